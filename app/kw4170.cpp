@@ -1,3 +1,27 @@
-// The program's entry: starts the tester application. The main window comes
-// with its own unit; until then the program starts and ends cleanly.
-int main(int, char**) { return 0; }
+// The program's entry: sets "." as the decimal separator for the whole run,
+// starts the application object with its title, shows the main window and
+// runs the message loop until the main window is closed. The full main window
+// comes with its own unit; until then the entry shows an empty one.
+#include "platform/Forms.h"
+#include "platform/SysUtils.h"
+
+int main(int, char**) {
+    const char savedSeparator = FormatSettings.DecimalSeparator;
+    FormatSettings.DecimalSeparator = '.';
+    InitApplication();
+    try {
+        Application->Initialize();
+        Application->Title = "KW4170 Operation Programm";
+        TForm* mainForm = nullptr;
+        Application->CreateForm(mainForm);
+        mainForm->SetCaption(Application->Title);
+        mainForm->SetPosition(poScreenCenter);
+        Application->Run();
+    } catch (...) {
+        Application->HandleException(nullptr);
+    }
+    // The forms go with the application object that owns them.
+    delete Application;
+    FormatSettings.DecimalSeparator = savedSeparator;
+    return 0;
+}

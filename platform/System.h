@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <iosfwd>
 #include <string>
 #include <string_view>
 
@@ -98,6 +99,9 @@ void Delete(AnsiString& s, int index, int count);
 void Insert(const AnsiString& sub, AnsiString& s, int index);
 inline int Length(const AnsiString& s) noexcept { return s.Length(); }
 AnsiString StringOfChar(char c, int count);
+
+// How test frameworks print an AnsiString.
+void PrintTo(const AnsiString& s, std::ostream* os);
 
 template <>
 struct std::hash<AnsiString> {

@@ -24,3 +24,19 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 
 build build-tsan -DKW_TSAN=ON
 TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build-tsan -j "$jobs" -L thread --output-on-failure --timeout 600 --no-tests=ignore
+
+# Fuzz targets (libFuzzer, clang): a short bounded run of each; run them longer
+# by hand from build-fuzz/tests/fuzz. The libraries are instrumented too, so
+# the fuzzer sees the coverage of the code it feeds.
+cmake -S . -B build-fuzz -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DKW_FUZZ=ON \
+  -DKW_BENCH=OFF "-DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link,address,undefined" >/dev/null
+cmake --build build-fuzz -j "$jobs" --target TecFileFuzz SettingsFuzz ComponentStreamFuzz TextFormatFuzz
+fuzz() {  # fuzz TARGET [SEED_DIR]
+  local corpus="build-fuzz/corpus/$1"
+  mkdir -p "$corpus"
+  "build-fuzz/tests/fuzz/$1" -max_total_time=20 -rss_limit_mb=2048 -print_final_stats=1 "$corpus" ${2:+"$2"}
+}
+fuzz TecFileFuzz tests/data/tec
+fuzz SettingsFuzz tests/data/settings
+fuzz ComponentStreamFuzz
+fuzz TextFormatFuzz

@@ -1,0 +1,392 @@
+// HistoryUnit: the physics of the Z-meter (transient fit, Z, corrections,
+// material properties) and the display rule of its results.
+#include "app/HistoryUnit.h"
+
+#include "app/Polinom.h"
+#include "platform/SysUtils.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+namespace {
+
+constexpr double NotANumber = std::numeric_limits<double>::quiet_NaN();
+
+// Every result leaves this unit finite or as NaN, never infinite.
+double Finite(double value) {
+    return std::isfinite(value) ? value : NotANumber;
+}
+
+bool Positive(double value) {
+    return std::isfinite(value) && value > 0.0;
+}
+
+}  // namespace
+
+AnsiString FormatResult(const AnsiString& format, double value) {
+    if (!std::isfinite(value))
+        return "-";
+    return FormatFloat(format, value);
+}
+
+// ---------------------------------------------------------------------------
+// Transient fit
+
+bool OppositeSigns(double a, double b) {
+    // Written as the negation so that a NaN operand counts as a sign change.
+    return !(std::fabs(a + b) >= std::fabs(a) + std::fabs(b));
+}
+
+TTransientFit::TTransientFit() : FitY(MaxSamples, 0.0), FitT(MaxSamples, 0.0) {}
+
+void TTransientFit::LoadSamples(const double* seebeck, int count, int timeStepMs) {
+    FCount = std::clamp(count, 0, MaxSamples);
+    for (int i = 0; i < FCount; ++i) {
+        FitY[i] = seebeck[i];
+        FitT[i] = i * (timeStepMs * 0.001);
+    }
+}
+
+double TTransientFit::ExpFitSums(double tau) {
+    S1 = S2 = S3 = S4 = 0.0;
+    for (int i = 1; i < FCount; ++i) {
+        const double t = FitT[i];
+        const double y = FitY[i];
+        const double e = std::exp(-t / tau);
+        S1 += (1.0 - e) * (1.0 - e);
+        S2 += (1.0 - e) * e * t;
+        S3 += (1.0 - e) * y;
+        S4 += y * e * t;
+    }
+    return S1 / S2 - S3 / S4;
+}
+
+TTransientFitResult TTransientFit::FitExponential(int timeStepMs, int measuringTimeS) {
+    // A step of 0 would make the tolerance 0 and the bisection endless.
+    if (timeStepMs <= 0 || measuringTimeS <= 0 || FCount < 2)
+        return {NotANumber, NotANumber};
+
+    const double tol = timeStepMs * 0.001;
+    double lo = tol;
+    double hi = measuringTimeS;
+    double fLo = ExpFitSums(lo);
+    const double fHi = ExpFitSums(hi);
+
+    double tau = hi;
+    if (OppositeSigns(fLo, fHi)) {
+        tau = (hi + lo) / 2;  // the bracket is already within the tolerance
+        while (std::fabs(hi - lo) > tol) {
+            const double mid = (hi + lo) / 2;
+            const double fMid = ExpFitSums(mid);
+            if (OppositeSigns(fLo, fMid)) {
+                hi = mid;
+            } else {
+                lo = mid;
+                fLo = fMid;
+            }
+            tau = mid;
+        }
+    }
+    ExpFitSums(tau);
+    return {Finite(S3 / S1), tau};
+}
+
+double TransientModel(double t, double ua, double tau) {
+    return ua * (1.0 - std::exp(-t / tau));
+}
+
+double ResistiveVoltage(const double* total, const double* seebeck, int n) {
+    if (n < 10)
+        return NotANumber;
+    double sum = 0.0;
+    for (int j = n - 10; j < n; ++j)
+        sum += total[j] - seebeck[j];
+    return sum / 10;
+}
+
+double ZFromVoltages(double t, double ua, double ur) {
+    if (ur == 0.0)
+        return NotANumber;
+    return Finite(ua / ((t + 273.15) * ur) * 1000);
+}
+
+double ReducedResistance(double ta, double tref, double acr) {
+    return Finite(acr / ((ta - tref) * 0.005 + 1));
+}
+
+// ---------------------------------------------------------------------------
+// Material model. Polynomials of T in descending powers (c4 .. c0).
+
+namespace {
+
+constexpr double Ka1[] = {0, 5.622e-8, -2.335e-5, -0.0036, 3.1035};
+constexpr double Kb1[] = {0, -9.921e-9, 2.937e-5, -0.0177, 4.3676};
+constexpr double Ka2[] = {1.576e-9, -1.439e-6, 5.041e-4, -0.083, 6.99};
+constexpr double Kb2[] = {1.095e-9, -9.508e-7, 3.285e-4, -0.055, 5.083};
+constexpr double Ka3[] = {6.84905e-10, -7.6518620269e-7, 3.8440858e-4, -0.10663543956, 14.10615384615};
+constexpr double Kb3[] = {8.5745658662e-10, -9.3122541039e-7, 3.8448947e-4, -0.07596993284, 7.96461538462};
+constexpr double Ka4[] = {0, 2.646e-8, 2.249e-6, -0.01, 3.326};
+constexpr double Kb4[] = {0, 7.192e-8, -4.206e-5, 0.004297, 1.575};
+// Markers that place a grade between sets 1 and 4.
+constexpr double Ma1[] = {0, -9.838e-6, 0.006065, -0.73, 146.885};
+constexpr double Ma4[] = {0, -5.952e-6, 0.002202, 0.496, 67.571};
+constexpr double Mb1[] = {0, -2.728e-6, -0.0006746, 1.471, -101.905};
+constexpr double Mb4[] = {0, -3.39e-6, -0.0009392, 1.694, -74.063};
+
+double Quartic(const double* coefficients, double t) {
+    return PolynomialValue(t, 4, coefficients);
+}
+
+double MaterialKappa(double t, double selector, const double* k1, const double* k2, const double* k3,
+                     const double* k4, const double* m1, const double* m4) {
+    double kappa;
+    if (selector == -1)
+        kappa = Quartic(k1, t);
+    else if (selector == -2)
+        kappa = Quartic(k2, t);
+    else if (selector == -3)
+        kappa = Quartic(k3, t);
+    else {
+        const double low = Quartic(m1, 300), high = Quartic(m4, 300);
+        kappa = Quartic(k1, t) + (Quartic(k4, t) - Quartic(k1, t)) * (selector - low) / (high - low);
+    }
+    return kappa * 0.001;
+}
+
+}  // namespace
+
+double MaterialKappa1(double t, double selector) {
+    return MaterialKappa(t, selector, Ka1, Ka2, Ka3, Ka4, Ma1, Ma4);
+}
+
+double MaterialKappa2(double t, double selector) {
+    return MaterialKappa(t, selector, Kb1, Kb2, Kb3, Kb4, Mb1, Mb4);
+}
+
+double MeanPelletKappa(double t) {
+    return (MaterialKappa1(t, -1) + MaterialKappa2(t, -1)) * 0.5 * 1000;
+}
+
+double AirConductivityLinear(double t) {
+    return 0.003 + 0.00008 * t;
+}
+
+double AirConductivity(double t) {
+    return -2.78251599147139e-8 * t * t + 9.55085287846491e-5 * t + 4.77611940297508e-5;
+}
+
+double AirViscosity(double t) {
+    return 8.975e-8 * t - 1.08e-5;
+}
+
+double AirDensity(double t) {
+    return 2.62 - 0.004625 * t;
+}
+
+double PrandtlNumber(double t, const TPhysicalConstants& c) {
+    return AirViscosity(t) / (AirConductivity(t) / (AirDensity(t) * c.Cp));
+}
+
+double GrashofNumber(double deltaT, double t, double length) {
+    const double nu = AirViscosity(t);
+    return length * length * length * (1 / t) * 9.8 * deltaT / (nu * nu);
+}
+
+double ConvectionCoefficient(double t, double length, const TPhysicalConstants& c) {
+    return AirConductivity(t) / length * 0.75 * std::pow(GrashofNumber(3, t, length) * PrandtlNumber(t, c), 0.25);
+}
+
+double RadiationCoefficient(double emissivity, double t, const TPhysicalConstants& c) {
+    return 4 * emissivity * c.Sb * t * t * t;
+}
+
+double EffectiveEmissivity(double surface, const TPhysicalConstants& c) {
+    const double e1 = 1 / ((surface / c.Fe) * (1 / c.Ae - 1) + 1 / c.A1);
+    const double e2 = 1 / ((c.Fe / c.F2) * (1 / c.A2 - 1) + 1 / c.Ae);
+    return 1 / (1 / e1 + (surface / c.Fe) / e2);
+}
+
+double ColdSideConductance(double t, double surface, double length, bool radiationOnly,
+                           const TPhysicalConstants& c) {
+    const double convection = radiationOnly ? 0.0 : ConvectionCoefficient(t, length, c);
+    return (RadiationCoefficient(EffectiveEmissivity(surface, c), t, c) + convection) * surface;
+}
+
+double HotSideConductance(double t, double surface, double length, double kw, double sw, double lw,
+                          bool radiationOnly, const TPhysicalConstants& c) {
+    const double convection = radiationOnly ? 0.0 : ConvectionCoefficient(t, length, c);
+    return (RadiationCoefficient(c.A1, t, c) + convection) * surface + 2 * kw * sw / lw;
+}
+
+double PelletConductance(double sp, double h) {
+    return 1.5 * sp / h;
+}
+
+// ---------------------------------------------------------------------------
+// Corrections
+
+TCoolerGeometry::TCoolerGeometry(const TEC_kw4170& cooler)
+    : a(cooler.ColdA * 0.001),
+      b(cooler.ColdB * 0.001),
+      a2(cooler.HotA * 0.001),
+      b2(cooler.HotB * 0.001),
+      c(cooler.CeramicsThickness * 0.001),
+      Sp(cooler.PelletA * 0.001 * cooler.PelletB * 0.001),
+      Sm(a * b),
+      h(cooler.PelletHeight * 0.001),
+      N(cooler.PelletCount),
+      Phi(N * Sp / Sm),
+      Sc((a + b) * 2 * c + a * b),
+      Sh((a2 + b2) * 2 * c + a2 * b2),
+      L(b >= a ? b : a),
+      Sw(std::numbers::pi * std::pow(cooler.WireDiameter * 0.001 * 0.5, 2)),
+      Lw(cooler.WireLength * 0.001),
+      kw(cooler.WireThermalConductivity * 1000),
+      Rlead(cooler.WireResistivity * 0.001 * 2 * cooler.WireLength * 0.001 / Sw) {
+    // Every size below is a divisor of some term: zero, negative or
+    // non-finite ones make the corrections meaningless, not merely infinite.
+    Valid = Positive(a) && Positive(b) && Positive(Sp) && Positive(h) && cooler.PelletCount > 0 &&
+            Positive(Sw) && Positive(Lw) && std::isfinite(Rlead) && std::isfinite(kw) && std::isfinite(Sc) &&
+            std::isfinite(Sh);
+}
+
+namespace {
+
+double AbsoluteTemperature(double celsius) {
+    return celsius + 273;
+}
+
+}  // namespace
+
+double AirConductionTerm(const TEC_kw4170& cooler, const TPhysicalConstants& c, const TZMeterConditions& z) {
+    const TCoolerGeometry g(cooler);
+    if (!g.Valid)
+        return NotANumber;
+    if (z.Variant != 0)
+        return 0.0;
+    const double t = AbsoluteTemperature(z.Ta);
+    return Finite(AirConductivityLinear(t) / MeanPelletKappa(t) * (1 / g.Phi - 1));
+}
+
+double RadiationTerm(const TEC_kw4170& cooler, const TPhysicalConstants& c, const TZMeterConditions& z) {
+    const TCoolerGeometry g(cooler);
+    if (!g.Valid)
+        return NotANumber;
+    const double t = AbsoluteTemperature(z.Ta);
+    return Finite(t * t * t * (4 * g.h / MeanPelletKappa(t) * c.Gam * c.Sb) * (1 / g.Phi - 1));
+}
+
+double AirHeatLoss(const TEC_kw4170& cooler, const TPhysicalConstants& c, const TZMeterConditions& z) {
+    if (z.Variant < 0 || z.Variant > 3)
+        return 0.0;
+    return AirConductionTerm(cooler, c, z) + RadiationTerm(cooler, c, z);
+}
+
+double LeadResistanceRatio(const TEC_kw4170& cooler, double acr) {
+    const TCoolerGeometry g(cooler);
+    if (!g.Valid || acr == g.Rlead)
+        return NotANumber;
+    return Finite(g.Rlead / (acr - g.Rlead));
+}
+
+double LeadHeatLoss(const TEC_kw4170& cooler, const TPhysicalConstants& c, const TZMeterConditions& z) {
+    const TCoolerGeometry g(cooler);
+    if (!g.Valid)
+        return NotANumber;
+    const double current = z.Current * 0.001;
+    const double rm = z.ACR - g.Rlead;
+    const double kp = PelletConductance(g.Sp, g.h);
+    constexpr double alpha0 = 0.0002;  // fixed Seebeck coefficient, V/K
+
+    switch (z.Variant) {
+    case 0:
+    case 1: {
+        const double t = AbsoluteTemperature(z.Ta);
+        const bool vacuum = z.Variant == 1;
+        const double length = vacuum ? 0.0 : g.L;
+        const double kc = ColdSideConductance(t, g.Sc, length, vacuum, c);
+        const double kh = HotSideConductance(t, g.Sh, length, g.kw, g.Sw, g.Lw, vacuum, c);
+        const double k = kc + kh;
+        const double x1 = current * current * rm / (k * (z.Ta + 273.15));
+        const double x2 = -(kc * kh) / (k * kp * g.N) + (alpha0 * current) * (alpha0 * current) * g.N / (kp * k);
+        const double x3 = current * current * rm * ((kc - kh) / k) / (2 * kp * (z.Ta + 273));
+        return Finite(x1 + (1 + x1) * x2 + x3);
+    }
+    case 2:
+    case 3: {
+        const double t = AbsoluteTemperature(z.TModule);
+        const double kc = ColdSideConductance(t, g.Sc, 0.0, true, c);
+        return Finite(-kc / (kp * g.N) + current * current * rm / (2 * kp * t));
+    }
+    default:
+        return 0.0;
+    }
+}
+
+TCorrectionTerms CorrectionTerms(const TEC_kw4170* cooler, const TPhysicalConstants& c, const TZMeterConditions& z) {
+    TCorrectionTerms terms;
+    if (!cooler || z.Variant < 0 || z.Variant > 3)
+        return terms;
+    terms.Br = LeadResistanceRatio(*cooler, z.ACR);
+    terms.Bair = AirConductionTerm(*cooler, c, z);
+    terms.Brad = RadiationTerm(*cooler, c, z);
+    terms.Bth = terms.Bair + terms.Brad;
+    terms.BT = LeadHeatLoss(*cooler, c, z);
+    terms.Corr = Finite((1 + terms.Br) * (1 + terms.Bth) / (1 + terms.BT));
+    return terms;
+}
+
+double CorrectionFactor(const TEC_kw4170* cooler, const TPhysicalConstants& c, const TZMeterConditions& z) {
+    return CorrectionTerms(cooler, c, z).Corr;
+}
+
+double CorrectedZ(double t, double ua, double ur, const TEC_kw4170* cooler, const TPhysicalConstants& c,
+                  const TZMeterConditions& z) {
+    if (!cooler)
+        return 0.0;
+    if (ur == 0.0)
+        return NotANumber;
+    return Finite(1 / (t + 273.15) * (ua / ur) * CorrectionFactor(cooler, c, z) * 1000);
+}
+
+// ---------------------------------------------------------------------------
+// Material properties
+
+double MetalContactResistance(double rho, double gap, double c, double t) {
+    if (c * t == 0.0)
+        return NotANumber;
+    return Finite(rho * (c * 2 * (1.0 / 3) + gap) / (c * t));
+}
+
+bool ComputeMaterialProperties(const TEC_kw4170* cooler, const TKappaPolynomial& kappaN,
+                               const TKappaPolynomial& kappaP, double acr, double z, double zp,
+                               const double firstT[2], TMaterialProperties& results) {
+    if (!cooler)
+        return false;
+    const TCoolerGeometry g(*cooler);
+    const double kappaNValue = kappaN.ValueAt(firstT[0] + 273);
+    const double kappaPValue = kappaP.ValueAt(firstT[1] + 273);
+
+    results.Rme = MetalContactResistance(CopperResistivity, cooler->StripGap * 0.001, cooler->PelletA * 0.001,
+                                         cooler->StripThickness * 0.001);
+    results.Rpellet = g.Valid ? Finite((acr - 2 * g.Rlead - g.N * results.Rme) / g.N) : NotANumber;
+    // A pellet resistance that is not positive (ACR below the leads and the
+    // strips) has no resistivity, and alfa would be the root of a negative.
+    if (results.Rpellet > 0) {
+        results.Rho = Finite(results.Rpellet * g.Sp / g.h);
+        results.Sigma = Finite(1 / results.Rho);
+    } else {
+        results.Rho = results.Sigma = NotANumber;
+    }
+    results.Kappa = Finite((kappaNValue + kappaPValue) / 2);
+
+    auto seebeck = [&](double figure) {
+        const double square = figure * 0.001 * results.Kappa / results.Sigma;
+        return square >= 0 ? Finite(std::sqrt(square)) : NotANumber;
+    };
+    results.Alfa = seebeck(z);
+    results.Alfap = seebeck(zp);
+    return true;
+}

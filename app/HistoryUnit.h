@@ -1,0 +1,187 @@
+// HistoryUnit: the physics of the Z-meter: the transient fit of the Seebeck
+// voltage and the figure of merit Z, the corrections of Z for the heat and
+// resistance the module's surroundings add (air, radiation, lead wires), the
+// pellet material properties, and the rule by which windows show a result.
+//
+// Every result is either a finite number or NaN, "no result" (a zero size the
+// formula divides by, a zero resistive voltage, a singular fit...). Windows and
+// the measuring history show NaN as "-" (FormatResult); nothing here raises.
+#pragma once
+
+#include "app/Settings.h"
+#include "app/TecFile.h"
+#include "platform/System.h"
+
+#include <vector>
+
+// The text shown for a result: the value in the given FormatFloat pattern, or
+// "-" when it is NaN or infinite.
+AnsiString FormatResult(const AnsiString& format, double value);
+
+// ---------------------------------------------------------------------------
+// Transient fit: U(t) = Ur + Ua * (1 - exp(-t / tau)).
+
+// Time constant and amplitude of one polarity; both NaN when no fit exists.
+struct TTransientFitResult {
+    double Ua;   // mV
+    double Tau;  // s
+};
+
+// True when a and b have opposite signs, and also when either is NaN.
+bool OppositeSigns(double a, double b);
+
+// The fit's work data, allocated once and reused for every polarity.
+class TTransientFit {
+public:
+    static constexpr int MaxSamples = 65535;
+
+    TTransientFit();
+
+    // FitY[i] = seebeck[i] (mV), FitT[i] = i * timeStep / 1000 (s) for i < count.
+    void LoadSamples(const double* seebeck, int count, int timeStepMs);
+    int Count() const noexcept { return FCount; }
+
+    // Fills S1..S4 for tau over samples 1..Count-1 (sample 0 is never used)
+    // and returns F(tau) = S1/S2 - S3/S4, zero at the least-squares tau.
+    double ExpFitSums(double tau);
+
+    // Bisection of F on [timeStep, measuringTime], to a tolerance of one step.
+    // No root in the bracket gives tau = measuringTime; a bracket already within
+    // the tolerance gives its centre. A step or time that is not positive, or
+    // fewer than two samples, give NaN.
+    TTransientFitResult FitExponential(int timeStepMs, int measuringTimeS);
+
+    std::vector<double> FitY;
+    std::vector<double> FitT;
+    double S1 = 0.0, S2 = 0.0, S3 = 0.0, S4 = 0.0;
+
+private:
+    int FCount = 0;
+};
+
+// Ua * (1 - exp(-t / tau)): the fitted curve the window draws.
+double TransientModel(double t, double ua, double tau);
+
+// Mean of total minus Seebeck voltage over the last ten of n samples; NaN when
+// fewer than ten samples exist.
+double ResistiveVoltage(const double* total, const double* seebeck, int n);
+
+// Z in 1/1000 K: Ua / ((T + 273.15) * Ur) * 1000, T in deg C.
+double ZFromVoltages(double t, double ua, double ur);
+
+// ACR reduced from Ta to Tref with 0.005 per kelvin.
+double ReducedResistance(double ta, double tref, double acr);
+
+// ---------------------------------------------------------------------------
+// Material and air model (T in kelvin).
+
+// Thermal conductivities of the pellet materials a and b, W/(mm*K): selector
+// -1, -2, -3 choose a set; any other value interpolates between sets 1 and 4.
+double MaterialKappa1(double t, double selector);
+double MaterialKappa2(double t, double selector);
+// Mean conductivity of the two materials of set 1, W/(m*K).
+double MeanPelletKappa(double t);
+
+double AirConductivityLinear(double t);
+double AirConductivity(double t);
+double AirViscosity(double t);
+double AirDensity(double t);
+double PrandtlNumber(double t, const TPhysicalConstants& c);
+double GrashofNumber(double deltaT, double t, double length);
+double ConvectionCoefficient(double t, double length, const TPhysicalConstants& c);
+double RadiationCoefficient(double emissivity, double t, const TPhysicalConstants& c);
+double EffectiveEmissivity(double surface, const TPhysicalConstants& c);
+double ColdSideConductance(double t, double surface, double length, bool radiationOnly,
+                           const TPhysicalConstants& c);
+double HotSideConductance(double t, double surface, double length, double kw, double sw, double lw,
+                          bool radiationOnly, const TPhysicalConstants& c);
+double PelletConductance(double sp, double h);
+
+// ---------------------------------------------------------------------------
+// Corrections of Z.
+
+// What the corrections read from the Z-meter window.
+struct TZMeterConditions {
+    int Variant = 0;         // 0 air, 1 vacuum, 2 hot side stabilised, 3 materials
+    double Ta = 0.0;         // module temperature, deg C
+    double TModule = 0.0;    // variants 2 and 3, deg C
+    double ACR = 0.0;        // measured module resistance, Ohm
+    double Current = 0.0;    // measuring current, mA
+};
+
+// The cooler's sizes in SI units. Valid when every size a formula divides by
+// (cold side, pellet size and height, pellet count, wire diameter and length)
+// is positive and finite.
+struct TCoolerGeometry {
+    explicit TCoolerGeometry(const TEC_kw4170& cooler);
+
+    bool Valid;
+    double a, b;        // cold side, m
+    double a2, b2;      // hot side, m
+    double c;           // plate thickness, m
+    double Sp;          // pellet cross-section, m^2
+    double Sm;          // module area, m^2
+    double h;           // pellet height, m
+    double N;           // pellet count
+    double Phi;         // fill factor N * Sp / Sm
+    double Sc, Sh;      // plate surfaces, m^2
+    double L;           // longer cold side, m
+    double Sw;          // wire cross-section, m^2
+    double Lw;          // wire length, m
+    double kw;          // wire conductivity, W/(m*K)
+    double Rlead;       // both leads, Ohm
+};
+
+// The terms of one evaluation, as the window and the history row show them.
+struct TCorrectionTerms {
+    double Bair = 0.0;   // conduction through the air between the pellets
+    double Brad = 0.0;   // radiation between the plates
+    double Bth = 0.0;    // Bair + Brad
+    double Br = 0.0;     // the leads' share of the resistance
+    double BT = 0.0;     // heat exchange with the surroundings and the leads
+    double Corr = 1.0;   // (1 + Br)(1 + Bth) / (1 + BT)
+};
+
+// Each term on its own; NaN for a cooler whose geometry is not valid.
+double AirConductionTerm(const TEC_kw4170& cooler, const TPhysicalConstants& c, const TZMeterConditions& z);
+double RadiationTerm(const TEC_kw4170& cooler, const TPhysicalConstants& c, const TZMeterConditions& z);
+// Bth = Bair + Brad (Bair is 0 but in variant 0; both 0 for another variant).
+double AirHeatLoss(const TEC_kw4170& cooler, const TPhysicalConstants& c, const TZMeterConditions& z);
+double LeadResistanceRatio(const TEC_kw4170& cooler, double acr);
+double LeadHeatLoss(const TEC_kw4170& cooler, const TPhysicalConstants& c, const TZMeterConditions& z);
+
+// All terms; without a cooler (nullptr) or for another variant Corr is 1 and
+// the other terms 0.
+TCorrectionTerms CorrectionTerms(const TEC_kw4170* cooler, const TPhysicalConstants& c, const TZMeterConditions& z);
+double CorrectionFactor(const TEC_kw4170* cooler, const TPhysicalConstants& c, const TZMeterConditions& z);
+
+// Corrected Z of one polarity in 1/1000 K; 0 without a cooler.
+double CorrectedZ(double t, double ua, double ur, const TEC_kw4170* cooler, const TPhysicalConstants& c,
+                  const TZMeterConditions& z);
+
+// ---------------------------------------------------------------------------
+// Material properties (materials variant).
+
+struct TMaterialProperties {
+    double Rme = 0.0;      // contact strip between two pellets, Ohm
+    double Rpellet = 0.0;  // one pellet, Ohm
+    double Rho = 0.0;      // Ohm*m
+    double Sigma = 0.0;    // S/m
+    double Kappa = 0.0;    // W/(m*K)
+    double Alfa = 0.0;     // V/K, from Z
+    double Alfap = 0.0;    // V/K, from the corrected Z
+};
+
+// Resistivity of copper, Ohm*m.
+constexpr double CopperResistivity = 1.667e-8;
+
+// rho * (c * 2/3 + gap) / (c * t); NaN for a zero strip cross-section.
+double MetalContactResistance(double rho, double gap, double c, double t);
+
+// Fills `results` from the cooler, the polynomials, ACR (Ohm), Z and Zp
+// (1/1000 K) and the temperatures reported after each polarity (deg C).
+// Without a cooler nothing is computed and false is returned. A pellet
+// resistance that is not positive gives NaN resistivity, sigma and alfa.
+bool ComputeMaterialProperties(const TEC_kw4170* cooler, const TKappaPolynomial& kappaN,
+                               const TKappaPolynomial& kappaP, double acr, double z, double zp,
+                               const double firstT[2], TMaterialProperties& results);

@@ -1,0 +1,155 @@
+// Settings: Parameters.ini and the process-wide settings of the tester
+// application.
+#include "app/Settings.h"
+
+#include "app/Polinom.h"
+#include "platform/Files.h"
+#include "platform/IniFiles.h"
+#include "platform/SysUtils.h"
+
+TGlobalSettings GlobalSettings;
+
+namespace {
+
+AnsiString Where(const AnsiString& section, const AnsiString& key) {
+    return "Parameters.ini, [" + section + "] " + key + ": ";
+}
+
+}  // namespace
+
+AnsiString ParametersFileName() {
+    return IncludeTrailingPathDelimiter(ProgramFolder()) + "Parameters.ini";
+}
+
+double StrToFloatAnySep(const AnsiString& text) {
+    AnsiString s = text;
+    for (int i = 1; i <= s.Length(); ++i)
+        if ((s[i] == '.' || s[i] == ',') && s[i] != DecimalSeparator)
+            s[i] = DecimalSeparator;
+    return StrToFloat(s);
+}
+
+AnsiString ReadTextSetting(const AnsiString& section, const AnsiString& key, const AnsiString& def) {
+    const TIniFile ini(ParametersFileName());
+    return ini.ReadString(section, key, def);
+}
+
+double ReadDecimalSetting(const AnsiString& section, const AnsiString& key, double def) {
+    const AnsiString text = ReadTextSetting(section, key, DecimalSettingText(def));
+    // A key written without a value ("Gam=") is taken as not set.
+    if (text.Trim().IsEmpty())
+        return def;
+    try {
+        return StrToFloatAnySep(text);
+    } catch (const EConvertError& e) {
+        throw EConvertError(Where(section, key) + e.Message);
+    }
+}
+
+int ReadIntegerSetting(const AnsiString& section, const AnsiString& key, int def) {
+    const TIniFile ini(ParametersFileName());
+    return ini.ReadInteger(section, key, def);
+}
+
+void WriteSettings(const AnsiString& section, const TSettingValues& values) {
+    // Each write is an atomic save of the whole file; the first failure ends
+    // the sequence, so the caller hears of it once and the file stays whole.
+    TIniFile ini(ParametersFileName());
+    for (const auto& [key, text] : values)
+        ini.WriteString(section, key, text);
+}
+
+AnsiString DecimalSettingText(double value) {
+    TFormatSettings point = FormatSettings;
+    point.DecimalSeparator = '.';
+    return FloatToStr(value, point);
+}
+
+// ---------------------------------------------------------------------------
+// [Constant]
+
+namespace {
+
+struct TConstantKey {
+    const char* Key;
+    double TPhysicalConstants::*Field;
+};
+
+constexpr TConstantKey ConstantKeys[] = {
+    {"Sb", &TPhysicalConstants::Sb}, {"Gam", &TPhysicalConstants::Gam}, {"Cp", &TPhysicalConstants::Cp},
+    {"A1", &TPhysicalConstants::A1}, {"A2", &TPhysicalConstants::A2},   {"Ae", &TPhysicalConstants::Ae},
+    {"F2", &TPhysicalConstants::F2}, {"Fe", &TPhysicalConstants::Fe},
+};
+
+const char* const ConstantSection = "Constant";
+
+}  // namespace
+
+void LoadConstants(TPhysicalConstants& constants) {
+    const TPhysicalConstants defaults;
+    for (const auto& k : ConstantKeys)
+        constants.*k.Field = ReadDecimalSetting(ConstantSection, k.Key, defaults.*k.Field);
+}
+
+void SaveConstants(const TPhysicalConstants& constants) {
+    TSettingValues values;
+    for (const auto& k : ConstantKeys)
+        values.emplace_back(k.Key, DecimalSettingText(constants.*k.Field));
+    WriteSettings(ConstantSection, values);
+}
+
+// ---------------------------------------------------------------------------
+// [General]
+
+TConnectionSettings ReadConnectionSettings() {
+    const TConnectionSettings defaults;
+    TConnectionSettings s;
+    s.ComPort = ReadIntegerSetting("General", "ComPort", defaults.ComPort);
+    s.BaudPort = ReadIntegerSetting("General", "BaudPort", defaults.BaudPort);
+    return s;
+}
+
+void WriteConnectionSettings(const TConnectionSettings& settings) {
+    WriteSettings("General", {{"ComPort", IntToStr(settings.ComPort)}, {"BaudPort", IntToStr(settings.BaudPort)}});
+}
+
+// ---------------------------------------------------------------------------
+// QdTWire0, QdTWire1
+
+AnsiString WireSectionName(int wireType) {
+    return "QdTWire" + IntToStr(wireType);
+}
+
+TWireSettings ReadWireSettings(int wireType) {
+    const AnsiString section = WireSectionName(wireType);
+    const TWireSettings defaults;
+    TWireSettings s;
+    s.N = ReadIntegerSetting(section, "N", defaults.N);
+    s.d = ReadDecimalSetting(section, "d", defaults.d);
+    s.L = ReadDecimalSetting(section, "L", defaults.L);
+    s.k = ReadDecimalSetting(section, "k", defaults.k);
+    s.p = ReadDecimalSetting(section, "p", defaults.p);
+    s.G = ReadDecimalSetting(section, "G", defaults.G);
+    return s;
+}
+
+// ---------------------------------------------------------------------------
+// [PolinomKappaN], [PolinomKappaP]
+
+double TKappaPolynomial::ValueAt(double kelvin) const {
+    return PolynomialValue(kelvin, Degree, Coefficients.data());
+}
+
+TKappaPolynomial ReadKappaPolynomial(const AnsiString& section) {
+    TKappaPolynomial p;
+    p.Degree = ReadIntegerSetting(section, "N", 4);
+    // The degree sizes the coefficient array: a negative or huge one is a
+    // broken file, not a request for memory.
+    if (p.Degree < 0 || p.Degree > MaxKappaDegree)
+        throw EConvertError(Where(section, "N") + "the degree must lie between 0 and " + IntToStr(MaxKappaDegree) +
+                            ", not " + IntToStr(p.Degree));
+    p.Coefficients.resize(p.Degree + 1);
+    for (int i = 0; i <= p.Degree; ++i)
+        p.Coefficients[i] = ReadDecimalSetting(section, "A" + IntToStr(i), 1.0);
+    return p;
+}

@@ -1,0 +1,94 @@
+// Settings: Parameters.ini in the program's folder and the process-wide
+// settings of the tester application (the physical constants of the
+// corrections, the fixed ambient temperature, the current cooler base folder).
+// Nothing else is held in memory: every reader opens the file, reads the keys
+// it needs and closes it; every writer saves the file whole and atomically.
+#pragma once
+
+#include "platform/System.h"
+
+#include <utility>
+#include <vector>
+
+// The eight physical constants of the corrections, section [Constant].
+struct TPhysicalConstants {
+    double Sb = 5.67e-8;   // Stefan-Boltzmann constant
+    double Gam = 0.8;      // emissivity of the plates across the pellet space
+    double Cp = 1000.0;    // heat capacity of air at constant pressure, J/(kg*K)
+    double A1 = 0.8;       // ceramics emissivity
+    double A2 = 0.45;      // stainless steel emissivity
+    double Ae = 0.04;      // aluminium foil emissivity
+    double F2 = 0.062;
+    double Fe = 0.00264;
+};
+
+// Ambient temperature of the heat-load test's wire losses, deg C; fixed.
+constexpr double AmbientTemperature = 27.0;
+
+struct TGlobalSettings {
+    TPhysicalConstants Constants;
+    AnsiString TecBaseFolder = ".\\TECBASE\\PNVBASE\\";
+};
+
+// The one instance for the whole run (main thread only).
+extern TGlobalSettings GlobalSettings;
+
+// The settings file: the program's folder and "Parameters.ini".
+AnsiString ParametersFileName();
+
+// Reads a decimal number written with "." or ","; anything else raises
+// EConvertError.
+double StrToFloatAnySep(const AnsiString& text);
+
+// Readers of one key. A missing file, section or key and an empty value give
+// the default. A decimal value that is no number raises EConvertError naming
+// the section and key; an integer that is no number gives the default.
+double ReadDecimalSetting(const AnsiString& section, const AnsiString& key, double def);
+int ReadIntegerSetting(const AnsiString& section, const AnsiString& key, int def);
+AnsiString ReadTextSetting(const AnsiString& section, const AnsiString& key, const AnsiString& def);
+
+// Writes the given key = text pairs of one section in one atomic save, leaving
+// every other line of the file as it was. A failure raises EInOutError once,
+// and the file on disk stays whole.
+using TSettingValues = std::vector<std::pair<AnsiString, AnsiString>>;
+void WriteSettings(const AnsiString& section, const TSettingValues& values);
+// Decimal values as the class library writes floats ("." separator).
+AnsiString DecimalSettingText(double value);
+
+// [Constant]: read in the order Sb, Gam, Cp, A1, A2, Ae, F2, Fe; a malformed
+// value raises and leaves the constants read before it in place.
+void LoadConstants(TPhysicalConstants& constants);
+void SaveConstants(const TPhysicalConstants& constants);
+
+// [General]: the serial port the worker opens.
+struct TConnectionSettings {
+    int ComPort = 0;
+    int BaudPort = 115200;
+};
+TConnectionSettings ReadConnectionSettings();
+void WriteConnectionSettings(const TConnectionSettings& settings);
+
+// The two lead-wire sections of the heat-load test, "QdTWire" + 0 or 1.
+struct TWireSettings {
+    int N = 1;                 // number of wires
+    double d = 0.07;           // diameter, mm
+    double L = 15.0;           // length, mm
+    double k = 400.0;          // thermal conductivity, W/(m*K)
+    double p = 1.667e-8;       // electrical resistivity, Ohm*m
+    double G = 0.02;           // emissivity
+};
+AnsiString WireSectionName(int wireType);
+TWireSettings ReadWireSettings(int wireType);
+
+// The thermal-conductivity polynomials of the two pellet materials,
+// [PolinomKappaN] and [PolinomKappaP]: degree N and coefficients A0..AN in
+// descending powers of the absolute temperature, W/(m*K).
+constexpr int MaxKappaDegree = 16;
+struct TKappaPolynomial {
+    int Degree = 0;
+    std::vector<double> Coefficients;  // Degree + 1 values
+    double ValueAt(double kelvin) const;
+};
+// Raises EConvertError when a degree lies outside 0..MaxKappaDegree or a
+// coefficient is no number.
+TKappaPolynomial ReadKappaPolynomial(const AnsiString& section);

@@ -1,0 +1,703 @@
+// UnitComPortThead: the tester protocol's decoders and the serial worker
+// thread TComPortThead.
+#include "app/UnitComPortThead.h"
+
+#include "app/Unitcomport.h"
+#include "platform/SysUtils.h"
+#include "platform/ThreadQueue.h"
+#include "platform/WinBase.h"
+
+#include <cctype>
+#include <climits>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+// ---------------------------------------------------------------------------
+// Reply decoders.
+
+namespace {
+
+// Numbers on the line always use "." whatever the process's separator is.
+const TFormatSettings& LineFormat() {
+    static const TFormatSettings settings = [] {
+        TFormatSettings s = DefaultFormatSettings();
+        s.DecimalSeparator = '.';
+        s.ThousandSeparator = ',';
+        return s;
+    }();
+    return settings;
+}
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+std::string_view TrimView(std::string_view s) {
+    while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
+    while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+// Digits of the given base only (an optional sign, blanks around); the value
+// must fit 32 bits.
+bool StrictInteger(std::string_view s, int base, int& value) {
+    s = TrimView(s);
+    bool negative = false;
+    if (!s.empty() && (s.front() == '-' || s.front() == '+')) {
+        negative = s.front() == '-';
+        s.remove_prefix(1);
+    }
+    if (s.empty()) return false;
+    long long v = 0;
+    for (char c : s) {
+        int digit;
+        if (c >= '0' && c <= '9') digit = c - '0';
+        else if (base == 16 && c >= 'a' && c <= 'f') digit = c - 'a' + 10;
+        else if (base == 16 && c >= 'A' && c <= 'F') digit = c - 'A' + 10;
+        else return false;
+        v = v * base + digit;
+        if (v > 0xFFFFFFFFLL) return false;
+    }
+    if (negative) v = -v;
+    if (v < INT_MIN || v > (base == 16 ? 0xFFFFFFFFLL : INT_MAX)) return false;
+    value = static_cast<int>(static_cast<std::uint32_t>(v));
+    return true;
+}
+
+bool LineNumber(std::string_view s, double& value) {
+    return TryStrToFloat(AnsiString(s), value, LineFormat());
+}
+
+int TruncatedInteger(double v) {
+    if (!(v > INT_MIN - 1.0)) return INT_MIN;   // also NaN
+    if (v >= INT_MAX + 1.0) return INT_MAX;
+    return static_cast<int>(v);
+}
+
+// The blank-separated words of a text.
+std::vector<std::string_view> Words(std::string_view s) {
+    std::vector<std::string_view> words;
+    size_t i = 0;
+    while (i < s.size()) {
+        while (i < s.size() && IsBlank(s[i])) ++i;
+        size_t start = i;
+        while (i < s.size() && !IsBlank(s[i])) ++i;
+        if (i > start) words.push_back(s.substr(start, i - start));
+    }
+    return words;
+}
+
+}  // namespace
+
+int ParseHexInteger(const AnsiString& text) {
+    std::string_view s = text.view();
+    size_t i = 0;
+    while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
+    bool negative = false;
+    if (i < s.size() && (s[i] == '-' || s[i] == '+')) negative = s[i++] == '-';
+    if (i < s.size() && s[i] == '0') {
+        ++i;
+        if (i < s.size() && s[i] == 'x') ++i;
+    }
+    std::uint32_t value = 0;
+    for (; i < s.size(); ++i) {
+        char c = s[i];
+        std::uint32_t digit;
+        if (c >= '0' && c <= '9') digit = c - '0';
+        else if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
+        else if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
+        else break;
+        value = value * 16u + digit;   // wraps like the 32-bit word it stands for
+    }
+    if (negative) value = 0u - value;
+    return static_cast<int>(value);
+}
+
+AnsiString ReplyAnswer(const AnsiString& reply) {
+    std::string_view s = reply.view();
+    if (s.empty()) return AnsiString();
+    s.remove_prefix(1);
+    size_t cr = s.find('\r');
+    return AnsiString(cr == std::string_view::npos ? s : s.substr(0, cr));
+}
+
+TIdentification DecodeIdentification(const AnsiString& reply) {
+    TIdentification id;
+    const AnsiString text = ReplyAnswer(reply);
+    std::string_view answer = text.view();
+    size_t dash = answer.find('-');
+    if (dash == std::string_view::npos) {
+        // No version part: the whole answer names the device.
+        id.Name = AnsiString(answer);
+        return id;
+    }
+    id.Name = AnsiString(answer.substr(0, dash));
+    id.VersionText = AnsiString(answer.substr(dash + 1, 3));
+    int version = 0;
+    id.Version = StrictInteger(id.VersionText.view(), 10, version) ? version : 0;
+    return id;
+}
+
+bool IsHexDialect(int version) { return version > 122; }
+
+int DecodeDialectInteger(const AnsiString& reply, bool hex) {
+    int value = 0;
+    return StrictInteger(ReplyAnswer(reply).view(), hex ? 16 : 10, value) ? value : 0;
+}
+
+double DecodeReplyNumber(const AnsiString& reply) {
+    double value = 0;
+    return LineNumber(ReplyAnswer(reply).view(), value) ? value : 0.0;
+}
+
+bool TryDecodeReplyInteger(const AnsiString& reply, int& value) {
+    double number = 0;
+    if (!LineNumber(ReplyAnswer(reply).view(), number)) return false;
+    value = TruncatedInteger(number);
+    return true;
+}
+
+int DecodeReplyInteger(const AnsiString& reply) {
+    int value = 0;
+    return TryDecodeReplyInteger(reply, value) ? value : 0;
+}
+
+void DecodeHeatLoads(const AnsiString& reply, int& heatLoad1, int& heatLoad2) {
+    const AnsiString text = ReplyAnswer(reply);
+    std::string_view answer = text.view();
+    size_t blank = answer.find(' ');
+    double first = 0, second = 0;
+    if (blank != std::string_view::npos && LineNumber(answer.substr(0, blank), first) &&
+        LineNumber(answer.substr(blank + 1), second)) {
+        heatLoad1 = TruncatedInteger(first);
+        heatLoad2 = TruncatedInteger(second);
+    } else {
+        heatLoad1 = heatLoad2 = 0;
+    }
+}
+
+TBracketDecode DecodeBracketValues(const AnsiString& reply, double* values, int count) {
+    std::string_view s = reply.view();
+    size_t open = s.find('[');
+    if (open == std::string_view::npos) return TBracketDecode::NoBrackets;
+    size_t close = s.find(']', open);
+    if (close == std::string_view::npos) return TBracketDecode::Malformed;
+    std::vector<std::string_view> words = Words(s.substr(open + 1, close - open - 1));
+    if (static_cast<int>(words.size()) != count) return TBracketDecode::Malformed;
+    for (int i = 0; i < count; ++i)
+        if (!LineNumber(words[i], values[i])) return TBracketDecode::Malformed;
+    return TBracketDecode::Ok;
+}
+
+bool DecodeReadings(const AnsiString& reply, Word mask, TDeviceReadings& r) {
+    std::string_view s = reply.view();
+    size_t open = s.find('{');
+    if (open == std::string_view::npos) return false;
+    size_t close = s.find('}', open);
+    std::vector<std::string_view> words =
+        Words(s.substr(open + 1, close == std::string_view::npos ? std::string_view::npos : close - open - 1));
+    if (words.empty()) return false;
+    double* numbers[] = {&r.T1, &r.T2, &r.T3, &r.T4, &r.Q1, &r.Q2, &r.I, &r.U, &r.Aux8, &r.Vac, &r.Rther};
+    size_t next = 0;
+    for (int bit = 0; bit <= 14; ++bit) {
+        if (!(mask & (1u << bit))) continue;
+        if (next >= words.size()) return false;
+        std::string_view word = words[next++];
+        if (bit == 11 || bit == 12) {
+            (bit == 11 ? r.Status11 : r.Status12) = ParseHexInteger(AnsiString(word));
+            continue;
+        }
+        double value = 0;
+        if (!LineNumber(word, value)) return false;
+        if (bit == 7) value *= 1000.0;          // volts on the line, mV in the record
+        if (bit <= 10) *numbers[bit] = value;
+        else if (bit == 13) r.Iq1 = value;
+        else r.Iq2 = value;
+    }
+    if (mask & 0x8000) r.Flag15 = 1;
+    return true;
+}
+
+int SensorShortCutError(const TDeviceReadings& r) {
+    for (double t : {r.T1, r.T2, r.T3, r.T4})
+        if (t == SensorShortCutValue) return weSensorShortCut;
+    return weNone;
+}
+
+AnsiString GoParameter(const AnsiString& param, bool hex) {
+    int value = 0;
+    if (hex && !param.IsEmpty() && !(param == "0") && StrictInteger(param.view(), 10, value))
+        return IntToHex(value, 2).UpperCase();
+    return param;
+}
+
+bool ModeGoLine(Word code, bool hex, AnsiString& line) {
+    int mask;
+    switch (code) {
+    case dcModeIdle: mask = dsVacuum; break;
+    case dcModeDTI: mask = dsVacuum | dsThermoStab; break;
+    case dcModeQdT: mask = dsVacuum | dsThermoStab | dsHeatLoad1; break;
+    case dcModeZMeter: mask = dsVacuum | dsZMeter; break;
+    case dcModeZMeterStab: mask = dsVacuum | dsZMeter | dsThermoStab; break;
+    default: return false;
+    }
+    line = "go " + (hex ? IntToHex(mask, 2).UpperCase() : IntToStr(mask));
+    return true;
+}
+
+AnsiString DeviceCaptionText(bool found, const AnsiString& name, const AnsiString& versionText, int comPort) {
+    if (!found) return "Device not found.";
+    return name + " ver. " + versionText + " found at " + "com port " + IntToStr(comPort) + ".";
+}
+
+TSampleStreamBuffer::TResult DecodeSampleFrame(std::string_view inner, TSampleFrame& frame) {
+    using R = TSampleStreamBuffer::TResult;
+    if (inner.find("*U") != std::string_view::npos) return R::EndMark;
+    std::vector<std::string_view> words = Words(inner);
+    if (words.size() < 4) return R::Malformed;
+    TSampleFrame f;
+    if (!StrictInteger(words[0], 10, f.A) || !StrictInteger(words[1], 10, f.B) || !LineNumber(words[2], f.X) ||
+        !LineNumber(words[3], f.Y))
+        return R::Malformed;
+    frame = f;
+    return R::Frame;
+}
+
+void TSampleStreamBuffer::Append(const char* bytes, std::size_t count) {
+    FText.append(bytes, count);
+    if (FText.size() > static_cast<size_t>(MaxText)) {
+        // Keep the newest text, from a frame start.
+        size_t from = FText.find('{', FText.size() - MaxText);
+        if (from == std::string::npos) FText.clear();
+        else FText.erase(0, from);
+    }
+}
+
+TSampleStreamBuffer::TResult TSampleStreamBuffer::Next(TSampleFrame& frame) {
+    for (;;) {
+        size_t open = FText.find('{');
+        if (open == std::string::npos) {
+            FText.clear();                       // no frame has started: nothing to keep
+            return TResult::None;
+        }
+        FText.erase(0, open);
+        size_t close = FText.find('}');
+        if (close == std::string::npos) {
+            if (FText.size() <= static_cast<size_t>(MaxFrame)) return TResult::None;   // wait for the rest
+            // A frame this long never closes: drop it up to the next frame start.
+            size_t next = FText.find('{', 1);
+            if (next == std::string::npos) FText.clear();
+            else FText.erase(0, next);
+            continue;
+        }
+        // A frame cut short by the start of the next one is skipped.
+        size_t start = FText.rfind('{', close);
+        std::string inner = FText.substr(start + 1, close - start - 1);
+        FText.erase(0, close + 1);
+        if (inner.size() <= static_cast<size_t>(MaxFrame)) return DecodeSampleFrame(inner, frame);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The worker.
+
+namespace {
+
+constexpr int PollEveryTurns = 20;          // "ga" on every 21st turn
+constexpr unsigned StreamSilenceMs = 5000;
+constexpr int StreamReadMax = 2048;
+
+const char* const PortErrorText = "Can`t open com port. Check communication parameters.";
+const char* const DeviceErrorText = "KW4170 device not found. Check connection and\ncommunication parameters.";
+const char* const ErrorCaption = "Error";
+
+TComPortThead* gDeviceWorker = nullptr;
+
+void FreeCommandBlock(const MSG& msg) {
+    if (msg.message == DeviceCommandMessage) delete[] reinterpret_cast<char*>(msg.lParam);
+}
+
+bool Elapsed(std::uint64_t start, unsigned limitMs) { return GetTickCount64() - start > limitMs; }
+
+}  // namespace
+
+TComPortThead::TComPortThead(IDeviceMainWindow* mainWindow)
+    : TComPortThead(mainWindow, ReadConnectionSettings()) {}
+
+TComPortThead::TComPortThead(IDeviceMainWindow* mainWindow, const TConnectionSettings& settings)
+    : TThread(true), FMainWindow(mainWindow), FPort(INVALID_HANDLE_VALUE) {
+    FreeOnTerminate = true;
+    FMode = dcModeIdle;
+    // Commands still queued when the worker goes are dropped with their blocks.
+    MessageQueue()->SetDiscardHook(FreeCommandBlock);
+    FComPort = settings.ComPort;
+    FBaudRate = settings.BaudPort;
+    FPort = OpenComPort(FComPort, FBaudRate);
+    if (FPort == INVALID_HANDLE_VALUE) {
+        FError = wePortOpen;
+        return;
+    }
+    Identify();
+}
+
+TComPortThead::~TComPortThead() {
+    CloseComPort(FPort);
+    if (std::shared_ptr<TThreadQueue> queue = MessageQueue()) queue->Clear();
+}
+
+void TComPortThead::Identify() {
+    if (SendDeviceCommand(FPort, "id") != SendOk) {
+        FError = weDeviceNotFound;
+        return;
+    }
+    if (!ParseDeviceReply(ReadDeviceLine(FPort), rkIdentification)) return;   // no answer: not found, no error
+    if (!(FDeviceName.UpperCase() == "KW4170")) {
+        FError = weDeviceNotFound;
+        return;
+    }
+    FFound = true;
+    const struct { const char* word; int kind; } queries[] = {
+        {"di", rkReadingsMask}, {"go", rkGo}, {"tn", rkHotSideT}, {"sh", rkHeatLoads}};
+    for (const auto& q : queries) {
+        SendDeviceCommand(FPort, q.word);
+        ParseDeviceReply(ReadDeviceLine(FPort), q.kind);
+    }
+}
+
+void TComPortThead::SyncMain(const std::function<void(IDeviceMainWindow&)>& call) {
+    if (!FMainWindow) return;
+    Synchronize([&] { call(*FMainWindow); });
+}
+
+void TComPortThead::SyncZMeter(const std::function<void(IZMeterReports&)>& call) {
+    if (!FMainWindow) return;
+    // The Z-meter window is looked up at delivery: it may have closed meanwhile.
+    Synchronize([&] {
+        if (IZMeterReports* window = FMainWindow->OpenZMeterWindow()) call(*window);
+    });
+}
+
+void TComPortThead::Execute() {
+    try {
+        RunLoop();
+    } catch (const std::exception& e) {
+        ReportFailure(e.what());
+    } catch (...) {
+        ReportFailure("");
+    }
+}
+
+// A failure inside the worker ends it; a waiting measurement learns of it and
+// the operator sees why.
+void TComPortThead::ReportFailure(const AnsiString& message) {
+    FStreaming = false;
+    try {
+        FError = weMeasureFailed;
+        SyncZMeter([&](IZMeterReports& z) { z.DeliverMeasureError(FError); });
+        AnsiString text = message.IsEmpty() ? AnsiString("The serial link to the tester failed.") : message;
+        SyncMain([&](IDeviceMainWindow& w) { w.ShowErrorBox(text, ErrorCaption); });
+    } catch (...) {
+        // The windows themselves failed: nothing is left to tell.
+    }
+}
+
+void TComPortThead::DoTerminate() {
+    Synchronize([this] {
+        if (gDeviceWorker == this) gDeviceWorker = nullptr;
+    });
+    TThread::DoTerminate();
+}
+
+void TComPortThead::RunLoop() {
+    AnsiString caption = DeviceCaptionText(FFound, FDeviceName, FVersionText, FComPort);
+    SyncMain([&](IDeviceMainWindow& w) { w.ShowDeviceCaption(caption); });
+    if (!FFound) {
+        // The boxes are shown by the main thread, like every other window output.
+        if (FError == wePortOpen)
+            SyncMain([](IDeviceMainWindow& w) { w.ShowErrorBox(PortErrorText, ErrorCaption); });
+        else if (FError == weDeviceNotFound)
+            SyncMain([](IDeviceMainWindow& w) { w.ShowErrorBox(DeviceErrorText, ErrorCaption); });
+        return;
+    }
+    SyncMain([&](IDeviceMainWindow& w) { w.ShowHotSideSetPoint(FHotSideT); });
+    SyncMain([&](IDeviceMainWindow& w) { w.ShowStatusBits(FStatus, FMode); });
+    FTickStart = GetTickCount64();
+    int countdown = PollEveryTurns;
+    while (!Terminated()) {
+        FTickNow = GetTickCount64();
+        MSG msg;
+        if (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (msg.message == DeviceCommandMessage) ExecuteDeviceCommand(msg);
+        }
+        if (countdown > 0) {
+            --countdown;
+        } else {
+            PollReadings();
+            countdown = PollEveryTurns;
+        }
+        ReportErrorPanel();
+        Sleep(1);
+    }
+}
+
+// The error panel hears of each change of the code, not of every turn.
+void TComPortThead::ReportErrorPanel() {
+    if (FError == FShownError) return;
+    FShownError = FError;
+    int error = FError;
+    SyncMain([error](IDeviceMainWindow& w) { w.DeliverErrorPanel(error); });
+}
+
+void TComPortThead::PollReadings() {
+    SendDeviceCommand(FPort, "ga");
+    if (!ParseDeviceReply(ReadDeviceLine(FPort), rkReadings)) return;
+    TDeviceReadings readings = FReadings;
+    Word mode = FMode;
+    Cardinal elapsed = static_cast<Cardinal>(FTickNow - FTickStart);
+    SyncMain([&](IDeviceMainWindow& w) { w.ShowReadings(readings, mode, elapsed); });
+}
+
+bool TComPortThead::ParseDeviceReply(const AnsiString& reply, int kind) {
+    if (reply.IsEmpty()) return false;
+    switch (kind) {
+    case rkIdentification: {
+        TIdentification id = DecodeIdentification(reply);
+        FDeviceName = id.Name;
+        FVersionText = id.VersionText;
+        FVersion = id.Version;
+        break;
+    }
+    case rkReadingsMask: FReadingsMask = static_cast<Word>(DecodeDialectInteger(reply, Hex())); break;
+    case rkGo: FStatus = static_cast<Byte>(DecodeDialectInteger(reply, Hex())); break;
+    case rkHotSideT: FHotSideT = DecodeReplyNumber(reply); break;
+    case rkHeatLoads: DecodeHeatLoads(reply, FHeatLoad1, FHeatLoad2); break;
+    case rkZCurrent: FZCurrent = DecodeReplyInteger(reply); break;
+    case rkZStep: FStepCode = DecodeReplyInteger(reply); break;
+    case rkZPolarity: FChannel = DecodeReplyInteger(reply); break;
+    case rkReadings: ParseReadings(reply); break;
+    default: break;   // "cn": nothing to decode
+    }
+    return true;
+}
+
+void TComPortThead::ParseReadings(const AnsiString& reply) {
+    if (DecodeReadings(reply, FReadingsMask, FReadings)) CheckSensorShortCut();
+}
+
+void TComPortThead::CheckSensorShortCut() { FError = SensorShortCutError(FReadings); }
+
+TComPortThead::TExchange TComPortThead::SetAndQuery(const AnsiString& setLine, const AnsiString& queryWord,
+                                                    int kind) {
+    if (SendDeviceCommand(FPort, setLine) != SendOk) return TExchange::Failed;
+    if (ReadDeviceLine(FPort).UpperCase().Pos("ERROR") > 0) return TExchange::Failed;
+    SendDeviceCommand(FPort, queryWord);
+    return ParseDeviceReply(ReadDeviceLine(FPort), kind) ? TExchange::Decoded : TExchange::NoReply;
+}
+
+void TComPortThead::ExecuteDeviceCommand(const MSG& msg) {
+    // The block is ours from here on: copy the text, free the block.
+    const char* block = reinterpret_cast<const char*>(msg.lParam);
+    FParam = block ? AnsiString(block, static_cast<int>(strnlen(block, DeviceCommandBlockSize - 1))) : AnsiString();
+    delete[] block;
+
+    const Word code = static_cast<Word>(msg.wParam);
+    auto showStatus = [this] { SyncMain([&](IDeviceMainWindow& w) { w.ShowStatusBits(FStatus, FMode); }); };
+    switch (code) {
+    case dcGo:
+        if (SetAndQuery("go " + GoParameter(FParam, Hex()), "go", rkGo) == TExchange::Decoded) showStatus();
+        break;
+    case dcHeatLoads: SetAndQuery("sh " + FParam, "sh", rkHeatLoads); break;
+    case dcHotSideT:
+        if (SetAndQuery("tn " + FParam, "tn", rkHotSideT) == TExchange::Decoded)
+            SyncMain([&](IDeviceMainWindow& w) { w.ShowHotSideSetPoint(FHotSideT); });
+        break;
+    case dcCurrent: SetAndQuery("cn " + FParam, "cn", rkCurrent); break;
+    case dcZCurrent: SetAndQuery("zc " + FParam, "zc", rkZCurrent); break;
+    case dcZStep: SetAndQuery("zf " + FParam, "zf", rkZStep); break;
+    case dcZPolarity: SetPolarity(); break;
+    case dcZStop: StopStream(); break;
+    case dcZResistance: MeasureResistance(); break;
+    case dcZStream: RunStream(); break;
+    case dcZCancel:
+        SendDeviceCommand(FPort, "zs");
+        FStreaming = false;
+        break;
+    case dcModeIdle:
+    case dcModeDTI:
+    case dcModeQdT:
+    case dcModeZMeter:
+    case dcModeExpert:
+    case dcModeZMeterStab: {
+        FMode = code;
+        AnsiString line;
+        if (ModeGoLine(code, Hex(), line) && SetAndQuery(line, "go", rkGo) == TExchange::Decoded) showStatus();
+        break;
+    }
+    case dcZMeasure:
+        if (!FPolarityConfirmed) break;          // the failed "zd" has ended this measurement
+        if (MeasureResistance()) RunStream();
+        break;
+    default: break;
+    }
+}
+
+void TComPortThead::FailMeasurement(int error) {
+    FError = error;
+    SyncZMeter([error](IZMeterReports& z) { z.DeliverMeasureError(error); });
+}
+
+// Samples are filed under the polarity the window asked for: a "zd" the tester
+// refused ends the measurement instead of letting the next polarity overwrite
+// the last one.
+void TComPortThead::SetPolarity() {
+    int asked = -1;
+    if (!StrictInteger(FParam.view(), 10, asked) || (asked != 0 && asked != 1)) asked = -1;
+    if (asked < 0 || SendDeviceCommand(FPort, "zd " + FParam) != SendOk ||
+        ReadDeviceLine(FPort).UpperCase().Pos("ERROR") > 0) {
+        FPolarityConfirmed = false;
+        FailMeasurement(weMeasureFailed);
+        return;
+    }
+    SendDeviceCommand(FPort, "zd");
+    int replied = 0;
+    AnsiString reply = ReadDeviceLine(FPort);
+    FChannel = TryDecodeReplyInteger(reply, replied) && (replied == 0 || replied == 1) ? replied : asked;
+    FPolarityConfirmed = true;
+}
+
+// The bracketed answer of "zt" or "zr": late sample frames and other lines
+// without "[" are skipped while the limit lasts. Empty when none came.
+AnsiString TComPortThead::ReadBracketReply(unsigned limitMs) {
+    const std::uint64_t start = GetTickCount64();
+    while (!Elapsed(start, limitMs)) {
+        AnsiString line = limitMs > ReplyLimitMs ? ReadDeviceLineLong(FPort) : ReadDeviceLine(FPort);
+        if (line.IsEmpty()) break;
+        if (line.Pos("[") > 0) return line;
+    }
+    return AnsiString();
+}
+
+void TComPortThead::StopStream() {
+    SendDeviceCommand(FPort, "zt");
+    FStreaming = false;
+    double t[2];
+    AnsiString reply = ReadBracketReply(ReplyLimitMs);
+    if (reply.IsEmpty() || DecodeBracketValues(reply, t, 2) != TBracketDecode::Ok) {
+        FailMeasurement(weMeasureFailed);
+        return;
+    }
+    FZTemp1 = t[0];
+    FZTemp2 = t[1];
+    const int polarity = FChannel;
+    const double first = FZTemp1, second = FZTemp2;
+    SyncZMeter([&](IZMeterReports& z) { z.DeliverZTemperatures(polarity, first, second); });
+    SyncZMeter([&](IZMeterReports& z) { z.DeliverPolarityEnd(polarity); });
+}
+
+bool TComPortThead::MeasureResistance() {
+    SendDeviceCommand(FPort, "zr");
+    double r = 0;
+    AnsiString reply = ReadBracketReply(LongReplyLimitMs);
+    if (reply.IsEmpty() || DecodeBracketValues(reply, &r, 1) != TBracketDecode::Ok) {
+        FailMeasurement(weMeasureFailed);
+        return false;
+    }
+    FResistance = r;
+    if (FResistance > ResistanceLimit) {
+        FailMeasurement(weResistanceHigh);
+        return false;
+    }
+    const double resistance = FResistance;
+    SyncZMeter([&](IZMeterReports& z) { z.DeliverResistance(resistance); });
+    return true;
+}
+
+void TComPortThead::RunStream() {
+    if (!FPolarityConfirmed) return;             // reported when the "zd" failed
+    SendDeviceCommand(FPort, "zg");
+    FStreaming = true;
+    int result = StreamZMeterSamples();
+    FError = result;
+    if (result != weNone) {
+        FStreaming = false;
+        FailMeasurement(result);
+    }
+}
+
+int TComPortThead::StreamZMeterSamples() {
+    FSampleCount = 0;
+    FStream.Clear();
+    std::uint64_t lastData = GetTickCount64();
+    char buffer[StreamReadMax];
+    for (;;) {
+        const bool silent = Elapsed(lastData, StreamSilenceMs);
+        if (silent || Terminated() || !FStreaming) return silent ? weStreamSilent : weNone;
+        MSG msg;
+        if (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            // "zt", "zs" and any other command act in the middle of the stream.
+            if (msg.message == DeviceCommandMessage) ExecuteDeviceCommand(msg);
+            if (!FStreaming) continue;
+        }
+        int count = ReadWaitingBytes(FPort, buffer, StreamReadMax);
+        if (count > 0) {
+            lastData = GetTickCount64();
+            FStream.Append(buffer, static_cast<std::size_t>(count));
+        }
+        // Every complete frame is decoded now and their samples reach the
+        // window in one hand-over, so a main thread that is busy for a while
+        // costs latency, not a backlog on the line.
+        std::vector<TPendingSample> batch;
+        int result = DecodeWaitingFrames(batch);
+        if (!batch.empty()) {
+            SyncZMeter([&](IZMeterReports& z) {
+                for (const TPendingSample& s : batch) z.DeliverSample(s.Polarity, s.Index, s.X, s.Y, s.Seconds);
+            });
+        }
+        if (result != weNone) return result;
+        if (count < 0) return weStreamSilent;    // the line has gone: it will stay silent
+        // The window's arrays end here: the polarity ends instead of overrunning them.
+        if (FSampleCount >= ZMeterMaxSamples) StopStream();
+        Sleep(1);
+    }
+}
+
+int TComPortThead::DecodeWaitingFrames(std::vector<TPendingSample>& batch) {
+    TSampleFrame frame;
+    while (FSampleCount < ZMeterMaxSamples) {
+        switch (FStream.Next(frame)) {
+        case TSampleStreamBuffer::TResult::None: return weNone;
+        case TSampleStreamBuffer::TResult::EndMark: return weStreamEndMark;
+        case TSampleStreamBuffer::TResult::Malformed: return weMeasureFailed;
+        case TSampleStreamBuffer::TResult::Frame:
+            FSampleA = frame.A;
+            FSampleB = frame.B;
+            FSampleX = frame.X;
+            FSampleY = frame.Y;
+            if (FSampleY > 0) {
+                batch.push_back({FChannel, FSampleCount, FSampleX, FSampleY,
+                                 (20.0 * FStepCode + 20.0) * FSampleCount / 1000.0});
+                ++FSampleCount;
+            }
+            break;
+        }
+    }
+    return weNone;
+}
+
+bool PostDeviceCommand(TComPortThead* worker, Word code, const AnsiString& text) {
+    if (!worker || text.Length() > DeviceCommandBlockSize - 1) return false;
+    char* block = new char[DeviceCommandBlockSize]();
+    std::memcpy(block, text.c_str(), static_cast<std::size_t>(text.Length()));
+    // The worker's queue exists from its construction: a post fails only when
+    // the worker is gone, and then the block is still ours.
+    if (!PostThreadMessageA(worker->ThreadID, DeviceCommandMessage, code, reinterpret_cast<LPARAM>(block))) {
+        delete[] block;
+        return false;
+    }
+    return true;
+}
+
+void RegisterDeviceWorker(TComPortThead* worker) { gDeviceWorker = worker; }
+
+TComPortThead* RegisteredDeviceWorker() { return gDeviceWorker; }
+
+bool PostDeviceCommand(Word code, const AnsiString& text) { return PostDeviceCommand(gDeviceWorker, code, text); }

@@ -1,0 +1,131 @@
+// Unitcomport: serial port routines over the platform's serial calls.
+#include "app/Unitcomport.h"
+
+#include "platform/SysUtils.h"
+#include "platform/WinBase.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr char CR = '\r';
+constexpr char Prompt = '>';
+constexpr DWORD PortTimeoutMs = 1000;
+
+// A wait measured on the 64-bit monotonic clock, so no wrap ends it early or late.
+class TWait {
+public:
+    explicit TWait(unsigned limitMs) : FStart(GetTickCount64()), FLimit(limitMs) {}
+    bool RanOut() const { return GetTickCount64() - FStart > FLimit; }
+
+private:
+    ULONGLONG FStart;
+    ULONGLONG FLimit;
+};
+
+void WriteByte(HANDLE port, char c) {
+    DWORD written = 0;
+    WriteFile(port, &c, 1, &written, nullptr);   // a byte that did not go out shows as a missing echo
+}
+
+// One byte within the port's time-outs. False when the port failed: the device
+// has gone away and no wait should go on polling it.
+bool ReadByte(HANDLE port, char& c, bool& got) {
+    DWORD count = 0;
+    if (!ReadFile(port, &c, 1, &count, nullptr)) {
+        got = false;
+        return false;
+    }
+    got = count == 1;
+    return true;
+}
+
+// Reads bytes until `awaited` comes or the wait runs out; true when it came.
+bool AwaitByte(HANDLE port, char awaited, const TWait& wait) {
+    while (!wait.RanOut()) {
+        char c;
+        bool got;
+        if (!ReadByte(port, c, got)) return false;
+        if (got && c == awaited) return true;
+    }
+    return false;
+}
+
+AnsiString ReadLine(HANDLE port, unsigned limitMs) {
+    TWait wait(limitMs);
+    std::string text;
+    char last = 0;
+    while (last != CR && !wait.RanOut()) {
+        char c;
+        bool got;
+        if (!ReadByte(port, c, got)) return AnsiString();
+        if (!got) continue;
+        if (static_cast<int>(text.size()) >= MaxReplyLine) return AnsiString();
+        text += c;
+        last = c;
+    }
+    if (wait.RanOut()) return AnsiString();
+    return AnsiString(std::move(text));
+}
+
+}  // namespace
+
+HANDLE OpenComPort(int port, int baudRate) {
+    AnsiString name = "COM" + IntToStr(port);
+    HANDLE h = CreateFileA(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return h;
+    COMMTIMEOUTS timeouts;
+    timeouts.ReadIntervalTimeout = PortTimeoutMs;
+    timeouts.ReadTotalTimeoutMultiplier = PortTimeoutMs;
+    timeouts.ReadTotalTimeoutConstant = PortTimeoutMs;
+    timeouts.WriteTotalTimeoutMultiplier = PortTimeoutMs;
+    timeouts.WriteTotalTimeoutConstant = PortTimeoutMs;
+    SetCommTimeouts(h, &timeouts);
+    DCB dcb;
+    GetCommState(h, &dcb);
+    dcb.BaudRate = static_cast<DWORD>(baudRate);
+    dcb.ByteSize = 8;
+    dcb.Parity = NOPARITY;
+    dcb.StopBits = ONESTOPBIT;
+    dcb.fBinary = 1;
+    dcb.fParity = 0;
+    dcb.fOutxCtsFlow = 0;
+    dcb.fOutxDsrFlow = 0;
+    dcb.fOutX = 0;
+    dcb.fInX = 0;
+    SetCommState(h, &dcb);
+    return h;
+}
+
+void CloseComPort(HANDLE port) { CloseHandle(port); }
+
+int SendDeviceCommand(HANDLE port, const AnsiString& command) {
+    PurgeComm(port, PURGE_RXCLEAR | PURGE_TXCLEAR);
+    WriteByte(port, CR);
+    TWait promptWait(PromptLimitMs);
+    bool prompted = AwaitByte(port, Prompt, promptWait);
+    // A prompt that came only after the limit does not count.
+    if (!prompted || promptWait.RanOut()) return SendNoPrompt;
+    for (char c : command.view()) {
+        WriteByte(port, c);
+        // A character seen after the limit still counts: only a missing one fails.
+        if (!AwaitByte(port, c, TWait(EchoLimitMs))) return SendNoEcho;
+    }
+    WriteByte(port, CR);
+    return SendOk;
+}
+
+AnsiString ReadDeviceLine(HANDLE port) { return ReadLine(port, ReplyLimitMs); }
+
+AnsiString ReadDeviceLineLong(HANDLE port) { return ReadLine(port, LongReplyLimitMs); }
+
+int ReadWaitingBytes(HANDLE port, char* buffer, int capacity) {
+    DWORD errors = 0;
+    COMSTAT stat;
+    if (!ClearCommError(port, &errors, &stat)) return -1;
+    DWORD want = std::min<DWORD>(stat.cbInQue, static_cast<DWORD>(capacity));
+    if (want == 0) return 0;
+    DWORD count = 0;
+    if (!ReadFile(port, buffer, want, &count, nullptr)) return -1;
+    return static_cast<int>(count);
+}

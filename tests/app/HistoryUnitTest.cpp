@@ -1,0 +1,301 @@
+// Z-meter physics: the transient fit (worked example and an independent
+// least-squares search), Z, the correction terms and the material properties
+// with their worked examples, and "no result" for inputs that have none.
+#include "app/HistoryUnit.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+// The cooler of the worked examples.
+TEC_kw4170 ExampleCooler() {
+    TEC_kw4170 t;
+    t.ColdA = t.ColdB = t.HotA = t.HotB = 40;
+    t.CeramicsThickness = 0.8;
+    t.PelletA = t.PelletB = 1.4;
+    t.PelletHeight = 1.6;
+    t.PelletCount = 254;
+    t.WireResistivity = 1.7e-5;
+    t.WireThermalConductivity = 0.4;
+    t.WireLength = 100;
+    t.WireDiameter = 1.0;
+    t.StripGap = 0.5;
+    t.StripThickness = 0.3;
+    return t;
+}
+
+std::vector<double> Transient(double ua, double tau, int n, int stepMs, double noise = 0) {
+    std::vector<double> y(n);
+    for (int i = 0; i < n; ++i)
+        y[i] = ua * (1 - std::exp(-i * stepMs * 0.001 / tau)) + noise * (((i * 37) % 11) - 5) / 5.0;
+    return y;
+}
+
+// Direct least squares of y = Ua (1 - exp(-t/tau)) over samples 1..n-1: for
+// each tau the best Ua is closed-form; tau by golden-section search.
+struct DirectFit {
+    double tau, ua;
+};
+DirectFit DirectLeastSquares(const std::vector<double>& y, int stepMs, double lo, double hi) {
+    auto best = [&](double tau, double* ua) {
+        double sy = 0, ss = 0;
+        for (size_t i = 1; i < y.size(); ++i) {
+            const double f = 1 - std::exp(-(i * stepMs * 0.001) / tau);
+            sy += f * y[i];
+            ss += f * f;
+        }
+        *ua = sy / ss;
+        double err = 0;
+        for (size_t i = 1; i < y.size(); ++i) {
+            const double r = y[i] - *ua * (1 - std::exp(-(i * stepMs * 0.001) / tau));
+            err += r * r;
+        }
+        return err;
+    };
+    const double g = (std::sqrt(5.0) - 1) / 2;
+    double a = lo, b = hi, ua;
+    for (int k = 0; k < 200; ++k) {
+        const double c = b - g * (b - a), d = a + g * (b - a);
+        if (best(c, &ua) < best(d, &ua)) b = d; else a = c;
+    }
+    const double tau = (a + b) / 2;
+    best(tau, &ua);
+    return {tau, ua};
+}
+
+TEST(TransientFitTest, WorkedExampleAndIndependentLeastSquares) {
+    TTransientFit fit;
+    const auto exact = Transient(5.0, 2.0, 500, 40);
+    fit.LoadSamples(exact.data(), 500, 40);
+    const auto r = fit.FitExponential(40, 20);
+    EXPECT_NEAR(r.Tau, 2.0282, 1e-4);
+    EXPECT_NEAR(r.Ua, 5.0062, 1e-4);
+    EXPECT_LE(std::fabs(r.Tau - 2.0), 0.04);  // within the bisection tolerance
+
+    struct {
+        double ua, tau, noise;
+        int stepMs, timeS;
+    } cases[] = {
+        {5.0, 2.0, 0.05, 40, 20},
+        {1.2, 0.7, 0.01, 20, 10},
+        {12.0, 6.0, 0.2, 100, 60},
+    };
+    for (const auto& c : cases) {
+        const int n = c.timeS * 1000 / c.stepMs;
+        const auto y = Transient(c.ua, c.tau, n, c.stepMs, c.noise);
+        fit.LoadSamples(y.data(), n, c.stepMs);
+        const auto got = fit.FitExponential(c.stepMs, c.timeS);
+        const auto direct = DirectLeastSquares(y, c.stepMs, c.stepMs * 0.001, c.timeS);
+        EXPECT_LE(std::fabs(got.Tau - direct.tau), c.stepMs * 0.001) << "tau " << c.tau;
+        EXPECT_NEAR(got.Ua, direct.ua, 0.01 * direct.ua) << "tau " << c.tau;
+    }
+}
+
+TEST(TransientFitTest, BracketEdges) {
+    TTransientFit fit;
+    // A steady ramp has no finite time constant: no root in the bracket, so
+    // tau is the measuring time and Ua the best amplitude for it.
+    std::vector<double> ramp(250);
+    for (int i = 0; i < 250; ++i) ramp[i] = i * 0.01;
+    fit.LoadSamples(ramp.data(), 250, 40);
+    auto r = fit.FitExponential(40, 10);
+    EXPECT_EQ(r.Tau, 10.0);
+    EXPECT_DOUBLE_EQ(r.Ua, fit.S3 / fit.S1);
+
+    // All-zero samples make F NaN, a sign change at every test: the bisection
+    // runs down to the lower end and Ua is 0, so Z is 0.
+    std::vector<double> zero(500, 0.0);
+    fit.LoadSamples(zero.data(), 500, 40);
+    r = fit.FitExponential(40, 20);
+    EXPECT_GT(r.Tau, 0.04);
+    EXPECT_LT(r.Tau, 0.08);
+    EXPECT_EQ(r.Ua, 0.0);
+    EXPECT_EQ(ZFromVoltages(25, r.Ua, 20), 0.0);
+
+    // A bracket already within the tolerance (1 s at 500 ms) takes its centre.
+    fit.LoadSamples(zero.data(), 2, 500);
+    r = fit.FitExponential(500, 1);
+    EXPECT_DOUBLE_EQ(r.Tau, 0.75);
+
+    // A step or time of 0 would bisect for ever; too few samples fit nothing.
+    const auto y = Transient(5, 2, 500, 40);
+    fit.LoadSamples(y.data(), 500, 40);
+    for (auto [step, time] : {std::pair{0, 20}, {-40, 20}, {40, 0}}) {
+        r = fit.FitExponential(step, time);
+        EXPECT_TRUE(std::isnan(r.Tau) && std::isnan(r.Ua)) << step << " ms, " << time << " s";
+    }
+    fit.LoadSamples(y.data(), 1, 40);
+    EXPECT_TRUE(std::isnan(fit.FitExponential(40, 20).Ua));
+}
+
+TEST(TransientFitTest, OppositeSignsTreatsNaNAsChange) {
+    const double nan = std::nan("");
+    struct {
+        double a, b;
+        bool expected;
+    } cases[] = {{1, -1, true}, {-2, 3, true}, {1, 2, false}, {-1, -2, false},
+                 {0, 5, false}, {0, 0, false}, {nan, 1, true}, {1, nan, true}};
+    for (const auto& c : cases)
+        EXPECT_EQ(OppositeSigns(c.a, c.b), c.expected) << c.a << ", " << c.b;
+}
+
+TEST(FigureOfMeritTest, ZResistanceAndDisplay) {
+    EXPECT_NEAR(ZFromVoltages(26.85, 6, 20), 1.0, 1e-12);
+    EXPECT_NEAR(ReducedResistance(30, 20, 2.0), 2.0 / 1.05, 1e-12);
+    EXPECT_EQ(FormatResult("0.00", ReducedResistance(30, 20, 2.0)), "1.90");
+    EXPECT_EQ(FormatResult("0.000", ZFromVoltages(26.85, 6, 20)), "1.000");
+
+    // No resistive voltage, no Z; a reference 200 K below gives no reduction.
+    EXPECT_TRUE(std::isnan(ZFromVoltages(25, 6, 0)));
+    EXPECT_TRUE(std::isnan(ReducedResistance(-180, 20, 2.0)));
+    for (double v : {std::nan(""), HUGE_VAL, -HUGE_VAL})
+        EXPECT_EQ(FormatResult("0.000", v), "-");
+
+    std::vector<double> total(500), seebeck(500);
+    for (int i = 0; i < 500; ++i) total[i] = 20 + i, seebeck[i] = i;  // differences 20
+    total[489] = 1000;  // outside the last ten
+    EXPECT_DOUBLE_EQ(ResistiveVoltage(total.data(), seebeck.data(), 500), 20.0);
+    EXPECT_TRUE(std::isnan(ResistiveVoltage(total.data(), seebeck.data(), 9)));
+}
+
+TEST(CorrectionsTest, WorkedExample) {
+    const TEC_kw4170 cooler = ExampleCooler();
+    const TPhysicalConstants constants;
+    const TCoolerGeometry g(cooler);
+    EXPECT_NEAR(g.Phi, 0.31115, 1e-5);
+    EXPECT_NEAR(MeanPelletKappa(298), 1.44177, 1e-5);
+    EXPECT_NEAR(g.Rlead, 0.00432901, 1e-8);
+
+    struct {
+        int variant;
+        double bair, brad, bth, bT, corr;
+    } cases[] = {
+        {0, 0.0412137, 0.0117967, 0.0530104, -0.0155856, 1.07200},
+        {1, 0.0, 0.0117967, 0.0117967, -0.00102251, 1.01503},
+        {2, 0.0, 0.0117967, 0.0117967, 0.0000627344, 1.01393},
+    };
+    for (const auto& c : cases) {
+        const TZMeterConditions z{c.variant, 25, 25, 2.0, 20};
+        const TCorrectionTerms t = CorrectionTerms(&cooler, constants, z);
+        EXPECT_NEAR(t.Br, 0.0021692, 1e-7) << c.variant;
+        EXPECT_NEAR(t.Bair, c.bair, 1e-7) << c.variant;
+        EXPECT_NEAR(t.Brad, c.brad, 1e-7) << c.variant;
+        EXPECT_NEAR(t.Bth, c.bth, 1e-7) << c.variant;
+        EXPECT_NEAR(t.BT, c.bT, std::fabs(c.bT) * 1e-5) << c.variant;
+        EXPECT_NEAR(t.Corr, c.corr, 5e-6) << c.variant;
+        // The named terms give the same values one by one.
+        EXPECT_DOUBLE_EQ(AirHeatLoss(cooler, constants, z), t.Bth);
+        EXPECT_DOUBLE_EQ(LeadHeatLoss(cooler, constants, z), t.BT);
+        EXPECT_DOUBLE_EQ(LeadResistanceRatio(cooler, 2.0), t.Br);
+        EXPECT_NEAR(CorrectedZ(25, 6, 20, &cooler, constants, z), 6.0 / 20 / 298.15 * 1000 * c.corr, 1e-5);
+    }
+    // The materials variant uses the stabilised form of the lead term too.
+    const TZMeterConditions materials{3, 25, 25, 2.0, 20};
+    EXPECT_NEAR(CorrectionFactor(&cooler, constants, materials), 1.01393, 5e-6);
+}
+
+TEST(CorrectionsTest, WithoutCoolerOrWithZeroGeometry) {
+    const TPhysicalConstants constants;
+    const TZMeterConditions z{0, 25, 25, 2.0, 20};
+    EXPECT_EQ(CorrectionFactor(nullptr, constants, z), 1.0);
+    EXPECT_EQ(CorrectedZ(25, 6, 20, nullptr, constants, z), 0.0);
+
+    struct {
+        const char* field;
+        void (*spoil)(TEC_kw4170&);
+    } cases[] = {
+        {"PelletCount", [](TEC_kw4170& t) { t.PelletCount = 0; }},
+        {"PelletA", [](TEC_kw4170& t) { t.PelletA = 0; }},
+        {"PelletHeight", [](TEC_kw4170& t) { t.PelletHeight = 0; }},
+        {"WireDiameter", [](TEC_kw4170& t) { t.WireDiameter = 0; }},
+        {"WireLength", [](TEC_kw4170& t) { t.WireLength = 0; }},
+        {"ColdA", [](TEC_kw4170& t) { t.ColdA = 0; }},
+        {"negative PelletCount", [](TEC_kw4170& t) { t.PelletCount = -254; }},
+    };
+    for (const auto& c : cases) {
+        TEC_kw4170 cooler = ExampleCooler();
+        c.spoil(cooler);
+        for (int variant = 0; variant <= 3; ++variant) {
+            const TZMeterConditions zv{variant, 25, 25, 2.0, 20};
+            EXPECT_TRUE(std::isnan(CorrectionFactor(&cooler, constants, zv))) << c.field << " variant " << variant;
+            EXPECT_EQ(FormatResult("0.000", CorrectedZ(25, 6, 20, &cooler, constants, zv)), "-") << c.field;
+        }
+    }
+
+    // A resistance equal to the leads' leaves no module resistance.
+    const TEC_kw4170 cooler = ExampleCooler();
+    EXPECT_TRUE(std::isnan(LeadResistanceRatio(cooler, TCoolerGeometry(cooler).Rlead)));
+    EXPECT_TRUE(std::isnan(CorrectedZ(25, 6, 0, &cooler, constants, z)));
+}
+
+TEST(MaterialModelTest, KappaSelectorsAndConvectionLength) {
+    EXPECT_NEAR(MaterialKappa1(300, -1), 0.00143994, 1e-10);
+    EXPECT_NEAR(MaterialKappa1(300, 208.109), 0.00143994, 1e-8);     // marker of set 1: weight 0
+    EXPECT_NEAR(MaterialKappa1(300, 253.847), 0.00124283, 1e-8);     // marker of set 4: weight 1
+    EXPECT_NEAR(MaterialKappa2(300, -1), 0.001433033, 1e-10);
+    EXPECT_NEAR(MaterialKappa1(300, -2), 0.0013716, 1e-8);
+    EXPECT_NEAR(MaterialKappa2(300, -3), 0.00158, 1e-7);
+
+    TEC_kw4170 wide = ExampleCooler();
+    wide.ColdA = 30;
+    TEC_kw4170 tall = wide;
+    std::swap(tall.ColdA, tall.ColdB);
+    EXPECT_DOUBLE_EQ(TCoolerGeometry(wide).L, 0.04);
+    EXPECT_DOUBLE_EQ(TCoolerGeometry(tall).L, 0.04);
+}
+
+TEST(MaterialPropertiesTest, WorkedExampleAndFaults) {
+    const TEC_kw4170 cooler = ExampleCooler();
+    const TKappaPolynomial kappaN{0, {1.5}}, kappaP{0, {1.4}};
+    const double firstT[2] = {25, 26};
+    TMaterialProperties m;
+    ASSERT_TRUE(ComputeMaterialProperties(&cooler, kappaN, kappaP, 2.0, 0.8, 0.85, firstT, m));
+    EXPECT_NEAR(m.Rme, 5.68897e-5, 1e-10);
+    EXPECT_NEAR(m.Rpellet, 0.00778304, 1e-8);
+    EXPECT_NEAR(m.Rho, 9.53422e-6, 1e-11);
+    EXPECT_NEAR(m.Sigma, 104885, 1);
+    EXPECT_DOUBLE_EQ(m.Kappa, 1.45);
+    EXPECT_NEAR(m.Alfa, 105.165e-6, 1e-9);
+    EXPECT_NEAR(m.Alfap, 108.402e-6, 1e-9);
+    EXPECT_EQ(FormatResult("0.000", m.Rme * 10000), "0.569");
+    EXPECT_EQ(FormatResult("0.000", m.Sigma * 0.01), "1048.853");
+
+    // The polynomials are evaluated at each polarity's temperature in kelvin.
+    const TKappaPolynomial linearN{1, {0.01, 0}}, linearP{1, {0.02, 0}};
+    ASSERT_TRUE(ComputeMaterialProperties(&cooler, linearN, linearP, 2.0, 0.8, 0.85, firstT, m));
+    EXPECT_NEAR(m.Kappa, (0.01 * 298 + 0.02 * 299) / 2, 1e-12);
+
+    // Without a cooler nothing changes.
+    TMaterialProperties kept;
+    kept.Sigma = 7;
+    EXPECT_FALSE(ComputeMaterialProperties(nullptr, kappaN, kappaP, 2.0, 0.8, 0.85, firstT, kept));
+    EXPECT_EQ(kept.Sigma, 7);
+
+    // A version-5 cooler carries no strip: no contact resistance, no pellet.
+    TEC_kw4170 noStrip = cooler;
+    noStrip.StripGap = noStrip.StripThickness = 0;
+    ASSERT_TRUE(ComputeMaterialProperties(&noStrip, kappaN, kappaP, 2.0, 0.8, 0.85, firstT, m));
+    EXPECT_TRUE(std::isnan(m.Rme));
+    EXPECT_EQ(FormatResult("0.000", m.Alfa), "-");
+    EXPECT_DOUBLE_EQ(m.Kappa, 1.45);
+
+    // ACR below the leads and strips: a negative pellet resistance is shown,
+    // but it has no resistivity and alfa is no root of a negative number.
+    ASSERT_TRUE(ComputeMaterialProperties(&cooler, kappaN, kappaP, 0.01, 0.8, 0.85, firstT, m));
+    EXPECT_LT(m.Rpellet, 0);
+    EXPECT_TRUE(std::isnan(m.Sigma) && std::isnan(m.Alfa) && std::isnan(m.Alfap));
+
+    // A negative Z has no Seebeck coefficient either; zero pellets no pellet.
+    ASSERT_TRUE(ComputeMaterialProperties(&cooler, kappaN, kappaP, 2.0, -0.8, 0.85, firstT, m));
+    EXPECT_TRUE(std::isnan(m.Alfa));
+    EXPECT_NEAR(m.Alfap, 108.402e-6, 1e-9);
+    TEC_kw4170 noPellets = cooler;
+    noPellets.PelletCount = 0;
+    ASSERT_TRUE(ComputeMaterialProperties(&noPellets, kappaN, kappaP, 2.0, 0.8, 0.85, firstT, m));
+    EXPECT_TRUE(std::isnan(m.Rpellet) && std::isnan(m.Sigma));
+}
+
+}  // namespace

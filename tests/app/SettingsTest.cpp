@@ -1,0 +1,213 @@
+// Parameters.ini: defaults when the file, a section or a key is missing or
+// empty, "." and "," in decimal values, writes that keep every other line and
+// fail loudly, and the bounds on the conductivity polynomials.
+#include "app/Settings.h"
+
+#include "platform/Files.h"
+#include "platform/SysUtils.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class SettingsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        FDir = fs::temp_directory_path() /
+               ("kw_settings_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(FDir);
+        fs::create_directories(FDir);
+        SetProgramFileName(AnsiString((FDir / "kw4170").string()));
+        FSavedSeparator = DecimalSeparator;
+        DecimalSeparator = '.';
+    }
+    void TearDown() override {
+        DecimalSeparator = FSavedSeparator;
+        SetProgramFileName("");
+        fs::remove_all(FDir);
+    }
+    void WriteIni(const std::string& text) { std::ofstream(FDir / "Parameters.ini", std::ios::binary) << text; }
+    std::string ReadIni() const {
+        std::ifstream in(FDir / "Parameters.ini", std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+    bool IniExists() const { return fs::exists(FDir / "Parameters.ini"); }
+
+    fs::path FDir;
+    char FSavedSeparator = '.';
+};
+
+TEST_F(SettingsTest, MissingFileGivesDefaultsAndIsNotCreated) {
+    EXPECT_EQ(ParametersFileName(), AnsiString((FDir / "Parameters.ini").string()));
+    TPhysicalConstants c;
+    c.Sb = c.Gam = c.Cp = c.A1 = c.A2 = c.Ae = c.F2 = c.Fe = -1;
+    LoadConstants(c);
+    EXPECT_EQ(c.Sb, 5.67e-8);
+    EXPECT_EQ(c.Gam, 0.8);
+    EXPECT_EQ(c.Cp, 1000.0);
+    EXPECT_EQ(c.A1, 0.8);
+    EXPECT_EQ(c.A2, 0.45);
+    EXPECT_EQ(c.Ae, 0.04);
+    EXPECT_EQ(c.F2, 0.062);
+    EXPECT_EQ(c.Fe, 0.00264);
+
+    const TConnectionSettings link = ReadConnectionSettings();
+    EXPECT_EQ(link.ComPort, 0);
+    EXPECT_EQ(link.BaudPort, 115200);
+    for (int type : {0, 1}) {
+        const TWireSettings w = ReadWireSettings(type);
+        EXPECT_EQ(w.N, 1);
+        EXPECT_EQ(w.d, 0.07);
+        EXPECT_EQ(w.L, 15.0);
+        EXPECT_EQ(w.k, 400.0);
+        EXPECT_EQ(w.p, 1.667e-8);
+        EXPECT_EQ(w.G, 0.02);
+    }
+    // Degree 4 and every coefficient 1: T^4 + T^3 + T^2 + T + 1.
+    const TKappaPolynomial kappa = ReadKappaPolynomial("PolinomKappaN");
+    EXPECT_EQ(kappa.Degree, 4);
+    EXPECT_DOUBLE_EQ(kappa.ValueAt(10), 11111.0);
+    EXPECT_FALSE(IniExists());
+    EXPECT_EQ(GlobalSettings.TecBaseFolder, ".\\TECBASE\\PNVBASE\\");
+    EXPECT_EQ(AmbientTemperature, 27.0);
+}
+
+TEST_F(SettingsTest, DecimalValuesWithPointCommaOrNothing) {
+    WriteIni(
+        "[Constant]\r\n"
+        "Sb=5,67E-8\r\n"
+        "Gam=0,8\r\n"
+        "Cp=\r\n"            // present but empty: the default
+        "A1= 0.75 \r\n"
+        "A2=0.5\r\n"
+        "[QdTWire1]\r\n"
+        "N=abc\r\n"          // an integer that is no number: the default
+        "d=0,1\r\n"
+        "[General]\r\n"
+        "ComPort=3\r\n");
+    TPhysicalConstants c;
+    LoadConstants(c);
+    EXPECT_DOUBLE_EQ(c.Sb, 5.67e-8);
+    EXPECT_DOUBLE_EQ(c.Gam, 0.8);
+    EXPECT_EQ(c.Cp, 1000.0);
+    EXPECT_EQ(c.A1, 0.75);
+    EXPECT_EQ(c.A2, 0.5);
+    EXPECT_EQ(c.Ae, 0.04);
+    const TWireSettings w = ReadWireSettings(1);
+    EXPECT_EQ(w.N, 1);
+    EXPECT_DOUBLE_EQ(w.d, 0.1);
+    EXPECT_EQ(ReadWireSettings(0).d, 0.07);  // the other wire type keeps its defaults
+    EXPECT_EQ(ReadConnectionSettings().ComPort, 3);
+
+    // A process running with "," still reads both forms.
+    DecimalSeparator = ',';
+    EXPECT_DOUBLE_EQ(StrToFloatAnySep("0.8"), 0.8);
+    EXPECT_DOUBLE_EQ(StrToFloatAnySep("0,8"), 0.8);
+    DecimalSeparator = '.';
+    for (const char* bad : {"1,234.5", "abc", "0.8x", "-"})
+        EXPECT_THROW(StrToFloatAnySep(bad), EConvertError) << bad;
+}
+
+TEST_F(SettingsTest, MalformedDecimalRaisesNamingTheKey) {
+    WriteIni("[Constant]\r\nSb=1e-7\r\nGam=0.5\r\nCp=lots\r\nA1=0.1\r\n");
+    TPhysicalConstants c;
+    try {
+        LoadConstants(c);
+        FAIL() << "no conversion failure";
+    } catch (const EConvertError& e) {
+        EXPECT_NE(e.Message.Pos("[Constant] Cp"), 0) << e.Message.c_str();
+        EXPECT_NE(e.Message.Pos("lots"), 0) << e.Message.c_str();
+    }
+    // The keys before the failing one are taken, the ones after it are not.
+    EXPECT_EQ(c.Sb, 1e-7);
+    EXPECT_EQ(c.Gam, 0.5);
+    EXPECT_EQ(c.A1, 0.8);
+}
+
+TEST_F(SettingsTest, WritesKeepTheRestOfTheFile) {
+    // Without a file: the eight constants, "." and shortest text, CR LF.
+    TPhysicalConstants c;
+    c.Cp = 1005.5;
+    DecimalSeparator = ',';  // the written file still uses "."
+    SaveConstants(c);
+    DecimalSeparator = '.';
+    EXPECT_EQ(ReadIni(),
+              "[Constant]\r\nSb=5.67E-8\r\nGam=0.8\r\nCp=1005.5\r\nA1=0.8\r\nA2=0.45\r\nAe=0.04\r\n"
+              "F2=0.062\r\nFe=0.00264\r\n");
+    TPhysicalConstants back;
+    back.Cp = 0;
+    LoadConstants(back);
+    EXPECT_EQ(back.Cp, 1005.5);
+    EXPECT_EQ(back.Sb, 5.67e-8);
+
+    // Over a file with foreign lines: only the written keys change.
+    WriteIni("; set up by hand\nComment line\r\n[General]\r\nComPort=2\r\nBaudPort=9600\r\nExtra=x\r\n[Other]\r\nA=1\r\n");
+    WriteConnectionSettings({4, 57600});
+    EXPECT_EQ(ReadIni(),
+              "; set up by hand\nComment line\r\n[General]\r\nComPort=4\r\nBaudPort=57600\r\nExtra=x\r\n"
+              "[Other]\r\nA=1\r\n");
+    WriteSettings(WireSectionName(0), {{"p", DecimalSettingText(1.667e-8)}, {"N", "2"}});
+    EXPECT_EQ(ReadWireSettings(0).N, 2);
+    EXPECT_EQ(ReadWireSettings(0).p, 1.667e-8);
+}
+
+TEST_F(SettingsTest, FailedWriteRaisesOnceAndLeavesNoFile) {
+    // The program's folder is gone (a read-only or removed folder).
+    SetProgramFileName(AnsiString((FDir / "missing" / "kw4170").string()));
+    int failures = 0;
+    try {
+        SaveConstants(TPhysicalConstants());
+    } catch (const Exception& e) {
+        ++failures;
+        EXPECT_FALSE(e.Message.IsEmpty());
+    }
+    EXPECT_EQ(failures, 1);
+    EXPECT_FALSE(fs::exists(FDir / "missing"));
+    // Reading from there still gives the defaults.
+    TPhysicalConstants c;
+    LoadConstants(c);
+    EXPECT_EQ(c.Gam, 0.8);
+}
+
+TEST_F(SettingsTest, KappaPolynomials) {
+    WriteIni(
+        "[PolinomKappaN]\r\nN=0\r\nA0=1.5\r\nA1=99\r\n"
+        "[PolinomKappaP]\r\nN=2\r\nA0=0,001\r\nA1=-0.5\r\nA2=200\r\n");
+    const TKappaPolynomial n = ReadKappaPolynomial("PolinomKappaN");
+    const TKappaPolynomial p = ReadKappaPolynomial("PolinomKappaP");
+    EXPECT_EQ(n.Degree, 0);
+    EXPECT_EQ(n.Coefficients.size(), 1u);  // read up to its own degree only
+    EXPECT_EQ(n.ValueAt(300), 1.5);
+    EXPECT_EQ(p.Coefficients.size(), 3u);
+    EXPECT_DOUBLE_EQ(p.ValueAt(300), 0.001 * 300 * 300 - 0.5 * 300 + 200);
+
+    struct {
+        const char* ini;
+        const char* mentions;
+    } bad[] = {
+        {"[PolinomKappaN]\r\nN=-1\r\n", "N"},
+        {"[PolinomKappaN]\r\nN=2000000000\r\n", "N"},
+        {"[PolinomKappaN]\r\nN=17\r\n", "N"},
+        {"[PolinomKappaN]\r\nN=1\r\nA0=1\r\nA1=one\r\n", "A1"},
+    };
+    for (const auto& b : bad) {
+        WriteIni(b.ini);
+        try {
+            ReadKappaPolynomial("PolinomKappaN");
+            ADD_FAILURE() << "accepted " << b.ini;
+        } catch (const EConvertError& e) {
+            EXPECT_NE(e.Message.Pos(AnsiString("] ") + b.mentions), 0) << e.Message.c_str();
+        }
+    }
+    WriteIni("[PolinomKappaN]\r\nN=16\r\n");
+    EXPECT_EQ(ReadKappaPolynomial("PolinomKappaN").Coefficients.size(), 17u);
+}
+
+}  // namespace

@@ -1,0 +1,300 @@
+// TE cooler files: the version-5 layout byte for byte, the old 880-byte image,
+// the version probe, and damaged files that must fail without touching the
+// caller's record.
+#include "app/TecFile.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string FromHex(const std::string& hex) {
+    std::string bytes;
+    for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
+        bytes += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
+    return bytes;
+}
+
+std::string Slurp(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void Spit(const fs::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// The fixtures: KW_TEST_DATA, or the data folder beside this file's folder.
+fs::path DataFile(const char* name) {
+    const char* root = std::getenv("KW_TEST_DATA");
+    const fs::path data = root ? fs::path(root) : fs::path(__FILE__).parent_path().parent_path() / "data";
+    return data / "tec" / name;
+}
+
+// Fields in the order of the record; distinct values show any swap.
+TEC_kw4170 NumberedRecord() {
+    TEC_kw4170 t;
+    t.Kind = 1;
+    t.ColdA = 1.5;
+    t.ColdB = 2.0;
+    t.CeramicsThickness = 3.0;
+    t.HotA = 4.0;
+    t.HotB = 5.0;
+    t.PelletCount = -6;
+    t.PelletA = 7.0;
+    t.PelletB = 8.0;
+    t.PelletHeight = 9.0;
+    t.WireResistivity = 1e-5;
+    t.WireLength = 11.0;
+    t.WireDiameter = 12.0;
+    t.Imax = 3900.0;
+    t.Qmax = 45500.0;
+    return t;
+}
+
+// A record whose every field differs from what any file here holds.
+TEC_kw4170 SentinelRecord() {
+    TEC_kw4170 t;
+    t.Name = "kept";
+    t.Kind = 77;
+    t.ColdA = t.ColdB = t.CeramicsThickness = t.HotA = t.HotB = -1;
+    t.PelletA = t.PelletB = t.PelletHeight = -2;
+    t.PelletCount = 77;
+    t.WireResistivity = t.WireThermalConductivity = t.WireLength = t.WireDiameter = -3;
+    t.StripGap = t.StripThickness = -4;
+    t.Imax = t.Qmax = -5;
+    return t;
+}
+
+bool SameBits(double a, double b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+void ExpectSameRecord(const TEC_kw4170& a, const TEC_kw4170& b, const std::string& what) {
+    EXPECT_EQ(a.Name, b.Name) << what;
+    EXPECT_EQ(a.Kind, b.Kind) << what;
+    EXPECT_EQ(a.PelletCount, b.PelletCount) << what;
+    const double TEC_kw4170::*fields[] = {
+        &TEC_kw4170::ColdA, &TEC_kw4170::ColdB, &TEC_kw4170::CeramicsThickness, &TEC_kw4170::HotA,
+        &TEC_kw4170::HotB, &TEC_kw4170::PelletA, &TEC_kw4170::PelletB, &TEC_kw4170::PelletHeight,
+        &TEC_kw4170::WireResistivity, &TEC_kw4170::WireThermalConductivity, &TEC_kw4170::WireLength,
+        &TEC_kw4170::WireDiameter, &TEC_kw4170::StripGap, &TEC_kw4170::StripThickness, &TEC_kw4170::Imax,
+        &TEC_kw4170::Qmax};
+    for (auto field : fields)
+        EXPECT_TRUE(SameBits(a.*field, b.*field)) << what << ": " << a.*field << " vs " << b.*field;
+}
+
+class TecFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        FDir = fs::temp_directory_path() /
+               ("kw_tec_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(FDir);
+        fs::create_directories(FDir);
+    }
+    void TearDown() override { fs::remove_all(FDir); }
+    AnsiString Name(const std::string& file) const { return AnsiString((FDir / file).string()); }
+
+    fs::path FDir;
+};
+
+TEST_F(TecFileTest, WritesTheVersion5LayoutByteForByte) {
+    // Hot side before ceramics thickness, pellet count before the pellet
+    // sizes, no conductivity and no strip: the layout existing bases hold.
+    const std::string golden = FromHex(
+        "544543050001000000000000000000f83f000000000000004000000000000010"
+        "4000000000000014400000000000000840faffffff0000000000001c40000000"
+        "00000020400000000000002240f168e388b5f8e43e0000000000002640000000"
+        "0000002840000000000078ae40000000008037e640");
+    ASSERT_EQ(golden.size(), 117u);
+    EXPECT_EQ(TecFileBytes(NumberedRecord()), golden);
+    ASSERT_EQ(WriteTecFile(Name("Empty.TEC"), NumberedRecord()), 0);
+    EXPECT_EQ(Slurp(FDir / "Empty.TEC"), golden);
+
+    // A name adds its bytes before the NUL; everything else moves by n.
+    TEC_kw4170 named = NumberedRecord();
+    named.Name = "\xCC\xEE\xE4\xF3\xEB\xFC";  // code page 1251 bytes stay as they are
+    const std::string bytes = TecFileBytes(named);
+    EXPECT_EQ(bytes.size(), 117u + 6);
+    EXPECT_EQ(bytes.substr(4, 7), std::string("\xCC\xEE\xE4\xF3\xEB\xFC\0", 7));
+    EXPECT_EQ(bytes.substr(11), golden.substr(5));
+}
+
+TEST_F(TecFileTest, RoundTripAndFixtures) {
+    TEC_kw4170 written = NumberedRecord();
+    written.Name = std::string(79, 'N');
+    written.ColdA = 0.1 + 0.2;  // not representable in short decimal text
+    written.Qmax = -0.0;
+    // Windows-style path; loading names ".tec" what saving named ".TEC".
+    const AnsiString folder = Name("") + "\\";
+    ASSERT_EQ(WriteTecFile(folder + "Long.TEC", written), 0);
+    EXPECT_EQ(ReadTecFileVersion(folder + "Long.tec"), 5);
+    TEC_kw4170 read = SentinelRecord();
+    ASSERT_EQ(ReadTecFile(folder + "Long.tec", read), 0);
+    ExpectSameRecord(read, written, "round trip");
+
+    // A file as existing databases hold it: read, then written back unchanged.
+    const AnsiString cyrillic(DataFile("Cyrillic5.tec").string());
+    ASSERT_EQ(ReadTecFileVersion(cyrillic), 5);
+    read = SentinelRecord();
+    ASSERT_EQ(ReadTecFile(cyrillic, read), 0);
+    EXPECT_EQ(read.Name, "\xCC\xEE\xE4\xF3\xEB\xFC 40x40");
+    EXPECT_EQ(read.PelletCount, 254);
+    EXPECT_EQ(read.HotA, 42.0);
+    EXPECT_EQ(read.CeramicsThickness, 0.8);
+    EXPECT_EQ(read.WireResistivity, 1.7e-5);
+    EXPECT_EQ(read.Qmax, 51400.0);
+    // Fields version 5 does not carry get a new record's values.
+    EXPECT_EQ(read.WireThermalConductivity, CopperWireThermalConductivity);
+    EXPECT_EQ(read.StripGap, 0.0);
+    ASSERT_EQ(WriteTecFile(Name("Again.TEC"), read), 0);
+    EXPECT_EQ(Slurp(FDir / "Again.TEC"), Slurp(DataFile("Cyrillic5.tec")));
+}
+
+TEST_F(TecFileTest, ConvertsTheOldImage) {
+    const AnsiString old(DataFile("Old880.TEC").string());
+    ASSERT_EQ(ReadTecFileVersion(old), 0);
+    TecFileImage image;
+    ASSERT_EQ(ReadTecFileRaw(old, image), 0);
+    TEC_kw4170 t = SentinelRecord();
+    ASSERT_EQ(TecRecordFromFileImage(t, image), 0);
+    EXPECT_EQ(t.Name, "\xD2\xC2-127-1.4");
+    EXPECT_EQ(t.Kind, 1);
+    EXPECT_EQ(t.ColdA, 40.0);
+    EXPECT_EQ(t.ColdB, 44.0);
+    EXPECT_EQ(t.CeramicsThickness, 0.8);
+    EXPECT_EQ(t.HotA, 40.0);
+    EXPECT_EQ(t.HotB, 48.0);
+    EXPECT_EQ(t.StripThickness, 0.3);
+    EXPECT_EQ(t.StripGap, 0.5);
+    EXPECT_EQ(t.PelletA, 1.4);
+    EXPECT_EQ(t.PelletB, 1.5);
+    EXPECT_EQ(t.PelletHeight, 1.6);
+    EXPECT_EQ(t.PelletCount, 254);
+    EXPECT_EQ(t.WireLength, 100.0);
+    EXPECT_EQ(t.WireDiameter, 1.0);
+    EXPECT_EQ(t.WireThermalConductivity, 0.39);
+    EXPECT_DOUBLE_EQ(t.WireResistivity, 1 / 58823.5);
+    EXPECT_DOUBLE_EQ(t.Imax, 3900.0);
+    EXPECT_DOUBLE_EQ(t.Qmax, 45500.0);
+
+    // The same record then given a version-5 file loses the image's values.
+    ASSERT_EQ(ReadTecFile(AnsiString(DataFile("Cyrillic5.tec").string()), t), 0);
+    EXPECT_EQ(t.WireThermalConductivity, CopperWireThermalConductivity);
+    EXPECT_EQ(t.StripThickness, 0.0);
+}
+
+TEST_F(TecFileTest, VersionProbe) {
+    struct {
+        const char* what;
+        std::string bytes;
+        int version;
+    } cases[] = {
+        {"empty file", "", 0},
+        {"shorter than the magic", "TE", 0},
+        {"magic without version", "TEC", -1},
+        {"version 4", std::string("TEC\x04", 4) + std::string(113, '\0'), 4},
+        {"version 6", std::string("TEC\x06", 4), 6},
+        {"other magic", "XYZ\x05", 0},
+    };
+    for (const auto& c : cases) {
+        Spit(FDir / "probe.tec", c.bytes);
+        EXPECT_EQ(ReadTecFileVersion(Name("probe.tec")), c.version) << c.what;
+    }
+    EXPECT_EQ(ReadTecFileVersion(Name("missing.tec")), -1);
+    EXPECT_EQ(ReadTecFileVersion(""), -1);
+}
+
+TEST_F(TecFileTest, DamagedVersion5FilesFailAndKeepTheRecord) {
+    TEC_kw4170 named = NumberedRecord();
+    named.Name = "ABC";
+    const std::string good = TecFileBytes(named);  // 120 bytes
+    struct {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"cut inside the fixed fields", good.substr(0, 119)},
+        {"cut after the name", good.substr(0, 8)},
+        {"cut inside the name", good.substr(0, 6)},
+        {"only magic and version", good.substr(0, 4)},
+        {"name of 80 characters", std::string("TEC\x05", 4) + std::string(80, 'A') + std::string(113, '\0')},
+        {"version 4", std::string("TEC\x04", 4) + good.substr(4)},
+        {"old image", std::string(880, 'x')},
+    };
+    for (const auto& c : cases) {
+        Spit(FDir / "bad.tec", c.bytes);
+        TEC_kw4170 record = SentinelRecord();
+        AnsiString message;
+        EXPECT_EQ(ReadTecFile(Name("bad.tec"), record, &message), -1) << c.what;
+        EXPECT_FALSE(message.IsEmpty()) << c.what;
+        ExpectSameRecord(record, SentinelRecord(), c.what);
+    }
+    TEC_kw4170 record = SentinelRecord();
+    EXPECT_EQ(ReadTecFile(Name("missing.tec"), record), -1);
+    ExpectSameRecord(record, SentinelRecord(), "missing file");
+}
+
+TEST_F(TecFileTest, DamagedOldImagesFailAndKeepTheRecord) {
+    const std::string good = Slurp(DataFile("Old880.TEC"));
+    ASSERT_EQ(good.size(), 880u);
+
+    Spit(FDir / "short.tec", good.substr(0, 879));
+    TecFileImage image;
+    image.fill(0xAB);
+    AnsiString message;
+    EXPECT_EQ(ReadTecFileRaw(Name("short.tec"), image, &message), -1);
+    EXPECT_NE(message.Pos("880"), 0);
+    EXPECT_EQ(image[0], 0xAB);
+
+    struct {
+        const char* what;
+        std::size_t offset;
+        std::string bytes;
+    } cases[] = {
+        {"conductivity 0", 656, std::string(8, '\0')},
+        {"conductivity NaN", 656, std::string("\0\0\0\0\0\0\xf8\x7f", 8)},
+        {"name without NUL", 0, std::string(80, 'N')},
+    };
+    for (const auto& c : cases) {
+        std::string bytes = good;
+        bytes.replace(c.offset, c.bytes.size(), c.bytes);
+        std::memcpy(image.data(), bytes.data(), image.size());
+        TEC_kw4170 record = SentinelRecord();
+        message = "";
+        EXPECT_EQ(TecRecordFromFileImage(record, image, &message), -1) << c.what;
+        EXPECT_FALSE(message.IsEmpty()) << c.what;
+        ExpectSameRecord(record, SentinelRecord(), c.what);
+    }
+}
+
+TEST_F(TecFileTest, FailedWritesAreReportedAndLeaveTheOldFile) {
+    const std::string before = TecFileBytes(NumberedRecord());
+    Spit(FDir / "Kept.TEC", before);
+
+    TEC_kw4170 record = NumberedRecord();
+    record.Name = std::string(80, 'L');  // no reader could take it back
+    AnsiString message;
+    EXPECT_EQ(WriteTecFile(Name("Kept.TEC"), record, &message), -1);
+    EXPECT_NE(message.Pos("79"), 0);
+    record.Name = std::string("A\0B", 3);
+    EXPECT_EQ(WriteTecFile(Name("Kept.TEC"), record), -1);
+    EXPECT_EQ(Slurp(FDir / "Kept.TEC"), before);
+
+    record.Name = "ok";
+    message = "";
+    EXPECT_EQ(WriteTecFile(Name("no such folder/X.TEC"), record, &message), -1);
+    EXPECT_FALSE(message.IsEmpty());
+    EXPECT_EQ(WriteTecFile("", record), -1);
+}
+
+}  // namespace

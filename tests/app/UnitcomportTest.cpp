@@ -1,0 +1,152 @@
+// Tests of the serial link routines against the tester simulator on a
+// pseudo-terminal: the handshake, reply lines and their limits, a vanishing line.
+#include "app/Unitcomport.h"
+
+#include "SimPort.h"
+#include "platform/WinBase.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <thread>
+
+namespace {
+
+constexpr int kComNumber = 7;
+
+using Clock = std::chrono::steady_clock;
+
+long long MsSince(Clock::time_point start) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+}
+
+// A simulator on COM7 with the given faults, and the port opened on it.
+class SerialLink : public ::testing::Test {
+protected:
+    void Connect(kwsim::SimOptions options = {}) {
+        Sim = std::make_unique<kwsim::SimPort>(options);
+        std::string error;
+        ASSERT_TRUE(Sim->Open(&error)) << error;
+        ASSERT_TRUE(Sim->LinkAsComPort(kComNumber, &error)) << error;
+        Sim->Start();
+        Port = OpenComPort(kComNumber, 115200);
+        ASSERT_NE(Port, INVALID_HANDLE_VALUE);
+    }
+    void TearDown() override {
+        if (Port != INVALID_HANDLE_VALUE) CloseComPort(Port);
+        if (Sim) Sim->Stop();
+    }
+
+    // What the device received, once the last bytes written have reached it.
+    std::string ReceivedSoon(size_t length) {
+        auto start = Clock::now();
+        while (Sim->Received().size() < length && MsSince(start) < 1000)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        return Sim->Received();
+    }
+
+    std::unique_ptr<kwsim::SimPort> Sim;
+    HANDLE Port = INVALID_HANDLE_VALUE;
+};
+
+TEST_F(SerialLink, CommandGoesOutWithTwoCarriageReturnsAndItsReplyComesBackWhole) {
+    kwsim::SimOptions options;
+    options.Faults.Noise = true;   // noise before the prompt and between echoes has no effect
+    Connect(options);
+    ASSERT_EQ(SendDeviceCommand(Port, "id"), SendOk);
+    EXPECT_EQ(ReadDeviceLine(Port), "\nKW4170-123\r");
+    EXPECT_EQ(Sim->Received(), "\rid\r");
+
+    // A reply of a line feed, digits and CR, from the long reader too.
+    ASSERT_EQ(SendDeviceCommand(Port, "tn"), SendOk);
+    EXPECT_EQ(ReadDeviceLineLong(Port), "\n25.0\r");
+    // An empty command: CR, prompt, CR.
+    EXPECT_EQ(SendDeviceCommand(Port, ""), SendOk);
+    const std::string all = "\rid\r\rtn\r\r\r";
+    EXPECT_EQ(ReceivedSoon(all.size()), all);
+}
+
+TEST_F(SerialLink, NoPromptFailsAfterItsLimitHavingWrittenOnlyTheFirstCr) {
+    kwsim::SimOptions options;
+    options.Faults.NoPrompt = true;
+    Connect(options);
+    auto start = Clock::now();
+    EXPECT_EQ(SendDeviceCommand(Port, "ga"), SendNoPrompt);
+    long long ms = MsSince(start);
+    EXPECT_GE(ms, 5000);
+    EXPECT_LE(ms, 5000 + 2000 + 2000);
+    EXPECT_EQ(Sim->Received(), "\r");
+}
+
+TEST_F(SerialLink, MissingEchoStopsTheTextAtThatCharacter) {
+    kwsim::SimOptions options;
+    options.Faults.EchoLimit = 2;
+    Connect(options);
+    auto start = Clock::now();
+    EXPECT_EQ(SendDeviceCommand(Port, "cn 12"), SendNoEcho);
+    EXPECT_GE(MsSince(start), 1000);
+    // Two characters echoed, the third written and never echoed, the rest held back.
+    EXPECT_EQ(Sim->Received(), "\rcn ");
+    // The device's half line does not spoil the next exchange.
+    Sim->WithDevice([](kwsim::SimDevice& d) { d.Options().Faults.EchoLimit = -1; });
+    EXPECT_EQ(SendDeviceCommand(Port, "id"), SendOk);
+    EXPECT_EQ(ReadDeviceLine(Port), "\nKW4170-123\r");
+}
+
+TEST_F(SerialLink, ReplyLimitsShortAndLong) {
+    kwsim::SimOptions options;
+    options.Faults.ReplyDelayMs = 4000;   // past the short limit, within the long one
+    Connect(options);
+    ASSERT_EQ(SendDeviceCommand(Port, "tn"), SendOk);
+    auto start = Clock::now();
+    EXPECT_EQ(ReadDeviceLine(Port), "");
+    EXPECT_GE(MsSince(start), 3000);
+
+    ASSERT_EQ(SendDeviceCommand(Port, "tn"), SendOk);
+    start = Clock::now();
+    EXPECT_EQ(ReadDeviceLineLong(Port), "\n25.0\r");
+    EXPECT_GE(MsSince(start), 3500);
+
+    // A line that never ends gives nothing, however much of it came.
+    Sim->WithDevice([](kwsim::SimDevice& d) {
+        d.Options().Faults.ReplyDelayMs = 0;
+        d.Options().Faults.NoReplyCr = true;
+    });
+    ASSERT_EQ(SendDeviceCommand(Port, "tn"), SendOk);
+    EXPECT_EQ(ReadDeviceLine(Port), "");
+}
+
+TEST_F(SerialLink, OverlongReplyLineIsNoReply) {
+    kwsim::SimOptions options;
+    options.Faults.ReplyPadding = MaxReplyLine + 10;
+    Connect(options);
+    ASSERT_EQ(SendDeviceCommand(Port, "tn"), SendOk);
+    EXPECT_EQ(ReadDeviceLine(Port), "");
+    Sim->WithDevice([](kwsim::SimDevice& d) { d.Options().Faults.ReplyPadding = MaxReplyLine - 20; });
+    ASSERT_EQ(SendDeviceCommand(Port, "tn"), SendOk);
+    EXPECT_EQ(ReadDeviceLine(Port).Length(), 1 + 4 + MaxReplyLine - 20 + 1);
+}
+
+TEST_F(SerialLink, VanishedLineEndsEveryWaitWithItsFailure) {
+    kwsim::SimOptions options;
+    options.Faults.HangupCommand = "ga";
+    Connect(options);
+    ASSERT_EQ(SendDeviceCommand(Port, "ga"), SendOk);   // the line goes when the device gets the CR
+    auto start = Clock::now();
+    EXPECT_EQ(ReadDeviceLineLong(Port), "");
+    EXPECT_LT(MsSince(start), 5000);                     // not the 30 s limit
+    start = Clock::now();
+    EXPECT_EQ(SendDeviceCommand(Port, "id"), SendNoPrompt);
+    EXPECT_LT(MsSince(start), 4900);                     // ends at the failed read, before the prompt limit
+    char buffer[16];
+    EXPECT_EQ(ReadWaitingBytes(Port, buffer, sizeof buffer), -1);
+}
+
+TEST(SerialPortOpen, PortsThatDoNotExistGiveTheInvalidHandle) {
+    EXPECT_EQ(OpenComPort(0, 115200), INVALID_HANDLE_VALUE);
+    EXPECT_EQ(OpenComPort(98, 115200), INVALID_HANDLE_VALUE);
+    CloseComPort(INVALID_HANDLE_VALUE);   // harmless
+}
+
+}  // namespace

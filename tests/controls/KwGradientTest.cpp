@@ -1,0 +1,205 @@
+// Gradient painting, bitmaps (transparent, tiled, flipped) and trapezoid geometry.
+#include "controls/KwGrafx.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace KwCommon;
+
+namespace {
+std::unique_ptr<TBitmap> Surface(int w, int h, TColor background) {
+    auto b = std::make_unique<TBitmap>();
+    b->SetPixelFormat(pf24bit);
+    b->SetSize(w, h);
+    b->Canvas()->Brush()->SetColor(background);
+    b->Canvas()->FillRect(TRect(0, 0, w, h));
+    return b;
+}
+// The red channel along a row or down a column.
+std::vector<int> RedAlongRow(TBitmap* b, int y) {
+    std::vector<int> v;
+    for (int x = 0; x < b->Width(); ++x) v.push_back(ColorToRGB(b->Canvas()->Pixels(x, y)) & 0xFF);
+    return v;
+}
+std::vector<int> RedDownColumn(TBitmap* b, int x) {
+    std::vector<int> v;
+    for (int y = 0; y < b->Height(); ++y) v.push_back(ColorToRGB(b->Canvas()->Pixels(x, y)) & 0xFF);
+    return v;
+}
+bool AllPixels(TBitmap* b, const TRect& r, TColor c) {
+    for (int y = r.Top; y < r.Bottom; ++y)
+        for (int x = r.Left; x < r.Right; ++x)
+            if (ColorToRGB(b->Canvas()->Pixels(x, y)) != ColorToRGB(c)) return false;
+    return true;
+}
+const TGradientDirection AllDirections[] = {gdDiagonalUp,   gdDiagonalDown,   gdHorizontalEnd, gdHorizontalCenter,
+                                            gdHorizontalBox, gdVerticalEnd,   gdVerticalCenter, gdVerticalBox,
+                                            gdSquareBox,    gdBigSquareBox};
+}  // namespace
+
+TEST(KwGradient, LinearStepsInFixedPointFromTheFarEnd) {
+    // Black to red across 8 columns: 255 - k * 31.875, truncated, from the right.
+    auto b = Surface(8, 3, clWhite);
+    PaintGradient(b->Canvas(), TRect(0, 0, 8, 3), gdVerticalEnd, clBlack, clRed);
+    EXPECT_EQ(RedAlongRow(b.get(), 0), (std::vector<int>{31, 63, 95, 127, 159, 191, 223, 255}));
+    EXPECT_EQ(RedAlongRow(b.get(), 2), RedAlongRow(b.get(), 0));
+
+    // Centre split: the stop colour on the split row, the start colour toward both edges.
+    auto c = Surface(3, 5, clWhite);
+    PaintGradient(c->Canvas(), TRect(0, 0, 3, 5), gdHorizontalCenter, clBlack, clRed);
+    EXPECT_EQ(RedDownColumn(c.get(), 1), (std::vector<int>{85, 170, 255, 127, 0}));
+}
+
+TEST(KwGradient, CentreGradientsOnOneAndTwoPixelExtents) {
+    struct Case {
+        int W;
+        std::vector<int> Red;
+    } cases[] = {{1, {255}}, {2, {127, 255}}};
+    for (const Case& c : cases) {
+        auto b = Surface(c.W, 4, clWhite);
+        PaintGradient(b->Canvas(), TRect(0, 0, c.W, 4), gdVerticalCenter, clBlack, clRed);
+        EXPECT_EQ(RedAlongRow(b.get(), 0), c.Red) << c.W;
+        EXPECT_EQ(RedAlongRow(b.get(), 3), c.Red) << c.W;
+        auto h = Surface(4, c.W, clWhite);
+        PaintGradient(h->Canvas(), TRect(0, 0, 4, c.W), gdHorizontalCenter, clBlack, clRed);
+        EXPECT_EQ(RedDownColumn(h.get(), 2), c.Red) << c.W;
+    }
+}
+
+TEST(KwGradient, DegenerateAreasAndEqualColours) {
+    for (TGradientDirection d : AllDirections) {
+        auto b = Surface(20, 12, clWhite);
+        PaintGradient(b->Canvas(), TRect(2, 2, 18, 10), d, clNavy, clNavy);
+        EXPECT_TRUE(AllPixels(b.get(), TRect(2, 2, 18, 10), clNavy)) << int(d);
+        EXPECT_TRUE(AllPixels(b.get(), TRect(0, 0, 20, 2), clWhite)) << int(d);
+
+        auto z = Surface(10, 10, clWhite);
+        PaintGradient(z->Canvas(), TRect(3, 3, 3, 9), d, clBlack, clRed);
+        PaintGradient(z->Canvas(), TRect(3, 3, 9, 3), d, clBlack, clRed);
+        EXPECT_TRUE(AllPixels(z.get(), TRect(0, 0, 10, 10), clWhite)) << int(d);
+    }
+    // Box gradients on areas under 5 wide or at most 4 high are the start colour.
+    for (TGradientDirection d : {gdHorizontalBox, gdVerticalBox, gdSquareBox, gdBigSquareBox}) {
+        for (TRect r : {TRect(0, 0, 4, 10), TRect(0, 0, 10, 4)}) {
+            auto b = Surface(10, 10, clWhite);
+            PaintGradient(b->Canvas(), r, d, clLime, clRed);
+            EXPECT_TRUE(AllPixels(b.get(), r, clLime)) << int(d);
+        }
+    }
+    // An inverted rect paints its absolute size at its Left and Top.
+    auto inv = Surface(10, 10, clWhite);
+    PaintGradient(inv->Canvas(), TRect(4, 4, 1, 1), gdVerticalEnd, clRed, clRed);
+    EXPECT_TRUE(AllPixels(inv.get(), TRect(4, 4, 7, 7), clRed));
+    EXPECT_TRUE(AllPixels(inv.get(), TRect(0, 0, 4, 4), clWhite));
+}
+
+TEST(KwGradient, BoxAndDiagonalShapesPutTheColoursWhereTheyBelong) {
+    auto b = Surface(21, 11, clWhite);
+    PaintGradient(b->Canvas(), TRect(0, 0, 21, 11), gdSquareBox, clBlack, clRed);
+    EXPECT_EQ(ColorToRGB(b->Canvas()->Pixels(10, 5)), ColorToRGB(clRed));  // stop in the centre
+    EXPECT_LT(ColorToRGB(b->Canvas()->Pixels(0, 0)) & 0xFF, 40);           // start at the edge
+    // Mirrored into all four quarters.
+    EXPECT_EQ(b->Canvas()->Pixels(2, 3), b->Canvas()->Pixels(18, 7));
+    EXPECT_EQ(b->Canvas()->Pixels(2, 3), b->Canvas()->Pixels(18, 3));
+
+    auto d = Surface(20, 20, clWhite);
+    PaintGradient(d->Canvas(), TRect(0, 0, 20, 20), gdDiagonalUp, clBlack, clRed);
+    const int lowerLeft = ColorToRGB(d->Canvas()->Pixels(0, 19)) & 0xFF;
+    const int upperRight = ColorToRGB(d->Canvas()->Pixels(19, 0)) & 0xFF;
+    EXPECT_LT(lowerLeft, 40);
+    EXPECT_GT(upperRight, 215);
+    EXPECT_EQ(ColorToRGB(d->Canvas()->Pixels(19, 19)) & 0xFF00, 0);  // no foreign colour
+}
+
+TEST(KwGradient, FlipSwapsRows) {
+    auto b = Surface(3, 4, clWhite);
+    b->Canvas()->SetPixels(1, 0, clRed);
+    b->Canvas()->SetPixels(2, 3, clBlue);
+    FlipBitmap(b.get());
+    EXPECT_EQ(ColorToRGB(b->Canvas()->Pixels(1, 3)), ColorToRGB(clRed));
+    EXPECT_EQ(ColorToRGB(b->Canvas()->Pixels(2, 0)), ColorToRGB(clBlue));
+    EXPECT_EQ(ColorToRGB(b->Canvas()->Pixels(1, 0)), ColorToRGB(clWhite));
+    auto one = Surface(3, 1, clWhite);
+    one->Canvas()->SetPixels(0, 0, clRed);
+    FlipBitmap(one.get());
+    EXPECT_EQ(ColorToRGB(one->Canvas()->Pixels(0, 0)), ColorToRGB(clRed));
+}
+
+TEST(KwGradient, TrapezoidGeometry) {
+    TTrap t;
+    SetTrapezoid(t, TRect(0, 0, 100, 50), 40, tsCenter, dirUp, tdLargeToSmall);
+    EXPECT_EQ(t.P0, TPoint(30, 0));
+    EXPECT_EQ(t.P1, TPoint(70, 0));
+    EXPECT_EQ(t.P2, TPoint(100, 50));
+    EXPECT_EQ(t.P3, TPoint(0, 50));
+    // A short side longer than the rect gives the rectangle itself.
+    SetTrapezoid(t, TRect(10, 10, 60, 30), 500, tsRight, dirRight, tdSmallToLarge);
+    EXPECT_EQ(t.P0, TPoint(10, 10));
+    EXPECT_EQ(t.P1, TPoint(60, 10));
+    EXPECT_EQ(t.P2, TPoint(60, 30));
+    EXPECT_EQ(t.P3, TPoint(10, 30));
+
+    EXPECT_EQ(Intersect({0, 0}, {10, 20}, {5, 0}, dirRight), TPoint(5, 10));
+    EXPECT_EQ(Intersect({0, 0}, {20, 10}, {0, 5}, dirUp), TPoint(10, 5));
+    // Edges parallel to the cutting line keep their coordinate instead of dividing by zero.
+    EXPECT_EQ(Intersect({4, 0}, {4, 9}, {7, 0}, dirLeft), TPoint(7, 9));
+    EXPECT_EQ(Intersect({0, 3}, {9, 3}, {0, 6}, dirDown), TPoint(9, 6));
+
+    TTrap w{{0, 0}, {100, 0}, {60, 50}, {40, 50}};
+    const TTrap cut = AdjustTrapezoid(w, TRect(0, 10, 100, 40), dirUp);
+    EXPECT_EQ(cut.P0, TPoint(8, 10));
+    EXPECT_EQ(cut.P1, TPoint(92, 10));
+    InflateTrapezoid(w, 2);
+    EXPECT_EQ(w.P0, TPoint(-2, -2));
+    EXPECT_EQ(w.P2, TPoint(62, 52));
+}
+
+TEST(KwGradient, TransparentAndTiledBitmaps) {
+    // A 3 x 2 pattern: black is the transparent colour.
+    auto pattern = Surface(3, 2, clBlack);
+    pattern->Canvas()->SetPixels(1, 0, clRed);
+    pattern->Canvas()->SetPixels(2, 1, clBlue);
+    auto letters = [](TBitmap* b, int y) {
+        std::string s;
+        for (int x = 0; x < b->Width(); ++x) {
+            const auto c = ColorToRGB(b->Canvas()->Pixels(x, y));
+            s += c == ColorToRGB(clRed) ? 'r' : c == ColorToRGB(clBlue) ? 'b' : c == ColorToRGB(clBlack) ? 'k' : '.';
+        }
+        return s;
+    };
+    auto t = Surface(7, 3, clWhite);
+    TileTransparentBitmap(t->Canvas(), pattern.get(), TRect(0, 0, 7, 3), clBlack);
+    EXPECT_EQ(letters(t.get(), 0), ".r..r..");
+    EXPECT_EQ(letters(t.get(), 1), "..b..b.");
+    EXPECT_EQ(letters(t.get(), 2), ".r..r..");
+
+    auto plain = Surface(7, 3, clWhite);
+    TileBitmap(plain->Canvas(), pattern.get(), TRect(0, 0, 7, 3));
+    EXPECT_EQ(letters(plain.get(), 0), "krkkrkk");
+    EXPECT_EQ(letters(plain.get(), 2), "krkkrkk");
+
+    // Tiles of neighbouring areas line up with the canvas origin.
+    auto realized = Surface(7, 3, clWhite);
+    TileRealizedBitmap(realized->Canvas(), pattern.get(), TRect(1, 1, 7, 3));
+    EXPECT_EQ(letters(realized.get(), 1), ".kbkkbk");
+    EXPECT_EQ(letters(realized.get(), 2), ".rkkrkk");
+
+    auto stretched = Surface(6, 4, clWhite);
+    StretchTransparentBitmap(stretched->Canvas(), pattern.get(), TRect(0, 0, 6, 4), clBlack);
+    EXPECT_EQ(letters(stretched.get(), 0), "..rr..");
+    EXPECT_EQ(letters(stretched.get(), 3), "....bb");
+}
+
+TEST(KwGradient, LoweredTrapezoidBorderIsDarkUpperLeftAndLightLowerRight) {
+    auto b = Surface(10, 10, clRed);
+    const TTrap t{{0, 0}, {10, 0}, {10, 10}, {0, 10}};
+    DrawTrapezoidBorder(b->Canvas(), t, tbsLowered, 1);
+    EXPECT_EQ(ColorToRGB(b->Canvas()->Pixels(0, 5)), ColorToRGB(clBtnShadow));
+    EXPECT_EQ(ColorToRGB(b->Canvas()->Pixels(5, 0)), ColorToRGB(clBtnShadow));
+    EXPECT_EQ(ColorToRGB(b->Canvas()->Pixels(9, 5)), ColorToRGB(clBtnHighlight));
+    EXPECT_EQ(ColorToRGB(b->Canvas()->Pixels(5, 9)), ColorToRGB(clBtnHighlight));
+    EXPECT_EQ(ColorToRGB(b->Canvas()->Pixels(5, 5)), ColorToRGB(clRed));
+}

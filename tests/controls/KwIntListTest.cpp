@@ -1,0 +1,149 @@
+// The integer list: range, sorting, duplicates policy, streaming.
+#include "controls/KwIntList.h"
+
+#include "platform/ComponentStream.h"
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <vector>
+
+namespace {
+std::vector<int> Values(const TKwIntegerList& l) {
+    std::vector<int> v;
+    for (int i = 0; i < l.Count(); ++i) v.push_back(l[i]);
+    return v;
+}
+void Fill(TKwIntegerList& l, std::initializer_list<int> values) {
+    for (int v : values) l.Add(v);
+}
+}  // namespace
+
+TEST(KwIntegerList, NewListAcceptsAnyValueAndRangeViolationsLeaveItUnchanged) {
+    TKwIntegerList l;
+    Fill(l, {-2147483647 - 1, 0, 2147483647});
+    EXPECT_EQ(l.Count(), 3);
+
+    TKwIntegerList r;
+    r.SetMax(10);
+    Fill(r, {0, 7});
+    try {
+        r.Add(11);
+        FAIL() << "no range error";
+    } catch (const EOutOfRange& e) {
+        EXPECT_EQ(e.Message, "Value must be within 0..10");
+    }
+    try {
+        r.SetMax(5);
+        FAIL() << "no range error";
+    } catch (const EOutOfRange& e) {
+        EXPECT_EQ(e.Message, "Unable to set new maximum value.\rList contains values above 5");
+    }
+    EXPECT_THROW(r.SetMin(1), EOutOfRange);
+    EXPECT_THROW(r.SetItem(0, 99), EOutOfRange);
+    EXPECT_EQ(Values(r), (std::vector<int>{0, 7}));
+    EXPECT_EQ(r.Max(), 10);
+    // Raising the minimum above the maximum drags the maximum along.
+    TKwIntegerList e;
+    e.SetMin(20);
+    EXPECT_EQ(e.Max(), 20);
+}
+
+TEST(KwIntegerList, SortedAddFollowsTheDuplicatesPolicy) {
+    struct Case {
+        TDuplicates Policy;
+        int Index;
+        std::vector<int> After;
+    } cases[] = {
+        {dupIgnore, 1, {1, 3, 5}},
+        {dupAccept, 1, {1, 3, 3, 5}},
+    };
+    for (const Case& c : cases) {
+        TKwIntegerList l;
+        l.SetSorted(true);
+        l.SetDuplicates(c.Policy);
+        Fill(l, {5, 1, 3});
+        EXPECT_EQ(l.Add(3), c.Index);
+        EXPECT_EQ(Values(l), c.After);
+    }
+    TKwIntegerList l;
+    l.SetSorted(true);
+    l.SetDuplicates(dupError);
+    Fill(l, {5, 1, 3});
+    try {
+        l.Add(3);
+        FAIL() << "duplicate accepted";
+    } catch (const EListError& e) {
+        EXPECT_EQ(e.Message, "Duplicates not allowed");
+    }
+    EXPECT_EQ(l.Add(4), 2);
+    EXPECT_EQ(Values(l), (std::vector<int>{1, 3, 4, 5}));
+}
+
+TEST(KwIntegerList, UnsortedDuplicateIsDroppedAndAnswersWithAnIndexThatExists) {
+    TKwIntegerList l;
+    Fill(l, {4, 8, 6});
+    const int index = l.Add(8);
+    EXPECT_EQ(l.Count(), 3);
+    ASSERT_LT(index, l.Count());
+    EXPECT_EQ(l[index], 8);
+}
+
+TEST(KwIntegerList, InsertAndSetItemKeepASortedListSorted) {
+    TKwIntegerList u;
+    Fill(u, {1, 2});
+    u.Insert(2, 9);  // at the count: appends
+    u.Insert(0, 0);
+    EXPECT_EQ(Values(u), (std::vector<int>{0, 1, 2, 9}));
+    EXPECT_THROW(u.Insert(6, 1), EListError);
+    EXPECT_THROW(u.Delete(4), EListError);
+
+    TKwIntegerList s;
+    Fill(s, {9, 1, 5, 3, 7});
+    s.SetSorted(true);
+    EXPECT_EQ(Values(s), (std::vector<int>{1, 3, 5, 7, 9}));
+    try {
+        s.Insert(0, 4);
+        FAIL() << "insert into sorted list";
+    } catch (const EListError& e) {
+        EXPECT_EQ(e.Message, "Operation not allowed on sorted list");
+    }
+    s.SetItem(0, 8);
+    EXPECT_EQ(Values(s), (std::vector<int>{3, 5, 7, 8, 9}));
+    EXPECT_EQ(s.IndexOf(8), 3);
+    s.SetItem(4, 0);
+    EXPECT_EQ(Values(s), (std::vector<int>{0, 3, 5, 7, 8}));
+}
+
+TEST(KwIntegerList, StreamsOnlyWhatDiffersFromDefaultsAndReloadsThroughAdd) {
+    TKwIntegerList l;
+    Fill(l, {4, 8});
+    TMemoryStream m;
+    {
+        TWriter w(&m, 1024);
+        w.WriteListBegin();
+        w.WriteProperties(&l);
+        w.WriteListEnd();
+    }
+    const std::string bytes(static_cast<const char*>(m.Memory()), static_cast<std::size_t>(m.Size()));
+    EXPECT_NE(bytes.find("Integers"), std::string::npos);
+    EXPECT_EQ(bytes.find("Min"), std::string::npos);
+    EXPECT_EQ(bytes.find("Max"), std::string::npos);
+
+    m.SetPosition(0);
+    TKwIntegerList back;
+    back.SetSorted(true);
+    back.Add(100);  // replaced by what the stream holds
+    {
+        TReader r(&m, 1024);
+        r.ReadListBegin();
+        while (!r.EndOfList()) r.ReadProperty(&back);
+        r.ReadListEnd();
+    }
+    EXPECT_EQ(Values(back), (std::vector<int>{4, 8}));
+    EXPECT_TRUE(back.Equals(&l));
+
+    TKwIntegerList copy;
+    copy.Assign(&l);
+    EXPECT_TRUE(copy.Equals(&l));
+}

@@ -1,0 +1,101 @@
+// The settings store: back-end choice, default locations, registry section
+// values, and writes that fail.
+#include "controls/KwRegIni.h"
+
+#include "platform/Classes.h"
+#include "platform/Files.h"
+#include "platform/Forms.h"
+#include "platform/Registry.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+
+namespace {
+class KwRegIniTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/kwregini-XXXXXX";
+        Dir = mkdtemp(tmpl);
+        SetRegistryFileName((Dir + "/registry.dat").c_str());
+    }
+    void TearDown() override {
+        SetRegistryFileName("");
+        std::system(("rm -rf " + Dir).c_str());
+    }
+    std::string Dir;
+};
+}  // namespace
+
+TEST_F(KwRegIniTest, EmptyIniPathIsTheProgramsIniFile) {
+    TKwRegIniFile store(nullptr);
+    store.WriteInteger("S", "K", 7);
+    const AnsiString expected = ChangeFileExt(ParamStr(0), ".ini");
+    EXPECT_EQ(store.Path(), expected);
+    ASSERT_TRUE(FileExists(expected));
+    EXPECT_EQ(TIniFile(expected).ReadInteger("S", "K", 0), 7);
+    DeleteFile(expected);
+}
+
+TEST_F(KwRegIniTest, SwitchingTheBackEndTakesEffectAtTheNextOperation) {
+    const AnsiString ini = (Dir + "/settings.ini").c_str();
+    TKwRegIniFile store(nullptr);
+    store.SetPath(ini);
+    store.WriteString("Colors", "A", "ini");
+    store.SetPathType(ptRegistry);
+    store.SetPath("\\Software\\KwTest");
+    store.WriteString("Colors", "A", "registry");
+    EXPECT_EQ(TIniFile(ini).ReadString("Colors", "A", ""), "ini");
+    TRegIniFile reg("\\Software\\KwTest");
+    EXPECT_EQ(reg.ReadString("Colors", "A", ""), "registry");
+    EXPECT_EQ(store.ReadString("Colors", "A", ""), "registry");
+    // Setting a property to its own value does not reopen.
+    store.SetPathType(ptRegistry);
+    EXPECT_EQ(store.Path(), "\\Software\\KwTest");
+}
+
+TEST_F(KwRegIniTest, EmptyRegistryPathFollowsTheApplicationTitle) {
+    const AnsiString saved = Application->Title;
+    Application->Title = "Tester";
+    TKwRegIniFile store(nullptr);
+    store.SetPathType(ptRegistry);
+    store.WriteInteger("Frame", "Style", 3);
+    Application->Title = saved;
+    EXPECT_EQ(store.Path(), "\\Software\\Temp\\Tester");
+    TRegistry reg;
+    ASSERT_TRUE(reg.OpenKeyReadOnly("\\Software\\Temp\\Tester\\Frame"));
+    EXPECT_EQ(reg.ReadInteger("Style"), 3);
+}
+
+TEST_F(KwRegIniTest, RegistrySectionValuesAreSortedAndTyped) {
+    {
+        TRegistry reg;
+        ASSERT_TRUE(reg.OpenKey("\\Software\\KwTest\\Sec", true));
+        const unsigned char data[] = {1, 171};
+        reg.WriteBinaryData("Data", data, 2);
+        reg.WriteInteger("Count", 5);
+        reg.WriteString("Name", "abc");
+    }
+    TKwRegIniFile store(nullptr);
+    store.SetPathType(ptRegistry);
+    store.SetPath("\\Software\\KwTest");
+    TStringList lines;
+    lines.Add("old");
+    store.ReadSectionValues("Sec", &lines);
+    ASSERT_EQ(lines.Count(), 3);
+    EXPECT_EQ(lines[0], "Count=5");
+    EXPECT_EQ(lines[1], "Data=01 AB ");
+    EXPECT_EQ(lines[2], "Name=abc");
+    // A missing section leaves the caller's list as it was.
+    store.ReadSectionValues("Missing", &lines);
+    EXPECT_EQ(lines.Count(), 3);
+}
+
+TEST_F(KwRegIniTest, AFailedWriteRaises) {
+    TKwRegIniFile store(nullptr);
+    store.SetPath((Dir + "/no-such-folder/settings.ini").c_str());
+    EXPECT_THROW(store.WriteString("S", "K", "v"), Exception);
+    EXPECT_THROW(store.WriteInteger("S", "K", 1), Exception);
+}

@@ -1,0 +1,45 @@
+// Element details of the visual-style service and the library's load counting.
+#include "controls/KwThemes.h"
+
+#include <gtest/gtest.h>
+
+TEST(KwThemes, ValuesMapToPartAndState) {
+    struct Case {
+        TThemedElement Element;
+        int Ordinal, Part, State;
+    } cases[] = {
+        {teButton, 3, 1, 2},       // push button, hot
+        {teStatus, 4, 3, 1},       // gripper
+        {teEdit, 1, 0, 2},         // root
+        {teEdit, 0, 0, 1},         // don't care
+        {teButton, 29, 5, 1},      // user button
+        {teProgress, 4, 3, 1},     // chunk
+        {teProgress, 5, 4, 1},     // vertical chunk
+        {teComboBox, 2, 1, 1},     // drop-down button, normal
+        {teWindow, 116, 37, 1},    // the last window part
+        {teScrollBar, 51, 10, 2},  // size box
+    };
+    for (const Case& c : cases) {
+        const TThemedElementDetails d = GetElementDetails(c.Element, c.Ordinal);
+        EXPECT_EQ(d.Element, c.Element);
+        EXPECT_EQ(d.Part, c.Part) << int(c.Element) << ":" << c.Ordinal;
+        EXPECT_EQ(d.State, c.State) << int(c.Element) << ":" << c.Ordinal;
+    }
+    // The header pin group of the explorer bar has states 1 .. 6.
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(GetElementDetails(teExplorerBar, 8 + i).State, i + 1);
+    EXPECT_EQ(GetElementDetails(teExplorerBar, 13).Part, 3);
+
+    const int counts[] = {30, 3, 6, 10, 33, 13, 11, 10, 18, 6, 18, 52,
+                          18, 17, 5, 44, 5, 3, 38, 13, 36, 4, 10, 117};
+    for (int e = 0; e < ThemedElementCount; ++e)
+        EXPECT_EQ(ThemedValueCount(static_cast<TThemedElement>(e)), counts[e]) << e;
+}
+
+TEST(KwThemes, NoStyleLibraryAndBalancedCounting) {
+    EXPECT_FALSE(KwThemesEnabled());
+    const int before = ThemeLibraryReferenceCount();
+    EXPECT_FALSE(InitThemeLibrary());
+    EXPECT_EQ(ThemeLibraryReferenceCount(), before + 1);
+    for (int i = 0; i < before + 3; ++i) FreeThemeLibrary();
+    EXPECT_EQ(ThemeLibraryReferenceCount(), 0);
+}
