@@ -4,6 +4,7 @@
 
 #include "platform/ComponentStream.h"
 #include "platform/Files.h"
+#include "platform/SysUtils.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -19,15 +20,6 @@
 namespace {
 
 AnsiString IntText(Int64 v) { return AnsiString(std::to_string(v)); }
-
-char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
-bool SameName(const AnsiString& a, const AnsiString& b) {
-    if (a.Length() != b.Length()) return false;
-    for (int i = 0; i < a.Length(); ++i)
-        if (AsciiUpper(a.data()[i]) != AsciiUpper(b.data()[i])) return false;
-    return true;
-}
 
 // Upper case of a code page 1251 byte: Latin and Cyrillic letters.
 unsigned char Fold1251(unsigned char c) {
@@ -232,7 +224,7 @@ void TComponent::DestroyComponents() {
 TComponent* TComponent::FindComponent(const AnsiString& AName) const {
     if (AName.IsEmpty()) return nullptr;
     for (TComponent* c : FComponents)
-        if (SameName(c->FName, AName)) return c;
+        if (SameText(c->FName, AName)) return c;
     return nullptr;
 }
 
@@ -250,7 +242,7 @@ void TComponent::SetName(const AnsiString& NewName) {
 }
 
 void TComponent::ValidateRename(TComponent* AComponent, const AnsiString& CurName, const AnsiString& NewName) {
-    if (AComponent && !SameName(CurName, NewName) && AComponent->FOwner == this) {
+    if (AComponent && !SameText(CurName, NewName) && AComponent->FOwner == this) {
         TComponent* other = FindComponent(NewName);
         if (other && other != AComponent)
             throw EComponentError("A component named " + NewName + " already exists");

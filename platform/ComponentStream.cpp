@@ -2,6 +2,8 @@
 // the binary and the text form, and the compiled-in form resources.
 #include "platform/ComponentStream.h"
 
+#include "platform/SysUtils.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -15,21 +17,6 @@
 namespace {
 
 AnsiString IntText(Int64 v) { return AnsiString(std::to_string(v)); }
-
-char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
-bool SameName(const AnsiString& a, const AnsiString& b) {
-    if (a.Length() != b.Length()) return false;
-    for (int i = 0; i < a.Length(); ++i)
-        if (AsciiUpper(a.data()[i]) != AsciiUpper(b.data()[i])) return false;
-    return true;
-}
-
-std::string UpperKey(const AnsiString& s) {
-    std::string k = s.str();
-    for (char& c : k) c = AsciiUpper(c);
-    return k;
-}
 
 [[noreturn]] void InvalidStream() { throw EReadError("Invalid stream format"); }
 
@@ -482,13 +469,13 @@ TClass TReader::FindComponentClass(const AnsiString& ClassName) {
 }
 
 void TReader::DefineProperty(const AnsiString& Name, const TReaderProc& ReadData, const TWriterProc&, bool) {
-    if (FPropHandled || !ReadData || !SameName(Name, FPropName)) return;
+    if (FPropHandled || !ReadData || !SameText(Name, FPropName)) return;
     FPropHandled = true;
     ReadData(this);
 }
 
 void TReader::DefineBinaryProperty(const AnsiString& Name, const TStreamProc& ReadData, const TStreamProc&, bool) {
-    if (FPropHandled || !ReadData || !SameName(Name, FPropName)) return;
+    if (FPropHandled || !ReadData || !SameText(Name, FPropName)) return;
     FPropHandled = true;
     if (NextValue() != vaBinary) {
         if (PropertyError("Invalid property value")) SkipValue();
@@ -764,7 +751,7 @@ namespace {
 // component of the root (or the root itself), "A.B" component B of A.
 TComponent* ResolveReference(TComponent* root, const AnsiString& path) {
     if (!root) return nullptr;
-    if (SameName(path, "Owner")) return root;
+    if (SameText(path, "Owner")) return root;
     TComponent* current = nullptr;
     AnsiString rest = path;
     while (!rest.IsEmpty()) {
@@ -773,7 +760,7 @@ TComponent* ResolveReference(TComponent* root, const AnsiString& path) {
         rest = dot > 0 ? rest.SubString(dot + 1, rest.Length() - dot) : AnsiString();
         if (!current) {
             current = root->FindComponent(part);
-            if (!current && SameName(root->Name(), part)) current = root;
+            if (!current && SameText(root->Name(), part)) current = root;
         } else {
             current = current->FindComponent(part);
         }
@@ -1082,13 +1069,13 @@ void TWriter::WriteBoolean(bool Value) { WriteValue(Value ? vaTrue : vaFalse); }
 void TWriter::WriteChar(char Value) { WriteString(AnsiString(Value)); }
 
 void TWriter::WriteIdent(const AnsiString& Ident) {
-    if (SameName(Ident, "False"))
+    if (SameText(Ident, "False"))
         WriteValue(vaFalse);
-    else if (SameName(Ident, "True"))
+    else if (SameText(Ident, "True"))
         WriteValue(vaTrue);
-    else if (SameName(Ident, "nil"))
+    else if (SameText(Ident, "nil"))
         WriteValue(vaNil);
-    else if (SameName(Ident, "Null"))
+    else if (SameText(Ident, "Null"))
         WriteValue(vaNull);
     else {
         WriteValue(vaIdent);
@@ -1324,7 +1311,7 @@ std::string TextName(const AnsiString& name, bool dotted) {
 // A property name must not read as a word of the text form's structure.
 std::string PropertyTextName(const AnsiString& name) {
     for (const char* word : {"object", "inherited", "inline", "end", "item"})
-        if (SameName(name, word)) InvalidStream();
+        if (SameText(name, word)) InvalidStream();
     return TextName(name, true);
 }
 
@@ -1561,7 +1548,7 @@ public:
         Next();
         return s;
     }
-    bool IsSymbol(const char* word) const { return Kind == tokSymbol && SameName(AnsiString(Token), AnsiString(word)); }
+    bool IsSymbol(const char* word) const { return Kind == tokSymbol && SameText(AnsiString(Token), AnsiString(word)); }
 
     // Hex digits up to the closing brace.
     std::string ReadHexBlock() {
@@ -1836,8 +1823,8 @@ private:
         case tokSymbol: {
             std::string ident = P.Token;
             P.Next();
-            if (SameName(AnsiString(ident), "INF") || SameName(AnsiString(ident), "NAN"))
-                W.WriteFloat(SameName(AnsiString(ident), "INF") ? HUGE_VALL : std::numeric_limits<long double>::quiet_NaN());
+            if (SameText(AnsiString(ident), "INF") || SameText(AnsiString(ident), "NAN"))
+                W.WriteFloat(SameText(AnsiString(ident), "INF") ? HUGE_VALL : std::numeric_limits<long double>::quiet_NaN());
             else
                 W.WriteIdent(AnsiString(ident));
             return;
@@ -1972,7 +1959,7 @@ TResources& Resources() {
 const char* FindFormResource(const AnsiString& name) {
     TResources& r = Resources();
     std::lock_guard<std::mutex> lock(r.Lock);
-    auto it = r.Texts.find(UpperKey(name));
+    auto it = r.Texts.find(UpperCase(name).str());
     return it == r.Texts.end() ? nullptr : it->second;
 }
 
@@ -1981,7 +1968,7 @@ const char* FindFormResource(const AnsiString& name) {
 bool RegisterFormResource(const AnsiString& ResName, const char* Text) {
     TResources& r = Resources();
     std::lock_guard<std::mutex> lock(r.Lock);
-    r.Texts[UpperKey(ResName)] = Text;
+    r.Texts[UpperCase(ResName).str()] = Text;
     return true;
 }
 

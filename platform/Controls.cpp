@@ -63,6 +63,16 @@ int MulDivRound(int a, int b, int c) {
     return static_cast<int>(std::llround(static_cast<double>(a) * b / c));
 }
 
+// A window's bounds as its control keeps them: in the parent's client
+// coordinates for a child window, on the screen for a top-level one.
+TRect WindowBounds(HWND Handle) {
+    RECT wr;
+    ::GetWindowRect(Handle, &wr);
+    POINT tl{wr.left, wr.top};
+    if (HWND p = ::GetParent(Handle); p && (::GetWindowLong(Handle, GWL_STYLE) & WS_CHILD)) ::ScreenToClient(p, &tl);
+    return TRect(tl.x, tl.y, tl.x + (wr.right - wr.left), tl.y + (wr.bottom - wr.top));
+}
+
 }  // namespace
 
 // ===========================================================================
@@ -1773,26 +1783,14 @@ void TWinControl::WMKillFocus(TWMKillFocus& Message) { DefaultHandler(Message); 
 
 void TWinControl::WMSize(TWMSize& Message) {
     // Bounds from the window, then realign, then the resize event.
-    if (FHandle) {
-        RECT wr;
-        ::GetWindowRect(FHandle, &wr);
-        POINT tl{wr.left, wr.top};
-        if (HWND p = ::GetParent(FHandle); p && (::GetWindowLong(FHandle, GWL_STYLE) & WS_CHILD)) ::ScreenToClient(p, &tl);
-        UpdateBoundsRect(TRect(tl.x, tl.y, tl.x + (wr.right - wr.left), tl.y + (wr.bottom - wr.top)));
-    }
+    if (FHandle) UpdateBoundsRect(WindowBounds(FHandle));
     Realign();
     if (!ComponentState().Contains(csLoading) && ControlAlive(this)) Resize();
     (void)Message;
 }
 
 void TWinControl::WMMove(TWMMove& Message) {
-    if (FHandle) {
-        RECT wr;
-        ::GetWindowRect(FHandle, &wr);
-        POINT tl{wr.left, wr.top};
-        if (HWND p = ::GetParent(FHandle); p && (::GetWindowLong(FHandle, GWL_STYLE) & WS_CHILD)) ::ScreenToClient(p, &tl);
-        UpdateBoundsRect(TRect(tl.x, tl.y, tl.x + (wr.right - wr.left), tl.y + (wr.bottom - wr.top)));
-    }
+    if (FHandle) UpdateBoundsRect(WindowBounds(FHandle));
     (void)Message;
 }
 
@@ -1980,16 +1978,7 @@ void TGraphicControl::Dispatch(TMessage& Message) {
 
 void TGraphicControl::WMPaint(TWMPaint& Message) {
     if (!Message.DC()) return;
-    FCanvas->Lock();
-    FCanvas->SetHandle(Message.DC());
-    struct Unbind {
-        TCanvas* c;
-        ~Unbind() {
-            c->SetHandle(nullptr);
-            c->Unlock();
-        }
-    } unbind{FCanvas};
-    Paint();
+    PaintOnCanvas(FCanvas, Message.DC(), [this] { Paint(); });
 }
 
 KW_IMPLEMENT_CLASS(TCustomControl)
@@ -2007,15 +1996,19 @@ TCustomControl::~TCustomControl() {
 }
 
 void TCustomControl::PaintWindow(HDC DC) {
-    FCanvas->Lock();
-    FCanvas->SetHandle(DC);
+    PaintOnCanvas(FCanvas, DC, [this] { Paint(); });
+}
+
+void PaintOnCanvas(TCanvas* Canvas, HDC DC, const std::function<void()>& Paint) {
+    Canvas->Lock();
+    Canvas->SetHandle(DC);
     struct Unbind {
         TCanvas* c;
         ~Unbind() {
             c->SetHandle(nullptr);
             c->Unlock();
         }
-    } unbind{FCanvas};
+    } unbind{Canvas};
     Paint();
 }
 

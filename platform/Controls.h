@@ -570,6 +570,11 @@ private:
     HWND FWindowHandle = nullptr;
 };
 
+// Lends Canvas the DC of one paint, locked, for the span of Paint and takes it
+// back after, also when Paint throws: graphic controls, custom controls and
+// forms all paint so.
+void PaintOnCanvas(TCanvas* Canvas, HDC DC, const std::function<void()>& Paint);
+
 // The control a window belongs to, or nullptr.
 TWinControl* FindControl(HWND Handle);
 // The control under a screen point (windowed or graphic), or nullptr.

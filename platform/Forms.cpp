@@ -145,16 +145,7 @@ void TCustomForm::Deactivate() { OnDeactivate(this); }
 void TCustomForm::Paint() { OnPaint(this); }
 
 void TCustomForm::PaintWindow(HDC DC) {
-    FCanvas->Lock();
-    FCanvas->SetHandle(DC);
-    struct Unbind {
-        TCanvas* c;
-        ~Unbind() {
-            c->SetHandle(nullptr);
-            c->Unlock();
-        }
-    } unbind{FCanvas};
-    Paint();
+    PaintOnCanvas(FCanvas, DC, [this] { Paint(); });
 }
 
 void TCustomForm::CreateParams(TCreateParams& Params) {

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -187,6 +188,15 @@ void CheckStorable(const AnsiString& fileName, const AnsiString& section, const 
                                 "\": the name or value holds a line break or a reserved character");
 }
 
+// Adds name unless the list holds it already (names ignore ASCII case); the
+// first spelling stays. True when it was added.
+bool AddNewName(std::vector<AnsiString>& names, std::string_view name) {
+    for (const AnsiString& n : names)
+        if (SameAscii(n.view(), name)) return false;
+    names.emplace_back(name);
+    return true;
+}
+
 void FillList(TStrings* strings, const std::vector<AnsiString>& items) {
     if (!strings) return;
     strings->BeginUpdate();
@@ -205,6 +215,16 @@ int HexDigit(char c) {
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     return -1;
+}
+
+// A key's value as parse reads it; def when the key is missing, empty or
+// does not parse.
+template <class T>
+T ReadParsed(const TCustomIniFile& ini, const AnsiString& section, const AnsiString& ident, T def,
+             std::type_identity_t<bool (*)(const AnsiString&, T&)> parse) {
+    T value = 0;
+    const AnsiString text = ini.ReadString(section, ident, AnsiString());
+    return (!text.IsEmpty() && parse(text, value)) ? value : def;
 }
 
 }  // namespace
@@ -231,9 +251,7 @@ void TCustomIniFile::WriteBool(const AnsiString& section, const AnsiString& iden
 }
 
 double TCustomIniFile::ReadFloat(const AnsiString& section, const AnsiString& ident, double def) const {
-    double value = 0;
-    const AnsiString text = ReadString(section, ident, AnsiString());
-    return (!text.IsEmpty() && TryStrToFloat(text, value)) ? value : def;
+    return ReadParsed(*this, section, ident, def, TryStrToFloat);
 }
 
 void TCustomIniFile::WriteFloat(const AnsiString& section, const AnsiString& ident, double value) {
@@ -241,21 +259,15 @@ void TCustomIniFile::WriteFloat(const AnsiString& section, const AnsiString& ide
 }
 
 TDateTime TCustomIniFile::ReadDate(const AnsiString& section, const AnsiString& ident, TDateTime def) const {
-    TDateTime value = 0;
-    const AnsiString text = ReadString(section, ident, AnsiString());
-    return (!text.IsEmpty() && TryStrToDate(text, value)) ? value : def;
+    return ReadParsed(*this, section, ident, def, TryStrToDate);
 }
 
 TDateTime TCustomIniFile::ReadTime(const AnsiString& section, const AnsiString& ident, TDateTime def) const {
-    TDateTime value = 0;
-    const AnsiString text = ReadString(section, ident, AnsiString());
-    return (!text.IsEmpty() && TryStrToTime(text, value)) ? value : def;
+    return ReadParsed(*this, section, ident, def, TryStrToTime);
 }
 
 TDateTime TCustomIniFile::ReadDateTime(const AnsiString& section, const AnsiString& ident, TDateTime def) const {
-    TDateTime value = 0;
-    const AnsiString text = ReadString(section, ident, AnsiString());
-    return (!text.IsEmpty() && TryStrToDateTime(text, value)) ? value : def;
+    return ReadParsed(*this, section, ident, def, TryStrToDateTime);
 }
 
 void TCustomIniFile::WriteDate(const AnsiString& section, const AnsiString& ident, TDateTime value) {
@@ -340,9 +352,7 @@ void TIniFile::ReadSection(const AnsiString& section, TStrings* strings) const {
         for (std::size_t i = body->first + 1; i < body->second; ++i) {
             const TLineMeaning m = doc.Meaning(i);
             if (m.Kind != TLineKind::Key) continue;
-            bool seen = false;
-            for (const AnsiString& k : keys) seen = seen || SameAscii(k.view(), m.Name);
-            if (!seen) keys.emplace_back(m.Name);
+            AddNewName(keys, m.Name);
         }
     }
     FillList(strings, keys);
@@ -354,9 +364,7 @@ void TIniFile::ReadSections(TStrings* strings) const {
     for (std::size_t i = 0; i < doc.Lines.size(); ++i) {
         const TLineMeaning m = doc.Meaning(i);
         if (m.Kind != TLineKind::Section) continue;
-        bool seen = false;
-        for (const AnsiString& s : sections) seen = seen || SameAscii(s.view(), m.Name);
-        if (!seen) sections.emplace_back(m.Name);
+        AddNewName(sections, m.Name);
     }
     FillList(strings, sections);
 }
@@ -368,10 +376,7 @@ void TIniFile::ReadSectionValues(const AnsiString& section, TStrings* strings) c
         for (std::size_t i = body->first + 1; i < body->second; ++i) {
             const TLineMeaning m = doc.Meaning(i);
             if (m.Kind != TLineKind::Key) continue;
-            bool seen = false;
-            for (const AnsiString& k : keys) seen = seen || SameAscii(k.view(), m.Name);
-            if (seen) continue;
-            keys.emplace_back(m.Name);
+            if (!AddNewName(keys, m.Name)) continue;
             lines.push_back(AnsiString(m.Name) + "=" + AnsiString(m.Value));
         }
     }

@@ -2,6 +2,7 @@
 #include "platform/TypInfo.h"
 
 #include "platform/Classes.h"
+#include "platform/SysUtils.h"
 
 #include <algorithm>
 #include <charconv>
@@ -10,21 +11,6 @@
 #include <mutex>
 
 namespace {
-
-char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
-bool SameIdent(const AnsiString& a, const AnsiString& b) {
-    if (a.Length() != b.Length()) return false;
-    for (int i = 0; i < a.Length(); ++i)
-        if (AsciiUpper(a.data()[i]) != AsciiUpper(b.data()[i])) return false;
-    return true;
-}
-
-std::string UpperKey(const AnsiString& s) {
-    std::string k = s.str();
-    for (char& c : k) c = AsciiUpper(c);
-    return k;
-}
 
 AnsiString TrimBlanks(std::string_view s) {
     std::size_t b = 0, e = s.size();
@@ -63,13 +49,13 @@ AnsiString TEnumInfo::Name(int value) const {
 
 int TEnumInfo::Value(const AnsiString& name) const {
     for (int i = 0; i < Count(); ++i)
-        if (SameIdent(FNames[static_cast<std::size_t>(i)], name)) return i;
+        if (SameText(FNames[static_cast<std::size_t>(i)], name)) return i;
     return -1;
 }
 
 bool TIdentMap::IdentToInt(const AnsiString& ident, int& value) const {
     for (const TIdentMapEntry& e : FEntries)
-        if (SameIdent(ident, e.Name)) { value = e.Value; return true; }
+        if (SameText(ident, e.Name)) { value = e.Value; return true; }
     return false;
 }
 
@@ -134,7 +120,7 @@ void TClassInfo::Build() const {
         if (TClass parent = ClassParent()) FProps = parent->Properties();
         for (const TPropInfo& own : FOwnProps) {
             auto same = std::find_if(FProps.begin(), FProps.end(),
-                                     [&](const TPropInfo* p) { return SameIdent(p->Name, own.Name); });
+                                     [&](const TPropInfo* p) { return SameText(p->Name, own.Name); });
             if (same != FProps.end())
                 *same = &own;   // a redeclaration keeps the inherited place
             else
@@ -150,7 +136,7 @@ const std::vector<const TPropInfo*>& TClassInfo::Properties() const {
 
 const TPropInfo* TClassInfo::FindProperty(const AnsiString& name) const {
     for (const TPropInfo* p : Properties())
-        if (SameIdent(p->Name, name)) return p;
+        if (SameText(p->Name, name)) return p;
     return nullptr;
 }
 
@@ -158,7 +144,7 @@ const TMethodInfo* TClassInfo::FindMethod(const AnsiString& name) const {
     for (TClass c = this; c; c = c->ClassParent()) {
         c->Build();
         for (const TMethodInfo& m : c->FMethods)
-            if (SameIdent(m.Name, name)) return &m;
+            if (SameText(m.Name, name)) return &m;
     }
     return nullptr;
 }
@@ -176,7 +162,7 @@ const TFieldInfo* TClassInfo::FindField(const AnsiString& name) const {
     for (TClass c = this; c; c = c->ClassParent()) {
         c->Build();
         for (const TFieldInfo& f : c->FFields)
-            if (SameIdent(f.Name, name)) return &f;
+            if (SameText(f.Name, name)) return &f;
     }
     return nullptr;
 }
@@ -186,7 +172,7 @@ TClass TClassInfo::FindFieldClass(const AnsiString& className) const {
         c->Build();
         for (const TFieldInfo& f : c->FFields) {
             TClass fc = f.FieldClassOf ? f.FieldClassOf() : nullptr;
-            if (fc && SameIdent(fc->ClassName(), className)) return fc;
+            if (fc && SameText(fc->ClassName(), className)) return fc;
         }
     }
     return nullptr;
@@ -236,7 +222,7 @@ void RegisterClass(TClass cls) {
     if (!cls) return;
     TRegistry& r = Registry();
     std::lock_guard<std::mutex> lock(r.Lock);
-    r.Classes[UpperKey(cls->ClassName())] = cls;
+    r.Classes[UpperCase(cls->ClassName()).str()] = cls;
 }
 
 void RegisterClasses(std::initializer_list<TClass> classes) {
@@ -247,7 +233,7 @@ void UnRegisterClass(TClass cls) {
     if (!cls) return;
     TRegistry& r = Registry();
     std::lock_guard<std::mutex> lock(r.Lock);
-    auto it = r.Classes.find(UpperKey(cls->ClassName()));
+    auto it = r.Classes.find(UpperCase(cls->ClassName()).str());
     if (it != r.Classes.end() && it->second == cls) r.Classes.erase(it);
 }
 
@@ -258,7 +244,7 @@ void UnRegisterClasses(std::initializer_list<TClass> classes) {
 TClass GetClass(const AnsiString& name) {
     TRegistry& r = Registry();
     std::lock_guard<std::mutex> lock(r.Lock);
-    auto it = r.Classes.find(UpperKey(name));
+    auto it = r.Classes.find(UpperCase(name).str());
     return it == r.Classes.end() ? nullptr : it->second;
 }
 
@@ -393,8 +379,8 @@ AnsiString GetEnumProp(TObject* instance, const AnsiString& name) {
 void SetEnumProp(TObject* instance, const AnsiString& name, const AnsiString& value) {
     const TPropInfo& p = RequireWritable(instance, name);
     if (p.Kind == tkBool) {
-        if (SameIdent(value, "True")) p.SetOrd(instance, 1);
-        else if (SameIdent(value, "False")) p.SetOrd(instance, 0);
+        if (SameText(value, "True")) p.SetOrd(instance, 1);
+        else if (SameText(value, "False")) p.SetOrd(instance, 0);
         else ConvertError();
         return;
     }

@@ -2954,7 +2954,6 @@ void DrawGlyphs(HDC dc, const RealisedFont& rf, const TextFrame& f, const char* 
     }
     Target& tg = dc->target;
     const bool mono = tg.format() == 1;
-    const int cr = (rgb >> 16) & 0xFF, cg = (rgb >> 8) & 0xFF, cb = rgb & 0xFF;
     for (int y = 0; y < cov.height(); ++y) {
         const uchar* line = cov.constScanLine(y);
         int ty = box.top() + y;
@@ -2964,15 +2963,7 @@ void DrawGlyphs(HDC dc, const RealisedFont& rf, const TextFrame& f, const char* 
             int tx = box.left() + x;
             if (!ClipHas(dc, tx, ty)) continue;
             if (extraClip && !extraClip->contains(QPoint(tx, ty))) continue;
-            tg.touch(tx, ty, tx + 1);
-            if (c >= 255 || (mono && c >= 128)) { tg.write(tx, ty, rgb); continue; }
-            if (mono) continue;
-            std::uint32_t d = tg.read(tx, ty);
-            int dr = (d >> 16) & 0xFF, dg = (d >> 8) & 0xFF, db = d & 0xFF;
-            dr += ((cr - dr) * c + 127) / 255;
-            dg += ((cg - dg) * c + 127) / 255;
-            db += ((cb - db) * c + 127) / 255;
-            tg.write(tx, ty, std::uint32_t(dr << 16 | dg << 8 | db));
+            BlendPixel(tg, tx, ty, c, rgb, mono);
         }
     }
 }

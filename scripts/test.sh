@@ -22,7 +22,10 @@ build build-asan -DKW_SANITIZE=ON
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan -j "$jobs" --output-on-failure --timeout 600
 
-build build-tsan -DKW_TSAN=ON
+# ThreadSanitizer: only the test programs whose tests exercise threads.
+thread_tests=$(grep -rl KW_TEST_LABEL_THREAD tests --include='*Test.cpp' | sed -E 's|^tests/||; s|\.cpp$||; s|/|_|g')
+cmake -S . -B build-tsan -G Ninja -DKW_TSAN=ON >/dev/null
+cmake --build build-tsan -j "$jobs" --target $thread_tests
 TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build-tsan -j "$jobs" -L thread --output-on-failure --timeout 600 --no-tests=ignore
 
 # Fuzz targets (libFuzzer, clang): a short bounded run of each; run them longer

@@ -6,11 +6,12 @@
 #include "platform/Files.h"
 #include "platform/SysUtils.h"
 
+#include "support/TestFiles.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 
 namespace {
@@ -34,10 +35,7 @@ protected:
         fs::remove_all(FDir);
     }
     void WriteIni(const std::string& text) { std::ofstream(FDir / "Parameters.ini", std::ios::binary) << text; }
-    std::string ReadIni() const {
-        std::ifstream in(FDir / "Parameters.ini", std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), {}};
-    }
+    std::string ReadIni() const { return FileBytes(FDir / "Parameters.ini"); }
     bool IniExists() const { return fs::exists(FDir / "Parameters.ini"); }
 
     fs::path FDir;

@@ -3,6 +3,8 @@
 // caller's record.
 #include "app/TecFile.h"
 
+#include "support/TestFiles.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,7 +12,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 
 namespace {
@@ -22,11 +23,6 @@ std::string FromHex(const std::string& hex) {
     for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
         bytes += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
     return bytes;
-}
-
-std::string Slurp(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
 }
 
 void Spit(const fs::path& path, const std::string& bytes) {
@@ -119,7 +115,7 @@ TEST_F(TecFileTest, WritesTheVersion5LayoutByteForByte) {
     ASSERT_EQ(golden.size(), 117u);
     EXPECT_EQ(TecFileBytes(NumberedRecord()), golden);
     ASSERT_EQ(WriteTecFile(Name("Empty.TEC"), NumberedRecord()), 0);
-    EXPECT_EQ(Slurp(FDir / "Empty.TEC"), golden);
+    EXPECT_EQ(FileBytes(FDir / "Empty.TEC"), golden);
 
     // A name adds its bytes before the NUL; everything else moves by n.
     TEC_kw4170 named = NumberedRecord();
@@ -158,7 +154,7 @@ TEST_F(TecFileTest, RoundTripAndFixtures) {
     EXPECT_EQ(read.WireThermalConductivity, CopperWireThermalConductivity);
     EXPECT_EQ(read.StripGap, 0.0);
     ASSERT_EQ(WriteTecFile(Name("Again.TEC"), read), 0);
-    EXPECT_EQ(Slurp(FDir / "Again.TEC"), Slurp(DataFile("Cyrillic5.tec")));
+    EXPECT_EQ(FileBytes(FDir / "Again.TEC"), FileBytes(DataFile("Cyrillic5.tec")));
 }
 
 TEST_F(TecFileTest, ConvertsTheOldImage) {
@@ -245,7 +241,7 @@ TEST_F(TecFileTest, DamagedVersion5FilesFailAndKeepTheRecord) {
 }
 
 TEST_F(TecFileTest, DamagedOldImagesFailAndKeepTheRecord) {
-    const std::string good = Slurp(DataFile("Old880.TEC"));
+    const std::string good = FileBytes(DataFile("Old880.TEC"));
     ASSERT_EQ(good.size(), 880u);
 
     Spit(FDir / "short.tec", good.substr(0, 879));
@@ -288,7 +284,7 @@ TEST_F(TecFileTest, FailedWritesAreReportedAndLeaveTheOldFile) {
     EXPECT_NE(message.Pos("79"), 0);
     record.Name = std::string("A\0B", 3);
     EXPECT_EQ(WriteTecFile(Name("Kept.TEC"), record), -1);
-    EXPECT_EQ(Slurp(FDir / "Kept.TEC"), before);
+    EXPECT_EQ(FileBytes(FDir / "Kept.TEC"), before);
 
     record.Name = "ok";
     message = "";

@@ -1,25 +1,17 @@
 // Bars, arrows and check glyphs, pixel for pixel under the offscreen platform.
 #include "controls/KwGrafx.h"
 
+#include "support/Pictures.h"
+#include "support/TestFiles.h"
+
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 
 using namespace KwCommon;
 
 namespace {
-std::unique_ptr<TBitmap> Surface(int w, int h, TColor background) {
-    auto b = std::make_unique<TBitmap>();
-    b->SetPixelFormat(pf24bit);
-    b->SetSize(w, h);
-    b->Canvas()->Brush()->SetColor(background);
-    b->Canvas()->FillRect(TRect(0, 0, w, h));
-    return b;
-}
 // 'w' white, 'r' red, 'k' black, 'x' blue, 's' button shadow, '?' anything else.
 char Letter(TColor c) {
     const auto rgb = ColorToRGB(c);
@@ -45,13 +37,7 @@ std::string Repeat(const std::string& s, int n) {
     while (n-- > 0) r += s;
     return r;
 }
-std::string Fixture(const char* name) {
-    const char* dir = std::getenv("KW_TEST_DATA");
-    std::ifstream f(std::string(dir ? dir : "tests/data") + "/controls/" + name);
-    std::stringstream ss;
-    ss << f.rdbuf();
-    return ss.str();
-}
+std::string Fixture(const char* name) { return TestDataText(std::string("controls/") + name); }
 }  // namespace
 
 TEST(KwBars, LEDBarSegmentGeometry) {

@@ -2,13 +2,13 @@
 // platform. Pictures are rows of letters, one per pixel (legend per test).
 #include "controls/KwGrafx.h"
 
+#include "support/Pictures.h"
+#include "support/TestFiles.h"
+
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
 #include <map>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -25,15 +25,6 @@ struct Legend {
     }
 };
 
-std::unique_ptr<TBitmap> Surface(int w, int h, TColor background) {
-    auto b = std::make_unique<TBitmap>();
-    b->SetPixelFormat(pf24bit);
-    b->SetSize(w, h);
-    b->Canvas()->Brush()->SetColor(background);
-    b->Canvas()->FillRect(TRect(0, 0, w, h));
-    return b;
-}
-
 std::string Picture(TBitmap* b, const Legend& legend) {
     std::string s;
     for (int y = 0; y < b->Height(); ++y) {
@@ -49,13 +40,7 @@ std::string Rows(std::initializer_list<const char*> rows) {
     return s;
 }
 
-std::string Fixture(const char* name) {
-    const char* dir = std::getenv("KW_TEST_DATA");
-    std::ifstream f(std::string(dir ? dir : "tests/data") + "/controls/" + name);
-    std::stringstream ss;
-    ss << f.rdbuf();
-    return ss.str();
-}
+std::string Fixture(const char* name) { return TestDataText(std::string("controls/") + name); }
 
 // Background 'r', then the system colours of the frames.
 const Legend SystemLegend{{{clRed, 'r'},

@@ -1,6 +1,8 @@
 // Gradient painting, bitmaps (transparent, tiled, flipped) and trapezoid geometry.
 #include "controls/KwGrafx.h"
 
+#include "support/Pictures.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -10,14 +12,6 @@
 using namespace KwCommon;
 
 namespace {
-std::unique_ptr<TBitmap> Surface(int w, int h, TColor background) {
-    auto b = std::make_unique<TBitmap>();
-    b->SetPixelFormat(pf24bit);
-    b->SetSize(w, h);
-    b->Canvas()->Brush()->SetColor(background);
-    b->Canvas()->FillRect(TRect(0, 0, w, h));
-    return b;
-}
 // The red channel along a row or down a column.
 std::vector<int> RedAlongRow(TBitmap* b, int y) {
     std::vector<int> v;

@@ -2,14 +2,15 @@
 // search, the program's files and the atomic save with its failures.
 #include "platform/Files.h"
 
+#include "support/FileSizeLimit.h"
+#include "support/TestFiles.h"
+
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,11 +19,6 @@ namespace fs = std::filesystem;
 namespace {
 
 std::string U8(const char8_t* s) { return reinterpret_cast<const char*>(s); }
-
-std::string Slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 void Put(const fs::path& p, const std::string& bytes) {
     fs::create_directories(p.parent_path());
@@ -53,22 +49,6 @@ protected:
 
     fs::path Dir;
     fs::path OldCwd;
-};
-
-// Lowers the file-size limit so that writes past it fail with EFBIG.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        std::signal(SIGXFSZ, SIG_IGN);
-        ::getrlimit(RLIMIT_FSIZE, &FOld);
-        rlimit lowered = FOld;
-        lowered.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &lowered);
-    }
-    ~FileSizeLimit() { ::setrlimit(RLIMIT_FSIZE, &FOld); }
-
-private:
-    rlimit FOld {};
 };
 
 }  // namespace
@@ -138,7 +118,7 @@ TEST_F(FilesTest, SavingUnderAnotherCaseReplacesTheFileInsteadOfAddingATwin) {
     Put(Dir / "base" / "cooler.tec", "old");
     SaveFileAtomically(".\\BASE\\cooler.TEC", "new");
     EXPECT_EQ(Entries(Dir / "base"), std::set<std::string>({"cooler.tec"}));
-    EXPECT_EQ(Slurp(Dir / "base" / "cooler.tec"), "new");
+    EXPECT_EQ(FileBytes(Dir / "base" / "cooler.tec"), "new");
 }
 
 TEST_F(FilesTest, FindListsMatchingRegularFilesInNameOrder) {
@@ -183,7 +163,7 @@ TEST_F(FilesTest, FolderAndFileRoutinesReportFailureWithoutRaising) {
     Put(Dir / "PROJECT" / "one.txt", "1");
     Put(Dir / "PROJECT" / "two.txt", "2");
     EXPECT_FALSE(RenameFile("PROJECT\\one.txt", "PROJECT\\two.txt"));  // never replaces another file
-    EXPECT_EQ(Slurp(Dir / "PROJECT" / "two.txt"), "2");
+    EXPECT_EQ(FileBytes(Dir / "PROJECT" / "two.txt"), "2");
     EXPECT_TRUE(RenameFile("project\\ONE.txt", "PROJECT\\three.txt"));
     EXPECT_TRUE(FileExists("PROJECT\\three.txt"));
     EXPECT_FALSE(FileExists("PROJECT\\one.txt"));
@@ -207,18 +187,18 @@ TEST_F(FilesTest, AtomicSaveReplacesWholeFilesAndKeepsTheirPermissions) {
         TAtomicFileWriter w("result.txt");
         w.Write("line 1\r\n");
         // Until the commit the old file stays as it was.
-        EXPECT_EQ(Slurp(Dir / "result.txt"), "old content");
+        EXPECT_EQ(FileBytes(Dir / "result.txt"), "old content");
         w.Write(std::string(200000, 'x'));  // more than one buffer's worth
         w.Commit();
     }
-    EXPECT_EQ(Slurp(Dir / "result.txt"), "line 1\r\n" + std::string(200000, 'x'));
+    EXPECT_EQ(FileBytes(Dir / "result.txt"), "line 1\r\n" + std::string(200000, 'x'));
     struct stat st;
     ASSERT_EQ(::stat((Dir / "result.txt").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
     EXPECT_EQ(Entries(Dir), std::set<std::string>({"result.txt"}));  // no temporary file left
 
     SaveFileAtomically("new.bin", std::string("\0\x01\xFF", 3));
-    EXPECT_EQ(Slurp(Dir / "new.bin"), std::string("\0\x01\xFF", 3));
+    EXPECT_EQ(FileBytes(Dir / "new.bin"), std::string("\0\x01\xFF", 3));
 }
 
 TEST_F(FilesTest, AtomicSaveThatFailsRaisesAndLeavesTheOldFile) {
@@ -237,7 +217,7 @@ TEST_F(FilesTest, AtomicSaveThatFailsRaisesAndLeavesTheOldFile) {
             EXPECT_NE(e.Message.Pos("history.txt"), 0) << e.Message.c_str();
         }
     }
-    EXPECT_EQ(Slurp(Dir / "history.txt"), "precious");
+    EXPECT_EQ(FileBytes(Dir / "history.txt"), "precious");
     EXPECT_EQ(Entries(Dir), std::set<std::string>({"history.txt"}));
 
     // A writer dropped without a commit.
@@ -245,7 +225,7 @@ TEST_F(FilesTest, AtomicSaveThatFailsRaisesAndLeavesTheOldFile) {
         TAtomicFileWriter w("history.txt");
         w.Write("half");
     }
-    EXPECT_EQ(Slurp(Dir / "history.txt"), "precious");
+    EXPECT_EQ(FileBytes(Dir / "history.txt"), "precious");
     EXPECT_EQ(Entries(Dir), std::set<std::string>({"history.txt"}));
 
     // Targets that cannot be written at all.
@@ -260,7 +240,7 @@ TEST_F(FilesTest, AtomicSaveThroughALinkReplacesTheLinkedFile) {
     fs::create_symlink(Dir / "real" / "Parameters.ini", Dir / "link.ini");
     SaveFileAtomically("link.ini", "new");
     EXPECT_TRUE(fs::is_symlink(Dir / "link.ini"));
-    EXPECT_EQ(Slurp(Dir / "real" / "Parameters.ini"), "new");
+    EXPECT_EQ(FileBytes(Dir / "real" / "Parameters.ini"), "new");
 }
 
 TEST_F(FilesTest, ProgramFilesAndTheUserConfigurationFolder) {
@@ -295,7 +275,7 @@ TEST_F(FilesTest, TextGoesOutWithCrLfLineEnds) {
     w.WriteText("KW4170 Andvance mode\nDate/Time: x\r\n\n");
     w.WriteText("\t1\t2.00\t");
     w.Commit();
-    EXPECT_EQ(Slurp(Dir / "result.txt"), "KW4170 Andvance mode\r\nDate/Time: x\r\n\r\n\t1\t2.00\t");
+    EXPECT_EQ(FileBytes(Dir / "result.txt"), "KW4170 Andvance mode\r\nDate/Time: x\r\n\r\n\t1\t2.00\t");
 }
 
 TEST_F(FilesTest, TemporaryFilesGoToAPrivateFolder) {

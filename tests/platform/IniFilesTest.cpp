@@ -5,14 +5,15 @@
 #include "platform/Classes.h"
 #include "platform/Files.h"
 
+#include "support/FileSizeLimit.h"
+#include "support/RunUnprivileged.h"
+#include "support/TestFiles.h"
+
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <filesystem>
 #include <fstream>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -31,10 +32,7 @@ protected:
     void TearDown() override { fs::remove_all(Dir); }
 
     void Put(const std::string& bytes) { std::ofstream(Path, std::ios::binary) << bytes; }
-    std::string Bytes() const {
-        std::ifstream in(Path, std::ios::binary);
-        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    }
+    std::string Bytes() const { return FileBytes(Path); }
 
     fs::path Dir;
     fs::path Path;
@@ -63,21 +61,6 @@ const std::string Fixture =
     "Sb=5.67e-8\n"
     "[general]\r\n"
     "Extra=1";
-
-// Runs body where file permissions apply: as an unprivileged user in a child
-// process when the tests run as root. The exit code: 0 when body returned true.
-template <class Body>
-int RunUnprivileged(Body body) {
-    if (::geteuid() != 0) return body() ? 0 : 1;
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(2);
-        ::_exit(body() ? 0 : 1);
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 3;
-}
 
 }  // namespace
 
@@ -247,14 +230,8 @@ TEST_F(IniFileTest, FailedOrUnsafeWritesRaiseAndLeaveTheFile) {
 
     // The disk refuses the save: raised, and the old file survives whole.
     {
-        std::signal(SIGXFSZ, SIG_IGN);
-        rlimit old {};
-        ::getrlimit(RLIMIT_FSIZE, &old);
-        rlimit low = old;
-        low.rlim_cur = 64;
-        ::setrlimit(RLIMIT_FSIZE, &low);
+        FileSizeLimit limit(64);
         EXPECT_THROW(ini.WriteString("General", "ComPort", "4"), EIniFileException);
-        ::setrlimit(RLIMIT_FSIZE, &old);
     }
     EXPECT_EQ(Bytes(), Fixture);
 

@@ -5,15 +5,16 @@
 #include "platform/Classes.h"
 #include "platform/Files.h"
 
+#include "support/FileSizeLimit.h"
+#include "support/RunUnprivileged.h"
+#include "support/TestFiles.h"
+
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -40,31 +41,13 @@ protected:
             ::unsetenv("XDG_CONFIG_HOME");
         fs::remove_all(Dir);
     }
-    std::string StoreBytes() const {
-        std::ifstream in(Store, std::ios::binary);
-        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    }
+    std::string StoreBytes() const { return FileBytes(Store); }
 
     fs::path Dir;
     fs::path Store;
     bool HadXdg = false;
     std::string OldXdg;
 };
-
-// Runs body where file permissions apply: as an unprivileged user in a child
-// process when the tests run as root. The exit code: 0 when body returned true.
-template <class Body>
-int RunUnprivileged(Body body) {
-    if (::geteuid() != 0) return body() ? 0 : 1;
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(2);
-        ::_exit(body() ? 0 : 1);
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 3;
-}
 
 }  // namespace
 
@@ -264,12 +247,7 @@ TEST_F(RegistryTest, AStoreThatCannotBeSavedFailsTheCallAndKeepsTheOldStore) {
     }
     const std::string before = StoreBytes();
     {
-        std::signal(SIGXFSZ, SIG_IGN);
-        rlimit old {};
-        ::getrlimit(RLIMIT_FSIZE, &old);
-        rlimit low = old;
-        low.rlim_cur = 16;
-        ::setrlimit(RLIMIT_FSIZE, &low);
+        FileSizeLimit limit(16);
         TRegistry reg;
         EXPECT_FALSE(reg.OpenKey("\\Software\\Other", true));  // answered with false, as documented
         EXPECT_FALSE(reg.CreateKey("\\Software\\Other"));
@@ -278,7 +256,6 @@ TEST_F(RegistryTest, AStoreThatCannotBeSavedFailsTheCallAndKeepsTheOldStore) {
         EXPECT_FALSE(reg.DeleteValue("Kept"));
         TRegIniFile ini("\\Software\\KW");
         EXPECT_THROW(ini.WriteString("Section", "x", "y"), ERegistryException);
-        ::setrlimit(RLIMIT_FSIZE, &old);
     }
     EXPECT_EQ(StoreBytes(), before);
 

@@ -1,0 +1,315 @@
+// PlotConst: the chart engine's user-visible texts (main set). Every text is a
+// global variable filled with English at start-up; a translation may replace
+// any of them later, so code reads the variable at the moment it shows the
+// text and never keeps a copy or uses a literal.
+#pragma once
+
+#include "platform/SysUtils.h"
+#include "platform/System.h"
+
+// Component-palette page names.
+extern AnsiString tcAdditional;
+extern AnsiString tcDControls;
+extern AnsiString tcQReport;
+
+// Language settings a translation sets for itself.
+extern LongInt PlotLanguage;
+extern LongInt PlotEnglishLanguage;
+extern bool PlotLanguageHotKeyAtEnd;
+extern bool PlotLanguageCanUpper;
+
+// The chart file extension; PlotSetConstants composes the three file
+// messages from it and leaves it as it is.
+extern AnsiString PlotMsg_PlotExtension;
+
+extern AnsiString PlotMsg_LegendFirstValue;
+extern AnsiString PlotMsg_LegendColorWidth;
+extern AnsiString PlotMsg_SeriesSetDataSource;
+extern AnsiString PlotMsg_SeriesInvDataSource;
+extern AnsiString PlotMsg_FillSample;
+extern AnsiString PlotMsg_AxisLogDateTime;
+extern AnsiString PlotMsg_AxisLogNotPositive;
+extern AnsiString PlotMsg_AxisLabelSep;
+extern AnsiString PlotMsg_AxisIncrementNeg;
+extern AnsiString PlotMsg_AxisMinMax;
+extern AnsiString PlotMsg_AxisMaxMin;
+extern AnsiString PlotMsg_AxisLogBase;
+extern AnsiString PlotMsg_MaxPointsPerPage;
+extern AnsiString PlotMsg_3dPercent;
+extern AnsiString PlotMsg_CircularSeries;
+extern AnsiString PlotMsg_RefreshInterval;
+extern AnsiString PlotMsg_SeriesParentNoSelf;
+extern AnsiString PlotMsg_InvalidEditorClass;
+extern AnsiString PlotMsg_MissingEditorClass;
+extern AnsiString PlotMsg_CheckPointerSize;
+extern AnsiString PlotMsg_FunctionPeriod;
+extern AnsiString PlotMsg_FieldNotFound;
+extern AnsiString PlotMsg_InvalidPlotFile;
+extern AnsiString PlotMsg_WrongPlotFileFormat;
+extern AnsiString PlotMsg_EmptyPlotFile;
+extern AnsiString PlotMsg_ExportPanelNotSet;
+extern AnsiString PlotMsg_CanNotFindTempPath;
+extern AnsiString PlotMsg_CanNotCreateTempChart;
+extern AnsiString PlotMsg_SeriesDelete;
+extern AnsiString PlotMsg_NoSeriesSelected;
+extern AnsiString PlotMsg_CannotLoadChartFromURL;
+extern AnsiString PlotMsg_CannotLoadSeriesDataFromURL;
+extern AnsiString PlotMsg_WarningHiColor;
+extern AnsiString PlotMsg_IncorrectMaxMinValue;
+extern AnsiString PlotMsg_SureToDelete;
+extern AnsiString PlotMsg_WantToSave;
+extern AnsiString PlotMsg_Editing;
+extern AnsiString PlotMsg_DesiredIncrement;
+extern AnsiString PlotMsg_CalcPeriod;
+extern AnsiString PlotMsg_EnterDateTime;
+extern AnsiString PlotMsg_PageOfPages;
+extern AnsiString PlotMsg_FileSize;
+extern AnsiString PlotMsg_DefaultPercentOf;
+extern AnsiString PlotMsg_DefaultPercentOf2;
+extern AnsiString PlotMsg_DefPercentFormat;
+extern AnsiString PlotMsg_DefValueFormat;
+extern AnsiString PlotMsg_DefLogValueFormat;
+extern AnsiString PlotMsg_DefaultFontSize;
+extern AnsiString PlotMsg_DefaultFontName;
+extern AnsiString PlotMsg_DefaultEditorSize;
+extern AnsiString PlotMsg_DefaultEditorHeight;
+extern AnsiString PlotMsg_GalleryLogoFont;
+extern AnsiString PlotMsg_None;
+extern AnsiString PlotMsg_GalleryStandard;
+extern AnsiString PlotMsg_GalleryExtended;
+extern AnsiString PlotMsg_GalleryFunctions;
+extern AnsiString PlotMsg_GalleryLine;
+extern AnsiString PlotMsg_GalleryPoint;
+extern AnsiString PlotMsg_GalleryArea;
+extern AnsiString PlotMsg_GalleryBar;
+extern AnsiString PlotMsg_GalleryHorizBar;
+extern AnsiString PlotMsg_GalleryPie;
+extern AnsiString PlotMsg_GalleryFastLine;
+extern AnsiString PlotMsg_GalleryHorizLine;
+extern AnsiString PlotMsg_GalleryHorizArea;
+extern AnsiString PlotMsg_GalleryArrow;
+extern AnsiString PlotMsg_GalleryGantt;
+extern AnsiString PlotMsg_GalleryShape;
+extern AnsiString PlotMsg_GalleryBubble;
+extern AnsiString PlotMsg_FunctionAdd;
+extern AnsiString PlotMsg_FunctionSubtract;
+extern AnsiString PlotMsg_FunctionMultiply;
+extern AnsiString PlotMsg_FunctionDivide;
+extern AnsiString PlotMsg_FunctionHigh;
+extern AnsiString PlotMsg_FunctionLow;
+extern AnsiString PlotMsg_FunctionAverage;
+extern AnsiString PlotMsg_FunctionCustom;
+extern AnsiString PlotMsg_FunctionMedian;
+extern AnsiString PlotMsg_FunctionMode;
+extern AnsiString PlotMsg_FunctionNone;
+extern AnsiString PlotMsg_ValuesX;
+extern AnsiString PlotMsg_ValuesY;
+extern AnsiString PlotMsg_ValuesPie;
+extern AnsiString PlotMsg_ValuesBar;
+extern AnsiString PlotMsg_ValuesAngle;
+extern AnsiString PlotMsg_ValuesGanttStart;
+extern AnsiString PlotMsg_ValuesGanttEnd;
+extern AnsiString PlotMsg_ValuesGanttNextTask;
+extern AnsiString PlotMsg_ValuesBubbleRadius;
+extern AnsiString PlotMsg_ValuesArrowEndX;
+extern AnsiString PlotMsg_ValuesArrowEndY;
+extern AnsiString PlotMsg_TopAxis;
+extern AnsiString PlotMsg_BottomAxis;
+extern AnsiString PlotMsg_LeftAxis;
+extern AnsiString PlotMsg_RightAxis;
+extern AnsiString PlotMsg_DepthAxis;
+extern AnsiString PlotMsg_DepthTopAxis;
+extern AnsiString PlotMsg_Series;
+extern AnsiString PlotMsg_Legend;
+extern AnsiString PlotMsg_Title;
+extern AnsiString PlotMsg_Foot;
+extern AnsiString PlotMsg_SubTitle;
+extern AnsiString PlotMsg_SubFoot;
+extern AnsiString PlotMsg_PieOther;
+extern AnsiString PlotMsg_BMPFilter;
+extern AnsiString PlotMsg_EMFFilter;
+extern AnsiString PlotMsg_TextFilter1;
+extern AnsiString PlotMsg_TextFilter2;
+extern AnsiString PlotMsg_TextFilter3;
+extern AnsiString PlotMsg_TextFilter4;
+extern AnsiString PlotMsg_TextFilter5;
+extern AnsiString PlotMsg_XMLFilter;
+extern AnsiString PlotMsg_HTMLFilter;
+extern AnsiString PlotMsg_ExcelFilter;
+extern AnsiString PlotMsg_Test;
+extern AnsiString PlotMsg_AxisTitle;
+extern AnsiString PlotMsg_AxisLabels;
+extern AnsiString PlotMsg_Stack;
+extern AnsiString PlotMsg_GalleryCircled;
+extern AnsiString PlotMsg_PieSample1;
+extern AnsiString PlotMsg_PieSample2;
+extern AnsiString PlotMsg_PieSample3;
+extern AnsiString PlotMsg_PieSample4;
+extern AnsiString PlotMsg_PieSample5;
+extern AnsiString PlotMsg_PieSample6;
+extern AnsiString PlotMsg_PieSample7;
+extern AnsiString PlotMsg_PieSample8;
+extern AnsiString PlotMsg_EditChart;
+extern AnsiString PlotMsg_PrintPreview;
+extern AnsiString PlotMsg_ExportChart;
+extern AnsiString PlotMsg_CustomAxes;
+extern AnsiString PlotMsg_ExpFinish;
+extern AnsiString PlotMsg_ExpNext;
+extern AnsiString PlotMsg_GanttSample1;
+extern AnsiString PlotMsg_GanttSample2;
+extern AnsiString PlotMsg_GanttSample3;
+extern AnsiString PlotMsg_GanttSample4;
+extern AnsiString PlotMsg_GanttSample5;
+extern AnsiString PlotMsg_GanttSample6;
+extern AnsiString PlotMsg_GanttSample7;
+extern AnsiString PlotMsg_GanttSample8;
+extern AnsiString PlotMsg_GanttSample9;
+extern AnsiString PlotMsg_GanttSample10;
+extern AnsiString PlotMsg_ChangeSeriesTitle;
+extern AnsiString PlotMsg_NewSeriesTitle;
+extern AnsiString PlotMsg_DateTime;
+extern AnsiString PlotMsg_DateTimeFormat;
+extern AnsiString PlotMsg_Default;
+extern AnsiString PlotMsg_ValuesFormat;
+extern AnsiString PlotMsg_Maximum;
+extern AnsiString PlotMsg_Minimum;
+extern AnsiString PlotMsg_SureToApply;
+extern AnsiString PlotMsg_SelectedSeries;
+extern AnsiString PlotMsg_RefreshData;
+extern AnsiString PlotMsg_PrivateDeclarations;
+extern AnsiString PlotMsg_PublicDeclarations;
+extern AnsiString PlotMsg_About;
+extern AnsiString PlotMsg_DataSet;
+extern AnsiString PlotMsg_AskDataSet;
+extern AnsiString PlotMsg_SingleRecord;
+extern AnsiString PlotMsg_AskDataSource;
+extern AnsiString PlotMsg_Summary;
+extern AnsiString PlotMsg_WizardTab;
+extern AnsiString PlotMsg_RazAradeWizard;
+extern AnsiString PlotMsg_ClearImage;
+extern AnsiString PlotMsg_BrowseImage;
+extern AnsiString PlotMsg_WizardSureToClose;
+extern AnsiString PlotMsg_ShapeGallery1;
+extern AnsiString PlotMsg_ShapeGallery2;
+extern AnsiString PlotMsg_Period;
+extern AnsiString PlotMsg_PeriodRange;
+extern AnsiString PlotMsg_SmallDotsPen;
+extern AnsiString PlotMsg_ChartAxesCategoryName;
+extern AnsiString PlotMsg_ChartAxesCategoryDesc;
+extern AnsiString PlotMsg_ChartWallsCategoryName;
+extern AnsiString PlotMsg_ChartWallsCategoryDesc;
+extern AnsiString PlotMsg_ChartTitlesCategoryName;
+extern AnsiString PlotMsg_ChartTitlesCategoryDesc;
+extern AnsiString PlotMsg_Chart3DCategoryName;
+extern AnsiString PlotMsg_Chart3DCategoryDesc;
+extern AnsiString PlotMsg_CustomAxesEditor;
+extern AnsiString PlotMsg_SeriesList;
+extern AnsiString PlotMsg_First;
+extern AnsiString PlotMsg_Prior;
+extern AnsiString PlotMsg_Next;
+extern AnsiString PlotMsg_Last;
+extern AnsiString PlotMsg_Insert;
+extern AnsiString PlotMsg_Delete;
+extern AnsiString PlotMsg_Edit;
+extern AnsiString PlotMsg_Post;
+extern AnsiString PlotMsg_Cancel;
+extern AnsiString PlotMsg_All;
+extern AnsiString PlotMsg_Index;
+extern AnsiString PlotMsg_Text;
+extern AnsiString PlotMsg_AsBMP;
+extern AnsiString PlotMsg_AsEMF;
+extern AnsiString PlotMsg_Normal;
+extern AnsiString PlotMsg_NoBorder;
+extern AnsiString PlotMsg_Dotted;
+extern AnsiString PlotMsg_Colors;
+extern AnsiString PlotMsg_Filled;
+extern AnsiString PlotMsg_Marks;
+extern AnsiString PlotMsg_Stairs;
+extern AnsiString PlotMsg_Points;
+extern AnsiString PlotMsg_Height;
+extern AnsiString PlotMsg_Hollow;
+extern AnsiString PlotMsg_Point2D;
+extern AnsiString PlotMsg_Triangle;
+extern AnsiString PlotMsg_Star;
+extern AnsiString PlotMsg_Circle;
+extern AnsiString PlotMsg_DownTri;
+extern AnsiString PlotMsg_Cross;
+extern AnsiString PlotMsg_Diamond;
+extern AnsiString PlotMsg_NoLines;
+extern AnsiString PlotMsg_Stack100;
+extern AnsiString PlotMsg_Pyramid;
+extern AnsiString PlotMsg_Ellipse;
+extern AnsiString PlotMsg_InvPyramid;
+extern AnsiString PlotMsg_Sides;
+extern AnsiString PlotMsg_SideAll;
+extern AnsiString PlotMsg_Patterns;
+extern AnsiString PlotMsg_Exploded;
+extern AnsiString PlotMsg_Shadow;
+extern AnsiString PlotMsg_SemiPie;
+extern AnsiString PlotMsg_Rectangle;
+extern AnsiString PlotMsg_VertLine;
+extern AnsiString PlotMsg_HorizLine;
+extern AnsiString PlotMsg_Line;
+extern AnsiString PlotMsg_Cube;
+extern AnsiString PlotMsg_DiagCross;
+extern AnsiString PlotMsg_CanNotEmailChart;
+extern AnsiString PlotMsg_AsJPEG;
+extern AnsiString PlotMsg_JPEGFilter;
+extern AnsiString PlotMsg_AsGIF;
+extern AnsiString PlotMsg_GIFFilter;
+extern AnsiString PlotMsg_AsPNG;
+extern AnsiString PlotMsg_PNGFilter;
+extern AnsiString PlotMsg_AsPCX;
+extern AnsiString PlotMsg_PCXFilter;
+extern AnsiString PlotMsg_AsVML;
+extern AnsiString PlotMsg_VMLFilter;
+extern AnsiString PlotMsg_AskLanguage;
+extern AnsiString PlotMsg_Gradient;
+extern AnsiString PlotMsg_NativeFilter;
+extern AnsiString PlotMsg_Property;
+extern AnsiString PlotMsg_Value;
+extern AnsiString PlotMsg_Yes;
+extern AnsiString PlotMsg_No;
+extern AnsiString PlotMsg_Image;
+extern AnsiString PlotMsg_AsPDF;
+extern AnsiString PlotMsg_PDFFilter;
+extern AnsiString PlotMsg_AsPS;
+extern AnsiString PlotMsg_PSFilter;
+extern AnsiString PlotMsg_SelfStack;
+extern AnsiString PlotMsg_DarkPen;
+extern AnsiString PlotMsg_SelectFolder;
+extern AnsiString PlotMsg_BDEAlias;
+extern AnsiString PlotMsg_ADOConnection;
+extern AnsiString PlotMsg_Apply;
+extern AnsiString PlotMsg_AddNewGroup;
+extern AnsiString PlotMsg_ChangeGroupName;
+extern AnsiString PlotMsg_GroupName;
+extern AnsiString PlotMsg_Options;
+extern AnsiString PlotMsg_View2D;
+extern AnsiString PlotMsg_Outline;
+extern AnsiString PlotMsg_ViewOrthoRight;
+extern AnsiString PlotMsg_ViewOrthoLeft;
+extern AnsiString PlotMsg_View3DFront;
+extern AnsiString PlotMsg_View3DRight;
+extern AnsiString PlotMsg_View3DLeft;
+extern AnsiString PlotMsg_AsSVG;
+extern AnsiString PlotMsg_SVGFilter;
+
+// Fills every text of the main set with English, in declaration order.
+void PlotSetConstants();
+// Back to English in both sets, with the language flags reset.
+void PlotSetEnglish();
+// The file-dialog filter of chart files: "(*.ext)|*.ext".
+AnsiString PlotDefaultFilterExtension();
+
+// Formats a message text with its arguments. A translated text whose
+// placeholders do not fit the arguments is shown as it stands instead of
+// raising in the middle of a paint or an error report.
+template <class... Args>
+AnsiString PlotFormatMsg(const AnsiString& text, const Args&... args) {
+    try {
+        return Format(text, args...);
+    } catch (const EConvertError&) {
+        return text;
+    }
+}

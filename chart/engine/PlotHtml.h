@@ -1,0 +1,31 @@
+// PlotHtml: chart texts with a small set of HTML-like tags (size, style,
+// name and colour changes, line breaks, centring, rules and images), drawn
+// on a chart canvas or measured with the same layout rules.
+#pragma once
+
+#include "platform/Classes.h"
+#include "platform/Graphics.h"
+#include "platform/System.h"
+
+#include <functional>
+
+class TPlotCanvas;
+
+// A tag that is never closed ("Missing > at ...").
+class HtmlParserException : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// Image hooks of <IMG SRC=...>: a new graphic able to load files of that
+// upper-case extension (with its dot), or nullptr; and the download of the
+// source into the stream, 0 on success. While either is unset images show
+// as a crossed placeholder.
+extern std::function<TGraphic*(const AnsiString& extension)> GraphicFileExtension;
+extern std::function<int(const AnsiString& source, TMemoryStream* stream)> GraphicDownload;
+
+// Draws the text at (X, Y) with the canvas's font, pen and brush, which the
+// tags change and which are not restored afterwards.
+void HtmlTextOut(TPlotCanvas* canvas, int x, int y, const AnsiString& text);
+// Width and height of the layout at (0, 0); texts are not written.
+TSize HtmlTextExtent(TPlotCanvas* canvas, const AnsiString& text);

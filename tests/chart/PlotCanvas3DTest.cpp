@@ -1,0 +1,319 @@
+// The device-context canvas drawing into bitmaps under the offscreen
+// platform: buffer, clipping, gradients, projected lines, text placement.
+#include "chart/engine/PlotCanvas.h"
+
+#include "platform/WinGdi.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+std::unique_ptr<TBitmap> WhiteBitmap(int width, int height) {
+    auto bitmap = std::make_unique<TBitmap>();
+    bitmap->SetPixelFormat(pf24bit);
+    bitmap->SetSize(width, height);
+    return bitmap;
+}
+
+// Antialiased text: pixels clearly redder than they are green.
+int CountReddish(TCanvas* canvas, const TRect& area) {
+    int count = 0;
+    for (int y = area.Top; y < area.Bottom; ++y)
+        for (int x = area.Left; x < area.Right; ++x) {
+            const TRGB p = RGBValue(canvas->Pixels(x, y));
+            count += p.Red > p.Green + 40;
+        }
+    return count;
+}
+
+int CountColor(TCanvas* canvas, const TRect& area, TColor color) {
+    int count = 0;
+    for (int y = area.Top; y < area.Bottom; ++y)
+        for (int x = area.Left; x < area.Right; ++x) count += canvas->Pixels(x, y) == color;
+    return count;
+}
+
+// A canvas drawing straight onto a white bitmap.
+struct Direct {
+    std::unique_ptr<TBitmap> target = WhiteBitmap(60, 40);
+    TPlotCanvas3D canvas;
+    Direct() {
+        canvas.SetUseBuffer(false);
+        canvas.InitWindow(target->Canvas(), nullptr, clWhite, false, TRect(0, 0, 60, 40));
+        canvas.ResetState();
+    }
+    TCanvas* Target() { return target->Canvas(); }
+};
+}  // namespace
+
+TEST(PlotCanvas3D, BufferReachesTheScreenInOneCopy) {
+    auto screen = WhiteBitmap(40, 30);
+    TPlotCanvas3D canvas;
+    const TRect drawRect = canvas.InitWindow(screen->Canvas(), nullptr, clWhite, false, TRect(5, 5, 35, 25));
+    EXPECT_EQ(drawRect, TRect(0, 0, 30, 20));
+    canvas.ResetState();
+    canvas.Brush()->SetColor(clRed);
+    canvas.FillRect(TRect(0, 0, 30, 20));
+    EXPECT_EQ(CountColor(screen->Canvas(), TRect(0, 0, 40, 30), clRed), 0);  // not yet on screen
+    EXPECT_FALSE(canvas.ReDrawBitmap());                                       // dirty until shown
+    canvas.ShowImage(screen->Canvas(), screen->Canvas(), TRect(5, 5, 35, 25));
+    EXPECT_EQ(CountColor(screen->Canvas(), TRect(0, 0, 40, 30), clRed), 30 * 20);
+    EXPECT_EQ(screen->Canvas()->Pixels(5, 5), clRed);
+    EXPECT_EQ(screen->Canvas()->Pixels(4, 5), clWhite);
+
+    // Without the buffer drawing goes straight to the destination.
+    Direct direct;
+    direct.canvas.Brush()->SetColor(clBlue);
+    direct.canvas.FillRect(TRect(0, 0, 10, 10));
+    EXPECT_EQ(CountColor(direct.Target(), TRect(0, 0, 60, 40), clBlue), 100);
+}
+
+TEST(PlotCanvas3D, ClipsNestAndUnclipRestoresTheOuterClip) {
+    Direct d;
+    d.canvas.ClipRectangle(TRect(10, 10, 50, 30));  // the outer clip, e.g. a print rectangle
+    d.canvas.ClipRectangle(TRect(0, 0, 20, 20));    // an element's own clip
+    d.canvas.Brush()->SetColor(clRed);
+    d.canvas.FillRect(TRect(0, 0, 60, 40));
+    EXPECT_EQ(CountColor(d.Target(), TRect(0, 0, 60, 40), clRed), 10 * 10);
+    d.canvas.UnClipRectangle();
+    d.canvas.Brush()->SetColor(clBlue);
+    d.canvas.FillRect(TRect(0, 0, 60, 40));
+    EXPECT_EQ(CountColor(d.Target(), TRect(0, 0, 60, 40), clBlue), 40 * 20);
+    d.canvas.UnClipRectangle();
+    d.canvas.Brush()->SetColor(clLime);
+    d.canvas.FillRect(TRect(0, 0, 60, 40));
+    EXPECT_EQ(CountColor(d.Target(), TRect(0, 0, 60, 40), clLime), 60 * 40);
+}
+
+TEST(PlotCanvas3D, ClipPolygonKeepsTheCallersPoints) {
+    Direct d;
+    SetViewportOrgEx(d.Target()->Handle(), 5, 0, nullptr);
+    const TPoint triangle[3] = {{0, 0}, {20, 0}, {0, 20}};
+    d.canvas.ClipPolygon(triangle, 3);
+    EXPECT_EQ(triangle[1], TPoint(20, 0));
+    d.canvas.Brush()->SetColor(clRed);
+    d.canvas.FillRect(TRect(0, 0, 40, 40));
+    d.canvas.UnClipRectangle();
+    SetViewportOrgEx(d.Target()->Handle(), 0, 0, nullptr);
+    EXPECT_EQ(d.Target()->Pixels(6, 1), clRed);    // inside, shifted by the viewport
+    EXPECT_EQ(d.Target()->Pixels(24, 18), clWhite);  // outside the triangle
+}
+
+TEST(PlotCanvas3D, VerticalGradientBandsAndThinRectangles) {
+    Direct d;
+    d.canvas.GradientFill(TRect(0, 0, 4, 20), clBlack, clWhite, gdTopBottom, 50);
+    // Step 0 lies along the bottom edge: start colour at the bottom, end at the top.
+    EXPECT_EQ(d.Target()->Pixels(1, 19), clBlack);
+    EXPECT_EQ(d.Target()->Pixels(1, 0), clWhite);
+    const TRGB middle = RGBValue(d.Target()->Pixels(1, 10));
+    EXPECT_GT(middle.Red, 0);
+    EXPECT_LT(middle.Red, 255);
+
+    // Reversed: start colour on top.
+    d.canvas.GradientFill(TRect(10, 0, 14, 20), clBlack, clWhite, gdBottomTop, 50);
+    EXPECT_EQ(d.Target()->Pixels(11, 0), clBlack);
+    EXPECT_EQ(d.Target()->Pixels(11, 19), clWhite);
+
+    // One pixel high or wide: filled with the start colour instead of nothing.
+    d.canvas.GradientFill(TRect(20, 5, 40, 6), clRed, clBlue, gdTopBottom, 50);
+    EXPECT_EQ(CountColor(d.Target(), TRect(20, 5, 40, 6), clRed), 20);
+    d.canvas.GradientFill(TRect(45, 0, 46, 30), clLime, clBlue, gdLeftRight, 50);
+    EXPECT_EQ(CountColor(d.Target(), TRect(45, 0, 46, 30), clLime), 30);
+}
+
+TEST(PlotCanvas3D, OtherGradientDirectionsCoverTheRectangle) {
+    for (TGradientDirection direction : {gdLeftRight, gdRightLeft, gdFromCenter, gdFromTopLeft, gdFromBottomLeft,
+                                         gdDiagonalUp, gdDiagonalDown}) {
+        Direct d;
+        d.canvas.GradientFill(TRect(10, 10, 30, 26), clRed, clBlue, direction, 50);
+        EXPECT_EQ(CountColor(d.Target(), TRect(10, 10, 30, 26), clWhite), 0) << direction;
+        EXPECT_EQ(CountColor(d.Target(), TRect(0, 0, 60, 10), clWhite), 60 * 10) << direction;
+        EXPECT_EQ(CountColor(d.Target(), TRect(31, 0, 60, 40), clWhite), 29 * 40) << direction;
+    }
+    Direct centre;
+    centre.canvas.GradientFill(TRect(0, 0, 21, 21), clRed, clBlue, gdFromCenter, 50);
+    EXPECT_EQ(centre.Target()->Pixels(10, 10), clRed);  // the start colour ends in the centre
+    EXPECT_EQ(centre.Target()->Pixels(0, 0), clBlue);
+}
+
+TEST(PlotCanvas3D, FrameShrinksTheRectangle) {
+    Direct d;
+    TRect r(0, 0, 10, 10);
+    d.canvas.Frame3D(r, clRed, clBlue, 2);
+    EXPECT_EQ(r, TRect(2, 2, 8, 8));
+    EXPECT_EQ(d.Target()->Pixels(0, 5), clRed);
+    EXPECT_EQ(d.Target()->Pixels(9, 5), clBlue);
+    EXPECT_EQ(d.Target()->Pixels(1, 5), clRed);
+    EXPECT_EQ(d.Target()->Pixels(5, 5), clWhite);
+}
+
+TEST(PlotCanvas3D, ProjectedLinesFollowTheView) {
+    auto screen = WhiteBitmap(100, 100);
+    TView3DOptions view(nullptr);
+    TPlotCanvas3D canvas;
+    canvas.SetUseBuffer(false);
+    canvas.InitWindow(screen->Canvas(), &view, clWhite, true, TRect(0, 0, 100, 100));
+    canvas.Projection(40, TRect(0, 0, 100, 100), TRect(0, 0, 100, 100));
+    canvas.ResetState();
+    // Orthogonal at 45 degrees: depth 10 moves the line 10 right and 10 up.
+    canvas.HorizLine3D(20, 40, 50, 10);
+    EXPECT_EQ(screen->Canvas()->Pixels(35, 40), clBlack);
+    EXPECT_EQ(screen->Canvas()->Pixels(35, 50), clWhite);
+    // Flat on the front the projection is left out.
+    canvas.FrontPlaneBegin();
+    canvas.HorizLine3D(20, 40, 70, 10);
+    canvas.FrontPlaneEnd();
+    EXPECT_EQ(screen->Canvas()->Pixels(35, 70), clBlack);
+    EXPECT_EQ(canvas.Calculate3DPosition(20, 50, 10), TPoint(30, 40));
+}
+
+TEST(PlotCanvas3D, TextShadowPlacementAndRotation) {
+    Direct d;
+    TPlotFont font;
+    font.Shadow()->SetHorizSize(-3);
+    font.Shadow()->SetVertSize(-2);
+    font.Shadow()->SetColor(clRed);
+    d.canvas.AssignFont(&font);
+    const int plain = d.Target()->TextWidth("Wg");
+    EXPECT_EQ(d.canvas.TextWidth("Wg"), plain + 3);
+    d.canvas.TextOut(10, 10, "Wg");
+    // The shadow stays at (10, 10) and the text moves to (13, 12): red shows
+    // up left of the text and nothing red right of the shadow's end.
+    EXPECT_GT(CountReddish(d.Target(), TRect(10, 0, 13, 40)), 0);
+    EXPECT_EQ(CountReddish(d.Target(), TRect(0, 0, 10, 40)), 0);
+
+    // 450 degrees writes as 90.
+    Direct a, b;
+    a.canvas.RotateLabel(30, 30, "Wg", 450);
+    b.canvas.RotateLabel(30, 30, "Wg", 90);
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 60; ++x) ASSERT_EQ(a.Target()->Pixels(x, y), b.Target()->Pixels(x, y)) << x << "," << y;
+    EXPECT_LT(CountColor(a.Target(), TRect(0, 0, 60, 40), clWhite), 60 * 40);
+}
+
+TEST(PlotCanvas3D, GradientObjectMiddleColourAndRadial) {
+    Direct d;
+    TPlotGradient gradient;
+    gradient.SetStartColor(clRed);
+    gradient.SetEndColor(clBlue);
+    gradient.SetMidColor(clLime);
+    gradient.Draw(&d.canvas, TRect(0, 0, 10, 40));
+    // Top half from middle (bottom of it) to end (top); lower half from start to middle.
+    EXPECT_EQ(d.Target()->Pixels(5, 0), clBlue);
+    EXPECT_EQ(d.Target()->Pixels(5, 19), clLime);
+    EXPECT_EQ(d.Target()->Pixels(5, 39), clRed);
+
+    Direct r;
+    TPlotGradient radial;
+    radial.SetDirection(gdRadial);
+    radial.SetStartColor(clRed);
+    radial.SetEndColor(clBlue);
+    radial.Draw(&r.canvas, TRect(10, 10, 40, 40));
+    const TRGB centre = RGBValue(r.Target()->Pixels(25, 25));  // next to the start colour in the centre
+    EXPECT_GT(centre.Red, 220);
+    EXPECT_LT(centre.Blue, 35);
+    EXPECT_EQ(r.Target()->Pixels(10, 10), clBlue);  // the end colour in the corners
+    EXPECT_EQ(r.Target()->Pixels(9, 9), clWhite);   // clipped to the rectangle
+    EXPECT_EQ(r.canvas.Pen()->Style(), psSolid);    // pen style given back
+}
+
+TEST(PlotCanvas3D, ShadowBandsAndNothingWithoutColourOrSize) {
+    {
+        Direct d;
+        TPlotShadow shadow;
+        shadow.SetColor(clNone);
+        shadow.SetSize(4);
+        shadow.Draw(&d.canvas, TRect(10, 10, 30, 30));
+        shadow.SetColor(clRed);
+        shadow.SetSize(0);
+        shadow.Draw(&d.canvas, TRect(10, 10, 30, 30));
+        EXPECT_EQ(CountColor(d.Target(), TRect(0, 0, 60, 40), clWhite), 60 * 40);
+    }
+    {
+        // Flat, negative sizes, drawn flat on the front: bands above and left.
+        Direct d;
+        TPlotShadow shadow;
+        shadow.SetSmooth(false);
+        shadow.SetColor(clRed);
+        shadow.SetHorizSize(-3);
+        shadow.SetVertSize(-3);
+        d.canvas.FrontPlaneBegin();
+        shadow.Draw(&d.canvas, TRect(20, 20, 40, 35));
+        d.canvas.FrontPlaneEnd();
+        EXPECT_EQ(d.Target()->Pixels(25, 18), clRed);   // above
+        EXPECT_EQ(d.Target()->Pixels(18, 25), clRed);   // left
+        EXPECT_EQ(d.Target()->Pixels(30, 36), clWhite);  // nothing below
+    }
+    {
+        // Smooth, positive: darkest next to the shape, fading outward.
+        Direct d;
+        TPlotShadow shadow;
+        shadow.SetColor(clBlack);
+        shadow.SetSize(4);
+        shadow.Draw(&d.canvas, TRect(10, 10, 30, 20));
+        const TRGB inner = RGBValue(d.Target()->Pixels(20, 20));
+        const TRGB outer = RGBValue(d.Target()->Pixels(20, 23));
+        EXPECT_LT(inner.Red, outer.Red);
+        EXPECT_LT(outer.Red, 255);
+    }
+}
+
+TEST(PlotCanvas3D, BlendingKeepsPartOfTheBackground) {
+    Direct d;
+    d.canvas.Bounds = TRect(0, 0, 60, 40);
+    d.canvas.Brush()->SetColor(clBlack);
+    d.canvas.FillRect(TRect(0, 0, 60, 40));
+    TPlotBlend* blend = d.canvas.BeginBlending(TRect(10, 10, 20, 20), 50);
+    d.canvas.Brush()->SetColor(clBlue);
+    d.canvas.FillRect(TRect(10, 10, 20, 20));
+    d.canvas.EndBlending(blend);
+    const TRGB mixed = RGBValue(d.Target()->Pixels(15, 15));
+    EXPECT_NEAR(mixed.Blue, 128, 1);
+    EXPECT_EQ(mixed.Red, 0);
+
+    // While drawing into a metafile the drawing stays opaque.
+    d.canvas.Metafiling = true;
+    blend = d.canvas.BeginBlending(TRect(30, 10, 40, 20), 50);
+    d.canvas.FillRect(TRect(30, 10, 40, 20));
+    d.canvas.EndBlending(blend);
+    EXPECT_EQ(d.Target()->Pixels(35, 15), clBlue);
+}
+
+namespace {
+int CountNotWhite(TCanvas* canvas, const TRect& area) {
+    return area.Width() * area.Height() - CountColor(canvas, area, clWhite);
+}
+}  // namespace
+
+TEST(PlotCanvas3D, TextOutlineAndGradient) {
+    auto draw = [](TColor fontColor, bool outline, bool gradient) {
+        auto d = std::make_unique<Direct>();
+        TPlotFont font;
+        font.SetSize(28);
+        font.SetStyle(TFontStyles{fsBold});
+        font.SetColor(fontColor);
+        if (outline) {
+            font.OutLine()->Show();
+            font.OutLine()->SetColor(clRed);
+        }
+        if (gradient) {
+            font.Gradient()->SetVisible(true);
+            font.Gradient()->SetStartColor(clLime);
+            font.Gradient()->SetEndColor(clLime);
+        }
+        d->canvas.AssignFont(&font);
+        d->canvas.TextOut(2, 0, "HO");
+        return d;
+    };
+    // clNone strokes the outline only; a colour also fills the glyphs.
+    auto stroked = draw(clNone, true, false);
+    auto filled = draw(clBlack, true, false);
+    const TRect all(0, 0, 60, 40);
+    EXPECT_GT(CountReddish(stroked->Target(), all), 0);
+    EXPECT_GT(CountNotWhite(filled->Target(), all), CountNotWhite(stroked->Target(), all));
+    // A gradient paints the glyphs in its colours, not in the font colour.
+    auto painted = draw(clBlack, false, true);
+    EXPECT_GT(CountColor(painted->Target(), all, clLime), 20);
+    EXPECT_EQ(CountColor(painted->Target(), all, clBlack), 0);
+}

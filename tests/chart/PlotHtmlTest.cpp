@@ -1,0 +1,140 @@
+// Tagged chart texts: the runs a text makes (recorded in order), fonts and
+// colours, line breaks, extents, and texts that are malformed.
+#include "chart/engine/PlotHtml.h"
+
+#include "chart/engine/PlotCanvas.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+struct RunRecord {
+    int x, y;
+    AnsiString text;
+    TFontStyles style;
+    TColor color;
+    int size;
+};
+
+// Draws into a bitmap and records every text run with the font in force.
+class RecordingCanvas : public TPlotCanvas3D {
+public:
+    RecordingCanvas() {
+        target.SetSize(300, 200);
+        SetUseBuffer(false);
+        InitWindow(target.Canvas(), nullptr, clWhite, false, TRect(0, 0, 300, 200));
+        ResetState();
+    }
+    void TextOut(int x, int y, const AnsiString& text) override {
+        runs.push_back({x, y, text, Font()->Style(), Font()->Color(), Font()->Size()});
+        TPlotCanvas3D::TextOut(x, y, text);
+    }
+    TBitmap target;
+    std::vector<RunRecord> runs;
+};
+}  // namespace
+
+TEST(PlotHtml, StyledRunsOnOneLine) {
+    RecordingCanvas c;
+    HtmlTextOut(&c, 10, 5, "a<B>b</B>c");
+    ASSERT_EQ(c.runs.size(), 3u);
+    EXPECT_EQ(c.runs[0].text, "a");
+    EXPECT_FALSE(c.runs[0].style.Contains(fsBold));
+    EXPECT_TRUE(c.runs[1].style.Contains(fsBold));
+    EXPECT_FALSE(c.runs[2].style.Contains(fsBold));
+    EXPECT_EQ(c.runs[0].x, 10);
+    EXPECT_LT(c.runs[0].x, c.runs[1].x);
+    EXPECT_LT(c.runs[1].x, c.runs[2].x);
+    EXPECT_EQ(c.runs[0].y, c.runs[2].y);
+    EXPECT_EQ(c.runs[0].y, 5);  // the first line starts with the font's height
+}
+
+TEST(PlotHtml, EntitiesBreaksAndExtent) {
+    RecordingCanvas c;
+    HtmlTextOut(&c, 10, 0, "a&lt;b &LT; c&amp;&quot;");
+    ASSERT_EQ(c.runs.size(), 1u);
+    EXPECT_EQ(c.runs[0].text, "a<b &LT; c&\"");
+
+    RecordingCanvas b;
+    const int h = b.GetFontHeight();
+    HtmlTextOut(&b, 10, 0, "first<BR>second");
+    ASSERT_EQ(b.runs.size(), 2u);
+    EXPECT_EQ(b.runs[1].x, 10);
+    EXPECT_EQ(b.runs[1].y - b.runs[0].y, 2 * h);  // one height for the break, one for the new line
+
+    RecordingCanvas m;
+    const TSize extent = HtmlTextExtent(&m, "wide text<BR>x");
+    EXPECT_TRUE(m.runs.empty());  // measuring writes nothing
+    EXPECT_EQ(extent.cx, m.TextWidth("wide text"));
+    EXPECT_EQ(extent.cy, m.TextHeight("wide text"));
+}
+
+TEST(PlotHtml, FontTagsPushAndPop) {
+    RecordingCanvas c;
+    HtmlTextOut(&c, 0, 0, "<FONT COLOR=#FF0000 size=12>red</FONT>plain<H1>big</>after");
+    ASSERT_EQ(c.runs.size(), 4u);
+    EXPECT_EQ(c.runs[0].color, clRed);
+    EXPECT_EQ(c.runs[0].size, 12);
+    EXPECT_EQ(c.runs[1].color, clBlack);
+    EXPECT_EQ(c.runs[1].size, GetDefaultFontSize);
+    EXPECT_EQ(c.runs[2].size, 48);
+    EXPECT_EQ(c.runs[3].size, GetDefaultFontSize);
+
+    RecordingCanvas s;
+    HtmlTextOut(&s, 0, 0, "<B><I><FONT SIZE=+2>x</FONT>y");
+    ASSERT_EQ(s.runs.size(), 2u);
+    EXPECT_EQ(s.runs[0].size, GetDefaultFontSize + 2);
+    EXPECT_EQ(s.runs[1].size, GetDefaultFontSize);
+    EXPECT_TRUE(s.runs[1].style.Contains(fsBold));
+    EXPECT_TRUE(s.runs[1].style.Contains(fsItalic));
+
+    // A font name with a space, and a closing </> that pops the tag stack.
+    RecordingCanvas n;
+    HtmlTextOut(&n, 0, 0, "<U>u</>n<FONT name=Courier New color=BLUE>c");
+    ASSERT_EQ(n.runs.size(), 3u);
+    EXPECT_TRUE(n.runs[0].style.Contains(fsUnderline));
+    EXPECT_FALSE(n.runs[1].style.Contains(fsUnderline));
+    EXPECT_EQ(n.runs[2].color, clBlue);
+    EXPECT_EQ(n.Font()->Name(), "Courier New");
+}
+
+TEST(PlotHtml, MalformedTextsDoNotStopThePaint) {
+    RecordingCanvas c;
+    // Unknown attributes and colours are left out; a closing tag with
+    // nothing open does nothing.
+    EXPECT_NO_THROW(HtmlTextOut(&c, 0, 0, "</></B><FONT COLOR=#XYZ123 STYLE=odd WEIGHT=heavy size=11>t"));
+    ASSERT_EQ(c.runs.size(), 1u);
+    EXPECT_EQ(c.runs[0].color, clBlack);
+    EXPECT_EQ(c.runs[0].size, 11);
+
+    // A tag never closed still ends the call.
+    RecordingCanvas u;
+    try {
+        HtmlTextOut(&u, 0, 0, "ok<B");
+        FAIL() << "no exception";
+    } catch (const HtmlParserException& e) {
+        EXPECT_EQ(e.Message, "Missing > at B");
+    }
+    EXPECT_EQ(u.runs.size(), 1u);
+}
+
+TEST(PlotHtml, StacksBelongToOneCall) {
+    RecordingCanvas c;
+    HtmlTextOut(&c, 0, 0, "<FONT size=20>left open");
+    c.ResetState();
+    HtmlTextOut(&c, 0, 0, "</FONT>next");  // nothing of the first text to pop
+    EXPECT_EQ(c.runs.back().size, GetDefaultFontSize);
+}
+
+TEST(PlotHtml, ImagesWithoutHooksShowThePlaceholder) {
+    RecordingCanvas c;
+    HtmlTextOut(&c, 0, 0, "<IMG SRC=\"chart.png\" WIDTH=20 HEIGHT=10>");
+    EXPECT_EQ(c.target.Canvas()->Pixels(0, 0), clRed);     // frame and cross in red
+    EXPECT_EQ(c.target.Canvas()->Pixels(5, 3), clWhite);   // white inside
+    EXPECT_EQ(c.target.Canvas()->Pixels(25, 5), clWhite);  // nothing beyond
+    RecordingCanvas none;
+    HtmlTextOut(&none, 0, 0, "<IMG WIDTH=20>");  // no source: nothing
+    EXPECT_EQ(none.target.Canvas()->Pixels(0, 0), clWhite);
+}
