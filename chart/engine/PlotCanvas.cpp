@@ -1210,6 +1210,35 @@ void TPlotCanvas3D::Draw(int x, int y, TGraphic* graphic) {
 }
 
 void TPlotCanvas3D::Ellipse(int x1, int y1, int x2, int y2) { FCanvas->Ellipse(x1, y1, x2, y2); }
+void TPlotCanvas3D::Donut(int xCenter, int yCenter, int xRadius, int yRadius, double startAngle, double endAngle,
+                          double holePercent) {
+    const double holeX = holePercent * xRadius * 0.01, holeY = holePercent * yRadius * 0.01;
+    auto at = [&](double rx, double ry, double a) {
+        return TPoint(xCenter + static_cast<int>(Round(rx * std::cos(a))),
+                      yCenter - static_cast<int>(Round(ry * std::sin(a))));
+    };
+    const TPoint outerStart = at(xRadius, yRadius, startAngle), outerEnd = at(xRadius, yRadius, endAngle);
+    const TPoint innerStart = at(holeX, holeY, startAngle), innerEnd = at(holeX, holeY, endAngle);
+    HDC dc = GetHandle();
+    // One closed path: outer arc forward, inner arc back, so the hole stays empty.
+    BeginPath(dc);
+    FCanvas->MoveTo(outerStart.x, outerStart.y);
+    SetArcDirection(dc, AD_COUNTERCLOCKWISE);
+    ArcTo(dc, xCenter - xRadius, yCenter - yRadius, xCenter + xRadius, yCenter + yRadius, outerStart.x, outerStart.y,
+          outerEnd.x, outerEnd.y);
+    FCanvas->LineTo(innerEnd.x, innerEnd.y);  // also selects the pen and brush for the path
+    if (innerEnd != innerStart) {
+        const int hx = static_cast<int>(Round(holeX)), hy = static_cast<int>(Round(holeY));
+        SetArcDirection(dc, AD_CLOCKWISE);
+        ArcTo(dc, xCenter - hx, yCenter - hy, xCenter + hx, yCenter + hy, innerEnd.x, innerEnd.y, innerStart.x,
+              innerStart.y);
+        SetArcDirection(dc, AD_COUNTERCLOCKWISE);
+    }
+    FCanvas->LineTo(outerStart.x, outerStart.y);
+    EndPath(dc);
+    StrokeAndFillPath(dc);
+}
+
 void TPlotCanvas3D::FillRect(const TRect& rect) { FCanvas->FillRect(rect); }
 void TPlotCanvas3D::LineTo(int x, int y) { FCanvas->LineTo(x, y); }
 void TPlotCanvas3D::MoveTo(int x, int y) { FCanvas->MoveTo(x, y); }
@@ -1566,7 +1595,7 @@ void TPlotCanvas3D::PolygonWithZ(const TPointArray& points, int z) {
     TPointArray projected;
     projected.reserve(points.size());
     for (const TPoint& p : points) projected.push_back(Calculate3DPosition(p.x, p.y, z));
-    FCanvas->Polygon(projected);
+    Polygon(projected);
 }
 
 void TPlotCanvas3D::Polyline(const TPointArray& points, int z) {
@@ -1577,13 +1606,39 @@ void TPlotCanvas3D::Polyline(const TPointArray& points, int z) {
 }
 
 void TPlotCanvas3D::RectangleWithZ(const TRect& rect, int z) {
-    const TFourPoints p = FourPointsFromRect(rect, z);
-    FCanvas->Polygon(p.data(), 4);
+    FFour = FourPointsFromRect(rect, z);
+    PolygonFour();
 }
 
 void TPlotCanvas3D::EllipseWithZ(int x1, int y1, int x2, int y2, int z) {
-    const TRect r = CalcRect3D(TRect(x1, y1, x2, y2), z);
-    FCanvas->Ellipse(r.Left, r.Top, r.Right, r.Bottom);
+    if (!FProjection.Is3D()) {
+        FCanvas->Ellipse(x1, y1, x2 + 1, y2 + 1);
+        return;
+    }
+    if (FProjection.IsOrthogonal()) {
+        const TRect r = CalcRect3D(TRect(x1, y1, x2, y2), z);
+        FCanvas->Ellipse(r.Left, r.Top, r.Right, r.Bottom);
+        return;
+    }
+    // A rotated plane turns the circle into an arbitrary oval: draw it as a
+    // ring of projected points, filled by triangles from the centre.
+    constexpr int ringPoints = 64;
+    const int cx = (x1 + x2) / 2, cy = (y1 + y2) / 2;
+    const int rx = (x2 - x1) / 2, ry = (y2 - y1) / 2;
+    TPointArray ring(ringPoints);
+    ring[0] = Calculate3DPosition(cx, y2, z);
+    for (int i = 1; i < ringPoints; ++i) {
+        const double t = i * 2 * M_PI / (ringPoints - 1);
+        ring[i] = FProjection.Calc3DPoint(cx + rx * std::sin(t), cy + ry * std::cos(t), z);
+    }
+    if (FBrush->Style() != bsClear) {
+        const TPenStyle style = FPen->Style();
+        FPen->SetStyle(psClear);
+        const TPoint centre = Calculate3DPosition(cx, cy, z);
+        for (int i = 0; i + 1 < ringPoints; ++i) Polygon(TPointArray{centre, ring[i], ring[i + 1]});
+        FPen->SetStyle(style);
+    }
+    if (FPen->Style() != psClear) Polyline(ring);
 }
 
 void TPlotCanvas3D::TextOut3D(int x, int y, int z, const AnsiString& text) {
@@ -1606,7 +1661,371 @@ void TPlotCanvas3D::TextOut3D(int x, int y, int z, const AnsiString& text) {
 
 void TPlotCanvas3D::SetPixel3D(int x, int y, int z, TColor color) {
     const TPoint p = Calculate3DPosition(x, y, z);
-    SetPixel(p.x, p.y, color);
+    if (FPen->Width() == 1) {
+        SetPixel(p.x, p.y, color);
+        return;
+    }
+    // A wide pen draws a dot of its own width, in the asked colour.
+    const TColor penColor = FPen->Color();
+    FPen->SetColor(color);
+    MoveTo(p.x, p.y);
+    LineTo(p.x, p.y);
+    FPen->SetColor(penColor);
+}
+
+TColor TPlotCanvas3D::GetPixel3D(int x, int y, int z) {
+    const TPoint p = Calculate3DPosition(x, y, z);
+    return GetPixel(p.x, p.y);
+}
+
+// ---------------------------------------------------------------------------
+// Planes and solids.
+
+namespace {
+// Twice the signed area of the projected triangle; positive when it faces
+// the viewer in the corner order the solids list their faces.
+Int64 Orient(const TPoint& p, const TPoint& q, const TPoint& s) {
+    return static_cast<Int64>(s.x - q.x) * (p.y - q.y) - static_cast<Int64>(p.x - q.x) * (s.y - q.y);
+}
+}  // namespace
+
+void TPlotCanvas3D::PolygonFour() { Polygon(TPointArray(FFour.begin(), FFour.end())); }
+
+TColor TPlotCanvas3D::SolidColor() { return FBrush->Style() == bsSolid ? FBrush->Color() : GetBackColor(); }
+
+TPointArray TPlotCanvas3D::ProjectedRing(const TPointArray& points, int z) {
+    TPointArray projected;
+    projected.reserve(points.size());
+    for (const TPoint& p : points) projected.push_back(Calculate3DPosition(p.x, p.y, z));
+    return projected;
+}
+
+void TPlotCanvas3D::RectangleY(int left, int top, int right, int z0, int z1) {
+    FFour = {Calculate3DPosition(left, top, z0), Calculate3DPosition(right, top, z0),
+             Calculate3DPosition(right, top, z1), Calculate3DPosition(left, top, z1)};
+    PolygonFour();
+}
+
+void TPlotCanvas3D::RectangleZ(int left, int top, int bottom, int z0, int z1) {
+    FFour = {Calculate3DPosition(left, top, z0), Calculate3DPosition(left, top, z1),
+             Calculate3DPosition(left, bottom, z1), Calculate3DPosition(left, bottom, z0)};
+    PolygonFour();
+}
+
+void TPlotCanvas3D::PlaneWithZ(const TPoint& p1, const TPoint& p2, const TPoint& p3, const TPoint& p4, int z) {
+    FFour = {Calculate3DPosition(p1, z), Calculate3DPosition(p2, z), Calculate3DPosition(p3, z),
+             Calculate3DPosition(p4, z)};
+    PolygonFour();
+}
+
+void TPlotCanvas3D::Plane3D(const TPoint& a, const TPoint& b, int z0, int z1) {
+    FFour = {Calculate3DPosition(a, z0), Calculate3DPosition(b, z0), Calculate3DPosition(b, z1),
+             Calculate3DPosition(a, z1)};
+    PolygonFour();
+}
+
+void TPlotCanvas3D::TriangleWithZ(const TPoint& p1, const TPoint& p2, const TPoint& p3, int z) {
+    Polygon(TPointArray{Calculate3DPosition(p1, z), Calculate3DPosition(p2, z), Calculate3DPosition(p3, z)});
+}
+
+void TPlotCanvas3D::Sphere(int x, int y, int z, double radius) {
+    const int r = static_cast<int>(Round(radius));
+    EllipseWithZ(x - r, y - r, x + r, y + r, z);
+}
+
+void TPlotCanvas3D::Cube(int left, int right, int top, int bottom, int z0, int z1, bool darkSides) {
+    const TColor color = SolidColor();
+    const bool clear = FBrush->Style() == bsClear;
+    auto p = [this](int x, int y, int z) { return Calculate3DPosition(x, y, z); };
+    // The front face, or the back one when the view looks at the cube from behind.
+    FFour = {p(left, top, z0), p(right, top, z0), p(right, bottom, z0), p(left, bottom, z0)};
+    if (!clear && Orient(FFour[1], FFour[2], FFour[3]) <= 0)
+        FFour = {p(left, top, z1), p(right, top, z1), p(right, bottom, z1), p(left, bottom, z1)};
+    PolygonFour();
+    auto side = [&](bool visible, Byte amount) {
+        if (!clear && !visible) return;
+        if (darkSides) InternalDark(color, amount);
+        PolygonFour();
+    };
+    FFour = {p(right, top, z0), p(right, top, z1), p(right, bottom, z1), p(right, bottom, z0)};
+    side(Orient(FFour[1], FFour[2], FFour[3]) > 0, DarkerColorQuantity);
+    FFour = {p(left, top, z0), p(left, top, z1), p(left, bottom, z1), p(left, bottom, z0)};
+    side(Orient(FFour[1], FFour[0], FFour[3]) > 0, DarkerColorQuantity);
+    FFour = {p(left, top, z0), p(right, top, z0), p(right, top, z1), p(left, top, z1)};
+    side(Orient(FFour[2], FFour[1], FFour[0]) > 0, DarkColorQuantity);
+    FFour = {p(left, bottom, z0), p(left, bottom, z1), p(right, bottom, z1), p(right, bottom, z0)};
+    side(Orient(FFour[1], FFour[2], FFour[3]) < 0, DarkColorQuantity);
+}
+
+void TPlotCanvas3D::Cylinder(bool vertical, int left, int top, int right, int bottom, int z0, int z1,
+                             bool darkSides) {
+    Cone(vertical, left, top, right, bottom, z0, z1, darkSides, 100);
+}
+
+void TPlotCanvas3D::Cone(bool vertical, int left, int top, int right, int bottom, int z0, int z1, bool darkSides,
+                         int conePercent) {
+    if (conePercent == 0) conePercent = PlotDefaultConePercent;
+    const int n = Max(3, PlotNumCylinderSides);
+    const double step = 2 * M_PI / n;
+    const int depthRadius = (z1 - z0) / 2, depthCentre = (z0 + z1) / 2;
+    const int crossRadius = vertical ? (right - left) / 2 : (bottom - top) / 2;
+    const int crossCentre = vertical ? (left + right) / 2 : (top + bottom) / 2;
+    const int baseAt = vertical ? bottom : left, tipAt = vertical ? top : right;
+    auto circle = [&](int at, int cross, int depth) {
+        TPointArray ring(n);
+        for (int k = 1; k <= n; ++k) {
+            const double a = (k - (vertical ? 4 : 5)) * step;
+            const int c = crossCentre + static_cast<int>(Round(std::sin(a) * cross));
+            const int d = depthCentre - static_cast<int>(Round(std::cos(a) * depth));
+            ring[k - 1] = vertical ? Calculate3DPosition(c, at, d) : Calculate3DPosition(at, c, d);
+        }
+        return ring;
+    };
+    const TPointArray base = circle(baseAt, crossRadius, depthRadius);
+    const TPointArray tip = circle(tipAt, static_cast<int>(Round(crossRadius * conePercent * 0.01)),
+                                   static_cast<int>(Round(depthRadius * conePercent * 0.01)));
+    const TColor color = SolidColor();
+    for (int k = 2; k <= n; ++k) {
+        if (PlotCull(tip[k - 2], base[k - 2], base[k - 1])) continue;
+        if (darkSides) InternalDark(color, static_cast<Byte>(((256 / (2 * n)) * (k - 2)) % 256));
+        FFour = {tip[k - 2], base[k - 2], base[k - 1], tip[k - 1]};
+        PolygonFour();
+    }
+    if (!PlotCull(tip[n - 1], base[n - 1], base[0])) {
+        FFour = {tip[n - 1], base[n - 1], base[0], tip[0]};
+        PolygonFour();
+    }
+    if (darkSides) InternalDark(color, DarkColorQuantity);
+    // A horizontal solid seen from its left shows the base end instead.
+    const bool baseFacesViewer = !vertical && PlotCull(Calculate3DPosition(0, 0, 0), Calculate3DPosition(0, 10, 0),
+                                                        Calculate3DPosition(0, 10, 10));
+    Polygon(baseFacesViewer ? base : tip);
+}
+
+void TPlotCanvas3D::Pyramid(bool vertical, int left, int top, int right, int bottom, int z0, int z1,
+                            bool darkSides) {
+    const TColor color = SolidColor();
+    const int zc = (z0 + z1) / 2;
+    auto p = [this](int x, int y, int z) { return Calculate3DPosition(x, y, z); };
+    auto triangle = [this](const TPoint& a, const TPoint& b, const TPoint& c) { Polygon(TPointArray{a, b, c}); };
+    auto triangleIf = [&](bool culledWanted, const TPoint& a, const TPoint& b, const TPoint& c) {
+        if (PlotCull(a, b, c) == culledWanted) triangle(a, b, c);
+    };
+    if (vertical) {
+        const TPoint apex = p((left + right) / 2, top, zc);
+        const bool upward = top < bottom;
+        if (top != bottom) {
+            triangle(p(left, bottom, z0), p(right, bottom, z0), apex);
+            triangleIf(!upward, p(left, bottom, z0), apex, p(left, bottom, z1));
+            if (darkSides) InternalDark(color, DarkerColorQuantity);
+            triangleIf(upward, p(right, bottom, z0), apex, p(right, bottom, z1));
+            if (upward) triangleIf(true, apex, p(left, bottom, z1), p(right, bottom, z1));
+        }
+        if (PlotCull(p(left, bottom, z0), p(right, bottom, z0), p(left, bottom, z1)) == upward) {
+            if (darkSides) InternalDark(color, DarkColorQuantity);
+            RectangleY(left, bottom, right, z0, z1);
+        }
+        return;
+    }
+    const TPoint apex = p(right, (top + bottom) / 2, zc);
+    const bool rightward = left < right;
+    if (left != right) {
+        triangle(p(left, top, z0), p(left, bottom, z0), apex);
+        triangleIf(!rightward, p(left, top, z1), apex, p(left, bottom, z1));
+        if (darkSides) InternalDark(color, DarkColorQuantity);
+        triangleIf(!rightward, p(left, top, z0), apex, p(left, top, z1));
+        triangleIf(!rightward, p(left, bottom, z1), apex, p(left, bottom, z0));
+    }
+    if (PlotCull(p(left, top, z0), p(left, bottom, z0), p(left, top, z1)) == rightward) {
+        if (darkSides) InternalDark(color, DarkerColorQuantity);
+        RectangleZ(left, top, bottom, z0, z1);
+    }
+}
+
+void TPlotCanvas3D::Pie3D(int xc, int yc, int xr, int yr, int z0, int z1, double startAngle, double endAngle,
+                          bool darkSides, bool drawSides, int donutPercent, TCustomPlotGradient* gradient) {
+    constexpr Byte wallDark = 32;
+    // About one point every two degrees.
+    const int n = static_cast<int>(Min(Round(std::fabs(endAngle - startAngle) * 180 / M_PI / 2), Int64(94))) + 2;
+    const double step = (endAngle - startAngle) / (n - 1);
+    const bool donut = donutPercent > 0;
+    const double innerX = donutPercent * xr * 0.01, innerY = donutPercent * yr * 0.01;
+    // Index 0 is the centre (or the inner start point); 1..n the arc.
+    TPointArray front(n + 1), back(n + 1), innerFront(n + 1), innerBack(n + 1);
+    for (int i = 1; i <= n; ++i) {
+        const double a = startAngle + (i - 1) * step;
+        const double x = xc + xr * std::cos(a), y = yc - yr * std::sin(a);
+        front[i] = FProjection.Calc3DPoint(x, y, z1);
+        back[i] = FProjection.Calc3DPoint(x, y, z0);
+        if (donut) {
+            const double ix = xc + innerX * std::cos(a);
+            const double iy = static_cast<double>(yc - Round(innerY * std::sin(a)));
+            innerFront[i] = FProjection.Calc3DPoint(ix, iy, z1);
+            innerBack[i] = FProjection.Calc3DPoint(ix, iy, z0);
+        }
+    }
+    front[0] = donut ? innerFront[1] : Calculate3DPosition(xc, yc, z1);
+    back[0] = donut ? innerBack[1] : Calculate3DPosition(xc, yc, z0);
+    const TColor color = SolidColor();
+    auto fill = [&](const TPointArray& points) {
+        if (!gradient) {
+            Polygon(points);
+            return;
+        }
+        ClipPolygon(points.data(), static_cast<int>(points.size()));
+        gradient->Draw(this, PolygonBounds(points));
+        if (FPen->Style() != psClear) {
+            const TBrushStyle style = FBrush->Style();
+            FBrush->SetStyle(bsClear);
+            Polygon(points);
+            FBrush->SetStyle(style);
+        }
+        UnClipRectangle();
+    };
+    if (donut) {
+        TPointArray wall(innerFront.begin() + 1, innerFront.end());
+        wall.insert(wall.end(), innerBack.rbegin(), innerBack.rend() - 1);
+        if (darkSides) InternalDark(color, wallDark);
+        Polygon(wall);
+    }
+    if (drawSides) {
+        const int centreX = FProjection.XOffset();
+        auto sideFace = [&](int i) {
+            const TPoint innerZ1 = donut ? innerFront[i] : front[0];
+            const TPoint innerZ0 = donut ? innerBack[i] : back[0];
+            if (darkSides) InternalDark(color, wallDark);
+            Polygon(TPointArray{innerZ1, front[i], back[i], innerZ0});
+        };
+        if (front[n].x < centreX) sideFace(n);
+        if (front[1].x > centreX) sideFace(1);
+    }
+    if (FBrush->Style() == bsSolid) FBrush->SetColor(color);
+    else SetBackColor(color);
+
+    TPointArray face(front.begin(), front.end());
+    if (donut) face.insert(face.end(), innerFront.rbegin(), innerFront.rend() - 1);
+    fill(face);
+
+    // The outer wall faces the viewer where the projected arc runs rightwards.
+    auto wall = [&](int first, int last) {
+        TPointArray points(front.begin() + first, front.begin() + last + 1);
+        for (int i = last; i >= first; --i) points.push_back(back[i]);
+        if (darkSides) InternalDark(color, wallDark);
+        fill(points);
+    };
+    int first = 0;
+    for (int i = 2; i <= n; ++i)
+        if (front[i].x > front[i - 1].x) {
+            first = i - 1;
+            break;
+        }
+    if (first == 0) return;
+    int last = n;
+    for (int i = first + 1; i <= n - 1; ++i)
+        if (front[i + 1].x < front[i].x) {
+            last = i;
+            break;
+        }
+    wall(first, last);
+    if (last < n && front[n].x > front[n - 1].x) {
+        int second = n - 1;
+        while (second > 1 && front[second].x > front[second - 1].x) --second;
+        if (second > 1) wall(second, n);
+    }
+}
+
+void TPlotCanvas3D::PyramidTrunc(const TRect& r, int startZ, int endZ, int truncX, int truncZ) {
+    const int xc = (r.Left + r.Right) / 2, zc = (startZ + endZ) / 2;
+    auto p = [this](int x, int y, int z) { return Calculate3DPosition(x, y, z); };
+    auto base = [&] { RectangleY(r.Left, r.Bottom, r.Right, startZ, endZ); };
+    auto top = [&] {
+        if (truncX != 0) RectangleY(xc - truncX, r.Top, xc + truncX, zc - truncZ, zc + truncZ);
+    };
+    // A side leaning past the vertical is seen from its other face, so its
+    // culling test turns round.
+    auto frontOrBack = [&](int topZ, int bottomZ) {
+        FFour = {p(xc - truncX, r.Top, topZ), p(xc + truncX, r.Top, topZ), p(r.Right, r.Bottom, bottomZ),
+                 p(r.Left, r.Bottom, bottomZ)};
+        const bool inverted = (topZ >= bottomZ || r.Top >= r.Bottom || topZ < 1) &&
+                              (bottomZ >= topZ || r.Bottom >= r.Top);
+        if (PlotCull(FFour[1], FFour[2], FFour[3]) == inverted) PolygonFour();
+    };
+    auto leftOrRight = [&](int topX, int bottomX) {
+        FFour = {p(topX, r.Top, zc - truncZ), p(topX, r.Top, zc + truncZ), p(bottomX, r.Bottom, endZ),
+                 p(bottomX, r.Bottom, startZ)};
+        const bool inverted = (topX >= bottomX || r.Top >= r.Bottom) && (bottomX >= topX || r.Bottom >= r.Top);
+        if (PlotCull(FFour[3], FFour[2], FFour[1]) == inverted) PolygonFour();
+    };
+    const bool upward = r.Top < r.Bottom;
+    if (upward) base();
+    else top();
+    frontOrBack(zc + truncZ, endZ);
+    if (truncX != 0 || startZ != endZ) {
+        leftOrRight(xc - truncX, r.Left);
+        frontOrBack(zc - truncZ, startZ);
+        leftOrRight(xc + truncX, r.Right);
+    }
+    if (upward) top();
+    else base();
+}
+
+void TPlotCanvas3D::PlaneFour3D(const TFourPoints& points, int z0, int z1) {
+    auto p = [this](const TPoint& q, int z) {
+        return FProjection.Calc3DPoint(static_cast<double>(q.x), static_cast<double>(q.y), z);
+    };
+    FFour = {p(points[0], z0), p(points[1], z0), p(points[2], z1), p(points[3], z1)};
+    PolygonFour();
+}
+
+void TPlotCanvas3D::Triangle3D(const std::array<TPoint3D, 3>& points, const std::array<TColor, 3>& colors) {
+    if (FBrush->Style() != bsClear) FBrush->SetColor(colors[0]);
+    Polygon(TPointArray{Calculate3DPosition(points[0]), Calculate3DPosition(points[1]),
+                        Calculate3DPosition(points[2])});
+}
+
+void TPlotCanvas3D::RotateLabel3D(int x, int y, int z, const AnsiString& text, double angle) {
+    const TPoint p = Calculate3DPosition(x, y, z);
+    RotateLabel(p.x, p.y, text, angle);
+}
+
+void TPlotCanvas3D::ClipCube(const TRect& r, int minZ, int maxZ) {
+    if (!FProjection.Is3D()) {
+        ClipRectangle(TRect(r.Left + 1, r.Top + 1, r.Right, r.Bottom - 1));
+        return;
+    }
+    TPointArray corners{Calculate3DPosition(r.Left, r.Bottom, minZ), Calculate3DPosition(r.Left, r.Bottom, maxZ),
+                        Calculate3DPosition(r.Left, r.Top, maxZ),    Calculate3DPosition(r.Right, r.Top, maxZ),
+                        Calculate3DPosition(r.Right, r.Top, minZ),   Calculate3DPosition(r.Right, r.Bottom, minZ),
+                        Calculate3DPosition(r.Left, r.Top, minZ),    Calculate3DPosition(r.Right, r.Bottom, maxZ)};
+    ::ConvexHull(corners);
+    ClipPolygon(corners.data(), static_cast<int>(corners.size()));
+}
+
+void TPlotCanvas3D::Arrow(bool filled, const TPoint& from, const TPoint& to, int headWidth, int headHeight, int z,
+                          double arrowPercent) {
+    const double dx = to.x - from.x, dy = from.y - to.y;
+    const double length = std::sqrt(dx * dx + dy * dy);
+    if (length == 0) return;
+    // Along (u) and across (v) the arrow.
+    const double s = dy / length, c = dx / length;
+    auto u = [&](const TPoint& q) { return q.x * c - q.y * s; };
+    auto v = [&](const TPoint& q) { return q.x * s + q.y * c; };
+    auto back = [&](double along, double across) {
+        return TPoint(static_cast<int>(Round(along * c + across * s)), static_cast<int>(Round(-along * s + across * c)));
+    };
+    const double headLength = Min(static_cast<Int64>(headHeight), Round(length));
+    const double uTo = u(to), vTo = v(to), uBase = uTo - headLength;
+    const TPoint corner1 = back(uBase, vTo - headWidth / 2.0), corner2 = back(uBase, vTo + headWidth / 2.0);
+    if (!filled) {
+        LineWithZ(from.x, from.y, to.x, to.y, z);
+        LineWithZ(to.x, to.y, corner2.x, corner2.y, z);
+        LineWithZ(to.x, to.y, corner1.x, corner1.y, z);
+        return;
+    }
+    const double h = headWidth * arrowPercent * 0.005, uFrom = u(from);
+    const TPointArray outline{back(uFrom, vTo + h), back(uFrom, vTo - h), back(uBase, vTo - h), corner1, to,
+                              corner2, back(uBase, vTo + h)};
+    Polygon(ProjectedRing(outline, z));
 }
 
 // ---------------------------------------------------------------------------
@@ -1867,4 +2286,43 @@ void TPlotShadow::DrawEllipse(TCanvas3D* canvas, const TRect& rect, int z) {
         canvas->EllipseWithZ(moved.Left, moved.Top, moved.Right, moved.Bottom, z);
     }
     FinishBlending(canvas);
+}
+
+// ---------------------------------------------------------------------------
+// Ellipses and pie angles shared by every 3D canvas.
+
+void TCanvas3D::RotatedEllipse(int left, int top, int right, int bottom, int z, double angle) {
+    constexpr int ringPoints = 64;
+    const double cx = (left + right) * 0.5, cy = (top + bottom) * 0.5;
+    const double rx = cx - left, ry = cy - top;
+    const double a = angle * PlotPiStep, sa = std::sin(a), ca = std::cos(a);
+    TPointArray ring(ringPoints);
+    for (int i = 0; i < ringPoints; ++i) {
+        const double t = i * 2 * M_PI / (ringPoints - 1);
+        const double st = std::sin(t), ct = std::cos(t);
+        ring[i] = TPoint(static_cast<int>(Round(ca * rx * st + sa * ry * ct + cx)),
+                         static_cast<int>(Round(-sa * rx * st + ca * ry * ct + cy)));
+    }
+    if (Brush()->Style() != bsClear) {
+        const TPenStyle style = Pen()->Style();
+        Pen()->SetStyle(psClear);
+        const TPoint centre(static_cast<int>(Round(cx)), static_cast<int>(Round(cy)));
+        for (int i = 0; i + 1 < ringPoints; ++i) PolygonWithZ(TPointArray{centre, ring[i], ring[i + 1]}, z);
+        Pen()->SetStyle(style);
+    }
+    if (Pen()->Style() != psClear) Polyline(ring, z);
+}
+
+void TCanvas3D::CalcPieAngles(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4, double& startAngle,
+                              double& endAngle) {
+    constexpr double degreesPerRadian = 57.29577951308232;
+    const int cx = x1 + (x2 - x1) / 2, cy = y1 + (y2 - y1) / 2;
+    auto degrees = [&](int x, int y) {
+        double a = std::atan2(static_cast<double>(cy - y), static_cast<double>(x - cx));
+        if (a < 0) a += 2 * M_PI;
+        return a * degreesPerRadian;
+    };
+    startAngle = degrees(x3, y3);
+    endAngle = degrees(x4, y4);
+    if (endAngle == 0) endAngle = 360;
 }

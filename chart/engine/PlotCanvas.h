@@ -2,8 +2,10 @@
 // every drawing element shares (darker and brighter colours, gray scale,
 // blending with a transparency percent, filtered resampling), the setting
 // objects of lines, fills, texts, gradients and shadows, the 3D view options
-// with the projection of (x, y, depth) points onto the screen, and the
-// geometry routines (bounds, culling, convex hull, point at distance).
+// with the projection of (x, y, depth) points onto the screen, the projected
+// planes and solids (cube, cylinder, cone, pyramids, 3D pie, arrow) drawn
+// with back faces left out, and the geometry routines (bounds, culling,
+// convex hull, point at distance).
 #pragma once
 
 #include "platform/Graphics.h"
@@ -438,6 +440,8 @@ public:
     double ZoomFactor() const { return FZoomFactor; }
     bool ZoomText() const { return FZoomText; }
     TPoint3D Center() const { return FCenter; }
+    // Screen x of the projection centre.
+    int XOffset() const { return FXOffset; }
     // Extra offset of the rotation centre (0 after construction).
     double RotationCenterX = 0, RotationCenterY = 0, RotationCenterZ = 0;
 
@@ -556,6 +560,9 @@ public:
     virtual void Arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) = 0;
     virtual void Draw(int x, int y, TGraphic* graphic) = 0;
     virtual void Ellipse(int x1, int y1, int x2, int y2) = 0;
+    // A flat ring slice; angles in radians, the hole in percent of the radii.
+    virtual void Donut(int xCenter, int yCenter, int xRadius, int yRadius, double startAngle, double endAngle,
+                       double holePercent) = 0;
     virtual void FillRect(const TRect& rect) = 0;
     virtual void Frame3D(TRect& rect, TColor topColor, TColor bottomColor, int width);
     virtual void LineTo(int x, int y) = 0;
@@ -644,6 +651,43 @@ public:
     virtual void EllipseWithZ(int x1, int y1, int x2, int y2, int z) = 0;
     virtual void TextOut3D(int x, int y, int z, const AnsiString& text) = 0;
     virtual void SetPixel3D(int x, int y, int z, TColor color) = 0;
+    virtual TColor GetPixel3D(int x, int y, int z) = 0;
+    // Planes at a depth or across depths, drawn as one filled polygon.
+    virtual void RectangleY(int left, int top, int right, int z0, int z1) = 0;
+    virtual void RectangleZ(int left, int top, int bottom, int z0, int z1) = 0;
+    virtual void PlaneWithZ(const TPoint& p1, const TPoint& p2, const TPoint& p3, const TPoint& p4, int z) = 0;
+    virtual void Plane3D(const TPoint& a, const TPoint& b, int z0, int z1) = 0;
+    virtual void TriangleWithZ(const TPoint& p1, const TPoint& p2, const TPoint& p3, int z) = 0;
+    virtual void Sphere(int x, int y, int z, double radius) = 0;
+    // Solids: only the faces turned to the viewer are drawn; DarkSides
+    // darkens the side faces to suggest light from the front.
+    virtual void Cube(int left, int right, int top, int bottom, int z0, int z1, bool darkSides) = 0;
+    virtual void Cylinder(bool vertical, int left, int top, int right, int bottom, int z0, int z1,
+                          bool darkSides) = 0;
+    virtual void Cone(bool vertical, int left, int top, int right, int bottom, int z0, int z1, bool darkSides,
+                      int conePercent) = 0;
+    virtual void Pyramid(bool vertical, int left, int top, int right, int bottom, int z0, int z1,
+                         bool darkSides) = 0;
+    // Angles in radians; DonutPercent > 0 hollows the slice.
+    virtual void Pie3D(int xc, int yc, int xr, int yr, int z0, int z1, double startAngle, double endAngle,
+                       bool darkSides, bool drawSides, int donutPercent, TCustomPlotGradient* gradient) = 0;
+    virtual void Arrow(bool filled, const TPoint& from, const TPoint& to, int headWidth, int headHeight, int z,
+                       double arrowPercent) = 0;
+    virtual void PyramidTrunc(const TRect& r, int startZ, int endZ, int truncX, int truncZ) = 0;
+    // Points 1 and 2 at Z0, 3 and 4 at Z1; the caller's points are kept.
+    virtual void PlaneFour3D(const TFourPoints& points, int z0, int z1) = 0;
+    // Filled with the first colour (the device fills one colour per face).
+    virtual void Triangle3D(const std::array<TPoint3D, 3>& points, const std::array<TColor, 3>& colors) = 0;
+    virtual void RotateLabel3D(int x, int y, int z, const AnsiString& text, double angle) = 0;
+    // Clips to the projected box over R between the two depths.
+    virtual void ClipCube(const TRect& r, int minZ, int maxZ) = 0;
+    void Cube(const TRect& r, int z0, int z1, bool darkSides) { Cube(r.Left, r.Right, r.Top, r.Bottom, z0, z1, darkSides); }
+    // An ellipse turned by Angle degrees in its plane at depth Z.
+    void RotatedEllipse(int left, int top, int right, int bottom, int z, double angle);
+    // The start and end angles in degrees (0..360) of a platform pie's
+    // radial points; an end at exactly 0 means a full turn.
+    static void CalcPieAngles(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4, double& startAngle,
+                              double& endAngle);
     virtual void Assign(TCanvas3D* other) { SetMonochrome(other->GetMonochrome()); }
 
     TPoint Calculate3DPosition(const TPoint3D& p) { return Calculate3DPosition(p.x, p.y, p.z); }
@@ -686,6 +730,8 @@ public:
     void Arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) override;
     void Draw(int x, int y, TGraphic* graphic) override;
     void Ellipse(int x1, int y1, int x2, int y2) override;
+    void Donut(int xCenter, int yCenter, int xRadius, int yRadius, double startAngle, double endAngle,
+               double holePercent) override;
     void FillRect(const TRect& rect) override;
     void LineTo(int x, int y) override;
     void MoveTo(int x, int y) override;
@@ -715,6 +761,7 @@ public:
     void UnClipRectangle() override;
 
     TPoint Calculate3DPosition(int x, int y, int z) override;
+    using TCanvas3D::Calculate3DPosition;
     void Calculate2DPosition(int& x, int& y, int z) override { FProjection.Calculate2DPosition(x, y, z); }
     TRect InitWindow(TCanvas* destination, TView3DOptions* options, TColor backColor, bool is3D,
                      const TRect& userRect) override;
@@ -735,6 +782,30 @@ public:
     void EllipseWithZ(int x1, int y1, int x2, int y2, int z) override;
     void TextOut3D(int x, int y, int z, const AnsiString& text) override;
     void SetPixel3D(int x, int y, int z, TColor color) override;
+    TColor GetPixel3D(int x, int y, int z) override;
+    void RectangleY(int left, int top, int right, int z0, int z1) override;
+    void RectangleZ(int left, int top, int bottom, int z0, int z1) override;
+    void PlaneWithZ(const TPoint& p1, const TPoint& p2, const TPoint& p3, const TPoint& p4, int z) override;
+    void Plane3D(const TPoint& a, const TPoint& b, int z0, int z1) override;
+    void TriangleWithZ(const TPoint& p1, const TPoint& p2, const TPoint& p3, int z) override;
+    void Sphere(int x, int y, int z, double radius) override;
+    void Cube(int left, int right, int top, int bottom, int z0, int z1, bool darkSides) override;
+    using TCanvas3D::Cube;
+    void Cylinder(bool vertical, int left, int top, int right, int bottom, int z0, int z1, bool darkSides) override;
+    void Cone(bool vertical, int left, int top, int right, int bottom, int z0, int z1, bool darkSides,
+              int conePercent) override;
+    void Pyramid(bool vertical, int left, int top, int right, int bottom, int z0, int z1, bool darkSides) override;
+    void Pie3D(int xc, int yc, int xr, int yr, int z0, int z1, double startAngle, double endAngle, bool darkSides,
+               bool drawSides, int donutPercent, TCustomPlotGradient* gradient) override;
+    void Arrow(bool filled, const TPoint& from, const TPoint& to, int headWidth, int headHeight, int z,
+               double arrowPercent) override;
+    void PyramidTrunc(const TRect& r, int startZ, int endZ, int truncX, int truncZ) override;
+    void PlaneFour3D(const TFourPoints& points, int z0, int z1) override;
+    void Triangle3D(const std::array<TPoint3D, 3>& points, const std::array<TColor, 3>& colors) override;
+    void RotateLabel3D(int x, int y, int z, const AnsiString& text, double angle) override;
+    void ClipCube(const TRect& r, int minZ, int maxZ) override;
+    // Draws the four-corner buffer the plane operations fill.
+    virtual void PolygonFour();
 
     void DeleteBitmap();
     void TransferBitmap(int x, int y, TCanvas* canvas);
@@ -743,7 +814,11 @@ public:
     TPlotProjection& ProjectionState() { return FProjection; }
 
 private:
+    // The colour solids darken: the brush's when solid, else the back colour.
+    TColor SolidColor();
+    TPointArray ProjectedRing(const TPointArray& points, int z);
     TPlotProjection FProjection;
+    TFourPoints FFour{};
     TBitmap* FBitmap = nullptr;
     bool FDirty = true;
     bool FMonochrome = false;
