@@ -21,20 +21,6 @@ namespace {
 
 AnsiString IntText(Int64 v) { return AnsiString(std::to_string(v)); }
 
-// Upper case of a code page 1251 byte: Latin and Cyrillic letters.
-unsigned char Fold1251(unsigned char c) {
-    if (c >= 'a' && c <= 'z') return static_cast<unsigned char>(c - 32);
-    if (c >= 0xE0) return static_cast<unsigned char>(c - 32);
-    switch (c) {
-    case 0x90: return 0x80;  case 0x83: return 0x81;  case 0x9A: return 0x8A;
-    case 0x9C: return 0x8C;  case 0x9D: return 0x8D;  case 0x9E: return 0x8E;
-    case 0x9F: return 0x8F;  case 0xA2: return 0xA1;  case 0xBC: return 0xA3;
-    case 0xB4: return 0xA5;  case 0xB8: return 0xA8;  case 0xBA: return 0xAA;
-    case 0xBF: return 0xAF;  case 0xB3: return 0xB2;  case 0xBE: return 0xBD;
-    default: return c;
-    }
-}
-
 int CompareBytes(const AnsiString& a, const AnsiString& b) {
     int r = std::memcmp(a.data(), b.data(), static_cast<std::size_t>(std::min(a.Length(), b.Length())));
     if (r != 0) return r < 0 ? -1 : 1;
@@ -439,8 +425,8 @@ void TStrings::IndexError(int Index) { throw EStringListError("List index out of
 int TStrings::CompareStringsIgnoreCase(const AnsiString& a, const AnsiString& b) {
     int n = std::min(a.Length(), b.Length());
     for (int i = 0; i < n; ++i) {
-        unsigned char x = Fold1251(static_cast<unsigned char>(a.data()[i]));
-        unsigned char y = Fold1251(static_cast<unsigned char>(b.data()[i]));
+        unsigned char x = AnsiUpperByte(static_cast<unsigned char>(a.data()[i]));
+        unsigned char y = AnsiUpperByte(static_cast<unsigned char>(b.data()[i]));
         if (x != y) return x < y ? -1 : 1;
     }
     return a.Length() < b.Length() ? -1 : a.Length() > b.Length() ? 1 : 0;

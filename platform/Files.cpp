@@ -2,6 +2,7 @@
 #include "platform/Files.h"
 
 #include "platform/DateUtils.h"
+#include "platform/SysUtils.h"
 
 #include <algorithm>
 #include <atomic>
@@ -23,35 +24,10 @@ namespace {
 
 bool IsDelim(char c) { return c == '\\' || c == '/'; }
 
-// Case folding of code page 1251 for name comparisons: ASCII, the Cyrillic
-// alphabet and the few other letters of the code page that have two cases.
-unsigned char FoldChar(unsigned char c) {
-    if (c >= 'A' && c <= 'Z') return static_cast<unsigned char>(c + 32);
-    if (c >= 0xC0 && c <= 0xDF) return static_cast<unsigned char>(c + 32);
-    switch (c) {
-    case 0x80: return 0x90;
-    case 0x81: return 0x83;
-    case 0x8A: return 0x9A;
-    case 0x8C: return 0x9C;
-    case 0x8D: return 0x9D;
-    case 0x8E: return 0x9E;
-    case 0x8F: return 0x9F;
-    case 0xA1: return 0xA2;
-    case 0xA3: return 0xBC;
-    case 0xA5: return 0xB4;
-    case 0xA8: return 0xB8;
-    case 0xAA: return 0xBA;
-    case 0xAF: return 0xBF;
-    case 0xB2: return 0xB3;
-    case 0xBD: return 0xBE;
-    default: return c;
-    }
-}
-
 bool SameName(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i)
-        if (FoldChar(static_cast<unsigned char>(a[i])) != FoldChar(static_cast<unsigned char>(b[i]))) return false;
+        if (AnsiUpperByte(static_cast<unsigned char>(a[i])) != AnsiUpperByte(static_cast<unsigned char>(b[i]))) return false;
     return true;
 }
 
@@ -314,8 +290,8 @@ bool MatchesMask(const AnsiString& name, const AnsiString& mask) {
             starM = mi++;
             starN = ni;
         } else if (mi < m.size() &&
-                   (m[mi] == '?' || FoldChar(static_cast<unsigned char>(m[mi])) ==
-                                        FoldChar(static_cast<unsigned char>(n[ni])))) {
+                   (m[mi] == '?' || AnsiUpperByte(static_cast<unsigned char>(m[mi])) ==
+                                        AnsiUpperByte(static_cast<unsigned char>(n[ni])))) {
             ++mi;
             ++ni;
         } else if (starM != std::string::npos) {

@@ -1136,31 +1136,6 @@ AnsiString CFormatArgs(const char* format, const TVarRec* args, int count) {
 namespace {
 unsigned char AsciiUpper(unsigned char c) { return c >= 'a' && c <= 'z' ? static_cast<unsigned char>(c - 32) : c; }
 
-// Code page 1251 letter case: the Cyrillic block C0..FF and the letters of
-// 80..BF in their pairs.
-unsigned char AnsiUpperByte(unsigned char c) {
-    if (c < 0x80) return AsciiUpper(c);
-    if (c >= 0xE0) return static_cast<unsigned char>(c - 0x20);
-    switch (c) {
-        case 0x90: return 0x80;
-        case 0x83: return 0x81;
-        case 0x9A: return 0x8A;
-        case 0x9C: return 0x8C;
-        case 0x9D: return 0x8D;
-        case 0x9E: return 0x8E;
-        case 0x9F: return 0x8F;
-        case 0xA2: return 0xA1;
-        case 0xBC: return 0xA3;
-        case 0xB4: return 0xA5;
-        case 0xB8: return 0xA8;
-        case 0xBA: return 0xAA;
-        case 0xBF: return 0xAF;
-        case 0xB3: return 0xB2;
-        case 0xBE: return 0xBD;
-        default: return c;
-    }
-}
-
 unsigned char AnsiLowerByte(unsigned char c) {
     if (c < 0x80) return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c + 32) : c;
     if (c >= 0xC0 && c <= 0xDF) return static_cast<unsigned char>(c + 0x20);
@@ -1192,6 +1167,32 @@ int CompareBytes(std::string_view a, std::string_view b, unsigned char (*fold)(u
 
 unsigned char Identity(unsigned char c) { return c; }
 }  // namespace
+
+// Code page 1251 letter case: the Cyrillic block C0..FF and the letters of
+// 80..BF in their pairs.
+unsigned char AnsiUpperByte(unsigned char c) {
+    if (c < 0x80) return AsciiUpper(c);
+    if (c >= 0xE0) return static_cast<unsigned char>(c - 0x20);
+    switch (c) {
+        case 0x90: return 0x80;
+        case 0x83: return 0x81;
+        case 0x9A: return 0x8A;
+        case 0x9C: return 0x8C;
+        case 0x9D: return 0x8D;
+        case 0x9E: return 0x8E;
+        case 0x9F: return 0x8F;
+        case 0xA2: return 0xA1;
+        case 0xBC: return 0xA3;
+        case 0xB4: return 0xA5;
+        case 0xB8: return 0xA8;
+        case 0xBA: return 0xAA;
+        case 0xBF: return 0xAF;
+        case 0xB3: return 0xB2;
+        case 0xBE: return 0xBD;
+        default: return c;
+    }
+}
+
 
 AnsiString UpperCase(const AnsiString& s) { return s.UpperCase(); }
 AnsiString LowerCase(const AnsiString& s) { return s.LowerCase(); }

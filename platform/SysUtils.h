@@ -344,6 +344,8 @@ int CompareStr(const AnsiString& a, const AnsiString& b);   // <0, 0, >0
 int CompareText(const AnsiString& a, const AnsiString& b);  // ignoring ASCII case
 bool SameText(const AnsiString& a, const AnsiString& b);
 bool SameStr(const AnsiString& a, const AnsiString& b);
+// Upper case of one code page 1251 byte: Latin and Cyrillic letters.
+unsigned char AnsiUpperByte(unsigned char c);
 AnsiString AnsiUpperCase(const AnsiString& s);
 AnsiString AnsiLowerCase(const AnsiString& s);
 int AnsiCompareStr(const AnsiString& a, const AnsiString& b);
