@@ -553,7 +553,7 @@ void TControl::SetEnabled(bool v) {
 }
 
 void TControl::SetText(const AnsiString& v) {
-    if (v == FText) return;
+    if (v == GetText()) return;
     Perform(WM_SETTEXT, 0, reinterpret_cast<LPARAM>(v.c_str()));
 }
 
@@ -669,8 +669,9 @@ void TControl::SendToBack() { SetZOrder(false); }
 
 int TControl::GetTextBuf(char* Buffer, int BufSize) const {
     if (!Buffer || BufSize <= 0) return 0;
-    int n = std::min(BufSize - 1, FText.Length());
-    std::copy(FText.data(), FText.data() + n, Buffer);
+    AnsiString text = GetText();
+    int n = std::min(BufSize - 1, text.Length());
+    std::copy(text.data(), text.data() + n, Buffer);
     Buffer[n] = 0;
     return n;
 }
@@ -1014,7 +1015,34 @@ void TWinControl::DestroyHandle() {
     ControlState >> csDestroyingHandle;
 }
 
-void TWinControl::DestroyWnd() { DestroyWindowHandle(); }
+void TWinControl::DestroyWnd() {
+    // The standard classes keep the text in the window: take it back first.
+    if (FHandle && FDefWndProc) FText = GetText();
+    DestroyWindowHandle();
+}
+
+AnsiString TWinControl::GetText() const {
+    if (!FHandle || !FDefWndProc) return FText;
+    int n = static_cast<int>(::CallWindowProc(FDefWndProc, FHandle, WM_GETTEXTLENGTH, 0, 0));
+    if (n <= 0) return AnsiString();
+    std::string buf(static_cast<size_t>(n) + 1, '\0');
+    n = static_cast<int>(::CallWindowProc(FDefWndProc, FHandle, WM_GETTEXT, static_cast<WPARAM>(buf.size()),
+                                          reinterpret_cast<LPARAM>(buf.data())));
+    return AnsiString(buf.data(), std::max(0, n));
+}
+
+void TWinControl::CreateSubClass(TCreateParams& Params, const char* ControlClassName) {
+    WNDCLASS wc;
+    if (!ControlClassName || !GetClassInfo(nullptr, ControlClassName, &wc))
+        throw EOutOfResources(AnsiString("Window class '") + (ControlClassName ? ControlClassName : "") +
+                              "' is not registered");
+    FDefWndProc = wc.lpfnWndProc;
+    wc.lpfnWndProc = Params.WindowClass.lpfnWndProc;   // the control's own entry
+    wc.lpszClassName = nullptr;
+    // Keep the class's styles, minus the redraw-on-resize the control sets itself.
+    wc.style = (wc.style & ~(CS_HREDRAW | CS_VREDRAW)) | (Params.WindowClass.style & (CS_HREDRAW | CS_VREDRAW));
+    Params.WindowClass = wc;
+}
 
 void TWinControl::DestroyWindowHandle() {
     HWND h = FHandle;
@@ -1723,6 +1751,11 @@ bool TWinControl::ReflectNotification(TMessage& Message) {
 }
 
 void TWinControl::DefaultHandler(TMessage& Message) {
+    if (FHandle && FDefWndProc) {
+        Message.Result = ::CallWindowProc(FDefWndProc, FHandle, Message.Msg, Message.WParam, Message.LParam);
+        if (Message.Msg == WM_SETTEXT) Perform(CM_TEXTCHANGED, 0, 0);
+        return;
+    }
     if (FHandle) {
         switch (Message.Msg) {
         case WM_GETTEXT:
@@ -1944,7 +1977,7 @@ void TWinControl::CMFontChangedWin(TMessage& Message) {
 }
 
 void TWinControl::CMTextChangedWin(TMessage&) {
-    if (FHandle) ::SetWindowText(FHandle, FText.c_str());
+    if (FHandle && !FDefWndProc) ::SetWindowText(FHandle, FText.c_str());
     Invalidate();
 }
 

@@ -185,10 +185,13 @@ public:
     bool Enabled() const { return FEnabled; }
     virtual void SetEnabled(bool v);
     virtual bool GetEnabled() const { return FEnabled; }
-    const AnsiString& Caption() const { return FText; }
+    // A control built on a standard window class keeps its text in the window
+    // while it has one, so the text is read through GetText.
+    AnsiString Caption() const { return GetText(); }
     void SetCaption(const AnsiString& v) { SetText(v); }
-    const AnsiString& Text() const { return FText; }
+    AnsiString Text() const { return GetText(); }
     void SetText(const AnsiString& v);
+    virtual AnsiString GetText() const { return FText; }
     TColor Color() const { return FColor; }
     void SetColor(TColor v);
     bool ParentColor() const { return FParentColor; }
@@ -235,7 +238,7 @@ public:
     virtual void DragDrop(TObject* Source, int X, int Y);
 
     // --- text ---
-    int GetTextLen() const { return FText.Length(); }
+    int GetTextLen() const { return GetText().Length(); }
     int GetTextBuf(char* Buffer, int BufSize) const;
 
     void Loaded() override;
@@ -418,6 +421,7 @@ public:
     void Dispatch(TMessage& Message) override;
     void DefaultHandler(TMessage& Message) override;
     void WndProc(TMessage& Message) override;
+    AnsiString GetText() const override;
     void Loaded() override;
     void ChangeScale(int M, int D) override;
     void SetParent(TWinControl* AParent) override;
@@ -432,6 +436,12 @@ protected:
     friend class TControl;
     friend class TCustomForm;
     virtual void CreateParams(TCreateParams& Params);
+    // Builds the control on a standard window class ("EDIT", "LISTBOX"...):
+    // the class's procedure becomes the default handler of every message the
+    // control does not take, and its class styles are kept.
+    void CreateSubClass(TCreateParams& Params, const char* ControlClassName);
+    // The standard class's procedure (null for the library's own windows).
+    WNDPROC DefWndProc() const { return FDefWndProc; }
     virtual void CreateWnd();
     virtual void CreateWindowHandle(const TCreateParams& Params);
     virtual void CreateHandle();
@@ -499,6 +509,7 @@ protected:
 
     HWND FHandle = nullptr;
     HWND FParentWindow = nullptr;
+    WNDPROC FDefWndProc = nullptr;
     std::vector<TControl*> FControls;        // graphic and windowed, in z-order (last = top)
     std::vector<TWinControl*> FTabList;
     int FAlignLevel = 0;
