@@ -1,7 +1,11 @@
 // The program's entry: sets "." as the decimal separator for the whole run,
-// starts the application object with its title, shows the main window and
-// runs the message loop until the main window is closed. The full main window
+// starts the application object with its title and the libraries' units
+// (colour scheme, chart cursor), shows the main window and runs the message
+// loop until the main window is closed. The full main window
 // comes with its own unit; until then the entry shows an empty one.
+#include "chart/engine/PlotProcs.h"
+#include "controls/KwCommon.h"
+#include "platform/Classes.h"
 #include "platform/Forms.h"
 #include "platform/SysUtils.h"
 
@@ -11,6 +15,8 @@ int main(int, char**) {
     InitApplication();
     try {
         Application->Initialize();
+        InitializeUnits({{"KwCommon", &InitKwCommon, nullptr},
+                         {"PlotProcs", &PlotProcsInitialization, &PlotProcsFinalization}});
         Application->Title = "KW4170 Operation Programm";
         TForm* mainForm = nullptr;
         Application->CreateForm(mainForm);
@@ -20,6 +26,7 @@ int main(int, char**) {
     } catch (...) {
         Application->HandleException(nullptr);
     }
+    FinalizeUnits();
     // The forms go with the application object that owns them.
     delete Application;
     FormatSettings.DecimalSeparator = savedSeparator;

@@ -1268,7 +1268,8 @@ AnsiString StringReplace(const AnsiString& s, const AnsiString& oldPattern, cons
 
 AnsiString ReplaceChar(const AnsiString& s, char oldChar, char newChar) {
     std::string r = s.str();
-    std::replace(r.begin(), r.end(), oldChar, newChar);
+    if (newChar == '\0') r.erase(std::remove(r.begin(), r.end(), oldChar), r.end());
+    else std::replace(r.begin(), r.end(), oldChar, newChar);
     return AnsiString(std::move(r));
 }
 

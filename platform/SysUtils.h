@@ -372,7 +372,7 @@ struct TReplaceFlags {
 // The replacement text is inserted as is and never searched again.
 AnsiString StringReplace(const AnsiString& s, const AnsiString& oldPattern, const AnsiString& newPattern,
                          TReplaceFlags flags);
-// Every occurrence of one byte replaced by another.
+// Every occurrence of one byte replaced by another; a zero replacement deletes them.
 AnsiString ReplaceChar(const AnsiString& s, char oldChar, char newChar);
 
 AnsiString QuotedStr(const AnsiString& s);                    // 'it''s'

@@ -15,6 +15,7 @@
 #include <cfenv>
 #include <climits>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -2311,6 +2312,36 @@ void TCanvas3D::RotatedEllipse(int left, int top, int right, int bottom, int z, 
         Pen()->SetStyle(style);
     }
     if (Pen()->Style() != psClear) Polyline(ring, z);
+}
+
+void TCanvas3D::StretchDraw(const TRect& r, TGraphic* graphic, int z) {
+    if (!graphic || graphic->Empty()) return;
+    Pen()->SetStyle(psClear);
+    // Only a 24-bit bitmap is read pixel by pixel; anything else is copied into one.
+    std::unique_ptr<TBitmap> copy(new TBitmap);
+    if (auto* bitmap = dynamic_cast<TBitmap*>(graphic)) copy->Assign(bitmap);
+    else {
+        copy->SetSize(graphic->Width(), graphic->Height());
+        copy->Canvas()->Draw(0, 0, graphic);
+    }
+    copy->SetPixelFormat(pf24bit);
+    const int w = copy->Width(), h = copy->Height();
+    const double rw = r.Right - r.Left, rh = r.Bottom - r.Top;
+    int top = r.Top;
+    for (int row = 0; row < h; ++row) {
+        const int bottom = static_cast<int>(Round((row + 1) * rh / h)) + r.Top;
+        const auto* line = static_cast<const unsigned char*>(copy->ScanLine(row));
+        int left = r.Left;
+        for (int col = 0; col < w; ++col) {
+            const int right = static_cast<int>(Round((col + 1) * rw / w)) + r.Left;
+            const unsigned char* px = line + col * 3;
+            Brush()->SetColor(static_cast<TColor>(RGB(px[2], px[1], px[0])));
+            Polygon(TPointArray{Calculate3DPosition(left, top, z), Calculate3DPosition(right, top, z),
+                                Calculate3DPosition(right, bottom, z), Calculate3DPosition(left, bottom, z)});
+            left = right;
+        }
+        top = bottom;
+    }
 }
 
 void TCanvas3D::CalcPieAngles(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4, double& startAngle,

@@ -684,6 +684,10 @@ public:
     void Cube(const TRect& r, int z0, int z1, bool darkSides) { Cube(r.Left, r.Right, r.Top, r.Bottom, z0, z1, darkSides); }
     // An ellipse turned by Angle degrees in its plane at depth Z.
     void RotatedEllipse(int left, int top, int right, int bottom, int z, double angle);
+    // The image projected at depth Z: each of its pixels becomes one filled
+    // quadrilateral, so the picture follows rotation and perspective.
+    using TPlotCanvas::StretchDraw;
+    void StretchDraw(const TRect& r, TGraphic* graphic, int z);
     // The start and end angles in degrees (0..360) of a platform pie's
     // radial points; an end at exactly 0 means a full turn.
     static void CalcPieAngles(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4, double& startAngle,
@@ -738,6 +742,7 @@ public:
     void Pie(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) override;
     void Rectangle(int x0, int y0, int x1, int y1) override;
     void RoundRect(int x1, int y1, int x2, int y2, int width, int height) override;
+    using TCanvas3D::StretchDraw;
     void StretchDraw(const TRect& rect, TGraphic* graphic) override;
     void TextOut(int x, int y, const AnsiString& text) override;
     void ClipRectangle(const TRect& rect) override;

@@ -4,6 +4,7 @@
 #include "platform/Classes.h"
 #include "platform/Controls.h"
 #include "platform/DateUtils.h"
+#include "platform/Forms.h"
 #include "platform/Graphics.h"
 #include "platform/Math.h"
 #include "platform/Registry.h"
@@ -28,6 +29,43 @@ const double DateTimeStep[dtNone + 1] = {
 
 AnsiString PlotFieldsSeparator = ";";
 TPlotTranslateHook PlotTranslateHook;
+
+namespace {
+// The hand over clickable chart parts: '#' black, '.' white, ' ' see-through.
+constexpr const char* HandPicture[16] = {
+    "    ##          ", "   #..#         ", "   #..#         ", "   #..#         ",
+    "   #..###       ", "   #..#..###    ", "   #..#..#..##  ", "## #..#..#..#.# ",
+    "#..#..........# ", "#...#.........# ", " #............# ", "  #...........# ",
+    "  #..........#  ", "   #.........#  ", "    #.......#   ", "    #########   "};
+HCURSOR gPlotHandCursor = nullptr;
+}  // namespace
+
+void PlotProcsInitialization() {
+    if (gPlotHandCursor) return;
+    unsigned char andPlane[32], xorPlane[32];
+    for (int y = 0; y < 16; ++y)
+        for (int half = 0; half < 2; ++half) {
+            unsigned char a = 0, x = 0;
+            for (int bit = 0; bit < 8; ++bit) {
+                const char c = HandPicture[y][half * 8 + bit];
+                a = static_cast<unsigned char>(a << 1 | (c == ' '));
+                x = static_cast<unsigned char>(x << 1 | (c == '.'));
+            }
+            andPlane[y * 2 + half] = a;
+            xorPlane[y * 2 + half] = x;
+        }
+    gPlotHandCursor = CreateCursor(nullptr, 5, 1, 16, 16, andPlane, xorPlane);
+    RegisterCursorResource("PLOT_CURSOR_HAND", gPlotHandCursor);
+    if (Screen) Screen->SetCursors(crPlotHand, LoadCursor(nullptr, "PLOT_CURSOR_HAND"));
+}
+
+void PlotProcsFinalization() {
+    if (!gPlotHandCursor) return;
+    if (Screen) Screen->SetCursors(crPlotHand, nullptr);
+    RegisterCursorResource("PLOT_CURSOR_HAND", nullptr);
+    DestroyCursor(gPlotHandCursor);
+    gPlotHandCursor = nullptr;
+}
 const char* const PlotEditorKey = "\\Software\\KW4170\\Chart\\Editor";
 
 // ---------------------------------------------------------------------------

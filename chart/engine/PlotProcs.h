@@ -37,6 +37,11 @@ extern AnsiString PlotFieldsSeparator;
 // Cursor identifier of the chart's hand cursor.
 constexpr int crPlotHand = 2020;
 
+// Unit start-up: registers the hand cursor ("PLOT_CURSOR_HAND") with the
+// screen under crPlotHand; shut-down removes it.
+void PlotProcsInitialization();
+void PlotProcsFinalization();
+
 // ---------------------------------------------------------------------------
 // Text and numbers.
 AnsiString PlotStr(int value);

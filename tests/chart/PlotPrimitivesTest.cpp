@@ -322,3 +322,24 @@ TEST(PlotPrimitives, PieGradientStaysInsideTheSlice) {
     EXPECT_EQ(c.Pixel(80, 80), clWhite);   // the other quarter
     EXPECT_EQ(c.Brush()->Style(), bsSolid);
 }
+
+TEST(PlotPrimitives, ProjectedImageMakesOneQuadPerPixel) {
+    TBitmap image;
+    image.SetPixelFormat(pf24bit);
+    image.SetSize(2, 2);
+    image.Canvas()->SetPixels(0, 0, clBlue);
+    image.Canvas()->SetPixels(1, 0, clLime);
+    image.Canvas()->SetPixels(0, 1, clYellow);
+    image.Canvas()->SetPixels(1, 1, clFuchsia);
+
+    RecordingCanvas c(true);
+    c.StretchDraw(TRect(40, 60, 80, 80), &image, 20);   // 20 deep: shifted right and up by 20
+    ASSERT_EQ(c.polygons.size(), 4u);
+    EXPECT_EQ(c.polygons[0].points, (TPointArray{{60, 40}, {80, 40}, {80, 50}, {60, 50}}));
+    EXPECT_EQ(c.polygons[3].points, (TPointArray{{80, 50}, {100, 50}, {100, 60}, {80, 60}}));
+    EXPECT_EQ(c.Pixel(65, 45), clBlue);
+    EXPECT_EQ(c.Pixel(85, 45), clLime);
+    EXPECT_EQ(c.Pixel(65, 55), clYellow);
+    EXPECT_EQ(c.Pixel(85, 55), clFuchsia);
+    EXPECT_EQ(c.Pen()->Style(), psClear);
+}

@@ -7,6 +7,8 @@
 #include "platform/Graphics.h"
 #include "platform/Registry.h"
 
+#include "platform/Forms.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -280,4 +282,16 @@ TEST(PlotProcs, CheckBoxDrawsInItsSquare) {
         }
     EXPECT_GT(changedInside, 0);
     EXPECT_EQ(changedOutside, 0);
+}
+
+TEST(PlotProcs, HandCursorIsRegisteredAtStartUpAndRemovedAtShutDown) {
+    const HCURSOR fallback = Screen->Cursors(crDefault);
+    PlotProcsInitialization();
+    const HCURSOR hand = Screen->Cursors(crPlotHand);
+    EXPECT_NE(hand, nullptr);
+    EXPECT_NE(hand, fallback);
+    EXPECT_EQ(LoadCursor(nullptr, "plot_cursor_hand"), hand);
+    PlotProcsFinalization();
+    EXPECT_EQ(Screen->Cursors(crPlotHand), fallback);
+    EXPECT_EQ(LoadCursor(nullptr, "PLOT_CURSOR_HAND"), nullptr);
 }

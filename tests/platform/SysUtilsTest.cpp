@@ -447,6 +447,7 @@ TEST_F(SysUtilsTest, StringRoutines) {
     EXPECT_EQ(StringReplace("aaa", "a", "aa", rfReplaceAll), "aaaaaa");  // no rescan of inserted text
     EXPECT_EQ(StringReplace("abc", "", "x", rfReplaceAll), "abc");
     EXPECT_EQ(ReplaceChar("1,5;2,5", ',', '.'), "1.5;2.5");
+    EXPECT_EQ(ReplaceChar("a|b||c", '|', '\0'), "abc");
     EXPECT_EQ(QuotedStr("it's"), "'it''s'");
     EXPECT_EQ(AnsiDequotedStr("'it''s' tail", '\''), "it's");
     EXPECT_EQ(AnsiDequotedStr("plain", '\''), "plain");
