@@ -2,10 +2,15 @@
 // environment expansion.
 #include "platform/SysInfo.h"
 
+#include "platform/Mapi.h"
+#include "platform/WinInet.h"
+
 #include "platform/Files.h"
 #include "platform/SysUtils.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -116,6 +121,7 @@ namespace {
 struct TBuiltInLibrary {
     std::string FileName;
     std::vector<std::pair<std::string, FARPROC>> Entries;
+    AnsiString (*Messages)(DWORD) = nullptr;
 };
 
 std::mutex& LibraryMutex() {
@@ -133,21 +139,56 @@ UINT CurrentErrorMode = 0;
 
 }  // namespace
 
+namespace {
+// Caller holds the lock.
+TBuiltInLibrary& LibraryNamed(const char* fileName) {
+    for (auto& l : Libraries())
+        if (SameText(l->FileName, fileName)) return *l;
+    Libraries().push_back(std::make_unique<TBuiltInLibrary>());
+    Libraries().back()->FileName = fileName;
+    return *Libraries().back();
+}
+
+// The libraries the platform itself provides, registered on the first probe.
+void RegisterPlatformLibraries() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        RegisterWinInetLibrary();
+        RegisterMapiLibrary();
+    });
+}
+}  // namespace
+
+void RegisterBuiltInMessages(const char* fileName, AnsiString (*messages)(DWORD code)) {
+    std::lock_guard lock(LibraryMutex());
+    LibraryNamed(fileName).Messages = messages;
+}
+
+DWORD FormatMessage(DWORD flags, const void* source, DWORD messageId, DWORD, char* buffer, DWORD size, void*) {
+    AnsiString text;
+    if (flags & FORMAT_MESSAGE_FROM_HMODULE) {
+        std::lock_guard lock(LibraryMutex());
+        for (auto& l : Libraries())
+            if (reinterpret_cast<const void*>(l.get()) == source && l->Messages) text = l->Messages(messageId);
+    }
+    if (text.IsEmpty() && (flags & FORMAT_MESSAGE_FROM_SYSTEM) && messageId > 0 && messageId < 4096)
+        text = AnsiString::FromUtf8(std::strerror(static_cast<int>(messageId))) + ".\r\n";
+    if (text.IsEmpty() || !buffer || size == 0) return 0;
+    const DWORD n = std::min<DWORD>(size - 1, static_cast<DWORD>(text.Length()));
+    std::memcpy(buffer, text.c_str(), n);
+    buffer[n] = 0;
+    return n;
+}
+
 void RegisterBuiltInLibrary(const char* fileName, std::initializer_list<TBuiltInEntry> entries) {
     std::lock_guard lock(LibraryMutex());
-    TBuiltInLibrary* library = nullptr;
-    for (auto& l : Libraries())
-        if (SameText(l->FileName, fileName)) library = l.get();
-    if (!library) {
-        Libraries().push_back(std::make_unique<TBuiltInLibrary>());
-        library = Libraries().back().get();
-        library->FileName = fileName;
-    }
+    TBuiltInLibrary* library = &LibraryNamed(fileName);
     library->Entries.clear();
     for (const TBuiltInEntry& e : entries) library->Entries.emplace_back(e.Name, e.Proc);
 }
 
 HMODULE LoadLibrary(const AnsiString& fileName) {
+    RegisterPlatformLibraries();
     std::lock_guard lock(LibraryMutex());
     const AnsiString name = ExtractFileName(fileName);
     for (auto& l : Libraries())

@@ -70,3 +70,15 @@ FARPROC GetProcAddress(HMODULE module, const char* name);  // nullptr when absen
 BOOL FreeLibrary(HMODULE module);
 // Accepted for the callers that silence the system's error boxes; there are none.
 UINT SetErrorMode(UINT mode);
+
+// Messages of a module's error codes (FormatMessage with
+// FORMAT_MESSAGE_FROM_HMODULE): the built-in library of that file name answers
+// them through this function.
+void RegisterBuiltInMessages(const char* fileName, AnsiString (*messages)(DWORD code));
+constexpr DWORD FORMAT_MESSAGE_IGNORE_INSERTS = 0x00000200;
+constexpr DWORD FORMAT_MESSAGE_FROM_HMODULE = 0x00000800;
+constexpr DWORD FORMAT_MESSAGE_FROM_SYSTEM = 0x00001000;
+// The message text copied into buffer (cut to size - 1 bytes), its length;
+// 0 when no source knows the code. FROM_SYSTEM knows the C library's errno texts.
+DWORD FormatMessage(DWORD flags, const void* source, DWORD messageId, DWORD languageId, char* buffer, DWORD size,
+                    void* arguments);

@@ -67,9 +67,10 @@ int BuiltInBlend() { return 42; }
 }  // namespace
 
 TEST(SysInfo, OnlyBuiltInLibrariesLoad) {
-    // Probes of system libraries fail, so callers take their own paths.
-    for (const char* name : {"uxtheme.dll", "MAPI32.DLL", "RSRC32.DLL", "wininet.dll"})
-        EXPECT_EQ(LoadLibrary(name), nullptr) << name;
+    // Probes of system libraries fail, so callers take their own paths; the
+    // internet library is one the platform provides.
+    for (const char* name : {"uxtheme.dll", "RSRC32.DLL"}) EXPECT_EQ(LoadLibrary(name), nullptr) << name;
+    EXPECT_NE(LoadLibrary("WININET.DLL"), nullptr);
     EXPECT_EQ(GetProcAddress(nullptr, "AlphaBlend"), nullptr);
 
     RegisterBuiltInLibrary("msimg32.dll", {{"AlphaBlend", reinterpret_cast<FARPROC>(&BuiltInBlend)}});

@@ -1,0 +1,111 @@
+// A tiny HTTP/1.0 server on 127.0.0.1 for download tests: it answers each
+// request from a table of canned responses keyed by path, on its own thread,
+// and records the request heads it saw. A path without an entry gets 404.
+#pragma once
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+class LoopbackHttpServer {
+public:
+    struct Response {
+        std::string head;   // status line and headers, without the blank line
+        std::string body;
+        bool stall = false; // accept and never answer (time-out tests)
+    };
+
+    LoopbackHttpServer() {
+        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        addr.sin_port = 0;
+        ::bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+        ::listen(fd_, 8);
+        socklen_t len = sizeof addr;
+        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
+        port_ = ntohs(addr.sin_port);
+        thread_ = std::thread([this] { Serve(); });
+    }
+    ~LoopbackHttpServer() {
+        stop_ = true;
+        thread_.join();
+        for (int c : stalled_) ::close(c);
+        ::close(fd_);
+    }
+
+    void Set(const std::string& path, Response r) {
+        std::lock_guard lock(mutex_);
+        responses_[path] = std::move(r);
+    }
+    static Response Ok(const std::string& body) {
+        return {"HTTP/1.0 200 OK\r\nContent-Type: application/octet-stream\r\nContent-Length: " +
+                    std::to_string(body.size()),
+                body};
+    }
+    std::string Url(const std::string& path) const {
+        return "http://127.0.0.1:" + std::to_string(port_) + path;
+    }
+    std::vector<std::string> Requests() {
+        std::lock_guard lock(mutex_);
+        return requests_;
+    }
+
+private:
+    void Serve() {
+        while (!stop_) {
+            pollfd p{fd_, POLLIN, 0};
+            if (::poll(&p, 1, 50) <= 0) continue;
+            const int c = ::accept(fd_, nullptr, nullptr);
+            if (c < 0) continue;
+            std::string request;
+            char buf[4096];
+            while (request.find("\r\n\r\n") == std::string::npos) {
+                pollfd q{c, POLLIN, 0};
+                if (::poll(&q, 1, 2000) <= 0) break;
+                const ssize_t n = ::read(c, buf, sizeof buf);
+                if (n <= 0) break;
+                request.append(buf, static_cast<size_t>(n));
+            }
+            const size_t sp1 = request.find(' '), sp2 = request.find(' ', sp1 + 1);
+            const std::string path = sp1 == std::string::npos ? "" : request.substr(sp1 + 1, sp2 - sp1 - 1);
+            Response r{"HTTP/1.0 404 Not Found\r\nContent-Length: 0", ""};
+            {
+                std::lock_guard lock(mutex_);
+                requests_.push_back(request);
+                if (auto it = responses_.find(path); it != responses_.end()) r = it->second;
+            }
+            if (r.stall) {
+                stalled_.push_back(c);
+                continue;
+            }
+            const std::string out = r.head + "\r\n\r\n" + r.body;
+            for (size_t sent = 0; sent < out.size();) {
+                const ssize_t n = ::send(c, out.data() + sent, out.size() - sent, MSG_NOSIGNAL);
+                if (n <= 0) break;
+                sent += static_cast<size_t>(n);
+            }
+            ::shutdown(c, SHUT_WR);
+            ::close(c);
+        }
+    }
+
+    int fd_ = -1;
+    int port_ = 0;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+    std::mutex mutex_;
+    std::map<std::string, Response> responses_;
+    std::vector<std::string> requests_;
+    std::vector<int> stalled_;
+};
