@@ -3,7 +3,7 @@
 # missing. Run as root or with sudo available.
 set -euo pipefail
 
-packages=(cmake ninja-build g++ ccache clang pkg-config
+packages=(cmake ninja-build g++ ccache clang lld pkg-config
           qt6-base-dev qt6-base-dev-tools libgl-dev
           googletest libgtest-dev libgmock-dev libbenchmark-dev
           fonts-liberation2 fonts-dejavu-core)
