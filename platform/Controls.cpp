@@ -5,6 +5,7 @@
 #include "platform/Controls.h"
 
 #include "platform/Forms.h"
+#include "platform/Menus.h"
 #include "platform/SysUtils.h"
 
 #include <algorithm>
@@ -241,6 +242,7 @@ void TControl::DescribeClass(TClassBuilder<TControl>& c) {
     c.Property("ParentFont", &TControl::ParentFont, &TControl::SetParentFont).Default(true);
     c.Property("PopupMenu", &TControl::PopupMenu, &TControl::SetPopupMenu);
     c.Property("ShowHint", &TControl::ShowHint, &TControl::SetShowHint).Default(false);
+    c.Property("ParentShowHint", &TControl::ParentShowHint, &TControl::SetParentShowHint).Default(true);
     c.Property("Visible", &TControl::Visible, &TControl::SetVisible).Default(true);
     c.Property("OnClick", &TControl::OnClick);
     c.Property("OnDblClick", &TControl::OnDblClick);
@@ -351,6 +353,7 @@ void TControl::Dispatch(TMessage& Message) {
     case WM_RBUTTONUP: WMRButtonUp(MessageAs<TWMMouse>(Message)); return;
     case WM_MBUTTONUP: WMMButtonUp(MessageAs<TWMMouse>(Message)); return;
     case WM_CANCELMODE: WMCancelMode(Message); return;
+    case WM_CONTEXTMENU: WMContextMenu(Message); return;
     case WM_WINDOWPOSCHANGED: WMWindowPosChanged(MessageAs<TWMWindowPosChanged>(Message)); return;
     case CM_ENABLEDCHANGED: CMEnabledChanged(Message); return;
     case CM_VISIBLECHANGED: CMVisibleChanged(Message); return;
@@ -794,6 +797,23 @@ void TControl::CMMouseWheel(TCMMouseWheel& Message) {
 
 void TControl::WMCancelMode(TMessage&) { SetMouseCapture(false); }
 
+void TControl::WMContextMenu(TMessage& Message) {
+    if (Message.Result != 0) return;
+    TPoint pos(GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam));
+    bool invalid = pos.x == -1 && pos.y == -1;
+    // A window's graphic child under the point has the first say.
+    if (auto* self = dynamic_cast<TWinControl*>(this); self && !invalid) {
+        TControl* child = self->ControlAtPos(ScreenToClient(pos), false);
+        if (child && !dynamic_cast<TWinControl*>(child)) Message.Result = child->Perform(WM_CONTEXTMENU, 0, Message.LParam);
+        if (Message.Result != 0 || !ControlAlive(this)) return;
+    }
+    if (ShowControlPopupMenu(this, pos)) {
+        Message.Result = 1;
+        return;
+    }
+    if (ControlAlive(this)) DefaultHandler(Message);
+}
+
 void TControl::WMWindowPosChanged(TWMWindowPosChanged& Message) { DefaultHandler(Message); }
 
 void TControl::CMEnabledChanged(TMessage&) { Invalidate(); }
@@ -963,9 +983,12 @@ void TWinControl::CreateWindowHandle(const TCreateParams& Params) {
         wc.lpszClassName = Params.WinClassName.c_str();
         RegisterClass(&wc);
     }
+    // Child windows get distinct ids: owner-draw notices (WM_MEASUREITEM) name their control by id.
+    static std::intptr_t nextChildId = 0x1000;
+    HMENU id = (Params.Style & WS_CHILD) ? reinterpret_cast<HMENU>(nextChildId++) : nullptr;
     gCreatingControl = this;
     HWND h = CreateWindowEx(Params.ExStyle, Params.WinClassName.c_str(), Params.Caption.c_str(), Params.Style,
-                            Params.X, Params.Y, Params.Width, Params.Height, Params.WndParent, nullptr, nullptr,
+                            Params.X, Params.Y, Params.Width, Params.Height, Params.WndParent, id, nullptr,
                             Params.Param);
     gCreatingControl = nullptr;
     if (!h) throw EOutOfResources("Error creating window");
@@ -1661,6 +1684,38 @@ void TWinControl::WMMouseLeave(TMessage&) {
 }
 
 void TWinControl::Dispatch(TMessage& Message) {
+    // A control built on a standard window class lets the class track the
+    // mouse first (caret, selection, press, drop-down); the control's mouse
+    // events follow, unless the class's handling destroyed the control.
+    switch (Message.Msg) {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_LBUTTONUP:
+    case WM_MOUSEMOVE:
+        if (FDefWndProc && FHandle) {
+            const bool press = Message.Msg != WM_LBUTTONUP && Message.Msg != WM_MOUSEMOVE;
+            if (press) ControlState << csLButtonDown;   // focus arriving now comes from the mouse
+            TMessage copy = Message;
+            DefaultHandler(copy);
+            if (!ControlAlive(this)) return;
+            if (press) ControlState >> csLButtonDown;
+        }
+        break;
+    // The colour request of a standard window class: the control's font colour
+    // on the control's colour.
+    case CN_CTLCOLORBTN:
+    case CN_CTLCOLOREDIT:
+    case CN_CTLCOLORLISTBOX:
+    case CN_CTLCOLORSTATIC: {
+        HDC dc = reinterpret_cast<HDC>(Message.WParam);
+        SetTextColor(dc, static_cast<COLORREF>(ColorToRGB(Font()->Color())));
+        SetBkColor(dc, static_cast<COLORREF>(ColorToRGB(Color())));
+        FBrush->SetColor(Color());
+        Message.Result = reinterpret_cast<LRESULT>(FBrush->Handle());
+        return;
+    }
+    default: break;
+    }
     switch (Message.Msg) {
     case WM_PAINT: WMPaint(MessageAs<TWMPaint>(Message)); return;
     case WM_ERASEBKGND: WMEraseBkgnd(MessageAs<TWMEraseBkgnd>(Message)); return;

@@ -28,6 +28,21 @@ KW_ENUM_INFO(TMouseButton, mbLeft, mbRight, mbMiddle)
 enum TShiftStateFlag { ssShift, ssAlt, ssCtrl, ssLeft, ssRight, ssMiddle, ssDouble };
 KW_ENUM_INFO(TShiftStateFlag, ssShift, ssAlt, ssCtrl, ssLeft, ssRight, ssMiddle, ssDouble)
 using TShiftState = TSet<TShiftStateFlag>;
+// The state of an owner-drawn item: the flags sit at the bits of ODS_*
+// (TOwnerDrawState::FromBits(itemState)).
+enum TOwnerDrawStateFlag {
+    odSelected, odGrayed, odDisabled, odChecked, odFocused, odDefault, odHotLight, odInactive, odNoAccel,
+    odNoFocusRect, odReserved1, odReserved2, odComboBoxEdit
+};
+using TOwnerDrawState = TSet<TOwnerDrawStateFlag>;
+// The owner-draw events of list and combo boxes: the control, the item, and
+// its rectangle and state or its height to set.
+class TWinControl;
+using TDrawItemEvent = TClosure<TWinControl*, int, TRect, TOwnerDrawState>;
+using TMeasureItemEvent = TClosure<TWinControl*, int, int&>;
+// The scroll bars a memo or grid shows.
+enum TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
+KW_ENUM_INFO(TScrollStyle, ssNone, ssHorizontal, ssVertical, ssBoth)
 enum TAlignment { taLeftJustify, taRightJustify, taCenter };
 KW_ENUM_INFO(TAlignment, taLeftJustify, taRightJustify, taCenter)
 enum TDragMode { dmManual, dmAutomatic };
@@ -205,7 +220,13 @@ public:
     const AnsiString& Hint() const { return FHint; }
     void SetHint(const AnsiString& v) { FHint = v; }
     bool ShowHint() const { return FShowHint; }
-    void SetShowHint(bool v) { FShowHint = v; }
+    void SetShowHint(bool v) {
+        FShowHint = v;
+        FParentShowHint = false;
+    }
+    // Whether the control shows hints as its parent does.
+    bool ParentShowHint() const { return FParentShowHint; }
+    void SetParentShowHint(bool v) { FParentShowHint = v; }
     TComponent* PopupMenu() const { return FPopupMenu; }
     void SetPopupMenu(TComponent* v);
     TDragMode DragMode() const { return FDragMode; }
@@ -302,6 +323,8 @@ protected:
     void WMMButtonUp(TWMMouse& Message);
     void WMMouseWheel(TWMMouseWheel& Message);
     void WMCancelMode(TMessage& Message);
+    // The context menu: OnContextPopup, then PopupMenu (graphic children first).
+    void WMContextMenu(TMessage& Message);
     void WMWindowPosChanged(TWMWindowPosChanged& Message);
     void CMEnabledChanged(TMessage& Message);
     void CMVisibleChanged(TMessage& Message);
@@ -338,6 +361,7 @@ protected:
     TCursor FCursor = crDefault;
     AnsiString FHint;
     bool FShowHint = false;
+    bool FParentShowHint = true;
     TComponent* FPopupMenu = nullptr;
     TDragMode FDragMode = dmManual;
     TCursor FDragCursor = crDrag;

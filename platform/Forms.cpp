@@ -3,6 +3,9 @@
 #include "platform/Forms.h"
 
 #include "platform/ComponentStream.h"
+#include "platform/HintWindow.h"
+#include "platform/Menus.h"
+#include "platform/DialogService.h"
 #include "platform/SysUtils.h"
 #include "platform/Threads.h"
 #include "platform/WinBase.h"
@@ -16,15 +19,11 @@ TScreen* Screen = nullptr;
 
 namespace {
 
-TMessageBoxHook gMessageBoxHook;
-
 void ReportFromHook() {
     if (Application) Application->HandleException(nullptr);
 }
 
 }  // namespace
-
-void SetMessageBoxHook(TMessageBoxHook Hook) { gMessageBoxHook = std::move(Hook); }
 
 void InitApplication() {
     if (!Application) Application = new TApplication(nullptr);
@@ -280,6 +279,13 @@ void TCustomForm::CMShowingChangedForm(TMessage&) {
 int TCustomForm::ShowModal() {
     if (FVisible || !FEnabled || FormState.Contains(fsModal))
         throw EInvalidOperation("Cannot make a visible window modal");
+    // Tests answer modal forms by name through the dialog service.
+    TModalFormAnswer script =
+        DialogService().ShowModal(TModalFormRequest{this, Name().IsEmpty() ? AnsiString(ClassName()) : Name()});
+    if (script.Scripted && !script.WhileUp) {
+        FModalResult = script.Result;
+        return FModalResult;
+    }
     SetCaptureControl(nullptr);
     FormState << fsModal;
     HWND activeBefore = GetActiveWindow();
@@ -316,7 +322,12 @@ int TCustomForm::ShowModal() {
     SetActiveWindow(FHandle);
     SetWindowFocus();
     bool freed = false;
+    bool scriptRan = false;
     Application->ModalLoop([&] {
+        if (script.WhileUp && !scriptRan) {
+            scriptRan = true;
+            RunWhileModal(script, this);
+        }
         if (!ControlAlive(this)) {
             freed = true;
             return true;
@@ -467,12 +478,38 @@ bool TCustomForm::SetFocusedControl(TWinControl* Control) {
 bool TCustomForm::IsShortCut(TWMKey& Message) {
     bool handled = false;
     OnShortCut(Message, handled);
-    return handled;
+    if (handled) return true;
+    // The menu bar's shortcuts, while the form shows it.
+    auto* menu = dynamic_cast<TMenu*>(FMenu);
+    return menu && menu->WindowHandle() && menu->IsShortCut(Message);
+}
+
+void TCustomForm::SetMenu(TComponent* v) {
+    if (FMenu == v) return;
+    if (auto* old = dynamic_cast<TMainMenu*>(FMenu); old && HandleAllocated() && old->WindowHandle() == FHandle) {
+        old->SetWindowHandle(nullptr);
+        ::SetMenu(FHandle, nullptr);
+    }
+    FMenu = v;
+    if (v) v->FreeNotification(this);
+    if (auto* menu = dynamic_cast<TMainMenu*>(v); menu && HandleAllocated() && !Parent()) menu->SetWindowHandle(FHandle);
+}
+
+void TCustomForm::CreateWnd() {
+    TWinControl::CreateWnd();
+    if (auto* menu = dynamic_cast<TMainMenu*>(FMenu); menu && !Parent()) menu->SetWindowHandle(FHandle);
+}
+
+void TCustomForm::Notification(TComponent* AComponent, TOperation Operation) {
+    TWinControl::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == FMenu) FMenu = nullptr;
 }
 
 // --- messages ---
 
 void TCustomForm::WndProc(TMessage& Message) {
+    // Menu commands, submenus opening and owner-drawn menu items go to the form's menu.
+    if (auto* menu = dynamic_cast<TMenu*>(FMenu); menu && menu->DispatchMenuMessage(Message)) return;
     if (Message.Msg == WM_SETFOCUS && !Parent()) {
         // The form window itself took the focus: it passes it on to the active control.
         if (FActiveControl && ControlAlive(FActiveControl) && FActiveControl != this && FActiveControl->CanFocus()) {
@@ -569,6 +606,7 @@ TScreen::~TScreen() {
 void TScreen::SetCursor(TCursor v) {
     if (FCursor == v) return;
     FCursor = v;
+    if (OnCursorChange) OnCursorChange(v);
     // Show it at once where the pointer is.
     POINT p;
     GetCursorPos(&p);
@@ -627,6 +665,7 @@ void TApplication::DescribeClass(TClassBuilder<TApplication>&) {}
 TApplication::TApplication(TComponent* AOwner) : TComponent(AOwner) {}
 
 TApplication::~TApplication() {
+    StopHintTimer();
     if (Application == this) Application = nullptr;
 }
 
@@ -682,6 +721,7 @@ bool TApplication::ProcessMessage(MSG& Msg) {
         GuardedCall([] { CheckSynchronize(); });
         return true;
     }
+    GuardedCall([&] { HintMessage(Msg); });
     bool handled = false;
     GuardedCall([&] { handled = IsKeyMsg(Msg); });
     if (!handled) {
@@ -764,6 +804,136 @@ int TApplication::MessageBox(const AnsiString& Text, const AnsiString& Caption, 
 
 bool TApplication::Active() const { return GetActiveWindow() != nullptr; }
 
+// --- hints ---
+
+namespace {
+// The pointer's height below its hot spot: the hint goes under the pointer.
+constexpr int kHintCursorMargin = 20;
+
+// The nearest control (itself or a parent) with a hint to show.
+TControl* HintControlOf(TControl* c) {
+    for (; c; c = c->Parent()) {
+        bool show = c->ShowHint();
+        for (TControl* p = c; p->ParentShowHint() && p->Parent(); p = p->Parent()) show = p->Parent()->ShowHint();
+        if (show) return c;
+    }
+    return nullptr;
+}
+
+AnsiString HintOf(TControl* c) {
+    for (; c; c = c->Parent())
+        if (!c->Hint().IsEmpty()) return c->Hint();
+    return AnsiString();
+}
+
+AnsiString HintPart(const AnsiString& hint, bool longPart) {
+    std::string s = hint.c_str();
+    size_t bar = s.find('|');
+    if (bar == std::string::npos) return hint;
+    return AnsiString((longPart ? s.substr(bar + 1) : s.substr(0, bar)).c_str());
+}
+}  // namespace
+
+void HintTimerProc(HWND, UINT, UINT_PTR, DWORD) {
+    if (Application) Application->HintTimerExpired();
+}
+
+void TApplication::SetHint(const AnsiString& Value) {
+    if (FHint == Value) return;
+    FHint = Value;
+    OnHint(this);
+}
+
+void TApplication::SetShowHint(bool Value) {
+    if (FShowHint == Value) return;
+    FShowHint = Value;
+    if (!Value) CancelHint();
+}
+
+void TApplication::StartHintTimer(int Ms, bool Hide) {
+    StopHintTimer();
+    FHintTimerHides = Hide;
+    FHintTimer = SetTimer(nullptr, 0, static_cast<UINT>(std::max(Ms, 0)), HintTimerProc);
+}
+
+void TApplication::StopHintTimer() {
+    if (FHintTimer) KillTimer(nullptr, FHintTimer);
+    FHintTimer = 0;
+}
+
+void TApplication::HintTimerExpired() {
+    StopHintTimer();
+    if (FHintTimerHides) {
+        // Hidden after the pause; the control keeps it hidden until the pointer leaves.
+        if (FHintWindow) FHintWindow->ReleaseHandle();
+        FHintActive = false;
+        return;
+    }
+    POINT p;
+    GetCursorPos(&p);
+    ActivateHint(TPoint(p.x, p.y));
+}
+
+void TApplication::ActivateHint(TPoint CursorPos) {
+    StopHintTimer();
+    TControl* control = HintControlOf(FindDragTarget(CursorPos, true));
+    AnsiString text = control ? HintPart(HintOf(control), false) : AnsiString();
+    if (!FShowHint || !control || text.IsEmpty()) {
+        if (FHintWindow) FHintWindow->ReleaseHandle();
+        FHintActive = false;
+        FHintControl = control;
+        return;
+    }
+    FHintControl = control;
+    if (!FHintWindow) FHintWindow = new THintWindow(this);
+    FHintWindow->SetColor(HintColor);
+    TRect r = FHintWindow->CalcHintRect(Screen ? Screen->Width() : GetSystemMetrics(SM_CXSCREEN), text, nullptr);
+    r = TRect(r.Left + CursorPos.x, r.Top + CursorPos.y + kHintCursorMargin, r.Right + CursorPos.x,
+              r.Bottom + CursorPos.y + kHintCursorMargin);
+    FHintWindow->ActivateHint(r, text);
+    FHintActive = true;
+    if (HintHidePause > 0) StartHintTimer(HintHidePause, true);
+}
+
+void TApplication::CancelHint() {
+    StopHintTimer();
+    if (FHintWindow) FHintWindow->ReleaseHandle();
+    FHintActive = false;
+    FHintControl = nullptr;
+}
+
+void TApplication::HintMessage(const MSG& Msg) {
+    UINT m = Msg.message;
+    bool ends = (m >= WM_KEYFIRST && m <= WM_KEYLAST) || m == WM_LBUTTONDOWN || m == WM_RBUTTONDOWN ||
+                m == WM_MBUTTONDOWN || m == WM_NCLBUTTONDOWN || m == WM_NCRBUTTONDOWN || m == WM_ACTIVATE ||
+                m == WM_ACTIVATEAPP || m == CM_ACTIVATE || m == CM_DEACTIVATE;
+    if (ends) {
+        if (FHintControl || FHintActive) CancelHint();
+        return;
+    }
+    if (m != WM_MOUSEMOVE || !Msg.hwnd) return;
+    if (FHintControl && !ControlAlive(FHintControl)) FHintControl = nullptr;
+    POINT p{GET_X_LPARAM(Msg.lParam), GET_Y_LPARAM(Msg.lParam)};
+    ::ClientToScreen(Msg.hwnd, &p);
+    TControl* under = FindDragTarget(TPoint(p.x, p.y), true);
+    SetHint(HintPart(HintOf(under), true));
+    TControl* control = FShowHint ? HintControlOf(under) : nullptr;
+    if (control == FHintControl) return;
+    bool wasActive = FHintActive;
+    if (FHintWindow) FHintWindow->ReleaseHandle();
+    FHintActive = false;
+    FHintControl = control;
+    if (!control) {
+        StopHintTimer();
+        return;
+    }
+    int pause = wasActive ? HintShortPause : HintPause;
+    if (pause > 0)
+        StartHintTimer(pause, false);
+    else
+        ActivateHint(TPoint(p.x, p.y));
+}
+
 void TApplication::BringToFront() {
     if (FMainForm && FMainForm->HandleAllocated()) SetActiveWindow(FMainForm->WindowHandle());
 }
@@ -776,124 +946,4 @@ void TApplication::Restore() {
     if (FMainForm && FMainForm->HandleAllocated()) ShowWindow(FMainForm->WindowHandle(), SW_RESTORE);
 }
 
-// ===========================================================================
-// Message boxes
-
-namespace {
-
-// The box itself: text and buttons drawn on a dialog form, run modally.
-class TMessageBoxForm : public TForm {
-public:
-    TMessageBoxForm(const AnsiString& text, const AnsiString& caption, UINT flags) : TForm(nullptr), FText(text) {
-        SetCaption(caption);
-        SetBorderStyle(bsDialog);
-        SetPosition(poScreenCenter);
-        KeyPreview = true;
-        switch (flags & MB_TYPEMASK) {
-        case MB_OKCANCEL: FButtons = {{"OK", IDOK}, {"Cancel", IDCANCEL}}; break;
-        case MB_ABORTRETRYIGNORE: FButtons = {{"&Abort", IDABORT}, {"&Retry", IDRETRY}, {"&Ignore", IDIGNORE}}; break;
-        case MB_YESNOCANCEL: FButtons = {{"&Yes", IDYES}, {"&No", IDNO}, {"Cancel", IDCANCEL}}; break;
-        case MB_YESNO: FButtons = {{"&Yes", IDYES}, {"&No", IDNO}}; break;
-        case MB_RETRYCANCEL: FButtons = {{"&Retry", IDRETRY}, {"Cancel", IDCANCEL}}; break;
-        default: FButtons = {{"OK", IDOK}}; break;
-        }
-        FDefault = std::min<int>(static_cast<int>((flags >> 8) & 3), static_cast<int>(FButtons.size()) - 1);
-        HDC dc = GetDC(nullptr);
-        RECT r{0, 0, 400, 0};
-        HGDIOBJ old = SelectObject(dc, Font()->Handle());
-        DrawText(dc, FText.c_str(), -1, &r, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
-        SelectObject(dc, old);
-        ReleaseDC(nullptr, dc);
-        int buttonsWidth = static_cast<int>(FButtons.size()) * 81 - 6;
-        SetClientWidth(std::max<int>(r.right + 24, buttonsWidth + 24));
-        SetClientHeight(r.bottom + 24 + 37);
-        FTextRect = TRect(12, 12, 12 + r.right, 12 + r.bottom);
-    }
-
-    int Result() const { return FResult; }
-
-protected:
-    TRect ButtonRect(int i) const {
-        int total = static_cast<int>(FButtons.size()) * 81 - 6;
-        int left = (ClientWidth() - total) / 2 + i * 81;
-        int top = ClientHeight() - 37;
-        return TRect(left, top, left + 75, top + 25);
-    }
-
-    void Paint() override {
-        TCanvas* c = Canvas();
-        c->Brush()->SetColor(clBtnFace);
-        c->Font()->Assign(Font());
-        RECT r{FTextRect.Left, FTextRect.Top, FTextRect.Right, FTextRect.Bottom};
-        SetBkMode(c->Handle(), TRANSPARENT);
-        DrawText(c->Handle(), FText.c_str(), -1, &r, DT_WORDBREAK | DT_NOPREFIX);
-        for (size_t i = 0; i < FButtons.size(); ++i) {
-            TRect b = ButtonRect(static_cast<int>(i));
-            RECT br{b.Left, b.Top, b.Right, b.Bottom};
-            if (static_cast<int>(i) == FDefault) {
-                FrameRect(c->Handle(), &br, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-                InflateRect(&br, -1, -1);
-            }
-            DrawEdge(c->Handle(), &br, EDGE_RAISED, BF_RECT | BF_MIDDLE);
-            RECT tr{b.Left, b.Top, b.Right, b.Bottom};
-            DrawText(c->Handle(), FButtons[i].first.c_str(), -1, &tr, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-        }
-    }
-
-    void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override {
-        TForm::MouseUp(Button, Shift, X, Y);
-        if (Button != mbLeft) return;
-        for (size_t i = 0; i < FButtons.size(); ++i) {
-            TRect b = ButtonRect(static_cast<int>(i));
-            if (X >= b.Left && X < b.Right && Y >= b.Top && Y < b.Bottom) Choose(FButtons[i].second);
-        }
-    }
-
-    void KeyDown(Word& Key, TShiftState Shift) override {
-        TForm::KeyDown(Key, Shift);
-        if (Key == VK_RETURN || Key == VK_SPACE) Choose(FButtons[static_cast<size_t>(FDefault)].second);
-        if (Key == VK_ESCAPE) {
-            for (auto& b : FButtons)
-                if (b.second == IDCANCEL || (FButtons.size() == 1)) Choose(b.second);
-        }
-        if (Key == VK_LEFT || Key == VK_RIGHT) {
-            int n = static_cast<int>(FButtons.size());
-            FDefault = (FDefault + (Key == VK_RIGHT ? 1 : n - 1)) % n;
-            Invalidate();
-        }
-    }
-
-    void Choose(int id) {
-        FResult = id;
-        SetModalResult(id == IDCANCEL ? mrCancel : id);
-    }
-
-private:
-    AnsiString FText;
-    std::vector<std::pair<AnsiString, int>> FButtons;
-    int FDefault = 0;
-    int FResult = IDCANCEL;
-    TRect FTextRect;
-};
-
-}  // namespace
-
-int MessageBox(HWND, const char* text, const char* caption, UINT type) {
-    AnsiString t = text ? text : "", c = caption ? caption : "";
-    if (gMessageBoxHook) return gMessageBoxHook(t, c, type);
-    if (!Application) InitApplication();
-    // Windows that cannot show anything (no windowing system) cannot ask: cancel.
-    if (!WindowingSystemRunning()) return (type & MB_TYPEMASK) == MB_OK ? IDOK : IDCANCEL;
-    auto* box = new TMessageBoxForm(t, c, type);
-    box->AfterConstruction();
-    int result = IDCANCEL;
-    try {
-        box->ShowModal();
-        result = box->Result();
-    } catch (...) {
-        delete box;
-        throw;
-    }
-    delete box;
-    return result;
-}
+// Message boxes, drawn and asked through the dialog service: Dialogs.cpp.

@@ -17,6 +17,8 @@
 #include <functional>
 #include <vector>
 
+class THintWindow;
+
 using TModalResult = int;
 constexpr TModalResult mrNone = 0;
 constexpr TModalResult mrOk = 1;
@@ -104,7 +106,8 @@ public:
     TWindowState WindowState() const;
     void SetWindowState(TWindowState v);
     TComponent* Menu() const { return FMenu; }
-    void SetMenu(TComponent* v) { FMenu = v; }
+    // A main menu becomes the window's menu bar (now or when the window is made).
+    void SetMenu(TComponent* v);
     TCanvas* Canvas() const { return FCanvas; }
     // Stream-compatibility values kept as read.
     int PixelsPerInch = 96;
@@ -127,11 +130,13 @@ public:
     void Dispatch(TMessage& Message) override;
     void WndProc(TMessage& Message) override;
     bool Showing() const override;
+    void Notification(TComponent* AComponent, TOperation Operation) override;
 
 protected:
     friend class TWinControl;
     friend class TApplication;
     void CreateParams(TCreateParams& Params) override;
+    void CreateWnd() override;
     bool IsTopLevelWindow() const override { return Parent() == nullptr; }
     void PaintWindow(HDC DC) override;
     virtual void DoCreate();
@@ -196,6 +201,8 @@ public:
     // Screen.Cursor wins over the controls' own cursors unless crDefault.
     TCursor Cursor() const { return FCursor; }
     void SetCursor(TCursor v);
+    // Called with each new value of Cursor (tests watch the hourglass while printing).
+    std::function<void(TCursor)> OnCursorChange;
     // The cursor of an id: standard ids are negative, custom ones (the
     // program's own, e.g. 2020) are registered with SetCursors.
     HCURSOR Cursors(TCursor Index) const;
@@ -263,7 +270,27 @@ public:
     void HandleException(TObject* Sender);
     void ShowException(Exception* E);
     int MessageBox(const AnsiString& Text, const AnsiString& Caption, UINT Flags = MB_OK);
-    void CancelHint() {}
+    // --- hints ---
+    // The long hint of the control under the pointer (or of a menu item);
+    // OnHint runs when it changes.
+    const AnsiString& Hint() const { return FHint; }
+    void SetHint(const AnsiString& Value);
+    // The hint window shows the short hint of the control under the pointer
+    // after HintPause ms (HintShortPause while one was just up) when the
+    // control shows hints (ShowHint, or its parent's through ParentShowHint),
+    // and hides it after HintHidePause ms, on a key or a press.
+    bool ShowHint() const { return FShowHint; }
+    void SetShowHint(bool Value);
+    int HintPause = 500;
+    int HintShortPause = 50;
+    int HintHidePause = 2500;
+    // Shows the hint for the control under the screen point now.
+    void ActivateHint(TPoint CursorPos);
+    void CancelHint();
+    // The hint window while a hint is up (nullptr before the first one).
+    THintWindow* HintWindow() const { return FHintWindow; }
+    bool HintActive() const { return FHintActive; }
+    TNotifyEvent OnHint;
     void BringToFront();
     void Minimize();
     void Restore();
@@ -290,6 +317,19 @@ private:
     void FormCreated(TCustomForm* Form);
     void Idle();
     friend class TCustomForm;
+    // Hints: the pointer's moves and the keys and presses that end a hint.
+    void HintMessage(const MSG& Msg);
+    void HintTimerExpired();
+    void StartHintTimer(int Ms, bool Hide);
+    void StopHintTimer();
+    friend void HintTimerProc(HWND, UINT, UINT_PTR, DWORD);
+    AnsiString FHint;
+    bool FShowHint = true;
+    bool FHintActive = false;
+    bool FHintTimerHides = false;
+    UINT_PTR FHintTimer = 0;
+    TControl* FHintControl = nullptr;
+    THintWindow* FHintWindow = nullptr;
     TCustomForm* FMainForm = nullptr;
     bool FTerminated = false;
     int FModalLevel = 0;

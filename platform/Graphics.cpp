@@ -3,6 +3,8 @@
 // before a call needs them; texts go to the device context as code page 1251
 // bytes, converted in one place below it.
 #include "platform/Graphics.h"
+#include "platform/BitmapFormats.h"
+#include "platform/MetafileWriter.h"
 
 #include "platform/ComponentStream.h"
 #include "platform/Files.h"
@@ -620,6 +622,15 @@ void TGraphic::LoadFromFile(const AnsiString& FileName) {
     LoadFromStream(&ms);
 }
 
+void TGraphic::DefineProperties(TFiler* Filer) {
+    inherited::DefineProperties(Filer);
+    Filer->DefineBinaryProperty("Data", [this](TStream* s) { ReadData(s); }, [this](TStream* s) { WriteData(s); },
+                                !Empty());
+}
+
+void TGraphic::ReadData(TStream* Stream) { LoadFromStream(Stream); }
+void TGraphic::WriteData(TStream* Stream) { SaveToStream(Stream); }
+
 void TGraphic::SaveToFile(const AnsiString& FileName) {
     TMemoryStream ms;
     SaveToStream(&ms);
@@ -692,6 +703,7 @@ void TBitmap::SetHeight(int Value) { SetSize(Width(), Value); }
 void TBitmap::SetSize(int AWidth, int AHeight) {
     AWidth = std::max(0, AWidth);
     AHeight = std::max(0, AHeight);
+    CheckBitmapSize(AWidth, AHeight);
     EnsureHandle();
     GdiBitmap* b = BitmapData(FHandle);
     if (b->image.width() == AWidth && b->image.height() == AHeight && !b->image.isNull()) return;
@@ -722,7 +734,13 @@ TPixelFormat TBitmap::PixelFormat() const {
     switch (b->image.format()) {
     case QImage::Format_Mono: return pf1bit;
     case QImage::Format_BGR888: return pf24bit;
-    default: return pf32bit;
+    default:
+        // 4, 8, 15 and 16-bit pictures keep 32-bit pixels and take their
+        // format when written.
+        switch (FPixelFormat) {
+        case pfDevice: case pf4bit: case pf8bit: case pf15bit: case pf16bit: return FPixelFormat;
+        default: return pf32bit;
+        }
     }
 }
 
@@ -730,7 +748,7 @@ void TBitmap::SetPixelFormat(TPixelFormat Value) {
     EnsureHandle();
     GdiBitmap* b = BitmapData(FHandle);
     QImage::Format f = FormatOf(Value);
-    FPixelFormat = Value == pf1bit || Value == pf24bit ? Value : Value == pfDevice ? pfDevice : pf32bit;
+    FPixelFormat = Value == pfCustom ? pf32bit : Value;
     if (b->image.format() == f) return;
     b->image = b->image.isNull() || b->image.width() == 0 ? QImage(0, 0, f) : ConvertKeepingWhite(b->image, f);
     if (f == QImage::Format_Mono && b->image.colorCount() != 2) b->image.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
@@ -753,6 +771,8 @@ void TBitmap::Touched() {
 }
 
 void TBitmap::CanvasChanging(TObject*) { Modified = true; }
+// Drawing on the canvas changes the bitmap (a picture holding it hears of it).
+void TBitmap::CanvasChanged(TObject*) { Changed(this); }
 
 TCanvas* TBitmap::Canvas() {
     if (!FCanvas) {
@@ -762,6 +782,7 @@ TCanvas* TBitmap::Canvas() {
         FCanvas = std::make_unique<TCanvas>();
         FCanvas->SetHandle(FDC);
         FCanvas->OnChanging = TNotifyEvent(this, &TBitmap::CanvasChanging);
+        FCanvas->OnChange = TNotifyEvent(this, &TBitmap::CanvasChanged);
     }
     return FCanvas.get();
 }
@@ -802,6 +823,7 @@ void TBitmap::Assign(TPersistent* Source) {
         GdiBitmap* src = BitmapData(b->FHandle);
         EnsureHandle();
         BitmapData(FHandle)->image = src ? src->image.copy() : QImage(0, 0, QImage::Format_RGB32);
+        FPixelFormat = b->FPixelFormat;
         FTransparent = b->FTransparent;
         FTransparentColor = b->FTransparentColor;
         FTransparentMode = b->FTransparentMode;
@@ -851,65 +873,71 @@ void TBitmap::LoadFromStream(TStream* Stream) {
     if (!img.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size())))
         throw EInvalidGraphic("Bitmap image is not valid");
     // The stored depth of a BMP file decides the format; other files load as 32 bits.
-    int depth = 32;
-    if (bytes.size() >= 30 && bytes[0] == 'B' && bytes[1] == 'M')
+    int depth = 32, compression = BI_RGB;
+    if (bytes.size() >= 34 && bytes[0] == 'B' && bytes[1] == 'M') {
         depth = static_cast<unsigned char>(bytes[28]) | (static_cast<unsigned char>(bytes[29]) << 8);
+        compression = static_cast<unsigned char>(bytes[30]);
+    }
+    CheckBitmapSize(img.width(), img.height());
+    switch (depth) {
+    case 1: FPixelFormat = pf1bit; break;
+    case 4: FPixelFormat = pf4bit; break;
+    case 8: FPixelFormat = pf8bit; break;
+    case 16: FPixelFormat = compression == BI_BITFIELDS ? pf16bit : pf15bit; break;
+    case 24: FPixelFormat = pf24bit; break;
+    default: FPixelFormat = pf32bit; break;
+    }
     QImage::Format f = depth == 1 ? QImage::Format_Mono : depth == 24 ? QImage::Format_BGR888 : QImage::Format_RGB32;
     if (f == QImage::Format_Mono) img = ConvertKeepingWhite(img.convertToFormat(QImage::Format_RGB32), f);
     else img = img.convertToFormat(f);
+    if (depth == 16) {
+        // The reader widens 5 and 6-bit channels by shifting; full intensity must stay 255.
+        const int greenBits = FPixelFormat == pf16bit ? 6 : 5;
+        for (int y = 0; y < img.height(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
+            for (int x = 0; x < img.width(); ++x) {
+                const int r = qRed(line[x]), g = qGreen(line[x]), b = qBlue(line[x]);
+                line[x] = qRgb(r | r >> 5, g | g >> greenBits, b | b >> 5);
+            }
+        }
+    }
     EnsureHandle();
     BitmapData(FHandle)->image = img;
     Changed(this);
 }
 
 void TBitmap::SaveToStream(TStream* Stream) {
-    // BMP: file header, info header, (1-bit: two colours), rows bottom-up padded to 4 bytes.
+    // BMP in the bitmap's pixel format (see BitmapFormats).
     GdiBitmap* b = BitmapData(FHandle);
-    const QImage empty(0, 0, QImage::Format_RGB32);
-    const QImage& img = b ? b->image : empty;
-    const int w = img.width(), h = img.height();
-    const int bpp = img.format() == QImage::Format_Mono ? 1 : img.format() == QImage::Format_BGR888 ? 24 : 32;
-    const int stride = ((w * bpp + 31) / 32) * 4;
-    const int palette = bpp == 1 ? 8 : 0;
-    const std::uint32_t offBits = 14 + 40 + palette;
-    const std::uint32_t fileSize = offBits + static_cast<std::uint32_t>(stride * h);
-    Stream->WriteUInt16(0x4D42);
-    Stream->WriteUInt32(fileSize);
-    Stream->WriteUInt32(0);
-    Stream->WriteUInt32(offBits);
-    Stream->WriteUInt32(40);
-    Stream->WriteInt32(w);
-    Stream->WriteInt32(h);
-    Stream->WriteUInt16(1);
-    Stream->WriteUInt16(static_cast<std::uint16_t>(bpp));
-    Stream->WriteUInt32(0);
-    Stream->WriteUInt32(static_cast<std::uint32_t>(stride * h));
-    Stream->WriteInt32(3780);
-    Stream->WriteInt32(3780);
-    Stream->WriteUInt32(bpp == 1 ? 2 : 0);
-    Stream->WriteUInt32(0);
-    if (bpp == 1) {
-        QRgb c0 = img.colorCount() > 0 ? img.color(0) : qRgb(0, 0, 0), c1 = img.colorCount() > 1 ? img.color(1) : qRgb(255, 255, 255);
-        for (QRgb c : {c0, c1}) {
-            Stream->WriteUInt8(static_cast<std::uint8_t>(qBlue(c)));
-            Stream->WriteUInt8(static_cast<std::uint8_t>(qGreen(c)));
-            Stream->WriteUInt8(static_cast<std::uint8_t>(qRed(c)));
-            Stream->WriteUInt8(0);
-        }
+    QImage img = b && !b->image.isNull() ? b->image.convertToFormat(QImage::Format_RGB32) : QImage();
+    std::vector<std::uint32_t> pixels(static_cast<size_t>(img.width()) * static_cast<size_t>(img.height()));
+    for (int y = 0; y < img.height(); ++y)
+        std::memcpy(pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(img.width()), img.constScanLine(y),
+                    static_cast<size_t>(img.width()) * 4);
+    const std::string bmp = EncodeBmp(img.width(), img.height(), pixels.data(), PixelFormat());
+    Stream->WriteBuffer(bmp.data(), static_cast<int>(bmp.size()));
+}
+
+void TBitmap::ReadData(TStream* Stream) {
+    const Int64 left = Stream->Size() - Stream->Position();
+    if (left < 4) throw EInvalidGraphic("Bitmap data is truncated");
+    const std::uint32_t size = Stream->ReadUInt32();
+    if (size > left - 4) throw EInvalidGraphic("Bitmap data is truncated");
+    if (size == 0) {
+        Assign(nullptr);
+        return;
     }
-    std::vector<std::uint8_t> row(static_cast<size_t>(stride));
-    for (int y = h - 1; y >= 0; --y) {
-        std::fill(row.begin(), row.end(), 0);
-        const uchar* line = img.constScanLine(y);
-        if (bpp == 32) {
-            for (int x = 0; x < w; ++x) {
-                std::memcpy(&row[static_cast<size_t>(x) * 4], line + x * 4, 3);
-            }
-        } else {
-            std::memcpy(row.data(), line, static_cast<size_t>((w * bpp + 7) / 8));
-        }
-        if (!row.empty()) Stream->WriteBuffer(row.data(), stride);
-    }
+    TMemoryStream ms;
+    ms.CopyFrom(Stream, size);
+    ms.SetPosition(0);
+    LoadFromStream(&ms);
+}
+
+void TBitmap::WriteData(TStream* Stream) {
+    TMemoryStream ms;
+    SaveToStream(&ms);
+    Stream->WriteUInt32(static_cast<std::uint32_t>(ms.Size()));
+    Stream->WriteBuffer(ms.Memory(), static_cast<int>(ms.Size()));
 }
 
 void TBitmap::LoadFromResourceName(HINSTANCE, const AnsiString& ResName) {
@@ -1037,98 +1065,31 @@ void TIcon::Draw(TCanvas* ACanvas, const TRect& R) {
 }
 
 // ---- TMetafile ----------------------------------------------------------------------
-// A recording is kept as an enhanced-metafile file: a header, one record that
-// stretches the recorded pixels (a DIB) into the frame, and the end record.
+// A recording is kept as an enhanced-metafile file (see MetafileWriter).
 
 namespace {
 
-constexpr std::uint32_t kEmrHeader = 1, kEmrEof = 14, kEmrStretchDIBits = 81;
-
-void Put32(std::vector<std::uint8_t>& v, std::uint32_t x) { for (int i = 0; i < 4; ++i) v.push_back(static_cast<std::uint8_t>(x >> (8 * i))); }
-void Put16(std::vector<std::uint8_t>& v, std::uint16_t x) { v.push_back(static_cast<std::uint8_t>(x)); v.push_back(static_cast<std::uint8_t>(x >> 8)); }
-std::uint32_t Get32(const std::vector<std::uint8_t>& v, size_t at) {
-    if (at + 4 > v.size()) return 0;
-    return std::uint32_t(v[at]) | std::uint32_t(v[at + 1]) << 8 | std::uint32_t(v[at + 2]) << 16 | std::uint32_t(v[at + 3]) << 24;
-}
-void Set32(std::vector<std::uint8_t>& v, size_t at, std::uint32_t x) { for (int i = 0; i < 4; ++i) v[at + i] = static_cast<std::uint8_t>(x >> (8 * i)); }
-
-std::vector<std::uint8_t> BuildEmf(const QImage& img) {
-    const int w = img.width(), h = img.height();
-    std::vector<std::uint8_t> f;
-    // Header record (108 bytes, no description).
-    Put32(f, kEmrHeader);
-    Put32(f, 108);
-    Put32(f, 0); Put32(f, 0); Put32(f, std::uint32_t(w - 1)); Put32(f, std::uint32_t(h - 1));          // bounds
-    Put32(f, 0); Put32(f, 0);
-    Put32(f, std::uint32_t(MulDiv(w, 2540, 96))); Put32(f, std::uint32_t(MulDiv(h, 2540, 96)));        // frame, 0.01 mm
-    Put32(f, 0x464D4520);            // " EMF"
-    Put32(f, 0x00010000);            // version
-    Put32(f, 0);                     // total bytes (set below)
-    Put32(f, 3);                     // records
-    Put16(f, 1);                     // handles (index 0 is reserved)
-    Put16(f, 0);
-    Put32(f, 0); Put32(f, 0);        // description
-    Put32(f, 0);                     // palette entries
-    Put32(f, 1024); Put32(f, 768);   // reference device in pixels
-    Put32(f, 271); Put32(f, 203);    // and millimetres (96 dots per inch)
-    Put32(f, 0); Put32(f, 0); Put32(f, 0);   // pixel format, OpenGL
-    Put32(f, 271000); Put32(f, 203000);      // micrometres
-    // The pixels: a 32-bit bottom-up DIB.
-    const std::uint32_t bitsSize = std::uint32_t(w * h * 4);
-    const size_t rec = f.size();
-    Put32(f, kEmrStretchDIBits);
-    Put32(f, 0);                     // size (set below)
-    Put32(f, 0); Put32(f, 0); Put32(f, std::uint32_t(w - 1)); Put32(f, std::uint32_t(h - 1));
-    Put32(f, 0); Put32(f, 0);        // dest x, y
-    Put32(f, 0); Put32(f, 0);        // src x, y
-    Put32(f, std::uint32_t(w)); Put32(f, std::uint32_t(h));
-    Put32(f, 80);                    // offset of the info header from the record start
-    Put32(f, 40);
-    Put32(f, 120);                   // offset of the bits
-    Put32(f, bitsSize);
-    Put32(f, DIB_RGB_COLORS);
-    Put32(f, SRCCOPY);
-    Put32(f, std::uint32_t(w)); Put32(f, std::uint32_t(h));   // dest size
-    Put32(f, 40); Put32(f, std::uint32_t(w)); Put32(f, std::uint32_t(h));
-    Put16(f, 1); Put16(f, 32);
-    Put32(f, BI_RGB); Put32(f, bitsSize); Put32(f, 3780); Put32(f, 3780); Put32(f, 0); Put32(f, 0);
-    for (int y = h - 1; y >= 0; --y) {
+TMetafilePixels PixelsOf(const QImage& image) {
+    const QImage img = image.convertToFormat(QImage::Format_RGB32);
+    TMetafilePixels p;
+    p.Width = img.width();
+    p.Height = img.height();
+    p.Pixels.resize(static_cast<size_t>(p.Width) * static_cast<size_t>(p.Height));
+    for (int y = 0; y < p.Height; ++y) {
         const auto* line = reinterpret_cast<const std::uint32_t*>(img.constScanLine(y));
-        for (int x = 0; x < w; ++x) Put32(f, line[x] & 0xFFFFFF);
+        for (int x = 0; x < p.Width; ++x) p.Pixels[static_cast<size_t>(y) * static_cast<size_t>(p.Width) + static_cast<size_t>(x)] = line[x] & 0xFFFFFF;
     }
-    Set32(f, rec + 4, std::uint32_t(f.size() - rec));
-    // End record.
-    const size_t eof = f.size();
-    Put32(f, kEmrEof);
-    Put32(f, 20);
-    Put32(f, 0); Put32(f, 16); Put32(f, 20);
-    (void)eof;
-    Set32(f, 48, std::uint32_t(f.size()));
-    return f;
+    return p;
 }
 
-// The pixels of the first stretch record, or a null image.
-QImage ReadEmfPixels(const std::vector<std::uint8_t>& f) {
-    size_t at = 0;
-    while (at + 8 <= f.size()) {
-        std::uint32_t type = Get32(f, at), size = Get32(f, at + 4);
-        if (size < 8 || at + size > f.size()) break;
-        if (type == kEmrStretchDIBits) {
-            std::uint32_t offBmi = Get32(f, at + 48), offBits = Get32(f, at + 56);
-            int w = static_cast<int>(Get32(f, at + offBmi + 4)), h = static_cast<int>(Get32(f, at + offBmi + 8));
-            std::uint16_t bpp = static_cast<std::uint16_t>(Get32(f, at + offBmi + 14) & 0xFFFF);
-            if (bpp != 32 || w <= 0 || h <= 0 || at + offBits + size_t(w) * size_t(h) * 4 > f.size()) return {};
-            QImage img(w, h, QImage::Format_RGB32);
-            for (int y = 0; y < h; ++y) {
-                auto* line = reinterpret_cast<std::uint32_t*>(img.scanLine(h - 1 - y));
-                for (int x = 0; x < w; ++x) line[x] = 0xFF000000u | Get32(f, at + offBits + (size_t(y) * w + x) * 4);
-            }
-            return img;
-        }
-        if (type == kEmrEof) break;
-        at += size;
+QImage ImageOf(const TMetafilePixels& p) {
+    if (p.Pixels.empty()) return {};
+    QImage img(p.Width, p.Height, QImage::Format_RGB32);
+    for (int y = 0; y < p.Height; ++y) {
+        auto* line = reinterpret_cast<std::uint32_t*>(img.scanLine(y));
+        for (int x = 0; x < p.Width; ++x) line[x] = 0xFF000000u | p.Pixels[static_cast<size_t>(y) * static_cast<size_t>(p.Width) + static_cast<size_t>(x)];
     }
-    return {};
+    return img;
 }
 
 std::set<HDC>& MetafilingDCs() {
@@ -1164,26 +1125,52 @@ void TMetafile::LoadFromStream(TStream* Stream) {
     Int64 size = Stream->Size() - Stream->Position();
     std::vector<std::uint8_t> bytes(static_cast<size_t>(std::max<Int64>(0, size)));
     if (!bytes.empty()) Stream->ReadBuffer(bytes.data(), static_cast<int>(bytes.size()));
-    if (bytes.size() < 88 || Get32(bytes, 0) != kEmrHeader || Get32(bytes, 40) != 0x464D4520) {
-        // Old-format metafiles have no form here: they load as an empty picture.
-        FBytes.clear();
-        FWidth = FHeight = 0;
-        Changed(this);
-        return;
+    TMetafilePixels p;
+    if (ReadEnhancedMetafile(bytes, p)) {
+        // Kept as they are, so saving again loses nothing.
+        FBytes = std::move(bytes);
+        Enhanced = true;
+    } else if (ReadPlaceableMetafile(bytes, p)) {
+        FBytes = WriteEnhancedMetafile(p);
+        Enhanced = false;
+    } else {
+        throw EInvalidGraphic("Metafile is not valid");
     }
-    FBytes = std::move(bytes);
-    // The frame (0.01 mm) gives the size at 96 dots per inch.
-    FWidth = MulDiv(static_cast<int>(Get32(FBytes, 32) - Get32(FBytes, 24)), 96, 2540);
-    FHeight = MulDiv(static_cast<int>(Get32(FBytes, 36) - Get32(FBytes, 28)), 96, 2540);
+    FWidth = p.Width;
+    FHeight = p.Height;
     Changed(this);
 }
 
 void TMetafile::SaveToStream(TStream* Stream) {
-    if (!FBytes.empty()) Stream->WriteBuffer(FBytes.data(), static_cast<int>(FBytes.size()));
+    if (FBytes.empty()) return;
+    if (Enhanced) {
+        Stream->WriteBuffer(FBytes.data(), static_cast<int>(FBytes.size()));
+        return;
+    }
+    TMetafilePixels p;
+    ReadEnhancedMetafile(FBytes, p);
+    if (p.Pixels.empty()) throw EInvalidGraphicOperation("This metafile cannot be written as a Windows metafile");
+    const std::vector<std::uint8_t> wmf = WritePlaceableMetafile(p);
+    Stream->WriteBuffer(wmf.data(), static_cast<int>(wmf.size()));
+}
+
+void TMetafile::SaveToFile(const AnsiString& FileName) {
+    // The extension decides the format; Enhanced stays as it was.
+    const bool enhanced = Enhanced;
+    Enhanced = !SameText(ExtractFileExt(FileName), ".wmf");
+    try {
+        TGraphic::SaveToFile(FileName);
+    } catch (...) {
+        Enhanced = enhanced;
+        throw;
+    }
+    Enhanced = enhanced;
 }
 
 void TMetafile::Draw(TCanvas* ACanvas, const TRect& R) {
-    QImage img = ReadEmfPixels(FBytes);
+    TMetafilePixels p;
+    ReadEnhancedMetafile(FBytes, p);
+    QImage img = ImageOf(p);
     if (img.isNull() || !ACanvas) return;
     HBITMAP h = CreateBitmapFromImage(img);
     HDC mem = CreateCompatibleDC(nullptr);
@@ -1210,7 +1197,7 @@ TMetafileCanvas::~TMetafileCanvas() {
     SetHandle(nullptr);
     if (FMetafile) {
         GdiBitmap* b = GdiBitmapOf(FSurface->Handle());
-        FMetafile->FBytes = BuildEmf(b->image.convertToFormat(QImage::Format_RGB32));
+        FMetafile->FBytes = WriteEnhancedMetafile(PixelsOf(b->image));
         FMetafile->FWidth = FSurface->Width();
         FMetafile->FHeight = FSurface->Height();
         FMetafile->Changed(FMetafile);
@@ -1234,7 +1221,7 @@ std::vector<FileFormat>& Formats() {
         {"jpeg", "JPEG images", TBitmap::StaticClass()},
         {"gif", "GIF images", TBitmap::StaticClass()},
         {"ico", "Icons", TIcon::StaticClass()},
-        {"emf", "Enhanced metafiles", TMetafile::StaticClass()},
+        {"emf", "Enhanced Metafiles", TMetafile::StaticClass()},
         {"wmf", "Metafiles", TMetafile::StaticClass()},
     };
     return f;
@@ -1333,13 +1320,24 @@ void TPicture::DefineProperties(TFiler* Filer) {
                                 FGraphic != nullptr && !FGraphic->Empty());
 }
 
+// Only registered picture classes may be named (the name comes from a file),
+// and pictures embedding pictures stop at a fixed depth.
 void TPicture::ReadData(TStream* Stream) {
+    static thread_local int depth = 0;
+    constexpr int kMaxDepth = 8;
+    if (depth >= kMaxDepth) throw EInvalidGraphic("Pictures are nested too deeply");
+    struct DepthGuard {
+        DepthGuard() { ++depth; }
+        ~DepthGuard() { --depth; }
+    } guard;
     int len = Stream->ReadUInt8();
     std::string name(static_cast<size_t>(len), '\0');
     if (len) Stream->ReadBuffer(name.data(), len);
     TGraphicClass cls = nullptr;
     for (TGraphicClass c : {TBitmap::StaticClass(), TIcon::StaticClass(), TMetafile::StaticClass()})
         if (c->ClassName() == AnsiString(name)) cls = c;
+    for (const auto& f : Formats())
+        if (!cls && f.cls && f.cls->ClassName() == AnsiString(name)) cls = f.cls;
     std::unique_ptr<TGraphic> g(NewGraphic(cls));
     if (!g) {
         // An unknown picture class: the rest of the block is skipped, the picture stays empty.
@@ -1347,15 +1345,7 @@ void TPicture::ReadData(TStream* Stream) {
         FGraphic.reset();
         return;
     }
-    if (dynamic_cast<TBitmap*>(g.get())) {
-        std::uint32_t size = Stream->ReadUInt32();
-        TMemoryStream ms;
-        ms.CopyFrom(Stream, size);
-        ms.SetPosition(0);
-        g->LoadFromStream(&ms);
-    } else {
-        g->LoadFromStream(Stream);
-    }
+    g->ReadData(Stream);
     FGraphic = std::move(g);
     FGraphic->OnChange = TNotifyEvent(this, &TPicture::GraphicChanged);
 }
@@ -1364,12 +1354,38 @@ void TPicture::WriteData(TStream* Stream) {
     AnsiString name = FGraphic->ClassName();
     Stream->WriteUInt8(static_cast<std::uint8_t>(name.Length()));
     Stream->WriteBuffer(name.c_str(), name.Length());
-    if (dynamic_cast<TBitmap*>(FGraphic.get())) {
-        TMemoryStream ms;
-        FGraphic->SaveToStream(&ms);
-        Stream->WriteUInt32(static_cast<std::uint32_t>(ms.Size()));
-        Stream->WriteBuffer(ms.Memory(), static_cast<int>(ms.Size()));
-    } else {
-        FGraphic->SaveToStream(Stream);
+    FGraphic->WriteData(Stream);
+}
+
+// ---- Filters -------------------------------------------------------------------------------
+
+namespace {
+bool Serves(const FileFormat& f, TGraphicClass cls) {
+    return f.cls && (cls == TGraphic::StaticClass() || f.cls == cls || f.cls->InheritsFrom(cls));
+}
+}  // namespace
+
+AnsiString GraphicFileMask(TGraphicClass GraphicClass) {
+    AnsiString mask;
+    for (const auto& f : Formats())
+        if (Serves(f, GraphicClass)) mask += (mask.IsEmpty() ? "*." : ";*.") + f.ext;
+    return mask;
+}
+
+AnsiString GraphicExtension(TGraphicClass GraphicClass) {
+    for (const auto& f : Formats())
+        if (Serves(f, GraphicClass)) return f.ext;
+    return AnsiString();
+}
+
+AnsiString GraphicFilter(TGraphicClass GraphicClass) {
+    AnsiString filter;
+    for (const auto& f : Formats())
+        if (Serves(f, GraphicClass))
+            filter += (filter.IsEmpty() ? "" : "|") + f.description + " (*." + f.ext + ")|*." + f.ext;
+    if (GraphicClass == TGraphic::StaticClass() && !filter.IsEmpty()) {
+        const AnsiString all = GraphicFileMask(GraphicClass);
+        filter = "All (" + all + ")|" + all + "|" + filter;
     }
+    return filter;
 }

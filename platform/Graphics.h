@@ -339,15 +339,22 @@ public:
     virtual void SaveToStream(TStream* Stream) = 0;
     void LoadFromFile(const AnsiString& FileName);
     // Atomic: written to a temporary file, then renamed; failures raise.
-    void SaveToFile(const AnsiString& FileName);
+    virtual void SaveToFile(const AnsiString& FileName);
 
     // Draws into Rect of the canvas (stretching when the sizes differ).
     virtual void Draw(TCanvas* ACanvas, const TRect& Rect) = 0;
 
+    // Form files keep the picture as the binary property "Data".
+    void DefineProperties(TFiler* Filer) override;
+
     TNotifyEvent OnChange;
 
 protected:
+    friend class TPicture;
     virtual void Changed(TObject* Sender);
+    // The "Data" property's bytes: the stream contents by default.
+    virtual void ReadData(TStream* Stream);
+    virtual void WriteData(TStream* Stream);
     bool FTransparent = false;
 };
 using TGraphicClass = TClass;
@@ -406,9 +413,15 @@ public:
 
     void Draw(TCanvas* ACanvas, const TRect& Rect) override;
 
+protected:
+    // A 32-bit byte count, then the BMP file.
+    void ReadData(TStream* Stream) override;
+    void WriteData(TStream* Stream) override;
+
 private:
     void EnsureHandle();
     void CanvasChanging(TObject*);
+    void CanvasChanged(TObject*);
     void Touched();
     HBITMAP FHandle = nullptr;
     HDC FDC = nullptr;
@@ -461,13 +474,17 @@ public:
     // The size in 0.01 mm (from the pixel size at 96 dots per inch).
     int MMWidth() const;
     int MMHeight() const;
+    // Saved as an enhanced metafile, or else as a placeable Windows metafile.
     bool Enhanced = true;
+    // Either kind of file; other bytes raise EInvalidGraphic.
     void LoadFromStream(TStream* Stream) override;
     void SaveToStream(TStream* Stream) override;
+    // A ".wmf" file is a Windows metafile whatever Enhanced says.
+    void SaveToFile(const AnsiString& FileName) override;
     void Draw(TCanvas* ACanvas, const TRect& Rect) override;
     void Clear();
 
-    // The file bytes (enhanced-metafile format).
+    // The recording as enhanced-metafile file bytes.
     const std::vector<std::uint8_t>& Data() const { return FBytes; }
 
 private:
@@ -526,6 +543,15 @@ private:
     void WriteData(TStream* Stream);
     std::unique_ptr<TGraphic> FGraphic;
 };
+
+// Open and save dialog filters of the registered formats: "Description
+// (*.ext)|*.ext" per extension. For TGraphic itself (all formats) an
+// "All (...)" entry comes first; for a class only its own extensions.
+AnsiString GraphicFilter(TGraphicClass GraphicClass);
+// The first extension registered for the class ("bmp"), "" when none.
+AnsiString GraphicExtension(TGraphicClass GraphicClass);
+// "*.ext1;*.ext2" of the class's extensions.
+AnsiString GraphicFileMask(TGraphicClass GraphicClass);
 
 class EInvalidGraphic : public Exception {
 public:

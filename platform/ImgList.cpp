@@ -66,6 +66,14 @@ void TCustomImageList::DescribeClass(TClassBuilder<TCustomImageList>& c) {
     c.Property("Width", &TCustomImageList::Width, &TCustomImageList::SetWidth).Default(16);
 }
 
+namespace {
+// Form resources name this class.
+const bool gImageListRegistered = [] {
+    RegisterClasses({TImageList::StaticClass()});
+    return true;
+}();
+}  // namespace
+
 KW_IMPLEMENT_CLASS(TImageList)
 void TImageList::DescribeClass(TClassBuilder<TImageList>&) {}
 

@@ -1,6 +1,7 @@
 // Mapi: the simple mail call over xdg-email (see the header).
 #include "platform/Mapi.h"
 
+#include "platform/DialogService.h"
 #include "platform/Files.h"
 #include "platform/SysInfo.h"
 #include "platform/System.h"
@@ -59,9 +60,14 @@ ULONG MAPISendMail(std::uintptr_t, std::uintptr_t, MapiMessage* message, ULONG, 
         if (!f.lpszPathName || !FileExists(f.lpszPathName)) return MAPI_E_ATTACHMENT_NOT_FOUND;
         args.insert(args.end(), {"--attach", AnsiString(f.lpszPathName).ToUtf8()});
     }
-    const int code = Run(args);
-    if (code < 0) return MAPI_E_FAILURE;
-    return static_cast<ULONG>(code);
+    TMailRequest request;
+    request.Subject = message->lpszSubject ? message->lpszSubject : "";
+    if (message->nFileCount && message->lpFiles) request.Attachment = message->lpFiles[0].lpszPathName;
+    request.Perform = [args] {
+        const int code = Run(args);
+        return code < 0 ? static_cast<int>(MAPI_E_FAILURE) : code;
+    };
+    return static_cast<ULONG>(DialogService().SendMail(request));
 }
 
 void RegisterMapiLibrary() {

@@ -3,6 +3,7 @@
 // asked through xdg-email (a new message with the subject and the attachment,
 // which the user completes and sends); the mail library counts as present
 // (LoadLibrary("MAPI32.DLL")) when xdg-email is found on PATH at the first probe.
+// The hand-over goes through the dialog service, so a test answers it from its script.
 #pragma once
 
 #include "platform/WinTypes.h"

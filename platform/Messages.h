@@ -4,6 +4,7 @@
 // named fields: handlers take the record type, cast from the TMessage they got.
 #pragma once
 
+#include "platform/ComboBoxControl.h"   // the combo box messages and notifications
 #include "platform/WinBase.h"
 #include "platform/WinTypes.h"
 
@@ -58,8 +59,6 @@ constexpr UINT WM_NCRBUTTONDBLCLK = 0x00A6;
 constexpr UINT WM_NCMBUTTONDOWN = 0x00A7;
 constexpr UINT WM_NCMBUTTONUP = 0x00A8;
 constexpr UINT WM_NCMBUTTONDBLCLK = 0x00A9;
-constexpr UINT BM_GETCHECK = 0x00F0;
-constexpr UINT BM_SETCHECK = 0x00F1;
 constexpr UINT WM_KEYFIRST = 0x0100;
 constexpr UINT WM_KEYDOWN = 0x0100;
 constexpr UINT WM_KEYUP = 0x0101;
@@ -83,8 +82,6 @@ constexpr UINT WM_CTLCOLOREDIT = 0x0133;
 constexpr UINT WM_CTLCOLORLISTBOX = 0x0134;
 constexpr UINT WM_CTLCOLORBTN = 0x0135;
 constexpr UINT WM_CTLCOLORSTATIC = 0x0138;
-constexpr UINT CB_GETDROPPEDWIDTH = 0x015F;
-constexpr UINT CB_SETDROPPEDWIDTH = 0x0160;
 constexpr UINT WM_MOUSEFIRST = 0x0200;
 constexpr UINT WM_MOUSEMOVE = 0x0200;
 constexpr UINT WM_LBUTTONDOWN = 0x0201;
@@ -289,16 +286,6 @@ constexpr WPARAM SC_CLOSE = 0xF060;
 constexpr WPARAM SC_KEYMENU = 0xF100;
 constexpr WPARAM SC_RESTORE = 0xF120;
 constexpr WPARAM SC_SIZE_BOTTOMRIGHT = 0xF008;
-// WM_COMMAND notification codes of combo boxes
-constexpr WORD CBN_SELCHANGE = 1;
-constexpr WORD CBN_DROPDOWN = 7;
-constexpr WORD CBN_CLOSEUP = 8;
-constexpr WORD CBN_SELENDOK = 9;
-constexpr WORD CBN_SELENDCANCEL = 10;
-// BM_GETCHECK result
-constexpr LRESULT BST_UNCHECKED = 0;
-constexpr LRESULT BST_CHECKED = 1;
-constexpr LRESULT BST_INDETERMINATE = 2;
 // WM_MOUSELEAVE tracking
 constexpr DWORD TME_HOVER = 1;
 constexpr DWORD TME_LEAVE = 2;

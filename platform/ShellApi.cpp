@@ -1,6 +1,7 @@
 // ShellApi: opening links through the desktop (see the header).
 #include "platform/ShellApi.h"
 
+#include "platform/DialogService.h"
 #include "platform/System.h"
 
 #include <QDesktopServices>
@@ -10,15 +11,8 @@
 #include <string>
 
 namespace {
-std::function<bool(const char*)>& OpenHook() {
-    static std::function<bool(const char*)> hook;
-    return hook;
-}
-
 HINSTANCE Result(std::uintptr_t value) { return reinterpret_cast<HINSTANCE>(value); }
 }  // namespace
-
-void SetShellOpenHook(std::function<bool(const char*)> hook) { OpenHook() = std::move(hook); }
 
 HINSTANCE ShellExecute(HWND, const char* operation, const char* file, const char*, const char*, int) {
     const std::string verb = operation ? operation : "open";
@@ -29,6 +23,9 @@ HINSTANCE ShellExecute(HWND, const char* operation, const char* file, const char
     if (!url.isValid() || (scheme != "http" && scheme != "https" && scheme != "mailto"))
         return Result(SE_ERR_ACCESSDENIED);
     const std::string encoded = url.toString(QUrl::FullyEncoded).toStdString();
-    const bool opened = OpenHook() ? OpenHook()(encoded.c_str()) : QDesktopServices::openUrl(url);
+    TOpenUrlRequest request;
+    request.Url = AnsiString::FromUtf8(encoded);
+    request.Perform = [url] { return QDesktopServices::openUrl(url); };
+    const bool opened = DialogService().OpenUrl(request);
     return Result(opened ? 42 : SE_ERR_NOASSOC);
 }

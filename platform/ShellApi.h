@@ -1,14 +1,13 @@
 // ShellApi: asking the desktop to open an address ("open" on a web or mail
 // link). Only http, https and mailto addresses are handed over (through the
 // desktop's URL handler); anything else, files and programs included, is
-// refused, so a link in a chart file cannot start a program.
+// refused, so a link in a chart file cannot start a program. The opening goes
+// through the dialog service, so a test answers it from its script.
 #pragma once
 
-#include "platform/WinTypes.h"
+#include "platform/WinUser.h"
 
-#include <functional>
 
-constexpr int SW_SHOWNORMAL = 1;
 // Results below 33 are errors, as the system gives them.
 constexpr int SE_ERR_ACCESSDENIED = 5;
 constexpr int SE_ERR_NOASSOC = 31;
@@ -20,7 +19,3 @@ inline HINSTANCE ShellExecuteA(HWND wnd, const char* operation, const char* file
                                const char* directory, int showCommand) {
     return ShellExecute(wnd, operation, file, parameters, directory, showCommand);
 }
-
-// Test hook: receives each address the desktop would be asked to open (UTF-8)
-// and answers whether it opened; none = the real desktop.
-void SetShellOpenHook(std::function<bool(const char* utf8Url)> hook);

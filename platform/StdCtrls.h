@@ -15,3 +15,6 @@
 #if __has_include("platform/StdButtons.h")
 #include "platform/StdButtons.h"
 #endif
+#if __has_include("platform/StdScrollBar.h")
+#include "platform/StdScrollBar.h"
+#endif

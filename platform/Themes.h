@@ -4,9 +4,10 @@
 #pragma once
 
 #include "platform/Graphics.h"
+#include "platform/TypInfo.h"
 #include "platform/WinTypes.h"
 
-class TThemeServices {
+class TThemeServices : public TObject {
 public:
     bool ThemesAvailable() const { return false; }
     bool ThemesEnabled() const { return false; }
@@ -20,6 +21,18 @@ public:
     void DrawEdge(HDC, int, const TRect&, unsigned, unsigned) const {}
     void DrawParentBackground(HWND, HDC, const TRect*) const {}
     void UpdateThemes() {}
+    // No element has a style handle here.
+    void* GetTheme(int) const { return nullptr; }
+    void UnloadThemeData() {}
+    // The desktop's style changed: the flags are read again and OnThemeChange
+    // fires with the service as sender. (This system sends no such notice;
+    // the entry is where one would arrive.)
+    void ThemeChanged() {
+        UpdateThemes();
+        DoOnThemeChange();
+    }
+    virtual void DoOnThemeChange() { OnThemeChange(this); }
+    TNotifyEvent OnThemeChange;
     // Users of theme handles count them; the count only has to balance.
     void AddRef() { ++FRefCount; }
     void Release() {

@@ -238,6 +238,8 @@ struct HDC__ {
     std::vector<QRect> clipRects;
     QRect clipBounds;
     Target target;
+    // A printer page's metrics (SetPrinterDeviceCaps); dpiX 0: not a printer.
+    int printerWidth = 0, printerHeight = 0, printerDpiX = 0, printerDpiY = 0;
 };
 
 namespace {
@@ -1562,7 +1564,28 @@ BOOL RestoreDC(HDC dc, int saved) {
     return TRUE;
 }
 
+BOOL SetPrinterDeviceCaps(HDC dc, int width, int height, int dpiX, int dpiY) {
+    if (!dc || width <= 0 || height <= 0 || dpiX <= 0 || dpiY <= 0) return FALSE;
+    dc->printerWidth = width;
+    dc->printerHeight = height;
+    dc->printerDpiX = dpiX;
+    dc->printerDpiY = dpiY;
+    return TRUE;
+}
+
 int GetDeviceCaps(HDC dc, int index) {
+    if (dc && dc->printerDpiX > 0) {
+        switch (index) {
+        case LOGPIXELSX: return dc->printerDpiX;
+        case LOGPIXELSY: return dc->printerDpiY;
+        case TECHNOLOGY: return DT_RASPRINTER;
+        case HORZRES: case PHYSICALWIDTH: return dc->printerWidth;
+        case VERTRES: case PHYSICALHEIGHT: return dc->printerHeight;
+        case HORZSIZE: return MulDivRound(dc->printerWidth, 254, dc->printerDpiX * 10);
+        case VERTSIZE: return MulDivRound(dc->printerHeight, 254, dc->printerDpiY * 10);
+        default: break;
+        }
+    }
     int w = 1024, h = 768;
     if (dc) {
         BindTarget(dc);

@@ -530,6 +530,9 @@ BOOL DeleteDC(HDC dc);
 int SaveDC(HDC dc);                   // the new depth, 0 on failure
 BOOL RestoreDC(HDC dc, int saved);    // saved < 0: relative to the top
 int GetDeviceCaps(HDC dc, int index);
+// Makes a memory DC stand for a printer page: GetDeviceCaps then answers this
+// page size (device pixels), these dots per inch and DT_RASPRINTER.
+BOOL SetPrinterDeviceCaps(HDC dc, int width, int height, int dpiX, int dpiY);
 BOOL GdiFlush();
 HPALETTE SelectPalette(HDC dc, HPALETTE palette, BOOL forceBackground);  // full colour: no-op
 UINT RealizePalette(HDC dc);

@@ -6,6 +6,7 @@
 #include "platform/WinUser.h"
 
 #include "platform/GdiSurface.h"
+#include "platform/ScrollBarControl.h"
 #include "platform/ThreadQueue.h"
 #include "platform/WinBase.h"
 #include "platform/WindowBridge.h"
@@ -501,6 +502,7 @@ void DefaultNcPaint(Window* w) {
     // Scroll bar areas until the scroll bars draw themselves; the corner stays face-coloured.
     if (w->style & WS_VSCROLL) FillBand(dc, w->client.right, w->client.top, r.right, r.bottom, COLOR_BTNFACE);
     if (w->style & WS_HSCROLL) FillBand(dc, w->client.left, w->client.bottom, r.right, r.bottom, COLOR_BTNFACE);
+    DrawNonClientScrollBars(w->handle, dc);
     ReleaseDC(w->handle, dc);
 }
 
@@ -563,6 +565,7 @@ void DestroyTree(Window* w) {
     w = Find(h);
     if (!w) return;
     Send(w, WM_NCDESTROY);
+    ForgetScrollBars(h);
     w = Find(h);
     if (!w) return;
     if (s.focus == h) s.focus = nullptr;
@@ -1130,6 +1133,14 @@ LRESULT DefSubclassProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
     return w->proc ? w->proc(wnd, msg, wp, lp) : DefWindowProc(wnd, msg, wp, lp);
 }
 
+namespace {
+// The menu key (Alt or F10) while nothing else was pressed since it went down.
+WPARAM& MenuKeyAlone() {
+    static WPARAM key = 0;
+    return key;
+}
+}  // namespace
+
 LRESULT DefWindowProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
     Window* w = Find(wnd);
     if (!w) return 0;
@@ -1211,8 +1222,23 @@ LRESULT DefWindowProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
         case SC_RESTORE: ShowWindow(wnd, SW_RESTORE); return 0;
         default: return 0;
         }
-    case WM_SYSKEYDOWN:
+    case WM_SYSKEYDOWN: {
+        // Alt or F10 pressed and released alone opens the menu bar of the top-level window.
+        if (!(lp & KF_REPEAT_BIT)) MenuKeyAlone() = (wp == VK_MENU || wp == VK_F10) ? wp : 0;
         if (wp == VK_F4 && (lp & KF_ALTDOWN_BIT)) PostMessage(Root(w)->handle, WM_SYSCOMMAND, SC_CLOSE, 0);
+        return 0;
+    }
+    case WM_KEYDOWN: MenuKeyAlone() = 0; return 0;
+    case WM_SYSKEYUP:
+        if ((wp == VK_MENU || wp == VK_F10) && MenuKeyAlone() == wp) {
+            MenuKeyAlone() = 0;
+            Send(Root(w), WM_SYSCOMMAND, SC_KEYMENU, 0);
+        }
+        return 0;
+    case WM_SYSCHAR:
+        // Alt+letter no control took: the menu bar's mnemonic.
+        MenuKeyAlone() = 0;
+        Send(Root(w), WM_SYSCOMMAND, SC_KEYMENU, static_cast<LPARAM>(wp));
         return 0;
     case WM_WINDOWPOSCHANGED: {
         auto* pos = reinterpret_cast<WINDOWPOS*>(lp);
@@ -1258,6 +1284,10 @@ LRESULT DefWindowProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
     }
     case WM_CANCELMODE:
         if (s.capture == wnd) ReleaseCapture();
+        return 0;
+    case WM_NCLBUTTONDOWN:
+    case WM_NCLBUTTONDBLCLK:
+        PressNonClientScrollBar(wnd, wp, POINT{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)});
         return 0;
     default: return 0;
     }

@@ -27,3 +27,6 @@
 #if __has_include("platform/ButtonControl.h")
 #include "platform/ButtonControl.h"
 #endif
+#if __has_include("platform/ScrollBarControl.h")
+#include "platform/ScrollBarControl.h"
+#endif

@@ -1,5 +1,6 @@
 // Element details of the visual-style service and the library's load counting.
 #include "controls/KwThemes.h"
+#include "platform/Themes.h"
 
 #include <gtest/gtest.h>
 
@@ -42,4 +43,27 @@ TEST(KwThemes, NoStyleLibraryAndBalancedCounting) {
     EXPECT_EQ(ThemeLibraryReferenceCount(), before + 1);
     for (int i = 0; i < before + 3; ++i) FreeThemeLibrary();
     EXPECT_EQ(ThemeLibraryReferenceCount(), 0);
+}
+
+namespace {
+struct ThemeWatcher : TObject {
+    TObject* sender = nullptr;
+    int calls = 0;
+    void Changed(TObject* s) {
+        sender = s;
+        ++calls;
+    }
+};
+}  // namespace
+
+TEST(KwThemes, AStyleChangeIsAnnouncedAndStylesStayOff) {
+    TThemeServices* services = ThemeServices();
+    for (int e = teButton; e <= teWindow; ++e) EXPECT_EQ(services->GetTheme(e), nullptr);
+    ThemeWatcher watcher;
+    services->OnThemeChange = TNotifyEvent(&watcher, &ThemeWatcher::Changed);
+    services->ThemeChanged();
+    EXPECT_EQ(watcher.calls, 1);
+    EXPECT_EQ(watcher.sender, services);
+    EXPECT_FALSE(KwThemesEnabled());
+    services->OnThemeChange = TNotifyEvent();
 }

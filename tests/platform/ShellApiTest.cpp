@@ -4,6 +4,7 @@
 #include "platform/ShellApi.h"
 #include "platform/SysInfo.h"
 
+#include "support/ScriptedDialogs.h"
 #include "support/TestFiles.h"
 
 #include <unistd.h>
@@ -18,11 +19,7 @@
 #include <vector>
 
 TEST(ShellApi, OnlyWebAndMailAddressesAreOpened) {
-    std::vector<std::string> opened;
-    SetShellOpenHook([&](const char* url) {
-        opened.push_back(url);
-        return true;
-    });
+    ScriptedDialogs desktop;
     struct Case {
         const char* address;
         bool opens;
@@ -34,16 +31,16 @@ TEST(ShellApi, OnlyWebAndMailAddressesAreOpened) {
         {"", false},
     };
     for (const Case& c : cases) {
+        if (c.opens) desktop.AnswerOpenUrl(true);
         const auto r = reinterpret_cast<std::uintptr_t>(ShellExecute(nullptr, "open", c.address, nullptr, nullptr,
                                                                      SW_SHOWNORMAL));
         EXPECT_EQ(r > 32, c.opens) << c.address;
     }
-    ASSERT_EQ(opened.size(), 3u);
-    EXPECT_EQ(opened[1], "https://example.org/a%20b");
+    ASSERT_EQ(desktop.Log().size(), 3u);
+    EXPECT_EQ(desktop.Log()[1], "OpenUrl https://example.org/a%20b");
     EXPECT_LE(reinterpret_cast<std::uintptr_t>(ShellExecute(nullptr, "print", "http://example.org", nullptr,
                                                             nullptr, SW_SHOWNORMAL)),
               32u);
-    SetShellOpenHook(nullptr);
 }
 
 TEST(Mapi, MailGoesToTheDesktopsMailProgramWithTheAttachment) {
