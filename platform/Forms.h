@@ -231,8 +231,9 @@ private:
     TFont* FHintFont;
 };
 
-// Answers for the blocking services (message boxes) in tests: return the
-// button id the user would press.
+// A quick answer for message boxes in tests that only record them: the system
+// dialog service asks it before drawing a box (return the button id the user
+// would press). Scripted dialogues use the dialog service itself.
 using TMessageBoxHook = std::function<int(const AnsiString& Text, const AnsiString& Caption, UINT Flags)>;
 void SetMessageBoxHook(TMessageBoxHook Hook);
 

@@ -592,7 +592,8 @@ BOOL MessageBeep(UINT type);
 int GetMessageBeepCount();
 
 // Message boxes: a modal loop of the application (timers, painting and worker
-// hand-overs keep running); tests answer them through the application's hook.
+// hand-overs keep running); every box goes through the dialog service
+// (DialogService.h), which a test replaces to answer it.
 constexpr UINT MB_OKCANCEL = 0x00000001;
 constexpr UINT MB_ABORTRETRYIGNORE = 0x00000002;
 constexpr UINT MB_YESNOCANCEL = 0x00000003;
