@@ -64,7 +64,7 @@ struct TMessageBoxRequest {
     std::vector<TModalResult> Buttons{mrOk};
     int DefaultButton = 0;   // index into Buttons
     int X = -1, Y = -1;      // top-left on the screen; -1: centred
-    UINT Flags = MB_OK;      // the same box in MB_ flags (for the older hook)
+    UINT Flags = MB_OK;      // the same box in MB_ flags
 };
 
 struct TInputQueryRequest {

@@ -37,13 +37,10 @@ const bool gRegistered = [] {
     return true;
 }();
 
-TMessageBoxHook gMessageBoxHook;
-
 QString Q(const AnsiString& s) { return QString::fromStdString(s.ToUtf8()); }
 AnsiString A(const QString& s) { return AnsiString::FromUtf8(s.toStdString()); }
 }  // namespace
 
-void SetMessageBoxHook(TMessageBoxHook Hook) { gMessageBoxHook = std::move(Hook); }
 
 // ===========================================================================
 // The drawn box
@@ -337,7 +334,6 @@ QStringList QtFilters(const AnsiString& Filter) {
 class TSystemDialogs : public TDialogService {
 public:
     TModalResult MessageBox(const TMessageBoxRequest& Request) override {
-        if (gMessageBoxHook) return gMessageBoxHook(Request.Text, Request.Caption, Request.Flags);
         CheckAttended("the message box \"" + Request.Caption + "\": " + Request.Text);
         return RunDrawnBox(Request);
     }

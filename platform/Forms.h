@@ -231,11 +231,6 @@ private:
     TFont* FHintFont;
 };
 
-// A quick answer for message boxes in tests that only record them: the system
-// dialog service asks it before drawing a box (return the button id the user
-// would press). Scripted dialogues use the dialog service itself.
-using TMessageBoxHook = std::function<int(const AnsiString& Text, const AnsiString& Caption, UINT Flags)>;
-void SetMessageBoxHook(TMessageBoxHook Hook);
 
 class TApplication : public TComponent {
     KW_CLASS(TApplication, TComponent)

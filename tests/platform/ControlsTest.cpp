@@ -8,6 +8,8 @@
 #include "platform/Forms.h"
 #include "platform/WinBase.h"
 
+#include "support/ScriptedDialogs.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -87,16 +89,11 @@ protected:
     void SetUp() override {
         gEvents.clear();
         SetTickCountHook([this] { return FNow; });
-        SetMessageBoxHook([this](const AnsiString& text, const AnsiString& caption, UINT) {
-            FBoxes.push_back(std::string(caption.c_str()) + "|" + text.c_str());
-            return IDOK;
-        });
     }
     void TearDown() override {
         for (TControl* c : FOwned)
             if (ControlAlive(c)) delete c;
         Settle();
-        SetMessageBoxHook({});
         SetTickCountHook({});
     }
 
@@ -130,7 +127,8 @@ protected:
 
     ULONGLONG FNow = 5000000;
     std::vector<TControl*> FOwned;
-    std::vector<std::string> FBoxes;
+    RecordedBoxes FRecorded;
+    std::vector<std::string>& FBoxes = FRecorded.Boxes;
 };
 
 TEST_F(ControlsTest, FormFromItsResourceBuildsNestedWindowsBindsEventsAndDrawsThem) {

@@ -131,16 +131,6 @@ TEST(DialogServiceTest, WithoutAScriptNobodyCanAnswerOnTheOffscreenScreen) {
     EXPECT_THROW(MessageBox(nullptr, "Check input value.", "Error.", MB_OK | MB_ICONERROR), EDialogUnanswered);
     TColorDialog dialog(nullptr);
     EXPECT_THROW(dialog.Execute(), EDialogUnanswered);
-
-    // The older hook still answers boxes through the system service.
-    std::string seen;
-    SetMessageBoxHook([&](const AnsiString& text, const AnsiString& caption, UINT flags) {
-        seen = std::string(caption.c_str()) + "|" + text.c_str() + "|" + std::to_string(flags);
-        return IDYES;
-    });
-    EXPECT_EQ(MessageDlg("Delete Series1 ?", mtConfirmation, TMsgDlgButtons{mbYes, mbNo}), mrYes);
-    SetMessageBoxHook({});
-    EXPECT_EQ(seen, "Confirm|Delete Series1 ?|" + std::to_string(MB_YESNO | MB_ICONQUESTION));
 }
 
 TEST(DialogServiceTest, LinksMailAndHelpRunTheirActionOnlyWithoutAScript) {

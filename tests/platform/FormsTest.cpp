@@ -6,6 +6,8 @@
 #include "platform/SysUtils.h"
 #include "platform/WinBase.h"
 
+#include "support/ScriptedDialogs.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -17,16 +19,11 @@ class FormsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         SetTickCountHook([this] { return FNow += 5; });   // time passes while loops wait
-        SetMessageBoxHook([this](const AnsiString& text, const AnsiString& caption, UINT) {
-            FBoxes.push_back(std::string(caption.c_str()) + "|" + text.c_str());
-            return IDOK;
-        });
     }
     void TearDown() override {
         for (TControl* c : FOwned)
             if (ControlAlive(c)) delete c;
         Application->ProcessMessages();
-        SetMessageBoxHook({});
         SetTickCountHook({});
     }
     TForm* MakeForm(int left = 100) {
@@ -39,7 +36,8 @@ protected:
 
     ULONGLONG FNow = 9000000;
     std::vector<TControl*> FOwned;
-    std::vector<std::string> FBoxes;
+    RecordedBoxes FRecorded;
+    std::vector<std::string>& FBoxes = FRecorded.Boxes;
 };
 
 // Event handlers need an object to live on.

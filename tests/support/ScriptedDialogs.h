@@ -12,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 class ScriptedDialogs : public TScriptedDialogs {
 public:
     ScriptedDialogs() {
@@ -26,5 +29,37 @@ public:
     ScriptedDialogs& operator=(const ScriptedDialogs&) = delete;
 
 private:
+    TDialogService* FPrevious = nullptr;
+};
+
+// Answers every message box with OK and records it as "caption|text"; every
+// other service goes on to the system's. For tests where boxes are a side
+// effect to check rather than a dialogue to script.
+class RecordedBoxes : public TDialogService {
+public:
+    RecordedBoxes() : FPrevious(SetDialogService(this)) {}
+    ~RecordedBoxes() override { SetDialogService(FPrevious); }
+    RecordedBoxes(const RecordedBoxes&) = delete;
+    RecordedBoxes& operator=(const RecordedBoxes&) = delete;
+
+    TModalResult MessageBox(const TMessageBoxRequest& Request) override {
+        Boxes.push_back(std::string(Request.Caption.c_str()) + "|" + Request.Text.c_str());
+        return mrOk;
+    }
+    bool InputQuery(TInputQueryRequest& Request) override { return System().InputQuery(Request); }
+    bool FileDialog(TFileDialogRequest& Request) override { return System().FileDialog(Request); }
+    bool ColorDialog(TColorRequest& Request) override { return System().ColorDialog(Request); }
+    bool FontDialog(TFontRequest& Request) override { return System().FontDialog(Request); }
+    bool PrintDialog(TPrintRequest& Request) override { return System().PrintDialog(Request); }
+    bool PrinterSetupDialog(TPrinterSetupRequest& Request) override { return System().PrinterSetupDialog(Request); }
+    bool Help(const THelpRequest& Request) override { return System().Help(Request); }
+    bool OpenUrl(const TOpenUrlRequest& Request) override { return System().OpenUrl(Request); }
+    int SendMail(const TMailRequest& Request) override { return System().SendMail(Request); }
+    TModalFormAnswer ShowModal(const TModalFormRequest& Request) override { return System().ShowModal(Request); }
+
+    std::vector<std::string> Boxes;
+
+private:
+    static TDialogService& System() { return SystemDialogService(); }
     TDialogService* FPrevious = nullptr;
 };
