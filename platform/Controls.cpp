@@ -2026,6 +2026,8 @@ void TWinControl::CMColorChangedWin(TMessage& Message) {
 }
 
 void TWinControl::CMFontChangedWin(TMessage& Message) {
+    // A standard window class draws with the font it was last given.
+    if (FHandle && FDefWndProc) ::SendMessage(FHandle, WM_SETFONT, reinterpret_cast<WPARAM>(Font()->Handle()), TRUE);
     Invalidate();
     NotifyControls(CM_PARENTFONTCHANGED);
     (void)Message;

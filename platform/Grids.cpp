@@ -1555,10 +1555,6 @@ void TInplaceEdit::Dispatch(TMessage& Message) {
         if (FGrid && FGrid->Options().Contains(goTabs)) Message.Result |= DLGC_WANTTAB;
         return;
     case CN_COMMAND: return;
-    case CM_FONTCHANGED:
-        TWinControl::Dispatch(Message);
-        if (FHandle) SendMessage(FHandle, WM_SETFONT, reinterpret_cast<WPARAM>(Font()->Handle()), TRUE);
-        return;
     default: break;
     }
     TWinControl::Dispatch(Message);

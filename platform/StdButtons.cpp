@@ -67,10 +67,6 @@ void TButtonControl::SendFont() {
 
 void TButtonControl::Dispatch(TMessage& Message) {
     switch (Message.Msg) {
-    case CM_FONTCHANGED:
-        SendFont();
-        TWinControl::Dispatch(Message);
-        return;
     default: TWinControl::Dispatch(Message);
     }
 }

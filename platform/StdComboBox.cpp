@@ -321,10 +321,6 @@ void TCustomComboBox::Dispatch(TMessage& Message) {
     case CM_CANCELMODE:
         if (FHandle && Message.LParam != reinterpret_cast<LPARAM>(this)) Send(CB_SHOWDROPDOWN, FALSE, 0);
         return;
-    case CM_FONTCHANGED:
-        TWinControl::Dispatch(Message);
-        SetFontOfWindow();
-        return;
     case WM_MOUSEWHEEL:
         // A turn nobody took (OnMouseWheel, the parents) moves the selection or the open list.
         TWinControl::Dispatch(Message);

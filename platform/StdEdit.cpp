@@ -211,7 +211,6 @@ void TCustomEdit::Dispatch(TMessage& Message) {
         break;
     case CM_FONTCHANGED:
         TWinControl::Dispatch(Message);
-        SetFontOfWindow();
         AdjustHeight();
         return;
     case WM_LBUTTONDOWN:

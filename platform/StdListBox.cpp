@@ -549,10 +549,6 @@ void TCustomListBox::Dispatch(TMessage& Message) {
         if (FColumns > 0 && HandleAllocated())
             Send(LB_SETCOLUMNWIDTH, static_cast<WPARAM>(std::max(1, ClientWidth() / FColumns)), 0);
         return;
-    case CM_FONTCHANGED:
-        TWinControl::Dispatch(Message);
-        if (HandleAllocated()) Send(WM_SETFONT, reinterpret_cast<WPARAM>(Font()->Handle()), TRUE);
-        return;
     case CN_COMMAND: CNCommand(MessageAs<TWMCommand>(Message)); return;
     case CN_DRAWITEM: CNDrawItem(Message); return;
     case CN_MEASUREITEM: CNMeasureItem(Message); return;
