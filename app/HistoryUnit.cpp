@@ -3,7 +3,7 @@
 #include "app/HistoryUnit.h"
 
 #include "app/Polinom.h"
-#include "platform/SysUtils.h"
+#include "platform/rtl/SysUtils.h"
 
 #include <algorithm>
 #include <cmath>

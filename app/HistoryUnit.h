@@ -10,7 +10,7 @@
 
 #include "app/Settings.h"
 #include "app/TecFile.h"
-#include "platform/System.h"
+#include "platform/rtl/System.h"
 
 #include <vector>
 

@@ -3,9 +3,9 @@
 #include "app/Settings.h"
 
 #include "app/Polinom.h"
-#include "platform/Files.h"
-#include "platform/IniFiles.h"
-#include "platform/SysUtils.h"
+#include "platform/rtl/Files.h"
+#include "platform/rtl/IniFiles.h"
+#include "platform/rtl/SysUtils.h"
 
 TGlobalSettings GlobalSettings;
 

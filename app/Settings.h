@@ -5,7 +5,7 @@
 // it needs and closes it; every writer saves the file whole and atomically.
 #pragma once
 
-#include "platform/System.h"
+#include "platform/rtl/System.h"
 
 #include <utility>
 #include <vector>

@@ -2,8 +2,8 @@
 // (int32 two's complement, IEEE doubles), names bytes of code page 1251.
 #include "app/TecFile.h"
 
-#include "platform/Files.h"
-#include "platform/SysUtils.h"
+#include "platform/rtl/Files.h"
+#include "platform/rtl/SysUtils.h"
 
 #include <bit>
 #include <cmath>

@@ -3,7 +3,7 @@
 // that is only read and converted. Lengths are in mm.
 #pragma once
 
-#include "platform/System.h"
+#include "platform/rtl/System.h"
 
 #include <array>
 #include <cstdint>

@@ -3,9 +3,9 @@
 #include "app/UnitComPortThead.h"
 
 #include "app/Unitcomport.h"
-#include "platform/SysUtils.h"
-#include "platform/ThreadQueue.h"
-#include "platform/WinBase.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/kernel/ThreadQueue.h"
+#include "platform/kernel/WinBase.h"
 
 #include <cctype>
 #include <climits>

@@ -8,9 +8,9 @@
 #pragma once
 
 #include "app/Settings.h"
-#include "platform/System.h"
-#include "platform/Threads.h"
-#include "platform/WinTypes.h"
+#include "platform/rtl/System.h"
+#include "platform/kernel/Threads.h"
+#include "platform/rtl/WinTypes.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,8 +1,8 @@
 // Unitcomport: serial port routines over the platform's serial calls.
 #include "app/Unitcomport.h"
 
-#include "platform/SysUtils.h"
-#include "platform/WinBase.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/kernel/WinBase.h"
 
 #include <algorithm>
 

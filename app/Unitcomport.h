@@ -4,8 +4,8 @@
 // commands mean nor of threads; the worker calls it with its port handle.
 #pragma once
 
-#include "platform/System.h"
-#include "platform/WinTypes.h"
+#include "platform/rtl/System.h"
+#include "platform/rtl/WinTypes.h"
 
 // Results of SendDeviceCommand.
 constexpr int SendOk = 0;

@@ -5,9 +5,9 @@
 // comes with its own unit; until then the entry shows an empty one.
 #include "chart/engine/PlotProcs.h"
 #include "controls/KwCommon.h"
-#include "platform/Classes.h"
-#include "platform/Forms.h"
-#include "platform/SysUtils.h"
+#include "platform/rtl/Classes.h"
+#include "platform/win/Forms.h"
+#include "platform/rtl/SysUtils.h"
 
 int main(int, char**) {
     const char savedSeparator = FormatSettings.DecimalSeparator;

@@ -5,8 +5,8 @@
 // per primitive.
 #include "chart/engine/PlotCanvas.h"
 
-#include "platform/Forms.h"
-#include "platform/WinGdi.h"
+#include "platform/win/Forms.h"
+#include "platform/gdi/WinGdi.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,8 +2,8 @@
 // and blits through the drawing layer, beside the same work done with a raw
 // QPainter on the same image (built when the Qt headers are visible to the
 // benchmarks).
-#include "platform/GdiSurface.h"
-#include "platform/WinGdi.h"
+#include "platform/gdi/GdiSurface.h"
+#include "platform/gdi/WinGdi.h"
 
 #include <benchmark/benchmark.h>
 
@@ -11,7 +11,7 @@
 #include <vector>
 
 #if __has_include(<QPainter>)
-#include "platform/GdiQt.h"
+#include "platform/gdi/GdiQt.h"
 #include <QPainter>
 #define KW_BENCH_QT 1
 #endif

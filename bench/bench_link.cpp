@@ -4,7 +4,7 @@
 // thread is busy. Run by hand: build/bench/bench_link.
 #include "app/UnitComPortThead.h"
 #include "app/Unitcomport.h"
-#include "platform/Threads.h"
+#include "platform/kernel/Threads.h"
 
 #include <benchmark/benchmark.h>
 

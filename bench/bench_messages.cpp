@@ -1,9 +1,9 @@
 // Message dispatch cost: a window message sent through the window manager to a
 // plain window procedure and to a control's handler chain, and a message
 // posted, retrieved and dispatched through the queue.
-#include "platform/Controls.h"
-#include "platform/Forms.h"
-#include "platform/WinUser.h"
+#include "platform/win/Controls.h"
+#include "platform/win/Forms.h"
+#include "platform/win/WinUser.h"
 
 #include <benchmark/benchmark.h>
 

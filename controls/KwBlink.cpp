@@ -1,9 +1,9 @@
 // KwBlink: the shared blink timer.
 #include "controls/KwBlink.h"
 
-#include "platform/Controls.h"
-#include "platform/ExtCtrls.h"
-#include "platform/SysUtils.h"
+#include "platform/win/Controls.h"
+#include "platform/stdctrls/ExtCtrls.h"
+#include "platform/rtl/SysUtils.h"
 
 #include <algorithm>
 

@@ -4,13 +4,13 @@
 #include "controls/KwGrafx.h"
 #include "controls/KwRegIni.h"
 #include "controls/KwThemes.h"
-#include "platform/ComponentStream.h"
-#include "platform/ImgList.h"
-#include "platform/Menus.h"
-#include "platform/Registry.h"
-#include "platform/SysInfo.h"
-#include "platform/SysUtils.h"
-#include "platform/WinGdi.h"
+#include "platform/rtl/ComponentStream.h"
+#include "platform/gdi/ImgList.h"
+#include "platform/win/Menus.h"
+#include "platform/rtl/Registry.h"
+#include "platform/services/SysInfo.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/gdi/WinGdi.h"
 
 #include <algorithm>
 

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "controls/KwCommon.h"
-#include "platform/Controls.h"
+#include "platform/win/Controls.h"
 
 #include <memory>
 #include <vector>

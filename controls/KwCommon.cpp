@@ -2,13 +2,13 @@
 #include "controls/KwCommon.h"
 
 #include "controls/KwGrafx.h"
-#include "platform/SysInfo.h"
-#include "platform/SysUtils.h"
-#include "platform/WinGdi.h"
-#include "platform/WinUser.h"
-#include "platform/ComponentStream.h"
-#include "platform/Controls.h"
-#include "platform/ImgList.h"
+#include "platform/services/SysInfo.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/gdi/WinGdi.h"
+#include "platform/win/WinUser.h"
+#include "platform/rtl/ComponentStream.h"
+#include "platform/win/Controls.h"
+#include "platform/gdi/ImgList.h"
 
 #include <cctype>
 #include <cmath>

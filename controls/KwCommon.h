@@ -5,14 +5,14 @@
 // (version tests, font measures, string utilities, centring, component names).
 #pragma once
 
-#include "platform/Classes.h"
-#include "platform/Graphics.h"
-#include "platform/Math.h"
-#include "platform/Messages.h"
-#include "platform/System.h"
-#include "platform/TypInfo.h"
-#include "platform/WinTypes.h"
-#include "platform/WinUser.h"
+#include "platform/rtl/Classes.h"
+#include "platform/gdi/Graphics.h"
+#include "platform/rtl/Math.h"
+#include "platform/win/Messages.h"
+#include "platform/rtl/System.h"
+#include "platform/rtl/TypInfo.h"
+#include "platform/rtl/WinTypes.h"
+#include "platform/win/WinUser.h"
 
 #include <cstdint>
 

@@ -2,10 +2,10 @@
 #include "controls/KwFrameCtrl.h"
 
 #include "controls/KwRegIni.h"
-#include "platform/ComponentStream.h"
-#include "platform/Controls.h"
-#include "platform/Forms.h"
-#include "platform/TypInfo.h"
+#include "platform/rtl/ComponentStream.h"
+#include "platform/win/Controls.h"
+#include "platform/win/Forms.h"
+#include "platform/rtl/TypInfo.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "controls/KwCommon.h"
-#include "platform/Forms.h"
+#include "platform/win/Forms.h"
 
 #include <memory>
 #include <vector>

@@ -3,11 +3,11 @@
 #include "controls/KwGrafx.h"
 
 #include "controls/KwThemes.h"
-#include "platform/Controls.h"
-#include "platform/Registry.h"
-#include "platform/TypInfo.h"
-#include "platform/WinGdi.h"
-#include "platform/WinUser.h"
+#include "platform/win/Controls.h"
+#include "platform/rtl/Registry.h"
+#include "platform/rtl/TypInfo.h"
+#include "platform/gdi/WinGdi.h"
+#include "platform/win/WinUser.h"
 
 #include <algorithm>
 #include <cmath>

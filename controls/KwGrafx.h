@@ -4,7 +4,7 @@
 #pragma once
 
 #include "controls/KwCommon.h"
-#include "platform/Graphics.h"
+#include "platform/gdi/Graphics.h"
 
 // Hue/saturation/luminance, each 0..240.
 void ColorToHSL(TColor Color, Byte& Hue, Byte& Saturation, Byte& Luminance);

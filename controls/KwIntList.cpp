@@ -1,7 +1,7 @@
 // KwIntList: the integer list.
 #include "controls/KwIntList.h"
 
-#include "platform/ComponentStream.h"
+#include "platform/rtl/ComponentStream.h"
 
 #include <utility>
 

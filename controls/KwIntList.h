@@ -3,8 +3,8 @@
 // properties.
 #pragma once
 
-#include "platform/Classes.h"
-#include "platform/SysUtils.h"
+#include "platform/rtl/Classes.h"
+#include "platform/rtl/SysUtils.h"
 
 #include <vector>
 

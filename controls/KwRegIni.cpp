@@ -1,10 +1,10 @@
 // KwRegIni: the settings store over an ini file or a registry key.
 #include "controls/KwRegIni.h"
 
-#include "platform/Files.h"
-#include "platform/Forms.h"
-#include "platform/Registry.h"
-#include "platform/SysUtils.h"
+#include "platform/rtl/Files.h"
+#include "platform/win/Forms.h"
+#include "platform/rtl/Registry.h"
+#include "platform/rtl/SysUtils.h"
 
 KW_IMPLEMENT_CLASS(TKwRegIniFile)
 void TKwRegIniFile::DescribeClass(TClassBuilder<TKwRegIniFile>& c) {

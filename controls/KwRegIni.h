@@ -4,7 +4,7 @@
 #pragma once
 
 #include "controls/KwCommon.h"
-#include "platform/IniFiles.h"
+#include "platform/rtl/IniFiles.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 // KwThemes: element details and the style library's load counting.
 #include "controls/KwThemes.h"
 
-#include "platform/Themes.h"
+#include "platform/win/Themes.h"
 
 #include <initializer_list>
 #include <mutex>

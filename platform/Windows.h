@@ -4,29 +4,13 @@
 // window classes.
 #pragma once
 
-#include "platform/WinTypes.h"
-#if __has_include("platform/WinBase.h")
-#include "platform/WinBase.h"
-#endif
-#if __has_include("platform/WinGdi.h")
-#include "platform/WinGdi.h"
-#endif
-#if __has_include("platform/WinUser.h")
-#include "platform/WinUser.h"
-#endif
+#include "platform/rtl/WinTypes.h"
+#include "platform/kernel/WinBase.h"
+#include "platform/gdi/WinGdi.h"
+#include "platform/win/WinUser.h"
 // The standard window classes: their messages, styles and notifications.
-#if __has_include("platform/EditControl.h")
-#include "platform/EditControl.h"
-#endif
-#if __has_include("platform/ListBoxControl.h")
-#include "platform/ListBoxControl.h"
-#endif
-#if __has_include("platform/ComboBoxControl.h")
-#include "platform/ComboBoxControl.h"
-#endif
-#if __has_include("platform/ButtonControl.h")
-#include "platform/ButtonControl.h"
-#endif
-#if __has_include("platform/ScrollBarControl.h")
-#include "platform/ScrollBarControl.h"
-#endif
+#include "platform/stdwin/EditControl.h"
+#include "platform/stdwin/ListBoxControl.h"
+#include "platform/stdwin/ComboBoxControl.h"
+#include "platform/stdwin/ButtonControl.h"
+#include "platform/win/ScrollBarControl.h"

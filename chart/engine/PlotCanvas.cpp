@@ -6,10 +6,10 @@
 #include "chart/engine/PlotHtml.h"
 
 
-#include "platform/Math.h"
-#include "platform/Controls.h"
-#include "platform/SysUtils.h"
-#include "platform/WinGdi.h"
+#include "platform/rtl/Math.h"
+#include "platform/win/Controls.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/gdi/WinGdi.h"
 
 #include <cmath>
 #include <cfenv>

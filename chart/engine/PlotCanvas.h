@@ -8,9 +8,9 @@
 // convex hull, point at distance).
 #pragma once
 
-#include "platform/Graphics.h"
-#include "platform/System.h"
-#include "platform/WinTypes.h"
+#include "platform/gdi/Graphics.h"
+#include "platform/rtl/System.h"
+#include "platform/rtl/WinTypes.h"
 
 #include <array>
 #include <vector>

@@ -4,8 +4,8 @@
 // text and never keeps a copy or uses a literal.
 #pragma once
 
-#include "platform/SysUtils.h"
-#include "platform/System.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/rtl/System.h"
 
 // Component-palette page names.
 extern AnsiString tcAdditional;

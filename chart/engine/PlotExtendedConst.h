@@ -4,7 +4,7 @@
 // main set, and each set keeps its own variable.
 #pragma once
 
-#include "platform/System.h"
+#include "platform/rtl/System.h"
 
 namespace PlotExtended {
 

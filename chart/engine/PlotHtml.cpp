@@ -5,9 +5,9 @@
 
 #include "chart/engine/PlotCanvas.h"
 
-#include "platform/Files.h"
-#include "platform/Math.h"
-#include "platform/SysUtils.h"
+#include "platform/rtl/Files.h"
+#include "platform/rtl/Math.h"
+#include "platform/rtl/SysUtils.h"
 
 #include <memory>
 #include <vector>

@@ -3,9 +3,9 @@
 // on a chart canvas or measured with the same layout rules.
 #pragma once
 
-#include "platform/Classes.h"
-#include "platform/Graphics.h"
-#include "platform/System.h"
+#include "platform/rtl/Classes.h"
+#include "platform/gdi/Graphics.h"
+#include "platform/rtl/System.h"
 
 #include <functional>
 

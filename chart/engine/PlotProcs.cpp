@@ -1,15 +1,15 @@
 // PlotProcs: the shared routines of the chart panel unit.
 #include "chart/engine/PlotProcs.h"
 
-#include "platform/Classes.h"
-#include "platform/Controls.h"
-#include "platform/DateUtils.h"
-#include "platform/Forms.h"
-#include "platform/Graphics.h"
-#include "platform/Math.h"
-#include "platform/Registry.h"
-#include "platform/SysUtils.h"
-#include "platform/WinGdi.h"
+#include "platform/rtl/Classes.h"
+#include "platform/win/Controls.h"
+#include "platform/rtl/DateUtils.h"
+#include "platform/win/Forms.h"
+#include "platform/gdi/Graphics.h"
+#include "platform/rtl/Math.h"
+#include "platform/rtl/Registry.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/gdi/WinGdi.h"
 
 #include <cmath>
 #include <string_view>

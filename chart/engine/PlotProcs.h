@@ -8,10 +8,10 @@
 // LocalToStoredFormat (SysUtils.h), DateTimeDefaultFormat (DateUtils.h).
 #pragma once
 
-#include "platform/Classes.h"
-#include "platform/Graphics.h"
-#include "platform/System.h"
-#include "platform/WinTypes.h"
+#include "platform/rtl/Classes.h"
+#include "platform/gdi/Graphics.h"
+#include "platform/rtl/System.h"
+#include "platform/rtl/WinTypes.h"
 
 #include <functional>
 #include <vector>

@@ -3,8 +3,8 @@
 // fail loudly, and the bounds on the conductivity polynomials.
 #include "app/Settings.h"
 
-#include "platform/Files.h"
-#include "platform/SysUtils.h"
+#include "platform/rtl/Files.h"
+#include "platform/rtl/SysUtils.h"
 
 #include "support/TestFiles.h"
 

@@ -5,7 +5,7 @@
 
 #include "SimPort.h"
 #include "app/Unitcomport.h"
-#include "platform/Threads.h"
+#include "platform/kernel/Threads.h"
 
 #include <gtest/gtest.h>
 

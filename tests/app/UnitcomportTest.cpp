@@ -3,7 +3,7 @@
 #include "app/Unitcomport.h"
 
 #include "SimPort.h"
-#include "platform/WinBase.h"
+#include "platform/kernel/WinBase.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // platform: buffer, clipping, gradients, projected lines, text placement.
 #include "chart/engine/PlotCanvas.h"
 
-#include "platform/WinGdi.h"
+#include "platform/gdi/WinGdi.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Colour and bitmap routines of the canvas unit, checked on small bitmaps.
 #include "chart/engine/PlotCanvas.h"
 
-#include "platform/WinGdi.h"
+#include "platform/gdi/WinGdi.h"
 
 #include <gtest/gtest.h>
 

@@ -2,12 +2,12 @@
 // hit tests, segment crossing, the index sort, palettes and the option store.
 #include "chart/engine/PlotProcs.h"
 
-#include "platform/Classes.h"
-#include "platform/DateUtils.h"
-#include "platform/Graphics.h"
-#include "platform/Registry.h"
+#include "platform/rtl/Classes.h"
+#include "platform/rtl/DateUtils.h"
+#include "platform/gdi/Graphics.h"
+#include "platform/rtl/Registry.h"
 
-#include "platform/Forms.h"
+#include "platform/win/Forms.h"
 
 #include <gtest/gtest.h>
 

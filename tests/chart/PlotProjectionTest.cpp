@@ -1,7 +1,7 @@
 // View options and the projection of the 3D canvas as pure arithmetic.
 #include "chart/engine/PlotCanvas.h"
 
-#include "platform/Controls.h"
+#include "platform/win/Controls.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // the list while a tick is being delivered.
 #include "controls/KwBlink.h"
 
-#include "platform/Controls.h"
-#include "platform/ExtCtrls.h"
+#include "platform/win/Controls.h"
+#include "platform/stdctrls/ExtCtrls.h"
 
 #include <gtest/gtest.h>
 

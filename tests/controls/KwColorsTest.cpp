@@ -3,9 +3,9 @@
 #include "controls/KwColors.h"
 
 #include "controls/KwRegIni.h"
-#include "platform/Menus.h"
-#include "platform/IniFiles.h"
-#include "platform/SysUtils.h"
+#include "platform/win/Menus.h"
+#include "platform/rtl/IniFiles.h"
+#include "platform/rtl/SysUtils.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // Shared tables and the free helpers of the control library.
 #include "controls/KwCommon.h"
 
-#include "platform/ComponentStream.h"
-#include "platform/ImgList.h"
-#include "platform/SysInfo.h"
+#include "platform/rtl/ComponentStream.h"
+#include "platform/gdi/ImgList.h"
+#include "platform/services/SysInfo.h"
 
 #include <gtest/gtest.h>
 

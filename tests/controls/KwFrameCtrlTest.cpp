@@ -3,8 +3,8 @@
 #include "controls/KwFrameCtrl.h"
 
 #include "controls/KwRegIni.h"
-#include "platform/Controls.h"
-#include "platform/IniFiles.h"
+#include "platform/win/Controls.h"
+#include "platform/rtl/IniFiles.h"
 
 #include <gtest/gtest.h>
 

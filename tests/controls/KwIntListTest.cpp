@@ -1,7 +1,7 @@
 // The integer list: range, sorting, duplicates policy, streaming.
 #include "controls/KwIntList.h"
 
-#include "platform/ComponentStream.h"
+#include "platform/rtl/ComponentStream.h"
 
 #include <gtest/gtest.h>
 

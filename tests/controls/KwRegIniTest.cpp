@@ -2,10 +2,10 @@
 // values, and writes that fail.
 #include "controls/KwRegIni.h"
 
-#include "platform/Classes.h"
-#include "platform/Files.h"
-#include "platform/Forms.h"
-#include "platform/Registry.h"
+#include "platform/rtl/Classes.h"
+#include "platform/rtl/Files.h"
+#include "platform/win/Forms.h"
+#include "platform/rtl/Registry.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Element details of the visual-style service and the library's load counting.
 #include "controls/KwThemes.h"
-#include "platform/Themes.h"
+#include "platform/win/Themes.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // into a component tree with every error skipped, and converted to text) and
 // as a text form. Failures must be stream or parser exceptions; a binary
 // stream that converts to text must convert back to a stream of the same text.
-#include "platform/ComponentStream.h"
+#include "platform/rtl/ComponentStream.h"
 
 #include <cstddef>
 #include <cstdint>

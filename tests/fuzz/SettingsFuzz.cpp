@@ -3,8 +3,8 @@
 // conversion failure; nothing may crash, leak or allocate without bound.
 #include "app/Settings.h"
 
-#include "platform/Files.h"
-#include "platform/SysUtils.h"
+#include "platform/rtl/Files.h"
+#include "platform/rtl/SysUtils.h"
 
 #include <cstddef>
 #include <cstdint>

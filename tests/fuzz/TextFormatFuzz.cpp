@@ -2,8 +2,8 @@
 // date pattern (charts store user patterns), as Format/CFormat patterns and as
 // text to parse. Conversion failures may raise EConvertError; nothing may
 // crash, hang or grow without bound.
-#include "platform/DateUtils.h"
-#include "platform/SysUtils.h"
+#include "platform/rtl/DateUtils.h"
+#include "platform/rtl/SysUtils.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -4,10 +4,10 @@
 // which handles what is queued and paints what waits.
 #pragma once
 
-#include "platform/Controls.h"
-#include "platform/Forms.h"
-#include "platform/WinBase.h"
-#include "platform/WinUser.h"
+#include "platform/win/Controls.h"
+#include "platform/win/Forms.h"
+#include "platform/kernel/WinBase.h"
+#include "platform/win/WinUser.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Pictures: a blank bitmap for the pixel tests of the drawing units to draw on.
 #pragma once
 
-#include "platform/Graphics.h"
+#include "platform/gdi/Graphics.h"
 
 #include <memory>
 

@@ -8,7 +8,7 @@
 //   dialogs.WhileModal("EditorForm", [&](TCustomForm* f) { ... });
 #pragma once
 
-#include "platform/DialogService.h"
+#include "platform/win/DialogService.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Entry of every test program: tests run under the offscreen platform with a
 // fixed font, so drawn pixels and text metrics do not depend on the machine.
 // The application object exists from the start, as in the program.
-#include "platform/Forms.h"
+#include "platform/win/Forms.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,76 @@
+// GdiPrivate: the objects behind the drawing layer's handles, shared by the
+// platform .cpp files that implement GDI, surfaces and the Graphics classes.
+// Internal: includes Qt, never included from a header.
+#pragma once
+
+#include "platform/gdi/GdiQt.h"
+#include "platform/gdi/WinGdi.h"
+
+#include <QRegion>
+#include <QRawFont>
+
+#include <memory>
+#include <vector>
+
+// Pixels inside the layer are 0x00RRGGBB ("rgb"); COLORREF is 0x00BBGGRR.
+inline std::uint32_t RgbOf(COLORREF c) { return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF); }
+inline COLORREF ColorRefOf(std::uint32_t rgb) { return ((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF); }
+
+struct HGDIOBJ__ {
+    explicit HGDIOBJ__(int t) : type(t) {}
+    virtual ~HGDIOBJ__() = default;
+    int type;
+    bool stock = false;
+    int holds = 0;                // DC states holding it selected (current and saved)
+    bool deletePending = false;   // DeleteObject while selected: freed when released
+};
+
+struct GdiPen : HGDIOBJ__ {
+    GdiPen() : HGDIOBJ__(OBJ_PEN) {}
+    DWORD style = PS_SOLID;       // full style word (type, caps, joins, dash style)
+    int width = 0;                // logical width
+    COLORREF color = 0;
+    std::vector<DWORD> user;      // PS_USERSTYLE entries
+    bool dcPen = false;           // the DC_PEN stock object: colour from the DC
+    int dashStyle() const { return static_cast<int>(style & PS_STYLE_MASK); }
+    bool geometric() const { return (style & PS_TYPE_MASK) == PS_GEOMETRIC; }
+};
+
+// Pixels of a bitmap: QImage in Format_RGB32 (32 bit), Format_BGR888 (24 bit,
+// rows B,G,R padded to 4 bytes) or Format_Mono (1 bit; index 0 black, 1 white).
+struct GdiBitmap : HGDIOBJ__ {
+    GdiBitmap() : HGDIOBJ__(OBJ_BITMAP) {}
+    QImage image;
+};
+
+struct GdiBrush : HGDIOBJ__ {
+    GdiBrush() : HGDIOBJ__(OBJ_BRUSH) {}
+    UINT style = BS_SOLID;
+    COLORREF color = 0;
+    int hatch = 0;
+    QImage pattern;               // BS_PATTERN: a copy of the bitmap
+    bool dcBrush = false;
+};
+
+struct GdiFont : HGDIOBJ__ {
+    GdiFont() : HGDIOBJ__(OBJ_FONT) {}
+    LOGFONT lf;
+};
+
+struct GdiRegion : HGDIOBJ__ {
+    GdiRegion() : HGDIOBJ__(OBJ_REGION) {}
+    QRegion rgn;
+};
+
+// The back buffer of a top-level window and the area drawn since it was last presented.
+struct GdiSurface {
+    QImage image;   // Format_RGB32
+    bool dirty = false;
+    QRect dirtyRect;
+};
+
+GdiBitmap* GdiBitmapOf(HBITMAP bitmap);
+// The bitmap selected in a memory DC, or nullptr.
+GdiBitmap* SelectedBitmapOf(HDC dc);
+// Creates a bitmap object wrapping an image (converted to one of the three formats).
+HBITMAP CreateBitmapFromImage(const QImage& image);

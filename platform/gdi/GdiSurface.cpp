@@ -1,0 +1,59 @@
+// GdiSurface: the 32-bit back buffers of top-level windows, their dirty area
+// and their rendering to PNG files. Device contexts on a surface are made in
+// WinGdi.cpp, which owns the device context's insides.
+#include "platform/gdi/GdiSurface.h"
+
+#include "platform/gdi/GdiPrivate.h"
+
+#include <QPainter>
+
+GdiSurface* CreateGdiSurface(int width, int height) {
+    auto* s = new GdiSurface;
+    s->image = QImage(std::max(1, width), std::max(1, height), QImage::Format_RGB32);
+    s->image.fill(0xFFFFFFFFu);
+    return s;
+}
+
+void DestroyGdiSurface(GdiSurface* surface) { delete surface; }
+
+void ResizeGdiSurface(GdiSurface* s, int width, int height) {
+    if (!s) return;
+    width = std::max(1, width);
+    height = std::max(1, height);
+    if (s->image.width() == width && s->image.height() == height) return;
+    QImage next(width, height, QImage::Format_RGB32);
+    next.fill(0xFFFFFFFFu);
+    {
+        QPainter p(&next);
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        p.drawImage(0, 0, s->image);
+    }
+    s->image = next;
+    s->dirty = true;
+    s->dirtyRect = QRect(0, 0, width, height);
+}
+
+int GdiSurfaceWidth(const GdiSurface* s) { return s ? s->image.width() : 0; }
+int GdiSurfaceHeight(const GdiSurface* s) { return s ? s->image.height() : 0; }
+
+BOOL TakeGdiSurfaceDirtyRect(GdiSurface* s, RECT* dirty) {
+    if (dirty) *dirty = RECT{};
+    if (!s || !s->dirty) return FALSE;
+    QRect r = s->dirtyRect.intersected(s->image.rect());
+    s->dirty = false;
+    if (r.isEmpty()) return FALSE;
+    if (dirty) *dirty = RECT{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+    return TRUE;
+}
+
+COLORREF GetGdiSurfacePixel(const GdiSurface* s, int x, int y) {
+    if (!s || x < 0 || y < 0 || x >= s->image.width() || y >= s->image.height()) return CLR_INVALID;
+    return ColorRefOf(s->image.pixel(x, y) & 0xFFFFFFu);
+}
+
+BOOL SaveGdiSurfaceToPng(const GdiSurface* s, const char* utf8Path) {
+    if (!s || !utf8Path) return FALSE;
+    return s->image.save(QString::fromUtf8(utf8Path), "PNG") ? TRUE : FALSE;
+}
+
+QImage& GdiSurfaceImage(GdiSurface* s) { return s->image; }

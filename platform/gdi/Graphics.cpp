@@ -1,0 +1,1391 @@
+// Graphics: colours, drawing tools, the canvas and the graphic classes over
+// the device contexts of WinGdi. The canvas selects its tools lazily, right
+// before a call needs them; texts go to the device context as code page 1251
+// bytes, converted in one place below it.
+#include "platform/gdi/Graphics.h"
+#include "platform/gdi/BitmapFormats.h"
+#include "platform/gdi/MetafileWriter.h"
+
+#include "platform/rtl/ComponentStream.h"
+#include "platform/rtl/Files.h"
+#include "platform/gdi/GdiPrivate.h"
+#include "platform/rtl/SysUtils.h"
+
+#include <QBuffer>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QPainter>
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <set>
+
+// ===========================================================================
+// Colours
+// ===========================================================================
+
+namespace {
+
+const TIdentMap& ColorIdents() {
+    static const TIdentMap map{
+        {clBlack, "clBlack"}, {clMaroon, "clMaroon"}, {clGreen, "clGreen"}, {clOlive, "clOlive"},
+        {clNavy, "clNavy"}, {clPurple, "clPurple"}, {clTeal, "clTeal"}, {clGray, "clGray"},
+        {clSilver, "clSilver"}, {clRed, "clRed"}, {clLime, "clLime"}, {clYellow, "clYellow"},
+        {clBlue, "clBlue"}, {clFuchsia, "clFuchsia"}, {clAqua, "clAqua"}, {clWhite, "clWhite"},
+        {clMoneyGreen, "clMoneyGreen"}, {clSkyBlue, "clSkyBlue"}, {clCream, "clCream"}, {clMedGray, "clMedGray"},
+        {clActiveBorder, "clActiveBorder"}, {clActiveCaption, "clActiveCaption"},
+        {clAppWorkSpace, "clAppWorkSpace"}, {clBackground, "clBackground"}, {clBtnFace, "clBtnFace"},
+        {clBtnHighlight, "clBtnHighlight"}, {clBtnShadow, "clBtnShadow"}, {clBtnText, "clBtnText"},
+        {clCaptionText, "clCaptionText"}, {clDefault, "clDefault"},
+        {clGradientActiveCaption, "clGradientActiveCaption"},
+        {clGradientInactiveCaption, "clGradientInactiveCaption"}, {clGrayText, "clGrayText"},
+        {clHighlight, "clHighlight"}, {clHighlightText, "clHighlightText"}, {clHotLight, "clHotLight"},
+        {clInactiveBorder, "clInactiveBorder"}, {clInactiveCaption, "clInactiveCaption"},
+        {clInactiveCaptionText, "clInactiveCaptionText"}, {clInfoBk, "clInfoBk"}, {clInfoText, "clInfoText"},
+        {clMenu, "clMenu"}, {clMenuBar, "clMenuBar"}, {clMenuHighlight, "clMenuHighlight"},
+        {clMenuText, "clMenuText"}, {clNone, "clNone"}, {clScrollBar, "clScrollBar"},
+        {cl3DDkShadow, "cl3DDkShadow"}, {cl3DLight, "cl3DLight"}, {clWindow, "clWindow"},
+        {clWindowFrame, "clWindowFrame"}, {clWindowText, "clWindowText"},
+    };
+    return map;
+}
+
+}  // namespace
+
+std::int32_t ColorToRGB(TColor Color) {
+    if (Color < 0) return static_cast<std::int32_t>(GetSysColor(Color & 0xFF));
+    return Color;
+}
+
+bool ColorToIdent(std::int32_t Color, AnsiString& Ident) { return ColorIdents().IntToIdent(Color, Ident); }
+bool IdentToColor(const AnsiString& Ident, std::int32_t& Color) {
+    int v = 0;
+    if (!ColorIdents().IdentToInt(Ident, v)) return false;
+    Color = v;
+    return true;
+}
+
+TColor StringToColor(const AnsiString& S) {
+    std::int32_t c = 0;
+    if (IdentToColor(S, c)) return static_cast<TColor>(c);
+    return static_cast<TColor>(StrToInt(S));
+}
+
+AnsiString ColorToString(TColor Color) {
+    AnsiString ident;
+    if (ColorToIdent(Color, ident)) return ident;
+    return "$" + IntToHex(static_cast<int>(Color), 8);
+}
+
+const TIdentMap* IdentMapOf(TColor*) { return &ColorIdents(); }
+
+int PenModeToROP2(TPenMode Mode) {
+    static const int table[16] = {R2_BLACK, R2_WHITE, R2_NOP, R2_NOT, R2_COPYPEN, R2_NOTCOPYPEN,
+                                  R2_MERGEPENNOT, R2_MASKPENNOT, R2_MERGENOTPEN, R2_MASKNOTPEN,
+                                  R2_MERGEPEN, R2_NOTMERGEPEN, R2_MASKPEN, R2_NOTMASKPEN, R2_XORPEN, R2_NOTXORPEN};
+    int m = static_cast<int>(Mode);
+    return m >= 0 && m < 16 ? table[m] : R2_COPYPEN;
+}
+
+// ===========================================================================
+// Drawing tools
+// ===========================================================================
+
+KW_IMPLEMENT_CLASS(TGraphicsObject)
+void TGraphicsObject::DescribeClass(TClassBuilder<TGraphicsObject>&) {}
+void TGraphicsObject::Changed() { OnChange(this); }
+
+KW_IMPLEMENT_CLASS(TPen)
+void TPen::DescribeClass(TClassBuilder<TPen>& c) {
+    c.Property("Color", &TPen::Color, &TPen::SetColor).Default(clBlack);
+    c.Property("Mode", &TPen::Mode, &TPen::SetMode).Default(pmCopy);
+    c.Property("Style", &TPen::Style, &TPen::SetStyle).Default(psSolid);
+    c.Property("Width", &TPen::Width, &TPen::SetWidth).Default(1);
+}
+
+TPen::TPen() = default;
+TPen::~TPen() { FreeHandle(); }
+
+void TPen::FreeHandle() {
+    if (FHandle) DeleteObject(FHandle);
+    FHandle = nullptr;
+}
+
+void TPen::Assign(TPersistent* Source) {
+    if (auto* p = dynamic_cast<TPen*>(Source)) {
+        FreeHandle();
+        FColor = p->FColor;
+        FMode = p->FMode;
+        FStyle = p->FStyle;
+        FWidth = p->FWidth;
+        Changed();
+        return;
+    }
+    inherited::Assign(Source);
+}
+
+void TPen::SetColor(TColor Value) { if (FColor != Value) { FColor = Value; FreeHandle(); Changed(); } }
+void TPen::SetMode(TPenMode Value) { if (FMode != Value) { FMode = Value; Changed(); } }
+void TPen::SetStyle(TPenStyle Value) { if (FStyle != Value) { FStyle = Value; FreeHandle(); Changed(); } }
+void TPen::SetWidth(int Value) { if (Value >= 0 && FWidth != Value) { FWidth = Value; FreeHandle(); Changed(); } }
+
+HPEN TPen::Handle() {
+    if (!FHandle) {
+        COLORREF c = static_cast<COLORREF>(ColorToRGB(FColor)) & 0xFFFFFF;
+        if (FStyle == psAlternate || FStyle == psUserStyle) {
+            LOGBRUSH lb;
+            lb.lbColor = c;
+            FHandle = ExtCreatePen(PS_COSMETIC | PS_ALTERNATE, 1, &lb, 0, nullptr);
+        } else {
+            static const int styles[] = {PS_SOLID, PS_DASH, PS_DOT, PS_DASHDOT, PS_DASHDOTDOT, PS_NULL, PS_INSIDEFRAME};
+            FHandle = CreatePen(styles[std::clamp(static_cast<int>(FStyle), 0, 6)], FWidth, c);
+        }
+    }
+    return FHandle;
+}
+
+void TPen::SetHandle(HPEN Value) {
+    if (Value == FHandle) return;
+    FreeHandle();
+    FHandle = Value;
+    LOGPEN lp;
+    if (Value && GetObject(Value, sizeof lp, &lp)) {
+        FColor = static_cast<TColor>(lp.lopnColor);
+        FWidth = lp.lopnWidth.x;
+        int s = static_cast<int>(lp.lopnStyle & PS_STYLE_MASK);
+        FStyle = s <= PS_INSIDEFRAME ? static_cast<TPenStyle>(s) : s == PS_ALTERNATE ? psAlternate : psUserStyle;
+    }
+    Changed();
+}
+
+KW_IMPLEMENT_CLASS(TBrush)
+void TBrush::DescribeClass(TClassBuilder<TBrush>& c) {
+    c.Property("Color", &TBrush::Color, &TBrush::SetColor).Default(clWhite);
+    c.Property("Style", &TBrush::Style, &TBrush::SetStyle).Default(bsSolid);
+}
+
+TBrush::TBrush() = default;
+TBrush::~TBrush() { FreeHandle(); }
+
+void TBrush::FreeHandle() {
+    if (FHandle) DeleteObject(FHandle);
+    FHandle = nullptr;
+}
+
+void TBrush::Assign(TPersistent* Source) {
+    if (auto* b = dynamic_cast<TBrush*>(Source)) {
+        FreeHandle();
+        FColor = b->FColor;
+        FStyle = b->FStyle;
+        if (b->FBitmap) {
+            FBitmap = std::make_unique<TBitmap>();
+            FBitmap->Assign(b->FBitmap.get());
+        } else {
+            FBitmap.reset();
+        }
+        Changed();
+        return;
+    }
+    inherited::Assign(Source);
+}
+
+void TBrush::SetColor(TColor Value) {
+    if (FColor == Value && FStyle != bsClear) return;
+    FColor = Value;
+    if (FStyle == bsClear) FStyle = bsSolid;
+    FreeHandle();
+    Changed();
+}
+
+void TBrush::SetStyle(TBrushStyle Value) { if (FStyle != Value) { FStyle = Value; FreeHandle(); Changed(); } }
+
+void TBrush::SetBitmap(TBitmap* Value) {
+    FreeHandle();
+    if (Value) {
+        FBitmap = std::make_unique<TBitmap>();
+        FBitmap->Assign(Value);
+    } else {
+        FBitmap.reset();
+    }
+    Changed();
+}
+
+HBRUSH TBrush::Handle() {
+    if (!FHandle) {
+        COLORREF c = static_cast<COLORREF>(ColorToRGB(FColor)) & 0xFFFFFF;
+        if (FBitmap && !FBitmap->Empty()) {
+            FHandle = CreatePatternBrush(FBitmap->Handle());
+        } else if (FStyle == bsClear) {
+            LOGBRUSH lb;
+            lb.lbStyle = BS_NULL;
+            FHandle = CreateBrushIndirect(&lb);
+        } else if (FStyle == bsSolid) {
+            FHandle = CreateSolidBrush(c);
+        } else {
+            FHandle = CreateHatchBrush(static_cast<int>(FStyle) - bsHorizontal, c);
+        }
+    }
+    return FHandle;
+}
+
+void TBrush::SetHandle(HBRUSH Value) {
+    if (Value == FHandle) return;
+    FreeHandle();
+    FHandle = Value;
+    LOGBRUSH lb;
+    if (Value && GetObject(Value, sizeof lb, &lb)) {
+        FColor = static_cast<TColor>(lb.lbColor);
+        if (lb.lbStyle == BS_NULL) FStyle = bsClear;
+        else if (lb.lbStyle == BS_HATCHED) FStyle = static_cast<TBrushStyle>(bsHorizontal + static_cast<int>(lb.lbHatch));
+        else FStyle = bsSolid;
+    }
+    Changed();
+}
+
+KW_IMPLEMENT_CLASS(TFont)
+void TFont::DescribeClass(TClassBuilder<TFont>& c) {
+    c.Property("Charset", &TFont::Charset, &TFont::SetCharset).Default(DEFAULT_CHARSET);
+    c.Property("Color", &TFont::Color, &TFont::SetColor).Default(clWindowText);
+    c.Property("Height", &TFont::Height, &TFont::SetHeight);
+    c.Property("Name", &TFont::Name, &TFont::SetName);
+    c.Property("Orientation", &TFont::Orientation, &TFont::SetOrientation).Default(0);
+    c.Property("Pitch", &TFont::Pitch, &TFont::SetPitch).Default(fpDefault);
+    c.Property("Size", &TFont::Size, &TFont::SetSize).Stored(false);
+    c.Property("Style", &TFont::Style, &TFont::SetStyle).Default(TFontStyles{});
+}
+
+TFont::TFont() = default;
+TFont::~TFont() { FreeHandle(); }
+
+void TFont::FreeHandle() {
+    if (FHandle) DeleteObject(FHandle);
+    FHandle = nullptr;
+}
+
+void TFont::Assign(TPersistent* Source) {
+    if (auto* f = dynamic_cast<TFont*>(Source)) {
+        FreeHandle();
+        FName = f->FName;
+        FColor = f->FColor;
+        FStyle = f->FStyle;
+        FCharset = f->FCharset;
+        FPitch = f->FPitch;
+        FOrientation = f->FOrientation;
+        // The size in points stays when the resolutions differ.
+        FHeight = PixelsPerInch == f->PixelsPerInch ? f->FHeight : -MulDiv(f->Size(), PixelsPerInch, 72);
+        Changed();
+        return;
+    }
+    inherited::Assign(Source);
+}
+
+void TFont::SetName(const AnsiString& Value) { if (!Value.IsEmpty() && FName != Value) { FName = Value; FreeHandle(); Changed(); } }
+int TFont::Size() const { return -MulDiv(FHeight, 72, PixelsPerInch); }
+void TFont::SetSize(int Value) { SetHeight(-MulDiv(Value, PixelsPerInch, 72)); }
+void TFont::SetHeight(int Value) { if (FHeight != Value) { FHeight = Value; FreeHandle(); Changed(); } }
+void TFont::SetColor(TColor Value) { if (FColor != Value) { FColor = Value; Changed(); } }
+void TFont::SetStyle(TFontStyles Value) { if (!(FStyle == Value)) { FStyle = Value; FreeHandle(); Changed(); } }
+void TFont::SetCharset(TFontCharset Value) { if (FCharset != Value) { FCharset = Value; FreeHandle(); Changed(); } }
+void TFont::SetPitch(TFontPitch Value) { if (FPitch != Value) { FPitch = Value; FreeHandle(); Changed(); } }
+void TFont::SetOrientation(int Value) { if (FOrientation != Value) { FOrientation = Value; FreeHandle(); Changed(); } }
+
+HFONT TFont::Handle() {
+    if (!FHandle) {
+        LOGFONT lf;
+        lf.lfHeight = FHeight;
+        lf.lfEscapement = FOrientation;
+        lf.lfOrientation = FOrientation;
+        lf.lfWeight = FStyle.Contains(fsBold) ? FW_BOLD : FW_NORMAL;
+        lf.lfItalic = FStyle.Contains(fsItalic);
+        lf.lfUnderline = FStyle.Contains(fsUnderline);
+        lf.lfStrikeOut = FStyle.Contains(fsStrikeOut);
+        lf.lfCharSet = FCharset;
+        lf.lfPitchAndFamily = static_cast<BYTE>(FPitch == fpFixed ? FIXED_PITCH : FPitch == fpVariable ? VARIABLE_PITCH : DEFAULT_PITCH);
+        std::strncpy(lf.lfFaceName, FName.c_str(), LF_FACESIZE - 1);
+        FHandle = CreateFontIndirect(&lf);
+    }
+    return FHandle;
+}
+
+void TFont::SetHandle(HFONT Value) {
+    if (Value == FHandle) return;
+    FreeHandle();
+    FHandle = Value;
+    LOGFONT lf;
+    if (Value && GetObject(Value, sizeof lf, &lf)) {
+        FHeight = lf.lfHeight;
+        FName = lf.lfFaceName;
+        FOrientation = lf.lfEscapement;
+        FCharset = lf.lfCharSet;
+        TFontStyles s;
+        if (lf.lfWeight >= FW_SEMIBOLD) s << fsBold;
+        if (lf.lfItalic) s << fsItalic;
+        if (lf.lfUnderline) s << fsUnderline;
+        if (lf.lfStrikeOut) s << fsStrikeOut;
+        FStyle = s;
+    }
+    Changed();
+}
+
+// ===========================================================================
+// Canvas
+// ===========================================================================
+
+KW_IMPLEMENT_CLASS(TCanvas)
+void TCanvas::DescribeClass(TClassBuilder<TCanvas>&) {}
+
+TCanvas::TCanvas() : FPen(std::make_unique<TPen>()), FBrush(std::make_unique<TBrush>()), FFont(std::make_unique<TFont>()) {
+    FPen->OnChange = TNotifyEvent(this, &TCanvas::PenChanged);
+    FBrush->OnChange = TNotifyEvent(this, &TCanvas::BrushChanged);
+    FFont->OnChange = TNotifyEvent(this, &TCanvas::FontChanged);
+}
+
+TCanvas::~TCanvas() { DeselectHandles(); }
+
+void TCanvas::PenChanged(TObject*) { FState >> csPenValid; }
+void TCanvas::BrushChanged(TObject*) { FState >> csBrushValid; }
+void TCanvas::FontChanged(TObject*) { FState >> csFontValid; }
+
+HDC TCanvas::Handle() {
+    if (!FHandle) CreateHandle();
+    return FHandle;
+}
+
+void TCanvas::DeselectHandles() {
+    if (FHandle) {
+        if (FOldPen) SelectObject(FHandle, FOldPen);
+        if (FOldBrush) SelectObject(FHandle, FOldBrush);
+        if (FOldFont) SelectObject(FHandle, FOldFont);
+    }
+    FOldPen = FOldBrush = FOldFont = nullptr;
+    FState = FHandle ? TCanvasState{csHandleValid} : TCanvasState{};
+}
+
+void TCanvas::SetHandle(HDC Value) {
+    if (FHandle == Value) return;
+    DeselectHandles();
+    FHandle = Value;
+    FState = Value ? TCanvasState{csHandleValid} : TCanvasState{};
+}
+
+void TCanvas::FreeHandleOnly() { SetHandle(nullptr); }
+
+void TCanvas::Refresh() { DeselectHandles(); }
+
+void TCanvas::RequiredState(TCanvasState Req) {
+    if (!FHandle) CreateHandle();
+    if (!FHandle) throw EInvalidOperation("Canvas does not allow drawing");
+    if (Req.Contains(csPenValid) && !FState.Contains(csPenValid)) {
+        HGDIOBJ old = SelectObject(FHandle, FPen->Handle());
+        if (!FOldPen) FOldPen = old;
+        SetROP2(FHandle, PenModeToROP2(FPen->Mode()));
+        FState << csPenValid;
+    }
+    if (Req.Contains(csBrushValid) && !FState.Contains(csBrushValid)) {
+        HGDIOBJ old = SelectObject(FHandle, FBrush->Handle());
+        if (!FOldBrush) FOldBrush = old;
+        SetBkColor(FHandle, static_cast<COLORREF>(ColorToRGB(FBrush->Color())));
+        SetBkMode(FHandle, FBrush->Style() == bsClear ? TRANSPARENT : OPAQUE);
+        FState << csBrushValid;
+    }
+    if (Req.Contains(csFontValid) && !FState.Contains(csFontValid)) {
+        HGDIOBJ old = SelectObject(FHandle, FFont->Handle());
+        if (!FOldFont) FOldFont = old;
+        SetTextColor(FHandle, static_cast<COLORREF>(ColorToRGB(FFont->Color())));
+        FState << csFontValid;
+    }
+}
+
+void TCanvas::Changing() { OnChanging(this); }
+void TCanvas::Changed() { OnChange(this); }
+
+namespace {
+const TCanvasState kPenBrush{csHandleValid, csPenValid, csBrushValid};
+const TCanvasState kAll{csHandleValid, csPenValid, csBrushValid, csFontValid};
+std::vector<POINT> ToPoints(const TPoint* p, int n) {
+    std::vector<POINT> v(static_cast<size_t>(std::max(0, n)));
+    for (int i = 0; i < n; ++i) v[static_cast<size_t>(i)] = POINT{p[i].x, p[i].y};
+    return v;
+}
+}  // namespace
+
+TPoint TCanvas::PenPos() {
+    RequiredState({csHandleValid});
+    POINT p;
+    GetCurrentPositionEx(FHandle, &p);
+    return {p.x, p.y};
+}
+
+TRect TCanvas::ClipRect() {
+    RequiredState({csHandleValid});
+    RECT r;
+    GetClipBox(FHandle, &r);
+    return {r.left, r.top, r.right, r.bottom};
+}
+
+TColor TCanvas::Pixels(int X, int Y) {
+    RequiredState({csHandleValid});
+    COLORREF c = GetPixel(FHandle, X, Y);
+    return c == CLR_INVALID ? TColorOf(CLR_INVALID) : static_cast<TColor>(c);
+}
+
+void TCanvas::SetPixels(int X, int Y, TColor Value) {
+    Changing();
+    RequiredState({csHandleValid, csPenValid});
+    SetPixel(FHandle, X, Y, static_cast<COLORREF>(ColorToRGB(Value)));
+    Changed();
+}
+
+void TCanvas::MoveTo(int X, int Y) {
+    RequiredState({csHandleValid});
+    MoveToEx(FHandle, X, Y, nullptr);
+}
+
+void TCanvas::LineTo(int X, int Y) {
+    Changing();
+    RequiredState({csHandleValid, csPenValid, csBrushValid});
+    ::LineTo(FHandle, X, Y);
+    Changed();
+}
+
+#define KW_CANVAS_SHAPE(Call) \
+    Changing();               \
+    RequiredState(kPenBrush); \
+    Call;                     \
+    Changed();
+
+void TCanvas::Rectangle(int X1, int Y1, int X2, int Y2) { KW_CANVAS_SHAPE(::Rectangle(FHandle, X1, Y1, X2, Y2)) }
+void TCanvas::Ellipse(int X1, int Y1, int X2, int Y2) { KW_CANVAS_SHAPE(::Ellipse(FHandle, X1, Y1, X2, Y2)) }
+void TCanvas::RoundRect(int X1, int Y1, int X2, int Y2, int X3, int Y3) { KW_CANVAS_SHAPE(::RoundRect(FHandle, X1, Y1, X2, Y2, X3, Y3)) }
+void TCanvas::Arc(int X1, int Y1, int X2, int Y2, int X3, int Y3, int X4, int Y4) { KW_CANVAS_SHAPE(::Arc(FHandle, X1, Y1, X2, Y2, X3, Y3, X4, Y4)) }
+void TCanvas::Pie(int X1, int Y1, int X2, int Y2, int X3, int Y3, int X4, int Y4) { KW_CANVAS_SHAPE(::Pie(FHandle, X1, Y1, X2, Y2, X3, Y3, X4, Y4)) }
+void TCanvas::Chord(int X1, int Y1, int X2, int Y2, int X3, int Y3, int X4, int Y4) { KW_CANVAS_SHAPE(::Chord(FHandle, X1, Y1, X2, Y2, X3, Y3, X4, Y4)) }
+void TCanvas::Polygon(const TPoint* Points, int Count) { auto v = ToPoints(Points, Count); KW_CANVAS_SHAPE(::Polygon(FHandle, v.data(), Count)) }
+void TCanvas::Polyline(const TPoint* Points, int Count) { auto v = ToPoints(Points, Count); KW_CANVAS_SHAPE(::Polyline(FHandle, v.data(), Count)) }
+void TCanvas::PolyBezier(const TPoint* Points, int Count) { auto v = ToPoints(Points, Count); KW_CANVAS_SHAPE(::PolyBezier(FHandle, v.data(), static_cast<DWORD>(Count))) }
+void TCanvas::PolyBezierTo(const TPoint* Points, int Count) { auto v = ToPoints(Points, Count); KW_CANVAS_SHAPE(::PolyBezierTo(FHandle, v.data(), static_cast<DWORD>(Count))) }
+
+void TCanvas::FillRect(const TRect& R) {
+    Changing();
+    RequiredState({csHandleValid, csBrushValid});
+    RECT rc{R.Left, R.Top, R.Right, R.Bottom};
+    ::FillRect(FHandle, &rc, FBrush->Handle());
+    Changed();
+}
+
+void TCanvas::FrameRect(const TRect& R) {
+    Changing();
+    RequiredState({csHandleValid, csBrushValid});
+    RECT rc{R.Left, R.Top, R.Right, R.Bottom};
+    ::FrameRect(FHandle, &rc, FBrush->Handle());
+    Changed();
+}
+
+void TCanvas::DrawFocusRect(const TRect& R) {
+    Changing();
+    RequiredState({csHandleValid, csBrushValid});
+    RECT rc{R.Left, R.Top, R.Right, R.Bottom};
+    ::DrawFocusRect(FHandle, &rc);
+    Changed();
+}
+
+void TCanvas::FloodFill(int X, int Y, TColor Color, TFillStyle FillStyle) {
+    Changing();
+    RequiredState(kPenBrush);
+    // Four-way fill of the connected area, within the clip box.
+    const COLORREF key = static_cast<COLORREF>(ColorToRGB(Color));
+    const COLORREF fill = static_cast<COLORREF>(ColorToRGB(FBrush->Color()));
+    RECT clip;
+    GetClipBox(FHandle, &clip);
+    auto inside = [&](int x, int y) {
+        if (x < clip.left || y < clip.top || x >= clip.right || y >= clip.bottom) return false;
+        COLORREF c = GetPixel(FHandle, x, y);
+        if (c == CLR_INVALID || c == fill) return false;
+        return FillStyle == fsSurface ? c == key : c != key;
+    };
+    std::vector<TPoint> stack{{X, Y}};
+    while (!stack.empty()) {
+        TPoint p = stack.back();
+        stack.pop_back();
+        if (!inside(p.x, p.y)) continue;
+        SetPixel(FHandle, p.x, p.y, fill);
+        stack.push_back({p.x + 1, p.y});
+        stack.push_back({p.x - 1, p.y});
+        stack.push_back({p.x, p.y + 1});
+        stack.push_back({p.x, p.y - 1});
+    }
+    Changed();
+}
+
+void TCanvas::TextOut(int X, int Y, const AnsiString& Text) {
+    Changing();
+    RequiredState(kAll);
+    ::TextOut(FHandle, X, Y, Text.c_str(), Text.Length());
+    // The pen position follows the run, as callers chain outputs.
+    SIZE sz;
+    GetTextExtentPoint32(FHandle, Text.c_str(), Text.Length(), &sz);
+    MoveToEx(FHandle, X + sz.cx, Y, nullptr);
+    Changed();
+}
+
+void TCanvas::TextRect(const TRect& R, int X, int Y, const AnsiString& Text) {
+    Changing();
+    RequiredState(kAll);
+    UINT options = ETO_CLIPPED;
+    if (FBrush->Style() != bsClear) options |= ETO_OPAQUE;
+    RECT rc{R.Left, R.Top, R.Right, R.Bottom};
+    ExtTextOut(FHandle, X, Y, options, &rc, Text.c_str(), static_cast<UINT>(Text.Length()), nullptr);
+    Changed();
+}
+
+TSize TCanvas::TextExtent(const AnsiString& Text) {
+    RequiredState({csHandleValid, csFontValid});
+    SIZE s;
+    GetTextExtentPoint32(FHandle, Text.c_str(), Text.Length(), &s);
+    return s;
+}
+
+void TCanvas::Draw(int X, int Y, TGraphic* Graphic) {
+    if (!Graphic || Graphic->Empty()) return;
+    Changing();
+    RequiredState({csHandleValid});
+    Graphic->Draw(this, Bounds(X, Y, Graphic->Width(), Graphic->Height()));
+    Changed();
+}
+
+void TCanvas::StretchDraw(const TRect& R, TGraphic* Graphic) {
+    if (!Graphic || Graphic->Empty()) return;
+    Changing();
+    RequiredState({csHandleValid});
+    Graphic->Draw(this, R);
+    Changed();
+}
+
+void TCanvas::CopyRect(const TRect& Dest, TCanvas* Canvas, const TRect& Source) {
+    if (!Canvas) return;
+    Changing();
+    RequiredState({csHandleValid, csBrushValid});
+    Canvas->RequiredState({csHandleValid, csBrushValid});
+    StretchBlt(FHandle, Dest.Left, Dest.Top, Dest.Width(), Dest.Height(), Canvas->Handle(), Source.Left, Source.Top,
+               Source.Width(), Source.Height(), CopyMode);
+    Changed();
+}
+
+void TCanvas::BrushCopy(const TRect& Dest, TBitmap* Bitmap, const TRect& Source, TColor Color) {
+    if (!Bitmap || Bitmap->Empty()) return;
+    Changing();
+    RequiredState({csHandleValid, csBrushValid});
+    const int w = Dest.Width(), h = Dest.Height();
+    // The source at the destination's size, and a mask of the colour to replace.
+    TBitmap work;
+    work.SetSize(w, h);
+    HDC wdc = work.Canvas()->Handle();
+    StretchBlt(wdc, 0, 0, w, h, Bitmap->Canvas()->Handle(), Source.Left, Source.Top, Source.Width(), Source.Height(), SRCCOPY);
+    TBitmap mask;
+    mask.SetPixelFormat(pf1bit);
+    mask.SetSize(w, h);
+    SetBkColor(wdc, static_cast<COLORREF>(ColorToRGB(Color)));
+    BitBlt(mask.Canvas()->Handle(), 0, 0, w, h, wdc, 0, 0, SRCCOPY);
+    // Mask 1 (the colour): the brush; mask 0: the source.
+    MaskBlt(FHandle, Dest.Left, Dest.Top, w, h, wdc, 0, 0, mask.Handle(), 0, 0, MAKEROP4(PATCOPY, SRCCOPY));
+    Changed();
+}
+
+// ===========================================================================
+// Graphics
+// ===========================================================================
+
+KW_IMPLEMENT_CLASS(TGraphic)
+void TGraphic::DescribeClass(TClassBuilder<TGraphic>&) {}
+
+void TGraphic::SetTransparent(bool Value) {
+    if (FTransparent != Value) {
+        FTransparent = Value;
+        Changed(this);
+    }
+}
+
+void TGraphic::Changed(TObject*) {
+    Modified = true;
+    OnChange(this);
+}
+
+void TGraphic::LoadFromFile(const AnsiString& FileName) {
+    int err = 0;
+    auto bytes = ReadFileBytes(FileName, &err);
+    if (!bytes) throw EFOpenError("Cannot open file \"" + FileName + "\"");
+    TMemoryStream ms;
+    if (!bytes->empty()) ms.WriteBuffer(bytes->data(), static_cast<int>(bytes->size()));
+    ms.SetPosition(0);
+    LoadFromStream(&ms);
+}
+
+void TGraphic::DefineProperties(TFiler* Filer) {
+    inherited::DefineProperties(Filer);
+    Filer->DefineBinaryProperty("Data", [this](TStream* s) { ReadData(s); }, [this](TStream* s) { WriteData(s); },
+                                !Empty());
+}
+
+void TGraphic::ReadData(TStream* Stream) { LoadFromStream(Stream); }
+void TGraphic::WriteData(TStream* Stream) { SaveToStream(Stream); }
+
+void TGraphic::SaveToFile(const AnsiString& FileName) {
+    TMemoryStream ms;
+    SaveToStream(&ms);
+    SaveFileAtomically(FileName, std::string_view(static_cast<const char*>(ms.Memory()), static_cast<size_t>(ms.Size())));
+}
+
+// ---- TBitmap ---------------------------------------------------------------------
+
+namespace {
+
+GdiBitmap* BitmapData(HBITMAP h) { return GdiBitmapOf(h); }
+
+QImage::Format FormatOf(TPixelFormat pf) {
+    switch (pf) {
+    case pf1bit: return QImage::Format_Mono;
+    case pf24bit: return QImage::Format_BGR888;
+    default: return QImage::Format_RGB32;
+    }
+}
+
+QImage ConvertKeepingWhite(const QImage& src, QImage::Format f) {
+    if (src.format() == f) return src;
+    if (f == QImage::Format_Mono) {
+        // Colour to monochrome: white stays 1, everything else 0 (as blits do with a white background).
+        QImage m(src.size(), QImage::Format_Mono);
+        m.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+        for (int y = 0; y < src.height(); ++y)
+            for (int x = 0; x < src.width(); ++x) m.setPixel(x, y, (src.pixel(x, y) & 0xFFFFFF) == 0xFFFFFF ? 1 : 0);
+        return m;
+    }
+    return src.convertToFormat(f);
+}
+
+std::map<std::string, std::pair<const void*, std::size_t>>& ResourceBitmaps() {
+    static std::map<std::string, std::pair<const void*, std::size_t>> m;
+    return m;
+}
+
+}  // namespace
+
+void RegisterResourceBitmap(const AnsiString& Name, const void* BmpData, std::size_t Size) {
+    ResourceBitmaps()[Name.UpperCase().str()] = {BmpData, Size};
+}
+
+KW_IMPLEMENT_CLASS(TBitmap)
+void TBitmap::DescribeClass(TClassBuilder<TBitmap>&) {}
+
+TBitmap::TBitmap() = default;
+
+TBitmap::~TBitmap() {
+    FCanvas.reset();
+    if (FDC) DeleteDC(FDC);
+    if (FHandle) DeleteObject(FHandle);
+}
+
+void TBitmap::EnsureHandle() {
+    if (!FHandle) FHandle = CreateBitmapFromImage(QImage(0, 0, QImage::Format_RGB32));
+}
+
+bool TBitmap::Empty() const {
+    GdiBitmap* b = BitmapData(FHandle);
+    return !b || b->image.isNull() || b->image.width() == 0 || b->image.height() == 0;
+}
+
+int TBitmap::Width() const { GdiBitmap* b = BitmapData(FHandle); return b ? b->image.width() : 0; }
+int TBitmap::Height() const { GdiBitmap* b = BitmapData(FHandle); return b ? b->image.height() : 0; }
+void TBitmap::SetWidth(int Value) { SetSize(Value, Height()); }
+void TBitmap::SetHeight(int Value) { SetSize(Width(), Value); }
+
+void TBitmap::SetSize(int AWidth, int AHeight) {
+    AWidth = std::max(0, AWidth);
+    AHeight = std::max(0, AHeight);
+    CheckBitmapSize(AWidth, AHeight);
+    EnsureHandle();
+    GdiBitmap* b = BitmapData(FHandle);
+    if (b->image.width() == AWidth && b->image.height() == AHeight && !b->image.isNull()) return;
+    QImage::Format f = b->image.isNull() ? FormatOf(FPixelFormat) : b->image.format();
+    QImage next(AWidth, AHeight, f);
+    if (f == QImage::Format_Mono) {
+        next.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+        next.fill(1);
+    } else {
+        next.fill(Qt::white);
+    }
+    const QImage& old = b->image;
+    for (int y = 0; y < std::min(AHeight, old.height()); ++y) {
+        if (f == QImage::Format_Mono) {
+            for (int x = 0; x < std::min(AWidth, old.width()); ++x) next.setPixel(x, y, old.pixelIndex(x, y));
+        } else {
+            int bpp = f == QImage::Format_BGR888 ? 3 : 4;
+            std::memcpy(next.scanLine(y), old.constScanLine(y), static_cast<size_t>(std::min(AWidth, old.width()) * bpp));
+        }
+    }
+    b->image = next;
+    Touched();
+}
+
+TPixelFormat TBitmap::PixelFormat() const {
+    GdiBitmap* b = BitmapData(FHandle);
+    if (!b || b->image.isNull()) return FPixelFormat;
+    switch (b->image.format()) {
+    case QImage::Format_Mono: return pf1bit;
+    case QImage::Format_BGR888: return pf24bit;
+    default:
+        // 4, 8, 15 and 16-bit pictures keep 32-bit pixels and take their
+        // format when written.
+        switch (FPixelFormat) {
+        case pfDevice: case pf4bit: case pf8bit: case pf15bit: case pf16bit: return FPixelFormat;
+        default: return pf32bit;
+        }
+    }
+}
+
+void TBitmap::SetPixelFormat(TPixelFormat Value) {
+    EnsureHandle();
+    GdiBitmap* b = BitmapData(FHandle);
+    QImage::Format f = FormatOf(Value);
+    FPixelFormat = Value == pfCustom ? pf32bit : Value;
+    if (b->image.format() == f) return;
+    b->image = b->image.isNull() || b->image.width() == 0 ? QImage(0, 0, f) : ConvertKeepingWhite(b->image, f);
+    if (f == QImage::Format_Mono && b->image.colorCount() != 2) b->image.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+    Touched();
+}
+
+void TBitmap::SetMonochrome(bool Value) {
+    if (Value != Monochrome()) SetPixelFormat(Value ? pf1bit : pfDevice);
+}
+
+void* TBitmap::ScanLine(int Row) {
+    GdiBitmap* b = BitmapData(FHandle);
+    if (!b || Row < 0 || Row >= b->image.height()) throw EInvalidGraphicOperation("Scan line index out of range");
+    return b->image.scanLine(Row);
+}
+
+void TBitmap::Touched() {
+    // A bitmap selected in the canvas's DC keeps the same object; nothing to reselect.
+    Changed(this);
+}
+
+void TBitmap::CanvasChanging(TObject*) { Modified = true; }
+// Drawing on the canvas changes the bitmap (a picture holding it hears of it).
+void TBitmap::CanvasChanged(TObject*) { Changed(this); }
+
+TCanvas* TBitmap::Canvas() {
+    if (!FCanvas) {
+        EnsureHandle();
+        FDC = CreateCompatibleDC(nullptr);
+        SelectObject(FDC, FHandle);
+        FCanvas = std::make_unique<TCanvas>();
+        FCanvas->SetHandle(FDC);
+        FCanvas->OnChanging = TNotifyEvent(this, &TBitmap::CanvasChanging);
+        FCanvas->OnChange = TNotifyEvent(this, &TBitmap::CanvasChanged);
+    }
+    return FCanvas.get();
+}
+
+HBITMAP TBitmap::Handle() {
+    EnsureHandle();
+    return FHandle;
+}
+
+void TBitmap::SetHandle(HBITMAP Value) {
+    if (Value == FHandle) return;
+    if (FCanvas) FCanvas->Refresh();
+    HBITMAP old = FHandle;
+    FHandle = Value;
+    if (FDC) {
+        EnsureHandle();
+        SelectObject(FDC, FHandle);
+    }
+    if (old) DeleteObject(old);
+    Changed(this);
+}
+
+HBITMAP TBitmap::ReleaseHandle() {
+    // The canvas stays usable: it gets a new, empty bitmap.
+    HBITMAP h = FHandle;
+    FHandle = nullptr;
+    if (FDC) {
+        if (FCanvas) FCanvas->Refresh();
+        EnsureHandle();
+        SelectObject(FDC, FHandle);
+    }
+    return h;
+}
+
+void TBitmap::Assign(TPersistent* Source) {
+    if (auto* b = dynamic_cast<TBitmap*>(Source)) {
+        if (b == this) return;
+        GdiBitmap* src = BitmapData(b->FHandle);
+        EnsureHandle();
+        BitmapData(FHandle)->image = src ? src->image.copy() : QImage(0, 0, QImage::Format_RGB32);
+        FPixelFormat = b->FPixelFormat;
+        FTransparent = b->FTransparent;
+        FTransparentColor = b->FTransparentColor;
+        FTransparentMode = b->FTransparentMode;
+        Changed(this);
+        return;
+    }
+    if (!Source) {
+        EnsureHandle();
+        BitmapData(FHandle)->image = QImage(0, 0, QImage::Format_RGB32);
+        Changed(this);
+        return;
+    }
+    if (auto* g = dynamic_cast<TGraphic*>(Source)) {
+        SetSize(g->Width(), g->Height());
+        Canvas()->Brush()->SetColor(clWhite);
+        Canvas()->FillRect(Rect(0, 0, g->Width(), g->Height()));
+        g->Draw(Canvas(), Rect(0, 0, g->Width(), g->Height()));
+        return;
+    }
+    inherited::Assign(Source);
+}
+
+TColor TBitmap::TransparentColor() const {
+    if (FTransparentMode == tmFixed && FTransparentColor != clDefault) return FTransparentColor;
+    GdiBitmap* b = BitmapData(FHandle);
+    if (!b || b->image.isNull() || b->image.height() == 0 || b->image.width() == 0) return clDefault;
+    return static_cast<TColor>(ColorRefOf(b->image.pixel(0, b->image.height() - 1) & 0xFFFFFF));
+}
+
+void TBitmap::SetTransparentColor(TColor Value) {
+    FTransparentColor = Value;
+    FTransparentMode = Value == clDefault ? tmAuto : tmFixed;
+    Changed(this);
+}
+
+void TBitmap::SetTransparentMode(TTransparentMode Value) {
+    if (Value == FTransparentMode) return;
+    if (Value == tmAuto) SetTransparentColor(clDefault);
+    else SetTransparentColor(TransparentColor());
+}
+
+void TBitmap::LoadFromStream(TStream* Stream) {
+    Int64 size = Stream->Size() - Stream->Position();
+    std::string bytes(static_cast<size_t>(std::max<Int64>(0, size)), '\0');
+    if (!bytes.empty()) Stream->ReadBuffer(bytes.data(), static_cast<int>(bytes.size()));
+    QImage img;
+    if (!img.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size())))
+        throw EInvalidGraphic("Bitmap image is not valid");
+    // The stored depth of a BMP file decides the format; other files load as 32 bits.
+    int depth = 32, compression = BI_RGB;
+    if (bytes.size() >= 34 && bytes[0] == 'B' && bytes[1] == 'M') {
+        depth = static_cast<unsigned char>(bytes[28]) | (static_cast<unsigned char>(bytes[29]) << 8);
+        compression = static_cast<unsigned char>(bytes[30]);
+    }
+    CheckBitmapSize(img.width(), img.height());
+    switch (depth) {
+    case 1: FPixelFormat = pf1bit; break;
+    case 4: FPixelFormat = pf4bit; break;
+    case 8: FPixelFormat = pf8bit; break;
+    case 16: FPixelFormat = compression == BI_BITFIELDS ? pf16bit : pf15bit; break;
+    case 24: FPixelFormat = pf24bit; break;
+    default: FPixelFormat = pf32bit; break;
+    }
+    QImage::Format f = depth == 1 ? QImage::Format_Mono : depth == 24 ? QImage::Format_BGR888 : QImage::Format_RGB32;
+    if (f == QImage::Format_Mono) img = ConvertKeepingWhite(img.convertToFormat(QImage::Format_RGB32), f);
+    else img = img.convertToFormat(f);
+    if (depth == 16) {
+        // The reader widens 5 and 6-bit channels by shifting; full intensity must stay 255.
+        const int greenBits = FPixelFormat == pf16bit ? 6 : 5;
+        for (int y = 0; y < img.height(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
+            for (int x = 0; x < img.width(); ++x) {
+                const int r = qRed(line[x]), g = qGreen(line[x]), b = qBlue(line[x]);
+                line[x] = qRgb(r | r >> 5, g | g >> greenBits, b | b >> 5);
+            }
+        }
+    }
+    EnsureHandle();
+    BitmapData(FHandle)->image = img;
+    Changed(this);
+}
+
+void TBitmap::SaveToStream(TStream* Stream) {
+    // BMP in the bitmap's pixel format (see BitmapFormats).
+    GdiBitmap* b = BitmapData(FHandle);
+    QImage img = b && !b->image.isNull() ? b->image.convertToFormat(QImage::Format_RGB32) : QImage();
+    std::vector<std::uint32_t> pixels(static_cast<size_t>(img.width()) * static_cast<size_t>(img.height()));
+    for (int y = 0; y < img.height(); ++y)
+        std::memcpy(pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(img.width()), img.constScanLine(y),
+                    static_cast<size_t>(img.width()) * 4);
+    const std::string bmp = EncodeBmp(img.width(), img.height(), pixels.data(), PixelFormat());
+    Stream->WriteBuffer(bmp.data(), static_cast<int>(bmp.size()));
+}
+
+void TBitmap::ReadData(TStream* Stream) {
+    const Int64 left = Stream->Size() - Stream->Position();
+    if (left < 4) throw EInvalidGraphic("Bitmap data is truncated");
+    const std::uint32_t size = Stream->ReadUInt32();
+    if (size > left - 4) throw EInvalidGraphic("Bitmap data is truncated");
+    if (size == 0) {
+        Assign(nullptr);
+        return;
+    }
+    TMemoryStream ms;
+    ms.CopyFrom(Stream, size);
+    ms.SetPosition(0);
+    LoadFromStream(&ms);
+}
+
+void TBitmap::WriteData(TStream* Stream) {
+    TMemoryStream ms;
+    SaveToStream(&ms);
+    Stream->WriteUInt32(static_cast<std::uint32_t>(ms.Size()));
+    Stream->WriteBuffer(ms.Memory(), static_cast<int>(ms.Size()));
+}
+
+void TBitmap::LoadFromResourceName(HINSTANCE, const AnsiString& ResName) {
+    auto it = ResourceBitmaps().find(ResName.UpperCase().str());
+    if (it == ResourceBitmaps().end()) throw EInvalidGraphic("Resource " + ResName + " not found");
+    TMemoryStream ms;
+    ms.WriteBuffer(it->second.first, static_cast<int>(it->second.second));
+    ms.SetPosition(0);
+    LoadFromStream(&ms);
+}
+
+void TBitmap::Mask(TColor TransparentColor) {
+    // Monochrome: the transparent colour becomes white, everything else black.
+    GdiBitmap* b = BitmapData(FHandle);
+    if (!b || b->image.isNull()) return;
+    const QRgb key = RgbOf(static_cast<COLORREF>(ColorToRGB(TransparentColor)));
+    QImage src = b->image.convertToFormat(QImage::Format_RGB32);
+    QImage m(src.size(), QImage::Format_Mono);
+    m.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+    for (int y = 0; y < src.height(); ++y)
+        for (int x = 0; x < src.width(); ++x) m.setPixel(x, y, (src.pixel(x, y) & 0xFFFFFF) == key ? 1 : 0);
+    b->image = m;
+    Changed(this);
+}
+
+void TBitmap::Draw(TCanvas* ACanvas, const TRect& R) {
+    if (Empty() || !ACanvas) return;
+    HDC dest = ACanvas->Handle();
+    HDC src = Canvas()->Handle();
+    const bool mono = Monochrome();
+    COLORREF oldText = 0, oldBk = 0;
+    if (mono) {
+        // Monochrome pictures draw black on white.
+        oldText = SetTextColor(dest, 0);
+        oldBk = SetBkColor(dest, 0xFFFFFF);
+    }
+    if (Transparent()) {
+        TransparentBlt(dest, R.Left, R.Top, R.Width(), R.Height(), src, 0, 0, Width(), Height(),
+                       static_cast<UINT>(ColorToRGB(TransparentColor())));
+    } else {
+        StretchBlt(dest, R.Left, R.Top, R.Width(), R.Height(), src, 0, 0, Width(), Height(), ACanvas->CopyMode);
+    }
+    if (mono) {
+        SetTextColor(dest, oldText);
+        SetBkColor(dest, oldBk);
+    }
+}
+
+// ---- TIcon ------------------------------------------------------------------------
+
+struct TIcon::Data {
+    QImage image;   // ARGB32
+    std::unique_ptr<TBitmap> bitmap;
+};
+
+KW_IMPLEMENT_CLASS(TIcon)
+void TIcon::DescribeClass(TClassBuilder<TIcon>&) {}
+
+TIcon::TIcon() : FData(std::make_unique<Data>()) {}
+TIcon::~TIcon() = default;
+
+void TIcon::Assign(TPersistent* Source) {
+    if (auto* i = dynamic_cast<TIcon*>(Source)) {
+        FData->image = i->FData->image.copy();
+        FData->bitmap.reset();
+        Changed(this);
+        return;
+    }
+    inherited::Assign(Source);
+}
+
+bool TIcon::Empty() const { return FData->image.isNull(); }
+int TIcon::Width() const { return FData->image.width(); }
+int TIcon::Height() const { return FData->image.height(); }
+void TIcon::SetWidth(int) { throw EInvalidGraphicOperation("Cannot change the size of an icon"); }
+void TIcon::SetHeight(int) { throw EInvalidGraphicOperation("Cannot change the size of an icon"); }
+
+void TIcon::LoadFromStream(TStream* Stream) {
+    Int64 size = Stream->Size() - Stream->Position();
+    QByteArray bytes(static_cast<int>(std::max<Int64>(0, size)), '\0');
+    if (!bytes.isEmpty()) Stream->ReadBuffer(bytes.data(), static_cast<int>(bytes.size()));
+    QImage img;
+    if (!img.loadFromData(bytes)) throw EInvalidGraphic("Icon image is not valid");
+    FData->image = img.convertToFormat(QImage::Format_ARGB32);
+    FData->bitmap.reset();
+    Changed(this);
+}
+
+void TIcon::SaveToStream(TStream* Stream) {
+    QByteArray bytes;
+    QBuffer buf(&bytes);
+    buf.open(QIODevice::WriteOnly);
+    if (!FData->image.save(&buf, "PNG")) throw EInvalidGraphicOperation("Icon cannot be saved");
+    if (!bytes.isEmpty()) Stream->WriteBuffer(bytes.constData(), static_cast<int>(bytes.size()));
+}
+
+TBitmap* TIcon::Bitmap() {
+    if (!FData->bitmap) {
+        FData->bitmap = std::make_unique<TBitmap>();
+        if (!FData->image.isNull()) {
+            HBITMAP h = CreateBitmapFromImage(FData->image.convertToFormat(QImage::Format_RGB32));
+            // Keep the alpha channel in the top byte for blending.
+            GdiBitmapOf(h)->image = FData->image.convertToFormat(QImage::Format_RGB32);
+            for (int y = 0; y < FData->image.height(); ++y) {
+                auto* d = reinterpret_cast<std::uint32_t*>(GdiBitmapOf(h)->image.scanLine(y));
+                auto* s = reinterpret_cast<const std::uint32_t*>(FData->image.constScanLine(y));
+                for (int x = 0; x < FData->image.width(); ++x) {
+                    std::uint32_t a = s[x] >> 24;
+                    auto pm = [&](int sh) { return (((s[x] >> sh) & 0xFF) * a / 255) << sh; };
+                    d[x] = (a << 24) | pm(16) | pm(8) | pm(0);
+                }
+            }
+            FData->bitmap->SetHandle(h);
+        }
+    }
+    return FData->bitmap.get();
+}
+
+void TIcon::Draw(TCanvas* ACanvas, const TRect& R) {
+    if (Empty() || !ACanvas) return;
+    BLENDFUNCTION bf;
+    bf.AlphaFormat = AC_SRC_ALPHA;
+    TBitmap* b = Bitmap();
+    AlphaBlend(ACanvas->Handle(), R.Left, R.Top, R.Width(), R.Height(), b->Canvas()->Handle(), 0, 0, Width(), Height(), bf);
+}
+
+// ---- TMetafile ----------------------------------------------------------------------
+// A recording is kept as an enhanced-metafile file (see MetafileWriter).
+
+namespace {
+
+TMetafilePixels PixelsOf(const QImage& image) {
+    const QImage img = image.convertToFormat(QImage::Format_RGB32);
+    TMetafilePixels p;
+    p.Width = img.width();
+    p.Height = img.height();
+    p.Pixels.resize(static_cast<size_t>(p.Width) * static_cast<size_t>(p.Height));
+    for (int y = 0; y < p.Height; ++y) {
+        const auto* line = reinterpret_cast<const std::uint32_t*>(img.constScanLine(y));
+        for (int x = 0; x < p.Width; ++x) p.Pixels[static_cast<size_t>(y) * static_cast<size_t>(p.Width) + static_cast<size_t>(x)] = line[x] & 0xFFFFFF;
+    }
+    return p;
+}
+
+QImage ImageOf(const TMetafilePixels& p) {
+    if (p.Pixels.empty()) return {};
+    QImage img(p.Width, p.Height, QImage::Format_RGB32);
+    for (int y = 0; y < p.Height; ++y) {
+        auto* line = reinterpret_cast<std::uint32_t*>(img.scanLine(y));
+        for (int x = 0; x < p.Width; ++x) line[x] = 0xFF000000u | p.Pixels[static_cast<size_t>(y) * static_cast<size_t>(p.Width) + static_cast<size_t>(x)];
+    }
+    return img;
+}
+
+std::set<HDC>& MetafilingDCs() {
+    static std::set<HDC> s;
+    return s;
+}
+
+}  // namespace
+
+KW_IMPLEMENT_CLASS(TMetafile)
+void TMetafile::DescribeClass(TClassBuilder<TMetafile>&) {}
+
+TMetafile::TMetafile() = default;
+TMetafile::~TMetafile() = default;
+
+void TMetafile::Assign(TPersistent* Source) {
+    if (auto* m = dynamic_cast<TMetafile*>(Source)) {
+        FBytes = m->FBytes;
+        FWidth = m->FWidth;
+        FHeight = m->FHeight;
+        Changed(this);
+        return;
+    }
+    inherited::Assign(Source);
+}
+
+bool TMetafile::Empty() const { return FBytes.empty(); }
+int TMetafile::MMWidth() const { return MulDiv(FWidth, 2540, 96); }
+int TMetafile::MMHeight() const { return MulDiv(FHeight, 2540, 96); }
+void TMetafile::Clear() { FBytes.clear(); FWidth = FHeight = 0; Changed(this); }
+
+void TMetafile::LoadFromStream(TStream* Stream) {
+    Int64 size = Stream->Size() - Stream->Position();
+    std::vector<std::uint8_t> bytes(static_cast<size_t>(std::max<Int64>(0, size)));
+    if (!bytes.empty()) Stream->ReadBuffer(bytes.data(), static_cast<int>(bytes.size()));
+    TMetafilePixels p;
+    if (ReadEnhancedMetafile(bytes, p)) {
+        // Kept as they are, so saving again loses nothing.
+        FBytes = std::move(bytes);
+        Enhanced = true;
+    } else if (ReadPlaceableMetafile(bytes, p)) {
+        FBytes = WriteEnhancedMetafile(p);
+        Enhanced = false;
+    } else {
+        throw EInvalidGraphic("Metafile is not valid");
+    }
+    FWidth = p.Width;
+    FHeight = p.Height;
+    Changed(this);
+}
+
+void TMetafile::SaveToStream(TStream* Stream) {
+    if (FBytes.empty()) return;
+    if (Enhanced) {
+        Stream->WriteBuffer(FBytes.data(), static_cast<int>(FBytes.size()));
+        return;
+    }
+    TMetafilePixels p;
+    ReadEnhancedMetafile(FBytes, p);
+    if (p.Pixels.empty()) throw EInvalidGraphicOperation("This metafile cannot be written as a Windows metafile");
+    const std::vector<std::uint8_t> wmf = WritePlaceableMetafile(p);
+    Stream->WriteBuffer(wmf.data(), static_cast<int>(wmf.size()));
+}
+
+void TMetafile::SaveToFile(const AnsiString& FileName) {
+    // The extension decides the format; Enhanced stays as it was.
+    const bool enhanced = Enhanced;
+    Enhanced = !SameText(ExtractFileExt(FileName), ".wmf");
+    try {
+        TGraphic::SaveToFile(FileName);
+    } catch (...) {
+        Enhanced = enhanced;
+        throw;
+    }
+    Enhanced = enhanced;
+}
+
+void TMetafile::Draw(TCanvas* ACanvas, const TRect& R) {
+    TMetafilePixels p;
+    ReadEnhancedMetafile(FBytes, p);
+    QImage img = ImageOf(p);
+    if (img.isNull() || !ACanvas) return;
+    HBITMAP h = CreateBitmapFromImage(img);
+    HDC mem = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(mem, h);
+    StretchBlt(ACanvas->Handle(), R.Left, R.Top, R.Width(), R.Height(), mem, 0, 0, img.width(), img.height(), SRCCOPY);
+    SelectObject(mem, old);
+    DeleteDC(mem);
+    DeleteObject(h);
+}
+
+KW_IMPLEMENT_CLASS(TMetafileCanvas)
+void TMetafileCanvas::DescribeClass(TClassBuilder<TMetafileCanvas>&) {}
+
+TMetafileCanvas::TMetafileCanvas(TMetafile* AMetafile, HDC) : FMetafile(AMetafile), FSurface(std::make_unique<TBitmap>()) {
+    int w = AMetafile && AMetafile->Width() > 0 ? AMetafile->Width() : 1;
+    int h = AMetafile && AMetafile->Height() > 0 ? AMetafile->Height() : 1;
+    FSurface->SetSize(w, h);
+    SetHandle(FSurface->Canvas()->Handle());
+    MetafilingDCs().insert(Handle());
+}
+
+TMetafileCanvas::~TMetafileCanvas() {
+    MetafilingDCs().erase(Handle());
+    SetHandle(nullptr);
+    if (FMetafile) {
+        GdiBitmap* b = GdiBitmapOf(FSurface->Handle());
+        FMetafile->FBytes = WriteEnhancedMetafile(PixelsOf(b->image));
+        FMetafile->FWidth = FSurface->Width();
+        FMetafile->FHeight = FSurface->Height();
+        FMetafile->Changed(FMetafile);
+    }
+}
+
+bool TMetafileCanvas::IsMetafiling(HDC DC) { return MetafilingDCs().count(DC) != 0; }
+
+// ---- TPicture --------------------------------------------------------------------------
+
+namespace {
+struct FileFormat {
+    AnsiString ext, description;
+    TGraphicClass cls;
+};
+std::vector<FileFormat>& Formats() {
+    static std::vector<FileFormat> f{
+        {"bmp", "Bitmaps", TBitmap::StaticClass()},
+        {"png", "Portable network graphics", TBitmap::StaticClass()},
+        {"jpg", "JPEG images", TBitmap::StaticClass()},
+        {"jpeg", "JPEG images", TBitmap::StaticClass()},
+        {"gif", "GIF images", TBitmap::StaticClass()},
+        {"ico", "Icons", TIcon::StaticClass()},
+        {"emf", "Enhanced Metafiles", TMetafile::StaticClass()},
+        {"wmf", "Metafiles", TMetafile::StaticClass()},
+    };
+    return f;
+}
+
+TGraphic* NewGraphic(TGraphicClass cls) {
+    if (cls == TBitmap::StaticClass()) return new TBitmap;
+    if (cls == TIcon::StaticClass()) return new TIcon;
+    if (cls == TMetafile::StaticClass()) return new TMetafile;
+    if (cls && cls->CanCreateObject()) return dynamic_cast<TGraphic*>(cls->CreateObject());
+    return nullptr;
+}
+}  // namespace
+
+KW_IMPLEMENT_CLASS(TPicture)
+void TPicture::DescribeClass(TClassBuilder<TPicture>&) {}
+
+TPicture::TPicture() = default;
+TPicture::~TPicture() = default;
+
+void TPicture::GraphicChanged(TObject*) { OnChange(this); }
+
+void TPicture::SetGraphic(TGraphic* Value) {
+    if (!Value) {
+        FGraphic.reset();
+    } else {
+        std::unique_ptr<TGraphic> g(NewGraphic(Value->ClassType()));
+        if (!g) throw EInvalidGraphic("Unknown picture format");
+        g->Assign(Value);
+        FGraphic = std::move(g);
+        FGraphic->OnChange = TNotifyEvent(this, &TPicture::GraphicChanged);
+    }
+    OnChange(this);
+}
+
+void TPicture::Assign(TPersistent* Source) {
+    if (!Source) { SetGraphic(nullptr); return; }
+    if (auto* p = dynamic_cast<TPicture*>(Source)) { SetGraphic(p->Graphic()); return; }
+    if (auto* g = dynamic_cast<TGraphic*>(Source)) { SetGraphic(g); return; }
+    inherited::Assign(Source);
+}
+
+template <class T>
+static T* TypedGraphic(std::unique_ptr<TGraphic>& g, TPicture* owner, void (TPicture::*changed)(TObject*)) {
+    if (auto* t = dynamic_cast<T*>(g.get())) return t;
+    g = std::make_unique<T>();
+    g->OnChange = TNotifyEvent(owner, changed);
+    return static_cast<T*>(g.get());
+}
+
+TBitmap* TPicture::Bitmap() { return TypedGraphic<TBitmap>(FGraphic, this, &TPicture::GraphicChanged); }
+TIcon* TPicture::Icon() { return TypedGraphic<TIcon>(FGraphic, this, &TPicture::GraphicChanged); }
+TMetafile* TPicture::Metafile() { return TypedGraphic<TMetafile>(FGraphic, this, &TPicture::GraphicChanged); }
+
+void TPicture::RegisterFileFormat(const AnsiString& Extension, const AnsiString& Description, TGraphicClass GraphicClass) {
+    AnsiString ext = Extension.LowerCase();
+    if (ext.Length() > 0 && ext[1] == '.') ext = ext.SubString(2, ext.Length());
+    for (auto& f : Formats())
+        if (f.ext == ext) { f.description = Description; f.cls = GraphicClass; return; }
+    Formats().push_back({ext, Description, GraphicClass});
+}
+
+void TPicture::UnregisterGraphicClass(TGraphicClass GraphicClass) {
+    auto& f = Formats();
+    f.erase(std::remove_if(f.begin(), f.end(), [&](const FileFormat& x) { return x.cls == GraphicClass; }), f.end());
+}
+
+TGraphicClass TPicture::FindGraphicClass(const AnsiString& Extension) {
+    AnsiString ext = Extension.LowerCase();
+    if (ext.Length() > 0 && ext[1] == '.') ext = ext.SubString(2, ext.Length());
+    for (const auto& f : Formats())
+        if (f.ext == ext) return f.cls;
+    return nullptr;
+}
+
+void TPicture::LoadFromFile(const AnsiString& FileName) {
+    TGraphicClass cls = FindGraphicClass(ExtractFileExt(FileName));
+    if (!cls) throw EInvalidGraphic("Unknown picture file extension (" + ExtractFileExt(FileName) + ")");
+    std::unique_ptr<TGraphic> g(NewGraphic(cls));
+    if (!g) throw EInvalidGraphic("Unknown picture format");
+    g->LoadFromFile(FileName);
+    FGraphic = std::move(g);
+    FGraphic->OnChange = TNotifyEvent(this, &TPicture::GraphicChanged);
+    OnChange(this);
+}
+
+void TPicture::SaveToFile(const AnsiString& FileName) {
+    if (FGraphic) FGraphic->SaveToFile(FileName);
+}
+
+// Streamed as "Data": the graphic's class name (a length byte and the
+// characters), then the graphic's own stream (bitmaps: a 4-byte size first).
+void TPicture::DefineProperties(TFiler* Filer) {
+    inherited::DefineProperties(Filer);
+    Filer->DefineBinaryProperty("Data", [this](TStream* s) { ReadData(s); }, [this](TStream* s) { WriteData(s); },
+                                FGraphic != nullptr && !FGraphic->Empty());
+}
+
+// Only registered picture classes may be named (the name comes from a file),
+// and pictures embedding pictures stop at a fixed depth.
+void TPicture::ReadData(TStream* Stream) {
+    static thread_local int depth = 0;
+    constexpr int kMaxDepth = 8;
+    if (depth >= kMaxDepth) throw EInvalidGraphic("Pictures are nested too deeply");
+    struct DepthGuard {
+        DepthGuard() { ++depth; }
+        ~DepthGuard() { --depth; }
+    } guard;
+    int len = Stream->ReadUInt8();
+    std::string name(static_cast<size_t>(len), '\0');
+    if (len) Stream->ReadBuffer(name.data(), len);
+    TGraphicClass cls = nullptr;
+    for (TGraphicClass c : {TBitmap::StaticClass(), TIcon::StaticClass(), TMetafile::StaticClass()})
+        if (c->ClassName() == AnsiString(name)) cls = c;
+    for (const auto& f : Formats())
+        if (!cls && f.cls && f.cls->ClassName() == AnsiString(name)) cls = f.cls;
+    std::unique_ptr<TGraphic> g(NewGraphic(cls));
+    if (!g) {
+        // An unknown picture class: the rest of the block is skipped, the picture stays empty.
+        Stream->Seek(0, soEnd);
+        FGraphic.reset();
+        return;
+    }
+    g->ReadData(Stream);
+    FGraphic = std::move(g);
+    FGraphic->OnChange = TNotifyEvent(this, &TPicture::GraphicChanged);
+}
+
+void TPicture::WriteData(TStream* Stream) {
+    AnsiString name = FGraphic->ClassName();
+    Stream->WriteUInt8(static_cast<std::uint8_t>(name.Length()));
+    Stream->WriteBuffer(name.c_str(), name.Length());
+    FGraphic->WriteData(Stream);
+}
+
+// ---- Filters -------------------------------------------------------------------------------
+
+namespace {
+bool Serves(const FileFormat& f, TGraphicClass cls) {
+    return f.cls && (cls == TGraphic::StaticClass() || f.cls == cls || f.cls->InheritsFrom(cls));
+}
+}  // namespace
+
+AnsiString GraphicFileMask(TGraphicClass GraphicClass) {
+    AnsiString mask;
+    for (const auto& f : Formats())
+        if (Serves(f, GraphicClass)) mask += (mask.IsEmpty() ? "*." : ";*.") + f.ext;
+    return mask;
+}
+
+AnsiString GraphicExtension(TGraphicClass GraphicClass) {
+    for (const auto& f : Formats())
+        if (Serves(f, GraphicClass)) return f.ext;
+    return AnsiString();
+}
+
+AnsiString GraphicFilter(TGraphicClass GraphicClass) {
+    AnsiString filter;
+    for (const auto& f : Formats())
+        if (Serves(f, GraphicClass))
+            filter += (filter.IsEmpty() ? "" : "|") + f.description + " (*." + f.ext + ")|*." + f.ext;
+    if (GraphicClass == TGraphic::StaticClass() && !filter.IsEmpty()) {
+        const AnsiString all = GraphicFileMask(GraphicClass);
+        filter = "All (" + all + ")|" + all + "|" + filter;
+    }
+    return filter;
+}

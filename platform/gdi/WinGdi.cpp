@@ -1,0 +1,3914 @@
+// WinGdi: device contexts and the drawing calls. Every pixel of lines, shapes,
+// hatches, blits and frame drawings is computed here with the reference rules
+// (end pixel of lines left out, right and bottom edges excluded, mix modes on
+// every stroke and fill); Qt is used only for glyph outlines, wide-pen
+// outlines and image storage. The clip is kept as a device-space region.
+#include "platform/gdi/WinGdi.h"
+
+#include "platform/gdi/GdiPrivate.h"
+#include "platform/gdi/GdiSurface.h"
+#include "platform/rtl/System.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFontDatabase>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPainterPathStroker>
+#include <QGlyphRun>
+#include <QTransform>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <cstddef>
+#include <string>
+#include <strings.h>
+#include <unordered_set>
+
+// ===========================================================================
+// Surfaces
+// ===========================================================================
+
+namespace {
+
+constexpr int kHuge = 1 << 27;   // the device's extent when nothing limits it
+
+// ---- Raster target --------------------------------------------------------
+// What a DC draws into: the surface image or the selected bitmap's image.
+struct Target {
+    QImage* img = nullptr;
+    GdiSurface* surface = nullptr;   // for dirty tracking
+    int minX = INT32_MAX, minY = INT32_MAX, maxX = INT32_MIN, maxY = INT32_MIN;
+
+    int width() const { return img ? img->width() : 0; }
+    int height() const { return img ? img->height() : 0; }
+    int format() const {
+        if (!img) return 0;
+        switch (img->format()) {
+        case QImage::Format_Mono: return 1;
+        case QImage::Format_BGR888: return 24;
+        default: return 32;
+        }
+    }
+    std::uint32_t read(int x, int y) const {
+        const uchar* line = img->constScanLine(y);
+        switch (img->format()) {
+        case QImage::Format_Mono: return (line[x >> 3] >> (7 - (x & 7))) & 1 ? 0xFFFFFFu : 0u;
+        case QImage::Format_BGR888: {
+            const uchar* p = line + x * 3;
+            return (std::uint32_t(p[2]) << 16) | (std::uint32_t(p[1]) << 8) | p[0];
+        }
+        default: return reinterpret_cast<const std::uint32_t*>(line)[x] & 0xFFFFFFu;
+        }
+    }
+    void write(int x, int y, std::uint32_t rgb) {
+        uchar* line = img->scanLine(y);
+        switch (img->format()) {
+        case QImage::Format_Mono: {
+            bool white = ((rgb >> 16) & 0xFF) + ((rgb >> 8) & 0xFF) + (rgb & 0xFF) >= 384;
+            if (white) line[x >> 3] |= uchar(0x80 >> (x & 7));
+            else line[x >> 3] &= uchar(~(0x80 >> (x & 7)));
+            break;
+        }
+        case QImage::Format_BGR888: {
+            uchar* p = line + x * 3;
+            p[0] = uchar(rgb); p[1] = uchar(rgb >> 8); p[2] = uchar(rgb >> 16);
+            break;
+        }
+        default: reinterpret_cast<std::uint32_t*>(line)[x] = 0xFF000000u | rgb;
+        }
+    }
+    void touch(int x0, int y, int x1) {
+        if (x0 < minX) minX = x0;
+        if (x1 > maxX) maxX = x1;
+        if (y < minY) minY = y;
+        if (y > maxY) maxY = y;
+    }
+    void flushDirty() {
+        if (surface && minX <= maxX) {
+            QRect r(minX, minY, maxX - minX, maxY - minY + 1);
+            surface->dirtyRect = surface->dirty ? surface->dirtyRect.united(r) : r;
+            surface->dirty = true;
+        }
+        minX = minY = INT32_MAX;
+        maxX = maxY = INT32_MIN;
+    }
+};
+
+inline std::uint32_t Rop2(int rop, std::uint32_t p, std::uint32_t d) {
+    std::uint32_t r;
+    switch (rop) {
+    case R2_BLACK: r = 0; break;
+    case R2_NOTMERGEPEN: r = ~(p | d); break;
+    case R2_MASKNOTPEN: r = ~p & d; break;
+    case R2_NOTCOPYPEN: r = ~p; break;
+    case R2_MASKPENNOT: r = p & ~d; break;
+    case R2_NOT: r = ~d; break;
+    case R2_XORPEN: r = p ^ d; break;
+    case R2_NOTMASKPEN: r = ~(p & d); break;
+    case R2_MASKPEN: r = p & d; break;
+    case R2_NOTXORPEN: r = ~(p ^ d); break;
+    case R2_NOP: r = d; break;
+    case R2_MERGENOTPEN: r = ~p | d; break;
+    case R2_MERGEPEN: r = p | d; break;
+    case R2_MERGEPENNOT: r = p | ~d; break;
+    case R2_WHITE: r = 0xFFFFFF; break;
+    default: r = p; break;   // R2_COPYPEN
+    }
+    return r & 0xFFFFFFu;
+}
+
+inline std::uint32_t Rop3(std::uint32_t rop, std::uint32_t p, std::uint32_t s, std::uint32_t d) {
+    const unsigned code = (rop >> 16) & 0xFF;
+    switch (code) {
+    case 0x00: return 0;
+    case 0xFF: return 0xFFFFFF;
+    case 0xCC: return s;
+    case 0xF0: return p;
+    case 0x88: return s & d;
+    case 0xEE: return s | d;
+    case 0x66: return s ^ d;
+    case 0x5A: return p ^ d;
+    case 0x55: return ~d & 0xFFFFFF;
+    case 0xAA: return d;
+    default: break;
+    }
+    std::uint32_t r = 0;
+    for (unsigned i = 0; i < 8; ++i) {
+        if (!(code & (1u << i))) continue;
+        std::uint32_t t = ((i & 4) ? p : ~p) & ((i & 2) ? s : ~s) & ((i & 1) ? d : ~d);
+        r |= t;
+    }
+    return r & 0xFFFFFFu;
+}
+
+// ---- 8x8 hatch pictures: bit 7 of a row is its left pixel -----------------
+const std::uint8_t kHatch[6][8] = {
+    {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xFF},   // horizontal: bottom row
+    {0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80},   // vertical: left column
+    {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01},   // "\"
+    {0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x40, 0x80},   // "/"
+    {0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0xFF},   // cross
+    {0x81, 0x42, 0x24, 0x18, 0x18, 0x24, 0x42, 0x81},   // diagonal cross
+};
+
+// The classic grey system colour table, COLORREF values, indexes 0..30.
+const COLORREF kSysColors[31] = {
+    0xC8D0D4, 0xA56E3A, 0x6A240A, 0x808080, 0xC8D0D4, 0xFFFFFF, 0x000000, 0x000000,
+    0x000000, 0xFFFFFF, 0xC8D0D4, 0xC8D0D4, 0x808080, 0x6A240A, 0xFFFFFF, 0xC8D0D4,
+    0x808080, 0x808080, 0x000000, 0xC8D0D4, 0xFFFFFF, 0x404040, 0xC8D0D4, 0x000000,
+    0xE1FFFF, 0xB5B5B5, 0x800000, 0xF0CAA6, 0xC0C0C0, 0x6A240A, 0xC8D0D4,
+};
+
+}  // namespace
+
+int MulDiv(int a, int b, int c) {
+    if (c == 0) return -1;
+    long long p = static_cast<long long>(a) * b;
+    long long q = (p >= 0) == (c > 0) ? (std::llabs(p) + std::llabs(c) / 2) / std::llabs(c)
+                                      : -((std::llabs(p) + std::llabs(c) / 2) / std::llabs(c));
+    if (q > INT32_MAX || q < INT32_MIN) return -1;
+    return static_cast<int>(q);
+}
+
+namespace {
+int MulDivRound(int a, int b, int c) { return MulDiv(a, b, c); }
+}  // namespace
+
+// ===========================================================================
+// Device context state
+// ===========================================================================
+
+namespace {
+
+struct PathFigure {
+    std::vector<QPointF> pts;   // device coordinates
+    bool closed = false;
+};
+
+struct DCState {
+    HPEN pen = nullptr;
+    HBRUSH brush = nullptr;
+    HFONT font = nullptr;
+    HBITMAP bitmap = nullptr;
+    COLORREF textColor = 0;
+    COLORREF bkColor = 0xFFFFFF;
+    int bkMode = OPAQUE;
+    int rop2 = R2_COPYPEN;
+    UINT textAlign = 0;
+    int charExtra = 0;
+    POINT brushOrg;
+    int fillMode = ALTERNATE;
+    int arcDir = AD_COUNTERCLOCKWISE;
+    int stretchMode = BLACKONWHITE;
+    POINT pos;
+    int mapMode = MM_TEXT;
+    POINT winOrg, vpOrg;
+    SIZE winExt{1, 1}, vpExt{1, 1};
+    bool hasClip = false;
+    QRegion clip;                // device coordinates
+    COLORREF dcPenColor = 0;
+    COLORREF dcBrushColor = 0xFFFFFF;
+};
+
+}  // namespace
+
+struct HDC__ {
+    enum Kind { SurfaceDC, MemoryDC } kind = MemoryDC;
+    GdiSurface* surface = nullptr;
+    POINT origin;                 // device (0,0) on the target
+    bool hasSystemClip = false;
+    QRegion systemClip;           // device coordinates
+    DCState st;
+    std::vector<DCState> saved;
+    // Path recording.
+    bool inPath = false;
+    bool pathDone = false;
+    std::vector<PathFigure> path;
+    // Cosmetic pen style phase, carried along connected segments.
+    int stylePhase = 0;
+    // Cached effective clip in target coordinates.
+    bool clipValid = false;
+    const QImage* clipImage = nullptr;   // the target and size the cache was made for
+    QSize clipSize;
+    std::vector<QRect> clipRects;
+    QRect clipBounds;
+    Target target;
+    // A printer page's metrics (SetPrinterDeviceCaps); dpiX 0: not a printer.
+    int printerWidth = 0, printerHeight = 0, printerDpiX = 0, printerDpiY = 0;
+};
+
+namespace {
+
+// ---- Stock objects --------------------------------------------------------
+struct Stock {
+    HGDIOBJ objects[20] = {};
+    HBRUSH sysBrushes[31] = {};
+    HBITMAP defaultBitmap = nullptr;
+};
+
+template <class T>
+T* MakeStock(T* o) { o->stock = true; return o; }
+
+Stock& Stocks() {
+    static Stock* s = [] {
+        auto* st = new Stock;
+        auto brush = [](COLORREF c, UINT style = BS_SOLID) {
+            auto* b = new GdiBrush; b->style = style; b->color = c; b->stock = true; return b;
+        };
+        auto pen = [](COLORREF c, int style = PS_SOLID) {
+            auto* p = new GdiPen; p->style = style; p->color = c; p->stock = true; return p;
+        };
+        auto font = [](const char* face, int height, int pitch) {
+            auto* f = new GdiFont; f->stock = true; f->lf.lfHeight = height;
+            f->lf.lfPitchAndFamily = static_cast<BYTE>(pitch);
+            std::strncpy(f->lf.lfFaceName, face, LF_FACESIZE - 1);
+            return f;
+        };
+        st->objects[WHITE_BRUSH] = brush(0xFFFFFF);
+        st->objects[LTGRAY_BRUSH] = brush(0xC0C0C0);
+        st->objects[GRAY_BRUSH] = brush(0x808080);
+        st->objects[DKGRAY_BRUSH] = brush(0x404040);
+        st->objects[BLACK_BRUSH] = brush(0x000000);
+        st->objects[NULL_BRUSH] = brush(0, BS_NULL);
+        st->objects[WHITE_PEN] = pen(0xFFFFFF);
+        st->objects[BLACK_PEN] = pen(0x000000);
+        st->objects[NULL_PEN] = pen(0, PS_NULL);
+        st->objects[OEM_FIXED_FONT] = font("Courier New", -13, FIXED_PITCH);
+        st->objects[ANSI_FIXED_FONT] = font("Courier New", -13, FIXED_PITCH);
+        st->objects[ANSI_VAR_FONT] = font("MS Sans Serif", -11, VARIABLE_PITCH);
+        st->objects[SYSTEM_FONT] = font("MS Sans Serif", -13, VARIABLE_PITCH);
+        st->objects[DEVICE_DEFAULT_FONT] = font("MS Sans Serif", -13, VARIABLE_PITCH);
+        st->objects[SYSTEM_FIXED_FONT] = font("Courier New", -13, FIXED_PITCH);
+        st->objects[DEFAULT_GUI_FONT] = font("MS Sans Serif", -11, VARIABLE_PITCH);
+        auto* dcb = brush(0xFFFFFF); dcb->dcBrush = true; st->objects[DC_BRUSH] = dcb;
+        auto* dcp = pen(0); dcp->dcPen = true; st->objects[DC_PEN] = dcp;
+        for (int i = 0; i < 31; ++i) st->sysBrushes[i] = brush(kSysColors[i]);
+        auto* bm = new GdiBitmap; bm->stock = true;
+        bm->image = QImage(1, 1, QImage::Format_Mono);
+        bm->image.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+        bm->image.fill(1);
+        st->defaultBitmap = bm;
+        return st;
+    }();
+    return *s;
+}
+
+GdiPen* PenOf(HGDIOBJ h) { return h && h->type == OBJ_PEN ? static_cast<GdiPen*>(h) : nullptr; }
+GdiBrush* BrushOf(HGDIOBJ h) { return h && h->type == OBJ_BRUSH ? static_cast<GdiBrush*>(h) : nullptr; }
+GdiFont* FontOf(HGDIOBJ h) { return h && h->type == OBJ_FONT ? static_cast<GdiFont*>(h) : nullptr; }
+GdiRegion* RegionOf(HGDIOBJ h) { return h && h->type == OBJ_REGION ? static_cast<GdiRegion*>(h) : nullptr; }
+
+void InitState(DCState& s) {
+    s = DCState{};
+    s.pen = Stocks().objects[BLACK_PEN];
+    s.brush = Stocks().objects[WHITE_BRUSH];
+    s.font = Stocks().objects[SYSTEM_FONT];
+}
+
+// ---- Targets and clipping ---------------------------------------------------
+void BindTarget(HDC dc) {
+    dc->target.surface = dc->surface;
+    if (dc->kind == HDC__::SurfaceDC) {
+        dc->target.img = dc->surface ? &dc->surface->image : nullptr;
+    } else {
+        auto* bm = GdiBitmapOf(dc->st.bitmap);
+        dc->target.img = bm ? &bm->image : nullptr;
+    }
+}
+
+// The device size of a DC: the target less the origin.
+QRect DeviceBounds(HDC dc) {
+    BindTarget(dc);
+    return QRect(-dc->origin.x, -dc->origin.y, dc->target.width(), dc->target.height());
+}
+
+// Everything drawing may touch, in device coordinates.
+QRegion EffectiveClipDevice(HDC dc) {
+    QRegion r(DeviceBounds(dc));
+    if (dc->hasSystemClip) r &= dc->systemClip;
+    if (dc->st.hasClip) r &= dc->st.clip;
+    return r;
+}
+
+void InvalidateClip(HDC dc) { dc->clipValid = false; }
+
+void EnsureClip(HDC dc) {
+    BindTarget(dc);
+    const QImage* img = dc->target.img;
+    const QSize size = img ? img->size() : QSize();
+    if (dc->clipValid && dc->clipImage == img && dc->clipSize == size) return;
+    dc->clipImage = img;
+    dc->clipSize = size;
+    QRegion r = EffectiveClipDevice(dc).translated(dc->origin.x, dc->origin.y);
+    dc->clipRects.assign(r.begin(), r.end());
+    dc->clipBounds = r.boundingRect();
+    dc->clipValid = true;
+}
+
+// ---- The span and pixel writers: target coordinates, clipped ----------------
+template <class F>
+void ForClippedSpan(HDC dc, int y, int x0, int x1, F&& f) {
+    if (x0 >= x1) return;
+    const QRect& b = dc->clipBounds;
+    if (y < b.top() || y > b.bottom()) return;
+    if (dc->clipRects.size() == 1) {
+        int a = std::max(x0, b.left()), e = std::min(x1, b.right() + 1);
+        if (a < e) f(a, e);
+        return;
+    }
+    for (const QRect& r : dc->clipRects) {
+        if (y < r.top() || y > r.bottom()) continue;
+        int a = std::max(x0, r.left()), e = std::min(x1, r.right() + 1);
+        if (a < e) f(a, e);
+    }
+}
+
+inline bool ClipHas(HDC dc, int x, int y) {
+    const QRect& b = dc->clipBounds;
+    if (x < b.left() || x > b.right() || y < b.top() || y > b.bottom()) return false;
+    if (dc->clipRects.size() == 1) return true;
+    for (const QRect& r : dc->clipRects)
+        if (r.contains(x, y)) return true;
+    return false;
+}
+
+void SolidSpan(HDC dc, int y, int x0, int x1, std::uint32_t rgb, int rop) {
+    Target& t = dc->target;
+    ForClippedSpan(dc, y, x0, x1, [&](int a, int e) {
+        t.touch(a, y, e);
+        if (rop == R2_COPYPEN && t.format() == 32) {
+            auto* line = reinterpret_cast<std::uint32_t*>(t.img->scanLine(y));
+            std::fill(line + a, line + e, 0xFF000000u | rgb);
+            return;
+        }
+        for (int x = a; x < e; ++x) t.write(x, y, Rop2(rop, rgb, t.read(x, y)));
+    });
+}
+
+inline void PlotPixel(HDC dc, int x, int y, std::uint32_t rgb, int rop) {
+    if (!ClipHas(dc, x, y)) return;
+    Target& t = dc->target;
+    t.touch(x, y, x + 1);
+    if (rop == R2_COPYPEN) t.write(x, y, rgb);
+    else t.write(x, y, Rop2(rop, rgb, t.read(x, y)));
+}
+
+// ---- Brushes ----------------------------------------------------------------
+struct BrushPaint {
+    enum Kind { None, Solid, Pattern } kind = None;
+    std::uint32_t rgb = 0;
+    // Pattern: per pixel colour or "leave" (hatch gaps in transparent mode).
+    std::vector<std::uint32_t> pix;
+    std::vector<std::uint8_t> keep;   // 1 = draw
+    int w = 0, h = 0;
+    int orgX = 0, orgY = 0;           // target coordinates of the pattern's (0,0)
+};
+
+int Mod(int a, int m) { int r = a % m; return r < 0 ? r + m : r; }
+
+BrushPaint MakeBrushPaint(HDC dc, HBRUSH h) {
+    BrushPaint bp;
+    GdiBrush* b = BrushOf(h);
+    if (!b) return bp;
+    bp.orgX = dc->origin.x + dc->st.brushOrg.x;
+    bp.orgY = dc->origin.y + dc->st.brushOrg.y;
+    COLORREF color = b->dcBrush ? dc->st.dcBrushColor : b->color;
+    switch (b->style) {
+    case BS_NULL: return bp;
+    case BS_HATCHED: {
+        bp.kind = BrushPaint::Pattern;
+        bp.w = bp.h = 8;
+        bp.pix.resize(64);
+        bp.keep.resize(64);
+        int hs = std::clamp(b->hatch, 0, 5);
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x) {
+                bool line = (kHatch[hs][y] >> (7 - x)) & 1;
+                bp.pix[y * 8 + x] = line ? RgbOf(color) : RgbOf(dc->st.bkColor);
+                bp.keep[y * 8 + x] = line || dc->st.bkMode == OPAQUE;
+            }
+        return bp;
+    }
+    case BS_PATTERN:
+    case BS_DIBPATTERN:
+    case BS_PATTERN8X8: {
+        const QImage& img = b->pattern;
+        if (img.isNull()) return bp;
+        bp.kind = BrushPaint::Pattern;
+        bp.w = img.width();
+        bp.h = img.height();
+        bp.pix.resize(size_t(bp.w) * bp.h);
+        bp.keep.assign(size_t(bp.w) * bp.h, 1);
+        bool mono = img.format() == QImage::Format_Mono;
+        for (int y = 0; y < bp.h; ++y)
+            for (int x = 0; x < bp.w; ++x) {
+                std::uint32_t v;
+                if (mono) v = img.pixelIndex(x, y) ? RgbOf(dc->st.bkColor) : RgbOf(dc->st.textColor);
+                else v = img.pixel(x, y) & 0xFFFFFF;
+                bp.pix[size_t(y) * bp.w + x] = v;
+            }
+        return bp;
+    }
+    default:
+        bp.kind = BrushPaint::Solid;
+        bp.rgb = RgbOf(color);
+        return bp;
+    }
+}
+
+inline std::uint32_t BrushPixel(const BrushPaint& bp, int x, int y, bool* keep) {
+    if (bp.kind == BrushPaint::Solid) { *keep = true; return bp.rgb; }
+    size_t i = size_t(Mod(y - bp.orgY, bp.h)) * bp.w + Mod(x - bp.orgX, bp.w);
+    *keep = bp.keep[i];
+    return bp.pix[i];
+}
+
+void BrushSpan(HDC dc, const BrushPaint& bp, int y, int x0, int x1, int rop) {
+    if (bp.kind == BrushPaint::None) return;
+    if (bp.kind == BrushPaint::Solid) { SolidSpan(dc, y, x0, x1, bp.rgb, rop); return; }
+    Target& t = dc->target;
+    ForClippedSpan(dc, y, x0, x1, [&](int a, int e) {
+        t.touch(a, y, e);
+        for (int x = a; x < e; ++x) {
+            bool keep;
+            std::uint32_t p = BrushPixel(bp, x, y, &keep);
+            if (keep) t.write(x, y, Rop2(rop, p, t.read(x, y)));
+        }
+    });
+}
+
+// ---- Coordinates ------------------------------------------------------------
+bool IdentityScale(const DCState& s) {
+    return s.mapMode == MM_TEXT || (s.winExt.cx == s.vpExt.cx && s.winExt.cy == s.vpExt.cy);
+}
+
+double ScaleX(const DCState& s) { return IdentityScale(s) ? 1.0 : double(s.vpExt.cx) / (s.winExt.cx ? s.winExt.cx : 1); }
+double ScaleY(const DCState& s) { return IdentityScale(s) ? 1.0 : double(s.vpExt.cy) / (s.winExt.cy ? s.winExt.cy : 1); }
+
+// Logical -> device (the DC's device space, not the target's).
+QPointF ToDeviceF(const DCState& s, double x, double y) {
+    return QPointF((x - s.winOrg.x) * ScaleX(s) + s.vpOrg.x, (y - s.winOrg.y) * ScaleY(s) + s.vpOrg.y);
+}
+
+long long RoundLL(double v) { return static_cast<long long>(std::floor(v + 0.5)); }
+
+POINT ToDevice(const DCState& s, int x, int y) {
+    if (IdentityScale(s)) return POINT{x - s.winOrg.x + s.vpOrg.x, y - s.winOrg.y + s.vpOrg.y};
+    QPointF p = ToDeviceF(s, x, y);
+    return POINT{LONG(RoundLL(p.x())), LONG(RoundLL(p.y()))};
+}
+
+POINT ToLogical(const DCState& s, int x, int y) {
+    if (IdentityScale(s)) return POINT{x - s.vpOrg.x + s.winOrg.x, y - s.vpOrg.y + s.winOrg.y};
+    double lx = (x - s.vpOrg.x) / ScaleX(s) + s.winOrg.x;
+    double ly = (y - s.vpOrg.y) / ScaleY(s) + s.winOrg.y;
+    return POINT{LONG(RoundLL(lx)), LONG(RoundLL(ly))};
+}
+
+// A logical box to a normalised device rect (right and bottom exclusive).
+QRect BoxToDevice(const DCState& s, int l, int t, int r, int b) {
+    POINT a = ToDevice(s, l, t), c = ToDevice(s, r, b);
+    return QRect(QPoint(std::min(a.x, c.x), std::min(a.y, c.y)),
+                 QPoint(std::max(a.x, c.x) - 1, std::max(a.y, c.y) - 1));
+}
+
+int DevicePenWidth(HDC dc, const GdiPen* p) {
+    if (p->width <= 1 && !p->geometric()) return 1;
+    double w = p->width * std::fabs(ScaleX(dc->st));
+    return std::max(1, int(std::lround(w)));
+}
+
+// The pen as drawn: null, cosmetic 1-px (with its style), or wide.
+struct PenPaint {
+    bool none = true;
+    bool wide = false;
+    int width = 1;                 // device pixels
+    std::uint32_t rgb = 0;
+    int style = PS_SOLID;
+    DWORD full = 0;
+    std::vector<int> dashes;       // cosmetic on/off lengths in pixels
+    bool insideFrame = false;
+};
+
+PenPaint MakePenPaint(HDC dc) {
+    PenPaint pp;
+    GdiPen* p = PenOf(dc->st.pen);
+    if (!p || p->dashStyle() == PS_NULL) return pp;
+    pp.none = false;
+    pp.rgb = RgbOf(p->dcPen ? dc->st.dcPenColor : p->color);
+    pp.style = p->dashStyle();
+    pp.full = p->style;
+    pp.insideFrame = pp.style == PS_INSIDEFRAME;
+    pp.width = DevicePenWidth(dc, p);
+    pp.wide = pp.width > 1 || p->geometric();
+    if (!pp.wide) {
+        switch (pp.style) {
+        case PS_DASH: pp.dashes = {18, 6}; break;
+        case PS_DOT: pp.dashes = {3, 3}; break;
+        case PS_DASHDOT: pp.dashes = {9, 6, 3, 6}; break;
+        case PS_DASHDOTDOT: pp.dashes = {9, 3, 3, 3, 3, 3}; break;
+        case PS_ALTERNATE: pp.dashes = {1, 1}; break;
+        case PS_USERSTYLE:
+            for (DWORD v : p->user) pp.dashes.push_back(std::max<int>(1, int(v)));
+            if (pp.dashes.size() % 2) pp.dashes.push_back(pp.dashes.back());
+            break;
+        default: break;
+        }
+    }
+    return pp;
+}
+
+}  // namespace
+
+// ===========================================================================
+// Rasterising: lines, polygons, shapes
+// ===========================================================================
+
+namespace {
+
+// A cosmetic line in target coordinates, end pixel left out. The pixel of
+// step i is exact for any coordinate range (64-bit arithmetic), and only the
+// steps inside the clip box are visited.
+void CosmeticLine(HDC dc, const PenPaint& pp, long long x0, long long y0, long long x1, long long y1) {
+    long long dx = x1 - x0, dy = y1 - y0;
+    long long adx = std::llabs(dx), ady = std::llabs(dy);
+    long long n = std::max(adx, ady);
+    if (n == 0) return;
+    const bool xMajor = adx >= ady;
+    const long long major = xMajor ? adx : ady, minor = xMajor ? ady : adx;
+    const int sMaj = (xMajor ? dx : dy) < 0 ? -1 : 1;
+    const int sMin = (xMajor ? dy : dx) < 0 ? -1 : 1;
+    const long long m0 = xMajor ? x0 : y0, n0 = xMajor ? y0 : x0;
+    const QRect& b = dc->clipBounds;
+    const long long majLo = xMajor ? b.left() : b.top(), majHi = xMajor ? b.right() : b.bottom();
+    const long long minLo = xMajor ? b.top() : b.left(), minHi = xMajor ? b.bottom() : b.right();
+    // Steps whose major coordinate is inside the clip box.
+    long long iLo = 0, iHi = n - 1;
+    auto clampRange = [&](long long start, int s, long long lo, long long hi, long long& a, long long& e) {
+        // i such that lo <= start + s*i <= hi
+        long long l, h;
+        if (s > 0) { l = lo - start; h = hi - start; } else { l = start - hi; h = start - lo; }
+        a = std::max(a, l);
+        e = std::min(e, h);
+    };
+    clampRange(m0, sMaj, majLo, majHi, iLo, iHi);
+    // The minor coordinate moves monotonically: narrow by its range too (with slack).
+    if (minor > 0 && iLo <= iHi) {
+        long long l = 0, h = n - 1;
+        long long lo = (sMin > 0 ? minLo - n0 : n0 - minHi), hi = (sMin > 0 ? minHi - n0 : n0 - minLo);
+        // minor offset at i ~ i*minor/major
+        if (hi < 0) return;
+        l = lo <= 0 ? 0 : (lo * major) / minor - 2;
+        h = (hi + 1) * major / minor + 2;
+        iLo = std::max(iLo, l);
+        iHi = std::min(iHi, h);
+    } else if (minor == 0 && (n0 < minLo || n0 > minHi)) {
+        dc->stylePhase += int(n % 65536);
+        return;
+    }
+    const bool dashed = !pp.dashes.empty();
+    int total = 0;
+    if (dashed) for (int v : pp.dashes) total += v;
+    const std::uint32_t bk = RgbOf(dc->st.bkColor);
+    const bool opaqueGaps = dc->st.bkMode == OPAQUE;
+    const int rop = dc->st.rop2;
+    if (iLo <= iHi) {
+        long long twoMaj = 2 * major;
+        long long num = 2 * iLo * minor + major;
+        long long q = num / twoMaj, r = num % twoMaj;
+        Target& tg = dc->target;
+        if (!dashed && rop == R2_COPYPEN && dc->clipRects.size() == 1 && tg.format() == 32) {
+            // The common case: solid copy into one clip rectangle of a 32-bit image.
+            uchar* bits = tg.img->bits();
+            const qsizetype stride = tg.img->bytesPerLine();
+            const std::uint32_t px = 0xFF000000u | pp.rgb;
+            int x0 = INT32_MAX, y0 = INT32_MAX, x1 = INT32_MIN, y1 = INT32_MIN;
+            for (long long i = iLo; i <= iHi; ++i) {
+                long long mj = m0 + sMaj * i, mn = n0 + sMin * q;
+                if (mn >= minLo && mn <= minHi) {
+                    int x = int(xMajor ? mj : mn), y = int(xMajor ? mn : mj);
+                    reinterpret_cast<std::uint32_t*>(bits + stride * y)[x] = px;
+                    x0 = std::min(x0, x); x1 = std::max(x1, x);
+                    y0 = std::min(y0, y); y1 = std::max(y1, y);
+                }
+                r += 2 * minor;
+                while (r >= twoMaj) { r -= twoMaj; ++q; }
+            }
+            if (x0 <= x1) { tg.touch(x0, y0, x1 + 1); tg.touch(x0, y1, x1 + 1); }
+            return;
+        }
+        for (long long i = iLo; i <= iHi; ++i) {
+            long long mj = m0 + sMaj * i, mn = n0 + sMin * q;
+            int px = int(xMajor ? mj : mn), py = int(xMajor ? mn : mj);
+            if (!dashed) {
+                PlotPixel(dc, px, py, pp.rgb, rop);
+            } else {
+                int pos = int((dc->stylePhase + i) % total);
+                int seg = 0;
+                while (pos >= pp.dashes[size_t(seg)]) { pos -= pp.dashes[size_t(seg)]; ++seg; }
+                if (seg % 2 == 0) PlotPixel(dc, px, py, pp.rgb, rop);
+                else if (opaqueGaps) PlotPixel(dc, px, py, bk, rop);
+            }
+            r += 2 * minor;
+            while (r >= twoMaj) { r -= twoMaj; ++q; }
+        }
+    }
+    if (dashed) dc->stylePhase = int((dc->stylePhase + n) % total);
+}
+
+// ---- Scan-line polygon fill (pixel centres; top-left rule) -----------------
+struct Edge {
+    double x0, y0, x1, y1;
+    int dir;
+};
+
+template <class SpanFn>
+void FillPolygons(const std::vector<std::vector<QPointF>>& polys, bool winding, int clipTop, int clipBottom, SpanFn&& span) {
+    std::vector<Edge> edges;
+    double ymin = 1e300, ymax = -1e300;
+    for (const auto& poly : polys) {
+        size_t n = poly.size();
+        if (n < 2) continue;
+        for (size_t i = 0; i < n; ++i) {
+            QPointF a = poly[i], b = poly[(i + 1) % n];
+            if (a.y() == b.y()) continue;
+            Edge e;
+            if (a.y() < b.y()) e = {a.x(), a.y(), b.x(), b.y(), 1};
+            else e = {b.x(), b.y(), a.x(), a.y(), -1};
+            edges.push_back(e);
+            ymin = std::min(ymin, e.y0);
+            ymax = std::max(ymax, e.y1);
+        }
+    }
+    if (edges.empty()) return;
+    std::sort(edges.begin(), edges.end(), [](const Edge& a, const Edge& b) { return a.y0 < b.y0; });
+    // Rows whose centre y+0.5 lies in [ymin, ymax).
+    long long yStart = (long long)std::ceil(ymin - 0.5), yEnd = (long long)std::ceil(ymax - 0.5) - 1;
+    yStart = std::max<long long>(yStart, clipTop);
+    yEnd = std::min<long long>(yEnd, clipBottom);
+    std::vector<const Edge*> active;
+    std::vector<std::pair<double, int>> xs;
+    size_t next = 0;
+    for (long long y = yStart; y <= yEnd; ++y) {
+        double yc = double(y) + 0.5;
+        while (next < edges.size() && edges[next].y0 <= yc) active.push_back(&edges[next++]);
+        xs.clear();
+        for (size_t i = 0; i < active.size();) {
+            const Edge* e = active[i];
+            if (e->y1 <= yc) { active[i] = active.back(); active.pop_back(); continue; }
+            if (e->y0 <= yc) {
+                double x = e->x0 + (yc - e->y0) * (e->x1 - e->x0) / (e->y1 - e->y0);
+                xs.emplace_back(x, e->dir);
+            }
+            ++i;
+        }
+        if (xs.size() < 2) continue;
+        std::sort(xs.begin(), xs.end(), [](auto& a, auto& b) { return a.first < b.first; });
+        int wind = 0;
+        for (size_t i = 0; i + 1 < xs.size(); ++i) {
+            wind += winding ? xs[i].second : 1;
+            bool inside = winding ? wind != 0 : (wind & 1);
+            if (!inside) continue;
+            double xl = xs[i].first, xr = xs[i + 1].first;
+            long long a = (long long)std::ceil(xl - 0.5), e = (long long)std::ceil(xr - 0.5);
+            if (a < e) {
+                a = std::max<long long>(a, -kHuge);
+                e = std::min<long long>(e, kHuge);
+                span(int(y), int(a), int(e));
+            }
+        }
+    }
+}
+
+QPointF ToTargetF(HDC dc, double lx, double ly) {
+    QPointF p = ToDeviceF(dc->st, lx, ly);
+    return QPointF(p.x() + dc->origin.x, p.y() + dc->origin.y);
+}
+
+void FillPolysWithBrush(HDC dc, const std::vector<std::vector<QPointF>>& polys, bool winding) {
+    BrushPaint bp = MakeBrushPaint(dc, dc->st.brush);
+    if (bp.kind == BrushPaint::None) return;
+    const int rop = dc->st.rop2;
+    FillPolygons(polys, winding, dc->clipBounds.top(), dc->clipBounds.bottom(),
+                 [&](int y, int a, int e) { BrushSpan(dc, bp, y, a, e, rop); });
+}
+
+void FillPolysSolid(HDC dc, const std::vector<std::vector<QPointF>>& polys, bool winding, std::uint32_t rgb, int rop) {
+    FillPolygons(polys, winding, dc->clipBounds.top(), dc->clipBounds.bottom(),
+                 [&](int y, int a, int e) { SolidSpan(dc, y, a, e, rgb, rop); });
+}
+
+// ---- Wide pens: outline through the path stroker, then filled ---------------
+void StrokeWide(HDC dc, const PenPaint& pp, const std::vector<QPointF>& pts, bool closed) {
+    if (pts.empty()) return;
+    const DWORD cap = pp.full & PS_ENDCAP_MASK, join = pp.full & PS_JOIN_MASK;
+    const bool geometric = (pp.full & PS_TYPE_MASK) == PS_GEOMETRIC;
+    Qt::PenCapStyle qcap = Qt::RoundCap;
+    Qt::PenJoinStyle qjoin = Qt::RoundJoin;
+    if (geometric) {
+        qcap = cap == PS_ENDCAP_SQUARE ? Qt::SquareCap : cap == PS_ENDCAP_FLAT ? Qt::FlatCap : Qt::RoundCap;
+        qjoin = join == PS_JOIN_BEVEL ? Qt::BevelJoin : join == PS_JOIN_MITER ? Qt::MiterJoin : Qt::RoundJoin;
+    }
+    const double w = pp.width;
+    bool allSame = std::all_of(pts.begin(), pts.end(), [&](const QPointF& p) { return p == pts.front(); });
+    std::vector<std::vector<QPointF>> polys;
+    if (allSame) {
+        // A zero-length line leaves a dot of the pen's width.
+        QPointF c = pts.front();
+        if (qcap == Qt::FlatCap) return;
+        QPainterPath dot;
+        if (qcap == Qt::RoundCap) dot.addEllipse(c, w / 2, w / 2);
+        else dot.addRect(QRectF(c.x() - w / 2, c.y() - w / 2, w, w));
+        for (const QPolygonF& poly : dot.toFillPolygons()) polys.emplace_back(poly.begin(), poly.end());
+        FillPolysSolid(dc, polys, true, pp.rgb, dc->st.rop2);
+        return;
+    }
+    QPainterPath path(pts.front());
+    for (size_t i = 1; i < pts.size(); ++i) path.lineTo(pts[i]);
+    if (closed) path.closeSubpath();
+    QPainterPathStroker stroker;
+    stroker.setWidth(w);
+    stroker.setCapStyle(qcap);
+    stroker.setJoinStyle(qjoin);
+    stroker.setMiterLimit(10);
+    if (geometric && pp.style != PS_SOLID && pp.style != PS_INSIDEFRAME) {
+        QVector<qreal> d;
+        switch (pp.style) {
+        case PS_DASH: d = {3, 1}; break;
+        case PS_DOT: d = {1, 1}; break;
+        case PS_DASHDOT: d = {3, 1, 1, 1}; break;
+        case PS_DASHDOTDOT: d = {3, 1, 1, 1, 1, 1}; break;
+        case PS_USERSTYLE: {
+            GdiPen* p = PenOf(dc->st.pen);
+            double scale = std::fabs(ScaleX(dc->st)) / w;
+            for (DWORD v : p->user) d.push_back(std::max(1e-3, v * scale));
+            if (d.size() % 2) d.push_back(d.back());
+            break;
+        }
+        default: break;
+        }
+        if (!d.isEmpty()) stroker.setDashPattern(d);
+    }
+    QPainterPath outline = stroker.createStroke(path);
+    for (const QPolygonF& poly : outline.toFillPolygons()) polys.emplace_back(poly.begin(), poly.end());
+    FillPolysSolid(dc, polys, true, pp.rgb, dc->st.rop2);
+}
+
+// Geometric 1-px pens with styles draw dots and dashes along the pixel run;
+// round and square caps lengthen every dash by one pixel.
+PenPaint ThinGeometric(HDC dc, PenPaint pp) {
+    GdiPen* p = PenOf(dc->st.pen);
+    pp.wide = false;
+    pp.dashes.clear();
+    std::vector<int> src;
+    switch (pp.style) {
+    case PS_DASH: src = {3, 1}; break;
+    case PS_DOT: src = {1, 1}; break;
+    case PS_DASHDOT: src = {3, 1, 1, 1}; break;
+    case PS_DASHDOTDOT: src = {3, 1, 1, 1, 1, 1}; break;
+    case PS_USERSTYLE: for (DWORD v : p->user) src.push_back(int(v)); break;
+    default: return pp;
+    }
+    if (src.empty()) return pp;
+    if (src.size() % 2) src.push_back(src.back());
+    const bool capped = (pp.full & PS_ENDCAP_MASK) != PS_ENDCAP_FLAT;
+    for (size_t i = 0; i < src.size(); i += 2) {
+        int on = src[i] + (capped ? 1 : 0), off = src[i + 1] - (capped ? 1 : 0);
+        if (on <= 0) continue;
+        if (off <= 0) { if (pp.dashes.empty()) { pp.dashes.push_back(on); pp.dashes.push_back(0); } else pp.dashes[pp.dashes.size() - 2] += on; continue; }
+        pp.dashes.push_back(on);
+        pp.dashes.push_back(off);
+    }
+    // Zero-length gaps: drop them (solid).
+    std::vector<int> clean;
+    for (size_t i = 0; i + 1 < pp.dashes.size(); i += 2)
+        if (pp.dashes[i + 1] > 0) { clean.push_back(pp.dashes[i]); clean.push_back(pp.dashes[i + 1]); }
+    pp.dashes = clean;
+    return pp;
+}
+
+// Draws a polyline of device points (target coordinates) with the DC's pen.
+void StrokePolyline(HDC dc, const PenPaint& pp, const std::vector<QPointF>& pts, bool closed) {
+    if (pp.none || pts.size() < 1) return;
+    if (pp.wide && !(pp.width <= 1)) { StrokeWide(dc, pp, pts, closed); return; }
+    PenPaint thin = pp.wide ? ThinGeometric(dc, pp) : pp;
+    if (pts.size() < 2) return;
+    size_t n = pts.size();
+    for (size_t i = 0; i + 1 < n; ++i)
+        CosmeticLine(dc, thin, RoundLL(pts[i].x()), RoundLL(pts[i].y()), RoundLL(pts[i + 1].x()), RoundLL(pts[i + 1].y()));
+    if (closed) CosmeticLine(dc, thin, RoundLL(pts[n - 1].x()), RoundLL(pts[n - 1].y()), RoundLL(pts[0].x()), RoundLL(pts[0].y()));
+}
+
+// ---- Convex shapes by rows: [x0, x1) of the pixels whose centres are inside --
+struct Shape {
+    enum Kind { Rect, Ellipse, Round } kind = Rect;
+    double l = 0, t = 0, r = 0, b = 0;   // continuous box
+    double rw = 0, rh = 0;               // corner ellipse (RoundRect)
+    int top() const { return int(std::ceil(t - 0.5)); }
+    int bottom() const { return int(std::ceil(b - 0.5)) - 1; }
+    bool span(int y, int& x0, int& x1) const {
+        double yc = y + 0.5;
+        if (yc < t || yc >= b || r <= l) return false;
+        double xl = l, xr = r;
+        if (kind == Ellipse || kind == Round) {
+            double a = (kind == Ellipse ? (r - l) : std::min(rw, r - l)) / 2;
+            double bb = (kind == Ellipse ? (b - t) : std::min(rh, b - t)) / 2;
+            double cy;
+            if (kind == Ellipse) cy = (t + b) / 2;
+            else if (yc < t + bb) cy = t + bb;
+            else if (yc > b - bb) cy = b - bb;
+            else cy = yc;
+            double dy = (yc - cy) / (bb > 0 ? bb : 1);
+            double k = 1 - dy * dy;
+            if (k < 0) return false;
+            double half = a * std::sqrt(k);
+            if (kind == Ellipse) { double cx = (l + r) / 2; xl = cx - half; xr = cx + half; }
+            else { xl = l + a - half; xr = r - a + half; }
+        }
+        long long a0 = (long long)std::ceil(xl - 0.5), a1 = (long long)std::ceil(xr - 0.5);
+        if (kind == Ellipse || kind == Round) a1 = (long long)std::floor(xr - 0.5) + 1;
+        if (a0 >= a1) return false;
+        x0 = int(std::max<long long>(a0, -kHuge));
+        x1 = int(std::min<long long>(a1, kHuge));
+        return true;
+    }
+    Shape inset(double dl, double dt, double dr, double db) const {
+        Shape s = *this;
+        s.l += dl; s.t += dt; s.r -= dr; s.b -= db;
+        s.rw = std::max(0.0, rw - dl - dr);
+        s.rh = std::max(0.0, rh - dt - db);
+        return s;
+    }
+};
+
+// Fill and outline of a shape: the outline is the set of pixels of `outer`
+// not in `inner` (1-px pens: the pixels with a 4-neighbour outside).
+template <class Filter>
+void DrawShapeRows(HDC dc, const Shape& outer, const Shape* inner, bool thinRing, const PenPaint& pp,
+                   const BrushPaint& bp, Filter&& keep) {
+    const int rop = dc->st.rop2;
+    int y0 = std::max(outer.top(), dc->clipBounds.top()), y1 = std::min(outer.bottom(), dc->clipBounds.bottom());
+    auto ringAndFill = [&](int y, int a, int e, int ia, int ie) {
+        // ring: [a, e) minus [ia, ie); fill: [ia, ie)
+        auto put = [&](int s, int f, bool isPen) {
+            if (s >= f) return;
+            if (!keep) {
+                if (isPen) SolidSpan(dc, y, s, f, pp.rgb, rop);
+                else BrushSpan(dc, bp, y, s, f, rop);
+                return;
+            }
+            // Filtered (pies, arcs): run by run of accepted pixels.
+            int x = s;
+            while (x < f) {
+                while (x < f && !keep(x, y, isPen)) ++x;
+                int st = x;
+                while (x < f && keep(x, y, isPen)) ++x;
+                if (st < x) {
+                    if (isPen) SolidSpan(dc, y, st, x, pp.rgb, rop);
+                    else BrushSpan(dc, bp, y, st, x, rop);
+                }
+            }
+        };
+        if (ia >= ie) { if (!pp.none) put(a, e, true); return; }
+        if (!pp.none) { put(a, std::min(ia, e), true); put(std::max(ie, a), e, true); }
+        if (bp.kind != BrushPaint::None) put(ia, ie, false);
+    };
+    for (int y = y0; y <= y1; ++y) {
+        int a, e;
+        if (!outer.span(y, a, e)) continue;
+        int ia = 0, ie = 0;
+        if (thinRing) {
+            int pa, pe, na, ne;
+            bool up = outer.span(y - 1, pa, pe), dn = outer.span(y + 1, na, ne);
+            if (up && dn) { ia = std::max({a + 1, pa, na}); ie = std::min({e - 1, pe, ne}); }
+        } else if (inner) {
+            if (!inner->span(y, ia, ie)) ia = ie = 0;
+        } else {
+            ia = a;
+            ie = e;
+        }
+        if (pp.none) { if (bp.kind != BrushPaint::None) ringAndFill(y, a, e, a, e); continue; }
+        ringAndFill(y, a, e, ia, ie);
+    }
+}
+
+struct NoFilter {
+    explicit operator bool() const { return false; }
+    bool operator()(int, int, bool) const { return true; }
+};
+
+// The outline and fill of Rectangle, Ellipse and RoundRect.
+void DrawBoxShape(HDC dc, Shape::Kind kind, int l, int t, int r, int b, int cw, int ch) {
+    EnsureClip(dc);
+    QRect d = BoxToDevice(dc->st, l, t, r, b);
+    Shape s;
+    s.kind = kind;
+    s.l = d.left() + dc->origin.x;
+    s.t = d.top() + dc->origin.y;
+    s.r = d.right() + 1 + dc->origin.x;
+    s.b = d.bottom() + 1 + dc->origin.y;
+    if (kind == Shape::Round) {
+        s.rw = std::fabs(cw * ScaleX(dc->st));
+        s.rh = std::fabs(ch * ScaleY(dc->st));
+        if (s.rw < 1 || s.rh < 1) s.kind = Shape::Rect;
+    }
+    PenPaint pp = MakePenPaint(dc);
+    BrushPaint bp = MakeBrushPaint(dc, dc->st.brush);
+    if (pp.none) {
+        // Without a pen the fill leaves out the right column and bottom row.
+        Shape f = s.inset(0, 0, 1, 1);
+        DrawShapeRows(dc, f, nullptr, false, pp, bp, NoFilter{});
+        return;
+    }
+    if (!pp.wide && !pp.dashes.empty() && kind == Shape::Rect) {
+        // Styled outline as a closed run of lines (each pixel once), fill inside.
+        Shape inner = s.inset(1, 1, 1, 1);
+        PenPaint none;
+        DrawShapeRows(dc, inner, nullptr, false, none, bp, NoFilter{});
+        int L = int(s.l), T = int(s.t), R = int(s.r) - 1, B = int(s.b) - 1;
+        if (R <= L || B <= T) { SolidSpan(dc, T, L, R + 1, pp.rgb, dc->st.rop2); return; }
+        dc->stylePhase = 0;
+        CosmeticLine(dc, pp, L, T, R, T);
+        CosmeticLine(dc, pp, R, T, R, B);
+        CosmeticLine(dc, pp, R, B, L, B);
+        CosmeticLine(dc, pp, L, B, L, T);
+        return;
+    }
+    if (!pp.wide) { DrawShapeRows(dc, s, nullptr, true, pp, bp, NoFilter{}); return; }
+    const double w = pp.width;
+    Shape outer = pp.insideFrame ? s : s.inset(-std::floor(w / 2), -std::floor(w / 2), -std::floor((w - 1) / 2), -std::floor((w - 1) / 2));
+    Shape inner = outer.inset(w, w, w, w);
+    DrawShapeRows(dc, outer, &inner, false, pp, bp, NoFilter{});
+}
+
+// ---- Arcs, pies, chords ------------------------------------------------------
+double NormAngle(double a) {
+    const double tau = 2 * M_PI;
+    a = std::fmod(a, tau);
+    if (a < 0) a += tau;
+    return a;
+}
+
+struct ArcRange {
+    double cx, cy, start, sweep;   // counter-clockwise from start, in (0, 2pi]
+    bool contains(double x, double y) const {
+        double a = std::atan2(-(y - cy), x - cx);
+        return NormAngle(a - start) <= sweep + 1e-9;
+    }
+};
+
+ArcRange MakeArcRange(HDC dc, const Shape& s, int xs, int ys, int xe, int ye) {
+    ArcRange ar;
+    ar.cx = (s.l + s.r) / 2;
+    ar.cy = (s.t + s.b) / 2;
+    QPointF ps = ToTargetF(dc, xs, ys), pe = ToTargetF(dc, xe, ye);
+    double as = std::atan2(-(ps.y() - ar.cy), ps.x() - ar.cx);
+    double ae = std::atan2(-(pe.y() - ar.cy), pe.x() - ar.cx);
+    // A flipped mapping turns the direction around.
+    bool ccw = dc->st.arcDir == AD_COUNTERCLOCKWISE;
+    if ((ScaleX(dc->st) < 0) != (ScaleY(dc->st) < 0)) ccw = !ccw;
+    if (!ccw) std::swap(as, ae);
+    ar.start = as;
+    ar.sweep = NormAngle(ae - as);
+    if (ar.sweep < 1e-12) ar.sweep = 2 * M_PI;
+    return ar;
+}
+
+QPointF PointOnEllipse(const Shape& s, double angle) {
+    double cx = (s.l + s.r) / 2, cy = (s.t + s.b) / 2, a = (s.r - s.l) / 2, b = (s.b - s.t) / 2;
+    // The ray at `angle` from the centre cuts the ellipse here.
+    double c = std::cos(angle), sn = -std::sin(angle);
+    double k = 1 / std::sqrt((c * c) / (a * a > 0 ? a * a : 1) + (sn * sn) / (b * b > 0 ? b * b : 1));
+    return QPointF(cx + c * k, cy + sn * k);
+}
+
+std::vector<QPointF> ArcPoints(const Shape& s, const ArcRange& ar, bool ccw) {
+    int steps = std::max(8, int(ar.sweep / (2 * M_PI) * std::max(16.0, (s.r - s.l + s.b - s.t))));
+    std::vector<QPointF> pts;
+    for (int i = 0; i <= steps; ++i) {
+        double t = ar.start + ar.sweep * i / steps;
+        pts.push_back(PointOnEllipse(s, t));
+    }
+    if (!ccw) std::reverse(pts.begin(), pts.end());
+    return pts;
+}
+
+enum class ArcKind { Arc, Pie, Chord };
+
+// Returns the device end point of the arc (target coordinates) for ArcTo.
+void DrawArcShape(HDC dc, ArcKind kind, int l, int t, int r, int b, int xs, int ys, int xe, int ye,
+                  QPointF* startPt = nullptr, QPointF* endPt = nullptr) {
+    EnsureClip(dc);
+    QRect d = BoxToDevice(dc->st, l, t, r, b);
+    Shape s;
+    s.kind = Shape::Ellipse;
+    s.l = d.left() + dc->origin.x;
+    s.t = d.top() + dc->origin.y;
+    s.r = d.right() + 1 + dc->origin.x;
+    s.b = d.bottom() + 1 + dc->origin.y;
+    ArcRange ar = MakeArcRange(dc, s, xs, ys, xe, ye);
+    bool ccw = dc->st.arcDir == AD_COUNTERCLOCKWISE;
+    if ((ScaleX(dc->st) < 0) != (ScaleY(dc->st) < 0)) ccw = !ccw;
+    // The ellipse points of the rays, in drawing order.
+    QPointF a0 = PointOnEllipse(s, ccw ? ar.start : ar.start + ar.sweep);
+    QPointF a1 = PointOnEllipse(s, ccw ? ar.start + ar.sweep : ar.start);
+    if (startPt) *startPt = a0;
+    if (endPt) *endPt = a1;
+    PenPaint pp = MakePenPaint(dc);
+    BrushPaint bp = kind == ArcKind::Arc ? BrushPaint{} : MakeBrushPaint(dc, dc->st.brush);
+    const double cx = ar.cx, cy = ar.cy;
+    // Chord: keep the side of the chord line that holds the arc's middle.
+    QPointF mid = PointOnEllipse(s, ar.start + ar.sweep / 2);
+    auto side = [&](double x, double y) {
+        return (a1.x() - a0.x()) * (y - a0.y()) - (a1.y() - a0.y()) * (x - a0.x());
+    };
+    const double midSide = side(mid.x(), mid.y());
+    // The pixels the outline's straight lines will take: the fill leaves them
+    // out, so no pixel is drawn twice (it matters under XOR).
+    std::unordered_set<long long> linePixels;
+    auto addLine = [&](long long x0, long long y0, long long x1, long long y1) {
+        long long dx = x1 - x0, dy = y1 - y0, n = std::max(std::llabs(dx), std::llabs(dy));
+        if (n == 0 || n > 65536) return;
+        const bool xMajor = std::llabs(dx) >= std::llabs(dy);
+        const long long major = xMajor ? std::llabs(dx) : std::llabs(dy), minor = xMajor ? std::llabs(dy) : std::llabs(dx);
+        const int sMaj = (xMajor ? dx : dy) < 0 ? -1 : 1, sMin = (xMajor ? dy : dx) < 0 ? -1 : 1;
+        for (long long i = 0; i < n; ++i) {
+            long long q = (2 * i * minor + major) / (2 * major);
+            long long x = xMajor ? x0 + sMaj * i : x0 + sMin * q, y = xMajor ? y0 + sMin * q : y0 + sMaj * i;
+            linePixels.insert((y << 32) ^ (x & 0xFFFFFFFF));
+        }
+    };
+    if (!pp.none && !pp.wide) {
+        if (kind == ArcKind::Pie) {
+            addLine(RoundLL(cx - 0.5), RoundLL(cy - 0.5), RoundLL(a0.x() - 0.5), RoundLL(a0.y() - 0.5));
+            addLine(RoundLL(a1.x() - 0.5), RoundLL(a1.y() - 0.5), RoundLL(cx - 0.5), RoundLL(cy - 0.5));
+        } else if (kind == ArcKind::Chord) {
+            addLine(RoundLL(a1.x() - 0.5), RoundLL(a1.y() - 0.5), RoundLL(a0.x() - 0.5), RoundLL(a0.y() - 0.5));
+        }
+    }
+    auto inFill = [&](int x, int y) {
+        if (!linePixels.empty() && linePixels.count((static_cast<long long>(y) << 32) ^ (static_cast<long long>(x) & 0xFFFFFFFF)))
+            return false;
+        double px = x + 0.5, py = y + 0.5;
+        if (kind == ArcKind::Pie) return ar.contains(px, py);
+        if (kind == ArcKind::Chord) { double v = side(px, py); return ar.sweep >= 2 * M_PI - 1e-9 || (v * midSide > 0); }
+        return false;
+    };
+    if (!pp.wide) {
+        if (kind != ArcKind::Arc && bp.kind != BrushPaint::None) {
+            // With a pen the fill stops inside the outline ring (each pixel once).
+            PenPaint ringOnly = pp;
+            ringOnly.none = false;
+            Shape inner = pp.none ? s.inset(0, 0, 1, 1) : s;
+            auto filter = [&](int x, int y, bool isPen) { return !isPen && inFill(x, y); };
+            struct F { decltype(filter)& f; explicit operator bool() const { return true; } bool operator()(int x, int y, bool p) const { return f(x, y, p); } };
+            DrawShapeRows(dc, inner, nullptr, !pp.none, ringOnly, bp, F{filter});
+        }
+        if (pp.none) return;
+        BrushPaint noBrush;
+        auto onArc = [&](int x, int y, bool) { return ar.contains(x + 0.5, y + 0.5); };
+        struct G { decltype(onArc)& f; explicit operator bool() const { return true; } bool operator()(int x, int y, bool p) const { return f(x, y, p); } };
+        DrawShapeRows(dc, s, nullptr, true, pp, noBrush, G{onArc});
+        PenPaint solid = pp;
+        solid.dashes.clear();
+        if (kind == ArcKind::Pie) {
+            CosmeticLine(dc, solid, RoundLL(cx - 0.5), RoundLL(cy - 0.5), RoundLL(a0.x() - 0.5), RoundLL(a0.y() - 0.5));
+            CosmeticLine(dc, solid, RoundLL(a1.x() - 0.5), RoundLL(a1.y() - 0.5), RoundLL(cx - 0.5), RoundLL(cy - 0.5));
+        } else if (kind == ArcKind::Chord) {
+            CosmeticLine(dc, solid, RoundLL(a1.x() - 0.5), RoundLL(a1.y() - 0.5), RoundLL(a0.x() - 0.5), RoundLL(a0.y() - 0.5));
+        }
+        return;
+    }
+    std::vector<QPointF> pts = ArcPoints(s, ar, ccw);
+    if (kind != ArcKind::Arc) {
+        std::vector<QPointF> poly = pts;
+        if (kind == ArcKind::Pie) poly.emplace_back(cx, cy);
+        FillPolygons({poly}, false, dc->clipBounds.top(), dc->clipBounds.bottom(),
+                     [&](int y, int a, int e) { BrushSpan(dc, bp, y, a, e, dc->st.rop2); });
+        if (kind == ArcKind::Pie) pts.emplace_back(cx, cy);
+    }
+    StrokeWide(dc, pp, pts, kind != ArcKind::Arc);
+}
+
+}  // namespace
+
+// ===========================================================================
+// Objects
+// ===========================================================================
+
+namespace {
+
+void Hold(HGDIOBJ h) { if (h && !h->stock) ++h->holds; }
+void Release(HGDIOBJ h) {
+    if (!h || h->stock) return;
+    if (--h->holds <= 0) {
+        h->holds = 0;
+        if (h->deletePending) delete h;
+    }
+}
+void HoldState(const DCState& s) { Hold(s.pen); Hold(s.brush); Hold(s.font); Hold(s.bitmap); }
+void ReleaseState(const DCState& s) { Release(s.pen); Release(s.brush); Release(s.font); Release(s.bitmap); }
+
+bool ValidDC(HDC dc) { return dc != nullptr; }
+
+}  // namespace
+
+GdiBitmap* GdiBitmapOf(HBITMAP h) { return h && h->type == OBJ_BITMAP ? static_cast<GdiBitmap*>(h) : nullptr; }
+
+GdiBitmap* SelectedBitmapOf(HDC dc) {
+    return dc && dc->kind == HDC__::MemoryDC ? GdiBitmapOf(dc->st.bitmap) : nullptr;
+}
+
+HBITMAP CreateBitmapFromImage(const QImage& image) {
+    auto* bm = new GdiBitmap;
+    switch (image.format()) {
+    case QImage::Format_Mono:
+    case QImage::Format_BGR888:
+    case QImage::Format_RGB32:
+        bm->image = image.copy();
+        break;
+    default:
+        bm->image = image.convertToFormat(QImage::Format_RGB32);
+    }
+    if (bm->image.format() == QImage::Format_Mono && bm->image.colorCount() != 2)
+        bm->image.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+    return bm;
+}
+
+DWORD GetSysColor(int index) { return index >= 0 && index < 31 ? kSysColors[index] : 0; }
+
+HBRUSH GetSysColorBrush(int index) {
+    return index >= 0 && index < 31 ? Stocks().sysBrushes[index] : nullptr;
+}
+
+HGDIOBJ GetStockObject(int index) {
+    if (index < 0 || index >= 20) return nullptr;
+    return Stocks().objects[index];
+}
+
+BOOL DeleteObject(HGDIOBJ h) {
+    if (!h || h == HGDI_ERROR) return FALSE;
+    if (h->stock) return TRUE;
+    if (h->holds > 0) { h->deletePending = true; return TRUE; }
+    delete h;
+    return TRUE;
+}
+
+DWORD GetObjectType(HGDIOBJ h) { return h ? DWORD(h->type) : 0; }
+
+HGDIOBJ GetCurrentObject(HDC dc, UINT type) {
+    if (!ValidDC(dc)) return nullptr;
+    switch (type) {
+    case OBJ_PEN: return dc->st.pen;
+    case OBJ_BRUSH: return dc->st.brush;
+    case OBJ_FONT: return dc->st.font;
+    case OBJ_BITMAP: return dc->st.bitmap;
+    default: return nullptr;
+    }
+}
+
+int GetObject(HGDIOBJ h, int size, void* buffer) {
+    if (!h) return 0;
+    switch (h->type) {
+    case OBJ_PEN: {
+        auto* p = static_cast<GdiPen*>(h);
+        if (!buffer) return sizeof(LOGPEN);
+        if (size < int(sizeof(LOGPEN))) return 0;
+        LOGPEN lp;
+        lp.lopnStyle = p->style;
+        lp.lopnWidth.x = p->width;
+        lp.lopnColor = p->color;
+        std::memcpy(buffer, &lp, sizeof lp);
+        return sizeof lp;
+    }
+    case OBJ_BRUSH: {
+        auto* b = static_cast<GdiBrush*>(h);
+        if (!buffer) return sizeof(LOGBRUSH);
+        if (size < int(sizeof(LOGBRUSH))) return 0;
+        LOGBRUSH lb;
+        lb.lbStyle = b->style;
+        lb.lbColor = b->color;
+        lb.lbHatch = std::uintptr_t(b->hatch);
+        std::memcpy(buffer, &lb, sizeof lb);
+        return sizeof lb;
+    }
+    case OBJ_FONT: {
+        auto* f = static_cast<GdiFont*>(h);
+        if (!buffer) return sizeof(LOGFONT);
+        int n = std::min<int>(size, sizeof(LOGFONT));
+        std::memcpy(buffer, &f->lf, size_t(n));
+        return n;
+    }
+    case OBJ_BITMAP: {
+        auto* b = static_cast<GdiBitmap*>(h);
+        if (!buffer) return sizeof(BITMAP);
+        if (size < int(sizeof(BITMAP))) return 0;
+        BITMAP bm;
+        bm.bmWidth = b->image.width();
+        bm.bmHeight = b->image.height();
+        bm.bmBitsPixel = WORD(b->image.format() == QImage::Format_Mono ? 1 : b->image.format() == QImage::Format_BGR888 ? 24 : 32);
+        bm.bmWidthBytes = LONG(b->image.bytesPerLine());
+        bm.bmBits = b->image.bits();
+        std::memcpy(buffer, &bm, sizeof bm);
+        return sizeof bm;
+    }
+    default: return 0;
+    }
+}
+
+COLORREF SetDCPenColor(HDC dc, COLORREF c) {
+    if (!ValidDC(dc)) return CLR_INVALID;
+    COLORREF old = dc->st.dcPenColor;
+    dc->st.dcPenColor = c & 0xFFFFFF;
+    return old;
+}
+COLORREF SetDCBrushColor(HDC dc, COLORREF c) {
+    if (!ValidDC(dc)) return CLR_INVALID;
+    COLORREF old = dc->st.dcBrushColor;
+    dc->st.dcBrushColor = c & 0xFFFFFF;
+    return old;
+}
+COLORREF GetDCPenColor(HDC dc) { return ValidDC(dc) ? dc->st.dcPenColor : CLR_INVALID; }
+COLORREF GetDCBrushColor(HDC dc) { return ValidDC(dc) ? dc->st.dcBrushColor : CLR_INVALID; }
+
+HPEN CreatePen(int style, int width, COLORREF color) {
+    auto* p = new GdiPen;
+    int ds = style & PS_STYLE_MASK;
+    // Wide pens made this way draw solid; their caps and joins are round.
+    if (width > 1 && ds != PS_NULL && ds != PS_INSIDEFRAME) ds = PS_SOLID;
+    p->style = DWORD(ds);
+    p->width = std::max(0, width);
+    p->color = color & 0xFFFFFF;
+    return p;
+}
+
+HPEN CreatePenIndirect(const LOGPEN* lp) {
+    return lp ? CreatePen(int(lp->lopnStyle), lp->lopnWidth.x, lp->lopnColor) : nullptr;
+}
+
+HPEN ExtCreatePen(DWORD style, DWORD width, const LOGBRUSH* brush, DWORD count, const DWORD* styles) {
+    auto* p = new GdiPen;
+    p->style = style;
+    p->width = int(width);
+    p->color = brush ? brush->lbColor & 0xFFFFFF : 0;
+    if (brush && brush->lbStyle == BS_NULL) p->style = (style & ~DWORD(PS_STYLE_MASK)) | PS_NULL;
+    if ((style & PS_STYLE_MASK) == PS_USERSTYLE && styles)
+        p->user.assign(styles, styles + count);
+    if ((style & PS_TYPE_MASK) == PS_COSMETIC) p->width = 1;
+    return p;
+}
+
+HBRUSH CreateSolidBrush(COLORREF color) {
+    auto* b = new GdiBrush;
+    b->color = color & 0xFFFFFF;
+    return b;
+}
+
+HBRUSH CreateHatchBrush(int hatch, COLORREF color) {
+    auto* b = new GdiBrush;
+    b->style = BS_HATCHED;
+    b->hatch = std::clamp(hatch, 0, 5);
+    b->color = color & 0xFFFFFF;
+    return b;
+}
+
+HBRUSH CreatePatternBrush(HBITMAP bitmap) {
+    GdiBitmap* bm = GdiBitmapOf(bitmap);
+    if (!bm || bm->image.isNull()) return nullptr;
+    auto* b = new GdiBrush;
+    b->style = BS_PATTERN;
+    b->pattern = bm->image.copy();
+    return b;
+}
+
+HBRUSH CreateBrushIndirect(const LOGBRUSH* lb) {
+    if (!lb) return nullptr;
+    switch (lb->lbStyle) {
+    case BS_NULL: { auto* b = new GdiBrush; b->style = BS_NULL; return b; }
+    case BS_HATCHED: return CreateHatchBrush(int(lb->lbHatch), lb->lbColor);
+    case BS_PATTERN: return CreatePatternBrush(reinterpret_cast<HBITMAP>(lb->lbHatch));
+    default: return CreateSolidBrush(lb->lbColor);
+    }
+}
+
+HFONT CreateFontIndirect(const LOGFONT* lf) {
+    if (!lf) return nullptr;
+    auto* f = new GdiFont;
+    f->lf = *lf;
+    f->lf.lfFaceName[LF_FACESIZE - 1] = 0;
+    return f;
+}
+
+HFONT CreateFont(int height, int width, int escapement, int orientation, int weight, DWORD italic,
+                 DWORD underline, DWORD strikeOut, DWORD charSet, DWORD outPrecision, DWORD clipPrecision,
+                 DWORD quality, DWORD pitchAndFamily, const char* face) {
+    LOGFONT lf;
+    lf.lfHeight = height;
+    lf.lfWidth = width;
+    lf.lfEscapement = escapement;
+    lf.lfOrientation = orientation;
+    lf.lfWeight = weight;
+    lf.lfItalic = BYTE(italic != 0);
+    lf.lfUnderline = BYTE(underline != 0);
+    lf.lfStrikeOut = BYTE(strikeOut != 0);
+    lf.lfCharSet = BYTE(charSet);
+    lf.lfOutPrecision = BYTE(outPrecision);
+    lf.lfClipPrecision = BYTE(clipPrecision);
+    lf.lfQuality = BYTE(quality);
+    lf.lfPitchAndFamily = BYTE(pitchAndFamily);
+    if (face) std::strncpy(lf.lfFaceName, face, LF_FACESIZE - 1);
+    return CreateFontIndirect(&lf);
+}
+
+// ---- Bitmaps ------------------------------------------------------------------
+
+HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bpp, const void* bits) {
+    width = std::max(1, width);
+    height = std::max(1, height);
+    auto* bm = new GdiBitmap;
+    if (bpp <= 1) {
+        bm->image = QImage(width, height, QImage::Format_Mono);
+        bm->image.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+        bm->image.fill(1);
+        if (bits) {
+            // Rows of word-aligned (2-byte) scan lines, as the call defines them.
+            int src = ((width + 15) / 16) * 2;
+            for (int y = 0; y < height; ++y)
+                std::memcpy(bm->image.scanLine(y), static_cast<const uchar*>(bits) + size_t(y) * src, size_t((width + 7) / 8));
+        }
+    } else {
+        bm->image = QImage(width, height, QImage::Format_RGB32);
+        bm->image.fill(0xFFFFFFFFu);
+        if (bits && bpp == 32)
+            for (int y = 0; y < height; ++y) {
+                auto* d = reinterpret_cast<std::uint32_t*>(bm->image.scanLine(y));
+                auto* s = static_cast<const std::uint32_t*>(bits) + size_t(y) * width;
+                for (int x = 0; x < width; ++x) d[x] = 0xFF000000u | s[x];
+            }
+    }
+    return bm;
+}
+
+HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height) {
+    // Compatible with a memory DC holding a monochrome bitmap means monochrome.
+    GdiBitmap* cur = SelectedBitmapOf(dc);
+    bool mono = cur && cur->image.format() == QImage::Format_Mono;
+    return CreateBitmap(width, height, 1, mono ? 1 : 32, nullptr);
+}
+
+HBITMAP CreateDIBSection(HDC, const BITMAPINFO* info, UINT, void** bits, HANDLE, DWORD) {
+    if (!info) return nullptr;
+    const BITMAPINFOHEADER& h = info->bmiHeader;
+    int w = std::max(1, int(h.biWidth)), ht = std::max(1, std::abs(int(h.biHeight)));
+    auto* bm = new GdiBitmap;
+    if (h.biBitCount == 1) {
+        bm->image = QImage(w, ht, QImage::Format_Mono);
+        bm->image.setColorTable({qRgb(info->bmiColors[0].rgbRed, info->bmiColors[0].rgbGreen, info->bmiColors[0].rgbBlue),
+                                 qRgb(info->bmiColors[1].rgbRed, info->bmiColors[1].rgbGreen, info->bmiColors[1].rgbBlue)});
+        bm->image.fill(1);
+    } else if (h.biBitCount == 24) {
+        bm->image = QImage(w, ht, QImage::Format_BGR888);
+        bm->image.fill(Qt::white);
+    } else {
+        bm->image = QImage(w, ht, QImage::Format_RGB32);
+        bm->image.fill(0xFFFFFFFFu);
+    }
+    if (bits) *bits = bm->image.bits();
+    return bm;
+}
+
+namespace {
+int DibStride(int width, int bpp) { return ((width * bpp + 31) / 32) * 4; }
+}
+
+int GetDIBits(HDC, HBITMAP bitmap, UINT start, UINT lines, void* bits, BITMAPINFO* info, UINT) {
+    GdiBitmap* bm = GdiBitmapOf(bitmap);
+    if (!bm || !info) return 0;
+    BITMAPINFOHEADER& h = info->bmiHeader;
+    const QImage& img = bm->image;
+    if (h.biBitCount == 0) {
+        h.biWidth = img.width();
+        h.biHeight = img.height();
+        h.biBitCount = WORD(img.format() == QImage::Format_Mono ? 1 : img.format() == QImage::Format_BGR888 ? 24 : 32);
+        h.biSizeImage = DWORD(DibStride(img.width(), h.biBitCount) * img.height());
+        return img.height();
+    }
+    if (!bits) return img.height();
+    const int w = img.width(), ht = img.height(), bpp = h.biBitCount;
+    const int stride = DibStride(w, bpp);
+    const bool bottomUp = h.biHeight > 0;
+    int done = 0;
+    for (UINT i = 0; i < lines && int(start + i) < ht; ++i) {
+        int dibRow = int(start + i);
+        int y = bottomUp ? ht - 1 - dibRow : dibRow;
+        auto* d = static_cast<uchar*>(bits) + size_t(i) * stride;
+        std::memset(d, 0, size_t(stride));
+        for (int x = 0; x < w; ++x) {
+            QRgb c = img.pixel(x, y);
+            if (bpp == 1) { if (qGray(c) >= 128) d[x >> 3] |= uchar(0x80 >> (x & 7)); }
+            else if (bpp == 24) { d[x * 3] = uchar(qBlue(c)); d[x * 3 + 1] = uchar(qGreen(c)); d[x * 3 + 2] = uchar(qRed(c)); }
+            else { d[x * 4] = uchar(qBlue(c)); d[x * 4 + 1] = uchar(qGreen(c)); d[x * 4 + 2] = uchar(qRed(c)); d[x * 4 + 3] = 0; }
+        }
+        ++done;
+    }
+    if (bpp == 1) {
+        info->bmiColors[0] = RGBQUAD{0, 0, 0, 0};
+        info->bmiColors[1] = RGBQUAD{255, 255, 255, 0};
+    }
+    return done;
+}
+
+int SetDIBits(HDC, HBITMAP bitmap, UINT start, UINT lines, const void* bits, const BITMAPINFO* info, UINT) {
+    GdiBitmap* bm = GdiBitmapOf(bitmap);
+    if (!bm || !info || !bits) return 0;
+    const BITMAPINFOHEADER& h = info->bmiHeader;
+    const int w = std::min<int>(bm->image.width(), h.biWidth), ht = bm->image.height(), bpp = h.biBitCount;
+    const int stride = DibStride(int(h.biWidth), bpp);
+    const bool bottomUp = h.biHeight > 0;
+    int done = 0;
+    for (UINT i = 0; i < lines && int(start + i) < ht; ++i) {
+        int dibRow = int(start + i);
+        int y = bottomUp ? ht - 1 - dibRow : dibRow;
+        auto* s = static_cast<const uchar*>(bits) + size_t(i) * stride;
+        for (int x = 0; x < w; ++x) {
+            QRgb c;
+            if (bpp == 1) {
+                const RGBQUAD& q = info->bmiColors[(s[x >> 3] >> (7 - (x & 7))) & 1];
+                c = qRgb(q.rgbRed, q.rgbGreen, q.rgbBlue);
+            } else if (bpp == 24) c = qRgb(s[x * 3 + 2], s[x * 3 + 1], s[x * 3]);
+            else c = qRgb(s[x * 4 + 2], s[x * 4 + 1], s[x * 4]);
+            if (bm->image.format() == QImage::Format_Mono) bm->image.setPixel(x, y, qGray(c) >= 128 ? 1 : 0);
+            else bm->image.setPixel(x, y, c);
+        }
+        ++done;
+    }
+    return done;
+}
+
+// ===========================================================================
+// Device contexts
+// ===========================================================================
+
+HDC CreateCompatibleDC(HDC) {
+    auto* dc = new HDC__;
+    dc->kind = HDC__::MemoryDC;
+    InitState(dc->st);
+    dc->st.bitmap = Stocks().defaultBitmap;
+    HoldState(dc->st);
+    return dc;
+}
+
+BOOL DeleteDC(HDC dc) {
+    if (!dc) return FALSE;
+    ReleaseState(dc->st);
+    for (auto& s : dc->saved) ReleaseState(s);
+    delete dc;
+    return TRUE;
+}
+
+HGDIOBJ SelectObject(HDC dc, HGDIOBJ h) {
+    if (!ValidDC(dc) || !h) return nullptr;
+    HGDIOBJ* slot = nullptr;
+    switch (h->type) {
+    case OBJ_PEN: slot = &dc->st.pen; break;
+    case OBJ_BRUSH: slot = &dc->st.brush; break;
+    case OBJ_FONT: slot = &dc->st.font; break;
+    case OBJ_BITMAP:
+        if (dc->kind != HDC__::MemoryDC) return nullptr;
+        slot = &dc->st.bitmap;
+        InvalidateClip(dc);
+        break;
+    case OBJ_REGION: {
+        int r = SelectClipRgn(dc, h);
+        return reinterpret_cast<HGDIOBJ>(static_cast<std::intptr_t>(r));
+    }
+    default: return nullptr;
+    }
+    HGDIOBJ old = *slot;
+    if (old == h) return old;
+    Hold(h);
+    *slot = h;
+    // The old object stays alive for the caller even when it was pending deletion.
+    if (old && !old->stock) {
+        if (--old->holds <= 0) old->holds = 0;
+        if (old->holds == 0 && old->deletePending) { delete old; old = nullptr; }
+    }
+    return old;
+}
+
+int SaveDC(HDC dc) {
+    if (!ValidDC(dc)) return 0;
+    HoldState(dc->st);
+    dc->saved.push_back(dc->st);
+    return int(dc->saved.size());
+}
+
+BOOL RestoreDC(HDC dc, int saved) {
+    if (!ValidDC(dc)) return FALSE;
+    int depth = int(dc->saved.size());
+    int target = saved < 0 ? depth + saved + 1 : saved;
+    if (target < 1 || target > depth) return FALSE;
+    while (int(dc->saved.size()) > target) {
+        ReleaseState(dc->saved.back());
+        dc->saved.pop_back();
+    }
+    ReleaseState(dc->st);
+    dc->st = dc->saved.back();
+    dc->saved.pop_back();
+    InvalidateClip(dc);
+    return TRUE;
+}
+
+BOOL SetPrinterDeviceCaps(HDC dc, int width, int height, int dpiX, int dpiY) {
+    if (!dc || width <= 0 || height <= 0 || dpiX <= 0 || dpiY <= 0) return FALSE;
+    dc->printerWidth = width;
+    dc->printerHeight = height;
+    dc->printerDpiX = dpiX;
+    dc->printerDpiY = dpiY;
+    return TRUE;
+}
+
+int GetDeviceCaps(HDC dc, int index) {
+    if (dc && dc->printerDpiX > 0) {
+        switch (index) {
+        case LOGPIXELSX: return dc->printerDpiX;
+        case LOGPIXELSY: return dc->printerDpiY;
+        case TECHNOLOGY: return DT_RASPRINTER;
+        case HORZRES: case PHYSICALWIDTH: return dc->printerWidth;
+        case VERTRES: case PHYSICALHEIGHT: return dc->printerHeight;
+        case HORZSIZE: return MulDivRound(dc->printerWidth, 254, dc->printerDpiX * 10);
+        case VERTSIZE: return MulDivRound(dc->printerHeight, 254, dc->printerDpiY * 10);
+        default: break;
+        }
+    }
+    int w = 1024, h = 768;
+    if (dc) {
+        BindTarget(dc);
+        w = dc->target.width();
+        h = dc->target.height();
+    }
+    switch (index) {
+    case LOGPIXELSX:
+    case LOGPIXELSY: return 96;
+    case BITSPIXEL: {
+        GdiBitmap* bm = SelectedBitmapOf(dc);
+        return bm && bm->image.format() == QImage::Format_Mono ? 1 : 32;
+    }
+    case PLANES: return 1;
+    case NUMCOLORS: return -1;
+    case SIZEPALETTE: return 0;
+    case RASTERCAPS: return RC_BITBLT | RC_STRETCHBLT;
+    case TECHNOLOGY: return DT_RASDISPLAY;
+    case HORZRES: case PHYSICALWIDTH: return w;
+    case VERTRES: case PHYSICALHEIGHT: return h;
+    case HORZSIZE: return MulDivRound(w, 254, 960);
+    case VERTSIZE: return MulDivRound(h, 254, 960);
+    case PHYSICALOFFSETX: case PHYSICALOFFSETY: return 0;
+    default: return 0;
+    }
+}
+
+BOOL GdiFlush() { return TRUE; }
+HPALETTE SelectPalette(HDC, HPALETTE, BOOL) { return nullptr; }
+UINT RealizePalette(HDC) { return 0; }
+
+#define KW_STATE_SETGET(Set, Get, Type, field)                                 \
+    Type Set(HDC dc, Type v) {                                                 \
+        if (!ValidDC(dc)) return Type(0);                                     \
+        Type old = dc->st.field;                                               \
+        dc->st.field = v;                                                      \
+        return old;                                                            \
+    }                                                                          \
+    Type Get(HDC dc) { return ValidDC(dc) ? dc->st.field : Type(0); }
+
+COLORREF SetBkColor(HDC dc, COLORREF c) {
+    if (!ValidDC(dc)) return CLR_INVALID;
+    COLORREF old = dc->st.bkColor;
+    dc->st.bkColor = c & 0xFFFFFF;
+    return old;
+}
+COLORREF GetBkColor(HDC dc) { return ValidDC(dc) ? dc->st.bkColor : CLR_INVALID; }
+COLORREF SetTextColor(HDC dc, COLORREF c) {
+    if (!ValidDC(dc)) return CLR_INVALID;
+    COLORREF old = dc->st.textColor;
+    dc->st.textColor = c & 0xFFFFFF;
+    return old;
+}
+COLORREF GetTextColor(HDC dc) { return ValidDC(dc) ? dc->st.textColor : CLR_INVALID; }
+int SetBkMode(HDC dc, int mode) {
+    if (!ValidDC(dc) || (mode != OPAQUE && mode != TRANSPARENT)) return 0;
+    int old = dc->st.bkMode;
+    dc->st.bkMode = mode;
+    return old;
+}
+int GetBkMode(HDC dc) { return ValidDC(dc) ? dc->st.bkMode : 0; }
+int SetROP2(HDC dc, int mode) {
+    if (!ValidDC(dc) || mode < R2_BLACK || mode > R2_WHITE) return 0;
+    int old = dc->st.rop2;
+    dc->st.rop2 = mode;
+    return old;
+}
+int GetROP2(HDC dc) { return ValidDC(dc) ? dc->st.rop2 : 0; }
+UINT SetTextAlign(HDC dc, UINT a) {
+    if (!ValidDC(dc)) return GDI_ERROR;
+    UINT old = dc->st.textAlign;
+    dc->st.textAlign = a;
+    return old;
+}
+UINT GetTextAlign(HDC dc) { return ValidDC(dc) ? dc->st.textAlign : GDI_ERROR; }
+KW_STATE_SETGET(SetTextCharacterExtra, GetTextCharacterExtra, int, charExtra)
+int SetPolyFillMode(HDC dc, int mode) {
+    if (!ValidDC(dc) || (mode != ALTERNATE && mode != WINDING)) return 0;
+    int old = dc->st.fillMode;
+    dc->st.fillMode = mode;
+    return old;
+}
+int GetPolyFillMode(HDC dc) { return ValidDC(dc) ? dc->st.fillMode : 0; }
+int SetArcDirection(HDC dc, int d) {
+    if (!ValidDC(dc) || (d != AD_COUNTERCLOCKWISE && d != AD_CLOCKWISE)) return 0;
+    int old = dc->st.arcDir;
+    dc->st.arcDir = d;
+    return old;
+}
+int GetArcDirection(HDC dc) { return ValidDC(dc) ? dc->st.arcDir : 0; }
+KW_STATE_SETGET(SetStretchBltMode, GetStretchBltMode, int, stretchMode)
+
+BOOL SetBrushOrgEx(HDC dc, int x, int y, POINT* old) {
+    if (!ValidDC(dc)) return FALSE;
+    if (old) *old = dc->st.brushOrg;
+    dc->st.brushOrg = POINT{x, y};
+    return TRUE;
+}
+BOOL GetBrushOrgEx(HDC dc, POINT* org) {
+    if (!ValidDC(dc) || !org) return FALSE;
+    *org = dc->st.brushOrg;
+    return TRUE;
+}
+
+// ---- Coordinates ----------------------------------------------------------------
+
+int SetMapMode(HDC dc, int mode) {
+    if (!ValidDC(dc) || mode < MM_TEXT || mode > MM_ANISOTROPIC) return 0;
+    int old = dc->st.mapMode;
+    dc->st.mapMode = mode;
+    auto metric = [&](int unitsPerInchX10) {
+        // logical units of 1/unitsPerInch inch, y up
+        dc->st.winExt = SIZE{unitsPerInchX10, unitsPerInchX10};
+        dc->st.vpExt = SIZE{960, -960};
+    };
+    switch (mode) {
+    case MM_TEXT: dc->st.winExt = SIZE{1, 1}; dc->st.vpExt = SIZE{1, 1}; break;
+    case MM_LOMETRIC: metric(2540); break;
+    case MM_HIMETRIC: metric(25400); break;
+    case MM_LOENGLISH: metric(1000); break;
+    case MM_HIENGLISH: metric(10000); break;
+    case MM_TWIPS: metric(14400); break;
+    default: break;   // isotropic and anisotropic keep the current extents
+    }
+    return old;
+}
+int GetMapMode(HDC dc) { return ValidDC(dc) ? dc->st.mapMode : 0; }
+
+BOOL SetWindowOrgEx(HDC dc, int x, int y, POINT* old) {
+    if (!ValidDC(dc)) return FALSE;
+    if (old) *old = dc->st.winOrg;
+    dc->st.winOrg = POINT{x, y};
+    return TRUE;
+}
+BOOL GetWindowOrgEx(HDC dc, POINT* p) { if (!ValidDC(dc) || !p) return FALSE; *p = dc->st.winOrg; return TRUE; }
+BOOL SetViewportOrgEx(HDC dc, int x, int y, POINT* old) {
+    if (!ValidDC(dc)) return FALSE;
+    if (old) *old = dc->st.vpOrg;
+    dc->st.vpOrg = POINT{x, y};
+    return TRUE;
+}
+BOOL GetViewportOrgEx(HDC dc, POINT* p) { if (!ValidDC(dc) || !p) return FALSE; *p = dc->st.vpOrg; return TRUE; }
+BOOL OffsetViewportOrgEx(HDC dc, int dx, int dy, POINT* old) {
+    if (!ValidDC(dc)) return FALSE;
+    if (old) *old = dc->st.vpOrg;
+    dc->st.vpOrg.x += dx;
+    dc->st.vpOrg.y += dy;
+    return TRUE;
+}
+BOOL OffsetWindowOrgEx(HDC dc, int dx, int dy, POINT* old) {
+    if (!ValidDC(dc)) return FALSE;
+    if (old) *old = dc->st.winOrg;
+    dc->st.winOrg.x += dx;
+    dc->st.winOrg.y += dy;
+    return TRUE;
+}
+BOOL SetWindowExtEx(HDC dc, int x, int y, SIZE* old) {
+    if (!ValidDC(dc)) return FALSE;
+    if (old) *old = dc->st.winExt;
+    if (dc->st.mapMode != MM_ISOTROPIC && dc->st.mapMode != MM_ANISOTROPIC) return TRUE;
+    if (x == 0 || y == 0) return FALSE;
+    dc->st.winExt = SIZE{x, y};
+    return TRUE;
+}
+BOOL GetWindowExtEx(HDC dc, SIZE* s) { if (!ValidDC(dc) || !s) return FALSE; *s = dc->st.winExt; return TRUE; }
+BOOL SetViewportExtEx(HDC dc, int x, int y, SIZE* old) {
+    if (!ValidDC(dc)) return FALSE;
+    if (old) *old = dc->st.vpExt;
+    if (dc->st.mapMode != MM_ISOTROPIC && dc->st.mapMode != MM_ANISOTROPIC) return TRUE;
+    if (x == 0 || y == 0) return FALSE;
+    dc->st.vpExt = SIZE{x, y};
+    if (dc->st.mapMode == MM_ISOTROPIC) {
+        // Same scale on both axes: the smaller one wins, signs kept.
+        double sx = std::fabs(double(x) / dc->st.winExt.cx), sy = std::fabs(double(y) / dc->st.winExt.cy);
+        if (sx < sy) dc->st.vpExt.cy = LONG((y < 0 ? -1 : 1) * std::lround(sx * std::abs(dc->st.winExt.cy)));
+        else dc->st.vpExt.cx = LONG((x < 0 ? -1 : 1) * std::lround(sy * std::abs(dc->st.winExt.cx)));
+    }
+    return TRUE;
+}
+BOOL GetViewportExtEx(HDC dc, SIZE* s) { if (!ValidDC(dc) || !s) return FALSE; *s = dc->st.vpExt; return TRUE; }
+
+BOOL LPtoDP(HDC dc, POINT* pts, int count) {
+    if (!ValidDC(dc) || !pts) return FALSE;
+    for (int i = 0; i < count; ++i) pts[i] = ToDevice(dc->st, pts[i].x, pts[i].y);
+    return TRUE;
+}
+BOOL DPtoLP(HDC dc, POINT* pts, int count) {
+    if (!ValidDC(dc) || !pts) return FALSE;
+    for (int i = 0; i < count; ++i) pts[i] = ToLogical(dc->st, pts[i].x, pts[i].y);
+    return TRUE;
+}
+
+// ===========================================================================
+// Lines and shapes
+// ===========================================================================
+
+namespace {
+
+// Paths record figures in target coordinates instead of drawing.
+void PathMoveTo(HDC dc, QPointF p) {
+    dc->path.push_back(PathFigure{{p}, false});
+}
+void PathLineTo(HDC dc, QPointF p) {
+    if (dc->path.empty() || dc->path.back().closed) {
+        QPointF cur = ToTargetF(dc, dc->st.pos.x, dc->st.pos.y);
+        dc->path.push_back(PathFigure{{cur}, false});
+    }
+    dc->path.back().pts.push_back(p);
+}
+void PathAddClosed(HDC dc, std::vector<QPointF> pts) {
+    dc->path.push_back(PathFigure{std::move(pts), true});
+}
+
+void Done(HDC dc) { dc->target.flushDirty(); }
+
+std::vector<QPointF> TargetPoints(HDC dc, const POINT* pts, int n) {
+    std::vector<QPointF> v;
+    v.reserve(size_t(std::max(0, n)));
+    if (IdentityScale(dc->st)) {
+        const double ox = dc->origin.x - dc->st.winOrg.x + dc->st.vpOrg.x;
+        const double oy = dc->origin.y - dc->st.winOrg.y + dc->st.vpOrg.y;
+        for (int i = 0; i < n; ++i) v.emplace_back(pts[i].x + ox, pts[i].y + oy);
+    } else {
+        for (int i = 0; i < n; ++i) {
+            POINT d = ToDevice(dc->st, pts[i].x, pts[i].y);
+            v.emplace_back(d.x + dc->origin.x, d.y + dc->origin.y);
+        }
+    }
+    return v;
+}
+
+// Bezier segments flattened for paths and wide pens.
+void FlattenBezier(std::vector<QPointF>& out, QPointF p0, QPointF p1, QPointF p2, QPointF p3) {
+    double len = QLineF(p0, p1).length() + QLineF(p1, p2).length() + QLineF(p2, p3).length();
+    int steps = std::clamp(int(len / 2), 2, 512);
+    for (int i = 1; i <= steps; ++i) {
+        double t = double(i) / steps, u = 1 - t;
+        out.emplace_back(u * u * u * p0.x() + 3 * u * u * t * p1.x() + 3 * u * t * t * p2.x() + t * t * t * p3.x(),
+                         u * u * u * p0.y() + 3 * u * u * t * p1.y() + 3 * u * t * t * p2.y() + t * t * t * p3.y());
+    }
+}
+
+}  // namespace
+
+BOOL MoveToEx(HDC dc, int x, int y, POINT* old) {
+    if (!ValidDC(dc)) return FALSE;
+    if (old) *old = dc->st.pos;
+    dc->st.pos = POINT{x, y};
+    dc->stylePhase = 0;
+    if (dc->inPath) PathMoveTo(dc, ToTargetF(dc, x, y));
+    return TRUE;
+}
+
+BOOL GetCurrentPositionEx(HDC dc, POINT* pos) {
+    if (!ValidDC(dc) || !pos) return FALSE;
+    *pos = dc->st.pos;
+    return TRUE;
+}
+
+BOOL LineTo(HDC dc, int x, int y) {
+    if (!ValidDC(dc)) return FALSE;
+    if (dc->inPath) {
+        PathLineTo(dc, ToTargetF(dc, x, y));
+        dc->st.pos = POINT{x, y};
+        return TRUE;
+    }
+    EnsureClip(dc);
+    PenPaint pp = MakePenPaint(dc);
+    if (!pp.none) {
+        POINT a = ToDevice(dc->st, dc->st.pos.x, dc->st.pos.y), b = ToDevice(dc->st, x, y);
+        if (!pp.wide)
+            CosmeticLine(dc, pp, a.x + dc->origin.x, a.y + dc->origin.y, b.x + dc->origin.x, b.y + dc->origin.y);
+        else
+            StrokePolyline(dc, pp, {QPointF(a.x + dc->origin.x, a.y + dc->origin.y), QPointF(b.x + dc->origin.x, b.y + dc->origin.y)}, false);
+        Done(dc);
+    }
+    dc->st.pos = POINT{x, y};
+    return TRUE;
+}
+
+BOOL Polyline(HDC dc, const POINT* pts, int count) {
+    if (!ValidDC(dc) || !pts || count < 2) return FALSE;
+    if (dc->inPath) {
+        PathMoveTo(dc, ToTargetF(dc, pts[0].x, pts[0].y));
+        for (int i = 1; i < count; ++i) dc->path.back().pts.push_back(ToTargetF(dc, pts[i].x, pts[i].y));
+        return TRUE;
+    }
+    EnsureClip(dc);
+    PenPaint pp = MakePenPaint(dc);
+    dc->stylePhase = 0;
+    StrokePolyline(dc, pp, TargetPoints(dc, pts, count), false);
+    Done(dc);
+    return TRUE;
+}
+
+BOOL PolylineTo(HDC dc, const POINT* pts, DWORD count) {
+    if (!ValidDC(dc) || !pts || count < 1) return FALSE;
+    if (dc->inPath) {
+        for (DWORD i = 0; i < count; ++i) PathLineTo(dc, ToTargetF(dc, pts[i].x, pts[i].y));
+        dc->st.pos = pts[count - 1];
+        return TRUE;
+    }
+    std::vector<POINT> all;
+    all.reserve(count + 1);
+    all.push_back(dc->st.pos);
+    all.insert(all.end(), pts, pts + count);
+    EnsureClip(dc);
+    PenPaint pp = MakePenPaint(dc);
+    StrokePolyline(dc, pp, TargetPoints(dc, all.data(), int(all.size())), false);
+    Done(dc);
+    dc->st.pos = pts[count - 1];
+    return TRUE;
+}
+
+BOOL PolyPolyline(HDC dc, const POINT* pts, const DWORD* counts, DWORD polylines) {
+    if (!ValidDC(dc) || !pts || !counts) return FALSE;
+    size_t at = 0;
+    for (DWORD i = 0; i < polylines; ++i) {
+        if (counts[i] >= 2) Polyline(dc, pts + at, int(counts[i]));
+        at += counts[i];
+    }
+    return TRUE;
+}
+
+namespace {
+void DrawPolygons(HDC dc, const std::vector<std::vector<QPointF>>& polys) {
+    EnsureClip(dc);
+    FillPolysWithBrush(dc, polys, dc->st.fillMode == WINDING);
+    PenPaint pp = MakePenPaint(dc);
+    for (const auto& p : polys) {
+        dc->stylePhase = 0;
+        StrokePolyline(dc, pp, p, true);
+    }
+    Done(dc);
+}
+}  // namespace
+
+BOOL Polygon(HDC dc, const POINT* pts, int count) {
+    if (!ValidDC(dc) || !pts || count < 2) return FALSE;
+    auto poly = TargetPoints(dc, pts, count);
+    if (dc->inPath) { PathAddClosed(dc, std::move(poly)); return TRUE; }
+    DrawPolygons(dc, {poly});
+    return TRUE;
+}
+
+BOOL PolyPolygon(HDC dc, const POINT* pts, const int* counts, int polygons) {
+    if (!ValidDC(dc) || !pts || !counts) return FALSE;
+    std::vector<std::vector<QPointF>> polys;
+    size_t at = 0;
+    for (int i = 0; i < polygons; ++i) {
+        if (counts[i] >= 2) polys.push_back(TargetPoints(dc, pts + at, counts[i]));
+        at += size_t(std::max(0, counts[i]));
+    }
+    if (dc->inPath) { for (auto& p : polys) PathAddClosed(dc, std::move(p)); return TRUE; }
+    DrawPolygons(dc, polys);
+    return TRUE;
+}
+
+namespace {
+BOOL BezierRun(HDC dc, QPointF start, const POINT* pts, DWORD count, bool fromCurrent) {
+    std::vector<QPointF> out{start};
+    QPointF p0 = start;
+    for (DWORD i = 0; i + 2 < count; i += 3) {
+        QPointF p1 = ToTargetF(dc, pts[i].x, pts[i].y), p2 = ToTargetF(dc, pts[i + 1].x, pts[i + 1].y),
+                p3 = ToTargetF(dc, pts[i + 2].x, pts[i + 2].y);
+        FlattenBezier(out, p0, p1, p2, p3);
+        out.back() = p3;
+        p0 = p3;
+    }
+    if (dc->inPath) {
+        if (!fromCurrent) PathMoveTo(dc, start);
+        for (size_t i = 1; i < out.size(); ++i) PathLineTo(dc, out[i]);
+        return TRUE;
+    }
+    EnsureClip(dc);
+    PenPaint pp = MakePenPaint(dc);
+    dc->stylePhase = 0;
+    StrokePolyline(dc, pp, out, false);
+    Done(dc);
+    return TRUE;
+}
+}  // namespace
+
+BOOL PolyBezier(HDC dc, const POINT* pts, DWORD count) {
+    if (!ValidDC(dc) || !pts || count < 4 || (count - 1) % 3) return FALSE;
+    return BezierRun(dc, ToTargetF(dc, pts[0].x, pts[0].y), pts + 1, count - 1, false);
+}
+
+BOOL PolyBezierTo(HDC dc, const POINT* pts, DWORD count) {
+    if (!ValidDC(dc) || !pts || count < 3 || count % 3) return FALSE;
+    BOOL r = BezierRun(dc, ToTargetF(dc, dc->st.pos.x, dc->st.pos.y), pts, count, true);
+    dc->st.pos = pts[count - 1];
+    return r;
+}
+
+namespace {
+std::vector<QPointF> BoxPolygon(HDC dc, int l, int t, int r, int b) {
+    return {ToTargetF(dc, l, t), ToTargetF(dc, r, t), ToTargetF(dc, r, b), ToTargetF(dc, l, b)};
+}
+std::vector<QPointF> EllipsePolygon(HDC dc, int l, int t, int r, int b) {
+    QPointF a = ToTargetF(dc, l, t), c = ToTargetF(dc, r, b);
+    QPainterPath p;
+    p.addEllipse(QRectF(a, c).normalized());
+    QPolygonF poly = p.toFillPolygon();
+    return std::vector<QPointF>(poly.begin(), poly.end());
+}
+}  // namespace
+
+BOOL Rectangle(HDC dc, int l, int t, int r, int b) {
+    if (!ValidDC(dc)) return FALSE;
+    if (dc->inPath) { PathAddClosed(dc, BoxPolygon(dc, l, t, r, b)); return TRUE; }
+    DrawBoxShape(dc, Shape::Rect, l, t, r, b, 0, 0);
+    Done(dc);
+    return TRUE;
+}
+
+BOOL Ellipse(HDC dc, int l, int t, int r, int b) {
+    if (!ValidDC(dc)) return FALSE;
+    if (dc->inPath) { PathAddClosed(dc, EllipsePolygon(dc, l, t, r, b)); return TRUE; }
+    DrawBoxShape(dc, Shape::Ellipse, l, t, r, b, 0, 0);
+    Done(dc);
+    return TRUE;
+}
+
+BOOL RoundRect(HDC dc, int l, int t, int r, int b, int w, int h) {
+    if (!ValidDC(dc)) return FALSE;
+    if (dc->inPath) {
+        QPainterPath p;
+        p.addRoundedRect(QRectF(ToTargetF(dc, l, t), ToTargetF(dc, r, b)).normalized(), w / 2.0, h / 2.0);
+        QPolygonF poly = p.toFillPolygon();
+        PathAddClosed(dc, std::vector<QPointF>(poly.begin(), poly.end()));
+        return TRUE;
+    }
+    DrawBoxShape(dc, Shape::Round, l, t, r, b, w, h);
+    Done(dc);
+    return TRUE;
+}
+
+BOOL Arc(HDC dc, int l, int t, int r, int b, int xs, int ys, int xe, int ye) {
+    if (!ValidDC(dc)) return FALSE;
+    DrawArcShape(dc, ArcKind::Arc, l, t, r, b, xs, ys, xe, ye);
+    Done(dc);
+    return TRUE;
+}
+
+BOOL ArcTo(HDC dc, int l, int t, int r, int b, int xs, int ys, int xe, int ye) {
+    if (!ValidDC(dc)) return FALSE;
+    // A line to the arc's start, the arc, and the position left at its end.
+    QRect d = BoxToDevice(dc->st, l, t, r, b);
+    Shape s;
+    s.kind = Shape::Ellipse;
+    s.l = d.left() + dc->origin.x; s.t = d.top() + dc->origin.y;
+    s.r = d.right() + 1 + dc->origin.x; s.b = d.bottom() + 1 + dc->origin.y;
+    ArcRange ar = MakeArcRange(dc, s, xs, ys, xe, ye);
+    bool ccw = dc->st.arcDir == AD_COUNTERCLOCKWISE;
+    if ((ScaleX(dc->st) < 0) != (ScaleY(dc->st) < 0)) ccw = !ccw;
+    QPointF a0 = PointOnEllipse(s, ccw ? ar.start : ar.start + ar.sweep);
+    QPointF a1 = PointOnEllipse(s, ccw ? ar.start + ar.sweep : ar.start);
+    auto toLogical = [&](QPointF p) {
+        POINT q = ToLogical(dc->st, int(std::floor(p.x() - dc->origin.x)), int(std::floor(p.y() - dc->origin.y)));
+        return q;
+    };
+    if (dc->inPath) {
+        PathLineTo(dc, a0);
+        std::vector<QPointF> pts = ArcPoints(s, ar, ccw);
+        for (const QPointF& p : pts) PathLineTo(dc, p);
+        dc->st.pos = toLogical(a1);
+        return TRUE;
+    }
+    POINT start = toLogical(a0);
+    LineTo(dc, start.x, start.y);
+    DrawArcShape(dc, ArcKind::Arc, l, t, r, b, xs, ys, xe, ye);
+    Done(dc);
+    dc->st.pos = toLogical(a1);
+    return TRUE;
+}
+
+BOOL Pie(HDC dc, int l, int t, int r, int b, int xs, int ys, int xe, int ye) {
+    if (!ValidDC(dc)) return FALSE;
+    DrawArcShape(dc, ArcKind::Pie, l, t, r, b, xs, ys, xe, ye);
+    Done(dc);
+    return TRUE;
+}
+
+BOOL Chord(HDC dc, int l, int t, int r, int b, int xs, int ys, int xe, int ye) {
+    if (!ValidDC(dc)) return FALSE;
+    DrawArcShape(dc, ArcKind::Chord, l, t, r, b, xs, ys, xe, ye);
+    Done(dc);
+    return TRUE;
+}
+
+COLORREF SetPixel(HDC dc, int x, int y, COLORREF color) {
+    if (!ValidDC(dc)) return CLR_INVALID;
+    EnsureClip(dc);
+    POINT d = ToDevice(dc->st, x, y);
+    int tx = d.x + dc->origin.x, ty = d.y + dc->origin.y;
+    if (!ClipHas(dc, tx, ty)) return CLR_INVALID;
+    dc->target.touch(tx, ty, tx + 1);
+    dc->target.write(tx, ty, RgbOf(color));
+    Done(dc);
+    return ColorRefOf(dc->target.read(tx, ty));
+}
+
+BOOL SetPixelV(HDC dc, int x, int y, COLORREF color) { return SetPixel(dc, x, y, color) != CLR_INVALID; }
+
+COLORREF GetPixel(HDC dc, int x, int y) {
+    if (!ValidDC(dc)) return CLR_INVALID;
+    EnsureClip(dc);
+    POINT d = ToDevice(dc->st, x, y);
+    int tx = d.x + dc->origin.x, ty = d.y + dc->origin.y;
+    if (!ClipHas(dc, tx, ty)) return CLR_INVALID;
+    return ColorRefOf(dc->target.read(tx, ty));
+}
+
+namespace {
+HBRUSH ResolveBrush(HBRUSH b) {
+    // Small values stand for a system colour + 1, as window classes pass them.
+    auto v = reinterpret_cast<std::uintptr_t>(b);
+    if (v >= 1 && v <= 31) return GetSysColorBrush(int(v - 1));
+    return b;
+}
+
+void FillDeviceRect(HDC dc, const QRect& r, const BrushPaint& bp, int rop) {
+    int y0 = std::max(r.top(), dc->clipBounds.top()), y1 = std::min(r.bottom(), dc->clipBounds.bottom());
+    for (int y = y0; y <= y1; ++y) BrushSpan(dc, bp, y, r.left(), r.right() + 1, rop);
+}
+
+QRect TargetRect(HDC dc, const RECT* rc) {
+    QRect d = BoxToDevice(dc->st, rc->left, rc->top, rc->right, rc->bottom);
+    return d.translated(dc->origin.x, dc->origin.y);
+}
+}  // namespace
+
+int FillRect(HDC dc, const RECT* rc, HBRUSH brush) {
+    if (!ValidDC(dc) || !rc) return 0;
+    brush = ResolveBrush(brush);
+    if (!BrushOf(brush)) return 0;
+    EnsureClip(dc);
+    if (rc->right <= rc->left || rc->bottom <= rc->top) return 1;
+    FillDeviceRect(dc, TargetRect(dc, rc), MakeBrushPaint(dc, brush), R2_COPYPEN);
+    Done(dc);
+    return 1;
+}
+
+int FrameRect(HDC dc, const RECT* rc, HBRUSH brush) {
+    if (!ValidDC(dc) || !rc) return 0;
+    brush = ResolveBrush(brush);
+    if (!BrushOf(brush)) return 0;
+    if (rc->right <= rc->left || rc->bottom <= rc->top) return 1;
+    EnsureClip(dc);
+    QRect r = TargetRect(dc, rc);
+    BrushPaint bp = MakeBrushPaint(dc, brush);
+    FillDeviceRect(dc, QRect(r.left(), r.top(), r.width(), 1), bp, R2_COPYPEN);
+    if (r.height() > 1) FillDeviceRect(dc, QRect(r.left(), r.bottom(), r.width(), 1), bp, R2_COPYPEN);
+    if (r.height() > 2) {
+        FillDeviceRect(dc, QRect(r.left(), r.top() + 1, 1, r.height() - 2), bp, R2_COPYPEN);
+        if (r.width() > 1) FillDeviceRect(dc, QRect(r.right(), r.top() + 1, 1, r.height() - 2), bp, R2_COPYPEN);
+    }
+    Done(dc);
+    return 1;
+}
+
+BOOL InvertRect(HDC dc, const RECT* rc) {
+    if (!ValidDC(dc) || !rc) return FALSE;
+    if (rc->right <= rc->left || rc->bottom <= rc->top) return TRUE;
+    EnsureClip(dc);
+    QRect r = TargetRect(dc, rc);
+    for (int y = std::max(r.top(), dc->clipBounds.top()); y <= std::min(r.bottom(), dc->clipBounds.bottom()); ++y)
+        SolidSpan(dc, y, r.left(), r.right() + 1, 0, R2_NOT);
+    Done(dc);
+    return TRUE;
+}
+
+namespace {
+template <class F>
+void ForRegionSpans(HDC dc, const QRegion& rgn, F&& f) {
+    // Regions are in device coordinates.
+    for (const QRect& r : rgn) {
+        QRect t = r.translated(dc->origin.x, dc->origin.y);
+        for (int y = std::max(t.top(), dc->clipBounds.top()); y <= std::min(t.bottom(), dc->clipBounds.bottom()); ++y)
+            f(y, t.left(), t.right() + 1);
+    }
+}
+}  // namespace
+
+BOOL FillRgn(HDC dc, HRGN region, HBRUSH brush) {
+    GdiRegion* r = RegionOf(region);
+    brush = ResolveBrush(brush);
+    if (!ValidDC(dc) || !r || !BrushOf(brush)) return FALSE;
+    EnsureClip(dc);
+    BrushPaint bp = MakeBrushPaint(dc, brush);
+    ForRegionSpans(dc, r->rgn, [&](int y, int a, int e) { BrushSpan(dc, bp, y, a, e, R2_COPYPEN); });
+    Done(dc);
+    return TRUE;
+}
+
+BOOL PaintRgn(HDC dc, HRGN region) {
+    GdiRegion* r = RegionOf(region);
+    if (!ValidDC(dc) || !r) return FALSE;
+    EnsureClip(dc);
+    BrushPaint bp = MakeBrushPaint(dc, dc->st.brush);
+    ForRegionSpans(dc, r->rgn, [&](int y, int a, int e) { BrushSpan(dc, bp, y, a, e, dc->st.rop2); });
+    Done(dc);
+    return TRUE;
+}
+
+BOOL InvertRgn(HDC dc, HRGN region) {
+    GdiRegion* r = RegionOf(region);
+    if (!ValidDC(dc) || !r) return FALSE;
+    EnsureClip(dc);
+    ForRegionSpans(dc, r->rgn, [&](int y, int a, int e) { SolidSpan(dc, y, a, e, 0, R2_NOT); });
+    Done(dc);
+    return TRUE;
+}
+
+BOOL FrameRgn(HDC dc, HRGN region, HBRUSH brush, int w, int h) {
+    GdiRegion* r = RegionOf(region);
+    brush = ResolveBrush(brush);
+    if (!ValidDC(dc) || !r || !BrushOf(brush)) return FALSE;
+    // The frame: the region less the region shrunk by (w, h) from every side.
+    QRegion inner = r->rgn;
+    inner &= r->rgn.translated(w, 0);
+    inner &= r->rgn.translated(-w, 0);
+    inner &= r->rgn.translated(0, h);
+    inner &= r->rgn.translated(0, -h);
+    QRegion frame = r->rgn.subtracted(inner);
+    EnsureClip(dc);
+    BrushPaint bp = MakeBrushPaint(dc, brush);
+    ForRegionSpans(dc, frame, [&](int y, int a, int e) { BrushSpan(dc, bp, y, a, e, R2_COPYPEN); });
+    Done(dc);
+    return TRUE;
+}
+
+// ===========================================================================
+// Regions and clipping
+// ===========================================================================
+
+namespace {
+
+// Builds a region from row spans (y, x0, x1), merging equal rows into bands.
+class SpanRegionBuilder {
+public:
+    void add(int y, int a, int e) {
+        if (a >= e) return;
+        if (rows_.empty() || rows_.back().y != y) rows_.push_back(Row{y, {}});
+        rows_.back().spans.emplace_back(a, e);
+    }
+    QRegion region() {
+        std::vector<QRect> rects;
+        size_t i = 0;
+        while (i < rows_.size()) {
+            Row& r = rows_[i];
+            std::sort(r.spans.begin(), r.spans.end());
+            // Merge touching spans.
+            std::vector<std::pair<int, int>> m;
+            for (auto s : r.spans) {
+                if (!m.empty() && s.first <= m.back().second) m.back().second = std::max(m.back().second, s.second);
+                else m.push_back(s);
+            }
+            r.spans = m;
+            size_t j = i + 1;
+            while (j < rows_.size() && rows_[j].y == rows_[j - 1].y + 1) {
+                std::sort(rows_[j].spans.begin(), rows_[j].spans.end());
+                std::vector<std::pair<int, int>> mj;
+                for (auto s : rows_[j].spans) {
+                    if (!mj.empty() && s.first <= mj.back().second) mj.back().second = std::max(mj.back().second, s.second);
+                    else mj.push_back(s);
+                }
+                rows_[j].spans = mj;
+                if (mj != m) break;
+                ++j;
+            }
+            int h = rows_[j - 1].y - r.y + 1;
+            for (auto s : m) rects.emplace_back(s.first, r.y, s.second - s.first, h);
+            i = j;
+        }
+        QRegion rgn;
+        if (!rects.empty()) rgn.setRects(rects.data(), int(rects.size()));
+        return rgn;
+    }
+private:
+    struct Row { int y; std::vector<std::pair<int, int>> spans; };
+    std::vector<Row> rows_;
+};
+
+QRegion ShapeRegion(const Shape& s) {
+    SpanRegionBuilder b;
+    for (int y = s.top(); y <= s.bottom(); ++y) {
+        int a, e;
+        if (s.span(y, a, e)) b.add(y, a, e);
+    }
+    return b.region();
+}
+
+QRegion PolygonRegion(const std::vector<std::vector<QPointF>>& polys, bool winding) {
+    SpanRegionBuilder b;
+    FillPolygons(polys, winding, -kHuge, kHuge, [&](int y, int a, int e) { b.add(y, a, e); });
+    return b.region();
+}
+
+int RegionType(const QRegion& r) {
+    if (r.isEmpty()) return NULLREGION;
+    return r.rectCount() == 1 ? SIMPLEREGION : COMPLEXREGION;
+}
+
+HRGN NewRegion(QRegion r) {
+    auto* g = new GdiRegion;
+    g->rgn = std::move(r);
+    return g;
+}
+
+QRect NormRect(int l, int t, int r, int b) {
+    if (r < l) std::swap(l, r);
+    if (b < t) std::swap(t, b);
+    return QRect(l, t, r - l, b - t);
+}
+
+QRegion DeviceAll() { return QRegion(-kHuge, -kHuge, 2 * kHuge, 2 * kHuge); }
+
+int ClipResult(HDC dc) {
+    InvalidateClip(dc);
+    return RegionType(EffectiveClipDevice(dc));
+}
+
+}  // namespace
+
+HRGN CreateRectRgn(int l, int t, int r, int b) { return NewRegion(QRegion(NormRect(l, t, r, b))); }
+HRGN CreateRectRgnIndirect(const RECT* rc) { return rc ? CreateRectRgn(rc->left, rc->top, rc->right, rc->bottom) : nullptr; }
+
+HRGN CreateEllipticRgn(int l, int t, int r, int b) {
+    QRect n = NormRect(l, t, r, b);
+    Shape s;
+    s.kind = Shape::Ellipse;
+    s.l = n.left(); s.t = n.top(); s.r = n.left() + n.width(); s.b = n.top() + n.height();
+    return NewRegion(ShapeRegion(s));
+}
+HRGN CreateEllipticRgnIndirect(const RECT* rc) { return rc ? CreateEllipticRgn(rc->left, rc->top, rc->right, rc->bottom) : nullptr; }
+
+HRGN CreateRoundRectRgn(int l, int t, int r, int b, int w, int h) {
+    QRect n = NormRect(l, t, r, b);
+    Shape s;
+    s.kind = (w >= 1 && h >= 1) ? Shape::Round : Shape::Rect;
+    s.l = n.left(); s.t = n.top(); s.r = n.left() + n.width(); s.b = n.top() + n.height();
+    s.rw = std::abs(w);
+    s.rh = std::abs(h);
+    return NewRegion(ShapeRegion(s));
+}
+
+HRGN CreatePolygonRgn(const POINT* pts, int count, int fillMode) {
+    if (!pts || count < 3) return NewRegion(QRegion());
+    std::vector<QPointF> poly;
+    for (int i = 0; i < count; ++i) poly.emplace_back(pts[i].x, pts[i].y);
+    return NewRegion(PolygonRegion({poly}, fillMode == WINDING));
+}
+
+BOOL SetRectRgn(HRGN h, int l, int t, int r, int b) {
+    GdiRegion* g = RegionOf(h);
+    if (!g) return FALSE;
+    g->rgn = QRegion(NormRect(l, t, r, b));
+    return TRUE;
+}
+
+int CombineRgn(HRGN dest, HRGN a, HRGN b, int mode) {
+    GdiRegion* d = RegionOf(dest);
+    GdiRegion* ra = RegionOf(a);
+    GdiRegion* rb = RegionOf(b);
+    if (!d || !ra || (mode != RGN_COPY && !rb)) return ERROR;
+    QRegion r;
+    switch (mode) {
+    case RGN_AND: r = ra->rgn.intersected(rb->rgn); break;
+    case RGN_OR: r = ra->rgn.united(rb->rgn); break;
+    case RGN_XOR: r = ra->rgn.xored(rb->rgn); break;
+    case RGN_DIFF: r = ra->rgn.subtracted(rb->rgn); break;
+    case RGN_COPY: r = ra->rgn; break;
+    default: return ERROR;
+    }
+    d->rgn = r;
+    return RegionType(r);
+}
+
+BOOL EqualRgn(HRGN a, HRGN b) {
+    GdiRegion* ra = RegionOf(a);
+    GdiRegion* rb = RegionOf(b);
+    return ra && rb && ra->rgn == rb->rgn;
+}
+
+int OffsetRgn(HRGN h, int dx, int dy) {
+    GdiRegion* g = RegionOf(h);
+    if (!g) return ERROR;
+    g->rgn.translate(dx, dy);
+    return RegionType(g->rgn);
+}
+
+BOOL PtInRegion(HRGN h, int x, int y) {
+    GdiRegion* g = RegionOf(h);
+    return g && g->rgn.contains(QPoint(x, y));
+}
+
+BOOL RectInRegion(HRGN h, const RECT* rc) {
+    GdiRegion* g = RegionOf(h);
+    return g && rc && g->rgn.intersects(NormRect(rc->left, rc->top, rc->right, rc->bottom));
+}
+
+int GetRgnBox(HRGN h, RECT* rc) {
+    GdiRegion* g = RegionOf(h);
+    if (!g || !rc) return ERROR;
+    QRect b = g->rgn.boundingRect();
+    *rc = g->rgn.isEmpty() ? RECT{} : RECT{b.left(), b.top(), b.left() + b.width(), b.top() + b.height()};
+    return RegionType(g->rgn);
+}
+
+int SelectClipRgn(HDC dc, HRGN h) {
+    if (!ValidDC(dc)) return ERROR;
+    GdiRegion* g = RegionOf(h);
+    if (!g) dc->st.hasClip = false;
+    else { dc->st.hasClip = true; dc->st.clip = g->rgn; }
+    return ClipResult(dc);
+}
+
+int ExtSelectClipRgn(HDC dc, HRGN h, int mode) {
+    if (!ValidDC(dc)) return ERROR;
+    GdiRegion* g = RegionOf(h);
+    if (mode == RGN_COPY) return SelectClipRgn(dc, h);
+    if (!g) return ERROR;
+    QRegion cur = dc->st.hasClip ? dc->st.clip : DeviceAll();
+    switch (mode) {
+    case RGN_AND: cur &= g->rgn; break;
+    case RGN_OR: cur |= g->rgn; break;
+    case RGN_XOR: cur ^= g->rgn; break;
+    case RGN_DIFF: cur -= g->rgn; break;
+    default: return ERROR;
+    }
+    dc->st.hasClip = true;
+    dc->st.clip = cur;
+    return ClipResult(dc);
+}
+
+int GetClipRgn(HDC dc, HRGN h) {
+    GdiRegion* g = RegionOf(h);
+    if (!ValidDC(dc) || !g) return -1;
+    if (!dc->st.hasClip) return 0;
+    g->rgn = dc->st.clip;
+    return 1;
+}
+
+int GetClipBox(HDC dc, RECT* rc) {
+    if (!ValidDC(dc) || !rc) return ERROR;
+    QRegion r = EffectiveClipDevice(dc);
+    if (r.isEmpty()) { *rc = RECT{}; return NULLREGION; }
+    QRect b = r.boundingRect();
+    POINT a = ToLogical(dc->st, b.left(), b.top()), c = ToLogical(dc->st, b.left() + b.width(), b.top() + b.height());
+    *rc = RECT{std::min(a.x, c.x), std::min(a.y, c.y), std::max(a.x, c.x), std::max(a.y, c.y)};
+    return RegionType(r);
+}
+
+int IntersectClipRect(HDC dc, int l, int t, int r, int b) {
+    if (!ValidDC(dc)) return ERROR;
+    QRect d = BoxToDevice(dc->st, l, t, r, b);
+    QRegion cur = dc->st.hasClip ? dc->st.clip : DeviceAll();
+    dc->st.clip = cur & QRegion(d);
+    dc->st.hasClip = true;
+    return ClipResult(dc);
+}
+
+int ExcludeClipRect(HDC dc, int l, int t, int r, int b) {
+    if (!ValidDC(dc)) return ERROR;
+    QRect d = BoxToDevice(dc->st, l, t, r, b);
+    QRegion cur = dc->st.hasClip ? dc->st.clip : DeviceAll();
+    dc->st.clip = cur - QRegion(d);
+    dc->st.hasClip = true;
+    return ClipResult(dc);
+}
+
+int OffsetClipRgn(HDC dc, int dx, int dy) {
+    if (!ValidDC(dc)) return ERROR;
+    if (dc->st.hasClip)
+        dc->st.clip.translate(int(std::lround(dx * ScaleX(dc->st))), int(std::lround(dy * ScaleY(dc->st))));
+    return ClipResult(dc);
+}
+
+BOOL PtVisible(HDC dc, int x, int y) {
+    if (!ValidDC(dc)) return FALSE;
+    POINT d = ToDevice(dc->st, x, y);
+    return EffectiveClipDevice(dc).contains(QPoint(d.x, d.y));
+}
+
+BOOL RectVisible(HDC dc, const RECT* rc) {
+    if (!ValidDC(dc) || !rc) return FALSE;
+    return EffectiveClipDevice(dc).intersects(BoxToDevice(dc->st, rc->left, rc->top, rc->right, rc->bottom));
+}
+
+// ===========================================================================
+// Paths
+// ===========================================================================
+
+namespace {
+std::vector<std::vector<QPointF>> PathPolys(HDC dc) {
+    std::vector<std::vector<QPointF>> v;
+    for (const auto& f : dc->path)
+        if (f.pts.size() >= 2) v.push_back(f.pts);
+    return v;
+}
+}  // namespace
+
+BOOL BeginPath(HDC dc) {
+    if (!ValidDC(dc)) return FALSE;
+    dc->path.clear();
+    dc->inPath = true;
+    dc->pathDone = false;
+    PathMoveTo(dc, ToTargetF(dc, dc->st.pos.x, dc->st.pos.y));
+    return TRUE;
+}
+
+BOOL EndPath(HDC dc) {
+    if (!ValidDC(dc) || !dc->inPath) return FALSE;
+    dc->inPath = false;
+    dc->pathDone = true;
+    return TRUE;
+}
+
+BOOL AbortPath(HDC dc) {
+    if (!ValidDC(dc)) return FALSE;
+    dc->inPath = false;
+    dc->pathDone = false;
+    dc->path.clear();
+    return TRUE;
+}
+
+BOOL CloseFigure(HDC dc) {
+    if (!ValidDC(dc) || !dc->inPath || dc->path.empty()) return FALSE;
+    dc->path.back().closed = true;
+    return TRUE;
+}
+
+namespace {
+BOOL PathDraw(HDC dc, bool fill, bool stroke) {
+    if (!ValidDC(dc) || !dc->pathDone) return FALSE;
+    EnsureClip(dc);
+    if (fill) FillPolysWithBrush(dc, PathPolys(dc), dc->st.fillMode == WINDING);
+    if (stroke) {
+        PenPaint pp = MakePenPaint(dc);
+        for (const auto& f : dc->path) {
+            dc->stylePhase = 0;
+            StrokePolyline(dc, pp, f.pts, f.closed || fill);
+        }
+    }
+    Done(dc);
+    dc->path.clear();
+    dc->pathDone = false;
+    return TRUE;
+}
+}  // namespace
+
+BOOL StrokePath(HDC dc) { return PathDraw(dc, false, true); }
+BOOL FillPath(HDC dc) { return PathDraw(dc, true, false); }
+BOOL StrokeAndFillPath(HDC dc) { return PathDraw(dc, true, true); }
+
+BOOL WidenPath(HDC dc) {
+    if (!ValidDC(dc) || !dc->pathDone) return FALSE;
+    PenPaint pp = MakePenPaint(dc);
+    QPainterPath all;
+    for (const auto& f : dc->path) {
+        if (f.pts.empty()) continue;
+        all.moveTo(f.pts.front());
+        for (size_t i = 1; i < f.pts.size(); ++i) all.lineTo(f.pts[i]);
+        if (f.closed) all.closeSubpath();
+    }
+    QPainterPathStroker st;
+    st.setWidth(std::max(1, pp.width));
+    st.setCapStyle(Qt::RoundCap);
+    st.setJoinStyle(Qt::RoundJoin);
+    QPainterPath wide = st.createStroke(all).simplified();
+    dc->path.clear();
+    for (const QPolygonF& poly : wide.toSubpathPolygons())
+        dc->path.push_back(PathFigure{std::vector<QPointF>(poly.begin(), poly.end()), true});
+    return TRUE;
+}
+
+HRGN PathToRegion(HDC dc) {
+    if (!ValidDC(dc) || !dc->pathDone) return nullptr;
+    QRegion r = PolygonRegion(PathPolys(dc), dc->st.fillMode == WINDING).translated(-dc->origin.x, -dc->origin.y);
+    dc->path.clear();
+    dc->pathDone = false;
+    return NewRegion(r);
+}
+
+BOOL SelectClipPath(HDC dc, int mode) {
+    HRGN r = PathToRegion(dc);
+    if (!r) return FALSE;
+    int res = ExtSelectClipRgn(dc, r, mode);
+    DeleteObject(r);
+    return res != ERROR;
+}
+
+// ===========================================================================
+// Surfaces' device contexts
+// ===========================================================================
+
+HDC CreateSurfaceDC(GdiSurface* surface, POINT origin, HRGN systemClip) {
+    if (!surface) return nullptr;
+    auto* dc = new HDC__;
+    dc->kind = HDC__::SurfaceDC;
+    dc->surface = surface;
+    dc->origin = origin;
+    InitState(dc->st);
+    HoldState(dc->st);
+    SetSurfaceDCSystemClip(dc, systemClip);
+    return dc;
+}
+
+void SetSurfaceDCSystemClip(HDC dc, HRGN systemClip) {
+    if (!dc) return;
+    GdiRegion* g = RegionOf(systemClip);
+    dc->hasSystemClip = g != nullptr;
+    dc->systemClip = g ? g->rgn : QRegion();
+    InvalidateClip(dc);
+}
+
+GdiSurface* GetSurfaceOfDC(HDC dc) { return dc && dc->kind == HDC__::SurfaceDC ? dc->surface : nullptr; }
+
+// ===========================================================================
+// Fonts and text
+// ===========================================================================
+
+namespace {
+
+// The bundled faces: every face name maps to one of them, so metrics and
+// glyphs are the same on every machine.
+enum class Face { Sans, SansBold, Mono, MonoBold };
+
+QByteArray LoadFontFile(const char* name) {
+    std::vector<std::string> dirs;
+    if (const char* env = std::getenv("KW_FONT_DIR")) dirs.emplace_back(env);
+    std::string here = __FILE__;
+    auto slash = here.find_last_of('/');
+    if (slash != std::string::npos) dirs.push_back(here.substr(0, slash) + "/fonts");
+    dirs.emplace_back("/usr/share/fonts/truetype/dejavu");
+    for (const auto& d : dirs) {
+        QFile f(QString::fromStdString(d + "/" + name));
+        if (f.open(QIODevice::ReadOnly)) return f.readAll();
+    }
+    return {};
+}
+
+const QByteArray& FaceData(Face f) {
+    static QByteArray data[4] = {LoadFontFile("DejaVuSans.ttf"), LoadFontFile("DejaVuSans-Bold.ttf"),
+                                 LoadFontFile("DejaVuSansMono.ttf"), LoadFontFile("DejaVuSansMono-Bold.ttf")};
+    return data[int(f)];
+}
+
+bool IsMonoFace(const char* face) {
+    std::string f = face ? face : "";
+    for (auto& c : f) c = char(std::tolower(static_cast<unsigned char>(c)));
+    for (const char* m : {"courier", "fixedsys", "terminal", "lucida console", "consolas", "mono"})
+        if (f.find(m) != std::string::npos) return true;
+    return false;
+}
+
+bool IsGlyphFace(const char* face) {
+    std::string f = face ? face : "";
+    for (auto& c : f) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return f == "marlett";
+}
+
+struct RealisedFont {
+    QRawFont raw;
+    int em = 13;
+    double xScale = 1;
+    bool italic = false, underline = false, strike = false, mono = false, aa = true;
+    TEXTMETRIC tm;
+    int advance[256] = {};
+    quint32 glyph[256] = {};
+    int underlinePos = 0, lineWidth = 1, strikePos = 0;
+    QString family;
+    // Coverage of each glyph drawn alone at a whole-pixel origin on the
+    // baseline; made on first use. Upright runs are composed from these.
+    struct GlyphMask {
+        bool made = false;
+        QImage coverage;   // Format_Alpha8
+        int dx = 0, dy = 0; // top-left relative to the origin
+    };
+    mutable GlyphMask masks[256];
+    const GlyphMask& Mask(unsigned char c) const {
+        GlyphMask& m = masks[c];
+        if (m.made) return m;
+        m.made = true;
+        QRectF br = raw.boundingRect(glyph[c]);
+        m.dx = int(std::floor(br.left())) - 2;
+        m.dy = int(std::floor(br.top())) - 2;
+        int w = int(std::ceil(br.right())) + 2 - m.dx, h = int(std::ceil(br.bottom())) + 2 - m.dy;
+        if (w <= 0 || h <= 0 || br.isEmpty()) return m;
+        m.coverage = QImage(w, h, QImage::Format_Alpha8);
+        m.coverage.fill(0);
+        QPainter p(&m.coverage);
+        p.setRenderHint(QPainter::Antialiasing, aa);
+        p.setRenderHint(QPainter::TextAntialiasing, aa);
+        p.setPen(QColor(0, 0, 0, 255));
+        QGlyphRun run;
+        run.setRawFont(raw);
+        run.setGlyphIndexes({glyph[c]});
+        run.setPositions({QPointF(-m.dx, -m.dy)});
+        p.drawGlyphRun(QPointF(0, 0), run);
+        return m;
+    }
+};
+
+// Code page 1251 bytes to Unicode, through the one table of the program.
+const std::array<char32_t, 256>& CodePageTable() {
+    static const std::array<char32_t, 256> table = [] {
+        std::array<char32_t, 256> t{};
+        for (int i = 0; i < 256; ++i) {
+            char c = char(i);
+            QString s = QString::fromStdString(AnsiString(&c, 1).ToUtf8());
+            t[size_t(i)] = s.isEmpty() ? U'?' : s.toUcs4().value(0, U'?');
+        }
+        return t;
+    }();
+    return table;
+}
+
+std::string FontKey(const LOGFONT& lf) {
+    std::string k(reinterpret_cast<const char*>(&lf), offsetof(LOGFONT, lfFaceName));
+    k += lf.lfFaceName;
+    return k;
+}
+
+const RealisedFont& Realise(const LOGFONT& lf) {
+    // Kept for the life of the process: Qt's font engines must not be freed
+    // after Qt itself has shut down.
+    static auto& cache = *new std::map<std::string, std::unique_ptr<RealisedFont>>;
+    static std::mutex lock;
+    std::lock_guard<std::mutex> g(lock);
+    auto key = FontKey(lf);
+    auto it = cache.find(key);
+    if (it != cache.end()) return *it->second;
+    EnsureGdiQtApplication();
+    auto rf = std::make_unique<RealisedFont>();
+    rf->mono = IsMonoFace(lf.lfFaceName) || (lf.lfPitchAndFamily & 3) == FIXED_PITCH;
+    const bool bold = lf.lfWeight >= 600;
+    Face face = rf->mono ? (bold ? Face::MonoBold : Face::Mono) : (bold ? Face::SansBold : Face::Sans);
+    // Sizes: negative height = em in pixels; positive = cell height.
+    QRawFont unit(FaceData(face), 1000, QFont::PreferNoHinting);
+    double cellPerEm = unit.isValid() ? (unit.ascent() + unit.descent()) / 1000.0 : 1.2;
+    int em = 13;
+    if (lf.lfHeight < 0) em = -lf.lfHeight;
+    else if (lf.lfHeight > 0) em = std::max(1, int(std::lround(lf.lfHeight / cellPerEm)));
+    rf->em = em;
+    rf->raw = QRawFont(FaceData(face), em, QFont::PreferNoHinting);
+    rf->family = rf->raw.familyName();
+    rf->italic = lf.lfItalic != 0;
+    rf->underline = lf.lfUnderline != 0;
+    rf->strike = lf.lfStrikeOut != 0;
+    rf->aa = lf.lfQuality != NONANTIALIASED_QUALITY;
+    TEXTMETRIC& tm = rf->tm;
+    if (rf->raw.isValid()) {
+        tm.tmAscent = LONG(std::ceil(rf->raw.ascent() - 0.01));
+        tm.tmDescent = LONG(std::ceil(rf->raw.descent() - 0.01));
+    } else {
+        tm.tmAscent = em;
+        tm.tmDescent = em / 4;
+    }
+    tm.tmHeight = tm.tmAscent + tm.tmDescent;
+    tm.tmInternalLeading = std::max<LONG>(0, tm.tmHeight - em);
+    tm.tmExternalLeading = 0;
+    // Advances per code page byte.
+    const auto& cp = CodePageTable();
+    QVector<quint32> glyphs;
+    QString all;
+    for (int i = 0; i < 256; ++i) all.append(QString::fromUcs4(&cp[size_t(i)], 1).at(0));
+    if (rf->raw.isValid()) {
+        glyphs = rf->raw.glyphIndexesForString(all);
+        QVector<QPointF> adv = rf->raw.advancesForGlyphIndexes(glyphs);
+        for (int i = 0; i < 256 && i < glyphs.size(); ++i) {
+            rf->glyph[i] = glyphs[i];
+            rf->advance[i] = int(std::lround(adv[i].x()));
+        }
+    }
+    // The window-glyph face: its letters stand for arrows, the close cross and checks.
+    if (IsGlyphFace(lf.lfFaceName) && rf->raw.isValid()) {
+        const std::pair<char, std::array<char32_t, 2>> glyphs[] = {
+            {'3', {U'\u25C0', U'<'}}, {'4', {U'\u25B6', U'>'}}, {'5', {U'\u25B2', U'^'}}, {'6', {U'\u25BC', U'v'}},
+            {'r', {U'\u2715', U'\u00D7'}}, {'a', {U'\u2713', U'v'}}, {'h', {U'\u25CF', U'o'}}, {'n', {U'\u25CF', U'o'}},
+            {'0', {U'\u2581', U'_'}}, {'1', {U'\u25A1', U'o'}}, {'2', {U'\u2750', U'o'}},
+        };
+        for (const auto& [byte, choices] : glyphs) {
+            char32_t u = rf->raw.supportsCharacter(choices[0]) ? choices[0] : choices[1];
+            QVector<quint32> g = rf->raw.glyphIndexesForString(QString::fromUcs4(&u, 1));
+            if (g.isEmpty()) continue;
+            rf->glyph[static_cast<unsigned char>(byte)] = g[0];
+            rf->advance[static_cast<unsigned char>(byte)] = int(std::lround(rf->raw.advancesForGlyphIndexes(g).value(0).x()));
+        }
+    }
+    int sum = 0;
+    for (char c = 'a'; c <= 'z'; ++c) sum += rf->advance[int(c)] + rf->advance[int(c - 'a' + 'A')];
+    int ave = std::max(1, (sum + 26) / 52);
+    if (lf.lfWidth > 0 && lf.lfWidth != ave) {
+        rf->xScale = double(lf.lfWidth) / ave;
+        for (int& a : rf->advance) a = int(std::lround(a * rf->xScale));
+        ave = lf.lfWidth;
+    }
+    tm.tmAveCharWidth = ave;
+    tm.tmMaxCharWidth = *std::max_element(rf->advance, rf->advance + 256);
+    tm.tmWeight = bold ? FW_BOLD : FW_NORMAL;
+    tm.tmItalic = rf->italic;
+    tm.tmUnderlined = rf->underline;
+    tm.tmStruckOut = rf->strike;
+    tm.tmPitchAndFamily = BYTE(TMPF_TRUETYPE | TMPF_VECTOR | (rf->mono ? 0 : TMPF_FIXED_PITCH) | (rf->mono ? FF_MODERN : FF_SWISS));
+    tm.tmCharSet = lf.lfCharSet;
+    rf->lineWidth = std::max(1, int(std::lround(rf->raw.isValid() ? rf->raw.lineThickness() : 1)));
+    rf->underlinePos = std::max(1, int(std::lround(rf->raw.isValid() ? rf->raw.underlinePosition() : 1)));
+    rf->strikePos = -std::max(1, int(std::lround(tm.tmAscent * 0.3)));
+    const RealisedFont& ref = *rf;
+    cache.emplace(key, std::move(rf));
+    return ref;
+}
+
+// The font a DC draws with, at device size (fonts scale with the mapping).
+const RealisedFont& DeviceFont(HDC dc) {
+    GdiFont* f = FontOf(dc->st.font);
+    LOGFONT lf = f ? f->lf : LOGFONT{};
+    if (!IdentityScale(dc->st)) {
+        double sy = std::fabs(ScaleY(dc->st)), sx = std::fabs(ScaleX(dc->st));
+        lf.lfHeight = LONG(std::lround(lf.lfHeight * sy));
+        if (lf.lfHeight == 0 && f && f->lf.lfHeight != 0) lf.lfHeight = f->lf.lfHeight < 0 ? -1 : 1;
+        lf.lfWidth = LONG(std::lround(lf.lfWidth * sx));
+    }
+    return Realise(lf);
+}
+
+double EscapementRadians(HDC dc) {
+    GdiFont* f = FontOf(dc->st.font);
+    return f ? f->lf.lfEscapement / 10.0 * M_PI / 180.0 : 0.0;
+}
+
+// Device advances of the bytes of a run (character extra and explicit dx included).
+std::vector<int> RunAdvances(HDC dc, const RealisedFont& rf, const char* s, int n, const int* dx) {
+    std::vector<int> adv(size_t(std::max(0, n)));
+    int extra = int(std::lround(dc->st.charExtra * std::fabs(ScaleX(dc->st))));
+    for (int i = 0; i < n; ++i) {
+        if (dx) adv[size_t(i)] = int(std::lround(dx[i] * std::fabs(ScaleX(dc->st))));
+        else adv[size_t(i)] = rf.advance[static_cast<unsigned char>(s[i])] + extra;
+    }
+    return adv;
+}
+
+struct TextFrame {
+    QTransform toTarget;   // text frame (x along the baseline, y down) -> target
+    double start = 0;      // x of the first cell
+    double baseline = 0;   // y of the baseline in the frame
+    double width = 0;
+};
+
+TextFrame MakeTextFrame(HDC dc, const RealisedFont& rf, QPointF ref, int width, UINT align) {
+    TextFrame f;
+    double angle = EscapementRadians(dc);
+    f.toTarget.translate(ref.x(), ref.y());
+    if (angle != 0) f.toTarget.rotateRadians(-angle);
+    f.width = width;
+    const UINT h = align & (TA_CENTER), v = align & TA_BASELINE;
+    f.start = h == TA_CENTER ? -(width / 2) : h == TA_RIGHT ? -width : 0;
+    f.baseline = v == TA_BASELINE ? 0 : v == TA_BOTTOM ? -rf.tm.tmDescent : rf.tm.tmAscent;
+    return f;
+}
+
+void FillFramePolygon(HDC dc, const TextFrame& f, QRectF r, std::uint32_t rgb) {
+    QPolygonF p = f.toTarget.map(QPolygonF(r));
+    FillPolysSolid(dc, {std::vector<QPointF>(p.begin(), p.end())}, false, rgb, R2_COPYPEN);
+}
+
+// Glyphs of a run as coverage, composited in the text colour inside the clip.
+// Blends coverage c (0..255) of the text colour into a target pixel.
+inline void BlendPixel(Target& tg, int tx, int ty, int c, std::uint32_t rgb, bool mono) {
+    tg.touch(tx, ty, tx + 1);
+    if (c >= 255 || (mono && c >= 128)) { tg.write(tx, ty, rgb); return; }
+    if (mono) return;
+    const int cr = (rgb >> 16) & 0xFF, cg = (rgb >> 8) & 0xFF, cb = rgb & 0xFF;
+    std::uint32_t d = tg.read(tx, ty);
+    int dr = (d >> 16) & 0xFF, dg = (d >> 8) & 0xFF, db = d & 0xFF;
+    dr += ((cr - dr) * c + 127) / 255;
+    dg += ((cg - dg) * c + 127) / 255;
+    db += ((cb - db) * c + 127) / 255;
+    tg.write(tx, ty, std::uint32_t(dr << 16 | dg << 8 | db));
+}
+
+void DrawGlyphs(HDC dc, const RealisedFont& rf, const TextFrame& f, const char* s, int n,
+                const std::vector<int>& adv, std::uint32_t rgb, const QRegion* extraClip) {
+    if (!rf.raw.isValid() || n <= 0) return;
+    if (f.toTarget.type() <= QTransform::TxTranslate && !rf.italic && rf.xScale == 1) {
+        // Upright text: glyph by glyph from the cached coverage.
+        Target& tg = dc->target;
+        const bool mono = tg.format() == 1;
+        const int ox = int(std::lround(f.toTarget.dx() + f.start)), oy = int(std::lround(f.toTarget.dy() + f.baseline));
+        int x = ox;
+        for (int i = 0; i < n; ++i) {
+            const auto& m = rf.Mask(static_cast<unsigned char>(s[i]));
+            if (!m.coverage.isNull() && !extraClip && dc->clipRects.size() == 1 && tg.format() == 32) {
+                // One clip rectangle on a 32-bit image: straight over the rows.
+                const QRect g(x + m.dx, oy + m.dy, m.coverage.width(), m.coverage.height());
+                const QRect r = g.intersected(dc->clipBounds);
+                if (!r.isEmpty()) {
+                    tg.touch(r.left(), r.top(), r.right() + 1);
+                    tg.touch(r.left(), r.bottom(), r.right() + 1);
+                    const int cr = (rgb >> 16) & 0xFF, cg = (rgb >> 8) & 0xFF, cb = rgb & 0xFF;
+                    for (int ty = r.top(); ty <= r.bottom(); ++ty) {
+                        const uchar* cov = m.coverage.constScanLine(ty - g.top()) + (r.left() - g.left());
+                        auto* dst = reinterpret_cast<std::uint32_t*>(tg.img->scanLine(ty)) + r.left();
+                        for (int k = 0; k < r.width(); ++k) {
+                            int c = cov[k];
+                            if (!c) continue;
+                            if (c >= 255) { dst[k] = 0xFF000000u | rgb; continue; }
+                            std::uint32_t d = dst[k];
+                            int dr = (d >> 16) & 0xFF, dg = (d >> 8) & 0xFF, db = d & 0xFF;
+                            dr += ((cr - dr) * c + 127) / 255;
+                            dg += ((cg - dg) * c + 127) / 255;
+                            db += ((cb - db) * c + 127) / 255;
+                            dst[k] = 0xFF000000u | std::uint32_t(dr << 16 | dg << 8 | db);
+                        }
+                    }
+                }
+            } else if (!m.coverage.isNull()) {
+                const int gx = x + m.dx, gy = oy + m.dy;
+                for (int y = 0; y < m.coverage.height(); ++y) {
+                    const uchar* line = m.coverage.constScanLine(y);
+                    const int ty = gy + y;
+                    if (ty < dc->clipBounds.top() || ty > dc->clipBounds.bottom()) continue;
+                    for (int xx = 0; xx < m.coverage.width(); ++xx) {
+                        int c = line[xx];
+                        if (!c) continue;
+                        int tx = gx + xx;
+                        if (!ClipHas(dc, tx, ty)) continue;
+                        if (extraClip && !extraClip->contains(QPoint(tx, ty))) continue;
+                        BlendPixel(tg, tx, ty, c, rgb, mono);
+                    }
+                }
+            }
+            x += adv[size_t(i)];
+        }
+        auto bar = [&](int top) {
+            for (int k = 0; k < rf.lineWidth; ++k)
+                for (int xx = ox; xx < ox + int(f.width); ++xx) {
+                    int ty = top + k;
+                    if (!ClipHas(dc, xx, ty) || (extraClip && !extraClip->contains(QPoint(xx, ty)))) continue;
+                    BlendPixel(tg, xx, ty, 255, rgb, mono);
+                }
+        };
+        if (rf.underline) bar(oy + rf.underlinePos);
+        if (rf.strike) bar(oy + rf.strikePos);
+        return;
+    }
+    QRectF cell(f.start - rf.em, f.baseline - rf.tm.tmAscent - 2, f.width + 2 * rf.em, rf.tm.tmHeight + 4);
+    QRect box = f.toTarget.mapRect(cell).toAlignedRect().intersected(dc->clipBounds);
+    if (extraClip) box = box.intersected(extraClip->boundingRect());
+    if (box.isEmpty()) return;
+    QImage cov(box.size(), QImage::Format_Alpha8);
+    cov.fill(0);
+    {
+        QPainter p(&cov);
+        p.setRenderHint(QPainter::Antialiasing, rf.aa);
+        p.setRenderHint(QPainter::TextAntialiasing, rf.aa);
+        QTransform t = f.toTarget * QTransform::fromTranslate(-box.left(), -box.top());
+        p.setTransform(t);
+        QVector<quint32> glyphs(n);
+        QVector<QPointF> pos(n);
+        double x = f.start;
+        for (int i = 0; i < n; ++i) {
+            glyphs[i] = rf.glyph[static_cast<unsigned char>(s[i])];
+            pos[i] = QPointF(x, f.baseline);
+            x += adv[size_t(i)];
+        }
+        QTransform glyphT;
+        if (rf.italic) glyphT = QTransform(1, 0, -0.2, 1, 0.2 * f.baseline, 0);
+        if (rf.xScale != 1) {
+            glyphT = QTransform(rf.xScale, 0, 0, 1, 0, 0) * glyphT;
+            for (auto& q : pos) q.setX(q.x() / rf.xScale);
+        }
+        p.setTransform(glyphT * t);
+        QGlyphRun run;
+        run.setRawFont(rf.raw);
+        run.setGlyphIndexes(glyphs);
+        run.setPositions(pos);
+        p.setPen(QColor(0, 0, 0, 255));
+        p.drawGlyphRun(QPointF(0, 0), run);
+        p.setTransform(t);
+        p.setRenderHint(QPainter::Antialiasing, false);
+        if (rf.underline)
+            p.fillRect(QRectF(f.start, f.baseline + rf.underlinePos, f.width, rf.lineWidth), QColor(0, 0, 0, 255));
+        if (rf.strike)
+            p.fillRect(QRectF(f.start, f.baseline + rf.strikePos, f.width, rf.lineWidth), QColor(0, 0, 0, 255));
+    }
+    Target& tg = dc->target;
+    const bool mono = tg.format() == 1;
+    for (int y = 0; y < cov.height(); ++y) {
+        const uchar* line = cov.constScanLine(y);
+        int ty = box.top() + y;
+        for (int x = 0; x < cov.width(); ++x) {
+            int c = line[x];
+            if (!c) continue;
+            int tx = box.left() + x;
+            if (!ClipHas(dc, tx, ty)) continue;
+            if (extraClip && !extraClip->contains(QPoint(tx, ty))) continue;
+            BlendPixel(tg, tx, ty, c, rgb, mono);
+        }
+    }
+}
+
+void AddTextToPath(HDC dc, const RealisedFont& rf, const TextFrame& f, const char* s, int n, const std::vector<int>& adv) {
+    double x = f.start;
+    for (int i = 0; i < n; ++i) {
+        QPainterPath gp = rf.raw.pathForGlyph(rf.glyph[static_cast<unsigned char>(s[i])]);
+        QTransform t = QTransform::fromTranslate(x, f.baseline) * f.toTarget;
+        for (const QPolygonF& poly : t.map(gp).toSubpathPolygons())
+            dc->path.push_back(PathFigure{std::vector<QPointF>(poly.begin(), poly.end()), true});
+        x += adv[size_t(i)];
+    }
+}
+
+// The one text output: TextOut, ExtTextOut, TabbedTextOut and DrawText end here.
+BOOL OutputText(HDC dc, int x, int y, UINT options, const RECT* rect, const char* s, int n, const int* dx,
+                UINT align) {
+    if (!ValidDC(dc)) return FALSE;
+    if (!s) n = 0;
+    EnsureClip(dc);
+    const RealisedFont& rf = DeviceFont(dc);
+    std::vector<int> adv = RunAdvances(dc, rf, s, n, dx);
+    int width = 0;
+    for (int a : adv) width += a;
+    const bool updateCp = align & TA_UPDATECP;
+    POINT refL = updateCp ? dc->st.pos : POINT{x, y};
+    QPointF ref = ToTargetF(dc, refL.x, refL.y);
+    TextFrame f = MakeTextFrame(dc, rf, ref, width, align);
+    if (dc->inPath) {
+        AddTextToPath(dc, rf, f, s, n, adv);
+    } else {
+        QRegion clipRect;
+        const QRegion* extra = nullptr;
+        if (rect && (options & (ETO_OPAQUE | ETO_CLIPPED))) {
+            QRect r = TargetRect(dc, rect);
+            if (options & ETO_OPAQUE)
+                {
+                BrushPaint bk;
+                bk.kind = BrushPaint::Solid;
+                bk.rgb = RgbOf(dc->st.bkColor);
+                FillDeviceRect(dc, r, bk, R2_COPYPEN);
+            }
+            if (options & ETO_CLIPPED) { clipRect = QRegion(r); extra = &clipRect; }
+        }
+        if (dc->st.bkMode == OPAQUE && n > 0) {
+            QRectF cell(f.start, f.baseline - rf.tm.tmAscent, width, rf.tm.tmHeight);
+            if (extra) {
+                QPolygonF p = f.toTarget.map(QPolygonF(cell));
+                FillPolygons({std::vector<QPointF>(p.begin(), p.end())}, false, dc->clipBounds.top(), dc->clipBounds.bottom(),
+                             [&](int yy, int a, int e) {
+                                 for (const QRect& r : *extra)
+                                     if (yy >= r.top() && yy <= r.bottom())
+                                         SolidSpan(dc, yy, std::max(a, r.left()), std::min(e, r.right() + 1), RgbOf(dc->st.bkColor), R2_COPYPEN);
+                             });
+            } else {
+                FillFramePolygon(dc, f, cell, RgbOf(dc->st.bkColor));
+            }
+        }
+        DrawGlyphs(dc, rf, f, s, n, adv, RgbOf(dc->st.textColor), extra);
+        Done(dc);
+    }
+    if (updateCp) {
+        // The position moves along the run by its advance.
+        double angle = EscapementRadians(dc);
+        double dxp = width * std::cos(angle), dyp = -width * std::sin(angle);
+        const UINT h = align & TA_CENTER;
+        if (h == TA_LEFT) {
+            POINT d = ToDevice(dc->st, refL.x, refL.y);
+            dc->st.pos = ToLogical(dc->st, int(std::lround(d.x + dxp)), int(std::lround(d.y + dyp)));
+        }
+    }
+    return TRUE;
+}
+
+}  // namespace
+
+BOOL TextOut(HDC dc, int x, int y, const char* text, int count) {
+    if (!ValidDC(dc)) return FALSE;
+    return OutputText(dc, x, y, 0, nullptr, text, count, nullptr, dc->st.textAlign);
+}
+
+BOOL ExtTextOut(HDC dc, int x, int y, UINT options, const RECT* rect, const char* text, UINT count, const int* dx) {
+    if (!ValidDC(dc)) return FALSE;
+    return OutputText(dc, x, y, options, rect, text, int(count), dx, dc->st.textAlign);
+}
+
+BOOL GetTextExtentPoint32(HDC dc, const char* text, int count, SIZE* size) {
+    if (!ValidDC(dc) || !size || count < 0) return FALSE;
+    const RealisedFont& rf = DeviceFont(dc);
+    std::vector<int> adv = RunAdvances(dc, rf, text, text ? count : 0, nullptr);
+    int w = 0;
+    for (int a : adv) w += a;
+    size->cx = LONG(std::lround(w / std::fabs(ScaleX(dc->st))));
+    size->cy = LONG(std::lround(rf.tm.tmHeight / std::fabs(ScaleY(dc->st))));
+    return TRUE;
+}
+
+BOOL GetTextMetrics(HDC dc, TEXTMETRIC* tm) {
+    if (!ValidDC(dc) || !tm) return FALSE;
+    *tm = DeviceFont(dc).tm;
+    if (!IdentityScale(dc->st)) {
+        double sx = std::fabs(ScaleX(dc->st)), sy = std::fabs(ScaleY(dc->st));
+        for (LONG* v : {&tm->tmHeight, &tm->tmAscent, &tm->tmDescent, &tm->tmInternalLeading, &tm->tmExternalLeading})
+            *v = LONG(std::lround(*v / sy));
+        for (LONG* v : {&tm->tmAveCharWidth, &tm->tmMaxCharWidth}) *v = LONG(std::lround(*v / sx));
+    }
+    return TRUE;
+}
+
+int GetTextFace(HDC dc, int size, char* face) {
+    if (!ValidDC(dc)) return 0;
+    GdiFont* f = FontOf(dc->st.font);
+    const char* name = f ? f->lf.lfFaceName : "";
+    int len = int(std::strlen(name));
+    if (!face) return len + 1;
+    if (size <= 0) return 0;
+    int n = std::min(len, size - 1);
+    std::memcpy(face, name, size_t(n));
+    face[n] = 0;
+    return n;
+}
+
+int EnumFontFamilies(HDC dc, const char* family, FONTENUMPROC proc, LPARAM data) {
+    if (!proc) return 0;
+    static const char* const faces[] = {"Arial", "Courier New", "MS Sans Serif", "Marlett", "Symbol",
+                                        "Tahoma", "Times New Roman", "Verdana"};
+    int last = 1;
+    for (const char* face : faces) {
+        if (family && strcasecmp(family, face) != 0) continue;
+        LOGFONT lf;
+        lf.lfHeight = -16;
+        std::strncpy(lf.lfFaceName, face, LF_FACESIZE - 1);
+        lf.lfPitchAndFamily = BYTE(IsMonoFace(face) ? FIXED_PITCH | FF_MODERN : VARIABLE_PITCH | FF_SWISS);
+        lf.lfCharSet = std::strcmp(face, "Marlett") == 0 || std::strcmp(face, "Symbol") == 0 ? SYMBOL_CHARSET : ANSI_CHARSET;
+        TEXTMETRIC tm = Realise(lf).tm;
+        last = proc(&lf, &tm, TRUETYPE_FONTTYPE, data);
+        if (last == 0) break;
+    }
+    (void)dc;
+    return last;
+}
+
+QFont GdiQFont(HFONT h) {
+    GdiFont* f = FontOf(h);
+    LOGFONT lf = f ? f->lf : LOGFONT{};
+    const RealisedFont& rf = Realise(lf);
+    static std::once_flag registered;
+    std::call_once(registered, [] {
+        for (Face face : {Face::Sans, Face::SansBold, Face::Mono, Face::MonoBold})
+            QFontDatabase::addApplicationFontFromData(FaceData(face));
+    });
+    QFont q(rf.family);
+    q.setPixelSize(rf.em);
+    q.setBold(lf.lfWeight >= 600);
+    q.setItalic(rf.italic);
+    q.setUnderline(rf.underline);
+    q.setStrikeOut(rf.strike);
+    q.setHintingPreference(QFont::PreferNoHinting);
+    return q;
+}
+
+void EnsureGdiQtApplication() {
+    if (QCoreApplication::instance()) return;
+    static int argc = 1;
+    static char name[] = "kw4170";
+    static char* argv[] = {name, nullptr};
+    new QApplication(argc, argv);
+}
+
+// ---- Tabbed text ----------------------------------------------------------------
+
+namespace {
+
+// Lays out a tabbed run: calls out(x, segment start, length) per segment and
+// returns the total width (device pixels).
+template <class Out>
+int LayoutTabbed(HDC dc, const RealisedFont& rf, int x0, const char* s, int n, int tabCount, const int* tabs,
+                 int tabOrigin, Out&& out) {
+    auto segWidth = [&](int a, int len) {
+        auto adv = RunAdvances(dc, rf, s + a, len, nullptr);
+        int w = 0;
+        for (int v : adv) w += v;
+        return w;
+    };
+    int x = x0, segStart = 0, stopIndex = 0;
+    bool rightAlignNext = false;
+    int rightEdge = 0;
+    for (int i = 0; i <= n; ++i) {
+        if (i < n && s[i] != '\t') continue;
+        int len = i - segStart;
+        int w = segWidth(segStart, len);
+        int sx = rightAlignNext ? std::max(x, rightEdge - w) : x;
+        out(sx, segStart, len);
+        x = sx + w;
+        rightAlignNext = false;
+        if (i < n) {
+            // Next stop after x.
+            int rel = x - tabOrigin;
+            if (tabCount <= 1) {
+                int step = tabCount == 1 && tabs && tabs[0] != 0 ? std::abs(tabs[0]) : 8 * rf.tm.tmAveCharWidth;
+                step = std::max(1, step);
+                x = tabOrigin + (rel / step + 1) * step;
+            } else {
+                while (stopIndex < tabCount && std::abs(tabs[stopIndex]) <= rel) ++stopIndex;
+                if (stopIndex < tabCount) {
+                    int stop = tabs[stopIndex++];
+                    if (stop < 0) { rightAlignNext = true; rightEdge = tabOrigin - stop; }
+                    else x = tabOrigin + stop;
+                } else {
+                    x += rf.advance[' '];
+                }
+            }
+            segStart = i + 1;
+        }
+    }
+    return x - x0;
+}
+
+}  // namespace
+
+LONG TabbedTextOut(HDC dc, int x, int y, const char* text, int count, int tabCount, const int* tabs, int tabOrigin) {
+    if (!ValidDC(dc) || !text) return 0;
+    if (count < 0) count = int(std::strlen(text));
+    const RealisedFont& rf = DeviceFont(dc);
+    UINT align = dc->st.textAlign & ~UINT(TA_CENTER) & ~UINT(TA_UPDATECP);
+    int w = LayoutTabbed(dc, rf, x, text, count, tabCount, tabs, tabOrigin, [&](int sx, int a, int len) {
+        if (len > 0) OutputText(dc, sx, y, 0, nullptr, text + a, len, nullptr, align);
+    });
+    return MAKELONG(WORD(w), WORD(rf.tm.tmHeight));
+}
+
+DWORD GetTabbedTextExtent(HDC dc, const char* text, int count, int tabCount, const int* tabs) {
+    if (!ValidDC(dc) || !text) return 0;
+    if (count < 0) count = int(std::strlen(text));
+    const RealisedFont& rf = DeviceFont(dc);
+    int w = LayoutTabbed(dc, rf, 0, text, count, tabCount, tabs, 0, [](int, int, int) {});
+    return DWORD(MAKELONG(WORD(w), WORD(rf.tm.tmHeight)));
+}
+
+// ---- DrawText ----------------------------------------------------------------
+
+namespace {
+
+struct DtLine {
+    std::string text;
+    int underline = -1;   // index of the prefixed character, or -1
+};
+
+int RunWidth(HDC dc, const RealisedFont& rf, const std::string& s) {
+    auto adv = RunAdvances(dc, rf, s.data(), int(s.size()), nullptr);
+    int w = 0;
+    for (int a : adv) w += a;
+    return w;
+}
+
+// Removes "&" prefixes: "&&" is "&", "&x" marks x.
+DtLine StripPrefix(const std::string& s, bool keepMark) {
+    DtLine l;
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '&') {
+            if (i + 1 < s.size() && s[i + 1] == '&') { l.text += '&'; ++i; continue; }
+            if (i + 1 < s.size()) { if (keepMark && l.underline < 0) l.underline = int(l.text.size()); continue; }
+            continue;   // a trailing "&" shows nothing
+        }
+        l.text += s[i];
+    }
+    return l;
+}
+
+std::string ExpandTabs(const std::string& s, int tabChars) {
+    std::string r;
+    for (char c : s) {
+        if (c == '\t') {
+            int n = tabChars - int(r.size()) % tabChars;
+            r.append(size_t(n), ' ');
+        } else {
+            r += c;
+        }
+    }
+    return r;
+}
+
+std::string FitEnd(HDC dc, const RealisedFont& rf, const std::string& s, int width) {
+    if (RunWidth(dc, rf, s) <= width) return s;
+    std::string head = s;
+    while (!head.empty() && RunWidth(dc, rf, head + "...") > width) head.pop_back();
+    return head + "...";
+}
+
+std::string FitPath(HDC dc, const RealisedFont& rf, const std::string& s, int width) {
+    if (RunWidth(dc, rf, s) <= width) return s;
+    size_t sep = s.find_last_of("\\/");
+    if (sep == std::string::npos || sep == 0) return FitEnd(dc, rf, s, width);
+    std::string tail = s.substr(sep);
+    std::string head = s.substr(0, sep);
+    while (!head.empty() && RunWidth(dc, rf, head + "..." + tail) > width) head.pop_back();
+    std::string r = head + "..." + tail;
+    return RunWidth(dc, rf, r) <= width ? r : FitEnd(dc, rf, r, width);
+}
+
+}  // namespace
+
+int DrawText(HDC dc, const char* text, int count, RECT* rect, UINT format) {
+    if (!ValidDC(dc) || !text || !rect) return 0;
+    if (count < 0) count = int(std::strlen(text));
+    const RealisedFont& rf = DeviceFont(dc);
+    const double sx = std::fabs(ScaleX(dc->st));
+    const int lineH = int(std::lround(rf.tm.tmHeight / std::fabs(ScaleY(dc->st))));
+    const int boxW = int(std::lround((rect->right - rect->left) * sx));   // device pixels
+    const bool single = format & DT_SINGLELINE;
+    const bool prefix = !(format & DT_NOPREFIX);
+    int tabChars = (format & DT_TABSTOP) ? std::max(1, int((format >> 8) & 0xFF)) : 8;
+    std::string src(text, size_t(count));
+
+    // Paragraphs.
+    std::vector<std::string> paras;
+    if (single) {
+        std::string one;
+        for (char c : src) if (c != '\r' && c != '\n') one += c;
+        paras.push_back(one);
+    } else {
+        std::string cur;
+        for (size_t i = 0; i < src.size(); ++i) {
+            char c = src[i];
+            if (c == '\r' || c == '\n') {
+                paras.push_back(cur);
+                cur.clear();
+                if (c == '\r' && i + 1 < src.size() && src[i + 1] == '\n') ++i;
+            } else {
+                cur += c;
+            }
+        }
+        paras.push_back(cur);
+    }
+    // Lines (prefixes removed, tabs expanded, words wrapped).
+    std::vector<DtLine> lines;
+    for (const std::string& p : paras) {
+        DtLine l = prefix ? StripPrefix(p, !(format & DT_HIDEPREFIX)) : DtLine{p, -1};
+        if (format & DT_EXPANDTABS) l.text = ExpandTabs(l.text, tabChars);
+        if (!(format & DT_WORDBREAK) || single) { lines.push_back(l); continue; }
+        // Break at spaces; a word wider than the box stays whole on its line.
+        size_t pos = 0;
+        const std::string& t = l.text;
+        if (t.empty()) { lines.push_back(l); continue; }
+        while (pos < t.size()) {
+            // The longest run of whole words that fits; the first word always goes.
+            size_t stop = std::string::npos, scan = pos;
+            for (;;) {
+                size_t wordEnd = t.find(' ', scan);
+                if (wordEnd == std::string::npos) wordEnd = t.size();
+                bool fits = RunWidth(dc, rf, t.substr(pos, wordEnd - pos)) <= boxW;
+                if (!fits && stop != std::string::npos) break;
+                stop = wordEnd;
+                if (!fits || wordEnd >= t.size()) break;
+                scan = wordEnd + 1;
+            }
+            DtLine piece{t.substr(pos, stop - pos), -1};
+            if (l.underline >= int(pos) && l.underline < int(stop)) piece.underline = l.underline - int(pos);
+            // Trailing spaces of a broken line do not count.
+            while (!piece.text.empty() && piece.text.back() == ' ' && stop < t.size()) piece.text.pop_back();
+            lines.push_back(piece);
+            pos = stop;
+            while (pos < t.size() && t[pos] == ' ') ++pos;
+        }
+    }
+    if (format & (DT_END_ELLIPSIS | DT_WORD_ELLIPSIS | DT_PATH_ELLIPSIS)) {
+        for (DtLine& l : lines) {
+            std::string fit = (format & DT_PATH_ELLIPSIS) ? FitPath(dc, rf, l.text, boxW) : FitEnd(dc, rf, l.text, boxW);
+            if (fit != l.text) { l.text = fit; if (l.underline >= int(fit.size()) - 3) l.underline = -1; }
+        }
+    }
+    int maxW = 0;
+    for (const DtLine& l : lines) maxW = std::max(maxW, RunWidth(dc, rf, l.text));
+    const int totalH = lineH * int(lines.size());
+    const int maxWL = int(std::lround(maxW / sx));
+    if (format & DT_CALCRECT) {
+        if (!(format & DT_WORDBREAK) || single) rect->right = rect->left + maxWL;
+        rect->bottom = rect->top + totalH;
+        return totalH;
+    }
+    int y = rect->top;
+    if (single && (format & DT_VCENTER)) y = rect->top + (rect->bottom - rect->top - lineH) / 2;
+    else if (single && (format & DT_BOTTOM)) y = rect->bottom - lineH;
+    const int saved = (format & DT_NOCLIP) ? 0 : SaveDC(dc);
+    if (saved) IntersectClipRect(dc, rect->left, rect->top, rect->right, rect->bottom);
+    const UINT align = TA_LEFT | TA_TOP;
+    for (const DtLine& l : lines) {
+        int w = int(std::lround(RunWidth(dc, rf, l.text) / sx));
+        int x = rect->left;
+        if (format & DT_CENTER) x = rect->left + (rect->right - rect->left - w) / 2;
+        else if (format & DT_RIGHT) x = rect->right - w;
+        OutputText(dc, x, y, 0, nullptr, l.text.data(), int(l.text.size()), nullptr, align);
+        if (l.underline >= 0 && l.underline < int(l.text.size())) {
+            int ux = RunWidth(dc, rf, l.text.substr(0, size_t(l.underline)));
+            int uw = rf.advance[static_cast<unsigned char>(l.text[size_t(l.underline)])];
+            POINT d = ToDevice(dc->st, x, y);
+            EnsureClip(dc);
+            int ty = d.y + dc->origin.y + rf.tm.tmAscent + rf.underlinePos;
+            for (int k = 0; k < rf.lineWidth; ++k)
+                SolidSpan(dc, ty + k, d.x + dc->origin.x + ux, d.x + dc->origin.x + ux + uw, RgbOf(dc->st.textColor), R2_COPYPEN);
+            Done(dc);
+        }
+        y += lineH;
+    }
+    if (saved) RestoreDC(dc, saved);
+    if (single && (format & (DT_VCENTER | DT_BOTTOM))) return y - rect->top;
+    return totalH;
+}
+
+// ===========================================================================
+// Blits
+// ===========================================================================
+
+namespace {
+
+bool RopUsesSource(DWORD rop) { unsigned c = (rop >> 16) & 0xFF; return ((c >> 2) & 0x33) != (c & 0x33); }
+bool RopUsesPattern(DWORD rop) { unsigned c = (rop >> 16) & 0xFF; return ((c >> 4) & 0x0F) != (c & 0x0F); }
+
+struct BlitSource {
+    HDC dc = nullptr;
+    QImage copy;            // a private copy when source and destination share pixels
+    Target t;
+    int offX = 0, offY = 0; // source target coordinates of copy's (0,0)
+    bool mono = false;
+    std::uint32_t bk = 0;   // source DC's background (colour -> mono)
+};
+
+enum class BlitMode { Rop, Transparent, Alpha, Mask };
+
+struct BlitOptions {
+    BlitMode mode = BlitMode::Rop;
+    DWORD rop = SRCCOPY;
+    DWORD backRop = SRCCOPY;          // MaskBlt: where the mask is 0
+    std::uint32_t key = 0;            // TransparentBlt
+    BLENDFUNCTION blend;
+    const QImage* mask = nullptr;     // MaskBlt
+    int maskX = 0, maskY = 0;
+};
+
+// Draws the source rect `s` (source target coordinates) onto the destination rect
+// `d` (destination target coordinates), nearest-neighbour, mirrored as asked.
+void BlitCore(HDC dst, QRect d, bool mirrorX, bool mirrorY, BlitSource* src, QRect s, const BlitOptions& o) {
+    EnsureClip(dst);
+    if (d.isEmpty()) return;
+    const bool needSrc = src != nullptr;
+    const bool dstMono = dst->target.format() == 1;
+    const std::uint32_t dstBk = RgbOf(dst->st.bkColor), dstText = RgbOf(dst->st.textColor);
+    BrushPaint bp;
+    const bool needPat = (o.mode == BlitMode::Rop || o.mode == BlitMode::Mask) && (RopUsesPattern(o.rop) || RopUsesPattern(o.backRop));
+    if (needPat) bp = MakeBrushPaint(dst, dst->st.brush);
+    const int dw = d.width(), dh = d.height();
+    const int sw = needSrc ? s.width() : dw, sh = needSrc ? s.height() : dh;
+    const bool sameSize = sw == dw && sh == dh;
+    Target& tg = dst->target;
+    // Fast path: plain copy between 32-bit images.
+    if (needSrc && o.mode == BlitMode::Rop && o.rop == SRCCOPY && sameSize && !mirrorX && !mirrorY &&
+        tg.format() == 32 && src->t.format() == 32) {
+        for (int y = std::max(d.top(), dst->clipBounds.top()); y <= std::min(d.bottom(), dst->clipBounds.bottom()); ++y) {
+            int sy = s.top() + (y - d.top()) - src->offY;
+            if (sy < 0 || sy >= src->t.height()) continue;
+            ForClippedSpan(dst, y, d.left(), d.right() + 1, [&](int a, int e) {
+                int sa = s.left() + (a - d.left()) - src->offX, se = sa + (e - a);
+                int ca = std::max(sa, 0), ce = std::min(se, src->t.width());
+                if (ca >= ce) return;
+                a += ca - sa;
+                tg.touch(a, y, a + (ce - ca));
+                auto* dl = reinterpret_cast<std::uint32_t*>(tg.img->scanLine(y));
+                auto* sl = reinterpret_cast<const std::uint32_t*>(src->t.img->constScanLine(sy));
+                std::memcpy(dl + a, sl + ca, size_t(ce - ca) * 4);
+            });
+        }
+        return;
+    }
+    const int blendA = o.blend.SourceConstantAlpha;
+    for (int y = std::max(d.top(), dst->clipBounds.top()); y <= std::min(d.bottom(), dst->clipBounds.bottom()); ++y) {
+        int j = y - d.top();
+        int sj = sameSize ? j : int((2LL * j + 1) * sh / (2LL * dh));
+        if (mirrorY) sj = sh - 1 - sj;
+        ForClippedSpan(dst, y, d.left(), d.right() + 1, [&](int a, int e) {
+            for (int x = a; x < e; ++x) {
+                int i = x - d.left();
+                std::uint32_t S = 0;
+                std::uint32_t srcAlpha = 255;
+                if (needSrc) {
+                    int si = sameSize ? i : int((2LL * i + 1) * sw / (2LL * dw));
+                    if (mirrorX) si = sw - 1 - si;
+                    int sx = s.left() + si - src->offX, sy = s.top() + sj - src->offY;
+                    if (sx < 0 || sy < 0 || sx >= src->t.width() || sy >= src->t.height()) continue;
+                    S = src->t.read(sx, sy);
+                    if (o.mode == BlitMode::Alpha && src->t.format() == 32)
+                        srcAlpha = reinterpret_cast<const std::uint32_t*>(src->t.img->constScanLine(sy))[sx] >> 24;
+                    if (o.mode == BlitMode::Transparent && S == o.key) continue;
+                    if (src->mono && !dstMono) S = S ? dstBk : dstText;
+                    else if (!src->mono && dstMono) S = S == src->bk ? 0xFFFFFFu : 0u;
+                }
+                std::uint32_t D = tg.read(x, y), R;
+                switch (o.mode) {
+                case BlitMode::Transparent: R = S; break;
+                case BlitMode::Alpha: {
+                    int a2 = (o.blend.AlphaFormat & AC_SRC_ALPHA) ? int(srcAlpha) * blendA / 255 : blendA;
+                    auto ch = [&](int sh2) {
+                        int sc = (S >> sh2) & 0xFF, dc2 = (D >> sh2) & 0xFF;
+                        int v = (o.blend.AlphaFormat & AC_SRC_ALPHA) ? (sc * blendA + dc2 * (255 - a2) + 127) / 255
+                                                                    : (sc * a2 + dc2 * (255 - a2) + 127) / 255;
+                        return std::uint32_t(std::min(255, v)) << sh2;
+                    };
+                    R = ch(16) | ch(8) | ch(0);
+                    break;
+                }
+                case BlitMode::Mask: {
+                    bool fore = true;
+                    if (o.mask) {
+                        int mx = o.maskX + i, my = o.maskY + j;
+                        if (mx >= 0 && my >= 0 && mx < o.mask->width() && my < o.mask->height())
+                            fore = o.mask->pixelIndex(mx, my) != 0;
+                    }
+                    bool keep;
+                    std::uint32_t P = bp.kind == BrushPaint::None ? 0 : BrushPixel(bp, x, y, &keep);
+                    R = Rop3(fore ? o.rop : o.backRop, P, S, D);
+                    break;
+                }
+                default: {
+                    bool keep = true;
+                    std::uint32_t P = needPat && bp.kind != BrushPaint::None ? BrushPixel(bp, x, y, &keep) : 0;
+                    R = Rop3(o.rop, P, S, D);
+                }
+                }
+                tg.touch(x, y, x + 1);
+                tg.write(x, y, R);
+            }
+        });
+    }
+}
+
+bool PrepareSource(HDC dst, HDC srcDC, BlitSource& bs) {
+    if (!srcDC) return false;
+    BindTarget(srcDC);
+    BindTarget(dst);
+    if (!srcDC->target.img) return false;
+    bs.dc = srcDC;
+    bs.mono = srcDC->target.format() == 1;
+    bs.bk = RgbOf(srcDC->st.bkColor);
+    if (srcDC->target.img == dst->target.img) {
+        bs.copy = srcDC->target.img->copy();
+        bs.t.img = &bs.copy;
+    } else {
+        bs.t.img = srcDC->target.img;
+    }
+    return true;
+}
+
+QRect DeviceRectOf(HDC dc, int x, int y, int w, int h, bool* mirrorX, bool* mirrorY) {
+    POINT a = ToDevice(dc->st, x, y), b = ToDevice(dc->st, x + w, y + h);
+    *mirrorX = b.x < a.x;
+    *mirrorY = b.y < a.y;
+    // A negative extent runs from the origin pixel backwards: (x, w < 0) covers x+w+1 .. x.
+    int l = *mirrorX ? b.x + 1 : a.x, r0 = *mirrorX ? a.x : b.x - 1;
+    int t = *mirrorY ? b.y + 1 : a.y, b0 = *mirrorY ? a.y : b.y - 1;
+    QRect r(QPoint(l, t), QPoint(r0, b0));
+    return r.translated(dc->origin.x, dc->origin.y);
+}
+
+BOOL StretchCore(HDC dest, int x, int y, int w, int h, HDC src, int xs, int ys, int ws, int hs, const BlitOptions& o) {
+    if (!ValidDC(dest)) return FALSE;
+    bool needSrc = o.mode != BlitMode::Rop || RopUsesSource(o.rop) || (o.mode == BlitMode::Mask);
+    BlitSource bs;
+    if (needSrc && !PrepareSource(dest, src, bs)) return FALSE;
+    bool mxD, myD, mxS = false, myS = false;
+    QRect d = DeviceRectOf(dest, x, y, w, h, &mxD, &myD);
+    QRect s;
+    if (needSrc) s = DeviceRectOf(src, xs, ys, ws, hs, &mxS, &myS);
+    BlitCore(dest, d, mxD != mxS, myD != myS, needSrc ? &bs : nullptr, s, o);
+    Done(dest);
+    return TRUE;
+}
+
+}  // namespace
+
+BOOL BitBlt(HDC dest, int x, int y, int w, int h, HDC src, int xs, int ys, DWORD rop) {
+    BlitOptions o;
+    o.rop = rop;
+    if (!src || !ValidDC(dest)) return RopUsesSource(rop) ? FALSE : PatBlt(dest, x, y, w, h, rop);
+    // The source extent is the destination's, in the source's own units.
+    POINT a = ToDevice(dest->st, x, y), b = ToDevice(dest->st, x + w, y + h);
+    int dw = b.x - a.x, dh = b.y - a.y;
+    POINT sa = ToDevice(src->st, xs, ys);
+    POINT sb = ToLogical(src->st, sa.x + dw, sa.y + dh);
+    return StretchCore(dest, x, y, w, h, src, xs, ys, sb.x - xs, sb.y - ys, o);
+}
+
+BOOL StretchBlt(HDC dest, int x, int y, int w, int h, HDC src, int xs, int ys, int ws, int hs, DWORD rop) {
+    BlitOptions o;
+    o.rop = rop;
+    return StretchCore(dest, x, y, w, h, src, xs, ys, ws, hs, o);
+}
+
+BOOL PatBlt(HDC dc, int x, int y, int w, int h, DWORD rop) {
+    if (!ValidDC(dc) || RopUsesSource(rop)) return FALSE;
+    BlitOptions o;
+    o.rop = rop;
+    bool mx, my;
+    QRect d = DeviceRectOf(dc, x, y, w, h, &mx, &my);
+    BlitCore(dc, d, false, false, nullptr, QRect(), o);
+    Done(dc);
+    return TRUE;
+}
+
+BOOL MaskBlt(HDC dest, int x, int y, int w, int h, HDC src, int xs, int ys, HBITMAP mask, int xm, int ym, DWORD rop4) {
+    BlitOptions o;
+    o.mode = BlitMode::Mask;
+    o.rop = rop4 & 0x00FFFFFFu;
+    o.backRop = ((rop4 >> 8) & 0x00FF0000u) | 0x0020u;
+    GdiBitmap* m = GdiBitmapOf(mask);
+    QImage mono;
+    if (m) {
+        mono = m->image.format() == QImage::Format_Mono ? m->image : m->image.convertToFormat(QImage::Format_Mono);
+        o.mask = &mono;
+    }
+    o.maskX = xm;
+    o.maskY = ym;
+    if (!m) o.backRop = o.rop;
+    if (!src) {
+        if (RopUsesSource(o.rop) || RopUsesSource(o.backRop)) return FALSE;
+        o.mode = BlitMode::Mask;
+        bool mx, my;
+        QRect d = DeviceRectOf(dest, x, y, w, h, &mx, &my);
+        BlitCore(dest, d, false, false, nullptr, QRect(), o);
+        Done(dest);
+        return TRUE;
+    }
+    return StretchCore(dest, x, y, w, h, src, xs, ys, w, h, o);
+}
+
+BOOL TransparentBlt(HDC dest, int x, int y, int w, int h, HDC src, int xs, int ys, int ws, int hs, UINT key) {
+    BlitOptions o;
+    o.mode = BlitMode::Transparent;
+    o.key = RgbOf(key);
+    return StretchCore(dest, x, y, w, h, src, xs, ys, ws, hs, o);
+}
+
+BOOL AlphaBlend(HDC dest, int x, int y, int w, int h, HDC src, int xs, int ys, int ws, int hs, BLENDFUNCTION blend) {
+    if (w < 0 || h < 0 || ws < 0 || hs < 0) return FALSE;
+    BlitOptions o;
+    o.mode = BlitMode::Alpha;
+    o.blend = blend;
+    return StretchCore(dest, x, y, w, h, src, xs, ys, ws, hs, o);
+}
+
+BOOL GradientFill(HDC dc, const TRIVERTEX* v, DWORD nv, const void* mesh, DWORD nm, DWORD mode) {
+    if (!ValidDC(dc) || !v || !mesh || (mode != GRADIENT_FILL_RECT_H && mode != GRADIENT_FILL_RECT_V)) return FALSE;
+    EnsureClip(dc);
+    const auto* rects = static_cast<const GRADIENT_RECT*>(mesh);
+    for (DWORD k = 0; k < nm; ++k) {
+        if (rects[k].UpperLeft >= nv || rects[k].LowerRight >= nv) return FALSE;
+        const TRIVERTEX& a = v[rects[k].UpperLeft];
+        const TRIVERTEX& b = v[rects[k].LowerRight];
+        RECT rc{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+        QRect r = TargetRect(dc, &rc);
+        const bool horiz = mode == GRADIENT_FILL_RECT_H;
+        const int n = horiz ? r.width() : r.height();
+        const TRIVERTEX& first = horiz ? (a.x <= b.x ? a : b) : (a.y <= b.y ? a : b);
+        const TRIVERTEX& last = &first == &a ? b : a;
+        for (int i = 0; i < n; ++i) {
+            auto lerp = [&](COLOR16 c0, COLOR16 c1) {
+                int v0 = c0 >> 8, v1 = c1 >> 8;
+                return n > 1 ? v0 + (v1 - v0) * i / (n - 1) : v0;
+            };
+            std::uint32_t rgb = std::uint32_t(lerp(first.Red, last.Red) << 16 | lerp(first.Green, last.Green) << 8 | lerp(first.Blue, last.Blue));
+            if (horiz) {
+                for (int y = r.top(); y <= r.bottom(); ++y) SolidSpan(dc, y, r.left() + i, r.left() + i + 1, rgb, R2_COPYPEN);
+            } else {
+                SolidSpan(dc, r.top() + i, r.left(), r.right() + 1, rgb, R2_COPYPEN);
+            }
+        }
+    }
+    Done(dc);
+    return TRUE;
+}
+
+int StretchDIBits(HDC dc, int x, int y, int w, int h, int xs, int ys, int ws, int hs, const void* bits,
+                  const BITMAPINFO* info, UINT usage, DWORD rop) {
+    if (!ValidDC(dc) || !bits || !info) return 0;
+    HBITMAP bm = CreateDIBSection(dc, info, usage, nullptr, nullptr, 0);
+    SetDIBits(dc, bm, 0, UINT(std::abs(info->bmiHeader.biHeight)), bits, info, usage);
+    HDC mem = CreateCompatibleDC(dc);
+    HGDIOBJ old = SelectObject(mem, bm);
+    // DIB source coordinates count rows from the bottom for bottom-up bitmaps.
+    int sy = info->bmiHeader.biHeight > 0 ? std::abs(info->bmiHeader.biHeight) - ys - hs : ys;
+    BOOL ok = StretchBlt(dc, x, y, w, h, mem, xs, sy, ws, hs, rop);
+    SelectObject(mem, old);
+    DeleteDC(mem);
+    DeleteObject(bm);
+    return ok ? hs : 0;
+}
+
+// ===========================================================================
+// Classic frame drawings
+// ===========================================================================
+
+namespace {
+
+void FillSys(HDC dc, int l, int t, int r, int b, int sysColor) {
+    if (r <= l || b <= t) return;
+    RECT rc{l, t, r, b};
+    FillRect(dc, &rc, GetSysColorBrush(sysColor));
+}
+
+void FillColor(HDC dc, int l, int t, int r, int b, COLORREF c) {
+    if (r <= l || b <= t) return;
+    HBRUSH br = CreateSolidBrush(c);
+    RECT rc{l, t, r, b};
+    FillRect(dc, &rc, br);
+    DeleteObject(br);
+}
+
+// One ring of an edge: the top-left colour on the top row and left column,
+// the bottom-right colour on the bottom row and right column (it owns the
+// top-right and bottom-left corners).
+void EdgeRing(HDC dc, RECT& r, UINT flags, int tl, int br) {
+    if (flags & BF_TOP) FillSys(dc, r.left, r.top, (flags & BF_RIGHT) ? r.right - 1 : r.right, r.top + 1, tl);
+    if (flags & BF_LEFT) FillSys(dc, r.left, r.top, r.left + 1, (flags & BF_BOTTOM) ? r.bottom - 1 : r.bottom, tl);
+    if (flags & BF_BOTTOM) FillSys(dc, r.left, r.bottom - 1, r.right, r.bottom, br);
+    if (flags & BF_RIGHT) FillSys(dc, r.right - 1, r.top, r.right, r.bottom, br);
+    if (flags & BF_LEFT) ++r.left;
+    if (flags & BF_TOP) ++r.top;
+    if (flags & BF_RIGHT) --r.right;
+    if (flags & BF_BOTTOM) --r.bottom;
+}
+
+// 7x7 check mark, rows top to bottom, bit 6 = left pixel.
+const std::uint8_t kCheck[7] = {0x01, 0x03, 0x47, 0x6E, 0x7C, 0x38, 0x10};
+
+void DrawBits(HDC dc, int x, int y, const std::uint8_t* rows, int n, int width, COLORREF c) {
+    for (int j = 0; j < n; ++j)
+        for (int i = 0; i < width; ++i)
+            if ((rows[j] >> (width - 1 - i)) & 1) FillColor(dc, x + i, y + j, x + i + 1, y + j + 1, c);
+}
+
+// 12x12 radio button pictures, one per ring colour (bit 11 = left pixel).
+const std::uint16_t kRadioOuterTL[12] = {0x0F0, 0x30C, 0x400, 0x400, 0x800, 0x800, 0x800, 0x800, 0x400, 0x400, 0x000, 0x000};
+const std::uint16_t kRadioOuterBR[12] = {0x000, 0x000, 0x002, 0x002, 0x001, 0x001, 0x001, 0x001, 0x002, 0x002, 0x30C, 0x0F0};
+const std::uint16_t kRadioInnerTL[12] = {0x000, 0x0F0, 0x30C, 0x200, 0x400, 0x400, 0x400, 0x400, 0x200, 0x000, 0x000, 0x000};
+const std::uint16_t kRadioInnerBR[12] = {0x000, 0x000, 0x000, 0x004, 0x002, 0x002, 0x002, 0x002, 0x004, 0x30C, 0x0F0, 0x000};
+const std::uint16_t kRadioFace[12] = {0x000, 0x000, 0x0F0, 0x1F8, 0x3FC, 0x3FC, 0x3FC, 0x3FC, 0x1F8, 0x0F0, 0x000, 0x000};
+const std::uint16_t kRadioDot[12] = {0x000, 0x000, 0x000, 0x000, 0x0F0, 0x0F0, 0x0F0, 0x0F0, 0x000, 0x000, 0x000, 0x000};
+
+void DrawBits16(HDC dc, int x, int y, const std::uint16_t* rows, COLORREF c) {
+    for (int j = 0; j < 12; ++j)
+        for (int i = 0; i < 12; ++i)
+            if ((rows[j] >> (11 - i)) & 1) FillColor(dc, x + i, y + j, x + i + 1, y + j + 1, c);
+}
+
+void DrawArrow(HDC dc, const RECT& r, int kind, COLORREF c, int shift) {
+    int w = r.right - r.left, h = r.bottom - r.top;
+    int n = std::max(1, (std::min(w, h) - 3) / 3);   // arrow height; base 2n-1
+    int cx = r.left + w / 2 + shift, cy = r.top + h / 2 + shift;
+    for (int k = 0; k < n; ++k) {
+        switch (kind) {
+        case DFCS_SCROLLUP: { int y = cy - n / 2 + k; FillColor(dc, cx - k, y, cx + k + 1, y + 1, c); break; }
+        case DFCS_SCROLLDOWN:
+        case DFCS_SCROLLCOMBOBOX: { int y = cy - (n - 1) / 2 + k; int half = n - 1 - k; FillColor(dc, cx - half, y, cx + half + 1, y + 1, c); break; }
+        case DFCS_SCROLLLEFT: { int x = cx - n / 2 + k; FillColor(dc, x, cy - k, x + 1, cy + k + 1, c); break; }
+        case DFCS_SCROLLRIGHT: { int x = cx - (n - 1) / 2 + k; int half = n - 1 - k; FillColor(dc, x, cy - half, x + 1, cy + half + 1, c); break; }
+        default: break;
+        }
+    }
+}
+
+}  // namespace
+
+BOOL DrawEdge(HDC dc, RECT* rect, UINT edge, UINT flags) {
+    if (!ValidDC(dc) || !rect) return FALSE;
+    RECT r = *rect;
+    if (flags & (BF_FLAT | BF_MONO)) {
+        // A single ring in one colour.
+        if (edge & (BDR_OUTER | BDR_INNER)) {
+            int c = (flags & BF_MONO) ? COLOR_WINDOWFRAME : COLOR_BTNSHADOW;
+            EdgeRing(dc, r, flags, c, c);
+            if ((edge & BDR_OUTER) && (edge & BDR_INNER)) {
+                int inner = (flags & BF_MONO) ? COLOR_WINDOW : COLOR_BTNFACE;
+                EdgeRing(dc, r, flags, inner, inner);
+            }
+        }
+        if (flags & BF_MIDDLE) FillSys(dc, r.left, r.top, r.right, r.bottom, (flags & BF_MONO) ? COLOR_WINDOW : COLOR_BTNFACE);
+        if (flags & BF_ADJUST) *rect = r;
+        return TRUE;
+    }
+    const bool soft = flags & BF_SOFT;
+    if (edge & BDR_OUTER) {
+        if (edge & BDR_RAISEDOUTER) EdgeRing(dc, r, flags, soft ? COLOR_BTNHIGHLIGHT : COLOR_3DLIGHT, COLOR_3DDKSHADOW);
+        else EdgeRing(dc, r, flags, soft ? COLOR_3DDKSHADOW : COLOR_BTNSHADOW, COLOR_BTNHIGHLIGHT);
+    }
+    if (edge & BDR_INNER) {
+        if (edge & BDR_RAISEDINNER) EdgeRing(dc, r, flags, soft ? COLOR_3DLIGHT : COLOR_BTNHIGHLIGHT, COLOR_BTNSHADOW);
+        else EdgeRing(dc, r, flags, soft ? COLOR_BTNSHADOW : COLOR_3DDKSHADOW, COLOR_3DLIGHT);
+    }
+    if (flags & BF_MIDDLE) FillSys(dc, r.left, r.top, r.right, r.bottom, COLOR_BTNFACE);
+    if (flags & BF_ADJUST) *rect = r;
+    return TRUE;
+}
+
+BOOL DrawFrameControl(HDC dc, RECT* rect, UINT type, UINT state) {
+    if (!ValidDC(dc) || !rect) return FALSE;
+    const RECT r = *rect;
+    const int w = r.right - r.left, h = r.bottom - r.top;
+    const bool inactive = state & DFCS_INACTIVE, pushed = state & DFCS_PUSHED, checked = state & DFCS_CHECKED;
+    switch (type) {
+    case DFC_BUTTON: {
+        // Classic 13x13 glyphs, centred in the rectangle.
+        const int kind = int(state & 0xFF);
+        const int x = r.left + (w - 13) / 2, y = r.top + (h - 13) / 2;
+        if (kind & (DFCS_BUTTONRADIO | DFCS_BUTTONRADIOIMAGE | DFCS_BUTTONRADIOMASK)) {
+            const int rx = r.left + (w - 12) / 2, ry = r.top + (h - 12) / 2;
+            const COLORREF face = (inactive || pushed) ? GetSysColor(COLOR_BTNFACE) : GetSysColor(COLOR_WINDOW);
+            if (!(state & DFCS_TRANSPARENT) && w >= 12 && h >= 12) {
+                // Only the glyph's pixels are painted; the corners keep what is there.
+            }
+            DrawBits16(dc, rx, ry, kRadioFace, face);
+            DrawBits16(dc, rx, ry, kRadioOuterTL, GetSysColor(COLOR_BTNSHADOW));
+            DrawBits16(dc, rx, ry, kRadioOuterBR, GetSysColor(COLOR_BTNHIGHLIGHT));
+            DrawBits16(dc, rx, ry, kRadioInnerTL, GetSysColor(COLOR_3DDKSHADOW));
+            DrawBits16(dc, rx, ry, kRadioInnerBR, GetSysColor(COLOR_3DLIGHT));
+            if (checked) DrawBits16(dc, rx, ry, kRadioDot, GetSysColor(inactive ? COLOR_BTNSHADOW : COLOR_WINDOWTEXT));
+            return TRUE;
+        }
+        if (kind == DFCS_BUTTONPUSH) {
+            RECT e = r;
+            if (pushed) DrawEdge(dc, &e, EDGE_SUNKEN, BF_RECT | BF_MIDDLE | BF_SOFT);
+            else DrawEdge(dc, &e, EDGE_RAISED, BF_RECT | BF_MIDDLE | BF_SOFT);
+            return TRUE;
+        }
+        // Check box and three-state box.
+        RECT box{x, y, x + 13, y + 13};
+        RECT e = box;
+        if (state & DFCS_FLAT) {
+            EdgeRing(dc, e, BF_RECT, COLOR_BTNSHADOW, COLOR_BTNSHADOW);
+        } else {
+            DrawEdge(dc, &e, EDGE_SUNKEN, BF_RECT | BF_ADJUST);
+        }
+        const bool threeState = (kind & DFCS_BUTTON3STATE) && checked;
+        COLORREF face = (inactive || pushed || threeState) ? GetSysColor(COLOR_BTNFACE) : GetSysColor(COLOR_WINDOW);
+        FillColor(dc, e.left, e.top, e.right, e.bottom, face);
+        if (checked) {
+            int c = (inactive || threeState) ? COLOR_BTNSHADOW : COLOR_WINDOWTEXT;
+            DrawBits(dc, x + 3, y + 3, kCheck, 7, 7, GetSysColor(c));
+        }
+        return TRUE;
+    }
+    case DFC_MENU: {
+        // Black glyph on white, as masks are drawn.
+        FillColor(dc, r.left, r.top, r.right, r.bottom, 0xFFFFFF);
+        if ((state & 0xFF) == DFCS_MENUCHECK) {
+            DrawBits(dc, r.left + (w - 7) / 2, r.top + (h - 7) / 2, kCheck, 7, 7, 0);
+        } else if ((state & 0xFF) == DFCS_MENUBULLET) {
+            const std::uint8_t dot[6] = {0x1E, 0x3F, 0x3F, 0x3F, 0x3F, 0x1E};
+            const std::uint8_t dotMask[6] = {0x0C, 0x1E, 0x3F, 0x3F, 0x1E, 0x0C};
+            (void)dot;
+            DrawBits(dc, r.left + (w - 6) / 2, r.top + (h - 6) / 2, dotMask, 6, 6, 0);
+        } else if ((state & 0xFF) == DFCS_MENUARROW) {
+            DrawArrow(dc, r, DFCS_SCROLLRIGHT, 0, 0);
+        }
+        return TRUE;
+    }
+    case DFC_SCROLL: {
+        const int kind = int(state & 0xFF);
+        RECT e = r;
+        if (state & DFCS_FLAT) {
+            FillSys(dc, r.left, r.top, r.right, r.bottom, COLOR_BTNFACE);
+            if (pushed) { RECT f = r; EdgeRing(dc, f, BF_RECT, COLOR_BTNSHADOW, COLOR_BTNSHADOW); }
+        } else if (pushed) {
+            EdgeRing(dc, e, BF_RECT, COLOR_BTNSHADOW, COLOR_BTNSHADOW);
+            FillSys(dc, e.left, e.top, e.right, e.bottom, COLOR_BTNFACE);
+        } else {
+            DrawEdge(dc, &e, EDGE_RAISED, BF_RECT | BF_MIDDLE);
+        }
+        if (kind == DFCS_SCROLLSIZEGRIP) return TRUE;
+        int shift = pushed ? 1 : 0;
+        if (inactive) {
+            DrawArrow(dc, r, kind, GetSysColor(COLOR_BTNHIGHLIGHT), shift + 1);
+            DrawArrow(dc, r, kind, GetSysColor(COLOR_BTNSHADOW), shift);
+        } else {
+            DrawArrow(dc, r, kind, GetSysColor(COLOR_BTNTEXT), shift);
+        }
+        return TRUE;
+    }
+    case DFC_CAPTION: {
+        RECT e = r;
+        DrawEdge(dc, &e, pushed ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT | BF_MIDDLE);
+        return TRUE;
+    }
+    default: return FALSE;
+    }
+}
+
+BOOL DrawFocusRect(HDC dc, const RECT* rc) {
+    if (!ValidDC(dc) || !rc) return FALSE;
+    if (rc->right <= rc->left || rc->bottom <= rc->top) return TRUE;
+    EnsureClip(dc);
+    QRect r = TargetRect(dc, rc);
+    // Every other pixel of the ring, inverted; the pattern is fixed to the
+    // rectangle's corner so a second call restores every pixel.
+    auto dot = [&](int x, int y) {
+        if (((x - r.left()) + (y - r.top())) & 1) return;
+        if (!ClipHas(dc, x, y)) return;
+        dc->target.touch(x, y, x + 1);
+        dc->target.write(x, y, ~dc->target.read(x, y) & 0xFFFFFFu);
+    };
+    for (int x = r.left(); x <= r.right(); ++x) {
+        dot(x, r.top());
+        if (r.bottom() != r.top()) dot(x, r.bottom());
+    }
+    for (int y = r.top() + 1; y < r.bottom(); ++y) {
+        dot(r.left(), y);
+        if (r.right() != r.left()) dot(r.right(), y);
+    }
+    Done(dc);
+    return TRUE;
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+// The system font configuration library keeps a few bytes of its own alive
+// until exit; the leak checker is told so, nothing of ours is hidden.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+#endif

@@ -1,0 +1,641 @@
+// WinBase: clock, sleep, thread numbers, the message calls over the threads'
+// queues, and the serial port calls over POSIX termios and poll.
+#include "platform/kernel/WinBase.h"
+
+#include "platform/rtl/DateUtils.h"
+#include "platform/kernel/ThreadQueue.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <unordered_map>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
+
+// ---------------------------------------------------------------------------
+// Last error
+
+namespace {
+thread_local DWORD lastError = ERROR_SUCCESS;
+}
+
+DWORD GetLastError() { return lastError; }
+void SetLastError(DWORD error) { lastError = error; }
+
+// ---------------------------------------------------------------------------
+// Clock: the class library's monotonic clock (DateUtils) is the one clock;
+// these are its operating-system names.
+
+DWORD GetTickCount() { return static_cast<DWORD>(GetTickCount64()); }
+
+void SetTickCountHook(std::function<ULONGLONG()> hook) { SetTickCountSource(std::move(hook)); }
+
+void Sleep(DWORD milliseconds) {
+    if (milliseconds == 0) {
+        std::this_thread::yield();
+        return;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+// ---------------------------------------------------------------------------
+// Thread numbers and message calls
+
+namespace {
+constinit std::atomic<DWORD> nextThreadId{1};
+thread_local DWORD currentThreadId = 0;
+}  // namespace
+
+DWORD NewThreadId() {
+    DWORD id = nextThreadId.fetch_add(1);
+    if (id == 0) id = nextThreadId.fetch_add(1);
+    return id;
+}
+
+void AdoptThreadId(DWORD threadId) { currentThreadId = threadId; }
+
+DWORD GetCurrentThreadId() {
+    if (currentThreadId == 0) currentThreadId = NewThreadId();
+    return currentThreadId;
+}
+
+BOOL PostThreadMessageA(DWORD threadId, UINT msg, WPARAM wParam, LPARAM lParam) {
+    std::shared_ptr<TThreadQueue> queue = FindThreadQueue(threadId);
+    if (!queue) {
+        SetLastError(ERROR_INVALID_THREAD_ID);
+        return FALSE;
+    }
+    MSG message;
+    message.message = msg;
+    message.wParam = wParam;
+    message.lParam = lParam;
+    queue->Post(message);
+    return TRUE;
+}
+
+BOOL PeekMessageA(LPMSG msg, HWND hWnd, UINT filterMin, UINT filterMax, UINT removeMsg) {
+    if (!msg) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    const TMessageFilter filter{hWnd, filterMin, filterMax};
+    return CurrentThreadQueue()->Peek(*msg, (removeMsg & PM_REMOVE) != 0, filter) ? TRUE : FALSE;
+}
+
+BOOL GetMessageA(LPMSG msg, HWND hWnd, UINT filterMin, UINT filterMax) {
+    if (!msg) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return -1;
+    }
+    const TMessageFilter filter{hWnd, filterMin, filterMax};
+    std::shared_ptr<TThreadQueue> queue = CurrentThreadQueue();
+    while (!queue->Take(*msg, INFINITE, filter)) {
+    }
+    return msg->message == WM_QUIT ? FALSE : TRUE;
+}
+
+// ---------------------------------------------------------------------------
+// Serial ports
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using Milliseconds = std::chrono::milliseconds;
+
+// A failed read with no time limit of its own still waits this long, so a
+// caller that retries does not spin after the device went away.
+constexpr Milliseconds kErrorBackOff{100};
+
+struct BaudEntry {
+    DWORD Rate;
+    speed_t Speed;
+};
+constexpr BaudEntry kBaudRates[] = {
+    {110, B110},       {300, B300},       {600, B600},       {1200, B1200},
+    {2400, B2400},     {4800, B4800},     {9600, B9600},     {19200, B19200},
+    {38400, B38400},   {57600, B57600},   {115200, B115200}, {230400, B230400},
+    {460800, B460800}, {921600, B921600},
+};
+
+std::optional<speed_t> SpeedOfRate(DWORD rate) {
+    for (const BaudEntry& e : kBaudRates)
+        if (e.Rate == rate) return e.Speed;
+    return std::nullopt;
+}
+
+DWORD RateOfSpeed(speed_t speed) {
+    for (const BaudEntry& e : kBaudRates)
+        if (e.Speed == speed) return e.Rate;
+    return 0;
+}
+
+class SerialPort {
+public:
+    explicit SerialPort(int fd) : FFd(fd) {}
+    ~SerialPort() { ::close(FFd); }
+    SerialPort(const SerialPort&) = delete;
+    SerialPort& operator=(const SerialPort&) = delete;
+
+    int Fd() const { return FFd; }
+
+    COMMTIMEOUTS Timeouts() const {
+        std::lock_guard lock(FMutex);
+        return FTimeouts;
+    }
+    void SetTimeouts(const COMMTIMEOUTS& t) {
+        std::lock_guard lock(FMutex);
+        FTimeouts = t;
+    }
+
+private:
+    const int FFd;
+    mutable std::mutex FMutex;
+    COMMTIMEOUTS FTimeouts;  // all 0 after opening: reads wait until done
+};
+
+// Handles are numbers of our own, never reused, so a stale handle cannot reach
+// a port opened later.
+struct HandleTable {
+    std::mutex Mutex;
+    std::unordered_map<std::uintptr_t, std::shared_ptr<SerialPort>> Ports;
+    std::uintptr_t Next = 0x1000;
+};
+
+// Never destroyed: a thread may close its port while the program exits.
+HandleTable& Handles() {
+    static HandleTable& table = *new HandleTable;
+    return table;
+}
+
+HANDLE AddPort(std::shared_ptr<SerialPort> port) {
+    HandleTable& table = Handles();
+    std::lock_guard lock(table.Mutex);
+    const std::uintptr_t key = table.Next;
+    table.Next += 4;
+    table.Ports.emplace(key, std::move(port));
+    return reinterpret_cast<HANDLE>(key);
+}
+
+// The port behind a handle, kept alive for the duration of a call even if
+// another thread closes the handle meanwhile.
+std::shared_ptr<SerialPort> FindPort(HANDLE handle) {
+    HandleTable& table = Handles();
+    std::lock_guard lock(table.Mutex);
+    auto it = table.Ports.find(reinterpret_cast<std::uintptr_t>(handle));
+    if (it == table.Ports.end()) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return nullptr;
+    }
+    return it->second;
+}
+
+// "COMn" or "\\.\COMn" (any letter case), n >= 1; 0 when the name is not a port.
+int PortNumberOfName(const std::string& name) {
+    std::string s = name;
+    if (s.rfind("\\\\.\\", 0) == 0) s.erase(0, 4);
+    if (s.size() < 4 || s.size() > 7) return 0;
+    for (int i = 0; i < 3; ++i) s[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(s[i])));
+    if (s.compare(0, 3, "COM") != 0) return 0;
+    int n = 0;
+    for (std::size_t i = 3; i < s.size(); ++i) {
+        if (s[i] < '0' || s[i] > '9') return 0;
+        n = n * 10 + (s[i] - '0');
+    }
+    return n;
+}
+
+std::string PortsFolder() {
+    if (const char* dir = std::getenv("KW4170_PORTS_DIR"); dir && *dir) return dir;
+    if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && *config)
+        return std::string(config) + "/kw4170/ports";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::string(home) + "/.config/kw4170/ports";
+    return {};
+}
+
+// A link COMn in the ports folder wins; a broken link fails rather than
+// falling back, since the user chose that device.
+std::string DevicePathOfPort(int number) {
+    const std::string folder = PortsFolder();
+    if (!folder.empty()) {
+        const std::string link = folder + "/COM" + std::to_string(number);
+        struct stat st;
+        if (::lstat(link.c_str(), &st) == 0) return link;
+    }
+    return "/dev/ttyS" + std::to_string(number - 1);
+}
+
+DWORD ErrorOfErrno(int error) {
+    switch (error) {
+    case ENOENT:
+    case ENOTDIR:
+    case ENXIO:
+    case ENODEV:
+        return ERROR_FILE_NOT_FOUND;
+    case EACCES:
+    case EPERM:
+    case EBUSY:
+    case EWOULDBLOCK:
+        return ERROR_ACCESS_DENIED;
+    default:
+        return ERROR_GEN_FAILURE;
+    }
+}
+
+// The port behaves as a plain byte pipe: no echo, no line editing, no
+// character translation, no software flow control unless asked for, modem
+// lines ignored for reading.
+void MakeRaw(termios& t) {
+    t.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL |
+                                        IXON | IXOFF | IXANY | IMAXBEL);
+    t.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+    t.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHOE | ECHOK | ECHONL | ICANON | ISIG | IEXTEN);
+    t.c_cflag |= CREAD | CLOCAL;
+    t.c_cc[VMIN] = 0;
+    t.c_cc[VTIME] = 0;
+}
+
+int PollFor(int fd, short events, int timeoutMs, short& revents) {
+    pollfd p{fd, events, 0};
+    int r;
+    do {
+        r = ::poll(&p, 1, timeoutMs);
+    } while (r < 0 && errno == EINTR);
+    revents = r > 0 ? p.revents : 0;
+    return r;
+}
+
+constexpr short kGone = POLLHUP | POLLERR | POLLNVAL;
+
+int MillisecondsUntil(Clock::time_point deadline) {
+    const auto left = std::chrono::duration_cast<Milliseconds>(deadline - Clock::now()).count();
+    if (left <= 0) return 0;
+    return static_cast<int>(std::min<long long>(left + 1, 1 << 30));
+}
+
+}  // namespace
+
+HANDLE CreateFileA(LPCSTR fileName, DWORD desiredAccess, DWORD shareMode,
+                   LPSECURITY_ATTRIBUTES security, DWORD creationDisposition,
+                   DWORD flagsAndAttributes, HANDLE templateFile) {
+    const int number = fileName ? PortNumberOfName(fileName) : 0;
+    if (number < 1) {
+        SetLastError(ERROR_FILE_NOT_FOUND);
+        return INVALID_HANDLE_VALUE;
+    }
+    const std::string path = DevicePathOfPort(number);
+    int fd;
+    do {
+        fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        SetLastError(ErrorOfErrno(errno));
+        return INVALID_HANDLE_VALUE;
+    }
+    auto fail = [fd](DWORD error) {
+        ::close(fd);
+        SetLastError(error);
+        return INVALID_HANDLE_VALUE;
+    };
+    if (!::isatty(fd)) return fail(ERROR_FILE_NOT_FOUND);
+    // The lock keeps out a second opener even where TIOCEXCL does not (root).
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) return fail(ERROR_ACCESS_DENIED);
+    ::ioctl(fd, TIOCEXCL);
+    termios t;
+    if (::tcgetattr(fd, &t) != 0) return fail(ErrorOfErrno(errno));
+    MakeRaw(t);
+    if (::tcsetattr(fd, TCSANOW, &t) != 0) return fail(ErrorOfErrno(errno));
+    SetLastError(ERROR_SUCCESS);
+    return AddPort(std::make_shared<SerialPort>(fd));
+}
+
+BOOL CloseHandle(HANDLE handle) {
+    std::shared_ptr<SerialPort> port;
+    {
+        HandleTable& table = Handles();
+        std::lock_guard lock(table.Mutex);
+        auto it = table.Ports.find(reinterpret_cast<std::uintptr_t>(handle));
+        if (it == table.Ports.end()) {
+            SetLastError(ERROR_INVALID_HANDLE);
+            return FALSE;
+        }
+        port = std::move(it->second);
+        table.Ports.erase(it);
+    }
+    return TRUE;  // the device closes when the last call using it returns
+}
+
+BOOL ReadFile(HANDLE handle, LPVOID buffer, DWORD bytesToRead, LPDWORD bytesRead,
+              LPOVERLAPPED overlapped) {
+    if (bytesRead) *bytesRead = 0;
+    std::shared_ptr<SerialPort> port = FindPort(handle);
+    if (!port) return FALSE;
+    if (overlapped || (!buffer && bytesToRead > 0)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    if (bytesToRead == 0) return TRUE;
+
+    const COMMTIMEOUTS t = port->Timeouts();
+    const auto start = Clock::now();
+    const bool immediate = t.ReadIntervalTimeout == MAXDWORD && t.ReadTotalTimeoutMultiplier == 0 &&
+                           t.ReadTotalTimeoutConstant == 0;
+    const bool firstByteEnds = t.ReadIntervalTimeout == MAXDWORD &&
+                               t.ReadTotalTimeoutMultiplier == MAXDWORD &&
+                               t.ReadTotalTimeoutConstant > 0 && t.ReadTotalTimeoutConstant < MAXDWORD;
+    std::optional<Clock::time_point> deadline;
+    if (firstByteEnds) {
+        deadline = start + Milliseconds(t.ReadTotalTimeoutConstant);
+    } else if (!immediate && (t.ReadTotalTimeoutMultiplier || t.ReadTotalTimeoutConstant)) {
+        deadline = start + Milliseconds(static_cast<ULONGLONG>(t.ReadTotalTimeoutMultiplier) * bytesToRead +
+                                        t.ReadTotalTimeoutConstant);
+    }
+    const bool useInterval = !immediate && !firstByteEnds && t.ReadIntervalTimeout != 0 &&
+                             t.ReadIntervalTimeout != MAXDWORD;
+
+    auto* out = static_cast<unsigned char*>(buffer);
+    DWORD got = 0;
+    Clock::time_point lastByte = start;
+    bool gone = false;
+    for (;;) {
+        int waitMs = -1;
+        if (immediate) {
+            waitMs = 0;
+        } else {
+            if (deadline) waitMs = MillisecondsUntil(*deadline);
+            if (useInterval && got > 0) {
+                const int intervalLeft = MillisecondsUntil(lastByte + Milliseconds(t.ReadIntervalTimeout));
+                waitMs = waitMs < 0 ? intervalLeft : std::min(waitMs, intervalLeft);
+            }
+            if (deadline && Clock::now() >= *deadline) waitMs = 0;
+        }
+        short revents = 0;
+        const int ready = PollFor(port->Fd(), POLLIN, waitMs, revents);
+        if (ready < 0) {
+            gone = true;
+            break;
+        }
+        if (revents & POLLIN) {
+            const ssize_t n = ::read(port->Fd(), out + got, bytesToRead - got);
+            if (n > 0) {
+                got += static_cast<DWORD>(n);
+                lastByte = Clock::now();
+                if (got == bytesToRead || firstByteEnds) break;
+                continue;
+            }
+            if (n < 0 && (errno == EAGAIN || errno == EINTR)) continue;
+            // Nothing to read although the device said there was: end of
+            // file, i.e. the line hung up.
+            gone = true;
+            break;
+        } else if (revents & kGone) {
+            gone = true;
+            break;
+        }
+        if (ready == 0 && waitMs >= 0) {
+            // The poll ran its time: stop when a limit has been reached.
+            const auto now = Clock::now();
+            if (immediate) break;
+            if (deadline && now >= *deadline) break;
+            if (useInterval && got > 0 && now - lastByte >= Milliseconds(t.ReadIntervalTimeout)) break;
+        }
+    }
+    if (bytesRead) *bytesRead = got;
+    if (gone && got == 0) {
+        // Report the failure only after the time the read was allowed to take.
+        if (deadline) {
+            std::this_thread::sleep_until(*deadline);
+        } else {
+            std::this_thread::sleep_for(kErrorBackOff);
+        }
+        SetLastError(ERROR_GEN_FAILURE);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL WriteFile(HANDLE handle, LPCVOID buffer, DWORD bytesToWrite, LPDWORD bytesWritten,
+               LPOVERLAPPED overlapped) {
+    if (bytesWritten) *bytesWritten = 0;
+    std::shared_ptr<SerialPort> port = FindPort(handle);
+    if (!port) return FALSE;
+    if (overlapped || (!buffer && bytesToWrite > 0)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    const COMMTIMEOUTS t = port->Timeouts();
+    std::optional<Clock::time_point> deadline;
+    if (t.WriteTotalTimeoutMultiplier || t.WriteTotalTimeoutConstant) {
+        deadline = Clock::now() + Milliseconds(static_cast<ULONGLONG>(t.WriteTotalTimeoutMultiplier) *
+                                                   bytesToWrite +
+                                               t.WriteTotalTimeoutConstant);
+    }
+    const auto* in = static_cast<const unsigned char*>(buffer);
+    DWORD done = 0;
+    while (done < bytesToWrite) {
+        const ssize_t n = ::write(port->Fd(), in + done, bytesToWrite - done);
+        if (n > 0) {
+            done += static_cast<DWORD>(n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && errno != EAGAIN) {
+            if (bytesWritten) *bytesWritten = done;
+            SetLastError(ERROR_GEN_FAILURE);
+            return FALSE;
+        }
+        const int waitMs = deadline ? MillisecondsUntil(*deadline) : -1;
+        short revents = 0;
+        if (waitMs == 0 || PollFor(port->Fd(), POLLOUT, waitMs, revents) == 0) {
+            if (bytesWritten) *bytesWritten = done;
+            SetLastError(ERROR_TIMEOUT);
+            return FALSE;
+        }
+        if ((revents & kGone) && !(revents & POLLOUT)) {
+            if (bytesWritten) *bytesWritten = done;
+            SetLastError(ERROR_GEN_FAILURE);
+            return FALSE;
+        }
+    }
+    if (bytesWritten) *bytesWritten = done;
+    return TRUE;
+}
+
+BOOL GetCommState(HANDLE handle, LPDCB dcb) {
+    std::shared_ptr<SerialPort> port = FindPort(handle);
+    if (!port) return FALSE;
+    if (!dcb) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    termios t;
+    if (::tcgetattr(port->Fd(), &t) != 0) {
+        SetLastError(ErrorOfErrno(errno));
+        return FALSE;
+    }
+    DCB d;
+    d.BaudRate = RateOfSpeed(::cfgetospeed(&t));
+    switch (t.c_cflag & CSIZE) {
+    case CS5: d.ByteSize = 5; break;
+    case CS6: d.ByteSize = 6; break;
+    case CS7: d.ByteSize = 7; break;
+    default: d.ByteSize = 8; break;
+    }
+    if (!(t.c_cflag & PARENB)) {
+        d.Parity = NOPARITY;
+    } else if (t.c_cflag & CMSPAR) {
+        d.Parity = (t.c_cflag & PARODD) ? MARKPARITY : SPACEPARITY;
+    } else {
+        d.Parity = (t.c_cflag & PARODD) ? ODDPARITY : EVENPARITY;
+    }
+    d.StopBits = (t.c_cflag & CSTOPB) ? TWOSTOPBITS : ONESTOPBIT;
+    d.fParity = (t.c_iflag & INPCK) ? 1 : 0;
+    d.fOutxCtsFlow = (t.c_cflag & CRTSCTS) ? 1 : 0;
+    d.fOutX = (t.c_iflag & IXON) ? 1 : 0;
+    d.fInX = (t.c_iflag & IXOFF) ? 1 : 0;
+    d.XonChar = static_cast<char>(t.c_cc[VSTART]);
+    d.XoffChar = static_cast<char>(t.c_cc[VSTOP]);
+    // Devices without modem lines (pseudo-terminals) report both as enabled.
+    int lines = 0;
+    const bool haveLines = ::ioctl(port->Fd(), TIOCMGET, &lines) == 0;
+    d.fDtrControl = (!haveLines || (lines & TIOCM_DTR)) ? DTR_CONTROL_ENABLE : DTR_CONTROL_DISABLE;
+    if (t.c_cflag & CRTSCTS) {
+        d.fRtsControl = RTS_CONTROL_HANDSHAKE;
+    } else {
+        d.fRtsControl = (!haveLines || (lines & TIOCM_RTS)) ? RTS_CONTROL_ENABLE : RTS_CONTROL_DISABLE;
+    }
+    *dcb = d;
+    return TRUE;
+}
+
+BOOL SetCommState(HANDLE handle, LPDCB dcb) {
+    std::shared_ptr<SerialPort> port = FindPort(handle);
+    if (!port) return FALSE;
+    auto invalid = [] {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    };
+    if (!dcb) return invalid();
+    const std::optional<speed_t> speed = SpeedOfRate(dcb->BaudRate);
+    if (!speed || dcb->ByteSize < 5 || dcb->ByteSize > 8 || dcb->Parity > SPACEPARITY ||
+        dcb->StopBits > TWOSTOPBITS || (dcb->StopBits == ONE5STOPBITS && dcb->ByteSize != 5) ||
+        (dcb->StopBits == TWOSTOPBITS && dcb->ByteSize == 5))
+        return invalid();
+
+    termios t;
+    if (::tcgetattr(port->Fd(), &t) != 0) {
+        SetLastError(ErrorOfErrno(errno));
+        return FALSE;
+    }
+    MakeRaw(t);
+    ::cfsetispeed(&t, *speed);
+    ::cfsetospeed(&t, *speed);
+    t.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB | PARODD | CMSPAR | CSTOPB | CRTSCTS);
+    static constexpr tcflag_t kSizes[] = {CS5, CS6, CS7, CS8};
+    t.c_cflag |= kSizes[dcb->ByteSize - 5];
+    switch (dcb->Parity) {
+    case ODDPARITY: t.c_cflag |= PARENB | PARODD; break;
+    case EVENPARITY: t.c_cflag |= PARENB; break;
+    case MARKPARITY: t.c_cflag |= PARENB | CMSPAR | PARODD; break;
+    case SPACEPARITY: t.c_cflag |= PARENB | CMSPAR; break;
+    default: break;
+    }
+    if (dcb->StopBits != ONESTOPBIT) t.c_cflag |= CSTOPB;
+    if (dcb->fOutxCtsFlow || dcb->fRtsControl == RTS_CONTROL_HANDSHAKE) t.c_cflag |= CRTSCTS;
+    t.c_iflag &= ~static_cast<tcflag_t>(INPCK | IXON | IXOFF);
+    if (dcb->fParity) t.c_iflag |= INPCK;
+    if (dcb->fOutX) t.c_iflag |= IXON;
+    if (dcb->fInX) t.c_iflag |= IXOFF;
+    t.c_cc[VSTART] = static_cast<cc_t>(dcb->XonChar);
+    t.c_cc[VSTOP] = static_cast<cc_t>(dcb->XoffChar);
+    if (::tcsetattr(port->Fd(), TCSANOW, &t) != 0) {
+        SetLastError(ErrorOfErrno(errno));
+        return FALSE;
+    }
+
+    // Modem lines change only when asked to differ from what they are, so a
+    // caller that passes back what GetCommState gave leaves them untouched.
+    int lines = 0;
+    if (::ioctl(port->Fd(), TIOCMGET, &lines) == 0) {
+        auto setLine = [&](int bit, bool on) {
+            if (((lines & bit) != 0) == on) return;
+            ::ioctl(port->Fd(), on ? TIOCMBIS : TIOCMBIC, &bit);
+        };
+        if (dcb->fDtrControl != DTR_CONTROL_HANDSHAKE) setLine(TIOCM_DTR, dcb->fDtrControl == DTR_CONTROL_ENABLE);
+        if (dcb->fRtsControl == RTS_CONTROL_ENABLE || dcb->fRtsControl == RTS_CONTROL_DISABLE)
+            setLine(TIOCM_RTS, dcb->fRtsControl == RTS_CONTROL_ENABLE);
+    }
+    return TRUE;
+}
+
+BOOL SetCommTimeouts(HANDLE handle, LPCOMMTIMEOUTS timeouts) {
+    std::shared_ptr<SerialPort> port = FindPort(handle);
+    if (!port) return FALSE;
+    if (!timeouts) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    port->SetTimeouts(*timeouts);
+    return TRUE;
+}
+
+BOOL GetCommTimeouts(HANDLE handle, LPCOMMTIMEOUTS timeouts) {
+    std::shared_ptr<SerialPort> port = FindPort(handle);
+    if (!port) return FALSE;
+    if (!timeouts) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    *timeouts = port->Timeouts();
+    return TRUE;
+}
+
+BOOL PurgeComm(HANDLE handle, DWORD flags) {
+    std::shared_ptr<SerialPort> port = FindPort(handle);
+    if (!port) return FALSE;
+    const bool rx = flags & PURGE_RXCLEAR;
+    const bool tx = flags & PURGE_TXCLEAR;
+    if (!rx && !tx) return TRUE;
+    const int queue = rx && tx ? TCIOFLUSH : rx ? TCIFLUSH : TCOFLUSH;
+    if (::tcflush(port->Fd(), queue) != 0) {
+        SetLastError(ErrorOfErrno(errno));
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL ClearCommError(HANDLE handle, LPDWORD errors, LPCOMSTAT stat) {
+    if (errors) *errors = 0;
+    std::shared_ptr<SerialPort> port = FindPort(handle);
+    if (!port) return FALSE;
+    int waiting = 0;
+    if (::ioctl(port->Fd(), FIONREAD, &waiting) != 0) waiting = 0;
+    int unsent = 0;
+    if (::ioctl(port->Fd(), TIOCOUTQ, &unsent) != 0) unsent = 0;
+    if (stat) {
+        *stat = COMSTAT{};
+        stat->cbInQue = static_cast<DWORD>(std::max(waiting, 0));
+        stat->cbOutQue = static_cast<DWORD>(std::max(unsent, 0));
+    }
+    if (waiting <= 0) {
+        short revents = 0;
+        if (PollFor(port->Fd(), POLLIN, 0, revents) < 0 || (revents & kGone)) {
+            SetLastError(ERROR_GEN_FAILURE);
+            return FALSE;
+        }
+    }
+    return TRUE;
+}

@@ -1,0 +1,83 @@
+// XmlDom: the XML document object the chart's XML source reads: load from
+// text or a file (or an http/https address, fetched through WinInet), find
+// elements by tag name at any depth in document order, read their attributes
+// by name. Built on Qt's DOM. A document that does not parse leaves the reason
+// with its line and column; documents that declare entities are refused, so
+// neither outside files nor entity bombs can be pulled in.
+// Every node, list and attribute map handed out belongs to the document and
+// stays valid until the document is destroyed or loads again.
+#pragma once
+
+#include "platform/rtl/System.h"
+
+#include <memory>
+#include <vector>
+
+class TXmlDomNodeList;
+class TXmlDomNamedNodeMap;
+struct TXmlDomState;
+
+class TXmlDomNode {
+public:
+    AnsiString NodeName() const;
+    // The attribute's value, the text of a text node; empty for an element.
+    AnsiString NodeValue() const;
+    // Descendant elements with this tag (case-sensitive, "*" = all), in document order.
+    TXmlDomNodeList* getElementsByTagName(const AnsiString& tagName);
+    // Attributes of an element; nullptr for other nodes.
+    TXmlDomNamedNodeMap* Attributes();
+
+private:
+    friend struct TXmlDomState;
+    TXmlDomNode(TXmlDomState* state, int index) : FState(state), FIndex(index) {}
+    TXmlDomState* FState;
+    int FIndex;   // the node's place in the state's table
+};
+
+class TXmlDomNodeList {
+public:
+    int Length() const;
+    TXmlDomNode* Item(int index) const;   // nullptr out of range
+
+private:
+    friend struct TXmlDomState;
+    explicit TXmlDomNodeList(std::vector<TXmlDomNode*> items) : FItems(std::move(items)) {}
+    std::vector<TXmlDomNode*> FItems;
+};
+
+class TXmlDomNamedNodeMap {
+public:
+    int Length() const;
+    TXmlDomNode* Item(int index) const;
+    // Case-sensitive; nullptr when the element has no such attribute.
+    TXmlDomNode* GetNamedItem(const AnsiString& name) const;
+
+private:
+    friend struct TXmlDomState;
+    explicit TXmlDomNamedNodeMap(std::vector<TXmlDomNode*> items) : FItems(std::move(items)) {}
+    std::vector<TXmlDomNode*> FItems;
+};
+
+class TXmlDomDocument {
+public:
+    TXmlDomDocument();
+    ~TXmlDomDocument();
+    TXmlDomDocument(const TXmlDomDocument&) = delete;
+    TXmlDomDocument& operator=(const TXmlDomDocument&) = delete;
+
+    // Loading is always synchronous; the flag is kept for callers that set it.
+    bool Async = false;
+    // False (and the reason kept) when the text does not parse; the document is then empty.
+    bool LoadXML(const AnsiString& text);
+    // A file name (code page 1251) or an http/https address.
+    bool Load(const AnsiString& source);
+    TXmlDomNodeList* getElementsByTagName(const AnsiString& tagName);
+    TXmlDomNode* DocumentElement();   // nullptr when empty
+
+    AnsiString ParseErrorReason() const;
+    int ParseErrorLine() const;
+    int ParseErrorColumn() const;
+
+private:
+    std::unique_ptr<TXmlDomState> FState;
+};

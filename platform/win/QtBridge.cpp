@@ -1,0 +1,372 @@
+// QtBridge: the windowing system under the window manager. Each top-level
+// window is one Qt widget that shows the window's back buffer; Qt's mouse, key,
+// move, close and activation events become the window manager's input; the
+// window manager's waits run Qt's events.
+#include "platform/gdi/GdiQt.h"
+#include "platform/rtl/System.h"
+#include "platform/win/WindowBridge.h"
+
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
+#include <QScreen>
+#include <QTimer>
+#include <QWheelEvent>
+#include <QWidget>
+
+#include <atomic>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+namespace {
+
+std::atomic<bool> gRunning{false};
+bool gCanRaise = true;   // the offscreen platform cannot raise windows
+std::atomic<QAbstractEventDispatcher*> gDispatcher{nullptr};
+
+class TopLevelWidget;
+std::unordered_map<HWND, TopLevelWidget*>& Widgets() {
+    static auto* map = new std::unordered_map<HWND, TopLevelWidget*>;
+    return *map;
+}
+std::vector<QWidget*> gRetired;     // deleted at the next event turn, outside their own handlers
+bool gApplyingGeometry = false;
+QWidget* gHover = nullptr;
+
+WORD VirtualKey(int key) {
+    if (key >= Qt::Key_A && key <= Qt::Key_Z) return static_cast<WORD>('A' + (key - Qt::Key_A));
+    if (key >= Qt::Key_0 && key <= Qt::Key_9) return static_cast<WORD>('0' + (key - Qt::Key_0));
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F12) return static_cast<WORD>(VK_F1 + (key - Qt::Key_F1));
+    switch (key) {
+    case Qt::Key_Backspace: return VK_BACK;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: return VK_TAB;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return VK_RETURN;
+    case Qt::Key_Shift: return VK_SHIFT;
+    case Qt::Key_Control: return VK_CONTROL;
+    case Qt::Key_Alt: return VK_MENU;
+    case Qt::Key_Pause: return VK_PAUSE;
+    case Qt::Key_CapsLock: return VK_CAPITAL;
+    case Qt::Key_Escape: return VK_ESCAPE;
+    case Qt::Key_Space: return VK_SPACE;
+    case Qt::Key_PageUp: return VK_PRIOR;
+    case Qt::Key_PageDown: return VK_NEXT;
+    case Qt::Key_End: return VK_END;
+    case Qt::Key_Home: return VK_HOME;
+    case Qt::Key_Left: return VK_LEFT;
+    case Qt::Key_Up: return VK_UP;
+    case Qt::Key_Right: return VK_RIGHT;
+    case Qt::Key_Down: return VK_DOWN;
+    case Qt::Key_Print: return VK_SNAPSHOT;
+    case Qt::Key_Insert: return VK_INSERT;
+    case Qt::Key_Delete: return VK_DELETE;
+    case Qt::Key_NumLock: return VK_NUMLOCK;
+    case Qt::Key_ScrollLock: return VK_SCROLL;
+    case Qt::Key_Plus: return VK_ADD;
+    case Qt::Key_Minus: return VK_SUBTRACT;
+    case Qt::Key_Asterisk: return VK_MULTIPLY;
+    case Qt::Key_Slash: return VK_DIVIDE;
+    case Qt::Key_Menu: return VK_APPS;
+    default: return 0;
+    }
+}
+
+MouseButton ButtonOf(Qt::MouseButton b) {
+    switch (b) {
+    case Qt::LeftButton: return MouseButton::Left;
+    case Qt::RightButton: return MouseButton::Right;
+    case Qt::MiddleButton: return MouseButton::Middle;
+    default: return MouseButton::None;
+    }
+}
+
+Qt::CursorShape ShapeOf(int id) {
+    switch (id) {
+    case IDC_IBEAM: return Qt::IBeamCursor;
+    case IDC_WAIT: return Qt::WaitCursor;
+    case IDC_CROSS: return Qt::CrossCursor;
+    case IDC_UPARROW: return Qt::UpArrowCursor;
+    case IDC_SIZENWSE: return Qt::SizeFDiagCursor;
+    case IDC_SIZENESW: return Qt::SizeBDiagCursor;
+    case IDC_SIZEWE: return Qt::SizeHorCursor;
+    case IDC_SIZENS: return Qt::SizeVerCursor;
+    case IDC_SIZEALL: return Qt::SizeAllCursor;
+    case IDC_NO: return Qt::ForbiddenCursor;
+    case IDC_HAND: return Qt::PointingHandCursor;
+    case IDC_APPSTARTING: return Qt::BusyCursor;
+    case IDC_HELP: return Qt::WhatsThisCursor;
+    default: return Qt::ArrowCursor;
+    }
+}
+
+QCursor QtCursor(HCURSOR cursor) {
+    CursorShape shape;
+    if (!GetCursorShape(cursor, &shape)) return QCursor(Qt::ArrowCursor);
+    if (shape.standardId || !shape.pixels) return QCursor(ShapeOf(shape.standardId));
+    QImage img(shape.width, shape.height, QImage::Format_ARGB32);
+    for (int y = 0; y < shape.height; ++y)
+        for (int x = 0; x < shape.width; ++x) {
+            unsigned char v = shape.pixels[y * shape.width + x];
+            img.setPixel(x, y, v == 0 ? 0x00000000u : v == 1 ? 0xFF000000u : 0xFFFFFFFFu);
+        }
+    return QCursor(QPixmap::fromImage(img), shape.hotX, shape.hotY);
+}
+
+class TopLevelWidget : public QWidget {
+public:
+    explicit TopLevelWidget(HWND wnd) : FWnd(wnd) {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setAttribute(Qt::WA_NoSystemBackground);
+        setAutoFillBackground(false);
+        setMouseTracking(true);
+        setFocusPolicy(Qt::StrongFocus);
+        ApplyFlags();
+    }
+
+    HWND Wnd() const { return FWnd; }
+
+    void ApplyFlags() {
+        DWORD style = WindowStyle(FWnd);
+        DWORD ex = WindowExStyle(FWnd);
+        Qt::WindowFlags flags;
+        bool nativeFrame = !(style & WS_POPUP) || (style & (WS_DLGFRAME | WS_THICKFRAME));
+        if (!nativeFrame) {
+            // Popups: frameless tool windows over their owner that never take the activation.
+            flags = Qt::Tool | Qt::FramelessWindowHint;
+            setAttribute(Qt::WA_ShowWithoutActivating);
+        } else if (ex & WS_EX_TOOLWINDOW) {
+            flags = Qt::Tool;
+        } else {
+            flags = Qt::Window;
+        }
+        if (ex & WS_EX_TOPMOST) flags |= Qt::WindowStaysOnTopHint;
+        QWidget* owner = nullptr;
+        if (auto it = Widgets().find(WindowOwner(FWnd)); it != Widgets().end()) owner = it->second;
+        setParent(owner, flags);
+    }
+
+protected:
+    void paintEvent(QPaintEvent* e) override {
+        GdiSurface* surface = TopLevelSurface(FWnd);
+        if (!surface) return;
+        QPainter p(this);
+        p.drawImage(e->rect(), GdiSurfaceImage(surface), e->rect());
+    }
+
+    POINT Screen(const QPointF& local) const {
+        RECT r;
+        GetWindowRect(FWnd, &r);
+        return POINT{r.left + static_cast<int>(local.x()), r.top + static_cast<int>(local.y())};
+    }
+
+    void mouseMoveEvent(QMouseEvent* e) override {
+        gHover = this;
+        InputMouseMove(Screen(e->position()));
+    }
+    void mousePressEvent(QMouseEvent* e) override {
+        MouseButton b = ButtonOf(e->button());
+        if (b != MouseButton::None) InputMouseButton(Screen(e->position()), b, true);
+    }
+    void mouseDoubleClickEvent(QMouseEvent* e) override {
+        // The window manager decides about double clicks itself.
+        mousePressEvent(e);
+    }
+    void mouseReleaseEvent(QMouseEvent* e) override {
+        MouseButton b = ButtonOf(e->button());
+        if (b != MouseButton::None) InputMouseButton(Screen(e->position()), b, false);
+    }
+    void wheelEvent(QWheelEvent* e) override {
+        int delta = e->angleDelta().y();
+        if (delta) InputMouseWheel(Screen(e->position()), delta);
+    }
+    void leaveEvent(QEvent*) override {
+        if (gHover == this) gHover = nullptr;
+        InputMouseLeaveApp();
+    }
+    void keyPressEvent(QKeyEvent* e) override { Key(e, true); }
+    void keyReleaseEvent(QKeyEvent* e) override { Key(e, false); }
+    bool focusNextPrevChild(bool) override { return false; }   // Tab is the window manager's
+
+    void Key(QKeyEvent* e, bool down) {
+        WORD vk = VirtualKey(e->key());
+        char ch = 0;
+        QString text = e->text();
+        if (text.size() == 1) {
+            AnsiString a = AnsiString::FromUtf8(text.toUtf8().toStdString());
+            if (a.Length() == 1) ch = a[1];
+        }
+        if (!vk && !ch) return;
+        InputKey(vk, down, down ? ch : 0, e->isAutoRepeat() && down);
+    }
+
+    void moveEvent(QMoveEvent*) override { Report(); }
+    void resizeEvent(QResizeEvent*) override { Report(); }
+    void Report() {
+        if (gApplyingGeometry) return;
+        QRect g = geometry();
+        TopLevelMovedByUser(FWnd, RECT{g.x(), g.y(), g.x() + g.width(), g.y() + g.height()});
+    }
+
+    void closeEvent(QCloseEvent* e) override {
+        // The window decides itself whether it closes (WM_CLOSE).
+        e->ignore();
+        TopLevelCloseRequested(FWnd);
+    }
+
+    void changeEvent(QEvent* e) override {
+        if (e->type() == QEvent::ActivationChange && isActiveWindow() && GetActiveWindow() != FWnd &&
+            !(WindowStyle(FWnd) & WS_DISABLED))
+            GuardedCall([this] { SetActiveWindow(FWnd); });
+        QWidget::changeEvent(e);
+    }
+
+private:
+    HWND FWnd;
+};
+
+TopLevelWidget* WidgetOf(HWND wnd) {
+    if (!gRunning) return nullptr;
+    auto it = Widgets().find(wnd);
+    return it == Widgets().end() ? nullptr : it->second;
+}
+
+void DeleteRetired() {
+    std::vector<QWidget*> retired;
+    retired.swap(gRetired);
+    for (QWidget* w : retired) delete w;
+}
+
+}  // namespace
+
+bool BridgeRunning() { return gRunning.load(); }
+
+void BridgeStart() {
+    if (gRunning) return;
+    EnsureGdiQtApplication();
+    if (!QCoreApplication::instance()) return;
+    QApplication::setQuitOnLastWindowClosed(false);
+    gDispatcher = QAbstractEventDispatcher::instance(QCoreApplication::instance()->thread());
+    gCanRaise = QGuiApplication::platformName() != QStringLiteral("offscreen");
+    if (!gCanRaise) {
+        // The offscreen platform complains about every window it shows; that says nothing.
+        static QtMessageHandler previous = nullptr;
+        previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& text) {
+            if (text.contains(QStringLiteral("does not support raise"))) return;
+            if (previous) previous(type, context, text);
+        });
+    }
+    QObject::connect(qApp, &QGuiApplication::applicationStateChanged, [](Qt::ApplicationState state) {
+        InputAppActivate(state == Qt::ApplicationActive);
+    });
+    gRunning = true;
+}
+
+void BridgeWake() {
+    if (QAbstractEventDispatcher* d = gDispatcher.load()) d->wakeUp();
+}
+
+void BridgeProcessEvents(DWORD timeoutMs) {
+    if (!gRunning) return;
+    DeleteRetired();
+    if (timeoutMs == 0) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        return;
+    }
+    QTimer timer;
+    timer.setSingleShot(true);
+    if (timeoutMs != INFINITE) timer.start(static_cast<int>(std::min<DWORD>(timeoutMs, 0x7FFFFFFF)));
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+}
+
+void BridgeTopLevelCreated(HWND wnd) {
+    if (!gRunning) return;
+    auto* w = new TopLevelWidget(wnd);
+    Widgets()[wnd] = w;
+    RECT r;
+    GetWindowRect(wnd, &r);
+    BridgeTopLevelMoved(wnd, r);
+}
+
+void BridgeTopLevelDestroyed(HWND wnd) {
+    TopLevelWidget* w = WidgetOf(wnd);
+    if (!w) return;
+    Widgets().erase(wnd);
+    if (gHover == w) gHover = nullptr;
+    w->hide();
+    gRetired.push_back(w);
+}
+
+void BridgeTopLevelShown(HWND wnd, bool visible, bool activate) {
+    TopLevelWidget* w = WidgetOf(wnd);
+    if (!w) return;
+    if (visible) {
+        w->ApplyFlags();
+        RECT r;
+        GetWindowRect(wnd, &r);
+        BridgeTopLevelMoved(wnd, r);
+        w->setAttribute(Qt::WA_ShowWithoutActivating, !activate || (WindowStyle(wnd) & WS_POPUP));
+        w->show();
+        if (activate && gCanRaise) {
+            w->raise();
+            w->activateWindow();
+        }
+    } else {
+        w->hide();
+    }
+}
+
+void BridgeTopLevelMoved(HWND wnd, const RECT& r) {
+    TopLevelWidget* w = WidgetOf(wnd);
+    if (!w) return;
+    gApplyingGeometry = true;
+    w->setGeometry(r.left, r.top, std::max<LONG>(1, r.right - r.left), std::max<LONG>(1, r.bottom - r.top));
+    gApplyingGeometry = false;
+}
+
+void BridgeTopLevelTitle(HWND wnd, const char* text) {
+    TopLevelWidget* w = WidgetOf(wnd);
+    if (!w) return;
+    w->setWindowTitle(QString::fromStdString(AnsiString(text ? text : "").ToUtf8()));
+}
+
+void BridgeTopLevelActivate(HWND wnd) {
+    TopLevelWidget* w = WidgetOf(wnd);
+    if (!w || !w->isVisible() || (WindowStyle(wnd) & WS_POPUP) || !gCanRaise) return;
+    w->raise();
+    w->activateWindow();
+}
+
+void BridgePresent(HWND wnd, const RECT& dirty) {
+    TopLevelWidget* w = WidgetOf(wnd);
+    if (!w) return;
+    w->update(QRect(dirty.left, dirty.top, dirty.right - dirty.left, dirty.bottom - dirty.top));
+}
+
+void BridgeSetCursor(HCURSOR cursor) {
+    if (!gRunning) return;
+    if (gHover) gHover->setCursor(QtCursor(cursor));
+}
+
+void BridgeSetCursorPos(POINT screen) {
+    if (!gRunning) return;
+    QCursor::setPos(screen.x, screen.y);
+}
+
+bool BridgeScreenRects(RECT* screen, RECT* work) {
+    if (!gRunning) return false;
+    QScreen* s = QGuiApplication::primaryScreen();
+    if (!s) return false;
+    QRect g = s->geometry();
+    QRect a = s->availableGeometry();
+    if (screen) *screen = RECT{g.x(), g.y(), g.x() + g.width(), g.y() + g.height()};
+    if (work) *work = RECT{a.x(), a.y(), a.x() + a.width(), a.y() + a.height()};
+    return true;
+}

@@ -1,0 +1,51 @@
+// WindowBridge: the seam between the window manager (WinUser.cpp) and the
+// windowing system (QtBridge.cpp), for platform .cpp files only. The window
+// manager tells the windowing system what its top-level windows look like; the
+// windowing system feeds input back through WinUser's Input* functions. The
+// functions do nothing while the windowing system is not running.
+#pragma once
+
+#include "platform/gdi/GdiSurface.h"
+#include "platform/win/WinUser.h"
+
+// --- window manager -> windowing system ---
+void BridgeTopLevelCreated(HWND wnd);
+void BridgeTopLevelDestroyed(HWND wnd);
+void BridgeTopLevelShown(HWND wnd, bool visible, bool activate);
+void BridgeTopLevelMoved(HWND wnd, const RECT& screenRect);
+void BridgeTopLevelTitle(HWND wnd, const char* text);
+void BridgeTopLevelActivate(HWND wnd);
+void BridgePresent(HWND wnd, const RECT& dirty);
+void BridgeSetCursor(HCURSOR cursor);
+void BridgeSetCursorPos(POINT screen);
+// Runs the windowing system's events for up to timeoutMs (0: only what is
+// pending), returning early when input arrived or the queue was woken.
+void BridgeProcessEvents(DWORD timeoutMs);
+// The primary screen and its work area; false without a windowing system.
+bool BridgeScreenRects(RECT* screen, RECT* work);
+// Wakes BridgeProcessEvents from any thread.
+void BridgeWake();
+bool BridgeRunning();
+void BridgeStart();
+
+// --- window manager internals the windowing system reads ---
+GdiSurface* TopLevelSurface(HWND wnd);
+DWORD WindowStyle(HWND wnd);
+DWORD WindowExStyle(HWND wnd);
+HWND WindowOwner(HWND wnd);
+// The windowing system moved or resized a top-level window (by the user).
+void TopLevelMovedByUser(HWND wnd, const RECT& screenRect);
+// The user asked to close a top-level window (its close box).
+void TopLevelCloseRequested(HWND wnd);
+
+// Cursor data for building the windowing system's cursor.
+struct CursorShape {
+    int standardId = 0;              // IDC_... or 0 for a custom shape
+    int width = 0;
+    int height = 0;
+    int hotX = 0;
+    int hotY = 0;
+    // One byte per pixel: 0 transparent, 1 black, 2 white.
+    const unsigned char* pixels = nullptr;
+};
+bool GetCursorShape(HCURSOR cursor, CursorShape* shape);

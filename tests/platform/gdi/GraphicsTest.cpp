@@ -1,0 +1,232 @@
+// Colours, drawing tools and the canvas over device contexts; bitmaps with
+// their pixel formats, scan lines, transparency and BMP files; pictures by
+// file extension and recordings.
+#include "platform/gdi/Graphics.h"
+
+#include "platform/rtl/Files.h"
+#include "platform/rtl/SysUtils.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+TEST(Colors, SystemColoursResolveThroughTheClassicTable) {
+    struct Case { TColor color; std::int32_t rgb; };
+    const Case cases[] = {
+        {clBtnFace, static_cast<std::int32_t>(GetSysColor(COLOR_BTNFACE))},
+        {clWindow, 0xFFFFFF},
+        {clWindowText, 0x000000},
+        {clInfoBk, static_cast<std::int32_t>(GetSysColor(COLOR_INFOBK))},
+        {clMenuBar, static_cast<std::int32_t>(GetSysColor(COLOR_MENUBAR))},
+        {clRed, 0x0000FF},
+        {clNone, 0x1FFFFFFF},
+    };
+    for (const auto& k : cases) EXPECT_EQ(ColorToRGB(k.color), k.rgb) << std::hex << k.color;
+    EXPECT_EQ(static_cast<std::uint32_t>(clBtnFace), 0x8000000Fu);
+}
+
+TEST(Colors, NamesBothWaysAndNumbers) {
+    EXPECT_EQ(ColorToString(clBtnFace), "clBtnFace");
+    EXPECT_EQ(ColorToString(clRed), "clRed");
+    EXPECT_EQ(ColorToString(static_cast<TColor>(0x00123456)), "$00123456");
+    EXPECT_EQ(StringToColor("clbtnface"), clBtnFace);
+    EXPECT_EQ(StringToColor("$00FF8000"), static_cast<TColor>(0x00FF8000));
+    EXPECT_EQ(StringToColor("255"), clRed);
+    EXPECT_THROW(StringToColor("clNoSuchColour"), EConvertError);
+    std::int32_t c = 0;
+    EXPECT_TRUE(IdentToColor("clNone", c));
+    EXPECT_EQ(c, clNone);
+}
+
+TEST(Tools, PenModesMapToMixModesAndToolsNotifyChanges) {
+    const int expect[16] = {1, 16, 11, 6, 13, 4, 14, 5, 12, 3, 15, 2, 9, 8, 7, 10};
+    for (int m = 0; m < 16; ++m) EXPECT_EQ(PenModeToROP2(static_cast<TPenMode>(m)), expect[m]);
+
+    struct Counter : TObject {
+        int n = 0;
+        void Hit(TObject*) { ++n; }
+    } counter;
+    TFont f;
+    f.OnChange = TNotifyEvent(&counter, &Counter::Hit);
+    f.SetSize(10);
+    EXPECT_EQ(f.Height(), -13);
+    EXPECT_EQ(f.Size(), 10);
+    f.SetSize(10);   // unchanged: no notice
+    f.SetStyle(TFontStyles{fsBold});
+    EXPECT_EQ(counter.n, 2);
+    LOGFONT lf;
+    ASSERT_GT(GetObject(f.Handle(), sizeof lf, &lf), 0);
+    EXPECT_EQ(lf.lfWeight, FW_BOLD);
+    EXPECT_STREQ(lf.lfFaceName, "MS Sans Serif");
+}
+
+TEST(Canvas, SelectsToolsLazilyAndDrawsWithThem) {
+    TBitmap b;
+    b.SetSize(20, 10);
+    TCanvas* c = b.Canvas();
+    c->Pen()->SetColor(clRed);
+    c->MoveTo(0, 1);
+    c->LineTo(10, 1);
+    EXPECT_EQ(c->Pixels(5, 1), clRed);
+    EXPECT_EQ(c->Pixels(10, 1), clWhite);
+    c->Pen()->SetMode(pmNot);
+    c->MoveTo(0, 1);
+    c->LineTo(10, 1);
+    EXPECT_EQ(c->Pixels(5, 1), static_cast<TColor>(0xFFFF00));
+    c->Brush()->SetColor(clBtnFace);
+    c->FillRect(Rect(0, 5, 20, 10));
+    EXPECT_EQ(static_cast<std::int32_t>(c->Pixels(19, 9)), ColorToRGB(clBtnFace));
+    // A clear brush draws text without filling its cell.
+    c->Brush()->SetStyle(bsClear);
+    TSize s = c->TextExtent("Wg");
+    EXPECT_GT(s.cx, 0);
+    EXPECT_EQ(c->TextHeight("x"), s.cy);
+}
+
+TEST(Canvas, FocusRectAndTextRectClip) {
+    TBitmap b;
+    b.SetSize(40, 20);
+    TCanvas* c = b.Canvas();
+    c->DrawFocusRect(Rect(0, 0, 40, 20));
+    c->DrawFocusRect(Rect(0, 0, 40, 20));
+    for (int x = 0; x < 40; ++x) EXPECT_EQ(c->Pixels(x, 0), clWhite);
+    c->Brush()->SetColor(clBlack);
+    c->TextRect(Rect(5, 5, 10, 10), 0, 0, "WWWWWW");
+    EXPECT_EQ(c->Pixels(5, 5), clBlack);     // opaque background inside the rect
+    EXPECT_EQ(c->Pixels(4, 5), clWhite);     // nothing outside it
+    EXPECT_EQ(c->Pixels(10, 9), clWhite);
+}
+
+TEST(Bitmap, PixelFormatsAndScanLines) {
+    TBitmap b;
+    b.SetPixelFormat(pf24bit);
+    b.SetSize(3, 2);
+    EXPECT_EQ(b.PixelFormat(), pf24bit);
+    auto* row0 = static_cast<std::uint8_t*>(b.ScanLine(0));
+    auto* row1 = static_cast<std::uint8_t*>(b.ScanLine(1));
+    EXPECT_EQ((row1 - row0) % 4, 0);            // rows padded to 4 bytes
+    EXPECT_GE(std::abs(row1 - row0), 9);
+    row0[3] = 0x10; row0[4] = 0x20; row0[5] = 0x30;   // pixel 1 as B, G, R
+    EXPECT_EQ(b.Canvas()->Pixels(1, 0), static_cast<TColor>(0x102030));
+    EXPECT_EQ(b.Canvas()->Pixels(2, 1), clWhite);     // new bitmaps are white
+    EXPECT_THROW(b.ScanLine(2), EInvalidGraphicOperation);
+    // Enlarging keeps the pixels and whitens the new area.
+    b.SetSize(5, 4);
+    EXPECT_EQ(b.Canvas()->Pixels(1, 0), static_cast<TColor>(0x102030));
+    EXPECT_EQ(b.Canvas()->Pixels(4, 3), clWhite);
+    // pf32bit rows hold B, G, R, x.
+    TBitmap d;
+    d.SetPixelFormat(pf32bit);
+    d.SetSize(2, 1);
+    d.Canvas()->SetPixels(1, 0, static_cast<TColor>(0x0000FF));
+    auto* p = static_cast<std::uint8_t*>(d.ScanLine(0));
+    EXPECT_EQ(p[6], 0xFF);
+    EXPECT_EQ(p[4], 0x00);
+}
+
+TEST(Bitmap, AssignCopiesAndTransparentColourIsTheBottomLeftPixel) {
+    TBitmap a;
+    a.SetSize(4, 4);
+    a.Canvas()->SetPixels(0, 3, clOlive);
+    TBitmap b;
+    b.Assign(&a);
+    a.Canvas()->SetPixels(0, 3, clRed);
+    EXPECT_EQ(b.Canvas()->Pixels(0, 3), clOlive);   // value semantics
+    EXPECT_EQ(b.TransparentColor(), clOlive);
+    b.SetTransparentColor(clLime);
+    EXPECT_EQ(b.TransparentMode(), tmFixed);
+    EXPECT_EQ(b.TransparentColor(), clLime);
+    // Drawn transparent, the key colour leaves the destination alone.
+    TBitmap dst;
+    dst.SetSize(4, 4);
+    dst.Canvas()->Brush()->SetColor(clBlue);
+    dst.Canvas()->FillRect(Rect(0, 0, 4, 4));
+    b.SetTransparentMode(tmAuto);
+    b.SetTransparent(true);
+    dst.Canvas()->Draw(0, 0, &b);
+    EXPECT_EQ(dst.Canvas()->Pixels(0, 3), clBlue);
+    EXPECT_EQ(dst.Canvas()->Pixels(1, 1), clWhite);
+}
+
+TEST(Bitmap, BmpFilesRoundTripInEveryFormat) {
+    for (TPixelFormat pf : {pf1bit, pf24bit, pf32bit}) {
+        TBitmap b;
+        b.SetPixelFormat(pf);
+        b.SetSize(5, 3);
+        b.Canvas()->SetPixels(1, 2, clBlack);
+        TMemoryStream ms;
+        b.SaveToStream(&ms);
+        const auto* bytes = static_cast<const std::uint8_t*>(ms.Memory());
+        EXPECT_EQ(bytes[0], 'B');
+        EXPECT_EQ(bytes[1], 'M');
+        ms.SetPosition(0);
+        TBitmap c;
+        c.LoadFromStream(&ms);
+        EXPECT_EQ(c.Width(), 5);
+        EXPECT_EQ(c.Height(), 3);
+        EXPECT_EQ(c.PixelFormat(), pf);
+        EXPECT_EQ(c.Canvas()->Pixels(1, 2), clBlack) << pf;
+        EXPECT_EQ(c.Canvas()->Pixels(0, 0), clWhite) << pf;
+    }
+    TMemoryStream junk;
+    junk.WriteBuffer("not a picture", 13);
+    junk.SetPosition(0);
+    TBitmap bad;
+    EXPECT_THROW(bad.LoadFromStream(&junk), EInvalidGraphic);
+}
+
+TEST(Picture, FormatsByExtensionAndRecordings) {
+    char tmpl[] = "/tmp/kwgfxXXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    const AnsiString dir = AnsiString(tmpl) + "/";
+    TBitmap b;
+    b.SetSize(6, 4);
+    b.Canvas()->SetPixels(2, 2, clRed);
+    b.SaveToFile(dir + "p.bmp");
+    TPicture pic;
+    pic.LoadFromFile(dir + "p.bmp");
+    ASSERT_NE(dynamic_cast<TBitmap*>(pic.Graphic()), nullptr);
+    EXPECT_EQ(pic.Width(), 6);
+    EXPECT_EQ(pic.Bitmap()->Canvas()->Pixels(2, 2), clRed);
+    EXPECT_THROW(pic.LoadFromFile(dir + "p.xyz"), EInvalidGraphic);
+    EXPECT_EQ(TPicture::FindGraphicClass(".EMF"), TMetafile::StaticClass());
+
+    // A recording is an enhanced-metafile file that replays its drawing.
+    TMetafile mf;
+    mf.SetWidth(10);
+    mf.SetHeight(8);
+    {
+        TMetafileCanvas mc(&mf, nullptr);
+        EXPECT_TRUE(TMetafileCanvas::IsMetafiling(mc.Handle()));
+        mc.Brush()->SetColor(clLime);
+        mc.FillRect(Rect(0, 0, 10, 8));
+    }
+    ASSERT_FALSE(mf.Empty());
+    EXPECT_EQ(mf.Data()[40], ' ');   // the " EMF" signature
+    EXPECT_EQ(mf.Data()[41], 'E');
+    mf.SaveToFile(dir + "r.emf");
+    TPicture rec;
+    rec.LoadFromFile(dir + "r.emf");
+    TBitmap out;
+    out.SetSize(10, 8);
+    out.Canvas()->Draw(0, 0, rec.Graphic());
+    EXPECT_EQ(out.Canvas()->Pixels(5, 5), clLime);
+    std::system(("rm -rf " + std::string(tmpl)).c_str());
+}
+
+TEST(Bitmap, HandlesCanBeReplacedAndReleasedWhileTheCanvasLives) {
+    TBitmap b;
+    b.SetSize(4, 4);
+    TCanvas* c = b.Canvas();
+    c->SetPixels(1, 1, clRed);
+    HBITMAP h = b.ReleaseHandle();
+    EXPECT_TRUE(b.Empty());
+    b.SetHandle(h);                      // adopted back
+    EXPECT_EQ(c->Pixels(1, 1), clRed);   // the same canvas draws on it
+    b.SetHandle(CreateBitmap(2, 2, 1, 32, nullptr));
+    EXPECT_EQ(b.Width(), 2);
+    c->SetPixels(0, 0, clBlue);
+    EXPECT_EQ(c->Pixels(0, 0), clBlue);
+}

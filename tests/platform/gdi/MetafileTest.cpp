@@ -1,0 +1,217 @@
+// MetafileTest: recordings written as enhanced metafiles (header, record
+// order, end record) and placeable Windows metafiles (key, checksum), read
+// back, and replayed at any scale like the drawing they recorded.
+#include "platform/gdi/MetafileWriter.h"
+
+#include "platform/win/Clipbrd.h"
+#include "platform/rtl/Files.h"
+#include "platform/gdi/Graphics.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+std::uint32_t U32(const std::vector<std::uint8_t>& v, size_t at) {
+    return std::uint32_t(v[at]) | std::uint32_t(v[at + 1]) << 8 | std::uint32_t(v[at + 2]) << 16 | std::uint32_t(v[at + 3]) << 24;
+}
+std::uint16_t U16(const std::vector<std::uint8_t>& v, size_t at) { return static_cast<std::uint16_t>(v[at] | v[at + 1] << 8); }
+
+// A small figure: a framed box, a circle, a diagonal and a word.
+void DrawFigure(TCanvas* c) {
+    c->Pen()->SetColor(clNavy);
+    c->Brush()->SetColor(clYellow);
+    c->Rectangle(2, 2, 18, 12);
+    c->Brush()->SetColor(clRed);
+    c->Ellipse(10, 6, 22, 16);
+    c->Pen()->SetColor(clGreen);
+    c->MoveTo(0, 15);
+    c->LineTo(23, 0);
+    c->Brush()->SetStyle(bsClear);
+    c->TextOut(1, 1, "Ab");
+}
+
+void Record(TMetafile& mf, int w, int h) {
+    mf.SetWidth(w);
+    mf.SetHeight(h);
+    TMetafileCanvas mc(&mf, nullptr);
+    DrawFigure(&mc);
+}
+
+std::vector<std::uint8_t> Saved(TMetafile& mf) {
+    TMemoryStream ms;
+    mf.SaveToStream(&ms);
+    const auto* p = static_cast<const std::uint8_t*>(ms.Memory());
+    return std::vector<std::uint8_t>(p, p + ms.Size());
+}
+
+struct TempDir {
+    TempDir() {
+        char tmpl[] = "/tmp/kwmetaXXXXXX";
+        if (mkdtemp(tmpl)) path = AnsiString(tmpl) + "/";
+    }
+    ~TempDir() { std::system(("rm -rf " + path.str()).c_str()); }
+    AnsiString path;
+};
+
+}  // namespace
+
+TEST(Metafile, RecordingIsAnEnhancedMetafileThatReplaysLikeTheDirectDrawing) {
+    TMetafile mf;
+    Record(mf, 24, 16);
+    const std::vector<std::uint8_t> f = Saved(mf);
+    ASSERT_GE(f.size(), 108u);
+    EXPECT_EQ(U32(f, 0), EMR_HEADER);
+    EXPECT_EQ(U32(f, 4), 108u);
+    EXPECT_EQ(U32(f, 16), 23u);   // bounds, inclusive
+    EXPECT_EQ(U32(f, 20), 15u);
+    EXPECT_EQ(U32(f, 32), std::uint32_t(PixelsToHiMetric(24)));   // frame in 0.01 mm
+    EXPECT_EQ(U32(f, 36), std::uint32_t(PixelsToHiMetric(16)));
+    EXPECT_EQ(U32(f, 40), ENHMETA_SIGNATURE);
+    EXPECT_EQ(U32(f, 48), f.size());
+    // Records in order, each size within the file, the end record last.
+    std::vector<std::uint32_t> types;
+    for (size_t at = 0; at < f.size();) {
+        const std::uint32_t size = U32(f, at + 4);
+        ASSERT_GE(size, 8u);
+        ASSERT_LE(at + size, f.size());
+        types.push_back(U32(f, at));
+        at += size;
+    }
+    EXPECT_EQ(types, (std::vector<std::uint32_t>{EMR_HEADER, EMR_STRETCHDIBITS, EMR_EOF}));
+    EXPECT_EQ(U32(f, 52), types.size());
+    EXPECT_EQ(U32(f, f.size() - 4), 20u);   // the end record's own size, last
+
+    // Read back, then replayed: pixel for pixel the drawing made directly.
+    TMemoryStream ms;
+    ms.WriteBuffer(f.data(), static_cast<int>(f.size()));
+    ms.SetPosition(0);
+    TMetafile back;
+    back.LoadFromStream(&ms);
+    EXPECT_EQ(back.Width(), 24);
+    EXPECT_EQ(back.Height(), 16);
+    TBitmap direct, replay, twice;
+    direct.SetSize(24, 16);
+    DrawFigure(direct.Canvas());
+    replay.SetSize(24, 16);
+    replay.Canvas()->Draw(0, 0, &back);
+    twice.SetSize(48, 32);
+    twice.Canvas()->StretchDraw(Rect(0, 0, 48, 32), &back);
+    int differences = 0, scaled = 0;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 24; ++x) {
+            differences += replay.Canvas()->Pixels(x, y) != direct.Canvas()->Pixels(x, y);
+            scaled += twice.Canvas()->Pixels(2 * x + 1, 2 * y + 1) != direct.Canvas()->Pixels(x, y);
+        }
+    EXPECT_EQ(differences, 0);
+    EXPECT_EQ(scaled, 0);
+    EXPECT_NE(direct.Canvas()->Pixels(5, 8), clWhite);   // the figure is really there
+}
+
+TEST(Metafile, WmfFilesArePlaceableWithKeyAndChecksumAndReadBack) {
+    TempDir dir;
+    ASSERT_FALSE(dir.path.IsEmpty());
+    TMetafile mf;
+    Record(mf, 24, 16);
+    mf.SaveToFile(dir.path + "figure.WMF");
+    EXPECT_TRUE(mf.Enhanced);   // the extension chose the format for this save only
+    int err = 0;
+    auto raw = ReadFileBytes(dir.path + "figure.WMF", &err);
+    ASSERT_TRUE(raw);
+    const std::vector<std::uint8_t> f(raw->begin(), raw->end());
+    ASSERT_GE(f.size(), 40u);
+    EXPECT_EQ((std::vector<std::uint8_t>(f.begin(), f.begin() + 4)), (std::vector<std::uint8_t>{0xD7, 0xCD, 0xC6, 0x9A}));
+    std::uint16_t x = 0;
+    for (int i = 0; i < 10; ++i) x ^= U16(f, 2 * size_t(i));
+    EXPECT_EQ(U16(f, 20), x);
+    EXPECT_EQ(U16(f, 10), 24);   // bounding box right, bottom
+    EXPECT_EQ(U16(f, 12), 16);
+    EXPECT_EQ(U16(f, 22), 1);     // metafile header: in memory, 9 words, version 3
+    EXPECT_EQ(U16(f, 24), 9);
+    EXPECT_EQ(U16(f, 26), 0x0300);
+    EXPECT_EQ(U32(f, 28) * 2, f.size() - 22);
+    std::vector<std::uint16_t> functions;
+    for (size_t at = 22 + 18; at + 6 <= f.size();) {
+        const size_t size = size_t(U32(f, at)) * 2;
+        ASSERT_GE(size, 6u);
+        functions.push_back(U16(f, at + 4));
+        at += size;
+    }
+    EXPECT_EQ(functions, (std::vector<std::uint16_t>{META_SETWINDOWORG, META_SETWINDOWEXT, META_STRETCHDIB, META_EOF}));
+
+    TPicture pic;
+    pic.LoadFromFile(dir.path + "figure.WMF");
+    auto* back = dynamic_cast<TMetafile*>(pic.Graphic());
+    ASSERT_NE(back, nullptr);
+    EXPECT_FALSE(back->Enhanced);
+    TBitmap direct, replay;
+    direct.SetSize(24, 16);
+    DrawFigure(direct.Canvas());
+    replay.SetSize(24, 16);
+    replay.Canvas()->Draw(0, 0, back);
+    for (int y = 0; y < 16; ++y)
+        for (int x2 = 0; x2 < 24; ++x2) ASSERT_EQ(replay.Canvas()->Pixels(x2, y), direct.Canvas()->Pixels(x2, y)) << x2 << "," << y;
+}
+
+TEST(Metafile, DamagedFilesAreRefusedOrReadOnlyAsFarAsTheyHold) {
+    TMetafile mf;
+    Record(mf, 8, 6);
+    const std::vector<std::uint8_t> emf = Saved(mf);
+    mf.Enhanced = false;
+    std::vector<std::uint8_t> wmf = Saved(mf);
+    wmf[20] ^= 1;   // checksum broken
+    std::vector<std::uint8_t> cut(emf.begin(), emf.begin() + 150);   // the pixels cut short
+    struct Case {
+        const char* what;
+        std::vector<std::uint8_t> bytes;
+        bool loads;
+    };
+    for (const Case& c : std::vector<Case>{{"text", {'h', 'e', 'l', 'l', 'o'}, false},
+                                           {"nothing", {}, false},
+                                           {"bad checksum", wmf, false},
+                                           {"truncated", cut, true}}) {
+        SCOPED_TRACE(c.what);
+        TMemoryStream ms;
+        if (!c.bytes.empty()) ms.WriteBuffer(c.bytes.data(), static_cast<int>(c.bytes.size()));
+        ms.SetPosition(0);
+        TMetafile m;
+        if (!c.loads) {
+            EXPECT_THROW(m.LoadFromStream(&ms), EInvalidGraphic);
+            continue;
+        }
+        m.LoadFromStream(&ms);
+        EXPECT_EQ(m.Width(), 8);
+        TBitmap b;
+        b.SetSize(8, 6);
+        b.Canvas()->Draw(0, 0, &m);   // nothing to draw, nothing read out of bounds
+        EXPECT_EQ(b.Canvas()->Pixels(4, 3), clWhite);
+    }
+}
+
+TEST(Metafile, OnTheClipboardItTravelsAsEnhancedMetafileBytesAndAnImage) {
+    UseInProcessClipboard(true);
+    TMetafile mf;
+    Record(mf, 24, 16);
+    mf.Enhanced = false;   // still enhanced bytes on the clipboard
+    Clipboard()->Assign(&mf);
+    const std::string emf = ClipboardMimeData(kClipboardEmfMime);
+    EXPECT_EQ(emf, std::string(mf.Data().begin(), mf.Data().end()));
+    EXPECT_EQ(ClipboardMimeData(kClipboardImageMime).substr(0, 4), std::string("\x89PNG"));
+    EXPECT_TRUE(Clipboard()->HasFormat(CF_ENHMETAFILE));
+    EXPECT_TRUE(Clipboard()->HasFormat(CF_BITMAP));
+
+    TBitmap direct;
+    direct.SetSize(24, 16);
+    DrawFigure(direct.Canvas());
+    TBitmap image;
+    Clipboard()->AssignTo(&image);   // the rendering
+    ASSERT_EQ(image.Width(), 24);
+    EXPECT_EQ(image.Canvas()->Pixels(5, 8), direct.Canvas()->Pixels(5, 8));
+    TPicture pic;
+    Clipboard()->AssignTo(&pic);     // a picture takes the metafile itself
+    ASSERT_NE(dynamic_cast<TMetafile*>(pic.Graphic()), nullptr);
+    EXPECT_EQ(pic.Metafile()->Data(), mf.Data());
+    UseInProcessClipboard(false);
+}

@@ -1,0 +1,768 @@
+// The drawing rules of device contexts, pixel by pixel: line ends, shape
+// edges, mix modes, hatch phase, pattern colours, text alignment, device-space
+// clipping, blit raster operations, monochrome conversion, XOR drawings that
+// undo themselves and the classic frame drawings.
+#include "platform/gdi/GdiSurface.h"
+#include "platform/gdi/WinGdi.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A white 32-bit memory DC.
+class Canvas32 {
+public:
+    Canvas32(int w, int h) : w_(w), h_(h) {
+        dc = CreateCompatibleDC(nullptr);
+        bm = CreateBitmap(w, h, 1, 32, nullptr);
+        old = SelectObject(dc, bm);
+    }
+    ~Canvas32() {
+        SelectObject(dc, old);
+        DeleteObject(bm);
+        DeleteDC(dc);
+    }
+    COLORREF At(int x, int y) const {
+        // Read through a fresh DC state: no clip, no mapping.
+        SaveDC(dc);
+        SelectClipRgn(dc, nullptr);
+        SetMapMode(dc, MM_TEXT);
+        SetViewportOrgEx(dc, 0, 0, nullptr);
+        SetWindowOrgEx(dc, 0, 0, nullptr);
+        COLORREF c = GetPixel(dc, x, y);
+        RestoreDC(dc, -1);
+        return c;
+    }
+    // Rows of the picture: '.' white, '#' black, 'o' any other colour.
+    std::vector<std::string> Picture(int x0, int y0, int x1, int y1) const {
+        std::vector<std::string> rows;
+        for (int y = y0; y < y1; ++y) {
+            std::string r;
+            for (int x = x0; x < x1; ++x) {
+                COLORREF c = At(x, y);
+                r += c == 0xFFFFFF ? '.' : c == 0 ? '#' : 'o';
+            }
+            rows.push_back(r);
+        }
+        return rows;
+    }
+    // The bounding box of non-white pixels (right/bottom exclusive).
+    RECT Ink() const {
+        RECT r{w_, h_, -1, -1};
+        for (int y = 0; y < h_; ++y)
+            for (int x = 0; x < w_; ++x)
+                if (At(x, y) != 0xFFFFFF) {
+                    r.left = std::min<LONG>(r.left, x);
+                    r.top = std::min<LONG>(r.top, y);
+                    r.right = std::max<LONG>(r.right, x + 1);
+                    r.bottom = std::max<LONG>(r.bottom, y + 1);
+                }
+        return r;
+    }
+    void Clear(COLORREF c = 0xFFFFFF) {
+        HBRUSH b = CreateSolidBrush(c);
+        RECT r{0, 0, w_, h_};
+        SaveDC(dc);
+        SelectClipRgn(dc, nullptr);
+        SetViewportOrgEx(dc, 0, 0, nullptr);
+        FillRect(dc, &r, b);
+        RestoreDC(dc, -1);
+        DeleteObject(b);
+    }
+    HDC dc;
+    HBITMAP bm;
+    HGDIOBJ old;
+    int w_, h_;
+};
+
+std::vector<std::string> Rows(std::initializer_list<const char*> rows) { return {rows.begin(), rows.end()}; }
+
+}  // namespace
+
+TEST(DeviceContext, DefaultsAreTheReferenceOnes) {
+    Canvas32 c(4, 4);
+    EXPECT_EQ(GetBkMode(c.dc), OPAQUE);
+    EXPECT_EQ(GetBkColor(c.dc), 0xFFFFFFu);
+    EXPECT_EQ(GetTextColor(c.dc), 0u);
+    EXPECT_EQ(GetROP2(c.dc), R2_COPYPEN);
+    EXPECT_EQ(GetTextAlign(c.dc), 0u);
+    EXPECT_EQ(GetPolyFillMode(c.dc), ALTERNATE);
+    EXPECT_EQ(GetArcDirection(c.dc), AD_COUNTERCLOCKWISE);
+    EXPECT_EQ(GetMapMode(c.dc), MM_TEXT);
+    EXPECT_EQ(GetDeviceCaps(c.dc, LOGPIXELSY), 96);
+    EXPECT_EQ(GetDeviceCaps(c.dc, BITSPIXEL), 32);
+    POINT p{9, 9};
+    GetCurrentPositionEx(c.dc, &p);
+    EXPECT_EQ(p.x, 0);
+    EXPECT_EQ(p.y, 0);
+    HRGN r = CreateRectRgn(0, 0, 0, 0);
+    EXPECT_EQ(GetClipRgn(c.dc, r), 0);
+    DeleteObject(r);
+}
+
+TEST(DeviceContext, LinesLeaveOutTheirLastPixel) {
+    struct Case { int x0, y0, x1, y1; std::vector<std::string> picture; };
+    const Case cases[] = {
+        {0, 0, 5, 0, Rows({"#####.", "......"})},
+        {5, 1, 0, 1, Rows({"......", ".#####"})},
+        {0, 0, 0, 2, Rows({"#.....", "#....."})},
+        {0, 0, 2, 2, Rows({"#.....", ".#...."})},
+        {3, 0, 3, 0, Rows({"......", "......"})},   // zero length draws nothing
+    };
+    for (const auto& k : cases) {
+        Canvas32 c(6, 2);
+        MoveToEx(c.dc, k.x0, k.y0, nullptr);
+        LineTo(c.dc, k.x1, k.y1);
+        EXPECT_EQ(c.Picture(0, 0, 6, 2), k.picture) << k.x0 << "," << k.y0 << " -> " << k.x1 << "," << k.y1;
+        POINT p;
+        GetCurrentPositionEx(c.dc, &p);
+        EXPECT_EQ(p.x, k.x1);
+        EXPECT_EQ(p.y, k.y1);
+    }
+}
+
+TEST(DeviceContext, FarCoordinatesAreClippedExactly) {
+    Canvas32 c(8, 3);
+    MoveToEx(c.dc, -100000000, 1, nullptr);
+    LineTo(c.dc, 100000000, 1);
+    EXPECT_EQ(c.Picture(0, 0, 8, 3), Rows({"........", "########", "........"}));
+    // A steep line far outside keeps its slope: one pixel per row inside.
+    Canvas32 d(4, 4);
+    MoveToEx(d.dc, 1, -60000000, nullptr);
+    LineTo(d.dc, 1, 60000000);
+    EXPECT_EQ(d.Picture(0, 0, 4, 4), Rows({".#..", ".#..", ".#..", ".#.."}));
+}
+
+TEST(DeviceContext, RectangleEdgesAndFills) {
+    Canvas32 c(7, 6);
+    HBRUSH gray = CreateSolidBrush(0x808080);
+    SelectObject(c.dc, gray);
+    Rectangle(c.dc, 1, 1, 6, 5);   // pen on columns 1 and 5, rows 1 and 4
+    EXPECT_EQ(c.Picture(0, 0, 7, 6), Rows({".......", ".#####.", ".#ooo#.", ".#ooo#.", ".#####.", "......."}));
+    c.Clear();
+    SelectObject(c.dc, GetStockObject(NULL_PEN));
+    Rectangle(c.dc, 1, 1, 6, 5);   // without a pen: L..R-2 x T..B-2
+    EXPECT_EQ(c.Picture(0, 0, 7, 6), Rows({".......", ".oooo..", ".oooo..", ".oooo..", ".......", "......."}));
+    c.Clear();
+    SetROP2(c.dc, R2_NOT);          // FillRect ignores the mix mode
+    RECT r{1, 1, 6, 5};
+    FillRect(c.dc, &r, gray);
+    EXPECT_EQ(c.Picture(0, 0, 7, 6), Rows({".......", ".ooooo.", ".ooooo.", ".ooooo.", ".ooooo.", "......."}));
+    SelectObject(c.dc, GetStockObject(WHITE_BRUSH));
+    DeleteObject(gray);
+}
+
+TEST(DeviceContext, EllipseFitsInsideTheBox) {
+    Canvas32 c(20, 20);
+    Ellipse(c.dc, 2, 3, 15, 12);
+    RECT ink = c.Ink();
+    EXPECT_EQ(ink.left, 2);
+    EXPECT_EQ(ink.top, 3);
+    EXPECT_EQ(ink.right, 15);
+    EXPECT_EQ(ink.bottom, 12);
+    // Filled with the white brush inside, black outline: the centre stays white.
+    EXPECT_EQ(c.At(8, 7), 0xFFFFFFu);
+    EXPECT_EQ(c.At(2, 7), 0u);
+    EXPECT_EQ(c.At(14, 7), 0u);
+}
+
+TEST(DeviceContext, PolygonFillFollowsTheTopLeftRule) {
+    Canvas32 c(6, 6);
+    SelectObject(c.dc, GetStockObject(NULL_PEN));
+    SelectObject(c.dc, GetStockObject(BLACK_BRUSH));
+    POINT sq[] = {{0, 0}, {4, 0}, {4, 4}, {0, 4}};
+    Polygon(c.dc, sq, 4);
+    EXPECT_EQ(c.Picture(0, 0, 6, 6), Rows({"####..", "####..", "####..", "####..", "......", "......"}));
+    // A self-overlapping star: ALTERNATE leaves the middle, WINDING fills it.
+    POINT star[] = {{0, 0}, {6, 0}, {6, 4}, {2, 4}, {2, 2}, {4, 2}, {4, 6}, {0, 6}};
+    c.Clear();
+    SetPolyFillMode(c.dc, ALTERNATE);
+    Polygon(c.dc, star, 8);
+    EXPECT_EQ(c.At(3, 3), 0xFFFFFFu);
+    c.Clear();
+    SetPolyFillMode(c.dc, WINDING);
+    Polygon(c.dc, star, 8);
+    EXPECT_EQ(c.At(3, 3), 0u);
+}
+
+TEST(DeviceContext, MixModesFollowTheTable) {
+    const COLORREF P = 0x00F0CC33, D = 0x0055AA0F;
+    struct Case { int rop; COLORREF expect; };
+    const Case cases[] = {
+        {R2_BLACK, 0}, {R2_NOTMERGEPEN, ~(P | D)}, {R2_MASKNOTPEN, ~P & D}, {R2_NOTCOPYPEN, ~P},
+        {R2_MASKPENNOT, P & ~D}, {R2_NOT, ~D}, {R2_XORPEN, P ^ D}, {R2_NOTMASKPEN, ~(P & D)},
+        {R2_MASKPEN, P & D}, {R2_NOTXORPEN, ~(P ^ D)}, {R2_NOP, D}, {R2_MERGENOTPEN, ~P | D},
+        {R2_COPYPEN, P}, {R2_MERGEPENNOT, P | ~D}, {R2_MERGEPEN, P | D}, {R2_WHITE, 0xFFFFFF},
+    };
+    for (const auto& k : cases) {
+        Canvas32 c(3, 1);
+        c.Clear(D);
+        HPEN pen = CreatePen(PS_SOLID, 1, P);
+        SelectObject(c.dc, pen);
+        SetROP2(c.dc, k.rop);
+        MoveToEx(c.dc, 0, 0, nullptr);
+        LineTo(c.dc, 2, 0);
+        EXPECT_EQ(c.At(1, 0), k.expect & 0xFFFFFF) << "mode " << k.rop;
+        EXPECT_EQ(c.At(2, 0), D) << "end pixel, mode " << k.rop;
+        SelectObject(c.dc, GetStockObject(BLACK_PEN));
+        DeleteObject(pen);
+    }
+}
+
+TEST(DeviceContext, HatchesStartAtTheBrushOriginAndFollowTheBackgroundMode) {
+    Canvas32 c(8, 8);
+    HBRUSH h = CreateHatchBrush(HS_FDIAGONAL, 0);
+    RECT r{0, 0, 8, 8};
+    SetBkColor(c.dc, 0x808080);
+    FillRect(c.dc, &r, h);
+    // "\": the line runs from the top-left corner; gaps take the background.
+    EXPECT_EQ(c.At(0, 0), 0u);
+    EXPECT_EQ(c.At(3, 3), 0u);
+    EXPECT_EQ(c.At(1, 0), 0x808080u);
+    c.Clear();
+    SetBkMode(c.dc, TRANSPARENT);
+    SetBrushOrgEx(c.dc, 1, 0, nullptr);
+    FillRect(c.dc, &r, h);
+    EXPECT_EQ(c.At(1, 0), 0u);            // moved one pixel right
+    EXPECT_EQ(c.At(0, 0), 0xFFFFFFu);     // gaps untouched
+    DeleteObject(h);
+}
+
+TEST(DeviceContext, MonochromePatternBrushesUseTextAndBackgroundColours) {
+    // A 2x2 checker: bit 1 at (0,0) and (1,1).
+    const unsigned char bits[] = {0x80, 0x00, 0x40, 0x00};
+    HBITMAP pat = CreateBitmap(2, 2, 1, 1, bits);
+    HBRUSH b = CreatePatternBrush(pat);
+    Canvas32 c(4, 2);
+    SetTextColor(c.dc, 0x0000FF);
+    SetBkColor(c.dc, 0x00FF00);
+    RECT r{0, 0, 4, 2};
+    FillRect(c.dc, &r, b);
+    EXPECT_EQ(c.At(0, 0), 0x00FF00u);   // 1 bits: background colour
+    EXPECT_EQ(c.At(1, 0), 0x0000FFu);   // 0 bits: text colour
+    EXPECT_EQ(c.At(2, 0), 0x00FF00u);   // tiled from the device origin
+    EXPECT_EQ(c.At(3, 1), 0x00FF00u);
+    DeleteObject(b);
+    DeleteObject(pat);
+}
+
+TEST(DeviceContext, CosmeticDotsContinueAlongAPolylineAndFillGapsWhenOpaque) {
+    Canvas32 c(12, 1);
+    HPEN dot = CreatePen(PS_DOT, 0, 0);
+    SelectObject(c.dc, dot);
+    SetBkColor(c.dc, 0x808080);
+    POINT pts[] = {{0, 0}, {4, 0}, {12, 0}};
+    Polyline(c.dc, pts, 3);
+    EXPECT_EQ(c.Picture(0, 0, 12, 1), Rows({"###ooo###ooo"}));
+    c.Clear();
+    SetBkMode(c.dc, TRANSPARENT);
+    Polyline(c.dc, pts, 3);
+    EXPECT_EQ(c.Picture(0, 0, 12, 1), Rows({"###...###..."}));
+    SelectObject(c.dc, GetStockObject(BLACK_PEN));
+    DeleteObject(dot);
+}
+
+TEST(DeviceContext, WidePenLeavesARoundDotForAZeroLengthLine) {
+    Canvas32 c(12, 12);
+    HPEN wide = CreatePen(PS_SOLID, 6, 0);
+    SelectObject(c.dc, wide);
+    MoveToEx(c.dc, 6, 6, nullptr);
+    LineTo(c.dc, 6, 6);
+    RECT ink = c.Ink();
+    EXPECT_EQ(ink.right - ink.left, 6);
+    EXPECT_EQ(ink.bottom - ink.top, 6);
+    EXPECT_EQ(c.At(6, 6), 0u);
+    EXPECT_EQ(c.At(ink.left, ink.top), 0xFFFFFFu);   // round, not square
+    SelectObject(c.dc, GetStockObject(BLACK_PEN));
+    DeleteObject(wide);
+}
+
+TEST(DeviceContext, ArcsRunCounterClockwiseBetweenTheRays) {
+    Canvas32 c(21, 21);
+    // From the right (3 o'clock) to the top (12 o'clock): the upper-right quarter.
+    Arc(c.dc, 0, 0, 21, 21, 20, 10, 10, 0);
+    RECT ink = c.Ink();
+    EXPECT_GE(ink.left, 9);
+    EXPECT_LE(ink.bottom, 12);
+    c.Clear();
+    SetArcDirection(c.dc, AD_CLOCKWISE);
+    Arc(c.dc, 0, 0, 21, 21, 20, 10, 10, 0);   // the other three quarters
+    ink = c.Ink();
+    EXPECT_EQ(ink.left, 0);
+    EXPECT_EQ(ink.bottom, 21);
+}
+
+TEST(DeviceContext, ClipStaysInDeviceSpaceWhenTheViewportMoves) {
+    Canvas32 c(20, 20);
+    IntersectClipRect(c.dc, 0, 0, 10, 10);
+    SetViewportOrgEx(c.dc, 5, 5, nullptr);
+    RECT r{0, 0, 20, 20};
+    FillRect(c.dc, &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    EXPECT_EQ(c.At(4, 4), 0xFFFFFFu);   // before the viewport origin
+    EXPECT_EQ(c.At(5, 5), 0u);
+    EXPECT_EQ(c.At(9, 9), 0u);
+    EXPECT_EQ(c.At(10, 10), 0xFFFFFFu); // the clip did not move with the viewport
+    RECT box;
+    EXPECT_EQ(GetClipBox(c.dc, &box), SIMPLEREGION);
+    EXPECT_EQ(box.left, -5);            // logical units
+    EXPECT_EQ(box.right, 5);
+}
+
+TEST(DeviceContext, SaveAndRestoreIncludeTheClip) {
+    Canvas32 c(10, 10);
+    int saved = SaveDC(c.dc);
+    EXPECT_EQ(saved, 1);
+    ExcludeClipRect(c.dc, 0, 0, 5, 10);
+    SetBkColor(c.dc, 0x123456);
+    EXPECT_TRUE(RestoreDC(c.dc, saved));
+    EXPECT_EQ(GetBkColor(c.dc), 0xFFFFFFu);
+    HRGN r = CreateRectRgn(0, 0, 0, 0);
+    EXPECT_EQ(GetClipRgn(c.dc, r), 0);
+    DeleteObject(r);
+    EXPECT_FALSE(RestoreDC(c.dc, 1));   // nothing left to restore
+}
+
+TEST(Regions, CombineModesAndPointTests) {
+    HRGN a = CreateRectRgn(0, 0, 10, 10), b = CreateRectRgn(5, 5, 15, 15), d = CreateRectRgn(0, 0, 0, 0);
+    struct Case { int mode; int type; POINT in, out; };
+    const Case cases[] = {
+        {RGN_AND, SIMPLEREGION, {5, 5}, {4, 4}},
+        {RGN_OR, COMPLEXREGION, {14, 14}, {14, 0}},
+        {RGN_XOR, COMPLEXREGION, {0, 0}, {7, 7}},
+        {RGN_DIFF, COMPLEXREGION, {0, 9}, {9, 9}},
+        {RGN_COPY, SIMPLEREGION, {9, 9}, {10, 10}},   // right and bottom excluded
+    };
+    for (const auto& k : cases) {
+        EXPECT_EQ(CombineRgn(d, a, b, k.mode), k.type) << k.mode;
+        EXPECT_TRUE(PtInRegion(d, k.in.x, k.in.y)) << k.mode;
+        EXPECT_FALSE(PtInRegion(d, k.out.x, k.out.y)) << k.mode;
+    }
+    HRGN e = CreateEllipticRgn(0, 0, 10, 10);
+    EXPECT_TRUE(PtInRegion(e, 5, 5));
+    EXPECT_FALSE(PtInRegion(e, 0, 0));
+    DeleteObject(a); DeleteObject(b); DeleteObject(d); DeleteObject(e);
+}
+
+TEST(Blits, TernaryRasterOperations) {
+    const COLORREF S = 0x00F0CC33, D = 0x0055AA0F, P = 0x00123456;
+    struct Case { DWORD rop; COLORREF expect; };
+    const Case cases[] = {
+        {SRCCOPY, S}, {SRCAND, S & D}, {SRCPAINT, S | D}, {SRCINVERT, S ^ D},
+        {MERGEPAINT, ~S | D}, {PATCOPY, P}, {PATINVERT, P ^ D}, {DSTINVERT, ~D},
+        {BLACKNESS, 0}, {WHITENESS, 0xFFFFFF}, {NOTSRCCOPY, ~S},
+        {0x00B8074Au, ((D ^ P) & S) ^ P},   // PSDPxax, from the code's bits alone
+    };
+    for (const auto& k : cases) {
+        Canvas32 src(2, 2), dst(2, 2);
+        src.Clear(S);
+        dst.Clear(D);
+        HBRUSH b = CreateSolidBrush(P);
+        SelectObject(dst.dc, b);
+        BitBlt(dst.dc, 0, 0, 1, 1, src.dc, 0, 0, k.rop);
+        EXPECT_EQ(dst.At(0, 0), k.expect & 0xFFFFFF) << std::hex << k.rop;
+        EXPECT_EQ(dst.At(1, 1), D) << std::hex << k.rop;
+        SelectObject(dst.dc, GetStockObject(WHITE_BRUSH));
+        DeleteObject(b);
+    }
+}
+
+TEST(Blits, InvertingOperationsUndoThemselves) {
+    Canvas32 src(4, 4), dst(4, 4);
+    src.Clear(0x336699);
+    dst.Clear(0xC0FFEE);
+    HBRUSH b = CreateHatchBrush(HS_CROSS, 0x0000FF);
+    SelectObject(dst.dc, b);
+    for (DWORD rop : {SRCINVERT, PATINVERT, DSTINVERT}) {
+        BitBlt(dst.dc, 0, 0, 4, 4, src.dc, 0, 0, rop);
+        BitBlt(dst.dc, 0, 0, 4, 4, src.dc, 0, 0, rop);
+        EXPECT_EQ(dst.Picture(0, 0, 4, 4), Rows({"oooo", "oooo", "oooo", "oooo"}));
+        EXPECT_EQ(dst.At(2, 2), 0xC0FFEEu) << std::hex << rop;
+    }
+    SelectObject(dst.dc, GetStockObject(WHITE_BRUSH));
+    DeleteObject(b);
+}
+
+TEST(Blits, MonochromeAndColourConvertThroughTheBackgroundColours) {
+    // Colour -> mono: pixels equal to the source's background become 1 (white).
+    Canvas32 src(2, 1);
+    SetPixel(src.dc, 0, 0, 0x00FF00);
+    SetPixel(src.dc, 1, 0, 0x0000FF);
+    SetBkColor(src.dc, 0x00FF00);
+    HDC mono = CreateCompatibleDC(nullptr);
+    HBITMAP mb = CreateBitmap(2, 1, 1, 1, nullptr);
+    HGDIOBJ old = SelectObject(mono, mb);
+    BitBlt(mono, 0, 0, 2, 1, src.dc, 0, 0, SRCCOPY);
+    EXPECT_EQ(GetPixel(mono, 0, 0), 0xFFFFFFu);
+    EXPECT_EQ(GetPixel(mono, 1, 0), 0u);
+    // Mono -> colour: 1 takes the destination's background, 0 its text colour.
+    Canvas32 dst(2, 1);
+    SetBkColor(dst.dc, 0x112233);
+    SetTextColor(dst.dc, 0x445566);
+    BitBlt(dst.dc, 0, 0, 2, 1, mono, 0, 0, SRCCOPY);
+    EXPECT_EQ(dst.At(0, 0), 0x112233u);
+    EXPECT_EQ(dst.At(1, 0), 0x445566u);
+    SelectObject(mono, old);
+    DeleteObject(mb);
+    DeleteDC(mono);
+}
+
+TEST(Blits, StretchMirrorsOnNegativeExtentsAndAlphaBlendMixes) {
+    Canvas32 src(3, 1), dst(3, 1);
+    SetPixel(src.dc, 0, 0, 0);
+    StretchBlt(dst.dc, 2, 0, -3, 1, src.dc, 0, 0, 3, 1, SRCCOPY);
+    EXPECT_EQ(dst.Picture(0, 0, 3, 1), Rows({"..#"}));
+    // Constant alpha: dst = (src*a + dst*(255-a)) / 255.
+    Canvas32 a(1, 1), b(1, 1);
+    a.Clear(0x000000);
+    b.Clear(0xFFFFFF);
+    BLENDFUNCTION bf;
+    bf.SourceConstantAlpha = 128;
+    AlphaBlend(b.dc, 0, 0, 1, 1, a.dc, 0, 0, 1, 1, bf);
+    EXPECT_NEAR(int(GetRValue(b.At(0, 0))), 127, 1);
+}
+
+TEST(FrameDrawings, FocusRectangleDrawnTwiceRestores) {
+    Canvas32 c(6, 5);
+    c.Clear(0x204060);
+    RECT r{0, 0, 6, 5};
+    DrawFocusRect(c.dc, &r);
+    EXPECT_NE(c.At(0, 0), 0x204060u);
+    EXPECT_EQ(c.At(1, 0), 0x204060u);   // every other pixel
+    EXPECT_NE(c.At(2, 0), 0x204060u);
+    EXPECT_EQ(c.At(2, 2), 0x204060u);   // inside untouched
+    DrawFocusRect(c.dc, &r);
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 6; ++x) EXPECT_EQ(c.At(x, y), 0x204060u) << x << "," << y;
+}
+
+TEST(FrameDrawings, EdgesUseTheClassicColoursAndAdjust) {
+    Canvas32 c(6, 6);
+    RECT r{0, 0, 6, 6};
+    DrawEdge(c.dc, &r, EDGE_SUNKEN, BF_RECT | BF_ADJUST);
+    EXPECT_EQ(r.left, 2);
+    EXPECT_EQ(r.bottom, 4);
+    EXPECT_EQ(c.At(0, 0), GetSysColor(COLOR_BTNSHADOW));      // outer top-left
+    EXPECT_EQ(c.At(5, 5), GetSysColor(COLOR_BTNHIGHLIGHT));   // outer bottom-right
+    EXPECT_EQ(c.At(5, 0), GetSysColor(COLOR_BTNHIGHLIGHT));   // top-right corner belongs to it
+    EXPECT_EQ(c.At(1, 1), GetSysColor(COLOR_3DDKSHADOW));     // inner top-left
+    EXPECT_EQ(c.At(4, 4), GetSysColor(COLOR_3DLIGHT));        // inner bottom-right
+    EXPECT_EQ(c.At(2, 2), 0xFFFFFFu);
+    RECT f{0, 0, 6, 6};
+    DrawEdge(c.dc, &f, EDGE_RAISED, BF_RECT | BF_FLAT | BF_MIDDLE);
+    EXPECT_EQ(c.At(0, 0), GetSysColor(COLOR_BTNSHADOW));
+    EXPECT_EQ(c.At(5, 5), GetSysColor(COLOR_BTNSHADOW));
+    EXPECT_EQ(c.At(3, 3), GetSysColor(COLOR_BTNFACE));
+}
+
+TEST(FrameDrawings, ScrollArrowsSitWhereTheSpinButtonsCutThem) {
+    // Arrows of a 17x17 button lie inside the glyph windows cut from it.
+    struct Case { UINT kind; RECT window; };
+    const Case cases[] = {
+        {DFCS_SCROLLLEFT, {4, 4, 13, 13}},
+        {DFCS_SCROLLUP, {4, 5, 13, 11}},
+        {DFCS_SCROLLRIGHT, {6, 4, 15, 13}},
+        {DFCS_SCROLLDOWN, {4, 6, 13, 12}},
+    };
+    const COLORREF arrow = GetSysColor(COLOR_BTNTEXT);
+    for (const auto& k : cases) {
+        Canvas32 c(17, 17);
+        RECT r{0, 0, 17, 17};
+        DrawFrameControl(c.dc, &r, DFC_SCROLL, k.kind);
+        int count = 0;
+        for (int y = 2; y < 15; ++y)
+            for (int x = 2; x < 15; ++x)
+                if (c.At(x, y) == arrow) {
+                    ++count;
+                    EXPECT_TRUE(x >= k.window.left && x < k.window.right && y >= k.window.top && y < k.window.bottom)
+                        << "kind " << k.kind << " pixel " << x << "," << y;
+                }
+        EXPECT_EQ(count, 16) << "kind " << k.kind;   // a 7-wide, 4-high triangle
+    }
+}
+
+TEST(FrameDrawings, CheckBoxIsThirteenPixelsWithTheCheckMark) {
+    Canvas32 c(13, 13);
+    RECT r{0, 0, 13, 13};
+    DrawFrameControl(c.dc, &r, DFC_BUTTON, DFCS_BUTTONCHECK | DFCS_CHECKED);
+    EXPECT_EQ(c.At(0, 0), GetSysColor(COLOR_BTNSHADOW));
+    EXPECT_EQ(c.At(12, 12), GetSysColor(COLOR_BTNHIGHLIGHT));
+    EXPECT_EQ(c.At(1, 1), GetSysColor(COLOR_3DDKSHADOW));
+    EXPECT_EQ(c.At(2, 2), GetSysColor(COLOR_WINDOW));
+    EXPECT_EQ(c.Picture(3, 3, 10, 10), Rows({"......#", ".....##", "#...###", "##.###.", "#####..", ".###...", "..#...."}));
+}
+
+TEST(Text, AlignmentPutsTheCellTopOrTheBaselineAtY) {
+    Canvas32 c(80, 60);
+    TEXTMETRIC tm;
+    GetTextMetrics(c.dc, &tm);
+    ASSERT_GT(tm.tmAscent, 5);
+    SetBkMode(c.dc, TRANSPARENT);
+    TextOut(c.dc, 10, 20, "H", 1);
+    RECT top = c.Ink();
+    c.Clear();
+    SetTextAlign(c.dc, TA_BASELINE);
+    TextOut(c.dc, 10, 20, "H", 1);
+    RECT base = c.Ink();
+    EXPECT_EQ(top.bottom - base.bottom, tm.tmAscent);   // same glyph, moved by the ascent
+    EXPECT_EQ(base.bottom, 20);                         // "H" stands on the baseline
+    c.Clear();
+    SetTextAlign(c.dc, TA_RIGHT | TA_BOTTOM);
+    TextOut(c.dc, 50, 40, "H", 1);
+    RECT rb = c.Ink();
+    EXPECT_LE(rb.right, 50);
+    EXPECT_EQ(rb.bottom, 40 - tm.tmDescent);
+}
+
+TEST(Text, OpaqueFillsTheCellAndExtraSpacingWidensExtents) {
+    Canvas32 c(80, 30);
+    SIZE plain, wide;
+    GetTextExtentPoint32(c.dc, "abc", 3, &plain);
+    SetTextCharacterExtra(c.dc, 2);
+    GetTextExtentPoint32(c.dc, "abc", 3, &wide);
+    EXPECT_EQ(wide.cx, plain.cx + 6);
+    SetBkColor(c.dc, 0x808080);
+    TextOut(c.dc, 5, 5, "abc", 3);
+    RECT ink = c.Ink();
+    EXPECT_EQ(ink.left, 5);
+    EXPECT_EQ(ink.top, 5);
+    EXPECT_EQ(ink.right, 5 + wide.cx);
+    EXPECT_EQ(ink.bottom, 5 + wide.cy);
+}
+
+TEST(Text, DrawTextMeasuresBreaksAndShortens) {
+    Canvas32 c(200, 100);
+    TEXTMETRIC tm;
+    GetTextMetrics(c.dc, &tm);
+    RECT r{0, 0, 1000, 0};
+    int h = DrawText(c.dc, "one two", -1, &r, DT_CALCRECT | DT_SINGLELINE);
+    SIZE s;
+    GetTextExtentPoint32(c.dc, "one two", 7, &s);
+    EXPECT_EQ(h, tm.tmHeight);
+    EXPECT_EQ(r.right, s.cx);
+    EXPECT_EQ(r.bottom, tm.tmHeight);
+    // Word break keeps the width and counts the lines.
+    GetTextExtentPoint32(c.dc, "one", 3, &s);
+    RECT w{0, 0, s.cx + 2, 0};
+    h = DrawText(c.dc, "one two three", -1, &w, DT_CALCRECT | DT_WORDBREAK);
+    EXPECT_EQ(h, 3 * tm.tmHeight);
+    EXPECT_EQ(w.right, s.cx + 2);
+    // "&&" shows one "&"; "&x" is measured without its "&".
+    RECT p{0, 0, 1000, 0}, q{0, 0, 1000, 0};
+    DrawText(c.dc, "&File", -1, &p, DT_CALCRECT | DT_SINGLELINE);
+    DrawText(c.dc, "File", -1, &q, DT_CALCRECT | DT_SINGLELINE);
+    EXPECT_EQ(p.right, q.right);
+    // End ellipsis stays inside the box.
+    SetBkMode(c.dc, TRANSPARENT);
+    RECT e{10, 10, 50, 30};
+    DrawText(c.dc, "a rather long caption", -1, &e, DT_SINGLELINE | DT_END_ELLIPSIS);
+    RECT ink = c.Ink();
+    EXPECT_GE(ink.left, 10);
+    EXPECT_LE(ink.right, 50);
+}
+
+TEST(MapModes, AnisotropicScalesShapesButNotCosmeticPens) {
+    Canvas32 c(40, 40);
+    SetMapMode(c.dc, MM_ANISOTROPIC);
+    SetWindowExtEx(c.dc, 10, 10, nullptr);
+    SetViewportExtEx(c.dc, 20, 40, nullptr);
+    POINT p{5, 5};
+    LPtoDP(c.dc, &p, 1);
+    EXPECT_EQ(p.x, 10);
+    EXPECT_EQ(p.y, 20);
+    MoveToEx(c.dc, 0, 1, nullptr);
+    LineTo(c.dc, 10, 1);   // device row 4, one pixel thick
+    EXPECT_EQ(c.At(5, 4), 0u);
+    EXPECT_EQ(c.At(5, 3), 0xFFFFFFu);
+    EXPECT_EQ(c.At(5, 5), 0xFFFFFFu);
+    EXPECT_EQ(c.At(20, 4), 0xFFFFFFu);   // end pixel left out
+}
+
+TEST(Objects, DeletingASelectedObjectWaitsUntilItIsDeselected) {
+    Canvas32 c(4, 4);
+    HPEN pen = CreatePen(PS_SOLID, 1, 0x0000FF);
+    SelectObject(c.dc, pen);
+    EXPECT_TRUE(DeleteObject(pen));
+    MoveToEx(c.dc, 0, 0, nullptr);
+    LineTo(c.dc, 3, 0);                   // still draws with it
+    EXPECT_EQ(c.At(1, 0), 0x0000FFu);
+    SelectObject(c.dc, GetStockObject(BLACK_PEN));   // frees it now
+    // DC_PEN takes its colour from the DC.
+    SelectObject(c.dc, GetStockObject(DC_PEN));
+    SetDCPenColor(c.dc, 0x00FF00);
+    MoveToEx(c.dc, 0, 1, nullptr);
+    LineTo(c.dc, 3, 1);
+    EXPECT_EQ(c.At(1, 1), 0x00FF00u);
+}
+
+TEST(Surfaces, DeviceOriginSystemClipAndDirtyArea) {
+    GdiSurface* s = CreateGdiSurface(30, 20);
+    HRGN visible = CreateRectRgn(0, 0, 5, 5);
+    HDC dc = CreateSurfaceDC(s, POINT{10, 10}, visible);
+    RECT none;
+    EXPECT_FALSE(TakeGdiSurfaceDirtyRect(s, &none));
+    RECT r{0, 0, 20, 20};
+    FillRect(dc, &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    EXPECT_EQ(GetGdiSurfacePixel(s, 10, 10), 0u);
+    EXPECT_EQ(GetGdiSurfacePixel(s, 14, 14), 0u);
+    EXPECT_EQ(GetGdiSurfacePixel(s, 15, 15), 0xFFFFFFu);   // outside the visible part
+    EXPECT_EQ(GetGdiSurfacePixel(s, 9, 9), 0xFFFFFFu);
+    RECT dirty;
+    EXPECT_TRUE(TakeGdiSurfaceDirtyRect(s, &dirty));
+    EXPECT_EQ(dirty.left, 10);
+    EXPECT_EQ(dirty.right, 15);
+    EXPECT_EQ(GetPixel(dc, 0, 0), 0u);                     // read-back through the DC
+    DeleteDC(dc);
+    DeleteObject(visible);
+    DestroyGdiSurface(s);
+}
+
+TEST(Text, EscapementTurnsTheRunCounterClockwiseAboutTheReferencePoint) {
+    Canvas32 c(60, 60);
+    HFONT up = CreateFont(-12, 0, 900, 900, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, "Arial");
+    HGDIOBJ old = SelectObject(c.dc, up);
+    SetBkMode(c.dc, TRANSPARENT);
+    SetTextAlign(c.dc, TA_BASELINE);
+    TextOut(c.dc, 30, 50, "HHHH", 4);
+    RECT ink = c.Ink();
+    EXPECT_GT(ink.bottom - ink.top, ink.right - ink.left);   // runs upwards
+    EXPECT_LE(ink.bottom, 50);
+    EXPECT_LE(ink.right, 30);                                 // glyphs stand left of the baseline
+    SelectObject(c.dc, old);
+    DeleteObject(up);
+}
+
+TEST(Paths, RecordedFiguresStrokeFillAndClip) {
+    Canvas32 c(12, 12);
+    BeginPath(c.dc);
+    MoveToEx(c.dc, 2, 2, nullptr);
+    LineTo(c.dc, 10, 2);
+    LineTo(c.dc, 10, 10);
+    LineTo(c.dc, 2, 10);
+    CloseFigure(c.dc);
+    EndPath(c.dc);
+    EXPECT_EQ(c.Ink().right, -1);   // nothing drawn while recording
+    SelectObject(c.dc, GetStockObject(BLACK_BRUSH));
+    FillPath(c.dc);
+    RECT ink = c.Ink();
+    EXPECT_EQ(ink.left, 2);
+    EXPECT_EQ(ink.right, 10);       // the fill's top-left rule
+    c.Clear();
+    BeginPath(c.dc);
+    Rectangle(c.dc, 0, 0, 4, 4);
+    EndPath(c.dc);
+    SelectClipPath(c.dc, RGN_AND);
+    RECT all{0, 0, 12, 12};
+    FillRect(c.dc, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    EXPECT_EQ(c.At(3, 3), 0u);
+    EXPECT_EQ(c.At(4, 4), 0xFFFFFFu);
+}
+
+TEST(DeviceContext, PieFillsItsSectorOnce) {
+    Canvas32 c(21, 21);
+    HBRUSH gray = CreateSolidBrush(0x808080);
+    HPEN red = CreatePen(PS_SOLID, 1, 0x0000FF);
+    SelectObject(c.dc, gray);
+    SelectObject(c.dc, red);
+    SetROP2(c.dc, R2_XORPEN);
+    // The upper-left quarter. Under XOR, fill gives 7F7F7F, outline FFFF00, and
+    // a pixel both filled and outlined would show 7F7F80.
+    Pie(c.dc, 0, 0, 21, 21, 10, 0, 0, 10);
+    EXPECT_EQ(c.At(5, 5), 0x7F7F7Fu);
+    EXPECT_EQ(c.At(0, 10), 0xFFFF00u);    // the arc meets the left ray's end
+    EXPECT_EQ(c.At(15, 15), 0xFFFFFFu);   // other quarters untouched
+    EXPECT_EQ(c.At(15, 5), 0xFFFFFFu);
+    for (int y = 0; y < 21; ++y)
+        for (int x = 0; x < 21; ++x) EXPECT_NE(c.At(x, y), 0x7F7F80u) << x << "," << y;
+    SelectObject(c.dc, GetStockObject(WHITE_BRUSH));
+    SelectObject(c.dc, GetStockObject(BLACK_PEN));
+    DeleteObject(gray);
+    DeleteObject(red);
+}
+
+TEST(Text, TabStopsRepeatRightAlignAndDefaultToEightAverageWidths) {
+    Canvas32 c(10, 10);
+    TEXTMETRIC tm;
+    GetTextMetrics(c.dc, &tm);
+    SIZE a, b;
+    GetTextExtentPoint32(c.dc, "a", 1, &a);
+    GetTextExtentPoint32(c.dc, "bb", 2, &b);
+    struct Case { int count; int stops[2]; LONG width; };
+    const Case cases[] = {
+        {0, {0, 0}, 8 * tm.tmAveCharWidth + b.cx},    // no stops: every 8 average widths
+        {1, {40, 0}, 40 + b.cx},                      // one stop repeats
+        {2, {-70, 100}, 70},                          // a negative stop right-aligns at 70
+    };
+    for (const auto& k : cases) {
+        DWORD ext = GetTabbedTextExtent(c.dc, "a\tbb", 4, k.count, k.stops);
+        EXPECT_EQ(LOWORD(ext), k.width) << k.count;
+        EXPECT_EQ(HIWORD(ext), tm.tmHeight);
+    }
+    // With one stop of 40, a first segment wider than 40 moves on to 80.
+    int stop = 40;
+    DWORD ext = GetTabbedTextExtent(c.dc, "aaaaaaaaaaaa\tbb", 15, 1, &stop);
+    SIZE wide;
+    GetTextExtentPoint32(c.dc, "aaaaaaaaaaaa", 12, &wide);
+    EXPECT_EQ(LOWORD(ext), ((wide.cx / 40) + 1) * 40 + b.cx);
+    (void)a;
+}
+
+TEST(DeviceContext, GeometricUserStylesOfOnePixel) {
+    struct Case { DWORD caps; DWORD style[2]; const char* row; };
+    const Case cases[] = {
+        {PS_ENDCAP_ROUND, {0, 3}, "#..#..#..#.."},   // dots one gap + 1 apart
+        {PS_ENDCAP_FLAT, {2, 2}, "##..##..##.."},
+        {PS_ENDCAP_SQUARE, {1, 3}, "##..##..##.."},
+    };
+    for (const auto& k : cases) {
+        Canvas32 c(12, 1);
+        LOGBRUSH lb;
+        lb.lbColor = 0;
+        HPEN pen = ExtCreatePen(PS_GEOMETRIC | PS_USERSTYLE | k.caps, 1, &lb, 2, k.style);
+        SelectObject(c.dc, pen);
+        SetBkMode(c.dc, TRANSPARENT);
+        MoveToEx(c.dc, 0, 0, nullptr);
+        LineTo(c.dc, 12, 0);
+        EXPECT_EQ(c.Picture(0, 0, 12, 1), Rows({k.row})) << k.caps;
+        SelectObject(c.dc, GetStockObject(BLACK_PEN));
+        DeleteObject(pen);
+    }
+}
+
+TEST(Text, FontFamiliesListTheOfferedFacesInOrder) {
+    struct Names : std::vector<std::string> {};
+    Names names;
+    auto collect = [](const LOGFONT* lf, const TEXTMETRIC* tm, DWORD type, LPARAM data) -> int {
+        reinterpret_cast<Names*>(data)->push_back(lf->lfFaceName);
+        return tm->tmHeight > 0 && type == TRUETYPE_FONTTYPE;
+    };
+    EXPECT_EQ(EnumFontFamilies(nullptr, nullptr, collect, reinterpret_cast<LPARAM>(&names)), 1);
+    ASSERT_GE(names.size(), 5u);
+    EXPECT_TRUE(std::is_sorted(names.begin(), names.end()));
+    names.clear();
+    EnumFontFamilies(nullptr, "verdana", collect, reinterpret_cast<LPARAM>(&names));
+    EXPECT_EQ(names, (Names{{"Verdana"}}));
+}
+
+TEST(DeviceContext, SlantedPieAndChordEdgesAreNotDrawnTwice) {
+    // Under XOR a pixel both filled and outlined shows 7F7F80 (see above).
+    for (int kind = 0; kind < 2; ++kind) {
+        Canvas32 c(31, 31);
+        HBRUSH gray = CreateSolidBrush(0x808080);
+        HPEN red = CreatePen(PS_SOLID, 1, 0x0000FF);
+        SelectObject(c.dc, gray);
+        SelectObject(c.dc, red);
+        SetROP2(c.dc, R2_XORPEN);
+        if (kind == 0) Pie(c.dc, 0, 0, 31, 31, 30, 3, 3, 30);
+        else Chord(c.dc, 0, 0, 31, 31, 30, 3, 3, 30);
+        for (int y = 0; y < 31; ++y)
+            for (int x = 0; x < 31; ++x) EXPECT_NE(c.At(x, y), 0x7F7F80u) << kind << ": " << x << "," << y;
+        SelectObject(c.dc, GetStockObject(WHITE_BRUSH));
+        SelectObject(c.dc, GetStockObject(BLACK_PEN));
+        DeleteObject(gray);
+        DeleteObject(red);
+    }
+}

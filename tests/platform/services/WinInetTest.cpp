@@ -1,0 +1,109 @@
+// Downloads through the built-in internet library against a loopback server:
+// the bytes arrive whole and in chunks, the request asks for a fresh copy,
+// and every failure (status, scheme, size, redirect, time-out, bad handle)
+// comes back as a code with a readable message.
+#include "platform/services/WinInet.h"
+
+#include "support/LoopbackHttpServer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+struct Download {
+    bool ok = false;
+    DWORD error = 0;
+    std::string bytes;
+};
+
+// The way the chart's loader uses the library: by name through LoadLibrary.
+Download Fetch(const std::string& url) {
+    using OpenFn = HINTERNET (*)(const char*, DWORD, const char*, const char*, DWORD);
+    using OpenUrlFn = HINTERNET (*)(HINTERNET, const char*, const char*, DWORD, DWORD, std::uintptr_t);
+    using ReadFn = BOOL (*)(HINTERNET, void*, DWORD, DWORD*);
+    using CloseFn = BOOL (*)(HINTERNET);
+    HMODULE lib = LoadLibrary("WinInet.dll");
+    EXPECT_NE(lib, nullptr);
+    auto open = reinterpret_cast<OpenFn>(GetProcAddress(lib, "InternetOpenA"));
+    auto openUrl = reinterpret_cast<OpenUrlFn>(GetProcAddress(lib, "InternetOpenUrlA"));
+    auto read = reinterpret_cast<ReadFn>(GetProcAddress(lib, "InternetReadFile"));
+    auto close = reinterpret_cast<CloseFn>(GetProcAddress(lib, "InternetCloseHandle"));
+    Download d;
+    HINTERNET session = open("Plot", INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 4);
+    HINTERNET file = openUrl(session, url.c_str(), nullptr, 0x80000000u, 0x84000500u, 0);
+    if (!file) {
+        d.error = GetLastError();
+    } else {
+        char buf[7];   // small on purpose: the body comes in several reads
+        DWORD n = 0;
+        while (read(file, buf, sizeof buf, &n) && n > 0) d.bytes.append(buf, n);
+        d.ok = true;
+        close(file);
+    }
+    close(session);
+    return d;
+}
+}  // namespace
+
+TEST(WinInet, DownloadsTheWholeBodyFreshFromTheServer) {
+    LoopbackHttpServer server;
+    const std::string body = "<chart>\r\n" + std::string(5000, 'x') + "\r\n</chart>";
+    server.Set("/chart.plot", LoopbackHttpServer::Ok(body));
+    const Download d = Fetch(server.Url("/chart.plot"));
+    ASSERT_TRUE(d.ok) << d.error;
+    EXPECT_EQ(d.bytes, body);
+    ASSERT_EQ(server.Requests().size(), 1u);
+    const std::string head = server.Requests()[0];
+    EXPECT_NE(head.find("User-Agent: Plot\r\n"), std::string::npos) << head;
+    EXPECT_NE(head.find("Cache-Control: no-cache\r\n"), std::string::npos);
+    EXPECT_NE(head.find("Pragma: no-cache\r\n"), std::string::npos);
+}
+
+TEST(WinInet, FailuresComeBackAsCodesWithMessages) {
+    LoopbackHttpServer server;
+    server.Set("/big", LoopbackHttpServer::Ok(std::string(3000, 'b')));
+    server.Set("/to-ftp", {"HTTP/1.0 302 Found\r\nLocation: ftp://127.0.0.1/file\r\nContent-Length: 0", ""});
+    server.Set("/slow", {"", "", true});
+    InternetLimits().MaxBytes = 2048;
+    InternetLimits().TimeoutMs = 500;
+    struct Case {
+        std::string url;
+        DWORD error;
+        const char* inMessage;
+    };
+    const Case cases[] = {
+        {server.Url("/missing"), ERROR_INTERNET_HTTP_STATUS, "HTTP status 404"},
+        {"ftp://127.0.0.1/file", ERROR_INTERNET_UNRECOGNIZED_SCHEME, "protocol"},
+        {"no url at all", ERROR_INTERNET_INVALID_URL, "invalid"},
+        {server.Url("/big"), ERROR_INTERNET_SIZE_LIMIT, "size limit"},
+        {server.Url("/to-ftp"), ERROR_HTTP_REDIRECT_FAILED, "redirection"},
+        {server.Url("/slow"), ERROR_INTERNET_TIMEOUT, "timed out"},
+    };
+    for (const Case& c : cases) {
+        const Download d = Fetch(c.url);
+        EXPECT_FALSE(d.ok) << c.url;
+        EXPECT_EQ(d.error, c.error) << c.url;
+        char text[256] = {};
+        HMODULE lib = LoadLibrary("wininet.dll");
+        const DWORD n = FormatMessage(FORMAT_MESSAGE_FROM_HMODULE, lib, d.error, 0, text, sizeof text, nullptr);
+        EXPECT_GT(n, 0u) << c.url;
+        EXPECT_NE(std::string(text).find(c.inMessage), std::string::npos) << text;
+        EXPECT_EQ(std::string(text).substr(n - 3), ".\r\n");
+    }
+    InternetLimits() = TInternetLimits();
+}
+
+TEST(WinInet, ForeignAndClosedHandlesAreRefused) {
+    int dummy = 0;
+    DWORD n = 99;
+    char buf[4];
+    EXPECT_FALSE(InternetReadFile(reinterpret_cast<HINTERNET>(&dummy), buf, sizeof buf, &n));
+    EXPECT_EQ(n, 0u);
+    HINTERNET session = InternetOpenA("Plot", 0, nullptr, nullptr, 0);
+    EXPECT_FALSE(InternetReadFile(session, buf, sizeof buf, &n));   // a session is not a file
+    EXPECT_TRUE(InternetCloseHandle(session));
+    EXPECT_FALSE(InternetCloseHandle(session));
+    EXPECT_EQ(InternetOpenUrlA(session, "http://127.0.0.1/", nullptr, 0, 0, 0), nullptr);
+    EXPECT_EQ(GetLastError(), ERROR_INTERNET_INCORRECT_HANDLE_TYPE);
+}

@@ -1,0 +1,78 @@
+// The XML document object as the chart's XML source reads it: elements at any
+// depth in document order, attributes by exact name, parse errors with their
+// place, and documents that declare entities refused.
+#include "platform/services/XmlDom.h"
+
+#include "support/LoopbackHttpServer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+
+namespace {
+const char* const ChartXml =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+    "<chart>\n"
+    "  <series title=\"Pump\" type=\"Line\" color=\"#FF0000\">\n"
+    "    <points><point X=\"1\" Y=\"2.5\" text=\"\xd0\xb0\"/><point Y=\"3\"/></points>\n"
+    "  </series>\n"
+    "  <group><series title=\"Fan\"><points/></series></group>\n"
+    "</chart>\n";
+}
+
+TEST(XmlDom, FindsSeriesAtAnyDepthAndReadsAttributes) {
+    TXmlDomDocument doc;
+    ASSERT_TRUE(doc.LoadXML(AnsiString::FromUtf8(ChartXml)));
+    TXmlDomNodeList* series = doc.getElementsByTagName("series");
+    ASSERT_EQ(series->Length(), 2);
+    EXPECT_EQ(series->Item(2), nullptr);
+    EXPECT_EQ(series->Item(1)->Attributes()->GetNamedItem("title")->NodeValue(), "Fan");
+
+    TXmlDomNode* pump = series->Item(0);
+    EXPECT_EQ(pump->Attributes()->GetNamedItem("Title"), nullptr);   // names are case-sensitive
+    TXmlDomNodeList* points = pump->getElementsByTagName("points")->Item(0)->getElementsByTagName("point");
+    ASSERT_EQ(points->Length(), 2);
+    TXmlDomNamedNodeMap* first = points->Item(0)->Attributes();
+    EXPECT_EQ(first->GetNamedItem("Y")->NodeValue(), "2.5");
+    EXPECT_EQ(first->GetNamedItem("text")->NodeValue(), "\xe0");   // Cyrillic a, code page 1251
+    EXPECT_EQ(points->Item(1)->Attributes()->GetNamedItem("X"), nullptr);
+    EXPECT_EQ(series->Item(1)->getElementsByTagName("points")->Item(0)->getElementsByTagName("point")->Length(), 0);
+}
+
+TEST(XmlDom, BadOrDangerousDocumentsAreRefusedWithAReason) {
+    TXmlDomDocument doc;
+    EXPECT_FALSE(doc.LoadXML("<chart>\n<series title=\"a\">\n</chart>"));
+    EXPECT_FALSE(doc.ParseErrorReason().IsEmpty());
+    EXPECT_EQ(doc.ParseErrorLine(), 3);
+    EXPECT_EQ(doc.getElementsByTagName("series")->Length(), 0);
+
+    const char* bombs[] = {
+        "<!DOCTYPE c [<!ENTITY x SYSTEM \"file:///etc/passwd\">]><c>&x;</c>",
+        "<!DOCTYPE c [<!ENTITY a \"aaaa\"><!entity b \"&a;&a;\">]><c>&b;</c>",
+    };
+    for (const char* text : bombs) {
+        EXPECT_FALSE(doc.LoadXML(text)) << text;
+        EXPECT_NE(doc.ParseErrorReason().Pos("Entity"), 0);
+    }
+    EXPECT_FALSE(doc.Load("/no/such/file.xml"));
+    EXPECT_EQ(doc.ParseErrorReason(), "Cannot open /no/such/file.xml");
+}
+
+TEST(XmlDom, LoadsFromAFileAndFromAWebAddress) {
+    char name[] = "/tmp/kw-xml-XXXXXX";
+    const int fd = mkstemp(name);
+    ASSERT_GE(fd, 0);
+    std::ofstream(name) << ChartXml;
+    TXmlDomDocument doc;
+    EXPECT_TRUE(doc.Load(name));
+    EXPECT_EQ(doc.getElementsByTagName("point")->Length(), 2);
+    std::remove(name);
+
+    LoopbackHttpServer server;
+    server.Set("/chart.xml", LoopbackHttpServer::Ok(ChartXml));
+    EXPECT_TRUE(doc.Load(server.Url("/chart.xml").c_str()));
+    EXPECT_EQ(doc.DocumentElement()->NodeName(), "chart");
+    EXPECT_FALSE(doc.Load(server.Url("/missing.xml").c_str()));
+    EXPECT_NE(doc.ParseErrorReason().Pos("404"), 0);
+}
