@@ -16,17 +16,19 @@
 inline std::uint32_t RgbOf(COLORREF c) { return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF); }
 inline COLORREF ColorRefOf(std::uint32_t rgb) { return ((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF); }
 
-struct HGDIOBJ__ {
-    explicit HGDIOBJ__(int t) : type(t) {}
-    virtual ~HGDIOBJ__() = default;
+// Every drawing object behind a handle. A handle of any kind is the object's
+// address; ObjectOf and HandleOf are the only casts between the two.
+struct GdiObject {
+    explicit GdiObject(int t) : type(t) {}
+    virtual ~GdiObject() = default;
     int type;
     bool stock = false;
     int holds = 0;                // DC states holding it selected (current and saved)
     bool deletePending = false;   // DeleteObject while selected: freed when released
 };
 
-struct GdiPen : HGDIOBJ__ {
-    GdiPen() : HGDIOBJ__(OBJ_PEN) {}
+struct GdiPen : GdiObject {
+    GdiPen() : GdiObject(OBJ_PEN) {}
     DWORD style = PS_SOLID;       // full style word (type, caps, joins, dash style)
     int width = 0;                // logical width
     COLORREF color = 0;
@@ -38,13 +40,13 @@ struct GdiPen : HGDIOBJ__ {
 
 // Pixels of a bitmap: QImage in Format_RGB32 (32 bit), Format_BGR888 (24 bit,
 // rows B,G,R padded to 4 bytes) or Format_Mono (1 bit; index 0 black, 1 white).
-struct GdiBitmap : HGDIOBJ__ {
-    GdiBitmap() : HGDIOBJ__(OBJ_BITMAP) {}
+struct GdiBitmap : GdiObject {
+    GdiBitmap() : GdiObject(OBJ_BITMAP) {}
     QImage image;
 };
 
-struct GdiBrush : HGDIOBJ__ {
-    GdiBrush() : HGDIOBJ__(OBJ_BRUSH) {}
+struct GdiBrush : GdiObject {
+    GdiBrush() : GdiObject(OBJ_BRUSH) {}
     UINT style = BS_SOLID;
     COLORREF color = 0;
     int hatch = 0;
@@ -52,15 +54,23 @@ struct GdiBrush : HGDIOBJ__ {
     bool dcBrush = false;
 };
 
-struct GdiFont : HGDIOBJ__ {
-    GdiFont() : HGDIOBJ__(OBJ_FONT) {}
+struct GdiFont : GdiObject {
+    GdiFont() : GdiObject(OBJ_FONT) {}
     LOGFONT lf;
 };
 
-struct GdiRegion : HGDIOBJ__ {
-    GdiRegion() : HGDIOBJ__(OBJ_REGION) {}
+struct GdiRegion : GdiObject {
+    GdiRegion() : GdiObject(OBJ_REGION) {}
     QRegion rgn;
 };
+
+inline GdiObject* ObjectOf(HGDIOBJ h) { return reinterpret_cast<GdiObject*>(h); }
+inline HGDIOBJ HandleOf(GdiObject* o) { return reinterpret_cast<HGDIOBJ>(o); }
+inline HPEN HandleOf(GdiPen* o) { return reinterpret_cast<HPEN>(static_cast<GdiObject*>(o)); }
+inline HBRUSH HandleOf(GdiBrush* o) { return reinterpret_cast<HBRUSH>(static_cast<GdiObject*>(o)); }
+inline HFONT HandleOf(GdiFont* o) { return reinterpret_cast<HFONT>(static_cast<GdiObject*>(o)); }
+inline HBITMAP HandleOf(GdiBitmap* o) { return reinterpret_cast<HBITMAP>(static_cast<GdiObject*>(o)); }
+inline HRGN HandleOf(GdiRegion* o) { return reinterpret_cast<HRGN>(static_cast<GdiObject*>(o)); }
 
 // The back buffer of a top-level window and the area drawn since it was last presented.
 struct GdiSurface {

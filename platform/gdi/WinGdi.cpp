@@ -269,45 +269,45 @@ Stock& Stocks() {
             std::strncpy(f->lf.lfFaceName, face, LF_FACESIZE - 1);
             return f;
         };
-        st->objects[WHITE_BRUSH] = brush(0xFFFFFF);
-        st->objects[LTGRAY_BRUSH] = brush(0xC0C0C0);
-        st->objects[GRAY_BRUSH] = brush(0x808080);
-        st->objects[DKGRAY_BRUSH] = brush(0x404040);
-        st->objects[BLACK_BRUSH] = brush(0x000000);
-        st->objects[NULL_BRUSH] = brush(0, BS_NULL);
-        st->objects[WHITE_PEN] = pen(0xFFFFFF);
-        st->objects[BLACK_PEN] = pen(0x000000);
-        st->objects[NULL_PEN] = pen(0, PS_NULL);
-        st->objects[OEM_FIXED_FONT] = font("Courier New", -13, FIXED_PITCH);
-        st->objects[ANSI_FIXED_FONT] = font("Courier New", -13, FIXED_PITCH);
-        st->objects[ANSI_VAR_FONT] = font("MS Sans Serif", -11, VARIABLE_PITCH);
-        st->objects[SYSTEM_FONT] = font("MS Sans Serif", -13, VARIABLE_PITCH);
-        st->objects[DEVICE_DEFAULT_FONT] = font("MS Sans Serif", -13, VARIABLE_PITCH);
-        st->objects[SYSTEM_FIXED_FONT] = font("Courier New", -13, FIXED_PITCH);
-        st->objects[DEFAULT_GUI_FONT] = font("MS Sans Serif", -11, VARIABLE_PITCH);
-        auto* dcb = brush(0xFFFFFF); dcb->dcBrush = true; st->objects[DC_BRUSH] = dcb;
-        auto* dcp = pen(0); dcp->dcPen = true; st->objects[DC_PEN] = dcp;
-        for (int i = 0; i < 31; ++i) st->sysBrushes[i] = brush(kSysColors[i]);
+        st->objects[WHITE_BRUSH] = HandleOf(brush(0xFFFFFF));
+        st->objects[LTGRAY_BRUSH] = HandleOf(brush(0xC0C0C0));
+        st->objects[GRAY_BRUSH] = HandleOf(brush(0x808080));
+        st->objects[DKGRAY_BRUSH] = HandleOf(brush(0x404040));
+        st->objects[BLACK_BRUSH] = HandleOf(brush(0x000000));
+        st->objects[NULL_BRUSH] = HandleOf(brush(0, BS_NULL));
+        st->objects[WHITE_PEN] = HandleOf(pen(0xFFFFFF));
+        st->objects[BLACK_PEN] = HandleOf(pen(0x000000));
+        st->objects[NULL_PEN] = HandleOf(pen(0, PS_NULL));
+        st->objects[OEM_FIXED_FONT] = HandleOf(font("Courier New", -13, FIXED_PITCH));
+        st->objects[ANSI_FIXED_FONT] = HandleOf(font("Courier New", -13, FIXED_PITCH));
+        st->objects[ANSI_VAR_FONT] = HandleOf(font("MS Sans Serif", -11, VARIABLE_PITCH));
+        st->objects[SYSTEM_FONT] = HandleOf(font("MS Sans Serif", -13, VARIABLE_PITCH));
+        st->objects[DEVICE_DEFAULT_FONT] = HandleOf(font("MS Sans Serif", -13, VARIABLE_PITCH));
+        st->objects[SYSTEM_FIXED_FONT] = HandleOf(font("Courier New", -13, FIXED_PITCH));
+        st->objects[DEFAULT_GUI_FONT] = HandleOf(font("MS Sans Serif", -11, VARIABLE_PITCH));
+        auto* dcb = brush(0xFFFFFF); dcb->dcBrush = true; st->objects[DC_BRUSH] = HandleOf(dcb);
+        auto* dcp = pen(0); dcp->dcPen = true; st->objects[DC_PEN] = HandleOf(dcp);
+        for (int i = 0; i < 31; ++i) st->sysBrushes[i] = HandleOf(brush(kSysColors[i]));
         auto* bm = new GdiBitmap; bm->stock = true;
         bm->image = QImage(1, 1, QImage::Format_Mono);
         bm->image.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
         bm->image.fill(1);
-        st->defaultBitmap = bm;
+        st->defaultBitmap = HandleOf(bm);
         return st;
     }();
     return *s;
 }
 
-GdiPen* PenOf(HGDIOBJ h) { return h && h->type == OBJ_PEN ? static_cast<GdiPen*>(h) : nullptr; }
-GdiBrush* BrushOf(HGDIOBJ h) { return h && h->type == OBJ_BRUSH ? static_cast<GdiBrush*>(h) : nullptr; }
-GdiFont* FontOf(HGDIOBJ h) { return h && h->type == OBJ_FONT ? static_cast<GdiFont*>(h) : nullptr; }
-GdiRegion* RegionOf(HGDIOBJ h) { return h && h->type == OBJ_REGION ? static_cast<GdiRegion*>(h) : nullptr; }
+GdiPen* PenOf(HGDIOBJ h) { return h && ObjectOf(h)->type == OBJ_PEN ? static_cast<GdiPen*>(ObjectOf(h)) : nullptr; }
+GdiBrush* BrushOf(HGDIOBJ h) { return h && ObjectOf(h)->type == OBJ_BRUSH ? static_cast<GdiBrush*>(ObjectOf(h)) : nullptr; }
+GdiFont* FontOf(HGDIOBJ h) { return h && ObjectOf(h)->type == OBJ_FONT ? static_cast<GdiFont*>(ObjectOf(h)) : nullptr; }
+GdiRegion* RegionOf(HGDIOBJ h) { return h && ObjectOf(h)->type == OBJ_REGION ? static_cast<GdiRegion*>(ObjectOf(h)) : nullptr; }
 
 void InitState(DCState& s) {
     s = DCState{};
-    s.pen = Stocks().objects[BLACK_PEN];
-    s.brush = Stocks().objects[WHITE_BRUSH];
-    s.font = Stocks().objects[SYSTEM_FONT];
+    s.pen = static_cast<HPEN>(Stocks().objects[BLACK_PEN]);
+    s.brush = static_cast<HBRUSH>(Stocks().objects[WHITE_BRUSH]);
+    s.font = static_cast<HFONT>(Stocks().objects[SYSTEM_FONT]);
 }
 
 // ---- Targets and clipping ---------------------------------------------------
@@ -1143,12 +1143,12 @@ void DrawArcShape(HDC dc, ArcKind kind, int l, int t, int r, int b, int xs, int 
 
 namespace {
 
-void Hold(HGDIOBJ h) { if (h && !h->stock) ++h->holds; }
+void Hold(HGDIOBJ h) { if (h && !ObjectOf(h)->stock) ++ObjectOf(h)->holds; }
 void Release(HGDIOBJ h) {
-    if (!h || h->stock) return;
-    if (--h->holds <= 0) {
-        h->holds = 0;
-        if (h->deletePending) delete h;
+    if (!h || ObjectOf(h)->stock) return;
+    if (--ObjectOf(h)->holds <= 0) {
+        ObjectOf(h)->holds = 0;
+        if (ObjectOf(h)->deletePending) delete ObjectOf(h);
     }
 }
 void HoldState(const DCState& s) { Hold(s.pen); Hold(s.brush); Hold(s.font); Hold(s.bitmap); }
@@ -1158,7 +1158,7 @@ bool ValidDC(HDC dc) { return dc != nullptr; }
 
 }  // namespace
 
-GdiBitmap* GdiBitmapOf(HBITMAP h) { return h && h->type == OBJ_BITMAP ? static_cast<GdiBitmap*>(h) : nullptr; }
+GdiBitmap* GdiBitmapOf(HBITMAP h) { return h && ObjectOf(h)->type == OBJ_BITMAP ? static_cast<GdiBitmap*>(ObjectOf(h)) : nullptr; }
 
 GdiBitmap* SelectedBitmapOf(HDC dc) {
     return dc && dc->kind == HDC__::MemoryDC ? GdiBitmapOf(dc->st.bitmap) : nullptr;
@@ -1177,7 +1177,7 @@ HBITMAP CreateBitmapFromImage(const QImage& image) {
     }
     if (bm->image.format() == QImage::Format_Mono && bm->image.colorCount() != 2)
         bm->image.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
-    return bm;
+    return HandleOf(bm);
 }
 
 DWORD GetSysColor(int index) { return index >= 0 && index < 31 ? kSysColors[index] : 0; }
@@ -1193,13 +1193,13 @@ HGDIOBJ GetStockObject(int index) {
 
 BOOL DeleteObject(HGDIOBJ h) {
     if (!h || h == HGDI_ERROR) return FALSE;
-    if (h->stock) return TRUE;
-    if (h->holds > 0) { h->deletePending = true; return TRUE; }
-    delete h;
+    if (ObjectOf(h)->stock) return TRUE;
+    if (ObjectOf(h)->holds > 0) { ObjectOf(h)->deletePending = true; return TRUE; }
+    delete ObjectOf(h);
     return TRUE;
 }
 
-DWORD GetObjectType(HGDIOBJ h) { return h ? DWORD(h->type) : 0; }
+DWORD GetObjectType(HGDIOBJ h) { return h ? DWORD(ObjectOf(h)->type) : 0; }
 
 HGDIOBJ GetCurrentObject(HDC dc, UINT type) {
     if (!ValidDC(dc)) return nullptr;
@@ -1214,9 +1214,9 @@ HGDIOBJ GetCurrentObject(HDC dc, UINT type) {
 
 int GetObject(HGDIOBJ h, int size, void* buffer) {
     if (!h) return 0;
-    switch (h->type) {
+    switch (ObjectOf(h)->type) {
     case OBJ_PEN: {
-        auto* p = static_cast<GdiPen*>(h);
+        auto* p = static_cast<GdiPen*>(ObjectOf(h));
         if (!buffer) return sizeof(LOGPEN);
         if (size < int(sizeof(LOGPEN))) return 0;
         LOGPEN lp;
@@ -1227,7 +1227,7 @@ int GetObject(HGDIOBJ h, int size, void* buffer) {
         return sizeof lp;
     }
     case OBJ_BRUSH: {
-        auto* b = static_cast<GdiBrush*>(h);
+        auto* b = static_cast<GdiBrush*>(ObjectOf(h));
         if (!buffer) return sizeof(LOGBRUSH);
         if (size < int(sizeof(LOGBRUSH))) return 0;
         LOGBRUSH lb;
@@ -1238,14 +1238,14 @@ int GetObject(HGDIOBJ h, int size, void* buffer) {
         return sizeof lb;
     }
     case OBJ_FONT: {
-        auto* f = static_cast<GdiFont*>(h);
+        auto* f = static_cast<GdiFont*>(ObjectOf(h));
         if (!buffer) return sizeof(LOGFONT);
         int n = std::min<int>(size, sizeof(LOGFONT));
         std::memcpy(buffer, &f->lf, size_t(n));
         return n;
     }
     case OBJ_BITMAP: {
-        auto* b = static_cast<GdiBitmap*>(h);
+        auto* b = static_cast<GdiBitmap*>(ObjectOf(h));
         if (!buffer) return sizeof(BITMAP);
         if (size < int(sizeof(BITMAP))) return 0;
         BITMAP bm;
@@ -1284,7 +1284,7 @@ HPEN CreatePen(int style, int width, COLORREF color) {
     p->style = DWORD(ds);
     p->width = std::max(0, width);
     p->color = color & 0xFFFFFF;
-    return p;
+    return HandleOf(p);
 }
 
 HPEN CreatePenIndirect(const LOGPEN* lp) {
@@ -1300,13 +1300,13 @@ HPEN ExtCreatePen(DWORD style, DWORD width, const LOGBRUSH* brush, DWORD count, 
     if ((style & PS_STYLE_MASK) == PS_USERSTYLE && styles)
         p->user.assign(styles, styles + count);
     if ((style & PS_TYPE_MASK) == PS_COSMETIC) p->width = 1;
-    return p;
+    return HandleOf(p);
 }
 
 HBRUSH CreateSolidBrush(COLORREF color) {
     auto* b = new GdiBrush;
     b->color = color & 0xFFFFFF;
-    return b;
+    return HandleOf(b);
 }
 
 HBRUSH CreateHatchBrush(int hatch, COLORREF color) {
@@ -1314,7 +1314,7 @@ HBRUSH CreateHatchBrush(int hatch, COLORREF color) {
     b->style = BS_HATCHED;
     b->hatch = std::clamp(hatch, 0, 5);
     b->color = color & 0xFFFFFF;
-    return b;
+    return HandleOf(b);
 }
 
 HBRUSH CreatePatternBrush(HBITMAP bitmap) {
@@ -1323,13 +1323,13 @@ HBRUSH CreatePatternBrush(HBITMAP bitmap) {
     auto* b = new GdiBrush;
     b->style = BS_PATTERN;
     b->pattern = bm->image.copy();
-    return b;
+    return HandleOf(b);
 }
 
 HBRUSH CreateBrushIndirect(const LOGBRUSH* lb) {
     if (!lb) return nullptr;
     switch (lb->lbStyle) {
-    case BS_NULL: { auto* b = new GdiBrush; b->style = BS_NULL; return b; }
+    case BS_NULL: { auto* b = new GdiBrush; b->style = BS_NULL; return HandleOf(b); }
     case BS_HATCHED: return CreateHatchBrush(int(lb->lbHatch), lb->lbColor);
     case BS_PATTERN: return CreatePatternBrush(reinterpret_cast<HBITMAP>(lb->lbHatch));
     default: return CreateSolidBrush(lb->lbColor);
@@ -1341,7 +1341,7 @@ HFONT CreateFontIndirect(const LOGFONT* lf) {
     auto* f = new GdiFont;
     f->lf = *lf;
     f->lf.lfFaceName[LF_FACESIZE - 1] = 0;
-    return f;
+    return HandleOf(f);
 }
 
 HFONT CreateFont(int height, int width, int escapement, int orientation, int weight, DWORD italic,
@@ -1391,7 +1391,7 @@ HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bpp, const void* b
                 for (int x = 0; x < width; ++x) d[x] = 0xFF000000u | s[x];
             }
     }
-    return bm;
+    return HandleOf(bm);
 }
 
 HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height) {
@@ -1419,7 +1419,7 @@ HBITMAP CreateDIBSection(HDC, const BITMAPINFO* info, UINT, void** bits, HANDLE,
         bm->image.fill(0xFFFFFFFFu);
     }
     if (bits) *bits = bm->image.bits();
-    return bm;
+    return HandleOf(bm);
 }
 
 namespace {
@@ -1513,32 +1513,32 @@ BOOL DeleteDC(HDC dc) {
 
 HGDIOBJ SelectObject(HDC dc, HGDIOBJ h) {
     if (!ValidDC(dc) || !h) return nullptr;
-    HGDIOBJ* slot = nullptr;
-    switch (h->type) {
-    case OBJ_PEN: slot = &dc->st.pen; break;
-    case OBJ_BRUSH: slot = &dc->st.brush; break;
-    case OBJ_FONT: slot = &dc->st.font; break;
+    auto select = [&](auto& slot) -> HGDIOBJ {
+        HGDIOBJ old = slot;
+        if (old == h) return old;
+        Hold(h);
+        slot = static_cast<std::remove_reference_t<decltype(slot)>>(h);
+        // The old object stays alive for the caller even when it was pending deletion.
+        if (old && !ObjectOf(old)->stock) {
+            if (--ObjectOf(old)->holds <= 0) ObjectOf(old)->holds = 0;
+            if (ObjectOf(old)->holds == 0 && ObjectOf(old)->deletePending) { delete ObjectOf(old); old = nullptr; }
+        }
+        return old;
+    };
+    switch (ObjectOf(h)->type) {
+    case OBJ_PEN: return select(dc->st.pen);
+    case OBJ_BRUSH: return select(dc->st.brush);
+    case OBJ_FONT: return select(dc->st.font);
     case OBJ_BITMAP:
         if (dc->kind != HDC__::MemoryDC) return nullptr;
-        slot = &dc->st.bitmap;
         InvalidateClip(dc);
-        break;
+        return select(dc->st.bitmap);
     case OBJ_REGION: {
-        int r = SelectClipRgn(dc, h);
+        int r = SelectClipRgn(dc, static_cast<HRGN>(h));
         return reinterpret_cast<HGDIOBJ>(static_cast<std::intptr_t>(r));
     }
     default: return nullptr;
     }
-    HGDIOBJ old = *slot;
-    if (old == h) return old;
-    Hold(h);
-    *slot = h;
-    // The old object stays alive for the caller even when it was pending deletion.
-    if (old && !old->stock) {
-        if (--old->holds <= 0) old->holds = 0;
-        if (old->holds == 0 && old->deletePending) { delete old; old = nullptr; }
-    }
-    return old;
 }
 
 int SaveDC(HDC dc) {
@@ -2294,7 +2294,7 @@ int RegionType(const QRegion& r) {
 HRGN NewRegion(QRegion r) {
     auto* g = new GdiRegion;
     g->rgn = std::move(r);
-    return g;
+    return HandleOf(g);
 }
 
 QRect NormRect(int l, int t, int r, int b) {

@@ -28,13 +28,17 @@ using HANDLE = void*;
 #define INVALID_HANDLE_VALUE (reinterpret_cast<HANDLE>(static_cast<std::intptr_t>(-1)))
 struct HWND__;   using HWND = HWND__*;
 struct HDC__;    using HDC = HDC__*;
-struct HGDIOBJ__; using HGDIOBJ = HGDIOBJ__*;
-using HPEN = HGDIOBJ;
-using HBRUSH = HGDIOBJ;
-using HFONT = HGDIOBJ;
-using HBITMAP = HGDIOBJ;
-using HRGN = HGDIOBJ;
-using HPALETTE = HGDIOBJ;
+// Each kind of drawing object has its own handle type, so a pen passed where a
+// brush is expected does not compile; every kind converts implicitly to the
+// generic HGDIOBJ that SelectObject, DeleteObject and GetObject take. Going
+// back from HGDIOBJ to a kind takes an explicit cast.
+struct HGDIOBJ__ {};  using HGDIOBJ = HGDIOBJ__*;
+struct HPEN__ : HGDIOBJ__ {};     using HPEN = HPEN__*;
+struct HBRUSH__ : HGDIOBJ__ {};   using HBRUSH = HBRUSH__*;
+struct HFONT__ : HGDIOBJ__ {};    using HFONT = HFONT__*;
+struct HBITMAP__ : HGDIOBJ__ {};  using HBITMAP = HBITMAP__*;
+struct HRGN__ : HGDIOBJ__ {};     using HRGN = HRGN__*;
+struct HPALETTE__ : HGDIOBJ__ {}; using HPALETTE = HPALETTE__*;
 struct HICON__;  using HICON = HICON__*;
 using HCURSOR = HICON;
 struct HMENU__;  using HMENU = HMENU__*;

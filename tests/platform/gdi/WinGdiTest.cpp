@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <type_traits>
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -765,4 +767,44 @@ TEST(DeviceContext, SlantedPieAndChordEdgesAreNotDrawnTwice) {
         DeleteObject(gray);
         DeleteObject(red);
     }
+}
+
+// --- handle kinds ---------------------------------------------------------------
+// A drawing object of one kind passed where another is expected must not
+// compile; every kind still goes to the generic calls as HGDIOBJ.
+namespace {
+// Each kind converts to exactly one of the listed kinds: itself.
+template <class A, class... H>
+constexpr int ConvertibleCount() { return (int(std::is_convertible_v<A, H>) + ...); }
+template <class... H>
+constexpr bool PairwiseDistinct() { return ((ConvertibleCount<H, H...>() == 1) && ...); }
+template <class F, class... A>
+concept Callable = requires(F f, A... a) { f(a...); };
+}  // namespace
+
+static_assert(PairwiseDistinct<HPEN, HBRUSH, HFONT, HBITMAP, HRGN, HPALETTE, HDC, HWND, HICON, HMENU>());
+static_assert(std::is_convertible_v<HPEN, HGDIOBJ> && std::is_convertible_v<HBRUSH, HGDIOBJ> &&
+              std::is_convertible_v<HFONT, HGDIOBJ> && std::is_convertible_v<HBITMAP, HGDIOBJ> &&
+              std::is_convertible_v<HRGN, HGDIOBJ> && std::is_convertible_v<HPALETTE, HGDIOBJ>);
+static_assert(!std::is_convertible_v<HGDIOBJ, HPEN> && !std::is_convertible_v<HGDIOBJ, HBRUSH>);
+static_assert(Callable<decltype(&FillRect), HDC, const RECT*, HBRUSH>);
+static_assert(!Callable<decltype(&FillRect), HDC, const RECT*, HPEN>);
+static_assert(!Callable<decltype(&SelectClipRgn), HDC, HBRUSH>);
+static_assert(!Callable<decltype(&CreatePatternBrush), HFONT>);
+static_assert(Callable<decltype(&SelectObject), HDC, HPEN> && Callable<decltype(&DeleteObject), HRGN>);
+
+TEST(HandleKindsTest, KindsReturnedByTheCallsThatMakeThem) {
+    static_assert(std::is_same_v<decltype(CreatePen(PS_SOLID, 1, 0)), HPEN>);
+    static_assert(std::is_same_v<decltype(CreateSolidBrush(0)), HBRUSH>);
+    static_assert(std::is_same_v<decltype(CreateRectRgn(0, 0, 1, 1)), HRGN>);
+    HPEN pen = CreatePen(PS_SOLID, 1, 0);
+    HBRUSH brush = CreateSolidBrush(0xFF);
+    EXPECT_EQ(GetObjectType(pen), DWORD(OBJ_PEN));
+    EXPECT_EQ(GetObjectType(brush), DWORD(OBJ_BRUSH));
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, brush);
+    EXPECT_EQ(SelectObject(dc, old), static_cast<HGDIOBJ>(brush));
+    DeleteDC(dc);
+    EXPECT_TRUE(DeleteObject(pen));
+    EXPECT_TRUE(DeleteObject(brush));
 }
