@@ -93,8 +93,8 @@ protected:                                                                      
 
 // Publishes the framing properties every framed control shares (Color and
 // the frame; ReadOnlyColor only where WithReadOnly).
-template <class T>
-void DescribeFraming(TClassBuilder<T>& c, bool WithReadOnly = true) {
+template <class T, bool WithReadOnly = true>
+void DescribeFraming(TClassBuilder<T>& c) {
     c.Property("Color", &TControl::Color, &TControl::SetColor).Default(clWindow).Stored(&T::ColorStored);
     c.Property("DisabledColor", &T::DisabledColor, &T::SetDisabledColor)
         .Default(clBtnFace)
@@ -122,7 +122,7 @@ void DescribeFraming(TClassBuilder<T>& c, bool WithReadOnly = true) {
     c.Property("FramingPreference", &T::FramingPreference, &T::SetFramingPreference)
         .Default(fpXPThemes)
         .Stored(&T::FramingPreferenceStored);
-    if (WithReadOnly) {
+    if constexpr (WithReadOnly) {
         c.Property("ReadOnlyColor", &T::ReadOnlyColor, &T::SetReadOnlyColor)
             .Default(clInfoBk)
             .Stored(&T::ReadOnlyColorStored);
