@@ -179,7 +179,9 @@ TEST_F(KwBmpBtnTest, GroupsAndTheSharedPattern) {
     EXPECT_TRUE(TKwBmpButton::PatternExists());
     delete a;
     delete b;
-    if (before == 0) EXPECT_FALSE(TKwBmpButton::PatternExists());
+    if (before == 0) {
+        EXPECT_FALSE(TKwBmpButton::PatternExists());
+    }
 }
 
 TEST_F(KwBmpBtnTest, ACloseButtonReleasesItsFormOnceHoweverOftenEnterRepeats) {
