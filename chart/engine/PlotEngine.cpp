@@ -946,9 +946,9 @@ void TChartSeries::CheckOrder() {
 }
 
 int TChartSeries::CompareLabelIndex(int a, int b) const {
-    const std::string& la = FLabels.GetLabel(a).str();
-    const std::string& lb = FLabels.GetLabel(b).str();
-    const int c = la.compare(lb);
+    const AnsiString la = FLabels.GetLabel(a);
+    const AnsiString lb = FLabels.GetLabel(b);
+    const int c = la.str().compare(lb.str());
     const int r = c < 0 ? -1 : (c > 0 ? 1 : 0);
     return LabelSortOrder == loDescending ? -r : r;
 }
@@ -3154,8 +3154,9 @@ TCustomAxisPanel::~TCustomAxisPanel() {
     FDestroying = true;
     AutoRepaint = false;
     FreeAllSeries();
-    delete FCustomAxes;   // the custom axes leave Axes as they go
+    TChartCustomAxes* custom = FCustomAxes;
     FCustomAxes = nullptr;
+    delete custom;   // the custom axes leave Axes as they go
     FAxes->Clear();
     delete FAxes;
     FAxes = nullptr;
@@ -3427,9 +3428,7 @@ void TCustomAxisPanel::ColorPaletteChanged() {
 
 void TCustomAxisPanel::SetColorPaletteIndex(int Value) {
     FColorPaletteIndex = Value;
-    const TColorArray& colors = PlotPaletteColors(Value);
-    ChartPalette = colors;
-    if (!IsLoading()) ColorPaletteChanged();
+    ChartPalette = PlotPaletteColors(Value);
     Invalidate();
 }
 
@@ -3571,7 +3570,6 @@ void TCustomAxisPanel::Assign(TPersistent* Source) {
 void TCustomAxisPanel::Loaded() {
     TCustomPlotPanelExtended::Loaded();
     for (int t = 0; t < FAxes->Count(); ++t) FAxes->Get(t)->SetCalcPosValue();
-    if (FColorPaletteIndex != 0) ColorPaletteChanged();
 }
 
 // ---------------------------------------------------------------------------

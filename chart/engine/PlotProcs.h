@@ -158,10 +158,18 @@ constexpr int PlotPaletteCount = 10;
 
 // The palette names by index, created at start-up. Giving a chart one of
 // them belongs to the chart, which keeps the index it was given.
+class TCustomAxisPanel;
 class TColorPalettes : public TStringList {
     KW_CLASS(TColorPalettes, TStringList)
 public:
     TColorPalettes();
+    // Gives the chart the palette of Index (1..9; any other index, 0 too,
+    // clears the chart's own palette) and keeps Index as its
+    // ColorPaletteIndex. Defined with the chart unit.
+    static void ApplyPalette(TCustomAxisPanel* Chart, int Index);
+    // The chart's own palette becomes a copy of Palette (none when empty);
+    // series with automatic colours take new ones.
+    static void ApplyPalette(TCustomAxisPanel* Chart, const TColorArray& Palette);
 };
 extern TColorPalettes* ColorPalettes;
 

@@ -128,8 +128,8 @@ TEST(PlotSeries, RangeDeleteChecksAndRenumbers) {
 }
 
 TEST(PlotSeries, EventsAndRejection) {
+    Recorder r;   // outlives the series, whose destruction clears it
     TChartSeries s(nullptr);
-    Recorder r;
     s.OnAfterAdd = TSeriesOnAfterAdd(&r, &Recorder::AfterAdd);
     s.OnBeforeAdd = TSeriesOnBeforeAdd(&r, &Recorder::BeforeAdd);
     s.OnClearValues = TSeriesOnClear(&r, &Recorder::Cleared);
@@ -205,11 +205,11 @@ TEST(PlotSeries, LinkedSeriesFollowTheirSource) {
 }
 
 TEST(PlotSeries, UpdateRefreshesLinkedSeriesOnce) {
+    Recorder r;
     ChartFixture f;
     TChartSeries* a = f.Add("A");
     TChartSeries* b = f.Add("B");
     b->SetDataSource(a);
-    Recorder r;
     b->OnClearValues = TSeriesOnClear(&r, &Recorder::Cleared);
     const int before = r.clears;
     a->BeginUpdate();
