@@ -8,19 +8,18 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 class TempProgramFolder {
 public:
     TempProgramFolder() {
-        // The process number keeps apart runs of other build trees on this machine.
         Dir = std::filesystem::temp_directory_path() /
-              ("kw_app_" + std::to_string(getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name() + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+              ("kw_app_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name()) +
+               "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" +
+               std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
         std::filesystem::remove_all(Dir);
         std::filesystem::create_directories(Dir);
         SetProgramFileName(AnsiString((Dir / "kw4170").string()));
