@@ -835,7 +835,17 @@ PenPaint ThinGeometric(HDC dc, PenPaint pp) {
 // Draws a polyline of device points (target coordinates) with the DC's pen.
 void StrokePolyline(HDC dc, const PenPaint& pp, const std::vector<QPointF>& pts, bool closed) {
     if (pp.none || pts.size() < 1) return;
-    if (pp.wide && !(pp.width <= 1)) { StrokeWide(dc, pp, pts, closed); return; }
+    if (pp.wide && !(pp.width <= 1)) {
+        // A point names a pixel. An odd width is centred on that pixel's
+        // centre, covering (w-1)/2 pixels on each side of the 1-pixel line;
+        // an even width on its top-left corner, so the extra pixel goes to
+        // the top and left side (the rule of the wide box outlines too).
+        const double half = pp.width % 2 ? 0.5 : 0.0;
+        std::vector<QPointF> centred(pts);
+        for (QPointF& p : centred) p += QPointF(half, half);
+        StrokeWide(dc, pp, centred, closed);
+        return;
+    }
     PenPaint thin = pp.wide ? ThinGeometric(dc, pp) : pp;
     if (pts.size() < 2) return;
     size_t n = pts.size();
@@ -1130,9 +1140,14 @@ void DrawArcShape(HDC dc, ArcKind kind, int l, int t, int r, int b, int xs, int 
         if (kind == ArcKind::Pie) poly.emplace_back(cx, cy);
         FillPolygons({poly}, false, dc->clipBounds.top(), dc->clipBounds.bottom(),
                      [&](int y, int a, int e) { BrushSpan(dc, bp, y, a, e, dc->st.rop2); });
-        if (kind == ArcKind::Pie) pts.emplace_back(cx, cy);
     }
-    StrokeWide(dc, pp, pts, kind != ArcKind::Arc);
+    // The wide outline follows the 1-pixel ring as the wide Ellipse outline
+    // does: an odd width centred on the ring's pixel centres, an even one half
+    // a pixel up and to the left of them.
+    const double odd = pp.width % 2 ? 0.5 : 0.0;
+    std::vector<QPointF> ring = ArcPoints(s.inset(odd, odd, 1 - odd, 1 - odd), ar, ccw);
+    if (kind == ArcKind::Pie) ring.emplace_back(cx, cy);
+    StrokeWide(dc, pp, ring, kind != ArcKind::Arc);
 }
 
 }  // namespace
