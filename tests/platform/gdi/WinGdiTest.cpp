@@ -753,6 +753,67 @@ TEST(DeviceContext, PieFillsItsSectorOnce) {
     DeleteObject(red);
 }
 
+// However large the size asked, a font is realised at most at the cap, and
+// only the part of a large glyph inside the clip is rasterised.
+TEST(Text, HugeSizesAreCappedAndLargeGlyphsDrawnClipped) {
+    Canvas32 c(60, 60);
+    GetRealisedFontCacheInfo(true);
+    for (LONG height : {-100000L, 100000L, -2147483647L, 2147483647L}) {
+        HFONT f = CreateFont(height, height > 0 ? 0 : 1000000, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, "Arial");
+        HGDIOBJ old = SelectObject(c.dc, f);
+        TEXTMETRIC tm{};
+        ASSERT_TRUE(GetTextMetrics(c.dc, &tm));
+        EXPECT_GE(tm.tmHeight, kMaxFontEmPixels) << height;
+        EXPECT_LE(tm.tmHeight, kMaxFontEmPixels * 5 / 4) << height;
+        EXPECT_LE(tm.tmAveCharWidth, kMaxFontEmPixels) << height;
+        TextOut(c.dc, -100, -1000, "red", 3);
+        SelectObject(c.dc, old);
+        DeleteObject(f);
+    }
+    EXPECT_EQ(GetRealisedFontCacheInfo().largestEm, kMaxFontEmPixels);
+    // A glyph above the cached sizes: the stem of an "I" crosses the canvas.
+    HFONT big = CreateFont(-400, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, "Arial");
+    HGDIOBJ old = SelectObject(c.dc, big);
+    SetTextAlign(c.dc, TA_BASELINE);
+    const long long before = GetRealisedFontCacheInfo().glyphBytes;
+    TextOut(c.dc, -30, 200, "I", 1);
+    EXPECT_EQ(c.Ink().top, 0);
+    EXPECT_EQ(c.Ink().bottom, 60);
+    EXPECT_EQ(GetRealisedFontCacheInfo().glyphBytes, before);   // nothing kept of it
+    SelectObject(c.dc, old);
+    DeleteObject(big);
+}
+
+TEST(Text, TheCacheOfRealisedFontsStaysBounded) {
+    Canvas32 c(40, 40);
+    std::string all;
+    for (int ch = 32; ch < 256; ++ch) all += char(ch);
+    // Many sizes, each drawing every character: glyph images of far more than
+    // the bound are made, the oldest fonts give theirs up.
+    const int first = kMaxCachedGlyphEm - 28;
+    for (int em = first; em <= kMaxCachedGlyphEm; ++em) {
+        HFONT f = CreateFont(-em, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, "Arial");
+        HGDIOBJ old = SelectObject(c.dc, f);
+        TextOut(c.dc, 0, 0, all.data(), int(all.size()));
+        SelectObject(c.dc, old);
+        DeleteObject(f);
+        RealisedFontCacheInfo info = GetRealisedFontCacheInfo();
+        ASSERT_LE(info.fonts, kMaxRealisedFonts) << em;
+        // The bound is checked when a font is taken: the last one may add its own.
+        ASSERT_LE(info.glyphBytes, kMaxGlyphCacheBytes + 2LL * 1024 * 1024) << em;
+    }
+    EXPECT_LT(GetRealisedFontCacheInfo().fonts, kMaxCachedGlyphEm - first + 1);   // the bytes sent some away
+    for (int em = 1; em <= 3 * kMaxRealisedFonts; ++em) {
+        HFONT f = CreateFont(-em, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, "Arial");
+        HGDIOBJ old = SelectObject(c.dc, f);
+        TEXTMETRIC tm{};
+        GetTextMetrics(c.dc, &tm);
+        SelectObject(c.dc, old);
+        DeleteObject(f);
+    }
+    EXPECT_EQ(GetRealisedFontCacheInfo().fonts, kMaxRealisedFonts);
+}
+
 TEST(Text, TabStopsRepeatRightAlignAndDefaultToEightAverageWidths) {
     Canvas32 c(10, 10);
     TEXTMETRIC tm;
