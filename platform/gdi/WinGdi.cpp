@@ -4012,7 +4012,15 @@ RealisedFontCacheInfo GetRealisedFontCacheInfo(bool resetLargest) {
     return info;
 }
 
+// GCC says AddressSanitizer with a macro, clang only through __has_feature.
 #if defined(__SANITIZE_ADDRESS__)
+#define KW_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KW_ADDRESS_SANITIZER 1
+#endif
+#endif
+#if defined(KW_ADDRESS_SANITIZER)
 // The system font configuration library keeps a few bytes of its own alive
 // until exit; the leak checker is told so, nothing of ours is hidden.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
