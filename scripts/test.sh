@@ -35,6 +35,7 @@ cmake -S . -B build-fuzz -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=
   -DKW_BENCH=OFF "-DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all" >/dev/null
 cmake --build build-fuzz -j "$jobs" --target TecFileFuzz SettingsFuzz ComponentStreamFuzz TextFormatFuzz
 cmake --build build-fuzz -j "$jobs" --target PictureFuzz PlotHtmlFuzz
+cmake --build build-fuzz -j "$jobs" --target NumericTextFuzz
 fuzz() {  # fuzz TARGET [SEED_DIR]
   local corpus="build-fuzz/corpus/$1"
   mkdir -p "$corpus"
@@ -46,3 +47,4 @@ fuzz ComponentStreamFuzz
 fuzz TextFormatFuzz
 fuzz PictureFuzz tests/data/pictures
 fuzz PlotHtmlFuzz tests/data/plothtml
+fuzz NumericTextFuzz
