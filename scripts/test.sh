@@ -35,7 +35,7 @@ cmake -S . -B build-fuzz -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=
   -DKW_BENCH=OFF "-DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all" >/dev/null
 cmake --build build-fuzz -j "$jobs" --target TecFileFuzz SettingsFuzz ComponentStreamFuzz TextFormatFuzz
 cmake --build build-fuzz -j "$jobs" --target PictureFuzz PlotHtmlFuzz
-cmake --build build-fuzz -j "$jobs" --target NumericTextFuzz
+cmake --build build-fuzz -j "$jobs" --target NumericTextFuzz CheckListTextFuzz
 cmake --build build-fuzz -j "$jobs" --target DateTextFuzz
 fuzz() {  # fuzz TARGET [SEED_DIR]
   local corpus="build-fuzz/corpus/$1"
@@ -49,4 +49,5 @@ fuzz TextFormatFuzz
 fuzz PictureFuzz tests/data/pictures
 fuzz PlotHtmlFuzz tests/data/plothtml
 fuzz NumericTextFuzz
+fuzz CheckListTextFuzz
 fuzz DateTextFuzz
