@@ -3,6 +3,9 @@
 // (colour scheme, chart cursor), shows the main window and runs the message
 // loop until the main window is closed. The full main window
 // comes with its own unit; until then the entry shows an empty one.
+#include "chart/engine/Chart.h"
+#include "chart/engine/PlotEngine.h"
+#include "chart/engine/PlotFunctions.h"
 #include "chart/engine/PlotProcs.h"
 #include "controls/KwCommon.h"
 #include "platform/rtl/Classes.h"
@@ -16,7 +19,10 @@ int main(int, char**) {
     try {
         Application->Initialize();
         InitializeUnits({{"KwCommon", &InitKwCommon, nullptr},
-                         {"PlotProcs", &PlotProcsInitialization, &PlotProcsFinalization}});
+                         {"PlotProcs", &PlotProcsInitialization, &PlotProcsFinalization},
+                         {"Chart", &ChartInitialization, &ChartFinalization},
+                         {"PlotEngine", &PlotEngineInitialization, &PlotEngineFinalization},
+                         {"PlotFunctions", &PlotFunctionsInitialization, &PlotFunctionsFinalization}});
         Application->Title = "KW4170 Operation Programm";
         TForm* mainForm = nullptr;
         Application->CreateForm(mainForm);
