@@ -35,6 +35,7 @@ cmake -S . -B build-fuzz -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=
   -DKW_BENCH=OFF "-DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link,address,undefined" >/dev/null
 cmake --build build-fuzz -j "$jobs" --target TecFileFuzz SettingsFuzz ComponentStreamFuzz TextFormatFuzz
 cmake --build build-fuzz -j "$jobs" --target NumericTextFuzz
+cmake --build build-fuzz -j "$jobs" --target DateTextFuzz
 cmake --build build-fuzz -j "$jobs" --target PointBlockFuzz SeriesStreamFuzz
 fuzz() {  # fuzz TARGET [SEED_DIR]
   local corpus="build-fuzz/corpus/$1"
@@ -46,5 +47,6 @@ fuzz SettingsFuzz tests/data/settings
 fuzz ComponentStreamFuzz
 fuzz TextFormatFuzz
 fuzz NumericTextFuzz
+fuzz DateTextFuzz
 fuzz PointBlockFuzz
 fuzz SeriesStreamFuzz
