@@ -1909,7 +1909,7 @@ void TChartSeries::Loaded() {
 KW_IMPLEMENT_CLASS(TPlotFunction)
 void TPlotFunction::DescribeClass(TClassBuilder<TPlotFunction>& c) {
     c.Property("Period", &TPlotFunction::Period, &TPlotFunction::SetPeriod);
-    c.Property("PeriodAlign", &TPlotFunction::PeriodAlign, &TPlotFunction::SetPeriodAlign).Default(paCenter);
+    c.Property("PeriodAlign", &TPlotFunction::PeriodAlign, &TPlotFunction::SetPeriodAlign).Default(TFunctionPeriodAlign::paCenter);
     c.Property("PeriodStyle", &TPlotFunction::PeriodStyle, &TPlotFunction::SetPeriodStyle).Default(psNumPoints);
 }
 
@@ -2053,7 +2053,7 @@ void TPlotFunction::CalculateByPeriod(TChartSeries* Source, TChartValueList* Not
         }
         bool advanced = FPeriodStyle == psNumPoints;
         if (last < n) {
-            const double x = FPeriodAlign == paFirst ? start : (FPeriodAlign == paLast ? end : (start + end) * 0.5);
+            const double x = FPeriodAlign == TFunctionPeriodAlign::paFirst ? start : (FPeriodAlign == TFunctionPeriodAlign::paLast ? end : (start + end) * 0.5);
             if (FPeriodStyle == psNumPoints || X(first) < d) {
                 CalculatePeriod(Source, x, first, last);
                 advanced = true;

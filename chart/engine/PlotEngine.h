@@ -777,7 +777,8 @@ Byte SeriesGuessContents(TChartSeries* Series);
 // Functions: compute a series' points from other series.
 enum TFunctionPeriodStyle { psNumPoints, psRange };
 KW_ENUM_INFO(TFunctionPeriodStyle, psNumPoints, psRange)
-enum TFunctionPeriodAlign { paFirst, paCenter, paLast };
+// Scoped: the platform's popup alignment already names a paCenter.
+enum class TFunctionPeriodAlign { paFirst, paCenter, paLast };
 KW_ENUM_INFO(TFunctionPeriodAlign, paFirst, paCenter, paLast)
 
 class TPlotFunction : public TComponent {
@@ -835,7 +836,7 @@ protected:
 private:
     double FPeriod = 0;
     TFunctionPeriodStyle FPeriodStyle = psNumPoints;
-    TFunctionPeriodAlign FPeriodAlign = paCenter;
+    TFunctionPeriodAlign FPeriodAlign = TFunctionPeriodAlign::paCenter;
     TChartSeries* FParent = nullptr;
 };
 
