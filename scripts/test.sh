@@ -48,5 +48,5 @@ fuzz ComponentStreamFuzz
 fuzz TextFormatFuzz
 fuzz NumericTextFuzz
 fuzz DateTextFuzz
-fuzz PointBlockFuzz
-fuzz SeriesStreamFuzz
+fuzz PointBlockFuzz tests/data/pointblock
+fuzz SeriesStreamFuzz tests/data/chartstream
