@@ -6,6 +6,10 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/stdwin/ComboBoxControl.h"
 #include "platform/win/Forms.h"
+#include "platform/win/Menus.h"
+#include "platform/win/Clipbrd.h"
+#include "platform/gdi/ImgList.h"
+#include "controls/KwRegIni.h"
 
 #include <algorithm>
 
@@ -813,4 +817,461 @@ void TKwComboBox::Click() {
     if (FSettingValue) return;
     TKwCustomComboBox::Click();
     if (ItemIndex() >= 0) SetValue(GetItemValue(ItemIndex()));
+}
+
+// ===========================================================================
+// TKwMRUComboBox
+
+KW_IMPLEMENT_CLASS(TKwMRUComboBox)
+void TKwMRUComboBox::DescribeClass(TClassBuilder<TKwMRUComboBox>& c) {
+    using T = TKwMRUComboBox;
+    using B = TKwCustomComboBox;
+    DescribeFraming(c);
+    c.Property("AllowEdit", &B::AllowEdit, &B::SetAllowEdit).Default(true);
+    c.Property("AutoComplete", &B::AutoComplete, &B::SetAutoComplete).Default(true);
+    c.Property("BeepOnInvalidKey", &B::BeepOnInvalidKey, &B::SetBeepOnInvalidKey).Default(true);
+    c.Property("DropDownWidth", &B::DropDownWidth, &B::SetDropDownWidth).Default(0);
+    c.Property("FlatButtonColor", &B::FlatButtonColor, &B::SetFlatButtonColor).Default(clBtnFace);
+    c.Property("FlatButtons", &B::FlatButtons, &B::SetFlatButtons).Default(false);
+    c.Property("KeepSearchCase", &B::KeepSearchCase, &B::SetKeepSearchCase).Default(false);
+    c.Property("ReadOnly", &B::ReadOnly, &B::SetReadOnly).Default(false);
+    c.Property("TabOnEnter", &B::TabOnEnter, &B::SetTabOnEnter).Default(false);
+    c.Property("MaxHistory", &T::MaxHistory, &T::SetMaxHistory).Default(25);
+    c.Property("MruPath", &T::MruPath, &T::SetMruPath);
+    c.Property("MruRegIniFile", &T::MruRegIniFile, &T::SetMruRegIniFile);
+    c.Property("MruSection", &T::MruSection, &T::SetMruSection);
+    c.Property("MruID", &T::MruID, &T::SetMruID);
+    c.Property("RemoveItemCaption", &T::RemoveItemCaption, &T::SetRemoveItemCaption)
+        .Stored(&T::RemoveItemCaptionStored);
+    c.Property("SelectFirstItemOnLoad", &T::SelectFirstItemOnLoad, &T::SetSelectFirstItemOnLoad).Default(false);
+    c.Property("OnEnterKeyPressed", &T::OnEnterKeyPressed);
+    c.Property("OnEscapeKeyPressed", &T::OnEscapeKeyPressed);
+    c.Property("PopupMenu", &TControl::PopupMenu, &TControl::SetPopupMenu).Stored(false);
+}
+
+TKwMRUComboBox::TKwMRUComboBox(TComponent* AOwner) : TKwCustomComboBox(AOwner) {
+    SetSorted(false);
+    CreatePopupMenuItems();
+    InitializePopupMenuItems();
+    AddMenuItemsToPopupMenu();
+}
+
+TKwMRUComboBox::~TKwMRUComboBox() { Destroying(); }
+
+void TKwMRUComboBox::CreatePopupMenuItems() {
+    FMenu = new TPopupMenu(this);
+    FMenu->OnPopup = TNotifyEvent(this, &TKwMRUComboBox::MenuPopup);
+    SetPopupMenu(FMenu);
+    for (TMenuItem*& item : FMenuItems) item = new TMenuItem(FMenu);
+}
+
+void TKwMRUComboBox::SetupMenuItem(TMenuItem* Item, const AnsiString& Caption, TNotifyEvent Handler) {
+    Item->SetCaption(Caption);
+    Item->SetChecked(false);
+    Item->SetRadioItem(false);
+    Item->SetGroupIndex(0);
+    Item->SetShortCut(0);
+    Item->OnClick = Handler;
+    Item->SetTag(FMenuTag++);
+}
+
+// The edit commands carry captions of their own, so the menu never shows an
+// empty line where the system would have had a text.
+void TKwMRUComboBox::InitializePopupMenuItems() {
+    using T = TKwMRUComboBox;
+    SetupMenuItem(FMenuItems[0], "&Undo", TNotifyEvent(this, &T::MenuUndo));
+    SetupMenuItem(FMenuItems[1], "-", TNotifyEvent());
+    SetupMenuItem(FMenuItems[2], "Cu&t", TNotifyEvent(this, &T::MenuCut));
+    SetupMenuItem(FMenuItems[3], "&Copy", TNotifyEvent(this, &T::MenuCopy));
+    SetupMenuItem(FMenuItems[4], "&Paste", TNotifyEvent(this, &T::MenuPaste));
+    SetupMenuItem(FMenuItems[5], "&Delete", TNotifyEvent(this, &T::MenuDelete));
+    SetupMenuItem(FMenuItems[6], "-", TNotifyEvent());
+    SetupMenuItem(FMenuItems[7], "Select &All", TNotifyEvent(this, &T::MenuSelectAll));
+    SetupMenuItem(FMenuItems[8], "-", TNotifyEvent());
+    SetupMenuItem(FMenuItems[9], FRemoveItemCaption, TNotifyEvent(this, &T::MenuRemove));
+}
+
+void TKwMRUComboBox::AddMenuItemsToPopupMenu() {
+    for (TMenuItem* item : FMenuItems) FMenu->Items()->Add(item);
+}
+
+void TKwMRUComboBox::SetRemoveItemCaption(const AnsiString& Value) {
+    if (FRemoveItemCaption == Value) return;
+    FRemoveItemCaption = Value;
+    FMenuItems[9]->SetCaption(Value);
+}
+
+void TKwMRUComboBox::SetMruRegIniFile(TKwRegIniFile* Value) {
+    if (FMruRegIniFile == Value) return;
+    FMruRegIniFile = Value;
+    if (Value) Value->FreeNotification(this);
+}
+
+void TKwMRUComboBox::Notification(TComponent* AComponent, TOperation Operation) {
+    TKwCustomComboBox::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == FMruRegIniFile) FMruRegIniFile = nullptr;
+}
+
+bool TKwMRUComboBox::HistoryUsable() const {
+    return (!FMruPath.IsEmpty() || FMruRegIniFile) && !FMruSection.IsEmpty() && !FMruID.IsEmpty();
+}
+
+template <class F>
+void TKwMRUComboBox::WithStore(F&& Action) {
+    if (FMruRegIniFile) {
+        Action(FMruRegIniFile);
+        return;
+    }
+    TKwRegIniFile store(nullptr);
+    store.SetPathType(ptRegistry);
+    store.SetPath(FMruPath);
+    Action(&store);
+}
+
+void TKwMRUComboBox::SaveMRUData() {
+    if (!HistoryUsable()) return;
+    WithStore([this](TKwRegIniFile* store) {
+        const int n = std::min(Count(), FMaxHistory);
+        store->WriteInteger(FMruSection, FMruID + "_Count", n);
+        for (int i = 0; i < n; ++i) store->WriteString(FMruSection, FMruID + "_Item" + IntToStr(i), Items()->Strings(i));
+        for (int i = n; i < FMaxHistory; ++i) store->DeleteKey(FMruSection, FMruID + "_Item" + IntToStr(i));
+    });
+}
+
+void TKwMRUComboBox::LoadMRUData(bool Reorder) {
+    if (ComponentState().Contains(csDesigning) || !HistoryUsable()) return;
+    WithStore([&](TKwRegIniFile* store) {
+        const int count = store->ReadInteger(FMruSection, FMruID + "_Count", 0);
+        for (int i = 0; i < count; ++i) {
+            const AnsiString entry = store->ReadString(FMruSection, FMruID + "_Item" + IntToStr(i), AnsiString());
+            if (entry.IsEmpty()) continue;
+            int at = Items()->IndexOf(entry);
+            if (at == -1) at = Items()->Add(entry);
+            if (Reorder) Items()->Move(at, std::min(i, Count() - 1));
+        }
+    });
+    if (FSelectFirstItemOnLoad && Count() > 0) SetItemIndex(0);
+    FLoaded = true;
+}
+
+void TKwMRUComboBox::UpdateMRUList() {
+    const AnsiString text = Text();
+    if (text.IsEmpty()) return;
+    const int at = Items()->IndexOf(text);
+    if (at == -1) {
+        Items()->Insert(0, text);
+    } else {
+        Items()->Move(at, 0);
+        if (Style() == csDropDownList)
+            SetItemIndex(0);
+        else
+            ForceText(text);
+    }
+    SaveMRUData();
+}
+
+void TKwMRUComboBox::RemoveCurrentItem() {
+    const int at = Items()->IndexOf(Text());
+    if (at != -1) {
+        Items()->Delete(at);
+        SaveMRUData();
+    }
+    ForceText(AnsiString());
+    Change();
+}
+
+void TKwMRUComboBox::CreateWnd() {
+    TKwCustomComboBox::CreateWnd();
+    if (!ComponentState().Contains(csLoading) && !FLoaded && HistoryUsable()) LoadMRUData(false);
+}
+
+void TKwMRUComboBox::Loaded() {
+    TKwCustomComboBox::Loaded();
+    LoadMRUData(true);
+}
+
+void TKwMRUComboBox::DoExit() {
+    TKwCustomComboBox::DoExit();
+    UpdateMRUList();
+}
+
+void TKwMRUComboBox::KeyPress(char& Key) {
+    if (Key == '\r' && !DroppedDown()) {
+        UpdateMRUList();
+        EnterKeyPressed();
+        if (TabOnEnter()) {
+            Key = 0;
+            if (HandleAllocated()) PostMessage(WindowHandle(), WM_KEYDOWN, VK_TAB, 0);
+        }
+        return;
+    }
+    if (Key == VK_ESCAPE) {
+        EscapeKeyPressed();
+        return;
+    }
+    TKwCustomComboBox::KeyPress(Key);
+}
+
+void TKwMRUComboBox::CloseUp() {
+    TKwCustomComboBox::CloseUp();
+    const int index = ItemIndex();
+    if (index < 0) return;
+    Items()->Move(index, 0);
+    SetItemIndex(0);
+    SaveMRUData();
+}
+
+void TKwMRUComboBox::MenuPopup(TObject*) {
+    if (CanFocus()) SetFocus();
+    if (!Focused() && !IsFocused()) return;
+    const bool selection = HasEdit() && SelLength() != 0;
+    FMenuItems[0]->SetEnabled(EditHandle() && SendMessage(EditHandle(), EM_CANUNDO, 0, 0) != 0);
+    FMenuItems[2]->SetEnabled(selection);
+    FMenuItems[3]->SetEnabled(selection);
+    FMenuItems[4]->SetEnabled(Clipboard()->HasFormat(CF_TEXT));
+    FMenuItems[5]->SetEnabled(selection);
+    FMenuItems[7]->SetEnabled(!Text().IsEmpty());
+    FMenuItems[9]->SetEnabled(!Text().IsEmpty());
+}
+
+void TKwMRUComboBox::MenuUndo(TObject*) {
+    if (EditHandle()) SendMessage(EditHandle(), EM_UNDO, 0, 0);
+}
+void TKwMRUComboBox::MenuCut(TObject*) { Perform(WM_CUT, 0, 0); }
+void TKwMRUComboBox::MenuCopy(TObject*) { Perform(WM_COPY, 0, 0); }
+void TKwMRUComboBox::MenuPaste(TObject*) { Perform(WM_PASTE, 0, 0); }
+void TKwMRUComboBox::MenuDelete(TObject*) { Perform(WM_CLEAR, 0, 0); }
+void TKwMRUComboBox::MenuSelectAll(TObject*) { Perform(CB_SETEDITSEL, 0, MAKELPARAM(0, 0xFFFF)); }
+
+// ===========================================================================
+// TKwImageComboBoxItem, TKwCustomImageComboBox
+
+KW_IMPLEMENT_CLASS(TKwImageComboBoxItem)
+void TKwImageComboBoxItem::DescribeClass(TClassBuilder<TKwImageComboBoxItem>&) {}
+
+void TKwImageComboBoxItem::Repaint() {
+    if (FOwner) FOwner->Invalidate();
+}
+void TKwImageComboBoxItem::SetCaption(const AnsiString& Value) {
+    FCaption = Value;
+    Repaint();
+}
+void TKwImageComboBoxItem::SetImageIndex(int Value) {
+    FImageIndex = Value;
+    Repaint();
+}
+void TKwImageComboBoxItem::SetIndentLevel(int Value) {
+    FIndentLevel = Value;
+    Repaint();
+}
+void TKwImageComboBoxItem::SetOverlayIndex(int Value) {
+    FOverlayIndex = Value;
+    Repaint();
+}
+
+KW_IMPLEMENT_CLASS(TKwCustomImageComboBox)
+void TKwCustomImageComboBox::DescribeClass(TClassBuilder<TKwCustomImageComboBox>&) {}
+
+KW_IMPLEMENT_CLASS(TKwImageComboBox)
+void TKwImageComboBox::DescribeClass(TClassBuilder<TKwImageComboBox>& c) {
+    using T = TKwCustomImageComboBox;
+    using B = TKwCustomComboBox;
+    DescribeFraming(c);
+    c.Property("DropDownWidth", &B::DropDownWidth, &B::SetDropDownWidth).Default(0);
+    c.Property("FlatButtonColor", &B::FlatButtonColor, &B::SetFlatButtonColor).Default(clBtnFace);
+    c.Property("FlatButtons", &B::FlatButtons, &B::SetFlatButtons).Default(false);
+    c.Property("ReadOnly", &B::ReadOnly, &B::SetReadOnly).Default(false);
+    c.Property("TabOnEnter", &B::TabOnEnter, &B::SetTabOnEnter).Default(false);
+    c.Property("AutoSizeHeight", &T::AutoSizeHeight, &T::SetAutoSizeHeight).Default(true);
+    c.Property("Images", &T::Images, &T::SetImages);
+    c.Property("ItemIndent", &T::ItemIndent, &T::SetItemIndent).Default(12);
+    c.Property("Items", &TCustomComboBox::Items, &TCustomComboBox::SetItems).Stored(false);
+    c.Property("ItemIndex", &TCustomComboBox::ItemIndex, &TCustomComboBox::SetItemIndex).Stored(false);
+    c.Property("Style", &TCustomComboBox::Style, &TCustomComboBox::SetStyle).Stored(false);
+    c.Property("Text", [](T& e) { return e.Text(); }, [](T& e, const AnsiString& v) { e.SetText(v); }).Stored(false);
+    c.Property("OnDeleteItem", &T::OnDeleteImageItem);
+    c.Property("OnGetItemData", &T::OnGetItemData);
+}
+
+TKwCustomImageComboBox::TKwCustomImageComboBox(TComponent* AOwner) : TKwCustomComboBox(AOwner) {
+    FFocusBorder = false;
+    SetStyle(csOwnerDrawFixed);
+}
+
+// Whatever is left is the combo's own to free.
+TKwCustomImageComboBox::~TKwCustomImageComboBox() {
+    Destroying();
+    for (int i = 0; i < Count(); ++i) {
+        delete dynamic_cast<TKwImageComboBoxItem*>(Items()->Objects(i));
+        Items()->SetObjects(i, nullptr);
+    }
+}
+
+TKwImageComboBoxItem* TKwCustomImageComboBox::AddItem(const AnsiString& Caption, int ImageIndex, int IndentLevel) {
+    auto* item = new TKwImageComboBoxItem(this);
+    item->FCaption = Caption;
+    item->FImageIndex = ImageIndex;
+    item->FIndentLevel = IndentLevel;
+    item->FIndex = Items()->AddObject(Caption, item);
+    return item;
+}
+
+TKwImageComboBoxItem* TKwCustomImageComboBox::GetImageComboBoxItem(int Index) const {
+    return dynamic_cast<TKwImageComboBoxItem*>(Items()->Objects(Index));
+}
+
+void TKwCustomImageComboBox::Delete(int Index) {
+    TKwImageComboBoxItem* item = GetImageComboBoxItem(Index);
+    if (item) Items()->SetObjects(Index, nullptr);   // handed on below, not twice
+    Items()->Delete(Index);
+    if (item) ReleaseItems({item});
+}
+
+void TKwCustomImageComboBox::DeleteImageItem(TKwImageComboBoxItem* Item) { OnDeleteImageItem(this, Item); }
+
+void TKwCustomImageComboBox::ReleaseItems(const std::vector<TKwImageComboBoxItem*>& Items) {
+    for (TKwImageComboBoxItem* item : Items) {
+        try {
+            DeleteImageItem(item);
+        } catch (...) {
+            delete item;
+            throw;
+        }
+        delete item;
+    }
+}
+
+int TKwCustomImageComboBox::IndexOf(const AnsiString& S) {
+    for (int i = 0; i < Count(); ++i)
+        if (const TKwImageComboBoxItem* item = GetImageComboBoxItem(i); item && AnsiCompareText(item->Caption(), S) == 0)
+            return i;
+    return -1;
+}
+
+int TKwCustomImageComboBox::IndexOfItem(TKwImageComboBoxItem* Item) const {
+    for (int i = 0; i < Count(); ++i)
+        if (GetImageComboBoxItem(i) == Item) return i;
+    return -1;
+}
+
+int TKwCustomImageComboBox::IndexOfData(void* P) const {
+    for (int i = 0; i < Count(); ++i)
+        if (const TKwImageComboBoxItem* item = GetImageComboBoxItem(i); item && item->Data == P) return i;
+    return -1;
+}
+
+void TKwCustomImageComboBox::SetImages(TCustomImageList* Value) {
+    FImages = Value;
+    if (Value) Value->FreeNotification(this);
+    Invalidate();
+    if (!ComponentState().Contains(csLoading)) AutoSize(Font()->Handle());
+}
+
+void TKwCustomImageComboBox::SetItemIndent(int Value) {
+    if (FItemIndent == Value) return;
+    FItemIndent = Value;
+    Invalidate();
+}
+
+void TKwCustomImageComboBox::Notification(TComponent* AComponent, TOperation Operation) {
+    TKwCustomComboBox::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == FImages) FImages = nullptr;
+}
+
+void TKwCustomImageComboBox::AutoSize(HFONT Font) {
+    if (!FAutoSizeHeight) return;
+    HDC dc = GetDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, Font);
+    TEXTMETRIC tm;
+    GetTextMetrics(dc, &tm);
+    SelectObject(dc, old);
+    ReleaseDC(nullptr, dc);
+    int height = std::abs(static_cast<int>(tm.tmHeight)) + 4;
+    if (FImages) height = std::max(height, FImages->Height());
+    SetKwItemHeight(height);
+}
+
+void TKwCustomImageComboBox::CreateWnd() {
+    TKwCustomComboBox::CreateWnd();
+    Perform(CB_SETEXTENDEDUI, TRUE, 0);
+}
+
+void TKwCustomImageComboBox::DrawItem(int Index, const TRect& Rect, TOwnerDrawState State) {
+    if (OnDrawItem) {
+        OnDrawItem(this, Index, Rect, State);
+        return;
+    }
+    TKwImageComboBoxItem* item = Index >= 0 && Index < Count() ? GetImageComboBoxItem(Index) : nullptr;
+    if (!item) return;
+    GetItemData(item);
+    const int indent = State.Contains(odComboBoxEdit) ? 0 : item->IndentLevel();
+    TCanvas* c = Canvas();
+    c->Brush()->SetColor(Color());
+    c->FillRect(Rect);
+    if (FImages) {
+        const TColor saved = FImages->BkColor();
+        FImages->SetBkColor(static_cast<TColor>(ColorToRGB(Color())));
+        const int x = FItemIndent * indent + Rect.Left + 2;
+        const int y = (Rect.Top + Rect.Bottom - FImages->Height()) / 2;
+        if (item->OverlayIndex() >= 0)
+            FImages->DrawOverlay(c, x, y, item->ImageIndex(), item->OverlayIndex(), true);
+        else
+            FImages->Draw(c, x, y, item->ImageIndex(), true);
+        FImages->SetBkColor(saved);
+    }
+    if (State.Contains(odSelected)) c->Brush()->SetColor(clHighlight);
+    if (!item->Caption().IsEmpty()) {
+        const int left = Rect.Left + 1 + FItemIndent * indent + (FImages ? FImages->Width() + 4 : 4);
+        const TRect text(left, Rect.Top, left + c->TextWidth(item->Caption()) + 3, Rect.Bottom - 1);
+        if (!Enabled()) c->Font()->SetColor(clBtnShadow);
+        c->TextRect(text, text.Left + 1, text.Top + 1, item->Caption());
+    }
+}
+
+void TKwCustomImageComboBox::Dispatch(TMessage& Message) {
+    switch (Message.Msg) {
+    case CB_DELETESTRING: {
+        // The entry's item is freed once the entry has gone, after its event.
+        std::vector<TKwImageComboBoxItem*> gone;
+        const int index = static_cast<int>(Message.WParam);
+        if (index >= 0 && index < Count())
+            if (TKwImageComboBoxItem* item = GetImageComboBoxItem(index)) gone.push_back(item);
+        TKwCustomComboBox::Dispatch(Message);
+        if (Message.Result >= 0) ReleaseItems(gone);
+        return;
+    }
+    case CB_RESETCONTENT: {
+        std::vector<TKwImageComboBoxItem*> gone;
+        for (int i = 0; i < Count(); ++i)
+            if (TKwImageComboBoxItem* item = GetImageComboBoxItem(i)) gone.push_back(item);
+        TKwCustomComboBox::Dispatch(Message);
+        ReleaseItems(gone);
+        return;
+    }
+    case CN_DELETEITEM: return;   // the items are released above
+    case WM_SETFONT:
+        if (!FSettingFont) {
+            FSettingFont = true;
+            try {
+                AutoSize(reinterpret_cast<HFONT>(Message.WParam));
+            } catch (...) {
+                FSettingFont = false;
+                throw;
+            }
+            FSettingFont = false;
+        }
+        break;
+    case WM_ERASEBKGND: {
+        TCustomForm* form = dynamic_cast<TCustomForm*>(Owner());
+        TCanvas canvas;
+        canvas.SetHandle(reinterpret_cast<HDC>(Message.WParam));
+        canvas.Brush()->SetColor(form ? form->Color() : clWindow);
+        canvas.FillRect(ClientRect());
+        canvas.SetHandle(HDC(nullptr));
+        Message.Result = 1;
+        return;
+    }
+    default: break;
+    }
+    TKwCustomComboBox::Dispatch(Message);
 }

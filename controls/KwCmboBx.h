@@ -12,6 +12,7 @@
 #include "platform/stdctrls/StdComboBox.h"
 
 #include <memory>
+#include <vector>
 
 using TKwDeleteComboItemEvent = TClosure<TObject* /*Sender*/, void* /*Item*/>;
 
@@ -104,6 +105,7 @@ protected:
     void CreateWnd() override;
     void DestroyWnd() override;
     void EditWndProc(TMessage& Message) override;
+    bool HasEdit() const { return Style() == csDropDown || Style() == csSimple; }
     // Whether drawing a focus border around the selected item (the image combo clears it).
     bool FFocusBorder = true;
 
@@ -116,7 +118,6 @@ private:
     void DrawItemMessage(TMessage& Message);
     void SearchTimerExpired(TObject* Sender);
     void PostTab();
-    bool HasEdit() const { return Style() == csDropDown || Style() == csSimple; }
     bool WheelStep(int Step);
 
     bool FAutoComplete = true;
@@ -164,4 +165,171 @@ private:
     AnsiString FLastValue;
     bool FSettingValue = false;
     bool FValuesChanging = false;
+};
+
+// ---------------------------------------------------------------------------
+// The most-recently-used combo box: a history of entered texts, most recent
+// first, kept in an ini file or the registry, with its own edit menu.
+
+class TKwRegIniFile;
+class TPopupMenu;
+class TMenuItem;
+
+class TKwMRUComboBox : public TKwCustomComboBox {
+    KW_CLASS(TKwMRUComboBox, TKwCustomComboBox)
+public:
+    explicit TKwMRUComboBox(TComponent* AOwner);
+    ~TKwMRUComboBox() override;
+
+    bool SelectFirstItemOnLoad() const { return FSelectFirstItemOnLoad; }
+    void SetSelectFirstItemOnLoad(bool Value) { FSelectFirstItemOnLoad = Value; }
+    const AnsiString& RemoveItemCaption() const { return FRemoveItemCaption; }
+    void SetRemoveItemCaption(const AnsiString& Value);
+    bool RemoveItemCaptionStored() const { return FRemoveItemCaption != "&Remove item from history list"; }
+    TKwRegIniFile* MruRegIniFile() const { return FMruRegIniFile; }
+    virtual void SetMruRegIniFile(TKwRegIniFile* Value);
+    const AnsiString& MruPath() const { return FMruPath; }
+    void SetMruPath(const AnsiString& Value) { FMruPath = Value; }
+    const AnsiString& MruSection() const { return FMruSection; }
+    void SetMruSection(const AnsiString& Value) { FMruSection = Value; }
+    const AnsiString& MruID() const { return FMruID; }
+    void SetMruID(const AnsiString& Value) { FMruID = Value; }
+    int MaxHistory() const { return FMaxHistory; }
+    void SetMaxHistory(int Value) { FMaxHistory = Value; }
+    TPopupMenu* EmbeddedMenu() const { return FMenu; }
+    // Whether a store is named (a path or a store, a section and an id).
+    bool HistoryUsable() const;
+
+    virtual void LoadMRUData(bool Reorder);
+    virtual void SaveMRUData();
+    virtual void UpdateMRUList();
+    // The menu's last entry: the current text leaves the history.
+    void RemoveCurrentItem();
+
+    TNotifyEvent OnEscapeKeyPressed;
+    TNotifyEvent OnEnterKeyPressed;
+
+    void Loaded() override;
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+
+protected:
+    virtual void CreatePopupMenuItems();
+    virtual void InitializePopupMenuItems();
+    virtual void AddMenuItemsToPopupMenu();
+    virtual void SetupMenuItem(TMenuItem* Item, const AnsiString& Caption, TNotifyEvent Handler);
+    virtual void EnterKeyPressed() { OnEnterKeyPressed(this); }
+    virtual void EscapeKeyPressed() { OnEscapeKeyPressed(this); }
+    void KeyPress(char& Key) override;
+    void CloseUp() override;
+    void DoExit() override;
+    void CreateWnd() override;
+
+private:
+    template <class F>
+    void WithStore(F&& Action);
+    void MenuPopup(TObject* Sender);
+    void MenuUndo(TObject*);
+    void MenuCut(TObject*);
+    void MenuCopy(TObject*);
+    void MenuPaste(TObject*);
+    void MenuDelete(TObject*);
+    void MenuSelectAll(TObject*);
+    void MenuRemove(TObject*) { RemoveCurrentItem(); }
+    bool FSelectFirstItemOnLoad = false;
+    AnsiString FRemoveItemCaption = "&Remove item from history list";
+    TKwRegIniFile* FMruRegIniFile = nullptr;
+    AnsiString FMruPath;
+    AnsiString FMruSection;
+    AnsiString FMruID;
+    int FMaxHistory = 25;
+    bool FLoaded = false;
+    TPopupMenu* FMenu = nullptr;
+    TMenuItem* FMenuItems[10] = {};
+    int FMenuTag = 0;
+};
+
+// ---------------------------------------------------------------------------
+// The image combo box: owner-drawn entries with an image, an overlay and an
+// indent level each. The combo owns its item objects and frees each one after
+// its OnDeleteItem, however the entry went.
+
+class TCustomImageList;
+class TKwCustomImageComboBox;
+
+class TKwImageComboBoxItem : public TObject {
+    KW_CLASS(TKwImageComboBoxItem, TObject)
+public:
+    TKwImageComboBoxItem() = default;
+    explicit TKwImageComboBoxItem(TKwCustomImageComboBox* Owner) : FOwner(Owner) {}
+    const AnsiString& Caption() const { return FCaption; }
+    void SetCaption(const AnsiString& Value);
+    int ImageIndex() const { return FImageIndex; }
+    void SetImageIndex(int Value);
+    int IndentLevel() const { return FIndentLevel; }
+    void SetIndentLevel(int Value);
+    int OverlayIndex() const { return FOverlayIndex; }
+    void SetOverlayIndex(int Value);
+    int Index() const { return FIndex; }
+    void* Data = nullptr;
+
+private:
+    friend class TKwCustomImageComboBox;
+    void Repaint();
+    TKwCustomImageComboBox* FOwner = nullptr;
+    AnsiString FCaption;
+    int FImageIndex = -1;
+    int FIndentLevel = 0;
+    int FOverlayIndex = -1;
+    int FIndex = -1;
+};
+
+using TKwDeleteImageComboBoxItemEvent = TClosure<TObject* /*Sender*/, TKwImageComboBoxItem* /*Item*/>;
+using TKwImageComboBoxGetItemDataEvent = TClosure<TObject* /*Sender*/, TKwImageComboBoxItem* /*Item*/>;
+
+class TKwCustomImageComboBox : public TKwCustomComboBox {
+    KW_CLASS(TKwCustomImageComboBox, TKwCustomComboBox)
+public:
+    explicit TKwCustomImageComboBox(TComponent* AOwner);
+    ~TKwCustomImageComboBox() override;
+
+    virtual TKwImageComboBoxItem* AddItem(const AnsiString& Caption, int ImageIndex, int IndentLevel);
+    TKwImageComboBoxItem* GetImageComboBoxItem(int Index) const;
+    void Delete(int Index);
+    int IndexOf(const AnsiString& S) override;
+    int IndexOfItem(TKwImageComboBoxItem* Item) const;
+    int IndexOfData(void* P) const;
+    void ItemsBeginUpdate() { Items()->BeginUpdate(); }
+    void ItemsEndUpdate() { Items()->EndUpdate(); }
+    TCustomImageList* Images() const { return FImages; }
+    virtual void SetImages(TCustomImageList* Value);
+    int ItemIndent() const { return FItemIndent; }
+    virtual void SetItemIndent(int Value);
+    bool AutoSizeHeight() const { return FAutoSizeHeight; }
+    void SetAutoSizeHeight(bool Value) { FAutoSizeHeight = Value; }
+
+    TKwDeleteImageComboBoxItemEvent OnDeleteImageItem;
+    TKwImageComboBoxGetItemDataEvent OnGetItemData;
+
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+    void Dispatch(TMessage& Message) override;
+
+protected:
+    virtual void GetItemData(TKwImageComboBoxItem* Item) { OnGetItemData(this, Item); }
+    virtual void AutoSize(HFONT Font);
+    virtual void DeleteImageItem(TKwImageComboBoxItem* Item);
+    void DrawItem(int Index, const TRect& Rect, TOwnerDrawState State) override;
+    void CreateWnd() override;
+
+private:
+    void ReleaseItems(const std::vector<TKwImageComboBoxItem*>& Items);
+    TCustomImageList* FImages = nullptr;
+    int FItemIndent = 12;
+    bool FAutoSizeHeight = true;
+    bool FSettingFont = false;
+};
+
+class TKwImageComboBox : public TKwCustomImageComboBox {
+    KW_CLASS(TKwImageComboBox, TKwCustomImageComboBox)
+public:
+    explicit TKwImageComboBox(TComponent* AOwner) : TKwCustomImageComboBox(AOwner) {}
 };
