@@ -2,7 +2,7 @@
 // painted in the frame colour, hot tracking and the obsolete stream
 // properties, Enter-as-Tab; the numeric edit's evaluation, formats, key
 // filter, range on leaving and on reading, and streaming; the memo's caret
-// line and column, events and wheel.
+// line and column, events and wheel; the hot-key edit's colours.
 #include "controls/KwEdit.h"
 
 #include "platform/rtl/ComponentStream.h"
@@ -463,6 +463,30 @@ TEST_F(KwEditTest, ReadOnlyMemoShowsTheReadOnlyColour) {
     memo->SetFocus();
     Settle();
     EXPECT_EQ(memo->Color(), clWindow);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(KwEditTest, HotKeyEditIsFramedAndColouredByFocus) {
+    TForm* form = PlainForm();
+    auto* hotKey = Place<TKwHotKeyEdit>(form, 8);
+    auto* other = Place<TKwEdit>(form, 40);
+    EXPECT_EQ(hotKey->Height(), 21);
+    EXPECT_EQ(hotKey->Color(), clWindow);
+    hotKey->SetFocusColor(clAqua);
+    form->Show();
+    hotKey->SetFocus();
+    Settle();
+    EXPECT_EQ(hotKey->Color(), clAqua);
+    other->SetFocus();
+    Settle();
+    EXPECT_EQ(hotKey->Color(), clWindow);
+    hotKey->SetFocusColor(clWindow);
+    hotKey->SetColor(clYellow);
+    EXPECT_EQ(hotKey->FocusColor(), clYellow);
+    EXPECT_EQ(hotKey->IdleColor(), clYellow);
 }
 
 }  // namespace
