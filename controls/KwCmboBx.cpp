@@ -10,6 +10,7 @@
 #include "platform/win/Clipbrd.h"
 #include "platform/gdi/ImgList.h"
 #include "controls/KwRegIni.h"
+#include "platform/services/Dialogs.h"
 
 #include <algorithm>
 
@@ -1271,6 +1272,350 @@ void TKwCustomImageComboBox::Dispatch(TMessage& Message) {
         Message.Result = 1;
         return;
     }
+    default: break;
+    }
+    TKwCustomComboBox::Dispatch(Message);
+}
+
+// ===========================================================================
+// TKwColorNames, TKwColorComboBox
+
+namespace {
+// The published names of the system colours ("3D..." names cannot be identifiers).
+const char* SysNameProperty(int i) {
+    const char* name = SysColorItems[i].Name;
+    if (std::string(name) == "3DDkShadow") return "DkShadow3D";
+    if (std::string(name) == "3DLight") return "Light3D";
+    return name;
+}
+}  // namespace
+
+KW_IMPLEMENT_CLASS(TKwColorNames)
+void TKwColorNames::DescribeClass(TClassBuilder<TKwColorNames>& c) {
+    using T = TKwColorNames;
+    c.Property("Default", &T::DefaultName, &T::SetDefaultName);
+    c.Property("Custom", &T::CustomName, &T::SetCustomName);
+    for (int i = 0; i < 16; ++i)
+        c.Property(
+            StdColorItems[i].Name, [i](T& n) { return n.StdName(i); },
+            [i](T& n, const AnsiString& v) { n.SetStdName(i, v); });
+    for (int i = 0; i < 25; ++i)
+        c.Property(
+            SysNameProperty(i), [i](T& n) { return n.SysName(i); },
+            [i](T& n, const AnsiString& v) { n.SetSysName(i, v); });
+}
+
+TKwColorNames::TKwColorNames(TKwColorComboBox* Combo) : FCombo(Combo) {
+    FDefault = DefaultColorItem.Name;
+    FCustom = CustomColorItem.Name;
+    for (int i = 0; i < 16; ++i) FStd[i] = StdColorItems[i].Name;
+    for (int i = 0; i < 25; ++i) FSys[i] = SysColorItems[i].Name;
+}
+
+void TKwColorNames::Rename(int Item, const AnsiString& Value) {
+    if (!FCombo) return;
+    FCombo->NamesChanged();
+    if (!FCombo->HandleAllocated() || Item < 0 || Item >= FCombo->Count()) return;
+    const int selected = FCombo->ItemIndex();
+    FCombo->Items()->SetStrings(Item, Value);
+    FCombo->SetItemIndex(selected);
+}
+
+void TKwColorNames::SetDefaultName(const AnsiString& Value) {
+    FDefault = Value;
+    if (ShowDefaultColor) Rename(0, Value);
+    else if (FCombo) FCombo->NamesChanged();
+}
+
+void TKwColorNames::SetCustomName(const AnsiString& Value) {
+    FCustom = Value;
+    if (ShowCustomColor && FCombo) Rename(FCombo->Count() - 1, Value);
+    else if (FCombo) FCombo->NamesChanged();
+}
+
+void TKwColorNames::SetStdName(int Index, const AnsiString& Value) {
+    FStd[Index] = Value;
+    Rename(Index + (ShowDefaultColor ? 1 : 0), Value);
+}
+
+void TKwColorNames::SetSysName(int Index, const AnsiString& Value) {
+    FSys[Index] = Value;
+    if (ShowSysColors) Rename(Index + (ShowDefaultColor ? 17 : 16), Value);
+    else if (FCombo) FCombo->NamesChanged();
+}
+
+void TKwColorNames::Assign(TPersistent* Source) {
+    auto* other = dynamic_cast<TKwColorNames*>(Source);
+    if (!other) {
+        TPersistent::Assign(Source);
+        return;
+    }
+    if (ShowDefaultColor) SetDefaultName(other->FDefault);
+    for (int i = 0; i < 16; ++i) SetStdName(i, other->FStd[i]);
+    if (ShowSysColors)
+        for (int i = 0; i < 25; ++i) SetSysName(i, other->FSys[i]);
+    if (ShowCustomColor) SetCustomName(other->FCustom);
+}
+
+KW_IMPLEMENT_CLASS(TKwColorComboBox)
+void TKwColorComboBox::DescribeClass(TClassBuilder<TKwColorComboBox>& c) {
+    using T = TKwColorComboBox;
+    using B = TKwCustomComboBox;
+    DescribeFraming(c);
+    c.Property("BeepOnInvalidKey", &B::BeepOnInvalidKey, &B::SetBeepOnInvalidKey).Default(true);
+    c.Property("DropDownWidth", &B::DropDownWidth, &B::SetDropDownWidth).Default(0);
+    c.Property("FlatButtonColor", &B::FlatButtonColor, &B::SetFlatButtonColor).Default(clBtnFace);
+    c.Property("FlatButtons", &B::FlatButtons, &B::SetFlatButtons).Default(false);
+    c.Property("ReadOnly", &B::ReadOnly, &B::SetReadOnly).Default(false);
+    c.Property("TabOnEnter", &B::TabOnEnter, &B::SetTabOnEnter).Default(false);
+    c.Property("Items", &TCustomComboBox::Items, &TCustomComboBox::SetItems).Stored(false);
+    c.Property("ItemIndex", &TCustomComboBox::ItemIndex, &TCustomComboBox::SetItemIndex).Stored(false);
+    c.Property("Style", &TCustomComboBox::Style, &TCustomComboBox::SetStyle).Stored(false);
+    c.Property("Text", [](T& e) { return e.Text(); }, [](T& e, const AnsiString& v) { e.SetText(v); }).Stored(false);
+    c.Property(
+         "ColorDlgOptions", [](T& e) { return e.ColorDlgOptions; },
+         [](T& e, TColorDialogOptions v) { e.ColorDlgOptions = v; })
+        .Default(TColorDialogOptions{cdFullOpen});
+    c.Property("ColorNames", &T::ColorNames, &T::SetColorNames).Stored(&T::ColorNamesStored);
+    c.Property("CustomColor", &T::CustomColor, &T::SetCustomColor).Default(clBlack);
+    c.Property("CustomColors", &T::CustomColors, &T::SetCustomColors);
+    c.Property("DefaultColor", &T::DefaultColor, &T::SetDefaultColor).Default(clBlack);
+    c.Property("RegIniFile", &T::RegIniFile, &T::SetRegIniFile);
+    c.Property("SelectedColor", &T::GetSelectedColor, &T::SetSelectedColor).Default(clBlack);
+    c.Property("ShowColorNames", &T::ShowColorNames, &T::SetShowColorNames).Default(true);
+    c.Property("ShowCustomColor", &T::ShowCustomColor, &T::SetShowCustomColor).Default(true);
+    c.Property("ShowDefaultColor", &T::ShowDefaultColor, &T::SetShowDefaultColor).Default(true);
+    c.Property("ShowSysColors", &T::ShowSysColors, &T::SetShowSysColors).Default(true);
+}
+
+TKwColorComboBox::TKwColorComboBox(TComponent* AOwner)
+    : TKwCustomComboBox(AOwner),
+      FColorNames(std::make_unique<TKwColorNames>(this)),
+      FCustomColors(std::make_unique<TStringList>()) {
+    SetStyle(csOwnerDrawFixed);
+    FNamesChanged = false;
+}
+
+TKwColorComboBox::~TKwColorComboBox() { Destroying(); }
+
+void TKwColorComboBox::CreateWnd() {
+    TKwCustomComboBox::CreateWnd();
+    TStrings* items = Items();
+    items->BeginUpdate();
+    items->Clear();
+    auto add = [&](const AnsiString& name, TColor color) {
+        items->AddObject(name, reinterpret_cast<TObject*>(static_cast<std::intptr_t>(color)));
+    };
+    if (FShowDefaultColor) add(FColorNames->DefaultName(), FDefaultColor);
+    for (int i = 0; i < 16; ++i) add(FColorNames->StdName(i), StdColorItems[i].Color);
+    if (FShowSysColors)
+        for (int i = 0; i < 25; ++i) add(FColorNames->SysName(i), SysColorItems[i].Color);
+    if (FShowCustomColor) add(FColorNames->CustomName(), FCustomColor);
+    items->EndUpdate();
+    if (FSavedNames) {
+        FColorNames->Assign(FSavedNames.get());
+        FSavedNames.reset();
+    }
+    SetItemIndex(std::min(FSavedItemIndex, Count() - 1));
+}
+
+void TKwColorComboBox::DestroyWnd() {
+    FSavedItemIndex = ItemIndex();
+    if (Count() > 0 && FNamesChanged) {
+        FSavedNames = std::make_unique<TKwColorNames>(nullptr);
+        FSavedNames->ShowDefaultColor = FShowDefaultColor;
+        FSavedNames->ShowCustomColor = FShowCustomColor;
+        FSavedNames->ShowSysColors = FShowSysColors;
+        FSavedNames->Assign(FColorNames.get());
+    }
+    TKwCustomComboBox::DestroyWnd();
+}
+
+void TKwColorComboBox::Loaded() {
+    TKwCustomComboBox::Loaded();
+    if (ItemIndex() == -1 && Count() > 0) SetItemIndex(0);
+}
+
+void TKwColorComboBox::Notification(TComponent* AComponent, TOperation Operation) {
+    TKwCustomComboBox::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == FRegIniFile) FRegIniFile = nullptr;
+}
+
+TColor TKwColorComboBox::GetColorFromItem(int Index) const {
+    return static_cast<TColor>(reinterpret_cast<std::intptr_t>(Items()->Objects(Index)));
+}
+
+TColor TKwColorComboBox::GetSelectedColor() const {
+    const int index = ItemIndex();
+    return index == -1 ? FDefaultColor : GetColorFromItem(index);
+}
+
+void TKwColorComboBox::SetSelectedColor(TColor Value) {
+    int found = -1;
+    for (int i = 0; i < Count() && found == -1; ++i)
+        if (GetColorFromItem(i) == Value) found = i;
+    if (found == -1) {
+        SetCustomColor(Value);
+        found = Count() - 1;
+    }
+    SetItemIndex(found);
+    Change();
+}
+
+void TKwColorComboBox::SetDefaultColor(TColor Value) {
+    FDefaultColor = Value;
+    if (FShowDefaultColor && HandleAllocated() && Count() > 0) {
+        Items()->SetObjects(0, reinterpret_cast<TObject*>(static_cast<std::intptr_t>(Value)));
+        Invalidate();
+    }
+}
+
+void TKwColorComboBox::SetCustomColor(TColor Value) {
+    if (Value == static_cast<TColor>(-1)) Value = clBlack;
+    FCustomColor = Value;
+    if (FShowCustomColor && HandleAllocated() && Count() > 0) {
+        Items()->SetObjects(Count() - 1, reinterpret_cast<TObject*>(static_cast<std::intptr_t>(Value)));
+        Invalidate();
+    }
+}
+
+void TKwColorComboBox::SetShowDefaultColor(bool Value) {
+    if (FShowDefaultColor == Value) return;
+    FShowDefaultColor = FColorNames->ShowDefaultColor = Value;
+    if (HandleAllocated()) RecreateWnd();
+}
+
+void TKwColorComboBox::SetShowCustomColor(bool Value) {
+    if (FShowCustomColor == Value) return;
+    FShowCustomColor = FColorNames->ShowCustomColor = Value;
+    if (HandleAllocated()) RecreateWnd();
+}
+
+void TKwColorComboBox::SetShowSysColors(bool Value) {
+    if (FShowSysColors == Value) return;
+    FShowSysColors = FColorNames->ShowSysColors = Value;
+    if (HandleAllocated()) RecreateWnd();
+}
+
+void TKwColorComboBox::SetShowColorNames(bool Value) {
+    FShowColorNames = Value;
+    Invalidate();
+}
+
+void TKwColorComboBox::SetCustomColors(TStrings* Value) {
+    FCustomColors->Assign(Value);
+    FixupCustomColors();
+}
+
+void TKwColorComboBox::SetRegIniFile(TKwRegIniFile* Value) {
+    FRegIniFile = Value;
+    if (Value) Value->FreeNotification(this);
+}
+
+// A stored value that is no hexadecimal number is dropped instead of
+// stopping the form from loading.
+void TKwColorComboBox::FixupCustomColors() {
+    for (int i = FCustomColors->Count() - 1; i >= 0; --i) {
+        const AnsiString name = FCustomColors->Names(i);
+        const AnsiString value = FCustomColors->ValueFromIndex(i);
+        Int64 number = 0;
+        if (value.IsEmpty() || !TryStrToInt64("$" + value, number)) {
+            FCustomColors->Delete(i);
+            continue;
+        }
+        FCustomColors->SetStrings(i, name + "=" + Format("%.6x", static_cast<int>(number & 0xFFFFFF)));
+    }
+}
+
+void TKwColorComboBox::LoadCustomColors(const AnsiString& Section) {
+    if (!FRegIniFile) throw ENoRegIniFile("Cannot load Custom Colors--No TKwRegIniFile component specified");
+    FRegIniFile->ReadSectionValues(Section, FCustomColors.get());
+    FixupCustomColors();
+}
+
+void TKwColorComboBox::SaveCustomColors(const AnsiString& Section) {
+    if (!FRegIniFile) throw ENoRegIniFile("Cannot save Custom Colors--No TKwRegIniFile component specified");
+    for (int i = 0; i < FCustomColors->Count(); ++i)
+        FRegIniFile->WriteString(Section, FCustomColors->Names(i), FCustomColors->ValueFromIndex(i));
+}
+
+void TKwColorComboBox::SetFrameVisible(bool Value) {
+    const TColor selected = GetSelectedColor();
+    TKwCustomComboBox::SetFrameVisible(Value);
+    if (HandleAllocated() && Count() > 0) {
+        for (int i = 0; i < Count(); ++i)
+            if (GetColorFromItem(i) == selected) {
+                SetItemIndex(i);
+                break;
+            }
+    }
+}
+
+void TKwColorComboBox::CloseUp() {
+    TKwCustomComboBox::CloseUp();
+    if (FCancelled || !FShowCustomColor || ItemIndex() != Count() - 1 || Count() == 0) return;
+    TColorDialog dialog(nullptr);
+    dialog.SetColor(GetSelectedColor());
+    dialog.SetCustomColors(FCustomColors.get());
+    dialog.Options = ColorDlgOptions;
+    if (!dialog.Execute()) return;
+    FCustomColors->Assign(dialog.CustomColors());
+    FixupCustomColors();
+    SetCustomColor(dialog.Color());
+}
+
+void TKwColorComboBox::DrawItem(int Index, const TRect& Rect, TOwnerDrawState State) {
+    TCanvas* c = Canvas();
+    c->FillRect(Rect);
+    if (Index < 0 || Index >= Count()) return;
+    TRect box(Rect.Left + 2, Rect.Top + 2, Rect.Right - 2, Rect.Bottom - 2);
+    if (!State.Contains(odComboBoxEdit)) box = TRect(box.Left + 2, box.Top, box.Right + 2, box.Bottom);
+    const bool custom = FShowCustomColor && Index == Count() - 1;
+    if (FShowColorNames)
+        box = TRect(box.Left - 24, box.Top, box.Left - 8, box.Bottom);
+    else if (custom)
+        box.Right -= 20;
+    const TColor color = GetColorFromItem(Index);
+    c->Brush()->SetColor(color);
+    c->Pen()->SetColor(clBtnShadow);
+    c->Rectangle(box.Left, box.Top, box.Right, box.Bottom);
+    const std::int32_t rgb = ColorToRGB(color);
+    const bool light = (rgb & 0xFF) > 0x80 || ((rgb >> 8) & 0xFF) > 0x80 || ((rgb >> 16) & 0xFF) > 0x80;
+    DrawSides(c, box, light ? static_cast<TColor>(0x808080) : clBlack, light ? static_cast<TColor>(0x808080) : clBlack,
+              AllSides);
+    if (State.Contains(odSelected)) {
+        c->Brush()->SetColor(clHighlight);
+        c->Pen()->SetColor(clHighlightText);
+    } else {
+        c->Brush()->SetColor(Color());
+        c->Pen()->SetColor(Enabled() ? clWindowText : clBtnShadow);
+    }
+    if (custom) {
+        for (int dx : {16, 12, 8})
+            c->Rectangle(Rect.Right - dx, Rect.Bottom - 7, Rect.Right - dx + 2, Rect.Bottom - 4);
+    }
+    if (FShowColorNames) {
+        if (!Enabled()) c->Font()->SetColor(clBtnShadow);
+        const AnsiString name = Items()->Strings(Index);
+        c->TextOut(Rect.Left + 2, Rect.Top + (Rect.Height() - c->TextHeight("Yy")) / 2, name);
+    }
+}
+
+void TKwColorComboBox::Dispatch(TMessage& Message) {
+    switch (Message.Msg) {
+    case CN_DRAWITEM:
+        if (FShowColorNames) {
+            if (auto* dis = reinterpret_cast<DRAWITEMSTRUCT*>(Message.LParam)) dis->rcItem.left += 24;
+        }
+        break;
+    case CN_COMMAND:
+        if (HIWORD(Message.WParam) == CBN_SELENDCANCEL) FCancelled = true;
+        if (HIWORD(Message.WParam) == CBN_SELENDOK) FCancelled = false;
+        break;
+    case CM_FONTCHANGED:
+        TKwCustomComboBox::Dispatch(Message);
+        if (HandleAllocated()) RecreateWnd();
+        return;
     default: break;
     }
     TKwCustomComboBox::Dispatch(Message);

@@ -4,12 +4,14 @@
 // read-only mode that blocks every change by keyboard and mouse, its own
 // completion in the edit field and incremental search in drop-down lists, a
 // settable drop-down width and extra events. TKwComboBox publishes it and
-// gives each item a value apart from its text (Values).
+// gives each item a value apart from its text (Values). Also here: the
+// history (most-recently-used), image and colour combo boxes.
 #pragma once
 
 #include "controls/KwFraming.h"
 #include "platform/stdctrls/ExtCtrls.h"
 #include "platform/stdctrls/StdComboBox.h"
+#include "platform/win/DialogService.h"
 
 #include <memory>
 #include <vector>
@@ -332,4 +334,101 @@ class TKwImageComboBox : public TKwCustomImageComboBox {
     KW_CLASS(TKwImageComboBox, TKwCustomImageComboBox)
 public:
     explicit TKwImageComboBox(TComponent* AOwner) : TKwCustomImageComboBox(AOwner) {}
+};
+
+// ---------------------------------------------------------------------------
+// The colour combo box: Default, the sixteen standard colours, the system
+// colours and Custom (the colour dialog), each drawn as a box with its name.
+
+class TKwColorComboBox;
+
+// The entries' names, renameable (translatable) from a form.
+class TKwColorNames : public TPersistent {
+    KW_CLASS(TKwColorNames, TPersistent)
+public:
+    TKwColorNames() : TKwColorNames(nullptr) {}
+    explicit TKwColorNames(TKwColorComboBox* Combo);
+    const AnsiString& DefaultName() const { return FDefault; }
+    void SetDefaultName(const AnsiString& Value);
+    const AnsiString& CustomName() const { return FCustom; }
+    void SetCustomName(const AnsiString& Value);
+    const AnsiString& StdName(int Index) const { return FStd[Index]; }
+    void SetStdName(int Index, const AnsiString& Value);
+    const AnsiString& SysName(int Index) const { return FSys[Index]; }
+    void SetSysName(int Index, const AnsiString& Value);
+    bool ShowDefaultColor = true;
+    bool ShowCustomColor = true;
+    bool ShowSysColors = true;
+    void Assign(TPersistent* Source) override;
+
+private:
+    void Rename(int Item, const AnsiString& Value);
+    TKwColorComboBox* FCombo;
+    AnsiString FDefault, FCustom;
+    AnsiString FStd[16];
+    AnsiString FSys[25];
+};
+
+class TKwColorComboBox : public TKwCustomComboBox {
+    KW_CLASS(TKwColorComboBox, TKwCustomComboBox)
+public:
+    explicit TKwColorComboBox(TComponent* AOwner);
+    ~TKwColorComboBox() override;
+
+    TKwColorNames* ColorNames() const { return FColorNames.get(); }
+    virtual void SetColorNames(TKwColorNames* Value) { FColorNames->Assign(Value); }
+    bool ColorNamesStored() const { return FNamesChanged; }
+    void NamesChanged() { FNamesChanged = true; }
+    bool ShowColorNames() const { return FShowColorNames; }
+    virtual void SetShowColorNames(bool Value);
+    bool ShowSysColors() const { return FShowSysColors; }
+    virtual void SetShowSysColors(bool Value);
+    bool ShowDefaultColor() const { return FShowDefaultColor; }
+    virtual void SetShowDefaultColor(bool Value);
+    bool ShowCustomColor() const { return FShowCustomColor; }
+    virtual void SetShowCustomColor(bool Value);
+    TColor DefaultColor() const { return FDefaultColor; }
+    virtual void SetDefaultColor(TColor Value);
+    TColor CustomColor() const { return FCustomColor; }
+    virtual void SetCustomColor(TColor Value);
+    TStrings* CustomColors() const { return FCustomColors.get(); }
+    virtual void SetCustomColors(TStrings* Value);
+    TKwRegIniFile* RegIniFile() const { return FRegIniFile; }
+    virtual void SetRegIniFile(TKwRegIniFile* Value);
+    TColorDialogOptions ColorDlgOptions = TColorDialogOptions{cdFullOpen};
+
+    virtual TColor GetColorFromItem(int Index) const;
+    virtual TColor GetSelectedColor() const;
+    virtual void SetSelectedColor(TColor Value);
+    // Values become six upper-case hex digits; a value that is no hex
+    // number is dropped.
+    virtual void FixupCustomColors();
+    void LoadCustomColors(const AnsiString& Section);
+    void SaveCustomColors(const AnsiString& Section);
+    void SetFrameVisible(bool Value) override;
+
+    void Loaded() override;
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+    void Dispatch(TMessage& Message) override;
+
+protected:
+    void DrawItem(int Index, const TRect& Rect, TOwnerDrawState State) override;
+    void CloseUp() override;
+    void CreateWnd() override;
+    void DestroyWnd() override;
+
+private:
+    std::unique_ptr<TKwColorNames> FColorNames;
+    std::unique_ptr<TKwColorNames> FSavedNames;
+    bool FNamesChanged = false;
+    int FSavedItemIndex = 0;
+    bool FShowColorNames = true;
+    bool FShowSysColors = true;
+    bool FShowDefaultColor = true;
+    bool FShowCustomColor = true;
+    TColor FDefaultColor = clBlack;
+    TColor FCustomColor = clBlack;
+    std::unique_ptr<TStringList> FCustomColors;
+    TKwRegIniFile* FRegIniFile = nullptr;
+    bool FCancelled = false;
 };

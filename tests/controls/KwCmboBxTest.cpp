@@ -2,7 +2,8 @@
 // field (list-only, kept case), incremental search of drop-down lists, the
 // wheel on a closed list, the not-in-list event, item values, and reading
 // one from a form resource; the history combo's store and menu, and the
-// image combo's ownership of its items.
+// image combo's ownership of its items; the colour combo's entries, names
+// and custom colours.
 #include "controls/KwCmboBx.h"
 
 #include "controls/KwRegIni.h"
@@ -421,6 +422,57 @@ TEST_F(KwCmboBxTest, ImageComboFreesItsItemsAfterTheirEventHoweverTheyGo) {
     EXPECT_EQ(sink.deleted, (std::vector<std::string>{"Child", "Root", "Leaf"}));
     combo->AddItem("Left behind", 0, 0);   // freed with the combo
     combo->OnDeleteImageItem = TKwDeleteImageComboBoxItemEvent();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(KwCmboBxTest, ColourComboListsItsEntriesKeepsRenamedNamesAndSelectsCustomForAnyColour) {
+    auto* f = NewForm<TForm>(nullptr);
+    FOwned.push_back(f);
+    f->SetBounds(100, 100, 300, 200);
+    auto* combo = new TKwColorComboBox(f);
+    combo->SetParent(f);
+    f->Show();
+    Settle();
+    EXPECT_EQ(combo->Count(), 43);
+    EXPECT_EQ(combo->Items()->Strings(0), "Default");
+    EXPECT_EQ(combo->Items()->Strings(42), "Custom");
+    combo->SetItemIndex(10);
+    combo->ColorNames()->SetStdName(9, "Rot");   // Red, item 10 after Default
+    EXPECT_EQ(combo->Items()->Strings(10), "Rot");
+    EXPECT_EQ(combo->ItemIndex(), 10);
+    EXPECT_EQ(combo->GetSelectedColor(), clRed);
+    combo->ColorNames()->SetCustomName("Eigene");
+    combo->Font()->SetSize(12);   // a new window, the same names
+    Settle();
+    EXPECT_EQ(combo->Items()->Strings(10), "Rot");
+    EXPECT_EQ(combo->Items()->Strings(42), "Eigene");
+    EXPECT_EQ(combo->ItemIndex(), 10);
+    EXPECT_TRUE(combo->ColorNamesStored());
+
+    combo->SetSelectedColor(static_cast<TColor>(0x123456));
+    EXPECT_EQ(combo->ItemIndex(), 42);
+    EXPECT_EQ(combo->CustomColor(), static_cast<TColor>(0x123456));
+    EXPECT_EQ(combo->GetSelectedColor(), static_cast<TColor>(0x123456));
+    combo->SetShowSysColors(false);
+    Settle();
+    EXPECT_EQ(combo->Count(), 18);
+}
+
+TEST(KwColorComboCustomColors, ValuesBecomeSixHexDigitsAndNonHexValuesAreDropped) {
+    TKwColorComboBox combo(nullptr);
+    TStringList colors;
+    colors.Add("ColorA=ff");
+    colors.Add("ColorB=zz");
+    colors.Add("ColorC=1abcdef0");
+    colors.Add("ColorD=");
+    combo.SetCustomColors(&colors);
+    ASSERT_EQ(combo.CustomColors()->Count(), 2);
+    EXPECT_EQ(combo.CustomColors()->Strings(0), "ColorA=0000FF");
+    EXPECT_EQ(combo.CustomColors()->Strings(1), "ColorC=BCDEF0");
+    EXPECT_THROW(combo.LoadCustomColors("Colors"), ENoRegIniFile);
 }
 
 }  // namespace
