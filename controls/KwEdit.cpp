@@ -1206,3 +1206,64 @@ void TKwHotKeyEdit::Dispatch(TMessage& Message) {
     }
     THotKey::Dispatch(Message);
 }
+
+// ===========================================================================
+// TKwExpandEdit
+
+KW_IMPLEMENT_CLASS(TKwExpandEdit)
+void TKwExpandEdit::DescribeClass(TClassBuilder<TKwExpandEdit>& c) {
+    using T = TKwExpandEdit;
+    c.Property("ExpandOn", &T::ExpandOn, &T::SetExpandOn).Default(etNone);
+    c.Property("ExpandedWidth", &T::ExpandedWidth, &T::SetExpandedWidth).NoDefault();
+}
+
+TKwExpandEdit::TKwExpandEdit(TComponent* AOwner) : TKwEdit(AOwner) { FSavedWidth = Width(); }
+
+void TKwExpandEdit::SetExpandOn(TExpandOnType Value) {
+    if (FExpandOn == Value) return;
+    FExpandOn = Value;
+    Invalidate();
+}
+
+void TKwExpandEdit::SetExpandedWidth(int Value) {
+    if (FExpandedWidth == Value) return;
+    FExpandedWidth = Value;
+    Invalidate();
+}
+
+void TKwExpandEdit::Expand() {
+    BringToFront();
+    FSavedWidth = Width();
+    SetWidth(FExpandedWidth);   // the left edge stays, the edit grows to the right
+    FExpanded = true;
+}
+
+void TKwExpandEdit::Dispatch(TMessage& Message) {
+    switch (Message.Msg) {
+    case WM_SETFOCUS:
+        if (FExpandOn == etFocus && !FExpanded && FExpandedWidth > 0) {
+            Expand();
+            if (AutoSelect()) SelectAll();
+        }
+        break;
+    case WM_RBUTTONUP:
+        if (FExpandOn == etMouseButton2Click && FExpandedWidth > 0) {
+            if (FExpanded) {
+                SetWidth(FSavedWidth);
+                FExpanded = false;
+            } else {
+                Expand();
+                if (CanFocus()) SetFocus();
+                if (AutoSelect()) SelectAll();
+            }
+            return;   // no context menu for this click
+        }
+        break;
+    case WM_KILLFOCUS:
+        if (FExpandOn != etNone && FExpandedWidth > 0 && FExpanded) SetWidth(FSavedWidth);
+        FExpanded = false;
+        break;
+    default: break;
+    }
+    TKwEdit::Dispatch(Message);
+}

@@ -3,7 +3,8 @@
 // area with hot tracking, colours that follow the state (idle, focused,
 // disabled, read-only), the frame controller link, Enter-as-Tab, left or
 // right alignment and an optional drop-down button at the right edge.
-// TKwEdit and TKwMaskEdit publish it; TKwNumericEdit holds a number as
+// TKwEdit and TKwMaskEdit publish it; TKwExpandEdit widens while edited;
+// TKwNumericEdit holds a number as
 // formatted text; TKwMemo is the multi-line text control with the same
 // framing and caret line/column events; TKwHotKeyEdit the key-combination
 // field with the same framing.
@@ -129,6 +130,29 @@ class TKwMaskEdit : public TKwCustomEdit {
 public:
     explicit TKwMaskEdit(TComponent* AOwner) : TKwCustomEdit(AOwner) {}
     AnsiString GetRightJustifiedText() override { return EditText(); }
+};
+
+// ---------------------------------------------------------------------------
+// The expand edit: widens to ExpandedWidth while focused or after a right
+// click, so a narrow field can show long text while it is edited.
+
+class TKwExpandEdit : public TKwEdit {
+    KW_CLASS(TKwExpandEdit, TKwEdit)
+public:
+    explicit TKwExpandEdit(TComponent* AOwner);
+    TExpandOnType ExpandOn() const { return FExpandOn; }
+    virtual void SetExpandOn(TExpandOnType Value);
+    int ExpandedWidth() const { return FExpandedWidth; }
+    virtual void SetExpandedWidth(int Value);
+    bool Expanded() const { return FExpanded; }
+    void Dispatch(TMessage& Message) override;
+
+private:
+    void Expand();
+    TExpandOnType FExpandOn = etNone;
+    int FExpandedWidth = 0;
+    bool FExpanded = false;
+    int FSavedWidth = 0;
 };
 
 // ---------------------------------------------------------------------------
