@@ -1085,6 +1085,7 @@ void TKwEditListBox::ShowEditor() {
     FEdit->BringToFront();
     FPopupVisible = true;
     FEdit->SetFocus();
+    if (!FEdit->Focused() && FEdit->HandleAllocated()) ::SetFocus(FEdit->WindowHandle());
     FEdit->SelectAll();
 }
 

@@ -303,7 +303,9 @@ TEST_F(KwEditRankTest, F2EditsTheCaretItemEnterStoresEscapeDiscards) {
     Key(VK_F2);
     ASSERT_TRUE(list->PopupVisible());
     EXPECT_EQ(list->PopupEdit()->Text(), "two");
+    EXPECT_TRUE(list->PopupEdit()->Focused());
     Type("zwei");
+    EXPECT_EQ(list->PopupEdit()->Text(), "zwei");
     Key(VK_RETURN, '\r');
     EXPECT_FALSE(list->PopupVisible());
     EXPECT_EQ(list->Items()->Strings(1), "zwei");
