@@ -66,7 +66,10 @@ bool ReadDib(const std::vector<std::uint8_t>& f, size_t info, size_t bits, TMeta
     const int rawH = static_cast<int>(Get32(f, info + 8));
     const int bpp = Get16(f, info + 14);
     const std::uint32_t compression = Get32(f, info + 16);
-    const int h = rawH < 0 ? -rawH : rawH;
+    // Negated in 64 bits: the most negative height has no positive int.
+    const std::int64_t h64 = rawH < 0 ? -std::int64_t(rawH) : std::int64_t(rawH);
+    if (h64 > kMaxBitmapPixels) return false;
+    const int h = static_cast<int>(h64);
     if ((bpp != 24 && bpp != 32) || compression != BI_RGB || w <= 0 || h <= 0) return false;
     if (std::int64_t(w) * h > kMaxBitmapPixels) return false;
     const size_t stride = ((size_t(w) * size_t(bpp) + 31) / 32) * 4;
@@ -108,7 +111,16 @@ std::vector<std::uint8_t> WriteEnhancedMetafile(const TMetafilePixels& p) {
     f.U32(271); f.U32(203);    // and in millimetres (96 dots per inch)
     f.U32(0); f.U32(0); f.U32(0);   // pixel format, OpenGL
     f.U32(271000); f.U32(203000);   // micrometres
-    // The pixels: a 32-bit bottom-up DIB stretched over the frame.
+    // The pixels: a 32-bit bottom-up DIB stretched over the frame (none for a
+    // picture that holds only its size).
+    if (p.Pixels.size() != size_t(std::max(0, w)) * size_t(std::max(0, h)) || p.Pixels.empty()) {
+        f.Set32(52, 2);
+        f.U32(EMR_EOF);
+        f.U32(20);
+        f.U32(0); f.U32(16); f.U32(20);
+        f.Set32(48, std::uint32_t(f.v.size()));
+        return f.v;
+    }
     const size_t rec = f.v.size();
     f.U32(EMR_STRETCHDIBITS);
     f.U32(0);   // size (set below)
@@ -210,6 +222,8 @@ bool ReadPlaceableMetafile(const std::vector<std::uint8_t>& f, TMetafilePixels& 
     const int inch = Get16(f, 14) ? Get16(f, 14) : 96;
     p.Width = MulDiv(static_cast<std::int16_t>(Get16(f, 10)) - static_cast<std::int16_t>(Get16(f, 6)), 96, inch);
     p.Height = MulDiv(static_cast<std::int16_t>(Get16(f, 12)) - static_cast<std::int16_t>(Get16(f, 8)), 96, inch);
+    if (p.Width <= 0 || p.Height <= 0)
+        throw EInvalidGraphic("Metafile is not valid: its bounding box is empty or inverted");
     size_t at = 22 + size_t(Get16(f, 24)) * 2;
     while (at + 6 <= f.size()) {
         const size_t size = size_t(Get32(f, at)) * 2;

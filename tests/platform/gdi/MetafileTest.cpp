@@ -215,3 +215,69 @@ TEST(Metafile, OnTheClipboardItTravelsAsEnhancedMetafileBytesAndAnImage) {
     EXPECT_EQ(pic.Metafile()->Data(), mf.Data());
     UseInProcessClipboard(false);
 }
+
+namespace {
+std::vector<std::uint8_t> FromHex(const char* hex) {
+    std::vector<std::uint8_t> v;
+    for (size_t i = 0; hex[i] && hex[i + 1]; i += 2) v.push_back(static_cast<std::uint8_t>(std::stoi(std::string(hex + i, 2), nullptr, 16)));
+    return v;
+}
+}  // namespace
+
+// Placeable files from outside: one with no picture record of its own size
+// once crashed the reader, one with right < left made it allocate without end.
+TEST(Metafile, PlaceableFilesWithoutAPictureOrWithAnInvertedBoxAreHandledSafely) {
+    {
+        TMemoryStream ms;
+        const auto f = FromHex("d7cdc69a000000000000030002006000000000007057010000000000000000000000000000000000");
+        ms.WriteBuffer(f.data(), static_cast<int>(f.size()));
+        ms.SetPosition(0);
+        TMetafile m;
+        m.LoadFromStream(&ms);   // 3 x 2 units at 96 per inch: a 3 x 2 picture with nothing drawn
+        EXPECT_EQ(m.Width(), 3);
+        EXPECT_EQ(m.Height(), 2);
+        TBitmap b;
+        b.SetSize(4, 4);
+        b.Canvas()->Draw(0, 0, &m);
+        EXPECT_EQ(b.Canvas()->Pixels(1, 1), clWhite);
+    }
+    {
+        TMemoryStream ms;
+        const auto f = FromHex("d7cdc69a000000000000ffff4000600000000000cea80100090000030c0000000000030000000000030000000000");
+        ms.WriteBuffer(f.data(), static_cast<int>(f.size()));
+        ms.SetPosition(0);
+        TMetafile m;
+        try {
+            m.LoadFromStream(&ms);
+            FAIL() << "an inverted bounding box was accepted";
+        } catch (const EInvalidGraphic& e) {
+            EXPECT_NE(std::string(e.what()).find("bounding box"), std::string::npos) << e.what();
+        }
+    }
+}
+
+// The most negative height a header can hold is refused, not negated.
+TEST(Metafile, AnEnhancedMetafileWithTheMostNegativeDibHeightIsNotNegated) {
+    TMetafile mf;
+    Record(mf, 4, 3);
+    std::vector<std::uint8_t> f = Saved(mf);
+    // Every DIB header in the file gets height INT_MIN.
+    for (size_t at = 0; at + 8 <= f.size();) {
+        const std::uint32_t type = U32(f, at), size = U32(f, at + 4);
+        if (size < 8 || at + size > f.size()) break;
+        if (type == EMR_STRETCHDIBITS) {
+            const size_t info = at + U32(f, at + 48);
+            f[info + 8] = 0; f[info + 9] = 0; f[info + 10] = 0; f[info + 11] = 0x80;
+        }
+        at += size;
+    }
+    TMemoryStream ms;
+    ms.WriteBuffer(f.data(), static_cast<int>(f.size()));
+    ms.SetPosition(0);
+    TMetafile m;
+    m.LoadFromStream(&ms);
+    TBitmap b;
+    b.SetSize(4, 3);
+    b.Canvas()->Draw(0, 0, &m);
+    EXPECT_EQ(b.Canvas()->Pixels(1, 1), clWhite);
+}
