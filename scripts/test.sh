@@ -43,3 +43,5 @@ fuzz TecFileFuzz tests/data/tec
 fuzz SettingsFuzz tests/data/settings
 fuzz ComponentStreamFuzz
 fuzz TextFormatFuzz
+cmake --build build-fuzz -j "$jobs" --target MetafileFuzz
+fuzz MetafileFuzz

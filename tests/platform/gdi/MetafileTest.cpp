@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -58,7 +59,7 @@ struct TempDir {
 
 }  // namespace
 
-TEST(Metafile, RecordingIsAnEnhancedMetafileThatReplaysLikeTheDirectDrawing) {
+TEST(Metafile, RecordingIsAnEnhancedMetafileOfDrawingRecordsThatReplaysLikeTheDirectDrawing) {
     TMetafile mf;
     Record(mf, 24, 16);
     const std::vector<std::uint8_t> f = Saved(mf);
@@ -80,7 +81,14 @@ TEST(Metafile, RecordingIsAnEnhancedMetafileThatReplaysLikeTheDirectDrawing) {
         types.push_back(U32(f, at));
         at += size;
     }
-    EXPECT_EQ(types, (std::vector<std::uint32_t>{EMR_HEADER, EMR_STRETCHDIBITS, EMR_EOF}));
+    ASSERT_GE(types.size(), 3u);
+    EXPECT_EQ(types.front(), EMR_HEADER);
+    EXPECT_EQ(types.back(), EMR_EOF);
+    auto has = [&](std::uint32_t t) { return std::count(types.begin(), types.end(), t) > 0; };
+    for (std::uint32_t t : {EMR_CREATEPEN, EMR_CREATEBRUSHINDIRECT, EMR_EXTCREATEFONTINDIRECTW, EMR_SELECTOBJECT,
+                            EMR_RECTANGLE, EMR_ELLIPSE, EMR_MOVETOEX, EMR_LINETO, EMR_SETBKMODE, EMR_EXTTEXTOUTA})
+        EXPECT_TRUE(has(t)) << t;
+    EXPECT_FALSE(has(EMR_STRETCHDIBITS));   // drawing records, not a picture of the pixels
     EXPECT_EQ(U32(f, 52), types.size());
     EXPECT_EQ(U32(f, f.size() - 4), 20u);   // the end record's own size, last
 
@@ -92,21 +100,15 @@ TEST(Metafile, RecordingIsAnEnhancedMetafileThatReplaysLikeTheDirectDrawing) {
     back.LoadFromStream(&ms);
     EXPECT_EQ(back.Width(), 24);
     EXPECT_EQ(back.Height(), 16);
-    TBitmap direct, replay, twice;
+    TBitmap direct, replay;
     direct.SetSize(24, 16);
     DrawFigure(direct.Canvas());
     replay.SetSize(24, 16);
     replay.Canvas()->Draw(0, 0, &back);
-    twice.SetSize(48, 32);
-    twice.Canvas()->StretchDraw(Rect(0, 0, 48, 32), &back);
-    int differences = 0, scaled = 0;
+    int differences = 0;
     for (int y = 0; y < 16; ++y)
-        for (int x = 0; x < 24; ++x) {
-            differences += replay.Canvas()->Pixels(x, y) != direct.Canvas()->Pixels(x, y);
-            scaled += twice.Canvas()->Pixels(2 * x + 1, 2 * y + 1) != direct.Canvas()->Pixels(x, y);
-        }
+        for (int x = 0; x < 24; ++x) differences += replay.Canvas()->Pixels(x, y) != direct.Canvas()->Pixels(x, y);
     EXPECT_EQ(differences, 0);
-    EXPECT_EQ(scaled, 0);
     EXPECT_NE(direct.Canvas()->Pixels(5, 8), clWhite);   // the figure is really there
 }
 
@@ -139,7 +141,13 @@ TEST(Metafile, WmfFilesArePlaceableWithKeyAndChecksumAndReadBack) {
         functions.push_back(U16(f, at + 4));
         at += size;
     }
-    EXPECT_EQ(functions, (std::vector<std::uint16_t>{META_SETWINDOWORG, META_SETWINDOWEXT, META_STRETCHDIB, META_EOF}));
+    ASSERT_GE(functions.size(), 3u);
+    EXPECT_EQ(functions[0], META_SETWINDOWORG);
+    EXPECT_EQ(functions[1], META_SETWINDOWEXT);
+    EXPECT_EQ(functions.back(), META_EOF);
+    for (std::uint16_t fn : {META_CREATEPENINDIRECT, META_CREATEBRUSHINDIRECT, META_CREATEFONTINDIRECT, META_SELECTOBJECT,
+                             META_RECTANGLE, META_ELLIPSE, META_MOVETO, META_LINETO, META_EXTTEXTOUT})
+        EXPECT_NE(std::count(functions.begin(), functions.end(), fn), 0) << fn;
 
     TPicture pic;
     pic.LoadFromFile(dir.path + "figure.WMF");
