@@ -1,0 +1,36 @@
+// UnitPropForm: the connection dialog.
+#include "app/UnitPropForm.h"
+
+#include "platform/rtl/SysUtils.h"
+
+#include <algorithm>
+
+const std::vector<AnsiString>& ComPortEntries() {
+    static const std::vector<AnsiString> entries{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"};
+    return entries;
+}
+
+const std::vector<AnsiString>& BaudRateEntries() {
+    static const std::vector<AnsiString> entries{"110",   "300",   "1200",  "2400",   "4800",   "9600",
+                                                 "19200", "38400", "57600", "115200", "230400", "921600"};
+    return entries;
+}
+
+int ComPortEntryIndex(int comPort) {
+    return std::clamp(comPort - 1, 0, static_cast<int>(ComPortEntries().size()) - 1);
+}
+
+int BaudRateEntryIndex(int baudRate) {
+    const auto& entries = BaudRateEntries();
+    for (size_t i = 0; i < entries.size(); ++i)
+        if (entries[i] == IntToStr(baudRate)) return static_cast<int>(i);
+    return BaudRateEntryIndex(TConnectionSettings{}.BaudPort);
+}
+
+TConnectionSettings ConnectionFromEntries(int portIndex, int baudIndex) {
+    TConnectionSettings s;
+    s.ComPort = std::clamp(portIndex, 0, static_cast<int>(ComPortEntries().size()) - 1) + 1;
+    const auto& bauds = BaudRateEntries();
+    s.BaudPort = StrToInt(bauds[std::clamp(baudIndex, 0, static_cast<int>(bauds.size()) - 1)]);
+    return s;
+}
