@@ -14,9 +14,10 @@
 
 namespace {
 
-// Coordinates are kept within this range after scaling: far beyond any
-// picture, near enough that the drawing arithmetic cannot overflow.
-constexpr double kCoordLimit = 1 << 20;
+// Coordinates are kept within this range after scaling: beyond any picture
+// or printed page, near enough that the drawing arithmetic cannot overflow
+// and a dashed wide line across the range stays a bounded amount of work.
+constexpr double kCoordLimit = 1 << 15;
 constexpr int kMaxSaveDepth = 1024;
 
 struct Rec {
@@ -464,15 +465,19 @@ void Player::Record(const Rec& r) {
         Update();
         break;
     }
-    case EMR_SETBKMODE: if (dc) SetBkMode(dc, r.I32(8)); break;
-    case EMR_SETPOLYFILLMODE: if (dc) SetPolyFillMode(dc, r.I32(8)); break;
-    case EMR_SETROP2: if (dc) SetROP2(dc, r.I32(8)); break;
-    case EMR_SETSTRETCHBLTMODE: if (dc) SetStretchBltMode(dc, r.I32(8)); break;
-    case EMR_SETTEXTALIGN: if (dc) SetTextAlign(dc, r.U32(8)); break;
-    case EMR_SETTEXTCOLOR: if (dc) SetTextColor(dc, r.U32(8) & 0xFFFFFF); break;
-    case EMR_SETBKCOLOR: if (dc) SetBkColor(dc, r.U32(8) & 0xFFFFFF); break;
-    case EMR_SETARCDIRECTION: if (dc) SetArcDirection(dc, r.I32(8)); break;
-    case EMR_SETBRUSHORGEX: if (dc) SetBrushOrgEx(dc, Clamp(dxOff + r.I32(8) * dxScale), Clamp(dyOff + r.I32(12) * dyScale), nullptr); break;
+    case EMR_SETBKMODE: { const int v = r.I32(8); if (dc) SetBkMode(dc, v); break; }
+    case EMR_SETPOLYFILLMODE: { const int v = r.I32(8); if (dc) SetPolyFillMode(dc, v); break; }
+    case EMR_SETROP2: { const int v = r.I32(8); if (dc) SetROP2(dc, v); break; }
+    case EMR_SETSTRETCHBLTMODE: { const int v = r.I32(8); if (dc) SetStretchBltMode(dc, v); break; }
+    case EMR_SETTEXTALIGN: { const UINT v = r.U32(8); if (dc) SetTextAlign(dc, v); break; }
+    case EMR_SETTEXTCOLOR: { const COLORREF v = r.U32(8) & 0xFFFFFF; if (dc) SetTextColor(dc, v); break; }
+    case EMR_SETBKCOLOR: { const COLORREF v = r.U32(8) & 0xFFFFFF; if (dc) SetBkColor(dc, v); break; }
+    case EMR_SETARCDIRECTION: { const int v = r.I32(8); if (dc) SetArcDirection(dc, v); break; }
+    case EMR_SETBRUSHORGEX: {
+        const int x = Clamp(dxOff + r.I32(8) * dxScale), y = Clamp(dyOff + r.I32(12) * dyScale);
+        if (dc) SetBrushOrgEx(dc, x, y, nullptr);
+        break;
+    }
     case EMR_MOVETOEX: { const POINT p = P(r.I32(8), r.I32(12)); if (dc) MoveToEx(dc, p.x, p.y, nullptr); break; }
     case EMR_SAVEDC:
         if (saved.size() >= size_t(kMaxSaveDepth)) break;
@@ -631,7 +636,12 @@ void Player::Record(const Rec& r) {
         if (dir) SetArcDirection(dc, dir);
         break;
     }
-    case EMR_SETPIXELV: { const POINT p = P(r.I32(8), r.I32(12)); if (dc) SetPixelV(dc, p.x, p.y, r.U32(16) & 0xFFFFFF); break; }
+    case EMR_SETPIXELV: {
+        const POINT p = P(r.I32(8), r.I32(12));
+        const COLORREF c = r.U32(16) & 0xFFFFFF;
+        if (dc) SetPixelV(dc, p.x, p.y, c);
+        break;
+    }
     // ---- Text ----
     case EMR_EXTTEXTOUTA: Text(r, false); break;
     case EMR_EXTTEXTOUTW: Text(r, true); break;
@@ -669,7 +679,11 @@ void Player::Record(const Rec& r) {
         DeleteObject(h);
         break;
     }
-    case EMR_SELECTCLIPPATH: if (dc) { SelectClipPath(dc, r.I32(8)); ExtSelectClipRgn(dc, base, RGN_AND); } break;
+    case EMR_SELECTCLIPPATH: {
+        const int mode = r.I32(8);
+        if (dc) { SelectClipPath(dc, mode); ExtSelectClipRgn(dc, base, RGN_AND); }
+        break;
+    }
     // ---- Paths ----
     case EMR_BEGINPATH: if (dc) BeginPath(dc); break;
     case EMR_ENDPATH: if (dc) EndPath(dc); break;

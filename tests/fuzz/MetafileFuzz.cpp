@@ -12,6 +12,10 @@
 #include <cstdlib>
 #include <vector>
 
+// Playback draws text: the system font configuration library keeps a few
+// bytes alive until exit. Weak, so the drawing layer's own word on it wins.
+extern "C" __attribute__((weak)) const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     return 0;
