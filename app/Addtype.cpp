@@ -3,6 +3,7 @@
 
 #include "app/Settings.h"
 #include "platform/rtl/Classes.h"
+#include "platform/rtl/ComponentStream.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/IniFiles.h"
 #include "platform/rtl/SysUtils.h"
@@ -120,4 +121,191 @@ bool SaveCoolerRecord(const AnsiString& baseName, const AnsiString& folder, cons
         return false;
     }
     return true;
+}
+
+// ---------------------------------------------------------------------------
+// The window
+
+namespace {
+const bool gTypeForm = RegisterFormResource("TTypeForm",
+#include "Addtype.dfm.inc"
+);
+
+double EditNumber(const TEdit* edit) {
+    try {
+        const double v = StrToFloatAnySep(edit->Text().Trim());
+        return std::isfinite(v) ? v : 0.0;
+    } catch (const EConvertError&) {
+        return 0.0;
+    }
+}
+}  // namespace
+
+KW_IMPLEMENT_CLASS(TTypeForm)
+void TTypeForm::DescribeClass(TClassBuilder<TTypeForm>& c) {
+#define KW_FIELD(name) c.Field(#name, &TTypeForm::name)
+    KW_FIELD(KwComboBoxList);
+    KW_FIELD(IDList);
+    KW_FIELD(TECTab);
+    KW_FIELD(ID);
+    KW_FIELD(A);
+    KW_FIELD(B);
+    KW_FIELD(A1);
+    KW_FIELD(B1);
+    KW_FIELD(H);
+    KW_FIELD(C);
+    KW_FIELD(E);
+    KW_FIELD(F);
+    KW_FIELD(D);
+    KW_FIELD(TR);
+    KW_FIELD(L);
+    KW_FIELD(T);
+    KW_FIELD(Imax);
+    KW_FIELD(Qmax);
+    KW_FIELD(KwButton2);
+    KW_FIELD(KwButton3);
+    KW_FIELD(KwButton4);
+#undef KW_FIELD
+    c.Method("FormCreate", &TTypeForm::FormCreate);
+    c.Method("IDListClick", &TTypeForm::IDListClick);
+    c.Method("KwComboBoxListChange", &TTypeForm::KwComboBoxListChange);
+    c.Method("KwButton2Click", &TTypeForm::KwButton2Click);
+    c.Method("KwButton3Click", &TTypeForm::KwButton3Click);
+    c.Method("KwButton4Click", &TTypeForm::KwButton4Click);
+}
+
+TTypeForm::TTypeForm(TComponent* AOwner, std::unique_ptr<TEC_kw4170>* cooler)
+    : TForm(AOwner), FCooler(cooler ? cooler : &FOwnCooler) {}
+
+TTypeForm* TTypeForm::Create(TComponent* owner, std::unique_ptr<TEC_kw4170>* cooler) {
+    auto* form = new TTypeForm(owner, cooler);
+    form->AfterConstruction();
+    return form;
+}
+
+TEC_kw4170& TTypeForm::Record() {
+    if (!*FCooler) *FCooler = std::make_unique<TEC_kw4170>();
+    return **FCooler;
+}
+
+std::vector<TEdit*> TTypeForm::NumericEdits() const {
+    return {A, B, A1, B1, H, C, E, F, D, TR, L, T, Imax, Qmax};
+}
+
+void TTypeForm::FormCreate(TObject*) {
+    for (const AnsiString& name : CoolerBaseNames()) KwComboBoxList->Items()->Add(name);
+    if (KwComboBoxList->Items()->Count() > 0) KwComboBoxList->SetItemIndex(0);
+    *FCooler = std::make_unique<TEC_kw4170>();
+    ListTecFiles();
+    if (IDList->Items()->Count() > 0) IDList->SetItemIndex(0);
+    IDListClick(IDList);
+}
+
+void TTypeForm::ListTecFiles() {
+    IDList->Clear();
+    for (const AnsiString& name : ListCoolerNames(GlobalSettings.TecBaseFolder)) IDList->Items()->Add(name);
+}
+
+void TTypeForm::ShowRecord() {
+    const TEC_kw4170& r = Record();
+    const std::pair<TEdit*, double> plain[] = {{A, r.ColdA}, {B, r.ColdB}, {A1, r.HotA}, {B1, r.HotB},
+                                               {H, r.CeramicsThickness}, {E, r.PelletA}, {F, r.PelletB},
+                                               {D, r.PelletHeight}, {L, r.WireLength}};
+    for (const auto& [edit, value] : plain) edit->SetText(FloatToStr(value));
+    C->SetText(IntToStr(r.PelletCount));
+    TR->SetText(FormatFloat("0.####", 100000.0 * r.WireResistivity));
+    T->SetText(FormatFloat("0.###", CrossSectionFromDiameter(r.WireDiameter)));
+    Imax->SetText(FormatFloat("0.###########", r.Imax));
+    Qmax->SetText(FormatFloat("0.##", r.Qmax));
+}
+
+void TTypeForm::IDListClick(TObject*) {
+    const int index = IDList->ItemIndex();
+    const AnsiString item = index >= 0 ? IDList->Items()->Strings(index) : AnsiString();
+    if (item.IsEmpty()) return;
+    ID->SetText(item);
+    TEC_kw4170 read;
+    AnsiString message;
+    if (LoadCoolerRecord(GlobalSettings.TecBaseFolder, item, read, message)) {
+        Record() = read;
+        FLoaded = true;
+        ShowRecord();
+        return;
+    }
+    // Nothing of the cooler shown before may pass for this one.
+    Record() = TEC_kw4170{};
+    FLoaded = false;
+    ShowRecord();
+    Application->MessageBox("The TE cooler " + item + " cannot be read. " + message, "Error.", MB_OK | MB_ICONERROR);
+}
+
+void TTypeForm::KwComboBoxListChange(TObject*) {
+    const AnsiString base = KwComboBoxList->Text();
+    GlobalSettings.TecBaseFolder = CoolerBaseFolder(base);
+    ListTecFiles();
+    const bool readOnly = ReadOnlyCoolerBase(base, GlobalSettings.TecBaseFolder);
+    KwButton2->SetVisible(!readOnly);
+    KwButton2->SetEnabled(!readOnly);
+}
+
+void TTypeForm::KwButton2Click(TObject*) {
+    if (FEditing && Application->MessageBox("Current TE Cooler not saved. Do you want continue?", "Question...",
+                                            MB_YESNO | MB_ICONINFORMATION) != IDYES)
+        return;
+    for (TEdit* edit : NumericEdits()) {
+        edit->SetText("0");
+        edit->SetReadOnly(false);
+    }
+    ID->SetReadOnly(false);
+    ID->SetText("New");
+    IDList->SetItemIndex(-1);
+    FEditing = true;
+    KwButton3->SetCaption("Add");
+}
+
+bool TTypeForm::SaveTecRecord() {
+    for (TEdit* edit : NumericEdits())
+        if (EditNumber(edit) == 0) {
+            Application->MessageBox("Check input value.", "Error.", MB_OK | MB_ICONERROR);
+            return false;
+        }
+    TEC_kw4170 r;
+    r.Name = ID->Text();
+    r.Kind = 1;
+    r.ColdA = EditNumber(A);
+    r.ColdB = EditNumber(B);
+    r.HotA = EditNumber(A1);
+    r.HotB = EditNumber(B1);
+    r.CeramicsThickness = EditNumber(H);
+    r.PelletCount = static_cast<std::int32_t>(std::trunc(EditNumber(C)));
+    r.PelletA = EditNumber(E);
+    r.PelletB = EditNumber(F);
+    r.PelletHeight = EditNumber(D);
+    r.WireResistivity = EditNumber(TR) / 100000.0;
+    r.WireLength = EditNumber(L);
+    r.WireDiameter = DiameterFromCrossSection(EditNumber(T));
+    r.Imax = EditNumber(Imax);
+    r.Qmax = EditNumber(Qmax);
+    if (!SaveCoolerRecord(KwComboBoxList->Text(), GlobalSettings.TecBaseFolder, r)) return false;
+    Record() = r;
+    FLoaded = true;
+    return true;
+}
+
+void TTypeForm::KwButton3Click(TObject*) {
+    if (FEditing) {
+        if (SaveTecRecord()) FEditing = false;
+        KwButton3->SetCaption("Select");
+        return;
+    }
+    if (!FLoaded) {
+        Application->MessageBox("No TE cooler is selected.", "Error.", MB_OK | MB_ICONERROR);
+        return;
+    }
+    SetModalResult(mrOk);
+}
+
+void TTypeForm::KwButton4Click(TObject*) {
+    FCooler->reset();
+    SetModalResult(mrCancel);
 }

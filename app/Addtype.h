@@ -40,3 +40,56 @@ AnsiString CoolerFileName(const AnsiString& folder, const AnsiString& id);
 // before replacing an existing cooler, and reports a failed write, each with
 // a box. True when the file was written.
 bool SaveCoolerRecord(const AnsiString& baseName, const AnsiString& folder, const TEC_kw4170& record);
+
+// ---------------------------------------------------------------------------
+// The window.
+
+#include "platform/stdctrls/ComCtrls.h"
+#include "platform/stdctrls/StdButtons.h"
+#include "platform/stdctrls/StdComboBox.h"
+#include "platform/stdctrls/StdEdit.h"
+#include "platform/stdctrls/StdListBox.h"
+#include "platform/win/Forms.h"
+
+#include <memory>
+
+class TTypeForm : public TForm {
+    KW_CLASS(TTypeForm, TForm)
+public:
+    // `cooler`: the main window's selected record, which the window replaces.
+    explicit TTypeForm(TComponent* AOwner, std::unique_ptr<TEC_kw4170>* cooler = nullptr);
+    static TTypeForm* Create(TComponent* owner, std::unique_ptr<TEC_kw4170>* cooler);
+
+    TComboBox* KwComboBoxList = nullptr;
+    TListBox* IDList = nullptr;
+    TTabControl* TECTab = nullptr;
+    TEdit* ID = nullptr;
+    TEdit *A = nullptr, *B = nullptr, *A1 = nullptr, *B1 = nullptr, *H = nullptr, *C = nullptr, *E = nullptr,
+          *F = nullptr, *D = nullptr, *TR = nullptr, *L = nullptr, *T = nullptr, *Imax = nullptr, *Qmax = nullptr;
+    TButton* KwButton2 = nullptr;
+    TButton* KwButton3 = nullptr;
+    TButton* KwButton4 = nullptr;
+
+    bool Editing() const { return FEditing; }
+
+    void FormCreate(TObject* Sender);
+    void IDListClick(TObject* Sender);
+    void KwComboBoxListChange(TObject* Sender);
+    void KwButton2Click(TObject* Sender);
+    void KwButton3Click(TObject* Sender);
+    void KwButton4Click(TObject* Sender);
+
+    // True when the record was checked and written.
+    bool SaveTecRecord();
+    void ListTecFiles();
+
+private:
+    std::vector<TEdit*> NumericEdits() const;
+    void ShowRecord();
+    TEC_kw4170& Record();
+    std::unique_ptr<TEC_kw4170>* FCooler;
+    std::unique_ptr<TEC_kw4170> FOwnCooler;
+    bool FEditing = false;
+    // A cooler was read or saved: Select has something to return.
+    bool FLoaded = false;
+};

@@ -4,6 +4,7 @@
 
 #include "app/Polinom.h"
 #include "platform/rtl/DateUtils.h"
+#include "platform/rtl/ComponentStream.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/stdctrls/Grids.h"
@@ -661,4 +662,90 @@ void ReadHistoryTable(TStringGrid* grid, const AnsiString& fileName) {
 AnsiString ProposedHistoryFileName(const AnsiString& coolerName, double now) {
     return "Z-Meter " + (coolerName.IsEmpty() ? AnsiString("Default") : coolerName) + " " +
            DateTimeToFileNameStr(now) + ".txt";
+}
+
+// ---------------------------------------------------------------------------
+// The history window
+
+namespace {
+const bool gHistoryForm = RegisterFormResource("THistoryForm",
+#include "HistoryUnit.dfm.inc"
+);
+}  // namespace
+
+void AutoSizeColumn(TStringGrid* grid, int col) {
+    int widest = 0;
+    for (int r = 0; r < grid->RowCount(); ++r) widest = std::max(widest, grid->Canvas()->TextWidth(grid->Cells(col, r)));
+    grid->SetColWidths(col, widest + grid->GridLineWidth() + 3);
+}
+
+void DrawCellTextCentred(TCanvas* canvas, const AnsiString& text, const TRect& rect) {
+    canvas->Brush()->SetStyle(bsClear);
+    const TSize size = canvas->TextExtent(text);
+    canvas->TextOut(rect.Left + (rect.Width() - size.cx) / 2, rect.Top + (rect.Height() - size.cy) / 2, text);
+}
+
+KW_IMPLEMENT_CLASS(THistoryForm)
+void THistoryForm::DescribeClass(TClassBuilder<THistoryForm>& c) {
+    c.Field("HGrid", &THistoryForm::HGrid);
+    c.Field("PopupMenu1", &THistoryForm::PopupMenu1);
+    c.Field("Delete1", &THistoryForm::Delete1);
+    c.Method("FormCreate", &THistoryForm::FormCreate);
+    c.Method("HGridDrawCell", &THistoryForm::HGridDrawCell);
+    c.Method("HGridMouseUp", &THistoryForm::HGridMouseUp);
+    c.Method("Delete1Click", &THistoryForm::Delete1Click);
+}
+
+THistoryForm::THistoryForm(TComponent* AOwner, int kind) : TForm(AOwner), FKind(kind) {}
+
+THistoryForm* THistoryForm::Create(TComponent* owner, int kind) {
+    auto* form = new THistoryForm(owner, kind);
+    form->AfterConstruction();
+    return form;
+}
+
+void THistoryForm::FormCreate(TObject*) {
+    HGrid->SetDefaultRowHeight(static_cast<int>(std::lround(1.5 * HGrid->Canvas()->TextHeight("M"))));
+    InitHistoryTable(HGrid, FKind);
+    for (int c = 0; c < HGrid->ColCount(); ++c) AutoSizeColumn(HGrid, c);
+}
+
+void THistoryForm::HGridDrawCell(TObject*, int ACol, int ARow, TRect Rect, TGridDrawState) {
+    TCanvas* canvas = HGrid->Canvas();
+    canvas->Brush()->SetStyle(bsSolid);
+    if (ACol == 0 || ARow == 0)
+        canvas->Brush()->SetColor(static_cast<TColor>(15791348));
+    else
+        canvas->Brush()->SetColor(static_cast<TColor>(
+            HistoryRowMarked(HGrid, ARow) ? 10365208 : (ARow % 2 == 0 ? 13158600 : 16777215)));
+    canvas->FillRect(Rect);
+    canvas->Font()->Assign(HGrid->Font());
+    canvas->Font()->SetStyle(TFontStyles{});
+    DrawCellTextCentred(canvas, HGrid->Cells(ACol, ARow), Rect);
+}
+
+void THistoryForm::HGridMouseUp(TObject*, TMouseButton Button, TShiftState, int X, int Y) {
+    int col = -1, row = -1;
+    HGrid->MouseToCell(X, Y, col, row);
+    if (col == 0 && row == 0) {
+        ToggleAllHistoryMarks(HGrid, Button == mbLeft);
+        HGrid->Invalidate();
+    } else if (col == 0 && row >= 1) {
+        SetHistoryRowMark(HGrid, row, !HistoryRowMarked(HGrid, row));
+        HGrid->Invalidate();
+    } else if (Button == mbRight && row >= 1 && col >= 1) {
+        if (HGrid->Cells(0, row).IsEmpty()) {
+            FRememberedRow = -1;
+            return;
+        }
+        FRememberedRow = row;
+        const TPoint at = HGrid->ClientToScreen(TPoint(X, Y));
+        PopupMenu1->Popup(at.x, at.y);
+    }
+}
+
+void THistoryForm::Delete1Click(TObject*) {
+    DeleteHistoryRows(HGrid, FRememberedRow);
+    FRememberedRow = -1;
+    HGrid->Invalidate();
 }

@@ -246,3 +246,40 @@ void WriteHistoryTable(const TStringGrid* grid, const AnsiString& fileName);
 void ReadHistoryTable(TStringGrid* grid, const AnsiString& fileName);
 // "Z-Meter <cooler or Default> <date and time>.txt".
 AnsiString ProposedHistoryFileName(const AnsiString& coolerName, double now);
+
+// ---------------------------------------------------------------------------
+// The history window: the table in a grid drawn by the window itself, marks
+// toggled by clicks, and a popup menu that deletes rows.
+
+#include "platform/stdctrls/Grids.h"
+#include "platform/win/Forms.h"
+#include "platform/win/Menus.h"
+
+// The column's width: its widest text, one grid line and 3 pixels.
+void AutoSizeColumn(TStringGrid* grid, int col);
+void DrawCellTextCentred(TCanvas* canvas, const AnsiString& text, const TRect& rect);
+
+class THistoryForm : public TForm {
+    KW_CLASS(THistoryForm, TForm)
+public:
+    // kind: the main window's open window kind when the Z-meter opened.
+    explicit THistoryForm(TComponent* AOwner, int kind = 0);
+    // Constructed and read from its form.
+    static THistoryForm* Create(TComponent* owner, int kind);
+
+    TStringGrid* HGrid = nullptr;
+    TPopupMenu* PopupMenu1 = nullptr;
+    TMenuItem* Delete1 = nullptr;
+
+    int Kind() const { return FKind; }
+    int RememberedRow() const { return FRememberedRow; }
+
+    void FormCreate(TObject* Sender);
+    void HGridDrawCell(TObject* Sender, int ACol, int ARow, TRect Rect, TGridDrawState State);
+    void HGridMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void Delete1Click(TObject* Sender);
+
+private:
+    int FKind;
+    int FRememberedRow = -1;
+};

@@ -1,6 +1,7 @@
 // UnitPropForm: the connection dialog.
 #include "app/UnitPropForm.h"
 
+#include "platform/rtl/ComponentStream.h"
 #include "platform/rtl/SysUtils.h"
 
 #include <algorithm>
@@ -33,4 +34,37 @@ TConnectionSettings ConnectionFromEntries(int portIndex, int baudIndex) {
     const auto& bauds = BaudRateEntries();
     s.BaudPort = StrToInt(bauds[std::clamp(baudIndex, 0, static_cast<int>(bauds.size()) - 1)]);
     return s;
+}
+
+// ---------------------------------------------------------------------------
+// The dialog
+
+namespace {
+const bool gProperForm = RegisterFormResource("TForm_Proper",
+#include "UnitPropForm.dfm.inc"
+);
+}  // namespace
+
+KW_IMPLEMENT_CLASS(TForm_Proper)
+void TForm_Proper::DescribeClass(TClassBuilder<TForm_Proper>& c) {
+    c.Field("ComboBox_Port", &TForm_Proper::ComboBox_Port);
+    c.Field("ComboBox_Baud", &TForm_Proper::ComboBox_Baud);
+    c.Field("Button_OK", &TForm_Proper::Button_OK);
+    c.Field("Button_Cancel", &TForm_Proper::Button_Cancel);
+    c.Method("FormCreate", &TForm_Proper::FormCreate);
+    c.Method("Button_OKClick", &TForm_Proper::Button_OKClick);
+}
+
+TForm_Proper* TForm_Proper::Create(TComponent* owner) {
+    return NewForm<TForm_Proper>(owner);
+}
+
+void TForm_Proper::FormCreate(TObject*) {
+    const TConnectionSettings s = ReadConnectionSettings();
+    ComboBox_Port->SetItemIndex(ComPortEntryIndex(s.ComPort));
+    ComboBox_Baud->SetItemIndex(BaudRateEntryIndex(s.BaudPort));
+}
+
+void TForm_Proper::Button_OKClick(TObject*) {
+    WriteConnectionSettings(ConnectionFromEntries(ComboBox_Port->ItemIndex(), ComboBox_Baud->ItemIndex()));
 }

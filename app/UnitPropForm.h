@@ -18,3 +18,22 @@ int ComPortEntryIndex(int comPort);
 int BaudRateEntryIndex(int baudRate);
 // What OK stores for the chosen entries.
 TConnectionSettings ConnectionFromEntries(int portIndex, int baudIndex);
+
+#include "platform/stdctrls/StdButtons.h"
+#include "platform/stdctrls/StdComboBox.h"
+#include "platform/win/Forms.h"
+
+class TForm_Proper : public TForm {
+    KW_CLASS(TForm_Proper, TForm)
+public:
+    explicit TForm_Proper(TComponent* AOwner) : TForm(AOwner) {}
+    static TForm_Proper* Create(TComponent* owner);
+
+    TComboBox* ComboBox_Port = nullptr;
+    TComboBox* ComboBox_Baud = nullptr;
+    TButton* Button_OK = nullptr;
+    TButton* Button_Cancel = nullptr;
+
+    void FormCreate(TObject* Sender);
+    void Button_OKClick(TObject* Sender);
+};

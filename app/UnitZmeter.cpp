@@ -1,6 +1,8 @@
 // UnitZmeter: the Z-meter window and its measurement procedure.
 #include "app/UnitZmeter.h"
 
+#include "platform/rtl/ComponentStream.h"
+#include "platform/rtl/DateUtils.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/win/Forms.h"
 
@@ -310,4 +312,276 @@ bool TZMeterProcedure::CloseQuery(const std::function<void()>& saveHistory) {
 
 void TZMeterProcedure::Closing() {
     Post(dcModeIdle, "");
+}
+
+// ---------------------------------------------------------------------------
+// The window
+
+namespace {
+const bool gZMeterForm = RegisterFormResource("TForm_ZMeter",
+#include "UnitZmeter.dfm.inc"
+);
+
+const char* const kTitles[4] = {
+    "Z - Meter : TE Module Free in the Air",
+    "Z - Meter : TE Module Free in the Vacuum",
+    "Z - Meter : TE Module with the Hot Side Temperature Stabilized",
+    "Z - Meter : TE Materials Properties Testing",
+};
+}  // namespace
+
+double EditValue(const TEdit* edit, double fallback) {
+    try {
+        const double v = StrToFloatAnySep(edit->Text().Trim());
+        return std::isfinite(v) ? v : fallback;
+    } catch (const EConvertError&) {
+        return fallback;
+    }
+}
+
+KW_IMPLEMENT_CLASS(TForm_ZMeter)
+void TForm_ZMeter::DescribeClass(TClassBuilder<TForm_ZMeter>& c) {
+    c.Field("Panel_Top", &TForm_ZMeter::Panel_Top);
+    c.Field("Panel_TopClose", &TForm_ZMeter::Panel_TopClose);
+    c.Field("Label_TopName", &TForm_ZMeter::Label_TopName);
+    c.Field("BmpButton_Close", &TForm_ZMeter::BmpButton_Close);
+    c.Field("GroupBox_Result", &TForm_ZMeter::GroupBox_Result);
+    c.Field("Splitter", &TForm_ZMeter::Splitter);
+    c.Field("Panel_Bottom", &TForm_ZMeter::Panel_Bottom);
+    c.Field("Panel_Graph", &TForm_ZMeter::Panel_Graph);
+    c.Field("Chart", &TForm_ZMeter::Chart);
+    c.Field("GroupBox_ToolPanel", &TForm_ZMeter::GroupBox_ToolPanel);
+    c.Field("Panel_Reference", &TForm_ZMeter::Panel_Reference);
+    c.Field("SpinEdit_RefT", &TForm_ZMeter::SpinEdit_RefT);
+    c.Field("SpinEdit_I", &TForm_ZMeter::SpinEdit_I);
+    c.Field("SpinEdit_Time", &TForm_ZMeter::SpinEdit_Time);
+    c.Field("SpinEdit_ZF", &TForm_ZMeter::SpinEdit_ZF);
+    c.Field("BitBtn_Measure", &TForm_ZMeter::BitBtn_Measure);
+    c.Field("Timer1", &TForm_ZMeter::Timer1);
+    c.Field("SaveDialog", &TForm_ZMeter::SaveDialog);
+    c.Method("FormCreate", &TForm_ZMeter::FormCreate);
+    c.Method("FormCloseQuery", &TForm_ZMeter::FormCloseQuery);
+    c.Method("FormClose", &TForm_ZMeter::FormClose);
+    c.Method("FormResize", &TForm_ZMeter::FormResize);
+    c.Method("BmpButton_CloseClick", &TForm_ZMeter::BmpButton_CloseClick);
+    c.Method("BitBtn_MeasureClick", &TForm_ZMeter::BitBtn_MeasureClick);
+    c.Method("SpinEdit_RefTChange", &TForm_ZMeter::SpinEdit_RefTChange);
+    c.Method("Timer1Timer", &TForm_ZMeter::Timer1Timer);
+}
+
+TForm_ZMeter::TForm_ZMeter(TComponent* AOwner, int kind, IZMeterHost* host)
+    : TForm(AOwner), FKind(kind), FHost(host), FProcedure(std::make_unique<TZMeterProcedure>(kind, this)) {}
+
+TForm_ZMeter::~TForm_ZMeter() {
+    // Reports must not reach a window that is going.
+    if (FHost) FHost->ZMeterClosed(this);
+}
+
+TForm_ZMeter* TForm_ZMeter::Create(TComponent* owner, int kind, IZMeterHost* host) {
+    auto* form = new TForm_ZMeter(owner, kind, host);
+    form->AfterConstruction();
+    return form;
+}
+
+TGroupBox* TForm_ZMeter::ResultBox(const AnsiString& name) const {
+    return dynamic_cast<TGroupBox*>(FindComponent("GroupBox_" + name));
+}
+
+TLabel* TForm_ZMeter::ResultLabel(const AnsiString& name) const {
+    return dynamic_cast<TLabel*>(FindComponent(name));
+}
+
+void TForm_ZMeter::FormCreate(TObject*) {
+    const int variant = FProcedure->Variant();
+    const TEC_kw4170* cooler = FHost ? FHost->SelectedCooler() : nullptr;
+    FProcedure->SetCooler(cooler);
+    if (FHost) {
+        FHost->ShowHistoryMenu(true);
+        FHost->EnableCorrectionsPane(cooler != nullptr);
+    }
+    if (!cooler)
+        Application->MessageBox("TE Cooler not selected.\nAll corrections not be calculated.", "Information ...",
+                                MB_OK | MB_ICONINFORMATION);
+    SpinEdit_I->SetText(IntToStr(ReadIntegerSetting("ZMeter", "I", 20)));
+    SpinEdit_Time->SetText(IntToStr(ReadIntegerSetting("ZMeter", "Tm", 20)));
+    SpinEdit_ZF->SetText(IntToStr(ReadIntegerSetting("ZMeter", "Tstep", 40)));
+    SpinEdit_RefT->SetText(FormatFloat("0.0", ReadIntegerSetting("ZMeter", "Tr", 20)));
+    FProcedure->SetTref(EditValue(SpinEdit_RefT, 20));
+    Label_TopName->SetCaption(kTitles[variant]);
+    Panel_Reference->SetVisible(variant <= 1);
+    Panel_Reference->SetHeight(SpinEdit_RefT->Height() + 6);
+    if (variant == 3) {
+        try {
+            FProcedure->SetKappaPolynomials(ReadKappaPolynomial("PolinomKappaN"), ReadKappaPolynomial("PolinomKappaP"));
+        } catch (Exception& e) {
+            // Shown once; the material properties then stay without a result.
+            Application->ShowException(&e);
+        }
+    }
+    Chart->LeftTitle = "Seebeck voltage [mV]";
+    Chart->BottomTitle = "Time [sec]";
+    Chart->Trace(0).Color = static_cast<TColor>(10485760);
+    Chart->Trace(1).Color = clGreen;
+    Chart->Trace(2).Color = clRed;
+    Chart->Trace(3).Color = clBlue;
+    FProcedure->PostMode();
+    FHistory = THistoryForm::Create(Application, FKind);
+    if (FHost) FHost->SetHistoryWindow(FHistory);
+    FProcedure->HistorySaved = true;
+    FormResize(this);
+}
+
+TZMeterInputs TForm_ZMeter::Inputs() const {
+    TZMeterInputs in;
+    in.Current = EditValue(SpinEdit_I, 0);
+    in.MeasuringTime = std::min(EditValue(SpinEdit_Time, 0), 300.0);
+    in.TimeStep = EditValue(SpinEdit_ZF, 20);
+    return in;
+}
+
+void TForm_ZMeter::BitBtn_MeasureClick(TObject*) {
+    FProcedure->MeasureClick(Inputs());
+    // The step the tester samples with is the one shown.
+    if (FProcedure->Measuring) SpinEdit_ZF->SetText(IntToStr(FProcedure->TimeStep));
+}
+
+void TForm_ZMeter::SpinEdit_RefTChange(TObject*) {
+    FProcedure->SetTref(EditValue(SpinEdit_RefT, FProcedure->Tref));
+}
+
+void TForm_ZMeter::Timer1Timer(TObject*) {
+    FProcedure->TimerTick();
+}
+
+void TForm_ZMeter::BmpButton_CloseClick(TObject*) {
+    Close();
+}
+
+void TForm_ZMeter::FormCloseQuery(TObject*, bool& CanClose) {
+    CanClose = FProcedure->CloseQuery([this] { SaveZMeterHistory(); });
+    if (!CanClose) return;
+    if (FHost) FHost->ShowHistoryMenu(false);
+    FProcedure->Closing();
+}
+
+void TForm_ZMeter::FormClose(TObject*, TCloseAction& Action) {
+    Timer1->SetEnabled(false);
+    if (FHost) FHost->ZMeterClosed(this);
+    FHost = nullptr;
+    // A closed test window goes; the next menu choice makes a new one.
+    Action = caFree;
+}
+
+void TForm_ZMeter::FormResize(TObject*) {
+    if (!Panel_Top) return;
+    Panel_Top->SetHeight(ClientHeight() * 46 / 100);
+    BmpButton_Close->SetLeft(Panel_TopClose->Width() - BmpButton_Close->Width() - 1);
+    BmpButton_Close->SetTop(1);
+    Panel_Graph->SetWidth(static_cast<int>(std::lround(Panel_Bottom->Width() / 2.0)));
+    ArrangeResultBoxes(FProcedure->Variant());
+}
+
+void TForm_ZMeter::ArrangeResultBoxes(int variant) {
+    const TRect client = GroupBox_Result->GetClientRect();
+    const int top0 = 16;   // below the group's caption
+    const int W = client.Width(), H = client.Height() - top0;
+    static const std::vector<const char*> all = {"Ta",  "To",   "ACR",     "ACRp",  "Z",    "Zp",    "TC",   "CORR",
+                                                 "dT",  "Rme",  "Rpellet", "sigma", "alfa", "kappa", "Alfap"};
+    std::vector<const char*> row1, row2;
+    int perRow = 4;
+    if (variant <= 1) {
+        row1 = {"Ta", "ACR", "To", "ACRp"};
+        row2 = {"Z", "Zp", "CORR", "TC"};
+    } else if (variant == 2) {
+        perRow = 3;
+        row1 = {"Ta", "ACR", "Z"};
+        row2 = {"Zp", "CORR", "TC"};
+    } else {
+        row1 = {"ACR", "Z", "Zp", "kappa"};
+        row2 = {"Rpellet", "sigma", "alfa", "Alfap"};
+    }
+    for (const char* name : all)
+        if (TGroupBox* box = ResultBox(name)) box->SetVisible(false);
+    const int w = W / perRow, h = H / 2;
+    auto place = [&](const std::vector<const char*>& row, int top) {
+        int left = 0;
+        for (const char* name : row) {
+            TGroupBox* box = ResultBox(name);
+            box->SetBounds(client.Left + left, top0 + top, w, h);
+            box->SetVisible(true);
+            left += w;
+        }
+    };
+    place(row1, 0);
+    place(row2, h);
+}
+
+bool TForm_ZMeter::SaveZMeterHistory() {
+    if (FProcedure->HistorySaved) return true;
+    if (SaveDialog->FileName.IsEmpty()) {
+        const TEC_kw4170* cooler = FHost ? FHost->SelectedCooler() : nullptr;
+        SaveDialog->FileName = ProposedHistoryFileName(cooler ? cooler->Name : AnsiString(), Now());
+    }
+    SaveDialog->Filter = "KW4170 Text File|*.txt";
+    if (!SaveDialog->Execute()) return false;
+    try {
+        WriteHistoryTable(FHistory->HGrid, SaveDialog->FileName);
+    } catch (Exception& e) {
+        // The rows stay unsaved, so closing asks again.
+        Application->MessageBox("The measuring history could not be saved. " + e.Message, "Error.",
+                                MB_OK | MB_ICONERROR);
+        return false;
+    }
+    FProcedure->HistorySaved = true;
+    return true;
+}
+
+void TForm_ZMeter::ClearSeries() {
+    Chart->ClearTraces();
+}
+
+void TForm_ZMeter::AddPoint(int series, double x, double y, const AnsiString&) {
+    Chart->AddPoint(series, x, y);
+}
+
+void TForm_ZMeter::SetAxes(double leftMax, double bottomMax) {
+    Chart->SetLeftRange(0, 0, leftMax);
+    Chart->SetBottomRange(0, bottomMax);
+}
+
+void TForm_ZMeter::SetMeasureCaption(const AnsiString& caption) {
+    BitBtn_Measure->SetCaption(caption);
+}
+
+void TForm_ZMeter::ShowStatus(const AnsiString& text) {
+    if (FHost) FHost->ShowCountdown(text);
+}
+
+void TForm_ZMeter::ShowResult(const AnsiString& label, const AnsiString& text) {
+    if (TLabel* l = ResultLabel(label)) l->SetCaption(text);
+}
+
+void TForm_ZMeter::AddHistoryRow(const std::vector<AnsiString>& cells) {
+    ::AddHistoryRow(FHistory->HGrid, cells);
+    FHistory->HGrid->Invalidate();
+}
+
+void TForm_ZMeter::SetTimer(bool enabled) {
+    Timer1->SetEnabled(enabled);
+}
+
+void TForm_ZMeter::DeliverSample(int p, int i, double x, double y, double s) {
+    FProcedure->DeliverSample(p, i, x, y, s);
+}
+void TForm_ZMeter::DeliverZTemperatures(int p, double a, double b) {
+    FProcedure->DeliverZTemperatures(p, a, b);
+}
+void TForm_ZMeter::DeliverResistance(double r) {
+    FProcedure->DeliverResistance(r);
+}
+void TForm_ZMeter::DeliverPolarityEnd(int p) {
+    FProcedure->DeliverPolarityEnd(p);
+}
+void TForm_ZMeter::DeliverMeasureError(int e) {
+    FProcedure->DeliverMeasureError(e);
 }

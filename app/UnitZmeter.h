@@ -14,6 +14,7 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <memory>
 #include <vector>
 
 // What the procedure shows; the window implements it (tests record it).
@@ -127,3 +128,106 @@ private:
     bool FAsking = false;
     unsigned FMeasureId = 0;
 };
+
+// ---------------------------------------------------------------------------
+// The window.
+
+#include "app/TraceChart.h"
+#include "platform/services/Dialogs.h"
+#include "platform/stdctrls/Buttons.h"
+#include "platform/stdctrls/ExtCtrls.h"
+#include "platform/stdctrls/StdButtons.h"
+#include "platform/stdctrls/StdEdit.h"
+#include "platform/win/Forms.h"
+
+class THistoryForm;
+
+// What the window needs of the main window.
+class IZMeterHost {
+public:
+    virtual ~IZMeterHost() = default;
+    virtual const TEC_kw4170* SelectedCooler() const = 0;
+    // The countdown pane of the status bar.
+    virtual void ShowCountdown(const AnsiString& text) = 0;
+    virtual void EnableCorrectionsPane(bool enabled) = 0;
+    // The "&ZMeter History" menu and the window "Show History" shows.
+    virtual void ShowHistoryMenu(bool visible) = 0;
+    virtual void SetHistoryWindow(THistoryForm* window) = 0;
+    // The window was allowed to close: the open window kind goes back to 0,
+    // the control panel shows again and reports stop reaching the window.
+    virtual void ZMeterClosed(TForm* window) = 0;
+};
+
+class TForm_ZMeter : public TForm, public IZMeterView, public IZMeterReports {
+    KW_CLASS(TForm_ZMeter, TForm)
+public:
+    explicit TForm_ZMeter(TComponent* AOwner, int kind = 11, IZMeterHost* host = nullptr);
+    ~TForm_ZMeter() override;
+    // Constructed and read from its form.
+    static TForm_ZMeter* Create(TComponent* owner, int kind, IZMeterHost* host);
+
+    TPanel* Panel_Top = nullptr;
+    TPanel* Panel_TopClose = nullptr;
+    TLabel* Label_TopName = nullptr;
+    TSpeedButton* BmpButton_Close = nullptr;
+    TGroupBox* GroupBox_Result = nullptr;
+    TSplitter* Splitter = nullptr;
+    TPanel* Panel_Bottom = nullptr;
+    TPanel* Panel_Graph = nullptr;
+    TTraceChart* Chart = nullptr;
+    TGroupBox* GroupBox_ToolPanel = nullptr;
+    TPanel* Panel_Reference = nullptr;
+    TEdit* SpinEdit_RefT = nullptr;
+    TEdit* SpinEdit_I = nullptr;
+    TEdit* SpinEdit_Time = nullptr;
+    TEdit* SpinEdit_ZF = nullptr;
+    TButton* BitBtn_Measure = nullptr;
+    TTimer* Timer1 = nullptr;
+    TSaveDialog* SaveDialog = nullptr;
+
+    TZMeterProcedure& Procedure() { return *FProcedure; }
+    THistoryForm* History() const { return FHistory; }
+    // The group box and the label of a result, by the name after "GroupBox_" / the label's name.
+    TGroupBox* ResultBox(const AnsiString& name) const;
+    TLabel* ResultLabel(const AnsiString& name) const;
+
+    void FormCreate(TObject* Sender);
+    void FormCloseQuery(TObject* Sender, bool& CanClose);
+    void FormClose(TObject* Sender, TCloseAction& Action);
+    void FormResize(TObject* Sender);
+    void BmpButton_CloseClick(TObject* Sender);
+    void BitBtn_MeasureClick(TObject* Sender);
+    void SpinEdit_RefTChange(TObject* Sender);
+    void Timer1Timer(TObject* Sender);
+
+    void ArrangeResultBoxes(int variant);
+    // Saves the history table; false when cancelled or the write failed.
+    bool SaveZMeterHistory();
+
+    // IZMeterView
+    void ClearSeries() override;
+    void AddPoint(int series, double x, double y, const AnsiString& label) override;
+    void SetAxes(double leftMax, double bottomMax) override;
+    void SetMeasureCaption(const AnsiString& caption) override;
+    void ShowStatus(const AnsiString& text) override;
+    void ShowResult(const AnsiString& label, const AnsiString& text) override;
+    void AddHistoryRow(const std::vector<AnsiString>& cells) override;
+    void SetTimer(bool enabled) override;
+
+    // IZMeterReports, handed on to the procedure.
+    void DeliverSample(int polarity, int index, double totalVoltage, double seebeckVoltage, double seconds) override;
+    void DeliverZTemperatures(int polarity, double first, double second) override;
+    void DeliverResistance(double resistance) override;
+    void DeliverPolarityEnd(int polarity) override;
+    void DeliverMeasureError(int error) override;
+
+private:
+    TZMeterInputs Inputs() const;
+    const int FKind;
+    IZMeterHost* FHost;
+    std::unique_ptr<TZMeterProcedure> FProcedure;
+    THistoryForm* FHistory = nullptr;
+};
+
+// The number an edit holds ("." or ","), or `fallback` when it holds none.
+double EditValue(const TEdit* edit, double fallback);

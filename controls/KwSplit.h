@@ -17,7 +17,6 @@ enum THotSpotDirection : std::uint8_t { hsdMin, hsdMax, hsdBoth };
 KW_ENUM_INFO(THotSpotDirection, hsdMin, hsdMax, hsdBoth)
 enum TSplitterStyle : std::uint8_t { ssStandard, ssGroove, ssBump, ssGroupBar };
 KW_ENUM_INFO(TSplitterStyle, ssStandard, ssGroove, ssBump, ssGroupBar)
-using TPositionChangingEvent = TClosure<TObject*, int, bool&>;
 
 class TKwSplitter;
 
