@@ -761,12 +761,20 @@ int TChartSeries::AddXY(double X, double Y, const AnsiString& Label, TColor Colo
         if (!accept) return -1;
     }
     const int index = FX->AddChartValue();
-    FY->InsertChartValue(index, FY->PendingValue);
+    // Appending is the common case (live charts): no shifting to do.
+    const bool atEnd = index == FY->Count();
+    if (atEnd)
+        FY->AppendValue(FY->PendingValue);
+    else
+        FY->InsertChartValue(index, FY->PendingValue);
     for (int t = 2; t < FValueLists.Count(); ++t) {
         TChartValueList* l = FValueLists[t];
-        l->InsertChartValue(index, l->PendingValue);
+        if (atEnd && index == l->Count())
+            l->AppendValue(l->PendingValue);
+        else
+            l->InsertChartValue(index, l->PendingValue);
     }
-    InsertPointColor(index, Color);
+    if (FHasPointColors || Color != clPlotAuto) InsertPointColor(index, Color);
     if (!Label.IsEmpty() || !FLabels.Empty()) FLabels.InsertLabel(index, Label);
     // Positions and items stay with their points when one goes in before them.
     if (index < FMarks->Positions().Count()) FMarks->Positions().Insert(index, nullptr);

@@ -99,6 +99,11 @@ public:
     // Adds Value in order (see Order) and returns its index.
     virtual int AddChartValue(double Value);
     int AddChartValue();                 // adds PendingValue
+    // Appends at the end whatever the order (the caller knows the place).
+    void AppendValue(double Value) {
+        if (FCount >= static_cast<int>(FValues.size())) Grow(FCount + 1);
+        FValues[static_cast<size_t>(FCount++)] = Value;
+    }
     virtual void ClearValues();
     // Index 0..Count; raises EListError outside.
     virtual void InsertChartValue(int Index, double Value);
