@@ -9,11 +9,14 @@
 #include "platform/rtl/ComponentStream.h"
 #include "platform/win/Controls.h"
 #include "platform/gdi/ImgList.h"
+#include "platform/win/Forms.h"
 
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 const TColor ULFrameColor[FrameStyleCount] = {
     clWindow, cl3DDkShadow, clBtnShadow, clBtnHighlight, clBtnShadow, clNone,
@@ -34,6 +37,8 @@ TKwXPColorScheme CurrentXPColorScheme = xpcsBlue;
 void InitKwCommon() {
     FullColorSupported = IsFullColorSupported();
     CurrentXPColorScheme = GetXPColorScheme();
+    InitKwResources();
+    RegisterHandCursor();
 }
 
 const TKwColorItem DefaultColorItem = {"Default", clBlack};
@@ -193,6 +198,9 @@ int CountChar(char C, const AnsiString& S) {
     return n;
 }
 
+// The copy runs from Start up to and including the Count-th delimiter. (Taking
+// as many characters as the delimiter's position from Start would run past
+// that delimiter whenever Start is beyond 1.)
 AnsiString CopyEx(const AnsiString& S, int Start, char Delimiter, int Count) {
     if (Start < 1) Start = 1;
     int found = 0;
@@ -323,6 +331,19 @@ void CenterToWindow(TControl* Control, TWinControl* Window, int& Left, int& Top)
                  Control->Height(), Left, Top);
 }
 
+void CenterToMDIChild(TControl* Control, TWinControl* MDIChild, int& Left, int& Top) {
+    // Child forms have no client window of their own here: their bounds are in
+    // the main form's client coordinates.
+    TRect r = MDIChild->BoundsRect();
+    TWinControl* host = MDIChild->Parent();
+    if (!host && Application) host = Application->MainForm();
+    if (host && host != MDIChild) {
+        const TPoint origin = host->ClientToScreen(TPoint(0, 0));
+        r = TRect(r.Left + origin.x, r.Top + origin.y, r.Right + origin.x, r.Bottom + origin.y);
+    }
+    CenterWithin(r, GetDesktopClientRect(), Control->Width(), Control->Height(), Left, Top);
+}
+
 void AddImageToImageList(TCustomImageList* ImageList, TBitmap* Glyph, bool AddDisabledGlyph, int& ImageIndex,
                          int& DisabledIndex) {
     ImageIndex = -1;
@@ -353,3 +374,202 @@ void TKwOldPropReader::ReadOldIdentProp(TReader* Reader) { Reader->ReadIdent(); 
 void TKwOldPropReader::ReadOldIntegerProp(TReader* Reader) { Reader->ReadInteger(); }
 void TKwOldPropReader::ReadOldSetProp(TReader* Reader) { Reader->SkipValue(); }
 void TKwOldPropReader::ReadOldStringProp(TReader* Reader) { Reader->ReadString(); }
+
+// ---------------------------------------------------------------------------
+// The library's own pictures, drawn here as letter maps and registered under
+// their resource names when the library starts. Letters: '.' the glyph's
+// background (olive, the bottom-left pixel, used by no motif), 'k' black,
+// 'g' green, 'l' light green, 'r' red, 'R' light red, 'b' blue, 'B' light
+// blue, 'w' white, 'y' yellow, 'n' brown, 's' grey.
+namespace {
+TColor PictureColor(char c) {
+    switch (c) {
+    case 'k': return KwRGB(0, 0, 0);
+    case 'g': return KwRGB(0, 128, 0);
+    case 'l': return KwRGB(0, 208, 0);
+    case 'r': return KwRGB(176, 0, 0);
+    case 'R': return KwRGB(240, 64, 64);
+    case 'b': return KwRGB(0, 0, 176);
+    case 'B': return KwRGB(64, 128, 240);
+    case 'w': return KwRGB(255, 255, 255);
+    case 'y': return KwRGB(255, 224, 0);
+    case 'n': return KwRGB(128, 64, 0);
+    case 's': return KwRGB(128, 128, 128);
+    default: return KwRGB(128, 128, 0);
+    }
+}
+
+// Button kinds: OK, Cancel, Help, Yes, No, Close, Abort, Retry, Ignore, All.
+const char* const KindGlyphs[10][16] = {
+    {"................", "................", "............gg..", "...........ggl..", "..........ggl...",
+     ".........ggl....", "..g.....ggl.....", "..gg...ggl......", "..lgg.ggl.......", "...lgggl........",
+     "....lggl........", ".....gl.........", "................", "................", "................",
+     "................"},
+    {"................", "................", "...rr......rr...", "...rRr....rRr...", "....rRr..rRr....",
+     ".....rRrrRr.....", "......rRRr......", "......rRRr......", ".....rRrrRr.....", "....rRr..rRr....",
+     "...rRr....rRr...", "...rr......rr...", "................", "................", "................",
+     "................"},
+    {"................", ".....bbbbbb.....", "....bBBBBBBb....", "...bBBwwwwBBb...", "..bBBwwBBwwBBb..",
+     "..bBBBBBBwwBBb..", "..bBBBBBwwBBBb..", "..bBBBBwwBBBBb..", "..bBBBBwwBBBBb..", "..bBBBBBBBBBBb..",
+     "..bBBBBwwBBBBb..", "...bBBBwwBBBb...", "....bBBBBBBb....", ".....bbbbbb.....", "................",
+     "................"},
+    {"................", "................", "............gg..", "...........ggl..", "..........ggl...",
+     ".........ggl....", "..g.....ggl.....", "..gg...ggl......", "..lgg.ggl.......", "...lgggl........",
+     "....lggl........", ".....gl.........", "................", "................", "................",
+     "................"},
+    {"................", ".....rrrrrr.....", "....rRRRRRRr....", "...rRr....rRr...", "..rRr....rRRr...",
+     "..rR....rRRRr...", "..rR...rRRr.r...", "..rR..rRRr..r...", "..rR.rRRr...r...", "..rRrRRr...rR...",
+     "...rRRr...rRr...", "...rRRRRRRRr....", "....rrrrrrr.....", "................", "................",
+     "................"},
+    {"................", "..nnnnnnnn......", "..nyyyyyyn......", "..nyyyyyyn......", "..nyyyyyyn...k..",
+     "..nyyyyyyn...kk.", "..nyyyynyn.kkkkk", "..nyyyyyyn...kk.", "..nyyyyyyn...k..", "..nyyyyyyn......",
+     "..nyyyyyyn......", "..nyyyyyyn......", "..nnnnnnnn......", "................", "................",
+     "................"},
+    {"................", ".....rrrrrr.....", "....rRRRRRRr....", "...rRRRRRRRRr...", "..rRRwRRRRwRRr..",
+     "..rRRRwRRwRRRr..", "..rRRRRwwRRRRr..", "..rRRRRwwRRRRr..", "..rRRRwRRwRRRr..", "..rRRwRRRRwRRr..",
+     "..rRRRRRRRRRRr..", "...rRRRRRRRRr...", "....rRRRRRRr....", ".....rrrrrr.....", "................",
+     "................"},
+    {"................", ".....gggg.......", "...gg....gg.g...", "..g.........gg..", "..g........ggg..",
+     ".g..............", ".g..............", "................", "..............g.", "..............g.",
+     "..ggg........g..", "..gg.........g..", "...g.gg....gg...", ".......gggg.....", "................",
+     "................"},
+    {"................", ".....rrrrrr.....", "....rRRRRRRr....", "...rRRRRRRRRr...", "..rRRwRRRRwRRr..",
+     "..rRRRwRRwRRRr..", "..rRRRRwwRRRRr..", "..rRRRRwwRRRRr..", "..rRRRwRRwRRRr..", "..rRRwRRRRwRRr..",
+     "..rRRRRRRRRRRr..", "...rRRRRRRRRr...", "....rRRRRRRr....", ".....rrrrrr.....", "................",
+     "................"},
+    {"................", "................", "..........gg..gg", ".........ggl.ggl", "........ggl.ggl.",
+     ".......ggl.ggl..", ".g....gglgggl...", ".gg..gglgggl....", ".lgggglgggl.....", "..lgggggggl.....",
+     "...lggl.gl......", "....gl..........", "................", "................", "................",
+     "................"},
+};
+
+// Font-kind marks of the font lists: TrueType, fixed pitch, TrueType fixed,
+// printer and device fonts.
+const char* const FontMarks[5][12] = {
+    {"............", "kkkkkkk.....", "k..k..k.....", "...k........", "...k.sssssss", "...k.s..s..s",
+     "...k....s...", "........s...", "........s...", "........s...", "............", "............"},
+    {"............", "..kkkkkkkk..", "..k.......k.", "..k.......k.", "..k..kkkk.k.", "..k..k....k.",
+     "..k..kkk..k.", "..k..k....k.", "..k..k....k.", "..k.......k.", "..kkkkkkkkk.", "............"},
+    {"............", "kkkkkkk.....", "k..k..k.....", "...k........", "...k.bbbbbbb", "...k.b..b..b",
+     "...k....b...", "........b...", "........b...", "........b...", "............", "............"},
+    {"............", "...kkkkkk...", "...k....k...", "...k....k...", ".kkkkkkkkkk.", "k..........k",
+     "k.......g..k", "k..........k", "kkkkkkkkkkkk", "..k......k..", "..kkkkkkkk..", "............"},
+    {"............", "............", ".kkkkkkkkkk.", ".k........k.", ".k.bbbbbb.k.", ".k.bbbbbb.k.",
+     ".k.bbbbbb.k.", ".k........k.", ".kkkkkkkkkk.", "....kkkk....", "..kkkkkkkk..", "............"},
+};
+const char* const FontMarkNames[5] = {"KWCMBOBX_TRUETYPE", "KWCMBOBX_FIXEDPITCH", "KWCMBOBX_TRUETYPEFIXED",
+                                      "KWCMBOBX_PRINTER", "KWCMBOBX_DEVICE"};
+
+// Cursors: '#' black, '.' white, ' ' see-through (16 x 16 in the upper-left
+// corner of the 32 x 32 cursor).
+const char* const HandCursorPicture[16] = {
+    "     ##         ", "    #..#        ", "    #..#        ", "    #..#        ",
+    "    #..###      ", "    #..#..###   ", "    #..#..#..## ", " ## #..#..#..#.#",
+    " #..#.........#", " #...#........#", "  #...........#", "   #..........#",
+    "   #.........# ", "    #........# ", "     #......#  ", "     ########  "};
+const char* const SplitHorzPicture[16] = {
+    "      #  #      ", "      #  #      ", "      #  #      ", "      #  #      ",
+    "    # #  # #    ", "   ## #  # ##   ", "  ### #  # ###  ", " #### #  # #### ",
+    "  ### #  # ###  ", "   ## #  # ##   ", "    # #  # #    ", "      #  #      ",
+    "      #  #      ", "      #  #      ", "      #  #      ", "      #  #      "};
+const char* const SplitVertPicture[16] = {
+    "       #        ", "      ###       ", "     #####      ", "    #######     ",
+    "                ", "                ", "################", "                ",
+    "                ", "################", "                ", "                ",
+    "    #######     ", "     #####      ", "      ###       ", "       #        "};
+const char* const SplitHorzHotPicture[16] = {
+    "#               ", "##              ", "#.#             ", "#..#            ",
+    "#...#           ", "#....#          ", "#.....#         ", "#......#        ",
+    "#....####       ", "#.#..#   #  #   ", "## #..# ## ##  ", "#  #..####  ### ",
+    "    #..# ## ##  ", "    #..# #  #   ", "     ##         ", "                "};
+const char* const SplitVertHotPicture[16] = {
+    "#               ", "##              ", "#.#             ", "#..#            ",
+    "#...#           ", "#....#          ", "#.....#         ", "#......#        ",
+    "#....####       ", "#.#..#  ###     ", "## #..#######   ", "#  #..#         ",
+    "    #..#######  ", "    #..# ###    ", "     ##         ", "                "};
+
+// BMP files of the registered bitmaps; they must live as long as the program.
+std::vector<std::string>& ResourceFiles() {
+    static std::vector<std::string> files;
+    return files;
+}
+std::vector<HCURSOR>& ResourceCursors() {
+    static std::vector<HCURSOR> cursors;
+    return cursors;
+}
+
+void RegisterPicture(const char* Name, TBitmap& Bitmap) {
+    TMemoryStream stream;
+    Bitmap.SaveToStream(&stream);
+    std::string& file = ResourceFiles().emplace_back(static_cast<const char*>(stream.Memory()),
+                                                     static_cast<size_t>(stream.Size()));
+    RegisterResourceBitmap(Name, file.data(), file.size());
+}
+
+// A kind glyph: the motif in the first cell, its greyed look in the second
+// (grey ink with a white copy one pixel down and right).
+void RegisterKindGlyph(const char* Name, const char* const Rows[16]) {
+    TBitmap b;
+    b.SetPixelFormat(pf8bit);
+    b.SetSize(32, 16);
+    TCanvas* c = b.Canvas();
+    c->Brush()->SetColor(PictureColor('.'));
+    c->FillRect(TRect(0, 0, 32, 16));
+    auto ink = [&](int x, int y) { return x >= 0 && y >= 0 && x < 16 && y < 16 && Rows[y][x] != '.'; };
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+            if (ink(x, y)) c->SetPixels(x, y, PictureColor(Rows[y][x]));
+            if (ink(x - 1, y - 1) && !ink(x, y) && x < 15 && y < 15) c->SetPixels(16 + x, y, PictureColor('w'));
+            if (ink(x, y) && x < 15 && y < 15) c->SetPixels(16 + x, y, PictureColor('s'));
+        }
+    RegisterPicture(Name, b);
+}
+
+void RegisterFontMark(const char* Name, const char* const Rows[12]) {
+    TBitmap b;
+    b.SetPixelFormat(pf8bit);
+    b.SetSize(12, 12);
+    for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < 12; ++x) b.Canvas()->SetPixels(x, y, PictureColor(Rows[y][x]));
+    RegisterPicture(Name, b);
+}
+
+void RegisterCursorPicture(const char* Name, const char* const Rows[16], int HotX, int HotY) {
+    unsigned char andPlane[32 * 4], xorPlane[32 * 4];
+    std::memset(andPlane, 0xFF, sizeof andPlane);
+    std::memset(xorPlane, 0, sizeof xorPlane);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+            const char ch = Rows[y][x];
+            if (ch == ' ' || ch == '\0') continue;
+            const unsigned char bit = static_cast<unsigned char>(0x80 >> (x % 8));
+            andPlane[y * 4 + x / 8] &= static_cast<unsigned char>(~bit);
+            if (ch == '.') xorPlane[y * 4 + x / 8] |= bit;
+        }
+    HCURSOR cursor = CreateCursor(nullptr, HotX, HotY, 32, 32, andPlane, xorPlane);
+    ResourceCursors().push_back(cursor);
+    RegisterCursorResource(Name, cursor);
+}
+}  // namespace
+
+void InitKwResources() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    for (int k = 1; k < BitBtnKindCount; ++k) RegisterKindGlyph(BitBtnResNames[k], KindGlyphs[k - 1]);
+    for (int i = 0; i < 5; ++i) RegisterFontMark(FontMarkNames[i], FontMarks[i]);
+    RegisterCursorPicture("KWCOMMON_HANDCURSOR", HandCursorPicture, 6, 0);
+    RegisterCursorPicture("KWSPLIT_HORZ", SplitHorzPicture, 8, 8);
+    RegisterCursorPicture("KWSPLIT_VERT", SplitVertPicture, 8, 8);
+    RegisterCursorPicture("KWSPLIT_HORZHOTSPOT", SplitHorzHotPicture, 0, 0);
+    RegisterCursorPicture("KWSPLIT_VERTHOTSPOT", SplitVertHotPicture, 0, 0);
+}
+
+void RegisterHandCursor() {
+    InitKwResources();
+    if (!Screen) return;
+    // The oldest systems have no hand of their own; the library brings one.
+    HCURSOR hand = RunningUnder(Win95) || RunningUnder(WinNT) ? LoadCursor(nullptr, "KWCOMMON_HANDCURSOR")
+                                                              : LoadCursor(nullptr, MAKEINTRESOURCE(IDC_HAND));
+    Screen->SetCursors(crKwHandPoint, hand);
+}

@@ -30,6 +30,19 @@ using TFrameStyle = TFrameStyleEx;
 constexpr int FrameStyleCount = 11;
 // Whether a style read for a TFrameStyle property is one of its eleven values.
 constexpr bool IsFrameStyle(TFrameStyleEx s) { return s <= fsFlatBold; }
+// The stream type of TFrameStyle properties: only the eleven names fsNone ..
+// fsFlatBold read back, so fsFlatRounded stays a border-only style.
+enum class TFrameStyleStream : std::uint8_t {};
+KW_ENUM_INFO(TFrameStyleStream, fsNone, fsFlat, fsGroove, fsBump, fsLowered, fsButtonDown, fsRaised, fsButtonUp,
+             fsStatus, fsPopup, fsFlatBold)
+// Publishes a TFrameStyle property under that stream type.
+template <class T>
+auto FrameStyleProperty(TClassBuilder<T>& c, const char* Name, TFrameStyle (T::*Get)() const,
+                        void (T::*Set)(TFrameStyle)) {
+    return c.Property(
+        Name, [Get](T& o) { return static_cast<TFrameStyleStream>((o.*Get)()); },
+        [Set](T& o, TFrameStyleStream v) { (o.*Set)(static_cast<TFrameStyle>(v)); });
+}
 
 enum TSide : std::uint8_t { sdLeft, sdTop, sdRight, sdBottom };
 KW_ENUM_INFO(TSide, sdLeft, sdTop, sdRight, sdBottom)
@@ -211,6 +224,14 @@ extern const wchar_t* const ThemeDataNames[ThemedElementCount];
 // Screen cursor number of the pointing hand.
 constexpr int crKwHandPoint = 26000;
 
+// Registers the library's pictures under their resource names (the glyphs of
+// the button kinds "KWCOMMON_OK" .., the font-kind marks "KWCMBOBX_..", the
+// cursors "KWCOMMON_HANDCURSOR" and "KWSPLIT_.."); once, from InitKwCommon or
+// the first control that needs them.
+void InitKwResources();
+// Registers the pointing hand as the screen cursor crKwHandPoint.
+void RegisterHandCursor();
+
 // ---------------------------------------------------------------------------
 // Version tests, over the platform's version information.
 bool RunningUnder(TKwWindowsVersion Version);
@@ -262,6 +283,10 @@ int GetActiveWorkAreaHeight(TWinControl* Control);
 void CenterToForm(TControl* Control, TWinControl* Form, int& Left, int& Top);
 // Left and top that centre Control over a window (within its monitor's work area).
 void CenterToWindow(TControl* Control, TWinControl* Window, int& Left, int& Top);
+// Left and top that centre Control over a child form of the main form (its
+// bounds taken to the screen through the main form's client area), within
+// the desktop less the task bar.
+void CenterToMDIChild(TControl* Control, TWinControl* MDIChild, int& Left, int& Top);
 
 // Adds a glyph to an image list (see the image index rules in the .cpp); both
 // indexes are -1 when nothing was added.

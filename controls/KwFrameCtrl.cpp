@@ -23,9 +23,9 @@ void TKwFrameController::DescribeClass(TClassBuilder<TKwFrameController>& c) {
     c.Property("FrameColor", &T::FrameColor, &T::SetFrameColor).Default(clBtnShadow);
     c.Property("FrameHotColor", &T::FrameHotColor, &T::SetFrameHotColor).Default(clBtnShadow);
     c.Property("FrameHotTrack", &T::FrameHotTrack, &T::SetFrameHotTrack).Default(false);
-    c.Property("FrameHotStyle", &T::FrameHotStyle, &T::SetFrameHotStyle).Default(fsFlatBold);
+    FrameStyleProperty(c, "FrameHotStyle", &T::FrameHotStyle, &T::SetFrameHotStyle).Default(fsFlatBold);
     c.Property("FrameSides", &T::FrameSides, &T::SetFrameSides).Default(AllSides);
-    c.Property("FrameStyle", &T::FrameStyle, &T::SetFrameStyle).Default(fsFlat);
+    FrameStyleProperty(c, "FrameStyle", &T::FrameStyle, &T::SetFrameStyle).Default(fsFlat);
     c.Property("FrameVisible", &T::FrameVisible, &T::SetFrameVisible).Default(false);
     c.Property("FramingPreference", &T::FramingPreference, &T::SetFramingPreference).Default(fpXPThemes);
     c.Property("RegIniFile", &T::RegIniFile, &T::SetRegIniFile);

@@ -1224,6 +1224,14 @@ void DrawTransparentBitmap(TCanvas* Canvas, TBitmap* Bitmap, const TRect& Dest, 
     Canvas->CopyMode = SRCPAINT;
 }
 
+void DrawFullTransparentBitmap(TCanvas* Canvas, TBitmap* Bitmap, const TRect& Dest, const TRect& Source,
+                               TColor TransparentColor) {
+    // Every caller paints into a work bitmap of the glyph's size whose
+    // rectangle starts at the origin, so the picture goes to (0, 0).
+    const int W = Dest.Right - Dest.Left, H = Dest.Bottom - Dest.Top;
+    DrawTransparentBitmap(Canvas, Bitmap, TRect(0, 0, W, H), Source, TransparentColor);
+}
+
 namespace {
 // Walks tiles of the bitmap's size over Bounds from its upper-left corner.
 template <class Fn>

@@ -46,14 +46,8 @@ bool TKwIntegerList::Find(int Value, int& Index) const {
 void TKwIntegerList::SetItem(int Index, int Value) {
     CheckRange(Value);
     CheckIndex(Index, Count());
+    // The value is replaced where it stands, also in a sorted list.
     FItems[Index] = Value;
-    if (FSorted) {
-        // Keep a sorted list sorted: move the new value to its place.
-        int to = Index;
-        while (to > 0 && FItems[to - 1] > Value) --to;
-        while (to < Count() - 1 && FItems[to + 1] < Value) ++to;
-        if (to != Index) Move(Index, to);
-    }
 }
 
 void TKwIntegerList::QuickSort(int L, int R) {
@@ -87,14 +81,9 @@ int TKwIntegerList::Add(int Value) {
             if (FDuplicates == dupIgnore) return index;
             if (FDuplicates == dupError) throw EListError("Duplicates not allowed");
         }
-    } else if (FDuplicates == dupIgnore) {
-        // A dropped duplicate answers with the place of the value already held.
-        const int existing = IndexOf(Value);
-        if (existing >= 0) {
-            CheckRange(Value);
-            return existing;
-        }
     }
+    // InsertNumber drops a duplicate under dupIgnore; the answer is still the
+    // count the list had.
     InsertNumber(index, Value);
     return index;
 }

@@ -1,6 +1,7 @@
 // KwThemes: element details and the style library's load counting.
 #include "controls/KwThemes.h"
 
+#include "platform/win/Controls.h"
 #include "platform/win/Themes.h"
 
 #include <initializer_list>
@@ -95,3 +96,27 @@ int ThemeLibraryReferenceCount() {
 }
 
 bool KwThemesEnabled() { return ThemeServices()->ThemesEnabled(); }
+
+void DrawIcon(HDC, const TThemedElementDetails&, const TRect&, TCustomImageList*, int) {
+    // Styles never draw here; the caller's own path paints the icon.
+}
+
+void PaintBorder(TWinControl* Control, bool EraseLRCorner) {
+    if (!Control || !Control->HandleAllocated()) return;
+    HWND wnd = Control->WindowHandle();
+    const DWORD exStyle = static_cast<DWORD>(GetWindowLong(wnd, GWL_EXSTYLE));
+    if (!(exStyle & WS_EX_CLIENTEDGE)) return;
+    RECT wr{};
+    GetWindowRect(wnd, &wr);
+    const RECT r{0, 0, wr.right - wr.left, wr.bottom - wr.top};
+    HDC dc = GetWindowDC(wnd);
+    const DWORD style = static_cast<DWORD>(GetWindowLong(wnd, GWL_STYLE));
+    if (EraseLRCorner && (style & WS_HSCROLL) && (style & WS_VSCROLL)) {
+        RECT corner{r.right - 2 - GetSystemMetrics(SM_CXVSCROLL), r.bottom - 2 - GetSystemMetrics(SM_CYHSCROLL),
+                    r.right - 2, r.bottom - 2};
+        FillRect(dc, &corner, GetSysColorBrush(COLOR_BTNFACE));
+    }
+    ExcludeClipRect(dc, r.left + 2, r.top + 2, r.right - 2, r.bottom - 2);
+    ThemeServices()->DrawElement(dc, 0, TRect(r.left, r.top, r.right, r.bottom));
+    ReleaseDC(wnd, dc);
+}

@@ -4,6 +4,7 @@
 #include "platform/rtl/ComponentStream.h"
 #include "platform/gdi/ImgList.h"
 #include "platform/services/SysInfo.h"
+#include "platform/win/Forms.h"
 
 #include <gtest/gtest.h>
 
@@ -59,6 +60,8 @@ TEST(KwCommon, StringHelpers) {
 
     EXPECT_EQ(CopyEx("a,b,c", 1, ',', 2), "a,b,");
     EXPECT_EQ(CopyEx("a,b,c", 3, ',', 1), "b,");
+    // From a later start the copy still ends at the counted delimiter.
+    EXPECT_EQ(CopyEx("ab,cd,ef", 4, ',', 1), "cd,");
     EXPECT_EQ(CopyEx("a,b,c", 1, ',', 3), "a,b,c");  // too few delimiters
     EXPECT_EQ(CopyEx("a,b", 9, ',', 1), "a,b");
     EXPECT_EQ(CountChar('a', "banana"), 3);
@@ -154,4 +157,56 @@ TEST(KwCommon, ScreenAreasAndOldStreamProperties) {
     TKwOldPropReader::ReadOldStringProp(&r);
     TKwOldPropReader::ReadOldIntegerProp(&r);
     EXPECT_EQ(r.ReadInteger(), 77);
+}
+
+TEST(KwCommon, TheLibraryPicturesAreRegisteredUnderTheirNames) {
+    InitKwCommon();
+    // Glyphs of the button kinds: 32 x 16, two cells, a background in the
+    // bottom-left pixel that the motif leaves alone in both cells.
+    for (int k = 1; k < BitBtnKindCount; ++k) {
+        TBitmap b;
+        b.LoadFromResourceName(nullptr, BitBtnResNames[k]);
+        ASSERT_EQ(b.Width(), 32) << BitBtnResNames[k];
+        ASSERT_EQ(b.Height(), 16);
+        const TColor key = b.Canvas()->Pixels(0, 15);
+        EXPECT_EQ(b.TransparentColor(), key);
+        int normalInk = 0, greyInk = 0;
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x) {
+                normalInk += b.Canvas()->Pixels(x, y) != key;
+                greyInk += b.Canvas()->Pixels(16 + x, y) != key;
+            }
+        EXPECT_GT(normalInk, 10) << BitBtnResNames[k];
+        EXPECT_GT(greyInk, 10) << BitBtnResNames[k];
+    }
+    for (const char* name : {"KWCMBOBX_TRUETYPE", "KWCMBOBX_FIXEDPITCH", "KWCMBOBX_TRUETYPEFIXED",
+                             "KWCMBOBX_PRINTER", "KWCMBOBX_DEVICE"}) {
+        TBitmap b;
+        b.LoadFromResourceName(nullptr, name);
+        EXPECT_EQ(b.Width(), 12) << name;
+        EXPECT_EQ(b.Height(), 12) << name;
+    }
+    for (const char* name : {"KWCOMMON_HANDCURSOR", "KWSPLIT_HORZ", "KWSPLIT_VERT", "KWSPLIT_HORZHOTSPOT",
+                             "KWSPLIT_VERTHOTSPOT"})
+        EXPECT_NE(LoadCursor(nullptr, name), nullptr) << name;
+    // The pointing hand is screen cursor 26000 (the system's hand here).
+    EXPECT_EQ(GetCursorStandardId(Screen->Cursors(crKwHandPoint)), IDC_HAND);
+}
+
+TEST(KwCommon, CentringOverAChildFormGoesThroughTheMainFormsClientArea) {
+    TForm* main = NewForm<TForm>(nullptr);
+    main->SetBorderStyle(bsNone);
+    main->SetBounds(100, 50, 600, 400);
+    TForm* child = NewForm<TForm>(main);
+    child->SetBorderStyle(bsNone);
+    child->SetParent(main);
+    child->SetBounds(20, 10, 200, 100);
+    TControl box(nullptr);
+    box.SetBounds(0, 0, 100, 50);
+    int left = 0, top = 0;
+    CenterToMDIChild(&box, child, left, top);
+    const TPoint origin = main->ClientToScreen(TPoint(0, 0));
+    EXPECT_EQ(left, origin.x + 20 + 50);
+    EXPECT_EQ(top, origin.y + 10 + 25);
+    delete main;
 }

@@ -5,6 +5,7 @@
 #include "controls/KwRegIni.h"
 #include "platform/win/Controls.h"
 #include "platform/rtl/IniFiles.h"
+#include "platform/rtl/ComponentStream.h"
 
 #include <gtest/gtest.h>
 
@@ -168,4 +169,25 @@ TEST(KwDialogComponent, CentringFollowsTheParentSetting) {
     EXPECT_EQ(form.Position(), poOwnerFormCenter);
     d.SetCenterToParent(false);
     EXPECT_EQ(d.Position(), poScreenCenter);
+}
+
+TEST(KwFrameController, FrameStylesReadOnlyTheirElevenNames) {
+    auto read = [](const char* style) {
+        const std::string text = std::string("object FC: TKwFrameController\n  FrameStyle = ") + style + "\nend\n";
+        TMemoryStream in, binary;
+        in.Write(text.data(), static_cast<int>(text.size()));
+        in.SetPosition(0);
+        ObjectTextToBinary(&in, &binary);
+        binary.SetPosition(0);
+        TKwFrameController fc(nullptr);
+        binary.ReadComponent(&fc);
+        return fc.FrameStyle();
+    };
+    EXPECT_EQ(read("fsFlatBold"), fsFlatBold);
+    EXPECT_EQ(read("fsPopup"), fsPopup);
+    EXPECT_THROW(read("fsFlatRounded"), EReadError);
+    // Written back under the same names.
+    TKwFrameController fc(nullptr);
+    fc.SetFrameStyle(fsStatus);
+    EXPECT_EQ(GetEnumProp(&fc, "FrameStyle"), "fsStatus");
 }

@@ -80,16 +80,14 @@ TEST(KwIntegerList, SortedAddFollowsTheDuplicatesPolicy) {
     EXPECT_EQ(Values(l), (std::vector<int>{1, 3, 4, 5}));
 }
 
-TEST(KwIntegerList, UnsortedDuplicateIsDroppedAndAnswersWithAnIndexThatExists) {
+TEST(KwIntegerList, UnsortedDuplicateIsDroppedAndAnswersWithTheCount) {
     TKwIntegerList l;
     Fill(l, {4, 8, 6});
-    const int index = l.Add(8);
-    EXPECT_EQ(l.Count(), 3);
-    ASSERT_LT(index, l.Count());
-    EXPECT_EQ(l[index], 8);
+    EXPECT_EQ(l.Add(8), 3);
+    EXPECT_EQ(Values(l), (std::vector<int>{4, 8, 6}));
 }
 
-TEST(KwIntegerList, InsertAndSetItemKeepASortedListSorted) {
+TEST(KwIntegerList, InsertRefusesASortedListAndSetItemReplacesInPlace) {
     TKwIntegerList u;
     Fill(u, {1, 2});
     u.Insert(2, 9);  // at the count: appends
@@ -108,11 +106,11 @@ TEST(KwIntegerList, InsertAndSetItemKeepASortedListSorted) {
     } catch (const EListError& e) {
         EXPECT_EQ(e.Message, "Operation not allowed on sorted list");
     }
+    // SetItem neither re-sorts nor checks duplicates.
     s.SetItem(0, 8);
-    EXPECT_EQ(Values(s), (std::vector<int>{3, 5, 7, 8, 9}));
-    EXPECT_EQ(s.IndexOf(8), 3);
-    s.SetItem(4, 0);
-    EXPECT_EQ(Values(s), (std::vector<int>{0, 3, 5, 7, 8}));
+    EXPECT_EQ(Values(s), (std::vector<int>{8, 3, 5, 7, 9}));
+    s.SetItem(4, 7);
+    EXPECT_EQ(Values(s), (std::vector<int>{8, 3, 5, 7, 7}));
 }
 
 TEST(KwIntegerList, StreamsOnlyWhatDiffersFromDefaultsAndReloadsThroughAdd) {

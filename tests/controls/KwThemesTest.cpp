@@ -36,6 +36,19 @@ TEST(KwThemes, ValuesMapToPartAndState) {
         EXPECT_EQ(ThemedValueCount(static_cast<TThemedElement>(e)), counts[e]) << e;
 }
 
+TEST(KwThemes, TypedValuesKnowTheirElementAndNames) {
+    EXPECT_EQ(GetElementDetails(tbPushButtonHot), (TThemedElementDetails{teButton, 1, 2}));
+    EXPECT_EQ(GetElementDetails(tsGripper), (TThemedElementDetails{teStatus, 3, 1}));
+    EXPECT_EQ(GetElementDetails(teEditRoot), (TThemedElementDetails{teEdit, 0, 2}));
+    EXPECT_EQ(GetElementDetails(tbCheckBoxMixedDisabled), (TThemedElementDetails{teButton, 3, 12}));
+    EXPECT_EQ(GetElementDetails(tpChunkVert), (TThemedElementDetails{teProgress, 4, 1}));
+    EXPECT_EQ(GetElementDetails(tebHeaderPinSelectedPressed), (TThemedElementDetails{teExplorerBar, 3, 6}));
+    EXPECT_EQ(GetElementDetails(twSmallFrameBottomSizingTemplate), (TThemedElementDetails{teWindow, 37, 1}));
+    EXPECT_EQ(EnumTypeInfo(static_cast<TThemedButton*>(nullptr)).Name(tbPushButtonDefaulted), "tbPushButtonDefaulted");
+    EXPECT_EQ(EnumTypeInfo(static_cast<TThemedWindow*>(nullptr)).Count(), 117);
+    EXPECT_EQ(EnumTypeInfo(static_cast<TThemedScrollBar*>(nullptr)).Value("tsSizeBoxLeftAlign"), 51);
+}
+
 TEST(KwThemes, NoStyleLibraryAndBalancedCounting) {
     EXPECT_FALSE(KwThemesEnabled());
     const int before = ThemeLibraryReferenceCount();
