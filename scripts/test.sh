@@ -43,3 +43,7 @@ fuzz TecFileFuzz tests/data/tec
 fuzz SettingsFuzz tests/data/settings
 fuzz ComponentStreamFuzz
 fuzz TextFormatFuzz
+# The registry stand-in's store file and the XML document.
+cmake --build build-fuzz -j "$jobs" --target RegistryFuzz XmlDomFuzz
+fuzz RegistryFuzz tests/data/registry
+fuzz XmlDomFuzz tests/data/xml
