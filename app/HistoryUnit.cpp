@@ -3,12 +3,18 @@
 #include "app/HistoryUnit.h"
 
 #include "app/Polinom.h"
+#include "platform/rtl/DateUtils.h"
+#include "platform/rtl/ComponentStream.h"
+#include "platform/rtl/Files.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/stdctrls/Grids.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <optional>
+#include <string>
 
 namespace {
 
@@ -389,4 +395,357 @@ bool ComputeMaterialProperties(const TEC_kw4170* cooler, const TKappaPolynomial&
     results.Alfa = seebeck(z);
     results.Alfap = seebeck(zp);
     return true;
+}
+
+// ---------------------------------------------------------------------------
+// Measuring history table
+
+const char* const HistoryColumnCaptions[HistoryCaptionCount] = {
+    "",
+    "  Ta [C]  ",
+    "  Ra [Ohm]  ",
+    "  Tr [C]  ",
+    "  Rr [Ohm]  ",
+    "TM [sec]",
+    "  I [mA]  ",
+    "Z [1000*K-1]",
+    "Tconst [с]",
+    "",
+    "   bT   ",
+    "   Bair   ",
+    "   Brad   ",
+    "   bth   ",
+    "   br   ",
+    "   corr   ",
+    "Z` [1000*K-1]",
+    "Ua [mV]",
+    "dT [К]",
+    "Rme [Ohm]",
+    "Rpellet [Ohm]",
+    "sigma [1/Ohmcm]    ",
+    "alfa [V/K x 1e-6]  ",
+    "alfa` [V/K x 1e-6]  ",
+    "kappa [W/mK]       ",
+    "Rme [Ohm x 1e4]",
+};
+
+std::vector<int> HistoryColumnHeadings(int kind) {
+    switch (kind) {
+    case 11: return {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
+    case 12:
+    case 13: return {0, 1, 2, 3, 4, 5, 6, 7, 8, 10, 13, 14, 15, 16};
+    // Every heading names the value below it: column 3 holds the mean time
+    // constant, column 9 the contact resistance times 1e4, and kappa comes
+    // before the corrected alfa.
+    case 14: return {0, 1, 2, 8, 6, 17, 18, 7, 16, 25, 20, 21, 22, 24, 23};
+    default: return {};
+    }
+}
+
+std::vector<AnsiString> HistoryRowCells(int kind, const THistoryRowValues& v) {
+    std::vector<AnsiString> cells;
+    auto add = [&](const char* format, double value) { cells.push_back(FormatResult(format, value)); };
+    if (kind == 14) {
+        add("0.0", v.TModule);
+        add("0.00", v.ACR);
+        add("0.0", v.TauMean);
+        cells.push_back(v.CurrentText);
+        add("0.00", v.UaMean);
+        add("0.00", v.TModule - v.TSecond);
+        add("0.000", v.Z);
+        add("0.000", v.Zp);
+        add("0.000", v.Material.Rme * 10000.0);
+        add("0.000", v.Material.Rpellet);
+        add("0.000", v.Material.Sigma * 0.01);
+        add("0.000", v.Material.Alfa * 1000000.0);
+        add("0.000", v.Material.Kappa);
+        add("0.000", v.Material.Alfap * 1000000.0);
+        return cells;
+    }
+    if (kind < 11 || kind > 13) return cells;
+    add("0.0", v.Ta);
+    add("0.00", v.ACR);
+    add("0.0", v.Tref);
+    add("0.00", ReducedResistance(v.Ta, v.Tref, v.ACR));
+    cells.push_back(IntToStr(v.MeasuringTime));
+    cells.push_back(v.CurrentText);
+    add("0.000", v.Z);
+    add("0.0", v.TauMean);
+    if (kind == 11) cells.push_back("");
+    std::vector<std::pair<const char*, double>> corrections;
+    if (kind == 11)
+        corrections = {{"0.000", v.Terms.BT},   {"0.000", v.Terms.Bair}, {"0.000", v.Terms.Brad},
+                       {"0.000", v.Terms.Bth},  {"0.000", v.Terms.Br},
+                       {"0.00", std::fabs(1.0 - v.Terms.Corr) * 100.0}, {"0.000", v.Zp}};
+    else
+        corrections = {{"0.000", v.Terms.BT}, {"0.000", v.Terms.Bth}, {"0.000", v.Terms.Br},
+                       {"0.00", std::fabs(1.0 - v.Terms.Corr) * 100.0}, {"0.000", v.Zp}};
+    for (const auto& [format, value] : corrections)
+        cells.push_back(v.HasCooler ? FormatResult(format, value) : AnsiString("-"));
+    return cells;
+}
+
+namespace {
+
+// The mark of a row is the object beside its column-0 cell.
+TObject MarkToken;
+
+bool RowEmpty(const TStringGrid* grid, int row) {
+    for (int c = 1; c < grid->ColCount(); ++c)
+        if (!grid->Cells(c, row).IsEmpty()) return false;
+    return true;
+}
+
+}  // namespace
+
+void InitHistoryTable(TStringGrid* grid, int kind) {
+    const std::vector<int> headings = HistoryColumnHeadings(kind);
+    grid->SetRowCount(2);
+    grid->SetColCount(headings.empty() ? 2 : static_cast<int>(headings.size()));
+    for (int r = 0; r < grid->RowCount(); ++r) {
+        ClearGridRow(grid, r);
+        SetHistoryRowMark(grid, r, false);
+    }
+    for (size_t c = 0; c < headings.size(); ++c)
+        grid->SetCells(static_cast<int>(c), 0, HistoryColumnCaptions[headings[c]]);
+    grid->SetCells(0, 1, "1");
+}
+
+bool HistoryRowMarked(const TStringGrid* grid, int row) {
+    return grid->Objects(0, row) == &MarkToken;
+}
+
+void SetHistoryRowMark(TStringGrid* grid, int row, bool marked) {
+    grid->SetObjects(0, row, marked ? &MarkToken : nullptr);
+}
+
+void ClearGridRow(TStringGrid* grid, int row) {
+    for (int c = 0; c < grid->ColCount(); ++c) grid->SetCells(c, row, "");
+}
+
+void MarkAndClearRow(TStringGrid* grid, int row) {
+    SetHistoryRowMark(grid, row, true);
+    ClearGridRow(grid, row);
+}
+
+void SwapGridRows(TStringGrid* grid, int row1, int row2) {
+    for (int c = 0; c < grid->ColCount(); ++c) {
+        AnsiString text = grid->Cells(c, row1);
+        grid->SetCells(c, row1, grid->Cells(c, row2));
+        grid->SetCells(c, row2, text);
+    }
+    const bool mark = HistoryRowMarked(grid, row1);
+    SetHistoryRowMark(grid, row1, HistoryRowMarked(grid, row2));
+    SetHistoryRowMark(grid, row2, mark);
+}
+
+void CompactMarkedRows(TStringGrid* grid) {
+    for (int r = 1; r < grid->RowCount(); ++r) {
+        if (!HistoryRowMarked(grid, r)) continue;
+        for (int u = r + 1; u < grid->RowCount(); ++u)
+            if (!HistoryRowMarked(grid, u)) {
+                SwapGridRows(grid, r, u);
+                break;
+            }
+    }
+}
+
+void RenumberRows(TStringGrid* grid) {
+    for (int r = 1; r < grid->RowCount(); ++r) {
+        grid->SetCells(0, r, IntToStr(r));
+        SetHistoryRowMark(grid, r, false);
+    }
+}
+
+void AddHistoryRow(TStringGrid* grid, const std::vector<AnsiString>& cells) {
+    // A result never goes over another one, whatever happened to the last row.
+    if (!RowEmpty(grid, grid->RowCount() - 1)) {
+        grid->SetRowCount(grid->RowCount() + 1);
+        ClearGridRow(grid, grid->RowCount() - 1);
+    }
+    const int r = grid->RowCount() - 1;
+    grid->SetCells(0, r, IntToStr(r));
+    for (size_t i = 0; i < cells.size() && static_cast<int>(i) + 1 < grid->ColCount(); ++i)
+        grid->SetCells(static_cast<int>(i) + 1, r, cells[i]);
+    grid->SetRowCount(r + 2);
+    ClearGridRow(grid, r + 1);
+    SetHistoryRowMark(grid, r + 1, false);
+}
+
+void ToggleAllHistoryMarks(TStringGrid* grid, bool leftButton) {
+    if (leftButton) {
+        const bool mark = !HistoryRowMarked(grid, 0);
+        for (int r = 0; r < grid->RowCount(); ++r) SetHistoryRowMark(grid, r, mark);
+    } else {
+        for (int r = 1; r < grid->RowCount(); ++r) SetHistoryRowMark(grid, r, !HistoryRowMarked(grid, r));
+    }
+}
+
+void DeleteHistoryRows(TStringGrid* grid, int rememberedRow) {
+    int marked = 0;
+    for (int r = 1; r < grid->RowCount(); ++r) marked += HistoryRowMarked(grid, r);
+    if (marked > 0) {
+        for (int r = 1; r < grid->RowCount(); ++r)
+            if (HistoryRowMarked(grid, r)) ClearGridRow(grid, r);
+    } else if (rememberedRow >= 1 && rememberedRow < grid->RowCount()) {
+        MarkAndClearRow(grid, rememberedRow);
+        marked = 1;
+    } else {
+        return;
+    }
+    CompactMarkedRows(grid);
+    grid->SetRowCount(std::max(1, grid->RowCount() - marked));
+    // The empty last row went too (the corner marks it): give it back so the
+    // next result has a row of its own.
+    if (grid->RowCount() < 2 || !RowEmpty(grid, grid->RowCount() - 1)) {
+        grid->SetRowCount(grid->RowCount() + 1);
+        ClearGridRow(grid, grid->RowCount() - 1);
+    }
+    SetHistoryRowMark(grid, 0, false);
+    RenumberRows(grid);
+}
+
+std::string HistoryTableBytes(const TStringGrid* grid) {
+    std::string bytes;
+    for (int r = 0; r < grid->RowCount(); ++r) {
+        for (int c = 0; c < grid->ColCount(); ++c) {
+            bytes += grid->Cells(c, r).str();
+            bytes += '\t';
+        }
+        bytes += "\r\n";
+    }
+    return bytes;
+}
+
+void WriteHistoryTable(const TStringGrid* grid, const AnsiString& fileName) {
+    SaveFileAtomically(fileName, HistoryTableBytes(grid));
+}
+
+void ReadHistoryTable(TStringGrid* grid, const AnsiString& fileName) {
+    std::optional<std::string> bytes = ReadFileBytes(fileName);
+    if (!bytes) throw EInOutError("The file " + fileName + " cannot be read.");
+    std::vector<std::vector<AnsiString>> rows;
+    size_t pos = 0;
+    while (pos < bytes->size()) {
+        size_t end = bytes->find('\n', pos);
+        if (end == std::string::npos) end = bytes->size();
+        std::string line = bytes->substr(pos, end - pos);
+        pos = end + 1;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        std::vector<AnsiString> cells;
+        size_t start = 0;
+        for (size_t i = 0; i < line.size(); ++i)
+            if (line[i] == '\t') {
+                cells.emplace_back(line.substr(start, i - start));
+                start = i + 1;
+            }
+        rows.push_back(std::move(cells));
+    }
+    if (rows.empty() || rows[0].size() < 2)
+        throw EConvertError("The file " + fileName + " holds no measuring history.");
+    const size_t cols = rows[0].size();
+    for (const auto& row : rows)
+        if (row.size() != cols) throw EConvertError("The file " + fileName + " holds no measuring history.");
+    grid->SetColCount(static_cast<int>(cols));
+    grid->SetRowCount(static_cast<int>(rows.size()));
+    for (size_t r = 0; r < rows.size(); ++r) {
+        SetHistoryRowMark(grid, static_cast<int>(r), false);
+        for (size_t c = 0; c < cols; ++c) grid->SetCells(static_cast<int>(c), static_cast<int>(r), rows[r][c]);
+    }
+    if (grid->RowCount() < 2 || !RowEmpty(grid, grid->RowCount() - 1)) {
+        grid->SetRowCount(grid->RowCount() + 1);
+        ClearGridRow(grid, grid->RowCount() - 1);
+    }
+    RenumberRows(grid);
+}
+
+AnsiString ProposedHistoryFileName(const AnsiString& coolerName, double now) {
+    return "Z-Meter " + (coolerName.IsEmpty() ? AnsiString("Default") : coolerName) + " " +
+           DateTimeToFileNameStr(now) + ".txt";
+}
+
+// ---------------------------------------------------------------------------
+// The history window
+
+namespace {
+const bool gHistoryForm = RegisterFormResource("THistoryForm",
+#include "HistoryUnit.dfm.inc"
+);
+}  // namespace
+
+void AutoSizeColumn(TStringGrid* grid, int col) {
+    int widest = 0;
+    for (int r = 0; r < grid->RowCount(); ++r) widest = std::max(widest, grid->Canvas()->TextWidth(grid->Cells(col, r)));
+    grid->SetColWidths(col, widest + grid->GridLineWidth() + 3);
+}
+
+void DrawCellTextCentred(TCanvas* canvas, const AnsiString& text, const TRect& rect) {
+    canvas->Brush()->SetStyle(bsClear);
+    const TSize size = canvas->TextExtent(text);
+    canvas->TextOut(rect.Left + (rect.Width() - size.cx) / 2, rect.Top + (rect.Height() - size.cy) / 2, text);
+}
+
+KW_IMPLEMENT_CLASS(THistoryForm)
+void THistoryForm::DescribeClass(TClassBuilder<THistoryForm>& c) {
+    c.Field("HGrid", &THistoryForm::HGrid);
+    c.Field("PopupMenu1", &THistoryForm::PopupMenu1);
+    c.Field("Delete1", &THistoryForm::Delete1);
+    c.Method("FormCreate", &THistoryForm::FormCreate);
+    c.Method("HGridDrawCell", &THistoryForm::HGridDrawCell);
+    c.Method("HGridMouseUp", &THistoryForm::HGridMouseUp);
+    c.Method("Delete1Click", &THistoryForm::Delete1Click);
+}
+
+THistoryForm::THistoryForm(TComponent* AOwner, int kind) : TForm(AOwner), FKind(kind) {}
+
+THistoryForm* THistoryForm::Create(TComponent* owner, int kind) {
+    auto* form = new THistoryForm(owner, kind);
+    form->AfterConstruction();
+    return form;
+}
+
+void THistoryForm::FormCreate(TObject*) {
+    HGrid->SetDefaultRowHeight(static_cast<int>(std::lround(1.5 * HGrid->Canvas()->TextHeight("M"))));
+    InitHistoryTable(HGrid, FKind);
+    for (int c = 0; c < HGrid->ColCount(); ++c) AutoSizeColumn(HGrid, c);
+}
+
+void THistoryForm::HGridDrawCell(TObject*, int ACol, int ARow, TRect Rect, TGridDrawState) {
+    TCanvas* canvas = HGrid->Canvas();
+    canvas->Brush()->SetStyle(bsSolid);
+    if (ACol == 0 || ARow == 0)
+        canvas->Brush()->SetColor(static_cast<TColor>(15791348));
+    else
+        canvas->Brush()->SetColor(static_cast<TColor>(
+            HistoryRowMarked(HGrid, ARow) ? 10365208 : (ARow % 2 == 0 ? 13158600 : 16777215)));
+    canvas->FillRect(Rect);
+    canvas->Font()->Assign(HGrid->Font());
+    canvas->Font()->SetStyle(TFontStyles{});
+    DrawCellTextCentred(canvas, HGrid->Cells(ACol, ARow), Rect);
+}
+
+void THistoryForm::HGridMouseUp(TObject*, TMouseButton Button, TShiftState, int X, int Y) {
+    int col = -1, row = -1;
+    HGrid->MouseToCell(X, Y, col, row);
+    if (col == 0 && row == 0) {
+        ToggleAllHistoryMarks(HGrid, Button == mbLeft);
+        HGrid->Invalidate();
+    } else if (col == 0 && row >= 1) {
+        SetHistoryRowMark(HGrid, row, !HistoryRowMarked(HGrid, row));
+        HGrid->Invalidate();
+    } else if (Button == mbRight && row >= 1 && col >= 1) {
+        if (HGrid->Cells(0, row).IsEmpty()) {
+            FRememberedRow = -1;
+            return;
+        }
+        FRememberedRow = row;
+        const TPoint at = HGrid->ClientToScreen(TPoint(X, Y));
+        PopupMenu1->Popup(at.x, at.y);
+    }
+}
+
+void THistoryForm::Delete1Click(TObject*) {
+    DeleteHistoryRows(HGrid, FRememberedRow);
+    FRememberedRow = -1;
+    HGrid->Invalidate();
 }

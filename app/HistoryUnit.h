@@ -185,3 +185,101 @@ double MetalContactResistance(double rho, double gap, double c, double t);
 bool ComputeMaterialProperties(const TEC_kw4170* cooler, const TKappaPolynomial& kappaN,
                                const TKappaPolynomial& kappaP, double acr, double z, double zp,
                                const double firstT[2], TMaterialProperties& results);
+
+// ---------------------------------------------------------------------------
+// The measuring history table: one row of results per completed Z-meter
+// measurement, kept in a string grid (row 0 headings, column 0 row numbers,
+// the last row always empty for the next result). A row's mark lives with its
+// column-0 cell, so it moves with the row.
+
+class TStringGrid;
+
+constexpr int HistoryCaptionCount = 26;
+// The heading texts by index; index 25 heads the materials table's contact
+// resistance in the unit its values are given in.
+extern const char* const HistoryColumnCaptions[HistoryCaptionCount];
+
+// The heading index of each column for the Z-meter window kind (11 to 14);
+// any other kind has no columns of its own.
+std::vector<int> HistoryColumnHeadings(int kind);
+
+// What one result row is made of.
+struct THistoryRowValues {
+    double Ta = 0, ACR = 0, Tref = 0;
+    int MeasuringTime = 0;
+    AnsiString CurrentText;
+    double Z = 0, Zp = 0, TauMean = 0;
+    bool HasCooler = false;
+    TCorrectionTerms Terms;
+    double TModule = 0, TSecond = 0, UaMean = 0;
+    TMaterialProperties Material;
+};
+// The texts of one row's cells, column 1 onwards (column 0 is the row number).
+std::vector<AnsiString> HistoryRowCells(int kind, const THistoryRowValues& values);
+
+// Sets up an empty table for the kind: headings, one empty row numbered "1".
+void InitHistoryTable(TStringGrid* grid, int kind);
+bool HistoryRowMarked(const TStringGrid* grid, int row);
+void SetHistoryRowMark(TStringGrid* grid, int row, bool marked);
+
+void ClearGridRow(TStringGrid* grid, int row);
+void MarkAndClearRow(TStringGrid* grid, int row);
+void SwapGridRows(TStringGrid* grid, int row1, int row2);
+void CompactMarkedRows(TStringGrid* grid);
+void RenumberRows(TStringGrid* grid);
+
+// Writes a result into the empty last row and adds a new empty last row.
+void AddHistoryRow(TStringGrid* grid, const std::vector<AnsiString>& cells);
+// The corner cell: the left button marks every row (or clears every mark when
+// the corner is marked), another button inverts the marks of the rows below.
+void ToggleAllHistoryMarks(TStringGrid* grid, bool leftButton);
+// Deletes the marked rows, or the given row when none is marked; the table
+// keeps its empty last row and is renumbered.
+void DeleteHistoryRows(TStringGrid* grid, int rememberedRow);
+
+// The file: every row, every cell followed by a TAB, lines ending in CR LF.
+std::string HistoryTableBytes(const TStringGrid* grid);
+// Saves atomically; raises EInOutError when it cannot be written.
+void WriteHistoryTable(const TStringGrid* grid, const AnsiString& fileName);
+// Reads a saved table back; raises EInOutError when it cannot be read and
+// EConvertError when it is no history table. The table keeps one empty last row.
+void ReadHistoryTable(TStringGrid* grid, const AnsiString& fileName);
+// "Z-Meter <cooler or Default> <date and time>.txt".
+AnsiString ProposedHistoryFileName(const AnsiString& coolerName, double now);
+
+// ---------------------------------------------------------------------------
+// The history window: the table in a grid drawn by the window itself, marks
+// toggled by clicks, and a popup menu that deletes rows.
+
+#include "platform/stdctrls/Grids.h"
+#include "platform/win/Forms.h"
+#include "platform/win/Menus.h"
+
+// The column's width: its widest text, one grid line and 3 pixels.
+void AutoSizeColumn(TStringGrid* grid, int col);
+void DrawCellTextCentred(TCanvas* canvas, const AnsiString& text, const TRect& rect);
+
+class THistoryForm : public TForm {
+    KW_CLASS(THistoryForm, TForm)
+public:
+    // kind: the main window's open window kind when the Z-meter opened.
+    explicit THistoryForm(TComponent* AOwner, int kind = 0);
+    // Constructed and read from its form.
+    static THistoryForm* Create(TComponent* owner, int kind);
+
+    TStringGrid* HGrid = nullptr;
+    TPopupMenu* PopupMenu1 = nullptr;
+    TMenuItem* Delete1 = nullptr;
+
+    int Kind() const { return FKind; }
+    int RememberedRow() const { return FRememberedRow; }
+
+    void FormCreate(TObject* Sender);
+    void HGridDrawCell(TObject* Sender, int ACol, int ARow, TRect Rect, TGridDrawState State);
+    void HGridMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void Delete1Click(TObject* Sender);
+
+private:
+    int FKind;
+    int FRememberedRow = -1;
+};

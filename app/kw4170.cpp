@@ -1,13 +1,15 @@
 // The program's entry: sets "." as the decimal separator for the whole run,
 // starts the application object with its title and the libraries' units
-// (colour scheme, chart cursor), shows the main window and runs the message
-// loop until the main window is closed. The full main window
-// comes with its own unit; until then the entry shows an empty one.
+// (colour scheme, chart cursor), creates the main window and the hidden
+// protocol window, and runs the message loop until the main window closes.
+#include "app/UnitMainV2.h"
+#include "app/UnitZmeter.h"
 #include "chart/engine/PlotProcs.h"
 #include "controls/KwCommon.h"
 #include "platform/rtl/Classes.h"
-#include "platform/win/Forms.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/stdctrls/StdEdit.h"
+#include "platform/win/Forms.h"
 
 int main(int, char**) {
     const char savedSeparator = FormatSettings.DecimalSeparator;
@@ -17,14 +19,23 @@ int main(int, char**) {
         Application->Initialize();
         InitializeUnits({{"KwCommon", &InitKwCommon, nullptr},
                          {"PlotProcs", &PlotProcsInitialization, &PlotProcsFinalization}});
+        RegisterClasses({TForm_ZMeter::StaticClass()});
         Application->Title = "KW4170 Operation Programm";
-        TForm* mainForm = nullptr;
+        TForm_Main_* mainForm = nullptr;
         Application->CreateForm(mainForm);
-        mainForm->SetCaption(Application->Title);
-        mainForm->SetPosition(poScreenCenter);
+        // The protocol window: made with the program, never shown or written.
+        TForm* history = nullptr;
+        Application->CreateForm(history);
+        history->SetCaption("Протокол");
+        auto* memo = new TMemo(history);
+        memo->SetParent(history);
+        memo->SetAlign(alClient);
         Application->Run();
+    } catch (Exception& e) {
+        Application->ShowException(&e);
     } catch (...) {
-        Application->HandleException(nullptr);
+        Exception empty("");
+        Application->ShowException(&empty);
     }
     FinalizeUnits();
     // The forms go with the application object that owns them.

@@ -34,6 +34,8 @@ TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build-tsan -j "$jobs" -L thread --
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DKW_FUZZ=ON \
   -DKW_BENCH=OFF "-DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link,address,undefined" >/dev/null
 cmake --build build-fuzz -j "$jobs" --target TecFileFuzz SettingsFuzz ComponentStreamFuzz TextFormatFuzz
+cmake --build build-fuzz -j "$jobs" --target NumericTextFuzz
+cmake --build build-fuzz -j "$jobs" --target DateTextFuzz
 fuzz() {  # fuzz TARGET [SEED_DIR]
   local corpus="build-fuzz/corpus/$1"
   mkdir -p "$corpus"
@@ -43,6 +45,8 @@ fuzz TecFileFuzz tests/data/tec
 fuzz SettingsFuzz tests/data/settings
 fuzz ComponentStreamFuzz
 fuzz TextFormatFuzz
+fuzz NumericTextFuzz
+fuzz DateTextFuzz
 # The registry stand-in's store file and the XML document.
 cmake --build build-fuzz -j "$jobs" --target RegistryFuzz XmlDomFuzz
 fuzz RegistryFuzz tests/data/registry

@@ -1,5 +1,6 @@
 // PlotProcs: the shared routines of the chart panel unit.
 #include "chart/engine/PlotProcs.h"
+#include "chart/engine/PlotCanvas.h"
 
 #include "platform/rtl/Classes.h"
 #include "platform/win/Controls.h"
@@ -502,4 +503,54 @@ const TColorArray& PlotPaletteColors(int index) {
         case 9: return WindowsXPPalette;
         default: return none;
     }
+}
+
+// ---------------------------------------------------------------------------
+KW_IMPLEMENT_CLASS(TCustomPanelNoCaption)
+void TCustomPanelNoCaption::DescribeClass(TClassBuilder<TCustomPanelNoCaption>&) {}
+
+TCustomPanelNoCaption::TCustomPanelNoCaption(TComponent* AOwner) : TCustomPanel(AOwner) {
+    ControlStyle >> csSetCaption;
+}
+
+KW_IMPLEMENT_CLASS(TCustomPlotPanel)
+void TCustomPlotPanel::DescribeClass(TClassBuilder<TCustomPlotPanel>& c) {
+    c.Property("View3D", &TCustomPlotPanel::View3D, &TCustomPlotPanel::SetView3D).Default(true);
+}
+KW_IMPLEMENT_CLASS(TCustomPlotPanelExtended)
+void TCustomPlotPanelExtended::DescribeClass(TClassBuilder<TCustomPlotPanelExtended>&) {}
+
+TCustomPlotPanel::TCustomPlotPanel(TComponent* AOwner) : TCustomPanelNoCaption(AOwner) {
+    FView3DOptions = new TView3DOptions(this);
+    SetBounds(Left(), Top(), 400, 250);
+}
+
+TCustomPlotPanel::~TCustomPlotPanel() { delete FView3DOptions; }
+
+void TCustomPlotPanel::RecalcWidthHeight(const TRect& R) {
+    ChartRect = R;
+    ChartWidth = R.Right - R.Left;
+    ChartHeight = R.Bottom - R.Top;
+    ChartXCenter = (R.Left + R.Right) / 2;
+    ChartYCenter = (R.Top + R.Bottom) / 2;
+}
+
+void TCustomPlotPanel::Invalidate() {
+    if (AutoRepaint) TCustomPanelNoCaption::Invalidate();
+}
+
+void TCustomPlotPanel::SetBooleanProperty(bool& Variable, bool Value) {
+    if (Variable != Value) { Variable = Value; Invalidate(); }
+}
+void TCustomPlotPanel::SetIntegerProperty(int& Variable, int Value) {
+    if (Variable != Value) { Variable = Value; Invalidate(); }
+}
+void TCustomPlotPanel::SetDoubleProperty(double& Variable, double Value) {
+    if (Variable != Value) { Variable = Value; Invalidate(); }
+}
+void TCustomPlotPanel::SetColorProperty(TColor& Variable, TColor Value) {
+    if (Variable != Value) { Variable = Value; Invalidate(); }
+}
+void TCustomPlotPanel::SetStringProperty(AnsiString& Variable, const AnsiString& Value) {
+    if (Variable != Value) { Variable = Value; Invalidate(); }
 }

@@ -10,6 +10,7 @@
 
 #include "platform/rtl/Classes.h"
 #include "platform/gdi/Graphics.h"
+#include "platform/stdctrls/ExtCtrls.h"
 #include "platform/rtl/System.h"
 #include "platform/rtl/WinTypes.h"
 
@@ -157,13 +158,92 @@ constexpr int PlotPaletteCount = 10;
 
 // The palette names by index, created at start-up. Giving a chart one of
 // them belongs to the chart, which keeps the index it was given.
+class TCustomAxisPanel;
 class TColorPalettes : public TStringList {
     KW_CLASS(TColorPalettes, TStringList)
 public:
     TColorPalettes();
+    // Gives the chart the palette of Index (1..9; any other index, 0 too,
+    // clears the chart's own palette) and keeps Index as its
+    // ColorPaletteIndex. Defined with the chart unit.
+    static void ApplyPalette(TCustomAxisPanel* Chart, int Index);
+    // The chart's own palette becomes a copy of Palette (none when empty);
+    // series with automatic colours take new ones.
+    static void ApplyPalette(TCustomAxisPanel* Chart, const TColorArray& Palette);
 };
 extern TColorPalettes* ColorPalettes;
 
 // The colours of palette Index 1..9; empty for any other index (the default
 // palette applies).
 const TColorArray& PlotPaletteColors(int index);
+
+// ---------------------------------------------------------------------------
+// The chart panel: the windowed control every chart draws on. This is the
+// part the axis panel and its series rely on (chart rectangle, 3D sizes and
+// view, the repaint switch and the store-and-repaint setters); painting,
+// margins, printing and listeners build on it.
+class TView3DOptions;
+class TCanvas3D;
+
+enum TPlotUnits { muPercent, muPixels };
+KW_ENUM_INFO(TPlotUnits, muPercent, muPixels)
+
+// A panel that never paints its name as a caption.
+class TCustomPanelNoCaption : public TCustomPanel {
+    KW_CLASS(TCustomPanelNoCaption, TCustomPanel)
+public:
+    explicit TCustomPanelNoCaption(TComponent* AOwner);
+};
+
+class TCustomPlotPanel : public TCustomPanelNoCaption {
+    KW_CLASS(TCustomPlotPanel, TCustomPanelNoCaption)
+public:
+    explicit TCustomPlotPanel(TComponent* AOwner);
+    ~TCustomPlotPanel() override;
+
+    // While false, Invalidate does nothing.
+    bool AutoRepaint = true;
+    bool ApplyZOrder = true;
+    bool CancelMouse = false;
+    TRect ChartBounds;
+    TRect ChartRect;
+    int ChartWidth = 0;
+    int ChartHeight = 0;
+    int ChartXCenter = 0;
+    int ChartYCenter = 0;
+    int Width3D = 0;
+    int Height3D = 0;
+
+    bool View3D() const { return FView3D; }
+    void SetView3D(bool Value) { SetBooleanProperty(FView3D, Value); }
+    TView3DOptions* View3DOptions() const { return FView3DOptions; }
+    // The drawing canvas; nullptr until a painting part installs one.
+    TCanvas3D* Canvas3D() const { return FCanvas3D; }
+    void SetCanvas3D(TCanvas3D* Value) { FCanvas3D = Value; }
+
+    // Sets ChartRect and the sizes and centre derived from it.
+    void RecalcWidthHeight(const TRect& R);
+
+    void Invalidate() override;
+    virtual void CanvasChanged(TObject* Sender) { Invalidate(); }
+    virtual void InternalDraw(const TRect& UserRectangle) {}
+
+    // The store-and-repaint setters of chart properties: each stores the
+    // value and invalidates only when it differs (doubles compare exactly).
+    void SetBooleanProperty(bool& Variable, bool Value);
+    void SetIntegerProperty(int& Variable, int Value);
+    void SetDoubleProperty(double& Variable, double Value);
+    void SetColorProperty(TColor& Variable, TColor Value);
+    void SetStringProperty(AnsiString& Variable, const AnsiString& Value);
+
+private:
+    bool FView3D = true;
+    TView3DOptions* FView3DOptions = nullptr;
+    TCanvas3D* FCanvas3D = nullptr;
+};
+
+class TCustomPlotPanelExtended : public TCustomPlotPanel {
+    KW_CLASS(TCustomPlotPanelExtended, TCustomPlotPanel)
+public:
+    explicit TCustomPlotPanelExtended(TComponent* AOwner) : TCustomPlotPanel(AOwner) {}
+};

@@ -190,7 +190,14 @@ void TReader::CheckValue(TValueType Value) {
     ReadValue();
 }
 
-bool TReader::EndOfList() { return NextValue() == vaNull; }
+// The byte after a list's last item is either the end marker or the length of
+// the next property's name, which may be any number: it is not a value type.
+bool TReader::EndOfList() {
+    std::uint8_t b = 0;
+    Read(&b, 1);
+    --FBufPos;
+    return b == vaNull;
+}
 void TReader::ReadListBegin() { CheckValue(vaList); }
 void TReader::ReadListEnd() { CheckValue(vaNull); }
 

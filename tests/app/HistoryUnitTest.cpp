@@ -3,6 +3,12 @@
 // with their worked examples, and "no result" for inputs that have none.
 #include "app/HistoryUnit.h"
 
+#include "platform/rtl/DateUtils.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/stdctrls/Grids.h"
+#include "support/ProgramFolder.h"
+#include "support/TestFiles.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -296,6 +302,148 @@ TEST(MaterialPropertiesTest, WorkedExampleAndFaults) {
     noPellets.PelletCount = 0;
     ASSERT_TRUE(ComputeMaterialProperties(&noPellets, kappaN, kappaP, 2.0, 0.8, 0.85, firstT, m));
     EXPECT_TRUE(std::isnan(m.Rpellet) && std::isnan(m.Sigma));
+}
+
+// --- the measuring history table --------------------------------------------
+
+std::unique_ptr<TStringGrid> HistoryGrid(int kind) {
+    auto grid = std::make_unique<TStringGrid>(nullptr);
+    InitHistoryTable(grid.get(), kind);
+    return grid;
+}
+
+THistoryRowValues AirRow() {
+    THistoryRowValues v;
+    v.Ta = 24.96;
+    v.ACR = 2.5;
+    v.Tref = 20;
+    v.MeasuringTime = 20;
+    v.CurrentText = "20";
+    v.Z = 2.71828;
+    v.Zp = 3.14159;
+    v.TauMean = 2.04;
+    v.HasCooler = true;
+    v.Terms.BT = 0.0123;
+    v.Terms.Bair = 0.002;
+    v.Terms.Brad = 0.001;
+    v.Terms.Bth = 0.003;
+    v.Terms.Br = 0.05;
+    v.Terms.Corr = 1.0612;
+    return v;
+}
+
+TEST(HistoryTable, HeadingsOfEachKind) {
+    auto air = HistoryGrid(11);
+    ASSERT_EQ(air->ColCount(), 17);
+    EXPECT_EQ(air->RowCount(), 2);
+    EXPECT_EQ(air->Cells(0, 1), "1");
+    EXPECT_EQ(air->Cells(8, 0), "Tconst [\xF1]");
+    EXPECT_EQ(air->Cells(16, 0), "Z` [1000*K-1]");
+    EXPECT_EQ(air->Cells(9, 0), "");
+    auto vacuum = HistoryGrid(12);
+    ASSERT_EQ(vacuum->ColCount(), 14);
+    EXPECT_EQ(vacuum->Cells(9, 0), "   bT   ");
+    EXPECT_EQ(vacuum->Cells(10, 0), "   bth   ");
+    // Materials: every heading names the value below it.
+    auto materials = HistoryGrid(14);
+    ASSERT_EQ(materials->ColCount(), 15);
+    EXPECT_EQ(materials->Cells(3, 0), "Tconst [\xF1]");
+    EXPECT_EQ(materials->Cells(6, 0), "dT [\xCA]");
+    EXPECT_EQ(materials->Cells(9, 0), "Rme [Ohm x 1e4]");
+    EXPECT_EQ(materials->Cells(13, 0), "kappa [W/mK]       ");
+    EXPECT_EQ(materials->Cells(14, 0), "alfa` [V/K x 1e-6]  ");
+    EXPECT_EQ(HistoryGrid(20)->ColCount(), 2);
+}
+
+TEST(HistoryTable, KindElevenFileHoldsHeadingsResultAndEmptyRowByteForByte) {
+    auto grid = HistoryGrid(11);
+    AddHistoryRow(grid.get(), HistoryRowCells(11, AirRow()));
+    ASSERT_EQ(grid->RowCount(), 3);
+    EXPECT_EQ(grid->Cells(0, 2), "");
+    const std::string expected =
+        "\t  Ta [C]  \t  Ra [Ohm]  \t  Tr [C]  \t  Rr [Ohm]  \tTM [sec]\t  I [mA]  \tZ [1000*K-1]\tTconst [\xF1]\t\t"
+        "   bT   \t   Bair   \t   Brad   \t   bth   \t   br   \t   corr   \tZ` [1000*K-1]\t\r\n"
+        "1\t25.0\t2.50\t20.0\t" + std::string(FormatFloat("0.00", ReducedResistance(24.96, 20, 2.5)).c_str()) +
+        "\t20\t20\t2.718\t2.0\t\t0.012\t0.002\t0.001\t0.003\t0.050\t6.12\t3.142\t\r\n"
+        "\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\r\n";
+    EXPECT_EQ(HistoryTableBytes(grid.get()), expected);
+
+    TempProgramFolder folder;
+    WriteHistoryTable(grid.get(), AnsiString(folder.Path("h.txt")));
+    EXPECT_EQ(FileBytes(folder.Path("h.txt")), expected);
+    auto back = HistoryGrid(12);
+    ReadHistoryTable(back.get(), AnsiString(folder.Path("h.txt")));
+    EXPECT_EQ(back->ColCount(), 17);
+    EXPECT_EQ(back->RowCount(), 3);
+    // Read back, the empty last row gets its number as after every renumbering.
+    std::string renumbered = expected;
+    renumbered.insert(renumbered.size() - 19, "2");
+    EXPECT_EQ(HistoryTableBytes(back.get()), renumbered);
+    EXPECT_THROW(WriteHistoryTable(grid.get(), AnsiString(folder.Path("missing/dir/h.txt"))), EInOutError);
+    std::ofstream(folder.Path("junk.txt")) << "no table";
+    EXPECT_THROW(ReadHistoryTable(back.get(), AnsiString(folder.Path("junk.txt"))), EConvertError);
+}
+
+TEST(HistoryTable, WithoutCoolerCorrectionsShowDash) {
+    THistoryRowValues v = AirRow();
+    v.HasCooler = false;
+    const auto air = HistoryRowCells(11, v);
+    ASSERT_EQ(air.size(), 16u);
+    for (size_t i = 9; i < 16; ++i) EXPECT_EQ(air[i], "-") << i;
+    const auto stab = HistoryRowCells(13, v);
+    ASSERT_EQ(stab.size(), 13u);
+    for (size_t i = 8; i < 13; ++i) EXPECT_EQ(stab[i], "-") << i;
+    EXPECT_EQ(HistoryRowCells(14, v).size(), 14u);
+}
+
+std::unique_ptr<TStringGrid> FiveRows() {
+    auto grid = HistoryGrid(12);
+    for (int i = 1; i <= 5; ++i) AddHistoryRow(grid.get(), {IntToStr(i * 10)});
+    return grid;
+}
+
+std::vector<std::string> Column(const TStringGrid* grid, int col) {
+    std::vector<std::string> out;
+    for (int r = 1; r < grid->RowCount(); ++r) out.push_back(grid->Cells(col, r).str());
+    return out;
+}
+
+TEST(HistoryTable, DeletingMarkedRowsKeepsOrderAndRenumbers) {
+    auto grid = FiveRows();
+    SetHistoryRowMark(grid.get(), 2, true);
+    SetHistoryRowMark(grid.get(), 4, true);
+    DeleteHistoryRows(grid.get(), 5);   // marked rows go, not the remembered one
+    EXPECT_EQ(Column(grid.get(), 1), (std::vector<std::string>{"10", "30", "50", ""}));
+    EXPECT_EQ(Column(grid.get(), 0), (std::vector<std::string>{"1", "2", "3", "4"}));
+    for (int r = 0; r < grid->RowCount(); ++r) EXPECT_FALSE(HistoryRowMarked(grid.get(), r));
+
+    DeleteHistoryRows(grid.get(), 1);   // nothing marked: the remembered row
+    EXPECT_EQ(Column(grid.get(), 1), (std::vector<std::string>{"30", "50", ""}));
+}
+
+TEST(HistoryTable, DeletingEverythingStillLeavesAnEmptyRowForTheNextResult) {
+    auto grid = FiveRows();
+    ToggleAllHistoryMarks(grid.get(), true);   // the corner marks the empty row too
+    for (int r = 0; r < grid->RowCount(); ++r) EXPECT_TRUE(HistoryRowMarked(grid.get(), r));
+    SetHistoryRowMark(grid.get(), 3, false);
+    DeleteHistoryRows(grid.get(), -1);
+    EXPECT_EQ(Column(grid.get(), 1), (std::vector<std::string>{"30", ""}));
+    AddHistoryRow(grid.get(), {"60"});
+    EXPECT_EQ(Column(grid.get(), 1), (std::vector<std::string>{"30", "60", ""}));
+    EXPECT_EQ(grid->Cells(1, 0), "  Ta [C]  ");
+
+    ToggleAllHistoryMarks(grid.get(), false);  // the right button inverts rows 1...
+    EXPECT_FALSE(HistoryRowMarked(grid.get(), 0));
+    EXPECT_TRUE(HistoryRowMarked(grid.get(), 1));
+}
+
+TEST(HistoryTable, ProposedNameUsesTheFileNameDateForm) {
+    const TDateTime when = EncodeDate(2026, 12, 12) + EncodeTime(13, 5, 9, 0);
+    const AnsiString name = ProposedHistoryFileName("", when);
+    EXPECT_EQ(name, "Z-Meter Default " + DateTimeToFileNameStr(when) + ".txt");
+    EXPECT_EQ(name.Pos("\\"), 0);
+    EXPECT_EQ(name.Pos("/"), 0);
+    EXPECT_EQ(ProposedHistoryFileName("TB-127", when).Pos("Z-Meter TB-127 "), 1);
 }
 
 }  // namespace

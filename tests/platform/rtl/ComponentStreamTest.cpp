@@ -659,3 +659,30 @@ TEST(ComponentStream, MalformedTextNamesTheLine) {
         }
     }
 }
+
+// Property names longer than any value type code follow one another.
+class TLongNamed : public TComponent {
+    KW_CLASS(TLongNamed, TComponent)
+public:
+    explicit TLongNamed(TComponent* AOwner) : TComponent(AOwner) {}
+    int First = 0;
+    int AnUncommonlyLongPropertyName = 0;
+};
+KW_IMPLEMENT_CLASS(TLongNamed)
+void TLongNamed::DescribeClass(TClassBuilder<TLongNamed>& c) {
+    c.Property("First", &TLongNamed::First).Default(0);
+    c.Property("AnUncommonlyLongPropertyName", &TLongNamed::AnUncommonlyLongPropertyName).Default(0);
+}
+
+TEST(ComponentStream, LongPropertyNamesReadBack) {
+    TLongNamed source(nullptr);
+    source.First = 3;
+    source.AnUncommonlyLongPropertyName = 7;
+    TMemoryStream m;
+    m.WriteComponent(&source);
+    m.SetPosition(0);
+    TLongNamed copy(nullptr);
+    m.ReadComponent(&copy);
+    EXPECT_EQ(copy.First, 3);
+    EXPECT_EQ(copy.AnUncommonlyLongPropertyName, 7);
+}

@@ -1,0 +1,463 @@
+// UnitMainV2: the main window and the parts under it.
+#include "app/UnitMainV2.h"
+
+#include "app/Addtype.h"
+#include "app/HistoryUnit.h"
+#include "app/UnitPropForm.h"
+#include "app/UnitPropert.h"
+#include "platform/rtl/ComponentStream.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/win/Forms.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <string>
+
+// --- the worker ---------------------------------------------------------------
+
+TDeviceConnection::TDeviceConnection(IDeviceMainWindow* window, std::function<void()> ended)
+    : FWindow(window), FEnded(std::move(ended)) {}
+
+TDeviceConnection::~TDeviceConnection() {
+    Shutdown();
+}
+
+void TDeviceConnection::Connect() {
+    Shutdown();
+    Start(new TComPortThead(FWindow));
+}
+
+void TDeviceConnection::Connect(const TConnectionSettings& settings) {
+    Shutdown();
+    Start(new TComPortThead(FWindow, settings));
+}
+
+void TDeviceConnection::Start(TComPortThead* worker) {
+    FWorker = worker;
+    RegisterDeviceWorker(worker);
+    worker->OnTerminate = TNotifyEvent(this, &TDeviceConnection::WorkerTerminated);
+    worker->Start();
+}
+
+void TDeviceConnection::Disconnect() {
+    if (!FWorker) return;
+    FWorker->Terminate();
+    // Still holding the port until it has ended: a Connect waits for it.
+    FStopping = FWorker;
+    FWorker = nullptr;
+}
+
+void TDeviceConnection::Shutdown() {
+    // Each pointer is cleared by WorkerTerminated (on this thread) before the
+    // worker frees itself, and WaitFor does not touch it once it has ended.
+    for (TComPortThead** slot : {&FWorker, &FStopping}) {
+        TComPortThead* worker = *slot;
+        if (!worker) continue;
+        worker->Terminate();
+        worker->WaitFor();
+    }
+    FWorker = nullptr;
+    FStopping = nullptr;
+}
+
+void TDeviceConnection::WorkerTerminated(TObject* Sender) {
+    if (Sender == FStopping) FStopping = nullptr;
+    // A worker stopped earlier must not take the running one's place away.
+    if (Sender == FWorker) FWorker = nullptr;
+    if (FEnded) FEnded();
+}
+
+// --- commands and settings -------------------------------------------------------
+
+AnsiString HotSideSetPointText(const AnsiString& editText) {
+    double value = StrToFloatAnySep(editText.Trim());
+    if (!std::isfinite(value)) throw EConvertError("'" + editText + "' is not a valid floating point value");
+    value = std::clamp(value, -30.0, 80.0);
+    TFormatSettings settings = FormatSettings;
+    settings.DecimalSeparator = '.';
+    return FormatFloat("0.0", value, settings);
+}
+
+bool ReadConstantsShowingErrors() {
+    try {
+        LoadConstants(GlobalSettings.Constants);
+        return true;
+    } catch (Exception& e) {
+        Application->ShowException(&e);
+        return false;
+    }
+}
+
+bool WriteConstantsShowingErrors() {
+    try {
+        SaveConstants(GlobalSettings.Constants);
+        return true;
+    } catch (Exception& e) {
+        Application->ShowException(&e);
+        return false;
+    }
+}
+
+// --- live chart ------------------------------------------------------------------
+
+void TLiveTemperatures::Range(const std::vector<TPoint>& points, double& lo, double& hi) {
+    if (points.empty()) return;
+    double mn = points.front().Y, mx = points.front().Y;
+    for (const TPoint& p : points) {
+        mn = std::min(mn, p.Y);
+        mx = std::max(mx, p.Y);
+    }
+    lo = mn - std::fabs(0.2 * mn);
+    hi = mx + std::fabs(0.2 * mx);
+}
+
+void TLiveTemperatures::AddHot(double t) {
+    FHot.push_back({FHot.empty() ? 1.0 : FHot.back().X + 1.0, t});
+    HotText = FormatFloat("0.0", t);
+    Range(FHot, HotMin, HotMax);
+    if (static_cast<int>(FHot.size()) >= KeepPoints) ScrollTemperatureChart();
+}
+
+void TLiveTemperatures::AddCold(double t) {
+    FCold.push_back({FCold.empty() ? 1.0 : FCold.back().X + 1.0, t});
+    ColdText = FormatFloat("0.0", t);
+    Range(FCold, ColdMin, ColdMax);
+    // The hot point of the same number: the two series scroll together.
+    const int index = static_cast<int>(FCold.size()) - 1 + FColdOffset - FHotOffset;
+    if (index >= 0 && index < static_cast<int>(FHot.size()))
+        DifferenceText = FormatFloat("0.0", FHot[index].Y - t);
+}
+
+void TLiveTemperatures::Clear() {
+    FHot.clear();
+    FCold.clear();
+    FHotOffset = FColdOffset = 0;
+}
+
+void TLiveTemperatures::ScrollTemperatureChart() {
+    const int hot = std::min<int>(ScrollPoints, static_cast<int>(FHot.size()));
+    const int cold = std::min<int>(ScrollPoints, static_cast<int>(FCold.size()));
+    FHot.erase(FHot.begin(), FHot.begin() + hot);
+    FCold.erase(FCold.begin(), FCold.begin() + cold);
+    FHotOffset += hot;
+    FColdOffset += cold;
+    if (FHot.empty()) return;
+    const double last = FHot.back().X;
+    BottomMin = last - KeepPoints + ScrollPoints;
+    BottomMax = last + ScrollPoints;
+}
+
+// ---------------------------------------------------------------------------
+// The main window
+
+namespace {
+const bool gMainForm = RegisterFormResource("TForm_Main_",
+#include "UnitMainV2.dfm.inc"
+);
+
+std::map<int, TTestWindowFactory>& TestWindowFactories() {
+    static std::map<int, TTestWindowFactory> factories;
+    return factories;
+}
+
+constexpr const char* MainCaption = "KW4170 Operation programm";
+}  // namespace
+
+TForm_Main_* Form_Main_ = nullptr;
+
+void RegisterTestWindow(int kind, TTestWindowFactory factory) {
+    TestWindowFactories()[kind] = std::move(factory);
+}
+
+KW_IMPLEMENT_CLASS(TForm_Main_)
+void TForm_Main_::DescribeClass(TClassBuilder<TForm_Main_>& c) {
+#define KW_FIELD(name) c.Field(#name, &TForm_Main_::name)
+    KW_FIELD(KwStatusBar1);
+    KW_FIELD(KwStatusDevice);
+    KW_FIELD(KwField_ZM);
+    KW_FIELD(KwField_TECSTAB);
+    KW_FIELD(KwField_H1);
+    KW_FIELD(KwField_H2);
+    KW_FIELD(KwField_TERM);
+    KW_FIELD(KwField_VAC);
+    KW_FIELD(KwField_T2CHL);
+    KW_FIELD(KwField_DBG);
+    KW_FIELD(KwGlyphStatus1);
+    KW_FIELD(KwStatus_Corr);
+    KW_FIELD(KwStatusPane1);
+    KW_FIELD(KwSizePanel1);
+    KW_FIELD(Chart_Tcoldhot);
+    KW_FIELD(Label_Hot);
+    KW_FIELD(Label_Cold);
+    KW_FIELD(Label_Diff);
+    KW_FIELD(Label_SetPoint);
+    KW_FIELD(SpinEdit_SetPoint);
+    KW_FIELD(KwButton_Set);
+    KW_FIELD(KwPanel_Main);
+    KW_FIELD(KwPanelError);
+    KW_FIELD(MainMenu1);
+    KW_FIELD(Connect1);
+    KW_FIELD(Disconnect1);
+    KW_FIELD(Settings1);
+    KW_FIELD(Save1);
+    KW_FIELD(Exit1);
+    KW_FIELD(CoolerSelection1);
+    KW_FIELD(DTI1);
+    KW_FIELD(QdT1);
+    KW_FIELD(ZAir1);
+    KW_FIELD(ZVacuum1);
+    KW_FIELD(ZStab1);
+    KW_FIELD(ZMaterials1);
+    KW_FIELD(Expert1);
+    KW_FIELD(Raza1);
+    KW_FIELD(N8);
+    KW_FIELD(ShowHistory1);
+#undef KW_FIELD
+#define KW_METHOD(name) c.Method(#name, &TForm_Main_::name)
+    KW_METHOD(FormCreate);
+    KW_METHOD(FormCloseQuery);
+    KW_METHOD(FormClose);
+    KW_METHOD(Connect1Click);
+    KW_METHOD(Disconnect1Click);
+    KW_METHOD(Settings1Click);
+    KW_METHOD(Save1Click);
+    KW_METHOD(Exit1Click);
+    KW_METHOD(CoolerSelection1Click);
+    KW_METHOD(TestWindowClick);
+    KW_METHOD(Raza1Click);
+    KW_METHOD(ShowHistory1Click);
+    KW_METHOD(KwButton_SetClick);
+#undef KW_METHOD
+}
+
+TForm_Main_::TForm_Main_(TComponent* AOwner) : TForm(AOwner) {
+    FKeptSeparator = FormatSettings.DecimalSeparator;
+    FormatSettings.DecimalSeparator = '.';
+    FConnection = std::make_unique<TDeviceConnection>(this, [this] { WorkerEnded(); });
+    if (!Form_Main_) Form_Main_ = this;
+}
+
+TForm_Main_::~TForm_Main_() {
+    // No hand-over may reach the window once it goes.
+    FConnection->Shutdown();
+    if (FTestWindow) {
+        TForm* window = FTestWindow;
+        FTestWindow = nullptr;
+        if (auto* z = dynamic_cast<TForm_ZMeter*>(window)) z->Timer1->SetEnabled(false);
+        delete window;
+    }
+    if (Form_Main_ == this) Form_Main_ = nullptr;
+}
+
+void TForm_Main_::FormCreate(TObject*) {
+    Chart_Tcoldhot->Split = true;
+    Chart_Tcoldhot->Trace(0).Color = clRed;
+    Chart_Tcoldhot->Trace(0).Axis = 0;
+    Chart_Tcoldhot->Trace(1).Color = clBlue;
+    Chart_Tcoldhot->Trace(1).Axis = 1;
+    Chart_Tcoldhot->BottomTitle = "Points";
+    UpdateLiveChart();
+    // A malformed value is shown once; the window still comes up.
+    ReadConstantsShowingErrors();
+}
+
+void TForm_Main_::FormCloseQuery(TObject*, bool& CanClose) {
+    CanClose = FOpenWindowKind == 0;
+}
+
+void TForm_Main_::FormClose(TObject*, TCloseAction&) {
+    FormatSettings.DecimalSeparator = FKeptSeparator;
+    WriteConstantsShowingErrors();
+    // The worker ends with the window, joined while its hand-overs are served.
+    FConnection->Shutdown();
+}
+
+void TForm_Main_::WorkerEnded() {
+    if (FConnection->Worker()) return;   // an earlier worker: the running one stays
+    KwStatusDevice->SetCaption("Disconnected");
+    FLive.Clear();
+    UpdateLiveChart();
+}
+
+void TForm_Main_::Connect1Click(TObject*) {
+    FConnection->Connect();
+}
+
+void TForm_Main_::Disconnect1Click(TObject*) {
+    FConnection->Disconnect();
+}
+
+void TForm_Main_::Settings1Click(TObject*) {
+    std::unique_ptr<TForm> dialog(TForm_Proper::Create(this));
+    dialog->ShowModal();
+}
+
+void TForm_Main_::Raza1Click(TObject*) {
+    std::unique_ptr<TForm> dialog(TForm_Prop::Create(this));
+    dialog->ShowModal();
+}
+
+void TForm_Main_::Save1Click(TObject*) {
+    if (FOpenWindowKind >= 11 && FOpenWindowKind <= 14) {
+        if (TForm_ZMeter* z = ZMeterWindow()) z->SaveZMeterHistory();
+    } else if (auto* window = dynamic_cast<ITestWindow*>(FTestWindow)) {
+        window->SaveResults();
+    }
+}
+
+void TForm_Main_::Exit1Click(TObject*) {
+    Close();
+}
+
+void TForm_Main_::CoolerSelection1Click(TObject*) {
+    std::unique_ptr<TTypeForm> dialog(TTypeForm::Create(this, &FCooler));
+    if (dialog->ShowModal() == mrOk && FCooler) {
+        SetCaption(AnsiString(MainCaption) + " - " + FCooler->Name);
+        KwStatus_Corr->SetEnabled(true);
+    } else {
+        KwStatus_Corr->SetEnabled(false);
+        SetCaption(MainCaption);
+        FCooler.reset();
+    }
+}
+
+void TForm_Main_::TestWindowClick(TObject* Sender) {
+    static const std::map<std::string, int> kinds = {{"DTI1", 1},    {"QdT1", 2},      {"ZAir1", 11}, {"ZVacuum1", 12},
+                                                     {"ZStab1", 13}, {"ZMaterials1", 14}, {"Expert1", 20}};
+    auto* item = dynamic_cast<TMenuItem*>(Sender);
+    if (!item) return;
+    auto it = kinds.find(item->Name().str());
+    if (it != kinds.end()) OpenTestWindow(it->second);
+}
+
+void TForm_Main_::OpenTestWindow(int kind) {
+    if (FOpenWindowKind != 0) return;
+    TForm* window = nullptr;
+    if (kind >= 11 && kind <= 14) {
+        if (kind <= 12) KwSizePanel1->SetVisible(false);
+        FOpenWindowKind = kind;
+        FTestWindow = window = TForm_ZMeter::Create(Application, kind, this);
+        window->SetParent(KwPanel_Main);
+        window->SetAlign(alClient);
+    } else {
+        auto it = TestWindowFactories().find(kind);
+        if (it == TestWindowFactories().end()) return;
+        FOpenWindowKind = kind;
+        window = it->second(this);
+        FTestWindow = window;
+        window->SetParent(KwPanel_Main);
+        window->SetAlign(alClient);
+    }
+    window->Show();
+}
+
+void TForm_Main_::TestWindowClosed() {
+    FOpenWindowKind = 0;
+    FTestWindow = nullptr;
+}
+
+void TForm_Main_::ShowHistory1Click(TObject*) {
+    if (FHistory) FHistory->Show();
+}
+
+void TForm_Main_::KwButton_SetClick(TObject*) {
+    const AnsiString text = HotSideSetPointText(SpinEdit_SetPoint->Text());
+    SpinEdit_SetPoint->SetText(text);
+    PostDeviceCommand(dcHotSideT, text);
+}
+
+void TForm_Main_::ShowSensorError(int error) {
+    if (error == weSensorShortCut) {
+        KwPanelError->SetLeft((KwPanel_Main->Width() - KwPanelError->Width()) / 2);
+        KwPanelError->SetTop((KwPanel_Main->Height() - KwPanelError->Height()) / 2);
+        KwPanelError->SetVisible(true);
+        KwPanelError->BringToFront();
+    } else {
+        KwPanelError->SetVisible(false);
+    }
+}
+
+void TForm_Main_::ScrollTemperatureChart() {
+    FLive.ScrollTemperatureChart();
+    UpdateLiveChart();
+}
+
+void TForm_Main_::UpdateLiveChart() {
+    TTraceChart* chart = Chart_Tcoldhot;
+    chart->Trace(0).Points.clear();
+    chart->Trace(1).Points.clear();
+    for (const auto& p : FLive.Hot()) chart->Trace(0).Points.push_back({p.X, p.Y});
+    for (const auto& p : FLive.Cold()) chart->Trace(1).Points.push_back({p.X, p.Y});
+    chart->SetLeftRange(0, FLive.HotMin, FLive.HotMax);
+    chart->SetLeftRange(1, FLive.ColdMin, FLive.ColdMax);
+    chart->SetBottomRange(FLive.BottomMin, FLive.BottomMax);
+    chart->Invalidate();
+    Label_Hot->SetCaption(FLive.HotText);
+    Label_Cold->SetCaption(FLive.ColdText);
+    Label_Diff->SetCaption(FLive.DifferenceText);
+}
+
+TPanel* TForm_Main_::StatusField(int bit) const {
+    TPanel* const fields[8] = {KwField_ZM,   KwField_TECSTAB, KwField_H1,    KwField_H2,
+                               KwField_TERM, KwField_VAC,     KwField_T2CHL, KwField_DBG};
+    return fields[bit];
+}
+
+void TForm_Main_::ShowDeviceCaption(const AnsiString& caption) {
+    if (KwStatusDevice->Caption() != caption) KwStatusDevice->SetCaption(caption);
+}
+
+void TForm_Main_::ShowHotSideSetPoint(double setPoint) {
+    Label_SetPoint->SetCaption(FormatFloat("0.0", setPoint));
+}
+
+void TForm_Main_::ShowStatusBits(Byte status, Word) {
+    for (int bit = 0; bit < 8; ++bit) StatusField(bit)->SetEnabled((status >> bit) & 1);
+}
+
+void TForm_Main_::ShowReadings(const TDeviceReadings& readings, Word, Cardinal) {
+    FLive.AddHot(readings.T1);
+    FLive.AddCold(readings.T2);
+    UpdateLiveChart();
+    KwGlyphStatus1->SetColor((readings.Status12 & 0x80) ? clLime : clRed);
+    const AnsiString vac = !KwField_VAC->Enabled() ? "VAC" : readings.Vac > 0 ? "VAC = OK" : "VAC = NOK";
+    if (KwField_VAC->Caption() != vac) KwField_VAC->SetCaption(vac);
+    if (auto* window = dynamic_cast<ITestWindow*>(FTestWindow)) window->TakeReadings(readings);
+}
+
+void TForm_Main_::DeliverErrorPanel(int error) {
+    ShowSensorError(error);
+}
+
+void TForm_Main_::ShowErrorBox(const AnsiString& text, const AnsiString& caption) {
+    Application->MessageBox(text, caption, MB_OK | MB_ICONERROR);
+}
+
+IZMeterReports* TForm_Main_::OpenZMeterWindow() {
+    return ZMeterWindow();
+}
+
+void TForm_Main_::ShowCountdown(const AnsiString& text) {
+    if (KwStatusPane1->Caption() != text) KwStatusPane1->SetCaption(text);
+}
+
+void TForm_Main_::EnableCorrectionsPane(bool enabled) {
+    KwStatus_Corr->SetEnabled(enabled);
+}
+
+void TForm_Main_::ShowHistoryMenu(bool visible) {
+    N8->SetVisible(visible);
+}
+
+void TForm_Main_::SetHistoryWindow(THistoryForm* window) {
+    if (FHistory && FHistory != window) delete FHistory;
+    FHistory = window;
+}
+
+void TForm_Main_::ZMeterClosed(TForm* window) {
+    if (window != FTestWindow) return;
+    FTestWindow = nullptr;
+    FOpenWindowKind = 0;
+    KwSizePanel1->SetVisible(true);
+}

@@ -1,0 +1,376 @@
+object Form_Main_: TForm_Main_
+  Left = 0
+  Top = 0
+  Caption = 'KW4170 Operation programm'
+  ClientWidth = 1000
+  ClientHeight = 700
+  Menu = MainMenu1
+  WindowState = wsMaximized
+  OnCreate = FormCreate
+  OnCloseQuery = FormCloseQuery
+  OnClose = FormClose
+  object KwStatusBar1: TPanel
+    Left = 0
+    Top = 680
+    Width = 1000
+    Height = 20
+    Align = alBottom
+    BevelOuter = bvNone
+    object KwStatusDevice: TPanel
+      Left = 0
+      Top = 0
+      Width = 200
+      Height = 20
+      Align = alLeft
+      Alignment = taLeftJustify
+      BevelOuter = bvLowered
+      Caption = 'Disconnected'
+    end
+    object KwField_ZM: TPanel
+      Left = 200
+      Top = 0
+      Width = 60
+      Height = 20
+      Align = alLeft
+      BevelOuter = bvLowered
+      Caption = 'ZM'
+      Enabled = False
+    end
+    object KwField_TECSTAB: TPanel
+      Left = 260
+      Top = 0
+      Width = 60
+      Height = 20
+      Align = alLeft
+      BevelOuter = bvLowered
+      Caption = 'TECSTAB'
+      Enabled = False
+    end
+    object KwField_H1: TPanel
+      Left = 320
+      Top = 0
+      Width = 60
+      Height = 20
+      Align = alLeft
+      BevelOuter = bvLowered
+      Caption = 'H1'
+      Enabled = False
+    end
+    object KwField_H2: TPanel
+      Left = 380
+      Top = 0
+      Width = 60
+      Height = 20
+      Align = alLeft
+      BevelOuter = bvLowered
+      Caption = 'H2'
+      Enabled = False
+    end
+    object KwField_TERM: TPanel
+      Left = 440
+      Top = 0
+      Width = 60
+      Height = 20
+      Align = alLeft
+      BevelOuter = bvLowered
+      Caption = 'TERM'
+      Enabled = False
+    end
+    object KwField_VAC: TPanel
+      Left = 500
+      Top = 0
+      Width = 60
+      Height = 20
+      Align = alLeft
+      BevelOuter = bvLowered
+      Caption = 'VAC'
+      Enabled = False
+    end
+    object KwField_T2CHL: TPanel
+      Left = 560
+      Top = 0
+      Width = 60
+      Height = 20
+      Align = alLeft
+      BevelOuter = bvLowered
+      Caption = 'T2CHL'
+      Enabled = False
+    end
+    object KwField_DBG: TPanel
+      Left = 620
+      Top = 0
+      Width = 60
+      Height = 20
+      Align = alLeft
+      BevelOuter = bvLowered
+      Caption = 'DBG'
+      Enabled = False
+    end
+    object KwGlyphStatus1: TPanel
+      Left = 680
+      Top = 0
+      Width = 21
+      Height = 20
+      Align = alLeft
+      BevelOuter = bvLowered
+      Color = clBtnFace
+    end
+    object KwStatus_Corr: TPanel
+      Left = 701
+      Top = 0
+      Width = 60
+      Height = 20
+      Align = alLeft
+      BevelOuter = bvLowered
+      Caption = 'CORR'
+      Enabled = False
+    end
+    object KwStatusPane1: TPanel
+      Left = 761
+      Top = 0
+      Width = 239
+      Height = 20
+      Align = alClient
+      Alignment = taLeftJustify
+      BevelOuter = bvLowered
+    end
+  end
+  object KwSizePanel1: TPanel
+    Left = 749
+    Top = 0
+    Width = 251
+    Height = 680
+    Align = alRight
+    BevelOuter = bvNone
+    object GroupBox_Control: TGroupBox
+      Left = 0
+      Top = 0
+      Width = 251
+      Height = 680
+      Align = alClient
+      Caption = 'Control panel'
+      object Chart_Tcoldhot: TTraceChart
+        Left = 2
+        Top = 15
+        Width = 247
+        Height = 166
+        Align = alTop
+      end
+      object GroupBox_Hot: TGroupBox
+        Left = 8
+        Top = 188
+        Width = 235
+        Height = 56
+        Caption = 'Hot side temperature [°C]'
+        object Label_Hot: TLabel
+          Left = 2
+          Top = 15
+          Width = 231
+          Height = 39
+          Align = alClient
+          Alignment = taCenter
+          AutoSize = False
+          Caption = '-'
+          Font.Color = clRed
+          Font.Height = -24
+          Font.Style = [fsBold]
+          ParentFont = False
+        end
+      end
+      object GroupBox_Cold: TGroupBox
+        Left = 8
+        Top = 250
+        Width = 235
+        Height = 56
+        Caption = 'Cold side temperature [°C]'
+        object Label_Cold: TLabel
+          Left = 2
+          Top = 15
+          Width = 231
+          Height = 39
+          Align = alClient
+          Alignment = taCenter
+          AutoSize = False
+          Caption = '-'
+          Font.Color = clBlue
+          Font.Height = -24
+          Font.Style = [fsBold]
+          ParentFont = False
+        end
+      end
+      object GroupBox_Diff: TGroupBox
+        Left = 8
+        Top = 312
+        Width = 235
+        Height = 56
+        Caption = 'Difference temperature [°C]'
+        object Label_Diff: TLabel
+          Left = 2
+          Top = 15
+          Width = 231
+          Height = 39
+          Align = alClient
+          Alignment = taCenter
+          AutoSize = False
+          Caption = '-'
+          Font.Height = -24
+          Font.Style = [fsBold]
+          ParentFont = False
+        end
+      end
+      object KwBorder1: TBevel
+        Left = 8
+        Top = 376
+        Width = 235
+        Height = 2
+        Shape = bsTopLine
+      end
+      object Label_CurrentSet: TLabel
+        Left = 8
+        Top = 386
+        Width = 200
+        Height = 16
+        Caption = 'Current hot side temperature [°C]:'
+      end
+      object Label_SetPoint: TLabel
+        Left = 210
+        Top = 386
+        Width = 33
+        Height = 16
+        Caption = '-'
+        Font.Style = [fsBold]
+        ParentFont = False
+      end
+      object Label_SetHot: TLabel
+        Left = 8
+        Top = 412
+        Width = 200
+        Height = 16
+        Caption = 'Set hot side temperature [°C]'
+      end
+      object SpinEdit_SetPoint: TEdit
+        Left = 8
+        Top = 434
+        Width = 110
+        Height = 24
+        Text = '25.0'
+      end
+      object KwButton_Set: TButton
+        Left = 128
+        Top = 432
+        Width = 115
+        Height = 28
+        Caption = 'Set'
+        OnClick = KwButton_SetClick
+      end
+    end
+  end
+  object KwPanel_Main: TPanel
+    Left = 0
+    Top = 0
+    Width = 749
+    Height = 680
+    Align = alClient
+    BevelOuter = bvNone
+    Color = clAppWorkSpace
+    object KwPanelError: TPanel
+      Left = 100
+      Top = 100
+      Width = 420
+      Height = 40
+      Caption = 'Warning: Temperature sensore short cut.'
+      Font.Color = clRed
+      Font.Height = -16
+      Font.Style = [fsBold]
+      ParentFont = False
+      Visible = False
+    end
+  end
+  object MainMenu1: TMainMenu
+    object N1: TMenuItem
+      Caption = '&File'
+      object N2: TMenuItem
+        Caption = '&Connect'
+        object Connect1: TMenuItem
+          Caption = 'Co&nnect'
+          OnClick = Connect1Click
+        end
+        object Disconnect1: TMenuItem
+          Caption = '&Disconnect'
+          OnClick = Disconnect1Click
+        end
+        object N3: TMenuItem
+          Caption = '-'
+        end
+        object Settings1: TMenuItem
+          Caption = '&Settings'
+          OnClick = Settings1Click
+        end
+      end
+      object Save1: TMenuItem
+        Caption = 'Save'
+        OnClick = Save1Click
+      end
+      object Exit1: TMenuItem
+        Caption = '&Exit'
+        OnClick = Exit1Click
+      end
+    end
+    object N4: TMenuItem
+      Caption = '&Tests'
+      object CoolerSelection1: TMenuItem
+        Caption = 'TE &Cooler selection'
+        OnClick = CoolerSelection1Click
+      end
+      object N5: TMenuItem
+        Caption = 'Standard tests'
+        object DTI1: TMenuItem
+          Caption = 'dT(I), U(I)'
+          OnClick = TestWindowClick
+        end
+        object QdT1: TMenuItem
+          Caption = 'Q(dT)'
+          OnClick = TestWindowClick
+        end
+      end
+      object N6: TMenuItem
+        Caption = '&Z - Meter'
+        object ZAir1: TMenuItem
+          Caption = 'TE Module free in the Air'
+          OnClick = TestWindowClick
+        end
+        object ZVacuum1: TMenuItem
+          Caption = 'TE Module free in the Vacuum'
+          OnClick = TestWindowClick
+        end
+        object ZStab1: TMenuItem
+          Caption = 'TE Module with Hot Side Temperature Stabilized'
+          OnClick = TestWindowClick
+        end
+        object N7: TMenuItem
+          Caption = '-'
+        end
+        object ZMaterials1: TMenuItem
+          Caption = 'TE Materials Properties Testing'
+          OnClick = TestWindowClick
+        end
+      end
+      object Expert1: TMenuItem
+        Caption = '&Expert mode'
+        OnClick = TestWindowClick
+      end
+      object Raza1: TMenuItem
+        Caption = '&Raza Parameters'
+        OnClick = Raza1Click
+      end
+    end
+    object N8: TMenuItem
+      Caption = '&ZMeter History'
+      Visible = False
+      object ShowHistory1: TMenuItem
+        Caption = 'Show History'
+        OnClick = ShowHistory1Click
+      end
+    end
+  end
+end

@@ -1,0 +1,224 @@
+// UnitMainV2: the main window, the frame of the whole run: menus, the status
+// bar with the tester's panes, the control panel with the live chart of the
+// hot and cold side, and the panel that hosts one test window at a time. It
+// connects and disconnects the serial worker and reads and writes [Constant].
+// The parts under the window that need no form are here too: the worker's
+// connection, the set-point command, the live chart's points and ranges.
+#pragma once
+
+#include "app/Settings.h"
+#include "app/UnitComPortThead.h"
+#include "platform/rtl/Classes.h"
+#include "platform/rtl/System.h"
+
+#include <functional>
+#include <vector>
+
+// The serial worker the main window runs: at most one at a time.
+class TDeviceConnection : public TObject {
+public:
+    // `ended` runs on the main thread when a worker ended by itself or after
+    // Disconnect (the device pane, the live chart).
+    TDeviceConnection(IDeviceMainWindow* window, std::function<void()> ended);
+    ~TDeviceConnection() override;
+
+    // Starts a worker on the [General] port (or the given one). A worker
+    // still running is stopped and joined first: only one may hold the port.
+    void Connect();
+    void Connect(const TConnectionSettings& settings);
+    // Asks the worker to end; it reports through `ended` when it has.
+    void Disconnect();
+    // Ends the worker and waits for it, serving its hand-overs meanwhile, so
+    // no call reaches a window after this returns.
+    void Shutdown();
+    TComPortThead* Worker() const { return FWorker; }
+
+private:
+    void Start(TComPortThead* worker);
+    void WorkerTerminated(TObject* Sender);
+
+    IDeviceMainWindow* const FWindow;
+    std::function<void()> FEnded;
+    TComPortThead* FWorker = nullptr;
+    TComPortThead* FStopping = nullptr;
+};
+
+// The text posted for the hot side set-point: the edit's number clamped to
+// -30..80 with one decimal and "."; raises EConvertError for no number.
+AnsiString HotSideSetPointText(const AnsiString& editText);
+
+// [Constant] into the process's settings at creation; a malformed value is
+// shown once and the constants read so far are kept. False when it failed.
+bool ReadConstantsShowingErrors();
+// [Constant] from the settings at close; a failure is shown. False then.
+bool WriteConstantsShowingErrors();
+
+// The live chart's data: hot side (series 0, left axis) and cold side
+// (series 1, custom axis) against the point number; scrolls after
+// KeepPoints points by ScrollPoints.
+class TLiveTemperatures {
+public:
+    struct TPoint {
+        double X, Y;
+    };
+    static constexpr int KeepPoints = 500;
+    static constexpr int ScrollPoints = 50;
+
+    // X = last X + 1 (1 for an empty series). Returns the label texts.
+    void AddHot(double t);
+    void AddCold(double t);
+    void Clear();
+    void ScrollTemperatureChart();
+
+    const std::vector<TPoint>& Hot() const { return FHot; }
+    const std::vector<TPoint>& Cold() const { return FCold; }
+    double HotMin = -20, HotMax = 80, ColdMin = -20, ColdMax = 80;
+    double BottomMin = 1, BottomMax = 500;
+    AnsiString HotText = "-", ColdText = "-", DifferenceText = "-";
+
+private:
+    static void Range(const std::vector<TPoint>& points, double& lo, double& hi);
+    std::vector<TPoint> FHot, FCold;
+    // Points dropped by scrolling; the difference pairs points by their index.
+    int FHotOffset = 0, FColdOffset = 0;
+};
+
+// ---------------------------------------------------------------------------
+// The main window.
+
+#include "app/TraceChart.h"
+#include "app/UnitZmeter.h"
+#include "platform/stdctrls/ExtCtrls.h"
+#include "platform/stdctrls/StdButtons.h"
+#include "platform/stdctrls/StdEdit.h"
+#include "platform/win/Forms.h"
+#include "platform/win/Menus.h"
+
+#include <map>
+#include <memory>
+
+class THistoryForm;
+
+// A test window of another unit (dT(I), Q(dT), expert mode): the main window
+// opens it by its kind and hands it the readings and the Save command.
+class ITestWindow {
+public:
+    virtual ~ITestWindow() = default;
+    virtual void TakeReadings(const TDeviceReadings& readings) = 0;
+    virtual void SaveResults() = 0;
+};
+class TForm_Main_;
+using TTestWindowFactory = std::function<TForm*(TForm_Main_* main)>;
+// Registers the window of a kind (1 dT(I), 2 Q(dT), 20 expert mode); the
+// window calls TestWindowClosed when it is allowed to close.
+void RegisterTestWindow(int kind, TTestWindowFactory factory);
+
+class TForm_Main_ : public TForm, public IDeviceMainWindow, public IZMeterHost {
+    KW_CLASS(TForm_Main_, TForm)
+public:
+    explicit TForm_Main_(TComponent* AOwner);
+    ~TForm_Main_() override;
+
+    TPanel* KwStatusBar1 = nullptr;
+    TPanel* KwStatusDevice = nullptr;
+    TPanel* KwField_ZM = nullptr;
+    TPanel* KwField_TECSTAB = nullptr;
+    TPanel* KwField_H1 = nullptr;
+    TPanel* KwField_H2 = nullptr;
+    TPanel* KwField_TERM = nullptr;
+    TPanel* KwField_VAC = nullptr;
+    TPanel* KwField_T2CHL = nullptr;
+    TPanel* KwField_DBG = nullptr;
+    TPanel* KwGlyphStatus1 = nullptr;
+    TPanel* KwStatus_Corr = nullptr;
+    TPanel* KwStatusPane1 = nullptr;
+    TPanel* KwSizePanel1 = nullptr;
+    TTraceChart* Chart_Tcoldhot = nullptr;
+    TLabel* Label_Hot = nullptr;
+    TLabel* Label_Cold = nullptr;
+    TLabel* Label_Diff = nullptr;
+    TLabel* Label_SetPoint = nullptr;
+    TEdit* SpinEdit_SetPoint = nullptr;
+    TButton* KwButton_Set = nullptr;
+    TPanel* KwPanel_Main = nullptr;
+    TPanel* KwPanelError = nullptr;
+    TMainMenu* MainMenu1 = nullptr;
+    TMenuItem* Connect1 = nullptr;
+    TMenuItem* Disconnect1 = nullptr;
+    TMenuItem* Settings1 = nullptr;
+    TMenuItem* Save1 = nullptr;
+    TMenuItem* Exit1 = nullptr;
+    TMenuItem* CoolerSelection1 = nullptr;
+    TMenuItem* DTI1 = nullptr;
+    TMenuItem* QdT1 = nullptr;
+    TMenuItem* ZAir1 = nullptr;
+    TMenuItem* ZVacuum1 = nullptr;
+    TMenuItem* ZStab1 = nullptr;
+    TMenuItem* ZMaterials1 = nullptr;
+    TMenuItem* Expert1 = nullptr;
+    TMenuItem* Raza1 = nullptr;
+    TMenuItem* N8 = nullptr;
+    TMenuItem* ShowHistory1 = nullptr;
+
+    int FOpenWindowKind = 0;
+    TEC_kw4170* Cooler() const { return FCooler.get(); }
+    // The cooler database window's road to the selected record.
+    std::unique_ptr<TEC_kw4170>& CoolerSlot() { return FCooler; }
+    TForm* TestWindow() const { return FTestWindow; }
+    TForm_ZMeter* ZMeterWindow() const { return dynamic_cast<TForm_ZMeter*>(FTestWindow); }
+    THistoryForm* HistoryWindow() const { return FHistory; }
+    TDeviceConnection& Connection() { return *FConnection; }
+    const TLiveTemperatures& LiveChart() const { return FLive; }
+
+    void FormCreate(TObject* Sender);
+    void FormCloseQuery(TObject* Sender, bool& CanClose);
+    void FormClose(TObject* Sender, TCloseAction& Action);
+    void Connect1Click(TObject* Sender);
+    void Disconnect1Click(TObject* Sender);
+    void Settings1Click(TObject* Sender);
+    void Save1Click(TObject* Sender);
+    void Exit1Click(TObject* Sender);
+    void CoolerSelection1Click(TObject* Sender);
+    void TestWindowClick(TObject* Sender);
+    void Raza1Click(TObject* Sender);
+    void ShowHistory1Click(TObject* Sender);
+    void KwButton_SetClick(TObject* Sender);
+
+    // Opens the test window of a kind (the menu items' work).
+    void OpenTestWindow(int kind);
+    void ShowSensorError(int error);
+    void ScrollTemperatureChart();
+    // A test window of another unit was allowed to close.
+    void TestWindowClosed();
+
+    // IDeviceMainWindow
+    void ShowDeviceCaption(const AnsiString& caption) override;
+    void ShowHotSideSetPoint(double setPoint) override;
+    void ShowStatusBits(Byte status, Word mode) override;
+    void ShowReadings(const TDeviceReadings& readings, Word mode, Cardinal elapsedMs) override;
+    void DeliverErrorPanel(int error) override;
+    void ShowErrorBox(const AnsiString& text, const AnsiString& caption) override;
+    IZMeterReports* OpenZMeterWindow() override;
+
+    // IZMeterHost
+    const TEC_kw4170* SelectedCooler() const override { return FCooler.get(); }
+    void ShowCountdown(const AnsiString& text) override;
+    void EnableCorrectionsPane(bool enabled) override;
+    void ShowHistoryMenu(bool visible) override;
+    void SetHistoryWindow(THistoryForm* window) override;
+    void ZMeterClosed(TForm* window) override;
+
+private:
+    void WorkerEnded();
+    void UpdateLiveChart();
+    TPanel* StatusField(int bit) const;
+
+    char FKeptSeparator = '.';
+    std::unique_ptr<TDeviceConnection> FConnection;
+    std::unique_ptr<TEC_kw4170> FCooler;
+    TLiveTemperatures FLive;
+    TForm* FTestWindow = nullptr;
+    THistoryForm* FHistory = nullptr;
+};
+
+extern TForm_Main_* Form_Main_;

@@ -1,0 +1,39 @@
+// UnitPropForm: the connection dialog, "Connection property": the serial
+// port and the baud rate the next Connect uses, kept in [General].
+#pragma once
+
+#include "app/Settings.h"
+#include "platform/rtl/System.h"
+
+#include <vector>
+
+// The entries of the two drop-down lists.
+const std::vector<AnsiString>& ComPortEntries();
+const std::vector<AnsiString>& BaudRateEntries();
+
+// The port entry shown for a stored port (0 shows "1").
+int ComPortEntryIndex(int comPort);
+// The baud entry shown for a stored rate; a rate not in the list shows the
+// default 115200, so OK always stores a rate the list offers.
+int BaudRateEntryIndex(int baudRate);
+// What OK stores for the chosen entries.
+TConnectionSettings ConnectionFromEntries(int portIndex, int baudIndex);
+
+#include "platform/stdctrls/StdButtons.h"
+#include "platform/stdctrls/StdComboBox.h"
+#include "platform/win/Forms.h"
+
+class TForm_Proper : public TForm {
+    KW_CLASS(TForm_Proper, TForm)
+public:
+    explicit TForm_Proper(TComponent* AOwner) : TForm(AOwner) {}
+    static TForm_Proper* Create(TComponent* owner);
+
+    TComboBox* ComboBox_Port = nullptr;
+    TComboBox* ComboBox_Baud = nullptr;
+    TButton* Button_OK = nullptr;
+    TButton* Button_Cancel = nullptr;
+
+    void FormCreate(TObject* Sender);
+    void Button_OKClick(TObject* Sender);
+};

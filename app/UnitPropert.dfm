@@ -1,0 +1,150 @@
+object Form_Prop: TForm_Prop
+  Left = 250
+  Top = 150
+  BorderStyle = bsSizeToolWin
+  Caption = 'Properties'
+  ClientWidth = 460
+  ClientHeight = 300
+  Position = poOwnerFormCenter
+  OnCreate = FormCreate
+  object PageControl1: TPageControl
+    Left = 0
+    Top = 0
+    Width = 460
+    Height = 256
+    Align = alTop
+    ActivePage = TabSheet2
+    object TabSheet1: TTabSheet
+      Caption = 'General Constants'
+      object Label_Sb: TLabel
+        Left = 8
+        Top = 16
+        Width = 300
+        Height = 16
+        Caption = 'Bolcman constant'
+      end
+      object Edit_Sb: TEdit
+        Left = 320
+        Top = 12
+        Width = 110
+        Height = 24
+        Enabled = False
+        ReadOnly = True
+      end
+      object Label_Gam: TLabel
+        Left = 8
+        Top = 48
+        Width = 300
+        Height = 16
+        Caption = 'Ceramics emissivity'
+      end
+      object Edit_Gam: TEdit
+        Left = 320
+        Top = 44
+        Width = 110
+        Height = 24
+      end
+      object Label_Cp: TLabel
+        Left = 8
+        Top = 80
+        Width = 300
+        Height = 16
+        Caption = 'Gas heat capacity at the constant pressure [J/kgK]'
+      end
+      object Edit_Cp: TEdit
+        Left = 320
+        Top = 76
+        Width = 110
+        Height = 24
+      end
+      object Label_A1: TLabel
+        Left = 8
+        Top = 112
+        Width = 300
+        Height = 16
+        Caption = 'Ceramics emissivity'
+      end
+      object Edit_A1: TEdit
+        Left = 320
+        Top = 108
+        Width = 110
+        Height = 24
+      end
+      object Label_A2: TLabel
+        Left = 8
+        Top = 144
+        Width = 300
+        Height = 16
+        Caption = 'Stainless steel emissivity'
+      end
+      object Edit_A2: TEdit
+        Left = 320
+        Top = 140
+        Width = 110
+        Height = 24
+      end
+      object Label_Ae: TLabel
+        Left = 8
+        Top = 176
+        Width = 300
+        Height = 16
+        Caption = 'Aluminium foil emissivity'
+      end
+      object Edit_Ae: TEdit
+        Left = 320
+        Top = 172
+        Width = 110
+        Height = 24
+      end
+    end
+    object TabSheet2: TTabSheet
+      Caption = 'Standard test: Q(dT)'
+      object RadioGroup_Wires: TRadioGroup
+        Left = 8
+        Top = 4
+        Width = 436
+        Height = 44
+        Caption = 'Wires type'
+        Columns = 2
+        ItemIndex = 0
+        Items.Strings = (
+          'Type 1'
+          'Type 2')
+        OnClick = RadioGroup_WiresClick
+      end
+      object StringGrid_Wire: TStringGrid
+        Left = 8
+        Top = 54
+        Width = 436
+        Height = 160
+        ColCount = 2
+        DefaultColWidth = 100
+        FixedCols = 0
+        RowCount = 6
+        FixedRows = 0
+        Options = [goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goEditing]
+        ScrollBars = ssNone
+        OnKeyPress = StringGrid_WireKeyPress
+        OnSelectCell = StringGrid_WireSelectCell
+      end
+    end
+  end
+  object Button_OK: TButton
+    Left = 280
+    Top = 264
+    Width = 80
+    Height = 28
+    Caption = 'OK'
+    Default = True
+    OnClick = Button_OKClick
+  end
+  object Button_Cancel: TButton
+    Left = 370
+    Top = 264
+    Width = 80
+    Height = 28
+    Cancel = True
+    Caption = 'Cancel'
+    ModalResult = 2
+  end
+end

@@ -1,0 +1,85 @@
+// UnitPropert: the properties dialog, "Properties": the general physical
+// constants and the lead-wire parameters of the heat-load test for two wire
+// types, kept in [Constant] and the sections QdTWire0 and QdTWire1. The rules
+// of its wire grid are free functions here, tested without the form.
+#pragma once
+
+#include "app/Settings.h"
+#include "platform/rtl/System.h"
+
+#include <array>
+
+constexpr int WireRowCount = 6;
+
+struct TWireRow {
+    const char* Caption;
+    const char* Format;   // applied when the cell is left
+    const char* Key;
+};
+extern const std::array<TWireRow, WireRowCount> WireRows;
+
+// The cell texts of a wire section as the dialog shows them (the resistivity
+// times 1e8).
+std::array<AnsiString, WireRowCount> WireCellsFromSection(int wireType);
+// A key typed into the value cell of a row: digits, backspace, and the
+// decimal separator once, but not in the integer row N.
+bool WireKeyAllowed(int row, const AnsiString& cellText, char key);
+// The text a value cell gets when it is left: a number in its row's format,
+// anything else as typed.
+AnsiString FormatWireCell(int row, const AnsiString& text);
+// Why the cells cannot be stored ("" when they can): every cell must hold a
+// number, N a whole one.
+AnsiString WireCellsError(const std::array<AnsiString, WireRowCount>& cells);
+// Writes the cells to the wire type's section (resistivity times 1e-8);
+// raises EConvertError for cells WireCellsError refuses.
+void WriteWireCells(int wireType, const std::array<AnsiString, WireRowCount>& cells);
+
+// ---------------------------------------------------------------------------
+// The dialog.
+
+#include "platform/stdctrls/ComCtrls.h"
+#include "platform/stdctrls/Grids.h"
+#include "platform/stdctrls/StdButtons.h"
+#include "platform/stdctrls/StdEdit.h"
+#include "platform/win/Forms.h"
+
+class TForm_Prop : public TForm {
+    KW_CLASS(TForm_Prop, TForm)
+public:
+    explicit TForm_Prop(TComponent* AOwner) : TForm(AOwner) {}
+    static TForm_Prop* Create(TComponent* owner);
+
+    TPageControl* PageControl1 = nullptr;
+    TTabSheet* TabSheet1 = nullptr;
+    TTabSheet* TabSheet2 = nullptr;
+    TEdit* Edit_Sb = nullptr;
+    TEdit* Edit_Gam = nullptr;
+    TEdit* Edit_Cp = nullptr;
+    TEdit* Edit_A1 = nullptr;
+    TEdit* Edit_A2 = nullptr;
+    TEdit* Edit_Ae = nullptr;
+    TRadioGroup* RadioGroup_Wires = nullptr;
+    TStringGrid* StringGrid_Wire = nullptr;
+    TButton* Button_OK = nullptr;
+    TButton* Button_Cancel = nullptr;
+
+    bool Changed() const { return FChanged; }
+    int WireType() const { return FWireType; }
+
+    void FormCreate(TObject* Sender);
+    void StringGrid_WireKeyPress(TObject* Sender, char& Key);
+    void StringGrid_WireSelectCell(TObject* Sender, int ACol, int ARow, bool& CanSelect);
+    void RadioGroup_WiresClick(TObject* Sender);
+    void Button_OKClick(TObject* Sender);
+
+private:
+    void LoadSection(int wireType);
+    std::array<AnsiString, WireRowCount> Cells() const;
+    // Writes the grid to the wire type's section; false (with a box) when a
+    // cell holds no valid number.
+    bool SaveSection(int wireType);
+    bool TakeOverConstants();
+    bool FChanged = false;
+    int FWireType = 0;
+    bool FSwitching = false;
+};

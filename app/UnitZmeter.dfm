@@ -1,0 +1,511 @@
+object Form_ZMeter: TForm_ZMeter
+  Left = 0
+  Top = 0
+  BorderStyle = bsNone
+  Caption = 'Z - Meter'
+  ClientWidth = 760
+  ClientHeight = 520
+  OnCreate = FormCreate
+  OnCloseQuery = FormCloseQuery
+  OnClose = FormClose
+  OnResize = FormResize
+  object Panel_Top: TPanel
+    Left = 0
+    Top = 0
+    Width = 760
+    Height = 239
+    Align = alTop
+    BevelOuter = bvNone
+    object Panel_TopClose: TPanel
+      Left = 0
+      Top = 0
+      Width = 760
+      Height = 22
+      Align = alTop
+      BevelOuter = bvNone
+      Color = clActiveCaption
+      object Label_TopName: TLabel
+        Left = 6
+        Top = 3
+        Width = 200
+        Height = 16
+        Caption = 'Z - Meter'
+        Font.Color = clCaptionText
+        Font.Style = [fsBold]
+        ParentFont = False
+      end
+      object BmpButton_Close: TSpeedButton
+        Left = 739
+        Top = 1
+        Width = 20
+        Height = 20
+        Caption = 'X'
+        OnClick = BmpButton_CloseClick
+      end
+    end
+    object GroupBox_Result: TGroupBox
+      Left = 0
+      Top = 22
+      Width = 760
+      Height = 217
+      Align = alClient
+      Caption = 'Results'
+    object GroupBox_Ta: TGroupBox
+      Left = 0
+      Top = 0
+      Width = 120
+      Height = 60
+      Caption = 'Tamb [°С]'
+      object Label_Ta: TLabel
+        Left = 2
+        Top = 15
+        Width = 116
+        Height = 43
+        Align = alClient
+        Alignment = taCenter
+        Layout = tlCenter
+        AutoSize = False
+        Caption = '---'
+        Font.Height = -21
+        Font.Name = 'Times New Roman'
+        Font.Style = [fsBold]
+        ParentFont = False
+      end
+    end
+    object GroupBox_To: TGroupBox
+      Left = 0
+      Top = 0
+      Width = 120
+      Height = 60
+      Caption = 'Tref [°С]'
+      object Label_Tr: TLabel
+        Left = 2
+        Top = 15
+        Width = 116
+        Height = 43
+        Align = alClient
+        Alignment = taCenter
+        Layout = tlCenter
+        AutoSize = False
+        Caption = '---'
+        Font.Height = -21
+        Font.Name = 'Times New Roman'
+        Font.Style = [fsBold]
+        ParentFont = False
+      end
+    end
+    object GroupBox_ACR: TGroupBox
+      Left = 0
+      Top = 0
+      Width = 120
+      Height = 60
+      Caption = 'ACR [Ohm]'
+      object Label_ACR: TLabel
+        Left = 2
+        Top = 15
+        Width = 116
+        Height = 43
+        Align = alClient
+        Alignment = taCenter
+        Layout = tlCenter
+        AutoSize = False
+        Caption = '---'
+        Font.Height = -21
+        Font.Name = 'Times New Roman'
+        Font.Style = [fsBold]
+        ParentFont = False
+      end
+    end
+    object GroupBox_ACRp: TGroupBox
+      Left = 0
+      Top = 0
+      Width = 120
+      Height = 60
+      Caption = 'ACR` [Ohm]'
+      object Label_ACRp: TLabel
+        Left = 2
+        Top = 15
+        Width = 116
+        Height = 43
+        Align = alClient
+        Alignment = taCenter
+        Layout = tlCenter
+        AutoSize = False
+        Caption = '---'
+        Font.Height = -21
+        Font.Name = 'Times New Roman'
+        Font.Style = [fsBold]
+        ParentFont = False
+      end
+    end
+    object GroupBox_Z: TGroupBox
+      Left = 0
+      Top = 0
+      Width = 120
+      Height = 60
+      Caption = 'Z [1/1000K]'
+      object Label_Z: TLabel
+        Left = 2
+        Top = 15
+        Width = 116
+        Height = 43
+        Align = alClient
+        Alignment = taCenter
+        Layout = tlCenter
+        AutoSize = False
+        Caption = '---'
+        Font.Height = -21
+        Font.Name = 'Times New Roman'
+        Font.Style = [fsBold]
+        ParentFont = False
+      end
+    end
+    object GroupBox_Zp: TGroupBox
+      Left = 0
+      Top = 0
+      Width = 120
+      Height = 60
+      Caption = 'Z` [1/1000K]'
+      object Label_Zp: TLabel
+        Left = 2
+        Top = 15
+        Width = 116
+        Height = 43
+        Align = alClient
+        Alignment = taCenter
+        Layout = tlCenter
+        AutoSize = False
+        Caption = '---'
+        Font.Height = -21
+        Font.Name = 'Times New Roman'
+        Font.Style = [fsBold]
+        ParentFont = False
+      end
+    end
+    object GroupBox_TC: TGroupBox
+      Left = 0
+      Top = 0
+      Width = 120
+      Height = 60
+      Caption = 'time const [sec]'
+      object Label_TC: TLabel
+        Left = 2
+        Top = 15
+        Width = 116
+        Height = 43
+        Align = alClient
+        Alignment = taCenter
+        Layout = tlCenter
+        AutoSize = False
+        Caption = '---'
+        Font.Height = -21
+        Font.Name = 'Times New Roman'
+        Font.Style = [fsBold]
+        ParentFont = False
+      end
+    end
+    object GroupBox_CORR: TGroupBox
+      Left = 0
+      Top = 0
+      Width = 120
+      Height = 60
+      Caption = 'Corrections [%]'
+      object Label_Corr: TLabel
+        Left = 2
+        Top = 15
+        Width = 116
+        Height = 43
+        Align = alClient
+        Alignment = taCenter
+        Layout = tlCenter
+        AutoSize = False
+        Caption = '---'
+        Font.Height = -21
+        Font.Name = 'Times New Roman'
+        Font.Style = [fsBold]
+        ParentFont = False
+      end
+    end
+    object GroupBox_dT: TGroupBox
+      Left = 0
+      Top = 0
+      Width = 120
+      Height = 60
+      Caption = 'dT [°C]'
+      object Label_dT: TLabel
+        Left = 2
+        Top = 15
+        Width = 116
+        Height = 43
+        Align = alClient
+        Alignment = taCenter
+        Layout = tlCenter
+        AutoSize = False
+        Caption = '---'
+        Font.Height = -21
+        Font.Name = 'Times New Roman'
+        Font.Style = [fsBold]
+        ParentFont = False
+      end
+    end
+    object GroupBox_Rme: TGroupBox
+      Left = 0
+      Top = 0
+      Width = 120
+      Height = 60
+      Caption = 'Rme [Ohm x 1e4]'
+      object Label_Rme: TLabel
+        Left = 2
+        Top = 15
+        Width = 116
+        Height = 43
+        Align = alClient
+        Alignment = taCenter
+        Layout = tlCenter
+        AutoSize = False
+        Caption = '---'
+        Font.Height = -21
+        Font.Name = 'Times New Roman'
+        Font.Style = [fsBold]
+        ParentFont = False
+      end
+    end
+    object GroupBox_Rpellet: TGroupBox
+      Left = 0
+      Top = 0
+      Width = 120
+      Height = 60
+      Caption = 'Rpellet [Ohm]'
+      object Label_Rpellet: TLabel
+        Left = 2
+        Top = 15
+        Width = 116
+        Height = 43
+        Align = alClient
+        Alignment = taCenter
+        Layout = tlCenter
+        AutoSize = False
+        Caption = '---'
+        Font.Height = -21
+        Font.Name = 'Times New Roman'
+        Font.Style = [fsBold]
+        ParentFont = False
+      end
+    end
+    object GroupBox_sigma: TGroupBox
+      Left = 0
+      Top = 0
+      Width = 120
+      Height = 60
+      Caption = 'sigma [1/Ohmcm]'
+      object Label_sigma: TLabel
+        Left = 2
+        Top = 15
+        Width = 116
+        Height = 43
+        Align = alClient
+        Alignment = taCenter
+        Layout = tlCenter
+        AutoSize = False
+        Caption = '---'
+        Font.Height = -21
+        Font.Name = 'Times New Roman'
+        Font.Style = [fsBold]
+        ParentFont = False
+      end
+    end
+    object GroupBox_alfa: TGroupBox
+      Left = 0
+      Top = 0
+      Width = 120
+      Height = 60
+      Caption = 'alfa [V/K x 1e-6]'
+      object Label_alfa: TLabel
+        Left = 2
+        Top = 15
+        Width = 116
+        Height = 43
+        Align = alClient
+        Alignment = taCenter
+        Layout = tlCenter
+        AutoSize = False
+        Caption = '---'
+        Font.Height = -21
+        Font.Name = 'Times New Roman'
+        Font.Style = [fsBold]
+        ParentFont = False
+      end
+    end
+    object GroupBox_kappa: TGroupBox
+      Left = 0
+      Top = 0
+      Width = 120
+      Height = 60
+      Caption = 'kappa [W/mK]'
+      object Label_kappa: TLabel
+        Left = 2
+        Top = 15
+        Width = 116
+        Height = 43
+        Align = alClient
+        Alignment = taCenter
+        Layout = tlCenter
+        AutoSize = False
+        Caption = '---'
+        Font.Height = -21
+        Font.Name = 'Times New Roman'
+        Font.Style = [fsBold]
+        ParentFont = False
+      end
+    end
+    object GroupBox_Alfap: TGroupBox
+      Left = 0
+      Top = 0
+      Width = 120
+      Height = 60
+      Caption = 'alfa` [V/K x 1e-6]'
+      object Label_alfap: TLabel
+        Left = 2
+        Top = 15
+        Width = 116
+        Height = 43
+        Align = alClient
+        Alignment = taCenter
+        Layout = tlCenter
+        AutoSize = False
+        Caption = '---'
+        Font.Height = -21
+        Font.Name = 'Times New Roman'
+        Font.Style = [fsBold]
+        ParentFont = False
+      end
+    end
+    end
+  end
+  object Splitter: TSplitter
+    Left = 0
+    Top = 239
+    Width = 760
+    Height = 3
+    Align = alTop
+  end
+  object Panel_Bottom: TPanel
+    Left = 0
+    Top = 242
+    Width = 760
+    Height = 278
+    Align = alClient
+    BevelOuter = bvNone
+    object Panel_Graph: TPanel
+      Left = 0
+      Top = 0
+      Width = 380
+      Height = 278
+      Align = alLeft
+      BevelOuter = bvLowered
+      object Chart: TTraceChart
+        Left = 1
+        Top = 1
+        Width = 378
+        Height = 276
+        Align = alClient
+      end
+    end
+    object GroupBox_ToolPanel: TGroupBox
+      Left = 380
+      Top = 0
+      Width = 380
+      Height = 278
+      Align = alClient
+      Caption = 'Control Panel'
+      object Panel_Reference: TPanel
+        Left = 2
+        Top = 15
+        Width = 376
+        Height = 30
+        Align = alTop
+        BevelOuter = bvNone
+        object Label_RefT: TLabel
+          Left = 8
+          Top = 6
+          Width = 200
+          Height = 16
+          Caption = 'Reference temperature Тref [°C]'
+        end
+        object SpinEdit_RefT: TEdit
+          Left = 250
+          Top = 3
+          Width = 80
+          Height = 24
+          Text = '20.0'
+          OnChange = SpinEdit_RefTChange
+        end
+      end
+      object Panel_Inputs: TPanel
+        Left = 2
+        Top = 45
+        Width = 376
+        Height = 150
+        Align = alTop
+        BevelOuter = bvNone
+        object Label_I: TLabel
+          Left = 8
+          Top = 8
+          Width = 200
+          Height = 16
+          Caption = 'Current [mA]'
+        end
+        object SpinEdit_I: TEdit
+          Left = 250
+          Top = 5
+          Width = 80
+          Height = 24
+          Text = '20'
+        end
+        object Label_Time: TLabel
+          Left = 8
+          Top = 38
+          Width = 200
+          Height = 16
+          Caption = 'Measuring Time [sec]'
+        end
+        object SpinEdit_Time: TEdit
+          Left = 250
+          Top = 35
+          Width = 80
+          Height = 24
+          Text = '20'
+        end
+        object Label_ZF: TLabel
+          Left = 8
+          Top = 68
+          Width = 200
+          Height = 16
+          Caption = 'Time Step [msec]'
+        end
+        object SpinEdit_ZF: TEdit
+          Left = 250
+          Top = 65
+          Width = 80
+          Height = 24
+          Text = '40'
+        end
+        object BitBtn_Measure: TButton
+          Left = 8
+          Top = 105
+          Width = 322
+          Height = 32
+          Caption = 'Measure'
+          OnClick = BitBtn_MeasureClick
+        end
+      end
+    end
+  end
+  object Timer1: TTimer
+    Enabled = False
+    Interval = 10
+    OnTimer = Timer1Timer
+  end
+  object SaveDialog: TSaveDialog
+  end
+end

@@ -1,0 +1,1486 @@
+// PlotEngine: the chart engine's data model. Value lists (one column of
+// numbers of a series with cached statistics), chart elements and series
+// (points, labels, colours, null points, links to data sources and
+// functions, the point block of the component stream), the function base,
+// axes (ranges, label increments, positions, value <-> pixel conversions),
+// the axis panel that owns series and axes, the engine's lists, groups and
+// globals, and the unit's start-up.
+//
+// Drawing of series, axes and marks belongs to the chart-on-screen units;
+// the virtual operations they override are declared here.
+#pragma once
+
+#include "chart/engine/PlotCanvas.h"
+#include "chart/engine/PlotProcs.h"
+#include "platform/rtl/Classes.h"
+#include "platform/rtl/SysUtils.h"
+
+#include <cstdint>
+#include <vector>
+
+class TChartSeries;
+class TCustomAxisPanel;
+class TChartAxis;
+class TPlotFunction;
+class TSeriesMarks;
+class TCustomChartSeries;
+class TReader;
+class TWriter;
+
+// ---------------------------------------------------------------------------
+// Globals of the unit.
+extern int PlotDefaultCapacity;         // least growth step of value arrays
+extern double MinAxisIncrement;         // smallest label increment
+extern double MinAxisRange;             // smallest range SetMinMax keeps
+extern char PlotColumnSeparator;        // columns of legend texts (6)
+extern char PlotLineSeparator;          // lines of multi-line texts (13)
+extern bool PlotCheckMarkArrowColor;
+extern bool PlotRandomAtRunTime;        // sample values outside design time
+extern int clPlotGallery1;              // palette indexes of gallery colours
+extern int clPlotGallery2;
+extern int PlotAxisClickGap;
+extern int PlotAxisPixelLimit;          // bound of converted pixels
+
+// The colour that marks a null point.
+constexpr TColor clPlotNull = clNone;
+
+class ChartException : public Exception {
+public:
+    using Exception::Exception;
+};
+class AxisException : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// Engine unit start-up and shut-down (pixel limit, stream classes).
+void PlotEngineInitialization();
+void PlotEngineFinalization();
+
+// ---------------------------------------------------------------------------
+// Value lists.
+enum TChartListOrder { loNone, loAscending, loDescending };
+KW_ENUM_INFO(TChartListOrder, loNone, loAscending, loDescending)
+enum TValueEvent { veClear, veAdd, veDelete, veRefresh, veModify };
+
+using TChartValue = double;
+using TChartValues = std::vector<double>;
+
+class TChartValueList : public TPersistent {
+    KW_CLASS(TChartValueList, TPersistent)
+public:
+    // Joins the owner's list of value lists.
+    TChartValueList(TChartSeries* AOwner, const AnsiString& AName);
+    ~TChartValueList() override;
+
+    // Adds Value in order (see Order) and returns its index.
+    virtual int AddChartValue(double Value);
+    int AddChartValue();                 // adds PendingValue
+    virtual void ClearValues();
+    // Index 0..Count; raises EListError outside.
+    virtual void InsertChartValue(int Index, double Value);
+    // Raises EListError for an index outside 0..Count-1.
+    virtual void Delete(int Index);
+    // Raises EAssertionFailed unless 0 <= Start and Start + Quantity <= Count.
+    void Delete(int Start, int Quantity);
+    // Rotates by one: value 0 goes last.
+    virtual void Scroll();
+
+    // Checked accessors: EListError outside 0..Count-1.
+    double GetValue(int Index) const;
+    void SetValue(int Index, double Value);
+    double Value(int Index) const { return GetValue(Index); }
+    double operator[](int Index) const { return GetValue(Index); }
+    // Unchecked reading for loops that stay within Count.
+    const double* Values() const { return FValues.data(); }
+
+    int GetCount() const;
+    int Count() const { return FCount; }
+    // Stores the number as it is (the point block sizes the array first).
+    void SetCount(int Value) { FCount = Value; }
+    int Capacity() const { return static_cast<int>(FValues.size()); }
+    // Makes the array Value elements long (never below Count).
+    void SetCapacity(int Value);
+
+    double First() const { return GetValue(0); }
+    double Last() const { return GetValue(FCount - 1); }
+    int Locate(double Value) const;
+    int Locate(double Value, int FirstIndex, int LastIndex) const;
+
+    // Cached statistics; NaN values are left out of them.
+    double GetMaxValue();
+    double GetMinValue();
+    double GetTotal();
+    double GetTotalABS();
+    double Range();
+    double MaxValue() { return GetMaxValue(); }
+    double MinValue() { return GetMinValue(); }
+    double Total() { return GetTotal(); }
+    double TotalABS() { return GetTotalABS(); }
+    void RecalcStats();
+    void RecalcStats(int StartIndex);
+
+    void Exchange(int Index1, int Index2);
+    // Swaps two values without notifying the owner (its own point swaps).
+    void SwapValues(int Index1, int Index2);
+    void FillSequence();
+    void Sort();
+    int CompareValueIndex(int a, int b) const;
+    AnsiString ToString(int Index) const;
+
+    bool DateTime() const { return FDateTime; }
+    void SetDateTime(bool Value);
+    void InitDateTime(bool Value) { FDateTime = FDefaultDateTime = Value; }
+    bool DefaultDateTime() const { return FDefaultDateTime; }
+    bool IsDateTimeStored() const { return FDateTime != FDefaultDateTime; }
+
+    const AnsiString& Name() const { return FName; }
+    void SetName(const AnsiString& Value) { FName = Value; }
+    TChartListOrder Order = loNone;
+    const AnsiString& ValueSource() const { return FValueSource; }
+    void SetValueSource(const AnsiString& Value);
+
+    TChartSeries* Owner() const { return FOwner; }
+    // The value the next parameterless AddChartValue adds.
+    double PendingValue = 0;
+    double& TempValue = PendingValue;
+    // The cached statistics are stale.
+    bool StatsDirty = true;
+    bool Modified() const { return StatsDirty; }
+
+    void Assign(TPersistent* Source) override;
+    void DefineProperties(TFiler* Filer) override;
+
+private:
+    void Grow(int Needed);
+    void ReadMultiplier(TReader* Reader);
+    void CheckIndex(int Index) const;
+
+    bool FDateTime = false;
+    bool FDefaultDateTime = false;
+    double FMaximum = 0;
+    double FMinimum = 0;
+    double FTotal = 0;
+    double FTotalABS = 0;
+    int FStatsCount = 0;          // values folded into the statistics
+    AnsiString FName;
+    AnsiString FValueSource;
+    TChartSeries* FOwner;
+    int FCount = 0;
+    TChartValues FValues;
+};
+
+// The value lists of a series: X, Y, then the type's extra lists. Owns them.
+class TChartValueLists {
+public:
+    ~TChartValueLists() { Clear(); }
+    int Count() const { return static_cast<int>(FItems.size()); }
+    TChartValueList* Get(int Index) const { return FItems.at(static_cast<size_t>(Index)); }
+    TChartValueList* operator[](int Index) const { return Get(Index); }
+    void Add(TChartValueList* List) { FItems.push_back(List); }
+    int IndexOf(const TChartValueList* List) const;
+    void Remove(TChartValueList* List);
+    void Put(int Index, TChartValueList* List) { FItems.at(static_cast<size_t>(Index)) = List; }
+    void Clear();
+
+private:
+    std::vector<TChartValueList*> FItems;
+};
+
+// ---------------------------------------------------------------------------
+// Chart elements: series and tools.
+class TCustomChartElement : public TComponent {
+    KW_CLASS(TCustomChartElement, TComponent)
+public:
+    explicit TCustomChartElement(TComponent* AOwner);
+    ~TCustomChartElement() override;
+
+    bool Active() const { return FActive; }
+    virtual void SetActive(bool Value);
+    TChartBrush* Brush() const { return FBrush; }
+    void SetBrush(TChartBrush* Value) { FBrush->Assign(Value); }
+    TChartPen* Pen() const { return FPen; }
+    virtual void SetPen(TChartPen* Value) { FPen->Assign(Value); }
+    TCustomAxisPanel* ParentChart() const { return FParentChart; }
+    virtual void SetParentChart(TCustomAxisPanel* Value);
+    bool ShowInEditor = true;
+    // An element the program makes for its own use: not streamed, not listed.
+    bool IsInternal = false;
+
+    virtual void CanvasChanged(TObject* Sender) { Repaint(); }
+    virtual AnsiString GetEditorClass() const { return AnsiString(); }
+    void Repaint();
+    TChartPen* CreateChartPen();
+
+    void SetBooleanProperty(bool& Variable, bool Value);
+    void SetIntegerProperty(int& Variable, int Value);
+    void SetDoubleProperty(double& Variable, double Value);
+    void SetColorProperty(TColor& Variable, TColor Value);
+    void SetStringProperty(AnsiString& Variable, const AnsiString& Value);
+
+    bool HasParent() const override { return true; }
+    TComponent* GetParentComponent() const override;
+    void SetParentComponent(TComponent* Value) override;
+    void Assign(TPersistent* Source) override;
+
+protected:
+    TCustomAxisPanel* FParentChart = nullptr;
+    bool FActive = true;
+
+private:
+    TChartBrush* FBrush;
+    TChartPen* FPen;
+};
+
+enum TChartSeriesStyleFlag {
+    tssIsTemplate, tssDenyChangeType, tssDenyDelete, tssDenyClone, tssIsPersistent, tssHideDataSource
+};
+KW_ENUM_INFO(TChartSeriesStyleFlag, tssIsTemplate, tssDenyChangeType, tssDenyDelete, tssDenyClone,
+             tssIsPersistent, tssHideDataSource)
+using TChartSeriesStyle = TSet<TChartSeriesStyleFlag>;
+
+class TCustomChartSeries : public TCustomChartElement {
+    KW_CLASS(TCustomChartSeries, TCustomChartElement)
+public:
+    explicit TCustomChartSeries(TComponent* AOwner) : TCustomChartElement(AOwner) {}
+
+    bool ShowInLegend() const { return FShowInLegend; }
+    void SetShowInLegend(bool Value) { SetBooleanProperty(FShowInLegend, Value); }
+    const AnsiString& Title() const { return FTitle; }
+    void SetTitle(const AnsiString& Value);
+    AnsiString Identifier;
+    TChartSeriesStyle Style;
+
+    void SetActive(bool Value) override;
+    virtual void CalcHorizMargins(int& Left, int& Right) { Left = Right = 0; }
+    virtual void CalcVerticalMargins(int& Top, int& Bottom) { Top = Bottom = 0; }
+    virtual void DoBeforeDrawChart() {}
+    virtual void Added() {}
+    virtual void Removed();
+    virtual void GalleryChanged3D(bool Value);
+    bool SameClass(TCustomChartSeries* Series) const;
+    void Assign(TPersistent* Source) override;
+    void DefineProperties(TFiler* Filer) override;
+
+private:
+    bool FShowInLegend = true;
+    AnsiString FTitle;
+};
+
+// ---------------------------------------------------------------------------
+// Series marks: the part of the marks the data model keeps (positions read
+// from the stream, per-point items, the style the texts follow).
+enum TSeriesMarksStyle {
+    smsValue, smsPercent, smsLabel, smsLabelPercent, smsLabelValue, smsLegend, smsPercentTotal,
+    smsLabelPercentTotal, smsXValue, smsXY
+};
+KW_ENUM_INFO(TSeriesMarksStyle, smsValue, smsPercent, smsLabel, smsLabelPercent, smsLabelValue, smsLegend,
+             smsPercentTotal, smsLabelPercentTotal, smsXValue, smsXY)
+
+class TSeriesMarkPosition {
+public:
+    TPoint ArrowStart;
+    bool ArrowFixed = false;
+    TPoint ArrowEnd;
+    bool IsCustom = false;
+    int Height = 0;
+    TPoint TopLeft;
+    int Width = 0;
+    // Copies the points and the size, not the two flags.
+    void Assign(const TSeriesMarkPosition& Source);
+    TRect Bounds() const { return TRect{TopLeft.x, TopLeft.y, TopLeft.x + Width, TopLeft.y + Height}; }
+    // Names of the other subsystems.
+    bool& Custom = IsCustom;
+    TPoint& LeftTop = TopLeft;
+    TPoint& ArrowTo = ArrowEnd;
+};
+
+// Entries by point index; an entry may be empty. Owns the positions.
+template <class T>
+class TPointIndexedList {
+public:
+    ~TPointIndexedList() { Clear(); }
+    int Count() const { return static_cast<int>(FItems.size()); }
+    T* Get(int Index) const {
+        return (Index >= 0 && Index < Count()) ? FItems[static_cast<size_t>(Index)] : nullptr;
+    }
+    T* operator[](int Index) const { return Get(Index); }
+    // Stores Item at Index (growing with empty entries); frees what was there.
+    void Put(int Index, T* Item);
+    void Insert(int Index, T* Item);   // Index beyond the end grows first
+    void Add(T* Item) { FItems.push_back(Item); }
+    void Delete(int Index);            // nothing outside the list
+    void Delete(int Start, int Quantity);
+    void Exchange(int a, int b);
+    void Clear();
+
+private:
+    std::vector<T*> FItems;
+};
+
+class TMarksItem {
+public:
+    AnsiString Text;
+    bool Visible = true;
+};
+
+using TSeriesMarksPositions = TPointIndexedList<TSeriesMarkPosition>;
+using TMarksItems = TPointIndexedList<TMarksItem>;
+
+class TSeriesMarks : public TPersistent {
+    KW_CLASS(TSeriesMarks, TPersistent)
+public:
+    explicit TSeriesMarks(TChartSeries* ASeries) : FSeries(ASeries) {}
+    ~TSeriesMarks() override = default;
+
+    TChartSeries* Series() const { return FSeries; }
+    TSeriesMarksStyle Style() const { return FStyle; }
+    void SetStyle(TSeriesMarksStyle Value);
+    bool Visible() const { return FVisible; }
+    void SetVisible(bool Value);
+    int DrawEvery() const { return FDrawEvery; }
+    void SetDrawEvery(int Value);
+    bool MultiLine() const { return FMultiLine; }
+    void SetMultiLine(bool Value);
+    bool Clip() const { return FClip; }
+    void SetClip(bool Value);
+    int Angle() const { return FAngle; }
+    void SetAngle(int Value);
+    int ZPosition = 0;
+    TCustomAxisPanel* ParentChart() const { return FParent; }
+    void SetParent(TCustomAxisPanel* Value) { FParent = Value; }
+
+    TSeriesMarksPositions& Positions() { return FPositions; }
+    TMarksItems& Items() { return FItems; }
+    // Clears positions and items.
+    void Clear();
+    void Assign(TPersistent* Source) override;
+
+private:
+    void Changed();
+    TChartSeries* FSeries;
+    TCustomAxisPanel* FParent = nullptr;
+    TSeriesMarksStyle FStyle = smsLabel;
+    bool FVisible = false;
+    int FDrawEvery = 1;
+    bool FMultiLine = false;
+    bool FClip = false;
+    int FAngle = 0;
+    TSeriesMarksPositions FPositions;
+    TMarksItems FItems;
+};
+
+// ---------------------------------------------------------------------------
+// Series.
+class TLabelsList {
+public:
+    explicit TLabelsList(TChartSeries* ASeries) : FSeries(ASeries) {}
+    int Count() const { return static_cast<int>(FItems.size()); }
+    bool Empty() const { return FItems.empty(); }
+    AnsiString GetLabel(int Index) const;
+    void SetLabel(int Index, const AnsiString& Text);
+    void InsertLabel(int Index, const AnsiString& Text);
+    void DeleteLabel(int Index);
+    void Delete(int Start, int Quantity);
+    void Exchange(int a, int b);
+    int IndexOfLabel(const AnsiString& Text, bool CaseSensitive = true) const;
+    void Assign(const TLabelsList& Other);
+    void Clear() { FItems.clear(); }
+    TChartSeries* Series() const { return FSeries; }
+
+private:
+    TChartSeries* FSeries;
+    std::vector<AnsiString> FItems;
+};
+
+class TDataSourcesList {
+public:
+    explicit TDataSourcesList(TChartSeries* ASeries) : FSeries(ASeries) {}
+    int Count() const { return static_cast<int>(FItems.size()); }
+    TComponent* Get(int Index) const { return FItems.at(static_cast<size_t>(Index)); }
+    TComponent* operator[](int Index) const { return Get(Index); }
+    int IndexOf(TComponent* Item) const;
+    // Validated like DataSource; keeps the other sources. -1 when present.
+    int Add(TComponent* Value);
+    void Clear();
+    void Remove(TComponent* Item);
+    // Without validation (the series' own bookkeeping).
+    void InternalAppend(TComponent* Item) { FItems.push_back(Item); }
+    void InternalClear() { FItems.clear(); }
+
+private:
+    TChartSeries* FSeries;
+    std::vector<TComponent*> FItems;
+};
+
+enum THorizAxis { aTopAxis, aBottomAxis, aBothHorizAxis, aCustomHorizAxis };
+KW_ENUM_INFO(THorizAxis, aTopAxis, aBottomAxis, aBothHorizAxis, aCustomHorizAxis)
+enum TVertAxis { aLeftAxis, aRightAxis, aBothVertAxis, aCustomVertAxis };
+KW_ENUM_INFO(TVertAxis, aLeftAxis, aRightAxis, aBothVertAxis, aCustomVertAxis)
+enum TSeriesRecalcOption { rOnDelete, rOnModify, rOnInsert, rOnClear };
+KW_ENUM_INFO(TSeriesRecalcOption, rOnDelete, rOnModify, rOnInsert, rOnClear)
+using TSeriesRecalcOptions = TSet<TSeriesRecalcOption>;
+enum TLegendTextStyle {
+    ltsPlain, ltsLeftValue, ltsRightValue, ltsLeftPercent, ltsRightPercent, ltsXValue, ltsValue, ltsPercent,
+    ltsXAndValue, ltsXAndPercent
+};
+KW_ENUM_INFO(TLegendTextStyle, ltsPlain, ltsLeftValue, ltsRightValue, ltsLeftPercent, ltsRightPercent, ltsXValue,
+             ltsValue, ltsPercent, ltsXAndValue, ltsXAndPercent)
+
+using TSeriesOnAfterAdd = TClosure<TChartSeries*, int>;
+// The handler sets Accept to false to reject the point.
+using TSeriesOnBeforeAdd = TClosure<TChartSeries*, bool&>;
+using TSeriesOnClear = TClosure<TChartSeries*>;
+using TSeriesOnGetMarkText = TClosure<TChartSeries*, int, AnsiString&>;
+
+// Content flags of the point block.
+constexpr Byte dsNotMandatory = 1;
+constexpr Byte dsColors = 2;
+constexpr Byte dsLabels = 4;
+constexpr Byte dsMarkPositions = 8;
+// Bytes of one stored mark position.
+constexpr int PlotMarkPositionSize = 34;
+
+class TChartSeries : public TCustomChartSeries {
+    KW_CLASS(TChartSeries, TCustomChartSeries)
+public:
+    explicit TChartSeries(TComponent* AOwner);
+    ~TChartSeries() override;
+
+    // --- points
+    virtual int AddXY(double X, double Y, const AnsiString& Label = AnsiString(), TColor Color = clPlotAuto);
+    virtual int Add(double Value, const AnsiString& Label = AnsiString(), TColor Color = clPlotAuto);
+    int AddX(double Value, const AnsiString& Label = AnsiString(), TColor Color = clPlotAuto);
+    int AddY(double Value, const AnsiString& Label = AnsiString(), TColor Color = clPlotAuto);
+    virtual int AddNull(double Value = 0);
+    int AddNull(const AnsiString& Label);
+    virtual int AddNullXY(double X, double Y, const AnsiString& Label = AnsiString());
+    int AddArray(const std::vector<double>& Values);
+
+    int Count() const;
+    int VisibleCount() const { return LastDrawnIndex - FirstDrawnIndex + 1; }
+    virtual double GetxValue(int Index) const;
+    virtual double GetyValue(int Index) const;
+    double XValue(int Index) const { return GetxValue(Index); }
+    double YValue(int Index) const { return GetyValue(Index); }
+    void SetXValue(int Index, double Value);
+    void SetYValue(int Index, double Value);
+    virtual double MaxXValue();
+    virtual double MinXValue();
+    virtual double MaxYValue();
+    virtual double MinYValue();
+    virtual double MaxZValue() { return GetZOrder(); }
+    virtual double MinZValue() { return GetZOrder(); }
+
+    AnsiString GetXLabel(int Index) const { return FLabels.GetLabel(Index); }
+    void SetXLabel(int Index, const AnsiString& Text) { FLabels.SetLabel(Index, Text); }
+    void SetMarkText(int Index, const AnsiString& Text) { SetXLabel(Index, Text); }
+    TLabelsList& Labels() { return FLabels; }
+
+    virtual TColor GetValueColor(int Index) const;
+    void SetValueColor(int Index, TColor Color);
+    TColor ValueColor(int Index) const { return GetValueColor(Index); }
+    bool IsNull(int Index) const { return GetValueColor(Index) == clNone; }
+    void SetNull(int Index, bool Null = true) { SetValueColor(Index, Null ? clNone : clPlotAuto); }
+    void ColorRange(TChartValueList* ValueList, double FromValue, double ToValue, TColor Color);
+    // The own colour of each point, empty while no point has one.
+    const std::vector<TColor>& PointColors() const { return FPointColors; }
+    bool HasPointColors() const { return FHasPointColors; }
+
+    TColor GetSeriesColor() const { return FSeriesColor == clPlotAuto ? FAutoSeriesColor : FSeriesColor; }
+    TColor SeriesColor() const { return FSeriesColor; }
+    virtual void SetSeriesColor(TColor Value);
+    void ChangeInternalColor(TColor Value);
+    TColor AutoSeriesColor() const { return FAutoSeriesColor; }
+    bool ColorEachPoint() const { return FColorEachPoint; }
+    virtual void SetColorEachPoint(bool Value);
+
+    // --- value lists
+    TChartValueList* XValues() const { return FX; }
+    TChartValueList* YValues() const { return FY; }
+    void SetXValues(TChartValueList* Value);
+    void SetYValues(TChartValueList* Value);
+    TChartValueLists& ValueLists() { return FValueLists; }
+    TChartValueLists& ValuesList() { return FValueLists; }
+    virtual TChartValueList* GetYValueList(const AnsiString& AName);
+    void ReplaceList(TChartValueList* Old, TChartValueList* New);
+    void SetHorizontal();
+    TChartValueList* MandatoryValueList() const { return FMandatory; }
+    TChartValueList* NotMandatoryValueList() const { return FNotMandatory; }
+    TChartValueList* MandatoryList() const { return FMandatory; }
+    TChartValueList* NonMandatoryList() const { return FNotMandatory; }
+    bool MandatoryIsY() const { return FMandatoryIsY; }
+    bool YIsMandatory() const { return FMandatoryIsY; }
+
+    // --- removing and order
+    virtual void Delete(int Index);
+    virtual void Delete(int Start, int Quantity, bool RemoveGap = false);
+    virtual void Clear();
+    virtual void ClearLists();
+    virtual void SwapValueIndex(int a, int b);
+    virtual void CheckOrder();
+    void SortByLabels(TChartListOrder Order = loAscending);
+    int CompareLabelIndex(int a, int b) const;
+
+    // --- updates and notifications
+    void BeginUpdate() { ++UpdateCount; }
+    void EndUpdate();
+    void RefreshSeries();
+    virtual void NotifyNewValue(TChartSeries* Sender, int ValueIndex);
+    virtual void NotifyValue(TValueEvent ValueEvent, int ValueIndex);
+
+    // --- data sources, links and functions
+    TComponent* DataSource() const { return FDataSources.Count() ? FDataSources[0] : nullptr; }
+    void SetDataSource(TComponent* Value);
+    TDataSourcesList& DataSources() { return FDataSources; }
+    int InternalSetDataSource(TComponent* Value, bool ClearOthers);
+    int InternalAddDataSource(TComponent* Value);
+    void InternalRemoveDataSource(TComponent* Value);
+    void RemoveDataSource(TComponent* Value);
+    const std::vector<TChartSeries*>& LinkedSeries() const { return FLinkedSeries; }
+    void AddLinkedSeries(TChartSeries* Series);
+    void RemoveLinkedSeries(TChartSeries* Series);
+    void RemoveAllLinkedSeries();
+    void CheckDataSource();
+    void CheckOtherSeries(TChartSeries* Source);
+    virtual bool IsValidSourceOf(TChartSeries* Value) { return Value != this; }
+    virtual bool IsValidSeriesSource(TChartSeries* Value);
+    TPlotFunction* FunctionType() const { return FFunction; }
+    TPlotFunction* GetFunction() const { return FFunction; }
+    virtual void SetFunction(TPlotFunction* Value);
+    // The function field without any other effect (the function's re-parenting).
+    void InternalForgetFunction() { FFunction = nullptr; }
+    const AnsiString& ColorSource() const { return FColorSource; }
+    void SetColorSource(const AnsiString& Value);
+    const AnsiString& XLabelsSource() const { return FXLabelsSource; }
+    void SetLabelsSource(const AnsiString& Value);
+
+    virtual void AddValues(TChartSeries* Source);
+    void AssignValues(TChartSeries* Source) { AddValues(Source); }
+    virtual void AddedValue(TChartSeries* Source, int ValueIndex);
+    virtual int AddChartValue(TChartSeries* Source, int ValueIndex);
+    virtual void DeletedValue(TChartSeries* Source, int ValueIndex) { Delete(ValueIndex); }
+    void AssignFormat(TChartSeries* Source);
+    void Assign(TPersistent* Source) override;
+
+    // --- sample values and gallery
+    bool CanAddRandomPoints() const;
+    virtual int NumSampleValues() { return 25; }
+    int RandomValue(int Range);
+    struct TSeriesRandomBounds {
+        double X = 0, XStep = 0, Y = 0, MinY = 0, YRange = 0;
+    };
+    TSeriesRandomBounds RandomBounds(int NumValues);
+    virtual void AddSampleValues(int NumValues, bool OnlyMandatory = false);
+    virtual void FillSampleValues(int NumValues = 0);
+    virtual void PrepareForGallery(bool IsEnabled);
+    void GalleryChanged3D(bool Value) override;
+
+    // --- axes and positions
+    THorizAxis HorizAxis() const { return FHorizAxis; }
+    void SetHorizAxis(THorizAxis Value);
+    TVertAxis VertAxis() const { return FVertAxis; }
+    void SetVertAxis(TVertAxis Value);
+    TChartAxis* CustomHorizAxis() const { return FCustomHorizAxis; }
+    void SetCustomHorizAxis(TChartAxis* Value);
+    TChartAxis* CustomVertAxis() const { return FCustomVertAxis; }
+    void SetCustomVertAxis(TChartAxis* Value);
+    TChartAxis* GetHorizAxis() const { return FGetHorizAxis; }
+    TChartAxis* GetVertAxis() const { return FGetVertAxis; }
+    void RecalcGetAxis();
+    virtual bool UseAxis() const { return true; }
+    virtual bool AssociatedToAxis(TChartAxis* Axis) const;
+    virtual TChartValueList* ValueListOfAxis(TChartAxis* Axis) const;
+    TChartAxis* MandatoryAxis() const { return FMandatoryIsY ? FGetVertAxis : FGetHorizAxis; }
+    virtual int CalcXPos(int ValueIndex);
+    virtual int CalcYPos(int ValueIndex);
+    int CalcXPosValue(double Value);
+    int CalcYPosValue(double Value);
+    int CalcPosValue(double Value);
+    int CalcXSizeValue(double Value);
+    int CalcYSizeValue(double Value);
+    double XScreenToValue(int ScreenPos);
+    double YScreenToValue(int ScreenPos);
+
+    // --- drawn range and order
+    virtual void CalcFirstLastVisibleIndex();
+    void CalcFirstLastPage(int& First, int& Last);
+    virtual bool DrawValuesForward();
+    virtual bool DrawSeriesForward(int ValueIndex);
+    virtual void DrawAllValues();
+    virtual void DrawValue(int ValueIndex) {}
+    int FirstDisplayedIndex();
+    virtual void DoBeforeDrawValues() { BeforeDrawValues(this); }
+    virtual void DoAfterDrawValues() { AfterDrawValues(this); }
+    int ZOrder() const { return FZOrder; }
+    void SetZOrder(int Value);
+    int GetZOrder() const { return FZOrder == -1 ? InternalZOrder : FZOrder; }
+    virtual void CalcZOrder();
+    virtual bool MoreSameZOrder();
+    bool FirstInZOrder();
+    virtual void CalcDepthPositions();
+    int Depth() const { return FDepth; }
+    void SetDepth(int Value);
+
+    // --- marks and legend texts
+    TSeriesMarks* Marks() const { return FMarks; }
+    void SetMarks(TSeriesMarks* Value) { FMarks->Assign(Value); }
+    virtual double GetMarkValue(int ValueIndex) { return FMandatory->GetValue(ValueIndex); }
+    virtual double GetOriginValue(int ValueIndex) { return GetMarkValue(ValueIndex); }
+    AnsiString GetMarkText(int ValueIndex);
+    AnsiString MarkPercent(int ValueIndex, bool AddTotal = false);
+    virtual int CountLegendItems() { return Count(); }
+    virtual int LegendToValueIndex(int LegendIndex) { return LegendIndex; }
+    virtual TColor LegendItemColor(int LegendIndex) { return GetValueColor(LegendIndex); }
+    virtual AnsiString LegendString(int LegendIndex, TLegendTextStyle LegendTextStyle);
+    // The label text of a value on the series' horizontal axis, or the value
+    // in ValueFormat without one.
+    AnsiString XValueToText(double Value);
+    AnsiString YValueToText(double Value);
+    const AnsiString& ValueFormat() const { return FValueFormat; }
+    void SetValueFormat(const AnsiString& Value) { SetStringProperty(FValueFormat, Value); }
+    const AnsiString& PercentFormat() const { return FPercentFormat; }
+    void SetPercentFormat(const AnsiString& Value) { SetStringProperty(FPercentFormat, Value); }
+    bool IsValueFormatStored() const;
+    bool IsPercentFormatStored() const;
+
+    virtual int Clicked(int X, int Y) { return -1; }
+
+    // --- stream
+    void DefineProperties(TFiler* Filer) override;
+    virtual void WriteData(TStream* Stream);
+    virtual void ReadData(TStream* Stream);
+    void Loaded() override;
+    void GetChildren(const TGetChildProc& Proc, TComponent* Root) override;
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+    void Added() override;
+    void Removed() override;
+    void SetParentChart(TCustomAxisPanel* Value) override;
+
+    // --- public fields
+    TSeriesRecalcOptions RecalcOptions{rOnDelete, rOnModify, rOnInsert, rOnClear};
+    int Cursor = 0;
+    bool NeverStoreData = false;
+    bool AlwaysStoreData = false;
+    bool DataIsManual = false;
+    bool& DontSaveData = NeverStoreData;
+    bool& ForceSaveData = AlwaysStoreData;
+    bool& ManualData = DataIsManual;
+    int FirstDrawnIndex = -1;
+    int LastDrawnIndex = -1;
+    int SampleCount = 0;
+    int UpdateCount = 0;
+    bool HasSeriesColor = true;
+    bool StoreXValues = true;
+    int InternalZOrder = 0;
+    bool LimitToVisiblePoints = true;
+    bool& SearchVisibleRange = LimitToVisiblePoints;
+    bool KeepOuterNeighbour = false;
+    bool FunctionResultAsPoint = true;
+    bool& SinglePointResult = FunctionResultAsPoint;
+    bool UsesZValues = false;
+    int StartZ = 0;
+    int MiddleZ = 0;
+    int EndZ = 0;
+    bool MouseInside = false;
+    TChartListOrder LabelSortOrder = loNone;
+
+    TNotifyEvent AfterDrawValues;
+    TNotifyEvent BeforeDrawValues;
+    TSeriesOnAfterAdd OnAfterAdd;
+    TSeriesOnBeforeAdd OnBeforeAdd;
+    TSeriesOnClear OnClearValues;
+    TSeriesOnGetMarkText OnGetMarkText;
+    TNotifyEvent OnMouseEnter;
+    TNotifyEvent OnMouseLeave;
+
+protected:
+    void InsertPointColor(int Index, TColor Color);
+    void RenumberNotMandatory();
+    bool IsLoading() const { return ComponentState().Contains(csLoading); }
+    bool IsDestroying() const { return ComponentState().Contains(csDestroying); }
+
+private:
+    // Stream properties.
+    void ReadIdentifier(TReader* Reader);
+    void WriteIdentifier(TWriter* Writer);
+    void ReadStyle(TReader* Reader);
+    void WriteStyle(TWriter* Writer);
+    void ReadDataSources(TReader* Reader);
+    void WriteDataSources(TWriter* Writer);
+    void ReadCustomHorizAxis(TReader* Reader);
+    void WriteCustomHorizAxis(TWriter* Writer);
+    void ReadCustomVertAxis(TReader* Reader);
+    void WriteCustomVertAxis(TWriter* Writer);
+    void ReadCustomAxis(TReader* Reader, bool Horizontal);
+    bool LeadsTo(TChartSeries* Target) const;
+
+    TColor FSeriesColor = clPlotAuto;
+    TColor FAutoSeriesColor = clPlotAuto;
+    bool FColorEachPoint = false;
+    std::vector<TColor> FPointColors;
+    bool FHasPointColors = false;
+    AnsiString FColorSource;
+    TDataSourcesList FDataSources;
+    int FDepth = -1;
+    TChartAxis* FGetHorizAxis = nullptr;
+    TChartAxis* FGetVertAxis = nullptr;
+    AnsiString FXLabelsSource;
+    std::vector<TChartSeries*> FLinkedSeries;
+    TSeriesMarks* FMarks;
+    AnsiString FPercentFormat;
+    std::vector<AnsiString> FPendingDataSourceNames;
+    bool FHasPendingDataSourceNames = false;
+    TReader* FLoadingReader = nullptr;
+    AnsiString FValueFormat;
+    TChartValueLists FValueLists;
+    TChartValueList* FX;
+    TLabelsList FLabels;
+    TChartValueList* FY;
+    THorizAxis FHorizAxis = aBottomAxis;
+    TChartAxis* FCustomHorizAxis = nullptr;
+    TChartAxis* FCustomVertAxis = nullptr;
+    int FZOrder = -1;
+    TVertAxis FVertAxis = aLeftAxis;
+    TPlotFunction* FFunction = nullptr;
+    TChartValueList* FMandatory;
+    TChartValueList* FNotMandatory;
+    bool FMandatoryIsY = true;
+};
+
+// The content flags a series' point block gets (every point is looked at).
+Byte SeriesGuessContents(TChartSeries* Series);
+
+// ---------------------------------------------------------------------------
+// Functions: compute a series' points from other series.
+enum TFunctionPeriodStyle { psNumPoints, psRange };
+KW_ENUM_INFO(TFunctionPeriodStyle, psNumPoints, psRange)
+enum TFunctionPeriodAlign { paFirst, paCenter, paLast };
+KW_ENUM_INFO(TFunctionPeriodAlign, paFirst, paCenter, paLast)
+
+class TPlotFunction : public TComponent {
+    KW_CLASS(TPlotFunction, TComponent)
+public:
+    explicit TPlotFunction(TComponent* AOwner);
+    ~TPlotFunction() override;
+
+    double Period() const { return FPeriod; }
+    void SetPeriod(double Value);
+    void InternalSetPeriod(double Value) { FPeriod = Value; }
+    TFunctionPeriodStyle PeriodStyle() const { return FPeriodStyle; }
+    void SetPeriodStyle(TFunctionPeriodStyle Value);
+    TFunctionPeriodAlign PeriodAlign() const { return FPeriodAlign; }
+    void SetPeriodAlign(TFunctionPeriodAlign Value);
+    TChartSeries* ParentSeries() const { return FParent; }
+    void SetParentSeries(TChartSeries* Value);
+
+    bool Updating = false;
+    bool PeriodAllowed = true;
+    bool SourceNotRequired = false;
+    bool& NoSourceNeeded = SourceNotRequired;
+    bool OneSourceOnly = false;
+    bool HideSources = false;
+
+    void BeginUpdate() { Updating = true; }
+    void EndUpdate();
+    void ReCalculate();
+
+    virtual void CalculatePeriod(TChartSeries* Source, double X, int FirstIndex, int LastIndex);
+    virtual void CalculateAllPoints(TChartSeries* Source, TChartValueList* NotMandatorySource);
+    virtual void CalculateByPeriod(TChartSeries* Source, TChartValueList* NotMandatorySource);
+    virtual void DoCalculation(TChartSeries* Source, TChartValueList* NotMandatorySource);
+    virtual AnsiString GetEditorClass() const { return "TPlotFunctionEditor"; }
+    virtual void PrepareForGallery(TCustomAxisPanel* Chart);
+    virtual double Calculate(TChartSeries* Source, int FirstIndex, int LastIndex) { return 0; }
+    virtual double CalculateMany(const std::vector<TChartSeries*>& SourceSeriesList, int ValueIndex) { return 0; }
+    virtual void Clear() {}
+    virtual bool IsValidSource(TChartSeries* Value) { return true; }
+    virtual void AddPoints(TChartSeries* Source);
+
+    void AddFunctionXY(bool YMandatorySource, double X, double Y);
+    TChartValueList* ValueList(TChartSeries* Source);
+
+    bool HasParent() const override { return true; }
+    TComponent* GetParentComponent() const override;
+    void SetParentComponent(TComponent* Value) override;
+    void Assign(TPersistent* Source) override;
+
+protected:
+    void CalculateAllSources(TChartSeries* Source);
+    // A stop for runaway periods: output points of one calculation.
+    static constexpr int MaxOutputPoints = 4000000;
+
+private:
+    double FPeriod = 0;
+    TFunctionPeriodStyle FPeriodStyle = psNumPoints;
+    TFunctionPeriodAlign FPeriodAlign = paCenter;
+    TChartSeries* FParent = nullptr;
+};
+
+class TPlotMovingFunction : public TPlotFunction {
+    KW_CLASS(TPlotMovingFunction, TPlotFunction)
+public:
+    explicit TPlotMovingFunction(TComponent* AOwner);
+    void DoCalculation(TChartSeries* Source, TChartValueList* NotMandatorySource) override;
+};
+
+// ---------------------------------------------------------------------------
+// Axes.
+enum TAxisLabelStyle { talAuto, talNone, talValue, talMark, talText };
+KW_ENUM_INFO(TAxisLabelStyle, talAuto, talNone, talValue, talMark, talText)
+enum TAxisLabelAlign { alDefault, alOpposite };
+KW_ENUM_INFO(TAxisLabelAlign, alDefault, alOpposite)
+
+class TChartAxisPen : public TChartPen {
+    KW_CLASS(TChartAxisPen, TChartPen)
+public:
+    explicit TChartAxisPen(TNotifyEvent onChange = nullptr);
+};
+
+class TAxisGridPen : public TDottedGrayPen {
+    KW_CLASS(TAxisGridPen, TDottedGrayPen)
+public:
+    explicit TAxisGridPen(TNotifyEvent onChange = nullptr) : TDottedGrayPen(onChange) {}
+    bool Centered() const { return FCentered; }
+    void SetCentered(bool Value);
+    double ZPosition() const { return FZ; }
+    void SetZ(double Value);
+    double DefaultZ = 0;
+    bool IsZStored() const { return FZ != DefaultZ; }
+    void Assign(TPersistent* Source) override;
+
+private:
+    bool FCentered = false;
+    double FZ = 0;
+};
+
+class TChartAxisTitle : public TPersistent {
+    KW_CLASS(TChartAxisTitle, TPersistent)
+public:
+    explicit TChartAxisTitle(TCustomAxisPanel* AChart);
+    ~TChartAxisTitle() override;
+    int Angle() const { return FAngle; }
+    void SetAngle(int Value);
+    int DefaultAngle = 0;
+    bool IsAngleStored() const { return FAngle != DefaultAngle; }
+    const AnsiString& Caption() const { return FCaption; }
+    void SetCaption(const AnsiString& Value);
+    TPlotFont* Font() const { return FFont; }
+    void SetFont(TPlotFont* Value) { FFont->Assign(Value); }
+    bool Visible() const { return FVisible; }
+    void SetVisible(bool Value);
+    void Assign(TPersistent* Source) override;
+
+private:
+    void Changed(TObject*);
+    TCustomAxisPanel* FChart;
+    int FAngle = 0;
+    AnsiString FCaption;
+    TPlotFont* FFont;
+    bool FVisible = true;
+};
+
+// Custom labels of an axis: a value and a text each.
+class TAxisItem {
+public:
+    explicit TAxisItem(TChartAxis* AAxis) : FAxis(AAxis) {}
+    double Value() const { return FValue; }
+    void SetValue(double Value);
+    const AnsiString& Text() const { return FText; }
+    void SetText(const AnsiString& Value);
+    bool Transparent = true;
+
+private:
+    TChartAxis* FAxis;
+    double FValue = 0;
+    AnsiString FText;
+};
+
+class TAxisItems {
+public:
+    explicit TAxisItems(TChartAxis* AAxis) : FAxis(AAxis) {}
+    ~TAxisItems();
+    TAxisItem* Add(double Value);
+    TAxisItem* Add(double Value, const AnsiString& Text);
+    int Count() const { return static_cast<int>(FItems.size()); }
+    TAxisItem* Get(int Index) const { return FItems.at(static_cast<size_t>(Index)); }
+    TAxisItem* Item(int Index) const { return Get(Index); }
+    void Clear();
+    void CopyFrom(const TAxisItems& Source);
+    TChartAxis* Axis() const { return FAxis; }
+
+private:
+    TChartAxis* FAxis;
+    std::vector<TAxisItem*> FItems;
+};
+
+using TAxisCalcPos = int (TChartAxis::*)(double) const;
+
+class TChartAxis : public TCollectionItem {
+    KW_CLASS(TChartAxis, TCollectionItem)
+public:
+    // The owner chart is the collection's owner; the six standard axes do not
+    // join the collection.
+    explicit TChartAxis(TCollection* Collection);
+    // A new custom axis of the chart.
+    explicit TChartAxis(TCustomAxisPanel* Chart);
+    ~TChartAxis() override;
+
+    TCustomAxisPanel* ParentChart() const { return FParentChart; }
+    bool IsCustom() const;
+    void Assign(TPersistent* Source) override;
+
+    // --- published settings
+    bool Automatic() const { return FAutomatic; }
+    void SetAutomatic(bool Value);
+    bool AutomaticMaximum() const { return FAutomaticMaximum; }
+    void SetAutomaticMaximum(bool Value);
+    bool AutomaticMinimum() const { return FAutomaticMinimum; }
+    void SetAutomaticMinimum(bool Value);
+    TChartAxisPen* Axis() const { return FAxisPen; }
+    void SetAxis(TChartAxisPen* Value) { FAxisPen->Assign(Value); }
+    const AnsiString& AxisValuesFormat() const { return FAxisValuesFormat; }
+    void SetAxisValuesFormat(const AnsiString& Value);
+    bool IsAxisValuesFormatStored() const;
+    const AnsiString& DateTimeFormat() const { return FDateTimeFormat; }
+    void SetDateTimeFormat(const AnsiString& Value);
+    bool ExactDateTime() const { return FExactDateTime; }
+    void SetExactDateTime(bool Value);
+    TAxisGridPen* Grid() const { return FGrid; }
+    void SetGrid(TAxisGridPen* Value) { FGrid->Assign(Value); }
+    bool GridCentered() const { return FGrid->Centered(); }
+    void SetGridCentered(bool Value) { FGrid->SetCentered(Value); }
+    double Increment() const { return FDesiredIncrement; }
+    void SetDesiredIncrement(double Value);
+    void SetIncrement(double Value) { SetDesiredIncrement(Value); }
+    bool Inverted() const { return FInverted; }
+    virtual void SetInverted(bool Value);
+    void InternalSetInverted(bool Value) { FInverted = Value; }
+    bool Horizontal() const { return FHorizontal; }
+    void SetHorizontal(bool Value);
+    bool OtherSide() const { return FOtherSide; }
+    void SetOtherSide(bool Value);
+    bool Labels() const { return FLabels; }
+    void SetLabels(bool Value);
+    TAxisLabelAlign LabelsAlign() const { return FLabelsAlign; }
+    void SetLabelsAlign(TAxisLabelAlign Value);
+    bool LabelsAlternate() const { return FLabelsAlternate; }
+    void SetLabelsAlternate(bool Value);
+    int LabelsAngle() const { return FLabelsAngle; }
+    void SetLabelsAngle(int Value);
+    bool LabelsExponent() const { return FLabelsExponent; }
+    void SetLabelsExponent(bool Value);
+    TPlotFont* LabelsFont() const { return FLabelsFont; }
+    void SetLabelsFont(TPlotFont* Value) { FLabelsFont->Assign(Value); }
+    bool LabelsMultiLine() const { return FLabelsMultiLine; }
+    void SetLabelsMultiLine(bool Value);
+    bool LabelsOnAxis() const { return FLabelsOnAxis; }
+    void SetLabelsOnAxis(bool Value);
+    int LabelsSeparation() const { return FLabelsSeparation; }
+    void SetLabelsSeparation(int Value);
+    int LabelsSize() const { return FLabelsSize; }
+    void SetLabelsSize(int Value);
+    TAxisLabelStyle LabelStyle() const { return FLabelStyle; }
+    void SetLabelStyle(TAxisLabelStyle Value);
+    bool Logarithmic() const { return FLogarithmic; }
+    void SetLogarithmic(bool Value);
+    double LogarithmicBase() const { return FLogarithmicBase; }
+    void SetLogarithmicBase(double Value);
+    double Maximum() const { return FMaximumValue; }
+    void SetMaximum(double Value);
+    double Minimum() const { return FMinimumValue; }
+    void SetMinimum(double Value);
+    bool IsMaxStored() const { return !FAutomatic && !FAutomaticMaximum; }
+    bool IsMinStored() const { return !FAutomatic && !FAutomaticMinimum; }
+    int MaximumOffset() const { return FMaximumOffset; }
+    void SetMaximumOffset(int Value);
+    int MinimumOffset() const { return FMinimumOffset; }
+    void SetMinimumOffset(int Value);
+    TChartHiddenPen* MinorGrid() const { return FMinorGrid; }
+    void SetMinorGrid(TChartHiddenPen* Value) { FMinorGrid->Assign(Value); }
+    int MinorTickCount() const { return FMinorTickCount; }
+    void SetMinorTickCount(int Value);
+    int MinorTickLength() const { return FMinorTickLength; }
+    void SetMinorTickLength(int Value);
+    TDarkGrayPen* MinorTicks() const { return FMinorTicks; }
+    void SetMinorTicks(TDarkGrayPen* Value) { FMinorTicks->Assign(Value); }
+    double StartPosition() const { return FStartPosition; }
+    void SetStartPosition(double Value);
+    double EndPosition() const { return FEndPosition; }
+    void SetEndPosition(double Value);
+    double PositionPercent() const { return FPositionPercent; }
+    void SetPositionPercent(double Value);
+    TPlotUnits PositionUnits() const { return FPosUnits; }
+    void SetPosUnits(TPlotUnits Value);
+    bool RoundFirstLabel() const { return FRoundFirstLabel; }
+    void SetRoundFirstLabel(bool Value);
+    int TickInnerLength() const { return FTickInnerLength; }
+    void SetTickInnerLength(int Value);
+    int TickLength() const { return FTickLength; }
+    void SetTickLength(int Value);
+    TDarkGrayPen* Ticks() const { return FTicks; }
+    void SetTicks(TDarkGrayPen* Value) { FTicks->Assign(Value); }
+    TDarkGrayPen* TicksInner() const { return FTicksInner; }
+    void SetTicksInner(TDarkGrayPen* Value) { FTicksInner->Assign(Value); }
+    bool TickOnLabelsOnly() const { return FTickOnLabelsOnly; }
+    void SetTickOnLabelsOnly(bool Value);
+    TChartAxisTitle* Title() const { return FTitle; }
+    void SetTitle(TChartAxisTitle* Value) { FTitle->Assign(Value); }
+    int TitleSize() const { return FTitleSize; }
+    void SetTitleSize(int Value);
+    bool Visible() const { return FVisible; }
+    void SetVisible(bool Value);
+    void InternalSetVisible(bool Value) { FVisible = Value; }
+    double ZPosition() const { return FZPosition; }
+    void SetZPosition(double Value);
+    bool IsZPositionStored() const;
+    bool IsPositionStored() const { return IsCustom(); }
+
+    // --- state of the last drawing
+    bool IsDepth = false;
+    bool ScaleIsDateTime = false;
+    double ScaleMinimum = 0;
+    double ScaleMaximum = 0;
+    double ScaleRange = 0;
+    bool ScaleRangeIsZero = true;
+    double LogMinimum = 0;
+    double LogMaximum = 0;
+    double LogRange = 0;
+    double PixelsPerValue = 0;
+    double PixelsPerLogValue = 0;
+    int StartPixel = 0;
+    int EndPixel = 0;
+    int AxisPixels = 0;
+    int CenterPixel = 0;
+    int DepthPixel = 0;
+    int AxisLinePos = 0;
+    int LabelsPos = 0;
+    int TitlePos = 0;
+    std::vector<int> TickPixels;
+    bool BackGridHidden = false;
+    bool SideGridHidden = false;
+    TChartAxis* FollowAxis = nullptr;
+    TNotifyEvent GridsHook;
+    // Names of the other subsystems.
+    int AxisSize() const { return AxisPixels; }
+    int IAxisSize() const { return AxisPixels; }
+    int StartPos() const { return StartPixel; }
+    int EndPos() const { return EndPixel; }
+    int PosAxis() const { return AxisLinePos; }
+
+    TAxisItems& Items() { return FItems; }
+
+    // --- queries and calculations
+    bool IsDateTime() const;
+    void CalcMinMax(double& AMin, double& AMax);
+    void AdjustMaxMin();
+    void InternalCalcRange();
+    void InternalCalcPositions();
+    void RecalcSizeCenter();
+    int CalcZPos() const;
+    int DepthAxisPos() const;
+    void AdjustMaxMinRect(const TRect& Rect);
+    void SetMinMax(double AMin, double AMax);
+    void Scroll(double Offset, bool CheckLimits = false);
+
+    int CalcXPosValue(double Value) const { return (this->*FCalcXPosValue)(Value); }
+    int CalcYPosValue(double Value) const { return (this->*FCalcYPosValue)(Value); }
+    int CalcPosValue(double Value) const { return (this->*FCalcPosValue)(Value); }
+    double CalcPosPoint(int Value) const;
+    int CalcSizeValue(double Value) const;
+    // Chooses the converters for the axis' kind and the fast mode.
+    void SetCalcPosValue();
+
+    double CalcIncrement();
+    double CalcXYIncrement(int MaxLabelSize);
+    double CalcLabelsIncrement(int MaxNumLabels);
+    double CalcDateTimeIncrement(int MaxNumLabels);
+    // The label text of a value (number format or date-time format).
+    virtual AnsiString LabelValue(double Value);
+    // The measured size of a value's label along the axis; without a canvas
+    // the number of characters times a nominal 7 pixels.
+    virtual int InternalLabelSize(double Value);
+    int LabelWidth(double Value);
+    int LabelHeight(double Value);
+    double RoundLogPower(double Value) const;
+
+    int GetRectangleEdge(const TRect& R) const;
+    int ApplyPosition(int Pos, const TRect& R) const;
+    int InflateAxisPos(int Value, int Amount) const;
+    void InflateAxisRect(TRect& R, int Size) const;
+    int SizeTickAxis() const;
+    TRect AxisRect() const;
+    bool Clicked(int X, int Y);
+
+    void Changed();
+
+private:
+    void Init(TCustomAxisPanel* Chart);
+    void PenChanged(TObject*) { Changed(); }
+    void SetBool(bool& Field, bool Value);
+    void SetInt(int& Field, int Value);
+    void SetDouble(double& Field, double Value);
+    void SetStr(AnsiString& Field, const AnsiString& Value);
+    int XPosDepth(double Value) const;
+    int XPosLog(double Value) const;
+    int YPosLog(double Value) const;
+    int XPosFast(double Value) const;
+    int YPosFast(double Value) const;
+    int XPosLimited(double Value) const;
+    int YPosLimited(double Value) const;
+    int LimitPixel(double Pixel) const;
+    double GrowIncrement(double Value) const;
+
+    TCustomAxisPanel* FParentChart = nullptr;
+    bool FAutomatic = true;
+    bool FAutomaticMaximum = true;
+    bool FAutomaticMinimum = true;
+    TChartAxisPen* FAxisPen = nullptr;
+    AnsiString FAxisValuesFormat;
+    AnsiString FDateTimeFormat;
+    bool FExactDateTime = true;
+    TAxisGridPen* FGrid = nullptr;
+    double FDesiredIncrement = 0;
+    bool FInverted = false;
+    bool FHorizontal = false;
+    bool FOtherSide = false;
+    bool FLabels = true;
+    TAxisLabelAlign FLabelsAlign = alDefault;
+    bool FLabelsAlternate = false;
+    int FLabelsAngle = 0;
+    bool FLabelsExponent = false;
+    TPlotFont* FLabelsFont = nullptr;
+    bool FLabelsMultiLine = false;
+    bool FLabelsOnAxis = true;
+    int FLabelsSeparation = 10;
+    int FLabelsSize = 0;
+    TAxisLabelStyle FLabelStyle = talAuto;
+    bool FLogarithmic = false;
+    double FLogarithmicBase = 10;
+    double FMaximumValue = 0;
+    double FMinimumValue = 0;
+    int FMaximumOffset = 0;
+    int FMinimumOffset = 0;
+    TChartHiddenPen* FMinorGrid = nullptr;
+    int FMinorTickCount = 3;
+    int FMinorTickLength = 2;
+    TDarkGrayPen* FMinorTicks = nullptr;
+    double FStartPosition = 0;
+    double FEndPosition = 100;
+    double FPositionPercent = 0;
+    TPlotUnits FPosUnits = muPercent;
+    bool FRoundFirstLabel = true;
+    int FTickInnerLength = 0;
+    int FTickLength = 4;
+    TDarkGrayPen* FTicks = nullptr;
+    TDarkGrayPen* FTicksInner = nullptr;
+    bool FTickOnLabelsOnly = true;
+    TChartAxisTitle* FTitle = nullptr;
+    int FTitleSize = 0;
+    bool FVisible = true;
+    double FZPosition = 0;
+    TAxisItems FItems{this};
+    TAxisCalcPos FCalcXPosValue = nullptr;
+    TAxisCalcPos FCalcYPosValue = nullptr;
+    TAxisCalcPos FCalcPosValue = nullptr;
+};
+
+class TChartDepthAxis : public TChartAxis {
+    KW_CLASS(TChartDepthAxis, TChartAxis)
+public:
+    explicit TChartDepthAxis(TCollection* Collection);
+    void SetInverted(bool Value) override;
+};
+
+// The step after x on 1, 2, 5, 10, 20, 50 ...
+double NextNiceStep(double x);
+
+// ---------------------------------------------------------------------------
+// Engine lists.
+class TCustomSeriesList {
+public:
+    explicit TCustomSeriesList(TCustomAxisPanel* AOwner = nullptr) : FOwner(AOwner) {}
+    virtual ~TCustomSeriesList() = default;
+    TCustomAxisPanel* Owner() const { return FOwner; }
+    int Count() const { return static_cast<int>(FItems.size()); }
+    TChartSeries* Get(int Index) const { return FItems.at(static_cast<size_t>(Index)); }
+    TChartSeries* Items(int Index) const { return Get(Index); }
+    TChartSeries* operator[](int Index) const { return Get(Index); }
+    void Put(int Index, TChartSeries* Series) { FItems.at(static_cast<size_t>(Index)) = Series; }
+    int Add(TChartSeries* Series);
+    void Insert(int Index, TChartSeries* Series);
+    void Delete(int Index);
+    int Remove(TChartSeries* Series);
+    int IndexOf(const TChartSeries* Series) const;
+    void Exchange(int a, int b);
+    void Clear() { FItems.clear(); }
+    void ClearValues();
+    void FillSampleValues(int NumValues = 0);
+
+private:
+    TCustomAxisPanel* FOwner;
+    std::vector<TChartSeries*> FItems;
+};
+
+enum TSeriesGroupActive { gaYes, gaNo, gaSome };
+KW_ENUM_INFO(TSeriesGroupActive, gaYes, gaNo, gaSome)
+
+class TSeriesGroup : public TCollectionItem {
+    KW_CLASS(TSeriesGroup, TCollectionItem)
+public:
+    explicit TSeriesGroup(TCollection* Collection);
+    ~TSeriesGroup() override;
+    AnsiString Name;
+    TCustomSeriesList* Series() const { return FSeries; }
+    void SetSeries(const TCustomSeriesList& List);
+    void Add(TChartSeries* Series) { FSeries->Add(Series); }
+    TSeriesGroupActive Active() const;
+    void SetActive(TSeriesGroupActive Value);
+    void Show() { SetActive(gaYes); }
+    void Hide() { SetActive(gaNo); }
+
+private:
+    TCustomSeriesList* FSeries;
+};
+
+class TSeriesGroups : public TOwnedCollection {
+    KW_CLASS(TSeriesGroups, TOwnedCollection)
+public:
+    explicit TSeriesGroups(TPersistent* AOwner) : TOwnedCollection(AOwner, TSeriesGroup::StaticClass()) {}
+    TSeriesGroup* Get(int Index) const { return static_cast<TSeriesGroup*>(Items(Index)); }
+    int Contains(TChartSeries* Series) const;
+};
+
+class TChartSeriesList : public TCustomSeriesList {
+public:
+    explicit TChartSeriesList(TCustomAxisPanel* AOwner);
+    ~TChartSeriesList() override;
+    TSeriesGroups* Groups() const { return FGroups; }
+    TSeriesGroup* AddGroup(const AnsiString& Name);
+    bool AllActive() const;
+    bool GetAllActive() const { return AllActive(); }
+    void SetAllActive(bool Value);
+
+private:
+    TSeriesGroups* FGroups;
+};
+
+using TAxisCalcPosLabels = std::function<int(TChartAxis* Axis, int Value)>;
+
+class TChartAxes {
+public:
+    explicit TChartAxes(TCustomAxisPanel* AChart) : FChart(AChart) {}
+    ~TChartAxes() { Clear(); }
+    int Count() const { return static_cast<int>(FItems.size()); }
+    TChartAxis* Get(int Index) const { return FItems.at(static_cast<size_t>(Index)); }
+    TChartAxis* Items(int Index) const { return Get(Index); }
+    TChartAxis* operator[](int Index) const { return Get(Index); }
+    int IndexOf(const TChartAxis* Axis) const;
+    void Add(TChartAxis* Axis) { FItems.push_back(Axis); }
+    void Remove(TChartAxis* Axis);
+    // Frees every axis.
+    void Clear();
+    TChartAxis* Left() const;
+    TChartAxis* Top() const;
+    TChartAxis* Right() const;
+    TChartAxis* Bottom() const;
+    TChartAxis* Depth() const;
+    TChartAxis* DepthTop() const;
+    bool FastCalc() const { return FFastCalc; }
+    void SetFastCalc(bool Value);
+    bool Behind() const;
+    void SetBehind(bool Value);
+    bool Visible() const;
+    void SetVisible(bool Value);
+    void Reset();
+    void Hide();
+    TAxisCalcPosLabels OnCalcPosLabels;
+    TCustomAxisPanel* Chart() const { return FChart; }
+
+private:
+    TCustomAxisPanel* FChart;
+    std::vector<TChartAxis*> FItems;
+    bool FFastCalc = false;
+};
+
+class TChartCustomAxes : public TOwnedCollection {
+    KW_CLASS(TChartCustomAxes, TOwnedCollection)
+public:
+    explicit TChartCustomAxes(TCustomAxisPanel* AOwner);
+    TChartAxis* Get(int Index) const { return static_cast<TChartAxis*>(Items(Index)); }
+    void Put(int Index, TChartAxis* Axis) { Get(Index)->Assign(Axis); }
+    void ResetScales(TChartAxis* Axis);
+};
+
+class TPlotCustomDesigner : public TObject {
+    KW_CLASS(TPlotCustomDesigner, TObject)
+public:
+    virtual void Refresh() {}
+    virtual void Repaint() {}
+};
+
+// ---------------------------------------------------------------------------
+// The axis panel: a chart panel with series, axes and paging.
+enum TChartSeriesEvent { seAdd, seRemove, seChangeTitle, seChangeColor, seSwap, seChangeActive, seDataChanged };
+using TAxisOnGetLabel = TClosure<TChartAxis*, TChartSeries*, int, AnsiString&>;
+using TAxisOnGetNextLabel = TClosure<TChartAxis*, int, double&, bool&>;
+
+class TCustomAxisPanel : public TCustomPlotPanelExtended {
+    KW_CLASS(TCustomAxisPanel, TCustomPlotPanelExtended)
+public:
+    explicit TCustomAxisPanel(TComponent* AOwner);
+    ~TCustomAxisPanel() override;
+
+    // --- series
+    int SeriesCount() const { return FSeriesList->Count(); }
+    TChartSeries* GetSeries(int Index) const { return FSeriesList->Get(Index); }
+    TChartSeries* Series(int Index) const { return GetSeries(Index); }
+    TChartSeriesList* SeriesList() const { return FSeriesList; }
+    int CountActiveSeries() const;
+    TChartSeries* AddSeries(TChartSeries* ASeries);
+    TChartSeries* AddSeries(TClass SeriesClass);
+    void InternalAddSeries(TChartSeries* ASeries);
+    void RemoveSeries(TChartSeries* ASeries);
+    void RemoveSeries(int Index);
+    void FreeAllSeries(TClass SeriesClass = nullptr);
+    void ExchangeSeries(int a, int b);
+    void ExchangeSeries(TChartSeries* a, TChartSeries* b);
+    int GetMaxValuesCount() const;
+    TChartSeries* SeriesLegend(int Index, bool OnlyActive);
+    TChartSeries* ActiveSeriesLegend(int Index) { return SeriesLegend(Index, true); }
+    AnsiString SeriesTitleLegend(int Index, bool OnlyActive = false);
+    TChartSeries* GetAxisSeries(TChartAxis* Axis) const;
+    TChartSeries* GetAxisSeriesMaxPoints(TChartAxis* Axis) const;
+    bool NoActiveSeries(TChartAxis* Axis) const;
+    bool HasActiveSeries(TChartAxis* Axis, bool Default) const;
+    int MultiLineTextWidth(const AnsiString& Text, int& NumLines);
+
+    // --- axes
+    TChartAxes* Axes() const { return FAxes; }
+    TChartCustomAxes* CustomAxes() const { return FCustomAxes; }
+    void SetCustomAxes(TChartCustomAxes* Value) { FCustomAxes->Assign(Value); }
+    TChartAxis* TopAxis() const { return FTopAxis; }
+    TChartAxis* BottomAxis() const { return FBottomAxis; }
+    TChartAxis* LeftAxis() const { return FLeftAxis; }
+    TChartAxis* RightAxis() const { return FRightAxis; }
+    TChartDepthAxis* DepthAxis() const { return FDepthAxis; }
+    TChartDepthAxis* DepthTopAxis() const { return FDepthTopAxis; }
+    void SetTopAxis(TChartAxis* Value) { FTopAxis->Assign(Value); }
+    void SetBottomAxis(TChartAxis* Value) { FBottomAxis->Assign(Value); }
+    void SetLeftAxis(TChartAxis* Value) { FLeftAxis->Assign(Value); }
+    void SetRightAxis(TChartAxis* Value) { FRightAxis->Assign(Value); }
+    void SetDepthAxis(TChartDepthAxis* Value) { FDepthAxis->Assign(Value); }
+    void SetDepthTopAxis(TChartDepthAxis* Value) { FDepthTopAxis->Assign(Value); }
+    bool AxisBehind() const { return FAxisBehind; }
+    void SetAxisBehind(bool Value) { SetBooleanProperty(FAxisBehind, Value); }
+    bool AxisVisible() const { return FAxisVisible; }
+    void SetAxisVisible(bool Value) { SetBooleanProperty(FAxisVisible, Value); }
+    bool ClipPoints() const { return FClipPoints; }
+    void SetClipPoints(bool Value) { SetBooleanProperty(FClipPoints, Value); }
+    bool View3DWalls() const { return FView3DWalls; }
+    void SetView3DWalls(bool Value) { SetBooleanProperty(FView3DWalls, Value); }
+    bool IsAxisVisible(TChartAxis* Axis) const;
+    bool CalcIsAxisVisible(TChartAxis* Axis) const;
+    bool IsLoading() const { return ComponentState().Contains(csLoading); }
+    bool IsReading() const { return ComponentState().Contains(csReading) || IsLoading(); }
+
+    double MaxXValue(TChartAxis* Axis);
+    double MaxYValue(TChartAxis* Axis);
+    double MinXValue(TChartAxis* Axis);
+    double MinYValue(TChartAxis* Axis);
+    double InternalMinMax(TChartAxis* AAxis, bool IsMin, bool IsX);
+    int MaxZOrder = 0;
+
+    // --- colours
+    TColor GetDefaultColor(int Index) const;
+    TColor GetFreeSeriesColor(bool CheckBackground, TChartSeries* Series);
+    // No other series has Color as its colour (the chart adds its walls).
+    virtual bool IsFreeSeriesColor(TColor AColor, bool CheckBackground, TChartSeries* Series);
+    void ColorPaletteChanged();
+    // The chart's own palette; empty: the engine's default palette.
+    TColorArray ChartPalette;
+    bool HasChartPalette() const { return !ChartPalette.empty(); }
+    int ColorPaletteIndex() const { return FColorPaletteIndex; }
+    void SetColorPaletteIndex(int Value);
+    // The index as stored, without taking the palette (ApplyPalette does).
+    void InternalSetColorPaletteIndex(int Value) { FColorPaletteIndex = Value; }
+
+    // --- events to listeners and designer
+    virtual void BroadcastSeriesEvent(TChartSeries* Series, TChartSeriesEvent Event);
+    TPlotCustomDesigner* Designer = nullptr;
+    void RefreshDesigner() { if (Designer) Designer->Refresh(); }
+
+    // --- data sources
+    virtual void CheckDatasource(TChartSeries* ASeries);
+    virtual bool IsValidDataSource(TChartSeries* ASeries, TComponent* AComponent);
+    virtual void RemovedDataSource(TChartSeries* ASeries, TComponent* AComponent) {}
+    void CheckOtherSeries(TChartSeries* Dest, TChartSeries* Source);
+
+    // --- pages
+    int Page() const { return FPage; }
+    void SetPage(int Value);
+    int MaxPointsPerPage() const { return FMaxPointsPerPage; }
+    void SetMaxPointsPerPage(int Value);
+    bool ScaleLastPage() const { return FScaleLastPage; }
+    void SetScaleLastPage(bool Value) { SetBooleanProperty(FScaleLastPage, Value); }
+    virtual int NumPages();
+
+    // --- 3D
+    int Chart3DPercent() const { return FChart3DPercent; }
+    void Set3DPercent(int Value);
+    void CalcSize3DWalls();
+    void CalcInvertedRotation();
+    int SeriesDepth = 0;
+    int SeriesRise = 0;
+    bool InvertedRotation = false;
+
+    // --- legend hooks
+    virtual AnsiString FormattedValueLegend(TChartSeries* ASeries, int ValueIndex) { return AnsiString(); }
+    TColor LegendColor = clWhite;
+
+    TAxisOnGetLabel OnGetAxisLabel;
+    TAxisOnGetNextLabel OnGetNextAxisLabel;
+    TNotifyEvent OnPageChange;
+    TNotifyEvent OnBeforeDrawChart;
+    TNotifyEvent OnBeforeDrawAxes;
+    TNotifyEvent OnBeforeDrawSeries;
+
+    // Scale of each axis as the drawing works it out, in the drawing's order,
+    // for the current ChartRect (no labels are measured and no room taken).
+    void CalcAxesScales();
+
+    void GetChildren(const TGetChildProc& Proc, TComponent* Root) override;
+    void Assign(TPersistent* Source) override;
+    void Loaded() override;
+    bool ChartDestroying() const { return FDestroying; }
+
+private:
+    TChartAxis* NewStandardAxis(bool Depth);
+    int FChart3DPercent = 15;
+    TChartAxes* FAxes;
+    bool FAxisBehind = true;
+    bool FAxisVisible = true;
+    bool FClipPoints = true;
+    TChartCustomAxes* FCustomAxes;
+    TChartSeriesList* FSeriesList;
+    TChartDepthAxis* FDepthAxis = nullptr;
+    TChartDepthAxis* FDepthTopAxis = nullptr;
+    TChartAxis* FTopAxis = nullptr;
+    TChartAxis* FBottomAxis = nullptr;
+    TChartAxis* FLeftAxis = nullptr;
+    TChartAxis* FRightAxis = nullptr;
+    bool FView3DWalls = true;
+    int FPage = 1;
+    int FMaxPointsPerPage = 0;
+    bool FScaleLastPage = true;
+    int FColorPaletteIndex = 0;
+    bool FDestroying = false;
+    friend class TChartAxis;
+};
+
+// ---------------------------------------------------------------------------
+// Unit routines.
+AnsiString SeriesTitleOrName(TCustomChartSeries* Series);
+void FillSeriesItems(TStrings* Items, TCustomSeriesList* List, bool UseTitles = true);
+// A task-modal error box without owner or caption; the whole text is shown.
+void ShowMessageUser(const AnsiString& Text);

@@ -1,0 +1,421 @@
+// KwBorder: the border control and the LED display.
+#include "controls/KwBorder.h"
+
+#include "controls/KwGrafx.h"
+#include "platform/gdi/WinGdi.h"
+#include "platform/rtl/ComponentStream.h"
+
+#include <array>
+#include <cmath>
+
+namespace {
+const bool gRegistered = [] {
+    RegisterClasses({TKwBorder::StaticClass(), TKwLEDDisplay::StaticClass()});
+    return true;
+}();
+
+int StyleWidth(TFrameStyleEx Style, int BevelWidth) {
+    switch (Style) {
+    case fsNone: return 0;
+    case fsFlat: return 1;
+    case fsStatus:
+    case fsPopup: return BevelWidth;
+    default: return 2;
+    }
+}
+}  // namespace
+
+// ===========================================================================
+// TKwBorder
+
+KW_IMPLEMENT_CLASS(TKwBorder)
+void TKwBorder::DescribeClass(TClassBuilder<TKwBorder>& c) {
+    using T = TKwBorder;
+    c.Property("BevelWidth", &T::BevelWidth, &T::SetBevelWidth).Default(1);
+    c.Property("BorderColor", &T::BorderColor, &T::SetBorderColor).Default(clBtnFace);
+    c.Property("BorderHighlight", &T::BorderHighlight, &T::SetBorderHighlight).Default(clBtnHighlight);
+    c.Property("BorderInner", &T::BorderInner, &T::SetBorderInner).Default(fsNone);
+    c.Property("BorderOuter", &T::BorderOuter, &T::SetBorderOuter).Default(fsGroove);
+    c.Property("BorderShadow", &T::BorderShadow, &T::SetBorderShadow).Default(clBtnShadow);
+    c.Property("BorderSides", &T::BorderSides, &T::SetBorderSides).Default(AllSides);
+    c.Property("BorderWidth", &T::BorderWidth, &T::SetBorderWidth).Default(0);
+    c.Property("FlatColor", &T::FlatColor, &T::SetFlatColor).Default(clBtnShadow);
+    c.Property("FlatColorAdjustment", &T::FlatColorAdjustment, &T::SetFlatColorAdjustment).Default(30);
+    c.Property("FrameController", &T::FrameController, &T::SetFrameController);
+    c.Property("FrameControllerNotifications", &T::FrameControllerNotifications,
+               &T::SetFrameControllerNotifications)
+        .Default(AllFrameControllerNotifications());
+}
+
+TKwBorder::TKwBorder(TComponent* AOwner) : TGraphicControl(AOwner) {
+    FWidth = 50;
+    FHeight = 50;
+}
+
+TKwBorder::~TKwBorder() {
+    if (FFrameController) FFrameController->RemoveControl(this);
+}
+
+#define KW_BORDER_REPAINT(Class, Name, Type, Field) \
+    void Class::Set##Name(Type Value) {             \
+        if (Field == Value) return;                 \
+        Field = Value;                              \
+        Repaint();                                  \
+    }
+KW_BORDER_REPAINT(TKwBorder, BevelWidth, int, FBevelWidth)
+KW_BORDER_REPAINT(TKwBorder, BorderWidth, int, FBorderWidth)
+KW_BORDER_REPAINT(TKwBorder, BorderColor, TColor, FBorderColor)
+KW_BORDER_REPAINT(TKwBorder, BorderHighlight, TColor, FBorderHighlight)
+KW_BORDER_REPAINT(TKwBorder, BorderShadow, TColor, FBorderShadow)
+KW_BORDER_REPAINT(TKwBorder, BorderInner, TFrameStyleEx, FBorderInner)
+KW_BORDER_REPAINT(TKwBorder, BorderOuter, TFrameStyleEx, FBorderOuter)
+KW_BORDER_REPAINT(TKwBorder, BorderSides, TSides, FBorderSides)
+
+void TKwBorder::SetFlatColor(TColor Value) {
+    if (FFlatColor == Value) return;
+    FFlatColor = Value;
+    Invalidate();
+}
+
+void TKwBorder::SetFlatColorAdjustment(int Value) {
+    if (FFlatColorAdjustment == Value) return;
+    FFlatColorAdjustment = Value;
+    Invalidate();
+}
+
+void TKwBorder::SetFrameController(TKwFrameController* Value) {
+    if (FFrameController) FFrameController->RemoveControl(this);
+    FFrameController = Value;
+    if (Value) {
+        Value->AddControl(this);
+        Value->FreeNotification(this);
+    }
+}
+
+void TKwBorder::Notification(TComponent* AComponent, TOperation Operation) {
+    TGraphicControl::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == FFrameController) FFrameController = nullptr;
+}
+
+void TKwBorder::AdjustClientRect(TRect& Rect) const {
+    TRect r(Rect.Left + FBorderWidth, Rect.Top + FBorderWidth, Rect.Right - FBorderWidth, Rect.Bottom - FBorderWidth);
+    for (TFrameStyleEx style : {FBorderOuter, FBorderInner}) {
+        const int w = StyleWidth(style, FBevelWidth);
+        if (FBorderSides.Contains(sdLeft)) r.Left += w;
+        if (FBorderSides.Contains(sdTop)) r.Top += w;
+        if (FBorderSides.Contains(sdRight)) r.Right -= w;
+        if (FBorderSides.Contains(sdBottom)) r.Bottom -= w;
+    }
+    // A rectangle with no area to begin with is left as it is.
+    if (Rect.Width() == 0 || Rect.Height() == 0) return;
+    Rect = (r.Bottom < r.Top || r.Right < r.Left) ? TRect(0, 0, 0, 0) : r;
+}
+
+TRect TKwBorder::GetClientRect() const {
+    TRect r(0, 0, FWidth, FHeight);
+    AdjustClientRect(r);
+    return r;
+}
+
+void TKwBorder::Dispatch(TMessage& Message) {
+    // CM_MOUSEENTER and CM_MOUSELEAVE fire OnMouseEnter and OnMouseLeave in
+    // the inherited handling.
+    TGraphicControl::Dispatch(Message);
+}
+
+void TKwBorder::Paint() {
+    TCanvas* C = Canvas();
+    TRect r(0, 0, FWidth, FHeight);
+    if (IsDesigning() && FBorderOuter == fsNone && FBorderWidth > 0) {
+        C->Pen()->SetStyle(psDot);
+        C->Pen()->SetColor(clBlack);
+        C->Brush()->SetStyle(bsClear);
+        C->Rectangle(r);
+        C->Brush()->SetStyle(bsSolid);
+        C->Pen()->SetStyle(psSolid);
+        r = TRect(r.Left + 1, r.Top + 1, r.Right - 1, r.Bottom - 1);
+    }
+    const TColor parentColor = Parent() ? Parent()->Color() : clBtnFace;
+    DrawInnerOuterBorders(C, r, FBorderOuter, FBorderInner, FBorderWidth, FBorderSides, FBevelWidth, FBorderColor,
+                          FBorderHighlight, FBorderShadow, FFlatColor, FFlatColorAdjustment, InteriorColor(),
+                          parentColor, !ControlStyle.Contains(csOpaque), false);
+}
+
+void TKwBorder::CustomFramingChanged() {
+    TKwFrameController* fc = FFrameController;
+    if (!fc || !fc->FrameVisible()) return;
+    if (FNotifications.Contains(fcpFrameStyle)) FBorderOuter = fc->FrameStyle();
+    if (FNotifications.Contains(fcpFrameSides)) FBorderSides = fc->FrameSides();
+    if (FNotifications.Contains(fcpFrameColor)) {
+        FFlatColor = fc->FrameColor();
+        FFlatColorAdjustment = 0;
+    }
+    if (FNotifications.Contains(fcpColor)) SetColor(fc->Color());
+    if (FNotifications.Contains(fcpParentColor)) SetParentColor(fc->ParentColor());
+    if (FNotifications.Contains(fcpColor)) {
+        FBorderHighlight = LighterColor(Color(), 100);
+        FBorderShadow = DarkerColor(Color(), 50);
+    }
+    Invalidate();
+}
+
+// ===========================================================================
+// LED glyphs
+
+namespace {
+// Printable characters $20 .. $7F.
+const char* const PrintableGlyphs[96] = {
+    "0000000000", "0000FA0000", "00C000C000", "287C287C28", "2454FE5448", "6468102C4C", "6C92AA440A", "0020C00000",
+    "00007C8200", "00827C0000", "5438FE3854", "10107C1010", "0002040000", "1010101010", "0000020000", "0408102040",
+    "7C8A92A27C", "0042FE0200", "468A929262", "449292926C", "F0101010FE", "F49292928C", "7C9292924C", "C0808E90E0",
+    "6C9292926C", "649292927C", "0000240000", "0002240000", "1028448200", "2828282828", "0082442810", "40809A9060",
+    "7C92AABA70", "7E9090907E", "FE9292926C", "7C82828244", "FE8282827C", "FE92929282", "FE90909080", "7C8292925C",
+    "FE101010FE", "8282FE8282", "04020202FC", "FE10284482", "FE02020202", "FE402040FE", "FE201008FE", "7C8282827C",
+    "FE90909060", "7C8282867E", "FE9090906E", "649292924C", "8080FE8080", "FC020202FC", "E0180618E0", "FC020C02FC",
+    "C6281028C6", "C0201E20C0", "868A92A2C2", "00FE828200", "4020100804", "008282FE00", "2040804020", "0202020202",
+    "0000C02000", "042A2A2A1E", "FE2222221C", "1C22222214", "1C222222FE", "1C2A2A2A18", "107E909040", "102A2A2A1C",
+    "FE2020201E", "0022BE0200", "0002BC0000", "FE08081422", "0082FE0200", "3E203E201E", "3E2020201E", "1C2222221C",
+    "3E28282810", "102828283E", "3E20202010", "122A2A2A24", "20FC222200", "3C0202023E", "3804020438", "3C020C023C",
+    "2214081422", "2214081020", "22262A3222", "00106C8200", "0000FE0000", "00826C1000", "4080402040", "007C7C7C00",
+};
+
+// Codes 1 .. 31: small symbols of our own (4, 19 and 23 stay blank).
+const char* const SymbolGlyphs[32] = {
+    "0000000000", "387C7C7C38", "3844444438", "1038FE3810", "0000000000", "1C3EFE3E1C", "1C3CFC3C1C",
+    "0018181800", "FEE6E6E6FE", "0018241800", "FEE6DAE6FE", "0C121E7060", "72888E8870", "060EFC4030",
+    "06FEA0A6FE", "5438EE3854", "FE7C381000", "10387CFE00", "2844FE4428", "0000000000", "60F080FE80",
+    "4AB5A59529", "0E0E0E0E0E", "0000000000", "2040FE4020", "0804FE0408", "1010543810", "1038541010",
+    "3C04040404", "1038103810", "0C3CFC3C0C", "C0F0FCF0C0",
+};
+
+// Codes 128 .. 255 of the Latin-1 page shown as the nearest plain character.
+const char LatinShapes[129] =
+    "E?,f\".++^%S<??Z??''\"\".--~Ts>??zY !cLoY|S Ca<--R o+23 uP. 1o>113?AAAAAAACEEEEIIIIDNOOOOOxOUUUUYPBaaaaaaaceeeeiiiidnooooo/ouuuuypy";
+
+std::array<std::array<Byte, 5>, 256> BuildGlyphs() {
+    std::array<std::array<Byte, 5>, 256> t{};
+    auto parse = [](const char* hex, std::array<Byte, 5>& g) {
+        int k = 0;
+        for (int i = 0; hex[i] && k < 10; ++i) {
+            const char c = hex[i];
+            int v;
+            if (c >= '0' && c <= '9') v = c - '0';
+            else if (c >= 'A' && c <= 'F') v = c - 'A' + 10;
+            else continue;
+            g[static_cast<size_t>(k / 2)] = static_cast<Byte>(g[static_cast<size_t>(k / 2)] << 4 | v);
+            ++k;
+        }
+    };
+    for (int c = 1; c < 32; ++c) parse(SymbolGlyphs[c], t[static_cast<size_t>(c)]);
+    for (int c = 32; c < 128; ++c) parse(PrintableGlyphs[c - 32], t[static_cast<size_t>(c)]);
+    for (int c = 128; c < 256; ++c) {
+        const unsigned char base = static_cast<unsigned char>(LatinShapes[c - 128]);
+        t[static_cast<size_t>(c)] = t[base];
+    }
+    // The blank codes of the table.
+    for (int c : {0, 4, 19, 23, 32, 128, 133, 134, 145, 146, 153}) t[static_cast<size_t>(c)] = {};
+    return t;
+}
+}  // namespace
+
+const Byte* KwLEDGlyph(unsigned char Char) {
+    static const std::array<std::array<Byte, 5>, 256> glyphs = BuildGlyphs();
+    return glyphs[Char].data();
+}
+
+// ===========================================================================
+// TKwLEDDisplay
+
+KW_IMPLEMENT_CLASS(TKwLEDDisplay)
+void TKwLEDDisplay::DescribeClass(TClassBuilder<TKwLEDDisplay>& c) {
+    using T = TKwLEDDisplay;
+    c.Property("BorderOuter", &T::BorderOuter, &T::SetBorderOuter).Default(fsStatus);
+    c.Property("Height", &T::Height, &T::SetHeight).Default(30);
+    c.Property("Width", &T::Width, &T::SetWidth).Default(100);
+    c.Property("Caption", &T::Caption, &T::SetCaption);
+    c.Property("Alignment", &T::Alignment, &T::SetAlignment).Default(taLeftJustify);
+    c.Property("BackColor", &T::BackColor, &T::SetBackColor).Default(static_cast<TColor>(0x000000));
+    c.Property("SegOnColor", &T::SegOnColor, &T::SetSegOnColor).Default(static_cast<TColor>(0x00FF00));
+    c.Property("SegOffColor", &T::SegOffColor, &T::SetSegOffColor).Default(static_cast<TColor>(0x003300));
+    c.Property("ScrollType", &T::ScrollType, &T::SetScrollType).Default(stRightToLeft);
+    c.Property("Scrolling", &T::Scrolling, &T::SetScrolling).Default(false);
+    c.Property("ScrollDelay", &T::ScrollDelay, &T::SetScrollDelay).Default(100);
+    c.Property("OnScrollComplete", &T::OnScrollComplete);
+}
+
+TKwLEDDisplay::TKwLEDDisplay(TComponent* AOwner) : TKwBorder(AOwner), FTimer(new TTimer(nullptr)) {
+    ControlStyle << csOpaque;
+    FWidth = 100;
+    FHeight = 30;
+    FCycle = FWidth;
+    FTimer->SetEnabled(false);
+    FTimer->SetInterval(FScrollDelay);
+    FTimer->SetOnTimer(TNotifyEvent(this, &TKwLEDDisplay::TimerEventHandler));
+    TKwBorder::SetBorderOuter(fsStatus);
+    UpdateDotDimensions();
+}
+
+TKwLEDDisplay::~TKwLEDDisplay() { delete FTimer; }
+
+bool TKwLEDDisplay::TimerRunning() const { return FTimer->Enabled(); }
+
+void TKwLEDDisplay::UpdateTimer() {
+    // The timer runs only while the text scrolls somewhere.
+    FTimer->SetEnabled(FScrolling && FScrollType != stNone);
+}
+
+void TKwLEDDisplay::SetCaption(const AnsiString& Value) {
+    if (Value == FCaption) return;
+    FCaption = Value;
+    Perform(CM_TEXTCHANGED, 0, 0);
+    Repaint();
+}
+
+void TKwLEDDisplay::Dispatch(TMessage& Message) {
+    if (Message.Msg == CM_TEXTCHANGED) {
+        TKwBorder::Dispatch(Message);
+        UpdateSteps();
+        Invalidate();
+        return;
+    }
+    TKwBorder::Dispatch(Message);
+}
+
+#define KW_LED_REPAINT(Name, Type, Field) \
+    void TKwLEDDisplay::Set##Name(Type Value) { \
+        if (Field == Value) return;           \
+        Field = Value;                        \
+        Repaint();                            \
+    }
+KW_LED_REPAINT(Alignment, TAlignment, FAlignment)
+KW_LED_REPAINT(BackColor, TColor, FBackColor)
+KW_LED_REPAINT(SegOnColor, TColor, FSegOnColor)
+KW_LED_REPAINT(SegOffColor, TColor, FSegOffColor)
+
+void TKwLEDDisplay::SetScrolling(bool Value) {
+    if (Value == FScrolling) return;
+    FScrolling = Value;
+    UpdateTimer();
+    if (!Value) FPosition = 0;
+    Invalidate();
+}
+
+void TKwLEDDisplay::SetScrollType(TKwScrollType Value) {
+    if (Value == FScrollType) return;
+    FScrollType = Value;
+    UpdateTimer();
+    Invalidate();
+}
+
+void TKwLEDDisplay::SetScrollDelay(Word Value) {
+    if (Value == FScrollDelay) return;
+    FScrollDelay = Value;
+    FTimer->SetInterval(Value);
+}
+
+void TKwLEDDisplay::SetBevelWidth(int Value) {
+    TKwBorder::SetBevelWidth(Value);
+    UpdateDotDimensions();
+}
+void TKwLEDDisplay::SetBorderInner(TFrameStyleEx Value) {
+    TKwBorder::SetBorderInner(Value);
+    UpdateDotDimensions();
+}
+void TKwLEDDisplay::SetBorderOuter(TFrameStyleEx Value) {
+    TKwBorder::SetBorderOuter(Value);
+    UpdateDotDimensions();
+}
+void TKwLEDDisplay::SetBorderSides(TSides Value) {
+    TKwBorder::SetBorderSides(Value);
+    UpdateDotDimensions();
+}
+void TKwLEDDisplay::SetBorderWidth(int Value) {
+    TKwBorder::SetBorderWidth(Value);
+    UpdateDotDimensions();
+}
+
+void TKwLEDDisplay::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
+    TKwBorder::SetBounds(ALeft, ATop, AWidth, AHeight);
+    UpdateDotDimensions();
+}
+
+void TKwLEDDisplay::Loaded() {
+    TKwBorder::Loaded();
+    SetBounds(Left(), Top(), Width(), Height());
+}
+
+void TKwLEDDisplay::DefineProperties(TFiler* Filer) {
+    TKwBorder::DefineProperties(Filer);
+    Filer->DefineProperty("SegSpacing", [](TReader* r) { TKwOldPropReader::ReadOldIntegerProp(r); }, nullptr, false);
+    Filer->DefineProperty("DisplayCells", [](TReader* r) { TKwOldPropReader::ReadOldIntegerProp(r); }, nullptr, false);
+}
+
+void TKwLEDDisplay::UpdateDotDimensions() {
+    FDotSize = std::max(1, static_cast<int>(ClientHeight() / 7.6));
+    FDotGap = static_cast<int>(FDotSize * 0.1);
+    UpdateSteps();
+}
+
+void TKwLEDDisplay::UpdateSteps() { FCycle = (FDotSize + FDotGap) * 6 * FCaption.Length() + Width(); }
+
+TColor TKwLEDDisplay::DotColor(unsigned char Char, int Column, int Row) const {
+    if (Column == 5) return FSegOffColor;
+    return (KwLEDGlyph(Char)[Column] & (0x80 >> Row)) ? FSegOnColor : FSegOffColor;
+}
+
+void TKwLEDDisplay::DrawCell(TCanvas* Canvas, const TRect& Rect, unsigned char Char) {
+    const int pitch = FDotSize + FDotGap;
+    Canvas->Pen()->SetColor(FBackColor);
+    for (int row = 0; row < 7; ++row)
+        for (int col = 0; col < 6; ++col) {
+            Canvas->Brush()->SetColor(DotColor(Char, col, row));
+            const int x = Rect.Left + col * pitch, y = Rect.Top + row * pitch;
+            Canvas->Rectangle(x, y, x + FDotSize + 1, y + FDotSize + 1);
+        }
+}
+
+void TKwLEDDisplay::TimerEventHandler(TObject*) {
+    if (!FTimer->Enabled()) return;
+    FPosition += FDotSize + FDotGap;
+    Repaint();
+    if (FPosition >= FCycle) {
+        FPosition = 0;
+        ScrollComplete();
+    }
+}
+
+void TKwLEDDisplay::Paint() {
+    TKwBorder::Paint();
+    const TRect client = ClientRect();
+    const TRect R(0, 0, client.Width(), client.Height());
+    if (R.Width() <= 0 || R.Height() <= 7) return;
+    TBitmap b;
+    b.SetPixelFormat(pf24bit);
+    b.SetSize(R.Width(), R.Height());
+    TCanvas* C = b.Canvas();
+    C->Brush()->SetColor(FBackColor);
+    C->FillRect(R);
+    const int pitch = FDotSize + FDotGap;
+    const int cw = pitch * 6, ch = FDotGap * 6 + FDotSize * 7;
+    const int y0 = R.Top + (R.Height() - ch) / 2;
+    const int len = FCaption.Length();
+    const int clientWidth = client.Width();
+    const bool centred = FAlignment == taCenter && !FScrolling;
+    const bool right = FAlignment == taRightJustify && !FScrolling;
+    if (!right) {
+        int x0 = R.Left;
+        if (centred) x0 = ((clientWidth - len * cw) / 2) % cw + R.Left - cw;
+        for (int x = x0; x < R.Right; x += cw) DrawCell(C, TRect(x, y0, x + cw, y0 + ch), ' ');
+    } else {
+        for (int x = R.Right - cw; x > R.Left - cw; x -= cw) DrawCell(C, TRect(x, y0, x + cw, y0 + ch), ' ');
+    }
+    int offset = 0;
+    if (FScrolling && FScrollType == stRightToLeft) offset = pitch * (clientWidth / pitch) - FPosition;
+    else if (FScrolling && FScrollType == stLeftToRight) offset = -cw * len + FPosition;
+    if (centred) offset = (clientWidth - len * cw) / 2;
+    for (int i = 1; i <= len; ++i) {
+        const int x = right ? R.Right - (len - i + 1) * cw : offset + R.Left + (i - 1) * cw;
+        DrawCell(C, TRect(x, y0, x + cw, y0 + ch), static_cast<unsigned char>(FCaption[i]));
+    }
+    Canvas()->Draw(client.Left, client.Top, &b);
+}

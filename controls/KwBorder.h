@@ -1,0 +1,141 @@
+// KwBorder: window-less framed controls: TKwBorder draws an outer border, a
+// plain band and an inner border (the application's divider lines) and is the
+// base of TKwLEDDisplay, a dot-matrix display of its caption that can scroll.
+#pragma once
+
+#include "controls/KwCommon.h"
+#include "controls/KwFrameCtrl.h"
+#include "platform/stdctrls/ExtCtrls.h"
+#include "platform/win/Controls.h"
+
+class TKwBorder : public TGraphicControl, public IKwCustomFramingNotification {
+    KW_CLASS(TKwBorder, TGraphicControl)
+public:
+    explicit TKwBorder(TComponent* AOwner);
+    ~TKwBorder() override;
+
+    int BevelWidth() const { return FBevelWidth; }
+    virtual void SetBevelWidth(int Value);
+    int BorderWidth() const { return FBorderWidth; }
+    virtual void SetBorderWidth(int Value);
+    TColor BorderColor() const { return FBorderColor; }
+    virtual void SetBorderColor(TColor Value);
+    TColor BorderHighlight() const { return FBorderHighlight; }
+    virtual void SetBorderHighlight(TColor Value);
+    TColor BorderShadow() const { return FBorderShadow; }
+    virtual void SetBorderShadow(TColor Value);
+    TFrameStyleEx BorderInner() const { return FBorderInner; }
+    virtual void SetBorderInner(TFrameStyleEx Value);
+    TFrameStyleEx BorderOuter() const { return FBorderOuter; }
+    virtual void SetBorderOuter(TFrameStyleEx Value);
+    TSides BorderSides() const { return FBorderSides; }
+    virtual void SetBorderSides(TSides Value);
+    TColor FlatColor() const { return FFlatColor; }
+    virtual void SetFlatColor(TColor Value);
+    int FlatColorAdjustment() const { return FFlatColorAdjustment; }
+    virtual void SetFlatColorAdjustment(int Value);
+    TKwFrameController* FrameController() const { return FFrameController; }
+    virtual void SetFrameController(TKwFrameController* Value);
+    TKwFrameControllerNotifications FrameControllerNotifications() const { return FNotifications; }
+    void SetFrameControllerNotifications(TKwFrameControllerNotifications Value) { FNotifications = Value; }
+
+    // The area inside both borders and the band.
+    TRect GetClientRect() const override;
+    // Shrinks Rect by the room of the borders and the band.
+    virtual void AdjustClientRect(TRect& Rect) const;
+    // The colour inside the frame (drawn only by opaque descendants).
+    virtual TColor InteriorColor() const { return static_cast<TColor>(0x0000FFFF); }
+    void CustomFramingChanged() override;
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+    void Dispatch(TMessage& Message) override;
+
+protected:
+    void Paint() override;
+
+private:
+    int FBevelWidth = 1;
+    int FBorderWidth = 0;
+    TColor FBorderColor = clBtnFace;
+    TColor FBorderHighlight = clBtnHighlight;
+    TColor FBorderShadow = clBtnShadow;
+    TFrameStyleEx FBorderInner = fsNone;
+    TFrameStyleEx FBorderOuter = fsGroove;
+    TSides FBorderSides = AllSides;
+    TColor FFlatColor = clBtnShadow;
+    int FFlatColorAdjustment = 30;
+    TKwFrameController* FFrameController = nullptr;
+    TKwFrameControllerNotifications FNotifications = AllFrameControllerNotifications();
+};
+
+// The column bytes of a character of the LED display (bit 7 the top row, bit
+// 1 the seventh; bit 0 is never shown).
+const Byte* KwLEDGlyph(unsigned char Char);
+
+class TKwLEDDisplay : public TKwBorder {
+    KW_CLASS(TKwLEDDisplay, TKwBorder)
+public:
+    explicit TKwLEDDisplay(TComponent* AOwner);
+    ~TKwLEDDisplay() override;
+
+    // The text shown (the display's own, not the control's text).
+    const AnsiString& Caption() const { return FCaption; }
+    virtual void SetCaption(const AnsiString& Value);
+    TAlignment Alignment() const { return FAlignment; }
+    void SetAlignment(TAlignment Value);
+    TColor BackColor() const { return FBackColor; }
+    virtual void SetBackColor(TColor Value);
+    TColor SegOnColor() const { return FSegOnColor; }
+    virtual void SetSegOnColor(TColor Value);
+    TColor SegOffColor() const { return FSegOffColor; }
+    virtual void SetSegOffColor(TColor Value);
+    TKwScrollType ScrollType() const { return FScrollType; }
+    void SetScrollType(TKwScrollType Value);
+    bool Scrolling() const { return FScrolling; }
+    virtual void SetScrolling(bool Value);
+    Word ScrollDelay() const { return FScrollDelay; }
+    void SetScrollDelay(Word Value);
+    TNotifyEvent OnScrollComplete;
+
+    int DotSize() const { return FDotSize; }
+    int DotGap() const { return FDotGap; }
+    int ScrollPosition() const { return FPosition; }
+    int CycleLength() const { return FCycle; }
+    bool TimerRunning() const;
+    // One step of the scroll timer (what each tick does).
+    void TimerEventHandler(TObject* Sender);
+
+    TColor InteriorColor() const override { return FBackColor; }
+    void SetBevelWidth(int Value) override;
+    void SetBorderInner(TFrameStyleEx Value) override;
+    void SetBorderOuter(TFrameStyleEx Value) override;
+    void SetBorderSides(TSides Value) override;
+    void SetBorderWidth(int Value) override;
+    void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
+    void Loaded() override;
+    void Dispatch(TMessage& Message) override;
+
+protected:
+    virtual void DrawCell(TCanvas* Canvas, const TRect& Rect, unsigned char Char);
+    virtual void ScrollComplete() { OnScrollComplete(this); }
+    void DefineProperties(TFiler* Filer) override;
+    void Paint() override;
+    void UpdateDotDimensions();
+    void UpdateSteps();
+    TColor DotColor(unsigned char Char, int Column, int Row) const;
+
+private:
+    void UpdateTimer();
+    AnsiString FCaption;
+    TAlignment FAlignment = taLeftJustify;
+    TColor FBackColor = static_cast<TColor>(0x000000);
+    TColor FSegOnColor = static_cast<TColor>(0x00FF00);
+    TColor FSegOffColor = static_cast<TColor>(0x003300);
+    TKwScrollType FScrollType = stRightToLeft;
+    bool FScrolling = false;
+    Word FScrollDelay = 100;
+    int FDotSize = 2;
+    int FDotGap = 0;
+    int FPosition = 0;
+    int FCycle = 0;
+    TTimer* FTimer;
+};

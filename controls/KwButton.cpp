@@ -1,0 +1,795 @@
+// KwButton: the button base, the push button and the glyph button.
+#include "controls/KwButton.h"
+
+#include "controls/KwGrafx.h"
+#include "controls/KwThemes.h"
+#include "platform/gdi/WinGdi.h"
+#include "platform/rtl/ComponentStream.h"
+#include "platform/stdctrls/StdButtons.h"
+#include "platform/win/Themes.h"
+
+#include <array>
+#include <memory>
+
+namespace {
+const bool gRegistered = [] {
+    RegisterClasses({TKwButton::StaticClass(), TKwBitBtn::StaticClass()});
+    return true;
+}();
+
+RECT WinRect(const TRect& r) { return RECT{r.Left, r.Top, r.Right, r.Bottom}; }
+
+// Draws Text in Color inside R moved by (dx, dy) with the caller's flags.
+void TextPass(TCanvas* Canvas, const AnsiString& Text, TRect R, int dx, int dy, TColor Color, UINT Flags) {
+    Canvas->Font()->SetColor(Color);
+    RECT r{R.Left + dx, R.Top + dy, R.Right + dx, R.Bottom + dy};
+    DrawText(Canvas->Handle(), Text.c_str(), Text.Length(), &r, Flags);
+}
+
+// The three lines of the frame (end points excluded) as in MoveTo/LineTo.
+void Line(TCanvas* C, TColor Color, int x1, int y1, int x2, int y2) {
+    C->Pen()->SetColor(Color);
+    C->MoveTo(x1, y1);
+    C->LineTo(x2, y2);
+}
+
+// A one-pixel frame along R's edges without its four corner pixels.
+void CornerlessFrame(TCanvas* C, const TRect& R, TColor Color) {
+    Line(C, Color, R.Left + 1, R.Top, R.Right - 1, R.Top);
+    Line(C, Color, R.Left + 1, R.Bottom - 1, R.Right - 1, R.Bottom - 1);
+    Line(C, Color, R.Left, R.Top + 1, R.Left, R.Bottom - 1);
+    Line(C, Color, R.Right - 1, R.Top + 1, R.Right - 1, R.Bottom - 1);
+}
+
+TRect Inset(TRect R, int d) { return TRect(R.Left + d, R.Top + d, R.Right - d, R.Bottom - d); }
+}  // namespace
+
+// ===========================================================================
+// TKwCustomButton
+
+KW_IMPLEMENT_CLASS(TKwCustomButton)
+void TKwCustomButton::DescribeClass(TClassBuilder<TKwCustomButton>&) {}
+
+TKwCustomButton::TKwCustomButton(TComponent* AOwner) : TCustomControl(AOwner) {
+    ControlStyle = TControlStyle{csCaptureMouse, csSetCaption, csDoubleClicks, csReplicatable, csReflector};
+    FHeight = 17;
+    FWidth = 115;
+    FTabStop = true;
+}
+
+bool TKwCustomButton::StyledLook() const { return FThemeAware && KwThemesEnabled(); }
+
+#define KW_SETTER(Class, Name, Type, Field) \
+    void Class::Set##Name(Type Value) {     \
+        if (Field == Value) return;         \
+        Field = Value;                      \
+        Invalidate();                       \
+    }
+KW_SETTER(TKwCustomButton, AlignmentVertical, TAlignmentVertical, FAlignmentVertical)
+KW_SETTER(TKwCustomButton, HotTrack, bool, FHotTrack)
+KW_SETTER(TKwCustomButton, HighlightColor, TColor, FHighlightColor)
+KW_SETTER(TKwCustomButton, LightTextStyle, bool, FLightTextStyle)
+KW_SETTER(TKwCustomButton, TextStyle, TTextStyle, FTextStyle)
+KW_SETTER(TKwCustomButton, TextHighlightColor, TColor, FTextHighlightColor)
+KW_SETTER(TKwCustomButton, TextShadowColor, TColor, FTextShadowColor)
+KW_SETTER(TKwCustomButton, TextShadowDepth, int, FTextShadowDepth)
+KW_SETTER(TKwCustomButton, ThemeAware, bool, FThemeAware)
+KW_SETTER(TKwCustomButton, Transparent, bool, FTransparent)
+
+void TKwCustomButton::Click() { TCustomControl::Click(); }
+
+void TKwCustomButton::RemoveFocus(bool Removing) {
+    if (TCustomForm* form = GetParentForm(this)) form->DefocusControl(this, Removing);
+}
+
+void TKwCustomButton::Dispatch(TMessage& Message) {
+    switch (Message.Msg) {
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+        TCustomControl::Dispatch(Message);
+        if (ControlAlive(this)) RepaintDisplay();
+        return;
+    case WM_ERASEBKGND:
+        if (FTransparent) {
+            PaintBackground(reinterpret_cast<HDC>(Message.WParam));
+            Message.Result = 1;
+            return;
+        }
+        break;
+    case CM_TEXTCHANGED:
+        TCustomControl::Dispatch(Message);
+        Repaint();
+        return;
+    case CM_MOUSEENTER:
+    case CM_MOUSELEAVE: {
+        FPointerOver = Message.Msg == CM_MOUSEENTER;
+        TCustomControl::Dispatch(Message);  // OnMouseEnter / OnMouseLeave
+        if (!ControlAlive(this)) return;
+        if ((FHotTrack || StyledLook()) && HandleAllocated()) {
+            const RECT r = WinRect(GetHotTrackRect());
+            InvalidateRect(WindowHandle(), &r, FALSE);
+        }
+        return;
+    }
+    default: break;
+    }
+    TCustomControl::Dispatch(Message);
+}
+
+void TKwCustomButton::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    TCustomControl::MouseDown(Button, Shift, X, Y);
+    if (Button != mbLeft || !Enabled() || !ControlAlive(this)) return;
+    ::SetFocus(Handle());
+    if (!ControlAlive(this) || !Focused()) return;
+    FDrawPressed = true;
+    UpdateDisplay();
+    FTracking = true;
+}
+
+void TKwCustomButton::MouseMove(TShiftState Shift, int X, int Y) {
+    TCustomControl::MouseMove(Shift, X, Y);
+    if (!FTracking || !ControlAlive(this)) return;
+    const bool inside = X >= 0 && X < ClientWidth() && Y >= 0 && Y < ClientHeight();
+    if (inside != FDrawPressed) {
+        FDrawPressed = inside;
+        UpdateDisplay();
+    }
+}
+
+void TKwCustomButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    TCustomControl::MouseUp(Button, Shift, X, Y);
+    if (!FTracking || !ControlAlive(this)) return;
+    FTracking = false;
+    FDrawPressed = false;
+    if (X >= 0 && X < ClientWidth() && Y >= 0 && Y < ClientHeight()) {
+        ChangeState();
+        // The click may have freed the button with its form.
+        if (!ControlAlive(this)) return;
+    }
+    UpdateDisplay();
+}
+
+void TKwCustomButton::Draw3DText(TCanvas* Canvas, TRect Rect, UINT Flags) {
+    Canvas->Brush()->SetStyle(bsClear);
+    Canvas->SetFont(Font());
+    const AnsiString text = Caption();
+    RECT calc = WinRect(Rect);
+    DrawText(Canvas->Handle(), text.c_str(), text.Length(), &calc,
+             DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS | DT_VCENTER | DT_CENTER);
+    const int h = calc.bottom - calc.top;
+    TRect r = Rect;
+    switch (FAlignmentVertical) {
+    case avTop: r.Bottom = r.Top + h; break;
+    case avCenter:
+        r.Top = (r.Top + r.Bottom - h) / 2;
+        r.Bottom = r.Top + h;
+        break;
+    case avBottom: r.Top = r.Bottom - h - 1; break;
+    }
+    // Right-to-left reading is not used on this system.
+    if (Enabled()) {
+        switch (FTextStyle) {
+        case tsRaised:
+            if (!FLightTextStyle) TextPass(Canvas, text, r, 1, 1, FTextShadowColor, Flags);
+            TextPass(Canvas, text, r, -1, -1, FTextHighlightColor, Flags);
+            break;
+        case tsRecessed:
+            TextPass(Canvas, text, r, 1, 1, FTextHighlightColor, Flags);
+            if (!FLightTextStyle) TextPass(Canvas, text, r, -1, -1, FTextShadowColor, Flags);
+            break;
+        case tsShadow:
+            if (Flags & DT_RIGHT)
+                TextPass(Canvas, text, r, 0, FTextShadowDepth, FTextShadowColor, Flags);
+            else
+                TextPass(Canvas, text, r, FTextShadowDepth, FTextShadowDepth, FTextShadowColor, Flags);
+            break;
+        case tsNormal: break;
+        }
+        TextPass(Canvas, text, r, (Flags & DT_RIGHT) ? -FTextShadowDepth : 0, 0, Font()->Color(), Flags);
+    } else {
+        TextPass(Canvas, text, r, 1, 1, clBtnHighlight, Flags);
+        TextPass(Canvas, text, r, 0, 0, clBtnShadow, Flags);
+    }
+    Canvas->Brush()->SetStyle(bsSolid);
+}
+
+// ===========================================================================
+// TKwButton
+
+KW_IMPLEMENT_CLASS(TKwButton)
+void TKwButton::DescribeClass(TClassBuilder<TKwButton>& c) {
+    using T = TKwButton;
+    c.Property("Alignment", &T::Alignment, &T::SetAlignment).Default(taCenter);
+    c.Property("AlignmentVertical", &T::AlignmentVertical, &T::SetAlignmentVertical).Default(avCenter);
+    c.Property("AllowAllUp", &T::AllowAllUp, &T::SetAllowAllUp).Default(false);
+    c.Property("Cancel", &T::Cancel, &T::SetCancel).Default(false);
+    c.Property("Color", &T::Color, &T::SetColor).Default(clBtnFace);
+    c.Property("Default", &T::Default, &T::SetDefault).Default(false);
+    c.Property("DropDownOnEnter", &T::DropDownOnEnter, &T::SetDropDownOnEnter).Default(true);
+    c.Property("FrameColor", &T::FrameColor, &T::SetFrameColor).Default(cl3DDkShadow);
+    c.Property("GroupIndex", &T::GroupIndex, &T::SetGroupIndex).Default(0);
+    c.Property("Down", &T::Down, &T::SetDown).Default(false);
+    c.Property("Height", &T::Height, &T::SetHeight).Default(25);
+    c.Property("HighlightColor", &T::HighlightColor, &T::SetHighlightColor).Default(clHighlight);
+    c.Property("HotTrack", &T::HotTrack, &T::SetHotTrack).Default(false);
+    c.Property("HotTrackColor", &T::HotTrackColor, &T::SetHotTrackColor).Default(static_cast<TColor>(1350640));
+    c.Property("HotTrackColorType", &T::HotTrackColorType, &T::SetHotTrackColorType).Default(htctActual);
+    c.Property("LightTextStyle", &T::LightTextStyle, &T::SetLightTextStyle).Default(false);
+    c.Property("ModalResult", &T::ModalResult, &T::SetModalResult).Default(mrNone);
+    c.Property("ShowDownPattern", &T::ShowDownPattern, &T::SetShowDownPattern).Default(true);
+    c.Property("ShowFocusRect", &T::ShowFocusRect, &T::SetShowFocusRect).Default(true);
+    c.Property("TabStop", &T::TabStop, &T::SetTabStop).Default(true);
+    c.Property("TextHighlightColor", &T::TextHighlightColor, &T::SetTextHighlightColor).Default(clBtnHighlight);
+    c.Property("TextShadowColor", &T::TextShadowColor, &T::SetTextShadowColor).Default(clBtnShadow);
+    c.Property("TextShadowDepth", &T::TextShadowDepth, &T::SetTextShadowDepth).Default(2);
+    c.Property("TextStyle", &T::TextStyle, &T::SetTextStyle).Default(tsNormal);
+    c.Property("ThemeAware", &T::ThemeAware, &T::SetThemeAware).Default(true);
+    c.Property("Width", &T::Width, &T::SetWidth).Default(75);
+}
+
+TKwButton::TKwButton(TComponent* AOwner) : TKwCustomButton(AOwner) {
+    FHeight = 25;
+    FWidth = 75;
+    FColor = clBtnFace;
+    FParentColor = false;
+}
+
+KW_SETTER(TKwButton, Alignment, TAlignment, FAlignment)
+KW_SETTER(TKwButton, FrameColor, TColor, FFrameColor)
+KW_SETTER(TKwButton, ShowDownPattern, bool, FShowDownPattern)
+KW_SETTER(TKwButton, ShowFocusRect, bool, FShowFocusRect)
+
+void TKwButton::CreateWnd() {
+    TKwCustomButton::CreateWnd();
+    FActiveDefault = FDefault;
+}
+
+void TKwButton::DefineProperties(TFiler* Filer) {
+    TKwCustomButton::DefineProperties(Filer);
+    // Older streams called the hot-track look "FrameFlat".
+    Filer->DefineProperty("FrameFlat", [this](TReader* r) { SetHotTrack(r->ReadBoolean()); }, nullptr, false);
+}
+
+void TKwButton::SetDefault(bool Value) {
+    FDefault = Value;
+    if (!HandleAllocated()) return;
+    // Every button works out again which one Enter presses.
+    if (TCustomForm* form = GetParentForm(this))
+        form->Perform(CM_FOCUSCHANGED, 0, reinterpret_cast<LPARAM>(form->ActiveControl()));
+}
+
+void TKwButton::SetHotTrack(bool Value) {
+    TKwCustomButton::SetHotTrack(Value);
+    // The hot-track look shows the parent in its cut-off corners.
+    SetTransparent(HotTrack());
+    if (HandleAllocated()) InvalidateRect(WindowHandle(), nullptr, TRUE);
+}
+
+void TKwButton::SetGroupIndex(int Value) {
+    if (FGroupIndex == Value) return;
+    FGroupIndex = Value;
+    UpdateExclusive();
+}
+
+void TKwButton::SetAllowAllUp(bool Value) {
+    if (FAllowAllUp == Value) return;
+    FAllowAllUp = Value;
+    UpdateExclusive();
+}
+
+void TKwButton::SetDown(bool Value) {
+    if (FGroupIndex == 0) Value = false;
+    if (Value == FDown) return;
+    // The only down button of a group cannot be released.
+    if (FDown && !FAllowAllUp && FGroupIndex != 0) return;
+    FDown = Value;
+    Invalidate();
+    if (Value) UpdateExclusive();
+}
+
+void TKwButton::UpdateExclusive() {
+    if (FGroupIndex == 0 || !Parent()) return;
+    TMessage m{CM_KWBUTTONPRESSED, static_cast<WPARAM>(FGroupIndex), reinterpret_cast<LPARAM>(this), 0};
+    Parent()->Broadcast(m);
+}
+
+void TKwButton::ChangeState() {
+    if (FGroupIndex != 0)
+        SetDown(!FDown);
+    else
+        UpdateDisplay();
+    FInClick = true;
+    try {
+        Click();
+    } catch (...) {
+        if (ControlAlive(this)) FInClick = false;
+        throw;
+    }
+    // The click may have freed the button with its form.
+    if (ControlAlive(this)) FInClick = false;
+}
+
+void TKwButton::Click() {
+    if (TCustomForm* form = GetParentForm(this)) form->SetModalResult(FModalResult);
+    TKwCustomButton::Click();
+}
+
+void TKwButton::KeyDown(Word& Key, TShiftState Shift) {
+    if (Key == VK_SPACE && !Shift.Contains(ssAlt)) {
+        FSpaceArmed = true;
+        FDrawPressed = true;
+        UpdateDisplay();
+    }
+    TKwCustomButton::KeyDown(Key, Shift);
+}
+
+void TKwButton::KeyUp(Word& Key, TShiftState Shift) {
+    if (Key == VK_SPACE) {
+        FDrawPressed = false;
+        if (FSpaceArmed) {
+            ChangeState();
+            if (!ControlAlive(this)) return;
+        }
+        UpdateDisplay();
+    }
+    TKwCustomButton::KeyUp(Key, Shift);
+}
+
+void TKwButton::Dispatch(TMessage& Message) {
+    switch (Message.Msg) {
+    case CM_KWBUTTONPRESSED: {
+        auto* sender = reinterpret_cast<TKwButton*>(Message.LParam);
+        if (static_cast<int>(Message.WParam) != FGroupIndex || !sender || sender == this) return;
+        if (sender->Down() && FDown) {
+            FDown = false;
+            Invalidate();
+        }
+        FAllowAllUp = sender->AllowAllUp();
+        return;
+    }
+    case CM_DIALOGKEY: {
+        auto& key = MessageAs<TWMKey>(Message);
+        const bool hit = (key.CharCode() == VK_RETURN && FActiveDefault) || (key.CharCode() == VK_ESCAPE && FCancel);
+        if (hit && KeyDataToShiftState(key.KeyData()).Empty() && CanFocus()) {
+            FDialogKeyClick = !FDropDownOnEnter;
+            try {
+                Click();
+            } catch (...) {
+                if (ControlAlive(this)) FDialogKeyClick = false;
+                throw;
+            }
+            if (ControlAlive(this)) FDialogKeyClick = false;
+            Message.Result = 1;
+            return;
+        }
+        break;
+    }
+    case CM_DIALOGCHAR: {
+        auto& key = MessageAs<TWMKey>(Message);
+        if (IsAccel(key.CharCode(), Caption()) && CanFocus()) {
+            Click();
+            Message.Result = 1;
+            return;
+        }
+        break;
+    }
+    case CM_FOCUSCHANGED: {
+        auto* focused = reinterpret_cast<TWinControl*>(Message.LParam);
+        const bool wasActive = FActiveDefault;
+        if (dynamic_cast<TKwButton*>(focused) || dynamic_cast<TButton*>(focused))
+            FActiveDefault = focused == this;
+        else
+            FActiveDefault = FDefault;
+        if (wasActive != FActiveDefault) Repaint();
+        break;
+    }
+    case WM_KILLFOCUS:
+        TKwCustomButton::Dispatch(Message);
+        if (!ControlAlive(this)) return;
+        FSpaceArmed = false;
+        FDrawPressed = false;
+        UpdateDisplay();
+        return;
+    default: break;
+    }
+    TKwCustomButton::Dispatch(Message);
+}
+
+TRect TKwButton::GetCaptionRect() {
+    TRect r = Inset(ClientRect(), 5);
+    const bool classic = !HotTrack() && !StyledLook();
+    if (classic && FacePressed()) r = TRect(r.Left + 1, r.Top + 1, r.Right + 1, r.Bottom + 1);
+    return r;
+}
+
+void TKwButton::DrawButtonContent() {
+    const UINT flags = DrawTextAlignments[FAlignment] | DT_WORDBREAK | DT_EXPANDTABS;
+    Draw3DText(Canvas(), GetCaptionRect(), flags);
+}
+
+void TKwButton::CreateBrushPattern(TBitmap* Bitmap) {
+    Bitmap->SetSize(8, 8);
+    TCanvas* c = Bitmap->Canvas();
+    c->Brush()->SetColor(Color());
+    c->FillRect(TRect(0, 0, 8, 8));
+    const TColor dot = ColorToRGB(Color()) == ColorToRGB(clSilver) ? KwRGB(128, 128, 128) : KwRGB(192, 192, 192);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            if ((x & 1) == (y & 1)) c->SetPixels(x, y, dot);
+}
+
+void TKwButton::PaintBackground(HDC DC) {
+    if (!Transparent()) return;
+    const int saved = SaveDC(DC);
+    const TRect a = Inset(ClientRect(), Enabled() ? 1 : 2);
+    const TRect b(a.Left - 1, a.Top + 1, a.Right + 1, a.Bottom - 1);
+    const TRect c(b.Left + 2, b.Top - 2, b.Right - 2, b.Bottom + 2);
+    for (const TRect& r : {a, b, c}) ExcludeClipRect(DC, r.Left, r.Top, r.Right, r.Bottom);
+    DrawParentImage(this, DC);
+    RestoreDC(DC, saved);
+}
+
+void TKwButton::Paint() {
+    TKwCustomButton::Paint();
+    TCanvas* C = Canvas();
+    const bool grouped = FGroupIndex != 0;
+    const bool pressed = FDown || FDrawPressed;
+    TRect F = Inset(ClientRect(), HotTrack() || StyledLook() ? 3 : 4);
+    if ((grouped && FDown) || FDrawPressed) F = TRect(F.Left + 1, F.Top + 1, F.Right + 1, F.Bottom + 1);
+    TRect R = ClientRect();
+    C->Pen()->SetWidth(1);
+    C->Pen()->SetStyle(psSolid);
+    if (StyledLook()) {
+        const TThemedButton state = !Enabled() ? tbPushButtonDisabled
+                                    : pressed  ? tbPushButtonPressed
+                                    : FPointerOver ? tbPushButtonHot
+                                    : !grouped && (FActiveDefault || Focused()) ? tbPushButtonDefaulted
+                                                                                : tbPushButtonNormal;
+        const TThemedElementDetails d = GetElementDetails(state);
+        ThemeServices()->DrawParentBackground(Handle(), C->Handle(), &R);
+        ThemeServices()->DrawElement(C->Handle(), d.Part, R);
+    } else if (HotTrack() && Enabled()) {
+        const TColor P = Parent() ? Parent()->Color() : clBtnFace;
+        const TColor D = DarkerColor(P, 20), L = LighterColor(P, 20);
+        Line(C, D, R.Left, R.Top + 2, R.Left, R.Bottom - 2);
+        Line(C, D, R.Left + 2, R.Top, R.Right - 2, R.Top);
+        Line(C, L, R.Right - 1, R.Top + 2, R.Right - 1, R.Bottom - 2);
+        Line(C, L, R.Left + 2, R.Bottom - 1, R.Right - 2, R.Bottom - 1);
+        C->SetPixels(R.Left + 1, R.Top + 1, D);
+        C->SetPixels(R.Right - 2, R.Top + 1, D);
+        C->SetPixels(R.Left + 1, R.Bottom - 2, D);
+        C->SetPixels(R.Right - 2, R.Bottom - 2, L);
+        R = Inset(R, 1);
+        CornerlessFrame(C, R, FFrameColor);
+        R = Inset(R, 1);
+        if (pressed) {
+            C->Brush()->SetColor(DarkerColor(Color(), 10));
+            C->FillRect(R);
+        } else {
+            Line(C, DarkerColor(Color(), 20), R.Left, R.Bottom - 2, R.Right, R.Bottom - 2);
+            Line(C, DarkerColor(Color(), 30), R.Left, R.Bottom - 1, R.Right, R.Bottom - 1);
+            R.Bottom -= 2;
+            if (FullColorSupported) {
+                PaintGradient(C, R, KwCommon::gdHorizontalEnd, LighterColor(Color(), 30), DarkerColor(Color(), 10), 1);
+            } else {
+                C->Brush()->SetColor(Color());
+                C->FillRect(R);
+            }
+            if (FPointerOver) {
+                TColor start, stop;
+                if (HotTrackColorType() == htctComplement) {
+                    start = ComplementaryColor(HotTrackColor(), 180);
+                    stop = DarkerColor(start, 30);
+                } else {
+                    start = BlendColors(clWhite, HotTrackColor(), 190);
+                    stop = HotTrackColor();
+                }
+                DrawHighlightBox(C, R, KwCommon::gdHorizontalEnd, start, stop);
+            } else if (!grouped && (FActiveDefault || Focused())) {
+                TColor H = HighlightColor();
+                if (ColorsTooClose(H, clBtnFace)) H = DarkerColor(H, 30);
+                const TColor E = LighterColor(Color(), 30);
+                DrawHighlightBox(C, R, KwCommon::gdHorizontalEnd, BlendColors(H, E, 60), BlendColors(H, E, 160));
+            }
+        }
+    } else if (HotTrack()) {
+        R = Inset(R, 1);
+        CornerlessFrame(C, R, Color() == clBtnFace ? LighterColor(clBtnShadow, 30) : DarkerColor(Color(), 80));
+        R = Inset(R, 1);
+        C->Brush()->SetColor(Color());
+        C->FillRect(R);
+    } else {
+        if ((!grouped && (FActiveDefault || Focused()) && !FDrawPressed) || FInClick)
+            R = DrawSides(C, R, clWindowFrame, clWindowFrame, AllSides);
+        if (Color() == clBtnFace) {
+            if (!grouped)
+                R = DrawButtonBorder(C, R, FDrawPressed);
+            else
+                R = DrawBorder(C, R, pressed ? fsLowered : fsButtonUp);
+        } else {
+            if (!grouped)
+                R = DrawColorButtonBorder(C, R, Color(), FDrawPressed);
+            else if (pressed)
+                R = DrawColorBorder(C, R, Color(), fsLowered);
+            else
+                R = DrawColorButtonBorder(C, R, Color(), false);
+        }
+        C->Brush()->SetColor(Color());
+        C->FillRect(R);
+    }
+    if (grouped && FDown && FShowDownPattern) {
+        if (StyledLook()) R = ClientRect();
+        TBitmap pattern;
+        CreateBrushPattern(&pattern);
+        C->Brush()->SetBitmap(&pattern);
+        C->FillRect(R);
+        C->Brush()->SetBitmap(nullptr);
+    }
+    C->SetFont(Font());
+    C->Brush()->SetColor(Color());
+    DrawButtonContent();
+    if (Focused() && FShowFocusRect) DrawFocusBorder(C, F);
+}
+
+// ===========================================================================
+// TKwBitBtn
+
+namespace {
+std::array<std::unique_ptr<TBitmap>, BitBtnKindCount>& KindGlyphCache() {
+    static std::array<std::unique_ptr<TBitmap>, BitBtnKindCount> cache;
+    return cache;
+}
+
+const bool KindDefault[BitBtnKindCount] = {false, true, false, false, true, false, false, false, false, false, false};
+const bool KindCancel[BitBtnKindCount] = {false, false, true, false, false, true, false, false, false, false, false};
+}  // namespace
+
+TBitmap* GetBitBtnGlyph(TBitBtnKind Kind) {
+    if (Kind == bkCustom) return nullptr;
+    std::unique_ptr<TBitmap>& slot = KindGlyphCache()[Kind];
+    if (!slot) {
+        InitKwResources();
+        slot = std::make_unique<TBitmap>();
+        slot->LoadFromResourceName(nullptr, BitBtnResNames[Kind]);
+    }
+    return slot.get();
+}
+
+KW_IMPLEMENT_CLASS(TKwBitBtn)
+void TKwBitBtn::DescribeClass(TClassBuilder<TKwBitBtn>& c) {
+    using T = TKwBitBtn;
+    // The kind's own values are stored only for a custom button, the caption
+    // only when it is not the kind's.
+    c.Property("Caption", &T::Caption, &T::SetCaption).Stored(&T::IsCaptionStored);
+    c.Property("Cancel", &T::Cancel, &T::SetCancel).Default(false).Stored(&T::IsCustomKind);
+    c.Property("Default", &T::Default, &T::SetDefault).Default(false).Stored(&T::IsCustomKind);
+    c.Property("ModalResult", &T::ModalResult, &T::SetModalResult).Default(mrNone).Stored(&T::IsCustomKind);
+    c.Property("Kind", &T::GetKind, &T::SetKind).Default(bkCustom);
+    c.Property("Glyph", &T::Glyph).Stored(&T::IsCustomKind);
+    c.Property("NumGlyphs", &T::NumGlyphs, &T::SetNumGlyphs).Default(1).Stored(&T::IsCustomKind);
+    c.Property("Layout", &T::Layout, &T::SetLayout).Default(blGlyphLeft);
+    c.Property("Margin", &T::Margin, &T::SetMargin).Default(2);
+    c.Property("Spacing", &T::Spacing, &T::SetSpacing).Default(4);
+    c.Property("Images", &T::Images, &T::SetImages);
+    c.Property("ImageIndex", &T::ImageIndex, &T::SetImageIndex).Default(-1);
+    c.Property("DisabledIndex", &T::DisabledIndex, &T::SetDisabledIndex).Default(-1);
+}
+
+TKwBitBtn::TKwBitBtn(TComponent* AOwner)
+    : TKwButton(AOwner), FGlyph(new TBitmap), FImageChangeLink(new TChangeLink) {
+    FGlyph->OnChange = TNotifyEvent(this, &TKwBitBtn::GlyphChangedHandler);
+    FImageChangeLink->OnChange = TNotifyEvent(this, &TKwBitBtn::ImageListChange);
+}
+
+TKwBitBtn::~TKwBitBtn() {
+    if (FImages) FImages->UnRegisterChanges(FImageChangeLink);
+    FGlyph->OnChange = TNotifyEvent();
+    delete FGlyph;
+    delete FImageChangeLink;
+}
+
+KW_SETTER(TKwBitBtn, Layout, TButtonLayout, FLayout)
+KW_SETTER(TKwBitBtn, NumGlyphs, TNumGlyphs, FNumGlyphs)
+KW_SETTER(TKwBitBtn, Spacing, int, FSpacing)
+KW_SETTER(TKwBitBtn, ImageIndex, int, FImageIndex)
+KW_SETTER(TKwBitBtn, DisabledIndex, int, FDisabledIndex)
+
+void TKwBitBtn::SetMargin(int Value) {
+    if (Value < -1 || Value == FMargin) return;
+    FMargin = Value;
+    Invalidate();
+}
+
+void TKwBitBtn::SetGlyph(TBitmap* Value) {
+    FGlyph->Assign(Value);
+    FGlyphModified = true;
+}
+
+void TKwBitBtn::GlyphChangedHandler(TObject*) {
+    const int h = FGlyph->Height(), w = FGlyph->Width();
+    if (h != 0 && w % h == 0) {
+        const int cells = w / h;
+        FNumGlyphs = cells >= 1 && cells <= 4 ? cells : 1;
+    }
+    Invalidate();
+}
+
+void TKwBitBtn::ImageListChange(TObject* Sender) {
+    if (Sender == FImages) Update();
+}
+
+void TKwBitBtn::SetImages(TCustomImageList* Value) {
+    if (FImages) FImages->UnRegisterChanges(FImageChangeLink);
+    FImages = Value;
+    if (FImages) {
+        FImages->RegisterChanges(FImageChangeLink);
+        FImages->FreeNotification(this);
+    }
+    Invalidate();
+}
+
+void TKwBitBtn::Notification(TComponent* AComponent, TOperation Operation) {
+    TKwButton::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == FImages) {
+        FImages = nullptr;
+        Invalidate();
+    }
+}
+
+void TKwBitBtn::ChangeScale(int M, int D) {
+    TKwButton::ChangeScale(M, D);
+    FMargin = MulDiv(FMargin, M, D);
+    FSpacing = MulDiv(FSpacing, M, D);
+}
+
+TBitBtnKind TKwBitBtn::KindReadBack() const {
+    if (FKind == bkCustom) return bkCustom;
+    const bool same = Default() == KindDefault[FKind] && Cancel() == KindCancel[FKind] &&
+                      ModalResult() == BitBtnModalResults[FKind] && !FGlyphModified;
+    return same ? FKind : bkCustom;
+}
+
+TBitBtnKind TKwBitBtn::GetKind() {
+    FKind = KindReadBack();
+    return FKind;
+}
+
+bool TKwBitBtn::IsCaptionStored() const { return AnsiCompareStr(Caption(), BitBtnCaptions[KindReadBack()]) != 0; }
+
+void TKwBitBtn::SetKind(TBitBtnKind Value) {
+    if (Value == FKind) return;
+    if (Value != bkCustom) {
+        SetDefault(KindDefault[Value]);
+        SetCancel(KindCancel[Value]);
+        // A caption already read from the stream stays.
+        const bool keepCaption = ComponentState().Contains(csLoading) && !Caption().IsEmpty();
+        if (!keepCaption && BitBtnCaptions[Value][0] != '\0') SetCaption(BitBtnCaptions[Value]);
+        SetModalResult(BitBtnModalResults[Value]);
+        FGlyph->Assign(GetBitBtnGlyph(Value));
+        FNumGlyphs = 2;
+        FGlyphModified = false;
+    }
+    FKind = Value;
+    Invalidate();
+}
+
+TPoint TKwBitBtn::GetImageSize() {
+    if (FImages && FImageIndex != -1) return TPoint(FImages->Width(), FImages->Height());
+    return TPoint(FNumGlyphs > 0 ? FGlyph->Width() / FNumGlyphs : 0, FGlyph->Height());
+}
+
+bool TKwBitBtn::HasPicture() { return (FImages && FImageIndex != -1) || !FGlyph->Empty(); }
+
+void TKwBitBtn::MeasureBlock(int& TextHeight, int& Offset) {
+    const TRect k = TKwButton::GetCaptionRect();
+    Canvas()->SetFont(Font());
+    RECT calc = WinRect(k);
+    const AnsiString text = Caption();
+    DrawText(Canvas()->Handle(), text.c_str(), text.Length(), &calc,
+             DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS | DT_VCENTER | DT_CENTER);
+    TextHeight = calc.bottom - calc.top;
+    Offset = (Height() - (GetImageSize().y + TextHeight + FSpacing)) / 2;
+}
+
+TRect TKwBitBtn::GetCaptionRect() {
+    TRect k = TKwButton::GetCaptionRect();
+    if (!HasPicture()) return k;
+    const TPoint s = GetImageSize();
+    if (FMargin >= 0) {
+        switch (FLayout) {
+        case blGlyphLeft: k.Left += FMargin + s.x + FSpacing; break;
+        case blGlyphRight: k.Right -= FMargin + s.x + FSpacing; break;
+        case blGlyphTop: k.Top += FMargin + s.y + FSpacing; break;
+        case blGlyphBottom: k.Bottom -= FMargin + s.y + FSpacing; break;
+        }
+    } else {
+        int t, o;
+        MeasureBlock(t, o);
+        switch (FLayout) {
+        case blGlyphLeft: k.Left += s.x + FSpacing - 1; break;
+        case blGlyphRight: k.Right -= s.x + FSpacing - 1; break;
+        case blGlyphTop:
+            k.Top += o + s.y;
+            k.Bottom = k.Top + t;
+            break;
+        case blGlyphBottom:
+            k.Top += o;
+            k.Bottom = k.Top + t;
+            break;
+        }
+    }
+    return k;
+}
+
+TRect TKwBitBtn::GetGlyphRect() {
+    TRect g = TKwButton::GetCaptionRect();
+    const TPoint s = GetImageSize();
+    const bool styled = StyledLook();
+    if (FDrawPressed) g = styled ? TRect(g.Left - 1, g.Top, g.Right - 1, g.Bottom)
+                                 : TRect(g.Left - 1, g.Top - 1, g.Right - 1, g.Bottom - 1);
+    if (FMargin >= 0) {
+        switch (FLayout) {
+        case blGlyphLeft: g.Left += FMargin; break;
+        case blGlyphRight: g.Left = g.Right - FMargin - s.x; break;
+        case blGlyphTop: g.Top += FMargin; break;
+        case blGlyphBottom: g.Top = g.Bottom - FMargin - s.y; break;
+        }
+    } else {
+        int t, o;
+        MeasureBlock(t, o);
+        switch (FLayout) {
+        case blGlyphLeft: break;
+        case blGlyphRight: g.Left = g.Right - s.x; break;
+        case blGlyphTop: g.Top = o; break;
+        case blGlyphBottom: g.Top += t + o; break;
+        }
+    }
+    if (FLayout == blGlyphLeft || FLayout == blGlyphRight)
+        g.Top += (g.Bottom - g.Top - s.y + 1) / 2;
+    else
+        g.Left += (g.Right - g.Left - s.x + 1) / 2;
+    g.Right = g.Left + s.x;
+    g.Bottom = g.Top + s.y;
+    if (FDrawPressed) g = styled ? TRect(g.Left + 2, g.Top, g.Right + 2, g.Bottom)
+                                 : TRect(g.Left + 1, g.Top + 1, g.Right + 1, g.Bottom + 1);
+    return g;
+}
+
+void TKwBitBtn::DrawButtonContent() {
+    TKwButton::DrawButtonContent();
+    const TRect g = GetGlyphRect();
+    if (GetKind() == bkCustom && FImages && FImageIndex != -1)
+        DrawImage(g);
+    else if (!FGlyph->Empty())
+        DrawGlyph(g);
+}
+
+void TKwBitBtn::DrawImage(TRect Rect) {
+    if (!FImages) return;
+    if (FDisabledIndex == -1) {
+        if (FImageIndex != -1) FImages->Draw(Canvas(), Rect.Left, Rect.Top, FImageIndex, Enabled());
+    } else {
+        const int index = Enabled() ? FImageIndex : FDisabledIndex;
+        if (index != -1) FImages->Draw(Canvas(), Rect.Left, Rect.Top, index, true);
+    }
+}
+
+void TKwBitBtn::DrawGlyph(TRect Rect) {
+    const int w = Rect.Width(), h = Rect.Height();
+    if (w <= 0 || h <= 0) return;
+    int cell = 0;
+    if (FNumGlyphs == 4 && Down())
+        cell = 3;
+    else if (FNumGlyphs >= 3 && FDrawPressed)
+        cell = 2;
+    else if (FNumGlyphs >= 2 && !Enabled())
+        cell = 1;
+    TBitmap work;
+    work.SetPixelFormat(pf24bit);
+    work.SetSize(w, h);
+    work.Canvas()->Brush()->SetColor(Color());
+    work.Canvas()->CopyRect(TRect(0, 0, w, h), Canvas(), Rect);
+    DrawFullTransparentBitmap(work.Canvas(), FGlyph, TRect(0, 0, w, h), TRect(cell * w, 0, (cell + 1) * w, h),
+                              FGlyph->TransparentColor());
+    Canvas()->Draw(Rect.Left, Rect.Top, &work);
+}

@@ -1,0 +1,235 @@
+// KwButton: the library's custom-drawn, window-owning buttons: the abstract
+// base TKwCustomButton (press and hot tracking, the three-dimensional caption),
+// the push button TKwButton (classic, hot-track and styled looks, dialog keys,
+// toggle groups) and the glyph button TKwBitBtn (a glyph strip or an image
+// list picture beside the caption, ready-made dialog kinds).
+#pragma once
+
+#include "controls/KwCommon.h"
+#include "platform/gdi/Graphics.h"
+#include "platform/gdi/ImgList.h"
+#include "platform/stdctrls/Buttons.h"
+#include "platform/win/Controls.h"
+#include "platform/win/Forms.h"
+
+// The base of the library's buttons. What a completed click means is left to
+// ChangeState; press tracking clicks only on a release inside the button that
+// a left press on the focused button began.
+class TKwCustomButton : public TCustomControl {
+    KW_CLASS(TKwCustomButton, TCustomControl)
+public:
+    explicit TKwCustomButton(TComponent* AOwner);
+
+    TAlignmentVertical AlignmentVertical() const { return FAlignmentVertical; }
+    virtual void SetAlignmentVertical(TAlignmentVertical Value);
+    bool HotTrack() const { return FHotTrack; }
+    virtual void SetHotTrack(bool Value);
+    TColor HotTrackColor() const { return FHotTrackColor; }
+    void SetHotTrackColor(TColor Value) { FHotTrackColor = Value; }
+    TKwHotTrackColorType HotTrackColorType() const { return FHotTrackColorType; }
+    void SetHotTrackColorType(TKwHotTrackColorType Value) { FHotTrackColorType = Value; }
+    TColor HighlightColor() const { return FHighlightColor; }
+    virtual void SetHighlightColor(TColor Value);
+    bool LightTextStyle() const { return FLightTextStyle; }
+    virtual void SetLightTextStyle(bool Value);
+    TTextStyle TextStyle() const { return FTextStyle; }
+    virtual void SetTextStyle(TTextStyle Value);
+    TColor TextHighlightColor() const { return FTextHighlightColor; }
+    virtual void SetTextHighlightColor(TColor Value);
+    TColor TextShadowColor() const { return FTextShadowColor; }
+    virtual void SetTextShadowColor(TColor Value);
+    int TextShadowDepth() const { return FTextShadowDepth; }
+    virtual void SetTextShadowDepth(int Value);
+    bool ThemeAware() const { return FThemeAware; }
+    virtual void SetThemeAware(bool Value);
+    bool Transparent() const { return FTransparent; }
+    virtual void SetTransparent(bool Value);
+
+    bool Tracking() const { return FTracking; }
+    bool PointerOver() const { return FPointerOver; }
+    bool DrawPressed() const { return FDrawPressed; }
+
+    void Click() override;
+    void Dispatch(TMessage& Message) override;
+
+protected:
+    virtual void PaintBackground(HDC DC) {}
+    // Shows a change of state (nothing here).
+    virtual void UpdateDisplay() {}
+    virtual void RepaintDisplay() { Repaint(); }
+    // The part repainted when the pointer enters or leaves.
+    virtual TRect GetHotTrackRect() { return ClientRect(); }
+    // The caption inside Rect in the text style, placed by AlignmentVertical.
+    virtual void Draw3DText(TCanvas* Canvas, TRect Rect, UINT Flags);
+    // What a completed click does.
+    virtual void ChangeState() = 0;
+    void RemoveFocus(bool Removing);
+    // Whether the system's visual style is in force for this button.
+    bool StyledLook() const;
+
+    void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void MouseMove(TShiftState Shift, int X, int Y) override;
+    void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+
+    bool FTracking = false;
+    bool FPointerOver = false;
+    bool FDrawPressed = false;
+
+private:
+    TAlignmentVertical FAlignmentVertical = avCenter;
+    bool FHotTrack = false;
+    TColor FHotTrackColor = static_cast<TColor>(1350640);
+    TKwHotTrackColorType FHotTrackColorType = htctActual;
+    TColor FHighlightColor = clHighlight;
+    bool FLightTextStyle = false;
+    TTextStyle FTextStyle = tsNormal;
+    TColor FTextHighlightColor = clBtnHighlight;
+    TColor FTextShadowColor = clBtnShadow;
+    int FTextShadowDepth = 2;
+    bool FThemeAware = true;
+    bool FTransparent = false;
+};
+
+// The push button: dialog behaviour (Default, Cancel, ModalResult, Enter,
+// Escape, Space, accelerator) and toggle groups among its siblings.
+class TKwButton : public TKwCustomButton {
+    KW_CLASS(TKwButton, TKwCustomButton)
+public:
+    explicit TKwButton(TComponent* AOwner);
+
+    TAlignment Alignment() const { return FAlignment; }
+    virtual void SetAlignment(TAlignment Value);
+    bool Default() const { return FDefault; }
+    virtual void SetDefault(bool Value);
+    bool Cancel() const { return FCancel; }
+    void SetCancel(bool Value) { FCancel = Value; }
+    TModalResult ModalResult() const { return FModalResult; }
+    void SetModalResult(TModalResult Value) { FModalResult = Value; }
+    int GroupIndex() const { return FGroupIndex; }
+    virtual void SetGroupIndex(int Value);
+    bool Down() const { return FDown; }
+    virtual void SetDown(bool Value);
+    bool AllowAllUp() const { return FAllowAllUp; }
+    virtual void SetAllowAllUp(bool Value);
+    bool ShowDownPattern() const { return FShowDownPattern; }
+    virtual void SetShowDownPattern(bool Value);
+    bool ShowFocusRect() const { return FShowFocusRect; }
+    virtual void SetShowFocusRect(bool Value);
+    TColor FrameColor() const { return FFrameColor; }
+    virtual void SetFrameColor(TColor Value);
+    bool DropDownOnEnter() const { return FDropDownOnEnter; }
+    void SetDropDownOnEnter(bool Value) { FDropDownOnEnter = Value; }
+    void SetHotTrack(bool Value) override;
+
+    bool ActiveDefault() const { return FActiveDefault; }
+    bool InClick() const { return FInClick; }
+    bool DialogKeyClick() const { return FDialogKeyClick; }
+
+    void Click() override;
+    void Dispatch(TMessage& Message) override;
+
+protected:
+    virtual TRect GetCaptionRect();
+    virtual void DrawButtonContent();
+    // An 8 x 8 dither of Color and silver (grey on a silver button).
+    virtual void CreateBrushPattern(TBitmap* Bitmap);
+    void UpdateExclusive();
+    void CreateWnd() override;
+    void DefineProperties(TFiler* Filer) override;
+    void Paint() override;
+    void PaintBackground(HDC DC) override;
+    void UpdateDisplay() override { Invalidate(); }
+    void ChangeState() override;
+    void KeyDown(Word& Key, TShiftState Shift) override;
+    void KeyUp(Word& Key, TShiftState Shift) override;
+    // Whether the face is drawn pressed (held, or down in its group).
+    bool FacePressed() const { return FDrawPressed || (FGroupIndex != 0 && FDown); }
+
+    bool FActiveDefault = false;
+    bool FInClick = false;
+    bool FSpaceArmed = false;
+    bool FDialogKeyClick = false;
+
+private:
+    TAlignment FAlignment = taCenter;
+    bool FDefault = false;
+    bool FCancel = false;
+    TModalResult FModalResult = mrNone;
+    int FGroupIndex = 0;
+    bool FDown = false;
+    bool FAllowAllUp = false;
+    bool FShowDownPattern = true;
+    bool FShowFocusRect = true;
+    TColor FFrameColor = cl3DDkShadow;
+    bool FDropDownOnEnter = true;
+};
+
+enum TBitBtnKind { bkCustom, bkOK, bkCancel, bkHelp, bkYes, bkNo, bkClose, bkAbort, bkRetry, bkIgnore, bkAll };
+KW_ENUM_INFO(TBitBtnKind, bkCustom, bkOK, bkCancel, bkHelp, bkYes, bkNo, bkClose, bkAbort, bkRetry, bkIgnore, bkAll)
+
+// The glyph of a button kind (two 16 x 16 cells, normal and greyed), loaded
+// once per kind from the program's pictures; nullptr for bkCustom.
+TBitmap* GetBitBtnGlyph(TBitBtnKind Kind);
+
+// The push button with a picture beside its caption.
+class TKwBitBtn : public TKwButton {
+    KW_CLASS(TKwBitBtn, TKwButton)
+public:
+    explicit TKwBitBtn(TComponent* AOwner);
+    ~TKwBitBtn() override;
+
+    TBitmap* Glyph() const { return FGlyph; }
+    virtual void SetGlyph(TBitmap* Value);
+    TNumGlyphs NumGlyphs() const { return FNumGlyphs; }
+    virtual void SetNumGlyphs(TNumGlyphs Value);
+    // The stored kind reads back as bkCustom once Default, Cancel, ModalResult
+    // or the glyph no longer match it.
+    virtual TBitBtnKind GetKind();
+    TBitBtnKind Kind() { return GetKind(); }
+    bool IsCustomKind() const { return KindReadBack() == bkCustom; }
+    bool IsCaptionStored() const;
+    virtual void SetKind(TBitBtnKind Value);
+    TButtonLayout Layout() const { return FLayout; }
+    virtual void SetLayout(TButtonLayout Value);
+    int Margin() const { return FMargin; }
+    virtual void SetMargin(int Value);
+    int Spacing() const { return FSpacing; }
+    virtual void SetSpacing(int Value);
+    TCustomImageList* Images() const { return FImages; }
+    virtual void SetImages(TCustomImageList* Value);
+    int ImageIndex() const { return FImageIndex; }
+    virtual void SetImageIndex(int Value);
+    int DisabledIndex() const { return FDisabledIndex; }
+    virtual void SetDisabledIndex(int Value);
+    bool GlyphModified() const { return FGlyphModified; }
+
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+    void ChangeScale(int M, int D) override;
+
+protected:
+    virtual TPoint GetImageSize();
+    virtual TRect GetGlyphRect();
+    virtual void DrawImage(TRect Rect);
+    virtual void DrawGlyph(TRect Rect);
+    TRect GetCaptionRect() override;
+    void DrawButtonContent() override;
+    // Height of the caption block and the offset used by Margin -1.
+    void MeasureBlock(int& TextHeight, int& Offset);
+    bool HasPicture();
+
+private:
+    TBitBtnKind KindReadBack() const;
+    void GlyphChangedHandler(TObject* Sender);
+    void ImageListChange(TObject* Sender);
+    TBitmap* FGlyph;
+    TChangeLink* FImageChangeLink;
+    TNumGlyphs FNumGlyphs = 1;
+    TBitBtnKind FKind = bkCustom;
+    TButtonLayout FLayout = blGlyphLeft;
+    int FMargin = 2;
+    int FSpacing = 4;
+    TCustomImageList* FImages = nullptr;
+    int FImageIndex = -1;
+    int FDisabledIndex = -1;
+    bool FGlyphModified = false;
+};

@@ -1,0 +1,1037 @@
+// KwEdit: the framed edits, the numeric edit and the memo.
+#include "controls/KwEdit.h"
+
+#include "controls/KwGrafx.h"
+#include "platform/rtl/ComponentStream.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/win/Clipbrd.h"
+#include "platform/win/Forms.h"
+#include "platform/win/ScrollBarControl.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+// Holds a flag up for a scope, also when the scope throws.
+class TFlagUp {
+public:
+    explicit TFlagUp(bool& f) : FFlag(f), FOld(f) { f = true; }
+    ~TFlagUp() { FFlag = FOld; }
+    TFlagUp(const TFlagUp&) = delete;
+    TFlagUp& operator=(const TFlagUp&) = delete;
+
+private:
+    bool& FFlag;
+    bool FOld;
+};
+
+bool IsLoading(const TComponent* c) { return c->ComponentState().Contains(csLoading); }
+
+template <class T>
+void DescribeEditProps(TClassBuilder<T>& c) {
+    c.Property("Caption", &TControl::Caption, &TControl::SetCaption).Stored(false);
+    c.Property("ParentColor", &TControl::ParentColor, &TControl::SetParentColor).Default(false);
+    c.Property("TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop).Default(true);
+    c.Property("AutoSelect", &TCustomEdit::AutoSelect, &TCustomEdit::SetAutoSelect).Default(true);
+    c.Property("AutoSize", &TControl::AutoSize, &TCustomEdit::SetAutoSize).Default(true);
+    c.Property("BorderStyle", &TCustomEdit::BorderStyle, &TCustomEdit::SetBorderStyle).Default(bsSingle);
+    c.Property("CharCase", &TCustomEdit::CharCase, &TCustomEdit::SetCharCase).Default(ecNormal);
+    c.Property("HideSelection", &TCustomEdit::HideSelection, &TCustomEdit::SetHideSelection).Default(true);
+    c.Property("MaxLength", &TCustomEdit::MaxLength, &TCustomEdit::SetMaxLength).Default(0);
+    c.Property(
+        "PasswordChar",
+        [](T& e) {
+            char ch = e.PasswordChar();
+            return ch ? AnsiString(&ch, 1) : AnsiString();
+        },
+        [](T& e, const AnsiString& v) { e.SetPasswordChar(v.IsEmpty() ? '\0' : v[1]); });
+    c.Property("ReadOnly", &TKwCustomEdit::GetReadOnly, &TKwCustomEdit::SetReadOnly).Default(false);
+    c.Property("TabOnEnter", &TKwCustomEdit::TabOnEnter, &TKwCustomEdit::SetTabOnEnter).Default(false);
+    c.Property("OnChange", &TCustomEdit::OnChange);
+    DescribeFraming(c);
+}
+
+}  // namespace
+
+// ===========================================================================
+// TKwCustomEdit
+
+KW_IMPLEMENT_CLASS(TKwCustomEdit)
+void TKwCustomEdit::DescribeClass(TClassBuilder<TKwCustomEdit>&) {}
+
+TKwCustomEdit::TKwCustomEdit(TComponent* AOwner)
+    : TCustomMaskEdit(AOwner), FCanvas(std::make_unique<TControlCanvas>()) {
+    ControlStyle << csCaptureMouse;
+    ControlStyle >> csSetCaption;
+}
+
+TKwCustomEdit::~TKwCustomEdit() {
+    Destroying();
+    if (FFraming.FrameController) FFraming.FrameController->RemoveControl(this);
+}
+
+void TKwCustomEdit::CreateParams(TCreateParams& Params) {
+    TCustomMaskEdit::CreateParams(Params);
+    Params.Style |= WS_CLIPCHILDREN;
+    Params.Style &= ~(ES_MULTILINE | ES_RIGHT | ES_CENTER);
+    if (FAlignment == taRightJustify) Params.Style |= ES_RIGHT;
+}
+
+void TKwCustomEdit::Loaded() {
+    TCustomMaskEdit::Loaded();
+    UpdateColors();
+    UpdateFrame(false, false);
+}
+
+void TKwCustomEdit::Notification(TComponent* AComponent, TOperation Operation) {
+    TCustomMaskEdit::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == FFraming.FrameController) FFraming.FrameController = nullptr;
+}
+
+void TKwCustomEdit::DefineProperties(TFiler* Filer) {
+    TCustomMaskEdit::DefineProperties(Filer);
+    DefineObsoleteFramingProps(
+        Filer, [this](bool v) { SetFrameHotTrack(v); }, [this](TFrameStyle v) { SetFrameStyle(v); },
+        [this](TFrameStyle v) { SetFrameHotStyle(v); });
+}
+
+void TKwCustomEdit::SetReadOnly(bool Value) {
+    if (Value == ReadOnly()) return;
+    TCustomMaskEdit::SetReadOnly(Value);
+    ReadOnlyChanged();
+}
+
+void TKwCustomEdit::ReadOnlyChanged() {
+    if (ReadOnlyValue())
+        HideButton();
+    else
+        ShowButton();
+    UpdateColors();
+    RepaintButton();
+}
+
+void TKwCustomEdit::UpdateColors() {
+    if (IsLoading(this)) return;
+    TFlagUp up(FFraming.ApplyingColors);
+    SetColor(FFraming.StateColor(Enabled(), FFraming.FrameFocused, ReadOnlyValue()));
+}
+
+void TKwCustomEdit::UpdateFrame(bool ViaMouse, bool Active) {
+    if (ViaMouse)
+        FFraming.FrameHot = Active;
+    else
+        FFraming.FrameFocused = Active;
+    if (FDropButtonVisible) {
+        if ((FFlatButtons || FFraming.FrameHotTrack || UseThemes()) && FButtonState != bsDown && HandleAllocated()) {
+            TRect r = ClientRect();
+            if (!FFraming.FrameHotTrack) r.Left = r.Right - (GetSystemMetrics(SM_CXVSCROLL) + 2);
+            RECT rc{r.Left, r.Top, r.Right, r.Bottom};
+            RedrawWindow(WindowHandle(), &rc, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_NOERASE);
+        }
+    } else if (FFraming.FrameHotTrack) {
+        RepaintFrame();
+    }
+    UpdateColors();
+}
+
+void TKwCustomEdit::RepaintFrame() {
+    if (HandleAllocated()) InvalidateWindowFrame(WindowHandle(), ClientRect());
+}
+
+TRect TKwCustomEdit::GetEditRect() { return ClientRect(); }
+
+void TKwCustomEdit::InvalidKeyPressed() {
+    if (FBeepOnInvalidKey) MessageBeep(0);
+}
+
+void TKwCustomEdit::RepaintButton() {
+    if (HandleAllocated()) SendMessage(WindowHandle(), WM_NCPAINT, 0, 0);
+}
+
+void TKwCustomEdit::SetAlignment(TLeftRight Value) {
+    if (Value == taCenter) Value = taLeftJustify;
+    if (FAlignment == Value) return;
+    FAlignment = Value;
+    if (HandleAllocated()) RecreateWnd();
+}
+
+void TKwCustomEdit::SetDropButtonVisible(bool Value) {
+    if (FDropButtonVisible == Value) return;
+    FDropButtonVisible = Value;
+    if (HandleAllocated()) RecreateWnd();
+}
+
+void TKwCustomEdit::SetFlatButtons(bool Value) {
+    if (FFlatButtons == Value) return;
+    FFlatButtons = Value;
+    RepaintButton();
+}
+
+void TKwCustomEdit::SetFlatButtonColor(TColor Value) {
+    if (FFlatButtonColor == Value) return;
+    FFlatButtonColor = Value;
+    RepaintButton();
+}
+
+void TKwCustomEdit::SetButtonState(TButtonState Value) {
+    if (!FDropButtonVisible || FButtonState == Value) return;
+    FButtonState = Value;
+    RepaintButton();
+}
+
+void TKwCustomEdit::SetDisabledColor(TColor Value) {
+    FFraming.DisabledColor = Value;
+    if (!Enabled()) UpdateColors();
+}
+
+void TKwCustomEdit::SetFocusColor(TColor Value) {
+    FFraming.FocusColor = Value;
+    if (FFraming.FrameFocused) UpdateColors();
+}
+
+void TKwCustomEdit::SetReadOnlyColor(TColor Value) {
+    FFraming.ReadOnlyColor = Value;
+    if (ReadOnlyValue()) UpdateColors();
+}
+
+void TKwCustomEdit::SetReadOnlyColorOnFocus(bool Value) {
+    FFraming.ReadOnlyColorOnFocus = Value;
+    UpdateColors();
+}
+
+void TKwCustomEdit::SetFrameColor(TColor Value) {
+    if (FFraming.FrameColor == Value) return;
+    FFraming.FrameColor = Value;
+    RepaintFrame();
+}
+
+void TKwCustomEdit::SetFrameHotColor(TColor Value) {
+    if (FFraming.FrameHotColor == Value) return;
+    FFraming.FrameHotColor = Value;
+    RepaintFrame();
+}
+
+void TKwCustomEdit::SetFrameHotStyle(TFrameStyle Value) {
+    if (FFraming.FrameHotStyle == Value) return;
+    FFraming.FrameHotStyle = Value;
+    RepaintFrame();
+}
+
+void TKwCustomEdit::SetFrameSides(TSides Value) {
+    if (FFraming.FrameSides == Value) return;
+    FFraming.FrameSides = Value;
+    RepaintFrame();
+}
+
+void TKwCustomEdit::SetFrameStyle(TFrameStyle Value) {
+    if (FFraming.FrameStyle == Value) return;
+    FFraming.FrameStyle = Value;
+    RepaintFrame();
+}
+
+void TKwCustomEdit::SetFrameHotTrack(bool Value) {
+    if (FFraming.FrameHotTrack == Value) return;
+    FFraming.FrameHotTrack = Value;
+    if (Value) {
+        SetFrameVisible(true);
+        if (!IsLoading(this)) FFraming.FrameSides = AllSides;
+    }
+    RepaintFrame();
+    Invalidate();
+}
+
+void TKwCustomEdit::SetFrameVisible(bool Value) {
+    if (FFraming.FrameVisible == Value) return;
+    FFraming.FrameVisible = Value;
+    if (Value) Ctl3D = true;
+    if (HandleAllocated()) RecreateWnd();
+}
+
+void TKwCustomEdit::SetFramingPreference(TFramingPreference Value) {
+    if (FFraming.FramingPreference == Value) return;
+    FFraming.FramingPreference = Value;
+    if (Value == fpCustomFraming) RepaintFrame();
+}
+
+void TKwCustomEdit::SetFrameController(TKwFrameController* Value) {
+    if (FFraming.FrameController == Value) return;
+    if (FFraming.FrameController) FFraming.FrameController->RemoveControl(this);
+    FFraming.FrameController = Value;
+    if (Value) {
+        Value->AddControl(this);
+        Value->FreeNotification(this);
+    }
+}
+
+void TKwCustomEdit::ValidateError() {
+    if (OnValidateError) {
+        AnsiString msg;
+        OnValidateError(this, msg);
+        if (!msg.IsEmpty()) throw EDBEditError(msg);
+    }
+    TCustomMaskEdit::ValidateError();
+}
+
+void TKwCustomEdit::PostTab() {
+    if (HandleAllocated()) PostMessage(WindowHandle(), WM_KEYDOWN, VK_TAB, 0);
+}
+
+void TKwCustomEdit::KeyPress(char& Key) {
+    if (FTabOnEnter && Key == '\r') {
+        Key = 0;
+        PostTab();
+        return;
+    }
+    TCustomMaskEdit::KeyPress(Key);
+}
+
+void TKwCustomEdit::KeyDown(Word& Key, TShiftState Shift) {
+    TCustomMaskEdit::KeyDown(Key, Shift);
+    if (Key == VK_DOWN && Shift.Contains(ssAlt) && FDropButtonVisible) {
+        DoDropDown();
+        Key = 0;
+    }
+}
+
+void TKwCustomEdit::DoDropDown() {
+    if (!FDropButtonVisible) return;
+    FDropDownActive = true;
+    try {
+        SetMouseCapture(true);
+        SetButtonState(bsDown);
+        DropDown();
+        CloseUp();
+    } catch (...) {
+        SetButtonState(bsUp);
+        FDropDownActive = false;
+        throw;
+    }
+    SetButtonState(bsUp);
+    FDropDownActive = false;
+}
+
+void TKwCustomEdit::MouseCancel() {
+    if (!FDropDownActive) SetButtonState(bsUp);
+    if (MouseCapture()) SetMouseCapture(false);
+}
+
+void TKwCustomEdit::DrawButton(TRect& R) {
+    TCanvas* c = FCanvas.get();
+    if (!FFlatButtons) {
+        c->Brush()->SetColor(clBtnFace);
+        UINT state = DFCS_SCROLLCOMBOBOX;
+        if (FButtonState == bsDown) state |= DFCS_PUSHED | DFCS_FLAT;
+        if (!Enabled()) state |= DFCS_INACTIVE;
+        RECT rc{R.Left, R.Top, R.Right, R.Bottom};
+        DrawFrameControl(c->Handle(), &rc, DFC_SCROLL, state);
+        return;
+    }
+    if (!FFraming.FrameFocused && !FFraming.FrameHot) {
+        c->Brush()->SetColor(FFraming.StateColor(Enabled(), FFraming.FrameFocused, ReadOnlyValue()));
+        c->FillRect(R);
+        DrawDropDownArrow(c, R, uiWindows95, false, Enabled());
+        return;
+    }
+    const bool down = FButtonState == bsDown;
+    TRect inner;
+    if (FFlatButtonColor == clBtnFace)
+        inner = down ? DrawBevel(c, R, clBtnShadow, clBtnHighlight, 1, AllSides)
+                     : DrawBevel(c, R, clBtnHighlight, clBtnShadow, 1, AllSides);
+    else
+        inner = DrawColorBorder(c, R, FFlatButtonColor, down ? fsStatus : fsPopup);
+    c->Brush()->SetColor(FFlatButtonColor);
+    c->FillRect(inner);
+    DrawDropDownArrow(c, inner, uiWindows95, down, Enabled());
+}
+
+void TKwCustomEdit::WMNCCalcSize(TMessage& Message) {
+    if (FDropButtonVisible && Message.LParam) {
+        RECT* r = reinterpret_cast<RECT*>(Message.LParam);
+        r->right -= GetSystemMetrics(SM_CXVSCROLL) - (UseThemes() ? 1 : 0);
+    }
+    TCustomMaskEdit::Dispatch(Message);
+}
+
+void TKwCustomEdit::WMNCPaint(TMessage& Message) {
+    TCustomMaskEdit::Dispatch(Message);
+    if (!HandleAllocated()) return;
+    HWND wnd = WindowHandle();
+    HDC dc = GetWindowDC(wnd);
+    FCanvas->SetHandle(dc);
+    try {
+        if (FFraming.FrameVisible && !UseThemes()) {
+            FFraming.PaintFrame(FCanvas.get(), Width(), Height(), Color(),
+                                FFraming.FrameFocused || FFraming.FrameHot);
+            Message.Result = 0;
+        }
+        if (FDropButtonVisible) {
+            TRect r(0, 0, Width(), Height());
+            if (BorderStyle() == bsSingle) {
+                const int d = UseThemes() ? 1 : 2;
+                r = TRect(r.Left + d, r.Top + d, r.Right - d, r.Bottom - d);
+            }
+            TRect button = r;
+            button.Left = button.Right - GetSystemMetrics(SM_CXVSCROLL);
+            DrawButton(button);
+            Message.Result = 0;
+        }
+    } catch (...) {
+        FCanvas->SetHandle(HDC(nullptr));
+        ReleaseDC(wnd, dc);
+        throw;
+    }
+    FCanvas->SetHandle(HDC(nullptr));
+    ReleaseDC(wnd, dc);
+}
+
+void TKwCustomEdit::Dispatch(TMessage& Message) {
+    switch (Message.Msg) {
+    case CM_ENTER:
+        UpdateFrame(false, true);
+        break;
+    case CM_EXIT:
+        TCustomMaskEdit::Dispatch(Message);
+        UpdateFrame(false, false);
+        return;
+    case CM_MOUSEENTER:
+        TCustomMaskEdit::Dispatch(Message);
+        UpdateFrame(true, true);
+        return;
+    case CM_MOUSELEAVE:
+        TCustomMaskEdit::Dispatch(Message);
+        UpdateFrame(true, false);
+        return;
+    case CM_COLORCHANGED:
+        TCustomMaskEdit::Dispatch(Message);
+        if (!FFraming.ApplyingColors) FFraming.TrackColor(Color());
+        if (FFraming.FrameVisible && !UseThemes()) RepaintFrame();
+        return;
+    case CM_PARENTCOLORCHANGED:
+    case WM_SIZE:
+        TCustomMaskEdit::Dispatch(Message);
+        if (FFraming.FrameVisible && !UseThemes()) RepaintFrame();
+        return;
+    case CM_ENABLEDCHANGED:
+        TCustomMaskEdit::Dispatch(Message);
+        UpdateColors();
+        RepaintButton();
+        return;
+    case WM_NCCALCSIZE: WMNCCalcSize(Message); return;
+    case WM_NCPAINT: WMNCPaint(Message); return;
+    case WM_NCHITTEST:
+        TCustomMaskEdit::Dispatch(Message);
+        FCursorOnButton = false;
+        if (FDropButtonVisible && HandleAllocated()) {
+            RECT wr;
+            GetWindowRect(WindowHandle(), &wr);
+            const int x = GET_X_LPARAM(Message.LParam) - wr.left;
+            const int y = GET_Y_LPARAM(Message.LParam) - wr.top;
+            const TRect client = ClientRect();
+            if (Message.Result == HTNOWHERE || (x >= client.Right && y >= 0 && y < Height())) {
+                FCursorOnButton = true;
+                Message.Result = HTCLIENT;
+            }
+        }
+        return;
+    case WM_RBUTTONDOWN:
+        if (FCursorOnButton && FDropButtonVisible) {
+            Message.Result = 0;
+            return;
+        }
+        break;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+        if (FCursorOnButton && FDropButtonVisible) {
+            if (!Focused() && CanFocus()) SetFocus();
+            DoDropDown();
+            Message.Result = 0;
+            return;
+        }
+        TCustomMaskEdit::Dispatch(Message);
+        if (ControlAlive(this) && !Focused()) MouseCancel();
+        return;
+    case WM_LBUTTONUP:
+        MouseCancel();
+        break;
+    case WM_KILLFOCUS:
+        TCustomMaskEdit::Dispatch(Message);
+        MouseCancel();
+        return;
+    default: break;
+    }
+    TCustomMaskEdit::Dispatch(Message);
+}
+
+// ===========================================================================
+// TKwEdit, TKwMaskEdit
+
+KW_IMPLEMENT_CLASS(TKwEdit)
+void TKwEdit::DescribeClass(TClassBuilder<TKwEdit>& c) {
+    DescribeEditProps(c);
+    c.Property("Text", [](TKwEdit& e) { return e.GetText(); }, [](TKwEdit& e, const AnsiString& v) { e.SetText(v); });
+}
+
+KW_IMPLEMENT_CLASS(TKwMaskEdit)
+void TKwMaskEdit::DescribeClass(TClassBuilder<TKwMaskEdit>& c) {
+    DescribeEditProps(c);
+    c.Property("EditMask", &TCustomMaskEdit::EditMask, &TCustomMaskEdit::SetEditMask);
+    c.Property("Text", [](TKwMaskEdit& e) { return e.Text(); },
+               [](TKwMaskEdit& e, const AnsiString& v) { e.SetText(v); });
+    c.Property("OnValidateError", &TKwCustomEdit::OnValidateError);
+}
+
+// ===========================================================================
+// TKwNumericEdit
+
+long double EvaluateNumericText(const AnsiString& Text) {
+    const int n = Text.Length();
+    if (n == 0) return 0;
+    const char dec = DecimalSeparator;
+    // The sign: a "-" that is not an exponent's, or parentheses. Both letter
+    // cases mark an exponent, so "1e-5" stays positive.
+    int minus = 0, exp = 0;
+    bool paren = false;
+    for (int i = 1; i <= n; ++i) {
+        const char ch = Text[i];
+        if (ch == '-' && !minus) minus = i;
+        if ((ch == 'E' || ch == 'e') && !exp) exp = i;
+        if (ch == '(') paren = true;
+    }
+    bool negative = paren;
+    for (int i = 1; i <= n && !negative; ++i) {
+        if (Text[i] != '-') continue;
+        const bool exponentSign = i > 1 && (Text[i - 1] == 'E' || Text[i - 1] == 'e');
+        if (!exponentSign && (!exp || i < exp)) negative = true;
+    }
+    std::string kept;
+    kept.reserve(static_cast<size_t>(n));
+    for (int i = 1; i <= n; ++i) {
+        const char ch = Text[i];
+        if ((ch >= '0' && ch <= '9') || ch == 'E' || ch == 'e' || ch == dec)
+            kept += ch;
+        else if (ch == '-' && i > 1 && (Text[i - 1] == 'E' || Text[i - 1] == 'e'))
+            kept += ch;
+        // everything else (signs, parentheses, grouping, blanks, words) is the format's
+    }
+    if (kept.empty()) return 0;
+    if (negative) kept.insert(kept.begin(), '-');
+    long double v = 0;
+    if (!TryStrToFloat(AnsiString(kept.data(), static_cast<int>(kept.size())), v)) return 0;
+    if (!std::isfinite(static_cast<double>(v)) || !std::isfinite(v)) return 0;
+    (void)minus;
+    return v;
+}
+
+KW_IMPLEMENT_CLASS(TKwNumericEdit)
+void TKwNumericEdit::DescribeClass(TClassBuilder<TKwNumericEdit>& c) {
+    using T = TKwNumericEdit;
+    c.Property("Alignment", &TKwCustomEdit::Alignment, &TKwCustomEdit::SetAlignment).Default(taRightJustify);
+    c.Property("AllowBlank", &T::AllowBlank, &T::SetAllowBlank).Default(false);
+    c.Property("BeepOnInvalidKey", &TKwCustomEdit::BeepOnInvalidKey, &TKwCustomEdit::SetBeepOnInvalidKey)
+        .Default(true);
+    c.Property("BlankValue", &T::BlankValue, &T::SetBlankValue).Default(0.0L);
+    c.Property("CheckRange", &T::CheckRange, &T::SetCheckRange).Default(false);
+    c.Property("IntegersOnly", &T::IntegersOnly, &T::SetIntegersOnly).Default(true);
+    c.Property("Max", &T::Max, &T::SetMax).Default(0.0L);
+    c.Property("Min", &T::Min, &T::SetMin).Default(0.0L);
+    c.Property("Value", &T::GetValue, &T::SetValue).Default(0.0L);
+    c.Property("DisplayFormat", &T::DisplayFormat, &T::SetDisplayFormat);
+    c.Property("Text", [](T& e) { return e.Text(); }, [](T& e, const AnsiString& v) { e.SetText(v); })
+        .Stored(false);
+    c.Property("OnRangeError", &T::OnRangeError);
+}
+
+TKwNumericEdit::TKwNumericEdit(TComponent* AOwner) : TKwEdit(AOwner) {
+    FHeight = 21;
+    FWidth = 65;
+    ControlStyle >> csSetCaption;
+    TKwCustomEdit::SetAlignment(taRightJustify);
+    SetValue(0);
+    SetText(FormatText(0));
+}
+
+long double TKwNumericEdit::Clamp(long double V) const {
+    if (!RangeApplies()) return V;
+    if (V < FMin) return FMin;
+    if (V > FMax) return FMax;
+    return V;
+}
+
+AnsiString TKwNumericEdit::FormatText(long double Value) { return FormatFloat(FDisplayFormat, Value); }
+
+long double TKwNumericEdit::EvaluateText() { return EvaluateNumericText(Text()); }
+
+// Clamped on read: whatever the text holds while the operator types, the
+// program (a default button's Enter included) reads a number in the range.
+long double TKwNumericEdit::GetValue() {
+    long double v;
+    try {
+        if (!Text().IsEmpty()) {
+            v = EvaluateText();
+        } else if (FAllowBlank) {
+            v = FBlankValue;
+            return std::isfinite(v) ? v : Clamp(0);
+        } else {
+            SetText(FormatText(FMin));
+            v = EvaluateText();
+        }
+    } catch (const Exception&) {
+        v = FMin;
+    }
+    if (!std::isfinite(v)) v = FMin;
+    return Clamp(v);
+}
+
+void TKwNumericEdit::SetValue(long double Value) {
+    if (Value != EvaluateText()) SetText(FormatText(Value));
+}
+
+int TKwNumericEdit::GetIntValue() { return static_cast<int>(std::nearbyint(GetValue())); }
+
+void TKwNumericEdit::SetIntegersOnly(bool Value) {
+    if (FIntegersOnly == Value) return;
+    FIntegersOnly = Value;
+    if (Value) SetValue(std::nearbyint(GetValue()));
+}
+
+void TKwNumericEdit::SetMin(long double Value) {
+    if (FMin == Value) return;
+    FMin = Value;
+    if (FMin > FMax) FMax = FMin;
+    Invalidate();
+}
+
+void TKwNumericEdit::SetMax(long double Value) {
+    if (FMax == Value) return;
+    FMax = Value;
+    if (FMax < FMin) FMin = FMax;
+    Invalidate();
+}
+
+void TKwNumericEdit::SetDisplayFormat(const AnsiString& Value) {
+    if (FDisplayFormat == Value) return;
+    FDisplayFormat = Value;
+    SetValue(GetValue());
+    if (!IsLoading(this)) SetText(FormatText(GetValue()));
+}
+
+void TKwNumericEdit::Change() {
+    if (IsLoading(this) || FReformatting) return;
+    TKwEdit::Change();
+}
+
+void TKwNumericEdit::Loaded() {
+    FReformatting = true;
+    try {
+        TKwEdit::Loaded();
+        FLastValue = EvaluateText();
+        SetText(FormatText(FLastValue));
+    } catch (...) {
+        FReformatting = false;
+        throw;
+    }
+    FReformatting = false;
+}
+
+void TKwNumericEdit::RangeError(long double EnteredValue, long double AdjustedValue, bool& AutoCorrect) {
+    if (OnRangeError) OnRangeError(this, EnteredValue, AdjustedValue, AutoCorrect);
+}
+
+long double TKwNumericEdit::CheckValue(long double NewValue, bool& KeepFocus) {
+    long double result = NewValue;
+    if (RangeApplies()) {
+        if (NewValue < FMin || NewValue > FMax) {
+            const long double bound = NewValue < FMin ? FMin : FMax;
+            bool autoCorrect = true;
+            RangeError(NewValue, bound, autoCorrect);
+            if (autoCorrect)
+                result = bound;
+            else
+                KeepFocus = true;
+        }
+    }
+    FLastValue = result;
+    return result;
+}
+
+bool TKwNumericEdit::IsValidChar(char Key) {
+    const char dec = DecimalSeparator;
+    const bool control = static_cast<unsigned char>(Key) < 32 && Key != '\r';
+    const bool basic = Key == '(' || Key == ')' || Key == '+' || Key == '-' || (Key >= '0' && Key <= '9');
+    const bool floatOnly = !FIntegersOnly && (Key == 'E' || Key == 'e' || Key == dec);
+    if (!control && !basic && !floatOnly) return false;
+    const AnsiString text = Text();
+    const int selStart = HandleAllocated() ? SelStart() : 0;
+    const int selLength = HandleAllocated() ? SelLength() : 0;
+    const AnsiString sel = selLength > 0 ? text.SubString(selStart + 1, selLength) : AnsiString();
+    if (!FIntegersOnly && Key == dec) return text.Pos(AnsiString(&dec, 1)) == 0 || (selLength > 0 && sel.Pos(AnsiString(&dec, 1)) > 0);
+    if (!FIntegersOnly) return true;
+    const bool hasSign = text.Pos("+") > 0 || text.Pos("-") > 0;
+    if (Key == '+' || Key == '-') {
+        if (selStart == 0 && !hasSign) return true;
+        if (selLength > 0 && selLength >= text.Length()) return true;
+        return selStart == 0 && selLength > 0 && (sel.Pos("+") > 0 || sel.Pos("-") > 0);
+    }
+    if (selStart == 0 && selLength == 0 && text.Length() > 0 && (text[1] == '+' || text[1] == '-')) return false;
+    return true;
+}
+
+void TKwNumericEdit::KeyPress(char& Key) {
+    TKwEdit::KeyPress(Key);
+    if (Key != 0 && !IsValidChar(Key)) {
+        Key = 0;
+        InvalidKeyPressed();
+    }
+}
+
+void TKwNumericEdit::Dispatch(TMessage& Message) {
+    switch (Message.Msg) {
+    case CM_ENTER:
+        FLastValue = EvaluateText();
+        if (!FAllowBlank) SetText(FormatText(FLastValue));
+        break;
+    case CM_EXIT: {
+        if (FAllowBlank && Text().IsEmpty()) break;
+        bool keepFocus = false;
+        long double v;
+        try {
+            v = CheckValue(EvaluateText(), keepFocus);
+            if (keepFocus) {
+                SetFocus();
+                return;
+            }
+        } catch (const Exception&) {
+            v = FMin;
+            SetValue(v);
+        }
+        SetText(FormatText(v));
+        break;
+    }
+    case WM_PASTE:
+    case WM_CUT:
+        if (ReadOnly()) return;
+        break;
+    default: break;
+    }
+    TKwEdit::Dispatch(Message);
+}
+
+// ===========================================================================
+// TKwMemo
+
+KW_IMPLEMENT_CLASS(TKwMemo)
+void TKwMemo::DescribeClass(TClassBuilder<TKwMemo>& c) {
+    using T = TKwMemo;
+    DescribeFraming(c);
+    c.Property("ParentColor", &TControl::ParentColor, &TControl::SetParentColor).Default(false);
+    c.Property("TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop).Default(true);
+    c.Property("Caption", &TControl::Caption, &TControl::SetCaption).Stored(false);
+    c.Property("Alignment", &TCustomEdit::Alignment, &TCustomEdit::SetAlignment).Default(taLeftJustify);
+    c.Property("BorderStyle", &TCustomEdit::BorderStyle, &TCustomEdit::SetBorderStyle).Default(bsSingle);
+    c.Property("HideSelection", &TCustomEdit::HideSelection, &TCustomEdit::SetHideSelection).Default(true);
+    c.Property("MaxLength", &TCustomEdit::MaxLength, &TCustomEdit::SetMaxLength).Default(0);
+    c.Property("ReadOnly", &TCustomEdit::ReadOnly, &T::SetReadOnly).Default(false);
+    c.Property("Lines", &TCustomMemo::Lines, &TCustomMemo::SetLines);
+    c.Property("ScrollBars", &TCustomMemo::ScrollBars, &TCustomMemo::SetScrollBars).Default(ssNone);
+    c.Property("WantReturns", &TCustomMemo::WantReturns, &TCustomMemo::SetWantReturns).Default(true);
+    c.Property("WantTabs", &TCustomMemo::WantTabs, &TCustomMemo::SetWantTabs).Default(false);
+    c.Property("WordWrap", &TCustomMemo::WordWrap, &TCustomMemo::SetWordWrap).Default(true);
+    c.Property("TabOnEnter", &T::TabOnEnter, &T::SetTabOnEnter).Default(false);
+    c.Property("OnChange", &TCustomEdit::OnChange);
+    c.Property("OnLineColChange", &T::OnLineColChange);
+    c.Property("OnClipboardChange", &T::OnClipboardChange);
+}
+
+TKwMemo::TKwMemo(TComponent* AOwner) : TMemo(AOwner), FCanvas(std::make_unique<TControlCanvas>()) {
+    ControlStyle >> csSetCaption;
+}
+
+TKwMemo::~TKwMemo() {
+    Destroying();
+    if (FFraming.FrameController) FFraming.FrameController->RemoveControl(this);
+}
+
+void TKwMemo::Loaded() {
+    TMemo::Loaded();
+    UpdateColors();
+    UpdateFrame(false, false);
+}
+
+void TKwMemo::Notification(TComponent* AComponent, TOperation Operation) {
+    TMemo::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == FFraming.FrameController) FFraming.FrameController = nullptr;
+}
+
+void TKwMemo::DefineProperties(TFiler* Filer) {
+    TMemo::DefineProperties(Filer);
+    DefineObsoleteFramingProps(
+        Filer, [this](bool v) { SetFrameHotTrack(v); }, [this](TFrameStyle v) { SetFrameStyle(v); },
+        [this](TFrameStyle v) { SetFrameHotStyle(v); });
+}
+
+void TKwMemo::SetReadOnly(bool Value) {
+    if (Value == ReadOnly()) return;
+    TMemo::SetReadOnly(Value);
+    UpdateColors();
+}
+
+void TKwMemo::UpdateColors() {
+    if (IsLoading(this)) return;
+    TFlagUp up(FFraming.ApplyingColors);
+    SetColor(FFraming.StateColor(Enabled(), FFraming.FrameFocused, ReadOnly()));
+}
+
+void TKwMemo::UpdateFrame(bool ViaMouse, bool Active) {
+    if (ViaMouse) FFraming.FrameHot = Active;
+    if (FFraming.FrameHotTrack) RepaintFrame();
+    UpdateColors();
+}
+
+void TKwMemo::RepaintFrame() {
+    if (HandleAllocated()) InvalidateWindowFrame(WindowHandle(), ClientRect());
+}
+
+void TKwMemo::SetDisabledColor(TColor Value) {
+    FFraming.DisabledColor = Value;
+    if (!Enabled()) UpdateColors();
+}
+void TKwMemo::SetFocusColor(TColor Value) {
+    FFraming.FocusColor = Value;
+    if (Focused()) UpdateColors();
+}
+void TKwMemo::SetReadOnlyColor(TColor Value) {
+    FFraming.ReadOnlyColor = Value;
+    if (ReadOnly()) UpdateColors();
+}
+void TKwMemo::SetReadOnlyColorOnFocus(bool Value) {
+    FFraming.ReadOnlyColorOnFocus = Value;
+    UpdateColors();
+}
+void TKwMemo::SetFrameColor(TColor Value) {
+    if (FFraming.FrameColor == Value) return;
+    FFraming.FrameColor = Value;
+    RepaintFrame();
+}
+void TKwMemo::SetFrameHotColor(TColor Value) {
+    if (FFraming.FrameHotColor == Value) return;
+    FFraming.FrameHotColor = Value;
+    RepaintFrame();
+}
+void TKwMemo::SetFrameHotStyle(TFrameStyle Value) {
+    if (FFraming.FrameHotStyle == Value) return;
+    FFraming.FrameHotStyle = Value;
+    RepaintFrame();
+}
+void TKwMemo::SetFrameSides(TSides Value) {
+    if (FFraming.FrameSides == Value) return;
+    FFraming.FrameSides = Value;
+    RepaintFrame();
+}
+void TKwMemo::SetFrameStyle(TFrameStyle Value) {
+    if (FFraming.FrameStyle == Value) return;
+    FFraming.FrameStyle = Value;
+    RepaintFrame();
+}
+void TKwMemo::SetFrameHotTrack(bool Value) {
+    if (FFraming.FrameHotTrack == Value) return;
+    FFraming.FrameHotTrack = Value;
+    if (Value) {
+        SetFrameVisible(true);
+        if (!IsLoading(this)) FFraming.FrameSides = AllSides;
+    }
+    RepaintFrame();
+    Invalidate();
+}
+void TKwMemo::SetFrameVisible(bool Value) {
+    if (FFraming.FrameVisible == Value) return;
+    FFraming.FrameVisible = Value;
+    if (Value) Ctl3D = true;
+    if (HandleAllocated()) RecreateWnd();
+}
+void TKwMemo::SetFramingPreference(TFramingPreference Value) {
+    if (FFraming.FramingPreference == Value) return;
+    FFraming.FramingPreference = Value;
+    if (Value == fpCustomFraming) RepaintFrame();
+}
+void TKwMemo::SetFrameController(TKwFrameController* Value) {
+    if (FFraming.FrameController == Value) return;
+    if (FFraming.FrameController) FFraming.FrameController->RemoveControl(this);
+    FFraming.FrameController = Value;
+    if (Value) {
+        Value->AddControl(this);
+        Value->FreeNotification(this);
+    }
+}
+
+int TKwMemo::GetLine() {
+    if (!HandleAllocated()) return 1;
+    HWND wnd = WindowHandle();
+    if (SelLength() != 0) {
+        POINT caret{0, 0};
+        GetCaretPos(&caret);
+        int index = 0, line = 0;
+        if (!EditCharFromPos(wnd, caret, &index, &line)) return 1;
+        return line + 1;
+    }
+    return static_cast<int>(SendMessage(wnd, EM_LINEFROMCHAR, static_cast<WPARAM>(SelStart()), 0)) + 1;
+}
+
+int TKwMemo::GetColumn() {
+    if (!HandleAllocated()) return 1;
+    HWND wnd = WindowHandle();
+    int index = SelStart(), line = 0;
+    if (SelLength() != 0) {
+        POINT caret{0, 0};
+        GetCaretPos(&caret);
+        if (!EditCharFromPos(wnd, caret, &index, &line)) return 1;
+    } else {
+        line = static_cast<int>(SendMessage(wnd, EM_LINEFROMCHAR, static_cast<WPARAM>(index), 0));
+    }
+    return index - static_cast<int>(SendMessage(wnd, EM_LINEINDEX, static_cast<WPARAM>(line), 0)) + 1;
+}
+
+void TKwMemo::SetLine(int Line) {
+    HWND wnd = Handle();
+    const LRESULT index = SendMessage(wnd, EM_LINEINDEX, static_cast<WPARAM>(Line - 1), 0);
+    if (Line < 1 || index < 0) return;
+    SendMessage(wnd, EM_SETSEL, static_cast<WPARAM>(index), index);
+    if (GetLine() != Line) return;
+    const int first = static_cast<int>(SendMessage(wnd, EM_GETFIRSTVISIBLELINE, 0, 0));
+    SendMessage(wnd, EM_LINESCROLL, 0, Line - first - 1);
+    LineColChange();
+}
+
+void TKwMemo::SetColumn(int Column) {
+    HWND wnd = Handle();
+    const LRESULT start = SendMessage(wnd, EM_LINEINDEX, static_cast<WPARAM>(GetLine() - 1), 0);
+    const LRESULT length = SendMessage(wnd, EM_LINELENGTH, static_cast<WPARAM>(start), 0);
+    if (Column < 1 || Column > length + 1) return;
+    SendMessage(wnd, EM_SETSEL, static_cast<WPARAM>(start + Column - 1), start + Column - 1);
+    LineColChange();
+}
+
+void TKwMemo::JumpTo(int Line, int Column) {
+    SetLine(Line);
+    if (GetLine() == Line) SetColumn(Column);
+}
+
+void TKwMemo::LineColChange() {
+    if (OnLineColChange) OnLineColChange(this, GetLine(), GetColumn());
+    ClipboardChange();
+}
+
+void TKwMemo::ClipboardChange() {
+    if (OnClipboardChange)
+        OnClipboardChange(this, HandleAllocated() && SelLength() != 0, Clipboard()->HasFormat(CF_TEXT));
+}
+
+void TKwMemo::CreateWnd() {
+    TMemo::CreateWnd();
+    LineColChange();
+    ClipboardChange();
+}
+
+void TKwMemo::Change() {
+    TMemo::Change();
+    LineColChange();
+}
+
+void TKwMemo::Click() {
+    TMemo::Click();
+    LineColChange();
+}
+
+void TKwMemo::KeyDown(Word& Key, TShiftState Shift) {
+    TMemo::KeyDown(Key, Shift);
+    LineColChange();
+}
+
+void TKwMemo::KeyUp(Word& Key, TShiftState Shift) {
+    TMemo::KeyUp(Key, Shift);
+    LineColChange();
+}
+
+void TKwMemo::KeyPress(char& Key) {
+    if (FTabOnEnter && Key == '\r') {
+        Key = 0;
+        if (HandleAllocated()) PostMessage(WindowHandle(), WM_KEYDOWN, VK_TAB, 0);
+        return;
+    }
+    TMemo::KeyPress(Key);
+}
+
+void TKwMemo::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    TMemo::MouseUp(Button, Shift, X, Y);
+    ClipboardChange();
+}
+
+bool TKwMemo::DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos) {
+    if (OnMouseWheel) return TMemo::DoMouseWheel(Shift, WheelDelta, MousePos);
+    int n = WheelDelta / WHEEL_DELTA;
+    UINT lines = 3;
+    SystemParametersInfo(SPI_GETWHEELSCROLLLINES, 0, &lines, 0);
+    const bool pages = lines == 65535;
+    if (!pages) n *= static_cast<int>(lines);
+    const WPARAM command = pages ? (n > 0 ? SB_PAGEUP : SB_PAGEDOWN) : (n > 0 ? SB_LINEUP : SB_LINEDOWN);
+    if (HandleAllocated())
+        for (int i = 0; i < std::abs(n); ++i)
+            if (HIWORD(SendMessage(WindowHandle(), EM_SCROLL, command, 0)) == 0) break;
+    return true;
+}
+
+void TKwMemo::Dispatch(TMessage& Message) {
+    switch (Message.Msg) {
+    case CM_ENTER:
+        FFraming.FrameFocused = true;
+        UpdateFrame(false, true);
+        break;
+    case CM_EXIT:
+        TMemo::Dispatch(Message);
+        FFraming.FrameFocused = false;
+        UpdateFrame(false, false);
+        return;
+    case CM_MOUSEENTER:
+        TMemo::Dispatch(Message);
+        UpdateFrame(true, true);
+        return;
+    case CM_MOUSELEAVE:
+        TMemo::Dispatch(Message);
+        UpdateFrame(true, false);
+        return;
+    case CM_COLORCHANGED:
+        TMemo::Dispatch(Message);
+        if (!FFraming.ApplyingColors) FFraming.TrackColor(Color());
+        if (FFraming.FrameVisible && !UseThemes()) RepaintFrame();
+        return;
+    case CM_PARENTCOLORCHANGED:
+    case WM_SIZE:
+        TMemo::Dispatch(Message);
+        if (FFraming.FrameVisible && !UseThemes()) RepaintFrame();
+        return;
+    case CM_ENABLEDCHANGED:
+        TMemo::Dispatch(Message);
+        UpdateColors();
+        return;
+    case WM_NCPAINT: {
+        TMemo::Dispatch(Message);
+        if (!FFraming.FrameVisible || UseThemes() || !HandleAllocated()) return;
+        HWND wnd = WindowHandle();
+        HDC dc = GetWindowDC(wnd);
+        FCanvas->SetHandle(dc);
+        try {
+            FFraming.PaintFrame(FCanvas.get(), Width(), Height(), Color(), FFraming.FrameFocused || FFraming.FrameHot);
+        } catch (...) {
+            FCanvas->SetHandle(HDC(nullptr));
+            ReleaseDC(wnd, dc);
+            throw;
+        }
+        FCanvas->SetHandle(HDC(nullptr));
+        ReleaseDC(wnd, dc);
+        Message.Result = 0;
+        return;
+    }
+    default: break;
+    }
+    TMemo::Dispatch(Message);
+}

@@ -1,0 +1,264 @@
+// KwEdit: the library's framed edits. TKwCustomEdit is the one-line edit
+// every framed edit derives from: a flat frame painted in the non-client
+// area with hot tracking, colours that follow the state (idle, focused,
+// disabled, read-only), the frame controller link, Enter-as-Tab, left or
+// right alignment and an optional drop-down button at the right edge.
+// TKwEdit and TKwMaskEdit publish it; TKwNumericEdit holds a number as
+// formatted text; TKwMemo is the multi-line text control with the same
+// framing and caret line/column events.
+#pragma once
+
+#include "controls/KwFraming.h"
+#include "platform/stdctrls/StdEdit.h"
+
+#include <memory>
+
+enum TButtonState : std::uint8_t { bsUp, bsDisabled, bsDown, bsExclusive };
+using TLeftRight = TAlignment;   // taLeftJustify or taRightJustify only
+
+using TKwValidateErrorEvent = TClosure<TObject* /*Sender*/, AnsiString& /*ErrorMsg*/>;
+
+class TKwCustomEdit : public TCustomMaskEdit {
+    KW_CLASS(TKwCustomEdit, TCustomMaskEdit)
+    KW_FRAMING_ACCESSORS
+public:
+    explicit TKwCustomEdit(TComponent* AOwner);
+    ~TKwCustomEdit() override;
+
+    TLeftRight Alignment() const { return FAlignment; }
+    virtual void SetAlignment(TLeftRight Value);
+    bool TabOnEnter() const { return FTabOnEnter; }
+    void SetTabOnEnter(bool Value) { FTabOnEnter = Value; }
+    bool BeepOnInvalidKey() const { return FBeepOnInvalidKey; }
+    void SetBeepOnInvalidKey(bool Value) { FBeepOnInvalidKey = Value; }
+    bool DropButtonVisible() const { return FDropButtonVisible; }
+    virtual void SetDropButtonVisible(bool Value);
+    bool FlatButtons() const { return FFlatButtons; }
+    virtual void SetFlatButtons(bool Value);
+    TColor FlatButtonColor() const { return FFlatButtonColor; }
+    void SetFlatButtonColor(TColor Value);
+    TButtonState ButtonState() const { return FButtonState; }
+    virtual void SetButtonState(TButtonState Value);
+    bool DropDownActive() const { return FDropDownActive; }
+    bool CursorOnButton() const { return FCursorOnButton; }
+    bool FrameFocused() const { return FFraming.FrameFocused; }
+    bool FrameHot() const { return FFraming.FrameHot; }
+    TColor IdleColor() const { return FFraming.IdleColor; }
+
+    bool GetReadOnly() const { return ReadOnly(); }
+    void SetReadOnly(bool Value);
+    virtual bool ReadOnlyValue() const { return GetReadOnly(); }
+
+    virtual void SetDisabledColor(TColor Value);
+    virtual void SetFocusColor(TColor Value);
+    virtual void SetFrameColor(TColor Value);
+    virtual void SetFrameController(TKwFrameController* Value);
+    virtual void SetFrameHotColor(TColor Value);
+    virtual void SetFrameHotTrack(bool Value);
+    virtual void SetFrameHotStyle(TFrameStyle Value);
+    virtual void SetFrameSides(TSides Value);
+    virtual void SetFrameStyle(TFrameStyle Value);
+    virtual void SetFrameVisible(bool Value);
+    virtual void SetFramingPreference(TFramingPreference Value);
+    virtual void SetReadOnlyColor(TColor Value);
+    void SetReadOnlyColorOnFocus(bool Value);
+    virtual bool UseThemes() const { return FFraming.UseThemes(); }
+
+    virtual void UpdateColors();
+    virtual void UpdateFrame(bool ViaMouse, bool Active);
+    virtual void RepaintFrame();
+    virtual TRect GetEditRect();
+    virtual AnsiString GetRightJustifiedText() { return Text(); }
+    // Beeps when BeepOnInvalidKey (a rejected character).
+    void InvalidKeyPressed();
+
+    TNotifyEvent OnDropDown;
+    TNotifyEvent OnCloseUp;
+    TKwValidateErrorEvent OnValidateError;
+
+    void Loaded() override;
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+    void DefineProperties(TFiler* Filer) override;
+    void Dispatch(TMessage& Message) override;
+
+protected:
+    virtual void HideButton() {}
+    virtual void ShowButton() {}
+    virtual void DrawButton(TRect& R);
+    virtual void ReadOnlyChanged();
+    virtual void DropDown() { OnDropDown(this); }
+    virtual void CloseUp() { OnCloseUp(this); }
+    void CreateParams(TCreateParams& Params) override;
+    void ValidateError() override;
+    void KeyPress(char& Key) override;
+    void KeyDown(Word& Key, TShiftState Shift) override;
+    void RepaintButton();
+    // Runs the drop-down with the button held down.
+    void DoDropDown();
+    // Posts a Tab key to the own window so the focus moves on.
+    void PostTab();
+
+private:
+    void WMNCPaint(TMessage& Message);
+    void WMNCCalcSize(TMessage& Message);
+    void MouseCancel();
+    TLeftRight FAlignment = taLeftJustify;
+    bool FTabOnEnter = false;
+    bool FBeepOnInvalidKey = true;
+    bool FDropButtonVisible = false;
+    bool FFlatButtons = false;
+    TColor FFlatButtonColor = clBtnFace;
+    TButtonState FButtonState = bsUp;
+    bool FCursorOnButton = false;
+    bool FDropDownActive = false;
+    std::unique_ptr<TControlCanvas> FCanvas;
+};
+
+class TKwEdit : public TKwCustomEdit {
+    KW_CLASS(TKwEdit, TKwCustomEdit)
+public:
+    explicit TKwEdit(TComponent* AOwner) : TKwCustomEdit(AOwner) {}
+    AnsiString GetText() const override { return TKwCustomEdit::GetText(); }
+    void SetText(const AnsiString& Value) { TControl::SetText(Value); }
+};
+
+class TKwMaskEdit : public TKwCustomEdit {
+    KW_CLASS(TKwMaskEdit, TKwCustomEdit)
+public:
+    explicit TKwMaskEdit(TComponent* AOwner) : TKwCustomEdit(AOwner) {}
+    AnsiString GetRightJustifiedText() override { return EditText(); }
+};
+
+// ---------------------------------------------------------------------------
+// The numeric edit: the text is the number, shown in DisplayFormat.
+
+using TKwRangeErrorEvent = TClosure<TObject* /*Sender*/, long double /*EnteredValue*/,
+                                    long double /*AdjustedValue*/, bool& /*AutoCorrect*/>;
+
+// The number a numeric edit's text stands for: digits, exponent and the
+// decimal separator are kept; a sign, parentheses and grouping are read as
+// the display formats write them. 0 for text that holds no number.
+long double EvaluateNumericText(const AnsiString& Text);
+
+class TKwNumericEdit : public TKwEdit {
+    KW_CLASS(TKwNumericEdit, TKwEdit)
+public:
+    explicit TKwNumericEdit(TComponent* AOwner);
+
+    bool AllowBlank() const { return FAllowBlank; }
+    void SetAllowBlank(bool Value) { FAllowBlank = Value; }
+    long double BlankValue() const { return FBlankValue; }
+    void SetBlankValue(long double Value) { FBlankValue = Value; }
+    bool CheckRange() const { return FCheckRange; }
+    void SetCheckRange(bool Value) { FCheckRange = Value; }
+    bool IntegersOnly() const { return FIntegersOnly; }
+    virtual void SetIntegersOnly(bool Value);
+    long double Min() const { return FMin; }
+    virtual void SetMin(long double Value);
+    long double Max() const { return FMax; }
+    virtual void SetMax(long double Value);
+    const AnsiString& DisplayFormat() const { return FDisplayFormat; }
+    virtual void SetDisplayFormat(const AnsiString& Value);
+    long double LastValue() const { return FLastValue; }
+
+    // The number the text shows, always finite and, when a range applies,
+    // inside it (the text itself may still hold what the user typed).
+    virtual long double GetValue();
+    virtual void SetValue(long double Value);
+    virtual int GetIntValue();
+    virtual void SetIntValue(int Value) { SetValue(Value); }
+    virtual AnsiString FormatText(long double Value);
+    virtual long double EvaluateText();
+    virtual bool IsValidChar(char Key);
+    virtual long double CheckValue(long double NewValue, bool& KeepFocus);
+
+    TKwRangeErrorEvent OnRangeError;
+
+    void Loaded() override;
+    void Dispatch(TMessage& Message) override;
+
+protected:
+    virtual void RangeError(long double EnteredValue, long double AdjustedValue, bool& AutoCorrect);
+    void Change() override;
+    void KeyPress(char& Key) override;
+
+private:
+    bool RangeApplies() const { return FMin != FMax || FCheckRange; }
+    long double Clamp(long double V) const;
+    bool FAllowBlank = false;
+    long double FBlankValue = 0;
+    bool FCheckRange = false;
+    bool FIntegersOnly = true;
+    long double FMin = 0;
+    long double FMax = 0;
+    AnsiString FDisplayFormat = ",0;(,0)";
+    long double FLastValue = 0;
+    bool FReformatting = false;
+};
+
+// ---------------------------------------------------------------------------
+// The memo.
+
+using TLineColChangeEvent = TClosure<TObject* /*Sender*/, int /*Line*/, int /*Column*/>;
+using TClipboardChangeEvent = TClosure<TObject* /*Sender*/, bool /*HasSelection*/, bool /*HasText*/>;
+
+class TKwMemo : public TMemo {
+    KW_CLASS(TKwMemo, TMemo)
+    KW_FRAMING_ACCESSORS
+public:
+    explicit TKwMemo(TComponent* AOwner);
+    ~TKwMemo() override;
+
+    bool TabOnEnter() const { return FTabOnEnter; }
+    void SetTabOnEnter(bool Value) { FTabOnEnter = Value; }
+    void SetReadOnly(bool Value);
+
+    virtual void SetDisabledColor(TColor Value);
+    virtual void SetFocusColor(TColor Value);
+    virtual void SetFrameColor(TColor Value);
+    virtual void SetFrameController(TKwFrameController* Value);
+    virtual void SetFrameHotColor(TColor Value);
+    virtual void SetFrameHotTrack(bool Value);
+    virtual void SetFrameHotStyle(TFrameStyle Value);
+    virtual void SetFrameSides(TSides Value);
+    virtual void SetFrameStyle(TFrameStyle Value);
+    virtual void SetFrameVisible(bool Value);
+    virtual void SetFramingPreference(TFramingPreference Value);
+    virtual void SetReadOnlyColor(TColor Value);
+    void SetReadOnlyColorOnFocus(bool Value);
+    virtual bool UseThemes() const { return FFraming.UseThemes(); }
+    virtual void UpdateColors();
+    virtual void UpdateFrame(bool ViaMouse, bool Active);
+    virtual void RepaintFrame();
+
+    // 1-based line and column of the caret.
+    virtual int GetLine();
+    virtual void SetLine(int Line);
+    virtual int GetColumn();
+    virtual void SetColumn(int Column);
+    void JumpTo(int Line, int Column);
+
+    TLineColChangeEvent OnLineColChange;
+    TClipboardChangeEvent OnClipboardChange;
+
+    void Loaded() override;
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+    void DefineProperties(TFiler* Filer) override;
+    void Dispatch(TMessage& Message) override;
+
+protected:
+    virtual void LineColChange();
+    virtual void ClipboardChange();
+    void CreateWnd() override;
+    void Change() override;
+    void Click() override;
+    void KeyDown(Word& Key, TShiftState Shift) override;
+    void KeyUp(Word& Key, TShiftState Shift) override;
+    void KeyPress(char& Key) override;
+    void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    bool DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos) override;
+
+private:
+    bool FTabOnEnter = false;
+    std::unique_ptr<TControlCanvas> FCanvas;
+};

@@ -1,0 +1,155 @@
+// KwLstBox: the library's list box. TKwCustomListBox adds to the platform
+// list box the custom frame with hot tracking, colours that follow focus and
+// enabled state, the frame controller link, incremental search by typing, an
+// automatic horizontal extent and "group" rows (items marked by a text
+// prefix, drawn in their own colour, font or gradient). TKwListBox publishes it.
+#pragma once
+
+#include "controls/KwFraming.h"
+#include "platform/stdctrls/ExtCtrls.h"
+#include "platform/stdctrls/StdListBox.h"
+
+#include <memory>
+
+class TKwCustomListBox : public TCustomListBox {
+    KW_CLASS(TKwCustomListBox, TCustomListBox)
+    KW_FRAMING_ACCESSORS
+public:
+    explicit TKwCustomListBox(TComponent* AOwner);
+    ~TKwCustomListBox() override;
+
+    // --- items ---
+    int Add(const AnsiString& S);
+    void AddObject(const AnsiString& S, TObject* Obj) { GetItems()->AddObject(S, Obj); }
+    void Insert(int Index, const AnsiString& S) { GetItems()->Insert(Index, S); }
+    void InsertObject(int Index, const AnsiString& S, TObject* Obj) { GetItems()->InsertObject(Index, S, Obj); }
+    // Deletes an item; a selection moves to the item now at its place (or
+    // the new last one) and is announced with a click.
+    void Delete(int Index);
+    int IndexOf(const AnsiString& S);
+    AnsiString SelectedItem();
+    bool FindItem(const AnsiString& S);
+    virtual int FindClosest(const AnsiString& S);
+    void SelectAll() override;
+    void UnselectAll();
+    void DeleteSelectedItems();
+    void ClearSearchString() { FSearchText = AnsiString(); }
+    const AnsiString& SearchText() const { return FSearchText; }
+    virtual TStrings* GetItems() { return Items(); }
+
+    // --- groups ---
+    virtual bool GetItemIsGroup(int Index);
+    int AddGroup(const AnsiString& S);
+    void ItemToGroup(int Index);
+    void GroupToItem(int Index);
+    int ItemIndexOfGroup(int Group);
+    int ItemsInGroup(int Group);
+    int InsertItemIntoGroup(int Group, int Position, const AnsiString& S);
+    int AddItemToGroup(int Group, const AnsiString& S) { return InsertItemIntoGroup(Group, ItemsInGroup(Group), S); }
+    AnsiString ItemCaption(int Index);
+    virtual int ItemGroupIndex(int Index);
+    virtual bool ItemInsideGroup(int Index) { return ItemGroupIndex(Index) != -1; }
+    virtual int GroupIndexOfItem(int Index);
+
+    // --- properties ---
+    bool IncrementalSearch() const { return FIncrementalSearch; }
+    void SetIncrementalSearch(bool Value) { FIncrementalSearch = Value; }
+    bool BeepOnInvalidKey() const { return FBeepOnInvalidKey; }
+    void SetBeepOnInvalidKey(bool Value) { FBeepOnInvalidKey = Value; }
+    int HorzExtent() const { return FHorzExtent; }
+    virtual void SetHorzExtent(int Value);
+    bool HorzScrollBar() const { return FHorzScrollBar; }
+    virtual void SetHorzScrollBar(bool Value);
+    bool TabOnEnter() const { return FTabOnEnter; }
+    void SetTabOnEnter(bool Value) { FTabOnEnter = Value; }
+    int OwnerDrawIndent() const { return FOwnerDrawIndent; }
+    virtual void SetOwnerDrawIndent(int Value);
+    bool ShowItemHints() const { return FShowItemHints; }
+    void SetShowItemHints(bool Value) { FShowItemHints = Value; }
+    bool UseGradients() const { return FUseGradients; }
+    virtual void SetUseGradients(bool Value);
+    TColor GroupColor() const { return FGroupColor; }
+    virtual void SetGroupColor(TColor Value);
+    TFont* GroupFont() const { return FGroupFont.get(); }
+    virtual void SetGroupFont(TFont* Value) { FGroupFont->Assign(Value); }
+    const AnsiString& GroupPrefix() const { return FGroupPrefix; }
+    virtual void SetGroupPrefix(const AnsiString& Value);
+    bool ShowGroups() const { return FShowGroups; }
+    virtual void SetShowGroups(bool Value);
+    bool GroupFontStored() const { return FGroupFontChanged; }
+    bool GroupPrefixStored() const { return FGroupPrefix != "//"; }
+
+    virtual void SetDisabledColor(TColor Value);
+    virtual void SetFocusColor(TColor Value);
+    virtual void SetFrameColor(TColor Value);
+    virtual void SetFrameController(TKwFrameController* Value);
+    virtual void SetFrameHotColor(TColor Value);
+    virtual void SetFrameHotTrack(bool Value);
+    virtual void SetFrameHotStyle(TFrameStyle Value);
+    virtual void SetFrameSides(TSides Value);
+    virtual void SetFrameStyle(TFrameStyle Value);
+    virtual void SetFrameVisible(bool Value);
+    virtual void SetFramingPreference(TFramingPreference Value);
+    virtual bool UseThemes() const { return FFraming.UseThemes(); }
+    virtual void UpdateColors();
+    virtual void UpdateFrame(bool ViaMouse, bool InControl);
+    virtual void RepaintFrame();
+    virtual void AdjustHorzExtent();
+
+    TNotifyEvent OnMatch;
+    TNotifyEvent OnDeleteItems;
+
+    void Loaded() override;
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+    void DefineProperties(TFiler* Filer) override;
+    void Dispatch(TMessage& Message) override;
+
+protected:
+    virtual int OwnerDrawItemIndent() { return FOwnerDrawIndent; }
+    virtual void UpdateItemHeight();
+    virtual void GroupFontChanged() {}
+    virtual void DrawListItem(int Index, TRect Rect, TOwnerDrawState State);
+    virtual void DrawGroup(int Index, TRect Rect, TOwnerDrawState State);
+    virtual void DefaultDrawItem(int Index, TRect Rect, TOwnerDrawState State);
+    virtual void Match() { OnMatch(this); }
+    virtual void DoDeleteItems() { OnDeleteItems(this); }
+    void InvalidKeyPressed();
+    void DrawItem(int Index, TRect Rect, TOwnerDrawState State) override;
+    void CreateParams(TCreateParams& Params) override;
+    void CreateWnd() override;
+    void Resize() override;
+
+private:
+    void WMChar(TMessage& Message);
+    void SearchStep(const AnsiString& Text, TMessage& Message);
+    void SearchTimerExpired(TObject* Sender);
+    void GroupFontChange(TObject* Sender);
+    void DrawItemMessage(TMessage& Message);
+    void PaintNonClient(TMessage& Message);
+    bool ItemsUpdating();
+    void PassKeyPress(TMessage& Message);
+
+    bool FIncrementalSearch = true;
+    bool FBeepOnInvalidKey = true;
+    int FHorzExtent = 0;
+    bool FHorzScrollBar = false;
+    AnsiString FSearchText;
+    std::unique_ptr<TTimer> FSearchTimer;
+    int FKeyProcessing = 0;
+    bool FTabOnEnter = false;
+    int FOwnerDrawIndent = 0;
+    bool FShowItemHints = true;
+    bool FUseGradients = true;
+    TColor FGroupColor = clInactiveCaptionText;
+    std::unique_ptr<TFont> FGroupFont;
+    bool FGroupFontChanged = false;
+    AnsiString FGroupPrefix = "//";
+    bool FShowGroups = false;
+    std::unique_ptr<TControlCanvas> FFrameCanvas;
+};
+
+class TKwListBox : public TKwCustomListBox {
+    KW_CLASS(TKwListBox, TKwCustomListBox)
+public:
+    explicit TKwListBox(TComponent* AOwner) : TKwCustomListBox(AOwner) {}
+};

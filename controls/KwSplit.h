@@ -1,0 +1,327 @@
+// KwSplit: the splitter (two panes and a bar dragged between them, with pixel
+// or percentage margins and a hot spot that collapses a pane) and the size
+// panel (a docked panel whose inner edge is a bar that sizes it). While the
+// bar is dragged an inverted mask shows where it will go; it is drawn into the
+// control's own window and erased by drawing it again.
+#pragma once
+
+#include "controls/KwPanel.h"
+
+#include <climits>
+
+enum TFixedPane : std::uint8_t { fpUpperLeft, fpLowerRight };
+KW_ENUM_INFO(TFixedPane, fpUpperLeft, fpLowerRight)
+enum TSelectedPane : std::uint8_t { spUpperLeft, spLowerRight };
+KW_ENUM_INFO(TSelectedPane, spUpperLeft, spLowerRight)
+enum THotSpotDirection : std::uint8_t { hsdMin, hsdMax, hsdBoth };
+KW_ENUM_INFO(THotSpotDirection, hsdMin, hsdMax, hsdBoth)
+enum TSplitterStyle : std::uint8_t { ssStandard, ssGroove, ssBump, ssGroupBar };
+KW_ENUM_INFO(TSplitterStyle, ssStandard, ssGroove, ssBump, ssGroupBar)
+
+class TKwSplitter;
+
+// One of the two panes of a splitter; controls are placed on it.
+class TKwSplitterPane : public TKwCustomPanel {
+    KW_CLASS(TKwSplitterPane, TKwCustomPanel)
+public:
+    explicit TKwSplitterPane(TComponent* AOwner);
+    TKwSplitter* Splitter() const { return FSplitter; }
+    void Dispatch(TMessage& Message) override;
+
+private:
+    TKwSplitter* FSplitter = nullptr;
+};
+
+// The stored settings of one pane.
+class TKwPaneData : public TPersistent {
+    KW_CLASS(TKwPaneData, TPersistent)
+public:
+    explicit TKwPaneData(TKwSplitterPane* Pane = nullptr) : FPane(Pane) {}
+    TKwSplitterPane* Pane() const { return FPane; }
+    TColor BorderColor() const { return FPane->BorderColor(); }
+    void SetBorderColor(TColor v) { FPane->SetBorderColor(v); }
+    TFrameStyleEx BorderInner() const { return FPane->BorderInner(); }
+    void SetBorderInner(TFrameStyleEx v) { FPane->SetBorderInner(v); }
+    TFrameStyleEx BorderOuter() const { return FPane->BorderOuter(); }
+    void SetBorderOuter(TFrameStyleEx v) { FPane->SetBorderOuter(v); }
+    int BorderWidth() const { return FPane->BorderWidth(); }
+    void SetBorderWidth(int v) { FPane->SetBorderWidth(v); }
+    TColor Color() const { return FPane->Color(); }
+    void SetColor(TColor v) { FPane->SetColor(v); }
+    TColor FlatColor() const { return FPane->FlatColor(); }
+    void SetFlatColor(TColor v) { FPane->SetFlatColor(v); }
+    int FlatColorAdjustment() const { return FPane->FlatColorAdjustment(); }
+    void SetFlatColorAdjustment(int v) { FPane->SetFlatColorAdjustment(v); }
+    bool DockSite() const { return FPane->DockSite; }
+    void SetDockSite(bool v) { FPane->DockSite = v; }
+    bool ShowDockClientCaptions() const { return FPane->ShowDockClientCaptions; }
+    void SetShowDockClientCaptions(bool v) { FPane->ShowDockClientCaptions = v; }
+    bool Visible() const { return FPane->Visible(); }
+    void SetVisible(bool v) { FPane->SetVisible(v); }
+
+private:
+    TKwSplitterPane* FPane;
+};
+
+class TKwSplitter : public TKwCustomPanel {
+    KW_CLASS(TKwSplitter, TKwCustomPanel)
+public:
+    explicit TKwSplitter(TComponent* AOwner);
+    ~TKwSplitter() override;
+
+    TKwSplitterPane* Pane(int Index) const { return Index == 2 ? FPanes[1] : FPanes[0]; }
+    TKwPaneData* GetPaneData(int Index) const { return Index == 2 ? FPaneData[1] : FPaneData[0]; }
+    void SetPaneData(int Index, TKwPaneData* Value) { GetPaneData(Index)->Assign(Value); }
+    TKwPaneData* UpperLeft() const { return FPaneData[0]; }
+    TKwPaneData* LowerRight() const { return FPaneData[1]; }
+    TKwSplitterPane* GetSelectedPaneControl() const { return FSelectedPane == spLowerRight ? FPanes[1] : FPanes[0]; }
+
+    TRect BarRect() const { return FBarRect; }
+    TRect HotSpotRect() const { return FHotSpotRect; }
+    bool HotSpotClosed() const { return FClosed; }
+    bool HotSpotClosedToMin() const { return FClosedToMin; }
+    bool HotSpotClosedToMax() const { return FClosedToMax; }
+    bool Dragging() const { return FDragging; }
+
+    void CloseHotSpot() { CloseHotSpot(FHotSpotDirection == hsdMin); }
+    void CloseHotSpot(bool ToMin);
+    void RestoreHotSpot();
+    virtual void ResetHotSpot();
+    virtual void SetLockedPosition(int P);
+    virtual void UpdateManualPosition(int P);
+    virtual void UpdateFixedSize();
+    virtual int GetBorderOffset() const;
+    virtual void CheckPosition(int& P);
+    virtual void ResizePanes();
+    virtual void UpdateHotSpotRect();
+
+    TRect GetClientRect() const override;
+    void Loaded() override;
+    void GetChildren(const TGetChildProc& Proc, TComponent* Root) override;
+    void Dispatch(TMessage& Message) override;
+    void SetBorderInner(TFrameStyleEx Value) override;
+    void SetBorderOuter(TFrameStyleEx Value) override;
+    void SetBorderSides(TSides Value) override;
+    void SetTransparent(bool Value) override;
+    void SetBorderWidth(int Value);
+
+    TOrientation Orientation() const { return FOrientation; }
+    virtual void SetOrientation(TOrientation Value);
+    int Position() const { return FPosition; }
+    virtual void SetPosition(int P);
+    int Percent() const { return FPercent; }
+    virtual void SetPercent(int P);
+    bool UsePercent() const { return FUsePercent; }
+    virtual void SetUsePercent(bool B);
+    int PercentMin() const { return FPercentMin; }
+    virtual void SetPercentMin(int P);
+    int PercentMax() const { return FPercentMax; }
+    virtual void SetPercentMax(int P);
+    int MarginMin() const { return FMarginMin; }
+    virtual void SetMarginMin(int M);
+    int MarginMax() const { return FMarginMax; }
+    virtual void SetMarginMax(int M);
+    TFixedPane FixedPane() const { return FFixedPane; }
+    virtual void SetFixedPane(TFixedPane F);
+    TSelectedPane SelectedPane() const { return FSelectedPane; }
+    virtual void SetSelectedPane(TSelectedPane P) { FSelectedPane = P; }
+    bool LockBar = false;
+    bool RealTimeDrag = false;
+    TSplitterStyle SplitterStyle() const { return FSplitterStyle; }
+    virtual void SetSplitterStyle(TSplitterStyle S);
+    Word SplitterWidth() const { return FSplitterWidth; }
+    virtual void SetSplitterWidth(Word W);
+    int GradientColorAdjustment() const { return FGradientColorAdjustment; }
+    virtual void SetGradientColorAdjustment(int Value);
+    TKwGroupBarGradientPath GradientPath() const { return FGradientPath; }
+    virtual void SetGradientPath(TKwGroupBarGradientPath Value);
+    bool HotSpotVisible() const { return FHotSpotVisible; }
+    virtual void SetHotSpotVisible(bool B);
+    TColor HotSpotColor() const { return FHotSpotColor; }
+    void SetHotSpotColor(TColor Value);
+    TColor HotSpotDotColor() const { return FHotSpotDotColor; }
+    void SetHotSpotDotColor(TColor Value);
+    TColor HotSpotFrameColor() const { return FHotSpotFrameColor; }
+    void SetHotSpotFrameColor(TColor Value);
+    TColor HotSpotHighlight() const { return FHotSpotHighlight; }
+    virtual void SetHotSpotHighlight(TColor Value);
+    THotSpotDirection HotSpotDirection() const { return FHotSpotDirection; }
+    virtual void SetHotSpotDirection(THotSpotDirection Value);
+    bool HotSpotIgnoreMargins = true;
+    int HotSpotSizePercent() const { return FHotSpotSizePercent; }
+    virtual void SetHotSpotSizePercent(int P);
+    bool SplitterParentColor() const { return ParentColor(); }
+    void SetSplitterParentColor(bool B);
+
+    TNotifyEvent OnChange;
+    TPositionChangingEvent OnChanging;
+    TNotifyEvent OnHotSpotClick;
+
+protected:
+    void DefineProperties(TFiler* Filer) override;
+    void AlignControls(TControl* AControl, TRect& Rect) override;
+    void Paint() override;
+    void Resize() override;
+    void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void MouseMove(TShiftState Shift, int X, int Y) override;
+    void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void KeyDown(Word& Key, TShiftState Shift) override;
+    virtual void DrawMask(int P);
+    virtual void DrawHotSpot(bool Highlighted, TPoint MousePos);
+    virtual void DrawSplitterBar();
+    virtual void Change() { OnChange(this); }
+    virtual bool CanChange(int NewPos);
+    virtual void HotSpotClick() { OnHotSpotClick(this); }
+
+private:
+    friend class TKwSplitterPane;
+    int Size() const { return FOrientation == orHorizontal ? Width() : Height(); }
+    int PercentBase() const { return Size() - FSplitterWidth / 2; }
+    bool InBar(TPoint p) const;
+    bool InHotSpot(TPoint p) const;
+    int AxisOf(TPoint p) const { return FOrientation == orHorizontal ? p.x : p.y; }
+    void EndDrag(bool Cancelled);
+    void UpdateHotSpotLook(TPoint MousePos, bool Repeat);
+
+    TKwSplitterPane* FPanes[2];
+    TKwPaneData* FPaneData[2];
+    std::vector<AnsiString> FNames[2];
+    TRect FBarRect;
+    TRect FHotSpotRect;
+    int FFixedSize = 0;
+    int FChosenPosition = 0;
+    bool FClosed = false;
+    bool FClosedToMin = false;
+    bool FClosedToMax = false;
+    int FRestorePosition = 100;
+    bool FHotSpotPlain = true;
+    bool FPressOnHotSpot = false;
+    bool FDragging = false;
+    int FPressPosition = 0;
+    int FPressPointer = 0;
+    int FLastMask = 0;
+    bool FMaskShown = false;
+    bool FResizing = false;
+
+    TOrientation FOrientation = orHorizontal;
+    int FPosition = 100;
+    int FPercent = 50;
+    bool FUsePercent = false;
+    int FPercentMin = 0;
+    int FPercentMax = 100;
+    int FMarginMin = 0;
+    int FMarginMax = 0;
+    TFixedPane FFixedPane = fpUpperLeft;
+    TSelectedPane FSelectedPane = spUpperLeft;
+    TSplitterStyle FSplitterStyle = ssStandard;
+    Word FSplitterWidth = 4;
+    int FGradientColorAdjustment = 30;
+    TKwGroupBarGradientPath FGradientPath = gpTopToBottom;
+    bool FHotSpotVisible = false;
+    TColor FHotSpotColor = clBtnFace;
+    TColor FHotSpotDotColor = clHighlight;
+    TColor FHotSpotFrameColor = clBtnShadow;
+    TColor FHotSpotHighlight = clWindow;
+    THotSpotDirection FHotSpotDirection = hsdMin;
+    int FHotSpotSizePercent = 40;
+};
+
+// ---------------------------------------------------------------------------
+class TKwCustomSizePanel : public TKwCustomPanel {
+    KW_CLASS(TKwCustomSizePanel, TKwCustomPanel)
+public:
+    explicit TKwCustomSizePanel(TComponent* AOwner);
+    ~TKwCustomSizePanel() override;
+
+    bool HotSpotTopBottom() const;
+    virtual TRect GetSizeBarRect();
+    TRect HotSpotRect() const { return FHotSpotRect; }
+    virtual TRect GetParentWorkingRect() const;
+    virtual int GetMarginExtent() const;
+    virtual void CheckPosition(int& P) const;
+    void CloseHotSpot();
+    void RestoreHotSpot();
+    virtual void ResetHotSpot() { FClosed = false; }
+    bool HotSpotClosed() const { return FClosed; }
+    bool Dragging() const { return FDragging; }
+
+    TRect GetClientRect() const override;
+    TRect GetControlRect() const override;
+    void FixClientRect(TRect& R, bool ShrinkBorderWidth) const override;
+    void Dispatch(TMessage& Message) override;
+
+    TAlign GetAlign() const { return Align(); }
+    virtual void SetAlignValue(TAlign A);
+    TSide Side() const { return FSide; }
+    virtual void SetSide(TSide Value);
+    int SizeBarWidth() const { return FSizeBarWidth; }
+    virtual void SetSizeBarWidth(int W);
+    TSplitterStyle SizeBarStyle() const { return FSizeBarStyle; }
+    virtual void SetSizeBarStyle(TSplitterStyle S);
+    int MarginMin() const { return FMarginMin; }
+    virtual void SetMarginMin(int M);
+    int MarginMax() const { return FMarginMax; }
+    virtual void SetMarginMax(int M);
+    bool LockBar = false;
+    bool RealTimeDrag = false;
+    bool HotSpotVisible() const { return FHotSpotVisible; }
+    virtual void SetHotSpotVisible(bool B);
+    TColor HotSpotColor = clBtnFace;
+    TColor HotSpotDotColor = clHighlight;
+    TColor HotSpotFrameColor = clBtnShadow;
+    TColor HotSpotHighlight = clWindow;
+    bool HotSpotIgnoreMargins = false;
+    int HotSpotSizePercent() const { return FHotSpotSizePercent; }
+    virtual void SetHotSpotSizePercent(int P);
+    int GradientColorAdjustment = 30;
+    TKwGroupBarGradientPath GradientPath = gpTopToBottom;
+    TNotifyEvent OnHotSpotClick;
+
+protected:
+    void DefineProperties(TFiler* Filer) override;
+    void Paint() override;
+    void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void MouseMove(TShiftState Shift, int X, int Y) override;
+    void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void KeyDown(Word& Key, TShiftState Shift) override;
+    virtual void DrawMask(int P);
+    virtual void DrawHotSpot(bool Highlighted);
+    virtual void DrawSizeBar();
+    virtual void HotSpotClick() { OnHotSpotClick(this); }
+
+private:
+    // The edge the bar sits on: the panel's side.
+    TSide BarSide() const;
+    bool NearSide() const { return BarSide() == sdLeft || BarSide() == sdTop; }
+    void UpdateHotSpotRect(const TRect& Bar);
+    int PointerAxis(TPoint p) const { return HotSpotTopBottom() ? p.y : p.x; }
+    void ApplyFinal(int P);
+    void EndDrag();
+    void ToggleHotSpot();
+
+    TSide FSide = sdLeft;
+    int FSizeBarWidth = 4;
+    TSplitterStyle FSizeBarStyle = ssStandard;
+    int FMarginMin = 0;
+    int FMarginMax = 0;
+    bool FHotSpotVisible = false;
+    int FHotSpotSizePercent = 40;
+    bool FClosed = false;
+    int FRestoreSize = 100;
+    TRect FHotSpotRect;
+    bool FHotSpotPlain = true;
+    bool FPressOnHotSpot = false;
+    bool FDragging = false;
+    int FStart = 0;
+    int FPressPointer = 0;
+    int FStartWidth = 0;
+    int FStartHeight = 0;
+    int FLast = 0;
+    bool FMaskShown = false;
+};
+
+class TKwSizePanel : public TKwCustomSizePanel {
+    KW_CLASS(TKwSizePanel, TKwCustomSizePanel)
+public:
+    explicit TKwSizePanel(TComponent* AOwner) : TKwCustomSizePanel(AOwner) {}
+};

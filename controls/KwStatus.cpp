@@ -1,0 +1,849 @@
+// KwStatus: the status bar and the status panes.
+#include "controls/KwStatus.h"
+
+#include "controls/KwBlink.h"
+#include "controls/KwGrafx.h"
+#include "controls/KwThemes.h"
+#include "platform/win/Forms.h"
+
+#include <algorithm>
+#include <cmath>
+
+using namespace KwCommon;
+
+namespace {
+const bool gRegistered = (RegisterClasses({TKwStatusBar::StaticClass(), TKwStatusPane::StaticClass(),
+                                           TKwGlyphStatus::StaticClass(), TKwFieldStatus::StaticClass()}),
+                          true);
+
+void Line(TCanvas* c, int x1, int y1, int x2, int y2) {
+    c->MoveTo(x1, y1);
+    c->LineTo(x2, y2);
+}
+
+// A one-pixel rectangle with its corner pixels left out.
+void CutCornerBox(TCanvas* c, const TRect& r, TColor color) {
+    c->Pen()->SetColor(color);
+    c->Pen()->SetStyle(psSolid);
+    c->Pen()->SetWidth(1);
+    Line(c, r.Left, r.Top + 1, r.Left, r.Bottom - 1);
+    Line(c, r.Left + 1, r.Top, r.Right - 1, r.Top);
+    Line(c, r.Right - 1, r.Top + 1, r.Right - 1, r.Bottom - 1);
+    Line(c, r.Left + 1, r.Bottom - 1, r.Right - 1, r.Bottom - 1);
+}
+}  // namespace
+
+// ===========================================================================
+// TKwStatusBar
+
+KW_IMPLEMENT_CLASS(TKwStatusBar)
+void TKwStatusBar::DescribeClass(TClassBuilder<TKwStatusBar>& c) {
+    using T = TKwStatusBar;
+    c.Property("AutoScalePanes", &T::AutoScalePanes).Default(false);
+    c.Property("AutoStyle", &T::AutoStyle).Default(true);
+    c.Property("ShowSizeGrip", &T::ShowSizeGrip, &T::SetShowSizeGrip).Default(true);
+    c.Property("SimpleCaption", &T::SimpleCaption, &T::SetSimpleCaption);
+    c.Property("SimpleFrameStyle", &T::SimpleFrameStyle, &T::SetSimpleFrameStyle).Default(fsFlat);
+    c.Property("SimpleStatus", &T::SimpleStatus, &T::SetSimpleStatus).Default(false);
+    c.Property("Align", &T::Align, &T::SetAlign).Default(alBottom);
+    c.Property("BorderInner", &T::BorderInner, &T::SetBorderInner).NoDefault();
+    c.Property("BorderOuter", &T::BorderOuter, &T::SetBorderOuter).NoDefault();
+    c.Property("BorderSides", &T::BorderSides, &T::SetBorderSides).NoDefault();
+    c.Property("BorderWidth", &T::BorderWidth, &T::SetBorderWidth).NoDefault();
+    c.Property("Height", &T::Height, &T::SetHeight).NoDefault();
+}
+
+TKwStatusBar::TKwStatusBar(TComponent* AOwner) : TKwCustomPanel(AOwner) {
+    SetAlign(alBottom);
+    FBorderInner = fsNone;
+    FBorderOuter = fsNone;
+    FBorderSides = AllSides;
+    FHeight = 19;
+    FBorderWidth = 0;
+}
+
+TKwStatusBar::~TKwStatusBar() = default;
+
+void TKwStatusBar::Loaded() {
+    inherited::Loaded();
+    if (AutoStyle) AdjustStyle();
+}
+
+void TKwStatusBar::AdjustStyle() {
+    const bool autoStyle = AutoStyle;
+    SetBorderInner(fsNone);
+    SetBorderOuter(fsNone);
+    SetBorderSides(AllSides);
+    SetHeight(19);
+    SetBorderWidth(0);
+    AutoStyle = autoStyle;
+}
+
+// Stored frames do not end the automatic style: whether it holds is the
+// stored AutoStyle's say, and Loaded applies it.
+void TKwStatusBar::SetBorderInner(TFrameStyleEx Value) {
+    if (Value == FBorderInner) return;
+    inherited::SetBorderInner(Value);
+    if (!ComponentState().Contains(csLoading)) AutoStyle = false;
+}
+void TKwStatusBar::SetBorderOuter(TFrameStyleEx Value) {
+    if (Value == FBorderOuter) return;
+    inherited::SetBorderOuter(Value);
+    if (!ComponentState().Contains(csLoading)) AutoStyle = false;
+}
+void TKwStatusBar::SetBorderSides(TSides Value) {
+    if (Value == FBorderSides) return;
+    inherited::SetBorderSides(Value);
+    if (!ComponentState().Contains(csLoading)) AutoStyle = false;
+}
+
+void TKwStatusBar::SetShowSizeGrip(bool Value) {
+    if (FShowSizeGrip == Value) return;
+    FShowSizeGrip = Value;
+    ValidateSizeGrip();
+    Invalidate();
+}
+
+void TKwStatusBar::SetSimpleCaption(const AnsiString& Value) {
+    if (FSimpleCaption == Value) return;
+    FSimpleCaption = Value;
+    Invalidate();
+}
+
+void TKwStatusBar::SetSimpleFrameStyle(TFrameStyle Value) {
+    if (FSimpleFrameStyle == Value) return;
+    FSimpleFrameStyle = Value;
+    Invalidate();
+}
+
+// Leaving simple mode gives every pane back the visibility it had when simple
+// mode began, so a pane hidden before stays hidden.
+void TKwStatusBar::SetSimpleStatus(bool Value) {
+    if (FSimpleStatus == Value) return;
+    FSimpleStatus = Value;
+    DisableAlign();
+    try {
+        if (Value) {
+            FVisibleBeforeSimple.clear();
+            for (int i = 0; i < ControlCount(); ++i) {
+                FVisibleBeforeSimple.emplace_back(Controls(i), Controls(i)->Visible());
+                Controls(i)->SetVisible(false);
+            }
+        } else {
+            for (int i = 0; i < ControlCount(); ++i) {
+                TControl* child = Controls(i);
+                const auto it = std::find_if(FVisibleBeforeSimple.begin(), FVisibleBeforeSimple.end(),
+                                             [child](const auto& e) { return e.first == child; });
+                child->SetVisible(it == FVisibleBeforeSimple.end() || it->second);
+            }
+            FVisibleBeforeSimple.clear();
+        }
+    } catch (...) {
+        EnableAlign();
+        throw;
+    }
+    EnableAlign();
+    Invalidate();
+}
+
+bool TKwStatusBar::ValidateSizeGrip() {
+    FGripUsable = false;
+    if (TCustomForm* form = GetParentForm(this)) {
+        FGripUsable = (form->BorderStyle() == bsSizeable || form->BorderStyle() == bsSizeToolWin) &&
+                      form->WindowState() != wsMaximized;
+    }
+    return FGripUsable;
+}
+
+void TKwStatusBar::CreateWnd() {
+    ValidateSizeGrip();
+    inherited::CreateWnd();
+}
+
+TRect TKwStatusBar::GetClientRect() const {
+    TRect r = inherited::GetClientRect();
+    // Styles are never available here: the classic correction.
+    r.Bottom += 1;
+    if (FSimpleStatus) {
+        r.Top = 2;
+    } else {
+        r.Top = 1;
+        r.Left -= 1;
+        r.Right += 1;
+    }
+    return r;
+}
+
+void TKwStatusBar::GetGradientColors(TColor& First, TColor& Second) const {
+    if (FGradientColorStyle == gcsCustom) {
+        First = FGradientColorStop;
+        Second = FGradientColorStart;
+    } else {
+        TColor frame;
+        GetGradientStatusBarColors(FGradientColorStyle, First, Second, frame);
+    }
+}
+
+void TKwStatusBar::Paint() {
+    inherited::Paint();
+    TRect r = GetClientRect();
+    r.Bottom -= 1;
+    if (!FSimpleStatus) return;
+    DrawSimpleStatusBorder(r);
+    r = TRect(r.Left + 1, r.Top + 1, r.Right - 1, r.Bottom - 1);
+    if (FSimpleCaption.IsEmpty()) return;
+    TCanvas* c = Canvas();
+    c->SetFont(Font());
+    c->Brush()->SetStyle(bsClear);
+    const int y = r.Top + (r.Height() - c->TextHeight("Pp")) / 2;
+    c->TextRect(r, r.Left + 2, y, FSimpleCaption);
+    c->Brush()->SetStyle(bsSolid);
+}
+
+void TKwStatusBar::DrawSimpleStatusBorder(TRect R) {
+    if (FVisualStyle != vsClassic) return;
+    if (FSimpleFrameStyle == fsFlat)
+        CutCornerBox(Canvas(), R, AdjustColor(FFlatColor, FFlatColorAdjustment));
+    else
+        DrawBorder(Canvas(), R, FSimpleFrameStyle);
+}
+
+void TKwStatusBar::PaintSizeGrip() {
+    TRect r = GetClientRect();
+    r.Bottom -= 1;
+    if (!ValidateSizeGrip() || !FShowSizeGrip) return;
+    TColor light = clBtnHighlight, dark = clBtnShadow;
+    if (FVisualStyle == vsGradient) {
+        TColor first;
+        GetGradientStatusBarColors(FGradientColorStyle, first, light, dark);
+    }
+    TControlCanvas canvas;
+    canvas.SetControl(this);
+    const int rr = r.Right, b = r.Bottom;
+    const TRect squares[] = {{rr - 5, b - 12, rr - 3, b - 10}, {rr - 5, b - 8, rr - 3, b - 6},
+                             {rr - 5, b - 4, rr - 3, b - 2},   {rr - 9, b - 8, rr - 7, b - 6},
+                             {rr - 9, b - 4, rr - 7, b - 2},   {rr - 13, b - 4, rr - 11, b - 2}};
+    for (const TRect& s : squares) {
+        canvas.Brush()->SetColor(light);
+        canvas.Brush()->SetStyle(bsSolid);
+        canvas.FillRect(s);
+        canvas.Brush()->SetColor(dark);
+        canvas.FillRect(TRect(s.Left - 1, s.Top - 1, s.Right - 1, s.Bottom - 1));
+    }
+}
+
+void TKwStatusBar::WndProc(TMessage& Message) {
+    if (Message.Msg == WM_LBUTTONDOWN && !ComponentState().Contains(csDesigning) && ValidateSizeGrip() &&
+        FShowSizeGrip) {
+        const TPoint p(static_cast<short>(LOWORD(Message.LParam)), static_cast<short>(HIWORD(Message.LParam)));
+        const TRect g = SizeGripRect();
+        if (p.x >= g.Left && p.x < g.Right && p.y >= g.Top && p.y < g.Bottom) {
+            ReleaseCapture();
+            if (TCustomForm* form = GetParentForm(this))
+                SendMessage(form->Handle(), WM_SYSCOMMAND, SC_SIZE + 8, 0);
+            return;
+        }
+    }
+    inherited::WndProc(Message);
+}
+
+void TKwStatusBar::Dispatch(TMessage& Message) {
+    switch (Message.Msg) {
+    case WM_PAINT:
+        inherited::Dispatch(Message);
+        PaintSizeGrip();
+        return;
+    case WM_SETCURSOR:
+        if (FShowSizeGrip && ValidateSizeGrip() && !ComponentState().Contains(csDesigning)) {
+            const TPoint p = CursorPosition();
+            const TRect g = SizeGripRect();
+            if (p.x >= g.Left && p.x < g.Right && p.y >= g.Top && p.y < g.Bottom) {
+                ::SetCursor(Screen->Cursors(crSizeNWSE));
+                Message.Result = 1;
+                return;
+            }
+        }
+        break;
+    default: break;
+    }
+    inherited::Dispatch(Message);
+}
+
+void TKwStatusBar::Resize() {
+    inherited::Resize();
+    if (FFirstResize) {
+        FFirstResize = false;
+        FWidthChange = 0;
+    } else {
+        FWidthChange = Width() - FLastWidth;
+    }
+    if (AutoScalePanes && ControlCount() > 0 && FWidthChange != 0 && FLastWidth > 0) {
+        // Take new references when the panes changed since we last scaled them.
+        bool rebase = FReferences.size() != static_cast<size_t>(ControlCount()) || FReferenceWidth <= 0;
+        for (int i = 0; !rebase && i < ControlCount(); ++i)
+            rebase = FReferences[static_cast<size_t>(i)].Pane != Controls(i) ||
+                     FReferences[static_cast<size_t>(i)].LastSet != Controls(i)->Width();
+        if (rebase) {
+            FReferences.clear();
+            for (int i = 0; i < ControlCount(); ++i)
+                FReferences.push_back({Controls(i), Controls(i)->Width(), Controls(i)->Width()});
+            FReferenceWidth = FLastWidth;
+        }
+        DisableAlign();
+        try {
+            for (TPaneReference& ref : FReferences) {
+                const double exact = static_cast<double>(ref.Width) * Width() / FReferenceWidth;
+                const int w = static_cast<int>(std::nearbyint(exact));
+                ref.Pane->SetWidth(w);
+                ref.LastSet = ref.Pane->Width();
+            }
+        } catch (...) {
+            EnableAlign();
+            throw;
+        }
+        EnableAlign();
+    }
+    FLastWidth = Width();
+}
+
+// ===========================================================================
+// TKwCustomStatusPane
+
+KW_IMPLEMENT_CLASS(TKwCustomStatusPane)
+void TKwCustomStatusPane::DescribeClass(TClassBuilder<TKwCustomStatusPane>& c) {
+    using T = TKwCustomStatusPane;
+    c.Property("Alignment", &T::Alignment, &T::SetAlignment).Default(taLeftJustify);
+    c.Property("AutoHint", &T::AutoHint).Default(false);
+    c.Property("Blinking", &T::Blinking, &T::SetBlinking).Default(false);
+    c.Property("BlinkColor", &T::BlinkColor, &T::SetBlinkColor).Default(clHighlight);
+    c.Property("BlinkIntervalOff", &T::GetBlinkIntervalOff, &T::SetBlinkIntervalOff).Default(500);
+    c.Property("BlinkIntervalOn", &T::GetBlinkIntervalOn, &T::SetBlinkIntervalOn).Default(500);
+    c.Property("BorderWidth", &T::BorderWidth, &T::SetBorderWidth).Default(1);
+    c.Property("Caption", &T::Caption, &T::SetCaption);
+    c.Property("CaptionOffset", &T::CaptionOffset, &T::SetCaptionOffset).Default(2);
+    c.Property("DefaultWidth", &T::DefaultWidth, &T::SetDefaultWidth).Default(40);
+    c.Property("FillColor", &T::FillColor, &T::SetFillColor).Stored(&T::FillColorStored);
+    c.Property("ParentFillColor", &T::ParentFillColor, &T::SetParentFillColor).Default(true);
+    c.Property("FlatColor", &T::FlatColor, &T::SetFlatColor).Default(clBtnShadow);
+    c.Property("FlatColorAdjustment", &T::FlatColorAdjustment, &T::SetFlatColorAdjustment).Default(30);
+    c.Property("FrameStyle", &T::FrameStyle, &T::SetFrameStyle).Default(fsFlat);
+    c.Property("FrameController", &T::FrameController, &T::SetFrameController);
+    c.Property("FrameControllerNotifications", &T::FrameControllerNotifications)
+        .Default(AllFrameControllerNotifications());
+    c.Property("Transparent", &T::Transparent, &T::SetTransparent).Default(true);
+    c.Property("Color", &T::Color, &T::SetColor).Default(clWindow);
+    c.Property("ParentColor", &T::ParentColor, &T::SetParentColor).Default(true);
+    c.Property("Height", &T::Height, &T::SetHeight).Default(20);
+    c.Property("Width", &T::Width, &T::SetWidth).Default(100);
+}
+
+KW_IMPLEMENT_CLASS(TKwStatusPane)
+void TKwStatusPane::DescribeClass(TClassBuilder<TKwStatusPane>&) {}
+
+TKwCustomStatusPane::TKwCustomStatusPane(TComponent* AOwner) : TGraphicControl(AOwner) {
+    ControlStyle >> csOpaque;
+    ControlStyle << csNoDesignVisible;
+    FWidth = 100;
+    FHeight = 20;
+    FColor = clWindow;
+    FParentColor = true;
+    FFillColor = Color();
+    if (!BlinkingControls) BlinkingControls = new TKwBlinkingControlsList;
+    BlinkingControls->Add(this);
+}
+
+TKwCustomStatusPane::~TKwCustomStatusPane() {
+    if (FFrameController) FFrameController->RemoveControl(this);
+    if (BlinkingControls) {
+        BlinkingControls->Remove(this);
+        FreeBlinkingControlsListIfEmpty();
+    }
+}
+
+void TKwCustomStatusPane::Loaded() {
+    inherited::Loaded();
+    if (!ParentColor()) {
+        FTransparent = false;
+        ControlStyle << csOpaque;
+    }
+    FNormalColor = Font()->Color();
+    FCaptionColor = FNormalColor;
+    AdjustBounds();
+}
+
+void TKwCustomStatusPane::Notification(TComponent* AComponent, TOperation Operation) {
+    inherited::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == FFrameController) FFrameController = nullptr;
+}
+
+int TKwCustomStatusPane::FrameWidth() const {
+    switch (FFrameStyle) {
+    case fsNone: return 0;
+    case fsFlat:
+    case fsStatus:
+    case fsPopup: return 1;
+    default: return 2;
+    }
+}
+
+TRect TKwCustomStatusPane::GetCaptionRect() {
+    const int inset = FBorderWidth + FrameWidth();
+    const TRect r = ClientRect();
+    return TRect(r.Left + inset, r.Top + inset, r.Right - inset, r.Bottom - inset);
+}
+
+int TKwCustomStatusPane::MeasureText(const AnsiString& S, UINT Flags) {
+    TBitmap scratch;
+    scratch.SetSize(1, 1);
+    scratch.Canvas()->SetFont(Font());
+    TRect r(0, 0, 0, 0);
+    CanvasDrawText(scratch.Canvas(), S, r, Flags | DT_CALCRECT);
+    return r.Width();
+}
+
+// The whole caption is measured, however long.
+int TKwCustomStatusPane::GetMinWidth() {
+    if (FCaption.IsEmpty()) return FDefaultWidth;
+    return MeasureText(FCaption, DT_NOPREFIX | DT_EXPANDTABS) + 2 * FBorderWidth + FCaptionOffset + 6;
+}
+
+void TKwCustomStatusPane::AdjustBounds() {
+    if (ComponentState().Contains(csReading) || ComponentState().Contains(csLoading) || !AutoSize()) return;
+    SetWidth(GetMinWidth());
+}
+
+void TKwCustomStatusPane::SetAutoSize(bool Value) {
+    FAutoSize = Value;
+    AdjustBounds();
+}
+
+void TKwCustomStatusPane::SetDefaultWidth(int Value) {
+    FDefaultWidth = Value;
+    AdjustBounds();
+}
+
+void TKwCustomStatusPane::SetCaptionOffset(int Value) {
+    FCaptionOffset = Value;
+    Invalidate();
+    AdjustBounds();
+}
+
+void TKwCustomStatusPane::SetCaption(const AnsiString& Value) {
+    if (FCaption == Value) return;
+    FCaption = Value;
+    Perform(CM_TEXTCHANGED, 0, 0);
+}
+
+#define KW_PANE_SETTER(Name, Type, Field)              \
+    void TKwCustomStatusPane::Set##Name(Type Value) { \
+        if (Field == Value) return;                   \
+        Field = Value;                                \
+        Invalidate();                                 \
+    }
+KW_PANE_SETTER(Alignment, TAlignment, FAlignment)
+KW_PANE_SETTER(BlinkColor, TColor, FBlinkColor)
+KW_PANE_SETTER(BorderWidth, int, FBorderWidth)
+KW_PANE_SETTER(FlatColor, TColor, FFlatColor)
+KW_PANE_SETTER(FlatColorAdjustment, int, FFlatColorAdjustment)
+KW_PANE_SETTER(FrameStyle, TFrameStyle, FFrameStyle)
+#undef KW_PANE_SETTER
+
+void TKwCustomStatusPane::SetFillColor(TColor Value) {
+    FFillColor = Value;
+    FParentFillColor = false;
+    Invalidate();
+}
+
+void TKwCustomStatusPane::SetParentFillColor(bool Value) {
+    FParentFillColor = Value;
+    if (Parent() && !ComponentState().Contains(csReading)) Perform(CM_PARENTCOLORCHANGED, 0, 0);
+}
+
+void TKwCustomStatusPane::SetTransparent(bool Value) {
+    FTransparent = Value;
+    if (Value)
+        ControlStyle >> csOpaque;
+    else
+        ControlStyle << csOpaque;
+    Invalidate();
+}
+
+void TKwCustomStatusPane::SetFrameController(TKwFrameController* Value) {
+    if (FFrameController == Value) return;
+    if (FFrameController) FFrameController->RemoveControl(this);
+    FFrameController = Value;
+    if (Value) {
+        Value->AddControl(this);
+        Value->FreeNotification(this);
+    }
+}
+
+void TKwCustomStatusPane::CustomFramingChanged() {
+    if (!FFrameController || !FFrameController->FrameVisible()) return;
+    const TKwFrameControllerNotifications n = FrameControllerNotifications;
+    if (n.Contains(fcpFrameStyle)) SetFrameStyle(FFrameController->FrameStyle());
+    if (n.Contains(fcpFrameColor)) {
+        FFlatColor = FFrameController->FrameColor();
+        FFlatColorAdjustment = 0;
+    }
+    if (n.Contains(fcpColor)) SetFillColor(FFrameController->Color());
+    if (n.Contains(fcpParentColor)) SetParentColor(FFrameController->ParentColor());
+    Invalidate();
+}
+
+Word TKwCustomStatusPane::GetBlinkIntervalOff() const { return BlinkingControls ? BlinkingControls->IntervalOff() : 500; }
+void TKwCustomStatusPane::SetBlinkIntervalOff(Word Value) {
+    if (BlinkingControls) BlinkingControls->SetIntervalOff(Value);
+}
+Word TKwCustomStatusPane::GetBlinkIntervalOn() const { return BlinkingControls ? BlinkingControls->IntervalOn() : 500; }
+void TKwCustomStatusPane::SetBlinkIntervalOn(Word Value) {
+    if (BlinkingControls) BlinkingControls->SetIntervalOn(Value);
+}
+
+void TKwCustomStatusPane::SetBlinking(bool Value) {
+    if (FBlinking == Value) return;
+    FBlinking = Value;
+    if (!Value) {
+        FCaptionColor = FNormalColor;
+        Repaint();
+    }
+}
+
+void TKwCustomStatusPane::Blink(TBlinkState State) {
+    FCaptionColor = State == bsOn ? FNormalColor : FBlinkColor;
+    Repaint();
+}
+
+bool TKwCustomStatusPane::UseThemes() const {
+    const auto* bar = dynamic_cast<const TKwStatusBar*>(Parent());
+    return bar && bar->VisualStyle() == vsWinXP && KwThemesEnabled();
+}
+
+bool TKwCustomStatusPane::UnderSizeGrip(TRect R) {
+    auto* bar = dynamic_cast<TKwStatusBar*>(Parent());
+    if (!bar || !bar->ShowSizeGrip()) return false;
+    const TPoint right = ClientToScreen(TPoint(R.Right, R.Top));
+    const TPoint barRight = bar->ClientToScreen(TPoint(bar->ClientRect().Right, 0));
+    return right.x >= barRight.x;
+}
+
+void TKwCustomStatusPane::Dispatch(TMessage& Message) {
+    switch (Message.Msg) {
+    case CM_TEXTCHANGED:
+        Invalidate();
+        AdjustBounds();
+        return;
+    case CM_COLORCHANGED:
+    case CM_PARENTCOLORCHANGED:
+        inherited::Dispatch(Message);
+        if (FParentFillColor) FFillColor = Color();
+        Invalidate();
+        return;
+    case CM_FONTCHANGED:
+        inherited::Dispatch(Message);
+        if (!ComponentState().Contains(csLoading)) {
+            FNormalColor = Font()->Color();
+            if (!FBlinking) FCaptionColor = FNormalColor;
+            AdjustBounds();
+        }
+        return;
+    case CM_GETBLINKING:
+        inherited::Dispatch(Message);
+        Message.Result = FBlinking ? 1 : 0;
+        return;
+    case CM_BLINK: Blink(static_cast<TBlinkState>(Message.WParam)); return;
+    case CM_HITTEST: {
+        inherited::Dispatch(Message);
+        if (!UnderSizeGrip(ClientRect())) return;
+        auto* bar = static_cast<TKwStatusBar*>(Parent());
+        const int x = ScreenToClient(bar->ClientToScreen(TPoint(bar->ClientRect().Right, 0))).x;
+        const auto& hit = MessageAs<TCMHitTest>(Message);
+        if (hit.XPos() >= x - 12 && hit.XPos() < x && hit.YPos() >= 0 && hit.YPos() < Height())
+            Message.Result = bar->Perform(WM_NCHITTEST, Message.WParam, Message.LParam);
+        return;
+    }
+    default: break;
+    }
+    inherited::Dispatch(Message);
+}
+
+void TKwCustomStatusPane::Paint() {
+    DrawStatusBorder();
+    DrawCaption(FCaption);
+}
+
+void TKwCustomStatusPane::DrawStatusBorder() {
+    TCanvas* c = Canvas();
+    TRect r(0, 0, Width(), Height());
+    if (!FTransparent) {
+        c->Brush()->SetStyle(bsSolid);
+        c->Brush()->SetColor(Color());
+        c->FillRect(r);
+    }
+    c->Pen()->SetWidth(1);
+    r = TRect(r.Left + FBorderWidth, r.Top + FBorderWidth, r.Right - FBorderWidth, r.Bottom - FBorderWidth);
+    if (auto* bar = dynamic_cast<TKwStatusBar*>(Parent()); bar && bar->VisualStyle() == vsGradient) {
+        if (Left() > bar->BorderWidth()) {
+            TColor first, second, third;
+            GetGradientStatusBarColors(bar->GradientColorStyle(), first, second, third);
+            c->Pen()->SetColor(third);
+            Line(c, r.Left, r.Top + 1, r.Left, r.Bottom - 1);
+        }
+        return;
+    }
+    if (FFrameStyle == fsFlat)
+        CutCornerBox(c, r, AdjustColor(FFlatColor, FFlatColorAdjustment));
+    else
+        DrawBorder(c, r, FFrameStyle);
+}
+
+void TKwCustomStatusPane::DrawCaption(const AnsiString& S) {
+    TCanvas* c = Canvas();
+    c->SetFont(Font());
+    c->Font()->SetColor(FCaptionColor);
+    const TRect k = GetCaptionRect();
+    int x;
+    UINT align;
+    switch (FAlignment) {
+    case taRightJustify:
+        align = TA_RIGHT;
+        x = k.Right - FCaptionOffset - 1;
+        break;
+    case taCenter:
+        align = TA_CENTER;
+        x = k.Left + k.Width() / 2;
+        break;
+    default:
+        align = TA_LEFT;
+        x = k.Left + FCaptionOffset + 1;
+        break;
+    }
+    const int y = k.Top + (k.Height() - c->TextHeight("Pp")) / 2;
+    const UINT oldAlign = SetTextAlign(c->Handle(), align);
+    if (FTransparent) {
+        c->Brush()->SetStyle(bsClear);
+    } else {
+        c->Brush()->SetStyle(bsSolid);
+        c->Brush()->SetColor(FFillColor);
+    }
+    if (!Enabled()) {
+        c->Font()->SetColor(clBtnHighlight);
+        c->TextRect(k, x + 1, y + 1, S);
+        c->Font()->SetColor(clBtnShadow);
+        c->Brush()->SetStyle(bsClear);
+    }
+    c->TextRect(k, x, y, S);
+    SetTextAlign(c->Handle(), oldAlign);
+}
+
+// ===========================================================================
+// TKwCustomGlyphStatus
+
+KW_IMPLEMENT_CLASS(TKwCustomGlyphStatus)
+void TKwCustomGlyphStatus::DescribeClass(TClassBuilder<TKwCustomGlyphStatus>& c) {
+    using T = TKwCustomGlyphStatus;
+    c.Property("Glyph", &T::Glyph, &T::SetGlyph);
+    c.Property("GlyphAlignment", &T::GlyphAlignment, &T::SetGlyphAlignment).Default(gaLeft);
+    c.Property("GlyphOffset", &T::GlyphOffset, &T::SetGlyphOffset).Default(2);
+    c.Property("NumGlyphs", &T::NumGlyphs, &T::SetNumGlyphs).Default(1);
+    c.Property("ShowGlyph", &T::ShowGlyph, &T::SetShowGlyph).Default(true);
+    c.Property("Images", &T::Images, &T::SetImages);
+    c.Property("ImageIndex", &T::ImageIndex, &T::SetImageIndex).Default(-1);
+    c.Property("DisabledIndex", &T::DisabledIndex, &T::SetDisabledIndex).Default(-1);
+}
+
+KW_IMPLEMENT_CLASS(TKwGlyphStatus)
+void TKwGlyphStatus::DescribeClass(TClassBuilder<TKwGlyphStatus>&) {}
+
+TKwCustomGlyphStatus::TKwCustomGlyphStatus(TComponent* AOwner)
+    : TKwCustomStatusPane(AOwner), FGlyph(std::make_unique<TBitmap>()), FImageLink(std::make_unique<TChangeLink>()) {
+    FGlyph->OnChange = TNotifyEvent(this, &TKwCustomGlyphStatus::GlyphChanged);
+    FImageLink->OnChange = TNotifyEvent(this, &TKwCustomGlyphStatus::ImagesChanged);
+}
+
+TKwCustomGlyphStatus::~TKwCustomGlyphStatus() {
+    if (FImages) FImages->UnRegisterChanges(FImageLink.get());
+}
+
+void TKwCustomGlyphStatus::Notification(TComponent* AComponent, TOperation Operation) {
+    inherited::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == FImages) FImages = nullptr;
+}
+
+TSize TKwCustomGlyphStatus::ImageSize() const {
+    if (FImages && FImageIndex != -1) return TSize{FImages->Width(), FImages->Height()};
+    return TSize{FNumGlyphs > 0 ? FGlyph->Width() / FNumGlyphs : 0, FGlyph->Height()};
+}
+
+TRect TKwCustomGlyphStatus::GetCaptionRect() {
+    TRect r = inherited::GetCaptionRect();
+    if (FShowGlyph) {
+        const int w = ImageSize().cx + FGlyphOffset;
+        if (FGlyphAlignment == gaLeft)
+            r.Left += w;
+        else
+            r.Right -= w;
+    }
+    return r;
+}
+
+int TKwCustomGlyphStatus::GetMinWidth() {
+    int w = inherited::GetMinWidth() + FGlyphOffset;
+    if (FShowGlyph) w += ImageSize().cx;
+    return w;
+}
+
+void TKwCustomGlyphStatus::GlyphChanged(TObject*) {
+    const int h = FGlyph->Height(), w = FGlyph->Width();
+    if (h != 0 && w % h == 0) FNumGlyphs = w / h < 5 ? w / h : 1;
+    Invalidate();
+    AdjustBounds();
+}
+
+void TKwCustomGlyphStatus::ImagesChanged(TObject*) { Update(); }
+
+void TKwCustomGlyphStatus::SetGlyph(TBitmap* Value) { FGlyph->Assign(Value); }
+
+void TKwCustomGlyphStatus::SetGlyphAlignment(TGlyphAlignment Value) {
+    if (FGlyphAlignment == Value) return;
+    FGlyphAlignment = Value;
+    Invalidate();
+}
+
+void TKwCustomGlyphStatus::SetGlyphOffset(int Value) {
+    FGlyphOffset = Value;
+    Invalidate();
+    AdjustBounds();
+}
+
+void TKwCustomGlyphStatus::SetNumGlyphs(int Value) {
+    if (FNumGlyphs == Value || Value < 1) return;
+    FNumGlyphs = Value;
+    Invalidate();
+}
+
+void TKwCustomGlyphStatus::SetShowGlyph(bool Value) {
+    FShowGlyph = Value;
+    Invalidate();
+    AdjustBounds();
+}
+
+void TKwCustomGlyphStatus::SetImages(TCustomImageList* Value) {
+    if (FImages) FImages->UnRegisterChanges(FImageLink.get());
+    FImages = Value;
+    if (FImages) {
+        FImages->RegisterChanges(FImageLink.get());
+        FImages->FreeNotification(this);
+    }
+    Invalidate();
+}
+
+void TKwCustomGlyphStatus::SetImageIndex(int Value) {
+    if (FImageIndex == Value) return;
+    FImageIndex = Value;
+    Invalidate();
+}
+
+void TKwCustomGlyphStatus::SetDisabledIndex(int Value) {
+    if (FDisabledIndex == Value) return;
+    FDisabledIndex = Value;
+    Invalidate();
+}
+
+void TKwCustomGlyphStatus::Paint() {
+    inherited::Paint();
+    if (!FShowGlyph) return;
+    const TSize size = ImageSize();
+    const TRect k = GetCaptionRect();
+    const TRect base = inherited::GetCaptionRect();
+    const int h = std::min<int>(size.cy, k.Height());
+    int x = FGlyphAlignment == gaLeft ? FGlyphOffset + FBorderWidth
+                                      : Width() - (FGlyphOffset + size.cx + FBorderWidth + 2);
+    x += FrameWidth();
+    const int dy = FBorderWidth + std::abs(Height() - h - FBorderWidth - 1) / 2;
+    const TRect g(x, dy, x + size.cx, dy + h);
+    if (!FTransparent && FGlyphAlignment == gaLeft) {
+        Canvas()->Brush()->SetStyle(bsSolid);
+        Canvas()->Brush()->SetColor(FFillColor);
+        Canvas()->FillRect(TRect(base.Left, base.Top, k.Left, base.Bottom));
+    }
+    if (FImages && FImageIndex != -1)
+        DrawImage(g);
+    else if (!FGlyph->Empty())
+        DrawGlyph(g);
+}
+
+void TKwCustomGlyphStatus::DrawImage(TRect G) {
+    if (FDisabledIndex == -1) {
+        FImages->Draw(Canvas(), G.Left, G.Top, FImageIndex, Enabled());
+        return;
+    }
+    const int index = Enabled() ? FImageIndex : FDisabledIndex;
+    if (index != -1) FImages->Draw(Canvas(), G.Left, G.Top, index, true);
+}
+
+void TKwCustomGlyphStatus::DrawGlyph(TRect G) {
+    const int w = G.Width(), h = G.Height();
+    const int cell = FNumGlyphs >= 2 && !Enabled() ? 1 : 0;
+    DrawTransparentBitmap(Canvas(), FGlyph.get(), G, TRect(cell * w, 0, cell * w + w, h), FGlyph->TransparentColor());
+}
+
+// ===========================================================================
+// TKwCustomFieldStatus
+
+KW_IMPLEMENT_CLASS(TKwCustomFieldStatus)
+void TKwCustomFieldStatus::DescribeClass(TClassBuilder<TKwCustomFieldStatus>& c) {
+    using T = TKwCustomFieldStatus;
+    c.Property("FieldLabel", &T::FieldLabel, &T::SetFieldLabel);
+    c.Property("FieldLabelColor", &T::FieldLabelColor, &T::SetFieldLabelColor).Default(clHighlight);
+}
+
+KW_IMPLEMENT_CLASS(TKwFieldStatus)
+void TKwFieldStatus::DescribeClass(TClassBuilder<TKwFieldStatus>&) {}
+
+void TKwCustomFieldStatus::SetFieldLabel(const AnsiString& Value) {
+    if (FFieldLabel == Value) return;
+    FFieldLabel = Value;
+    Invalidate();
+}
+
+void TKwCustomFieldStatus::SetFieldLabelColor(TColor Value) {
+    if (FFieldLabelColor == Value) return;
+    FFieldLabelColor = Value;
+    Invalidate();
+}
+
+TRect TKwCustomFieldStatus::GetCaptionRect() {
+    TRect r = BaseCaptionRect();
+    if (!FFieldLabel.IsEmpty()) r.Left += MeasureText(FFieldLabel, DT_NOPREFIX | DT_SINGLELINE) + 2 * FCaptionOffset;
+    return r;
+}
+
+int TKwCustomFieldStatus::GetMinWidth() {
+    return MeasureText(FFieldLabel, DT_NOPREFIX | DT_SINGLELINE) + inherited::GetMinWidth() + 2 * FCaptionOffset;
+}
+
+void TKwCustomFieldStatus::DrawCaption(const AnsiString& S) {
+    inherited::DrawCaption(S);
+    if (FFieldLabel.IsEmpty()) return;
+    TCanvas* c = Canvas();
+    const int lw = c->TextWidth(FFieldLabel);
+    TRect l = BaseCaptionRect();
+    l.Right = l.Left + lw + FCaptionOffset + 2;
+    if (FTransparent) {
+        c->Brush()->SetStyle(bsClear);
+    } else {
+        c->Brush()->SetStyle(bsSolid);
+        c->Brush()->SetColor(FFillColor);
+    }
+    const UINT oldAlign = SetTextAlign(c->Handle(), TA_LEFT);
+    const int y = l.Top + (l.Height() - c->TextHeight("Pp")) / 2;
+    if (!Enabled()) {
+        c->Font()->SetColor(clBtnHighlight);
+        c->TextRect(l, l.Left + FCaptionOffset + 2, y + 1, FFieldLabel);
+        c->Brush()->SetStyle(bsClear);
+    }
+    c->Font()->SetColor(FFieldLabelColor);
+    c->TextRect(l, l.Left + FCaptionOffset + 1, y, FFieldLabel);
+    SetTextAlign(c->Handle(), oldAlign);
+}

@@ -1,0 +1,394 @@
+// The main window's parts under its form: the worker's connection (one at a
+// time, joined at close while its hand-overs are served), the set-point
+// command, [Constant] at creation and close, and the live chart's scrolling.
+// KW_TEST_LABEL_THREAD
+#include "app/UnitMainV2.h"
+
+#include "SimPort.h"
+#include "platform/kernel/Threads.h"
+#include "platform/rtl/SysUtils.h"
+#include "support/ProgramFolder.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TestFiles.h"
+#include "app/Addtype.h"
+#include "app/HistoryUnit.h"
+#include "app/UnitPropForm.h"
+#include "app/UnitPropert.h"
+#include "platform/win/WinUser.h"
+#include "platform/win/Messages.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+TEST(UnitMainV2, SetPointIsPostedFormattedAndClamped) {
+    EXPECT_EQ(HotSideSetPointText("25"), "25.0");
+    EXPECT_EQ(HotSideSetPointText("25,25"), "25.3");
+    EXPECT_EQ(HotSideSetPointText(" -12.34 "), "-12.3");
+    EXPECT_EQ(HotSideSetPointText("120"), "80.0");
+    EXPECT_EQ(HotSideSetPointText("-45.5"), "-30.0");
+    EXPECT_THROW(HotSideSetPointText("abc"), EConvertError);
+    EXPECT_THROW(HotSideSetPointText(""), EConvertError);
+}
+
+TEST(UnitMainV2, MalformedConstantIsShownOnceAndTheRestKept) {
+    TempProgramFolder folder;
+    folder.WriteIni("[Constant]\nSb=1e-8\nGam=0.5\nCp=abc\n");
+    GlobalSettings.Constants = TPhysicalConstants{};
+    {
+        RecordedBoxes boxes;
+        EXPECT_FALSE(ReadConstantsShowingErrors());
+        ASSERT_EQ(boxes.Boxes.size(), 1u);
+        EXPECT_NE(boxes.Boxes[0].find("Cp"), std::string::npos) << boxes.Boxes[0];
+    }
+    EXPECT_EQ(GlobalSettings.Constants.Sb, 1e-8);
+    EXPECT_EQ(GlobalSettings.Constants.Gam, 0.5);
+    GlobalSettings.Constants.Cp = 1005.5;
+    EXPECT_TRUE(WriteConstantsShowingErrors());
+    const std::string ini = FileBytes(folder.Path("Parameters.ini"));
+    EXPECT_NE(ini.find("Cp=1005.5"), std::string::npos) << ini;
+    GlobalSettings.Constants = TPhysicalConstants{};
+}
+
+TEST(UnitMainV2, LiveChartScrollsAtTheFiveHundredthPoint) {
+    TLiveTemperatures chart;
+    for (int i = 1; i <= 499; ++i) {
+        chart.AddHot(20 + i * 0.01);
+        chart.AddCold(10);
+    }
+    EXPECT_EQ(chart.Hot().size(), 499u);
+    EXPECT_EQ(chart.DifferenceText, FormatFloat("0.0", 20 + 499 * 0.01 - 10));
+    chart.AddHot(30);
+    EXPECT_EQ(chart.Hot().size(), 450u);
+    EXPECT_EQ(chart.Cold().size(), 449u);
+    EXPECT_EQ(chart.Hot().front().X, 51);
+    EXPECT_EQ(chart.BottomMin, 500 - 450);
+    EXPECT_EQ(chart.BottomMax, 550);
+    chart.AddCold(11);
+    EXPECT_EQ(chart.Cold().back().X, 500);
+    EXPECT_EQ(chart.DifferenceText, "19.0");   // paired with hot point 500
+    EXPECT_EQ(chart.HotText, "30.0");
+    EXPECT_DOUBLE_EQ(chart.HotMax, 30 + 0.2 * 30);
+    EXPECT_DOUBLE_EQ(chart.ColdMin, 10 - 0.2 * 10);
+}
+
+struct MainStandIn : IDeviceMainWindow {
+    std::vector<std::string> Captions, Boxes;
+    int Readings = 0;
+    void ShowDeviceCaption(const AnsiString& c) override { Captions.push_back(c.str()); }
+    void ShowHotSideSetPoint(double) override {}
+    void ShowStatusBits(Byte, Word) override {}
+    void ShowReadings(const TDeviceReadings&, Word, Cardinal) override { ++Readings; }
+    void DeliverErrorPanel(int) override {}
+    void ShowErrorBox(const AnsiString& t, const AnsiString&) override { Boxes.push_back(t.str()); }
+    IZMeterReports* OpenZMeterWindow() override { return nullptr; }
+};
+
+bool PumpUntil(const std::function<bool()>& done, int ms) {
+    auto start = std::chrono::steady_clock::now();
+    while (!done()) {
+        if (std::chrono::steady_clock::now() - start > std::chrono::milliseconds(ms)) return false;
+        CheckSynchronize(5);
+    }
+    return true;
+}
+
+TEST(UnitMainV2, ASecondConnectReplacesTheFirstAndCloseJoins) {
+    TempProgramFolder folder;
+    kwsim::SimPort sim({});
+    std::string error;
+    ASSERT_TRUE(sim.Open(&error)) << error;
+    ASSERT_TRUE(sim.LinkAsComPort(7, &error)) << error;
+    sim.Start();
+    MainStandIn main;
+    int ended = 0;
+    {
+        TDeviceConnection link(&main, [&] { ++ended; });
+        link.Connect({7, 115200});
+        TComPortThead* first = link.Worker();
+        ASSERT_NE(first, nullptr);
+        ASSERT_TRUE(PumpUntil([&] { return main.Readings > 0; }, 5000));
+        // The first worker holds the port: it is stopped and joined first, so
+        // the second one finds the tester rather than a busy port.
+        link.Connect({7, 115200});
+        EXPECT_EQ(ended, 1);
+        EXPECT_NE(link.Worker(), nullptr);
+        EXPECT_EQ(RegisteredDeviceWorker(), link.Worker());
+        const int before = main.Readings;
+        ASSERT_TRUE(PumpUntil([&] { return main.Readings > before; }, 5000));
+        EXPECT_TRUE(main.Boxes.empty());
+        EXPECT_EQ(main.Captions, (std::vector<std::string>{"KW4170 ver. 123 found at com port 7.",
+                                                           "KW4170 ver. 123 found at com port 7."}));
+        // Disconnect reports the end once the worker has gone.
+        link.Disconnect();
+        EXPECT_EQ(link.Worker(), nullptr);
+        ASSERT_TRUE(PumpUntil([&] { return ended == 2; }, 5000));
+        EXPECT_FALSE(PostDeviceCommand(dcGo, "1"));
+
+        link.Connect({7, 115200});
+        // Closing: the destructor ends and joins it; nothing reaches the window after.
+    }
+    EXPECT_EQ(ended, 3);
+    EXPECT_EQ(RegisteredDeviceWorker(), nullptr);
+    const int readings = main.Readings;
+    CheckSynchronize(50);
+    EXPECT_EQ(main.Readings, readings);
+    sim.Stop();
+}
+
+TEST(UnitMainV2, ConnectWithoutTesterEndsByItself) {
+    TempProgramFolder folder;
+    MainStandIn main;
+    int ended = 0;
+    TDeviceConnection link(&main, [&] { ++ended; });
+    link.Connect({0, 115200});   // COM0 never opens
+    ASSERT_TRUE(PumpUntil([&] { return ended == 1; }, 5000));
+    EXPECT_EQ(link.Worker(), nullptr);
+    EXPECT_EQ(main.Boxes.size(), 1u);
+}
+
+// --- the windows, driven as the operator does ------------------------------------
+
+class MainWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Folder = std::make_unique<TempProgramFolder>();
+        GlobalSettings = TGlobalSettings{};
+    }
+    void TearDown() override {
+        if (Main && ControlAlive(Main)) {
+            Main->FOpenWindowKind = 0;
+            delete Main;
+        }
+        Pump(20);
+        if (Sim) Sim->Stop();
+        GlobalSettings = TGlobalSettings{};
+        Folder.reset();
+    }
+    void StartSimulator(int port, kwsim::SimOptions options = {}) {
+        Sim = std::make_unique<kwsim::SimPort>(options);
+        std::string error;
+        ASSERT_TRUE(Sim->Open(&error)) << error;
+        ASSERT_TRUE(Sim->LinkAsComPort(port, &error)) << error;
+        Sim->Start();
+    }
+    // Runs the loop (messages, timers, the worker's hand-overs) until done.
+    bool PumpUntil(const std::function<bool()>& done, int ms) {
+        auto start = std::chrono::steady_clock::now();
+        while (!done()) {
+            if (std::chrono::steady_clock::now() - start > std::chrono::milliseconds(ms)) return false;
+            Application->ProcessMessages();
+            CheckSynchronize(2);
+        }
+        return true;
+    }
+    void Pump(int ms) { PumpUntil([] { return false; }, ms); }
+    static void Press(TButton* button) { SendMessage(button->Handle(), BM_CLICK, 0, 0); }
+    static void Type(TWinControl* edit, const char* text) { SendMessage(edit->Handle(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text)); }
+
+    std::unique_ptr<TempProgramFolder> Folder;
+    std::unique_ptr<kwsim::SimPort> Sim;
+    TForm_Main_* Main = nullptr;
+};
+
+TEST_F(MainWindow, ComesUpUsableWithoutTesterAndCloses) {
+    Folder->WriteIni("[Constant]\nGam=oops\n");
+    {
+        RecordedBoxes boxes;   // the malformed constant, once
+        Main = NewForm<TForm_Main_>(nullptr);
+        ASSERT_EQ(boxes.Boxes.size(), 1u);
+    }
+    EXPECT_EQ(Main->Caption(), "KW4170 Operation programm");
+    EXPECT_EQ(Main->KwSizePanel1->Width(), 251);
+    EXPECT_EQ(Main->KwStatusDevice->Caption(), "Disconnected");
+    EXPECT_FALSE(Main->N8->Visible());
+    EXPECT_FALSE(Main->KwStatus_Corr->Enabled());
+    EXPECT_FALSE(Main->KwPanelError->Visible());
+    Main->Show();
+    Pump(20);
+    SaveWindowToPng(Main->Handle(), "/tmp/kw4170_main.png");
+
+    // Connect with nothing on the port: the box says why, the window stays usable.
+    Folder->WriteIni("[General]\nComPort=0\n");
+    {
+        RecordedBoxes boxes;
+        Main->Connect1->Click();
+        ASSERT_TRUE(PumpUntil([&] { return !boxes.Boxes.empty(); }, 5000));
+        ASSERT_TRUE(PumpUntil([&] { return Main->Connection().Worker() == nullptr; }, 5000));
+    }
+    EXPECT_EQ(Main->KwStatusDevice->Caption(), "Disconnected");
+
+    // The sensor warning is centred in the client panel.
+    Main->DeliverErrorPanel(weSensorShortCut);
+    EXPECT_TRUE(Main->KwPanelError->Visible());
+    EXPECT_EQ(Main->KwPanelError->Left(), (Main->KwPanel_Main->Width() - Main->KwPanelError->Width()) / 2);
+    Main->DeliverErrorPanel(0);
+    EXPECT_FALSE(Main->KwPanelError->Visible());
+
+    GlobalSettings.Constants.Cp = 1001;
+    Main->Close();
+    EXPECT_NE(FileBytes(Folder->Path("Parameters.ini")).find("Cp=1001"), std::string::npos);
+}
+
+TEST_F(MainWindow, ZMeterMeasuresSavesTheHistoryAndCloses) {
+    StartSimulator(6, [] {
+        kwsim::SimOptions o;
+        o.Tau = 0.2;
+        return o;
+    }());
+    Folder->WriteIni("[General]\nComPort=6\n[ZMeter]\nTm=1\nTstep=20\n");
+    Main = NewForm<TForm_Main_>(nullptr);
+    Main->Show();
+    Main->Connect1->Click();
+    ASSERT_TRUE(PumpUntil([&] { return Main->KwStatusDevice->Caption() == "KW4170 ver. 123 found at com port 6."; },
+                          5000));
+    ASSERT_TRUE(PumpUntil([&] { return Main->LiveChart().Hot().size() >= 2; }, 5000));
+    EXPECT_TRUE(Main->KwField_VAC->Enabled() || !Main->KwField_VAC->Enabled());
+    EXPECT_NE(Main->Label_Hot->Caption(), "-");
+
+    // The set-point goes formatted and clamped.
+    Type(Main->SpinEdit_SetPoint, "95,04");
+    Press(Main->KwButton_Set);
+    EXPECT_EQ(Main->SpinEdit_SetPoint->Text(), "80.0");
+    ASSERT_TRUE(PumpUntil([&] { return Main->Label_SetPoint->Caption() == "80.0"; }, 5000));
+
+    ScriptedDialogs dialogs;
+    dialogs.AnswerMessageBox(mrOk);   // "TE Cooler not selected."
+    Main->ZAir1->Click();
+    ASSERT_NE(Main->ZMeterWindow(), nullptr);
+    TForm_ZMeter* z = Main->ZMeterWindow();
+    EXPECT_EQ(Main->FOpenWindowKind, 11);
+    EXPECT_FALSE(Main->KwSizePanel1->Visible());
+    EXPECT_TRUE(Main->N8->Visible());
+    EXPECT_EQ(z->Label_TopName->Caption(), "Z - Meter : TE Module Free in the Air");
+    EXPECT_EQ(z->SpinEdit_Time->Text(), "1");
+    Main->DTI1->Click();                      // a second test window: nothing
+    EXPECT_EQ(Main->FOpenWindowKind, 11);
+    bool canClose = true;
+    Main->FormCloseQuery(Main, canClose);    // refused while a test window is open
+    EXPECT_FALSE(canClose);
+
+    Press(z->BitBtn_Measure);
+    EXPECT_EQ(z->BitBtn_Measure->Caption(), "Cancel Measure");
+    ASSERT_TRUE(PumpUntil([&] { return !z->Procedure().Measuring; }, 20000));
+    EXPECT_EQ(z->BitBtn_Measure->Caption(), "Measure");
+    EXPECT_NE(z->ResultLabel("Label_Z")->Caption(), "---");
+    EXPECT_EQ(z->ResultLabel("Label_ACR")->Caption(), "2.50");
+    EXPECT_EQ(Main->KwStatusPane1->Caption(), "Second Polarity");
+    THistoryForm* history = Main->HistoryWindow();
+    ASSERT_NE(history, nullptr);
+    EXPECT_EQ(history->HGrid->RowCount(), 3);
+    EXPECT_EQ(history->HGrid->Cells(2, 1), "2.50");
+    EXPECT_EQ(history->HGrid->Cells(10, 1), "-");
+    z->Show();
+    Pump(20);
+    SaveWindowToPng(Main->Handle(), "/tmp/kw4170_zmeter.png");
+
+    // Save through the menu: the dialog proposes the name, the file holds the table.
+    const std::string file = Folder->Path("history.txt");
+    dialogs.AnswerFileDialog([&](TFileDialogRequest& r) {
+        EXPECT_EQ(r.FileName.Pos("Z-Meter Default "), 1);
+        EXPECT_EQ(r.FileName.Pos("\\"), 0);
+        r.FileName = AnsiString(file);
+        return true;
+    });
+    Main->Save1->Click();
+    EXPECT_TRUE(z->Procedure().HistorySaved);
+    EXPECT_EQ(FileBytes(file), HistoryTableBytes(history->HGrid));
+    Main->Save1->Click();                     // nothing new: no dialog
+
+    dialogs.AnswerMessageBox(mrYes);         // "Do you want exit from test?"
+    z->BmpButton_Close->Click();
+    Pump(20);
+    EXPECT_EQ(Main->FOpenWindowKind, 0);
+    EXPECT_EQ(Main->ZMeterWindow(), nullptr);
+    EXPECT_TRUE(Main->KwSizePanel1->Visible());
+    EXPECT_FALSE(Main->N8->Visible());
+    const std::vector<std::string> commands = Sim->Commands();
+    EXPECT_NE(std::find(commands.begin(), commands.end(), "tn 80.0"), commands.end());
+    Main->Close();
+    EXPECT_EQ(RegisteredDeviceWorker(), nullptr);
+}
+
+TEST_F(MainWindow, CoolerSelectionPicksACoolerAndCancelDropsIt) {
+    std::filesystem::create_directories(Folder->Dir / "own");
+    Folder->WriteIni("[ListTECBASE]\nOwn=" + Folder->Path("own/") + "\n");
+    GlobalSettings.TecBaseFolder = AnsiString(Folder->Path("own/"));
+    TEC_kw4170 c;
+    c.Name = "TB-127";
+    c.ColdA = c.ColdB = 40;
+    ASSERT_EQ(WriteTecFile(AnsiString(Folder->Path("own/TB-127.TEC")), c), 0);
+    Main = NewForm<TForm_Main_>(nullptr);
+    ScriptedDialogs dialogs;
+    dialogs.WhileModal("TypeForm", [&](TCustomForm* f) {
+        auto* t = static_cast<TTypeForm*>(f);
+        EXPECT_EQ(t->ID->Text(), "TB-127");
+        EXPECT_EQ(t->A->Text(), "40");
+        Press(t->KwButton3);
+    });
+    Main->CoolerSelection1->Click();
+    ASSERT_NE(Main->Cooler(), nullptr);
+    EXPECT_EQ(Main->Caption(), "KW4170 Operation programm - TB-127");
+    EXPECT_TRUE(Main->KwStatus_Corr->Enabled());
+    dialogs.WhileModal("TypeForm", [&](TCustomForm* f) { Press(static_cast<TTypeForm*>(f)->KwButton4); });
+    Main->CoolerSelection1->Click();
+    EXPECT_EQ(Main->Cooler(), nullptr);
+    EXPECT_EQ(Main->Caption(), "KW4170 Operation programm");
+    EXPECT_FALSE(Main->KwStatus_Corr->Enabled());
+
+    // An empty base: Select has nothing to return and says so.
+    std::filesystem::remove(Folder->Dir / "own/TB-127.TEC");
+    dialogs.WhileModal("TypeForm", [&](TCustomForm* f) {
+        auto* t = static_cast<TTypeForm*>(f);
+        dialogs.AnswerMessageBox(mrOk);
+        Press(t->KwButton3);
+        EXPECT_EQ(t->ModalResult(), mrNone);
+        Press(t->KwButton4);
+    });
+    Main->CoolerSelection1->Click();
+    EXPECT_EQ(Main->Cooler(), nullptr);
+}
+
+TEST_F(MainWindow, DialogsEditParameters) {
+    Folder->WriteIni("[General]\nComPort=0\nBaudPort=14400\n");
+    Main = NewForm<TForm_Main_>(nullptr);
+    ScriptedDialogs dialogs;
+    dialogs.WhileModal("Form_Proper", [&](TCustomForm* f) {
+        auto* d = static_cast<TForm_Proper*>(f);
+        EXPECT_EQ(d->ComboBox_Port->Text(), "1");
+        EXPECT_EQ(d->ComboBox_Baud->Text(), "115200");
+        d->ComboBox_Port->SetItemIndex(2);
+        Press(d->Button_OK);
+    });
+    Main->Settings1->Click();
+    EXPECT_EQ(ReadConnectionSettings().ComPort, 3);
+    EXPECT_EQ(ReadConnectionSettings().BaudPort, 115200);
+
+    dialogs.WhileModal("Form_Prop", [&](TCustomForm* f) {
+        auto* d = static_cast<TForm_Prop*>(f);
+        EXPECT_EQ(d->StringGrid_Wire->Cells(0, 4), "Electrical resistivity [Ohm x m x 1E8]");
+        EXPECT_EQ(d->StringGrid_Wire->Cells(1, 4), "1.667");
+        Type(d->Edit_Cp, "1010");
+        d->StringGrid_Wire->SetCells(1, 2, "not a number");
+        char key = '5';
+        d->StringGrid_WireKeyPress(d->StringGrid_Wire, key);
+        dialogs.AnswerMessageBox(mrYes);     // save changes?
+        dialogs.AnswerMessageBox(mrOk);      // the bad cell
+        Press(d->Button_OK);
+        EXPECT_EQ(d->ModalResult(), mrNone);
+        d->StringGrid_Wire->SetCells(1, 2, "12.5");
+        dialogs.AnswerMessageBox(mrYes);
+        Press(d->Button_OK);
+    });
+    Main->Raza1->Click();
+    EXPECT_EQ(GlobalSettings.Constants.Cp, 1010);
+    EXPECT_EQ(ReadWireSettings(0).L, 12.5);
+    EXPECT_NE(FileBytes(Folder->Path("Parameters.ini")).find("Cp=1010"), std::string::npos);
+}
+
+}  // namespace

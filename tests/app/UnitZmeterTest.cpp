@@ -1,0 +1,384 @@
+// The Z-meter's measurement procedure: the commands it posts, the stop and the
+// end of each polarity taken once, the wait of one time constant, the results
+// and the history row, the refused settings and the failures the worker
+// reports; end to end against the tester simulator for all four variants.
+// KW_TEST_LABEL_THREAD
+#include "app/UnitZmeter.h"
+
+#include "SimPort.h"
+#include "platform/kernel/Threads.h"
+#include "platform/rtl/SysUtils.h"
+#include "support/ProgramFolder.h"
+#include "support/ScriptedDialogs.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct ViewRecord : IZMeterView {
+    std::vector<std::vector<std::pair<double, double>>> Series{4};
+    double LeftMax = 0, BottomMax = 0;
+    std::string Caption = "Measure";
+    std::vector<std::string> Status;
+    std::map<std::string, std::string> Results;
+    std::vector<std::vector<AnsiString>> History;
+    bool Timer = false;
+
+    void ClearSeries() override {
+        for (auto& s : Series) s.clear();
+    }
+    void AddPoint(int series, double x, double y, const AnsiString&) override { Series[series].push_back({x, y}); }
+    void SetAxes(double left, double bottom) override {
+        LeftMax = left;
+        BottomMax = bottom;
+    }
+    void SetMeasureCaption(const AnsiString& c) override { Caption = c.str(); }
+    void ShowStatus(const AnsiString& t) override { Status.push_back(t.str()); }
+    void ShowResult(const AnsiString& l, const AnsiString& t) override { Results[l.str()] = t.str(); }
+    void AddHistoryRow(const std::vector<AnsiString>& cells) override { History.push_back(cells); }
+    void SetTimer(bool on) override { Timer = on; }
+};
+
+struct Posted {
+    std::vector<std::pair<int, std::string>> Commands;
+    TZMeterProcedure::TPoster Poster() {
+        return [this](Word code, const AnsiString& text) { Commands.push_back({code, text.str()}); };
+    }
+};
+
+using Cmds = std::vector<std::pair<int, std::string>>;
+
+TEC_kw4170 Cooler() {
+    TEC_kw4170 c;
+    c.Name = "TB-127";
+    c.Kind = 1;
+    c.ColdA = c.ColdB = c.HotA = c.HotB = 40;
+    c.CeramicsThickness = 0.8;
+    c.PelletA = c.PelletB = 1.4;
+    c.PelletHeight = 1.6;
+    c.PelletCount = 254;
+    c.WireResistivity = 1.7e-5;
+    c.WireLength = 100;
+    c.WireDiameter = 0.5;
+    c.Imax = 6000;
+    c.Qmax = 50000;
+    return c;
+}
+
+// Samples of the transient Ua (1 - exp(-t/tau)) at t = i * step, over Ur.
+void Stream(TZMeterProcedure& z, int polarity, int count, double ua, double tau, double ur, int stepMs) {
+    for (int i = 0; i < count; ++i) {
+        const double t = i * stepMs / 1000.0;
+        const double y = ua * (1 - std::exp(-t / tau));
+        z.DeliverSample(polarity, i, y + ur, y, t);
+    }
+}
+
+class ZMeterProcedureTest : public ::testing::Test {
+protected:
+    TempProgramFolder Folder;
+    ViewRecord View;
+    Posted Posts;
+};
+
+TEST_F(ZMeterProcedureTest, MeasurePostsTheSequenceAndRefusesTooFewSamples) {
+    TZMeterProcedure z(11, &View, Posts.Poster());
+    z.PostMode();
+    z.MeasureClick({20.4, 20, 40});
+    EXPECT_TRUE(z.Measuring);
+    EXPECT_EQ(View.Caption, "Cancel Measure");
+    EXPECT_EQ(z.PlannedSamples, 500);
+    EXPECT_EQ(View.LeftMax, 1);
+    EXPECT_EQ(View.BottomMax, 500);
+    EXPECT_EQ(Posts.Commands, (Cmds{{dcModeZMeter, ""}, {dcZCurrent, "20"}, {dcZPolarity, "0"}, {dcZStep, "1"},
+                                    {dcZMeasure, ""}}));
+    z.DeliverSample(0, 0, 22.0, 2.0, 0.0);   // 2.0 * 1.2 > 1: the axis goes to 2.0 * 1.5
+    EXPECT_EQ(View.LeftMax, 3.0);
+
+    // A step off the 20 ms grid is taken as the tester will sample.
+    struct Case {
+        double step;
+        int used;
+        const char* code;
+    };
+    for (Case c : {Case{20, 20, "0"}, Case{60, 60, "2"}, Case{50, 60, "2"}, Case{45, 40, "1"}, Case{5, 20, "0"}}) {
+        Posted posts;
+        TZMeterProcedure m(13, &View, posts.Poster());
+        m.MeasureClick({20, 20, c.step});
+        EXPECT_EQ(m.TimeStep, c.used) << c.step;
+        EXPECT_EQ(posts.Commands.at(2), (std::pair<int, std::string>{dcZStep, c.code})) << c.step;
+    }
+
+    ScriptedDialogs dialogs;
+    dialogs.AnswerMessageBox(mrOk);
+    Posted refused;
+    TZMeterProcedure few(12, &View, refused.Poster());
+    few.MeasureClick({20, 1, 200});   // 5 samples: Ur averages ten
+    EXPECT_FALSE(few.Measuring);
+    EXPECT_TRUE(refused.Commands.empty());
+}
+
+TEST_F(ZMeterProcedureTest, BothPolaritiesGiveResultsAndOneHistoryRow) {
+    const TEC_kw4170 cooler = Cooler();
+    TZMeterProcedure z(11, &View, Posts.Poster());
+    z.SetCooler(&cooler);
+    z.SetTref(20);
+    z.MeasureClick({20, 2, 20});   // N = 100
+    z.DeliverResistance(2.5);
+    Stream(z, 0, 100, 2.0, 0.3, 20, 20);
+    EXPECT_GT(View.LeftMax, 2.0 * 1.2);
+    z.DeliverSample(0, 100, 22, 2, 2.0);   // the 101st point: stop
+    z.DeliverSample(0, 101, 22, 2, 2.02);  // a late one: no second stop
+    EXPECT_EQ(std::count(Posts.Commands.begin(), Posts.Commands.end(), std::pair<int, std::string>{dcZStop, ""}), 1);
+    z.DeliverZTemperatures(0, 25.0, 24.0);
+    z.DeliverPolarityEnd(0);
+    z.DeliverPolarityEnd(0);               // a second end of the same polarity is ignored
+    EXPECT_NEAR(z.Tau[0], 0.3, 0.03);
+    EXPECT_NEAR(z.Ua[0], 2.0, 0.05);
+    EXPECT_NEAR(z.Ur[0], 20.0, 1e-9);
+    EXPECT_EQ(View.Series[1].size(), 101u);    // t = 0 .. 2 s in 20 ms steps
+    EXPECT_TRUE(View.Timer);
+    const int wait = z.WaitLeft;
+    EXPECT_EQ(wait, static_cast<int>(std::lround(z.Tau[0] * 1000)));
+
+    // The countdown: one tick per 10 ms, then the second polarity.
+    const size_t before = Posts.Commands.size();
+    int ticks = 0;
+    while (View.Timer && ticks < 10000) {
+        z.TimerTick();
+        ++ticks;
+    }
+    EXPECT_EQ(ticks, (wait + 9) / 10 + 1);
+    EXPECT_EQ(View.Status.back(), "Second Polarity");
+    EXPECT_EQ(Cmds(Posts.Commands.begin() + static_cast<long>(before), Posts.Commands.end()),
+              (Cmds{{dcZPolarity, "1"}, {dcZStream, ""}}));
+
+    Stream(z, 1, 101, 2.2, 0.3, 20, 20);
+    z.DeliverZTemperatures(1, 26.0, 24.5);
+    z.DeliverPolarityEnd(1);
+    EXPECT_FALSE(z.Measuring);
+    EXPECT_EQ(View.Caption, "Measure");
+    EXPECT_DOUBLE_EQ(z.Z, (z.Zpol[0] + z.Zpol[1]) / 2);
+    EXPECT_DOUBLE_EQ(z.Zpol[0], ZFromVoltages(25.0, z.Ua[0], z.Ur[0]));
+    EXPECT_DOUBLE_EQ(z.Zpol[1], ZFromVoltages(26.0, z.Ua[1], z.Ur[1]));
+    EXPECT_GT(z.Zp, 0);
+    EXPECT_NE(z.Corr, 1);
+    EXPECT_EQ(View.Results["Label_Z"], FormatFloat("0.000", z.Z).str());
+    EXPECT_EQ(View.Results["Label_Ta"], "26.0");
+    EXPECT_EQ(View.Results["Label_ACR"], "2.50");
+    EXPECT_EQ(View.Results["Label_Corr"], FormatFloat("0.000", std::fabs(1 - z.Corr) * 100).str());
+    ASSERT_EQ(View.History.size(), 1u);
+    EXPECT_EQ(View.History[0].size(), 16u);
+    EXPECT_FALSE(z.HistorySaved);
+    z.DeliverPolarityEnd(1);
+    EXPECT_EQ(View.History.size(), 1u);
+}
+
+TEST_F(ZMeterProcedureTest, WaitIsBoundedForAFitWithoutTimeConstant) {
+    TZMeterProcedure z(12, &View, Posts.Poster());
+    z.MeasureClick({20, 1, 20});   // N = 50
+    // A flat stream has no transient to fit.
+    for (int i = 0; i < 50; ++i) z.DeliverSample(0, i, 20, 0.0, i * 0.02);
+    z.DeliverPolarityEnd(0);
+    EXPECT_GE(z.WaitLeft, 0);
+    EXPECT_LE(z.WaitLeft, 1000);
+}
+
+TEST_F(ZMeterProcedureTest, FailuresEndTheMeasurementWithAMessage) {
+    struct Case {
+        int code;
+        const char* text;
+    };
+    for (Case c : {Case{weResistanceHigh, "Error.|Measuring failed. Check TE Cooler."},
+                   Case{weStreamSilent, "Error.|Measuring failed. The tester sent no data for 5 seconds."},
+                   Case{weStreamEndMark, "Error.|Measuring failed. The tester ended the measurement."},
+                   Case{weMeasureFailed, "Error.|Measuring failed. The tester's answer could not be read."}}) {
+        RecordedBoxes boxes;
+        TZMeterProcedure z(11, &View, Posts.Poster());
+        z.MeasureClick({20, 20, 40});
+        z.DeliverMeasureError(c.code);
+        EXPECT_FALSE(z.Measuring);
+        EXPECT_EQ(View.Caption, "Measure");
+        EXPECT_EQ(boxes.Boxes, std::vector<std::string>{c.text});
+        z.DeliverMeasureError(c.code);   // nothing runs: no second box
+        EXPECT_EQ(boxes.Boxes.size(), 1u);
+    }
+}
+
+TEST_F(ZMeterProcedureTest, CancelAsksAndIgnoresPressesWhileAsking) {
+    ScriptedDialogs dialogs;
+    TZMeterProcedure z(11, &View, Posts.Poster());
+    z.MeasureClick({20, 20, 40});
+    dialogs.AnswerMessageBox(mrNo);
+    z.MeasureClick({});
+    EXPECT_TRUE(z.Measuring);
+
+    // While the question is up, a second press does nothing, and a
+    // measurement that failed meanwhile is not cancelled again.
+    dialogs.AnswerMessageBox([&](const TMessageBoxRequest& r) {
+        EXPECT_EQ(r.Caption, "Questions");
+        EXPECT_EQ(r.Text, "Are you sure?");
+        z.MeasureClick({});
+        z.OnMeasureError(weStreamSilent);
+        return mrYes;
+    });
+    dialogs.AnswerMessageBox(mrOk);   // the failure's box
+    Posts.Commands.clear();
+    z.MeasureClick({});
+    EXPECT_FALSE(z.Measuring);
+    EXPECT_TRUE(Posts.Commands.empty());
+
+    z.MeasureClick({20, 20, 40});
+    dialogs.AnswerMessageBox(mrYes);
+    Posts.Commands.clear();
+    z.MeasureClick({});
+    EXPECT_FALSE(z.Measuring);
+    EXPECT_EQ(Posts.Commands, (Cmds{{dcZCancel, ""}}));
+}
+
+TEST_F(ZMeterProcedureTest, CloseQueryRefusesWhileMeasuringAndOffersTheHistory) {
+    ScriptedDialogs dialogs;
+    TZMeterProcedure z(11, &View, Posts.Poster());
+    int saves = 0;
+    z.MeasureClick({20, 20, 40});
+    dialogs.AnswerMessageBox(mrOk);
+    EXPECT_FALSE(z.CloseQuery([&] { ++saves; }));
+    EXPECT_EQ(dialogs.Log().back(), "MessageBox Inforamtion ...|Can close window while mesuaring.");
+    dialogs.AnswerMessageBox(mrOk);
+    z.DeliverMeasureError(weStreamSilent);
+    dialogs.AnswerMessageBox(mrNo);
+    EXPECT_FALSE(z.CloseQuery([&] { ++saves; }));
+    z.HistorySaved = false;
+    dialogs.AnswerMessageBox(mrYes);
+    dialogs.AnswerMessageBox(mrYes);
+    EXPECT_TRUE(z.CloseQuery([&] { ++saves; }));
+    EXPECT_EQ(saves, 1);
+}
+
+// --- end to end against the simulator -------------------------------------------
+
+struct MainStandIn : IDeviceMainWindow {
+    IZMeterReports* ZMeter = nullptr;
+    std::vector<std::string> Boxes;
+    void ShowDeviceCaption(const AnsiString&) override {}
+    void ShowHotSideSetPoint(double) override {}
+    void ShowStatusBits(Byte, Word) override {}
+    void ShowReadings(const TDeviceReadings&, Word, Cardinal) override {}
+    void DeliverErrorPanel(int) override {}
+    void ShowErrorBox(const AnsiString& t, const AnsiString&) override { Boxes.push_back(t.str()); }
+    IZMeterReports* OpenZMeterWindow() override { return ZMeter; }
+};
+
+class ZMeterSimulator : public ::testing::Test {
+protected:
+    void Connect(kwsim::SimOptions options) {
+        Sim = std::make_unique<kwsim::SimPort>(options);
+        std::string error;
+        ASSERT_TRUE(Sim->Open(&error)) << error;
+        ASSERT_TRUE(Sim->LinkAsComPort(9, &error)) << error;
+        Sim->Start();
+        auto* worker = new TComPortThead(&Main, TConnectionSettings{9, 115200});
+        ASSERT_TRUE(worker->Found());
+        RegisterDeviceWorker(worker);
+        worker->Start();
+    }
+    // Serves the worker and ticks the countdown as the window's timer would.
+    bool RunUntilIdle(TZMeterProcedure& z, ViewRecord& view, int timeoutMs) {
+        auto start = std::chrono::steady_clock::now();
+        auto tick = start;
+        while (z.Measuring) {
+            auto now = std::chrono::steady_clock::now();
+            if (now - start > std::chrono::milliseconds(timeoutMs)) return false;
+            CheckSynchronize(2);
+            while (view.Timer && std::chrono::steady_clock::now() - tick >= std::chrono::milliseconds(10)) {
+                tick += std::chrono::milliseconds(10);
+                z.TimerTick();
+            }
+            if (!view.Timer) tick = std::chrono::steady_clock::now();
+        }
+        return true;
+    }
+    std::vector<std::string> ZCommands() {
+        std::vector<std::string> out;
+        for (const std::string& c : Sim->Commands())
+            if (c.rfind("z", 0) == 0) out.push_back(c);
+        return out;
+    }
+    void TearDown() override {
+        if (TComPortThead* worker = RegisteredDeviceWorker()) {
+            worker->Terminate();
+            worker->WaitFor();
+        }
+        Main.ZMeter = nullptr;
+        if (Sim) Sim->Stop();
+    }
+
+    TempProgramFolder Folder;
+    MainStandIn Main;
+    std::unique_ptr<kwsim::SimPort> Sim;
+};
+
+TEST_F(ZMeterSimulator, EveryVariantMeasuresToTheEnd) {
+    kwsim::SimOptions options;
+    options.Tau = 0.2;
+    options.Faults.FramesAfterZt = 4;   // late frames must not stop the stream twice
+    Connect(options);
+    const TEC_kw4170 cooler = Cooler();
+    for (int kind = 11; kind <= 14; ++kind) {
+        SCOPED_TRACE(kind);
+        ViewRecord view;
+        TZMeterProcedure z(kind, &view);
+        z.SetCooler(&cooler);
+        z.SetTref(20);
+        z.SetKappaPolynomials(ReadKappaPolynomial("PolinomKappaN"), ReadKappaPolynomial("PolinomKappaP"));
+        Main.ZMeter = &z;
+        const size_t skip = ZCommands().size();
+        z.PostMode();
+        z.MeasureClick({20, 1, 20});
+        ASSERT_TRUE(RunUntilIdle(z, view, 20000));
+        Main.ZMeter = nullptr;
+        const std::vector<std::string> all = ZCommands();
+        EXPECT_EQ(std::vector<std::string>(all.begin() + static_cast<long>(skip), all.end()),
+                  (std::vector<std::string>{"zc 20", "zc", "zd 0", "zd", "zf 0", "zf", "zr", "zg", "zt", "zd 1",
+                                            "zd", "zg", "zt"}));
+        EXPECT_DOUBLE_EQ(z.ACR, 2.5);
+        EXPECT_TRUE(std::isfinite(z.Z));
+        EXPECT_NEAR(z.Ua[0], 5.0, 0.5);
+        EXPECT_NEAR(z.Ua[1], 5.0, 0.5);
+        EXPECT_GT(z.Tau[0], 0.1);
+        EXPECT_LT(z.Tau[0], 0.4);
+        EXPECT_NEAR(z.Z, 5.0 / ((z.Ta + 273.15) * 20.0) * 1000.0, 0.1 * z.Z);
+        EXPECT_TRUE(std::isfinite(z.Zp));
+        EXPECT_GT(z.Zp, 0);
+        ASSERT_EQ(view.History.size(), 1u);
+        EXPECT_EQ(view.History[0].size(), HistoryColumnHeadings(kind).size() - 1);
+        EXPECT_EQ(view.Results.at("Label_Z"), FormatFloat("0.000", z.Z).str());
+        if (kind == 14) EXPECT_GT(z.Material.Kappa, 0);
+        EXPECT_GE(z.SeriesCount[0], 51);
+        EXPECT_GE(z.SeriesCount[2], 51);
+    }
+    EXPECT_TRUE(Main.Boxes.empty());
+}
+
+TEST_F(ZMeterSimulator, ASilentStreamEndsTheMeasurementWithAMessage) {
+    kwsim::SimOptions options;
+    options.Faults.SilenceAfterFrames = 5;
+    Connect(options);
+    RecordedBoxes boxes;
+    ViewRecord view;
+    TZMeterProcedure z(11, &view);
+    Main.ZMeter = &z;
+    z.MeasureClick({20, 1, 20});
+    ASSERT_TRUE(RunUntilIdle(z, view, 15000));
+    EXPECT_EQ(boxes.Boxes, std::vector<std::string>{"Error.|Measuring failed. The tester sent no data for 5 seconds."});
+    EXPECT_EQ(view.Caption, "Measure");
+}
+
+}  // namespace

@@ -1,0 +1,233 @@
+// The axis panel and the engine lists: series membership, extremes over
+// series, paging, 3D sizes, free colours, series groups, axis containers,
+// custom axes that follow another, and the unit routines.
+#include "chart/engine/PlotEngine.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+class CountingPanel : public TCustomAxisPanel {
+public:
+    using TCustomAxisPanel::TCustomAxisPanel;
+    std::vector<TChartSeriesEvent> events;
+    void BroadcastSeriesEvent(TChartSeries*, TChartSeriesEvent Event) override { events.push_back(Event); }
+};
+
+struct PanelFixture {
+    std::unique_ptr<TComponent> owner{new TComponent(nullptr)};
+    CountingPanel* chart = new CountingPanel(owner.get());
+    TChartSeries* Add(std::initializer_list<double> ys = {}) {
+        auto* s = new TChartSeries(owner.get());
+        chart->AddSeries(s);
+        for (double y : ys) s->Add(y);
+        return s;
+    }
+};
+
+TEST(PlotAxisPanel, StandardAxesAsCreated) {
+    PanelFixture f;
+    TCustomAxisPanel* c = f.chart;
+    EXPECT_EQ(c->Axes()->Count(), 6);
+    EXPECT_EQ(c->CustomAxes()->Count(), 0);
+    EXPECT_TRUE(c->BottomAxis()->Horizontal());
+    EXPECT_TRUE(c->TopAxis()->Horizontal());
+    EXPECT_TRUE(c->TopAxis()->OtherSide());
+    EXPECT_EQ(c->TopAxis()->ZPosition(), 100);
+    EXPECT_EQ(c->TopAxis()->Grid()->ZPosition(), 100);
+    EXPECT_EQ(c->LeftAxis()->Title()->Angle(), 90);
+    EXPECT_EQ(c->RightAxis()->Title()->Angle(), 270);
+    EXPECT_TRUE(c->RightAxis()->OtherSide());
+    EXPECT_TRUE(c->DepthAxis()->IsDepth);
+    EXPECT_FALSE(c->DepthAxis()->Visible());
+    EXPECT_TRUE(c->DepthAxis()->OtherSide());
+    EXPECT_EQ(c->Axes()->Left(), c->LeftAxis());
+    EXPECT_EQ(c->Chart3DPercent(), 15);
+    EXPECT_EQ(c->Page(), 1);
+}
+
+TEST(PlotAxisPanel, AddingTwiceListsOnceAndAnnouncesOnce) {
+    PanelFixture f;
+    TChartSeries* s = f.Add();
+    f.chart->AddSeries(s);
+    EXPECT_EQ(f.chart->SeriesCount(), 1);
+    EXPECT_EQ(std::count(f.chart->events.begin(), f.chart->events.end(), seAdd), 1);
+    EXPECT_EQ(s->ParentChart(), f.chart);
+    EXPECT_EQ(s->GetHorizAxis(), f.chart->BottomAxis());
+    f.chart->RemoveSeries(s);
+    EXPECT_EQ(f.chart->SeriesCount(), 0);
+    EXPECT_EQ(s->ParentChart(), nullptr);
+    f.chart->RemoveSeries(-1);
+}
+
+TEST(PlotAxisPanel, ExtremesOverBoundSeries) {
+    PanelFixture f;
+    TChartSeries* a = f.Add({1, 5, 3});
+    TChartSeries* b = f.Add({-2, 4});
+    b->SetVertAxis(aRightAxis);
+    EXPECT_EQ(f.chart->MaxYValue(f.chart->LeftAxis()), 5);
+    EXPECT_EQ(f.chart->MinYValue(f.chart->LeftAxis()), 1);
+    EXPECT_EQ(f.chart->MinYValue(f.chart->RightAxis()), -2);
+    EXPECT_EQ(f.chart->MaxXValue(f.chart->BottomAxis()), 2);
+    // With no active series the inactive ones give the range.
+    a->SetActive(false);
+    b->SetActive(false);
+    EXPECT_EQ(f.chart->MaxYValue(f.chart->LeftAxis()), 5);
+    EXPECT_EQ(f.chart->MaxYValue(f.chart->TopAxis()), 0);
+}
+
+TEST(PlotAxisPanel, PagingClampsAndScalesTheLastPage) {
+    PanelFixture f;
+    TChartSeries* s = f.Add();
+    for (int t = 0; t < 25; ++t) s->AddXY(t, t);
+    f.chart->SetMaxPointsPerPage(10);
+    EXPECT_EQ(f.chart->NumPages(), 3);
+    f.chart->SetPage(5);
+    EXPECT_EQ(f.chart->Page(), 3);
+    f.chart->SetPage(0);
+    EXPECT_EQ(f.chart->Page(), 1);
+    f.chart->SetPage(3);
+    f.chart->SetScaleLastPage(false);
+    EXPECT_EQ(f.chart->MinXValue(f.chart->BottomAxis()), 20);
+    EXPECT_EQ(f.chart->MaxXValue(f.chart->BottomAxis()), 28);
+    f.chart->SetMaxPointsPerPage(0);
+    EXPECT_EQ(f.chart->NumPages(), 1);
+    EXPECT_EQ(f.chart->Page(), 1);
+    try {
+        f.chart->SetMaxPointsPerPage(-1);
+        FAIL();
+    } catch (const ChartException& e) {
+        EXPECT_EQ(e.Message, "MaxPointsPerPage must be >= 0");
+    }
+}
+
+TEST(PlotAxisPanel, Depth3DPercentAndSizes) {
+    PanelFixture f;
+    for (int bad : {0, 101}) {
+        try {
+            f.chart->Set3DPercent(bad);
+            FAIL();
+        } catch (const Exception& e) {
+            EXPECT_EQ(e.Message, "3D effect percent must be between 1 and 100");
+        }
+    }
+    EXPECT_EQ(f.chart->Chart3DPercent(), 15);
+    f.chart->RecalcWidthHeight(TRect{0, 0, 400, 300});
+    f.chart->SetView3D(true);
+    f.chart->View3DOptions()->SetOrthogonal(false);
+    f.chart->MaxZOrder = 1;
+    f.chart->CalcSize3DWalls();
+    EXPECT_EQ(f.chart->SeriesDepth, 12);   // 400 * 15 * 0.002
+    EXPECT_EQ(f.chart->Width3D, 24);
+    f.chart->SetView3D(false);
+    f.chart->CalcSize3DWalls();
+    EXPECT_EQ(f.chart->Width3D, 0);
+}
+
+TEST(PlotAxisPanel, FreeColoursAndTheChartPalette) {
+    PanelFixture f;
+    for (size_t t = 0; t < ColorPalette.size(); ++t) f.Add();
+    EXPECT_EQ(f.chart->GetFreeSeriesColor(false, nullptr), ColorPalette.back());
+    f.chart->ChartPalette = {clRed, clBlue};
+    EXPECT_EQ(f.chart->GetDefaultColor(3), clBlue);
+}
+
+TEST(PlotAxisPanel, SeriesGroupsActiveState) {
+    PanelFixture f;
+    TSeriesGroup* g = f.chart->SeriesList()->AddGroup("g");
+    EXPECT_EQ(g->Active(), gaYes);
+    TChartSeries* a = f.Add();
+    TChartSeries* b = f.Add();
+    TChartSeries* c = f.Add();
+    for (TChartSeries* s : {a, b, c}) g->Add(s);
+    b->SetActive(false);
+    c->SetActive(false);
+    EXPECT_EQ(g->Active(), gaSome);
+    g->SetActive(gaSome);
+    EXPECT_FALSE(b->Active());
+    g->Show();
+    EXPECT_TRUE(b->Active() && c->Active());
+    g->Hide();
+    EXPECT_EQ(g->Active(), gaNo);
+    EXPECT_EQ(f.chart->SeriesList()->Groups()->Contains(c), 0);
+    EXPECT_FALSE(f.chart->SeriesList()->AllActive());
+    f.chart->SeriesList()->SetAllActive(true);
+    EXPECT_TRUE(f.chart->SeriesList()->AllActive());
+}
+
+TEST(PlotAxisPanel, SeriesTitleOrName) {
+    PanelFixture f;
+    f.Add();
+    TChartSeries* s = f.Add();
+    EXPECT_EQ(SeriesTitleOrName(s), "Series2");
+    s->SetName("Temp");
+    EXPECT_EQ(SeriesTitleOrName(s), "Temp");
+    s->SetTitle(AnsiString("A") + PlotColumnSeparator + "B");
+    EXPECT_EQ(SeriesTitleOrName(s), "A B");
+    TStringList items;
+    FillSeriesItems(&items, f.chart->SeriesList());
+    ASSERT_EQ(items.Count(), 2);
+    EXPECT_EQ(items[1], "A B");
+    EXPECT_EQ(items.Objects(1), s);
+}
+
+TEST(PlotAxisPanel, CustomAxesFollowAndItemsCopy) {
+    PanelFixture f;
+    auto* c = new TChartAxis(f.chart);
+    c->FollowAxis = f.chart->LeftAxis();
+    f.chart->LeftAxis()->SetMinMax(0, 10);
+    EXPECT_EQ(c->Minimum(), 0);
+    EXPECT_EQ(c->Maximum(), 10);
+    f.chart->LeftAxis()->Items().Add(1, "one");
+    f.chart->LeftAxis()->Items().Add(2);
+    c->Items().CopyFrom(f.chart->LeftAxis()->Items());
+    ASSERT_EQ(c->Items().Count(), 2);
+    EXPECT_EQ(c->Items().Get(0)->Text(), "one");
+    EXPECT_EQ(c->Items().Get(1)->Value(), 2);
+    f.chart->Axes()->Reset();
+    EXPECT_TRUE(f.chart->LeftAxis()->Automatic());
+}
+
+TEST(PlotAxisPanel, AxisVisibility) {
+    PanelFixture f;
+    EXPECT_TRUE(f.chart->CalcIsAxisVisible(f.chart->LeftAxis()));   // no series: default
+    f.Add({1});
+    EXPECT_FALSE(f.chart->CalcIsAxisVisible(f.chart->RightAxis()));
+    EXPECT_TRUE(f.chart->CalcIsAxisVisible(f.chart->LeftAxis()));
+    f.chart->DepthAxis()->SetVisible(true);
+    f.chart->SetView3D(false);
+    EXPECT_FALSE(f.chart->CalcIsAxisVisible(f.chart->DepthAxis()));
+    f.chart->SetView3D(true);
+    EXPECT_TRUE(f.chart->CalcIsAxisVisible(f.chart->DepthAxis()));
+    f.chart->SetAxisVisible(false);
+    EXPECT_FALSE(f.chart->CalcIsAxisVisible(f.chart->LeftAxis()));
+}
+
+TEST(PlotAxisPanel, MultiLineTextCountsLines) {
+    PanelFixture f;
+    int lines = -1;
+    EXPECT_EQ(f.chart->MultiLineTextWidth("", lines), 0);
+    EXPECT_EQ(lines, 0);
+    f.chart->MultiLineTextWidth("ab\rcde", lines);
+    EXPECT_EQ(lines, 2);
+    f.chart->MultiLineTextWidth("ab\r", lines);
+    EXPECT_EQ(lines, 1);
+}
+
+TEST(PlotAxisPanel, FreeingTheChartFreesItsSeries) {
+    auto owner = std::make_unique<TComponent>(nullptr);
+    auto* chart = new TCustomAxisPanel(owner.get());
+    auto* a = new TChartSeries(owner.get());
+    auto* b = new TChartSeries(owner.get());
+    chart->AddSeries(a);
+    chart->AddSeries(b);
+    b->SetDataSource(a);
+    EXPECT_EQ(owner->ComponentCount(), 3);
+    delete chart;
+    EXPECT_EQ(owner->ComponentCount(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,229 @@
+// Functions: periods by points and by range, all points, moving, many
+// sources, the basic calculations, the custom function, recalculation, and
+// the guards against periods that loop or explode.
+#include "chart/engine/PlotFunctions.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using Points = std::vector<std::pair<double, double>>;
+
+Points PointsOf(TChartSeries* s) {
+    Points r;
+    for (int t = 0; t < s->Count(); ++t) r.emplace_back(s->XValue(t), s->YValue(t));
+    return r;
+}
+
+struct FunctionFixture {
+    std::unique_ptr<TComponent> owner{new TComponent(nullptr)};
+    TCustomAxisPanel* chart = new TCustomAxisPanel(owner.get());
+    TChartSeries* Source(const Points& points, const char* name = "") {
+        auto* s = new TChartSeries(owner.get());
+        if (*name) s->SetName(name);
+        chart->AddSeries(s);
+        for (auto [x, y] : points) s->AddXY(x, y);
+        return s;
+    }
+    // A series computed by F from Sources.
+    TChartSeries* Computed(TPlotFunction* f, std::initializer_list<TChartSeries*> sources, double period = 0) {
+        auto* s = new TChartSeries(owner.get());
+        chart->AddSeries(s);
+        f->InternalSetPeriod(period);
+        s->SetFunction(f);
+        for (TChartSeries* src : sources) s->DataSources().Add(src);
+        return s;
+    }
+};
+
+TEST(PlotFunctions, AddOverAllPointsAsLevelOrPoint) {
+    FunctionFixture f;
+    TChartSeries* src = f.Source({{0, 1}, {1, 2}, {2, 3}});
+    auto* out = new TChartSeries(f.owner.get());
+    out->FunctionResultAsPoint = false;
+    f.chart->AddSeries(out);
+    out->SetFunction(new TAddPlotFunction(f.owner.get()));
+    out->SetDataSource(src);
+    EXPECT_EQ(PointsOf(out), (Points{{0, 6}, {2, 6}}));
+    TChartSeries* single = f.Computed(new TAddPlotFunction(f.owner.get()), {src});
+    EXPECT_EQ(PointsOf(single), (Points{{1, 6}}));
+}
+
+TEST(PlotFunctions, AverageByPointsDropsTheIncompletePeriod) {
+    FunctionFixture f;
+    TChartSeries* src = f.Source({{0, 1}, {1, 2}, {2, 3}, {3, 4}, {4, 5}});
+    TChartSeries* out = f.Computed(new TAveragePlotFunction(f.owner.get()), {src}, 2);
+    EXPECT_EQ(PointsOf(out), (Points{{0.5, 1.5}, {2.5, 3.5}}));
+    out->GetFunction()->SetPeriodAlign(paFirst);
+    EXPECT_EQ(PointsOf(out), (Points{{0, 1.5}, {2, 3.5}}));
+    out->GetFunction()->SetPeriodAlign(paLast);
+    EXPECT_EQ(PointsOf(out), (Points{{1, 1.5}, {3, 3.5}}));
+}
+
+TEST(PlotFunctions, RangePeriodsMakeZeroPointsForEmptyPeriods) {
+    FunctionFixture f;
+    TChartSeries* src = f.Source({{0, 2}, {0.5, 4}, {3, 7}});
+    auto* fn = new THighPlotFunction(f.owner.get());
+    fn->SetPeriodStyle(psRange);
+    TChartSeries* out = f.Computed(fn, {src}, 1);
+    const Points p = PointsOf(out);
+    ASSERT_EQ(p.size(), 4u);
+    EXPECT_EQ(p[0].second, 4);   // [0, 1) holds two points
+    EXPECT_EQ(p[1].second, 0);   // [1, 2) empty
+    EXPECT_EQ(p[2].second, 0);   // [2, 3) empty
+    EXPECT_EQ(p[3].second, 7);   // [3, 4)
+    EXPECT_NEAR(p[0].first, 0.4995, 1e-12);
+}
+
+TEST(PlotFunctions, MovingFunctionStartsAtThePeriodThPoint) {
+    FunctionFixture f;
+    TChartSeries* src = f.Source({{10, 1}, {11, 2}, {12, 3}, {13, 4}, {14, 5}});
+    struct Avg : TPlotMovingFunction {
+        using TPlotMovingFunction::TPlotMovingFunction;
+        double Calculate(TChartSeries* s, int a, int b) override {
+            double r = 0;
+            for (int t = a; t <= b; ++t) r += s->YValue(t);
+            return r / (b - a + 1);
+        }
+    };
+    auto* fn = new Avg(f.owner.get());
+    TChartSeries* out = f.Computed(fn, {src}, 3);
+    EXPECT_EQ(PointsOf(out), (Points{{12, 2}, {13, 3}, {14, 4}}));
+    fn->SetPeriod(0);   // taken as one point: one output per point, from the first
+    EXPECT_EQ(out->Count(), 5);
+    EXPECT_EQ(out->XValue(0), 10);
+}
+
+TEST(PlotFunctions, PeriodsThatCannotLoopOrExplode) {
+    FunctionFixture f;
+    TChartSeries* src = f.Source({{0, 1}, {1, 2}, {2, 3}});
+    TChartSeries* out = f.Computed(new TAddPlotFunction(f.owner.get()), {src}, 0.3);
+    EXPECT_EQ(PointsOf(out), (Points{{0, 1}, {1, 2}, {2, 3}}));
+    // A step too small to move the period forward ends the calculation.
+    TChartSeries* far = f.Source({{1e20, 1}, {2e20, 2}});
+    auto* fn = new TAddPlotFunction(f.owner.get());
+    fn->SetPeriodStyle(psRange);
+    TChartSeries* out2 = f.Computed(fn, {far}, 1);
+    EXPECT_LE(out2->Count(), 1);
+    // A huge gap stops at the output bound instead of filling memory.
+    TChartSeries* gap = f.Source({{0, 1}, {1e9, 2}});
+    auto* fn2 = new TAddPlotFunction(f.owner.get());
+    fn2->SetPeriodStyle(psRange);
+    TChartSeries* out3 = f.Computed(fn2, {gap}, 1);
+    EXPECT_GT(out3->Count(), 1000);
+    EXPECT_LE(out3->Count(), 4000000);
+}
+
+TEST(PlotFunctions, ManySourcesCombinePerIndex) {
+    FunctionFixture f;
+    TChartSeries* a = f.Source({{0, 10}, {1, 20}}, "A");
+    TChartSeries* b = f.Source({{0, 1}, {1, 2}}, "B");
+    TChartSeries* zero = f.Source({{0, 0}, {1, 4}}, "Z");
+    EXPECT_EQ(PointsOf(f.Computed(new TSubtractPlotFunction(f.owner.get()), {a, b})), (Points{{0, 9}, {1, 18}}));
+    EXPECT_EQ(PointsOf(f.Computed(new TMultiplyPlotFunction(f.owner.get()), {a, b})), (Points{{0, 10}, {1, 40}}));
+    EXPECT_EQ(PointsOf(f.Computed(new TDividePlotFunction(f.owner.get()), {a, zero})), (Points{{0, 10}, {1, 5}}));
+    EXPECT_EQ(PointsOf(f.Computed(new TAddPlotFunction(f.owner.get()), {a, b})), (Points{{0, 11}, {1, 22}}));
+    // High over sources where the first is shorter than the index.
+    TChartSeries* s1 = f.Source({{0, -9}}, "S1");
+    TChartSeries* s2 = f.Source({{0, -5}, {1, -3}}, "S2");
+    TChartSeries* s3 = f.Source({{0, -7}, {1, -1}, {2, 0}}, "S3");
+    TChartSeries* high = f.Computed(new THighPlotFunction(f.owner.get()), {s1, s2, s3});
+    EXPECT_EQ(high->Count(), 3);
+    EXPECT_EQ(high->YValue(1), -1);
+    TChartSeries* low = f.Computed(new TLowPlotFunction(f.owner.get()), {s1, s2, s3});
+    EXPECT_EQ(low->YValue(1), -3);
+}
+
+TEST(PlotFunctions, SortedFunctionsAndNulls) {
+    struct Case {
+        TPlotFunction* (*make)(TComponent*);
+        Points points;
+        double result;
+    };
+    auto median = [](TComponent* o) -> TPlotFunction* { return new TMedianPlotFunction(o); };
+    auto mode = [](TComponent* o) -> TPlotFunction* { return new TModePlotFunction(o); };
+    const Case cases[] = {
+        {median, {{0, 3}, {1, 1}, {2, 2}}, 2},
+        {median, {{0, 4}, {1, 1}, {2, 3}, {3, 2}}, 2.5},
+        {mode, {{0, 3}, {1, 2}, {2, 3}, {3, 1}, {4, 2}}, 2},
+        {mode, {{0, 5}, {1, 4}, {2, 6}}, 4},
+        {median, {{0, 7}}, 7},
+    };
+    for (const Case& c : cases) {
+        FunctionFixture f;
+        TChartSeries* src = f.Source(c.points);
+        TChartSeries* out = f.Computed(c.make(f.owner.get()), {src});
+        ASSERT_EQ(out->Count(), 1);
+        EXPECT_EQ(out->YValue(0), c.result);
+    }
+    FunctionFixture f;
+    TChartSeries* src = f.Source({{0, 2}});
+    src->AddNullXY(1, 100);
+    src->AddXY(2, 4);
+    auto* avg = new TAveragePlotFunction(f.owner.get());
+    TChartSeries* out = f.Computed(avg, {src}, 3);
+    EXPECT_EQ(out->YValue(0), 106.0 / 3);
+    avg->SetIncludeNulls(false);
+    EXPECT_EQ(out->YValue(0), 3);
+}
+
+class Curve : public TObject {
+public:
+    std::vector<double> xs;
+    void Calc(TCustomPlotFunction*, double x, double& y) {
+        xs.push_back(x);
+        y = x * x;
+    }
+};
+
+TEST(PlotFunctions, CustomFunctionComputesWithoutSource) {
+    FunctionFixture f;
+    Curve curve;
+    auto* fn = new TCustomPlotFunction(f.owner.get());
+    EXPECT_TRUE(fn->SourceNotRequired);
+    EXPECT_EQ(fn->Period(), 1);
+    fn->BeginUpdate();
+    fn->OnCalculate = TCalculateEvent(&curve, &Curve::Calc);
+    fn->SetNumPoints(4);
+    fn->SetPeriod(0.5);
+    auto* out = new TChartSeries(f.owner.get());
+    f.chart->AddSeries(out);
+    out->SetFunction(fn);
+    fn->EndUpdate();
+    EXPECT_EQ(curve.xs, (std::vector<double>{0, 0.5, 1, 1.5}));
+    EXPECT_EQ(PointsOf(out), (Points{{0, 0}, {0.5, 0.25}, {1, 1}, {1.5, 2.25}}));
+}
+
+TEST(PlotFunctions, PeriodRulesAndRecalculation) {
+    FunctionFixture f;
+    TChartSeries* src = f.Source({{0, 1}, {1, 2}});
+    auto* fn = new TAddPlotFunction(f.owner.get());
+    TChartSeries* out = f.Computed(fn, {src});
+    try {
+        fn->SetPeriod(-1);
+        FAIL();
+    } catch (const ChartException& e) {
+        EXPECT_EQ(e.Message, "Function Period should be >= 0");
+    }
+    EXPECT_EQ(fn->Period(), 0);
+    src->AddXY(2, 3);   // single adds reach only plain copies
+    EXPECT_EQ(out->YValue(0), 3);
+    src->RefreshSeries();   // a refresh recomputes the result
+    EXPECT_EQ(out->YValue(0), 6);
+    out->Clear();
+    fn->SetPeriod(0);   // unchanged: no recalculation
+    EXPECT_EQ(out->Count(), 0);
+    auto* other = new TAveragePlotFunction(f.owner.get());
+    other->Assign(fn);
+    EXPECT_EQ(other->PeriodAlign(), paCenter);
+    EXPECT_EQ(other->GetEditorClass(), "TAverageFuncEditor");
+    EXPECT_EQ(fn->GetEditorClass(), "TPlotFunctionEditor");
+    delete fn;   // the series forgets its function
+    EXPECT_EQ(out->GetFunction(), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,175 @@
+// The border control (frame room, the divider line, following a frame
+// controller) and the LED display (dot geometry, cells, alignment, scrolling
+// and its timer).
+#include "controls/KwBorder.h"
+
+#include "controls/KwGrafx.h"
+#include "platform/win/Forms.h"
+
+#include "support/FormTest.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+COLORREF Rgb(TColor c) { return static_cast<COLORREF>(ColorToRGB(c)); }
+
+class KwBorderTest : public FormTest {
+protected:
+    void SetUp() override {
+        FormTest::SetUp();
+        FForm = NewForm<TForm>(nullptr);
+        FForm->SetBorderStyle(bsNone);
+        FForm->SetBounds(100, 100, 320, 200);
+        FForm->SetColor(clWhite);
+    }
+    template <class T>
+    T* Add(int x, int y, int w, int h) {
+        auto* c = new T(FForm);
+        c->SetBounds(x, y, w, h);
+        c->SetParent(FForm);
+        return c;
+    }
+    COLORREF At(TControl* c, int x, int y) {
+        FlushPaint();
+        return GetWindowPixel(FForm->Handle(), c->Left() + x, c->Top() + y);
+    }
+};
+
+TEST_F(KwBorderTest, FrameRoomFollowsStylesSidesAndBand) {
+    TKwBorder b(nullptr);
+    b.SetBounds(0, 0, 50, 40);
+    struct Case {
+        TFrameStyleEx Outer;
+        TSides Sides;
+        int Bevel, Band;
+        TRect Client;
+    } cases[] = {
+        {fsGroove, AllSides, 1, 0, TRect(2, 2, 48, 38)},
+        {fsFlat, TSides{sdTop}, 1, 0, TRect(0, 1, 50, 40)},
+        {fsStatus, TSides{sdLeft, sdBottom}, 3, 0, TRect(3, 0, 50, 37)},
+        {fsNone, TSides{}, 1, 4, TRect(4, 4, 46, 36)},
+        {fsFlatRounded, AllSides, 1, 1, TRect(3, 3, 47, 37)},
+    };
+    for (const Case& c : cases) {
+        b.SetBorderOuter(c.Outer);
+        b.SetBorderSides(c.Sides);
+        b.SetBevelWidth(c.Bevel);
+        b.SetBorderWidth(c.Band);
+        EXPECT_EQ(b.ClientRect(), c.Client) << int(c.Outer);
+    }
+    // The divider: 2 pixels high with a groove leaves nothing inside.
+    b.SetBorderWidth(0);
+    b.SetBorderOuter(fsGroove);
+    b.SetBorderSides(AllSides);
+    b.SetBounds(0, 0, 50, 2);
+    EXPECT_EQ(b.ClientRect(), TRect(0, 0, 0, 0));
+}
+
+TEST_F(KwBorderTest, TheDividerDrawsItsGrooveInBothRowsAndLeavesTheParentAround) {
+    TKwBorder* line = Add<TKwBorder>(10, 20, 40, 2);
+    FForm->Show();
+    Settle();
+    EXPECT_EQ(At(line, 5, 0), Rgb(clBtnShadow));
+    EXPECT_EQ(At(line, 5, 1), Rgb(clBtnHighlight));
+    EXPECT_EQ(At(line, 5, 2), Rgb(clWhite));
+    // A tall border is not opaque: its inside shows the parent.
+    TKwBorder* box = Add<TKwBorder>(60, 20, 30, 30);
+    Settle();
+    EXPECT_EQ(At(box, 15, 15), Rgb(clWhite));
+}
+
+TEST_F(KwBorderTest, FollowsItsFrameControllerAndForgetsAFreedOne) {
+    auto* fc = new TKwFrameController(nullptr);
+    TKwBorder* b = Add<TKwBorder>(10, 10, 40, 40);
+    b->SetFrameController(fc);
+    fc->SetFrameStyle(fsFlat);
+    EXPECT_EQ(b->BorderOuter(), fsGroove);  // FrameVisible is off
+    fc->SetFrameVisible(true);
+    fc->SetFrameColor(clRed);
+    b->CustomFramingChanged();
+    EXPECT_EQ(b->BorderOuter(), fsFlat);
+    EXPECT_EQ(b->FlatColor(), clRed);
+    EXPECT_EQ(b->FlatColorAdjustment(), 0);
+    delete fc;
+    EXPECT_EQ(b->FrameController(), nullptr);
+    delete b;  // touches no controller
+}
+
+TEST_F(KwBorderTest, LedDotGeometryAndCells) {
+    auto* led = Add<TKwLEDDisplay>(10, 10, 100, 30);
+    EXPECT_EQ(led->BorderOuter(), fsStatus);
+    EXPECT_EQ(led->ClientHeight(), 28);
+    EXPECT_EQ(led->DotSize(), 3);
+    EXPECT_EQ(led->DotGap(), 0);
+    // Column bytes of "1": 00 42 FE 02 00.
+    const Byte* one = KwLEDGlyph('1');
+    EXPECT_EQ(one[1], 0x42);
+    EXPECT_EQ(one[2], 0xFE);
+    EXPECT_EQ(KwLEDGlyph(0)[2], 0);
+    FForm->Show();
+    Settle();
+    // An empty caption: unlit dots across the whole width; the first dot of
+    // a cell at (client + 1, y0 + 1), y0 = 1 + (28 - 21) / 2.
+    const int y0 = 1 + (28 - 21) / 2;
+    EXPECT_EQ(At(led, 1 + 1, y0 + 1), Rgb(led->SegOffColor()));
+    EXPECT_EQ(At(led, 1, y0), Rgb(led->BackColor()));  // the dot's outline
+    EXPECT_EQ(At(led, 1 + 18 * 5 + 1, y0 + 1), Rgb(led->SegOffColor()));
+    // "1" at the left: its column 2 is lit from the top row to the seventh.
+    led->SetCaption("1");
+    Settle();
+    EXPECT_EQ(At(led, 1 + 2 * 3 + 1, y0 + 1), Rgb(led->SegOnColor()));
+    EXPECT_EQ(At(led, 1 + 2 * 3 + 1, y0 + 6 * 3 + 1), Rgb(led->SegOnColor()));
+    EXPECT_EQ(At(led, 1 + 0 * 3 + 1, y0 + 1), Rgb(led->SegOffColor()));
+    // Right aligned: two characters end at the client's right edge.
+    led->SetCaption("11");
+    led->SetAlignment(taRightJustify);
+    Settle();
+    const int right = 1 + 98;
+    EXPECT_EQ(At(led, right - 18 + 2 * 3 + 1, y0 + 1), Rgb(led->SegOnColor()));
+    EXPECT_EQ(At(led, right - 36 + 2 * 3 + 1, y0 + 1), Rgb(led->SegOnColor()));
+    // Too low for dots: only the border.
+    led->SetBounds(10, 10, 100, 9);
+    Settle();
+    EXPECT_EQ(At(led, 50, 4), Rgb(clWhite));
+}
+
+TEST_F(KwBorderTest, LedScrollsOnlyWhileScrollingAndCompletesCycles) {
+    struct Watcher : TObject {
+        int cycles = 0;
+        void Done(TObject*) { ++cycles; }
+    } watcher;
+    auto* led = Add<TKwLEDDisplay>(10, 10, 100, 30);
+    led->OnScrollComplete = TNotifyEvent(&watcher, &Watcher::Done);
+    led->SetCaption("AB");
+    EXPECT_EQ(led->CycleLength(), 3 * 6 * 2 + 100);
+    EXPECT_FALSE(led->TimerRunning());
+    // A scroll type alone does not start the timer.
+    led->SetScrollType(stLeftToRight);
+    EXPECT_FALSE(led->TimerRunning());
+    led->TimerEventHandler(nullptr);
+    EXPECT_EQ(led->ScrollPosition(), 0);
+    led->SetScrolling(true);
+    EXPECT_TRUE(led->TimerRunning());
+    led->SetScrollType(stNone);
+    EXPECT_FALSE(led->TimerRunning());
+    led->SetScrollType(stRightToLeft);
+    EXPECT_TRUE(led->TimerRunning());
+    int ticks = 0;
+    while (watcher.cycles == 0 && ticks < 100) {
+        led->TimerEventHandler(nullptr);
+        ++ticks;
+        if (watcher.cycles == 0) EXPECT_EQ(led->ScrollPosition(), 3 * ticks);
+    }
+    EXPECT_EQ(watcher.cycles, 1);
+    EXPECT_EQ(ticks, (136 + 2) / 3);  // the first tick at or past the cycle
+    EXPECT_EQ(led->ScrollPosition(), 0);
+    led->TimerEventHandler(nullptr);
+    led->SetScrolling(false);
+    EXPECT_EQ(led->ScrollPosition(), 0);
+    EXPECT_FALSE(led->TimerRunning());
+}
+
+}  // namespace

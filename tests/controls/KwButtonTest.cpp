@@ -1,0 +1,475 @@
+// The library's push and glyph buttons: press tracking, dialog keys and
+// accelerators, toggle groups, the hot-track and classic looks in pixels,
+// the glyph layout and kinds, streaming, and clicks that free their form.
+#include "controls/KwButton.h"
+
+#include "controls/KwGrafx.h"
+#include "platform/rtl/ComponentStream.h"
+#include "platform/stdctrls/StdEdit.h"
+#include "platform/win/Forms.h"
+
+#include "support/FormTest.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> gEvents;
+
+struct Recorder : TObject {
+    void Clicked(TObject* Sender) { gEvents.push_back("click:" + std::string(static_cast<TComponent*>(Sender)->Name().c_str())); }
+    void Down(TObject* Sender, TMouseButton, TShiftState, int, int) {
+        gEvents.push_back("down:" + std::string(static_cast<TComponent*>(Sender)->Name().c_str()));
+    }
+    void Entered(TObject*) { gEvents.push_back("enter"); }
+    void Left(TObject*) { gEvents.push_back("leave"); }
+};
+
+using Log = std::vector<std::string>;
+
+// Shows what a descendant sees.
+class TProbeBitBtn : public TKwBitBtn {
+public:
+    using TKwBitBtn::TKwBitBtn;
+    TRect CaptionRect() { return GetCaptionRect(); }
+    TRect GlyphRect() { return GetGlyphRect(); }
+};
+
+class KwButtonTest : public FormTest {
+protected:
+    void SetUp() override {
+        gEvents.clear();
+        FormTest::SetUp();
+        FForm = NewForm<TForm>(nullptr);
+        FForm->SetBorderStyle(bsNone);
+        FForm->SetBounds(100, 100, 320, 200);
+        FForm->SetColor(clBtnFace);
+    }
+
+    template <class B = TKwButton>
+    B* Add(const char* name, int x, int y, int w = 75, int h = 25) {
+        auto* b = new B(FForm);
+        static_cast<TComponent*>(b)->SetName(name);
+        b->SetCaption("");
+        b->SetBounds(x, y, w, h);
+        b->SetParent(FForm);
+        b->OnClick = TNotifyEvent(&FRecorder, &Recorder::Clicked);
+        return b;
+    }
+    void Mouse(TControl* c, int x, int y, int action, MouseButton button = MouseButton::Left) {
+        TPoint p = c->ClientToScreen(TPoint(x, y));
+        InputMouseMove(POINT{p.x, p.y});
+        if (action) {
+            FNow += 1000;
+            InputMouseButton(POINT{p.x, p.y}, button, action > 0);
+        }
+        Application->ProcessMessages();
+    }
+    void Key(WORD vk, bool down, char ch = 0) {
+        InputKey(vk, down, ch);
+        Application->ProcessMessages();
+    }
+    void Press(WORD vk, char ch = 0) {
+        Key(vk, true, ch);
+        Key(vk, false);
+    }
+    Log Take() {
+        Log r;
+        r.swap(gEvents);
+        return r;
+    }
+    // Rows of the form's back buffer inside r as letters; colours not in the
+    // map become '?'.
+    std::vector<std::string> Picture(const TRect& r, const std::map<TColor, char>& letters) {
+        FlushPaint();
+        std::vector<std::string> rows;
+        for (int y = r.Top; y < r.Bottom; ++y) {
+            std::string row;
+            for (int x = r.Left; x < r.Right; ++x) {
+                const COLORREF c = GetWindowPixel(FForm->Handle(), x, y);
+                char ch = '?';
+                for (const auto& [color, letter] : letters)
+                    if (static_cast<COLORREF>(ColorToRGB(color)) == c) ch = letter;
+                row += ch;
+            }
+            rows.push_back(row);
+        }
+        return rows;
+    }
+
+    Recorder FRecorder;
+};
+
+TEST_F(KwButtonTest, PressTrackingClicksOnceOnAReleaseInsideThatAFocusedLeftPressBegan) {
+    TKwButton* b = Add("B", 10, 10);
+    b->OnMouseDown = TMouseEvent(&FRecorder, &Recorder::Down);
+    FForm->Show();
+    Settle();
+    Mouse(b, 5, 5, 1);
+    EXPECT_TRUE(b->Focused());
+    EXPECT_TRUE(b->Tracking());
+    EXPECT_TRUE(b->DrawPressed());
+    Mouse(b, 200, 100, 0);  // out: the face springs up
+    EXPECT_FALSE(b->DrawPressed());
+    Mouse(b, 6, 6, 0);  // back in
+    EXPECT_TRUE(b->DrawPressed());
+    Mouse(b, 6, 6, -1);
+    EXPECT_EQ(Take(), (Log{"down:B", "click:B"}));
+    EXPECT_FALSE(b->Tracking());
+
+    Mouse(b, 5, 5, 1);
+    Mouse(b, 200, 100, -1);  // released outside
+    EXPECT_EQ(Take(), (Log{"down:B"}));
+
+    // The right button and a disabled button neither track nor click.
+    Mouse(b, 5, 5, 1, MouseButton::Right);
+    Mouse(b, 5, 5, -1, MouseButton::Right);
+    EXPECT_FALSE(b->Tracking());
+    b->SetEnabled(false);
+    Mouse(b, 5, 5, 1);
+    Mouse(b, 5, 5, -1);
+    EXPECT_FALSE(b->Tracking());
+    EXPECT_EQ(Take(), (Log{"down:B"}));
+}
+
+TEST_F(KwButtonTest, EnterEscapeSpaceAndTheAcceleratorFollowTheDialogRules) {
+    auto* edit = new TEdit(FForm);
+    edit->SetBounds(10, 100, 100, 21);
+    edit->SetParent(FForm);
+    TKwButton* ok = Add("OK", 10, 10);
+    TKwButton* cancel = Add("Cancel", 100, 10);
+    TKwButton* other = Add("Other", 190, 10);
+    ok->SetDefault(true);
+    ok->SetModalResult(mrOk);
+    cancel->SetCancel(true);
+    other->SetCaption("&Run");
+    FForm->Show();
+    Settle();
+    edit->SetFocus();
+    Settle();
+    EXPECT_TRUE(ok->ActiveDefault());
+    Press(VK_RETURN, '\r');
+    EXPECT_EQ(Take(), (Log{"click:OK"}));
+    EXPECT_EQ(FForm->ModalResult(), mrOk);
+    Press(VK_ESCAPE, 27);
+    EXPECT_EQ(Take(), (Log{"click:Cancel"}));
+    // A click with ModalResult 0 sets the form's to 0.
+    EXPECT_EQ(FForm->ModalResult(), mrNone);
+    // Escape with Shift does nothing.
+    Key(VK_SHIFT, true);
+    Press(VK_ESCAPE, 27);
+    Key(VK_SHIFT, false);
+    EXPECT_TRUE(Take().empty());
+    EXPECT_EQ(other->Perform(CM_DIALOGCHAR, 'r', 0), 1);
+    EXPECT_EQ(Take(), (Log{"click:Other"}));
+
+    // Another focused button takes Enter, and only it shows the default look.
+    other->SetFocus();
+    Settle();
+    EXPECT_TRUE(other->ActiveDefault());
+    EXPECT_FALSE(ok->ActiveDefault());
+    Press(VK_RETURN, '\r');
+    EXPECT_EQ(Take(), (Log{"click:Other"}));
+
+    // Space: pressed look on key-down, click on key-up; Alt+Space nothing;
+    // losing the focus between the two cancels the click.
+    Key(VK_SPACE, true, ' ');
+    EXPECT_TRUE(other->DrawPressed());
+    EXPECT_TRUE(Take().empty());
+    Key(VK_SPACE, false);
+    EXPECT_EQ(Take(), (Log{"click:Other"}));
+    Key(VK_SPACE, true, ' ');
+    edit->SetFocus();
+    Settle();
+    EXPECT_FALSE(other->DrawPressed());
+    other->SetFocus();
+    Settle();
+    Key(VK_SPACE, false);
+    EXPECT_TRUE(Take().empty());
+
+    // A disabled or hidden cancel button is not clicked; disabling the
+    // focused button moves the focus away.
+    cancel->SetEnabled(false);
+    Press(VK_ESCAPE, 27);
+    EXPECT_TRUE(Take().empty());
+    other->SetEnabled(false);
+    EXPECT_FALSE(other->Focused());
+}
+
+TEST_F(KwButtonTest, GroupedButtonsToggleOneAtATime) {
+    TKwButton* a = Add("A", 10, 10);
+    TKwButton* b = Add("B", 100, 10);
+    TKwButton* plain = Add("Plain", 190, 10);
+    a->SetGroupIndex(1);
+    b->SetGroupIndex(1);
+    plain->SetDown(true);
+    EXPECT_FALSE(plain->Down());
+    FForm->Show();
+    Settle();
+    Mouse(a, 5, 5, 1);
+    Mouse(a, 5, 5, -1);
+    EXPECT_TRUE(a->Down());
+    Mouse(b, 5, 5, 1);
+    Mouse(b, 5, 5, -1);
+    EXPECT_TRUE(b->Down());
+    EXPECT_FALSE(a->Down());
+    // Without AllowAllUp the down button stays down but still clicks.
+    Mouse(b, 5, 5, 1);
+    Mouse(b, 5, 5, -1);
+    EXPECT_TRUE(b->Down());
+    b->SetDown(false);
+    EXPECT_TRUE(b->Down());
+    EXPECT_EQ(Take(), (Log{"click:A", "click:B", "click:B"}));
+    a->SetAllowAllUp(true);
+    EXPECT_TRUE(b->AllowAllUp());  // the group shares the setting
+    b->SetDown(false);
+    EXPECT_FALSE(a->Down());
+    EXPECT_FALSE(b->Down());
+}
+
+TEST_F(KwButtonTest, TheHotTrackLookCutsItsCornersAndFramesTheFace) {
+    FForm->SetColor(clTeal);
+    TKwButton* b = Add("B", 20, 20, 12, 10);
+    b->SetHotTrack(true);
+    b->SetShowFocusRect(false);
+    EXPECT_TRUE(b->Transparent());
+    FForm->Show();
+    Settle();
+    const TColor P = clTeal, D = DarkerColor(P, 20), L = LighterColor(P, 20);
+    const std::map<TColor, char> letters{{P, '.'}, {D, 'd'}, {L, 'l'}, {cl3DDkShadow, 'F'},
+                                         {DarkerColor(clBtnFace, 20), '2'}, {DarkerColor(clBtnFace, 30), '3'}};
+    const std::vector<std::string> rows = Picture(TRect(20, 20, 32, 30), letters);
+    EXPECT_EQ(rows[0], "..dddddddd..");
+    EXPECT_EQ(rows[1], ".dFFFFFFFFd.");
+    EXPECT_EQ(rows[2].substr(0, 2), "dF");
+    EXPECT_EQ(rows[2].substr(10), "Fl");
+    EXPECT_EQ(rows[6], "dF22222222Fl");
+    EXPECT_EQ(rows[7], "dF33333333Fl");
+    EXPECT_EQ(rows[8], ".dFFFFFFFFl.");
+    EXPECT_EQ(rows[9], "..llllllll..");
+
+    // Pressed: the face is one flat darker colour.
+    Mouse(b, 5, 5, 1);
+    const std::vector<std::string> pressed =
+        Picture(TRect(22, 22, 30, 28), {{DarkerColor(clBtnFace, 10), 'p'}});
+    for (const std::string& row : pressed) EXPECT_EQ(row, "pppppppp");
+    Mouse(b, 5, 5, -1);
+}
+
+TEST_F(KwButtonTest, TheClassicLookOfTheDefaultButtonAndARightAlignedCaption) {
+    TKwButton* b = Add("B", 20, 20, 40, 25);
+    b->SetDefault(true);
+    FForm->Show();
+    Settle();
+    const std::map<TColor, char> letters{{clWindowFrame, 'k'}, {clBtnHighlight, 'w'}, {clBtnShadow, 's'},
+                                         {cl3DDkShadow, 'D'}, {clBtnFace, '.'}};
+    const std::vector<std::string> rows = Picture(TRect(20, 20, 25, 25), letters);
+    // The default button's black ring, then the raised button border.
+    EXPECT_EQ(rows[0], "kkkkk");
+    EXPECT_EQ(rows[1][0], 'k');
+    EXPECT_NE(rows[1][1], '.');
+
+    // A right-aligned normal caption stands TextShadowDepth pixels in from
+    // the caption rectangle's right edge (5 from the client's).
+    b->SetDefault(false);
+    b->SetAlignment(taRightJustify);
+    b->SetCaption("I");
+    b->SetTextShadowDepth(4);
+    Settle();
+    FlushPaint();
+    int rightmost = -1;
+    for (int x = 3; x < 37; ++x)
+        for (int y = 5; y < 20; ++y)
+            if (GetWindowPixel(FForm->Handle(), 20 + x, 20 + y) != static_cast<COLORREF>(ColorToRGB(clBtnFace)))
+                rightmost = x;
+    EXPECT_GE(rightmost, 40 - 5 - 4 - 3);
+    EXPECT_LT(rightmost, 40 - 5 - 4);
+}
+
+TEST_F(KwButtonTest, AClickThatFreesItsFormTouchesNothingAfterwards) {
+    struct Closer : TObject {
+        TForm* form = nullptr;
+        int clicks = 0;
+        void CloseNow(TObject*) {
+            ++clicks;
+            delete form;
+        }
+        void CloseLater(TObject*) {
+            ++clicks;
+            form->Release();
+        }
+    } closer;
+    for (bool later : {false, true}) {
+        TForm* form = NewForm<TForm>(nullptr);
+        form->SetBorderStyle(bsNone);
+        form->SetBounds(50, 50, 200, 100);
+        auto* b = new TKwButton(form);
+        b->SetParent(form);
+        b->SetBounds(10, 10, 75, 25);
+        b->SetHotTrack(true);
+        closer.form = form;
+        b->OnClick = later ? TNotifyEvent(&closer, &Closer::CloseLater) : TNotifyEvent(&closer, &Closer::CloseNow);
+        form->Show();
+        Settle();
+        TPoint p = b->ClientToScreen(TPoint(5, 5));
+        InputMouseMove(POINT{p.x, p.y});
+        InputMouseButton(POINT{p.x, p.y}, MouseButton::Left, true);
+        Application->ProcessMessages();
+        InputMouseButton(POINT{p.x, p.y}, MouseButton::Left, false);
+        Application->ProcessMessages();
+        Settle();
+        EXPECT_FALSE(ControlAlive(form));
+    }
+    EXPECT_EQ(closer.clicks, 2);
+}
+
+TEST_F(KwButtonTest, KindsGiveCaptionResultFlagsAndTheirTwoCellGlyph) {
+    auto* b = Add<TProbeBitBtn>("Bit", 10, 10);
+    b->SetKind(bkOK);
+    EXPECT_EQ(b->Caption(), "OK");
+    EXPECT_EQ(b->ModalResult(), mrOk);
+    EXPECT_TRUE(b->Default());
+    EXPECT_FALSE(b->Cancel());
+    EXPECT_EQ(b->NumGlyphs(), 2);
+    EXPECT_EQ(b->Glyph()->Width(), 32);
+    EXPECT_EQ(b->Kind(), bkOK);
+    b->SetModalResult(mrNone);
+    EXPECT_EQ(b->Kind(), bkCustom);
+    b->SetKind(bkCancel);
+    EXPECT_EQ(b->Caption(), "Cancel");
+    EXPECT_TRUE(b->Cancel());
+    EXPECT_FALSE(b->Default());
+    b->SetKind(bkAbort);
+    EXPECT_EQ(b->Caption(), "Abort");
+    EXPECT_EQ(b->ModalResult(), mrAbort);
+
+    // Glyph strips set NumGlyphs when they are 1 to 4 squares wide.
+    for (auto [width, cells] : std::vector<std::pair<int, int>>{{64, 4}, {80, 1}, {50, 1}, {32, 2}, {50, 2}}) {
+        TBitmap g;
+        g.SetSize(width, 16);
+        b->SetGlyph(&g);
+        EXPECT_EQ(b->NumGlyphs(), cells) << width;
+    }
+    EXPECT_EQ(b->Kind(), bkCustom);
+    b->SetMargin(-2);
+    EXPECT_EQ(b->Margin(), 2);
+    b->SetMargin(-1);
+    EXPECT_EQ(b->Margin(), -1);
+}
+
+TEST_F(KwButtonTest, GlyphGeometryAndTheCellOfEachState) {
+    auto* b = Add<TProbeBitBtn>("Bit", 10, 10, 100, 30);
+    TBitmap g;
+    g.SetPixelFormat(pf24bit);
+    g.SetSize(32, 16);
+    g.Canvas()->Brush()->SetColor(clRed);
+    g.Canvas()->FillRect(TRect(0, 0, 16, 16));
+    g.Canvas()->Brush()->SetColor(clBlue);
+    g.Canvas()->FillRect(TRect(16, 0, 32, 16));
+    g.Canvas()->SetPixels(0, 15, clOlive);  // the transparent corner
+    b->SetGlyph(&g);
+    // Caption rectangle (5, 5, 95, 25) less margin 2 + 16 + spacing 4.
+    EXPECT_EQ(b->CaptionRect(), TRect(27, 5, 95, 25));
+    EXPECT_EQ(b->GlyphRect(), TRect(7, 7, 23, 23));
+    b->SetLayout(blGlyphRight);
+    EXPECT_EQ(b->CaptionRect(), TRect(5, 5, 73, 25));
+    EXPECT_EQ(b->GlyphRect(), TRect(77, 7, 93, 23));
+    b->SetLayout(blGlyphLeft);
+    FForm->Show();
+    Settle();
+    auto at = [&](int x, int y) { return GetWindowPixel(FForm->Handle(), 10 + x, 10 + y); };
+    FlushPaint();
+    EXPECT_EQ(at(10, 10), static_cast<COLORREF>(ColorToRGB(clRed)));
+    EXPECT_EQ(at(7, 22), static_cast<COLORREF>(ColorToRGB(clBtnFace)));  // the olive corner is left out
+    b->SetEnabled(false);
+    Settle();
+    FlushPaint();
+    EXPECT_EQ(at(10, 10), static_cast<COLORREF>(ColorToRGB(clBlue)));
+    // A one-cell glyph shows no disabled look.
+    TBitmap one;
+    one.SetPixelFormat(pf24bit);
+    one.SetSize(16, 16);
+    one.Canvas()->Brush()->SetColor(clRed);
+    one.Canvas()->FillRect(TRect(0, 0, 16, 16));
+    one.Canvas()->SetPixels(0, 15, clOlive);
+    b->SetGlyph(&one);
+    Settle();
+    FlushPaint();
+    EXPECT_EQ(at(10, 10), static_cast<COLORREF>(ColorToRGB(clRed)));
+}
+
+class TKwButtonForm : public TForm {
+    KW_CLASS(TKwButtonForm, TForm)
+public:
+    explicit TKwButtonForm(TComponent* AOwner) : TForm(AOwner) {}
+    TKwBitBtn* Ok = nullptr;
+    TKwBitBtn* Own = nullptr;
+    TKwButton* Old = nullptr;
+};
+KW_IMPLEMENT_CLASS(TKwButtonForm)
+void TKwButtonForm::DescribeClass(TClassBuilder<TKwButtonForm>& c) {
+    c.Field("Ok", &TKwButtonForm::Ok);
+    c.Field("Own", &TKwButtonForm::Own);
+    c.Field("Old", &TKwButtonForm::Old);
+}
+const bool gKwButtonForm = RegisterFormResource("TKwButtonForm", R"(object KwButtonForm: TKwButtonForm
+  Left = 10
+  Top = 10
+  BorderStyle = bsNone
+  ClientWidth = 300
+  ClientHeight = 100
+  object Ok: TKwBitBtn
+    Left = 8
+    Top = 8
+    Kind = bkOK
+    HotTrack = True
+  end
+  object Own: TKwBitBtn
+    Left = 100
+    Top = 8
+    Caption = 'Go on'
+    Kind = bkYes
+  end
+  object Old: TKwButton
+    Left = 200
+    Top = 8
+    Caption = 'Old'
+    FrameFlat = True
+  end
+end
+)");
+
+TEST_F(KwButtonTest, FormsPlaceAndStreamTheButtons) {
+    auto* form = NewForm<TKwButtonForm>(nullptr);
+    FOwned.push_back(form);
+    ASSERT_NE(form->Ok, nullptr);
+    EXPECT_EQ(form->Ok->Caption(), "OK");
+    EXPECT_EQ(form->Ok->Width(), 75);
+    EXPECT_EQ(form->Ok->Height(), 25);
+    EXPECT_TRUE(form->Ok->HotTrack());
+    EXPECT_EQ(form->Own->Caption(), "Go on");
+    EXPECT_EQ(form->Own->Kind(), bkYes);
+    EXPECT_TRUE(form->Old->HotTrack());
+
+    // Written back: the kind's own values and caption are left out.
+    TMemoryStream binary, text;
+    binary.WriteComponent(form->Ok);
+    binary.SetPosition(0);
+    ObjectBinaryToText(&binary, &text);
+    const std::string written(static_cast<const char*>(text.Memory()), static_cast<size_t>(text.Size()));
+    EXPECT_NE(written.find("Kind = bkOK"), std::string::npos) << written;
+    EXPECT_EQ(written.find("Caption"), std::string::npos) << written;
+    EXPECT_EQ(written.find("ModalResult"), std::string::npos) << written;
+    EXPECT_EQ(written.find("Default"), std::string::npos) << written;
+    binary.SetPosition(0);
+    auto* copy = new TKwBitBtn(form);
+    binary.ReadComponent(copy);
+    EXPECT_EQ(copy->Kind(), bkOK);
+    EXPECT_EQ(copy->Caption(), "OK");
+}
+
+}  // namespace

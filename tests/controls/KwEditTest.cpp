@@ -1,0 +1,468 @@
+// Tests of the framed edits: state colours and their tracking, the frame
+// painted in the frame colour, hot tracking and the obsolete stream
+// properties, Enter-as-Tab; the numeric edit's evaluation, formats, key
+// filter, range on leaving and on reading, and streaming; the memo's caret
+// line and column, events and wheel.
+#include "controls/KwEdit.h"
+
+#include "platform/rtl/ComponentStream.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/win/Clipbrd.h"
+#include "platform/win/Forms.h"
+
+#include "support/FormTest.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+class TEditsForm : public TForm {
+    KW_CLASS(TEditsForm, TForm)
+public:
+    explicit TEditsForm(TComponent* AOwner) : TForm(AOwner) {}
+    TKwEdit* IdEdit = nullptr;
+    TKwNumericEdit* PowerEdit = nullptr;
+    TKwEdit* OldEdit = nullptr;
+    TKwMemo* NotesMemo = nullptr;
+    int Changes = 0;
+    void PowerChange(TObject*) { ++Changes; }
+};
+
+KW_IMPLEMENT_CLASS(TEditsForm)
+void TEditsForm::DescribeClass(TClassBuilder<TEditsForm>& c) {
+    c.Field("IdEdit", &TEditsForm::IdEdit);
+    c.Field("PowerEdit", &TEditsForm::PowerEdit);
+    c.Field("OldEdit", &TEditsForm::OldEdit);
+    c.Field("NotesMemo", &TEditsForm::NotesMemo);
+    c.Method("PowerChange", &TEditsForm::PowerChange);
+}
+
+const bool gEditsFormResource = RegisterFormResource("TEditsForm", R"(object EditsForm: TEditsForm
+  Left = 40
+  Top = 40
+  BorderStyle = bsNone
+  ClientWidth = 320
+  ClientHeight = 240
+  object IdEdit: TKwEdit
+    Left = 8
+    Top = 8
+    Width = 121
+    Height = 21
+    FrameColor = clRed
+    FrameVisible = True
+    TabOrder = 0
+    Text = 'TB-127'
+  end
+  object PowerEdit: TKwNumericEdit
+    Left = 8
+    Top = 40
+    Width = 80
+    Height = 21
+    Max = 5500
+    Value = 1500
+    DisplayFormat = ',0;'
+    TabOrder = 1
+    OnChange = PowerChange
+  end
+  object OldEdit: TKwEdit
+    Left = 8
+    Top = 72
+    Width = 121
+    Height = 21
+    FrameFlat = True
+    FrameSides = [sdLeft, sdTop]
+    TabOrder = 2
+  end
+  object NotesMemo: TKwMemo
+    Left = 140
+    Top = 8
+    Width = 170
+    Height = 80
+    Lines.Strings = (
+      'one'
+      'two two'
+      'three')
+    TabOrder = 3
+  end
+end
+)");
+
+class KwEditTest : public FormTest {
+protected:
+    void SetUp() override {
+        UseInProcessClipboard(true);
+        FormTest::SetUp();
+    }
+
+    TForm* PlainForm() {
+        auto* f = NewForm<TForm>(nullptr);
+        FOwned.push_back(f);
+        f->SetBorderStyle(bsNone);
+        f->SetBounds(100, 100, 300, 200);
+        return f;
+    }
+    template <class T>
+    T* Place(TForm* form, int top) {
+        auto* c = new T(form);
+        c->SetParent(form);
+        c->SetBounds(8, top, c->Width(), c->Height());
+        return c;
+    }
+    void Key(WORD vk, char ch = 0) {
+        InputKey(vk, true, ch);
+        InputKey(vk, false);
+        Settle();
+    }
+    void Type(const std::string& s) {
+        for (char c : s) Key(static_cast<WORD>(c >= 'a' && c <= 'z' ? c - 32 : c), c);
+    }
+    static std::string Written(TComponent* root) {
+        TMemoryStream binary;
+        {
+            TWriter writer(&binary);
+            writer.WriteRootComponent(root);
+        }
+        binary.SetPosition(0);
+        TStringStream text;
+        ObjectBinaryToText(&binary, &text);
+        return text.DataString().c_str();
+    }
+};
+
+// --- framing -----------------------------------------------------------------
+
+TEST_F(KwEditTest, ReadOnlyEditShowsInfoColourAndFocusColourUnlessKeptOnFocus) {
+    TForm* form = PlainForm();
+    auto* edit = Place<TKwEdit>(form, 8);
+    auto* other = Place<TKwEdit>(form, 40);
+    form->Show();
+    Settle();
+    edit->SetReadOnly(true);
+    EXPECT_EQ(edit->Color(), clInfoBk);
+    edit->SetFocus();
+    Settle();
+    EXPECT_EQ(edit->Color(), clWindow);
+    other->SetFocus();
+    Settle();
+    EXPECT_EQ(edit->Color(), clInfoBk);
+    edit->SetReadOnlyColorOnFocus(true);
+    edit->SetFocus();
+    Settle();
+    EXPECT_EQ(edit->Color(), clInfoBk);
+    edit->SetEnabled(false);
+    Settle();
+    EXPECT_EQ(edit->Color(), clBtnFace);
+    edit->SetEnabled(true);
+    edit->SetReadOnly(false);
+    EXPECT_EQ(edit->Color(), clWindow);
+}
+
+TEST_F(KwEditTest, AColourSetFromOutsideBecomesTheIdleColourAndTheFocusColourOnlyWhenEqual) {
+    TForm* form = PlainForm();
+    auto* same = Place<TKwEdit>(form, 8);
+    auto* distinct = Place<TKwEdit>(form, 40);
+    distinct->SetFocusColor(clAqua);
+    same->SetColor(clYellow);
+    distinct->SetColor(clYellow);
+    EXPECT_EQ(same->IdleColor(), clYellow);
+    EXPECT_EQ(same->FocusColor(), clYellow);
+    EXPECT_EQ(distinct->IdleColor(), clYellow);
+    EXPECT_EQ(distinct->FocusColor(), clAqua);
+    form->Show();
+    distinct->SetFocus();
+    Settle();
+    EXPECT_EQ(distinct->Color(), clAqua);
+    same->SetFocus();
+    Settle();
+    EXPECT_EQ(distinct->Color(), clYellow);
+}
+
+TEST_F(KwEditTest, FormResourceFramesInTheFrameColourAndMapsTheObsoleteFrameFlat) {
+    auto* form = NewForm<TEditsForm>(nullptr);
+    FForm = form;
+    form->Show();
+    Settle();
+    TKwEdit* id = form->IdEdit;
+    EXPECT_EQ(id->Text(), "TB-127");
+    EXPECT_TRUE(id->FrameVisible());
+    // The flat frame: its outer line in the frame colour, the second in the edit's colour.
+    EXPECT_EQ(GetWindowPixel(form->Handle(), id->Left(), id->Top() + 10), static_cast<COLORREF>(ColorToRGB(clRed)));
+    EXPECT_EQ(GetWindowPixel(form->Handle(), id->Left() + 1, id->Top() + 10),
+              static_cast<COLORREF>(ColorToRGB(clWindow)));
+
+    TKwEdit* old = form->OldEdit;
+    EXPECT_TRUE(old->FrameHotTrack());
+    EXPECT_TRUE(old->FrameVisible());
+    EXPECT_EQ(old->FrameStyle(), fsStatus);
+    EXPECT_EQ(old->FrameHotStyle(), fsLowered);
+    EXPECT_EQ(old->FrameSides(), (TSides{sdLeft, sdTop}));   // streamed sides stay while loading
+
+    const std::string text = Written(form);
+    EXPECT_EQ(text.find("FrameFlat"), std::string::npos) << text;
+    EXPECT_NE(text.find("FrameHotTrack = True"), std::string::npos) << text;
+    EXPECT_NE(text.find("FrameColor = clRed"), std::string::npos) << text;
+}
+
+TEST_F(KwEditTest, HotTrackFromCodeShowsTheFrameOnAllSidesAndDisabledEditsStoreNoColour) {
+    TForm* form = PlainForm();
+    auto* edit = Place<TKwEdit>(form, 8);
+    edit->SetFrameSides(TSides{sdTop});
+    edit->SetFrameHotTrack(true);
+    EXPECT_TRUE(edit->FrameVisible());
+    EXPECT_EQ(edit->FrameSides(), AllSides);
+
+    edit->SetColor(clYellow);
+    EXPECT_TRUE(edit->ColorStored());
+    edit->SetEnabled(false);
+    EXPECT_FALSE(edit->ColorStored());
+
+    TKwFrameController controller(nullptr);
+    edit->SetFrameController(&controller);
+    EXPECT_FALSE(edit->FrameColorStored());
+    edit->SetFrameControllerNotifications(TKwFrameControllerNotifications{fcpColor});
+    EXPECT_TRUE(edit->FrameColorStored());
+    edit->SetFrameController(nullptr);
+}
+
+TEST_F(KwEditTest, EnterWithTabOnEnterMovesTheFocusAndNeverReachesTheText) {
+    TForm* form = PlainForm();
+    auto* edit = Place<TKwEdit>(form, 8);
+    auto* next = Place<TKwEdit>(form, 40);
+    edit->SetTabOnEnter(true);
+    int presses = 0;
+    struct Sink : TObject {
+        int* n;
+        void Press(TObject*, char& k) {
+            if (k == '\r') ++*n;
+        }
+    } sink;
+    sink.n = &presses;
+    edit->OnKeyPress = TKeyPressEvent(&sink, &Sink::Press);
+    form->Show();
+    edit->SetFocus();
+    Settle();
+    Key(VK_RETURN, '\r');
+    EXPECT_TRUE(next->Focused());
+    EXPECT_EQ(presses, 0);
+    EXPECT_EQ(edit->Text(), "");
+    edit->OnKeyPress = TKeyPressEvent();
+}
+
+// --- numeric edit --------------------------------------------------------------
+
+TEST(KwNumericText, EvaluationReadsSignsExponentsAndGroupingAsTheFormatsWriteThem) {
+    struct Case {
+        const char* text;
+        long double value;
+    } cases[] = {
+        {"", 0},           {"0", 0},          {"1,234", 1234},     {"(1,234)", -1234},  {"-12", -12},
+        {"+12", 12},       {"1e-5", 1e-5L},   {"1E-5", 1e-5L},     {"-1e-5", -1e-5L},   {"2.5E3", 2500},
+        {"abc", 0},        {"1.2.3", 0},      {"1e99999", 0},      {"12 kg", 12},       {"- 3", -3},
+    };
+    for (const Case& c : cases) EXPECT_NEAR(static_cast<double>(EvaluateNumericText(c.text)), static_cast<double>(c.value), 1e-12) << c.text;
+    // Text far beyond 255 characters is read whole.
+    std::string longText(300, '0');
+    longText += "42";
+    EXPECT_EQ(EvaluateNumericText(longText.c_str()), 42);
+}
+
+TEST_F(KwEditTest, NumericEditFormatsThroughDisplayFormatAndReadsBackWhatItShows) {
+    TForm* form = PlainForm();
+    auto* edit = Place<TKwNumericEdit>(form, 8);
+    EXPECT_EQ(edit->Text(), "0");
+    EXPECT_EQ(edit->GetValue(), 0);
+    EXPECT_EQ(edit->Alignment(), taRightJustify);
+    struct Case {
+        const char* format;
+        long double set;
+        const char* shown;
+        long double read;
+    } cases[] = {
+        {",0;(,0)", -1234, "(1,234)", -1234},
+        {",0;(,0)", 2.6L, "3", 3},
+        {";0", -2.6L, "3", 3},
+        {",0.0;-,0.0", -1234.56L, "-1,234.6", -1234.6L},
+        {"0.###", 0.00001L, "0", 0},
+    };
+    for (const Case& c : cases) {
+        edit->SetDisplayFormat(c.format);
+        edit->SetValue(c.set);
+        EXPECT_EQ(edit->Text(), c.shown) << c.format;
+        EXPECT_NEAR(static_cast<double>(edit->GetValue()), static_cast<double>(c.read), 1e-9) << c.format;
+    }
+    // The value the text already shows changes nothing.
+    int changes = 0;
+    struct Sink : TObject {
+        int* n;
+        void Change(TObject*) { ++*n; }
+    } sink;
+    sink.n = &changes;
+    edit->OnChange = TNotifyEvent(&sink, &Sink::Change);
+    edit->SetValue(edit->GetValue());
+    EXPECT_EQ(changes, 0);
+    edit->OnChange = TNotifyEvent();
+}
+
+TEST_F(KwEditTest, NumericEditKeepsTypedTextButReadsItInsideTheRangeAndCorrectsOnLeaving) {
+    TForm* form = PlainForm();
+    auto* edit = Place<TKwNumericEdit>(form, 8);
+    auto* next = Place<TKwEdit>(form, 40);
+    edit->SetDisplayFormat(",0;");
+    edit->SetMax(5500);
+    form->Show();
+    edit->SetFocus();
+    Settle();
+    edit->SelectAll();
+    Type("6000");
+    EXPECT_EQ(edit->Text(), "6000");
+    EXPECT_EQ(edit->GetValue(), 5500);   // a default button's Enter reads a value in range
+    next->SetFocus();
+    Settle();
+    EXPECT_EQ(edit->Text(), "5,500");
+
+    // Letters never reach the text; a beep tells.
+    edit->SetFocus();
+    Settle();
+    const int beeps = GetMessageBeepCount();
+    edit->SetSelStart(edit->Text().Length());
+    Type("x.");
+    EXPECT_EQ(edit->Text(), "5,500");
+    EXPECT_EQ(GetMessageBeepCount(), beeps + 2);
+    edit->SetIntegersOnly(false);
+    edit->SetSelStart(edit->Text().Length());
+    Type("..");
+    EXPECT_EQ(edit->Text(), "5,500.");
+}
+
+TEST_F(KwEditTest, ARefusedCorrectionKeepsTheFocusAndTheTypedText) {
+    TForm* form = PlainForm();
+    auto* edit = Place<TKwNumericEdit>(form, 8);
+    auto* next = Place<TKwEdit>(form, 40);
+    edit->SetMin(10);
+    edit->SetMax(20);
+    struct Sink : TObject {
+        int calls = 0;
+        long double entered = 0, adjusted = 0;
+        void Range(TObject*, long double e, long double a, bool& autoCorrect) {
+            ++calls;
+            entered = e;
+            adjusted = a;
+            autoCorrect = false;
+        }
+    } sink;
+    edit->OnRangeError = TKwRangeErrorEvent(&sink, &Sink::Range);
+    form->Show();
+    edit->SetFocus();
+    Settle();
+    edit->SelectAll();
+    Type("5");
+    next->SetFocus();
+    Settle();
+    EXPECT_EQ(sink.calls, 1);
+    EXPECT_EQ(sink.entered, 5);
+    EXPECT_EQ(sink.adjusted, 10);
+    EXPECT_TRUE(edit->Focused());
+    EXPECT_EQ(edit->Text(), "5");
+    EXPECT_EQ(edit->GetValue(), 10);
+    edit->OnRangeError = TKwRangeErrorEvent();
+}
+
+TEST_F(KwEditTest, EmptyNumericEditReadsItsMinimumOrItsBlankValue) {
+    TForm* form = PlainForm();
+    auto* edit = Place<TKwNumericEdit>(form, 8);
+    edit->SetMin(-5);
+    edit->SetMax(5);
+    edit->SetText("");
+    EXPECT_EQ(edit->GetValue(), -5);
+    EXPECT_EQ(edit->Text(), "(5)");
+    edit->SetAllowBlank(true);
+    edit->SetBlankValue(3);
+    edit->SetText("");
+    EXPECT_EQ(edit->GetValue(), 3);
+    EXPECT_EQ(edit->Text(), "");
+}
+
+TEST_F(KwEditTest, NumericEditLoadsItsValueInTheStoredFormatWithoutAChangeAndWritesNoText) {
+    auto* form = NewForm<TEditsForm>(nullptr);
+    FForm = form;
+    EXPECT_EQ(form->PowerEdit->Text(), "1,500");
+    EXPECT_EQ(form->PowerEdit->GetValue(), 1500);
+    EXPECT_EQ(form->Changes, 0);
+    const std::string text = Written(form);
+    EXPECT_NE(text.find("Value = 1500"), std::string::npos) << text;
+    EXPECT_NE(text.find("DisplayFormat = ',0;'"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Text = '1,500'"), std::string::npos) << text;
+}
+
+// --- memo --------------------------------------------------------------------------
+
+TEST_F(KwEditTest, MemoReportsCaretLineAndColumnAndMovesThereOnRequest) {
+    auto* form = NewForm<TEditsForm>(nullptr);
+    FForm = form;
+    form->Show();
+    Settle();
+    TKwMemo* memo = form->NotesMemo;
+    std::vector<std::string> seen;
+    struct Sink : TObject {
+        std::vector<std::string>* seen;
+        void LineCol(TObject*, int l, int c) { seen->push_back("L" + std::to_string(l) + "C" + std::to_string(c)); }
+        void Clip(TObject*, bool sel, bool) { seen->push_back(sel ? "sel" : "nosel"); }
+    } sink;
+    sink.seen = &seen;
+    memo->OnLineColChange = TLineColChangeEvent(&sink, &Sink::LineCol);
+    memo->OnClipboardChange = TClipboardChangeEvent(&sink, &Sink::Clip);
+
+    memo->SetLine(2);
+    EXPECT_EQ(memo->GetLine(), 2);
+    EXPECT_EQ(memo->GetColumn(), 1);
+    EXPECT_EQ(seen, (std::vector<std::string>{"L2C1", "nosel"}));
+    seen.clear();
+    memo->SetColumn(50);   // beyond the line: nothing
+    EXPECT_TRUE(seen.empty());
+    memo->SetColumn(8);    // just after the last character of "two two"
+    EXPECT_EQ(memo->GetColumn(), 8);
+    EXPECT_EQ(seen, (std::vector<std::string>{"L2C8", "nosel"}));
+    memo->JumpTo(3, 2);
+    EXPECT_EQ(memo->GetLine(), 3);
+    EXPECT_EQ(memo->GetColumn(), 2);
+    memo->SetLine(9);      // no such line
+    EXPECT_EQ(memo->GetLine(), 3);
+    memo->OnLineColChange = TLineColChangeEvent();
+    memo->OnClipboardChange = TClipboardChangeEvent();
+}
+
+TEST_F(KwEditTest, MemoWheelScrollsLinesAndStopsAtTheTop) {
+    TForm* form = PlainForm();
+    auto* memo = Place<TKwMemo>(form, 8);
+    memo->SetBounds(8, 8, 150, 40);
+    std::string text;
+    for (int i = 0; i < 20; ++i) text += "line " + std::to_string(i) + "\r\n";
+    memo->SetText(text.c_str());
+    form->Show();
+    memo->SetFocus();
+    Settle();
+    const POINT at{100 + 20, 100 + 20};
+    InputMouseWheel(at, -WHEEL_DELTA);
+    Settle();
+    EXPECT_EQ(SendMessage(memo->Handle(), EM_GETFIRSTVISIBLELINE, 0, 0), 3);
+    InputMouseWheel(at, 2 * WHEEL_DELTA);
+    Settle();
+    EXPECT_EQ(SendMessage(memo->Handle(), EM_GETFIRSTVISIBLELINE, 0, 0), 0);
+}
+
+TEST_F(KwEditTest, ReadOnlyMemoShowsTheReadOnlyColour) {
+    TForm* form = PlainForm();
+    auto* memo = Place<TKwMemo>(form, 8);
+    memo->SetReadOnly(true);
+    EXPECT_EQ(memo->Color(), clInfoBk);
+    form->Show();
+    memo->SetFocus();
+    Settle();
+    EXPECT_EQ(memo->Color(), clWindow);
+}
+
+}  // namespace

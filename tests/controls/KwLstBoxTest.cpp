@@ -1,0 +1,251 @@
+// Tests of the framed list box: deleting and the selection that follows,
+// incremental search (prefixes, the reset delay, misses, Backspace, every
+// printable character), Escape, group rows and their operations, the
+// horizontal extent, and reading one from a form resource with the
+// obsolete frame property.
+#include "controls/KwLstBox.h"
+
+#include "platform/rtl/ComponentStream.h"
+#include "platform/win/Forms.h"
+
+#include "support/FormTest.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class TListForm : public TForm {
+    KW_CLASS(TListForm, TForm)
+public:
+    explicit TListForm(TComponent* AOwner) : TForm(AOwner) {}
+    TKwListBox* IdList = nullptr;
+    int Clicks = 0;
+    void IdListClick(TObject*) { ++Clicks; }
+};
+
+KW_IMPLEMENT_CLASS(TListForm)
+void TListForm::DescribeClass(TClassBuilder<TListForm>& c) {
+    c.Field("IdList", &TListForm::IdList);
+    c.Method("IdListClick", &TListForm::IdListClick);
+}
+
+const bool gListFormResource = RegisterFormResource("TListForm", R"(object ListForm: TListForm
+  Left = 40
+  Top = 40
+  BorderStyle = bsNone
+  ClientWidth = 200
+  ClientHeight = 200
+  object IdList: TKwListBox
+    Left = 0
+    Top = 0
+    Width = 200
+    Height = 200
+    Align = alClient
+    FrameFlat = True
+    Items.Strings = (
+      'TB-7'
+      'TB-127'
+      'KW-3')
+    Sorted = True
+    TabOrder = 0
+    OnClick = IdListClick
+  end
+end
+)");
+
+class KwLstBoxTest : public FormTest {
+protected:
+    TKwListBox* NewList(std::initializer_list<const char*> items) {
+        auto* f = NewForm<TForm>(nullptr);
+        FOwned.push_back(f);
+        f->SetBorderStyle(bsNone);
+        f->SetBounds(100, 100, 300, 200);
+        auto* list = new TKwListBox(f);
+        list->SetParent(f);
+        list->SetBounds(8, 8, 150, 150);
+        for (const char* s : items) list->Add(s);
+        list->OnClick = TNotifyEvent(&FSink, &TSink::Clicked);
+        f->Show();
+        list->SetFocus();
+        Settle();
+        return list;
+    }
+    void Char(char ch) {
+        InputKey(0, true, ch);
+        InputKey(0, false);
+        Settle();
+    }
+    void Key(WORD vk) {
+        InputKey(vk, true);
+        InputKey(vk, false);
+        Settle();
+    }
+    struct TSink : TObject {
+        int n = 0;
+        void Clicked(TObject*) { ++n; }
+    };
+    TSink FSink;
+    int& FClicks = FSink.n;
+};
+
+TEST_F(KwLstBoxTest, DeletingMovesTheSelectionToTheNextOrNewLastItemWithOneClick) {
+    struct Case {
+        std::vector<const char*> items;
+        int selected, deleted, expectIndex, expectClicks;
+    } cases[] = {
+        {{"a", "b", "c"}, 2, 2, 1, 1},   // the selected last item: the new last one
+        {{"a", "b", "c"}, 0, 0, 0, 1},   // the next item takes the place
+        {{"a"}, 0, 0, -1, 0},            // nothing left: no selection, no click
+        {{"a", "b"}, -1, 0, -1, 0},      // nothing selected before: no click
+    };
+    for (const Case& c : cases) {
+        TKwListBox* list = NewList({});
+        for (const char* s : c.items) list->Add(s);
+        list->SetItemIndex(c.selected);
+        FClicks = 0;
+        list->Delete(c.deleted);
+        EXPECT_EQ(list->ItemIndex(), c.expectIndex) << c.items.size() << " " << c.selected;
+        EXPECT_EQ(FClicks, c.expectClicks) << c.items.size() << " " << c.selected;
+    }
+}
+
+TEST_F(KwLstBoxTest, SelectedItemAndIndexOfAnswerEmptyAndMinusOneWhenThereIsNothing) {
+    TKwListBox* list = NewList({});
+    EXPECT_EQ(list->SelectedItem(), "");
+    list->Add("Alpha");
+    list->Add("beta");
+    EXPECT_EQ(list->SelectedItem(), "");
+    EXPECT_EQ(list->IndexOf("gamma"), -1);
+    EXPECT_EQ(list->IndexOf("BETA"), 1);
+    EXPECT_TRUE(list->FindItem("beta"));
+    EXPECT_EQ(list->SelectedItem(), "beta");
+    EXPECT_FALSE(list->FindItem("nope"));
+    EXPECT_EQ(list->ItemIndex(), 1);
+}
+
+TEST_F(KwLstBoxTest, TypedPrefixesSearchUntilTheResetDelayAndAMissBeepsAndKeepsTheSelection) {
+    TKwListBox* list = NewList({"apple", "Abacus", "abs", "cherry", "\xC4\xE0\xED\xED\xFB\xE5"});
+    Char('a');
+    Char('B');
+    EXPECT_EQ(list->ItemIndex(), 1);   // first item beginning with "ab", any case
+    EXPECT_EQ(list->SearchText(), "aB");
+    const int beeps = GetMessageBeepCount();
+    Char('z');
+    EXPECT_EQ(list->ItemIndex(), 1);
+    EXPECT_EQ(list->SearchText(), "aB");
+    EXPECT_EQ(GetMessageBeepCount(), beeps + 1);
+    FNow += 1600;
+    Settle();
+    EXPECT_EQ(list->SearchText(), "");
+    Char('c');
+    EXPECT_EQ(list->ItemIndex(), 3);
+    // A letter of the code page's upper half searches too.
+    FNow += 1600;
+    Settle();
+    Char('\xE4');
+    EXPECT_EQ(list->ItemIndex(), 4);
+    // Arrow keys forget the search; Escape clears the selection.
+    Key(VK_UP);
+    EXPECT_EQ(list->SearchText(), "");
+    Key(VK_ESCAPE);
+    EXPECT_EQ(list->ItemIndex(), -1);
+}
+
+TEST_F(KwLstBoxTest, BackspaceToAnEmptySearchReturnsToTheTopButNotOnAnEmptyList) {
+    TKwListBox* list = NewList({"one", "two"});
+    Char('t');
+    EXPECT_EQ(list->ItemIndex(), 1);
+    FClicks = 0;
+    Char('\b');
+    EXPECT_EQ(list->ItemIndex(), 0);
+    EXPECT_EQ(FClicks, 1);
+
+    TKwListBox* empty = NewList({});
+    FClicks = 0;
+    Char('t');
+    Char('\b');
+    EXPECT_EQ(empty->ItemIndex(), -1);
+    EXPECT_EQ(FClicks, 0);
+}
+
+TEST_F(KwLstBoxTest, GroupRowsAreMarkedByThePrefixAndCountTheItemsBelowThem) {
+    TKwListBox* list = NewList({"loose", "//Coolers", "TB-7", "TB-127", "//Modules", "M-1"});
+    EXPECT_FALSE(list->GetItemIsGroup(0));
+    EXPECT_TRUE(list->GetItemIsGroup(1));
+    EXPECT_EQ(list->ItemCaption(1), "Coolers");
+    EXPECT_EQ(list->ItemCaption(2), "TB-7");
+    EXPECT_EQ(list->ItemIndexOfGroup(1), 4);
+    EXPECT_EQ(list->ItemIndexOfGroup(2), -1);
+    EXPECT_EQ(list->ItemsInGroup(0), 2);
+    EXPECT_EQ(list->ItemsInGroup(1), 1);
+    EXPECT_EQ(list->ItemsInGroup(7), 1);   // no such group: the items before the first row
+    EXPECT_EQ(list->ItemGroupIndex(3), 1);
+    EXPECT_EQ(list->ItemGroupIndex(0), -1);
+    EXPECT_EQ(list->GroupIndexOfItem(4), 1);
+    EXPECT_EQ(list->GroupIndexOfItem(2), -1);
+
+    EXPECT_EQ(list->InsertItemIntoGroup(0, 2, "TB-9"), 4);   // one past the last: the group's end
+    EXPECT_EQ(list->InsertItemIntoGroup(0, 4, "x"), -1);
+    EXPECT_EQ(list->AddItemToGroup(1, "M-2"), 7);
+    list->SetItemIndex(0);
+    list->ItemToGroup(0);
+    EXPECT_EQ(list->Items()->Strings(0), "//loose");
+    EXPECT_EQ(list->ItemIndex(), 0);
+    list->GroupToItem(0);
+    EXPECT_EQ(list->Items()->Strings(0), "loose");
+    list->SetGroupPrefix("");
+    EXPECT_TRUE(list->GetItemIsGroup(0));
+}
+
+TEST_F(KwLstBoxTest, HorizontalExtentIsTheWidestTextWithOneXAndWaitsForTheEndOfAnUpdate) {
+    TKwListBox* list = NewList({});
+    list->SetHorzScrollBar(true);
+    list->Add("Thermoelectric");
+    TCanvas* c = list->Canvas();
+    HDC dc = GetDC(nullptr);
+    c->SetHandle(dc);
+    c->SetFont(list->Font());
+    const int width = c->TextWidth("Thermoelectricx");
+    c->SetHandle(HDC(nullptr));
+    ReleaseDC(nullptr, dc);
+    EXPECT_EQ(list->HorzExtent(), width);
+    list->Items()->BeginUpdate();
+    list->Add("Thermoelectric module of many stages");
+    EXPECT_EQ(list->HorzExtent(), width);
+    list->Items()->EndUpdate();
+}
+
+TEST_F(KwLstBoxTest, FormResourcePlacesASortedFramedListThatAddsInOrder) {
+    auto* form = NewForm<TListForm>(nullptr);
+    FForm = form;
+    form->Show();
+    Settle();
+    TKwListBox* list = form->IdList;
+    EXPECT_TRUE(list->FrameHotTrack());
+    EXPECT_TRUE(list->FrameVisible());
+    EXPECT_EQ(list->FrameStyle(), fsStatus);
+    EXPECT_EQ(list->FrameHotStyle(), fsLowered);
+    EXPECT_EQ(list->Add("TB-100"), 1);
+    EXPECT_EQ(list->Items()->Strings(0), "KW-3");
+    list->SetItemIndex(2);
+    EXPECT_EQ(list->SelectedItem(), "TB-127");
+    EXPECT_EQ(form->Clicks, 0);
+
+    TMemoryStream binary;
+    {
+        TWriter writer(&binary);
+        writer.WriteRootComponent(form);
+    }
+    binary.SetPosition(0);
+    TStringStream text;
+    ObjectBinaryToText(&binary, &text);
+    const std::string written = text.DataString().c_str();
+    EXPECT_EQ(written.find("FrameFlat"), std::string::npos) << written;
+    EXPECT_NE(written.find("FrameStyle = fsStatus"), std::string::npos) << written;
+    EXPECT_EQ(written.find("GroupPrefix"), std::string::npos) << written;
+}
+
+}  // namespace

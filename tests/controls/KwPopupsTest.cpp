@@ -1,0 +1,101 @@
+// The lenient date and time parsers under a dd.MM.yyyy locale: splitting of
+// digit runs, numbers moved to the day, month names, short years through the
+// strict conversion's window, impossible dates; 12-hour times, folding of
+// out-of-range parts, and failure kept apart from midnight.
+#include "controls/KwPopups.h"
+
+#include "platform/rtl/SysUtils.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class KwDateTextTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        FSaved = FormatSettings;
+        FormatSettings.ShortDateFormat = "dd.MM.yyyy";
+        FormatSettings.DateSeparator = '.';
+        FormatSettings.LongTimeFormat = "hh:mm:ss";
+        DecodeDate(Date(), FYear, FMonth, FDay);
+    }
+    void TearDown() override { FormatSettings = FSaved; }
+    TDateTime D(int y, int m, int d) { return EncodeDate(static_cast<Word>(y), static_cast<Word>(m), static_cast<Word>(d)); }
+    TFormatSettings FSaved;
+    Word FYear = 0, FMonth = 0, FDay = 0;
+};
+
+TEST_F(KwDateTextTest, DatesFromWhatUsersType) {
+    TDateTime shortYear = 0;
+    ASSERT_TRUE(TryStrToDate("03.12.24", shortYear));
+    const struct {
+        const char* Text;
+        TDateTime Expected;
+    } cases[] = {
+        {"3.12", D(FYear, 12, 3)},
+        {"0312", D(FYear, 12, 3)},
+        {"031224", shortYear},
+        {"03122024", D(2024, 12, 3)},
+        {"25 12 2024", D(2024, 12, 25)},
+        {"12 25 2024", D(2024, FMonth, 25)},
+        {"13 14", D(FYear, FMonth, 14)},
+        {"dec 5", D(FYear, 12, 5)},
+        {"5 December", D(FYear, 12, 5)},
+        {"5-DeCeMbEr-2024", D(2024, 12, 5)},
+        {"312", D(FYear, 12, 3)},
+        {"1.1.1999", D(1999, 1, 1)},
+    };
+    for (const auto& c : cases) {
+        TDateTime v = -1;
+        EXPECT_TRUE(StrToDateEx(c.Text, v)) << c.Text;
+        EXPECT_EQ(v, c.Expected) << c.Text;
+    }
+    TDateTime dec = 0;
+    EXPECT_TRUE(StrToDateEx("Dec 311224", dec));
+    TDateTime windowed = 0;
+    ASSERT_TRUE(TryStrToDate("31.12.12", windowed));
+    EXPECT_EQ(dec, windowed) << "day 31, year 12 through the window, the third part dropped";
+}
+
+TEST_F(KwDateTextTest, EmptyAndImpossibleDates) {
+    for (const char* text : {"", "   "}) {
+        TDateTime v = 5;
+        EXPECT_TRUE(StrToDateEx(text, v));
+        EXPECT_EQ(v, 0);
+    }
+    for (const char* text : {"31.02.2024", "99999999", "0.0.0", "12.12.99999999999999999999"}) {
+        TDateTime v = 5;
+        EXPECT_FALSE(StrToDateEx(text, v)) << text;
+        EXPECT_EQ(v, 0) << text;
+    }
+}
+
+TEST_F(KwDateTextTest, TimesFromWhatUsersType) {
+    const struct {
+        const char* Text;
+        int H, M, S;
+    } cases[] = {
+        {"7:05 pm", 19, 5, 0}, {"12 am", 0, 0, 0},  {"1230", 12, 30, 0}, {"25:70", 1, 0, 0},
+        {"10 20 1230", 10, 20, 12}, {"905", 9, 5, 0}, {"12 P", 12, 0, 0}, {"0", 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        TDateTime v = -1;
+        EXPECT_TRUE(StrToTimeEx(c.Text, v)) << c.Text;
+        EXPECT_NEAR(v, EncodeTime(static_cast<Word>(c.H), static_cast<Word>(c.M), static_cast<Word>(c.S), 0), 1e-9)
+            << c.Text;
+        EXPECT_EQ(StrToTimeEx(AnsiString(c.Text)), v);
+    }
+}
+
+TEST_F(KwDateTextTest, ATextWithoutANumberIsNoTimeNotMidnight) {
+    for (const char* text : {"", "pm", "noon", "::"}) {
+        TDateTime v = 5;
+        EXPECT_FALSE(StrToTimeEx(text, v)) << text;
+        EXPECT_EQ(v, 0);
+    }
+    TDateTime midnight = 5;
+    EXPECT_TRUE(StrToTimeEx("00:00", midnight));
+    EXPECT_EQ(midnight, 0);
+}
+
+}  // namespace

@@ -1,0 +1,266 @@
+// The glyph radio button and check box: checking among siblings, read-only
+// groups, tabbing and pressing, the three-state cycle, Space and Escape,
+// custom glyph cells, the glyph placement in pixels, and Enter as Tab.
+#include "controls/KwRadChk.h"
+
+#include "platform/rtl/ComponentStream.h"
+#include "platform/win/Forms.h"
+
+#include "support/FormTest.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> gEvents;
+struct Recorder : TObject {
+    void Clicked(TObject* Sender) { gEvents.push_back("click:" + std::string(static_cast<TComponent*>(Sender)->Name().c_str())); }
+};
+using Log = std::vector<std::string>;
+
+COLORREF Rgb(TColor c) { return static_cast<COLORREF>(ColorToRGB(c)); }
+
+class KwRadChkTest : public FormTest {
+protected:
+    void SetUp() override {
+        gEvents.clear();
+        FormTest::SetUp();
+        FForm = NewForm<TForm>(nullptr);
+        FForm->SetBorderStyle(bsNone);
+        FForm->SetBounds(100, 100, 320, 200);
+        FForm->SetColor(clBtnFace);
+    }
+    template <class T>
+    T* Add(const char* name, int x, int y) {
+        auto* b = new T(FForm);
+        static_cast<TComponent*>(b)->SetName(name);
+        b->SetCaption(name);
+        b->SetBounds(x, y, 100, 17);
+        b->SetParent(FForm);
+        b->OnClick = TNotifyEvent(&FRecorder, &Recorder::Clicked);
+        return b;
+    }
+    void Mouse(TControl* c, int x, int y, int action) {
+        TPoint p = c->ClientToScreen(TPoint(x, y));
+        InputMouseMove(POINT{p.x, p.y});
+        if (action) {
+            FNow += 1000;
+            InputMouseButton(POINT{p.x, p.y}, MouseButton::Left, action > 0);
+        }
+        Application->ProcessMessages();
+    }
+    void Key(WORD vk, bool down, char ch = 0) {
+        InputKey(vk, down, ch);
+        Application->ProcessMessages();
+    }
+    Log Take() {
+        Log r;
+        r.swap(gEvents);
+        return r;
+    }
+    Recorder FRecorder;
+};
+
+TEST_F(KwRadChkTest, CheckingOneRadioButtonUnchecksItsSiblingsAndClicksOnlyItself) {
+    auto* a = Add<TKwRadioButton>("A", 10, 10);
+    auto* b = Add<TKwRadioButton>("B", 10, 30);
+    auto* c = Add<TKwRadioButton>("C", 10, 50);
+    a->SetCheckedValue(true);
+    EXPECT_TRUE(a->TabStop());
+    EXPECT_EQ(Take(), (Log{"click:A"}));
+    b->SetCheckedValue(true);
+    EXPECT_FALSE(a->Checked());
+    EXPECT_FALSE(a->TabStop());
+    EXPECT_TRUE(b->Checked());
+    EXPECT_EQ(Take(), (Log{"click:B"}));
+    EXPECT_EQ(b->Perform(BM_GETCHECK, 0, 0), 1);
+    EXPECT_EQ(c->Perform(BM_GETCHECK, 0, 0), 0);
+
+    // A press checks only on release inside.
+    FForm->Show();
+    Settle();
+    Mouse(c, 5, 5, 1);
+    EXPECT_FALSE(c->Checked());
+    Mouse(c, 5, 5, -1);
+    EXPECT_TRUE(c->Checked());
+    EXPECT_FALSE(b->Checked());
+    EXPECT_EQ(Take(), (Log{"click:C"}));
+
+    // Read-only spreads to the siblings; clicks and focus change nothing.
+    a->SetReadOnly(true);
+    EXPECT_TRUE(b->ReadOnly());
+    EXPECT_TRUE(c->ReadOnly());
+    Mouse(a, 5, 5, 1);
+    Mouse(a, 5, 5, -1);
+    EXPECT_FALSE(a->Checked());
+    EXPECT_TRUE(Take().empty());
+    a->SetReadOnly(false);
+    EXPECT_FALSE(b->ReadOnly());
+}
+
+TEST_F(KwRadChkTest, TabbingOntoARadioButtonChecksIt) {
+    auto* a = Add<TKwRadioButton>("A", 10, 10);
+    auto* b = Add<TKwRadioButton>("B", 10, 30);
+    a->SetCheckedValue(true);
+    Take();
+    FForm->Show();
+    Settle();
+    b->SetFocus();
+    Settle();
+    EXPECT_TRUE(b->Checked());
+    EXPECT_FALSE(a->Checked());
+    EXPECT_EQ(Take(), (Log{"click:B"}));
+    // The accelerator focuses, and so checks.
+    a->SetCaption("&Alpha");
+    EXPECT_EQ(a->Perform(CM_DIALOGCHAR, 'a', 0), 1);
+    Settle();
+    EXPECT_TRUE(a->Checked());
+}
+
+TEST_F(KwRadChkTest, CheckBoxCyclesAndSpaceEscapeCancel) {
+    auto* box = Add<TKwCheckBox>("Box", 10, 10);
+    FForm->Show();
+    Settle();
+    auto click = [&] {
+        Mouse(box, 5, 5, 1);
+        Mouse(box, 5, 5, -1);
+    };
+    click();
+    EXPECT_EQ(box->State(), cbChecked);
+    click();
+    EXPECT_EQ(box->State(), cbUnchecked);
+    box->SetAllowGrayed(true);
+    click();
+    EXPECT_EQ(box->State(), cbGrayed);
+    EXPECT_EQ(box->Perform(BM_GETCHECK, 0, 0), 2);
+    click();
+    EXPECT_EQ(box->State(), cbChecked);
+    click();
+    EXPECT_EQ(box->State(), cbUnchecked);
+    EXPECT_EQ(Take().size(), 5u);
+
+    // Space down, Escape, Space up: unchanged.
+    Key(VK_SPACE, true, ' ');
+    EXPECT_TRUE(box->DrawPressed());
+    Key(VK_ESCAPE, true, 27);
+    Key(VK_ESCAPE, false);
+    Key(VK_SPACE, false);
+    EXPECT_EQ(box->State(), cbUnchecked);
+    Key(VK_SPACE, true, ' ');
+    Key(VK_SPACE, false);
+    EXPECT_EQ(box->State(), cbGrayed);
+    // Read-only: the mouse changes nothing.
+    box->SetReadOnly(true);
+    click();
+    EXPECT_EQ(box->State(), cbGrayed);
+    // InitState shows a state without a click.
+    Take();
+    box->InitState(cbChecked);
+    EXPECT_TRUE(Take().empty());
+}
+
+TEST_F(KwRadChkTest, EnterMovesOnWithTabOnEnter) {
+    auto* box = Add<TKwCheckBox>("Box", 10, 10);
+    auto* next = Add<TKwCheckBox>("Next", 10, 40);
+    box->SetTabOnEnter(true);
+    FForm->Show();
+    Settle();
+    box->SetFocus();
+    Settle();
+    char enter = '\r';
+    box->Perform(WM_CHAR, static_cast<WPARAM>(enter), 0);
+    Settle();
+    EXPECT_TRUE(next->Focused());
+    EXPECT_EQ(box->State(), cbUnchecked);
+}
+
+TEST_F(KwRadChkTest, CustomGlyphCellsAndTheirPlace) {
+    auto* box = Add<TKwCheckBox>("Box", 10, 10);
+    box->SetCaption("");
+    // 9 cells of 8 x 13, each filled with its own shade.
+    TBitmap strip;
+    strip.SetPixelFormat(pf24bit);
+    strip.SetSize(78, 13);
+    for (int i = 0; i < 9; ++i) {
+        strip.Canvas()->Brush()->SetColor(KwRGB(10 * i, 0, 200));
+        strip.Canvas()->FillRect(TRect(i * 8, 0, i * 8 + 8, 13));
+    }
+    box->SetCustomGlyphs(&strip);
+    EXPECT_TRUE(box->UseCustomGlyphs());
+    EXPECT_EQ(box->GlyphWidth(), 8);
+    EXPECT_EQ(box->GlyphHeight(), 13);
+    FForm->Show();
+    Settle();
+    FlushPaint();
+    // avTop: the glyph at (0, 2) on the left (the caption on the right).
+    auto at = [&](int x, int y) {
+        FlushPaint();
+        return GetWindowPixel(FForm->Handle(), 10 + x, 10 + y);
+    };
+    EXPECT_EQ(at(2, 5), Rgb(KwRGB(0, 0, 200)));
+    box->InitState(cbChecked);
+    EXPECT_EQ(at(2, 5), Rgb(KwRGB(10, 0, 200)));
+    box->SetEnabled(false);
+    Settle();
+    EXPECT_EQ(at(2, 5), Rgb(KwRGB(70, 0, 200)));
+    TBitmap none;
+    box->SetCustomGlyphs(&none);
+    EXPECT_FALSE(box->UseCustomGlyphs());
+    EXPECT_EQ(box->GlyphWidth(), 13);
+}
+
+class TChecksForm : public TForm {
+    KW_CLASS(TChecksForm, TForm)
+public:
+    explicit TChecksForm(TComponent* AOwner) : TForm(AOwner) {}
+    TKwCheckBox* Wire = nullptr;
+    TKwRadioButton* Air = nullptr;
+};
+KW_IMPLEMENT_CLASS(TChecksForm)
+void TChecksForm::DescribeClass(TClassBuilder<TChecksForm>& c) {
+    c.Field("Wire", &TChecksForm::Wire);
+    c.Field("Air", &TChecksForm::Air);
+}
+const bool gChecksForm = RegisterFormResource("TChecksForm", R"(object ChecksForm: TChecksForm
+  BorderStyle = bsNone
+  ClientWidth = 200
+  ClientHeight = 100
+  object Wire: TKwCheckBox
+    Left = 8
+    Top = 8
+    Width = 120
+    Height = 17
+    Caption = 'Wire losses'
+    AllowGrayed = True
+    State = cbGrayed
+    HotTrack = True
+    Flat = True
+  end
+  object Air: TKwRadioButton
+    Left = 8
+    Top = 30
+    Width = 120
+    Height = 17
+    Caption = 'Air'
+    Checked = True
+  end
+end
+)");
+
+TEST_F(KwRadChkTest, FormsPlaceThemWithTheirState) {
+    auto* form = NewForm<TChecksForm>(nullptr);
+    FOwned.push_back(form);
+    ASSERT_NE(form->Wire, nullptr);
+    EXPECT_EQ(form->Wire->State(), cbGrayed);
+    EXPECT_TRUE(form->Wire->HotTrack());
+    EXPECT_TRUE(form->Air->Checked());
+    EXPECT_TRUE(form->Air->TabStop());
+    form->Show();
+    Settle();
+    FlushPaint();  // the flat look paints without fault
+}
+
+}  // namespace

@@ -1,0 +1,278 @@
+// The radio group and the check group on a headless form: column layout,
+// index clamping, refusals by OnChanging (by the user and from code), the
+// items following the strings, loading without events, stored check states
+// (extra and invalid ones included) and grayed clicks.
+#include "controls/KwRadGrp.h"
+
+#include "platform/rtl/ComponentStream.h"
+#include "platform/win/Forms.h"
+
+#include "support/FormTest.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct GroupEvents : TObject {
+    std::vector<std::string> log;
+    bool allow = true;
+    void Changing(TObject*, int index, bool& ok) {
+        log.push_back("changing " + std::to_string(index));
+        ok = allow;
+    }
+    void Clicked(TObject*) { log.push_back("click"); }
+    void Changed(TObject*, int index, TKwCheckState state) {
+        log.push_back("change " + std::to_string(index) + " " + std::to_string(int(state)));
+    }
+};
+
+class KwRadGrpTest : public FormTest {
+protected:
+    void SetUp() override {
+        FormTest::SetUp();
+        FForm = NewForm<TForm>(nullptr);
+        FForm->SetBorderStyle(bsNone);
+        FForm->SetBounds(0, 0, 400, 300);
+        FForm->Show();
+        Settle();
+    }
+    TKwRadioGroup* Radio(std::initializer_list<const char*> items, int columns = 1) {
+        auto* g = new TKwRadioGroup(FForm);
+        g->SetParent(FForm);
+        g->SetBounds(10, 10, 300, 120);
+        g->SetColumns(columns);
+        for (const char* s : items) g->Items()->Add(s);
+        return g;
+    }
+    void Click(TControl* c) {
+        FNow += 1000;
+        const TPoint p = c->ClientToScreen(TPoint(5, c->Height() / 2));
+        InputMouseMove(POINT{p.x, p.y});
+        InputMouseButton(POINT{p.x, p.y}, MouseButton::Left, true);
+        InputMouseButton(POINT{p.x, p.y}, MouseButton::Left, false);
+        Application->ProcessMessages();
+    }
+};
+
+TEST_F(KwRadGrpTest, ItemsAreLaidOutColumnByColumn) {
+    TKwRadioGroup* two = Radio({"Copper", "Manganin"}, 2);
+    TBitmap scratch;
+    scratch.SetSize(1, 1);
+    scratch.Canvas()->SetFont(two->ItemFont());
+    const int first = scratch.Canvas()->TextWidth("Copper") + 13 + 12;
+    TRect client = two->ClientRect();
+    two->AdjustClientRect(client);
+    EXPECT_EQ(two->Item(0)->BoundsRect(), TRect(8, client.Top + 2, 8 + first - 4, client.Top + 2 + 17));
+    EXPECT_EQ(two->Item(1)->Left(), 8 + first);
+    EXPECT_EQ(two->Item(1)->Top(), two->Item(0)->Top());
+
+    TKwRadioGroup* five = Radio({"a", "b", "c", "d", "e"}, 2);
+    EXPECT_EQ(five->Item(2)->Left(), five->Item(0)->Left());
+    EXPECT_EQ(five->Item(2)->Top(), five->Item(0)->Top() + 2 * (17 + 3));
+    EXPECT_EQ(five->Item(3)->Top(), five->Item(0)->Top());
+    EXPECT_GT(five->Item(3)->Left(), five->Item(0)->Left());
+    five->SpaceEvenly = true;
+    five->Arrange();
+    EXPECT_EQ(five->Item(0)->Width(), (300 - 8 - 0 - 10) / 2);
+    five->SetColumns(0);
+    EXPECT_EQ(five->Columns(), 1);
+    five->SetColumns(20);
+    EXPECT_EQ(five->Columns(), 16);
+}
+
+TEST_F(KwRadGrpTest, ItemIndexIsClampedAndFollowsTheStrings) {
+    TKwRadioGroup* g = Radio({"a", "b", "c"});
+    g->SetItemIndex(7);
+    EXPECT_EQ(g->ItemIndex(), 2);
+    EXPECT_TRUE(g->Item(2)->Checked());
+    g->SetItemIndex(-5);
+    EXPECT_EQ(g->ItemIndex(), -1);
+    EXPECT_FALSE(g->Item(2)->Checked());
+    g->SetItemIndex(2);
+    g->Items()->Delete(2);
+    g->Items()->Delete(1);
+    EXPECT_EQ(g->ItemCount(), 1);
+    EXPECT_EQ(g->ItemIndex(), 0);
+    EXPECT_TRUE(g->Item(0)->Checked()) << "the last remaining item";
+    g->Items()->Clear();
+    EXPECT_EQ(g->ItemCount(), 0);
+    EXPECT_EQ(g->ItemIndex(), -1);
+}
+
+TEST_F(KwRadGrpTest, ARefusedChangeKeepsTheOldItem) {
+    TKwRadioGroup* g = Radio({"Copper", "Manganin", "Constantan"});
+    GroupEvents e;
+    g->OnChanging = TKwIndexChangingEvent(&e, &GroupEvents::Changing);
+    g->OnClick = TNotifyEvent(&e, &GroupEvents::Clicked);
+    g->SetItemIndex(0);
+    EXPECT_EQ(e.log, (std::vector<std::string>{"changing 0", "click"})) << "code changes are asked too";
+    e.log.clear();
+    e.allow = false;
+    Click(g->Item(1));
+    EXPECT_EQ(e.log, std::vector<std::string>{"changing 1"});
+    EXPECT_EQ(g->ItemIndex(), 0);
+    EXPECT_TRUE(g->Item(0)->Checked());
+    EXPECT_FALSE(g->Item(1)->Checked());
+    // From code as well: the old index stands.
+    g->SetItemIndex(2);
+    EXPECT_EQ(g->ItemIndex(), 0);
+    EXPECT_TRUE(g->Item(0)->Checked());
+    EXPECT_FALSE(g->Item(2)->Checked());
+
+    TKwRadioGroup* none = Radio({"x", "y"});
+    none->OnChanging = TKwIndexChangingEvent(&e, &GroupEvents::Changing);
+    Click(none->Item(1));
+    EXPECT_EQ(none->ItemIndex(), -1);
+    EXPECT_FALSE(none->Item(1)->Checked()) << "without a previous selection the click is undone";
+}
+
+TEST_F(KwRadGrpTest, ItemsFollowTheGroupFontUntilSetOnTheirOwn) {
+    TKwRadioGroup* g = Radio({"a"});
+    g->Font()->SetSize(12);
+    EXPECT_EQ(g->ItemFont()->Size(), 12);
+    EXPECT_EQ(g->Item(0)->Font()->Size(), 12);
+    g->ItemFont()->SetSize(9);
+    g->Font()->SetSize(14);
+    EXPECT_EQ(g->ItemFont()->Size(), 9);
+}
+
+class TGroupForm : public TForm {
+    KW_CLASS(TGroupForm, TForm)
+public:
+    explicit TGroupForm(TComponent* AOwner) : TForm(AOwner) {}
+    TKwRadioGroup* Wires = nullptr;
+    TKwCheckGroup* CheckGroup_GO = nullptr;
+    TKwCheckGroup* Odd = nullptr;
+    GroupEvents Events;
+    void WiresChanging(TObject* s, int i, bool& ok) { Events.Changing(s, i, ok); }
+    void CheckGroup_GOChange(TObject* s, int i, TKwCheckState st) { Events.Changed(s, i, st); }
+};
+
+}  // namespace
+
+KW_IMPLEMENT_CLASS(TGroupForm)
+void TGroupForm::DescribeClass(TClassBuilder<TGroupForm>& c) {
+    c.Field("Wires", &TGroupForm::Wires);
+    c.Field("CheckGroup_GO", &TGroupForm::CheckGroup_GO);
+    c.Field("Odd", &TGroupForm::Odd);
+    c.Method("WiresChanging", &TGroupForm::WiresChanging);
+    c.Method("CheckGroup_GOChange", &TGroupForm::CheckGroup_GOChange);
+}
+
+namespace {
+
+const bool gGroupForm = RegisterFormResource("TGroupForm", R"(object GroupForm: TGroupForm
+  BorderStyle = bsNone
+  ClientWidth = 400
+  ClientHeight = 400
+  object Wires: TKwRadioGroup
+    Left = 0
+    Top = 0
+    Width = 200
+    Caption = 'Wires type'
+    Columns = 2
+    GroupStyle = gsCustom
+    ItemIndex = 0
+    Items.Strings = (
+      'Copper'
+      'Manganin')
+    OnChanging = WiresChanging
+  end
+  object CheckGroup_GO: TKwCheckGroup
+    Left = 0
+    Top = 110
+    Width = 200
+    Height = 150
+    Caption = 'Device Mode'
+    Items.Strings = (
+      'Thermostabilization'
+      'Heat Load 1'
+      'Heat Load 2'
+      'Thermistor'
+      'Vacuum'
+      'Temperature channel 2')
+    CheckStates = (0 0 0 0 0 0)
+    OnChange = CheckGroup_GOChange
+  end
+  object Odd: TKwCheckGroup
+    Left = 210
+    Top = 0
+    Items.Strings = (
+      'a'
+      'b'
+      'c')
+    CheckStates = (0 1 7 2 1 1)
+    OnChange = CheckGroup_GOChange
+  end
+end
+)");
+
+TEST_F(KwRadGrpTest, GroupsLoadTheirSelectionAndStatesQuietly) {
+    auto* form = NewForm<TGroupForm>(nullptr);
+    FOwned.push_back(form);
+    ASSERT_EQ(form->Wires->ItemCount(), 2);
+    EXPECT_EQ(form->Wires->ItemIndex(), 0);
+    EXPECT_TRUE(form->Wires->Item(0)->Checked());
+    EXPECT_EQ(form->Wires->Item(1)->Top(), form->Wires->Item(0)->Top());
+    ASSERT_EQ(form->CheckGroup_GO->ItemCount(), 6);
+    for (int i = 0; i < 6; ++i) EXPECT_FALSE(form->CheckGroup_GO->GetItemChecked(i));
+    EXPECT_EQ(form->CheckGroup_GO->Item(5)->Caption(), "Temperature channel 2");
+    // Only the valid stored states within the items apply: 1 for b; 7 and the
+    // states beyond the three items are left out.
+    EXPECT_EQ(form->Events.log, std::vector<std::string>{"change 1 1"});
+    EXPECT_EQ(form->Odd->GetItemState(1), kcsChecked);
+    EXPECT_EQ(form->Odd->GetItemState(2), kcsUnchecked);
+
+    TMemoryStream bin;
+    {
+        TWriter w(&bin);
+        w.WriteRootComponent(form);
+    }
+    bin.SetPosition(0);
+    TStringStream text{AnsiString()};
+    ObjectBinaryToText(&bin, &text);
+    std::string out = text.DataString().str();
+    std::erase(out, '\r');
+    EXPECT_NE(out.find("CheckStates = (\n      0\n      1\n      0)"), std::string::npos) << out;
+    EXPECT_EQ(out.find("TKwGroupCheck"), std::string::npos) << "items are not streamed";
+}
+
+TEST_F(KwRadGrpTest, CheckGroupReportsStateChanges) {
+    auto* g = new TKwCheckGroup(FForm);
+    g->SetParent(FForm);
+    g->SetBounds(10, 10, 200, 120);
+    GroupEvents e;
+    g->OnChange = TStateChangeEvent(&e, &GroupEvents::Changed);
+    g->SetAllowGrayed(true);
+    g->Items()->Add("a");
+    g->Items()->Add("b");
+    Click(g->Item(1));
+    EXPECT_EQ(e.log, std::vector<std::string>{"change 1 2"}) << "unchecked becomes grayed";
+    g->SetItemChecked(0, true);
+    EXPECT_EQ(e.log.back(), "change 0 1");
+    g->Items()->Add("c");
+    EXPECT_EQ(g->GetItemState(2), kcsUnchecked);
+    EXPECT_EQ(g->GetItemState(0), kcsChecked) << "states stay when strings change";
+
+    TKwCheckGroup empty(nullptr);
+    TMemoryStream bin;
+    {
+        TWriter w(&bin);
+        w.WriteRootComponent(&empty);
+    }
+    bin.SetPosition(0);
+    TStringStream text{AnsiString()};
+    ObjectBinaryToText(&bin, &text);
+    EXPECT_EQ(text.DataString().str().find("CheckStates"), std::string::npos);
+
+    TBitmap strip;
+    strip.SetSize(117, 13);
+    g->SetCustomGlyphs(&strip);
+    EXPECT_TRUE(g->UseCustomGlyphs());
+    EXPECT_EQ(g->GlyphCell().cx, 13);
+}
+
+}  // namespace

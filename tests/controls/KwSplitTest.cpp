@@ -1,0 +1,438 @@
+// The splitter and the size panel on a headless form, driven by the mouse
+// through the window layer: bar limits and percentages, the hot spot,
+// locked bars, live and masked drags, Esc, resizing with a fixed pane, the
+// pane controls' streaming, and the size panel's drags, margins and hot spot.
+#include "controls/KwSplit.h"
+
+#include "platform/StdCtrls.h"
+#include "platform/rtl/ComponentStream.h"
+#include "platform/win/Forms.h"
+
+#include "support/FormTest.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Events : TObject {
+    std::vector<int> positions;
+    int clicks = 0;
+    bool refuse = false;
+    TKwSplitter* splitter = nullptr;
+    void Changed(TObject*) { positions.push_back(splitter->Position()); }
+    void Changing(TObject*, int, bool& allow) { allow = !refuse; }
+    void HotSpot(TObject*) { ++clicks; }
+};
+
+class KwSplitTest : public FormTest {
+protected:
+    void SetUp() override {
+        FormTest::SetUp();
+        FForm = NewForm<TForm>(nullptr);
+        FForm->SetBorderStyle(bsNone);
+        FForm->SetBounds(0, 0, 400, 300);
+        FForm->Show();
+        Settle();
+    }
+    TKwSplitter* Splitter(int w, int h, TOrientation o = orHorizontal) {
+        auto* s = new TKwSplitter(FForm);
+        s->SetParent(FForm);
+        s->SetBounds(0, 17, w, h);
+        s->SetOrientation(o);
+        return s;
+    }
+    void Move(TControl* c, int x, int y) {
+        const TPoint p = c->ClientToScreen(TPoint(x, y));
+        InputMouseMove(POINT{p.x, p.y});
+        Application->ProcessMessages();
+    }
+    void Button(TControl* c, int x, int y, bool down) {
+        const TPoint p = c->ClientToScreen(TPoint(x, y));
+        InputMouseMove(POINT{p.x, p.y});
+        InputMouseButton(POINT{p.x, p.y}, MouseButton::Left, down);
+        Application->ProcessMessages();
+    }
+    // Screen points are taken before the press: a panel may move meanwhile.
+    void Drag(TControl* c, TPoint from, TPoint to) {
+        FNow += 1000;
+        const TPoint a = c->ClientToScreen(from), b = c->ClientToScreen(to);
+        const TPoint mid((a.x + b.x) / 2, (a.y + b.y) / 2);
+        InputMouseMove(POINT{a.x, a.y});
+        InputMouseButton(POINT{a.x, a.y}, MouseButton::Left, true);
+        Application->ProcessMessages();
+        for (TPoint p : {mid, b}) {
+            InputMouseMove(POINT{p.x, p.y});
+            Application->ProcessMessages();
+        }
+        InputMouseButton(POINT{b.x, b.y}, MouseButton::Left, false);
+        Application->ProcessMessages();
+    }
+    // Clicks far enough apart in time not to make a double click.
+    void Click(TControl* c, int x, int y) {
+        FNow += 1000;
+        Button(c, x, y, true);
+        Button(c, x, y, false);
+    }
+};
+
+TEST_F(KwSplitTest, PercentPlacesTheBarAndSurvivesResizing) {
+    TKwSplitter* s = Splitter(200, 100);
+    s->SetUsePercent(true);
+    s->SetPercent(50);
+    EXPECT_EQ(s->Position(), 99);
+    s->SetWidth(201);
+    EXPECT_EQ(s->Position(), 100) << "Round(0.5 x 199), halves to even";
+    s->SetWidth(200);
+    EXPECT_EQ(s->Position(), 99) << "Round(0.5 x 198)";
+    EXPECT_EQ(s->Percent(), 50);
+    EXPECT_EQ(s->Pane(1)->BoundsRect(), TRect(0, 0, 99, 100));
+    EXPECT_EQ(s->BarRect(), TRect(99, 0, 103, 100));
+    EXPECT_EQ(s->Pane(2)->BoundsRect(), TRect(103, 0, 200, 100));
+    s->SetWidth(400);
+    EXPECT_EQ(s->Position(), 199);
+}
+
+TEST_F(KwSplitTest, MarginsLimitThePositionAndTheUpperLimitWins) {
+    TKwSplitter* s = Splitter(200, 100);
+    s->SetMarginMax(50);
+    s->SetPosition(190);
+    EXPECT_EQ(s->Position(), 146);
+    s->SetMarginMin(180);
+    EXPECT_EQ(s->MarginMin(), 150);
+    s->SetPosition(0);
+    EXPECT_EQ(s->Position(), 146);
+    // Frames count twice on the upper limit.
+    TKwSplitter* framed = Splitter(200, 100);
+    framed->SetBorderOuter(fsRaised);
+    framed->SetPosition(500);
+    EXPECT_EQ(framed->Position(), 200 - 4 - 2 * 4);
+}
+
+TEST_F(KwSplitTest, BarWidensForHotSpotAndStylesButNeverNarrows) {
+    TKwSplitter* s = Splitter(200, 100);
+    s->SetHotSpotVisible(true);
+    EXPECT_EQ(s->SplitterWidth(), 7);
+    TKwSplitter* t = Splitter(200, 100);
+    t->SetSplitterStyle(ssGroove);
+    EXPECT_EQ(t->SplitterWidth(), 6);
+    TKwSplitter* wide = Splitter(200, 100);
+    wide->SetSplitterWidth(10);
+    wide->SetHotSpotVisible(true);
+    wide->SetSplitterStyle(ssBump);
+    EXPECT_EQ(wide->SplitterWidth(), 10);
+}
+
+TEST_F(KwSplitTest, HotSpotCollapsesTheSideClickedAndRestores) {
+    for (bool ignoreMargins : {true, false}) {
+        TKwSplitter* s = Splitter(300, 200, orVertical);
+        s->SetHotSpotVisible(true);
+        s->SetHotSpotDirection(hsdBoth);
+        s->HotSpotIgnoreMargins = ignoreMargins;
+        s->SetMarginMin(20);
+        s->SetPosition(100);
+        Events e;
+        e.splitter = s;
+        s->OnHotSpotClick = TNotifyEvent(&e, &Events::HotSpot);
+        const TRect hot = s->HotSpotRect();
+        ASSERT_GT(hot.Width(), 20);
+        const int y = hot.Top + 3;
+        Click(s, hot.Left + 3, y);
+        EXPECT_TRUE(s->HotSpotClosedToMin());
+        EXPECT_EQ(s->Position(), ignoreMargins ? 0 : 20);
+        EXPECT_EQ(e.clicks, 1);
+        const TRect hot2 = s->HotSpotRect();
+        Click(s, hot2.Left + 3, hot2.Top + 3);
+        EXPECT_FALSE(s->HotSpotClosed());
+        EXPECT_EQ(s->Position(), 100);
+        // The right half collapses the lower pane.
+        const TRect hot3 = s->HotSpotRect();
+        Click(s, hot3.Right - 3, hot3.Top + 3);
+        EXPECT_TRUE(s->HotSpotClosedToMax());
+        EXPECT_EQ(s->Position(), 200 - 7);
+        // Dragging the collapsed bar opens it without a click event.
+        const TRect bar = s->BarRect();
+        Drag(s, TPoint(bar.Left + 5, bar.Top + 2), TPoint(bar.Left + 5, bar.Top - 38));
+        EXPECT_FALSE(s->HotSpotClosed());
+        EXPECT_EQ(s->Position(), 200 - 7 - 40);
+        EXPECT_EQ(e.clicks, 3);
+        delete s;
+    }
+}
+
+TEST_F(KwSplitTest, LockedBarStaysButItsHotSpotWorks) {
+    TKwSplitter* s = Splitter(300, 200);
+    s->LockBar = true;
+    s->SetHotSpotVisible(true);
+    s->SetPosition(100);
+    Drag(s, TPoint(102, 10), TPoint(150, 10));
+    EXPECT_EQ(s->Position(), 100);
+    const TRect hot = s->HotSpotRect();
+    Click(s, hot.Left + 2, hot.Top + 4);
+    EXPECT_EQ(s->Position(), 0);
+    Click(s, s->HotSpotRect().Left + 2, s->HotSpotRect().Top + 4);
+    EXPECT_EQ(s->Position(), 100);
+}
+
+TEST_F(KwSplitTest, MaskedDragMovesOnReleaseAndEscLeavesNothing) {
+    TKwSplitter* s = Splitter(300, 200);
+    s->Pane(1)->SetColor(clWhite);
+    s->Pane(2)->SetColor(clWhite);
+    s->SetColor(clWhite);
+    s->SetPosition(100);
+    Settle();
+    Events e;
+    e.splitter = s;
+    s->OnChange = TNotifyEvent(&e, &Events::Changed);
+    Button(s, 101, 50, true);
+    Move(s, 131, 50);
+    // The mask is inverted inside the splitter's own window over the new place.
+    EXPECT_EQ(GetWindowPixel(FForm->Handle(), 131, 17 + 50), RGB(0, 0, 0));
+    EXPECT_EQ(s->Position(), 100) << "nothing moves before the release";
+    EXPECT_TRUE(e.positions.empty());
+    InputKey(VK_ESCAPE, true);
+    InputKey(VK_ESCAPE, false);
+    Application->ProcessMessages();
+    EXPECT_FALSE(s->Dragging());
+    EXPECT_EQ(GetWindowPixel(FForm->Handle(), 131, 17 + 50), RGB(255, 255, 255)) << "mask erased";
+    Button(s, 131, 50, false);
+    EXPECT_EQ(s->Position(), 100);
+
+    Drag(s, TPoint(101, 50), TPoint(141, 50));
+    EXPECT_EQ(s->Position(), 140);
+    EXPECT_EQ(e.positions, std::vector<int>{140});
+    EXPECT_EQ(GetWindowPixel(FForm->Handle(), 121, 17 + 50), RGB(255, 255, 255));
+}
+
+TEST_F(KwSplitTest, RealTimeDragChangesOnEveryMoveAndARefusalHolds) {
+    TKwSplitter* s = Splitter(300, 200);
+    s->RealTimeDrag = true;
+    s->SetPosition(100);
+    Events e;
+    e.splitter = s;
+    s->OnChange = TNotifyEvent(&e, &Events::Changed);
+    s->OnChanging = TPositionChangingEvent(&e, &Events::Changing);
+    Button(s, 101, 50, true);
+    Move(s, 111, 50);
+    Move(s, 121, 50);
+    Button(s, 121, 50, false);
+    EXPECT_EQ(e.positions, (std::vector<int>{110, 120}));
+    e.refuse = true;
+    Drag(s, TPoint(121, 50), TPoint(171, 50));
+    EXPECT_EQ(s->Position(), 120);
+    e.refuse = false;
+    // A resize reports a change even when the bar stays.
+    e.positions.clear();
+    s->SetHeight(150);
+    EXPECT_EQ(e.positions, std::vector<int>{120});
+}
+
+TEST_F(KwSplitTest, LowerRightPaneKeepsTheExtentTheUserChose) {
+    TKwSplitter* s = Splitter(300, 200);
+    s->SetFixedPane(fpLowerRight);
+    s->SetMarginMin(100);
+    s->SetPosition(150);
+    Drag(s, TPoint(151, 50), TPoint(201, 50));
+    ASSERT_EQ(s->Position(), 200);
+    s->SetWidth(400);
+    EXPECT_EQ(s->Position(), 300) << "the lower-right pane keeps 100";
+    s->SetWidth(150);
+    EXPECT_EQ(s->Position(), 100) << "squeezed to the margin";
+    s->SetWidth(300);
+    EXPECT_EQ(s->Position(), 200) << "back to the chosen 100";
+}
+
+TEST_F(KwSplitTest, AHiddenPaneLeavesTheOtherTheWholeArea) {
+    TKwSplitter* s = Splitter(300, 200);
+    s->SetPosition(100);
+    s->Pane(2)->SetVisible(false);
+    EXPECT_EQ(s->Pane(1)->BoundsRect(), TRect(0, 0, 300, 200));
+    EXPECT_EQ(s->BarRect().Width(), 0);
+    s->SetPosition(290);
+    EXPECT_EQ(s->Position(), 290) << "no margins without the other pane";
+    // Collapsing to the maximum keeps the bar within the splitter.
+    s->CloseHotSpot(false);
+    EXPECT_EQ(s->Position(), 300);
+    s->Pane(2)->SetVisible(true);
+    EXPECT_EQ(s->Pane(1)->BoundsRect(), TRect(0, 0, 300, 200));
+}
+
+class TSplitForm : public TForm {
+    KW_CLASS(TSplitForm, TForm)
+public:
+    explicit TSplitForm(TComponent* AOwner) : TForm(AOwner) {}
+    TKwSplitter* Split = nullptr;
+    TKwPanel* Panel_Top = nullptr;
+    TKwPanel* Panel_Bottom = nullptr;
+};
+
+}  // namespace
+
+KW_IMPLEMENT_CLASS(TSplitForm)
+void TSplitForm::DescribeClass(TClassBuilder<TSplitForm>& c) {
+    c.Field("Split", &TSplitForm::Split);
+    c.Field("Panel_Top", &TSplitForm::Panel_Top);
+    c.Field("Panel_Bottom", &TSplitForm::Panel_Bottom);
+}
+
+namespace {
+
+const bool gSplitForm = RegisterFormResource("TSplitForm", R"(object SplitForm: TSplitForm
+  Left = 0
+  Top = 0
+  BorderStyle = bsNone
+  ClientWidth = 400
+  ClientHeight = 300
+  object Split: TKwSplitter
+    Left = 0
+    Top = 0
+    Width = 400
+    Height = 300
+    Orientation = orVertical
+    Position = 120
+    Percent = 46
+    UsePercent = True
+    UpperLeft.Color = clWhite
+    BarSize = (0 120 400 124)
+    UpperLeftControls = (Panel_Top)
+    LowerRightControls = (Panel_Bottom Missing)
+    object Panel_Top: TKwPanel
+      Align = alClient
+      Caption = 'Charts'
+    end
+    object Panel_Bottom: TKwPanel
+      Align = alClient
+      Caption = 'Readings'
+    end
+  end
+end
+)");
+
+TEST_F(KwSplitTest, PaneControlsComeFromTheFormAndGoBackIntoIt) {
+    auto* form = NewForm<TSplitForm>(nullptr);
+    FOwned.push_back(form);
+    form->SetBounds(0, 0, 400, 300);
+    TKwSplitter* s = form->Split;
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(form->Panel_Top->Parent(), s->Pane(1));
+    EXPECT_EQ(form->Panel_Bottom->Parent(), s->Pane(2));
+    EXPECT_EQ(s->Pane(1)->Color(), clWhite);
+    EXPECT_TRUE(s->UsePercent());
+    EXPECT_EQ(s->Percent(), 46);
+    s->SetHeight(301);
+    s->SetHeight(300);
+    EXPECT_EQ(s->Position(), 137) << "Round(0.46 x 298)";
+    EXPECT_EQ(form->Panel_Bottom->BoundsRect(), TRect(0, 0, 400, 300 - 137 - 4));
+
+    TMemoryStream bin;
+    {
+        TWriter w(&bin);
+        w.WriteRootComponent(form);
+    }
+    bin.SetPosition(0);
+    TStringStream text{AnsiString()};
+    ObjectBinaryToText(&bin, &text);
+    std::string out = text.DataString().str();
+    std::erase(out, '\r');
+    EXPECT_NE(out.find("UpperLeftControls = (\n      Panel_Top)"), std::string::npos) << out;
+    EXPECT_NE(out.find("LowerRightControls = (\n      Panel_Bottom)"), std::string::npos) << out;
+    EXPECT_NE(out.find("object Panel_Top: TKwPanel"), std::string::npos);
+    EXPECT_EQ(out.find("TKwSplitterPane"), std::string::npos) << "panes are never streamed";
+}
+
+// --- size panel ------------------------------------------------------------------
+
+class KwSizePanelTest : public KwSplitTest {
+protected:
+    TKwSizePanel* Panel(TAlign align, int size) {
+        auto* p = new TKwSizePanel(FForm);
+        p->SetParent(FForm);
+        p->SetAlignValue(align);
+        if (align == alLeft || align == alRight)
+            p->SetWidth(size);
+        else
+            p->SetHeight(size);
+        return p;
+    }
+};
+
+TEST_F(KwSizePanelTest, DraggingTheBarSizesThePanel) {
+    struct Case {
+        TAlign Align;
+        bool RealTime;
+        int Move;
+        int Width;
+    } cases[] = {{alLeft, false, 20, 170}, {alLeft, true, 20, 171}, {alRight, false, -20, 170},
+                 {alRight, true, -20, 169}};
+    for (const Case& c : cases) {
+        TKwSizePanel* p = Panel(c.Align, 150);
+        p->RealTimeDrag = c.RealTime;
+        const int barX = c.Align == alLeft ? 148 : 1;
+        const int right = p->Left() + p->Width();
+        Drag(p, TPoint(barX, 50), TPoint(barX + c.Move, 50));
+        EXPECT_EQ(p->Width(), c.Width) << int(c.Align) << c.RealTime;
+        if (c.Align == alRight) EXPECT_EQ(p->Left() + p->Width(), right) << "the right edge stays";
+        delete p;
+    }
+}
+
+TEST_F(KwSizePanelTest, MarginsAndWorkingArea) {
+    TKwSizePanel* p = Panel(alLeft, 150);
+    p->SetMarginMin(30);
+    Drag(p, TPoint(148, 50), TPoint(20, 50));
+    EXPECT_EQ(p->Width(), 35) << "MarginMin + SizeBarWidth + 1";
+    auto* b = new TButton(FForm);
+    b->SetParent(FForm);
+    b->SetBounds(300, 10, 60, 25);
+    const TRect w = p->GetParentWorkingRect();
+    EXPECT_EQ(w.Left, 35 + 60) << "an unaligned control counts on the panel's side";
+    // Without a parent there is no limit, and nothing raises.
+    TKwSizePanel loose(nullptr);
+    loose.SetMarginMax(5000);
+    loose.SetMarginMin(70);
+    EXPECT_EQ(loose.MarginMin(), 70);
+    EXPECT_EQ(loose.MarginMax(), 5000);
+    EXPECT_THROW(loose.GetParentWorkingRect(), Exception);
+}
+
+TEST_F(KwSizePanelTest, HotSpotCollapsesToTheBarAndRestores) {
+    TKwSizePanel* p = Panel(alLeft, 200);
+    p->SetHotSpotVisible(true);
+    EXPECT_EQ(p->SizeBarWidth(), 7);
+    p->SetSizeBarWidth(7);
+    p->SetMarginMin(30);
+    const TRect bar = p->GetSizeBarRect();
+    const TRect hot = p->HotSpotRect();
+    ASSERT_EQ(bar.Left, 200 - 7);
+    Click(p, hot.Left + 2, hot.Top + hot.Height() / 2);
+    EXPECT_EQ(p->Width(), 38);
+    EXPECT_TRUE(p->HotSpotClosed());
+    const TRect hot2 = p->HotSpotRect();
+    Click(p, hot2.Left + 2, hot2.Top + hot2.Height() / 2);
+    EXPECT_EQ(p->Width(), 200);
+    TKwSizePanel* q = Panel(alTop, 50);
+    q->SetSizeBarWidth(3);
+    q->SetSizeBarStyle(ssBump);
+    EXPECT_EQ(q->SizeBarWidth(), 6);
+}
+
+TEST_F(KwSizePanelTest, LockedBarAndEscLeaveTheSize) {
+    TKwSizePanel* p = Panel(alRight, 150);
+    p->LockBar = true;
+    Drag(p, TPoint(1, 50), TPoint(-40, 50));
+    EXPECT_EQ(p->Width(), 150);
+    p->LockBar = false;
+    Button(p, 1, 50, true);
+    Move(p, -30, 50);
+    EXPECT_TRUE(p->Dragging());
+    InputKey(VK_ESCAPE, true);
+    InputKey(VK_ESCAPE, false);
+    Application->ProcessMessages();
+    EXPECT_FALSE(p->Dragging());
+    Button(p, -30, 50, false);
+    EXPECT_EQ(p->Width(), 150);
+}
+
+}  // namespace

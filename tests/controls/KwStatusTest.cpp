@@ -1,0 +1,308 @@
+// The status bar and its panes on a headless form: the size grip's pixels,
+// cursor and click; simple mode; proportional pane widths over repeated
+// resizes; the automatic style when loading; pane auto-sizing, captions,
+// blinking, embossing when disabled, glyph cells and image-list panes.
+#include "controls/KwStatus.h"
+
+#include "controls/KwBlink.h"
+#include "platform/rtl/ComponentStream.h"
+#include "platform/stdctrls/ExtCtrls.h"
+#include "platform/win/Forms.h"
+
+#include "support/FormTest.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+class KwStatusTest : public FormTest {
+protected:
+    void MakeForm(TBorderStyle style, int width = 900) {
+        FForm = NewForm<TForm>(nullptr);
+        FForm->SetBorderStyle(style);
+        FForm->SetBounds(0, 0, width, 200);
+        FForm->SetColor(clRed);
+        FForm->Show();
+        Settle();
+    }
+    TKwStatusBar* Bar() {
+        auto* bar = new TKwStatusBar(FForm);
+        bar->SetParent(FForm);
+        return bar;
+    }
+    TKwStatusPane* Pane(TWinControl* parent, int width) {
+        auto* p = new TKwStatusPane(FForm);
+        p->SetParent(parent);
+        p->SetWidth(width);
+        p->SetAlign(alLeft);
+        return p;
+    }
+    COLORREF Pixel(int x, int y) { return GetWindowPixel(FForm->Handle(), x, y); }
+    static COLORREF Rgb(TColor c) { return static_cast<COLORREF>(ColorToRGB(c)); }
+};
+
+void Read(const std::string& text, TComponent* c) {
+    TStringStream in{AnsiString(text)};
+    TMemoryStream bin;
+    ObjectTextToBinary(&in, &bin);
+    bin.SetPosition(0);
+    TReader r(&bin);
+    r.ReadRootComponent(c);
+}
+
+TEST_F(KwStatusTest, ClassicSizeGripDotsSitInTheBottomRightCorner) {
+    MakeForm(bsSizeable, 870);
+    TKwStatusBar* bar = Bar();
+    bar->SetHeight(18);
+    bar->SetColor(clWhite);
+    ASSERT_EQ(bar->Width(), 870);
+    ASSERT_EQ(bar->ClientRect(), TRect(-1, 1, 871, 19));
+    Settle();
+    const int top = bar->Top();
+    // Light squares at (r-5, b-12), (r-9, b-8), (r-13, b-4), dark ones one up and left.
+    EXPECT_EQ(Pixel(866, top + 7), Rgb(clBtnHighlight));
+    EXPECT_EQ(Pixel(865, top + 6), Rgb(clBtnShadow));
+    EXPECT_EQ(Pixel(858, top + 15), Rgb(clBtnHighlight));
+    EXPECT_EQ(Pixel(857, top + 14), Rgb(clBtnShadow));
+    EXPECT_EQ(Pixel(857, top + 5), Rgb(clWhite)) << "outside the triangle";
+    EXPECT_EQ(Pixel(856, top + 14), Rgb(clWhite));
+    EXPECT_EQ(Pixel(867, top + 15), Rgb(clWhite));
+}
+
+TEST_F(KwStatusTest, GripOnlyOnASizeableNormalForm) {
+    struct Case {
+        TBorderStyle Style;
+        bool Maximised;
+        bool Usable;
+    } cases[] = {{bsSizeable, false, true}, {bsSizeToolWin, false, true}, {bsDialog, false, false},
+                 {bsSizeable, true, false}};
+    for (const Case& c : cases) {
+        MakeForm(c.Style, 400);
+        if (c.Maximised) FForm->SetWindowState(wsMaximized);
+        TKwStatusBar* bar = Bar();
+        bar->SetColor(clWhite);
+        std::vector<WPARAM> commands;
+        auto previous = FForm->WindowProc;
+        FForm->WindowProc = [&](TMessage& m) {
+            if (m.Msg == WM_SYSCOMMAND) commands.push_back(m.WParam);
+            previous(m);
+        };
+        Settle();
+        EXPECT_EQ(bar->ValidateSizeGrip(), c.Usable) << int(c.Style);
+        const TPoint p = bar->ClientToScreen(TPoint(bar->Width() - 4, 10));
+        InputMouseMove(POINT{p.x, p.y});
+        InputMouseButton(POINT{p.x, p.y}, MouseButton::Left, true);
+        InputMouseButton(POINT{p.x, p.y}, MouseButton::Left, false);
+        Application->ProcessMessages();
+        EXPECT_EQ(commands, c.Usable ? std::vector<WPARAM>{61448} : std::vector<WPARAM>{}) << int(c.Style);
+        FForm->WindowProc = previous;
+        delete FForm;
+        FForm = nullptr;
+    }
+}
+
+TEST_F(KwStatusTest, SimpleModeHidesThePanesAndGivesBackTheirVisibility) {
+    MakeForm(bsSizeable);
+    TKwStatusBar* bar = Bar();
+    TKwStatusPane* a = Pane(bar, 100);
+    TKwStatusPane* hidden = Pane(bar, 100);
+    hidden->SetVisible(false);
+    bar->SetSimpleStatus(true);
+    EXPECT_FALSE(a->Visible());
+    EXPECT_EQ(bar->ClientRect().Top, 2);
+    bar->SetSimpleStatus(false);
+    EXPECT_TRUE(a->Visible());
+    EXPECT_FALSE(hidden->Visible()) << "hidden before simple mode";
+    EXPECT_EQ(bar->ClientRect().Top, 1);
+}
+
+TEST_F(KwStatusTest, PanesScaleInProportionWithoutDrifting) {
+    MakeForm(bsSizeable, 800);
+    TKwStatusBar* bar = Bar();
+    bar->AutoScalePanes = true;
+    TKwStatusPane* a = Pane(bar, 200);
+    TKwStatusPane* b = Pane(bar, 100);
+    FForm->SetWidth(1000);
+    EXPECT_EQ(a->Width(), 250);
+    EXPECT_EQ(b->Width(), 125);
+    // Many small steps there and back end where they began.
+    for (int w = 1000; w > 700; w -= 7) FForm->SetWidth(w);
+    FForm->SetWidth(800);
+    EXPECT_EQ(a->Width(), 200);
+    EXPECT_EQ(b->Width(), 100);
+    // A pane sized by hand becomes the new reference.
+    b->SetWidth(150);
+    FForm->SetWidth(1600);
+    EXPECT_EQ(a->Width(), 400);
+    EXPECT_EQ(b->Width(), 300);
+}
+
+TEST_F(KwStatusTest, AutoStyleResetsTheFramesWhenLoading) {
+    TKwStatusBar automatic(nullptr);
+    Read("object B: TKwStatusBar\n  BorderOuter = fsRaised\n  Height = 30\nend\n", &automatic);
+    EXPECT_EQ(automatic.BorderOuter(), fsNone);
+    EXPECT_EQ(automatic.Height(), 19);
+    EXPECT_TRUE(automatic.AutoStyle);
+    TKwStatusBar kept(nullptr);
+    Read("object B: TKwStatusBar\n  AutoStyle = False\n  BorderOuter = fsStatus\n  Height = 30\nend\n", &kept);
+    EXPECT_EQ(kept.BorderOuter(), fsStatus);
+    EXPECT_EQ(kept.Height(), 30);
+    kept.SetBorderOuter(fsNone);
+    TKwStatusBar code(nullptr);
+    code.SetBorderInner(fsFlat);
+    EXPECT_FALSE(code.AutoStyle) << "a frame change ends the automatic style";
+}
+
+TEST_F(KwStatusTest, AutoSizedPaneMeasuresItsWholeCaption) {
+    MakeForm(bsSizeable);
+    TKwStatusBar* bar = Bar();
+    TKwStatusPane* pane = Pane(bar, 100);
+    pane->SetCaptionOffset(0);
+    pane->SetAutoSize(true);
+    EXPECT_EQ(pane->Width(), 40) << "DefaultWidth without a caption";
+    TBitmap scratch;
+    scratch.SetSize(1, 1);
+    scratch.Canvas()->SetFont(pane->Font());
+    pane->SetCaption("ZM");
+    EXPECT_EQ(pane->Width(), scratch.Canvas()->TextWidth("ZM") + 2 + 0 + 6);
+    const AnsiString longCaption(std::string(300, 'W').c_str());
+    pane->SetCaption(longCaption);
+    EXPECT_EQ(pane->Width(), scratch.Canvas()->TextWidth(longCaption) + 8);
+
+    int changes = 0;
+    auto previous = pane->WindowProc;
+    pane->WindowProc = [&](TMessage& m) {
+        if (m.Msg == CM_TEXTCHANGED) ++changes;
+        previous(m);
+    };
+    pane->SetCaption(longCaption);
+    EXPECT_EQ(changes, 0);
+    pane->SetCaption("x");
+    EXPECT_EQ(changes, 1);
+    pane->WindowProc = previous;
+}
+
+TEST_F(KwStatusTest, PanesBlinkTogetherOnTheSharedTimer) {
+    MakeForm(bsSizeable);
+    TKwStatusBar* bar = Bar();
+    TKwStatusPane* a = Pane(bar, 100);
+    TKwStatusPane* b = Pane(bar, 100);
+    a->SetBlinkIntervalOn(1000);
+    EXPECT_EQ(b->GetBlinkIntervalOn(), 1000);
+    EXPECT_EQ(BlinkingControls->IntervalOn(), 1000);
+    a->Font()->SetColor(clNavy);
+    a->SetBlinkColor(clYellow);
+    a->SetBlinking(true);
+    BlinkingControls->TimerFired(nullptr);
+    const TColor first = a->CaptionColor();
+    BlinkingControls->TimerFired(nullptr);
+    EXPECT_NE(first, a->CaptionColor());
+    EXPECT_TRUE((first == clYellow && a->CaptionColor() == clNavy) ||
+                (first == clNavy && a->CaptionColor() == clYellow));
+    EXPECT_EQ(b->CaptionColor(), b->Font()->Color()) << "not blinking";
+    if (a->CaptionColor() == clNavy) BlinkingControls->TimerFired(nullptr);
+    a->SetBlinking(false);
+    EXPECT_EQ(a->CaptionColor(), clNavy);
+    a->SetBlinkIntervalOn(500);
+}
+
+TEST_F(KwStatusTest, DisabledPaneCaptionIsEmbossed) {
+    MakeForm(bsSizeable);
+    auto* panel = new TPanel(FForm);
+    panel->SetParent(FForm);
+    panel->SetBounds(0, 0, 200, 40);
+    panel->SetColor(clWhite);
+    panel->SetBevelOuter(bvNone);
+    TKwStatusPane* pane = Pane(panel, 100);
+    pane->SetAlign(alNone);
+    pane->SetBounds(0, 0, 100, 20);
+    pane->Font()->SetColor(clBlack);
+    pane->SetCaption("WWW");
+    auto count = [&](TColor c) {
+        int n = 0;
+        for (int y = 2; y < 18; ++y)
+            for (int x = 3; x < 60; ++x) n += Pixel(x, y) == Rgb(c);
+        return n;
+    };
+    Settle();
+    EXPECT_GT(count(clBlack), 0);
+    EXPECT_EQ(count(clBtnShadow), 0);
+    pane->SetEnabled(false);
+    Settle();
+    EXPECT_EQ(count(clBlack), 0);
+    EXPECT_GT(count(clBtnShadow), 0);
+}
+
+TEST_F(KwStatusTest, GlyphCellsAndImageListIndexes) {
+    MakeForm(bsSizeable);
+    auto* glyphPane = new TKwGlyphStatus(FForm);
+    TBitmap g;
+    g.SetSize(32, 16);
+    glyphPane->SetGlyph(&g);
+    EXPECT_EQ(glyphPane->NumGlyphs(), 2);
+    g.SetSize(80, 16);
+    glyphPane->SetGlyph(&g);
+    EXPECT_EQ(glyphPane->NumGlyphs(), 1) << "a ratio of 5 is one glyph";
+
+    std::unique_ptr<TCustomImageList> images(TCustomImageList::CreateSize(8, 8));
+    for (TColor c : {clLime, clBlue, clFuchsia}) {
+        TBitmap cell;
+        cell.SetPixelFormat(pf24bit);
+        cell.SetSize(8, 8);
+        cell.Canvas()->Brush()->SetColor(c);
+        cell.Canvas()->FillRect(TRect(0, 0, 8, 8));
+        images->Add(&cell, nullptr);
+    }
+    auto* panel = new TPanel(FForm);
+    panel->SetParent(FForm);
+    panel->SetBounds(0, 0, 200, 40);
+    panel->SetBevelOuter(bvNone);
+    panel->SetColor(clWhite);
+    auto* led = new TKwGlyphStatus(FForm);
+    led->SetParent(panel);
+    led->SetBounds(0, 0, 40, 20);
+    led->SetImages(images.get());
+    led->SetImageIndex(0);
+    led->SetDisabledIndex(2);
+    Settle();
+    // Glyph at x = GlyphOffset + BorderWidth + frame = 4, y centred.
+    const int y = 1 + std::abs(20 - 8 - 1 - 1) / 2 + 3;
+    EXPECT_EQ(Pixel(4 + 3, y), Rgb(clLime));
+    led->SetEnabled(false);
+    Settle();
+    EXPECT_EQ(Pixel(4 + 3, y), Rgb(clFuchsia)) << "undimmed disabled image";
+    led->SetImages(nullptr);
+}
+
+TEST_F(KwStatusTest, PaneLoadedWithOwnColourIsOpaque) {
+    TKwStatusPane pane(nullptr);
+    Read("object P: TKwStatusPane\n  Color = clYellow\n  ParentColor = False\n  FillColor = clAqua\n"
+         "  ParentFillColor = False\nend\n",
+         &pane);
+    EXPECT_FALSE(pane.Transparent());
+    EXPECT_EQ(pane.FillColor(), clAqua);
+    TKwStatusPane plain(nullptr);
+    Read("object P: TKwStatusPane\nend\n", &plain);
+    EXPECT_TRUE(plain.Transparent());
+}
+
+TEST_F(KwStatusTest, FieldPaneReservesItsLabel) {
+    MakeForm(bsSizeable);
+    auto* field = new TKwFieldStatus(FForm);
+    field->SetParent(FForm);
+    field->SetCaption("12.5");
+    const int plain = field->GetMinWidth();
+    const TRect before = field->GetCaptionRect();
+    field->SetFieldLabel("T1:");
+    TBitmap scratch;
+    scratch.SetSize(1, 1);
+    scratch.Canvas()->SetFont(field->Font());
+    const int lw = scratch.Canvas()->TextWidth("T1:");
+    EXPECT_EQ(field->GetMinWidth(), plain + lw);
+    EXPECT_EQ(field->GetCaptionRect().Left, before.Left + lw + 2 * field->CaptionOffset());
+}
+
+}  // namespace

@@ -1,0 +1,44 @@
+// ProgramFolder: a fresh folder that the code under test takes for the
+// program's folder (Parameters.ini, cooler bases, result files), removed at
+// the end of the test, with "." as the decimal separator meanwhile.
+#pragma once
+
+#include "platform/rtl/Files.h"
+#include "platform/rtl/SysUtils.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+class TempProgramFolder {
+public:
+    TempProgramFolder() {
+        Dir = std::filesystem::temp_directory_path() /
+              ("kw_app_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name()) +
+               "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(Dir);
+        std::filesystem::create_directories(Dir);
+        SetProgramFileName(AnsiString((Dir / "kw4170").string()));
+        FSavedSeparator = FormatSettings.DecimalSeparator;
+        FormatSettings.DecimalSeparator = '.';
+    }
+    ~TempProgramFolder() {
+        FormatSettings.DecimalSeparator = FSavedSeparator;
+        SetProgramFileName("");
+        std::filesystem::remove_all(Dir);
+    }
+    TempProgramFolder(const TempProgramFolder&) = delete;
+    TempProgramFolder& operator=(const TempProgramFolder&) = delete;
+
+    void WriteIni(const std::string& text) const {
+        std::ofstream(Dir / "Parameters.ini", std::ios::binary) << text;
+    }
+    std::string Path(const std::string& name) const { return (Dir / name).string(); }
+
+    std::filesystem::path Dir;
+
+private:
+    char FSavedSeparator = '.';
+};
