@@ -546,6 +546,22 @@ Byte DarkerColorQuantity = 128;
 int PlotDefaultConePercent = 0;
 int PlotNumCylinderSides = 16;
 Byte PlotFontAntiAlias = 4;
+// Every system this runs on has geometric pens, blending and the DC colour
+// calls, so these are fixed rather than probed.
+bool IsWindowsNT = true;
+TPlotSetDCColor PlotSetDCBrushColor = &SetDCBrushColor;
+TPlotSetDCColor PlotSetDCPenColor = &SetDCPenColor;
+TStringList* PlotCustomEditColors = nullptr;
+
+namespace {
+// The shared custom colours go at shut-down.
+struct CustomEditColorsOwner {
+    ~CustomEditColorsOwner() {
+        delete PlotCustomEditColors;
+        PlotCustomEditColors = nullptr;
+    }
+} customEditColorsOwner;
+}  // namespace
 
 // ---------------------------------------------------------------------------
 // View options.
@@ -1047,6 +1063,8 @@ void TPlotCanvas::AssignFont(TPlotFont* font) {
     FFont->Assign(font);
     if (FontZoom != 100) FFont->SetSize(static_cast<int>(Round(FFont->Size() * FontZoom * 0.01)));
     if (GetMonochrome()) FFont->SetColor(clBlack);
+    const HDC dc = FCanvas ? FCanvas->Handle() : nullptr;
+    if (dc && GetTextCharacterExtra(dc) != font->InterCharSize()) SetTextCharacterExtra(dc, font->InterCharSize());
     FCurrentFont = font;
     font->FCanvas = this;
 }
@@ -1273,19 +1291,22 @@ TRect TextRectangle(TPlotCanvas* canvas, int x, int y, const AnsiString& text) {
 void TPlotCanvas3D::TextOut(int x, int y, const AnsiString& text) {
     TPlotFont* font = FCurrentFont;
     const TColor textColor = FFont->Color();
-    if (font && font->HasShadow() && font->Shadow()->Size() != 0 && font->Shadow()->Color() != clNone) {
-        // A negative size keeps the shadow in place and moves the text instead.
+    if (font && font->HasShadow() && font->Shadow()->Size() != 0) {
+        // A negative size keeps the shadow in place and moves the text instead;
+        // the text moves even when the shadow has no colour to be drawn in.
         TPlotShadow* shadow = font->Shadow();
         const int h = shadow->HorizSize(), v = shadow->VertSize();
         int shadowX = x, shadowY = y;
         if (h > 0) shadowX += h; else x -= h;
         if (v > 0) shadowY += v; else y -= v;
-        TPlotBlend* blend = shadow->Transparency() > 0
-                                ? BeginBlending(TextRectangle(this, shadowX, shadowY, text), shadow->Transparency())
-                                : nullptr;
-        FFont->SetColor(shadow->Color());
-        FCanvas->TextOut(shadowX, shadowY, text);
-        if (blend) EndBlending(blend);
+        if (shadow->Color() != clNone) {
+            TPlotBlend* blend = shadow->Transparency() > 0
+                                    ? BeginBlending(TextRectangle(this, shadowX, shadowY, text), shadow->Transparency())
+                                    : nullptr;
+            FFont->SetColor(shadow->Color());
+            FCanvas->TextOut(shadowX, shadowY, text);
+            if (blend) EndBlending(blend);
+        }
     }
     FFont->SetColor(textColor);
 
@@ -1355,10 +1376,17 @@ void TPlotCanvas3D::RotateLabel(int x, int y, const AnsiString& text, double ang
         if (angle == 0) angle = 360;
     }
     FBrush->SetStyle(bsClear);
-    const int previous = FFont->Orientation();
+    const int previousOrientation = FFont->Orientation();
+    const TFontQuality previousQuality = FFont->Quality();
+    const int previousSize = FFont->Size();
     FFont->SetOrientation(static_cast<int>(Round(angle * 10)));
+    FFont->SetQuality(static_cast<TFontQuality>(PlotFontAntiAlias));
+    const double zoom = FProjection.ZoomFactor();
+    if (FProjection.ZoomText() && zoom != 1) FFont->SetSize(Max(1, static_cast<int>(Round(previousSize * zoom))));
     TextOut(x, y, text);
-    FFont->SetOrientation(previous);
+    FFont->SetSize(previousSize);
+    FFont->SetQuality(previousQuality);
+    FFont->SetOrientation(previousOrientation);
 }
 
 namespace {
@@ -1401,7 +1429,6 @@ void TPlotCanvas3D::GradientFill(const TRect& rect, TColor startColor, TColor en
         }
         FCanvas->FillRect(part);
     };
-    const TColor originalStart = startColor;
     if (direction == gdBottomTop || direction == gdRightLeft || direction == gdFromCenter ||
         direction == gdFromTopLeft || direction == gdFromBottomLeft)
         std::swap(startColor, endColor);
@@ -1415,11 +1442,7 @@ void TPlotCanvas3D::GradientFill(const TRect& rect, TColor startColor, TColor en
             const bool vertical = direction == gdTopBottom || direction == gdBottomTop;
             const int size = vertical ? height : width;
             const int count = Min(size, 256), n = count - 1;
-            if (n <= 0) {
-                // One pixel across: no steps to spread, the start colour fills it.
-                band(originalStart, r);
-                break;
-            }
+            if (n <= 0) break;   // one pixel across: no steps to spread
             int b = 0;
             for (int i = 0; i < count; ++i) {
                 const int d = (i + 1) * size / count;

@@ -13,6 +13,7 @@
 #include "platform/rtl/WinTypes.h"
 
 #include <array>
+#include <functional>
 #include <vector>
 
 using TFourPoints = std::array<TPoint, 4>;  // left-top, right-top, right-bottom, left-bottom
@@ -343,6 +344,13 @@ extern Byte DarkerColorQuantity;       // left and right faces of solids
 extern int PlotDefaultConePercent;
 extern int PlotNumCylinderSides;
 extern Byte PlotFontAntiAlias;         // font quality of rotated text
+extern bool IsWindowsNT;               // geometric pens and blending are available
+// Custom colours shared by every colour dialog of the engine; created on first use.
+extern class TStringList* PlotCustomEditColors;
+// Fast device-context colour changes, when the platform exports them.
+using TPlotSetDCColor = COLORREF (*)(HDC dc, COLORREF color);
+extern TPlotSetDCColor PlotSetDCBrushColor;
+extern TPlotSetDCColor PlotSetDCPenColor;
 
 // Screen x, screen y and depth (0 at the front, growing away from the viewer).
 struct TPoint3D {
@@ -353,6 +361,12 @@ struct TPoint3D {
 };
 
 class TControl;
+
+// How a canvas that draws whole surfaces fills them.
+enum TPlotCanvasSurfaceStyle { tcsSolid, tcsWire, tcsDot };
+// Asked per grid cell (X, Z): the two points of the cell's edge and their
+// colours; false skips the cell.
+using TPlotCanvasCalcPoints = std::function<bool(int x, int z, TPoint3D& p0, TPoint3D& p1, TColor& c0, TColor& c1)>;
 
 using TPlotView3DScrolled = TClosure<bool>;   // true: horizontal
 using TPlotView3DChangedZoom = TClosure<int>;  // the new zoom
@@ -652,6 +666,11 @@ public:
     virtual void TextOut3D(int x, int y, int z, const AnsiString& text) = 0;
     virtual void SetPixel3D(int x, int y, int z, TColor color) = 0;
     virtual TColor GetPixel3D(int x, int y, int z) = 0;
+    // Whether texts can be drawn in depth (turned with the view).
+    virtual bool GetSupports3DText() = 0;
+    // Draws a whole surface of NumX by NumZ cells, asking CalcPoints per cell.
+    virtual void Surface3D(TPlotCanvasSurfaceStyle style, bool sameBrush, int numX, int numZ,
+                           const TPlotCanvasCalcPoints& calcPoints) = 0;
     // Planes at a depth or across depths, drawn as one filled polygon.
     virtual void RectangleY(int left, int top, int right, int z0, int z1) = 0;
     virtual void RectangleZ(int left, int top, int bottom, int z0, int z1) = 0;
@@ -723,6 +742,9 @@ public:
     bool GetMonochrome() override { return FMonochrome; }
     TColor GetPixel(int x, int y) override { return FCanvas->Pixels(x, y); }
     bool GetSupportsFullRotation() override { return false; }
+    bool GetSupports3DText() override { return false; }
+    // This canvas does not draw whole surfaces: the series draw cell by cell.
+    void Surface3D(TPlotCanvasSurfaceStyle, bool, int, int, const TPlotCanvasCalcPoints&) override {}
     int GetTextAlign() override;
     bool GetUseBuffer() override { return FBuffered; }
     void SetBackColor(TColor color) override;

@@ -156,7 +156,8 @@ private:
         ApplyFontTag(description);
     }
 
-    // Attributes that name nothing are left out instead of stopping the paint.
+    // An attribute, weight or colour that names nothing ends the call with an
+    // exception; what was drawn before stays.
     void ApplyFontTag(const AnsiString& tag) {
         AnsiString body = tag.SubString(7, tag.Length() - 7);  // between "<FONT " and ">"
         TFont* f = Font();
@@ -169,10 +170,15 @@ private:
                 if (TryStrToInt(value, size)) f->SetSize(relative ? f->Size() + size : size);
             } else if (name == "COLOR") {
                 TColor color = clBlack;
-                if (ParseColor(value, color)) f->SetColor(color);
+                // What no rule here knows goes to the platform's conversion, which raises.
+                if (!ParseColor(value, color)) color = StringToColor(value.Trim());
+                f->SetColor(color);
             } else if (name == "WEIGHT") {
                 TFontStyles styles;
-                if (ParseWeight(value, styles)) f->SetStyle(styles);
+                if (!ParseWeight(value, styles)) throw HtmlParserException("Unknown field in FONT WEIGHT=" + value);
+                f->SetStyle(styles);
+            } else {
+                throw HtmlParserException("Unknown field in FONT: " + name);
             }
         }
     }

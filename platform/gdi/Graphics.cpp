@@ -252,6 +252,7 @@ void TFont::DescribeClass(TClassBuilder<TFont>& c) {
     c.Property("Name", &TFont::Name, &TFont::SetName);
     c.Property("Orientation", &TFont::Orientation, &TFont::SetOrientation).Default(0);
     c.Property("Pitch", &TFont::Pitch, &TFont::SetPitch).Default(fpDefault);
+    c.Property("Quality", &TFont::Quality, &TFont::SetQuality).Default(fqDefault);
     c.Property("Size", &TFont::Size, &TFont::SetSize).Stored(false);
     c.Property("Style", &TFont::Style, &TFont::SetStyle).Default(TFontStyles{});
 }
@@ -273,6 +274,7 @@ void TFont::Assign(TPersistent* Source) {
         FCharset = f->FCharset;
         FPitch = f->FPitch;
         FOrientation = f->FOrientation;
+        FQuality = f->FQuality;
         // The size in points stays when the resolutions differ.
         FHeight = PixelsPerInch == f->PixelsPerInch ? f->FHeight : -MulDiv(f->Size(), PixelsPerInch, 72);
         Changed();
@@ -290,6 +292,7 @@ void TFont::SetStyle(TFontStyles Value) { if (!(FStyle == Value)) { FStyle = Val
 void TFont::SetCharset(TFontCharset Value) { if (FCharset != Value) { FCharset = Value; FreeHandle(); Changed(); } }
 void TFont::SetPitch(TFontPitch Value) { if (FPitch != Value) { FPitch = Value; FreeHandle(); Changed(); } }
 void TFont::SetOrientation(int Value) { if (FOrientation != Value) { FOrientation = Value; FreeHandle(); Changed(); } }
+void TFont::SetQuality(TFontQuality Value) { if (FQuality != Value) { FQuality = Value; FreeHandle(); Changed(); } }
 
 HFONT TFont::Handle() {
     if (!FHandle) {
@@ -297,6 +300,7 @@ HFONT TFont::Handle() {
         lf.lfHeight = FHeight;
         lf.lfEscapement = FOrientation;
         lf.lfOrientation = FOrientation;
+        lf.lfQuality = static_cast<BYTE>(FQuality);
         lf.lfWeight = FStyle.Contains(fsBold) ? FW_BOLD : FW_NORMAL;
         lf.lfItalic = FStyle.Contains(fsItalic);
         lf.lfUnderline = FStyle.Contains(fsUnderline);
@@ -318,6 +322,7 @@ void TFont::SetHandle(HFONT Value) {
         FHeight = lf.lfHeight;
         FName = lf.lfFaceName;
         FOrientation = lf.lfEscapement;
+        FQuality = lf.lfQuality <= fqClearTypeNatural ? static_cast<TFontQuality>(lf.lfQuality) : fqDefault;
         FCharset = lf.lfCharSet;
         TFontStyles s;
         if (lf.lfWeight >= FW_SEMIBOLD) s << fsBold;

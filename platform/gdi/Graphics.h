@@ -110,6 +110,10 @@ KW_ENUM_INFO(TFontStyle, fsBold, fsItalic, fsUnderline, fsStrikeOut)
 using TFontStyles = TSet<TFontStyle>;
 enum TFontPitch { fpDefault, fpVariable, fpFixed };
 KW_ENUM_INFO(TFontPitch, fpDefault, fpVariable, fpFixed)
+// The rendering quality of a font; the ordinals are LOGFONT's lfQuality values.
+enum TFontQuality { fqDefault, fqDraft, fqProof, fqNonAntialiased, fqAntialiased, fqClearType, fqClearTypeNatural };
+KW_ENUM_INFO(TFontQuality, fqDefault, fqDraft, fqProof, fqNonAntialiased, fqAntialiased, fqClearType,
+             fqClearTypeNatural)
 using TFontCharset = std::uint8_t;
 using TSize = SIZE;
 
@@ -204,6 +208,8 @@ public:
     // Tenths of a degree, counter-clockwise (the run's escapement).
     int Orientation() const { return FOrientation; }
     void SetOrientation(int Value);
+    TFontQuality Quality() const { return FQuality; }
+    void SetQuality(TFontQuality Value);
     int PixelsPerInch = 96;
     HFONT Handle();
     void SetHandle(HFONT Value);
@@ -217,6 +223,7 @@ private:
     TFontCharset FCharset = DEFAULT_CHARSET;
     TFontPitch FPitch = fpDefault;
     int FOrientation = 0;
+    TFontQuality FQuality = fqDefault;
     HFONT FHandle = nullptr;
 };
 

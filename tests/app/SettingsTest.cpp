@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -22,7 +23,8 @@ class SettingsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         FDir = fs::temp_directory_path() /
-               ("kw_settings_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+               ("kw_settings_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+                std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
         fs::remove_all(FDir);
         fs::create_directories(FDir);
         SetProgramFileName(AnsiString((FDir / "kw4170").string()));

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -93,7 +94,7 @@ class TecFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
         FDir = fs::temp_directory_path() /
-               ("kw_tec_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+               ("kw_tec_" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()) + "_" +
                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(FDir);
         fs::create_directories(FDir);

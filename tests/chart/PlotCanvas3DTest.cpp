@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace {
 std::unique_ptr<TBitmap> WhiteBitmap(int width, int height) {
@@ -115,11 +116,32 @@ TEST(PlotCanvas3D, VerticalGradientBandsAndThinRectangles) {
     EXPECT_EQ(d.Target()->Pixels(11, 0), clBlack);
     EXPECT_EQ(d.Target()->Pixels(11, 19), clWhite);
 
-    // One pixel high or wide: filled with the start colour instead of nothing.
+    // One pixel high or wide: no steps to spread, nothing is drawn.
     d.canvas.GradientFill(TRect(20, 5, 40, 6), clRed, clBlue, gdTopBottom, 50);
-    EXPECT_EQ(CountColor(d.Target(), TRect(20, 5, 40, 6), clRed), 20);
+    EXPECT_EQ(CountColor(d.Target(), TRect(20, 5, 40, 6), clWhite), 20);
     d.canvas.GradientFill(TRect(45, 0, 46, 30), clLime, clBlue, gdLeftRight, 50);
-    EXPECT_EQ(CountColor(d.Target(), TRect(45, 0, 46, 30), clLime), 30);
+    EXPECT_EQ(CountColor(d.Target(), TRect(45, 0, 46, 30), clWhite), 30);
+}
+
+TEST(PlotCanvas3D, GradientBalanceBendsTheSteps) {
+    // Eleven rows from black to (200, 100, 0): step i of N = 10 lies at row
+    // 10 - i. Balance 50 spreads the difference evenly with truncation; any
+    // other balance takes x = ((i + 1) / (N + 1)) ^ (balance * 0.015 + 0.5).
+    const TColor end = static_cast<TColor>(RGB(200, 100, 0));
+    struct Case { int balance; int step; int red; int green; };
+    const Case cases[] = {
+        {50, 3, 60, 30},   {50, 7, 140, 70},
+        {0, 3, 121, 60},   // sqrt(4 / 11) = 0.6030
+        {100, 3, 26, 13},  // (4 / 11)^2 = 0.1322
+        {100, 10, 200, 100},
+    };
+    for (const Case& c : cases) {
+        Direct d;
+        d.canvas.GradientFill(TRect(0, 0, 3, 11), clBlack, end, gdTopBottom, c.balance);
+        const TRGB p = RGBValue(d.Target()->Pixels(1, 10 - c.step));
+        EXPECT_EQ(p.Red, c.red) << "balance " << c.balance << " step " << c.step;
+        EXPECT_EQ(p.Green, c.green) << "balance " << c.balance << " step " << c.step;
+    }
 }
 
 TEST(PlotCanvas3D, OtherGradientDirectionsCoverTheRectangle) {
@@ -316,4 +338,56 @@ TEST(PlotCanvas3D, TextOutlineAndGradient) {
     auto painted = draw(clBlack, false, true);
     EXPECT_GT(CountColor(painted->Target(), all, clLime), 20);
     EXPECT_EQ(CountColor(painted->Target(), all, clBlack), 0);
+}
+
+namespace {
+// Records the font in force for every text the canvas writes.
+struct FontRecordingCanvas : TPlotCanvas3D {
+    struct Text { int x, y, size, orientation; TFontQuality quality; TColor color; };
+    std::vector<Text> texts;
+    void TextOut(int x, int y, const AnsiString& text) override {
+        texts.push_back({x, y, Font()->Size(), Font()->Orientation(), Font()->Quality(), Font()->Color()});
+        TPlotCanvas3D::TextOut(x, y, text);
+    }
+};
+}  // namespace
+
+TEST(PlotCanvas3D, RotatedLabelsTakeTheZoomedSizeAndTheAntialiasedQuality) {
+    auto target = WhiteBitmap(100, 100);
+    TView3DOptions view(nullptr);
+    view.SetZoom(50);
+    view.SetZoomText(true);
+    FontRecordingCanvas canvas;
+    canvas.SetUseBuffer(false);
+    canvas.InitWindow(target->Canvas(), &view, clWhite, true, TRect(0, 0, 100, 100));
+    canvas.ResetState();
+    canvas.Font()->SetSize(20);
+    canvas.RotateLabel(50, 50, "abc", 450);
+    ASSERT_EQ(canvas.texts.size(), 1u);
+    EXPECT_EQ(canvas.texts[0].size, 10);
+    EXPECT_EQ(canvas.texts[0].orientation, 900);
+    EXPECT_EQ(canvas.texts[0].quality, static_cast<TFontQuality>(PlotFontAntiAlias));
+    // The font is given back as it was.
+    EXPECT_EQ(canvas.Font()->Size(), 20);
+    EXPECT_EQ(canvas.Font()->Orientation(), 0);
+    EXPECT_EQ(canvas.Font()->Quality(), fqDefault);
+}
+
+TEST(PlotCanvas3D, ChartFontSpacingAndAShadowWithoutColour) {
+    Direct d;
+    TPlotFont font(nullptr);
+    font.SetInterCharSize(3);
+    d.canvas.AssignFont(&font);
+    EXPECT_EQ(GetTextCharacterExtra(d.Target()->Handle()), 3);
+
+    // A shadow of sizes (-2, -2) moves the text even when it has no colour.
+    font.Shadow()->SetHorizSize(-2);
+    font.Shadow()->SetVertSize(-2);
+    font.Shadow()->SetColor(clNone);
+    font.SetColor(clRed);
+    d.canvas.AssignFont(&font);
+    d.canvas.TextOut(10, 10, "W");
+    EXPECT_EQ(CountReddish(d.Target(), TRect(0, 0, 12, 40)), 0);
+    EXPECT_GT(CountReddish(d.Target(), TRect(12, 12, 40, 40)), 0);
+    EXPECT_FALSE(d.canvas.GetSupports3DText());
 }

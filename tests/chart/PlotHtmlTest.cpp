@@ -100,24 +100,35 @@ TEST(PlotHtml, FontTagsPushAndPop) {
     EXPECT_EQ(n.Font()->Name(), "Courier New");
 }
 
-TEST(PlotHtml, MalformedTextsDoNotStopThePaint) {
+TEST(PlotHtml, MalformedTextsEndTheCall) {
+    // A closing tag with nothing open does nothing.
     RecordingCanvas c;
-    // Unknown attributes and colours are left out; a closing tag with
-    // nothing open does nothing.
-    EXPECT_NO_THROW(HtmlTextOut(&c, 0, 0, "</></B><FONT COLOR=#XYZ123 STYLE=odd WEIGHT=heavy size=11>t"));
+    EXPECT_NO_THROW(HtmlTextOut(&c, 0, 0, "</></B><FONT size=11>t"));
     ASSERT_EQ(c.runs.size(), 1u);
-    EXPECT_EQ(c.runs[0].color, clBlack);
     EXPECT_EQ(c.runs[0].size, 11);
 
-    // A tag never closed still ends the call.
-    RecordingCanvas u;
-    try {
-        HtmlTextOut(&u, 0, 0, "ok<B");
-        FAIL() << "no exception";
-    } catch (const HtmlParserException& e) {
-        EXPECT_EQ(e.Message, "Missing > at B");
+    // A tag never closed, an attribute or weight that names nothing end the
+    // call; runs drawn before stay.
+    struct Case { const char* text; const char* message; };
+    const Case cases[] = {
+        {"ok<B", "Missing > at B"},
+        {"ok<FONT STYLE=odd>t", "Unknown field in FONT: STYLE"},
+        {"ok<FONT size=11 WEIGHT=heavy>t", "Unknown field in FONT WEIGHT=heavy"},
+    };
+    for (const Case& k : cases) {
+        RecordingCanvas u;
+        try {
+            HtmlTextOut(&u, 0, 0, k.text);
+            ADD_FAILURE() << "no exception for " << k.text;
+        } catch (const HtmlParserException& e) {
+            EXPECT_EQ(e.Message, k.message);
+        }
+        EXPECT_EQ(u.runs.size(), 1u) << k.text;
     }
-    EXPECT_EQ(u.runs.size(), 1u);
+    // A colour no rule knows goes to the platform's conversion, which refuses it.
+    RecordingCanvas v;
+    EXPECT_THROW(HtmlTextOut(&v, 0, 0, "<FONT COLOR=#XYZ123>t"), EConvertError);
+    EXPECT_TRUE(v.runs.empty());
 }
 
 TEST(PlotHtml, StacksBelongToOneCall) {

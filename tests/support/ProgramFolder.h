@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -17,7 +18,8 @@ public:
     TempProgramFolder() {
         Dir = std::filesystem::temp_directory_path() /
               ("kw_app_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name()) +
-               "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+               "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" +
+               std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
         std::filesystem::remove_all(Dir);
         std::filesystem::create_directories(Dir);
         SetProgramFileName(AnsiString((Dir / "kw4170").string()));

@@ -1,0 +1,82 @@
+// KwDlgBtns: the dialog-button bar: a panel that owns an OK, a Cancel and a
+// Help button and keeps them along its edge (a right-aligned row, or a column
+// when docked left or right), forwarding their settings and clicks.
+#pragma once
+
+#include "controls/KwButton.h"
+#include "controls/KwPanel.h"
+
+class TKwDialogButtons : public TKwCustomPanel {
+    KW_CLASS(TKwDialogButtons, TKwCustomPanel)
+public:
+    explicit TKwDialogButtons(TComponent* AOwner);
+
+    void Loaded() override;
+    void ChangeScale(int M, int D) override;
+    void Dispatch(TMessage& Message) override;
+    virtual void AdjustPanelSize();
+    virtual void PositionButtons();
+
+    // Index 1 OK, 2 Cancel, 3 Help.
+    TKwBitBtn* Button(int Index) const { return Index == 1 ? FOk : Index == 2 ? FCancel : FHelp; }
+    TAlign GetAlign() const { return Align(); }
+    virtual void SetAlignValue(TAlign Value);
+    AnsiString GetBtnCaption(int Index) const { return Button(Index)->Caption(); }
+    void SetBtnCaption(int Index, const AnsiString& Value) { Button(Index)->SetCaption(Value); }
+    bool GetBtnEnable(int Index) const { return Button(Index)->Enabled(); }
+    void SetBtnEnable(int Index, bool Value) { Button(Index)->SetEnabled(Value); }
+    int GetBtnWidth(int Index) const { return FWidths[Index == 1 ? 0 : Index == 2 ? 1 : 2]; }
+    virtual void SetBtnWidth(int Index, int Value);
+    TModalResult GetBtnModalResult(int Index) const { return Button(Index)->ModalResult(); }
+    void SetBtnModalResult(int Index, TModalResult Value) { Button(Index)->SetModalResult(Value); }
+    bool GetShowButton(int Index) const { return Button(Index)->Visible(); }
+    virtual void SetShowButton(int Index, bool Value);
+    TColor ButtonColor() const { return FOk->Color(); }
+    void SetButtonColor(TColor Value);
+    TColor ButtonFrameColor() const { return FOk->FrameColor(); }
+    void SetButtonFrameColor(TColor Value);
+    bool HotTrack() const { return FOk->HotTrack(); }
+    void SetHotTrack(bool Value);
+    TColor HighlightColor() const { return FOk->HighlightColor(); }
+    void SetHighlightColor(TColor Value);
+    TColor HotTrackColor() const { return FOk->HotTrackColor(); }
+    void SetHotTrackColor(TColor Value);
+    TKwHotTrackColorType HotTrackColorType() const { return FOk->HotTrackColorType(); }
+    void SetHotTrackColorType(TKwHotTrackColorType Value);
+    bool CancelCancel() const { return FCancel->Cancel(); }
+    void SetCancelCancel(bool Value) { FCancel->SetCancel(Value); }
+    bool OKDefault() const { return FOk->Default(); }
+    void SetOKDefault(bool Value) { FOk->SetDefault(Value); }
+    bool ShowDivider() const { return FShowDivider; }
+    virtual void SetShowDivider(bool Value);
+    bool ShowGlyphs() const { return FShowGlyphs; }
+    virtual void SetShowGlyphs(bool Value);
+    int ButtonHeight() const { return FButtonHeight; }
+
+    TNotifyEvent OnClickOk;
+    TNotifyEvent OnClickCancel;
+    TNotifyEvent OnClickHelp;
+
+protected:
+    void DefineProperties(TFiler* Filer) override;
+    void Paint() override;
+    void Resize() override;
+    virtual void BtnOkClick() { OnClickOk(this); }
+    virtual void BtnCancelClick() { OnClickCancel(this); }
+    virtual void BtnHelpClick() { OnClickHelp(this); }
+
+private:
+    TKwBitBtn* MakeButton(TModalResult Result, TBitBtnKind Kind, void (TKwDialogButtons::*Handler)(TObject*));
+    void OkClicked(TObject*) { BtnOkClick(); }
+    void CancelClicked(TObject*) { BtnCancelClick(); }
+    void HelpClicked(TObject*) { BtnHelpClick(); }
+
+    TKwBitBtn* FOk = nullptr;
+    TKwBitBtn* FCancel = nullptr;
+    TKwBitBtn* FHelp = nullptr;
+    int FButtonHeight = 25;
+    int FDefaultWidth = 75;
+    int FWidths[3] = {75, 75, 75};
+    bool FShowDivider = false;
+    bool FShowGlyphs = false;
+};

@@ -1,0 +1,99 @@
+// The dialog-button bar on a headless form: the row and column layouts, the
+// panel sizes that follow them, glyphs on and off, and Esc, which cancels
+// even when the Cancel button is hidden (and never clicks OK).
+#include "controls/KwDlgBtns.h"
+
+#include "platform/StdCtrls.h"
+#include "platform/win/Forms.h"
+
+#include "support/FormTest.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Clicks : TObject {
+    std::vector<std::string> log;
+    void Ok(TObject*) { log.push_back("ok"); }
+    void Cancel(TObject*) { log.push_back("cancel"); }
+};
+
+class KwDlgBtnsTest : public FormTest {
+protected:
+    void SetUp() override {
+        FormTest::SetUp();
+        FForm = NewForm<TForm>(nullptr);
+        FForm->SetBorderStyle(bsNone);
+        FForm->SetBounds(0, 0, 344, 200);
+        FForm->Show();
+        Settle();
+        FBar = new TKwDialogButtons(FForm);
+        FBar->SetParent(FForm);
+        FEdit = new TEdit(FForm);
+        FEdit->SetParent(FForm);
+        FEdit->SetFocus();
+    }
+    void Esc() {
+        InputKey(VK_ESCAPE, true);
+        InputKey(VK_ESCAPE, false);
+        Application->ProcessMessages();
+    }
+    TKwDialogButtons* FBar = nullptr;
+    TEdit* FEdit = nullptr;
+};
+
+TEST_F(KwDlgBtnsTest, ButtonsLineUpFromTheRightEdge) {
+    ASSERT_EQ(FBar->Width(), 344);
+    EXPECT_EQ(FBar->Height(), 36);
+    EXPECT_EQ(FBar->Button(1)->BoundsRect(), TRect(178, 6, 178 + 75, 6 + 25));
+    EXPECT_EQ(FBar->Button(2)->BoundsRect(), TRect(261, 6, 261 + 75, 6 + 25));
+    EXPECT_FALSE(FBar->GetShowButton(3));
+    FBar->SetShowButton(3, true);
+    EXPECT_EQ(FBar->Button(1)->Left(), 95);
+    EXPECT_EQ(FBar->Button(2)->Left(), 178);
+    EXPECT_EQ(FBar->Button(3)->Left(), 261);
+    FBar->SetBtnWidth(1, 100);
+    EXPECT_EQ(FBar->Button(1)->BoundsRect(), TRect(70, 6, 170, 31));
+}
+
+TEST_F(KwDlgBtnsTest, DockedAtTheSideTheButtonsStack) {
+    FBar->SetAlignValue(alLeft);
+    EXPECT_EQ(FBar->Width(), 87);
+    EXPECT_EQ(FBar->Button(1)->BoundsRect(), TRect(6, 8, 81, 33));
+    EXPECT_EQ(FBar->Button(2)->Top(), 41);
+    FBar->SetShowButton(1, false);
+    EXPECT_EQ(FBar->Button(2)->Top(), 8);
+    EXPECT_EQ(FBar->Button(1)->BoundsRect(), TRect());
+}
+
+TEST_F(KwDlgBtnsTest, GlyphsComeAndGo) {
+    FBar->SetShowGlyphs(true);
+    EXPECT_FALSE(FBar->Button(1)->Glyph()->Empty());
+    FBar->SetShowGlyphs(false);
+    for (int i = 1; i <= 3; ++i) EXPECT_TRUE(FBar->Button(i)->Glyph()->Empty()) << i;
+}
+
+TEST_F(KwDlgBtnsTest, EscCancelsEvenWithCancelHidden) {
+    Clicks c;
+    FBar->OnClickOk = TNotifyEvent(&c, &Clicks::Ok);
+    FBar->OnClickCancel = TNotifyEvent(&c, &Clicks::Cancel);
+    Esc();
+    EXPECT_EQ(c.log, std::vector<std::string>{"cancel"});
+    EXPECT_EQ(FForm->ModalResult(), mrCancel);
+    FForm->SetModalResult(mrNone);
+    FBar->SetShowButton(2, false);
+    Esc();
+    EXPECT_EQ(c.log, (std::vector<std::string>{"cancel", "cancel"})) << "never OK, which would save";
+    EXPECT_EQ(FForm->ModalResult(), mrCancel);
+    FForm->SetModalResult(mrNone);
+    InputKey(VK_RETURN, true);
+    InputKey(VK_RETURN, false);
+    Application->ProcessMessages();
+    EXPECT_EQ(c.log.back(), "ok");
+    EXPECT_EQ(FForm->ModalResult(), mrOk);
+}
+
+}  // namespace
