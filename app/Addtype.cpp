@@ -4,6 +4,8 @@
 #include "app/Settings.h"
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/ComponentStream.h"
+#include "controls/KwLabel.h"
+#include "controls/KwPanel.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/IniFiles.h"
 #include "platform/rtl/SysUtils.h"
@@ -131,7 +133,10 @@ const bool gTypeForm = RegisterFormResource("TTypeForm",
 #include "Addtype.dfm.inc"
 );
 
-double EditNumber(const TEdit* edit) {
+// The form names these classes; naming them here links their units.
+const bool gFormClasses = (RegisterClasses({TKwLabel::StaticClass(), TKwGroupBox::StaticClass(), TKwButton::StaticClass(), TKwComboBox::StaticClass(), TKwListBox::StaticClass()}), true);
+
+double EditNumber(const TCustomEdit* edit) {
     try {
         const double v = StrToFloatAnySep(edit->Text().Trim());
         return std::isfinite(v) ? v : 0.0;

@@ -7,14 +7,15 @@ object TypeForm: TTypeForm
   ClientHeight = 486
   Position = poMainFormCenter
   OnCreate = FormCreate
-  object Label_Base: TLabel
+  object Label_Base: TKwLabel
     Left = 6
     Top = 6
     Width = 128
     Height = 16
+    AutoSize = False
     Caption = 'Base List'
   end
-  object KwComboBoxList: TComboBox
+  object KwComboBoxList: TKwComboBox
     Left = 6
     Top = 26
     Width = 140
@@ -22,7 +23,7 @@ object TypeForm: TTypeForm
     Style = csDropDownList
     OnChange = KwComboBoxListChange
   end
-  object IDList: TListBox
+  object IDList: TKwListBox
     Left = 6
     Top = 56
     Width = 140
@@ -37,17 +38,18 @@ object TypeForm: TTypeForm
     Height = 436
     Tabs.Strings = (
       'One Stage')
-    object GroupBox1: TGroupBox
+    object GroupBox1: TKwGroupBox
       Left = 6
       Top = 26
       Width = 292
       Height = 216
       Caption = 'TE Cooler'
-      object Label_ID: TLabel
+      object Label_ID: TKwLabel
         Left = 6
         Top = 21
         Width = 170
         Height = 16
+        AutoSize = False
         Caption = 'ID'
       end
       object ID: TEdit
@@ -57,11 +59,12 @@ object TypeForm: TTypeForm
         Height = 24
         ReadOnly = True
       end
-      object Label_A: TLabel
+      object Label_A: TKwLabel
         Left = 6
         Top = 49
         Width = 170
         Height = 16
+        AutoSize = False
         Caption = 'Cold size dimensions [mm x mm]'
       end
       object A: TEdit
@@ -71,11 +74,12 @@ object TypeForm: TTypeForm
         Height = 24
         ReadOnly = True
       end
-      object Label_Ax: TLabel
+      object Label_Ax: TKwLabel
         Left = 228
         Top = 49
         Width = 8
         Height = 16
+        AutoSize = False
         Caption = 'x'
       end
       object B: TEdit
@@ -85,11 +89,12 @@ object TypeForm: TTypeForm
         Height = 24
         ReadOnly = True
       end
-      object Label_A1: TLabel
+      object Label_A1: TKwLabel
         Left = 6
         Top = 77
         Width = 170
         Height = 16
+        AutoSize = False
         Caption = 'Hot size dimensions [mm x mm]'
       end
       object A1: TEdit
@@ -99,11 +104,12 @@ object TypeForm: TTypeForm
         Height = 24
         ReadOnly = True
       end
-      object Label_A1x: TLabel
+      object Label_A1x: TKwLabel
         Left = 228
         Top = 77
         Width = 8
         Height = 16
+        AutoSize = False
         Caption = 'x'
       end
       object B1: TEdit
@@ -113,11 +119,12 @@ object TypeForm: TTypeForm
         Height = 24
         ReadOnly = True
       end
-      object Label_H: TLabel
+      object Label_H: TKwLabel
         Left = 6
         Top = 105
         Width = 170
         Height = 16
+        AutoSize = False
         Caption = 'Ceramics thickness [mm]'
       end
       object H: TEdit
@@ -127,11 +134,12 @@ object TypeForm: TTypeForm
         Height = 24
         ReadOnly = True
       end
-      object Label_C: TLabel
+      object Label_C: TKwLabel
         Left = 6
         Top = 133
         Width = 170
         Height = 16
+        AutoSize = False
         Caption = 'Pellets number'
       end
       object C: TEdit
@@ -141,11 +149,12 @@ object TypeForm: TTypeForm
         Height = 24
         ReadOnly = True
       end
-      object Label_E: TLabel
+      object Label_E: TKwLabel
         Left = 6
         Top = 161
         Width = 170
         Height = 16
+        AutoSize = False
         Caption = 'TE pellets cross-section [mm x mm]'
       end
       object E: TEdit
@@ -155,11 +164,12 @@ object TypeForm: TTypeForm
         Height = 24
         ReadOnly = True
       end
-      object Label_Ex: TLabel
+      object Label_Ex: TKwLabel
         Left = 228
         Top = 161
         Width = 8
         Height = 16
+        AutoSize = False
         Caption = 'x'
       end
       object F: TEdit
@@ -169,11 +179,12 @@ object TypeForm: TTypeForm
         Height = 24
         ReadOnly = True
       end
-      object Label_D: TLabel
+      object Label_D: TKwLabel
         Left = 6
         Top = 189
         Width = 170
         Height = 16
+        AutoSize = False
         Caption = 'TE pellets height [mm]'
       end
       object D: TEdit
@@ -184,17 +195,18 @@ object TypeForm: TTypeForm
         ReadOnly = True
       end
     end
-    object GroupBox2: TGroupBox
+    object GroupBox2: TKwGroupBox
       Left = 6
       Top = 246
       Width = 292
       Height = 104
       Caption = 'Per a Wire'
-      object Label_TR: TLabel
+      object Label_TR: TKwLabel
         Left = 6
         Top = 21
         Width = 170
         Height = 16
+        AutoSize = False
         Caption = 'Electrical resistivity [xE-8 Ohm x m]'
       end
       object TR: TEdit
@@ -204,11 +216,12 @@ object TypeForm: TTypeForm
         Height = 24
         ReadOnly = True
       end
-      object Label_L: TLabel
+      object Label_L: TKwLabel
         Left = 6
         Top = 49
         Width = 170
         Height = 16
+        AutoSize = False
         Caption = 'Length [mm]'
       end
       object L: TEdit
@@ -218,11 +231,12 @@ object TypeForm: TTypeForm
         Height = 24
         ReadOnly = True
       end
-      object Label_T: TLabel
+      object Label_T: TKwLabel
         Left = 6
         Top = 77
         Width = 170
         Height = 16
+        AutoSize = False
         Caption = 'Cross-section [mm^2]'
       end
       object T: TEdit
@@ -233,17 +247,18 @@ object TypeForm: TTypeForm
         ReadOnly = True
       end
     end
-    object GroupBox3: TGroupBox
+    object GroupBox3: TKwGroupBox
       Left = 6
       Top = 354
       Width = 292
       Height = 76
       Caption = 'Property'
-      object Label_Imax: TLabel
+      object Label_Imax: TKwLabel
         Left = 6
         Top = 21
         Width = 170
         Height = 16
+        AutoSize = False
         Caption = 'Maximum current [mA]'
       end
       object Imax: TEdit
@@ -253,11 +268,12 @@ object TypeForm: TTypeForm
         Height = 24
         ReadOnly = True
       end
-      object Label_Qmax: TLabel
+      object Label_Qmax: TKwLabel
         Left = 6
         Top = 49
         Width = 170
         Height = 16
+        AutoSize = False
         Caption = 'Maximum heat load [vВ]'
       end
       object Qmax: TEdit
@@ -269,7 +285,7 @@ object TypeForm: TTypeForm
       end
     end
   end
-  object KwButton2: TButton
+  object KwButton2: TKwButton
     Left = 200
     Top = 450
     Width = 80
@@ -279,7 +295,7 @@ object TypeForm: TTypeForm
     Visible = False
     OnClick = KwButton2Click
   end
-  object KwButton3: TButton
+  object KwButton3: TKwButton
     Left = 288
     Top = 450
     Width = 80
@@ -287,7 +303,7 @@ object TypeForm: TTypeForm
     Caption = 'Select'
     OnClick = KwButton3Click
   end
-  object KwButton4: TButton
+  object KwButton4: TKwButton
     Left = 376
     Top = 450
     Width = 80

@@ -44,6 +44,9 @@ bool SaveCoolerRecord(const AnsiString& baseName, const AnsiString& folder, cons
 // ---------------------------------------------------------------------------
 // The window.
 
+#include "controls/KwButton.h"
+#include "controls/KwCmboBx.h"
+#include "controls/KwLstBox.h"
 #include "platform/stdctrls/ComCtrls.h"
 #include "platform/stdctrls/StdButtons.h"
 #include "platform/stdctrls/StdComboBox.h"
@@ -60,15 +63,15 @@ public:
     explicit TTypeForm(TComponent* AOwner, std::unique_ptr<TEC_kw4170>* cooler = nullptr);
     static TTypeForm* Create(TComponent* owner, std::unique_ptr<TEC_kw4170>* cooler);
 
-    TComboBox* KwComboBoxList = nullptr;
-    TListBox* IDList = nullptr;
+    TKwComboBox* KwComboBoxList = nullptr;
+    TKwListBox* IDList = nullptr;
     TTabControl* TECTab = nullptr;
     TEdit* ID = nullptr;
     TEdit *A = nullptr, *B = nullptr, *A1 = nullptr, *B1 = nullptr, *H = nullptr, *C = nullptr, *E = nullptr,
           *F = nullptr, *D = nullptr, *TR = nullptr, *L = nullptr, *T = nullptr, *Imax = nullptr, *Qmax = nullptr;
-    TButton* KwButton2 = nullptr;
-    TButton* KwButton3 = nullptr;
-    TButton* KwButton4 = nullptr;
+    TKwButton* KwButton2 = nullptr;
+    TKwButton* KwButton3 = nullptr;
+    TKwButton* KwButton4 = nullptr;
 
     bool Editing() const { return FEditing; }
 

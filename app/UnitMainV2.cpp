@@ -156,6 +156,10 @@ const bool gMainForm = RegisterFormResource("TForm_Main_",
 #include "UnitMainV2.dfm.inc"
 );
 
+// The form names these classes; naming them here links their units.
+const bool gFormClasses = (RegisterClasses({TKwLabel::StaticClass(), TKwPanel::StaticClass(), TKwGroupBox::StaticClass(), TKwButton::StaticClass(), TKwBorder::StaticClass(), TKwSizePanel::StaticClass(), TTraceChart::StaticClass(), TKwStatusBar::StaticClass(), TKwStatusPane::StaticClass(),
+                                             TKwFieldStatus::StaticClass(), TKwGlyphStatus::StaticClass(), TImageList::StaticClass()}), true);
+
 std::map<int, TTestWindowFactory>& TestWindowFactories() {
     static std::map<int, TTestWindowFactory> factories;
     return factories;
@@ -184,6 +188,7 @@ void TForm_Main_::DescribeClass(TClassBuilder<TForm_Main_>& c) {
     KW_FIELD(KwField_T2CHL);
     KW_FIELD(KwField_DBG);
     KW_FIELD(KwGlyphStatus1);
+    KW_FIELD(ImageList_Led);
     KW_FIELD(KwStatus_Corr);
     KW_FIELD(KwStatusPane1);
     KW_FIELD(KwSizePanel1);
@@ -251,6 +256,18 @@ TForm_Main_::~TForm_Main_() {
 }
 
 void TForm_Main_::FormCreate(TObject*) {
+    // The LED's pictures: 0 lit, 1 dark, 2 disabled.
+    for (TColor colour : {clLime, clMaroon, clBtnFace}) {
+        TBitmap led;
+        led.SetWidth(17);
+        led.SetHeight(17);
+        led.Canvas()->Brush()->SetColor(clFuchsia);
+        led.Canvas()->FillRect(TRect(0, 0, 17, 17));
+        led.Canvas()->Brush()->SetColor(colour);
+        led.Canvas()->Pen()->SetColor(clGray);
+        led.Canvas()->Ellipse(3, 3, 14, 14);
+        ImageList_Led->AddMasked(&led, clFuchsia);
+    }
     Chart_Tcoldhot->Split = true;
     Chart_Tcoldhot->Trace(0).Color = clRed;
     Chart_Tcoldhot->Trace(0).Axis = 0;
@@ -398,8 +415,8 @@ void TForm_Main_::UpdateLiveChart() {
     Label_Diff->SetCaption(FLive.DifferenceText);
 }
 
-TPanel* TForm_Main_::StatusField(int bit) const {
-    TPanel* const fields[8] = {KwField_ZM,   KwField_TECSTAB, KwField_H1,    KwField_H2,
+TKwFieldStatus* TForm_Main_::StatusField(int bit) const {
+    TKwFieldStatus* const fields[8] = {KwField_ZM,   KwField_TECSTAB, KwField_H1,    KwField_H2,
                                KwField_TERM, KwField_VAC,     KwField_T2CHL, KwField_DBG};
     return fields[bit];
 }
@@ -420,7 +437,7 @@ void TForm_Main_::ShowReadings(const TDeviceReadings& readings, Word, Cardinal) 
     FLive.AddHot(readings.T1);
     FLive.AddCold(readings.T2);
     UpdateLiveChart();
-    KwGlyphStatus1->SetColor((readings.Status12 & 0x80) ? clLime : clRed);
+    KwGlyphStatus1->SetImageIndex((readings.Status12 & 0x80) ? 0 : 1);
     const AnsiString vac = !KwField_VAC->Enabled() ? "VAC" : readings.Vac > 0 ? "VAC = OK" : "VAC = NOK";
     if (KwField_VAC->Caption() != vac) KwField_VAC->SetCaption(vac);
     if (auto* window = dynamic_cast<ITestWindow*>(FTestWindow)) window->TakeReadings(readings);

@@ -9,140 +9,125 @@ object Form_Main_: TForm_Main_
   OnCreate = FormCreate
   OnCloseQuery = FormCloseQuery
   OnClose = FormClose
-  object KwStatusBar1: TPanel
+  object KwStatusBar1: TKwStatusBar
     Left = 0
     Top = 680
     Width = 1000
     Height = 20
     Align = alBottom
-    BevelOuter = bvNone
-    object KwStatusDevice: TPanel
+    object KwStatusDevice: TKwStatusPane
       Left = 0
       Top = 0
       Width = 200
       Height = 20
-      Align = alLeft
       Alignment = taLeftJustify
-      BevelOuter = bvLowered
       Caption = 'Disconnected'
     end
-    object KwField_ZM: TPanel
+    object KwField_ZM: TKwFieldStatus
       Left = 200
       Top = 0
-      Width = 60
+      Width = 62
       Height = 20
-      Align = alLeft
-      BevelOuter = bvLowered
+      Alignment = taCenter
       Caption = 'ZM'
       Enabled = False
     end
-    object KwField_TECSTAB: TPanel
-      Left = 260
+    object KwField_TECSTAB: TKwFieldStatus
+      Left = 262
       Top = 0
-      Width = 60
+      Width = 62
       Height = 20
-      Align = alLeft
-      BevelOuter = bvLowered
+      Alignment = taCenter
       Caption = 'TECSTAB'
       Enabled = False
     end
-    object KwField_H1: TPanel
-      Left = 320
+    object KwField_H1: TKwFieldStatus
+      Left = 324
       Top = 0
-      Width = 60
+      Width = 62
       Height = 20
-      Align = alLeft
-      BevelOuter = bvLowered
+      Alignment = taCenter
       Caption = 'H1'
       Enabled = False
     end
-    object KwField_H2: TPanel
-      Left = 380
+    object KwField_H2: TKwFieldStatus
+      Left = 386
       Top = 0
-      Width = 60
+      Width = 62
       Height = 20
-      Align = alLeft
-      BevelOuter = bvLowered
+      Alignment = taCenter
       Caption = 'H2'
       Enabled = False
     end
-    object KwField_TERM: TPanel
-      Left = 440
+    object KwField_TERM: TKwFieldStatus
+      Left = 448
       Top = 0
-      Width = 60
+      Width = 62
       Height = 20
-      Align = alLeft
-      BevelOuter = bvLowered
+      Alignment = taCenter
       Caption = 'TERM'
       Enabled = False
     end
-    object KwField_VAC: TPanel
-      Left = 500
+    object KwField_VAC: TKwFieldStatus
+      Left = 510
       Top = 0
-      Width = 60
+      Width = 62
       Height = 20
-      Align = alLeft
-      BevelOuter = bvLowered
+      Alignment = taCenter
       Caption = 'VAC'
       Enabled = False
     end
-    object KwField_T2CHL: TPanel
-      Left = 560
+    object KwField_T2CHL: TKwFieldStatus
+      Left = 572
       Top = 0
-      Width = 60
+      Width = 62
       Height = 20
-      Align = alLeft
-      BevelOuter = bvLowered
+      Alignment = taCenter
       Caption = 'T2CHL'
       Enabled = False
     end
-    object KwField_DBG: TPanel
-      Left = 620
+    object KwField_DBG: TKwFieldStatus
+      Left = 634
       Top = 0
-      Width = 60
+      Width = 62
       Height = 20
-      Align = alLeft
-      BevelOuter = bvLowered
+      Alignment = taCenter
       Caption = 'DBG'
       Enabled = False
     end
-    object KwGlyphStatus1: TPanel
-      Left = 680
+    object KwGlyphStatus1: TKwGlyphStatus
+      Left = 696
       Top = 0
-      Width = 21
+      Width = 23
       Height = 20
-      Align = alLeft
-      BevelOuter = bvLowered
-      Color = clBtnFace
+      Images = ImageList_Led
+      ImageIndex = 0
+      DisabledIndex = 2
     end
-    object KwStatus_Corr: TPanel
-      Left = 701
+    object KwStatus_Corr: TKwStatusPane
+      Left = 719
       Top = 0
       Width = 60
       Height = 20
-      Align = alLeft
-      BevelOuter = bvLowered
+      Alignment = taCenter
       Caption = 'CORR'
       Enabled = False
     end
-    object KwStatusPane1: TPanel
-      Left = 761
+    object KwStatusPane1: TKwStatusPane
+      Left = 779
       Top = 0
-      Width = 239
+      Width = 200
       Height = 20
-      Align = alClient
       Alignment = taLeftJustify
-      BevelOuter = bvLowered
     end
   end
-  object KwSizePanel1: TPanel
+  object KwSizePanel1: TKwSizePanel
     Left = 749
     Top = 0
     Width = 251
     Height = 680
     Align = alRight
-    BevelOuter = bvNone
-    object GroupBox_Control: TGroupBox
+    object GroupBox_Control: TKwGroupBox
       Left = 0
       Top = 0
       Width = 251
@@ -156,7 +141,7 @@ object Form_Main_: TForm_Main_
         Height = 166
         Align = alTop
       end
-      object GroupBox_Hot: TGroupBox
+      object GroupBox_Hot: TKwGroupBox
         Left = 8
         Top = 188
         Width = 235
@@ -177,7 +162,7 @@ object Form_Main_: TForm_Main_
           ParentFont = False
         end
       end
-      object GroupBox_Cold: TGroupBox
+      object GroupBox_Cold: TKwGroupBox
         Left = 8
         Top = 250
         Width = 235
@@ -198,7 +183,7 @@ object Form_Main_: TForm_Main_
           ParentFont = False
         end
       end
-      object GroupBox_Diff: TGroupBox
+      object GroupBox_Diff: TKwGroupBox
         Left = 8
         Top = 312
         Width = 235
@@ -218,18 +203,18 @@ object Form_Main_: TForm_Main_
           ParentFont = False
         end
       end
-      object KwBorder1: TBevel
+      object KwBorder1: TKwBorder
         Left = 8
         Top = 376
         Width = 235
         Height = 2
-        Shape = bsTopLine
       end
-      object Label_CurrentSet: TLabel
+      object Label_CurrentSet: TKwLabel
         Left = 8
         Top = 386
         Width = 200
         Height = 16
+        AutoSize = False
         Caption = 'Current hot side temperature [°C]:'
       end
       object Label_SetPoint: TLabel
@@ -241,11 +226,12 @@ object Form_Main_: TForm_Main_
         Font.Style = [fsBold]
         ParentFont = False
       end
-      object Label_SetHot: TLabel
+      object Label_SetHot: TKwLabel
         Left = 8
         Top = 412
         Width = 200
         Height = 16
+        AutoSize = False
         Caption = 'Set hot side temperature [°C]'
       end
       object SpinEdit_SetPoint: TEdit
@@ -255,7 +241,7 @@ object Form_Main_: TForm_Main_
         Height = 24
         Text = '25.0'
       end
-      object KwButton_Set: TButton
+      object KwButton_Set: TKwButton
         Left = 128
         Top = 432
         Width = 115
@@ -265,15 +251,14 @@ object Form_Main_: TForm_Main_
       end
     end
   end
-  object KwPanel_Main: TPanel
+  object KwPanel_Main: TKwPanel
     Left = 0
     Top = 0
     Width = 749
     Height = 680
     Align = alClient
-    BevelOuter = bvNone
     Color = clAppWorkSpace
-    object KwPanelError: TPanel
+    object KwPanelError: TKwPanel
       Left = 100
       Top = 100
       Width = 420
@@ -285,6 +270,10 @@ object Form_Main_: TForm_Main_
       ParentFont = False
       Visible = False
     end
+  end
+  object ImageList_Led: TImageList
+    Height = 17
+    Width = 17
   end
   object MainMenu1: TMainMenu
     object N1: TMenuItem

@@ -87,6 +87,13 @@ private:
 // The main window.
 
 #include "app/TraceChart.h"
+#include "controls/KwBorder.h"
+#include "controls/KwSplit.h"
+#include "controls/KwStatus.h"
+#include "platform/gdi/ImgList.h"
+#include "controls/KwButton.h"
+#include "controls/KwLabel.h"
+#include "controls/KwPanel.h"
 #include "app/UnitZmeter.h"
 #include "platform/stdctrls/ExtCtrls.h"
 #include "platform/stdctrls/StdButtons.h"
@@ -119,29 +126,30 @@ public:
     explicit TForm_Main_(TComponent* AOwner);
     ~TForm_Main_() override;
 
-    TPanel* KwStatusBar1 = nullptr;
-    TPanel* KwStatusDevice = nullptr;
-    TPanel* KwField_ZM = nullptr;
-    TPanel* KwField_TECSTAB = nullptr;
-    TPanel* KwField_H1 = nullptr;
-    TPanel* KwField_H2 = nullptr;
-    TPanel* KwField_TERM = nullptr;
-    TPanel* KwField_VAC = nullptr;
-    TPanel* KwField_T2CHL = nullptr;
-    TPanel* KwField_DBG = nullptr;
-    TPanel* KwGlyphStatus1 = nullptr;
-    TPanel* KwStatus_Corr = nullptr;
-    TPanel* KwStatusPane1 = nullptr;
-    TPanel* KwSizePanel1 = nullptr;
+    TKwStatusBar* KwStatusBar1 = nullptr;
+    TKwStatusPane* KwStatusDevice = nullptr;
+    TKwFieldStatus* KwField_ZM = nullptr;
+    TKwFieldStatus* KwField_TECSTAB = nullptr;
+    TKwFieldStatus* KwField_H1 = nullptr;
+    TKwFieldStatus* KwField_H2 = nullptr;
+    TKwFieldStatus* KwField_TERM = nullptr;
+    TKwFieldStatus* KwField_VAC = nullptr;
+    TKwFieldStatus* KwField_T2CHL = nullptr;
+    TKwFieldStatus* KwField_DBG = nullptr;
+    TKwGlyphStatus* KwGlyphStatus1 = nullptr;
+    TImageList* ImageList_Led = nullptr;
+    TKwStatusPane* KwStatus_Corr = nullptr;
+    TKwStatusPane* KwStatusPane1 = nullptr;
+    TKwSizePanel* KwSizePanel1 = nullptr;
     TTraceChart* Chart_Tcoldhot = nullptr;
     TLabel* Label_Hot = nullptr;
     TLabel* Label_Cold = nullptr;
     TLabel* Label_Diff = nullptr;
     TLabel* Label_SetPoint = nullptr;
     TEdit* SpinEdit_SetPoint = nullptr;
-    TButton* KwButton_Set = nullptr;
-    TPanel* KwPanel_Main = nullptr;
-    TPanel* KwPanelError = nullptr;
+    TKwButton* KwButton_Set = nullptr;
+    TKwPanel* KwPanel_Main = nullptr;
+    TKwPanel* KwPanelError = nullptr;
     TMainMenu* MainMenu1 = nullptr;
     TMenuItem* Connect1 = nullptr;
     TMenuItem* Disconnect1 = nullptr;
@@ -211,7 +219,7 @@ public:
 private:
     void WorkerEnded();
     void UpdateLiveChart();
-    TPanel* StatusField(int bit) const;
+    TKwFieldStatus* StatusField(int bit) const;
 
     char FKeptSeparator = '.';
     std::unique_ptr<TDeviceConnection> FConnection;

@@ -2,6 +2,8 @@
 #include "app/UnitPropForm.h"
 
 #include "platform/rtl/ComponentStream.h"
+#include "controls/KwLabel.h"
+#include "controls/KwPanel.h"
 #include "platform/rtl/SysUtils.h"
 
 #include <algorithm>
@@ -43,6 +45,9 @@ namespace {
 const bool gProperForm = RegisterFormResource("TForm_Proper",
 #include "UnitPropForm.dfm.inc"
 );
+
+// The form names these classes; naming them here links their units.
+const bool gFormClasses = (RegisterClasses({TKwLabel::StaticClass(), TKwGroupBox::StaticClass(), TKwButton::StaticClass(), TKwComboBox::StaticClass()}), true);
 }  // namespace
 
 KW_IMPLEMENT_CLASS(TForm_Proper)

@@ -8,20 +8,21 @@ object Form_Proper: TForm_Proper
   FormStyle = fsStayOnTop
   Position = poMainFormCenter
   OnCreate = FormCreate
-  object GroupBox1: TGroupBox
+  object GroupBox1: TKwGroupBox
     Left = 8
     Top = 8
     Width = 274
     Height = 90
     Caption = 'Parameters'
-    object Label1: TLabel
+    object Label1: TKwLabel
       Left = 10
       Top = 24
       Width = 130
       Height = 16
+      AutoSize = False
       Caption = 'Com Port Number'
     end
-    object ComboBox_Port: TComboBox
+    object ComboBox_Port: TKwComboBox
       Left = 160
       Top = 20
       Width = 100
@@ -39,14 +40,15 @@ object Form_Proper: TForm_Proper
         '9'
         '10')
     end
-    object Label2: TLabel
+    object Label2: TKwLabel
       Left = 10
       Top = 56
       Width = 130
       Height = 16
+      AutoSize = False
       Caption = 'Com Port baud rate'
     end
-    object ComboBox_Baud: TComboBox
+    object ComboBox_Baud: TKwComboBox
       Left = 160
       Top = 52
       Width = 100
@@ -67,7 +69,7 @@ object Form_Proper: TForm_Proper
         '921600')
     end
   end
-  object Button_OK: TButton
+  object Button_OK: TKwButton
     Left = 112
     Top = 110
     Width = 80
@@ -77,7 +79,7 @@ object Form_Proper: TForm_Proper
     ModalResult = 1
     OnClick = Button_OKClick
   end
-  object Button_Cancel: TButton
+  object Button_Cancel: TKwButton
     Left = 202
     Top = 110
     Width = 80

@@ -19,6 +19,8 @@ int BaudRateEntryIndex(int baudRate);
 // What OK stores for the chosen entries.
 TConnectionSettings ConnectionFromEntries(int portIndex, int baudIndex);
 
+#include "controls/KwButton.h"
+#include "controls/KwCmboBx.h"
 #include "platform/stdctrls/StdButtons.h"
 #include "platform/stdctrls/StdComboBox.h"
 #include "platform/win/Forms.h"
@@ -29,10 +31,10 @@ public:
     explicit TForm_Proper(TComponent* AOwner) : TForm(AOwner) {}
     static TForm_Proper* Create(TComponent* owner);
 
-    TComboBox* ComboBox_Port = nullptr;
-    TComboBox* ComboBox_Baud = nullptr;
-    TButton* Button_OK = nullptr;
-    TButton* Button_Cancel = nullptr;
+    TKwComboBox* ComboBox_Port = nullptr;
+    TKwComboBox* ComboBox_Baud = nullptr;
+    TKwButton* Button_OK = nullptr;
+    TKwButton* Button_Cancel = nullptr;
 
     void FormCreate(TObject* Sender);
     void Button_OKClick(TObject* Sender);

@@ -2,6 +2,7 @@
 #include "app/UnitPropert.h"
 
 #include "platform/rtl/ComponentStream.h"
+#include "controls/KwLabel.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/win/Forms.h"
 
@@ -92,6 +93,9 @@ const bool gPropForm = RegisterFormResource("TForm_Prop",
 #include "UnitPropert.dfm.inc"
 );
 
+// The form names these classes; naming them here links their units.
+const bool gFormClasses = (RegisterClasses({TKwLabel::StaticClass(), TKwButton::StaticClass(), TKwRadioGroup::StaticClass()}), true);
+
 bool EditNumber(const TEdit* edit, double& value) {
     return CellNumber(edit->Text(), value);
 }
@@ -115,7 +119,7 @@ void TForm_Prop::DescribeClass(TClassBuilder<TForm_Prop>& c) {
     c.Method("FormCreate", &TForm_Prop::FormCreate);
     c.Method("StringGrid_WireKeyPress", &TForm_Prop::StringGrid_WireKeyPress);
     c.Method("StringGrid_WireSelectCell", &TForm_Prop::StringGrid_WireSelectCell);
-    c.Method("RadioGroup_WiresClick", &TForm_Prop::RadioGroup_WiresClick);
+    c.Method("RadioGroup_WiresChanging", &TForm_Prop::RadioGroup_WiresChanging);
     c.Method("Button_OKClick", &TForm_Prop::Button_OKClick);
 }
 
@@ -177,22 +181,19 @@ void TForm_Prop::StringGrid_WireSelectCell(TObject*, int, int, bool&) {
     if (g->InplaceEditor() && g->EditorMode()) g->InplaceEditor()->SetText(formatted);
 }
 
-void TForm_Prop::RadioGroup_WiresClick(TObject*) {
-    if (FSwitching) return;
-    const int wanted = RadioGroup_Wires->ItemIndex();
-    if (wanted == FWireType || wanted < 0) return;
+void TForm_Prop::RadioGroup_WiresChanging(TObject*, int NewIndex, bool& AllowChange) {
+    if (NewIndex == FWireType || NewIndex < 0) return;
     if (StringGrid_Wire->EditorMode()) StringGrid_Wire->HideEditor();
     if (FChanged) {
         const int answer = Application->MessageBox("Do you want save changes?", "Information...",
                                                    MB_YESNOCANCEL | MB_ICONINFORMATION);
+        // Cancel keeps the old type, and so does a Yes whose cells cannot be stored.
         if (answer == IDCANCEL || (answer == IDYES && !SaveSection(FWireType))) {
-            FSwitching = true;
-            RadioGroup_Wires->SetItemIndex(FWireType);
-            FSwitching = false;
+            AllowChange = false;
             return;
         }
     }
-    LoadSection(wanted);
+    LoadSection(NewIndex);
 }
 
 bool TForm_Prop::TakeOverConstants() {

@@ -16,11 +16,12 @@ object Form_Prop: TForm_Prop
     ActivePage = TabSheet2
     object TabSheet1: TTabSheet
       Caption = 'General Constants'
-      object Label_Sb: TLabel
+      object Label_Sb: TKwLabel
         Left = 8
         Top = 16
         Width = 300
         Height = 16
+        AutoSize = False
         Caption = 'Bolcman constant'
       end
       object Edit_Sb: TEdit
@@ -31,11 +32,12 @@ object Form_Prop: TForm_Prop
         Enabled = False
         ReadOnly = True
       end
-      object Label_Gam: TLabel
+      object Label_Gam: TKwLabel
         Left = 8
         Top = 48
         Width = 300
         Height = 16
+        AutoSize = False
         Caption = 'Ceramics emissivity'
       end
       object Edit_Gam: TEdit
@@ -44,11 +46,12 @@ object Form_Prop: TForm_Prop
         Width = 110
         Height = 24
       end
-      object Label_Cp: TLabel
+      object Label_Cp: TKwLabel
         Left = 8
         Top = 80
         Width = 300
         Height = 16
+        AutoSize = False
         Caption = 'Gas heat capacity at the constant pressure [J/kgK]'
       end
       object Edit_Cp: TEdit
@@ -57,11 +60,12 @@ object Form_Prop: TForm_Prop
         Width = 110
         Height = 24
       end
-      object Label_A1: TLabel
+      object Label_A1: TKwLabel
         Left = 8
         Top = 112
         Width = 300
         Height = 16
+        AutoSize = False
         Caption = 'Ceramics emissivity'
       end
       object Edit_A1: TEdit
@@ -70,11 +74,12 @@ object Form_Prop: TForm_Prop
         Width = 110
         Height = 24
       end
-      object Label_A2: TLabel
+      object Label_A2: TKwLabel
         Left = 8
         Top = 144
         Width = 300
         Height = 16
+        AutoSize = False
         Caption = 'Stainless steel emissivity'
       end
       object Edit_A2: TEdit
@@ -83,11 +88,12 @@ object Form_Prop: TForm_Prop
         Width = 110
         Height = 24
       end
-      object Label_Ae: TLabel
+      object Label_Ae: TKwLabel
         Left = 8
         Top = 176
         Width = 300
         Height = 16
+        AutoSize = False
         Caption = 'Aluminium foil emissivity'
       end
       object Edit_Ae: TEdit
@@ -99,7 +105,7 @@ object Form_Prop: TForm_Prop
     end
     object TabSheet2: TTabSheet
       Caption = 'Standard test: Q(dT)'
-      object RadioGroup_Wires: TRadioGroup
+      object RadioGroup_Wires: TKwRadioGroup
         Left = 8
         Top = 4
         Width = 436
@@ -110,7 +116,7 @@ object Form_Prop: TForm_Prop
         Items.Strings = (
           'Type 1'
           'Type 2')
-        OnClick = RadioGroup_WiresClick
+        OnChanging = RadioGroup_WiresChanging
       end
       object StringGrid_Wire: TStringGrid
         Left = 8
@@ -129,7 +135,7 @@ object Form_Prop: TForm_Prop
       end
     end
   end
-  object Button_OK: TButton
+  object Button_OK: TKwButton
     Left = 280
     Top = 264
     Width = 80
@@ -138,7 +144,7 @@ object Form_Prop: TForm_Prop
     Default = True
     OnClick = Button_OKClick
   end
-  object Button_Cancel: TButton
+  object Button_Cancel: TKwButton
     Left = 370
     Top = 264
     Width = 80

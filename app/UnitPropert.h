@@ -37,6 +37,8 @@ void WriteWireCells(int wireType, const std::array<AnsiString, WireRowCount>& ce
 // ---------------------------------------------------------------------------
 // The dialog.
 
+#include "controls/KwButton.h"
+#include "controls/KwRadGrp.h"
 #include "platform/stdctrls/ComCtrls.h"
 #include "platform/stdctrls/Grids.h"
 #include "platform/stdctrls/StdButtons.h"
@@ -58,10 +60,10 @@ public:
     TEdit* Edit_A1 = nullptr;
     TEdit* Edit_A2 = nullptr;
     TEdit* Edit_Ae = nullptr;
-    TRadioGroup* RadioGroup_Wires = nullptr;
+    TKwRadioGroup* RadioGroup_Wires = nullptr;
     TStringGrid* StringGrid_Wire = nullptr;
-    TButton* Button_OK = nullptr;
-    TButton* Button_Cancel = nullptr;
+    TKwButton* Button_OK = nullptr;
+    TKwButton* Button_Cancel = nullptr;
 
     bool Changed() const { return FChanged; }
     int WireType() const { return FWireType; }
@@ -69,7 +71,7 @@ public:
     void FormCreate(TObject* Sender);
     void StringGrid_WireKeyPress(TObject* Sender, char& Key);
     void StringGrid_WireSelectCell(TObject* Sender, int ACol, int ARow, bool& CanSelect);
-    void RadioGroup_WiresClick(TObject* Sender);
+    void RadioGroup_WiresChanging(TObject* Sender, int NewIndex, bool& AllowChange);
     void Button_OKClick(TObject* Sender);
 
 private:
@@ -81,5 +83,4 @@ private:
     bool TakeOverConstants();
     bool FChanged = false;
     int FWireType = 0;
-    bool FSwitching = false;
 };

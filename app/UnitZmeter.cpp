@@ -322,6 +322,9 @@ const bool gZMeterForm = RegisterFormResource("TForm_ZMeter",
 #include "UnitZmeter.dfm.inc"
 );
 
+// The form names these classes; naming them here links their units.
+const bool gFormClasses = (RegisterClasses({TKwLabel::StaticClass(), TKwPanel::StaticClass(), TKwGroupBox::StaticClass(), TKwBitBtn::StaticClass(), TTraceChart::StaticClass()}), true);
+
 const char* const kTitles[4] = {
     "Z - Meter : TE Module Free in the Air",
     "Z - Meter : TE Module Free in the Vacuum",
@@ -383,8 +386,8 @@ TForm_ZMeter* TForm_ZMeter::Create(TComponent* owner, int kind, IZMeterHost* hos
     return form;
 }
 
-TGroupBox* TForm_ZMeter::ResultBox(const AnsiString& name) const {
-    return dynamic_cast<TGroupBox*>(FindComponent("GroupBox_" + name));
+TKwGroupBox* TForm_ZMeter::ResultBox(const AnsiString& name) const {
+    return dynamic_cast<TKwGroupBox*>(FindComponent("GroupBox_" + name));
 }
 
 TLabel* TForm_ZMeter::ResultLabel(const AnsiString& name) const {
@@ -501,12 +504,12 @@ void TForm_ZMeter::ArrangeResultBoxes(int variant) {
         row2 = {"Rpellet", "sigma", "alfa", "Alfap"};
     }
     for (const char* name : all)
-        if (TGroupBox* box = ResultBox(name)) box->SetVisible(false);
+        if (TKwGroupBox* box = ResultBox(name)) box->SetVisible(false);
     const int w = W / perRow, h = H / 2;
     auto place = [&](const std::vector<const char*>& row, int top) {
         int left = 0;
         for (const char* name : row) {
-            TGroupBox* box = ResultBox(name);
+            TKwGroupBox* box = ResultBox(name);
             box->SetBounds(client.Left + left, top0 + top, w, h);
             box->SetVisible(true);
             left += w;

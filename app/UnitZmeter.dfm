@@ -9,20 +9,18 @@ object Form_ZMeter: TForm_ZMeter
   OnCloseQuery = FormCloseQuery
   OnClose = FormClose
   OnResize = FormResize
-  object Panel_Top: TPanel
+  object Panel_Top: TKwPanel
     Left = 0
     Top = 0
     Width = 760
     Height = 239
     Align = alTop
-    BevelOuter = bvNone
-    object Panel_TopClose: TPanel
+    object Panel_TopClose: TKwPanel
       Left = 0
       Top = 0
       Width = 760
       Height = 22
       Align = alTop
-      BevelOuter = bvNone
       Color = clActiveCaption
       object Label_TopName: TLabel
         Left = 6
@@ -43,14 +41,14 @@ object Form_ZMeter: TForm_ZMeter
         OnClick = BmpButton_CloseClick
       end
     end
-    object GroupBox_Result: TGroupBox
+    object GroupBox_Result: TKwGroupBox
       Left = 0
       Top = 22
       Width = 760
       Height = 217
       Align = alClient
       Caption = 'Results'
-    object GroupBox_Ta: TGroupBox
+    object GroupBox_Ta: TKwGroupBox
       Left = 0
       Top = 0
       Width = 120
@@ -72,7 +70,7 @@ object Form_ZMeter: TForm_ZMeter
         ParentFont = False
       end
     end
-    object GroupBox_To: TGroupBox
+    object GroupBox_To: TKwGroupBox
       Left = 0
       Top = 0
       Width = 120
@@ -94,7 +92,7 @@ object Form_ZMeter: TForm_ZMeter
         ParentFont = False
       end
     end
-    object GroupBox_ACR: TGroupBox
+    object GroupBox_ACR: TKwGroupBox
       Left = 0
       Top = 0
       Width = 120
@@ -116,7 +114,7 @@ object Form_ZMeter: TForm_ZMeter
         ParentFont = False
       end
     end
-    object GroupBox_ACRp: TGroupBox
+    object GroupBox_ACRp: TKwGroupBox
       Left = 0
       Top = 0
       Width = 120
@@ -138,7 +136,7 @@ object Form_ZMeter: TForm_ZMeter
         ParentFont = False
       end
     end
-    object GroupBox_Z: TGroupBox
+    object GroupBox_Z: TKwGroupBox
       Left = 0
       Top = 0
       Width = 120
@@ -160,7 +158,7 @@ object Form_ZMeter: TForm_ZMeter
         ParentFont = False
       end
     end
-    object GroupBox_Zp: TGroupBox
+    object GroupBox_Zp: TKwGroupBox
       Left = 0
       Top = 0
       Width = 120
@@ -182,7 +180,7 @@ object Form_ZMeter: TForm_ZMeter
         ParentFont = False
       end
     end
-    object GroupBox_TC: TGroupBox
+    object GroupBox_TC: TKwGroupBox
       Left = 0
       Top = 0
       Width = 120
@@ -204,7 +202,7 @@ object Form_ZMeter: TForm_ZMeter
         ParentFont = False
       end
     end
-    object GroupBox_CORR: TGroupBox
+    object GroupBox_CORR: TKwGroupBox
       Left = 0
       Top = 0
       Width = 120
@@ -226,7 +224,7 @@ object Form_ZMeter: TForm_ZMeter
         ParentFont = False
       end
     end
-    object GroupBox_dT: TGroupBox
+    object GroupBox_dT: TKwGroupBox
       Left = 0
       Top = 0
       Width = 120
@@ -248,7 +246,7 @@ object Form_ZMeter: TForm_ZMeter
         ParentFont = False
       end
     end
-    object GroupBox_Rme: TGroupBox
+    object GroupBox_Rme: TKwGroupBox
       Left = 0
       Top = 0
       Width = 120
@@ -270,7 +268,7 @@ object Form_ZMeter: TForm_ZMeter
         ParentFont = False
       end
     end
-    object GroupBox_Rpellet: TGroupBox
+    object GroupBox_Rpellet: TKwGroupBox
       Left = 0
       Top = 0
       Width = 120
@@ -292,7 +290,7 @@ object Form_ZMeter: TForm_ZMeter
         ParentFont = False
       end
     end
-    object GroupBox_sigma: TGroupBox
+    object GroupBox_sigma: TKwGroupBox
       Left = 0
       Top = 0
       Width = 120
@@ -314,7 +312,7 @@ object Form_ZMeter: TForm_ZMeter
         ParentFont = False
       end
     end
-    object GroupBox_alfa: TGroupBox
+    object GroupBox_alfa: TKwGroupBox
       Left = 0
       Top = 0
       Width = 120
@@ -336,7 +334,7 @@ object Form_ZMeter: TForm_ZMeter
         ParentFont = False
       end
     end
-    object GroupBox_kappa: TGroupBox
+    object GroupBox_kappa: TKwGroupBox
       Left = 0
       Top = 0
       Width = 120
@@ -358,7 +356,7 @@ object Form_ZMeter: TForm_ZMeter
         ParentFont = False
       end
     end
-    object GroupBox_Alfap: TGroupBox
+    object GroupBox_Alfap: TKwGroupBox
       Left = 0
       Top = 0
       Width = 120
@@ -389,20 +387,18 @@ object Form_ZMeter: TForm_ZMeter
     Height = 3
     Align = alTop
   end
-  object Panel_Bottom: TPanel
+  object Panel_Bottom: TKwPanel
     Left = 0
     Top = 242
     Width = 760
     Height = 278
     Align = alClient
-    BevelOuter = bvNone
-    object Panel_Graph: TPanel
+    object Panel_Graph: TKwPanel
       Left = 0
       Top = 0
       Width = 380
       Height = 278
       Align = alLeft
-      BevelOuter = bvLowered
       object Chart: TTraceChart
         Left = 1
         Top = 1
@@ -411,25 +407,25 @@ object Form_ZMeter: TForm_ZMeter
         Align = alClient
       end
     end
-    object GroupBox_ToolPanel: TGroupBox
+    object GroupBox_ToolPanel: TKwGroupBox
       Left = 380
       Top = 0
       Width = 380
       Height = 278
       Align = alClient
       Caption = 'Control Panel'
-      object Panel_Reference: TPanel
+      object Panel_Reference: TKwPanel
         Left = 2
         Top = 15
         Width = 376
         Height = 30
         Align = alTop
-        BevelOuter = bvNone
-        object Label_RefT: TLabel
+        object Label_RefT: TKwLabel
           Left = 8
           Top = 6
-          Width = 200
+          Width = 238
           Height = 16
+          AutoSize = False
           Caption = 'Reference temperature Тref [°C]'
         end
         object SpinEdit_RefT: TEdit
@@ -441,18 +437,18 @@ object Form_ZMeter: TForm_ZMeter
           OnChange = SpinEdit_RefTChange
         end
       end
-      object Panel_Inputs: TPanel
+      object Panel_Inputs: TKwPanel
         Left = 2
         Top = 45
         Width = 376
         Height = 150
         Align = alTop
-        BevelOuter = bvNone
-        object Label_I: TLabel
+        object Label_I: TKwLabel
           Left = 8
           Top = 8
           Width = 200
           Height = 16
+          AutoSize = False
           Caption = 'Current [mA]'
         end
         object SpinEdit_I: TEdit
@@ -462,11 +458,12 @@ object Form_ZMeter: TForm_ZMeter
           Height = 24
           Text = '20'
         end
-        object Label_Time: TLabel
+        object Label_Time: TKwLabel
           Left = 8
           Top = 38
           Width = 200
           Height = 16
+          AutoSize = False
           Caption = 'Measuring Time [sec]'
         end
         object SpinEdit_Time: TEdit
@@ -476,11 +473,12 @@ object Form_ZMeter: TForm_ZMeter
           Height = 24
           Text = '20'
         end
-        object Label_ZF: TLabel
+        object Label_ZF: TKwLabel
           Left = 8
           Top = 68
           Width = 200
           Height = 16
+          AutoSize = False
           Caption = 'Time Step [msec]'
         end
         object SpinEdit_ZF: TEdit
@@ -490,7 +488,7 @@ object Form_ZMeter: TForm_ZMeter
           Height = 24
           Text = '40'
         end
-        object BitBtn_Measure: TButton
+        object BitBtn_Measure: TKwBitBtn
           Left = 8
           Top = 105
           Width = 322

@@ -133,6 +133,9 @@ private:
 // The window.
 
 #include "app/TraceChart.h"
+#include "controls/KwButton.h"
+#include "controls/KwLabel.h"
+#include "controls/KwPanel.h"
 #include "platform/services/Dialogs.h"
 #include "platform/stdctrls/Buttons.h"
 #include "platform/stdctrls/ExtCtrls.h"
@@ -166,29 +169,29 @@ public:
     // Constructed and read from its form.
     static TForm_ZMeter* Create(TComponent* owner, int kind, IZMeterHost* host);
 
-    TPanel* Panel_Top = nullptr;
-    TPanel* Panel_TopClose = nullptr;
+    TKwPanel* Panel_Top = nullptr;
+    TKwPanel* Panel_TopClose = nullptr;
     TLabel* Label_TopName = nullptr;
     TSpeedButton* BmpButton_Close = nullptr;
-    TGroupBox* GroupBox_Result = nullptr;
+    TKwGroupBox* GroupBox_Result = nullptr;
     TSplitter* Splitter = nullptr;
-    TPanel* Panel_Bottom = nullptr;
-    TPanel* Panel_Graph = nullptr;
+    TKwPanel* Panel_Bottom = nullptr;
+    TKwPanel* Panel_Graph = nullptr;
     TTraceChart* Chart = nullptr;
-    TGroupBox* GroupBox_ToolPanel = nullptr;
-    TPanel* Panel_Reference = nullptr;
+    TKwGroupBox* GroupBox_ToolPanel = nullptr;
+    TKwPanel* Panel_Reference = nullptr;
     TEdit* SpinEdit_RefT = nullptr;
     TEdit* SpinEdit_I = nullptr;
     TEdit* SpinEdit_Time = nullptr;
     TEdit* SpinEdit_ZF = nullptr;
-    TButton* BitBtn_Measure = nullptr;
+    TKwBitBtn* BitBtn_Measure = nullptr;
     TTimer* Timer1 = nullptr;
     TSaveDialog* SaveDialog = nullptr;
 
     TZMeterProcedure& Procedure() { return *FProcedure; }
     THistoryForm* History() const { return FHistory; }
     // The group box and the label of a result, by the name after "GroupBox_" / the label's name.
-    TGroupBox* ResultBox(const AnsiString& name) const;
+    TKwGroupBox* ResultBox(const AnsiString& name) const;
     TLabel* ResultLabel(const AnsiString& name) const;
 
     void FormCreate(TObject* Sender);

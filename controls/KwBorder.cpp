@@ -4,13 +4,17 @@
 #include "controls/KwGrafx.h"
 #include "platform/gdi/WinGdi.h"
 #include "platform/rtl/ComponentStream.h"
+#include "platform/rtl/SysUtils.h"
 
+#include <algorithm>
 #include <array>
+#include <climits>
+#include <cstdint>
 #include <cmath>
 
 namespace {
 const bool gRegistered = [] {
-    RegisterClasses({TKwBorder::StaticClass(), TKwLEDDisplay::StaticClass()});
+    RegisterClasses({TKwBorder::StaticClass(), TKwLEDDisplay::StaticClass(), TKwMeter::StaticClass()});
     return true;
 }();
 
@@ -418,4 +422,280 @@ void TKwLEDDisplay::Paint() {
         DrawCell(C, TRect(x, y0, x + cw, y0 + ch), static_cast<unsigned char>(FCaption[i]));
     }
     Canvas()->Draw(client.Left, client.Top, &b);
+}
+
+// ===========================================================================
+// TKwMeter
+
+KW_IMPLEMENT_CLASS(TKwMeter)
+void TKwMeter::DescribeClass(TClassBuilder<TKwMeter>& c) {
+    using T = TKwMeter;
+    c.Property("BorderOuter", &T::BorderOuter, &T::SetBorderOuter).Default(fsStatus);
+    c.Property("Color", &T::Color, &T::SetColor).Default(clWindow);
+    c.Property("Height", &T::Height, &T::SetHeight).Default(30);
+    c.Property("Width", &T::Width, &T::SetWidth).Default(150);
+    c.Property("Min", &T::Min, &T::SetMin).Default(0);
+    c.Property("Max", &T::Max, &T::SetMax).Default(100);
+    c.Property("Value", &T::Value, &T::SetValue).Default(0);
+    c.Property("MeterType", &T::MeterType, &T::SetMeterType).Default(mtLED);
+    c.Property("MeterShape", &T::MeterShape, &T::SetMeterShape).Default(msRectangular);
+    c.Property("Direction", &T::Direction, &T::SetDirection).Default(dirRight);
+    c.Property("BarColor", &T::BarColor, &T::SetBarColor).Default(static_cast<TColor>(0x0000FF));
+    c.Property("BackColor", &T::BackColor, &T::SetBackColor).Default(static_cast<TColor>(0x000000));
+    c.Property("BrushStyle", &T::BrushStyle, &T::SetBrush).Default(bsSolid);
+    c.Property("Bitmap", &T::Bitmap, &T::SetBitmap);
+    c.Property("ShowPercent", &T::ShowPercent, &T::SetShowPercent).Default(true);
+    c.Property("SegSpacing", &T::SegSpacing, &T::SetSegSpacing).Default(2);
+    c.Property("SegOffColor", &T::SegOffColor, &T::SetSegOffColor).Default(static_cast<TColor>(0x000000));
+    c.Property("Seg1Count", [](T& m) { return m.GetSegCount(0); }, [](T& m, Byte v) { m.SetSegCount(0, v); })
+        .Default(5);
+    c.Property("Seg2Count", [](T& m) { return m.GetSegCount(1); }, [](T& m, Byte v) { m.SetSegCount(1, v); })
+        .Default(3);
+    c.Property("Seg3Count", [](T& m) { return m.GetSegCount(2); }, [](T& m, Byte v) { m.SetSegCount(2, v); })
+        .Default(2);
+    c.Property("Seg1Color", [](T& m) { return m.GetSegColor(0); }, [](T& m, TColor v) { m.SetSegColor(0, v); })
+        .Default(static_cast<TColor>(0x008000));
+    c.Property("Seg2Color", [](T& m) { return m.GetSegColor(1); }, [](T& m, TColor v) { m.SetSegColor(1, v); })
+        .Default(static_cast<TColor>(0x00FFFF));
+    c.Property("Seg3Color", [](T& m) { return m.GetSegColor(2); }, [](T& m, TColor v) { m.SetSegColor(2, v); })
+        .Default(static_cast<TColor>(0x0000FF));
+    c.Property("TrapezoidDir", &T::TrapezoidDir, &T::SetTrapDirect).Default(tdLargeToSmall);
+    c.Property("TrapezoidShape", &T::TrapezoidShape, &T::SetTrapShape).Default(tsCenter);
+    c.Property("TrapezoidMin", &T::TrapezoidMin, &T::SetTrapMin).Default(6);
+}
+
+TKwMeter::TKwMeter(TComponent* AOwner) : TKwBorder(AOwner), FBitmap(new TBitmap) {
+    ControlStyle << csFramed << csOpaque;
+    FWidth = 150;
+    FHeight = 30;
+    FColor = clWindow;
+    FParentColor = false;
+    TKwBorder::SetBorderOuter(fsStatus);
+    FBitmap->OnChange = TNotifyEvent(this, &TKwMeter::BitmapChanged);
+}
+
+TKwMeter::~TKwMeter() {
+    FBitmap->OnChange = TNotifyEvent();
+    delete FBitmap;
+}
+
+#define KW_METER_SETTER(Name, Type, Field) \
+    void TKwMeter::Set##Name(Type Value) { \
+        if (Field == Value) return;        \
+        Field = Value;                     \
+        Repaint();                         \
+    }
+KW_METER_SETTER(MeterType, TKwMeterType, FMeterType)
+KW_METER_SETTER(MeterShape, TKwMeterShape, FMeterShape)
+KW_METER_SETTER(Direction, TDirection, FDirection)
+KW_METER_SETTER(BarColor, TColor, FBarColor)
+KW_METER_SETTER(BackColor, TColor, FBackColor)
+KW_METER_SETTER(Brush, TBrushStyle, FBrushStyle)
+KW_METER_SETTER(ShowPercent, bool, FShowPercent)
+KW_METER_SETTER(SegSpacing, Byte, FSegSpacing)
+KW_METER_SETTER(SegOffColor, TColor, FSegOffColor)
+KW_METER_SETTER(TrapDirect, TTrapDirect, FTrapDirect)
+KW_METER_SETTER(TrapShape, TTrapShape, FTrapShape)
+KW_METER_SETTER(TrapMin, int, FTrapMin)
+
+void TKwMeter::SetSegCount(int Index, Byte Value) {
+    if (FSegCount[Index] == Value) return;
+    FSegCount[Index] = Value;
+    Repaint();
+}
+
+void TKwMeter::SetSegColor(int Index, TColor Value) {
+    if (FSegColor[Index] == Value) return;
+    FSegColor[Index] = Value;
+    Repaint();
+}
+
+void TKwMeter::SetBitmap(TBitmap* Value) { FBitmap->Assign(Value); }
+
+// Min stays below Max: a minimum at the maximum goes one below it, one above
+// it takes the maximum along (so a stream may set a higher range Min first).
+void TKwMeter::SetMin(int Value) {
+    if (Value == FMin) return;
+    if (Value == FMax) {
+        if (FMax == INT32_MIN) FMax = INT32_MIN + 1;
+        Value = FMax - 1;
+    } else if (Value > FMax) {
+        if (Value == INT32_MAX) Value = INT32_MAX - 1;
+        FMax = Value + 1;
+    }
+    FMin = Value;
+    FValue = std::clamp(FValue, FMin, FMax);
+    Repaint();
+}
+
+void TKwMeter::SetMax(int Value) {
+    if (Value == FMax) return;
+    if (Value == FMin) {
+        if (FMin == INT32_MAX) FMin = INT32_MAX - 1;
+        Value = FMin + 1;
+    } else if (Value < FMin) {
+        if (Value == INT32_MIN) Value = INT32_MIN + 1;
+        FMin = Value - 1;
+    }
+    FMax = Value;
+    FValue = std::clamp(FValue, FMin, FMax);
+    Repaint();
+}
+
+void TKwMeter::SetValue(int Value) {
+    Value = std::clamp(Value, FMin, FMax);
+    if (Value == FValue) return;
+    FValue = Value;
+    Repaint();
+}
+
+void TKwMeter::AddValue(int Delta) {
+    SetValue(static_cast<int>(std::clamp<Int64>(static_cast<Int64>(FValue) + Delta, FMin, FMax)));
+    Repaint();
+}
+
+int TKwMeter::Scaled(int Extent) const {
+    const Int64 range = static_cast<Int64>(FMax) - FMin;
+    return static_cast<int>(static_cast<Int64>(Extent) * (static_cast<Int64>(FValue) - FMin) / range);
+}
+
+int TKwMeter::GetPercent() const { return Scaled(100); }
+
+TTrap TKwMeter::BarTrapezoid(const TRect& R, int Narrow) const {
+    TTrap t;
+    SetTrapezoid(t, R, Narrow, FTrapShape, FDirection, FTrapDirect);
+    return t;
+}
+
+void TKwMeter::Paint() {
+    const int W = Width(), H = Height();
+    if (W < 4 || H < 4) return;
+    const bool rect = FMeterShape == msRectangular;
+    if (rect) TKwBorder::Paint();
+    const TRect client = ClientRect();
+    TRect area = rect ? TRect(0, 0, client.Width(), client.Height()) : TRect(0, 0, W, H);
+    if (area.Width() <= 0 || area.Height() <= 0) return;
+    TBitmap b;
+    b.SetPixelFormat(pf24bit);
+    b.SetSize(area.Width(), area.Height());
+    TCanvas* C = b.Canvas();
+    C->Brush()->SetColor(rect ? FBackColor : clBtnFace);
+    C->FillRect(area);
+    TRect R = area;
+    FInset = 0;
+    if (BorderOuter() == fsLowered || BorderOuter() == fsRaised) {
+        if (!rect) {
+            const TTrap outline = BarTrapezoid(R, FTrapMin);
+            if (FBackColor != clBtnFace) {
+                C->Brush()->SetColor(FBackColor);
+                C->Pen()->SetColor(FBackColor);
+                const TPoint pts[4] = {outline.P0, outline.P1, outline.P2, outline.P3};
+                C->Polygon(pts, 4);
+            }
+            DrawTrapezoidBorder(C, outline, tbsLowered, BevelWidth());
+        }
+        FInset = BevelWidth();
+        R = TRect(R.Left + FInset, R.Top + FInset, R.Right - FInset, R.Bottom - FInset);
+    }
+    if (rect) R = TRect(R.Left - 1, R.Top - 1, R.Right, R.Bottom);
+    if (FMeterType == mtLED)
+        DrawLEDBar(C, R);
+    else
+        DrawStandardBar(C, R);
+    Canvas()->Draw(rect ? client.Left : 0, rect ? client.Top : 0, &b);
+}
+
+void TKwMeter::DrawStandardBar(TCanvas* C, TRect R) {
+    const TRect CR = ClientRect();
+    TRect bar = R;
+    TRect test(0, 0, CR.Width(), CR.Height());
+    switch (FDirection) {
+    case dirUp:
+        bar.Top = std::min(R.Bottom + R.Top - Scaled(R.Bottom), R.Bottom);
+        test.Top = std::min(test.Bottom - Scaled(test.Bottom), test.Bottom);
+        break;
+    case dirDown:
+        bar.Bottom = std::max(Scaled(R.Bottom), R.Top);
+        test.Bottom = std::max(Scaled(test.Bottom), test.Top);
+        break;
+    case dirLeft:
+        bar.Left = std::min(R.Right + R.Left - Scaled(R.Right), R.Right);
+        test.Left = std::min(test.Right - Scaled(test.Right), test.Right);
+        break;
+    case dirRight:
+        bar.Right = std::max(Scaled(R.Right), R.Left);
+        test.Right = std::max(Scaled(test.Right), test.Left);
+        break;
+    }
+    const bool trap = FMeterShape == msTrapezoidal;
+    TTrap barTrap = BarTrapezoid(R, FTrapMin - 2 * FInset);
+    if (trap) barTrap = AdjustTrapezoid(barTrap, bar, FDirection);
+    if (!FBitmap->Empty()) {
+        if (!trap || FValue > FMin) TileBitmap(C, FBitmap, bar);
+    } else {
+        C->Brush()->SetStyle(FBrushStyle);
+        C->Brush()->SetColor(FBarColor);
+        C->Pen()->SetColor(FBarColor);
+        if (trap) {
+            if (FValue > FMin) {
+                const TPoint pts[4] = {barTrap.P0, barTrap.P1, barTrap.P2, barTrap.P3};
+                C->Polygon(pts, 4);
+            }
+        } else if (FBrushStyle != bsSolid) {
+            C->Rectangle(bar);
+        } else {
+            C->FillRect(bar);
+        }
+        C->Brush()->SetStyle(bsSolid);
+    }
+    if (FMeterType == mtBar3D && 2 * BevelWidth() < test.Width() && 2 * BevelWidth() < test.Height()) {
+        if (trap)
+            DrawTrapezoidBorder(C, barTrap, tbsRaised, BevelWidth());
+        else
+            DrawBevel(C, bar, clBtnHighlight, clBtnShadow, BevelWidth(), AllSides);
+    }
+    if (FShowPercent) {
+        const AnsiString text = IntToStr(GetPercent()) + "%";
+        C->SetFont(Font());
+        C->Brush()->SetStyle(bsClear);
+        C->TextOut((CR.Width() - C->TextWidth(text)) / 2, (CR.Height() - C->TextHeight(text)) / 2, text);
+        C->Brush()->SetStyle(bsSolid);
+    }
+}
+
+void TKwMeter::DrawLEDBar(TCanvas* C, TRect R) {
+    const int n = FSegCount[0] + FSegCount[1] + FSegCount[2];
+    // No segments: nothing to light.
+    if (n <= 0) return;
+    const int lit = Scaled(n);
+    const bool trap = FMeterShape == msTrapezoidal;
+    TTrap barTrap = BarTrapezoid(R, FTrapMin - 2 * FInset);
+    if (trap) InflateTrapezoid(barTrap, -FSegSpacing);
+    const int s = FSegSpacing;
+    R = TRect(R.Left + s + 1, R.Top + s, R.Right - s - 1, R.Bottom - s);
+    C->Pen()->SetStyle(psSolid);
+    C->Pen()->SetWidth(1);
+    C->Pen()->SetColor(clBlack);
+    C->Brush()->SetColor(FSegColor[0]);
+    const bool vertical = FDirection == dirUp || FDirection == dirDown;
+    const int size = vertical ? (R.Height() - (n - 2) * s) / n : (R.Width() - (n - 2) * s) / n;
+    int pos = FDirection == dirUp ? R.Bottom - size : FDirection == dirDown ? R.Top
+              : FDirection == dirLeft ? R.Right - size : R.Left;
+    const int step = (FDirection == dirUp || FDirection == dirLeft) ? -(size + s) : size + s;
+    for (int k = 0; k < n; ++k) {
+        if (k < lit)
+            C->Brush()->SetColor(k < FSegCount[0] ? FSegColor[0] : k < FSegCount[0] + FSegCount[1] ? FSegColor[1]
+                                                                                                    : FSegColor[2]);
+        else
+            C->Brush()->SetColor(FSegOffColor);
+        const TRect seg = vertical ? TRect(R.Left, pos, R.Right, pos + size) : TRect(pos, R.Top, pos + size, R.Bottom);
+        if (trap) {
+            const TTrap t = AdjustTrapezoid(barTrap, seg, FDirection);
+            const TPoint pts[4] = {t.P0, t.P1, t.P2, t.P3};
+            C->Polygon(pts, 4);
+        } else {
+            C->FillRect(TRect(seg.Left, seg.Top + 1, seg.Right, seg.Bottom));
+        }
+        pos += step;
+    }
 }

@@ -5,6 +5,7 @@
 
 #include "controls/KwCommon.h"
 #include "controls/KwFrameCtrl.h"
+#include "controls/KwGrafx.h"
 #include "platform/stdctrls/ExtCtrls.h"
 #include "platform/win/Controls.h"
 
@@ -138,4 +139,93 @@ private:
     int FPosition = 0;
     int FCycle = 0;
     TTimer* FTimer;
+};
+
+enum TKwMeterType { mtNormal, mtBar3D, mtLED };
+KW_ENUM_INFO(TKwMeterType, mtNormal, mtBar3D, mtLED)
+enum TKwMeterShape { msRectangular, msTrapezoidal };
+KW_ENUM_INFO(TKwMeterShape, msRectangular, msTrapezoidal)
+KW_ENUM_INFO(TTrapDirect, tdLargeToSmall, tdSmallToLarge)
+KW_ENUM_INFO(TTrapShape, tsLeft, tsCenter, tsRight)
+
+// A value between Min and Max shown as a flat, bevelled or LED bar inside the
+// border, growing in one of four directions, in a rectangle or a trapezoid.
+class TKwMeter : public TKwBorder {
+    KW_CLASS(TKwMeter, TKwBorder)
+public:
+    explicit TKwMeter(TComponent* AOwner);
+    ~TKwMeter() override;
+
+    int Min() const { return FMin; }
+    virtual void SetMin(int Value);
+    int Max() const { return FMax; }
+    virtual void SetMax(int Value);
+    int Value() const { return FValue; }
+    virtual void SetValue(int Value);
+    TKwMeterType MeterType() const { return FMeterType; }
+    virtual void SetMeterType(TKwMeterType Value);
+    TKwMeterShape MeterShape() const { return FMeterShape; }
+    virtual void SetMeterShape(TKwMeterShape Value);
+    TDirection Direction() const { return FDirection; }
+    virtual void SetDirection(TDirection Value);
+    TColor BarColor() const { return FBarColor; }
+    virtual void SetBarColor(TColor Value);
+    TColor BackColor() const { return FBackColor; }
+    virtual void SetBackColor(TColor Value);
+    TBrushStyle BrushStyle() const { return FBrushStyle; }
+    virtual void SetBrush(TBrushStyle Value);
+    TBitmap* Bitmap() const { return FBitmap; }
+    virtual void SetBitmap(TBitmap* Value);
+    bool ShowPercent() const { return FShowPercent; }
+    virtual void SetShowPercent(bool Value);
+    Byte SegSpacing() const { return FSegSpacing; }
+    virtual void SetSegSpacing(Byte Value);
+    TColor SegOffColor() const { return FSegOffColor; }
+    virtual void SetSegOffColor(TColor Value);
+    virtual Byte GetSegCount(int Index) const { return FSegCount[Index]; }
+    virtual void SetSegCount(int Index, Byte Value);
+    virtual TColor GetSegColor(int Index) const { return FSegColor[Index]; }
+    virtual void SetSegColor(int Index, TColor Value);
+    TTrapDirect TrapezoidDir() const { return FTrapDirect; }
+    virtual void SetTrapDirect(TTrapDirect Value);
+    TTrapShape TrapezoidShape() const { return FTrapShape; }
+    virtual void SetTrapShape(TTrapShape Value);
+    int TrapezoidMin() const { return FTrapMin; }
+    virtual void SetTrapMin(int Value);
+    // (Value - Min) * 100 div (Max - Min), in 64 bits.
+    virtual int GetPercent() const;
+    void AddValue(int Delta);
+    // Extent * (Value - Min) div (Max - Min) without overflow.
+    int Scaled(int Extent) const;
+
+    TColor InteriorColor() const override { return FBackColor; }
+
+protected:
+    void Paint() override;
+    void DrawStandardBar(TCanvas* Canvas, TRect R);
+    void DrawLEDBar(TCanvas* Canvas, TRect R);
+
+private:
+    void BitmapChanged(TObject*) { Repaint(); }
+    TTrap BarTrapezoid(const TRect& R, int Narrow) const;
+    int FMin = 0;
+    int FMax = 100;
+    int FValue = 0;
+    TKwMeterType FMeterType = mtLED;
+    TKwMeterShape FMeterShape = msRectangular;
+    TDirection FDirection = dirRight;
+    TColor FBarColor = static_cast<TColor>(0x0000FF);
+    TColor FBackColor = static_cast<TColor>(0x000000);
+    TBrushStyle FBrushStyle = bsSolid;
+    TBitmap* FBitmap;
+    bool FShowPercent = true;
+    Byte FSegSpacing = 2;
+    TColor FSegOffColor = static_cast<TColor>(0x000000);
+    Byte FSegCount[3] = {5, 3, 2};
+    TColor FSegColor[3] = {static_cast<TColor>(0x008000), static_cast<TColor>(0x00FFFF),
+                           static_cast<TColor>(0x0000FF)};
+    TTrapDirect FTrapDirect = tdLargeToSmall;
+    TTrapShape FTrapShape = tsCenter;
+    int FTrapMin = 6;
+    int FInset = 0;
 };

@@ -7,6 +7,7 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/win/Forms.h"
 #include "platform/win/ScrollBarControl.h"
+#include "platform/stdctrls/ComCtrls.h"
 
 #include <algorithm>
 
@@ -41,7 +42,10 @@ private:
 }  // namespace
 
 KW_IMPLEMENT_CLASS(TKwCustomListBox)
-void TKwCustomListBox::DescribeClass(TClassBuilder<TKwCustomListBox>&) {}
+void TKwCustomListBox::DescribeClass(TClassBuilder<TKwCustomListBox>& c) {
+    // The control searches by itself; the window's own type-ahead stays off.
+    c.Property("AutoComplete", &TCustomListBox::AutoComplete, &TCustomListBox::SetAutoComplete).Stored(false);
+}
 
 KW_IMPLEMENT_CLASS(TKwListBox)
 void TKwListBox::DescribeClass(TClassBuilder<TKwListBox>& c) {
@@ -656,4 +660,310 @@ void TKwCustomListBox::Dispatch(TMessage& Message) {
     default: break;
     }
     TCustomListBox::Dispatch(Message);
+}
+
+// ===========================================================================
+// TKwTabStopList
+
+KW_IMPLEMENT_CLASS(TKwTabStopList)
+void TKwTabStopList::DescribeClass(TClassBuilder<TKwTabStopList>&) {}
+
+TKwTabStopList::TKwTabStopList(TKwCustomTabbedListBox* ListBox) : FListBox(ListBox) {
+    SetMin(-2147483647);
+    SetMax(2147483647);
+    SetDuplicates(dupAccept);
+}
+
+void TKwTabStopList::Changed() {
+    if (FListBox) FListBox->UpdateTabStops();
+}
+
+void TKwTabStopList::SetItem(int Index, int Value) {
+    TKwIntegerList::SetItem(Index, Value);
+    Changed();
+}
+
+int TKwTabStopList::Add(int Value) {
+    const int index = TKwIntegerList::Add(Value);
+    Changed();
+    return index;
+}
+
+void TKwTabStopList::Delete(int Index) {
+    TKwIntegerList::Delete(Index);
+    Changed();
+}
+
+void TKwTabStopList::Insert(int Index, int Value) {
+    TKwIntegerList::Insert(Index, Value);
+    Changed();
+}
+
+// ===========================================================================
+// TKwCustomTabbedListBox
+
+namespace {
+constexpr int MaxTabStops = 1000;
+
+// The Col-th cell of a tab-separated row: its 1-based start and length.
+bool LocateCell(const AnsiString& Row, int Col, int& Start, int& Length) {
+    int start = 1;
+    for (int c = 0; c < Col; ++c) {
+        const int tab = Row.SubString(start, Row.Length()).Pos("\t");
+        if (tab == 0) return false;
+        start += tab;
+    }
+    const int next = Row.SubString(start, Row.Length()).Pos("\t");
+    Start = start;
+    Length = next == 0 ? Row.Length() - start + 1 : next - 1;
+    return true;
+}
+}  // namespace
+
+KW_IMPLEMENT_CLASS(TKwCustomTabbedListBox)
+void TKwCustomTabbedListBox::DescribeClass(TClassBuilder<TKwCustomTabbedListBox>& c) {
+    using T = TKwCustomTabbedListBox;
+    c.Property("TabStops", &T::TabStops, &T::SetTabStops).Stored(&T::TabStopsStored);
+    c.Property("TabStopsMode", &T::TabStopsMode, &T::SetTabStopsMode).Default(tsmManual);
+}
+
+KW_IMPLEMENT_CLASS(TKwTabbedListBox)
+void TKwTabbedListBox::DescribeClass(TClassBuilder<TKwTabbedListBox>& c) {
+    DescribeFraming<TKwTabbedListBox, false>(c);
+    using T = TKwCustomListBox;
+    c.Property("BeepOnInvalidKey", &T::BeepOnInvalidKey, &T::SetBeepOnInvalidKey).Default(true);
+    c.Property("GroupColor", &T::GroupColor, &T::SetGroupColor).Default(clInactiveCaptionText);
+    c.Property("GroupFont", &T::GroupFont, &T::SetGroupFont).Stored(&T::GroupFontStored);
+    c.Property("GroupPrefix", &T::GroupPrefix, &T::SetGroupPrefix).Stored(&T::GroupPrefixStored);
+    c.Property("HorzExtent", &T::HorzExtent, &T::SetHorzExtent).Default(0);
+    c.Property("HorzScrollBar", &T::HorzScrollBar, &T::SetHorzScrollBar).Default(false);
+    c.Property("IncrementalSearch", &T::IncrementalSearch, &T::SetIncrementalSearch).Default(true);
+    c.Property("OwnerDrawIndent", &T::OwnerDrawIndent, &T::SetOwnerDrawIndent).Default(0);
+    c.Property("ShowGroups", &T::ShowGroups, &T::SetShowGroups).Default(false);
+    c.Property("ShowItemHints", &T::ShowItemHints, &T::SetShowItemHints).Default(false);
+    c.Property("TabOnEnter", &T::TabOnEnter, &T::SetTabOnEnter).Default(false);
+    c.Property("UseGradients", &T::UseGradients, &T::SetUseGradients).Default(true);
+    c.Property("OnDeleteItems", &T::OnDeleteItems);
+    c.Property("OnMatch", &T::OnMatch);
+}
+
+TKwCustomTabbedListBox::TKwCustomTabbedListBox(TComponent* AOwner)
+    : TKwCustomListBox(AOwner), FTabStops(std::make_unique<TKwTabStopList>(this)) {
+    SetShowItemHints(false);
+}
+
+TKwCustomTabbedListBox::~TKwCustomTabbedListBox() { Destroying(); }
+
+void TKwCustomTabbedListBox::GetTabArray(int& Count, std::vector<int>& Positions) {
+    Count = std::min(FTabStops->Count(), MaxTabStops);
+    Positions.resize(static_cast<size_t>(Count));
+    for (int i = 0; i < Count; ++i) Positions[static_cast<size_t>(i)] = FTabStops->Items(i) * 4;
+}
+
+void TKwCustomTabbedListBox::UpdateTabStops() {
+    if (HandleAllocated()) {
+        int count = 0;
+        std::vector<int> positions;
+        GetTabArray(count, positions);
+        Perform(LB_SETTABSTOPS, static_cast<WPARAM>(count),
+                count ? reinterpret_cast<LPARAM>(positions.data()) : 0);
+    }
+    Invalidate();
+}
+
+void TKwCustomTabbedListBox::SetTabStops(TKwIntegerList* Value) {
+    FTabStops->Assign(Value);
+    UpdateTabStops();
+}
+
+void TKwCustomTabbedListBox::SetTabStopsMode(TKwTabStopsMode Value) {
+    if (FTabStopsMode == Value) return;
+    FTabStopsMode = Value;
+    if (Value == tsmAutomatic && GetItems()->UpdateCount() == 0) AdjustTabStops();
+}
+
+AnsiString TKwCustomTabbedListBox::GetCellText(int Col, int Row) {
+    TStrings* items = GetItems();
+    if (Row < 0 || Row >= items->Count()) throw EListError("Row parameter out of range");
+    if (Col < 0) throw EListError("Column parameter out of range");
+    const AnsiString row = items->Strings(Row);
+    int start = 0, length = 0;
+    if (!LocateCell(row, Col, start, length)) throw EListError("Column parameter out of range");
+    return row.SubString(start, length);
+}
+
+void TKwCustomTabbedListBox::SetCellText(int Col, int Row, const AnsiString& Value) {
+    TStrings* items = GetItems();
+    if (Row < 0 || Row >= items->Count()) throw EListError("Row parameter out of range");
+    if (Col < 0) throw EListError("Column parameter out of range");
+    const AnsiString row = items->Strings(Row);
+    int start = 0, length = 0;
+    if (!LocateCell(row, Col, start, length)) throw EListError("Column parameter out of range");
+    items->SetStrings(Row, row.SubString(1, start - 1) + Value + row.SubString(start + length, row.Length()));
+}
+
+void TKwCustomTabbedListBox::AdjustTabStops() {
+    if (ComponentState().Contains(csLoading) || ComponentState().Contains(csDestroying)) return;
+    TStrings* items = GetItems();
+    std::vector<AnsiString> rest;
+    int columns = 0;
+    for (int i = 0; i < items->Count(); ++i) {
+        rest.push_back(items->Strings(i));
+        columns = std::max(columns, CountChar('\t', rest.back()));
+    }
+    TKwIntegerList stops;
+    stops.SetMin(-2147483647);
+    stops.SetMax(2147483647);
+    stops.SetDuplicates(dupAccept);
+    HDC dc = GetDC(nullptr);
+    TCanvas canvas;
+    canvas.SetHandle(dc);
+    int previous = 0;
+    for (int c = 0; c < columns; ++c) {
+        int widest = 0;
+        for (size_t i = 0; i < rest.size(); ++i) {
+            AnsiString& text = rest[i];
+            const int tab = text.Pos("\t");
+            AnsiString cell = tab ? text.SubString(1, tab - 1) : text;
+            text = tab ? text.SubString(tab + 1, text.Length()) : AnsiString();
+            const bool group = GetItemIsGroup(static_cast<int>(i));
+            if (group && c == 0) cell = cell.SubString(GroupPrefix().Length() + 1, cell.Length());
+            canvas.SetFont(group ? GroupFont() : Font());
+            int width = canvas.TextWidth(cell);
+            if (!group && c == 0) width += InitialTabStopOffset();
+            widest = std::max(widest, width);
+        }
+        previous += widest / std::max(1, FTabUnit) + 4;
+        stops.Add(previous);
+    }
+    canvas.SetHandle(HDC(nullptr));
+    ReleaseDC(nullptr, dc);
+    FTabStops->Assign(&stops);
+    UpdateTabStops();
+}
+
+void TKwCustomTabbedListBox::AdjustHorzExtent() {
+    TStrings* items = GetItems();
+    std::vector<int> positions;
+    for (int i = 0; i < std::min(FTabStops->Count(), MaxTabStops); ++i) positions.push_back(FTabStops->Items(i) * FTabUnit);
+    int widest = 0;
+    HDC dc = GetDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, Font()->Handle());
+    for (int i = 0; i < items->Count(); ++i) {
+        const AnsiString s = items->Strings(i) + "x";
+        const DWORD size = GetTabbedTextExtent(dc, s.c_str(), s.Length(), static_cast<int>(positions.size()),
+                                               positions.empty() ? nullptr : positions.data());
+        widest = std::max(widest, static_cast<int>(LOWORD(size)));
+    }
+    SelectObject(dc, old);
+    ReleaseDC(nullptr, dc);
+    SetHorzExtent(widest + OwnerDrawItemIndent());
+}
+
+void TKwCustomTabbedListBox::UpdateFromHeader(TControl* Header) {
+    const int u = std::max(1, FTabUnit);
+    int sum = 0;
+    if (auto* h = dynamic_cast<THeader*>(Header)) {
+        const int n = std::min(h->Sections()->Count() - 1, FTabStops->Count());
+        for (int i = 0; i < n; ++i) {
+            sum += h->SectionWidth(i);
+            if (FTabStops->Items(i) < 0)
+                FTabStops->SetItem(i, 1 - (h->SectionWidth(i + 1) + sum) / u);
+            else
+                FTabStops->SetItem(i, sum / u + 1);
+        }
+        return;
+    }
+    if (auto* h = dynamic_cast<THeaderControl*>(Header)) {
+        const int sections = h->Sections()->Count();
+        const int n = std::min(sections, FTabStops->Count());
+        for (int i = 0; i < n; ++i) {
+            sum += h->Sections()->Items(i)->Width();
+            if (FTabStops->Items(i) >= 0)
+                FTabStops->SetItem(i, sum / u + 1);
+            else if (i + 1 < sections)
+                FTabStops->SetItem(i, 1 - (h->Sections()->Items(i + 1)->Width() + sum) / u);
+            else
+                FTabStops->SetItem(i, 1 - Width() / u);
+        }
+        return;
+    }
+    throw EHeaderError("Only THeader and THeaderControl components can be passed to "
+                       "TKwCustomTabbedListBox.UpdateFromHeader");
+}
+
+void TKwCustomTabbedListBox::GroupFontChanged() {
+    if (FTabStopsMode == tsmAutomatic && GetItems()->UpdateCount() == 0) AdjustTabStops();
+}
+
+void TKwCustomTabbedListBox::DrawTabbedText(const AnsiString& Text, const TRect& Rect) {
+    TCanvas* c = Canvas();
+    std::vector<int> positions;
+    for (int i = 0; i < std::min(FTabStops->Count(), MaxTabStops); ++i)
+        positions.push_back(FTabStops->Items(i) * FTabUnit);
+    const int offset = (ItemHeight() - c->TextHeight("Pp")) / 2;
+    HRGN clip = CreateRectRgn(Rect.Left, Rect.Top, Rect.Right, Rect.Bottom);
+    SelectClipRgn(c->Handle(), clip);
+    TabbedTextOut(c->Handle(), Rect.Left + 2, Rect.Top + offset, Text.c_str(), Text.Length(),
+                  static_cast<int>(positions.size()), positions.empty() ? nullptr : positions.data(), 0);
+    SelectClipRgn(c->Handle(), HRGN(nullptr));
+    DeleteObject(clip);
+}
+
+void TKwCustomTabbedListBox::DefaultDrawItem(int Index, TRect Rect, TOwnerDrawState) {
+    TCanvas* c = Canvas();
+    c->FillRect(Rect);
+    if (Index < 0 || Index >= GetItems()->Count()) return;
+    DrawTabbedText(GetItems()->Strings(Index), Rect);
+}
+
+void TKwCustomTabbedListBox::DrawGroup(int Index, TRect Rect, TOwnerDrawState State) {
+    TCanvas* c = Canvas();
+    c->SetFont(GroupFont());
+    if (State.Contains(odSelected)) {
+        c->Font()->SetColor(clHighlightText);
+        c->FillRect(Rect);
+    } else if (UseGradients() && IsFullColorSupported()) {
+        PaintGradient(c, Rect, KwCommon::gdVerticalEnd, GroupColor(), Color(), 1);
+    } else {
+        c->Brush()->SetColor(GroupColor());
+        c->FillRect(Rect);
+    }
+    c->Brush()->SetStyle(bsClear);
+    DrawTabbedText(ItemCaption(Index), Rect);
+    c->Brush()->SetStyle(bsSolid);
+}
+
+void TKwCustomTabbedListBox::CreateParams(TCreateParams& Params) {
+    TKwCustomListBox::CreateParams(Params);
+    Params.Style |= LBS_USETABSTOPS;
+}
+
+void TKwCustomTabbedListBox::CreateWnd() {
+    TKwCustomListBox::CreateWnd();
+    UpdateTabStops();
+}
+
+void TKwCustomTabbedListBox::Loaded() {
+    TKwCustomListBox::Loaded();
+    if (FTabStopsMode == tsmAutomatic) AdjustTabStops();
+    UpdateTabStops();
+}
+
+void TKwCustomTabbedListBox::Dispatch(TMessage& Message) {
+    switch (Message.Msg) {
+    case CM_FONTCHANGED:
+        FTabUnit = std::max(1, GetAvgCharWidth(Font()));
+        TKwCustomListBox::Dispatch(Message);
+        if (FTabStopsMode == tsmAutomatic && GetItems()->UpdateCount() == 0) AdjustTabStops();
+        return;
+    case LB_ADDSTRING:
+    case LB_INSERTSTRING:
+    case LB_DELETESTRING:
+        TKwCustomListBox::Dispatch(Message);
+        if (FTabStopsMode == tsmAutomatic && GetItems()->UpdateCount() == 0) AdjustTabStops();
+        return;
+    default: break;
+    }
+    TKwCustomListBox::Dispatch(Message);
 }

@@ -153,3 +153,84 @@ class TKwListBox : public TKwCustomListBox {
 public:
     explicit TKwListBox(TComponent* AOwner) : TKwCustomListBox(AOwner) {}
 };
+
+// ---------------------------------------------------------------------------
+// The tabbed list box: items are rows of tab-separated cells drawn at tab
+// stops, set by the program, computed from the widest cell of each column or
+// taken from a header's sections.
+
+#include "controls/KwIntList.h"
+
+class TKwCustomTabbedListBox;
+
+// Tab stops in tab units; a negative stop is right-aligned. Every change
+// reaches the linked list box's window.
+class TKwTabStopList : public TKwIntegerList {
+    KW_CLASS(TKwTabStopList, TKwIntegerList)
+public:
+    TKwTabStopList() : TKwTabStopList(nullptr) {}
+    explicit TKwTabStopList(TKwCustomTabbedListBox* ListBox);
+    void SetItem(int Index, int Value) override;
+    int Add(int Value) override;
+    void Delete(int Index) override;
+    void Insert(int Index, int Value) override;
+
+private:
+    void Changed();
+    TKwCustomTabbedListBox* FListBox;
+};
+
+enum TKwTabStopsMode : std::uint8_t { tsmManual, tsmAutomatic };
+KW_ENUM_INFO(TKwTabStopsMode, tsmManual, tsmAutomatic)
+
+class EHeaderError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+class TKwCustomTabbedListBox : public TKwCustomListBox {
+    KW_CLASS(TKwCustomTabbedListBox, TKwCustomListBox)
+public:
+    explicit TKwCustomTabbedListBox(TComponent* AOwner);
+    ~TKwCustomTabbedListBox() override;
+
+    TKwTabStopList* TabStops() const { return FTabStops.get(); }
+    virtual void SetTabStops(TKwIntegerList* Value);
+    bool TabStopsStored() const { return FTabStops->Count() > 0; }
+    TKwTabStopsMode TabStopsMode() const { return FTabStopsMode; }
+    virtual void SetTabStopsMode(TKwTabStopsMode Value);
+    int TabUnit() const { return FTabUnit; }
+
+    // Dialog units (four per tab unit), at most 1000 stops.
+    virtual void GetTabArray(int& Count, std::vector<int>& Positions);
+    void UpdateTabStops();
+    virtual AnsiString GetCellText(int Col, int Row);
+    virtual void SetCellText(int Col, int Row, const AnsiString& Value);
+    virtual void AdjustTabStops();
+    virtual void UpdateFromHeader(TControl* Header);
+    void AdjustHorzExtent() override;
+
+    void Loaded() override;
+    void Dispatch(TMessage& Message) override;
+
+protected:
+    virtual int InitialTabStopOffset() { return 0; }
+    void GroupFontChanged() override;
+    void DrawGroup(int Index, TRect Rect, TOwnerDrawState State) override;
+    void DefaultDrawItem(int Index, TRect Rect, TOwnerDrawState State) override;
+    void CreateParams(TCreateParams& Params) override;
+    void CreateWnd() override;
+    // Draws the text at the tab stops, clipped to Rect.
+    void DrawTabbedText(const AnsiString& Text, const TRect& Rect);
+
+private:
+    std::unique_ptr<TKwTabStopList> FTabStops;
+    TKwTabStopsMode FTabStopsMode = tsmManual;
+    int FTabUnit = 6;
+};
+
+class TKwTabbedListBox : public TKwCustomTabbedListBox {
+    KW_CLASS(TKwTabbedListBox, TKwCustomTabbedListBox)
+public:
+    explicit TKwTabbedListBox(TComponent* AOwner) : TKwCustomTabbedListBox(AOwner) {}
+};

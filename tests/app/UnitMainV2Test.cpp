@@ -188,7 +188,12 @@ protected:
         return true;
     }
     void Pump(int ms) { PumpUntil([] { return false; }, ms); }
-    static void Press(TButton* button) { SendMessage(button->Handle(), BM_CLICK, 0, 0); }
+    // A press and release of the left button over the button's centre.
+    static void Press(TControl* button) {
+        const int x = button->Width() / 2, y = button->Height() / 2;
+        button->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+        button->Perform(WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+    }
     static void Type(TWinControl* edit, const char* text) { SendMessage(edit->Handle(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text)); }
 
     std::unique_ptr<TempProgramFolder> Folder;

@@ -173,3 +173,73 @@ TEST_F(KwBorderTest, LedScrollsOnlyWhileScrollingAndCompletesCycles) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(KwBorderTest, MeterRangeStaysOrderedAndScalesIn64Bits) {
+    TKwMeter m(nullptr);
+    m.SetMin(100);  // at the maximum: one below it
+    EXPECT_EQ(m.Min(), 99);
+    EXPECT_EQ(m.Max(), 100);
+    m.SetMax(99);
+    EXPECT_EQ(m.Max(), 100);
+    m.SetMin(500);  // above the maximum: the maximum follows
+    EXPECT_EQ(m.Min(), 500);
+    EXPECT_EQ(m.Max(), 501);
+    m.SetMax(-10);  // below the minimum: the minimum follows
+    EXPECT_LT(m.Min(), m.Max());
+    // A huge range does not overflow.
+    m.SetMin(-2000000000);
+    m.SetMax(2000000000);
+    m.SetValue(1000000000);
+    EXPECT_EQ(m.GetPercent(), 75);
+    EXPECT_EQ(m.Scaled(1000), 750);
+    m.SetValue(2100000000);
+    EXPECT_EQ(m.Value(), 2000000000);
+    EXPECT_EQ(m.GetPercent(), 100);
+}
+
+TEST_F(KwBorderTest, MeterSegmentsLightByGroupAndNoSegmentsDrawNothing) {
+    auto* m = Add<TKwMeter>(10, 10, 150, 30);
+    m->SetBackColor(clBlack);
+    m->SetValue(80);  // 8 of 10 segments: five green, three yellow
+    FForm->Show();
+    Settle();
+    // Inside the fsStatus frame (1) the drawing area starts one pixel further
+    // out; segments are (150 - 2 - 2*3 + 1 - 8*2) / 10 = 12 wide, 2 apart.
+    auto seg = [&](int k) { return At(m, 1 + (-1 + 3) + k * 14 + 5, 15); };
+    EXPECT_EQ(seg(0), Rgb(static_cast<TColor>(0x008000)));
+    EXPECT_EQ(seg(4), Rgb(static_cast<TColor>(0x008000)));
+    EXPECT_EQ(seg(5), Rgb(static_cast<TColor>(0x00FFFF)));
+    EXPECT_EQ(seg(7), Rgb(static_cast<TColor>(0x00FFFF)));
+    EXPECT_EQ(seg(8), Rgb(m->SegOffColor()));
+    m->SetValue(55);
+    Settle();
+    EXPECT_EQ(seg(4), Rgb(static_cast<TColor>(0x008000)));
+    EXPECT_EQ(seg(5), Rgb(m->SegOffColor()));
+    // Without segments only the background is shown.
+    m->SetBackColor(clNavy);
+    for (int i = 0; i < 3; ++i) m->SetSegCount(i, 0);
+    Settle();
+    EXPECT_EQ(At(m, 40, 15), Rgb(clNavy));
+    // A flat bar at the maximum fills the client area in every direction.
+    m->SetMeterType(mtNormal);
+    m->SetShowPercent(false);
+    m->SetValue(m->Max());
+    for (TDirection d : {dirUp, dirDown, dirLeft, dirRight}) {
+        m->SetDirection(d);
+        Settle();
+        EXPECT_EQ(At(m, 2, 2), Rgb(m->BarColor())) << int(d);
+        EXPECT_EQ(At(m, 147, 27), Rgb(m->BarColor())) << int(d);
+    }
+    m->SetValue(m->Min());
+    Settle();
+    EXPECT_EQ(At(m, 75, 15), Rgb(clNavy));
+    // Too small to draw at all.
+    auto* tiny = Add<TKwMeter>(200, 10, 3, 30);
+    tiny->SetBackColor(clRed);
+    Settle();
+    EXPECT_EQ(At(tiny, 1, 10), Rgb(clWhite));
+}
+
+}  // namespace

@@ -1,0 +1,225 @@
+// KwPrgres: the progress bar.
+#include "controls/KwPrgres.h"
+
+#include "controls/KwGrafx.h"
+#include "controls/KwStatus.h"
+
+#include <algorithm>
+
+namespace {
+const bool gRegistered = [] {
+    RegisterClasses({TKwProgressBar::StaticClass()});
+    return true;
+}();
+}  // namespace
+
+Word PartsPercent(TUnsignedLongint PartsComplete, TUnsignedLongint TotalParts) {
+    if (TotalParts <= 0) return 0;
+    const Int64 num = static_cast<Int64>(PartsComplete) * 100;
+    Int64 q = num / TotalParts;
+    const Int64 twice = (num % TotalParts) * 2;
+    if (twice > TotalParts || (twice == TotalParts && (q & 1))) ++q;
+    return static_cast<Word>(std::min<Int64>(q, 65535));
+}
+
+KW_IMPLEMENT_CLASS(TKwCustomProgressBar)
+void TKwCustomProgressBar::DescribeClass(TClassBuilder<TKwCustomProgressBar>&) {}
+
+KW_IMPLEMENT_CLASS(TKwProgressBar)
+void TKwProgressBar::DescribeClass(TClassBuilder<TKwProgressBar>& c) {
+    using T = TKwProgressBar;
+    c.Property("Height", &T::Height, &T::SetHeight).Default(24);
+    c.Property("Width", &T::Width, &T::SetWidth).Default(200);
+    c.Property("BackColor", &T::BackColor, &T::SetBackColor).Default(clWhite);
+    c.Property("BackColorStop", &T::BackColorStop, &T::SetBackColorStop).Default(clBtnFace);
+    c.Property("BarColor", &T::BarColor, &T::SetBarColor).Default(clHighlight);
+    c.Property("BarColorStop", &T::BarColorStop, &T::SetBarColorStop).Default(clGradientActiveCaption);
+    c.Property("BarStyle", &T::BarStyle, &T::SetBarStyle).Default(bsTraditional);
+    c.Property("BevelWidth", &T::BevelWidth, &T::SetBevelWidth).Default(1);
+    c.Property("BorderColor", &T::BorderColor, &T::SetBorderColor).Default(clBtnFace);
+    c.Property("BorderInner", &T::BorderInner, &T::SetBorderInner).Default(fsNone);
+    c.Property("BorderOuter", &T::BorderOuter, &T::SetBorderOuter).Default(fsLowered);
+    c.Property("BorderWidth", &T::BorderWidth, &T::SetBorderWidth).Default(0);
+    c.Property("FlatColor", &T::FlatColor, &T::SetFlatColor).Default(clBtnShadow);
+    c.Property("FlatColorAdjustment", &T::FlatColorAdjustment, &T::SetFlatColorAdjustment).Default(30);
+    c.Property("FrameController", &T::FrameController, &T::SetFrameController);
+    c.Property("FrameControllerNotifications", &T::FrameControllerNotifications,
+               &T::SetFrameControllerNotifications)
+        .Default(AllFrameControllerNotifications());
+    c.Property("GradientDirection", &T::GradientDirection, &T::SetGradientDirection)
+        .Default(KwCommon::gdHorizontalCenter);
+    c.Property("InteriorOffset", &T::InteriorOffset, &T::SetInteriorOffset).Default(0);
+    c.Property("NumSegments", &T::NumSegments, &T::SetNumSegments).Default(20);
+    c.Property("Orientation", &T::Orientation, &T::SetOrientation).Default(orHorizontal);
+    c.Property("PartsComplete", &T::PartsComplete, &T::SetPartsComplete).Default(0);
+    c.Property("Percent", &T::Percent, &T::SetPercent).Default(0);
+    c.Property("ShowPercent", &T::ShowPercent, &T::SetShowPercent).Default(true);
+    c.Property("ThemeAware", &T::ThemeAware, &T::SetThemeAware).Default(true);
+    c.Property("TotalParts", &T::TotalParts, &T::SetTotalParts).Default(0);
+    c.Property("OnChange", &T::OnChange);
+}
+
+TKwCustomProgressBar::TKwCustomProgressBar(TComponent* AOwner) : TGraphicControl(AOwner) {
+    ControlStyle << csOpaque;
+    FWidth = 200;
+    FHeight = 24;
+}
+
+TKwCustomProgressBar::~TKwCustomProgressBar() {
+    if (FFrameController) FFrameController->RemoveControl(this);
+}
+
+#define KW_BAR_SETTER(Name, Type, Field, Refresh) \
+    void TKwCustomProgressBar::Set##Name(Type Value) { \
+        if (Field == Value) return;                   \
+        Field = Value;                                \
+        Refresh();                                    \
+    }
+KW_BAR_SETTER(ShowPercent, bool, FShowPercent, Repaint)
+KW_BAR_SETTER(Orientation, TOrientation, FOrientation, Repaint)
+KW_BAR_SETTER(BarColorStop, TColor, FBarColorStop, Repaint)
+KW_BAR_SETTER(BackColor, TColor, FBackColor, Repaint)
+KW_BAR_SETTER(BackColorStop, TColor, FBackColorStop, Repaint)
+KW_BAR_SETTER(GradientDirection, KwCommon::TGradientDirection, FGradientDirection, Repaint)
+KW_BAR_SETTER(BorderOuter, TFrameStyleEx, FBorderOuter, Repaint)
+KW_BAR_SETTER(BorderInner, TFrameStyleEx, FBorderInner, Repaint)
+KW_BAR_SETTER(BorderWidth, int, FBorderWidth, Repaint)
+KW_BAR_SETTER(BorderColor, TColor, FBorderColor, Repaint)
+KW_BAR_SETTER(InteriorOffset, Byte, FInteriorOffset, Repaint)
+KW_BAR_SETTER(FlatColor, TColor, FFlatColor, Invalidate)
+KW_BAR_SETTER(FlatColorAdjustment, int, FFlatColorAdjustment, Invalidate)
+KW_BAR_SETTER(ThemeAware, bool, FThemeAware, Invalidate)
+
+void TKwCustomProgressBar::SetBevelWidth(int Value) {
+    Value = std::max(1, Value);
+    if (FBevelWidth == Value) return;
+    FBevelWidth = Value;
+    Repaint();
+}
+
+void TKwCustomProgressBar::SetNumSegments(int Value) {
+    Value = std::clamp(Value, 1, 100);
+    if (FNumSegments == Value) return;
+    FNumSegments = Value;
+    Repaint();
+}
+
+void TKwCustomProgressBar::SetBarColor(TColor Value) {
+    if (FBarColor == Value) return;
+    FBarColor = Value;
+    Font()->SetColor(Value);
+    Repaint();
+}
+
+void TKwCustomProgressBar::SetBarStyle(TBarStyle Value) {
+    if (FBarStyle == Value) return;
+    FBarStyle = Value;
+    FShowPercent = Value != bsLED;
+    FInteriorOffset = Value == bsLED ? 1 : 0;
+    Repaint();
+}
+
+void TKwCustomProgressBar::SetPercent(Word Value) {
+    if (FPercent == Value) return;
+    FPercent = Value;
+    PercentChanged();
+    Repaint();
+}
+
+void TKwCustomProgressBar::SetTotalParts(TUnsignedLongint Value) {
+    FTotalParts = std::max<TUnsignedLongint>(0, Value);
+    if (ComponentState().Contains(csLoading)) return;
+    FPartsComplete = 0;
+    SetPercent(0);
+}
+
+void TKwCustomProgressBar::SetPartsComplete(TUnsignedLongint Value) {
+    if (Value == FPartsComplete) return;
+    FPartsComplete = std::clamp<TUnsignedLongint>(Value, 0, FTotalParts);
+    if (!ComponentState().Contains(csLoading) && FTotalParts != 0) SetPercent(PartsPercent(FPartsComplete, FTotalParts));
+}
+
+void TKwCustomProgressBar::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
+    TGraphicControl::SetBounds(ALeft, ATop, AWidth, AHeight);
+    SetOrientation(Width() < Height() ? orVertical : orHorizontal);
+}
+
+void TKwCustomProgressBar::SetFrameController(TKwFrameController* Value) {
+    if (FFrameController) FFrameController->RemoveControl(this);
+    FFrameController = Value;
+    if (Value) {
+        Value->AddControl(this);
+        Value->FreeNotification(this);
+    }
+}
+
+void TKwCustomProgressBar::Notification(TComponent* AComponent, TOperation Operation) {
+    TGraphicControl::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == FFrameController) FFrameController = nullptr;
+}
+
+void TKwCustomProgressBar::CustomFramingChanged() {
+    TKwFrameController* fc = FFrameController;
+    if (!fc || !fc->FrameVisible()) return;
+    if (FNotifications.Contains(fcpFrameStyle)) FBorderOuter = fc->FrameStyle();
+    if (FNotifications.Contains(fcpFrameColor)) {
+        FFlatColor = fc->FrameColor();
+        FFlatColorAdjustment = 0;
+    }
+    if (FNotifications.Contains(fcpColor)) SetBackColor(fc->Color());
+    if (FNotifications.Contains(fcpParentColor)) SetParentColor(fc->ParentColor());
+    Invalidate();
+}
+
+void TKwCustomProgressBar::Dispatch(TMessage& Message) {
+    if (Message.Msg == CM_HITTEST) {
+        TGraphicControl::Dispatch(Message);
+        // The status bar's size grip reaches over the bar's right end.
+        auto* bar = dynamic_cast<TKwStatusBar*>(Parent());
+        auto& hit = MessageAs<TCMHitTest>(Message);
+        if (bar && bar->HandleAllocated() && hit.XPos() >= ClientWidth() - 12) {
+            const TPoint p = ClientToScreen(TPoint(hit.XPos(), hit.YPos()));
+            Message.Result = bar->Perform(WM_NCHITTEST, 0, MAKELPARAM(p.x, p.y));
+        }
+        return;
+    }
+    TGraphicControl::Dispatch(Message);
+}
+
+void TKwCustomProgressBar::Paint() {
+    const int W = Width(), H = Height();
+    if (W <= 0 || H <= 0) return;
+    TBitmap b;
+    b.SetPixelFormat(pf24bit);
+    b.SetSize(W, H);
+    TCanvas* C = b.Canvas();
+    C->SetFont(Font());
+    TRect R(0, 0, W, H);
+    const int io = FInteriorOffset;
+    C->Brush()->SetColor(FBorderColor);
+    C->FillRect(R);
+    const TColor parentColor = Parent() ? Parent()->Color() : clBtnFace;
+    R = DrawInnerOuterBorders(C, R, FBorderOuter, FBorderInner, FBorderWidth, AllSides, FBevelWidth, FBorderColor,
+                              clBtnHighlight, clBtnShadow, FFlatColor, FFlatColorAdjustment, FBackColor, parentColor,
+                              false, true);
+    if (io > 0) {
+        C->Pen()->SetWidth(io);
+        C->Pen()->SetStyle(psInsideFrame);
+        C->Pen()->SetColor(FBackColor);
+        C->Brush()->SetStyle(bsClear);
+        C->Rectangle(R);
+        C->Brush()->SetStyle(bsSolid);
+        C->Pen()->SetWidth(1);
+        C->Pen()->SetStyle(psSolid);
+        R = TRect(R.Left + io, R.Top + io, R.Right - io, R.Bottom - io);
+    }
+    switch (FBarStyle) {
+    case bsTraditional: DrawPercentBar(C, R, FOrientation, FBarColor, FBackColor, FPercent, FShowPercent, false); break;
+    case bsLED: DrawLEDBar(C, R, FOrientation, FBarColor, FBackColor, FNumSegments, FPercent, FThemeAware, false); break;
+    case bsGradient:
+        DrawGradientPercentBar(C, R, FOrientation, FBarColor, FBarColorStop, FBackColor, FBackColorStop,
+                               FGradientDirection, FPercent, FShowPercent, false);
+        break;
+    }
+    Canvas()->Draw(0, 0, &b);
+}

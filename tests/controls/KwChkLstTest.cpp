@@ -1,0 +1,278 @@
+// Tests of the tabbed list box (cells, automatic tab stops, header errors)
+// and the check list: its text format both ways (short and bad lines
+// included), toggling by mouse and key with a veto, enabled flags apart
+// from the control's, group rows, a recreated window and form streams.
+#include "controls/KwChkLst.h"
+
+#include "platform/rtl/ComponentStream.h"
+#include "platform/stdctrls/ExtCtrls.h"
+#include "platform/win/Forms.h"
+
+#include "support/FormTest.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class TCheckForm : public TForm {
+    KW_CLASS(TCheckForm, TForm)
+public:
+    explicit TCheckForm(TComponent* AOwner) : TForm(AOwner) {}
+    TKwCheckList* Modes = nullptr;
+};
+
+KW_IMPLEMENT_CLASS(TCheckForm)
+void TCheckForm::DescribeClass(TClassBuilder<TCheckForm>& c) { c.Field("Modes", &TCheckForm::Modes); }
+
+const bool gCheckFormResource = RegisterFormResource("TCheckForm", R"(object CheckForm: TCheckForm
+  Left = 40
+  Top = 40
+  BorderStyle = bsNone
+  ClientWidth = 200
+  ClientHeight = 200
+  object Modes: TKwCheckList
+    Left = 0
+    Top = 0
+    Width = 200
+    Height = 200
+    Items.Strings = (
+      'ZM'
+      'DT'
+      'QT')
+    Items.ItemEnabled = (
+      True
+      False
+      True)
+    Items.ItemState = (
+      1
+      0
+      2)
+    TabOrder = 0
+  end
+end
+)");
+
+class KwChkLstTest : public FormTest {
+protected:
+    template <class T>
+    T* NewList() {
+        auto* f = NewForm<TForm>(nullptr);
+        FOwned.push_back(f);
+        f->SetBorderStyle(bsNone);
+        f->SetBounds(100, 100, 300, 200);
+        auto* list = new T(f);
+        list->SetParent(f);
+        list->SetBounds(8, 8, 200, 150);
+        f->Show();
+        list->SetFocus();
+        Settle();
+        return list;
+    }
+    void ClickBox(TKwCheckList* list, int index) {
+        const TRect r = list->ItemRect(index);
+        const TPoint p = list->ClientToScreen(TPoint(r.Left + 6, r.Top + r.Height() / 2));
+        InputMouseMove(POINT{p.x, p.y});
+        InputMouseButton(POINT{p.x, p.y}, MouseButton::Left, true);
+        InputMouseButton(POINT{p.x, p.y}, MouseButton::Left, false);
+        Settle();
+        FNow += 1000;   // no double click
+    }
+    static std::string Saved(TKwCheckList* list) {
+        TMemoryStream s;
+        list->SaveToStream(&s);
+        return std::string(static_cast<const char*>(s.Memory()), static_cast<size_t>(s.Size()));
+    }
+    static void Load(TKwCheckList* list, const std::string& text) {
+        TMemoryStream s;
+        s.WriteBuffer(text.data(), static_cast<int>(text.size()));
+        s.SetPosition(0);
+        list->LoadFromStream(&s);
+    }
+};
+
+// --- tabbed list box ------------------------------------------------------------
+
+TEST_F(KwChkLstTest, CellsAreReadAndReplacedBetweenTabsWithRangeErrors) {
+    auto* list = NewList<TKwTabbedListBox>();
+    list->Add("a\tb");
+    list->Add("plain");
+    EXPECT_EQ(list->GetCellText(0, 0), "a");
+    EXPECT_EQ(list->GetCellText(1, 0), "b");
+    try {
+        list->GetCellText(2, 0);
+        ADD_FAILURE();
+    } catch (const EListError& e) {
+        EXPECT_STREQ(e.Message.c_str(), "Column parameter out of range");
+    }
+    try {
+        list->GetCellText(0, -1);
+        ADD_FAILURE();
+    } catch (const EListError& e) {
+        EXPECT_STREQ(e.Message.c_str(), "Row parameter out of range");
+    }
+    list->SetCellText(0, 1, "whole");
+    EXPECT_EQ(list->Items()->Strings(1), "whole");
+    list->SetCellText(1, 0, "B2");
+    EXPECT_EQ(list->Items()->Strings(0), "a\tB2");
+    TPanel panel(nullptr);
+    EXPECT_THROW(list->UpdateFromHeader(&panel), EHeaderError);
+}
+
+TEST_F(KwChkLstTest, AutomaticTabStopsFollowTheWidestFirstCellButWaitForTheUpdate) {
+    auto* list = NewList<TKwTabbedListBox>();
+    list->SetTabStopsMode(tsmAutomatic);
+    list->Add("ab\tx");
+    list->Add("abcdefgh\ty");
+    TBitmap measure;
+    measure.Canvas()->SetFont(list->Font());
+    const int widest = measure.Canvas()->TextWidth("abcdefgh");
+    ASSERT_EQ(list->TabStops()->Count(), 1);
+    EXPECT_EQ(list->TabStops()->Items(0), widest / list->TabUnit() + 4);
+    list->Items()->BeginUpdate();
+    list->Add("abcdefghijklmnopqrstuvwxyz\tz");
+    EXPECT_EQ(list->TabStops()->Items(0), widest / list->TabUnit() + 4);
+    list->Items()->EndUpdate();
+}
+
+// --- check list ---------------------------------------------------------------------
+
+TEST_F(KwChkLstTest, TextFormatWritesOneLineAnItemAndReadsItBackIntoASortedList) {
+    auto* list = NewList<TKwCheckList>();
+    list->AddEx("zeta", true, true);
+    list->AddEx("alpha", false, false);
+    const int grayed = list->AddEx("mid", false, true);
+    list->SetItemState(grayed, kcsGrayed);
+    const std::string text = Saved(list);
+    EXPECT_EQ(text, "&1 1 zeta\r\n&0 0 alpha\r\n&1 2 mid\r\n");
+
+    auto* sorted = NewList<TKwCheckList>();
+    sorted->SetSorted(true);
+    Load(sorted, text + "plain line\r\n");
+    ASSERT_EQ(sorted->Count(), 4);
+    EXPECT_EQ(sorted->GetItems()->Strings(0), "alpha");
+    EXPECT_FALSE(sorted->GetItemEnabled(0));
+    EXPECT_EQ(sorted->GetItemState(0), kcsUnchecked);
+    EXPECT_EQ(sorted->GetItems()->Strings(1), "mid");
+    EXPECT_EQ(sorted->GetItemState(1), kcsGrayed);
+    EXPECT_EQ(sorted->GetItems()->Strings(2), "plain line");
+    EXPECT_TRUE(sorted->GetItemEnabled(2));
+    EXPECT_EQ(sorted->GetItemState(3), kcsChecked);
+}
+
+TEST_F(KwChkLstTest, ShortLinesKeepDefaultsAndABadLineLeavesTheListAsItWas) {
+    struct Case {
+        const char* line;
+        const char* text;
+        bool enabled;
+        TKwCheckState state;
+    } cases[] = {
+        {"&", "", true, kcsUnchecked},   {"&0", "", false, kcsUnchecked}, {"&1 2", "", true, kcsGrayed},
+        {"&1 1 ", "", true, kcsChecked}, {"no amp", "no amp", true, kcsUnchecked},
+    };
+    for (const Case& c : cases) {
+        const TKwCheckListLine line = DecodeCheckListLine(c.line);
+        EXPECT_EQ(line.Text, c.text) << c.line;
+        EXPECT_EQ(line.Enabled, c.enabled) << c.line;
+        EXPECT_EQ(line.State, c.state) << c.line;
+    }
+    auto* list = NewList<TKwCheckList>();
+    list->AddEx("kept", true, true);
+    EXPECT_THROW(Load(list, "&1 1 new\r\n&1 x broken\r\n"), EConvertError);
+    EXPECT_THROW(Load(list, "&1 7 state\r\n"), EConvertError);
+    ASSERT_EQ(list->Count(), 1);
+    EXPECT_EQ(list->GetItems()->Strings(0), "kept");
+    EXPECT_TRUE(list->GetItemChecked(0));
+}
+
+TEST_F(KwChkLstTest, ClicksOnTheBoxCycleStatesAndAVetoChangesNothing) {
+    auto* list = NewList<TKwCheckList>();
+    list->AddEx("one", false, true);
+    list->AddEx("//Group", false, true);
+    list->SetItemIndex(0);
+    ClickBox(list, 0);
+    EXPECT_EQ(list->GetItemState(0), kcsChecked);
+    ClickBox(list, 0);
+    EXPECT_EQ(list->GetItemState(0), kcsUnchecked);
+    list->SetAllowGrayed(true);
+    std::vector<TKwCheckState> seen;
+    for (int i = 0; i < 3; ++i) {
+        ClickBox(list, 0);
+        seen.push_back(list->GetItemState(0));
+    }
+    EXPECT_EQ(seen, (std::vector<TKwCheckState>{kcsGrayed, kcsChecked, kcsUnchecked}));
+
+    struct Sink : TObject {
+        int changes = 0;
+        void Changing(TObject*, int, TKwCheckState, bool& allow) { allow = false; }
+        void Change(TObject*, int, TKwCheckState) { ++changes; }
+    } sink;
+    list->OnChanging = TStateChangingEvent(&sink, &Sink::Changing);
+    list->OnChange = TStateChangeEvent(&sink, &Sink::Change);
+    InputKey(VK_SPACE, true, ' ');
+    InputKey(VK_SPACE, false);
+    Settle();
+    EXPECT_EQ(list->GetItemState(0), kcsUnchecked);
+    EXPECT_EQ(sink.changes, 0);
+    list->OnChanging = TStateChangingEvent();
+    InputKey(VK_SPACE, true, ' ');
+    InputKey(VK_SPACE, false);
+    Settle();
+    EXPECT_EQ(list->GetItemState(0), kcsGrayed);
+    EXPECT_EQ(sink.changes, 1);
+    list->OnChange = TStateChangeEvent();
+
+    ClickBox(list, 1);   // a group row has no box
+    EXPECT_EQ(list->GetItemState(1), kcsUnchecked);
+    list->CheckAll();
+    EXPECT_EQ(list->ItemsChecked(), 1);
+}
+
+TEST_F(KwChkLstTest, ItemFlagsStayApartFromTheControlsEnabledStateAndSurviveANewWindow) {
+    auto* list = NewList<TKwCheckList>();
+    list->AddEx("a", true, true);
+    list->AddEx("b", false, false);
+    list->SetEnabled(false);
+    EXPECT_TRUE(list->GetItemEnabled(0));
+    list->SetEnabled(true);
+    EXPECT_FALSE(list->GetItemEnabled(1));   // disabled one by one: stays so
+
+    list->GetItems()->SetObjects(0, list);
+    list->SetItemIndex(1);
+    list->SetHorzScrollBar(true);            // a new window
+    EXPECT_TRUE(list->GetItemChecked(0));
+    EXPECT_FALSE(list->GetItemEnabled(1));
+    EXPECT_EQ(list->GetItems()->Objects(0), list);
+    EXPECT_EQ(list->ItemIndex(), 1);
+    list->GetItems()->Exchange(0, 1);
+    EXPECT_EQ(list->GetItems()->Strings(0), "b");
+    EXPECT_FALSE(list->GetItemEnabled(0));
+    EXPECT_TRUE(list->GetItemChecked(1));
+}
+
+TEST_F(KwChkLstTest, FormStreamCarriesStatesAndEnabledFlagsBothWays) {
+    auto* form = NewForm<TCheckForm>(nullptr);
+    FForm = form;
+    TKwCheckList* list = form->Modes;
+    ASSERT_EQ(list->Count(), 3);
+    EXPECT_EQ(list->GetItemState(0), kcsChecked);
+    EXPECT_FALSE(list->GetItemEnabled(1));
+    EXPECT_EQ(list->GetItemState(2), kcsGrayed);
+    TMemoryStream binary;
+    {
+        TWriter writer(&binary);
+        writer.WriteRootComponent(form);
+    }
+    binary.SetPosition(0);
+    TStringStream text;
+    ObjectBinaryToText(&binary, &text);
+    const std::string written = text.DataString().c_str();
+    EXPECT_NE(written.find("Items.ItemEnabled"), std::string::npos) << written;
+    EXPECT_NE(written.find("Items.ItemState"), std::string::npos) << written;
+    EXPECT_EQ(written.find(" Style ="), std::string::npos) << written;
+    EXPECT_EQ(written.find("AutoComplete"), std::string::npos) << written;
+}
+
+}  // namespace
