@@ -37,6 +37,7 @@ cmake --build build-fuzz -j "$jobs" --target TecFileFuzz SettingsFuzz ComponentS
 cmake --build build-fuzz -j "$jobs" --target PictureFuzz PlotHtmlFuzz
 cmake --build build-fuzz -j "$jobs" --target NumericTextFuzz CheckListTextFuzz
 cmake --build build-fuzz -j "$jobs" --target DateTextFuzz
+cmake --build build-fuzz -j "$jobs" --target PointBlockFuzz SeriesStreamFuzz
 fuzz() {  # fuzz TARGET [SEED_DIR]
   local corpus="build-fuzz/corpus/$1"
   mkdir -p "$corpus"
@@ -51,6 +52,8 @@ fuzz PlotHtmlFuzz tests/data/plothtml
 fuzz NumericTextFuzz
 fuzz CheckListTextFuzz
 fuzz DateTextFuzz
+fuzz PointBlockFuzz tests/data/pointblock
+fuzz SeriesStreamFuzz tests/data/chartstream
 # The registry stand-in's store file and the XML document.
 cmake --build build-fuzz -j "$jobs" --target RegistryFuzz XmlDomFuzz
 fuzz RegistryFuzz tests/data/registry
