@@ -54,6 +54,8 @@ fuzz CheckListTextFuzz
 fuzz DateTextFuzz
 fuzz PointBlockFuzz tests/data/pointblock
 fuzz SeriesStreamFuzz tests/data/chartstream
+cmake --build build-fuzz -j "$jobs" --target MetafileFuzz
+fuzz MetafileFuzz
 # The registry stand-in's store file and the XML document.
 cmake --build build-fuzz -j "$jobs" --target RegistryFuzz XmlDomFuzz
 fuzz RegistryFuzz tests/data/registry
