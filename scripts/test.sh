@@ -36,6 +36,7 @@ cmake -S . -B build-fuzz -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=
 cmake --build build-fuzz -j "$jobs" --target TecFileFuzz SettingsFuzz ComponentStreamFuzz TextFormatFuzz
 cmake --build build-fuzz -j "$jobs" --target NumericTextFuzz CheckListTextFuzz
 cmake --build build-fuzz -j "$jobs" --target DateTextFuzz
+cmake --build build-fuzz -j "$jobs" --target HistoryTableFuzz
 fuzz() {  # fuzz TARGET [SEED_DIR]
   local corpus="build-fuzz/corpus/$1"
   mkdir -p "$corpus"
@@ -48,3 +49,4 @@ fuzz TextFormatFuzz
 fuzz NumericTextFuzz
 fuzz CheckListTextFuzz
 fuzz DateTextFuzz
+fuzz HistoryTableFuzz
