@@ -19,7 +19,7 @@ build build
 ctest --test-dir build -j "$jobs" --output-on-failure --timeout 300
 
 build build-asan -DKW_SANITIZE=ON
-ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build-asan -j "$jobs" --output-on-failure --timeout 600
 
 # ThreadSanitizer: only the test programs whose tests exercise threads.
@@ -32,8 +32,9 @@ TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build-tsan -j "$jobs" -L thread --
 # by hand from build-fuzz/tests/fuzz. The libraries are instrumented too, so
 # the fuzzer sees the coverage of the code it feeds.
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DKW_FUZZ=ON \
-  -DKW_BENCH=OFF "-DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link,address,undefined" >/dev/null
+  -DKW_BENCH=OFF "-DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all" >/dev/null
 cmake --build build-fuzz -j "$jobs" --target TecFileFuzz SettingsFuzz ComponentStreamFuzz TextFormatFuzz
+cmake --build build-fuzz -j "$jobs" --target PictureFuzz PlotHtmlFuzz
 cmake --build build-fuzz -j "$jobs" --target NumericTextFuzz CheckListTextFuzz
 cmake --build build-fuzz -j "$jobs" --target DateTextFuzz
 cmake --build build-fuzz -j "$jobs" --target HistoryTableFuzz
@@ -46,6 +47,8 @@ fuzz TecFileFuzz tests/data/tec
 fuzz SettingsFuzz tests/data/settings
 fuzz ComponentStreamFuzz
 fuzz TextFormatFuzz
+fuzz PictureFuzz tests/data/pictures
+fuzz PlotHtmlFuzz tests/data/plothtml
 fuzz NumericTextFuzz
 fuzz CheckListTextFuzz
 fuzz DateTextFuzz

@@ -9,6 +9,8 @@
 #include "platform/rtl/Math.h"
 #include "platform/rtl/SysUtils.h"
 
+#include <algorithm>
+#include <climits>
 #include <memory>
 #include <vector>
 
@@ -167,7 +169,11 @@ private:
             } else if (name == "SIZE") {
                 int size = 0;
                 const bool relative = !value.IsEmpty() && (value[1] == '+' || value[1] == '-');
-                if (TryStrToInt(value, size)) f->SetSize(relative ? f->Size() + size : size);
+                if (TryStrToInt(value, size)) {
+                    // A relative size may step past the integer range: it stops at its end.
+                    const long long wanted = relative ? (long long)f->Size() + size : size;
+                    f->SetSize(int(std::clamp<long long>(wanted, INT_MIN, INT_MAX)));
+                }
             } else if (name == "COLOR") {
                 TColor color = clBlack;
                 // What no rule here knows goes to the platform's conversion, which raises.

@@ -648,6 +648,65 @@ namespace {
 
 GdiBitmap* BitmapData(HBITMAP h) { return GdiBitmapOf(h); }
 
+// Picture files come from outside: the sizes they state are checked against
+// the pixel cap and, for uncompressed BMP pixels, against the bytes present,
+// before anything is decoded or allocated.
+void RefuseTooLarge(std::int64_t w, std::int64_t h) {
+    if (w * h > kMaxBitmapPixels)
+        throw EInvalidGraphic("Picture of " + IntToStr(Int64(w)) + " x " + IntToStr(Int64(h)) +
+                              " pixels is too large (at most " + IntToStr(Int64(kMaxBitmapPixels)) + " pixels)");
+}
+
+std::uint32_t LittleEndian(const char* p, int bytes) {
+    std::uint32_t v = 0;
+    for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(p[i]);
+    return v;
+}
+
+void CheckBmpHeader(const char* b, std::size_t size) {
+    if (size < 2 || b[0] != 'B' || b[1] != 'M') return;
+    const EInvalidGraphic truncated("Bitmap data is truncated");
+    if (size < 18) throw truncated;
+    const std::uint64_t offBits = LittleEndian(b + 10, 4), headerSize = LittleEndian(b + 14, 4);
+    if (headerSize < 12) throw EInvalidGraphic("Bitmap image is not valid");
+    if (14 + headerSize > size) throw truncated;
+    std::int64_t w, h;
+    int bpp;
+    std::uint32_t compression = BI_RGB;
+    if (headerSize < 16) {   // the old core header: 16-bit sizes
+        w = LittleEndian(b + 18, 2);
+        h = LittleEndian(b + 20, 2);
+        bpp = int(LittleEndian(b + 24, 2));
+    } else {
+        w = std::int32_t(LittleEndian(b + 18, 4));
+        h = std::int32_t(LittleEndian(b + 22, 4));
+        bpp = int(LittleEndian(b + 28, 2));
+        if (headerSize >= 20) compression = LittleEndian(b + 30, 4);
+    }
+    h = h < 0 ? -h : h;
+    if (w <= 0 || h == 0) throw EInvalidGraphic("Bitmap image is not valid");
+    RefuseTooLarge(w, h);
+    const bool uncompressed = compression == BI_RGB || compression == BI_BITFIELDS || compression == 6;
+    if (!uncompressed || bpp <= 0 || bpp > 32) return;
+    const std::uint64_t stride = (std::uint64_t(w) * std::uint64_t(bpp) + 31) / 32 * 4;
+    const std::uint64_t start = std::max<std::uint64_t>(offBits, 14 + headerSize);
+    if (start > size || stride * std::uint64_t(h) > size - start) throw truncated;
+}
+
+QImage DecodePicture(const char* bytes, std::size_t size, const char* invalid) {
+    CheckBmpHeader(bytes, size);
+    QByteArray data = QByteArray::fromRawData(bytes, qsizetype(size));
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    const QSize stated = reader.size();
+    if (stated.isValid()) RefuseTooLarge(stated.width(), stated.height());
+    QImage img = reader.read();
+    if (img.isNull()) throw EInvalidGraphic(invalid);
+    RefuseTooLarge(img.width(), img.height());
+    return img;
+}
+
 QImage::Format FormatOf(TPixelFormat pf) {
     switch (pf) {
     case pf1bit: return QImage::Format_Mono;
@@ -874,9 +933,7 @@ void TBitmap::LoadFromStream(TStream* Stream) {
     Int64 size = Stream->Size() - Stream->Position();
     std::string bytes(static_cast<size_t>(std::max<Int64>(0, size)), '\0');
     if (!bytes.empty()) Stream->ReadBuffer(bytes.data(), static_cast<int>(bytes.size()));
-    QImage img;
-    if (!img.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size())))
-        throw EInvalidGraphic("Bitmap image is not valid");
+    QImage img = DecodePicture(bytes.data(), bytes.size(), "Bitmap image is not valid");
     // The stored depth of a BMP file decides the format; other files load as 32 bits.
     int depth = 32, compression = BI_RGB;
     if (bytes.size() >= 34 && bytes[0] == 'B' && bytes[1] == 'M') {
@@ -1024,8 +1081,7 @@ void TIcon::LoadFromStream(TStream* Stream) {
     Int64 size = Stream->Size() - Stream->Position();
     QByteArray bytes(static_cast<int>(std::max<Int64>(0, size)), '\0');
     if (!bytes.isEmpty()) Stream->ReadBuffer(bytes.data(), static_cast<int>(bytes.size()));
-    QImage img;
-    if (!img.loadFromData(bytes)) throw EInvalidGraphic("Icon image is not valid");
+    QImage img = DecodePicture(bytes.constData(), std::size_t(bytes.size()), "Icon image is not valid");
     FData->image = img.convertToFormat(QImage::Format_ARGB32);
     FData->bitmap.reset();
     Changed(this);

@@ -20,6 +20,9 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <list>
+#include <memory>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -27,6 +30,7 @@
 #include <cstddef>
 #include <string>
 #include <strings.h>
+#include <unordered_map>
 #include <unordered_set>
 
 // ===========================================================================
@@ -835,7 +839,17 @@ PenPaint ThinGeometric(HDC dc, PenPaint pp) {
 // Draws a polyline of device points (target coordinates) with the DC's pen.
 void StrokePolyline(HDC dc, const PenPaint& pp, const std::vector<QPointF>& pts, bool closed) {
     if (pp.none || pts.size() < 1) return;
-    if (pp.wide && !(pp.width <= 1)) { StrokeWide(dc, pp, pts, closed); return; }
+    if (pp.wide && !(pp.width <= 1)) {
+        // A point names a pixel. An odd width is centred on that pixel's
+        // centre, covering (w-1)/2 pixels on each side of the 1-pixel line;
+        // an even width on its top-left corner, so the extra pixel goes to
+        // the top and left side (the rule of the wide box outlines too).
+        const double half = pp.width % 2 ? 0.5 : 0.0;
+        std::vector<QPointF> centred(pts);
+        for (QPointF& p : centred) p += QPointF(half, half);
+        StrokeWide(dc, pp, centred, closed);
+        return;
+    }
     PenPaint thin = pp.wide ? ThinGeometric(dc, pp) : pp;
     if (pts.size() < 2) return;
     size_t n = pts.size();
@@ -1130,9 +1144,14 @@ void DrawArcShape(HDC dc, ArcKind kind, int l, int t, int r, int b, int xs, int 
         if (kind == ArcKind::Pie) poly.emplace_back(cx, cy);
         FillPolygons({poly}, false, dc->clipBounds.top(), dc->clipBounds.bottom(),
                      [&](int y, int a, int e) { BrushSpan(dc, bp, y, a, e, dc->st.rop2); });
-        if (kind == ArcKind::Pie) pts.emplace_back(cx, cy);
     }
-    StrokeWide(dc, pp, pts, kind != ArcKind::Arc);
+    // The wide outline follows the 1-pixel ring as the wide Ellipse outline
+    // does: an odd width centred on the ring's pixel centres, an even one half
+    // a pixel up and to the left of them.
+    const double odd = pp.width % 2 ? 0.5 : 0.0;
+    std::vector<QPointF> ring = ArcPoints(s.inset(odd, odd, 1 - odd, 1 - odd), ar, ccw);
+    if (kind == ArcKind::Pie) ring.emplace_back(cx, cy);
+    StrokeWide(dc, pp, ring, kind != ArcKind::Arc);
 }
 
 }  // namespace
@@ -2668,29 +2687,45 @@ struct RealisedFont {
         int dx = 0, dy = 0; // top-left relative to the origin
     };
     mutable GlyphMask masks[256];
-    const GlyphMask& Mask(unsigned char c) const {
-        GlyphMask& m = masks[c];
-        if (m.made) return m;
-        m.made = true;
+    mutable std::atomic<long long> maskBytes{0};
+    // Glyph images are kept only for sizes where 256 of them stay small.
+    bool CachesMasks() const { return em <= kMaxCachedGlyphEm; }
+    // The glyph's box relative to its origin, 2 pixels of margin around.
+    QRect GlyphBox(unsigned char c) const {
         QRectF br = raw.boundingRect(glyph[c]);
-        m.dx = int(std::floor(br.left())) - 2;
-        m.dy = int(std::floor(br.top())) - 2;
-        int w = int(std::ceil(br.right())) + 2 - m.dx, h = int(std::ceil(br.bottom())) + 2 - m.dy;
-        if (w <= 0 || h <= 0 || br.isEmpty()) return m;
-        m.coverage = QImage(w, h, QImage::Format_Alpha8);
-        m.coverage.fill(0);
-        QPainter p(&m.coverage);
+        if (br.isEmpty()) return {};
+        const int dx = int(std::floor(br.left())) - 2, dy = int(std::floor(br.top())) - 2;
+        return QRect(dx, dy, int(std::ceil(br.right())) + 2 - dx, int(std::ceil(br.bottom())) + 2 - dy);
+    }
+    // Coverage of the part `part` (relative to the origin) of a glyph.
+    QImage Render(unsigned char c, const QRect& part) const {
+        QImage cov(part.size(), QImage::Format_Alpha8);
+        cov.fill(0);
+        QPainter p(&cov);
         p.setRenderHint(QPainter::Antialiasing, aa);
         p.setRenderHint(QPainter::TextAntialiasing, aa);
         p.setPen(QColor(0, 0, 0, 255));
         QGlyphRun run;
         run.setRawFont(raw);
         run.setGlyphIndexes({glyph[c]});
-        run.setPositions({QPointF(-m.dx, -m.dy)});
+        run.setPositions({QPointF(-part.left(), -part.top())});
         p.drawGlyphRun(QPointF(0, 0), run);
+        return cov;
+    }
+    const GlyphMask& Mask(unsigned char c) const {
+        GlyphMask& m = masks[c];
+        if (m.made) return m;
+        m.made = true;
+        const QRect box = GlyphBox(c);
+        m.dx = box.left();
+        m.dy = box.top();
+        if (box.isEmpty()) return m;
+        m.coverage = Render(c, box);
+        maskBytes += m.coverage.sizeInBytes();
         return m;
     }
 };
+using FontRef = std::shared_ptr<const RealisedFont>;
 
 // Code page 1251 bytes to Unicode, through the one table of the program.
 const std::array<char32_t, 256>& CodePageTable() {
@@ -2712,15 +2747,43 @@ std::string FontKey(const LOGFONT& lf) {
     return k;
 }
 
-const RealisedFont& Realise(const LOGFONT& lf) {
-    // Kept for the life of the process: Qt's font engines must not be freed
-    // after Qt itself has shut down.
-    static auto& cache = *new std::map<std::string, std::unique_ptr<RealisedFont>>;
-    static std::mutex lock;
-    std::lock_guard<std::mutex> g(lock);
+// The realised fonts, most recently used first. The cache itself lives for
+// the whole process (Qt's font engines must not be freed after Qt has shut
+// down); fonts leave it by use, so it stays bounded, and a font still being
+// drawn with is kept alive by its holder.
+struct FontCache {
+    std::mutex lock;
+    std::list<std::pair<std::string, std::shared_ptr<RealisedFont>>> lru;
+    std::unordered_map<std::string, decltype(lru)::iterator> index;
+    int largestEm = 0;
+    long long GlyphBytes() const {
+        long long n = 0;
+        for (const auto& e : lru) n += e.second->maskBytes;
+        return n;
+    }
+    // The least recently used fonts go first; the one in use always stays.
+    void Trim() {
+        while (lru.size() > 1 && (lru.size() > size_t(kMaxRealisedFonts) || GlyphBytes() > kMaxGlyphCacheBytes)) {
+            index.erase(lru.back().first);
+            lru.pop_back();
+        }
+    }
+};
+FontCache& Fonts() {
+    static auto& cache = *new FontCache;
+    return cache;
+}
+
+FontRef Realise(const LOGFONT& lf) {
+    FontCache& cache = Fonts();
+    std::lock_guard<std::mutex> g(cache.lock);
     auto key = FontKey(lf);
-    auto it = cache.find(key);
-    if (it != cache.end()) return *it->second;
+    auto it = cache.index.find(key);
+    if (it != cache.index.end()) {
+        cache.lru.splice(cache.lru.begin(), cache.lru, it->second);
+        cache.Trim();   // glyph images grow after realisation
+        return cache.lru.front().second;
+    }
     EnsureGdiQtApplication();
     auto rf = std::make_unique<RealisedFont>();
     rf->mono = IsMonoFace(lf.lfFaceName) || (lf.lfPitchAndFamily & 3) == FIXED_PITCH;
@@ -2730,9 +2793,11 @@ const RealisedFont& Realise(const LOGFONT& lf) {
     QRawFont unit(FaceData(face), 1000, QFont::PreferNoHinting);
     double cellPerEm = unit.isValid() ? (unit.ascent() + unit.descent()) / 1000.0 : 1.2;
     int em = 13;
-    if (lf.lfHeight < 0) em = -lf.lfHeight;
+    if (lf.lfHeight < 0) em = int(std::min<long long>(-(long long)lf.lfHeight, kMaxFontEmPixels));
     else if (lf.lfHeight > 0) em = std::max(1, int(std::lround(lf.lfHeight / cellPerEm)));
+    em = std::min(em, kMaxFontEmPixels);
     rf->em = em;
+    cache.largestEm = std::max(cache.largestEm, em);
     rf->raw = QRawFont(FaceData(face), em, QFont::PreferNoHinting);
     rf->family = rf->raw.familyName();
     rf->italic = lf.lfItalic != 0;
@@ -2782,9 +2847,9 @@ const RealisedFont& Realise(const LOGFONT& lf) {
     for (char c = 'a'; c <= 'z'; ++c) sum += rf->advance[int(c)] + rf->advance[int(c - 'a' + 'A')];
     int ave = std::max(1, (sum + 26) / 52);
     if (lf.lfWidth > 0 && lf.lfWidth != ave) {
-        rf->xScale = double(lf.lfWidth) / ave;
+        rf->xScale = double(std::min<LONG>(lf.lfWidth, kMaxFontEmPixels)) / ave;
         for (int& a : rf->advance) a = int(std::lround(a * rf->xScale));
-        ave = lf.lfWidth;
+        ave = std::min<LONG>(lf.lfWidth, kMaxFontEmPixels);
     }
     tm.tmAveCharWidth = ave;
     tm.tmMaxCharWidth = *std::max_element(rf->advance, rf->advance + 256);
@@ -2797,13 +2862,15 @@ const RealisedFont& Realise(const LOGFONT& lf) {
     rf->lineWidth = std::max(1, int(std::lround(rf->raw.isValid() ? rf->raw.lineThickness() : 1)));
     rf->underlinePos = std::max(1, int(std::lround(rf->raw.isValid() ? rf->raw.underlinePosition() : 1)));
     rf->strikePos = -std::max(1, int(std::lround(tm.tmAscent * 0.3)));
-    const RealisedFont& ref = *rf;
-    cache.emplace(key, std::move(rf));
-    return ref;
+    std::shared_ptr<RealisedFont> made(std::move(rf));
+    cache.lru.emplace_front(key, made);
+    cache.index[key] = cache.lru.begin();
+    cache.Trim();
+    return made;
 }
 
 // The font a DC draws with, at device size (fonts scale with the mapping).
-const RealisedFont& DeviceFont(HDC dc) {
+FontRef DeviceFont(HDC dc) {
     GdiFont* f = FontOf(dc->st.font);
     LOGFONT lf = f ? f->lf : LOGFONT{};
     if (!IdentityScale(dc->st)) {
@@ -2880,6 +2947,27 @@ void DrawGlyphs(HDC dc, const RealisedFont& rf, const TextFrame& f, const char* 
         const int ox = int(std::lround(f.toTarget.dx() + f.start)), oy = int(std::lround(f.toTarget.dy() + f.baseline));
         int x = ox;
         for (int i = 0; i < n; ++i) {
+            if (!rf.CachesMasks()) {
+                // A large glyph: only its part inside the clip is rasterised.
+                const unsigned char c = static_cast<unsigned char>(s[i]);
+                QRect part = rf.GlyphBox(c).translated(x, oy).intersected(dc->clipBounds);
+                if (extraClip) part = part.intersected(extraClip->boundingRect());
+                if (!part.isEmpty()) {
+                    const QImage cov = rf.Render(c, part.translated(-x, -oy));
+                    for (int y = 0; y < cov.height(); ++y) {
+                        const uchar* line = cov.constScanLine(y);
+                        const int ty = part.top() + y;
+                        for (int xx = 0; xx < cov.width(); ++xx) {
+                            const int cv = line[xx], tx = part.left() + xx;
+                            if (!cv || !ClipHas(dc, tx, ty)) continue;
+                            if (extraClip && !extraClip->contains(QPoint(tx, ty))) continue;
+                            BlendPixel(tg, tx, ty, cv, rgb, mono);
+                        }
+                    }
+                }
+                x += adv[size_t(i)];
+                continue;
+            }
             const auto& m = rf.Mask(static_cast<unsigned char>(s[i]));
             if (!m.coverage.isNull() && !extraClip && dc->clipRects.size() == 1 && tg.format() == 32) {
                 // One clip rectangle on a 32-bit image: straight over the rows.
@@ -3008,7 +3096,8 @@ BOOL OutputText(HDC dc, int x, int y, UINT options, const RECT* rect, const char
     if (!ValidDC(dc)) return FALSE;
     if (!s) n = 0;
     EnsureClip(dc);
-    const RealisedFont& rf = DeviceFont(dc);
+    const FontRef font = DeviceFont(dc);
+    const RealisedFont& rf = *font;
     std::vector<int> adv = RunAdvances(dc, rf, s, n, dx);
     int width = 0;
     for (int a : adv) width += a;
@@ -3076,7 +3165,8 @@ BOOL ExtTextOut(HDC dc, int x, int y, UINT options, const RECT* rect, const char
 
 BOOL GetTextExtentPoint32(HDC dc, const char* text, int count, SIZE* size) {
     if (!ValidDC(dc) || !size || count < 0) return FALSE;
-    const RealisedFont& rf = DeviceFont(dc);
+    const FontRef font = DeviceFont(dc);
+    const RealisedFont& rf = *font;
     std::vector<int> adv = RunAdvances(dc, rf, text, text ? count : 0, nullptr);
     int w = 0;
     for (int a : adv) w += a;
@@ -3087,7 +3177,7 @@ BOOL GetTextExtentPoint32(HDC dc, const char* text, int count, SIZE* size) {
 
 BOOL GetTextMetrics(HDC dc, TEXTMETRIC* tm) {
     if (!ValidDC(dc) || !tm) return FALSE;
-    *tm = DeviceFont(dc).tm;
+    *tm = DeviceFont(dc)->tm;
     if (!IdentityScale(dc->st)) {
         double sx = std::fabs(ScaleX(dc->st)), sy = std::fabs(ScaleY(dc->st));
         for (LONG* v : {&tm->tmHeight, &tm->tmAscent, &tm->tmDescent, &tm->tmInternalLeading, &tm->tmExternalLeading})
@@ -3122,7 +3212,7 @@ int EnumFontFamilies(HDC dc, const char* family, FONTENUMPROC proc, LPARAM data)
         std::strncpy(lf.lfFaceName, face, LF_FACESIZE - 1);
         lf.lfPitchAndFamily = BYTE(IsMonoFace(face) ? FIXED_PITCH | FF_MODERN : VARIABLE_PITCH | FF_SWISS);
         lf.lfCharSet = std::strcmp(face, "Marlett") == 0 || std::strcmp(face, "Symbol") == 0 ? SYMBOL_CHARSET : ANSI_CHARSET;
-        TEXTMETRIC tm = Realise(lf).tm;
+        TEXTMETRIC tm = Realise(lf)->tm;
         last = proc(&lf, &tm, TRUETYPE_FONTTYPE, data);
         if (last == 0) break;
     }
@@ -3133,7 +3223,8 @@ int EnumFontFamilies(HDC dc, const char* family, FONTENUMPROC proc, LPARAM data)
 QFont GdiQFont(HFONT h) {
     GdiFont* f = FontOf(h);
     LOGFONT lf = f ? f->lf : LOGFONT{};
-    const RealisedFont& rf = Realise(lf);
+    const FontRef font = Realise(lf);
+    const RealisedFont& rf = *font;
     static std::once_flag registered;
     std::call_once(registered, [] {
         for (Face face : {Face::Sans, Face::SansBold, Face::Mono, Face::MonoBold})
@@ -3211,7 +3302,8 @@ int LayoutTabbed(HDC dc, const RealisedFont& rf, int x0, const char* s, int n, i
 LONG TabbedTextOut(HDC dc, int x, int y, const char* text, int count, int tabCount, const int* tabs, int tabOrigin) {
     if (!ValidDC(dc) || !text) return 0;
     if (count < 0) count = int(std::strlen(text));
-    const RealisedFont& rf = DeviceFont(dc);
+    const FontRef font = DeviceFont(dc);
+    const RealisedFont& rf = *font;
     UINT align = dc->st.textAlign & ~UINT(TA_CENTER) & ~UINT(TA_UPDATECP);
     int w = LayoutTabbed(dc, rf, x, text, count, tabCount, tabs, tabOrigin, [&](int sx, int a, int len) {
         if (len > 0) OutputText(dc, sx, y, 0, nullptr, text + a, len, nullptr, align);
@@ -3222,7 +3314,8 @@ LONG TabbedTextOut(HDC dc, int x, int y, const char* text, int count, int tabCou
 DWORD GetTabbedTextExtent(HDC dc, const char* text, int count, int tabCount, const int* tabs) {
     if (!ValidDC(dc) || !text) return 0;
     if (count < 0) count = int(std::strlen(text));
-    const RealisedFont& rf = DeviceFont(dc);
+    const FontRef font = DeviceFont(dc);
+    const RealisedFont& rf = *font;
     int w = LayoutTabbed(dc, rf, 0, text, count, tabCount, tabs, 0, [](int, int, int) {});
     return DWORD(MAKELONG(WORD(w), WORD(rf.tm.tmHeight)));
 }
@@ -3293,7 +3386,8 @@ std::string FitPath(HDC dc, const RealisedFont& rf, const std::string& s, int wi
 int DrawText(HDC dc, const char* text, int count, RECT* rect, UINT format) {
     if (!ValidDC(dc) || !text || !rect) return 0;
     if (count < 0) count = int(std::strlen(text));
-    const RealisedFont& rf = DeviceFont(dc);
+    const FontRef font = DeviceFont(dc);
+    const RealisedFont& rf = *font;
     const double sx = std::fabs(ScaleX(dc->st));
     const int lineH = int(std::lround(rf.tm.tmHeight / std::fabs(ScaleY(dc->st))));
     const int boxW = int(std::lround((rect->right - rect->left) * sx));   // device pixels
@@ -3907,7 +4001,26 @@ BOOL DrawFocusRect(HDC dc, const RECT* rc) {
     return TRUE;
 }
 
+RealisedFontCacheInfo GetRealisedFontCacheInfo(bool resetLargest) {
+    FontCache& cache = Fonts();
+    std::lock_guard<std::mutex> g(cache.lock);
+    RealisedFontCacheInfo info;
+    info.fonts = int(cache.lru.size());
+    info.glyphBytes = cache.GlyphBytes();
+    info.largestEm = cache.largestEm;
+    if (resetLargest) cache.largestEm = 0;
+    return info;
+}
+
+// GCC says AddressSanitizer with a macro, clang only through __has_feature.
 #if defined(__SANITIZE_ADDRESS__)
+#define KW_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KW_ADDRESS_SANITIZER 1
+#endif
+#endif
+#if defined(KW_ADDRESS_SANITIZER)
 // The system font configuration library keeps a few bytes of its own alive
 // until exit; the leak checker is told so, nothing of ours is hidden.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }

@@ -615,6 +615,22 @@ BOOL GetTextExtentPoint32(HDC dc, const char* text, int count, SIZE* size);
 BOOL GetTextMetrics(HDC dc, TEXTMETRIC* metrics);
 int GetTextFace(HDC dc, int size, char* face);
 
+// Realised fonts, however large the size asked (settings, forms, tagged
+// text), are at most kMaxFontEmPixels device pixels to the em; glyph images
+// are kept only up to kMaxCachedGlyphEm, larger glyphs are drawn clipped each
+// time. The cache of realised fonts keeps the kMaxRealisedFonts most recently
+// used and at most kMaxGlyphCacheBytes of glyph images.
+constexpr int kMaxFontEmPixels = 2048;
+constexpr int kMaxCachedGlyphEm = 128;
+constexpr int kMaxRealisedFonts = 64;
+constexpr long long kMaxGlyphCacheBytes = 16LL * 1024 * 1024;
+struct RealisedFontCacheInfo {
+    int fonts = 0;                // realised fonts kept
+    long long glyphBytes = 0;     // bytes of their glyph images
+    int largestEm = 0;            // em of the largest font realised since the last reset
+};
+RealisedFontCacheInfo GetRealisedFontCacheInfo(bool resetLargest = false);
+
 // The face names this layer offers (every one drawn with a bundled face), in
 // name order; family nullptr lists all, else only that one. The callback
 // returns 0 to stop; the result is its last answer.

@@ -3,6 +3,7 @@
 #include "chart/engine/PlotHtml.h"
 
 #include "chart/engine/PlotCanvas.h"
+#include "platform/gdi/WinGdi.h"
 
 #include <gtest/gtest.h>
 
@@ -148,4 +149,20 @@ TEST(PlotHtml, ImagesWithoutHooksShowThePlaceholder) {
     RecordingCanvas none;
     HtmlTextOut(&none, 0, 0, "<IMG WIDTH=20>");  // no source: nothing
     EXPECT_EQ(none.target.Canvas()->Pixels(0, 0), clWhite);
+}
+
+// A huge size in a text (or one stepped past the integer range) is drawn at
+// the capped font size, rasterising only what falls on the canvas.
+TEST(PlotHtml, HugeFontSizesAreCappedWhereFontsAreRealised) {
+    for (const char* text : {"<FONT SIZE=100000>red", "<FONT SIZE=+2147483647>red<BIG>x", "<FONT SIZE=-2147483647>red"}) {
+        RecordingCanvas c;
+        GetRealisedFontCacheInfo(true);
+        HtmlTextOut(&c, 10, 5, text);
+        const TSize extent = HtmlTextExtent(&c, text);
+        EXPECT_LE(extent.cy, kMaxFontEmPixels * 5 / 4) << text;
+        EXPECT_LE(extent.cx, kMaxFontEmPixels * 4) << text;
+        const RealisedFontCacheInfo info = GetRealisedFontCacheInfo();
+        EXPECT_LE(info.largestEm, kMaxFontEmPixels) << text;
+        EXPECT_LE(info.glyphBytes, kMaxGlyphCacheBytes) << text;
+    }
 }

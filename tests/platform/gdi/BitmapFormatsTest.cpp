@@ -22,6 +22,27 @@ std::uint32_t U32(const std::string& s, size_t at) {
 }
 std::uint32_t U16(const std::string& s, size_t at) { return std::uint32_t(std::uint8_t(s[at])) | std::uint32_t(std::uint8_t(s[at + 1])) << 8; }
 
+void Put32(std::string& s, size_t at, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) s[at + size_t(i)] = char(v >> (8 * i));
+}
+
+std::uint32_t Crc32(const std::string& s) {
+    std::uint32_t c = 0xFFFFFFFFu;
+    for (unsigned char ch : s) {
+        c ^= ch;
+        for (int k = 0; k < 8; ++k) c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+    }
+    return ~c;
+}
+
+// A PNG stating the given size with no pixels: signature, IHDR, empty IDAT.
+std::string PngHeaderOnly(std::uint32_t w, std::uint32_t h) {
+    auto be = [](std::uint32_t v) { return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)}; };
+    std::string ihdr = "IHDR" + be(w) + be(h) + std::string("\x08\x02\x00\x00\x00", 5);
+    return std::string("\x89PNG\r\n\x1a\n", 8) + be(13) + ihdr + be(Crc32(ihdr)) + be(0) + "IDAT" +
+           be(Crc32("IDAT"));
+}
+
 std::vector<std::uint8_t> Bytes(const std::string& s, size_t at, size_t n) {
     return std::vector<std::uint8_t>(s.begin() + static_cast<long>(at), s.begin() + static_cast<long>(at + n));
 }
@@ -133,4 +154,68 @@ TEST(BitmapFormats, BitmapsWriteTheirPixelFormatAndReadItBack) {
     TBitmap b;
     b.SetSize(2, 2);
     EXPECT_THROW(b.SaveToFile("/nonexistent-kw-dir/x.bmp"), Exception);
+}
+
+// Picture files come from outside: a header stating more pixels than the
+// file holds, or more than the cap, is refused before anything is decoded.
+TEST(BitmapFormats, PictureHeadersAreCheckedAgainstTheBytesAndTheCap) {
+    const std::uint32_t px[12] = {};
+    const std::string good = EncodeBmp(4, 3, px, pf24bit);   // 54 + 3 rows of 12 bytes
+    std::string tiny = good.substr(0, 55);                     // 15,990,934 x 2 at 32 bits, one byte of pixels
+    Put32(tiny, 2, 55);
+    Put32(tiny, 18, 15990934);
+    Put32(tiny, 22, 2);
+    tiny[28] = 32;
+    std::string wider = good;
+    Put32(wider, 18, 100000);
+    std::string rle = good.substr(0, 54) + std::string("\x00\x01", 2);   // 8-bit runs, 10000 x 10000
+    Put32(rle, 18, 10000);
+    Put32(rle, 22, 10000);
+    rle[28] = 8;
+    Put32(rle, 30, 1);
+    std::string topDown = good;
+    Put32(topDown, 22, std::uint32_t(-3));
+    struct Case {
+        const char* what;
+        std::string bytes;
+        const char* error;   // nullptr: loads
+    } cases[] = {
+        {"the whole file", good, nullptr},
+        {"top-down rows", topDown, nullptr},
+        {"55 bytes stating 15990934 x 2", tiny, "truncated"},
+        {"one byte short", good.substr(0, good.size() - 1), "truncated"},
+        {"header alone", good.substr(0, 30), "truncated"},
+        {"width beyond the rows present", wider, "truncated"},
+        {"runs stating 10000 x 10000", rle, "too large"},
+        {"PNG stating 100000 x 100000", PngHeaderOnly(100000, 100000), "too large"},
+    };
+    for (const Case& k : cases) {
+        TBitmap b;
+        b.SetSize(2, 2);
+        TMemoryStream ms;
+        ms.WriteBuffer(k.bytes.data(), int(k.bytes.size()));
+        ms.SetPosition(0);
+        try {
+            b.LoadFromStream(&ms);
+            EXPECT_EQ(k.error, nullptr) << k.what << " loads as " << b.Width() << " x " << b.Height();
+            EXPECT_EQ(b.Width(), 4) << k.what;
+            EXPECT_EQ(b.Height(), 3) << k.what;
+        } catch (const EInvalidGraphic& e) {
+            ASSERT_NE(k.error, nullptr) << k.what << ": " << e.Message.c_str();
+            EXPECT_GT(e.Message.Pos(k.error), 0) << k.what << ": " << e.Message.c_str();
+            EXPECT_EQ(b.Width(), 2) << k.what;   // the bitmap is left as it was
+        }
+    }
+    // Icons go through the same checks.
+    TIcon icon;
+    TMemoryStream ms;
+    const std::string png = PngHeaderOnly(100000, 100000);
+    ms.WriteBuffer(png.data(), int(png.size()));
+    ms.SetPosition(0);
+    try {
+        icon.LoadFromStream(&ms);
+        ADD_FAILURE() << "a 100000 x 100000 icon loads";
+    } catch (const EInvalidGraphic& e) {
+        EXPECT_GT(e.Message.Pos("too large"), 0) << e.Message.c_str();
+    }
 }

@@ -283,6 +283,74 @@ TEST(DeviceContext, WidePenLeavesARoundDotForAZeroLengthLine) {
     DeleteObject(wide);
 }
 
+// A wide pen is centred on the pixels of the 1-pixel line: an odd width w
+// covers (w-1)/2 pixels on each side, an even width gives its extra pixel to
+// the top and left side.
+TEST(DeviceContext, WidePensAreCentredOnTheOnePixelLine) {
+    struct Case {
+        const char* what;
+        bool geometricFlat;   // else a plain pen (round caps)
+        int width, x0, y0, x1, y1;
+        RECT ink;             // right and bottom exclusive
+        bool cornersEmpty;
+    } cases[] = {
+        {"width 3 across at y 18", false, 3, 4, 18, 20, 18, {3, 17, 22, 20}, false},
+        {"width 3 down at x 6", false, 3, 6, 4, 6, 20, {5, 3, 8, 22}, false},
+        {"flat width 5 across at y 12", true, 5, 2, 12, 20, 12, {2, 10, 20, 15}, false},
+        {"flat width 5 down at x 12", true, 5, 12, 2, 12, 20, {10, 2, 15, 20}, false},
+        {"round dot width 5 at (10,10)", false, 5, 10, 10, 10, 10, {8, 8, 13, 13}, true},
+        {"flat width 2 across at y 10", true, 2, 2, 10, 20, 10, {2, 9, 20, 11}, false},
+        {"flat width 2 down at x 10", true, 2, 10, 2, 10, 20, {9, 2, 11, 20}, false},
+        {"flat width 4 across at y 12", true, 4, 2, 12, 20, 12, {2, 10, 20, 14}, false},
+        {"flat width 4 down at x 12", true, 4, 12, 2, 12, 20, {10, 2, 14, 20}, false},
+    };
+    for (const Case& k : cases) {
+        Canvas32 c(30, 30);
+        LOGBRUSH lb{BS_SOLID, 0, 0};
+        HPEN pen = k.geometricFlat ? ExtCreatePen(PS_GEOMETRIC | PS_SOLID | PS_ENDCAP_FLAT, DWORD(k.width), &lb, 0, nullptr)
+                                   : CreatePen(PS_SOLID, k.width, 0);
+        HGDIOBJ old = SelectObject(c.dc, pen);
+        MoveToEx(c.dc, k.x0, k.y0, nullptr);
+        LineTo(c.dc, k.x1, k.y1);
+        RECT ink = c.Ink();
+        EXPECT_EQ(ink.left, k.ink.left) << k.what;
+        EXPECT_EQ(ink.top, k.ink.top) << k.what;
+        EXPECT_EQ(ink.right, k.ink.right) << k.what;
+        EXPECT_EQ(ink.bottom, k.ink.bottom) << k.what;
+        if (k.cornersEmpty) {
+            EXPECT_EQ(c.Picture(k.ink.left, k.ink.top, k.ink.right, k.ink.bottom),
+                      Rows({".###.", "#####", "#####", "#####", ".###."})) << k.what;
+        }
+        SelectObject(c.dc, old);
+        DeleteObject(pen);
+    }
+}
+
+// A wide arc follows the same ring as the wide ellipse outline of its box.
+TEST(DeviceContext, WideArcLiesOnTheRingOfTheWideEllipse) {
+    // width, and the wide ellipse's box for the box (5,5)-(26,26)
+    struct Case { int width; RECT ink; } cases[] = {{3, {4, 4, 27, 27}}, {4, {3, 3, 27, 27}}};
+    for (const Case& k : cases) {
+        Canvas32 c(32, 32);
+        HPEN pen = CreatePen(PS_SOLID, k.width, 0);
+        HGDIOBJ old = SelectObject(c.dc, pen);
+        SelectObject(c.dc, GetStockObject(NULL_BRUSH));
+        Ellipse(c.dc, 5, 5, 26, 26);
+        RECT ellipse = c.Ink();
+        EXPECT_EQ(ellipse.left, k.ink.left) << k.width;
+        EXPECT_EQ(ellipse.right, k.ink.right) << k.width;
+        c.Clear();
+        Arc(c.dc, 5, 5, 26, 26, 25, 15, 25, 15);   // the whole circle
+        RECT arc = c.Ink();
+        EXPECT_EQ(arc.left, ellipse.left) << k.width;
+        EXPECT_EQ(arc.top, ellipse.top) << k.width;
+        EXPECT_EQ(arc.right, ellipse.right) << k.width;
+        EXPECT_EQ(arc.bottom, ellipse.bottom) << k.width;
+        SelectObject(c.dc, old);
+        DeleteObject(pen);
+    }
+}
+
 TEST(DeviceContext, ArcsRunCounterClockwiseBetweenTheRays) {
     Canvas32 c(21, 21);
     // From the right (3 o'clock) to the top (12 o'clock): the upper-right quarter.
@@ -683,6 +751,67 @@ TEST(DeviceContext, PieFillsItsSectorOnce) {
     SelectObject(c.dc, GetStockObject(BLACK_PEN));
     DeleteObject(gray);
     DeleteObject(red);
+}
+
+// However large the size asked, a font is realised at most at the cap, and
+// only the part of a large glyph inside the clip is rasterised.
+TEST(Text, HugeSizesAreCappedAndLargeGlyphsDrawnClipped) {
+    Canvas32 c(60, 60);
+    GetRealisedFontCacheInfo(true);
+    for (LONG height : {-100000L, 100000L, -2147483647L, 2147483647L}) {
+        HFONT f = CreateFont(height, height > 0 ? 0 : 1000000, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, "Arial");
+        HGDIOBJ old = SelectObject(c.dc, f);
+        TEXTMETRIC tm{};
+        ASSERT_TRUE(GetTextMetrics(c.dc, &tm));
+        EXPECT_GE(tm.tmHeight, kMaxFontEmPixels) << height;
+        EXPECT_LE(tm.tmHeight, kMaxFontEmPixels * 5 / 4) << height;
+        EXPECT_LE(tm.tmAveCharWidth, kMaxFontEmPixels) << height;
+        TextOut(c.dc, -100, -1000, "red", 3);
+        SelectObject(c.dc, old);
+        DeleteObject(f);
+    }
+    EXPECT_EQ(GetRealisedFontCacheInfo().largestEm, kMaxFontEmPixels);
+    // A glyph above the cached sizes: the stem of an "I" crosses the canvas.
+    HFONT big = CreateFont(-400, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, "Arial");
+    HGDIOBJ old = SelectObject(c.dc, big);
+    SetTextAlign(c.dc, TA_BASELINE);
+    const long long before = GetRealisedFontCacheInfo().glyphBytes;
+    TextOut(c.dc, -30, 200, "I", 1);
+    EXPECT_EQ(c.Ink().top, 0);
+    EXPECT_EQ(c.Ink().bottom, 60);
+    EXPECT_EQ(GetRealisedFontCacheInfo().glyphBytes, before);   // nothing kept of it
+    SelectObject(c.dc, old);
+    DeleteObject(big);
+}
+
+TEST(Text, TheCacheOfRealisedFontsStaysBounded) {
+    Canvas32 c(40, 40);
+    std::string all;
+    for (int ch = 32; ch < 256; ++ch) all += char(ch);
+    // Many sizes, each drawing every character: glyph images of far more than
+    // the bound are made, the oldest fonts give theirs up.
+    const int first = kMaxCachedGlyphEm - 28;
+    for (int em = first; em <= kMaxCachedGlyphEm; ++em) {
+        HFONT f = CreateFont(-em, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, "Arial");
+        HGDIOBJ old = SelectObject(c.dc, f);
+        TextOut(c.dc, 0, 0, all.data(), int(all.size()));
+        SelectObject(c.dc, old);
+        DeleteObject(f);
+        RealisedFontCacheInfo info = GetRealisedFontCacheInfo();
+        ASSERT_LE(info.fonts, kMaxRealisedFonts) << em;
+        // The bound is checked when a font is taken: the last one may add its own.
+        ASSERT_LE(info.glyphBytes, kMaxGlyphCacheBytes + 2LL * 1024 * 1024) << em;
+    }
+    EXPECT_LT(GetRealisedFontCacheInfo().fonts, kMaxCachedGlyphEm - first + 1);   // the bytes sent some away
+    for (int em = 1; em <= 3 * kMaxRealisedFonts; ++em) {
+        HFONT f = CreateFont(-em, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, "Arial");
+        HGDIOBJ old = SelectObject(c.dc, f);
+        TEXTMETRIC tm{};
+        GetTextMetrics(c.dc, &tm);
+        SelectObject(c.dc, old);
+        DeleteObject(f);
+    }
+    EXPECT_EQ(GetRealisedFontCacheInfo().fonts, kMaxRealisedFonts);
 }
 
 TEST(Text, TabStopsRepeatRightAlignAndDefaultToEightAverageWidths) {
