@@ -4,6 +4,9 @@
 // protocol window, and runs the message loop until the main window closes.
 #include "app/UnitMainV2.h"
 #include "app/UnitZmeter.h"
+#include "chart/engine/Chart.h"
+#include "chart/engine/PlotEngine.h"
+#include "chart/engine/PlotFunctions.h"
 #include "chart/engine/PlotProcs.h"
 #include "controls/KwCommon.h"
 #include "platform/rtl/Classes.h"
@@ -18,7 +21,10 @@ int main(int, char**) {
     try {
         Application->Initialize();
         InitializeUnits({{"KwCommon", &InitKwCommon, nullptr},
-                         {"PlotProcs", &PlotProcsInitialization, &PlotProcsFinalization}});
+                         {"PlotProcs", &PlotProcsInitialization, &PlotProcsFinalization},
+                         {"Chart", &ChartInitialization, &ChartFinalization},
+                         {"PlotEngine", &PlotEngineInitialization, &PlotEngineFinalization},
+                         {"PlotFunctions", &PlotFunctionsInitialization, &PlotFunctionsFinalization}});
         RegisterClasses({TForm_ZMeter::StaticClass()});
         Application->Title = "KW4170 Operation Programm";
         TForm_Main_* mainForm = nullptr;

@@ -38,6 +38,7 @@ cmake --build build-fuzz -j "$jobs" --target PictureFuzz PlotHtmlFuzz
 cmake --build build-fuzz -j "$jobs" --target NumericTextFuzz CheckListTextFuzz
 cmake --build build-fuzz -j "$jobs" --target DateTextFuzz
 cmake --build build-fuzz -j "$jobs" --target HistoryTableFuzz
+cmake --build build-fuzz -j "$jobs" --target PointBlockFuzz SeriesStreamFuzz
 fuzz() {  # fuzz TARGET [SEED_DIR]
   local corpus="build-fuzz/corpus/$1"
   mkdir -p "$corpus"
@@ -53,3 +54,5 @@ fuzz NumericTextFuzz
 fuzz CheckListTextFuzz
 fuzz DateTextFuzz
 fuzz HistoryTableFuzz
+fuzz PointBlockFuzz tests/data/pointblock
+fuzz SeriesStreamFuzz tests/data/chartstream

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <set>
 
@@ -93,8 +94,19 @@ int TChartValueList::GetCount() const {
     return FCount;
 }
 
+void TValueBuffer::resize(size_t n, bool zeroNew) {
+    if (n == FSize) return;
+    std::unique_ptr<double[]> p;
+    if (n) p = std::make_unique_for_overwrite<double[]>(n);
+    const size_t keep = std::min(n, FSize);
+    if (keep) std::memcpy(p.get(), FData.get(), keep * sizeof(double));
+    if (zeroNew && n > keep) std::fill(p.get() + keep, p.get() + n, 0.0);
+    FData = std::move(p);
+    FSize = n;
+}
+
 void TChartValueList::SetCapacity(int Value) {
-    FValues.resize(static_cast<size_t>(std::max(Value, FCount)));
+    FValues.resize(static_cast<size_t>(std::max(Value, FCount)), true);
 }
 
 // Geometric growth: adding n values costs O(n) however large n gets; the
@@ -169,7 +181,7 @@ void TChartValueList::Delete(int Start, int Quantity) {
 
 void TChartValueList::ClearValues() {
     FCount = 0;
-    TChartValues().swap(FValues);
+    FValues.clear();
     StatsDirty = true;
     FStatsCount = 0;
 }
@@ -1897,7 +1909,7 @@ void TChartSeries::Loaded() {
 KW_IMPLEMENT_CLASS(TPlotFunction)
 void TPlotFunction::DescribeClass(TClassBuilder<TPlotFunction>& c) {
     c.Property("Period", &TPlotFunction::Period, &TPlotFunction::SetPeriod);
-    c.Property("PeriodAlign", &TPlotFunction::PeriodAlign, &TPlotFunction::SetPeriodAlign).Default(paCenter);
+    c.Property("PeriodAlign", &TPlotFunction::PeriodAlign, &TPlotFunction::SetPeriodAlign).Default(TFunctionPeriodAlign::paCenter);
     c.Property("PeriodStyle", &TPlotFunction::PeriodStyle, &TPlotFunction::SetPeriodStyle).Default(psNumPoints);
 }
 
@@ -2041,7 +2053,7 @@ void TPlotFunction::CalculateByPeriod(TChartSeries* Source, TChartValueList* Not
         }
         bool advanced = FPeriodStyle == psNumPoints;
         if (last < n) {
-            const double x = FPeriodAlign == paFirst ? start : (FPeriodAlign == paLast ? end : (start + end) * 0.5);
+            const double x = FPeriodAlign == TFunctionPeriodAlign::paFirst ? start : (FPeriodAlign == TFunctionPeriodAlign::paLast ? end : (start + end) * 0.5);
             if (FPeriodStyle == psNumPoints || X(first) < d) {
                 CalculatePeriod(Source, x, first, last);
                 advanced = true;

@@ -16,6 +16,7 @@
 #include "platform/rtl/SysUtils.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class TChartSeries;
@@ -65,6 +66,27 @@ enum TValueEvent { veClear, veAdd, veDelete, veRefresh, veModify };
 
 using TChartValue = double;
 using TChartValues = std::vector<double>;
+
+// The storage of a value list: a plain array whose length is the capacity.
+// Growing leaves the new elements unwritten (they hold no values until the
+// count reaches them), so adding costs no more than a vector's push_back.
+class TValueBuffer {
+public:
+    double* data() const { return FData.get(); }
+    double* begin() const { return FData.get(); }
+    size_t size() const { return FSize; }
+    double& operator[](size_t i) { return FData[i]; }
+    double operator[](size_t i) const { return FData[i]; }
+    void resize(size_t n, bool zeroNew = false);
+    void clear() {
+        FData.reset();
+        FSize = 0;
+    }
+
+private:
+    std::unique_ptr<double[]> FData;
+    size_t FSize = 0;
+};
 
 class TChartValueList : public TPersistent {
     KW_CLASS(TChartValueList, TPersistent)
@@ -167,7 +189,7 @@ private:
     AnsiString FValueSource;
     TChartSeries* FOwner;
     int FCount = 0;
-    TChartValues FValues;
+    TValueBuffer FValues;
 };
 
 // The value lists of a series: X, Y, then the type's extra lists. Owns them.
@@ -755,7 +777,8 @@ Byte SeriesGuessContents(TChartSeries* Series);
 // Functions: compute a series' points from other series.
 enum TFunctionPeriodStyle { psNumPoints, psRange };
 KW_ENUM_INFO(TFunctionPeriodStyle, psNumPoints, psRange)
-enum TFunctionPeriodAlign { paFirst, paCenter, paLast };
+// Scoped: the platform's popup alignment already names a paCenter.
+enum class TFunctionPeriodAlign { paFirst, paCenter, paLast };
 KW_ENUM_INFO(TFunctionPeriodAlign, paFirst, paCenter, paLast)
 
 class TPlotFunction : public TComponent {
@@ -813,7 +836,7 @@ protected:
 private:
     double FPeriod = 0;
     TFunctionPeriodStyle FPeriodStyle = psNumPoints;
-    TFunctionPeriodAlign FPeriodAlign = paCenter;
+    TFunctionPeriodAlign FPeriodAlign = TFunctionPeriodAlign::paCenter;
     TChartSeries* FParent = nullptr;
 };
 

@@ -2572,6 +2572,10 @@ BOOL WidenPath(HDC dc) {
         for (size_t i = 1; i < f.pts.size(); ++i) all.lineTo(f.pts[i]);
         if (f.closed) all.closeSubpath();
     }
+    // Centred as a wide pen's stroke is, so filling the widened path inks
+    // the pixels stroking it would.
+    const double half = std::max(1, pp.width) % 2 ? 0.5 : 0.0;
+    all.translate(half, half);
     QPainterPathStroker st;
     st.setWidth(std::max(1, pp.width));
     st.setCapStyle(Qt::RoundCap);

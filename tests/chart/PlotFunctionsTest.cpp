@@ -58,9 +58,9 @@ TEST(PlotFunctions, AverageByPointsDropsTheIncompletePeriod) {
     TChartSeries* src = f.Source({{0, 1}, {1, 2}, {2, 3}, {3, 4}, {4, 5}});
     TChartSeries* out = f.Computed(new TAveragePlotFunction(f.owner.get()), {src}, 2);
     EXPECT_EQ(PointsOf(out), (Points{{0.5, 1.5}, {2.5, 3.5}}));
-    out->GetFunction()->SetPeriodAlign(paFirst);
+    out->GetFunction()->SetPeriodAlign(TFunctionPeriodAlign::paFirst);
     EXPECT_EQ(PointsOf(out), (Points{{0, 1.5}, {2, 3.5}}));
-    out->GetFunction()->SetPeriodAlign(paLast);
+    out->GetFunction()->SetPeriodAlign(TFunctionPeriodAlign::paLast);
     EXPECT_EQ(PointsOf(out), (Points{{1, 1.5}, {3, 3.5}}));
 }
 
@@ -219,7 +219,7 @@ TEST(PlotFunctions, PeriodRulesAndRecalculation) {
     EXPECT_EQ(out->Count(), 0);
     auto* other = new TAveragePlotFunction(f.owner.get());
     other->Assign(fn);
-    EXPECT_EQ(other->PeriodAlign(), paCenter);
+    EXPECT_EQ(other->PeriodAlign(), TFunctionPeriodAlign::paCenter);
     EXPECT_EQ(other->GetEditorClass(), "TAverageFuncEditor");
     EXPECT_EQ(fn->GetEditorClass(), "TPlotFunctionEditor");
     delete fn;   // the series forgets its function

@@ -28,14 +28,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const EInvalidGraphic&) {
         return 0;
     }
+    // A small file may state a large picture within the cap: loading it is
+    // the test; drawing and writing it back are tried on small ones only, so
+    // the run keeps its pace.
+    if (std::int64_t(graphic->Width()) * graphic->Height() > 65536) return 0;
     TPicture picture;
     picture.SetGraphic(graphic.get());
     TBitmap target;
     target.SetSize(16, 16);
     target.Canvas()->StretchDraw(TRect(0, 0, 16, 16), picture.Graphic());
-    if (std::int64_t(graphic->Width()) * graphic->Height() <= 4096) {
-        TMemoryStream out;
-        graphic->SaveToStream(&out);
-    }
+    TMemoryStream out;
+    graphic->SaveToStream(&out);
     return 0;
 }

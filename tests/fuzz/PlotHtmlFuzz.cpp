@@ -1,9 +1,11 @@
 // Fuzz target of the chart's tagged text: any bytes as a text, measured and
-// drawn on a small bitmap canvas. A tag left open raises HtmlParserException;
+// drawn on a small bitmap canvas. A tag left open or an unknown FONT field
+// raises HtmlParserException, a colour that is no colour EConvertError;
 // nothing may crash, leak, hang or grow without bound (font sizes included).
 // Images stay placeholders: no hook fetches anything.
 #include "chart/engine/PlotCanvas.h"
 #include "chart/engine/PlotHtml.h"
+#include "platform/rtl/SysUtils.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -26,6 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         (void)HtmlTextExtent(&canvas, text);
         HtmlTextOut(&canvas, 2, 2, text);
     } catch (const HtmlParserException&) {
+    } catch (const EConvertError&) {
     }
     return 0;
 }

@@ -326,6 +326,33 @@ TEST(DeviceContext, WidePensAreCentredOnTheOnePixelLine) {
     }
 }
 
+// Filling a widened path inks the pixels that stroking the path does.
+TEST(DeviceContext, AWidenedPathFillsWhereTheWidePenStrokes) {
+    for (int width : {3, 4}) {
+        Canvas32 c(30, 30);
+        HPEN pen = CreatePen(PS_SOLID, width, 0);
+        HGDIOBJ oldPen = SelectObject(c.dc, pen);
+        HGDIOBJ oldBrush = SelectObject(c.dc, GetStockObject(BLACK_BRUSH));
+        auto record = [&] {
+            BeginPath(c.dc);
+            MoveToEx(c.dc, 4, 18, nullptr);
+            LineTo(c.dc, 20, 18);
+            EndPath(c.dc);
+        };
+        record();
+        StrokePath(c.dc);
+        const std::vector<std::string> stroked = c.Picture(0, 12, 30, 24);
+        c.Clear();
+        record();
+        WidenPath(c.dc);
+        FillPath(c.dc);
+        EXPECT_EQ(c.Picture(0, 12, 30, 24), stroked) << width;
+        SelectObject(c.dc, oldBrush);
+        SelectObject(c.dc, oldPen);
+        DeleteObject(pen);
+    }
+}
+
 // A wide arc follows the same ring as the wide ellipse outline of its box.
 TEST(DeviceContext, WideArcLiesOnTheRingOfTheWideEllipse) {
     // width, and the wide ellipse's box for the box (5,5)-(26,26)

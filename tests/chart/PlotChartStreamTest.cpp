@@ -1,0 +1,194 @@
+// A chart with series, axes, custom axes, data sources and functions
+// streamed out and read back from a form resource, and the stream's damaged
+// cases: unknown source names, circles, bad axis indices.
+#include "chart/engine/Chart.h"
+#include "chart/engine/PlotFunctions.h"
+#include "platform/rtl/ComponentStream.h"
+#include "platform/win/Forms.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+void RegisterChartClasses() {
+    RegisterClasses({TCustomAxisPanel::StaticClass(), TChartSeries::StaticClass(),
+                     TAveragePlotFunction::StaticClass(), TAddPlotFunction::StaticClass()});
+}
+
+std::string ToText(TComponent* root) {
+    TMemoryStream binary;
+    {
+        TWriter w(&binary);
+        w.WriteRootComponent(root);
+    }
+    binary.SetPosition(0);
+    TMemoryStream text;
+    ObjectBinaryToText(&binary, &text);
+    return std::string(static_cast<const char*>(text.Memory()), static_cast<size_t>(text.Size()));
+}
+
+struct Original {
+    std::unique_ptr<TForm> form{new TForm(nullptr)};
+    TCustomAxisPanel* chart = new TCustomAxisPanel(form.get());
+    TChartSeries *raw, *average, *sum;
+    TChartAxis* custom;
+    Original() {
+        static_cast<TComponent*>(form.get())->SetName("ChartForm");
+        static_cast<TComponent*>(chart)->SetName("Chart1");
+        chart->SetParent(form.get());
+        chart->LeftAxis()->Title()->SetCaption("T [C]");
+        chart->BottomAxis()->SetMinMax(0, 50);
+        chart->SetMaxPointsPerPage(0);
+        chart->SetColorPaletteIndex(8);
+        custom = new TChartAxis(chart);
+        custom->SetHorizontal(false);
+        custom->SetOtherSide(true);
+        custom->SetLogarithmic(false);
+        raw = new TChartSeries(form.get());
+        raw->SetName("Raw");
+        chart->AddSeries(raw);
+        raw->SetTitle("Raw data");
+        raw->Identifier = "id-1";
+        raw->Style = TChartSeriesStyle{tssDenyDelete, tssHideDataSource};
+        for (int t = 0; t < 10; ++t) raw->AddXY(t * 2, t % 3, t == 4 ? "four" : "", t == 7 ? clNone : clPlotAuto);
+        raw->DataIsManual = true;
+        raw->SetCustomVertAxis(custom);
+        average = new TChartSeries(form.get());
+        average->SetName("Average");
+        chart->AddSeries(average);
+        auto* f = new TAveragePlotFunction(form.get());
+        f->SetName("AverageFunction");
+        f->SetPeriod(2);
+        average->SetFunction(f);
+        average->SetDataSource(raw);
+        sum = new TChartSeries(form.get());
+        sum->SetName("Sum");
+        chart->AddSeries(sum);
+        auto* add = new TAddPlotFunction(form.get());
+        add->SetName("SumFunction");
+        sum->SetFunction(add);
+        sum->DataSources().Add(raw);
+        sum->DataSources().Add(average);
+    }
+};
+
+TEST(PlotChartStream, ChartRoundTripsThroughAFormResource) {
+    RegisterChartClasses();
+    Original o;
+    ASSERT_EQ(o.average->Count(), 5);
+    ASSERT_EQ(o.sum->Count(), 10);
+    const std::string text = ToText(o.form.get());
+    for (const char* piece : {"object Raw: TChartSeries", "Identifier = 'id-1'", "Style = 36", "CustomVertAxis = 0",
+                              "DataSource = Raw", "DataSources = (", "object AverageFunction: TAveragePlotFunction",
+                              "Period = 2.0", "Caption = 'T [C]'", "Data = {"})
+        EXPECT_NE(text.find(piece), std::string::npos) << piece << "\n" << text;
+    // Computed points are not stored.
+    EXPECT_EQ(text.find("Data = {", text.find("object Average:")), std::string::npos);
+
+    RegisterFormResource("TChartStreamForm", text.c_str());
+    TForm copy(nullptr);
+    ReadComponentRes("TChartStreamForm", &copy);
+    auto* chart = dynamic_cast<TCustomAxisPanel*>(copy.FindComponent("Chart1"));
+    ASSERT_NE(chart, nullptr);
+    ASSERT_EQ(chart->SeriesCount(), 3);
+    EXPECT_EQ(chart->CustomAxes()->Count(), 1);
+    EXPECT_EQ(chart->ColorPaletteIndex(), 8);
+    EXPECT_EQ(chart->ChartPalette.size(), 25u);   // the rainbow palette
+    EXPECT_EQ(chart->LeftAxis()->Title()->Caption(), "T [C]");
+    EXPECT_EQ(chart->BottomAxis()->Maximum(), 50);
+    EXPECT_FALSE(chart->BottomAxis()->Automatic());
+    TChartSeries* raw = chart->GetSeries(0);
+    EXPECT_EQ(raw->Name(), "Raw");
+    EXPECT_EQ(raw->Title(), "Raw data");
+    EXPECT_EQ(raw->Identifier, "id-1");
+    EXPECT_TRUE(raw->Style == (TChartSeriesStyle{tssDenyDelete, tssHideDataSource}));
+    EXPECT_EQ(raw->CustomVertAxis(), chart->CustomAxes()->Get(0));
+    EXPECT_EQ(raw->GetVertAxis(), chart->CustomAxes()->Get(0));
+    ASSERT_EQ(raw->Count(), 10);
+    EXPECT_EQ(raw->XValue(9), 18);
+    EXPECT_EQ(raw->GetXLabel(4), "four");
+    EXPECT_TRUE(raw->IsNull(7));
+    EXPECT_TRUE(raw->DataIsManual);
+    TChartSeries* average = chart->GetSeries(1);
+    ASSERT_NE(average->GetFunction(), nullptr);
+    EXPECT_EQ(average->GetFunction()->Period(), 2);
+    EXPECT_EQ(average->DataSource(), raw);
+    EXPECT_EQ(average->Count(), 5);
+    EXPECT_EQ(average->YValue(0), o.average->YValue(0));
+    TChartSeries* sum = chart->GetSeries(2);
+    ASSERT_EQ(sum->DataSources().Count(), 2);
+    EXPECT_EQ(sum->DataSources()[1], average);
+    EXPECT_EQ(sum->Count(), 10);
+    EXPECT_EQ(ToText(&copy), text);
+}
+
+std::string Replace(std::string s, const std::string& from, const std::string& to) {
+    const size_t p = s.find(from);
+    EXPECT_NE(p, std::string::npos) << from;
+    if (p != std::string::npos) s.replace(p, from.size(), to);
+    return s;
+}
+
+void ReadText(const std::string& text, TForm* into) {
+    TMemoryStream in, binary;
+    in.WriteBuffer(text.data(), static_cast<int>(text.size()));
+    in.SetPosition(0);
+    ObjectTextToBinary(&in, &binary);
+    binary.SetPosition(0);
+    TReader r(&binary);
+    r.ReadRootComponent(into);
+}
+
+TEST(PlotChartStream, DamagedReferencesAreReported) {
+    RegisterChartClasses();
+    Original o;
+    const std::string text = ToText(o.form.get());
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* message;
+    };
+    const std::string sources = "DataSources = (\r\n      'Raw'\r\n      'Average')";
+    const Case cases[] = {
+        {"unknown name", Replace(text, "'Average')", "'Nobody')"), "No valid DataSource: Nobody"},
+        {"circle", Replace(Replace(text, "DataSource = Raw", "DataSource = Sum"), "'Raw'", "'Average'"),
+         "Circular Series dependences are not allowed"},
+        {"axis index", Replace(text, "CustomVertAxis = 0", "CustomVertAxis = 7"), "List index out of bounds (7)"},
+    };
+    for (const Case& c : cases) {
+        TForm copy(nullptr);
+        try {
+            ReadText(c.text, &copy);
+            ADD_FAILURE() << c.what;
+        } catch (const Exception& e) {
+            EXPECT_NE(std::string(e.Message.c_str()).find(c.message), std::string::npos) << c.what << ": " << e.Message.c_str();
+        }
+    }
+    // A reader whose error handler lets them pass keeps the rest.
+    TForm copy(nullptr);
+    TMemoryStream in, binary;
+    const std::string bad = Replace(text, "'Average')", "'Nobody')");
+    in.WriteBuffer(bad.data(), static_cast<int>(bad.size()));
+    in.SetPosition(0);
+    ObjectTextToBinary(&in, &binary);
+    binary.SetPosition(0);
+    std::vector<AnsiString> reported;
+    {
+        TReader r(&binary);
+        r.OnError = [&](TReader*, const AnsiString& m, bool& handled) {
+            reported.push_back(m);
+            handled = true;
+        };
+        r.ReadRootComponent(&copy);
+    }
+    ASSERT_EQ(reported.size(), 1u);
+    EXPECT_EQ(reported[0], "No valid DataSource: Nobody");
+    auto* sum = dynamic_cast<TChartSeries*>(copy.FindComponent("Sum"));
+    ASSERT_NE(sum, nullptr);
+    EXPECT_EQ(sum->DataSources().Count(), 1);
+}
+
+}  // namespace
