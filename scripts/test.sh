@@ -56,3 +56,5 @@ fuzz DateTextFuzz
 fuzz HistoryTableFuzz
 fuzz PointBlockFuzz tests/data/pointblock
 fuzz SeriesStreamFuzz tests/data/chartstream
+cmake --build build-fuzz -j "$jobs" --target MetafileFuzz
+fuzz MetafileFuzz
