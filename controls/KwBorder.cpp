@@ -5,6 +5,11 @@
 #include "platform/gdi/WinGdi.h"
 #include "platform/rtl/ComponentStream.h"
 #include "platform/rtl/SysUtils.h"
+#include "controls/KwColors.h"
+#include "controls/KwThemes.h"
+#include "platform/services/Dialogs.h"
+#include "platform/win/Forms.h"
+#include "platform/win/HintWindow.h"
 
 #include <algorithm>
 #include <array>
@@ -14,7 +19,8 @@
 
 namespace {
 const bool gRegistered = [] {
-    RegisterClasses({TKwBorder::StaticClass(), TKwLEDDisplay::StaticClass(), TKwMeter::StaticClass()});
+    RegisterClasses({TKwBorder::StaticClass(), TKwLEDDisplay::StaticClass(), TKwMeter::StaticClass(),
+                     TKwColorPicker::StaticClass()});
     return true;
 }();
 
@@ -698,4 +704,439 @@ void TKwMeter::DrawLEDBar(TCanvas* C, TRect R) {
         }
         pos += step;
     }
+}
+
+// ===========================================================================
+// TKwColorPicker
+
+const TKwPickerColor KwPickerColors[70] = {
+    {static_cast<TColor>(0x000000), "Black"}, {static_cast<TColor>(0x003399), "Brown"},
+    {static_cast<TColor>(0x003333), "Olive Green"}, {static_cast<TColor>(0x003300), "Dark Green"},
+    {static_cast<TColor>(0x663300), "Dark Teal"}, {static_cast<TColor>(0x800000), "Dark Blue"},
+    {static_cast<TColor>(0x993333), "Indigo"}, {static_cast<TColor>(0x333333), "Gray 80%"},
+    {static_cast<TColor>(0x000080), "Dark Red"}, {static_cast<TColor>(0x0066FF), "Orange"},
+    {static_cast<TColor>(0x008080), "Dark Yellow"}, {static_cast<TColor>(0x008000), "Green"},
+    {static_cast<TColor>(0x808000), "Teal"}, {static_cast<TColor>(0xFF0000), "Blue"},
+    {static_cast<TColor>(0x996666), "Blue Gray"}, {static_cast<TColor>(0x808080), "Gray 50%"},
+    {static_cast<TColor>(0x0000FF), "Red"}, {static_cast<TColor>(0x0099FF), "Light Orange"},
+    {static_cast<TColor>(0x00CC99), "Lime"}, {static_cast<TColor>(0x669933), "Sea Green"},
+    {static_cast<TColor>(0x999933), "Aqua"}, {static_cast<TColor>(0xFF6633), "Light Blue"},
+    {static_cast<TColor>(0x800080), "Violet"}, {static_cast<TColor>(0x999999), "Gray 40%"},
+    {static_cast<TColor>(0xFF00FF), "Pink"}, {static_cast<TColor>(0x00CCFF), "Gold"},
+    {static_cast<TColor>(0x00FFFF), "Yellow"}, {static_cast<TColor>(0x00FF00), "Bright Green"},
+    {static_cast<TColor>(0xFFFF00), "Turquoise"}, {static_cast<TColor>(0xFFCC00), "Sky Blue"},
+    {static_cast<TColor>(0x663399), "Plum"}, {static_cast<TColor>(0xC0C0C0), "Gray 25%"},
+    {static_cast<TColor>(0xCC99FF), "Rose"}, {static_cast<TColor>(0x99CCFF), "Tan"},
+    {static_cast<TColor>(0x99FFFF), "Light Yellow"}, {static_cast<TColor>(0xCCFFCC), "Light Green"},
+    {static_cast<TColor>(0xFFFFCC), "Light Turquoise"}, {static_cast<TColor>(0xFFCC99), "Pale Blue"},
+    {static_cast<TColor>(0xFF99CC), "Lavender"}, {static_cast<TColor>(0xFFFFFF), "White"},
+    {static_cast<TColor>(0x80000000), "Scroll Bar"}, {static_cast<TColor>(0x80000001), "Background"},
+    {static_cast<TColor>(0x80000002), "Active Caption"}, {static_cast<TColor>(0x80000003), "Inactive Caption"},
+    {static_cast<TColor>(0x80000004), "Menu"}, {static_cast<TColor>(0x80000005), "Window"},
+    {static_cast<TColor>(0x80000006), "Window Frame"}, {static_cast<TColor>(0x80000007), "Menu Text"},
+    {static_cast<TColor>(0x80000008), "Window Text"}, {static_cast<TColor>(0x80000009), "Caption Text"},
+    {static_cast<TColor>(0x8000000A), "Active Border"}, {static_cast<TColor>(0x8000000B), "Inactive Border"},
+    {static_cast<TColor>(0x8000000C), "App WorkSpace"}, {static_cast<TColor>(0x8000000D), "Highlight"},
+    {static_cast<TColor>(0x8000000E), "Highlight Text"}, {static_cast<TColor>(0x8000000F), "Button Face"},
+    {static_cast<TColor>(0x80000010), "Button Shadow"}, {static_cast<TColor>(0x80000011), "Gray Text"},
+    {static_cast<TColor>(0x80000012), "Button Text"}, {static_cast<TColor>(0x80000013), "Inactive Caption Text"},
+    {static_cast<TColor>(0x80000014), "Button Highlight"}, {static_cast<TColor>(0x80000015), "3D Dark Shadow"},
+    {static_cast<TColor>(0x80000016), "3D Light"}, {static_cast<TColor>(0x80000017), "Info Text"},
+    {static_cast<TColor>(0x80000018), "Info Background"}, {static_cast<TColor>(0x8000001A), "Hot Light"},
+    {static_cast<TColor>(0x8000001B), "Gradient Active Caption"},
+    {static_cast<TColor>(0x8000001C), "Gradient Inactive Caption"},
+    {static_cast<TColor>(0x8000001D), "Menu Highlight"}, {static_cast<TColor>(0x8000001E), "Menu Bar"},
+};
+
+KW_IMPLEMENT_CLASS(TKwColorPicker)
+void TKwColorPicker::DescribeClass(TClassBuilder<TKwColorPicker>& c) {
+    using T = TKwColorPicker;
+    c.Property("AutoSize", &T::AutoSize, &T::SetAutoSize).Default(true);
+    c.Property("BorderWidth", &T::BorderWidth, &T::SetBorderWidth).Default(2);
+    c.Property("BorderColor", &T::BorderColor, &T::SetBorderColor).Default(clWindow);
+    c.Property("Color", &T::Color, &T::SetColor).Default(clWindow);
+    c.Property("FlatColorAdjustment", &T::FlatColorAdjustment, &T::SetFlatColorAdjustment).Default(0);
+    c.Property("ParentColor", &T::ParentColor, &T::SetParentColor).Default(false);
+    c.Property("SelectedColor", &T::GetSelectedColor, &T::SetSelectedColor).Default(clNone);
+    c.Property("CustomColor", &T::CustomColor, &T::SetCustomColor).Default(static_cast<TColor>(0xFFFFFF));
+    c.Property("DefaultColor", &T::DefaultColor, &T::SetDefaultColor).Default(clHighlight);
+    c.Property("ShowNoColor", &T::ShowNoColor, &T::SetShowNoColor).Default(false);
+    c.Property("ShowDefaultColor", &T::ShowDefaultColor, &T::SetShowDefaultColor).Default(false);
+    c.Property("ShowCustomColor", &T::ShowCustomColor, &T::SetShowCustomColor).Default(false);
+    c.Property("ShowSystemColors", &T::ShowSystemColors, &T::SetShowSystemColors).Default(false);
+    c.Property("NoColorCaption", &T::NoColorCaption, &T::SetNoColorCaption);
+    c.Property("DefaultColorCaption", &T::DefaultColorCaption, &T::SetDefaultColorCaption);
+    c.Property("CustomColorCaption", &T::CustomColorCaption, &T::SetCustomColorCaption);
+    c.Property("ButtonColor", &T::ButtonColor, &T::SetButtonColor).Default(clBtnFace);
+    c.Property("ShowColorHints", &T::ShowColorHints, &T::SetShowColorHints).Default(true);
+    c.Property("ColorDlgOptions", &T::ColorDlgOptions, &T::SetColorDlgOptions)
+        .Default(TColorDialogOptions{cdFullOpen});
+    c.Property("CustomColors", &T::CustomColors, &T::SetCustomColors);
+    c.Property("OnChange", &T::OnChange);
+}
+
+TKwColorPicker::TKwColorPicker(TComponent* AOwner) : TKwBorder(AOwner) {
+    ControlStyle << csOpaque;
+    FAutoSize = true;
+    FColor = clWindow;
+    FParentColor = false;
+    TKwBorder::SetBorderWidth(2);
+    TKwBorder::SetBorderColor(clWindow);
+    TKwBorder::SetFlatColorAdjustment(0);
+    if (KwThemesEnabled()) {
+        TKwBorder::SetBorderOuter(fsFlat);
+        TKwBorder::SetFlatColor(GetXPThemeColor(xptcEditBorder));
+    } else {
+        TKwBorder::SetBorderOuter(fsLowered);
+    }
+    ApplySize();
+}
+
+TKwColorPicker::~TKwColorPicker() { delete FHint; }
+
+void TKwColorPicker::Loaded() {
+    TKwBorder::Loaded();
+    if (KwThemesEnabled()) {
+        TKwBorder::SetBorderOuter(fsFlat);
+        TKwBorder::SetFlatColor(GetXPThemeColor(xptcEditBorder));
+    }
+    ApplySize();
+}
+
+int TKwColorPicker::Margin() const { return std::abs(Font()->Height()) + 12; }
+
+TPoint TKwColorPicker::AutoSizeExtent() const {
+    const TRect cr = ClientRect();
+    const int m = Margin();
+    int h = 2 * cr.Top + 90;
+    if (FShowSystemColors) h += 80;
+    if (FShowNoColor) h += m + 1;
+    if (FShowDefaultColor) h += m + 1;
+    if (FShowCustomColor) h += m;
+    return TPoint(2 * cr.Left + 144, h);
+}
+
+void TKwColorPicker::ApplySize() {
+    if (!AutoSize() || ComponentState().Contains(csLoading)) return;
+    const TPoint e = AutoSizeExtent();
+    SetBounds(Left(), Top(), e.x, e.y);
+}
+
+void TKwColorPicker::SetAutoSize(bool Value) {
+    TKwBorder::SetAutoSize(Value);
+    ApplySize();
+}
+
+#define KW_PICKER_SWITCH(Name, Field) \
+    void TKwColorPicker::Set##Name(bool Value) { \
+        if (Field == Value) return;              \
+        Field = Value;                           \
+        ApplySize();                             \
+        Invalidate();                            \
+    }
+KW_PICKER_SWITCH(ShowNoColor, FShowNoColor)
+KW_PICKER_SWITCH(ShowDefaultColor, FShowDefaultColor)
+KW_PICKER_SWITCH(ShowCustomColor, FShowCustomColor)
+KW_PICKER_SWITCH(ShowSystemColors, FShowSystemColors)
+
+#define KW_PICKER_TEXT(Name, Field) \
+    void TKwColorPicker::Set##Name(const AnsiString& Value) { \
+        if (Field == Value) return;                           \
+        Field = Value;                                        \
+        Invalidate();                                         \
+    }
+KW_PICKER_TEXT(NoColorCaption, FNoColorCaption)
+KW_PICKER_TEXT(DefaultColorCaption, FDefaultColorCaption)
+KW_PICKER_TEXT(CustomColorCaption, FCustomColorCaption)
+
+void TKwColorPicker::SetButtonColor(TColor Value) {
+    if (FButtonColor == Value) return;
+    FButtonColor = Value;
+    Invalidate();
+}
+
+void TKwColorPicker::SetCustomColor(TColor Value) {
+    FCustomColor = Value;
+    if (FShowCustomColor) Repaint();
+}
+
+void TKwColorPicker::SetDefaultColor(TColor Value) {
+    FDefaultColor = Value;
+    if (FShowDefaultColor) Repaint();
+}
+
+void TKwColorPicker::SetCustomColors(TKwCustomColors* Value) {
+    if (FCustomColors == Value) return;
+    FCustomColors = Value;
+    if (Value) Value->FreeNotification(this);
+}
+
+void TKwColorPicker::Notification(TComponent* AComponent, TOperation Operation) {
+    TKwBorder::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == FCustomColors) FCustomColors = nullptr;
+}
+
+void TKwColorPicker::SetSelColorIndex(int Index) {
+    if (Index == FSelIndex && Index != pcCustom) return;
+    FSelIndex = Index;
+    Repaint();
+    ColorChanged();
+    if (Index == pcCustom) Click();
+}
+
+void TKwColorPicker::SetHighlightColorIndex(int Index) {
+    if (Index == FHighlightIndex) return;
+    FHighlightIndex = Index;
+    Repaint();
+}
+
+TColor TKwColorPicker::GetSelectedColor() const {
+    switch (FSelIndex) {
+    case pcNoColor:
+    case pcNothing: return clNone;
+    case pcDefault: return FDefaultColor;
+    case pcCustom:
+    case pcMoreColors: return FCustomColor;
+    default: return FSelIndex >= 0 && FSelIndex < 70 ? KwPickerColors[FSelIndex].Color : clNone;
+    }
+}
+
+void TKwColorPicker::SetSelectedColor(TColor Value) {
+    if (Value == clNone) {
+        SetSelColorIndex(pcNoColor);
+        return;
+    }
+    if (FShowDefaultColor && ColorToRGB(Value) == ColorToRGB(FDefaultColor)) {
+        SetSelColorIndex(pcDefault);
+        return;
+    }
+    if (FShowSystemColors)
+        for (int i = 40; i < 70; ++i)
+            if (KwPickerColors[i].Color == Value) {
+                SetSelColorIndex(i);
+                return;
+            }
+    for (int i = 0; i < 40; ++i)
+        if (ColorToRGB(KwPickerColors[i].Color) == ColorToRGB(Value)) {
+            SetSelColorIndex(i);
+            return;
+        }
+    FCustomColor = static_cast<TColor>(ColorToRGB(Value));
+    SetSelColorIndex(pcCustom);
+}
+
+int TKwColorPicker::CellHeight(int AreaHeight) const { return FShowSystemColors ? (AreaHeight - 8) / 9 : AreaHeight / 5; }
+
+int TKwColorPicker::TableHeight() const {
+    const int m = Margin();
+    int h = ClientHeight();
+    if (FShowNoColor) h -= m + 1;
+    if (FShowDefaultColor) h -= m + 1;
+    if (FShowCustomColor) h -= m;
+    return h;
+}
+
+int TKwColorPicker::HitTest(int X, int Y) const {
+    // Into the client area's own coordinates: the frame is not part of the grid.
+    const TRect cr = ClientRect();
+    int x = X - cr.Left, y = Y - cr.Top;
+    const int m = Margin();
+    if (x < 0 || y < 0 || x >= cr.Width() || y >= cr.Height()) return pcNoColor;
+    if (FShowNoColor) {
+        if (y < m + 1) return pcNoColor;
+        y -= m + 1;
+    }
+    if (FShowDefaultColor) {
+        if (y < m + 1) return pcDefault;
+        y -= m + 1;
+    }
+    const int ch = CellHeight(TableHeight()), cw = cr.Width() / 8;
+    if (ch > 0 && cw > 0) {
+        const int col = x / cw;
+        if (col < 8) {
+            if (y < 5 * ch) return (y / ch) * 8 + col;
+            if (FShowSystemColors) {
+                if (y < 5 * ch + 8) return pcNothing;
+                const int row = (y - 5 * ch - 8) / ch;
+                if (row < 4) return row == 3 && col >= 6 ? pcNothing : 40 + row * 8 + col;
+            }
+        }
+    }
+    if (FShowCustomColor && Y - cr.Top >= cr.Height() - m) return x < cr.Width() - m ? pcMoreColors : pcCustom;
+    return pcNoColor;
+}
+
+TRect TKwColorPicker::GetCellRect(int Index) const {
+    const TRect cr = ClientRect();
+    const int m = Margin();
+    const int ch = CellHeight(TableHeight()), cw = cr.Width() / 8;
+    const int i = Index >= 40 ? Index - 40 : Index;
+    int top = cr.Top + ch * (i / 8) + (Index >= 40 ? 5 * ch + 8 : 0);
+    if (FShowNoColor) top += m + 1;
+    if (FShowDefaultColor) top += m + 1;
+    const int left = cr.Left + cw * (i % 8);
+    return TRect(left, top, left + cw, top + ch);
+}
+
+void TKwColorPicker::PaintCell(TCanvas* C, const TRect& Cell, TColor Color, int Index, bool Band) {
+    HDC dc = C->Handle();
+    if (Index == FSelIndex) {
+        C->Brush()->SetColor(clWindow);
+        C->FillRect(Cell);
+        DrawBox(C, Cell, clHighlight);
+    } else if (Index == FHighlightIndex) {
+        RECT r{Cell.Left, Cell.Top, Cell.Right, Cell.Bottom};
+        DrawEdge(dc, &r, BDR_RAISEDOUTER, BF_RECT | BF_MIDDLE | BF_FLAT | (Band ? BF_SOFT : 0u));
+    }
+    C->Brush()->SetColor(Color);
+    C->FillRect(TRect(Cell.Left + 4, Cell.Top + 4, Cell.Right - 4, Cell.Bottom - 4));
+    RECT e{Cell.Left + 3, Cell.Top + 3, Cell.Right - 3, Cell.Bottom - 3};
+    DrawEdge(dc, &e, BDR_RAISEDOUTER, BF_RECT | BF_FLAT);
+}
+
+void TKwColorPicker::PaintButton(TCanvas* C, const TRect& Area, const AnsiString& Caption, int Index) {
+    if (Index == FSelIndex) {
+        C->Brush()->SetColor(clWindow);
+        C->FillRect(Area);
+        DrawBox(C, Area, clHighlight);
+    } else if (Index == FHighlightIndex) {
+        RECT r{Area.Left, Area.Top, Area.Right, Area.Bottom};
+        DrawEdge(C->Handle(), &r, BDR_RAISEDOUTER, BF_RECT | BF_MIDDLE | BF_FLAT | BF_SOFT);
+    }
+    const TRect face(Area.Left + 3, Area.Top + 3, Area.Right - 3, Area.Bottom - 3);
+    const TRect inside = DrawBox(C, face, AdjustColor(FlatColor(), FlatColorAdjustment()));
+    C->Brush()->SetColor(FButtonColor);
+    C->FillRect(inside);
+    C->SetFont(Font());
+    C->Brush()->SetStyle(bsClear);
+    RECT r{face.Left, face.Top, face.Right, face.Bottom};
+    DrawText(C->Handle(), Caption.c_str(), Caption.Length(), &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    C->Brush()->SetStyle(bsSolid);
+}
+
+void TKwColorPicker::Paint() {
+    TKwBorder::Paint();
+    TCanvas* C = Canvas();
+    C->SetFont(Font());
+    const TRect cr = ClientRect();
+    if (cr.Width() <= 0 || cr.Height() <= 0) return;
+    const int m = Margin(), W = cr.Width();
+    C->Brush()->SetColor(Color());
+    C->FillRect(cr);
+    int top = cr.Top;
+    if (FShowNoColor) {
+        PaintButton(C, TRect(cr.Left, top, cr.Right, top + m), FNoColorCaption.IsEmpty() ? "None" : FNoColorCaption,
+                    pcNoColor);
+        top += m + 1;
+    }
+    if (FShowDefaultColor) {
+        const TRect band(cr.Left, top, cr.Right, top + m);
+        PaintButton(C, TRect(band.Left, band.Top, band.Left + W - m, band.Bottom),
+                    FDefaultColorCaption.IsEmpty() ? "Default" : FDefaultColorCaption, pcDefault);
+        PaintCell(C, TRect(band.Left + W - m, band.Top, band.Right, band.Bottom), FDefaultColor, pcDefault, true);
+    }
+    for (int i = 0; i < (FShowSystemColors ? 70 : 40); ++i) {
+        if (i >= 40 + 30) break;
+        PaintCell(C, GetCellRect(i), KwPickerColors[i].Color, i, false);
+    }
+    if (FShowSystemColors) {
+        const TRect last = GetCellRect(39);
+        C->Pen()->SetColor(clBtnShadow);
+        C->MoveTo(cr.Left + 3, last.Bottom + 4);
+        C->LineTo(cr.Left + W, last.Bottom + 4);
+    }
+    if (FShowCustomColor) {
+        const TRect band(cr.Left, cr.Bottom - m, cr.Right, cr.Bottom);
+        PaintButton(C, TRect(band.Left, band.Top, band.Left + W - m, band.Bottom),
+                    FCustomColorCaption.IsEmpty() ? "More Colors..." : FCustomColorCaption, pcMoreColors);
+        PaintCell(C, TRect(band.Left + W - m, band.Top, band.Right, band.Bottom), FCustomColor, pcCustom, true);
+    }
+}
+
+void TKwColorPicker::PickCustomColor() {
+    TColorDialog dialog(nullptr);
+    dialog.SetColor(GetSelectedColor() == clNone ? FCustomColor : GetSelectedColor());
+    if (FCustomColors) dialog.SetCustomColors(FCustomColors->Colors());
+    dialog.Options = FColorDlgOptions;
+    if (!dialog.Execute()) return;
+    if (FCustomColors) FCustomColors->SetColors(dialog.CustomColors());
+    FCustomColor = dialog.Color();
+    SetSelColorIndex(pcCustom);
+}
+
+void TKwColorPicker::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    if (Button == mbLeft) {
+        const int index = HitTest(X, Y);
+        if (index == pcMoreColors) {
+            FHighlightIndex = pcNoHighlight;
+            Repaint();
+            PickCustomColor();
+        } else if (index != pcNothing) {
+            SetSelColorIndex(index);
+        }
+        if (!ControlAlive(this)) return;
+    }
+    TKwBorder::MouseDown(Button, Shift, X, Y);
+}
+
+void TKwColorPicker::MouseMove(TShiftState Shift, int X, int Y) {
+    if (FShowColorHints) DoHint(X, Y);
+    const int index = HitTest(X, Y);
+    if (Shift.Contains(ssLeft)) {
+        if (index != pcMoreColors) SetSelColorIndex(index);
+    } else {
+        SetHighlightColorIndex(index);
+    }
+    TKwBorder::MouseMove(Shift, X, Y);
+}
+
+void TKwColorPicker::ReleaseHint() {
+    if (FHint) FHint->ReleaseHandle();
+}
+
+void TKwColorPicker::DoHint(int X, int Y) {
+    const int index = HitTest(X, Y);
+    const TRect cr = ClientRect();
+    const bool inside = X >= cr.Left && X < cr.Right && Y >= cr.Top && Y < cr.Bottom;
+    if (index < 0 || index >= 70 || IsDesigning() || !inside) {
+        ReleaseHint();
+        return;
+    }
+    if (!FHint) {
+        FHint = new THintWindow(nullptr);
+        FHint->SetColor(Application ? Application->HintColor : clInfoBk);
+    }
+    const AnsiString name = KwPickerColors[index].Name;
+    FHint->Font()->Assign(Font());
+    TRect r = FHint->CalcHintRect(Screen ? Screen->Width() : 1024, name, nullptr);
+    const TRect cell = GetCellRect(index);
+    const TPoint at = ClientToScreen(TPoint(cell.Left + 4, cell.Bottom + 12));
+    r = TRect(at.x, at.y, at.x + r.Width(), at.y + r.Height());
+    FHint->ActivateHint(r, name);
+}
+
+void TKwColorPicker::Dispatch(TMessage& Message) {
+    switch (Message.Msg) {
+    case CM_MOUSEENTER: {
+        TKwBorder::Dispatch(Message);
+        POINT p;
+        GetCursorPos(&p);
+        const TPoint q = ScreenToClient(TPoint(p.x, p.y));
+        if (FShowColorHints) DoHint(q.x, q.y);
+        return;
+    }
+    case CM_MOUSELEAVE:
+        TKwBorder::Dispatch(Message);
+        FHighlightIndex = pcNoHighlight;
+        Repaint();
+        ReleaseHint();
+        return;
+    case CM_FONTCHANGED:
+        TKwBorder::Dispatch(Message);
+        ApplySize();
+        Repaint();
+        return;
+    default: break;
+    }
+    TKwBorder::Dispatch(Message);
 }

@@ -8,6 +8,7 @@
 #include "controls/KwGrafx.h"
 #include "platform/stdctrls/ExtCtrls.h"
 #include "platform/win/Controls.h"
+#include "platform/win/DialogService.h"
 
 class TKwBorder : public TGraphicControl, public IKwCustomFramingNotification {
     KW_CLASS(TKwBorder, TGraphicControl)
@@ -228,4 +229,109 @@ private:
     TTrapShape FTrapShape = tsCenter;
     int FTrapMin = 6;
     int FInset = 0;
+};
+
+class TKwCustomColors;
+class THintWindow;
+
+// The palette of the colour picker: 40 standard colours, then 30 system ones.
+struct TKwPickerColor {
+    TColor Color;
+    const char* Name;
+};
+extern const TKwPickerColor KwPickerColors[70];
+
+// Index codes of the colour picker's swatches and bands.
+constexpr int pcNoColor = -1, pcCustom = -2, pcMoreColors = -3, pcDefault = -4, pcNothing = -5, pcNoHighlight = -6;
+
+// A framed palette of colour swatches picked with the mouse.
+class TKwColorPicker : public TKwBorder {
+    KW_CLASS(TKwColorPicker, TKwBorder)
+public:
+    explicit TKwColorPicker(TComponent* AOwner);
+    ~TKwColorPicker() override;
+
+    virtual TColor GetSelectedColor() const;
+    virtual void SetSelectedColor(TColor Value);
+    TColor SelectedColor() const { return GetSelectedColor(); }
+    TColor CustomColor() const { return FCustomColor; }
+    virtual void SetCustomColor(TColor Value);
+    TColor DefaultColor() const { return FDefaultColor; }
+    virtual void SetDefaultColor(TColor Value);
+    bool ShowNoColor() const { return FShowNoColor; }
+    virtual void SetShowNoColor(bool Value);
+    bool ShowDefaultColor() const { return FShowDefaultColor; }
+    virtual void SetShowDefaultColor(bool Value);
+    bool ShowCustomColor() const { return FShowCustomColor; }
+    virtual void SetShowCustomColor(bool Value);
+    bool ShowSystemColors() const { return FShowSystemColors; }
+    virtual void SetShowSystemColors(bool Value);
+    const AnsiString& NoColorCaption() const { return FNoColorCaption; }
+    virtual void SetNoColorCaption(const AnsiString& Value);
+    const AnsiString& DefaultColorCaption() const { return FDefaultColorCaption; }
+    virtual void SetDefaultColorCaption(const AnsiString& Value);
+    const AnsiString& CustomColorCaption() const { return FCustomColorCaption; }
+    virtual void SetCustomColorCaption(const AnsiString& Value);
+    TColor ButtonColor() const { return FButtonColor; }
+    virtual void SetButtonColor(TColor Value);
+    bool ShowColorHints() const { return FShowColorHints; }
+    void SetShowColorHints(bool Value) { FShowColorHints = Value; }
+    TColorDialogOptions ColorDlgOptions() const { return FColorDlgOptions; }
+    void SetColorDlgOptions(TColorDialogOptions Value) { FColorDlgOptions = Value; }
+    TKwCustomColors* CustomColors() const { return FCustomColors; }
+    virtual void SetCustomColors(TKwCustomColors* Value);
+    TNotifyEvent OnChange;
+
+    int SelColorIndex() const { return FSelIndex; }
+    virtual void SetSelColorIndex(int Index);
+    int HighlightColorIndex() const { return FHighlightIndex; }
+    virtual void SetHighlightColorIndex(int Index);
+    // The index under a point of the control (its own coordinates).
+    int HitTest(int X, int Y) const;
+    // A table cell's rectangle in the control's coordinates.
+    TRect GetCellRect(int Index) const;
+    int Margin() const;
+    // The size the picker takes with AutoSize.
+    TPoint AutoSizeExtent() const;
+    THintWindow* HintWindow() const { return FHint; }
+    // Opens the colour dialog for the custom colour.
+    virtual void PickCustomColor();
+
+    TColor InteriorColor() const override { return Color(); }
+    void Loaded() override;
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+    void Dispatch(TMessage& Message) override;
+    void SetAutoSize(bool Value) override;
+
+protected:
+    virtual void ColorChanged() { OnChange(this); }
+    void Paint() override;
+    void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void MouseMove(TShiftState Shift, int X, int Y) override;
+    void DoHint(int X, int Y);
+    void ReleaseHint();
+    void ApplySize();
+
+private:
+    // Heights of the cells and of the area of the table.
+    int CellHeight(int AreaHeight) const;
+    int TableHeight() const;
+    void PaintCell(TCanvas* C, const TRect& Cell, TColor Color, int Index, bool Band);
+    void PaintButton(TCanvas* C, const TRect& Area, const AnsiString& Caption, int Index);
+    TColor FCustomColor = static_cast<TColor>(0xFFFFFF);
+    TColor FDefaultColor = clHighlight;
+    bool FShowNoColor = false;
+    bool FShowDefaultColor = false;
+    bool FShowCustomColor = false;
+    bool FShowSystemColors = false;
+    AnsiString FNoColorCaption;
+    AnsiString FDefaultColorCaption;
+    AnsiString FCustomColorCaption;
+    TColor FButtonColor = clBtnFace;
+    bool FShowColorHints = true;
+    TColorDialogOptions FColorDlgOptions = TColorDialogOptions{cdFullOpen};
+    TKwCustomColors* FCustomColors = nullptr;
+    int FSelIndex = pcNoColor;
+    int FHighlightIndex = pcNoHighlight;
+    THintWindow* FHint = nullptr;
 };

@@ -9,11 +9,11 @@
 #pragma once
 
 #include "controls/KwFraming.h"
+#include "platform/stdctrls/Buttons.h"
 #include "platform/stdctrls/StdEdit.h"
 
 #include <memory>
 
-enum TButtonState : std::uint8_t { bsUp, bsDisabled, bsDown, bsExclusive };
 using TLeftRight = TAlignment;   // taLeftJustify or taRightJustify only
 
 using TKwValidateErrorEvent = TClosure<TObject* /*Sender*/, AnsiString& /*ErrorMsg*/>;

@@ -4,6 +4,9 @@
 #include "controls/KwGrafx.h"
 #include "platform/rtl/ComponentStream.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/win/Clipbrd.h"
+
+#include <cmath>
 
 #include <algorithm>
 
@@ -424,4 +427,704 @@ void TKwSpinner::Dispatch(TMessage& Message) {
     default: break;
     }
     TCustomControl::Dispatch(Message);
+}
+
+// ===========================================================================
+// TKwRapidFireButton
+
+KW_IMPLEMENT_CLASS(TKwRapidFireButton)
+void TKwRapidFireButton::DescribeClass(TClassBuilder<TKwRapidFireButton>& c) {
+    using T = TKwRapidFireButton;
+    c.Property("InitialDelay", &T::InitialDelay, &T::SetInitialDelay).Default(400);
+    c.Property("Delay", &T::Delay, &T::SetDelay).Default(100);
+    c.Property("ScrollStyle", &T::ScrollStyle, &T::SetScrollStyle).Default(scsNone);
+}
+
+TKwRapidFireButton::TKwRapidFireButton(TComponent* AOwner) : TSpeedButton(AOwner) {
+    RapidFireStyle = TKwRapidFireStyles{rfAllowTimer};
+}
+
+TKwRapidFireButton::~TKwRapidFireButton() {
+    if (FTimer) FTimer->SetEnabled(false);
+}
+
+void TKwRapidFireButton::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    TSpeedButton::MouseDown(Button, Shift, X, Y);
+    if (!RapidFireStyle.Contains(rfAllowTimer) || Button != mbLeft) return;
+    if (!FTimer) {
+        FTimer = std::make_unique<TTimer>(nullptr);
+        FTimer->SetOnTimer(TNotifyEvent(this, &TKwRapidFireButton::TimerExpired));
+    }
+    FTimer->SetEnabled(false);
+    FTimer->SetInterval(FInitialDelay);
+    FTimer->SetEnabled(true);
+}
+
+void TKwRapidFireButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    if (FTimer) FTimer->SetEnabled(false);
+    TSpeedButton::MouseUp(Button, Shift, X, Y);
+}
+
+void TKwRapidFireButton::TimerExpired(TObject*) {
+    FTimer->SetInterval(FDelay);
+    if (FState != bsDown || !MouseCapture()) return;
+    try {
+        Click();
+    } catch (...) {
+        FTimer->SetEnabled(false);
+        throw;
+    }
+}
+
+void TKwRapidFireButton::Paint() {
+    TSpeedButton::Paint();
+    if (!RapidFireStyle.Contains(rfFocusRect)) return;
+    TRect r(3, 3, Width() - 3, Height() - 3);
+    if (FState == bsDown) r = TRect(r.Left + 1, r.Top + 1, r.Right + 1, r.Bottom + 1);
+    Canvas()->DrawFocusRect(r);
+}
+
+void TKwRapidFireButton::SetScrollStyle(TKwScrollStyle Value) {
+    if (FScrollStyle == Value) return;
+    FScrollStyle = Value;
+    UpdateArrowGlyph();
+    Invalidate();
+}
+
+void TKwRapidFireButton::UpdateArrowGlyph() {
+    TBitmap empty;
+    if (FScrollStyle == scsNone) {
+        SetGlyph(&empty);
+        return;
+    }
+    const bool horizontal = FScrollStyle == scsLeft || FScrollStyle == scsRight;
+    const int w = 9, h = horizontal ? 9 : 6;
+    TBitmap work;
+    work.SetWidth(17);
+    work.SetHeight(17);
+    work.Canvas()->Brush()->SetColor(clBtnFace);
+    work.Canvas()->FillRect(TRect(0, 0, 17, 17));
+    UINT kind = DFCS_SCROLLUP;
+    TPoint from(4, 5);
+    switch (FScrollStyle) {
+    case scsLeft: kind = DFCS_SCROLLLEFT; from = TPoint(4, 4); break;
+    case scsUp: kind = DFCS_SCROLLUP; from = TPoint(4, 5); break;
+    case scsRight: kind = DFCS_SCROLLRIGHT; from = TPoint(6, 4); break;
+    case scsDown: kind = DFCS_SCROLLDOWN; from = TPoint(4, 6); break;
+    default: break;
+    }
+    if (Down()) kind |= DFCS_PUSHED;
+    if (!Enabled()) kind |= DFCS_INACTIVE;
+    RECT r{0, 0, 17, 17};
+    DrawFrameControl(work.Canvas()->Handle(), &r, DFC_SCROLL, kind);
+    TBitmap glyph;
+    glyph.SetWidth(w);
+    glyph.SetHeight(h);
+    glyph.Canvas()->CopyRect(TRect(0, 0, w, h), work.Canvas(), TRect(from.x, from.y, from.x + w, from.y + h));
+    SetGlyph(&glyph);
+}
+
+// ===========================================================================
+// TKwSpinButtons
+
+KW_IMPLEMENT_CLASS(TKwSpinButtons)
+void TKwSpinButtons::DescribeClass(TClassBuilder<TKwSpinButtons>& c) {
+    using T = TKwSpinButtons;
+    c.Property("Orientation", &T::Orientation, &T::SetOrientation).Default(orVertical);
+    c.Property("Direction", &T::Direction, &T::SetDirection).Default(sdUpDown);
+    c.Property("Flat", &T::Flat, &T::SetFlat).Default(false);
+    c.Property("FocusControl", &T::FocusControl, &T::SetFocusControl);
+    c.Property("Color", &T::GetColor, &T::SetButtonsColor).Default(clBtnFace);
+    c.Property("Enabled", &T::GetAllEnabled, &T::SetAllEnabled).Default(true);
+    c.Property("Delay", &T::Delay, &T::SetDelay).Default(100);
+    c.Property("InitialDelay", &T::InitialDelay, &T::SetInitialDelay).Default(400);
+    c.Property("GlyphUpRight", &T::GetUpRightGlyph, &T::SetUpRightGlyph).Stored(&T::UpRightGlyphStored);
+    c.Property("GlyphDownLeft", &T::GetDownLeftGlyph, &T::SetDownLeftGlyph).Stored(&T::DownLeftGlyphStored);
+    c.Property("NumGlyphsUpRight", &T::GetUpRightNumGlyphs, &T::SetUpRightNumGlyphs).Stored(&T::UpRightGlyphStored);
+    c.Property("NumGlyphsDownLeft", &T::GetDownLeftNumGlyphs, &T::SetDownLeftNumGlyphs)
+        .Stored(&T::DownLeftGlyphStored);
+    c.Property("ParentColor", &TControl::ParentColor, &TControl::SetParentColor).Default(true);
+    c.Property("TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop).Default(false);
+    c.Property("OnUpRightClick", &T::OnUpRightClick);
+    c.Property("OnDownLeftClick", &T::OnDownLeftClick);
+}
+
+TKwSpinButtons::TKwSpinButtons(TComponent* AOwner) : TWinControl(AOwner) {
+    ControlStyle >> csAcceptsControls;
+    ControlStyle >> csSetCaption;
+    FColor = clBtnFace;
+    FUpRight = CreateButton();
+    FDownLeft = CreateButton();
+    ResetGlyphs();
+    SetBounds(0, 0, 16, 25);
+}
+
+TKwSpinButtons::~TKwSpinButtons() { Destroying(); }
+
+TKwRapidFireButton* TKwSpinButtons::CreateButton() {
+    auto* b = new TKwRapidFireButton(this);
+    b->SetParent(this);
+    b->OnClick = TNotifyEvent(this, &TKwSpinButtons::BtnClickHandler);
+    b->OnMouseDown = TMouseEvent(this, &TKwSpinButtons::BtnMouseDownHandler);
+    b->SetVisible(true);
+    b->SetEnabled(true);
+    b->SetNumGlyphs(2);
+    return b;
+}
+
+void TKwSpinButtons::ResetGlyphs() {
+    FUpRight->SetScrollStyle(scsNone);
+    FDownLeft->SetScrollStyle(scsNone);
+    FUpRight->SetScrollStyle(FDirection == sdLeftRight ? scsRight : scsUp);
+    FDownLeft->SetScrollStyle(FDirection == sdLeftRight ? scsLeft : scsDown);
+    FCustomUpRight = FCustomDownLeft = false;
+}
+
+void TKwSpinButtons::SetUpRightGlyph(TBitmap* Value) {
+    if (Value) {
+        FUpRight->SetScrollStyle(scsNone);
+        FUpRight->SetGlyph(Value);
+        FCustomUpRight = true;
+    } else {
+        FUpRight->SetScrollStyle(scsNone);
+        FUpRight->SetScrollStyle(FDirection == sdLeftRight ? scsRight : scsUp);
+        FCustomUpRight = false;
+    }
+}
+
+void TKwSpinButtons::SetDownLeftGlyph(TBitmap* Value) {
+    if (Value) {
+        FDownLeft->SetScrollStyle(scsNone);
+        FDownLeft->SetGlyph(Value);
+        FCustomDownLeft = true;
+    } else {
+        FDownLeft->SetScrollStyle(scsNone);
+        FDownLeft->SetScrollStyle(FDirection == sdLeftRight ? scsLeft : scsDown);
+        FCustomDownLeft = false;
+    }
+}
+
+void TKwSpinButtons::SetDirection(TSpinDirection Value) {
+    if (FDirection == Value) return;
+    FDirection = Value;
+    ResetGlyphs();
+    Invalidate();
+}
+
+void TKwSpinButtons::SetOrientation(TOrientation Value) {
+    if (FOrientation == Value) return;
+    FOrientation = Value;
+    if (!ComponentState().Contains(csLoading)) {
+        if (Value == orVertical)
+            SetWidth(Width() / 2);
+        else
+            SetWidth(Width() * 2);
+    }
+    int w = Width(), h = Height();
+    AdjustDimensions(w, h);
+    Invalidate();
+}
+
+void TKwSpinButtons::SetFlat(bool Value) {
+    if (FFlat == Value) return;
+    FFlat = Value;
+    FUpRight->SetFlat(Value);
+    FDownLeft->SetFlat(Value);
+}
+
+void TKwSpinButtons::SetFocusControl(TWinControl* Value) {
+    FFocusControl = Value;
+    if (Value) Value->FreeNotification(this);
+}
+
+void TKwSpinButtons::SetAllEnabled(bool Value) {
+    if (Enabled() == Value) return;
+    SetEnabled(Value);
+    FUpRight->SetEnabled(Value);
+    FDownLeft->SetEnabled(Value);
+    if (!FCustomUpRight) FUpRight->UpdateArrowGlyph();
+    if (!FCustomDownLeft) FDownLeft->UpdateArrowGlyph();
+}
+
+void TKwSpinButtons::SetButtonsColor(TColor Value) {
+    SetColor(Value);
+    FUpRight->SetColor(Value);
+    FDownLeft->SetColor(Value);
+}
+
+void TKwSpinButtons::SetDelay(Word Value) {
+    FUpRight->SetDelay(Value);
+    FDownLeft->SetDelay(Value);
+}
+
+void TKwSpinButtons::SetInitialDelay(Word Value) {
+    FUpRight->SetInitialDelay(Value);
+    FDownLeft->SetInitialDelay(Value);
+}
+
+void TKwSpinButtons::AdjustDimensions(int& W, int& H) {
+    if (ComponentState().Contains(csLoading) || !FUpRight || !FDownLeft) return;
+    if (FOrientation == orVertical) {
+        const int half = H / 2;
+        FUpRight->SetBounds(0, 0, W, half);
+        FDownLeft->SetBounds(0, half, W, H - half);
+    } else {
+        const int half = W / 2;
+        FDownLeft->SetBounds(0, 0, half, H);
+        FUpRight->SetBounds(half, 0, W - half, H);
+    }
+}
+
+void TKwSpinButtons::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
+    AdjustDimensions(AWidth, AHeight);
+    TWinControl::SetBounds(ALeft, ATop, AWidth, AHeight);
+}
+
+void TKwSpinButtons::Loaded() {
+    TWinControl::Loaded();
+    int w = Width(), h = Height();
+    AdjustDimensions(w, h);
+}
+
+void TKwSpinButtons::Notification(TComponent* AComponent, TOperation Operation) {
+    TWinControl::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == FFocusControl) FFocusControl = nullptr;
+}
+
+void TKwSpinButtons::BtnClickHandler(TObject* Sender) {
+    if (Sender == FUpRight)
+        UpRightClick();
+    else
+        DownLeftClick();
+}
+
+// A press first hands the focus to the associated control; when that is
+// refused the press is dropped without a word.
+void TKwSpinButtons::BtnMouseDownHandler(TObject*, TMouseButton Button, TShiftState, int, int) {
+    if (Button != mbLeft) return;
+    if (FFocusControl && FFocusControl->TabStop() && FFocusControl->CanFocus() && !FFocusControl->Focused()) {
+        FFocusControl->SetFocus();
+        if (!FFocusControl->Focused()) Abort();
+        return;
+    }
+    if (!FFocusControl && TabStop() && !Focused() && CanFocus()) {
+        SetFocus();
+        if (!Focused()) Abort();
+    }
+}
+
+void TKwSpinButtons::KeyDown(Word& Key, TShiftState Shift) {
+    if (Key == VK_UP) FUpRight->Click();
+    if (Key == VK_DOWN) FDownLeft->Click();
+    TWinControl::KeyDown(Key, Shift);
+}
+
+void TKwSpinButtons::Dispatch(TMessage& Message) {
+    switch (Message.Msg) {
+    case WM_GETDLGCODE: Message.Result = DLGC_WANTARROWS; return;
+    case WM_SIZE: {
+        TWinControl::Dispatch(Message);
+        int w = Width(), h = Height();
+        AdjustDimensions(w, h);
+        Message.Result = 0;
+        return;
+    }
+    default: break;
+    }
+    TWinControl::Dispatch(Message);
+}
+
+// ===========================================================================
+// TKwSpinEdit
+
+AnsiString SpinEditText(long double Value, int Decimals) { return FloatToStrF(Value, ffFixed, 18, Decimals); }
+
+KW_IMPLEMENT_CLASS(TKwSpinEdit)
+void TKwSpinEdit::DescribeClass(TClassBuilder<TKwSpinEdit>& c) {
+    using T = TKwSpinEdit;
+    using E = TKwCustomEdit;
+    DescribeFraming(c);
+    c.Property("Caption", &TControl::Caption, &TControl::SetCaption).Stored(false);
+    c.Property("ParentColor", &TControl::ParentColor, &TControl::SetParentColor).Default(false);
+    c.Property("TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop).Default(true);
+    c.Property("AutoSelect", &TCustomEdit::AutoSelect, &TCustomEdit::SetAutoSelect).Default(true);
+    c.Property("AutoSize", &TControl::AutoSize, &TCustomEdit::SetAutoSize).Default(true);
+    c.Property("CharCase", &TCustomEdit::CharCase, &TCustomEdit::SetCharCase).Default(ecNormal);
+    c.Property("HideSelection", &TCustomEdit::HideSelection, &TCustomEdit::SetHideSelection).Default(true);
+    c.Property("ReadOnly", &E::GetReadOnly, &E::SetReadOnly).Default(false);
+    c.Property("TabOnEnter", &E::TabOnEnter, &E::SetTabOnEnter).Default(false);
+    c.Property("BeepOnInvalidKey", &E::BeepOnInvalidKey, &E::SetBeepOnInvalidKey).Default(true);
+    c.Property("Alignment", &E::Alignment, &E::SetAlignment).Default(taRightJustify);
+    c.Property("FlatButtons", &E::FlatButtons, &T::SetFlatButtons).Default(false);
+    c.Property("FlatButtonColor", &T::SpinFlatButtonColor, &T::SetSpinFlatButtonColor).Default(clBtnFace);
+    c.Property("AllowBlank", &T::AllowBlank, &T::SetAllowBlank).Default(false);
+    c.Property("BlankValue", &T::BlankValue, &T::SetBlankValue).Default(0.0L);
+    c.Property("AllowKeyEdit", &T::AllowKeyEdit, &T::SetAllowKeyEdit).Default(false);
+    c.Property("ButtonWidth", &T::ButtonWidth, &T::SetButtonWidth).Default(17);
+    c.Property("CheckRange", &T::CheckRange, &T::SetCheckRange).Default(false);
+    c.Property("Decimals", &T::Decimals, &T::SetDecimals).Default(0);
+    c.Property("IntegersOnly", &T::IntegersOnly, &T::SetIntegersOnly).Default(true);
+    c.Property("Direction", &T::GetDirection, &T::SetDirection).Default(sdUpDown);
+    c.Property("Orientation", &T::GetOrientation, &T::SetOrientation).Default(orVertical);
+    c.Property("Increment", &T::Increment, &T::SetIncrement).Default(1.0L);
+    c.Property("PageSize", &T::PageSize, &T::SetPageSize).Default(10.0L);
+    c.Property("Max", &T::Max, &T::SetMax).Default(100.0L);
+    c.Property("Min", &T::Min, &T::SetMin).Default(0.0L);
+    c.Property("Value", &T::GetValue, &T::SetValue).Default(0.0L);
+    c.Property("OnChange", &TCustomEdit::OnChange);
+    c.Property("OnChanging", &T::OnChanging);
+    c.Property("OnButtonClick", &T::OnButtonClick);
+}
+
+TKwSpinEdit::TKwSpinEdit(TComponent* AOwner) : TKwCustomEdit(AOwner) {
+    FButtons = new TKwSpinButtons(this);
+    FButtons->SetParent(this);
+    FButtons->SetBounds(0, 0, 17, 17);
+    FButtons->SetVisible(true);
+    FButtons->SetFocusControl(this);
+    FButtons->OnUpRightClick = TNotifyEvent(this, &TKwSpinEdit::UpRightClickHandler);
+    FButtons->OnDownLeftClick = TNotifyEvent(this, &TKwSpinEdit::DownLeftClickHandler);
+    ControlStyle >> csSetCaption;
+    FWidth = 47;
+    TKwCustomEdit::SetAlignment(taRightJustify);
+    SetValue(0);
+}
+
+TKwSpinEdit::~TKwSpinEdit() { Destroying(); }
+
+void TKwSpinEdit::GetChildren(const TGetChildProc&, TComponent*) {}
+
+void TKwSpinEdit::DefineProperties(TFiler* Filer) {
+    TKwCustomEdit::DefineProperties(Filer);
+    Filer->DefineProperty("FlatButtonParentColor", [](TReader* r) { TKwOldPropReader::ReadOldBooleanProp(r); },
+                          nullptr, false);
+}
+
+void TKwSpinEdit::CreateParams(TCreateParams& Params) {
+    TKwCustomEdit::CreateParams(Params);
+    Params.Style |= WS_CLIPCHILDREN;
+}
+
+void TKwSpinEdit::CreateWnd() {
+    TKwCustomEdit::CreateWnd();
+    SetEditRect();
+}
+
+void TKwSpinEdit::Loaded() {
+    TKwCustomEdit::Loaded();
+    ResizeButtons();
+}
+
+long double TKwSpinEdit::CheckValue(long double Value) {
+    if (!RangeApplies()) return Value;
+    if (Value < FMin) return FMin;
+    if (Value > FMax) return FMax;
+    return Value;
+}
+
+long double TKwSpinEdit::Converted(bool& Ok) {
+    long double v = 0;
+    Ok = TryStrToFloat(Text(), v) && std::isfinite(v);
+    return Ok ? v : FMin;
+}
+
+// Clamped on read: the program never gets a value outside the range, even
+// while the operator is still typing.
+long double TKwSpinEdit::GetValue() {
+    long double v;
+    if (!Text().IsEmpty()) {
+        bool ok = false;
+        v = Converted(ok);
+    } else if (FAllowBlank) {
+        return std::isfinite(FBlankValue) ? FBlankValue : FMin;
+    } else {
+        SetText(FloatToStr(FMin));
+        bool ok = false;
+        v = Converted(ok);
+    }
+    return CheckValue(v);
+}
+
+void TKwSpinEdit::SetValue(long double Value) {
+    if (std::isnan(Value)) Value = FMin;
+    if (std::isinf(Value)) Value = RangeApplies() ? (Value > 0 ? FMax : FMin) : FMin;
+    const AnsiString text = SpinEditText(CheckValue(Value), FDecimals);
+    if (!HandleAllocated() || !Parent() || SelLength() != 0) {
+        SetText(text);
+        return;
+    }
+    const int oldLength = Text().Length();
+    int caret = SelStart();
+    SetText(text);
+    if (text.Length() > oldLength) ++caret;
+    if (text.Length() < oldLength) --caret;
+    caret = std::clamp(caret, 0, text.Length());
+    SetSelStart(caret);
+}
+
+int TKwSpinEdit::GetIntValue() { return static_cast<int>(std::nearbyint(GetValue())); }
+
+bool TKwSpinEdit::CanChange(long double NewValue) {
+    bool allow = true;
+    if (OnChanging) OnChanging(this, NewValue, allow);
+    return allow;
+}
+
+void TKwSpinEdit::IncValue(long double Amount) {
+    if (ReadOnly()) {
+        InvalidKeyPressed();
+        return;
+    }
+    const long double next = GetValue() + Amount;
+    if (!CanChange(next)) return;
+    SetValue(next);
+    DoButtonClick(sbUp);
+}
+
+void TKwSpinEdit::DecValue(long double Amount) {
+    if (ReadOnly()) {
+        InvalidKeyPressed();
+        return;
+    }
+    const long double next = GetValue() - Amount;
+    if (!CanChange(next)) return;
+    SetValue(next);
+    DoButtonClick(sbDown);
+}
+
+void TKwSpinEdit::SetMin(long double Value) {
+    if (FMin == Value) return;
+    FMin = Value;
+    if (FMin > FMax) FMax = FMin;
+    SetValue(GetValue());
+    Invalidate();
+}
+
+void TKwSpinEdit::SetMax(long double Value) {
+    if (FMax == Value) return;
+    FMax = Value;
+    if (FMax < FMin) FMin = FMax;
+    SetValue(GetValue());
+    Invalidate();
+}
+
+void TKwSpinEdit::SetCheckRange(bool Value) {
+    if (FCheckRange == Value) return;
+    FCheckRange = Value;
+    SetValue(GetValue());
+}
+
+void TKwSpinEdit::SetDecimals(Byte Value) {
+    if (FDecimals == Value) return;
+    FDecimals = Value;
+    SetValue(GetValue());
+}
+
+void TKwSpinEdit::SetIntegersOnly(bool Value) {
+    if (FIntegersOnly == Value) return;
+    FIntegersOnly = Value;
+    if (Value) {
+        SetDecimals(0);
+        SetValue(std::nearbyint(GetValue()));
+    }
+}
+
+void TKwSpinEdit::SetButtonWidth(int Value) {
+    Value = std::max(0, Value);
+    if (FButtonWidth == Value) return;
+    FButtonWidth = Value;
+    FButtons->SetWidth(GetOrientation() == orVertical ? Value : 2 * Value);
+    ResizeButtons();
+    Invalidate();
+}
+
+void TKwSpinEdit::SetOrientation(TOrientation Value) {
+    FButtons->SetOrientation(Value);
+    ResizeButtons();
+    Invalidate();
+}
+
+TKwRapidFireButton* TKwSpinEdit::GetButton(TSpinButtonType Button) const {
+    return Button == sbUp ? FButtons->UpRightButton() : FButtons->DownLeftButton();
+}
+
+void TKwSpinEdit::SetFlatButtons(bool Value) {
+    TKwCustomEdit::SetFlatButtons(Value);
+    FButtons->SetFlat(Value);
+    ResizeButtons();
+}
+
+void TKwSpinEdit::SetFrameStyle(TFrameStyle Value) {
+    TKwCustomEdit::SetFrameStyle(Value);
+    ResizeButtons();
+}
+
+TRect TKwSpinEdit::GetEditRect() {
+    TRect r = ClientRect();
+    if (!ReadOnly()) r.Right -= FButtons->Width() + 2;
+    return r;
+}
+
+void TKwSpinEdit::ResizeButtons() {
+    if (ComponentState().Contains(csLoading)) return;
+    const int minHeight = GetMinFontHeight(Font());
+    if (Height() < minHeight) {
+        SetHeight(minHeight);
+        return;
+    }
+    const int w = FButtons->Width();
+    if (FrameVisible() || Ctl3D)
+        FButtons->SetBounds(Width() - w - 4, 0, w, Height() - 4);
+    else
+        FButtons->SetBounds(Width() - w - 1, 1, w, Height() - 2);
+    SetEditRect();
+}
+
+void TKwSpinEdit::SetEditRect() {
+    if (!HandleAllocated()) return;
+    if (ReadOnly()) {
+        SendMessage(WindowHandle(), EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELONG(0, 0));
+        return;
+    }
+    if (ComponentState().Contains(csLoading)) return;
+    SendMessage(WindowHandle(), EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN,
+                MAKELONG(0, FButtons->Width() + 2));
+}
+
+void TKwSpinEdit::ReadOnlyChanged() {
+    TKwCustomEdit::ReadOnlyChanged();
+    FButtons->SetVisible(!ReadOnly());
+    ResizeButtons();
+}
+
+void TKwSpinEdit::UpdateFrame(bool ViaMouse, bool Active) {
+    TKwCustomEdit::UpdateFrame(ViaMouse, Active);
+    if (!FlatButtons()) return;
+    const bool active = FrameFocused() || FrameHot();
+    FButtons->SetButtonsColor(active ? FSpinFlatButtonColor : Color());
+}
+
+bool TKwSpinEdit::IsValidChar(char Key) {
+    const char dec = DecimalSeparator;
+    const unsigned char u = static_cast<unsigned char>(Key);
+    const bool control = u < 32 && Key != '\r';
+    const bool basic = Key == '+' || Key == '-' || (Key >= '0' && Key <= '9') || (!FIntegersOnly && Key == dec);
+    if (!control && !basic) return false;
+    const AnsiString text = Text();
+    const int selStart = HandleAllocated() ? SelStart() : 0;
+    const int selLength = HandleAllocated() ? SelLength() : 0;
+    const AnsiString sel = selLength > 0 ? text.SubString(selStart + 1, selLength) : AnsiString();
+    const AnsiString decText(&dec, 1);
+    if (!FIntegersOnly && Key == dec && !(text.Pos(decText) == 0 || (selLength > 0 && sel.Pos(decText) > 0)))
+        return false;
+    if (Key == '+' || Key == '-') {
+        const bool hasSign = text.Pos("+") > 0 || text.Pos("-") > 0;
+        if (!(selStart == 0 && !hasSign) && !(selLength > 0 && selLength >= text.Length())) return false;
+    }
+    if (!FAllowKeyEdit && (Key == '\b' || u >= 32)) return false;
+    return true;
+}
+
+void TKwSpinEdit::KeyDown(Word& Key, TShiftState Shift) {
+    TKwCustomEdit::KeyDown(Key, Shift);
+    if (!FAllowKeyEdit && Key == VK_DELETE) {
+        Key = 0;
+        InvalidKeyPressed();
+    }
+    switch (Key) {
+    case VK_PRIOR: IncValue(FPageSize); Key = 0; break;
+    case VK_NEXT: DecValue(FPageSize); Key = 0; break;
+    case VK_UP: IncValue(FIncrement); Key = 0; break;
+    case VK_DOWN: DecValue(FIncrement); Key = 0; break;
+    default: break;
+    }
+}
+
+void TKwSpinEdit::KeyPress(char& Key) {
+    TKwCustomEdit::KeyPress(Key);
+    if (Key != 0 && !IsValidChar(Key)) {
+        Key = 0;
+        InvalidKeyPressed();
+    }
+}
+
+bool TKwSpinEdit::DoMouseWheelDown(TShiftState Shift, TPoint MousePos) {
+    TKwCustomEdit::DoMouseWheelDown(Shift, MousePos);
+    DecValue(Shift.Contains(ssCtrl) ? FPageSize : FIncrement);
+    return true;
+}
+
+bool TKwSpinEdit::DoMouseWheelUp(TShiftState Shift, TPoint MousePos) {
+    TKwCustomEdit::DoMouseWheelUp(Shift, MousePos);
+    IncValue(Shift.Contains(ssCtrl) ? FPageSize : FIncrement);
+    return true;
+}
+
+// A paste is taken only when every character is one the keys could type at
+// that place: no line breaks, no letters, one sign in front, one separator.
+void TKwSpinEdit::PasteFiltered() {
+    if (!Clipboard()->HasFormat(CF_TEXT)) return;
+    const AnsiString pasted = Clipboard()->AsText();
+    const AnsiString text = Text();
+    const int start = SelStart(), length = SelLength();
+    const AnsiString result = text.SubString(1, start) + pasted + text.SubString(start + length + 1, text.Length());
+    const char dec = DecimalSeparator;
+    bool ok = !pasted.IsEmpty();
+    int separators = 0;
+    for (int i = 1; i <= result.Length() && ok; ++i) {
+        const char ch = result[i];
+        if (ch >= '0' && ch <= '9') continue;
+        if ((ch == '+' || ch == '-') && i == 1) continue;
+        if (!FIntegersOnly && ch == dec && ++separators == 1) continue;
+        ok = false;
+    }
+    if (!ok) {
+        InvalidKeyPressed();
+        return;
+    }
+    SetSelText(pasted);
+}
+
+void TKwSpinEdit::Dispatch(TMessage& Message) {
+    switch (Message.Msg) {
+    case WM_PASTE:
+        if (FAllowKeyEdit && !ReadOnly()) PasteFiltered();
+        return;
+    case WM_CUT:
+        if (!FAllowKeyEdit || ReadOnly()) return;
+        break;
+    case WM_SIZE:
+        TKwCustomEdit::Dispatch(Message);
+        ResizeButtons();
+        return;
+    case CM_ENTER:
+        TKwCustomEdit::Dispatch(Message);
+        SetEditRect();
+        return;
+    case CM_EXIT: {
+        TKwCustomEdit::Dispatch(Message);
+        SetEditRect();
+        if (FAllowBlank && Text().IsEmpty()) return;
+        bool ok = false;
+        SetValue(Converted(ok));
+        return;
+    }
+    case CM_ENABLEDCHANGED:
+        TKwCustomEdit::Dispatch(Message);
+        FButtons->SetAllEnabled(Enabled());
+        if (FlatButtons()) FButtons->SetButtonsColor(Color());
+        SetEditRect();
+        return;
+    case CM_FONTCHANGED:
+        TKwCustomEdit::Dispatch(Message);
+        FButtons->SetAllEnabled(Enabled());
+        SetEditRect();
+        return;
+    case CM_COLORCHANGED:
+        TKwCustomEdit::Dispatch(Message);
+        FButtons->SetButtonsColor(Color());
+        return;
+    default: break;
+    }
+    TKwCustomEdit::Dispatch(Message);
 }

@@ -1,10 +1,17 @@
-// KwSpin: the spin family. TKwSpinner is a self-drawn integer value control:
-// the value in the middle, a minus button at the left edge and a plus button
-// at the right, with hot tracking, auto-repeat while a button is held,
-// keyboard and wheel stepping, hexadecimal display and optional images.
+// KwSpin: the spin family. TKwRapidFireButton is a speed button that repeats
+// its click while held; TKwSpinButtons a windowed pair of them (up/down or
+// right/left) that hands the focus to an associated control; TKwSpinEdit a
+// framed edit for a number with such a pair inside its right edge, stepping
+// by Increment or PageSize within Min and Max and showing Decimals digits.
+// TKwSpinner is a self-drawn integer value control: the value in the middle,
+// a minus button at the left edge and a plus button at the right, with hot
+// tracking, auto-repeat while a button is held, keyboard and wheel stepping,
+// hexadecimal display and optional images.
 #pragma once
 
+#include "controls/KwEdit.h"
 #include "controls/KwFrameCtrl.h"
+#include "platform/stdctrls/Buttons.h"
 #include "platform/gdi/ImgList.h"
 #include "platform/stdctrls/ExtCtrls.h"
 #include "platform/win/Controls.h"
@@ -137,4 +144,214 @@ private:
     bool FMinusHot = false;
     bool FPlusHot = false;
     TKwSpinnerArea FLastHot = saValue;
+};
+
+// ---------------------------------------------------------------------------
+// The repeating speed button.
+
+enum TKwRapidFireStyle : std::uint8_t { rfFocusRect, rfAllowTimer };
+using TKwRapidFireStyles = TSet<TKwRapidFireStyle>;
+
+class TKwRapidFireButton : public TSpeedButton {
+    KW_CLASS(TKwRapidFireButton, TSpeedButton)
+public:
+    explicit TKwRapidFireButton(TComponent* AOwner);
+    ~TKwRapidFireButton() override;
+
+    Word InitialDelay() const { return FInitialDelay; }
+    void SetInitialDelay(Word Value) { FInitialDelay = Value; }
+    Word Delay() const { return FDelay; }
+    void SetDelay(Word Value) { FDelay = Value; }
+    TKwScrollStyle ScrollStyle() const { return FScrollStyle; }
+    virtual void SetScrollStyle(TKwScrollStyle Value);
+    TKwRapidFireStyles RapidFireStyle;
+    // Rebuilds the arrow glyph (after a change of Down or Enabled).
+    void UpdateArrowGlyph();
+
+protected:
+    void Paint() override;
+    void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+
+private:
+    void TimerExpired(TObject* Sender);
+    Word FInitialDelay = 400;
+    Word FDelay = 100;
+    TKwScrollStyle FScrollStyle = scsNone;
+    std::unique_ptr<TTimer> FTimer;
+};
+
+// ---------------------------------------------------------------------------
+// The spin buttons.
+
+enum TSpinDirection : std::uint8_t { sdUpDown, sdLeftRight };
+KW_ENUM_INFO(TSpinDirection, sdUpDown, sdLeftRight)
+enum TSpinButtonType : std::uint8_t { sbUp, sbDown };
+KW_ENUM_INFO(TSpinButtonType, sbUp, sbDown)
+
+class TKwSpinButtons : public TWinControl {
+    KW_CLASS(TKwSpinButtons, TWinControl)
+public:
+    explicit TKwSpinButtons(TComponent* AOwner);
+    ~TKwSpinButtons() override;
+
+    TOrientation Orientation() const { return FOrientation; }
+    virtual void SetOrientation(TOrientation Value);
+    TSpinDirection Direction() const { return FDirection; }
+    virtual void SetDirection(TSpinDirection Value);
+    bool Flat() const { return FFlat; }
+    virtual void SetFlat(bool Value);
+    TWinControl* FocusControl() const { return FFocusControl; }
+    void SetFocusControl(TWinControl* Value);
+    virtual bool GetAllEnabled() const { return Enabled(); }
+    virtual void SetAllEnabled(bool Value);
+    virtual TColor GetColor() const { return Color(); }
+    virtual void SetButtonsColor(TColor Value);
+    Word Delay() const { return FUpRight->Delay(); }
+    void SetDelay(Word Value);
+    Word InitialDelay() const { return FUpRight->InitialDelay(); }
+    void SetInitialDelay(Word Value);
+    virtual TBitmap* GetUpRightGlyph() const { return FUpRight->Glyph(); }
+    virtual void SetUpRightGlyph(TBitmap* Value);
+    virtual TBitmap* GetDownLeftGlyph() const { return FDownLeft->Glyph(); }
+    virtual void SetDownLeftGlyph(TBitmap* Value);
+    virtual TNumGlyphs GetUpRightNumGlyphs() const { return FUpRight->NumGlyphs(); }
+    virtual void SetUpRightNumGlyphs(TNumGlyphs Value) { FUpRight->SetNumGlyphs(Value); }
+    virtual TNumGlyphs GetDownLeftNumGlyphs() const { return FDownLeft->NumGlyphs(); }
+    virtual void SetDownLeftNumGlyphs(TNumGlyphs Value) { FDownLeft->SetNumGlyphs(Value); }
+    bool UpRightGlyphStored() const { return FCustomUpRight; }
+    bool DownLeftGlyphStored() const { return FCustomDownLeft; }
+    TKwRapidFireButton* UpRightButton() const { return FUpRight; }
+    TKwRapidFireButton* DownLeftButton() const { return FDownLeft; }
+
+    TNotifyEvent OnUpRightClick;
+    TNotifyEvent OnDownLeftClick;
+
+    void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
+    void Loaded() override;
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+    void Dispatch(TMessage& Message) override;
+
+protected:
+    virtual TKwRapidFireButton* CreateButton();
+    virtual void BtnClickHandler(TObject* Sender);
+    virtual void BtnMouseDownHandler(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    virtual void AdjustDimensions(int& W, int& H);
+    virtual void UpRightClick() { OnUpRightClick(this); }
+    virtual void DownLeftClick() { OnDownLeftClick(this); }
+    void KeyDown(Word& Key, TShiftState Shift) override;
+
+private:
+    void ResetGlyphs();
+    TOrientation FOrientation = orVertical;
+    TSpinDirection FDirection = sdUpDown;
+    bool FFlat = false;
+    TWinControl* FFocusControl = nullptr;
+    TKwRapidFireButton* FUpRight;
+    TKwRapidFireButton* FDownLeft;
+    bool FCustomUpRight = false;
+    bool FCustomDownLeft = false;
+};
+
+// ---------------------------------------------------------------------------
+// The spin edit.
+
+using TSpinChangingEvent = TClosure<TObject* /*Sender*/, long double /*NewValue*/, bool& /*AllowChange*/>;
+using TSpinButtonEvent = TClosure<TObject* /*Sender*/, TSpinButtonType /*Button*/>;
+
+// The fixed-point text of a spin edit: a minus sign for negative values, at
+// least one digit before the decimal separator, exactly Decimals after it.
+AnsiString SpinEditText(long double Value, int Decimals);
+
+class TKwSpinEdit : public TKwCustomEdit {
+    KW_CLASS(TKwSpinEdit, TKwCustomEdit)
+public:
+    explicit TKwSpinEdit(TComponent* AOwner);
+    ~TKwSpinEdit() override;
+
+    TKwSpinButtons* SpinButtons() const { return FButtons; }
+    bool AllowBlank() const { return FAllowBlank; }
+    void SetAllowBlank(bool Value) { FAllowBlank = Value; }
+    long double BlankValue() const { return FBlankValue; }
+    void SetBlankValue(long double Value) { FBlankValue = Value; }
+    bool AllowKeyEdit() const { return FAllowKeyEdit; }
+    void SetAllowKeyEdit(bool Value) { FAllowKeyEdit = Value; }
+    int ButtonWidth() const { return FButtonWidth; }
+    virtual void SetButtonWidth(int Value);
+    bool CheckRange() const { return FCheckRange; }
+    virtual void SetCheckRange(bool Value);
+    Byte Decimals() const { return FDecimals; }
+    virtual void SetDecimals(Byte Value);
+    long double Increment() const { return FIncrement; }
+    void SetIncrement(long double Value) { FIncrement = Value; }
+    long double PageSize() const { return FPageSize; }
+    void SetPageSize(long double Value) { FPageSize = Value; }
+    bool IntegersOnly() const { return FIntegersOnly; }
+    virtual void SetIntegersOnly(bool Value);
+    long double Min() const { return FMin; }
+    virtual void SetMin(long double Value);
+    long double Max() const { return FMax; }
+    virtual void SetMax(long double Value);
+    virtual TSpinDirection GetDirection() const { return FButtons->Direction(); }
+    virtual void SetDirection(TSpinDirection Value) { FButtons->SetDirection(Value); }
+    virtual TOrientation GetOrientation() const { return FButtons->Orientation(); }
+    virtual void SetOrientation(TOrientation Value);
+    TColor SpinFlatButtonColor() const { return FSpinFlatButtonColor; }
+    void SetSpinFlatButtonColor(TColor Value) { FSpinFlatButtonColor = Value; }
+    virtual TKwRapidFireButton* GetButton(TSpinButtonType Button) const;
+    void SetFlatButtons(bool Value) override;
+    void SetFrameStyle(TFrameStyle Value) override;
+    TRect GetEditRect() override;
+    void UpdateFrame(bool ViaMouse, bool Active) override;
+
+    // The number shown, always finite and inside the range when one applies.
+    virtual long double GetValue();
+    virtual void SetValue(long double Value);
+    virtual int GetIntValue();
+    virtual void SetIntValue(int Value) { SetValue(Value); }
+    virtual long double CheckValue(long double Value);
+    virtual void IncValue(long double Amount);
+    virtual void DecValue(long double Amount);
+    virtual bool IsValidChar(char Key);
+    virtual void ResizeButtons();
+    virtual void SetEditRect();
+
+    TSpinChangingEvent OnChanging;
+    TSpinButtonEvent OnButtonClick;
+
+    void Loaded() override;
+    void DefineProperties(TFiler* Filer) override;
+    void GetChildren(const TGetChildProc& Proc, TComponent* Root) override;
+    void Dispatch(TMessage& Message) override;
+
+protected:
+    virtual bool CanChange(long double NewValue);
+    virtual void DoButtonClick(TSpinButtonType Button) { OnButtonClick(this, Button); }
+    virtual void UpRightClickHandler(TObject*) { IncValue(FIncrement); }
+    virtual void DownLeftClickHandler(TObject*) { DecValue(FIncrement); }
+    void CreateParams(TCreateParams& Params) override;
+    void CreateWnd() override;
+    void ReadOnlyChanged() override;
+    void KeyDown(Word& Key, TShiftState Shift) override;
+    void KeyPress(char& Key) override;
+    bool DoMouseWheelDown(TShiftState Shift, TPoint MousePos) override;
+    bool DoMouseWheelUp(TShiftState Shift, TPoint MousePos) override;
+
+private:
+    bool RangeApplies() const { return FMin != FMax || FCheckRange; }
+    long double Converted(bool& Ok);
+    void PasteFiltered();
+    TKwSpinButtons* FButtons;
+    bool FAllowBlank = false;
+    long double FBlankValue = 0;
+    bool FAllowKeyEdit = false;
+    int FButtonWidth = 17;
+    bool FCheckRange = false;
+    Byte FDecimals = 0;
+    long double FIncrement = 1;
+    long double FPageSize = 10;
+    bool FIntegersOnly = true;
+    long double FMin = 0;
+    long double FMax = 100;
+    TColor FSpinFlatButtonColor = clBtnFace;
 };

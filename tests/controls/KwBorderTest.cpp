@@ -243,3 +243,107 @@ TEST_F(KwBorderTest, MeterSegmentsLightByGroupAndNoSegmentsDrawNothing) {
 }
 
 }  // namespace
+
+#include "controls/KwColors.h"
+#include "support/ScriptedDialogs.h"
+
+namespace {
+
+struct PickWatcher : TObject {
+    int changes = 0, clicks = 0;
+    void Changed(TObject*) { ++changes; }
+    void Clicked(TObject*) { ++clicks; }
+};
+
+TEST_F(KwBorderTest, ColorPickerSizesItselfAndSelectsByColour) {
+    auto* p = Add<TKwColorPicker>(10, 10, 10, 10);
+    const TRect cr = p->ClientRect();
+    EXPECT_EQ(cr.Left, 4);  // band 2 + lowered 2
+    EXPECT_EQ(p->Width(), 144 + 8);
+    EXPECT_EQ(p->Height(), 90 + 8);
+    p->SetShowSystemColors(true);
+    EXPECT_EQ(p->Height(), 170 + 8);
+    p->SetSelectedColor(clRed);
+    EXPECT_EQ(p->SelColorIndex(), 16);
+    p->SetSelectedColor(clBtnFace);
+    EXPECT_EQ(p->SelColorIndex(), 55);
+    p->SetShowSystemColors(false);
+    p->SetSelectedColor(clBtnFace);
+    EXPECT_EQ(p->SelColorIndex(), pcCustom);
+    EXPECT_EQ(p->CustomColor(), static_cast<TColor>(ColorToRGB(clBtnFace)));
+    p->SetSelectedColor(clHighlight);  // the default colour, but no default band
+    EXPECT_NE(p->SelColorIndex(), pcDefault);
+    p->SetShowDefaultColor(true);
+    p->SetSelectedColor(clHighlight);
+    EXPECT_EQ(p->SelColorIndex(), pcDefault);
+    p->SetSelectedColor(clNone);
+    EXPECT_EQ(p->SelColorIndex(), pcNoColor);
+}
+
+TEST_F(KwBorderTest, ColorPickerHitsTheCellUnderThePointInsideTheFrame) {
+    auto* p = Add<TKwColorPicker>(10, 10, 10, 10);
+    p->SetShowSystemColors(true);
+    const TRect cr = p->ClientRect();  // 18 x 18 cells from (4, 4)
+    // Right at the right and bottom edges of a cell it is still that cell.
+    const TRect c9 = p->GetCellRect(9);
+    EXPECT_EQ(c9, TRect(cr.Left + 18, cr.Top + 18, cr.Left + 36, cr.Top + 36));
+    EXPECT_EQ(p->HitTest(c9.Right - 1, c9.Bottom - 1), 9);
+    EXPECT_EQ(p->HitTest(c9.Left, c9.Top), 9);
+    EXPECT_EQ(p->HitTest(c9.Right, c9.Top), 10);
+    for (int i : {0, 39, 40, 63, 69}) {
+        const TRect r = p->GetCellRect(i);
+        EXPECT_EQ(p->HitTest(r.Left + 1, r.Top + 1), i);
+        EXPECT_EQ(p->HitTest(r.Right - 1, r.Bottom - 1), i);
+    }
+    // The gap above the system colours and the missing last cells select nothing.
+    EXPECT_EQ(p->HitTest(cr.Left + 5, p->GetCellRect(39).Bottom + 3), pcNothing);
+    EXPECT_EQ(p->HitTest(p->GetCellRect(69).Right + 5, p->GetCellRect(69).Top + 2), pcNothing);
+    EXPECT_EQ(p->HitTest(1, 1), pcNoColor);  // the frame
+
+    // Clicks: a cell selects and fires OnChange; the gap changes nothing;
+    // the custom swatch clicks every time.
+    PickWatcher w;
+    p->OnChange = TNotifyEvent(&w, &PickWatcher::Changed);
+    p->OnClick = TNotifyEvent(&w, &PickWatcher::Clicked);
+    p->SetShowCustomColor(true);
+    FForm->SetBounds(100, 100, 320, 260);
+    FForm->Show();
+    Settle();
+    auto press = [&](int x, int y) {
+        TPoint s = p->ClientToScreen(TPoint(x, y));
+        InputMouseMove(POINT{s.x, s.y});
+        FNow += 1000;
+        InputMouseButton(POINT{s.x, s.y}, MouseButton::Left, true);
+        InputMouseButton(POINT{s.x, s.y}, MouseButton::Left, false);
+        Application->ProcessMessages();
+    };
+    const TRect c16 = p->GetCellRect(16);
+    press(c16.Left + 5, c16.Top + 5);
+    EXPECT_EQ(p->SelectedColor(), static_cast<TColor>(0x0000FF));
+    EXPECT_EQ(w.changes, 1);
+    press(cr.Left + 5, p->GetCellRect(39).Bottom + 3);
+    EXPECT_EQ(w.changes, 1);
+    const int swatchX = p->Width() - 6, swatchY = p->Height() - 8;
+    EXPECT_EQ(p->HitTest(swatchX, swatchY), pcCustom) << p->Width() << "x" << p->Height();
+    press(swatchX, swatchY);
+    press(swatchX, swatchY);
+    EXPECT_EQ(p->SelColorIndex(), pcCustom);
+    EXPECT_EQ(w.changes, 3);
+    EXPECT_GE(w.clicks, 2);
+}
+
+TEST_F(KwBorderTest, ColorPickerTakesTheDialogsColourAndCustomColours) {
+    auto* p = Add<TKwColorPicker>(10, 10, 10, 10);
+    TKwCustomColors store(nullptr);
+    p->SetCustomColors(&store);
+    p->SetShowCustomColor(true);
+    {
+        ScriptedDialogs dialogs;
+        dialogs.AnswerColor(true, static_cast<TColor>(0x123456));
+        p->PickCustomColor();
+    }
+    EXPECT_EQ(p->CustomColor(), static_cast<TColor>(0x123456));
+    EXPECT_EQ(p->SelColorIndex(), pcCustom);
+}
+
+}  // namespace

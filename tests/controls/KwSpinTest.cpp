@@ -1,9 +1,13 @@
-// Tests of the spinner: its defaults, the range and its absence, vetoed
+// Tests of the spin family. The spinner: its defaults, the range and its absence, vetoed
 // changes, auto-repeat while a button is held and a release that steps only
 // over the pressed button, keys and wheel, and the obsolete stream properties.
+// The spin buttons: layout and glyphs. The spin edit: stepping to the
+// maximum, decimals, key entry off and on, reading clamped, filtered pastes,
+// the caret kept inside the text and the read-only look.
 #include "controls/KwSpin.h"
 
 #include "platform/rtl/ComponentStream.h"
+#include "platform/win/Clipbrd.h"
 #include "platform/win/Forms.h"
 
 #include "support/FormTest.h"
@@ -189,6 +193,217 @@ TEST_F(KwSpinTest, FormResourceDropsTheObsoletePropertiesAndWritesOnlyWhatDiffer
     EXPECT_EQ(written.find("NumGlyphs"), std::string::npos) << written;
     EXPECT_NE(written.find("HexValuePrefix = '0x'"), std::string::npos) << written;
     EXPECT_NE(written.find("Value = 2026"), std::string::npos) << written;
+}
+
+}  // namespace
+
+// --- spin buttons and spin edit -------------------------------------------------------
+
+namespace {
+
+class TSpinEditForm : public TForm {
+    KW_CLASS(TSpinEditForm, TForm)
+public:
+    explicit TSpinEditForm(TComponent* AOwner) : TForm(AOwner) {}
+    TKwSpinEdit* CurrentEdit = nullptr;
+};
+
+KW_IMPLEMENT_CLASS(TSpinEditForm)
+void TSpinEditForm::DescribeClass(TClassBuilder<TSpinEditForm>& c) {
+    c.Field("CurrentEdit", &TSpinEditForm::CurrentEdit);
+}
+
+const bool gSpinEditFormResource = RegisterFormResource("TSpinEditForm", R"(object SpinEditForm: TSpinEditForm
+  Left = 40
+  Top = 40
+  BorderStyle = bsNone
+  ClientWidth = 200
+  ClientHeight = 100
+  object CurrentEdit: TKwSpinEdit
+    Left = 8
+    Top = 8
+    Width = 80
+    Height = 21
+    Increment = 20
+    Min = 20
+    Value = 40
+    FlatButtonParentColor = True
+    TabOrder = 0
+  end
+end
+)");
+
+class KwSpinEditTest : public FormTest {
+protected:
+    void SetUp() override {
+        UseInProcessClipboard(true);
+        FormTest::SetUp();
+    }
+    TKwSpinEdit* NewEdit() {
+        auto* f = NewForm<TForm>(nullptr);
+        FOwned.push_back(f);
+        f->SetBorderStyle(bsNone);
+        f->SetBounds(100, 100, 300, 200);
+        auto* e = new TKwSpinEdit(f);
+        e->SetParent(f);
+        e->SetBounds(10, 10, 80, 21);
+        FNext = new TKwEdit(f);
+        FNext->SetParent(f);
+        FNext->SetBounds(10, 50, 80, 21);
+        f->Show();
+        e->SetFocus();
+        Settle();
+        return e;
+    }
+    void Key(WORD vk, char ch = 0) {
+        InputKey(vk, true, ch);
+        InputKey(vk, false);
+        Settle();
+    }
+    void Type(const std::string& s) {
+        for (char c : s) Key(static_cast<WORD>(c), c);
+    }
+    TKwEdit* FNext = nullptr;
+};
+
+TEST_F(KwSpinEditTest, SpinButtonsSplitTheirSizeAndTurnWithTheirOrientation) {
+    TKwSpinButtons buttons(nullptr);
+    EXPECT_EQ(buttons.Width(), 16);
+    EXPECT_EQ(buttons.Height(), 25);
+    EXPECT_EQ(buttons.UpRightButton()->BoundsRect(), TRect(0, 0, 16, 12));
+    EXPECT_EQ(buttons.DownLeftButton()->BoundsRect(), TRect(0, 12, 16, 25));
+    buttons.SetOrientation(orHorizontal);
+    EXPECT_EQ(buttons.Width(), 32);
+    EXPECT_EQ(buttons.DownLeftButton()->BoundsRect(), TRect(0, 0, 16, 25));
+    EXPECT_EQ(buttons.UpRightButton()->BoundsRect(), TRect(16, 0, 32, 25));
+    TBitmap custom;
+    custom.SetWidth(8);
+    custom.SetHeight(8);
+    custom.Canvas()->Brush()->SetColor(clRed);
+    custom.Canvas()->FillRect(TRect(0, 0, 8, 8));
+    buttons.SetUpRightGlyph(&custom);
+    EXPECT_TRUE(buttons.UpRightGlyphStored());
+    buttons.SetDirection(sdLeftRight);
+    EXPECT_FALSE(buttons.UpRightGlyphStored());
+    EXPECT_EQ(buttons.UpRightButton()->ScrollStyle(), scsRight);
+    EXPECT_EQ(buttons.DownLeftButton()->ScrollStyle(), scsLeft);
+}
+
+TEST_F(KwSpinEditTest, StreamedEditStepsByItsIncrementUpToItsMaximum) {
+    auto* form = NewForm<TSpinEditForm>(nullptr);
+    FForm = form;
+    form->Show();
+    form->CurrentEdit->SetFocus();
+    Settle();
+    TKwSpinEdit* e = form->CurrentEdit;
+    EXPECT_EQ(e->Text(), "40");
+    std::vector<std::string> seen;
+    for (int i = 0; i < 4; ++i) {
+        Key(VK_UP);
+        seen.push_back(e->Text().c_str());
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"60", "80", "100", "100"}));
+}
+
+TEST_F(KwSpinEditTest, DecimalsFormatTheTextAndTheRangeClampsIt) {
+    TKwSpinEdit* e = NewEdit();
+    EXPECT_EQ(e->Text(), "0");
+    e->SetDecimals(1);
+    e->SetIncrement(0.1L);
+    e->SetMin(-30);
+    e->SetMax(80);
+    e->SetIntegersOnly(false);
+    e->SetDecimals(1);
+    Key(VK_UP);
+    EXPECT_EQ(e->Text(), "0.1");
+    e->SetValue(85);
+    EXPECT_EQ(e->Text(), "80.0");
+    e->SetValue(-1e400L);
+    EXPECT_EQ(e->Text(), "-30.0");
+    e->SetMin(0);
+    e->SetMax(0);
+    e->SetValue(1234);
+    EXPECT_EQ(e->Text(), "1234.0");   // Min = Max without CheckRange: no range
+}
+
+TEST_F(KwSpinEditTest, WithoutKeyEditOnlyStepsChangeTheValue) {
+    TKwSpinEdit* e = NewEdit();
+    const int beeps = GetMessageBeepCount();
+    Type("5");
+    Key(VK_BACK, '\b');
+    Key(VK_DELETE);
+    Clipboard()->SetAsText("7");
+    e->PasteFromClipboard();
+    EXPECT_EQ(e->Text(), "0");
+    EXPECT_GE(GetMessageBeepCount(), beeps + 3);
+    Key(VK_PRIOR);
+    EXPECT_EQ(e->Text(), "10");
+    Key(VK_DOWN);
+    EXPECT_EQ(e->Text(), "9");
+    const TPoint p = e->ClientToScreen(TPoint(10, 5));
+    InputMouseWheel(POINT{p.x, p.y}, WHEEL_DELTA);
+    Settle();
+    EXPECT_EQ(e->Text(), "10");
+}
+
+TEST_F(KwSpinEditTest, TypedValuesAboveTheMaximumReadClampedAndAreCorrectedOnLeaving) {
+    TKwSpinEdit* e = NewEdit();
+    e->SetAllowKeyEdit(true);
+    e->SelectAll();
+    Type("250");
+    EXPECT_EQ(e->Text(), "250");
+    EXPECT_EQ(e->GetValue(), 100);   // what the program reads is in range
+    FNext->SetFocus();
+    Settle();
+    EXPECT_EQ(e->Text(), "100");
+    e->SetText("");
+    EXPECT_EQ(e->GetValue(), 0);
+    EXPECT_EQ(e->Text(), "0");
+}
+
+TEST_F(KwSpinEditTest, PastedTextMustBeWhatTheKeysCouldTypeAndTheCaretStaysInTheText) {
+    TKwSpinEdit* e = NewEdit();
+    e->SetAllowKeyEdit(true);
+    struct Case {
+        const char* paste;
+        const char* result;
+    } cases[] = {{"12\r\n3", "0"}, {"abc", "0"}, {"1e5", "0"}, {"-42", "-42"}};
+    for (const Case& c : cases) {
+        e->SetText("0");
+        e->SelectAll();
+        Clipboard()->SetAsText(c.paste);
+        e->PasteFromClipboard();
+        EXPECT_EQ(e->Text(), c.result) << c.paste;
+    }
+    e->SetText("-42");
+    e->SetSelStart(0);
+    e->SetValue(5);   // the text shrinks by two; the caret stays at 0
+    EXPECT_EQ(e->Text(), "5");
+    EXPECT_EQ(e->SelStart(), 0);
+    EXPECT_EQ(e->SelLength(), 0);
+}
+
+TEST_F(KwSpinEditTest, ReadOnlyEditHidesItsButtonsAndStepsOnlyBeep) {
+    TKwSpinEdit* e = NewEdit();
+    e->SetReadOnly(true);
+    EXPECT_FALSE(e->SpinButtons()->Visible());
+    const int beeps = GetMessageBeepCount();
+    Key(VK_UP);
+    EXPECT_EQ(e->Text(), "0");
+    EXPECT_EQ(GetMessageBeepCount(), beeps + 1);
+    e->SetReadOnly(false);
+    EXPECT_TRUE(e->SpinButtons()->Visible());
+    // A click on the up half steps once and leaves the focus in the edit.
+    FNext->SetFocus();
+    Settle();
+    TKwRapidFireButton* up = e->GetButton(sbUp);
+    const TPoint p = up->ClientToScreen(TPoint(up->Width() / 2, up->Height() / 2));
+    InputMouseMove(POINT{p.x, p.y});
+    InputMouseButton(POINT{p.x, p.y}, MouseButton::Left, true);
+    InputMouseButton(POINT{p.x, p.y}, MouseButton::Left, false);
+    Settle();
+    EXPECT_EQ(e->Text(), "1");
+    EXPECT_TRUE(e->Focused());
 }
 
 }  // namespace

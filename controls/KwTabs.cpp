@@ -1,0 +1,1773 @@
+// KwTabs: tab data and caches, the tab control base, the page control and
+// the collection tab control.
+#include "controls/KwTabs.h"
+
+#include "controls/KwGrafx.h"
+#include "controls/KwPanel.h"
+#include "platform/rtl/ComponentStream.h"
+#include "platform/win/Forms.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+const bool gRegistered = (RegisterClasses({TKwPageControl::StaticClass(), TKwTabSheet::StaticClass(),
+                                           TKwTabControl::StaticClass(), TKwTabCollectionItem::StaticClass()}),
+                          true);
+
+bool Horizontal(TKwTabOrientation o) { return o == toTop || o == toBottom; }
+
+// Caption lines without their accelerator marks: "&&" is one "&", the first
+// single "&" goes unless it ends the line.
+AnsiString MeasuredLine(const std::string& line) {
+    std::string out;
+    bool marked = false;
+    for (size_t i = 0; i < line.size(); ++i) {
+        if (line[i] == '&' && i + 1 < line.size()) {
+            if (line[i + 1] == '&') {
+                out += '&';
+                ++i;
+                continue;
+            }
+            if (!marked) {
+                marked = true;
+                continue;
+            }
+        }
+        out += line[i];
+    }
+    return AnsiString(out.c_str());
+}
+
+std::vector<std::string> Lines(const AnsiString& text) {
+    std::vector<std::string> lines;
+    const std::string& s = text.str();
+    size_t start = 0;
+    while (start < s.size()) {
+        const size_t at = s.find("\r\n", start);
+        if (at == std::string::npos) {
+            lines.push_back(s.substr(start));
+            break;
+        }
+        lines.push_back(s.substr(start, at - start));
+        start = at + 2;
+    }
+    return lines;
+}
+}  // namespace
+
+// ===========================================================================
+// Tab data, colours, caches
+
+KW_IMPLEMENT_CLASS(TKwTabData)
+void TKwTabData::DescribeClass(TClassBuilder<TKwTabData>&) {}
+
+void TKwTabData::Assign(TPersistent* Source) {
+    if (auto* s = dynamic_cast<TKwTabData*>(Source)) {
+        Caption = s->Caption;
+        DisabledIndex = s->DisabledIndex;
+        ImageIndex = s->ImageIndex;
+        Color = s->Color;
+        Enabled = s->Enabled;
+        Visible = s->Visible;
+        Hint = s->Hint;
+        return;
+    }
+    TPersistent::Assign(Source);
+}
+
+KW_IMPLEMENT_CLASS(TKwTabDataList)
+void TKwTabDataList::DescribeClass(TClassBuilder<TKwTabDataList>&) {}
+
+void TKwTabDataList::Assign(TPersistent* Source) {
+    if (auto* s = dynamic_cast<TKwTabDataList*>(Source)) {
+        Clear();
+        for (TKwTabData* d : s->FItems) {
+            auto* copy = new TKwTabData;
+            copy->Assign(d);
+            FItems.push_back(copy);
+        }
+        return;
+    }
+    TPersistent::Assign(Source);
+}
+
+int TKwTabDataList::Add(TKwTabData* Data) {
+    FItems.push_back(Data);
+    return Count() - 1;
+}
+void TKwTabDataList::Insert(int Index, TKwTabData* Data) {
+    FItems.insert(FItems.begin() + std::clamp(Index, 0, Count()), Data);
+}
+void TKwTabDataList::Delete(int Index) {
+    delete FItems.at(static_cast<size_t>(Index));
+    FItems.erase(FItems.begin() + Index);
+}
+int TKwTabDataList::IndexOf(TKwTabData* Data) const {
+    const auto it = std::find(FItems.begin(), FItems.end(), Data);
+    return it == FItems.end() ? -1 : static_cast<int>(it - FItems.begin());
+}
+int TKwTabDataList::Remove(TKwTabData* Data) {
+    const int i = IndexOf(Data);
+    if (i >= 0) Delete(i);
+    return i;
+}
+void TKwTabDataList::Move(int CurIndex, int NewIndex) {
+    if (CurIndex == NewIndex) return;
+    TKwTabData* d = FItems.at(static_cast<size_t>(CurIndex));
+    FItems.erase(FItems.begin() + CurIndex);
+    FItems.insert(FItems.begin() + std::clamp(NewIndex, 0, Count()), d);
+}
+void TKwTabDataList::Clear() {
+    for (TKwTabData* d : FItems) delete d;
+    FItems.clear();
+}
+void TKwTabDataList::SetItems(int Index, TKwTabData* Data) {
+    TKwTabData*& slot = FItems.at(static_cast<size_t>(Index));
+    if (slot != Data) delete slot;
+    slot = Data;
+}
+
+KW_IMPLEMENT_CLASS(TKwTabColors)
+void TKwTabColors::DescribeClass(TClassBuilder<TKwTabColors>& c) {
+    c.Property("HighlightBar", &TKwTabColors::HighlightBar, &TKwTabColors::SetHighlightBar).Default(clHighlight);
+    c.Property("Shadow", &TKwTabColors::Shadow, &TKwTabColors::SetShadow).Default(clBtnFace);
+    c.Property("Unselected", &TKwTabColors::Unselected, &TKwTabColors::SetUnselected).Default(clWindow);
+}
+void TKwTabColors::Set(TColor& Field, TColor Value) {
+    if (Field == Value) return;
+    Field = Value;
+    if (FOwner) FOwner->InvalidateControl();
+}
+void TKwTabColors::Assign(TPersistent* Source) {
+    if (auto* s = dynamic_cast<TKwTabColors*>(Source)) {
+        SetHighlightBar(s->FHighlightBar);
+        SetShadow(s->FShadow);
+        SetUnselected(s->FUnselected);
+        return;
+    }
+    TPersistent::Assign(Source);
+}
+
+KW_IMPLEMENT_CLASS(TKwTextColors)
+void TKwTextColors::DescribeClass(TClassBuilder<TKwTextColors>& c) {
+    using T = TKwTextColors;
+    c.Property("DisabledHighlight", &T::DisabledHighlight, &T::SetDisabledHighlight).Default(clBtnHighlight);
+    c.Property("DisabledShadow", &T::DisabledShadow, &T::SetDisabledShadow).Default(clBtnShadow);
+    c.Property("Selected", &T::Selected, &T::SetSelected).Default(clBtnText);
+    c.Property("Unselected", &T::Unselected, &T::SetUnselected).Default(clBtnText);
+}
+void TKwTextColors::Set(TColor& Field, TColor Value) {
+    if (Field == Value) return;
+    Field = Value;
+    if (FOwner) FOwner->InvalidateControl();
+}
+void TKwTextColors::Assign(TPersistent* Source) {
+    if (auto* s = dynamic_cast<TKwTextColors*>(Source)) {
+        SetDisabledHighlight(s->FDisabledHighlight);
+        SetDisabledShadow(s->FDisabledShadow);
+        SetSelected(s->FSelected);
+        SetUnselected(s->FUnselected);
+        return;
+    }
+    TPersistent::Assign(Source);
+}
+
+HRGN TKwTabRegionCache::Find(const TRect& Rect) const {
+    for (const TEntry& e : FItems)
+        if (e.TabRect == Rect) return e.TabRegion;
+    return nullptr;
+}
+
+void TKwTabRegionCache::Free(TEntry& e) {
+    if (e.TabRegion) DeleteObject(e.TabRegion);
+    e.TabRegion = nullptr;
+}
+
+void TKwTabRegionCache::Add(const TRect& Rect, HRGN Region) {
+    const auto it = std::find_if(FItems.begin(), FItems.end(), [&](const TEntry& e) { return e.TabRect == Rect; });
+    if (it != FItems.end()) {
+        TEntry known = *it;
+        FItems.erase(it);
+        FItems.insert(FItems.begin(), known);
+        // The cache keeps its own region; the one offered would leak.
+        if (Region && Region != known.TabRegion) DeleteObject(Region);
+    } else {
+        FItems.insert(FItems.begin(), TEntry{Rect, Region});
+    }
+    if (FCapacity != -1 && Count() > FCapacity) {
+        Free(FItems.back());
+        FItems.pop_back();
+    }
+}
+
+void TKwTabRegionCache::Clear() {
+    for (TEntry& e : FItems) Free(e);
+    FItems.clear();
+}
+
+void TKwTabRegionCache::SetCapacity(int Value) {
+    if (Value < -1 || Value == 0) throw EKwTabControlError("Capacity must be -1 (to cache all regions) or > 0");
+    if (Value == FCapacity) return;
+    FCapacity = Value;
+    if (Value == -1) return;
+    while (Count() > Value) {
+        Free(FItems.back());
+        FItems.pop_back();
+    }
+}
+
+bool TKwTextExtentCache::Find(const AnsiString& Text, TSize& Extent) const {
+    for (const auto& [text, extent] : FItems)
+        if (SameText(text, Text)) {
+            Extent = extent;
+            return true;
+        }
+    return false;
+}
+
+void TKwTextExtentCache::Add(const AnsiString& Text, const TSize& Extent) {
+    TSize dummy;
+    if (!Find(Text, dummy)) FItems.emplace_back(Text, Extent);
+}
+
+bool IsNullRect(const TRect& R) { return R.Left == 0 && R.Top == 0 && R.Right == 0 && R.Bottom == 0; }
+
+void NormalizeRect(TRect& R) {
+    if (R.Left > R.Right) std::swap(R.Left, R.Right);
+    if (R.Top > R.Bottom) std::swap(R.Top, R.Bottom);
+}
+
+bool PtInNormalizedRect(const TRect& R, TPoint P) {
+    TRect r = R;
+    NormalizeRect(r);
+    return P.x >= r.Left && P.x < r.Right && P.y >= r.Top && P.y < r.Bottom;
+}
+
+// ===========================================================================
+// TKwCustomTabControl
+
+KW_IMPLEMENT_CLASS(TKwCustomTabControl)
+void TKwCustomTabControl::DescribeClass(TClassBuilder<TKwCustomTabControl>& c) {
+    using T = TKwCustomTabControl;
+    c.Property("AlignTabs", &T::AlignTabs, &T::SetAlignTabs).Default(false);
+    c.Property("AllowTabDragging", &T::AllowTabDragging).Default(false);
+    c.Property("BackgroundColor", &T::BackgroundColor, &T::SetBackgroundColor).Stored(&T::BackgroundColorStored);
+    c.Property("BoldCurrentTab", &T::BoldCurrentTab, &T::SetBoldCurrentTab).Default(false);
+    c.Property("Color", &T::Color, &T::SetColor).Default(clBtnFace);
+    c.Property("CutCornerSize", &T::CutCornerSize, &T::SetCutCornerSize).Default(6);
+    c.Property("FlatColor", &T::FlatColor, &T::SetFlatColor).Default(clBtnShadow);
+    c.Property("FlatColorAdjustment", &T::FlatColorAdjustment, &T::SetFlatColorAdjustment).Default(0);
+    c.Property("HotTrack", &T::HotTrack).Default(true);
+    c.Property("HotTrackColor", &T::HotTrackColor).Default(1350640);
+    c.Property("HotTrackColorType", &T::HotTrackColorType).Default(htctActual);
+    c.Property("HotTrackStyle", &T::HotTrackStyle).Default(htsTab);
+    c.Property("ImageAlignment", &T::ImageAlignment).Default(haCenter);
+    c.Property("ImageAlignmentVertical", &T::ImageAlignmentVertical).Default(vaCenter);
+    c.Property("ImageMargin", &T::ImageMargin, &T::SetImageMargin).Default(2);
+    c.Property("ImagePosition", &T::ImagePosition, &T::SetImagePosition).Default(ipLeft);
+    c.Property("Images", &T::Images, &T::SetImages);
+    c.Property("Margin", &T::Margin, &T::SetMargin).Default(0);
+    c.Property("MultiLine", &T::MultiLine, &T::SetMultiLine).Default(false);
+    c.Property("ParentBackgroundColor", &T::ParentBackgroundColor, &T::SetParentBackgroundColor).Default(true);
+    c.Property("RowIndent", &T::RowIndent, &T::SetRowIndent).Default(5);
+    c.Property("RowOverlap", &T::RowOverlap, &T::SetRowOverlap).Default(5);
+    c.Property("ShowCardFrame", &T::ShowCardFrame, &T::SetShowCardFrame).Default(true);
+    c.Property("ShowCloseButton", &T::ShowCloseButton).Default(false);
+    c.Property("ShowFocusRect", &T::ShowFocusRect).Default(true);
+    c.Property("ShowFullFrame", &T::ShowFullFrame, &T::SetShowFullFrame).Default(true);
+    c.Property("ShowMenuButton", &T::ShowMenuButton).Default(false);
+    c.Property("ShowShadow", &T::ShowShadow, &T::SetShowShadow).Default(true);
+    c.Property("SoftCorners", &T::SoftCorners, &T::SetSoftCorners).Default(false);
+    c.Property("TabColors", &T::TabColors, &T::SetTabColors);
+    c.Property("TabHeight", &T::TabHeight, &T::SetTabHeight).Default(0);
+    c.Property("TabHints", &T::TabHints).Default(false);
+    c.Property("TabIndex", &T::TabIndex, &T::SetTabIndex).Default(-1);
+    c.Property("TabOrientation", &T::TabOrientation, &T::SetTabOrientation).Default(toTop);
+    c.Property("TabOverlap", &T::TabOverlap, &T::SetTabOverlap).Default(-1);
+    c.Property("TabSequence", &T::TabSequence, &T::SetTabSequence).Default(tsStandard);
+    c.Property("TabStop", &T::TabStop, &T::SetTabStop).Default(true);
+    c.Property("TabStyle", &T::TabStyle, &T::SetTabStyle).Default(tsSingleSlant);
+    c.Property("TabWidth", &T::TabWidth, &T::SetTabWidth).Default(0);
+    c.Property("TextAlignment", &T::TextAlignment).Default(haCenter);
+    c.Property("TextAlignmentVertical", &T::TextAlignmentVertical).Default(vaCenter);
+    c.Property("TextColors", &T::TextColors, &T::SetTextColors);
+    c.Property("TextOrientation", &T::TextOrientation, &T::SetTextOrientation).Default(orHorizontal);
+    c.Property("Transparent", &T::Transparent, &T::SetTransparent).Default(false);
+    c.Property("UseColoredTabs", &T::UseColoredTabs, &T::SetUseColoredTabs).Default(false);
+    c.Property("UseGradients", &T::UseGradients, &T::SetUseGradients).Default(true);
+    c.Property("OnChange", &T::OnChange);
+    c.Property("OnChanging", &T::OnChanging);
+    c.Property("OnClose", &T::OnClose);
+    c.Property("OnTabClick", &T::OnTabClick);
+    c.Property("OnTabOrderChange", &T::OnTabOrderChange);
+    c.Property("OnPaintBackground", &T::OnPaintBackground);
+    c.Property("OnPaintTabBackground", &T::OnPaintTabBackground);
+}
+
+TKwCustomTabControl::TKwCustomTabControl(TComponent* AOwner)
+    : TCustomControl(AOwner),
+      FTabData(std::make_unique<TKwTabDataList>()),
+      FRegionCache(std::make_unique<TKwTabRegionCache>()),
+      FTabColors(std::make_unique<TKwTabColors>(this)),
+      FTextColors(std::make_unique<TKwTextColors>(this)),
+      FImageLink(std::make_unique<TChangeLink>()) {
+    FWidth = 300;
+    FHeight = 100;
+    ControlStyle = TControlStyle{csAcceptsControls, csCaptureMouse, csClickEvents, csDoubleClicks};
+    SetTabStop(true);
+    FColor = clBtnFace;
+    FParentColor = false;
+    FImageLink->OnChange = TNotifyEvent(this, &TKwCustomTabControl::ImagesChanged);
+}
+
+TKwCustomTabControl::~TKwCustomTabControl() {
+    if (FImages) FImages->UnRegisterChanges(FImageLink.get());
+}
+
+bool TKwCustomTabControl::Loading() const {
+    return ComponentState().Contains(csLoading) || ComponentState().Contains(csReading);
+}
+
+void TKwCustomTabControl::CreateParams(TCreateParams& Params) {
+    inherited::CreateParams(Params);
+    Params.WindowClass.style &= ~(CS_HREDRAW | CS_VREDRAW);
+}
+
+// The row thickness is stored so a loaded control has its client area before
+// its first layout.
+void TKwCustomTabControl::DefineProperties(TFiler* Filer) {
+    inherited::DefineProperties(Filer);
+    Filer->DefineProperty("FixedDimension", [this](TReader* r) { FFixedDimension = r->ReadInteger(); },
+                          [this](TWriter* w) { w->WriteInteger(FFixedDimension); }, true);
+}
+
+void TKwCustomTabControl::Loaded() {
+    inherited::Loaded();
+    FCalcNeeded = true;
+    if (FTabIndex != TabIndexDefault) FTabIndex = TabIndexDefault;
+    if (FTextOrientation == orVertical && !IsTrueTypeFont(Font())) Font()->SetName("Verdana");
+    SetTabIndex(FTabIndex);
+}
+
+void TKwCustomTabControl::Notification(TComponent* AComponent, TOperation Operation) {
+    inherited::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == FImages) {
+        FImages = nullptr;
+        Rebuild();
+    }
+}
+
+void TKwCustomTabControl::InvalidateControl() { Invalidate(); }
+
+void TKwCustomTabControl::SetCalcNeeded(bool Value) {
+    if (Value == FCalcNeeded) return;
+    FCalcNeeded = Value;
+    if (Value) InvalidateControl();
+}
+
+void TKwCustomTabControl::SetBackgroundColor(TColor v) {
+    FParentBackgroundColor = false;
+    SetLook(FBackgroundColor, v);
+}
+
+void TKwCustomTabControl::SetParentBackgroundColor(bool v) {
+    FParentBackgroundColor = v;
+    if (Parent()) Perform(CM_PARENTCOLORCHANGED, 0, 0);
+}
+
+void TKwCustomTabControl::SetCutCornerSize(int v) {
+    if (v < 0 || v == FCutCornerSize) return;
+    FCutCornerSize = v;
+    if (FTabStyle == tsCutCorner) Rebuild();
+}
+
+void TKwCustomTabControl::SetShowFullFrame(bool v) {
+    if (v == FShowFullFrame) return;
+    FShowFullFrame = v;
+    if (!v) FShowShadow = false;
+    Rebuild();
+}
+
+void TKwCustomTabControl::SetShowShadow(bool v) {
+    if (v == FShowShadow) return;
+    FShowShadow = v;
+    if (v) FShowFullFrame = true;
+    Rebuild();
+    InvalidateControl();
+}
+
+void TKwCustomTabControl::SetTabOrientation(TKwTabOrientation v) {
+    if (v == FTabOrientation) return;
+    FTabOrientation = v;
+    if (!Loading()) Rebuild();
+}
+
+void TKwCustomTabControl::SetTabRegionCacheSize(int v) {
+    if ((v == -1 || v > 0) && v != FRegionCache->Capacity()) FRegionCache->SetCapacity(v);
+}
+
+void TKwCustomTabControl::SetImages(TCustomImageList* v) {
+    if (v == FImages) return;
+    if (FImages) FImages->UnRegisterChanges(FImageLink.get());
+    FImages = v;
+    if (FImages) {
+        FImages->RegisterChanges(FImageLink.get());
+        FImages->FreeNotification(this);
+    }
+    Rebuild();
+}
+
+// --- layout -------------------------------------------------------------------------
+
+int TKwCustomTabControl::GetTabOffset(int Value) const {
+    switch (FTabStyle) {
+    case tsSingleSlant:
+    case tsBackSlant: return Value / 2;
+    case tsDoubleSlant: return Value;
+    default: return FTabOverlap;
+    }
+}
+
+TSize TKwCustomTabControl::CalcTextExtent(const AnsiString& Text) const {
+    TBitmap scratch;
+    scratch.SetSize(1, 1);
+    scratch.Canvas()->SetFont(Font());
+    if (FBoldCurrentTab) scratch.Canvas()->Font()->SetStyle(scratch.Canvas()->Font()->Style() + TFontStyles{fsBold});
+    int w = 0, h = 0;
+    for (const std::string& line : Lines(Text)) {
+        TSize s = scratch.Canvas()->TextExtent(MeasuredLine(line));
+        if (FTextOrientation == orVertical) std::swap(s.cx, s.cy);
+        if (FTextOrientation == orHorizontal) {
+            w = std::max(w, static_cast<int>(s.cx));
+            h += s.cy;
+        } else {
+            w += s.cx;
+            h = std::max(h, static_cast<int>(s.cy));
+        }
+    }
+    return TSize{w, h};
+}
+
+TSize TKwCustomTabControl::FaceExtent(int Index) const {
+    const TKwTabData* d = FTabData->Items(Index);
+    if (!d->Visible) return TSize{0, 0};
+    const TSize text = CalcTextExtent(d->Caption);
+    const int iw = FImages && d->ImageIndex != -1 ? FImages->Width() : 0;
+    const int ih = FImages && d->ImageIndex != -1 ? FImages->Height() : 0;
+    const int m = FImageMargin;
+    switch (FImagePosition) {
+    case ipLeft:
+    case ipRight: return TSize{m + iw + text.cx, std::max(ih, static_cast<int>(text.cy))};
+    case ipTop:
+    case ipBottom: return TSize{std::max(iw, static_cast<int>(text.cx)), m + ih + text.cy};
+    case ipBack: return TSize{std::max(iw, static_cast<int>(text.cx)), std::max(ih, static_cast<int>(text.cy))};
+    default: return text;
+    }
+}
+
+TSize TKwCustomTabControl::TabExtentFromFace(TSize Face) const {
+    const int w = Face.cx + 2, h = Face.cy + 2, k = FCutCornerSize, t = FTabHeight;
+    const bool horizontal = Horizontal(FTabOrientation);
+    const bool horizontalText = FTextOrientation == orHorizontal;
+    switch (FTabStyle) {
+    case tsSingleSlant:
+    case tsBackSlant:
+        return horizontal ? TSize{2 * GetTabOffset(h + 4) + w + 4 + t / 2, h + 4}
+                          : TSize{w + 4, 2 * GetTabOffset(w + 4) + h + 4 + t / 2};
+    case tsDoubleSlant:
+        return horizontal ? TSize{2 * GetTabOffset(h) + w + 4 + t, h + 4} : TSize{w + 4, 2 * GetTabOffset(w) + h + 4 + t};
+    case tsCutCorner:
+        if (horizontalText) return horizontal ? TSize{w + 2 * k + 6, h + 5} : TSize{w + k + 5, h + 8};
+        return horizontal ? TSize{w + 8, h + k + 5} : TSize{w + 5, h + 2 * k + 6};
+    default: return horizontalText ? TSize{w + 14, h + 4} : TSize{w + 4, h + 14};
+    }
+}
+
+int TKwCustomTabControl::IndexHeight() const {
+    if (FShowCard) {
+        const int extra = FTabStyle == tsRoundCorners ? 3 : 0;
+        return extra + FFixedDimension + (FFixedDimension - FRowOverlap) * (FRowExtent - 1);
+    }
+    int v = Horizontal(FTabOrientation) ? Height() - 1 : Width() - 1;
+    if (FTabStyle == tsRoundCorners && (FTabOrientation == toBottom || FTabOrientation == toRight)) --v;
+    return v;
+}
+
+TRect TKwCustomTabControl::WholeRect() const {
+    const TRect c = ClientRect();
+    return TRect(0, 0, c.Width() - 1, c.Height() - 1);
+}
+
+TRect TKwCustomTabControl::IndexRect() const {
+    const int ih = IndexHeight();
+    const int w = Width(), h = Height();
+    switch (FTabOrientation) {
+    case toTop: {
+        TRect r(0, 0, w - 1, ih);
+        if (FTabSequence == tsStandard && FShowShadow) r.Right -= 2;
+        return r;
+    }
+    case toLeft: return TRect(0, 0, ih, h - 1);
+    case toBottom: return TRect(0, h - 1 - ih, w - 1, h - 1);
+    default: return TRect(w - 1 - ih, 0, w - 1, h - 1);
+    }
+}
+
+int TKwCustomTabControl::IndexWidth() const {
+    const TRect r = IndexRect();
+    return Horizontal(FTabOrientation) ? r.Width() : r.Height();
+}
+
+int TKwCustomTabControl::GetFirstVisible() const {
+    for (int i = 0; i < TabCount(); ++i)
+        if (FTabData->Items(i)->Visible) return i;
+    return -1;
+}
+
+int TKwCustomTabControl::GetLastVisible() const {
+    for (int i = TabCount() - 1; i >= 0; --i)
+        if (FTabData->Items(i)->Visible) return i;
+    return -1;
+}
+
+int TKwCustomTabControl::UsableLength() const { return IndexWidth() - 2 * FMargin; }
+
+void TKwCustomTabControl::CalcMetrics() {
+    const int n = TabCount();
+    const bool horizontal = Horizontal(FTabOrientation);
+    std::vector<TSize> faces(static_cast<size_t>(n));
+    TSize largest{0, 0};
+    for (int i = 0; i < n; ++i) {
+        faces[static_cast<size_t>(i)] = FaceExtent(i);
+        if (!FTabData->Items(i)->Visible) continue;
+        largest.cx = std::max(largest.cx, faces[static_cast<size_t>(i)].cx);
+        largest.cy = std::max(largest.cy, faces[static_cast<size_t>(i)].cy);
+    }
+    TSize def;
+    {
+        TBitmap scratch;
+        scratch.SetSize(1, 1);
+        scratch.Canvas()->SetFont(Font());
+        const AnsiString sample = FTabStyle == tsRoundCorners ? "AAA" : "A";
+        const int fh = std::abs(Font()->Height());
+        def = FTextOrientation == orHorizontal ? TSize{scratch.Canvas()->TextWidth(sample), fh}
+                                               : TSize{fh, scratch.Canvas()->TextWidth(sample)};
+    }
+    auto raise = [&](TSize f) {
+        if (f.cx < def.cx && FTabWidth == 0) f.cx = def.cx;
+        if (f.cy < def.cy && FTabHeight == 0) f.cy = def.cy;
+        return f;
+    };
+    TSize maxTab{0, 0};
+    for (int i = 0; i < n; ++i) {
+        if (!FTabData->Items(i)->Visible) continue;
+        const TSize e = TabExtentFromFace(raise(faces[static_cast<size_t>(i)]));
+        maxTab.cx = std::max(maxTab.cx, e.cx);
+        maxTab.cy = std::max(maxTab.cy, e.cy);
+    }
+    if (FTabWidth > 0) maxTab.cx = FTabWidth;
+    if (FTabHeight > 0) maxTab.cy = FTabHeight;
+    FFixedDimension = horizontal ? maxTab.cy : maxTab.cx;
+    const int fd = FFixedDimension;
+
+    FRowExtent = 1;
+    int u = UsableLength();
+    std::vector<int> lengths(static_cast<size_t>(n), 0);
+    for (int i = 0; i < n; ++i) {
+        if (!FTabData->Items(i)->Visible) continue;
+        TSize f = raise(faces[static_cast<size_t>(i)]);
+        if (horizontal)
+            f.cy = std::max(f.cy, largest.cy);
+        else
+            f.cx = std::max(f.cx, largest.cx);
+        TSize e = TabExtentFromFace(f);
+        if (FTabWidth > 0) e.cx = FTabWidth;
+        if (FTabHeight > 0) e.cy = FTabHeight;
+        int len = horizontal ? e.cx : e.cy;
+        len = std::min(len, u - (FTabStyle == tsRoundCorners ? 4 : 0));
+        lengths[static_cast<size_t>(i)] = len;
+    }
+    const int step = GetTabOffset(fd);
+    const int visibleCount = [&] {
+        int c = 0;
+        for (int i = 0; i < n; ++i) c += FTabData->Items(i)->Visible ? 1 : 0;
+        return c;
+    }();
+
+    // Rows: assume one more until the tabs fit. The count never exceeds the
+    // visible tabs, and stops when no length is left for a row.
+    if (FMultiLine && visibleCount > 0) {
+        int assumed = 1;
+        for (;;) {
+            const int limit = UsableLength() - (assumed - 1) * FRowIndent;
+            int used = 1, x = FMargin;
+            bool rowEmpty = true;
+            bool fits = true;
+            for (int i = 0; i < n; ++i) {
+                if (!FTabData->Items(i)->Visible) continue;
+                const int len = lengths[static_cast<size_t>(i)];
+                if (x + len < limit + FMargin || rowEmpty) {
+                    x += len - step + 1;
+                    rowEmpty = false;
+                    continue;
+                }
+                ++used;
+                x = FMargin + len - step + 1;
+                if (used > assumed) {
+                    fits = false;
+                    break;
+                }
+            }
+            if (fits || assumed >= visibleCount || limit - FRowIndent <= 0) {
+                FRowExtent = std::min(std::max(used, 1), visibleCount);
+                break;
+            }
+            ++assumed;
+        }
+    }
+
+    // Placement.
+    u = UsableLength();
+    if (FMultiLine) u -= (FRowExtent - 1) * FRowIndent;
+    const int ih = IndexHeight();
+    int rowTop = ih - fd;
+    int row = 0;
+    const bool reverse = FTabSequence == tsReverse;
+    int x = reverse ? -FMargin : FMargin;
+    bool rowHasTab = false;
+    for (int i = 0; i < n; ++i) {
+        TKwTabData* d = FTabData->Items(i);
+        if (!d->Visible) continue;
+        const int len = lengths[static_cast<size_t>(i)];
+        if (FMultiLine && rowHasTab && row + 1 < FRowExtent &&
+            (reverse ? x - len <= -(u + FMargin) : x + len >= u + FMargin)) {
+            x = reverse ? -FMargin : FMargin;
+            rowTop += FRowOverlap - fd;
+            ++row;
+        }
+        if (reverse) {
+            d->RawRect = TRect(x - len, rowTop, x, rowTop + fd);
+            x += step - len - 1;
+        } else {
+            d->RawRect = TRect(x, rowTop, x + len, rowTop + fd);
+            x += len - step + 1;
+        }
+        d->Row = row;
+        rowHasTab = true;
+    }
+    if (reverse) {
+        const int shift = FMultiLine ? Width() : std::abs(x);
+        for (int i = 0; i < n; ++i) {
+            TKwTabData* d = FTabData->Items(i);
+            if (!d->Visible) continue;
+            d->RawRect.Left += shift;
+            d->RawRect.Right += shift;
+        }
+    }
+    const bool fixedLength = horizontal ? FTabWidth > 0 : FTabHeight > 0;
+    if (FMultiLine && FAlignTabs && !fixedLength) AlignRows(UsableLength() - (FRowExtent - 1) * FRowIndent);
+}
+
+void TKwCustomTabControl::AlignRows(int U) {
+    const bool reverse = FTabSequence == tsReverse;
+    for (int row = 0; row < FRowExtent; ++row) {
+        std::vector<TKwTabData*> tabs;
+        for (int i = 0; i < TabCount(); ++i) {
+            TKwTabData* d = FTabData->Items(i);
+            if (d->Visible && d->Row == row) tabs.push_back(d);
+        }
+        if (tabs.empty()) continue;
+        int span = reverse ? tabs.front()->RawRect.Right - tabs.back()->RawRect.Left
+                           : tabs.back()->RawRect.Right - tabs.front()->RawRect.Left;
+        if (FTabStyle == tsRoundCorners) span += 4;
+        const int spare = U - span;
+        if (spare < 1) continue;
+        const int count = static_cast<int>(tabs.size());
+        const int q = spare / count, r = spare % count;
+        int moved = 0;
+        for (int k = 0; k < count; ++k) {
+            const int grow = q + (k < r ? 1 : 0);
+            TRect& rr = tabs[static_cast<size_t>(k)]->RawRect;
+            if (reverse) {
+                rr.Right -= moved;
+                rr.Left -= moved + grow;
+            } else {
+                rr.Left += moved;
+                rr.Right += moved + grow;
+            }
+            moved += grow;
+        }
+    }
+}
+
+bool TKwCustomTabControl::ScrollerNeededNow() const {
+    if (FMultiLine) return false;
+    const int last = GetLastVisible(), first = GetFirstVisible();
+    if (last < 0) return false;
+    const int a = IndexWidth() - 2 * FMargin;
+    return FTabSequence == tsStandard ? a < FTabData->Items(last)->RawRect.Right
+                                      : a < FTabData->Items(first)->RawRect.Right;
+}
+
+void TKwCustomTabControl::CheckCalcNeeded() {
+    if (!FCalcNeeded) return;
+    FCalcNeeded = false;
+    CalcMetrics();
+    FRegionCache->Clear();
+    const int oldFirst = FFirstTabInView;
+    FScrollerNeeded = ScrollerNeededNow();
+    const int first = GetFirstVisible();
+    if (FScrollerNeeded) {
+        int f = std::max(oldFirst, 0);
+        while (f < TabCount() && !TabInView(f)) ++f;
+        if (f >= TabCount()) {
+            f = oldFirst - 1;
+            while (f >= 0 && !TabInView(f)) --f;
+            if (f < 0) f = first;
+        }
+        FFirstTabInView = f;
+    } else {
+        FFirstTabInView = first;
+    }
+    // The selection moves to a tab that can be selected.
+    int result = -1;
+    if (first >= 0 && FTabIndex >= 0) {
+        int i = FTabIndex;
+        while (i < TabCount() && !CanSelectTab(i)) ++i;
+        if (i >= TabCount()) {
+            i = FTabIndex == TabCount() ? FTabIndex - 1 : FTabIndex;
+            while (i >= 0 && !CanSelectTab(i)) --i;
+        }
+        result = i;
+    }
+    if (result != -1) {
+        const bool skip = result != FTabIndex;
+        FSkipCanSelect = skip;
+        SetTabIndex(result);
+        FSkipCanSelect = false;
+    }
+    if (GetDisplayRect() != FLastDisplayRect) Realign();
+}
+
+int TKwCustomTabControl::InitialTabOffset() const {
+    if (FFirstTabInView < 0 || FFirstTabInView >= TabCount()) return 0;
+    const int b = FMargin + (FTabStyle == tsRoundCorners ? 2 : 0);
+    const TRect& r = FTabData->Items(FFirstTabInView)->RawRect;
+    return FTabSequence == tsStandard ? r.Left - b : r.Right + b;
+}
+
+TRect TKwCustomTabControl::CalcTabRect(int Index) const {
+    const TKwTabData* d = FTabData->Items(Index);
+    TRect r = d->RawRect;
+    const int shift = d->Row * FRowIndent * (FTabSequence == tsReverse ? -1 : 1);
+    r.Left += shift;
+    r.Right += shift;
+    if (FTabStyle == tsRoundCorners && Index == FTabIndex) {
+        r.Left -= 2;
+        r.Right += 2;
+        r.Top -= 2;
+    }
+    return r;
+}
+
+TPoint TKwCustomTabControl::CalcMapPoint(TPoint P) const {
+    const TRect i = IndexRect();
+    const int o = InitialTabOffset();
+    const bool standard = FTabSequence == tsStandard;
+    const int x = P.x, y = P.y;
+    switch (FTabOrientation) {
+    case toTop: return standard ? TPoint(x + i.Left - o, y + i.Top) : TPoint(x + i.Right - o, y + i.Top);
+    case toLeft: return standard ? TPoint(y + i.Left, i.Bottom + o - x) : TPoint(y + i.Left, o + i.Top - x);
+    case toBottom: return standard ? TPoint(x + i.Left - o, i.Bottom - y) : TPoint(x + i.Right - o, i.Bottom - y);
+    default: return standard ? TPoint(i.Right - y, x + i.Top - o) : TPoint(i.Right - y, i.Bottom + x - o);
+    }
+}
+
+TRect TKwCustomTabControl::CalcMapRect(const TRect& R) const {
+    const TPoint a = CalcMapPoint(TPoint(R.Left, R.Top)), b = CalcMapPoint(TPoint(R.Right, R.Bottom));
+    TRect r(a.x, a.y, b.x, b.y);
+    NormalizeRect(r);
+    return r;
+}
+
+std::vector<TPoint> TKwCustomTabControl::CalcMappedTabRegionPts(int Index) const {
+    const TRect r = CalcTabRect(Index);
+    const int L = r.Left, T = r.Top, R = r.Right, B = r.Bottom, H = B - T, k = FCutCornerSize;
+    std::vector<TPoint> pts;
+    switch (FTabStyle) {
+    case tsSingleSlant:
+        pts = FSoftCorners ? std::vector<TPoint>{{L, B}, {L, T + 2}, {L + 2, T}, {R - H - 4, T}, {R - H + 2, T + 2}, {R, B}}
+                           : std::vector<TPoint>{{L, B}, {L, T + 2}, {L + 2, T}, {R - H, T}, {R, B}};
+        break;
+    case tsDoubleSlant:
+        pts = FSoftCorners
+                  ? std::vector<TPoint>{{L, B}, {L + H - 2, T + 2}, {L + H + 4, T}, {R - H - 4, T}, {R - H + 2, T + 2}, {R, B}}
+                  : std::vector<TPoint>{{L, B}, {L + H, T}, {R - H, T}, {R, B}};
+        break;
+    case tsCutCorner: pts = {{L, B}, {L, T}, {R - k, T}, {R, T + k}, {R, B}}; break;
+    case tsRoundCorners: pts = {{L, B}, {L, T + 2}, {L + 2, T}, {R - 2, T}, {R, T + 2}, {R, B}}; break;
+    case tsBackSlant:
+        pts = FSoftCorners ? std::vector<TPoint>{{L, B}, {L + H - 2, T + 2}, {L + H + 4, T}, {R - 2, T}, {R, T + 2}, {R, B}}
+                           : std::vector<TPoint>{{L, B}, {L + H, T}, {R - 2, T}, {R, T + 2}, {R, B}};
+        break;
+    }
+    for (TPoint& p : pts) p = CalcMapPoint(p);
+    return pts;
+}
+
+bool TKwCustomTabControl::TabInView(int Index) const {
+    if (Index < 0 || Index >= TabCount()) return false;
+    const TKwTabData* d = FTabData->Items(Index);
+    if (!d->Visible) return false;
+    if (!FScrollerNeeded) return true;
+    const int a = IndexWidth() - 2 * FMargin;
+    const int o = InitialTabOffset();
+    if (FTabSequence == tsStandard) return d->RawRect.Left >= o && d->RawRect.Right - o <= a;
+    return o >= d->RawRect.Right && o - d->RawRect.Left <= a;
+}
+
+TRect TKwCustomTabControl::CalcMappedCardRect(int Row) const {
+    const TRect w = WholeRect();
+    TRect r;
+    if (TabCount() == 0 && FShowCard) {
+        r = w;
+    } else {
+        const int fd = FFixedDimension;
+        const int ih = IndexHeight() - Row * (fd - FRowOverlap);
+        const int d = Row * (fd - FRowOverlap);
+        const int e = Row * FRowIndent;
+        const int ri = FRowIndent * (FRowExtent - Row - 1);
+        const bool standard = FTabSequence == tsStandard;
+        switch (FTabOrientation) {
+        case toTop:
+            r = standard ? TRect(w.Left + e, w.Top + ih, w.Right - ri, w.Bottom - d)
+                         : TRect(w.Left + ri, w.Top + ih, w.Right - e, w.Bottom - d);
+            break;
+        case toLeft:
+            r = standard ? TRect(w.Left + ih, w.Top + ri, w.Right - d, w.Bottom - e)
+                         : TRect(w.Left + ih, w.Top + e, w.Right - d, w.Bottom - ri);
+            break;
+        case toBottom:
+            r = standard ? TRect(w.Left + e, w.Top + d, w.Right - ri, w.Bottom - ih)
+                         : TRect(w.Left + ri, w.Top + d, w.Right - e, w.Bottom - ih);
+            break;
+        default:
+            r = standard ? TRect(w.Left + d, w.Top + e, w.Right - ih, w.Bottom - ri)
+                         : TRect(w.Left + d, w.Top + ri, w.Right - ih, w.Bottom - e);
+            break;
+        }
+    }
+    if (r.Right < r.Left || r.Bottom < r.Top) return TRect();
+    if (!FShowCard) {
+        switch (FTabOrientation) {
+        case toTop: r = TRect(r.Left - 3, r.Top, r.Right + 3, r.Bottom + 3); break;
+        case toLeft: r = TRect(r.Left, r.Top - 3, r.Right + 3, r.Bottom + 3); break;
+        case toBottom: r = TRect(r.Left - 3, r.Top - 3, r.Right + 3, r.Bottom); break;
+        default: r = TRect(r.Left - 3, r.Top - 3, r.Right, r.Bottom + 3); break;
+        }
+    }
+    return r;
+}
+
+TRect TKwCustomTabControl::GetDisplayRect() const {
+    if (!FShowCard) return TRect(-2, -2, -1, -1);
+    TRect r = CalcMappedCardRect(0);
+    if (FShowCardFrame && FShowFullFrame) {
+        ++r.Left;
+        ++r.Top;
+        if (FTabOrientation == toTop && FTabSequence == tsStandard && FShowShadow) {
+            r.Right -= 2;
+            r.Bottom -= 2;
+        }
+    } else if (FShowCardFrame) {
+        if (FTabOrientation == toTop) ++r.Top;
+        ++r.Right;
+        ++r.Bottom;
+    } else {
+        if (!FShowFullFrame) {
+            if (FTabOrientation == toLeft) --r.Left;
+            if (FTabOrientation == toBottom) ++r.Bottom;
+            if (FTabOrientation == toRight) ++r.Right;
+        }
+        ++r.Right;
+        ++r.Bottom;
+    }
+    return r;
+}
+
+void TKwCustomTabControl::AdjustClientRect(TRect& Rect) {
+    if (FCalcNeeded && !Loading()) CheckCalcNeeded();
+    Rect = GetDisplayRect();
+    inherited::AdjustClientRect(Rect);
+}
+
+void TKwCustomTabControl::AlignControls(TControl* AControl, TRect& Rect) {
+    FLastDisplayRect = GetDisplayRect();
+    inherited::AlignControls(AControl, Rect);
+}
+
+void TKwCustomTabControl::BringTabToFrontRow(int Tab) {
+    if (!FMultiLine || Tab < 0 || Tab >= TabCount()) return;
+    int m = 0;
+    for (int i = 0; i < TabCount(); ++i) m = std::max(m, FTabData->Items(i)->Row);
+    if (m == 0) return;
+    std::vector<std::pair<int, int>> rowY(static_cast<size_t>(m + 1), {0, 0});
+    std::vector<bool> seen(static_cast<size_t>(m + 1), false);
+    for (int i = 0; i < TabCount(); ++i) {
+        const TKwTabData* d = FTabData->Items(i);
+        if (!d->Visible || seen[static_cast<size_t>(d->Row)]) continue;
+        seen[static_cast<size_t>(d->Row)] = true;
+        rowY[static_cast<size_t>(d->Row)] = {d->RawRect.Top, d->RawRect.Bottom};
+    }
+    const int tabRow = FTabData->Items(Tab)->Row;
+    for (int i = 0; i < TabCount(); ++i) {
+        TKwTabData* d = FTabData->Items(i);
+        if (!d->Visible) continue;
+        d->Row = (d->Row + m - tabRow + 1) % (m + 1);
+        d->RawRect.Top = rowY[static_cast<size_t>(d->Row)].first;
+        d->RawRect.Bottom = rowY[static_cast<size_t>(d->Row)].second;
+    }
+    FRegionCache->Clear();
+}
+
+// --- selection and input ----------------------------------------------------------------
+
+int TKwCustomTabControl::TabAtPos(int X, int Y) {
+    CheckCalcNeeded();
+    if (TabCount() == 0 || FFirstTabInView < 0) return -1;
+    const TPoint p(X, Y);
+    auto hit = [&](int i) {
+        if (!TabInView(i)) return false;
+        const TRect r = CalcMappedTabRect(i);
+        if (!PtInNormalizedRect(r, p)) return false;
+        HRGN region = FRegionCache->Find(r);
+        if (!region) {
+            std::vector<POINT> pts;
+            for (TPoint q : CalcMappedTabRegionPts(i)) pts.push_back(POINT{q.x, q.y});
+            if (pts.size() < 3) return true;
+            region = CreatePolygonRgn(pts.data(), static_cast<int>(pts.size()), ALTERNATE);
+            if (!region) return true;
+            FRegionCache->Add(r, region);
+        }
+        return PtInRegion(region, X, Y) != FALSE;
+    };
+    if (FTabIndex >= 0 && FTabIndex < TabCount() && hit(FTabIndex)) return FTabIndex;
+    const int n = TabCount();
+    for (int k = 0; k < n; ++k) {
+        const int i = (FFirstTabInView + k) % n;
+        if (i != FTabIndex && hit(i)) return i;
+    }
+    return -1;
+}
+
+bool TKwCustomTabControl::CanSelectTab(int Index) {
+    if (TabCount() == 0 || Index < 0 || Index >= TabCount()) return false;
+    const TKwTabData* d = FTabData->Items(Index);
+    if (!d->Visible || !(d->Enabled || ComponentState().Contains(csDesigning))) return false;
+    bool allow = true;
+    if (Index != FTabIndex) Changing(Index, allow);
+    return allow;
+}
+
+void TKwCustomTabControl::SetTabIndex(int Index) {
+    if (Loading()) {
+        FTabIndex = Index;
+        return;
+    }
+    if (Index < 0 || Index >= TabCount()) {
+        if (FTabIndex != -1) {
+            FTabIndex = -1;
+            InvalidateControl();
+        }
+        return;
+    }
+    const int oldIndex = FTabIndex, oldFirst = FFirstTabInView;
+    const bool allowed = Index == FTabIndex || FSkipCanSelect || CanSelectTab(Index);
+    if (!allowed) return;
+    FTabIndex = Index;
+    if (!FScrollerNeeded) {
+        BringTabToFrontRow(Index);
+    } else if (Index < FFirstTabInView) {
+        FFirstTabInView = Index;
+    } else {
+        while (!TabInView(Index) && FFirstTabInView < Index) ++FFirstTabInView;
+    }
+    if (oldFirst != FFirstTabInView || oldIndex != FTabIndex) {
+        InvalidateControl();
+        if (oldIndex != FTabIndex) {
+            Change();
+            PageChange();
+        }
+    }
+}
+
+void TKwCustomTabControl::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    inherited::MouseDown(Button, Shift, X, Y);
+    if (!Enabled()) return;
+    const int tab = TabAtPos(X, Y);
+    if (tab < 0 || !FTabData->Items(tab)->Enabled) return;
+    if (TabStop() && tab == FTabIndex) {
+        if (CanFocus()) SetFocus();
+        if (!Focused()) return;
+    }
+    SetTabIndex(tab);
+    if (FTabIndex == tab) TabClick();
+}
+
+void TKwCustomTabControl::KeyDown(Word& Key, TShiftState Shift) {
+    inherited::KeyDown(Key, Shift);
+    const int n = TabCount();
+    if (n == 0) return;
+    const bool standard = FTabSequence == tsStandard;
+    const bool flipped = (FTabOrientation == toLeft) == standard;   // toLeft standard, others reverse
+    int result = FTabIndex;
+    auto search = [&](int from, int step) {
+        for (int i = from; i >= 0 && i < n; i += step) {
+            if (i == FTabIndex) return FTabIndex;
+            if (CanSelectTab(i)) return i;
+        }
+        return FTabIndex;
+    };
+    auto stepFrom = [&](int step) {
+        int i = FTabIndex;
+        for (int k = 0; k < n; ++k) {
+            i = ((i + step) % n + n) % n;
+            if (i == FTabIndex) return FTabIndex;
+            if (CanSelectTab(i)) return i;
+        }
+        return FTabIndex;
+    };
+    switch (Key) {
+    case VK_HOME: result = flipped ? search(n - 1, -1) : search(0, 1); break;
+    case VK_END: result = flipped ? search(0, 1) : search(n - 1, -1); break;
+    case VK_LEFT:
+    case VK_UP:
+    case VK_RIGHT:
+    case VK_DOWN: {
+        const bool leftUp = Key == VK_LEFT || Key == VK_UP;
+        bool next;
+        if (FTabOrientation == toLeft)
+            next = standard ? leftUp : !leftUp;
+        else
+            next = standard ? !leftUp : leftUp;
+        result = stepFrom(next ? 1 : -1);
+        break;
+    }
+    default: return;
+    }
+    if (result != FTabIndex && result >= 0) {
+        FSkipCanSelect = true;
+        try {
+            SetTabIndex(result);
+        } catch (...) {
+            FSkipCanSelect = false;
+            throw;
+        }
+        FSkipCanSelect = false;
+        TabClick();
+    }
+}
+
+void TKwCustomTabControl::ScrollTabs(bool Forward) {
+    CheckCalcNeeded();
+    const int old = FFirstTabInView;
+    const int last = GetLastVisible(), first = GetFirstVisible();
+    if (Forward && FFirstTabInView < TabCount() - 1 && last >= 0 && !TabInView(last)) {
+        int f = FFirstTabInView + 1;
+        for (; f < TabCount(); ++f) {
+            FFirstTabInView = f;
+            if (TabInView(f)) break;
+        }
+        if (f >= TabCount()) FFirstTabInView = old; else InvalidateControl();
+    } else if (!Forward && FFirstTabInView > 0 && first >= 0 && !TabInView(first)) {
+        int f = FFirstTabInView - 1;
+        for (; f >= 0; --f) {
+            FFirstTabInView = f;
+            if (TabInView(f)) break;
+        }
+        if (f < 0) FFirstTabInView = old; else InvalidateControl();
+    }
+}
+
+bool TKwCustomTabControl::CanClose() {
+    bool allow = false;
+    OnClose(this, allow);
+    return allow;
+}
+
+void TKwCustomTabControl::CloseActiveTab() {
+    if (FTabIndex >= 0 && CanClose()) DestroyActiveTab();
+}
+
+void TKwCustomTabControl::Dispatch(TMessage& Message) {
+    switch (Message.Msg) {
+    case CM_FONTCHANGED:
+        Rebuild();
+        break;
+    case CM_PARENTCOLORCHANGED:
+        inherited::Dispatch(Message);
+        if (FParentBackgroundColor && Parent()) {
+            FBackgroundColor = Parent()->Color();
+            InvalidateControl();
+        }
+        return;
+    case CM_COLORCHANGED:
+        if (FUseColoredTabs) {
+            NotifyControls(CM_PARENTCOLORCHANGED);
+            return;
+        }
+        inherited::Dispatch(Message);
+        InvalidateControl();
+        return;
+    case WM_ERASEBKGND: Message.Result = 1; return;
+    case WM_SIZE:
+        inherited::Dispatch(Message);
+        Rebuild();
+        return;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS: InvalidateControl(); break;
+    case WM_GETDLGCODE: Message.Result = DLGC_WANTARROWS; return;
+    case CM_DIALOGCHAR:
+        if (CanFocus()) {
+            for (int i = 0; i < TabCount(); ++i) {
+                const TKwTabData* d = FTabData->Items(i);
+                if (!d->Enabled || !d->Visible || !IsAccel(static_cast<Word>(Message.WParam), d->Caption)) continue;
+                Message.Result = 1;
+                SetFocus();
+                if (Focused()) {
+                    SetTabIndex(i);
+                    if (FTabIndex == i) TabClick();
+                }
+                return;
+            }
+        }
+        break;
+    default: break;
+    }
+    inherited::Dispatch(Message);
+}
+
+// --- painting ---------------------------------------------------------------------
+
+TColor TKwCustomTabControl::CardColor(int) const { return Color(); }
+
+void TKwCustomTabControl::Paint() {
+    CheckCalcNeeded();
+    TCanvas* c = Canvas();
+    const TRect all(0, 0, Width(), Height());
+    bool handled = false;
+    OnPaintBackground(this, c, all, handled);
+    if (!handled) {
+        if (FTransparent) {
+            DrawParentImage(this, c);
+        } else {
+            c->Brush()->SetStyle(bsSolid);
+            c->Brush()->SetColor(FBackgroundColor);
+            c->FillRect(all);
+        }
+    }
+    FSkippedTabs = 0;
+    const int n = TabCount();
+    // Back rows first, each under the card of the row in front of it; in a
+    // row the later tab first, so each covers the slanted end of the next.
+    for (int row = FRowExtent - 1; row >= 0; --row) {
+        for (int i = n - 1; i >= 0; --i) {
+            const TKwTabData* d = FTabData->Items(i);
+            if (!d->Visible || d->Row != row || i == FTabIndex || !TabInView(i)) continue;
+            if (FFirstTabInView >= 0 && i < FFirstTabInView) continue;
+            DrawTab(c, i);
+        }
+        if (row > 0 && FShowCard) DrawCard(c, row);
+    }
+    if (FShowCard) DrawCard(c, 0);
+    if (FTabIndex >= 0 && FTabIndex < n && TabInView(FTabIndex) &&
+        (FFirstTabInView < 0 || FTabIndex >= FFirstTabInView))
+        DrawTab(c, FTabIndex);
+}
+
+void TKwCustomTabControl::DrawCard(TCanvas* c, int Row) {
+    const TRect r = CalcMappedCardRect(Row);
+    if (IsNullRect(r)) return;
+    c->Brush()->SetStyle(bsSolid);
+    c->Brush()->SetColor(CardColor(Row));
+    c->FillRect(TRect(r.Left, r.Top, r.Right + 1, r.Bottom + 1));
+    if (!FShowCardFrame) return;
+    const TColor frame = AdjustColor(FFlatColor, FFlatColorAdjustment);
+    c->Pen()->SetStyle(psSolid);
+    c->Pen()->SetColor(frame);
+    c->Brush()->SetStyle(bsClear);
+    c->Rectangle(r.Left, r.Top, r.Right + 1, r.Bottom + 1);
+    c->Brush()->SetStyle(bsSolid);
+}
+
+// A tab whose drawing fails is left out of this paint; the others are drawn,
+// so one faulty handler does not stop the control from painting.
+void TKwCustomTabControl::DrawTab(TCanvas* c, int Index) {
+    try {
+        const TKwTabData* d = FTabData->Items(Index);
+        const TRect mapped = CalcMappedTabRect(Index);
+        const bool selected = Index == FTabIndex;
+        std::vector<TPoint> pts = CalcMappedTabRegionPts(Index);
+        if (pts.size() < 3) return;
+        bool handled = false;
+        OnPaintTabBackground(this, c, Index, mapped, handled);
+        TColor fill;
+        if (FUseColoredTabs)
+            fill = d->Color;
+        else
+            fill = selected ? Color() : FTabColors->Unselected();
+        const TColor frame = AdjustColor(FFlatColor, FFlatColorAdjustment);
+        c->Pen()->SetStyle(psSolid);
+        c->Pen()->SetColor(frame);
+        c->Brush()->SetStyle(handled ? bsClear : bsSolid);
+        c->Brush()->SetColor(fill);
+        c->Polygon(pts);
+        if (selected && FShowCard) {
+            // The selected tab joins the card: its base line takes the fill.
+            c->Pen()->SetColor(FUseColoredTabs ? d->Color : CardColor(0));
+            c->MoveTo(pts.front().x, pts.front().y);
+            c->LineTo(pts.back().x, pts.back().y);
+        }
+        if (d->Caption.IsEmpty()) return;
+        c->SetFont(Font());
+        if (FBoldCurrentTab && selected) c->Font()->SetStyle(c->Font()->Style() + TFontStyles{fsBold});
+        c->Brush()->SetStyle(bsClear);
+        TRect face(mapped.Left + 2, mapped.Top + 2, mapped.Right - 2, mapped.Bottom - 1);
+        if (FTabStyle == tsSingleSlant && Horizontal(FTabOrientation)) face.Right -= GetTabOffset(mapped.Height());
+        const UINT flags = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
+        if (!d->Enabled) {
+            TRect shifted(face.Left + 1, face.Top + 1, face.Right + 1, face.Bottom + 1);
+            c->Font()->SetColor(FTextColors->DisabledHighlight());
+            CanvasDrawText(c, d->Caption, shifted, flags);
+            c->Font()->SetColor(FTextColors->DisabledShadow());
+        } else {
+            c->Font()->SetColor(selected ? FTextColors->Selected() : FTextColors->Unselected());
+        }
+        CanvasDrawText(c, d->Caption, face, flags);
+        c->Brush()->SetStyle(bsSolid);
+    } catch (...) {
+        ++FSkippedTabs;
+        c->Brush()->SetStyle(bsSolid);
+    }
+}
+
+// ===========================================================================
+// TKwTabSheet
+
+KW_IMPLEMENT_CLASS(TKwTabSheet)
+void TKwTabSheet::DescribeClass(TClassBuilder<TKwTabSheet>& c) {
+    using T = TKwTabSheet;
+    c.Property("Color", &T::SheetColor, &T::SetSheetColor).Default(clBtnFace);
+    c.Property("DisabledIndex", &T::DisabledIndex, &T::SetDisabledIndex).Default(-1);
+    c.Property("ImageIndex", &T::ImageIndex, &T::SetImageIndex).Default(-1);
+    c.Property("PageIndex", &T::PageIndex, &T::SetPageIndex).Stored(false);
+    c.Property("TabEnabled", &T::TabEnabled, &T::SetTabEnabled).Default(true);
+    c.Property("TabVisible", &T::TabVisible, &T::SetTabVisible).Default(true);
+    c.Property("Visible", &T::Visible, &T::SetSheetVisible).Stored(false);
+    c.Property("Left", &T::Left, &T::SetLeft).Stored(false);
+    c.Property("Top", &T::Top, &T::SetTop).Stored(false);
+    c.Property("Width", &T::Width, &T::SetWidth).Stored(false);
+    c.Property("Height", &T::Height, &T::SetHeight).Stored(false);
+    c.Property("Align", &T::Align, &T::SetAlign).Stored(false);
+    c.Property("OnShow", &T::OnShow);
+    c.Property("OnHide", &T::OnHide);
+    c.Property("OnPaintBackground", &T::OnPaintBackground);
+}
+
+TKwTabSheet::TKwTabSheet(TComponent* AOwner) : TCustomControl(AOwner) {
+    FVisible = false;
+    ControlStyle << csAcceptsControls << csOpaque << csNoDesignVisible;
+    SetAlign(alClient);
+    FColor = clBtnFace;
+    FParentColor = false;
+}
+
+TKwTabSheet::~TKwTabSheet() { SetPageControl(nullptr); }
+
+void TKwTabSheet::CreateParams(TCreateParams& Params) {
+    inherited::CreateParams(Params);
+    Params.WindowClass.style &= ~(CS_HREDRAW | CS_VREDRAW);
+}
+
+void TKwTabSheet::SetSheetVisible(bool) { throw EKwTabControlError("You cannot change the Visible property of a page"); }
+
+int TKwTabSheet::PageIndex() const {
+    if (!FPageControl) return -1;
+    const auto& pages = FPageControl->FPages;
+    const auto it = std::find(pages.begin(), pages.end(), this);
+    return it == pages.end() ? -1 : static_cast<int>(it - pages.begin());
+}
+
+void TKwTabSheet::SetPageIndex(int Value) {
+    if (!FPageControl) return;
+    const int last = FPageControl->PageCount() - 1;
+    if (Value < 0 || Value > last)
+        throw EKwTabControlError(Format("%d is an invalid PageIndex value. PageIndex must be between 0 and %d", Value,
+                                        last));
+    const int old = PageIndex();
+    auto& pages = FPageControl->FPages;
+    pages.erase(pages.begin() + old);
+    pages.insert(pages.begin() + Value, this);
+    FPageControl->RebuildPages();
+    FPageControl->TabOrderChange(old, Value);
+}
+
+int TKwTabSheet::TabIndex() const {
+    if (!FTabVisible || !FPageControl) return -1;
+    int n = 0;
+    for (TKwTabSheet* p : FPageControl->FPages) {
+        if (p == this) return n;
+        if (p->FTabVisible) ++n;
+    }
+    return -1;
+}
+
+void TKwTabSheet::SetPageControl(TKwPageControl* Value) {
+    if (Value == FPageControl) return;
+    if (FPageControl) FPageControl->RemovePage(this);
+    SetParent(Value);
+    if (Value) Value->InsertPage(this);
+}
+
+void TKwTabSheet::ReadState(TReader* Reader) { inherited::ReadState(Reader); }
+
+// A sheet read inside a page control joins it.
+void TKwTabSheet::SetParentComponent(TComponent* Value) {
+    if (auto* pages = dynamic_cast<TKwPageControl*>(Value)) {
+        SetPageControl(pages);
+        return;
+    }
+    inherited::SetParentComponent(Value);
+}
+
+void TKwTabSheet::Changed() {
+    if (FPageControl) FPageControl->RebuildPages();
+}
+
+void TKwTabSheet::SetImageIndex(int Value) {
+    if (Value == FImageIndex) return;
+    FImageIndex = Value;
+    Changed();
+}
+void TKwTabSheet::SetDisabledIndex(int Value) {
+    if (Value == FDisabledIndex) return;
+    FDisabledIndex = Value;
+    Changed();
+}
+void TKwTabSheet::SetTabEnabled(bool Value) {
+    if (Value == FTabEnabled) return;
+    FTabEnabled = Value;
+    Changed();
+}
+void TKwTabSheet::SetTabVisible(bool Value) {
+    if (Value == FTabVisible) return;
+    FTabVisible = Value;
+    Changed();
+}
+
+void TKwTabSheet::SetSheetColor(TColor Value) {
+    if (Value == Color()) return;
+    if (FPageControl && !FPageControl->UseColoredTabs()) {
+        if (Value != FPageControl->Color()) FPageControl->SetUseColoredTabs(true);
+        if (!FPageControl->UseColoredTabs() && Color() == Value) return;
+    }
+    SetColor(Value);
+    Changed();
+}
+
+void TKwTabSheet::AssignTo(TPersistent* Dest) const {
+    if (auto* d = dynamic_cast<TKwTabData*>(Dest)) {
+        d->Caption = Caption();
+        d->Color = Color();
+        d->Enabled = FTabEnabled;
+        d->Visible = FTabVisible;
+        d->Hint = Hint();
+        d->ImageIndex = FImageIndex;
+        d->DisabledIndex = FDisabledIndex;
+    }
+}
+
+void TKwTabSheet::Paint() {
+    bool handled = false;
+    const TRect r = ClientRect();
+    OnPaintBackground(this, Canvas(), r, handled);
+    if (handled) return;
+    Canvas()->Brush()->SetStyle(bsSolid);
+    Canvas()->Brush()->SetColor(Color());
+    Canvas()->FillRect(r);
+}
+
+void TKwTabSheet::Dispatch(TMessage& Message) {
+    switch (Message.Msg) {
+    case CM_TEXTCHANGED:
+        inherited::Dispatch(Message);
+        Changed();
+        return;
+    case CM_SHOWINGCHANGED: {
+        inherited::Dispatch(Message);
+        try {
+            if (Showing())
+                OnShow(this);
+            else
+                OnHide(this);
+        } catch (Exception& e) {
+            Application->ShowException(&e);
+        }
+        return;
+    }
+    default: break;
+    }
+    inherited::Dispatch(Message);
+}
+
+// ===========================================================================
+// TKwPageControl
+
+KW_IMPLEMENT_CLASS(TKwPageControl)
+void TKwPageControl::DescribeClass(TClassBuilder<TKwPageControl>& c) {
+    using T = TKwPageControl;
+    c.Property("ActivePage", &T::ActivePage, &T::SetActivePage);
+    c.Property("ActivePageDefault", &T::ActivePageDefault);
+    c.Property("Height", &T::Height, &T::SetHeight).Default(150);
+    c.Property("OnPageChange", &T::OnPageChange);
+}
+
+TKwPageControl::TKwPageControl(TComponent* AOwner) : TKwCustomTabControl(AOwner) {
+    ControlStyle >> csAcceptsControls;
+    ControlStyle << csOpaque;
+    FHeight = 150;
+}
+
+TKwPageControl::~TKwPageControl() {
+    for (TKwTabSheet* p : FPages) p->FPageControl = nullptr;
+    FPages.clear();
+}
+
+void TKwPageControl::InsertPage(TKwTabSheet* Sheet) {
+    FPages.push_back(Sheet);
+    Sheet->FPageControl = this;
+    Sheet->FreeNotification(this);
+    RebuildPages();
+}
+
+void TKwPageControl::RemovePage(TKwTabSheet* Sheet) {
+    if (Sheet == FActivePage) FActivePage = nullptr;
+    FPages.erase(std::remove(FPages.begin(), FPages.end(), Sheet), FPages.end());
+    RebuildPages();
+    Sheet->FPageControl = nullptr;
+}
+
+void TKwPageControl::RebuildPages() {
+    FTabData->Clear();
+    for (TKwTabSheet* p : FPages) {
+        if (!p->TabVisible()) continue;
+        auto* d = new TKwTabData;
+        p->AssignTo(d);
+        FTabData->Add(d);
+    }
+    if (FActivePage) {
+        const int tab = FActivePage->TabIndex();
+        if (tab >= 0 && tab != FTabIndex) {
+            FSkipCanSelect = true;
+            SetTabIndex(tab);
+            FSkipCanSelect = false;
+        } else if (tab < 0) {
+            SetTabIndex(-1);
+        }
+    } else if (FTabIndex >= TabCount()) {
+        FTabIndex = -1;
+    }
+    Rebuild();
+}
+
+TKwTabSheet* TKwPageControl::PageForTab(int Tab) const {
+    if (Tab < 0) return nullptr;
+    for (TKwTabSheet* p : FPages)
+        if (p->TabIndex() == Tab) return p;
+    return nullptr;
+}
+
+void TKwPageControl::Changing(int NewIndex, bool& AllowChange) {
+    if (!FInLoaded) inherited::Changing(NewIndex, AllowChange);
+    if (AllowChange) ChangeActivePage(PageForTab(NewIndex));
+}
+
+void TKwPageControl::ChangeActivePage(TKwTabSheet* Sheet) {
+    if (Sheet == FActivePage) return;
+    TCustomForm* form = GetParentForm(this);
+    TKwTabSheet* old = FActivePage;
+    if (form && old && form->ActiveControl() && old->ContainsControl(form->ActiveControl()))
+        form->SetActiveControl(old);
+    if (Sheet) {
+        Sheet->BringToFront();
+        Sheet->TControl::SetVisible(true);
+        if (form && form->ActiveControl() == old) form->SetActiveControl(Sheet->CanFocus() ? Sheet : static_cast<TWinControl*>(this));
+    }
+    if (old) old->TControl::SetVisible(false);
+    FActivePage = Sheet;
+    if (form && Sheet && form->ActiveControl() == Sheet) Sheet->SelectFirst();
+}
+
+void TKwPageControl::SetActivePage(TKwTabSheet* Sheet) {
+    if (Sheet && Sheet->PageControl() != this) return;
+    if (Loading()) {
+        FActivePage = Sheet;
+        return;
+    }
+    if (!Sheet || !Sheet->TabVisible()) {
+        ChangeActivePage(Sheet);
+        PageChange();
+    }
+    SetTabIndex(Sheet ? Sheet->TabIndex() : -1);
+}
+
+void TKwPageControl::SetActivePageIndex(int Value) {
+    if (Value < 0 || Value >= PageCount())
+        SetTabIndex(-1);
+    else
+        SetActivePage(FPages[static_cast<size_t>(Value)]);
+}
+
+TKwTabSheet* TKwPageControl::FindNextPage(TKwTabSheet* Current, bool GoForward, bool CheckTabVisible) const {
+    const int n = PageCount();
+    if (n == 0) return nullptr;
+    int start = -1;
+    for (int i = 0; i < n; ++i)
+        if (FPages[static_cast<size_t>(i)] == Current) start = i;
+    if (start < 0) start = GoForward ? n - 1 : 0;
+    int i = start;
+    for (int k = 0; k < n; ++k) {
+        i = ((i + (GoForward ? 1 : -1)) % n + n) % n;
+        TKwTabSheet* p = FPages[static_cast<size_t>(i)];
+        if (!CheckTabVisible || p->TabVisible()) return p;
+        if (i == start) break;
+    }
+    return nullptr;
+}
+
+void TKwPageControl::SelectNextPage(bool GoForward) {
+    if (TKwTabSheet* p = FindNextPage(FActivePage, GoForward, true)) SetActivePage(p);
+}
+
+void TKwPageControl::MakeControlVisible(TControl* Control) {
+    int found = 0;
+    for (int i = 0; i < PageCount(); ++i) {
+        TKwTabSheet* p = FPages[static_cast<size_t>(i)];
+        if (p == Control || p->ContainsControl(Control)) {
+            found = i;
+            break;
+        }
+    }
+    if (found != ActivePageIndex()) SetActivePageIndex(found);
+}
+
+void TKwPageControl::SetUseColoredTabs(bool v) {
+    inherited::SetUseColoredTabs(v);
+    if (Parent() && !UseColoredTabs()) Perform(CM_COLORCHANGED, 0, 0);
+}
+
+TColor TKwPageControl::CardColor(int Row) const {
+    if (Row == 0 && FTabIndex >= 0 && FActivePage) return FActivePage->Color();
+    return Color();
+}
+
+void TKwPageControl::GetChildren(const TGetChildProc& Proc, TComponent* Root) {
+    for (TKwTabSheet* p : FPages)
+        if (p->Owner() == Root) Proc(p);
+}
+
+void TKwPageControl::SetChildOrder(TComponent* Child, int Order) {
+    if (auto* sheet = dynamic_cast<TKwTabSheet*>(Child); sheet && sheet->PageControl() == this)
+        sheet->SetPageIndex(std::clamp(Order, 0, PageCount() - 1));
+}
+
+void TKwPageControl::Notification(TComponent* AComponent, TOperation Operation) {
+    inherited::Notification(AComponent, Operation);
+    if (Operation != opRemove) return;
+    if (AComponent == ActivePageDefault) ActivePageDefault = nullptr;
+}
+
+void TKwPageControl::DestroyActiveTab() {
+    TKwTabSheet* page = FActivePage;
+    if (!page) return;
+    const int tab = std::max(0, FTabIndex - 1);
+    delete page;
+    SetTabIndex(tab);
+}
+
+void TKwPageControl::ActiveTabMoved(int Index) {
+    if (FActivePage) FActivePage->SetPageIndex(Index);
+}
+
+void TKwPageControl::Loaded() {
+    FInLoaded = true;
+    try {
+        inherited::Loaded();
+        CalcMetrics();
+        SetTabIndex(-1);
+        TKwTabSheet* show = FActivePage;
+        if (ActivePageDefault && ActivePageDefault != FActivePage) {
+            if (FActivePage) FActivePage->TControl::SetVisible(false);
+            show = ActivePageDefault;
+        }
+        FActivePage = nullptr;
+        RebuildPages();
+        SetActivePage(show);
+    } catch (...) {
+        FInLoaded = false;
+        throw;
+    }
+    FInLoaded = false;
+}
+
+void TKwPageControl::Dispatch(TMessage& Message) {
+    switch (Message.Msg) {
+    case CM_DIALOGKEY: {
+        inherited::Dispatch(Message);
+        if (Message.Result != 0) return;
+        TCustomForm* form = GetParentForm(this);
+        auto& key = MessageAs<TWMKey>(Message);
+        if (key.CharCode() == VK_TAB && GetKeyState(VK_CONTROL) < 0 && form && form->ActiveControl() &&
+            ContainsControl(form->ActiveControl())) {
+            SelectNextPage(GetKeyState(VK_SHIFT) >= 0);
+            Message.Result = 1;
+        }
+        return;
+    }
+    case CM_COLORCHANGED:
+        if (!UseColoredTabs())
+            for (TKwTabSheet* p : FPages) p->SetColor(Color());
+        break;
+    default: break;
+    }
+    inherited::Dispatch(Message);
+}
+
+// ===========================================================================
+// The collection tab control
+
+KW_IMPLEMENT_CLASS(TKwTabCollectionItem)
+void TKwTabCollectionItem::DescribeClass(TClassBuilder<TKwTabCollectionItem>& c) {
+    using T = TKwTabCollectionItem;
+    c.Property("Caption", &T::Caption, &T::SetCaption);
+    c.Property("Color", &T::Color, &T::SetColor).Default(clBtnFace);
+    c.Property("DisabledIndex", &T::DisabledIndex, &T::SetDisabledIndex).Default(-1);
+    c.Property("Enabled", &T::Enabled, &T::SetEnabled).Default(true);
+    c.Property("Hint", &T::Hint, &T::SetHint);
+    c.Property("ImageIndex", &T::ImageIndex, &T::SetImageIndex).Default(-1);
+    c.Property("Tag", &T::Tag).Default(0);
+    c.Property("Visible", &T::Visible, &T::SetVisible).Default(true);
+}
+
+// Joins its collection only once its fields exist: joining rebuilds the tabs,
+// which reads them.
+TKwTabCollectionItem::TKwTabCollectionItem(TCollection* Collection) : TCollectionItem(nullptr) {
+    SetCollection(Collection);
+}
+
+AnsiString TKwTabCollectionItem::GetDisplayName() const {
+    return FCaption.IsEmpty() ? TCollectionItem::GetDisplayName() : FCaption;
+}
+
+void TKwTabCollectionItem::Assign(TPersistent* Source) {
+    if (auto* s = dynamic_cast<TKwTabCollectionItem*>(Source)) {
+        FCaption = s->FCaption;
+        FColor = s->FColor;
+        FEnabled = s->FEnabled;
+        FVisible = s->FVisible;
+        FHint = s->FHint;
+        FImageIndex = s->FImageIndex;
+        FDisabledIndex = s->FDisabledIndex;
+        Changed(true);
+        return;
+    }
+    TCollectionItem::Assign(Source);
+}
+
+void TKwTabCollectionItem::AssignTo(TKwTabData* d) const {
+    d->Caption = FCaption;
+    d->Color = FColor;
+    d->Enabled = FEnabled;
+    d->Visible = FVisible;
+    d->Hint = FHint;
+    d->ImageIndex = FImageIndex;
+    d->DisabledIndex = FDisabledIndex;
+}
+
+KW_IMPLEMENT_CLASS(TKwTabCollection)
+void TKwTabCollection::DescribeClass(TClassBuilder<TKwTabCollection>&) {}
+
+TKwTabCollection::TKwTabCollection(TKwCollectionTabControl* TabControl)
+    : TCollection(TKwTabCollectionItem::StaticClass()), FTabControl(TabControl) {}
+
+TPersistent* TKwTabCollection::GetOwner() const { return FTabControl; }
+
+void TKwTabCollection::Update(TCollectionItem*) {
+    if (FTabControl) FTabControl->RebuildTabs();
+}
+
+void TKwTabCollection::Delete(int Index) {
+    TCollection::Delete(Index);
+    if (!FTabControl) return;
+    const int tab = FTabControl->FTabIndex;
+    if (Count() == 0)
+        FTabControl->FTabIndex = -1;
+    else if (tab >= Index && tab > 0)
+        FTabControl->FTabIndex = tab - 1;
+    FTabControl->RebuildTabs();
+    FTabControl->Change();
+}
+
+void TKwTabCollection::Clear() {
+    TCollection::Clear();
+    if (FTabControl) {
+        FTabControl->FTabIndex = -1;
+        FTabControl->RebuildTabs();
+    }
+}
+
+void TKwTabCollection::Move(int CurIndex, int NewIndex) {
+    Items(CurIndex)->SetIndex(NewIndex);
+    if (FTabControl) FTabControl->TabOrderChange(CurIndex, NewIndex);
+}
+
+KW_IMPLEMENT_CLASS(TKwCollectionTabControl)
+void TKwCollectionTabControl::DescribeClass(TClassBuilder<TKwCollectionTabControl>& c) {
+    using T = TKwCollectionTabControl;
+    c.Property("Tabs", &T::Tabs, &T::SetTabs);
+    c.Property("ShowCard", &T::ShowCard, &T::SetShowCard).Default(true);
+    c.Property("TabIndexDefault", &T::TabIndexDefault).Default(0);
+}
+
+KW_IMPLEMENT_CLASS(TKwTabControl)
+void TKwTabControl::DescribeClass(TClassBuilder<TKwTabControl>&) {}
+
+TKwCollectionTabControl::TKwCollectionTabControl(TComponent* AOwner)
+    : TKwCustomTabControl(AOwner), FTabs(std::make_unique<TKwTabCollection>(this)) {
+    FTabs->SetPropName("Tabs");
+}
+
+TKwCollectionTabControl::~TKwCollectionTabControl() = default;
+
+void TKwCollectionTabControl::RebuildTabs() {
+    FTabData->Clear();
+    for (int i = 0; i < FTabs->Count(); ++i) {
+        auto* d = new TKwTabData;
+        FTabs->Items(i)->AssignTo(d);
+        FTabData->Add(d);
+    }
+    Rebuild();
+}
+
+// Deleting the item reports the change; closing reports nothing more, so a
+// close fires OnChange once.
+void TKwCollectionTabControl::DestroyActiveTab() {
+    if (FTabIndex < 0) return;
+    FTabs->Delete(FTabIndex);
+}
+
+void TKwCollectionTabControl::ActiveTabMoved(int Index) {
+    FTabs->Move(FTabIndex, Index);
+    SetTabIndex(Index);
+}

@@ -1,0 +1,465 @@
+// The tab controls: the region cache and tab data, layout (display area, rows,
+// scroller need, mapping for the four sides), selection with its events and
+// vetoes, the keyboard, a paint that survives a failing tab, the page control
+// with hidden tabs and page order, and the collection tab control's deletes
+// and closes.
+#include "controls/KwTabs.h"
+
+#include "platform/StdCtrls.h"
+#include "platform/stdctrls/ExtCtrls.h"
+#include "platform/rtl/ComponentStream.h"
+#include "platform/win/Forms.h"
+
+#include "support/FormTest.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+HRGN Region() { return CreateRectRgn(0, 0, 5, 5); }
+bool Alive(HRGN r) {
+    RECT box;
+    return r && GetRgnBox(r, &box) != 0;
+}
+
+TEST(KwTabData, RegionCacheKeepsTheMostRecentAndOwnsItsRegions) {
+    TKwTabRegionCache cache;
+    EXPECT_EQ(cache.Find(TRect(0, 0, 1, 1)), nullptr);
+    HRGN first = Region(), second = Region();
+    cache.Add(TRect(0, 0, 10, 10), first);
+    cache.Add(TRect(0, 0, 10, 11), second);
+    EXPECT_EQ(cache.Count(), 1);
+    EXPECT_EQ(cache.Find(TRect(0, 0, 10, 10)), nullptr);
+    EXPECT_EQ(cache.Find(TRect(0, 0, 10, 11)), second);
+
+    // A region offered for a rectangle already cached is deleted, not leaked
+    // (the leak-checking run of this test sees it); the cached one stays.
+    cache.Add(TRect(0, 0, 10, 11), Region());
+    EXPECT_EQ(cache.Find(TRect(0, 0, 10, 11)), second);
+    EXPECT_TRUE(Alive(second));
+
+    cache.SetCapacity(-1);
+    std::vector<HRGN> regions;
+    for (int i = 0; i < 5; ++i) {
+        regions.push_back(Region());
+        cache.Add(TRect(i, 0, 20, 20), regions.back());
+    }
+    EXPECT_EQ(cache.Count(), 6);
+    cache.SetCapacity(2);
+    EXPECT_EQ(cache.Count(), 2);
+    EXPECT_EQ(cache.Find(TRect(4, 0, 20, 20)), regions[4]);
+    EXPECT_EQ(cache.Find(TRect(3, 0, 20, 20)), regions[3]);
+    EXPECT_TRUE(Alive(regions[4]));
+    for (int bad : {0, -2}) {
+        try {
+            cache.SetCapacity(bad);
+            ADD_FAILURE() << bad;
+        } catch (const EKwTabControlError& e) {
+            EXPECT_EQ(e.Message, "Capacity must be -1 (to cache all regions) or > 0");
+        }
+    }
+    EXPECT_EQ(cache.Capacity(), 2);
+}
+
+TEST(KwTabData, ListsCachesAndRectangles) {
+    TKwTabDataList list;
+    for (const char* c : {"a", "b", "c"}) {
+        auto* d = new TKwTabData;
+        d->Caption = c;
+        d->RawRect = TRect(1, 2, 3, 4);
+        d->Row = 2;
+        list.Add(d);
+    }
+    TKwTabData stranger;
+    EXPECT_EQ(list.Remove(&stranger), -1);
+    list.Move(2, 2);
+    EXPECT_EQ(list.Items(2)->Caption, "c");
+    list.Move(0, 2);
+    EXPECT_EQ(list.Items(2)->Caption, "a");
+    auto copy = std::make_unique<TKwTabDataList>();
+    {
+        TKwTabDataList source;
+        source.Assign(&list);
+        copy->Assign(&source);
+    }
+    EXPECT_EQ(copy->Count(), 3);
+    EXPECT_EQ(copy->Items(0)->Caption, "b");
+    EXPECT_EQ(copy->Items(0)->RawRect, TRect());
+    EXPECT_EQ(copy->Items(0)->Row, 0);
+
+    TKwTextExtentCache extents;
+    extents.Add("Hello", TSize{10, 5});
+    TSize s{0, 0};
+    EXPECT_TRUE(extents.Find("HELLO", s));
+    EXPECT_EQ(s.cx, 10);
+    EXPECT_FALSE(extents.Find("other", s));
+
+    EXPECT_FALSE(IsNullRect(TRect(0, 0, 0, 1)));
+    EXPECT_TRUE(IsNullRect(TRect()));
+    EXPECT_TRUE(PtInNormalizedRect(TRect(10, 10, 0, 0), TPoint(5, 5)));
+    EXPECT_FALSE(PtInNormalizedRect(TRect(10, 10, 0, 0), TPoint(10, 5)));
+}
+
+struct TabEvents : TObject {
+    std::vector<std::string> log;
+    bool allow = true;
+    bool allowClose = true;
+    int failTab = -1;
+    void Changing(TObject*, int i, bool& ok) {
+        log.push_back("changing " + std::to_string(i));
+        ok = allow;
+    }
+    void Changed(TObject*) { log.push_back("change"); }
+    void Clicked(TObject*) { log.push_back("click"); }
+    void PageChanged(TObject*) { log.push_back("page"); }
+    void Close(TObject*, bool& ok) { ok = allowClose; }
+    void PaintTab(TObject*, TCanvas*, int i, TRect, bool&) {
+        if (i == failTab) throw Exception("broken handler");
+    }
+};
+
+class KwTabsTest : public FormTest {
+protected:
+    void SetUp() override {
+        FormTest::SetUp();
+        FForm = NewForm<TForm>(nullptr);
+        FForm->SetBorderStyle(bsNone);
+        FForm->SetBounds(0, 0, 500, 400);
+        FForm->Show();
+        Settle();
+    }
+    TKwTabControl* Tabs(std::initializer_list<const char*> captions, int w = 312, int h = 308) {
+        auto* t = new TKwTabControl(FForm);
+        t->SetParent(FForm);
+        t->SetBounds(0, 0, w, h);
+        for (const char* c : captions) t->Tabs()->Add()->SetCaption(c);
+        t->CheckCalcNeeded();
+        return t;
+    }
+    void ClickAt(TControl* c, TPoint p) {
+        FNow += 1000;
+        const TPoint s = c->ClientToScreen(p);
+        InputMouseMove(POINT{s.x, s.y});
+        InputMouseButton(POINT{s.x, s.y}, MouseButton::Left, true);
+        InputMouseButton(POINT{s.x, s.y}, MouseButton::Left, false);
+        Application->ProcessMessages();
+    }
+    static TPoint Centre(const TRect& r) { return TPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2); }
+};
+
+TEST_F(KwTabsTest, ChildrenGetTheCardArea) {
+    TKwTabControl* t = Tabs({"General"});
+    t->SetTabHeight(19);
+    t->CheckCalcNeeded();
+    EXPECT_EQ(t->FixedDimension(), 19);
+    EXPECT_EQ(t->GetDisplayRect(), TRect(1, 20, 309, 305));
+    auto* child = new TPanel(FForm);
+    child->SetParent(t);
+    child->SetAlign(alClient);
+    EXPECT_EQ(child->BoundsRect(), TRect(1, 20, 309, 305));
+    t->SetShowCard(false);
+    t->CheckCalcNeeded();
+    EXPECT_EQ(t->GetDisplayRect(), TRect(-2, -2, -1, -1));
+}
+
+TEST_F(KwTabsTest, TabsMapOntoEverySide) {
+    TKwTabControl* t = Tabs({"One", "Two"}, 300, 200);
+    const TRect top = t->CalcMappedTabRect(0);
+    EXPECT_EQ(top.Top, 0);
+    EXPECT_LT(top.Left, t->CalcMappedTabRect(1).Left) << "top tabs run left to right";
+    t->SetTabOrientation(toBottom);
+    t->CheckCalcNeeded();
+    EXPECT_EQ(t->CalcMappedTabRect(0).Bottom, 199);
+    t->SetTabOrientation(toLeft);
+    t->CheckCalcNeeded();
+    const TRect left0 = t->CalcMappedTabRect(0), left1 = t->CalcMappedTabRect(1);
+    EXPECT_EQ(left0.Left, 0);
+    EXPECT_GT(left0.Top, left1.Top) << "left tabs run upward from the bottom";
+    t->SetTabOrientation(toRight);
+    t->CheckCalcNeeded();
+    EXPECT_EQ(t->CalcMappedTabRect(0).Right, 299);
+    EXPECT_LT(t->CalcMappedTabRect(0).Top, t->CalcMappedTabRect(1).Top) << "right tabs run downward";
+    t->SetTabSequence(tsReverse);
+    t->CheckCalcNeeded();
+    EXPECT_GT(t->CalcMappedTabRect(0).Top, t->CalcMappedTabRect(1).Top) << "the reverse sequence starts at the far end";
+}
+
+TEST_F(KwTabsTest, TooManyTabsNeedTheScrollerOrRows) {
+    TKwTabControl* t = Tabs({"Thermostabilization", "Heat load one", "Heat load two", "Thermistor"}, 200, 150);
+    EXPECT_TRUE(t->ScrollerNeeded());
+    EXPECT_TRUE(t->TabInView(0));
+    EXPECT_FALSE(t->TabInView(3));
+    t->SetTabIndex(3);
+    EXPECT_TRUE(t->TabInView(3)) << "a selected tab is scrolled into view";
+    EXPECT_GT(t->FirstTabInView(), 0);
+    t->SetWidth(1200);
+    t->CheckCalcNeeded();
+    EXPECT_FALSE(t->ScrollerNeeded());
+
+    t->SetWidth(200);
+    t->SetMultiLine(true);
+    t->SetAlignTabs(true);
+    t->CheckCalcNeeded();
+    EXPECT_FALSE(t->ScrollerNeeded());
+    EXPECT_GE(t->RowExtent(), 2);
+    EXPECT_LE(t->RowExtent(), 4) << "never more rows than tabs";
+    const int u = t->IndexWidth() - (t->RowExtent() - 1) * t->RowIndent();
+    for (int row = 0; row < t->RowExtent(); ++row) {
+        int right = -1, left = 1 << 30;
+        for (int i = 0; i < t->TabCount(); ++i) {
+            const TKwTabData* d = t->TabDataList()->Items(i);
+            if (d->Row != row) continue;
+            right = std::max(right, d->RawRect.Right);
+            left = std::min(left, d->RawRect.Left);
+        }
+        EXPECT_EQ(right - left, u) << "row " << row << " fills the strip";
+    }
+    // The selected tab's row moves to the front.
+    int back = -1;
+    for (int i = 0; i < t->TabCount(); ++i)
+        if (t->TabDataList()->Items(i)->Row == t->RowExtent() - 1) back = i;
+    ASSERT_GE(back, 0);
+    t->SetTabIndex(back);
+    EXPECT_EQ(t->TabDataList()->Items(back)->Row, 0);
+
+    // One tab longer than the strip is cut to it and stands alone.
+    TKwTabControl* narrow = Tabs({"A very long caption indeed for one tab", "B"}, 80, 150);
+    narrow->SetMultiLine(true);
+    narrow->CheckCalcNeeded();
+    EXPECT_LE(narrow->TabDataList()->Items(0)->RawRect.Width(), narrow->IndexWidth());
+    EXPECT_EQ(narrow->RowExtent(), 2);
+}
+
+TEST_F(KwTabsTest, SelectionAsksFirstAndReportsOnce) {
+    TKwTabControl* t = Tabs({"One", "Two", "Three"});
+    TabEvents e;
+    t->OnChanging = TKwTabChangingEvent(&e, &TabEvents::Changing);
+    t->OnChange = TNotifyEvent(&e, &TabEvents::Changed);
+    t->OnTabClick = TNotifyEvent(&e, &TabEvents::Clicked);
+    t->SetTabIndex(0);
+    e.log.clear();
+    ClickAt(t, Centre(t->CalcMappedTabRect(1)));
+    EXPECT_EQ(e.log, (std::vector<std::string>{"changing 1", "change", "click"}));
+    e.log.clear();
+    e.allow = false;
+    ClickAt(t, Centre(t->CalcMappedTabRect(2)));
+    EXPECT_EQ(t->TabIndex(), 1);
+    EXPECT_EQ(e.log, std::vector<std::string>{"changing 2"});
+    e.allow = true;
+    e.log.clear();
+    t->SetTabIndex(99);
+    EXPECT_EQ(t->TabIndex(), -1);
+    EXPECT_TRUE(e.log.empty());
+}
+
+TEST_F(KwTabsTest, ArrowKeysSkipDisabledTabs) {
+    TKwTabControl* t = Tabs({"One", "Two", "Three"});
+    t->Tabs()->Items(1)->SetEnabled(false);
+    t->SetTabIndex(0);
+    t->SetFocus();
+    Word key = VK_RIGHT;
+    TMessage m{WM_KEYDOWN, VK_RIGHT, 0, 0};
+    t->Perform(WM_KEYDOWN, VK_RIGHT, 0);
+    EXPECT_EQ(t->TabIndex(), 2);
+    t->Perform(WM_KEYDOWN, VK_HOME, 0);
+    EXPECT_EQ(t->TabIndex(), 0);
+    t->Perform(WM_KEYDOWN, VK_END, 0);
+    EXPECT_EQ(t->TabIndex(), 2);
+    t->SetTabOrientation(toLeft);
+    t->CheckCalcNeeded();
+    t->SetTabIndex(0);
+    t->Perform(WM_KEYDOWN, VK_UP, 0);
+    EXPECT_EQ(t->TabIndex(), 2) << "on the left, Up goes to the next tab";
+    (void)key;
+    (void)m;
+    for (int i = 0; i < 3; ++i) t->Tabs()->Items(i)->SetEnabled(false);
+    t->CheckCalcNeeded();
+    const int before = t->TabIndex();
+    t->Perform(WM_KEYDOWN, VK_RIGHT, 0);
+    EXPECT_EQ(t->TabIndex(), before);
+}
+
+TEST_F(KwTabsTest, AFailingTabIsLeftOutOfThePaint) {
+    TKwTabControl* t = Tabs({"One", "Two", "Three"});
+    TabEvents e;
+    e.failTab = 1;
+    t->OnPaintTabBackground = TKwPaintTabBackgroundEvent(&e, &TabEvents::PaintTab);
+    t->Invalidate();
+    EXPECT_NO_THROW(Settle());
+    EXPECT_EQ(t->SkippedTabs(), 1);
+    e.failTab = -1;
+    t->Invalidate();
+    Settle();
+    EXPECT_EQ(t->SkippedTabs(), 0);
+}
+
+TEST_F(KwTabsTest, CollectionDeletesAndClosesReportOnce) {
+    TKwTabControl* t = Tabs({"a", "b", "c"});
+    TabEvents e;
+    t->OnChange = TNotifyEvent(&e, &TabEvents::Changed);
+    t->SetTabIndex(2);
+    e.log.clear();
+    t->Tabs()->Delete(2);
+    EXPECT_EQ(t->TabIndex(), 1);
+    t->SetTabIndex(0);
+    t->Tabs()->Delete(0);
+    EXPECT_EQ(t->TabIndex(), 0);
+    t->Tabs()->Delete(0);
+    EXPECT_EQ(t->TabIndex(), -1);
+
+    TKwTabControl* c = Tabs({"x", "y", "z"});
+    c->OnChange = TNotifyEvent(&e, &TabEvents::Changed);
+    c->SetTabIndex(1);
+    e.log.clear();
+    c->CloseActiveTab();
+    EXPECT_EQ(c->Tabs()->Count(), 3) << "nothing closes without an OnClose that allows it";
+    c->OnClose = TKwTabCloseEvent(&e, &TabEvents::Close);
+    c->CloseActiveTab();
+    EXPECT_EQ(c->Tabs()->Count(), 2);
+    EXPECT_EQ(e.log, std::vector<std::string>{"change"}) << "one change for one close";
+
+    c->Tabs()->Items(0)->SetVisible(false);
+    c->CheckCalcNeeded();
+    EXPECT_FALSE(c->TabInView(0));
+    EXPECT_EQ(c->TabDataList()->Count(), 2);
+}
+
+// --- page control ----------------------------------------------------------------
+
+class TPageForm : public TForm {
+    KW_CLASS(TPageForm, TForm)
+public:
+    explicit TPageForm(TComponent* AOwner) : TForm(AOwner) {}
+    TKwPageControl* Pages = nullptr;
+    TKwTabSheet* TabSheet1 = nullptr;
+    TKwTabSheet* TabSheet2 = nullptr;
+    TEdit* Edit1 = nullptr;
+    int Changes = 0;
+    void PagesChange(TObject*) { ++Changes; }
+};
+
+}  // namespace
+
+KW_IMPLEMENT_CLASS(TPageForm)
+void TPageForm::DescribeClass(TClassBuilder<TPageForm>& c) {
+    c.Field("Pages", &TPageForm::Pages);
+    c.Field("TabSheet1", &TPageForm::TabSheet1);
+    c.Field("TabSheet2", &TPageForm::TabSheet2);
+    c.Field("Edit1", &TPageForm::Edit1);
+    c.Method("PagesChange", &TPageForm::PagesChange);
+}
+
+namespace {
+
+const bool gPageForm = RegisterFormResource("TPageForm", R"(object PageForm: TPageForm
+  BorderStyle = bsNone
+  ClientWidth = 400
+  ClientHeight = 300
+  object Pages: TKwPageControl
+    Left = 0
+    Top = 0
+    Width = 400
+    Height = 300
+    ActivePage = TabSheet2
+    Align = alClient
+    TabIndex = 1
+    FixedDimension = 19
+    OnChange = PagesChange
+    object TabSheet1: TKwTabSheet
+      Caption = 'Constants'
+    end
+    object TabSheet2: TKwTabSheet
+      Caption = 'Wires'
+      object Edit1: TEdit
+        Left = 8
+        Top = 8
+        Width = 60
+        Height = 21
+      end
+    end
+  end
+end
+)");
+
+TEST_F(KwTabsTest, PageControlComesUpOnItsStoredPageQuietly) {
+    auto* form = NewForm<TPageForm>(nullptr);
+    FOwned.push_back(form);
+    ASSERT_NE(form->Pages, nullptr);
+    EXPECT_EQ(form->Pages->PageCount(), 2);
+    EXPECT_EQ(form->Pages->ActivePage(), form->TabSheet2);
+    EXPECT_EQ(form->Pages->TabIndex(), 1);
+    EXPECT_TRUE(form->TabSheet2->Visible());
+    EXPECT_FALSE(form->TabSheet1->Visible());
+    EXPECT_EQ(form->Edit1->Parent(), form->TabSheet2);
+    EXPECT_EQ(form->Changes, 0) << "no OnChange while loading";
+    form->Pages->SetActivePage(form->TabSheet1);
+    EXPECT_EQ(form->Changes, 1);
+    EXPECT_TRUE(form->TabSheet1->Visible());
+    EXPECT_FALSE(form->TabSheet2->Visible());
+
+    TMemoryStream bin;
+    {
+        TWriter w(&bin);
+        w.WriteRootComponent(form);
+    }
+    bin.SetPosition(0);
+    TStringStream text{AnsiString()};
+    ObjectBinaryToText(&bin, &text);
+    std::string out = text.DataString().str();
+    std::erase(out, '\r');
+    EXPECT_NE(out.find("ActivePage = TabSheet1"), std::string::npos) << out;
+    EXPECT_NE(out.find("FixedDimension = "), std::string::npos);
+    EXPECT_LT(out.find("object TabSheet1"), out.find("object TabSheet2"));
+}
+
+TEST_F(KwTabsTest, HiddenTabsAndPageOrder) {
+    auto* pages = new TKwPageControl(FForm);
+    pages->SetParent(FForm);
+    pages->SetBounds(0, 0, 300, 200);
+    TKwTabSheet* sheets[3];
+    for (int i = 0; i < 3; ++i) {
+        sheets[i] = new TKwTabSheet(FForm);
+        sheets[i]->SetCaption(AnsiString(("Page" + std::to_string(i)).c_str()));
+        sheets[i]->SetPageControl(pages);
+    }
+    sheets[1]->SetTabVisible(false);
+    EXPECT_EQ(pages->TabCount(), 2);
+    EXPECT_EQ(sheets[2]->TabIndex(), 1);
+    pages->SetActivePage(sheets[0]);
+    pages->SelectNextPage(true);
+    EXPECT_EQ(pages->ActivePage(), sheets[2]) << "the page without a tab is passed over";
+    pages->SelectNextPage(true);
+    EXPECT_EQ(pages->ActivePage(), sheets[0]) << "and it wraps around";
+
+    TabEvents e;
+    pages->OnPageChange = TNotifyEvent(&e, &TabEvents::PageChanged);
+    pages->SetActivePage(sheets[1]);
+    EXPECT_EQ(pages->ActivePage(), sheets[1]);
+    EXPECT_EQ(pages->TabIndex(), -1) << "a page without a tab selects no tab";
+    EXPECT_EQ(e.log, std::vector<std::string>{"page"});
+
+    for (int bad : {5, -1}) {
+        try {
+            sheets[0]->SetPageIndex(bad);
+            ADD_FAILURE();
+        } catch (const EKwTabControlError& err) {
+            EXPECT_EQ(err.Message, AnsiString(("" + std::to_string(bad) +
+                                                 " is an invalid PageIndex value. PageIndex must be between 0 and 2")
+                                                    .c_str()));
+        }
+    }
+    EXPECT_THROW(sheets[0]->SetSheetVisible(true), EKwTabControlError);
+    sheets[2]->SetPageIndex(0);
+    EXPECT_EQ(pages->Pages(0), sheets[2]);
+
+    pages->SetActivePage(sheets[0]);
+    delete sheets[0];
+    EXPECT_EQ(pages->ActivePage(), nullptr);
+    EXPECT_EQ(pages->TabIndex(), -1);
+    EXPECT_EQ(pages->PageCount(), 2);
+}
+
+}  // namespace
