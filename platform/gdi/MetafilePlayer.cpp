@@ -412,7 +412,14 @@ void Player::Blit(const Rec& r) {
     const int tw = Clamp(ax * xd + bx + ax * wd) - tx, th = Clamp(ay * yd + by + ay * hd) - ty;
     const bool usesSource = ((rop >> 2) ^ rop) & 0x00330000u;
     if (!usesSource || cbBmi == 0) {
-        if (dc && !usesSource) PatBlt(dc, tx, ty, tw, th, rop);
+        if (!dc || usesSource) return;
+        if (rop == PATCOPY) {
+            // A plain brush fill: the same pixels by the span filler.
+            RECT fill{std::min(tx, tx + tw), std::min(ty, ty + th), std::max(tx, tx + tw), std::max(ty, ty + th)};
+            FillRect(dc, &fill, static_cast<HBRUSH>(GetCurrentObject(dc, OBJ_BRUSH)));
+        } else {
+            PatBlt(dc, tx, ty, tw, th, rop);
+        }
         return;
     }
     bool bottomUp = false;

@@ -382,6 +382,21 @@ TMetafileRecorder::~TMetafileRecorder() {
 std::vector<std::uint8_t> TMetafileRecorder::Finish(int w, int h) {
     w = std::max(1, w);
     h = std::max(1, h);
+    // Objects still alive are deselected and deleted before the end.
+    if (!F->table.empty()) {
+        if (F->penStock < 0) F->Rec(EMR_SELECTOBJECT, {ENHMETA_STOCK_OBJECT | BLACK_PEN});
+        if (F->brushStock < 0) F->Rec(EMR_SELECTOBJECT, {ENHMETA_STOCK_OBJECT | WHITE_BRUSH});
+        if (F->fontStock < 0) F->Rec(EMR_SELECTOBJECT, {ENHMETA_STOCK_OBJECT | SYSTEM_FONT});
+        F->penStock = BLACK_PEN;
+        F->brushStock = WHITE_BRUSH;
+        F->fontStock = SYSTEM_FONT;
+        std::vector<std::uint32_t> alive;
+        for (const auto& [k, ih] : F->table) alive.push_back(ih);
+        std::sort(alive.begin(), alive.end());
+        for (std::uint32_t ih : alive) F->Rec(EMR_DELETEOBJECT, {ih});
+        F->table.clear();
+        F->lastUse.clear();
+    }
     return F->b.Finish(RECT{0, 0, w - 1, h - 1}, RECT{0, 0, PixelsToHiMetric(w), PixelsToHiMetric(h)},
                        static_cast<int>(F->maxSlot) + 1);
 }

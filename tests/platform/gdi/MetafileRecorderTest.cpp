@@ -221,7 +221,8 @@ TEST(MetafileRecorder, ObjectsAreCreatedOnceSelectedByIndexAndStateIsWrittenOnly
     }
     const std::vector<std::uint32_t> t = RecordTypes(mf.Data());
     EXPECT_EQ(std::count(t.begin(), t.end(), EMR_CREATEPEN), 2);     // red once, blue once
-    EXPECT_EQ(std::count(t.begin(), t.end(), EMR_SELECTOBJECT), 3);  // red, blue, red
+    EXPECT_EQ(std::count(t.begin(), t.end(), EMR_SELECTOBJECT), 4);  // red, blue, red, the stock pen at the end
+    EXPECT_EQ(std::count(t.begin(), t.end(), EMR_DELETEOBJECT), 2);  // both, before the end record
     EXPECT_EQ(std::count(t.begin(), t.end(), EMR_LINETO), 4);
     EXPECT_EQ(std::count(t.begin(), t.end(), EMR_MOVETOEX), 0);      // the position follows the lines
     TBitmap b;

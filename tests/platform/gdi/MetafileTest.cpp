@@ -289,3 +289,34 @@ TEST(Metafile, AnEnhancedMetafileWithTheMostNegativeDibHeightIsNotNegated) {
     b.Canvas()->Draw(0, 0, &m);
     EXPECT_EQ(b.Canvas()->Pixels(1, 1), clWhite);
 }
+
+// A pasted enhanced metafile goes through the same checks as a file: a
+// malformed one is refused, one without a usable frame takes its bounds.
+TEST(Metafile, APastedEnhancedMetafileIsCheckedLikeAFile) {
+    UseInProcessClipboard(true);
+    std::vector<std::uint8_t> emf(108, 0);
+    auto put = [&](size_t at, std::uint32_t v) { for (int i = 0; i < 4; ++i) emf[at + size_t(i)] = static_cast<std::uint8_t>(v >> (8 * i)); };
+    put(0, EMR_HEADER); put(4, 108);
+    put(8, 0); put(12, 0); put(16, 9); put(20, 4);                      // bounds: 10 x 5 pixels
+    put(24, 500); put(28, 0); put(32, 100); put(36, 300);               // frame: right < left
+    put(40, ENHMETA_SIGNATURE); put(44, 0x10000); put(48, 128); put(52, 2);
+    put(72, 1920); put(76, 1440); put(80, 508); put(84, 381);
+    std::vector<std::uint8_t> eof{14, 0, 0, 0, 20, 0, 0, 0, 0, 0, 0, 0, 16, 0, 0, 0, 20, 0, 0, 0};
+    emf.insert(emf.end(), eof.begin(), eof.end());
+    SetClipboardEnhMetafile(emf);
+    TPicture pic;
+    Clipboard()->AssignTo(&pic);
+    ASSERT_NE(dynamic_cast<TMetafile*>(pic.Graphic()), nullptr);
+    EXPECT_EQ(pic.Width(), 10);
+    EXPECT_EQ(pic.Height(), 5);
+
+    // A polyline claiming more points than it holds.
+    std::vector<std::uint8_t> bad(emf.begin(), emf.begin() + 108);
+    std::vector<std::uint8_t> line{4, 0, 0, 0, 36, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xE8, 3, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0};
+    bad.insert(bad.end(), line.begin(), line.end());
+    bad.insert(bad.end(), eof.begin(), eof.end());
+    SetClipboardEnhMetafile(bad);
+    TPicture none;
+    EXPECT_THROW(Clipboard()->AssignTo(&none), EInvalidGraphic);
+    UseInProcessClipboard(false);
+}
