@@ -54,3 +54,5 @@ fuzz CheckListTextFuzz
 fuzz DateTextFuzz
 fuzz PointBlockFuzz tests/data/pointblock
 fuzz SeriesStreamFuzz tests/data/chartstream
+cmake --build build-fuzz -j "$jobs" --target MetafileFuzz
+fuzz MetafileFuzz

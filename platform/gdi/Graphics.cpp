@@ -4,6 +4,8 @@
 // bytes, converted in one place below it.
 #include "platform/gdi/Graphics.h"
 #include "platform/gdi/BitmapFormats.h"
+#include "platform/gdi/MetafilePlayer.h"
+#include "platform/gdi/MetafileRecorder.h"
 #include "platform/gdi/MetafileWriter.h"
 
 #include "platform/rtl/ComponentStream.h"
@@ -1130,29 +1132,6 @@ void TIcon::Draw(TCanvas* ACanvas, const TRect& R) {
 
 namespace {
 
-TMetafilePixels PixelsOf(const QImage& image) {
-    const QImage img = image.convertToFormat(QImage::Format_RGB32);
-    TMetafilePixels p;
-    p.Width = img.width();
-    p.Height = img.height();
-    p.Pixels.resize(static_cast<size_t>(p.Width) * static_cast<size_t>(p.Height));
-    for (int y = 0; y < p.Height; ++y) {
-        const auto* line = reinterpret_cast<const std::uint32_t*>(img.constScanLine(y));
-        for (int x = 0; x < p.Width; ++x) p.Pixels[static_cast<size_t>(y) * static_cast<size_t>(p.Width) + static_cast<size_t>(x)] = line[x] & 0xFFFFFF;
-    }
-    return p;
-}
-
-QImage ImageOf(const TMetafilePixels& p) {
-    if (p.Pixels.empty()) return {};
-    QImage img(p.Width, p.Height, QImage::Format_RGB32);
-    for (int y = 0; y < p.Height; ++y) {
-        auto* line = reinterpret_cast<std::uint32_t*>(img.scanLine(y));
-        for (int x = 0; x < p.Width; ++x) line[x] = 0xFF000000u | p.Pixels[static_cast<size_t>(y) * static_cast<size_t>(p.Width) + static_cast<size_t>(x)];
-    }
-    return img;
-}
-
 std::set<HDC>& MetafilingDCs() {
     static std::set<HDC> s;
     return s;
@@ -1186,19 +1165,21 @@ void TMetafile::LoadFromStream(TStream* Stream) {
     Int64 size = Stream->Size() - Stream->Position();
     std::vector<std::uint8_t> bytes(static_cast<size_t>(std::max<Int64>(0, size)));
     if (!bytes.empty()) Stream->ReadBuffer(bytes.data(), static_cast<int>(bytes.size()));
-    TMetafilePixels p;
-    if (ReadEnhancedMetafile(bytes, p)) {
-        // Kept as they are, so saving again loses nothing.
-        FBytes = std::move(bytes);
-        Enhanced = true;
-    } else if (ReadPlaceableMetafile(bytes, p)) {
-        FBytes = WriteEnhancedMetafile(p);
-        Enhanced = false;
-    } else {
+    bool enhanced = true;
+    if (IsPlaceableMetafile(bytes)) {
+        bytes = PlaceableToEnhanced(bytes);
+        enhanced = false;
+    } else if (!IsEnhancedMetafile(bytes)) {
         throw EInvalidGraphic("Metafile is not valid");
     }
-    FWidth = p.Width;
-    FHeight = p.Height;
+    // Every record is checked now, so drawing never meets a malformed one.
+    const TEnhMetaHeader h = ReadEnhancedHeader(bytes);
+    CheckEnhancedMetafile(bytes);
+    // An enhanced file is kept as it is, so saving again loses nothing.
+    FBytes = std::move(bytes);
+    Enhanced = enhanced;
+    FWidth = h.Width;
+    FHeight = h.Height;
     Changed(this);
 }
 
@@ -1208,10 +1189,7 @@ void TMetafile::SaveToStream(TStream* Stream) {
         Stream->WriteBuffer(FBytes.data(), static_cast<int>(FBytes.size()));
         return;
     }
-    TMetafilePixels p;
-    ReadEnhancedMetafile(FBytes, p);
-    if (p.Pixels.empty()) throw EInvalidGraphicOperation("This metafile cannot be written as a Windows metafile");
-    const std::vector<std::uint8_t> wmf = WritePlaceableMetafile(p);
+    const std::vector<std::uint8_t> wmf = EnhancedToPlaceable(FBytes);
     Stream->WriteBuffer(wmf.data(), static_cast<int>(wmf.size()));
 }
 
@@ -1229,17 +1207,8 @@ void TMetafile::SaveToFile(const AnsiString& FileName) {
 }
 
 void TMetafile::Draw(TCanvas* ACanvas, const TRect& R) {
-    TMetafilePixels p;
-    ReadEnhancedMetafile(FBytes, p);
-    QImage img = ImageOf(p);
-    if (img.isNull() || !ACanvas) return;
-    HBITMAP h = CreateBitmapFromImage(img);
-    HDC mem = CreateCompatibleDC(nullptr);
-    HGDIOBJ old = SelectObject(mem, h);
-    StretchBlt(ACanvas->Handle(), R.Left, R.Top, R.Width(), R.Height(), mem, 0, 0, img.width(), img.height(), SRCCOPY);
-    SelectObject(mem, old);
-    DeleteDC(mem);
-    DeleteObject(h);
+    if (FBytes.empty() || !ACanvas) return;
+    PlayEnhancedMetafile(ACanvas->Handle(), FBytes, RECT{R.Left, R.Top, R.Right, R.Bottom});
 }
 
 KW_IMPLEMENT_CLASS(TMetafileCanvas)
@@ -1248,17 +1217,21 @@ void TMetafileCanvas::DescribeClass(TClassBuilder<TMetafileCanvas>&) {}
 TMetafileCanvas::TMetafileCanvas(TMetafile* AMetafile, HDC) : FMetafile(AMetafile), FSurface(std::make_unique<TBitmap>()) {
     int w = AMetafile && AMetafile->Width() > 0 ? AMetafile->Width() : 1;
     int h = AMetafile && AMetafile->Height() > 0 ? AMetafile->Height() : 1;
+    // The drawing also lands on a bitmap of the picture's size, so pixels can
+    // be read back and drawings without a record form keep their pixels.
     FSurface->SetSize(w, h);
     SetHandle(FSurface->Canvas()->Handle());
+    FRecorder = std::make_unique<TMetafileRecorder>(Handle());
     MetafilingDCs().insert(Handle());
 }
 
 TMetafileCanvas::~TMetafileCanvas() {
     MetafilingDCs().erase(Handle());
     SetHandle(nullptr);
+    std::vector<std::uint8_t> bytes = FRecorder->Finish(FSurface->Width(), FSurface->Height());
+    FRecorder.reset();
     if (FMetafile) {
-        GdiBitmap* b = GdiBitmapOf(FSurface->Handle());
-        FMetafile->FBytes = WriteEnhancedMetafile(PixelsOf(b->image));
+        FMetafile->FBytes = std::move(bytes);
         FMetafile->FWidth = FSurface->Width();
         FMetafile->FHeight = FSurface->Height();
         FMetafile->Changed(FMetafile);

@@ -466,6 +466,8 @@ private:
     std::unique_ptr<Data> FData;
 };
 
+class TMetafileRecorder;
+
 // A recorded picture kept as an enhanced-metafile record stream.
 class TMetafile : public TGraphic {
     KW_CLASS(TMetafile, TGraphic)
@@ -500,8 +502,8 @@ private:
     int FWidth = 0, FHeight = 0;
 };
 
-// A canvas that records into a TMetafile; the recording is stored when the
-// canvas is destroyed. While it records, IsMetafiling tells drawing code to
+// A canvas that records into a TMetafile: its drawing calls become
+// enhanced-metafile records, stored when the canvas is destroyed. While it records, IsMetafiling tells drawing code to
 // skip effects a recording cannot keep (alpha blending).
 class TMetafileCanvas : public TCanvas {
     KW_CLASS(TMetafileCanvas, TCanvas)
@@ -513,6 +515,7 @@ public:
 private:
     TMetafile* FMetafile;
     std::unique_ptr<TBitmap> FSurface;
+    std::unique_ptr<TMetafileRecorder> FRecorder;
 };
 
 // One polymorphic picture: bitmap, icon, metafile or any registered format.

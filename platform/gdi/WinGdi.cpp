@@ -6,6 +6,8 @@
 #include "platform/gdi/WinGdi.h"
 
 #include "platform/gdi/GdiPrivate.h"
+#include "platform/gdi/MetafileRecorder.h"
+#include "platform/gdi/MetafileWriter.h"
 #include "platform/gdi/GdiSurface.h"
 #include "platform/rtl/System.h"
 
@@ -1865,6 +1867,7 @@ BOOL GetCurrentPositionEx(HDC dc, POINT* pos) {
 }
 
 BOOL LineTo(HDC dc, int x, int y) {
+    METAFILE_RECORD(dc)->LineTo(x, y);
     if (!ValidDC(dc)) return FALSE;
     if (dc->inPath) {
         PathLineTo(dc, ToTargetF(dc, x, y));
@@ -1886,6 +1889,7 @@ BOOL LineTo(HDC dc, int x, int y) {
 }
 
 BOOL Polyline(HDC dc, const POINT* pts, int count) {
+    METAFILE_RECORD(dc)->Poly(EMR_POLYLINE, pts, count);
     if (!ValidDC(dc) || !pts || count < 2) return FALSE;
     if (dc->inPath) {
         PathMoveTo(dc, ToTargetF(dc, pts[0].x, pts[0].y));
@@ -1901,6 +1905,7 @@ BOOL Polyline(HDC dc, const POINT* pts, int count) {
 }
 
 BOOL PolylineTo(HDC dc, const POINT* pts, DWORD count) {
+    METAFILE_RECORD(dc)->Poly(EMR_POLYLINETO, pts, int(count));
     if (!ValidDC(dc) || !pts || count < 1) return FALSE;
     if (dc->inPath) {
         for (DWORD i = 0; i < count; ++i) PathLineTo(dc, ToTargetF(dc, pts[i].x, pts[i].y));
@@ -1920,6 +1925,7 @@ BOOL PolylineTo(HDC dc, const POINT* pts, DWORD count) {
 }
 
 BOOL PolyPolyline(HDC dc, const POINT* pts, const DWORD* counts, DWORD polylines) {
+    METAFILE_RECORD(dc)->PolyPoly(EMR_POLYPOLYLINE, pts, counts, nullptr, int(polylines));
     if (!ValidDC(dc) || !pts || !counts) return FALSE;
     size_t at = 0;
     for (DWORD i = 0; i < polylines; ++i) {
@@ -1943,6 +1949,7 @@ void DrawPolygons(HDC dc, const std::vector<std::vector<QPointF>>& polys) {
 }  // namespace
 
 BOOL Polygon(HDC dc, const POINT* pts, int count) {
+    METAFILE_RECORD(dc)->Poly(EMR_POLYGON, pts, count);
     if (!ValidDC(dc) || !pts || count < 2) return FALSE;
     auto poly = TargetPoints(dc, pts, count);
     if (dc->inPath) { PathAddClosed(dc, std::move(poly)); return TRUE; }
@@ -1951,6 +1958,7 @@ BOOL Polygon(HDC dc, const POINT* pts, int count) {
 }
 
 BOOL PolyPolygon(HDC dc, const POINT* pts, const int* counts, int polygons) {
+    METAFILE_RECORD(dc)->PolyPoly(EMR_POLYPOLYGON, pts, nullptr, counts, polygons);
     if (!ValidDC(dc) || !pts || !counts) return FALSE;
     std::vector<std::vector<QPointF>> polys;
     size_t at = 0;
@@ -1989,11 +1997,13 @@ BOOL BezierRun(HDC dc, QPointF start, const POINT* pts, DWORD count, bool fromCu
 }  // namespace
 
 BOOL PolyBezier(HDC dc, const POINT* pts, DWORD count) {
+    METAFILE_RECORD(dc)->Poly(EMR_POLYBEZIER, pts, int(count));
     if (!ValidDC(dc) || !pts || count < 4 || (count - 1) % 3) return FALSE;
     return BezierRun(dc, ToTargetF(dc, pts[0].x, pts[0].y), pts + 1, count - 1, false);
 }
 
 BOOL PolyBezierTo(HDC dc, const POINT* pts, DWORD count) {
+    METAFILE_RECORD(dc)->Poly(EMR_POLYBEZIERTO, pts, int(count));
     if (!ValidDC(dc) || !pts || count < 3 || count % 3) return FALSE;
     BOOL r = BezierRun(dc, ToTargetF(dc, dc->st.pos.x, dc->st.pos.y), pts, count, true);
     dc->st.pos = pts[count - 1];
@@ -2014,6 +2024,7 @@ std::vector<QPointF> EllipsePolygon(HDC dc, int l, int t, int r, int b) {
 }  // namespace
 
 BOOL Rectangle(HDC dc, int l, int t, int r, int b) {
+    METAFILE_RECORD(dc)->Box(EMR_RECTANGLE, l, t, r, b);
     if (!ValidDC(dc)) return FALSE;
     if (dc->inPath) { PathAddClosed(dc, BoxPolygon(dc, l, t, r, b)); return TRUE; }
     DrawBoxShape(dc, Shape::Rect, l, t, r, b, 0, 0);
@@ -2022,6 +2033,7 @@ BOOL Rectangle(HDC dc, int l, int t, int r, int b) {
 }
 
 BOOL Ellipse(HDC dc, int l, int t, int r, int b) {
+    METAFILE_RECORD(dc)->Box(EMR_ELLIPSE, l, t, r, b);
     if (!ValidDC(dc)) return FALSE;
     if (dc->inPath) { PathAddClosed(dc, EllipsePolygon(dc, l, t, r, b)); return TRUE; }
     DrawBoxShape(dc, Shape::Ellipse, l, t, r, b, 0, 0);
@@ -2030,6 +2042,7 @@ BOOL Ellipse(HDC dc, int l, int t, int r, int b) {
 }
 
 BOOL RoundRect(HDC dc, int l, int t, int r, int b, int w, int h) {
+    METAFILE_RECORD(dc)->RoundRect(l, t, r, b, w, h);
     if (!ValidDC(dc)) return FALSE;
     if (dc->inPath) {
         QPainterPath p;
@@ -2044,6 +2057,7 @@ BOOL RoundRect(HDC dc, int l, int t, int r, int b, int w, int h) {
 }
 
 BOOL Arc(HDC dc, int l, int t, int r, int b, int xs, int ys, int xe, int ye) {
+    METAFILE_RECORD(dc)->ArcLike(EMR_ARC, l, t, r, b, xs, ys, xe, ye);
     if (!ValidDC(dc)) return FALSE;
     DrawArcShape(dc, ArcKind::Arc, l, t, r, b, xs, ys, xe, ye);
     Done(dc);
@@ -2051,6 +2065,7 @@ BOOL Arc(HDC dc, int l, int t, int r, int b, int xs, int ys, int xe, int ye) {
 }
 
 BOOL ArcTo(HDC dc, int l, int t, int r, int b, int xs, int ys, int xe, int ye) {
+    METAFILE_RECORD(dc)->ArcLike(EMR_ARCTO, l, t, r, b, xs, ys, xe, ye);
     if (!ValidDC(dc)) return FALSE;
     // A line to the arc's start, the arc, and the position left at its end.
     QRect d = BoxToDevice(dc->st, l, t, r, b);
@@ -2083,6 +2098,7 @@ BOOL ArcTo(HDC dc, int l, int t, int r, int b, int xs, int ys, int xe, int ye) {
 }
 
 BOOL Pie(HDC dc, int l, int t, int r, int b, int xs, int ys, int xe, int ye) {
+    METAFILE_RECORD(dc)->ArcLike(EMR_PIE, l, t, r, b, xs, ys, xe, ye);
     if (!ValidDC(dc)) return FALSE;
     DrawArcShape(dc, ArcKind::Pie, l, t, r, b, xs, ys, xe, ye);
     Done(dc);
@@ -2090,6 +2106,7 @@ BOOL Pie(HDC dc, int l, int t, int r, int b, int xs, int ys, int xe, int ye) {
 }
 
 BOOL Chord(HDC dc, int l, int t, int r, int b, int xs, int ys, int xe, int ye) {
+    METAFILE_RECORD(dc)->ArcLike(EMR_CHORD, l, t, r, b, xs, ys, xe, ye);
     if (!ValidDC(dc)) return FALSE;
     DrawArcShape(dc, ArcKind::Chord, l, t, r, b, xs, ys, xe, ye);
     Done(dc);
@@ -2097,6 +2114,7 @@ BOOL Chord(HDC dc, int l, int t, int r, int b, int xs, int ys, int xe, int ye) {
 }
 
 COLORREF SetPixel(HDC dc, int x, int y, COLORREF color) {
+    METAFILE_RECORD(dc)->SetPixel(x, y, color);
     if (!ValidDC(dc)) return CLR_INVALID;
     EnsureClip(dc);
     POINT d = ToDevice(dc->st, x, y);
@@ -2139,6 +2157,9 @@ QRect TargetRect(HDC dc, const RECT* rc) {
 }  // namespace
 
 int FillRect(HDC dc, const RECT* rc, HBRUSH brush) {
+    METAFILE_SCOPE(dc);
+    if (metafileRecord_ && rc && BrushOf(ResolveBrush(brush)))
+        metafileRecord_->PatBlt(rc->left, rc->top, rc->right - rc->left, rc->bottom - rc->top, PATCOPY, ResolveBrush(brush));
     if (!ValidDC(dc) || !rc) return 0;
     brush = ResolveBrush(brush);
     if (!BrushOf(brush)) return 0;
@@ -2150,6 +2171,9 @@ int FillRect(HDC dc, const RECT* rc, HBRUSH brush) {
 }
 
 int FrameRect(HDC dc, const RECT* rc, HBRUSH brush) {
+    METAFILE_SCOPE(dc);
+    if (metafileRecord_ && rc && BrushOf(ResolveBrush(brush)) && rc->right > rc->left && rc->bottom > rc->top)
+        metafileRecord_->FrameRect(*rc, ResolveBrush(brush));
     if (!ValidDC(dc) || !rc) return 0;
     brush = ResolveBrush(brush);
     if (!BrushOf(brush)) return 0;
@@ -2168,6 +2192,8 @@ int FrameRect(HDC dc, const RECT* rc, HBRUSH brush) {
 }
 
 BOOL InvertRect(HDC dc, const RECT* rc) {
+    METAFILE_SCOPE(dc);
+    if (metafileRecord_ && rc) metafileRecord_->PatBlt(rc->left, rc->top, rc->right - rc->left, rc->bottom - rc->top, DSTINVERT);
     if (!ValidDC(dc) || !rc) return FALSE;
     if (rc->right <= rc->left || rc->bottom <= rc->top) return TRUE;
     EnsureClip(dc);
@@ -2191,6 +2217,8 @@ void ForRegionSpans(HDC dc, const QRegion& rgn, F&& f) {
 }  // namespace
 
 BOOL FillRgn(HDC dc, HRGN region, HBRUSH brush) {
+    METAFILE_SCOPE(dc);
+    if (metafileRecord_ && BrushOf(ResolveBrush(brush))) metafileRecord_->Region(EMR_FILLRGN, region, ResolveBrush(brush), 0, 0);
     GdiRegion* r = RegionOf(region);
     brush = ResolveBrush(brush);
     if (!ValidDC(dc) || !r || !BrushOf(brush)) return FALSE;
@@ -2202,6 +2230,7 @@ BOOL FillRgn(HDC dc, HRGN region, HBRUSH brush) {
 }
 
 BOOL PaintRgn(HDC dc, HRGN region) {
+    METAFILE_RECORD(dc)->Region(EMR_PAINTRGN, region, nullptr, 0, 0);
     GdiRegion* r = RegionOf(region);
     if (!ValidDC(dc) || !r) return FALSE;
     EnsureClip(dc);
@@ -2212,6 +2241,7 @@ BOOL PaintRgn(HDC dc, HRGN region) {
 }
 
 BOOL InvertRgn(HDC dc, HRGN region) {
+    METAFILE_RECORD(dc)->Region(EMR_INVERTRGN, region, nullptr, 0, 0);
     GdiRegion* r = RegionOf(region);
     if (!ValidDC(dc) || !r) return FALSE;
     EnsureClip(dc);
@@ -2221,6 +2251,8 @@ BOOL InvertRgn(HDC dc, HRGN region) {
 }
 
 BOOL FrameRgn(HDC dc, HRGN region, HBRUSH brush, int w, int h) {
+    METAFILE_SCOPE(dc);
+    if (metafileRecord_ && BrushOf(ResolveBrush(brush))) metafileRecord_->Region(EMR_FRAMERGN, region, ResolveBrush(brush), w, h);
     GdiRegion* r = RegionOf(region);
     brush = ResolveBrush(brush);
     if (!ValidDC(dc) || !r || !BrushOf(brush)) return FALSE;
@@ -2510,6 +2542,7 @@ std::vector<std::vector<QPointF>> PathPolys(HDC dc) {
 }  // namespace
 
 BOOL BeginPath(HDC dc) {
+    METAFILE_RECORD(dc)->PathCall(EMR_BEGINPATH);
     if (!ValidDC(dc)) return FALSE;
     dc->path.clear();
     dc->inPath = true;
@@ -2519,6 +2552,7 @@ BOOL BeginPath(HDC dc) {
 }
 
 BOOL EndPath(HDC dc) {
+    METAFILE_RECORD(dc)->PathCall(EMR_ENDPATH);
     if (!ValidDC(dc) || !dc->inPath) return FALSE;
     dc->inPath = false;
     dc->pathDone = true;
@@ -2526,6 +2560,7 @@ BOOL EndPath(HDC dc) {
 }
 
 BOOL AbortPath(HDC dc) {
+    METAFILE_RECORD(dc)->PathCall(EMR_ABORTPATH);
     if (!ValidDC(dc)) return FALSE;
     dc->inPath = false;
     dc->pathDone = false;
@@ -2534,6 +2569,7 @@ BOOL AbortPath(HDC dc) {
 }
 
 BOOL CloseFigure(HDC dc) {
+    METAFILE_RECORD(dc)->PathCall(EMR_CLOSEFIGURE);
     if (!ValidDC(dc) || !dc->inPath || dc->path.empty()) return FALSE;
     dc->path.back().closed = true;
     return TRUE;
@@ -2558,11 +2594,21 @@ BOOL PathDraw(HDC dc, bool fill, bool stroke) {
 }
 }  // namespace
 
-BOOL StrokePath(HDC dc) { return PathDraw(dc, false, true); }
-BOOL FillPath(HDC dc) { return PathDraw(dc, true, false); }
-BOOL StrokeAndFillPath(HDC dc) { return PathDraw(dc, true, true); }
+BOOL StrokePath(HDC dc) {
+    METAFILE_RECORD(dc)->PathCall(EMR_STROKEPATH);
+    return PathDraw(dc, false, true);
+}
+BOOL FillPath(HDC dc) {
+    METAFILE_RECORD(dc)->PathCall(EMR_FILLPATH);
+    return PathDraw(dc, true, false);
+}
+BOOL StrokeAndFillPath(HDC dc) {
+    METAFILE_RECORD(dc)->PathCall(EMR_STROKEANDFILLPATH);
+    return PathDraw(dc, true, true);
+}
 
 BOOL WidenPath(HDC dc) {
+    METAFILE_RECORD(dc)->PathCall(EMR_WIDENPATH);
     if (!ValidDC(dc) || !dc->pathDone) return FALSE;
     PenPaint pp = MakePenPaint(dc);
     QPainterPath all;
@@ -2596,6 +2642,7 @@ HRGN PathToRegion(HDC dc) {
 }
 
 BOOL SelectClipPath(HDC dc, int mode) {
+    METAFILE_RECORD(dc)->PathCall(EMR_SELECTCLIPPATH, mode);
     HRGN r = PathToRegion(dc);
     if (!r) return FALSE;
     int res = ExtSelectClipRgn(dc, r, mode);
@@ -3103,6 +3150,7 @@ BOOL OutputText(HDC dc, int x, int y, UINT options, const RECT* rect, const char
     const FontRef font = DeviceFont(dc);
     const RealisedFont& rf = *font;
     std::vector<int> adv = RunAdvances(dc, rf, s, n, dx);
+    METAFILE_RECORD(dc)->Text(x, y, options, rect, s, n, dx, adv.data(), align);
     int width = 0;
     for (int a : adv) width += a;
     const bool updateCp = align & TA_UPDATECP;
@@ -3665,6 +3713,7 @@ BOOL StretchCore(HDC dest, int x, int y, int w, int h, HDC src, int xs, int ys, 
 }  // namespace
 
 BOOL BitBlt(HDC dest, int x, int y, int w, int h, HDC src, int xs, int ys, DWORD rop) {
+    METAFILE_RECORD(dest)->Blt(x, y, w, h, src, xs, ys, w, h, rop, false);
     BlitOptions o;
     o.rop = rop;
     if (!src || !ValidDC(dest)) return RopUsesSource(rop) ? FALSE : PatBlt(dest, x, y, w, h, rop);
@@ -3677,12 +3726,15 @@ BOOL BitBlt(HDC dest, int x, int y, int w, int h, HDC src, int xs, int ys, DWORD
 }
 
 BOOL StretchBlt(HDC dest, int x, int y, int w, int h, HDC src, int xs, int ys, int ws, int hs, DWORD rop) {
+    METAFILE_RECORD(dest)->Blt(x, y, w, h, src, xs, ys, ws, hs, rop, true);
     BlitOptions o;
     o.rop = rop;
     return StretchCore(dest, x, y, w, h, src, xs, ys, ws, hs, o);
 }
 
 BOOL PatBlt(HDC dc, int x, int y, int w, int h, DWORD rop) {
+    METAFILE_SCOPE(dc);
+    if (metafileRecord_ && !RopUsesSource(rop)) metafileRecord_->PatBlt(x, y, w, h, rop);
     if (!ValidDC(dc) || RopUsesSource(rop)) return FALSE;
     BlitOptions o;
     o.rop = rop;
@@ -3694,6 +3746,7 @@ BOOL PatBlt(HDC dc, int x, int y, int w, int h, DWORD rop) {
 }
 
 BOOL MaskBlt(HDC dest, int x, int y, int w, int h, HDC src, int xs, int ys, HBITMAP mask, int xm, int ym, DWORD rop4) {
+    METAFILE_RECORD(dest)->CaptureAfter(RECT{x, y, x + w, y + h});
     BlitOptions o;
     o.mode = BlitMode::Mask;
     o.rop = rop4 & 0x00FFFFFFu;
@@ -3720,6 +3773,7 @@ BOOL MaskBlt(HDC dest, int x, int y, int w, int h, HDC src, int xs, int ys, HBIT
 }
 
 BOOL TransparentBlt(HDC dest, int x, int y, int w, int h, HDC src, int xs, int ys, int ws, int hs, UINT key) {
+    METAFILE_RECORD(dest)->CaptureAfter(RECT{x, y, x + w, y + h});
     BlitOptions o;
     o.mode = BlitMode::Transparent;
     o.key = RgbOf(key);
@@ -3727,6 +3781,7 @@ BOOL TransparentBlt(HDC dest, int x, int y, int w, int h, HDC src, int xs, int y
 }
 
 BOOL AlphaBlend(HDC dest, int x, int y, int w, int h, HDC src, int xs, int ys, int ws, int hs, BLENDFUNCTION blend) {
+    METAFILE_RECORD(dest)->CaptureAfter(RECT{x, y, x + w, y + h});
     if (w < 0 || h < 0 || ws < 0 || hs < 0) return FALSE;
     BlitOptions o;
     o.mode = BlitMode::Alpha;
@@ -3735,6 +3790,7 @@ BOOL AlphaBlend(HDC dest, int x, int y, int w, int h, HDC src, int xs, int ys, i
 }
 
 BOOL GradientFill(HDC dc, const TRIVERTEX* v, DWORD nv, const void* mesh, DWORD nm, DWORD mode) {
+    METAFILE_RECORD(dc)->CaptureAfter(v, nv);
     if (!ValidDC(dc) || !v || !mesh || (mode != GRADIENT_FILL_RECT_H && mode != GRADIENT_FILL_RECT_V)) return FALSE;
     EnsureClip(dc);
     const auto* rects = static_cast<const GRADIENT_RECT*>(mesh);
@@ -3767,6 +3823,7 @@ BOOL GradientFill(HDC dc, const TRIVERTEX* v, DWORD nv, const void* mesh, DWORD 
 
 int StretchDIBits(HDC dc, int x, int y, int w, int h, int xs, int ys, int ws, int hs, const void* bits,
                   const BITMAPINFO* info, UINT usage, DWORD rop) {
+    METAFILE_RECORD(dc)->StretchDIBits(x, y, w, h, xs, ys, ws, hs, bits, info, usage, rop);
     if (!ValidDC(dc) || !bits || !info) return 0;
     HBITMAP bm = CreateDIBSection(dc, info, usage, nullptr, nullptr, 0);
     SetDIBits(dc, bm, 0, UINT(std::abs(info->bmiHeader.biHeight)), bits, info, usage);
@@ -3981,6 +4038,8 @@ BOOL DrawFrameControl(HDC dc, RECT* rect, UINT type, UINT state) {
 }
 
 BOOL DrawFocusRect(HDC dc, const RECT* rc) {
+    METAFILE_SCOPE(dc);
+    if (metafileRecord_ && rc) metafileRecord_->CaptureAfter(*rc);
     if (!ValidDC(dc) || !rc) return FALSE;
     if (rc->right <= rc->left || rc->bottom <= rc->top) return TRUE;
     EnsureClip(dc);

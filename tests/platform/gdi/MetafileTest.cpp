@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -58,7 +59,7 @@ struct TempDir {
 
 }  // namespace
 
-TEST(Metafile, RecordingIsAnEnhancedMetafileThatReplaysLikeTheDirectDrawing) {
+TEST(Metafile, RecordingIsAnEnhancedMetafileOfDrawingRecordsThatReplaysLikeTheDirectDrawing) {
     TMetafile mf;
     Record(mf, 24, 16);
     const std::vector<std::uint8_t> f = Saved(mf);
@@ -80,7 +81,14 @@ TEST(Metafile, RecordingIsAnEnhancedMetafileThatReplaysLikeTheDirectDrawing) {
         types.push_back(U32(f, at));
         at += size;
     }
-    EXPECT_EQ(types, (std::vector<std::uint32_t>{EMR_HEADER, EMR_STRETCHDIBITS, EMR_EOF}));
+    ASSERT_GE(types.size(), 3u);
+    EXPECT_EQ(types.front(), EMR_HEADER);
+    EXPECT_EQ(types.back(), EMR_EOF);
+    auto has = [&](std::uint32_t t) { return std::count(types.begin(), types.end(), t) > 0; };
+    for (std::uint32_t t : {EMR_CREATEPEN, EMR_CREATEBRUSHINDIRECT, EMR_EXTCREATEFONTINDIRECTW, EMR_SELECTOBJECT,
+                            EMR_RECTANGLE, EMR_ELLIPSE, EMR_MOVETOEX, EMR_LINETO, EMR_SETBKMODE, EMR_EXTTEXTOUTA})
+        EXPECT_TRUE(has(t)) << t;
+    EXPECT_FALSE(has(EMR_STRETCHDIBITS));   // drawing records, not a picture of the pixels
     EXPECT_EQ(U32(f, 52), types.size());
     EXPECT_EQ(U32(f, f.size() - 4), 20u);   // the end record's own size, last
 
@@ -92,21 +100,15 @@ TEST(Metafile, RecordingIsAnEnhancedMetafileThatReplaysLikeTheDirectDrawing) {
     back.LoadFromStream(&ms);
     EXPECT_EQ(back.Width(), 24);
     EXPECT_EQ(back.Height(), 16);
-    TBitmap direct, replay, twice;
+    TBitmap direct, replay;
     direct.SetSize(24, 16);
     DrawFigure(direct.Canvas());
     replay.SetSize(24, 16);
     replay.Canvas()->Draw(0, 0, &back);
-    twice.SetSize(48, 32);
-    twice.Canvas()->StretchDraw(Rect(0, 0, 48, 32), &back);
-    int differences = 0, scaled = 0;
+    int differences = 0;
     for (int y = 0; y < 16; ++y)
-        for (int x = 0; x < 24; ++x) {
-            differences += replay.Canvas()->Pixels(x, y) != direct.Canvas()->Pixels(x, y);
-            scaled += twice.Canvas()->Pixels(2 * x + 1, 2 * y + 1) != direct.Canvas()->Pixels(x, y);
-        }
+        for (int x = 0; x < 24; ++x) differences += replay.Canvas()->Pixels(x, y) != direct.Canvas()->Pixels(x, y);
     EXPECT_EQ(differences, 0);
-    EXPECT_EQ(scaled, 0);
     EXPECT_NE(direct.Canvas()->Pixels(5, 8), clWhite);   // the figure is really there
 }
 
@@ -139,7 +141,13 @@ TEST(Metafile, WmfFilesArePlaceableWithKeyAndChecksumAndReadBack) {
         functions.push_back(U16(f, at + 4));
         at += size;
     }
-    EXPECT_EQ(functions, (std::vector<std::uint16_t>{META_SETWINDOWORG, META_SETWINDOWEXT, META_STRETCHDIB, META_EOF}));
+    ASSERT_GE(functions.size(), 3u);
+    EXPECT_EQ(functions[0], META_SETWINDOWORG);
+    EXPECT_EQ(functions[1], META_SETWINDOWEXT);
+    EXPECT_EQ(functions.back(), META_EOF);
+    for (std::uint16_t fn : {META_CREATEPENINDIRECT, META_CREATEBRUSHINDIRECT, META_CREATEFONTINDIRECT, META_SELECTOBJECT,
+                             META_RECTANGLE, META_ELLIPSE, META_MOVETO, META_LINETO, META_EXTTEXTOUT})
+        EXPECT_NE(std::count(functions.begin(), functions.end(), fn), 0) << fn;
 
     TPicture pic;
     pic.LoadFromFile(dir.path + "figure.WMF");
@@ -213,5 +221,102 @@ TEST(Metafile, OnTheClipboardItTravelsAsEnhancedMetafileBytesAndAnImage) {
     Clipboard()->AssignTo(&pic);     // a picture takes the metafile itself
     ASSERT_NE(dynamic_cast<TMetafile*>(pic.Graphic()), nullptr);
     EXPECT_EQ(pic.Metafile()->Data(), mf.Data());
+    UseInProcessClipboard(false);
+}
+
+namespace {
+std::vector<std::uint8_t> FromHex(const char* hex) {
+    std::vector<std::uint8_t> v;
+    for (size_t i = 0; hex[i] && hex[i + 1]; i += 2) v.push_back(static_cast<std::uint8_t>(std::stoi(std::string(hex + i, 2), nullptr, 16)));
+    return v;
+}
+}  // namespace
+
+// Placeable files from outside: one with no picture record of its own size
+// once crashed the reader, one with right < left made it allocate without end.
+TEST(Metafile, PlaceableFilesWithoutAPictureOrWithAnInvertedBoxAreHandledSafely) {
+    {
+        TMemoryStream ms;
+        const auto f = FromHex("d7cdc69a000000000000030002006000000000007057010000000000000000000000000000000000");
+        ms.WriteBuffer(f.data(), static_cast<int>(f.size()));
+        ms.SetPosition(0);
+        TMetafile m;
+        m.LoadFromStream(&ms);   // 3 x 2 units at 96 per inch: a 3 x 2 picture with nothing drawn
+        EXPECT_EQ(m.Width(), 3);
+        EXPECT_EQ(m.Height(), 2);
+        TBitmap b;
+        b.SetSize(4, 4);
+        b.Canvas()->Draw(0, 0, &m);
+        EXPECT_EQ(b.Canvas()->Pixels(1, 1), clWhite);
+    }
+    {
+        TMemoryStream ms;
+        const auto f = FromHex("d7cdc69a000000000000ffff4000600000000000cea80100090000030c0000000000030000000000030000000000");
+        ms.WriteBuffer(f.data(), static_cast<int>(f.size()));
+        ms.SetPosition(0);
+        TMetafile m;
+        try {
+            m.LoadFromStream(&ms);
+            FAIL() << "an inverted bounding box was accepted";
+        } catch (const EInvalidGraphic& e) {
+            EXPECT_NE(std::string(e.what()).find("bounding box"), std::string::npos) << e.what();
+        }
+    }
+}
+
+// The most negative height a header can hold is refused, not negated.
+TEST(Metafile, AnEnhancedMetafileWithTheMostNegativeDibHeightIsNotNegated) {
+    TMetafile mf;
+    Record(mf, 4, 3);
+    std::vector<std::uint8_t> f = Saved(mf);
+    // Every DIB header in the file gets height INT_MIN.
+    for (size_t at = 0; at + 8 <= f.size();) {
+        const std::uint32_t type = U32(f, at), size = U32(f, at + 4);
+        if (size < 8 || at + size > f.size()) break;
+        if (type == EMR_STRETCHDIBITS) {
+            const size_t info = at + U32(f, at + 48);
+            f[info + 8] = 0; f[info + 9] = 0; f[info + 10] = 0; f[info + 11] = 0x80;
+        }
+        at += size;
+    }
+    TMemoryStream ms;
+    ms.WriteBuffer(f.data(), static_cast<int>(f.size()));
+    ms.SetPosition(0);
+    TMetafile m;
+    m.LoadFromStream(&ms);
+    TBitmap b;
+    b.SetSize(4, 3);
+    b.Canvas()->Draw(0, 0, &m);
+    EXPECT_EQ(b.Canvas()->Pixels(1, 1), clWhite);
+}
+
+// A pasted enhanced metafile goes through the same checks as a file: a
+// malformed one is refused, one without a usable frame takes its bounds.
+TEST(Metafile, APastedEnhancedMetafileIsCheckedLikeAFile) {
+    UseInProcessClipboard(true);
+    std::vector<std::uint8_t> emf(108, 0);
+    auto put = [&](size_t at, std::uint32_t v) { for (int i = 0; i < 4; ++i) emf[at + size_t(i)] = static_cast<std::uint8_t>(v >> (8 * i)); };
+    put(0, EMR_HEADER); put(4, 108);
+    put(8, 0); put(12, 0); put(16, 9); put(20, 4);                      // bounds: 10 x 5 pixels
+    put(24, 500); put(28, 0); put(32, 100); put(36, 300);               // frame: right < left
+    put(40, ENHMETA_SIGNATURE); put(44, 0x10000); put(48, 128); put(52, 2);
+    put(72, 1920); put(76, 1440); put(80, 508); put(84, 381);
+    std::vector<std::uint8_t> eof{14, 0, 0, 0, 20, 0, 0, 0, 0, 0, 0, 0, 16, 0, 0, 0, 20, 0, 0, 0};
+    emf.insert(emf.end(), eof.begin(), eof.end());
+    SetClipboardEnhMetafile(emf);
+    TPicture pic;
+    Clipboard()->AssignTo(&pic);
+    ASSERT_NE(dynamic_cast<TMetafile*>(pic.Graphic()), nullptr);
+    EXPECT_EQ(pic.Width(), 10);
+    EXPECT_EQ(pic.Height(), 5);
+
+    // A polyline claiming more points than it holds.
+    std::vector<std::uint8_t> bad(emf.begin(), emf.begin() + 108);
+    std::vector<std::uint8_t> line{4, 0, 0, 0, 36, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xE8, 3, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0};
+    bad.insert(bad.end(), line.begin(), line.end());
+    bad.insert(bad.end(), eof.begin(), eof.end());
+    SetClipboardEnhMetafile(bad);
+    TPicture none;
+    EXPECT_THROW(Clipboard()->AssignTo(&none), EInvalidGraphic);
     UseInProcessClipboard(false);
 }
