@@ -624,14 +624,18 @@ void WriteHistoryTable(const TStringGrid* grid, const AnsiString& fileName) {
 void ReadHistoryTable(TStringGrid* grid, const AnsiString& fileName) {
     std::optional<std::string> bytes = ReadFileBytes(fileName);
     if (!bytes) throw EInOutError("The file " + fileName + " cannot be read.");
+    HistoryTableFromBytes(grid, *bytes);
+}
+
+void HistoryTableFromBytes(TStringGrid* grid, std::string_view bytes) {
     std::vector<std::vector<AnsiString>> rows;
     size_t pos = 0;
-    while (pos < bytes->size()) {
-        size_t end = bytes->find('\n', pos);
-        if (end == std::string::npos) end = bytes->size();
-        std::string line = bytes->substr(pos, end - pos);
+    while (pos < bytes.size()) {
+        size_t end = bytes.find('\n', pos);
+        if (end == std::string_view::npos) end = bytes.size();
+        std::string_view line = bytes.substr(pos, end - pos);
         pos = end + 1;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         std::vector<AnsiString> cells;
         size_t start = 0;
         for (size_t i = 0; i < line.size(); ++i)
@@ -641,11 +645,13 @@ void ReadHistoryTable(TStringGrid* grid, const AnsiString& fileName) {
             }
         rows.push_back(std::move(cells));
     }
-    if (rows.empty() || rows[0].size() < 2)
-        throw EConvertError("The file " + fileName + " holds no measuring history.");
+    const AnsiString notHistory = "The file holds no measuring history.";
+    // At most the widest table's columns; rows are bounded by the file.
+    if (rows.empty() || rows[0].size() < 2 || rows[0].size() > HistoryColumnHeadings(11).size())
+        throw EConvertError(notHistory);
     const size_t cols = rows[0].size();
     for (const auto& row : rows)
-        if (row.size() != cols) throw EConvertError("The file " + fileName + " holds no measuring history.");
+        if (row.size() != cols) throw EConvertError(notHistory);
     grid->SetColCount(static_cast<int>(cols));
     grid->SetRowCount(static_cast<int>(rows.size()));
     for (size_t r = 0; r < rows.size(); ++r) {

@@ -12,6 +12,7 @@
 #include "app/TecFile.h"
 #include "platform/rtl/System.h"
 
+#include <string_view>
 #include <vector>
 
 // The text shown for a result: the value in the given FormatFloat pattern, or
@@ -244,6 +245,7 @@ void WriteHistoryTable(const TStringGrid* grid, const AnsiString& fileName);
 // Reads a saved table back; raises EInOutError when it cannot be read and
 // EConvertError when it is no history table. The table keeps one empty last row.
 void ReadHistoryTable(TStringGrid* grid, const AnsiString& fileName);
+void HistoryTableFromBytes(TStringGrid* grid, std::string_view bytes);
 // "Z-Meter <cooler or Default> <date and time>.txt".
 AnsiString ProposedHistoryFileName(const AnsiString& coolerName, double now);
 

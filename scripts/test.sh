@@ -37,6 +37,7 @@ cmake --build build-fuzz -j "$jobs" --target TecFileFuzz SettingsFuzz ComponentS
 cmake --build build-fuzz -j "$jobs" --target PictureFuzz PlotHtmlFuzz
 cmake --build build-fuzz -j "$jobs" --target NumericTextFuzz CheckListTextFuzz
 cmake --build build-fuzz -j "$jobs" --target DateTextFuzz
+cmake --build build-fuzz -j "$jobs" --target HistoryTableFuzz
 cmake --build build-fuzz -j "$jobs" --target PointBlockFuzz SeriesStreamFuzz
 fuzz() {  # fuzz TARGET [SEED_DIR]
   local corpus="build-fuzz/corpus/$1"
@@ -52,6 +53,7 @@ fuzz PlotHtmlFuzz tests/data/plothtml
 fuzz NumericTextFuzz
 fuzz CheckListTextFuzz
 fuzz DateTextFuzz
+fuzz HistoryTableFuzz
 fuzz PointBlockFuzz tests/data/pointblock
 fuzz SeriesStreamFuzz tests/data/chartstream
 cmake --build build-fuzz -j "$jobs" --target MetafileFuzz

@@ -6,6 +6,9 @@
 #include "platform/rtl/DateUtils.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/stdctrls/Grids.h"
+#include "platform/win/Menus.h"
+#include "platform/win/Messages.h"
+#include "platform/win/WinUser.h"
 #include "support/ProgramFolder.h"
 #include "support/TestFiles.h"
 
@@ -382,6 +385,8 @@ TEST(HistoryTable, KindElevenFileHoldsHeadingsResultAndEmptyRowByteForByte) {
     EXPECT_THROW(WriteHistoryTable(grid.get(), AnsiString(folder.Path("missing/dir/h.txt"))), EInOutError);
     std::ofstream(folder.Path("junk.txt")) << "no table";
     EXPECT_THROW(ReadHistoryTable(back.get(), AnsiString(folder.Path("junk.txt"))), EConvertError);
+    EXPECT_THROW(ReadHistoryTable(back.get(), AnsiString(folder.Path("none.txt"))), EInOutError);
+    EXPECT_THROW(HistoryTableFromBytes(back.get(), "a\tb\t\r\nc\t\r\n"), EConvertError);
 }
 
 TEST(HistoryTable, WithoutCoolerCorrectionsShowDash) {
@@ -444,6 +449,45 @@ TEST(HistoryTable, ProposedNameUsesTheFileNameDateForm) {
     EXPECT_EQ(name.Pos("\\"), 0);
     EXPECT_EQ(name.Pos("/"), 0);
     EXPECT_EQ(ProposedHistoryFileName("TB-127", when).Pos("Z-Meter TB-127 "), 1);
+}
+
+// The window: marks by clicks on the row numbers and the corner, "Delete"
+// from the popup of a result cell.
+TEST(HistoryWindow, ClicksMarkRowsAndThePopupDeletes) {
+    THistoryForm* form = THistoryForm::Create(nullptr, 12);
+    TStringGrid* g = form->HGrid;
+    EXPECT_EQ(form->Caption(), "History");
+    EXPECT_EQ(g->ColCount(), 14);
+    EXPECT_GT(g->ColWidths(1), g->Canvas()->TextWidth("  Ta [C]  "));
+    for (int i = 1; i <= 3; ++i) AddHistoryRow(g, {IntToStr(i * 10)});
+    form->Show();
+    FlushPaint();
+    auto click = [&](int col, int row, bool right) {
+        const TRect r = g->CellRect(col, row);
+        const LPARAM at = MAKELPARAM(r.Left + 2, r.Top + 2);
+        g->Perform(right ? WM_RBUTTONDOWN : WM_LBUTTONDOWN, right ? MK_RBUTTON : MK_LBUTTON, at);
+        g->Perform(right ? WM_RBUTTONUP : WM_LBUTTONUP, 0, at);
+    };
+    click(0, 2, false);
+    EXPECT_TRUE(HistoryRowMarked(g, 2));
+    FlushPaint();
+    // Marked rows paint in the marking colour.
+    const TRect cell = g->CellRect(3, 2);
+    EXPECT_EQ(GetWindowPixel(g->Handle(), cell.Left + 1, cell.Bottom - 2), static_cast<COLORREF>(10365208));
+    std::vector<std::string> offered;
+    SetMenuHook([&](const std::vector<TMenuHookItem>& items) {
+        for (const auto& i : items) offered.push_back(i.Caption.str());
+        return AnsiString("Delete");
+    });
+    click(1, 3, true);   // a marked row exists: the marked one goes, not the clicked one
+    SetMenuHook({});
+    EXPECT_EQ(offered, std::vector<std::string>{"Delete"});
+    EXPECT_EQ(Column(g, 1), (std::vector<std::string>{"10", "30", ""}));
+    click(0, 0, false);  // the corner marks every row
+    for (int r = 0; r < g->RowCount(); ++r) EXPECT_TRUE(HistoryRowMarked(g, r));
+    click(0, 0, false);
+    for (int r = 0; r < g->RowCount(); ++r) EXPECT_FALSE(HistoryRowMarked(g, r));
+    delete form;
 }
 
 }  // namespace

@@ -1,0 +1,47 @@
+// The live chart of the main window at the worker's fastest: one "ga"
+// reading handed over (live points, labels, panes) and the window repainted,
+// in main-thread time per reading. The goal is under 1 ms.
+#include "app/UnitMainV2.h"
+#include "platform/win/Forms.h"
+#include "platform/win/WinUser.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+TForm_Main_* MainWindow() {
+    static TForm_Main_* form = [] {
+        setenv("QT_QPA_PLATFORM", "offscreen", 0);
+        InitApplication();
+        Application->Initialize();
+        TForm_Main_* f = nullptr;
+        Application->CreateForm(f);
+        f->Show();
+        Application->ProcessMessages();
+        FlushPaint();
+        return f;
+    }();
+    return form;
+}
+
+void BM_ReadingAddedAndRepainted(benchmark::State& state) {
+    TForm_Main_* form = MainWindow();
+    TDeviceReadings r;
+    int n = 0;
+    for (auto _ : state) {
+        r.T1 = 25 + std::sin(n * 0.01);
+        r.T2 = 10 + std::cos(n * 0.013);
+        ++n;
+        form->ShowReadings(r, dcModeIdle, static_cast<Cardinal>(n * 25));
+        FlushPaint();
+    }
+    state.counters["points kept"] = static_cast<double>(form->LiveChart().Hot().size());
+}
+BENCHMARK(BM_ReadingAddedAndRepainted)->Unit(benchmark::kMicrosecond)->Iterations(3000);
+
+}  // namespace
+
+BENCHMARK_MAIN();
