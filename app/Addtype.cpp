@@ -134,15 +134,11 @@ const bool gTypeForm = RegisterFormResource("TTypeForm",
 );
 
 // The form names these classes; naming them here links their units.
-const bool gFormClasses = (RegisterClasses({TKwLabel::StaticClass(), TKwGroupBox::StaticClass(), TKwButton::StaticClass(), TKwComboBox::StaticClass(), TKwListBox::StaticClass()}), true);
+const bool gFormClasses = (RegisterClasses({TKwLabel::StaticClass(), TKwGroupBox::StaticClass(), TKwButton::StaticClass(), TKwComboBox::StaticClass(), TKwListBox::StaticClass(), TKwEdit::StaticClass(), TKwNumericEdit::StaticClass()}), true);
 
-double EditNumber(const TCustomEdit* edit) {
-    try {
-        const double v = StrToFloatAnySep(edit->Text().Trim());
-        return std::isfinite(v) ? v : 0.0;
-    } catch (const EConvertError&) {
-        return 0.0;
-    }
+double EditNumber(TKwNumericEdit* edit) {
+    const double v = static_cast<double>(edit->GetValue());
+    return std::isfinite(v) ? v : 0.0;
 }
 }  // namespace
 
@@ -193,7 +189,7 @@ TEC_kw4170& TTypeForm::Record() {
     return **FCooler;
 }
 
-std::vector<TEdit*> TTypeForm::NumericEdits() const {
+std::vector<TKwNumericEdit*> TTypeForm::NumericEdits() const {
     return {A, B, A1, B1, H, C, E, F, D, TR, L, T, Imax, Qmax};
 }
 
@@ -213,15 +209,15 @@ void TTypeForm::ListTecFiles() {
 
 void TTypeForm::ShowRecord() {
     const TEC_kw4170& r = Record();
-    const std::pair<TEdit*, double> plain[] = {{A, r.ColdA}, {B, r.ColdB}, {A1, r.HotA}, {B1, r.HotB},
-                                               {H, r.CeramicsThickness}, {E, r.PelletA}, {F, r.PelletB},
-                                               {D, r.PelletHeight}, {L, r.WireLength}};
+    const std::pair<TKwNumericEdit*, double> plain[] = {{A, r.ColdA}, {B, r.ColdB}, {A1, r.HotA}, {B1, r.HotB},
+                                                       {H, r.CeramicsThickness}, {E, r.PelletA}, {F, r.PelletB},
+                                                       {D, r.PelletHeight}, {L, r.WireLength}};
     for (const auto& [edit, value] : plain) edit->SetText(FloatToStr(value));
     C->SetText(IntToStr(r.PelletCount));
-    TR->SetText(FormatFloat("0.####", 100000.0 * r.WireResistivity));
-    T->SetText(FormatFloat("0.###", CrossSectionFromDiameter(r.WireDiameter)));
-    Imax->SetText(FormatFloat("0.###########", r.Imax));
-    Qmax->SetText(FormatFloat("0.##", r.Qmax));
+    TR->SetValue(100000.0 * r.WireResistivity);
+    T->SetValue(CrossSectionFromDiameter(r.WireDiameter));
+    Imax->SetValue(r.Imax);
+    Qmax->SetValue(r.Qmax);
 }
 
 void TTypeForm::IDListClick(TObject*) {
@@ -257,8 +253,8 @@ void TTypeForm::KwButton2Click(TObject*) {
     if (FEditing && Application->MessageBox("Current TE Cooler not saved. Do you want continue?", "Question...",
                                             MB_YESNO | MB_ICONINFORMATION) != IDYES)
         return;
-    for (TEdit* edit : NumericEdits()) {
-        edit->SetText("0");
+    for (TKwNumericEdit* edit : NumericEdits()) {
+        edit->SetValue(0);
         edit->SetReadOnly(false);
     }
     ID->SetReadOnly(false);
@@ -269,7 +265,7 @@ void TTypeForm::KwButton2Click(TObject*) {
 }
 
 bool TTypeForm::SaveTecRecord() {
-    for (TEdit* edit : NumericEdits())
+    for (TKwNumericEdit* edit : NumericEdits())
         if (EditNumber(edit) == 0) {
             Application->MessageBox("Check input value.", "Error.", MB_OK | MB_ICONERROR);
             return false;

@@ -52,7 +52,7 @@ object TypeForm: TTypeForm
         AutoSize = False
         Caption = 'ID'
       end
-      object ID: TEdit
+      object ID: TKwEdit
         Left = 180
         Top = 18
         Width = 100
@@ -67,12 +67,13 @@ object TypeForm: TTypeForm
         AutoSize = False
         Caption = 'Cold size dimensions [mm x mm]'
       end
-      object A: TEdit
+      object A: TKwNumericEdit
         Left = 180
         Top = 46
         Width = 46
         Height = 24
         ReadOnly = True
+        DisplayFormat = '0.##'
       end
       object Label_Ax: TKwLabel
         Left = 228
@@ -82,12 +83,13 @@ object TypeForm: TTypeForm
         AutoSize = False
         Caption = 'x'
       end
-      object B: TEdit
+      object B: TKwNumericEdit
         Left = 234
         Top = 46
         Width = 46
         Height = 24
         ReadOnly = True
+        DisplayFormat = '0.##'
       end
       object Label_A1: TKwLabel
         Left = 6
@@ -97,12 +99,13 @@ object TypeForm: TTypeForm
         AutoSize = False
         Caption = 'Hot size dimensions [mm x mm]'
       end
-      object A1: TEdit
+      object A1: TKwNumericEdit
         Left = 180
         Top = 74
         Width = 46
         Height = 24
         ReadOnly = True
+        DisplayFormat = '0.##'
       end
       object Label_A1x: TKwLabel
         Left = 228
@@ -112,12 +115,13 @@ object TypeForm: TTypeForm
         AutoSize = False
         Caption = 'x'
       end
-      object B1: TEdit
+      object B1: TKwNumericEdit
         Left = 234
         Top = 74
         Width = 46
         Height = 24
         ReadOnly = True
+        DisplayFormat = '0.##'
       end
       object Label_H: TKwLabel
         Left = 6
@@ -127,12 +131,13 @@ object TypeForm: TTypeForm
         AutoSize = False
         Caption = 'Ceramics thickness [mm]'
       end
-      object H: TEdit
+      object H: TKwNumericEdit
         Left = 180
         Top = 102
         Width = 100
         Height = 24
         ReadOnly = True
+        DisplayFormat = '0.##'
       end
       object Label_C: TKwLabel
         Left = 6
@@ -142,12 +147,14 @@ object TypeForm: TTypeForm
         AutoSize = False
         Caption = 'Pellets number'
       end
-      object C: TEdit
+      object C: TKwNumericEdit
         Left = 180
         Top = 130
         Width = 100
         Height = 24
         ReadOnly = True
+        DisplayFormat = ',0;(,0)'
+        IntegersOnly = True
       end
       object Label_E: TKwLabel
         Left = 6
@@ -157,12 +164,13 @@ object TypeForm: TTypeForm
         AutoSize = False
         Caption = 'TE pellets cross-section [mm x mm]'
       end
-      object E: TEdit
+      object E: TKwNumericEdit
         Left = 180
         Top = 158
         Width = 46
         Height = 24
         ReadOnly = True
+        DisplayFormat = '0.##'
       end
       object Label_Ex: TKwLabel
         Left = 228
@@ -172,12 +180,13 @@ object TypeForm: TTypeForm
         AutoSize = False
         Caption = 'x'
       end
-      object F: TEdit
+      object F: TKwNumericEdit
         Left = 234
         Top = 158
         Width = 46
         Height = 24
         ReadOnly = True
+        DisplayFormat = '0.##'
       end
       object Label_D: TKwLabel
         Left = 6
@@ -187,12 +196,13 @@ object TypeForm: TTypeForm
         AutoSize = False
         Caption = 'TE pellets height [mm]'
       end
-      object D: TEdit
+      object D: TKwNumericEdit
         Left = 180
         Top = 186
         Width = 100
         Height = 24
         ReadOnly = True
+        DisplayFormat = '0.##'
       end
     end
     object GroupBox2: TKwGroupBox
@@ -209,12 +219,13 @@ object TypeForm: TTypeForm
         AutoSize = False
         Caption = 'Electrical resistivity [xE-8 Ohm x m]'
       end
-      object TR: TEdit
+      object TR: TKwNumericEdit
         Left = 180
         Top = 18
         Width = 100
         Height = 24
         ReadOnly = True
+        DisplayFormat = '0.####'
       end
       object Label_L: TKwLabel
         Left = 6
@@ -224,12 +235,13 @@ object TypeForm: TTypeForm
         AutoSize = False
         Caption = 'Length [mm]'
       end
-      object L: TEdit
+      object L: TKwNumericEdit
         Left = 180
         Top = 46
         Width = 100
         Height = 24
         ReadOnly = True
+        DisplayFormat = '0.##'
       end
       object Label_T: TKwLabel
         Left = 6
@@ -239,12 +251,13 @@ object TypeForm: TTypeForm
         AutoSize = False
         Caption = 'Cross-section [mm^2]'
       end
-      object T: TEdit
+      object T: TKwNumericEdit
         Left = 180
         Top = 74
         Width = 100
         Height = 24
         ReadOnly = True
+        DisplayFormat = '0.###'
       end
     end
     object GroupBox3: TKwGroupBox
@@ -261,12 +274,13 @@ object TypeForm: TTypeForm
         AutoSize = False
         Caption = 'Maximum current [mA]'
       end
-      object Imax: TEdit
+      object Imax: TKwNumericEdit
         Left = 180
         Top = 18
         Width = 100
         Height = 24
         ReadOnly = True
+        DisplayFormat = '0.###########'
       end
       object Label_Qmax: TKwLabel
         Left = 6
@@ -276,12 +290,13 @@ object TypeForm: TTypeForm
         AutoSize = False
         Caption = 'Maximum heat load [vВ]'
       end
-      object Qmax: TEdit
+      object Qmax: TKwNumericEdit
         Left = 180
         Top = 46
         Width = 100
         Height = 24
         ReadOnly = True
+        DisplayFormat = '0.##'
       end
     end
   end

@@ -46,6 +46,7 @@ bool SaveCoolerRecord(const AnsiString& baseName, const AnsiString& folder, cons
 
 #include "controls/KwButton.h"
 #include "controls/KwCmboBx.h"
+#include "controls/KwEdit.h"
 #include "controls/KwLstBox.h"
 #include "platform/stdctrls/ComCtrls.h"
 #include "platform/stdctrls/StdButtons.h"
@@ -66,8 +67,8 @@ public:
     TKwComboBox* KwComboBoxList = nullptr;
     TKwListBox* IDList = nullptr;
     TTabControl* TECTab = nullptr;
-    TEdit* ID = nullptr;
-    TEdit *A = nullptr, *B = nullptr, *A1 = nullptr, *B1 = nullptr, *H = nullptr, *C = nullptr, *E = nullptr,
+    TKwEdit* ID = nullptr;
+    TKwNumericEdit *A = nullptr, *B = nullptr, *A1 = nullptr, *B1 = nullptr, *H = nullptr, *C = nullptr, *E = nullptr,
           *F = nullptr, *D = nullptr, *TR = nullptr, *L = nullptr, *T = nullptr, *Imax = nullptr, *Qmax = nullptr;
     TKwButton* KwButton2 = nullptr;
     TKwButton* KwButton3 = nullptr;
@@ -87,7 +88,7 @@ public:
     void ListTecFiles();
 
 private:
-    std::vector<TEdit*> NumericEdits() const;
+    std::vector<TKwNumericEdit*> NumericEdits() const;
     void ShowRecord();
     TEC_kw4170& Record();
     std::unique_ptr<TEC_kw4170>* FCooler;

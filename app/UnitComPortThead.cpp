@@ -546,21 +546,29 @@ void TComPortThead::FailMeasurement(int error) {
 }
 
 // Samples are filed under the polarity the window asked for: a "zd" the tester
-// refused ends the measurement instead of letting the next polarity overwrite
-// the last one.
+// refused, or one it took but did not act on (it still reports another
+// polarity), ends the measurement instead of letting the next polarity
+// overwrite the last one. A reply without a number keeps the asked polarity.
 void TComPortThead::SetPolarity() {
     int asked = -1;
     if (!StrictInteger(FParam.view(), 10, asked) || (asked != 0 && asked != 1)) asked = -1;
-    if (asked < 0 || SendDeviceCommand(FPort, "zd " + FParam) != SendOk ||
-        ReadDeviceLine(FPort).UpperCase().Pos("ERROR") > 0) {
+    auto fail = [this] {
         FPolarityConfirmed = false;
         FailMeasurement(weMeasureFailed);
+    };
+    if (asked < 0 || SendDeviceCommand(FPort, "zd " + FParam) != SendOk ||
+        ReadDeviceLine(FPort).UpperCase().Pos("ERROR") > 0) {
+        fail();
         return;
     }
     SendDeviceCommand(FPort, "zd");
     int replied = 0;
     AnsiString reply = ReadDeviceLine(FPort);
-    FChannel = TryDecodeReplyInteger(reply, replied) && (replied == 0 || replied == 1) ? replied : asked;
+    if (TryDecodeReplyInteger(reply, replied) && replied != asked) {
+        fail();
+        return;
+    }
+    FChannel = asked;
     FPolarityConfirmed = true;
 }
 

@@ -234,12 +234,18 @@ object Form_Main_: TForm_Main_
         AutoSize = False
         Caption = 'Set hot side temperature [°C]'
       end
-      object SpinEdit_SetPoint: TEdit
+      object SpinEdit_SetPoint: TKwSpinEdit
         Left = 8
         Top = 434
         Width = 110
         Height = 24
-        Text = '25.0'
+        AllowKeyEdit = True
+        Decimals = 1
+        Increment = 0.1
+        IntegersOnly = False
+        Max = 80
+        Min = -30
+        Value = 25
       end
       object KwButton_Set: TKwButton
         Left = 128

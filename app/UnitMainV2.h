@@ -146,7 +146,7 @@ public:
     TLabel* Label_Cold = nullptr;
     TLabel* Label_Diff = nullptr;
     TLabel* Label_SetPoint = nullptr;
-    TEdit* SpinEdit_SetPoint = nullptr;
+    TKwSpinEdit* SpinEdit_SetPoint = nullptr;
     TKwButton* KwButton_Set = nullptr;
     TKwPanel* KwPanel_Main = nullptr;
     TKwPanel* KwPanelError = nullptr;

@@ -2,6 +2,7 @@
 #include "app/UnitPropert.h"
 
 #include "platform/rtl/ComponentStream.h"
+#include "controls/KwGrids.h"
 #include "controls/KwLabel.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/win/Forms.h"
@@ -94,7 +95,7 @@ const bool gPropForm = RegisterFormResource("TForm_Prop",
 );
 
 // The form names these classes; naming them here links their units.
-const bool gFormClasses = (RegisterClasses({TKwLabel::StaticClass(), TKwButton::StaticClass(), TKwRadioGroup::StaticClass()}), true);
+const bool gFormClasses = (RegisterClasses({TKwLabel::StaticClass(), TKwButton::StaticClass(), TKwRadioGroup::StaticClass(), TKwStringGrid::StaticClass()}), true);
 
 bool EditNumber(const TEdit* edit, double& value) {
     return CellNumber(edit->Text(), value);

@@ -118,7 +118,7 @@ object Form_Prop: TForm_Prop
           'Type 2')
         OnChanging = RadioGroup_WiresChanging
       end
-      object StringGrid_Wire: TStringGrid
+      object StringGrid_Wire: TKwStringGrid
         Left = 8
         Top = 54
         Width = 436

@@ -323,7 +323,7 @@ const bool gZMeterForm = RegisterFormResource("TForm_ZMeter",
 );
 
 // The form names these classes; naming them here links their units.
-const bool gFormClasses = (RegisterClasses({TKwLabel::StaticClass(), TKwPanel::StaticClass(), TKwGroupBox::StaticClass(), TKwBitBtn::StaticClass(), TTraceChart::StaticClass()}), true);
+const bool gFormClasses = (RegisterClasses({TKwLabel::StaticClass(), TKwPanel::StaticClass(), TKwGroupBox::StaticClass(), TKwBitBtn::StaticClass(), TTraceChart::StaticClass(), TKwSpinEdit::StaticClass()}), true);
 
 const char* const kTitles[4] = {
     "Z - Meter : TE Module Free in the Air",
@@ -332,15 +332,6 @@ const char* const kTitles[4] = {
     "Z - Meter : TE Materials Properties Testing",
 };
 }  // namespace
-
-double EditValue(const TEdit* edit, double fallback) {
-    try {
-        const double v = StrToFloatAnySep(edit->Text().Trim());
-        return std::isfinite(v) ? v : fallback;
-    } catch (const EConvertError&) {
-        return fallback;
-    }
-}
 
 KW_IMPLEMENT_CLASS(TForm_ZMeter)
 void TForm_ZMeter::DescribeClass(TClassBuilder<TForm_ZMeter>& c) {
@@ -405,11 +396,11 @@ void TForm_ZMeter::FormCreate(TObject*) {
     if (!cooler)
         Application->MessageBox("TE Cooler not selected.\nAll corrections not be calculated.", "Information ...",
                                 MB_OK | MB_ICONINFORMATION);
-    SpinEdit_I->SetText(IntToStr(ReadIntegerSetting("ZMeter", "I", 20)));
-    SpinEdit_Time->SetText(IntToStr(ReadIntegerSetting("ZMeter", "Tm", 20)));
-    SpinEdit_ZF->SetText(IntToStr(ReadIntegerSetting("ZMeter", "Tstep", 40)));
-    SpinEdit_RefT->SetText(FormatFloat("0.0", ReadIntegerSetting("ZMeter", "Tr", 20)));
-    FProcedure->SetTref(EditValue(SpinEdit_RefT, 20));
+    SpinEdit_I->SetValue(ReadIntegerSetting("ZMeter", "I", 20));
+    SpinEdit_Time->SetValue(ReadIntegerSetting("ZMeter", "Tm", 20));
+    SpinEdit_ZF->SetValue(ReadIntegerSetting("ZMeter", "Tstep", 40));
+    SpinEdit_RefT->SetValue(ReadIntegerSetting("ZMeter", "Tr", 20));
+    FProcedure->SetTref(static_cast<double>(SpinEdit_RefT->GetValue()));
     Label_TopName->SetCaption(kTitles[variant]);
     Panel_Reference->SetVisible(variant <= 1);
     Panel_Reference->SetHeight(SpinEdit_RefT->Height() + 6);
@@ -436,20 +427,20 @@ void TForm_ZMeter::FormCreate(TObject*) {
 
 TZMeterInputs TForm_ZMeter::Inputs() const {
     TZMeterInputs in;
-    in.Current = EditValue(SpinEdit_I, 0);
-    in.MeasuringTime = std::min(EditValue(SpinEdit_Time, 0), 300.0);
-    in.TimeStep = EditValue(SpinEdit_ZF, 20);
+    in.Current = static_cast<double>(SpinEdit_I->GetValue());
+    in.MeasuringTime = std::min(static_cast<double>(SpinEdit_Time->GetValue()), 300.0);
+    in.TimeStep = static_cast<double>(SpinEdit_ZF->GetValue());
     return in;
 }
 
 void TForm_ZMeter::BitBtn_MeasureClick(TObject*) {
     FProcedure->MeasureClick(Inputs());
     // The step the tester samples with is the one shown.
-    if (FProcedure->Measuring) SpinEdit_ZF->SetText(IntToStr(FProcedure->TimeStep));
+    if (FProcedure->Measuring) SpinEdit_ZF->SetValue(FProcedure->TimeStep);
 }
 
 void TForm_ZMeter::SpinEdit_RefTChange(TObject*) {
-    FProcedure->SetTref(EditValue(SpinEdit_RefT, FProcedure->Tref));
+    FProcedure->SetTref(static_cast<double>(SpinEdit_RefT->GetValue()));
 }
 
 void TForm_ZMeter::Timer1Timer(TObject*) {

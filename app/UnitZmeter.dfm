@@ -428,12 +428,15 @@ object Form_ZMeter: TForm_ZMeter
           AutoSize = False
           Caption = 'Reference temperature Тref [°C]'
         end
-        object SpinEdit_RefT: TEdit
+        object SpinEdit_RefT: TKwSpinEdit
           Left = 250
           Top = 3
           Width = 80
           Height = 24
-          Text = '20.0'
+          AllowKeyEdit = True
+          Decimals = 1
+          Increment = 0.1
+          IntegersOnly = False
           OnChange = SpinEdit_RefTChange
         end
       end
@@ -451,12 +454,12 @@ object Form_ZMeter: TForm_ZMeter
           AutoSize = False
           Caption = 'Current [mA]'
         end
-        object SpinEdit_I: TEdit
+        object SpinEdit_I: TKwSpinEdit
           Left = 250
           Top = 5
           Width = 80
           Height = 24
-          Text = '20'
+          AllowKeyEdit = True
         end
         object Label_Time: TKwLabel
           Left = 8
@@ -466,12 +469,13 @@ object Form_ZMeter: TForm_ZMeter
           AutoSize = False
           Caption = 'Measuring Time [sec]'
         end
-        object SpinEdit_Time: TEdit
+        object SpinEdit_Time: TKwSpinEdit
           Left = 250
           Top = 35
           Width = 80
           Height = 24
-          Text = '20'
+          AllowKeyEdit = True
+          Max = 300
         end
         object Label_ZF: TKwLabel
           Left = 8
@@ -481,12 +485,15 @@ object Form_ZMeter: TForm_ZMeter
           AutoSize = False
           Caption = 'Time Step [msec]'
         end
-        object SpinEdit_ZF: TEdit
+        object SpinEdit_ZF: TKwSpinEdit
           Left = 250
           Top = 65
           Width = 80
           Height = 24
-          Text = '40'
+          AllowKeyEdit = True
+          Increment = 20
+          Min = 20
+          Value = 40
         end
         object BitBtn_Measure: TKwBitBtn
           Left = 8

@@ -136,6 +136,7 @@ private:
 #include "controls/KwButton.h"
 #include "controls/KwLabel.h"
 #include "controls/KwPanel.h"
+#include "controls/KwSpin.h"
 #include "platform/services/Dialogs.h"
 #include "platform/stdctrls/Buttons.h"
 #include "platform/stdctrls/ExtCtrls.h"
@@ -180,10 +181,10 @@ public:
     TTraceChart* Chart = nullptr;
     TKwGroupBox* GroupBox_ToolPanel = nullptr;
     TKwPanel* Panel_Reference = nullptr;
-    TEdit* SpinEdit_RefT = nullptr;
-    TEdit* SpinEdit_I = nullptr;
-    TEdit* SpinEdit_Time = nullptr;
-    TEdit* SpinEdit_ZF = nullptr;
+    TKwSpinEdit* SpinEdit_RefT = nullptr;
+    TKwSpinEdit* SpinEdit_I = nullptr;
+    TKwSpinEdit* SpinEdit_Time = nullptr;
+    TKwSpinEdit* SpinEdit_ZF = nullptr;
     TKwBitBtn* BitBtn_Measure = nullptr;
     TTimer* Timer1 = nullptr;
     TSaveDialog* SaveDialog = nullptr;
@@ -232,5 +233,3 @@ private:
     THistoryForm* FHistory = nullptr;
 };
 
-// The number an edit holds ("." or ","), or `fallback` when it holds none.
-double EditValue(const TEdit* edit, double fallback);

@@ -133,8 +133,8 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     for (int n : {1000000, 10000000}) {
-        const double floor = BestSeconds([n] { VectorPair(n); }, 5);
-        const double series = BestSeconds([n] { SeriesAdd(n); }, 5);
+        const double floor = BestSeconds([n] { VectorPair(n); }, 9);
+        const double series = BestSeconds([n] { SeriesAdd(n); }, 9);
         std::printf("adding %d points (processor time): series %.1f ms, vector pair %.1f ms, ratio %.2f (goal <= 3)\n", n,
                     series * 1e3, floor * 1e3, series / floor);
     }

@@ -6,14 +6,18 @@
 #include "platform/gdi/WinGdi.h"
 #include "platform/rtl/ComponentStream.h"
 #include "platform/stdctrls/StdButtons.h"
+#include "platform/win/Menus.h"
 #include "platform/win/Themes.h"
+#include "platform/kernel/WinBase.h"
 
+#include <algorithm>
 #include <array>
 #include <memory>
 
 namespace {
 const bool gRegistered = [] {
-    RegisterClasses({TKwButton::StaticClass(), TKwBitBtn::StaticClass()});
+    RegisterClasses({TKwButton::StaticClass(), TKwBitBtn::StaticClass(), TKwShapeButton::StaticClass(),
+                     TKwMenuButton::StaticClass()});
     return true;
 }();
 
@@ -792,4 +796,505 @@ void TKwBitBtn::DrawGlyph(TRect Rect) {
     DrawFullTransparentBitmap(work.Canvas(), FGlyph, TRect(0, 0, w, h), TRect(cell * w, 0, (cell + 1) * w, h),
                               FGlyph->TransparentColor());
     Canvas()->Draw(Rect.Left, Rect.Top, &work);
+}
+
+// ===========================================================================
+// TKwShapeButton
+
+namespace {
+// The offsets of ring R on side 0 (right and bottom) or 1 (left and top).
+std::vector<TPoint> RingOffsets(int R, int Side) {
+    std::vector<TPoint> o;
+    if (Side == 0) {
+        for (int y = -R; y <= R; ++y) o.emplace_back(R, y);
+        for (int x = R - 1; x >= -R; --x) o.emplace_back(x, R);
+    } else {
+        for (int y = R - 1; y >= -R; --y) o.emplace_back(-R, y);
+        for (int x = -R + 1; x <= R - 1; ++x) o.emplace_back(x, -R);
+    }
+    return o;
+}
+
+// Inside the shape: every pixel that is not the outside colour.
+std::vector<bool> Shape(TBitmap* B, TColor Outside) {
+    const int w = B->Width(), h = B->Height();
+    std::vector<bool> s(static_cast<size_t>(w) * static_cast<size_t>(h));
+    const auto q = ColorToRGB(Outside);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) s[static_cast<size_t>(y * w + x)] = ColorToRGB(B->Canvas()->Pixels(x, y)) != q;
+    return s;
+}
+}  // namespace
+
+KW_IMPLEMENT_CLASS(TKwShapeButton)
+void TKwShapeButton::DescribeClass(TClassBuilder<TKwShapeButton>& c) {
+    using T = TKwShapeButton;
+    c.Property("AutoSize", &T::AutoSize, &T::SetAutoSize).Default(true);
+    c.Property("ParentFont", &T::ParentFont, &T::SetParentFont).Default(true);
+    c.Property("BevelHighlightColor", &T::BevelHighlightColor, &T::SetBevelHighlightColor).Default(clBtnHighlight);
+    c.Property("BevelShadowColor", &T::BevelShadowColor, &T::SetBevelShadowColor).Default(clBtnShadow);
+    c.Property("BevelWidth", &T::BevelWidth, &T::SetBevelWidth).Default(2);
+    c.Property("Bitmap", &T::Bitmap, &T::SetBitmap);
+    c.Property("BorderColor", &T::BorderColor, &T::SetBorderColor).Default(cl3DDkShadow);
+    c.Property("BorderStyle", &T::BorderStyle, &T::SetBorderStyle).Default(bsSingle);
+    c.Property("CaptionPosition", &T::CaptionPosition, &T::SetCaptionPosition).Default(cpCentered);
+    c.Property("CaptionX", &T::CaptionX, &T::SetCaptionX).Default(0);
+    c.Property("CaptionY", &T::CaptionY, &T::SetCaptionY).Default(0);
+    c.Property("PreciseClick", &T::PreciseClick, &T::SetPreciseClick).Default(true);
+    c.Property("PreciseShowHint", &T::PreciseShowHint, &T::SetPreciseShowHint).Default(true);
+}
+
+TKwShapeButton::TKwShapeButton(TComponent* AOwner)
+    : TGraphicControl(AOwner), FBitmap(new TBitmap), FBitmapUp(new TBitmap), FBitmapDown(new TBitmap) {
+    FWidth = 80;
+    FHeight = 80;
+    ControlStyle = TControlStyle{csCaptureMouse};
+    FAutoSize = true;
+    FBitmap->OnChange = TNotifyEvent(this, &TKwShapeButton::BitmapChanged);
+}
+
+TKwShapeButton::~TKwShapeButton() {
+    FBitmap->OnChange = TNotifyEvent();
+    delete FBitmap;
+    delete FBitmapUp;
+    delete FBitmapDown;
+}
+
+void TKwShapeButton::SetBitmap(TBitmap* Value) { FBitmap->Assign(Value); }
+void TKwShapeButton::SetBitmapUp(TBitmap* Value) { FBitmapUp->Assign(Value); }
+void TKwShapeButton::SetBitmapDown(TBitmap* Value) { FBitmapDown->Assign(Value); }
+
+#define KW_SHAPE_SETTER(Name, Type, Field) \
+    void TKwShapeButton::Set##Name(Type Value) { \
+        if (Field == Value) return;              \
+        Field = Value;                           \
+        BitmapChanged(nullptr);                  \
+    }
+KW_SHAPE_SETTER(BorderStyle, TBorderStyle, FBorderStyle)
+KW_SHAPE_SETTER(BorderColor, TColor, FBorderColor)
+KW_SHAPE_SETTER(BevelHighlightColor, TColor, FBevelHighlightColor)
+KW_SHAPE_SETTER(BevelShadowColor, TColor, FBevelShadowColor)
+
+void TKwShapeButton::SetBevelWidth(TKwBevelWidth Value) {
+    Value = std::clamp(Value, 0, 2);
+    if (FBevelWidth == Value) return;
+    FBevelWidth = Value;
+    BitmapChanged(nullptr);
+}
+
+void TKwShapeButton::SetCaptionPosition(TKwCaptionPosition Value) {
+    if (FCaptionPosition == Value) return;
+    FCaptionPosition = Value;
+    Invalidate();
+}
+
+void TKwShapeButton::SetCaptionXY(int X, int Y) {
+    if (X == FCaptionX && Y == FCaptionY) return;
+    FCaptionX = X;
+    FCaptionY = Y;
+    FCaptionPosition = cpXY;
+    Invalidate();
+}
+
+void TKwShapeButton::SetAutoSize(bool Value) {
+    FAutoSize = Value;
+    AdjustBounds();
+}
+
+void TKwShapeButton::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
+    if (FAutoSize && !ComponentState().Contains(csReading) && !FBitmap->Empty()) {
+        AWidth = FBitmap->Width() + 4;
+        AHeight = FBitmap->Height() + 4;
+    }
+    TGraphicControl::SetBounds(ALeft, ATop, AWidth, AHeight);
+}
+
+void TKwShapeButton::Invalidate() {
+    // The parent repaints the background the button is drawn over.
+    if ((Visible() || IsDesigning()) && Parent() && Parent()->HandleAllocated()) {
+        const RECT r{Left(), Top(), Left() + Width(), Top() + Height()};
+        InvalidateRect(Parent()->WindowHandle(), &r, TRUE);
+    }
+}
+
+TColor TKwShapeButton::BevelColor(bool Down, int Side) const {
+    TColor highlight = FBevelHighlightColor;
+    if (ColorToRGB(highlight) == ColorToRGB(FBitmap->TransparentColor())) highlight = DarkerColor(highlight, 1);
+    if (!Down) return Side == 0 ? FBevelShadowColor : highlight;
+    return Side == 0 ? highlight : FBevelShadowColor;
+}
+
+void TKwShapeButton::Create3DBitmap(TBitmap* Source, bool Down, TBitmap* Target) {
+    Target->Assign(Source);
+    Target->SetPixelFormat(pf24bit);
+    const int w = Source->Width(), h = Source->Height();
+    const TColor q = Source->TransparentColor();
+    const std::vector<bool> a = Shape(Source, q);
+    const int n = FBevelWidth + (FBorderStyle == bsSingle ? 1 : 0);
+    for (int ring = 1; ring <= n; ++ring) {
+        const std::vector<bool> b = Shape(Target, q);  // the picture at the ring's start
+        for (int side = 0; side < 2; ++side) {
+            if (Down && ring == n && side == 0) continue;
+            const TColor k = (ring == n && FBorderStyle == bsSingle) ? FBorderColor : BevelColor(Down, side);
+            const std::vector<TPoint> offsets = RingOffsets(ring, side);
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) {
+                    if (b[static_cast<size_t>(y * w + x)]) continue;
+                    bool covered = false;
+                    for (const TPoint& o : offsets) {
+                        const int sx = x - o.x, sy = y - o.y;
+                        if (sx >= 0 && sy >= 0 && sx < w && sy < h && a[static_cast<size_t>(sy * w + sx)]) {
+                            covered = true;
+                            break;
+                        }
+                    }
+                    if (covered) Target->Canvas()->SetPixels(x, y, k);
+                }
+        }
+    }
+}
+
+void TKwShapeButton::BuildMask(bool WithSource) {
+    if (FBitmapUp->Empty() && !WithSource) {
+        FMask.clear();
+        FMaskWidth = FMaskHeight = 0;
+        return;
+    }
+    const TColor q = FBitmap->TransparentColor();
+    TBitmap* base = FBitmapUp->Empty() ? FBitmap : FBitmapUp;
+    FMaskWidth = base->Width();
+    FMaskHeight = base->Height();
+    FMask = Shape(base, q);
+    if (WithSource && base != FBitmap) {
+        const std::vector<bool> s = Shape(FBitmap, q);
+        const int w = std::min(FMaskWidth, FBitmap->Width()), h = std::min(FMaskHeight, FBitmap->Height());
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                if (s[static_cast<size_t>(y * FBitmap->Width() + x)]) FMask[static_cast<size_t>(y * FMaskWidth + x)] = true;
+    }
+}
+
+void TKwShapeButton::BitmapChanged(TObject*) {
+    AdjustBounds();
+    if (!ComponentState().Contains(csReading) && !ComponentState().Contains(csLoading)) {
+        if (FBitmap->Empty()) {
+            FBitmapUp->Assign(nullptr);
+            FBitmapDown->Assign(nullptr);
+            FMask.clear();
+            FMaskWidth = FMaskHeight = 0;
+        } else {
+            Create3DBitmap(FBitmap, false, FBitmapUp);
+            Create3DBitmap(FBitmap, true, FBitmapDown);
+            BuildMask(false);
+        }
+    }
+    Invalidate();
+}
+
+void TKwShapeButton::Loaded() {
+    TGraphicControl::Loaded();
+    if (!FBitmap->Empty()) BuildMask(true);
+}
+
+bool TKwShapeButton::PtInMask(int X, int Y) const {
+    if (FMask.empty()) return true;
+    // A point off the mask's pixels is outside the shape.
+    if (X < 0 || Y < 0 || X >= FMaskWidth || Y >= FMaskHeight) return false;
+    return FMask[static_cast<size_t>(Y * FMaskWidth + X)];
+}
+
+void TKwShapeButton::DefineProperties(TFiler* Filer) {
+    TGraphicControl::DefineProperties(Filer);
+    // The pictures travel with the form, so loading needs no recomputation.
+    Filer->DefineBinaryProperty(
+        "BitmapUp", [this](TStream* s) { FBitmapUp->LoadFromStream(s); },
+        [this](TStream* s) { FBitmapUp->SaveToStream(s); }, !FBitmapUp->Empty());
+    Filer->DefineBinaryProperty(
+        "BitmapDown", [this](TStream* s) { FBitmapDown->LoadFromStream(s); },
+        [this](TStream* s) { FBitmapDown->SaveToStream(s); }, !FBitmapDown->Empty());
+}
+
+TRect TKwShapeButton::GetCaptionRect() {
+    TRect r = ClientRect();
+    if (FCaptionPosition == cpXY) {
+        RECT m{0, 0, r.Width(), 0};
+        const AnsiString text = Caption();
+        Canvas()->SetFont(Font());
+        DrawText(Canvas()->Handle(), text.c_str(), text.Length(), &m, DT_CALCRECT | DT_SINGLELINE);
+        r = TRect(FCaptionX, FCaptionY, FCaptionX + m.right - m.left, FCaptionY + m.bottom - m.top);
+    }
+    return r;
+}
+
+void TKwShapeButton::DrawButtonText(TCanvas* C) {
+    const AnsiString text = Caption();
+    if (text.IsEmpty()) return;
+    C->SetFont(Font());
+    TRect r = GetCaptionRect();
+    if (FState == bsDown) r = TRect(r.Left + 1, r.Top + 1, r.Right + 1, r.Bottom + 1);
+    C->Brush()->SetStyle(bsClear);
+    RECT w{r.Left, r.Top, r.Right, r.Bottom};
+    DrawText(C->Handle(), text.c_str(), text.Length(), &w, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    C->Brush()->SetStyle(bsSolid);
+}
+
+void TKwShapeButton::Paint() {
+    TCanvas* C = Canvas();
+    if (IsDesigning()) {
+        C->Pen()->SetStyle(psDash);
+        C->Brush()->SetStyle(bsClear);
+        C->Rectangle(TRect(0, 0, Width(), Height()));
+        C->Brush()->SetStyle(bsSolid);
+        C->Pen()->SetStyle(psSolid);
+    }
+    if (IsDesigning() || FState == bsDisabled || FState == bsExclusive) FState = bsUp;
+    TBitmap* picture = FState == bsUp ? FBitmapUp : FBitmapDown;
+    if (!picture->Empty()) {
+        const int o = FState == bsUp ? 0 : 1;
+        DrawTransparentBitmap(C, picture, TRect(o, o, o + picture->Width(), o + picture->Height()),
+                              TRect(0, 0, picture->Width(), picture->Height()), FBitmap->TransparentColor());
+    }
+    DrawButtonText(C);
+}
+
+void TKwShapeButton::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    TGraphicControl::MouseDown(Button, Shift, X, Y);
+    if (Button != mbLeft || !Enabled() || !ControlAlive(this)) return;
+    if (!FPreciseClick || PtInMask(X, Y)) {
+        FState = bsDown;
+        Repaint();
+    }
+    FTracking = true;
+}
+
+void TKwShapeButton::MouseMove(TShiftState Shift, int X, int Y) {
+    TGraphicControl::MouseMove(Shift, X, Y);
+    if (!ControlAlive(this)) return;
+    const bool onShape = PtInMask(X, Y);
+    if (FPreciseShowHint && !onShape) {
+        if (!FHintSaved) {
+            FHintSaved = true;
+            FSavedShowHint = ShowHint();
+            FSavedParentShowHint = ParentShowHint();
+            SetShowHint(false);
+            SetParentShowHint(false);
+        }
+    } else if (FPreciseClick && !onShape) {
+        if (!FCursorSaved) {
+            FCursorSaved = true;
+            FSavedCursor = Cursor();
+            SetCursor(crDefault);
+        }
+    } else {
+        if (FHintSaved) {
+            FHintSaved = false;
+            SetShowHint(FSavedShowHint);
+            SetParentShowHint(FSavedParentShowHint);
+        }
+        if (FCursorSaved) {
+            FCursorSaved = false;
+            SetCursor(FSavedCursor);
+        }
+    }
+    if (!FTracking) return;
+    const bool inside = FPreciseClick ? onShape : X >= 0 && X < ClientWidth() && Y >= 0 && Y < ClientHeight();
+    const TButtonState state = inside ? bsDown : bsUp;
+    if (state != FState) {
+        FState = state;
+        Repaint();
+    }
+}
+
+void TKwShapeButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    TGraphicControl::MouseUp(Button, Shift, X, Y);
+    if (!FTracking || !ControlAlive(this)) return;
+    FTracking = false;
+    const bool inside = FPreciseClick ? PtInMask(X, Y) : X >= 0 && X < ClientWidth() && Y >= 0 && Y < ClientHeight();
+    if (FState == bsDown) {
+        FState = bsUp;
+        Repaint();
+    }
+    if (inside) Click();
+}
+
+void TKwShapeButton::Dispatch(TMessage& Message) {
+    switch (Message.Msg) {
+    case CM_HITTEST: {
+        TGraphicControl::Dispatch(Message);
+        auto& hit = MessageAs<TCMHitTest>(Message);
+        Message.Result = (!FPreciseClick || PtInMask(hit.XPos(), hit.YPos())) ? 1 : 0;
+        return;
+    }
+    case CM_DIALOGCHAR: {
+        auto& key = MessageAs<TWMKey>(Message);
+        if (IsAccel(key.CharCode(), Caption()) && Enabled()) {
+            Click();
+            Message.Result = 1;
+            return;
+        }
+        break;
+    }
+    case CM_FONTCHANGED:
+    case CM_TEXTCHANGED:
+        TGraphicControl::Dispatch(Message);
+        Invalidate();
+        return;
+    case CM_SYSCOLORCHANGE:
+        TGraphicControl::Dispatch(Message);
+        BitmapChanged(nullptr);
+        return;
+    default: break;
+    }
+    TGraphicControl::Dispatch(Message);
+}
+
+// ===========================================================================
+// TKwMenuButton
+
+int KwMenuWidth(TControl* Control, TPopupMenu* Menu) {
+    if (!Menu) return 56;
+    TControlCanvas canvas;
+    canvas.SetControl(Control);
+    if (Screen) canvas.SetFont(Screen->MenuFont());
+    int widest = 0;
+    TMenuItem* items = Menu->Items();
+    for (int i = 0; items && i < items->Count(); ++i)
+        widest = std::max(widest, canvas.TextWidth(items->Items(i)->Caption()));
+    return widest + 56;
+}
+
+KW_IMPLEMENT_CLASS(TKwMenuButton)
+void TKwMenuButton::DescribeClass(TClassBuilder<TKwMenuButton>& c) {
+    using T = TKwMenuButton;
+    c.Property("Width", &T::Width, &T::SetWidth).Default(110);
+    c.Property("DropDownMenu", &T::DropDownMenu, &T::SetDropDownMenu);
+    c.Property("ShowArrow", &T::ShowArrow, &T::SetShowArrow).Default(true);
+    c.Property("OnDropDown", &T::OnDropDown);
+}
+
+TKwMenuButton::TKwMenuButton(TComponent* AOwner) : TKwBitBtn(AOwner) {
+    ControlStyle >> csDoubleClicks;
+    SetDragMode(dmManual);
+    FWidth = 110;
+}
+
+void TKwMenuButton::SetDropDownMenu(TPopupMenu* Value) {
+    FDropDownMenu = Value;
+    if (Value) Value->FreeNotification(this);
+}
+
+void TKwMenuButton::SetShowArrow(bool Value) {
+    if (FShowArrow == Value) return;
+    FShowArrow = Value;
+    Invalidate();
+}
+
+void TKwMenuButton::Notification(TComponent* AComponent, TOperation Operation) {
+    TKwBitBtn::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == FDropDownMenu) FDropDownMenu = nullptr;
+}
+
+void TKwMenuButton::DropDown() { OnDropDown(FDropDownMenu); }
+
+void TKwMenuButton::DoDropDown() {
+    if (!FDropDownMenu) return;
+    DropDown();
+    if (!ControlAlive(this) || !FDropDownMenu) return;
+    TPoint p = ClientToScreen(TPoint(0, Height()));
+    const int menuWidth = KwMenuWidth(this, FDropDownMenu);
+    HMONITOR monitor = GetMonitorContainingPoint(p);
+    const int right = monitor ? GetMonitorWorkArea(monitor).Right : GetActiveWorkAreaWidth(Parent());
+    if (p.x + menuWidth > right) p.x -= menuWidth - Width();
+    FDropDownMenu->SetPopupComponent(this);
+    FDropDownMenu->Popup(p.x, p.y);
+}
+
+void TKwMenuButton::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    TKwBitBtn::MouseDown(Button, Shift, X, Y);
+    if (!ControlAlive(this) || Button != mbLeft || !FDropDownMenu || !FTracking) return;
+    // A press within 100 ms of the last drop-down is the one that closed it.
+    if (FDropTime != 0 && GetTickCount64() - FDropTime < 100) {
+        FSkipNextClick = true;
+        FDropTime = 0;
+        SetMouseCapture(false);
+    } else {
+        DoDropDown();
+        if (!ControlAlive(this)) return;
+        FSkipNextClick = true;
+        FDropTime = GetTickCount64();
+    }
+    TKwBitBtn::MouseUp(Button, Shift, X, Y);
+}
+
+void TKwMenuButton::Click() {
+    if (FSkipNextClick) {
+        FSkipNextClick = false;
+        return;
+    }
+    if (!FDropDownMenu || DialogKeyClick()) {
+        TKwBitBtn::Click();
+        return;
+    }
+    // Space, an accelerator or Enter drops the menu as a press would.
+    DoDropDown();
+    if (ControlAlive(this)) FDropTime = GetTickCount64();
+}
+
+void TKwMenuButton::Dispatch(TMessage& Message) {
+    switch (Message.Msg) {
+    case WM_KEYDOWN:
+        // F4 drops the menu; no click follows a key-down, so nothing is
+        // left to be skipped (a skip set here would swallow the next real click).
+        if (Message.WParam == VK_F4 && FDropDownMenu) {
+            DoDropDown();
+            if (!ControlAlive(this)) return;
+        }
+        break;
+    case WM_MOUSEMOVE:
+        if (!FLeaveTracked && HandleAllocated()) {
+            TRACKMOUSEEVENT t{};
+            t.cbSize = sizeof t;
+            t.dwFlags = TME_LEAVE;
+            t.hwndTrack = WindowHandle();
+            TrackMouseEvent(&t);
+            FLeaveTracked = true;
+        }
+        break;
+    case WM_MOUSELEAVE:
+        FLeaveTracked = false;
+        Perform(CM_MOUSELEAVE, 0, 0);
+        break;
+    default: break;
+    }
+    TKwBitBtn::Dispatch(Message);
+}
+
+TRect TKwMenuButton::GetCaptionRect() {
+    TRect r = TKwBitBtn::GetCaptionRect();
+    if (FShowArrow) r.Right -= 14;
+    return r;
+}
+
+TRect TKwMenuButton::GetGlyphRect() {
+    TRect r = TKwBitBtn::GetGlyphRect();
+    if (FShowArrow) {
+        const int dx = Layout() == blGlyphRight ? 14 : (Layout() == blGlyphTop || Layout() == blGlyphBottom) ? 7 : 0;
+        r = TRect(r.Left - dx, r.Top, r.Right - dx, r.Bottom);
+    }
+    return r;
+}
+
+void TKwMenuButton::Paint() {
+    TKwBitBtn::Paint();
+    if (!FShowArrow) return;
+    const TRect cr = ClientRect();
+    const int d = FDrawPressed ? 1 : 0;
+    const int ax = cr.Right - 12 + d, ay = cr.Top + cr.Height() / 2 + 2 + d;
+    TCanvas* C = Canvas();
+    const TColor color = Enabled() ? clWindowText : clBtnShadow;
+    C->Pen()->SetColor(color);
+    C->Brush()->SetColor(color);
+    C->Brush()->SetStyle(bsSolid);
+    const TPoint pts[3] = {TPoint(ax, ay), TPoint(ax - 3, ay - 3), TPoint(ax + 3, ay - 3)};
+    C->Polygon(pts, 3);
 }

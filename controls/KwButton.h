@@ -12,6 +12,8 @@
 #include "platform/win/Controls.h"
 #include "platform/win/Forms.h"
 
+#include <vector>
+
 // The base of the library's buttons. What a completed click means is left to
 // ChangeState; press tracking clicks only on a release inside the button that
 // a left press on the focused button began.
@@ -232,4 +234,137 @@ private:
     int FImageIndex = -1;
     int FDisabledIndex = -1;
     bool FGlyphModified = false;
+};
+
+enum TKwCaptionPosition { cpCentered, cpXY };
+KW_ENUM_INFO(TKwCaptionPosition, cpCentered, cpXY)
+using TKwBevelWidth = int;  // 0 .. 2
+
+// A window-less button shaped by the opaque part of its bitmap: an up and a
+// down picture with a rim that follows the outline are made from Bitmap, and
+// with PreciseClick the mouse counts only over the shape.
+class TKwShapeButton : public TGraphicControl {
+    KW_CLASS(TKwShapeButton, TGraphicControl)
+public:
+    explicit TKwShapeButton(TComponent* AOwner);
+    ~TKwShapeButton() override;
+
+    TBitmap* Bitmap() const { return FBitmap; }
+    virtual void SetBitmap(TBitmap* Value);
+    TBitmap* BitmapUp() const { return FBitmapUp; }
+    virtual void SetBitmapUp(TBitmap* Value);
+    TBitmap* BitmapDown() const { return FBitmapDown; }
+    virtual void SetBitmapDown(TBitmap* Value);
+    TKwBevelWidth BevelWidth() const { return FBevelWidth; }
+    virtual void SetBevelWidth(TKwBevelWidth Value);
+    TBorderStyle BorderStyle() const { return FBorderStyle; }
+    virtual void SetBorderStyle(TBorderStyle Value);
+    TColor BorderColor() const { return FBorderColor; }
+    virtual void SetBorderColor(TColor Value);
+    TColor BevelHighlightColor() const { return FBevelHighlightColor; }
+    virtual void SetBevelHighlightColor(TColor Value);
+    TColor BevelShadowColor() const { return FBevelShadowColor; }
+    virtual void SetBevelShadowColor(TColor Value);
+    bool PreciseClick() const { return FPreciseClick; }
+    void SetPreciseClick(bool Value) { FPreciseClick = Value; }
+    bool PreciseShowHint() const { return FPreciseShowHint; }
+    void SetPreciseShowHint(bool Value) { FPreciseShowHint = Value; }
+    TKwCaptionPosition CaptionPosition() const { return FCaptionPosition; }
+    virtual void SetCaptionPosition(TKwCaptionPosition Value);
+    int CaptionX() const { return FCaptionX; }
+    virtual void SetCaptionX(int Value) { SetCaptionXY(Value, FCaptionY); }
+    int CaptionY() const { return FCaptionY; }
+    virtual void SetCaptionY(int Value) { SetCaptionXY(FCaptionX, Value); }
+    virtual void SetCaptionXY(int X, int Y);
+    // Whether a point of the control lies on the shape; outside the mask
+    // (and the bitmap) it does not.
+    virtual bool PtInMask(int X, int Y) const;
+    TButtonState State() const { return FState; }
+    bool Tracking() const { return FTracking; }
+
+    void SetAutoSize(bool Value) override;
+    void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
+    void Invalidate() override;
+    void Loaded() override;
+    void Dispatch(TMessage& Message) override;
+
+protected:
+    virtual void DrawButtonText(TCanvas* Canvas);
+    virtual TRect GetCaptionRect();
+    // Builds the up (Down false) or down picture of Source into Target.
+    void Create3DBitmap(TBitmap* Source, bool Down, TBitmap* Target);
+    TColor BevelColor(bool Down, int Side) const;
+    void DefineProperties(TFiler* Filer) override;
+    void Paint() override;
+    void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void MouseMove(TShiftState Shift, int X, int Y) override;
+    void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void AdjustBounds() { SetBounds(Left(), Top(), Width(), Height()); }
+
+private:
+    void BitmapChanged(TObject* Sender);
+    void BuildMask(bool WithSource);
+    TBitmap* FBitmap;
+    TBitmap* FBitmapUp;
+    TBitmap* FBitmapDown;
+    std::vector<bool> FMask;  // inside the shape, row by row
+    int FMaskWidth = 0;
+    int FMaskHeight = 0;
+    TKwBevelWidth FBevelWidth = 2;
+    TBorderStyle FBorderStyle = bsSingle;
+    TColor FBorderColor = cl3DDkShadow;
+    TColor FBevelHighlightColor = clBtnHighlight;
+    TColor FBevelShadowColor = clBtnShadow;
+    bool FPreciseClick = true;
+    bool FPreciseShowHint = true;
+    TKwCaptionPosition FCaptionPosition = cpCentered;
+    int FCaptionX = 0;
+    int FCaptionY = 0;
+    TButtonState FState = bsUp;
+    bool FTracking = false;
+    bool FHintSaved = false;
+    bool FSavedShowHint = false;
+    bool FSavedParentShowHint = true;
+    bool FCursorSaved = false;
+    TCursor FSavedCursor = crDefault;
+};
+
+class TPopupMenu;
+
+// The width a drop-down menu takes: its widest top-level caption in the
+// screen's menu font, plus 56 pixels.
+int KwMenuWidth(TControl* Control, TPopupMenu* Menu);
+
+// A glyph button that drops a popup menu below itself instead of clicking,
+// marked by a small triangle at its right edge.
+class TKwMenuButton : public TKwBitBtn {
+    KW_CLASS(TKwMenuButton, TKwBitBtn)
+public:
+    explicit TKwMenuButton(TComponent* AOwner);
+
+    TPopupMenu* DropDownMenu() const { return FDropDownMenu; }
+    void SetDropDownMenu(TPopupMenu* Value);
+    bool ShowArrow() const { return FShowArrow; }
+    virtual void SetShowArrow(bool Value);
+    TNotifyEvent OnDropDown;
+
+    virtual void DoDropDown();
+    void Click() override;
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+    void Dispatch(TMessage& Message) override;
+
+protected:
+    // Fires OnDropDown with the menu as the sender.
+    virtual void DropDown();
+    TRect GetCaptionRect() override;
+    TRect GetGlyphRect() override;
+    void Paint() override;
+    void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+
+private:
+    TPopupMenu* FDropDownMenu = nullptr;
+    bool FShowArrow = true;
+    ULONGLONG FDropTime = 0;
+    bool FSkipNextClick = false;
+    bool FLeaveTracked = false;
 };

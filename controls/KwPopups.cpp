@@ -1,7 +1,11 @@
-// KwPopups: the date and time text parsers.
+// KwPopups: the popup host and the date and time text parsers.
 #include "controls/KwPopups.h"
 
+#include "controls/KwThemes.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/win/Forms.h"
+
+#include <algorithm>
 
 #include <string>
 #include <vector>
@@ -227,4 +231,270 @@ TDateTime StrToTimeEx(const AnsiString& S) {
     TDateTime value;
     StrToTimeEx(S, value);
     return value;
+}
+
+// ===========================================================================
+// The popup host
+
+KW_IMPLEMENT_CLASS(TKwCustomPopup)
+void TKwCustomPopup::DescribeClass(TClassBuilder<TKwCustomPopup>& c) {
+    using T = TKwCustomPopup;
+    c.Property("BorderOuter", &T::BorderOuter, &T::SetBorderOuter).Default(fsRaised);
+    c.Property("FlatColorAdjustment", &T::FlatColorAdjustment, &T::SetFlatColorAdjustment).Default(0);
+}
+
+TKwCustomPopup::TKwCustomPopup(TComponent* AOwner) : TKwCustomPanel(AOwner) {
+    FBorderWidth = 2;
+    FBorderOuter = fsPopup;
+    FFlatColorAdjustment = 0;
+    FVisible = false;
+}
+
+void TKwCustomPopup::AdjustClientRect(TRect& Rect) {
+    inherited::AdjustClientRect(Rect);
+    FixClientRect(Rect, false);
+}
+
+// The frames are taken off once, by AdjustClientRect.
+void TKwCustomPopup::AlignControls(TControl* AControl, TRect& Rect) { TCustomPanel::AlignControls(AControl, Rect); }
+
+KW_IMPLEMENT_CLASS(TKwPopupPanel)
+void TKwPopupPanel::DescribeClass(TClassBuilder<TKwPopupPanel>& c) {
+    using T = TKwPopupPanel;
+    c.Property("Alignment", &T::Alignment, &T::SetAlignment).Default(taRightJustify);
+    c.Property("AutoSize", &T::AutoSize, &T::SetAutoSize).Default(true);
+    c.Property("OnPopup", &T::OnPopup);
+    c.Property("OnClose", &T::OnClose);
+}
+
+TKwPopupPanel::TKwPopupPanel(TComponent* AOwner) : TKwCustomPopup(AOwner) {
+    SetAlignment(taRightJustify);
+    FWidth = 100;
+    FHeight = 100;
+    ControlStyle << csAcceptsControls;
+    FColor = clBtnFace;
+    FParentColor = false;
+    FAutoSize = true;
+}
+
+TKwPopupPanel::~TKwPopupPanel() = default;
+
+// The caller may be freed while its drop-down waits: the loop then ends.
+void TKwPopupPanel::Notification(TComponent* AComponent, TOperation Operation) {
+    inherited::Notification(AComponent, Operation);
+    if (Operation == opRemove && FPopupControl && static_cast<TComponent*>(FPopupControl) == AComponent) {
+        FPopupControl = nullptr;
+        FControlGone = true;
+    }
+}
+
+bool TKwPopupPanel::Popup(TControl* Control, int X, int Y) {
+    if (GetActive()) return false;
+    FPopupControl = Control;
+    FControlGone = false;
+    if (Control) Control->FreeNotification(this);
+    TCustomForm* form = GetParentForm(this);
+    TWinControl* active = form ? form->ActiveControl() : nullptr;
+    bool result = false;
+    try {
+        DoPopup();
+        HandleNeeded();
+        FPopupWindow = new TKwPopup(this);
+        FPopupWindow->SetBorderOuter(BorderOuter());
+        FPopupWindow->SetFlatColor(FlatColor());
+        result = FPopupWindow->Popup(Control, Alignment(), X, Y);
+        DoClose();
+    } catch (...) {
+        if (FPopupControl) FPopupControl->RemoveFreeNotification(this);
+        FPopupControl = nullptr;
+        FPopupWindow = nullptr;
+        throw;
+    }
+    if (active && ControlAlive(active) && active->CanFocus() && form && form->Visible()) active->SetFocus();
+    if (FPopupControl) FPopupControl->RemoveFreeNotification(this);
+    FPopupControl = nullptr;
+    FPopupWindow = nullptr;
+    return result;
+}
+
+void TKwPopupPanel::Close(TObject*) {
+    if (FPopupWindow) FPopupWindow->Close();
+}
+
+void TKwPopupPanel::DestroyWnd() {
+    Close();
+    inherited::DestroyWnd();
+}
+
+KW_IMPLEMENT_CLASS(TKwPopup)
+void TKwPopup::DescribeClass(TClassBuilder<TKwPopup>&) {}
+
+TKwPopup::TKwPopup(TComponent* AOwner) : TKwCustomPopup(AOwner), FPanel(dynamic_cast<TKwPopupPanel*>(AOwner)) {
+    FVisible = false;
+    if (FPanel) {
+        if (TCustomForm* form = GetParentForm(FPanel)) SetParent(form);
+        SetColor(FPanel->Color());
+        Font()->Assign(FPanel->Font());
+        SetHint(FPanel->Hint());
+        SetShowHint(FPanel->ShowHint());
+    }
+    Ctl3D = false;
+}
+
+void TKwPopup::CreateParams(TCreateParams& Params) {
+    inherited::CreateParams(Params);
+    Params.Style = WS_POPUP;
+}
+
+void TKwPopup::MoveControls(TWinControl* Source, TWinControl* Dest) {
+    for (int i = Source->ControlCount() - 1; i >= 0; --i) Source->Controls(i)->SetParent(Dest);
+}
+
+bool TKwPopup::IsPopupWindow(HWND Handle) {
+    if (!HandleAllocated()) return false;
+    for (HWND h = Handle; h; h = GetParent(h))
+        if (h == WindowHandle()) return true;
+    return false;
+}
+
+void TKwPopup::Close() {
+    FCancelled = false;
+    Cancel();
+}
+
+void TKwPopup::Cancel() {
+    if (HandleAllocated()) PostMessage(WindowHandle(), CM_KWPOPUPCLOSE, 0, 0);
+}
+
+void TKwPopup::WndProc(TMessage& Message) {
+    switch (Message.Msg) {
+    case WM_MOUSEACTIVATE: Message.Result = MA_NOACTIVATE; return;
+    case WM_NCACTIVATE: Message.Result = 0; return;
+    case WM_SYSCOMMAND: Cancel(); return;
+    case CM_KWPOPUPCLOSE: FreeControlLater(this); return;
+    default: break;
+    }
+    if (Message.Msg >= WM_KEYDOWN && Message.Msg <= 264) {
+        if (Message.Msg == WM_KEYDOWN && Message.WParam == VK_ESCAPE) Cancel();
+        if (FKeyboardTarget && ControlAlive(FKeyboardTarget)) {
+            FKeyboardTarget->WndProc(Message);
+            return;
+        }
+    }
+    inherited::WndProc(Message);
+}
+
+bool TKwPopup::Popup(TControl* Control, TAlignment Alignment, int X, int Y) {
+    FControl = Control;
+    TRect rc;
+    if (Control) {
+        const TPoint tl = Control->ClientToScreen(TPoint(0, 0));
+        rc = TRect(tl.x, tl.y, tl.x + Control->Width(), tl.y + Control->Height());
+        if (auto* win = dynamic_cast<TWinControl*>(Control); win && win->HandleAllocated()) {
+            RECT wr;
+            GetWindowRect(win->WindowHandle(), &wr);
+            rc = TRect(wr.left, wr.top, wr.right, wr.bottom);
+        }
+    }
+    MoveControls(FPanel, this);
+    FKeyboardTarget = nullptr;
+    for (int i = 0; i < ControlCount(); ++i)
+        if (auto* w = dynamic_cast<TWinControl*>(Controls(i)); w && w->Enabled() && w->Visible()) {
+            FKeyboardTarget = w;
+            break;
+        }
+    if (FPanel->HandleAllocated()) ::SetFocus(FPanel->WindowHandle());
+    const int w = FPanel->Width(), h = FPanel->Height();
+    int left, top;
+    if (X == -1 && Y == -1) {
+        top = rc.Bottom;
+        switch (Alignment) {
+        case taLeftJustify: left = rc.Left; break;
+        case taRightJustify: left = rc.Right - w; break;
+        default: left = (rc.Left + rc.Right - w) / 2; break;
+        }
+    } else {
+        left = rc.Left + X;
+        top = rc.Top + Y;
+    }
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    if (GetMonitorInfo(MonitorFromPoint(POINT{left, top}, MONITOR_DEFAULTTONEAREST), &info)) {
+        const RECT& work = info.rcWork;
+        if (left + w > work.right) left = work.right - w;
+        if (top + h > work.bottom) top = rc.Top - h;
+        left = std::max<int>(left, work.left);
+        top = std::max<int>(top, work.top);
+    }
+    HandleNeeded();
+    SetBounds(left, top, w, h);
+    SetWindowPos(WindowHandle(), nullptr, left, top, w, h, SWP_SHOWWINDOW | SWP_NOACTIVATE | SWP_NOZORDER);
+    FVisible = true;
+    FCancelled = true;
+    try {
+        RunLoop();
+    } catch (...) {
+        CleanUp();
+        throw;
+    }
+    CleanUp();
+    return !FCancelled;
+}
+
+void TKwPopup::CleanUp() {
+    if (HandleAllocated())
+        SetWindowPos(WindowHandle(), nullptr, 0, 0, 0, 0,
+                     SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    FVisible = false;
+    MoveControls(this, FPanel);
+}
+
+void TKwPopup::RunLoop() {
+    auto endCancelled = [this] {
+        FCancelled = true;
+        Cancel();
+    };
+    while (!Application->Terminated()) {
+        if (FPanel->FControlGone) {
+            endCancelled();
+            return;
+        }
+        MSG m{};
+        if (!PeekMessage(&m, nullptr, 0, 0, PM_NOREMOVE)) {
+            Application->HandleMessage();
+            continue;
+        }
+        switch (m.message) {
+        case CM_KWPOPUPCLOSE:
+            if (m.hwnd == WindowHandle()) return;
+            break;
+        case WM_KILLFOCUS: return;
+        case WM_ACTIVATEAPP:
+        case CM_ACTIVATE: endCancelled(); return;
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK:
+        case WM_RBUTTONDOWN:
+        case WM_RBUTTONDBLCLK:
+        case WM_MBUTTONDOWN:
+        case WM_MBUTTONDBLCLK:
+        case WM_NCLBUTTONDOWN:
+        case WM_NCRBUTTONDOWN:
+        case WM_NCMBUTTONDOWN:
+            if (!IsPopupWindow(m.hwnd)) {
+                PeekMessage(&m, nullptr, m.message, m.message, PM_REMOVE);
+                endCancelled();
+                return;
+            }
+            break;
+        default:
+            if (m.message >= WM_KEYDOWN && m.message <= 264) {
+                PeekMessage(&m, nullptr, m.message, m.message, PM_REMOVE);
+                if (HandleAllocated()) SendMessage(WindowHandle(), m.message, m.wParam, m.lParam);
+                continue;
+            }
+            break;
+        }
+        Application->HandleMessage();
+    }
+    FCancelled = true;
 }

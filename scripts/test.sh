@@ -58,3 +58,7 @@ fuzz PointBlockFuzz tests/data/pointblock
 fuzz SeriesStreamFuzz tests/data/chartstream
 cmake --build build-fuzz -j "$jobs" --target MetafileFuzz
 fuzz MetafileFuzz
+# The registry stand-in's store file and the XML document.
+cmake --build build-fuzz -j "$jobs" --target RegistryFuzz XmlDomFuzz
+fuzz RegistryFuzz tests/data/registry
+fuzz XmlDomFuzz tests/data/xml

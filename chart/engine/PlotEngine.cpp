@@ -761,12 +761,20 @@ int TChartSeries::AddXY(double X, double Y, const AnsiString& Label, TColor Colo
         if (!accept) return -1;
     }
     const int index = FX->AddChartValue();
-    FY->InsertChartValue(index, FY->PendingValue);
+    // Appending is the common case (live charts): no shifting to do.
+    const bool atEnd = index == FY->Count();
+    if (atEnd)
+        FY->AppendValue(FY->PendingValue);
+    else
+        FY->InsertChartValue(index, FY->PendingValue);
     for (int t = 2; t < FValueLists.Count(); ++t) {
         TChartValueList* l = FValueLists[t];
-        l->InsertChartValue(index, l->PendingValue);
+        if (atEnd && index == l->Count())
+            l->AppendValue(l->PendingValue);
+        else
+            l->InsertChartValue(index, l->PendingValue);
     }
-    InsertPointColor(index, Color);
+    if (FHasPointColors || Color != clPlotAuto) InsertPointColor(index, Color);
     if (!Label.IsEmpty() || !FLabels.Empty()) FLabels.InsertLabel(index, Label);
     // Positions and items stay with their points when one goes in before them.
     if (index < FMarks->Positions().Count()) FMarks->Positions().Insert(index, nullptr);
@@ -3619,4 +3627,95 @@ void FillSeriesItems(TStrings* Items, TCustomSeriesList* List, bool UseTitles) {
 // The text goes to the box whole, however long.
 void ShowMessageUser(const AnsiString& Text) {
     MessageBox(nullptr, Text.c_str(), "", MB_ICONERROR | MB_TASKMODAL);
+}
+
+// ---------------------------------------------------------------------------
+// Axis room, mouse over series.
+int TChartAxis::MaxLabelsWidth() { return std::max(LabelWidth(ScaleMinimum), LabelWidth(ScaleMaximum)); }
+
+int TChartAxis::InternalCalcSize(TPlotFont* Font, int Angle, int FixedSize, const AnsiString& Text) {
+    if (FixedSize != 0) return FixedSize;
+    TCanvas3D* canvas = FParentChart ? FParentChart->Canvas3D() : nullptr;
+    if (canvas) canvas->AssignFont(Font);
+    const bool along = FHorizontal ? (Angle == 0 || Angle == 180) : (Angle == 90 || Angle == 270);
+    if (along) return canvas ? canvas->GetFontHeight() : 12;
+    if (Text.IsEmpty()) return MaxLabelsWidth();
+    return canvas ? canvas->TextWidth(Text) : Text.Length() * 7;
+}
+
+int TChartAxis::SizeLabels() {
+    const int size = InternalCalcSize(FLabelsFont, FLabelsAngle, FLabelsSize, AnsiString());
+    return FLabelsAlternate ? 2 * size : size;
+}
+
+void TChartAxis::CalcRect(TRect& R, bool InflateChartRectangle) {
+    ScaleIsDateTime = IsDateTime();
+    if (!InflateChartRectangle) {
+        AxisLinePos = ApplyPosition(GetRectangleEdge(R), R);
+        LabelsPos = InflateAxisPos(AxisLinePos, SizeTickAxis());
+        TitlePos = InflateAxisPos(LabelsPos, SizeLabels());
+        return;
+    }
+    if (IsDepth) {
+        TitlePos = FOtherSide ? R.Right : R.Left;
+    } else if (FTitle->Visible() && !FTitle->Caption().IsEmpty()) {
+        InflateAxisRect(R, InternalCalcSize(FTitle->Font(), FTitle->Angle(), FTitleSize, FTitle->Caption()));
+        TitlePos = GetRectangleEdge(R);
+    }
+    if (FLabels) {
+        int size = SizeLabels();
+        if (FParentChart && FParentChart->Axes() && FParentChart->Axes()->OnCalcPosLabels)
+            size = FParentChart->Axes()->OnCalcPosLabels(this, size);
+        InflateAxisRect(R, size);
+        LabelsPos = GetRectangleEdge(R);
+    }
+    const int t = (FParentChart ? FParentChart->CalcWallSize(this) : 0) + SizeTickAxis();
+    if (t > 0) InflateAxisRect(R, t);
+    TitlePos = ApplyPosition(TitlePos, R);
+    LabelsPos = ApplyPosition(LabelsPos, R);
+}
+
+bool TChartSeries::CheckMouse(int X, int Y) {
+    if (Cursor == 0 && !OnMouseEnter && !OnMouseLeave) return false;
+    if (Clicked(X, Y) == -1) {
+        if (MouseInside) {
+            MouseInside = false;
+            OnMouseLeave(this);
+        }
+        return false;
+    }
+    if (Cursor != 0 && FParentChart) FParentChart->SetCursor(Cursor);
+    if (MouseInside) return true;
+    MouseInside = true;
+    OnMouseEnter(this);
+    return true;
+}
+
+bool TCustomAxisPanel::CheckMouseSeries(int X, int Y) {
+    bool result = false;
+    for (int t = SeriesCount() - 1; t >= 0; --t)
+        if (GetSeries(t)->Active() && GetSeries(t)->CheckMouse(X, Y)) result = true;
+    return result;
+}
+
+int TCustomAxisPanel::MaxTextWidth() {
+    int widest = 0;
+    for (int t = 0; t < SeriesCount(); ++t) {
+        TChartSeries* s = GetSeries(t);
+        for (int i = 0; i < s->Labels().Count(); ++i) {
+            int lines;
+            widest = std::max(widest, MultiLineTextWidth(s->Labels().GetLabel(i), lines));
+        }
+    }
+    return widest;
+}
+
+void TChartSeries::CreateSubGallery(const TSubGalleryProc& AddSubChart) {
+    if (AddSubChart) AddSubChart(PlotMsg_Normal);
+}
+
+void PlotDrawBitmapEditor(TCanvas3D* Canvas, TCustomChartElement* Element, int X, int Y) {
+    TBitmap bitmap;
+    PlotGetBitmapEditor(Element, &bitmap);
+    if (!bitmap.Empty()) Canvas->Draw(X, Y, &bitmap);
 }

@@ -16,6 +16,7 @@
 #include "platform/rtl/SysUtils.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -98,6 +99,11 @@ public:
     // Adds Value in order (see Order) and returns its index.
     virtual int AddChartValue(double Value);
     int AddChartValue();                 // adds PendingValue
+    // Appends at the end whatever the order (the caller knows the place).
+    void AppendValue(double Value) {
+        if (FCount >= static_cast<int>(FValues.size())) Grow(FCount + 1);
+        FValues[static_cast<size_t>(FCount++)] = Value;
+    }
     virtual void ClearValues();
     // Index 0..Count; raises EListError outside.
     virtual void InsertChartValue(int Index, double Value);
@@ -597,6 +603,10 @@ public:
     virtual void FillSampleValues(int NumValues = 0);
     virtual void PrepareForGallery(bool IsEnabled);
     void GalleryChanged3D(bool Value) override;
+    // The sub-styles a gallery offers for this type, by name ("Normal" here).
+    using TSubGalleryProc = std::function<void(const AnsiString& Name)>;
+    virtual void CreateSubGallery(const TSubGalleryProc& AddSubChart);
+    virtual void SetSubGallery(TChartSeries* Series, int Index) {}
 
     // --- axes and positions
     THorizAxis HorizAxis() const { return FHorizAxis; }
@@ -667,6 +677,10 @@ public:
     bool IsPercentFormatStored() const;
 
     virtual int Clicked(int X, int Y) { return -1; }
+    int Clicked(const TPoint& P) { return Clicked(P.x, P.y); }
+    // Raises OnMouseEnter / OnMouseLeave and shows the series' cursor; true
+    // while the mouse is over a point.
+    bool CheckMouse(int X, int Y);
 
     // --- stream
     void DefineProperties(TFiler* Filer) override;
@@ -1127,6 +1141,15 @@ public:
     int LabelHeight(double Value);
     double RoundLogPower(double Value) const;
 
+    // Room of a text across the axis: FixedSize when set, else the font
+    // height when the text runs along, else the text's (or the labels') width.
+    int InternalCalcSize(TPlotFont* Font, int Angle, int FixedSize, const AnsiString& Text);
+    int SizeLabels();
+    // The widest label of the current scale (the labels unit measures them
+    // all; here the two ends).
+    virtual int MaxLabelsWidth();
+    // Places the axis beside R and, when asked, takes its room from R.
+    void CalcRect(TRect& R, bool InflateChartRectangle);
     int GetRectangleEdge(const TRect& R) const;
     int ApplyPosition(int Pos, const TRect& R) const;
     int InflateAxisPos(int Value, int Amount) const;
@@ -1434,6 +1457,10 @@ public:
     void RefreshDesigner() { if (Designer) Designer->Refresh(); }
 
     // --- data sources
+    // The thickness of the wall beside an axis (the chart supplies it).
+    virtual int CalcWallSize(TChartAxis* Axis) { return 0; }
+    bool CheckMouseSeries(int X, int Y);
+    int MaxTextWidth();
     virtual void CheckDatasource(TChartSeries* ASeries);
     virtual bool IsValidDataSource(TChartSeries* ASeries, TComponent* AComponent);
     virtual void RemovedDataSource(TChartSeries* ASeries, TComponent* AComponent) {}
@@ -1505,5 +1532,7 @@ private:
 // Unit routines.
 AnsiString SeriesTitleOrName(TCustomChartSeries* Series);
 void FillSeriesItems(TStrings* Items, TCustomSeriesList* List, bool UseTitles = true);
+// Draws the element's editor picture (found by its class) at (X, Y).
+void PlotDrawBitmapEditor(TCanvas3D* Canvas, TCustomChartElement* Element, int X, int Y);
 // A task-modal error box without owner or caption; the whole text is shown.
 void ShowMessageUser(const AnsiString& Text);

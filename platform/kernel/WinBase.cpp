@@ -118,6 +118,13 @@ using Milliseconds = std::chrono::milliseconds;
 // A failed read with no time limit of its own still waits this long, so a
 // caller that retries does not spin after the device went away.
 constexpr Milliseconds kErrorBackOff{100};
+// A read on a line that has gone fails after the time the read was allowed,
+// but never later than this: a read of many bytes may be allowed minutes,
+// and no caller should sit that long on a line that will not come back.
+constexpr Milliseconds kGoneWaitLimit{1000};
+// Readiness without data (the line is going away under the read): the read
+// waits this long before it looks again, rather than asking again at once.
+constexpr Milliseconds kNoDataPause{1};
 
 struct BaudEntry {
     DWORD Rate;
@@ -396,7 +403,14 @@ BOOL ReadFile(HANDLE handle, LPVOID buffer, DWORD bytesToRead, LPDWORD bytesRead
                 if (got == bytesToRead || firstByteEnds) break;
                 continue;
             }
-            if (n < 0 && (errno == EAGAIN || errno == EINTR)) continue;
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0 && errno == EAGAIN) {
+                // Readable, yet nothing came: pause, then go by the limits
+                // like a poll that ran its time.
+                if (immediate || (deadline && Clock::now() >= *deadline)) break;
+                std::this_thread::sleep_for(kNoDataPause);
+                continue;
+            }
             // Nothing to read although the device said there was: end of
             // file, i.e. the line hung up.
             gone = true;
@@ -415,9 +429,11 @@ BOOL ReadFile(HANDLE handle, LPVOID buffer, DWORD bytesToRead, LPDWORD bytesRead
     }
     if (bytesRead) *bytesRead = got;
     if (gone && got == 0) {
-        // Report the failure only after the time the read was allowed to take.
+        // Report the failure only after the time the read was allowed to
+        // take, so a caller that retries does not spin; capped, so none waits
+        // long on a line that is gone.
         if (deadline) {
-            std::this_thread::sleep_until(*deadline);
+            std::this_thread::sleep_until(std::min(*deadline, start + kGoneWaitLimit));
         } else {
             std::this_thread::sleep_for(kErrorBackOff);
         }

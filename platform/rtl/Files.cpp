@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <csignal>
 #include <cstring>
 #include <ctime>
 #include <dirent.h>
@@ -441,6 +442,53 @@ std::string UniqueSuffix() {
     return s;
 }
 constexpr std::size_t WriteBufferLimit = 64 * 1024;
+
+// Temporary files are named "." + target + "." + pid + "-" + 8 letters + ".tmp",
+// so a later save can tell whose they are. The pid of one of our temporary file
+// names, or -1 for any other name.
+long TempFileOwner(std::string_view name) {
+    constexpr std::string_view ext = ".tmp";
+    constexpr std::size_t suffix = 8;
+    if (name.size() < 1 + 1 + 1 + 1 + 1 + suffix + ext.size() || name.front() != '.') return -1;
+    if (name.substr(name.size() - ext.size()) != ext) return -1;
+    name.remove_suffix(ext.size());
+    for (char c : name.substr(name.size() - suffix))
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z'))) return -1;
+    name.remove_suffix(suffix);
+    if (name.back() != '-') return -1;
+    name.remove_suffix(1);
+    std::size_t digits = 0;
+    while (digits < name.size() && digits < 10 && name[name.size() - 1 - digits] >= '0' &&
+           name[name.size() - 1 - digits] <= '9')
+        ++digits;
+    if (digits == 0 || name.size() < digits + 2 || name[name.size() - 1 - digits] != '.') return -1;
+    long pid = 0;
+    for (char c : name.substr(name.size() - digits)) pid = pid * 10 + (c - '0');
+    return pid;
+}
+
+// A save that was killed midway leaves its temporary file behind; the next
+// save to the folder removes those whose process has gone. Files of a live
+// process (another save in progress) and names of other programs stay.
+void RemoveStaleTempFiles(const std::string& dir) {
+    DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
+    if (!d) return;
+    const long self = static_cast<long>(::getpid());
+    std::vector<std::string> stale;
+    while (const dirent* e = ::readdir(d)) {
+        const long pid = TempFileOwner(e->d_name);
+        if (pid <= 0 || pid == self) continue;
+        if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+        stale.emplace_back(e->d_name);
+    }
+    ::closedir(d);
+    for (const std::string& name : stale) {
+        struct stat st;
+        const std::string path = dir + name;
+        // Only plain files: a link or folder of that name is not ours to remove.
+        if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(path.c_str());
+    }
+}
 }  // namespace
 
 TAtomicFileWriter::TAtomicFileWriter(const AnsiString& fileName) : FFileName(fileName) {
@@ -456,12 +504,15 @@ TAtomicFileWriter::TAtomicFileWriter(const AnsiString& fileName) : FFileName(fil
     struct stat old;
     const bool exists = ::stat(FTargetPath.c_str(), &old) == 0;
     if (exists && S_ISDIR(old.st_mode)) Fail("create", EISDIR);
+    // A read-only file is refused as a read-only folder would refuse it,
+    // rather than replaced behind its owner's back.
+    if (exists && ::faccessat(AT_FDCWD, FTargetPath.c_str(), W_OK, AT_EACCESS) != 0 && errno == EACCES) Fail("create", EACCES);
 
     const std::size_t slash = FTargetPath.rfind('/');
     const std::string dir = slash == std::string::npos ? std::string() : FTargetPath.substr(0, slash + 1);
     const std::string base = slash == std::string::npos ? FTargetPath : FTargetPath.substr(slash + 1);
     for (int attempt = 0; attempt < 100 && FFd < 0; ++attempt) {
-        FTempPath = dir + "." + base + "." + UniqueSuffix() + ".tmp";
+        FTempPath = dir + "." + base + "." + std::to_string(::getpid()) + "-" + UniqueSuffix() + ".tmp";
         FFd = ::open(FTempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (FFd < 0 && errno != EEXIST) {
             const int error = errno;
@@ -538,9 +589,11 @@ void TAtomicFileWriter::Commit() {
     if (::close(fd) != 0 && errno != EINTR) Fail("write", errno);
     if (::rename(FTempPath.c_str(), FTargetPath.c_str()) != 0) Fail("write", errno);
     FTempPath.clear();
-    // Make the rename itself durable; a failure here leaves a complete file.
     const std::size_t slash = FTargetPath.rfind('/');
-    const std::string dir = slash == std::string::npos ? std::string(".") : FTargetPath.substr(0, slash + 1);
+    const std::string folder = slash == std::string::npos ? std::string() : FTargetPath.substr(0, slash + 1);
+    RemoveStaleTempFiles(folder);
+    // Make the rename itself durable; a failure here leaves a complete file.
+    const std::string dir = folder.empty() ? std::string(".") : folder;
     const int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd >= 0) {
         (void)::fsync(dirFd);

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <mutex>
 #include <optional>
+#include <system_error>
 #include <vector>
 
 namespace {
@@ -21,6 +22,10 @@ constexpr const char* RootNames[] = {"HKEY_CLASSES_ROOT", "HKEY_CURRENT_USER",  
                                      "HKEY_PERFORMANCE_DATA", "HKEY_CURRENT_CONFIG", "HKEY_DYN_DATA"};
 constexpr int RootCount = 7;
 constexpr const char* FileHeader = "KW4170 registry 1";
+// Keys below a root may nest this deep (the system's own limit). A deeper key
+// in the file is skipped with its values, as other lines that do not read are;
+// creating one fails.
+constexpr std::size_t MaxKeyDepth = 512;
 
 struct TRegValue {
     std::string Name;
@@ -171,9 +176,26 @@ TRegNode* Child(TRegNode& node, std::string_view name, bool create) {
     return &node.Keys.back();
 }
 
+// Why the last store operation of this thread failed; TRegistry hands it on.
+struct TRegFailure {
+    int Code = 0;
+    AnsiString Message;
+};
+thread_local TRegFailure LastFailure;
+
+void NoteFailure(int code, const AnsiString& message) { LastFailure = TRegFailure{code, message}; }
+
 TRegNode* FindNode(TRegTree& tree, HKEY root, const std::vector<std::string>& path, bool create) {
     const int r = RootIndex(root);
-    if (r < 0) return nullptr;
+    if (r < 0) {
+        NoteFailure(EINVAL, "Invalid root key");
+        return nullptr;
+    }
+    if (path.size() > MaxKeyDepth) {
+        NoteFailure(ENAMETOOLONG, "Key \"" + AnsiString(JoinKey(path)) + "\" is nested deeper than " +
+                                      IntToStr(static_cast<int>(MaxKeyDepth)) + " levels");
+        return nullptr;
+    }
     TRegNode* node = &tree.Roots[r];
     for (const std::string& part : path) {
         node = Child(*node, part, create);
@@ -224,7 +246,7 @@ TRegTree Parse(const std::string& text) {
             current = nullptr;
             if (line.back() != ']') continue;
             const std::vector<std::string> parts = SplitKey(Unescape(line.substr(1, line.size() - 2)));
-            if (parts.empty()) continue;
+            if (parts.empty() || parts.size() - 1 > MaxKeyDepth) continue;
             for (int r = 0; r < RootCount; ++r) {
                 if (parts[0] != RootNames[r]) continue;
                 current = &tree.Roots[r];
@@ -263,10 +285,12 @@ TRegTree Parse(const std::string& text) {
     return tree;
 }
 
-void Print(const TRegNode& node, const std::string& path, bool isRoot, std::string& out) {
-    if (!isRoot || !node.Values.empty()) out += "[" + Escape(path) + "]\r\n";
+void PrintValues(const TRegNode& node, std::string& out) {
     for (const TRegValue& v : node.Values) {
-        out += std::string(TypeWord(v.Type)) + " " + Escape(v.Name) + "=";
+        out += TypeWord(v.Type);
+        out += ' ';
+        out += Escape(v.Name);
+        out += '=';
         switch (v.Type) {
         case rdString:
         case rdExpandString: out += Escape(v.Data); break;
@@ -275,7 +299,39 @@ void Print(const TRegNode& node, const std::string& path, bool isRoot, std::stri
         }
         out += "\r\n";
     }
-    for (const TRegNode& k : node.Keys) Print(k, path + "\\" + k.Name, false, out);
+}
+
+// One root and its keys, depth first in the tree's order. Iterative, with one
+// escaped path grown and cut back as the walk goes down and up, so the depth
+// of the tree costs neither stack nor a path rebuilt at every level.
+void PrintRoot(const TRegNode& root, std::string& out) {
+    std::string path = Escape(root.Name);
+    if (!root.Values.empty()) {
+        out += "[" + path + "]\r\n";
+        PrintValues(root, out);
+    }
+    struct TLevel {
+        const TRegNode* Node;
+        std::size_t Next;        // the child to print next
+        std::size_t PathLength;  // of the node's own path
+    };
+    std::vector<TLevel> stack{{&root, 0, path.size()}};
+    while (!stack.empty()) {
+        TLevel& top = stack.back();
+        if (top.Next == top.Node->Keys.size()) {
+            stack.pop_back();
+            continue;
+        }
+        const TRegNode& key = top.Node->Keys[top.Next++];
+        path.resize(top.PathLength);
+        path += '\\';
+        path += Escape(key.Name);
+        out += '[';
+        out += path;
+        out += "]\r\n";
+        PrintValues(key, out);
+        stack.push_back({&key, 0, path.size()});
+    }
 }
 
 std::recursive_mutex& StoreMutex() {
@@ -298,18 +354,23 @@ TRegTree LoadTree() {
 std::optional<TRegTree> LoadTreeForUpdate() {
     int error = 0;
     const auto bytes = ReadFileBytes(RegistryFileName(), &error);
-    if (!bytes && error != ENOENT && error != ENOTDIR) return std::nullopt;
+    if (!bytes && error != ENOENT && error != ENOTDIR) {
+        NoteFailure(error, "Cannot read file \"" + RegistryFileName() + "\": " +
+                               AnsiString::FromUtf8(std::generic_category().message(error)));
+        return std::nullopt;
+    }
     return Parse(bytes ? *bytes : std::string());
 }
 
 void SaveTree(const TRegTree& tree) {
     std::string out = std::string(FileHeader) + "\r\n";
-    for (int r = 0; r < RootCount; ++r) Print(tree.Roots[r], RootNames[r], true, out);
+    for (int r = 0; r < RootCount; ++r) PrintRoot(tree.Roots[r], out);
     const AnsiString fileName = RegistryFileName();
     ForceDirectories(ExtractFileDir(fileName));
     try {
         SaveFileAtomically(fileName, out);
     } catch (const EInOutError& e) {
+        NoteFailure(e.ErrorCode, e.Message);
         throw ERegistryException(e.Message);
     }
 }
@@ -380,36 +441,55 @@ AnsiString TRegistry::FullPath(const AnsiString& key) const {
 bool TRegistry::OpenKey(const AnsiString& key, bool canCreate) {
     std::lock_guard lock(StoreMutex());
     const AnsiString path = FullPath(key);
+    LastFailure = TRegFailure();
     std::optional<TRegTree> tree = LoadTreeForUpdate();
     const std::vector<std::string> parts = SplitKey(path.view());
-    if (!tree) return false;
+    if (!tree) return Failed();
     if (!FindNode(*tree, FRootKey, parts, false)) {
-        if (!canCreate || !FindNode(*tree, FRootKey, parts, true) || !TrySaveTree(*tree)) return false;
+        if (!canCreate) return Failed(ENOENT, "Key \"" + path + "\" does not exist");
+        if (!FindNode(*tree, FRootKey, parts, true) || !TrySaveTree(*tree)) return Failed();
     }
     FCurrentPath = path;
     FOpen = true;
     FReadOnly = false;
+    return Succeeded();
+}
+
+bool TRegistry::Failed(int code, const AnsiString& message) {
+    if (code != 0) NoteFailure(code, message);
+    FLastError = LastFailure.Code;
+    FLastErrorMsg = LastFailure.Message;
+    return false;
+}
+
+bool TRegistry::Succeeded() {
+    FLastError = 0;
+    FLastErrorMsg = AnsiString();
     return true;
 }
 
 bool TRegistry::OpenKeyReadOnly(const AnsiString& key) {
     std::lock_guard lock(StoreMutex());
     const AnsiString path = FullPath(key);
+    LastFailure = TRegFailure();
     TRegTree tree = LoadTree();
-    if (!FindNode(tree, FRootKey, SplitKey(path.view()), false)) return false;
+    if (!FindNode(tree, FRootKey, SplitKey(path.view()), false)) {
+        return LastFailure.Code ? Failed() : Failed(ENOENT, "Key \"" + path + "\" does not exist");
+    }
     FCurrentPath = path;
     FOpen = true;
     FReadOnly = true;
-    return true;
+    return Succeeded();
 }
 
 bool TRegistry::CreateKey(const AnsiString& key) {
     std::lock_guard lock(StoreMutex());
     const std::vector<std::string> parts = SplitKey(FullPath(key).view());
+    LastFailure = TRegFailure();
     std::optional<TRegTree> tree = LoadTreeForUpdate();
-    if (!tree) return false;
-    if (FindNode(*tree, FRootKey, parts, false)) return true;
-    return FindNode(*tree, FRootKey, parts, true) && TrySaveTree(*tree);
+    if (!tree) return Failed();
+    if (FindNode(*tree, FRootKey, parts, false)) return Succeeded();
+    return FindNode(*tree, FRootKey, parts, true) && TrySaveTree(*tree) ? Succeeded() : Failed();
 }
 
 bool TRegistry::DeleteKey(const AnsiString& key) {

@@ -114,14 +114,27 @@ public:
     bool ReadRaw(const AnsiString& name, TRegDataType& type, std::string& bytes);
     void WriteRaw(const AnsiString& name, TRegDataType type, const std::string& bytes);
 
+    // Why the last OpenKey, OpenKeyReadOnly or CreateKey answered false (0 and
+    // "" after one that succeeded): the OS error code (errno) with a text
+    // naming the store file when the store could not be read or saved (a file
+    // standing where its folder should be gives ENOTDIR), ENOENT for a key
+    // that does not exist, ENAMETOOLONG for a key nested deeper than 512
+    // levels. Writes raise ERegistryException with the same text instead.
+    int LastError() const noexcept { return FLastError; }
+    const AnsiString& LastErrorMsg() const noexcept { return FLastErrorMsg; }
+
 private:
     AnsiString FullPath(const AnsiString& key) const;
+    bool Failed(int code = 0, const AnsiString& message = AnsiString());
+    bool Succeeded();
 
     HKEY FRootKey = HKEY_CURRENT_USER;
     LongWord FAccess = KEY_ALL_ACCESS;
     AnsiString FCurrentPath;
     bool FOpen = false;
     bool FReadOnly = false;
+    int FLastError = 0;
+    AnsiString FLastErrorMsg;
 };
 
 class TRegIniFile : public TCustomIniFile {

@@ -2,15 +2,20 @@
 #include "platform/services/XmlDom.h"
 
 #include "platform/rtl/Files.h"
+#include "platform/rtl/SysUtils.h"
 #include "platform/services/WinInet.h"
 
 #include <QByteArray>
 #include <QDomDocument>
 #include <QDomNamedNodeMap>
 #include <QDomNodeList>
+#include <QXmlStreamReader>
 
 #include <deque>
 #include <regex>
+
+// Documents of the chart nest a few levels; this leaves ample room.
+constexpr int MaxElementDepth = 256;
 
 struct TXmlDomState {
     QDomDocument Document;
@@ -54,6 +59,20 @@ struct TXmlDomState {
         static const std::regex entity("<!ENTITY", std::regex::icase);
         if (std::regex_search(bytes.constData(), bytes.constData() + bytes.size(), entity))
             return Fail("Entity declarations are not accepted", 0, 0);
+        // The DOM builder slows down ever more with the nesting depth (seconds
+        // for a 100 KB file of nested elements): deeper documents are refused
+        // before it sees them. The scan is a plain pass of the stream reader.
+        QXmlStreamReader scan(bytes);
+        int depth = 0;
+        while (!scan.atEnd()) {
+            const QXmlStreamReader::TokenType token = scan.readNext();
+            if (token == QXmlStreamReader::EndElement) {
+                --depth;
+            } else if (token == QXmlStreamReader::StartElement && ++depth > MaxElementDepth) {
+                return Fail("Elements nested deeper than " + IntToStr(MaxElementDepth) + " levels are not accepted",
+                            static_cast<int>(scan.lineNumber()), static_cast<int>(scan.columnNumber()));
+            }
+        }
         QString message;
         int line = 0, column = 0;
         if (!Document.setContent(bytes, &message, &line, &column))

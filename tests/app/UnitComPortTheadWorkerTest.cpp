@@ -392,6 +392,25 @@ TEST_F(ComPortWorker, MeasurementFailuresReachTheZMeterAndTheWorkerGoesOn) {
     }
 }
 
+// A tester that takes "zd 1" but stays on polarity 0: the second polarity
+// fails instead of streaming over the first one's samples.
+TEST_F(ComPortWorker, PolarityTheTesterDidNotTakeFailsTheMeasurement) {
+    kwsim::SimOptions options;
+    options.Faults.StuckPolarity = 0;
+    ConnectAndStart(options);
+    MeasurePolarity(this, Main, 0, 20);
+    const size_t firstSamples = Main.ZMeter.Samples.size();
+    Post(dcZPolarity, "1");
+    Post(dcZStream);
+    ASSERT_TRUE(PumpUntil([&] { return !Main.ZMeter.Errors.empty(); }, 5000));
+    PumpFor(300);
+    EXPECT_EQ(Main.ZMeter.Errors, std::vector<int>{weMeasureFailed});
+    EXPECT_EQ(Main.ZMeter.Samples.size(), firstSamples);   // nothing filed under either polarity
+    EXPECT_EQ(Main.ZMeter.PolarityEnds, std::vector<int>{0});
+    std::vector<std::string> commands = Sim->Commands();
+    EXPECT_EQ(std::count(commands.begin(), commands.end(), "zg"), 1);
+}
+
 TEST_F(ComPortWorker, MalformedZtAnswerFailsTheMeasurement) {
     kwsim::SimOptions options;
     options.Faults.MalformedField = "zt";

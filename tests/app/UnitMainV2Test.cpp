@@ -11,6 +11,7 @@
 #include "support/ScriptedDialogs.h"
 #include "support/TestFiles.h"
 #include "app/Addtype.h"
+#include "controls/KwEdit.h"
 #include "app/HistoryUnit.h"
 #include "app/UnitPropForm.h"
 #include "app/UnitPropert.h"
@@ -357,6 +358,44 @@ TEST_F(MainWindow, CoolerSelectionPicksACoolerAndCancelDropsIt) {
     });
     Main->CoolerSelection1->Click();
     EXPECT_EQ(Main->Cooler(), nullptr);
+}
+
+TEST_F(MainWindow, NewCoolerIsCheckedAndSavedIntoAWritableBase) {
+    std::filesystem::create_directories(Folder->Dir / "pnv");
+    std::filesystem::create_directories(Folder->Dir / "own");
+    Folder->WriteIni("[ListTECBASE]\nPNVBASE=" + Folder->Path("pnv/") + "\nOwn=" + Folder->Path("own/") + "\n");
+    GlobalSettings.TecBaseFolder = AnsiString(Folder->Path("pnv/"));
+    Main = NewForm<TForm_Main_>(nullptr);
+    ScriptedDialogs dialogs;
+    dialogs.WhileModal("TypeForm", [&](TCustomForm* f) {
+        auto* t = static_cast<TTypeForm*>(f);
+        EXPECT_FALSE(t->KwButton2->Visible());       // no New in the read-only base
+        t->KwComboBoxList->SetItemIndex(1);
+        t->KwComboBoxListChange(t->KwComboBoxList);  // the operator picks "Own"
+        ASSERT_TRUE(t->KwButton2->Visible());
+        Press(t->KwButton2);
+        EXPECT_EQ(t->ID->Text(), "New");
+        EXPECT_EQ(t->KwButton3->Caption(), "Add");
+        dialogs.AnswerMessageBox(mrOk);              // "Check input value."
+        Press(t->KwButton3);
+        EXPECT_TRUE(t->Editing());
+        Type(t->ID, "TB-31");
+        for (TKwNumericEdit* e : {t->A, t->B, t->A1, t->B1, t->H, t->C, t->E, t->F, t->D, t->TR, t->L, t->T, t->Imax, t->Qmax})
+            Type(e, "2");
+        Press(t->KwButton3);
+        EXPECT_FALSE(t->Editing());
+        EXPECT_EQ(t->KwButton3->Caption(), "Select");
+        Press(t->KwButton3);
+    });
+    Main->CoolerSelection1->Click();
+    EXPECT_EQ(dialogs.Log().at(1), "MessageBox Error.|Check input value.");
+    ASSERT_NE(Main->Cooler(), nullptr);
+    EXPECT_EQ(Main->Caption(), "KW4170 Operation programm - TB-31");
+    TEC_kw4170 saved;
+    ASSERT_EQ(ReadTecFile(AnsiString(Folder->Path("own/TB-31.TEC")), saved), 0);
+    EXPECT_EQ(saved.PelletCount, 2);
+    EXPECT_NEAR(saved.WireResistivity, 2e-5, 1e-15);
+    EXPECT_NEAR(CrossSectionFromDiameter(saved.WireDiameter), 2.0, 1e-12);
 }
 
 TEST_F(MainWindow, DialogsEditParameters) {

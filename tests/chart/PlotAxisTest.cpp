@@ -290,6 +290,38 @@ TEST(PlotAxis, RectangleHelpersByOrientationAndSide) {
     EXPECT_EQ(b->SizeTickAxis(), 7);
 }
 
+TEST(PlotAxis, CalcRectTakesRoomForTitleLabelsAndTicks) {
+    AxisFixture f;
+    TChartAxis* b = f.chart->BottomAxis();
+    b->Title()->SetCaption("t");
+    b->SetTitleSize(15);
+    b->SetLabelsSize(20);
+    TRect r{10, 20, 410, 320};
+    b->CalcRect(r, true);
+    EXPECT_EQ(b->TitlePos, 305);
+    EXPECT_EQ(b->LabelsPos, 285);
+    EXPECT_EQ(r.Bottom, 278);   // title 15, labels 20, axis line 3 and ticks 4
+    TRect inner = r;
+    b->CalcRect(inner, false);
+    EXPECT_EQ(b->AxisLinePos, 278);
+    EXPECT_EQ(b->LabelsPos, 285);
+    EXPECT_EQ(b->TitlePos, 305);
+    b->SetLabelsAlternate(true);
+    EXPECT_EQ(b->SizeLabels(), 40);
+    TChartAxis* right = f.chart->RightAxis();
+    right->SetLabelsSize(30);
+    TRect q{10, 20, 410, 320};
+    right->CalcRect(q, true);
+    EXPECT_EQ(q.Right, 410 - 30 - 7);
+    EXPECT_EQ(right->LabelsPos, 380);
+    // The click area runs from the labels to the axis line and a little beyond.
+    b->StartPixel = 10;
+    b->EndPixel = 410;
+    const TRect area = b->AxisRect();
+    EXPECT_EQ(area.Top, 278 - PlotAxisClickGap);
+    EXPECT_EQ(area.Bottom, 285);
+}
+
 TEST(PlotAxis, ScrollMovesFixedRange) {
     AxisFixture f;
     TChartAxis* x = f.chart->BottomAxis();

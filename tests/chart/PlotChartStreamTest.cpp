@@ -5,6 +5,7 @@
 #include "chart/engine/PlotFunctions.h"
 #include "platform/rtl/ComponentStream.h"
 #include "platform/win/Forms.h"
+#include "support/ScriptedDialogs.h"
 
 #include <gtest/gtest.h>
 
@@ -189,6 +190,30 @@ TEST(PlotChartStream, DamagedReferencesAreReported) {
     auto* sum = dynamic_cast<TChartSeries*>(copy.FindComponent("Sum"));
     ASSERT_NE(sum, nullptr);
     EXPECT_EQ(sum->DataSources().Count(), 1);
+}
+
+TEST(PlotChartStream, ObsoleteMultiplierIsShownAndIgnored) {
+    RegisterChartClasses();
+    RecordedBoxes boxes;
+    const std::string text =
+        "object F: TForm\n"
+        "  object C: TCustomAxisPanel\n"
+        "    object S: TChartSeries\n"
+        "      YValues.Multiplier = 2.0\n"
+        "      XValues.Multiplier = 1.0\n"
+        "    end\n"
+        "  end\n"
+        "end\n";
+    TForm form(nullptr);
+    ReadText(text, &form);
+    ASSERT_EQ(boxes.Boxes.size(), 1u);
+    EXPECT_EQ(boxes.Boxes[0].rfind("|Error: Multiplier property is obsolete.\r", 0), 0u) << boxes.Boxes[0];
+    // The whole of a long message reaches the box.
+    boxes.Boxes.clear();
+    const AnsiString longText = StringOfChar('m', 3000);
+    ShowMessageUser(longText);
+    ASSERT_EQ(boxes.Boxes.size(), 1u);
+    EXPECT_EQ(boxes.Boxes[0], "|" + std::string(3000, 'm'));
 }
 
 }  // namespace

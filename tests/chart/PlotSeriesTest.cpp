@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -387,6 +388,43 @@ TEST(PlotSeries, LegendTexts) {
     EXPECT_EQ(s.LegendString(1, ltsPercent), "50 %");
     EXPECT_EQ(s.LegendString(1, ltsXAndValue), "1" + sep + "5");
     EXPECT_EQ(s.LegendString(1, ltsPlain), "a");
+}
+
+class HitSeries : public TChartSeries {
+public:
+    using TChartSeries::TChartSeries;
+    int Clicked(int X, int) override { return X < 10 ? 0 : -1; }
+};
+class MouseLog : public TObject {
+public:
+    std::vector<std::string> log;
+    void Enter(TObject*) { log.push_back("enter"); }
+    void Leave(TObject*) { log.push_back("leave"); }
+};
+
+TEST(PlotSeries, MouseEntersAndLeavesPoints) {
+    MouseLog m;
+    ChartFixture f;
+    auto* s = new HitSeries(f.owner.get());
+    f.chart->AddSeries(s);
+    EXPECT_FALSE(s->CheckMouse(5, 5));   // nobody listens
+    s->OnMouseEnter = TNotifyEvent(&m, &MouseLog::Enter);
+    s->OnMouseLeave = TNotifyEvent(&m, &MouseLog::Leave);
+    EXPECT_TRUE(s->CheckMouse(5, 5));
+    EXPECT_TRUE(f.chart->CheckMouseSeries(6, 5));
+    EXPECT_FALSE(s->CheckMouse(50, 5));
+    EXPECT_FALSE(s->CheckMouse(60, 5));
+    EXPECT_EQ(m.log, (std::vector<std::string>{"enter", "leave"}));
+    s->Cursor = crHandPoint;
+    s->CheckMouse(1, 1);
+    EXPECT_EQ(f.chart->Cursor(), crHandPoint);
+}
+
+TEST(PlotSeries, GalleryOffersTheNormalStyle) {
+    TChartSeries s(nullptr);
+    std::vector<std::string> names;
+    s.CreateSubGallery([&](const AnsiString& n) { names.push_back(n.c_str()); });
+    EXPECT_EQ(names, (std::vector<std::string>{"Normal"}));
 }
 
 TEST(PlotSeries, ZOrderAndDepthBand) {

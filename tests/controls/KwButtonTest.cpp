@@ -473,3 +473,127 @@ TEST_F(KwButtonTest, FormsPlaceAndStreamTheButtons) {
 }
 
 }  // namespace
+
+namespace {
+
+// A disc of radius 15 on an olive (transparent) 60 x 40 bitmap.
+void Disc(TBitmap* b) {
+    b->SetPixelFormat(pf24bit);
+    b->SetSize(60, 40);
+    b->Canvas()->Brush()->SetColor(clOlive);
+    b->Canvas()->FillRect(TRect(0, 0, 60, 40));
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 60; ++x)
+            if ((x - 30) * (x - 30) + (y - 20) * (y - 20) <= 15 * 15) b->Canvas()->SetPixels(x, y, clYellow);
+}
+
+TEST_F(KwButtonTest, ShapeButtonRimsFollowTheOutlineAndOnlyTheShapeIsHit) {
+    auto* s = new TKwShapeButton(FForm);
+    s->SetParent(FForm);
+    s->SetLeft(50);
+    s->SetTop(50);
+    TBitmap disc;
+    Disc(&disc);
+    s->SetBitmap(&disc);
+    EXPECT_EQ(s->Width(), 64);
+    EXPECT_EQ(s->Height(), 44);
+    s->SetBevelWidth(5);
+    EXPECT_EQ(s->BevelWidth(), 2);
+    // Up: the outer ring in the border colour, the light rim upper left and
+    // the dark one lower right.
+    TCanvas* up = s->BitmapUp()->Canvas();
+    // The disc spans rows 5 .. 35 at column 30; two bevel rings, then the border.
+    EXPECT_EQ(ColorToRGB(up->Pixels(30, 2)), ColorToRGB(cl3DDkShadow));
+    EXPECT_EQ(ColorToRGB(up->Pixels(30, 3)), ColorToRGB(clBtnHighlight));
+    EXPECT_EQ(ColorToRGB(up->Pixels(30, 4)), ColorToRGB(clBtnHighlight));
+    EXPECT_EQ(ColorToRGB(up->Pixels(30, 36)), ColorToRGB(clBtnShadow));
+    EXPECT_EQ(ColorToRGB(up->Pixels(30, 37)), ColorToRGB(clBtnShadow));
+    EXPECT_EQ(ColorToRGB(up->Pixels(30, 38)), ColorToRGB(cl3DDkShadow));
+    EXPECT_EQ(ColorToRGB(up->Pixels(0, 0)), ColorToRGB(clOlive));
+    // Down: colours swapped, no outer ring on the lower right.
+    TCanvas* down = s->BitmapDown()->Canvas();
+    EXPECT_EQ(ColorToRGB(down->Pixels(30, 4)), ColorToRGB(clBtnShadow));
+    EXPECT_EQ(ColorToRGB(down->Pixels(30, 36)), ColorToRGB(clBtnHighlight));
+    EXPECT_EQ(ColorToRGB(down->Pixels(30, 37)), ColorToRGB(clBtnHighlight));
+    EXPECT_EQ(ColorToRGB(down->Pixels(30, 38)), ColorToRGB(clOlive));
+    EXPECT_EQ(ColorToRGB(down->Pixels(30, 2)), ColorToRGB(cl3DDkShadow));
+
+    // Hits: the shape only; points off the bitmap are outside.
+    EXPECT_TRUE(s->PtInMask(30, 20));
+    EXPECT_FALSE(s->PtInMask(1, 1));
+    EXPECT_FALSE(s->PtInMask(62, 42));
+    EXPECT_FALSE(s->PtInMask(-5, 10));
+    EXPECT_FALSE(s->PtInMask(10000, 10000));
+    EXPECT_EQ(s->Perform(CM_HITTEST, 0, MAKELPARAM(30, 20)), 1);
+    EXPECT_EQ(s->Perform(CM_HITTEST, 0, MAKELPARAM(1, 1)), 0);
+    s->SetPreciseClick(false);
+    EXPECT_EQ(s->Perform(CM_HITTEST, 0, MAKELPARAM(1, 1)), 1);
+    s->SetPreciseClick(true);
+
+    s->OnClick = TNotifyEvent(&FRecorder, &Recorder::Clicked);
+    static_cast<TComponent*>(s)->SetName("Shape");
+    FForm->Show();
+    Settle();
+    Mouse(s, 2, 2, 1);  // a corner: goes to the form, not the button
+    Mouse(s, 2, 2, -1);
+    EXPECT_TRUE(Take().empty());
+    Mouse(s, 30, 20, 1);
+    EXPECT_EQ(s->State(), bsDown);
+    Mouse(s, 30, 20, -1);
+    EXPECT_EQ(Take(), (Log{"click:Shape"}));
+    s->SetCaptionX(5);
+    EXPECT_EQ(s->CaptionPosition(), cpXY);
+}
+
+}  // namespace
+
+#include "platform/win/Menus.h"
+
+namespace {
+
+TEST_F(KwButtonTest, AMenuButtonDropsItsMenuInsteadOfClicking) {
+    auto* menu = new TPopupMenu(FForm);
+    auto* item = new TMenuItem(menu);
+    item->SetCaption("First");
+    menu->Items()->Add(item);
+    int drops = 0;
+    SetMenuHook([&](const std::vector<TMenuHookItem>&) {
+        ++drops;
+        return AnsiString();
+    });
+    auto* b = Add<TKwMenuButton>("Menu", 10, 10, 110, 25);
+    EXPECT_EQ(b->Width(), 110);
+    b->SetDropDownMenu(menu);
+    FForm->Show();
+    Settle();
+    Mouse(b, 5, 5, 1);
+    Mouse(b, 5, 5, -1);
+    EXPECT_EQ(drops, 1);
+    EXPECT_TRUE(Take().empty());  // no click
+    EXPECT_FALSE(b->DrawPressed());
+    // Space and F4 drop it too.
+    Key(VK_SPACE, true, ' ');
+    Key(VK_SPACE, false);
+    EXPECT_EQ(drops, 2);
+    Key(VK_F4, true);
+    Key(VK_F4, false);
+    EXPECT_EQ(drops, 3);
+    EXPECT_TRUE(Take().empty());
+    // Enter on a default button with DropDownOnEnter off clicks.
+    b->SetDefault(true);
+    b->SetDropDownOnEnter(false);
+    b->SetModalResult(mrOk);
+    Key(VK_RETURN, true, '\r');
+    Key(VK_RETURN, false);
+    EXPECT_EQ(drops, 3);
+    EXPECT_EQ(Take(), (Log{"click:Menu"}));
+    EXPECT_EQ(FForm->ModalResult(), mrOk);
+    // Without a menu it is a glyph button.
+    b->SetDropDownMenu(nullptr);
+    Mouse(b, 5, 5, 1);
+    Mouse(b, 5, 5, -1);
+    EXPECT_EQ(Take(), (Log{"click:Menu"}));
+    SetMenuHook(nullptr);
+}
+
+}  // namespace

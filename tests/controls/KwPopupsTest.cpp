@@ -99,3 +99,143 @@ TEST_F(KwDateTextTest, ATextWithoutANumberIsNoTimeNotMidnight) {
 }
 
 }  // namespace
+
+// --- the popup host ------------------------------------------------------------------
+
+#include "platform/StdCtrls.h"
+#include "platform/win/Forms.h"
+#include "support/FormTest.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Runs an action when its posted message is dispatched: inside the drop-down's loop.
+class TActor : public TWinControl {
+public:
+    explicit TActor(TComponent* AOwner) : TWinControl(AOwner) {}
+    std::function<void()> Action;
+    void Dispatch(TMessage& m) override {
+        if (m.Msg == WM_APP + 7) {
+            if (Action) Action();
+            return;
+        }
+        TWinControl::Dispatch(m);
+    }
+    void Later(std::function<void()> a) {
+        Action = std::move(a);
+        PostMessage(Handle(), WM_APP + 7, 0, 0);
+    }
+};
+
+struct PopupLog : TObject {
+    std::vector<std::string> log;
+    void Opened(TObject*) { log.push_back("popup"); }
+    void Closed(TObject*) { log.push_back("close"); }
+    void Pressed(TObject*, TMouseButton, TShiftState, int, int) { log.push_back("form press"); }
+};
+
+class KwPopupTest : public FormTest {
+protected:
+    void SetUp() override {
+        FormTest::SetUp();
+        FForm = NewForm<TForm>(nullptr);
+        FForm->SetBorderStyle(bsNone);
+        FForm->SetBounds(0, 0, 640, 480);
+        FForm->Show();
+        FCaller = new TEdit(FForm);
+        FCaller->SetParent(FForm);
+        FCaller->SetBounds(100, 200, 200, 21);
+        FPanel = new TKwPopupPanel(FForm);
+        FPanel->SetParent(FForm);
+        FPanel->SetBounds(0, 0, 150, 100);
+        FChild = new TButton(FForm);
+        FChild->SetParent(FPanel);
+        FChild->SetBounds(10, 10, 60, 25);
+        FActor = new TActor(FForm);
+        FActor->SetParent(FForm);
+        FActor->SetBounds(600, 0, 10, 10);
+        FPanel->OnPopup = TNotifyEvent(&FLog, &PopupLog::Opened);
+        FPanel->OnClose = TNotifyEvent(&FLog, &PopupLog::Closed);
+        Settle();
+    }
+    void Key(WORD vk) {
+        InputKey(vk, true);
+        InputKey(vk, false);
+    }
+    TEdit* FCaller = nullptr;
+    TKwPopupPanel* FPanel = nullptr;
+    TButton* FChild = nullptr;
+    TActor* FActor = nullptr;
+    PopupLog FLog;
+};
+
+TEST_F(KwPopupTest, APickClosesWithTrueAndTheControlsGoBack) {
+    TRect placed;
+    bool second = true;
+    FActor->Later([&] {
+        placed = FPanel->PopupWindow()->BoundsRect();
+        EXPECT_EQ(FChild->Parent(), FPanel->PopupWindow());
+        EXPECT_EQ(FPanel->PopupWindow()->KeyboardTarget(), FChild);
+        second = FPanel->Popup(FCaller);
+        FPanel->Close();
+    });
+    EXPECT_TRUE(FPanel->Popup(FCaller));
+    EXPECT_FALSE(second) << "a second drop-down while one is up";
+    EXPECT_EQ(placed, TRect(150, 221, 300, 321)) << "right-justified under the caller";
+    EXPECT_EQ(FChild->Parent(), FPanel);
+    EXPECT_FALSE(FPanel->GetActive());
+    EXPECT_EQ(FLog.log, (std::vector<std::string>{"popup", "close"}));
+}
+
+TEST_F(KwPopupTest, PlacementFollowsTheAlignmentAndTheScreen) {
+    const struct {
+        TAlignment Alignment;
+        int CallerTop;
+        int PanelHeight;
+        TPoint Expected;
+    } cases[] = {{taLeftJustify, 200, 100, {100, 221}}, {taCenter, 200, 100, {125, 221}}};
+    for (const auto& c : cases) {
+        FPanel->SetAlignment(c.Alignment);
+        FCaller->SetTop(c.CallerTop);
+        TPoint at;
+        FActor->Later([&] {
+            at = FPanel->PopupWindow()->BoundsRect().TopLeft();
+            FPanel->Close();
+        });
+        FPanel->Popup(FCaller);
+        EXPECT_EQ(at.x, c.Expected.x);
+        EXPECT_EQ(at.y, c.Expected.y);
+    }
+}
+
+TEST_F(KwPopupTest, EscAndClicksOutsideDismiss) {
+    FActor->Later([&] { Key(VK_ESCAPE); });
+    EXPECT_FALSE(FPanel->Popup(FCaller));
+    EXPECT_EQ(FChild->Parent(), FPanel);
+
+    FForm->OnMouseDown = TMouseEvent(&FLog, &PopupLog::Pressed);
+    FLog.log.clear();
+    FActor->Later([&] {
+        const TPoint p = FForm->ClientToScreen(TPoint(400, 400));
+        InputMouseMove(POINT{p.x, p.y});
+        InputMouseButton(POINT{p.x, p.y}, MouseButton::Left, true);
+    });
+    EXPECT_FALSE(FPanel->Popup(FCaller));
+    Application->ProcessMessages();
+    EXPECT_EQ(FLog.log, (std::vector<std::string>{"popup", "close"})) << "the click is not delivered";
+}
+
+TEST_F(KwPopupTest, TheLoopEndsWhenItsCallerIsFreed) {
+    FActor->Later([&] {
+        delete FCaller;
+        FCaller = nullptr;
+    });
+    EXPECT_FALSE(FPanel->Popup(FCaller));
+    EXPECT_EQ(FChild->Parent(), FPanel);
+    EXPECT_EQ(FPanel->PopupControl(), nullptr);
+}
+
+}  // namespace

@@ -6,6 +6,8 @@
 #include "platform/rtl/Files.h"
 #include "platform/rtl/SysUtils.h"
 
+#include <unistd.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -16,12 +18,20 @@
 
 namespace {
 
-// The settings file lives in a folder of its own, removed when the run ends.
+// The settings file lives in a folder of its own, removed when the run ends,
+// in memory (/dev/shm) where there is one: every input is written and read
+// back several times, which on disk made the run crawl.
 const std::filesystem::path* FuzzFolder = nullptr;
+
+std::filesystem::path MemoryFolder() {
+    std::error_code ec;
+    if (std::filesystem::is_directory("/dev/shm", ec) && ::access("/dev/shm", W_OK) == 0) return "/dev/shm";
+    return std::filesystem::temp_directory_path();
+}
 
 const std::filesystem::path& Folder() {
     if (!FuzzFolder) {
-        FuzzFolder = new std::filesystem::path(std::filesystem::temp_directory_path() /
+        FuzzFolder = new std::filesystem::path(MemoryFolder() /
                                                ("kw_settings_fuzz_" + std::to_string(std::random_device()())));
         std::filesystem::create_directories(*FuzzFolder);
         SetProgramFileName(AnsiString((*FuzzFolder / "kw4170").string()));

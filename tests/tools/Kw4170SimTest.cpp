@@ -94,6 +94,17 @@ TEST(SimDevice, ReadingsFollowCurrentAndHeatLoad) {
     EXPECT_EQ(d.Line("sh"), "\n1000 500\r>");
 }
 
+TEST(SimDevice, StuckPolarityTakesZdButKeepsItsPolarity) {
+    SimOptions o;
+    o.Faults.StuckPolarity = 0;
+    Device d(o);
+    EXPECT_EQ(d.Line("zd 1"), "\nOK\r>");
+    EXPECT_EQ(d.Line("zd"), "\n0\r>");
+    d.Line("zg");
+    d.Advance(20ms);
+    EXPECT_EQ(d.Take(), "{ 1 0 20.049751 0.049751 }\r\n");
+}
+
 TEST(SimDevice, StreamFramesFollowTheTransientAtTheStep) {
     SimOptions o;
     Device d(o);
@@ -211,7 +222,7 @@ TEST(SimCommandLine, ParsesEveryOption) {
     std::string error;
     ASSERT_TRUE(kwsim::ParseSimCommandLine(
         {"--name", "KW4171", "--version", "122", "--mask", "1F", "--ua", "4.5", "--delay", "4000:zr",
-         "--malformed", "frame:3", "--no-prompt", "--split-frames", "--hangup-on", "ga", "--link", "p/COM3"},
+         "--malformed", "frame:3", "--no-prompt", "--split-frames", "--hangup-on", "ga", "--link", "p/COM3", "--stuck-polarity", "0"},
         cmd, error))
         << error;
     const SimOptions& o = cmd.Options;
@@ -226,6 +237,7 @@ TEST(SimCommandLine, ParsesEveryOption) {
     EXPECT_TRUE(o.Faults.SplitFrames);
     EXPECT_EQ(o.Faults.HangupCommand, "ga");
     EXPECT_EQ(cmd.LinkPath, "p/COM3");
+    EXPECT_EQ(o.Faults.StuckPolarity, 0);
 
     for (std::vector<std::string> bad : {std::vector<std::string>{"--bogus"}, {"--version"}, {"--version", "x"}}) {
         kwsim::SimCommandLine c;

@@ -36,7 +36,8 @@ const char* SimUsage() {
            "  --hangup-on CMD        the line vanishes when CMD arrives\n"
            "  --hangup-after-frames N  the line vanishes after N frames\n"
            "  --pad-replies N        N padding bytes in every reply line\n"
-           "  --burst N              a stream starts with N frames at once\n";
+           "  --burst N              a stream starts with N frames at once\n"
+           "  --stuck-polarity P     \"zd\" is taken but the polarity stays P (0 or 1)\n";
 }
 
 bool ParseSimCommandLine(const std::vector<std::string>& args, SimCommandLine& out, std::string& error) {
@@ -92,6 +93,7 @@ bool ParseSimCommandLine(const std::vector<std::string>& args, SimCommandLine& o
         {"--hangup-after-frames", intOption(f.HangupAfterFrames)},
         {"--pad-replies", intOption(f.ReplyPadding)},
         {"--burst", intOption(f.BurstFrames)},
+        {"--stuck-polarity", intOption(f.StuckPolarity)},
     };
     std::map<std::string, bool*> flags = {
         {"--no-prompt", &f.NoPrompt}, {"--no-cr", &f.NoReplyCr},       {"--extra-blanks", &f.ExtraBlanks},

@@ -222,6 +222,7 @@ std::string SimDevice::SetLine(const std::string& word, const std::string& param
         FStepCode = std::max(0, static_cast<int>(ToNumber(param, false)));
     } else if (word == "zd") {
         FPolarity = static_cast<int>(ToNumber(param, false)) != 0 ? 1 : 0;
+        if (f.StuckPolarity == 0 || f.StuckPolarity == 1) FPolarity = f.StuckPolarity;
     }
     return "OK";
 }

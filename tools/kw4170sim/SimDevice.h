@@ -37,6 +37,7 @@ struct SimFaults {
     int HangupAfterFrames = -1;       // the line vanishes after this many frames
     int ReplyPadding = 0;             // reply lines padded with this many "." before the CR
     int BurstFrames = 0;              // a stream starts with this many frames at once
+    int StuckPolarity = -1;           // 0 or 1: takes "zd" but keeps (and reports) this polarity
 };
 
 struct SimOptions {

@@ -428,6 +428,26 @@ TEST_F(SerialPortTest, AfterAHangUpReadsFailWithoutSpinning) {
     FPort = INVALID_HANDLE_VALUE;
 }
 
+// The reader of a sample stream asks for the bytes the port says are waiting;
+// a hang-up between the count and the read takes them away. The read must
+// then fail within a bounded time, not after the time the whole count was
+// allowed (one second a byte on the tester's port: minutes for a stream).
+TEST_F(SerialPortTest, ReadOfBytesTheHangUpTookFailsWithinASecond) {
+    OpenPort();
+    SetTimeouts(1000, 1000, 1000);
+    DeviceSends(std::string(60, 'f'));
+    WaitUntilWaiting(60);
+    CloseMaster();
+    char buf[60];
+    DWORD n = 99;
+    const auto start = Clock::now();
+    EXPECT_FALSE(ReadFile(FPort, buf, sizeof buf, &n, nullptr));
+    const long long ms = MillisecondsSince(start);
+    EXPECT_EQ(n, 0u);
+    EXPECT_GE(ms, 900);     // still a back-off for callers that retry
+    EXPECT_LT(ms, 1800);    // not the 61 s the count was allowed
+}
+
 TEST_F(SerialPortTest, FailedReadWithoutATimeLimitStillBacksOff) {
     OpenPort();
     SetTimeouts(MAXDWORD, 0, 0);  // "return at once" mode

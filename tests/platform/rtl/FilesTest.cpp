@@ -3,6 +3,7 @@
 #include "platform/rtl/Files.h"
 
 #include "support/FileSizeLimit.h"
+#include "support/RunUnprivileged.h"
 #include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +12,9 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <csignal>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -233,6 +236,62 @@ TEST_F(FilesTest, AtomicSaveThatFailsRaisesAndLeavesTheOldFile) {
     EXPECT_THROW(SaveFileAtomically("folder", "x"), EInOutError);
     EXPECT_THROW(SaveFileAtomically("missing\\sub\\x.txt", "x"), EInOutError);
     EXPECT_THROW(SaveFileAtomically("", "x"), EInOutError);
+}
+
+TEST_F(FilesTest, NextSaveRemovesTheTemporaryFilesOfKilledSaves) {
+    // Saves killed midway, each leaving its temporary file.
+    for (int i = 0; i < 3; ++i) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            TAtomicFileWriter w(i == 2 ? "other.ini" : "Parameters.ini");
+            w.Write(std::string(100000, 'k'));
+            ::raise(SIGKILL);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status));
+    }
+    ASSERT_EQ(Entries(Dir).size(), 3u);
+    // Files that are not of a dead save: a live process's (pid 1 is always
+    // there), and names of our form that other programs might use.
+    const std::set<std::string> others = {".other.ini.1-abcdefgh.tmp", ".notes.tmp", ".x.12-short.tmp", "a.99999999-abcdefgh.tmp"};
+    for (const std::string& name : others) Put(Dir / name, "keep");
+
+    SaveFileAtomically("Parameters.ini", "new");
+    std::set<std::string> expected = others;
+    expected.insert("Parameters.ini");
+    EXPECT_EQ(Entries(Dir), expected);
+    EXPECT_EQ(FileBytes(Dir / "Parameters.ini"), "new");
+}
+
+// A read-only file in a writable folder is refused the way a read-only folder
+// refuses a new file. Permissions do not bind root, so the checks run as an
+// ordinary user.
+TEST_F(FilesTest, AtomicSaveRefusesAReadOnlyTargetLikeAReadOnlyFolder) {
+    Put(Dir / "rw" / "locked.tec", "kept");
+    Put(Dir / "ro" / "any.tec", "kept");
+    ::chmod(Dir.c_str(), 0755);
+    ::chmod((Dir / "rw").c_str(), 0777);
+    ::chmod((Dir / "rw" / "locked.tec").c_str(), 0444);
+    ::chmod((Dir / "ro").c_str(), 0555);
+    const std::string rw = (Dir / "rw").string(), ro = (Dir / "ro").string();
+    const int result = RunUnprivileged([&] {
+        int codes[2] = {0, 0};
+        const AnsiString names[2] = {AnsiString::FromUtf8(rw + "/locked.tec"), AnsiString::FromUtf8(ro + "/new.tec")};
+        for (int i = 0; i < 2; ++i) {
+            try {
+                SaveFileAtomically(names[i], "replaced");
+                return false;
+            } catch (const EInOutError& e) {
+                codes[i] = e.ErrorCode;
+                if (e.Message.Pos("Cannot create file") != 1) return false;
+            }
+        }
+        return codes[0] == EACCES && codes[1] == EACCES;
+    });
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(FileBytes(Dir / "rw" / "locked.tec"), "kept");
+    EXPECT_EQ(Entries(Dir / "rw"), std::set<std::string>({"locked.tec"}));
 }
 
 TEST_F(FilesTest, AtomicSaveThroughALinkReplacesTheLinkedFile) {

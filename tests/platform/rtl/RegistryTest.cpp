@@ -264,7 +264,55 @@ TEST_F(RegistryTest, AStoreThatCannotBeSavedFailsTheCallAndKeepsTheOldStore) {
     std::ofstream(Dir / "kw4170") << "not a folder";
     TRegistry reg;
     EXPECT_FALSE(reg.OpenKey("\\Software\\KW", true));
+    // The answer keeps its reason.
+    EXPECT_EQ(reg.LastError(), ENOTDIR);
+    EXPECT_NE(reg.LastErrorMsg().Pos("registry"), 0) << reg.LastErrorMsg().c_str();
+    EXPECT_NE(reg.LastErrorMsg().Pos("Not a directory"), 0) << reg.LastErrorMsg().c_str();
+    EXPECT_FALSE(reg.CreateKey("\\Software\\KW"));
+    EXPECT_EQ(reg.LastError(), ENOTDIR);
     EXPECT_THROW(TRegIniFile("\\Software\\KW").WriteInteger("", "x", 1), ERegistryException);
+    fs::remove(Dir / "kw4170");
+    EXPECT_FALSE(reg.OpenKey("\\Software\\KW", false));
+    EXPECT_EQ(reg.LastError(), ENOENT);
+    EXPECT_TRUE(reg.OpenKey("\\Software\\KW", true));
+    EXPECT_EQ(reg.LastError(), 0);
+    EXPECT_EQ(reg.LastErrorMsg(), "");
+}
+
+// A store with keys nested ever deeper: keys deeper than 512 levels are
+// skipped on reading (with their values) and refused on creating; the next
+// write takes the store as it is, without a path rebuilt per level or a
+// stack frame per level.
+TEST_F(RegistryTest, DeeplyNestedKeysAreBoundedOnReadAndWrittenIteratively) {
+    auto chain = [](int depth) {
+        std::string path = "HKEY_CURRENT_USER";
+        for (int i = 1; i <= depth; ++i) path += "\\k";
+        return path;
+    };
+    for (int depth : {512, 513, 100000}) {
+        SCOPED_TRACE(depth);
+        fs::create_directories(Store.parent_path());
+        std::ofstream(Store, std::ios::binary) << "KW4170 registry 1\r\n[" << chain(depth) << "]\r\ninteger Deep=7\r\n";
+        {
+            TRegistry reg;
+            ASSERT_TRUE(reg.OpenKey("\\Software\\KW", true));
+            reg.WriteInteger("x", 1);
+        }
+        const std::string after = StoreBytes();
+        const bool kept = depth <= 512;
+        EXPECT_EQ(after.find("integer Deep=7") != std::string::npos, kept);
+        // Every level of a kept chain is a key line of its own; a skipped
+        // chain leaves nothing behind.
+        EXPECT_LT(after.size(), kept ? 512u * 2 * 520 : 200u);
+        TRegistry reg;
+        EXPECT_EQ(reg.KeyExists("\\" + AnsiString(chain(depth).substr(18))), kept);
+    }
+    const AnsiString tooDeep(chain(513).substr(17));
+    TRegistry reg;
+    EXPECT_FALSE(reg.OpenKey(tooDeep, true));
+    EXPECT_EQ(reg.LastError(), ENAMETOOLONG);
+    EXPECT_FALSE(reg.CreateKey(tooDeep));
+    EXPECT_TRUE(reg.CreateKey(AnsiString(chain(512).substr(17))));
 }
 
 TEST_F(RegistryTest, AStoreThatCannotBeReadIsNotOverwritten) {

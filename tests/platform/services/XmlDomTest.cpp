@@ -59,6 +59,27 @@ TEST(XmlDom, BadOrDangerousDocumentsAreRefusedWithAReason) {
     EXPECT_EQ(doc.ParseErrorReason(), "Cannot open /no/such/file.xml");
 }
 
+// Nesting makes the DOM builder slow down ever more (a 100 KB file of nested
+// elements took seconds, a megabyte hours): documents deeper than 256 levels
+// are refused with a reason, whatever their size.
+TEST(XmlDom, DeeplyNestedDocumentsAreRefused) {
+    auto nested = [](int depth) {
+        std::string text;
+        for (int i = 0; i < depth; ++i) text += "<a v=\"1\">";
+        for (int i = 0; i < depth; ++i) text += "</a>";
+        return AnsiString(text);
+    };
+    TXmlDomDocument doc;
+    ASSERT_TRUE(doc.LoadXML(nested(256)));
+    EXPECT_EQ(doc.getElementsByTagName("a")->Length(), 256);
+    for (int depth : {257, 300000}) {
+        EXPECT_FALSE(doc.LoadXML(nested(depth))) << depth;
+        EXPECT_NE(doc.ParseErrorReason().Pos("nested deeper than 256"), 0) << doc.ParseErrorReason().c_str();
+        EXPECT_EQ(doc.ParseErrorLine(), 1);
+        EXPECT_EQ(doc.DocumentElement(), nullptr);
+    }
+}
+
 TEST(XmlDom, LoadsFromAFileAndFromAWebAddress) {
     char name[] = "/tmp/kw-xml-XXXXXX";
     const int fd = mkstemp(name);
