@@ -6,6 +6,11 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/stdwin/ComboBoxControl.h"
 #include "platform/win/Forms.h"
+#include "platform/win/Menus.h"
+#include "platform/win/Clipbrd.h"
+#include "platform/gdi/ImgList.h"
+#include "controls/KwRegIni.h"
+#include "platform/services/Dialogs.h"
 
 #include <algorithm>
 
@@ -813,4 +818,805 @@ void TKwComboBox::Click() {
     if (FSettingValue) return;
     TKwCustomComboBox::Click();
     if (ItemIndex() >= 0) SetValue(GetItemValue(ItemIndex()));
+}
+
+// ===========================================================================
+// TKwMRUComboBox
+
+KW_IMPLEMENT_CLASS(TKwMRUComboBox)
+void TKwMRUComboBox::DescribeClass(TClassBuilder<TKwMRUComboBox>& c) {
+    using T = TKwMRUComboBox;
+    using B = TKwCustomComboBox;
+    DescribeFraming(c);
+    c.Property("AllowEdit", &B::AllowEdit, &B::SetAllowEdit).Default(true);
+    c.Property("AutoComplete", &B::AutoComplete, &B::SetAutoComplete).Default(true);
+    c.Property("BeepOnInvalidKey", &B::BeepOnInvalidKey, &B::SetBeepOnInvalidKey).Default(true);
+    c.Property("DropDownWidth", &B::DropDownWidth, &B::SetDropDownWidth).Default(0);
+    c.Property("FlatButtonColor", &B::FlatButtonColor, &B::SetFlatButtonColor).Default(clBtnFace);
+    c.Property("FlatButtons", &B::FlatButtons, &B::SetFlatButtons).Default(false);
+    c.Property("KeepSearchCase", &B::KeepSearchCase, &B::SetKeepSearchCase).Default(false);
+    c.Property("ReadOnly", &B::ReadOnly, &B::SetReadOnly).Default(false);
+    c.Property("TabOnEnter", &B::TabOnEnter, &B::SetTabOnEnter).Default(false);
+    c.Property("MaxHistory", &T::MaxHistory, &T::SetMaxHistory).Default(25);
+    c.Property("MruPath", &T::MruPath, &T::SetMruPath);
+    c.Property("MruRegIniFile", &T::MruRegIniFile, &T::SetMruRegIniFile);
+    c.Property("MruSection", &T::MruSection, &T::SetMruSection);
+    c.Property("MruID", &T::MruID, &T::SetMruID);
+    c.Property("RemoveItemCaption", &T::RemoveItemCaption, &T::SetRemoveItemCaption)
+        .Stored(&T::RemoveItemCaptionStored);
+    c.Property("SelectFirstItemOnLoad", &T::SelectFirstItemOnLoad, &T::SetSelectFirstItemOnLoad).Default(false);
+    c.Property("OnEnterKeyPressed", &T::OnEnterKeyPressed);
+    c.Property("OnEscapeKeyPressed", &T::OnEscapeKeyPressed);
+    c.Property("PopupMenu", &TControl::PopupMenu, &TControl::SetPopupMenu).Stored(false);
+}
+
+TKwMRUComboBox::TKwMRUComboBox(TComponent* AOwner) : TKwCustomComboBox(AOwner) {
+    SetSorted(false);
+    CreatePopupMenuItems();
+    InitializePopupMenuItems();
+    AddMenuItemsToPopupMenu();
+}
+
+TKwMRUComboBox::~TKwMRUComboBox() { Destroying(); }
+
+void TKwMRUComboBox::CreatePopupMenuItems() {
+    FMenu = new TPopupMenu(this);
+    FMenu->OnPopup = TNotifyEvent(this, &TKwMRUComboBox::MenuPopup);
+    SetPopupMenu(FMenu);
+    for (TMenuItem*& item : FMenuItems) item = new TMenuItem(FMenu);
+}
+
+void TKwMRUComboBox::SetupMenuItem(TMenuItem* Item, const AnsiString& Caption, TNotifyEvent Handler) {
+    Item->SetCaption(Caption);
+    Item->SetChecked(false);
+    Item->SetRadioItem(false);
+    Item->SetGroupIndex(0);
+    Item->SetShortCut(0);
+    Item->OnClick = Handler;
+    Item->SetTag(FMenuTag++);
+}
+
+// The edit commands carry captions of their own, so the menu never shows an
+// empty line where the system would have had a text.
+void TKwMRUComboBox::InitializePopupMenuItems() {
+    using T = TKwMRUComboBox;
+    SetupMenuItem(FMenuItems[0], "&Undo", TNotifyEvent(this, &T::MenuUndo));
+    SetupMenuItem(FMenuItems[1], "-", TNotifyEvent());
+    SetupMenuItem(FMenuItems[2], "Cu&t", TNotifyEvent(this, &T::MenuCut));
+    SetupMenuItem(FMenuItems[3], "&Copy", TNotifyEvent(this, &T::MenuCopy));
+    SetupMenuItem(FMenuItems[4], "&Paste", TNotifyEvent(this, &T::MenuPaste));
+    SetupMenuItem(FMenuItems[5], "&Delete", TNotifyEvent(this, &T::MenuDelete));
+    SetupMenuItem(FMenuItems[6], "-", TNotifyEvent());
+    SetupMenuItem(FMenuItems[7], "Select &All", TNotifyEvent(this, &T::MenuSelectAll));
+    SetupMenuItem(FMenuItems[8], "-", TNotifyEvent());
+    SetupMenuItem(FMenuItems[9], FRemoveItemCaption, TNotifyEvent(this, &T::MenuRemove));
+}
+
+void TKwMRUComboBox::AddMenuItemsToPopupMenu() {
+    for (TMenuItem* item : FMenuItems) FMenu->Items()->Add(item);
+}
+
+void TKwMRUComboBox::SetRemoveItemCaption(const AnsiString& Value) {
+    if (FRemoveItemCaption == Value) return;
+    FRemoveItemCaption = Value;
+    FMenuItems[9]->SetCaption(Value);
+}
+
+void TKwMRUComboBox::SetMruRegIniFile(TKwRegIniFile* Value) {
+    if (FMruRegIniFile == Value) return;
+    FMruRegIniFile = Value;
+    if (Value) Value->FreeNotification(this);
+}
+
+void TKwMRUComboBox::Notification(TComponent* AComponent, TOperation Operation) {
+    TKwCustomComboBox::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == FMruRegIniFile) FMruRegIniFile = nullptr;
+}
+
+bool TKwMRUComboBox::HistoryUsable() const {
+    return (!FMruPath.IsEmpty() || FMruRegIniFile) && !FMruSection.IsEmpty() && !FMruID.IsEmpty();
+}
+
+template <class F>
+void TKwMRUComboBox::WithStore(F&& Action) {
+    if (FMruRegIniFile) {
+        Action(FMruRegIniFile);
+        return;
+    }
+    TKwRegIniFile store(nullptr);
+    store.SetPathType(ptRegistry);
+    store.SetPath(FMruPath);
+    Action(&store);
+}
+
+void TKwMRUComboBox::SaveMRUData() {
+    if (!HistoryUsable()) return;
+    WithStore([this](TKwRegIniFile* store) {
+        const int n = std::min(Count(), FMaxHistory);
+        store->WriteInteger(FMruSection, FMruID + "_Count", n);
+        for (int i = 0; i < n; ++i) store->WriteString(FMruSection, FMruID + "_Item" + IntToStr(i), Items()->Strings(i));
+        for (int i = n; i < FMaxHistory; ++i) store->DeleteKey(FMruSection, FMruID + "_Item" + IntToStr(i));
+    });
+}
+
+void TKwMRUComboBox::LoadMRUData(bool Reorder) {
+    if (ComponentState().Contains(csDesigning) || !HistoryUsable()) return;
+    WithStore([&](TKwRegIniFile* store) {
+        const int count = store->ReadInteger(FMruSection, FMruID + "_Count", 0);
+        for (int i = 0; i < count; ++i) {
+            const AnsiString entry = store->ReadString(FMruSection, FMruID + "_Item" + IntToStr(i), AnsiString());
+            if (entry.IsEmpty()) continue;
+            int at = Items()->IndexOf(entry);
+            if (at == -1) at = Items()->Add(entry);
+            if (Reorder) Items()->Move(at, std::min(i, Count() - 1));
+        }
+    });
+    if (FSelectFirstItemOnLoad && Count() > 0) SetItemIndex(0);
+    FLoaded = true;
+}
+
+void TKwMRUComboBox::UpdateMRUList() {
+    const AnsiString text = Text();
+    if (text.IsEmpty()) return;
+    const int at = Items()->IndexOf(text);
+    if (at == -1) {
+        Items()->Insert(0, text);
+    } else {
+        Items()->Move(at, 0);
+        if (Style() == csDropDownList)
+            SetItemIndex(0);
+        else
+            ForceText(text);
+    }
+    SaveMRUData();
+}
+
+void TKwMRUComboBox::RemoveCurrentItem() {
+    const int at = Items()->IndexOf(Text());
+    if (at != -1) {
+        Items()->Delete(at);
+        SaveMRUData();
+    }
+    ForceText(AnsiString());
+    Change();
+}
+
+void TKwMRUComboBox::CreateWnd() {
+    TKwCustomComboBox::CreateWnd();
+    if (!ComponentState().Contains(csLoading) && !FLoaded && HistoryUsable()) LoadMRUData(false);
+}
+
+void TKwMRUComboBox::Loaded() {
+    TKwCustomComboBox::Loaded();
+    LoadMRUData(true);
+}
+
+void TKwMRUComboBox::DoExit() {
+    TKwCustomComboBox::DoExit();
+    UpdateMRUList();
+}
+
+void TKwMRUComboBox::KeyPress(char& Key) {
+    if (Key == '\r' && !DroppedDown()) {
+        UpdateMRUList();
+        EnterKeyPressed();
+        if (TabOnEnter()) {
+            Key = 0;
+            if (HandleAllocated()) PostMessage(WindowHandle(), WM_KEYDOWN, VK_TAB, 0);
+        }
+        return;
+    }
+    if (Key == VK_ESCAPE) {
+        EscapeKeyPressed();
+        return;
+    }
+    TKwCustomComboBox::KeyPress(Key);
+}
+
+void TKwMRUComboBox::CloseUp() {
+    TKwCustomComboBox::CloseUp();
+    const int index = ItemIndex();
+    if (index < 0) return;
+    Items()->Move(index, 0);
+    SetItemIndex(0);
+    SaveMRUData();
+}
+
+void TKwMRUComboBox::MenuPopup(TObject*) {
+    if (CanFocus()) SetFocus();
+    if (!Focused() && !IsFocused()) return;
+    const bool selection = HasEdit() && SelLength() != 0;
+    FMenuItems[0]->SetEnabled(EditHandle() && SendMessage(EditHandle(), EM_CANUNDO, 0, 0) != 0);
+    FMenuItems[2]->SetEnabled(selection);
+    FMenuItems[3]->SetEnabled(selection);
+    FMenuItems[4]->SetEnabled(Clipboard()->HasFormat(CF_TEXT));
+    FMenuItems[5]->SetEnabled(selection);
+    FMenuItems[7]->SetEnabled(!Text().IsEmpty());
+    FMenuItems[9]->SetEnabled(!Text().IsEmpty());
+}
+
+void TKwMRUComboBox::MenuUndo(TObject*) {
+    if (EditHandle()) SendMessage(EditHandle(), EM_UNDO, 0, 0);
+}
+void TKwMRUComboBox::MenuCut(TObject*) { Perform(WM_CUT, 0, 0); }
+void TKwMRUComboBox::MenuCopy(TObject*) { Perform(WM_COPY, 0, 0); }
+void TKwMRUComboBox::MenuPaste(TObject*) { Perform(WM_PASTE, 0, 0); }
+void TKwMRUComboBox::MenuDelete(TObject*) { Perform(WM_CLEAR, 0, 0); }
+void TKwMRUComboBox::MenuSelectAll(TObject*) { Perform(CB_SETEDITSEL, 0, MAKELPARAM(0, 0xFFFF)); }
+
+// ===========================================================================
+// TKwImageComboBoxItem, TKwCustomImageComboBox
+
+KW_IMPLEMENT_CLASS(TKwImageComboBoxItem)
+void TKwImageComboBoxItem::DescribeClass(TClassBuilder<TKwImageComboBoxItem>&) {}
+
+void TKwImageComboBoxItem::Repaint() {
+    if (FOwner) FOwner->Invalidate();
+}
+void TKwImageComboBoxItem::SetCaption(const AnsiString& Value) {
+    FCaption = Value;
+    Repaint();
+}
+void TKwImageComboBoxItem::SetImageIndex(int Value) {
+    FImageIndex = Value;
+    Repaint();
+}
+void TKwImageComboBoxItem::SetIndentLevel(int Value) {
+    FIndentLevel = Value;
+    Repaint();
+}
+void TKwImageComboBoxItem::SetOverlayIndex(int Value) {
+    FOverlayIndex = Value;
+    Repaint();
+}
+
+KW_IMPLEMENT_CLASS(TKwCustomImageComboBox)
+void TKwCustomImageComboBox::DescribeClass(TClassBuilder<TKwCustomImageComboBox>&) {}
+
+KW_IMPLEMENT_CLASS(TKwImageComboBox)
+void TKwImageComboBox::DescribeClass(TClassBuilder<TKwImageComboBox>& c) {
+    using T = TKwCustomImageComboBox;
+    using B = TKwCustomComboBox;
+    DescribeFraming(c);
+    c.Property("DropDownWidth", &B::DropDownWidth, &B::SetDropDownWidth).Default(0);
+    c.Property("FlatButtonColor", &B::FlatButtonColor, &B::SetFlatButtonColor).Default(clBtnFace);
+    c.Property("FlatButtons", &B::FlatButtons, &B::SetFlatButtons).Default(false);
+    c.Property("ReadOnly", &B::ReadOnly, &B::SetReadOnly).Default(false);
+    c.Property("TabOnEnter", &B::TabOnEnter, &B::SetTabOnEnter).Default(false);
+    c.Property("AutoSizeHeight", &T::AutoSizeHeight, &T::SetAutoSizeHeight).Default(true);
+    c.Property("Images", &T::Images, &T::SetImages);
+    c.Property("ItemIndent", &T::ItemIndent, &T::SetItemIndent).Default(12);
+    c.Property("Items", &TCustomComboBox::Items, &TCustomComboBox::SetItems).Stored(false);
+    c.Property("ItemIndex", &TCustomComboBox::ItemIndex, &TCustomComboBox::SetItemIndex).Stored(false);
+    c.Property("Style", &TCustomComboBox::Style, &TCustomComboBox::SetStyle).Stored(false);
+    c.Property("Text", [](T& e) { return e.Text(); }, [](T& e, const AnsiString& v) { e.SetText(v); }).Stored(false);
+    c.Property("OnDeleteItem", &T::OnDeleteImageItem);
+    c.Property("OnGetItemData", &T::OnGetItemData);
+}
+
+TKwCustomImageComboBox::TKwCustomImageComboBox(TComponent* AOwner) : TKwCustomComboBox(AOwner) {
+    FFocusBorder = false;
+    SetStyle(csOwnerDrawFixed);
+}
+
+// Whatever is left is the combo's own to free.
+TKwCustomImageComboBox::~TKwCustomImageComboBox() {
+    Destroying();
+    for (int i = 0; i < Count(); ++i) {
+        delete dynamic_cast<TKwImageComboBoxItem*>(Items()->Objects(i));
+        Items()->SetObjects(i, nullptr);
+    }
+}
+
+TKwImageComboBoxItem* TKwCustomImageComboBox::AddItem(const AnsiString& Caption, int ImageIndex, int IndentLevel) {
+    auto* item = new TKwImageComboBoxItem(this);
+    item->FCaption = Caption;
+    item->FImageIndex = ImageIndex;
+    item->FIndentLevel = IndentLevel;
+    item->FIndex = Items()->AddObject(Caption, item);
+    return item;
+}
+
+TKwImageComboBoxItem* TKwCustomImageComboBox::GetImageComboBoxItem(int Index) const {
+    return dynamic_cast<TKwImageComboBoxItem*>(Items()->Objects(Index));
+}
+
+void TKwCustomImageComboBox::Delete(int Index) {
+    TKwImageComboBoxItem* item = GetImageComboBoxItem(Index);
+    if (item) Items()->SetObjects(Index, nullptr);   // handed on below, not twice
+    Items()->Delete(Index);
+    if (item) ReleaseItems({item});
+}
+
+void TKwCustomImageComboBox::DeleteImageItem(TKwImageComboBoxItem* Item) { OnDeleteImageItem(this, Item); }
+
+void TKwCustomImageComboBox::ReleaseItems(const std::vector<TKwImageComboBoxItem*>& Items) {
+    for (TKwImageComboBoxItem* item : Items) {
+        try {
+            DeleteImageItem(item);
+        } catch (...) {
+            delete item;
+            throw;
+        }
+        delete item;
+    }
+}
+
+int TKwCustomImageComboBox::IndexOf(const AnsiString& S) {
+    for (int i = 0; i < Count(); ++i)
+        if (const TKwImageComboBoxItem* item = GetImageComboBoxItem(i); item && AnsiCompareText(item->Caption(), S) == 0)
+            return i;
+    return -1;
+}
+
+int TKwCustomImageComboBox::IndexOfItem(TKwImageComboBoxItem* Item) const {
+    for (int i = 0; i < Count(); ++i)
+        if (GetImageComboBoxItem(i) == Item) return i;
+    return -1;
+}
+
+int TKwCustomImageComboBox::IndexOfData(void* P) const {
+    for (int i = 0; i < Count(); ++i)
+        if (const TKwImageComboBoxItem* item = GetImageComboBoxItem(i); item && item->Data == P) return i;
+    return -1;
+}
+
+void TKwCustomImageComboBox::SetImages(TCustomImageList* Value) {
+    FImages = Value;
+    if (Value) Value->FreeNotification(this);
+    Invalidate();
+    if (!ComponentState().Contains(csLoading)) AutoSize(Font()->Handle());
+}
+
+void TKwCustomImageComboBox::SetItemIndent(int Value) {
+    if (FItemIndent == Value) return;
+    FItemIndent = Value;
+    Invalidate();
+}
+
+void TKwCustomImageComboBox::Notification(TComponent* AComponent, TOperation Operation) {
+    TKwCustomComboBox::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == FImages) FImages = nullptr;
+}
+
+void TKwCustomImageComboBox::AutoSize(HFONT Font) {
+    if (!FAutoSizeHeight) return;
+    HDC dc = GetDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, Font);
+    TEXTMETRIC tm;
+    GetTextMetrics(dc, &tm);
+    SelectObject(dc, old);
+    ReleaseDC(nullptr, dc);
+    int height = std::abs(static_cast<int>(tm.tmHeight)) + 4;
+    if (FImages) height = std::max(height, FImages->Height());
+    SetKwItemHeight(height);
+}
+
+void TKwCustomImageComboBox::CreateWnd() {
+    TKwCustomComboBox::CreateWnd();
+    Perform(CB_SETEXTENDEDUI, TRUE, 0);
+}
+
+void TKwCustomImageComboBox::DrawItem(int Index, const TRect& Rect, TOwnerDrawState State) {
+    if (OnDrawItem) {
+        OnDrawItem(this, Index, Rect, State);
+        return;
+    }
+    TKwImageComboBoxItem* item = Index >= 0 && Index < Count() ? GetImageComboBoxItem(Index) : nullptr;
+    if (!item) return;
+    GetItemData(item);
+    const int indent = State.Contains(odComboBoxEdit) ? 0 : item->IndentLevel();
+    TCanvas* c = Canvas();
+    c->Brush()->SetColor(Color());
+    c->FillRect(Rect);
+    if (FImages) {
+        const TColor saved = FImages->BkColor();
+        FImages->SetBkColor(static_cast<TColor>(ColorToRGB(Color())));
+        const int x = FItemIndent * indent + Rect.Left + 2;
+        const int y = (Rect.Top + Rect.Bottom - FImages->Height()) / 2;
+        if (item->OverlayIndex() >= 0)
+            FImages->DrawOverlay(c, x, y, item->ImageIndex(), item->OverlayIndex(), true);
+        else
+            FImages->Draw(c, x, y, item->ImageIndex(), true);
+        FImages->SetBkColor(saved);
+    }
+    if (State.Contains(odSelected)) c->Brush()->SetColor(clHighlight);
+    if (!item->Caption().IsEmpty()) {
+        const int left = Rect.Left + 1 + FItemIndent * indent + (FImages ? FImages->Width() + 4 : 4);
+        const TRect text(left, Rect.Top, left + c->TextWidth(item->Caption()) + 3, Rect.Bottom - 1);
+        if (!Enabled()) c->Font()->SetColor(clBtnShadow);
+        c->TextRect(text, text.Left + 1, text.Top + 1, item->Caption());
+    }
+}
+
+void TKwCustomImageComboBox::Dispatch(TMessage& Message) {
+    switch (Message.Msg) {
+    case CB_DELETESTRING: {
+        // The entry's item is freed once the entry has gone, after its event.
+        std::vector<TKwImageComboBoxItem*> gone;
+        const int index = static_cast<int>(Message.WParam);
+        if (index >= 0 && index < Count())
+            if (TKwImageComboBoxItem* item = GetImageComboBoxItem(index)) gone.push_back(item);
+        TKwCustomComboBox::Dispatch(Message);
+        if (Message.Result >= 0) ReleaseItems(gone);
+        return;
+    }
+    case CB_RESETCONTENT: {
+        std::vector<TKwImageComboBoxItem*> gone;
+        for (int i = 0; i < Count(); ++i)
+            if (TKwImageComboBoxItem* item = GetImageComboBoxItem(i)) gone.push_back(item);
+        TKwCustomComboBox::Dispatch(Message);
+        ReleaseItems(gone);
+        return;
+    }
+    case CN_DELETEITEM: return;   // the items are released above
+    case WM_SETFONT:
+        if (!FSettingFont) {
+            FSettingFont = true;
+            try {
+                AutoSize(reinterpret_cast<HFONT>(Message.WParam));
+            } catch (...) {
+                FSettingFont = false;
+                throw;
+            }
+            FSettingFont = false;
+        }
+        break;
+    case WM_ERASEBKGND: {
+        TCustomForm* form = dynamic_cast<TCustomForm*>(Owner());
+        TCanvas canvas;
+        canvas.SetHandle(reinterpret_cast<HDC>(Message.WParam));
+        canvas.Brush()->SetColor(form ? form->Color() : clWindow);
+        canvas.FillRect(ClientRect());
+        canvas.SetHandle(HDC(nullptr));
+        Message.Result = 1;
+        return;
+    }
+    default: break;
+    }
+    TKwCustomComboBox::Dispatch(Message);
+}
+
+// ===========================================================================
+// TKwColorNames, TKwColorComboBox
+
+namespace {
+// The published names of the system colours ("3D..." names cannot be identifiers).
+const char* SysNameProperty(int i) {
+    const char* name = SysColorItems[i].Name;
+    if (std::string(name) == "3DDkShadow") return "DkShadow3D";
+    if (std::string(name) == "3DLight") return "Light3D";
+    return name;
+}
+}  // namespace
+
+KW_IMPLEMENT_CLASS(TKwColorNames)
+void TKwColorNames::DescribeClass(TClassBuilder<TKwColorNames>& c) {
+    using T = TKwColorNames;
+    c.Property("Default", &T::DefaultName, &T::SetDefaultName);
+    c.Property("Custom", &T::CustomName, &T::SetCustomName);
+    for (int i = 0; i < 16; ++i)
+        c.Property(
+            StdColorItems[i].Name, [i](T& n) { return n.StdName(i); },
+            [i](T& n, const AnsiString& v) { n.SetStdName(i, v); });
+    for (int i = 0; i < 25; ++i)
+        c.Property(
+            SysNameProperty(i), [i](T& n) { return n.SysName(i); },
+            [i](T& n, const AnsiString& v) { n.SetSysName(i, v); });
+}
+
+TKwColorNames::TKwColorNames(TKwColorComboBox* Combo) : FCombo(Combo) {
+    FDefault = DefaultColorItem.Name;
+    FCustom = CustomColorItem.Name;
+    for (int i = 0; i < 16; ++i) FStd[i] = StdColorItems[i].Name;
+    for (int i = 0; i < 25; ++i) FSys[i] = SysColorItems[i].Name;
+}
+
+void TKwColorNames::Rename(int Item, const AnsiString& Value) {
+    if (!FCombo) return;
+    FCombo->NamesChanged();
+    if (!FCombo->HandleAllocated() || Item < 0 || Item >= FCombo->Count()) return;
+    const int selected = FCombo->ItemIndex();
+    FCombo->Items()->SetStrings(Item, Value);
+    FCombo->SetItemIndex(selected);
+}
+
+void TKwColorNames::SetDefaultName(const AnsiString& Value) {
+    FDefault = Value;
+    if (ShowDefaultColor) Rename(0, Value);
+    else if (FCombo) FCombo->NamesChanged();
+}
+
+void TKwColorNames::SetCustomName(const AnsiString& Value) {
+    FCustom = Value;
+    if (ShowCustomColor && FCombo) Rename(FCombo->Count() - 1, Value);
+    else if (FCombo) FCombo->NamesChanged();
+}
+
+void TKwColorNames::SetStdName(int Index, const AnsiString& Value) {
+    FStd[Index] = Value;
+    Rename(Index + (ShowDefaultColor ? 1 : 0), Value);
+}
+
+void TKwColorNames::SetSysName(int Index, const AnsiString& Value) {
+    FSys[Index] = Value;
+    if (ShowSysColors) Rename(Index + (ShowDefaultColor ? 17 : 16), Value);
+    else if (FCombo) FCombo->NamesChanged();
+}
+
+void TKwColorNames::Assign(TPersistent* Source) {
+    auto* other = dynamic_cast<TKwColorNames*>(Source);
+    if (!other) {
+        TPersistent::Assign(Source);
+        return;
+    }
+    if (ShowDefaultColor) SetDefaultName(other->FDefault);
+    for (int i = 0; i < 16; ++i) SetStdName(i, other->FStd[i]);
+    if (ShowSysColors)
+        for (int i = 0; i < 25; ++i) SetSysName(i, other->FSys[i]);
+    if (ShowCustomColor) SetCustomName(other->FCustom);
+}
+
+KW_IMPLEMENT_CLASS(TKwColorComboBox)
+void TKwColorComboBox::DescribeClass(TClassBuilder<TKwColorComboBox>& c) {
+    using T = TKwColorComboBox;
+    using B = TKwCustomComboBox;
+    DescribeFraming(c);
+    c.Property("BeepOnInvalidKey", &B::BeepOnInvalidKey, &B::SetBeepOnInvalidKey).Default(true);
+    c.Property("DropDownWidth", &B::DropDownWidth, &B::SetDropDownWidth).Default(0);
+    c.Property("FlatButtonColor", &B::FlatButtonColor, &B::SetFlatButtonColor).Default(clBtnFace);
+    c.Property("FlatButtons", &B::FlatButtons, &B::SetFlatButtons).Default(false);
+    c.Property("ReadOnly", &B::ReadOnly, &B::SetReadOnly).Default(false);
+    c.Property("TabOnEnter", &B::TabOnEnter, &B::SetTabOnEnter).Default(false);
+    c.Property("Items", &TCustomComboBox::Items, &TCustomComboBox::SetItems).Stored(false);
+    c.Property("ItemIndex", &TCustomComboBox::ItemIndex, &TCustomComboBox::SetItemIndex).Stored(false);
+    c.Property("Style", &TCustomComboBox::Style, &TCustomComboBox::SetStyle).Stored(false);
+    c.Property("Text", [](T& e) { return e.Text(); }, [](T& e, const AnsiString& v) { e.SetText(v); }).Stored(false);
+    c.Property(
+         "ColorDlgOptions", [](T& e) { return e.ColorDlgOptions; },
+         [](T& e, TColorDialogOptions v) { e.ColorDlgOptions = v; })
+        .Default(TColorDialogOptions{cdFullOpen});
+    c.Property("ColorNames", &T::ColorNames, &T::SetColorNames).Stored(&T::ColorNamesStored);
+    c.Property("CustomColor", &T::CustomColor, &T::SetCustomColor).Default(clBlack);
+    c.Property("CustomColors", &T::CustomColors, &T::SetCustomColors);
+    c.Property("DefaultColor", &T::DefaultColor, &T::SetDefaultColor).Default(clBlack);
+    c.Property("RegIniFile", &T::RegIniFile, &T::SetRegIniFile);
+    c.Property("SelectedColor", &T::GetSelectedColor, &T::SetSelectedColor).Default(clBlack);
+    c.Property("ShowColorNames", &T::ShowColorNames, &T::SetShowColorNames).Default(true);
+    c.Property("ShowCustomColor", &T::ShowCustomColor, &T::SetShowCustomColor).Default(true);
+    c.Property("ShowDefaultColor", &T::ShowDefaultColor, &T::SetShowDefaultColor).Default(true);
+    c.Property("ShowSysColors", &T::ShowSysColors, &T::SetShowSysColors).Default(true);
+}
+
+TKwColorComboBox::TKwColorComboBox(TComponent* AOwner)
+    : TKwCustomComboBox(AOwner),
+      FColorNames(std::make_unique<TKwColorNames>(this)),
+      FCustomColors(std::make_unique<TStringList>()) {
+    SetStyle(csOwnerDrawFixed);
+    FNamesChanged = false;
+}
+
+TKwColorComboBox::~TKwColorComboBox() { Destroying(); }
+
+void TKwColorComboBox::CreateWnd() {
+    TKwCustomComboBox::CreateWnd();
+    TStrings* items = Items();
+    items->BeginUpdate();
+    items->Clear();
+    auto add = [&](const AnsiString& name, TColor color) {
+        items->AddObject(name, reinterpret_cast<TObject*>(static_cast<std::intptr_t>(color)));
+    };
+    if (FShowDefaultColor) add(FColorNames->DefaultName(), FDefaultColor);
+    for (int i = 0; i < 16; ++i) add(FColorNames->StdName(i), StdColorItems[i].Color);
+    if (FShowSysColors)
+        for (int i = 0; i < 25; ++i) add(FColorNames->SysName(i), SysColorItems[i].Color);
+    if (FShowCustomColor) add(FColorNames->CustomName(), FCustomColor);
+    items->EndUpdate();
+    if (FSavedNames) {
+        FColorNames->Assign(FSavedNames.get());
+        FSavedNames.reset();
+    }
+    SetItemIndex(std::min(FSavedItemIndex, Count() - 1));
+}
+
+void TKwColorComboBox::DestroyWnd() {
+    FSavedItemIndex = ItemIndex();
+    if (Count() > 0 && FNamesChanged) {
+        FSavedNames = std::make_unique<TKwColorNames>(nullptr);
+        FSavedNames->ShowDefaultColor = FShowDefaultColor;
+        FSavedNames->ShowCustomColor = FShowCustomColor;
+        FSavedNames->ShowSysColors = FShowSysColors;
+        FSavedNames->Assign(FColorNames.get());
+    }
+    TKwCustomComboBox::DestroyWnd();
+}
+
+void TKwColorComboBox::Loaded() {
+    TKwCustomComboBox::Loaded();
+    if (ItemIndex() == -1 && Count() > 0) SetItemIndex(0);
+}
+
+void TKwColorComboBox::Notification(TComponent* AComponent, TOperation Operation) {
+    TKwCustomComboBox::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == FRegIniFile) FRegIniFile = nullptr;
+}
+
+TColor TKwColorComboBox::GetColorFromItem(int Index) const {
+    return static_cast<TColor>(reinterpret_cast<std::intptr_t>(Items()->Objects(Index)));
+}
+
+TColor TKwColorComboBox::GetSelectedColor() const {
+    const int index = ItemIndex();
+    return index == -1 ? FDefaultColor : GetColorFromItem(index);
+}
+
+void TKwColorComboBox::SetSelectedColor(TColor Value) {
+    int found = -1;
+    for (int i = 0; i < Count() && found == -1; ++i)
+        if (GetColorFromItem(i) == Value) found = i;
+    if (found == -1) {
+        SetCustomColor(Value);
+        found = Count() - 1;
+    }
+    SetItemIndex(found);
+    Change();
+}
+
+void TKwColorComboBox::SetDefaultColor(TColor Value) {
+    FDefaultColor = Value;
+    if (FShowDefaultColor && HandleAllocated() && Count() > 0) {
+        Items()->SetObjects(0, reinterpret_cast<TObject*>(static_cast<std::intptr_t>(Value)));
+        Invalidate();
+    }
+}
+
+void TKwColorComboBox::SetCustomColor(TColor Value) {
+    if (Value == static_cast<TColor>(-1)) Value = clBlack;
+    FCustomColor = Value;
+    if (FShowCustomColor && HandleAllocated() && Count() > 0) {
+        Items()->SetObjects(Count() - 1, reinterpret_cast<TObject*>(static_cast<std::intptr_t>(Value)));
+        Invalidate();
+    }
+}
+
+void TKwColorComboBox::SetShowDefaultColor(bool Value) {
+    if (FShowDefaultColor == Value) return;
+    FShowDefaultColor = FColorNames->ShowDefaultColor = Value;
+    if (HandleAllocated()) RecreateWnd();
+}
+
+void TKwColorComboBox::SetShowCustomColor(bool Value) {
+    if (FShowCustomColor == Value) return;
+    FShowCustomColor = FColorNames->ShowCustomColor = Value;
+    if (HandleAllocated()) RecreateWnd();
+}
+
+void TKwColorComboBox::SetShowSysColors(bool Value) {
+    if (FShowSysColors == Value) return;
+    FShowSysColors = FColorNames->ShowSysColors = Value;
+    if (HandleAllocated()) RecreateWnd();
+}
+
+void TKwColorComboBox::SetShowColorNames(bool Value) {
+    FShowColorNames = Value;
+    Invalidate();
+}
+
+void TKwColorComboBox::SetCustomColors(TStrings* Value) {
+    FCustomColors->Assign(Value);
+    FixupCustomColors();
+}
+
+void TKwColorComboBox::SetRegIniFile(TKwRegIniFile* Value) {
+    FRegIniFile = Value;
+    if (Value) Value->FreeNotification(this);
+}
+
+// A stored value that is no hexadecimal number is dropped instead of
+// stopping the form from loading.
+void TKwColorComboBox::FixupCustomColors() {
+    for (int i = FCustomColors->Count() - 1; i >= 0; --i) {
+        const AnsiString name = FCustomColors->Names(i);
+        const AnsiString value = FCustomColors->ValueFromIndex(i);
+        Int64 number = 0;
+        if (value.IsEmpty() || !TryStrToInt64("$" + value, number)) {
+            FCustomColors->Delete(i);
+            continue;
+        }
+        FCustomColors->SetStrings(i, name + "=" + Format("%.6x", static_cast<int>(number & 0xFFFFFF)));
+    }
+}
+
+void TKwColorComboBox::LoadCustomColors(const AnsiString& Section) {
+    if (!FRegIniFile) throw ENoRegIniFile("Cannot load Custom Colors--No TKwRegIniFile component specified");
+    FRegIniFile->ReadSectionValues(Section, FCustomColors.get());
+    FixupCustomColors();
+}
+
+void TKwColorComboBox::SaveCustomColors(const AnsiString& Section) {
+    if (!FRegIniFile) throw ENoRegIniFile("Cannot save Custom Colors--No TKwRegIniFile component specified");
+    for (int i = 0; i < FCustomColors->Count(); ++i)
+        FRegIniFile->WriteString(Section, FCustomColors->Names(i), FCustomColors->ValueFromIndex(i));
+}
+
+void TKwColorComboBox::SetFrameVisible(bool Value) {
+    const TColor selected = GetSelectedColor();
+    TKwCustomComboBox::SetFrameVisible(Value);
+    if (HandleAllocated() && Count() > 0) {
+        for (int i = 0; i < Count(); ++i)
+            if (GetColorFromItem(i) == selected) {
+                SetItemIndex(i);
+                break;
+            }
+    }
+}
+
+void TKwColorComboBox::CloseUp() {
+    TKwCustomComboBox::CloseUp();
+    if (FCancelled || !FShowCustomColor || ItemIndex() != Count() - 1 || Count() == 0) return;
+    TColorDialog dialog(nullptr);
+    dialog.SetColor(GetSelectedColor());
+    dialog.SetCustomColors(FCustomColors.get());
+    dialog.Options = ColorDlgOptions;
+    if (!dialog.Execute()) return;
+    FCustomColors->Assign(dialog.CustomColors());
+    FixupCustomColors();
+    SetCustomColor(dialog.Color());
+}
+
+void TKwColorComboBox::DrawItem(int Index, const TRect& Rect, TOwnerDrawState State) {
+    TCanvas* c = Canvas();
+    c->FillRect(Rect);
+    if (Index < 0 || Index >= Count()) return;
+    TRect box(Rect.Left + 2, Rect.Top + 2, Rect.Right - 2, Rect.Bottom - 2);
+    if (!State.Contains(odComboBoxEdit)) box = TRect(box.Left + 2, box.Top, box.Right + 2, box.Bottom);
+    const bool custom = FShowCustomColor && Index == Count() - 1;
+    if (FShowColorNames)
+        box = TRect(box.Left - 24, box.Top, box.Left - 8, box.Bottom);
+    else if (custom)
+        box.Right -= 20;
+    const TColor color = GetColorFromItem(Index);
+    c->Brush()->SetColor(color);
+    c->Pen()->SetColor(clBtnShadow);
+    c->Rectangle(box.Left, box.Top, box.Right, box.Bottom);
+    const std::int32_t rgb = ColorToRGB(color);
+    const bool light = (rgb & 0xFF) > 0x80 || ((rgb >> 8) & 0xFF) > 0x80 || ((rgb >> 16) & 0xFF) > 0x80;
+    DrawSides(c, box, light ? static_cast<TColor>(0x808080) : clBlack, light ? static_cast<TColor>(0x808080) : clBlack,
+              AllSides);
+    if (State.Contains(odSelected)) {
+        c->Brush()->SetColor(clHighlight);
+        c->Pen()->SetColor(clHighlightText);
+    } else {
+        c->Brush()->SetColor(Color());
+        c->Pen()->SetColor(Enabled() ? clWindowText : clBtnShadow);
+    }
+    if (custom) {
+        for (int dx : {16, 12, 8})
+            c->Rectangle(Rect.Right - dx, Rect.Bottom - 7, Rect.Right - dx + 2, Rect.Bottom - 4);
+    }
+    if (FShowColorNames) {
+        if (!Enabled()) c->Font()->SetColor(clBtnShadow);
+        const AnsiString name = Items()->Strings(Index);
+        c->TextOut(Rect.Left + 2, Rect.Top + (Rect.Height() - c->TextHeight("Yy")) / 2, name);
+    }
+}
+
+void TKwColorComboBox::Dispatch(TMessage& Message) {
+    switch (Message.Msg) {
+    case CN_DRAWITEM:
+        if (FShowColorNames) {
+            if (auto* dis = reinterpret_cast<DRAWITEMSTRUCT*>(Message.LParam)) dis->rcItem.left += 24;
+        }
+        break;
+    case CN_COMMAND:
+        if (HIWORD(Message.WParam) == CBN_SELENDCANCEL) FCancelled = true;
+        if (HIWORD(Message.WParam) == CBN_SELENDOK) FCancelled = false;
+        break;
+    case CM_FONTCHANGED:
+        TKwCustomComboBox::Dispatch(Message);
+        if (HandleAllocated()) RecreateWnd();
+        return;
+    default: break;
+    }
+    TKwCustomComboBox::Dispatch(Message);
 }

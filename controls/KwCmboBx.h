@@ -4,14 +4,17 @@
 // read-only mode that blocks every change by keyboard and mouse, its own
 // completion in the edit field and incremental search in drop-down lists, a
 // settable drop-down width and extra events. TKwComboBox publishes it and
-// gives each item a value apart from its text (Values).
+// gives each item a value apart from its text (Values). Also here: the
+// history (most-recently-used), image and colour combo boxes.
 #pragma once
 
 #include "controls/KwFraming.h"
 #include "platform/stdctrls/ExtCtrls.h"
 #include "platform/stdctrls/StdComboBox.h"
+#include "platform/win/DialogService.h"
 
 #include <memory>
+#include <vector>
 
 using TKwDeleteComboItemEvent = TClosure<TObject* /*Sender*/, void* /*Item*/>;
 
@@ -104,6 +107,7 @@ protected:
     void CreateWnd() override;
     void DestroyWnd() override;
     void EditWndProc(TMessage& Message) override;
+    bool HasEdit() const { return Style() == csDropDown || Style() == csSimple; }
     // Whether drawing a focus border around the selected item (the image combo clears it).
     bool FFocusBorder = true;
 
@@ -116,7 +120,6 @@ private:
     void DrawItemMessage(TMessage& Message);
     void SearchTimerExpired(TObject* Sender);
     void PostTab();
-    bool HasEdit() const { return Style() == csDropDown || Style() == csSimple; }
     bool WheelStep(int Step);
 
     bool FAutoComplete = true;
@@ -164,4 +167,268 @@ private:
     AnsiString FLastValue;
     bool FSettingValue = false;
     bool FValuesChanging = false;
+};
+
+// ---------------------------------------------------------------------------
+// The most-recently-used combo box: a history of entered texts, most recent
+// first, kept in an ini file or the registry, with its own edit menu.
+
+class TKwRegIniFile;
+class TPopupMenu;
+class TMenuItem;
+
+class TKwMRUComboBox : public TKwCustomComboBox {
+    KW_CLASS(TKwMRUComboBox, TKwCustomComboBox)
+public:
+    explicit TKwMRUComboBox(TComponent* AOwner);
+    ~TKwMRUComboBox() override;
+
+    bool SelectFirstItemOnLoad() const { return FSelectFirstItemOnLoad; }
+    void SetSelectFirstItemOnLoad(bool Value) { FSelectFirstItemOnLoad = Value; }
+    const AnsiString& RemoveItemCaption() const { return FRemoveItemCaption; }
+    void SetRemoveItemCaption(const AnsiString& Value);
+    bool RemoveItemCaptionStored() const { return FRemoveItemCaption != "&Remove item from history list"; }
+    TKwRegIniFile* MruRegIniFile() const { return FMruRegIniFile; }
+    virtual void SetMruRegIniFile(TKwRegIniFile* Value);
+    const AnsiString& MruPath() const { return FMruPath; }
+    void SetMruPath(const AnsiString& Value) { FMruPath = Value; }
+    const AnsiString& MruSection() const { return FMruSection; }
+    void SetMruSection(const AnsiString& Value) { FMruSection = Value; }
+    const AnsiString& MruID() const { return FMruID; }
+    void SetMruID(const AnsiString& Value) { FMruID = Value; }
+    int MaxHistory() const { return FMaxHistory; }
+    void SetMaxHistory(int Value) { FMaxHistory = Value; }
+    TPopupMenu* EmbeddedMenu() const { return FMenu; }
+    // Whether a store is named (a path or a store, a section and an id).
+    bool HistoryUsable() const;
+
+    virtual void LoadMRUData(bool Reorder);
+    virtual void SaveMRUData();
+    virtual void UpdateMRUList();
+    // The menu's last entry: the current text leaves the history.
+    void RemoveCurrentItem();
+
+    TNotifyEvent OnEscapeKeyPressed;
+    TNotifyEvent OnEnterKeyPressed;
+
+    void Loaded() override;
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+
+protected:
+    virtual void CreatePopupMenuItems();
+    virtual void InitializePopupMenuItems();
+    virtual void AddMenuItemsToPopupMenu();
+    virtual void SetupMenuItem(TMenuItem* Item, const AnsiString& Caption, TNotifyEvent Handler);
+    virtual void EnterKeyPressed() { OnEnterKeyPressed(this); }
+    virtual void EscapeKeyPressed() { OnEscapeKeyPressed(this); }
+    void KeyPress(char& Key) override;
+    void CloseUp() override;
+    void DoExit() override;
+    void CreateWnd() override;
+
+private:
+    template <class F>
+    void WithStore(F&& Action);
+    void MenuPopup(TObject* Sender);
+    void MenuUndo(TObject*);
+    void MenuCut(TObject*);
+    void MenuCopy(TObject*);
+    void MenuPaste(TObject*);
+    void MenuDelete(TObject*);
+    void MenuSelectAll(TObject*);
+    void MenuRemove(TObject*) { RemoveCurrentItem(); }
+    bool FSelectFirstItemOnLoad = false;
+    AnsiString FRemoveItemCaption = "&Remove item from history list";
+    TKwRegIniFile* FMruRegIniFile = nullptr;
+    AnsiString FMruPath;
+    AnsiString FMruSection;
+    AnsiString FMruID;
+    int FMaxHistory = 25;
+    bool FLoaded = false;
+    TPopupMenu* FMenu = nullptr;
+    TMenuItem* FMenuItems[10] = {};
+    int FMenuTag = 0;
+};
+
+// ---------------------------------------------------------------------------
+// The image combo box: owner-drawn entries with an image, an overlay and an
+// indent level each. The combo owns its item objects and frees each one after
+// its OnDeleteItem, however the entry went.
+
+class TCustomImageList;
+class TKwCustomImageComboBox;
+
+class TKwImageComboBoxItem : public TObject {
+    KW_CLASS(TKwImageComboBoxItem, TObject)
+public:
+    TKwImageComboBoxItem() = default;
+    explicit TKwImageComboBoxItem(TKwCustomImageComboBox* Owner) : FOwner(Owner) {}
+    const AnsiString& Caption() const { return FCaption; }
+    void SetCaption(const AnsiString& Value);
+    int ImageIndex() const { return FImageIndex; }
+    void SetImageIndex(int Value);
+    int IndentLevel() const { return FIndentLevel; }
+    void SetIndentLevel(int Value);
+    int OverlayIndex() const { return FOverlayIndex; }
+    void SetOverlayIndex(int Value);
+    int Index() const { return FIndex; }
+    void* Data = nullptr;
+
+private:
+    friend class TKwCustomImageComboBox;
+    void Repaint();
+    TKwCustomImageComboBox* FOwner = nullptr;
+    AnsiString FCaption;
+    int FImageIndex = -1;
+    int FIndentLevel = 0;
+    int FOverlayIndex = -1;
+    int FIndex = -1;
+};
+
+using TKwDeleteImageComboBoxItemEvent = TClosure<TObject* /*Sender*/, TKwImageComboBoxItem* /*Item*/>;
+using TKwImageComboBoxGetItemDataEvent = TClosure<TObject* /*Sender*/, TKwImageComboBoxItem* /*Item*/>;
+
+class TKwCustomImageComboBox : public TKwCustomComboBox {
+    KW_CLASS(TKwCustomImageComboBox, TKwCustomComboBox)
+public:
+    explicit TKwCustomImageComboBox(TComponent* AOwner);
+    ~TKwCustomImageComboBox() override;
+
+    virtual TKwImageComboBoxItem* AddItem(const AnsiString& Caption, int ImageIndex, int IndentLevel);
+    TKwImageComboBoxItem* GetImageComboBoxItem(int Index) const;
+    void Delete(int Index);
+    int IndexOf(const AnsiString& S) override;
+    int IndexOfItem(TKwImageComboBoxItem* Item) const;
+    int IndexOfData(void* P) const;
+    void ItemsBeginUpdate() { Items()->BeginUpdate(); }
+    void ItemsEndUpdate() { Items()->EndUpdate(); }
+    TCustomImageList* Images() const { return FImages; }
+    virtual void SetImages(TCustomImageList* Value);
+    int ItemIndent() const { return FItemIndent; }
+    virtual void SetItemIndent(int Value);
+    bool AutoSizeHeight() const { return FAutoSizeHeight; }
+    void SetAutoSizeHeight(bool Value) { FAutoSizeHeight = Value; }
+
+    TKwDeleteImageComboBoxItemEvent OnDeleteImageItem;
+    TKwImageComboBoxGetItemDataEvent OnGetItemData;
+
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+    void Dispatch(TMessage& Message) override;
+
+protected:
+    virtual void GetItemData(TKwImageComboBoxItem* Item) { OnGetItemData(this, Item); }
+    virtual void AutoSize(HFONT Font);
+    virtual void DeleteImageItem(TKwImageComboBoxItem* Item);
+    void DrawItem(int Index, const TRect& Rect, TOwnerDrawState State) override;
+    void CreateWnd() override;
+
+private:
+    void ReleaseItems(const std::vector<TKwImageComboBoxItem*>& Items);
+    TCustomImageList* FImages = nullptr;
+    int FItemIndent = 12;
+    bool FAutoSizeHeight = true;
+    bool FSettingFont = false;
+};
+
+class TKwImageComboBox : public TKwCustomImageComboBox {
+    KW_CLASS(TKwImageComboBox, TKwCustomImageComboBox)
+public:
+    explicit TKwImageComboBox(TComponent* AOwner) : TKwCustomImageComboBox(AOwner) {}
+};
+
+// ---------------------------------------------------------------------------
+// The colour combo box: Default, the sixteen standard colours, the system
+// colours and Custom (the colour dialog), each drawn as a box with its name.
+
+class TKwColorComboBox;
+
+// The entries' names, renameable (translatable) from a form.
+class TKwColorNames : public TPersistent {
+    KW_CLASS(TKwColorNames, TPersistent)
+public:
+    TKwColorNames() : TKwColorNames(nullptr) {}
+    explicit TKwColorNames(TKwColorComboBox* Combo);
+    const AnsiString& DefaultName() const { return FDefault; }
+    void SetDefaultName(const AnsiString& Value);
+    const AnsiString& CustomName() const { return FCustom; }
+    void SetCustomName(const AnsiString& Value);
+    const AnsiString& StdName(int Index) const { return FStd[Index]; }
+    void SetStdName(int Index, const AnsiString& Value);
+    const AnsiString& SysName(int Index) const { return FSys[Index]; }
+    void SetSysName(int Index, const AnsiString& Value);
+    bool ShowDefaultColor = true;
+    bool ShowCustomColor = true;
+    bool ShowSysColors = true;
+    void Assign(TPersistent* Source) override;
+
+private:
+    void Rename(int Item, const AnsiString& Value);
+    TKwColorComboBox* FCombo;
+    AnsiString FDefault, FCustom;
+    AnsiString FStd[16];
+    AnsiString FSys[25];
+};
+
+class TKwColorComboBox : public TKwCustomComboBox {
+    KW_CLASS(TKwColorComboBox, TKwCustomComboBox)
+public:
+    explicit TKwColorComboBox(TComponent* AOwner);
+    ~TKwColorComboBox() override;
+
+    TKwColorNames* ColorNames() const { return FColorNames.get(); }
+    virtual void SetColorNames(TKwColorNames* Value) { FColorNames->Assign(Value); }
+    bool ColorNamesStored() const { return FNamesChanged; }
+    void NamesChanged() { FNamesChanged = true; }
+    bool ShowColorNames() const { return FShowColorNames; }
+    virtual void SetShowColorNames(bool Value);
+    bool ShowSysColors() const { return FShowSysColors; }
+    virtual void SetShowSysColors(bool Value);
+    bool ShowDefaultColor() const { return FShowDefaultColor; }
+    virtual void SetShowDefaultColor(bool Value);
+    bool ShowCustomColor() const { return FShowCustomColor; }
+    virtual void SetShowCustomColor(bool Value);
+    TColor DefaultColor() const { return FDefaultColor; }
+    virtual void SetDefaultColor(TColor Value);
+    TColor CustomColor() const { return FCustomColor; }
+    virtual void SetCustomColor(TColor Value);
+    TStrings* CustomColors() const { return FCustomColors.get(); }
+    virtual void SetCustomColors(TStrings* Value);
+    TKwRegIniFile* RegIniFile() const { return FRegIniFile; }
+    virtual void SetRegIniFile(TKwRegIniFile* Value);
+    TColorDialogOptions ColorDlgOptions = TColorDialogOptions{cdFullOpen};
+
+    virtual TColor GetColorFromItem(int Index) const;
+    virtual TColor GetSelectedColor() const;
+    virtual void SetSelectedColor(TColor Value);
+    // Values become six upper-case hex digits; a value that is no hex
+    // number is dropped.
+    virtual void FixupCustomColors();
+    void LoadCustomColors(const AnsiString& Section);
+    void SaveCustomColors(const AnsiString& Section);
+    void SetFrameVisible(bool Value) override;
+
+    void Loaded() override;
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+    void Dispatch(TMessage& Message) override;
+
+protected:
+    void DrawItem(int Index, const TRect& Rect, TOwnerDrawState State) override;
+    void CloseUp() override;
+    void CreateWnd() override;
+    void DestroyWnd() override;
+
+private:
+    std::unique_ptr<TKwColorNames> FColorNames;
+    std::unique_ptr<TKwColorNames> FSavedNames;
+    bool FNamesChanged = false;
+    int FSavedItemIndex = 0;
+    bool FShowColorNames = true;
+    bool FShowSysColors = true;
+    bool FShowDefaultColor = true;
+    bool FShowCustomColor = true;
+    TColor FDefaultColor = clBlack;
+    TColor FCustomColor = clBlack;
+    std::unique_ptr<TStringList> FCustomColors;
+    TKwRegIniFile* FRegIniFile = nullptr;
+    bool FCancelled = false;
 };

@@ -1035,3 +1035,235 @@ void TKwMemo::Dispatch(TMessage& Message) {
     }
     TMemo::Dispatch(Message);
 }
+
+// ===========================================================================
+// TKwHotKeyEdit
+
+KW_IMPLEMENT_CLASS(TKwHotKeyEdit)
+void TKwHotKeyEdit::DescribeClass(TClassBuilder<TKwHotKeyEdit>& c) { DescribeFraming<TKwHotKeyEdit, false>(c); }
+
+TKwHotKeyEdit::TKwHotKeyEdit(TComponent* AOwner) : THotKey(AOwner), FCanvas(std::make_unique<TControlCanvas>()) {
+    FHeight = 21;
+    FColor = clWindow;
+    FParentColor = false;
+}
+
+TKwHotKeyEdit::~TKwHotKeyEdit() {
+    Destroying();
+    if (FFraming.FrameController) FFraming.FrameController->RemoveControl(this);
+}
+
+void TKwHotKeyEdit::UpdateColors() {
+    if (IsLoading(this)) return;
+    TFlagUp up(FFraming.ApplyingColors);
+    SetColor(FFraming.StateColor(Enabled(), FFraming.FrameFocused, false));
+}
+
+void TKwHotKeyEdit::UpdateFrame(bool ViaMouse, bool Active) {
+    if (ViaMouse) FFraming.FrameHot = Active;
+    if (FFraming.FrameHotTrack) RepaintFrame();
+    UpdateColors();
+}
+
+void TKwHotKeyEdit::RepaintFrame() {
+    if (HandleAllocated()) InvalidateWindowFrame(WindowHandle(), ClientRect());
+}
+
+void TKwHotKeyEdit::SetDisabledColor(TColor Value) {
+    FFraming.DisabledColor = Value;
+    if (!Enabled()) UpdateColors();
+}
+void TKwHotKeyEdit::SetFocusColor(TColor Value) {
+    FFraming.FocusColor = Value;
+    if (FFraming.FrameFocused) UpdateColors();
+}
+void TKwHotKeyEdit::SetFrameColor(TColor Value) {
+    if (FFraming.FrameColor == Value) return;
+    FFraming.FrameColor = Value;
+    RepaintFrame();
+}
+void TKwHotKeyEdit::SetFrameHotColor(TColor Value) {
+    if (FFraming.FrameHotColor == Value) return;
+    FFraming.FrameHotColor = Value;
+    RepaintFrame();
+}
+void TKwHotKeyEdit::SetFrameHotStyle(TFrameStyle Value) {
+    if (FFraming.FrameHotStyle == Value) return;
+    FFraming.FrameHotStyle = Value;
+    RepaintFrame();
+}
+void TKwHotKeyEdit::SetFrameSides(TSides Value) {
+    if (FFraming.FrameSides == Value) return;
+    FFraming.FrameSides = Value;
+    RepaintFrame();
+}
+void TKwHotKeyEdit::SetFrameStyle(TFrameStyle Value) {
+    if (FFraming.FrameStyle == Value) return;
+    FFraming.FrameStyle = Value;
+    RepaintFrame();
+}
+void TKwHotKeyEdit::SetFrameHotTrack(bool Value) {
+    if (FFraming.FrameHotTrack == Value) return;
+    FFraming.FrameHotTrack = Value;
+    if (Value) {
+        SetFrameVisible(true);
+        if (!IsLoading(this)) FFraming.FrameSides = AllSides;
+    }
+    RepaintFrame();
+    Invalidate();
+}
+void TKwHotKeyEdit::SetFrameVisible(bool Value) {
+    if (FFraming.FrameVisible == Value) return;
+    FFraming.FrameVisible = Value;
+    if (Value) Ctl3D = true;
+    if (HandleAllocated()) RecreateWnd();
+}
+void TKwHotKeyEdit::SetFramingPreference(TFramingPreference Value) {
+    if (FFraming.FramingPreference == Value) return;
+    FFraming.FramingPreference = Value;
+    if (Value == fpCustomFraming) RepaintFrame();
+}
+void TKwHotKeyEdit::SetFrameController(TKwFrameController* Value) {
+    if (FFraming.FrameController == Value) return;
+    if (FFraming.FrameController) FFraming.FrameController->RemoveControl(this);
+    FFraming.FrameController = Value;
+    if (Value) {
+        Value->AddControl(this);
+        Value->FreeNotification(this);
+    }
+}
+
+void TKwHotKeyEdit::Loaded() {
+    THotKey::Loaded();
+    UpdateColors();
+    UpdateFrame(false, false);
+}
+
+void TKwHotKeyEdit::Notification(TComponent* AComponent, TOperation Operation) {
+    THotKey::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == FFraming.FrameController) FFraming.FrameController = nullptr;
+}
+
+void TKwHotKeyEdit::DefineProperties(TFiler* Filer) {
+    THotKey::DefineProperties(Filer);
+    DefineObsoleteFramingProps(
+        Filer, [this](bool v) { SetFrameHotTrack(v); }, [this](TFrameStyle v) { SetFrameStyle(v); },
+        [this](TFrameStyle v) { SetFrameHotStyle(v); });
+}
+
+void TKwHotKeyEdit::Dispatch(TMessage& Message) {
+    switch (Message.Msg) {
+    case CM_ENTER:
+        FFraming.FrameFocused = true;
+        UpdateFrame(false, true);
+        break;
+    case CM_EXIT:
+        THotKey::Dispatch(Message);
+        FFraming.FrameFocused = false;
+        UpdateFrame(false, false);
+        return;
+    case CM_MOUSEENTER:
+        THotKey::Dispatch(Message);
+        UpdateFrame(true, true);
+        return;
+    case CM_MOUSELEAVE:
+        THotKey::Dispatch(Message);
+        UpdateFrame(true, false);
+        return;
+    case CM_COLORCHANGED:
+        THotKey::Dispatch(Message);
+        if (!FFraming.ApplyingColors) FFraming.TrackColor(Color());
+        if (FFraming.FrameVisible && !UseThemes()) RepaintFrame();
+        return;
+    case CM_PARENTCOLORCHANGED:
+    case WM_SIZE:
+        THotKey::Dispatch(Message);
+        if (FFraming.FrameVisible && !UseThemes()) RepaintFrame();
+        return;
+    case CM_ENABLEDCHANGED:
+        THotKey::Dispatch(Message);
+        UpdateColors();
+        return;
+    case WM_NCPAINT: {
+        THotKey::Dispatch(Message);
+        if (!FFraming.FrameVisible || UseThemes() || !HandleAllocated()) return;
+        HWND wnd = WindowHandle();
+        HDC dc = GetWindowDC(wnd);
+        FCanvas->SetHandle(dc);
+        try {
+            FFraming.PaintFrame(FCanvas.get(), Width(), Height(), Color(), FFraming.FrameFocused || FFraming.FrameHot);
+        } catch (...) {
+            FCanvas->SetHandle(HDC(nullptr));
+            ReleaseDC(wnd, dc);
+            throw;
+        }
+        FCanvas->SetHandle(HDC(nullptr));
+        ReleaseDC(wnd, dc);
+        Message.Result = 0;
+        return;
+    }
+    default: break;
+    }
+    THotKey::Dispatch(Message);
+}
+
+// ===========================================================================
+// TKwExpandEdit
+
+KW_IMPLEMENT_CLASS(TKwExpandEdit)
+void TKwExpandEdit::DescribeClass(TClassBuilder<TKwExpandEdit>& c) {
+    using T = TKwExpandEdit;
+    c.Property("ExpandOn", &T::ExpandOn, &T::SetExpandOn).Default(etNone);
+    c.Property("ExpandedWidth", &T::ExpandedWidth, &T::SetExpandedWidth).NoDefault();
+}
+
+TKwExpandEdit::TKwExpandEdit(TComponent* AOwner) : TKwEdit(AOwner) { FSavedWidth = Width(); }
+
+void TKwExpandEdit::SetExpandOn(TExpandOnType Value) {
+    if (FExpandOn == Value) return;
+    FExpandOn = Value;
+    Invalidate();
+}
+
+void TKwExpandEdit::SetExpandedWidth(int Value) {
+    if (FExpandedWidth == Value) return;
+    FExpandedWidth = Value;
+    Invalidate();
+}
+
+void TKwExpandEdit::Expand() {
+    BringToFront();
+    FSavedWidth = Width();
+    SetWidth(FExpandedWidth);   // the left edge stays, the edit grows to the right
+    FExpanded = true;
+}
+
+void TKwExpandEdit::Dispatch(TMessage& Message) {
+    switch (Message.Msg) {
+    case WM_SETFOCUS:
+        if (FExpandOn == etFocus && !FExpanded && FExpandedWidth > 0) {
+            Expand();
+            if (AutoSelect()) SelectAll();
+        }
+        break;
+    case WM_RBUTTONUP:
+        if (FExpandOn == etMouseButton2Click && FExpandedWidth > 0) {
+            if (FExpanded) {
+                SetWidth(FSavedWidth);
+                FExpanded = false;
+            } else {
+                Expand();
+                if (CanFocus()) SetFocus();
+                if (AutoSelect()) SelectAll();
+            }
+            return;   // no context menu for this click
+        }
+        break;
+    case WM_KILLFOCUS:
+        if (FExpandOn != etNone && FExpandedWidth > 0 && FExpanded) SetWidth(FSavedWidth);
+        FExpanded = false;
+        break;
+    default: break;
+    }
+    TKwEdit::Dispatch(Message);
+}

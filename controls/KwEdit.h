@@ -3,13 +3,16 @@
 // area with hot tracking, colours that follow the state (idle, focused,
 // disabled, read-only), the frame controller link, Enter-as-Tab, left or
 // right alignment and an optional drop-down button at the right edge.
-// TKwEdit and TKwMaskEdit publish it; TKwNumericEdit holds a number as
+// TKwEdit and TKwMaskEdit publish it; TKwExpandEdit widens while edited;
+// TKwNumericEdit holds a number as
 // formatted text; TKwMemo is the multi-line text control with the same
-// framing and caret line/column events.
+// framing and caret line/column events; TKwHotKeyEdit the key-combination
+// field with the same framing.
 #pragma once
 
 #include "controls/KwFraming.h"
 #include "platform/stdctrls/Buttons.h"
+#include "platform/stdctrls/ComCtrls.h"
 #include "platform/stdctrls/StdEdit.h"
 
 #include <memory>
@@ -127,6 +130,29 @@ class TKwMaskEdit : public TKwCustomEdit {
 public:
     explicit TKwMaskEdit(TComponent* AOwner) : TKwCustomEdit(AOwner) {}
     AnsiString GetRightJustifiedText() override { return EditText(); }
+};
+
+// ---------------------------------------------------------------------------
+// The expand edit: widens to ExpandedWidth while focused or after a right
+// click, so a narrow field can show long text while it is edited.
+
+class TKwExpandEdit : public TKwEdit {
+    KW_CLASS(TKwExpandEdit, TKwEdit)
+public:
+    explicit TKwExpandEdit(TComponent* AOwner);
+    TExpandOnType ExpandOn() const { return FExpandOn; }
+    virtual void SetExpandOn(TExpandOnType Value);
+    int ExpandedWidth() const { return FExpandedWidth; }
+    virtual void SetExpandedWidth(int Value);
+    bool Expanded() const { return FExpanded; }
+    void Dispatch(TMessage& Message) override;
+
+private:
+    void Expand();
+    TExpandOnType FExpandOn = etNone;
+    int FExpandedWidth = 0;
+    bool FExpanded = false;
+    int FSavedWidth = 0;
 };
 
 // ---------------------------------------------------------------------------
@@ -260,5 +286,45 @@ protected:
 
 private:
     bool FTabOnEnter = false;
+    std::unique_ptr<TControlCanvas> FCanvas;
+};
+
+// ---------------------------------------------------------------------------
+// The hot-key edit: the platform's key-combination field with the framing and
+// state colours of the framed edits (no read-only state).
+
+class TKwHotKeyEdit : public THotKey {
+    KW_CLASS(TKwHotKeyEdit, THotKey)
+    KW_FRAMING_ACCESSORS
+public:
+    explicit TKwHotKeyEdit(TComponent* AOwner);
+    ~TKwHotKeyEdit() override;
+
+    virtual void SetDisabledColor(TColor Value);
+    virtual void SetFocusColor(TColor Value);
+    virtual void SetFrameColor(TColor Value);
+    virtual void SetFrameController(TKwFrameController* Value);
+    virtual void SetFrameHotColor(TColor Value);
+    virtual void SetFrameHotTrack(bool Value);
+    virtual void SetFrameHotStyle(TFrameStyle Value);
+    virtual void SetFrameSides(TSides Value);
+    virtual void SetFrameStyle(TFrameStyle Value);
+    virtual void SetFrameVisible(bool Value);
+    virtual void SetFramingPreference(TFramingPreference Value);
+    // No read-only state: these only satisfy the shared publishing.
+    void SetReadOnlyColor(TColor Value) { FFraming.ReadOnlyColor = Value; }
+    void SetReadOnlyColorOnFocus(bool Value) { FFraming.ReadOnlyColorOnFocus = Value; }
+    virtual bool UseThemes() const { return FFraming.UseThemes(); }
+    virtual void UpdateColors();
+    virtual void UpdateFrame(bool ViaMouse, bool Active);
+    virtual void RepaintFrame();
+    TColor IdleColor() const { return FFraming.IdleColor; }
+
+    void Loaded() override;
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+    void DefineProperties(TFiler* Filer) override;
+    void Dispatch(TMessage& Message) override;
+
+private:
     std::unique_ptr<TControlCanvas> FCanvas;
 };

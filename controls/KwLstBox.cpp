@@ -967,3 +967,324 @@ void TKwCustomTabbedListBox::Dispatch(TMessage& Message) {
     }
     TKwCustomListBox::Dispatch(Message);
 }
+
+// ===========================================================================
+// TKwPopupEdit
+
+KW_IMPLEMENT_CLASS(TKwPopupEdit)
+void TKwPopupEdit::DescribeClass(TClassBuilder<TKwPopupEdit>&) {}
+
+TKwPopupEdit::TKwPopupEdit(TComponent* AOwner) : TCustomEdit(AOwner) {
+    Ctl3D = false;
+    FTabStop = false;
+    SetAutoSize(false);
+    FVisible = false;
+}
+
+void TKwPopupEdit::CreateParams(TCreateParams& Params) {
+    TCustomEdit::CreateParams(Params);
+    Params.WindowClass.style |= CS_SAVEBITS;
+}
+
+void TKwPopupEdit::KeyPress(char& Key) {
+    if (Key == '\t') {
+        Key = 0;
+        return;
+    }
+    if (Key == '\r' || Key == '\x1b') {
+        const bool save = Key == '\r';
+        Key = 0;
+        if (FListBox) FListBox->HideEditor(save);
+        return;
+    }
+    TCustomEdit::KeyPress(Key);
+}
+
+void TKwPopupEdit::Dispatch(TMessage& Message) {
+    switch (Message.Msg) {
+    case CN_KEYDOWN:
+        if (Message.WParam == VK_RETURN) {
+            if (FListBox) FListBox->HideEditor(true);
+            Message.Result = 1;
+            return;
+        }
+        if (Message.WParam == VK_ESCAPE) {
+            if (FListBox) FListBox->HideEditor(false);
+            Message.Result = 1;
+            return;
+        }
+        if (Message.WParam == 0x43) return;   // no form shortcut takes the copy key
+        break;
+    case CM_CANCELMODE:
+        if (Message.LParam != reinterpret_cast<LPARAM>(this) && FListBox && FListBox->PopupVisible())
+            FListBox->HideEditor(true);
+        return;
+    case WM_KILLFOCUS:
+        TCustomEdit::Dispatch(Message);
+        if (FListBox && FListBox->PopupVisible()) FListBox->HideEditor(true);
+        return;
+    default: break;
+    }
+    TCustomEdit::Dispatch(Message);
+}
+
+// ===========================================================================
+// TKwEditListBox
+
+KW_IMPLEMENT_CLASS(TKwEditListBox)
+void TKwEditListBox::DescribeClass(TClassBuilder<TKwEditListBox>& c) {
+    using T = TKwEditListBox;
+    c.Property("AllowDeleteByKbd", &T::AllowDeleteByKbd, &T::SetAllowDeleteByKbd).Default(false);
+    c.Property("AllowEdit", &T::AllowEdit, &T::SetAllowEdit).Default(true);
+    c.Property("OnHidingEditor", &T::OnHidingEditor);
+    c.Property("OnItemChanged", &T::OnItemChanged);
+    c.Property("OnShowingEditor", &T::OnShowingEditor);
+    c.Property("OnSizeEditRect", &T::OnSizeEditRect);
+}
+
+TKwEditListBox::TKwEditListBox(TComponent* AOwner)
+    : TKwListBox(AOwner), FEditTimer(std::make_unique<TTimer>(nullptr)) {
+    FEdit = new TKwPopupEdit(this);
+    FEdit->SetListBox(this);
+    FEdit->SetParent(this);
+    FEditTimer->SetEnabled(false);
+    FEditTimer->SetInterval(400);
+    FEditTimer->SetOnTimer(TNotifyEvent(this, &TKwEditListBox::TimerExpired));
+}
+
+TKwEditListBox::~TKwEditListBox() {
+    Destroying();
+    FEditTimer->SetEnabled(false);
+}
+
+bool TKwEditListBox::DoShowingEditor(int Index) {
+    bool allow = true;
+    if (OnShowingEditor) OnShowingEditor(this, Index, allow);
+    return allow;
+}
+
+void TKwEditListBox::ShowEditor() {
+    if (GetItems()->Count() == 0) return;
+    FCurrentIndex = static_cast<int>(Perform(LB_GETCARETINDEX, 0, 0));
+    if (FCurrentIndex < 0 || FCurrentIndex >= GetItems()->Count()) FCurrentIndex = std::max(0, ItemIndex());
+    Perform(LB_SETCARETINDEX, static_cast<WPARAM>(FCurrentIndex), 0);
+    if (!MultiSelect()) SetItemIndex(-1);
+    UnselectAll();
+    FEditedText = GetItems()->Strings(FCurrentIndex);
+    FEditedObject = GetItems()->Objects(FCurrentIndex);
+    FEdit->SetText(FEditedText);
+    if (!DoShowingEditor(FCurrentIndex)) {
+        SetItemIndex(FCurrentIndex);
+        return;
+    }
+    TRect r = ItemRect(FCurrentIndex);
+    r = TRect(r.Left, r.Top - 2, r.Right, r.Bottom + 2);
+    SizeEditRect(FCurrentIndex, r);
+    FEdit->SetBounds(r.Left, r.Top, r.Width(), r.Height());
+    FEdit->SetVisible(true);
+    FEdit->BringToFront();
+    FPopupVisible = true;
+    FEdit->SetFocus();
+    if (!FEdit->Focused() && FEdit->HandleAllocated()) ::SetFocus(FEdit->WindowHandle());
+    FEdit->SelectAll();
+}
+
+// The item edited is found again by its object, else by its old text, when
+// the program changed the list while the editor was open.
+int TKwEditListBox::LocateEditedItem() {
+    TStrings* items = GetItems();
+    auto same = [&](int i) {
+        return i >= 0 && i < items->Count() && items->Objects(i) == FEditedObject &&
+               (FEditedObject || items->Strings(i) == FEditedText);
+    };
+    if (same(FCurrentIndex)) return FCurrentIndex;
+    for (int i = 0; i < items->Count(); ++i)
+        if (same(i)) return i;
+    return -1;
+}
+
+void TKwEditListBox::HideEditor(bool Save) {
+    if (!FPopupVisible) return;
+    FPopupVisible = false;
+    const int index = LocateEditedItem();
+    FCurrentIndex = index;
+    if (Save && index >= 0) {
+        TStrings* items = GetItems();
+        const AnsiString text = FEdit->Text();
+        if (Sorted()) {
+            TObject* object = items->Objects(index);
+            items->Delete(index);
+            FCurrentIndex = items->AddObject(text, object);
+        } else {
+            items->SetStrings(index, text);
+        }
+        Perform(LB_SETCARETINDEX, static_cast<WPARAM>(FCurrentIndex), 0);
+    }
+    DoHidingEditor();
+    FEdit->SetVisible(false);
+    if (CanFocus()) SetFocus();
+    if (FCurrentIndex >= 0) {
+        if (MultiSelect())
+            SetSelected(FCurrentIndex, true);
+        else
+            SetItemIndex(FCurrentIndex);
+    }
+    ItemChanged(FCurrentIndex);
+}
+
+void TKwEditListBox::TimerExpired(TObject*) {
+    FEditTimer->SetEnabled(false);
+    if (FAllowEdit && ItemIndex() != -1 && ItemIndex() == FEditorIndex && FShowOnNextClick) ShowEditor();
+}
+
+void TKwEditListBox::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    TKwListBox::MouseUp(Button, Shift, X, Y);
+    if (FDoubleClicked) {
+        FDoubleClicked = false;
+        return;
+    }
+    if (ItemAtPos(TPoint(X, Y), true) >= 0) {
+        FEditTimer->SetEnabled(false);
+        FEditTimer->SetEnabled(true);
+    }
+}
+
+void TKwEditListBox::KeyDown(Word& Key, TShiftState Shift) {
+    if (Key == VK_ESCAPE && FPopupVisible) {
+        HideEditor(false);
+        return;
+    }
+    if (Key == VK_DELETE && FAllowDeleteByKbd) {
+        DeleteSelectedItems();
+        Key = 0;
+        return;
+    }
+    if (Key == VK_F2 && FAllowEdit) {
+        FShowOnNextClick = true;
+        ShowEditor();
+        Key = 0;
+        return;
+    }
+    TKwListBox::KeyDown(Key, Shift);
+}
+
+void TKwEditListBox::Dispatch(TMessage& Message) {
+    switch (Message.Msg) {
+    case WM_SETFOCUS:
+        TKwListBox::Dispatch(Message);
+        FJustGotFocus = true;
+        return;
+    case WM_LBUTTONDOWN:
+        if (!FJustGotFocus) {
+            if (ItemIndex() == FEditorIndex)
+                FShowOnNextClick = !FShowOnNextClick;
+            else
+                FShowOnNextClick = true;
+        }
+        FJustGotFocus = false;
+        FEditorIndex = ItemIndex();
+        break;
+    case WM_LBUTTONDBLCLK:
+        TKwListBox::Dispatch(Message);
+        FShowOnNextClick = false;
+        FDoubleClicked = true;
+        return;
+    default: break;
+    }
+    TKwListBox::Dispatch(Message);
+}
+
+// ===========================================================================
+// TKwRankListBox
+
+KW_IMPLEMENT_CLASS(TKwRankListBox)
+void TKwRankListBox::DescribeClass(TClassBuilder<TKwRankListBox>& c) {
+    using T = TKwRankListBox;
+    c.Property("ModifierKey", &T::ModifierKey, &T::SetModifierKey).Default(mkShift);
+    c.Property("MoveOnDrag", &T::MoveOnDrag, &T::SetMoveOnDrag).Default(true);
+    c.Property("OnMoveItem", &T::OnMoveItem);
+    // Fixed by the kind of list: never streamed.
+    c.Property("Columns", &TCustomListBox::Columns).Stored(false);
+    c.Property("ExtendedSelect", &TCustomListBox::ExtendedSelect).Stored(false);
+    c.Property("MultiSelect", &TCustomListBox::MultiSelect).Stored(false);
+    c.Property("Sorted", &TCustomListBox::Sorted).Stored(false);
+}
+
+TKwRankListBox::TKwRankListBox(TComponent* AOwner) : TKwListBox(AOwner) { SetExtendedSelect(false); }
+
+void TKwRankListBox::SetMoveOnDrag(bool Value) {
+    if (FMoving) throw Exception("MoveOnDrag property cannot be changed while moving an item");
+    FMoveOnDrag = Value;
+}
+
+void TKwRankListBox::MoveItem(int OldIndex, int NewIndex) {
+    GetItems()->Move(OldIndex, NewIndex);
+    SetItemIndex(NewIndex);
+    if (OnMoveItem) OnMoveItem(this, OldIndex, NewIndex);
+}
+
+int TKwRankListBox::TargetAt(int X, int Y, bool Above) {
+    const int at = ItemAtPos(TPoint(X, Y), true);
+    if (at >= 0) return at;
+    return Above ? 0 : GetItems()->Count() - 1;
+}
+
+void TKwRankListBox::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    TKwListBox::MouseDown(Button, Shift, X, Y);
+    if (Button != mbLeft) return;
+    if (FModifierKey == mkShift && !Shift.Contains(ssShift)) return;
+    FOldIndex = ItemAtPos(TPoint(X, Y), true);
+    if (FOldIndex < 0) return;
+    FSavedCursor = Screen->Cursor();
+    Screen->SetCursor(crDrag);
+    FMoving = true;
+}
+
+void TKwRankListBox::MouseMove(TShiftState Shift, int X, int Y) {
+    TKwListBox::MouseMove(Shift, X, Y);
+    if (!FMoving) return;
+    const TRect client = ClientRect();
+    const bool above = Y < client.Top;
+    const int cx = std::clamp(X, client.Left, client.Right - 1);
+    const int cy = std::clamp(Y, client.Top, client.Bottom - 1);
+    if (cx != X || cy != Y) {
+        const TPoint screen = ClientToScreen(TPoint(cx, cy));
+        SetCursorPos(screen.x, screen.y);
+    }
+    if (!FMoveOnDrag) return;
+    const int target = TargetAt(cx, cy, above);
+    if (target >= 0 && target != FOldIndex) {
+        MoveItem(FOldIndex, target);
+        FOldIndex = ItemIndex();
+    }
+}
+
+void TKwRankListBox::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    TKwListBox::MouseUp(Button, Shift, X, Y);
+    if (!FMoving) return;
+    if (!FMoveOnDrag) {
+        const int at = ItemAtPos(TPoint(X, Y), true);
+        const int target = at >= 0 ? at : (Y >= ClientRect().Top ? GetItems()->Count() - 1 : 0);
+        if (target >= 0 && target != FOldIndex) MoveItem(FOldIndex, target);
+    }
+    Screen->SetCursor(FSavedCursor);
+    FMoving = false;
+}
+
+void TKwRankListBox::KeyDown(Word& Key, TShiftState Shift) {
+    const int index = ItemIndex();
+    const int last = GetItems()->Count() - 1;
+    if (Shift.Contains(ssShift) && !FMoving && index >= 0) {
+        int target = -1;
+        if (Key == VK_UP && index > 0) target = index - 1;
+        if (Key == VK_DOWN && index < last) target = index + 1;
+        if (Key == VK_HOME && index > 0) target = 0;
+        if (Key == VK_END && index < last) target = last;
+        if (target >= 0) {
+            MoveItem(index, target);
+            Key = 0;
+            return;
+        }
+    }
+    TKwListBox::KeyDown(Key, Shift);
+}

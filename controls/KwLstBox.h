@@ -3,10 +3,14 @@
 // enabled state, the frame controller link, incremental search by typing, an
 // automatic horizontal extent and "group" rows (items marked by a text
 // prefix, drawn in their own colour, font or gradient). TKwListBox publishes it.
+// Also here: the tabbed list box (cells at tab stops), the edit list box
+// (items edited in place) and the rank list box (items re-ordered).
 #pragma once
 
 #include "controls/KwFraming.h"
+#include "controls/KwIntList.h"
 #include "platform/stdctrls/ExtCtrls.h"
+#include "platform/stdctrls/StdEdit.h"
 #include "platform/stdctrls/StdListBox.h"
 
 #include <memory>
@@ -159,7 +163,6 @@ public:
 // stops, set by the program, computed from the widest cell of each column or
 // taken from a header's sections.
 
-#include "controls/KwIntList.h"
 
 class TKwCustomTabbedListBox;
 
@@ -233,4 +236,113 @@ class TKwTabbedListBox : public TKwCustomTabbedListBox {
     KW_CLASS(TKwTabbedListBox, TKwCustomTabbedListBox)
 public:
     explicit TKwTabbedListBox(TComponent* AOwner) : TKwCustomTabbedListBox(AOwner) {}
+};
+
+// ---------------------------------------------------------------------------
+// The edit list box (items edited in place by a borderless edit laid over
+// them) and the rank list box (items re-ordered by dragging or Shift+keys).
+
+class TKwEditListBox;
+
+class TKwPopupEdit : public TCustomEdit {
+    KW_CLASS(TKwPopupEdit, TCustomEdit)
+public:
+    explicit TKwPopupEdit(TComponent* AOwner);
+    void SetListBox(TKwEditListBox* Value) { FListBox = Value; }
+    void Dispatch(TMessage& Message) override;
+
+protected:
+    void CreateParams(TCreateParams& Params) override;
+    void KeyPress(char& Key) override;
+
+private:
+    TKwEditListBox* FListBox = nullptr;
+};
+
+using TKwSizeEditRectEvent = TClosure<TObject* /*Sender*/, int /*Index*/, TRect& /*EditRect*/>;
+using TKwShowingEditorEvent = TClosure<TObject* /*Sender*/, int /*Index*/, bool& /*AllowShow*/>;
+using TKwItemChangedEvent = TClosure<TObject* /*Sender*/, int /*Index*/>;
+
+class TKwEditListBox : public TKwListBox {
+    KW_CLASS(TKwEditListBox, TKwListBox)
+public:
+    explicit TKwEditListBox(TComponent* AOwner);
+    ~TKwEditListBox() override;
+
+    bool PopupVisible() const { return FPopupVisible; }
+    bool AllowEdit() const { return FAllowEdit; }
+    void SetAllowEdit(bool Value) { FAllowEdit = Value; }
+    bool AllowDeleteByKbd() const { return FAllowDeleteByKbd; }
+    void SetAllowDeleteByKbd(bool Value) { FAllowDeleteByKbd = Value; }
+    TKwPopupEdit* PopupEdit() const { return FEdit; }
+    int CurrentIndex() const { return FCurrentIndex; }
+
+    virtual void ShowEditor();
+    // Writes the text back (Save) to the edited item: the same item even when
+    // the program changed the list meanwhile, or nothing when it is gone.
+    virtual void HideEditor(bool Save);
+
+    TKwSizeEditRectEvent OnSizeEditRect;
+    TKwShowingEditorEvent OnShowingEditor;
+    TNotifyEvent OnHidingEditor;
+    TKwItemChangedEvent OnItemChanged;
+
+    void Dispatch(TMessage& Message) override;
+
+protected:
+    virtual void TimerExpired(TObject* Sender);
+    virtual void SizeEditRect(int Index, TRect& EditRect) { OnSizeEditRect(this, Index, EditRect); }
+    virtual bool DoShowingEditor(int Index);
+    virtual void DoHidingEditor() { OnHidingEditor(this); }
+    virtual void ItemChanged(int Index) { OnItemChanged(this, Index); }
+    void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void KeyDown(Word& Key, TShiftState Shift) override;
+
+private:
+    int LocateEditedItem();
+    TKwPopupEdit* FEdit;
+    bool FPopupVisible = false;
+    bool FAllowEdit = true;
+    bool FAllowDeleteByKbd = false;
+    int FCurrentIndex = -1;
+    int FEditorIndex = -1;
+    AnsiString FEditedText;
+    TObject* FEditedObject = nullptr;
+    bool FJustGotFocus = false;
+    bool FShowOnNextClick = false;
+    bool FDoubleClicked = false;
+    std::unique_ptr<TTimer> FEditTimer;
+};
+
+enum TKwModifierKey : std::uint8_t { mkShift, mkNone };
+KW_ENUM_INFO(TKwModifierKey, mkShift, mkNone)
+using TKwMoveItemEvent = TClosure<TObject* /*Sender*/, int /*OldIndex*/, int /*NewIndex*/>;
+
+class TKwRankListBox : public TKwListBox {
+    KW_CLASS(TKwRankListBox, TKwListBox)
+public:
+    explicit TKwRankListBox(TComponent* AOwner);
+
+    TKwModifierKey ModifierKey() const { return FModifierKey; }
+    void SetModifierKey(TKwModifierKey Value) { FModifierKey = Value; }
+    bool MoveOnDrag() const { return FMoveOnDrag; }
+    void SetMoveOnDrag(bool Value);
+    bool Moving() const { return FMoving; }
+    virtual void MoveItem(int OldIndex, int NewIndex);
+
+    TKwMoveItemEvent OnMoveItem;
+
+protected:
+    void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void MouseMove(TShiftState Shift, int X, int Y) override;
+    void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void KeyDown(Word& Key, TShiftState Shift) override;
+
+private:
+    int TargetAt(int X, int Y, bool Above);
+    TKwModifierKey FModifierKey = mkShift;
+    bool FMoveOnDrag = true;
+    int FOldIndex = -1;
+    bool FMoving = false;
+    TCursor FSavedCursor = crDefault;
 };

@@ -3067,9 +3067,11 @@ void DrawGlyphs(HDC dc, const RealisedFont& rf, const TextFrame& f, const char* 
             x += adv[size_t(i)];
         }
         auto bar = [&](int top) {
-            for (int k = 0; k < rf.lineWidth; ++k)
-                for (int xx = ox; xx < ox + int(f.width); ++xx) {
-                    int ty = top + k;
+            // Only the part of the bar inside the clip is visited.
+            QRect b = QRect(ox, top, int(f.width), rf.lineWidth).intersected(dc->clipBounds);
+            if (extraClip) b = b.intersected(extraClip->boundingRect());
+            for (int ty = b.top(); ty <= b.bottom(); ++ty)
+                for (int xx = b.left(); xx <= b.right(); ++xx) {
                     if (!ClipHas(dc, xx, ty) || (extraClip && !extraClip->contains(QPoint(xx, ty)))) continue;
                     BlendPixel(tg, xx, ty, 255, rgb, mono);
                 }

@@ -1,8 +1,14 @@
 // Tests of the framed combo box: the read-only mode, completion in the edit
 // field (list-only, kept case), incremental search of drop-down lists, the
 // wheel on a closed list, the not-in-list event, item values, and reading
-// one from a form resource.
+// one from a form resource; the history combo's store and menu, and the
+// image combo's ownership of its items; the colour combo's entries, names
+// and custom colours.
 #include "controls/KwCmboBx.h"
+
+#include "controls/KwRegIni.h"
+#include "platform/rtl/IniFiles.h"
+#include "platform/win/Menus.h"
 
 #include "platform/rtl/ComponentStream.h"
 #include "platform/win/Forms.h"
@@ -11,7 +17,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <memory>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -264,6 +273,206 @@ TEST_F(KwCmboBxTest, FormResourcePlacesReadOnlyAndListOnlyCombos) {
     EXPECT_NE(written.find("ReadOnly = True"), std::string::npos) << written;
     EXPECT_NE(written.find("AllowEdit = False"), std::string::npos) << written;
     EXPECT_NE(written.find("FlatButtons = True"), std::string::npos) << written;
+}
+
+}  // namespace
+
+// --- most-recently-used and image combo boxes ------------------------------------------
+
+namespace {
+
+class KwMruComboTest : public KwCmboBxTest {
+protected:
+    void SetUp() override {
+        KwCmboBxTest::SetUp();
+        char tmpl[] = "/tmp/kwmru-XXXXXX";
+        FDir = mkdtemp(tmpl);
+        FIni = (FDir + "/history.ini").c_str();
+        FStore = std::make_unique<TKwRegIniFile>(nullptr);
+        FStore->SetPath(FIni);
+    }
+    void TearDown() override {
+        KwCmboBxTest::TearDown();
+        FStore.reset();
+        std::system(("rm -rf " + FDir).c_str());
+    }
+    TKwMRUComboBox* NewMru() {
+        auto* f = NewForm<TForm>(nullptr);
+        FOwned.push_back(f);
+        f->SetBorderStyle(bsNone);
+        f->SetBounds(100, 100, 300, 200);
+        auto* combo = new TKwMRUComboBox(f);
+        combo->SetParent(f);
+        combo->SetBounds(8, 8, 150, 21);
+        combo->SetMruRegIniFile(FStore.get());
+        combo->SetMruSection("History");
+        combo->SetMruID("Port");
+        FOther = new TKwComboBox(f);
+        FOther->SetParent(f);
+        FOther->SetBounds(8, 60, 150, 21);
+        f->Show();
+        combo->SetFocus();
+        Settle();
+        return combo;
+    }
+    AnsiString Stored(const char* key) { return TIniFile(FIni).ReadString("History", key, "<none>"); }
+    std::string FDir;
+    AnsiString FIni;
+    std::unique_ptr<TKwRegIniFile> FStore;
+};
+
+TEST_F(KwMruComboTest, LeavingPutsTheTextFirstAndWritesTheHistory) {
+    TKwMRUComboBox* combo = NewMru();
+    combo->Add("COM1");
+    combo->Add("COM2");
+    Type("COM3x");
+    FOther->SetFocus();
+    Settle();
+    EXPECT_EQ(combo->Items()->Strings(0), "COM3x");
+    EXPECT_EQ(Stored("Port_Count"), "3");
+    EXPECT_EQ(Stored("Port_Item0"), "COM3x");
+    EXPECT_EQ(Stored("Port_Item2"), "COM2");
+    combo->SetFocus();
+    combo->ForceText("COM2");
+    FOther->SetFocus();
+    Settle();
+    EXPECT_EQ(combo->Count(), 3);   // moved, not doubled
+    EXPECT_EQ(combo->Items()->Strings(0), "COM2");
+}
+
+TEST_F(KwMruComboTest, OnlyMaxHistoryEntriesAreWrittenAndStaleOnesDeleted) {
+    TKwMRUComboBox* combo = NewMru();
+    for (int i = 0; i < 30; ++i) combo->Add(IntToStr(i));
+    combo->SaveMRUData();
+    EXPECT_EQ(Stored("Port_Count"), "25");
+    EXPECT_EQ(Stored("Port_Item24"), "24");
+    EXPECT_EQ(Stored("Port_Item25"), "<none>");
+    combo->ClearItems();
+    for (int i = 0; i < 10; ++i) combo->Add(IntToStr(i));
+    combo->SaveMRUData();
+    EXPECT_EQ(Stored("Port_Count"), "10");
+    EXPECT_EQ(Stored("Port_Item9"), "9");
+    EXPECT_EQ(Stored("Port_Item10"), "<none>");
+}
+
+TEST_F(KwMruComboTest, ReadingSkipsEmptyEntriesAndReordersByPosition) {
+    FStore->WriteInteger("History", "Port_Count", 3);
+    FStore->WriteString("History", "Port_Item0", "b");
+    FStore->WriteString("History", "Port_Item1", "");
+    FStore->WriteString("History", "Port_Item2", "a");
+    TKwMRUComboBox* combo = NewMru();
+    combo->ClearItems();
+    combo->Add("a");
+    combo->Add("c");
+    combo->LoadMRUData(true);
+    ASSERT_EQ(combo->Count(), 3);
+    EXPECT_EQ(combo->Items()->Strings(0), "b");
+    EXPECT_EQ(combo->Items()->Strings(2), "a");
+}
+
+TEST_F(KwMruComboTest, MenuCaptionsAreBuiltInAndRemovingAnUnlistedTextOnlyClearsIt) {
+    TKwMRUComboBox* combo = NewMru();
+    TMenuItem* root = combo->EmbeddedMenu()->Items();
+    ASSERT_EQ(root->Count(), 10);
+    for (int i = 0; i < root->Count(); ++i) EXPECT_FALSE(root->Items(i)->Caption().IsEmpty()) << i;
+    EXPECT_EQ(root->Items(9)->Caption(), "&Remove item from history list");
+    combo->Add("kept");
+    combo->ForceText("other");
+    combo->RemoveCurrentItem();
+    EXPECT_EQ(combo->Text(), "");
+    EXPECT_EQ(combo->Count(), 1);
+    combo->ForceText("kept");
+    combo->RemoveCurrentItem();
+    EXPECT_EQ(combo->Count(), 0);
+
+    struct Sink : TObject {
+        int escapes = 0;
+        void Escape(TObject*) { ++escapes; }
+    } sink;
+    combo->OnEscapeKeyPressed = TNotifyEvent(&sink, &Sink::Escape);
+    Char('\x1b');
+    EXPECT_EQ(sink.escapes, 1);
+    combo->OnEscapeKeyPressed = TNotifyEvent();
+}
+
+TEST_F(KwCmboBxTest, ImageComboFreesItsItemsAfterTheirEventHoweverTheyGo) {
+    auto* f = NewForm<TForm>(nullptr);
+    FOwned.push_back(f);
+    f->SetBounds(100, 100, 300, 200);
+    auto* combo = new TKwImageComboBox(f);
+    combo->SetParent(f);
+    f->Show();
+    Settle();
+    struct Sink : TObject {
+        std::vector<std::string> deleted;
+        void Deleted(TObject*, TKwImageComboBoxItem* item) { deleted.push_back(item->Caption().c_str()); }
+    } sink;
+    combo->OnDeleteImageItem = TKwDeleteImageComboBoxItemEvent(&sink, &Sink::Deleted);
+    combo->AddItem("Root", 0, 0);
+    TKwImageComboBoxItem* child = combo->AddItem("Child", 1, 1);
+    combo->AddItem("Leaf", 2, 2);
+    child->Data = &sink;
+    combo->Items()->Add("plain");   // an entry without an item
+    EXPECT_EQ(combo->IndexOf("child"), 1);
+    EXPECT_EQ(combo->IndexOfData(&sink), 1);
+    EXPECT_EQ(combo->IndexOfData(nullptr), 0);
+    combo->Delete(1);
+    EXPECT_EQ(sink.deleted, (std::vector<std::string>{"Child"}));
+    combo->Items()->Clear();          // under ASan: nothing leaks
+    EXPECT_EQ(sink.deleted, (std::vector<std::string>{"Child", "Root", "Leaf"}));
+    combo->AddItem("Left behind", 0, 0);   // freed with the combo
+    combo->OnDeleteImageItem = TKwDeleteImageComboBoxItemEvent();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(KwCmboBxTest, ColourComboListsItsEntriesKeepsRenamedNamesAndSelectsCustomForAnyColour) {
+    auto* f = NewForm<TForm>(nullptr);
+    FOwned.push_back(f);
+    f->SetBounds(100, 100, 300, 200);
+    auto* combo = new TKwColorComboBox(f);
+    combo->SetParent(f);
+    f->Show();
+    Settle();
+    EXPECT_EQ(combo->Count(), 43);
+    EXPECT_EQ(combo->Items()->Strings(0), "Default");
+    EXPECT_EQ(combo->Items()->Strings(42), "Custom");
+    combo->SetItemIndex(10);
+    combo->ColorNames()->SetStdName(9, "Rot");   // Red, item 10 after Default
+    EXPECT_EQ(combo->Items()->Strings(10), "Rot");
+    EXPECT_EQ(combo->ItemIndex(), 10);
+    EXPECT_EQ(combo->GetSelectedColor(), clRed);
+    combo->ColorNames()->SetCustomName("Eigene");
+    combo->Font()->SetSize(12);   // a new window, the same names
+    Settle();
+    EXPECT_EQ(combo->Items()->Strings(10), "Rot");
+    EXPECT_EQ(combo->Items()->Strings(42), "Eigene");
+    EXPECT_EQ(combo->ItemIndex(), 10);
+    EXPECT_TRUE(combo->ColorNamesStored());
+
+    combo->SetSelectedColor(static_cast<TColor>(0x123456));
+    EXPECT_EQ(combo->ItemIndex(), 42);
+    EXPECT_EQ(combo->CustomColor(), static_cast<TColor>(0x123456));
+    EXPECT_EQ(combo->GetSelectedColor(), static_cast<TColor>(0x123456));
+    combo->SetShowSysColors(false);
+    Settle();
+    EXPECT_EQ(combo->Count(), 18);
+}
+
+TEST(KwColorComboCustomColors, ValuesBecomeSixHexDigitsAndNonHexValuesAreDropped) {
+    TKwColorComboBox combo(nullptr);
+    TStringList colors;
+    colors.Add("ColorA=ff");
+    colors.Add("ColorB=zz");
+    colors.Add("ColorC=1abcdef0");
+    colors.Add("ColorD=");
+    combo.SetCustomColors(&colors);
+    ASSERT_EQ(combo.CustomColors()->Count(), 2);
+    EXPECT_EQ(combo.CustomColors()->Strings(0), "ColorA=0000FF");
+    EXPECT_EQ(combo.CustomColors()->Strings(1), "ColorC=BCDEF0");
+    EXPECT_THROW(combo.LoadCustomColors("Colors"), ENoRegIniFile);
 }
 
 }  // namespace

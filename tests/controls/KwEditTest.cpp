@@ -2,7 +2,8 @@
 // painted in the frame colour, hot tracking and the obsolete stream
 // properties, Enter-as-Tab; the numeric edit's evaluation, formats, key
 // filter, range on leaving and on reading, and streaming; the memo's caret
-// line and column, events and wheel.
+// line and column, events and wheel; the hot-key edit's colours.
+// The expand edit widening on focus and right clicks.
 #include "controls/KwEdit.h"
 
 #include "platform/rtl/ComponentStream.h"
@@ -463,6 +464,67 @@ TEST_F(KwEditTest, ReadOnlyMemoShowsTheReadOnlyColour) {
     memo->SetFocus();
     Settle();
     EXPECT_EQ(memo->Color(), clWindow);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(KwEditTest, HotKeyEditIsFramedAndColouredByFocus) {
+    TForm* form = PlainForm();
+    auto* hotKey = Place<TKwHotKeyEdit>(form, 8);
+    auto* other = Place<TKwEdit>(form, 40);
+    EXPECT_EQ(hotKey->Height(), 21);
+    EXPECT_EQ(hotKey->Color(), clWindow);
+    hotKey->SetFocusColor(clAqua);
+    form->Show();
+    hotKey->SetFocus();
+    Settle();
+    EXPECT_EQ(hotKey->Color(), clAqua);
+    other->SetFocus();
+    Settle();
+    EXPECT_EQ(hotKey->Color(), clWindow);
+    hotKey->SetFocusColor(clWindow);
+    hotKey->SetColor(clYellow);
+    EXPECT_EQ(hotKey->FocusColor(), clYellow);
+    EXPECT_EQ(hotKey->IdleColor(), clYellow);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(KwEditTest, ExpandEditWidensWhileFocusedOrAfterARightClick) {
+    TForm* form = PlainForm();
+    auto* edit = Place<TKwExpandEdit>(form, 8);
+    auto* other = Place<TKwEdit>(form, 40);
+    edit->SetWidth(60);
+    edit->SetExpandOn(etFocus);
+    edit->SetExpandedWidth(200);
+    form->Show();
+    edit->SetFocus();
+    Settle();
+    EXPECT_EQ(edit->Width(), 200);
+    EXPECT_EQ(edit->Left(), 8);
+    other->SetFocus();
+    Settle();
+    EXPECT_EQ(edit->Width(), 60);
+
+    edit->SetExpandOn(etMouseButton2Click);
+    const TPoint p = edit->ClientToScreen(TPoint(10, 5));
+    for (int expected : {200, 60}) {
+        InputMouseButton(POINT{p.x, p.y}, MouseButton::Right, true);
+        InputMouseButton(POINT{p.x, p.y}, MouseButton::Right, false);
+        Settle();
+        FNow += 1000;
+        EXPECT_EQ(edit->Width(), expected);
+    }
+    edit->SetExpandedWidth(0);
+    edit->SetExpandOn(etFocus);
+    other->SetFocus();
+    edit->SetFocus();
+    Settle();
+    EXPECT_EQ(edit->Width(), 60);
 }
 
 }  // namespace

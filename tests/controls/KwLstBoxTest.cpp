@@ -2,7 +2,9 @@
 // incremental search (prefixes, the reset delay, misses, Backspace, every
 // printable character), Escape, group rows and their operations, the
 // horizontal extent, and reading one from a form resource with the
-// obsolete frame property.
+// obsolete frame property; the edit list box (F2, Enter, Escape, an editor
+// that finds its item again after the program changed the list, sorted
+// renames) and the rank list box (Shift keys, drags).
 #include "controls/KwLstBox.h"
 
 #include "platform/rtl/ComponentStream.h"
@@ -246,6 +248,144 @@ TEST_F(KwLstBoxTest, FormResourcePlacesASortedFramedListThatAddsInOrder) {
     EXPECT_EQ(written.find("FrameFlat"), std::string::npos) << written;
     EXPECT_NE(written.find("FrameStyle = fsStatus"), std::string::npos) << written;
     EXPECT_EQ(written.find("GroupPrefix"), std::string::npos) << written;
+}
+
+}  // namespace
+
+// --- edit and rank list boxes ----------------------------------------------------------
+
+namespace {
+
+class KwEditRankTest : public FormTest {
+protected:
+    template <class T>
+    T* NewList(std::initializer_list<const char*> items) {
+        auto* f = NewForm<TForm>(nullptr);
+        FOwned.push_back(f);
+        f->SetBorderStyle(bsNone);
+        f->SetBounds(100, 100, 300, 200);
+        auto* list = new T(f);
+        list->SetParent(f);
+        list->SetBounds(8, 8, 150, 150);
+        for (const char* s : items) list->Add(s);
+        f->Show();
+        list->SetFocus();
+        Settle();
+        return list;
+    }
+    void Key(WORD vk, char ch = 0) {
+        InputKey(vk, true, ch);
+        InputKey(vk, false);
+        Settle();
+    }
+    void Chord(WORD vk) {
+        InputKey(VK_SHIFT, true);
+        Key(vk);
+        InputKey(VK_SHIFT, false);
+        Settle();
+    }
+    void Type(const std::string& s) {
+        for (char c : s) Key(static_cast<WORD>(c >= 'a' && c <= 'z' ? c - 32 : c), c);
+    }
+    struct TSink : TObject {
+        std::vector<int> changed;
+        bool refuse = false;
+        void Changed(TObject*, int i) { changed.push_back(i); }
+        void Showing(TObject*, int, bool& allow) { allow = !refuse; }
+        void Moved(TObject*, int from, int to) { changed.push_back(from * 10 + to); }
+    } FSink;
+};
+
+TEST_F(KwEditRankTest, F2EditsTheCaretItemEnterStoresEscapeDiscards) {
+    auto* list = NewList<TKwEditListBox>({"one", "two", "three"});
+    list->OnItemChanged = TKwItemChangedEvent(&FSink, &TSink::Changed);
+    list->SetItemIndex(1);
+    Key(VK_F2);
+    ASSERT_TRUE(list->PopupVisible());
+    EXPECT_EQ(list->PopupEdit()->Text(), "two");
+    EXPECT_TRUE(list->PopupEdit()->Focused());
+    Type("zwei");
+    EXPECT_EQ(list->PopupEdit()->Text(), "zwei");
+    Key(VK_RETURN, '\r');
+    EXPECT_FALSE(list->PopupVisible());
+    EXPECT_EQ(list->Items()->Strings(1), "zwei");
+    EXPECT_EQ(list->ItemIndex(), 1);
+    Key(VK_F2);
+    Type("nothing");
+    Key(VK_ESCAPE, '\x1b');
+    EXPECT_FALSE(list->PopupVisible());
+    EXPECT_EQ(list->Items()->Strings(1), "zwei");
+    EXPECT_EQ(FSink.changed, (std::vector<int>{1, 1}));
+    FSink.refuse = true;
+    list->OnShowingEditor = TKwShowingEditorEvent(&FSink, &TSink::Showing);
+    Key(VK_F2);
+    EXPECT_FALSE(list->PopupVisible());
+    list->OnShowingEditor = TKwShowingEditorEvent();
+    list->OnItemChanged = TKwItemChangedEvent();
+}
+
+TEST_F(KwEditRankTest, TheEditorWritesToTheItemItOpenedOnAfterTheProgramChangedTheList) {
+    auto* list = NewList<TKwEditListBox>({"a", "b", "c"});
+    list->SetItemIndex(2);
+    list->ShowEditor();
+    list->PopupEdit()->SetText("C2");
+    list->Items()->Delete(0);   // the edited item is now at 1
+    list->HideEditor(true);
+    EXPECT_EQ(list->Items()->Strings(0), "b");
+    EXPECT_EQ(list->Items()->Strings(1), "C2");
+
+    list->SetItemIndex(1);
+    list->ShowEditor();
+    list->PopupEdit()->SetText("lost");
+    list->Items()->Delete(1);   // the edited item is gone: nothing is written
+    list->HideEditor(true);
+    ASSERT_EQ(list->Items()->Count(), 1);
+    EXPECT_EQ(list->Items()->Strings(0), "b");
+
+    auto* sorted = NewList<TKwEditListBox>({});
+    sorted->SetSorted(true);
+    sorted->Items()->AddObject("m", sorted);
+    sorted->Add("a");
+    sorted->Add("z");
+    sorted->SetItemIndex(1);
+    sorted->ShowEditor();
+    sorted->PopupEdit()->SetText("zz");
+    sorted->HideEditor(true);
+    EXPECT_EQ(sorted->Items()->Strings(2), "zz");
+    EXPECT_EQ(sorted->Items()->Objects(2), sorted);
+}
+
+TEST_F(KwEditRankTest, ShiftKeysAndDragsReorderTheRankList) {
+    auto* list = NewList<TKwRankListBox>({"a", "b", "c", "d"});
+    list->OnMoveItem = TKwMoveItemEvent(&FSink, &TSink::Moved);
+    list->SetItemIndex(0);
+    Chord(VK_DOWN);
+    EXPECT_EQ(list->Items()->Strings(1), "a");
+    Chord(VK_END);
+    EXPECT_EQ(list->Items()->Strings(3), "a");
+    Chord(VK_END);   // already last: nothing moves
+    EXPECT_EQ(FSink.changed, (std::vector<int>{1, 13}));
+    // A drag without Shift moves nothing; with the modifier off it does.
+    const TRect first = list->ItemRect(0);
+    const TPoint from = list->ClientToScreen(TPoint(10, first.Top + 2));
+    const TPoint above = list->ClientToScreen(TPoint(10, -30));
+    auto drag = [&] {
+        InputMouseMove(POINT{from.x, from.y});
+        InputMouseButton(POINT{from.x, from.y}, MouseButton::Left, true);
+        InputMouseMove(POINT{from.x, from.y + 40});
+        InputMouseButton(POINT{from.x, from.y + 40}, MouseButton::Left, false);
+        Settle();
+        FNow += 1000;
+    };
+    const AnsiString before = list->Items()->Text();
+    drag();
+    EXPECT_EQ(list->Items()->Text(), before);
+    list->SetModifierKey(mkNone);
+    drag();
+    EXPECT_NE(list->Items()->Text(), before);
+    EXPECT_EQ(list->Items()->Strings(0), "c");
+    (void)above;
+    list->OnMoveItem = TKwMoveItemEvent();
 }
 
 }  // namespace

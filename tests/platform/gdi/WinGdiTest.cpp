@@ -811,6 +811,23 @@ TEST(Text, HugeSizesAreCappedAndLargeGlyphsDrawnClipped) {
     DeleteObject(big);
 }
 
+// Underline and strike-out bars of a long run in the largest font are
+// visited only where they can show: the visible part is drawn.
+TEST(Text, BarsOfALongHugeRunAreDrawnInsideTheClip) {
+    Canvas32 c(40, 400);
+    HFONT f = CreateFont(-100000, 0, 0, 0, FW_NORMAL, 0, TRUE, TRUE, 0, 0, 0, 0, 0, "Arial");
+    HGDIOBJ old = SelectObject(c.dc, f);
+    SetTextAlign(c.dc, TA_BASELINE);
+    SetTextColor(c.dc, 0);
+    const std::string run(3000, '.');   // a dot stays on the baseline: the bars show apart from it
+    TextOut(c.dc, -5000, 100, run.data(), int(run.size()));
+    int fullRows = 0;
+    for (int y = 101; y < 400; ++y) fullRows += c.Picture(0, y, 40, y + 1)[0] == std::string(40, '#');
+    EXPECT_GT(fullRows, 0);   // the underline, below the baseline, across the canvas
+    SelectObject(c.dc, old);
+    DeleteObject(f);
+}
+
 TEST(Text, TheCacheOfRealisedFontsStaysBounded) {
     Canvas32 c(40, 40);
     std::string all;
