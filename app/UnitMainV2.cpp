@@ -429,18 +429,22 @@ void TForm_Main_::ShowHotSideSetPoint(double setPoint) {
     Label_SetPoint->SetCaption(FormatFloat("0.0", setPoint));
 }
 
-void TForm_Main_::ShowStatusBits(Byte status, Word) {
+void TForm_Main_::ShowStatusBits(Byte status, Word mode) {
     for (int bit = 0; bit < 8; ++bit) StatusField(bit)->SetEnabled((status >> bit) & 1);
+    if (auto* window = dynamic_cast<ITestWindow*>(FTestWindow)) window->ShowDeviceStatus(status, mode);
 }
 
-void TForm_Main_::ShowReadings(const TDeviceReadings& readings, Word, Cardinal) {
+void TForm_Main_::ShowReadings(const TDeviceReadings& readings, Word mode, Cardinal elapsedMs) {
     FLive.AddHot(readings.T1);
     FLive.AddCold(readings.T2);
     UpdateLiveChart();
     KwGlyphStatus1->SetImageIndex((readings.Status12 & 0x80) ? 0 : 1);
     const AnsiString vac = !KwField_VAC->Enabled() ? "VAC" : readings.Vac > 0 ? "VAC = OK" : "VAC = NOK";
     if (KwField_VAC->Caption() != vac) KwField_VAC->SetCaption(vac);
-    if (auto* window = dynamic_cast<ITestWindow*>(FTestWindow)) window->TakeReadings(readings);
+    if (auto* window = dynamic_cast<ITestWindow*>(FTestWindow)) {
+        window->TakeReadings(readings);
+        window->TakeTimedReadings(readings, mode, elapsedMs);
+    }
 }
 
 void TForm_Main_::DeliverErrorPanel(int error) {

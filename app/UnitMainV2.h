@@ -113,6 +113,10 @@ public:
     virtual ~ITestWindow() = default;
     virtual void TakeReadings(const TDeviceReadings& readings) = 0;
     virtual void SaveResults() = 0;
+    // The worker's mode and loop time with the readings, and its status byte,
+    // for the windows that show them (expert mode).
+    virtual void TakeTimedReadings(const TDeviceReadings&, Word /*mode*/, Cardinal /*elapsedMs*/) {}
+    virtual void ShowDeviceStatus(Byte /*status*/, Word /*mode*/) {}
 };
 class TForm_Main_;
 using TTestWindowFactory = std::function<TForm*(TForm_Main_* main)>;

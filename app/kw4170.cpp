@@ -2,6 +2,7 @@
 // starts the application object with its title and the libraries' units
 // (colour scheme, chart cursor), creates the main window and the hidden
 // protocol window, and runs the message loop until the main window closes.
+#include "app/UnitAdv.h"
 #include "app/UnitMainV2.h"
 #include "app/UnitZmeter.h"
 #include "chart/engine/Chart.h"
@@ -26,6 +27,7 @@ int main(int, char**) {
                          {"PlotEngine", &PlotEngineInitialization, &PlotEngineFinalization},
                          {"PlotFunctions", &PlotFunctionsInitialization, &PlotFunctionsFinalization}});
         RegisterClasses({TForm_ZMeter::StaticClass()});
+        RegisterAdvWindow();
         Application->Title = "KW4170 Operation Programm";
         TForm_Main_* mainForm = nullptr;
         Application->CreateForm(mainForm);

@@ -1,0 +1,328 @@
+// UnitAdv: the expert mode window.
+#include "app/UnitAdv.h"
+
+#include "app/GridRoutines.h"
+#include "app/HistoryUnit.h"
+#include "platform/rtl/ComponentStream.h"
+#include "platform/rtl/DateUtils.h"
+#include "platform/rtl/Files.h"
+#include "platform/rtl/SysUtils.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const bool gAdvForm = RegisterFormResource("TForm_Adv",
+#include "UnitAdv.dfm.inc"
+);
+
+const bool gFormClasses = (RegisterClasses({TKwPanel::StaticClass(), TKwGroupBox::StaticClass(), TKwButton::StaticClass(),
+                                            TKwCheckBox::StaticClass(), TKwNumericEdit::StaticClass(),
+                                            TKwStringGrid::StaticClass(), TKwLabel::StaticClass()}),
+                           true);
+
+}  // namespace
+
+void RegisterAdvWindow() {
+    RegisterTestWindow(20, [](TForm_Main_* main) -> TForm* { return TForm_Adv::Create(Application, main); });
+}
+
+const std::vector<AnsiString>& AdvColumnHeadings() {
+    static const std::vector<AnsiString> headings = {
+        "#",        "T1 [°C]",  "T2 [°C]", "dT [°C]", "T3 [°C]", "T4 [°C]",    "Q1 [mW]",
+        "Q2 [mW]",  "Iq1 [mA]", "Iq2 [mA]", "I [mА]",  "U [mV]",  "Rther [Ohm]"};
+    return headings;
+}
+
+int AdvModeMask(const bool checks[6]) {
+    int mask = 0;
+    for (int i = 0; i < 6; ++i)
+        if (checks[i]) mask += 2 << i;
+    return mask;
+}
+
+std::vector<AnsiString> AdvReadingCells(const TDeviceReadings& r) {
+    return {FloatToStr(r.T1), FloatToStr(r.T2), FormatFloat("0.00", std::fabs(r.T2 - r.T1)),
+            FloatToStr(r.T3), FloatToStr(r.T4), FloatToStr(r.Q1),
+            FloatToStr(r.Q2), FloatToStr(r.Iq1), FloatToStr(r.Iq2),
+            FloatToStr(r.I),  FloatToStr(r.U),  FloatToStr(r.Rther)};
+}
+
+std::string AdvFileBytes(const TStringGrid* grid, const AnsiString& coolerName, TDateTime now) {
+    std::string bytes = "KW4170 Andvance mode\r\n";
+    bytes += CFormat("Date/Time: %s\r\n", DateTimeToStr(now)).str();
+    bytes += CFormat("TE Cooler: %s\r\n", coolerName.IsEmpty() ? AnsiString("Default") : coolerName).str();
+    for (int r = 0; r < grid->RowCount(); ++r) {
+        for (int c = 0; c < AdvColumns; ++c) {
+            bytes += grid->Cells(c, r).str();
+            bytes += '\t';
+        }
+        bytes += "\r\n";
+    }
+    return bytes;
+}
+
+AnsiString ProposedAdvFileName(const AnsiString& coolerName, TDateTime now) {
+    return "Expert " + (coolerName.IsEmpty() ? AnsiString("Default") : coolerName) + " " +
+           DateTimeToFileNameStr(now) + ".txt";
+}
+
+KW_IMPLEMENT_CLASS(TForm_Adv)
+void TForm_Adv::DescribeClass(TClassBuilder<TForm_Adv>& c) {
+#define KW_FIELD(name) c.Field(#name, &TForm_Adv::name)
+#define KW_METHOD(name) c.Method(#name, &TForm_Adv::name)
+    KW_FIELD(Panel_Top);
+    KW_FIELD(Label_TopName);
+    KW_FIELD(BmpButton_Close);
+    KW_FIELD(StringGrid1);
+    KW_FIELD(GroupBox_Mode);
+    KW_FIELD(CheckBox_Stab);
+    KW_FIELD(CheckBox_Heat1);
+    KW_FIELD(CheckBox_Heat2);
+    KW_FIELD(CheckBox_Therm);
+    KW_FIELD(CheckBox_Vac);
+    KW_FIELD(CheckBox_T2);
+    KW_FIELD(Button_Apply);
+    KW_FIELD(GroupBox_Control);
+    KW_FIELD(Edit_HotT);
+    KW_FIELD(Edit_Current);
+    KW_FIELD(Edit_Heat1);
+    KW_FIELD(Edit_Heat2);
+    KW_FIELD(Button_SetHotT);
+    KW_FIELD(Button_SetCurrent);
+    KW_FIELD(Button_SetHeat1);
+    KW_FIELD(Button_SetHeat2);
+    KW_FIELD(Button_GetPoint);
+    KW_FIELD(GroupBox_Log);
+    KW_FIELD(Label_LogMessage);
+    KW_FIELD(Button_LogStart);
+    KW_FIELD(Button_LogPause);
+    KW_FIELD(Button_LogStop);
+    KW_FIELD(SaveDialog);
+    KW_METHOD(FormCreate);
+    KW_METHOD(FormCloseQuery);
+    KW_METHOD(FormClose);
+    KW_METHOD(FormResize);
+    KW_METHOD(BmpButton_CloseClick);
+    KW_METHOD(Button_ApplyClick);
+    KW_METHOD(Button_SetClick);
+    KW_METHOD(Button_GetPointClick);
+    KW_METHOD(Button_LogStartClick);
+    KW_METHOD(Button_LogPauseClick);
+    KW_METHOD(Button_LogStopClick);
+    KW_METHOD(StringGrid1DrawCell);
+#undef KW_FIELD
+#undef KW_METHOD
+}
+
+TForm_Adv::TForm_Adv(TComponent* AOwner, TForm_Main_* main, TPoster poster)
+    : TForm(AOwner), FMain(main), FPoster(std::move(poster)) {}
+
+TForm_Adv::~TForm_Adv() {
+    // Readings must not reach a window that is going.
+    if (FMain && FMain->TestWindow() == this) FMain->TestWindowClosed();
+}
+
+TForm_Adv* TForm_Adv::Create(TComponent* owner, TForm_Main_* main, TPoster poster) {
+    auto* form = new TForm_Adv(owner, main, std::move(poster));
+    form->AfterConstruction();
+    return form;
+}
+
+void TForm_Adv::Post(Word code, const AnsiString& text) {
+    if (FPoster)
+        FPoster(code, text);
+    else
+        PostDeviceCommand(code, text);
+}
+
+AnsiString TForm_Adv::CoolerName() const {
+    const TEC_kw4170* cooler = FMain ? FMain->Cooler() : nullptr;
+    return cooler ? cooler->Name : AnsiString("Default");
+}
+
+TKwCheckBox* TForm_Adv::ModeCheck(int i) const {
+    TKwCheckBox* const checks[6] = {CheckBox_Stab, CheckBox_Heat1, CheckBox_Heat2,
+                                    CheckBox_Therm, CheckBox_Vac,   CheckBox_T2};
+    return checks[i];
+}
+
+void TForm_Adv::FormCreate(TObject*) {
+    Saved = true;
+    const std::vector<AnsiString>& headings = AdvColumnHeadings();
+    for (int c = 0; c < AdvColumns; ++c) StringGrid1->SetCells(c, 0, headings[c]);
+    // The log of an earlier expert window may still run.
+    const bool logging = LogState().File != nullptr;
+    Button_LogStart->SetEnabled(!logging);
+    Button_LogStop->SetEnabled(logging);
+    Button_LogPause->SetCaption(LogState().Paused ? "Resume" : "Pause");
+    if (logging) SaveDialog->FileName = LogState().FileName;
+    Post(dcModeExpert, "");
+    Post(0, "");
+    FormResize(this);
+}
+
+void TForm_Adv::Button_ApplyClick(TObject*) {
+    bool checks[6];
+    for (int i = 0; i < 6; ++i) checks[i] = ModeCheck(i)->Checked();
+    Post(0, IntToStr(AdvModeMask(checks)));
+}
+
+void TForm_Adv::Button_SetClick(TObject* Sender) {
+    if (Sender == Button_SetHotT)
+        Post(5, FormatFloatPoint(static_cast<double>(Edit_HotT->GetValue())));
+    else if (Sender == Button_SetCurrent)
+        Post(6, FormatFloatPoint(static_cast<double>(Edit_Current->GetValue())));
+    else if (Sender == Button_SetHeat1)
+        Post(4, FormatFloatPoint(static_cast<double>(Edit_Heat1->GetValue())));
+    else if (Sender == Button_SetHeat2)
+        Post(4, "," + FormatFloatPoint(static_cast<double>(Edit_Heat2->GetValue())));
+}
+
+void TForm_Adv::Button_GetPointClick(TObject*) {
+    const int last = StringGrid1->RowCount() - 1;
+    for (int c = 1; c < AdvColumns; ++c) StringGrid1->SetCells(c, last, StringGrid1->Cells(c, 1));
+    StringGrid1->SetRowCount(last + 2);
+    Saved = false;
+}
+
+void TForm_Adv::ShowAdvReadings(Cardinal elapsedMs, const TDeviceReadings& readings) {
+    const std::vector<AnsiString> cells = AdvReadingCells(readings);
+    for (int c = 1; c < AdvColumns; ++c) StringGrid1->SetCells(c, 1, cells[c - 1]);
+    LogReadings(*this, elapsedMs, readings);
+}
+
+void TForm_Adv::TakeTimedReadings(const TDeviceReadings& readings, Word mode, Cardinal elapsedMs) {
+    if (mode != dcModeExpert) return;
+    Readings = readings;
+    ShowAdvReadings(elapsedMs, Readings);
+}
+
+void TForm_Adv::ShowDeviceStatus(Byte status, Word mode) {
+    if (mode != dcModeExpert) return;
+    for (int i = 0; i < 6; ++i) ModeCheck(i)->InitState(((status >> (i + 1)) & 1) ? cbChecked : cbUnchecked);
+}
+
+bool TForm_Adv::SaveAdvResults() {
+    if (Saved) return true;
+    if (SaveDialog->FileName.IsEmpty()) SaveDialog->FileName = ProposedAdvFileName(CoolerName(), Now());
+    if (!SaveDialog->Execute()) return false;
+    const AnsiString fileName = SaveDialog->FileName;
+    // The log is still being written: the table would cut it short.
+    if (LogState().File && OsFileName(ExpandFileName(fileName)) == OsFileName(ExpandFileName(LogState().FileName))) {
+        Application->MessageBox("The table cannot be saved into the open log file " + fileName +
+                                    ".\nChoose another file or stop the log first.",
+                                "Error.", MB_OK | MB_ICONERROR);
+        return false;
+    }
+    try {
+        WriteAdvFile(fileName);
+    } catch (Exception& e) {
+        // The rows stay unsaved, so closing asks again.
+        Application->MessageBox("The table could not be saved. " + e.Message, "Error.", MB_OK | MB_ICONERROR);
+        return false;
+    }
+    Saved = true;
+    return true;
+}
+
+void TForm_Adv::WriteAdvFile(const AnsiString& fileName) {
+    const TEC_kw4170* cooler = FMain ? FMain->Cooler() : nullptr;
+    SaveFileAtomically(fileName, AdvFileBytes(StringGrid1, cooler ? cooler->Name : AnsiString(), Now()));
+}
+
+void TForm_Adv::BmpButton_CloseClick(TObject*) {
+    Close();
+}
+
+void TForm_Adv::FormCloseQuery(TObject*, bool& CanClose) {
+    CanClose = false;
+    if (Application->MessageBox("Do you want exit from test?", "Question ...", MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return;
+    if (!Saved &&
+        Application->MessageBox("The measuring history not saved.\nDo you want save it?", "Question ...",
+                                MB_YESNO | MB_ICONQUESTION) == IDYES &&
+        !SaveAdvResults())
+        return;   // the table must not be lost to a cancelled or failed save
+    CanClose = true;
+    if (FMain) FMain->FOpenWindowKind = 0;
+    Post(6, "0");
+    Post(4, "0 0");
+    Post(35559, "");
+    if (LogState().File) LogStopClick(*this);
+}
+
+void TForm_Adv::FormClose(TObject*, TCloseAction& Action) {
+    if (FMain && FMain->TestWindow() == this) FMain->TestWindowClosed();
+    FMain = nullptr;
+    // A closed test window goes; the next menu choice makes a new one.
+    Action = caFree;
+}
+
+void TForm_Adv::FormResize(TObject*) {
+    if (!StringGrid1 || !Button_Apply) return;
+    BmpButton_Close->SetLeft(Panel_Top->Width() - BmpButton_Close->Width() - 1);
+    BmpButton_Close->SetTop(1);
+    const int buttonTop = ClientHeight() - 20 - Button_Apply->Height();
+    Button_Apply->SetTop(buttonTop);
+    Button_GetPoint->SetTop(buttonTop);
+    const int boxTop = GroupBox_Mode->Top();
+    const int boxHeight = std::max(0, buttonTop - 2 - boxTop);
+    GroupBox_Mode->SetHeight(boxHeight);
+    GroupBox_Control->SetBounds(GroupBox_Mode->Left() + GroupBox_Mode->Width(), boxTop, GroupBox_Control->Width(),
+                                boxHeight);
+    GroupBox_Log->SetBounds(GroupBox_Control->Left() + GroupBox_Control->Width(), boxTop, GroupBox_Log->Width(),
+                            boxHeight);
+    Button_Apply->SetLeft(GroupBox_Mode->Left());
+    Button_GetPoint->SetLeft(GroupBox_Control->Left());
+    StringGrid1->SetHeight(std::max(0, GroupBox_Control->Top() - StringGrid1->Top()));
+    StringGrid1->Canvas()->Font()->Assign(StringGrid1->Font());
+    const int col0 = StringGrid1->Canvas()->TextWidth("9999");
+    StringGrid1->SetColWidths(0, col0);
+    const int width = (StringGrid1->Width() - col0) / 12 - StringGrid1->GridLineWidth();
+    for (int c = 1; c < AdvColumns; ++c) StringGrid1->SetColWidths(c, width);
+}
+
+void TForm_Adv::StringGrid1DrawCell(TObject*, int ACol, int ARow, TRect Rect, TGridDrawState) {
+    TCanvas* canvas = StringGrid1->Canvas();
+    canvas->Brush()->SetStyle(bsSolid);
+    canvas->Brush()->SetColor(ARow >= 2 && ACol >= 1 ? clWhite : clBtnFace);
+    canvas->FillRect(Rect);
+    canvas->Font()->Assign(StringGrid1->Font());
+    DrawCellTextCentred(canvas, StringGrid1->Cells(ACol, ARow), Rect);
+}
+
+void TForm_Adv::Button_LogStartClick(TObject*) {
+    LogStartClick(*this);
+}
+
+void TForm_Adv::Button_LogPauseClick(TObject*) {
+    LogPauseClick(*this);
+}
+
+void TForm_Adv::Button_LogStopClick(TObject*) {
+    LogStopClick(*this);
+}
+
+bool TForm_Adv::ChooseLogFile(AnsiString& fileName) {
+    if (!SaveDialog->Execute()) return false;
+    fileName = SaveDialog->FileName;
+    return true;
+}
+
+void TForm_Adv::ShowLogMessage(const AnsiString& text) {
+    Label_LogMessage->SetCaption(text);
+}
+
+void TForm_Adv::EnableLogStart(bool enabled) {
+    Button_LogStart->SetEnabled(enabled);
+}
+
+void TForm_Adv::EnableLogStop(bool enabled) {
+    Button_LogStop->SetEnabled(enabled);
+}
+
+void TForm_Adv::SetPauseCaption(const AnsiString& caption) {
+    Button_LogPause->SetCaption(caption);
+}

@@ -1,0 +1,281 @@
+// The expert mode window: the commands its regulators post, the live row and
+// the rows taken from it, the saved table byte for byte, the close questions
+// (a cancelled or failed save keeps the window and its table), and the log
+// buttons in the window.
+#include "app/UnitAdv.h"
+
+#include "platform/rtl/DateUtils.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/win/Messages.h"
+#include "platform/win/WinUser.h"
+#include "support/ProgramFolder.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Cmds = std::vector<std::pair<int, std::string>>;
+
+void Press(TControl* button) {
+    const int x = button->Width() / 2, y = button->Height() / 2;
+    button->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+    button->Perform(WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+}
+
+void Type(TWinControl* edit, const char* text) {
+    SendMessage(edit->Handle(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text));
+}
+
+TDeviceReadings Reading() {
+    TDeviceReadings r;
+    r.T1 = 25.5;
+    r.T2 = -3.25;
+    r.T3 = 20;
+    r.T4 = 0.1;
+    r.Q1 = 150;
+    r.Q2 = 0;
+    r.Iq1 = 12.5;
+    r.Iq2 = 0;
+    r.I = 1200;
+    r.U = 845.75;
+    r.Aux8 = 7;
+    r.Rther = 10000.125;
+    return r;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    size_t pos = 0;
+    while (pos < text.size()) {
+        size_t end = text.find("\r\n", pos);
+        if (end == std::string::npos) end = text.size();
+        lines.push_back(text.substr(pos, end - pos));
+        pos = end + 2;
+    }
+    return lines;
+}
+
+TEST(UnitAdv, MaskCellsHeadingsAndFileName) {
+    struct Case {
+        bool checks[6];
+        int mask;
+    };
+    for (const Case& c : {Case{{false, true, false, false, true, false}, 36}, Case{{true, true, true, true, true, true}, 126},
+                          Case{{false, false, false, false, false, false}, 0}, Case{{true, false, false, false, false, true}, 66}})
+        EXPECT_EQ(AdvModeMask(c.checks), c.mask);
+
+    EXPECT_EQ(AdvReadingCells(Reading()),
+              (std::vector<AnsiString>{"25.5", "-3.25", "28.75", "20", "0.1", "150", "0", "12.5", "0", "1200", "845.75",
+                                       "10000.125"}));
+    const std::vector<AnsiString>& h = AdvColumnHeadings();
+    ASSERT_EQ(h.size(), 13u);
+    EXPECT_EQ(h[10].str(), "I [m\xC0]");
+    EXPECT_EQ(h[1].str(), "T1 [\xB0" "C]");
+    EXPECT_EQ(h[12], "Rther [Ohm]");
+
+    const TDateTime when = EncodeDateTime(2026, 3, 4, 5, 6, 7, 0);
+    EXPECT_EQ(ProposedAdvFileName("", when), "Expert Default 04-03-2026 05-06-07.txt");
+    EXPECT_EQ(ProposedAdvFileName("TB-127", when), "Expert TB-127 04-03-2026 05-06-07.txt");
+}
+
+class AdvWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        LogState().File.reset();
+        LogState().FileName = "";
+        LogState().Paused = false;
+        Adv = TForm_Adv::Create(nullptr, nullptr, [this](Word code, const AnsiString& text) {
+            Posts.push_back({code, text.str()});
+        });
+        Adv->SetBounds(0, 0, 760, 520);
+        Adv->Show();
+    }
+    void TearDown() override {
+        if (Adv && ControlAlive(Adv)) delete Adv;
+        LogState().File.reset();
+        LogState().FileName = "";
+        Application->ProcessMessages();
+    }
+    TempProgramFolder Folder;
+    Cmds Posts;
+    TForm_Adv* Adv = nullptr;
+};
+
+TEST_F(AdvWindow, RegulatorsPostTheirCommands) {
+    EXPECT_EQ(Posts, (Cmds{{dcModeExpert, ""}, {0, ""}}));
+    Posts.clear();
+    Press(Adv->CheckBox_Heat1);
+    Press(Adv->CheckBox_Vac);
+    Press(Adv->Button_Apply);
+    Type(Adv->Edit_HotT, "25.5");
+    Press(Adv->Button_SetHotT);
+    Type(Adv->Edit_Current, "1200");
+    Press(Adv->Button_SetCurrent);
+    Type(Adv->Edit_Heat1, "300");
+    Press(Adv->Button_SetHeat1);
+    Type(Adv->Edit_Heat2, "150");
+    Press(Adv->Button_SetHeat2);
+    EXPECT_EQ(Posts, (Cmds{{0, "36"}, {5, "25.5"}, {6, "1200"}, {4, "300"}, {4, ",150"}}));
+
+    // The tester's status sets the checks back, only in expert mode.
+    Adv->ShowDeviceStatus(0x02 | 0x40, dcModeExpert);
+    EXPECT_TRUE(Adv->CheckBox_Stab->Checked());
+    EXPECT_FALSE(Adv->CheckBox_Heat1->Checked());
+    EXPECT_TRUE(Adv->CheckBox_T2->Checked());
+    Adv->ShowDeviceStatus(0, dcModeZMeter);
+    EXPECT_TRUE(Adv->CheckBox_Stab->Checked());
+}
+
+TEST_F(AdvWindow, PointsGoIntoTheTableAndTheSavedFile) {
+    TStringGrid* g = Adv->StringGrid1;
+    EXPECT_EQ(g->ColCount(), 13);
+    EXPECT_EQ(g->RowCount(), 3);
+    EXPECT_EQ(g->Cells(10, 0).str(), "I [m\xC0]");
+    Adv->TakeTimedReadings(Reading(), dcModeExpert, 1000);
+    EXPECT_EQ(g->Cells(3, 1), "28.75");
+    EXPECT_EQ(g->Cells(12, 1), "10000.125");
+    EXPECT_TRUE(Adv->Saved);
+    Press(Adv->Button_GetPoint);
+    TDeviceReadings second = Reading();
+    second.T1 = 30;
+    Adv->TakeTimedReadings(second, dcModeExpert, 2000);
+    Press(Adv->Button_GetPoint);
+    EXPECT_FALSE(Adv->Saved);
+    ASSERT_EQ(g->RowCount(), 5);
+    EXPECT_EQ(g->Cells(1, 2), "25.5");
+    EXPECT_EQ(g->Cells(1, 3), "30");
+    EXPECT_EQ(g->Cells(3, 3), "33.25");
+    EXPECT_EQ(g->Cells(0, 2), "");
+    for (int c = 0; c < 13; ++c) EXPECT_EQ(g->Cells(c, 4), "") << c;
+
+    // The file: three header lines, then every row with a TAB after each cell.
+    const TDateTime when = EncodeDateTime(2026, 3, 4, 5, 6, 7, 0);
+    const std::string bytes = AdvFileBytes(g, "", when);
+    const std::vector<std::string> lines = Lines(bytes);
+    ASSERT_EQ(lines.size(), 8u);
+    EXPECT_EQ(lines[0], "KW4170 Andvance mode");
+    EXPECT_EQ(lines[1], "Date/Time: " + DateTimeToStr(when).str());
+    EXPECT_EQ(lines[2], "TE Cooler: Default");
+    EXPECT_EQ(lines[3], "#\tT1 [\xB0" "C]\tT2 [\xB0" "C]\tdT [\xB0" "C]\tT3 [\xB0" "C]\tT4 [\xB0" "C]\tQ1 [mW]\tQ2 [mW]\t"
+                        "Iq1 [mA]\tIq2 [mA]\tI [m\xC0]\tU [mV]\tRther [Ohm]\t");
+    EXPECT_EQ(lines[5], "\t25.5\t-3.25\t28.75\t20\t0.1\t150\t0\t12.5\t0\t1200\t845.75\t10000.125\t");
+    EXPECT_EQ(lines[7], std::string(13, '\t'));
+    EXPECT_EQ(AdvFileBytes(g, "TB-127", when).find("TE Cooler: TB-127\r\n"), lines[0].size() + lines[1].size() + 4);
+
+    // Saving through the window: the proposed name, then the file.
+    ScriptedDialogs dialogs;
+    const std::string file = Folder.Path("expert.txt");
+    dialogs.AnswerFileDialog([&](TFileDialogRequest& r) {
+        EXPECT_EQ(r.FileName.Pos("Expert Default "), 1);
+        EXPECT_EQ(r.Filter, "KW4170 Text File|*.txt");
+        EXPECT_TRUE(r.Options.Contains(ofOverwritePrompt));
+        EXPECT_TRUE(r.Options.Contains(ofPathMustExist));
+        r.FileName = AnsiString(file);
+        return true;
+    });
+    Adv->SaveResults();
+    EXPECT_TRUE(Adv->Saved);
+    const std::vector<std::string> saved = Lines(FileBytes(file));
+    ASSERT_EQ(saved.size(), 8u);
+    EXPECT_EQ(saved[0], "KW4170 Andvance mode");
+    EXPECT_EQ(saved[5], lines[5]);
+    Adv->SaveResults();   // nothing unsaved: no dialog
+}
+
+TEST_F(AdvWindow, AFailedOrCancelledSaveKeepsTheWindowAndItsTable) {
+    Adv->TakeTimedReadings(Reading(), dcModeExpert, 1000);
+    Press(Adv->Button_GetPoint);
+    Posts.clear();
+    ScriptedDialogs dialogs;
+    bool canClose = true;
+
+    // Yes to saving, then Cancel in the file dialog: the window stays.
+    dialogs.AnswerMessageBox([](const TMessageBoxRequest& r) {
+        EXPECT_EQ(r.Text, "Do you want exit from test?");
+        EXPECT_EQ(r.Caption, "Question ...");
+        return mrYes;
+    });
+    dialogs.AnswerMessageBox([](const TMessageBoxRequest& r) {
+        EXPECT_EQ(r.Text, "The measuring history not saved.\nDo you want save it?");
+        return mrYes;
+    });
+    dialogs.AnswerFileDialog(false);
+    Adv->FormCloseQuery(Adv, canClose);
+    EXPECT_FALSE(canClose);
+    EXPECT_FALSE(Adv->Saved);
+    EXPECT_TRUE(Posts.empty());
+
+    // A save that fails is shown and leaves the table unsaved.
+    dialogs.AnswerMessageBox(mrYes);
+    dialogs.AnswerMessageBox(mrYes);
+    dialogs.AnswerFileDialog(true, AnsiString(Folder.Path("no/such/folder.txt")));
+    dialogs.AnswerMessageBox([](const TMessageBoxRequest& r) {
+        EXPECT_EQ(r.Text.Pos("The table could not be saved."), 1) << r.Text.c_str();
+        return mrOk;
+    });
+    Adv->FormCloseQuery(Adv, canClose);
+    EXPECT_FALSE(canClose);
+    EXPECT_FALSE(Adv->Saved);
+
+    // No to the first question keeps it open without more.
+    dialogs.AnswerMessageBox(mrNo);
+    Adv->FormCloseQuery(Adv, canClose);
+    EXPECT_FALSE(canClose);
+
+    // No to saving closes and switches the regulators off.
+    dialogs.AnswerMessageBox(mrYes);
+    dialogs.AnswerMessageBox(mrNo);
+    Adv->FormCloseQuery(Adv, canClose);
+    EXPECT_TRUE(canClose);
+    EXPECT_EQ(Posts, (Cmds{{6, "0"}, {4, "0 0"}, {35559, ""}}));
+}
+
+TEST_F(AdvWindow, LogButtonsWriteTheLogAndTheTableIsNotSavedOverIt) {
+    ScriptedDialogs dialogs;
+    const std::string log = Folder.Path("log.txt");
+    dialogs.AnswerFileDialog(true, AnsiString(log));
+    Press(Adv->Button_LogStart);
+    EXPECT_EQ(Adv->Label_LogMessage->Caption().str(), "Log file " + log + " created.");
+    EXPECT_FALSE(Adv->Button_LogStart->Enabled());
+    EXPECT_TRUE(Adv->Button_LogStop->Enabled());
+    Adv->TakeTimedReadings(Reading(), dcModeExpert, 1234);
+    Adv->TakeTimedReadings(Reading(), dcModeZMeter, 1300);   // not expert mode: nothing
+    Press(Adv->Button_LogPause);
+    EXPECT_EQ(Adv->Button_LogPause->Caption(), "Resume");
+    Adv->TakeTimedReadings(Reading(), dcModeExpert, 1500);
+    Press(Adv->Button_LogPause);
+
+    // The dialog proposes the log's name; saving the table there is refused.
+    Press(Adv->Button_GetPoint);
+    dialogs.AnswerFileDialog([&](TFileDialogRequest& r) {
+        EXPECT_EQ(r.FileName.str(), log);
+        return true;
+    });
+    dialogs.AnswerMessageBox([](const TMessageBoxRequest& r) {
+        EXPECT_EQ(r.Text.Pos("The table cannot be saved into the open log file"), 1) << r.Text.c_str();
+        return mrOk;
+    });
+    Adv->SaveResults();
+    EXPECT_FALSE(Adv->Saved);
+
+    // Closing while logging ends the file.
+    dialogs.AnswerMessageBox(mrYes);
+    dialogs.AnswerMessageBox(mrNo);
+    bool canClose = false;
+    Adv->FormCloseQuery(Adv, canClose);
+    EXPECT_TRUE(canClose);
+    EXPECT_EQ(FileBytes(log), "LOG FILE CREATED\r\n"
+                              "1234\t25.50\t-3.25\t20.00\t0.10\t150.00\t0.00\t1200.00\t845.75\t7.00\r\n"
+                              "END OF LOG FILE\r\n");
+    EXPECT_EQ(Adv->Label_LogMessage->Caption(), "Log file closed.");
+    EXPECT_FALSE(LogState().File);
+}
+
+}  // namespace
