@@ -6,6 +6,7 @@
 #include "platform/gdi/WinGdi.h"
 #include "platform/rtl/ComponentStream.h"
 #include "platform/stdctrls/StdButtons.h"
+#include "platform/stdctrls/ExtCtrls.h"
 #include "platform/win/Menus.h"
 #include "platform/win/Themes.h"
 #include "platform/kernel/WinBase.h"
@@ -17,7 +18,7 @@
 namespace {
 const bool gRegistered = [] {
     RegisterClasses({TKwButton::StaticClass(), TKwBitBtn::StaticClass(), TKwShapeButton::StaticClass(),
-                     TKwMenuButton::StaticClass()});
+                     TKwMenuButton::StaticClass(), TKwControlButton::StaticClass()});
     return true;
 }();
 
@@ -1297,4 +1298,211 @@ void TKwMenuButton::Paint() {
     C->Brush()->SetStyle(bsSolid);
     const TPoint pts[3] = {TPoint(ax, ay), TPoint(ax - 3, ay - 3), TPoint(ax + 3, ay - 3)};
     C->Polygon(pts, 3);
+}
+
+// ===========================================================================
+// TKwControlButton
+
+KW_IMPLEMENT_CLASS(TKwControlButton)
+void TKwControlButton::DescribeClass(TClassBuilder<TKwControlButton>& c) {
+    using T = TKwControlButton;
+    c.Property("Color", &T::Color, &T::SetColor).Default(clBtnFace);
+    c.Property("Delay", &T::Delay, &T::SetDelay).Default(100);
+    c.Property("Flat", &T::Flat, &T::SetFlat).Default(false);
+    c.Property("Glyph", &T::Glyph);
+    c.Property("InitialDelay", &T::InitialDelay, &T::SetInitialDelay).Default(400);
+    c.Property("NumGlyphs", &T::NumGlyphs, &T::SetNumGlyphs).Default(1);
+    c.Property("RepeatClicks", &T::RepeatClicks, &T::SetRepeatClicks).Default(false);
+    c.Property("Style", &T::Style, &T::SetStyle).Default(cbsNone);
+}
+
+TKwControlButton::TKwControlButton(TComponent* AOwner) : TGraphicControl(AOwner), FGlyph(new TBitmap) {
+    ControlStyle = TControlStyle{csCaptureMouse};
+    FWidth = 17;
+    FHeight = 21;
+    FColor = clBtnFace;
+    FParentColor = false;
+    SetDragMode(dmManual);
+    FGlyph->OnChange = TNotifyEvent(this, &TKwControlButton::GlyphChangedHandler);
+}
+
+TKwControlButton::~TKwControlButton() {
+    FGlyph->OnChange = TNotifyEvent();
+    delete FGlyph;
+    delete FRepeatTimer;
+}
+
+void TKwControlButton::SetStyle(TKwControlButtonStyle Value) {
+    if (FStyle == Value) return;
+    FStyle = Value;
+    Invalidate();
+}
+
+void TKwControlButton::SetFlat(bool Value) {
+    if (FFlat == Value) return;
+    FFlat = Value;
+    Repaint();
+}
+
+void TKwControlButton::SetNumGlyphs(TNumGlyphs Value) {
+    if (FNumGlyphs == Value) return;
+    FNumGlyphs = Value;
+    Invalidate();
+}
+
+void TKwControlButton::GlyphChangedHandler(TObject*) {
+    const int h = FGlyph->Height(), w = FGlyph->Width();
+    if (h != 0 && w % h == 0) {
+        const int cells = w / h;
+        FNumGlyphs = cells >= 1 && cells <= 4 ? cells : 1;
+    }
+    Invalidate();
+}
+
+TPoint TKwControlButton::GetImageSize() const {
+    return TPoint(FNumGlyphs > 0 ? FGlyph->Width() / FNumGlyphs : 0, FGlyph->Height());
+}
+
+void TKwControlButton::Dispatch(TMessage& Message) {
+    if (Message.Msg == CM_MOUSEENTER || Message.Msg == CM_MOUSELEAVE) {
+        FPointerOver = Message.Msg == CM_MOUSEENTER;
+        TGraphicControl::Dispatch(Message);  // OnMouseEnter / OnMouseLeave
+        if (ControlAlive(this) && (FFlat || KwThemesEnabled())) Refresh();
+        return;
+    }
+    TGraphicControl::Dispatch(Message);
+}
+
+void TKwControlButton::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    TGraphicControl::MouseDown(Button, Shift, X, Y);
+    if (!ControlAlive(this)) return;
+    if (Button == mbLeft && Enabled()) {
+        if (!FDown) Invalidate();
+        FDown = true;
+        FTracking = true;
+    }
+    if (FRepeatClicks) {
+        if (!FRepeatTimer) {
+            FRepeatTimer = new TTimer(nullptr);
+            FRepeatTimer->SetOnTimer(TNotifyEvent(this, &TKwControlButton::TimerExpired));
+        }
+        FRepeatTimer->SetInterval(FInitialDelay);
+        FRepeatTimer->SetEnabled(true);
+    }
+}
+
+void TKwControlButton::TimerExpired(TObject*) {
+    FRepeatTimer->SetInterval(FDelay);
+    if (FDown && MouseCapture()) {
+        try {
+            Click();
+        } catch (...) {
+            if (ControlAlive(this) && FRepeatTimer) FRepeatTimer->SetEnabled(false);
+            throw;
+        }
+    }
+}
+
+void TKwControlButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    TGraphicControl::MouseUp(Button, Shift, X, Y);
+    if (!ControlAlive(this)) return;
+    if (FTracking) {
+        FTracking = false;
+        const bool inside = X >= 0 && X < ClientWidth() && Y >= 0 && Y < ClientHeight();
+        FDown = false;
+        FPointerOver = false;
+        Repaint();
+        if (inside) {
+            Click();
+            if (!ControlAlive(this)) return;
+        }
+        UpdateTracking();
+    }
+    if (FRepeatTimer) FRepeatTimer->SetEnabled(false);
+}
+
+void TKwControlButton::UpdateTracking() {
+    if (!(FFlat || KwThemesEnabled()) || !Enabled()) return;
+    POINT p;
+    GetCursorPos(&p);
+    Perform(FindDragTarget(TPoint(p.x, p.y), true) == this ? CM_MOUSEENTER : CM_MOUSELEAVE, 0, 0);
+}
+
+TRect TKwControlButton::DrawBtnFace(TRect R) {
+    TCanvas* C = Canvas();
+    if (FFlat) {
+        if (Active()) R = DrawBorder(C, R, FDown ? fsStatus : fsPopup);
+        C->Brush()->SetColor(Color());
+    } else {
+        R = FDown ? DrawBox(C, R, clBtnShadow) : DrawBorder(C, R, fsRaised);
+        C->Brush()->SetColor(clBtnFace);
+    }
+    C->FillRect(R);
+    return R;
+}
+
+TRect TKwControlButton::DrawSpinButton(TRect R) {
+    TCanvas* C = Canvas();
+    const TDirection dir = FStyle == cbsLeft ? dirLeft : FStyle == cbsUp ? dirUp : FStyle == cbsRight ? dirRight : dirDown;
+    if (FFlat) {
+        if (Active()) R = DrawBorder(C, R, FDown ? fsStatus : fsPopup);
+        C->Brush()->SetColor(Color());
+    } else {
+        R = FDown ? DrawBox(C, R, clBtnShadow) : DrawBorder(C, R, fsButtonUp);
+        TClass spinEdit = GetClass("TKwSpinEdit");
+        TComponent* outer = Owner() ? Owner()->Owner() : nullptr;
+        C->Brush()->SetColor(spinEdit && outer && outer->InheritsFrom(spinEdit) ? clBtnFace : Color());
+    }
+    C->FillRect(R);
+    DrawSpinArrow(C, R, uiWindows95, dir, FDown, Enabled());
+    return R;
+}
+
+TRect TKwControlButton::DrawDropDownButton(TRect R) {
+    TCanvas* C = Canvas();
+    if (FFlat) {
+        if (Active()) R = DrawBorder(C, R, FDown ? fsStatus : fsPopup);
+        C->Brush()->SetColor(Color());
+    } else {
+        R = FDown ? DrawBox(C, R, clBtnShadow) : DrawBorder(C, R, fsButtonUp);
+        C->Brush()->SetColor(clBtnFace);
+    }
+    C->FillRect(R);
+    DrawDropDownArrow(C, R, uiWindows95, FDown, Enabled());
+    return R;
+}
+
+void TKwControlButton::DrawGlyph(TRect R) {
+    const int w = R.Width(), h = R.Height();
+    if (w <= 0 || h <= 0) return;
+    int cell = 0;
+    if (FNumGlyphs > 2 && FDown)
+        cell = 2;
+    else if (FNumGlyphs >= 2 && !Enabled())
+        cell = 1;
+    TBitmap work;
+    work.SetPixelFormat(pf24bit);
+    work.SetSize(w, h);
+    work.Canvas()->Brush()->SetColor(Color());
+    work.Canvas()->CopyRect(TRect(0, 0, w, h), Canvas(), R);
+    DrawFullTransparentBitmap(work.Canvas(), FGlyph, TRect(0, 0, w, h), TRect(cell * w, 0, (cell + 1) * w, h),
+                              FGlyph->TransparentColor());
+    Canvas()->Draw(R.Left, R.Top, &work);
+}
+
+void TKwControlButton::Paint() {
+    TRect R = ClientRect();
+    switch (FStyle) {
+    case cbsNone:
+        DrawBtnFace(R);
+        if (!FGlyph->Empty()) {
+            const TPoint s = GetImageSize();
+            R = CenterRect(TRect(R.Left + 1, R.Top + 1, R.Right - 1, R.Bottom - 1), s.x, s.y);
+            if (FDown) R = TRect(R.Left + 1, R.Top + 1, R.Right + 1, R.Bottom + 1);
+            DrawGlyph(R);
+        }
+        break;
+    case cbsDropDown: DrawDropDownButton(R); break;
+    default: DrawSpinButton(R); break;
+    }
 }

@@ -368,3 +368,67 @@ private:
     bool FSkipNextClick = false;
     bool FLeaveTracked = false;
 };
+
+class TTimer;
+
+enum TKwControlButtonStyle { cbsNone, cbsLeft, cbsUp, cbsRight, cbsDown, cbsDropDown };
+KW_ENUM_INFO(TKwControlButtonStyle, cbsNone, cbsLeft, cbsUp, cbsRight, cbsDown, cbsDropDown)
+
+// The small window-less button other controls embed: a face with a glyph,
+// a spin arrow or a drop-down arrow, flat or raised, optionally repeating its
+// click while held.
+class TKwControlButton : public TGraphicControl {
+    KW_CLASS(TKwControlButton, TGraphicControl)
+public:
+    explicit TKwControlButton(TComponent* AOwner);
+    ~TKwControlButton() override;
+
+    TKwControlButtonStyle Style() const { return FStyle; }
+    virtual void SetStyle(TKwControlButtonStyle Value);
+    bool Flat() const { return FFlat; }
+    virtual void SetFlat(bool Value);
+    TBitmap* Glyph() const { return FGlyph; }
+    virtual void SetGlyph(TBitmap* Value) { FGlyph->Assign(Value); }
+    TNumGlyphs NumGlyphs() const { return FNumGlyphs; }
+    virtual void SetNumGlyphs(TNumGlyphs Value);
+    bool RepeatClicks() const { return FRepeatClicks; }
+    void SetRepeatClicks(bool Value) { FRepeatClicks = Value; }
+    Word InitialDelay() const { return FInitialDelay; }
+    void SetInitialDelay(Word Value) { FInitialDelay = Value; }
+    Word Delay() const { return FDelay; }
+    void SetDelay(Word Value) { FDelay = Value; }
+    bool Down() const { return FDown; }
+    bool Tracking() const { return FTracking; }
+    bool PointerOver() const { return FPointerOver; }
+    TTimer* RepeatTimer() const { return FRepeatTimer; }
+    virtual TPoint GetImageSize() const;
+    // One tick of the repeat timer.
+    void TimerExpired(TObject* Sender);
+
+    void Dispatch(TMessage& Message) override;
+
+protected:
+    virtual TRect DrawBtnFace(TRect R);
+    virtual TRect DrawSpinButton(TRect R);
+    virtual TRect DrawDropDownButton(TRect R);
+    virtual void DrawGlyph(TRect R);
+    void Paint() override;
+    void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void UpdateTracking();
+    bool Active() const { return FDown || (FPointerOver && Enabled()) || IsDesigning(); }
+
+private:
+    void GlyphChangedHandler(TObject* Sender);
+    TKwControlButtonStyle FStyle = cbsNone;
+    bool FFlat = false;
+    TBitmap* FGlyph;
+    TNumGlyphs FNumGlyphs = 1;
+    bool FRepeatClicks = false;
+    Word FInitialDelay = 400;
+    Word FDelay = 100;
+    bool FDown = false;
+    bool FTracking = false;
+    bool FPointerOver = false;
+    TTimer* FRepeatTimer = nullptr;
+};

@@ -1,11 +1,13 @@
 // KwPopups: the popup host and the date and time text parsers.
 #include "controls/KwPopups.h"
 
+#include "controls/KwGrafx.h"
 #include "controls/KwThemes.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/win/Forms.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <string>
 #include <vector>
@@ -497,4 +499,432 @@ void TKwPopup::RunLoop() {
         Application->HandleMessage();
     }
     FCancelled = true;
+}
+
+// ===========================================================================
+// The time picker
+
+KW_IMPLEMENT_CLASS(TKwClockFaceColors)
+void TKwClockFaceColors::DescribeClass(TClassBuilder<TKwClockFaceColors>& c) {
+    using T = TKwClockFaceColors;
+    c.Property("Face", [](const T& t) { return t.GetColor(0); }, [](T& t, TColor v) { t.SetColor(0, v); }).Default(clBtnFace);
+    c.Property("Hands", [](const T& t) { return t.GetColor(1); }, [](T& t, TColor v) { t.SetColor(1, v); })
+        .Default(clWindowText);
+    c.Property("Numbers", [](const T& t) { return t.GetColor(2); }, [](T& t, TColor v) { t.SetColor(2, v); })
+        .Default(clWindowText);
+    c.Property("HourTicks", [](const T& t) { return t.GetColor(3); }, [](T& t, TColor v) { t.SetColor(3, v); })
+        .Default(clBtnShadow);
+    c.Property("MinuteTicks", [](const T& t) { return t.GetColor(4); }, [](T& t, TColor v) { t.SetColor(4, v); })
+        .Default(clWindowText);
+}
+
+void TKwClockFaceColors::SetColor(int Index, TColor Value) {
+    if (Index < 0 || Index >= 5 || FColors[Index] == Value) return;
+    FColors[Index] = Value;
+    if (FOwner) FOwner->Invalidate();
+}
+
+void TKwClockFaceColors::Assign(TPersistent* Source) {
+    if (auto* s = dynamic_cast<TKwClockFaceColors*>(Source)) {
+        for (int i = 0; i < 5; ++i) SetColor(i, s->FColors[i]);
+        return;
+    }
+    TPersistent::Assign(Source);
+}
+
+KW_IMPLEMENT_CLASS(TKwTimePicker)
+void TKwTimePicker::DescribeClass(TClassBuilder<TKwTimePicker>& c) {
+    using T = TKwTimePicker;
+    c.Property("Time", &T::Time, &T::SetTime).NoDefault().AsDate();
+    c.Property("Format", &T::TimeFormat);
+    c.Property("ShowTime", &T::ShowTime, &T::SetShowTime).Default(true);
+    c.Property("ShowSetButton", &T::ShowSetButton, &T::SetShowSetButton).Default(false);
+    c.Property("CaptionAM", &T::CaptionAM);
+    c.Property("CaptionPM", &T::CaptionPM);
+    c.Property("CaptionSet", &T::CaptionSet);
+    c.Property("RestrictMinutes", &T::RestrictMinutes).Default(false);
+    c.Property("RestrictMinutesBy", &T::RestrictMinutesBy, &T::SetRestrictMinutesBy).Default(5);
+    c.Property("ShowHowToUseHint", &T::ShowHowToUseHint).Default(true);
+    c.Property("HowToUseMsg", &T::HowToUseMsg);
+    c.Property("ButtonColor", &T::ButtonColor).Default(clBtnFace);
+    c.Property("ButtonFontColor", &T::ButtonFontColor).Default(clWindowText);
+    c.Property("ClockFaceColors", &T::ClockFaceColors, &T::SetClockFaceColors);
+    c.Property("ThemeAware", &T::ThemeAware).Default(true);
+    c.Property("BorderOuter", &T::BorderOuter, &T::SetBorderOuter).Default(fsLowered);
+    c.Property("Color", &T::Color, &T::SetColor).Default(clWindow);
+    c.Property("FlatColorAdjustment", &T::FlatColorAdjustment, &T::SetFlatColorAdjustment).Default(0);
+    c.Property("AutoSize", &T::AutoSize, &T::SetAutoSize).Default(true);
+    c.Property("TabStop", &T::TabStop, &T::SetTabStop).Default(true);
+    c.Property("OnChange", &T::OnChange);
+    c.Property("OnSetBtnClick", &T::OnSetBtnClick);
+    c.Property("OnSetTime", &T::OnSetTime);
+}
+
+namespace {
+const bool gPickerRegistered = (RegisterClasses({TKwTimePicker::StaticClass(), TKwPopupPanel::StaticClass()}), true);
+constexpr double ClockPi = 3.14159265358979323846;
+int RoundHalfEven(double v) { return static_cast<int>(std::nearbyint(v)); }
+}  // namespace
+
+TKwTimePicker::TKwTimePicker(TComponent* AOwner)
+    : TKwCustomPanel(AOwner), FColors(std::make_unique<TKwClockFaceColors>(this)) {
+    ControlStyle >> csAcceptsControls;
+    ControlStyle >> csSetCaption;
+    FColor = clWindow;
+    FParentColor = false;
+    FFlatColorAdjustment = 0;
+    FBorderOuter = fsLowered;
+    SetTabStop(true);
+    DoubleBuffered = true;
+    FWidth = 160;
+    FHeight = 190;
+    FAutoSize = true;
+}
+
+TKwTimePicker::~TKwTimePicker() = default;
+
+int TKwTimePicker::Hours() const { return static_cast<int>(std::floor(FTime * 24 + 1e-9)) % 24; }
+int TKwTimePicker::Minutes() const {
+    const long long total = static_cast<long long>(std::floor(FTime * 1440 + 1e-6));
+    return static_cast<int>(total % 60);
+}
+
+void TKwTimePicker::AdjustClientRect(TRect& Rect) {
+    inherited::AdjustClientRect(Rect);
+    FixClientRect(Rect, false);
+}
+
+void TKwTimePicker::SetTime(TDateTime T) {
+    const double day = T - std::floor(T);
+    long long minutes = static_cast<long long>(std::floor(day * 1440 + 1e-6));
+    minutes = ((minutes % 1440) + 1440) % 1440;
+    const TDateTime whole = static_cast<double>(minutes) / 1440.0;
+    if (whole == FTime) return;
+    FTime = whole;
+    FPM = minutes / 60 > 11;
+    try {
+        Changed();
+    } catch (...) {
+        Invalidate();
+        throw;
+    }
+    Invalidate();
+}
+
+void TKwTimePicker::SetHour(int H) {
+    if (FPM && H < 12) H += 12;
+    if (!FPM && H == 12) H = 0;
+    SetTime((H * 60 + Minutes()) / 1440.0);
+}
+
+void TKwTimePicker::SetMinutes(int M) { SetTime((Hours() * 60 + M) / 1440.0); }
+
+void TKwTimePicker::ChangeToAM() {
+    if (!FPM) return;
+    FPM = false;
+    SetTime(((Hours() - 12) * 60 + Minutes()) / 1440.0);
+}
+
+void TKwTimePicker::ChangeToPM() {
+    if (FPM) return;
+    FPM = true;
+    SetTime(((Hours() + 12) * 60 + Minutes()) / 1440.0);
+}
+
+void TKwTimePicker::AdjustHour(int N) { SetTime(((Hours() + N) * 60 + Minutes() + 1440 * 10) % 1440 / 1440.0); }
+void TKwTimePicker::AdjustMinute(int N) { SetTime(((Hours() * 60 + Minutes() + N) + 1440 * 10) % 1440 / 1440.0); }
+
+void TKwTimePicker::SetShowTime(bool v) {
+    if (v == FShowTime) return;
+    FShowTime = v;
+    Invalidate();
+}
+
+void TKwTimePicker::SetShowSetButton(bool v) {
+    if (v == FShowSetButton) return;
+    FShowSetButton = v;
+    Invalidate();
+}
+
+void TKwTimePicker::CalcRects() {
+    TBitmap scratch;
+    scratch.SetSize(1, 1);
+    scratch.Canvas()->SetFont(Font());
+    const int th = scratch.Canvas()->TextHeight("0") + 2;
+    TRect r = ClientRect();
+    AdjustClientRect(r);
+    FTimeRect = FShowTime ? TRect(r.Left, r.Top, r.Right, th + 4) : TRect(r.Left, r.Top, r.Right, r.Top);
+    const int top = Height() - th - 9;
+    FAMRect = Bounds(5, top, scratch.Canvas()->TextWidth(AMText()) + 14, th + 4);
+    FPMRect = Bounds(FAMRect.Right + 5, top, scratch.Canvas()->TextWidth(PMText()) + 14, th + 4);
+    FSetRect = TRect(FPMRect.Right + (Width() - FPMRect.Right - 5) / 3, top, Width() - 5, FPMRect.Bottom);
+    const int space = FAMRect.Top - FTimeRect.Bottom - 10;
+    FCentre = TPoint((Width() - 10) / 2 + 5, FTimeRect.Bottom + space / 2 + 3);
+    FRadius = std::min((Width() - 10) / 2, space / 2);
+    FFaceRect = TRect(FCentre.x - FRadius, FCentre.y - FRadius, FCentre.x + FRadius, FCentre.y + FRadius);
+}
+
+bool TKwTimePicker::CanAutoSize(int& NewWidth, int& NewHeight) {
+    TBitmap scratch;
+    scratch.SetSize(1, 1);
+    scratch.Canvas()->SetFont(Font());
+    const int cw = scratch.Canvas()->TextWidth("0"), tht = scratch.Canvas()->TextHeight("0");
+    NewHeight = 14 * tht + 8;
+    const int second = CaptionSet.IsEmpty() ? 24 * cw : 2 * cw * (CaptionSet.Length() + 2);
+    NewWidth = std::max(13 * cw + 78, 12 * cw + second);
+    return true;
+}
+
+namespace {
+// Clockwise screen angle from 3 o'clock, in [0, 2 pi).
+double NormalizedArcTan(double dx, double dy) {
+    double a = std::atan(dy / dx);
+    if (dx > 0 && dy < 0) a += 2 * ClockPi;
+    if (dx < 0) a += ClockPi;
+    return a;
+}
+}  // namespace
+
+int TKwTimePicker::GetHourFromXY(int X, int Y) const {
+    const int dx = X - FCentre.x, dy = Y - FCentre.y;
+    if (dx == 0) return dy <= 0 ? 12 : 6;
+    double a = NormalizedArcTan(dx, dy) + ClockPi / 3;
+    if (a > 2 * ClockPi) a -= 2 * ClockPi;
+    for (int h = 1; h <= 12; ++h)
+        if (a < h * ClockPi / 6 - ClockPi / 12) return h;
+    return 12;
+}
+
+int TKwTimePicker::GetMinuteFromXY(int X, int Y, bool Restrict) const {
+    const int dx = X - FCentre.x, dy = Y - FCentre.y;
+    int minute = 0;
+    if (dx == 0) {
+        minute = dy <= 0 ? 0 : 30;
+    } else {
+        double a = NormalizedArcTan(dx, dy) + ClockPi / 2;
+        if (a > 2 * ClockPi) a -= 2 * ClockPi;
+        for (int v = 1; v <= 60; ++v)
+            if (a < v * ClockPi / 30 - ClockPi / 60) {
+                minute = v - 1;
+                break;
+            }
+    }
+    if (RestrictMinutes || Restrict) {
+        const int by = FRestrictMinutesBy;
+        minute = by * RoundHalfEven(minute / 60.0 * (60 / by));
+        if (minute >= 60) minute = 0;
+    }
+    return minute;
+}
+
+bool TKwTimePicker::InFace(int X, int Y) const {
+    return X >= FFaceRect.Left && X < FFaceRect.Right && Y >= FFaceRect.Top && Y < FFaceRect.Bottom;
+}
+
+void TKwTimePicker::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    inherited::MouseDown(Button, Shift, X, Y);
+    if (!ComponentState().Contains(csDesigning) && !IsPopup && CanFocus()) SetFocus();
+    CalcRects();
+    const TPoint p(X, Y);
+    auto in = [&](const TRect& r) { return p.x >= r.Left && p.x < r.Right && p.y >= r.Top && p.y < r.Bottom; };
+    if (Button == mbRight) {
+        FRightDown = true;
+        if (InFace(X, Y)) {
+            FDragging = true;
+            const int m = GetMinuteFromXY(X, Y, Shift.Contains(ssCtrl));
+            FLastMinute = m;
+            SetMinutes(m);
+        }
+    } else if (Button == mbLeft) {
+        FLeftDown = true;
+        if (in(FAMRect))
+            FAMPressed = true;
+        else if (in(FPMRect))
+            FPMPressed = true;
+        else if (FShowSetButton && in(FSetRect))
+            FSetPressed = true;
+        else if (InFace(X, Y)) {
+            FDragging = true;
+            SetHour(GetHourFromXY(X, Y));
+        }
+    } else {
+        return;
+    }
+    Invalidate();
+}
+
+void TKwTimePicker::MouseMove(TShiftState Shift, int X, int Y) {
+    inherited::MouseMove(Shift, X, Y);
+    if (!FDragging || !InFace(X, Y)) return;
+    if (FLeftDown) {
+        SetHour(GetHourFromXY(X, Y));
+    } else if (FRightDown) {
+        const int m = GetMinuteFromXY(X, Y, Shift.Contains(ssCtrl));
+        if (m == 0 && FLastMinute > 30) AdjustHour(1);
+        if (m > 30 && FLastMinute < 30) AdjustHour(-1);
+        FLastMinute = m;
+        SetMinutes(m);
+    }
+}
+
+void TKwTimePicker::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    inherited::MouseUp(Button, Shift, X, Y);
+    const TPoint p(X, Y);
+    auto in = [&](const TRect& r) { return p.x >= r.Left && p.x < r.Right && p.y >= r.Top && p.y < r.Bottom; };
+    if (Button == mbLeft && FLeftDown) {
+        if (FAMPressed && in(FAMRect))
+            ChangeToAM();
+        else if (FPMPressed && in(FPMRect))
+            ChangeToPM();
+        else if (FSetPressed && in(FSetRect))
+            SetBtnClick();
+        else if (FDragging && InFace(X, Y)) {
+            SetHour(GetHourFromXY(X, Y));
+            OnSetTime(this);
+        }
+    } else if (Button == mbRight && FRightDown && FDragging && InFace(X, Y)) {
+        SetMinutes(GetMinuteFromXY(X, Y, Shift.Contains(ssCtrl)));
+        OnSetTime(this);
+    }
+    if (Button == mbRight) FRightDown = false;
+    FLeftDown = FAMPressed = FPMPressed = FSetPressed = FDragging = false;
+    Invalidate();
+}
+
+void TKwTimePicker::KeyDown(Word& Key, TShiftState Shift) {
+    inherited::KeyDown(Key, Shift);
+    switch (Key) {
+    case VK_RETURN:
+        if (FShowSetButton) SetBtnClick();
+        break;
+    case VK_PRIOR: AdjustHour(1); break;
+    case VK_NEXT: AdjustHour(-1); break;
+    case VK_UP: AdjustMinute(1); break;
+    case VK_DOWN: AdjustMinute(-1); break;
+    default: break;
+    }
+}
+
+void TKwTimePicker::Dispatch(TMessage& Message) {
+    switch (Message.Msg) {
+    case WM_GETDLGCODE: Message.Result = DLGC_WANTARROWS; return;
+    case CM_DIALOGCHAR:
+        if (Enabled()) {
+            const Word key = static_cast<Word>(Message.WParam);
+            if (IsAccel(key, AMText())) {
+                ChangeToAM();
+                Message.Result = 1;
+                return;
+            }
+            if (IsAccel(key, PMText())) {
+                ChangeToPM();
+                Message.Result = 1;
+                return;
+            }
+            if (FShowSetButton && IsAccel(key, SetText())) {
+                SetBtnClick();
+                Message.Result = 1;
+                return;
+            }
+        }
+        break;
+    case CM_FONTCHANGED:
+        inherited::Dispatch(Message);
+        AdjustSize();
+        Invalidate();
+        return;
+    default: break;
+    }
+    inherited::Dispatch(Message);
+}
+
+void TKwTimePicker::Paint() {
+    inherited::Paint();
+    CalcRects();
+    TCanvas* c = Canvas();
+    c->SetFont(Font());
+    const bool flat = FBorderOuter == fsFlat || FBorderOuter == fsFlatBold || FBorderOuter == fsFlatRounded;
+    if (FShowTime) {
+        TRect band = FTimeRect;
+        if (!flat) band = DrawBorder(c, band, fsPopup);
+        c->Brush()->SetStyle(bsSolid);
+        c->Brush()->SetColor(ButtonColor);
+        c->FillRect(band);
+        c->Brush()->SetStyle(bsClear);
+        c->Font()->SetColor(ButtonFontColor);
+        TRect text = FTimeRect;
+        CanvasDrawText(c, FormatDateTime(TimeFormat.IsEmpty() ? AnsiString("h:mm ampm") : TimeFormat, FTime), text,
+                       DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    }
+    DrawClock(FFaceRect, FCentre, FRadius);
+    c->Pen()->SetColor(FFlatColor);
+    c->MoveTo(5, FAMRect.Top - 5);
+    c->LineTo(Width() - 5, FAMRect.Top - 5);
+    for (int i = 0; i < 2; ++i) {
+        const TRect r = i == 0 ? FAMRect : FPMRect;
+        const bool marked = (i == 1) == FPM;
+        const TRect glyph = Bounds(r.Left, r.Top + (r.Height() - 13) / 2, 13, 13);
+        DrawRadioButton(c, glyph, marked, bdsNormal, false, htsFrame, FFlatColor, clHighlight, clWindow, clWindow,
+                        clBtnFace, clNone, clNone, Color(), false, clNone, false, false, clNone);
+        c->Brush()->SetStyle(bsSolid);
+        c->Brush()->SetColor(Color());
+        c->Font()->SetColor(Font()->Color());
+        TRect text(r.Left + 14, r.Top, r.Right, r.Bottom);
+        CanvasDrawText(c, i == 0 ? AMText() : PMText(), text, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    }
+    if (FShowSetButton) {
+        TRect face = DrawBorder(c, FSetRect, FSetPressed ? fsLowered : fsRaised);
+        c->Brush()->SetColor(ButtonColor);
+        c->FillRect(face);
+        c->Brush()->SetStyle(bsClear);
+        c->Font()->SetColor(ButtonFontColor);
+        CanvasDrawText(c, SetText(), face, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    }
+}
+
+void TKwTimePicker::DrawClock(TRect Rect, TPoint C, int R) {
+    TCanvas* c = Canvas();
+    const TColor face = FColors->Face();
+    c->Pen()->SetColor(Focused() ? DarkerColor(face, 40) : face);
+    c->Brush()->SetStyle(bsSolid);
+    c->Brush()->SetColor(face);
+    c->Ellipse(Rect);
+    auto at = [&](double v, int n, int L) {
+        const double a = v * 2 * ClockPi / n - ClockPi / 2;
+        return TPoint(C.x + RoundHalfEven(L * std::cos(a)), C.y + RoundHalfEven(L * std::sin(a)));
+    };
+    c->Font()->SetStyle(TFontStyles{fsBold});
+    c->Font()->SetHeight(std::max(1, RoundHalfEven(0.2 * R)));
+    c->Font()->SetColor(FColors->Numbers());
+    c->Brush()->SetStyle(bsClear);
+    const int half = c->TextHeight("0") / 2;
+    for (int i = 1; i <= 12; ++i) {
+        const TPoint p = at(i, 12, RoundHalfEven(0.75 * R));
+        const AnsiString s = IntToStr(i);
+        c->TextOut(p.x - c->TextWidth(s) / 2, p.y - half, s);
+    }
+    c->Brush()->SetStyle(bsSolid);
+    const int e = RoundHalfEven(0.02 * R);
+    for (int i = 1; i <= 60; ++i) {
+        const TPoint p = at(i, 60, RoundHalfEven(0.92 * R));
+        if (i % 5 == 0) {
+            c->Brush()->SetColor(FColors->HourTicks());
+            c->FillRect(TRect(p.x - e, p.y - e, p.x + e + 1, p.y + e + 1));
+        } else {
+            c->SetPixels(p.x, p.y, FColors->MinuteTicks());
+        }
+    }
+    const int hours = Hours() % 12, minutes = Minutes();
+    auto hand = [&](double a, int base, int tip) {
+        const int w = RoundHalfEven(0.04 * R);
+        const TPoint wv(RoundHalfEven(w * std::cos(a + ClockPi / 2)), RoundHalfEven(w * std::sin(a + ClockPi / 2)));
+        const TPoint b(C.x + RoundHalfEven(base * std::cos(a)), C.y + RoundHalfEven(base * std::sin(a)));
+        const TPoint t(C.x + RoundHalfEven(tip * std::cos(a)), C.y + RoundHalfEven(tip * std::sin(a)));
+        const TPoint pts[4] = {C, TPoint(b.x - wv.x, b.y - wv.y), t, TPoint(b.x + wv.x, b.y + wv.y)};
+        c->Polygon(pts, 4);
+    };
+    c->Pen()->SetColor(FColors->Hands());
+    c->Brush()->SetColor(FColors->Hands());
+    hand(minutes * ClockPi / 30 - ClockPi / 2, RoundHalfEven(0.25 * R), RoundHalfEven(0.8 * R));
+    hand(hours * ClockPi / 6 + minutes * ClockPi / 360 - ClockPi / 2, RoundHalfEven(0.15 * R), RoundHalfEven(0.5 * R));
 }

@@ -5,6 +5,8 @@
 #pragma once
 
 #include "controls/KwPanel.h"
+
+#include <memory>
 #include "platform/rtl/DateUtils.h"
 #include "platform/rtl/System.h"
 
@@ -92,3 +94,112 @@ bool StrToDateEx(const AnsiString& S, TDateTime& Value);
 bool StrToTimeEx(const AnsiString& S, TDateTime& Value);
 // The same as a value alone: 0 for a text that is no time.
 TDateTime StrToTimeEx(const AnsiString& S);
+
+// ---------------------------------------------------------------------------
+// The time picker: a clock face on which the left button picks the hour and
+// the right button the minute, with AM/PM choices and an optional Set button.
+class TKwClockFaceColors : public TPersistent {
+    KW_CLASS(TKwClockFaceColors, TPersistent)
+public:
+    explicit TKwClockFaceColors(TControl* Owner = nullptr) : FOwner(Owner) {}
+    void Assign(TPersistent* Source) override;
+    TColor GetColor(int Index) const { return Index >= 0 && Index < 5 ? FColors[Index] : clNone; }
+    void SetColor(int Index, TColor Value);
+    TColor Face() const { return FColors[0]; }
+    TColor Hands() const { return FColors[1]; }
+    TColor Numbers() const { return FColors[2]; }
+    TColor HourTicks() const { return FColors[3]; }
+    TColor MinuteTicks() const { return FColors[4]; }
+
+private:
+    TControl* FOwner;
+    TColor FColors[5] = {clBtnFace, clWindowText, clWindowText, clBtnShadow, clWindowText};
+};
+
+class TKwTimePicker : public TKwCustomPanel {
+    KW_CLASS(TKwTimePicker, TKwCustomPanel)
+public:
+    explicit TKwTimePicker(TComponent* AOwner);
+    ~TKwTimePicker() override;
+
+    void AdjustClientRect(TRect& Rect) override;
+    void Dispatch(TMessage& Message) override;
+
+    TDateTime Time() const { return FTime; }
+    // Whole minutes; a time that shows the same minute changes nothing.
+    virtual void SetTime(TDateTime T);
+    void SetHour(int H);
+    void SetMinutes(int M);
+    void ChangeToAM();
+    void ChangeToPM();
+    void AdjustHour(int N);
+    void AdjustMinute(int N);
+    void Clear() { SetTime(0); }
+    bool IsClear() const { return FTime == 0; }
+    bool PM() const { return FPM; }
+    int GetHourFromXY(int X, int Y) const;
+    int GetMinuteFromXY(int X, int Y, bool Restrict) const;
+    void CalcRects();
+    TRect FaceRect() const { return FFaceRect; }
+    TPoint Centre() const { return FCentre; }
+    int Radius() const { return FRadius; }
+    TRect AMRect() const { return FAMRect; }
+    TRect PMRect() const { return FPMRect; }
+    TRect SetRect() const { return FSetRect; }
+
+    AnsiString TimeFormat;
+    bool ShowTime() const { return FShowTime; }
+    void SetShowTime(bool v);
+    bool ShowSetButton() const { return FShowSetButton; }
+    void SetShowSetButton(bool v);
+    AnsiString CaptionAM;
+    AnsiString CaptionPM;
+    AnsiString CaptionSet;
+    bool RestrictMinutes = false;
+    int RestrictMinutesBy() const { return FRestrictMinutesBy; }
+    // A step below 1 would divide by zero when snapping: it is taken as 1.
+    void SetRestrictMinutesBy(int v) { FRestrictMinutesBy = v < 1 ? 1 : v; }
+    bool ShowHowToUseHint = true;
+    AnsiString HowToUseMsg;
+    TColor ButtonColor = clBtnFace;
+    TColor ButtonFontColor = clWindowText;
+    TKwClockFaceColors* ClockFaceColors() const { return FColors.get(); }
+    void SetClockFaceColors(TKwClockFaceColors* v) { FColors->Assign(v); }
+    bool ThemeAware = true;
+    bool IsPopup = false;
+    TNotifyEvent OnChange;
+    TNotifyEvent OnSetBtnClick;
+    TNotifyEvent OnSetTime;
+
+protected:
+    void Paint() override;
+    bool CanAutoSize(int& NewWidth, int& NewHeight) override;
+    void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void MouseMove(TShiftState Shift, int X, int Y) override;
+    void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void KeyDown(Word& Key, TShiftState Shift) override;
+    virtual void DrawClock(TRect Rect, TPoint Centre, int Radius);
+    virtual void Changed() { OnChange(this); }
+    virtual void SetBtnClick() { OnSetBtnClick(this); }
+
+private:
+    int Hours() const;
+    int Minutes() const;
+    AnsiString AMText() const { return CaptionAM.IsEmpty() ? AnsiString("AM") : CaptionAM; }
+    AnsiString PMText() const { return CaptionPM.IsEmpty() ? AnsiString("PM") : CaptionPM; }
+    AnsiString SetText() const { return CaptionSet.IsEmpty() ? AnsiString("Set") : CaptionSet; }
+    bool InFace(int X, int Y) const;
+
+    std::unique_ptr<TKwClockFaceColors> FColors;
+    TDateTime FTime = 0;
+    bool FPM = false;
+    bool FShowTime = true;
+    bool FShowSetButton = false;
+    int FRestrictMinutesBy = 5;
+    TRect FTimeRect, FFaceRect, FAMRect, FPMRect, FSetRect;
+    TPoint FCentre;
+    int FRadius = 0;
+    bool FAMPressed = false, FPMPressed = false, FSetPressed = false;
+    bool FDragging = false, FLeftDown = false, FRightDown = false;
+    int FLastMinute = 0;
+};

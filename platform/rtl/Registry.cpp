@@ -344,8 +344,17 @@ AnsiString& FileNameOverride() {
     return name;
 }
 
+void NoteReadFailure(int error) {
+    NoteFailure(error, "Cannot read file \"" + RegistryFileName() + "\": " +
+                           AnsiString::FromUtf8(std::generic_category().message(error)));
+}
+
+// The tree to read from: a store that is missing or cannot be read is empty
+// (the reason is kept for a key that then cannot be opened).
 TRegTree LoadTree() {
-    const auto bytes = ReadFileBytes(RegistryFileName());
+    int error = 0;
+    const auto bytes = ReadFileBytes(RegistryFileName(), &error);
+    if (!bytes && error != ENOENT && error != ENOTDIR) NoteReadFailure(error);
     return Parse(bytes ? *bytes : std::string());
 }
 
@@ -355,8 +364,7 @@ std::optional<TRegTree> LoadTreeForUpdate() {
     int error = 0;
     const auto bytes = ReadFileBytes(RegistryFileName(), &error);
     if (!bytes && error != ENOENT && error != ENOTDIR) {
-        NoteFailure(error, "Cannot read file \"" + RegistryFileName() + "\": " +
-                               AnsiString::FromUtf8(std::generic_category().message(error)));
+        NoteReadFailure(error);
         return std::nullopt;
     }
     return Parse(bytes ? *bytes : std::string());

@@ -597,3 +597,68 @@ TEST_F(KwButtonTest, AMenuButtonDropsItsMenuInsteadOfClicking) {
 }
 
 }  // namespace
+
+#include "platform/stdctrls/ExtCtrls.h"
+
+namespace {
+
+TEST_F(KwButtonTest, AControlButtonRepeatsWhileHeldAndClicksOnceMoreOnRelease) {
+    auto* b = new TKwControlButton(FForm);
+    static_cast<TComponent*>(b)->SetName("Spin");
+    b->SetParent(FForm);
+    b->SetBounds(10, 10, 17, 21);
+    b->SetStyle(cbsUp);
+    b->SetRepeatClicks(true);
+    b->OnClick = TNotifyEvent(&FRecorder, &Recorder::Clicked);
+    FForm->Show();
+    Settle();
+    Mouse(b, 5, 5, 1);
+    EXPECT_TRUE(b->Down());
+    ASSERT_NE(b->RepeatTimer(), nullptr);
+    EXPECT_TRUE(b->RepeatTimer()->Enabled());
+    EXPECT_EQ(b->RepeatTimer()->Interval(), 400u);
+    b->TimerExpired(nullptr);  // the first tick: then every 100 ms
+    EXPECT_EQ(b->RepeatTimer()->Interval(), 100u);
+    b->TimerExpired(nullptr);
+    Mouse(b, 5, 5, -1);
+    EXPECT_EQ(Take(), (Log{"click:Spin", "click:Spin", "click:Spin"}));
+    EXPECT_FALSE(b->RepeatTimer()->Enabled());
+    // Released outside: no click; a right press starts the timer but never clicks.
+    Mouse(b, 5, 5, 1);
+    Mouse(b, 100, 100, -1);
+    EXPECT_TRUE(Take().empty());
+    Mouse(b, 5, 5, 1, MouseButton::Right);
+    EXPECT_FALSE(b->Down());
+    b->TimerExpired(nullptr);
+    Mouse(b, 5, 5, -1, MouseButton::Right);
+    EXPECT_TRUE(Take().empty());
+    // Glyph cells.
+    TBitmap g;
+    g.SetSize(0, 16);
+    b->SetGlyph(&g);
+    EXPECT_EQ(b->NumGlyphs(), 1);
+    g.SetSize(48, 16);
+    b->SetGlyph(&g);
+    EXPECT_EQ(b->NumGlyphs(), 3);
+}
+
+TEST_F(KwButtonTest, AFlatIdleControlButtonShowsItsFaceAndArrowOnly) {
+    auto* b = new TKwControlButton(FForm);
+    b->SetParent(FForm);
+    b->SetBounds(10, 10, 17, 21);
+    b->SetStyle(cbsDown);
+    b->SetFlat(true);
+    b->SetColor(clYellow);
+    FForm->Show();
+    Settle();
+    FlushPaint();
+    // The corner is the face colour: no border while idle.
+    EXPECT_EQ(GetWindowPixel(FForm->Handle(), 10, 10), static_cast<COLORREF>(ColorToRGB(clYellow)));
+    EXPECT_EQ(GetWindowPixel(FForm->Handle(), 26, 30), static_cast<COLORREF>(ColorToRGB(clYellow)));
+    b->SetFlat(false);
+    Settle();
+    FlushPaint();
+    EXPECT_NE(GetWindowPixel(FForm->Handle(), 10, 10), static_cast<COLORREF>(ColorToRGB(clYellow)));
+}
+
+}  // namespace

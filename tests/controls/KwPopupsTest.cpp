@@ -239,3 +239,111 @@ TEST_F(KwPopupTest, TheLoopEndsWhenItsCallerIsFreed) {
 }
 
 }  // namespace
+
+// --- the time picker -------------------------------------------------------------------
+
+#include <cmath>
+
+namespace {
+
+struct TimeLog : TObject {
+    int changes = 0;
+    void Changed(TObject*) { ++changes; }
+};
+
+class KwTimePickerTest : public FormTest {
+protected:
+    void SetUp() override {
+        FormTest::SetUp();
+        FForm = NewForm<TForm>(nullptr);
+        FForm->SetBorderStyle(bsNone);
+        FForm->SetBounds(0, 0, 400, 400);
+        FForm->Show();
+        FPicker = new TKwTimePicker(FForm);
+        FPicker->SetParent(FForm);
+        FPicker->OnChange = TNotifyEvent(&FLog, &TimeLog::Changed);
+        FPicker->CalcRects();
+        Settle();
+    }
+    // The point at a clock position (v of n per turn) on the face.
+    TPoint At(double v, int n, double share = 0.6) {
+        const double a = v * 2 * 3.14159265358979323846 / n - 3.14159265358979323846 / 2;
+        const TPoint c = FPicker->Centre();
+        const int r = static_cast<int>(FPicker->Radius() * share);
+        return TPoint(c.x + static_cast<int>(std::lround(r * std::cos(a))), c.y + static_cast<int>(std::lround(r * std::sin(a))));
+    }
+    int Minutes() { return static_cast<int>(std::lround(FPicker->Time() * 1440)); }
+    TKwTimePicker* FPicker = nullptr;
+    TimeLog FLog;
+};
+
+TEST_F(KwTimePickerTest, HoursFromTheFace) {
+    EXPECT_TRUE(FPicker->IsClear());
+    EXPECT_FALSE(FPicker->PM());
+    const TPoint c = FPicker->Centre();
+    EXPECT_EQ(FPicker->GetHourFromXY(c.x, c.y - 20), 12);
+    EXPECT_EQ(FPicker->GetHourFromXY(c.x, c.y + 20), 6);
+    for (int h = 2; h <= 11; ++h)
+        for (double off : {-0.4, 0.0, 0.4}) EXPECT_EQ(FPicker->GetHourFromXY(At(h + off, 12).x, At(h + off, 12).y), h) << h << off;
+    EXPECT_EQ(FPicker->GetHourFromXY(At(12.6, 12).x, At(12.6, 12).y), 12) << "12 reaches up to the 1 o'clock mark";
+    EXPECT_EQ(FPicker->GetHourFromXY(At(1.3, 12).x, At(1.3, 12).y), 1);
+    FPicker->SetHour(3);
+    EXPECT_EQ(Minutes(), 3 * 60);
+    FPicker->ChangeToPM();
+    EXPECT_EQ(Minutes(), 15 * 60);
+    FPicker->SetHour(12);
+    EXPECT_EQ(Minutes(), 12 * 60) << "12 while PM is noon";
+    FPicker->ChangeToAM();
+    EXPECT_EQ(Minutes(), 0);
+}
+
+TEST_F(KwTimePickerTest, MinutesSnapWithoutDividingByZero) {
+    EXPECT_EQ(FPicker->GetMinuteFromXY(At(15, 60).x, At(15, 60).y, false), 15);
+    EXPECT_EQ(FPicker->GetMinuteFromXY(At(11, 60).x, At(11, 60).y, true), 10);
+    EXPECT_EQ(FPicker->GetMinuteFromXY(At(58, 60).x, At(58, 60).y, true), 0);
+    FPicker->SetRestrictMinutesBy(0);
+    EXPECT_EQ(FPicker->RestrictMinutesBy(), 1);
+    FPicker->RestrictMinutes = true;
+    EXPECT_EQ(FPicker->GetMinuteFromXY(At(37, 60).x, At(37, 60).y, false), 37);
+}
+
+TEST_F(KwTimePickerTest, KeysWrapAroundMidnight) {
+    FPicker->SetTime((23 * 60 + 30) / 1440.0);
+    FPicker->SetFocus();
+    FPicker->Perform(WM_KEYDOWN, VK_PRIOR, 0);
+    EXPECT_EQ(Minutes(), 30);
+    FPicker->SetTime(0);
+    FPicker->Perform(WM_KEYDOWN, VK_DOWN, 0);
+    EXPECT_EQ(Minutes(), 23 * 60 + 59);
+    EXPECT_TRUE(FPicker->PM());
+}
+
+TEST_F(KwTimePickerTest, SetTimeKeepsWholeMinutesAndReportsOnlyAChange) {
+    const double t = (10 * 3600 + 15 * 60 + 40) / 86400.0;
+    FPicker->SetTime(t);
+    EXPECT_EQ(Minutes(), 10 * 60 + 15);
+    EXPECT_EQ(FLog.changes, 1);
+    FPicker->SetTime((10 * 3600 + 15 * 60 + 5) / 86400.0);
+    EXPECT_EQ(FLog.changes, 1) << "the picker already shows 10:15";
+    FPicker->ChangeToAM();
+    EXPECT_EQ(FLog.changes, 1) << "already AM";
+}
+
+TEST_F(KwTimePickerTest, MouseSetsHourAndMinute) {
+    const TPoint three = At(3, 12);
+    const TPoint s = FPicker->ClientToScreen(three);
+    InputMouseMove(POINT{s.x, s.y});
+    InputMouseButton(POINT{s.x, s.y}, MouseButton::Left, true);
+    InputMouseButton(POINT{s.x, s.y}, MouseButton::Left, false);
+    Application->ProcessMessages();
+    EXPECT_EQ(Minutes(), 3 * 60);
+    FNow += 1000;
+    const TPoint q = FPicker->ClientToScreen(At(20, 60));
+    InputMouseMove(POINT{q.x, q.y});
+    InputMouseButton(POINT{q.x, q.y}, MouseButton::Right, true);
+    InputMouseButton(POINT{q.x, q.y}, MouseButton::Right, false);
+    Application->ProcessMessages();
+    EXPECT_EQ(Minutes(), 3 * 60 + 20);
+}
+
+}  // namespace

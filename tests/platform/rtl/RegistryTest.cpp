@@ -327,7 +327,8 @@ TEST_F(RegistryTest, AStoreThatCannotBeReadIsNotOverwritten) {
     ::chmod(Store.c_str(), 0200);
     const int result = RunUnprivileged([] {
         TRegistry reg;
-        if (reg.OpenKey("\\Software\\New", true)) return false;
+        if (reg.OpenKey("\\Software\\New", true) || reg.LastError() != EACCES) return false;
+        if (reg.OpenKeyReadOnly("\\Software\\KW") || reg.LastError() != EACCES) return false;
         TRegIniFile ini("\\Software\\KW");
         try {
             ini.WriteInteger("", "Other", 2);
