@@ -73,7 +73,8 @@ int Clamp(double v) {
 // this layer does not draw (compressed rows, core headers). Sizes that do
 // not fit the record are malformed.
 QImage DecodeDib(const Rec& r, std::uint32_t offBmi, std::uint32_t cbBmi, std::uint32_t offBits, std::uint32_t cbBits,
-                 std::uint32_t usage, const std::vector<std::uint32_t>* palette, bool* bottomUp = nullptr) {
+                 std::uint32_t usage, const std::vector<std::uint32_t>* palette, bool* bottomUp = nullptr,
+                 std::int64_t bandRows = 0) {
     const std::uint8_t* bmi = r.Block(offBmi, cbBmi, "has a bitmap header outside the record");
     const std::uint8_t* bits = r.Block(offBits, cbBits, "has bitmap bits outside the record");
     if (cbBmi < 40) return {};
@@ -84,8 +85,10 @@ QImage DecodeDib(const Rec& r, std::uint32_t offBmi, std::uint32_t cbBmi, std::u
     const std::int64_t rawH = static_cast<std::int32_t>(u32(8));
     const int bpp = bmi[14] | bmi[15] << 8;
     const std::uint32_t compression = u32(16);
-    const std::int64_t h = rawH < 0 ? -rawH : rawH;
+    std::int64_t h = rawH < 0 ? -rawH : rawH;
     if (w <= 0 || h <= 0) r.Bad("has an empty bitmap");
+    // Bits that hold only a band of the rows (device-independent bits set by scans).
+    if (bandRows > 0 && bandRows < h) h = bandRows;
     if (w * h > kMaxBitmapPixels) r.Bad("has a bitmap larger than any picture");
     if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32) r.Bad("has a bitmap of an unknown depth");
     if (compression != BI_RGB && !(compression == BI_BITFIELDS && (bpp == 16 || bpp == 32))) return {};
@@ -423,10 +426,17 @@ void Player::Blit(const Rec& r) {
         return;
     }
     bool bottomUp = false;
-    QImage img = DecodeDib(r, offBmi, cbBmi, offBits, cbBits, usage, Palette(), &bottomUp);
+    QImage img = DecodeDib(r, offBmi, cbBmi, offBits, cbBits, usage, Palette(), &bottomUp, toDevice ? std::int64_t(scans) : 0);
     if (img.isNull() || !dc) return;
-    if ((stretchDib || toDevice) && bottomUp) ys = img.height() - ys - hs;   // DIB rows count from the bottom
-    if (toDevice && scans && startScan < std::uint32_t(img.height())) (void)startScan;
+    if (toDevice && bottomUp) {
+        // The band holds rows startScan .. startScan + scans counted from the
+        // bottom; the source rectangle counts from the bottom as well.
+        ys = static_cast<int>(std::clamp<std::int64_t>(std::int64_t(startScan) + img.height() - ys - hs, -(1 << 30), 1 << 30));
+    } else if (stretchDib && bottomUp) {
+        ys = img.height() - ys - hs;   // DIB rows count from the bottom
+    } else if (toDevice) {
+        ys = static_cast<int>(std::clamp<std::int64_t>(std::int64_t(ys) - startScan, -(1 << 30), 1 << 30));
+    }
     HBITMAP bm = CreateBitmapFromImage(img);
     HDC mem = CreateCompatibleDC(dc);
     HGDIOBJ old = SelectObject(mem, bm);
@@ -774,6 +784,9 @@ void Player::Run(const RECT& target) {
         SetTextAlign(dc, TA_NOUPDATECP);
         SetROP2(dc, R2_COPYPEN);
         SetPolyFillMode(dc, ALTERNATE);
+        SetArcDirection(dc, AD_COUNTERCLOCKWISE);
+        SetStretchBltMode(dc, BLACKONWHITE);
+        SetTextCharacterExtra(dc, 0);
         SelectObject(dc, GetStockObject(BLACK_PEN));
         SelectObject(dc, GetStockObject(WHITE_BRUSH));
         SelectObject(dc, GetStockObject(SYSTEM_FONT));

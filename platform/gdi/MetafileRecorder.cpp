@@ -56,11 +56,9 @@ TRecordScope::~TRecordScope() {
     if (--FRecorder->FDepth == 0) FRecorder->Captured();
 }
 
-struct TMetafileRecorder::Impl {
-    HDC dc;
-    TEmfBuilder b;
-    HRGN clipProbe = CreateRectRgn(0, 0, 0, 0);
-    // The state recorded last.
+// The state the records have set so far, as the playing DC will have it; a
+// saved copy per SaveDC recorded.
+struct RecordedState {
     ObjKey pen, brush, font;
     int penStock = BLACK_PEN, brushStock = WHITE_BRUSH, fontStock = SYSTEM_FONT;   // -1: a table object
     COLORREF textColor = 0, bkColor = 0xFFFFFF;
@@ -73,6 +71,15 @@ struct TMetafileRecorder::Impl {
     QRegion clip;
     bool posKnown = true;
     POINT pos{};
+};
+
+struct TMetafileRecorder::Impl : RecordedState {
+    HDC dc;
+    TEmfBuilder b;
+    HRGN clipProbe = CreateRectRgn(0, 0, 0, 0);
+    std::vector<RecordedState> saved;
+    // A clip call was recorded: its result is taken from the DC once it ran.
+    bool adoptClip = false;
     // Objects in the table: content -> index, with the order of last use.
     std::map<ObjKey, std::uint32_t> table;
     std::map<std::uint32_t, std::uint64_t> lastUse;
@@ -207,6 +214,10 @@ struct TMetafileRecorder::Impl {
         lastUse[ih] = ++clock;
         return ih;
     }
+    void Touch(const ObjKey& k) {
+        auto it = table.find(k);
+        if (it != table.end()) lastUse[it->second] = ++clock;
+    }
     void Evict() {
         // The least recently used object that is not selected now.
         const ObjKey* victim = nullptr;
@@ -230,7 +241,7 @@ struct TMetafileRecorder::Impl {
             return;
         }
         ObjKey k = PenKey(h);
-        if (penStock < 0 && k == pen) { lastUse[table[k]] = ++clock; return; }
+        if (penStock < 0 && k == pen) { Touch(k); return; }
         const std::uint32_t ih = Index(k);
         Rec(EMR_SELECTOBJECT, {ih});
         pen = std::move(k);
@@ -243,7 +254,7 @@ struct TMetafileRecorder::Impl {
             return;
         }
         ObjKey k = BrushKey(h);
-        if (brushStock < 0 && k == brush) { lastUse[table[k]] = ++clock; return; }
+        if (brushStock < 0 && k == brush) { Touch(k); return; }
         const std::uint32_t ih = Index(k);
         Rec(EMR_SELECTOBJECT, {ih});
         brush = std::move(k);
@@ -256,7 +267,7 @@ struct TMetafileRecorder::Impl {
             return;
         }
         ObjKey k = FontKey(h);
-        if (fontStock < 0 && k == font) { lastUse[table[k]] = ++clock; return; }
+        if (fontStock < 0 && k == font) { Touch(k); return; }
         const std::uint32_t ih = Index(k);
         Rec(EMR_SELECTOBJECT, {ih});
         font = std::move(k);
@@ -274,7 +285,12 @@ struct TMetafileRecorder::Impl {
     enum : unsigned { kPos = 1, kText = 2 };
     // The DC's state written where it differs from what was recorded last.
     void Sync(unsigned needs, UINT align = 0, HBRUSH brushOverride = nullptr) {
-        // Mapping first: objects and clips below are read in its terms.
+        SyncMapping();
+        SyncClip();
+        SyncRest(needs, align, brushOverride);
+    }
+    void SyncMapping() {
+        // Mapping first: objects and clips are read in its terms.
         const int mm = GetMapMode(dc);
         if (mm != mapMode) {
             Rec(EMR_SETMAPMODE, {mm});
@@ -293,7 +309,8 @@ struct TMetafileRecorder::Impl {
         GetViewportOrgEx(dc, &vo);
         if (wo.x != winOrg.x || wo.y != winOrg.y) { Rec(EMR_SETWINDOWORGEX, {wo.x, wo.y}); winOrg = wo; }
         if (vo.x != vpOrg.x || vo.y != vpOrg.y) { Rec(EMR_SETVIEWPORTORGEX, {vo.x, vo.y}); vpOrg = vo; }
-        // Clip.
+    }
+    void SyncClip() {
         const bool has = GetClipRgn(dc, clipProbe) == 1;
         const QRegion& now = static_cast<GdiRegion*>(ObjectOf(clipProbe))->rgn;
         if (has != hasClip || (has && now != clip)) {
@@ -311,7 +328,8 @@ struct TMetafileRecorder::Impl {
             b.End(at);
             hasClip = has;
         }
-        // Objects.
+    }
+    void SyncRest(unsigned needs, UINT align, HBRUSH brushOverride) {
         SelectPen(static_cast<HPEN>(GetCurrentObject(dc, OBJ_PEN)));
         SelectBrush(brushOverride ? brushOverride : static_cast<HBRUSH>(GetCurrentObject(dc, OBJ_BRUSH)));
         if (needs & kText) SelectFont(static_cast<HFONT>(GetCurrentObject(dc, OBJ_FONT)));
@@ -638,6 +656,11 @@ void TMetafileRecorder::CaptureAfter(const RECT& logical) {
 }
 
 void TMetafileRecorder::Captured() {
+    if (F->adoptClip) {
+        F->adoptClip = false;
+        F->hasClip = GetClipRgn(F->dc, F->clipProbe) == 1;
+        F->clip = F->hasClip ? static_cast<GdiRegion*>(ObjectOf(F->clipProbe))->rgn : QRegion();
+    }
     if (!F->hasCapture) return;
     F->hasCapture = false;
     GdiBitmap* bm = SelectedBitmapOf(F->dc);
@@ -651,4 +674,26 @@ void TMetafileRecorder::Captured() {
     POINT c[2] = {POINT{area.left(), area.top()}, POINT{area.right() + 1, area.bottom() + 1}};
     DPtoLP(F->dc, c, 2);
     F->StretchImage(c[0].x, c[0].y, c[1].x - c[0].x, c[1].y - c[0].y, bm->image.copy(area), SRCCOPY);
+}
+
+void TMetafileRecorder::SaveDC() {
+    F->Rec(EMR_SAVEDC, {});
+    F->saved.push_back(*F);
+}
+
+void TMetafileRecorder::RestoreDC(int level) {
+    const int depth = static_cast<int>(F->saved.size());
+    const int k = level < 0 ? -level : depth - level + 1;
+    // Beyond what was saved while recording: the next drawing writes the state it finds.
+    if (k < 1 || k > depth) return;
+    F->Rec(EMR_RESTOREDC, {-k});
+    static_cast<RecordedState&>(*F) = F->saved[size_t(depth - k)];
+    F->saved.resize(size_t(depth - k));
+}
+
+void TMetafileRecorder::ClipRect(std::uint32_t type, int l, int t, int r, int b) {
+    F->SyncMapping();
+    F->SyncClip();
+    F->Rec(type, {l, t, r, b});
+    F->adoptClip = true;
 }

@@ -3,7 +3,8 @@
 // call becomes enhanced-metafile records: first the state it draws with that
 // differs from what was recorded last (objects created, selected and deleted,
 // colours, modes, text alignment, mapping, clip, current position), then the
-// drawing itself. A call made of other calls without a record form of its own
+// drawing itself; saving and restoring the DC and clip rectangles are
+// records of their own. A call made of other calls without a record form of its own
 // (frame drawings) records the calls it is made of; a drawing with no record
 // form (blending, gradients) records the pixels it left in its own bounds as a
 // bitmap record. The DC draws as well, so its pixels stay readable.
@@ -66,6 +67,9 @@ public:
     void StretchDIBits(int x, int y, int w, int h, int xs, int ys, int ws, int hs, const void* Bits,
                        const BITMAPINFO* Info, UINT Usage, DWORD Rop);
     void PathCall(std::uint32_t Type, int Mode = 0);   // EMR_BEGINPATH .. EMR_ABORTPATH, EMR_SELECTCLIPPATH
+    void SaveDC();
+    void RestoreDC(int Level);
+    void ClipRect(std::uint32_t Type, int l, int t, int r, int b);   // EMR_INTERSECTCLIPRECT, EXCLUDECLIPRECT
     // The pixels of this logical rectangle, once the call has drawn them.
     void CaptureAfter(const RECT& LogicalRect);
     void CaptureAfter(const TRIVERTEX* Vertices, DWORD Count);

@@ -1563,6 +1563,7 @@ HGDIOBJ SelectObject(HDC dc, HGDIOBJ h) {
 }
 
 int SaveDC(HDC dc) {
+    METAFILE_RECORD(dc)->SaveDC();
     if (!ValidDC(dc)) return 0;
     HoldState(dc->st);
     dc->saved.push_back(dc->st);
@@ -1570,6 +1571,7 @@ int SaveDC(HDC dc) {
 }
 
 BOOL RestoreDC(HDC dc, int saved) {
+    METAFILE_RECORD(dc)->RestoreDC(saved);
     if (!ValidDC(dc)) return FALSE;
     int depth = int(dc->saved.size());
     int target = saved < 0 ? depth + saved + 1 : saved;
@@ -2493,6 +2495,7 @@ int GetClipBox(HDC dc, RECT* rc) {
 }
 
 int IntersectClipRect(HDC dc, int l, int t, int r, int b) {
+    METAFILE_RECORD(dc)->ClipRect(EMR_INTERSECTCLIPRECT, l, t, r, b);
     if (!ValidDC(dc)) return ERROR;
     QRect d = BoxToDevice(dc->st, l, t, r, b);
     QRegion cur = dc->st.hasClip ? dc->st.clip : DeviceAll();
@@ -2502,6 +2505,7 @@ int IntersectClipRect(HDC dc, int l, int t, int r, int b) {
 }
 
 int ExcludeClipRect(HDC dc, int l, int t, int r, int b) {
+    METAFILE_RECORD(dc)->ClipRect(EMR_EXCLUDECLIPRECT, l, t, r, b);
     if (!ValidDC(dc)) return ERROR;
     QRect d = BoxToDevice(dc->st, l, t, r, b);
     QRegion cur = dc->st.hasClip ? dc->st.clip : DeviceAll();

@@ -120,7 +120,13 @@ TEST(MetafilePlayer, PaletteAnd24BitDibsAreDrawnStretchedAndBlitted) {
     e.R(EMR_BITBLT, {0, 0, 0, 0, 22, 5, 3, 1, SRCCOPY, 0, 0, kOne, 0, 0, kOne, 0, 0, 0, DIB_RGB_COLORS, 100,
                      std::int64_t(info24), 100 + std::int64_t(info24), std::int64_t(rgb.size() - info24)},
         rgb);
+    // SETDIBITSTODEVICE: the same DIB's one scan at (22, 8).
+    e.R(EMR_SETDIBITSTODEVICE, {0, 0, 0, 0, 22, 8, 0, 0, 3, 1, 76, std::int64_t(info24), 76 + std::int64_t(info24),
+                                std::int64_t(rgb.size() - info24), DIB_RGB_COLORS, 0, 1},
+        rgb);
     std::unique_ptr<TBitmap> b(Played(e.File(30, 20), 30, 20));
+    EXPECT_EQ(Pixel(*b, 22, 8), clRed);
+    EXPECT_EQ(Pixel(*b, 24, 8), clBlue);
     EXPECT_EQ(Pixel(*b, 4, 4), clRed);      // index 0, top left
     EXPECT_EQ(Pixel(*b, 15, 4), clLime);    // index 1
     EXPECT_EQ(Pixel(*b, 4, 15), clBlue);    // index 2

@@ -97,6 +97,14 @@ void DrawChart(TCanvas* c, int w, int h) {
     glyph.Canvas()->SetPixels(3, 3, clBlack);
     c->Draw(w - 90, 84, &glyph);
     c->StretchDraw(Rect(w - 76, 84, w - 60, 100), &glyph);
+    // A round badge through a region clip, with a notch left out.
+    HRGN badge = CreateEllipticRgn(w - 40, 112, w - 20, 132);
+    SelectClipRgn(dc, badge);
+    ExcludeClipRect(dc, w - 31, 112, w - 29, 132);
+    c->Brush()->SetColor(clTeal);
+    c->FillRect(Rect(w - 40, 112, w - 20, 132));
+    SelectClipRgn(dc, nullptr);
+    DeleteObject(badge);
     // Opaque label with a background, and a shifted window origin for a footer.
     c->Brush()->SetColor(clSilver);
     c->TextOut(w - 116, 112, "legend");
@@ -148,7 +156,7 @@ TEST(MetafileRecorder, AChartRecordedSavedAndLoadedReplaysAt1xPixelForPixelInBot
     const std::vector<std::uint32_t> types = RecordTypes(mf.Data());
     EXPECT_EQ(std::count(types.begin(), types.end(), EMR_STRETCHDIBITS), 1);
     for (std::uint32_t t : {EMR_POLYLINE, EMR_ELLIPSE, EMR_POLYGON, EMR_ROUNDRECT, EMR_PIE, EMR_ARC, EMR_CHORD, EMR_EXTTEXTOUTA,
-                            EMR_EXTSELECTCLIPRGN, EMR_BITBLT, EMR_STRETCHBLT, EMR_SETWINDOWORGEX, EMR_SETTEXTALIGN, EMR_SETPIXELV,
+                            EMR_EXTSELECTCLIPRGN, EMR_SAVEDC, EMR_INTERSECTCLIPRECT, EMR_EXCLUDECLIPRECT, EMR_RESTOREDC, EMR_BITBLT, EMR_STRETCHBLT, EMR_SETWINDOWORGEX, EMR_SETTEXTALIGN, EMR_SETPIXELV,
                             EMR_CREATEBRUSHINDIRECT, EMR_EXTCREATEFONTINDIRECTW})
         EXPECT_NE(std::count(types.begin(), types.end(), t), 0) << t;
     for (size_t at = 0; at + 8 <= mf.Data().size(); at += MetaGet32(mf.Data(), at + 4))
