@@ -18,7 +18,8 @@
 namespace {
 const bool gRegistered = [] {
     RegisterClasses({TKwButton::StaticClass(), TKwBitBtn::StaticClass(), TKwShapeButton::StaticClass(),
-                     TKwMenuButton::StaticClass(), TKwControlButton::StaticClass()});
+                     TKwMenuButton::StaticClass(), TKwControlButton::StaticClass(),
+                     TKwToolbarButton::StaticClass(), TKwMenuToolbarButton::StaticClass()});
     return true;
 }();
 
@@ -1505,4 +1506,235 @@ void TKwControlButton::Paint() {
     case cbsDropDown: DrawDropDownButton(R); break;
     default: DrawSpinButton(R); break;
     }
+}
+
+// ===========================================================================
+// TKwToolbarButton
+
+KW_IMPLEMENT_CLASS(TKwToolbarButton)
+void TKwToolbarButton::DescribeClass(TClassBuilder<TKwToolbarButton>& c) {
+    using T = TKwToolbarButton;
+    c.Property("Caption", &T::GetCaption, &T::SetCaption);
+    c.Property("Flat", &T::Flat, &T::SetFlat).Default(true);
+    c.Property("HotGlyph", &T::HotGlyph, &T::SetHotGlyph);
+    c.Property("HotNumGlyphs", &T::HotNumGlyphs, &T::SetHotNumGlyphs).Default(1);
+    c.Property("IgnoreActionCaption", &T::IgnoreActionCaption, &T::SetIgnoreActionCaption).Default(false);
+    c.Property("ShowCaption", &T::ShowCaption, &T::SetShowCaption).Default(true);
+    c.Property("UseHotGlyph", &T::UseHotGlyph, &T::SetUseHotGlyph).Default(false);
+}
+
+TKwToolbarButton::TKwToolbarButton(TComponent* AOwner)
+    : TSpeedButton(AOwner), FHotGlyph(new TBitmap), FStandardGlyph(new TBitmap) {
+    FHotGlyph->OnChange = TNotifyEvent(this, &TKwToolbarButton::HotGlyphChangedHandler);
+    SetFlat(true);
+}
+
+TKwToolbarButton::~TKwToolbarButton() {
+    FHotGlyph->OnChange = TNotifyEvent();
+    delete FHotGlyph;
+    delete FStandardGlyph;
+}
+
+void TKwToolbarButton::HotGlyphChangedHandler(TObject*) {
+    const int h = FHotGlyph->Height(), w = FHotGlyph->Width();
+    if (h != 0 && w % h == 0) {
+        const int cells = w / h;
+        FHotNumGlyphs = cells >= 1 && cells <= 4 ? cells : 1;
+    }
+    Invalidate();
+}
+
+void TKwToolbarButton::SetHotGlyph(TBitmap* Value) {
+    FHotGlyph->Assign(Value);
+    FUseHotGlyph = true;
+}
+
+void TKwToolbarButton::SetHotNumGlyphs(TNumGlyphs Value) {
+    FHotNumGlyphs = Value;
+    Invalidate();
+}
+
+void TKwToolbarButton::SetCaption(const AnsiString& Value) {
+    if (FShowCaption) {
+        TSpeedButton::SetCaption(Value);
+    } else {
+        // Hidden: the caption waits until it is shown again.
+        if (!Value.IsEmpty()) FSavedCaption = Value;
+        TSpeedButton::SetCaption("");
+    }
+}
+
+void TKwToolbarButton::SetShowCaption(bool Value) {
+    if (Value == FShowCaption) return;
+    if (!Value) FSavedCaption = GetCaption();
+    FShowCaption = Value;
+    TSpeedButton::SetCaption(Value ? FSavedCaption : AnsiString());
+    Invalidate();
+}
+
+void TKwToolbarButton::DefineProperties(TFiler* Filer) {
+    TSpeedButton::DefineProperties(Filer);
+    Filer->DefineProperty(
+        "SaveCaption", [this](TReader* r) { FSavedCaption = r->ReadString(); },
+        [this](TWriter* w) { w->WriteString(FSavedCaption); }, !FShowCaption && !FSavedCaption.IsEmpty());
+}
+
+void TKwToolbarButton::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    TSpeedButton::MouseDown(Button, Shift, X, Y);
+    if (ControlAlive(this) && FUseHotGlyph) FGlyphChanging = true;
+}
+
+void TKwToolbarButton::Dispatch(TMessage& Message) {
+    switch (Message.Msg) {
+    case CM_MOUSEENTER:
+        FPointerOver = true;
+        TSpeedButton::Dispatch(Message);
+        if (!ControlAlive(this)) return;
+        if (FUseHotGlyph && Enabled()) {
+            if (FGlyphChanging) {
+                FGlyphChanging = false;
+            } else {
+                FGlyphChanging = true;
+                FStandardGlyph->Assign(Glyph());
+                FStandardNumGlyphs = NumGlyphs();
+                TSpeedButton::SetGlyph(FHotGlyph);
+                TSpeedButton::SetNumGlyphs(FHotNumGlyphs);
+            }
+            Repaint();
+        }
+        return;
+    case CM_MOUSELEAVE:
+        TSpeedButton::Dispatch(Message);
+        if (!ControlAlive(this)) return;
+        FPointerOver = false;
+        if (FUseHotGlyph && Enabled()) {
+            if (FStandardNumGlyphs > 0) {
+                TSpeedButton::SetGlyph(FStandardGlyph);
+                TSpeedButton::SetNumGlyphs(FStandardNumGlyphs);
+            }
+            FGlyphChanging = false;
+            Repaint();
+        }
+        return;
+    case CM_DIALOGCHAR: {
+        auto& key = MessageAs<TWMKey>(Message);
+        if (IsAccel(key.CharCode(), GetCaption()) && Enabled() && Visible() && Parent() && Parent()->Showing()) {
+            if (GroupIndex() > 0) {
+                const bool wasDown = Down();
+                SetDown(!wasDown);
+                if (!wasDown && Down()) Repaint();
+            }
+            Click();
+            Message.Result = 1;
+            return;
+        }
+        break;
+    }
+    default: break;
+    }
+    TSpeedButton::Dispatch(Message);
+}
+
+// ===========================================================================
+// TKwMenuToolbarButton
+
+KW_IMPLEMENT_CLASS(TKwMenuToolbarButton)
+void TKwMenuToolbarButton::DescribeClass(TClassBuilder<TKwMenuToolbarButton>& c) {
+    using T = TKwMenuToolbarButton;
+    c.Property("Margin", &T::Margin, &T::SetMargin).Default(2);
+    c.Property("Width", &T::Width, &T::SetWidth).Default(40);
+    c.Property("DropDownMenu", &T::DropDownMenu, &T::SetDropDownMenu);
+    c.Property("ShowArrow", &T::ShowArrow, &T::SetShowArrow).Default(true);
+    c.Property("OnDropDown", &T::OnDropDown);
+}
+
+TKwMenuToolbarButton::TKwMenuToolbarButton(TComponent* AOwner) : TKwToolbarButton(AOwner) {
+    ControlStyle >> csDoubleClicks;
+    SetDragMode(dmManual);
+    FWidth = 40;
+    SetMargin(2);
+}
+
+void TKwMenuToolbarButton::SetDropDownMenu(TPopupMenu* Value) {
+    FDropDownMenu = Value;
+    if (Value) Value->FreeNotification(this);
+}
+
+void TKwMenuToolbarButton::SetShowArrow(bool Value) {
+    if (FShowArrow == Value) return;
+    FShowArrow = Value;
+    Invalidate();
+}
+
+void TKwMenuToolbarButton::Notification(TComponent* AComponent, TOperation Operation) {
+    TKwToolbarButton::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == FDropDownMenu) FDropDownMenu = nullptr;
+}
+
+void TKwMenuToolbarButton::DropDown() { OnDropDown(FDropDownMenu); }
+
+void TKwMenuToolbarButton::DoDropDown() {
+    if (!FDropDownMenu) return;
+    DropDown();
+    if (!ControlAlive(this) || !FDropDownMenu) return;
+    TPoint p = ClientToScreen(TPoint(0, Height()));
+    const int menuWidth = KwMenuWidth(this, FDropDownMenu);
+    HMONITOR monitor = GetMonitorContainingPoint(p);
+    const int right = monitor ? GetMonitorWorkArea(monitor).Right : GetActiveWorkAreaWidth(Parent());
+    if (p.x + menuWidth > right) p.x -= menuWidth - Width();
+    FDropDownMenu->SetPopupComponent(this);
+    FDropDownMenu->Popup(p.x, p.y);
+    if (ControlAlive(this) && GroupIndex() > 0 && !Down()) Click();
+}
+
+void TKwMenuToolbarButton::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    TKwToolbarButton::MouseDown(Button, Shift, X, Y);
+    if (!ControlAlive(this) || !FDropDownMenu || Shift != TShiftState{ssLeft}) return;
+    if (FShowArrow && X < Width() - 15) return;
+    if (FDropTime != 0 && GetTickCount64() - FDropTime < 100) {
+        FSkipNextClick = true;
+        FDropTime = 0;
+        SetMouseCapture(false);
+    } else {
+        DoDropDown();
+        if (!ControlAlive(this)) return;
+        FSkipNextClick = true;
+        FDropTime = GetTickCount64();
+    }
+    TSpeedButton::MouseUp(Button, Shift, X, Y);
+}
+
+void TKwMenuToolbarButton::Click() {
+    if (FSkipNextClick) {
+        FSkipNextClick = false;
+        return;
+    }
+    TKwToolbarButton::Click();
+}
+
+void TKwMenuToolbarButton::Paint() {
+    TKwToolbarButton::Paint();
+    if (!FShowArrow) return;
+    TCanvas* C = Canvas();
+    const bool pressed = FState == bsDown || FState == bsExclusive;
+    const int d = pressed ? 1 : 0;
+    if ((FPointerOver && Enabled()) || !Flat()) {
+        const int x = Width() - 15 + d;
+        if (!pressed) {
+            C->Pen()->SetColor(clBtnHighlight);
+            C->MoveTo(x, 0);
+            C->LineTo(x, Height());
+        }
+        C->Pen()->SetColor(clBtnShadow);
+        C->MoveTo(x - 1, 0);
+        C->LineTo(x - 1, Height());
+    }
+    const TRect cr = ClientRect();
+    const int ax = cr.Right - 8 + d, ay = cr.Top + cr.Height() / 2 + 2 + d;
+    const TColor color = Enabled() ? clWindowText : clBtnShadow;
+    C->Pen()->SetColor(color);
+    C->Brush()->SetColor(color);
+    C->Brush()->SetStyle(bsSolid);
+    const TPoint pts[3] = {TPoint(ax, ay), TPoint(ax - 3, ay - 3), TPoint(ax + 3, ay - 3)};
+    C->Polygon(pts, 3);
 }

@@ -432,3 +432,73 @@ private:
     bool FPointerOver = false;
     TTimer* FRepeatTimer = nullptr;
 };
+
+// The toolbar's speed button: a hot glyph under the pointer and a caption
+// that can be hidden and brought back.
+class TKwToolbarButton : public TSpeedButton {
+    KW_CLASS(TKwToolbarButton, TSpeedButton)
+public:
+    explicit TKwToolbarButton(TComponent* AOwner);
+    ~TKwToolbarButton() override;
+
+    TBitmap* HotGlyph() const { return FHotGlyph; }
+    virtual void SetHotGlyph(TBitmap* Value);
+    TNumGlyphs HotNumGlyphs() const { return FHotNumGlyphs; }
+    virtual void SetHotNumGlyphs(TNumGlyphs Value);
+    bool UseHotGlyph() const { return FUseHotGlyph; }
+    void SetUseHotGlyph(bool Value) { FUseHotGlyph = Value; }
+    bool ShowCaption() const { return FShowCaption; }
+    virtual void SetShowCaption(bool Value);
+    virtual AnsiString GetCaption() const { return TSpeedButton::Caption(); }
+    virtual void SetCaption(const AnsiString& Value);
+    bool IgnoreActionCaption() const { return FIgnoreActionCaption; }
+    void SetIgnoreActionCaption(bool Value) { FIgnoreActionCaption = Value; }
+    const AnsiString& SavedCaption() const { return FSavedCaption; }
+
+    void Dispatch(TMessage& Message) override;
+
+protected:
+    void DefineProperties(TFiler* Filer) override;
+    void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    bool FPointerOver = false;
+
+private:
+    void HotGlyphChangedHandler(TObject* Sender);
+    TBitmap* FHotGlyph;
+    TNumGlyphs FHotNumGlyphs = 1;
+    bool FUseHotGlyph = false;
+    bool FShowCaption = true;
+    bool FIgnoreActionCaption = false;
+    AnsiString FSavedCaption;
+    TBitmap* FStandardGlyph;
+    TNumGlyphs FStandardNumGlyphs = 0;
+    bool FGlyphChanging = false;
+};
+
+// A toolbar speed button with a drop-down menu on its right end.
+class TKwMenuToolbarButton : public TKwToolbarButton {
+    KW_CLASS(TKwMenuToolbarButton, TKwToolbarButton)
+public:
+    explicit TKwMenuToolbarButton(TComponent* AOwner);
+
+    TPopupMenu* DropDownMenu() const { return FDropDownMenu; }
+    void SetDropDownMenu(TPopupMenu* Value);
+    bool ShowArrow() const { return FShowArrow; }
+    void SetShowArrow(bool Value);
+    TNotifyEvent OnDropDown;
+
+    virtual void DoDropDown();
+    void Click() override;
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+
+protected:
+    virtual void DropDown();
+    void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void Paint() override;
+
+private:
+    TPopupMenu* FDropDownMenu = nullptr;
+    bool FShowArrow = true;
+    ULONGLONG FDropTime = 0;
+    bool FSkipNextClick = false;
+};

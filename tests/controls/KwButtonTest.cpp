@@ -662,3 +662,63 @@ TEST_F(KwButtonTest, AFlatIdleControlButtonShowsItsFaceAndArrowOnly) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(KwButtonTest, ToolbarButtonsSwapInTheirHotGlyphAndHideTheirCaption) {
+    auto* b = new TKwToolbarButton(FForm);
+    b->SetParent(FForm);
+    b->SetBounds(10, 10, 40, 30);
+    EXPECT_TRUE(b->Flat());
+    TBitmap normal, hot;
+    normal.SetSize(16, 16);
+    hot.SetSize(32, 16);
+    b->SetGlyph(&normal);
+    b->SetHotGlyph(&hot);
+    EXPECT_TRUE(b->UseHotGlyph());
+    EXPECT_EQ(b->HotNumGlyphs(), 2);
+    b->Perform(CM_MOUSEENTER, 0, 0);
+    EXPECT_EQ(b->Glyph()->Width(), 32);
+    b->Perform(CM_MOUSELEAVE, 0, 0);
+    EXPECT_EQ(b->Glyph()->Width(), 16);
+    EXPECT_EQ(b->NumGlyphs(), 1);
+
+    b->SetCaption("Run");
+    b->SetShowCaption(false);
+    EXPECT_EQ(b->GetCaption(), "");
+    TMemoryStream binary, text;
+    binary.WriteComponent(b);
+    binary.SetPosition(0);
+    ObjectBinaryToText(&binary, &text);
+    const std::string written(static_cast<const char*>(text.Memory()), static_cast<size_t>(text.Size()));
+    EXPECT_NE(written.find("SaveCaption = 'Run'"), std::string::npos) << written;
+    b->SetShowCaption(true);
+    EXPECT_EQ(b->GetCaption(), "Run");
+
+    // The menu variant drops its menu from the arrow part only.
+    auto* menu = new TPopupMenu(FForm);
+    int drops = 0;
+    SetMenuHook([&](const std::vector<TMenuHookItem>&) {
+        ++drops;
+        return AnsiString();
+    });
+    auto* m = new TKwMenuToolbarButton(FForm);
+    static_cast<TComponent*>(m)->SetName("Tool");
+    m->SetParent(FForm);
+    m->SetBounds(60, 10, 40, 30);
+    m->SetDropDownMenu(menu);
+    m->OnClick = TNotifyEvent(&FRecorder, &Recorder::Clicked);
+    FForm->Show();
+    Settle();
+    Mouse(m, 5, 5, 1);
+    Mouse(m, 5, 5, -1);
+    EXPECT_EQ(drops, 0);
+    EXPECT_EQ(Take(), (Log{"click:Tool"}));
+    Mouse(m, 35, 5, 1);
+    Mouse(m, 35, 5, -1);
+    EXPECT_EQ(drops, 1);
+    EXPECT_TRUE(Take().empty());
+    SetMenuHook(nullptr);
+}
+
+}  // namespace
