@@ -433,6 +433,49 @@ void TKwCustomListBox::PaintNonClient(TMessage& Message) {
     Message.Result = 0;
 }
 
+// --- item hints ------------------------------------------------------------------
+
+void TKwCustomListBox::HideHint() {
+    if (FHintWindow && FHintWindow->HandleAllocated() && IsWindowVisible(FHintWindow->WindowHandle()))
+        FHintWindow->ReleaseHandle();
+}
+
+// A clipped item shows its whole text in a hint laid over it.
+void TKwCustomListBox::DoHint(int X, int Y) {
+    const int index = ItemAtPos(TPoint(X, Y), true);
+    if (ComponentState().Contains(csDesigning) || index < 0) {
+        HideHint();
+        return;
+    }
+    AnsiString caption = ItemCaption(index);
+    HDC dc = GetDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, Font()->Handle());
+    SIZE size{0, 0};
+    GetTextExtentPoint32(dc, caption.c_str(), caption.Length(), &size);
+    SelectObject(dc, old);
+    ReleaseDC(nullptr, dc);
+    if (size.cx + 2 <= ClientWidth() || !Application->Active()) {
+        HideHint();
+        return;
+    }
+    if (!FHintWindow) {
+        FHintWindow = new THintWindow(this);
+        FHintWindow->SetColor(Application->HintColor);
+    }
+    AnsiString expanded;
+    for (int i = 1; i <= caption.Length(); ++i) expanded += caption[i] == '\t' ? AnsiString("        ") : caption.SubString(i, 1);
+    FHintWindow->Canvas()->SetFont(Font());
+    TRect r = FHintWindow->CalcHintRect(Screen->Width(), expanded, nullptr);
+    const TRect item = ItemRect(index);
+    const TPoint at = ClientToScreen(TPoint(item.Left, item.Top));
+    const int dy = (item.Height() - r.Height()) / 2 - 2;
+    r = Bounds(at.x - 1, at.y + dy, r.Width(), r.Height());
+    if (FHintWindow->HandleAllocated() && IsWindowVisible(FHintWindow->WindowHandle()) &&
+        FHintWindow->Left() == r.Left && FHintWindow->Top() == r.Top)
+        return;
+    FHintWindow->ActivateHint(r, expanded);
+}
+
 // --- incremental search ------------------------------------------------------------
 
 void TKwCustomListBox::InvalidKeyPressed() {
@@ -621,13 +664,25 @@ void TKwCustomListBox::Dispatch(TMessage& Message) {
         FFraming.FrameFocused = false;
         UpdateFrame(false, false);
         return;
-    case CM_MOUSEENTER:
+    case CM_MOUSEENTER: {
         TCustomListBox::Dispatch(Message);
         UpdateFrame(true, true);
+        if (FShowItemHints) {
+            POINT p{0, 0};
+            GetCursorPos(&p);
+            const TPoint client = ScreenToClient(TPoint(p.x, p.y));
+            DoHint(client.x, client.y);
+        }
         return;
+    }
     case CM_MOUSELEAVE:
         TCustomListBox::Dispatch(Message);
         UpdateFrame(true, false);
+        HideHint();
+        return;
+    case WM_MOUSEMOVE:
+        TCustomListBox::Dispatch(Message);
+        if (FShowItemHints && ControlAlive(this)) DoHint(GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam));
         return;
     case CM_COLORCHANGED:
         TCustomListBox::Dispatch(Message);

@@ -12,6 +12,7 @@
 #include "platform/stdctrls/ExtCtrls.h"
 #include "platform/stdctrls/StdEdit.h"
 #include "platform/stdctrls/StdListBox.h"
+#include "platform/win/HintWindow.h"
 
 #include <memory>
 
@@ -70,6 +71,8 @@ public:
     virtual void SetOwnerDrawIndent(int Value);
     bool ShowItemHints() const { return FShowItemHints; }
     void SetShowItemHints(bool Value) { FShowItemHints = Value; }
+    // The window showing the whole text of a clipped item (none until needed).
+    THintWindow* ItemHintWindow() const { return FHintWindow; }
     bool UseGradients() const { return FUseGradients; }
     virtual void SetUseGradients(bool Value);
     TColor GroupColor() const { return FGroupColor; }
@@ -132,6 +135,8 @@ private:
     void PaintNonClient(TMessage& Message);
     bool ItemsUpdating();
     void PassKeyPress(TMessage& Message);
+    void DoHint(int X, int Y);
+    void HideHint();
 
     bool FIncrementalSearch = true;
     bool FBeepOnInvalidKey = true;
@@ -143,6 +148,7 @@ private:
     bool FTabOnEnter = false;
     int FOwnerDrawIndent = 0;
     bool FShowItemHints = true;
+    THintWindow* FHintWindow = nullptr;
     bool FUseGradients = true;
     TColor FGroupColor = clInactiveCaptionText;
     std::unique_ptr<TFont> FGroupFont;

@@ -1,6 +1,6 @@
 // Tests of the framed list box: deleting and the selection that follows,
 // incremental search (prefixes, the reset delay, misses, Backspace, every
-// printable character), Escape, group rows and their operations, the
+// printable character), Escape, hints of clipped items, group rows and their operations, the
 // horizontal extent, and reading one from a form resource with the
 // obsolete frame property; the edit list box (F2, Enter, Escape, an editor
 // that finds its item again after the program changed the list, sorted
@@ -386,6 +386,28 @@ TEST_F(KwEditRankTest, ShiftKeysAndDragsReorderTheRankList) {
     EXPECT_EQ(list->Items()->Strings(0), "c");
     (void)above;
     list->OnMoveItem = TKwMoveItemEvent();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(KwLstBoxTest, AClippedItemShowsItsWholeTextInAHintOverIt) {
+    TKwListBox* list = NewList({"short", "a very long item text that the narrow list cannot show whole"});
+    list->SetWidth(80);
+    InputAppActivate(true);
+    Settle();
+    const TRect longItem = list->ItemRect(1);
+    const TPoint over = list->ClientToScreen(TPoint(10, longItem.Top + 2));
+    InputMouseMove(POINT{over.x, over.y});
+    Settle();
+    ASSERT_NE(list->ItemHintWindow(), nullptr);
+    EXPECT_TRUE(IsWindowVisible(list->ItemHintWindow()->Handle()));
+    EXPECT_EQ(list->ItemHintWindow()->Caption(), "a very long item text that the narrow list cannot show whole");
+    const TPoint shortItem = list->ClientToScreen(TPoint(10, list->ItemRect(0).Top + 2));
+    InputMouseMove(POINT{shortItem.x, shortItem.y});
+    Settle();
+    EXPECT_FALSE(list->ItemHintWindow()->HandleAllocated() && IsWindowVisible(list->ItemHintWindow()->WindowHandle()));
 }
 
 }  // namespace
