@@ -3,6 +3,7 @@
 
 #include "app/GridRoutines.h"
 #include "app/HistoryUnit.h"
+#include "platform/gdi/Graphics.h"
 #include "platform/rtl/ComponentStream.h"
 #include "platform/rtl/DateUtils.h"
 #include "platform/rtl/Files.h"
@@ -159,25 +160,25 @@ void TForm_Adv::FormCreate(TObject*) {
     Button_LogPause->SetCaption(LogState().Paused ? "Resume" : "Pause");
     if (logging) SaveDialog->FileName = LogState().FileName;
     Post(dcModeExpert, "");
-    Post(0, "");
+    Post(dcGo, "");   // the status
     FormResize(this);
 }
 
 void TForm_Adv::Button_ApplyClick(TObject*) {
     bool checks[6];
     for (int i = 0; i < 6; ++i) checks[i] = ModeCheck(i)->Checked();
-    Post(0, IntToStr(AdvModeMask(checks)));
+    Post(dcGo, IntToStr(AdvModeMask(checks)));
 }
 
 void TForm_Adv::Button_SetClick(TObject* Sender) {
     if (Sender == Button_SetHotT)
-        Post(5, FormatFloatPoint(static_cast<double>(Edit_HotT->GetValue())));
+        Post(dcHotSideT, FormatFloatPoint(static_cast<double>(Edit_HotT->GetValue())));
     else if (Sender == Button_SetCurrent)
-        Post(6, FormatFloatPoint(static_cast<double>(Edit_Current->GetValue())));
+        Post(dcCurrent, FormatFloatPoint(static_cast<double>(Edit_Current->GetValue())));
     else if (Sender == Button_SetHeat1)
-        Post(4, FormatFloatPoint(static_cast<double>(Edit_Heat1->GetValue())));
+        Post(dcHeatLoads, FormatFloatPoint(static_cast<double>(Edit_Heat1->GetValue())));
     else if (Sender == Button_SetHeat2)
-        Post(4, "," + FormatFloatPoint(static_cast<double>(Edit_Heat2->GetValue())));
+        Post(dcHeatLoads, "," + FormatFloatPoint(static_cast<double>(Edit_Heat2->GetValue())));
 }
 
 void TForm_Adv::Button_GetPointClick(TObject*) {
@@ -247,9 +248,9 @@ void TForm_Adv::FormCloseQuery(TObject*, bool& CanClose) {
         return;   // the table must not be lost to a cancelled or failed save
     CanClose = true;
     if (FMain) FMain->FOpenWindowKind = 0;
-    Post(6, "0");
-    Post(4, "0 0");
-    Post(35559, "");
+    Post(dcCurrent, "0");
+    Post(dcHeatLoads, "0 0");
+    Post(dcModeIdle, "");
     if (LogState().File) LogStopClick(*this);
 }
 
@@ -277,8 +278,11 @@ void TForm_Adv::FormResize(TObject*) {
     Button_Apply->SetLeft(GroupBox_Mode->Left());
     Button_GetPoint->SetLeft(GroupBox_Control->Left());
     StringGrid1->SetHeight(std::max(0, GroupBox_Control->Top() - StringGrid1->Top()));
-    StringGrid1->Canvas()->Font()->Assign(StringGrid1->Font());
-    const int col0 = StringGrid1->Canvas()->TextWidth("9999");
+    // Measured on a bitmap: a window DC kept by the grid's canvas would not
+    // survive the window being placed into the main window.
+    TBitmap probe;
+    probe.Canvas()->Font()->Assign(StringGrid1->Font());
+    const int col0 = probe.Canvas()->TextWidth("9999");
     StringGrid1->SetColWidths(0, col0);
     const int width = (StringGrid1->Width() - col0) / 12 - StringGrid1->GridLineWidth();
     for (int c = 1; c < AdvColumns; ++c) StringGrid1->SetColWidths(c, width);

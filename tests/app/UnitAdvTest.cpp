@@ -1,9 +1,13 @@
 // The expert mode window: the commands its regulators post, the live row and
 // the rows taken from it, the saved table byte for byte, the close questions
 // (a cancelled or failed save keeps the window and its table), and the log
-// buttons in the window.
+// buttons in the window; in the program against the tester simulator.
+// KW_TEST_LABEL_THREAD
 #include "app/UnitAdv.h"
 
+#include "SimPort.h"
+#include "platform/kernel/Threads.h"
+#include "platform/gdi/Graphics.h"
 #include "platform/rtl/DateUtils.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/win/Messages.h"
@@ -14,7 +18,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -131,6 +137,25 @@ TEST_F(AdvWindow, RegulatorsPostTheirCommands) {
     EXPECT_TRUE(Adv->CheckBox_T2->Checked());
     Adv->ShowDeviceStatus(0, dcModeZMeter);
     EXPECT_TRUE(Adv->CheckBox_Stab->Checked());
+}
+
+TEST_F(AdvWindow, LayoutFollowsTheWindow) {
+    Adv->SetBounds(0, 0, 900, 600);
+    TStringGrid* g = Adv->StringGrid1;
+    TBitmap probe;
+    probe.Canvas()->Font()->Assign(g->Font());
+    const int col0 = probe.Canvas()->TextWidth("9999");
+    EXPECT_EQ(g->ColWidths(0), col0);
+    for (int c = 1; c < 13; ++c) EXPECT_EQ(g->ColWidths(c), (g->Width() - col0) / 12 - g->GridLineWidth()) << c;
+    EXPECT_EQ(Adv->Button_Apply->Top() + Adv->Button_Apply->Height(), Adv->ClientHeight() - 20);
+    EXPECT_EQ(Adv->Button_GetPoint->Top(), Adv->Button_Apply->Top());
+    EXPECT_EQ(Adv->GroupBox_Mode->Top() + Adv->GroupBox_Mode->Height(), Adv->Button_Apply->Top() - 2);
+    EXPECT_EQ(Adv->GroupBox_Control->Left(), Adv->GroupBox_Mode->Left() + Adv->GroupBox_Mode->Width());
+    EXPECT_EQ(Adv->GroupBox_Log->Left(), Adv->GroupBox_Control->Left() + Adv->GroupBox_Control->Width());
+    EXPECT_EQ(Adv->GroupBox_Log->Height(), Adv->GroupBox_Mode->Height());
+    EXPECT_EQ(Adv->Button_GetPoint->Left(), Adv->GroupBox_Control->Left());
+    EXPECT_EQ(g->Top() + g->Height(), Adv->GroupBox_Control->Top());
+    EXPECT_EQ(Adv->BmpButton_Close->Left() + Adv->BmpButton_Close->Width(), Adv->Panel_Top->Width() - 1);
 }
 
 TEST_F(AdvWindow, PointsGoIntoTheTableAndTheSavedFile) {
@@ -276,6 +301,104 @@ TEST_F(AdvWindow, LogButtonsWriteTheLogAndTheTableIsNotSavedOverIt) {
                               "END OF LOG FILE\r\n");
     EXPECT_EQ(Adv->Label_LogMessage->Caption(), "Log file closed.");
     EXPECT_FALSE(LogState().File);
+}
+
+// --- the window in the program, against the tester simulator ------------------
+
+class AdvInTheProgram : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Folder = std::make_unique<TempProgramFolder>();
+        LogState().File.reset();
+        LogState().FileName = "";
+        LogState().Paused = false;
+    }
+    void TearDown() override {
+        if (Main && ControlAlive(Main)) {
+            Main->FOpenWindowKind = 0;
+            delete Main;
+        }
+        Pump(20);
+        if (Sim) Sim->Stop();
+        LogState().File.reset();
+        LogState().FileName = "";
+        Folder.reset();
+    }
+    bool PumpUntil(const std::function<bool()>& done, int ms) {
+        auto start = std::chrono::steady_clock::now();
+        while (!done()) {
+            if (std::chrono::steady_clock::now() - start > std::chrono::milliseconds(ms)) return false;
+            Application->ProcessMessages();
+            CheckSynchronize(2);
+        }
+        return true;
+    }
+    void Pump(int ms) { PumpUntil([] { return false; }, ms); }
+    std::unique_ptr<TempProgramFolder> Folder;
+    std::unique_ptr<kwsim::SimPort> Sim;
+    TForm_Main_* Main = nullptr;
+};
+
+TEST_F(AdvInTheProgram, RunsToASavedTableAndAClosedLog) {
+    Sim = std::make_unique<kwsim::SimPort>(kwsim::SimOptions{});
+    std::string error;
+    ASSERT_TRUE(Sim->Open(&error)) << error;
+    ASSERT_TRUE(Sim->LinkAsComPort(9, &error)) << error;
+    Sim->Start();
+    Folder->WriteIni("[General]\nComPort=9\n");
+    RegisterAdvWindow();
+    Main = new TForm_Main_(nullptr);
+    Main->AfterConstruction();
+    Main->Show();
+    Main->Connect1->Click();
+    ASSERT_TRUE(PumpUntil([&] { return Main->KwStatusDevice->Caption() == "KW4170 ver. 123 found at com port 9."; },
+                          5000));
+
+    ScriptedDialogs dialogs;
+    Main->Expert1->Click();
+    auto* adv = dynamic_cast<TForm_Adv*>(Main->TestWindow());
+    ASSERT_NE(adv, nullptr);
+    EXPECT_EQ(Main->FOpenWindowKind, 20);
+    ASSERT_TRUE(PumpUntil([&] { return !adv->StringGrid1->Cells(1, 1).IsEmpty(); }, 5000));
+
+    const std::string log = Folder->Path("log.txt");
+    dialogs.AnswerFileDialog(true, AnsiString(log));
+    Press(adv->Button_LogStart);
+    Press(adv->CheckBox_Heat1);
+    Press(adv->Button_Apply);
+    ASSERT_TRUE(PumpUntil([&] { return LogState().File && FileBytes(log).size() > 60; }, 5000));
+    ASSERT_TRUE(PumpUntil([&] { return adv->CheckBox_Heat1->Checked(); }, 5000));
+    Press(adv->Button_GetPoint);
+    EXPECT_EQ(adv->StringGrid1->RowCount(), 4);
+    EXPECT_FALSE(adv->StringGrid1->Cells(1, 2).IsEmpty());
+
+    const std::string table = Folder->Path("table.txt");
+    dialogs.AnswerFileDialog([&](TFileDialogRequest& r) {
+        EXPECT_EQ(r.FileName.str(), log);   // the dialog remembers the log's name
+        r.FileName = AnsiString(table);
+        return true;
+    });
+    Main->Save1->Click();
+    EXPECT_TRUE(adv->Saved);
+    EXPECT_EQ(FileBytes(table).rfind("KW4170 Andvance mode\r\n", 0), 0u);
+
+    dialogs.AnswerMessageBox(mrYes);   // "Do you want exit from test?"
+    adv->BmpButton_Close->Click();
+    Pump(20);
+    EXPECT_EQ(Main->FOpenWindowKind, 0);
+    EXPECT_EQ(Main->TestWindow(), nullptr);
+    const std::string logText = FileBytes(log);
+    EXPECT_EQ(logText.rfind("LOG FILE CREATED\r\n", 0), 0u);
+    EXPECT_EQ(logText.substr(logText.size() - 17), "END OF LOG FILE\r\n");
+    ASSERT_TRUE(PumpUntil([&] {
+        const std::vector<std::string> c = Sim->Commands();
+        return std::find(c.begin(), c.end(), "sh 0 0") != c.end();
+    }, 5000));
+    const std::vector<std::string> commands = Sim->Commands();
+    EXPECT_TRUE(std::find(commands.begin(), commands.end(), "go 4") != commands.end() ||
+                std::find(commands.begin(), commands.end(), "go 04") != commands.end());
+    EXPECT_NE(std::find(commands.begin(), commands.end(), "cn 0"), commands.end());
+    Main->Close();
 }
 
 }  // namespace
