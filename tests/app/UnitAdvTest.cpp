@@ -158,6 +158,23 @@ TEST_F(AdvWindow, LayoutFollowsTheWindow) {
     EXPECT_EQ(Adv->BmpButton_Close->Left() + Adv->BmpButton_Close->Width(), Adv->Panel_Top->Width() - 1);
 }
 
+TEST_F(AdvWindow, TakenRowsAreWhiteAndTheRestButtonFace) {
+    TStringGrid* g = Adv->StringGrid1;
+    Application->ProcessMessages();
+    FlushPaint();
+    HDC dc = GetDC(g->Handle());
+    auto at = [&](int col, int row) {
+        const TRect r = g->CellRect(col, row);
+        return GetPixel(dc, r.Left + 2, r.Top + 2);
+    };
+    EXPECT_EQ(at(1, 2), ColorToRGB(clWhite));
+    EXPECT_EQ(at(12, 2), ColorToRGB(clWhite));
+    EXPECT_EQ(at(0, 2), ColorToRGB(clBtnFace));
+    EXPECT_EQ(at(1, 1), ColorToRGB(clBtnFace));
+    EXPECT_EQ(at(5, 0), ColorToRGB(clBtnFace));
+    ReleaseDC(g->Handle(), dc);
+}
+
 TEST_F(AdvWindow, PointsGoIntoTheTableAndTheSavedFile) {
     TStringGrid* g = Adv->StringGrid1;
     EXPECT_EQ(g->ColCount(), 13);
