@@ -33,32 +33,31 @@ TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build-tsan -j "$jobs" -L thread --
 # the fuzzer sees the coverage of the code it feeds.
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DKW_FUZZ=ON \
   -DKW_BENCH=OFF "-DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all" >/dev/null
-cmake --build build-fuzz -j "$jobs" --target TecFileFuzz SettingsFuzz ComponentStreamFuzz TextFormatFuzz
-cmake --build build-fuzz -j "$jobs" --target PictureFuzz PlotHtmlFuzz
-cmake --build build-fuzz -j "$jobs" --target NumericTextFuzz CheckListTextFuzz
-cmake --build build-fuzz -j "$jobs" --target DateTextFuzz
-cmake --build build-fuzz -j "$jobs" --target HistoryTableFuzz
-cmake --build build-fuzz -j "$jobs" --target PointBlockFuzz SeriesStreamFuzz
+# Every target in tests/fuzz with its seed folder (if any): built together,
+# then each run briefly.
+fuzz_targets=(
+  "TecFileFuzz tests/data/tec"
+  "SettingsFuzz tests/data/settings"
+  "ComponentStreamFuzz"
+  "TextFormatFuzz"
+  "PictureFuzz tests/data/pictures"
+  "PlotHtmlFuzz tests/data/plothtml"
+  "MetafileFuzz"
+  "RegistryFuzz tests/data/registry"
+  "XmlDomFuzz tests/data/xml"
+  "NumericTextFuzz"
+  "CheckListTextFuzz"
+  "DateTextFuzz"
+  "HistoryTableFuzz"
+  "PointBlockFuzz tests/data/pointblock"
+  "SeriesStreamFuzz tests/data/chartstream"
+)
+cmake --build build-fuzz -j "$jobs" --target $(for t in "${fuzz_targets[@]}"; do echo "${t%% *}"; done)
 fuzz() {  # fuzz TARGET [SEED_DIR]
   local corpus="build-fuzz/corpus/$1"
   mkdir -p "$corpus"
   "build-fuzz/tests/fuzz/$1" -max_total_time=20 -rss_limit_mb=2048 -print_final_stats=1 "$corpus" ${2:+"$2"}
 }
-fuzz TecFileFuzz tests/data/tec
-fuzz SettingsFuzz tests/data/settings
-fuzz ComponentStreamFuzz
-fuzz TextFormatFuzz
-fuzz PictureFuzz tests/data/pictures
-fuzz PlotHtmlFuzz tests/data/plothtml
-fuzz NumericTextFuzz
-fuzz CheckListTextFuzz
-fuzz DateTextFuzz
-fuzz HistoryTableFuzz
-fuzz PointBlockFuzz tests/data/pointblock
-fuzz SeriesStreamFuzz tests/data/chartstream
-cmake --build build-fuzz -j "$jobs" --target MetafileFuzz
-fuzz MetafileFuzz
-# The registry stand-in's store file and the XML document.
-cmake --build build-fuzz -j "$jobs" --target RegistryFuzz XmlDomFuzz
-fuzz RegistryFuzz tests/data/registry
-fuzz XmlDomFuzz tests/data/xml
+for t in "${fuzz_targets[@]}"; do
+  fuzz $t
+done
