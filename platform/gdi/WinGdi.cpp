@@ -35,6 +35,10 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 // ===========================================================================
 // Surfaces
 // ===========================================================================
@@ -150,6 +154,21 @@ inline std::uint32_t Rop3(std::uint32_t rop, std::uint32_t p, std::uint32_t s, s
         r |= t;
     }
     return r & 0xFFFFFFu;
+}
+
+// A run of 32-bit pixels set to one value, 16 bytes at a time where the
+// processor has them (the compiler leaves such a loop scalar at this
+// optimisation level).
+inline void FillPixels(std::uint32_t* p, size_t n, std::uint32_t v) {
+#if defined(__SSE2__)
+    const __m128i q = _mm_set1_epi32(int(v));
+    for (; n >= 8; n -= 8, p += 8) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p), q);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 4), q);
+    }
+    for (; n >= 4; n -= 4, p += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(p), q);
+#endif
+    for (; n > 0; --n) *p++ = v;
 }
 
 // ---- 8x8 hatch pictures: bit 7 of a row is its left pixel -----------------
@@ -389,7 +408,7 @@ void SolidSpan(HDC dc, int y, int x0, int x1, std::uint32_t rgb, int rop) {
         t.touch(a, y, e);
         if (rop == R2_COPYPEN && t.format() == 32) {
             auto* line = reinterpret_cast<std::uint32_t*>(t.img->scanLine(y));
-            std::fill(line + a, line + e, 0xFF000000u | rgb);
+            FillPixels(line + a, size_t(e - a), 0xFF000000u | rgb);
             return;
         }
         for (int x = a; x < e; ++x) t.write(x, y, Rop2(rop, rgb, t.read(x, y)));
@@ -1901,7 +1920,36 @@ BOOL Polyline(HDC dc, const POINT* pts, int count) {
     EnsureClip(dc);
     PenPaint pp = MakePenPaint(dc);
     dc->stylePhase = 0;
-    StrokePolyline(dc, pp, TargetPoints(dc, pts, count), false);
+    if (pp.none) return TRUE;
+    if (pp.wide && pp.width > 1) {
+        StrokePolyline(dc, pp, TargetPoints(dc, pts, count), false);
+    } else {
+        // A 1-pixel pen draws segment by segment straight from the caller's
+        // points: a long series costs no memory per call.
+        PenPaint geometric;
+        const PenPaint& thin = pp.wide ? (geometric = ThinGeometric(dc, pp)) : pp;
+        const bool identity = IdentityScale(dc->st);
+        const long long ox = dc->origin.x - dc->st.winOrg.x + dc->st.vpOrg.x;
+        const long long oy = dc->origin.y - dc->st.winOrg.y + dc->st.vpOrg.y;
+        auto target = [&](const POINT& p, long long& x, long long& y) {
+            if (identity) {
+                x = p.x + ox;
+                y = p.y + oy;
+            } else {
+                const POINT d = ToDevice(dc->st, p.x, p.y);
+                x = d.x + (long long)dc->origin.x;
+                y = d.y + (long long)dc->origin.y;
+            }
+        };
+        long long x0, y0, x1, y1;
+        target(pts[0], x0, y0);
+        for (int i = 1; i < count; ++i) {
+            target(pts[i], x1, y1);
+            CosmeticLine(dc, thin, x0, y0, x1, y1);
+            x0 = x1;
+            y0 = y1;
+        }
+    }
     Done(dc);
     return TRUE;
 }
@@ -2148,6 +2196,31 @@ HBRUSH ResolveBrush(HBRUSH b) {
 }
 
 void FillDeviceRect(HDC dc, const QRect& r, const BrushPaint& bp, int rop) {
+    Target& t = dc->target;
+    if (bp.kind == BrushPaint::Solid && rop == R2_COPYPEN && t.format() == 32) {
+        // A solid copy (a window's or a chart's background): each clip
+        // rectangle's part in one pass over the image's memory, and a part
+        // as wide as the image as one run.
+        uchar* bits = t.img->bits();
+        const qsizetype stride = t.img->bytesPerLine();
+        const std::uint32_t px = 0xFF000000u | bp.rgb;
+        for (const QRect& c : dc->clipRects) {
+            const QRect a = r.intersected(c);
+            if (a.isEmpty()) continue;
+            t.touch(a.left(), a.top(), a.right() + 1);
+            t.touch(a.left(), a.bottom(), a.right() + 1);
+            auto* first = reinterpret_cast<std::uint32_t*>(bits + stride * a.top()) + a.left();
+            if (a.width() == t.width() && stride == qsizetype(t.width()) * 4) {
+                FillPixels(first, size_t(a.width()) * size_t(a.height()), px);
+                continue;
+            }
+            for (int y = 0; y < a.height(); ++y) {
+                auto* row = reinterpret_cast<std::uint32_t*>(reinterpret_cast<uchar*>(first) + stride * y);
+                FillPixels(row, size_t(a.width()), px);
+            }
+        }
+        return;
+    }
     int y0 = std::max(r.top(), dc->clipBounds.top()), y1 = std::min(r.bottom(), dc->clipBounds.bottom());
     for (int y = y0; y <= y1; ++y) BrushSpan(dc, bp, y, r.left(), r.right() + 1, rop);
 }
