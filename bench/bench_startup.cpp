@@ -4,7 +4,9 @@
 // widgets program as the floor, with the number of times the main window was
 // painted by then (once is right). And the first text a process draws: one
 // TextOut on a fresh back buffer against QPainter::drawText with the same
-// bundled face on an image, the application object made beforehand in both.
+// bundled face on an image, the application object made beforehand in both,
+// and our first TextOut once the start had time to load the system font
+// configuration (as the program reads its forms first).
 // Each start is a fresh process: the program runs itself as a child in each
 // role and reports through a pipe.
 //
@@ -128,10 +130,14 @@ double MsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
-int RunFirstText(int fd) {
+// settledMs: how long after the application object the text is drawn (the
+// program reads its forms in between; the system font configuration loads
+// meanwhile).
+int RunFirstText(int fd, int settledMs) {
     EnsureGdiQtApplication();
     GdiSurface* surface = CreateGdiSurface(400, 300);
     HDC dc = CreateSurfaceDC(surface, POINT{0, 0}, nullptr);
+    if (settledMs > 0) usleep(useconds_t(settledMs) * 1000);
     const auto start = std::chrono::steady_clock::now();
     TextOut(dc, 10, 10, "Current 1.234 A", 15);
     Report(fd, MsSince(start));
@@ -227,15 +233,17 @@ double MedianFigure(std::vector<TSample> samples) {
 int main(int argc, char** argv) {
     if (argc == 3 && std::strcmp(argv[1], "--program") == 0) return RunProgram(std::atoi(argv[2]));
     if (argc == 3 && std::strcmp(argv[1], "--qt-floor") == 0) return RunQtFloor(std::atoi(argv[2]), 1, argv);
-    if (argc == 3 && std::strcmp(argv[1], "--first-text") == 0) return RunFirstText(std::atoi(argv[2]));
+    if (argc == 3 && std::strcmp(argv[1], "--first-text") == 0) return RunFirstText(std::atoi(argv[2]), 0);
+    if (argc == 3 && std::strcmp(argv[1], "--first-text-settled") == 0) return RunFirstText(std::atoi(argv[2]), 50);
     if (argc == 3 && std::strcmp(argv[1], "--qt-first-text") == 0) return RunQtFirstText(std::atoi(argv[2]), 1, argv);
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
-    std::vector<TSample> program, floor, text, qtText;
+    std::vector<TSample> program, floor, text, settledText, qtText;
     for (int i = 0; i < runs; ++i) {
         program.push_back(Start(argv[0], "--program"));
         floor.push_back(Start(argv[0], "--qt-floor"));
         text.push_back(Start(argv[0], "--first-text"));
+        settledText.push_back(Start(argv[0], "--first-text-settled"));
         qtText.push_back(Start(argv[0], "--qt-first-text"));
     }
     const TSample p = Summary("KW4170 main window", program);
@@ -248,5 +256,6 @@ int main(int argc, char** argv) {
     const double t = MedianFigure(text), q = MedianFigure(qtText);
     std::printf("first text in a process: TextOut median %.2f ms, Qt drawText median %.2f ms, ratio %.2f\n", t, q,
                 t / std::max(0.001, q));
+    std::printf("first text 50 ms after the application object: TextOut median %.2f ms\n", MedianFigure(settledText));
     return 0;
 }

@@ -33,7 +33,10 @@
 #include <string>
 #include <strings.h>
 #include <unordered_map>
+#include <thread>
 #include <unordered_set>
+
+#include <dlfcn.h>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -2763,6 +2766,8 @@ namespace {
 // glyphs are the same on every machine.
 enum class Face { Sans, SansBold, Mono, MonoBold };
 
+// A face file is mapped, not read: the font engine touches only the tables
+// and glyphs it uses. The mapping lives as long as the process.
 QByteArray LoadFontFile(const char* name) {
     std::vector<std::string> dirs;
     if (const char* env = std::getenv("KW_FONT_DIR")) dirs.emplace_back(env);
@@ -2771,16 +2776,39 @@ QByteArray LoadFontFile(const char* name) {
     if (slash != std::string::npos) dirs.push_back(here.substr(0, slash) + "/fonts");
     dirs.emplace_back("/usr/share/fonts/truetype/dejavu");
     for (const auto& d : dirs) {
-        QFile f(QString::fromStdString(d + "/" + name));
-        if (f.open(QIODevice::ReadOnly)) return f.readAll();
+        auto* f = new QFile(QString::fromStdString(d + "/" + name));
+        if (f->open(QIODevice::ReadOnly)) {
+            if (uchar* mapped = f->size() > 0 ? f->map(0, f->size()) : nullptr)
+                return QByteArray::fromRawData(reinterpret_cast<const char*>(mapped), qsizetype(f->size()));
+            QByteArray all = f->readAll();
+            delete f;
+            return all;
+        }
+        delete f;
     }
     return {};
 }
 
+// Each face is loaded when a font first needs it.
 const QByteArray& FaceData(Face f) {
-    static QByteArray data[4] = {LoadFontFile("DejaVuSans.ttf"), LoadFontFile("DejaVuSans-Bold.ttf"),
-                                 LoadFontFile("DejaVuSansMono.ttf"), LoadFontFile("DejaVuSansMono-Bold.ttf")};
+    static const char* const files[4] = {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf", "DejaVuSansMono.ttf",
+                                         "DejaVuSansMono-Bold.ttf"};
+    static QByteArray data[4];
+    static std::once_flag loaded[4];
+    std::call_once(loaded[int(f)], [f] { data[int(f)] = LoadFontFile(files[int(f)]); });
     return data[int(f)];
+}
+
+// The cell height of a face per pixel of em (for fonts asked for by cell
+// height), measured once per face.
+double CellPerEm(Face f) {
+    static double cell[4];
+    static std::once_flag measured[4];
+    std::call_once(measured[int(f)], [f] {
+        QRawFont unit(FaceData(f), 1000, QFont::PreferNoHinting);
+        cell[int(f)] = unit.isValid() ? (unit.ascent() + unit.descent()) / 1000.0 : 1.2;
+    });
+    return cell[int(f)];
 }
 
 bool IsMonoFace(const char* face) {
@@ -2902,6 +2930,8 @@ FontCache& Fonts() {
     return cache;
 }
 
+void WaitFontConfigWarmUp();
+
 FontRef Realise(const LOGFONT& lf) {
     FontCache& cache = Fonts();
     std::lock_guard<std::mutex> g(cache.lock);
@@ -2913,16 +2943,15 @@ FontRef Realise(const LOGFONT& lf) {
         return cache.lru.front().second;
     }
     EnsureGdiQtApplication();
+    WaitFontConfigWarmUp();
     auto rf = std::make_unique<RealisedFont>();
     rf->mono = IsMonoFace(lf.lfFaceName) || (lf.lfPitchAndFamily & 3) == FIXED_PITCH;
     const bool bold = lf.lfWeight >= 600;
     Face face = rf->mono ? (bold ? Face::MonoBold : Face::Mono) : (bold ? Face::SansBold : Face::Sans);
     // Sizes: negative height = em in pixels; positive = cell height.
-    QRawFont unit(FaceData(face), 1000, QFont::PreferNoHinting);
-    double cellPerEm = unit.isValid() ? (unit.ascent() + unit.descent()) / 1000.0 : 1.2;
     int em = 13;
     if (lf.lfHeight < 0) em = int(std::min<long long>(-(long long)lf.lfHeight, kMaxFontEmPixels));
-    else if (lf.lfHeight > 0) em = std::max(1, int(std::lround(lf.lfHeight / cellPerEm)));
+    else if (lf.lfHeight > 0) em = std::max(1, int(std::lround(lf.lfHeight / CellPerEm(face))));
     em = std::min(em, kMaxFontEmPixels);
     rf->em = em;
     cache.largestEm = std::max(cache.largestEm, em);
@@ -3371,8 +3400,31 @@ QFont GdiQFont(HFONT h) {
     return q;
 }
 
+namespace {
+// Qt reads the system font configuration when it makes its first font engine,
+// which takes several milliseconds. It is loaded on a thread of its own while
+// the application object starts, instead of inside the first text drawn; the
+// first font waits for it, so the two never load it at once.
+std::thread* gFontConfigWarmUp = nullptr;
+std::once_flag gFontConfigJoined;
+
+void StartFontConfigWarmUp() {
+    using FcInitFn = int (*)();
+    auto init = reinterpret_cast<FcInitFn>(dlsym(RTLD_DEFAULT, "FcInit"));
+    if (!init || gFontConfigWarmUp) return;
+    gFontConfigWarmUp = new std::thread([init] { init(); });
+}
+
+void WaitFontConfigWarmUp() {
+    std::call_once(gFontConfigJoined, [] {
+        if (gFontConfigWarmUp && gFontConfigWarmUp->joinable()) gFontConfigWarmUp->join();
+    });
+}
+}  // namespace
+
 void EnsureGdiQtApplication() {
     if (QCoreApplication::instance()) return;
+    StartFontConfigWarmUp();
     static int argc = 1;
     static char name[] = "kw4170";
     static char* argv[] = {name, nullptr};
