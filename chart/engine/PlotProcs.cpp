@@ -527,6 +527,8 @@ TCustomPlotPanel::TCustomPlotPanel(TComponent* AOwner) : TCustomPanelNoCaption(A
 
 TCustomPlotPanel::~TCustomPlotPanel() { delete FView3DOptions; }
 
+bool TCustomPlotPanel::CanClip() { return !(FCanvas3D && FCanvas3D->GetSupportsFullRotation()); }
+
 void TCustomPlotPanel::RecalcWidthHeight(const TRect& R) {
     ChartRect = R;
     ChartWidth = R.Right - R.Left;
