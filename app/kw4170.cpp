@@ -4,6 +4,7 @@
 // protocol window, and runs the message loop until the main window closes.
 #include "app/UnitAdv.h"
 #include "app/UnitMainV2.h"
+#include "app/UnitStddTI.h"
 #include "app/UnitZmeter.h"
 #include "chart/engine/Chart.h"
 #include "chart/engine/PlotEngine.h"
@@ -26,8 +27,9 @@ int main(int, char**) {
                          {"Chart", &ChartInitialization, &ChartFinalization},
                          {"PlotEngine", &PlotEngineInitialization, &PlotEngineFinalization},
                          {"PlotFunctions", &PlotFunctionsInitialization, &PlotFunctionsFinalization}});
-        RegisterClasses({TForm_ZMeter::StaticClass()});
+        RegisterClasses({TForm_ZMeter::StaticClass(), TForm_StddTI::StaticClass()});
         RegisterAdvWindow();
+        RegisterStddTIWindow();
         Application->Title = "KW4170 Operation Programm";
         TForm_Main_* mainForm = nullptr;
         Application->CreateForm(mainForm);
