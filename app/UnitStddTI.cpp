@@ -343,6 +343,8 @@ void TForm_StddTI::FormCreate(TObject*) {
     Chart_dT->Trace(2).Color = MinPointColor;
     Chart_dT->Trace(3).Color = clNavy;
     Chart_U->Trace(0).Color = clRed;
+    Chart_dT->Trace(0).PointSize = 2;
+    Chart_U->Trace(0).PointSize = 2;
     Chart_U->Trace(1).Color = clBlue;
     Chart_dT->OnMouseMove = TMouseMoveEvent(this, &TForm_StddTI::Chart_dTMouseMove);
     Timer1->SetInterval(1000);
@@ -591,6 +593,11 @@ void TForm_StddTI::RefreshCharts() {
     FXhi = xhi;
     FYlo = dlo;
     FYhi = dhi;
+    // The nearest-point tool's circle.
+    if (FNearPoint >= 0 && FNearPoint < FPoints.Count())
+        Chart_dT->SetMark(0, FNearPoint, 7);
+    else
+        Chart_dT->SetMark(-1, -1, 0);
     Chart_dT->SetBottomRange(xlo, xhi);
     Chart_U->SetBottomRange(xlo, xhi);
     Chart_dT->SetLeftRange(0, dlo, dhi);
@@ -599,30 +606,24 @@ void TForm_StddTI::RefreshCharts() {
     Chart_U->Invalidate();
 }
 
-TRect TForm_StddTI::PlotRect() const {
-    // The chart's own plot area: its client less the margins and the titles.
-    TBitmap probe;
-    probe.Canvas()->Font()->Assign(Chart_dT->Font());
-    const int textHeight = probe.Canvas()->TextHeight("M");
-    const TRect all = Chart_dT->GetClientRect();
-    return TRect(all.Left + 8, all.Top + 6 + (Chart_dT->LeftTitle.IsEmpty() ? 0 : textHeight + 2), all.Right - 8,
-                 all.Bottom - 6 - (Chart_dT->BottomTitle.IsEmpty() ? 0 : textHeight + 2));
-}
-
 TPoint TForm_StddTI::PointPixel(int index) const {
-    const TRect plot = PlotRect();
-    const TStddTIPoint& p = FPoints[index];
-    const double fx = (p.I - FXlo) / (FXhi - FXlo), fy = (p.dT - FYlo) / (FYhi - FYlo);
-    return TPoint(plot.Left + static_cast<int>(std::lround(fx * (plot.Width() - 1))),
-                  plot.Bottom - 1 - static_cast<int>(std::lround(fy * (plot.Height() - 1))));
+    TPoint pixel;
+    Chart_dT->PointPixel(0, FPoints[index].I, FPoints[index].dT, pixel);
+    return pixel;
 }
 
 int TForm_StddTI::NearestPointAt(int X, int Y) const {
+    // The chart's scale from its two corners, so a move costs no more than
+    // one pass over the points.
+    TPoint lo, hi;
+    if (FPoints.Count() == 0 || !Chart_dT->PointPixel(0, FXlo, FYlo, lo) || !Chart_dT->PointPixel(0, FXhi, FYhi, hi))
+        return -1;
+    const double sx = (hi.x - lo.x) / (FXhi - FXlo), sy = (hi.y - lo.y) / (FYhi - FYlo);
     int best = -1;
     double bestDistance = HUGE_VAL;
     for (int i = 0; i < FPoints.Count(); ++i) {
-        const TPoint p = PointPixel(i);
-        const double d = std::hypot(double(p.x - X), double(p.y - Y));
+        const double dx = lo.x + (FPoints[i].I - FXlo) * sx - X, dy = lo.y + (FPoints[i].dT - FYlo) * sy - Y;
+        const double d = dx * dx + dy * dy;
         if (d < bestDistance) {
             bestDistance = d;
             best = i;
@@ -638,6 +639,10 @@ void TForm_StddTI::Chart_dTMouseMove(TObject*, TShiftState, int X, int Y) {
 
 void TForm_StddTI::SetNearPoint(int index) {
     FNearPoint = index >= 0 && index < FPoints.Count() ? index : -1;
+    if (FNearPoint >= 0)
+        Chart_dT->SetMark(0, FNearPoint, 7);
+    else
+        Chart_dT->SetMark(-1, -1, 0);
     ChartTool_NearPointChange(Chart_dT);
 }
 

@@ -214,7 +214,6 @@ private:
     void RefreshCharts();
     void DeleteTableRow(int row);
     void FixFitRangeAfterDelete(int index);
-    TRect PlotRect() const;
 
     TForm_Main_* FMain;
     TPoster FPoster;

@@ -5,6 +5,7 @@
 #include "app/UnitAdv.h"
 #include "app/UnitHistory.h"
 #include "app/UnitMainV2.h"
+#include "app/UnitQdT.h"
 #include "app/UnitStddTI.h"
 #include "app/UnitZmeter.h"
 #include "chart/engine/Chart.h"
@@ -30,6 +31,7 @@ int main(int, char**) {
         RegisterClasses({TForm_ZMeter::StaticClass(), TForm_StddTI::StaticClass()});
         RegisterAdvWindow();
         RegisterStddTIWindow();
+        RegisterQdTWindow();
         Application->Title = "KW4170 Operation Programm";
         TForm_Main_* mainForm = nullptr;
         Application->CreateForm(mainForm);

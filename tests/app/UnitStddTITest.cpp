@@ -414,6 +414,8 @@ TEST_F(StddTIWindow, NearestPointHighlightsItsOwnRow) {
     EXPECT_EQ(Column(6), (std::vector<std::string>{"300", "100", "200"}));
     Hover(0);   // 100 mA: table row 2
     EXPECT_EQ(W->NearPoint(), 0);
+    EXPECT_EQ(W->Chart_dT->MarkTrace(), 0);
+    EXPECT_EQ(W->Chart_dT->MarkIndex(), 0);
     EXPECT_EQ(W->HighlightedRow, 2);
     EXPECT_EQ(W->StringGrid->Row(), 2);
     W->LinkwithtableClick(W->Linkwithtable);
