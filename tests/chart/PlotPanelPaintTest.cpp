@@ -4,6 +4,7 @@
 // panel colour, and the panel's properties in streams.
 #include "chart/engine/PlotProcs.h"
 
+#include "platform/gdi/WinGdi.h"
 #include "platform/rtl/ComponentStream.h"
 #include "platform/win/Forms.h"
 #include "support/FormTest.h"
@@ -184,6 +185,16 @@ TEST(PlotPanelPaint, BackImageTiledCentredOrNotAtAll) {
     {
         PanelFixture f;
         f.panel->PaintChart = false;
+        f.panel->BackImage()->SetGraphic(&image);
+        f.Draw();  // stretched over the whole panel by default
+        EXPECT_EQ(f.Pixel(0, 0), clRed);
+        EXPECT_EQ(f.Pixel(12, 11), clRed);
+        EXPECT_EQ(f.Pixel(200, 120), clGreen);
+        EXPECT_EQ(f.Pixel(399, 249), clGreen);
+    }
+    {
+        PanelFixture f;
+        f.panel->PaintChart = false;
         f.panel->BackImage()->SetMode(pbmTile);
         EXPECT_FALSE(f.panel->HasBackImage());
         f.Draw();
@@ -286,6 +297,18 @@ struct ClickHandler : TObject {
     }
 };
 }  // namespace
+
+TEST_F(PlotPanelOnForm, RoundBorderShapesTheWindow) {
+    HRGN region = CreateRectRgn(0, 0, 0, 0);
+    EXPECT_EQ(GetWindowRgn(panel->Handle(), region), ERROR) << "no shape of its own at first";
+    panel->SetBorderRound(40);
+    ASSERT_NE(GetWindowRgn(panel->Handle(), region), ERROR);
+    EXPECT_FALSE(PtInRegion(region, 1, 1)) << "the corner is cut off";
+    EXPECT_TRUE(PtInRegion(region, 200, 1));
+    panel->SetBorderRound(0);
+    EXPECT_EQ(GetWindowRgn(panel->Handle(), region), ERROR);
+    DeleteObject(region);
+}
 
 TEST_F(PlotPanelOnForm, DoubleClickStopsSilentlyWhenAHandlerCancels) {
     ClickHandler handler;
