@@ -3,6 +3,7 @@
 #include "chart/engine/PlotEngine.h"
 
 #include "chart/engine/PlotConst.h"
+#include "chart/engine/PlotSeries.h"
 #include "platform/rtl/ComponentStream.h"
 #include "platform/rtl/DateUtils.h"
 #include "platform/rtl/Math.h"
@@ -552,6 +553,21 @@ void TSeriesMarks::SetClip(bool Value) {
 void TSeriesMarks::SetAngle(int Value) {
     if (FAngle != Value) { FAngle = Value; Changed(); }
 }
+TSeriesMarks::~TSeriesMarks() { delete FCallout; }
+
+void TSeriesMarks::SetParent(TCustomAxisPanel* Value) {
+    FParent = Value;
+    if (FCallout) FCallout->SetParent(Value);
+}
+
+TMarksCallout* TSeriesMarks::Callout() {
+    if (!FCallout) {
+        FCallout = new TMarksCallout(FSeries);
+        FCallout->SetParent(FParent);
+    }
+    return FCallout;
+}
+
 void TSeriesMarks::Clear() {
     FPositions.Clear();
     FItems.Clear();
@@ -1577,6 +1593,17 @@ AnsiString TChartSeries::MarkPercent(int ValueIndex, bool AddTotal) {
     if (AddTotal)
         result = PlotFormatMsg(FMarks->MultiLine() ? PlotMsg_DefaultPercentOf2 : PlotMsg_DefaultPercentOf, result,
                                FormatFloat(FValueFormat, total));
+    return result;
+}
+
+int TChartSeries::MaxMarkWidth() {
+    TCanvas3D* canvas = FParentChart ? FParentChart->Canvas3D() : nullptr;
+    if (!canvas) return 0;
+    int result = 0;
+    for (int t = 0; t < Count(); ++t) {
+        const TMarksItem* item = FMarks->Items().Get(t);
+        if (!item || item->Visible) result = std::max(result, canvas->TextWidth(GetMarkText(t)));
+    }
     return result;
 }
 

@@ -28,6 +28,7 @@ class TSeriesMarks;
 class TCustomChartSeries;
 class TReader;
 class TWriter;
+class TMarksCallout;
 
 // ---------------------------------------------------------------------------
 // Globals of the unit.
@@ -359,7 +360,7 @@ class TSeriesMarks : public TPersistent {
     KW_CLASS(TSeriesMarks, TPersistent)
 public:
     explicit TSeriesMarks(TChartSeries* ASeries) : FSeries(ASeries) {}
-    ~TSeriesMarks() override = default;
+    ~TSeriesMarks() override;
 
     TChartSeries* Series() const { return FSeries; }
     TSeriesMarksStyle Style() const { return FStyle; }
@@ -376,10 +377,12 @@ public:
     void SetAngle(int Value);
     int ZPosition = 0;
     TCustomAxisPanel* ParentChart() const { return FParent; }
-    void SetParent(TCustomAxisPanel* Value) { FParent = Value; }
+    void SetParent(TCustomAxisPanel* Value);
 
     TSeriesMarksPositions& Positions() { return FPositions; }
     TMarksItems& Items() { return FItems; }
+    // The arrow and its end pointer; created on first use.
+    TMarksCallout* Callout();
     // Clears positions and items.
     void Clear();
     void Assign(TPersistent* Source) override;
@@ -396,6 +399,7 @@ private:
     int FAngle = 0;
     TSeriesMarksPositions FPositions;
     TMarksItems FItems;
+    TMarksCallout* FCallout = nullptr;
 };
 
 // ---------------------------------------------------------------------------
@@ -675,6 +679,12 @@ public:
     void SetPercentFormat(const AnsiString& Value) { SetStringProperty(FPercentFormat, Value); }
     bool IsValueFormatStored() const;
     bool IsPercentFormatStored() const;
+
+    // The legend symbol of a point (-1: the series' own item).
+    virtual void DrawLegendShape(int ValueIndex, const TRect& Rect) {}
+    virtual void PrepareLegendCanvas(int ValueIndex, TColor& BackColor, TBrushStyle& BrushStyle) {}
+    // The widest mark text of the points whose mark item is visible.
+    int MaxMarkWidth();
 
     virtual int Clicked(int X, int Y) { return -1; }
     int Clicked(const TPoint& P) { return Clicked(P.x, P.y); }

@@ -554,3 +554,37 @@ void TCustomPlotPanel::SetColorProperty(TColor& Variable, TColor Value) {
 void TCustomPlotPanel::SetStringProperty(AnsiString& Variable, const AnsiString& Value) {
     if (Variable != Value) { Variable = Value; Invalidate(); }
 }
+
+KW_IMPLEMENT_CLASS(TPlotCustomShapeBrushPen)
+void TPlotCustomShapeBrushPen::DescribeClass(TClassBuilder<TPlotCustomShapeBrushPen>& c) {
+    c.Property("Brush", &TPlotCustomShapeBrushPen::Brush, &TPlotCustomShapeBrushPen::SetBrush);
+    c.Property("Pen", &TPlotCustomShapeBrushPen::Pen, &TPlotCustomShapeBrushPen::SetPen);
+    c.Property("Visible", &TPlotCustomShapeBrushPen::Visible, &TPlotCustomShapeBrushPen::SetVisible).Default(true);
+}
+TPlotCustomShapeBrushPen::TPlotCustomShapeBrushPen() {
+    FBrush = new TChartBrush(TNotifyEvent(this, &TPlotCustomShapeBrushPen::CanvasChanged));
+    FPen = new TChartPen(TNotifyEvent(this, &TPlotCustomShapeBrushPen::CanvasChanged));
+}
+TPlotCustomShapeBrushPen::~TPlotCustomShapeBrushPen() {
+    delete FPen;
+    delete FBrush;
+}
+void TPlotCustomShapeBrushPen::SetBrush(TChartBrush* Value) { FBrush->Assign(Value); }
+void TPlotCustomShapeBrushPen::SetPen(TChartPen* Value) { FPen->Assign(Value); }
+void TPlotCustomShapeBrushPen::SetVisible(bool Value) {
+    if (FVisible == Value) return;
+    FVisible = Value;
+    CanvasChanged(this);
+}
+void TPlotCustomShapeBrushPen::CanvasChanged(TObject*) {
+    if (FParent) FParent->Invalidate();
+}
+void TPlotCustomShapeBrushPen::Assign(TPersistent* Source) {
+    if (auto* s = dynamic_cast<TPlotCustomShapeBrushPen*>(Source)) {
+        FBrush->Assign(s->FBrush);
+        FPen->Assign(s->FPen);
+        FVisible = s->FVisible;
+        return;
+    }
+    TPersistent::Assign(Source);
+}

@@ -247,3 +247,31 @@ class TCustomPlotPanelExtended : public TCustomPlotPanel {
 public:
     explicit TCustomPlotPanelExtended(TComponent* AOwner) : TCustomPlotPanel(AOwner) {}
 };
+
+// The brush, pen, visibility and repainted panel of every framed element.
+class TChartBrush;
+class TChartPen;
+class TPlotCustomShapeBrushPen : public TPersistent {
+    KW_CLASS(TPlotCustomShapeBrushPen, TPersistent)
+public:
+    TPlotCustomShapeBrushPen();
+    ~TPlotCustomShapeBrushPen() override;
+    TChartBrush* Brush() const { return FBrush; }
+    void SetBrush(TChartBrush* Value);
+    TCustomPlotPanel* Parent() const { return FParent; }
+    virtual void SetParent(TCustomPlotPanel* Value) { FParent = Value; }
+    TChartPen* Pen() const { return FPen; }
+    void SetPen(TChartPen* Value);
+    bool Visible() const { return FVisible; }
+    void SetVisible(bool Value);
+    void Show() { SetVisible(true); }
+    void Hide() { SetVisible(false); }
+    void CanvasChanged(TObject* Sender);
+    void Assign(TPersistent* Source) override;
+
+private:
+    TChartBrush* FBrush;
+    TCustomPlotPanel* FParent = nullptr;
+    TChartPen* FPen;
+    bool FVisible = true;
+};
