@@ -21,12 +21,12 @@ struct SeriesChart {
         InitApplication();
         bitmap.SetPixelFormat(pf24bit);
         bitmap.SetSize(kW, kH);
+        chart = new TCustomAxisPanel(owner.get());
+        chart->SetView3D(false);
+        auto& canvas = *static_cast<TPlotCanvas3D*>(chart->Canvas3D());
         canvas.SetUseBuffer(false);
         canvas.InitWindow(bitmap.Canvas(), nullptr, clWhite, false, TRect(0, 0, kW, kH));
         canvas.ResetState();
-        chart = new TCustomAxisPanel(owner.get());
-        chart->SetView3D(false);
-        chart->SetCanvas3D(&canvas);
         chart->RecalcWidthHeight(TRect(0, 0, kW, kH));
         series = new TLineSeries(owner.get());
         chart->AddSeries(series);
@@ -39,9 +39,7 @@ struct SeriesChart {
         chart->CalcAxesScales();
         series->CalcFirstLastVisibleIndex();
     }
-    ~SeriesChart() { chart->SetCanvas3D(nullptr); }
     TBitmap bitmap;
-    TPlotCanvas3D canvas;
     std::unique_ptr<TComponent> owner{new TComponent(nullptr)};
     TCustomAxisPanel* chart;
     TLineSeries* series;

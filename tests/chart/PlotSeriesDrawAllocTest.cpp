@@ -35,14 +35,13 @@ long AllocationsOfOneDrawing(int n, bool pointers, bool stairs) {
     TBitmap bitmap;
     bitmap.SetPixelFormat(pf24bit);
     bitmap.SetSize(800, 600);
-    TPlotCanvas3D canvas;
-    canvas.SetUseBuffer(false);
-    canvas.InitWindow(bitmap.Canvas(), nullptr, clWhite, false, TRect(0, 0, 800, 600));
-    canvas.ResetState();
     auto owner = std::make_unique<TComponent>(nullptr);
     auto* chart = new TCustomAxisPanel(owner.get());
     chart->SetView3D(false);
-    chart->SetCanvas3D(&canvas);
+    auto& canvas = *static_cast<TPlotCanvas3D*>(chart->Canvas3D());
+    canvas.SetUseBuffer(false);
+    canvas.InitWindow(bitmap.Canvas(), nullptr, clWhite, false, TRect(0, 0, 800, 600));
+    canvas.ResetState();
     chart->RecalcWidthHeight(TRect(0, 0, 800, 600));
     auto* s = new TLineSeries(owner.get());
     chart->AddSeries(s);
@@ -59,7 +58,7 @@ long AllocationsOfOneDrawing(int n, bool pointers, bool stairs) {
     const long before = gAllocations.load();
     s->DrawAllValues();
     const long used = gAllocations.load() - before;
-    chart->SetCanvas3D(nullptr);
+    
     return used;
 }
 

@@ -19,9 +19,10 @@ namespace {
 // X value v is pixel 10 + v, Y value v is pixel 110 - v.
 struct Plot {
     std::unique_ptr<TBitmap> bitmap{new TBitmap};
-    TPlotCanvas3D canvas;
     std::unique_ptr<TComponent> owner{new TComponent(nullptr)};
     TCustomAxisPanel* chart = new TCustomAxisPanel(owner.get());
+    // The panel's own canvas, drawing straight onto the bitmap.
+    TPlotCanvas3D& canvas = *static_cast<TPlotCanvas3D*>(chart->Canvas3D());
 
     explicit Plot(bool is3D = false) {
         bitmap->SetPixelFormat(pf24bit);
@@ -31,7 +32,6 @@ struct Plot {
         canvas.InitWindow(bitmap->Canvas(), is3D ? chart->View3DOptions() : nullptr, clWhite, is3D,
                           TRect(0, 0, 200, 150));
         canvas.ResetState();
-        chart->SetCanvas3D(&canvas);
         chart->RecalcWidthHeight(TRect(10, 10, 110, 110));
         chart->BottomAxis()->SetMinMax(0, 100);
         chart->LeftAxis()->SetMinMax(0, 100);
@@ -40,7 +40,6 @@ struct Plot {
             canvas.Projection(20, TRect(0, 0, 200, 150), chart->ChartRect);
         }
     }
-    ~Plot() { chart->SetCanvas3D(nullptr); }
 
     template <class S>
     S* Add(std::initializer_list<std::pair<double, double>> points = {}) {

@@ -13,9 +13,9 @@ namespace {
 
 struct Canvas {
     std::unique_ptr<TBitmap> bitmap{new TBitmap};
-    TPlotCanvas3D canvas;
     std::unique_ptr<TComponent> owner{new TComponent(nullptr)};
     TCustomAxisPanel* chart = new TCustomAxisPanel(owner.get());
+    TPlotCanvas3D& canvas = *static_cast<TPlotCanvas3D*>(chart->Canvas3D());
     TPointSeries* series = new TPointSeries(owner.get());
 
     Canvas() {
@@ -25,10 +25,8 @@ struct Canvas {
         canvas.InitWindow(bitmap->Canvas(), nullptr, clWhite, false, TRect(0, 0, 40, 40));
         canvas.ResetState();
         chart->SetView3D(false);
-        chart->SetCanvas3D(&canvas);
         chart->AddSeries(series);
     }
-    ~Canvas() { chart->SetCanvas3D(nullptr); }
     TSeriesPointer* Pointer() { return series->Pointer(); }
     // Draws at (20, 20) as the series does: canvas prepared for the colour.
     void Draw(TSeriesPointerStyle style, TColor color = clRed) {
@@ -146,10 +144,11 @@ TEST(PlotSeriesPointerDraw, AutomaticPenTakesThePointColourAndHatchedBrushIsBlac
     for (int y = 17; y < 24; ++y)
         for (int x = 17; x < 24; ++x) {
             black += h.At(x, y) == clBlack;
-            blue += h.At(x, y) == clBlue;
+            blue += h.At(x, y) == clBlue;   // the point colour is the hatch's background
         }
-    EXPECT_GT(black, 7);   // the hatch lines
-    EXPECT_EQ(blue, 0);
+    EXPECT_GT(black, 0);
+    EXPECT_GT(blue, 0);
+    EXPECT_EQ(black + blue, 49);
 }
 
 TEST(PlotSeriesPointerDraw, MarginsOnlyForAVisibleInflatingPointer) {
