@@ -1596,17 +1596,6 @@ AnsiString TChartSeries::MarkPercent(int ValueIndex, bool AddTotal) {
     return result;
 }
 
-int TChartSeries::MaxMarkWidth() {
-    TCanvas3D* canvas = FParentChart ? FParentChart->Canvas3D() : nullptr;
-    if (!canvas) return 0;
-    int result = 0;
-    for (int t = 0; t < Count(); ++t) {
-        const TMarksItem* item = FMarks->Items().Get(t);
-        if (!item || item->Visible) result = std::max(result, canvas->TextWidth(GetMarkText(t)));
-    }
-    return result;
-}
-
 AnsiString TChartSeries::GetMarkText(int ValueIndex) {
     AnsiString text;
     TMarksItem* item = FMarks->Items().Get(ValueIndex);

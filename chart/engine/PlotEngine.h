@@ -687,8 +687,6 @@ public:
     // The legend symbol of a point (-1: the series' own item).
     virtual void DrawLegendShape(int ValueIndex, const TRect& Rect) {}
     virtual void PrepareLegendCanvas(int ValueIndex, TColor& BackColor, TBrushStyle& BrushStyle) {}
-    // The widest mark text of the points whose mark item is visible.
-    int MaxMarkWidth();
 
     virtual int Clicked(int X, int Y) { return -1; }
     int Clicked(const TPoint& P) { return Clicked(P.x, P.y); }

@@ -753,6 +753,12 @@ void TCustomSeries::CalcVerticalMargins(int& Top, int& Bottom) {
     if (FLineHeight > 0 && !FDrawArea && Is3D()) Bottom = std::max(Bottom, FLineHeight);
 }
 
+void TCustomSeries::DrawMark(int ValueIndex, const AnsiString& St, TSeriesMarkPosition& APosition) {
+    Marks()->ZPosition = StartZ;
+    if (MandatoryIsY()) Marks()->Callout()->ApplyArrowLength(&APosition);
+    TChartSeries::DrawMark(ValueIndex, St, APosition);
+}
+
 void TCustomSeries::CalcZOrder() {
     if (FStacked != cssNone && FParentChart) InternalZOrder = FParentChart->MaxZOrder;
     else TChartSeries::CalcZOrder();
@@ -940,14 +946,20 @@ THorizLineSeries::THorizLineSeries(TComponent* AOwner) : TLineSeries(AOwner) {
 
 int THorizLineSeries::CalcMarkLength() { return MaxMarkWidth(); }
 
-void THorizLineSeries::PlaceMark(TSeriesMarkPosition* APosition) {
+void THorizLineSeries::PlaceMark(int ValueIndex, TSeriesMarkPosition& APosition) {
     TMarksCallout* callout = Marks()->Callout();
+    const bool left = CalcXPos(ValueIndex) < GetOriginPos(ValueIndex);
     int l = callout->Length() + callout->Distance();
-    if (APosition->ArrowStart.x < GetOriginPos(0)) l = -l - APosition->Width;
-    APosition->TopLeft.x += l + APosition->Width / 2;
-    APosition->TopLeft.y += APosition->Height / 2;
-    APosition->ArrowEnd.x += l;
-    APosition->ArrowStart.x += APosition->ArrowStart.x < GetOriginPos(0) ? -callout->Distance() : callout->Distance();
+    if (left) l = -l - APosition.Width;
+    APosition.TopLeft.x += l + APosition.Width / 2;
+    APosition.TopLeft.y += APosition.Height / 2;
+    APosition.ArrowEnd.x += l;
+    APosition.ArrowStart.x += left ? -callout->Distance() : callout->Distance();
+}
+
+void THorizLineSeries::DrawMark(int ValueIndex, const AnsiString& St, TSeriesMarkPosition& APosition) {
+    PlaceMark(ValueIndex, APosition);
+    TLineSeries::DrawMark(ValueIndex, St, APosition);
 }
 
 // ---------------------------------------------------------------------------

@@ -239,6 +239,7 @@ public:
     void CalcVerticalMargins(int& Top, int& Bottom) override;
     virtual int CalcMarkLength();
     void CalcZOrder() override;
+    void DrawMark(int ValueIndex, const AnsiString& St, TSeriesMarkPosition& APosition) override;
     virtual bool ClickedPointer(int ValueIndex, int PX, int PY, int ClickX, int ClickY);
     int Clicked(int X, int Y) override;
     using TChartSeries::Clicked;
@@ -313,8 +314,9 @@ class THorizLineSeries : public TLineSeries {
 public:
     explicit THorizLineSeries(TComponent* AOwner);
     int CalcMarkLength() override;
-    // Places a mark beside its point instead of above it.
-    void PlaceMark(TSeriesMarkPosition* APosition);
+    void DrawMark(int ValueIndex, const AnsiString& St, TSeriesMarkPosition& APosition) override;
+    // Places a point's mark beside it instead of above it.
+    void PlaceMark(int ValueIndex, TSeriesMarkPosition& APosition);
 };
 
 class TPointSeries : public TCustomSeries {

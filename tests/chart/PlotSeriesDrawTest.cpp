@@ -470,3 +470,41 @@ TEST(PlotSeriesDraw, LineAndPointSeriesStreamBothWays) {
     EXPECT_FALSE(pt->ClickableLine());
     EXPECT_EQ(ToText(&copy), text);
 }
+
+TEST(PlotSeriesDraw, MarksAreLiftedOrPlacedBesideTheirPoint) {
+    Plot p;
+    auto* s = p.Add<TLineSeries>({{0, 50}});
+    s->Marks()->Callout()->SetDistance(2);
+    p.Layout(s);
+    s->StartZ = 7;
+    TSeriesMarkPosition pos;
+    pos.TopLeft = TPoint(5, 55);
+    pos.ArrowStart = pos.ArrowEnd = TPoint(10, 60);
+    s->DrawMark(0, "m", pos);
+    EXPECT_EQ(s->Marks()->ZPosition, 7);
+    EXPECT_EQ(pos.TopLeft, TPoint(5, 45));     // length 8 + distance 2
+    EXPECT_EQ(pos.ArrowEnd, TPoint(10, 50));
+    EXPECT_EQ(pos.ArrowStart, TPoint(10, 58));
+
+    // A horizontal line's marks sit beside the point: right of it, or left
+    // of it (by the mark's width too) when the point lies left of the origin,
+    // the axis' low end (its right end on an inverted axis).
+    for (bool inverted : {false, true}) {
+        Plot q;
+        q.chart->BottomAxis()->SetInverted(inverted);
+        auto* h = q.Add<THorizLineSeries>({{50, 10}});
+        q.Layout(h);
+        const int l = h->Marks()->Callout()->Length();
+        TSeriesMarkPosition m;
+        m.Width = 20;
+        m.Height = 10;
+        const int x = h->CalcXPos(0), y = h->CalcYPos(0);
+        m.TopLeft = TPoint(x - 10, y - 9);
+        m.ArrowStart = m.ArrowEnd = TPoint(x, y);
+        h->DrawMark(0, "m", m);
+        const int d = inverted ? -l - 20 : l;
+        EXPECT_EQ(m.TopLeft, TPoint(x - 10 + d + 10, y - 9 + 5)) << inverted;
+        EXPECT_EQ(m.ArrowEnd, TPoint(x + d, y)) << inverted;
+        EXPECT_EQ(m.ArrowStart, TPoint(x, y)) << inverted;   // distance 0
+    }
+}
