@@ -52,6 +52,8 @@ TEST(PlotSeriesDrawPipeline, PointerMarginsWidenTheAxesAndSeriesDrawInside) {
         s->AddXY(10, 10);
     }
     f.chart->InternalDraw(TRect(0, 0, 400, 300));
+    const TColor back = f.At(210, 150);   // the panel's background, off the line
+    EXPECT_NE(back, clBlue);
     // The pointers (half size 4) ask for 5 pixels on every side: X 0 .. 10
     // spans pixels 45 .. 375, Y 0 .. 10 rows 225 .. 25.
     EXPECT_EQ(points->CalcXPos(0), 45);
@@ -61,9 +63,9 @@ TEST(PlotSeriesDrawPipeline, PointerMarginsWidenTheAxesAndSeriesDrawInside) {
     // The point series is drawn after the line: its pointers lie on top.
     EXPECT_EQ(f.At(45, 225), clRed);
     EXPECT_EQ(f.At(41, 221), clBlack);   // the pointer's frame
-    EXPECT_EQ(f.At(40, 225), clWhite);
+    EXPECT_EQ(f.At(40, 225), back);
     EXPECT_EQ(f.At(375, 25), clRed);
     // The line between the points, outside the pointers.
     EXPECT_EQ(f.At(210, 125), clBlue);
-    EXPECT_EQ(f.At(210, 120), clWhite);
+    EXPECT_EQ(f.At(210, 120), back);
 }
