@@ -755,7 +755,7 @@ void TCustomSeries::CalcVerticalMargins(int& Top, int& Bottom) {
 
 void TCustomSeries::DrawMark(int ValueIndex, const AnsiString& St, TSeriesMarkPosition& APosition) {
     Marks()->ZPosition = StartZ;
-    if (MandatoryIsY()) Marks()->Callout()->ApplyArrowLength(&APosition);
+    if (MandatoryIsY()) Marks()->ApplyArrowLength(APosition);
     TChartSeries::DrawMark(ValueIndex, St, APosition);
 }
 
