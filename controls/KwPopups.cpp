@@ -1,10 +1,14 @@
 // KwPopups: the popup host and the date and time text parsers.
 #include "controls/KwPopups.h"
 
+#include "controls/KwBorder.h"
+#include "controls/KwColors.h"
 #include "controls/KwGrafx.h"
 #include "controls/KwThemes.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/win/Forms.h"
+
+#include <cctype>
 
 #include <algorithm>
 #include <cmath>
@@ -446,6 +450,9 @@ bool TKwPopup::Popup(TControl* Control, TAlignment Alignment, int X, int Y) {
     SetWindowPos(WindowHandle(), nullptr, left, top, w, h, SWP_SHOWWINDOW | SWP_NOACTIVATE | SWP_NOZORDER);
     FVisible = true;
     FCancelled = true;
+    // A caller that held the mouse (a drop button pressed) lets it go, so
+    // presses reach the drop-down.
+    ReleaseCapture();
     try {
         RunLoop();
     } catch (...) {
@@ -1878,4 +1885,599 @@ void TKwCalendar::Paint() {
         const int y = days.Bottom - 1;
         DrawSeparator(c, weeks ? areas[caWeekNumbers].Right - 5 : days.Left, y, days.Right, y);
     }
+}
+
+// ===========================================================================
+// TKwColorEdit
+
+KW_IMPLEMENT_CLASS(TKwColorEdit)
+void TKwColorEdit::DescribeClass(TClassBuilder<TKwColorEdit>& c) {
+    using T = TKwColorEdit;
+    c.Property("Caption", &TControl::Caption, &TControl::SetCaption).Stored(false);
+    c.Property("ParentColor", &TControl::ParentColor, &TControl::SetParentColor).Default(false);
+    c.Property("TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop).Default(true);
+    c.Property("AutoSize", &TControl::AutoSize, &TCustomEdit::SetAutoSize).Default(true);
+    c.Property("BorderStyle", &TCustomEdit::BorderStyle, &TCustomEdit::SetBorderStyle).Default(bsSingle);
+    c.Property("ReadOnly", &TKwCustomEdit::GetReadOnly, &TKwCustomEdit::SetReadOnly).Default(false);
+    c.Property("TabOnEnter", &TKwCustomEdit::TabOnEnter, &TKwCustomEdit::SetTabOnEnter).Default(false);
+    c.Property("DropButtonVisible", &TKwCustomEdit::DropButtonVisible, &TKwCustomEdit::SetDropButtonVisible).Default(true);
+    c.Property("FlatButtons", &TKwCustomEdit::FlatButtons, &TKwCustomEdit::SetFlatButtons).Default(false);
+    c.Property("FlatButtonColor", &TKwCustomEdit::FlatButtonColor, &TKwCustomEdit::SetFlatButtonColor).Default(clBtnFace);
+    c.Property("SelectedColor", &T::SelectedColor, &T::SetSelectedColor).Default(clNone);
+    c.Property("CustomColor", &T::CustomColor).Default(clWhite);
+    c.Property("DefaultColor", &T::DefaultColor).Default(clHighlight);
+    c.Property("ShowNoColor", &T::ShowNoColor).Default(false);
+    c.Property("ShowCustomColor", &T::ShowCustomColor).Default(false);
+    c.Property("ShowDefaultColor", &T::ShowDefaultColor).Default(false);
+    c.Property("ShowSystemColors", &T::ShowSystemColors).Default(false);
+    c.Property("ShowColorHints", &T::ShowColorHints).Default(true);
+    c.Property("NoColorCaption", &T::NoColorCaption);
+    c.Property("CustomColorCaption", &T::CustomColorCaption);
+    c.Property("DefaultColorCaption", &T::DefaultColorCaption);
+    c.Property("CustomColors", &T::CustomColors, &T::SetCustomColors);
+    c.Property("ColorDlgOptions", &T::ColorDlgOptions).Default(TColorDialogOptions{cdFullOpen});
+    c.Property("OnChange", &TCustomEdit::OnChange);
+    c.Property("OnDropDown", &TKwCustomEdit::OnDropDown);
+    c.Property("OnCloseUp", &TKwCustomEdit::OnCloseUp);
+    DescribeFraming(c);
+}
+
+TKwColorEdit::TKwColorEdit(TComponent* AOwner) : TKwCustomEdit(AOwner) {
+    ControlStyle >> csDoubleClicks;
+    SetDropButtonVisible(true);
+    SetParentColor(false);
+}
+
+void TKwColorEdit::SetSelectedColor(TColor Value) {
+    if (Value == FSelectedColor) return;
+    FSelectedColor = Value;
+    Invalidate();
+}
+
+void TKwColorEdit::SetCustomColors(TKwCustomColors* Value) {
+    if (Value == FCustomColors) return;
+    FCustomColors = Value;
+    if (Value) Value->FreeNotification(this);
+}
+
+void TKwColorEdit::Notification(TComponent* AComponent, TOperation Operation) {
+    TKwCustomEdit::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == FCustomColors) FCustomColors = nullptr;
+}
+
+void TKwColorEdit::DropDown() {
+    TKwCustomEdit::DropDown();
+    if (!ReadOnly()) DisplayColorPicker();
+}
+
+void TKwColorEdit::DisplayColorPicker() {
+    TCustomForm* form = GetParentForm(this);
+    if (!form) return;
+    std::unique_ptr<TKwPopupPanel> panel(new TKwPopupPanel(this));
+    panel->SetParent(form);
+    panel->Font()->SetName(Font()->Name());
+    auto* picker = new TKwColorPicker(panel.get());
+    picker->SetParent(panel.get());
+    picker->SetNoColorCaption(NoColorCaption);
+    picker->SetShowNoColor(ShowNoColor);
+    picker->SetCustomColorCaption(CustomColorCaption);
+    picker->SetDefaultColorCaption(DefaultColorCaption);
+    picker->SetShowCustomColor(ShowCustomColor);
+    picker->SetShowDefaultColor(ShowDefaultColor);
+    picker->SetShowSystemColors(ShowSystemColors);
+    picker->SetShowColorHints(ShowColorHints);
+    picker->SetCustomColor(CustomColor);
+    picker->SetDefaultColor(DefaultColor);
+    picker->SetSelectedColor(FSelectedColor);
+    picker->SetCustomColors(FCustomColors);
+    picker->SetColorDlgOptions(ColorDlgOptions);
+    if ((FrameVisible() && !UseThemes() && FrameStyle() == fsFlat) || FrameStyle() == fsFlatBold) {
+        picker->SetBorderOuter(fsFlat);
+        picker->SetFlatColor(FrameColor());
+    }
+    picker->SetVisible(true);
+    picker->OnClick = TNotifyEvent(panel.get(), &TKwPopupPanel::Close);
+    if (panel->Popup(this)) {
+        SetSelectedColor(picker->SelectedColor());
+        CustomColor = picker->CustomColor();
+        SetCustomColors(picker->CustomColors());
+        Change();
+    }
+}
+
+void TKwColorEdit::WndProc(TMessage& Message) {
+    const UINT msg = Message.Msg;
+    if ((msg >= WM_KEYDOWN && msg <= 0x108) || msg == WM_RBUTTONDOWN) {
+        const bool altDown = msg == WM_SYSKEYDOWN && Message.WParam == VK_DOWN && (GetKeyState(VK_MENU) < 0) &&
+                             GetKeyState(VK_CONTROL) >= 0 && GetKeyState(VK_SHIFT) >= 0;
+        if (!altDown) return;
+    }
+    TKwCustomEdit::WndProc(Message);
+    if (msg == WM_LBUTTONDOWN && !ComponentState().Contains(csDesigning) && ControlAlive(this) && MouseCapture())
+        SetMouseCapture(false);
+}
+
+void TKwColorEdit::Dispatch(TMessage& Message) {
+    switch (Message.Msg) {
+    case WM_PAINT: PaintColor(Message); return;
+    case WM_NCHITTEST:
+        TKwCustomEdit::Dispatch(Message);
+        // The whole edit is the drop button.
+        SetCursorOnButton(true);
+        Message.Result = HTCLIENT;
+        return;
+    case WM_SETFOCUS:
+        TKwCustomEdit::Dispatch(Message);
+        Invalidate();
+        return;
+    case WM_KILLFOCUS:
+        TKwCustomEdit::Dispatch(Message);
+        if (ControlAlive(this) && !DropDownActive()) Invalidate();
+        return;
+    default: break;
+    }
+    TKwCustomEdit::Dispatch(Message);
+}
+
+void TKwColorEdit::PaintColor(TMessage& Message) {
+    if (!HandleAllocated()) return;
+    HWND wnd = WindowHandle();
+    PAINTSTRUCT ps{};
+    HDC dc = reinterpret_cast<HDC>(Message.WParam);
+    const bool own = dc == nullptr;
+    if (own) dc = BeginPaint(wnd, &ps);
+    TControlCanvas canvas;
+    canvas.SetControl(this);
+    canvas.SetHandle(dc);
+    try {
+        TCanvas* c = &canvas;
+        c->SetFont(Font());
+        c->Brush()->SetColor(Color());
+        const TRect client = ClientRect();
+        c->FillRect(client);
+        TRect r(client.Left + 2, client.Top + 2, client.Right - 2, client.Bottom - 2);
+        const bool active = Focused() || DropDownActive();
+        if (FSelectedColor == clNone) {
+            const TColor line = active ? clBtnShadow : clBtnFace;
+            const TPenStyle oldPen = c->Pen()->Style();
+            const TBrushStyle oldBrush = c->Brush()->Style();
+            c->Pen()->SetColor(line);
+            c->Brush()->SetColor(line);
+            c->Brush()->SetStyle(bsBDiagonal);
+            SetBkColor(c->Handle(), ColorToRGB(Color()));
+            c->Rectangle(r);
+            c->Pen()->SetStyle(oldPen);
+            c->Brush()->SetStyle(oldBrush);
+        } else {
+            RECT rc{r.Left, r.Top, r.Right, r.Bottom};
+            DrawEdge(c->Handle(), &rc, BDR_SUNKENOUTER, BF_RECT | BF_ADJUST | BF_FLAT);
+            r = TRect(rc.left, rc.top, rc.right, rc.bottom);
+            c->Brush()->SetStyle(bsSolid);
+            c->Brush()->SetColor(FSelectedColor);
+            c->FillRect(r);
+        }
+        if (active) c->DrawFocusRect(r);
+    } catch (...) {
+        canvas.SetHandle(HDC(nullptr));
+        if (own) EndPaint(wnd, &ps);
+        throw;
+    }
+    canvas.SetHandle(HDC(nullptr));
+    if (own) EndPaint(wnd, &ps);
+    Message.Result = 0;
+}
+
+// ===========================================================================
+// TKwDateTimeEdit
+
+KW_IMPLEMENT_CLASS(TKwDateTimeEdit)
+void TKwDateTimeEdit::DescribeClass(TClassBuilder<TKwDateTimeEdit>& c) {
+    using T = TKwDateTimeEdit;
+    DescribeEditProps(c);
+    c.Property("Alignment", &TKwCustomEdit::Alignment, &TKwCustomEdit::SetAlignment).Default(taLeftJustify);
+    c.Property("BeepOnInvalidKey", &TKwCustomEdit::BeepOnInvalidKey, &TKwCustomEdit::SetBeepOnInvalidKey).Default(true);
+    c.Property("DropButtonVisible", &TKwCustomEdit::DropButtonVisible, &TKwCustomEdit::SetDropButtonVisible).Default(true);
+    c.Property("FlatButtons", &TKwCustomEdit::FlatButtons, &TKwCustomEdit::SetFlatButtons).Default(false);
+    c.Property("FlatButtonColor", &TKwCustomEdit::FlatButtonColor, &TKwCustomEdit::SetFlatButtonColor).Default(clBtnFace);
+    c.Property("EditType", &T::EditType, &T::SetEditType).NoDefault();
+    c.Property("Date", &T::GetDate, &T::SetDate).Stored(&T::IsDate).AsDate();
+    c.Property("Time", &T::GetTime, &T::SetTime).Stored(&T::IsTime).AsDate();
+    c.Property("MinDate", &T::MinDate, &T::SetMinDate).Default(0.0).AsDate();
+    c.Property("MaxDate", &T::MaxDate, &T::SetMaxDate).Default(0.0).AsDate();
+    c.Property("Format", &T::Format, &T::SetFormat);
+    c.Property("CalendarElements", &T::CalendarElements).Default(DefaultCalendarElements);
+    c.Property("FirstDayOfWeek", &T::FirstDayOfWeek).Default(fdowLocale);
+    c.Property("CaptionTodayBtn", &T::CaptionTodayBtn);
+    c.Property("CaptionClearBtn", &T::CaptionClearBtn);
+    c.Property("CaptionAM", &T::CaptionAM);
+    c.Property("CaptionPM", &T::CaptionPM);
+    c.Property("CaptionSet", &T::CaptionSet);
+    c.Property("HowToUseMsg", &T::HowToUseMsg);
+    c.Property("ShowHowToUseHint", &T::ShowHowToUseHint).Default(true);
+    c.Property("RestrictMinutes", &T::RestrictMinutes).Default(false);
+    c.Property("CalendarColors", &T::CalendarColors, &T::SetCalendarColors);
+    c.Property("ClockFaceColors", &T::ClockFaceColors, &T::SetClockFaceColors);
+    c.Property("PopupButtonColor", &T::PopupButtonColor).Default(clBtnFace);
+    c.Property("PopupButtonFontColor", &T::PopupButtonFontColor).Default(clWindowText);
+    c.Property("OnDateTimeChange", &T::OnDateTimeChange);
+    c.Property("OnInvalidDate", &T::OnInvalidDate);
+    c.Property("OnGetBoldDays", &T::OnGetBoldDays);
+    c.Property("OnGetDayFormat", &T::OnGetDayFormat);
+    c.Property("OnGetWeekNumber", &T::OnGetWeekNumber);
+    c.Property("OnViewDateChange", &T::OnViewDateChange);
+    c.Property("OnDropDown", &TKwCustomEdit::OnDropDown);
+    c.Property("OnCloseUp", &TKwCustomEdit::OnCloseUp);
+}
+
+namespace {
+const bool gDateEditsRegistered =
+    (RegisterClasses({TKwColorEdit::StaticClass(), TKwDateTimeEdit::StaticClass()}), true);
+}  // namespace
+
+TKwDateTimeEdit::TKwDateTimeEdit(TComponent* AOwner)
+    : TKwCustomEdit(AOwner),
+      FCalendarColors(std::make_unique<TKwCalendarColors>()),
+      FClockFaceColors(std::make_unique<TKwClockFaceColors>()) {
+    SetDropButtonVisible(true);
+}
+
+TKwDateTimeEdit::~TKwDateTimeEdit() = default;
+
+TDateTime TKwDateTimeEdit::GetDate() const { return std::trunc(FEditValue); }
+TDateTime TKwDateTimeEdit::GetTime() const { return FEditValue - std::trunc(FEditValue); }
+
+AnsiString TKwDateTimeEdit::ShownFormat() const {
+    if (!FFormat.IsEmpty()) return FFormat;
+    return FEditType == etTime ? AnsiString("t") : AnsiString("ddddd");
+}
+
+void TKwDateTimeEdit::CheckChange() {
+    const bool changed = FEditType == etTime
+                             ? FEditValue - std::trunc(FEditValue) != FReportedValue - std::trunc(FReportedValue)
+                             : std::trunc(FEditValue) != std::trunc(FReportedValue);
+    if (!changed) return;
+    DateTimeChange();
+    FReportedValue = FEditValue;
+}
+
+void TKwDateTimeEdit::ParseTypedText() {
+    if (!Modified()) return;
+    SetModified(false);
+    try {
+        if (FEditType == etTime) {
+            FEditValue = StrToTimeEx(Text());
+            TimeEntered = true;
+        } else {
+            TDateTime d = 0;
+            FEditValue = StrToDateEx(Text(), d) ? d : 0;
+            DateEntered = true;
+        }
+        CheckChange();
+    } catch (const Exception&) {
+        // Typing goes on; the value stays what it was.
+    }
+}
+
+void TKwDateTimeEdit::UpdateText() {
+    TFlagUp up(FTextUpdating);
+    const AnsiString format = ShownFormat();
+    const bool time = FEditType == etTime;
+    const bool beingSet = time ? FTimeBeingSet : FDateBeingSet;
+    const bool entered = time ? TimeEntered : DateEntered;
+    const bool picked = time ? FTimeFromPicker : FDateFromCalendar;
+    bool empty = false;
+    if (!beingSet && FEditValue == 0) {
+        if (!entered)
+            empty = true;
+        else if (Text().IsEmpty() && !picked)
+            empty = true;
+    }
+    SetText(empty ? AnsiString() : FormatDateTime(format, FEditValue));
+    SetModified(false);
+}
+
+void TKwDateTimeEdit::SetDate(TDateTime D) {
+    TFlagUp up(FDateBeingSet);
+    if (FMaxDate != 0 && D > FMaxDate)
+        throw EKwCalendarError(::Format("Date exceeds maximum of %s", DateToStr(FMaxDate)));
+    if (FMinDate != 0 && D < FMinDate)
+        throw EKwCalendarError(::Format("Date is less than minimum of %s", DateToStr(FMinDate)));
+    FEditValue = D;
+    DateEntered = true;
+    SetEditType(etDate);
+    CheckChange();
+    UpdateText();
+}
+
+void TKwDateTimeEdit::SetTime(TDateTime T) {
+    TFlagUp up(FTimeBeingSet);
+    FEditValue = T;
+    TimeEntered = true;
+    SetEditType(etTime);
+    CheckChange();
+    UpdateText();
+}
+
+void TKwDateTimeEdit::Clear() {
+    TCustomEdit::Clear();
+    FEditValue = 0;
+    CheckChange();
+    TimeEntered = false;
+    DateEntered = false;
+    UpdateText();
+}
+
+void TKwDateTimeEdit::SetEditType(TKwDTEditType Value) {
+    if (Value == FEditType) return;
+    FEditType = Value;
+    Reformat();
+}
+
+void TKwDateTimeEdit::SetFormat(const AnsiString& Value) {
+    if (Value == FFormat) return;
+    ParseTypedText();
+    FFormat = Value;
+    UpdateText();
+}
+
+void TKwDateTimeEdit::ApplyRange() {
+    if (FEditType != etDate || std::trunc(FEditValue) == 0) return;
+    if (FMinDate != 0 && FEditValue < FMinDate) SetDate(FMinDate);
+    if (FMaxDate != 0 && FEditValue > FMaxDate) SetDate(FMaxDate);
+}
+
+void TKwDateTimeEdit::SetMinDate(TDateTime D) {
+    const TDateTime t = std::trunc(D);
+    if (t != 0 && FMaxDate != 0 && t > FMaxDate)
+        throw EKwCalendarError(::Format("Date exceeds maximum of %s", DateToStr(FMaxDate)));
+    if (t == FMinDate) return;
+    FMinDate = t;
+    ApplyRange();
+}
+
+void TKwDateTimeEdit::SetMaxDate(TDateTime D) {
+    const TDateTime t = std::trunc(D);
+    if (t != 0 && FMinDate != 0 && t < FMinDate)
+        throw EKwCalendarError(::Format("Date is less than minimum of %s", DateToStr(FMinDate)));
+    if (t == FMaxDate) return;
+    FMaxDate = t;
+    ApplyRange();
+}
+
+void TKwDateTimeEdit::Reformat() {
+    const AnsiString old = Text();
+    ParseTypedText();
+    if (FEditType == etTime) {
+        UpdateText();
+        return;
+    }
+    bool keepFocused = false, keepInvalidText = false;
+    TDateTime probe = 0;
+    if (!StrToDateEx(Text(), probe)) {
+        TDateTime newDate = 0;
+        InvalidDate(keepFocused, keepInvalidText, newDate);
+        FEditValue = newDate;
+        if (keepFocused || keepInvalidText) {
+            if (CanFocus()) SetFocus();
+            if (keepInvalidText) {
+                TFlagUp up(FTextUpdating);
+                SetText(old);
+            } else if (FEditValue == 0) {
+                TFlagUp up(FTextUpdating);
+                SetText("");
+            }
+        }
+        DateEntered = false;
+    }
+    const TDateTime day = std::trunc(FEditValue);
+    if (day != 0 && FMaxDate != 0 && day > FMaxDate)
+        throw EKwCalendarError(::Format("Date exceeds maximum of %s", DateToStr(FMaxDate)));
+    if (day != 0 && FMinDate != 0 && day < FMinDate)
+        throw EKwCalendarError(::Format("Date is less than minimum of %s", DateToStr(FMinDate)));
+    if (!keepFocused && !keepInvalidText) UpdateText();
+}
+
+void TKwDateTimeEdit::Change() {
+    if (!FTextUpdating) {
+        ParseTypedText();
+        DateTimeChange();
+    }
+    TKwCustomEdit::Change();
+}
+
+void TKwDateTimeEdit::DoEnter() {
+    TKwCustomEdit::DoEnter();
+    UpdateText();
+}
+
+void TKwDateTimeEdit::DoExit() {
+    TKwCustomEdit::DoExit();
+    if (FExitGuard || ComponentState().Contains(csDestroying)) return;
+    TFlagUp guard(FExitGuard);
+    try {
+        Reformat();
+    } catch (const Exception&) {
+        Application->MessageBox("Date is beyond valid date range", Application->Title, MB_OK | MB_ICONERROR);
+        if (CanFocus()) SetFocus();
+    }
+}
+
+void TKwDateTimeEdit::Step(TStep Kind, int Amount) {
+    if (FEditValue == 0) FEditValue = Kind == stHour || Kind == stMinute ? Now() : ::Date();
+    switch (Kind) {
+    case stYear: FEditValue = IncYear(FEditValue, Amount); break;
+    case stMonth: FEditValue = IncMonth(FEditValue, Amount); break;
+    case stDay: FEditValue = IncDay(FEditValue, Amount); break;
+    case stHour: FEditValue = IncHour(FEditValue, Amount); break;
+    case stMinute: FEditValue = IncMinute(FEditValue, Amount); break;
+    }
+    if (FEditValue < 0) FEditValue += 1;   // a time before midnight of day 0 wraps to the evening
+    if (FEditType == etTime) TimeEntered = true; else DateEntered = true;
+    CheckChange();
+    UpdateText();
+}
+
+void TKwDateTimeEdit::KeyDown(Word& Key, TShiftState Shift) {
+    TKwCustomEdit::KeyDown(Key, Shift);
+    if (FEditType == etTime) {
+        switch (Key) {
+        case VK_PRIOR: Step(stHour, 1); break;
+        case VK_NEXT: Step(stHour, -1); break;
+        case VK_UP: Step(stMinute, 1); break;
+        case VK_DOWN: Step(stMinute, -1); break;
+        default: break;
+        }
+        return;
+    }
+    switch (Key) {
+    case VK_PRIOR: Step(Shift.Contains(ssShift) ? stYear : stMonth, 1); break;
+    case VK_NEXT: Step(Shift.Contains(ssShift) ? stYear : stMonth, -1); break;
+    case VK_UP: Step(stDay, 1); break;
+    case VK_DOWN: Step(stDay, -1); break;
+    default: break;
+    }
+}
+
+void TKwDateTimeEdit::KeyPress(char& Key) {
+    const bool stepKey = Key == '+' || Key == '-' || Key == '=' || Key == '_';
+    if (ReadOnly() && stepKey) {
+        Key = 0;
+        return;
+    }
+    if (FEditType == etTime) {
+        const unsigned char k = static_cast<unsigned char>(Key);
+        const bool letter = (k >= 'A' && k <= 'Z') || (k >= 'a' && k <= 'z') || k >= 0xC0;
+        const char up = static_cast<char>(std::toupper(k));
+        if (letter && up != 'A' && up != 'M' && up != 'P') {
+            Key = 0;
+            InvalidKeyPressed();
+            return;
+        }
+    }
+    const char separator = FEditType == etTime ? FormatSettings.TimeSeparator : FormatSettings.DateSeparator;
+    if (stepKey && Key != separator) {
+        const int amount = Key == '+' || Key == '=' ? 1 : -1;
+        Key = 0;
+        Step(FEditType == etTime ? stHour : stDay, amount);
+        return;
+    }
+    TKwCustomEdit::KeyPress(Key);
+}
+
+void TKwDateTimeEdit::DropDown() {
+    if (ReadOnly()) return;
+    TKwCustomEdit::DropDown();
+    const TNotifyEvent enter = OnEnter, exit = OnExit;
+    const bool autoSelect = AutoSelect();
+    OnEnter = TNotifyEvent();
+    OnExit = TNotifyEvent();
+    SetAutoSelect(false);
+    try {
+        if (FEditType == etDate)
+            DisplayCalendar();
+        else
+            DisplayTimePicker();
+    } catch (const Exception&) {
+        // A failing popup leaves the value as it was.
+    }
+    if (!ControlAlive(this)) return;
+    OnEnter = enter;
+    OnExit = exit;
+    SetAutoSelect(autoSelect);
+}
+
+void TKwDateTimeEdit::DisplayCalendar() {
+    TCustomForm* form = GetParentForm(this);
+    if (!form) return;
+    std::unique_ptr<TKwPopupPanel> panel(new TKwPopupPanel(this));
+    panel->SetParent(form);
+    panel->Font()->SetName(Font()->Name());
+    panel->Font()->SetColor(Font()->Color());
+    auto* cal = new TKwCalendar(panel.get());
+    cal->IsPopup = true;
+    cal->SetColor(Color());
+    cal->SetButtonColor(PopupButtonColor);
+    cal->SetButtonFontColor(PopupButtonFontColor);
+    cal->SetElements(CalendarElements);
+    cal->SetFirstDayOfWeek(FirstDayOfWeek);
+    cal->SetCaptionTodayBtn(CaptionTodayBtn);
+    cal->SetCaptionClearBtn(CaptionClearBtn);
+    cal->OnGetBoldDays = OnGetBoldDays;
+    cal->OnGetDayFormat = OnGetDayFormat;
+    cal->OnGetWeekNumber = OnGetWeekNumber;
+    cal->OnViewDateChange = OnViewDateChange;
+    cal->SetMinDate(FMinDate);
+    cal->SetMaxDate(FMaxDate);
+    const TDateTime day = std::trunc(FEditValue);
+    if (day == 0) {
+        SetDate(::Date());
+        cal->SetDate(::Date());
+    } else if (FMaxDate != 0 && day > FMaxDate) {
+        cal->SetDate(FMaxDate);
+    } else if (FMinDate != 0 && day < FMinDate) {
+        cal->SetDate(FMinDate);
+    } else {
+        cal->SetDate(day);
+    }
+    if ((FrameVisible() && !UseThemes() && FrameStyle() == fsFlat) || FrameStyle() == fsFlatBold) {
+        cal->SetBorderOuter(fsFlat);
+        cal->SetFlatColor(FrameColor());
+    }
+    cal->SetParent(panel.get());
+    cal->SetVisible(true);
+    cal->SetCalendarColors(FCalendarColors.get());
+    cal->OnClick = TNotifyEvent(panel.get(), &TKwPopupPanel::Close);
+    bool accepted = false;
+    {
+        TFlagUp guard(FExitGuard);
+        accepted = panel->Popup(this);
+    }
+    if (!accepted || !ControlAlive(this)) return;
+    TFlagUp picked(FDateFromCalendar);
+    if (cal->ClearClicked)
+        Clear();
+    else
+        SetDate(cal->Date());
+}
+
+void TKwDateTimeEdit::DisplayTimePicker() {
+    TCustomForm* form = GetParentForm(this);
+    if (!form) return;
+    std::unique_ptr<TKwPopupPanel> panel(new TKwPopupPanel(this));
+    panel->SetParent(form);
+    panel->Font()->SetName(Font()->Name());
+    panel->Font()->SetColor(Font()->Color());
+    auto* picker = new TKwTimePicker(panel.get());
+    picker->IsPopup = true;
+    picker->SetColor(Color());
+    picker->ButtonColor = PopupButtonColor;
+    picker->ButtonFontColor = PopupButtonFontColor;
+    picker->CaptionAM = CaptionAM;
+    picker->CaptionPM = CaptionPM;
+    picker->CaptionSet = CaptionSet;
+    picker->SetTime(GetTime());
+    if ((FrameVisible() && !UseThemes() && FrameStyle() == fsFlat) || FrameStyle() == fsFlatBold) {
+        picker->SetBorderOuter(fsFlat);
+        picker->SetFlatColor(FrameColor());
+    }
+    picker->SetParent(panel.get());
+    picker->SetVisible(true);
+    picker->SetClockFaceColors(FClockFaceColors.get());
+    picker->TimeFormat = FFormat;
+    picker->SetShowSetButton(true);
+    picker->ShowHowToUseHint = ShowHowToUseHint;
+    picker->HowToUseMsg = HowToUseMsg;
+    picker->RestrictMinutes = RestrictMinutes;
+    picker->OnSetBtnClick = TNotifyEvent(panel.get(), &TKwPopupPanel::Close);
+    if (!panel->Popup(this) || !ControlAlive(this)) return;
+    TFlagUp picked(FTimeFromPicker);
+    SetTime(picker->Time());
+}
+
+void TKwDateTimeEdit::Dispatch(TMessage& Message) {
+    if (Message.Msg == WM_GETDLGCODE) {
+        Message.Result = DLGC_WANTARROWS | DLGC_WANTCHARS;
+        return;
+    }
+    TKwCustomEdit::Dispatch(Message);
 }

@@ -2,11 +2,14 @@
 // controls drop down under another control in a window that never takes the
 // activation, while a private loop waits for a pick or a dismissal), the
 // lenient date and time text parsers that the date and time edit uses, the
-// month calendar and the clock-face time picker it drops down.
+// month calendar and the clock-face time picker, and the edits that drop
+// them down: the colour edit and the date and time edit.
 #pragma once
 
+#include "controls/KwEdit.h"
 #include "controls/KwPanel.h"
 #include "controls/KwSpin.h"
+#include "platform/win/DialogService.h"
 #include "platform/win/Menus.h"
 
 #include <array>
@@ -436,3 +439,155 @@ private:
 // pressed border in the face colour with the caption centred.
 void DrawCalendarButtonFace(TCanvas* Canvas, TRect R, const AnsiString& Caption, bool ThemeAware, bool Pressed,
                             bool Flat, TColor FontColor, TColor FaceColor);
+
+// ---------------------------------------------------------------------------
+// The colour edit: shows a colour instead of text and picks it from a colour
+// picker that drops down under it.
+
+class TKwCustomColors;
+
+class TKwColorEdit : public TKwCustomEdit {
+    KW_CLASS(TKwColorEdit, TKwCustomEdit)
+public:
+    explicit TKwColorEdit(TComponent* AOwner);
+
+    TColor SelectedColor() const { return FSelectedColor; }
+    virtual void SetSelectedColor(TColor Value);
+    TKwCustomColors* CustomColors() const { return FCustomColors; }
+    virtual void SetCustomColors(TKwCustomColors* Value);
+    TColor CustomColor = clWhite;
+    TColor DefaultColor = clHighlight;
+    bool ShowNoColor = false;
+    bool ShowCustomColor = false;
+    bool ShowDefaultColor = false;
+    bool ShowSystemColors = false;
+    bool ShowColorHints = true;
+    AnsiString NoColorCaption;
+    AnsiString CustomColorCaption;
+    AnsiString DefaultColorCaption;
+    TColorDialogOptions ColorDlgOptions{cdFullOpen};
+
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+    void WndProc(TMessage& Message) override;
+    void Dispatch(TMessage& Message) override;
+
+protected:
+    virtual void DisplayColorPicker();
+    void DropDown() override;
+    void HideButton() override { SetDropButtonVisible(false); }
+    void ShowButton() override { SetDropButtonVisible(true); }
+
+private:
+    void PaintColor(TMessage& Message);
+    TColor FSelectedColor = clNone;
+    TKwCustomColors* FCustomColors = nullptr;
+};
+
+// ---------------------------------------------------------------------------
+// The date and time edit: a framed edit holding a date or a time of day,
+// parsed as typed, stepped by keys, picked from a dropped-down calendar or
+// clock face.
+
+enum TKwDTEditType : std::uint8_t { etDate, etTime };
+KW_ENUM_INFO(TKwDTEditType, etDate, etTime)
+
+using TKwDateTimeChangeEvent = TClosure<TObject* /*Sender*/, TDateTime /*DateTime*/>;
+using TKwInvalidDateEvent =
+    TClosure<TObject* /*Sender*/, bool& /*KeepFocused*/, bool& /*KeepInvalidText*/, TDateTime& /*NewDate*/>;
+
+class TKwDateTimeEdit : public TKwCustomEdit {
+    KW_CLASS(TKwDateTimeEdit, TKwCustomEdit)
+public:
+    explicit TKwDateTimeEdit(TComponent* AOwner);
+    ~TKwDateTimeEdit() override;
+
+    TKwDTEditType EditType() const { return FEditType; }
+    virtual void SetEditType(TKwDTEditType Value);
+    TDateTime EditValue() const { return FEditValue; }
+    TDateTime ReportedValue() const { return FReportedValue; }
+    virtual TDateTime GetDate() const;
+    virtual void SetDate(TDateTime D);
+    virtual TDateTime GetTime() const;
+    virtual void SetTime(TDateTime T);
+    bool IsDate() const { return FEditType == etDate; }
+    bool IsTime() const { return FEditType == etTime; }
+    TDateTime MinDate() const { return FMinDate; }
+    virtual void SetMinDate(TDateTime D);
+    TDateTime MaxDate() const { return FMaxDate; }
+    virtual void SetMaxDate(TDateTime D);
+    const AnsiString& Format() const { return FFormat; }
+    virtual void SetFormat(const AnsiString& Value);
+    TKwCalendarColors* CalendarColors() const { return FCalendarColors.get(); }
+    virtual void SetCalendarColors(TKwCalendarColors* Value) { FCalendarColors->Assign(Value); }
+    TKwClockFaceColors* ClockFaceColors() const { return FClockFaceColors.get(); }
+    virtual void SetClockFaceColors(TKwClockFaceColors* Value) { FClockFaceColors->Assign(Value); }
+    // Empties the edit: value 0, nothing entered.
+    void Clear();
+    static int DaysToBitmask(std::initializer_list<Byte> Days) { return static_cast<int>(::DaysToBitmask(Days)); }
+
+    TKwCalendarElements CalendarElements{ceYear,      ceMonth,       ceArrows,     ceDaysOfWeek,
+                                         ceFillDays, ceTodayButton, ceClearButton};
+    TKwFirstDayOfWeek FirstDayOfWeek = fdowLocale;
+    AnsiString CaptionTodayBtn;
+    AnsiString CaptionClearBtn;
+    AnsiString CaptionAM;
+    AnsiString CaptionPM;
+    AnsiString CaptionSet;
+    AnsiString HowToUseMsg;
+    bool ShowHowToUseHint = true;
+    bool RestrictMinutes = false;
+    TColor PopupButtonColor = clBtnFace;
+    TColor PopupButtonFontColor = clWindowText;
+    bool DateEntered = false;
+    bool TimeEntered = false;
+    TKwDateTimeChangeEvent OnDateTimeChange;
+    TKwInvalidDateEvent OnInvalidDate;
+    TKwGetBoldDaysEvent OnGetBoldDays;
+    TKwGetDayFormatEvent OnGetDayFormat;
+    TKwGetWeekNumberEvent OnGetWeekNumber;
+    TKwViewDateChangeEvent OnViewDateChange;
+
+    void Dispatch(TMessage& Message) override;
+
+protected:
+    virtual void DisplayCalendar();
+    virtual void DisplayTimePicker();
+    virtual void DateTimeChange() { OnDateTimeChange(this, FEditValue); }
+    virtual void InvalidDate(bool& KeepFocused, bool& KeepInvalidText, TDateTime& NewDate) {
+        OnInvalidDate(this, KeepFocused, KeepInvalidText, NewDate);
+    }
+    void HideButton() override { SetDropButtonVisible(false); }
+    void ShowButton() override { SetDropButtonVisible(true); }
+    void DropDown() override;
+    void Change() override;
+    void KeyDown(Word& Key, TShiftState Shift) override;
+    void KeyPress(char& Key) override;
+    void DoEnter() override;
+    void DoExit() override;
+
+private:
+    enum TStep { stYear, stMonth, stDay, stHour, stMinute };
+    void CheckChange();
+    void ParseTypedText();
+    void UpdateText();
+    void Reformat();
+    void ApplyRange();
+    void Step(TStep Kind, int Amount);
+    AnsiString ShownFormat() const;
+
+    TKwDTEditType FEditType = etDate;
+    TDateTime FEditValue = 0;
+    TDateTime FReportedValue = 0;
+    TDateTime FMinDate = 0;
+    TDateTime FMaxDate = 0;
+    AnsiString FFormat;
+    std::unique_ptr<TKwCalendarColors> FCalendarColors;
+    std::unique_ptr<TKwClockFaceColors> FClockFaceColors;
+    bool FTextUpdating = false;
+    bool FDateBeingSet = false;
+    bool FTimeBeingSet = false;
+    bool FDateFromCalendar = false;
+    bool FTimeFromPicker = false;
+    bool FExitGuard = false;
+};
+

@@ -541,3 +541,243 @@ TEST(KwCalendarMask, DaysToBitmaskIgnoresDaysOutsideAMonth) {
 }
 
 }  // namespace
+
+// --- the date and time edit and the colour edit ------------------------------------------
+
+#include "controls/KwBorder.h"
+#include "support/ScriptedDialogs.h"
+
+namespace {
+
+struct EditLog : TObject {
+    std::vector<std::string> log;
+    bool keepText = false;
+    void Changed(TObject*) { log.push_back("change"); }
+    void Invalid(TObject*, bool&, bool& keepInvalidText, TDateTime&) {
+        log.push_back("invalid");
+        keepInvalidText = keepText;
+    }
+};
+
+class KwDropEditTest : public FormTest {
+protected:
+    void SetUp() override {
+        FormTest::SetUp();
+        FSaved = FormatSettings;
+        FormatSettings.ShortDateFormat = "dd.MM.yyyy";
+        FormatSettings.DateSeparator = '.';
+        FormatSettings.ShortTimeFormat = "hh:nn";
+        FForm = NewForm<TForm>(nullptr);
+        FForm->SetBorderStyle(bsNone);
+        FForm->SetBounds(0, 0, 500, 400);
+        FForm->Show();
+        FEdit = new TKwDateTimeEdit(FForm);
+        FEdit->SetParent(FForm);
+        FEdit->SetBounds(20, 20, 120, 21);
+        FOther = new TEdit(FForm);
+        FOther->SetParent(FForm);
+        FOther->SetBounds(20, 300, 100, 21);
+        FActor = new TActor(FForm);
+        FActor->SetParent(FForm);
+        FActor->SetBounds(490, 0, 5, 5);
+        FEdit->OnInvalidDate = TKwInvalidDateEvent(&FLog, &EditLog::Invalid);
+        Settle();
+    }
+    void TearDown() override {
+        FormTest::TearDown();
+        FormatSettings = FSaved;
+    }
+    void Key(WORD vk, char ch = 0) {
+        InputKey(vk, true, ch);
+        InputKey(vk, false);
+        Settle();
+    }
+    void Type(const std::string& s) {
+        for (char c : s) Key(static_cast<WORD>(c >= 'a' && c <= 'z' ? c - 32 : c), c);
+    }
+    // A key typed inside a drop-down's loop, which takes it from the queue.
+    static void LoopKey(WORD vk) {
+        InputKey(vk, true);
+        InputKey(vk, false);
+    }
+    // Alt+Down on the focused control, with an action to run inside the
+    // drop-down it opens.
+    void AltDownWith(std::function<void()> action) {
+        InputKey(VK_MENU, true);
+        InputKey(VK_DOWN, true);
+        FActor->Later(std::move(action));
+        InputKey(VK_DOWN, false);
+        InputKey(VK_MENU, false);
+        Settle();
+    }
+    static TDateTime D(int y, int m, int d) { return EncodeDate(static_cast<Word>(y), static_cast<Word>(m), static_cast<Word>(d)); }
+    std::string Text() { return FEdit->Text().c_str(); }
+    TFormatSettings FSaved;
+    TKwDateTimeEdit* FEdit = nullptr;
+    TEdit* FOther = nullptr;
+    TActor* FActor = nullptr;
+    EditLog FLog;
+};
+
+TEST_F(KwDropEditTest, ANewEditIsEmptyAndLimitsRaise) {
+    EXPECT_EQ(Text(), "");
+    EXPECT_EQ(FEdit->GetDate(), 0);
+    EXPECT_TRUE(FEdit->DropButtonVisible());
+    FEdit->SetMaxDate(D(2024, 6, 30));
+    try {
+        FEdit->SetDate(D(2024, 7, 1));
+        FAIL() << "no error";
+    } catch (const EKwCalendarError& e) {
+        EXPECT_EQ(std::string(e.what()), "Date exceeds maximum of 30.06.2024");
+    }
+    FEdit->SetDate(D(2024, 6, 10));
+    EXPECT_EQ(Text(), "10.06.2024");
+    FEdit->SetMinDate(D(2024, 6, 15));
+    EXPECT_EQ(FEdit->GetDate(), D(2024, 6, 15)) << "a new minimum takes the date along";
+    EXPECT_THROW(FEdit->SetMaxDate(D(2024, 6, 1)), EKwCalendarError);
+}
+
+TEST_F(KwDropEditTest, KeysStepTheValue) {
+    FEdit->SetFocus();
+    Key(VK_DOWN);
+    EXPECT_EQ(FEdit->GetDate(), std::trunc(Date()) - 1) << "an empty edit steps from today";
+    FEdit->SetDate(D(2024, 2, 29));
+    InputKey(VK_SHIFT, true);
+    Key(VK_PRIOR);
+    InputKey(VK_SHIFT, false);
+    EXPECT_EQ(FEdit->GetDate(), D(2025, 2, 28));
+    Key(0xBB, '+');
+    EXPECT_EQ(Text(), "01.03.2025");
+
+    FEdit->SetTime(EncodeTime(0, 30, 0, 0));
+    EXPECT_EQ(FEdit->EditType(), etTime);
+    Key(0xBD, '-');
+    EXPECT_EQ(Text(), "23:30") << "an hour back from 00:30 wraps to the evening";
+    Key(VK_UP);
+    EXPECT_EQ(Text(), "23:31");
+    Key('X', 'x');
+    EXPECT_EQ(Text(), "23:31") << "letters other than A, M, P are refused";
+}
+
+TEST_F(KwDropEditTest, AReadOnlyEditHasNoButtonButStillSteps) {
+    FEdit->SetDate(D(2024, 5, 5));
+    FEdit->SetReadOnly(true);
+    EXPECT_FALSE(FEdit->DropButtonVisible());
+    FEdit->SetFocus();
+    Key(0xBB, '+');
+    EXPECT_EQ(FEdit->GetDate(), D(2024, 5, 5));
+    Key(VK_UP);
+    EXPECT_EQ(FEdit->GetDate(), D(2024, 5, 6));
+}
+
+TEST_F(KwDropEditTest, TextThatIsNoDateOnLeaving) {
+    FEdit->SetFocus();
+    Type("31.02.2024");
+    FLog.keepText = true;
+    FOther->SetFocus();
+    Settle();
+    EXPECT_EQ(FLog.log, (std::vector<std::string>{"invalid"}));
+    EXPECT_TRUE(FEdit->Focused()) << "the handler kept the text, so the edit keeps the focus";
+    EXPECT_EQ(Text(), "31.02.2024");
+    FLog.keepText = false;
+    FOther->SetFocus();
+    Settle();
+    EXPECT_EQ(Text(), "");
+    EXPECT_EQ(FEdit->EditValue(), 0);
+}
+
+TEST_F(KwDropEditTest, LeavingWithADateOutOfRangeShowsABox) {
+    FEdit->SetMaxDate(D(2024, 6, 30));
+    FEdit->SetFocus();
+    Type("05.07.2024");
+    ScriptedDialogs dialogs;
+    dialogs.AnswerMessageBox([](const TMessageBoxRequest& r) {
+        EXPECT_EQ(std::string(r.Text.c_str()), "Date is beyond valid date range");
+        return mrOk;
+    });
+    FOther->SetFocus();
+    Settle();
+    EXPECT_TRUE(FEdit->Focused());
+}
+
+TEST_F(KwDropEditTest, TheCalendarDropsDownAndPicks) {
+    FEdit->SetFocus();
+    AltDownWith([&] { LoopKey(VK_ESCAPE); });
+    EXPECT_EQ(FEdit->GetDate(), std::trunc(Date())) << "opening on an empty edit sets today, even when cancelled";
+
+    FEdit->SetDate(D(2024, 12, 10));
+    TKwCalendar* shown = nullptr;
+    AltDownWith([&] {
+        for (int i = 0; i < FEdit->ComponentCount(); ++i)
+            if (auto* p = dynamic_cast<TKwPopupPanel*>(FEdit->Components(i)))
+                for (int j = 0; j < p->ComponentCount(); ++j)
+                    if (auto* c = dynamic_cast<TKwCalendar*>(p->Components(j))) shown = c;
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->Date(), D(2024, 12, 10));
+        LoopKey(VK_RIGHT);
+        LoopKey(VK_RETURN);
+    });
+    EXPECT_NE(shown, nullptr);
+    EXPECT_EQ(FEdit->GetDate(), D(2024, 12, 11));
+    EXPECT_EQ(Text(), "11.12.2024");
+}
+
+class KwColorEditTest : public KwDropEditTest {
+protected:
+    void SetUp() override {
+        KwDropEditTest::SetUp();
+        FColor = new TKwColorEdit(FForm);
+        FColor->SetParent(FForm);
+        FColor->SetBounds(200, 20, 80, 21);
+        FColor->OnChange = TNotifyEvent(&FLog, &EditLog::Changed);
+        Settle();
+    }
+    TKwColorPicker* Picker() {
+        for (int i = 0; i < FColor->ComponentCount(); ++i)
+            if (auto* p = dynamic_cast<TKwPopupPanel*>(FColor->Components(i)))
+                for (int j = 0; j < p->ComponentCount(); ++j)
+                    if (auto* c = dynamic_cast<TKwColorPicker*>(p->Components(j))) return c;
+        return nullptr;
+    }
+    TKwColorEdit* FColor = nullptr;
+};
+
+TEST_F(KwColorEditTest, KeysDoNothingAndAltDownOpensThePicker) {
+    EXPECT_EQ(FColor->SelectedColor(), clNone);
+    FColor->SetFocus();
+    Type("12");
+    EXPECT_EQ(std::string(FColor->Text().c_str()), "");
+    bool opened = false;
+    AltDownWith([&] {
+        opened = Picker() != nullptr;
+        LoopKey(VK_ESCAPE);
+    });
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(FColor->SelectedColor(), clNone) << "a cancelled picker changes nothing";
+    EXPECT_TRUE(FLog.log.empty());
+}
+
+TEST_F(KwColorEditTest, APickReportsOnce) {
+    bool shown = false;
+    const TPoint s = FColor->ClientToScreen(TPoint(10, 10));
+    InputMouseMove(POINT{s.x, s.y});
+    InputMouseButton(POINT{s.x, s.y}, MouseButton::Left, true);
+    FActor->Later([&] {
+        TKwColorPicker* p = Picker();
+        ASSERT_NE(p, nullptr);
+        const TRect cell = p->GetCellRect(3);
+        const TPoint s = p->ClientToScreen(TPoint((cell.Left + cell.Right) / 2, (cell.Top + cell.Bottom) / 2));
+        InputMouseMove(POINT{s.x, s.y});
+        InputMouseButton(POINT{s.x, s.y}, MouseButton::Left, true);
+        InputMouseButton(POINT{s.x, s.y}, MouseButton::Left, false);
+        shown = true;
+    });
+    Settle();
+    ASSERT_TRUE(shown);
+    EXPECT_NE(FColor->SelectedColor(), clNone) << "a cell of the table was picked";
+    EXPECT_EQ(FLog.log, (std::vector<std::string>{"change"}));
+    FColor->SetReadOnly(true);
+    EXPECT_FALSE(FColor->DropButtonVisible());
+}
+
+}  // namespace
