@@ -3,6 +3,7 @@
 #include "chart/engine/PlotCanvas.h"
 
 #include "platform/rtl/Classes.h"
+#include "platform/rtl/ComponentStream.h"
 #include "platform/win/Controls.h"
 #include "platform/rtl/DateUtils.h"
 #include "platform/win/Forms.h"
@@ -13,6 +14,7 @@
 #include "platform/gdi/WinGdi.h"
 
 #include <cmath>
+#include <numbers>
 #include <string_view>
 #include <utility>
 
@@ -522,10 +524,38 @@ void TCustomPlotPanelExtended::DescribeClass(TClassBuilder<TCustomPlotPanelExten
 
 TCustomPlotPanel::TCustomPlotPanel(TComponent* AOwner) : TCustomPanelNoCaption(AOwner) {
     FView3DOptions = new TView3DOptions(this);
+    SetInternalCanvas(new TPlotCanvas3D);
     SetBounds(Left(), Top(), 400, 250);
 }
 
-TCustomPlotPanel::~TCustomPlotPanel() { delete FView3DOptions; }
+TCustomPlotPanel::~TCustomPlotPanel() {
+    delete FCanvas3D;
+    delete FView3DOptions;
+    delete FMeasureBitmap;
+}
+
+TCanvas* TCustomPlotPanel::DefaultCanvas() {
+    if (Parent() || ParentWindow()) return Canvas();
+    if (!FMeasureBitmap) {
+        FMeasureBitmap = new TBitmap;
+        FMeasureBitmap->SetSize(1, 1);
+    }
+    return FMeasureBitmap->Canvas();
+}
+
+void TCustomPlotPanel::SetInternalCanvas(TCanvas3D* NewCanvas) {
+    if (!NewCanvas) return;
+    NewCanvas->SetCanvas(DefaultCanvas());
+    if (FCanvas3D) {
+        const bool saved = AutoRepaint;
+        AutoRepaint = false;
+        NewCanvas->Assign(FCanvas3D);
+        AutoRepaint = saved;
+        delete FCanvas3D;
+    }
+    FCanvas3D = NewCanvas;
+    Invalidate();
+}
 
 void TCustomPlotPanel::RecalcWidthHeight(const TRect& R) {
     ChartRect = R;
@@ -553,4 +583,310 @@ void TCustomPlotPanel::SetColorProperty(TColor& Variable, TColor Value) {
 }
 void TCustomPlotPanel::SetStringProperty(AnsiString& Variable, const AnsiString& Value) {
     if (Variable != Value) { Variable = Value; Invalidate(); }
+}
+
+// ---------------------------------------------------------------------------
+void DrawBevel(TPlotCanvas* Canvas, TBevelCut Bevel, TRect& R, int Width, int RoundSize) {
+    if (Bevel == bvNone) return;
+    if (RoundSize < 1) {
+        const TColor top = Bevel == bvLowered ? clBtnShadow : clBtnHighlight;
+        const TColor bottom = Bevel == bvRaised ? clBtnShadow : clBtnHighlight;
+        Canvas->Frame3D(R, top, bottom, Width);
+        return;
+    }
+    Canvas->Pen()->SetColor(Bevel == bvLowered ? clBtnShadow : clBtnHighlight);
+    Canvas->Brush()->SetStyle(bsClear);
+    Canvas->RoundRect(R, RoundSize, RoundSize);
+    R = TRect(R.Left + Width, R.Top + Width, R.Right - Width, R.Bottom - Width);
+}
+
+void RectToFourPoints(const TRect& Rect, double Angle, TFourPoints& Points) {
+    const int cx = (Rect.Left + Rect.Right) / 2, cy = (Rect.Top + Rect.Bottom) / 2;
+    const double a = Angle * std::numbers::pi / 180.0, s = std::sin(a), c = std::cos(a);
+    const TPoint corners[4] = {{Rect.Left, Rect.Top}, {Rect.Right, Rect.Top}, {Rect.Right, Rect.Bottom},
+                               {Rect.Left, Rect.Bottom}};
+    for (int i = 0; i < 4; ++i) {
+        const double dx = corners[i].x - cx, dy = corners[i].y - cy;
+        Points[static_cast<size_t>(i)] = {static_cast<int>(std::nearbyint(dx * c + dy * s)) + cx,
+                                          static_cast<int>(std::nearbyint(-dx * s + dy * c)) + cy};
+    }
+}
+
+// ---------------------------------------------------------------------------
+KW_IMPLEMENT_CLASS(TPlotCustomShapeBrushPen)
+void TPlotCustomShapeBrushPen::DescribeClass(TClassBuilder<TPlotCustomShapeBrushPen>&) {}
+
+TPlotCustomShapeBrushPen::TPlotCustomShapeBrushPen() {
+    FPen = new TChartPen(TNotifyEvent(this, &TPlotCustomShapeBrushPen::CanvasChanged));
+}
+
+TPlotCustomShapeBrushPen::~TPlotCustomShapeBrushPen() {
+    delete FBrush;
+    delete FPen;
+}
+
+TChartBrush* TPlotCustomShapeBrushPen::Brush() {
+    if (!FBrush) {
+        TObject* made = GetBrushClass()->CreateObject();
+        FBrush = dynamic_cast<TChartBrush*>(made);
+        if (!FBrush) {
+            delete made;
+            FBrush = new TChartBrush;
+        }
+        FBrush->OnChange = TNotifyEvent(this, &TPlotCustomShapeBrushPen::CanvasChanged);
+    }
+    return FBrush;
+}
+
+void TPlotCustomShapeBrushPen::SetVisible(bool Value) {
+    if (FParent) FParent->SetBooleanProperty(FVisible, Value);
+    else FVisible = Value;
+}
+
+void TPlotCustomShapeBrushPen::CanvasChanged(TObject*) {
+    if (FParent) FParent->Invalidate();
+}
+
+void TPlotCustomShapeBrushPen::Assign(TPersistent* Source) {
+    if (auto* other = dynamic_cast<TPlotCustomShapeBrushPen*>(Source)) {
+        Brush()->Assign(other->Brush());
+        FPen->Assign(other->FPen);
+        FVisible = other->FVisible;
+        return;
+    }
+    TPersistent::Assign(Source);
+}
+
+// ---------------------------------------------------------------------------
+KW_IMPLEMENT_CLASS(TPlotCustomShape)
+void TPlotCustomShape::DescribeClass(TClassBuilder<TPlotCustomShape>&) {}
+
+TPlotCustomShape::TPlotCustomShape(TCustomPlotPanel* AOwner) {
+    SetParent(AOwner);
+    const TNotifyEvent changed(this, &TPlotCustomShape::CanvasChanged);
+    FFont = new TPlotFont(changed);
+    FShadow = new TPlotShadow(changed);
+    InitShadow();
+}
+
+TPlotCustomShape::~TPlotCustomShape() {
+    delete FFont;
+    delete FShadow;
+    delete FGradient;
+}
+
+void TPlotCustomShape::InitShadow() {
+    if (!FShadow) return;
+    FShadow->SetDefaultColor(clBlack);
+    FShadow->SetDefaultSize(3);
+    const TNotifyEvent saved = FShadow->OnChange;
+    FShadow->OnChange = nullptr;
+    FShadow->SetColor(clBlack);
+    FShadow->SetSize(3);
+    FShadow->OnChange = saved;
+}
+
+void TPlotCustomShape::Repaint() {
+    if (Parent()) Parent()->Invalidate();
+}
+
+namespace {
+template <class V>
+void StoreAndRepaint(V& field, V value, TPlotCustomShape* shape) {
+    if (field == value) return;
+    field = value;
+    shape->Repaint();
+}
+}  // namespace
+
+void TPlotCustomShape::SetBevel(TBevelCut Value) { StoreAndRepaint(FBevel, Value, this); }
+void TPlotCustomShape::SetBevelWidth(TBevelWidth Value) { StoreAndRepaint(FBevelWidth, Value, this); }
+void TPlotCustomShape::SetShapeStyle(TChartObjectShapeStyle Value) { StoreAndRepaint(FShapeStyle, Value, this); }
+void TPlotCustomShape::SetTextFormat(TTextFormat Value) { StoreAndRepaint(FTextFormat, Value, this); }
+void TPlotCustomShape::SetTransparency(TPlotTransparency Value) { StoreAndRepaint(FTransparency, Value, this); }
+
+void TPlotCustomShape::SetColor(TColor Value) {
+    if (Parent()) Parent()->SetColorProperty(FColor, Value);
+    else FColor = Value;
+}
+
+void TPlotCustomShape::SetTransparent(bool Value) {
+    if (Parent()) Parent()->SetBooleanProperty(FTransparent, Value);
+    else FTransparent = Value;
+}
+
+void TPlotCustomShape::SetShadow(TPlotShadow* Value) {
+    if (!Value) {
+        delete FShadow;
+        FShadow = nullptr;
+        Repaint();
+        return;
+    }
+    if (!FShadow) {
+        FShadow = new TPlotShadow(TNotifyEvent(this, &TPlotCustomShape::CanvasChanged));
+        InitShadow();
+    }
+    FShadow->Assign(Value);
+}
+
+void TPlotCustomShape::SetShadowColor(TColor Value) {
+    if (FShadow) FShadow->SetColor(Value);
+}
+
+void TPlotCustomShape::SetShadowSize(int Value) {
+    if (FShadow) FShadow->SetSize(Value);
+}
+
+TPlotGradient* TPlotCustomShape::Gradient() {
+    if (!FGradient) {
+        TObject* made = GetGradientClass()->CreateObject();
+        FGradient = dynamic_cast<TPlotGradient*>(made);
+        if (!FGradient) {
+            delete made;
+            FGradient = new TPlotGradient;
+        }
+        FGradient->OnChange = TNotifyEvent(this, &TPlotCustomShape::CanvasChanged);
+    }
+    return FGradient;
+}
+
+void TPlotCustomShape::SetGradient(TPlotGradient* Value) {
+    if (!Value) {
+        delete FGradient;
+        FGradient = nullptr;
+        return;
+    }
+    Gradient()->Assign(Value);
+}
+
+void TPlotCustomShape::Assign(TPersistent* Source) {
+    if (auto* other = dynamic_cast<TPlotCustomShape*>(Source)) {
+        FBevel = other->FBevel;
+        FBevelWidth = other->FBevelWidth;
+        FColor = other->FColor;
+        FFont->Assign(other->FFont);
+        SetGradient(other->FGradient);
+        FShapeStyle = other->FShapeStyle;
+        SetShadow(other->FShadow);
+        FTextFormat = other->FTextFormat;
+        FTransparent = other->FTransparent;
+        FTransparency = other->FTransparency;
+    }
+    TPlotCustomShapeBrushPen::Assign(Source);
+}
+
+void TPlotCustomShape::ReadShadowColor(TReader* Reader) {
+    TColor color = clBlack;
+    if (Reader->NextValue() == vaIdent) {
+        std::int32_t value = 0;
+        const AnsiString ident = Reader->ReadIdent();
+        if (!IdentToColor(ident, value)) throw EReadError("Invalid property value");
+        color = static_cast<TColor>(value);
+    } else {
+        color = static_cast<TColor>(Reader->ReadInteger());
+    }
+    if (!FShadow) FShadow = new TPlotShadow(TNotifyEvent(this, &TPlotCustomShape::CanvasChanged));
+    FShadow->SetColor(color);
+}
+
+void TPlotCustomShape::ReadShadowSize(TReader* Reader) {
+    const int size = Reader->ReadInteger();
+    if (!FShadow) FShadow = new TPlotShadow(TNotifyEvent(this, &TPlotCustomShape::CanvasChanged));
+    FShadow->SetSize(size);
+}
+
+void TPlotCustomShape::DefineProperties(TFiler* Filer) {
+    TPlotCustomShapeBrushPen::DefineProperties(Filer);
+    Filer->DefineProperty("ShadowColor", [this](TReader* r) { ReadShadowColor(r); }, nullptr, false);
+    Filer->DefineProperty("ShadowSize", [this](TReader* r) { ReadShadowSize(r); }, nullptr, false);
+}
+
+void TPlotCustomShape::DrawOutline(TCanvas3D* Canvas, const TRect& Rect, const TFourPoints* Points, int Z) {
+    if (Points) {
+        Canvas->Polygon(TPointArray(Points->begin(), Points->end()));
+    } else if (Canvas->GetSupportsFullRotation()) {
+        Canvas->RectangleWithZ(Rect, Z);
+    } else if (FShapeStyle == fosRoundRectangle) {
+        Canvas->RoundRect(Rect, 16, 16);
+    } else {
+        Canvas->Rectangle(Rect);
+    }
+}
+
+void TPlotCustomShape::DrawRectRotated(const TRect& Rect, int Angle, int Z) {
+    if (FTransparent || !Parent() || !Parent()->Canvas3D()) return;
+    TCanvas3D* canvas = Parent()->Canvas3D();
+    TFourPoints points{};
+    const bool turned = Angle > 0;
+    if (Angle != 0) RectToFourPoints(Rect, Angle, points);
+
+    TPlotBlend* blend = nullptr;
+    if (FTransparency > 0)
+        blend = canvas->BeginBlending(Angle != 0 ? RectFromPolygon(points.data(), 4) : Rect, FTransparency);
+
+    if (FShadow && FShadow->Size() != 0 && Brush()->Style() != bsClear) {
+        if (Angle == 0 && FShapeStyle == fosRectangle) {
+            const bool flat = !canvas->GetSupportsFullRotation();
+            if (flat) canvas->FrontPlaneBegin();
+            FShadow->Draw(canvas, Rect, Z);
+            if (flat) canvas->FrontPlaneEnd();
+        }
+        if (FTransparency > 0) {
+            int dx = FShadow->HorizSize(), dy = FShadow->VertSize();
+            if (FShadow->Size() > 0 && Pen()->Visible()) {
+                dx += Pen()->Width();
+                dy += Pen()->Width();
+            }
+            canvas->Pen()->SetStyle(psClear);
+            canvas->Brush()->SetStyle(bsSolid);
+            canvas->Brush()->SetColor(FShadow->Color());
+            const TRect moved(Rect.Left + dx, Rect.Top + dy, Rect.Right + dx, Rect.Bottom + dy);
+            TFourPoints movedPoints = points;
+            for (TPoint& p : movedPoints) p = {p.x + dx, p.y + dy};
+            TPlotBlend* shadowBlend = nullptr;
+            if (FShadow->Transparency() > 0)
+                shadowBlend = canvas->BeginBlending(turned ? RectFromPolygon(movedPoints.data(), 4) : moved,
+                                                    FShadow->Transparency());
+            DrawOutline(canvas, moved, turned ? &movedPoints : nullptr, Z);
+            if (shadowBlend) {
+                canvas->EndBlending(shadowBlend);
+                // The canvas keeps one blending percent: give the box's back.
+                canvas->BlendTransparency = static_cast<Byte>(FTransparency & 0x7F);
+            }
+        }
+    }
+
+    if (FGradient && FGradient->Visible()) {
+        if (turned) {
+            if (canvas->GetSupportsFullRotation()) FGradient->Draw(canvas, points, Z);
+            else FGradient->Draw(canvas, points);
+        } else {
+            FGradient->Draw(canvas, Rect, FShapeStyle == fosRoundRectangle ? 16 : 0);
+        }
+        canvas->Brush()->SetStyle(bsClear);
+    } else {
+        canvas->AssignBrush(Brush(), FColor);
+    }
+
+    canvas->AssignVisiblePen(Pen());
+    DrawOutline(canvas, Rect, turned ? &points : nullptr, Z);
+
+    if (Angle == 0) {
+        TRect r = Rect;
+        DrawBevel(canvas, FBevel, r, FBevelWidth, 0);
+    }
+    if (blend) canvas->EndBlending(blend);
+}
+
+KW_IMPLEMENT_CLASS(TPlotShape)
+void TPlotShape::DescribeClass(TClassBuilder<TPlotShape>& c) {
+    c.Property("Bevel", &TPlotShape::Bevel, &TPlotShape::SetBevel).Default(bvNone);
+    c.Property("BevelWidth", &TPlotShape::BevelWidth, &TPlotShape::SetBevelWidth).Default(2);
+    c.Property("Color", &TPlotShape::Color, &TPlotShape::SetColor).Default(clWhite);
+    c.Property("Font", &TPlotShape::Font, &TPlotShape::SetFont);
+    c.Property("Gradient", &TPlotShape::Gradient, &TPlotShape::SetGradient).Stored(&TPlotShape::HasGradient);
+    c.Property("Shadow", &TPlotShape::Shadow, &TPlotShape::SetShadow);
+    c.Property("ShapeStyle", &TPlotShape::ShapeStyle, &TPlotShape::SetShapeStyle).Default(fosRectangle);
+    c.Property("Transparent", &TPlotShape::Transparent, &TPlotShape::SetTransparent)
+        .Stored(&TPlotShape::IsTransparentStored);
 }

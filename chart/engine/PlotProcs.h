@@ -13,6 +13,7 @@
 #include "platform/stdctrls/ExtCtrls.h"
 #include "platform/rtl/System.h"
 #include "platform/rtl/WinTypes.h"
+#include "chart/engine/PlotCanvas.h"
 
 #include <functional>
 #include <vector>
@@ -217,9 +218,11 @@ public:
     bool View3D() const { return FView3D; }
     void SetView3D(bool Value) { SetBooleanProperty(FView3D, Value); }
     TView3DOptions* View3DOptions() const { return FView3DOptions; }
-    // The drawing canvas; nullptr until a painting part installs one.
+    // The canvas of all chart drawing, owned by the panel.
     TCanvas3D* Canvas3D() const { return FCanvas3D; }
-    void SetCanvas3D(TCanvas3D* Value) { FCanvas3D = Value; }
+    // Installs a new canvas (bound to the window canvas, taking the old one's
+    // settings); nullptr is ignored.
+    void SetInternalCanvas(TCanvas3D* NewCanvas);
 
     // Sets ChartRect and the sizes and centre derived from it.
     void RecalcWidthHeight(const TRect& R);
@@ -236,14 +239,153 @@ public:
     void SetColorProperty(TColor& Variable, TColor Value);
     void SetStringProperty(AnsiString& Variable, const AnsiString& Value);
 
+    // The canvas the 3D canvas returns to after drawing: the window canvas
+    // once the panel sits in a window; before that a small bitmap's, so that
+    // texts can be measured on a panel without a window.
+    TCanvas* DefaultCanvas();
+
 private:
     bool FView3D = true;
     TView3DOptions* FView3DOptions = nullptr;
     TCanvas3D* FCanvas3D = nullptr;
+    TBitmap* FMeasureBitmap = nullptr;
 };
 
 class TCustomPlotPanelExtended : public TCustomPlotPanel {
     KW_CLASS(TCustomPlotPanelExtended, TCustomPlotPanel)
 public:
     explicit TCustomPlotPanelExtended(TComponent* AOwner) : TCustomPlotPanel(AOwner) {}
+};
+
+// A bevel of Width lines inside Rect, which shrinks by it: a 3D frame when
+// RoundSize < 1, else a rounded outline of that corner size.
+void DrawBevel(TPlotCanvas* Canvas, TBevelCut Bevel, TRect& R, int Width, int RoundSize);
+
+// ---------------------------------------------------------------------------
+// Framed shapes: every boxed element of a chart (titles, legend, walls, axis
+// titles and labels, marks) is one of these.
+enum TChartObjectShapeStyle { fosRectangle, fosRoundRectangle };
+KW_ENUM_INFO(TChartObjectShapeStyle, fosRectangle, fosRoundRectangle)
+enum TTextFormat { ttfNormal, ttfHtml };
+KW_ENUM_INFO(TTextFormat, ttfNormal, ttfHtml)
+using TBevelWidth = int;
+
+// The four corners of Rect turned by Angle degrees about its centre:
+// left-top, right-top, right-bottom, left-bottom.
+void RectToFourPoints(const TRect& Rect, double Angle, TFourPoints& Points);
+
+class TPlotCustomShapeBrushPen : public TPersistent {
+    KW_CLASS(TPlotCustomShapeBrushPen, TPersistent)
+public:
+    TPlotCustomShapeBrushPen();
+    ~TPlotCustomShapeBrushPen() override;
+
+    // Created on first read from GetBrushClass, so subclasses get their own
+    // brush defaults.
+    TChartBrush* Brush();
+    void SetBrush(TChartBrush* Value) { Brush()->Assign(Value); }
+    TChartPen* Pen() const { return FPen; }
+    void SetPen(TChartPen* Value) { FPen->Assign(Value); }
+    TCustomPlotPanel* Parent() const { return FParent; }
+    virtual void SetParent(TCustomPlotPanel* Value) { FParent = Value; }
+    bool Visible() const { return FVisible; }
+    void SetVisible(bool Value);
+    void Show() { SetVisible(true); }
+    void Hide() { SetVisible(false); }
+
+    void Assign(TPersistent* Source) override;
+    // Repaints the parent panel.
+    void CanvasChanged(TObject* Sender);
+
+protected:
+    virtual TClass GetBrushClass() const { return TChartBrush::StaticClass(); }
+    bool FVisible = true;
+
+private:
+    TChartBrush* FBrush = nullptr;
+    TCustomPlotPanel* FParent = nullptr;
+    TChartPen* FPen = nullptr;
+};
+
+class TPlotCustomShape : public TPlotCustomShapeBrushPen {
+    KW_CLASS(TPlotCustomShape, TPlotCustomShapeBrushPen)
+public:
+    explicit TPlotCustomShape(TCustomPlotPanel* AOwner = nullptr);
+    ~TPlotCustomShape() override;
+
+    TBevelCut Bevel() const { return FBevel; }
+    void SetBevel(TBevelCut Value);
+    TBevelWidth BevelWidth() const { return FBevelWidth; }
+    void SetBevelWidth(TBevelWidth Value);
+    TColor Color() const { return FColor; }
+    void SetColor(TColor Value);
+    TPlotFont* Font() const { return FFont; }
+    void SetFont(TPlotFont* Value) { FFont->Assign(Value); }
+    // nullptr after SetShadow(nullptr).
+    TPlotShadow* Shadow() const { return FShadow; }
+    void SetShadow(TPlotShadow* Value);
+    TColor GetShadowColor() const { return FShadow ? FShadow->Color() : clBlack; }
+    void SetShadowColor(TColor Value);
+    int GetShadowSize() const { return FShadow ? FShadow->Size() : 0; }
+    void SetShadowSize(int Value);
+    TChartObjectShapeStyle ShapeStyle() const { return FShapeStyle; }
+    void SetShapeStyle(TChartObjectShapeStyle Value);
+    TTextFormat TextFormat() const { return FTextFormat; }
+    void SetTextFormat(TTextFormat Value);
+    bool Transparent() const { return FTransparent; }
+    void SetTransparent(bool Value);
+    bool DefaultTransparent = false;
+    bool IsTransparentStored() const { return FTransparent != DefaultTransparent; }
+    // Created on first read from GetGradientClass.
+    TPlotGradient* Gradient();
+    void SetGradient(TPlotGradient* Value);
+    bool HasGradient() const { return FGradient != nullptr; }
+    TPlotTransparency Transparency() const { return FTransparency; }
+    void SetTransparency(TPlotTransparency Value);
+
+    // Where Draw puts the box; the owner sets it before drawing.
+    TRect ShapeBounds;
+    int Width() const { return ShapeBounds.Right - ShapeBounds.Left + 1; }
+    void SetWidth(int Value) { ShapeBounds.Right = ShapeBounds.Left + Value - 1; }
+    int Height() const { return ShapeBounds.Bottom - ShapeBounds.Top + 1; }
+    void SetHeight(int Value) { ShapeBounds.Bottom = ShapeBounds.Top + Value - 1; }
+
+    // The box at ShapeBounds, flat at the front.
+    void Draw() { DrawRectRotated(ShapeBounds, 0, 0); }
+    // The box (shadow, fill, frame, bevel) at Rect turned by Angle degrees
+    // about its centre, at depth Z, on the parent panel's canvas.
+    void DrawRectRotated(const TRect& Rect, int Angle = 0, int Z = 0);
+    // Invalidates the parent panel, when there is one.
+    void Repaint();
+
+    void Assign(TPersistent* Source) override;
+    void DefineProperties(TFiler* Filer) override;
+
+protected:
+    virtual TClass GetGradientClass() const { return TPlotGradient::StaticClass(); }
+    // Black, 3 pixels. Called by the constructor; subclasses with other
+    // shadow defaults call their own again from theirs.
+    virtual void InitShadow();
+
+private:
+    void DrawOutline(TCanvas3D* Canvas, const TRect& Rect, const TFourPoints* Points, int Z);
+    void ReadShadowColor(TReader* Reader);
+    void ReadShadowSize(TReader* Reader);
+    TBevelCut FBevel = bvNone;
+    TBevelWidth FBevelWidth = 2;
+    TColor FColor = clWhite;
+    TPlotFont* FFont = nullptr;
+    TPlotShadow* FShadow = nullptr;
+    TChartObjectShapeStyle FShapeStyle = fosRectangle;
+    TTextFormat FTextFormat = ttfNormal;
+    bool FTransparent = false;
+    TPlotGradient* FGradient = nullptr;
+    TPlotTransparency FTransparency = 0;
+};
+
+// The published framed shape.
+class TPlotShape : public TPlotCustomShape {
+    KW_CLASS(TPlotShape, TPlotCustomShape)
+public:
+    using TPlotCustomShape::TPlotCustomShape;
 };
