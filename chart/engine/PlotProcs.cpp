@@ -1114,6 +1114,9 @@ void TCustomPlotPanelExtended::DescribeClass(TClassBuilder<TCustomPlotPanelExten
         .Stored(&TCustomPlotPanelExtended::HasBackImage);
     c.Property("Gradient", &TCustomPlotPanelExtended::Gradient, &TCustomPlotPanelExtended::SetGradient)
         .Stored(&TCustomPlotPanelExtended::HasGradient);
+    c.Property("ScrollMouseButton", &TCustomPlotPanelExtended::GetScrollMouseButton,
+               &TCustomPlotPanelExtended::SetScrollMouseButton)
+        .Default(mbRight);
     c.Property("Zoom", &TCustomPlotPanelExtended::Zoom, &TCustomPlotPanelExtended::SetZoom);
 }
 
