@@ -959,44 +959,33 @@ private:
     double FZ = 0;
 };
 
-class TChartAxisTitle : public TPersistent {
-    KW_CLASS(TChartAxisTitle, TPersistent)
+class TChartAxisTitle : public TPlotCustomShape {
+    KW_CLASS(TChartAxisTitle, TPlotCustomShape)
 public:
     explicit TChartAxisTitle(TCustomAxisPanel* AChart);
-    ~TChartAxisTitle() override;
     int Angle() const { return FAngle; }
     void SetAngle(int Value);
     int DefaultAngle = 0;
     bool IsAngleStored() const { return FAngle != DefaultAngle; }
     const AnsiString& Caption() const { return FCaption; }
     void SetCaption(const AnsiString& Value);
-    TPlotFont* Font() const { return FFont; }
-    void SetFont(TPlotFont* Value) { FFont->Assign(Value); }
-    bool Visible() const { return FVisible; }
-    void SetVisible(bool Value);
     void Assign(TPersistent* Source) override;
 
 private:
-    void Changed(TObject*);
-    TCustomAxisPanel* FChart;
     int FAngle = 0;
     AnsiString FCaption;
-    TPlotFont* FFont;
-    bool FVisible = true;
 };
 
-// Custom labels of an axis: a value and a text each.
-class TAxisItem {
+// A custom label of an axis: a value, a text and its own font and box.
+class TAxisItem : public TPlotCustomShape {
+    KW_CLASS(TAxisItem, TPlotCustomShape)
 public:
-    explicit TAxisItem(TChartAxis* AAxis) : FAxis(AAxis) {}
+    explicit TAxisItem(TChartAxis* AAxis);
     double Value() const { return FValue; }
     void SetValue(double Value);
     const AnsiString& Text() const { return FText; }
     void SetText(const AnsiString& Value);
-    bool Transparent = true;
-    bool Visible = true;
-    // The item's own font; none: the axis' labels font.
-    TPlotFont* Font = nullptr;
+    void Assign(TPersistent* Source) override;
 
 private:
     TChartAxis* FAxis;
@@ -1016,10 +1005,15 @@ public:
     void Clear();
     void CopyFrom(const TAxisItems& Source);
     TChartAxis* Axis() const { return FAxis; }
+    // The format of the axis' value labels: their font and, when not
+    // transparent, their box. Made by the axis once it knows its chart.
+    TPlotShape* Format() const { return FFormat; }
+    void CreateFormat(TCustomPlotPanel* Chart);
 
 private:
     TChartAxis* FAxis;
     std::vector<TAxisItem*> FItems;
+    TPlotShape* FFormat = nullptr;
 };
 
 using TAxisCalcPos = int (TChartAxis::*)(double) const;
