@@ -37,6 +37,7 @@ void PlotEngineInitialization() {
 }
 
 void PlotEngineFinalization() {
+    PlotSources().clear();
     UnRegisterClasses({TChartAxis::StaticClass(), TChartDepthAxis::StaticClass(), TSeriesMarks::StaticClass(),
                        TChartSeries::StaticClass()});
 }
@@ -3651,7 +3652,10 @@ void TCustomAxisPanel::BroadcastSeriesEvent(TChartSeries*, TChartSeriesEvent) {}
 void TCustomAxisPanel::CheckDatasource(TChartSeries* ASeries) {
     if (ASeries->ComponentState().Contains(csLoading)) return;
     if (TComponent* src = ASeries->DataSource()) {
-        if (auto* s = dynamic_cast<TChartSeries*>(src)) ASeries->AddValues(s);
+        if (auto* s = dynamic_cast<TChartSeries*>(src))
+            ASeries->AddValues(s);
+        else if (auto* source = dynamic_cast<TPlotSeriesSource*>(src))
+            source->Refresh();
     } else if (ASeries->GetFunction() && ASeries->GetFunction()->SourceNotRequired) {
         ASeries->BeginUpdate();
         try {
@@ -3669,6 +3673,7 @@ void TCustomAxisPanel::CheckDatasource(TChartSeries* ASeries) {
 
 bool TCustomAxisPanel::IsValidDataSource(TChartSeries* ASeries, TComponent* AComponent) {
     if (auto* s = dynamic_cast<TChartSeries*>(AComponent)) return s != ASeries && ASeries->IsValidSeriesSource(s);
+    if (auto* source = dynamic_cast<TPlotSeriesSource*>(AComponent)) return source->Available(this);
     return false;
 }
 
@@ -5342,4 +5347,79 @@ void TSeriesMarks::ReadItems(TStream* Stream) {
         while (!reader.EndOfList()) reader.ReadProperty(item);
         reader.ReadListEnd();
     }
+}
+
+// ---------------------------------------------------------------------------
+// Series sources.
+void TCustomAxisPanel::RemovedDataSource(TChartSeries* ASeries, TComponent* AComponent) {
+    auto* source = dynamic_cast<TPlotSeriesSource*>(AComponent);
+    if (source && ASeries->DataSource() == source) source->SetSeries(nullptr);
+}
+
+KW_IMPLEMENT_CLASS(TPlotSeriesSource)
+void TPlotSeriesSource::DescribeClass(TClassBuilder<TPlotSeriesSource>&) {}
+
+TPlotSeriesSource::TPlotSeriesSource(TComponent* AOwner) : TComponent(AOwner) {}
+
+TPlotSeriesSource::~TPlotSeriesSource() {
+    // A source that goes leaves its series' points alone.
+    Destroying();
+    Close();
+    // The series hears of the source's end through its own watch.
+    FSeries = nullptr;
+}
+
+void TPlotSeriesSource::SetSeries(TChartSeries* Value) {
+    if (FSeries == Value) return;
+    Close();
+    TChartSeries* old = FSeries;
+    FSeries = Value;
+    // The old series no longer takes its points from here.
+    if (old && old->DataSource() == this && !old->ComponentState().Contains(csDestroying)) old->SetDataSource(nullptr);
+    if (old) old->RemoveFreeNotification(this);
+    if (Value) {
+        Value->FreeNotification(this);
+        if (Value->DataSource() != this) Value->SetDataSource(this);
+    }
+}
+
+void TPlotSeriesSource::SetActive(bool Value) {
+    if (FActive == Value) return;
+    if (FSeries) {
+        if (Value) {
+            if (!Reading()) Load();
+        } else if (FLoadMode == lmClear && !ComponentState().Contains(csDestroying) &&
+                   !FSeries->ComponentState().Contains(csDestroying)) {
+            FSeries->Clear();
+        }
+    }
+    FActive = Value;
+}
+
+void TPlotSeriesSource::Close() {
+    if (!Reading() && !ComponentState().Contains(csDestroying)) SetActive(false);
+}
+
+void TPlotSeriesSource::Refresh() {
+    if (FActive && !Reading()) Load();
+}
+
+void TPlotSeriesSource::Loaded() {
+    TComponent::Loaded();
+    Refresh();
+}
+
+void TPlotSeriesSource::Notification(TComponent* AComponent, TOperation Operation) {
+    TComponent::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == FSeries) SetSeries(nullptr);
+}
+
+bool TPlotSeriesSource::HasSeries(TChartSeries* ASeries) const {
+    TComponent* source = ASeries ? ASeries->DataSource() : nullptr;
+    return source && source->ClassName() == ClassName();
+}
+
+std::vector<TClass>& PlotSources() {
+    static std::vector<TClass> sources;
+    return sources;
 }

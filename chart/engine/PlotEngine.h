@@ -1423,6 +1423,53 @@ private:
 };
 
 // ---------------------------------------------------------------------------
+// Series sources: components that load points into a series from outside
+// the chart (files, documents).
+enum TSourceLoadMode { lmClear, lmAppend };
+KW_ENUM_INFO(TSourceLoadMode, lmClear, lmAppend)
+
+class TPlotSeriesSource : public TComponent {
+    KW_CLASS(TPlotSeriesSource, TComponent)
+public:
+    explicit TPlotSeriesSource(TComponent* AOwner);
+    ~TPlotSeriesSource() override;
+
+    bool Active() const { return FActive; }
+    virtual void SetActive(bool Value);
+    TSourceLoadMode LoadMode() const { return FLoadMode; }
+    void SetLoadMode(TSourceLoadMode Value) { FLoadMode = Value; }
+    TChartSeries* Series() const { return FSeries; }
+    void SetSeries(TChartSeries* Value);
+
+    // Questions about the source type (they read no state of the source).
+    virtual bool Available(TCustomAxisPanel* Chart) const { return true; }
+    virtual AnsiString Description() const { return AnsiString(); }
+    // The class of the type's editor form; none here.
+    virtual TClass Editor() const { return nullptr; }
+    virtual bool HasNew() const { return false; }
+    // The series' data source is of this source type (false without one).
+    virtual bool HasSeries(TChartSeries* ASeries) const;
+
+    virtual void Close();
+    // Fills the series; nothing here.
+    virtual void Load() {}
+    virtual void Open() { SetActive(true); }
+    void Refresh();
+
+    void Loaded() override;
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+
+private:
+    bool Reading() const { return ComponentState().Contains(csLoading); }
+    bool FActive = false;
+    TSourceLoadMode FLoadMode = lmClear;
+    TChartSeries* FSeries = nullptr;
+};
+
+// The registered source types; concrete source units add theirs at start-up.
+std::vector<TClass>& PlotSources();
+
+// ---------------------------------------------------------------------------
 // Engine lists.
 class TCustomSeriesList {
 public:
@@ -1644,7 +1691,7 @@ public:
     int MaxTextWidth();
     virtual void CheckDatasource(TChartSeries* ASeries);
     virtual bool IsValidDataSource(TChartSeries* ASeries, TComponent* AComponent);
-    virtual void RemovedDataSource(TChartSeries* ASeries, TComponent* AComponent) {}
+    virtual void RemovedDataSource(TChartSeries* ASeries, TComponent* AComponent);
     void CheckOtherSeries(TChartSeries* Dest, TChartSeries* Source);
 
     // --- pages
