@@ -706,7 +706,7 @@ void TCustomPlotPanel::DescribeClass(TClassBuilder<TCustomPlotPanel>& c) {
 TCustomPlotPanel::TCustomPlotPanel(TComponent* AOwner) : TCustomPanelNoCaption(AOwner) {
     const TNotifyEvent changed(this, &TCustomPlotPanel::CanvasChanged);
     FBorder = new TChartHiddenPen(nullptr);
-    FBorder->SetEndStyle(esFlat);
+    FBorder->SetDefaultEndStyle(esFlat);
     FBorder->OnChange = changed;
     FShadow = new TPlotShadow(changed);
     FView3DOptions = new TView3DOptions(this);
@@ -1114,6 +1114,9 @@ void TCustomPlotPanelExtended::DescribeClass(TClassBuilder<TCustomPlotPanelExten
         .Stored(&TCustomPlotPanelExtended::HasBackImage);
     c.Property("Gradient", &TCustomPlotPanelExtended::Gradient, &TCustomPlotPanelExtended::SetGradient)
         .Stored(&TCustomPlotPanelExtended::HasGradient);
+    c.Property("ScrollMouseButton", &TCustomPlotPanelExtended::GetScrollMouseButton,
+               &TCustomPlotPanelExtended::SetScrollMouseButton)
+        .Default(mbRight);
     c.Property("Zoom", &TCustomPlotPanelExtended::Zoom, &TCustomPlotPanelExtended::SetZoom);
 }
 
