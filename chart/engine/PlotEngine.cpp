@@ -5411,7 +5411,12 @@ void TPlotSeriesSource::Loaded() {
 
 void TPlotSeriesSource::Notification(TComponent* AComponent, TOperation Operation) {
     TComponent::Notification(AComponent, Operation);
-    if (Operation == opRemove && AComponent == FSeries) SetSeries(nullptr);
+    // The series is past its own part of destruction: only the reference
+    // goes, and the source closes without touching it.
+    if (Operation == opRemove && AComponent == FSeries) {
+        FSeries = nullptr;
+        Close();
+    }
 }
 
 bool TPlotSeriesSource::HasSeries(TChartSeries* ASeries) const {
