@@ -444,6 +444,46 @@ TEST(Regions, CombineModesAndPointTests) {
     DeleteObject(a); DeleteObject(b); DeleteObject(d); DeleteObject(e);
 }
 
+TEST(Objects, HandlesOfDeletedObjectsFailLikeUnknownOnes) {
+    // An object used after DeleteObject is refused, never read. (Everything
+    // is made before the deletes: a new object may take a freed one's handle,
+    // as handles are reused by the classic calls too.)
+    Canvas32 c(4, 4);
+    HRGN r = CreateRectRgn(1, 2, 30, 40), live = CreateRectRgn(0, 0, 5, 5);
+    HPEN pen = CreatePen(PS_SOLID, 1, 0x0000FF);
+    HBRUSH brush = CreateSolidBrush(0x00FF00);
+    RECT box{};
+    ASSERT_EQ(GetRgnBox(r, &box), SIMPLEREGION);
+    ASSERT_TRUE(DeleteObject(r));
+    ASSERT_TRUE(DeleteObject(pen));
+    ASSERT_TRUE(DeleteObject(brush));
+
+    box = RECT{7, 7, 7, 7};
+    EXPECT_EQ(GetRgnBox(r, &box), ERROR);
+    EXPECT_EQ(box.left, 7);   // left as it was
+    EXPECT_FALSE(PtInRegion(r, 5, 5));
+    EXPECT_EQ(OffsetRgn(r, 1, 1), ERROR);
+    EXPECT_EQ(CombineRgn(live, r, live, RGN_OR), ERROR);
+    EXPECT_EQ(CombineRgn(r, live, live, RGN_OR), ERROR);
+    EXPECT_EQ(GetObjectType(r), 0u);
+    EXPECT_FALSE(DeleteObject(r));   // a second delete fails instead of freeing twice
+
+    EXPECT_EQ(SelectObject(c.dc, pen), nullptr);
+    LOGPEN lp;
+    EXPECT_EQ(GetObject(pen, sizeof lp, &lp), 0);
+    const RECT all{0, 0, 4, 4};
+    EXPECT_EQ(FillRect(c.dc, &all, brush), 0);
+    EXPECT_EQ(c.At(1, 1), 0xFFFFFFu);
+    // A dead region is no clip to select; the clip stays as it was.
+    ASSERT_EQ(SelectClipRgn(c.dc, live), SIMPLEREGION);
+    EXPECT_EQ(SelectClipRgn(c.dc, r), ERROR);
+    RECT clip{};
+    EXPECT_EQ(GetClipBox(c.dc, &clip), SIMPLEREGION);
+    EXPECT_EQ(clip.right, 4);
+    EXPECT_EQ(clip.bottom, 4);
+    DeleteObject(live);
+}
+
 TEST(Blits, TernaryRasterOperations) {
     const COLORREF S = 0x00F0CC33, D = 0x0055AA0F, P = 0x00123456;
     struct Case { DWORD rop; COLORREF expect; };
