@@ -2792,6 +2792,14 @@ void SetSurfaceDCSystemClip(HDC dc, HRGN systemClip) {
 
 GdiSurface* GetSurfaceOfDC(HDC dc) { return dc && dc->kind == HDC__::SurfaceDC ? dc->surface : nullptr; }
 
+void DetachSurfaceDC(HDC dc) {
+    if (!dc || dc->kind != HDC__::SurfaceDC) return;
+    dc->target.flushDirty();
+    dc->surface = nullptr;
+    dc->target = Target{};
+    InvalidateClip(dc);
+}
+
 // ===========================================================================
 // Fonts and text
 // ===========================================================================
