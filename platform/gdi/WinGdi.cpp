@@ -856,6 +856,46 @@ void StrokeWide(HDC dc, const PenPaint& pp, const std::vector<QPointF>& pts, boo
         default: break;
         }
         if (!d.isEmpty()) stroker.setDashPattern(d);
+        if (!d.isEmpty() && !closed && pts.size() > 2) {
+            // A long dashed path mostly outside the clip: only the runs of
+            // segments that can reach the clip are stroked, each starting at
+            // the dash phase it has on the whole path. What is left out lies
+            // farther from the clip than any cap or join reaches (the miter
+            // limit is 10), so the pixels are the same.
+            const double margin = 5 * w + 4;
+            const QRectF reach = QRectF(dc->clipBounds).adjusted(-margin, -margin, margin, margin);
+            auto reaches = [&](size_t i) {
+                const QPointF& a = pts[i];
+                const QPointF& b = pts[i + 1];
+                return std::max(a.x(), b.x()) >= reach.left() && std::min(a.x(), b.x()) <= reach.right() &&
+                       std::max(a.y(), b.y()) >= reach.top() && std::min(a.y(), b.y()) <= reach.bottom();
+            };
+            const size_t n = pts.size();
+            size_t outside = 0;
+            for (size_t i = 0; i + 1 < n; ++i) outside += reaches(i) ? 0 : 1;
+            if (outside > 0) {
+                double along = 0;   // the path's length up to pts[i]
+                for (size_t i = 0; i + 1 < n;) {
+                    if (!reaches(i)) {
+                        along += QLineF(pts[i], pts[i + 1]).length();
+                        ++i;
+                        continue;
+                    }
+                    const size_t first = i;
+                    const double offset = along;
+                    QPainterPath run(pts[first]);
+                    for (; i + 1 < n && reaches(i); ++i) {
+                        run.lineTo(pts[i + 1]);
+                        along += QLineF(pts[i], pts[i + 1]).length();
+                    }
+                    stroker.setDashOffset(offset / w);
+                    const QPainterPath outline = stroker.createStroke(run);
+                    for (const QPolygonF& poly : outline.toFillPolygons()) polys.emplace_back(poly.begin(), poly.end());
+                }
+                FillPolysSolid(dc, polys, true, pp.rgb, dc->st.rop2);
+                return;
+            }
+        }
     }
     QPainterPath outline = stroker.createStroke(path);
     for (const QPolygonF& poly : outline.toFillPolygons()) polys.emplace_back(poly.begin(), poly.end());

@@ -1021,3 +1021,43 @@ TEST(HandleKindsTest, KindsReturnedByTheCallsThatMakeThem) {
     EXPECT_TRUE(DeleteObject(pen));
     EXPECT_TRUE(DeleteObject(brush));
 }
+
+TEST(DeviceContext, ClippedDashedWidePathsDrawTheSamePixelsAsWhole) {
+    // A long dashed wide path is stroked only where it can reach the clip;
+    // inside the clip every pixel is the one the whole path gives.
+    std::vector<POINT> path;
+    for (int i = 0; i < 40; ++i)   // in and out of the clip, crossing itself
+        path.push_back(POINT{10 + (i * 37) % 380, 20 + (i * i * 13) % 260});
+    const DWORD user[] = {4, 2, 1, 3};
+    struct Case { DWORD style; int width; DWORD count; const DWORD* styles; };
+    const Case cases[] = {
+        {PS_GEOMETRIC | PS_DASH | PS_ENDCAP_FLAT | PS_JOIN_MITER, 5, 0, nullptr},
+        {PS_GEOMETRIC | PS_DOT | PS_ENDCAP_ROUND | PS_JOIN_ROUND, 7, 0, nullptr},
+        {PS_GEOMETRIC | PS_DASHDOT | PS_ENDCAP_SQUARE | PS_JOIN_BEVEL, 4, 0, nullptr},
+        {PS_GEOMETRIC | PS_USERSTYLE | PS_ENDCAP_FLAT | PS_JOIN_MITER, 6, 4, user},
+    };
+    const RECT clip{120, 90, 230, 190};
+    for (const auto& k : cases) {
+        LOGBRUSH lb{BS_SOLID, 0x000000, 0};
+        Canvas32 whole(400, 300), clipped(400, 300);
+        for (Canvas32* c : {&whole, &clipped}) {
+            HPEN pen = ExtCreatePen(k.style, DWORD(k.width), &lb, k.count, k.styles);
+            HGDIOBJ old = SelectObject(c->dc, pen);
+            if (c == &clipped) IntersectClipRect(c->dc, clip.left, clip.top, clip.right, clip.bottom);
+            Polyline(c->dc, path.data(), int(path.size()));
+            SelectObject(c->dc, old);
+            DeleteObject(pen);
+        }
+        int inked = 0, differ = 0;
+        for (int y = clip.top; y < clip.bottom; ++y)
+            for (int x = clip.left; x < clip.right; ++x) {
+                inked += whole.At(x, y) != 0xFFFFFF;
+                differ += whole.At(x, y) != clipped.At(x, y);
+            }
+        EXPECT_GT(inked, 200) << k.style;
+        EXPECT_EQ(differ, 0) << k.style;
+        const RECT ink = clipped.Ink();
+        EXPECT_GE(ink.left, clip.left);
+        EXPECT_LE(ink.right, clip.right);
+    }
+}
