@@ -2851,8 +2851,9 @@ namespace {
 enum class Face { Sans, SansBold, Mono, MonoBold };
 
 // A face file is mapped, not read: the font engine touches only the tables
-// and glyphs it uses. The mapping lives as long as the process.
-QByteArray LoadFontFile(const char* name) {
+// and glyphs it uses. The mapping (and its file, kept in `file`) lives as
+// long as the process.
+QByteArray LoadFontFile(const char* name, QFile*& file) {
     std::vector<std::string> dirs;
     if (const char* env = std::getenv("KW_FONT_DIR")) dirs.emplace_back(env);
     std::string here = __FILE__;
@@ -2862,8 +2863,10 @@ QByteArray LoadFontFile(const char* name) {
     for (const auto& d : dirs) {
         auto* f = new QFile(QString::fromStdString(d + "/" + name));
         if (f->open(QIODevice::ReadOnly)) {
-            if (uchar* mapped = f->size() > 0 ? f->map(0, f->size()) : nullptr)
+            if (uchar* mapped = f->size() > 0 ? f->map(0, f->size()) : nullptr) {
+                file = f;
                 return QByteArray::fromRawData(reinterpret_cast<const char*>(mapped), qsizetype(f->size()));
+            }
             QByteArray all = f->readAll();
             delete f;
             return all;
@@ -2878,8 +2881,9 @@ const QByteArray& FaceData(Face f) {
     static const char* const files[4] = {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf", "DejaVuSansMono.ttf",
                                          "DejaVuSansMono-Bold.ttf"};
     static QByteArray data[4];
+    static QFile* mapped[4];
     static std::once_flag loaded[4];
-    std::call_once(loaded[int(f)], [f] { data[int(f)] = LoadFontFile(files[int(f)]); });
+    std::call_once(loaded[int(f)], [f] { data[int(f)] = LoadFontFile(files[int(f)], mapped[int(f)]); });
     return data[int(f)];
 }
 
