@@ -733,8 +733,8 @@ void TCursorTool::CalcValuePositions(int AX, int AY) {
     TChartAxis* v = GetVertAxis();
     if (!h || !v) return;
     switch (IDragging) {
-    case ccHorizontal: FYValue = v->CalcPosPoint(p.y); break;
-    case ccVertical: FXValue = h->CalcPosPoint(p.x); break;
+    case TCursorClicked::ccHorizontal: FYValue = v->CalcPosPoint(p.y); break;
+    case TCursorClicked::ccVertical: FXValue = h->CalcPosPoint(p.x); break;
     default:
         FXValue = h->CalcPosPoint(p.x);
         FYValue = v->CalcPosPoint(p.y);
@@ -818,14 +818,14 @@ bool TCursorTool::InAxisRectangle(int AX, int AY) const {
 }
 
 TCursorClicked TCursorTool::Clicked(int AX, int AY) const {
-    if (!InAxisRectangle(AX, AY)) return ccNone;
+    if (!InAxisRectangle(AX, AY)) return TCursorClicked::ccNone;
     const TPoint p = To2D(AX, AY);
     const int t = ClickTolerance;
     const bool nearY = std::abs(p.y - Y) <= t, nearX = std::abs(p.x - X) <= t;
-    if (FStyle == cssBoth && nearY && nearX) return ccBoth;
-    if ((FStyle == cssHorizontal || FStyle == cssBoth) && nearY) return ccHorizontal;
-    if ((FStyle == cssVertical || FStyle == cssBoth) && nearX) return ccVertical;
-    return ccNone;
+    if (FStyle == cssBoth && nearY && nearX) return TCursorClicked::ccBoth;
+    if ((FStyle == cssHorizontal || FStyle == cssBoth) && nearY) return TCursorClicked::ccHorizontal;
+    if ((FStyle == cssVertical || FStyle == cssBoth) && nearX) return TCursorClicked::ccVertical;
+    return TCursorClicked::ccNone;
 }
 
 void TCursorTool::RedrawCursor() {
@@ -915,10 +915,10 @@ void TCursorTool::ChartMouseEvent(TChartMouseEvent Event, TMouseButton, TShiftSt
     case cmeDown:
         if (FollowMouse) return;
         IDragging = Clicked(AX, AY);
-        if (IDragging != ccNone) FParentChart->CancelMouse = true;
+        if (IDragging != TCursorClicked::ccNone) FParentChart->CancelMouse = true;
         return;
     case cmeMove:
-        if ((IDragging != ccNone || FollowMouse) && InAxisRectangle(AX, AY)) {
+        if ((IDragging != TCursorClicked::ccNone || FollowMouse) && InAxisRectangle(AX, AY)) {
             RedrawCursor();
             CalcValuePositions(AX, AY);
             const int i = SnapToPoint();
@@ -929,16 +929,16 @@ void TCursorTool::ChartMouseEvent(TChartMouseEvent Event, TMouseButton, TShiftSt
             LastSnap = i;
         } else {
             const TCursorClicked hit = Clicked(AX, AY);
-            if (hit == ccHorizontal)
+            if (hit == TCursorClicked::ccHorizontal)
                 FParentChart->SetCursor(crVSplit);
-            else if (hit == ccVertical)
+            else if (hit == TCursorClicked::ccVertical)
                 FParentChart->SetCursor(crHSplit);
-            else if (hit == ccBoth)
+            else if (hit == TCursorClicked::ccBoth)
                 FParentChart->SetCursor(crSizeAll);
-            FParentChart->CancelMouse = hit != ccNone;
+            FParentChart->CancelMouse = hit != TCursorClicked::ccNone;
         }
         return;
-    case cmeUp: IDragging = ccNone; return;
+    case cmeUp: IDragging = TCursorClicked::ccNone; return;
     }
 }
 

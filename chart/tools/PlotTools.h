@@ -215,7 +215,8 @@ private:
 
 enum TCursorToolStyle { cssHorizontal, cssVertical, cssBoth };
 KW_ENUM_INFO(TCursorToolStyle, cssHorizontal, cssVertical, cssBoth)
-enum TCursorClicked { ccNone, ccHorizontal, ccVertical, ccBoth };
+// Scoped: the control library has a ccNone of its own.
+enum class TCursorClicked { ccNone, ccHorizontal, ccVertical, ccBoth };
 
 class TCursorTool;
 using TCursorToolChangeEvent = TClosure<TCursorTool*, int, int, double, double, TChartSeries*, int>;
@@ -245,7 +246,7 @@ public:
 
     // The cursor's pixel position; -1 until it is placed.
     int X = -1, Y = -1;
-    TCursorClicked IDragging = ccNone;
+    TCursorClicked IDragging = TCursorClicked::ccNone;
     int LastSnap = -1;
 
     void CalcValuePositions(int AX, int AY);

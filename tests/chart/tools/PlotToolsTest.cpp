@@ -391,15 +391,15 @@ TEST(CursorTool, IsPlacedInTheMiddleOnceAndSnapsToPoints) {
     // Horizontal only: dragging moves Y, snapping compares Y values only.
     cursor->SetStyle(cssHorizontal);
     f.Draw();
-    EXPECT_EQ(cursor->Clicked(cursor->X + 50, cursor->Y + 3), ccHorizontal);
-    EXPECT_EQ(cursor->Clicked(cursor->X + 50, cursor->Y + 4), ccNone);
+    EXPECT_EQ(cursor->Clicked(cursor->X + 50, cursor->Y + 3), TCursorClicked::ccHorizontal);
+    EXPECT_EQ(cursor->Clicked(cursor->X + 50, cursor->Y + 4), TCursorClicked::ccNone);
     cursor->ChartMouseEvent(cmeDown, mbLeft, {}, f.X(1), cursor->Y);
     EXPECT_TRUE(f.chart->CancelMouse);
     cursor->ChartMouseEvent(cmeMove, mbLeft, {}, f.X(1), f.Y(4.4));
     EXPECT_DOUBLE_EQ(cursor->XValue(), 6);
     EXPECT_DOUBLE_EQ(cursor->YValue(), 4);   // the point at Y 4
     cursor->ChartMouseEvent(cmeUp, mbLeft, {}, 0, 0);
-    EXPECT_EQ(cursor->IDragging, ccNone);
+    EXPECT_EQ(cursor->IDragging, TCursorClicked::ccNone);
 }
 
 TEST(CursorTool, DrawsByInversionAndHoverSetsTheChartCursor) {
