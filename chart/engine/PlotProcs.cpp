@@ -706,7 +706,7 @@ void TCustomPlotPanel::DescribeClass(TClassBuilder<TCustomPlotPanel>& c) {
 TCustomPlotPanel::TCustomPlotPanel(TComponent* AOwner) : TCustomPanelNoCaption(AOwner) {
     const TNotifyEvent changed(this, &TCustomPlotPanel::CanvasChanged);
     FBorder = new TChartHiddenPen(nullptr);
-    FBorder->SetEndStyle(esFlat);
+    FBorder->SetDefaultEndStyle(esFlat);
     FBorder->OnChange = changed;
     FShadow = new TPlotShadow(changed);
     FView3DOptions = new TView3DOptions(this);

@@ -349,6 +349,7 @@ TEST(PlotPanelPaint, StreamsItsPropertiesAndReadsOldOnes) {
     EXPECT_NE(text.find("MarginLeft = 7"), std::string::npos) << text;
     EXPECT_NE(text.find("PrintMargins = ("), std::string::npos) << text;
     EXPECT_EQ(text.find("BorderStyle"), std::string::npos) << text;
+    EXPECT_EQ(text.find("EndStyle"), std::string::npos) << "the frame's flat ends are its default";
     EXPECT_EQ(text.find("MarginTop"), std::string::npos) << "defaults are not written";
 
     TPaintedPanel b(nullptr);
