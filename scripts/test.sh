@@ -48,6 +48,7 @@ fuzz_targets=(
   "NumericTextFuzz"
   "CheckListTextFuzz"
   "DateTextFuzz"
+  "ToolbarLayoutFuzz"
   "HistoryTableFuzz"
   "PointBlockFuzz tests/data/pointblock"
   "SeriesStreamFuzz tests/data/chartstream"
