@@ -2741,11 +2741,19 @@ int TChartAxis::CalcSizeValue(double Value) const {
 
 // --- label increment -------------------------------------------------------------
 AnsiString TChartAxis::LabelValue(double Value) {
+    AnsiString result;
     if (ScaleIsDateTime) {
-        if (!FDateTimeFormat.IsEmpty()) return FormatDateTime(FDateTimeFormat, Value);
-        return DateTimeDefaultFormat(Value);
+        if (Value >= 0)
+            result = FormatDateTime(FDateTimeFormat.IsEmpty() ? DateTimeDefaultFormat(ScaleRange) : FDateTimeFormat,
+                                    Value);
+    } else {
+        result = FormatFloat(FAxisValuesFormat, Value);
     }
-    return FormatFloat(FAxisValuesFormat, Value);
+    if (FParentChart && FParentChart->OnGetAxisLabel) FParentChart->OnGetAxisLabel(this, nullptr, -1, result);
+    if (FLabelsMultiLine)
+        for (char& c : result.str())
+            if (c == ' ') c = PlotLineSeparator;
+    return result;
 }
 
 int TChartAxis::InternalLabelSize(double Value) {
@@ -3143,6 +3151,7 @@ TChartAxis* TCustomAxisPanel::NewStandardAxis(bool Depth) {
 TCustomAxisPanel::TCustomAxisPanel(TComponent* AOwner) : TCustomPlotPanelExtended(AOwner) {
     AutoRepaint = false;
     FSeriesList = new TChartSeriesList(this);
+    FTools = new TChartTools(this);
     FAxes = new TChartAxes(this);
     FCustomAxes = new TChartCustomAxes(this);
     FCustomAxes->SetPropName("CustomAxes");
@@ -3173,6 +3182,9 @@ TCustomAxisPanel::TCustomAxisPanel(TComponent* AOwner) : TCustomPlotPanelExtende
 TCustomAxisPanel::~TCustomAxisPanel() {
     FDestroying = true;
     AutoRepaint = false;
+    // No tool may reach an axis once the axes are gone.
+    for (int t = 0; t < FTools->Count(); ++t)
+        if (auto* tool = dynamic_cast<TPlotCustomToolAxis*>(FTools->Get(t))) tool->InternalClearAxis();
     FreeAllSeries();
     TChartCustomAxes* custom = FCustomAxes;
     FCustomAxes = nullptr;
@@ -3184,6 +3196,10 @@ TCustomAxisPanel::~TCustomAxisPanel() {
     FSeriesList = nullptr;
     delete Designer;
     Designer = nullptr;
+    TChartTools* tools = FTools;
+    tools->Clear();
+    FTools = nullptr;
+    delete tools;
 }
 
 int TCustomAxisPanel::CountActiveSeries() const {
@@ -3361,7 +3377,7 @@ double TCustomAxisPanel::MinYValue(TChartAxis* Axis) { return InternalMinMax(Axi
 double TCustomAxisPanel::InternalMinMax(TChartAxis* AAxis, bool IsMin, bool IsX) {
     if (!AAxis) return 0;
     if (AAxis->IsDepth) {
-        if (AAxis->LabelStyle() == talValue) {
+        if (AAxis->CalcLabelStyle() == talValue) {
             bool first = true;
             double r = 0;
             for (int t = 0; t < SeriesCount(); ++t) {
@@ -3631,7 +3647,6 @@ void ShowMessageUser(const AnsiString& Text) {
 
 // ---------------------------------------------------------------------------
 // Axis room, mouse over series.
-int TChartAxis::MaxLabelsWidth() { return std::max(LabelWidth(ScaleMinimum), LabelWidth(ScaleMaximum)); }
 
 int TChartAxis::InternalCalcSize(TPlotFont* Font, int Angle, int FixedSize, const AnsiString& Text) {
     if (FixedSize != 0) return FixedSize;
@@ -3719,3 +3734,1172 @@ void PlotDrawBitmapEditor(TCanvas3D* Canvas, TCustomChartElement* Element, int X
     PlotGetBitmapEditor(Element, &bitmap);
     if (!bitmap.Empty()) Canvas->Draw(X, Y, &bitmap);
 }
+
+// ---------------------------------------------------------------------------
+// Axis drawing: labels, title, line, ticks and grid.
+namespace {
+// Value labels stop here, so a tiny increment cannot hang a repaint.
+constexpr int MaxValueLabels = 10000;
+constexpr int MaxEventLabels = 2001;
+
+// Separators, plus one when text follows the last one.
+int CountTextLines(const AnsiString& Text) {
+    int lines = 0;
+    bool pending = false;
+    for (char c : Text.view()) {
+        if (c == PlotLineSeparator) {
+            ++lines;
+            pending = false;
+        } else {
+            pending = true;
+        }
+    }
+    return pending ? lines + 1 : lines;
+}
+
+// Line Index (from 0) of a multi-line text.
+std::vector<AnsiString> SplitTextLines(const AnsiString& Text) {
+    std::vector<AnsiString> lines;
+    std::string_view rest = Text.view();
+    while (!rest.empty()) {
+        const size_t p = rest.find(PlotLineSeparator);
+        lines.emplace_back(rest.substr(0, p));
+        if (p == std::string_view::npos) break;
+        rest = rest.substr(p + 1);
+    }
+    return lines;
+}
+
+void ResetBrush(TCanvas3D* Canvas) {
+    Canvas->Brush()->SetStyle(bsSolid);
+    Canvas->Brush()->SetStyle(bsClear);
+}
+}  // namespace
+
+struct TChartAxis::TDrawState {
+    TCanvas3D* Canvas = nullptr;
+    double Increment = 0;
+    TDateTimeStep Step = dtNone;
+    bool Toggle = false;   // alternation: the next label stays in place
+};
+
+TAxisLabelStyle TChartAxis::CalcLabelStyle() {
+    return FLabelStyle == talAuto ? InternalCalcLabelStyle() : FLabelStyle;
+}
+
+TAxisLabelStyle TChartAxis::InternalCalcLabelStyle() {
+    if (!FParentChart) return talNone;
+    bool any = false;
+    for (int t = 0; t < FParentChart->SeriesCount(); ++t) {
+        TChartSeries* s = FParentChart->GetSeries(t);
+        if (!s->Active() || !s->AssociatedToAxis(this)) continue;
+        any = true;
+        if (s->UsesZValues || s->MandatoryIsY() != FHorizontal) continue;
+        TLabelsList& labels = s->Labels();
+        for (int i = 0; i < labels.Count(); ++i)
+            if (!labels.GetLabel(i).IsEmpty()) return talText;
+    }
+    return any ? talValue : talNone;
+}
+
+TAxisLabelStyle TChartDepthAxis::InternalCalcLabelStyle() {
+    TCustomAxisPanel* chart = ParentChart();
+    if (chart)
+        for (int t = 0; t < chart->SeriesCount(); ++t) {
+            TChartSeries* s = chart->GetSeries(t);
+            if (s->Active() && (s->UsesZValues || s->MaxZValue() != s->MinZValue())) return talValue;
+        }
+    return talText;
+}
+
+int TChartAxis::MaxLabelsWidth() {
+    TCanvas3D* canvas = FParentChart ? FParentChart->Canvas3D() : nullptr;
+    if (FItems.Count() > 0) {
+        int widest = 0;
+        for (int t = 0; t < FItems.Count(); ++t) {
+            TAxisItem* item = FItems.Get(t);
+            if (canvas) canvas->AssignFont(item->Font ? item->Font : FLabelsFont);
+            const AnsiString text = item->Text().IsEmpty() ? LabelValue(item->Value()) : item->Text();
+            int lines;
+            widest = std::max(widest, FParentChart ? FParentChart->MultiLineTextWidth(text, lines)
+                                                   : text.Length() * 7);
+        }
+        return widest;
+    }
+    switch (CalcLabelStyle()) {
+        case talValue: {
+            double first = ScaleMinimum, last = ScaleMaximum;
+            if (FRoundFirstLabel || (ScaleIsDateTime && FExactDateTime)) {
+                const double inc = CalcIncrement();
+                if (inc > 0) {
+                    first = std::trunc(ScaleMinimum / inc) * inc;
+                    last = std::trunc(ScaleMaximum / inc) * inc;
+                }
+            }
+            // The chart's label event is not asked while measuring.
+            TAxisOnGetLabel saved;
+            if (FParentChart) std::swap(saved, FParentChart->OnGetAxisLabel);
+            int w;
+            try {
+                w = std::max(LabelWidth(last), LabelWidth(first));
+            } catch (...) {
+                if (FParentChart) std::swap(saved, FParentChart->OnGetAxisLabel);
+                throw;
+            }
+            if (FParentChart) std::swap(saved, FParentChart->OnGetAxisLabel);
+            return w + (canvas ? canvas->TextWidth(" ") : 7);
+        }
+        case talMark: return FParentChart ? FParentChart->MaxMarkWidth() : 0;
+        case talText: return FParentChart ? FParentChart->MaxTextWidth() : 0;
+        default: return 0;
+    }
+}
+
+void TChartAxis::Draw(bool CalculatePosAxis) {
+    TCanvas3D* canvas = FParentChart ? FParentChart->Canvas3D() : nullptr;
+    if (!canvas) return;
+    ScaleIsDateTime = IsDateTime();
+    const TRect& chartRect = FParentChart->ChartRect;
+    if (CalculatePosAxis) AxisLinePos = ApplyPosition(GetRectangleEdge(chartRect), chartRect);
+    if (FTitle->Visible() && !FTitle->Caption().IsEmpty()) {
+        if (IsDepth)
+            DrawTitle(TitlePos, DepthAxisPos());
+        else if (FHorizontal)
+            DrawTitle(CenterPixel, TitlePos);
+        else
+            DrawTitle(TitlePos, CenterPixel);
+    }
+    TickPixels.clear();
+    TDrawState S;
+    S.Canvas = canvas;
+    S.Toggle = FHorizontal;
+    if (FItems.Count() > 0) {
+        for (int t = 0; t < FItems.Count(); ++t) {
+            TAxisItem* item = FItems.Get(t);
+            const double v = item->Value();
+            if (v < FMinimumValue || v > FMaximumValue) continue;
+            const int p = CalcPosValue(v);
+            if (!FTickOnLabelsOnly) AddTick(p);
+            if (item->Visible) DrawThisLabel(S, p, item->Text().IsEmpty() ? LabelValue(v) : item->Text(), item);
+        }
+    } else {
+        const TAxisLabelStyle style = CalcLabelStyle();
+        if (style != talNone) {
+            canvas->AssignFont(FLabelsFont);
+            S.Increment = CalcIncrement();
+            if (ScaleIsDateTime && FExactDateTime && FDesiredIncrement != 0) {
+                S.Step = FindDateTimeStep(FDesiredIncrement);
+                if (S.Step != dtNone)
+                    while (S.Increment > DateTimeStep[S.Step] && S.Step < dtOneYear)
+                        S.Step = static_cast<TDateTimeStep>(S.Step + 1);
+            }
+            const bool calendar = S.Step >= dtHalfMonth && S.Step <= dtOneYear;
+            if ((S.Increment > 0 || calendar) && ScaleMaximum >= ScaleMinimum) {
+                switch (style) {
+                    case talValue:
+                        if (FParentChart->OnGetNextAxisLabel)
+                            DrawEventLabels(S);
+                        else
+                            DrawValueLabels(S);
+                        break;
+                    case talMark: DrawSeriesLabels(S, talMark); break;
+                    case talText:
+                        if (IsDepth)
+                            DrawSeriesTitleLabels(S);
+                        else
+                            DrawSeriesLabels(S, talText);
+                        break;
+                    default: break;
+                }
+            }
+        }
+    }
+    DrawTicksGridAndLine();
+}
+
+void TChartAxis::DrawValueLabels(TDrawState& S) {
+    if (!FLogarithmic || FDesiredIncrement != 0)
+        DrawLinearLabels(S);
+    else
+        DrawLogLabels(S);
+}
+
+void TChartAxis::InternalDrawLabel(TDrawState& S, double& Value, bool Step) {
+    const int p = CalcPosValue(Value);
+    if (FLabelsOnAxis || (p > StartPixel && p < EndPixel)) {
+        if (!FTickOnLabelsOnly) AddTick(p);
+        if (FLabels) DrawThisLabel(S, p, LabelValue(Value), nullptr);
+    }
+    if (!Step) return;
+    if (FExactDateTime && ScaleIsDateTime && S.Step >= dtHalfMonth && S.Step != dtNone)
+        Value = PlotDateTimeIncrement(true, false, Value, S.Increment, S.Step);
+    else
+        Value -= S.Increment;
+}
+
+void TChartAxis::DrawLinearLabels(TDrawState& S) {
+    const double inc = S.Increment;
+    if (!(inc > 0) || !(std::fabs(ScaleRange / inc) < MaxValueLabels)) return;
+    double v;
+    if (ScaleIsDateTime && FExactDateTime && S.Step >= dtOneDay && S.Step <= dtOneYear)
+        v = PlotRoundDate(ScaleMaximum, S.Step);
+    else if (FloatToStr(ScaleMinimum) == FloatToStr(ScaleMaximum) || !FRoundFirstLabel)
+        v = ScaleMaximum;
+    else
+        v = std::trunc(ScaleMaximum / inc) * inc;
+    for (int guard = 0; v > ScaleMaximum && guard < MaxValueLabels; ++guard) v -= inc;
+    if (ScaleRangeIsZero || std::fabs(ScaleMaximum - ScaleMinimum) < 1e-10 || FloatToStr(v) == FloatToStr(v - inc)) {
+        InternalDrawLabel(S, v, false);
+        return;
+    }
+    const double limit =
+        ScaleMinimum >= 0 ? (ScaleMinimum - MinAxisIncrement) / (1 + MinAxisIncrement) : ScaleMinimum;
+    for (int n = 0; v >= limit && n <= MaxValueLabels; ++n) InternalDrawLabel(S, v, true);
+}
+
+// Both passes are capped like the linear labels: a base near one or a tiny
+// first step would otherwise ask for labels without end.
+void TChartAxis::DrawLogLabels(TDrawState& S) {
+    if (ScaleMinimum == ScaleMaximum) return;
+    const double base = FLogarithmicBase;
+    double v;
+    if (ScaleMinimum > 0) {
+        v = RoundLogPower(ScaleMinimum);
+    } else {
+        ScaleMinimum = ScaleMinimum == 0 ? 0.1 : RoundLogPower(MinAxisRange);
+        InternalCalcRange();
+        v = ScaleMinimum;
+    }
+    const bool minorGrid = FMinorGrid->Visible();
+    if (minorGrid && base > 0 && base != 1) {
+        double w = v;
+        if (v >= ScaleMinimum) w = std::pow(base, std::log(ScaleMinimum) / std::log(base) - 1);
+        if (w < ScaleMinimum) AddTick(CalcPosValue(w));
+    }
+    int drawn = 0;
+    if (base > 1 && v > 0 && std::log(ScaleMaximum / v) / std::log(base) < MaxValueLabels) {
+        for (double x = v; x <= ScaleMaximum; x *= base) {
+            if (x < ScaleMinimum) continue;
+            double label = x;
+            InternalDrawLabel(S, label, false);
+            ++drawn;
+        }
+    }
+    if (drawn == 0 && base > 0) {
+        const double step = v / base;
+        if (step > 0 && (ScaleMaximum - v) / step < MaxValueLabels) {
+            for (double x = v; x <= ScaleMaximum; x += step) {
+                if (x < ScaleMinimum) continue;
+                double label = x;
+                InternalDrawLabel(S, label, false);
+            }
+        }
+    }
+    if (minorGrid && v > ScaleMaximum) AddTick(CalcPosValue(v));
+}
+
+void TChartAxis::DrawEventLabels(TDrawState& S) {
+    double v = ScaleMinimum;
+    bool stop = true;
+    for (int i = 0; i < MaxEventLabels;) {
+        FParentChart->OnGetNextAxisLabel(this, i, v, stop);
+        if (stop) {
+            if (i == 0) DrawValueLabels(S);
+            return;
+        }
+        if (v < ScaleMinimum - 1e-7 || v > ScaleMaximum + 1e-7) return;
+        double label = v;
+        InternalDrawLabel(S, label, false);
+        ++i;
+    }
+}
+
+void TChartAxis::DrawSeriesLabels(TDrawState& S, TAxisLabelStyle Style) {
+    std::vector<TChartSeries*> axisSeries;
+    int first = std::numeric_limits<int>::max(), last = -1;
+    for (int t = 0; t < FParentChart->SeriesCount(); ++t) {
+        TChartSeries* s = FParentChart->GetSeries(t);
+        if (!s->Active() || !s->AssociatedToAxis(this)) continue;
+        s->CalcFirstLastVisibleIndex();
+        axisSeries.push_back(s);
+        if (s->FirstDrawnIndex == -1) continue;
+        first = std::min(first, s->FirstDrawnIndex);
+        last = std::max(last, s->LastDrawnIndex);
+    }
+    if (last < 0) return;
+    bool along = FHorizontal;
+    if (FLabelsAngle == 90 || FLabelsAngle == 270) along = !along;
+    int prevPos = -1, prevHalf = 0;
+    for (int i = first; i <= last; ++i) {
+        TChartSeries* source = nullptr;
+        AnsiString text;
+        for (TChartSeries* s : axisSeries) {
+            if (s->FirstDrawnIndex == -1 || i < s->FirstDrawnIndex || i > s->LastDrawnIndex) continue;
+            text = Style == talMark ? s->GetMarkText(i) : s->GetXLabel(i);
+            if (FParentChart->OnGetAxisLabel) FParentChart->OnGetAxisLabel(this, s, i, text);
+            if (!text.IsEmpty()) {
+                source = s;
+                break;
+            }
+        }
+        if (!source) continue;
+        const double value = FHorizontal ? source->XValue(i) : source->YValue(i);
+        if (value < ScaleMinimum || value > ScaleMaximum) continue;
+        const int p = CalcPosValue(value);
+        if (!FTickOnLabelsOnly) AddTick(p);
+        if (!FLabels) continue;
+        int lines;
+        const int width = FParentChart->MultiLineTextWidth(text, lines);
+        const int size = along ? width : S.Canvas->GetFontHeight() * lines;
+        int half = size / 2;
+        bool draw = true;
+        if (FLabelsSeparation != 0 && prevPos != -1) {
+            const int separated = size + static_cast<int>(std::trunc(size * 0.02 * FLabelsSeparation));
+            half = separated / 2;
+            draw = p < prevPos ? prevPos - prevHalf >= p + half : p - half >= prevPos + prevHalf;
+        }
+        if (!draw) continue;
+        DrawThisLabel(S, p, text, nullptr);
+        prevPos = p;
+        prevHalf = half;
+    }
+}
+
+void TChartAxis::DrawSeriesTitleLabels(TDrawState& S) {
+    if (FParentChart->CountActiveSeries() == 0) return;
+    const double lo = std::trunc(ScaleMinimum), hi = std::trunc(ScaleMaximum);
+    if (!(hi - lo < MaxValueLabels)) return;
+    for (int a = static_cast<int>(lo); a <= static_cast<int>(hi); ++a) {
+        const int p = CalcYPosValue(ScaleMaximum - a - 0.5);
+        if (!FTickOnLabelsOnly) AddTick(p);
+        if (!FLabels) continue;
+        AnsiString text = FParentChart->SeriesTitleLegend(a);
+        if (FParentChart->OnGetAxisLabel) FParentChart->OnGetAxisLabel(this, nullptr, a, text);
+        DrawThisLabel(S, p, text, nullptr);
+    }
+}
+
+void TChartAxis::DrawThisLabel(TDrawState& S, int P, const AnsiString& Text, TAxisItem* Format) {
+    if (FTickOnLabelsOnly) AddTick(P);
+    TCanvas3D* canvas = S.Canvas;
+    canvas->AssignFont(Format && Format->Font ? Format->Font : FLabelsFont);
+    ResetBrush(canvas);
+    if (IsDepth) {
+        canvas->SetTextAlign(FOtherSide ? TA_LEFT : TA_RIGHT);
+        int z = P;
+        TView3DOptions* view = FParentChart->View3DOptions();
+        if (view && (view->Rotation() == 360 || view->Orthogonal())) z += canvas->GetFontHeight() / 2;
+        const int x = FOtherSide ? LabelsPos : LabelsPos - 2 - canvas->TextWidth("W") / 2;
+        canvas->TextOut3D(x, DepthAxisPos(), z, Text);
+        return;
+    }
+    int c = LabelsPos;
+    if (FLabelsAlternate) {
+        if (!S.Toggle) {
+            if (FHorizontal)
+                c += FOtherSide ? -canvas->GetFontHeight() : canvas->GetFontHeight();
+            else
+                c += FOtherSide ? MaxLabelsWidth() : -MaxLabelsWidth();
+        }
+        S.Toggle = !S.Toggle;
+    }
+    if (FHorizontal)
+        DrawAxisLabel(P, c, FLabelsAngle, Text, Format);
+    else
+        DrawAxisLabel(c, P, FLabelsAngle, Text, Format);
+}
+
+void TChartAxis::DrawAxisLabel(int X, int Y, int Angle, const AnsiString& Text, TAxisItem* Format) {
+    TCanvas3D* canvas = FParentChart ? FParentChart->Canvas3D() : nullptr;
+    if (!canvas) return;
+    const int fontHeight = canvas->GetFontHeight();
+    const int h = fontHeight / 2;
+    int align = TA_LEFT;
+    if (FHorizontal) {
+        switch (Angle) {
+            case 0: align = FOtherSide ? TA_CENTER | TA_BOTTOM : TA_CENTER; break;
+            case 45:
+                if (FOtherSide) {
+                    const int w = canvas->TextWidth("Wj");
+                    X -= w;
+                    Y -= w;
+                } else {
+                    const int d = RoundInt(canvas->TextWidth(Text) * std::sin(45 * PlotPiStep));
+                    X -= d;
+                    Y += d;
+                }
+                break;
+            case 90:
+                align = FOtherSide ? TA_LEFT : TA_RIGHT;
+                X -= h;
+                break;
+            case 180: align = FOtherSide ? TA_CENTER : TA_CENTER | TA_BOTTOM; break;
+            case 270:
+                align = FOtherSide ? TA_RIGHT : TA_LEFT;
+                X += h;
+                break;
+            default: break;
+        }
+    } else {
+        switch (Angle) {
+            case 0:
+                if (FOtherSide) {
+                    if (FLabelsAlign == alDefault) {
+                        align = TA_LEFT;
+                    } else {
+                        align = TA_RIGHT;
+                        X += SizeLabels();
+                    }
+                } else {
+                    if (FLabelsAlign == alDefault) {
+                        align = TA_RIGHT;
+                    } else {
+                        align = TA_LEFT;
+                        X -= SizeLabels();
+                    }
+                }
+                Y -= h;
+                break;
+            case 90: align = FOtherSide ? TA_CENTER : TA_CENTER | TA_BOTTOM; break;
+            case 180:
+                align = FOtherSide ? TA_RIGHT : TA_LEFT;
+                Y += h;
+                break;
+            case 270: align = FOtherSide ? TA_CENTER | TA_BOTTOM : TA_CENTER; break;
+            default: break;
+        }
+    }
+    int lines = CountTextLines(Text);
+    const int f = (Angle == 180 || Angle == 270) ? -fontHeight : fontHeight;
+    const int total = RoundInt(static_cast<double>(f) * lines);
+    const int half = RoundInt(f * 0.5 * (lines + 1));
+    if (FHorizontal) {
+        if (Angle == 0)
+            Y -= FOtherSide ? total : f;
+        else if (Angle == 180)
+            Y -= FOtherSide ? f : total;
+        else if (Angle == 90 || Angle == 270)
+            X -= half;
+    } else {
+        if (Angle == 0 || Angle == 180)
+            Y -= half;
+        else if (Angle == 90)
+            X -= FOtherSide ? f : total;
+        else if (Angle == 270)
+            X -= FOtherSide ? total : f;
+    }
+    canvas->SetTextAlign(align);
+    AnsiString text = Text;
+    bool drawLabel = true;
+    int z = DepthPixel;
+    if (OnDrawLabel) {
+        OnDrawLabel(this, X, Y, z, text, drawLabel);
+        if (drawLabel) lines = CountTextLines(text);
+    }
+    if (drawLabel) {
+        for (const AnsiString& line : SplitTextLines(text)) {
+            if (Angle == 0) {
+                Y += f;
+                if (FLabelsExponent)
+                    TextOutExponent(X, Y, z, line);
+                else
+                    canvas->TextOut3D(X, Y, z, line);
+                continue;
+            }
+            if (Angle == 90 || Angle == 270)
+                X += f;
+            else if (Angle == 180)
+                Y += f;
+            canvas->RotateLabel3D(X, Y, z, line, Angle);
+        }
+    }
+    canvas->SetTextAlign(TA_LEFT);
+}
+
+// "1.5E3" is written as 1.5 followed by a raised, smaller 3.
+void TChartAxis::TextOutExponent(int X, int Y, int Z, const AnsiString& Line) {
+    TCanvas3D* canvas = FParentChart->Canvas3D();
+    const size_t e = UpperCase(Line).view().find('E');
+    if (e == std::string_view::npos) {
+        canvas->TextOut3D(X, Y, Z, Line);
+        return;
+    }
+    const AnsiString mantissa(Line.view().substr(0, e));
+    const AnsiString exponent(Line.view().substr(e + 1));
+    const int fh = canvas->GetFontHeight() - 1;
+    const int mantissaWidth = canvas->TextWidth(mantissa);
+    TFont* font = canvas->Font();
+    const int size = font->Size();
+    font->SetSize(size - size / 4);
+    const int exponentWidth = canvas->TextWidth(exponent);
+    const int ey = Y - fh / 2 + 2;
+    try {
+        if ((canvas->GetTextAlign() & TA_CENTER) == TA_LEFT) {
+            font->SetSize(size);
+            canvas->TextOut3D(X, Y, Z, mantissa);
+            font->SetSize(size - size / 4);
+            canvas->TextOut3D(X + mantissaWidth + 1, ey, Z, exponent);
+        } else {
+            canvas->TextOut3D(X, ey, Z, exponent);
+            font->SetSize(size);
+            canvas->TextOut3D(X - exponentWidth - 1, Y, Z, mantissa);
+        }
+    } catch (...) {
+        font->SetSize(size);
+        throw;
+    }
+    font->SetSize(size);
+}
+
+void TChartAxis::DrawTitle(int X, int Y) {
+    TCanvas3D* canvas = FParentChart ? FParentChart->Canvas3D() : nullptr;
+    if (!canvas) return;
+    canvas->AssignFont(FTitle->Font());
+    canvas->SetBackMode(cbmTransparent);
+    if (IsDepth) {
+        canvas->SetTextAlign(FOtherSide ? TA_LEFT : TA_RIGHT);
+        canvas->TextOut3D(X, Y, FParentChart->Width3D / 2, FTitle->Caption());
+        return;
+    }
+    const bool exponent = FLabelsExponent;
+    FLabelsExponent = false;
+    try {
+        DrawAxisLabel(X, Y, FTitle->Angle(), FTitle->Caption(), nullptr);
+    } catch (...) {
+        FLabelsExponent = exponent;
+        throw;
+    }
+    FLabelsExponent = exponent;
+}
+
+void TChartAxis::DrawTick(int T, int Offset, int Length, int WallSize) {
+    TCanvas3D* canvas = FParentChart->Canvas3D();
+    if (IsDepth) {
+        const int y = DepthAxisPos();
+        if (FOtherSide)
+            canvas->LineWithZ(AxisLinePos + Offset, y, AxisLinePos + Offset + Length, y, T);
+        else
+            canvas->LineWithZ(AxisLinePos - Offset, y, AxisLinePos - Offset - Length, y, T);
+        return;
+    }
+    if (FOtherSide) {
+        if (FHorizontal) {
+            canvas->LineWithZ(T, AxisLinePos - Offset, T, AxisLinePos - Offset - Length, DepthPixel);
+        } else {
+            const int x = AxisLinePos + WallSize + Offset;
+            canvas->LineWithZ(x, T, x + Length, T, DepthPixel);
+        }
+        return;
+    }
+    const int c = Offset + WallSize;
+    if (FHorizontal) {
+        if (FParentChart->View3D())
+            canvas->LineWithZ(T, AxisLinePos + c, T, AxisLinePos + c + Length, DepthPixel);
+        else
+            canvas->DoVertLine(T, AxisLinePos + c, AxisLinePos + c + Length);
+    } else {
+        if (FParentChart->View3D())
+            canvas->LineWithZ(AxisLinePos - c, T, AxisLinePos - c - Length, T, DepthPixel);
+        else
+            canvas->DoHorizLine(AxisLinePos - c, AxisLinePos - c - Length, T);
+    }
+}
+
+void TChartAxis::DrawTicksGridAndLine() {
+    TCanvas3D* canvas = FParentChart->Canvas3D();
+    canvas->Brush()->SetStyle(bsClear);
+    canvas->SetBackMode(cbmTransparent);
+    const int wall = FParentChart->CalcWallSize(this);
+    const TRect& r = FParentChart->ChartRect;
+    if (FAxisPen->Visible()) {
+        canvas->AssignVisiblePen(FAxisPen);
+        if (IsDepth) {
+            const int y = FOtherSide ? r.Bottom + FParentChart->CalcWallSize(FParentChart->BottomAxis()) - DepthPixel
+                                     : r.Top - DepthPixel;
+            canvas->ZLine3D(AxisLinePos, y, StartPixel, EndPixel);
+        } else if (FHorizontal) {
+            if (FOtherSide)
+                canvas->HorizLine3D(StartPixel, EndPixel, AxisLinePos, DepthPixel);
+            else
+                canvas->HorizLine3D(StartPixel - FParentChart->CalcWallSize(FParentChart->LeftAxis()),
+                                    EndPixel + FParentChart->CalcWallSize(FParentChart->RightAxis()),
+                                    AxisLinePos + wall, DepthPixel);
+        } else {
+            canvas->VertLine3D(FOtherSide ? AxisLinePos + wall : AxisLinePos - wall, StartPixel,
+                               EndPixel + FParentChart->CalcWallSize(FParentChart->BottomAxis()), DepthPixel);
+        }
+    }
+    const int n = static_cast<int>(TickPixels.size());
+    if (FTicks->Visible() && n > 0) {
+        canvas->AssignVisiblePen(FTicks);
+        for (int t : TickPixels) DrawTick(t, 1, FTickLength, wall);
+    }
+    DrawGrids(n);
+    if (FTicksInner->Visible() && n > 0) {
+        canvas->AssignVisiblePen(FTicksInner);
+        for (int t : TickPixels) DrawTick(t, -1, -FTickInnerLength, wall);
+    }
+    if (n > 0 && FMinorTicks->Visible()) {
+        canvas->AssignVisiblePen(FMinorTicks);
+        DrawMinorTicks(false);
+    }
+    if (n > 0 && FMinorGrid->Visible()) {
+        canvas->AssignVisiblePen(FMinorGrid);
+        DrawMinorTicks(true);
+    }
+    canvas->SetBackMode(cbmOpaque);
+}
+
+void TChartAxis::DrawMinorTicks(bool AsGrid) {
+    const int wall = FParentChart->CalcWallSize(this);
+    const int k = FMinorTickCount;
+    const double f = 1.0 / (k + 1);
+    auto draw = [&](int p) {
+        if (p <= StartPixel || p >= EndPixel) return;
+        if (AsGrid)
+            DrawGridLine(p);
+        else
+            DrawTick(p, 1, FMinorTickLength, wall);
+    };
+    const std::vector<int>& ticks = TickPixels;
+    const int n = static_cast<int>(ticks.size());
+    if (!FLogarithmic) {
+        if (n < 2) return;
+        const double outer = (ticks[1] - ticks[0]) * f;
+        for (int j = 1; j <= k; ++j) {
+            draw(ticks[0] - RoundInt(j * outer));
+            draw(ticks[static_cast<size_t>(n - 1)] + RoundInt(j * outer));
+        }
+        for (int i = 1; i < n; ++i) {
+            const double s = (ticks[static_cast<size_t>(i)] - ticks[static_cast<size_t>(i - 1)]) * f;
+            for (int j = 1; j <= k; ++j) draw(ticks[static_cast<size_t>(i)] - RoundInt(s * j));
+        }
+        return;
+    }
+    if (n < 1) return;
+    const double base = FLogarithmicBase;
+    std::vector<double> values;
+    const double lastValue = CalcPosPoint(ticks[static_cast<size_t>(n - 1)]);
+    values.push_back(lastValue / base);
+    for (int t : ticks) values.push_back(CalcPosPoint(t));
+    values.push_back(lastValue * base);
+    std::vector<double> handled;
+    for (double v : values) {
+        if (std::find(handled.begin(), handled.end(), v) != handled.end()) continue;
+        handled.push_back(v);
+        for (int j = 1; j <= k; ++j) {
+            const double m = v + j * (v * base - v) * f;
+            if (m >= ScaleMinimum && m <= ScaleMaximum) draw(CalcPosValue(m));
+        }
+    }
+}
+
+void TChartAxis::DrawGrids(int TicksCount) {
+    if (GridsHook) GridsHook(this);
+    if (!FGrid->Visible()) return;
+    TCanvas3D* canvas = FParentChart->Canvas3D();
+    canvas->SetBackMode(cbmTransparent);
+    canvas->Brush()->SetStyle(bsClear);
+    canvas->AssignVisiblePenColor(FGrid, FGrid->Color() == clPlotAuto ? static_cast<TColor>(0x808080) : FGrid->Color());
+    const int n = std::min(TicksCount, static_cast<int>(TickPixels.size()));
+    if (FGrid->Centered()) {
+        for (int i = 1; i < n; ++i)
+            DrawGridLine(RoundInt((TickPixels[static_cast<size_t>(i)] + TickPixels[static_cast<size_t>(i - 1)]) * 0.5));
+    } else {
+        for (int i = 0; i < n; ++i) DrawGridLine(TickPixels[static_cast<size_t>(i)]);
+    }
+}
+
+void TChartAxis::DrawGridLine(int Pos) {
+    if (Pos <= StartPixel || Pos >= EndPixel) return;
+    TCanvas3D* canvas = FParentChart->Canvas3D();
+    const TRect& r = FParentChart->ChartRect;
+    if (IsDepth) {
+        canvas->VertLine3D(r.Left, r.Top, r.Bottom, Pos);
+        canvas->HorizLine3D(r.Left, r.Right, r.Bottom, Pos);
+        return;
+    }
+    if (!FParentChart->View3D()) {
+        if (FHorizontal)
+            canvas->DoVertLine(Pos, r.Top + 1, r.Bottom);
+        else
+            canvas->DoHorizLine(r.Left + 1, r.Right, Pos);
+        return;
+    }
+    const int width3D = FParentChart->Width3D;
+    auto backLine = [&](int z) {
+        if (FHorizontal)
+            canvas->VertLine3D(Pos, r.Top, r.Bottom, z);
+        else
+            canvas->HorizLine3D(r.Left, r.Right, Pos, z);
+    };
+    if (!FParentChart->AxisBehind()) {
+        backLine(0);
+        return;
+    }
+    if (!BackGridHidden) backLine(width3D);
+    if (!SideGridHidden) {
+        const int z0 = RoundInt(width3D * FGrid->ZPosition() * 0.01);
+        if (z0 != width3D) {
+            if (FHorizontal)
+                canvas->ZLine3D(Pos, AxisLinePos, z0, width3D);
+            else
+                canvas->ZLine3D(AxisLinePos, Pos, z0, width3D);
+        }
+    }
+}
+
+void TChartAxis::CustomDraw(int APosLabels, int APosTitle, int APosAxis, bool GridVisible) {
+    InternalCalcPositions();
+    CustomDrawStartEnd(APosLabels, APosTitle, APosAxis, GridVisible, StartPixel, EndPixel);
+}
+
+void TChartAxis::CustomDrawStartEnd(int APosLabels, int APosTitle, int APosAxis, bool GridVisible, int AStartPos,
+                                    int AEndPos) {
+    const bool gridVisible = FGrid->Visible();
+    LabelsPos = APosLabels;
+    TitlePos = APosTitle;
+    AxisLinePos = APosAxis;
+    StartPixel = AStartPos;
+    EndPixel = AEndPos;
+    RecalcSizeCenter();
+    // Silently: the grid's switch must not repaint the chart being drawn.
+    const TNotifyEvent onChange = FGrid->OnChange;
+    FGrid->OnChange = nullptr;
+    FGrid->SetVisible(GridVisible);
+    try {
+        Draw(false);
+    } catch (...) {
+        FGrid->SetVisible(gridVisible);
+        FGrid->OnChange = onChange;
+        throw;
+    }
+    FGrid->SetVisible(gridVisible);
+    FGrid->OnChange = onChange;
+}
+
+void TChartAxis::CustomDrawMinMax(int APosLabels, int APosTitle, int APosAxis, bool GridVisible, double AMinimum,
+                                  double AMaximum, double AIncrement) {
+    InternalCalcPositions();
+    CustomDrawMinMaxStartEnd(APosLabels, APosTitle, APosAxis, GridVisible, AMinimum, AMaximum, AIncrement,
+                             StartPixel, EndPixel);
+}
+
+void TChartAxis::CustomDrawMinMaxStartEnd(int APosLabels, int APosTitle, int APosAxis, bool GridVisible,
+                                          double AMinimum, double AMaximum, double AIncrement, int AStartPos,
+                                          int AEndPos) {
+    const double oldMin = FMinimumValue, oldMax = FMaximumValue, oldIncrement = FDesiredIncrement;
+    const bool oldAutomatic = FAutomatic, oldAutoMin = FAutomaticMinimum, oldAutoMax = FAutomaticMaximum;
+    const double scaleMin = ScaleMinimum, scaleMax = ScaleMaximum;
+    auto restore = [&] {
+        FMinimumValue = oldMin;
+        FMaximumValue = oldMax;
+        FDesiredIncrement = oldIncrement;
+        FAutomatic = oldAutomatic;
+        FAutomaticMinimum = oldAutoMin;
+        FAutomaticMaximum = oldAutoMax;
+        ScaleMinimum = scaleMin;
+        ScaleMaximum = scaleMax;
+        InternalCalcRange();
+    };
+    FAutomatic = false;
+    FMinimumValue = AMinimum;
+    FMaximumValue = AMaximum;
+    FDesiredIncrement = AIncrement;
+    ScaleMinimum = AMinimum;
+    ScaleMaximum = AMaximum;
+    InternalCalcRange();
+    try {
+        CustomDrawStartEnd(APosLabels, APosTitle, APosAxis, GridVisible, AStartPos, AEndPos);
+    } catch (...) {
+        restore();
+        throw;
+    }
+    restore();
+}
+
+// ---------------------------------------------------------------------------
+// Chart tools.
+KW_IMPLEMENT_CLASS(TPlotCustomTool)
+void TPlotCustomTool::DescribeClass(TClassBuilder<TPlotCustomTool>&) {}
+
+TPlotCustomTool::~TPlotCustomTool() {
+    if (FParentChart && FParentChart->Tools()) FParentChart->Tools()->InternalRemove(this);
+    FParentChart = nullptr;
+}
+
+void TPlotCustomTool::SetParentChart(TCustomAxisPanel* Value) {
+    if (FParentChart == Value) return;
+    if (TCustomAxisPanel* old = FParentChart) {
+        if (old->Tools()) old->Tools()->InternalRemove(this);
+        if (!Value) old->Invalidate();
+    }
+    TCustomChartElement::SetParentChart(Value);
+    if (Value && Value->Tools()) Value->Tools()->InternalAppend(this);
+}
+
+int TChartTools::IndexOf(const TPlotCustomTool* Tool) const {
+    const auto it = std::find(FItems.begin(), FItems.end(), Tool);
+    return it == FItems.end() ? -1 : static_cast<int>(it - FItems.begin());
+}
+
+TPlotCustomTool* TChartTools::Add(TPlotCustomTool* Tool) {
+    Tool->SetParentChart(FChart);
+    return Tool;
+}
+
+void TChartTools::InternalRemove(TPlotCustomTool* Tool) {
+    const auto it = std::find(FItems.begin(), FItems.end(), Tool);
+    if (it != FItems.end()) FItems.erase(it);
+}
+
+void TChartTools::Clear() {
+    while (!FItems.empty()) delete FItems.back();   // each leaves the list as it goes
+}
+
+void TChartTools::SetActive(bool Value) {
+    for (TPlotCustomTool* tool : FItems) tool->SetActive(Value);
+}
+
+KW_IMPLEMENT_CLASS(TPlotCustomToolSeries)
+void TPlotCustomToolSeries::DescribeClass(TClassBuilder<TPlotCustomToolSeries>&) {}
+
+void TPlotCustomToolSeries::SetSeries(TChartSeries* Value) {
+    if (FSeries == Value) return;
+    if (FSeries) FSeries->RemoveFreeNotification(this);
+    FSeries = Value;
+    if (FSeries) FSeries->FreeNotification(this);
+}
+
+void TPlotCustomToolSeries::Notification(TComponent* AComponent, TOperation Operation) {
+    TPlotCustomTool::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == FSeries) SetSeries(nullptr);
+}
+
+TChartAxis* TPlotCustomToolSeries::GetHorizAxis() const {
+    if (FSeries) return FSeries->GetHorizAxis();
+    if (!FParentChart) return nullptr;
+    TCustomAxisPanel* c = FParentChart;
+    if (!c->HasActiveSeries(c->BottomAxis(), false) && c->HasActiveSeries(c->TopAxis(), false)) return c->TopAxis();
+    return c->BottomAxis();
+}
+
+TChartAxis* TPlotCustomToolSeries::GetVertAxis() const {
+    if (FSeries) return FSeries->GetVertAxis();
+    if (!FParentChart) return nullptr;
+    TCustomAxisPanel* c = FParentChart;
+    if (!c->HasActiveSeries(c->LeftAxis(), false) && c->HasActiveSeries(c->RightAxis(), false)) return c->RightAxis();
+    return c->LeftAxis();
+}
+
+KW_IMPLEMENT_CLASS(TPlotCustomToolAxis)
+void TPlotCustomToolAxis::DescribeClass(TClassBuilder<TPlotCustomToolAxis>&) {}
+
+void TPlotCustomToolAxis::SetAxis(TChartAxis* Value) {
+    if (FAxis == Value) return;
+    FAxis = Value;
+    SetParentChart(Value ? Value->ParentChart() : nullptr);
+    Repaint();
+}
+
+void TPlotCustomToolAxis::DefineProperties(TFiler* Filer) {
+    TPlotCustomTool::DefineProperties(Filer);
+    Filer->DefineProperty("AxisID", [this](TReader* r) { ReadAxisID(r); }, [this](TWriter* w) { WriteAxisID(w); },
+                          FAxis != nullptr && FParentChart != nullptr);
+}
+
+void TPlotCustomToolAxis::WriteAxisID(TWriter* Writer) { Writer->WriteInteger(FParentChart->Axes()->IndexOf(FAxis)); }
+
+// An index that names no axis of the chart is a damaged stream.
+void TPlotCustomToolAxis::ReadAxisID(TReader* Reader) {
+    const int index = Reader->ReadInteger();
+    TChartAxes* axes = FParentChart ? FParentChart->Axes() : nullptr;
+    if (!axes || index < 0 || index >= axes->Count()) {
+        const AnsiString message = Format("List index out of bounds (%d)", index);
+        if (!Reader->Error(message)) throw EReadError(message);
+        return;
+    }
+    SetAxis(axes->Get(index));
+}
+
+// ---------------------------------------------------------------------------
+// The drawing pipeline of the axis panel.
+void TCustomAxisPanel::BroadcastToolEvent(TChartToolEvent Event) {
+    for (int t = 0; t < FTools->Count(); ++t) {
+        TPlotCustomTool* tool = FTools->Get(t);
+        if (tool->Active()) tool->ChartEvent(Event);
+    }
+}
+
+void TCustomAxisPanel::CalcWallsRect() {
+    RecalcWidthHeight(ChartRect);
+    CalcSize3DWalls();
+}
+
+bool TCustomAxisPanel::DrawBackWallAfter(int Z) {
+    TCanvas3D* canvas = Canvas3D();
+    if (!canvas) return false;
+    const TFourPoints p = canvas->FourPointsFromRect(ChartRect, Z);
+    return !PlotCull(p[0], p[1], p[2]);
+}
+
+void TCustomAxisPanel::DoOnAfterDraw() { OnAfterDraw(this); }
+
+int TCustomAxisPanel::MaxMarkWidth() {
+    int widest = 0;
+    for (int t = 0; t < SeriesCount(); ++t)
+        if (GetSeries(t)->Active()) widest = std::max(widest, GetSeries(t)->MaxMarkWidth());
+    return widest;
+}
+
+void TCustomAxisPanel::InternalDraw(const TRect& UserRect) {
+    TCanvas3D* canvas = Canvas3D();
+    if (!canvas) return;
+    // Property changes made while drawing must not queue repaints; a stage
+    // that raises must leave neither repaints off nor a series clip behind.
+    struct Restore {
+        TCustomAxisPanel* Panel;
+        bool AutoRepaint;
+        ~Restore() {
+            Panel->UnClipSeries();
+            Panel->AutoRepaint = AutoRepaint;
+        }
+    } restore{this, AutoRepaint};
+    AutoRepaint = false;
+    CalcInvertedRotation();
+    const bool fullRotation = canvas->GetSupportsFullRotation();
+    if (!fullRotation) PanelPaint(UserRect);
+    BroadcastToolEvent(cteBeforeDraw);
+    DoOnBeforeDrawChart();
+    for (int t = 0; t < SeriesCount(); ++t)
+        if (GetSeries(t)->Active()) GetSeries(t)->DoBeforeDrawChart();
+    if (!fullRotation) DrawTitlesAndLegend(true);
+    CalcZOrders();
+    CalcWallsRect();
+    const TRect wallsRect = ChartRect;
+    CalcAxesRoom();
+    for (int t = 0; t < SeriesCount(); ++t)
+        if (GetSeries(t)->Active()) GetSeries(t)->CalcDepthPositions();
+    CalcSeriesMargins();
+    canvas->Projection(Width3D, ChartBounds, ChartRect);
+    if (fullRotation) {
+        const TRect axesRect = ChartRect;
+        ChartRect = wallsRect;
+        PanelPaint(UserRect);
+        DrawTitlesAndLegend(true);
+        ChartRect = axesRect;
+    }
+    DrawWalls();
+    if (FAxisBehind) {
+        BroadcastToolEvent(cteBeforeDrawAxes);
+        DrawAxes();
+    }
+    BroadcastToolEvent(cteBeforeDrawSeries);
+    DoOnBeforeDrawSeries();
+    DrawAllSeries();
+    BroadcastToolEvent(cteAfterDrawSeries);
+    if (!FAxisBehind) {
+        BroadcastToolEvent(cteBeforeDrawAxes);
+        DrawAxes();
+    }
+    DrawTitlesAndLegend(false);
+    BroadcastToolEvent(cteAfterDraw);
+    canvas->ResetState();
+    DoOnAfterDraw();
+}
+
+void TCustomAxisPanel::CalcZOrders() {
+    MaxZOrder = 0;
+    const bool ordered = ApplyZOrder && View3D();
+    if (ordered) {
+        MaxZOrder = -1;
+        for (int t = 0; t < SeriesCount(); ++t)
+            if (GetSeries(t)->Active()) GetSeries(t)->CalcZOrder();
+    }
+    // The first series of the list goes to the back unless the depth axis
+    // is inverted.
+    if (FDepthAxis->Inverted()) return;
+    for (int t = 0; t < SeriesCount(); ++t) {
+        TChartSeries* s = GetSeries(t);
+        if (s->Active()) s->InternalZOrder = ordered ? MaxZOrder - s->GetZOrder() : 0;
+    }
+}
+
+void TCustomAxisPanel::CalcAxesRoom() {
+    for (int t = 0; t < FAxes->Count(); ++t) {
+        TChartAxis* a = FAxes->Get(t);
+        a->VisibleInDrawing = CalcIsAxisVisible(a);
+        a->AdjustMaxMin();
+    }
+    for (int t = 0; t < FAxes->Count(); ++t) FAxes->Get(t)->InternalCalcPositions();
+    TRect r = ChartRect;
+    for (int t = 0; t < FAxes->Count(); ++t) {
+        TChartAxis* a = FAxes->Get(t);
+        if (a->VisibleInDrawing) {
+            TRect c = r;
+            a->CalcRect(c, t < 5);
+            const TRect both{std::max(c.Left, r.Left), std::max(c.Top, r.Top), std::min(c.Right, r.Right),
+                             std::min(c.Bottom, r.Bottom)};
+            if (both.Left < both.Right && both.Top < both.Bottom) r = both;
+        } else if (FAxes->OnCalcPosLabels) {
+            a->InflateAxisRect(r, FAxes->OnCalcPosLabels(a, 0));
+        }
+    }
+    RecalcWidthHeight(r);
+    for (int t = 0; t < FAxes->Count(); ++t) FAxes->Get(t)->InternalCalcPositions();
+}
+
+void TCustomAxisPanel::CalcSeriesMargins() {
+    for (int t = 0; t < FAxes->Count(); ++t) {
+        TChartAxis* a = FAxes->Get(t);
+        TRect m{0, 0, 0, 0};
+        for (int i = 0; i < SeriesCount(); ++i) {
+            TChartSeries* s = GetSeries(i);
+            if (!s->Active() || !s->AssociatedToAxis(a)) continue;
+            if (a->Horizontal()) {
+                int left = 0, right = 0;
+                s->CalcHorizMargins(left, right);
+                if (a->AutomaticMinimum()) m.Left = std::max(m.Left, left);
+                if (a->AutomaticMaximum()) m.Right = std::max(m.Right, right);
+            } else {
+                int top = 0, bottom = 0;
+                s->CalcVerticalMargins(top, bottom);
+                if (a->AutomaticMaximum()) m.Top = std::max(m.Top, top);
+                if (a->AutomaticMinimum()) m.Bottom = std::max(m.Bottom, bottom);
+            }
+        }
+        const bool offsets = a->MinimumOffset() != 0 || a->MaximumOffset() != 0;
+        if (offsets) {
+            const int low = a->Inverted() ? a->MaximumOffset() : a->MinimumOffset();
+            const int high = a->Inverted() ? a->MinimumOffset() : a->MaximumOffset();
+            if (a->Horizontal()) {
+                m.Left += low;
+                m.Right += high;
+            } else {
+                m.Bottom += low;
+                m.Top += high;
+            }
+        }
+        // No margin: the range stays exactly as it is.
+        if (m.Left == 0 && m.Top == 0 && m.Right == 0 && m.Bottom == 0) continue;
+        a->AdjustMaxMinRect(m);
+        if (offsets && a->Labels()) a->TitlePos = a->InflateAxisPos(a->LabelsPos, a->SizeLabels());
+    }
+}
+
+void TCustomAxisPanel::DrawAxes() {
+    if (!FAxisVisible) return;
+    DoOnBeforeDrawAxes();
+    const bool bottomWithWalls = DrawBackWallAfter(0);
+    for (int t = 0; t < FAxes->Count(); ++t) {
+        TChartAxis* a = FAxes->Get(t);
+        if (!a->VisibleInDrawing) continue;
+        if (a == FBottomAxis && bottomWithWalls) continue;
+        a->Draw(true);
+    }
+}
+
+void TCustomAxisPanel::DrawAllSeries() {
+    const bool backwards = FDepthAxis->Inverted() != DrawBackWallAfter(Width3D);
+    const int n = SeriesCount();
+    for (int i = 0; i < n; ++i) {
+        const int t = backwards ? n - 1 - i : i;
+        if (t < SeriesCount() && GetSeries(t)->Active()) DrawSeries(GetSeries(t));
+    }
+}
+
+void TCustomAxisPanel::ClipSeries() {
+    if (!CanClip() || FSeriesClipped) return;
+    TRect r = ChartRect;
+    ++r.Bottom;
+    Canvas3D()->ClipCube(r, 0, Width3D);
+    FSeriesClipped = true;
+}
+
+void TCustomAxisPanel::UnClipSeries() {
+    if (!FSeriesClipped) return;
+    FSeriesClipped = false;
+    if (Canvas3D()) Canvas3D()->UnClipRectangle();
+}
+
+void TCustomAxisPanel::DrawMarksOf(TChartSeries* Series) {
+    if (Series->Count() == 0 || !Series->Marks()->Visible()) return;
+    if (Series->Marks()->Clip()) ClipSeries();
+    Series->DrawMarks();
+    UnClipSeries();
+}
+
+void TCustomAxisPanel::DrawSeries(TChartSeries* Series) {
+    if (!View3D() || !Series->MoreSameZOrder()) {
+        Series->CalcFirstLastVisibleIndex();
+        if (Series->FirstDrawnIndex == -1) return;
+        Series->DoBeforeDrawValues();
+        if (Series->UseAxis() && FClipPoints) ClipSeries();
+        Series->DrawAllValues();
+        UnClipSeries();
+        DrawMarksOf(Series);
+        Series->DoAfterDrawValues();
+        return;
+    }
+    if (Series->FirstInZOrder()) DrawSeriesGroup(Series);
+}
+
+// The series of one z order drawn point index by point index, so that the
+// points of equal index interleave in depth.
+void TCustomAxisPanel::DrawSeriesGroup(TChartSeries* First) {
+    const int start = FSeriesList->IndexOf(First);
+    const int z = First->GetZOrder();
+    auto member = [&](TChartSeries* s) { return s->Active() && s->GetZOrder() == z; };
+    std::vector<TChartSeries*> drawn;
+    int first = std::numeric_limits<int>::max(), last = -1;
+    for (int t = start; t < SeriesCount(); ++t) {
+        TChartSeries* s = GetSeries(t);
+        if (!member(s)) continue;
+        s->CalcFirstLastVisibleIndex();
+        if (s->FirstDrawnIndex == -1) continue;
+        first = std::min(first, s->FirstDrawnIndex);
+        last = std::max(last, s->LastDrawnIndex);
+        s->DoBeforeDrawValues();
+        if (FClipPoints) ClipSeries();
+        drawn.push_back(s);
+    }
+    auto drawPoint = [&](int index) {
+        const bool backwards = index < First->Count() && !First->DrawSeriesForward(index);
+        const int n = SeriesCount();
+        for (int i = start; i < n; ++i) {
+            const int t = backwards ? n - 1 - (i - start) : i;
+            if (t >= SeriesCount()) continue;
+            TChartSeries* s = GetSeries(t);
+            if (member(s) && s->Count() > index) s->DrawValue(index);
+        }
+    };
+    if (last >= 0) {
+        if (First->DrawValuesForward())
+            for (int index = first; index <= last; ++index) drawPoint(index);
+        else
+            for (int index = last; index >= first; --index) drawPoint(index);
+    }
+    UnClipSeries();
+    for (TChartSeries* s : drawn) {
+        DrawMarksOf(s);
+        s->DoAfterDrawValues();
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Series marks: layout of a series' marks.
+int TChartSeries::MaxMarkWidth() {
+    int widest = 0;
+    if (!FParentChart) return 0;
+    for (int t = 0; t < Count(); ++t) {
+        TMarksItem* item = FMarks->Items().Get(t);
+        if (item && !item->Visible) continue;
+        int lines;
+        widest = std::max(widest, FParentChart->MultiLineTextWidth(GetMarkText(t), lines));
+    }
+    return widest;
+}
+
+void TChartSeries::DrawMarks() {}
+
+void TChartSeries::DrawMark(int ValueIndex, const AnsiString& St, TSeriesMarkPosition& APosition) {}

@@ -660,6 +660,10 @@ public:
     virtual double GetMarkValue(int ValueIndex) { return FMandatory->GetValue(ValueIndex); }
     virtual double GetOriginValue(int ValueIndex) { return GetMarkValue(ValueIndex); }
     AnsiString GetMarkText(int ValueIndex);
+    // Lays out and draws the marks of the drawn points.
+    virtual void DrawMarks();
+    virtual void DrawMark(int ValueIndex, const AnsiString& St, TSeriesMarkPosition& APosition);
+    int MaxMarkWidth();
     AnsiString MarkPercent(int ValueIndex, bool AddTotal = false);
     virtual int CountLegendItems() { return Count(); }
     virtual int LegendToValueIndex(int LegendIndex) { return LegendIndex; }
@@ -926,6 +930,9 @@ public:
     const AnsiString& Text() const { return FText; }
     void SetText(const AnsiString& Value);
     bool Transparent = true;
+    bool Visible = true;
+    // The item's own font; none: the axis' labels font.
+    TPlotFont* Font = nullptr;
 
 private:
     TChartAxis* FAxis;
@@ -952,6 +959,8 @@ private:
 };
 
 using TAxisCalcPos = int (TChartAxis::*)(double) const;
+// Sender, X, Y, Z, Text, DrawLabel: a handler may move, change or drop a label.
+using TAxisDrawLabelEvent = TClosure<TChartAxis*, int&, int&, int&, AnsiString&, bool&>;
 
 class TChartAxis : public TCollectionItem {
     KW_CLASS(TChartAxis, TCollectionItem)
@@ -1158,9 +1167,44 @@ public:
     TRect AxisRect() const;
     bool Clicked(int X, int Y);
 
+    // --- drawing: labels, title, line, ticks and grid
+    TAxisLabelStyle CalcLabelStyle();
+    virtual TAxisLabelStyle InternalCalcLabelStyle();
+    void Draw(bool CalculatePosAxis);
+    // Format: a custom label item, or none for the axis' label format.
+    void DrawAxisLabel(int X, int Y, int Angle, const AnsiString& Text, TAxisItem* Format = nullptr);
+    void DrawTitle(int X, int Y);
+    void DrawGrids(int TicksCount);
+    void DrawGridLine(int Pos);
+    void CustomDraw(int APosLabels, int APosTitle, int APosAxis, bool GridVisible);
+    void CustomDrawStartEnd(int APosLabels, int APosTitle, int APosAxis, bool GridVisible, int AStartPos,
+                            int AEndPos);
+    void CustomDrawMinMax(int APosLabels, int APosTitle, int APosAxis, bool GridVisible, double AMinimum,
+                          double AMaximum, double AIncrement);
+    void CustomDrawMinMaxStartEnd(int APosLabels, int APosTitle, int APosAxis, bool GridVisible, double AMinimum,
+                                  double AMaximum, double AIncrement, int AStartPos, int AEndPos);
+    TAxisDrawLabelEvent OnDrawLabel;
+    // The visibility the current drawing worked out (CalcIsAxisVisible).
+    bool VisibleInDrawing = false;
+
     void Changed();
 
 private:
+    // One drawing's label state.
+    struct TDrawState;
+    void DrawThisLabel(TDrawState& S, int P, const AnsiString& Text, TAxisItem* Format);
+    void InternalDrawLabel(TDrawState& S, double& Value, bool Step);
+    void DrawLinearLabels(TDrawState& S);
+    void DrawLogLabels(TDrawState& S);
+    void DrawValueLabels(TDrawState& S);
+    void DrawEventLabels(TDrawState& S);
+    void DrawSeriesLabels(TDrawState& S, TAxisLabelStyle Style);
+    void DrawSeriesTitleLabels(TDrawState& S);
+    void DrawTicksGridAndLine();
+    void DrawTick(int T, int Offset, int Length, int WallSize);
+    void DrawMinorTicks(bool AsGrid);
+    void TextOutExponent(int X, int Y, int Z, const AnsiString& Line);
+    void AddTick(int Pixel) { TickPixels.push_back(Pixel); }
     void Init(TCustomAxisPanel* Chart);
     void PenChanged(TObject*) { Changed(); }
     void SetBool(bool& Field, bool Value);
@@ -1236,10 +1280,89 @@ class TChartDepthAxis : public TChartAxis {
 public:
     explicit TChartDepthAxis(TCollection* Collection);
     void SetInverted(bool Value) override;
+    TAxisLabelStyle InternalCalcLabelStyle() override;
 };
 
 // The step after x on 1, 2, 5, 10, 20, 50 ...
 double NextNiceStep(double x);
+
+// ---------------------------------------------------------------------------
+// Chart tools: elements that take part in drawing and mouse handling.
+enum TChartToolEvent {
+    cteAfterDraw, cteBeforeDrawSeries, cteBeforeDraw, cteBeforeDrawAxes, cteAfterDrawSeries, cteMouseLeave
+};
+KW_ENUM_INFO(TChartToolEvent, cteAfterDraw, cteBeforeDrawSeries, cteBeforeDraw, cteBeforeDrawAxes,
+             cteAfterDrawSeries, cteMouseLeave)
+enum TChartMouseEvent { cmeDown, cmeMove, cmeUp };
+KW_ENUM_INFO(TChartMouseEvent, cmeDown, cmeMove, cmeUp)
+
+class TPlotCustomTool : public TCustomChartElement {
+    KW_CLASS(TPlotCustomTool, TCustomChartElement)
+public:
+    explicit TPlotCustomTool(TComponent* AOwner) : TCustomChartElement(AOwner) {}
+    ~TPlotCustomTool() override;
+    virtual void ChartEvent(TChartToolEvent Event) {}
+    virtual void ChartMouseEvent(TChartMouseEvent Event, TMouseButton Button, TShiftState Shift, int X, int Y) {}
+    // The tool type's display name.
+    virtual AnsiString Description() const { return AnsiString(); }
+    void SetParentChart(TCustomAxisPanel* Value) override;
+};
+
+// The tools of one chart in the order they were added. Owns them.
+class TChartTools {
+public:
+    explicit TChartTools(TCustomAxisPanel* AChart) : FChart(AChart) {}
+    ~TChartTools() { Clear(); }
+    int Count() const { return static_cast<int>(FItems.size()); }
+    TPlotCustomTool* Get(int Index) const { return FItems.at(static_cast<size_t>(Index)); }
+    TPlotCustomTool* Items(int Index) const { return Get(Index); }
+    TPlotCustomTool* operator[](int Index) const { return Get(Index); }
+    int IndexOf(const TPlotCustomTool* Tool) const;
+    TPlotCustomTool* Add(TPlotCustomTool* Tool);
+    // Frees every tool.
+    void Clear();
+    void SetActive(bool Value);
+    TCustomAxisPanel* Chart() const { return FChart; }
+    // The list part of a tool's SetParentChart.
+    void InternalAppend(TPlotCustomTool* Tool) { FItems.push_back(Tool); }
+    void InternalRemove(TPlotCustomTool* Tool);
+
+private:
+    TCustomAxisPanel* FChart;
+    std::vector<TPlotCustomTool*> FItems;
+};
+
+class TPlotCustomToolSeries : public TPlotCustomTool {
+    KW_CLASS(TPlotCustomToolSeries, TPlotCustomTool)
+public:
+    explicit TPlotCustomToolSeries(TComponent* AOwner) : TPlotCustomTool(AOwner) {}
+    TChartSeries* Series() const { return FSeries; }
+    virtual void SetSeries(TChartSeries* Value);
+    TChartAxis* GetHorizAxis() const;
+    TChartAxis* GetVertAxis() const;
+    AnsiString GetEditorClass() const override { return "TSeriesToolEditor"; }
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+
+private:
+    TChartSeries* FSeries = nullptr;
+};
+
+class TPlotCustomToolAxis : public TPlotCustomTool {
+    KW_CLASS(TPlotCustomToolAxis, TPlotCustomTool)
+public:
+    explicit TPlotCustomToolAxis(TComponent* AOwner) : TPlotCustomTool(AOwner) {}
+    TChartAxis* Axis() const { return FAxis; }
+    void SetAxis(TChartAxis* Value);
+    // The chart frees its axes: the reference goes first.
+    void InternalClearAxis() { FAxis = nullptr; }
+    AnsiString GetEditorClass() const override { return "TAxisToolEditor"; }
+    void DefineProperties(TFiler* Filer) override;
+
+private:
+    void ReadAxisID(TReader* Reader);
+    void WriteAxisID(TWriter* Writer);
+    TChartAxis* FAxis = nullptr;
+};
 
 // ---------------------------------------------------------------------------
 // Engine lists.
@@ -1488,6 +1611,27 @@ public:
     virtual AnsiString FormattedValueLegend(TChartSeries* ASeries, int ValueIndex) { return AnsiString(); }
     TColor LegendColor = clWhite;
 
+    // --- tools
+    TChartTools* Tools() const { return FTools; }
+    void BroadcastToolEvent(TChartToolEvent Event);
+
+    // --- drawing
+    // Draws the whole chart onto the canvas: background, titles and legend,
+    // walls, axes, series, marks and the tools' drawings.
+    void InternalDraw(const TRect& UserRect) override;
+    // The chart's stages (empty here; the chart component supplies them).
+    // CalcWallsRect sets ChartRect and the 3D sizes.
+    virtual void CalcWallsRect();
+    virtual void DrawTitlesAndLegend(bool BeforeSeries) {}
+    virtual void DrawWalls() {}
+    // The chart rectangle at depth Z is seen from behind.
+    virtual bool DrawBackWallAfter(int Z);
+    virtual void DoOnAfterDraw();
+    virtual void DoOnBeforeDrawAxes() { OnBeforeDrawAxes(this); }
+    virtual void DoOnBeforeDrawChart() { OnBeforeDrawChart(this); }
+    virtual void DoOnBeforeDrawSeries() { OnBeforeDrawSeries(this); }
+    int MaxMarkWidth();
+
     TAxisOnGetLabel OnGetAxisLabel;
     TAxisOnGetNextLabel OnGetNextAxisLabel;
     TNotifyEvent OnPageChange;
@@ -1506,6 +1650,18 @@ public:
 
 private:
     TChartAxis* NewStandardAxis(bool Depth);
+    void CalcZOrders();
+    void CalcAxesRoom();
+    void CalcSeriesMargins();
+    void DrawAxes();
+    void DrawAllSeries();
+    void DrawSeries(TChartSeries* Series);
+    void DrawSeriesGroup(TChartSeries* First);
+    void DrawMarksOf(TChartSeries* Series);
+    void ClipSeries();
+    void UnClipSeries();
+    bool FSeriesClipped = false;
+    TChartTools* FTools = nullptr;
     int FChart3DPercent = 15;
     TChartAxes* FAxes;
     bool FAxisBehind = true;

@@ -557,6 +557,8 @@ void TCustomPlotPanel::SetInternalCanvas(TCanvas3D* NewCanvas) {
     Invalidate();
 }
 
+bool TCustomPlotPanel::CanClip() { return !(FCanvas3D && FCanvas3D->GetSupportsFullRotation()); }
+
 void TCustomPlotPanel::RecalcWidthHeight(const TRect& R) {
     ChartRect = R;
     ChartWidth = R.Right - R.Left;

@@ -230,6 +230,8 @@ public:
     void Invalidate() override;
     virtual void CanvasChanged(TObject* Sender) { Invalidate(); }
     virtual void InternalDraw(const TRect& UserRectangle) {}
+    // The canvas may clip the drawing (a canvas with full rotation cannot).
+    bool CanClip();
 
     // The store-and-repaint setters of chart properties: each stores the
     // value and invalidates only when it differs (doubles compare exactly).
@@ -255,6 +257,9 @@ class TCustomPlotPanelExtended : public TCustomPlotPanel {
     KW_CLASS(TCustomPlotPanelExtended, TCustomPlotPanel)
 public:
     explicit TCustomPlotPanelExtended(TComponent* AOwner) : TCustomPlotPanel(AOwner) {}
+    // Paints the panel's background at the start of a drawing.
+    virtual void PanelPaint(const TRect& UserRect) {}
+    TNotifyEvent OnAfterDraw;
 };
 
 // A bevel of Width lines inside Rect, which shrinks by it: a 3D frame when
