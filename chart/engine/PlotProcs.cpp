@@ -571,6 +571,11 @@ void TCustomPlotPanel::Invalidate() {
     if (AutoRepaint) TCustomPanelNoCaption::Invalidate();
 }
 
+void TCustomPlotPanel::SetBrushCanvas(TColor AColor, TChartBrush* ABrush, TColor ABackColor) {
+    if (ABrush->Style() != bsSolid && AColor == ABackColor) AColor = ABackColor == clBlack ? clWhite : clBlack;
+    Canvas3D()->AssignBrushColor(ABrush, AColor, ABackColor);
+}
+
 void TCustomPlotPanel::SetBooleanProperty(bool& Variable, bool Value) {
     if (Variable != Value) { Variable = Value; Invalidate(); }
 }

@@ -229,6 +229,11 @@ public:
 
     void Invalidate() override;
     virtual void CanvasChanged(TObject* Sender) { Invalidate(); }
+    // The colour behind the chart (the chart answers with its back wall's).
+    virtual TColor GetBackColor() { return Color(); }
+    // The canvas takes the brush in Color; a patterned brush in the colour
+    // of the background shows in black (white over black) instead.
+    void SetBrushCanvas(TColor AColor, TChartBrush* ABrush, TColor ABackColor);
     virtual void InternalDraw(const TRect& UserRectangle) {}
     // The canvas may clip the drawing (a canvas with full rotation cannot).
     bool CanClip();
