@@ -31,13 +31,15 @@ object TypeForm: TTypeForm
     Sorted = True
     OnClick = IDListClick
   end
-  object TECTab: TTabControl
+  object TECTab: TKwTabControl
     Left = 152
     Top = 6
     Width = 304
     Height = 436
-    Tabs.Strings = (
-      'One Stage')
+    Tabs = <
+      item
+        Caption = 'One Stage'
+      end>
     object GroupBox1: TKwGroupBox
       Left = 6
       Top = 26

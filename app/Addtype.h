@@ -48,7 +48,7 @@ bool SaveCoolerRecord(const AnsiString& baseName, const AnsiString& folder, cons
 #include "controls/KwCmboBx.h"
 #include "controls/KwEdit.h"
 #include "controls/KwLstBox.h"
-#include "platform/stdctrls/ComCtrls.h"
+#include "controls/KwTabs.h"
 #include "platform/stdctrls/StdButtons.h"
 #include "platform/stdctrls/StdComboBox.h"
 #include "platform/stdctrls/StdEdit.h"
@@ -66,7 +66,7 @@ public:
 
     TKwComboBox* KwComboBoxList = nullptr;
     TKwListBox* IDList = nullptr;
-    TTabControl* TECTab = nullptr;
+    TKwTabControl* TECTab = nullptr;
     TKwEdit* ID = nullptr;
     TKwNumericEdit *A = nullptr, *B = nullptr, *A1 = nullptr, *B1 = nullptr, *H = nullptr, *C = nullptr, *E = nullptr,
           *F = nullptr, *D = nullptr, *TR = nullptr, *L = nullptr, *T = nullptr, *Imax = nullptr, *Qmax = nullptr;

@@ -20,7 +20,7 @@ const bool gAdvForm = RegisterFormResource("TForm_Adv",
 
 const bool gFormClasses = (RegisterClasses({TKwPanel::StaticClass(), TKwGroupBox::StaticClass(), TKwButton::StaticClass(),
                                             TKwCheckBox::StaticClass(), TKwNumericEdit::StaticClass(),
-                                            TKwStringGrid::StaticClass(), TKwLabel::StaticClass()}),
+                                            TKwStringGrid::StaticClass(), TKwLabel::StaticClass(), TKwBmpButton::StaticClass()}),
                            true);
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "app/Log.h"
 #include "app/UnitComPortThead.h"
 #include "app/UnitMainV2.h"
+#include "controls/KwBmpBtn.h"
 #include "controls/KwButton.h"
 #include "controls/KwEdit.h"
 #include "controls/KwGrids.h"
@@ -46,8 +47,8 @@ public:
     static TForm_Adv* Create(TComponent* owner, TForm_Main_* main, TPoster poster = nullptr);
 
     TKwPanel* Panel_Top = nullptr;
-    TLabel* Label_TopName = nullptr;
-    TSpeedButton* BmpButton_Close = nullptr;
+    TKwLabel* Label_TopName = nullptr;
+    TKwBmpButton* BmpButton_Close = nullptr;
     TKwStringGrid* StringGrid1 = nullptr;
     TKwGroupBox* GroupBox_Mode = nullptr;
     TKwCheckBox* CheckBox_Stab = nullptr;
@@ -68,7 +69,7 @@ public:
     TKwButton* Button_SetHeat2 = nullptr;
     TKwButton* Button_GetPoint = nullptr;
     TKwGroupBox* GroupBox_Log = nullptr;
-    TLabel* Label_LogMessage = nullptr;
+    TKwLabel* Label_LogMessage = nullptr;
     TKwButton* Button_LogStart = nullptr;
     TKwButton* Button_LogPause = nullptr;
     TKwButton* Button_LogStop = nullptr;

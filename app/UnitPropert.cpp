@@ -95,9 +95,9 @@ const bool gPropForm = RegisterFormResource("TForm_Prop",
 );
 
 // The form names these classes; naming them here links their units.
-const bool gFormClasses = (RegisterClasses({TKwLabel::StaticClass(), TKwButton::StaticClass(), TKwRadioGroup::StaticClass(), TKwStringGrid::StaticClass()}), true);
+const bool gFormClasses = (RegisterClasses({TKwLabel::StaticClass(), TKwDialogButtons::StaticClass(), TKwNumericEdit::StaticClass(), TKwPageControl::StaticClass(), TKwTabSheet::StaticClass(), TKwRadioGroup::StaticClass(), TKwStringGrid::StaticClass()}), true);
 
-bool EditNumber(const TEdit* edit, double& value) {
+bool EditNumber(const TKwNumericEdit* edit, double& value) {
     return CellNumber(edit->Text(), value);
 }
 }  // namespace
@@ -115,8 +115,7 @@ void TForm_Prop::DescribeClass(TClassBuilder<TForm_Prop>& c) {
     c.Field("Edit_Ae", &TForm_Prop::Edit_Ae);
     c.Field("RadioGroup_Wires", &TForm_Prop::RadioGroup_Wires);
     c.Field("StringGrid_Wire", &TForm_Prop::StringGrid_Wire);
-    c.Field("Button_OK", &TForm_Prop::Button_OK);
-    c.Field("Button_Cancel", &TForm_Prop::Button_Cancel);
+    c.Field("DialogButtons", &TForm_Prop::DialogButtons);
     c.Method("FormCreate", &TForm_Prop::FormCreate);
     c.Method("StringGrid_WireKeyPress", &TForm_Prop::StringGrid_WireKeyPress);
     c.Method("StringGrid_WireSelectCell", &TForm_Prop::StringGrid_WireSelectCell);
@@ -129,14 +128,15 @@ TForm_Prop* TForm_Prop::Create(TComponent* owner) {
 }
 
 void TForm_Prop::FormCreate(TObject*) {
+    Button_OK = DialogButtons->Button(1);
+    Button_Cancel = DialogButtons->Button(2);
     TStringGrid* g = StringGrid_Wire;
     for (int r = 0; r < WireRowCount; ++r) g->SetCells(0, r, WireRows[r].Caption);
     LoadSection(0);
     const TPhysicalConstants& c = GlobalSettings.Constants;
-    Edit_Sb->SetText(FloatToStr(c.Sb));
-    const std::pair<TEdit*, double> shown[] = {{Edit_Gam, c.Gam}, {Edit_Cp, c.Cp}, {Edit_A1, c.A1},
-                                                {Edit_A2, c.A2},   {Edit_Ae, c.Ae}};
-    for (const auto& [edit, value] : shown) edit->SetText(FormatFloat("0.#########", value));
+    const std::pair<TKwNumericEdit*, double> shown[] = {{Edit_Sb, c.Sb}, {Edit_Gam, c.Gam}, {Edit_Cp, c.Cp},
+                                                         {Edit_A1, c.A1}, {Edit_A2, c.A2}, {Edit_Ae, c.Ae}};
+    for (const auto& [edit, value] : shown) edit->SetValue(value);
     g->SetColWidths(0, g->ClientWidth() - g->ColWidths(1) - g->GridLineWidth());
     int height = 0;
     for (int r = 0; r < g->RowCount(); ++r) height += g->RowHeights(r) + g->GridLineWidth();
@@ -199,7 +199,7 @@ void TForm_Prop::RadioGroup_WiresChanging(TObject*, int NewIndex, bool& AllowCha
 
 bool TForm_Prop::TakeOverConstants() {
     TPhysicalConstants c = GlobalSettings.Constants;
-    const std::pair<TEdit*, double*> edits[] = {{Edit_Gam, &c.Gam}, {Edit_Cp, &c.Cp}, {Edit_A1, &c.A1},
+    const std::pair<TKwNumericEdit*, double*> edits[] = {{Edit_Gam, &c.Gam}, {Edit_Cp, &c.Cp}, {Edit_A1, &c.A1},
                                                  {Edit_A2, &c.A2},   {Edit_Ae, &c.Ae}};
     for (const auto& [edit, value] : edits)
         if (!EditNumber(edit, *value)) {

@@ -7,14 +7,14 @@ object Form_Prop: TForm_Prop
   ClientHeight = 300
   Position = poOwnerFormCenter
   OnCreate = FormCreate
-  object PageControl1: TPageControl
+  object PageControl1: TKwPageControl
     Left = 0
     Top = 0
     Width = 460
     Height = 256
     Align = alTop
     ActivePage = TabSheet2
-    object TabSheet1: TTabSheet
+    object TabSheet1: TKwTabSheet
       Caption = 'General Constants'
       object Label_Sb: TKwLabel
         Left = 8
@@ -24,11 +24,12 @@ object Form_Prop: TForm_Prop
         AutoSize = False
         Caption = 'Bolcman constant'
       end
-      object Edit_Sb: TEdit
+      object Edit_Sb: TKwNumericEdit
         Left = 320
         Top = 12
         Width = 110
         Height = 24
+        DisplayFormat = ';0'
         Enabled = False
         ReadOnly = True
       end
@@ -40,11 +41,12 @@ object Form_Prop: TForm_Prop
         AutoSize = False
         Caption = 'Ceramics emissivity'
       end
-      object Edit_Gam: TEdit
+      object Edit_Gam: TKwNumericEdit
         Left = 320
         Top = 44
         Width = 110
         Height = 24
+        DisplayFormat = '0.#########'
       end
       object Label_Cp: TKwLabel
         Left = 8
@@ -54,11 +56,12 @@ object Form_Prop: TForm_Prop
         AutoSize = False
         Caption = 'Gas heat capacity at the constant pressure [J/kgK]'
       end
-      object Edit_Cp: TEdit
+      object Edit_Cp: TKwNumericEdit
         Left = 320
         Top = 76
         Width = 110
         Height = 24
+        DisplayFormat = '0.#########'
       end
       object Label_A1: TKwLabel
         Left = 8
@@ -68,11 +71,12 @@ object Form_Prop: TForm_Prop
         AutoSize = False
         Caption = 'Ceramics emissivity'
       end
-      object Edit_A1: TEdit
+      object Edit_A1: TKwNumericEdit
         Left = 320
         Top = 108
         Width = 110
         Height = 24
+        DisplayFormat = '0.#########'
       end
       object Label_A2: TKwLabel
         Left = 8
@@ -82,11 +86,12 @@ object Form_Prop: TForm_Prop
         AutoSize = False
         Caption = 'Stainless steel emissivity'
       end
-      object Edit_A2: TEdit
+      object Edit_A2: TKwNumericEdit
         Left = 320
         Top = 140
         Width = 110
         Height = 24
+        DisplayFormat = '0.#########'
       end
       object Label_Ae: TKwLabel
         Left = 8
@@ -96,14 +101,15 @@ object Form_Prop: TForm_Prop
         AutoSize = False
         Caption = 'Aluminium foil emissivity'
       end
-      object Edit_Ae: TEdit
+      object Edit_Ae: TKwNumericEdit
         Left = 320
         Top = 172
         Width = 110
         Height = 24
+        DisplayFormat = '0.#########'
       end
     end
-    object TabSheet2: TTabSheet
+    object TabSheet2: TKwTabSheet
       Caption = 'Standard test: Q(dT)'
       object RadioGroup_Wires: TKwRadioGroup
         Left = 8
@@ -135,22 +141,12 @@ object Form_Prop: TForm_Prop
       end
     end
   end
-  object Button_OK: TKwButton
-    Left = 280
+  object DialogButtons: TKwDialogButtons
+    Left = 0
     Top = 264
-    Width = 80
-    Height = 28
-    Caption = 'OK'
-    Default = True
-    OnClick = Button_OKClick
-  end
-  object Button_Cancel: TKwButton
-    Left = 370
-    Top = 264
-    Width = 80
-    Height = 28
-    Cancel = True
-    Caption = 'Cancel'
-    ModalResult = 2
+    Width = 460
+    Height = 36
+    ModalResultOk = 0
+    OnClickOk = Button_OKClick
   end
 end

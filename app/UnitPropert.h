@@ -38,11 +38,11 @@ void WriteWireCells(int wireType, const std::array<AnsiString, WireRowCount>& ce
 // The dialog.
 
 #include "controls/KwButton.h"
+#include "controls/KwDlgBtns.h"
+#include "controls/KwEdit.h"
 #include "controls/KwRadGrp.h"
-#include "platform/stdctrls/ComCtrls.h"
+#include "controls/KwTabs.h"
 #include "platform/stdctrls/Grids.h"
-#include "platform/stdctrls/StdButtons.h"
-#include "platform/stdctrls/StdEdit.h"
 #include "platform/win/Forms.h"
 
 class TForm_Prop : public TForm {
@@ -51,19 +51,21 @@ public:
     explicit TForm_Prop(TComponent* AOwner) : TForm(AOwner) {}
     static TForm_Prop* Create(TComponent* owner);
 
-    TPageControl* PageControl1 = nullptr;
-    TTabSheet* TabSheet1 = nullptr;
-    TTabSheet* TabSheet2 = nullptr;
-    TEdit* Edit_Sb = nullptr;
-    TEdit* Edit_Gam = nullptr;
-    TEdit* Edit_Cp = nullptr;
-    TEdit* Edit_A1 = nullptr;
-    TEdit* Edit_A2 = nullptr;
-    TEdit* Edit_Ae = nullptr;
+    TKwPageControl* PageControl1 = nullptr;
+    TKwTabSheet* TabSheet1 = nullptr;
+    TKwTabSheet* TabSheet2 = nullptr;
+    TKwNumericEdit* Edit_Sb = nullptr;
+    TKwNumericEdit* Edit_Gam = nullptr;
+    TKwNumericEdit* Edit_Cp = nullptr;
+    TKwNumericEdit* Edit_A1 = nullptr;
+    TKwNumericEdit* Edit_A2 = nullptr;
+    TKwNumericEdit* Edit_Ae = nullptr;
     TKwRadioGroup* RadioGroup_Wires = nullptr;
     TStringGrid* StringGrid_Wire = nullptr;
-    TKwButton* Button_OK = nullptr;
-    TKwButton* Button_Cancel = nullptr;
+    TKwDialogButtons* DialogButtons = nullptr;
+    // The bar's own OK and Cancel buttons.
+    TKwBitBtn* Button_OK = nullptr;
+    TKwBitBtn* Button_Cancel = nullptr;
 
     bool Changed() const { return FChanged; }
     int WireType() const { return FWireType; }

@@ -323,7 +323,7 @@ const bool gZMeterForm = RegisterFormResource("TForm_ZMeter",
 );
 
 // The form names these classes; naming them here links their units.
-const bool gFormClasses = (RegisterClasses({TKwLabel::StaticClass(), TKwPanel::StaticClass(), TKwGroupBox::StaticClass(), TKwBitBtn::StaticClass(), TTraceChart::StaticClass(), TKwSpinEdit::StaticClass()}), true);
+const bool gFormClasses = (RegisterClasses({TKwLabel::StaticClass(), TKwPanel::StaticClass(), TKwGroupBox::StaticClass(), TKwBitBtn::StaticClass(), TTraceChart::StaticClass(), TKwSpinEdit::StaticClass(), TKwBmpButton::StaticClass()}), true);
 
 const char* const kTitles[4] = {
     "Z - Meter : TE Module Free in the Air",
@@ -381,8 +381,8 @@ TKwGroupBox* TForm_ZMeter::ResultBox(const AnsiString& name) const {
     return dynamic_cast<TKwGroupBox*>(FindComponent("GroupBox_" + name));
 }
 
-TLabel* TForm_ZMeter::ResultLabel(const AnsiString& name) const {
-    return dynamic_cast<TLabel*>(FindComponent(name));
+TKwLabel* TForm_ZMeter::ResultLabel(const AnsiString& name) const {
+    return dynamic_cast<TKwLabel*>(FindComponent(name));
 }
 
 void TForm_ZMeter::FormCreate(TObject*) {
@@ -552,7 +552,7 @@ void TForm_ZMeter::ShowStatus(const AnsiString& text) {
 }
 
 void TForm_ZMeter::ShowResult(const AnsiString& label, const AnsiString& text) {
-    if (TLabel* l = ResultLabel(label)) l->SetCaption(text);
+    if (TKwLabel* l = ResultLabel(label)) l->SetCaption(text);
 }
 
 void TForm_ZMeter::AddHistoryRow(const std::vector<AnsiString>& cells) {

@@ -22,7 +22,7 @@ object Form_ZMeter: TForm_ZMeter
       Height = 22
       Align = alTop
       Color = clActiveCaption
-      object Label_TopName: TLabel
+      object Label_TopName: TKwLabel
         Left = 6
         Top = 3
         Width = 200
@@ -32,12 +32,65 @@ object Form_ZMeter: TForm_ZMeter
         Font.Style = [fsBold]
         ParentFont = False
       end
-      object BmpButton_Close: TSpeedButton
+      object BmpButton_Close: TKwBmpButton
         Left = 739
         Top = 1
         Width = 20
         Height = 20
-        Caption = 'X'
+        Bitmaps.Up.Data = {
+          36030000424D3603000000000000360000002800000010000000100000000100
+          18000000000000030000130B0000130B00000000000000000000008080008080
+          0080800080800080800080800080800080800080800080800080800080800080
+          8000808000808000808000808000808000808000808000808000808000808000
+          8080008080008080008080008080008080008080008080008080008080008080
+          0080800080800080800080800080800080800080800080800080800080800080
+          8000808000808000808000808000808000808000808000808000808000808000
+          8080008080008080008080008080008080008080008080008080008080008080
+          0080800000000080800080800080800080800080800080800080800000000080
+          8000808000808000808000808000808000808000000000000000808000808000
+          8080008080008080000000000000008080008080008080008080008080008080
+          0080800080800000000000000080800080800080800000000000000080800080
+          8000808000808000808000808000808000808000808000808000000000000000
+          8080000000000000008080008080008080008080008080008080008080008080
+          0080800080800080800080800000000000000000000080800080800080800080
+          8000808000808000808000808000808000808000808000808000808000000000
+          0000000000008080008080008080008080008080008080008080008080008080
+          0080800080800080800000000000000080800000000000000080800080800080
+          8000808000808000808000808000808000808000808000000000000000808000
+          8080008080000000000000008080008080008080008080008080008080008080
+          0080800000000000000080800080800080800080800080800000000000000080
+          8000808000808000808000808000808000808000808000808000808000808000
+          8080008080008080008080008080008080008080008080008080008080008080
+          0080800080800080800080800080800080800080800080800080800080800080
+          8000808000808000808000808000808000808000808000808000808000808000
+          8080008080008080008080008080008080008080008080008080}
+        Bitmaps.Down.Data = {
+          36030000424D3603000000000000360000002800000010000000100000000100
+          18000000000000030000130B0000130B00000000000000000000008080008080
+          0080800080800080800080800080800080800080800080800080800080800080
+          8000808000808000808000808000808000808000808000808000808000808000
+          8080008080008080008080008080008080008080008080008080008080008080
+          0080800080800080800080800080800080800080800080800080800080800080
+          8000808000808000808000808000808000808000808000000000808000808000
+          8080008080008080008080008080000000008080008080008080008080008080
+          0080800080800000000000000080800080800080800080800080800000000000
+          0000808000808000808000808000808000808000808000808000000000000000
+          8080008080008080000000000000008080008080008080008080008080008080
+          0080800080800080800080800000000000000080800000000000000080800080
+          8000808000808000808000808000808000808000808000808000808000808000
+          0000000000000000008080008080008080008080008080008080008080008080
+          0080800080800080800080800080800000000000000000000080800080800080
+          8000808000808000808000808000808000808000808000808000808000000000
+          0000008080000000000000008080008080008080008080008080008080008080
+          0080800080800080800000000000000080800080800080800000000000000080
+          8000808000808000808000808000808000808000808000000000000000808000
+          8080008080008080008080000000000000008080008080008080008080008080
+          0080800080800080800080800080800080800080800080800080800080800080
+          8000808000808000808000808000808000808000808000808000808000808000
+          8080008080008080008080008080008080008080008080008080008080008080
+          0080800080800080800080800080800080800080800080800080800080800080
+          8000808000808000808000808000808000808000808000808000808000808000
+          8080008080008080008080008080008080008080008080008080}
         OnClick = BmpButton_CloseClick
       end
     end
@@ -54,7 +107,7 @@ object Form_ZMeter: TForm_ZMeter
       Width = 120
       Height = 60
       Caption = 'Tamb [°С]'
-      object Label_Ta: TLabel
+      object Label_Ta: TKwLabel
         Left = 2
         Top = 15
         Width = 116
@@ -76,7 +129,7 @@ object Form_ZMeter: TForm_ZMeter
       Width = 120
       Height = 60
       Caption = 'Tref [°С]'
-      object Label_Tr: TLabel
+      object Label_Tr: TKwLabel
         Left = 2
         Top = 15
         Width = 116
@@ -98,7 +151,7 @@ object Form_ZMeter: TForm_ZMeter
       Width = 120
       Height = 60
       Caption = 'ACR [Ohm]'
-      object Label_ACR: TLabel
+      object Label_ACR: TKwLabel
         Left = 2
         Top = 15
         Width = 116
@@ -120,7 +173,7 @@ object Form_ZMeter: TForm_ZMeter
       Width = 120
       Height = 60
       Caption = 'ACR` [Ohm]'
-      object Label_ACRp: TLabel
+      object Label_ACRp: TKwLabel
         Left = 2
         Top = 15
         Width = 116
@@ -142,7 +195,7 @@ object Form_ZMeter: TForm_ZMeter
       Width = 120
       Height = 60
       Caption = 'Z [1/1000K]'
-      object Label_Z: TLabel
+      object Label_Z: TKwLabel
         Left = 2
         Top = 15
         Width = 116
@@ -164,7 +217,7 @@ object Form_ZMeter: TForm_ZMeter
       Width = 120
       Height = 60
       Caption = 'Z` [1/1000K]'
-      object Label_Zp: TLabel
+      object Label_Zp: TKwLabel
         Left = 2
         Top = 15
         Width = 116
@@ -186,7 +239,7 @@ object Form_ZMeter: TForm_ZMeter
       Width = 120
       Height = 60
       Caption = 'time const [sec]'
-      object Label_TC: TLabel
+      object Label_TC: TKwLabel
         Left = 2
         Top = 15
         Width = 116
@@ -208,7 +261,7 @@ object Form_ZMeter: TForm_ZMeter
       Width = 120
       Height = 60
       Caption = 'Corrections [%]'
-      object Label_Corr: TLabel
+      object Label_Corr: TKwLabel
         Left = 2
         Top = 15
         Width = 116
@@ -230,7 +283,7 @@ object Form_ZMeter: TForm_ZMeter
       Width = 120
       Height = 60
       Caption = 'dT [°C]'
-      object Label_dT: TLabel
+      object Label_dT: TKwLabel
         Left = 2
         Top = 15
         Width = 116
@@ -252,7 +305,7 @@ object Form_ZMeter: TForm_ZMeter
       Width = 120
       Height = 60
       Caption = 'Rme [Ohm x 1e4]'
-      object Label_Rme: TLabel
+      object Label_Rme: TKwLabel
         Left = 2
         Top = 15
         Width = 116
@@ -274,7 +327,7 @@ object Form_ZMeter: TForm_ZMeter
       Width = 120
       Height = 60
       Caption = 'Rpellet [Ohm]'
-      object Label_Rpellet: TLabel
+      object Label_Rpellet: TKwLabel
         Left = 2
         Top = 15
         Width = 116
@@ -296,7 +349,7 @@ object Form_ZMeter: TForm_ZMeter
       Width = 120
       Height = 60
       Caption = 'sigma [1/Ohmcm]'
-      object Label_sigma: TLabel
+      object Label_sigma: TKwLabel
         Left = 2
         Top = 15
         Width = 116
@@ -318,7 +371,7 @@ object Form_ZMeter: TForm_ZMeter
       Width = 120
       Height = 60
       Caption = 'alfa [V/K x 1e-6]'
-      object Label_alfa: TLabel
+      object Label_alfa: TKwLabel
         Left = 2
         Top = 15
         Width = 116
@@ -340,7 +393,7 @@ object Form_ZMeter: TForm_ZMeter
       Width = 120
       Height = 60
       Caption = 'kappa [W/mK]'
-      object Label_kappa: TLabel
+      object Label_kappa: TKwLabel
         Left = 2
         Top = 15
         Width = 116
@@ -362,7 +415,7 @@ object Form_ZMeter: TForm_ZMeter
       Width = 120
       Height = 60
       Caption = 'alfa` [V/K x 1e-6]'
-      object Label_alfap: TLabel
+      object Label_alfap: TKwLabel
         Left = 2
         Top = 15
         Width = 116

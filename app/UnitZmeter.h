@@ -133,6 +133,7 @@ private:
 // The window.
 
 #include "app/TraceChart.h"
+#include "controls/KwBmpBtn.h"
 #include "controls/KwButton.h"
 #include "controls/KwLabel.h"
 #include "controls/KwPanel.h"
@@ -172,8 +173,8 @@ public:
 
     TKwPanel* Panel_Top = nullptr;
     TKwPanel* Panel_TopClose = nullptr;
-    TLabel* Label_TopName = nullptr;
-    TSpeedButton* BmpButton_Close = nullptr;
+    TKwLabel* Label_TopName = nullptr;
+    TKwBmpButton* BmpButton_Close = nullptr;
     TKwGroupBox* GroupBox_Result = nullptr;
     TSplitter* Splitter = nullptr;
     TKwPanel* Panel_Bottom = nullptr;
@@ -193,7 +194,7 @@ public:
     THistoryForm* History() const { return FHistory; }
     // The group box and the label of a result, by the name after "GroupBox_" / the label's name.
     TKwGroupBox* ResultBox(const AnsiString& name) const;
-    TLabel* ResultLabel(const AnsiString& name) const;
+    TKwLabel* ResultLabel(const AnsiString& name) const;
 
     void FormCreate(TObject* Sender);
     void FormCloseQuery(TObject* Sender, bool& CanClose);

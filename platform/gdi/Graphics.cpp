@@ -355,8 +355,13 @@ void TCanvas::PenChanged(TObject*) { FState >> csPenValid; }
 void TCanvas::BrushChanged(TObject*) { FState >> csBrushValid; }
 void TCanvas::FontChanged(TObject*) { FState >> csFontValid; }
 
+// Whoever takes the handle draws with the canvas' pen, brush and font through
+// the API, so they are selected first.
 HDC TCanvas::Handle() {
     if (!FHandle) CreateHandle();
+    if (!FHandle) return nullptr;
+    Changing();
+    RequiredState({csHandleValid, csPenValid, csBrushValid, csFontValid});
     return FHandle;
 }
 

@@ -417,6 +417,9 @@ TEST_F(MainWindow, DialogsEditParameters) {
         auto* d = static_cast<TForm_Prop*>(f);
         EXPECT_EQ(d->StringGrid_Wire->Cells(0, 4), "Electrical resistivity [Ohm x m x 1E8]");
         EXPECT_EQ(d->StringGrid_Wire->Cells(1, 4), "1.667");
+        // The constants in the edits' display format; the second page first.
+        EXPECT_EQ(d->Edit_Gam->Text(), FormatFloat("0.#########", GlobalSettings.Constants.Gam));
+        EXPECT_EQ(d->PageControl1->ActivePage(), d->TabSheet2);
         Type(d->Edit_Cp, "1010");
         d->StringGrid_Wire->SetCells(1, 2, "not a number");
         char key = '5';

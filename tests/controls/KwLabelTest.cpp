@@ -6,6 +6,7 @@
 #include "controls/KwBlink.h"
 #include "platform/rtl/ComponentStream.h"
 #include "platform/win/Forms.h"
+#include "platform/StdCtrls.h"
 
 #include "support/FormTest.h"
 #include "support/ScriptedDialogs.h"
@@ -75,6 +76,31 @@ TEST_F(KwLabelTest, ACentredLabelOfTheWindowsKindCentresItsTextBothWays) {
     EXPECT_NEAR(ink.Left, 120 - ink.Right, 2);
     EXPECT_NEAR(ink.Top, 40 - ink.Bottom, 3);
     EXPECT_EQ(Count(l, clWhite), 0);  // opaque: filled with its colour
+}
+
+TEST_F(KwLabelTest, TheCaptionIsDrawnInTheLabelsOwnFont) {
+    // The same caption in the same large font inks the same box as the
+    // class library's plain label does.
+    auto* kw = new TKwLabel(FForm);
+    auto* plain = new TLabel(FForm);
+    int top = 0;
+    for (TCustomLabel* l : {static_cast<TCustomLabel*>(kw), static_cast<TCustomLabel*>(plain)}) {
+        l->Font()->SetName("Arial");
+        l->Font()->SetSize(20);
+        l->Font()->SetStyle(TFontStyles{fsBold});
+        l->SetParent(FForm);
+        l->SetBounds(0, top, 10, 10);
+        l->SetAutoSize(true);
+        l->SetCaption("88.8 Tamb");
+        top += 80;
+    }
+    FForm->Show();
+    const TRect a = Ink(kw, clWhite, true);
+    const TRect b = Ink(plain, clWhite, true);
+    EXPECT_EQ(kw->Width(), plain->Width());
+    EXPECT_EQ(kw->Height(), plain->Height());
+    EXPECT_EQ(a, b);
+    EXPECT_GT(a.Height(), 18);
 }
 
 TEST_F(KwLabelTest, FrameRoomAndTheAutomaticSize) {

@@ -229,8 +229,10 @@ TEST(MetafileRecorder, ObjectsAreCreatedOnceSelectedByIndexAndStateIsWrittenOnly
     }
     const std::vector<std::uint32_t> t = RecordTypes(mf.Data());
     EXPECT_EQ(std::count(t.begin(), t.end(), EMR_CREATEPEN), 2);     // red once, blue once
-    EXPECT_EQ(std::count(t.begin(), t.end(), EMR_SELECTOBJECT), 4);  // red, blue, red, the stock pen at the end
-    EXPECT_EQ(std::count(t.begin(), t.end(), EMR_DELETEOBJECT), 2);  // both, before the end record
+    // Taking the canvas' handle selects its brush and font first (two more
+    // selections, and the font's deletion at the end).
+    EXPECT_EQ(std::count(t.begin(), t.end(), EMR_SELECTOBJECT), 6);  // + red, blue, red, the stock pen at the end
+    EXPECT_EQ(std::count(t.begin(), t.end(), EMR_DELETEOBJECT), 3);  // + both pens, before the end record
     EXPECT_EQ(std::count(t.begin(), t.end(), EMR_LINETO), 4);
     EXPECT_EQ(std::count(t.begin(), t.end(), EMR_MOVETOEX), 0);      // the position follows the lines
     TBitmap b;
