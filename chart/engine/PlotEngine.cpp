@@ -683,6 +683,8 @@ void TChartSeries::DescribeClass(TClassBuilder<TChartSeries>& c) {
     c.Property("OnAfterAdd", &TChartSeries::OnAfterAdd);
     c.Property("OnBeforeAdd", &TChartSeries::OnBeforeAdd);
     c.Property("OnClearValues", &TChartSeries::OnClearValues);
+    c.Property("OnClick", &TChartSeries::OnClick);
+    c.Property("OnDblClick", &TChartSeries::OnDblClick);
     c.Property("OnGetMarkText", &TChartSeries::OnGetMarkText);
     c.Property("OnMouseEnter", &TChartSeries::OnMouseEnter);
     c.Property("OnMouseLeave", &TChartSeries::OnMouseLeave);
