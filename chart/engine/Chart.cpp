@@ -1137,22 +1137,20 @@ void TCustomChartLegend::DrawLegend() {
         // e.
         TChartSeries* symbolSeries = nullptr;
         int symbolIndex = -1;
-        if (symbolWidth > 0) {
-            if (InternalLegendStyle == lsValues) {
-                if (legendSeries) {
-                    symbolSeries = legendSeries;
-                    symbolIndex = legendSeries->LegendToValueIndex(k);
-                    legendSeries->DrawLegend(symbolIndex, symbolRect);
-                } else {
-                    FSymbol->Draw(clWhite, symbolRect);
-                }
-            } else if (lineSeries) {
-                symbolSeries = lineSeries;
-                if (checks)
-                    PlotDrawCheckBox(checkX + colOffset, y - 1 + (h - FVertSpacing - 11) / 2, canvas->ReferenceCanvas(),
-                                     lineSeries->Active(), Color(), FCheckBoxesStyle == cbsCheck);
-                lineSeries->DrawLegend(-1, symbolRect);
+        if (InternalLegendStyle == lsValues) {
+            if (legendSeries) {
+                symbolSeries = legendSeries;
+                symbolIndex = legendSeries->LegendToValueIndex(k);
+                if (symbolWidth > 0) legendSeries->DrawLegend(symbolIndex, symbolRect);
+            } else if (symbolWidth > 0) {
+                FSymbol->Draw(clWhite, symbolRect);
             }
+        } else if (lineSeries) {
+            symbolSeries = lineSeries;
+            if (checks)
+                PlotDrawCheckBox(checkX + colOffset, y - 1 + (h - FVertSpacing - 11) / 2, canvas->ReferenceCanvas(),
+                                 lineSeries->Active(), Color(), FCheckBoxesStyle == cbsCheck);
+            if (symbolWidth > 0) lineSeries->DrawLegend(-1, symbolRect);
         }
         FSymbol->OnDraw(FSymbol, symbolSeries, symbolIndex, symbolRect);
         // f.
