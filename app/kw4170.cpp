@@ -3,6 +3,7 @@
 // (colour scheme, chart cursor), creates the main window and the hidden
 // protocol window, and runs the message loop until the main window closes.
 #include "app/UnitAdv.h"
+#include "app/UnitHistory.h"
 #include "app/UnitMainV2.h"
 #include "app/UnitZmeter.h"
 #include "chart/engine/Chart.h"
@@ -12,7 +13,6 @@
 #include "controls/KwCommon.h"
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/SysUtils.h"
-#include "platform/stdctrls/StdEdit.h"
 #include "platform/win/Forms.h"
 
 int main(int, char**) {
@@ -32,12 +32,8 @@ int main(int, char**) {
         TForm_Main_* mainForm = nullptr;
         Application->CreateForm(mainForm);
         // The protocol window: made with the program, never shown or written.
-        TForm* history = nullptr;
+        TForm_History* history = nullptr;
         Application->CreateForm(history);
-        history->SetCaption("Протокол");
-        auto* memo = new TMemo(history);
-        memo->SetParent(history);
-        memo->SetAlign(alClient);
         Application->Run();
     } catch (Exception& e) {
         Application->ShowException(&e);

@@ -2,17 +2,42 @@
 // the chart engine's 3D canvas into an 800 x 600 buffer, in 2D and projected
 // (orthogonal 3D), beside the same figures drawn with raw device-context
 // calls on the same kind of bitmap. The difference is the engine's own cost
-// per primitive.
+// per primitive. The 1M-point polyline is also set against Qt's raster
+// engine drawing the same points on an image of the same size, and counts
+// the memory allocations a call makes (there should be none).
 #include "chart/engine/PlotCanvas.h"
+#include "BenchRatio.h"
 
 #include "platform/win/Forms.h"
 #include "platform/gdi/WinGdi.h"
 
 #include <benchmark/benchmark.h>
 
+#include <QImage>
+#include <QPainter>
+#include <QPolygon>
+
+#include <atomic>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <memory>
+#include <new>
 #include <vector>
+
+// Every allocation of the program is counted, so a benchmark can tell how
+// many a call makes.
+namespace {
+std::atomic<long long> gAllocations{0};
+}  // namespace
+
+void* operator new(std::size_t size) {
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -147,6 +172,66 @@ void BM_RawPolygon(benchmark::State& state) {
 }
 BENCHMARK(BM_RawPolygon);
 
+// A polyline of a million points, as a long series is drawn: through the
+// chart canvas in 2D and projected, against QPainter::drawPolyline with a
+// 1-pixel pen on an image of the same size.
+constexpr int kMillion = 1000000;
+
+// A measured series squeezed into the chart's width: the x steps are
+// fractions of a pixel, the y values a slow wave with noise on it.
+const TPointArray& MillionPoints() {
+    static const TPointArray pts = [] {
+        TPointArray v(kMillion);
+        for (int i = 0; i < kMillion; ++i)
+            v[size_t(i)] = {20 + int(std::int64_t(i) * (kW - 40) / kMillion),
+                            300 + int(200 * std::sin(i * 3.0e-5)) + int(std::int64_t(i) * 7919 % 41) - 20};
+        return v;
+    }();
+    return pts;
+}
+
+void CountAllocations(benchmark::State& state, long long before) {
+    state.counters["allocs_per_call"] =
+        benchmark::Counter(double(gAllocations.load() - before) / double(std::max<benchmark::IterationCount>(1, state.iterations())));
+}
+
+void BM_CanvasPolyline1M_2D(benchmark::State& state) {
+    Engine e(false);
+    const TPointArray& pts = MillionPoints();
+    e.canvas.Polyline(pts);
+    const long long before = gAllocations.load();
+    for (auto _ : state) e.canvas.Polyline(pts);
+    CountAllocations(state, before);
+    state.SetItemsProcessed(state.iterations() * kMillion);
+}
+BENCHMARK(BM_CanvasPolyline1M_2D)->Unit(benchmark::kMillisecond);
+
+void BM_CanvasPolyline1M_3D(benchmark::State& state) {
+    Engine e(true);
+    const TPointArray& pts = MillionPoints();
+    e.canvas.Polyline(pts, 20);
+    const long long before = gAllocations.load();
+    for (auto _ : state) e.canvas.Polyline(pts, 20);
+    CountAllocations(state, before);
+    state.SetItemsProcessed(state.iterations() * kMillion);
+}
+BENCHMARK(BM_CanvasPolyline1M_3D)->Unit(benchmark::kMillisecond);
+
+void BM_QtPolyline1M(benchmark::State& state) {
+    QImage image(kW, kH, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    const TPointArray& pts = MillionPoints();
+    QPolygon poly;
+    poly.reserve(kMillion);
+    for (const TPoint& p : pts) poly << QPoint(p.x, p.y);
+    QPainter painter(&image);
+    painter.setPen(QPen(Qt::black, state.range(0)));
+    painter.drawPolyline(poly);
+    for (auto _ : state) painter.drawPolyline(poly);
+    state.SetItemsProcessed(state.iterations() * kMillion);
+}
+BENCHMARK(BM_QtPolyline1M)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
-BENCHMARK_MAIN();
+KW_BENCHMARK_MAIN_WITH_RATIOS({{"BM_CanvasPolyline1M_2D", "BM_QtPolyline1M/0"}, {"BM_CanvasPolyline1M_3D", "BM_QtPolyline1M/0"}})

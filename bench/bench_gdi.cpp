@@ -1,9 +1,11 @@
 // Device-context throughput: lines, polylines, rectangles, polygons, text runs
 // and blits through the drawing layer, beside the same work done with a raw
 // QPainter on the same image (built when the Qt headers are visible to the
-// benchmarks).
+// benchmarks). Clearing a window's back buffer is set against filling the
+// same image with Qt, and the ratios close the run.
 #include "platform/gdi/GdiSurface.h"
 #include "platform/gdi/WinGdi.h"
+#include "BenchRatio.h"
 
 #include <benchmark/benchmark.h>
 
@@ -94,6 +96,22 @@ void BM_GdiBitBlt(benchmark::State& state) {
 }
 BENCHMARK(BM_GdiBitBlt);
 
+// A window's background erase: the whole back buffer filled with a solid
+// brush through a window's device context, clipped as a paint is.
+void BM_GdiClearBackBuffer(benchmark::State& state) {
+    GdiSurface* surface = CreateGdiSurface(kW, kH);
+    HRGN visible = CreateRectRgn(0, 0, kW, kH);
+    HDC dc = CreateSurfaceDC(surface, POINT{0, 0}, visible);
+    HBRUSH face = GetSysColorBrush(COLOR_BTNFACE);
+    const RECT all{0, 0, kW, kH};
+    for (auto _ : state) FillRect(dc, &all, face);
+    state.SetItemsProcessed(state.iterations() * kW * kH);
+    DeleteDC(dc);
+    DeleteObject(visible);
+    DestroyGdiSurface(surface);
+}
+BENCHMARK(BM_GdiClearBackBuffer);
+
 #ifdef KW_BENCH_QT
 // The same work with a raw QPainter on the surface's image.
 void BM_QtLines(benchmark::State& state) {
@@ -162,8 +180,27 @@ void BM_QtBlit(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 10);
 }
 BENCHMARK(BM_QtBlit);
+
+void BM_QtFillImage(benchmark::State& state) {
+    Target t;
+    QImage& image = GdiSurfaceImage(t.surface);
+    for (auto _ : state) image.fill(QColor(0xD4, 0xD0, 0xC8));
+    state.SetItemsProcessed(state.iterations() * kW * kH);
+}
+BENCHMARK(BM_QtFillImage);
+
+void BM_QtFillRect(benchmark::State& state) {
+    Target t;
+    QPainter p(&GdiSurfaceImage(t.surface));
+    for (auto _ : state) p.fillRect(0, 0, kW, kH, QColor(0xD4, 0xD0, 0xC8));
+    state.SetItemsProcessed(state.iterations() * kW * kH);
+}
+BENCHMARK(BM_QtFillRect);
 #endif
 
 }  // namespace
 
-BENCHMARK_MAIN();
+KW_BENCHMARK_MAIN_WITH_RATIOS({{"BM_GdiClearBackBuffer", "BM_QtFillImage"},
+                               {"BM_GdiClearBackBuffer", "BM_QtFillRect"},
+                               {"BM_GdiPolyline", "BM_QtPolyline"},
+                               {"BM_GdiTextOut", "BM_QtText"}});

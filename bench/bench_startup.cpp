@@ -1,17 +1,35 @@
 // Program start to the first painted main window, and the resident memory
 // then: the tester program's start (application object, unit start-up, the
 // main window read from its form, shown and painted) against a minimal Qt
-// widgets program as the floor. Each start is a fresh process: the program
-// runs itself as a child in either role and reports through a pipe.
+// widgets program as the floor, with the number of times the main window was
+// painted by then (once is right). And the first text a process draws: one
+// TextOut on a fresh back buffer against QPainter::drawText with the same
+// bundled face on an image, the application object made beforehand in both,
+// and our first TextOut once the start had time to load the system font
+// configuration (as the program reads its forms first).
+// Each start is a fresh process: the program runs itself as a child in each
+// role and reports through a pipe.
 //
 //   bench_startup [runs]        (QT_QPA_PLATFORM as for the program)
+#include "app/UnitAdv.h"
 #include "app/UnitMainV2.h"
+#include "app/UnitZmeter.h"
+#include "chart/engine/Chart.h"
+#include "chart/engine/PlotEngine.h"
+#include "chart/engine/PlotFunctions.h"
 #include "chart/engine/PlotProcs.h"
 #include "controls/KwCommon.h"
+#include "platform/gdi/GdiQt.h"
 #include "platform/rtl/Classes.h"
+#include "platform/stdctrls/StdEdit.h"
 #include "platform/win/Forms.h"
 #include "platform/win/WinUser.h"
 
+#include <QtCore/QEvent>
+#include <QtCore/QFile>
+#include <QtGui/QFontDatabase>
+#include <QtGui/QImage>
+#include <QtGui/QPainter>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QWidget>
 
@@ -36,25 +54,109 @@ long ResidentKiB() {
     return -1;
 }
 
-void Report(int fd) {
-    const std::string text = std::to_string(ResidentKiB()) + "\n";
+// A child's answer: its resident memory and one figure of its role.
+void Report(int fd, double figure = 0, bool last = true) {
+    const std::string text = std::to_string(ResidentKiB()) + " " + std::to_string(figure) + "\n";
     (void)!write(fd, text.data(), text.size());
-    close(fd);
+    if (last) close(fd);
 }
 
+int gAnswerFd = -1;
+int gMainPaints = 0;
+
+// Counts the main window's paints; the first one is the answer of the start.
+LRESULT CountPaints(HWND wnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR) {
+    const LRESULT result = DefSubclassProc(wnd, msg, wp, lp);
+    if (msg == WM_PAINT && ++gMainPaints == 1) {
+        FlushPaint();
+        Report(gAnswerFd, 0, false);
+    }
+    return result;
+}
+
+// The windowing system's side: how often the main window's pixels were put
+// on the screen (Qt paint events of top-level windows; only the main window
+// is shown at start).
+class TScreenPaints : public QObject {
+public:
+    int Count = 0;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Paint && o->isWidgetType() && static_cast<QWidget*>(o)->isWindow()) ++Count;
+        return false;
+    }
+};
+
+int gSettleTicks = 0;
+void Settle(HWND, UINT, UINT_PTR, DWORD) {
+    if (++gSettleTicks == 10) Application->Terminate();
+}
+
+// The program's own start (as its entry does it), then half a second of its
+// message loop to see whether anything paints the main window again.
 int RunProgram(int fd) {
+    gAnswerFd = fd;
     FormatSettings.DecimalSeparator = '.';
     InitApplication();
     Application->Initialize();
     InitializeUnits({{"KwCommon", &InitKwCommon, nullptr},
-                     {"PlotProcs", &PlotProcsInitialization, &PlotProcsFinalization}});
+                     {"PlotProcs", &PlotProcsInitialization, &PlotProcsFinalization},
+                     {"Chart", &ChartInitialization, &ChartFinalization},
+                     {"PlotEngine", &PlotEngineInitialization, &PlotEngineFinalization},
+                     {"PlotFunctions", &PlotFunctionsInitialization, &PlotFunctionsFinalization}});
+    RegisterClasses({TForm_ZMeter::StaticClass()});
+    RegisterAdvWindow();
     Application->Title = "KW4170 Operation Programm";
     TForm_Main_* mainForm = nullptr;
     Application->CreateForm(mainForm);
-    mainForm->Show();
-    Application->ProcessMessages();
-    FlushPaint();
-    Report(fd);
+    TForm* history = nullptr;
+    Application->CreateForm(history);
+    auto* memo = new TMemo(history);
+    memo->SetParent(history);
+    memo->SetAlign(alClient);
+    SetWindowSubclass(mainForm->Handle(), &CountPaints, 1, 0);
+    TScreenPaints screen;
+    if (QCoreApplication::instance()) QCoreApplication::instance()->installEventFilter(&screen);
+    SetTimer(nullptr, 0, 50, &Settle);
+    Application->Run();
+    // The larger of the two counts: WM_PAINT of the main window, and its
+    // presentations on the screen.
+    Report(fd, std::max(gMainPaints, screen.Count));
+    std::_Exit(0);
+}
+
+double MsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+// settledMs: how long after the application object the text is drawn (the
+// program reads its forms in between; the system font configuration loads
+// meanwhile).
+int RunFirstText(int fd, int settledMs) {
+    EnsureGdiQtApplication();
+    GdiSurface* surface = CreateGdiSurface(400, 300);
+    HDC dc = CreateSurfaceDC(surface, POINT{0, 0}, nullptr);
+    if (settledMs > 0) usleep(useconds_t(settledMs) * 1000);
+    const auto start = std::chrono::steady_clock::now();
+    TextOut(dc, 10, 10, "Current 1.234 A", 15);
+    Report(fd, MsSince(start));
+    std::_Exit(0);
+}
+
+int RunQtFirstText(int fd, int argc, char** argv) {
+    QApplication app(argc, argv);
+    QImage image(400, 300, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    const auto start = std::chrono::steady_clock::now();
+    QFile file(QStringLiteral(KW_BUNDLED_FONT));
+    const int id = file.open(QIODevice::ReadOnly) ? QFontDatabase::addApplicationFontFromData(file.readAll()) : -1;
+    QFont font(id >= 0 ? QFontDatabase::applicationFontFamilies(id).value(0) : QStringLiteral("Sans"));
+    font.setPixelSize(13);
+    QPainter painter(&image);
+    painter.setFont(font);
+    painter.drawText(10, 23, QStringLiteral("Current 1.234 A"));
+    Report(fd, MsSince(start));
     std::_Exit(0);
 }
 
@@ -78,8 +180,9 @@ int RunQtFloor(int fd, int argc, char** argv) {
 }
 
 struct TSample {
-    double Ms;
+    double Ms;      // from the start of the process to its answer
     long Kib;
+    double Figure;  // the role's own figure
 };
 
 TSample Start(const char* self, const char* role) {
@@ -94,13 +197,22 @@ TSample Start(const char* self, const char* role) {
         std::_Exit(127);
     }
     close(fds[1]);
-    char buffer[64] = {};
+    char buffer[128] = {};
     ssize_t n = read(fds[0], buffer, sizeof buffer - 1);
     const auto end = std::chrono::steady_clock::now();
+    // A role may answer twice: the last line holds its figure.
+    for (ssize_t more; n > 0 && n < ssize_t(sizeof buffer) - 1 &&
+                       (more = read(fds[0], buffer + n, sizeof buffer - 1 - size_t(n))) > 0;)
+        n += more;
     close(fds[0]);
     int status = 0;
     waitpid(pid, &status, 0);
-    return {std::chrono::duration<double, std::milli>(end - start).count(), n > 0 ? std::strtol(buffer, nullptr, 10) : -1};
+    char* rest = buffer;
+    const long kib = n > 0 ? std::strtol(buffer, &rest, 10) : -1;
+    double figure = n > 0 ? std::strtod(rest, nullptr) : -1;
+    if (const char* second = n > 0 ? std::strchr(buffer, '\n') : nullptr; second && second[1])
+        figure = std::strtod(std::strchr(second + 1, ' ') ? std::strchr(second + 1, ' ') : second + 1, nullptr);
+    return {std::chrono::duration<double, std::milli>(end - start).count(), kib, figure};
 }
 
 TSample Summary(const char* name, std::vector<TSample> samples) {
@@ -111,21 +223,39 @@ TSample Summary(const char* name, std::vector<TSample> samples) {
     return median;
 }
 
+double MedianFigure(std::vector<TSample> samples) {
+    std::sort(samples.begin(), samples.end(), [](const TSample& a, const TSample& b) { return a.Figure < b.Figure; });
+    return samples[samples.size() / 2].Figure;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc == 3 && std::strcmp(argv[1], "--program") == 0) return RunProgram(std::atoi(argv[2]));
     if (argc == 3 && std::strcmp(argv[1], "--qt-floor") == 0) return RunQtFloor(std::atoi(argv[2]), 1, argv);
+    if (argc == 3 && std::strcmp(argv[1], "--first-text") == 0) return RunFirstText(std::atoi(argv[2]), 0);
+    if (argc == 3 && std::strcmp(argv[1], "--first-text-settled") == 0) return RunFirstText(std::atoi(argv[2]), 50);
+    if (argc == 3 && std::strcmp(argv[1], "--qt-first-text") == 0) return RunQtFirstText(std::atoi(argv[2]), 1, argv);
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
-    std::vector<TSample> program, floor;
+    std::vector<TSample> program, floor, text, settledText, qtText;
     for (int i = 0; i < runs; ++i) {
         program.push_back(Start(argv[0], "--program"));
         floor.push_back(Start(argv[0], "--qt-floor"));
+        text.push_back(Start(argv[0], "--first-text"));
+        settledText.push_back(Start(argv[0], "--first-text-settled"));
+        qtText.push_back(Start(argv[0], "--qt-first-text"));
     }
     const TSample p = Summary("KW4170 main window", program);
     const TSample f = Summary("minimal Qt widgets window", floor);
     std::printf("ratio (program / floor): time %.2f, resident memory %.2f\n", p.Ms / std::max(0.001, f.Ms),
                 static_cast<double>(p.Kib) / std::max(1L, f.Kib));
+    const auto most = std::max_element(program.begin(), program.end(),
+                                       [](const TSample& a, const TSample& b) { return a.Figure < b.Figure; });
+    std::printf("main window painted at start: %.0f time(s) (most in %d runs)\n", most->Figure, runs);
+    const double t = MedianFigure(text), q = MedianFigure(qtText);
+    std::printf("first text in a process: TextOut median %.2f ms, Qt drawText median %.2f ms, ratio %.2f\n", t, q,
+                t / std::max(0.001, q));
+    std::printf("first text 50 ms after the application object: TextOut median %.2f ms\n", MedianFigure(settledText));
     return 0;
 }

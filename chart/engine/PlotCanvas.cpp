@@ -1623,10 +1623,9 @@ void TPlotCanvas3D::PolygonWithZ(const TPointArray& points, int z) {
 }
 
 void TPlotCanvas3D::Polyline(const TPointArray& points, int z) {
-    TPointArray projected;
-    projected.reserve(points.size());
-    for (const TPoint& p : points) projected.push_back(Calculate3DPosition(p.x, p.y, z));
-    FCanvas->Polyline(projected);
+    FProjectedLine.resize(points.size());
+    for (size_t i = 0; i < points.size(); ++i) FProjectedLine[i] = Calculate3DPosition(points[i].x, points[i].y, z);
+    FCanvas->Polyline(FProjectedLine);
 }
 
 void TPlotCanvas3D::RectangleWithZ(const TRect& rect, int z) {

@@ -846,6 +846,9 @@ private:
     TPointArray ProjectedRing(const TPointArray& points, int z);
     TPlotProjection FProjection;
     TFourPoints FFour{};
+    // The projected points of the last polyline, kept so that drawing a long
+    // series again needs no new memory.
+    TPointArray FProjectedLine;
     TBitmap* FBitmap = nullptr;
     bool FDirty = true;
     bool FMonochrome = false;

@@ -19,10 +19,13 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <mutex>
 #include <set>
+#include <type_traits>
 
 // ===========================================================================
 // Colours
@@ -416,11 +419,13 @@ void TCanvas::Changed() { OnChange(this); }
 namespace {
 const TCanvasState kPenBrush{csHandleValid, csPenValid, csBrushValid};
 const TCanvasState kAll{csHandleValid, csPenValid, csBrushValid, csFontValid};
-std::vector<POINT> ToPoints(const TPoint* p, int n) {
-    std::vector<POINT> v(static_cast<size_t>(std::max(0, n)));
-    for (int i = 0; i < n; ++i) v[static_cast<size_t>(i)] = POINT{p[i].x, p[i].y};
-    return v;
-}
+// TPoint and POINT are the same two 32-bit integers, so point lists go to the
+// device context as they are: a long series is not copied on every call.
+static_assert(sizeof(TPoint) == sizeof(POINT) && alignof(TPoint) == alignof(POINT));
+static_assert(offsetof(TPoint, x) == offsetof(POINT, x) && offsetof(TPoint, y) == offsetof(POINT, y));
+static_assert(std::is_standard_layout_v<TPoint> && std::is_standard_layout_v<POINT>);
+static_assert(std::is_same_v<decltype(TPoint::x), std::int32_t> && std::is_same_v<decltype(POINT::x), std::int32_t>);
+const POINT* AsPoints(const TPoint* p) { return reinterpret_cast<const POINT*>(p); }
 }  // namespace
 
 TPoint TCanvas::PenPos() {
@@ -474,10 +479,10 @@ void TCanvas::RoundRect(int X1, int Y1, int X2, int Y2, int X3, int Y3) { KW_CAN
 void TCanvas::Arc(int X1, int Y1, int X2, int Y2, int X3, int Y3, int X4, int Y4) { KW_CANVAS_SHAPE(::Arc(FHandle, X1, Y1, X2, Y2, X3, Y3, X4, Y4)) }
 void TCanvas::Pie(int X1, int Y1, int X2, int Y2, int X3, int Y3, int X4, int Y4) { KW_CANVAS_SHAPE(::Pie(FHandle, X1, Y1, X2, Y2, X3, Y3, X4, Y4)) }
 void TCanvas::Chord(int X1, int Y1, int X2, int Y2, int X3, int Y3, int X4, int Y4) { KW_CANVAS_SHAPE(::Chord(FHandle, X1, Y1, X2, Y2, X3, Y3, X4, Y4)) }
-void TCanvas::Polygon(const TPoint* Points, int Count) { auto v = ToPoints(Points, Count); KW_CANVAS_SHAPE(::Polygon(FHandle, v.data(), Count)) }
-void TCanvas::Polyline(const TPoint* Points, int Count) { auto v = ToPoints(Points, Count); KW_CANVAS_SHAPE(::Polyline(FHandle, v.data(), Count)) }
-void TCanvas::PolyBezier(const TPoint* Points, int Count) { auto v = ToPoints(Points, Count); KW_CANVAS_SHAPE(::PolyBezier(FHandle, v.data(), static_cast<DWORD>(Count))) }
-void TCanvas::PolyBezierTo(const TPoint* Points, int Count) { auto v = ToPoints(Points, Count); KW_CANVAS_SHAPE(::PolyBezierTo(FHandle, v.data(), static_cast<DWORD>(Count))) }
+void TCanvas::Polygon(const TPoint* Points, int Count) { KW_CANVAS_SHAPE(::Polygon(FHandle, AsPoints(Points), Count)) }
+void TCanvas::Polyline(const TPoint* Points, int Count) { KW_CANVAS_SHAPE(::Polyline(FHandle, AsPoints(Points), Count)) }
+void TCanvas::PolyBezier(const TPoint* Points, int Count) { KW_CANVAS_SHAPE(::PolyBezier(FHandle, AsPoints(Points), static_cast<DWORD>(Count))) }
+void TCanvas::PolyBezierTo(const TPoint* Points, int Count) { KW_CANVAS_SHAPE(::PolyBezierTo(FHandle, AsPoints(Points), static_cast<DWORD>(Count))) }
 
 void TCanvas::FillRect(const TRect& R) {
     Changing();

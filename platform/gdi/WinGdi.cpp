@@ -33,7 +33,14 @@
 #include <string>
 #include <strings.h>
 #include <unordered_map>
+#include <thread>
 #include <unordered_set>
+
+#include <dlfcn.h>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 // ===========================================================================
 // Surfaces
@@ -150,6 +157,21 @@ inline std::uint32_t Rop3(std::uint32_t rop, std::uint32_t p, std::uint32_t s, s
         r |= t;
     }
     return r & 0xFFFFFFu;
+}
+
+// A run of 32-bit pixels set to one value, 16 bytes at a time where the
+// processor has them (the compiler leaves such a loop scalar at this
+// optimisation level).
+inline void FillPixels(std::uint32_t* p, size_t n, std::uint32_t v) {
+#if defined(__SSE2__)
+    const __m128i q = _mm_set1_epi32(int(v));
+    for (; n >= 8; n -= 8, p += 8) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p), q);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 4), q);
+    }
+    for (; n >= 4; n -= 4, p += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(p), q);
+#endif
+    for (; n > 0; --n) *p++ = v;
 }
 
 // ---- 8x8 hatch pictures: bit 7 of a row is its left pixel -----------------
@@ -389,7 +411,7 @@ void SolidSpan(HDC dc, int y, int x0, int x1, std::uint32_t rgb, int rop) {
         t.touch(a, y, e);
         if (rop == R2_COPYPEN && t.format() == 32) {
             auto* line = reinterpret_cast<std::uint32_t*>(t.img->scanLine(y));
-            std::fill(line + a, line + e, 0xFF000000u | rgb);
+            FillPixels(line + a, size_t(e - a), 0xFF000000u | rgb);
             return;
         }
         for (int x = a; x < e; ++x) t.write(x, y, Rop2(rop, rgb, t.read(x, y)));
@@ -1901,7 +1923,36 @@ BOOL Polyline(HDC dc, const POINT* pts, int count) {
     EnsureClip(dc);
     PenPaint pp = MakePenPaint(dc);
     dc->stylePhase = 0;
-    StrokePolyline(dc, pp, TargetPoints(dc, pts, count), false);
+    if (pp.none) return TRUE;
+    if (pp.wide && pp.width > 1) {
+        StrokePolyline(dc, pp, TargetPoints(dc, pts, count), false);
+    } else {
+        // A 1-pixel pen draws segment by segment straight from the caller's
+        // points: a long series costs no memory per call.
+        PenPaint geometric;
+        const PenPaint& thin = pp.wide ? (geometric = ThinGeometric(dc, pp)) : pp;
+        const bool identity = IdentityScale(dc->st);
+        const long long ox = dc->origin.x - dc->st.winOrg.x + dc->st.vpOrg.x;
+        const long long oy = dc->origin.y - dc->st.winOrg.y + dc->st.vpOrg.y;
+        auto target = [&](const POINT& p, long long& x, long long& y) {
+            if (identity) {
+                x = p.x + ox;
+                y = p.y + oy;
+            } else {
+                const POINT d = ToDevice(dc->st, p.x, p.y);
+                x = d.x + (long long)dc->origin.x;
+                y = d.y + (long long)dc->origin.y;
+            }
+        };
+        long long x0, y0, x1, y1;
+        target(pts[0], x0, y0);
+        for (int i = 1; i < count; ++i) {
+            target(pts[i], x1, y1);
+            CosmeticLine(dc, thin, x0, y0, x1, y1);
+            x0 = x1;
+            y0 = y1;
+        }
+    }
     Done(dc);
     return TRUE;
 }
@@ -2148,6 +2199,31 @@ HBRUSH ResolveBrush(HBRUSH b) {
 }
 
 void FillDeviceRect(HDC dc, const QRect& r, const BrushPaint& bp, int rop) {
+    Target& t = dc->target;
+    if (bp.kind == BrushPaint::Solid && rop == R2_COPYPEN && t.format() == 32) {
+        // A solid copy (a window's or a chart's background): each clip
+        // rectangle's part in one pass over the image's memory, and a part
+        // as wide as the image as one run.
+        uchar* bits = t.img->bits();
+        const qsizetype stride = t.img->bytesPerLine();
+        const std::uint32_t px = 0xFF000000u | bp.rgb;
+        for (const QRect& c : dc->clipRects) {
+            const QRect a = r.intersected(c);
+            if (a.isEmpty()) continue;
+            t.touch(a.left(), a.top(), a.right() + 1);
+            t.touch(a.left(), a.bottom(), a.right() + 1);
+            auto* first = reinterpret_cast<std::uint32_t*>(bits + stride * a.top()) + a.left();
+            if (a.width() == t.width() && stride == qsizetype(t.width()) * 4) {
+                FillPixels(first, size_t(a.width()) * size_t(a.height()), px);
+                continue;
+            }
+            for (int y = 0; y < a.height(); ++y) {
+                auto* row = reinterpret_cast<std::uint32_t*>(reinterpret_cast<uchar*>(first) + stride * y);
+                FillPixels(row, size_t(a.width()), px);
+            }
+        }
+        return;
+    }
     int y0 = std::max(r.top(), dc->clipBounds.top()), y1 = std::min(r.bottom(), dc->clipBounds.bottom());
     for (int y = y0; y <= y1; ++y) BrushSpan(dc, bp, y, r.left(), r.right() + 1, rop);
 }
@@ -2690,6 +2766,8 @@ namespace {
 // glyphs are the same on every machine.
 enum class Face { Sans, SansBold, Mono, MonoBold };
 
+// A face file is mapped, not read: the font engine touches only the tables
+// and glyphs it uses. The mapping lives as long as the process.
 QByteArray LoadFontFile(const char* name) {
     std::vector<std::string> dirs;
     if (const char* env = std::getenv("KW_FONT_DIR")) dirs.emplace_back(env);
@@ -2698,16 +2776,39 @@ QByteArray LoadFontFile(const char* name) {
     if (slash != std::string::npos) dirs.push_back(here.substr(0, slash) + "/fonts");
     dirs.emplace_back("/usr/share/fonts/truetype/dejavu");
     for (const auto& d : dirs) {
-        QFile f(QString::fromStdString(d + "/" + name));
-        if (f.open(QIODevice::ReadOnly)) return f.readAll();
+        auto* f = new QFile(QString::fromStdString(d + "/" + name));
+        if (f->open(QIODevice::ReadOnly)) {
+            if (uchar* mapped = f->size() > 0 ? f->map(0, f->size()) : nullptr)
+                return QByteArray::fromRawData(reinterpret_cast<const char*>(mapped), qsizetype(f->size()));
+            QByteArray all = f->readAll();
+            delete f;
+            return all;
+        }
+        delete f;
     }
     return {};
 }
 
+// Each face is loaded when a font first needs it.
 const QByteArray& FaceData(Face f) {
-    static QByteArray data[4] = {LoadFontFile("DejaVuSans.ttf"), LoadFontFile("DejaVuSans-Bold.ttf"),
-                                 LoadFontFile("DejaVuSansMono.ttf"), LoadFontFile("DejaVuSansMono-Bold.ttf")};
+    static const char* const files[4] = {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf", "DejaVuSansMono.ttf",
+                                         "DejaVuSansMono-Bold.ttf"};
+    static QByteArray data[4];
+    static std::once_flag loaded[4];
+    std::call_once(loaded[int(f)], [f] { data[int(f)] = LoadFontFile(files[int(f)]); });
     return data[int(f)];
+}
+
+// The cell height of a face per pixel of em (for fonts asked for by cell
+// height), measured once per face.
+double CellPerEm(Face f) {
+    static double cell[4];
+    static std::once_flag measured[4];
+    std::call_once(measured[int(f)], [f] {
+        QRawFont unit(FaceData(f), 1000, QFont::PreferNoHinting);
+        cell[int(f)] = unit.isValid() ? (unit.ascent() + unit.descent()) / 1000.0 : 1.2;
+    });
+    return cell[int(f)];
 }
 
 bool IsMonoFace(const char* face) {
@@ -2829,6 +2930,8 @@ FontCache& Fonts() {
     return cache;
 }
 
+void WaitFontConfigWarmUp();
+
 FontRef Realise(const LOGFONT& lf) {
     FontCache& cache = Fonts();
     std::lock_guard<std::mutex> g(cache.lock);
@@ -2840,16 +2943,15 @@ FontRef Realise(const LOGFONT& lf) {
         return cache.lru.front().second;
     }
     EnsureGdiQtApplication();
+    WaitFontConfigWarmUp();
     auto rf = std::make_unique<RealisedFont>();
     rf->mono = IsMonoFace(lf.lfFaceName) || (lf.lfPitchAndFamily & 3) == FIXED_PITCH;
     const bool bold = lf.lfWeight >= 600;
     Face face = rf->mono ? (bold ? Face::MonoBold : Face::Mono) : (bold ? Face::SansBold : Face::Sans);
     // Sizes: negative height = em in pixels; positive = cell height.
-    QRawFont unit(FaceData(face), 1000, QFont::PreferNoHinting);
-    double cellPerEm = unit.isValid() ? (unit.ascent() + unit.descent()) / 1000.0 : 1.2;
     int em = 13;
     if (lf.lfHeight < 0) em = int(std::min<long long>(-(long long)lf.lfHeight, kMaxFontEmPixels));
-    else if (lf.lfHeight > 0) em = std::max(1, int(std::lround(lf.lfHeight / cellPerEm)));
+    else if (lf.lfHeight > 0) em = std::max(1, int(std::lround(lf.lfHeight / CellPerEm(face))));
     em = std::min(em, kMaxFontEmPixels);
     rf->em = em;
     cache.largestEm = std::max(cache.largestEm, em);
@@ -3298,8 +3400,31 @@ QFont GdiQFont(HFONT h) {
     return q;
 }
 
+namespace {
+// Qt reads the system font configuration when it makes its first font engine,
+// which takes several milliseconds. It is loaded on a thread of its own while
+// the application object starts, instead of inside the first text drawn; the
+// first font waits for it, so the two never load it at once.
+std::thread* gFontConfigWarmUp = nullptr;
+std::once_flag gFontConfigJoined;
+
+void StartFontConfigWarmUp() {
+    using FcInitFn = int (*)();
+    auto init = reinterpret_cast<FcInitFn>(dlsym(RTLD_DEFAULT, "FcInit"));
+    if (!init || gFontConfigWarmUp) return;
+    gFontConfigWarmUp = new std::thread([init] { init(); });
+}
+
+void WaitFontConfigWarmUp() {
+    std::call_once(gFontConfigJoined, [] {
+        if (gFontConfigWarmUp && gFontConfigWarmUp->joinable()) gFontConfigWarmUp->join();
+    });
+}
+}  // namespace
+
 void EnsureGdiQtApplication() {
     if (QCoreApplication::instance()) return;
+    StartFontConfigWarmUp();
     static int argc = 1;
     static char name[] = "kw4170";
     static char* argv[] = {name, nullptr};

@@ -14,6 +14,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPalette>
 #include <QPixmap>
 #include <QScreen>
 #include <QTimer>
@@ -128,6 +129,15 @@ public:
         setAutoFillBackground(false);
         setMouseTracking(true);
         setFocusPolicy(Qt::StrongFocus);
+        // The back buffer looks the same whether the window is active or not:
+        // with equal colour groups Qt does not repaint the whole window on
+        // every activation change.
+        QPalette same = palette();
+        for (int role = 0; role < QPalette::NColorRoles; ++role) {
+            const auto r = static_cast<QPalette::ColorRole>(role);
+            same.setBrush(QPalette::Inactive, r, same.brush(QPalette::Active, r));
+        }
+        setPalette(same);
         ApplyFlags();
     }
 
@@ -194,6 +204,9 @@ protected:
     void keyPressEvent(QKeyEvent* e) override { Key(e, true); }
     void keyReleaseEvent(QKeyEvent* e) override { Key(e, false); }
     bool focusNextPrevChild(bool) override { return false; }   // Tab is the window manager's
+    // The window manager draws focus itself; Qt's default repaints the whole window.
+    void focusInEvent(QFocusEvent*) override {}
+    void focusOutEvent(QFocusEvent*) override {}
 
     void Key(QKeyEvent* e, bool down) {
         WORD vk = VirtualKey(e->key());

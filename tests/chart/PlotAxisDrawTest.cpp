@@ -44,19 +44,20 @@ public:
 };
 
 struct Fixture {
+    // Outlives the panel, whose canvas draws on it.
+    std::unique_ptr<TBitmap> bitmap{new TBitmap()};
     std::unique_ptr<TComponent> owner{new TComponent(nullptr)};
     Panel* chart = new Panel(owner.get());
-    std::unique_ptr<TBitmap> bitmap{new TBitmap()};
-    RecordingCanvas canvas;
+    RecordingCanvas& canvas = *new RecordingCanvas;   // the panel owns it
     TChartSeries* series = new TChartSeries(owner.get());
     Fixture() {
         bitmap->SetPixelFormat(pf24bit);
         bitmap->SetSize(400, 300);
         chart->SetView3D(false);
+        chart->SetInternalCanvas(&canvas);
         canvas.SetUseBuffer(false);
         canvas.InitWindow(bitmap->Canvas(), chart->View3DOptions(), clWhite, false, TRect(0, 0, 400, 300));
         canvas.ResetState();
-        chart->SetCanvas3D(&canvas);
         chart->ChartBounds = TRect(0, 0, 400, 300);
         chart->AddSeries(series);
         // Only the left and bottom axes show; the grid is off unless a test
@@ -64,7 +65,6 @@ struct Fixture {
         chart->LeftAxis()->Grid()->SetVisible(false);
         chart->BottomAxis()->Grid()->SetVisible(false);
     }
-    ~Fixture() { chart->SetCanvas3D(nullptr); }
     void Draw() {
         canvas.texts.clear();
         chart->InternalDraw(TRect(0, 0, 400, 300));

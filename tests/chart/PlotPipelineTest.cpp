@@ -72,22 +72,22 @@ public:
 };
 
 struct Fixture {
+    // Outlives the panel, whose canvas draws on it.
+    std::unique_ptr<TBitmap> bitmap{new TBitmap()};
     Log log;
     std::unique_ptr<TComponent> owner{new TComponent(nullptr)};
     RecordingPanel* chart = new RecordingPanel(owner.get(), &log);
-    std::unique_ptr<TBitmap> bitmap{new TBitmap()};
-    TPlotCanvas3D canvas;
+    TPlotCanvas3D& canvas = *new TPlotCanvas3D;   // the panel owns it
     explicit Fixture(bool view3D = false) {
         bitmap->SetPixelFormat(pf24bit);
         bitmap->SetSize(400, 300);
         chart->SetView3D(view3D);
+        chart->SetInternalCanvas(&canvas);
         canvas.SetUseBuffer(false);
         canvas.InitWindow(bitmap->Canvas(), chart->View3DOptions(), clWhite, view3D, TRect(0, 0, 400, 300));
         canvas.ResetState();
-        chart->SetCanvas3D(&canvas);
         chart->ChartBounds = TRect(0, 0, 400, 300);
     }
-    ~Fixture() { chart->SetCanvas3D(nullptr); }
     RecordingSeries* Add(const std::string& name, std::initializer_list<double> ys) {
         auto* s = new RecordingSeries(owner.get(), &log, name);
         chart->AddSeries(s);

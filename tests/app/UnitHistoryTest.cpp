@@ -1,0 +1,16 @@
+// The protocol window comes from its form: the cp1251 caption, hidden, one
+// empty memo filling it.
+#include "app/UnitHistory.h"
+
+#include <gtest/gtest.h>
+
+TEST(ProtocolWindow, ReadFromItsFormHiddenWithOneEmptyMemoFillingIt) {
+    auto* form = NewForm<TForm_History>(nullptr);
+    EXPECT_EQ(form->Caption(), AnsiString("\xCF\xF0\xEE\xF2\xEE\xEA\xEE\xEB"));   // "Протокол"
+    EXPECT_FALSE(form->Visible());
+    ASSERT_NE(form->Memo1, nullptr);
+    EXPECT_EQ(form->Memo1->Align(), alClient);
+    EXPECT_EQ(form->Memo1->Lines()->Count(), 0);
+    EXPECT_EQ(form->Memo1->Width(), form->ClientWidth());
+    delete form;
+}
