@@ -19,6 +19,8 @@ public:
         // 0: the left range; 1: the second range (the lower trace of a split chart).
         int Axis = 0;
         std::vector<std::pair<double, double>> Points;
+        // Above 0: the points are circles of this radius, not joined.
+        int PointSize = 0;
     };
     // Traces are made on first use.
     TTrace& Trace(int index);
@@ -30,6 +32,14 @@ public:
     void SetLeftRange(int axis, double lo, double hi);
     double LeftMax(int axis) const { return FLeft[axis].second; }
     double BottomMax() const { return FBottom.second; }
+    // Where a point of a trace is drawn; false for a non-finite point or an
+    // empty range.
+    bool PointPixel(int trace, double x, double y, TPoint& pixel) const;
+    // A point marked by a circle of the given radius (the nearest point to the
+    // mouse); trace -1 marks none.
+    void SetMark(int trace, int index, int radius);
+    int MarkTrace() const { return FMarkTrace; }
+    int MarkIndex() const { return FMarkIndex; }
     // A split chart draws axis 0 in the upper half and axis 1 in the lower one.
     bool Split = false;
     AnsiString LeftTitle, BottomTitle;
@@ -38,7 +48,9 @@ protected:
     void Paint() override;
 
 private:
+    TRect PlotRect(int textHeight) const;
     std::vector<TTrace> FTraces;
+    int FMarkTrace = -1, FMarkIndex = -1, FMarkRadius = 0;
     std::pair<double, double> FLeft[2] = {{0, 1}, {0, 1}};
     std::pair<double, double> FBottom = {0, 1};
 };

@@ -5,6 +5,7 @@
 #include "app/UnitAdv.h"
 #include "app/UnitHistory.h"
 #include "app/UnitMainV2.h"
+#include "app/UnitQdT.h"
 #include "app/UnitZmeter.h"
 #include "chart/engine/Chart.h"
 #include "chart/engine/PlotEngine.h"
@@ -28,6 +29,7 @@ int main(int, char**) {
                          {"PlotFunctions", &PlotFunctionsInitialization, &PlotFunctionsFinalization}});
         RegisterClasses({TForm_ZMeter::StaticClass()});
         RegisterAdvWindow();
+        RegisterQdTWindow();
         Application->Title = "KW4170 Operation Programm";
         TForm_Main_* mainForm = nullptr;
         Application->CreateForm(mainForm);

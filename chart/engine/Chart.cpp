@@ -130,7 +130,7 @@ TCanvas3D* CanvasOf(TCustomPlotPanel* Panel) { return Panel ? Panel->Canvas3D() 
 int ShadowHoriz(const TPlotCustomShape* Shape) { return Shape->Shadow() ? Shape->Shadow()->HorizSize() : 0; }
 int ShadowVert(const TPlotCustomShape* Shape) { return Shape->Shadow() ? Shape->Shadow()->VertSize() : 0; }
 // The vertical size of the panel's own shadow.
-int PanelShadowVert(TCustomPlotPanel*) { return 0; }
+int PanelShadowVert(TCustomPlotPanel* Panel) { return Panel->Shadow() ? Panel->Shadow()->VertSize() : 0; }
 
 // The width the frame of a box takes: its pen when visible, a bevel instead.
 int FrameWidth(TPlotCustomShape* Shape, bool AutoPenCounts) {
@@ -1268,7 +1268,7 @@ void TChart::DescribeClass(TClassBuilder<TChart>& c) {
     c.Property("LeftWall", &C::LeftWall, &C::SetLeftWall);
     c.Property("Legend", &C::Legend, &C::SetLegend);
     c.Property("RightWall", &C::RightWall, &C::SetRightWall);
-    c.Property("ScrollMouseButton", &C::ScrollMouseButton, &C::SetScrollMouseButton).Default(mbRight);
+    c.Property("ScrollMouseButton", &C::GetScrollMouseButton, &C::SetScrollMouseButton).Default(mbRight);
     c.Property("SubFoot", &C::SubFoot, &C::SetSubFoot);
     c.Property("SubTitle", &C::SubTitle, &C::SetSubTitle);
     c.Property("Title", &C::Title, &C::SetTitle);
@@ -1281,6 +1281,12 @@ void TChart::DescribeClass(TClassBuilder<TChart>& c) {
     c.Property("OnGetLegendPos", &C::OnGetLegendPos);
     c.Property("OnGetLegendRect", &C::OnGetLegendRect);
     c.Property("OnGetLegendText", &C::OnGetLegendText);
+    c.Property("OnAfterDraw", &C::OnAfterDraw);
+    c.Property("OnGetAxisLabel", &C::OnGetAxisLabel);
+    c.Property("OnGetNextAxisLabel", &C::OnGetNextAxisLabel);
+    c.Property("OnScroll", &C::OnScroll);
+    c.Property("OnUndoZoom", &C::OnUndoZoom);
+    c.Property("OnZoom", &C::OnZoom);
 }
 
 namespace {
@@ -1292,7 +1298,7 @@ TCustomChart::TCustomChart(TComponent* AOwner) : TCustomAxisPanel(AOwner) {
     AutoRepaint = false;
     FTitle = new TChartTitle(this);
     if (ComponentState().Contains(csDesigning)) FTitle->Text()->Add(ClassName());
-    FScrollMouseButton = mbRight;
+    ScrollMouseButton = mbRight;
     FSubTitle = new TChartTitle(this);
     FFoot = new TChartFootTitle(this);
     FSubFoot = new TChartFootTitle(this);
@@ -1667,12 +1673,44 @@ void TCustomChart::BroadcastMouseEvent(TChartMouseEvent Kind, TMouseButton Butto
     }
 }
 
-bool TCustomChart::StartZoomOrScroll(TMouseButton, TShiftState, int, int) { return false; }
+bool TCustomChart::StartZoomOrScroll(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    TPlotZoom* zoom = Zoom();
+    if (zoom->Active || Panning()->Active || !ActiveSeriesUseAxis()) return false;
+    bool started = false;
+    if (zoom->Allow && Button == zoom->MouseButton && (zoom->KeyShift - Shift).Empty()) {
+        const TPlotZoomDirection d = zoom->Direction;
+        zoom->Activate(d == tzdVertical ? ChartRect.Left : X, d == tzdHorizontal ? ChartRect.Top : Y);
+        if (d == tzdVertical) zoom->X1 = ChartRect.Right;
+        if (d == tzdHorizontal) zoom->Y1 = ChartRect.Bottom;
+        DrawZoomRectangle();
+        started = true;
+    }
+    if (AllowPanning != pmNone && Button == ScrollMouseButton && (PlotScrollKeyShift - Shift).Empty()) {
+        Panning()->Activate(X, Y);
+        started = true;
+    }
+    if (started) SetCursor(SavedCursor);
+    return started;
+}
+
+void TCustomChart::MouseMove(TShiftState Shift, int X, int Y) {
+    if (!ComponentState().Contains(csDesigning)) {
+        CancelMouse = false;
+        BroadcastMouseEvent(cmeMove, mbLeft, Shift, X, Y);
+        if (CancelMouse) return;
+    }
+    TCustomAxisPanel::MouseMove(Shift, X, Y);
+}
+
+void TCustomChart::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    TCustomAxisPanel::MouseUp(Button, Shift, X, Y);
+    BroadcastMouseEvent(cmeUp, Button, Shift, X, Y);
+}
 
 void TCustomChart::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
-    // 1.
-    TCustomAxisPanel::MouseDown(Button, Shift, X, Y);
-    if (CancelMouse) return;
+    // 1. The panel's own handling; zoom and scroll wait for the parts below.
+    TCustomPlotPanel::MouseDown(Button, Shift, X, Y);
+    if (CancelMouse || Zoom()->Active || Panning()->Active) return;
     // 2.
     CancelMouse = false;
     BroadcastMouseEvent(cmeDown, Button, Shift, X, Y);
@@ -1761,7 +1799,7 @@ void TCustomChart::Assign(TPersistent* Source) {
         InternalSetColorPaletteIndex(c->ColorPaletteIndex());
         FFoot->Assign(c->FFoot);
         FLegend->Assign(c->FLegend);
-        FScrollMouseButton = c->FScrollMouseButton;
+        ScrollMouseButton = c->ScrollMouseButton;
         FSubFoot->Assign(c->FSubFoot);
         FSubTitle->Assign(c->FSubTitle);
         FTitle->Assign(c->FTitle);

@@ -542,7 +542,6 @@ using TChartClick = TClosure<TCustomChart*, TMouseButton, TShiftState, int, int>
 using TChartClickAxis = TClosure<TCustomChart*, TChartAxis*, TMouseButton, TShiftState, int, int>;
 using TChartClickSeries = TClosure<TCustomChart*, TChartSeries*, int, TMouseButton, TShiftState, int, int>;
 using TChartClickTitle = TClosure<TCustomChart*, TChartTitle*, TMouseButton, TShiftState, int, int>;
-using TChartAllowScrollEvent = TClosure<TChartAxis*, double&, double&, bool&>;
 using TOnGetLegendPos = TClosure<TCustomChart*, int, int&, int&, int&>;
 using TOnGetLegendRect = TClosure<TCustomChart*, TRect&>;
 using TOnGetLegendText = TClosure<TCustomAxisPanel*, TLegendStyle, int, AnsiString&>;
@@ -581,10 +580,7 @@ public:
     void SetFrame(TChartPen* Value) { BackWall()->SetPen(Value); }
     TChartLegend* Legend() const { return FLegend; }
     void SetLegend(TChartLegend* Value) { FLegend->Assign(Value); }
-    TMouseButton ScrollMouseButton() const { return FScrollMouseButton; }
-    void SetScrollMouseButton(TMouseButton Value) { FScrollMouseButton = Value; }
 
-    TChartAllowScrollEvent OnAllowScroll;
     TChartClickAxis OnClickAxis;
     TChartClick OnClickBackground;
     TChartClick OnClickLegend;
@@ -634,6 +630,8 @@ public:
     void CalcClickedPart(const TPoint& Pos, TChartClickedPart& Part) { Part = CalcNeedClickedPart(Pos, false); }
     void BroadcastMouseEvent(TChartMouseEvent Kind, TMouseButton Button, TShiftState Shift, int X, int Y);
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void MouseMove(TShiftState Shift, int X, int Y) override;
+    void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
 
     void GetChildren(const TGetChildProc& Proc, TComponent* Root) override;
     void Assign(TPersistent* Source) override;
@@ -654,7 +652,6 @@ private:
     TChartFootTitle* FSubFoot = nullptr;
     TChartWalls* FWalls = nullptr;
     TChartLegend* FLegend = nullptr;
-    TMouseButton FScrollMouseButton = mbRight;
 };
 
 // The chart placed on windows: publishes the chart's settings and events.

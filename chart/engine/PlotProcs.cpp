@@ -1,6 +1,8 @@
 // PlotProcs: the shared routines of the chart panel unit.
 #include "chart/engine/PlotProcs.h"
 #include "chart/engine/PlotCanvas.h"
+#include "chart/engine/PlotEngine.h"
+#include "platform/win/Clipbrd.h"
 
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/ComponentStream.h"
@@ -13,6 +15,7 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/gdi/WinGdi.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <string_view>
@@ -515,22 +518,218 @@ TCustomPanelNoCaption::TCustomPanelNoCaption(TComponent* AOwner) : TCustomPanel(
     ControlStyle >> csSetCaption;
 }
 
+// ---------------------------------------------------------------------------
+// Events to listeners and export data.
+KW_IMPLEMENT_CLASS(TPlotEvent)
+void TPlotEvent::DescribeClass(TClassBuilder<TPlotEvent>&) {}
+KW_IMPLEMENT_CLASS(TPlotMouseEvent)
+void TPlotMouseEvent::DescribeClass(TClassBuilder<TPlotMouseEvent>&) {}
+KW_IMPLEMENT_CLASS(TPlotView3DEvent)
+void TPlotView3DEvent::DescribeClass(TClassBuilder<TPlotView3DEvent>&) {}
+
+int TPlotEventListeners::Add(const IPlotEventListenerRef& Listener) {
+    for (size_t i = 0; i < FItems.size(); ++i)
+        if (FItems[i] == Listener) return static_cast<int>(i);
+    FItems.push_back(Listener);
+    return Count() - 1;
+}
+
+int TPlotEventListeners::Remove(const IPlotEventListenerRef& Listener) {
+    for (size_t i = 0; i < FItems.size(); ++i)
+        if (FItems[i] == Listener) {
+            FItems.erase(FItems.begin() + static_cast<std::ptrdiff_t>(i));
+            return static_cast<int>(i);
+        }
+    return -1;
+}
+
+KW_IMPLEMENT_CLASS(TPlotExportData)
+void TPlotExportData::DescribeClass(TClassBuilder<TPlotExportData>&) {}
+
+void TPlotExportData::CopyToClipboard() { Clipboard()->SetAsText(AsString()); }
+
+void TPlotExportData::SaveToStream(TStream* Stream) {
+    const AnsiString text = AsString();
+    if (!text.IsEmpty()) Stream->WriteBuffer(text.c_str(), static_cast<int>(text.Length()));
+}
+
+void TPlotExportData::SaveToFile(const AnsiString& FileName) {
+    TFileStream stream(FileName, fmCreate);
+    SaveToStream(&stream);
+}
+
+// ---------------------------------------------------------------------------
+// Zoom settings.
+double AnimatedZoomFactor = 3.0;
+TShiftState PlotScrollKeyShift;
+bool PlotUseMouseWheel = true;
+
+KW_IMPLEMENT_CLASS(TZoomPanning)
+void TZoomPanning::DescribeClass(TClassBuilder<TZoomPanning>&) {}
+
+void TZoomPanning::Activate(int X, int Y) {
+    X0 = X1 = X;
+    Y0 = Y1 = Y;
+    Active = true;
+}
+
+void TZoomPanning::Check() {
+    if (X1 < X0) std::swap(X0, X1);
+    if (Y1 < Y0) std::swap(Y0, Y1);
+}
+
+KW_IMPLEMENT_CLASS(TPlotZoomPen)
+void TPlotZoomPen::DescribeClass(TClassBuilder<TPlotZoomPen>& c) {
+    c.Property("Color", &TPen::Color, &TPen::SetColor).Default(clWhite);
+}
+TPlotZoomPen::TPlotZoomPen(TNotifyEvent onChange) : TChartPen(onChange) {
+    const TNotifyEvent saved = OnChange;
+    OnChange = nullptr;
+    SetColor(clWhite);
+    OnChange = saved;
+}
+
+KW_IMPLEMENT_CLASS(TPlotZoomBrush)
+void TPlotZoomBrush::DescribeClass(TClassBuilder<TPlotZoomBrush>& c) {
+    c.Property("Color", &TBrush::Color, &TBrush::SetColor).Default(clWhite);
+    c.Property("Style", &TBrush::Style, &TBrush::SetStyle).Default(bsClear);
+}
+TPlotZoomBrush::TPlotZoomBrush(TNotifyEvent onChange) : TChartBrush(onChange) {
+    const TNotifyEvent saved = OnChange;
+    OnChange = nullptr;
+    SetColor(clWhite);
+    SetStyle(bsClear);
+    OnChange = saved;
+}
+
+KW_IMPLEMENT_CLASS(TPlotZoom)
+void TPlotZoom::DescribeClass(TClassBuilder<TPlotZoom>& c) {
+    c.Property("Allow", &TPlotZoom::GetAllow, &TPlotZoom::SetAllow).Default(true);
+    c.Property("Animated", &TPlotZoom::GetAnimated, &TPlotZoom::SetAnimated).Default(false);
+    c.Property("AnimatedSteps", &TPlotZoom::GetAnimatedSteps, &TPlotZoom::SetAnimatedSteps).Default(8);
+    c.Property("Brush", &TPlotZoom::Brush, &TPlotZoom::SetBrush).Stored(&TPlotZoom::HasBrush);
+    c.Property("Direction", &TPlotZoom::GetDirection, &TPlotZoom::SetDirection).Default(tzdBoth);
+    c.Property("MinimumPixels", &TPlotZoom::GetMinimumPixels, &TPlotZoom::SetMinimumPixels).Default(16);
+    c.Property("MouseButton", &TPlotZoom::GetMouseButton, &TPlotZoom::SetMouseButton).Default(mbLeft);
+    c.Property("Pen", &TPlotZoom::Pen, &TPlotZoom::SetPen).Stored(&TPlotZoom::HasPen);
+    c.Property("UpLeftZooms", &TPlotZoom::GetUpLeftZooms, &TPlotZoom::SetUpLeftZooms).Default(false);
+}
+
+TPlotZoom::~TPlotZoom() {
+    delete FBrush;
+    delete FPen;
+}
+
+TPlotZoomBrush* TPlotZoom::Brush() {
+    if (!FBrush) FBrush = new TPlotZoomBrush;
+    return FBrush;
+}
+
+void TPlotZoom::SetBrush(TPlotZoomBrush* Value) {
+    if (!Value) {
+        delete FBrush;
+        FBrush = nullptr;
+    } else {
+        Brush()->Assign(Value);
+    }
+}
+
+TPlotZoomPen* TPlotZoom::Pen() {
+    if (!FPen) FPen = new TPlotZoomPen;
+    return FPen;
+}
+
+void TPlotZoom::SetPen(TPlotZoomPen* Value) {
+    if (!Value) {
+        delete FPen;
+        FPen = nullptr;
+    } else {
+        Pen()->Assign(Value);
+    }
+}
+
+void TPlotZoom::Assign(TPersistent* Source) {
+    auto* other = dynamic_cast<TPlotZoom*>(Source);
+    if (!other) {
+        TZoomPanning::Assign(Source);
+        return;
+    }
+    Allow = other->Allow;
+    Animated = other->Animated;
+    AnimatedSteps = other->AnimatedSteps;
+    SetBrush(other->FBrush);
+    Direction = other->Direction;
+    KeyShift = other->KeyShift;
+    MouseButton = other->MouseButton;
+    SetPen(other->FPen);
+}
+
+// ---------------------------------------------------------------------------
+// The chart panel.
+bool PlotClipWhenPrinting = true;
+bool PlotClipWhenMetafiling = true;
+bool PlotEraseBack = false;
+bool PrintPlotPanel = false;
+
+double ScreenRatio(TCanvas* Canvas) {
+    const int v = GetDeviceCaps(Canvas->Handle(), VERTSIZE);
+    if (v == 0) return 0;
+    return static_cast<double>(GetDeviceCaps(Canvas->Handle(), HORZSIZE)) / v;
+}
+
 KW_IMPLEMENT_CLASS(TCustomPlotPanel)
 void TCustomPlotPanel::DescribeClass(TClassBuilder<TCustomPlotPanel>& c) {
+    c.Property("Border", &TCustomPlotPanel::Border, &TCustomPlotPanel::SetBorder);
+    // Older streams keep the frame as the panel's border style; it is read
+    // into the frame pen and never written.
+    c.Property("BorderStyle", &TCustomPlotPanel::GetBorderStyle, &TCustomPlotPanel::SetTheBorderStyle)
+        .Stored(&TCustomPlotPanel::NeverStored);
+    c.Property("BorderRound", &TCustomPlotPanel::BorderRound, &TCustomPlotPanel::SetBorderRound).Default(0);
+    c.Property("BufferedDisplay", &TCustomPlotPanel::GetBufferedDisplay, &TCustomPlotPanel::SetBufferedDisplay)
+        .Default(true);
+    c.Property("MarginBottom", &TCustomPlotPanel::MarginBottom, &TCustomPlotPanel::SetMarginBottom).Default(4);
+    c.Property("MarginLeft", &TCustomPlotPanel::MarginLeft, &TCustomPlotPanel::SetMarginLeft).Default(3);
+    c.Property("MarginRight", &TCustomPlotPanel::MarginRight, &TCustomPlotPanel::SetMarginRight).Default(3);
+    c.Property("MarginTop", &TCustomPlotPanel::MarginTop, &TCustomPlotPanel::SetMarginTop).Default(4);
+    c.Property("MarginUnits", &TCustomPlotPanel::MarginUnits, &TCustomPlotPanel::SetMarginUnits).Default(muPercent);
+    c.Property("Monochrome", &TCustomPlotPanel::GetMonochrome, &TCustomPlotPanel::SetMonochrome).Default(false);
+    c.Property("PrintProportional", &TCustomPlotPanel::GetPrintProportional,
+               &TCustomPlotPanel::SetPrintProportional)
+        .Default(true);
+    c.Property("PrintResolution", &TCustomPlotPanel::GetPrintResolution, &TCustomPlotPanel::SetPrintResolution)
+        .Default(0);
+    c.Property("Shadow", &TCustomPlotPanel::Shadow, &TCustomPlotPanel::SetShadow);
     c.Property("View3D", &TCustomPlotPanel::View3D, &TCustomPlotPanel::SetView3D).Default(true);
+    c.Property("View3DOptions", &TCustomPlotPanel::View3DOptions, &TCustomPlotPanel::SetView3DOptions);
 }
-KW_IMPLEMENT_CLASS(TCustomPlotPanelExtended)
-void TCustomPlotPanelExtended::DescribeClass(TClassBuilder<TCustomPlotPanelExtended>&) {}
 
 TCustomPlotPanel::TCustomPlotPanel(TComponent* AOwner) : TCustomPanelNoCaption(AOwner) {
+    const TNotifyEvent changed(this, &TCustomPlotPanel::CanvasChanged);
+    FBorder = new TChartHiddenPen(nullptr);
+    FBorder->SetEndStyle(esFlat);
+    FBorder->OnChange = changed;
+    FShadow = new TPlotShadow(changed);
     FView3DOptions = new TView3DOptions(this);
+    FPanning = new TZoomPanning;
+    FListeners = new TPlotEventListeners;
+    SavedCursor = Cursor();
     SetInternalCanvas(new TPlotCanvas3D);
     SetBounds(Left(), Top(), 400, 250);
+    // The first panel made at design time stops the erase-background messages.
+    if (PlotEraseBack && IsDesigning()) PlotEraseBack = false;
 }
 
 TCustomPlotPanel::~TCustomPlotPanel() {
+    FDestroyingPanel = true;
+    delete FListeners;
+    FListeners = new TPlotEventListeners;  // late broadcasts find an empty list
     delete FCanvas3D;
+    FCanvas3D = nullptr;
+    delete FBorder;
+    delete FShadow;
     delete FView3DOptions;
+    delete FPanning;
+    delete FListeners;
     delete FMeasureBitmap;
 }
 
@@ -557,23 +756,174 @@ void TCustomPlotPanel::SetInternalCanvas(TCanvas3D* NewCanvas) {
     Invalidate();
 }
 
-bool TCustomPlotPanel::CanClip() { return !(FCanvas3D && FCanvas3D->GetSupportsFullRotation()); }
+void TCustomPlotPanel::SetView3D(bool Value) {
+    if (FView3D == Value) return;
+    SetBooleanProperty(FView3D, Value);
+    TPlotView3DEvent event;
+    BroadcastPlotEvent(&event);
+}
+
+void TCustomPlotPanel::SetView3DOptions(TView3DOptions* Value) { FView3DOptions->Assign(Value); }
+void TCustomPlotPanel::SetBorder(TChartHiddenPen* Value) { FBorder->Assign(Value); }
+void TCustomPlotPanel::SetShadow(TPlotShadow* Value) { FShadow->Assign(Value); }
+
+void TCustomPlotPanel::SetBorderRound(int Value) {
+    if (FBorderRound == Value) return;
+    FBorderRound = Value;
+    if (!ComponentState().Contains(csLoading)) SetControlRounded();
+}
+
+void TCustomPlotPanel::SetMarginUnits(TPlotUnits Value) {
+    if (FMarginUnits == Value) return;
+    FMarginUnits = Value;
+    Invalidate();
+}
+
+bool TCustomPlotPanel::GetMonochrome() const { return FCanvas3D->GetMonochrome(); }
+void TCustomPlotPanel::SetMonochrome(bool Value) { FCanvas3D->SetMonochrome(Value); }
+bool TCustomPlotPanel::GetBufferedDisplay() const { return FCanvas3D->GetUseBuffer(); }
+void TCustomPlotPanel::SetBufferedDisplay(bool Value) { FCanvas3D->SetUseBuffer(Value); }
+
+TBorderStyle TCustomPlotPanel::GetBorderStyle() const { return FBorder->Visible() ? bsSingle : bsNone; }
+void TCustomPlotPanel::SetTheBorderStyle(TBorderStyle Value) { FBorder->SetVisible(Value == bsSingle); }
+
+void TCustomPlotPanel::RemoveListener(const IPlotEventListenerRef& Listener) {
+    if (FListeners) FListeners->Remove(Listener);
+}
+
+void TCustomPlotPanel::SetControlRounded() {
+    if (FRounding || !Parent()) return;
+    FRounding = true;
+    try {
+        HRGN region = FBorderRound > 0 ? CreateRoundRectRgn(0, 0, Width(), Height(), FBorderRound, FBorderRound)
+                                       : nullptr;
+        SetWindowRgn(Handle(), region, TRUE);
+    } catch (...) {
+        FRounding = false;
+        throw;
+    }
+    FRounding = false;
+}
 
 void TCustomPlotPanel::RecalcWidthHeight(const TRect& R) {
     ChartRect = R;
-    ChartWidth = R.Right - R.Left;
-    ChartHeight = R.Bottom - R.Top;
-    ChartXCenter = (R.Left + R.Right) / 2;
-    ChartYCenter = (R.Top + R.Bottom) / 2;
+    ReCalcWidthHeight();
+}
+
+void TCustomPlotPanel::ReCalcWidthHeight() {
+    TRect& r = ChartRect;
+    if (r.Left < ChartBounds.Left) r.Left = ChartBounds.Left;
+    if (r.Top < ChartBounds.Top) r.Top = ChartBounds.Top;
+    if (r.Right < r.Left) r.Right = r.Left + 1;
+    else if (r.Right == r.Left) r.Right = r.Left + Width();
+    if (r.Bottom < r.Top) r.Bottom = r.Top + 1;
+    else if (r.Bottom == r.Top) r.Bottom = r.Top + Height();
+    ChartWidth = r.Right - r.Left;
+    ChartHeight = r.Bottom - r.Top;
+    ChartXCenter = (r.Left + r.Right) / 2;
+    ChartYCenter = (r.Top + r.Bottom) / 2;
 }
 
 void TCustomPlotPanel::Invalidate() {
-    if (AutoRepaint) TCustomPanelNoCaption::Invalidate();
+    if (!AutoRepaint) return;
+    if (FCanvas3D) FCanvas3D->Invalidate();
+    TCustomPanelNoCaption::Invalidate();
+}
+
+TRect TCustomPlotPanel::GetRectangle() {
+    if (Parent() || ParentWindow()) return GetClientRect();
+    return TRect(0, 0, Width(), Height());
+}
+
+TPoint TCustomPlotPanel::GetCursorPos() {
+    POINT p{};
+    ::GetCursorPos(&p);
+    return ScreenToClient(TPoint(p.x, p.y));
+}
+
+void TCustomPlotPanel::Draw() { Draw(Canvas(), GetRectangle()); }
+
+void TCustomPlotPanel::Draw(TCanvas* UserCanvas, const TRect& UserRect) {
+    ChartBounds = FCanvas3D->InitWindow(UserCanvas, FView3DOptions, Color(), FView3D, UserRect);
+    const int w = ChartBounds.Width(), h = ChartBounds.Height();
+    int frame = BorderWidth();
+    if (BevelInner() != bvNone) frame += BevelWidth();
+    if (BevelOuter() != bvNone) frame += BevelWidth();
+    if (FBorder->Visible()) frame += FBorder->Width();
+    const auto margin = [&](int index, int size) {
+        return FMarginUnits == muPixels ? FMargins[index] : FMargins[index] * size / 100;
+    };
+    ChartRect = TRect(ChartBounds.Left + frame + margin(0, w), ChartBounds.Top + frame + margin(1, h),
+                      ChartBounds.Right - frame - margin(2, w), ChartBounds.Bottom - frame - margin(3, h));
+    ReCalcWidthHeight();
+    try {
+        InternalDraw(ChartBounds);
+    } catch (...) {
+        // The canvas must not stay bound to a target the caller may free.
+        FCanvas3D->SetCanvas(DefaultCanvas());
+        throw;
+    }
+    FCanvas3D->ShowImage(UserCanvas, DefaultCanvas(), UserRect);
+}
+
+void TCustomPlotPanel::Paint() {
+    if (Printing) return;
+    if (FCanvas3D->ReferenceCanvas() != Canvas()) FCanvas3D->SetCanvas(Canvas());
+    if (!FCanvas3D->ReDrawBitmap()) Draw();
+}
+
+void TCustomPlotPanel::DrawPanelBevels(TRect& Rect) {
+    TCanvas3D* c = FCanvas3D;
+    c->Brush()->SetStyle(bsClear);
+    if (FBorder->Visible()) {
+        c->AssignVisiblePen(FBorder);
+        const bool dots = FBorder->SmallDots();
+        const int w = dots ? 1 : FBorder->Width() - 1;
+        int k = w;
+        if (!dots && w > 0) {
+            const int h = w / 2;
+            Rect.Left += h + w % 2;
+            Rect.Top += h + w % 2;
+            k = h - h % 2;
+            Rect.Right -= k;
+            Rect.Bottom -= k;
+        }
+        if (FBorderRound > 0) {
+            --Rect.Right;
+            --Rect.Bottom;
+            c->RoundRect(Rect, FBorderRound, FBorderRound);
+            Rect = TRect(Rect.Left + k, Rect.Top + k, Rect.Right - k, Rect.Bottom - k);
+        } else {
+            c->Rectangle(Rect);
+            const int shrink = dots ? k : k + 1;
+            Rect = TRect(Rect.Left + shrink, Rect.Top + shrink, Rect.Right - shrink, Rect.Bottom - shrink);
+        }
+    }
+    if (Printing && !PrintPlotPanel) return;
+    c->Pen()->SetStyle(psSolid);
+    c->Pen()->SetWidth(1);
+    c->Pen()->SetMode(pmCopy);
+    DrawBevel(c, BevelOuter(), Rect, BevelWidth(), FBorderRound);
+    if (BorderWidth() != 0) c->Frame3D(Rect, Color(), Color(), BorderWidth());
+    DrawBevel(c, BevelInner(), Rect, BevelWidth(), FBorderRound);
 }
 
 void TCustomPlotPanel::SetBrushCanvas(TColor AColor, TChartBrush* ABrush, TColor ABackColor) {
     if (ABrush->Style() != bsSolid && AColor == ABackColor) AColor = ABackColor == clBlack ? clWhite : clBlack;
-    Canvas3D()->AssignBrushColor(ABrush, AColor, ABackColor);
+    FCanvas3D->AssignBrushColor(ABrush, AColor, ABackColor);
+}
+
+bool TCustomPlotPanel::IsScreenHighColor() {
+    if (FCanvas3D->GetSupportsFullRotation()) return true;
+    const HDC dc = FCanvas3D->GetHandle();
+    return GetDeviceCaps(dc, BITSPIXEL) * GetDeviceCaps(dc, PLANES) >= 15;
+}
+
+bool TCustomPlotPanel::CanClip() {
+    if (FCanvas3D->GetSupportsFullRotation()) return false;
+    const bool metafiling = FCanvas3D->Metafiling;
+    return (!Printing && !metafiling) || (Printing && PlotClipWhenPrinting) ||
+           (metafiling && PlotClipWhenMetafiling);
 }
 
 void TCustomPlotPanel::SetBooleanProperty(bool& Variable, bool Value) {
@@ -590,6 +940,889 @@ void TCustomPlotPanel::SetColorProperty(TColor& Variable, TColor Value) {
 }
 void TCustomPlotPanel::SetStringProperty(AnsiString& Variable, const AnsiString& Value) {
     if (Variable != Value) { Variable = Value; Invalidate(); }
+}
+
+TPlotEvent* TCustomPlotPanel::BroadcastPlotEvent(TPlotEvent* Event) {
+    if (FDestroyingPanel || ComponentState().Contains(csDestroying)) return Event;
+    Event->Sender = this;
+    const bool mouse = dynamic_cast<TPlotMouseEvent*>(Event) != nullptr;
+    // The count is read at every step: a listener may add or remove listeners.
+    for (int t = 0; t < FListeners->Count(); ++t) {
+        const IPlotEventListenerRef listener = FListeners->Get(t);
+        listener->PlotEvent(Event);
+        if (mouse && CancelMouse) break;
+    }
+    return Event;
+}
+
+void TCustomPlotPanel::BroadcastMouseEvent(TPlotMouseEventKind Kind, TMouseButton Button, TShiftState Shift, int X,
+                                           int Y) {
+    if (FListeners->Count() == 0) return;
+    TPlotMouseEvent event;
+    event.Event = Kind;
+    event.Button = Button;
+    event.Shift = Shift;
+    event.X = X;
+    event.Y = Y;
+    BroadcastPlotEvent(&event);
+}
+
+void TCustomPlotPanel::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    CancelMouse = false;
+    TCustomPanelNoCaption::MouseDown(Button, Shift, X, Y);
+    BroadcastMouseEvent(meDown, Button, Shift, X, Y);
+}
+
+void TCustomPlotPanel::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    TCustomPanelNoCaption::MouseUp(Button, Shift, X, Y);
+    BroadcastMouseEvent(meUp, Button, Shift, X, Y);
+}
+
+void TCustomPlotPanel::MouseMove(TShiftState Shift, int X, int Y) {
+    CancelMouse = false;
+    TCustomPanelNoCaption::MouseMove(Shift, X, Y);
+    if (FListeners->Count() > 0 && !IsDesigning()) BroadcastMouseEvent(meMove, mbLeft, Shift, X, Y);
+}
+
+void TCustomPlotPanel::DblClick() {
+    CancelMouse = false;
+    TCustomPanelNoCaption::DblClick();
+    if (CancelMouse) Abort();
+}
+
+void TCustomPlotPanel::WndProc(TMessage& Message) {
+    switch (Message.Msg) {
+        case CM_MOUSELEAVE:
+            SetCursor(SavedCursor);
+            FPanning->Active = false;
+            break;
+        case WM_SYSCOLORCHANGE:
+        case CM_SYSCOLORCHANGE:
+            Invalidate();
+            break;
+        case WM_ERASEBKGND:
+            // The chart covers its whole window: erasing first only flickers.
+            if (PlotEraseBack) TCustomPanelNoCaption::WndProc(Message);
+            Message.Result = 1;
+            return;
+        case WM_GETDLGCODE:
+            TCustomPanelNoCaption::WndProc(Message);
+            Message.Result |= DLGC_WANTARROWS;
+            return;
+        default:
+            break;
+    }
+    TCustomPanelNoCaption::WndProc(Message);
+}
+
+void TCustomPlotPanel::CreateParams(TCreateParams& Params) {
+    TCustomPanelNoCaption::CreateParams(Params);
+    if (Color() == clNone) Params.ExStyle |= WS_EX_TRANSPARENT;
+    FCanvas3D->View3DOptions = nullptr;
+}
+
+void TCustomPlotPanel::Resize() {
+    // The buffer has the old size: the next paint draws anew.
+    FCanvas3D->Invalidate();
+    TCustomPanelNoCaption::Resize();
+    if (!ComponentState().Contains(csLoading) && FBorderRound > 0) SetControlRounded();
+}
+
+void TCustomPlotPanel::Loaded() {
+    TCustomPanelNoCaption::Loaded();
+    SavedCursor = Cursor();
+    if (FBorderRound > 0) SetControlRounded();
+}
+
+void TCustomPlotPanel::ReadBorderStyle(TReader* Reader) {
+    FBorder->SetVisible(Reader->ReadIdent() == "bsSingle");
+}
+
+void TCustomPlotPanel::DefineProperties(TFiler* Filer) {
+    TCustomPanelNoCaption::DefineProperties(Filer);
+    Filer->DefineProperty("BorderStyle", [this](TReader* r) { ReadBorderStyle(r); }, nullptr, false);
+}
+
+void TCustomPlotPanel::Assign(TPersistent* Source) {
+    auto* other = dynamic_cast<TCustomPlotPanel*>(Source);
+    if (!other) {
+        TCustomPanelNoCaption::Assign(Source);
+        return;
+    }
+    FBorder->Assign(other->FBorder);
+    FBorderRound = other->FBorderRound;
+    SetBufferedDisplay(other->GetBufferedDisplay());
+    PrintMargins = other->PrintMargins;
+    PrintProportional = other->PrintProportional;
+    PrintResolution = other->PrintResolution;
+    for (int i = 0; i < 4; ++i) FMargins[i] = other->FMargins[i];
+    FMarginUnits = other->FMarginUnits;
+    SetMonochrome(other->GetMonochrome());
+    FShadow->Assign(other->FShadow);
+    FView3D = other->FView3D;
+    FView3DOptions->Assign(other->FView3DOptions);
+    SetColor(other->Color());
+}
+
+void TCustomPlotPanel::AssignTo(TPersistent* Dest) {
+    if (dynamic_cast<TGraphic*>(Dest) || dynamic_cast<TPicture*>(Dest)) {
+        std::unique_ptr<TBitmap> bitmap(PlotCreateBitmap());
+        Dest->Assign(bitmap.get());
+        return;
+    }
+    TCustomPanelNoCaption::AssignTo(Dest);
+}
+
+// ---------------------------------------------------------------------------
+KW_IMPLEMENT_CLASS(TBackImage)
+void TBackImage::DescribeClass(TClassBuilder<TBackImage>& c) {
+    c.Property("Inside", &TBackImage::Inside, &TBackImage::SetInside).Default(false);
+    c.Property("Left", &TBackImage::Left, &TBackImage::SetLeft).Default(0);
+    c.Property("Mode", &TBackImage::Mode, &TBackImage::SetMode).Default(pbmStretch);
+    c.Property("Top", &TBackImage::Top, &TBackImage::SetTop).Default(0);
+}
+
+template <class V>
+void TBackImage::Change(V& field, V value) {
+    if (field == value) return;
+    field = value;
+    if (OnChange) OnChange(this);
+}
+
+void TBackImage::SetInside(bool Value) { Change(FInside, Value); }
+void TBackImage::SetLeft(int Value) { Change(FLeft, Value); }
+void TBackImage::SetTop(int Value) { Change(FTop, Value); }
+void TBackImage::SetMode(TPlotBackImageMode Value) { Change(FMode, Value); }
+
+void TBackImage::Assign(TPersistent* Source) {
+    if (auto* other = dynamic_cast<TBackImage*>(Source)) {
+        FInside = other->FInside;
+        FLeft = other->FLeft;
+        FTop = other->FTop;
+        FMode = other->FMode;
+    }
+    TPicture::Assign(Source);
+}
+
+// ---------------------------------------------------------------------------
+KW_IMPLEMENT_CLASS(TCustomPlotPanelExtended)
+void TCustomPlotPanelExtended::DescribeClass(TClassBuilder<TCustomPlotPanelExtended>& c) {
+    c.Property("AllowPanning", &TCustomPlotPanelExtended::GetAllowPanning,
+               &TCustomPlotPanelExtended::SetAllowPanning)
+        .Default(pmBoth);
+    c.Property("BackImage", &TCustomPlotPanelExtended::BackImage, &TCustomPlotPanelExtended::SetBackImage)
+        .Stored(&TCustomPlotPanelExtended::HasBackImage);
+    c.Property("Gradient", &TCustomPlotPanelExtended::Gradient, &TCustomPlotPanelExtended::SetGradient)
+        .Stored(&TCustomPlotPanelExtended::HasGradient);
+    c.Property("Zoom", &TCustomPlotPanelExtended::Zoom, &TCustomPlotPanelExtended::SetZoom);
+}
+
+TCustomPlotPanelExtended::TCustomPlotPanelExtended(TComponent* AOwner) : TCustomPlotPanel(AOwner) {
+    FZoom = new TPlotZoom;
+}
+
+TCustomPlotPanelExtended::~TCustomPlotPanelExtended() {
+    delete FZoom;
+    delete FGradient;
+    delete FBackImage;
+}
+
+TPlotGradient* TCustomPlotPanelExtended::Gradient() {
+    if (!FGradient) FGradient = new TPlotGradient(TNotifyEvent(this, &TCustomPlotPanelExtended::CanvasChanged));
+    return FGradient;
+}
+
+void TCustomPlotPanelExtended::SetGradient(TPlotGradient* Value) {
+    if (!Value) {
+        delete FGradient;
+        FGradient = nullptr;
+    } else {
+        Gradient()->Assign(Value);
+    }
+}
+
+TBackImage* TCustomPlotPanelExtended::BackImage() {
+    if (!FBackImage) {
+        FBackImage = new TBackImage;
+        FBackImage->OnChange = TNotifyEvent(this, &TCustomPlotPanelExtended::BackImageChanged);
+    }
+    return FBackImage;
+}
+
+void TCustomPlotPanelExtended::SetBackImage(TBackImage* Value) {
+    if (!Value) {
+        delete FBackImage;
+        FBackImage = nullptr;
+    } else {
+        BackImage()->Assign(Value);
+    }
+}
+
+bool TCustomPlotPanelExtended::HasBackImage() const { return FBackImage && FBackImage->Graphic(); }
+
+bool TCustomPlotPanelExtended::GetBackImageInside() { return BackImage()->Inside(); }
+void TCustomPlotPanelExtended::SetBackImageInside(bool Value) { BackImage()->SetInside(Value); }
+TPlotBackImageMode TCustomPlotPanelExtended::GetBackImageMode() { return BackImage()->Mode(); }
+void TCustomPlotPanelExtended::SetBackImageMode(TPlotBackImageMode Value) { BackImage()->SetMode(Value); }
+bool TCustomPlotPanelExtended::GetBackImageTransp() {
+    return BackImage()->Graphic() && BackImage()->Graphic()->Transparent();
+}
+void TCustomPlotPanelExtended::SetBackImageTransp(bool Value) {
+    if (TGraphic* g = BackImage()->Graphic()) g->SetTransparent(Value);
+}
+
+void TCustomPlotPanelExtended::Assign(TPersistent* Source) {
+    if (auto* other = dynamic_cast<TCustomPlotPanelExtended*>(Source)) {
+        SetBackImage(other->FBackImage);
+        SetGradient(other->FGradient);
+        AllowPanning = other->AllowPanning;
+        FZoom->Assign(other->FZoom);
+    }
+    TCustomPlotPanel::Assign(Source);
+}
+
+void TCustomPlotPanelExtended::ReadAllowZoom(TReader* Reader) { FZoom->Allow = Reader->ReadBoolean(); }
+void TCustomPlotPanelExtended::ReadAnimatedZoom(TReader* Reader) { FZoom->Animated = Reader->ReadBoolean(); }
+void TCustomPlotPanelExtended::ReadAnimatedZoomSteps(TReader* Reader) {
+    FZoom->AnimatedSteps = Reader->ReadInteger();
+}
+
+void TCustomPlotPanelExtended::ReadPrintMargins(TReader* Reader) {
+    Reader->ReadListBegin();
+    PrintMargins.Left = Reader->ReadInteger();
+    PrintMargins.Top = Reader->ReadInteger();
+    PrintMargins.Right = Reader->ReadInteger();
+    PrintMargins.Bottom = Reader->ReadInteger();
+    Reader->ReadListEnd();
+}
+
+void TCustomPlotPanelExtended::WritePrintMargins(TWriter* Writer) {
+    Writer->WriteListBegin();
+    Writer->WriteInteger(PrintMargins.Left);
+    Writer->WriteInteger(PrintMargins.Top);
+    Writer->WriteInteger(PrintMargins.Right);
+    Writer->WriteInteger(PrintMargins.Bottom);
+    Writer->WriteListEnd();
+}
+
+void TCustomPlotPanelExtended::DefineProperties(TFiler* Filer) {
+    TCustomPlotPanel::DefineProperties(Filer);
+    Filer->DefineProperty("AllowZoom", [this](TReader* r) { ReadAllowZoom(r); }, nullptr, false);
+    Filer->DefineProperty("AnimatedZoom", [this](TReader* r) { ReadAnimatedZoom(r); }, nullptr, false);
+    Filer->DefineProperty("AnimatedZoomSteps", [this](TReader* r) { ReadAnimatedZoomSteps(r); }, nullptr, false);
+    const TRect& m = PrintMargins;
+    const bool differs = m.Left != 15 || m.Top != 15 || m.Right != 15 || m.Bottom != 15;
+    Filer->DefineProperty("PrintMargins", [this](TReader* r) { ReadPrintMargins(r); },
+                          [this](TWriter* w) { WritePrintMargins(w); }, differs);
+}
+
+void TCustomPlotPanelExtended::FillPanelRect(const TRect& Rect) {
+    TCanvas3D* c = Canvas3D();
+    if (FGradient && FGradient->Visible()) {
+        FGradient->Draw(c, Rect);
+    } else if ((!Printing || PrintPlotPanel) && Color() != clNone) {
+        c->Brush()->SetColor(Color());
+        c->Brush()->SetStyle(bsSolid);
+        c->EraseBackground(Rect);
+    }
+}
+
+void TCustomPlotPanelExtended::PanelPaint(const TRect& UserRect) {
+    TCanvas3D* c = Canvas3D();
+    TRect r = UserRect;
+    c->FrontPlaneBegin();
+    try {
+        if (Shadow()->Size() > 0) {
+            c->Brush()->SetColor(Parent() ? Parent()->Color() : Color());
+            c->Brush()->SetStyle(bsSolid);
+            c->EraseBackground(r);
+            r.Right -= Shadow()->HorizSize();
+            r.Bottom -= Shadow()->VertSize();
+            Shadow()->Draw(c, r);
+        }
+        FillPanelRect(r);
+        if (HasBackImage() && !FBackImage->Inside()) DrawBitmap(r, 0);
+        DrawPanelBevels(r);
+    } catch (...) {
+        c->FrontPlaneEnd();
+        throw;
+    }
+    c->FrontPlaneEnd();
+}
+
+void TCustomPlotPanelExtended::DrawBitmap(const TRect& Rect, int Z) {
+    if (!HasBackImage()) return;
+    TCanvas3D* c = Canvas3D();
+    TGraphic* graphic = FBackImage->Graphic();
+    const bool ortho = View3DOptions()->Orthogonal();
+    const TPlotBackImageMode mode = FBackImage->Mode();
+    if (mode == pbmStretch) {
+        if (Z < 1) c->StretchDraw(Rect, graphic);
+        else if (ortho) c->StretchDraw(c->CalcRect3D(Rect, Z), graphic);
+        else c->StretchDraw(Rect, graphic, Z);
+        return;
+    }
+    const bool clip = CanClip();
+    if (clip) {
+        if (Z != 0) c->ClipCube(Rect, 0, Width3D);
+        else c->ClipRectangle(Rect);
+    }
+    TRect r = Rect;
+    if (Z > 0 && ortho) {
+        r = c->CalcRect3D(r, Z);
+        if (!View3D()) ++r.Top;
+    }
+    const int iw = graphic->Width(), ih = graphic->Height();
+    if (mode == pbmTile) {
+        if (iw > 0 && ih > 0)
+            for (int y = 0; y < r.Height(); y += ih)
+                for (int x = 0; x < r.Width(); x += iw) {
+                    if (Z > 0 && !ortho)
+                        c->StretchDraw(TRect(r.Left + x, r.Top + y, r.Left + x + iw, r.Top + y + ih), graphic, Z);
+                    else c->Draw(r.Left + x, r.Top + y, graphic);
+                }
+    } else {
+        FillPanelRect(Rect);
+        TPoint at(r.Left, r.Top);
+        if (mode == pbmCustom) {
+            at = TPoint(r.Left + FBackImage->Left(), r.Top + FBackImage->Top());
+        } else {
+            at = TPoint(r.Left - (iw - r.Width()) / 2, r.Top - (ih - r.Height()) / 2);
+        }
+        if (Z < 1 || ortho) c->Draw(at.x, at.y, graphic);
+        else c->StretchDraw(TRect(at.x, at.y, at.x + iw, at.y + ih), graphic, Z);
+    }
+    if (clip) c->UnClipRectangle();
+}
+
+// ---------------------------------------------------------------------------
+// Zoom and scroll: the extended panel knows the axes only through the axis
+// panel that derives from it; a plain panel has nothing to zoom.
+namespace {
+TCustomAxisPanel* AxisPanelOf(TCustomPlotPanelExtended* panel) { return dynamic_cast<TCustomAxisPanel*>(panel); }
+
+bool ActiveSeriesUseAxis(TCustomAxisPanel* chart) {
+    bool anyActive = false;
+    for (int t = 0; t < chart->SeriesCount(); ++t) {
+        TChartSeries* s = chart->GetSeries(t);
+        if (!s->Active()) continue;
+        anyActive = true;
+        if (s->UseAxis()) return true;
+    }
+    return !anyActive;
+}
+
+TColor XorColor(TColor color, std::uint32_t back) {
+    return TColorOf((static_cast<std::uint32_t>(ColorToRGB(color)) ^ (0xFFFFFFu - back)) & 0xFFFFFFu);
+}
+}  // namespace
+
+void TCustomPlotPanelExtended::SaveScales() {
+    TCustomAxisPanel* chart = AxisPanelOf(this);
+    if (!chart) return;
+    FSavedScales.assign(static_cast<size_t>(chart->Axes()->Count()), TSavedScale{});
+    for (int t = 0; t < chart->Axes()->Count(); ++t) {
+        TChartAxis* axis = chart->Axes()->Get(t);
+        if (axis->IsDepth) continue;
+        TSavedScale& s = FSavedScales[static_cast<size_t>(t)];
+        s.Valid = true;
+        s.Automatic = axis->Automatic();
+        s.AutomaticMinimum = axis->AutomaticMinimum();
+        s.AutomaticMaximum = axis->AutomaticMaximum();
+        s.Min = axis->Minimum();
+        s.Max = axis->Maximum();
+    }
+}
+
+void TCustomPlotPanelExtended::RestoreScales() {
+    TCustomAxisPanel* chart = AxisPanelOf(this);
+    if (!chart) return;
+    // Axes added after the scales were saved have no record: they keep theirs.
+    const int count = std::min(chart->Axes()->Count(), static_cast<int>(FSavedScales.size()));
+    for (int t = 0; t < count; ++t) {
+        TChartAxis* axis = chart->Axes()->Get(t);
+        const TSavedScale& s = FSavedScales[static_cast<size_t>(t)];
+        if (axis->IsDepth || !s.Valid) continue;
+        axis->SetMinMax(s.Min, s.Max);
+        axis->SetAutomatic(s.Automatic);
+        axis->SetAutomaticMinimum(s.AutomaticMinimum);
+        axis->SetAutomaticMaximum(s.AutomaticMaximum);
+    }
+    FSavedScales.clear();
+}
+
+void TCustomPlotPanelExtended::UndoZoom() {
+    if (!FRestoredScales) {
+        RestoreScales();
+        FRestoredScales = true;
+    }
+    if (OnUndoZoom) OnUndoZoom(this);
+    Invalidate();
+    Zoomed = false;
+}
+
+void TCustomPlotPanelExtended::ZoomRect(const TRect& Rect) {
+    FZoom->X0 = Rect.Left;
+    FZoom->Y0 = Rect.Top;
+    FZoom->X1 = Rect.Right;
+    FZoom->Y1 = Rect.Bottom;
+    CalcZoomPoints();
+}
+
+void TCustomPlotPanelExtended::CalcZoomPoints() {
+    TCustomAxisPanel* chart = AxisPanelOf(this);
+    if (!chart) return;
+    FZoom->Check();
+    const TPlotZoom& z = *FZoom;
+    DoZoom(chart->TopAxis()->CalcPosPoint(z.X0), chart->TopAxis()->CalcPosPoint(z.X1),
+           chart->BottomAxis()->CalcPosPoint(z.X0), chart->BottomAxis()->CalcPosPoint(z.X1),
+           chart->LeftAxis()->CalcPosPoint(z.Y1), chart->LeftAxis()->CalcPosPoint(z.Y0),
+           chart->RightAxis()->CalcPosPoint(z.Y1), chart->RightAxis()->CalcPosPoint(z.Y0));
+}
+
+void TCustomPlotPanelExtended::DoZoom(double topi, double topf, double boti, double botf, double lefi, double leff,
+                                      double rigi, double rigf) {
+    TCustomAxisPanel* chart = AxisPanelOf(this);
+    if (!chart) return;
+    if (FRestoredScales) {
+        SaveScales();
+        FRestoredScales = false;
+    }
+    struct Target {
+        TChartAxis* axis;
+        double min, max;
+    };
+    const Target targets[4] = {{chart->LeftAxis(), lefi, leff},
+                               {chart->RightAxis(), rigi, rigf},
+                               {chart->TopAxis(), topi, topf},
+                               {chart->BottomAxis(), boti, botf}};
+    if (FZoom->Animated)
+        for (int step = 1; step < FZoom->AnimatedSteps; ++step) {
+            for (const Target& t : targets) {
+                const double min = t.axis->Minimum(), max = t.axis->Maximum();
+                t.axis->SetMinMax(min + (t.min - min) / AnimatedZoomFactor,
+                                  max - (max - t.max) / AnimatedZoomFactor);
+            }
+            Repaint();
+        }
+    for (const Target& t : targets) t.axis->SetMinMax(t.min, t.max);
+    Zoomed = true;
+    if (OnZoom) OnZoom(this);
+}
+
+void TCustomPlotPanelExtended::ZoomPercent(double PercentZoom) {
+    TCustomAxisPanel* chart = AxisPanelOf(this);
+    if (!chart) return;
+    // At 150 % the range shrinks to nothing and beyond it turns inside out:
+    // the deepest zoom keeps the middle 2 % of each range.
+    const double percent = std::min(PercentZoom, 149.0);
+    double v[4][2];
+    TChartAxis* axes[4] = {chart->TopAxis(), chart->BottomAxis(), chart->LeftAxis(), chart->RightAxis()};
+    for (int i = 0; i < 4; ++i) {
+        TChartAxis* axis = axes[i];
+        const bool horizontal = axis->Horizontal();
+        double a = axis->CalcPosPoint(horizontal ? axis->StartPixel : axis->EndPixel);
+        double b = axis->CalcPosPoint(horizontal ? axis->EndPixel : axis->StartPixel);
+        const bool zoomed = horizontal ? FZoom->Direction != tzdVertical : FZoom->Direction != tzdHorizontal;
+        if (zoomed) {
+            const double c = (b - a) * (percent - 100) * 0.01;
+            a += c;
+            b -= c;
+        }
+        v[i][0] = a;
+        v[i][1] = b;
+    }
+    DoZoom(v[0][0], v[0][1], v[1][0], v[1][1], v[2][0], v[2][1], v[3][0], v[3][1]);
+    Repaint();
+}
+
+void TCustomPlotPanelExtended::DrawZoomRectangle() {
+    TCanvas3D* c = Canvas3D();
+    const auto back = static_cast<std::uint32_t>(ColorToRGB(GetBackColor())) & 0xFFFFFFu;
+    if (FZoom->HasBrush())
+        SetBrushCanvas(XorColor(FZoom->Brush()->Color(), back), FZoom->Brush(), TColorOf(back));
+    else c->Brush()->SetStyle(bsClear);
+    c->AssignVisiblePenColor(FZoom->Pen(), XorColor(FZoom->Pen()->Color(), back));
+    c->Pen()->SetMode(pmNotXor);
+    if (!FZoom->HasBrush() || FZoom->Brush()->Style() == bsClear) c->SetBackMode(cbmTransparent);
+    c->Rectangle(FZoom->X0, FZoom->Y0, FZoom->X1, FZoom->Y1);
+}
+
+void TCustomPlotPanelExtended::ScrollVerticalAxes(bool Up) {
+    TCustomAxisPanel* chart = AxisPanelOf(this);
+    if (!chart) return;
+    for (int t = 0; t < chart->Axes()->Count(); ++t) {
+        TChartAxis* axis = chart->Axes()->Get(t);
+        if (axis->Horizontal() || axis->IsDepth) continue;
+        const double offset = (axis->Maximum() - axis->Minimum()) * 3.0 / 100.0;
+        axis->Scroll(Up ? offset : -offset, false);
+    }
+}
+
+bool TCustomPlotPanelExtended::DoMouseWheelDown(TShiftState Shift, TPoint MousePos) {
+    const bool handled = TCustomPlotPanel::DoMouseWheelDown(Shift, MousePos);
+    if (PlotUseMouseWheel) ScrollVerticalAxes(true);
+    return handled;
+}
+
+bool TCustomPlotPanelExtended::DoMouseWheelUp(TShiftState Shift, TPoint MousePos) {
+    const bool handled = TCustomPlotPanel::DoMouseWheelUp(Shift, MousePos);
+    if (PlotUseMouseWheel) ScrollVerticalAxes(false);
+    return handled;
+}
+
+void TCustomPlotPanelExtended::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    TCustomPlotPanel::MouseDown(Button, Shift, X, Y);
+    TCustomAxisPanel* chart = AxisPanelOf(this);
+    if (!chart || FZoom->Active || Panning()->Active || !ActiveSeriesUseAxis(chart)) return;
+    bool started = false;
+    if (FZoom->Allow && Button == FZoom->MouseButton && (FZoom->KeyShift - Shift).Empty()) {
+        const TPlotZoomDirection d = FZoom->Direction;
+        FZoom->Activate(d == tzdVertical ? ChartRect.Left : X, d == tzdHorizontal ? ChartRect.Top : Y);
+        if (d == tzdVertical) FZoom->X1 = ChartRect.Right;
+        if (d == tzdHorizontal) FZoom->Y1 = ChartRect.Bottom;
+        DrawZoomRectangle();
+        started = true;
+    }
+    if (AllowPanning != pmNone && Button == ScrollMouseButton && (PlotScrollKeyShift - Shift).Empty()) {
+        Panning()->Activate(X, Y);
+        started = true;
+    }
+    if (started) SetCursor(SavedCursor);
+}
+
+void TCustomPlotPanelExtended::MouseMove(TShiftState Shift, int X, int Y) {
+    TCustomPlotPanel::MouseMove(Shift, X, Y);
+    TCustomAxisPanel* chart = AxisPanelOf(this);
+    if (!chart || CancelMouse) return;
+    if (FZoom->Active) {
+        if (FZoom->Direction == tzdVertical) X = ChartRect.Right;
+        if (FZoom->Direction == tzdHorizontal) Y = ChartRect.Bottom;
+        if (X != FZoom->X1 || Y != FZoom->Y1) {
+            DrawZoomRectangle();
+            FZoom->X1 = X;
+            FZoom->Y1 = Y;
+            DrawZoomRectangle();
+        }
+        return;
+    }
+    TZoomPanning* pan = Panning();
+    if (!pan->Active) return;
+    if (!PointInRect(ChartRect, X, Y)) {
+        pan->Active = false;
+        return;
+    }
+    if (X == pan->X1 && Y == pan->Y1) return;
+    // The corners are not put in order here: the shift is always from the
+    // last point, also when the drag turns back past its start.
+    if (FRestoredScales) {
+        SaveScales();
+        FRestoredScales = false;
+    }
+    const auto shift = [&](bool horizontal, int from, int to) {
+        for (int t = 0; t < chart->Axes()->Count(); ++t) {
+            TChartAxis* axis = chart->Axes()->Get(t);
+            if (axis->IsDepth || axis->Horizontal() != horizontal) continue;
+            const double delta = axis->CalcPosPoint(from) - axis->CalcPosPoint(to);
+            double amin = axis->Minimum() + delta, amax = axis->Maximum() + delta;
+            bool allow = true;
+            if (OnAllowScroll) OnAllowScroll(axis, amin, amax, allow);
+            if (allow) axis->SetMinMax(amin, amax);
+        }
+    };
+    bool moved = false;
+    if (pan->X1 != X && (AllowPanning == pmHorizontal || AllowPanning == pmBoth)) {
+        shift(true, pan->X1, X);
+        moved = true;
+    }
+    if (pan->Y1 != Y && (AllowPanning == pmVertical || AllowPanning == pmBoth)) {
+        shift(false, pan->Y1, Y);
+        moved = true;
+    }
+    pan->X1 = X;
+    pan->Y1 = Y;
+    if (moved) {
+        if (OnScroll) OnScroll(this);
+        Invalidate();
+    }
+}
+
+void TCustomPlotPanelExtended::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    CancelMouse = false;
+    TCustomPlotPanel::MouseUp(Button, Shift, X, Y);
+    if (AxisPanelOf(this) && FZoom->Active && Button == FZoom->MouseButton) {
+        TPlotZoom& z = *FZoom;
+        z.Active = false;
+        DrawZoomRectangle();
+        Canvas3D()->Pen()->SetMode(pmCopy);
+        if (z.Direction != tzdVertical) z.X1 = X;
+        if (z.Direction != tzdHorizontal) z.Y1 = Y;
+        if ((z.Direction == tzdVertical || std::abs(z.X1 - z.X0) > z.MinimumPixels) &&
+            (z.Direction == tzdHorizontal || std::abs(z.Y1 - z.Y0) > z.MinimumPixels)) {
+            if (z.UpLeftZooms || (z.Direction == tzdVertical && z.Y1 > z.Y0) ||
+                (z.Direction != tzdVertical && z.X1 > z.X0))
+                CalcZoomPoints();
+            else UndoZoom();
+            Invalidate();
+        }
+    }
+    Panning()->Active = false;
+}
+
+// ---------------------------------------------------------------------------
+// Pictures and printing.
+namespace {
+// a × b ÷ c rounded to the nearest integer, halves away from zero.
+int MulDivRound(int a, int b, int c) {
+    const long double v = static_cast<long double>(a) * b / c;
+    return static_cast<int>(std::llround(v));
+}
+}  // namespace
+
+void TCustomPlotPanel::NonBufferDraw(TCanvas* ACanvas, const TRect& R) {
+    const bool buffered = GetBufferedDisplay();
+    SetBufferedDisplay(false);
+    try {
+        Draw(ACanvas, R);
+    } catch (...) {
+        SetBufferedDisplay(buffered);
+        throw;
+    }
+    SetBufferedDisplay(buffered);
+}
+
+void TCustomPlotPanel::DrawToMetaCanvas(TCanvas* ACanvas, const TRect& Rect) {
+    FCanvas3D->Metafiling = true;
+    try {
+        NonBufferDraw(ACanvas, Rect);
+    } catch (...) {
+        FCanvas3D->Metafiling = false;
+        throw;
+    }
+    FCanvas3D->Metafiling = false;
+}
+
+TBitmap* TCustomPlotPanel::PlotCreateBitmap(TColor ABackColor, const TRect& Rect, TPixelFormat APixelFormat) {
+    std::unique_ptr<TBitmap> bitmap(new TBitmap);
+    bitmap->SetPixelFormat(FCanvas3D->GetSupportsFullRotation() ? pf24bit : APixelFormat);
+    bitmap->SetSize(std::max(0, Rect.Width()), std::max(0, Rect.Height()));
+    if (ABackColor != clWhite) {
+        bitmap->Canvas()->Brush()->SetColor(ABackColor);
+        bitmap->Canvas()->Brush()->SetStyle(bsSolid);
+        bitmap->Canvas()->FillRect(Rect);
+    }
+    NonBufferDraw(bitmap->Canvas(), Rect);
+    return bitmap.release();
+}
+
+TBitmap* TCustomPlotPanel::PlotCreateBitmap() { return PlotCreateBitmap(Color(), GetRectangle(), pfDevice); }
+
+TMetafile* TCustomPlotPanel::PlotCreateMetafile(bool Enhanced, const TRect& R) {
+    std::unique_ptr<TMetafile> metafile(new TMetafile);
+    metafile->Enhanced = Enhanced;
+    metafile->SetWidth(std::max(1, R.Width()));
+    metafile->SetHeight(std::max(1, R.Height()));
+    {
+        TMetafileCanvas canvas(metafile.get(), nullptr);
+        DrawToMetaCanvas(&canvas, R);
+    }
+    return metafile.release();
+}
+
+void TCustomPlotPanel::SaveToBitmapFile(const AnsiString& FileName) { SaveToBitmapFile(FileName, GetRectangle()); }
+
+void TCustomPlotPanel::SaveToBitmapFile(const AnsiString& FileName, const TRect& R) {
+    std::unique_ptr<TBitmap> bitmap(PlotCreateBitmap(clWhite, R, pfDevice));
+    bitmap->SaveToFile(FileName);
+}
+
+void TCustomPlotPanel::SaveToMetafile(const AnsiString& FileName) {
+    SaveToMetafileRect(false, FileName, GetRectangle());
+}
+
+void TCustomPlotPanel::SaveToMetafileEnh(const AnsiString& FileName) {
+    SaveToMetafileRect(true, FileName, GetRectangle());
+}
+
+void TCustomPlotPanel::SaveToMetafileRect(bool Enhanced, const AnsiString& FileName, const TRect& R) {
+    std::unique_ptr<TMetafile> metafile(PlotCreateMetafile(Enhanced, R));
+    TFileStream stream(FileName, fmCreate);
+    metafile->SaveToStream(&stream);
+}
+
+void TCustomPlotPanel::CopyToClipboardBitmap() { CopyToClipboardBitmap(GetRectangle()); }
+
+void TCustomPlotPanel::CopyToClipboardBitmap(const TRect& R) {
+    std::unique_ptr<TBitmap> bitmap(PlotCreateBitmap(clWhite, R, pfDevice));
+    Clipboard()->Assign(bitmap.get());
+}
+
+void TCustomPlotPanel::CopyToClipboardMetafile(bool Enhanced) { CopyToClipboardMetafile(Enhanced, GetRectangle()); }
+
+void TCustomPlotPanel::CopyToClipboardMetafile(bool Enhanced, const TRect& R) {
+    std::unique_ptr<TMetafile> metafile(PlotCreateMetafile(Enhanced, R));
+    Clipboard()->Assign(metafile.get());
+}
+
+void TCustomPlotPanel::CalcMetaBounds(TRect& R, const TRect& AChartRect, int& WinWidth, int& WinHeight,
+                                      int& ViewWidth, int& ViewHeight) {
+    ViewWidth = R.Width();
+    ViewHeight = R.Height();
+    const int pw = AChartRect.Width(), ph = AChartRect.Height();
+    WinWidth = pw - MulDivRound(pw, PrintResolution, 100);
+    WinHeight = ph - MulDivRound(ph, PrintResolution, 100);
+    // An empty target has no scale: it is left as it is.
+    if (ViewWidth == 0 || ViewHeight == 0) return;
+    R = TRect(MulDivRound(R.Left, WinWidth, ViewWidth), MulDivRound(R.Top, WinHeight, ViewHeight),
+              MulDivRound(R.Right, WinWidth, ViewWidth), MulDivRound(R.Bottom, WinHeight, ViewHeight));
+}
+
+void TCustomPlotPanel::PrintPartialCanvas(TCanvas* PrintCanvas, const TRect& PrinterRect) {
+    TRect r = OrientRectangle(PrinterRect);
+    const TRect p = GetRectangle();
+    // Nothing can be seen in an empty target, and it has no scale.
+    if (r.Width() == 0 || r.Height() == 0 || p.Width() <= 0 || p.Height() <= 0) return;
+    int lw = 0, lh = 0, rw = 0, rh = 0;
+    CalcMetaBounds(r, p, lw, lh, rw, rh);
+    if (lw <= 0 || lh <= 0) return;
+    const HDC dc = PrintCanvas->Handle();
+    const int oldMode = GetMapMode(dc);
+    SetMapMode(dc, MM_ANISOTROPIC);
+    SetWindowOrgEx(dc, 0, 0, nullptr);
+    SetWindowExtEx(dc, lw, lh, nullptr);
+    SetViewportExtEx(dc, rw, rh, nullptr);
+    SetViewportOrgEx(dc, 0, 0, nullptr);
+    bool clipped = false;
+    try {
+        Printing = true;
+        if (CanClip()) {
+            ClipCanvas(PrintCanvas, r);
+            clipped = true;
+        }
+        if (OnBeforePrint) OnBeforePrint(this, PrintCanvas, r);
+        DrawToMetaCanvas(PrintCanvas, r);
+    } catch (...) {
+        if (clipped) UnClipCanvas(PrintCanvas);
+        Printing = false;
+        SetMapMode(dc, oldMode);
+        throw;
+    }
+    if (clipped) UnClipCanvas(PrintCanvas);
+    Printing = false;
+    SetMapMode(dc, oldMode);
+}
+
+void TCustomPlotPanel::PrintPartial(const TRect& PrinterRect) { PrintPartialCanvas(Printer()->Canvas(), PrinterRect); }
+
+void TCustomPlotPanel::PrintRect(const TRect& R) {
+    TPrinter* printer = Printer();
+    if (!Name().IsEmpty()) printer->Title = Name();
+    printer->BeginDoc();
+    try {
+        PrintPartial(R);
+    } catch (...) {
+        printer->Abort();
+        if (printer->Printing()) printer->EndDoc();
+        throw;
+    }
+    printer->EndDoc();
+}
+
+void TCustomPlotPanel::Print() { PrintRect(ChartPrintRect()); }
+
+void TCustomPlotPanel::PrintOrientation(TPrinterOrientation Orientation) {
+    TPrinter* printer = Printer();
+    const TPrinterOrientation old = printer->Orientation();
+    printer->SetOrientation(Orientation);
+    try {
+        Print();
+    } catch (...) {
+        printer->SetOrientation(old);
+        throw;
+    }
+    printer->SetOrientation(old);
+}
+
+void TCustomPlotPanel::PrintPortrait() { PrintOrientation(poPortrait); }
+void TCustomPlotPanel::PrintLandscape() { PrintOrientation(poLandscape); }
+
+TRect TCustomPlotPanel::ChartPrintRect() {
+    if (PrintProportional) PrintMargins = CalcProportionalMargins();
+    TPrinter* printer = Printer();
+    const int pw = printer->PageWidth(), ph = printer->PageHeight();
+    const auto part = [](int margin, int size) {
+        return static_cast<int>(std::nearbyint(static_cast<double>(margin) * size / 100.0));
+    };
+    return TRect(part(PrintMargins.Left, pw), part(PrintMargins.Top, ph), pw - part(PrintMargins.Right, pw),
+                 ph - part(PrintMargins.Bottom, ph));
+}
+
+TRect TCustomPlotPanel::CalcProportionalMargins() {
+    const TRect p = GetRectangle();
+    const double w = p.Width(), h = p.Height();
+    double pw = 0, ph = 0, c = 1;
+    try {
+        TPrinter* printer = Printer();
+        pw = printer->PageWidth();
+        ph = printer->PageHeight();
+        const HDC dc = printer->Handle();
+        const int ppiY = GetDeviceCaps(dc, LOGPIXELSY);
+        c = ppiY > 0 ? static_cast<double>(GetDeviceCaps(dc, LOGPIXELSX)) / ppiY : 1;
+    } catch (const EPrinter&) {
+        pw = Screen->Width();
+        ph = Screen->Height();
+        c = 1;
+    }
+    // Without a size on either side there is no proportion to keep.
+    if (w <= 0 || h <= 0 || pw <= 0 || ph <= 0) return TRect(15, 15, 15, 15);
+    // A panel too tall or too wide for the rule would get negative margins.
+    const auto margin = [](double page, double other) {
+        return std::max(0, static_cast<int>(std::nearbyint((page - 0.7 * other) * 100 / page)) / 2);
+    };
+    if (w > h) {
+        const int m = margin(ph, pw * (h / w) * c);
+        return TRect(15, m, 15, m);
+    }
+    const int m = margin(pw, ph * (w / h) * c);
+    return TRect(m, 15, m, 15);
+}
+
+TBitmap* PlotAntiAlias(TCustomPlotPanel* Panel) {
+    const bool autoRepaint = Panel->AutoRepaint;
+    Panel->AutoRepaint = false;
+    const int w = Panel->Width(), h = Panel->Height();
+    TView3DOptions* view = Panel->View3DOptions();
+    const int fontZoom = view->FontZoom();
+    view->SetFontZoom(fontZoom * 2);
+    const bool buffered = Panel->GetBufferedDisplay();
+    Panel->Canvas3D()->SetUseBuffer(false);
+    std::unique_ptr<TBitmap> big;
+    try {
+        big.reset(Panel->PlotCreateBitmap(Panel->Color(), TRect(0, 0, 2 * w, 2 * h), pf24bit));
+    } catch (...) {
+        Panel->SetBufferedDisplay(buffered);
+        view->SetFontZoom(fontZoom);
+        Panel->AutoRepaint = autoRepaint;
+        throw;
+    }
+    Panel->SetBufferedDisplay(buffered);
+    view->SetFontZoom(fontZoom);
+    big->SetPixelFormat(pf24bit);
+    auto* small = new TBitmap;
+    small->SetPixelFormat(pf24bit);
+    small->SetSize(w, h);
+    for (int y = 0; y < h; ++y) {
+        const auto* row0 = static_cast<const Byte*>(big->ScanLine(2 * y));
+        const auto* row1 = static_cast<const Byte*>(big->ScanLine(2 * y + 1));
+        auto* out = static_cast<Byte*>(small->ScanLine(y));
+        for (int x = 0; x < w; ++x)
+            for (int k = 0; k < 3; ++k) {
+                const int a = 6 * x + k;
+                out[3 * x + k] = static_cast<Byte>((row0[a] + row0[a + 3] + row1[a] + row1[a + 3]) / 4);
+            }
+    }
+    Panel->AutoRepaint = autoRepaint;
+    return small;
 }
 
 // ---------------------------------------------------------------------------

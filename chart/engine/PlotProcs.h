@@ -14,8 +14,10 @@
 #include "platform/rtl/System.h"
 #include "platform/rtl/WinTypes.h"
 #include "chart/engine/PlotCanvas.h"
+#include "platform/services/Printers.h"
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class TComponent;
@@ -160,6 +162,7 @@ constexpr int PlotPaletteCount = 10;
 // The palette names by index, created at start-up. Giving a chart one of
 // them belongs to the chart, which keeps the index it was given.
 class TCustomAxisPanel;
+class TChartAxis;
 class TColorPalettes : public TStringList {
     KW_CLASS(TColorPalettes, TStringList)
 public:
@@ -196,6 +199,167 @@ public:
     explicit TCustomPanelNoCaption(TComponent* AOwner);
 };
 
+class TCustomPlotPanel;
+class TMetafile;
+class TPicture;
+class TStream;
+
+// ---------------------------------------------------------------------------
+// Events to listeners: components outside a chart follow it through these.
+class TPlotEvent : public TObject {
+    KW_CLASS(TPlotEvent, TObject)
+public:
+    TPlotEvent() = default;
+    TCustomPlotPanel* Sender = nullptr;
+};
+
+enum TPlotMouseEventKind { meDown, meUp, meMove };
+
+class TPlotMouseEvent : public TPlotEvent {
+    KW_CLASS(TPlotMouseEvent, TPlotEvent)
+public:
+    TPlotMouseEvent() = default;
+    TPlotMouseEventKind Event = meDown;
+    TMouseButton Button = mbLeft;
+    TShiftState Shift;
+    int X = 0;
+    int Y = 0;
+};
+
+// Sent when the panel's View3D changes.
+class TPlotView3DEvent : public TPlotEvent {
+    KW_CLASS(TPlotView3DEvent, TPlotEvent)
+public:
+    TPlotView3DEvent() = default;
+};
+
+// Reference-counted: the list holds one reference of each listener.
+class IPlotEventListener {
+public:
+    virtual ~IPlotEventListener() = default;
+    virtual void PlotEvent(TPlotEvent* Event) = 0;
+};
+using IPlotEventListenerRef = std::shared_ptr<IPlotEventListener>;
+
+class TPlotEventListeners {
+public:
+    // The index the listener has, appending it when it is new.
+    int Add(const IPlotEventListenerRef& Listener);
+    IPlotEventListenerRef Get(int Index) const { return FItems.at(static_cast<size_t>(Index)); }
+    // The index the listener had, or -1 when it was not in the list.
+    int Remove(const IPlotEventListenerRef& Listener);
+    int Count() const { return static_cast<int>(FItems.size()); }
+
+private:
+    std::vector<IPlotEventListenerRef> FItems;
+};
+
+// The base of the objects that turn chart data into text.
+class TPlotExportData : public TObject {
+    KW_CLASS(TPlotExportData, TObject)
+public:
+    TPlotExportData() = default;
+    virtual AnsiString AsString() { return AnsiString(); }
+    virtual void CopyToClipboard();
+    virtual void SaveToFile(const AnsiString& FileName);
+    virtual void SaveToStream(TStream* Stream);
+};
+
+// ---------------------------------------------------------------------------
+// Zoom and scroll settings.
+enum TPanningMode { pmNone, pmHorizontal, pmVertical, pmBoth };
+KW_ENUM_INFO(TPanningMode, pmNone, pmHorizontal, pmVertical, pmBoth)
+enum TPlotZoomDirection { tzdHorizontal, tzdVertical, tzdBoth };
+KW_ENUM_INFO(TPlotZoomDirection, tzdHorizontal, tzdVertical, tzdBoth)
+
+// The state of one mouse drag.
+class TZoomPanning : public TPersistent {
+    KW_CLASS(TZoomPanning, TPersistent)
+public:
+    TZoomPanning() = default;
+    bool Active = false;
+    int X0 = 0, Y0 = 0, X1 = 0, Y1 = 0;
+    void Activate(int X, int Y);
+    // Puts the corners in order.
+    void Check();
+};
+
+class TPlotZoomPen : public TChartPen {
+    KW_CLASS(TPlotZoomPen, TChartPen)
+public:
+    explicit TPlotZoomPen(TNotifyEvent onChange = nullptr);
+};
+
+class TPlotZoomBrush : public TChartBrush {
+    KW_CLASS(TPlotZoomBrush, TChartBrush)
+public:
+    explicit TPlotZoomBrush(TNotifyEvent onChange = nullptr);
+};
+
+class TPlotZoom : public TZoomPanning {
+    KW_CLASS(TPlotZoom, TZoomPanning)
+public:
+    TPlotZoom() = default;
+    ~TPlotZoom() override;
+    bool Allow = true;
+    bool Animated = false;
+    int AnimatedSteps = 8;
+    TPlotZoomDirection Direction = tzdBoth;
+    TShiftState KeyShift;
+    int MinimumPixels = 16;
+    TMouseButton MouseButton = mbLeft;
+    bool UpLeftZooms = false;
+    // Created on first read.
+    TPlotZoomBrush* Brush();
+    void SetBrush(TPlotZoomBrush* Value);
+    bool HasBrush() const { return FBrush != nullptr; }
+    TPlotZoomPen* Pen();
+    void SetPen(TPlotZoomPen* Value);
+    bool HasPen() const { return FPen != nullptr; }
+    void Assign(TPersistent* Source) override;
+
+    // Published accessors.
+    bool GetAllow() const { return Allow; }
+    void SetAllow(bool Value) { Allow = Value; }
+    bool GetAnimated() const { return Animated; }
+    void SetAnimated(bool Value) { Animated = Value; }
+    int GetAnimatedSteps() const { return AnimatedSteps; }
+    void SetAnimatedSteps(int Value) { AnimatedSteps = Value; }
+    TPlotZoomDirection GetDirection() const { return Direction; }
+    void SetDirection(TPlotZoomDirection Value) { Direction = Value; }
+    int GetMinimumPixels() const { return MinimumPixels; }
+    void SetMinimumPixels(int Value) { MinimumPixels = Value; }
+    TMouseButton GetMouseButton() const { return MouseButton; }
+    void SetMouseButton(TMouseButton Value) { MouseButton = Value; }
+    bool GetUpLeftZooms() const { return UpLeftZooms; }
+    void SetUpLeftZooms(bool Value) { UpLeftZooms = Value; }
+
+private:
+    TPlotZoomBrush* FBrush = nullptr;
+    TPlotZoomPen* FPen = nullptr;
+};
+
+// Each animated zoom step moves the bounds this part of the remaining way.
+extern double AnimatedZoomFactor;
+// Keys that must be held to start a scroll drag.
+extern TShiftState PlotScrollKeyShift;
+extern bool PlotUseMouseWheel;
+
+// ---------------------------------------------------------------------------
+// Unit switches of the panel.
+extern bool PlotClipWhenPrinting;
+extern bool PlotClipWhenMetafiling;
+// The window's erase-background message is passed on (else only answered).
+extern bool PlotEraseBack;
+// The panel colour and bevels are painted also when printing.
+extern bool PrintPlotPanel;
+
+using TPlotPrintEvent = TClosure<TCustomPlotPanel*, TCanvas*, TRect&>;
+
+// Horizontal by vertical size of the canvas's device in millimetres; 0 when
+// the device has no height.
+double ScreenRatio(TCanvas* Canvas);
+
 class TCustomPlotPanel : public TCustomPanelNoCaption {
     KW_CLASS(TCustomPlotPanel, TCustomPanelNoCaption)
 public:
@@ -214,28 +378,81 @@ public:
     int ChartYCenter = 0;
     int Width3D = 0;
     int Height3D = 0;
+    TCursor SavedCursor = crDefault;
+    // Page margins of Print in percent: left, top, right, bottom.
+    TRect PrintMargins{15, 15, 15, 15};
+    bool PrintProportional = true;
+    // Percent the logical page shrinks (positive) or grows (negative) when
+    // printing or metafiling.
+    int PrintResolution = 0;
+    // True while the panel draws onto a printer.
+    bool Printing = false;
+    TPlotPrintEvent OnBeforePrint;
+    bool GetPrintProportional() const { return PrintProportional; }
+    void SetPrintProportional(bool Value) { PrintProportional = Value; }
+    int GetPrintResolution() const { return PrintResolution; }
+    void SetPrintResolution(int Value) { PrintResolution = Value; }
 
     bool View3D() const { return FView3D; }
-    void SetView3D(bool Value) { SetBooleanProperty(FView3D, Value); }
+    void SetView3D(bool Value);
     TView3DOptions* View3DOptions() const { return FView3DOptions; }
+    void SetView3DOptions(TView3DOptions* Value);
     // The canvas of all chart drawing, owned by the panel.
     TCanvas3D* Canvas3D() const { return FCanvas3D; }
     // Installs a new canvas (bound to the window canvas, taking the old one's
     // settings); nullptr is ignored.
     void SetInternalCanvas(TCanvas3D* NewCanvas);
+    TChartHiddenPen* Border() const { return FBorder; }
+    void SetBorder(TChartHiddenPen* Value);
+    int BorderRound() const { return FBorderRound; }
+    void SetBorderRound(int Value);
+    TPlotShadow* Shadow() const { return FShadow; }
+    void SetShadow(TPlotShadow* Value);
+    // Index 0 left, 1 top, 2 right, 3 bottom.
+    int GetMargin(int Index) const { return FMargins[Index & 3]; }
+    void SetMargin(int Index, int Value) { SetIntegerProperty(FMargins[Index & 3], Value); }
+    int MarginLeft() const { return FMargins[0]; }
+    void SetMarginLeft(int Value) { SetMargin(0, Value); }
+    int MarginTop() const { return FMargins[1]; }
+    void SetMarginTop(int Value) { SetMargin(1, Value); }
+    int MarginRight() const { return FMargins[2]; }
+    void SetMarginRight(int Value) { SetMargin(2, Value); }
+    int MarginBottom() const { return FMargins[3]; }
+    void SetMarginBottom(int Value) { SetMargin(3, Value); }
+    TPlotUnits MarginUnits() const { return FMarginUnits; }
+    void SetMarginUnits(TPlotUnits Value);
+    bool GetMonochrome() const;
+    void SetMonochrome(bool Value);
+    bool GetBufferedDisplay() const;
+    void SetBufferedDisplay(bool Value);
+    TBorderStyle GetBorderStyle() const;
+    bool NeverStored() const { return false; }
+    void SetTheBorderStyle(TBorderStyle Value);
+    TZoomPanning* Panning() const { return FPanning; }
+    TPlotEventListeners* Listeners() const { return FListeners; }
+    void RemoveListener(const IPlotEventListenerRef& Listener);
 
-    // Sets ChartRect and the sizes and centre derived from it.
+    // Sets ChartRect to R and corrects it (ReCalcWidthHeight).
     void RecalcWidthHeight(const TRect& R);
+    // Keeps ChartRect inside ChartBounds' top-left and never empty, then sets
+    // ChartWidth, ChartHeight and the centre from it.
+    void ReCalcWidthHeight();
 
     void Invalidate() override;
-    virtual void CanvasChanged(TObject* Sender) { Invalidate(); }
-    // The colour behind the chart (the chart answers with its back wall's).
     virtual TColor GetBackColor() { return Color(); }
-    // The canvas takes the brush in Color; a patterned brush in the colour
-    // of the background shows in black (white over black) instead.
-    void SetBrushCanvas(TColor AColor, TChartBrush* ABrush, TColor ABackColor);
+    // Draws the whole panel into UserRectangle of the 3D canvas; the axis
+    // panel draws the chart here.
     virtual void InternalDraw(const TRect& UserRectangle) {}
-    // The canvas may clip the drawing (a canvas with full rotation cannot).
+    virtual void CanvasChanged(TObject* Sender) { Invalidate(); }
+    // The one drawing entry: the panel drawn into Rect of Canvas.
+    virtual void Draw(TCanvas* UserCanvas, const TRect& UserRect);
+    void Draw();
+    virtual TRect GetRectangle();
+    // Frame and bevels inside Rect, which shrinks past them.
+    virtual void DrawPanelBevels(TRect& Rect);
+    TPoint GetCursorPos();
+    void SetBrushCanvas(TColor AColor, TChartBrush* ABrush, TColor ABackColor);
+    bool IsScreenHighColor();
     bool CanClip();
 
     // The store-and-repaint setters of chart properties: each stores the
@@ -246,26 +463,196 @@ public:
     void SetColorProperty(TColor& Variable, TColor Value);
     void SetStringProperty(AnsiString& Variable, const AnsiString& Value);
 
+    // --- events to listeners
+    // Sets the sender and hands the event to every listener; the caller
+    // frees it. A mouse event stops at a listener that sets CancelMouse.
+    TPlotEvent* BroadcastPlotEvent(TPlotEvent* Event);
+    void BroadcastMouseEvent(TPlotMouseEventKind Kind, TMouseButton Button, TShiftState Shift, int X, int Y);
+
+    // --- pictures and printing
+    void NonBufferDraw(TCanvas* ACanvas, const TRect& R);
+    void DrawToMetaCanvas(TCanvas* ACanvas, const TRect& Rect);
+    // Owned by the caller.
+    TBitmap* PlotCreateBitmap(TColor ABackColor, const TRect& Rect, TPixelFormat APixelFormat);
+    TBitmap* PlotCreateBitmap();
+    TMetafile* PlotCreateMetafile(bool Enhanced, const TRect& R);
+    void SaveToBitmapFile(const AnsiString& FileName);
+    void SaveToBitmapFile(const AnsiString& FileName, const TRect& R);
+    void SaveToMetafile(const AnsiString& FileName);
+    void SaveToMetafileEnh(const AnsiString& FileName);
+    void SaveToMetafileRect(bool Enhanced, const AnsiString& FileName, const TRect& R);
+    void CopyToClipboardBitmap();
+    void CopyToClipboardBitmap(const TRect& R);
+    void CopyToClipboardMetafile(bool Enhanced);
+    void CopyToClipboardMetafile(bool Enhanced, const TRect& R);
+    void Print();
+    void PrintPortrait();
+    void PrintLandscape();
+    void PrintOrientation(TPrinterOrientation Orientation);
+    void PrintRect(const TRect& R);
+    void PrintPartial(const TRect& PrinterRect);
+    void PrintPartialCanvas(TCanvas* PrintCanvas, const TRect& PrinterRect);
+    TRect ChartPrintRect();
+    TRect CalcProportionalMargins();
+    // R (device pixels) in the panel's logical space; LW, LH the logical
+    // extent and RW, RH the device extent.
+    void CalcMetaBounds(TRect& R, const TRect& AChartRect, int& WinWidth, int& WinHeight, int& ViewWidth,
+                        int& ViewHeight);
+
+    void Assign(TPersistent* Source) override;
+    void AssignTo(TPersistent* Dest) override;
+    void DefineProperties(TFiler* Filer) override;
+    void Loaded() override;
+    void Paint() override;
+    void Resize() override;
+    void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void MouseMove(TShiftState Shift, int X, int Y) override;
+    void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void DblClick() override;
+    void WndProc(TMessage& Message) override;
+
     // The canvas the 3D canvas returns to after drawing: the window canvas
     // once the panel sits in a window; before that a small bitmap's, so that
     // texts can be measured on a panel without a window.
     TCanvas* DefaultCanvas();
 
+protected:
+    void CreateParams(TCreateParams& Params) override;
+    // The window's shape: a rounded rectangle while BorderRound > 0.
+    void SetControlRounded();
+    bool IsDesigning() const { return ComponentState().Contains(csDesigning); }
+    bool FDestroyingPanel = false;
+
 private:
+    void ReadBorderStyle(TReader* Reader);
     bool FView3D = true;
     TView3DOptions* FView3DOptions = nullptr;
     TCanvas3D* FCanvas3D = nullptr;
     TBitmap* FMeasureBitmap = nullptr;
+    TChartHiddenPen* FBorder = nullptr;
+    int FBorderRound = 0;
+    TPlotShadow* FShadow = nullptr;
+    int FMargins[4] = {3, 4, 3, 4};
+    TPlotUnits FMarginUnits = muPercent;
+    TZoomPanning* FPanning = nullptr;
+    TPlotEventListeners* FListeners = nullptr;
+    bool FRounding = false;
+};
+
+// The panel's back image and where it goes.
+enum TPlotBackImageMode { pbmStretch, pbmTile, pbmCenter, pbmCustom };
+KW_ENUM_INFO(TPlotBackImageMode, pbmStretch, pbmTile, pbmCenter, pbmCustom)
+
+class TBackImage : public TPicture {
+    KW_CLASS(TBackImage, TPicture)
+public:
+    TBackImage() = default;
+    void Assign(TPersistent* Source) override;
+    bool Inside() const { return FInside; }
+    void SetInside(bool Value);
+    int Left() const { return FLeft; }
+    void SetLeft(int Value);
+    int Top() const { return FTop; }
+    void SetTop(int Value);
+    TPlotBackImageMode Mode() const { return FMode; }
+    void SetMode(TPlotBackImageMode Value);
+
+private:
+    template <class V>
+    void Change(V& field, V value);
+    bool FInside = false;
+    int FLeft = 0;
+    int FTop = 0;
+    TPlotBackImageMode FMode = pbmStretch;
 };
 
 class TCustomPlotPanelExtended : public TCustomPlotPanel {
     KW_CLASS(TCustomPlotPanelExtended, TCustomPlotPanel)
 public:
-    explicit TCustomPlotPanelExtended(TComponent* AOwner) : TCustomPlotPanel(AOwner) {}
-    // Paints the panel's background at the start of a drawing.
-    virtual void PanelPaint(const TRect& UserRect) {}
+    explicit TCustomPlotPanelExtended(TComponent* AOwner);
+    ~TCustomPlotPanelExtended() override;
+
+    TPanningMode AllowPanning = pmBoth;
+    TPanningMode GetAllowPanning() const { return AllowPanning; }
+    void SetAllowPanning(TPanningMode Value) { AllowPanning = Value; }
+    bool Zoomed = false;
+    TPlotZoom* Zoom() const { return FZoom; }
+    void SetZoom(TPlotZoom* Value) { FZoom->Assign(Value); }
+    // Created on first read.
+    TPlotGradient* Gradient();
+    void SetGradient(TPlotGradient* Value);
+    bool HasGradient() const { return FGradient != nullptr; }
+    TBackImage* BackImage();
+    void SetBackImage(TBackImage* Value);
+    bool HasBackImage() const;
+    bool GetBackImageInside();
+    void SetBackImageInside(bool Value);
+    TPlotBackImageMode GetBackImageMode();
+    void SetBackImageMode(TPlotBackImageMode Value);
+    bool GetBackImageTransp();
+    void SetBackImageTransp(bool Value);
+
     TNotifyEvent OnAfterDraw;
+    TNotifyEvent OnScroll;
+    TNotifyEvent OnUndoZoom;
+    TNotifyEvent OnZoom;
+    // Asked before a scroll drag shifts an axis: the new bounds may be
+    // changed, or the shift forbidden.
+    TClosure<TChartAxis*, double&, double&, bool&> OnAllowScroll;
+
+    // The background of the whole panel: shadow, fill, back image, frame.
+    virtual void PanelPaint(const TRect& UserRect);
+    virtual void FillPanelRect(const TRect& Rect);
+    // The back image into Rect, at depth Z (0: the flat panel).
+    void DrawBitmap(const TRect& Rect, int Z);
+    virtual void UndoZoom();
+
+    // --- zoom and scroll (the chart's axes; nothing on a panel without them)
+    TMouseButton ScrollMouseButton = mbRight;
+    TMouseButton GetScrollMouseButton() const { return ScrollMouseButton; }
+    void SetScrollMouseButton(TMouseButton Value) { ScrollMouseButton = Value; }
+    void ZoomRect(const TRect& Rect);
+    void ZoomPercent(double PercentZoom);
+    void DoZoom(double topi, double topf, double boti, double botf, double lefi, double leff, double rigi,
+                double rigf);
+    virtual void CalcZoomPoints();
+    void DrawZoomRectangle();
+    void ScrollVerticalAxes(bool Up);
+    bool DoMouseWheelDown(TShiftState Shift, TPoint MousePos) override;
+    bool DoMouseWheelUp(TShiftState Shift, TPoint MousePos) override;
+    // Saved axis scales: whether any are saved now.
+    bool HasSavedScales() const { return !FRestoredScales; }
+
+    void Assign(TPersistent* Source) override;
+    void DefineProperties(TFiler* Filer) override;
+    void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void MouseMove(TShiftState Shift, int X, int Y) override;
+    void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+
+private:
+    struct TSavedScale {
+        bool Valid = false;
+        bool Automatic = false, AutomaticMinimum = false, AutomaticMaximum = false;
+        double Min = 0, Max = 0;
+    };
+    void SaveScales();
+    void RestoreScales();
+    void ReadAllowZoom(TReader* Reader);
+    void ReadAnimatedZoom(TReader* Reader);
+    void ReadAnimatedZoomSteps(TReader* Reader);
+    void ReadPrintMargins(TReader* Reader);
+    void WritePrintMargins(TWriter* Writer);
+    void BackImageChanged(TObject* Sender) { CanvasChanged(Sender); }
+    TPlotZoom* FZoom = nullptr;
+    TPlotGradient* FGradient = nullptr;
+    TBackImage* FBackImage = nullptr;
+    std::vector<TSavedScale> FSavedScales;
+    bool FRestoredScales = true;
 };
+
+// A smoothed picture of the panel: drawn at twice its size, each pixel the
+// mean of four. Owned by the caller.
+TBitmap* PlotAntiAlias(TCustomPlotPanel* Panel);
 
 // A bevel of Width lines inside Rect, which shrinks by it: a 3D frame when
 // RoundSize < 1, else a rounded outline of that corner size.

@@ -54,6 +54,10 @@ struct Fixture {
         bitmap->SetPixelFormat(pf24bit);
         bitmap->SetSize(400, 300);
         chart->SetView3D(false);
+        // The panel paints its own colour behind the chart: white, so that
+        // only the axis drawing shows.
+        chart->SetColor(clWhite);
+        chart->SetBevelOuter(bvNone);
         chart->SetInternalCanvas(&canvas);
         canvas.SetUseBuffer(false);
         canvas.InitWindow(bitmap->Canvas(), chart->View3DOptions(), clWhite, false, TRect(0, 0, 400, 300));

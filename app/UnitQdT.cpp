@@ -1,0 +1,681 @@
+// UnitQdT: the Q(dT) test window and its wire corrections and line fits.
+#include "app/UnitQdT.h"
+
+#include "app/GridRoutines.h"
+#include "app/HistoryUnit.h"
+#include "app/Polinom.h"
+#include "platform/gdi/Graphics.h"
+#include "platform/rtl/ComponentStream.h"
+#include "platform/rtl/DateUtils.h"
+#include "platform/rtl/Files.h"
+#include "platform/rtl/SysUtils.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+const bool gQdTForm = RegisterFormResource("TForm_QdT",
+#include "UnitQdT.dfm.inc"
+);
+
+// The form names these classes; naming them here links their units.
+const bool gFormClasses = (RegisterClasses({TKwPanel::StaticClass(), TKwGroupBox::StaticClass(), TKwBitBtn::StaticClass(),
+                                            TKwSpinEdit::StaticClass(), TKwNumericEdit::StaticClass(),
+                                            TKwStringGrid::StaticClass(), TKwLabel::StaticClass(),
+                                            TTraceChart::StaticClass()}),
+                           true);
+
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+constexpr int PointRadius = 2;
+constexpr int NearPointSize = 7;
+constexpr TColor PointColour = static_cast<TColor>(255);
+
+const char* const PointHeadings[8] = {"", "N", "I [mA]", "dT [C]", "Q [mW]", "Q` [mW]", "Qw1 [mW]", "Qw2 [mW]"};
+const char* const ResultHeadings[6] = {"", "I [mA]", "Qmax [mW]", "dT [C]", "Qmax` [mW]", "dT` [C]"};
+
+int WholeMilliAmperes(double current) {
+    if (!std::isfinite(current)) return 0;
+    return static_cast<int>(std::clamp<double>(std::round(current), INT_MIN, INT_MAX));
+}
+
+// The ranges a chart shows: its points with a margin.
+void FitChartRanges(TTraceChart* chart) {
+    double xlo = 0, xhi = 0, ylo = 0, yhi = 0;
+    bool any = false;
+    for (int t = 0; t < chart->TraceCount(); ++t)
+        for (const auto& [x, y] : chart->Trace(t).Points) {
+            if (!std::isfinite(x) || !std::isfinite(y)) continue;
+            if (!any) {
+                xlo = xhi = x;
+                ylo = yhi = y;
+                any = true;
+            }
+            xlo = std::min(xlo, x);
+            xhi = std::max(xhi, x);
+            ylo = std::min(ylo, y);
+            yhi = std::max(yhi, y);
+        }
+    if (!any) {
+        chart->SetBottomRange(0, 1);
+        chart->SetLeftRange(0, 0, 1);
+        return;
+    }
+    const double xm = xhi > xlo ? (xhi - xlo) * 0.05 : 1.0;
+    const double ym = yhi > ylo ? (yhi - ylo) * 0.05 : 1.0;
+    chart->SetBottomRange(xlo - xm, xhi + xm);
+    chart->SetLeftRange(0, ylo - ym, yhi + ym);
+}
+
+}  // namespace
+
+// --- wires, fits and files -------------------------------------------------------
+
+TQdTWire QdTWireFromSettings(const TWireSettings& s) {
+    TQdTWire w;
+    w.N = s.N;
+    w.d = s.d;
+    w.k = s.k;
+    w.p = s.p;
+    w.G = s.G;
+    w.L = s.L;
+    return w;
+}
+
+double WireHeatLeak(int set, TQdTWire& w, double dT, const TQdTWireConditions& c) {
+    // No wire, or one without cross-section, length or conductivity, carries
+    // no heat (the formulas would divide by zero).
+    if (w.N <= 0 || !(w.d > 0) || !(w.L > 0) || !(w.k > 0)) return 0.0;
+    const double r = w.d * 0.001 * 0.5;
+    const double A = Pi * r * r;
+    const double l = w.L * 0.001;
+    if (set == 0) return w.N * w.k * A * dT / l;
+
+    const double Ta = c.Ambient + 273;
+    const double Tm = ((c.T1 + 273) + Ta) / 2;
+    w.h = w.G * c.Sigma * (Tm * Tm + Ta * Ta) * (Tm + Ta);
+    const double P = w.d * 0.5 * 2 * Pi * 0.001;
+    const double H = (P / A) * w.h;
+    const double I = c.Iq1 * 0.001;
+    if (!(H > 0)) {
+        // A wire that radiates nothing: the fin formula's limit for m -> 0.
+        return w.N * (w.k * A * dT / l + A * I * I * w.p * l / 2);
+    }
+    const double m = std::sqrt(H / w.k);
+    const double M = std::sqrt(H * w.k) * A;
+    const double q = I * I * w.p / H;
+    const double ml = m * l;
+    double Q = w.N * M * ((dT + q * (1 - std::exp(ml))) * std::cosh(ml) / std::sinh(ml) + q * std::exp(ml));
+    // A long fin overflows cosh and exp; the same value without them.
+    if (!std::isfinite(Q)) Q = w.N * M * (dT / std::tanh(ml) + q * std::tanh(ml / 2));
+    return Q;
+}
+
+TQdTLine FitQdTLine(const std::vector<TQdTPoint>& points) {
+    TQdTLine line;
+    std::vector<double> x, y;
+    for (const TQdTPoint& p : points) {
+        x.push_back(p.X);
+        y.push_back(p.Y);
+    }
+    double c[2];
+    PolynomialFit(1, x.data(), y.data(), static_cast<int>(x.size()), c);
+    line.Slope = c[0];
+    line.Offset = c[1];
+    line.Qmax = std::isfinite(c[1]) ? c[1] : NaN;
+    // A level line never reaches 0: no dTmax. The fit leaves a slope of
+    // rounding noise where the loads are all equal.
+    double span = 0, scale = 0;
+    for (const TQdTPoint& p : points) {
+        span = std::max(span, std::fabs(p.X - points.front().X));
+        scale = std::max(scale, std::fabs(p.Y));
+    }
+    const bool level = !(std::fabs(c[0]) * span > 1e-12 * scale);
+    const double dTmax = -c[1] / c[0];
+    line.dTmax = std::isfinite(dTmax) && !level ? dTmax : NaN;
+    if (!std::isfinite(c[0]) || !std::isfinite(c[1])) return line;
+
+    double top = -std::numeric_limits<double>::infinity();
+    for (double v : x)
+        if (std::isfinite(v)) top = std::max(top, v);
+    if (!std::isfinite(top) || top < 0) return line;
+    if (top / 0.1 < QdTMaxDrawnPoints - 2) {
+        for (double dT = top; dT >= 0 && static_cast<int>(line.Drawn.size()) < QdTMaxDrawnPoints; dT -= 0.1)
+            line.Drawn.push_back({dT, PolynomialValue(dT, 1, c)});
+    } else {
+        // A range this wide would take millions of 0.1 steps.
+        for (int i = 0; i < QdTMaxDrawnPoints; ++i) {
+            const double dT = top * (1.0 - static_cast<double>(i) / (QdTMaxDrawnPoints - 1));
+            line.Drawn.push_back({dT, PolynomialValue(dT, 1, c)});
+        }
+    }
+    return line;
+}
+
+AnsiString QdTPointRowText(int n, double I, double dT, double Q, double correctedQ, double Qw1, double Qw2) {
+    return Format("\t%d\t%1.0f\t%1.2f\t%1.0f\t%1.3f\t%1.3f\t%1.3f\t", n, I, dT, Q, correctedQ, Qw1, Qw2);
+}
+
+std::string QdTFileBytes(const TStringGrid* results, const TStringGrid* points, const TQdTFileHeader& header) {
+    std::string bytes = "KW4170 Standard mode: Q(dT) test\r\n";
+    bytes += CFormat("Date/Time:\t%s\r\n", DateTimeToStr(header.Now)).str();
+    bytes += CFormat("TE Cooler:\t%s\r\n", header.CoolerName.IsEmpty() ? AnsiString("Default") : header.CoolerName).str();
+    bytes += CFormat("Base temperature :\t%f\t[C]\r\n", header.BaseTemperature).str();
+    bytes += CFormat("Current of the measuring :\t%d\t[mA]\r\n", WholeMilliAmperes(header.Current)).str();
+    auto rows = [&](const TStringGrid* grid, int lastColumn) {
+        for (int r = 0; r < grid->RowCount(); ++r) {
+            for (int c = 1; c <= lastColumn; ++c) {
+                bytes += grid->Cells(c, r).str();
+                bytes += '\t';
+            }
+            bytes += "\r\n";
+        }
+    };
+    rows(results, 5);
+    bytes += "Results table\r\n";
+    rows(points, 7);
+    return bytes;
+}
+
+AnsiString ProposedQdTFileName(const AnsiString& coolerName, TDateTime now) {
+    return "Standard Q(dT) " + (coolerName.IsEmpty() ? AnsiString("Default") : coolerName) + " " +
+           DateTimeToFileNameStr(now) + ".txt";
+}
+
+void RegisterQdTWindow() {
+    RegisterTestWindow(2, [](TForm_Main_* main) -> TForm* { return TForm_QdT::Create(Application, main); });
+}
+
+// --- the window --------------------------------------------------------------------
+
+KW_IMPLEMENT_CLASS(TForm_QdT)
+void TForm_QdT::DescribeClass(TClassBuilder<TForm_QdT>& c) {
+#define KW_FIELD(name) c.Field(#name, &TForm_QdT::name)
+#define KW_METHOD(name) c.Method(#name, &TForm_QdT::name)
+    KW_FIELD(Panel_Top);
+    KW_FIELD(Label_TopName);
+    KW_FIELD(BmpButton_Close);
+    KW_FIELD(Panel_Charts);
+    KW_FIELD(Chart_QdT);
+    KW_FIELD(Chart1);
+    KW_FIELD(Splitter);
+    KW_FIELD(Panel_Bottom);
+    KW_FIELD(Panel_Live);
+    KW_FIELD(GroupBox_dT);
+    KW_FIELD(GroupBox_I);
+    KW_FIELD(GroupBox_Q);
+    KW_FIELD(Label_dT);
+    KW_FIELD(Label_I);
+    KW_FIELD(Label_Q);
+    KW_FIELD(Panel_Tables);
+    KW_FIELD(StringGrid);
+    KW_FIELD(StringGrid_Max);
+    KW_FIELD(GroupBox_Param);
+    KW_FIELD(KwSpinEdit_Ic);
+    KW_FIELD(KwBitBtn4);
+    KW_FIELD(KwSpinEdit_Qc);
+    KW_FIELD(KwBitBtn1);
+    KW_FIELD(NumericEdit_Q1);
+    KW_FIELD(NumericEdit_Q2);
+    KW_FIELD(NumericEdit_Q3);
+    KW_FIELD(NumericEdit_Q4);
+    KW_FIELD(NumericEdit_Q5);
+    KW_FIELD(NumericEdit_Tstab);
+    KW_FIELD(BitBtn_Start);
+    KW_FIELD(BitBtn_Stop);
+    KW_FIELD(KwBitBtn_GetPoint);
+    KW_FIELD(PopupMenu);
+    KW_FIELD(PointInfo1);
+    KW_FIELD(N7);
+    KW_FIELD(Deletepoint1);
+    KW_FIELD(Linktotable1);
+    KW_FIELD(SaveDialog);
+    KW_FIELD(Timer1);
+    KW_METHOD(FormCreate);
+    KW_METHOD(FormResize);
+    KW_METHOD(FormCloseQuery);
+    KW_METHOD(FormClose);
+    KW_METHOD(BitBtn_StartClick);
+    KW_METHOD(BitBtn_StopClick);
+    KW_METHOD(KwBitBtn4Click);
+    KW_METHOD(KwBitBtn1Click);
+    KW_METHOD(KwBitBtn_GetPointClick);
+    KW_METHOD(Timer1Timer);
+    KW_METHOD(PopupMenuPopup);
+    KW_METHOD(N7Click);
+    KW_METHOD(Deletepoint1Click);
+    KW_METHOD(Linktotable1Click);
+    KW_METHOD(ChartTool_NearPointChange);
+    KW_METHOD(Chart_QdTMouseMove);
+    KW_METHOD(StringGridDrawCell);
+    KW_METHOD(StringGrid_MaxDrawCell);
+    KW_METHOD(BmpButton_CloseClick);
+#undef KW_FIELD
+#undef KW_METHOD
+}
+
+TForm_QdT::TForm_QdT(TComponent* AOwner, TForm_Main_* main, TPoster poster)
+    : TForm(AOwner), FMain(main), FPoster(std::move(poster)) {}
+
+TForm_QdT::~TForm_QdT() {
+    // Readings must not reach a window that is going.
+    if (FMain && FMain->TestWindow() == this) FMain->TestWindowClosed();
+}
+
+TForm_QdT* TForm_QdT::Create(TComponent* owner, TForm_Main_* main, TPoster poster) {
+    auto* form = new TForm_QdT(owner, main, std::move(poster));
+    form->AfterConstruction();
+    return form;
+}
+
+void TForm_QdT::Post(Word code, const AnsiString& text) {
+    if (FPoster)
+        FPoster(code, text);
+    else
+        PostDeviceCommand(code, text);
+}
+
+const TEC_kw4170* TForm_QdT::Cooler() const {
+    return FMain ? FMain->Cooler() : nullptr;
+}
+
+AnsiString TForm_QdT::CoolerName() const {
+    const TEC_kw4170* cooler = Cooler();
+    return cooler ? cooler->Name : AnsiString();
+}
+
+TKwNumericEdit* TForm_QdT::HeatLoadEdit(int n) const {
+    TKwNumericEdit* const edits[5] = {NumericEdit_Q1, NumericEdit_Q2, NumericEdit_Q3, NumericEdit_Q4, NumericEdit_Q5};
+    return edits[std::clamp(n, 1, 5) - 1];
+}
+
+void TForm_QdT::FormCreate(TObject*) {
+    StringGrid->SetColCount(8);
+    StringGrid->SetRowCount(2);
+    for (int c = 0; c < 8; ++c) StringGrid->SetCells(c, 0, PointHeadings[c]);
+    StringGrid->SetColWidths(0, 7);
+    FitGridColumns(StringGrid);
+    StringGrid_Max->SetColCount(6);
+    StringGrid_Max->SetRowCount(2);
+    for (int c = 0; c < 6; ++c) StringGrid_Max->SetCells(c, 0, ResultHeadings[c]);
+    StringGrid_Max->SetColWidths(0, 7);
+    FitGridColumns(StringGrid_Max);
+
+    if (const TEC_kw4170* cooler = Cooler()) {
+        KwSpinEdit_Ic->SetValue(cooler->Imax);
+        try {
+            for (int n = 1; n <= 5; ++n)
+                HeatLoadEdit(n)->SetValue(ReadDecimalSetting("QdT", "Q" + IntToStr(n), 0.0) * cooler->Qmax / 2);
+        } catch (Exception& e) {
+            // Shown once; the loads not read stay as they were.
+            Application->ShowException(&e);
+        }
+    }
+    for (int set = 0; set < 2; ++set) {
+        try {
+            FWire[set] = QdTWireFromSettings(ReadWireSettings(set));
+        } catch (Exception& e) {
+            Application->ShowException(&e);
+        }
+    }
+    FNoPoint = true;
+
+    Chart_QdT->LeftTitle = "Q [mW]";
+    Chart_QdT->BottomTitle = "dT [°C]";
+    Chart1->LeftTitle = "Q` [mW]";
+    Chart1->BottomTitle = "dT [°C]";
+    for (TTraceChart* chart : {Chart_QdT, Chart1}) {
+        chart->Trace(0).Color = PointColour;
+        chart->Trace(0).PointSize = PointRadius;
+        chart->Trace(1).Color = clBlue;
+    }
+    Chart_QdT->OnMouseMove = TMouseMoveEvent(this, &TForm_QdT::Chart_QdTMouseMove);
+    Chart_QdT->SetPopupMenu(PopupMenu);
+    Post(dcModeQdT, "");
+    FormResize(this);
+}
+
+void TForm_QdT::FormResize(TObject*) {
+    if (!Panel_Charts || !StringGrid) return;
+    Panel_Charts->SetHeight(std::max(0, (ClientHeight() - Panel_Top->Height()) * 40 / 100));
+    BmpButton_Close->SetLeft(Panel_Top->Width() - BmpButton_Close->Width() - 1);
+    BmpButton_Close->SetTop(1);
+    const int third = static_cast<int>(Panel_Live->ClientWidth() * 0.333);
+    int left = 0;
+    for (TKwGroupBox* box : {GroupBox_dT, GroupBox_I, GroupBox_Q}) {
+        box->SetBounds(left, 0, third, Panel_Live->ClientHeight());
+        left += third;
+    }
+    Chart_QdT->SetWidth(Panel_Charts->ClientWidth() / 2);
+    Panel_Tables->SetWidth(Panel_Bottom->ClientWidth() / 2);
+    FitGridColumns(StringGrid);
+    FitGridColumns(StringGrid_Max);
+}
+
+void TForm_QdT::SetRunning(bool running) {
+    Timer1->SetEnabled(running);
+    BitBtn_Stop->SetEnabled(running);
+    BitBtn_Start->SetEnabled(!running);
+    for (TControl* c : std::initializer_list<TControl*>{KwSpinEdit_Ic, KwBitBtn4, KwSpinEdit_Qc, KwBitBtn1})
+        c->SetEnabled(!running);
+}
+
+void TForm_QdT::BitBtn_StartClick(TObject*) {
+    FStep = 1;
+    // The edit takes any number; a countdown below 0 would never reach 0.
+    FCountdown = static_cast<int>(std::clamp<long double>(NumericEdit_Tstab->GetValue(), 0, INT_MAX));
+    KwSpinEdit_Qc->SetValue(HeatLoadEdit(1)->GetValue());
+    // The values as the edits hold them: typed text beyond the range is not posted.
+    Post(dcCurrent, FormatFloatPoint(static_cast<double>(KwSpinEdit_Ic->GetValue())));
+    Post(dcHeatLoads, FormatFloatPoint(static_cast<double>(KwSpinEdit_Qc->GetValue())));
+    SetRunning(true);
+}
+
+void TForm_QdT::BitBtn_StopClick(TObject*) {
+    SetRunning(false);
+    KwBitBtn_GetPoint->SetCaption("Get Point");
+}
+
+void TForm_QdT::KwBitBtn4Click(TObject*) {
+    FCurrent = static_cast<double>(KwSpinEdit_Ic->GetValue());
+    Post(dcCurrent, FormatFloatPoint(FCurrent));
+}
+
+void TForm_QdT::KwBitBtn1Click(TObject*) {
+    Post(dcHeatLoads, FormatFloatPoint(static_cast<double>(KwSpinEdit_Qc->GetValue())));
+}
+
+void TForm_QdT::KwBitBtn_GetPointClick(TObject*) {
+    if (Timer1->Enabled())
+        FCountdown = 0;
+    else
+        AddQdTPoint();
+}
+
+void TForm_QdT::Timer1Timer(TObject*) {
+    // A tick that arrives while the last one still runs (a loop of its own
+    // inside it) must not take a second point.
+    if (FInTimer) return;
+    FInTimer = true;
+    struct TReset {
+        bool& Flag;
+        ~TReset() { Flag = false; }
+    } reset{FInTimer};
+    if (!Timer1->Enabled()) return;   // stopped while the tick was queued
+    if (FCountdown != 0) {
+        --FCountdown;
+        KwBitBtn_GetPoint->SetCaption("Get Point (" + IntToStr(FCountdown) + " [sec])");
+        return;
+    }
+    AddQdTPoint();
+    ++FStep;
+    if (FStep > 5) {
+        Post(dcCurrent, "0");
+        Post(dcHeatLoads, "0");
+        BitBtn_StopClick(this);
+        ShowQdTResults();
+        return;
+    }
+    KwSpinEdit_Qc->SetValue(HeatLoadEdit(FStep)->GetValue());
+    Post(dcHeatLoads, FormatFloatPoint(static_cast<double>(KwSpinEdit_Qc->GetValue())));
+    FCountdown = static_cast<int>(std::clamp<long double>(NumericEdit_Tstab->GetValue(), 0, INT_MAX));
+}
+
+double TForm_QdT::WireHeatLeak(int set, double dT) {
+    TQdTWireConditions c;
+    c.T1 = Readings.T1;
+    c.Iq1 = Readings.Iq1;
+    c.Ambient = AmbientTemperature;
+    c.Sigma = GlobalSettings.Constants.Sb;
+    return ::WireHeatLeak(set, FWire[set ? 1 : 0], dT, c);
+}
+
+void TForm_QdT::AddQdTPoint() {
+    FNoPoint = false;
+    const TDeviceReadings r = Readings;
+    const double dT = r.T1 - r.T2;
+    const double Qw1 = WireHeatLeak(0, dT) * 1000;
+    const double Qw2 = WireHeatLeak(1, dT) * 1000;
+    const double Q = r.Q1;
+    const double corrected = Q + Qw1 + Qw2;
+    // The table's new row: row 1 while it is still empty.
+    const int row = StringGrid->Cells(1, 1).IsEmpty() ? 1 : StringGrid->RowCount();
+    // Ordered by dT as the chart keeps them; a later point of equal dT after
+    // the earlier ones.
+    auto insert = [&](std::vector<TQdTPoint>& series, double y) {
+        size_t at = 0;
+        while (at < series.size() && !(dT < series[at].X)) ++at;
+        series.insert(series.begin() + static_cast<std::ptrdiff_t>(at), TQdTPoint{dT, y, row});
+        return static_cast<int>(at);
+    };
+    const int at = insert(FSeries[0], Q);
+    insert(FSeries[2], corrected);
+    if (FNearPoint >= at) ++FNearPoint;
+    AppendGridRow(StringGrid, QdTPointRowText(static_cast<int>(FSeries[0].size()), r.I, dT, Q, corrected, Qw1, Qw2));
+    FBaseTemperature = r.T1;
+    FCurrent = r.I;
+    ShowSeries();
+}
+
+void TForm_QdT::FitQdTLines() {
+    if (FSeries[0].empty()) return;
+    const TQdTLine measured = FitQdTLine(FSeries[0]);
+    FSlope = measured.Slope;
+    FOffset = measured.Offset;
+    FQmax = measured.Qmax;
+    FdTmax = measured.dTmax;
+    FSeries[1].clear();
+    for (const auto& [x, y] : measured.Drawn) FSeries[1].push_back({x, y, 0});
+    if (!FSeries[2].empty()) {
+        const TQdTLine corrected = FitQdTLine(FSeries[2]);
+        FSlope = corrected.Slope;
+        FOffset = corrected.Offset;
+        FCorrectedQmax = corrected.Qmax;
+        FCorrecteddTmax = corrected.dTmax;
+        FSeries[3].clear();
+        for (const auto& [x, y] : corrected.Drawn) FSeries[3].push_back({x, y, 0});
+    }
+    ShowSeries();
+}
+
+void TForm_QdT::ShowQdTResults() {
+    FitQdTLines();
+    StringGrid_Max->SetCells(1, 1, FormatResult("0", FCurrent));
+    StringGrid_Max->SetCells(2, 1, FormatResult("0.00", FQmax));
+    StringGrid_Max->SetCells(3, 1, FormatResult("0.00", FdTmax));
+    StringGrid_Max->SetCells(4, 1, FormatResult("0.00", FCorrectedQmax));
+    StringGrid_Max->SetCells(5, 1, FormatResult("0.00", FCorrecteddTmax));
+}
+
+void TForm_QdT::ShowSeries() {
+    TTraceChart* const charts[4] = {Chart_QdT, Chart_QdT, Chart1, Chart1};
+    for (int s = 0; s < 4; ++s) {
+        auto& points = charts[s]->Trace(s % 2).Points;
+        points.clear();
+        for (const TQdTPoint& p : FSeries[s]) points.push_back({p.X, p.Y});
+    }
+    Chart_QdT->SetMark(FNearPoint >= 0 ? 0 : -1, FNearPoint, NearPointSize);
+    FitChartRanges(Chart_QdT);
+    FitChartRanges(Chart1);
+    Chart_QdT->Invalidate();
+    Chart1->Invalidate();
+}
+
+void TForm_QdT::N7Click(TObject*) {
+    ShowQdTResults();
+}
+
+void TForm_QdT::PopupMenuPopup(TObject*) {
+    const int i = FNearPoint;
+    if (i >= 0 && i < static_cast<int>(FSeries[0].size())) {
+        const TQdTPoint& p = FSeries[0][static_cast<size_t>(i)];
+        PointInfo1->SetCaption(Format("Point #%d - dT [C] = %2.1f; Q [mW] = %2.1f", p.Row, p.X, p.Y));
+    } else {
+        PointInfo1->SetCaption("Point info");
+    }
+}
+
+void TForm_QdT::DeleteTableRow(int row) {
+    const int rows = StringGrid->RowCount();
+    if (row < 1 || row >= rows) return;
+    if (rows <= 2) {
+        for (int c = 0; c < StringGrid->ColCount(); ++c) StringGrid->SetCells(c, 1, "");
+    } else {
+        for (int r = row; r < rows - 1; ++r)
+            for (int c = 0; c < StringGrid->ColCount(); ++c) StringGrid->SetCells(c, r, StringGrid->Cells(c, r + 1));
+        StringGrid->SetRowCount(rows - 1);
+    }
+    for (int r = row; r < StringGrid->RowCount(); ++r)
+        if (!StringGrid->Cells(1, r).IsEmpty()) StringGrid->SetCells(1, r, IntToStr(r));
+}
+
+void TForm_QdT::Deletepoint1Click(TObject*) {
+    const int i = FNearPoint;
+    if (i < 0 || i >= static_cast<int>(FSeries[0].size())) return;
+    // The point by its row: points taken while the question is open move the indices.
+    const int row = FSeries[0][static_cast<size_t>(i)].Row;
+    if (Application->MessageBox("Delete point?", "Question ...", MB_YESNO | MB_ICONINFORMATION) != IDYES) return;
+    if (!ControlAlive(this)) return;
+    bool found = false;
+    for (int s : {0, 2}) {
+        auto& series = FSeries[s];
+        auto it = std::find_if(series.begin(), series.end(), [row](const TQdTPoint& p) { return p.Row == row; });
+        if (it == series.end()) continue;
+        found = true;
+        series.erase(it);
+        for (TQdTPoint& p : series)
+            if (p.Row > row) --p.Row;
+    }
+    if (!found) return;
+    DeleteTableRow(row);
+    if (FHighlightedRow == row)
+        FHighlightedRow = 0;
+    else if (FHighlightedRow > row)
+        --FHighlightedRow;
+    FNearPoint = -1;
+    ShowSeries();
+    StringGrid->Invalidate();
+}
+
+void TForm_QdT::Linktotable1Click(TObject*) {
+    Linktotable1->SetChecked(!Linktotable1->Checked());
+}
+
+void TForm_QdT::SetNearPoint(int index) {
+    if (index < -1 || index >= static_cast<int>(FSeries[0].size())) index = -1;
+    if (index == FNearPoint) return;
+    FNearPoint = index;
+    Chart_QdT->SetMark(index >= 0 ? 0 : -1, index, NearPointSize);
+    ChartTool_NearPointChange(this);
+}
+
+void TForm_QdT::Chart_QdTMouseMove(TObject*, TShiftState, int X, int Y) {
+    int best = -1;
+    double bestDistance = 0;
+    for (int i = 0; i < static_cast<int>(FSeries[0].size()); ++i) {
+        TPoint p;
+        if (!Chart_QdT->PointPixel(0, FSeries[0][static_cast<size_t>(i)].X, FSeries[0][static_cast<size_t>(i)].Y, p))
+            continue;
+        const double dx = p.x - X, dy = p.y - Y;
+        const double distance = dx * dx + dy * dy;
+        if (best < 0 || distance < bestDistance) {
+            best = i;
+            bestDistance = distance;
+        }
+    }
+    SetNearPoint(best);
+}
+
+void TForm_QdT::ChartTool_NearPointChange(TObject*) {
+    const int i = FNearPoint;
+    if (i < 0 || i >= static_cast<int>(FSeries[0].size())) return;
+    const int row = FSeries[0][static_cast<size_t>(i)].Row;
+    if (row < 1 || row >= StringGrid->RowCount()) return;
+    FHighlightedRow = row;
+    if (Linktotable1->Checked()) StringGrid->SetRow(row);
+    StringGrid->Invalidate();
+}
+
+void TForm_QdT::StringGridDrawCell(TObject*, int ACol, int ARow, TRect Rect, TGridDrawState) {
+    TCanvas* canvas = StringGrid->Canvas();
+    canvas->Brush()->SetStyle(bsSolid);
+    TColor colour = ARow == 0 ? static_cast<TColor>(15791348)
+                    : ARow % 2 ? static_cast<TColor>(16777215)
+                               : static_cast<TColor>(13158600);
+    if (ARow != 0 && ARow == FHighlightedRow) colour = clRed;
+    canvas->Brush()->SetColor(colour);
+    canvas->FillRect(Rect);
+    canvas->Font()->Assign(StringGrid->Font());
+    DrawCellTextCentred(canvas, StringGrid->Cells(ACol, ARow), Rect);
+}
+
+void TForm_QdT::StringGrid_MaxDrawCell(TObject*, int ACol, int ARow, TRect Rect, TGridDrawState) {
+    TCanvas* canvas = StringGrid_Max->Canvas();
+    canvas->Brush()->SetStyle(bsSolid);
+    canvas->Brush()->SetColor(ARow == 0 ? clBtnFace : clWhite);
+    canvas->FillRect(Rect);
+    canvas->Font()->Assign(StringGrid_Max->Font());
+    DrawCellTextCentred(canvas, StringGrid_Max->Cells(ACol, ARow), Rect);
+}
+
+void TForm_QdT::TakeTimedReadings(const TDeviceReadings& readings, Word mode, Cardinal) {
+    if (mode != dcModeQdT) return;
+    Readings = readings;
+    Label_dT->SetCaption(FormatFloat("0.0", readings.T1 - readings.T2));
+    Label_I->SetCaption(FormatFloat("0", readings.I));
+    Label_Q->SetCaption(FormatFloat("0", readings.Q1));
+}
+
+bool TForm_QdT::SaveQdTResults() {
+    if (FNoPoint) return true;
+    if (SaveDialog->FileName.IsEmpty()) SaveDialog->FileName = ProposedQdTFileName(CoolerName(), Now());
+    if (!SaveDialog->Execute()) return false;
+    try {
+        WriteQdTFile(SaveDialog->FileName);
+    } catch (Exception& e) {
+        Application->MessageBox("The results could not be saved. " + e.Message, "Error.", MB_OK | MB_ICONERROR);
+        return false;
+    }
+    return true;
+}
+
+void TForm_QdT::WriteQdTFile(const AnsiString& fileName) {
+    TQdTFileHeader header;
+    header.CoolerName = CoolerName();
+    header.BaseTemperature = FBaseTemperature;
+    header.Current = FCurrent;
+    header.Now = Now();
+    SaveFileAtomically(fileName, QdTFileBytes(StringGrid_Max, StringGrid, header));
+}
+
+void TForm_QdT::BmpButton_CloseClick(TObject*) {
+    Close();
+}
+
+void TForm_QdT::FormCloseQuery(TObject*, bool& CanClose) {
+    CanClose = false;
+    if (Application->MessageBox("Do you want exit from test?", "Question ...", MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return;
+    if (!FNoPoint &&
+        Application->MessageBox("The measuring history not saved.\nDo you want save it?", "Question ...",
+                                MB_YESNO | MB_ICONQUESTION) == IDYES &&
+        !SaveQdTResults())
+        return;   // the points must not be lost to a cancelled or failed save
+    CanClose = true;
+    Timer1->SetEnabled(false);
+    if (FMain) FMain->FOpenWindowKind = 0;
+    // The tester must not go on heating and driving the cooler after the test.
+    Post(dcCurrent, "0");
+    Post(dcHeatLoads, "0 0");
+    Post(dcModeIdle, "");
+}
+
+void TForm_QdT::FormClose(TObject*, TCloseAction& Action) {
+    Timer1->SetEnabled(false);
+    if (FMain && FMain->TestWindow() == this) FMain->TestWindowClosed();
+    FMain = nullptr;
+    // A closed test window goes; the next menu choice makes a new one.
+    Action = caFree;
+}
