@@ -53,15 +53,8 @@ double OurRedraw() {
     TBitmap target;
     target.SetPixelFormat(pf32bit);
     target.SetSize(kWidth, kHeight);
-    TCanvas3D* canvas = chart.Canvas3D();
     const TRect rect(0, 0, kWidth, kHeight);
-    return MedianMicros([&] {
-        chart.ChartBounds = canvas->InitWindow(target.Canvas(), chart.View3DOptions(), chart.Color(), false, rect);
-        chart.RecalcWidthHeight(TRect(3 * kWidth / 100, 4 * kHeight / 100, kWidth - 3 * kWidth / 100,
-                                      kHeight - 4 * kHeight / 100));
-        chart.InternalDraw(chart.ChartBounds);
-        canvas->ShowImage(target.Canvas(), target.Canvas(), rect);
-    });
+    return MedianMicros([&] { chart.Draw(target.Canvas(), rect); });
 }
 
 #ifdef KW_HAVE_QCUSTOMPLOT

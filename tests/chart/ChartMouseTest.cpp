@@ -71,7 +71,7 @@ TEST(ChartForm, PlacedFromItsFormResource) {
     EXPECT_EQ(chart->BottomWall()->Color(), clAqua);
     EXPECT_EQ(chart->BackWall()->Color(), clYellow) << "the old BackColor is the back wall's colour";
     EXPECT_FALSE(chart->View3D());
-    EXPECT_EQ(chart->ScrollMouseButton(), mbLeft);
+    EXPECT_EQ(chart->ScrollMouseButton, mbLeft);
     ASSERT_EQ(chart->SeriesCount(), 1);
 
     // Written again: only what differs from the defaults, and read back the same.

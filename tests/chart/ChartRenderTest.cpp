@@ -66,26 +66,28 @@ TEST(ChartRender, TwoDimensionalChartEndToEnd) {
     ASSERT_NE(f.chart, nullptr);
     f.Render();
     TChart* chart = f.chart;
-    // Margins 3 % and 4 %. The vertical legend comes first, on the right,
-    // below the top by TopPos 10 % of the bounds; the chart gives way.
+    // Margins 3 % and 4 % inside the panel's raised bevel (one pixel): the
+    // chart starts as (13, 13, 387, 287). The vertical legend comes first, on
+    // the right, below the top by TopPos 10 % of the bounds; the chart gives
+    // way.
     const TRect legend = chart->Legend()->ShapeBounds;
-    // The title starts at the top margin, the foot ends at the bottom one,
-    // both centred over what the legend left.
+    EXPECT_EQ(legend.Top, 30);
+    EXPECT_EQ(legend.Right, 387 - 3 - 1 - 1);
+    // The title starts at the top, the foot ends at the bottom, both centred
+    // over what the legend left.
     const TRect title = chart->Title()->ShapeBounds;
-    EXPECT_EQ(title.Top, 12);
-    const int centre = (12 + legend.Left - 3 * 376 / 100) / 2;
+    EXPECT_EQ(title.Top, 13);
+    const int centre = (13 + legend.Left - 3 * 374 / 100) / 2;
     EXPECT_NEAR((title.Left + title.Right) / 2, centre, 1);
     EXPECT_NEAR((chart->Foot()->ShapeBounds.Left + chart->Foot()->ShapeBounds.Right) / 2, centre, 1);
-    EXPECT_EQ(chart->Foot()->ShapeBounds.Bottom, 288 + 1);
-    EXPECT_EQ(legend.Top, 30);
-    EXPECT_EQ(legend.Right, 388 - 3 - 1 - 1);
+    EXPECT_EQ(chart->Foot()->ShapeBounds.Bottom, 287 + 1);
     EXPECT_EQ(chart->Legend()->Items()[0]->Text(), "Hot side");
     // The plot area sits between them; the axes took room on the left and
     // below for their labels and titles.
     const TRect r = chart->ChartRect;
     EXPECT_GT(r.Top, title.Bottom);
     EXPECT_LT(r.Right, legend.Left);
-    EXPECT_GT(r.Left, 12 + 10);
+    EXPECT_GT(r.Left, 13 + 10);
     EXPECT_LT(r.Bottom, chart->Foot()->ShapeBounds.Top);
     // The back wall's frame and the two axis lines.
     EXPECT_EQ(f.Pixel((r.Left + r.Right) / 2, r.Top), clBlack);

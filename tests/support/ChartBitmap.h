@@ -63,19 +63,7 @@ struct ChartOnBitmap {
     }
 };
 
-// The whole chart drawn onto the bitmap the way the panel paints it: the
-// canvas set up for the bitmap's rectangle, the chart rectangle inside the
-// panel's margins (3 %, 4 %, 3 %, 4 %), the drawing pipeline, the result
-// shown on the bitmap.
+// The whole chart drawn onto the bitmap through the panel's drawing entry.
 inline void RenderChart(TCustomChart* chart, TBitmap* bitmap) {
-    TCanvas3D* canvas = chart->Canvas3D();
-    canvas->SetUseBuffer(false);
-    const TRect rect(0, 0, bitmap->Width(), bitmap->Height());
-    chart->ChartBounds = canvas->InitWindow(bitmap->Canvas(), chart->View3DOptions(), chart->Color(), chart->View3D(), rect);
-    const TRect& b = chart->ChartBounds;
-    const int w = b.Right - b.Left, h = b.Bottom - b.Top;
-    chart->RecalcWidthHeight(TRect(b.Left + 3 * w / 100, b.Top + 4 * h / 100, b.Right - 3 * w / 100,
-                                   b.Bottom - 4 * h / 100));
-    chart->InternalDraw(b);
-    canvas->ShowImage(bitmap->Canvas(), bitmap->Canvas(), rect);
+    chart->Draw(bitmap->Canvas(), TRect(0, 0, bitmap->Width(), bitmap->Height()));
 }
