@@ -88,6 +88,7 @@ TEST(ChartForm, PlacedFromItsFormResource) {
 }
 
 TEST(ChartForm, PaletteIndexFromTheStreamTakesThatPalette) {
+    RegisterClasses({TChartSeries::StaticClass()});
     const std::string text = std::string(kChartForm).replace(std::string(kChartForm).find("    View3D = False"), 0,
                                                               "    ColorPaletteIndex = 3\n");
     RegisterFormResource("TChartPaletteForm", text.c_str());
