@@ -6,6 +6,7 @@
 #include "app/UnitHistory.h"
 #include "app/UnitMainV2.h"
 #include "app/UnitQdT.h"
+#include "app/UnitStddTI.h"
 #include "app/UnitZmeter.h"
 #include "chart/engine/Chart.h"
 #include "chart/engine/PlotEngine.h"
@@ -27,8 +28,9 @@ int main(int, char**) {
                          {"Chart", &ChartInitialization, &ChartFinalization},
                          {"PlotEngine", &PlotEngineInitialization, &PlotEngineFinalization},
                          {"PlotFunctions", &PlotFunctionsInitialization, &PlotFunctionsFinalization}});
-        RegisterClasses({TForm_ZMeter::StaticClass()});
+        RegisterClasses({TForm_ZMeter::StaticClass(), TForm_StddTI::StaticClass()});
         RegisterAdvWindow();
+        RegisterStddTIWindow();
         RegisterQdTWindow();
         Application->Title = "KW4170 Operation Programm";
         TForm_Main_* mainForm = nullptr;

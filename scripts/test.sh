@@ -51,6 +51,7 @@ fuzz_targets=(
   "HistoryTableFuzz"
   "PointBlockFuzz tests/data/pointblock"
   "SeriesStreamFuzz tests/data/chartstream"
+  "RtfFuzz tests/data/rtf"
 )
 cmake --build build-fuzz -j "$jobs" --target $(for t in "${fuzz_targets[@]}"; do echo "${t%% *}"; done)
 fuzz() {  # fuzz TARGET [SEED_DIR]

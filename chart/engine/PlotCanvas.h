@@ -84,6 +84,8 @@ public:
     void Show() { SetVisible(true); }
 
     bool IsEndStyleStored() const { return FEndStyle != FDefaultEndStyle; }
+    // Owners whose pen starts with another end style make it the default.
+    void SetDefaultEndStyle(TPenEndStyle Value) { FEndStyle = FDefaultEndStyle = Value; }
     bool IsVisibleStored() const { return FVisible != FDefaultVisible; }
 
 protected:

@@ -3,6 +3,7 @@
 #include "chart/engine/PlotEngine.h"
 
 #include "chart/engine/PlotConst.h"
+#include "chart/engine/PlotHtml.h"
 #include "platform/rtl/ComponentStream.h"
 #include "platform/rtl/DateUtils.h"
 #include "platform/rtl/Math.h"
@@ -521,14 +522,137 @@ void TPointIndexedList<T>::Clear() {
 template class TPointIndexedList<TSeriesMarkPosition>;
 template class TPointIndexedList<TMarksItem>;
 
+KW_IMPLEMENT_CLASS(TSeriesMarksSymbol)
+void TSeriesMarksSymbol::DescribeClass(TClassBuilder<TSeriesMarksSymbol>& c) {
+    using P = TSeriesMarksSymbol;
+    c.Property("Bevel", &P::Bevel, &P::SetBevel).Default(bvNone);
+    c.Property("BevelWidth", &P::BevelWidth, &P::SetBevelWidth).Default(2);
+    c.Property("Color", &P::Color, &P::SetColor).Default(clWhite);
+    c.Property("Gradient", &P::Gradient, &P::SetGradient).Stored(&P::HasGradient);
+    c.Property("Shadow", &P::Shadow, &P::SetShadow);
+    c.Property("ShapeStyle", &P::ShapeStyle, &P::SetShapeStyle).Default(fosRectangle);
+    c.Property("Transparent", &P::Transparent, &P::SetTransparent).Default(false);
+    c.Property("Visible", &P::Visible, &P::SetVisible).Default(false);
+}
+
+TSeriesMarksSymbol::TSeriesMarksSymbol(TCustomPlotPanel* AOwner) : TPlotCustomShape(AOwner) {
+    FVisible = false;
+    InitShadow();
+}
+
+void TSeriesMarksSymbol::InitShadow() {
+    if (!Shadow()) return;
+    Shadow()->SetDefaultSize(1);
+    const TNotifyEvent saved = Shadow()->OnChange;
+    Shadow()->OnChange = nullptr;
+    Shadow()->SetSize(1);
+    Shadow()->OnChange = saved;
+}
+
+KW_IMPLEMENT_CLASS(TMarksItem)
+void TMarksItem::DescribeClass(TClassBuilder<TMarksItem>& c) {
+    using P = TMarksItem;
+    c.Property("Bevel", &P::Bevel, &P::SetBevel).Default(bvNone);
+    c.Property("BevelWidth", &P::BevelWidth, &P::SetBevelWidth).Default(2);
+    c.Property("Color", &P::Color, &P::SetColor).Default(static_cast<TColor>(clInfoBk));
+    c.Property("Font", &P::Font, &P::SetFont);
+    c.Property("Gradient", &P::Gradient, &P::SetGradient).Stored(&P::HasGradient);
+    c.Property("Shadow", &P::Shadow, &P::SetShadow);
+    c.Property("ShapeStyle", &P::ShapeStyle, &P::SetShapeStyle).Default(fosRectangle);
+    c.Property("Text", &P::Text, &P::SetText).Stored(&P::HasText);
+    c.Property("Transparency", &P::Transparency, &P::SetTransparency).Default(0);
+    c.Property("Transparent", &P::Transparent, &P::SetTransparent).Default(false);
+}
+
+TMarksItem::TMarksItem(TCustomPlotPanel* AOwner) : TPlotCustomShape(AOwner) {
+    SetColor(static_cast<TColor>(clInfoBk));
+}
+
+TMarksItem::~TMarksItem() { delete FText; }
+
+TStrings* TMarksItem::Text() {
+    if (!FText) {
+        FText = new TStringList;
+        FText->OnChange = TNotifyEvent(this, &TMarksItem::TextChanged);
+    }
+    return FText;
+}
+
+void TMarksItem::SetText(TStrings* Value) {
+    if (!Value) {
+        delete FText;
+        FText = nullptr;
+        return;
+    }
+    Text()->Assign(Value);
+}
+
+void TMarksItem::Assign(TPersistent* Source) {
+    if (auto* i = dynamic_cast<TMarksItem*>(Source)) SetText(i->FText);
+    TPlotCustomShape::Assign(Source);
+}
+
+KW_IMPLEMENT_CLASS(TSeriesMarksGradient)
+void TSeriesMarksGradient::DescribeClass(TClassBuilder<TSeriesMarksGradient>&) {}
+TSeriesMarksGradient::TSeriesMarksGradient(TNotifyEvent onChange) : TPlotGradient(nullptr) {
+    SetDirection(gdRightLeft);
+    SetEndColor(clWhite);
+    SetStartColor(clSilver);
+    OnChange = onChange;
+}
+
 KW_IMPLEMENT_CLASS(TSeriesMarks)
 void TSeriesMarks::DescribeClass(TClassBuilder<TSeriesMarks>& c) {
-    c.Property("Angle", &TSeriesMarks::Angle, &TSeriesMarks::SetAngle).Default(0);
-    c.Property("Clip", &TSeriesMarks::Clip, &TSeriesMarks::SetClip).Default(false);
-    c.Property("DrawEvery", &TSeriesMarks::DrawEvery, &TSeriesMarks::SetDrawEvery).Default(1);
-    c.Property("MultiLine", &TSeriesMarks::MultiLine, &TSeriesMarks::SetMultiLine).Default(false);
-    c.Property("Style", &TSeriesMarks::Style, &TSeriesMarks::SetStyle).Default(smsLabel);
-    c.Property("Visible", &TSeriesMarks::Visible, &TSeriesMarks::SetVisible).Default(false);
+    using P = TSeriesMarks;
+    c.Property("Angle", &P::Angle, &P::SetAngle).Default(0);
+    c.Property("Bevel", &P::Bevel, &P::SetBevel).Default(bvNone);
+    c.Property("BevelWidth", &P::BevelWidth, &P::SetBevelWidth).Default(2);
+    c.Property("Brush", &P::Brush, &P::SetBrush);
+    c.Property("Clip", &P::Clip, &P::SetClip).Default(false);
+    c.Property("Color", &P::Color, &P::SetColor).Default(static_cast<TColor>(clInfoBk));
+    c.Property("DrawEvery", &P::DrawEvery, &P::SetDrawEvery).Default(1);
+    c.Property("Font", &P::Font, &P::SetFont);
+    c.Property("Frame", &P::Pen, &P::SetPen);
+    c.Property("Gradient", &P::Gradient, &P::SetGradient).Stored(&P::HasGradient);
+    c.Property("MultiLine", &P::MultiLine, &P::SetMultiLine).Default(false);
+    c.Property("Shadow", &P::Shadow, &P::SetShadow);
+    c.Property("ShapeStyle", &P::ShapeStyle, &P::SetShapeStyle).Default(fosRectangle);
+    c.Property("Style", &P::Style, &P::SetStyle).Default(smsLabel);
+    c.Property("Symbol", &P::Symbol, &P::SetSymbol).Stored(&P::HasSymbol);
+    c.Property("Transparency", &P::Transparency, &P::SetTransparency).Default(0);
+    c.Property("Transparent", &P::Transparent, &P::SetTransparent).Default(false);
+    c.Property("Visible", &P::Visible, &P::SetVisible).Default(false);
+}
+
+TSeriesMarks::TSeriesMarks(TChartSeries* ASeries) : TPlotCustomShape(nullptr), FSeries(ASeries) {
+    FVisible = false;
+    const TNotifyEvent saved = Brush()->OnChange;
+    Brush()->OnChange = nullptr;
+    SetColor(static_cast<TColor>(clInfoBk));
+    Brush()->OnChange = saved;
+    InitShadow();
+}
+
+TSeriesMarks::~TSeriesMarks() { delete FSymbol; }
+
+void TSeriesMarks::InitShadow() {
+    if (!Shadow()) return;
+    Shadow()->SetDefaultColor(static_cast<TColor>(0x808080));
+    Shadow()->SetDefaultSize(1);
+    const TNotifyEvent saved = Shadow()->OnChange;
+    Shadow()->OnChange = nullptr;
+    Shadow()->SetColor(static_cast<TColor>(0x808080));
+    Shadow()->SetSize(1);
+    Shadow()->OnChange = saved;
+}
+
+TCustomAxisPanel* TSeriesMarks::ParentChart() const { return dynamic_cast<TCustomAxisPanel*>(Parent()); }
+
+void TSeriesMarks::SetParent(TCustomPlotPanel* Value) {
+    TPlotCustomShape::SetParent(Value);
+    if (FSymbol) FSymbol->SetParent(Value);
+    for (int t = 0; t < FItems.Count(); ++t)
+        if (TMarksItem* i = FItems.Get(t)) i->SetParent(Value);
 }
 
 void TSeriesMarks::Changed() {
@@ -536,9 +660,6 @@ void TSeriesMarks::Changed() {
 }
 void TSeriesMarks::SetStyle(TSeriesMarksStyle Value) {
     if (FStyle != Value) { FStyle = Value; Changed(); }
-}
-void TSeriesMarks::SetVisible(bool Value) {
-    if (FVisible != Value) { FVisible = Value; Changed(); }
 }
 void TSeriesMarks::SetDrawEvery(int Value) {
     if (FDrawEvery != Value) { FDrawEvery = Value; Changed(); }
@@ -552,13 +673,48 @@ void TSeriesMarks::SetClip(bool Value) {
 void TSeriesMarks::SetAngle(int Value) {
     if (FAngle != Value) { FAngle = Value; Changed(); }
 }
-// Stub until the marks' hit test is built: no mark is ever hit.
-int TSeriesMarks::Clicked(int, int) { return -1; }
+
+TSeriesMarksSymbol* TSeriesMarks::Symbol() {
+    if (!FSymbol) FSymbol = new TSeriesMarksSymbol(Parent());
+    return FSymbol;
+}
+
+void TSeriesMarks::SetSymbol(TSeriesMarksSymbol* Value) {
+    if (!Value) {
+        delete FSymbol;
+        FSymbol = nullptr;
+        return;
+    }
+    Symbol()->Assign(Value);
+}
+
+TMarksItem* TSeriesMarks::Item(int Index) {
+    if (Index < 0) return nullptr;
+    for (int t = FItems.Count(); t <= Index; ++t) FItems.Put(t, nullptr);
+    TMarksItem* item = FItems.Get(Index);
+    if (!item) {
+        item = new TMarksItem(Parent());
+        FItems.Put(Index, item);
+    }
+    return item;
+}
+
+TPlotCustomShape* TSeriesMarks::MarkItem(int Index) {
+    TMarksItem* item = FItems.Get(Index);
+    return item ? static_cast<TPlotCustomShape*>(item) : this;
+}
 
 void TSeriesMarks::Clear() {
     FPositions.Clear();
-    FItems.Clear();
+    if (!ItemsLoading) FItems.Clear();
 }
+
+void TSeriesMarks::ResetPositions() {
+    for (int t = 0; t < FPositions.Count(); ++t)
+        if (TSeriesMarkPosition* p = FPositions.Get(t)) p->IsCustom = false;
+    if (FSeries) FSeries->Repaint();
+}
+
 void TSeriesMarks::Assign(TPersistent* Source) {
     if (auto* s = dynamic_cast<TSeriesMarks*>(Source)) {
         FAngle = s->FAngle;
@@ -566,13 +722,12 @@ void TSeriesMarks::Assign(TPersistent* Source) {
         FDrawEvery = s->FDrawEvery;
         FStyle = s->FStyle;
         FMultiLine = s->FMultiLine;
-        FVisible = s->FVisible;
+        SetSymbol(s->FSymbol);
         FItems.Clear();
         for (int t = 0; t < s->FItems.Count(); ++t)
-            if (TMarksItem* i = s->FItems.Get(t)) FItems.Put(t, new TMarksItem(*i));
-        return;
+            if (TMarksItem* i = s->FItems.Get(t)) Item(t)->Assign(i);
     }
-    TPersistent::Assign(Source);
+    TPlotCustomShape::Assign(Source);
 }
 
 // ---------------------------------------------------------------------------
@@ -783,7 +938,8 @@ int TChartSeries::AddXY(double X, double Y, const AnsiString& Label, TColor Colo
     if (!Label.IsEmpty() || !FLabels.Empty()) FLabels.InsertLabel(index, Label);
     // Positions and items stay with their points when one goes in before them.
     if (index < FMarks->Positions().Count()) FMarks->Positions().Insert(index, nullptr);
-    if (index < FMarks->Items().Count()) FMarks->Items().Insert(index, nullptr);
+    // Items read from the stream already belong to the points now loading.
+    if (!FMarks->ItemsLoading && index < FMarks->Items().Count()) FMarks->Items().Insert(index, nullptr);
     if (UpdateCount == 0) NotifyNewValue(this, index);
     return index;
 }
@@ -1174,7 +1330,8 @@ int TChartSeries::AddChartValue(TChartSeries* Source, int ValueIndex) {
         FValueLists[t]->InsertChartValue(index, v);
     }
     if (index < FMarks->Positions().Count()) FMarks->Positions().Insert(index, nullptr);
-    if (index < FMarks->Items().Count()) FMarks->Items().Insert(index, nullptr);
+    // Items read from the stream already belong to the points now loading.
+    if (!FMarks->ItemsLoading && index < FMarks->Items().Count()) FMarks->Items().Insert(index, nullptr);
     return index;
 }
 
@@ -1588,8 +1745,12 @@ AnsiString TChartSeries::MarkPercent(int ValueIndex, bool AddTotal) {
 AnsiString TChartSeries::GetMarkText(int ValueIndex) {
     AnsiString text;
     TMarksItem* item = FMarks->Items().Get(ValueIndex);
-    if (item && !item->Text.IsEmpty()) {
-        text = item->Text;
+    if (item && item->HasText()) {
+        TStrings* lines = item->Text();
+        for (int t = 0; t < lines->Count(); ++t) {
+            if (t > 0) text += "\r\n";
+            text += lines->Strings(t);
+        }
     } else {
         const AnsiString sep = FMarks->MultiLine() ? AnsiString(PlotLineSeparator) : AnsiString(" ");
         const AnsiString value = FormatFloat(FValueFormat, GetMarkValue(ValueIndex));
@@ -1908,6 +2069,7 @@ bool TChartSeries::LeadsTo(TChartSeries* Target) const {
 
 void TChartSeries::Loaded() {
     TCustomChartSeries::Loaded();
+    FMarks->ItemsLoading = false;
     TReader* reader = FLoadingReader;
     FLoadingReader = nullptr;
     if (FHasPendingDataSourceNames) {
@@ -4937,15 +5099,253 @@ void TCustomAxisPanel::DrawSeriesGroup(TChartSeries* First) {
 int TChartSeries::MaxMarkWidth() {
     int widest = 0;
     if (!FParentChart) return 0;
-    for (int t = 0; t < Count(); ++t) {
-        TMarksItem* item = FMarks->Items().Get(t);
-        if (item && !item->Visible) continue;
-        int lines;
-        widest = std::max(widest, FParentChart->MultiLineTextWidth(GetMarkText(t), lines));
-    }
+    for (int t = 0; t < Count(); ++t)
+        if (FMarks->MarkItem(t)->Visible()) widest = std::max(widest, FMarks->TextWidth(t));
     return widest;
 }
 
-void TChartSeries::DrawMarks() {}
+void TChartSeries::DrawMark(int ValueIndex, const AnsiString& St, TSeriesMarkPosition& APosition) {
+    FMarks->InternalDraw(ValueIndex, GetValueColor(ValueIndex), St, APosition);
+}
 
-void TChartSeries::DrawMark(int ValueIndex, const AnsiString& St, TSeriesMarkPosition& APosition) {}
+void TChartSeries::DrawMarks() {
+    TCanvas3D* canvas = FParentChart ? FParentChart->Canvas3D() : nullptr;
+    if (!canvas || FirstDrawnIndex < 0) return;
+    const int every = FMarks->EffectiveDrawEvery();
+    TView3DOptions* view = FParentChart->View3DOptions();
+    TSeriesMarkPosition position;
+    for (int t = FirstDrawnIndex; t <= LastDrawnIndex && t < Count(); ++t) {
+        if (t % every != 0 || IsNull(t)) continue;
+        const AnsiString text = GetMarkText(t);
+        if (text.IsEmpty()) continue;
+        TPlotCustomShape* item = FMarks->MarkItem(t);
+        if (!item->Visible()) continue;
+        canvas->AssignFont(item->Font());
+        if (FParentChart->View3D() && !canvas->GetSupports3DText() && view && view->ZoomText() && view->Zoom() != 100)
+            canvas->Font()->SetSize(std::max(1, RoundInt(canvas->Font()->Size() * view->Zoom() / 100.0)));
+        int width, height;
+        const int fontHeight = canvas->GetFontHeight();
+        if (FMarks->TextFormat() == ttfHtml) {
+            const TSize size = HtmlTextExtent(canvas, text);
+            width = size.cx;
+            height = size.cy;
+        } else {
+            int lines;
+            width = FParentChart->MultiLineTextWidth(text, lines);
+            height = lines * fontHeight;
+        }
+        width += canvas->TextWidth("W");
+        const bool symbol = FMarks->HasSymbol() && FMarks->Symbol()->ShouldDraw();
+        if (symbol) width += fontHeight - 4;
+        if (item->Pen()->Visible()) {
+            canvas->AssignVisiblePen(item->Pen());
+            width += 2 * item->Pen()->Width();
+            height += 2 * item->Pen()->Width();
+        } else {
+            ++width;
+            ++height;
+        }
+        const int x = CalcXPos(t), y = CalcYPos(t);
+        position.ArrowStart = position.ArrowEnd = TPoint{x, y};
+        position.TopLeft = TPoint{x - width / 2, y - height + 1};
+        position.Width = width;
+        position.Height = height;
+        if (symbol) {
+            const int left = position.TopLeft.x + 2, top = y - height + 3;
+            FMarks->Symbol()->ShapeBounds = TRect(left, top, left + fontHeight, top + fontHeight);
+        }
+        DrawMark(t, text, position);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Series marks: positions, drawing, hit test and the stored items.
+void TSeriesMarks::UsePosition(int Index, TSeriesMarkPosition& Position) {
+    TSeriesMarkPosition* stored = FPositions.Get(Index);
+    if (!stored) {
+        stored = new TSeriesMarkPosition;
+        FPositions.Put(Index, stored);
+    }
+    if (!stored->IsCustom) {
+        stored->Assign(Position);
+        return;
+    }
+    const TPoint start = Position.ArrowStart;
+    Position.Assign(*stored);
+    if (Position.ArrowFixed) Position.ArrowStart = start;
+}
+
+// A canvas that does not draw text in 3D gets the box moved to where the
+// point lies in the projection.
+TPoint TSeriesMarks::ConvertTo2D(const TPoint& Point, const TPoint& P) {
+    TCustomAxisPanel* chart = ParentChart();
+    TCanvas3D* canvas = chart ? chart->Canvas3D() : nullptr;
+    if (!canvas || !chart->View3D() || canvas->GetSupports3DText()) return P;
+    const TPoint q = canvas->Calculate3DPosition(Point.x, Point.y, ZPosition);
+    return TPoint{P.x - Point.x + q.x, P.y - Point.y + q.y};
+}
+
+int TSeriesMarks::Clicked(int X, int Y) {
+    const int every = EffectiveDrawEvery();
+    for (int t = FPositions.Count() - 1; t >= 0; --t) {
+        if (t % every != 0) continue;
+        const TSeriesMarkPosition* p = FPositions.Get(t);
+        if (!p) continue;
+        const TPoint tl = ConvertTo2D(p->ArrowEnd, p->TopLeft);
+        if (PointInRect(TRect(tl.x, tl.y, tl.x + p->Width, tl.y + p->Height), X, Y)) return t;
+    }
+    return -1;
+}
+
+int TSeriesMarks::TextWidth(int ValueIndex) {
+    TCustomAxisPanel* chart = ParentChart();
+    if (!chart || !FSeries) return 0;
+    int lines;
+    return chart->MultiLineTextWidth(FSeries->GetMarkText(ValueIndex), lines);
+}
+
+void TSeriesMarks::InternalDraw(int Index, TColor AColor, const AnsiString& Text, TSeriesMarkPosition& Position) {
+    TCustomAxisPanel* chart = ParentChart();
+    TCanvas3D* canvas = chart ? chart->Canvas3D() : nullptr;
+    if (!canvas) return;
+    UsePosition(Index, Position);
+    TPlotCustomShape* shape = MarkItem(Index);
+    if (shape->Transparent()) {
+        canvas->Brush()->SetStyle(bsClear);
+        canvas->SetBackMode(cbmTransparent);
+    } else {
+        canvas->AssignBrush(shape->Brush(), shape->Color());
+    }
+    canvas->AssignVisiblePen(shape->Pen());
+    Position.TopLeft = ConvertTo2D(Position.ArrowEnd, Position.TopLeft);
+    TRect r(Position.TopLeft.x, Position.TopLeft.y, Position.TopLeft.x + Position.Width,
+            Position.TopLeft.y + Position.Height);
+    const int angle = FAngle % 360;
+    shape->DrawRectRotated(r, angle, ZPosition + 1);
+    const bool symbol = FSymbol && FSymbol->ShouldDraw();
+    if (symbol) {
+        FSymbol->SetParent(chart);
+        const TNotifyEvent saved = FSymbol->Brush()->OnChange;
+        FSymbol->Brush()->OnChange = nullptr;
+        FSymbol->Brush()->SetStyle(bsSolid);
+        FSymbol->Brush()->OnChange = saved;
+        const bool repaint = chart->AutoRepaint;
+        chart->AutoRepaint = false;
+        FSymbol->SetColor(FSeries ? FSeries->GetValueColor(Index) : AColor);
+        chart->AutoRepaint = repaint;
+        const int fh = canvas->GetFontHeight();
+        FSymbol->ShapeBounds = TRect(r.Left + 4, r.Top + 3, r.Left + fh - 1, r.Top + fh - 2);
+        FSymbol->DrawRectRotated(FSymbol->ShapeBounds, angle, ZPosition + 1);
+    }
+    canvas->Brush()->SetStyle(bsClear);
+    canvas->SetBackMode(cbmTransparent);
+    canvas->SetTextAlign(TA_CENTER);
+    r.Left += 2;
+    if (symbol) r.Left += FSymbol->Width() + 4;
+    DrawItemText(shape, r, Text);
+}
+
+void TSeriesMarks::DrawText(const TRect& R, const AnsiString& Text) { DrawItemText(this, R, Text); }
+
+// Lines of any length: a long mark text is written whole.
+void TSeriesMarks::DrawItemText(TPlotCustomShape* Shape, const TRect& R, const AnsiString& Text) {
+    TCustomAxisPanel* chart = ParentChart();
+    TCanvas3D* canvas = chart ? chart->Canvas3D() : nullptr;
+    if (!canvas) return;
+    const int cx = (R.Left + R.Right) / 2, cy = (R.Top + R.Bottom) / 2;
+    if (Shape->TextFormat() == ttfHtml) {
+        canvas->TextOut(cx, R.Top, Text, true);
+        return;
+    }
+    const int h = canvas->GetFontHeight();
+    const bool text3D = canvas->GetSupports3DText();
+    const std::vector<AnsiString> lines = SplitTextLines(Text);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        int x, y;
+        if (FAngle != 0) {
+            const double a = FAngle * PlotPiStep;
+            const int d = static_cast<int>(i) * h + cy - R.Bottom;
+            x = cx + RoundInt(std::sin(a) * d) + (FAngle == 90 ? 1 : 0);
+            y = cy + RoundInt(std::cos(a) * d);
+        } else {
+            x = cx;
+            y = static_cast<int>(i) * h + R.Top + (Shape->Pen()->Visible() ? Shape->Pen()->Width() : 0);
+        }
+        if (text3D) {
+            if (FAngle != 0)
+                canvas->RotateLabel3D(x, y, ZPosition, lines[i], FAngle);
+            else
+                canvas->TextOut3D(x, y, ZPosition, lines[i]);
+        } else if (FAngle != 0) {
+            canvas->RotateLabel(x, y, lines[i], FAngle);
+        } else {
+            canvas->TextOut(x, y, lines[i]);
+        }
+    }
+}
+
+TRect TSeriesMarks::ExtendedBounds(const TSeriesMarkPosition& P, TPlotCustomShape* Shape) {
+    TRect r = P.Bounds();
+    if (Shape->Pen()->Visible()) {
+        r.Right += Shape->Pen()->Width();
+        r.Bottom += Shape->Pen()->Width();
+    }
+    if (TPlotShadow* shadow = Shape->Shadow()) {
+        const int hs = shadow->HorizSize(), vs = shadow->VertSize();
+        if (hs > 0) r.Right += hs; else r.Left += hs;
+        if (vs > 0) r.Bottom += vs; else r.Top += vs;
+    }
+    const TPoint moved = ConvertTo2D(P.ArrowEnd, TPoint{r.Left, r.Top});
+    const int dx = moved.x - r.Left, dy = moved.y - r.Top;
+    return TRect(r.Left + dx, r.Top + dy, r.Right + dx, r.Bottom + dy);
+}
+
+void TSeriesMarks::AntiOverlap(int First, int ValueIndex, TSeriesMarkPosition& Position) {
+    const TRect r0 = ExtendedBounds(Position, MarkItem(ValueIndex));
+    for (int j = std::max(0, First); j < ValueIndex; ++j) {
+        const TSeriesMarkPosition* p = FPositions.Get(j);
+        if (!p) continue;
+        const TRect rj = ExtendedBounds(*p, MarkItem(j));
+        const bool overlap = std::max(r0.Left, rj.Left) < std::min(r0.Right, rj.Right) &&
+                             std::max(r0.Top, rj.Top) < std::min(r0.Bottom, rj.Bottom);
+        if (!overlap) continue;
+        const int d = r0.Top < rj.Top ? r0.Bottom - rj.Top : r0.Top - rj.Bottom;
+        Position.TopLeft.y -= d;
+        Position.ArrowEnd.y -= d;
+    }
+}
+
+void TSeriesMarks::DefineProperties(TFiler* Filer) {
+    TPlotCustomShape::DefineProperties(Filer);
+    Filer->DefineBinaryProperty("Items", [this](TStream* s) { ReadItems(s); }, [this](TStream* s) { WriteItems(s); },
+                                FItems.Count() > 0);
+}
+
+void TSeriesMarks::WriteItems(TStream* Stream) {
+    const int32_t n = FItems.Count();
+    Stream->WriteBuffer(&n, sizeof n);
+    TWriter writer(Stream, 1024);
+    for (int t = 0; t < n; ++t) {
+        writer.WriteListBegin();
+        writer.WriteProperties(Item(t));
+        writer.WriteListEnd();
+    }
+}
+
+// Every record takes at least its two list markers, so a count the bytes
+// left cannot hold is a damaged stream, refused before anything is made.
+void TSeriesMarks::ReadItems(TStream* Stream) {
+    int32_t n = 0;
+    Stream->ReadBuffer(&n, sizeof n);
+    const Int64 left = Stream->Size() - Stream->Position();
+    if (n < 0 || static_cast<Int64>(n) * 2 > left) throw EReadError(Format("Invalid marks item count (%d)", n));
+    if (n == 0) return;
+    ItemsLoading = true;
+    TReader reader(Stream, 1024);
+    for (int t = 0; t < n; ++t) {
+        TMarksItem* item = Item(t);
+        reader.ReadListBegin();
+        while (!reader.EndOfList()) reader.ReadProperty(item);
+        reader.ReadListEnd();
+    }
+}

@@ -317,10 +317,11 @@ public:
     // Copies the points and the size, not the two flags.
     void Assign(const TSeriesMarkPosition& Source);
     TRect Bounds() const { return TRect{TopLeft.x, TopLeft.y, TopLeft.x + Width, TopLeft.y + Height}; }
-    // Names of the other subsystems.
-    bool& Custom = IsCustom;
-    TPoint& LeftTop = TopLeft;
-    TPoint& ArrowTo = ArrowEnd;
+    // Names of the other subsystems (functions, so that a position copies
+    // as a plain value).
+    bool& Custom() { return IsCustom; }
+    TPoint& LeftTop() { return TopLeft; }
+    TPoint& ArrowTo() { return ArrowEnd; }
 };
 
 // Entries by point index; an entry may be empty. Owns the positions.
@@ -346,56 +347,117 @@ private:
     std::vector<T*> FItems;
 };
 
-class TMarksItem {
+// The small symbol in the point's colour that marks may show left of their
+// text; invisible by default.
+class TSeriesMarksSymbol : public TPlotCustomShape {
+    KW_CLASS(TSeriesMarksSymbol, TPlotCustomShape)
 public:
-    AnsiString Text;
-    bool Visible = true;
+    explicit TSeriesMarksSymbol(TCustomPlotPanel* AOwner = nullptr);
+    bool ShouldDraw() const { return Visible() && !Transparent(); }
+
+protected:
+    void InitShadow() override;
+};
+
+// The box style and text of one point's mark.
+class TMarksItem : public TPlotCustomShape {
+    KW_CLASS(TMarksItem, TPlotCustomShape)
+public:
+    explicit TMarksItem(TCustomPlotPanel* AOwner = nullptr);
+    ~TMarksItem() override;
+    // Created on first use; its changes repaint the chart.
+    TStrings* Text();
+    bool HasText() const { return FText != nullptr && FText->Count() > 0; }
+    // nullptr frees the text.
+    void SetText(TStrings* Value);
+    void Assign(TPersistent* Source) override;
+
+private:
+    void TextChanged(TObject*) { Repaint(); }
+    TStringList* FText = nullptr;
+};
+
+// The marks' gradient: silver to white, right to left.
+class TSeriesMarksGradient : public TPlotGradient {
+    KW_CLASS(TSeriesMarksGradient, TPlotGradient)
+public:
+    explicit TSeriesMarksGradient(TNotifyEvent onChange = nullptr);
 };
 
 using TSeriesMarksPositions = TPointIndexedList<TSeriesMarkPosition>;
 using TMarksItems = TPointIndexedList<TMarksItem>;
 
-class TSeriesMarks : public TPersistent {
-    KW_CLASS(TSeriesMarks, TPersistent)
+// The framed text boxes drawn next to a series' points.
+class TSeriesMarks : public TPlotCustomShape {
+    KW_CLASS(TSeriesMarks, TPlotCustomShape)
 public:
-    explicit TSeriesMarks(TChartSeries* ASeries) : FSeries(ASeries) {}
-    ~TSeriesMarks() override = default;
+    explicit TSeriesMarks(TChartSeries* ASeries);
+    ~TSeriesMarks() override;
 
     TChartSeries* Series() const { return FSeries; }
     TSeriesMarksStyle Style() const { return FStyle; }
     void SetStyle(TSeriesMarksStyle Value);
-    bool Visible() const { return FVisible; }
-    void SetVisible(bool Value);
+    // Stored as given; a value below 1 counts as 1 wherever every n-th
+    // point is chosen.
     int DrawEvery() const { return FDrawEvery; }
     void SetDrawEvery(int Value);
+    int EffectiveDrawEvery() const { return FDrawEvery > 0 ? FDrawEvery : 1; }
     bool MultiLine() const { return FMultiLine; }
     void SetMultiLine(bool Value);
     bool Clip() const { return FClip; }
     void SetClip(bool Value);
     int Angle() const { return FAngle; }
     void SetAngle(int Value);
+    TColor BackColor() const { return Color(); }
+    void SetBackColor(TColor Value) { SetColor(Value); }
+    TSeriesMarksSymbol* Symbol();
+    bool HasSymbol() const { return FSymbol != nullptr; }
+    // nullptr frees the symbol.
+    void SetSymbol(TSeriesMarksSymbol* Value);
     int ZPosition = 0;
-    TCustomAxisPanel* ParentChart() const { return FParent; }
-    void SetParent(TCustomAxisPanel* Value) { FParent = Value; }
+    TCustomAxisPanel* ParentChart() const;
+    void SetParent(TCustomPlotPanel* Value) override;
 
     TSeriesMarksPositions& Positions() { return FPositions; }
     TMarksItems& Items() { return FItems; }
-    // The index of the mark under the point, or -1.
-    int Clicked(int X, int Y);
-    // Clears positions and items.
+    // Items read from a stream survive the series' clearing while it loads.
+    bool ItemsLoading = false;
+    // The item of a point, made (with every missing one before it) on demand.
+    TMarksItem* Item(int Index);
+    // The shape that draws a point's box: its item, or the marks themselves.
+    TPlotCustomShape* MarkItem(int Index);
+    // Clears positions, and the items unless they are being loaded.
     void Clear();
+    void ResetPositions();
+    void UsePosition(int Index, TSeriesMarkPosition& Position);
+    void ApplyArrowLength(TSeriesMarkPosition& Position) {}
+    TPoint ConvertTo2D(const TPoint& Point, const TPoint& P);
+    int Clicked(int X, int Y);
+    int TextWidth(int ValueIndex);
+    void InternalDraw(int Index, TColor AColor, const AnsiString& Text, TSeriesMarkPosition& Position);
+    void DrawText(const TRect& R, const AnsiString& Text);
+    void AntiOverlap(int First, int ValueIndex, TSeriesMarkPosition& Position);
+
     void Assign(TPersistent* Source) override;
+    void DefineProperties(TFiler* Filer) override;
+
+protected:
+    TClass GetGradientClass() const override { return TSeriesMarksGradient::StaticClass(); }
+    void InitShadow() override;
 
 private:
     void Changed();
+    void DrawItemText(TPlotCustomShape* Shape, const TRect& R, const AnsiString& Text);
+    TRect ExtendedBounds(const TSeriesMarkPosition& P, TPlotCustomShape* Shape);
+    void ReadItems(TStream* Stream);
+    void WriteItems(TStream* Stream);
     TChartSeries* FSeries;
-    TCustomAxisPanel* FParent = nullptr;
     TSeriesMarksStyle FStyle = smsLabel;
-    bool FVisible = false;
     int FDrawEvery = 1;
     bool FMultiLine = false;
     bool FClip = false;
     int FAngle = 0;
+    TSeriesMarksSymbol* FSymbol = nullptr;
     TSeriesMarksPositions FPositions;
     TMarksItems FItems;
 };

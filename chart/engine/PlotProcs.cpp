@@ -706,7 +706,7 @@ void TCustomPlotPanel::DescribeClass(TClassBuilder<TCustomPlotPanel>& c) {
 TCustomPlotPanel::TCustomPlotPanel(TComponent* AOwner) : TCustomPanelNoCaption(AOwner) {
     const TNotifyEvent changed(this, &TCustomPlotPanel::CanvasChanged);
     FBorder = new TChartHiddenPen(nullptr);
-    FBorder->SetEndStyle(esFlat);
+    FBorder->SetDefaultEndStyle(esFlat);
     FBorder->OnChange = changed;
     FShadow = new TPlotShadow(changed);
     FView3DOptions = new TView3DOptions(this);
@@ -1114,6 +1114,9 @@ void TCustomPlotPanelExtended::DescribeClass(TClassBuilder<TCustomPlotPanelExten
         .Stored(&TCustomPlotPanelExtended::HasBackImage);
     c.Property("Gradient", &TCustomPlotPanelExtended::Gradient, &TCustomPlotPanelExtended::SetGradient)
         .Stored(&TCustomPlotPanelExtended::HasGradient);
+    c.Property("ScrollMouseButton", &TCustomPlotPanelExtended::GetScrollMouseButton,
+               &TCustomPlotPanelExtended::SetScrollMouseButton)
+        .Default(mbRight);
     c.Property("Zoom", &TCustomPlotPanelExtended::Zoom, &TCustomPlotPanelExtended::SetZoom);
 }
 
@@ -1773,17 +1776,22 @@ TRect TCustomPlotPanel::CalcProportionalMargins() {
         ph = Screen->Height();
         c = 1;
     }
+    return PlotProportionalMargins(static_cast<int>(w), static_cast<int>(h), pw, ph, c);
+}
+
+TRect PlotProportionalMargins(int Width, int Height, double PageWidth, double PageHeight, double Ratio) {
     // Without a size on either side there is no proportion to keep.
-    if (w <= 0 || h <= 0 || pw <= 0 || ph <= 0) return TRect(15, 15, 15, 15);
+    if (Width <= 0 || Height <= 0 || PageWidth <= 0 || PageHeight <= 0) return TRect(15, 15, 15, 15);
     // A panel too tall or too wide for the rule would get negative margins.
     const auto margin = [](double page, double other) {
         return std::max(0, static_cast<int>(std::nearbyint((page - 0.7 * other) * 100 / page)) / 2);
     };
+    const double w = Width, h = Height;
     if (w > h) {
-        const int m = margin(ph, pw * (h / w) * c);
+        const int m = margin(PageHeight, PageWidth * (h / w) * Ratio);
         return TRect(15, m, 15, m);
     }
-    const int m = margin(pw, ph * (w / h) * c);
+    const int m = margin(PageWidth, PageHeight * (w / h) * Ratio);
     return TRect(m, 15, m, 15);
 }
 

@@ -650,6 +650,11 @@ private:
     bool FRestoredScales = true;
 };
 
+// Print margins in percent (left, top, right, bottom) that give the longer
+// side of a Width x Height panel 70 % of the page and centre the other;
+// Ratio is the page's horizontal by vertical resolution. Never negative.
+TRect PlotProportionalMargins(int Width, int Height, double PageWidth, double PageHeight, double Ratio);
+
 // A smoothed picture of the panel: drawn at twice its size, each pixel the
 // mean of four. Owned by the caller.
 TBitmap* PlotAntiAlias(TCustomPlotPanel* Panel);

@@ -4,6 +4,9 @@
 // All drawing happens in WM_PAINT: changes invalidate the client.
 #include "platform/stdwin/EditControl.h"
 
+#include "platform/stdwin/RichEditControl.h"
+#include "platform/stdwin/Rtf.h"
+
 #include "platform/win/Clipbrd.h"
 #include "platform/win/Menus.h"
 #include "platform/win/ScrollBarControl.h"
@@ -11,6 +14,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -102,6 +106,7 @@ struct Snapshot {
     std::string text;
     int anchor = 0;
     int caret = 0;
+    std::vector<RichRun> runs;
 };
 
 struct Edit {
@@ -127,6 +132,18 @@ struct Edit {
     int desiredX = -1;       // the column Up and Down keep
     std::vector<Line> lines;
     bool linesValid = false;
+    // A rich edit's formatting: runs over the text as it stood when they were
+    // last brought up to date (runsText), the format new text takes, the
+    // fonts of the formats in use, and what the parent is told about.
+    bool rich = false;
+    std::vector<RichRun> runs;
+    std::string runsText;
+    RichCharFormat defaultFormat;
+    RichCharFormat typingFormat;
+    bool typingFormatSet = false;
+    mutable std::map<std::string, HFONT> fonts;
+    int richLineHeight = 0;
+    DWORD eventMask = 0;
 };
 
 std::unordered_map<HWND, std::unique_ptr<Edit>>& Edits() {
@@ -177,8 +194,12 @@ const std::string& Shown(const Edit* e, std::string& scratch) {
     return scratch;
 }
 
+int RichWidth(const Edit* e, HDC dc, int start, int n);
+
 int Width(const Edit* e, HDC dc, const char* s, int n) {
     if (n <= 0) return 0;
+    if (e->rich && s >= e->text.data() && s + n <= e->text.data() + e->text.size())
+        return RichWidth(e, dc, static_cast<int>(s - e->text.data()), n);
     if (IsMulti(e)) return LOWORD(GetTabbedTextExtent(dc, s, n, 0, nullptr));
     SIZE size{0, 0};
     GetTextExtentPoint32(dc, s, n, &size);
@@ -186,10 +207,127 @@ int Width(const Edit* e, HDC dc, const char* s, int n) {
 }
 
 int LineHeight(const Edit* e) {
+    if (e->rich && e->richLineHeight > 0) return e->richLineHeight;
     MeasureDC m(e);
     TEXTMETRIC tm;
     GetTextMetrics(m.dc(), &tm);
     return std::max<int>(1, tm.tmHeight);
+}
+
+// --- rich formatting ---
+
+const RichCharFormat& FormatAtIndex(const Edit* e, const std::vector<RichRun>& runs, int i) {
+    auto it = std::upper_bound(runs.begin(), runs.end(), i, [](int v, const RichRun& r) { return v < r.start; });
+    if (it == runs.begin()) return e->defaultFormat;
+    return std::prev(it)->format;
+}
+const RichCharFormat& FormatAtIndex(const Edit* e, int i) { return FormatAtIndex(e, e->runs, i); }
+
+// Where the run holding index i ends.
+int RunEnd(const Edit* e, int i) {
+    auto it = std::upper_bound(e->runs.begin(), e->runs.end(), i, [](int v, const RichRun& r) { return v < r.start; });
+    return it == e->runs.end() ? static_cast<int>(e->text.size()) : it->start;
+}
+
+HFONT FontFor(const Edit* e, const RichCharFormat& f) {
+    const std::string key = f.face + "|" + std::to_string(f.charset) + "|" + std::to_string(f.halfPoints) + "|" +
+                            (f.bold ? "b" : "") + (f.italic ? "i" : "") + (f.underline ? "u" : "");
+    auto it = e->fonts.find(key);
+    if (it != e->fonts.end()) return it->second;
+    HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    LOGFONT lf{};
+    lf.lfHeight = -MulDiv(f.halfPoints, dpi, 144);
+    lf.lfWeight = f.bold ? FW_BOLD : FW_NORMAL;
+    lf.lfItalic = f.italic ? 1 : 0;
+    lf.lfUnderline = f.underline ? 1 : 0;
+    lf.lfCharSet = static_cast<BYTE>(f.charset);
+    std::strncpy(lf.lfFaceName, f.face.c_str(), sizeof lf.lfFaceName - 1);
+    HFONT font = CreateFontIndirect(&lf);
+    e->fonts[key] = font;
+    return font;
+}
+
+int FontHeight(HDC dc, HFONT font) {
+    HGDIOBJ old = SelectObject(dc, font);
+    TEXTMETRIC tm;
+    GetTextMetrics(dc, &tm);
+    SelectObject(dc, old);
+    return std::max<int>(1, tm.tmHeight);
+}
+
+// Lines are as tall as the tallest format in use.
+void UpdateRichMetrics(Edit* e) {
+    HDC dc = GetDC(nullptr);
+    int h = FontHeight(dc, FontFor(e, e->defaultFormat));
+    for (const RichRun& r : e->runs) h = std::max(h, FontHeight(dc, FontFor(e, r.format)));
+    ReleaseDC(nullptr, dc);
+    e->richLineHeight = h;
+    e->linesValid = false;
+}
+
+int RichWidth(const Edit* e, HDC dc, int start, int n) {
+    int w = 0;
+    const char* s = e->text.data();
+    for (int a = start, end = start + n; a < end;) {
+        const int b = std::min(end, RunEnd(e, a));
+        HGDIOBJ old = SelectObject(dc, FontFor(e, FormatAtIndex(e, a)));
+        if (IsMulti(e)) {
+            w += LOWORD(GetTabbedTextExtent(dc, s + a, b - a, 0, nullptr));
+        } else {
+            SIZE size{0, 0};
+            GetTextExtentPoint32(dc, s + a, b - a, &size);
+            w += size.cx;
+        }
+        SelectObject(dc, old);
+        a = b;
+    }
+    return w;
+}
+
+// Sorted, one run a start, neighbours of one format joined, nothing past the end.
+void NormaliseRuns(std::vector<RichRun>& runs, int length) {
+    std::stable_sort(runs.begin(), runs.end(), [](const RichRun& a, const RichRun& b) { return a.start < b.start; });
+    std::vector<RichRun> out;
+    for (const RichRun& r : runs) {
+        if (r.start >= length) break;
+        if (!out.empty() && out.back().start == r.start) out.back() = r;
+        else out.push_back(r);
+        if (out.size() > 1 && out[out.size() - 2].format == out.back().format) out.pop_back();
+    }
+    if (!out.empty()) out.front().start = 0;
+    runs.swap(out);
+}
+
+// The text changed from runsText to text: the runs follow. Inserted text
+// takes the typing format, else that of the character before it.
+void ReconcileRuns(Edit* e) {
+    if (!e->rich || e->runsText == e->text) return;
+    const std::string& a = e->runsText;
+    const std::string& b = e->text;
+    size_t p = 0;
+    while (p < a.size() && p < b.size() && a[p] == b[p]) ++p;
+    size_t q = 0;
+    while (q < a.size() - p && q < b.size() - p && a[a.size() - 1 - q] == b[b.size() - 1 - q]) ++q;
+    const int removed = static_cast<int>(a.size() - q - p);
+    const int inserted = static_cast<int>(b.size() - q - p);
+    const int at = static_cast<int>(p);
+    const RichCharFormat typed = e->typingFormatSet ? e->typingFormat
+                                 : at > 0           ? FormatAtIndex(e, at - 1)
+                                                    : FormatAtIndex(e, 0);
+    std::vector<RichRun> out;
+    for (const RichRun& r : e->runs)
+        if (r.start < at) out.push_back(r);
+    if (inserted > 0) out.push_back(RichRun{at, typed});
+    if (at + removed < static_cast<int>(a.size())) out.push_back(RichRun{at + inserted, FormatAtIndex(e, at + removed)});
+    for (const RichRun& r : e->runs)
+        if (r.start > at + removed) out.push_back(RichRun{r.start + inserted - removed, r.format});
+    NormaliseRuns(out, static_cast<int>(b.size()));
+    e->runs.swap(out);
+    e->runsText = b;
+    e->typingFormatSet = false;
+    UpdateRichMetrics(e);
 }
 
 RECT Client(const Edit* e) {
@@ -407,6 +545,11 @@ void ScrollCaretIntoView(Edit* e) {
 }
 
 void Notify(HWND wnd, WORD code) {
+    // A rich edit tells of changes only as its event mask asks.
+    if (const Edit* e = Get(wnd); e && e->rich) {
+        if (code == EN_CHANGE && !(e->eventMask & ENM_CHANGE)) return;
+        if (code == EN_UPDATE && !(e->eventMask & ENM_UPDATE)) return;
+    }
     HWND parent = GetParent(wnd);
     if (!parent || (GetWindowLong(wnd, GWL_STYLE) & WS_CHILD) == 0) return;
     SendMessage(parent, WM_COMMAND, MAKEWPARAM(GetWindowLong(wnd, GWL_ID), code), reinterpret_cast<LPARAM>(wnd));
@@ -415,6 +558,7 @@ void Notify(HWND wnd, WORD code) {
 // The text changed: lines, view and caret follow; then EN_UPDATE and EN_CHANGE.
 void Changed(Edit* e) {
     HWND wnd = e->wnd;
+    ReconcileRuns(e);
     e->linesValid = false;
     ScrollCaretIntoView(e);
     UpdateScrollBars(e);
@@ -471,7 +615,7 @@ std::string NormalisedBreaks(const Edit* e, const std::string& s) {
 
 void TakeUndoSnapshot(Edit* e, bool typing) {
     if (!(typing && e->typingRun)) {
-        e->undo = Snapshot{e->text, e->anchor, e->caret};
+        e->undo = Snapshot{e->text, e->anchor, e->caret, e->runs};
         e->canUndo = true;
     }
     e->typingRun = typing;
@@ -527,8 +671,13 @@ void DeleteRange(Edit* e, int lo, int hi) {
 
 bool DoUndo(Edit* e) {
     if (!e->canUndo) return false;
-    Snapshot now{e->text, e->anchor, e->caret};
+    Snapshot now{e->text, e->anchor, e->caret, e->runs};
     e->text = e->undo.text;
+    if (e->rich) {
+        e->runs = e->undo.runs;
+        e->runsText = e->text;
+        UpdateRichMetrics(e);
+    }
     e->anchor = std::min(e->undo.anchor, Len(e));
     e->caret = std::min(e->undo.caret, Len(e));
     e->undo = now;                 // a second undo takes the change back again
@@ -801,6 +950,29 @@ void PaintLine(Edit* e, HDC dc, int line, int y, int lh, const RECT& f, bool sho
     if (!showSel) selLo = selHi = 0;
     auto draw = [&](int from, int to, bool selected) {
         if (from >= to) return;
+        if (e->rich) {
+            // Run by run, each in its font and colour, standing on the line's bottom.
+            for (int a = from; a < to;) {
+                const int b = std::min(to, RunEnd(e, l.start + a) - l.start);
+                const RichCharFormat& fmt = FormatAtIndex(e, l.start + a);
+                const int xa = x0 + Width(e, dc, shown.data() + l.start, a);
+                const int xb = x0 + Width(e, dc, shown.data() + l.start, b);
+                if (selected) {
+                    RECT r{xa, y, xb, y + lh};
+                    FillRect(dc, &r, GetSysColorBrush(COLOR_HIGHLIGHT));
+                    SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
+                } else {
+                    SetTextColor(dc, fmt.autoColor || !IsWindowEnabled(e->wnd) ? text : fmt.color);
+                }
+                HFONT font = FontFor(e, fmt);
+                const int top = y + lh - FontHeight(dc, font);
+                HGDIOBJ old = SelectObject(dc, font);
+                TabbedTextOut(dc, xa, top, shown.data() + l.start + a, b - a, 0, nullptr, x0);
+                SelectObject(dc, old);
+                a = b;
+            }
+            return;
+        }
         int xa = x0 + Width(e, dc, shown.data() + l.start, from);
         int xb = x0 + Width(e, dc, shown.data() + l.start, to);
         if (selected) {
@@ -1224,6 +1396,306 @@ LRESULT EditWndProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
     }
 }
 
+// ===========================================================================
+// The rich edit: the edit's procedure with formatting and streaming on top.
+
+RichCharFormat FormatOfFont(HFONT font) {
+    RichCharFormat f;
+    LOGFONT lf{};
+    if (!font || !GetObject(font, sizeof lf, &lf)) return f;
+    f.face = lf.lfFaceName;
+    f.charset = lf.lfCharSet;
+    HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    const int pixels = lf.lfHeight < 0 ? -lf.lfHeight : lf.lfHeight;
+    if (pixels > 0) f.halfPoints = std::max(2, MulDiv(pixels, 144, dpi));
+    f.bold = lf.lfWeight >= FW_BOLD;
+    f.italic = lf.lfItalic != 0;
+    f.underline = lf.lfUnderline != 0;
+    return f;
+}
+
+void FormatToCharFormat(const RichCharFormat& f, CHARFORMATA& cf) {
+    cf.dwEffects = (f.bold ? CFE_BOLD : 0) | (f.italic ? CFE_ITALIC : 0) | (f.underline ? CFE_UNDERLINE : 0) |
+                   (f.autoColor ? CFE_AUTOCOLOR : 0);
+    cf.yHeight = f.halfPoints * 10;
+    cf.crTextColor = f.color;
+    cf.bCharSet = static_cast<BYTE>(f.charset);
+    std::memset(cf.szFaceName, 0, sizeof cf.szFaceName);
+    std::strncpy(cf.szFaceName, f.face.c_str(), sizeof cf.szFaceName - 1);
+}
+
+void ApplyCharFormat(const CHARFORMATA& cf, RichCharFormat& f) {
+    const DWORD m = cf.dwMask;
+    if (m & CFM_BOLD) f.bold = (cf.dwEffects & CFE_BOLD) != 0;
+    if (m & CFM_ITALIC) f.italic = (cf.dwEffects & CFE_ITALIC) != 0;
+    if (m & CFM_UNDERLINE) f.underline = (cf.dwEffects & CFE_UNDERLINE) != 0;
+    if (m & CFM_SIZE) f.halfPoints = std::clamp<LONG>(cf.yHeight / 10, 2, 3276);
+    if (m & CFM_COLOR) {
+        f.autoColor = (cf.dwEffects & CFE_AUTOCOLOR) != 0;
+        f.color = cf.crTextColor;
+    }
+    if (m & CFM_CHARSET) f.charset = cf.bCharSet;
+    if ((m & CFM_FACE) && cf.szFaceName[0]) f.face.assign(cf.szFaceName, strnlen(cf.szFaceName, sizeof cf.szFaceName));
+}
+
+// Runs cover [0, length) from 0 with a run starting exactly at `at`.
+void SplitRunsAt(Edit* e, int at) {
+    if (e->runs.empty() || e->runs.front().start > 0) e->runs.insert(e->runs.begin(), RichRun{0, e->defaultFormat});
+    if (at <= 0 || at >= Len(e)) return;
+    auto it = std::upper_bound(e->runs.begin(), e->runs.end(), at, [](int v, const RichRun& r) { return v < r.start; });
+    if (std::prev(it)->start == at) return;
+    e->runs.insert(it, RichRun{at, std::prev(it)->format});
+}
+
+LRESULT SetCharFormat(Edit* e, WPARAM scope, const CHARFORMATA* cf) {
+    if (!cf) return 0;
+    int lo = SelLo(e), hi = SelHi(e);
+    if (scope & SCF_ALL) {
+        lo = 0;
+        hi = Len(e);
+        ApplyCharFormat(*cf, e->defaultFormat);
+    } else if (!(scope & SCF_SELECTION)) {
+        ApplyCharFormat(*cf, e->defaultFormat);
+        if (Len(e) > 0) {
+            UpdateRichMetrics(e);
+            Redraw(e);
+            return TRUE;
+        }
+        lo = hi = 0;
+    }
+    if (lo == hi) {
+        // No text chosen: the format waits for what is typed next.
+        e->typingFormat = e->typingFormatSet ? e->typingFormat : FormatAtIndex(e, std::max(0, lo - 1));
+        ApplyCharFormat(*cf, e->typingFormat);
+        e->typingFormatSet = true;
+        UpdateRichMetrics(e);
+        return TRUE;
+    }
+    SplitRunsAt(e, lo);
+    SplitRunsAt(e, hi);
+    for (RichRun& r : e->runs)
+        if (r.start >= lo && r.start < hi) ApplyCharFormat(*cf, r.format);
+    NormaliseRuns(e->runs, Len(e));
+    e->modified = true;
+    UpdateRichMetrics(e);
+    HWND wnd = e->wnd;
+    ScrollCaretIntoView(e);
+    UpdateScrollBars(e);
+    if ((e = Get(wnd))) Redraw(e);
+    return TRUE;
+}
+
+LRESULT GetCharFormat(Edit* e, WPARAM scope, CHARFORMATA* cf) {
+    if (!cf) return 0;
+    const DWORD all = CFM_BOLD | CFM_ITALIC | CFM_UNDERLINE | CFM_SIZE | CFM_COLOR | CFM_FACE | CFM_CHARSET;
+    if (!(scope & SCF_SELECTION)) {
+        FormatToCharFormat(e->defaultFormat, *cf);
+        cf->dwMask = all;
+        return all;
+    }
+    const int lo = SelLo(e), hi = SelHi(e);
+    const RichCharFormat first = lo == hi && e->typingFormatSet ? e->typingFormat
+                                 : lo == hi                     ? FormatAtIndex(e, std::max(0, lo - 1))
+                                                                : FormatAtIndex(e, lo);
+    FormatToCharFormat(first, *cf);
+    DWORD mask = all;
+    // An attribute that differs within the selection is left out of the mask.
+    for (int a = lo; a < hi;) {
+        const RichCharFormat& f = FormatAtIndex(e, a);
+        if (f.bold != first.bold) mask &= ~CFM_BOLD;
+        if (f.italic != first.italic) mask &= ~CFM_ITALIC;
+        if (f.underline != first.underline) mask &= ~CFM_UNDERLINE;
+        if (f.halfPoints != first.halfPoints) mask &= ~CFM_SIZE;
+        if (f.autoColor != first.autoColor || f.color != first.color) mask &= ~CFM_COLOR;
+        if (f.face != first.face) mask &= ~CFM_FACE;
+        if (f.charset != first.charset) mask &= ~CFM_CHARSET;
+        a = RunEnd(e, a);
+    }
+    cf->dwMask = mask;
+    return mask;
+}
+
+// Lone CR or LF (the edit keeps only CR LF pairs) become blanks, so the
+// runs' positions hold.
+void BlankLoneBreaks(std::string& s) {
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '\r' && i + 1 < s.size() && s[i + 1] == '\n') {
+            ++i;
+            continue;
+        }
+        if (s[i] == '\r' || s[i] == '\n') s[i] = ' ';
+    }
+}
+
+LRESULT StreamIn(Edit* e, WPARAM format, EDITSTREAM* es) {
+    if (!es || !es->pfnCallback) return 0;
+    std::string bytes;
+    BYTE buf[4096];
+    for (;;) {
+        LONG got = 0;
+        es->dwError = es->pfnCallback(es->dwCookie, buf, static_cast<LONG>(sizeof buf), &got);
+        if (es->dwError != 0) return 0;
+        if (got <= 0) break;
+        bytes.append(reinterpret_cast<const char*>(buf), static_cast<size_t>(std::min<LONG>(got, sizeof buf)));
+        if (bytes.size() > RtfMaxInput) {
+            es->dwError = static_cast<DWORD>(-1);
+            return 0;
+        }
+    }
+    RichText in;
+    if (format & SF_RTF) {
+        if (!RtfRead(bytes, in, e->defaultFormat).ok) {
+            es->dwError = static_cast<DWORD>(-1);
+            return 0;
+        }
+        BlankLoneBreaks(in.text);
+    } else {
+        in.text = NormalisedBreaks(e, bytes);
+        if (!in.text.empty()) in.runs.push_back(RichRun{0, e->defaultFormat});
+    }
+    const bool selection = (format & SFF_SELECTION) != 0;
+    const int lo = selection ? SelLo(e) : 0;
+    const int hi = selection ? SelHi(e) : Len(e);
+    const int n = static_cast<int>(in.text.size());
+    std::vector<RichRun> runs;
+    for (const RichRun& r : e->runs)
+        if (r.start < lo) runs.push_back(r);
+    for (const RichRun& r : in.runs) runs.push_back(RichRun{lo + r.start, r.format});
+    if (hi < Len(e)) runs.push_back(RichRun{lo + n, FormatAtIndex(e, hi)});
+    for (const RichRun& r : e->runs)
+        if (r.start > hi) runs.push_back(RichRun{r.start - (hi - lo) + n, r.format});
+    e->text.replace(static_cast<size_t>(lo), static_cast<size_t>(hi - lo), in.text);
+    NormaliseRuns(runs, Len(e));
+    e->runs.swap(runs);
+    e->runsText = e->text;
+    e->anchor = e->caret = selection ? lo + n : 0;
+    e->canUndo = false;
+    e->typingRun = false;
+    e->typingFormatSet = false;
+    e->modified = selection;
+    e->desiredX = -1;
+    if (!selection) e->firstLine = 0;
+    UpdateRichMetrics(e);
+    Changed(e);
+    return n;
+}
+
+LRESULT StreamOut(Edit* e, WPARAM format, EDITSTREAM* es) {
+    if (!es || !es->pfnCallback) return 0;
+    const bool selection = (format & SFF_SELECTION) != 0;
+    const int lo = selection ? SelLo(e) : 0;
+    const int hi = selection ? SelHi(e) : Len(e);
+    std::string out;
+    if (format & SF_RTF) {
+        RichText t;
+        t.text = e->text.substr(static_cast<size_t>(lo), static_cast<size_t>(hi - lo));
+        t.runs.push_back(RichRun{0, FormatAtIndex(e, lo)});
+        for (const RichRun& r : e->runs)
+            if (r.start > lo && r.start < hi) t.runs.push_back(RichRun{r.start - lo, r.format});
+        if (t.text.empty()) t.runs.front().format = e->defaultFormat;
+        out = RtfWrite(t);
+    } else {
+        out = e->text.substr(static_cast<size_t>(lo), static_cast<size_t>(hi - lo));
+    }
+    size_t done = 0;
+    while (done < out.size()) {
+        LONG chunk = static_cast<LONG>(std::min<size_t>(out.size() - done, 4096));
+        LONG taken = 0;
+        es->dwError = es->pfnCallback(es->dwCookie, reinterpret_cast<BYTE*>(out.data() + done), chunk, &taken);
+        if (es->dwError != 0 || taken <= 0) break;
+        done += static_cast<size_t>(std::min(taken, chunk));
+    }
+    return static_cast<LRESULT>(done);
+}
+
+void NotifySelectionChange(Edit* e) {
+    HWND wnd = e->wnd;
+    HWND parent = GetParent(wnd);
+    if (!parent || (GetWindowLong(wnd, GWL_STYLE) & WS_CHILD) == 0) return;
+    SELCHANGE sc;
+    sc.nmhdr.hwndFrom = wnd;
+    sc.nmhdr.idFrom = static_cast<UINT_PTR>(GetWindowLong(wnd, GWL_ID));
+    sc.nmhdr.code = EN_SELCHANGE;
+    sc.chrg.cpMin = SelLo(e);
+    sc.chrg.cpMax = SelHi(e);
+    sc.seltyp = SelLo(e) == SelHi(e) ? SEL_EMPTY : SEL_TEXT;
+    SendMessage(parent, WM_NOTIFY, sc.nmhdr.idFrom, reinterpret_cast<LPARAM>(&sc));
+}
+
+LRESULT RichWndProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_NCCREATE) {
+        const LRESULT r = EditWndProc(wnd, msg, wp, lp);
+        if (Edit* e = Get(wnd)) {
+            e->rich = true;
+            e->defaultFormat = FormatOfFont(static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)));
+            e->runsText = e->text;
+            if (!e->text.empty()) e->runs.push_back(RichRun{0, e->defaultFormat});
+            UpdateRichMetrics(e);
+        }
+        return r;
+    }
+    Edit* e = Get(wnd);
+    if (!e) return EditWndProc(wnd, msg, wp, lp);
+    switch (msg) {
+    case WM_NCDESTROY:
+        for (auto& [key, font] : e->fonts) DeleteObject(font);
+        e->fonts.clear();
+        return EditWndProc(wnd, msg, wp, lp);
+    case WM_SETFONT: {
+        const LRESULT r = EditWndProc(wnd, msg, wp, lp);
+        if (!(e = Get(wnd))) return r;
+        // The window's font becomes the format of all the text.
+        e->defaultFormat = FormatOfFont(reinterpret_cast<HFONT>(wp));
+        e->runs.clear();
+        if (Len(e) > 0) e->runs.push_back(RichRun{0, e->defaultFormat});
+        e->typingFormatSet = false;
+        UpdateRichMetrics(e);
+        if (gCaret.owner == wnd) {
+            CreateCaret(wnd, nullptr, 1, LineHeight(e));
+            PlaceCaret(e);
+            ShowCaret(wnd);
+        }
+        Redraw(e);
+        return r;
+    }
+    case EM_EXGETSEL:
+        if (auto* r = reinterpret_cast<CHARRANGE*>(lp)) {
+            r->cpMin = SelLo(e);
+            r->cpMax = SelHi(e);
+        }
+        return 0;
+    case EM_EXSETSEL: {
+        auto* r = reinterpret_cast<CHARRANGE*>(lp);
+        if (!r) return SelHi(e);
+        RichWndProc(wnd, EM_SETSEL, static_cast<WPARAM>(r->cpMin), static_cast<LPARAM>(r->cpMax));
+        return (e = Get(wnd)) ? SelHi(e) : 0;
+    }
+    case EM_EXLINEFROMCHAR: return EditWndProc(wnd, EM_LINEFROMCHAR, static_cast<WPARAM>(lp), 0);
+    case EM_SETEVENTMASK: {
+        const DWORD old = e->eventMask;
+        e->eventMask = static_cast<DWORD>(lp);
+        return old;
+    }
+    case EM_GETEVENTMASK: return e->eventMask;
+    case EM_GETCHARFORMAT: return GetCharFormat(e, wp, reinterpret_cast<CHARFORMATA*>(lp));
+    case EM_SETCHARFORMAT: return SetCharFormat(e, wp, reinterpret_cast<const CHARFORMATA*>(lp));
+    case EM_STREAMOUT: return StreamOut(e, wp, reinterpret_cast<EDITSTREAM*>(lp));
+    default: break;
+    }
+    // Everything else is the edit's; a moved selection is told to the parent.
+    const int anchor = e->anchor, caret = e->caret;
+    const size_t lengthBefore = e->text.size();
+    const LRESULT r = msg == EM_STREAMIN ? StreamIn(e, wp, reinterpret_cast<EDITSTREAM*>(lp)) : EditWndProc(wnd, msg, wp, lp);
+    if (!(e = Get(wnd))) return r;
+    if (e->anchor != anchor || e->caret != caret) {
+        if (e->text.size() == lengthBefore) e->typingFormatSet = false;
+        if (e->eventMask & ENM_SELCHANGE) NotifySelectionChange(e);
+    }
+    return r;
+}
+
 }  // namespace
 
 BOOL EditCharFromPos(HWND edit, POINT client, int* charIndex, int* line) {
@@ -1236,6 +1708,17 @@ BOOL EditCharFromPos(HWND edit, POINT client, int* charIndex, int* line) {
     if (charIndex) *charIndex = index;
     if (line) *line = l;
     return TRUE;
+}
+
+void RegisterRichEditClass() {
+    WNDCLASS existing;
+    if (GetClassInfo(nullptr, RICHEDIT_CLASS, &existing)) return;
+    WNDCLASS wc;
+    wc.style = CS_DBLCLKS;
+    wc.lpfnWndProc = RichWndProc;
+    wc.hCursor = LoadCursor(nullptr, MAKEINTRESOURCE(IDC_IBEAM));
+    wc.lpszClassName = RICHEDIT_CLASS;
+    RegisterClass(&wc);
 }
 
 void RegisterEditClass() {

@@ -299,9 +299,17 @@ TEST_F(PlotPanelOnForm, DoubleClickStopsSilentlyWhenAHandlerCancels) {
     EXPECT_EQ(handler.clicks, 2);
 }
 
-TEST_F(PlotPanelOnForm, TheArrowKeysAreWantedAndTheBackgroundIsNotErased) {
+TEST_F(PlotPanelOnForm, MessagesArrowKeysEraseLeavingAndColourChanges) {
     EXPECT_TRUE((panel->Perform(WM_GETDLGCODE, 0, 0) & DLGC_WANTARROWS) != 0);
     EXPECT_EQ(panel->Perform(WM_ERASEBKGND, 0, 0), 1);
+    panel->SetCursor(crCross);
+    panel->Panning()->Activate(5, 5);
+    panel->Perform(CM_MOUSELEAVE, 0, 0);
+    EXPECT_FALSE(panel->Panning()->Active);
+    EXPECT_EQ(panel->Cursor(), crDefault) << "the cursor the panel had when made";
+    ASSERT_FALSE(Pending());
+    panel->Perform(WM_SYSCOLORCHANGE, 0, 0);
+    EXPECT_TRUE(Pending());
 }
 
 namespace {
@@ -341,6 +349,7 @@ TEST(PlotPanelPaint, StreamsItsPropertiesAndReadsOldOnes) {
     EXPECT_NE(text.find("MarginLeft = 7"), std::string::npos) << text;
     EXPECT_NE(text.find("PrintMargins = ("), std::string::npos) << text;
     EXPECT_EQ(text.find("BorderStyle"), std::string::npos) << text;
+    EXPECT_EQ(text.find("EndStyle"), std::string::npos) << "the frame's flat ends are its default";
     EXPECT_EQ(text.find("MarginTop"), std::string::npos) << "defaults are not written";
 
     TPaintedPanel b(nullptr);

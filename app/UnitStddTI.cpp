@@ -1,0 +1,796 @@
+// UnitStddTI: the dT(I) test window, its points and its fits.
+#include "app/UnitStddTI.h"
+
+#include "app/GridRoutines.h"
+#include "app/HistoryUnit.h"
+#include "app/Polinom.h"
+#include "platform/gdi/Graphics.h"
+#include "platform/rtl/ComponentStream.h"
+#include "platform/rtl/DateUtils.h"
+#include "platform/rtl/Files.h"
+#include "platform/rtl/SysUtils.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+// --- points ----------------------------------------------------------------------
+
+int TStddTIPoints::Add(double I, double dT, double U, int row) {
+    auto at = std::upper_bound(FPoints.begin(), FPoints.end(), I,
+                               [](double value, const TStddTIPoint& p) { return value < p.I; });
+    const int index = static_cast<int>(at - FPoints.begin());
+    FPoints.insert(at, TStddTIPoint{I, dT, U, row, FNextId++});
+    return index;
+}
+
+void TStddTIPoints::Delete(int index) {
+    if (index < 0 || index >= Count()) return;
+    const int row = FPoints[static_cast<size_t>(index)].Row;
+    FPoints.erase(FPoints.begin() + index);
+    for (TStddTIPoint& p : FPoints)
+        if (p.Row > row) --p.Row;
+}
+
+int TStddTIPoints::IndexOfId(unsigned id) const {
+    for (int i = 0; i < Count(); ++i)
+        if (FPoints[static_cast<size_t>(i)].Id == id) return i;
+    return -1;
+}
+
+int TStddTIPoints::IndexOfRow(int row) const {
+    for (int i = 0; i < Count(); ++i)
+        if (FPoints[static_cast<size_t>(i)].Row == row) return i;
+    return -1;
+}
+
+// --- fits ------------------------------------------------------------------------
+
+TStddTIFit FitStddTICurves(const TStddTIPoints& points, int first, int last) {
+    constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+    TStddTIFit fit;
+    std::fill(std::begin(fit.Parabola), std::end(fit.Parabola), NaN);
+    std::fill(std::begin(fit.Line), std::end(fit.Line), NaN);
+    fit.dTmax = fit.Imax = fit.Umax = NaN;
+    const int n = points.Count();
+    if (n == 0) return fit;
+    first = std::clamp(first, 0, n - 1);
+    last = std::clamp(last, first, n - 1);
+
+    std::vector<double> x, y;
+    for (int i = first; i <= last; ++i) {
+        x.push_back(points[i].I);
+        y.push_back(points[i].dT);
+    }
+    // NaN coefficients when the range holds fewer than three currents.
+    PolynomialFit(2, x.data(), y.data(), static_cast<int>(x.size()), fit.Parabola);
+    fit.Imax = -fit.Parabola[1] / (2.0 * fit.Parabola[0]);
+    fit.dTmax = PolynomialValue(fit.Imax, 2, fit.Parabola);
+
+    std::vector<double> current, voltage;
+    for (const TStddTIPoint& p : points.Points()) {
+        current.push_back(p.I);
+        voltage.push_back(p.U);
+    }
+    PolynomialFit(1, current.data(), voltage.data(), n, fit.Line);
+    fit.Umax = PolynomialValue(fit.Imax, 1, fit.Line);
+
+    auto finite = [](const double* c, int size) {
+        return std::all_of(c, c + size, [](double v) { return std::isfinite(v); });
+    };
+    // Every 1 mA, but never more points than a curve may hold.
+    if (finite(fit.Parabola, 3)) {
+        const double from = points[first].I, to = points[last].I;
+        const double step = std::max(1.0, (to - from) / StddTIMaxCurvePoints);
+        for (int k = 0; from + k * step <= to && k <= StddTIMaxCurvePoints; ++k) {
+            const double I = from + k * step;
+            fit.ParabolaCurve.push_back({I, PolynomialValue(I, 2, fit.Parabola)});
+        }
+    }
+    // In steps of the first two currents' distance; when they are equal the
+    // line is drawn between its ends.
+    if (finite(fit.Line, 2)) {
+        const double from = points[0].I, to = points[n - 1].I;
+        double step = n >= 2 ? points[1].I - points[0].I : 0.0;
+        if (!(step > 0)) step = to - from;
+        if (step > 0 && (to - from) / step > StddTIMaxCurvePoints) step = (to - from) / StddTIMaxCurvePoints;
+        if (step > 0) {
+            for (int k = 0; from + k * step <= to && k <= StddTIMaxCurvePoints; ++k) {
+                const double I = from + k * step;
+                fit.LineCurve.push_back({I, PolynomialValue(I, 1, fit.Line)});
+            }
+        } else {
+            fit.LineCurve.push_back({from, PolynomialValue(from, 1, fit.Line)});
+        }
+    }
+    return fit;
+}
+
+TStddTIStartValues StddTIStartValues(double coolerImax) {
+    TStddTIStartValues v;
+    v.End = 1.2 * coolerImax;
+    v.Step = std::floor(1.2 * coolerImax * 0.1);
+    v.Start = v.Step;
+    return v;
+}
+
+// --- texts and the result file ------------------------------------------------------
+
+AnsiString StddTIRowText(int n, double T2, double T1, double dT, double U, double I) {
+    return Format("\t%d\t%2.2f\t%2.2f\t%2.2f\t%1.0f\t%1.0f\t", n, T2, T1, dT, U, I);
+}
+
+const std::vector<AnsiString>& StddTIHeadings() {
+    static const std::vector<AnsiString> h = {"", "N", "Tcold [°C]", "Thot [°C]", "dT [°C]", "U [mV]", "I [mA]"};
+    return h;
+}
+
+const std::vector<AnsiString>& StddTIMaxHeadings() {
+    static const std::vector<AnsiString> h = {"",           "dTmax [°C]", "Umax [mV]", "Imax [mA]",
+                                              "dTmax` [°C]", "Umax` [mV]", "Imax` [mA]"};
+    return h;
+}
+
+namespace {
+
+void AppendRows(std::string& bytes, const TStringGrid* grid) {
+    for (int r = 0; r < grid->RowCount(); ++r) {
+        for (int c = 1; c <= 6; ++c) {
+            bytes += grid->Cells(c, r).str();
+            bytes += '\t';
+        }
+        bytes += "\r\n";
+    }
+}
+
+AnsiString CoolerText(const AnsiString& name) {
+    return name.IsEmpty() ? AnsiString("Default") : name;
+}
+
+// A fitted value that could not be fitted shows as "-", never as a number.
+AnsiString ResultText(const char* format, double value) {
+    return std::isfinite(value) ? FormatFloat(format, value) : AnsiString("-");
+}
+
+}  // namespace
+
+std::string StddTIFileBytes(const TStringGrid* maxGrid, const TStringGrid* grid, const AnsiString& coolerName,
+                            double baseTemperature, TDateTime now) {
+    std::string bytes = "KW4170 Standard mode: dT(I) test\r\n";
+    bytes += CFormat("Date/Time:\t%s\r\n", DateTimeToStr(now)).str();
+    bytes += CFormat("TE Cooler:\t%s\r\n", CoolerText(coolerName)).str();
+    bytes += CFormat("Base temperature :\t%f\t[C]\r\n", baseTemperature).str();
+    AppendRows(bytes, maxGrid);
+    bytes += "Results table\r\n";
+    AppendRows(bytes, grid);
+    return bytes;
+}
+
+AnsiString ProposedStddTIFileName(const AnsiString& coolerName, TDateTime now) {
+    return "Standard dT(I) " + CoolerText(coolerName) + " " + DateTimeToFileNameStr(now) + ".txt";
+}
+
+AnsiString StddTIPointInfo(int index, double I, double dT) {
+    return Format("Point #%d - I [мА] = %2.0f; dTmax [К] = %2.1f", index + 1, I, dT);
+}
+
+// ---------------------------------------------------------------------------
+// The window
+
+namespace {
+
+const bool gStddTIForm = RegisterFormResource("TForm_StddTI",
+#include "UnitStddTI.dfm.inc"
+);
+
+// The form names these classes; naming them here links their units.
+const bool gFormClasses = (RegisterClasses({TForm_StddTI::StaticClass(), TKwPanel::StaticClass(),
+                                            TKwGroupBox::StaticClass(), TKwBitBtn::StaticClass(),
+                                            TKwSpinEdit::StaticClass(), TKwNumericEdit::StaticClass(),
+                                            TKwStringGrid::StaticClass(), TKwLabel::StaticClass(),
+                                            TTraceChart::StaticClass()}),
+                           true);
+
+constexpr TColor TableHeadColor = static_cast<TColor>(15791348);
+constexpr TColor TableOddColor = static_cast<TColor>(16777215);
+constexpr TColor TableEvenColor = static_cast<TColor>(13158600);
+constexpr TColor MinPointColor = static_cast<TColor>(10485760);
+
+}  // namespace
+
+void RegisterStddTIWindow() {
+    RegisterTestWindow(1, [](TForm_Main_* main) -> TForm* { return TForm_StddTI::Create(Application, main); });
+}
+
+KW_IMPLEMENT_CLASS(TForm_StddTI)
+void TForm_StddTI::DescribeClass(TClassBuilder<TForm_StddTI>& c) {
+#define KW_FIELD(name) c.Field(#name, &TForm_StddTI::name)
+#define KW_METHOD(name) c.Method(#name, &TForm_StddTI::name)
+    KW_FIELD(Panel_Top);
+    KW_FIELD(Label_TopName);
+    KW_FIELD(BmpButton_Close);
+    KW_FIELD(Panel_Charts);
+    KW_FIELD(Chart_dT);
+    KW_FIELD(Chart_U);
+    KW_FIELD(Splitter1);
+    KW_FIELD(Panel_Bottom);
+    KW_FIELD(Panel_Live);
+    KW_FIELD(GroupBox_dT);
+    KW_FIELD(GroupBox_I);
+    KW_FIELD(GroupBox_U);
+    KW_FIELD(Label_dT);
+    KW_FIELD(Label_I);
+    KW_FIELD(Label_U);
+    KW_FIELD(Panel_Right);
+    KW_FIELD(GroupBox_Param);
+    KW_FIELD(KwSpinEdit_Ic);
+    KW_FIELD(KwBitBtn1);
+    KW_FIELD(NumericEdit_Is);
+    KW_FIELD(NumericEdit_Ie);
+    KW_FIELD(NumericEdit_Istep);
+    KW_FIELD(NumericEdit_Tstab);
+    KW_FIELD(BitBtn_Start);
+    KW_FIELD(BitBtn_Stop);
+    KW_FIELD(Panel_GetPoint);
+    KW_FIELD(KwBitBtn_GetPoint);
+    KW_FIELD(StringGrid);
+    KW_FIELD(StringGrid_Max);
+    KW_FIELD(PopupMenu1);
+    KW_FIELD(PointInfo1);
+    KW_FIELD(N2);
+    KW_FIELD(N3);
+    KW_FIELD(N7);
+    KW_FIELD(N5);
+    KW_FIELD(Linkwithtable);
+    KW_FIELD(SaveDialog);
+    KW_FIELD(Timer1);
+    KW_METHOD(FormCreate);
+    KW_METHOD(FormResize);
+    KW_METHOD(FormCloseQuery);
+    KW_METHOD(FormClose);
+    KW_METHOD(BitBtn_StartClick);
+    KW_METHOD(BitBtn_StopClick);
+    KW_METHOD(KwBitBtn1Click);
+    KW_METHOD(KwBitBtn_GetPointClick);
+    KW_METHOD(Timer1Timer);
+    KW_METHOD(PopupMenuPopup);
+    KW_METHOD(N2Click);
+    KW_METHOD(N3Click);
+    KW_METHOD(N5Click);
+    KW_METHOD(N7Click);
+    KW_METHOD(LinkwithtableClick);
+    KW_METHOD(ChartTool_NearPointChange);
+    KW_METHOD(Chart_dTMouseMove);
+    KW_METHOD(StringGridDrawCell);
+    KW_METHOD(StringGrid_MaxDrawCell);
+    KW_METHOD(BmpButton_CloseClick);
+#undef KW_FIELD
+#undef KW_METHOD
+}
+
+TForm_StddTI::TForm_StddTI(TComponent* AOwner, TForm_Main_* main, TPoster poster)
+    : TForm(AOwner), FMain(main), FPoster(std::move(poster)) {}
+
+TForm_StddTI::~TForm_StddTI() {
+    // Readings must not reach a window that is going.
+    if (FMain && FMain->TestWindow() == this) FMain->TestWindowClosed();
+}
+
+TForm_StddTI* TForm_StddTI::Create(TComponent* owner, TForm_Main_* main, TPoster poster) {
+    auto* form = new TForm_StddTI(owner, main, std::move(poster));
+    form->AfterConstruction();
+    return form;
+}
+
+void TForm_StddTI::Post(Word code, const AnsiString& text) {
+    if (FPoster)
+        FPoster(code, text);
+    else
+        PostDeviceCommand(code, text);
+}
+
+AnsiString TForm_StddTI::CoolerName() const {
+    const TEC_kw4170* cooler = FMain ? FMain->Cooler() : nullptr;
+    return cooler ? cooler->Name : AnsiString();
+}
+
+namespace {
+
+// Holds the run's timer while a question or dialog of the window is open: its
+// loop would otherwise take points and move them under the question.
+class TTimerHold {
+public:
+    TTimerHold(TTimer* timer, bool& held) : FTimer(timer), FHeld(held), FWas(timer->Enabled()) {
+        if (FWas) {
+            FTimer->SetEnabled(false);
+            FHeld = true;
+        }
+    }
+    ~TTimerHold() {
+        if (!FWas) return;
+        // Stop may have ended the run meanwhile.
+        if (FHeld) FTimer->SetEnabled(true);
+        FHeld = false;
+    }
+
+private:
+    TTimer* FTimer;
+    bool& FHeld;
+    bool FWas;
+};
+
+}  // namespace
+
+void TForm_StddTI::FormCreate(TObject*) {
+    const std::vector<AnsiString>& h = StddTIHeadings();
+    const std::vector<AnsiString>& hm = StddTIMaxHeadings();
+    StringGrid->SetColCount(7);
+    StringGrid_Max->SetColCount(7);
+    for (int c = 0; c < 7; ++c) {
+        StringGrid->SetCells(c, 0, h[static_cast<size_t>(c)]);
+        StringGrid_Max->SetCells(c, 0, hm[static_cast<size_t>(c)]);
+    }
+    StringGrid->SetColWidths(0, 7);
+    StringGrid_Max->SetColWidths(0, 7);
+    FitGridColumns(StringGrid);
+    FitGridColumns(StringGrid_Max);
+    Chart_dT->BottomTitle = "I [mA]";
+    Chart_dT->LeftTitle = "dT [°C]";
+    Chart_U->BottomTitle = "I [mA]";
+    Chart_U->LeftTitle = "U [mV]";
+    Chart_dT->Trace(0).Color = clRed;
+    Chart_dT->Trace(1).Color = clBlue;
+    Chart_dT->Trace(2).Color = MinPointColor;
+    Chart_dT->Trace(3).Color = clNavy;
+    Chart_U->Trace(0).Color = clRed;
+    Chart_dT->Trace(0).PointSize = 2;
+    Chart_U->Trace(0).PointSize = 2;
+    Chart_U->Trace(1).Color = clBlue;
+    Chart_dT->OnMouseMove = TMouseMoveEvent(this, &TForm_StddTI::Chart_dTMouseMove);
+    Timer1->SetInterval(1000);
+
+    Post(dcModeDTI, "");
+    if (const TEC_kw4170* cooler = FMain ? FMain->Cooler() : nullptr) {
+        const TStddTIStartValues v = StddTIStartValues(cooler->Imax);
+        NumericEdit_Ie->SetValue(v.End);
+        NumericEdit_Istep->SetValue(v.Step);
+        NumericEdit_Is->SetValue(NumericEdit_Istep->GetValue());
+        NumericEdit_Tstab->SetValue(120);
+    }
+    NoPoint = true;
+    RefreshCharts();
+    FormResize(this);
+}
+
+void TForm_StddTI::FormResize(TObject*) {
+    if (!Panel_Charts || !StringGrid) return;
+    // The charts take the upper 53 % below the title strip.
+    Panel_Charts->SetHeight((ClientHeight() - Panel_Top->Height()) * 53 / 100);
+    const int half = Panel_Charts->Width() / 2;
+    Chart_dT->SetWidth(half);
+    Panel_Right->SetWidth(half);
+    const int third = static_cast<int>(Panel_Live->Width() * 0.3333);
+    TKwGroupBox* boxes[3] = {GroupBox_dT, GroupBox_I, GroupBox_U};
+    for (int i = 0; i < 3; ++i) {
+        boxes[i]->SetBounds(i * third, 0, third, Panel_Live->Height());
+        TLabel* label = i == 0 ? Label_dT : i == 1 ? Label_I : Label_U;
+        label->SetWidth(std::max(0, third - 16));
+    }
+    BmpButton_Close->SetLeft(Panel_Top->Width() - BmpButton_Close->Width() - 1);
+    BmpButton_Close->SetTop(1);
+    const int buttonWidth = static_cast<int>(Panel_GetPoint->Width() * 0.95);
+    KwBitBtn_GetPoint->SetBounds((Panel_GetPoint->Width() - buttonWidth) / 2, KwBitBtn_GetPoint->Top(), buttonWidth,
+                                 KwBitBtn_GetPoint->Height());
+    FitGridColumns(StringGrid);
+    FitGridColumns(StringGrid_Max);
+}
+
+// --- the run ------------------------------------------------------------------------
+
+void TForm_StddTI::BitBtn_StartClick(TObject*) {
+    const long double stab = NumericEdit_Tstab->GetValue();
+    Countdown = static_cast<int>(std::clamp<long double>(std::trunc(stab), 0, 1000000));
+    KwSpinEdit_Ic->SetValue(NumericEdit_Is->GetValue());
+    Post(dcCurrent, FormatFloatPoint(static_cast<double>(KwSpinEdit_Ic->GetValue())));
+    KwSpinEdit_Ic->SetValue(KwSpinEdit_Ic->GetValue() + NumericEdit_Istep->GetValue());
+    Timer1->SetEnabled(true);
+    KwSpinEdit_Ic->SetEnabled(false);
+    KwBitBtn1->SetEnabled(false);
+    BitBtn_Start->SetEnabled(false);
+    BitBtn_Stop->SetEnabled(true);
+}
+
+void TForm_StddTI::StopRun() {
+    Timer1->SetEnabled(false);
+    FTimerHeld = false;
+    BitBtn_Stop->SetEnabled(false);
+    BitBtn_Start->SetEnabled(true);
+    KwSpinEdit_Ic->SetEnabled(true);
+    KwBitBtn1->SetEnabled(true);
+    KwBitBtn_GetPoint->SetCaption("Get Point");
+}
+
+void TForm_StddTI::BitBtn_StopClick(TObject*) {
+    StopRun();
+}
+
+void TForm_StddTI::KwBitBtn1Click(TObject*) {
+    Post(dcCurrent, FormatFloatPoint(static_cast<double>(KwSpinEdit_Ic->GetValue())));
+}
+
+void TForm_StddTI::KwBitBtn_GetPointClick(TObject*) {
+    if (Running())
+        Countdown = 0;
+    else
+        AddStddTIPoint(Readings.T2, Readings.T1, Readings.U, Readings.I);
+}
+
+void TForm_StddTI::Timer1Timer(TObject*) {
+    if (Countdown != 0) {
+        --Countdown;
+        KwBitBtn_GetPoint->SetCaption("Get Point (" + IntToStr(Countdown) + " [sec])");
+        return;
+    }
+    AddStddTIPoint(Readings.T2, Readings.T1, Readings.U, Readings.I);
+    const double next = static_cast<double>(KwSpinEdit_Ic->GetValue());
+    // The current beyond the end is never set, not even for an instant.
+    if (static_cast<double>(NumericEdit_Ie->GetValue()) < next) {
+        Post(dcCurrent, "0");
+        StopRun();
+        CalcStddTIPolynomial();
+        return;
+    }
+    Post(dcCurrent, FormatFloatPoint(next));
+    KwSpinEdit_Ic->SetValue(KwSpinEdit_Ic->GetValue() + NumericEdit_Istep->GetValue());
+    const long double stab = NumericEdit_Tstab->GetValue();
+    Countdown = static_cast<int>(std::clamp<long double>(std::trunc(stab), 0, 1000000));
+}
+
+void TForm_StddTI::TakeTimedReadings(const TDeviceReadings& readings, Word mode, Cardinal) {
+    if (mode != dcModeDTI) return;
+    Readings = readings;
+    Label_dT->SetCaption(FormatFloat("0.0", readings.T1 - readings.T2));
+    Label_I->SetCaption(FormatFloat("0", readings.I));
+    Label_U->SetCaption(FormatFloat("0", readings.U));
+}
+
+// --- points -----------------------------------------------------------------------
+
+void TForm_StddTI::AddStddTIPoint(double T2, double T1, double U, double I) {
+    NoPoint = false;
+    const double dT = std::fabs(T1 - T2);
+    // The row AppendGridRow fills: row 1 while it is empty, else a new last row.
+    const int row = StringGrid->Cells(1, 1).IsEmpty() ? 1 : StringGrid->RowCount();
+    const unsigned nearId = FNearPoint >= 0 ? FPoints[FNearPoint].Id : 0;
+    const int index = FPoints.Add(I, dT, U, row);
+    // The fit range and the nearest point keep their points.
+    if (FirstFitPoint != 0 || LastFitPoint != 0) {
+        if (index <= FirstFitPoint) ++FirstFitPoint;
+        if (index <= LastFitPoint) ++LastFitPoint;
+    }
+    if (nearId) FNearPoint = FPoints.IndexOfId(nearId);
+    AppendGridRow(StringGrid, StddTIRowText(FPoints.Count(), T2, T1, dT, U, I));
+    BaseTemperature = T1;
+    RefreshCharts();
+}
+
+void TForm_StddTI::DeleteTableRow(int row) {
+    const int rows = StringGrid->RowCount();
+    if (row < 1 || row >= rows) return;
+    if (rows <= 2) {
+        for (int c = 0; c < StringGrid->ColCount(); ++c) StringGrid->SetCells(c, 1, "");
+        return;
+    }
+    for (int r = row; r < rows - 1; ++r)
+        for (int c = 0; c < StringGrid->ColCount(); ++c) StringGrid->SetCells(c, r, StringGrid->Cells(c, r + 1));
+    StringGrid->SetRowCount(rows - 1);
+    for (int r = row; r < rows - 1; ++r) StringGrid->SetCells(1, r, IntToStr(r));
+}
+
+void TForm_StddTI::FixFitRangeAfterDelete(int index) {
+    if (FirstFitPoint == 0 && LastFitPoint == 0) return;
+    if (index < FirstFitPoint) --FirstFitPoint;
+    if (index <= LastFitPoint) --LastFitPoint;
+    LastFitPoint = std::min(LastFitPoint, FPoints.Count() - 1);
+    if (FirstFitPoint >= LastFitPoint) {
+        // Too few points left in the range: back to all points.
+        FirstFitPoint = LastFitPoint = 0;
+        MinPointActive = MaxPointActive = false;
+        return;
+    }
+    if (MinPointActive) MinPointValue = FPoints[FirstFitPoint].I;
+    if (MaxPointActive) MaxPointValue = FPoints[LastFitPoint].I;
+}
+
+// --- results ------------------------------------------------------------------------
+
+void TForm_StddTI::CalcStddTIPolynomial() {
+    const int n = FPoints.Count();
+    if (n == 0) return;   // nothing measured: nothing to compute
+    int k = 0;
+    for (int i = 1; i < n; ++i)
+        if (FPoints[i].dT > FPoints[k].dT) k = i;
+    dTmax = FPoints[k].dT;
+    Imax = FPoints[k].I;
+    Umax = FPoints[k].U;
+    if (FirstFitPoint == 0 && LastFitPoint == 0) {
+        FirstFitPoint = 0;
+        LastFitPoint = n - 1;
+    }
+    FitStddTICurves(FirstFitPoint, LastFitPoint);
+    StringGrid_Max->SetCells(1, 1, FormatFloat("0.00", dTmax));
+    StringGrid_Max->SetCells(2, 1, FormatFloat("0", Umax));
+    StringGrid_Max->SetCells(3, 1, FormatFloat("0", Imax));
+    StringGrid_Max->SetCells(4, 1, ResultText("0.00", FitdTmax));
+    StringGrid_Max->SetCells(5, 1, ResultText("0", FitUmax));
+    StringGrid_Max->SetCells(6, 1, ResultText("0", FitImax));
+}
+
+void TForm_StddTI::FitStddTICurves(int first, int last) {
+    FFit = ::FitStddTICurves(FPoints, first, last);
+    FFitted = true;
+    std::copy(std::begin(FFit.Parabola), std::end(FFit.Parabola), Parabola);
+    std::copy(std::begin(FFit.Line), std::end(FFit.Line), Line);
+    FitdTmax = FFit.dTmax;
+    FitImax = FFit.Imax;
+    FitUmax = FFit.Umax;
+    RefreshCharts();
+}
+
+// --- charts ---------------------------------------------------------------------------
+
+namespace {
+
+void Extend(double v, double& lo, double& hi) {
+    if (!std::isfinite(v)) return;
+    lo = std::min(lo, v);
+    hi = std::max(hi, v);
+}
+
+void Pad(double& lo, double& hi) {
+    if (lo > hi) {
+        lo = 0;
+        hi = 1;
+        return;
+    }
+    const double pad = std::max(1.0, (hi - lo) * 0.05);
+    lo -= pad;
+    hi += pad;
+}
+
+}  // namespace
+
+void TForm_StddTI::RefreshCharts() {
+    double xlo = HUGE_VAL, xhi = -HUGE_VAL, dlo = 0, dhi = -HUGE_VAL, ulo = 0, uhi = -HUGE_VAL;
+    for (int t = 0; t < 4; ++t) Chart_dT->Trace(t).Points.clear();
+    for (int t = 0; t < 2; ++t) Chart_U->Trace(t).Points.clear();
+    for (const TStddTIPoint& p : FPoints.Points()) {
+        Chart_dT->Trace(0).Points.push_back({p.I, p.dT});
+        Chart_U->Trace(0).Points.push_back({p.I, p.U});
+        Extend(p.I, xlo, xhi);
+        Extend(p.dT, dlo, dhi);
+        Extend(p.U, ulo, uhi);
+    }
+    if (FFitted) {
+        for (const auto& [x, y] : FFit.ParabolaCurve) {
+            Chart_dT->Trace(1).Points.push_back({x, y});
+            Extend(y, dlo, dhi);
+        }
+        for (const auto& [x, y] : FFit.LineCurve) {
+            Chart_U->Trace(1).Points.push_back({x, y});
+            Extend(y, ulo, uhi);
+        }
+    }
+    if (MinPointActive) Extend(MinPointValue, xlo, xhi);
+    if (MaxPointActive) Extend(MaxPointValue, xlo, xhi);
+    Pad(xlo, xhi);
+    Pad(dlo, dhi);
+    Pad(ulo, uhi);
+    // The colour lines span the whole height.
+    if (MinPointActive) Chart_dT->Trace(2).Points = {{MinPointValue, dlo}, {MinPointValue, dhi}};
+    if (MaxPointActive) Chart_dT->Trace(3).Points = {{MaxPointValue, dlo}, {MaxPointValue, dhi}};
+    FXlo = xlo;
+    FXhi = xhi;
+    FYlo = dlo;
+    FYhi = dhi;
+    // The nearest-point tool's circle.
+    if (FNearPoint >= 0 && FNearPoint < FPoints.Count())
+        Chart_dT->SetMark(0, FNearPoint, 7);
+    else
+        Chart_dT->SetMark(-1, -1, 0);
+    Chart_dT->SetBottomRange(xlo, xhi);
+    Chart_U->SetBottomRange(xlo, xhi);
+    Chart_dT->SetLeftRange(0, dlo, dhi);
+    Chart_U->SetLeftRange(0, ulo, uhi);
+    Chart_dT->Invalidate();
+    Chart_U->Invalidate();
+}
+
+TPoint TForm_StddTI::PointPixel(int index) const {
+    TPoint pixel;
+    Chart_dT->PointPixel(0, FPoints[index].I, FPoints[index].dT, pixel);
+    return pixel;
+}
+
+int TForm_StddTI::NearestPointAt(int X, int Y) const {
+    // The chart's scale from its two corners, so a move costs no more than
+    // one pass over the points.
+    TPoint lo, hi;
+    if (FPoints.Count() == 0 || !Chart_dT->PointPixel(0, FXlo, FYlo, lo) || !Chart_dT->PointPixel(0, FXhi, FYhi, hi))
+        return -1;
+    const double sx = (hi.x - lo.x) / (FXhi - FXlo), sy = (hi.y - lo.y) / (FYhi - FYlo);
+    int best = -1;
+    double bestDistance = HUGE_VAL;
+    for (int i = 0; i < FPoints.Count(); ++i) {
+        const double dx = lo.x + (FPoints[i].I - FXlo) * sx - X, dy = lo.y + (FPoints[i].dT - FYlo) * sy - Y;
+        const double d = dx * dx + dy * dy;
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = i;
+        }
+    }
+    return best;
+}
+
+void TForm_StddTI::Chart_dTMouseMove(TObject*, TShiftState, int X, int Y) {
+    const int index = NearestPointAt(X, Y);
+    if (index != FNearPoint) SetNearPoint(index);
+}
+
+void TForm_StddTI::SetNearPoint(int index) {
+    FNearPoint = index >= 0 && index < FPoints.Count() ? index : -1;
+    if (FNearPoint >= 0)
+        Chart_dT->SetMark(0, FNearPoint, 7);
+    else
+        Chart_dT->SetMark(-1, -1, 0);
+    ChartTool_NearPointChange(Chart_dT);
+}
+
+void TForm_StddTI::ChartTool_NearPointChange(TObject*) {
+    if (FNearPoint < 0 || FNearPoint >= FPoints.Count()) return;
+    const int row = FPoints[FNearPoint].Row;
+    if (row < 1 || row >= StringGrid->RowCount()) return;
+    HighlightedRow = row;
+    if (Linkwithtable->Checked()) StringGrid->SetRow(row);
+    StringGrid->Invalidate();
+}
+
+// --- popup ----------------------------------------------------------------------------
+
+void TForm_StddTI::PopupMenuPopup(TObject*) {
+    // The point the menu acts on is the one it opened on.
+    FPopupPoint = FNearPoint >= 0 && FNearPoint < FPoints.Count() ? FNearPoint : -1;
+    FPopupPointId = FPopupPoint >= 0 ? FPoints[FPopupPoint].Id : 0;
+    if (FPopupPoint >= 0)
+        PointInfo1->SetCaption(StddTIPointInfo(FPopupPoint, FPoints[FPopupPoint].I, FPoints[FPopupPoint].dT));
+    else
+        PointInfo1->SetCaption("Point info");
+}
+
+void TForm_StddTI::N2Click(TObject*) {
+    const int index = FPoints.IndexOfId(FPopupPointId);
+    if (index < 0 || index >= FPoints.Count() || index >= LastFitPoint) return;
+    FirstFitPoint = index;
+    MinPointValue = FPoints[index].I;
+    MinPointActive = true;
+    RefreshCharts();
+}
+
+void TForm_StddTI::N3Click(TObject*) {
+    const int index = FPoints.IndexOfId(FPopupPointId);
+    if (index < 0 || index >= FPoints.Count() || index <= FirstFitPoint) return;
+    LastFitPoint = index;
+    MaxPointValue = FPoints[index].I;
+    MaxPointActive = true;
+    RefreshCharts();
+}
+
+void TForm_StddTI::N7Click(TObject*) {
+    CalcStddTIPolynomial();
+}
+
+void TForm_StddTI::N5Click(TObject*) {
+    if (FPoints.Count() == 0 || FPopupPoint < 0 || FPopupPoint >= FPoints.Count()) return;
+    const unsigned id = FPopupPointId;
+    int answer;
+    {
+        TTimerHold hold(Timer1, FTimerHeld);
+        answer = Application->MessageBox("Delete point?", "Question ...", MB_YESNO | MB_ICONINFORMATION);
+    }
+    if (answer != IDYES) return;
+    // The point the question was about, wherever it is now.
+    const int index = FPoints.IndexOfId(id);
+    if (index < 0) return;
+    const int row = FPoints[index].Row;
+    const unsigned nearId = FNearPoint >= 0 && FNearPoint < FPoints.Count() ? FPoints[FNearPoint].Id : 0;
+    DeleteTableRow(row);
+    FPoints.Delete(index);
+    FixFitRangeAfterDelete(index);
+    if (HighlightedRow == row)
+        HighlightedRow = 0;
+    else if (HighlightedRow > row)
+        --HighlightedRow;
+    FNearPoint = nearId ? FPoints.IndexOfId(nearId) : -1;
+    FPopupPoint = -1;
+    FPopupPointId = 0;
+    RefreshCharts();
+    StringGrid->Invalidate();
+}
+
+void TForm_StddTI::LinkwithtableClick(TObject*) {
+    Linkwithtable->SetChecked(!Linkwithtable->Checked());
+}
+
+// --- tables -------------------------------------------------------------------------
+
+void TForm_StddTI::StringGridDrawCell(TObject*, int ACol, int ARow, TRect Rect, TGridDrawState) {
+    TCanvas* canvas = StringGrid->Canvas();
+    canvas->Brush()->SetStyle(bsSolid);
+    TColor colour = ARow == 0 ? TableHeadColor : (ARow % 2 == 1) ? TableOddColor : TableEvenColor;
+    if (ARow != 0 && ARow == HighlightedRow) colour = clRed;
+    canvas->Brush()->SetColor(colour);
+    canvas->FillRect(Rect);
+    canvas->Font()->Assign(StringGrid->Font());
+    DrawCellTextCentred(canvas, StringGrid->Cells(ACol, ARow), Rect);
+}
+
+void TForm_StddTI::StringGrid_MaxDrawCell(TObject*, int ACol, int ARow, TRect Rect, TGridDrawState State) {
+    TCanvas* canvas = StringGrid_Max->Canvas();
+    canvas->Brush()->SetStyle(bsSolid);
+    canvas->Brush()->SetColor(State.Contains(gdFixed) ? StringGrid_Max->FixedColor() : StringGrid_Max->Color());
+    canvas->FillRect(Rect);
+    canvas->Font()->Assign(StringGrid_Max->Font());
+    DrawCellTextCentred(canvas, StringGrid_Max->Cells(ACol, ARow), Rect);
+}
+
+// --- saving and closing ------------------------------------------------------------
+
+bool TForm_StddTI::SaveStddTIResults() {
+    if (NoPoint) return false;
+    TTimerHold hold(Timer1, FTimerHeld);
+    if (SaveDialog->FileName.IsEmpty()) SaveDialog->FileName = ProposedStddTIFileName(CoolerName(), Now());
+    if (!SaveDialog->Execute()) return false;
+    try {
+        WriteStddTIFile(SaveDialog->FileName);
+    } catch (Exception& e) {
+        Application->MessageBox("The results could not be saved. " + e.Message, "Error.", MB_OK | MB_ICONERROR);
+        return false;
+    }
+    return true;
+}
+
+void TForm_StddTI::WriteStddTIFile(const AnsiString& fileName) {
+    SaveFileAtomically(fileName, StddTIFileBytes(StringGrid_Max, StringGrid, CoolerName(), BaseTemperature, Now()));
+}
+
+void TForm_StddTI::BmpButton_CloseClick(TObject*) {
+    Close();
+}
+
+void TForm_StddTI::FormCloseQuery(TObject*, bool& CanClose) {
+    CanClose = false;
+    {
+        TTimerHold hold(Timer1, FTimerHeld);
+        if (Application->MessageBox("Do you want exit from test?", "Question ...", MB_YESNO | MB_ICONQUESTION) !=
+            IDYES)
+            return;
+        if (!NoPoint &&
+            Application->MessageBox("The measuring history not saved.\nDo you want save it?", "Question ...",
+                                    MB_YESNO | MB_ICONQUESTION) == IDYES &&
+            !SaveStddTIResults())
+            return;   // the points must not be lost to a cancelled or failed save
+    }
+    CanClose = true;
+    StopRun();
+    if (FMain) FMain->FOpenWindowKind = 0;
+    Post(dcCurrent, "0");
+    Post(dcModeIdle, "");
+}
+
+void TForm_StddTI::FormClose(TObject*, TCloseAction& Action) {
+    Timer1->SetEnabled(false);
+    if (FMain && FMain->TestWindow() == this) FMain->TestWindowClosed();
+    FMain = nullptr;
+    // A closed test window goes; the next menu choice makes a new one.
+    Action = caFree;
+}

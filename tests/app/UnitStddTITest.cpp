@@ -1,0 +1,748 @@
+// The dT(I) test window: the points in current order with their table rows,
+// the fits (and what they do with too few points), the automatic run and its
+// commands, the popup on the nearest point (fit range, delete, info), the
+// tables' colours, the saved result file byte for byte and the close
+// questions; in the program against the tester simulator.
+// KW_TEST_LABEL_THREAD
+#include "app/UnitStddTI.h"
+
+#include "SimPort.h"
+#include "app/TecFile.h"
+#include "platform/gdi/Graphics.h"
+#include "platform/kernel/Threads.h"
+#include "platform/rtl/DateUtils.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/win/Messages.h"
+#include "platform/win/WinUser.h"
+#include "support/ProgramFolder.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Cmds = std::vector<std::pair<int, std::string>>;
+
+void Press(TControl* button) {
+    const int x = button->Width() / 2, y = button->Height() / 2;
+    button->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+    button->Perform(WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+}
+
+void Type(TWinControl* edit, const char* text) {
+    SendMessage(edit->Handle(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text));
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    size_t pos = 0;
+    while (pos < text.size()) {
+        size_t end = text.find("\r\n", pos);
+        if (end == std::string::npos) end = text.size();
+        lines.push_back(text.substr(pos, end - pos));
+        pos = end + 2;
+    }
+    return lines;
+}
+
+std::vector<int> Rows(const TStddTIPoints& p) {
+    std::vector<int> rows;
+    for (const TStddTIPoint& point : p.Points()) rows.push_back(point.Row);
+    return rows;
+}
+
+std::vector<double> Currents(const TStddTIPoints& p) {
+    std::vector<double> c;
+    for (const TStddTIPoint& point : p.Points()) c.push_back(point.I);
+    return c;
+}
+
+TEST(StddTI, StartValuesRowTextAndNames) {
+    const TStddTIStartValues v = StddTIStartValues(3900);
+    EXPECT_DOUBLE_EQ(v.End, 4680);
+    EXPECT_DOUBLE_EQ(v.Step, 468);
+    EXPECT_DOUBLE_EQ(v.Start, 468);
+    EXPECT_EQ(StddTIRowText(3, -2.125, 25.5, 27.625, 845.5, 1200).str(), "\t3\t-2.13\t25.50\t27.63\t846\t1200\t");
+    const TDateTime when = EncodeDateTime(2026, 3, 4, 5, 6, 7, 0);
+    EXPECT_EQ(ProposedStddTIFileName("", when), "Standard dT(I) Default 04-03-2026 05-06-07.txt");
+    EXPECT_EQ(ProposedStddTIFileName("TB-127", when), "Standard dT(I) TB-127 04-03-2026 05-06-07.txt");
+    // The units are Cyrillic letters.
+    EXPECT_EQ(StddTIPointInfo(1, 200, 8.5).str(), "Point #2 - I [\xEC\xC0] = 200; dTmax [\xCA] = 8.5");
+    EXPECT_EQ(StddTIMaxHeadings()[4].str(), "dTmax` [\xB0" "C]");
+}
+
+// The charts are in current order, the table in measuring order: each point
+// keeps its own row through inserts and deletes.
+TEST(StddTI, PointsKeepTheirTableRows) {
+    TStddTIPoints p;
+    EXPECT_EQ(p.Add(300, 9, 920, 1), 0);
+    EXPECT_EQ(p.Add(100, 5, 300, 2), 0);
+    EXPECT_EQ(p.Add(200, 8, 610, 3), 1);
+    EXPECT_EQ(p.Add(200, 7, 600, 4), 2);   // after the equal current
+    EXPECT_EQ(Currents(p), (std::vector<double>{100, 200, 200, 300}));
+    EXPECT_EQ(Rows(p), (std::vector<int>{2, 3, 4, 1}));
+    EXPECT_EQ(p.IndexOfRow(1), 3);
+    const unsigned id = p[1].Id;
+    p.Delete(0);   // row 2: rows 3 and 4 move up
+    EXPECT_EQ(Rows(p), (std::vector<int>{2, 3, 1}));
+    EXPECT_EQ(p.IndexOfId(id), 0);
+    p.Delete(7);   // no such point
+    EXPECT_EQ(p.Count(), 3);
+}
+
+TStddTIPoints Parabolic(int n, double step = 100) {
+    TStddTIPoints p;
+    for (int i = 1; i <= n; ++i) {
+        const double I = i * step;
+        p.Add(I, -1e-4 * I * I + 0.06 * I, 3.1 * I - 10, i);
+    }
+    return p;
+}
+
+TEST(StddTI, FitsFindTheTopOfTheParabolaAndTheVoltageThere) {
+    const TStddTIFit fit = FitStddTICurves(Parabolic(3), 0, 2);
+    EXPECT_NEAR(fit.Imax, 300, 1e-6);
+    EXPECT_NEAR(fit.dTmax, 9, 1e-9);
+    EXPECT_NEAR(fit.Umax, 920, 1e-6);
+    EXPECT_NEAR(fit.Line[0], 3.1, 1e-9);
+    // The parabola every 1 mA from the first to the last point of the range,
+    // the line in steps of the first two currents.
+    ASSERT_EQ(fit.ParabolaCurve.size(), 201u);
+    EXPECT_DOUBLE_EQ(fit.ParabolaCurve.front().first, 100);
+    EXPECT_DOUBLE_EQ(fit.ParabolaCurve.back().first, 300);
+    ASSERT_EQ(fit.LineCurve.size(), 3u);
+    EXPECT_NEAR(fit.LineCurve[2].second, 920, 1e-6);
+
+    // A range of points: only these enter the parabola.
+    TStddTIPoints p = Parabolic(5);
+    p.Add(600, 100, 1850, 6);   // far off the parabola, outside the range
+    const TStddTIFit part = FitStddTICurves(p, 1, 3);
+    EXPECT_NEAR(part.Imax, 300, 1e-6);
+    EXPECT_EQ(part.ParabolaCurve.front().first, 200);
+    EXPECT_EQ(part.ParabolaCurve.back().first, 400);
+}
+
+TEST(StddTI, FitsWithTooFewPointsGiveNoResultAndNeverLoop) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<double, double>> points;   // (I, dT); U = I
+        bool line;
+    };
+    const std::vector<Case> cases = {
+        {"none", {}, false},
+        {"one", {{100, 5}}, false},
+        {"two", {{100, 5}, {200, 8}}, true},
+        {"one current", {{100, 5}, {100, 6}, {100, 7}}, false},
+        {"first two at one current", {{100, 5}, {100, 6}, {300, 7}}, true},
+    };
+    for (const Case& c : cases) {
+        TStddTIPoints p;
+        int row = 1;
+        for (auto [I, dT] : c.points) p.Add(I, dT, I, row++);
+        const TStddTIFit fit = FitStddTICurves(p, 0, p.Count() - 1);
+        EXPECT_TRUE(std::isnan(fit.Imax)) << c.name;
+        EXPECT_TRUE(std::isnan(fit.dTmax)) << c.name;
+        EXPECT_TRUE(fit.ParabolaCurve.empty()) << c.name;
+        EXPECT_EQ(!fit.LineCurve.empty(), c.line) << c.name;
+        if (c.line) EXPECT_DOUBLE_EQ(fit.LineCurve.back().first, c.points.back().first) << c.name;
+    }
+    // A stale range beyond the points is clamped, not read past the end.
+    const TStddTIFit clamped = FitStddTICurves(Parabolic(3), 0, 9);
+    EXPECT_NEAR(clamped.Imax, 300, 1e-6);
+}
+
+TEST(StddTI, MoreThanSixThousandPointsAreAllFitted) {
+    TStddTIPoints p = Parabolic(6500, 0.1);
+    const TStddTIFit fit = FitStddTICurves(p, 0, p.Count() - 1);
+    EXPECT_NEAR(fit.Imax, 300, 1e-3);
+    EXPECT_NEAR(fit.Umax, 920, 1e-3);
+    EXPECT_LE(fit.ParabolaCurve.size(), static_cast<size_t>(StddTIMaxCurvePoints + 1));
+    EXPECT_LE(fit.LineCurve.size(), static_cast<size_t>(StddTIMaxCurvePoints + 1));
+    EXPECT_NEAR(fit.LineCurve.back().first, 650, 0.2);
+}
+
+// --- the window -------------------------------------------------------------------
+
+TDeviceReadings Reading(double I, double T1, double T2, double U) {
+    TDeviceReadings r;
+    r.I = I;
+    r.T1 = T1;
+    r.T2 = T2;
+    r.U = U;
+    return r;
+}
+
+class StddTIWindow : public ::testing::Test {
+protected:
+    void SetUp() override { Open(nullptr); }
+    void Open(TForm_Main_* main) {
+        W = TForm_StddTI::Create(nullptr, main, [this](Word code, const AnsiString& text) {
+            Posts.push_back({code, text.str()});
+        });
+        W->SetBounds(0, 0, 900, 640);
+        W->Show();
+    }
+    void TearDown() override {
+        if (W && ControlAlive(W)) delete W;
+        Application->ProcessMessages();
+    }
+    // A reading in dT(I) mode, as the worker hands it over.
+    void Feed(double I, double T1, double T2, double U) {
+        W->TakeTimedReadings(Reading(I, T1, T2, U), dcModeDTI, 0);
+    }
+    void Tick() { W->Timer1Timer(W->Timer1); }
+    void SetRun(const char* start, const char* end, const char* step, const char* stab) {
+        Type(W->NumericEdit_Is, start);
+        Type(W->NumericEdit_Ie, end);
+        Type(W->NumericEdit_Istep, step);
+        Type(W->NumericEdit_Tstab, stab);
+    }
+    // Moves the mouse onto point `index` of the dT chart, as the nearest-point tool sees it.
+    void Hover(int index) {
+        const TPoint p = W->PointPixel(index);
+        W->Chart_dT->Perform(WM_MOUSEMOVE, 0, MAKELPARAM(p.x, p.y));
+    }
+    void Popup(int index) {
+        Hover(index);
+        W->PopupMenu1->OnPopup(W->PopupMenu1);
+    }
+    // Three points by hand at 300, 100 and 200 mA (table rows 1, 2, 3).
+    void ThreeByHand() {
+        Feed(300, 27, 18, 920);
+        Press(W->KwBitBtn_GetPoint);
+        Feed(100, 25, 20, 300);
+        Press(W->KwBitBtn_GetPoint);
+        Feed(200, 26, 18, 610);
+        Press(W->KwBitBtn_GetPoint);
+    }
+    std::vector<std::string> Column(int col) {
+        std::vector<std::string> cells;
+        for (int r = 1; r < W->StringGrid->RowCount(); ++r) cells.push_back(W->StringGrid->Cells(col, r).str());
+        return cells;
+    }
+    TempProgramFolder Folder;
+    Cmds Posts;
+    TForm_StddTI* W = nullptr;
+};
+
+TEST_F(StddTIWindow, CreationSetsUpTablesAndEntersTheMode) {
+    EXPECT_EQ(Posts, (Cmds{{dcModeDTI, ""}}));
+    TStringGrid* g = W->StringGrid;
+    ASSERT_EQ(g->ColCount(), 7);
+    EXPECT_EQ(g->Cells(1, 0), "N");
+    EXPECT_EQ(g->Cells(2, 0).str(), "Tcold [\xB0" "C]");
+    EXPECT_EQ(g->Cells(6, 0), "I [mA]");
+    EXPECT_EQ(g->ColWidths(0), 7);
+    EXPECT_EQ(W->StringGrid_Max->Cells(6, 0), "Imax` [mA]");
+    EXPECT_EQ(W->StringGrid_Max->RowCount(), 2);
+    // Without a cooler the form's values stay.
+    EXPECT_EQ(W->NumericEdit_Ie->GetValue(), 0);
+    EXPECT_EQ(W->NumericEdit_Tstab->GetValue(), 120);
+    EXPECT_TRUE(W->NoPoint);
+    EXPECT_TRUE(W->Linkwithtable->Checked());
+
+    // The live labels follow the readings of the dT(I) mode only.
+    Feed(1200, 25.5, -3.25, 845.75);
+    EXPECT_EQ(W->Label_dT->Caption(), "28.8");
+    EXPECT_EQ(W->Label_I->Caption(), "1200");
+    EXPECT_EQ(W->Label_U->Caption(), "846");
+    W->TakeTimedReadings(Reading(5, 1, 1, 1), dcModeExpert, 0);
+    EXPECT_EQ(W->Label_I->Caption(), "1200");
+}
+
+TEST_F(StddTIWindow, ACoolerProposesTheRun) {
+    delete W;
+    Posts.clear();
+    Folder.WriteIni("");
+    auto* main = new TForm_Main_(nullptr);
+    main->AfterConstruction();
+    main->CoolerSlot() = std::make_unique<TEC_kw4170>();
+    main->Cooler()->Imax = 3900;
+    main->Cooler()->Name = "TB-127";
+    Open(main);
+    EXPECT_EQ(W->NumericEdit_Ie->GetValue(), 4680);
+    EXPECT_EQ(W->NumericEdit_Istep->GetValue(), 468);
+    EXPECT_EQ(W->NumericEdit_Is->GetValue(), 468);
+    EXPECT_EQ(W->NumericEdit_Tstab->GetValue(), 120);
+    delete W;
+    W = nullptr;
+    delete main;
+}
+
+TEST_F(StddTIWindow, AnAutomaticRunStopsBeforeTheCurrentBeyondTheEnd) {
+    SetRun("100", "250", "100", "2");
+    Posts.clear();
+    Feed(0, 25, 25, 0);
+    Press(W->BitBtn_Start);
+    EXPECT_EQ(Posts, (Cmds{{6, "100"}}));
+    EXPECT_TRUE(W->Timer1->Enabled());
+    EXPECT_FALSE(W->BitBtn_Start->Enabled());
+    EXPECT_TRUE(W->BitBtn_Stop->Enabled());
+    EXPECT_FALSE(W->KwSpinEdit_Ic->Enabled());
+    EXPECT_FALSE(W->KwBitBtn1->Enabled());
+    EXPECT_EQ(W->KwSpinEdit_Ic->GetValue(), 200);
+
+    // Stabilisation time + 1 ticks a point.
+    Feed(100, 25, 20, 300);
+    Tick();
+    EXPECT_EQ(W->KwBitBtn_GetPoint->Caption(), "Get Point (1 [sec])");
+    Tick();
+    EXPECT_EQ(W->KwBitBtn_GetPoint->Caption(), "Get Point (0 [sec])");
+    EXPECT_EQ(W->Points().Count(), 0);
+    Tick();
+    EXPECT_EQ(W->Points().Count(), 1);
+    EXPECT_EQ(Posts.back(), (Cmds::value_type{6, "200"}));
+    // Get point during a run takes the point at the next tick.
+    Press(W->KwBitBtn_GetPoint);
+    EXPECT_EQ(W->Points().Count(), 1);
+    Feed(200, 26, 17.5, 610);
+    Tick();
+    // 300 is beyond the end: it is never posted.
+    EXPECT_EQ(Posts, (Cmds{{6, "100"}, {6, "200"}, {6, "0"}}));
+    EXPECT_FALSE(W->Timer1->Enabled());
+    EXPECT_TRUE(W->BitBtn_Start->Enabled());
+    EXPECT_FALSE(W->BitBtn_Stop->Enabled());
+    EXPECT_TRUE(W->KwSpinEdit_Ic->Enabled());
+    EXPECT_EQ(W->KwBitBtn_GetPoint->Caption(), "Get Point");
+    EXPECT_EQ(Currents(W->Points()), (std::vector<double>{100, 200}));
+    EXPECT_EQ(Column(4), (std::vector<std::string>{"5.00", "8.50"}));
+    // Two points: the measured maxima, no parabola.
+    TStringGrid* m = W->StringGrid_Max;
+    EXPECT_EQ(m->Cells(1, 1), "8.50");
+    EXPECT_EQ(m->Cells(2, 1), "610");
+    EXPECT_EQ(m->Cells(3, 1), "200");
+    EXPECT_EQ(m->Cells(4, 1), "-");
+    EXPECT_EQ(m->Cells(5, 1), "-");
+    EXPECT_EQ(m->Cells(6, 1), "-");
+    EXPECT_EQ(W->FirstFitPoint, 0);
+    EXPECT_EQ(W->LastFitPoint, 1);
+
+    // Apply sets a current by hand; Stop ends a run at once.
+    Type(W->KwSpinEdit_Ic, "1234.5");
+    Press(W->KwBitBtn1);
+    EXPECT_EQ(Posts.back(), (Cmds::value_type{6, "1234.5"}));
+    SetRun("100", "5500", "0", "0");
+    Press(W->BitBtn_Start);
+    for (int i = 0; i < 5; ++i) Tick();   // a step of 0 runs on until Stop
+    EXPECT_TRUE(W->Timer1->Enabled());
+    Press(W->BitBtn_Stop);
+    EXPECT_FALSE(W->Timer1->Enabled());
+    EXPECT_EQ(W->Points().Count(), 7);
+}
+
+TEST_F(StddTIWindow, ResultsAndTheSavedFileByteForByte) {
+    SetRun("100", "350", "100", "0");
+    Feed(100, 25, 20, 300);
+    Press(W->BitBtn_Start);
+    Tick();
+    Feed(200, 26, 18, 610);
+    Tick();
+    Feed(300, 26.5, 17.5, 920);
+    Tick();
+    ASSERT_FALSE(W->Timer1->Enabled());
+    EXPECT_NEAR(W->FitImax, 300, 1e-6);
+    EXPECT_NEAR(W->Parabola[0], -1e-4, 1e-12);
+    EXPECT_NEAR(W->Line[0], 3.1, 1e-9);
+    EXPECT_EQ(W->BaseTemperature, 26.5);
+    EXPECT_EQ(W->Chart_dT->Trace(1).Points.size(), 201u);
+    EXPECT_EQ(W->Chart_U->Trace(1).Points.size(), 3u);
+
+    ScriptedDialogs dialogs;
+    const std::string file = Folder.Path("dti.txt");
+    dialogs.AnswerFileDialog([&](TFileDialogRequest& r) {
+        EXPECT_EQ(r.FileName.Pos("Standard dT(I) Default "), 1);
+        EXPECT_EQ(r.Filter, "KW4170 Text File|*.txt");
+        EXPECT_TRUE(r.Options.Contains(ofOverwritePrompt));
+        r.FileName = AnsiString(file);
+        return true;
+    });
+    const TDateTime before = Now();
+    EXPECT_TRUE(W->SaveStddTIResults());
+    const TDateTime after = Now();
+    const std::string bytes = FileBytes(file);
+    const std::string date = Lines(bytes).at(1);
+    EXPECT_TRUE(date == "Date/Time:\t" + DateTimeToStr(before).str() ||
+                date == "Date/Time:\t" + DateTimeToStr(after).str())
+        << date;
+    EXPECT_EQ(bytes, "KW4170 Standard mode: dT(I) test\r\n" + date +
+                         "\r\n"
+                         "TE Cooler:\tDefault\r\n"
+                         "Base temperature :\t26.500000\t[C]\r\n"
+                         "dTmax [\xB0" "C]\tUmax [mV]\tImax [mA]\tdTmax` [\xB0" "C]\tUmax` [mV]\tImax` [mA]\t\r\n"
+                         "9.00\t920\t300\t9.00\t920\t300\t\r\n"
+                         "Results table\r\n"
+                         "N\tTcold [\xB0" "C]\tThot [\xB0" "C]\tdT [\xB0" "C]\tU [mV]\tI [mA]\t\r\n"
+                         "1\t20.00\t25.00\t5.00\t300\t100\t\r\n"
+                         "2\t18.00\t26.00\t8.00\t610\t200\t\r\n"
+                         "3\t17.50\t26.50\t9.00\t920\t300\t\r\n");
+
+    // A file that cannot be written is reported, not skipped in silence.
+    dialogs.AnswerFileDialog(true, AnsiString(Folder.Path("no/such/folder.txt")));
+    dialogs.AnswerMessageBox([](const TMessageBoxRequest& r) {
+        EXPECT_EQ(r.Text.Pos("The results could not be saved."), 1) << r.Text.c_str();
+        return mrOk;
+    });
+    EXPECT_FALSE(W->SaveStddTIResults());
+}
+
+TEST_F(StddTIWindow, NothingIsSavedOrComputedWithoutPoints) {
+    ScriptedDialogs dialogs;   // no dialog may open
+    EXPECT_FALSE(W->SaveStddTIResults());
+    W->PopupMenu1->OnPopup(W->PopupMenu1);
+    EXPECT_EQ(W->PointInfo1->Caption(), "Point info");
+    W->N7->Click();
+    W->N5->Click();
+    W->N2->Click();
+    W->N3->Click();
+    EXPECT_EQ(W->StringGrid_Max->Cells(1, 1), "");
+    EXPECT_EQ(W->FirstFitPoint, 0);
+    EXPECT_EQ(W->LastFitPoint, 0);
+}
+
+TEST_F(StddTIWindow, NearestPointHighlightsItsOwnRow) {
+    ThreeByHand();
+    EXPECT_EQ(Currents(W->Points()), (std::vector<double>{100, 200, 300}));
+    EXPECT_EQ(Column(6), (std::vector<std::string>{"300", "100", "200"}));
+    Hover(0);   // 100 mA: table row 2
+    EXPECT_EQ(W->NearPoint(), 0);
+    EXPECT_EQ(W->Chart_dT->MarkTrace(), 0);
+    EXPECT_EQ(W->Chart_dT->MarkIndex(), 0);
+    EXPECT_EQ(W->HighlightedRow, 2);
+    EXPECT_EQ(W->StringGrid->Row(), 2);
+    W->LinkwithtableClick(W->Linkwithtable);
+    EXPECT_FALSE(W->Linkwithtable->Checked());
+    Hover(2);
+    EXPECT_EQ(W->HighlightedRow, 1);
+    EXPECT_EQ(W->StringGrid->Row(), 2);   // not linked: the selection stays
+    W->PopupMenu1->OnPopup(W->PopupMenu1);
+    EXPECT_EQ(W->PointInfo1->Caption().str(), "Point #3 - I [\xEC\xC0] = 300; dTmax [\xCA] = 9.0");
+
+    // Colours: heading, odd and even rows, the marked row red.
+    Application->ProcessMessages();
+    FlushPaint();
+    TStringGrid* g = W->StringGrid;
+    HDC dc = GetDC(g->Handle());
+    auto at = [&](int col, int row) {
+        const TRect r = g->CellRect(col, row);
+        return GetPixel(dc, r.Left + 2, r.Top + 2);
+    };
+    EXPECT_EQ(at(3, 0), ColorToRGB(static_cast<TColor>(15791348)));
+    EXPECT_EQ(at(3, 1), ColorToRGB(clRed));
+    EXPECT_EQ(at(3, 2), ColorToRGB(static_cast<TColor>(13158600)));
+    EXPECT_EQ(at(3, 3), ColorToRGB(clWhite));
+    ReleaseDC(g->Handle(), dc);
+}
+
+TEST_F(StddTIWindow, FitRangeMarkersFollowTheRules) {
+    SetRun("100", "550", "100", "0");
+    Press(W->BitBtn_Start);
+    const double dT[5] = {5, 8, 9, 8, 5};
+    for (int i = 0; i < 5; ++i) {
+        Feed(100.0 * (i + 1), 25, 25 - dT[i], 300);
+        Tick();
+    }
+    ASSERT_FALSE(W->Timer1->Enabled());
+    EXPECT_EQ(W->LastFitPoint, 4);
+    // Now both markers move within the points.
+    Popup(1);
+    W->N2->Click();
+    EXPECT_EQ(W->FirstFitPoint, 1);
+    EXPECT_TRUE(W->MinPointActive);
+    EXPECT_EQ(W->MinPointValue, 200);
+    Popup(0);
+    W->N3->Click();   // not after the first: nothing
+    EXPECT_EQ(W->LastFitPoint, 4);
+    Popup(3);
+    W->N3->Click();
+    EXPECT_EQ(W->LastFitPoint, 3);
+    EXPECT_EQ(W->MaxPointValue, 400);
+    Popup(4);
+    W->N2->Click();   // not before the last: nothing
+    EXPECT_EQ(W->FirstFitPoint, 1);
+    W->N7->Click();
+    ASSERT_FALSE(W->Chart_dT->Trace(1).Points.empty());
+    EXPECT_EQ(W->Chart_dT->Trace(1).Points.front().first, 200);
+    EXPECT_EQ(W->Chart_dT->Trace(1).Points.back().first, 400);
+    EXPECT_NEAR(W->FitImax, 300, 1e-6);
+    // The colour lines stand at the markers' currents.
+    EXPECT_EQ(W->Chart_dT->Trace(2).Points.front().first, 200);
+    EXPECT_EQ(W->Chart_dT->Trace(3).Points.front().first, 400);
+}
+
+TEST_F(StddTIWindow, BeforeAnyFitFirstDoesNothingAndLastTakesAllButTheFirst) {
+    ThreeByHand();
+    Popup(1);
+    W->N2->Click();
+    EXPECT_EQ(W->FirstFitPoint, 0);
+    EXPECT_FALSE(W->MinPointActive);
+    Popup(0);
+    W->N3->Click();
+    EXPECT_EQ(W->LastFitPoint, 0);
+    Popup(1);
+    W->N3->Click();
+    EXPECT_EQ(W->LastFitPoint, 1);
+    EXPECT_TRUE(W->MaxPointActive);
+}
+
+TEST_F(StddTIWindow, DeletingRemovesTheChosenPointsRowAndRenumbers) {
+    ThreeByHand();
+    Feed(400, 27, 19, 1230);
+    Press(W->KwBitBtn_GetPoint);
+    // Point 2 of 4 in current order (200 mA) is table row 3.
+    ScriptedDialogs dialogs;
+    dialogs.AnswerMessageBox([](const TMessageBoxRequest& r) {
+        EXPECT_EQ(r.Text, "Delete point?");
+        EXPECT_EQ(r.Caption, "Question ...");
+        return mrYes;
+    });
+    Popup(1);
+    W->N5->Click();
+    EXPECT_EQ(Currents(W->Points()), (std::vector<double>{100, 300, 400}));
+    EXPECT_EQ(Column(6), (std::vector<std::string>{"300", "100", "400"}));
+    EXPECT_EQ(Column(1), (std::vector<std::string>{"1", "2", "3"}));
+    EXPECT_EQ(Rows(W->Points()), (std::vector<int>{2, 1, 3}));
+
+    // No keeps the point.
+    dialogs.AnswerMessageBox(mrNo);
+    Popup(0);
+    W->N5->Click();
+    EXPECT_EQ(W->Points().Count(), 3);
+
+    // Down to no point: the table keeps its empty first row, the next point goes there.
+    for (int i = 0; i < 3; ++i) {
+        dialogs.AnswerMessageBox(mrYes);
+        Popup(0);
+        W->N5->Click();
+    }
+    EXPECT_EQ(W->Points().Count(), 0);
+    EXPECT_EQ(W->StringGrid->RowCount(), 2);
+    EXPECT_EQ(W->StringGrid->Cells(1, 1), "");
+    Feed(150, 25, 20, 450);
+    Press(W->KwBitBtn_GetPoint);
+    EXPECT_EQ(Column(1), (std::vector<std::string>{"1"}));
+}
+
+TEST_F(StddTIWindow, TheFitRangeFollowsItsPointsThroughADelete) {
+    SetRun("100", "550", "100", "0");
+    Press(W->BitBtn_Start);
+    for (int i = 1; i <= 5; ++i) {
+        Feed(100.0 * i, 25, 25 - (-1e-4 * 1e4 * i * i + 6 * i), 300);
+        Tick();
+    }
+    Popup(1);
+    W->N2->Click();
+    Popup(3);
+    W->N3->Click();
+    ASSERT_EQ(W->FirstFitPoint, 1);
+    ASSERT_EQ(W->LastFitPoint, 3);
+    ScriptedDialogs dialogs;
+    dialogs.AnswerMessageBox(mrYes);
+    Popup(0);
+    W->N5->Click();
+    // The range still runs from 200 to 400 mA.
+    EXPECT_EQ(W->FirstFitPoint, 0);
+    EXPECT_EQ(W->LastFitPoint, 2);
+    EXPECT_EQ(W->Points()[W->FirstFitPoint].I, 200);
+    EXPECT_EQ(W->Points()[W->LastFitPoint].I, 400);
+    // Deleting the last of the range takes the one before it.
+    dialogs.AnswerMessageBox(mrYes);
+    Popup(2);
+    W->N5->Click();
+    EXPECT_EQ(W->LastFitPoint, 1);
+    EXPECT_EQ(W->MaxPointValue, 300);
+    // With one point left in the range it goes back to all points.
+    dialogs.AnswerMessageBox(mrYes);
+    Popup(1);
+    W->N5->Click();
+    EXPECT_EQ(W->FirstFitPoint, 0);
+    EXPECT_EQ(W->LastFitPoint, 0);
+    EXPECT_FALSE(W->MinPointActive);
+    EXPECT_FALSE(W->MaxPointActive);
+    W->N7->Click();
+    EXPECT_EQ(W->LastFitPoint, W->Points().Count() - 1);
+}
+
+TEST_F(StddTIWindow, TheDeleteQuestionHoldsTheRunAndKeepsItsPoint) {
+    ThreeByHand();
+    SetRun("1000", "5000", "100", "0");
+    Press(W->BitBtn_Start);
+    ScriptedDialogs dialogs;
+    dialogs.AnswerMessageBox([&](const TMessageBoxRequest&) {
+        EXPECT_FALSE(W->Timer1->Enabled());
+        // A point that comes in meanwhile (at a lower current) shifts the
+        // indices; the question was about the 200 mA point.
+        W->AddStddTIPoint(20, 25, 150, 50);
+        return mrYes;
+    });
+    Popup(1);   // 200 mA
+    W->N5->Click();
+    EXPECT_TRUE(W->Timer1->Enabled());
+    EXPECT_EQ(Currents(W->Points()), (std::vector<double>{50, 100, 300}));
+    EXPECT_EQ(Column(6), (std::vector<std::string>{"300", "100", "50"}));
+    Press(W->BitBtn_Stop);
+
+    // The menu acts on the point it opened on, even when the mouse moved on.
+    dialogs.AnswerMessageBox(mrYes);
+    Popup(0);
+    Hover(2);
+    W->N5->Click();
+    EXPECT_EQ(Currents(W->Points()), (std::vector<double>{100, 300}));
+}
+
+TEST_F(StddTIWindow, ClosingAsksAndACancelledSaveKeepsTheWindow) {
+    Feed(100, 25, 20, 300);
+    Press(W->KwBitBtn_GetPoint);
+    Posts.clear();
+    ScriptedDialogs dialogs;
+    bool canClose = true;
+    dialogs.AnswerMessageBox(mrNo);   // "Do you want exit from test?"
+    W->FormCloseQuery(W, canClose);
+    EXPECT_FALSE(canClose);
+
+    dialogs.AnswerMessageBox([](const TMessageBoxRequest& r) {
+        EXPECT_EQ(r.Text, "Do you want exit from test?");
+        EXPECT_EQ(r.Caption, "Question ...");
+        return mrYes;
+    });
+    dialogs.AnswerMessageBox([](const TMessageBoxRequest& r) {
+        EXPECT_EQ(r.Text, "The measuring history not saved.\nDo you want save it?");
+        return mrYes;
+    });
+    dialogs.AnswerFileDialog(false);
+    W->FormCloseQuery(W, canClose);
+    EXPECT_FALSE(canClose);
+    EXPECT_TRUE(Posts.empty());
+
+    // Saved, and asked again on the next close: points still exist.
+    dialogs.AnswerMessageBox(mrYes);
+    dialogs.AnswerMessageBox(mrYes);
+    dialogs.AnswerFileDialog(true, AnsiString(Folder.Path("r.txt")));
+    W->FormCloseQuery(W, canClose);
+    EXPECT_TRUE(canClose);
+    EXPECT_EQ(Posts, (Cmds{{6, "0"}, {35559, ""}}));
+}
+
+TEST_F(StddTIWindow, LayoutFollowsTheWindow) {
+    W->SetBounds(0, 0, 1000, 700);
+    EXPECT_EQ(W->Chart_dT->Width(), W->Panel_Charts->Width() / 2);
+    EXPECT_EQ(W->Panel_Right->Width(), W->Panel_Charts->Width() / 2);
+    const int third = static_cast<int>(W->Panel_Live->Width() * 0.3333);
+    EXPECT_EQ(W->GroupBox_I->Width(), third);
+    EXPECT_EQ(W->GroupBox_U->Left(), 2 * third);
+    EXPECT_EQ(W->BmpButton_Close->Left() + W->BmpButton_Close->Width(), W->Panel_Top->Width() - 1);
+    EXPECT_EQ(W->BmpButton_Close->Top(), 1);
+    const int button = static_cast<int>(W->Panel_GetPoint->Width() * 0.95);
+    EXPECT_EQ(W->KwBitBtn_GetPoint->Width(), button);
+    EXPECT_EQ(W->KwBitBtn_GetPoint->Left(), (W->Panel_GetPoint->Width() - button) / 2);
+}
+
+// --- the window in the program, against the tester simulator ------------------
+
+class StddTIInTheProgram : public ::testing::Test {
+protected:
+    void SetUp() override { Folder = std::make_unique<TempProgramFolder>(); }
+    void TearDown() override {
+        if (Main && ControlAlive(Main)) {
+            Main->FOpenWindowKind = 0;
+            delete Main;
+        }
+        Pump(20);
+        if (Sim) Sim->Stop();
+        Folder.reset();
+    }
+    bool PumpUntil(const std::function<bool()>& done, int ms) {
+        auto start = std::chrono::steady_clock::now();
+        while (!done()) {
+            if (std::chrono::steady_clock::now() - start > std::chrono::milliseconds(ms)) return false;
+            Application->ProcessMessages();
+            CheckSynchronize(2);
+        }
+        return true;
+    }
+    void Pump(int ms) { PumpUntil([] { return false; }, ms); }
+    bool Sent(const std::string& command) {
+        const std::vector<std::string> c = Sim->Commands();
+        return std::find(c.begin(), c.end(), command) != c.end();
+    }
+    std::unique_ptr<TempProgramFolder> Folder;
+    std::unique_ptr<kwsim::SimPort> Sim;
+    TForm_Main_* Main = nullptr;
+};
+
+TEST_F(StddTIInTheProgram, RunsToASavedResultFile) {
+    Sim = std::make_unique<kwsim::SimPort>(kwsim::SimOptions{});
+    std::string error;
+    ASSERT_TRUE(Sim->Open(&error)) << error;
+    ASSERT_TRUE(Sim->LinkAsComPort(9, &error)) << error;
+    Sim->Start();
+    Folder->WriteIni("[General]\nComPort=9\n");
+    RegisterStddTIWindow();
+    Main = new TForm_Main_(nullptr);
+    Main->AfterConstruction();
+    Main->Show();
+    Main->Connect1->Click();
+    ASSERT_TRUE(PumpUntil([&] { return Main->KwStatusDevice->Caption() == "KW4170 ver. 123 found at com port 9."; },
+                          5000));
+
+    Main->DTI1->Click();
+    auto* w = dynamic_cast<TForm_StddTI*>(Main->TestWindow());
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(Main->FOpenWindowKind, 1);
+    ASSERT_TRUE(PumpUntil([&] { return w->Label_dT->Caption() != "-"; }, 5000));
+
+    Type(w->NumericEdit_Is, "100");
+    Type(w->NumericEdit_Ie, "350");
+    Type(w->NumericEdit_Istep, "100");
+    Type(w->NumericEdit_Tstab, "0");
+    Press(w->BitBtn_Start);
+    ASSERT_TRUE(PumpUntil([&] { return w->BitBtn_Start->Enabled(); }, 10000));
+    ASSERT_EQ(w->Points().Count(), 3);
+    ASSERT_TRUE(PumpUntil([&] { return Sent("cn 0"); }, 5000));
+    EXPECT_TRUE(Sent("cn 100"));
+    EXPECT_TRUE(Sent("cn 200"));
+    EXPECT_TRUE(Sent("cn 300"));
+    EXPECT_FALSE(Sent("cn 400"));
+
+    ScriptedDialogs dialogs;
+    const std::string file = Folder->Path("result.txt");
+    dialogs.AnswerFileDialog(true, AnsiString(file));
+    Main->Save1->Click();
+    const std::vector<std::string> lines = Lines(FileBytes(file));
+    TStringGrid* g = w->StringGrid;
+    ASSERT_EQ(lines.size(), 11u);
+    EXPECT_EQ(lines[0], "KW4170 Standard mode: dT(I) test");
+    EXPECT_EQ(lines[1].rfind("Date/Time:\t", 0), 0u);
+    EXPECT_EQ(lines[2], "TE Cooler:\tDefault");
+    EXPECT_EQ(lines[3], "Base temperature :\t" + CFormat("%f", w->BaseTemperature).str() + "\t[C]");
+    EXPECT_EQ(lines[5], FormatFloat("0.00", w->dTmax).str() + "\t" + FormatFloat("0", w->Umax).str() + "\t" +
+                            FormatFloat("0", w->Imax).str() + "\t" + FormatFloat("0.00", w->FitdTmax).str() + "\t" +
+                            FormatFloat("0", w->FitUmax).str() + "\t" + FormatFloat("0", w->FitImax).str() + "\t");
+    EXPECT_EQ(lines[6], "Results table");
+    for (int r = 1; r <= 3; ++r) {
+        const TStddTIPoint& p = w->Points()[r - 1];
+        EXPECT_EQ(p.Row, r);
+        EXPECT_EQ(g->Cells(6, r), FormatFloat("0", 100.0 * r));
+        EXPECT_EQ(lines[7 + r], Format("%d\t%s\t%s\t%2.2f\t%s\t%1.0f\t", r, g->Cells(2, r), g->Cells(3, r), p.dT,
+                                       g->Cells(5, r), p.I)
+                                    .str());
+    }
+
+    dialogs.AnswerMessageBox(mrYes);   // "Do you want exit from test?"
+    dialogs.AnswerMessageBox(mrNo);    // not saved again
+    w->BmpButton_Close->Click();
+    Pump(20);
+    EXPECT_EQ(Main->FOpenWindowKind, 0);
+    EXPECT_EQ(Main->TestWindow(), nullptr);
+    Main->Close();
+}
+
+}  // namespace

@@ -1,0 +1,274 @@
+// Series marks: defaults, stored and automatic positions, hit testing,
+// keeping clear of earlier marks, the text inside a box, drawing through
+// the chart, and the per-point items in the component stream.
+#include "chart/engine/PlotEngine.h"
+#include "platform/rtl/ComponentStream.h"
+#include "platform/win/Forms.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+struct Text {
+    std::string text;
+    int x, y;
+};
+
+class RecordingCanvas : public TPlotCanvas3D {
+public:
+    std::vector<Text> texts;
+    void TextOut(int x, int y, const AnsiString& text) override {
+        texts.push_back({text.c_str(), x, y});
+        TPlotCanvas3D::TextOut(x, y, text);
+    }
+    using TPlotCanvas3D::TextOut;
+};
+
+class Panel : public TCustomAxisPanel {
+public:
+    using TCustomAxisPanel::TCustomAxisPanel;
+    void CalcWallsRect() override {
+        RecalcWidthHeight(TRect(60, 20, 380, 260));
+        CalcSize3DWalls();
+    }
+};
+
+struct Fixture {
+    std::unique_ptr<TBitmap> bitmap{new TBitmap()};
+    std::unique_ptr<TComponent> owner{new TComponent(nullptr)};
+    Panel* chart = new Panel(owner.get());
+    RecordingCanvas& canvas = *new RecordingCanvas;   // the panel owns it
+    TChartSeries* series = new TChartSeries(owner.get());
+    TSeriesMarks* marks = series->Marks();
+    Fixture() {
+        bitmap->SetPixelFormat(pf24bit);
+        bitmap->SetSize(400, 300);
+        chart->SetView3D(false);
+        chart->SetInternalCanvas(&canvas);
+        canvas.SetUseBuffer(false);
+        canvas.InitWindow(bitmap->Canvas(), chart->View3DOptions(), clWhite, false, TRect(0, 0, 400, 300));
+        canvas.ResetState();
+        chart->ChartBounds = TRect(0, 0, 400, 300);
+        chart->AddSeries(series);
+    }
+    void Draw() {
+        canvas.texts.clear();
+        chart->InternalDraw(TRect(0, 0, 400, 300));
+    }
+};
+
+TSeriesMarkPosition Box(int left, int top, int width, int height) {
+    TSeriesMarkPosition p;
+    p.TopLeft = TPoint{left, top};
+    p.ArrowEnd = TPoint{left + width / 2, top + height};
+    p.ArrowStart = p.ArrowEnd;
+    p.Width = width;
+    p.Height = height;
+    return p;
+}
+}  // namespace
+
+TEST(PlotMarks, NewMarksAreHiddenLabelsOnInfoTipColour) {
+    TChartSeries s(nullptr);
+    EXPECT_FALSE(s.Marks()->Visible());
+    EXPECT_EQ(s.Marks()->Style(), smsLabel);
+    EXPECT_EQ(s.Marks()->Color(), static_cast<TColor>(clInfoBk));
+    EXPECT_EQ(s.Marks()->DrawEvery(), 1);
+    ASSERT_NE(s.Marks()->Shadow(), nullptr);
+    EXPECT_EQ(s.Marks()->Shadow()->Color(), static_cast<TColor>(0x808080));
+    EXPECT_EQ(s.Marks()->Shadow()->Size(), 1);
+    EXPECT_FALSE(s.Marks()->Symbol()->Visible());
+}
+
+TEST(PlotMarks, CustomPositionsStayAutomaticOnesFollowTheLayout) {
+    Fixture f;
+    TSeriesMarks* m = f.marks;
+    TSeriesMarkPosition laidOut = Box(10, 10, 30, 12);
+    TSeriesMarkPosition p = laidOut;
+    m->UsePosition(2, p);   // a new entry is automatic and takes the layout
+    ASSERT_NE(m->Positions().Get(2), nullptr);
+    EXPECT_FALSE(m->Positions().Get(2)->IsCustom);
+    EXPECT_EQ(m->Positions().Get(2)->TopLeft, laidOut.TopLeft);
+    EXPECT_EQ(m->Positions().Get(0), nullptr);
+    EXPECT_EQ(m->Positions().Get(9), nullptr);
+
+    // The user drags it: the stored place wins on the next drawing.
+    m->Positions().Get(2)->IsCustom = true;
+    m->Positions().Get(2)->TopLeft = TPoint{100, 50};
+    p = Box(12, 12, 30, 12);
+    m->UsePosition(2, p);
+    EXPECT_EQ(p.TopLeft, (TPoint{100, 50}));
+    EXPECT_EQ(p.ArrowStart, laidOut.ArrowStart);   // the stored arrow start
+    // With ArrowFixed the arrow keeps starting at the point.
+    p = Box(12, 12, 30, 12);
+    p.ArrowFixed = true;
+    m->UsePosition(2, p);
+    EXPECT_EQ(p.TopLeft, (TPoint{100, 50}));
+    EXPECT_EQ(p.ArrowStart, Box(12, 12, 30, 12).ArrowStart);
+
+    m->ResetPositions();
+    p = Box(12, 12, 30, 12);
+    m->UsePosition(2, p);
+    EXPECT_EQ(p.TopLeft, (TPoint{12, 12}));
+    EXPECT_EQ(m->Positions().Get(2)->TopLeft, (TPoint{12, 12}));
+}
+
+TEST(PlotMarks, ClickedPrefersTheHigherIndexAndHonoursDrawEvery) {
+    struct Case {
+        int drawEvery;
+        int expected;
+    };
+    // Marks 1, 2 and 3 overlap at (15, 15); DrawEvery below 1 counts as 1.
+    for (const Case& c : {Case{1, 3}, Case{2, 2}, Case{0, 3}, Case{-3, 3}}) {
+        Fixture f;
+        for (int t = 1; t <= 3; ++t) {
+            TSeriesMarkPosition p = Box(10, 10, 20, 10);
+            f.marks->UsePosition(t, p);
+        }
+        f.marks->SetDrawEvery(c.drawEvery);
+        EXPECT_EQ(f.marks->Clicked(15, 15), c.expected) << c.drawEvery;
+        EXPECT_EQ(f.marks->Clicked(50, 50), -1);
+    }
+}
+
+TEST(PlotMarks, AntiOverlapMovesAMarkOffItsNeighbourByTheExtendedBox) {
+    Fixture f;
+    TSeriesMarks* m = f.marks;
+    // The frame pen (width 1) and the shadow (1) extend the box.
+    const int extended = 12 + 1 + 1;
+    TSeriesMarkPosition first = Box(10, 10, 30, 12);
+    m->UsePosition(0, first);
+    TSeriesMarkPosition same = Box(10, 10, 30, 12);
+    m->AntiOverlap(0, 1, same);
+    EXPECT_EQ(same.TopLeft.y, 10 + extended);   // equal tops: it goes under
+    EXPECT_EQ(same.ArrowEnd.y, Box(10, 10, 30, 12).ArrowEnd.y + extended);
+    TSeriesMarkPosition higher = Box(10, 5, 30, 12);
+    m->AntiOverlap(0, 1, higher);
+    EXPECT_EQ(higher.TopLeft.y, 5 - (5 + extended - 10));   // moves up over it
+    TSeriesMarkPosition clear = Box(45, 10, 30, 12);
+    m->AntiOverlap(0, 1, clear);
+    EXPECT_EQ(clear.TopLeft.y, 10);
+    // A shadow to the left widens the compared area to the left.
+    TSeriesMarkPosition left = Box(42, 10, 30, 12);
+    m->AntiOverlap(0, 1, left);
+    EXPECT_EQ(left.TopLeft.y, 10);
+    m->Shadow()->SetHorizSize(-5);
+    m->AntiOverlap(0, 1, left);
+    EXPECT_NE(left.TopLeft.y, 10);
+}
+
+TEST(PlotMarks, TextLinesInTheBoxWholeAndCentred) {
+    Fixture f;
+    f.canvas.AssignFont(f.marks->Font());
+    const int h = f.canvas.GetFontHeight();
+    const std::string longLine(300, 'x');
+    const AnsiString text = AnsiString("one\rtwo\r") + AnsiString(longLine.c_str());
+    const TRect r(20, 30, 120, 30 + 3 * h);
+    f.marks->DrawText(r, text);
+    ASSERT_EQ(f.canvas.texts.size(), 3u);
+    const int pen = f.marks->Pen()->Width();   // a visible frame pushes the text down
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(f.canvas.texts[i].x, 70);
+        EXPECT_EQ(f.canvas.texts[i].y, r.Top + i * h + pen);
+    }
+    EXPECT_EQ(f.canvas.texts[2].text, longLine);   // not cut at 255 characters
+}
+
+TEST(PlotMarks, ChartDrawsEveryNthMarkAboveItsPoint) {
+    for (int drawEvery : {1, 2, 0}) {
+        Fixture f;
+        for (int t = 0; t < 4; ++t) f.series->Add(t + 1, ("P" + std::to_string(t)).c_str());
+        f.chart->BottomAxis()->SetLabelStyle(talValue);   // not the point labels
+        f.marks->SetVisible(true);
+        f.marks->SetDrawEvery(drawEvery);
+        f.Draw();
+        std::vector<std::string> drawn;
+        for (const Text& t : f.canvas.texts)
+            if (t.text[0] == 'P') drawn.push_back(t.text);
+        const std::vector<std::string> expected =
+            drawEvery == 2 ? std::vector<std::string>{"P0", "P2"} : std::vector<std::string>{"P0", "P1", "P2", "P3"};
+        EXPECT_EQ(drawn, expected) << drawEvery;
+        // Each box sits centred over its point, its bottom on the point.
+        TSeriesMarkPosition* p = f.marks->Positions().Get(0);
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(p->ArrowStart, (TPoint{f.series->CalcXPos(0), f.series->CalcYPos(0)}));
+        EXPECT_EQ(p->TopLeft.x, p->ArrowStart.x - p->Width / 2);
+        EXPECT_EQ(p->TopLeft.y + p->Height - 1, p->ArrowStart.y);
+    }
+}
+
+namespace {
+std::string ToText(TComponent* root) {
+    TMemoryStream binary;
+    {
+        TWriter w(&binary);
+        w.WriteRootComponent(root);
+    }
+    binary.SetPosition(0);
+    TMemoryStream text;
+    ObjectBinaryToText(&binary, &text);
+    return std::string(static_cast<const char*>(text.Memory()), static_cast<size_t>(text.Size()));
+}
+
+void ReadText(const std::string& text, TForm* into) {
+    TMemoryStream in, binary;
+    in.WriteBuffer(text.data(), static_cast<int>(text.size()));
+    in.SetPosition(0);
+    ObjectTextToBinary(&in, &binary);
+    binary.SetPosition(0);
+    TReader r(&binary);
+    r.ReadRootComponent(into);
+}
+
+struct StreamedChart {
+    std::unique_ptr<TForm> form{new TForm(nullptr)};
+    TCustomAxisPanel* chart = new TCustomAxisPanel(form.get());
+    TChartSeries* series = new TChartSeries(form.get());
+    StreamedChart() {
+        RegisterClasses({TCustomAxisPanel::StaticClass(), TChartSeries::StaticClass()});
+        static_cast<TComponent*>(form.get())->SetName("MarksForm");
+        static_cast<TComponent*>(chart)->SetName("Chart1");
+        chart->SetParent(form.get());
+        series->SetName("S1");
+        chart->AddSeries(series);
+        for (int t = 0; t < 5; ++t) series->Add(t);
+        series->DataIsManual = true;
+        series->Marks()->Item(3)->Text()->Add("three");
+        series->Marks()->Item(3)->SetColor(clRed);
+    }
+};
+}  // namespace
+
+TEST(PlotMarks, ItemsRoundTripThroughTheStreamWhileThePointsLoad) {
+    StreamedChart o;
+    ASSERT_EQ(o.series->GetMarkText(3), "three");
+    const std::string text = ToText(o.form.get());
+    EXPECT_NE(text.find("Marks.Items = {"), std::string::npos) << text;
+    TForm copy(nullptr);
+    ReadText(text, &copy);
+    auto* s = dynamic_cast<TChartSeries*>(copy.FindComponent("S1"));
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->Count(), 5);
+    EXPECT_EQ(s->Marks()->Items().Count(), 4);   // the missing items are written too
+    ASSERT_NE(s->Marks()->Items().Get(3), nullptr);
+    EXPECT_EQ(s->Marks()->Items().Get(3)->Color(), clRed);
+    EXPECT_EQ(s->GetMarkText(3), "three");
+    EXPECT_FALSE(s->Marks()->ItemsLoading);
+    // After loading, clearing the points clears the items again.
+    s->Clear();
+    EXPECT_EQ(s->Marks()->Items().Count(), 0);
+}
+
+TEST(PlotMarks, AnItemCountTheBytesCannotHoldIsRefused) {
+    StreamedChart o;
+    std::string text = ToText(o.form.get());
+    const size_t at = text.find("Marks.Items = {");
+    ASSERT_NE(at, std::string::npos);
+    const size_t hex = text.find_first_of("0123456789ABCDEF", at + 15);
+    text.replace(hex, 8, "FFFFFF7F");   // 2^31 - 1 items
+    TForm copy(nullptr);
+    EXPECT_THROW(ReadText(text, &copy), EReadError);
+}

@@ -1,0 +1,116 @@
+// The chart tools base: a tool's chart and the chart's tool list, tools
+// bound to a series or an axis, and the axis reference in the stream.
+#include "chart/engine/PlotEngine.h"
+#include "platform/rtl/ComponentStream.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+class CountingPanel : public TCustomAxisPanel {
+public:
+    using TCustomAxisPanel::TCustomAxisPanel;
+    int invalidated = 0;
+    void Invalidate() override {
+        ++invalidated;
+        TCustomAxisPanel::Invalidate();
+    }
+};
+
+struct Fixture {
+    std::unique_ptr<TComponent> owner{new TComponent(nullptr)};
+    CountingPanel* chart = new CountingPanel(owner.get());
+};
+
+// Writes a tool's properties and reads them into another tool.
+void CopyThroughStream(TPlotCustomTool* from, TPlotCustomTool* into) {
+    TMemoryStream stream;
+    {
+        TWriter w(&stream, 1024);
+        w.WriteListBegin();
+        w.WriteProperties(from);
+        w.WriteListEnd();
+    }
+    stream.SetPosition(0);
+    TReader r(&stream, 1024);
+    r.ReadListBegin();
+    while (!r.EndOfList()) r.ReadProperty(into);
+    r.ReadListEnd();
+}
+}  // namespace
+
+TEST(PlotTools, AToolJoinsAndLeavesItsChartsToolList) {
+    Fixture f;
+    Fixture other;
+    auto* tool = new TPlotCustomTool(f.owner.get());
+    EXPECT_EQ(f.chart->Tools()->Add(tool), tool);
+    EXPECT_EQ(tool->ParentChart(), f.chart);
+    EXPECT_EQ(f.chart->Tools()->IndexOf(tool), 0);
+    tool->SetParentChart(other.chart);
+    EXPECT_EQ(f.chart->Tools()->Count(), 0);
+    EXPECT_EQ(other.chart->Tools()->Count(), 1);
+    const int before = other.chart->invalidated;
+    tool->SetParentChart(nullptr);   // leaving for no chart repaints the old one
+    EXPECT_EQ(other.chart->Tools()->Count(), 0);
+    EXPECT_GT(other.chart->invalidated, before);
+    other.chart->Tools()->Add(tool);
+    other.chart->Tools()->SetActive(false);
+    EXPECT_FALSE(tool->Active());
+    delete tool;   // a freed tool leaves the list
+    EXPECT_EQ(other.chart->Tools()->Count(), 0);
+}
+
+TEST(PlotTools, SeriesToolForgetsAFreedSeriesAndFindsTheUsedAxes) {
+    Fixture f;
+    auto* tool = new TPlotCustomToolSeries(f.owner.get());
+    f.chart->Tools()->Add(tool);
+    EXPECT_EQ(tool->GetEditorClass(), "TSeriesToolEditor");
+    // Without a series: the axes of the chart's only active series.
+    auto* series = new TChartSeries(f.owner.get());
+    f.chart->AddSeries(series);
+    series->Add(1);
+    EXPECT_EQ(tool->GetHorizAxis(), f.chart->BottomAxis());
+    EXPECT_EQ(tool->GetVertAxis(), f.chart->LeftAxis());
+    series->SetHorizAxis(aTopAxis);
+    series->SetVertAxis(aRightAxis);
+    EXPECT_EQ(tool->GetHorizAxis(), f.chart->TopAxis());
+    EXPECT_EQ(tool->GetVertAxis(), f.chart->RightAxis());
+    tool->SetSeries(series);
+    EXPECT_EQ(tool->GetHorizAxis(), f.chart->TopAxis());
+    delete series;
+    EXPECT_EQ(tool->Series(), nullptr);
+}
+
+TEST(PlotTools, AxisToolStreamsItsAxisByIndexAndRefusesABadOne) {
+    Fixture f;
+    for (int t = 0; t < 3; ++t) new TChartAxis(f.chart);
+    TChartAxis* custom2 = f.chart->CustomAxes()->Get(2);
+    ASSERT_EQ(f.chart->Axes()->IndexOf(custom2), 8);
+    auto* tool = new TPlotCustomToolAxis(f.owner.get());
+    tool->SetAxis(custom2);
+    EXPECT_EQ(tool->ParentChart(), f.chart);   // the axis brings its chart
+    EXPECT_EQ(tool->GetEditorClass(), "TAxisToolEditor");
+
+    auto* copy = new TPlotCustomToolAxis(f.owner.get());
+    f.chart->Tools()->Add(copy);
+    CopyThroughStream(tool, copy);
+    EXPECT_EQ(copy->Axis(), custom2);
+
+    // Index 8 on a chart of six axes names nothing: a damaged stream.
+    Fixture plain;
+    auto* stranger = new TPlotCustomToolAxis(plain.owner.get());
+    plain.chart->Tools()->Add(stranger);
+    EXPECT_THROW(CopyThroughStream(tool, stranger), EReadError);
+    EXPECT_EQ(stranger->Axis(), nullptr);
+}
+
+TEST(PlotTools, DestroyingTheChartClearsAxisToolsFirst) {
+    auto owner = std::make_unique<TComponent>(nullptr);
+    auto* chart = new TCustomAxisPanel(owner.get());
+    auto* tool = new TPlotCustomToolAxis(nullptr);
+    tool->SetAxis(chart->LeftAxis());
+    ASSERT_EQ(chart->Tools()->Count(), 1);
+    delete chart;   // frees its tools too; no freed axis is touched
+    SUCCEED();
+}
