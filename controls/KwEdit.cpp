@@ -28,29 +28,6 @@ private:
 
 bool IsLoading(const TComponent* c) { return c->ComponentState().Contains(csLoading); }
 
-template <class T>
-void DescribeEditProps(TClassBuilder<T>& c) {
-    c.Property("Caption", &TControl::Caption, &TControl::SetCaption).Stored(false);
-    c.Property("ParentColor", &TControl::ParentColor, &TControl::SetParentColor).Default(false);
-    c.Property("TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop).Default(true);
-    c.Property("AutoSelect", &TCustomEdit::AutoSelect, &TCustomEdit::SetAutoSelect).Default(true);
-    c.Property("AutoSize", &TControl::AutoSize, &TCustomEdit::SetAutoSize).Default(true);
-    c.Property("BorderStyle", &TCustomEdit::BorderStyle, &TCustomEdit::SetBorderStyle).Default(bsSingle);
-    c.Property("CharCase", &TCustomEdit::CharCase, &TCustomEdit::SetCharCase).Default(ecNormal);
-    c.Property("HideSelection", &TCustomEdit::HideSelection, &TCustomEdit::SetHideSelection).Default(true);
-    c.Property("MaxLength", &TCustomEdit::MaxLength, &TCustomEdit::SetMaxLength).Default(0);
-    c.Property(
-        "PasswordChar",
-        [](T& e) {
-            char ch = e.PasswordChar();
-            return ch ? AnsiString(&ch, 1) : AnsiString();
-        },
-        [](T& e, const AnsiString& v) { e.SetPasswordChar(v.IsEmpty() ? '\0' : v[1]); });
-    c.Property("ReadOnly", &TKwCustomEdit::GetReadOnly, &TKwCustomEdit::SetReadOnly).Default(false);
-    c.Property("TabOnEnter", &TKwCustomEdit::TabOnEnter, &TKwCustomEdit::SetTabOnEnter).Default(false);
-    c.Property("OnChange", &TCustomEdit::OnChange);
-    DescribeFraming(c);
-}
 
 }  // namespace
 
@@ -1267,3 +1244,4 @@ void TKwExpandEdit::Dispatch(TMessage& Message) {
     }
     TKwEdit::Dispatch(Message);
 }
+

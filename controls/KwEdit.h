@@ -96,6 +96,8 @@ protected:
     void KeyPress(char& Key) override;
     void KeyDown(Word& Key, TShiftState Shift) override;
     void RepaintButton();
+    // A descendant that is all button records every pointer as on it.
+    void SetCursorOnButton(bool Value) { FCursorOnButton = Value; }
     // Runs the drop-down with the button held down.
     void DoDropDown();
     // Posts a Tab key to the own window so the focus moves on.
@@ -116,6 +118,10 @@ private:
     bool FDropDownActive = false;
     std::unique_ptr<TControlCanvas> FCanvas;
 };
+
+// The properties every framed one-line edit publishes (framing included).
+template <class T>
+void DescribeEditProps(TClassBuilder<T>& c);
 
 class TKwEdit : public TKwCustomEdit {
     KW_CLASS(TKwEdit, TKwCustomEdit)
@@ -328,3 +334,27 @@ public:
 private:
     std::unique_ptr<TControlCanvas> FCanvas;
 };
+
+template <class T>
+void DescribeEditProps(TClassBuilder<T>& c) {
+    c.Property("Caption", &TControl::Caption, &TControl::SetCaption).Stored(false);
+    c.Property("ParentColor", &TControl::ParentColor, &TControl::SetParentColor).Default(false);
+    c.Property("TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop).Default(true);
+    c.Property("AutoSelect", &TCustomEdit::AutoSelect, &TCustomEdit::SetAutoSelect).Default(true);
+    c.Property("AutoSize", &TControl::AutoSize, &TCustomEdit::SetAutoSize).Default(true);
+    c.Property("BorderStyle", &TCustomEdit::BorderStyle, &TCustomEdit::SetBorderStyle).Default(bsSingle);
+    c.Property("CharCase", &TCustomEdit::CharCase, &TCustomEdit::SetCharCase).Default(ecNormal);
+    c.Property("HideSelection", &TCustomEdit::HideSelection, &TCustomEdit::SetHideSelection).Default(true);
+    c.Property("MaxLength", &TCustomEdit::MaxLength, &TCustomEdit::SetMaxLength).Default(0);
+    c.Property(
+        "PasswordChar",
+        [](T& e) {
+            char ch = e.PasswordChar();
+            return ch ? AnsiString(&ch, 1) : AnsiString();
+        },
+        [](T& e, const AnsiString& v) { e.SetPasswordChar(v.IsEmpty() ? '\0' : v[1]); });
+    c.Property("ReadOnly", &TKwCustomEdit::GetReadOnly, &TKwCustomEdit::SetReadOnly).Default(false);
+    c.Property("TabOnEnter", &TKwCustomEdit::TabOnEnter, &TKwCustomEdit::SetTabOnEnter).Default(false);
+    c.Property("OnChange", &TCustomEdit::OnChange);
+    DescribeFraming(c);
+}

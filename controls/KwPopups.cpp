@@ -1,10 +1,14 @@
 // KwPopups: the popup host and the date and time text parsers.
 #include "controls/KwPopups.h"
 
+#include "controls/KwBorder.h"
+#include "controls/KwColors.h"
 #include "controls/KwGrafx.h"
 #include "controls/KwThemes.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/win/Forms.h"
+
+#include <cctype>
 
 #include <algorithm>
 #include <cmath>
@@ -13,6 +17,19 @@
 #include <vector>
 
 namespace {
+
+// Holds a flag up for a scope, also when the scope throws.
+class TFlagUp {
+public:
+    explicit TFlagUp(bool& f) : FFlag(f), FOld(f) { f = true; }
+    ~TFlagUp() { FFlag = FOld; }
+    TFlagUp(const TFlagUp&) = delete;
+    TFlagUp& operator=(const TFlagUp&) = delete;
+
+private:
+    bool& FFlag;
+    bool FOld;
+};
 
 // Letters of code page 1251: the Latin ones and the Cyrillic ones, including
 // those of the languages beside Russian that sit below 0xC0.
@@ -433,6 +450,9 @@ bool TKwPopup::Popup(TControl* Control, TAlignment Alignment, int X, int Y) {
     SetWindowPos(WindowHandle(), nullptr, left, top, w, h, SWP_SHOWWINDOW | SWP_NOACTIVATE | SWP_NOZORDER);
     FVisible = true;
     FCancelled = true;
+    // A caller that held the mouse (a drop button pressed) lets it go, so
+    // presses reach the drop-down.
+    ReleaseCapture();
     try {
         RunLoop();
     } catch (...) {
@@ -927,4 +947,1537 @@ void TKwTimePicker::DrawClock(TRect Rect, TPoint C, int R) {
     c->Brush()->SetColor(FColors->Hands());
     hand(minutes * ClockPi / 30 - ClockPi / 2, RoundHalfEven(0.25 * R), RoundHalfEven(0.8 * R));
     hand(hours * ClockPi / 6 + minutes * ClockPi / 360 - ClockPi / 2, RoundHalfEven(0.15 * R), RoundHalfEven(0.5 * R));
+}
+
+// ===========================================================================
+// The calendar
+
+Cardinal DaysToBitmask(std::initializer_list<Byte> Days) {
+    Cardinal mask = 0;
+    for (Byte d : Days)
+        if (d >= 1 && d <= 31) mask |= Cardinal(1) << (d - 1);
+    return mask;
+}
+
+void DrawCalendarButtonFace(TCanvas* Canvas, TRect R, const AnsiString& Caption, bool, bool Pressed, bool Flat,
+                            TColor FontColor, TColor FaceColor) {
+    // Visual styles are never active here, so the theme flag changes nothing.
+    TRect inner;
+    if (FaceColor == clBtnFace)
+        inner = Pressed ? DrawButtonBorder(Canvas, R, true) : Flat ? DrawBorder(Canvas, R, fsFlat) : DrawCtl3DBorder(Canvas, R, false);
+    else
+        inner = Pressed ? DrawColorButtonBorder(Canvas, R, FaceColor, true)
+                : Flat  ? DrawColorBorder(Canvas, R, FaceColor, fsFlat)
+                        : DrawColorButtonBorder(Canvas, R, FaceColor, false);
+    Canvas->Brush()->SetStyle(bsSolid);
+    Canvas->Brush()->SetColor(FaceColor);
+    Canvas->FillRect(inner);
+    TRect text = inner;
+    if (Pressed) {
+        text.Left += 2;
+        text.Top += 2;
+    }
+    Canvas->Brush()->SetStyle(bsClear);
+    Canvas->Font()->SetColor(FontColor);
+    CanvasDrawText(Canvas, Caption, text, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    Canvas->Brush()->SetStyle(bsSolid);
+}
+
+KW_IMPLEMENT_CLASS(TKwCalendarColors)
+void TKwCalendarColors::DescribeClass(TClassBuilder<TKwCalendarColors>& c) {
+    using T = TKwCalendarColors;
+    static const char* const names[7] = {"Days",  "FillDays",         "DaysOfWeek",     "Lines",
+                                         "SelectedDateBack", "SelectedDateFore", "TodaysDateFrame"};
+    static const TColor defaults[7] = {clWindowText, clBtnShadow,     clWindowText, clBtnShadow,
+                                       clHighlight,  clHighlightText, static_cast<TColor>(128)};
+    // One accessor pair per index: the property table takes plain functions.
+    c.Property(names[0], [](const T& t) { return t.GetColor(0); }, [](T& t, TColor v) { t.SetColor(0, v); }).Default(defaults[0]);
+    c.Property(names[1], [](const T& t) { return t.GetColor(1); }, [](T& t, TColor v) { t.SetColor(1, v); }).Default(defaults[1]);
+    c.Property(names[2], [](const T& t) { return t.GetColor(2); }, [](T& t, TColor v) { t.SetColor(2, v); }).Default(defaults[2]);
+    c.Property(names[3], [](const T& t) { return t.GetColor(3); }, [](T& t, TColor v) { t.SetColor(3, v); }).Default(defaults[3]);
+    c.Property(names[4], [](const T& t) { return t.GetColor(4); }, [](T& t, TColor v) { t.SetColor(4, v); }).Default(defaults[4]);
+    c.Property(names[5], [](const T& t) { return t.GetColor(5); }, [](T& t, TColor v) { t.SetColor(5, v); }).Default(defaults[5]);
+    c.Property(names[6], [](const T& t) { return t.GetColor(6); }, [](T& t, TColor v) { t.SetColor(6, v); }).Default(defaults[6]);
+}
+
+void TKwCalendarColors::SetColor(int Index, TColor Value) {
+    if (Index < 0 || Index >= 7 || FColors[Index] == Value) return;
+    FColors[Index] = Value;
+    if (FOwner) FOwner->Invalidate();
+}
+
+void TKwCalendarColors::Assign(TPersistent* Source) {
+    if (auto* s = dynamic_cast<TKwCalendarColors*>(Source)) {
+        for (int i = 0; i < 7; ++i) SetColor(i, s->FColors[i]);
+        return;
+    }
+    TPersistent::Assign(Source);
+}
+
+KW_IMPLEMENT_CLASS(TKwYearSpinner)
+void TKwYearSpinner::DescribeClass(TClassBuilder<TKwYearSpinner>&) {}
+
+TKwYearSpinner::TKwYearSpinner(TComponent* AOwner) : TKwSpinner(AOwner) {
+    SetVisible(false);
+    SetTabStop(false);
+    SetMin(0);
+    SetMax(9999);
+    SetShowFocusRect(false);
+}
+
+void TKwYearSpinner::CreateParams(TCreateParams& Params) {
+    inherited::CreateParams(Params);
+    Params.WindowClass.style |= CS_SAVEBITS;
+}
+
+void TKwYearSpinner::KeyPress(char& Key) {
+    if (Key == '\r' || Key == 27) {
+        Key = 0;
+        if (Calendar) Calendar->HideYearSpinner();
+        return;
+    }
+    if (Key == '\t') {
+        Key = 0;
+        return;
+    }
+    inherited::KeyPress(Key);
+}
+
+void TKwYearSpinner::Dispatch(TMessage& Message) {
+    switch (Message.Msg) {
+    case CN_KEYDOWN:
+        if (Message.WParam == VK_ESCAPE) {
+            if (Calendar) Calendar->HideYearSpinner();
+            Message.Result = 1;
+            return;
+        }
+        if (Message.WParam == 67) {
+            Message.Result = 1;
+            return;
+        }
+        break;
+    case WM_KILLFOCUS:
+        inherited::Dispatch(Message);
+        if (Calendar) Calendar->HideYearSpinner();
+        return;
+    case CM_CANCELMODE:
+        if (reinterpret_cast<TControl*>(Message.LParam) != this && Calendar) Calendar->HideYearSpinner();
+        break;
+    default: break;
+    }
+    inherited::Dispatch(Message);
+}
+
+KW_IMPLEMENT_CLASS(TKwCalendar)
+void TKwCalendar::DescribeClass(TClassBuilder<TKwCalendar>& c) {
+    using T = TKwCalendar;
+    c.Property("Date", &T::Date, &T::SetDateProperty).NoDefault().AsDate();
+    c.Property("MinDate", &T::MinDate, &T::SetMinDate).Default(0.0).AsDate();
+    c.Property("MaxDate", &T::MaxDate, &T::SetMaxDate).Default(0.0).AsDate();
+    c.Property("FirstDayOfWeek", &T::FirstDayOfWeek, &T::SetFirstDayOfWeek).Default(fdowLocale);
+    c.Property("Elements", &T::Elements, &T::SetElements).Default(DefaultCalendarElements);
+    c.Property("ShowDays", &T::ShowDays, &T::SetShowDays).Default(true);
+    c.Property("ButtonColor", &T::ButtonColor, &T::SetButtonColor).Default(clBtnFace);
+    c.Property("ButtonFontColor", &T::ButtonFontColor, &T::SetButtonFontColor).Default(clWindowText);
+    c.Property("CaptionTodayBtn", &T::CaptionTodayBtn, &T::SetCaptionTodayBtn);
+    c.Property("CaptionClearBtn", &T::CaptionClearBtn, &T::SetCaptionClearBtn);
+    c.Property("CalendarColors", &T::CalendarColors, &T::SetCalendarColors);
+    c.Property("ThemeAware", &T::ThemeAware, &T::SetThemeAware).Default(true);
+    c.Property("AutoSize", &T::AutoSize, &T::SetAutoSize).Default(true);
+    c.Property("BorderOuter", &T::BorderOuter, &T::SetBorderOuter).Default(fsStatus);
+    c.Property("Color", &T::Color, &T::SetColor).Default(clWindow);
+    c.Property("FlatColorAdjustment", &T::FlatColorAdjustment, &T::SetFlatColorAdjustment).Default(0);
+    c.Property("TabStop", &T::TabStop, &T::SetTabStop).Default(true);
+    c.Property("OnChange", &T::OnChange);
+    c.Property("OnGetBoldDays", &T::OnGetBoldDays);
+    c.Property("OnGetDayFormat", &T::OnGetDayFormat);
+    c.Property("OnGetWeekNumber", &T::OnGetWeekNumber);
+    c.Property("OnViewDateChange", &T::OnViewDateChange);
+    c.Property("OnToday", &T::OnToday);
+    c.Property("OnClear", &T::OnClear);
+}
+
+namespace {
+const bool gCalendarRegistered = (RegisterClasses({TKwCalendar::StaticClass()}), true);
+constexpr UINT_PTR CalendarTimerId = 1;
+bool Inside(const TRect& r, TPoint p) { return p.x >= r.Left && p.x < r.Right && p.y >= r.Top && p.y < r.Bottom; }
+double WholeDays(TDateTime d) { return std::trunc(d); }
+}  // namespace
+
+TKwCalendar::TKwCalendar(TComponent* AOwner)
+    : TKwCustomPanel(AOwner), FColors(std::make_unique<TKwCalendarColors>(this)) {
+    ControlStyle >> csAcceptsControls;
+    ControlStyle >> csSetCaption;
+    ControlStyle >> csNoStdEvents;
+    ControlStyle << csReflector;
+    if (ComponentState().Contains(csDesigning))
+        FDate = 0;
+    else
+        FDate = WholeDays(::Date());
+    FWidth = 147;
+    FHeight = 159;
+    FColor = clWindow;
+    FParentColor = false;
+    FFlatColorAdjustment = 0;
+    FBorderOuter = fsLowered;
+    SetTabStop(true);
+    DoubleBuffered = true;
+    FAutoSize = true;
+    // The grid needs a resolved first day before the window exists: Monday
+    // until CreateWnd reads the locale.
+    FViewDate = StartOfTheMonth(FDate != 0 ? FDate : WholeDays(::Date()));
+    {
+        TFlagUp forced(FForcing);
+        SetViewDate(FViewDate);
+    }
+    FMonthMenu = new TPopupMenu(this);
+    for (int m = 1; m <= 12; ++m) {
+        auto* item = new TMenuItem(FMonthMenu);
+        item->SetCaption(FormatSettings.LongMonthNames[m - 1]);
+        item->SetTag(m);
+        item->OnClick = TNotifyEvent(this, &TKwCalendar::MonthPopupClickHandler);
+        FMonthMenu->Items()->Add(item);
+    }
+    FYearSpinner = new TKwYearSpinner(this);
+    FYearSpinner->SetParent(this);
+    FYearSpinner->Calendar = this;
+    FYearSpinner->OnDecrement = TKwSpinnerIncDecEvent(this, &TKwCalendar::YearSpinnerDecrementHandler);
+    FYearSpinner->OnIncrement = TKwSpinnerIncDecEvent(this, &TKwCalendar::YearSpinnerIncrementHandler);
+    AdjustForFont();
+}
+
+TKwCalendar::~TKwCalendar() {
+    StopTimer();
+    if (FYearSpinner) FYearSpinner->Calendar = nullptr;
+}
+
+void TKwCalendar::AdjustClientRect(TRect& Rect) {
+    inherited::AdjustClientRect(Rect);
+    FixClientRect(Rect, false);
+}
+
+void TKwCalendar::CreateHandle() {
+    inherited::CreateHandle();
+    FPressedArea = caFillDays;
+}
+
+void TKwCalendar::CreateWnd() {
+    inherited::CreateWnd();
+    SetFirstDayOfWeek(FFirstDayOfWeek);
+}
+
+AnsiString TKwCalendar::TodayText() const { return FCaptionTodayBtn.IsEmpty() ? AnsiString("Today") : FCaptionTodayBtn; }
+AnsiString TKwCalendar::ClearText() const { return FCaptionClearBtn.IsEmpty() ? AnsiString("Clear") : FCaptionClearBtn; }
+
+void TKwCalendar::CalcFontSize() {
+    TBitmap scratch;
+    scratch.SetSize(1, 1);
+    scratch.Canvas()->SetFont(Font());
+    FCharWidth = scratch.Canvas()->TextWidth("0");
+    FTextHeight = scratch.Canvas()->TextHeight("0");
+    FTodayWidth = scratch.Canvas()->TextWidth(TodayText());
+    FClearWidth = scratch.Canvas()->TextWidth(ClearText());
+}
+
+void TKwCalendar::AdjustForFont() {
+    CalcFontSize();
+    AdjustSize();
+    Invalidate();
+}
+
+void TKwCalendar::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
+    int w = AWidth, h = AHeight;
+    CanAutoSize(w, h);
+    if (!AutoSize()) {
+        w = std::max(w, AWidth);
+        h = std::max(h, AHeight);
+    }
+    inherited::SetBounds(ALeft, ATop, w, h);
+}
+
+bool TKwCalendar::CanAutoSize(int& NewWidth, int& NewHeight) {
+    CalcFontSize();
+    const int cw = FCharWidth, th = FTextHeight;
+    int h = FElements.Contains(ceYear) || FElements.Contains(ceMonth) ? th + 9 : 4;
+    if (!FShowDays) {
+        NewHeight = h;
+        return true;
+    }
+    h += FElements.Contains(ceDaysOfWeek) ? 7 * th + 16 : 6 * th + 13;
+    int w = FElements.Contains(ceWeekNumbers) ? 16 * cw + 40 : 14 * cw + 35;
+    const bool today = FElements.Contains(ceTodayButton), clear = FElements.Contains(ceClearButton);
+    if (today || clear) {
+        h += th + 17;
+        const int least = today && clear ? FTodayWidth + FClearWidth + 39
+                          : today        ? FTodayWidth + 34
+                                         : FClearWidth + 34;
+        w = std::max(w, least);
+    }
+    NewWidth = w + 4 * cw;
+    NewHeight = h;
+    return true;
+}
+
+void TKwCalendar::CalcAreas(TKwCalendarAreas& Areas) {
+    TRect R = ClientRect();
+    AdjustClientRect(R);
+    Areas.fill(TRect());
+    const int cw = FCharWidth, th = FTextHeight;
+    if (FElements.Contains(ceYear) || FElements.Contains(ceMonth)) {
+        const TRect header(R.Left, R.Top, R.Right, R.Top + th + 5);
+        Areas[caYear] = header;
+        TBitmap scratch;
+        scratch.SetSize(1, 1);
+        scratch.Canvas()->SetFont(Font());
+        const AnsiString text = FormatDateTime(FElements.Contains(ceYear) ? "mmmm yyyy" : "mmmm", FViewDate);
+        const int w = scratch.Canvas()->TextWidth(text);
+        const int yw = FElements.Contains(ceYear) ? scratch.Canvas()->TextWidth(FormatDateTime("yyyy", FViewDate)) : 0;
+        Areas[caMonth] = header;
+        Areas[caMonth].Right = header.Left + header.Width() / 2 - w / 2 + w - yw;
+        if (FElements.Contains(ceArrows)) {
+            Areas[caLeftArrow] = TRect(header.Left, header.Top, header.Left + th + 5, header.Bottom);
+            Areas[caRightArrow] = TRect(header.Right - th - 5, header.Top, header.Right, header.Bottom);
+        }
+        R.Top = header.Bottom;
+    }
+    if (FShowDays) {
+        R.Left += 2 * cw - 1;
+        R.Right -= 2 * cw + 1;
+        const bool today = FElements.Contains(ceTodayButton), clear = FElements.Contains(ceClearButton);
+        if (today || clear) {
+            const TRect B(R.Left, R.Bottom - th - 18, R.Right, R.Bottom);
+            TRect todayPart = B, clearPart = B;
+            if (today && clear) {
+                todayPart.Right = (B.Left + B.Right - FTodayWidth - FClearWidth - 5) / 2 + FTodayWidth;
+                clearPart.Left = todayPart.Right + 5;
+            }
+            if (today) Areas[caTodayButton] = CenterRect(todayPart, FTodayWidth + 17, th + 7);
+            if (clear) Areas[caClearButton] = CenterRect(clearPart, FClearWidth + 17, th + 7);
+            R.Bottom = B.Top + 1;
+        }
+        if (FElements.Contains(ceWeekNumbers)) {
+            Areas[caWeekNumbers] = TRect(R.Left, R.Top, R.Left + 2 * cw + 10, R.Bottom);
+            R.Left += 2 * cw + 10;
+        }
+        const int n = FElements.Contains(ceDaysOfWeek) ? 7 : 6;
+        FCellWidth = (R.Right - R.Left) / 7;
+        FCellHeight = (R.Bottom - R.Top - (n - 5)) / n;
+        if (FElements.Contains(ceDaysOfWeek)) {
+            Areas[caDaysOfWeek] = TRect(R.Left, R.Top, R.Right, R.Top + FCellHeight);
+            if (FElements.Contains(ceWeekNumbers)) Areas[caWeekNumbers].Top = Areas[caDaysOfWeek].Bottom;
+            R.Top = Areas[caDaysOfWeek].Bottom + 2;
+        }
+    }
+    Areas[caDays] = R;
+}
+
+TRect TKwCalendar::AreaRect(TKwCalendarArea A) {
+    TKwCalendarAreas areas;
+    CalcAreas(areas);
+    return areas[A];
+}
+
+// --- the date, the range and the view ---------------------------------------------
+
+int TKwCalendar::DateInRange(TDateTime D) const {
+    if (FMaxDate != 0 && D > FMaxDate) return 1;
+    if (FMinDate != 0 && D < FMinDate) return -1;
+    return 0;
+}
+
+bool TKwCalendar::ViewMonthInRange(TDateTime D) const {
+    if (FMaxDate != 0 && D > StartOfTheMonth(FMaxDate)) return false;
+    if (FMinDate != 0 && D < StartOfTheMonth(FMinDate)) return false;
+    return true;
+}
+
+bool TKwCalendar::IsClear() const { return WholeDays(FDate) == 0; }
+
+void TKwCalendar::ForcedSetDate(TDateTime D) {
+    TFlagUp forced(FForcing);
+    SetDate(D);
+}
+
+void TKwCalendar::SetDate(TDateTime D) {
+    const TDateTime day = WholeDays(D);
+    if (!FForcing && (day == FDate || DateInRange(day) != 0)) return;
+    FDate = day;
+    SetViewDate(FDate != 0 ? FDate : WholeDays(::Date()));
+    try {
+        Changed();
+    } catch (...) {
+        Invalidate();
+        throw;
+    }
+    Invalidate();
+}
+
+void TKwCalendar::SetDateProperty(TDateTime D) {
+    switch (DateInRange(D)) {
+    case 1: throw EKwCalendarError(Format("Date exceeds maximum of %s", DateToStr(FMaxDate)));
+    case -1: throw EKwCalendarError(Format("Date is less than minimum of %s", DateToStr(FMinDate)));
+    default: SetDate(D);
+    }
+}
+
+void TKwCalendar::SetRange(TDateTime Min, TDateTime Max) {
+    if (FDate == 0) return;
+    if (Min != 0 && WholeDays(Min) > FDate) SetDate(Min);
+    if (Max != 0 && WholeDays(Max) < FDate) SetDate(Max);
+}
+
+void TKwCalendar::SetMinDate(TDateTime D) {
+    const TDateTime t = WholeDays(D);
+    if (t != 0 && FMaxDate != 0 && t > FMaxDate)
+        throw EKwCalendarError(Format("Date exceeds maximum of %s", DateToStr(FMaxDate)));
+    if (t == FMinDate) return;
+    // The limit goes in first, so that SetDate accepts the date it moves to.
+    FMinDate = 0;
+    SetRange(t, FMaxDate);
+    FMinDate = t;
+}
+
+void TKwCalendar::SetMaxDate(TDateTime D) {
+    const TDateTime t = WholeDays(D);
+    if (t != 0 && FMinDate != 0 && t < FMinDate)
+        throw EKwCalendarError(Format("Date is less than minimum of %s", DateToStr(FMinDate)));
+    if (t == FMaxDate) return;
+    FMaxDate = 0;
+    SetRange(FMinDate, t);
+    FMaxDate = t;
+}
+
+void TKwCalendar::SetViewDate(TDateTime D) {
+    const TDateTime v = StartOfTheMonth(WholeDays(D));
+    if (!FForcing && (v == FViewDate || !ViewMonthInRange(v))) return;
+    FViewDate = v;
+    ViewDateChange(v);
+    const TDateTime p = v - 1;
+    const int back = (DayOfWeek(p) + 5 - FFirstDay) % 7;
+    FGridStart = p - back;
+    Invalidate();
+}
+
+void TKwCalendar::SetFirstDayOfWeek(TKwFirstDayOfWeek F) {
+    if (HandleAllocated()) {
+        if (F == fdowLocale) {
+            char buffer[4] = {};
+            FFirstDay = GetLocaleInfo(LOCALE_USER_DEFAULT, LOCALE_IFIRSTDAYOFWEEK, buffer, sizeof buffer) > 0
+                            ? std::clamp(buffer[0] - '0', 0, 6)
+                            : 0;
+        } else {
+            FFirstDay = static_cast<int>(F);
+        }
+    }
+    FFirstDayOfWeek = F;
+    ForcedSetDate(FDate);
+}
+
+void TKwCalendar::Clear() {
+    if (CanClear()) ForcedSetDate(0);
+}
+
+void TKwCalendar::Today() {
+    if (CanGoToToday()) ForcedSetDate(::Date());
+}
+
+bool TKwCalendar::CanClear() {
+    bool allow = true;
+    OnClear(this, allow);
+    return allow;
+}
+
+bool TKwCalendar::CanGoToToday() {
+    bool allow = true;
+    OnToday(this, allow);
+    return allow;
+}
+
+void TKwCalendar::SetElements(TKwCalendarElements E) {
+    if (E == FElements) return;
+    FElements = E;
+    AdjustForFont();
+}
+
+void TKwCalendar::SetShowDays(bool V) {
+    if (V == FShowDays) return;
+    FShowDays = V;
+    AdjustForFont();
+}
+
+void TKwCalendar::SetCaptionTodayBtn(const AnsiString& V) {
+    if (V == FCaptionTodayBtn) return;
+    FCaptionTodayBtn = V;
+    AdjustForFont();
+}
+
+void TKwCalendar::SetCaptionClearBtn(const AnsiString& V) {
+    if (V == FCaptionClearBtn) return;
+    FCaptionClearBtn = V;
+    AdjustForFont();
+}
+
+void TKwCalendar::SetButtonColor(TColor V) {
+    if (V == FButtonColor) return;
+    FButtonColor = V;
+    Invalidate();
+}
+
+void TKwCalendar::SetButtonFontColor(TColor V) {
+    if (V == FButtonFontColor) return;
+    FButtonFontColor = V;
+    Invalidate();
+}
+
+void TKwCalendar::SetThemeAware(bool V) {
+    if (V == FThemeAware) return;
+    FThemeAware = V;
+    Invalidate();
+}
+
+void TKwCalendar::GetBoldDays(Word Year, Word Month, Cardinal& Bitmask) { OnGetBoldDays(this, Year, Month, Bitmask); }
+
+bool TKwCalendar::GetDayFormat(TDateTime DayDate, Word Year, Word Month, Word Day, TColor& DayColor,
+                               TColor& DayFontColor, TFontStyles& DayFontStyle) {
+    if (!OnGetDayFormat) return false;
+    OnGetDayFormat(this, DayDate, Year, Month, Day, DayColor, DayFontColor, DayFontStyle);
+    return true;
+}
+
+// --- hit testing and the mouse -------------------------------------------------
+
+TDateTime TKwCalendar::InternalHitTest(const TRect& DaysRect, TPoint P) {
+    if (!Inside(DaysRect, P)) return 0;
+    TDateTime d = FGridStart;
+    for (int row = 0; row < 6; ++row)
+        for (int col = 0; col < 7; ++col, d += 1) {
+            const TRect cell = Bounds(DaysRect.Left + col * FCellWidth, DaysRect.Top - 1 + row * FCellHeight,
+                                      FCellWidth, FCellHeight);
+            if (!Inside(cell, P)) continue;
+            if (FElements.Contains(ceFillDays) || MonthOf(d) == MonthOf(FViewDate)) return d;
+        }
+    return 0;
+}
+
+TDateTime TKwCalendar::HitTest(int X, int Y) { return InternalHitTest(AreaRect(caDays), TPoint(X, Y)); }
+
+void TKwCalendar::SetOverArea(TKwCalendarArea A) {
+    if (A == FOverArea) return;
+    const TKwCalendarArea old = FOverArea;
+    FOverArea = A;
+    if ((old == FPressedArea || A == FPressedArea) && HandleAllocated()) {
+        const TRect r = AreaRect(FPressedArea);
+        RECT rc{r.Left, r.Top, r.Right, r.Bottom};
+        InvalidateRect(WindowHandle(), &rc, FALSE);
+    }
+}
+
+void TKwCalendar::SetPressedArea(TKwCalendarArea A) {
+    if (A == FPressedArea) return;
+    FPressedArea = A;
+    if (HandleAllocated()) {
+        const TRect r = AreaRect(A);
+        RECT rc{r.Left, r.Top, r.Right, r.Bottom};
+        InvalidateRect(WindowHandle(), &rc, FALSE);
+    }
+}
+
+void TKwCalendar::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    inherited::MouseDown(Button, Shift, X, Y);
+    if (FYearSpinnerShown) {
+        HideYearSpinner();
+        return;
+    }
+    if (!ComponentState().Contains(csDesigning) && !IsPopup && Visible() && CanFocus()) SetFocus();
+    if (Button != mbLeft) return;
+    if (!Inside(ClientRect(), TPoint(X, Y))) SetOverArea(caFillDays);
+    TKwCalendarAreas areas;
+    CalcAreas(areas);
+    FPressedRect = FOverArea == caDays || FOverArea == caTodayButton || FOverArea == caClearButton ? areas[FOverArea]
+                                                                                                   : TRect();
+    FInvalidClick = false;
+    SetPressedArea(FOverArea);
+    switch (FPressedArea) {
+    case caLeftArrow:
+    case caRightArrow: StartTimer(); break;
+    case caYear: ShowYearSpinner(); break;
+    case caMonth: DisplayMonthPopupMenu(X, Y); break;
+    default: UpdateHighlight(X, Y); break;
+    }
+}
+
+void TKwCalendar::UpdateHighlight(int X, int Y) {
+    if (FPressedArea != caDays || FOverArea != caDays) return;
+    const TDateTime d = InternalHitTest(FPressedRect, TPoint(X, Y));
+    if (d == 0 || DateInRange(d) != 0) {
+        FInvalidClick = true;
+        return;
+    }
+    const TDateTime old = FDate;
+    FDate = d;
+    try {
+        if (d != old) Changed();
+    } catch (...) {
+        Invalidate();
+        throw;
+    }
+    Invalidate();
+}
+
+void TKwCalendar::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    if (Button == mbLeft) {
+        SetPressedArea(caFillDays);
+        StopTimer();
+    }
+    inherited::MouseUp(Button, Shift, X, Y);
+}
+
+void TKwCalendar::Click() {
+    if (FPressedArea != FOverArea) return;
+    switch (FPressedArea) {
+    case caTodayButton: Today(); break;
+    case caClearButton:
+        ClearClicked = true;
+        Clear();
+        break;
+    case caDays:
+        if (!FInvalidClick && MonthOf(FDate) != MonthOf(FViewDate)) SetViewDate(FDate);
+        break;
+    default: return;
+    }
+    if (!FInvalidClick) inherited::Click();
+}
+
+void TKwCalendar::DblClick() {
+    FPressedArea = FOverArea;
+    if (FPressedArea == caDays || FPressedArea == caTodayButton || FPressedArea == caClearButton) inherited::DblClick();
+}
+
+void TKwCalendar::DoEnter() {
+    inherited::DoEnter();
+    Invalidate();
+}
+
+void TKwCalendar::DoExit() {
+    inherited::DoExit();
+    Invalidate();
+}
+
+void TKwCalendar::KeyDown(Word& Key, TShiftState Shift) {
+    inherited::KeyDown(Key, Shift);
+    if (Shift.Contains(ssShift) || Shift.Contains(ssCtrl) || Shift.Contains(ssAlt)) return;
+    const TDateTime base = IsClear() ? WholeDays(::Date()) : FDate;
+    switch (Key) {
+    case VK_END: SetDate(EndOfTheMonth(base)); break;
+    case VK_HOME: SetDate(StartOfTheMonth(base)); break;
+    case VK_LEFT: SetDate(base - 1); break;
+    case VK_UP: SetDate(base - 7); break;
+    case VK_RIGHT: SetDate(base + 1); break;
+    case VK_DOWN: SetDate(base + 7); break;
+    case VK_PRIOR:
+        if (FElements.Contains(ceMonth)) SetDate(IncMonth(base, -1));
+        break;
+    case VK_NEXT:
+        if (FElements.Contains(ceMonth)) SetDate(IncMonth(base, 1));
+        break;
+    case VK_RETURN: inherited::Click(); break;
+    default: break;
+    }
+}
+
+// --- arrows, month menu and year spinner ------------------------------------------
+
+void TKwCalendar::StartTimer() {
+    FRepeatCount = -1;
+    TimerExpired();
+    if (HandleAllocated()) {
+        SetTimer(WindowHandle(), CalendarTimerId, 50, nullptr);
+        FTimerRunning = true;
+    }
+}
+
+void TKwCalendar::StopTimer() {
+    if (FTimerRunning && HandleAllocated()) KillTimer(WindowHandle(), CalendarTimerId);
+    FTimerRunning = false;
+}
+
+void TKwCalendar::TimerExpired() {
+    ++FRepeatCount;
+    const int n = FRepeatCount;
+    const bool act = n < 20 ? n % 5 == 0 : n < 200 ? n % 2 == 0 : true;
+    if (!act || FPressedArea != FOverArea) return;
+    if (FPressedArea == caLeftArrow)
+        SetViewDate(IncMonth(FViewDate, -1));
+    else if (FPressedArea == caRightArrow)
+        SetViewDate(IncMonth(FViewDate, 1));
+}
+
+void TKwCalendar::DisplayMonthPopupMenu(int X, int Y) {
+    const int month = MonthOf(FViewDate);
+    for (int i = 0; i < FMonthMenu->Items()->Count(); ++i) {
+        TMenuItem* item = FMonthMenu->Items()->Items(i);
+        item->SetChecked(item->Tag() == month);
+    }
+    const TPoint p = ClientToScreen(TPoint(X, Y));
+    FMonthMenu->Popup(p.x, p.y);
+}
+
+void TKwCalendar::MonthPopupClickHandler(TObject* Sender) {
+    if (auto* item = dynamic_cast<TMenuItem*>(Sender))
+        SetViewDate(IncMonth(FViewDate, static_cast<int>(item->Tag()) - MonthOf(FViewDate)));
+}
+
+void TKwCalendar::ShowYearSpinner() {
+    FYearSpinner->SetValue(YearOf(FViewDate));
+    if (FMaxDate != 0) {
+        FYearSpinner->SetMax(YearOf(FMaxDate));
+        FYearSpinner->SetCheckRange(true);
+    }
+    if (FMinDate != 0) {
+        FYearSpinner->SetMin(YearOf(FMinDate));
+        FYearSpinner->SetCheckRange(true);
+    }
+    TKwCalendarAreas areas;
+    CalcAreas(areas);
+    TBitmap scratch;
+    scratch.SetSize(1, 1);
+    scratch.Canvas()->SetFont(Font());
+    const int blank = scratch.Canvas()->TextWidth(" ");
+    const int yearWidth = scratch.Canvas()->TextWidth(FormatDateTime("yyyy", FViewDate));
+    const int bw = FYearSpinner->ButtonWidth();
+    FYearSpinner->SetBounds(areas[caMonth].Right - bw - blank, areas[caYear].Top - 1,
+                            2 * blank + yearWidth + 2 * bw, areas[caYear].Height() + 2);
+    FYearSpinnerShown = true;
+    FYearSpinner->SetVisible(true);
+    if (FYearSpinner->CanFocus()) FYearSpinner->SetFocus();
+}
+
+void TKwCalendar::HideYearSpinner() {
+    if (!FYearSpinnerShown) return;
+    FYearSpinnerShown = false;
+    FYearSpinner->SetVisible(false);
+    if (CanFocus()) SetFocus();
+}
+
+void TKwCalendar::YearSpinnerDecrementHandler(TObject*, int Amount) {
+    if (!FYearSpinnerShown) return;
+    TDateTime d = IncYear(FViewDate, -Amount);
+    if (FMinDate != 0 && d < StartOfTheMonth(FMinDate)) d = StartOfTheMonth(FMinDate);
+    SetViewDate(d);
+}
+
+void TKwCalendar::YearSpinnerIncrementHandler(TObject*, int Amount) {
+    if (!FYearSpinnerShown) return;
+    TDateTime d = IncYear(FViewDate, Amount);
+    if (FMaxDate != 0 && d > StartOfTheMonth(FMaxDate)) d = StartOfTheMonth(FMaxDate);
+    SetViewDate(d);
+}
+
+void TKwCalendar::Dispatch(TMessage& Message) {
+    switch (Message.Msg) {
+    case WM_ERASEBKGND: Message.Result = 1; return;
+    case WM_GETDLGCODE: Message.Result = DLGC_WANTARROWS; return;
+    case WM_TIMER:
+        if (Message.WParam == CalendarTimerId) {
+            TimerExpired();
+            return;
+        }
+        break;
+    case WM_NCHITTEST: {
+        inherited::Dispatch(Message);
+        if (!HandleAllocated()) return;
+        const TPoint p = ScreenToClient(TPoint(GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam)));
+        TKwCalendarAreas areas;
+        CalcAreas(areas);
+        TKwCalendarArea over = caFillDays;
+        for (int a = caClearButton; a >= caYear; --a)
+            if (a != caFillDays && Inside(areas[a], p)) {
+                over = static_cast<TKwCalendarArea>(a);
+                break;
+            }
+        SetOverArea(over);
+        return;
+    }
+    case CM_FONTCHANGED:
+        inherited::Dispatch(Message);
+        AdjustForFont();
+        return;
+    case CM_DIALOGCHAR:
+        if (Enabled()) {
+            const Word key = static_cast<Word>(Message.WParam);
+            if (IsAccel(key, ClearText())) {
+                Clear();
+                Message.Result = 1;
+                return;
+            }
+            if (IsAccel(key, TodayText())) {
+                Today();
+                Message.Result = 1;
+                return;
+            }
+        }
+        break;
+    default: break;
+    }
+    inherited::Dispatch(Message);
+}
+
+// --- painting --------------------------------------------------------------------
+
+void TKwCalendar::DrawSeparator(TCanvas* C, int X1, int Y1, int X2, int Y2) {
+    C->Pen()->SetStyle(psSolid);
+    C->Pen()->SetColor(FColors->Lines());
+    C->MoveTo(X1, Y1);
+    C->LineTo(X2, Y2);
+}
+
+void TKwCalendar::Paint() {
+    inherited::Paint();
+    TCanvas* c = Canvas();
+    c->SetFont(Font());
+    const bool flat = FBorderOuter == fsFlat || FBorderOuter == fsFlatBold || FBorderOuter == fsFlatRounded;
+    TKwCalendarAreas areas;
+    CalcAreas(areas);
+    const bool header = FElements.Contains(ceYear) || FElements.Contains(ceMonth);
+    if (header) {
+        TRect band = areas[caYear];
+        if (FShowDays) {
+            if (!flat) band = DrawBorder(c, band, fsPopup);
+            c->Brush()->SetStyle(bsSolid);
+            c->Brush()->SetColor(FButtonColor);
+            c->FillRect(band);
+        }
+        c->Brush()->SetStyle(bsClear);
+        if (FElements.Contains(ceArrows)) {
+            // The arrow glyphs: the library's scroll arrows in the button font colour.
+            for (const TKwCalendarArea a : {caLeftArrow, caRightArrow}) {
+                const TRect r = areas[a];
+                const TRect glyph = CenterRect(r, std::max(4, FTextHeight / 2 + 2), std::max(4, FTextHeight / 2 + 2));
+                c->Brush()->SetStyle(bsSolid);
+                c->Brush()->SetColor(FButtonFontColor);
+                c->Pen()->SetColor(FButtonFontColor);
+                const int midY = (glyph.Top + glyph.Bottom) / 2;
+                const int half = glyph.Height() / 2;
+                if (a == caLeftArrow) {
+                    const TPoint pts[3] = {TPoint(glyph.Left + half / 2, midY), TPoint(glyph.Left + half / 2 + half, midY - half),
+                                           TPoint(glyph.Left + half / 2 + half, midY + half)};
+                    c->Polygon(pts, 3);
+                } else {
+                    const TPoint pts[3] = {TPoint(glyph.Right - half / 2 - 1, midY),
+                                           TPoint(glyph.Right - half / 2 - 1 - half, midY - half),
+                                           TPoint(glyph.Right - half / 2 - 1 - half, midY + half)};
+                    c->Polygon(pts, 3);
+                }
+            }
+            c->Brush()->SetStyle(bsClear);
+        }
+        c->Font()->SetColor(FButtonFontColor);
+        TRect text = areas[caYear];
+        CanvasDrawText(c, FormatDateTime(FElements.Contains(ceYear) ? "mmmm yyyy" : "mmmm", FViewDate), text,
+                       DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+        c->Brush()->SetStyle(bsSolid);
+    }
+    if (!FShowDays) return;
+
+    const bool buttons = FElements.Contains(ceTodayButton) || FElements.Contains(ceClearButton);
+    if (FElements.Contains(ceTodayButton))
+        DrawCalendarButtonFace(c, areas[caTodayButton], TodayText(), FThemeAware,
+                               FPressedArea == caTodayButton && FOverArea == caTodayButton, flat, FButtonFontColor,
+                               FButtonColor);
+    if (FElements.Contains(ceClearButton))
+        DrawCalendarButtonFace(c, areas[caClearButton], ClearText(), FThemeAware,
+                               FPressedArea == caClearButton && FOverArea == caClearButton, flat, FButtonFontColor,
+                               FButtonColor);
+    c->SetFont(Font());
+    const TRect& days = areas[caDays];
+    const bool weeks = FElements.Contains(ceWeekNumbers);
+    if (FElements.Contains(ceDaysOfWeek)) {
+        const TRect row = areas[caDaysOfWeek];
+        c->Brush()->SetStyle(bsSolid);
+        c->Brush()->SetColor(Color());
+        c->Font()->SetColor(FColors->DaysOfWeek());
+        c->Font()->SetSize(Font()->Size() - 1);
+        int widest = 0;
+        for (int i = 0; i < 7; ++i) widest = std::max(widest, c->TextWidth(FormatSettings.ShortDayNames[i]));
+        for (int i = 0; i < 7; ++i) {
+            int k = FFirstDay + i + 2;
+            if (k > 7) k -= 7;
+            AnsiString name = FormatSettings.ShortDayNames[k - 1];
+            TRect cell = Bounds(row.Left + i * FCellWidth, row.Top - 1, FCellWidth - 2, FCellHeight);
+            if (cell.Width() < widest) name = name.SubString(1, c->TextWidth(name.SubString(1, 2)) <= cell.Width() ? 2 : 1);
+            CanvasDrawText(c, name, cell, DT_RIGHT | DT_SINGLELINE | DT_VCENTER | DT_NOCLIP);
+        }
+        c->Font()->SetSize(Font()->Size());
+        const int y = row.Top - 1 + FCellHeight;
+        DrawSeparator(c, weeks ? areas[caWeekNumbers].Right - 5 : row.Left, y, row.Right, y);
+    }
+    Word vy, vm, vd;
+    DecodeDate(FViewDate, vy, vm, vd);
+    Cardinal masks[3] = {0, 0, 0};   // previous, view, next month
+    GetBoldDays(vy, vm, masks[1]);
+    if (FElements.Contains(ceFillDays)) {
+        const TDateTime prev = IncMonth(FViewDate, -1), next = IncMonth(FViewDate, 1);
+        GetBoldDays(YearOf(prev), MonthOf(prev), masks[0]);
+        GetBoldDays(YearOf(next), MonthOf(next), masks[2]);
+    }
+    if (weeks) {
+        const TRect& col = areas[caWeekNumbers];
+        DrawSeparator(c, col.Right - 5, col.Top, col.Right - 5, col.Bottom);
+    }
+    const TDateTime today = WholeDays(::Date());
+    TDateTime d = FGridStart;
+    for (int row = 0; row < 6; ++row) {
+        for (int col = 0; col < 7; ++col, d += 1) {
+            Word y, m, day;
+            DecodeDate(d, y, m, day);
+            const bool inView = m == vm && y == vy;
+            TColor dayColor = Color();
+            TColor fontColor = inView ? FColors->Days() : FColors->FillDays();
+            const Cardinal mask = inView ? masks[1] : d < FViewDate ? masks[0] : masks[2];
+            TFontStyles style;
+            const bool formatted = GetDayFormat(d, y, m, day, dayColor, fontColor, style);
+            if (!formatted) {
+                if (mask & (Cardinal(1) << (day - 1))) style << fsBold;
+            }
+            const TRect cell = Bounds(days.Left + col * FCellWidth, days.Top - 1 + row * FCellHeight, FCellWidth - 2,
+                                      FCellHeight);
+            TRect wide = cell;
+            wide.Right += 2;
+            c->Font()->SetStyle(style);
+            c->Brush()->SetStyle(bsSolid);
+            c->Brush()->SetColor(dayColor);
+            if (ColorToRGB(dayColor) != ColorToRGB(Color())) c->FillRect(wide);
+            if (!FElements.Contains(ceFillDays) && !inView) continue;
+            if (d == FDate) {
+                c->Brush()->SetColor(FColors->SelectedDateBack());
+                c->FillRect(wide);
+                fontColor = FColors->SelectedDateFore();
+                if (Focused()) c->DrawFocusRect(wide);
+            }
+            c->Font()->SetColor(fontColor);
+            TRect text = cell;
+            c->Brush()->SetStyle(bsClear);
+            CanvasDrawText(c, IntToStr(day), text, DT_RIGHT | DT_SINGLELINE | DT_VCENTER | DT_NOCLIP);
+            if (d == today) {
+                c->Brush()->SetStyle(bsClear);
+                c->Pen()->SetStyle(psSolid);
+                c->Pen()->SetColor(FColors->TodaysDateFrame());
+                c->Rectangle(wide);
+            }
+            c->Brush()->SetStyle(bsSolid);
+        }
+        if (weeks) {
+            const TRect& colRect = areas[caWeekNumbers];
+            c->Brush()->SetStyle(bsSolid);
+            c->Brush()->SetColor(Color());
+            c->Font()->SetStyle(TFontStyles());
+            c->Font()->SetColor(FColors->DaysOfWeek());
+            const TDateTime second = d - 6;
+            int week = WeekOfTheYear(second);
+            OnGetWeekNumber(this, second, week);
+            TRect cell(colRect.Left, colRect.Top + 1 + row * FCellHeight, colRect.Right - 5,
+                       colRect.Top + 1 + (row + 1) * FCellHeight);
+            CanvasDrawText(c, IntToStr(week), cell, DT_CENTER | DT_SINGLELINE | DT_VCENTER | DT_NOCLIP);
+        }
+    }
+    c->Font()->SetStyle(TFontStyles());
+    if (buttons) {
+        const int y = days.Bottom - 1;
+        DrawSeparator(c, weeks ? areas[caWeekNumbers].Right - 5 : days.Left, y, days.Right, y);
+    }
+}
+
+// ===========================================================================
+// TKwColorEdit
+
+KW_IMPLEMENT_CLASS(TKwColorEdit)
+void TKwColorEdit::DescribeClass(TClassBuilder<TKwColorEdit>& c) {
+    using T = TKwColorEdit;
+    c.Property("Caption", &TControl::Caption, &TControl::SetCaption).Stored(false);
+    c.Property("ParentColor", &TControl::ParentColor, &TControl::SetParentColor).Default(false);
+    c.Property("TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop).Default(true);
+    c.Property("AutoSize", &TControl::AutoSize, &TCustomEdit::SetAutoSize).Default(true);
+    c.Property("BorderStyle", &TCustomEdit::BorderStyle, &TCustomEdit::SetBorderStyle).Default(bsSingle);
+    c.Property("ReadOnly", &TKwCustomEdit::GetReadOnly, &TKwCustomEdit::SetReadOnly).Default(false);
+    c.Property("TabOnEnter", &TKwCustomEdit::TabOnEnter, &TKwCustomEdit::SetTabOnEnter).Default(false);
+    c.Property("DropButtonVisible", &TKwCustomEdit::DropButtonVisible, &TKwCustomEdit::SetDropButtonVisible).Default(true);
+    c.Property("FlatButtons", &TKwCustomEdit::FlatButtons, &TKwCustomEdit::SetFlatButtons).Default(false);
+    c.Property("FlatButtonColor", &TKwCustomEdit::FlatButtonColor, &TKwCustomEdit::SetFlatButtonColor).Default(clBtnFace);
+    c.Property("SelectedColor", &T::SelectedColor, &T::SetSelectedColor).Default(clNone);
+    c.Property("CustomColor", &T::CustomColor).Default(clWhite);
+    c.Property("DefaultColor", &T::DefaultColor).Default(clHighlight);
+    c.Property("ShowNoColor", &T::ShowNoColor).Default(false);
+    c.Property("ShowCustomColor", &T::ShowCustomColor).Default(false);
+    c.Property("ShowDefaultColor", &T::ShowDefaultColor).Default(false);
+    c.Property("ShowSystemColors", &T::ShowSystemColors).Default(false);
+    c.Property("ShowColorHints", &T::ShowColorHints).Default(true);
+    c.Property("NoColorCaption", &T::NoColorCaption);
+    c.Property("CustomColorCaption", &T::CustomColorCaption);
+    c.Property("DefaultColorCaption", &T::DefaultColorCaption);
+    c.Property("CustomColors", &T::CustomColors, &T::SetCustomColors);
+    c.Property("ColorDlgOptions", &T::ColorDlgOptions).Default(TColorDialogOptions{cdFullOpen});
+    c.Property("OnChange", &TCustomEdit::OnChange);
+    c.Property("OnDropDown", &TKwCustomEdit::OnDropDown);
+    c.Property("OnCloseUp", &TKwCustomEdit::OnCloseUp);
+    DescribeFraming(c);
+}
+
+TKwColorEdit::TKwColorEdit(TComponent* AOwner) : TKwCustomEdit(AOwner) {
+    ControlStyle >> csDoubleClicks;
+    SetDropButtonVisible(true);
+    SetParentColor(false);
+}
+
+void TKwColorEdit::SetSelectedColor(TColor Value) {
+    if (Value == FSelectedColor) return;
+    FSelectedColor = Value;
+    Invalidate();
+}
+
+void TKwColorEdit::SetCustomColors(TKwCustomColors* Value) {
+    if (Value == FCustomColors) return;
+    FCustomColors = Value;
+    if (Value) Value->FreeNotification(this);
+}
+
+void TKwColorEdit::Notification(TComponent* AComponent, TOperation Operation) {
+    TKwCustomEdit::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == FCustomColors) FCustomColors = nullptr;
+}
+
+void TKwColorEdit::DropDown() {
+    TKwCustomEdit::DropDown();
+    if (!ReadOnly()) DisplayColorPicker();
+}
+
+void TKwColorEdit::DisplayColorPicker() {
+    TCustomForm* form = GetParentForm(this);
+    if (!form) return;
+    std::unique_ptr<TKwPopupPanel> panel(new TKwPopupPanel(this));
+    panel->SetParent(form);
+    panel->Font()->SetName(Font()->Name());
+    auto* picker = new TKwColorPicker(panel.get());
+    picker->SetParent(panel.get());
+    picker->SetNoColorCaption(NoColorCaption);
+    picker->SetShowNoColor(ShowNoColor);
+    picker->SetCustomColorCaption(CustomColorCaption);
+    picker->SetDefaultColorCaption(DefaultColorCaption);
+    picker->SetShowCustomColor(ShowCustomColor);
+    picker->SetShowDefaultColor(ShowDefaultColor);
+    picker->SetShowSystemColors(ShowSystemColors);
+    picker->SetShowColorHints(ShowColorHints);
+    picker->SetCustomColor(CustomColor);
+    picker->SetDefaultColor(DefaultColor);
+    picker->SetSelectedColor(FSelectedColor);
+    picker->SetCustomColors(FCustomColors);
+    picker->SetColorDlgOptions(ColorDlgOptions);
+    if ((FrameVisible() && !UseThemes() && FrameStyle() == fsFlat) || FrameStyle() == fsFlatBold) {
+        picker->SetBorderOuter(fsFlat);
+        picker->SetFlatColor(FrameColor());
+    }
+    picker->SetVisible(true);
+    picker->OnClick = TNotifyEvent(panel.get(), &TKwPopupPanel::Close);
+    if (panel->Popup(this)) {
+        SetSelectedColor(picker->SelectedColor());
+        CustomColor = picker->CustomColor();
+        SetCustomColors(picker->CustomColors());
+        Change();
+    }
+}
+
+void TKwColorEdit::WndProc(TMessage& Message) {
+    const UINT msg = Message.Msg;
+    if ((msg >= WM_KEYDOWN && msg <= 0x108) || msg == WM_RBUTTONDOWN) {
+        const bool altDown = msg == WM_SYSKEYDOWN && Message.WParam == VK_DOWN && (GetKeyState(VK_MENU) < 0) &&
+                             GetKeyState(VK_CONTROL) >= 0 && GetKeyState(VK_SHIFT) >= 0;
+        if (!altDown) return;
+    }
+    TKwCustomEdit::WndProc(Message);
+    if (msg == WM_LBUTTONDOWN && !ComponentState().Contains(csDesigning) && ControlAlive(this) && MouseCapture())
+        SetMouseCapture(false);
+}
+
+void TKwColorEdit::Dispatch(TMessage& Message) {
+    switch (Message.Msg) {
+    case WM_PAINT: PaintColor(Message); return;
+    case WM_NCHITTEST:
+        TKwCustomEdit::Dispatch(Message);
+        // The whole edit is the drop button.
+        SetCursorOnButton(true);
+        Message.Result = HTCLIENT;
+        return;
+    case WM_SETFOCUS:
+        TKwCustomEdit::Dispatch(Message);
+        Invalidate();
+        return;
+    case WM_KILLFOCUS:
+        TKwCustomEdit::Dispatch(Message);
+        if (ControlAlive(this) && !DropDownActive()) Invalidate();
+        return;
+    default: break;
+    }
+    TKwCustomEdit::Dispatch(Message);
+}
+
+void TKwColorEdit::PaintColor(TMessage& Message) {
+    if (!HandleAllocated()) return;
+    HWND wnd = WindowHandle();
+    PAINTSTRUCT ps{};
+    HDC dc = reinterpret_cast<HDC>(Message.WParam);
+    const bool own = dc == nullptr;
+    if (own) dc = BeginPaint(wnd, &ps);
+    TControlCanvas canvas;
+    canvas.SetControl(this);
+    canvas.SetHandle(dc);
+    try {
+        TCanvas* c = &canvas;
+        c->SetFont(Font());
+        c->Brush()->SetColor(Color());
+        const TRect client = ClientRect();
+        c->FillRect(client);
+        TRect r(client.Left + 2, client.Top + 2, client.Right - 2, client.Bottom - 2);
+        const bool active = Focused() || DropDownActive();
+        if (FSelectedColor == clNone) {
+            const TColor line = active ? clBtnShadow : clBtnFace;
+            const TPenStyle oldPen = c->Pen()->Style();
+            const TBrushStyle oldBrush = c->Brush()->Style();
+            c->Pen()->SetColor(line);
+            c->Brush()->SetColor(line);
+            c->Brush()->SetStyle(bsBDiagonal);
+            SetBkColor(c->Handle(), ColorToRGB(Color()));
+            c->Rectangle(r);
+            c->Pen()->SetStyle(oldPen);
+            c->Brush()->SetStyle(oldBrush);
+        } else {
+            RECT rc{r.Left, r.Top, r.Right, r.Bottom};
+            DrawEdge(c->Handle(), &rc, BDR_SUNKENOUTER, BF_RECT | BF_ADJUST | BF_FLAT);
+            r = TRect(rc.left, rc.top, rc.right, rc.bottom);
+            c->Brush()->SetStyle(bsSolid);
+            c->Brush()->SetColor(FSelectedColor);
+            c->FillRect(r);
+        }
+        if (active) c->DrawFocusRect(r);
+    } catch (...) {
+        canvas.SetHandle(HDC(nullptr));
+        if (own) EndPaint(wnd, &ps);
+        throw;
+    }
+    canvas.SetHandle(HDC(nullptr));
+    if (own) EndPaint(wnd, &ps);
+    Message.Result = 0;
+}
+
+// ===========================================================================
+// TKwDateTimeEdit
+
+KW_IMPLEMENT_CLASS(TKwDateTimeEdit)
+void TKwDateTimeEdit::DescribeClass(TClassBuilder<TKwDateTimeEdit>& c) {
+    using T = TKwDateTimeEdit;
+    DescribeEditProps(c);
+    c.Property("Alignment", &TKwCustomEdit::Alignment, &TKwCustomEdit::SetAlignment).Default(taLeftJustify);
+    c.Property("BeepOnInvalidKey", &TKwCustomEdit::BeepOnInvalidKey, &TKwCustomEdit::SetBeepOnInvalidKey).Default(true);
+    c.Property("DropButtonVisible", &TKwCustomEdit::DropButtonVisible, &TKwCustomEdit::SetDropButtonVisible).Default(true);
+    c.Property("FlatButtons", &TKwCustomEdit::FlatButtons, &TKwCustomEdit::SetFlatButtons).Default(false);
+    c.Property("FlatButtonColor", &TKwCustomEdit::FlatButtonColor, &TKwCustomEdit::SetFlatButtonColor).Default(clBtnFace);
+    c.Property("EditType", &T::EditType, &T::SetEditType).NoDefault();
+    c.Property("Date", &T::GetDate, &T::SetDate).Stored(&T::IsDate).AsDate();
+    c.Property("Time", &T::GetTime, &T::SetTime).Stored(&T::IsTime).AsDate();
+    c.Property("MinDate", &T::MinDate, &T::SetMinDate).Default(0.0).AsDate();
+    c.Property("MaxDate", &T::MaxDate, &T::SetMaxDate).Default(0.0).AsDate();
+    c.Property("Format", &T::Format, &T::SetFormat);
+    c.Property("CalendarElements", &T::CalendarElements).Default(DefaultCalendarElements);
+    c.Property("FirstDayOfWeek", &T::FirstDayOfWeek).Default(fdowLocale);
+    c.Property("CaptionTodayBtn", &T::CaptionTodayBtn);
+    c.Property("CaptionClearBtn", &T::CaptionClearBtn);
+    c.Property("CaptionAM", &T::CaptionAM);
+    c.Property("CaptionPM", &T::CaptionPM);
+    c.Property("CaptionSet", &T::CaptionSet);
+    c.Property("HowToUseMsg", &T::HowToUseMsg);
+    c.Property("ShowHowToUseHint", &T::ShowHowToUseHint).Default(true);
+    c.Property("RestrictMinutes", &T::RestrictMinutes).Default(false);
+    c.Property("CalendarColors", &T::CalendarColors, &T::SetCalendarColors);
+    c.Property("ClockFaceColors", &T::ClockFaceColors, &T::SetClockFaceColors);
+    c.Property("PopupButtonColor", &T::PopupButtonColor).Default(clBtnFace);
+    c.Property("PopupButtonFontColor", &T::PopupButtonFontColor).Default(clWindowText);
+    c.Property("OnDateTimeChange", &T::OnDateTimeChange);
+    c.Property("OnInvalidDate", &T::OnInvalidDate);
+    c.Property("OnGetBoldDays", &T::OnGetBoldDays);
+    c.Property("OnGetDayFormat", &T::OnGetDayFormat);
+    c.Property("OnGetWeekNumber", &T::OnGetWeekNumber);
+    c.Property("OnViewDateChange", &T::OnViewDateChange);
+    c.Property("OnDropDown", &TKwCustomEdit::OnDropDown);
+    c.Property("OnCloseUp", &TKwCustomEdit::OnCloseUp);
+}
+
+namespace {
+const bool gDateEditsRegistered =
+    (RegisterClasses({TKwColorEdit::StaticClass(), TKwDateTimeEdit::StaticClass()}), true);
+}  // namespace
+
+TKwDateTimeEdit::TKwDateTimeEdit(TComponent* AOwner)
+    : TKwCustomEdit(AOwner),
+      FCalendarColors(std::make_unique<TKwCalendarColors>()),
+      FClockFaceColors(std::make_unique<TKwClockFaceColors>()) {
+    SetDropButtonVisible(true);
+}
+
+TKwDateTimeEdit::~TKwDateTimeEdit() = default;
+
+TDateTime TKwDateTimeEdit::GetDate() const { return std::trunc(FEditValue); }
+TDateTime TKwDateTimeEdit::GetTime() const { return FEditValue - std::trunc(FEditValue); }
+
+AnsiString TKwDateTimeEdit::ShownFormat() const {
+    if (!FFormat.IsEmpty()) return FFormat;
+    return FEditType == etTime ? AnsiString("t") : AnsiString("ddddd");
+}
+
+void TKwDateTimeEdit::CheckChange() {
+    const bool changed = FEditType == etTime
+                             ? FEditValue - std::trunc(FEditValue) != FReportedValue - std::trunc(FReportedValue)
+                             : std::trunc(FEditValue) != std::trunc(FReportedValue);
+    if (!changed) return;
+    DateTimeChange();
+    FReportedValue = FEditValue;
+}
+
+void TKwDateTimeEdit::ParseTypedText() {
+    if (!Modified()) return;
+    SetModified(false);
+    try {
+        if (FEditType == etTime) {
+            FEditValue = StrToTimeEx(Text());
+            TimeEntered = true;
+        } else {
+            TDateTime d = 0;
+            FEditValue = StrToDateEx(Text(), d) ? d : 0;
+            DateEntered = true;
+        }
+        CheckChange();
+    } catch (const Exception&) {
+        // Typing goes on; the value stays what it was.
+    }
+}
+
+void TKwDateTimeEdit::UpdateText() {
+    TFlagUp up(FTextUpdating);
+    const AnsiString format = ShownFormat();
+    const bool time = FEditType == etTime;
+    const bool beingSet = time ? FTimeBeingSet : FDateBeingSet;
+    const bool entered = time ? TimeEntered : DateEntered;
+    const bool picked = time ? FTimeFromPicker : FDateFromCalendar;
+    bool empty = false;
+    if (!beingSet && FEditValue == 0) {
+        if (!entered)
+            empty = true;
+        else if (Text().IsEmpty() && !picked)
+            empty = true;
+    }
+    SetText(empty ? AnsiString() : FormatDateTime(format, FEditValue));
+    SetModified(false);
+}
+
+void TKwDateTimeEdit::SetDate(TDateTime D) {
+    TFlagUp up(FDateBeingSet);
+    if (FMaxDate != 0 && D > FMaxDate)
+        throw EKwCalendarError(::Format("Date exceeds maximum of %s", DateToStr(FMaxDate)));
+    if (FMinDate != 0 && D < FMinDate)
+        throw EKwCalendarError(::Format("Date is less than minimum of %s", DateToStr(FMinDate)));
+    FEditValue = D;
+    DateEntered = true;
+    SetEditType(etDate);
+    CheckChange();
+    UpdateText();
+}
+
+void TKwDateTimeEdit::SetTime(TDateTime T) {
+    TFlagUp up(FTimeBeingSet);
+    FEditValue = T;
+    TimeEntered = true;
+    SetEditType(etTime);
+    CheckChange();
+    UpdateText();
+}
+
+void TKwDateTimeEdit::Clear() {
+    TCustomEdit::Clear();
+    FEditValue = 0;
+    CheckChange();
+    TimeEntered = false;
+    DateEntered = false;
+    UpdateText();
+}
+
+void TKwDateTimeEdit::SetEditType(TKwDTEditType Value) {
+    if (Value == FEditType) return;
+    FEditType = Value;
+    Reformat();
+}
+
+void TKwDateTimeEdit::SetFormat(const AnsiString& Value) {
+    if (Value == FFormat) return;
+    ParseTypedText();
+    FFormat = Value;
+    UpdateText();
+}
+
+void TKwDateTimeEdit::ApplyRange() {
+    if (FEditType != etDate || std::trunc(FEditValue) == 0) return;
+    if (FMinDate != 0 && FEditValue < FMinDate) SetDate(FMinDate);
+    if (FMaxDate != 0 && FEditValue > FMaxDate) SetDate(FMaxDate);
+}
+
+void TKwDateTimeEdit::SetMinDate(TDateTime D) {
+    const TDateTime t = std::trunc(D);
+    if (t != 0 && FMaxDate != 0 && t > FMaxDate)
+        throw EKwCalendarError(::Format("Date exceeds maximum of %s", DateToStr(FMaxDate)));
+    if (t == FMinDate) return;
+    FMinDate = t;
+    ApplyRange();
+}
+
+void TKwDateTimeEdit::SetMaxDate(TDateTime D) {
+    const TDateTime t = std::trunc(D);
+    if (t != 0 && FMinDate != 0 && t < FMinDate)
+        throw EKwCalendarError(::Format("Date is less than minimum of %s", DateToStr(FMinDate)));
+    if (t == FMaxDate) return;
+    FMaxDate = t;
+    ApplyRange();
+}
+
+void TKwDateTimeEdit::Reformat() {
+    const AnsiString old = Text();
+    ParseTypedText();
+    if (FEditType == etTime) {
+        UpdateText();
+        return;
+    }
+    bool keepFocused = false, keepInvalidText = false;
+    TDateTime probe = 0;
+    if (!StrToDateEx(Text(), probe)) {
+        TDateTime newDate = 0;
+        InvalidDate(keepFocused, keepInvalidText, newDate);
+        FEditValue = newDate;
+        if (keepFocused || keepInvalidText) {
+            if (CanFocus()) SetFocus();
+            if (keepInvalidText) {
+                TFlagUp up(FTextUpdating);
+                SetText(old);
+            } else if (FEditValue == 0) {
+                TFlagUp up(FTextUpdating);
+                SetText("");
+            }
+        }
+        DateEntered = false;
+    }
+    const TDateTime day = std::trunc(FEditValue);
+    if (day != 0 && FMaxDate != 0 && day > FMaxDate)
+        throw EKwCalendarError(::Format("Date exceeds maximum of %s", DateToStr(FMaxDate)));
+    if (day != 0 && FMinDate != 0 && day < FMinDate)
+        throw EKwCalendarError(::Format("Date is less than minimum of %s", DateToStr(FMinDate)));
+    if (!keepFocused && !keepInvalidText) UpdateText();
+}
+
+void TKwDateTimeEdit::Change() {
+    if (!FTextUpdating) {
+        ParseTypedText();
+        DateTimeChange();
+    }
+    TKwCustomEdit::Change();
+}
+
+void TKwDateTimeEdit::DoEnter() {
+    TKwCustomEdit::DoEnter();
+    UpdateText();
+}
+
+void TKwDateTimeEdit::DoExit() {
+    TKwCustomEdit::DoExit();
+    if (FExitGuard || ComponentState().Contains(csDestroying)) return;
+    TFlagUp guard(FExitGuard);
+    try {
+        Reformat();
+    } catch (const Exception&) {
+        Application->MessageBox("Date is beyond valid date range", Application->Title, MB_OK | MB_ICONERROR);
+        if (CanFocus()) SetFocus();
+    }
+}
+
+void TKwDateTimeEdit::Step(TStep Kind, int Amount) {
+    if (FEditValue == 0) FEditValue = Kind == stHour || Kind == stMinute ? Now() : ::Date();
+    switch (Kind) {
+    case stYear: FEditValue = IncYear(FEditValue, Amount); break;
+    case stMonth: FEditValue = IncMonth(FEditValue, Amount); break;
+    case stDay: FEditValue = IncDay(FEditValue, Amount); break;
+    case stHour: FEditValue = IncHour(FEditValue, Amount); break;
+    case stMinute: FEditValue = IncMinute(FEditValue, Amount); break;
+    }
+    if (FEditValue < 0) FEditValue += 1;   // a time before midnight of day 0 wraps to the evening
+    if (FEditType == etTime) TimeEntered = true; else DateEntered = true;
+    CheckChange();
+    UpdateText();
+}
+
+void TKwDateTimeEdit::KeyDown(Word& Key, TShiftState Shift) {
+    TKwCustomEdit::KeyDown(Key, Shift);
+    if (FEditType == etTime) {
+        switch (Key) {
+        case VK_PRIOR: Step(stHour, 1); break;
+        case VK_NEXT: Step(stHour, -1); break;
+        case VK_UP: Step(stMinute, 1); break;
+        case VK_DOWN: Step(stMinute, -1); break;
+        default: break;
+        }
+        return;
+    }
+    switch (Key) {
+    case VK_PRIOR: Step(Shift.Contains(ssShift) ? stYear : stMonth, 1); break;
+    case VK_NEXT: Step(Shift.Contains(ssShift) ? stYear : stMonth, -1); break;
+    case VK_UP: Step(stDay, 1); break;
+    case VK_DOWN: Step(stDay, -1); break;
+    default: break;
+    }
+}
+
+void TKwDateTimeEdit::KeyPress(char& Key) {
+    const bool stepKey = Key == '+' || Key == '-' || Key == '=' || Key == '_';
+    if (ReadOnly() && stepKey) {
+        Key = 0;
+        return;
+    }
+    if (FEditType == etTime) {
+        const unsigned char k = static_cast<unsigned char>(Key);
+        const bool letter = (k >= 'A' && k <= 'Z') || (k >= 'a' && k <= 'z') || k >= 0xC0;
+        const char up = static_cast<char>(std::toupper(k));
+        if (letter && up != 'A' && up != 'M' && up != 'P') {
+            Key = 0;
+            InvalidKeyPressed();
+            return;
+        }
+    }
+    const char separator = FEditType == etTime ? FormatSettings.TimeSeparator : FormatSettings.DateSeparator;
+    if (stepKey && Key != separator) {
+        const int amount = Key == '+' || Key == '=' ? 1 : -1;
+        Key = 0;
+        Step(FEditType == etTime ? stHour : stDay, amount);
+        return;
+    }
+    TKwCustomEdit::KeyPress(Key);
+}
+
+void TKwDateTimeEdit::DropDown() {
+    if (ReadOnly()) return;
+    TKwCustomEdit::DropDown();
+    const TNotifyEvent enter = OnEnter, exit = OnExit;
+    const bool autoSelect = AutoSelect();
+    OnEnter = TNotifyEvent();
+    OnExit = TNotifyEvent();
+    SetAutoSelect(false);
+    try {
+        if (FEditType == etDate)
+            DisplayCalendar();
+        else
+            DisplayTimePicker();
+    } catch (const Exception&) {
+        // A failing popup leaves the value as it was.
+    }
+    if (!ControlAlive(this)) return;
+    OnEnter = enter;
+    OnExit = exit;
+    SetAutoSelect(autoSelect);
+}
+
+void TKwDateTimeEdit::DisplayCalendar() {
+    TCustomForm* form = GetParentForm(this);
+    if (!form) return;
+    std::unique_ptr<TKwPopupPanel> panel(new TKwPopupPanel(this));
+    panel->SetParent(form);
+    panel->Font()->SetName(Font()->Name());
+    panel->Font()->SetColor(Font()->Color());
+    auto* cal = new TKwCalendar(panel.get());
+    cal->IsPopup = true;
+    cal->SetColor(Color());
+    cal->SetButtonColor(PopupButtonColor);
+    cal->SetButtonFontColor(PopupButtonFontColor);
+    cal->SetElements(CalendarElements);
+    cal->SetFirstDayOfWeek(FirstDayOfWeek);
+    cal->SetCaptionTodayBtn(CaptionTodayBtn);
+    cal->SetCaptionClearBtn(CaptionClearBtn);
+    cal->OnGetBoldDays = OnGetBoldDays;
+    cal->OnGetDayFormat = OnGetDayFormat;
+    cal->OnGetWeekNumber = OnGetWeekNumber;
+    cal->OnViewDateChange = OnViewDateChange;
+    cal->SetMinDate(FMinDate);
+    cal->SetMaxDate(FMaxDate);
+    const TDateTime day = std::trunc(FEditValue);
+    if (day == 0) {
+        SetDate(::Date());
+        cal->SetDate(::Date());
+    } else if (FMaxDate != 0 && day > FMaxDate) {
+        cal->SetDate(FMaxDate);
+    } else if (FMinDate != 0 && day < FMinDate) {
+        cal->SetDate(FMinDate);
+    } else {
+        cal->SetDate(day);
+    }
+    if ((FrameVisible() && !UseThemes() && FrameStyle() == fsFlat) || FrameStyle() == fsFlatBold) {
+        cal->SetBorderOuter(fsFlat);
+        cal->SetFlatColor(FrameColor());
+    }
+    cal->SetParent(panel.get());
+    cal->SetVisible(true);
+    cal->SetCalendarColors(FCalendarColors.get());
+    cal->OnClick = TNotifyEvent(panel.get(), &TKwPopupPanel::Close);
+    bool accepted = false;
+    {
+        TFlagUp guard(FExitGuard);
+        accepted = panel->Popup(this);
+    }
+    if (!accepted || !ControlAlive(this)) return;
+    TFlagUp picked(FDateFromCalendar);
+    if (cal->ClearClicked)
+        Clear();
+    else
+        SetDate(cal->Date());
+}
+
+void TKwDateTimeEdit::DisplayTimePicker() {
+    TCustomForm* form = GetParentForm(this);
+    if (!form) return;
+    std::unique_ptr<TKwPopupPanel> panel(new TKwPopupPanel(this));
+    panel->SetParent(form);
+    panel->Font()->SetName(Font()->Name());
+    panel->Font()->SetColor(Font()->Color());
+    auto* picker = new TKwTimePicker(panel.get());
+    picker->IsPopup = true;
+    picker->SetColor(Color());
+    picker->ButtonColor = PopupButtonColor;
+    picker->ButtonFontColor = PopupButtonFontColor;
+    picker->CaptionAM = CaptionAM;
+    picker->CaptionPM = CaptionPM;
+    picker->CaptionSet = CaptionSet;
+    picker->SetTime(GetTime());
+    if ((FrameVisible() && !UseThemes() && FrameStyle() == fsFlat) || FrameStyle() == fsFlatBold) {
+        picker->SetBorderOuter(fsFlat);
+        picker->SetFlatColor(FrameColor());
+    }
+    picker->SetParent(panel.get());
+    picker->SetVisible(true);
+    picker->SetClockFaceColors(FClockFaceColors.get());
+    picker->TimeFormat = FFormat;
+    picker->SetShowSetButton(true);
+    picker->ShowHowToUseHint = ShowHowToUseHint;
+    picker->HowToUseMsg = HowToUseMsg;
+    picker->RestrictMinutes = RestrictMinutes;
+    picker->OnSetBtnClick = TNotifyEvent(panel.get(), &TKwPopupPanel::Close);
+    if (!panel->Popup(this) || !ControlAlive(this)) return;
+    TFlagUp picked(FTimeFromPicker);
+    SetTime(picker->Time());
+}
+
+void TKwDateTimeEdit::Dispatch(TMessage& Message) {
+    if (Message.Msg == WM_GETDLGCODE) {
+        Message.Result = DLGC_WANTARROWS | DLGC_WANTCHARS;
+        return;
+    }
+    TKwCustomEdit::Dispatch(Message);
 }

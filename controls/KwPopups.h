@@ -1,11 +1,19 @@
 // KwPopups: the library's drop-down pieces: the popup host (a panel whose
 // controls drop down under another control in a window that never takes the
-// activation, while a private loop waits for a pick or a dismissal), and the
-// lenient date and time text parsers that the date and time edit uses.
+// activation, while a private loop waits for a pick or a dismissal), the
+// lenient date and time text parsers that the date and time edit uses, the
+// month calendar and the clock-face time picker, and the edits that drop
+// them down: the colour edit and the date and time edit.
 #pragma once
 
+#include "controls/KwEdit.h"
 #include "controls/KwPanel.h"
+#include "controls/KwSpin.h"
+#include "platform/win/DialogService.h"
+#include "platform/win/Menus.h"
 
+#include <array>
+#include <initializer_list>
 #include <memory>
 #include "platform/rtl/DateUtils.h"
 #include "platform/rtl/System.h"
@@ -203,3 +211,383 @@ private:
     bool FDragging = false, FLeftDown = false, FRightDown = false;
     int FLastMinute = 0;
 };
+
+// ---------------------------------------------------------------------------
+// The month calendar: a header with month, year and arrows, weekday names,
+// optional week numbers, six weeks of days and Today and Clear buttons.
+
+enum TKwCalendarElement : std::uint8_t {
+    ceYear, ceMonth, ceArrows, ceWeekNumbers, ceDaysOfWeek, ceFillDays, ceTodayButton, ceClearButton
+};
+KW_ENUM_INFO(TKwCalendarElement, ceYear, ceMonth, ceArrows, ceWeekNumbers, ceDaysOfWeek, ceFillDays, ceTodayButton,
+             ceClearButton)
+using TKwCalendarElements = TSet<TKwCalendarElement>;
+inline const TKwCalendarElements DefaultCalendarElements{ceYear,      ceMonth,    ceArrows,      ceDaysOfWeek,
+                                                         ceFillDays, ceTodayButton, ceClearButton};
+
+enum TKwFirstDayOfWeek : std::uint8_t {
+    fdowMonday, fdowTuesday, fdowWednesday, fdowThursday, fdowFriday, fdowSaturday, fdowSunday, fdowLocale
+};
+KW_ENUM_INFO(TKwFirstDayOfWeek, fdowMonday, fdowTuesday, fdowWednesday, fdowThursday, fdowFriday, fdowSaturday,
+             fdowSunday, fdowLocale)
+
+// caFillDays has no rectangle: it stands for no area at all.
+enum TKwCalendarArea : std::uint8_t {
+    caYear, caMonth, caLeftArrow, caRightArrow, caWeekNumbers, caDays, caDaysOfWeek, caFillDays, caTodayButton,
+    caClearButton
+};
+using TKwCalendarAreas = std::array<TRect, 10>;
+
+using TKwGetBoldDaysEvent = TClosure<TObject* /*Sender*/, Word /*Year*/, Word /*Month*/, Cardinal& /*Bitmask*/>;
+using TKwGetDayFormatEvent =
+    TClosure<TObject* /*Sender*/, TDateTime /*DayDate*/, Word /*Year*/, Word /*Month*/, Word /*Day*/,
+             TColor& /*DayColor*/, TColor& /*DayFontColor*/, TFontStyles& /*DayFontStyle*/>;
+using TKwGetWeekNumberEvent = TClosure<TObject* /*Sender*/, TDateTime /*WeekDate*/, int& /*WeekNumber*/>;
+using TKwViewDateChangeEvent = TClosure<TObject* /*Sender*/, TDateTime /*ViewDate*/>;
+using TKwCalendarTodayEvent = TClosure<TObject* /*Sender*/, bool& /*AllowChange*/>;
+using TKwCalendarClearEvent = TClosure<TObject* /*Sender*/, bool& /*AllowClear*/>;
+
+class EKwCalendarError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// A mask with bit d - 1 set for every day d from 1 to 31 (others ignored).
+Cardinal DaysToBitmask(std::initializer_list<Byte> Days);
+
+class TKwCalendarColors : public TPersistent {
+    KW_CLASS(TKwCalendarColors, TPersistent)
+public:
+    explicit TKwCalendarColors(TControl* Owner = nullptr) : FOwner(Owner) {}
+    void Assign(TPersistent* Source) override;
+    TColor GetColor(int Index) const { return Index >= 0 && Index < 7 ? FColors[Index] : clNone; }
+    void SetColor(int Index, TColor Value);
+    TColor Days() const { return FColors[0]; }
+    TColor FillDays() const { return FColors[1]; }
+    TColor DaysOfWeek() const { return FColors[2]; }
+    TColor Lines() const { return FColors[3]; }
+    TColor SelectedDateBack() const { return FColors[4]; }
+    TColor SelectedDateFore() const { return FColors[5]; }
+    TColor TodaysDateFrame() const { return FColors[6]; }
+
+private:
+    TControl* FOwner;
+    TColor FColors[7] = {clWindowText, clBtnShadow, clWindowText, clBtnShadow, clHighlight, clHighlightText,
+                         static_cast<TColor>(128)};
+};
+
+class TKwCalendar;
+
+class TKwYearSpinner : public TKwSpinner {
+    KW_CLASS(TKwYearSpinner, TKwSpinner)
+public:
+    explicit TKwYearSpinner(TComponent* AOwner);
+    TKwCalendar* Calendar = nullptr;
+    void Dispatch(TMessage& Message) override;
+
+protected:
+    void CreateParams(TCreateParams& Params) override;
+    void KeyPress(char& Key) override;
+};
+
+class TKwCalendar : public TKwCustomPanel {
+    KW_CLASS(TKwCalendar, TKwCustomPanel)
+public:
+    explicit TKwCalendar(TComponent* AOwner);
+    ~TKwCalendar() override;
+
+    void AdjustClientRect(TRect& Rect) override;
+    void Dispatch(TMessage& Message) override;
+    // The automatic size is the size with AutoSize and the least size without.
+    void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
+
+    TDateTime Date() const { return FDate; }
+    // Silent: out-of-range dates and the current date change nothing.
+    virtual void SetDate(TDateTime D);
+    // The writer of Date: out-of-range dates raise EKwCalendarError.
+    virtual void SetDateProperty(TDateTime D);
+    TDateTime MinDate() const { return FMinDate; }
+    virtual void SetMinDate(TDateTime D);
+    TDateTime MaxDate() const { return FMaxDate; }
+    virtual void SetMaxDate(TDateTime D);
+    TKwFirstDayOfWeek FirstDayOfWeek() const { return FFirstDayOfWeek; }
+    virtual void SetFirstDayOfWeek(TKwFirstDayOfWeek F);
+    TKwCalendarElements Elements() const { return FElements; }
+    virtual void SetElements(TKwCalendarElements E);
+    bool ShowDays() const { return FShowDays; }
+    virtual void SetShowDays(bool V);
+    TColor ButtonColor() const { return FButtonColor; }
+    virtual void SetButtonColor(TColor V);
+    TColor ButtonFontColor() const { return FButtonFontColor; }
+    virtual void SetButtonFontColor(TColor V);
+    const AnsiString& CaptionTodayBtn() const { return FCaptionTodayBtn; }
+    virtual void SetCaptionTodayBtn(const AnsiString& V);
+    const AnsiString& CaptionClearBtn() const { return FCaptionClearBtn; }
+    virtual void SetCaptionClearBtn(const AnsiString& V);
+    TKwCalendarColors* CalendarColors() const { return FColors.get(); }
+    virtual void SetCalendarColors(TKwCalendarColors* V) { FColors->Assign(V); }
+    bool ThemeAware() const { return FThemeAware; }
+    virtual void SetThemeAware(bool V);
+    TDateTime ViewDate() const { return FViewDate; }
+    virtual void SetViewDate(TDateTime D);
+    TDateTime GridStart() const { return FGridStart; }
+    int ResolvedFirstDay() const { return FFirstDay; }
+
+    void Clear();
+    void Today();
+    bool IsClear() const;
+    int DateInRange(TDateTime D) const;
+    bool ViewMonthInRange(TDateTime D) const;
+    TDateTime HitTest(int X, int Y);
+    void CalcAreas(TKwCalendarAreas& Areas);
+    TKwCalendarArea OverArea() const { return FOverArea; }
+    TKwCalendarArea PressedArea() const { return FPressedArea; }
+    bool YearSpinnerShown() const { return FYearSpinnerShown; }
+    TKwYearSpinner* YearSpinner() const { return FYearSpinner; }
+    TPopupMenu* MonthPopupMenu() const { return FMonthMenu; }
+    int CellWidth() const { return FCellWidth; }
+    int CellHeight() const { return FCellHeight; }
+    void HideYearSpinner();
+
+    bool IsPopup = false;
+    bool ClearClicked = false;
+    TNotifyEvent OnChange;
+    TKwGetBoldDaysEvent OnGetBoldDays;
+    TKwGetDayFormatEvent OnGetDayFormat;
+    TKwGetWeekNumberEvent OnGetWeekNumber;
+    TKwViewDateChangeEvent OnViewDateChange;
+    TKwCalendarTodayEvent OnToday;
+    TKwCalendarClearEvent OnClear;
+
+protected:
+    void CreateHandle() override;
+    void CreateWnd() override;
+    void Paint() override;
+    bool CanAutoSize(int& NewWidth, int& NewHeight) override;
+    void Click() override;
+    void DblClick() override;
+    void DoEnter() override;
+    void DoExit() override;
+    void KeyDown(Word& Key, TShiftState Shift) override;
+    void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    virtual void SetOverArea(TKwCalendarArea A);
+    virtual void SetPressedArea(TKwCalendarArea A);
+    virtual void Changed() { OnChange(this); }
+    virtual void GetBoldDays(Word Year, Word Month, Cardinal& Bitmask);
+    virtual bool GetDayFormat(TDateTime DayDate, Word Year, Word Month, Word Day, TColor& DayColor,
+                              TColor& DayFontColor, TFontStyles& DayFontStyle);
+    virtual void ViewDateChange(TDateTime ViewDate) { OnViewDateChange(this, ViewDate); }
+    virtual bool CanClear();
+    virtual bool CanGoToToday();
+
+private:
+    friend class TKwYearSpinner;
+    void AdjustForFont();
+    void CalcFontSize();
+    void SetRange(TDateTime Min, TDateTime Max);
+    void ForcedSetDate(TDateTime D);
+    TDateTime InternalHitTest(const TRect& DaysRect, TPoint P);
+    void UpdateHighlight(int X, int Y);
+    void StartTimer();
+    void StopTimer();
+    void TimerExpired();
+    void ShowYearSpinner();
+    void DisplayMonthPopupMenu(int X, int Y);
+    void MonthPopupClickHandler(TObject* Sender);
+    void YearSpinnerDecrementHandler(TObject* Sender, int Amount);
+    void YearSpinnerIncrementHandler(TObject* Sender, int Amount);
+    void DrawSeparator(TCanvas* C, int X1, int Y1, int X2, int Y2);
+    AnsiString TodayText() const;
+    AnsiString ClearText() const;
+    TRect AreaRect(TKwCalendarArea A);
+
+    std::unique_ptr<TKwCalendarColors> FColors;
+    TDateTime FDate = 0;
+    TDateTime FMinDate = 0;
+    TDateTime FMaxDate = 0;
+    TDateTime FViewDate = 0;
+    TDateTime FGridStart = 0;
+    TKwFirstDayOfWeek FFirstDayOfWeek = fdowLocale;
+    int FFirstDay = 0;
+    TKwCalendarElements FElements = DefaultCalendarElements;
+    bool FShowDays = true;
+    TColor FButtonColor = clBtnFace;
+    TColor FButtonFontColor = clWindowText;
+    AnsiString FCaptionTodayBtn;
+    AnsiString FCaptionClearBtn;
+    bool FThemeAware = true;
+    TKwCalendarArea FOverArea = caFillDays;
+    TKwCalendarArea FPressedArea = caFillDays;
+    TRect FPressedRect;
+    int FCharWidth = 0;
+    int FTextHeight = 0;
+    int FTodayWidth = 0;
+    int FClearWidth = 0;
+    int FCellWidth = 0;
+    int FCellHeight = 0;
+    bool FForcing = false;
+    bool FInvalidClick = false;
+    TPopupMenu* FMonthMenu = nullptr;
+    TKwYearSpinner* FYearSpinner = nullptr;
+    bool FYearSpinnerShown = false;
+    int FRepeatCount = 0;
+    bool FTimerRunning = false;
+};
+
+// The calendar's and the time picker's button face: the library's raised or
+// pressed border in the face colour with the caption centred.
+void DrawCalendarButtonFace(TCanvas* Canvas, TRect R, const AnsiString& Caption, bool ThemeAware, bool Pressed,
+                            bool Flat, TColor FontColor, TColor FaceColor);
+
+// ---------------------------------------------------------------------------
+// The colour edit: shows a colour instead of text and picks it from a colour
+// picker that drops down under it.
+
+class TKwCustomColors;
+
+class TKwColorEdit : public TKwCustomEdit {
+    KW_CLASS(TKwColorEdit, TKwCustomEdit)
+public:
+    explicit TKwColorEdit(TComponent* AOwner);
+
+    TColor SelectedColor() const { return FSelectedColor; }
+    virtual void SetSelectedColor(TColor Value);
+    TKwCustomColors* CustomColors() const { return FCustomColors; }
+    virtual void SetCustomColors(TKwCustomColors* Value);
+    TColor CustomColor = clWhite;
+    TColor DefaultColor = clHighlight;
+    bool ShowNoColor = false;
+    bool ShowCustomColor = false;
+    bool ShowDefaultColor = false;
+    bool ShowSystemColors = false;
+    bool ShowColorHints = true;
+    AnsiString NoColorCaption;
+    AnsiString CustomColorCaption;
+    AnsiString DefaultColorCaption;
+    TColorDialogOptions ColorDlgOptions{cdFullOpen};
+
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+    void WndProc(TMessage& Message) override;
+    void Dispatch(TMessage& Message) override;
+
+protected:
+    virtual void DisplayColorPicker();
+    void DropDown() override;
+    void HideButton() override { SetDropButtonVisible(false); }
+    void ShowButton() override { SetDropButtonVisible(true); }
+
+private:
+    void PaintColor(TMessage& Message);
+    TColor FSelectedColor = clNone;
+    TKwCustomColors* FCustomColors = nullptr;
+};
+
+// ---------------------------------------------------------------------------
+// The date and time edit: a framed edit holding a date or a time of day,
+// parsed as typed, stepped by keys, picked from a dropped-down calendar or
+// clock face.
+
+enum TKwDTEditType : std::uint8_t { etDate, etTime };
+KW_ENUM_INFO(TKwDTEditType, etDate, etTime)
+
+using TKwDateTimeChangeEvent = TClosure<TObject* /*Sender*/, TDateTime /*DateTime*/>;
+using TKwInvalidDateEvent =
+    TClosure<TObject* /*Sender*/, bool& /*KeepFocused*/, bool& /*KeepInvalidText*/, TDateTime& /*NewDate*/>;
+
+class TKwDateTimeEdit : public TKwCustomEdit {
+    KW_CLASS(TKwDateTimeEdit, TKwCustomEdit)
+public:
+    explicit TKwDateTimeEdit(TComponent* AOwner);
+    ~TKwDateTimeEdit() override;
+
+    TKwDTEditType EditType() const { return FEditType; }
+    virtual void SetEditType(TKwDTEditType Value);
+    TDateTime EditValue() const { return FEditValue; }
+    TDateTime ReportedValue() const { return FReportedValue; }
+    virtual TDateTime GetDate() const;
+    virtual void SetDate(TDateTime D);
+    virtual TDateTime GetTime() const;
+    virtual void SetTime(TDateTime T);
+    bool IsDate() const { return FEditType == etDate; }
+    bool IsTime() const { return FEditType == etTime; }
+    TDateTime MinDate() const { return FMinDate; }
+    virtual void SetMinDate(TDateTime D);
+    TDateTime MaxDate() const { return FMaxDate; }
+    virtual void SetMaxDate(TDateTime D);
+    const AnsiString& Format() const { return FFormat; }
+    virtual void SetFormat(const AnsiString& Value);
+    TKwCalendarColors* CalendarColors() const { return FCalendarColors.get(); }
+    virtual void SetCalendarColors(TKwCalendarColors* Value) { FCalendarColors->Assign(Value); }
+    TKwClockFaceColors* ClockFaceColors() const { return FClockFaceColors.get(); }
+    virtual void SetClockFaceColors(TKwClockFaceColors* Value) { FClockFaceColors->Assign(Value); }
+    // Empties the edit: value 0, nothing entered.
+    void Clear();
+    static int DaysToBitmask(std::initializer_list<Byte> Days) { return static_cast<int>(::DaysToBitmask(Days)); }
+
+    TKwCalendarElements CalendarElements{ceYear,      ceMonth,       ceArrows,     ceDaysOfWeek,
+                                         ceFillDays, ceTodayButton, ceClearButton};
+    TKwFirstDayOfWeek FirstDayOfWeek = fdowLocale;
+    AnsiString CaptionTodayBtn;
+    AnsiString CaptionClearBtn;
+    AnsiString CaptionAM;
+    AnsiString CaptionPM;
+    AnsiString CaptionSet;
+    AnsiString HowToUseMsg;
+    bool ShowHowToUseHint = true;
+    bool RestrictMinutes = false;
+    TColor PopupButtonColor = clBtnFace;
+    TColor PopupButtonFontColor = clWindowText;
+    bool DateEntered = false;
+    bool TimeEntered = false;
+    TKwDateTimeChangeEvent OnDateTimeChange;
+    TKwInvalidDateEvent OnInvalidDate;
+    TKwGetBoldDaysEvent OnGetBoldDays;
+    TKwGetDayFormatEvent OnGetDayFormat;
+    TKwGetWeekNumberEvent OnGetWeekNumber;
+    TKwViewDateChangeEvent OnViewDateChange;
+
+    void Dispatch(TMessage& Message) override;
+
+protected:
+    virtual void DisplayCalendar();
+    virtual void DisplayTimePicker();
+    virtual void DateTimeChange() { OnDateTimeChange(this, FEditValue); }
+    virtual void InvalidDate(bool& KeepFocused, bool& KeepInvalidText, TDateTime& NewDate) {
+        OnInvalidDate(this, KeepFocused, KeepInvalidText, NewDate);
+    }
+    void HideButton() override { SetDropButtonVisible(false); }
+    void ShowButton() override { SetDropButtonVisible(true); }
+    void DropDown() override;
+    void Change() override;
+    void KeyDown(Word& Key, TShiftState Shift) override;
+    void KeyPress(char& Key) override;
+    void DoEnter() override;
+    void DoExit() override;
+
+private:
+    enum TStep { stYear, stMonth, stDay, stHour, stMinute };
+    void CheckChange();
+    void ParseTypedText();
+    void UpdateText();
+    void Reformat();
+    void ApplyRange();
+    void Step(TStep Kind, int Amount);
+    AnsiString ShownFormat() const;
+
+    TKwDTEditType FEditType = etDate;
+    TDateTime FEditValue = 0;
+    TDateTime FReportedValue = 0;
+    TDateTime FMinDate = 0;
+    TDateTime FMaxDate = 0;
+    AnsiString FFormat;
+    std::unique_ptr<TKwCalendarColors> FCalendarColors;
+    std::unique_ptr<TKwClockFaceColors> FClockFaceColors;
+    bool FTextUpdating = false;
+    bool FDateBeingSet = false;
+    bool FTimeBeingSet = false;
+    bool FDateFromCalendar = false;
+    bool FTimeFromPicker = false;
+    bool FExitGuard = false;
+};
+

@@ -4,6 +4,7 @@
 
 #include "chart/engine/PlotConst.h"
 #include "chart/engine/PlotHtml.h"
+#include "chart/engine/PlotSeries.h"
 #include "platform/rtl/ComponentStream.h"
 #include "platform/rtl/DateUtils.h"
 #include "platform/rtl/Math.h"
@@ -633,7 +634,22 @@ TSeriesMarks::TSeriesMarks(TChartSeries* ASeries) : TPlotCustomShape(nullptr), F
     InitShadow();
 }
 
-TSeriesMarks::~TSeriesMarks() { delete FSymbol; }
+TSeriesMarks::~TSeriesMarks() {
+    delete FCallout;
+    delete FSymbol;
+}
+
+TMarksCallout* TSeriesMarks::Callout() {
+    if (!FCallout) {
+        FCallout = new TMarksCallout(FSeries);
+        FCallout->SetParent(Parent());
+    }
+    return FCallout;
+}
+
+void TSeriesMarks::ApplyArrowLength(TSeriesMarkPosition& Position) {
+    if (FCallout) FCallout->ApplyArrowLength(&Position);
+}
 
 void TSeriesMarks::InitShadow() {
     if (!Shadow()) return;
@@ -651,6 +667,7 @@ TCustomAxisPanel* TSeriesMarks::ParentChart() const { return dynamic_cast<TCusto
 void TSeriesMarks::SetParent(TCustomPlotPanel* Value) {
     TPlotCustomShape::SetParent(Value);
     if (FSymbol) FSymbol->SetParent(Value);
+    if (FCallout) FCallout->SetParent(Value);
     for (int t = 0; t < FItems.Count(); ++t)
         if (TMarksItem* i = FItems.Get(t)) i->SetParent(Value);
 }

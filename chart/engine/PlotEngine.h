@@ -28,6 +28,7 @@ class TSeriesMarks;
 class TCustomChartSeries;
 class TReader;
 class TWriter;
+class TMarksCallout;
 
 // ---------------------------------------------------------------------------
 // Globals of the unit.
@@ -430,7 +431,11 @@ public:
     void Clear();
     void ResetPositions();
     void UsePosition(int Index, TSeriesMarkPosition& Position);
-    void ApplyArrowLength(TSeriesMarkPosition& Position) {}
+    // The arrow and its end pointer; created on first use.
+    TMarksCallout* Callout();
+    bool HasCallout() const { return FCallout != nullptr; }
+    // Lifts the position by the callout's length (nothing without a callout).
+    void ApplyArrowLength(TSeriesMarkPosition& Position);
     TPoint ConvertTo2D(const TPoint& Point, const TPoint& P);
     int Clicked(int X, int Y);
     int TextWidth(int ValueIndex);
@@ -458,6 +463,7 @@ private:
     bool FClip = false;
     int FAngle = 0;
     TSeriesMarksSymbol* FSymbol = nullptr;
+    TMarksCallout* FCallout = nullptr;
     TSeriesMarksPositions FPositions;
     TMarksItems FItems;
 };

@@ -41,6 +41,19 @@ void SetLastError(DWORD error) { lastError = error; }
 
 DWORD GetTickCount() { return static_cast<DWORD>(GetTickCount64()); }
 
+int GetLocaleInfo(LCID, LCTYPE LCType, char* Data, int Size) {
+    const char* value = nullptr;
+    switch (LCType) {
+    case LOCALE_IFIRSTDAYOFWEEK: value = "0"; break;
+    default: return 0;
+    }
+    const int needed = static_cast<int>(std::char_traits<char>::length(value)) + 1;
+    if (Size == 0) return needed;
+    if (!Data || Size < needed) return 0;
+    std::copy(value, value + needed, Data);
+    return needed;
+}
+
 void SetTickCountHook(std::function<ULONGLONG()> hook) { SetTickCountSource(std::move(hook)); }
 
 void Sleep(DWORD milliseconds) {

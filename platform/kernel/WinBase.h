@@ -38,6 +38,19 @@ DWORD GetLastError();
 void SetLastError(DWORD error);
 
 // ---------------------------------------------------------------------------
+// Locale information. The program runs with one fixed locale (see the format
+// settings), whose week starts on Monday.
+
+using LCID = DWORD;
+using LCTYPE = DWORD;
+constexpr LCID LOCALE_USER_DEFAULT = 0x0400;
+constexpr LCTYPE LOCALE_IFIRSTDAYOFWEEK = 0x100C;   // "0" = Monday .. "6" = Sunday
+// Copies the value with its terminating zero into Data and returns the count
+// of characters written; with Size 0 returns the count needed; 0 for an
+// unknown item or a buffer too small.
+int GetLocaleInfo(LCID Locale, LCTYPE LCType, char* Data, int Size);
+
+// ---------------------------------------------------------------------------
 // Clock and sleep.
 
 // Milliseconds of a monotonic 64-bit clock (it never wraps and does not follow

@@ -59,7 +59,10 @@ std::unique_ptr<TBitmap> WhiteBitmap(int width, int height) {
 class PlotPanelPrint : public ::testing::Test {
 protected:
     void SetUp() override {
-        FFolder = std::filesystem::path(::testing::TempDir()) / "plot_panel_print";
+        // One folder per test: the tests may run at once in separate processes.
+        FFolder = std::filesystem::path(::testing::TempDir()) /
+                  (std::string("plot_panel_print_") +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(FFolder);
         std::filesystem::create_directories(FFolder);
         UsePdfPrinter("PDF", FFolder.string().c_str(), 150);

@@ -347,3 +347,437 @@ TEST_F(KwTimePickerTest, MouseSetsHourAndMinute) {
 }
 
 }  // namespace
+
+// --- the calendar ----------------------------------------------------------------------
+
+namespace {
+
+struct CalendarLog : TObject {
+    std::vector<std::string> log;
+    void Changed(TObject*) { log.push_back("change"); }
+    void Clicked(TObject*) { log.push_back("click"); }
+    void Bold(TObject*, Word, Word, Cardinal& mask) { mask = DaysToBitmask({1, 2, 3}); }
+};
+
+class KwCalendarTest : public FormTest {
+protected:
+    void SetUp() override {
+        FormTest::SetUp();
+        FForm = NewForm<TForm>(nullptr);
+        FForm->SetBorderStyle(bsNone);
+        FForm->SetBounds(0, 0, 400, 400);
+        FForm->Show();
+        FCal = new TKwCalendar(FForm);
+        FCal->SetParent(FForm);
+        FCal->SetLeft(10);
+        FCal->SetTop(10);
+        FCal->HandleNeeded();
+        FCal->OnChange = TNotifyEvent(&FLog, &CalendarLog::Changed);
+        FCal->OnClick = TNotifyEvent(&FLog, &CalendarLog::Clicked);
+        Settle();
+    }
+    static TDateTime D(int y, int m, int d) { return EncodeDate(static_cast<Word>(y), static_cast<Word>(m), static_cast<Word>(d)); }
+    // The centre of the grid cell that shows a date (client coordinates).
+    TPoint CellOf(TDateTime d) {
+        TKwCalendarAreas areas;
+        FCal->CalcAreas(areas);
+        const int i = static_cast<int>(d - FCal->GridStart());
+        return TPoint(areas[caDays].Left + (i % 7) * FCal->CellWidth() + FCal->CellWidth() / 2,
+                      areas[caDays].Top - 1 + (i / 7) * FCal->CellHeight() + FCal->CellHeight() / 2);
+    }
+    void Press(TPoint client, bool down) {
+        const TPoint s = FCal->ClientToScreen(client);
+        InputMouseMove(POINT{s.x, s.y});
+        InputMouseButton(POINT{s.x, s.y}, MouseButton::Left, down);
+        Application->ProcessMessages();
+    }
+    TKwCalendar* FCal = nullptr;
+    CalendarLog FLog;
+};
+
+TEST_F(KwCalendarTest, AutomaticSizeFollowsTheFont) {
+    TBitmap scratch;
+    scratch.SetSize(1, 1);
+    scratch.Canvas()->SetFont(FCal->Font());
+    const int cw = scratch.Canvas()->TextWidth("0"), th = scratch.Canvas()->TextHeight("0");
+    const int captions = scratch.Canvas()->TextWidth("Today") + scratch.Canvas()->TextWidth("Clear");
+    ASSERT_LE(captions + 39, 14 * cw + 35) << "the captions do not decide the width here";
+    // header th + 9, weekday row and six weeks 7 th + 16, buttons th + 17; width 14 cw + 35 + 4 cw
+    EXPECT_EQ(FCal->Width(), 18 * cw + 35);
+    EXPECT_EQ(FCal->Height(), 9 * th + 42);
+    FCal->SetElements(DefaultCalendarElements + TKwCalendarElements{ceWeekNumbers});
+    EXPECT_EQ(FCal->Width(), 20 * cw + 40);
+    FCal->SetShowDays(false);
+    EXPECT_EQ(FCal->Height(), th + 9);
+}
+
+TEST_F(KwCalendarTest, TheGridStartsOnTheFirstWeekdayBeforeTheMonth) {
+    EXPECT_EQ(FCal->ResolvedFirstDay(), 0) << "the locale's week starts on Monday";
+    const struct {
+        TKwFirstDayOfWeek First;
+        TDateTime Date, Start;
+    } cases[] = {
+        {fdowMonday, D(2024, 12, 10), D(2024, 11, 25)},
+        {fdowSunday, D(2024, 12, 10), D(2024, 11, 24)},
+        {fdowMonday, D(2024, 1, 15), D(2023, 12, 25)},
+        {fdowLocale, D(2024, 12, 31), D(2024, 11, 25)},
+    };
+    for (const auto& c : cases) {
+        FCal->SetFirstDayOfWeek(c.First);
+        FCal->SetDate(c.Date);
+        EXPECT_EQ(FCal->ViewDate(), StartOfTheMonth(c.Date));
+        EXPECT_EQ(FCal->GridStart(), c.Start) << DateToStr(c.Date).c_str() << " " << int(c.First);
+    }
+    FLog.log.clear();
+    FCal->SetFirstDayOfWeek(fdowWednesday);
+    EXPECT_EQ(FCal->GridStart(), D(2024, 11, 27));
+    EXPECT_EQ(FLog.log, (std::vector<std::string>{"change"})) << "changing the first day rebuilds and reports";
+}
+
+TEST_F(KwCalendarTest, LimitsRaiseOnAssignmentAndStopKeys) {
+    FCal->SetDate(D(2024, 6, 10));
+    FCal->SetMaxDate(D(2024, 6, 12));
+    try {
+        FCal->SetDateProperty(D(2024, 6, 13));
+        FAIL() << "no error";
+    } catch (const EKwCalendarError& e) {
+        EXPECT_EQ(AnsiString(e.what()), "Date exceeds maximum of " + DateToStr(D(2024, 6, 12)));
+    }
+    EXPECT_EQ(FCal->Date(), D(2024, 6, 10));
+    EXPECT_THROW(FCal->SetMinDate(D(2024, 6, 20)), EKwCalendarError);
+    FCal->SetFocus();
+    FCal->Perform(WM_KEYDOWN, VK_DOWN, 0);
+    EXPECT_EQ(FCal->Date(), D(2024, 6, 10)) << "a week on is beyond the maximum";
+    FCal->Perform(WM_KEYDOWN, VK_RIGHT, 0);
+    FCal->Perform(WM_KEYDOWN, VK_RIGHT, 0);
+    FCal->Perform(WM_KEYDOWN, VK_RIGHT, 0);
+    EXPECT_EQ(FCal->Date(), D(2024, 6, 12));
+    FCal->Perform(WM_KEYDOWN, VK_HOME, 0);
+    EXPECT_EQ(FCal->Date(), D(2024, 6, 1));
+    FCal->SetMinDate(D(2024, 6, 5));
+    EXPECT_EQ(FCal->Date(), D(2024, 6, 5)) << "a minimum above the date moves the date";
+    EXPECT_THROW(FCal->SetDateProperty(D(2024, 6, 4)), EKwCalendarError);
+    FCal->Clear();
+    EXPECT_TRUE(FCal->IsClear());
+    EXPECT_EQ(FCal->Date(), 0);
+}
+
+TEST_F(KwCalendarTest, ClickingADayOfTheNextMonth) {
+    FCal->SetDate(D(2024, 12, 10));
+    FLog.log.clear();
+    const TDateTime target = D(2025, 1, 2);
+    ASSERT_LT(target - FCal->GridStart(), 42);
+    Press(CellOf(target), true);
+    EXPECT_EQ(FCal->Date(), target);
+    EXPECT_EQ(FCal->ViewDate(), D(2024, 12, 1)) << "the view moves only at the release";
+    EXPECT_EQ(FLog.log, (std::vector<std::string>{"change"}));
+    Press(CellOf(target), false);
+    EXPECT_EQ(FCal->ViewDate(), D(2025, 1, 1));
+    EXPECT_EQ(FLog.log, (std::vector<std::string>{"change", "click"}));
+}
+
+TEST_F(KwCalendarTest, ADayOutsideTheLimitsIsNoClick) {
+    FCal->SetDate(D(2024, 12, 10));
+    FCal->SetMaxDate(D(2024, 12, 20));
+    FLog.log.clear();
+    const TPoint at = CellOf(D(2024, 12, 24));
+    Press(at, true);
+    Press(at, false);
+    EXPECT_EQ(FCal->Date(), D(2024, 12, 10));
+    EXPECT_TRUE(FLog.log.empty());
+}
+
+TEST_F(KwCalendarTest, HoldingAnArrowAccelerates) {
+    FCal->SetDate(D(2024, 1, 15));
+    TKwCalendarAreas areas;
+    FCal->CalcAreas(areas);
+    const TPoint arrow((areas[caRightArrow].Left + areas[caRightArrow].Right) / 2,
+                       (areas[caRightArrow].Top + areas[caRightArrow].Bottom) / 2);
+    Press(arrow, true);
+    EXPECT_EQ(FCal->PressedArea(), caRightArrow);
+    EXPECT_EQ(FCal->ViewDate(), D(2024, 2, 1)) << "one month at the press";
+    // Three seconds of 50 ms ticks: three more in the first second, then one
+    // every 100 ms.
+    for (int tick = 1; tick <= 60; ++tick) FCal->Perform(WM_TIMER, 1, 0);
+    EXPECT_EQ(FCal->ViewDate(), IncMonth(D(2024, 1, 1), 25));
+    Press(arrow, false);
+    FCal->Perform(WM_TIMER, 1, 0);
+    EXPECT_EQ(FCal->ViewDate(), IncMonth(D(2024, 1, 1), 25)) << "the release stops it";
+    EXPECT_EQ(FCal->Date(), D(2024, 1, 15)) << "arrows move the view, not the date";
+}
+
+TEST_F(KwCalendarTest, TheMonthMenuAndTodayButton) {
+    FCal->SetDate(D(2024, 3, 5));
+    TKwCalendarAreas areas;
+    FCal->CalcAreas(areas);
+    std::vector<std::string> offered;
+    SetMenuHook([&](const std::vector<TMenuHookItem>& items) {
+        for (const auto& i : items)
+            if (i.Checked) offered.push_back(i.Caption.c_str());
+        return AnsiString(FormatSettings.LongMonthNames[7]);
+    });
+    const TPoint month(areas[caMonth].Right - 3, (areas[caMonth].Top + areas[caMonth].Bottom) / 2);
+    Press(month, true);
+    Press(month, false);
+    SetMenuHook({});
+    EXPECT_EQ(offered, (std::vector<std::string>{FormatSettings.LongMonthNames[2].c_str()}));
+    EXPECT_EQ(FCal->ViewDate(), D(2024, 8, 1));
+    EXPECT_EQ(FCal->Date(), D(2024, 3, 5));
+
+    const TPoint today((areas[caTodayButton].Left + areas[caTodayButton].Right) / 2, (areas[caTodayButton].Top + areas[caTodayButton].Bottom) / 2);
+    Press(today, true);
+    Press(today, false);
+    EXPECT_EQ(FCal->Date(), std::trunc(Date()));
+    const TPoint clear((areas[caClearButton].Left + areas[caClearButton].Right) / 2, (areas[caClearButton].Top + areas[caClearButton].Bottom) / 2);
+    Press(clear, true);
+    Press(clear, false);
+    EXPECT_TRUE(FCal->IsClear());
+    EXPECT_TRUE(FCal->ClearClicked);
+}
+
+TEST(KwCalendarMask, DaysToBitmaskIgnoresDaysOutsideAMonth) {
+    EXPECT_EQ(DaysToBitmask({1, 15, 31}), (1u << 0) | (1u << 14) | (1u << 30));
+    EXPECT_EQ(DaysToBitmask({0, 32, 255}), 0u);
+}
+
+}  // namespace
+
+// --- the date and time edit and the colour edit ------------------------------------------
+
+#include "controls/KwBorder.h"
+#include "support/ScriptedDialogs.h"
+
+namespace {
+
+struct EditLog : TObject {
+    std::vector<std::string> log;
+    bool keepText = false;
+    void Changed(TObject*) { log.push_back("change"); }
+    void Invalid(TObject*, bool&, bool& keepInvalidText, TDateTime&) {
+        log.push_back("invalid");
+        keepInvalidText = keepText;
+    }
+};
+
+class KwDropEditTest : public FormTest {
+protected:
+    void SetUp() override {
+        FormTest::SetUp();
+        FSaved = FormatSettings;
+        FormatSettings.ShortDateFormat = "dd.MM.yyyy";
+        FormatSettings.DateSeparator = '.';
+        FormatSettings.ShortTimeFormat = "hh:nn";
+        FForm = NewForm<TForm>(nullptr);
+        FForm->SetBorderStyle(bsNone);
+        FForm->SetBounds(0, 0, 500, 400);
+        FForm->Show();
+        FEdit = new TKwDateTimeEdit(FForm);
+        FEdit->SetParent(FForm);
+        FEdit->SetBounds(20, 20, 120, 21);
+        FOther = new TEdit(FForm);
+        FOther->SetParent(FForm);
+        FOther->SetBounds(20, 300, 100, 21);
+        FActor = new TActor(FForm);
+        FActor->SetParent(FForm);
+        FActor->SetBounds(490, 0, 5, 5);
+        FEdit->OnInvalidDate = TKwInvalidDateEvent(&FLog, &EditLog::Invalid);
+        Settle();
+    }
+    void TearDown() override {
+        FormTest::TearDown();
+        FormatSettings = FSaved;
+    }
+    void Key(WORD vk, char ch = 0) {
+        InputKey(vk, true, ch);
+        InputKey(vk, false);
+        Settle();
+    }
+    void Type(const std::string& s) {
+        for (char c : s) Key(static_cast<WORD>(c >= 'a' && c <= 'z' ? c - 32 : c), c);
+    }
+    // A key typed inside a drop-down's loop, which takes it from the queue.
+    static void LoopKey(WORD vk) {
+        InputKey(vk, true);
+        InputKey(vk, false);
+    }
+    // Alt+Down on the focused control, with an action to run inside the
+    // drop-down it opens.
+    void AltDownWith(std::function<void()> action) {
+        InputKey(VK_MENU, true);
+        InputKey(VK_DOWN, true);
+        FActor->Later(std::move(action));
+        InputKey(VK_DOWN, false);
+        InputKey(VK_MENU, false);
+        Settle();
+    }
+    static TDateTime D(int y, int m, int d) { return EncodeDate(static_cast<Word>(y), static_cast<Word>(m), static_cast<Word>(d)); }
+    std::string Text() { return FEdit->Text().c_str(); }
+    TFormatSettings FSaved;
+    TKwDateTimeEdit* FEdit = nullptr;
+    TEdit* FOther = nullptr;
+    TActor* FActor = nullptr;
+    EditLog FLog;
+};
+
+TEST_F(KwDropEditTest, ANewEditIsEmptyAndLimitsRaise) {
+    EXPECT_EQ(Text(), "");
+    EXPECT_EQ(FEdit->GetDate(), 0);
+    EXPECT_TRUE(FEdit->DropButtonVisible());
+    FEdit->SetMaxDate(D(2024, 6, 30));
+    try {
+        FEdit->SetDate(D(2024, 7, 1));
+        FAIL() << "no error";
+    } catch (const EKwCalendarError& e) {
+        EXPECT_EQ(std::string(e.what()), "Date exceeds maximum of 30.06.2024");
+    }
+    FEdit->SetDate(D(2024, 6, 10));
+    EXPECT_EQ(Text(), "10.06.2024");
+    FEdit->SetMinDate(D(2024, 6, 15));
+    EXPECT_EQ(FEdit->GetDate(), D(2024, 6, 15)) << "a new minimum takes the date along";
+    EXPECT_THROW(FEdit->SetMaxDate(D(2024, 6, 1)), EKwCalendarError);
+}
+
+TEST_F(KwDropEditTest, KeysStepTheValue) {
+    FEdit->SetFocus();
+    Key(VK_DOWN);
+    EXPECT_EQ(FEdit->GetDate(), std::trunc(Date()) - 1) << "an empty edit steps from today";
+    FEdit->SetDate(D(2024, 2, 29));
+    InputKey(VK_SHIFT, true);
+    Key(VK_PRIOR);
+    InputKey(VK_SHIFT, false);
+    EXPECT_EQ(FEdit->GetDate(), D(2025, 2, 28));
+    Key(0xBB, '+');
+    EXPECT_EQ(Text(), "01.03.2025");
+
+    FEdit->SetTime(EncodeTime(0, 30, 0, 0));
+    EXPECT_EQ(FEdit->EditType(), etTime);
+    Key(0xBD, '-');
+    EXPECT_EQ(Text(), "23:30") << "an hour back from 00:30 wraps to the evening";
+    Key(VK_UP);
+    EXPECT_EQ(Text(), "23:31");
+    Key('X', 'x');
+    EXPECT_EQ(Text(), "23:31") << "letters other than A, M, P are refused";
+}
+
+TEST_F(KwDropEditTest, AReadOnlyEditHasNoButtonButStillSteps) {
+    FEdit->SetDate(D(2024, 5, 5));
+    FEdit->SetReadOnly(true);
+    EXPECT_FALSE(FEdit->DropButtonVisible());
+    FEdit->SetFocus();
+    Key(0xBB, '+');
+    EXPECT_EQ(FEdit->GetDate(), D(2024, 5, 5));
+    Key(VK_UP);
+    EXPECT_EQ(FEdit->GetDate(), D(2024, 5, 6));
+}
+
+TEST_F(KwDropEditTest, TextThatIsNoDateOnLeaving) {
+    FEdit->SetFocus();
+    Type("31.02.2024");
+    FLog.keepText = true;
+    FOther->SetFocus();
+    Settle();
+    EXPECT_EQ(FLog.log, (std::vector<std::string>{"invalid"}));
+    EXPECT_TRUE(FEdit->Focused()) << "the handler kept the text, so the edit keeps the focus";
+    EXPECT_EQ(Text(), "31.02.2024");
+    FLog.keepText = false;
+    FOther->SetFocus();
+    Settle();
+    EXPECT_EQ(Text(), "");
+    EXPECT_EQ(FEdit->EditValue(), 0);
+}
+
+TEST_F(KwDropEditTest, LeavingWithADateOutOfRangeShowsABox) {
+    FEdit->SetMaxDate(D(2024, 6, 30));
+    FEdit->SetFocus();
+    Type("05.07.2024");
+    ScriptedDialogs dialogs;
+    dialogs.AnswerMessageBox([](const TMessageBoxRequest& r) {
+        EXPECT_EQ(std::string(r.Text.c_str()), "Date is beyond valid date range");
+        return mrOk;
+    });
+    FOther->SetFocus();
+    Settle();
+    EXPECT_TRUE(FEdit->Focused());
+}
+
+TEST_F(KwDropEditTest, TheCalendarDropsDownAndPicks) {
+    FEdit->SetFocus();
+    AltDownWith([&] { LoopKey(VK_ESCAPE); });
+    EXPECT_EQ(FEdit->GetDate(), std::trunc(Date())) << "opening on an empty edit sets today, even when cancelled";
+
+    FEdit->SetDate(D(2024, 12, 10));
+    TKwCalendar* shown = nullptr;
+    AltDownWith([&] {
+        for (int i = 0; i < FEdit->ComponentCount(); ++i)
+            if (auto* p = dynamic_cast<TKwPopupPanel*>(FEdit->Components(i)))
+                for (int j = 0; j < p->ComponentCount(); ++j)
+                    if (auto* c = dynamic_cast<TKwCalendar*>(p->Components(j))) shown = c;
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->Date(), D(2024, 12, 10));
+        LoopKey(VK_RIGHT);
+        LoopKey(VK_RETURN);
+    });
+    EXPECT_NE(shown, nullptr);
+    EXPECT_EQ(FEdit->GetDate(), D(2024, 12, 11));
+    EXPECT_EQ(Text(), "11.12.2024");
+}
+
+class KwColorEditTest : public KwDropEditTest {
+protected:
+    void SetUp() override {
+        KwDropEditTest::SetUp();
+        FColor = new TKwColorEdit(FForm);
+        FColor->SetParent(FForm);
+        FColor->SetBounds(200, 20, 80, 21);
+        FColor->OnChange = TNotifyEvent(&FLog, &EditLog::Changed);
+        Settle();
+    }
+    TKwColorPicker* Picker() {
+        for (int i = 0; i < FColor->ComponentCount(); ++i)
+            if (auto* p = dynamic_cast<TKwPopupPanel*>(FColor->Components(i)))
+                for (int j = 0; j < p->ComponentCount(); ++j)
+                    if (auto* c = dynamic_cast<TKwColorPicker*>(p->Components(j))) return c;
+        return nullptr;
+    }
+    TKwColorEdit* FColor = nullptr;
+};
+
+TEST_F(KwColorEditTest, KeysDoNothingAndAltDownOpensThePicker) {
+    EXPECT_EQ(FColor->SelectedColor(), clNone);
+    FColor->SetFocus();
+    Type("12");
+    EXPECT_EQ(std::string(FColor->Text().c_str()), "");
+    bool opened = false;
+    AltDownWith([&] {
+        opened = Picker() != nullptr;
+        LoopKey(VK_ESCAPE);
+    });
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(FColor->SelectedColor(), clNone) << "a cancelled picker changes nothing";
+    EXPECT_TRUE(FLog.log.empty());
+}
+
+TEST_F(KwColorEditTest, APickReportsOnce) {
+    bool shown = false;
+    const TPoint s = FColor->ClientToScreen(TPoint(10, 10));
+    InputMouseMove(POINT{s.x, s.y});
+    InputMouseButton(POINT{s.x, s.y}, MouseButton::Left, true);
+    FActor->Later([&] {
+        TKwColorPicker* p = Picker();
+        ASSERT_NE(p, nullptr);
+        const TRect cell = p->GetCellRect(3);
+        const TPoint s = p->ClientToScreen(TPoint((cell.Left + cell.Right) / 2, (cell.Top + cell.Bottom) / 2));
+        InputMouseMove(POINT{s.x, s.y});
+        InputMouseButton(POINT{s.x, s.y}, MouseButton::Left, true);
+        InputMouseButton(POINT{s.x, s.y}, MouseButton::Left, false);
+        shown = true;
+    });
+    Settle();
+    ASSERT_TRUE(shown);
+    EXPECT_NE(FColor->SelectedColor(), clNone) << "a cell of the table was picked";
+    EXPECT_EQ(FLog.log, (std::vector<std::string>{"change"}));
+    FColor->SetReadOnly(true);
+    EXPECT_FALSE(FColor->DropButtonVisible());
+}
+
+}  // namespace

@@ -1,0 +1,1039 @@
+// PlotSeries: series pointer, callouts, and the line and point series.
+#include "chart/engine/PlotSeries.h"
+
+#include "chart/engine/PlotCanvas.h"
+#include "chart/engine/PlotConst.h"
+#include "platform/gdi/Graphics.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+// Form streams name these classes; registering them links the unit.
+const bool gStreamClasses = (RegisterClasses({TLineSeries::StaticClass(), THorizLineSeries::StaticClass(),
+                                              TPointSeries::StaticClass()}),
+                             true);
+
+// Rounds to nearest, halves to even, within the integer range.
+int RoundInt(double v) {
+    if (std::isnan(v)) return 0;
+    const double r = std::nearbyint(v);
+    if (r >= 2147483647.0) return 2147483647;
+    if (r <= -2147483648.0) return -2147483647 - 1;
+    return static_cast<int>(r);
+}
+
+// Turns AutoRepaint off for a change made while drawing.
+class TNoRepaint {
+public:
+    explicit TNoRepaint(TCustomPlotPanel* Panel) : FPanel(Panel), FOld(Panel && Panel->AutoRepaint) {
+        if (FPanel) FPanel->AutoRepaint = false;
+    }
+    ~TNoRepaint() {
+        if (FPanel) FPanel->AutoRepaint = FOld;
+    }
+    TNoRepaint(const TNoRepaint&) = delete;
+    TNoRepaint& operator=(const TNoRepaint&) = delete;
+
+private:
+    TCustomPlotPanel* FPanel;
+    bool FOld;
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Pointer.
+KW_IMPLEMENT_CLASS(TSeriesPointer)
+void TSeriesPointer::DescribeClass(TClassBuilder<TSeriesPointer>& c) {
+    // Series types start their pointer shown or hidden: always stored.
+    c.Property("Visible", &TPlotCustomShapeBrushPen::Visible, &TPlotCustomShapeBrushPen::SetVisible).NoDefault();
+    c.Property("Dark3D", &TSeriesPointer::Dark3D, &TSeriesPointer::SetDark3D).Default(true);
+    c.Property("Draw3D", &TSeriesPointer::Draw3D, &TSeriesPointer::SetDraw3D).Default(true);
+    c.Property("Gradient", &TSeriesPointer::Gradient, &TSeriesPointer::SetGradient);
+    c.Property("HorizSize", &TSeriesPointer::HorizSize, &TSeriesPointer::SetHorizSize).Default(4);
+    c.Property("InflateMargins", &TSeriesPointer::InflateMargins, &TSeriesPointer::SetInflateMargins).Default(true);
+    c.Property("Style", &TSeriesPointer::Style, &TSeriesPointer::SetStyle).Default(psRectangle);
+    c.Property("Transparency", &TSeriesPointer::Transparency, &TSeriesPointer::SetTransparency).Default(0);
+    c.Property("VertSize", &TSeriesPointer::VertSize, &TSeriesPointer::SetVertSize).Default(4);
+}
+
+TSeriesPointer::TSeriesPointer(TChartSeries* ASeries) : FSeries(ASeries) {
+    FGradient = new TPlotGradient(TNotifyEvent(this, &TSeriesPointer::GradientChanged));
+    if (ASeries) SetParent(ASeries->ParentChart());
+}
+
+TSeriesPointer::~TSeriesPointer() { delete FGradient; }
+
+void TSeriesPointer::CheckPointerSize(int Value) const {
+    if (Value <= 0) throw ChartException(PlotMsg_CheckPointerSize);
+}
+
+void TSeriesPointer::SetHorizSize(int Value) {
+    CheckPointerSize(Value);
+    Store(FHorizSize, Value);
+}
+
+void TSeriesPointer::SetVertSize(int Value) {
+    CheckPointerSize(Value);
+    Store(FVertSize, Value);
+}
+
+void TSeriesPointer::SetSize(int Value) {
+    SetHorizSize(Value);
+    SetVertSize(Value);
+}
+
+TColor TSeriesPointer::GetColor() { return Brush()->Color(); }
+void TSeriesPointer::SetColor(TColor Value) { Brush()->SetColor(Value); }
+
+int TSeriesPointer::GetStartZ() const { return FSeries ? FSeries->StartZ : 0; }
+int TSeriesPointer::GetMiddleZ() const { return FSeries ? FSeries->MiddleZ : 0; }
+int TSeriesPointer::GetEndZ() const { return FSeries ? FSeries->EndZ : 0; }
+
+void TSeriesPointer::CalcHorizMargins(int& Left, int& Right) const {
+    if (!Visible() || !FInflateMargins) return;
+    Left = std::max(Left, FHorizSize + 1);
+    Right = std::max(Right, FHorizSize + 1);
+}
+
+void TSeriesPointer::CalcVerticalMargins(int& Top, int& Bottom) const {
+    if (!Visible() || !FInflateMargins) return;
+    Top = std::max(Top, FVertSize + 1);
+    Bottom = std::max(Bottom, FVertSize + 1);
+}
+
+TCanvas3D* TSeriesPointer::ParentCanvas() const { return Parent() ? Parent()->Canvas3D() : nullptr; }
+bool TSeriesPointer::ParentIs3D() const { return Parent() && Parent()->View3D(); }
+
+void TSeriesPointer::PrepareCanvas(TCanvas3D* ACanvas, TColor ColorValue) {
+    if (Pen()->Visible()) {
+        if (Pen()->Color() == clPlotAuto) ACanvas->AssignVisiblePenColor(Pen(), ColorValue);
+        else ACanvas->AssignVisiblePen(Pen());
+    } else {
+        ACanvas->Pen()->SetStyle(psClear);
+    }
+    TColor color = Brush()->Color();
+    if (color == clPlotAuto) color = Brush()->Style() == bsSolid ? ColorValue : clBlack;
+    ACanvas->AssignBrushColor(Brush(), color, ColorValue);
+}
+
+void TSeriesPointer::Prepare() {
+    if (TCanvas3D* c = ParentCanvas()) PrepareCanvas(c, GetColor());
+}
+
+void TSeriesPointer::Draw(int X, int Y) { Draw(X, Y, GetColor(), FStyle); }
+
+void TSeriesPointer::Draw(int X, int Y, TColor Value, TSeriesPointerStyle AStyle) {
+    if (TCanvas3D* c = ParentCanvas()) DrawPointer(c, ParentIs3D(), X, Y, FHorizSize, FVertSize, Value, AStyle);
+}
+
+void TSeriesPointer::DrawPointer(TCanvas3D* ACanvas, bool Is3D, int PX, int PY, int PHorizSize, int PVertSize,
+                                 TColor ColorValue, TSeriesPointerStyle AStyle) {
+    TCanvas3D* c = ACanvas;
+    const int L = PX - PHorizSize, R = PX + PHorizSize, T = PY - PVertSize, B = PY + PVertSize;
+    const int z0 = GetStartZ(), zm = GetMiddleZ(), z1 = GetEndZ();
+    const bool orthogonal = c->View3DOptions && c->View3DOptions->Orthogonal();
+
+    TPlotBlend* blend = nullptr;
+    if (FTransparency > 0) {
+        TRect r(L, T, R + 1, B + 1);
+        if (Is3D) {
+            if (AStyle == psRectangle && FDraw3D && orthogonal) {
+                r.Right += z1 - z0;
+                r.Top -= z1 - z0;
+            }
+            r = c->CalcRect3D(r, z0);
+        }
+        blend = c->BeginBlending(r, FTransparency);
+    }
+
+    auto triangle = [&](int vs) -> TPointArray {
+        return {{L, PY + vs}, {R, PY + vs}, {PX, PY - vs}};
+    };
+    auto cross = [&] {
+        if (Is3D) {
+            c->VertLine3D(PX, T, B + 1, z0);
+            c->HorizLine3D(L, R + 1, PY, z0);
+        } else {
+            c->DoVertLine(PX, T, B + 1);
+            c->DoHorizLine(L, R + 1, PY);
+        }
+    };
+    auto diagCross = [&] {
+        if (Is3D) {
+            c->LineWithZ(L, T, R + 1, B + 1, z0);
+            c->LineWithZ(R, T, L - 1, B + 1, z0);
+        } else {
+            c->Line(L, T, R + 1, B + 1);
+            c->Line(R, T, L - 1, B + 1);
+        }
+    };
+    auto polygon = [&](const TPointArray& points) {
+        if (Is3D) c->PolygonWithZ(points, z0);
+        else c->Polygon(points);
+    };
+
+    switch (AStyle) {
+    case psRectangle:
+        if (!Is3D) c->Rectangle(L, T, R + 1, B + 1);
+        else if (FDraw3D) c->Cube(L, R, T, B, z0, z1, FDark3D);
+        else c->RectangleWithZ(TRect(L, T, R + 1, B + 1), z0);
+        break;
+    case psCircle:
+        if (Is3D && FDraw3D && c->GetSupportsFullRotation()) c->Sphere(PX, PY, zm, PHorizSize);
+        else if (Is3D) c->EllipseWithZ(L, T, R, B, z0);
+        else c->Ellipse(L, T, R, B);
+        break;
+    case psTriangle:
+    case psDownTriangle: {
+        const int vs = AStyle == psTriangle ? PVertSize : -PVertSize;
+        if (Is3D && FDraw3D) {
+            c->Pyramid(true, L, PY - vs, R, PY + vs, z0, z1, FDark3D);
+        } else {
+            const TPointArray p = triangle(vs);
+            if (Is3D) c->TriangleWithZ(p[0], p[1], p[2], z0);
+            else c->Polygon(p);
+        }
+        break;
+    }
+    case psCross: cross(); break;
+    case psDiagCross: diagCross(); break;
+    case psStar:
+        cross();
+        diagCross();
+        break;
+    case psDiamond: polygon({{L, PY}, {PX, T}, {R, PY}, {PX, B}}); break;
+    case psSmallDot:
+        if (Is3D) c->SetPixel3D(PX, PY, zm, c->Brush()->Color());
+        else c->SetPixel(PX, PY, c->Brush()->Color());
+        break;
+    case psNothing: break;
+    case psLeftTriangle: polygon({{L, PY}, {R, B}, {R, T}}); break;
+    case psRightTriangle: polygon({{R, PY}, {L, B}, {L, T}}); break;
+    }
+
+    if (FGradient->Visible()) DrawGradient(c, Is3D, PX, PY, PHorizSize, PVertSize, ColorValue, AStyle);
+    if (blend) c->EndBlending(blend);
+}
+
+void TSeriesPointer::DrawGradient(TCanvas3D* c, bool Is3D, int PX, int PY, int PHorizSize, int PVertSize,
+                                  TColor ColorValue, TSeriesPointerStyle AStyle) {
+    const int pw = Pen()->Visible() ? Pen()->Width() : 0;
+    const int z0 = GetStartZ();
+    TRect area(PX - PHorizSize + pw, PY - PVertSize + pw, PX + PHorizSize, PY + PVertSize);
+    if (!FKeepGradientColors) {
+        TNoRepaint quiet(Parent());
+        FGradient->SetEndColor(ColorValue);
+    }
+    const bool orthogonal = c->View3DOptions && c->View3DOptions->Orthogonal();
+    if (Is3D && !orthogonal && AStyle == psRectangle) {
+        area.Right -= pw;
+        area.Bottom -= pw;
+        FGradient->Draw(c, TFourPoints{TPoint(area.Left, area.Top), TPoint(area.Right, area.Top),
+                                       TPoint(area.Right, area.Bottom), TPoint(area.Left, area.Bottom)},
+                        z0);
+        return;
+    }
+    if (Is3D) area = c->CalcRect3D(area, z0);
+    const int cx = (area.Left + area.Right) / 2, cy = (area.Top + area.Bottom) / 2;
+    bool clipped = true;
+    switch (AStyle) {
+    case psRectangle:
+        c->ClipRectangle(area);
+        FGradient->Draw(c, area);
+        break;
+    case psCircle:
+        c->ClipEllipse(area, false);
+        FGradient->Draw(c, area);
+        break;
+    case psTriangle:
+    case psDownTriangle:
+    case psLeftTriangle:
+    case psRightTriangle: {
+        if (Is3D && FDraw3D && (AStyle == psTriangle || AStyle == psDownTriangle)) {
+            clipped = false;
+            break;
+        }
+        TPoint p[3];
+        if (AStyle == psTriangle) {
+            p[0] = TPoint(area.Left, area.Bottom); p[1] = TPoint(area.Right, area.Bottom); p[2] = TPoint(cx, area.Top);
+        } else if (AStyle == psDownTriangle) {
+            p[0] = TPoint(area.Left, area.Top); p[1] = TPoint(area.Right, area.Top); p[2] = TPoint(cx, area.Bottom);
+        } else if (AStyle == psLeftTriangle) {
+            p[0] = TPoint(area.Left, cy); p[1] = TPoint(area.Right, area.Bottom); p[2] = TPoint(area.Right, area.Top);
+        } else {
+            p[0] = TPoint(area.Right, cy); p[1] = TPoint(area.Left, area.Bottom); p[2] = TPoint(area.Left, area.Top);
+        }
+        c->ClipPolygon(p, 3);
+        FGradient->Draw(c, RectFromTriangle(p[0], p[1], p[2]));
+        break;
+    }
+    case psDiamond:
+        FGradient->Draw(static_cast<TPlotCanvas*>(c),
+                        TFourPoints{TPoint(area.Left, cy), TPoint(cx, area.Top), TPoint(area.Right, cy),
+                                    TPoint(cx, area.Bottom)});
+        clipped = false;
+        break;
+    default: clipped = false; break;
+    }
+    // Only a clip made here is taken away: an unclip pops the caller's clip otherwise.
+    if (clipped) c->UnClipRectangle();
+}
+
+void TSeriesPointer::Assign(TPersistent* Source) {
+    if (auto* s = dynamic_cast<TSeriesPointer*>(Source)) {
+        FDark3D = s->FDark3D;
+        FDraw3D = s->FDraw3D;
+        FGradient->Assign(s->FGradient);
+        FHorizSize = s->FHorizSize;
+        FInflateMargins = s->FInflateMargins;
+        FStyle = s->FStyle;
+        FTransparency = s->FTransparency;
+        FVertSize = s->FVertSize;
+    }
+    TPlotCustomShapeBrushPen::Assign(Source);
+}
+
+// ---------------------------------------------------------------------------
+// Callouts.
+KW_IMPLEMENT_CLASS(TCallout)
+void TCallout::DescribeClass(TClassBuilder<TCallout>& c) {
+    c.Property("Draw3D", &TSeriesPointer::Draw3D, &TSeriesPointer::SetDraw3D).Default(false);
+    c.Property("Arrow", &TCallout::Arrow, &TCallout::SetArrow);
+    c.Property("ArrowHead", &TCallout::ArrowHead, &TCallout::SetArrowHead).Default(ahNone);
+    c.Property("Distance", &TCallout::Distance, &TCallout::SetDistance).Default(0);
+    c.Property("ArrowHeadSize", &TCallout::ArrowHeadSize, &TCallout::SetArrowHeadSize).Default(8);
+}
+
+TCallout::TCallout(TChartSeries* AOwner) : TSeriesPointer(AOwner) {
+    FArrow = new TWhitePen(TNotifyEvent(static_cast<TPlotCustomShapeBrushPen*>(this),
+                                        &TPlotCustomShapeBrushPen::CanvasChanged));
+    FDraw3D = false;
+    FKeepGradientColors = true;
+    Brush()->SetColor(clBlack);
+}
+
+TCallout::~TCallout() { delete FArrow; }
+
+void TCallout::Draw(TColor AColor, const TPoint& ATarget, int Z, const TPoint& AOrigin) {
+    TCanvas3D* c = ParentCanvas();
+    if (!c) return;
+    const bool is3D = ParentIs3D();
+    if (FArrow->Visible()) {
+        c->Brush()->SetStyle(bsClear);
+        Prepare();
+        TColor arrowColor = FArrow->Color();
+        if (PlotCheckMarkArrowColor) {
+            const TColor chartColor = Parent()->Color();
+            if (arrowColor == AColor || arrowColor == chartColor)
+                arrowColor = chartColor == clBlack ? clWhite : clBlack;
+        }
+        c->AssignVisiblePenColor(FArrow, arrowColor);
+        switch (FArrowHead) {
+        case ahLine: c->Arrow(false, AOrigin, ATarget, FArrowHeadSize, FArrowHeadSize, Z, 50.0); break;
+        case ahSolid: c->Arrow(true, AOrigin, ATarget, FArrowHeadSize, FArrowHeadSize, Z, 50.0); break;
+        case ahNone:
+            if (is3D) c->LineWithZ(AOrigin.x, AOrigin.y, ATarget.x, ATarget.y, Z);
+            else c->Line(AOrigin, ATarget);
+            break;
+        }
+    }
+    if (FArrowHead == ahNone && Visible()) {
+        Prepare();
+        TPoint target = ATarget;
+        if (is3D) target = c->Calculate3DPosition(target, Z);
+        DrawPointer(c, false, target.x, target.y, HorizSize(), VertSize(), GetColor(), Style());
+    }
+}
+
+void TCallout::Assign(TPersistent* Source) {
+    if (auto* s = dynamic_cast<TCallout*>(Source)) {
+        FDistance = s->FDistance;
+        FArrow->Assign(s->FArrow);
+        FArrowHead = s->FArrowHead;
+        FArrowHeadSize = s->FArrowHeadSize;
+    }
+    TSeriesPointer::Assign(Source);
+}
+
+KW_IMPLEMENT_CLASS(TMarksCallout)
+void TMarksCallout::DescribeClass(TClassBuilder<TMarksCallout>& c) {
+    c.Property("Visible", &TPlotCustomShapeBrushPen::Visible, &TPlotCustomShapeBrushPen::SetVisible)
+        .Default(false);
+    c.Property("Length", &TMarksCallout::Length, &TMarksCallout::SetLength).Stored(&TMarksCallout::IsLengthStored);
+}
+
+TMarksCallout::TMarksCallout(TChartSeries* AOwner) : TCallout(AOwner) {
+    // Hidden without a repaint: the callout is being made.
+    TNoRepaint quiet(Parent());
+    SetVisible(false);
+}
+
+void TMarksCallout::SetLength(int Value) {
+    if (Series()) Series()->SetIntegerProperty(FLength, Value);
+    else FLength = Value;
+}
+
+void TMarksCallout::ApplyArrowLength(TSeriesMarkPosition* APosition) const {
+    const int a = FLength + Distance();
+    APosition->TopLeft.y -= a;
+    APosition->ArrowEnd.y -= a;
+    APosition->ArrowStart.y -= Distance();
+}
+
+void TMarksCallout::Assign(TPersistent* Source) {
+    if (auto* s = dynamic_cast<TMarksCallout*>(Source)) FLength = s->FLength;
+    TCallout::Assign(Source);
+}
+
+// ---------------------------------------------------------------------------
+// Line and point series.
+KW_IMPLEMENT_CLASS(TCustomLineSeries)
+void TCustomLineSeries::DescribeClass(TClassBuilder<TCustomLineSeries>&) {}
+
+KW_IMPLEMENT_CLASS(TCustomSeries)
+void TCustomSeries::DescribeClass(TClassBuilder<TCustomSeries>& c) {
+    c.Property("ClickableLine", &TCustomSeries::ClickableLine, &TCustomSeries::SetClickableLine).Default(true);
+    c.Property("Pointer", &TCustomSeries::Pointer, &TCustomSeries::SetPointer);
+    c.Property("Stacked", &TCustomSeries::Stacked, &TCustomSeries::SetStacked).Default(cssNone);
+    c.Property("OnGetPointerStyle", &TCustomSeries::OnGetPointerStyle);
+}
+
+TCustomSeries::TCustomSeries(TComponent* AOwner) : TCustomLineSeries(AOwner) {
+    const TNotifyEvent changed(this, &TCustomSeries::SubChanged);
+    FAreaBrush = new TChartBrush(changed);
+    FAreaLinesPen = new TChartPen(changed);
+    FOutLine = new TChartHiddenPen(changed);
+    FPointer = new TSeriesPointer(this);
+    FShadow = new TPlotShadow(changed);
+    FGradient = new TPlotGradient(changed);
+    FOutlinePassPen = new TChartPen();
+    KeepOuterNeighbour = true;
+}
+
+TCustomSeries::~TCustomSeries() {
+    delete FOutlinePassPen;
+    delete FGradient;
+    delete FShadow;
+    delete FPointer;
+    delete FOutLine;
+    delete FAreaLinesPen;
+    delete FAreaBrush;
+}
+
+void TCustomSeries::SetStacked(TCustomSeriesStack Value) {
+    if (FStacked == Value) return;
+    FStacked = Value;
+    Repaint();
+}
+
+void TCustomSeries::SetTransparency(TPlotTransparency Value) { SetIntegerProperty(FTransparency, Value); }
+
+void TCustomSeries::SetParentChart(TCustomAxisPanel* Value) {
+    TChartSeries::SetParentChart(Value);
+    FPointer->SetParent(Value);
+}
+
+TCanvas3D* TCustomSeries::Canvas3D() const { return FParentChart ? FParentChart->Canvas3D() : nullptr; }
+bool TCustomSeries::Is3D() const { return FParentChart && FParentChart->View3D(); }
+
+TColor TCustomSeries::GetAreaBrushColor(TColor AColor) const {
+    return (ColorEachPoint() || FAreaColor == clPlotAuto) ? AColor : FAreaColor;
+}
+
+TColor TCustomSeries::GetValueColor(int Index) const {
+    if (FPassColor == clPlotAuto) return TChartSeries::GetValueColor(Index);
+    // A shadow or outline pass: the points that would take the series colour take the pass colour.
+    const TColor own = (HasPointColors() && Index >= 0 && Index < static_cast<int>(PointColors().size()))
+                           ? PointColors()[static_cast<size_t>(Index)]
+                           : clPlotAuto;
+    if (own != clPlotAuto || ColorEachPoint()) return TChartSeries::GetValueColor(Index);
+    return FPassColor;
+}
+
+int TCustomSeries::GetOriginPos(int ValueIndex) {
+    if (MandatoryIsY()) {
+        TChartAxis* v = GetVertAxis();
+        return v ? (v->Inverted() ? v->StartPixel : v->EndPixel) : 0;
+    }
+    TChartAxis* h = GetHorizAxis();
+    return h ? (h->Inverted() ? h->EndPixel : h->StartPixel) : 0;
+}
+
+TSeriesPointerStyle TCustomSeries::PointerStyle(int ValueIndex) {
+    TSeriesPointerStyle style = FPointer->Style();
+    OnGetPointerStyle(this, ValueIndex, style);
+    return style;
+}
+
+void TCustomSeries::DrawPointer(int AX, int AY, TColor AColor, int ValueIndex) {
+    TCanvas3D* c = Canvas3D();
+    if (!c) return;
+    FPointer->PrepareCanvas(c, AColor);
+    FPointer->DrawPointer(c, Is3D(), AX, AY, FPointer->HorizSize(), FPointer->VertSize(), AColor,
+                          PointerStyle(ValueIndex));
+    FPreparedLineColor = clNone;
+}
+
+void TCustomSeries::LinePrepareCanvas(TCanvas3D* ACanvas, TColor AColor) {
+    if (ACanvas->GetMonochrome()) AColor = clWhite;
+    if (Is3D()) {
+        if (Brush()->HasImage() && !Brush()->Image()->Empty()) {
+            ACanvas->Brush()->SetBitmap(Brush()->Image()->Bitmap());
+        } else {
+            ACanvas->Brush()->SetBitmap(nullptr);
+            if (ACanvas->Brush()->Color() != AColor || ACanvas->Brush()->Style() == bsClear)
+                ACanvas->Brush()->SetColor(AColor);
+            ACanvas->Brush()->SetStyle(LineBrush());
+        }
+        ACanvas->AssignVisiblePen(DrawLinePen());
+    } else {
+        ACanvas->Brush()->SetStyle(bsClear);
+        ACanvas->AssignVisiblePenColor(DrawLinePen(), AColor);
+    }
+}
+
+int TCustomSeries::InterpolatedEdgeY(int ValueIndex, int EdgeX) {
+    const int prev = ValueIndex - 1;
+    const double x0 = XValue(prev), x1 = XValue(ValueIndex);
+    if (x1 == x0) return CalcYPos(prev);
+    const double y0 = YValue(prev), y1 = YValue(ValueIndex);
+    TChartAxis* h = GetHorizAxis();
+    const double x = h ? h->CalcPosPoint(EdgeX) : x0;
+    TChartAxis* m = MandatoryAxis();
+    if (m && m->Logarithmic()) {
+        if (y0 > 0 && y1 > 0) {
+            const double l0 = std::log(y0), l1 = std::log(y1);
+            return CalcYPosValue(std::exp(l0 + (x - x0) * (l1 - l0) / (x1 - x0)));
+        }
+        // A value that is not positive has no logarithm: follow the segment
+        // as it is drawn, between the two points' pixels.
+        const int px0 = CalcXPos(prev), px1 = CalcXPos(ValueIndex);
+        const int py0 = CalcYPos(prev), py1 = CalcYPos(ValueIndex);
+        if (px1 == px0) return py0;
+        return RoundInt(py0 + static_cast<double>(EdgeX - px0) * (py1 - py0) / (px1 - px0));
+    }
+    return CalcYPosValue(y0 + (x - x0) * (y1 - y0) / (x1 - x0));
+}
+
+void TCustomSeries::DrawValue(int ValueIndex) {
+    TCanvas3D* c = Canvas3D();
+    if (!c || !FParentChart) return;
+    const TColor color = GetValueColor(ValueIndex);
+    const int x = CalcXPos(ValueIndex), y = CalcYPos(ValueIndex);
+    // The 2D line replaces the pen before anything is drawn with it; leaving
+    // the pen alone there keeps a run of equal segments free of pen changes.
+    const bool plain2DLine = !Is3D() && FDrawLine && !FDrawArea;
+    if (!plain2DLine && c->Pen()->Color() != clBlack) {
+        c->Pen()->SetColor(clBlack);
+        FPreparedLineColor = clNone;
+    }
+    if (c->Brush()->Color() != color) c->Brush()->SetColor(color);
+    if (FPrevColor == clNone) {
+        FPrevX = x;
+        FPrevY = y;
+    }
+    FOriginPos = GetOriginPos(ValueIndex);
+    const bool forward = DrawValuesForward();
+    const bool isLast = ValueIndex == (forward ? LastDrawnIndex : FirstDrawnIndex);
+
+    if (ValueIndex == (forward ? FirstDrawnIndex : LastDrawnIndex)) {
+        FPreparedLineColor = clNone;
+        if (FDark3D) {
+            const int depth = FParentChart->SeriesDepth;
+            FDarkSlope = depth == 0 ? 1.0 : std::fabs(static_cast<double>(FParentChart->SeriesRise) / depth);
+        }
+        if (ValueIndex == FirstDrawnIndex && ValueIndex > 0) DrawEdgeEntry(ValueIndex, x, y, color, isLast);
+        if (isLast && FPointer->Visible() && !FPointerHidden && color != clNone)
+            DrawPointer(x, y, color, ValueIndex);
+        if (c->GetSupportsFullRotation() && FDrawArea && Is3D())
+            c->RectangleZ(x, y, FOriginPos, StartZ, EndZ);
+    } else {
+        DrawSegment(FPrevX, FPrevY, FPrevOriginPos, x, y, color, ValueIndex, isLast, true);
+    }
+    FPrevX = x;
+    FPrevY = y;
+    FPrevOriginPos = FOriginPos;
+    FPrevColor = color;
+    FPrevIndex = ValueIndex;
+}
+
+void TCustomSeries::DrawEdgeEntry(int ValueIndex, int X, int Y, TColor AColor, bool IsLastInPass) {
+    const int prev = ValueIndex - 1;
+    if (FDrawArea) {
+        FPrevX = CalcXPos(prev);
+        FPrevY = CalcYPos(prev);
+        FPrevOriginPos = GetOriginPos(prev);
+    } else {
+        TChartAxis* h = GetHorizAxis();
+        const TRect& r = FParentChart->ChartRect;
+        FPrevX = (h && h->Inverted()) ? r.Right : r.Left;
+        FPrevY = FStairs ? CalcYPos(prev) : InterpolatedEdgeY(ValueIndex, FPrevX);
+        FPrevOriginPos = FOriginPos;
+    }
+    if (!IsNull(prev)) DrawSegment(FPrevX, FPrevY, FPrevOriginPos, X, Y, AColor, ValueIndex, IsLastInPass, false);
+}
+
+void TCustomSeries::DrawSegment(int PX, int PY, int PrevOrigin, int QX, int QY, TColor AColor, int ValueIndex,
+                                bool IsLastInPass, bool WithPointers) {
+    TCanvas3D* c = Canvas3D();
+    const bool is3D = Is3D();
+    const TPoint P(PX, PY), Q(QX, QY);
+    if (!(P == Q) && AColor != clNone) {
+        if (is3D && (FDrawLine || FDrawArea)) {
+            FPreparedLineColor = clNone;
+            c->AssignVisiblePen(DrawLinePen());
+            const TColor brushColor = (FColorEachLine || FDrawArea) ? GetAreaBrushColor(AColor) : DrawSeriesColor();
+            c->Brush()->SetColor(brushColor);
+            c->Brush()->SetStyle(LineBrush());
+            c->Brush()->SetBitmap(Brush()->HasImage() && !Brush()->Image()->Empty() ? Brush()->Image()->Bitmap()
+                                                                                     : nullptr);
+            const TColor savedBrush = c->Brush()->Color();
+            const TColor savedBack = c->GetBackColor();
+            auto darken = [&] {
+                if (FDark3D) c->InternalDark(savedBrush, DarkColorQuantity);
+            };
+            auto restore = [&] {
+                if (c->Brush()->Color() != savedBrush) c->Brush()->SetColor(savedBrush);
+                if (c->GetBackColor() != savedBack) c->SetBackColor(savedBack);
+            };
+            if (FStairs) {
+                const bool vertical = MandatoryIsY();
+                if (!FInvertedStairs) {
+                    if (vertical) c->RectangleY(P.x, P.y, Q.x, StartZ, EndZ);
+                    else c->RectangleZ(P.x, P.y, Q.y, StartZ, EndZ);
+                    darken();
+                    if (vertical) c->RectangleZ(Q.x, Q.y, P.y, StartZ, EndZ);
+                    else c->RectangleY(P.x, Q.y, Q.x, StartZ, EndZ);
+                    restore();
+                } else {
+                    darken();
+                    if (vertical) c->RectangleZ(P.x, P.y, Q.y, StartZ, EndZ);
+                    else c->RectangleY(P.x, P.y, Q.x, StartZ, EndZ);
+                    restore();
+                    if (vertical) c->RectangleY(Q.x, Q.y, P.x, StartZ, EndZ);
+                    else c->RectangleZ(Q.x, Q.y, P.y, StartZ, EndZ);
+                }
+            } else {
+                const int lh = FLineHeight;
+                if (lh > 0 && !FDrawArea) {
+                    c->PlaneFour3D(TFourPoints{Q, P, TPoint(P.x, P.y + lh), TPoint(Q.x, Q.y + lh)}, StartZ, StartZ);
+                    if (IsLastInPass) c->RectangleZ(Q.x, Q.y, Q.y + lh, StartZ, EndZ);
+                }
+                TPoint p = P, q = Q;
+                if (FDark3D && !c->GetSupportsFullRotation() && Q.x != P.x && FDarkSlope != 0 &&
+                    static_cast<double>(P.y - Q.y) / (Q.x - P.x) > FDarkSlope) {
+                    darken();
+                    if (lh > 0 && !FDrawArea) {
+                        p.y += lh;
+                        q.y += lh;
+                    }
+                }
+                if (c->GetMonochrome()) c->Brush()->SetColor(clWhite);
+                c->Plane3D(q, p, StartZ, EndZ);
+                restore();
+            }
+        }
+        if (!FDrawArea && !is3D && FDrawLine) {
+            const TColor lineColor = (ColorEachPoint() && FColorEachLine) ? AColor : DrawSeriesColor();
+            if (lineColor != FPreparedLineColor) {
+                LinePrepareCanvas(c, lineColor);
+                FPreparedLineColor = lineColor;
+            }
+            if (FStairs) {
+                if (FInvertedStairs) c->DoVertLine(P.x, P.y, Q.y);
+                else c->DoHorizLine(P.x, Q.x, P.y);
+                c->LineTo(Q.x, Q.y);
+            } else {
+                c->Line(P.x, P.y, Q.x, Q.y);
+            }
+        }
+    }
+    (void)PrevOrigin;  // the area under the segment is the area series' fill
+    if (WithPointers && FPointer->Visible() && !FPointerHidden) {
+        if (FPrevColor != clNone) DrawPointer(P.x, P.y, FPrevColor, FPrevIndex);
+        if (IsLastInPass && AColor != clNone) DrawPointer(Q.x, Q.y, AColor, ValueIndex);
+    }
+}
+
+void TCustomSeries::DrawAllValues() {
+    FPrevColor = clNone;
+    FPreparedLineColor = clNone;
+    if (FShadow->HorizSize() != 0 || FShadow->VertSize() != 0) {
+        TChartAxis* h = GetHorizAxis();
+        TChartAxis* v = GetVertAxis();
+        const int hs = FShadow->HorizSize(), vs = FShadow->VertSize();
+        auto shift = [&](int dx, int dy) {
+            if (h) {
+                h->StartPixel += dx;
+                h->EndPixel += dx;
+            }
+            if (v) {
+                v->StartPixel += dy;
+                v->EndPixel += dy;
+            }
+        };
+        shift(hs, vs);
+        FPassColor = FShadow->Color();
+        FPointerHidden = true;
+        try {
+            TChartSeries::DrawAllValues();
+        } catch (...) {
+            shift(-hs, -vs);
+            FPassColor = clPlotAuto;
+            FPointerHidden = false;
+            throw;
+        }
+        shift(-hs, -vs);
+        FPassColor = clPlotAuto;
+        FPointerHidden = false;
+        FPrevColor = clNone;
+    }
+    if (FOutLine->Visible()) {
+        // The outline pass draws a wider line in the outline colour under the
+        // line; the series' own pen and colour stay as they are, in 2D and 3D.
+        FOutlinePassPen->Assign(FOutLine);
+        FOutlinePassPen->SetWidth(2 * LinePen()->Width() + FOutLine->Width() + 1);
+        FPassPen = FOutlinePassPen;
+        FPassColor = FOutLine->Color();
+        FPreparedLineColor = clNone;
+        try {
+            TChartSeries::DrawAllValues();
+        } catch (...) {
+            FPassPen = nullptr;
+            FPassColor = clPlotAuto;
+            throw;
+        }
+        FPassPen = nullptr;
+        FPassColor = clPlotAuto;
+        FPreparedLineColor = clNone;
+        FPrevColor = clNone;
+    }
+    TChartSeries::DrawAllValues();
+}
+
+// --- layout ----------------------------------------------------------------------
+int TCustomSeries::CalcMarkLength() {
+    TMarksCallout* callout = Marks()->Callout();
+    return callout->Length() + callout->Distance();
+}
+
+void TCustomSeries::CalcHorizMargins(int& Left, int& Right) {
+    TChartSeries::CalcHorizMargins(Left, Right);
+    FPointer->CalcHorizMargins(Left, Right);
+    if (FDrawLine) {
+        if (FStairs) {
+            Left = std::max(Left, LinePen()->Width());
+            Right = std::max(Right, LinePen()->Width());
+        }
+        if (FOutLine->Visible()) {
+            Left = std::max(Left, FOutLine->Width());
+            Right = std::max(Right, FOutLine->Width());
+        }
+    }
+    if (Marks()->Visible() && !MandatoryIsY()) Right = std::max(Right, CalcMarkLength());
+}
+
+void TCustomSeries::CalcVerticalMargins(int& Top, int& Bottom) {
+    TChartSeries::CalcVerticalMargins(Top, Bottom);
+    FPointer->CalcVerticalMargins(Top, Bottom);
+    if (FDrawLine) {
+        if (FStairs) {
+            Top = std::max(Top, LinePen()->Width());
+            Bottom = std::max(Bottom, LinePen()->Width());
+        }
+        if (FOutLine->Visible()) {
+            Top = std::max(Top, FOutLine->Width());
+            Bottom = std::max(Bottom, FOutLine->Width());
+        }
+    }
+    if (Marks()->Visible() && MandatoryIsY()) Top = std::max(Top, CalcMarkLength());
+    if (FLineHeight > 0 && !FDrawArea && Is3D()) Bottom = std::max(Bottom, FLineHeight);
+}
+
+void TCustomSeries::DrawMark(int ValueIndex, const AnsiString& St, TSeriesMarkPosition& APosition) {
+    Marks()->ZPosition = StartZ;
+    if (MandatoryIsY()) Marks()->ApplyArrowLength(APosition);
+    TChartSeries::DrawMark(ValueIndex, St, APosition);
+}
+
+void TCustomSeries::CalcZOrder() {
+    if (FStacked != cssNone && FParentChart) InternalZOrder = FParentChart->MaxZOrder;
+    else TChartSeries::CalcZOrder();
+}
+
+// --- mouse -----------------------------------------------------------------------
+bool TCustomSeries::ClickedPointer(int ValueIndex, int PX, int PY, int ClickX, int ClickY) {
+    PreparePointer(ValueIndex);
+    return PointerStyle(ValueIndex) != psNothing && std::abs(PX - ClickX) < FPointer->HorizSize() &&
+           std::abs(PY - ClickY) < FPointer->VertSize();
+}
+
+int TCustomSeries::Clicked(int X, int Y) {
+    int x = X, y = Y;
+    const bool is3D = Is3D();
+    if (is3D)
+        if (TCanvas3D* c = Canvas3D()) c->Calculate2DPosition(x, y, StartZ);
+    const int base = TChartSeries::Clicked(x, y);
+    if (base != -1) return base;
+    if (FirstDrawnIndex == -1 || LastDrawnIndex == -1) return -1;
+    const int start = FClickableLine ? std::max(0, FirstDrawnIndex - 1) : FirstDrawnIndex;
+    const TPoint click(x, y);
+    const int depth = FParentChart ? FParentChart->SeriesDepth : 0;
+    const int rise = FParentChart ? FParentChart->SeriesRise : 0;
+    TPoint p;
+    int prevOrigin = 0;
+    for (int i = start; i <= LastDrawnIndex && i < Count(); ++i) {
+        const TPoint q(CalcXPos(i), CalcYPos(i));
+        if (FPointer->Visible() && ClickedPointer(i, q.x, q.y, x, y)) {
+            OnClickPointer(this, i, X, Y);
+            return i;
+        }
+        if (q == click) return i;
+        const int origin = FDrawArea ? GetOriginPos(i) : 0;
+        if (FClickableLine && i > start) {
+            bool hit;
+            if (!is3D) {
+                if (!FStairs) hit = PointInLine(click, p, q);
+                else if (FInvertedStairs)
+                    hit = PointInLine(click, p.x, p.y, p.x, q.y) || PointInLine(click, p.x, q.y, q.x, q.y);
+                else
+                    hit = PointInLine(click, p.x, p.y, q.x, p.y) || PointInLine(click, q.x, p.y, q.x, q.y);
+            } else {
+                const TPoint band[4] = {q, TPoint(q.x + depth, q.y - rise), TPoint(p.x + depth, p.y - rise), p};
+                hit = PointInPolygon(click, band, 4);
+                if (!hit && FDrawArea) {
+                    const TPoint area[4] = {p, q, TPoint(q.x, origin), TPoint(p.x, prevOrigin)};
+                    hit = PointInPolygon(click, area, 4);
+                }
+            }
+            if (hit) return i - 1;
+        }
+        p = q;
+        prevOrigin = origin;
+    }
+    return -1;
+}
+
+// --- legend ----------------------------------------------------------------------
+void TCustomSeries::DrawLegendShape(int ValueIndex, const TRect& Rect) {
+    TCanvas3D* c = Canvas3D();
+    if (!c) return;
+    const TColor color = ValueIndex == -1 ? GetSeriesColor() : LegendItemColor(ValueIndex);
+    const int midY = (Rect.Top + Rect.Bottom) / 2;
+    FPreparedLineColor = clNone;
+    if (FPointer->Visible()) {
+        if (FDrawLine) {
+            LinePrepareCanvas(c, color);
+            c->DoHorizLine(Rect.Left, Rect.Right, midY);
+        }
+        FPointer->PrepareCanvas(c, color);
+        const int w = Rect.Width(), h = Rect.Height();
+        int hs, vs;
+        if (FDrawLine && LinePen()->Visible()) {
+            hs = std::min(FPointer->HorizSize(), w / 3);
+            vs = std::min(FPointer->VertSize(), h / 3);
+        } else {
+            hs = std::min(FPointer->HorizSize(), w / 2 + 1);
+            vs = std::min(FPointer->VertSize(), h / 2 + 1);
+        }
+        int cx, cy;
+        RectCenter(Rect, cx, cy);
+        FPointer->DrawPointer(c, false, cx, cy, hs, vs, color, FPointer->Style());
+    } else if (!FDrawLine || FDrawArea) {
+        TChartSeries::DrawLegendShape(ValueIndex, Rect);
+    } else if (Is3D()) {
+        c->Brush()->SetColor(color);
+        c->Brush()->SetStyle(LineBrush());
+        c->FillRect(Rect);
+    } else {
+        LinePrepareCanvas(c, color);
+        c->DoHorizLine(Rect.Left, Rect.Right, midY);
+    }
+}
+
+void TCustomSeries::Assign(TPersistent* Source) {
+    if (auto* s = dynamic_cast<TCustomSeries*>(Source)) {
+        FClickableLine = s->FClickableLine;
+        FAreaBrush->Assign(s->FAreaBrush);
+        FAreaColor = s->FAreaColor;
+        FAreaLinesPen->Assign(s->FAreaLinesPen);
+        FColorEachLine = s->FColorEachLine;
+        FDark3D = s->FDark3D;
+        FDrawArea = s->FDrawArea;
+        FDrawLine = s->FDrawLine;
+        FInvertedStairs = s->FInvertedStairs;
+        FLineHeight = s->FLineHeight;
+        FPointer->Assign(s->FPointer);
+        FStacked = s->FStacked;
+        FStairs = s->FStairs;
+        FOutLine->Assign(s->FOutLine);
+        FShadow->Assign(s->FShadow);
+        FTransparency = s->FTransparency;
+        FGradient->Assign(s->FGradient);
+    }
+    TChartSeries::Assign(Source);
+}
+
+// ---------------------------------------------------------------------------
+KW_IMPLEMENT_CLASS(TLineSeries)
+void TLineSeries::DescribeClass(TClassBuilder<TLineSeries>& c) {
+    // The series pen is stored as LinePen.
+    c.Property("Pen", &TCustomChartElement::Pen, &TCustomChartElement::SetPen).Stored(false);
+    c.Property("ColorEachLine", &TCustomSeries::ColorEachLine, &TCustomSeries::SetColorEachLine).Default(true);
+    c.Property("Dark3D", &TCustomSeries::Dark3D, &TCustomSeries::SetDark3D).Default(true);
+    c.Property("InvertedStairs", &TCustomSeries::InvertedStairs, &TCustomSeries::SetInvertedStairs).Default(false);
+    c.Property("LineBrush", &TCustomSeries::LineBrush, &TCustomSeries::SetLineBrush).Default(bsSolid);
+    c.Property("LineHeight", &TCustomSeries::LineHeight, &TCustomSeries::SetLineHeight).Default(0);
+    c.Property("LinePen", &TCustomLineSeries::LinePen, &TCustomLineSeries::SetLinePen);
+    c.Property("OutLine", &TCustomSeries::OutLine, &TCustomSeries::SetOutLine);
+    c.Property("Shadow", &TCustomSeries::Shadow, &TCustomSeries::SetShadow);
+    c.Property("Stairs", &TCustomSeries::Stairs, &TCustomSeries::SetStairs).Default(false);
+}
+
+TLineSeries::TLineSeries(TComponent* AOwner) : TCustomSeries(AOwner) {
+    SetDrawLine(true);
+    Pointer()->SetVisible(false);
+    FunctionResultAsPoint = false;
+}
+
+void TLineSeries::Assign(TPersistent* Source) {
+    TCustomSeries::Assign(Source);
+    if (!dynamic_cast<TLineSeries*>(Source)) Pointer()->SetVisible(false);
+    SetDrawArea(false);
+    SetDrawLine(true);
+}
+
+void TLineSeries::CreateSubGallery(const TSubGalleryProc& AddSubChart) {
+    TCustomSeries::CreateSubGallery(AddSubChart);
+    for (const AnsiString* name : {&PlotMsg_Stairs, &PlotMsg_Points, &PlotMsg_Height, &PlotMsg_Hollow,
+                                   &PlotMsg_Colors, &PlotMsg_Marks, &PlotMsg_NoBorder, &PlotMsg_Outline})
+        AddSubChart(*name);
+}
+
+void TLineSeries::SetSubGallery(TChartSeries* Series, int Index) {
+    auto* s = dynamic_cast<TCustomSeries*>(Series);
+    if (!s) return;
+    switch (Index) {
+    case 1: s->SetStairs(true); break;
+    case 2: s->Pointer()->SetVisible(true); break;
+    case 3: s->SetLineHeight(5); break;
+    case 4: s->SetLineBrush(bsClear); break;
+    case 5: s->SetColorEachPoint(true); break;
+    case 6: s->Marks()->SetVisible(true); break;
+    case 7: s->Pen()->SetVisible(false); break;
+    case 8: s->OutLine()->SetVisible(true); break;
+    default: break;
+    }
+}
+
+void TLineSeries::PrepareLegendCanvas(int ValueIndex, TColor& BackColor, TBrushStyle& BrushStyle) {
+    if (TCanvas3D* c = Canvas3D()) c->AssignVisiblePen(LinePen());
+    BrushStyle = LineBrush();
+}
+
+KW_IMPLEMENT_CLASS(THorizLineSeries)
+void THorizLineSeries::DescribeClass(TClassBuilder<THorizLineSeries>&) {}
+
+THorizLineSeries::THorizLineSeries(TComponent* AOwner) : TLineSeries(AOwner) {
+    SetHorizontal();
+    LimitToVisiblePoints = false;
+    XValues()->Order = loNone;
+    YValues()->Order = loAscending;
+}
+
+int THorizLineSeries::CalcMarkLength() { return MaxMarkWidth(); }
+
+void THorizLineSeries::PlaceMark(int ValueIndex, TSeriesMarkPosition& APosition) {
+    TMarksCallout* callout = Marks()->Callout();
+    const bool left = CalcXPos(ValueIndex) < GetOriginPos(ValueIndex);
+    int l = callout->Length() + callout->Distance();
+    if (left) l = -l - APosition.Width;
+    APosition.TopLeft.x += l + APosition.Width / 2;
+    APosition.TopLeft.y += APosition.Height / 2;
+    APosition.ArrowEnd.x += l;
+    APosition.ArrowStart.x += left ? -callout->Distance() : callout->Distance();
+}
+
+void THorizLineSeries::DrawMark(int ValueIndex, const AnsiString& St, TSeriesMarkPosition& APosition) {
+    PlaceMark(ValueIndex, APosition);
+    TLineSeries::DrawMark(ValueIndex, St, APosition);
+}
+
+// ---------------------------------------------------------------------------
+KW_IMPLEMENT_CLASS(TPointSeries)
+void TPointSeries::DescribeClass(TClassBuilder<TPointSeries>& c) {
+    c.Property("Transparency", &TPointSeries::GetTransparency, &TPointSeries::SetTransparency).Default(0);
+    c.Property("OnClickPointer", &TCustomSeries::OnClickPointer);
+}
+
+TPointSeries::TPointSeries(TComponent* AOwner) : TCustomSeries(AOwner) { FixSettings(); }
+
+void TPointSeries::FixSettings() {
+    Pointer()->SetVisible(true);
+    SetDrawArea(false);
+    SetDrawLine(false);
+    SetClickableLine(false);
+    TMarksCallout* callout = Marks()->Callout();
+    callout->SetLength(0);
+    callout->SetDefaultLength(0);
+}
+
+void TPointSeries::Assign(TPersistent* Source) {
+    TCustomSeries::Assign(Source);
+    FixSettings();
+}
+
+void TPointSeries::CreateSubGallery(const TSubGalleryProc& AddSubChart) {
+    TCustomSeries::CreateSubGallery(AddSubChart);
+    AddSubChart(PlotMsg_Colors);
+    AddSubChart(PlotMsg_Marks);
+    AddSubChart(PlotMsg_Hollow);
+    AddSubChart(PlotMsg_NoBorder);
+    AddSubChart(PlotMsg_Gradient);
+    if (!CanDoExtra()) return;
+    for (const AnsiString* name : {&PlotMsg_Point2D, &PlotMsg_Triangle, &PlotMsg_Star, &PlotMsg_Circle,
+                                   &PlotMsg_DownTri, &PlotMsg_Cross, &PlotMsg_Diamond})
+        AddSubChart(*name);
+}
+
+void TPointSeries::SetSubGallery(TChartSeries* Series, int Index) {
+    auto* s = dynamic_cast<TCustomSeries*>(Series);
+    if (!s) return;
+    TSeriesPointer* p = s->Pointer();
+    switch (Index) {
+    case 1: s->SetColorEachPoint(true); break;
+    case 2: s->Marks()->SetVisible(true); break;
+    case 3: p->Brush()->SetStyle(bsClear); break;
+    case 4: p->Pen()->SetVisible(false); break;
+    case 5: p->Gradient()->SetVisible(true); break;
+    case 6: p->SetDraw3D(false); break;
+    case 7: p->SetStyle(psTriangle); break;
+    case 8: p->SetStyle(psStar); break;
+    case 9:
+        p->SetStyle(psCircle);
+        p->SetSize(8);
+        break;
+    case 10: p->SetStyle(psDownTriangle); break;
+    case 11: p->SetStyle(psCross); break;
+    case 12: p->SetStyle(psDiamond); break;
+    default: break;
+    }
+}
+
+void TPointSeries::SetColorEachPoint(bool Value) {
+    TCustomSeries::SetColorEachPoint(Value);
+    if (Value) Pointer()->SetColor(clPlotAuto);
+}
+
+TPlotTransparency TPointSeries::GetTransparency() const { return Pointer()->Transparency(); }
+void TPointSeries::SetTransparency(TPlotTransparency Value) { Pointer()->SetTransparency(Value); }
+
+void TPointSeries::PrepareForGallery(bool IsEnabled) {
+    TCustomSeries::PrepareForGallery(IsEnabled);
+    if (!FParentChart) return;
+    Pointer()->SetSize(FParentChart->Width() > 49 ? 6 : 4);
+    if (FParentChart->SeriesList()->IndexOf(this) == 1) Pointer()->SetStyle(psTriangle);
+}

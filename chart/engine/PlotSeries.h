@@ -1,0 +1,338 @@
+// PlotSeries: the point marker of a series (TSeriesPointer), the callouts
+// built on it (a line or arrow from a box to a point, and the marks' callout
+// that lifts a mark above its point), and the series that join their points
+// with lines and mark them with a pointer: TCustomSeries with the published
+// TLineSeries, THorizLineSeries and TPointSeries.
+#pragma once
+
+#include "chart/engine/PlotEngine.h"
+
+class TCustomSeries;
+
+// ---------------------------------------------------------------------------
+// Pointer and callouts.
+enum TSeriesPointerStyle {
+    psRectangle, psCircle, psTriangle, psDownTriangle, psCross, psDiagCross, psStar, psDiamond, psSmallDot,
+    psNothing, psLeftTriangle, psRightTriangle
+};
+KW_ENUM_INFO(TSeriesPointerStyle, psRectangle, psCircle, psTriangle, psDownTriangle, psCross, psDiagCross, psStar,
+             psDiamond, psSmallDot, psNothing, psLeftTriangle, psRightTriangle)
+
+enum TArrowHeadStyle { ahNone, ahLine, ahSolid };
+KW_ENUM_INFO(TArrowHeadStyle, ahNone, ahLine, ahSolid)
+
+class TSeriesPointer : public TPlotCustomShapeBrushPen {
+    KW_CLASS(TSeriesPointer, TPlotCustomShapeBrushPen)
+public:
+    explicit TSeriesPointer(TChartSeries* ASeries);
+    ~TSeriesPointer() override;
+
+    bool Dark3D() const { return FDark3D; }
+    void SetDark3D(bool Value) { Store(FDark3D, Value); }
+    bool Draw3D() const { return FDraw3D; }
+    void SetDraw3D(bool Value) { Store(FDraw3D, Value); }
+    // Created with the pointer; invisible.
+    TPlotGradient* Gradient() const { return FGradient; }
+    void SetGradient(TPlotGradient* Value) { FGradient->Assign(Value); }
+    int HorizSize() const { return FHorizSize; }
+    void SetHorizSize(int Value);
+    int VertSize() const { return FVertSize; }
+    void SetVertSize(int Value);
+    void SetSize(int Value);
+    int GetSize() const { return FHorizSize > FVertSize ? FHorizSize : FVertSize; }
+    bool InflateMargins() const { return FInflateMargins; }
+    void SetInflateMargins(bool Value) { Store(FInflateMargins, Value); }
+    TChartSeries* Series() const { return FSeries; }
+    TSeriesPointerStyle Style() const { return FStyle; }
+    void SetStyle(TSeriesPointerStyle Value) { Store(FStyle, Value); }
+    TPlotTransparency Transparency() const { return FTransparency; }
+    void SetTransparency(TPlotTransparency Value) { Store(FTransparency, Value); }
+    bool SizeEditable = true;
+    bool KeepGradientColors() const { return FKeepGradientColors; }
+    void SetKeepGradientColors(bool Value) { FKeepGradientColors = Value; }
+
+    // The marker's colour is its brush colour.
+    TColor GetColor();
+    void SetColor(TColor Value);
+    int GetStartZ() const;
+    int GetMiddleZ() const;
+    int GetEndZ() const;
+
+    // Without a repaint: for series that adjust their pointer while drawing.
+    void ChangeStyle(TSeriesPointerStyle Value) { FStyle = Value; }
+    void ChangeHorizSize(int Value) { FHorizSize = Value; }
+    void ChangeVertSize(int Value) { FVertSize = Value; }
+    void Change3D(bool Value) { FDraw3D = Value; }
+
+    void CalcHorizMargins(int& Left, int& Right) const;
+    void CalcVerticalMargins(int& Top, int& Bottom) const;
+
+    void PrepareCanvas(TCanvas3D* ACanvas, TColor ColorValue);
+    void Prepare();
+    void DrawPointer(TCanvas3D* ACanvas, bool Is3D, int PX, int PY, int PHorizSize, int PVertSize,
+                     TColor ColorValue, TSeriesPointerStyle AStyle);
+    void Draw(int X, int Y);
+    void Draw(const TPoint& P) { Draw(P.x, P.y); }
+    void Draw(int X, int Y, TColor Value, TSeriesPointerStyle AStyle);
+
+    void Assign(TPersistent* Source) override;
+
+protected:
+    template <class V>
+    void Store(V& Field, V Value) {
+        if (Field == Value) return;
+        Field = Value;
+        CanvasChanged(this);
+    }
+    TCanvas3D* ParentCanvas() const;
+    bool ParentIs3D() const;
+    bool FDraw3D = true;
+    bool FKeepGradientColors = false;
+
+private:
+    void GradientChanged(TObject* Sender) { CanvasChanged(Sender); }
+    void DrawGradient(TCanvas3D* ACanvas, bool Is3D, int PX, int PY, int PHorizSize, int PVertSize,
+                      TColor ColorValue, TSeriesPointerStyle AStyle);
+    void CheckPointerSize(int Value) const;
+
+    bool FDark3D = true;
+    TPlotGradient* FGradient;
+    int FHorizSize = 4;
+    bool FInflateMargins = true;
+    TChartSeries* FSeries;
+    TSeriesPointerStyle FStyle = psRectangle;
+    TPlotTransparency FTransparency = 0;
+    int FVertSize = 4;
+};
+
+// A pointer with an arrow: a line or arrow from an origin to a target, with
+// the marker at the target.
+class TCallout : public TSeriesPointer {
+    KW_CLASS(TCallout, TSeriesPointer)
+public:
+    explicit TCallout(TChartSeries* AOwner);
+    ~TCallout() override;
+
+    TWhitePen* Arrow() const { return FArrow; }
+    void SetArrow(TWhitePen* Value) { FArrow->Assign(Value); }
+    TArrowHeadStyle ArrowHead() const { return FArrowHead; }
+    void SetArrowHead(TArrowHeadStyle Value) { Store(FArrowHead, Value); }
+    int ArrowHeadSize() const { return FArrowHeadSize; }
+    void SetArrowHeadSize(int Value) { Store(FArrowHeadSize, Value); }
+    int Distance() const { return FDistance; }
+    void SetDistance(int Value) { Store(FDistance, Value); }
+
+    void Draw(TColor AColor, const TPoint& ATarget, int Z, const TPoint& AOrigin);
+    using TSeriesPointer::Draw;
+    void Assign(TPersistent* Source) override;
+
+private:
+    TWhitePen* FArrow;
+    TArrowHeadStyle FArrowHead = ahNone;
+    int FDistance = 0;
+    int FArrowHeadSize = 8;
+};
+
+// The callout of series marks: its length lifts the mark above its point.
+class TMarksCallout : public TCallout {
+    KW_CLASS(TMarksCallout, TCallout)
+public:
+    explicit TMarksCallout(TChartSeries* AOwner);
+
+    int Length() const { return FLength; }
+    void SetLength(int Value);
+    // The length series types start from; Length is stored only when it differs.
+    int DefaultLength() const { return FDefaultLength; }
+    void SetDefaultLength(int Value) { FDefaultLength = Value; }
+    bool IsLengthStored() const { return FLength != FDefaultLength; }
+
+    // Moves a mark up by Length + Distance; its arrow starts Distance above the point.
+    void ApplyArrowLength(TSeriesMarkPosition* APosition) const;
+    void Assign(TPersistent* Source) override;
+
+private:
+    int FLength = 8;
+    int FDefaultLength = 8;
+};
+
+// ---------------------------------------------------------------------------
+// Line and point series.
+enum TCustomSeriesStack { cssNone, cssOverlap, cssStack, cssStack100 };
+KW_ENUM_INFO(TCustomSeriesStack, cssNone, cssOverlap, cssStack, cssStack100)
+
+using TOnClickPointer = TClosure<TCustomSeries*, int, int, int>;
+// The handler sets Style for the point (it starts as the pointer's own style).
+using TOnGetPointerStyle = TClosure<TChartSeries*, int, TSeriesPointerStyle&>;
+
+class TCustomLineSeries : public TChartSeries {
+    KW_CLASS(TCustomLineSeries, TChartSeries)
+public:
+    explicit TCustomLineSeries(TComponent* AOwner) : TChartSeries(AOwner) {}
+    // The series pen is the line's pen.
+    TChartPen* LinePen() const { return Pen(); }
+    TChartPen* GetLinePen() const { return Pen(); }
+    void SetLinePen(TChartPen* Value) { SetPen(Value); }
+};
+
+class TCustomSeries : public TCustomLineSeries {
+    KW_CLASS(TCustomSeries, TCustomLineSeries)
+public:
+    explicit TCustomSeries(TComponent* AOwner);
+    ~TCustomSeries() override;
+
+    // --- settings
+    TChartBrush* AreaChartBrush() const { return FAreaBrush; }
+    void SetAreaChartBrush(TChartBrush* Value) { FAreaBrush->Assign(Value); }
+    TColor AreaColor() const { return FAreaColor; }
+    void SetAreaColor(TColor Value) { SetColorProperty(FAreaColor, Value); }
+    TChartPen* AreaLinesPen() const { return FAreaLinesPen; }
+    void SetAreaLinesPen(TChartPen* Value) { FAreaLinesPen->Assign(Value); }
+    bool ClickableLine() const { return FClickableLine; }
+    void SetClickableLine(bool Value) { SetBooleanProperty(FClickableLine, Value); }
+    bool ColorEachLine() const { return FColorEachLine; }
+    void SetColorEachLine(bool Value) { SetBooleanProperty(FColorEachLine, Value); }
+    bool Dark3D() const { return FDark3D; }
+    void SetDark3D(bool Value) { SetBooleanProperty(FDark3D, Value); }
+    bool DrawArea() const { return FDrawArea; }
+    void SetDrawArea(bool Value) { SetBooleanProperty(FDrawArea, Value); }
+    bool DrawLine() const { return FDrawLine; }
+    void SetDrawLine(bool Value) { SetBooleanProperty(FDrawLine, Value); }
+    bool InvertedStairs() const { return FInvertedStairs; }
+    void SetInvertedStairs(bool Value) { SetBooleanProperty(FInvertedStairs, Value); }
+    int LineHeight() const { return FLineHeight; }
+    void SetLineHeight(int Value) { SetIntegerProperty(FLineHeight, Value); }
+    // The style of the series brush, which fills the 3D ribbon.
+    TBrushStyle LineBrush() const { return Brush()->Style(); }
+    void SetLineBrush(TBrushStyle Value) { Brush()->SetStyle(Value); }
+    TChartHiddenPen* OutLine() const { return FOutLine; }
+    void SetOutLine(TChartHiddenPen* Value) { FOutLine->Assign(Value); }
+    TSeriesPointer* Pointer() const { return FPointer; }
+    void SetPointer(TSeriesPointer* Value) { FPointer->Assign(Value); }
+    TPlotShadow* Shadow() const { return FShadow; }
+    void SetShadow(TPlotShadow* Value) { FShadow->Assign(Value); }
+    TCustomSeriesStack Stacked() const { return FStacked; }
+    virtual void SetStacked(TCustomSeriesStack Value);
+    bool Stairs() const { return FStairs; }
+    void SetStairs(bool Value) { SetBooleanProperty(FStairs, Value); }
+    TPlotGradient* GetGradient() const { return FGradient; }
+    void SetGradient(TPlotGradient* Value) { FGradient->Assign(Value); }
+    virtual TPlotTransparency GetTransparency() const { return FTransparency; }
+    virtual void SetTransparency(TPlotTransparency Value);
+
+    TOnClickPointer OnClickPointer;
+    TOnGetPointerStyle OnGetPointerStyle;
+
+    // --- drawing
+    void DrawValue(int ValueIndex) override;
+    void DrawAllValues() override;
+    virtual void DrawPointer(int AX, int AY, TColor AColor, int ValueIndex);
+    virtual void PreparePointer(int ValueIndex) {}
+    virtual int GetOriginPos(int ValueIndex);
+    TColor GetAreaBrushColor(TColor AColor) const;
+    void LinePrepareCanvas(TCanvas3D* ACanvas, TColor AColor);
+    // The style of a point's pointer (the handler's, else the pointer's own).
+    TSeriesPointerStyle PointerStyle(int ValueIndex);
+    TColor GetValueColor(int Index) const override;
+
+    // --- layout, order, mouse, legend
+    void CalcHorizMargins(int& Left, int& Right) override;
+    void CalcVerticalMargins(int& Top, int& Bottom) override;
+    virtual int CalcMarkLength();
+    void CalcZOrder() override;
+    void DrawMark(int ValueIndex, const AnsiString& St, TSeriesMarkPosition& APosition) override;
+    virtual bool ClickedPointer(int ValueIndex, int PX, int PY, int ClickX, int ClickY);
+    int Clicked(int X, int Y) override;
+    using TChartSeries::Clicked;
+    void DrawLegendShape(int ValueIndex, const TRect& Rect) override;
+
+    AnsiString GetEditorClass() const override { return "TCustomSeriesEditor"; }
+    void SetParentChart(TCustomAxisPanel* Value) override;
+    void Assign(TPersistent* Source) override;
+
+protected:
+    TCanvas3D* Canvas3D() const;
+    bool Is3D() const;
+    // The colour the drawing gives the series (the shadow and outline passes
+    // draw in their own colour without touching the series' colour).
+    TColor DrawSeriesColor() const { return FPassColor != clPlotAuto ? FPassColor : GetSeriesColor(); }
+    TChartPen* DrawLinePen() const { return FPassPen ? FPassPen : LinePen(); }
+
+private:
+    void SubChanged(TObject* Sender) { CanvasChanged(Sender); }
+    void DrawSegment(int PX, int PY, int PrevOrigin, int QX, int QY, TColor AColor, int ValueIndex,
+                     bool IsLastInPass, bool WithPointers);
+    void DrawEdgeEntry(int ValueIndex, int X, int Y, TColor AColor, bool IsLastInPass);
+    int InterpolatedEdgeY(int ValueIndex, int EdgeX);
+
+    TChartBrush* FAreaBrush;
+    TColor FAreaColor = clPlotAuto;
+    TChartPen* FAreaLinesPen;
+    bool FClickableLine = true;
+    bool FColorEachLine = true;
+    bool FDark3D = true;
+    bool FDrawArea = false;
+    bool FDrawLine = false;
+    bool FInvertedStairs = false;
+    int FLineHeight = 0;
+    TChartHiddenPen* FOutLine;
+    TSeriesPointer* FPointer;
+    TPlotShadow* FShadow;
+    TCustomSeriesStack FStacked = cssNone;
+    bool FStairs = false;
+    TPlotTransparency FTransparency = 0;
+    TPlotGradient* FGradient;
+
+    // Drawing state of one pass.
+    int FOriginPos = 0;
+    int FPrevOriginPos = 0;
+    int FPrevX = 0;
+    int FPrevY = 0;
+    int FPrevIndex = -1;
+    TColor FPrevColor = clNone;
+    double FDarkSlope = 1.0;
+    TColor FPassColor = clPlotAuto;
+    TChartPen* FPassPen = nullptr;
+    TChartPen* FOutlinePassPen;
+    bool FPointerHidden = false;
+    // The canvas pen is the line pen in this colour (clNone: not known), so
+    // a run of segments of one colour prepares the canvas once.
+    TColor FPreparedLineColor = clNone;
+};
+
+class TLineSeries : public TCustomSeries {
+    KW_CLASS(TLineSeries, TCustomSeries)
+public:
+    explicit TLineSeries(TComponent* AOwner);
+    void Assign(TPersistent* Source) override;
+    void CreateSubGallery(const TSubGalleryProc& AddSubChart) override;
+    void SetSubGallery(TChartSeries* Series, int Index) override;
+    void PrepareLegendCanvas(int ValueIndex, TColor& BackColor, TBrushStyle& BrushStyle) override;
+};
+
+class THorizLineSeries : public TLineSeries {
+    KW_CLASS(THorizLineSeries, TLineSeries)
+public:
+    explicit THorizLineSeries(TComponent* AOwner);
+    int CalcMarkLength() override;
+    void DrawMark(int ValueIndex, const AnsiString& St, TSeriesMarkPosition& APosition) override;
+    // Places a point's mark beside it instead of above it.
+    void PlaceMark(int ValueIndex, TSeriesMarkPosition& APosition);
+};
+
+class TPointSeries : public TCustomSeries {
+    KW_CLASS(TPointSeries, TCustomSeries)
+public:
+    explicit TPointSeries(TComponent* AOwner);
+    void Assign(TPersistent* Source) override;
+    AnsiString GetEditorClass() const override { return "TSeriesPointerEditor"; }
+    void CreateSubGallery(const TSubGalleryProc& AddSubChart) override;
+    void SetSubGallery(TChartSeries* Series, int Index) override;
+    void SetColorEachPoint(bool Value) override;
+    TPlotTransparency GetTransparency() const override;
+    void SetTransparency(TPlotTransparency Value) override;
+    virtual bool CanDoExtra() const { return true; }
+    void PrepareForGallery(bool IsEnabled) override;
+
+private:
+    void FixSettings();
+};

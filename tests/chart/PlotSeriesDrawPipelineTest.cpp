@@ -1,0 +1,71 @@
+// Line and point series drawn by the axis panel's whole drawing pipeline:
+// the pointers' margins widen the automatic axes, and lines and pointers
+// land where the widened axes put the points.
+#include "chart/engine/PlotSeries.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+class WallsPanel : public TCustomAxisPanel {
+public:
+    using TCustomAxisPanel::TCustomAxisPanel;
+    TRect walls{40, 20, 380, 230};
+    void CalcWallsRect() override {
+        RecalcWidthHeight(walls);
+        CalcSize3DWalls();
+    }
+};
+
+struct Fixture {
+    std::unique_ptr<TBitmap> bitmap{new TBitmap()};   // outlives the panel's canvas
+    std::unique_ptr<TComponent> owner{new TComponent(nullptr)};
+    WallsPanel* chart = new WallsPanel(owner.get());
+    TPlotCanvas3D& canvas = *static_cast<TPlotCanvas3D*>(chart->Canvas3D());
+    Fixture() {
+        bitmap->SetPixelFormat(pf24bit);
+        bitmap->SetSize(400, 300);
+        chart->SetView3D(false);
+        chart->SetAxisVisible(false);
+        canvas.SetUseBuffer(false);
+        canvas.InitWindow(bitmap->Canvas(), chart->View3DOptions(), clWhite, false, TRect(0, 0, 400, 300));
+        canvas.ResetState();
+        chart->ChartBounds = TRect(0, 0, 400, 300);
+    }
+    TColor At(int x, int y) { return bitmap->Canvas()->Pixels(x, y); }
+};
+
+}  // namespace
+
+TEST(PlotSeriesDrawPipeline, PointerMarginsWidenTheAxesAndSeriesDrawInside) {
+    Fixture f;
+    auto* line = new TLineSeries(f.owner.get());
+    f.chart->AddSeries(line);
+    line->SetSeriesColor(clBlue);
+    auto* points = new TPointSeries(f.owner.get());
+    f.chart->AddSeries(points);
+    points->SetSeriesColor(clRed);
+    for (auto* s : {static_cast<TChartSeries*>(line), static_cast<TChartSeries*>(points)}) {
+        s->AddXY(0, 0);
+        s->AddXY(10, 10);
+    }
+    f.chart->InternalDraw(TRect(0, 0, 400, 300));
+    const TColor back = f.At(210, 150);   // the panel's background, off the line
+    EXPECT_NE(back, clBlue);
+    // The pointers (half size 4) ask for 5 pixels on every side: X 0 .. 10
+    // spans pixels 45 .. 375, Y 0 .. 10 rows 225 .. 25.
+    EXPECT_EQ(points->CalcXPos(0), 45);
+    EXPECT_EQ(points->CalcXPos(1), 375);
+    EXPECT_EQ(points->CalcYPos(0), 225);
+    EXPECT_EQ(points->CalcYPos(1), 25);
+    // The point series is drawn after the line: its pointers lie on top.
+    EXPECT_EQ(f.At(45, 225), clRed);
+    EXPECT_EQ(f.At(41, 221), clBlack);   // the pointer's frame
+    EXPECT_EQ(f.At(40, 225), back);
+    EXPECT_EQ(f.At(375, 25), clRed);
+    // The line between the points, outside the pointers.
+    EXPECT_EQ(f.At(210, 125), clBlue);
+    EXPECT_EQ(f.At(210, 120), back);
+}
