@@ -349,15 +349,19 @@ TEST(PlotSeriesDraw, LegendSymbolIsALineOrACentredLimitedPointer) {
     for (int x = 20; x < 40; ++x) EXPECT_EQ(p.At(x, 25), clRed) << x;
     EXPECT_EQ(p.Count(clRed), 20);
 
-    Plot q;
-    auto* pts = q.Add<TPointSeries>();
-    pts->Pointer()->SetSize(10);
-    pts->Pointer()->Pen()->SetVisible(false);
-    pts->DrawLegendShape(-1, TRect(20, 20, 32, 28));
-    // Half the width and height plus one: 7 x 5 around the centre (26, 24).
-    EXPECT_EQ(q.Count(clRed), 14 * 10);
-    EXPECT_EQ(q.At(19, 24), clRed);
-    EXPECT_EQ(q.At(18, 24), clWhite);
+    // Without a symbol pen the pointer takes half the width and height plus
+    // one (7 x 5 around the centre (26, 24)); with one a third (4 x 2).
+    for (bool pen : {false, true}) {
+        Plot q;
+        auto* pts = q.Add<TPointSeries>();
+        pts->Pointer()->SetSize(10);
+        pts->Pointer()->Pen()->SetVisible(false);
+        pts->LinePen()->SetVisible(pen);
+        pts->DrawLegendShape(-1, TRect(20, 20, 32, 28));
+        EXPECT_EQ(q.Count(clRed), pen ? 8 * 4 : 14 * 10) << pen;
+        EXPECT_EQ(q.At(pen ? 22 : 19, 24), clRed) << pen;
+        EXPECT_EQ(q.At(pen ? 21 : 18, 24), clWhite) << pen;
+    }
 }
 
 TEST(PlotSeriesDraw, ConstructorsAssignAndSubGalleries) {
@@ -507,4 +511,32 @@ TEST(PlotSeriesDraw, MarksAreLiftedOrPlacedBesideTheirPoint) {
         EXPECT_EQ(m.ArrowEnd, TPoint(x + d, y)) << inverted;
         EXPECT_EQ(m.ArrowStart, TPoint(x, y)) << inverted;   // distance 0
     }
+}
+
+TEST(PlotSeriesDraw, HorizontalLineJoinsPointsInYOrder) {
+    Plot p;
+    auto* h = p.Add<THorizLineSeries>();
+    // Added out of X order: the points are joined by ascending Y.
+    h->AddXY(50, 0);
+    h->AddXY(0, 50);
+    h->AddXY(50, 100);
+    p.Draw(h);
+    EXPECT_EQ(p.At(35, 85), clRed);   // (50, 0) to (0, 50): pixels (60, 110) to (10, 60)
+    EXPECT_EQ(p.At(35, 35), clRed);   // (0, 50) to (50, 100)
+    EXPECT_EQ(p.At(60, 60), clWhite);
+}
+
+TEST(PlotSeriesDraw, PointGalleryPreparationSizesThePointers) {
+    Plot p;
+    p.chart->SetBounds(0, 0, 300, 200);
+    auto* a = p.Add<TPointSeries>();
+    auto* b = p.Add<TPointSeries>();
+    for (auto* s : {a, b}) s->PrepareForGallery(true);
+    EXPECT_EQ(a->Pointer()->HorizSize(), 6);
+    EXPECT_EQ(a->Pointer()->VertSize(), 6);
+    EXPECT_EQ(a->Pointer()->Style(), psRectangle);
+    EXPECT_EQ(b->Pointer()->Style(), psTriangle);   // the chart's second series
+    p.chart->SetBounds(0, 0, 49, 200);
+    a->PrepareForGallery(true);
+    EXPECT_EQ(a->Pointer()->HorizSize(), 4);
 }
