@@ -4946,6 +4946,7 @@ void TCustomAxisPanel::InternalDraw(const TRect& UserRect) {
         DrawAxes();
     }
     DrawTitlesAndLegend(false);
+    if (Zoom() && Zoom()->Active) DrawZoomRectangle();
     BroadcastToolEvent(cteAfterDraw);
     canvas->ResetState();
     DoOnAfterDraw();
@@ -5465,4 +5466,9 @@ bool TPlotSeriesSource::HasSeries(TChartSeries* ASeries) const {
 std::vector<TClass>& PlotSources() {
     static std::vector<TClass> sources;
     return sources;
+}
+
+void TCustomAxisPanel::WndProc(TMessage& Message) {
+    TCustomPlotPanelExtended::WndProc(Message);
+    if (Message.Msg == CM_MOUSELEAVE) BroadcastToolEvent(cteMouseLeave);
 }

@@ -1769,6 +1769,8 @@ public:
     void Assign(TPersistent* Source) override;
     void Loaded() override;
     bool ChartDestroying() const { return FDestroying; }
+    // The tools hear when the mouse leaves the panel.
+    void WndProc(TMessage& Message) override;
 
 private:
     TChartAxis* NewStandardAxis(bool Depth);
