@@ -12,6 +12,7 @@
 #include "chart/engine/PlotEngine.h"
 #include "chart/engine/PlotFunctions.h"
 #include "chart/engine/PlotProcs.h"
+#include "chart/tools/PlotTools.h"
 #include "controls/KwCommon.h"
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/SysUtils.h"
@@ -27,7 +28,8 @@ int main(int, char**) {
                          {"PlotProcs", &PlotProcsInitialization, &PlotProcsFinalization},
                          {"Chart", &ChartInitialization, &ChartFinalization},
                          {"PlotEngine", &PlotEngineInitialization, &PlotEngineFinalization},
-                         {"PlotFunctions", &PlotFunctionsInitialization, &PlotFunctionsFinalization}});
+                         {"PlotFunctions", &PlotFunctionsInitialization, &PlotFunctionsFinalization},
+                         {"PlotTools", &PlotToolsInitialization, &PlotToolsFinalization}});
         RegisterClasses({TForm_ZMeter::StaticClass(), TForm_StddTI::StaticClass()});
         RegisterAdvWindow();
         RegisterStddTIWindow();
