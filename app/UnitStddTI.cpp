@@ -233,6 +233,7 @@ void TForm_StddTI::DescribeClass(TClassBuilder<TForm_StddTI>& c) {
     KW_FIELD(BitBtn_Stop);
     KW_FIELD(Panel_GetPoint);
     KW_FIELD(KwBitBtn_GetPoint);
+    KW_FIELD(Panel_Tables);
     KW_FIELD(StringGrid);
     KW_FIELD(StringGrid_Max);
     KW_FIELD(PopupMenu1);

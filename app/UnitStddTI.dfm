@@ -285,33 +285,40 @@ object Form_StddTI: TForm_StddTI
         end
       end
     end
-    object StringGrid_Max: TKwStringGrid
-      Left = 0
-      Top = 184
-      Width = 450
-      Height = 50
-      Align = alBottom
-      ColCount = 7
-      DefaultDrawing = False
-      FixedCols = 1
-      RowCount = 2
-      FixedRows = 1
-      Options = [goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine]
-      OnDrawCell = StringGrid_MaxDrawCell
-    end
-    object StringGrid: TKwStringGrid
+    object Panel_Tables: TKwPanel
       Left = 0
       Top = 56
       Width = 450
-      Height = 128
+      Height = 234
       Align = alClient
-      ColCount = 7
-      DefaultDrawing = False
-      FixedCols = 1
-      RowCount = 2
-      FixedRows = 1
-      Options = [goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRowSelect]
-      OnDrawCell = StringGridDrawCell
+      object StringGrid_Max: TKwStringGrid
+        Left = 0
+        Top = 184
+        Width = 450
+        Height = 50
+        Align = alBottom
+        ColCount = 7
+        DefaultDrawing = False
+        FixedCols = 1
+        RowCount = 2
+        FixedRows = 1
+        Options = [goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine]
+        OnDrawCell = StringGrid_MaxDrawCell
+      end
+      object StringGrid: TKwStringGrid
+        Left = 0
+        Top = 56
+        Width = 450
+        Height = 128
+        Align = alClient
+        ColCount = 7
+        DefaultDrawing = False
+        FixedCols = 1
+        RowCount = 2
+        FixedRows = 1
+        Options = [goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRowSelect]
+        OnDrawCell = StringGridDrawCell
+      end
     end
   end
   object PopupMenu1: TPopupMenu

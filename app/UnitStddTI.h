@@ -134,6 +134,7 @@ public:
     TKwBitBtn* BitBtn_Stop = nullptr;
     TKwPanel* Panel_GetPoint = nullptr;
     TKwBitBtn* KwBitBtn_GetPoint = nullptr;
+    TKwPanel* Panel_Tables = nullptr;
     TKwStringGrid* StringGrid = nullptr;
     TKwStringGrid* StringGrid_Max = nullptr;
     TPopupMenu* PopupMenu1 = nullptr;

@@ -1426,7 +1426,7 @@ class TPlotCustomToolAxis : public TPlotCustomTool {
 public:
     explicit TPlotCustomToolAxis(TComponent* AOwner) : TPlotCustomTool(AOwner) {}
     TChartAxis* Axis() const { return FAxis; }
-    void SetAxis(TChartAxis* Value);
+    virtual void SetAxis(TChartAxis* Value);
     // The chart frees its axes: the reference goes first.
     void InternalClearAxis() { FAxis = nullptr; }
     AnsiString GetEditorClass() const override { return "TAxisToolEditor"; }

@@ -508,3 +508,31 @@ TEST(PlotSeriesDraw, MarksAreLiftedOrPlacedBesideTheirPoint) {
         EXPECT_EQ(m.ArrowStart, TPoint(x, y)) << inverted;   // distance 0
     }
 }
+
+TEST(PlotSeriesDraw, HorizontalLineJoinsPointsInYOrder) {
+    Plot p;
+    auto* h = p.Add<THorizLineSeries>();
+    // Added out of X order: the points are joined by ascending Y.
+    h->AddXY(50, 0);
+    h->AddXY(0, 50);
+    h->AddXY(50, 100);
+    p.Draw(h);
+    EXPECT_EQ(p.At(35, 85), clRed);   // (50, 0) to (0, 50): pixels (60, 110) to (10, 60)
+    EXPECT_EQ(p.At(35, 35), clRed);   // (0, 50) to (50, 100)
+    EXPECT_EQ(p.At(60, 60), clWhite);
+}
+
+TEST(PlotSeriesDraw, PointGalleryPreparationSizesThePointers) {
+    Plot p;
+    p.chart->SetBounds(0, 0, 300, 200);
+    auto* a = p.Add<TPointSeries>();
+    auto* b = p.Add<TPointSeries>();
+    for (auto* s : {a, b}) s->PrepareForGallery(true);
+    EXPECT_EQ(a->Pointer()->HorizSize(), 6);
+    EXPECT_EQ(a->Pointer()->VertSize(), 6);
+    EXPECT_EQ(a->Pointer()->Style(), psRectangle);
+    EXPECT_EQ(b->Pointer()->Style(), psTriangle);   // the chart's second series
+    p.chart->SetBounds(0, 0, 49, 200);
+    a->PrepareForGallery(true);
+    EXPECT_EQ(a->Pointer()->HorizSize(), 4);
+}

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -222,4 +223,52 @@ TEST(PlotSeriesPointerDraw, MarksCalloutLiftsTheMarkByLengthAndDistance) {
     EXPECT_FALSE(callout.IsLengthStored());
     callout.SetLength(3);
     EXPECT_TRUE(callout.IsLengthStored());
+}
+
+TEST(PlotSeriesPointerDraw, GradientFillEndsInThePointColourUnlessKept) {
+    Canvas k;
+    k.Pointer()->Gradient()->SetVisible(true);
+    k.Pointer()->Gradient()->SetStartColor(clWhite);
+    k.Draw(psRectangle, clRed);
+    EXPECT_EQ(k.Pointer()->Gradient()->EndColor(), clRed);
+    // Across the inside of the frame, from the start colour to the point's.
+    const TRGB top = RGBValue(k.At(20, 17)), bottom = RGBValue(k.At(20, 23));
+    EXPECT_GT(std::max(top.Green, bottom.Green), 150);
+    EXPECT_LT(std::min(top.Green, bottom.Green), 80);
+    EXPECT_GT(std::min(top.Red, bottom.Red), 200);
+    EXPECT_EQ(k.At(16, 16), clBlack);   // the frame stays
+
+    Canvas kept;
+    kept.Pointer()->SetKeepGradientColors(true);
+    kept.Pointer()->Gradient()->SetVisible(true);
+    kept.Pointer()->Gradient()->SetEndColor(clBlue);
+    kept.Draw(psCircle, clRed);
+    EXPECT_EQ(kept.Pointer()->Gradient()->EndColor(), clBlue);
+    EXPECT_EQ(kept.At(16, 16), clWhite);   // outside the circle
+}
+
+TEST(PlotSeriesPointerDraw, SolidPointersIn3DSpanTheSeriesDepth) {
+    struct Case {
+        bool draw3D;
+        bool dark3D;
+    };
+    for (const Case c : {Case{true, true}, Case{true, false}, Case{false, true}}) {
+        Canvas k;
+        k.chart->SetView3D(true);
+        k.canvas.InitWindow(k.bitmap->Canvas(), k.chart->View3DOptions(), clWhite, true, TRect(0, 0, 40, 40));
+        k.canvas.Projection(10, TRect(0, 0, 40, 40), TRect(0, 0, 40, 40));
+        k.series->StartZ = 0;
+        k.series->MiddleZ = 5;
+        k.series->EndZ = 10;
+        k.Pointer()->SetDraw3D(c.draw3D);
+        k.Pointer()->SetDark3D(c.dark3D);
+        k.Pointer()->Pen()->SetVisible(false);
+        k.Draw(psRectangle, clRed);
+        const TPoint front = k.canvas.Calculate3DPosition(20, 20, 0);
+        EXPECT_EQ(k.At(front.x, front.y), clRed);
+        // The top face, half way back.
+        const TPoint top = k.canvas.Calculate3DPosition(20, 16, 5);
+        const TColor expected = !c.draw3D ? clWhite : c.dark3D ? ApplyDark(clRed, DarkColorQuantity) : clRed;
+        EXPECT_EQ(k.At(top.x, top.y - 1), expected) << c.draw3D << c.dark3D;
+    }
 }

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -28,6 +29,12 @@ public:
 class Dots : public TChartSeries {
 public:
     using TChartSeries::TChartSeries;
+    // A point is hit within 3 pixels.
+    int Clicked(int X, int Y) override {
+        for (int i = 0; i < Count(); ++i)
+            if (std::abs(CalcXPos(i) - X) <= 3 && std::abs(CalcYPos(i) - Y) <= 3) return i;
+        return -1;
+    }
 };
 
 struct Fixture {
@@ -248,16 +255,221 @@ TEST(NearestTool, DrawsItsMarkerAroundThePoint) {
     EXPECT_EQ(tool->Description(), PlotExtended::PlotMsg_NearestTool);
 }
 
+int Count(Fixture& f, TColor colour, const TRect& area) {
+    int n = 0;
+    for (int y = area.Top; y < area.Bottom; ++y)
+        for (int x = area.Left; x < area.Right; ++x) n += f.Pixel(x, y) == colour;
+    return n;
+}
+
+TColorBandTool* Band(Fixture& f, double start, double end) {
+    auto* band = f.Tool<TColorBandTool>();
+    band->SetAxis(f.chart->BottomAxis());
+    band->SetColor(clYellow);
+    band->Pen()->SetVisible(false);
+    band->SetStartValue(start);
+    band->SetEndValue(end);
+    return band;
+}
+
+TEST(ColorBandTool, PaintsTheStripBetweenItsValuesInEitherOrder) {
+    Fixture a, b;
+    a.Series({{1, 1}});
+    b.Series({{1, 1}});
+    TColorBandTool* forward = Band(a, 2, 5);
+    TColorBandTool* backward = Band(b, 5, 2);
+    a.Draw();
+    b.Draw();
+    const TRect all(0, 0, 400, 300);
+    EXPECT_GT(Count(a, clYellow, all), 0);
+    EXPECT_EQ(Count(a, clYellow, all), Count(b, clYellow, all));
+    EXPECT_EQ(forward->BoundsRect(), backward->BoundsRect());
+    const int mid = (a.chart->ChartRect.Top + a.chart->ChartRect.Bottom) / 2;
+    EXPECT_EQ(a.Pixel(a.X(3.5), mid), clYellow);
+    EXPECT_NE(a.Pixel(a.X(6.5), mid), clYellow);
+    EXPECT_NE(a.Pixel(a.X(1.5), mid), clYellow);
+    EXPECT_TRUE(forward->Clicked(a.X(3.5), mid));
+    EXPECT_FALSE(forward->Clicked(a.X(7), mid));
+
+    // Wholly outside the axis range: nothing painted, nothing hit.
+    Fixture c;
+    c.Series({{1, 1}});
+    TColorBandTool* outside = Band(c, 12, 15);
+    c.Draw();
+    EXPECT_EQ(Count(c, clYellow, all), 0);
+    EXPECT_FALSE(outside->Clicked(c.X(10) - 1, mid));
+}
+
+TEST(ColorBandTool, ItsEdgeLinesAreDraggedThroughTheBand) {
+    Fixture f;
+    f.Series({{1, 1}});
+    TColorBandTool* band = Band(f, 2, 5);
+    EXPECT_FALSE(band->ResizeStart());
+    band->SetResizeStart(true);
+    EXPECT_TRUE(band->StartLine()->Active());
+    // The edge lines never sit in the chart's tool list.
+    EXPECT_EQ(f.chart->Tools()->Count(), 1);
+    EXPECT_EQ(band->StartLine()->Chart(), f.chart);
+    f.Draw();
+    const int mid = (f.chart->ChartRect.Top + f.chart->ChartRect.Bottom) / 2;
+    band->ChartMouseEvent(cmeDown, mbLeft, {}, f.X(2), mid);
+    EXPECT_TRUE(band->StartLine()->Dragging());
+    band->ChartMouseEvent(cmeMove, mbLeft, {}, f.X(3), mid);
+    EXPECT_NEAR(band->StartValue(), 3, 0.05);
+    band->ChartMouseEvent(cmeUp, mbLeft, {}, f.X(3), mid);
+    // The end line is off: a press on it does nothing.
+    band->ChartMouseEvent(cmeDown, mbLeft, {}, f.X(5), mid);
+    EXPECT_FALSE(band->EndLine()->Dragging());
+    EXPECT_DOUBLE_EQ(band->EndValue(), 5);
+}
+
+TEST(GridBandTool, PaintsStripesBetweenTheAxisTicks) {
+    Fixture f;
+    f.Series({{1, 1}});
+    auto* tool = f.Tool<TGridBandTool>();
+    tool->SetAxis(f.chart->BottomAxis());
+    tool->Band1()->SetColor(clYellow);
+    tool->Band2()->SetColor(clAqua);
+    f.Draw();
+    TChartAxis* axis = f.chart->BottomAxis();
+    const TRect all(0, 0, 400, 300);
+    EXPECT_GT(Count(f, clYellow, all), 0);
+    EXPECT_GT(Count(f, clAqua, all), 0);
+    const int mid = (f.chart->ChartRect.Top + f.chart->ChartRect.Bottom) / 2;
+    const std::vector<int> ticks = axis->TickPixels;
+    ASSERT_GE(ticks.size(), 3u);
+    // Consecutive stripes alternate.
+    const int between1 = (ticks[1] + ticks[2]) / 2, between2 = (ticks[2] + ticks[3 % ticks.size()]) / 2;
+    EXPECT_NE(f.Pixel(between1, mid), f.Pixel(between2, mid));
+
+    // One tick: nothing; two: only the stripe between the axis end and the first tick.
+    for (size_t n : {size_t(1), size_t(2)}) {
+        f.bitmap->Canvas()->Brush()->SetColor(clWhite);
+        f.bitmap->Canvas()->FillRect(all);
+        axis->TickPixels = {f.X(3), f.X(6)};
+        axis->TickPixels.resize(n);
+        tool->DrawGrids(axis);
+        const int painted = Count(f, clYellow, all) + Count(f, clAqua, all);
+        if (n == 1) {
+            EXPECT_EQ(painted, 0);
+        } else {
+            EXPECT_GT(painted, 0);
+            EXPECT_EQ(Count(f, clAqua, all), 0);
+            EXPECT_EQ(f.Pixel(f.X(3) + 5, mid), clYellow);
+            EXPECT_EQ(f.Pixel(f.X(3) - 5, mid), clWhite);
+        }
+    }
+    // The axis hook goes with the tool.
+    delete tool;
+    EXPECT_FALSE(axis->GridsHook);
+}
+
+TEST(CursorTool, IsPlacedInTheMiddleOnceAndSnapsToPoints) {
+    Fixture f;
+    Dots* s = f.Series({{2, 2}, {6, 7}, {9, 4}});
+    auto* cursor = f.Tool<TCursorTool>();
+    cursor->Snap = true;
+    cursor->SetSeries(s);
+    int changes = 0;
+    struct Sink : TObject {
+        int* n;
+        void Changed(TCursorTool*, int, int, double, double, TChartSeries*, int) { ++*n; }
+    } sink;
+    sink.n = &changes;
+    cursor->OnChange = TCursorToolChangeEvent(&sink, &Sink::Changed);
+    EXPECT_EQ(cursor->X, -1);
+    f.Draw();
+    // The middle (5, 5) snapped to the nearest point (6, 7).
+    EXPECT_EQ(changes, 1);
+    EXPECT_DOUBLE_EQ(cursor->XValue(), 6);
+    EXPECT_DOUBLE_EQ(cursor->YValue(), 7);
+    EXPECT_EQ(cursor->X, f.X(6));
+    EXPECT_EQ(cursor->Y, f.Y(7));
+    f.Draw();
+    EXPECT_EQ(changes, 1);
+
+    // Horizontal only: dragging moves Y, snapping compares Y values only.
+    cursor->SetStyle(cssHorizontal);
+    f.Draw();
+    EXPECT_EQ(cursor->Clicked(cursor->X + 50, cursor->Y + 3), TCursorClicked::ccHorizontal);
+    EXPECT_EQ(cursor->Clicked(cursor->X + 50, cursor->Y + 4), TCursorClicked::ccNone);
+    cursor->ChartMouseEvent(cmeDown, mbLeft, {}, f.X(1), cursor->Y);
+    EXPECT_TRUE(f.chart->CancelMouse);
+    cursor->ChartMouseEvent(cmeMove, mbLeft, {}, f.X(1), f.Y(4.4));
+    EXPECT_DOUBLE_EQ(cursor->XValue(), 6);
+    EXPECT_DOUBLE_EQ(cursor->YValue(), 4);   // the point at Y 4
+    cursor->ChartMouseEvent(cmeUp, mbLeft, {}, 0, 0);
+    EXPECT_EQ(cursor->IDragging, TCursorClicked::ccNone);
+}
+
+TEST(CursorTool, DrawsByInversionAndHoverSetsTheChartCursor) {
+    Fixture f;
+    f.Series({{2, 2}});
+    auto* cursor = f.Tool<TCursorTool>();
+    f.Draw();   // placed in the middle first
+    cursor->SetXValue(4.5);
+    cursor->SetYValue(6.5);
+    f.Draw();
+    const int x = f.X(4.5), y = f.Y(6.5);
+    EXPECT_EQ(cursor->X, x);
+    const TColor away = f.Pixel(x + 20, y + 20);
+    EXPECT_NE(f.Pixel(x + 20, y), f.Pixel(x + 20, y + 20));   // the horizontal line
+    cursor->RedrawCursor();                                   // drawn again: erased
+    EXPECT_EQ(f.Pixel(x + 20, y), away);
+    cursor->ChartMouseEvent(cmeMove, mbLeft, {}, x, y);
+    EXPECT_EQ(f.chart->Cursor(), crSizeAll);
+    cursor->ChartMouseEvent(cmeMove, mbLeft, {}, x + 3, y + 30);
+    EXPECT_EQ(f.chart->Cursor(), crHSplit);
+    cursor->ChartMouseEvent(cmeMove, mbLeft, {}, x + 30, y + 30);
+    EXPECT_FALSE(f.chart->CancelMouse);
+}
+
+TEST(MarksTipTool, ShowsTheMarkTextOfThePointUnderTheMouse) {
+    Fixture f;
+    Dots* s = f.Series({{2, 2}, {6, 7}});
+    s->SetXLabel(1, "second");
+    auto* tip = f.Tool<TMarksTipTool>();
+    f.Draw();
+    tip->ChartMouseEvent(cmeMove, mbLeft, {}, f.X(6), f.Y(7));
+    EXPECT_EQ(f.chart->Hint(), "second");
+    EXPECT_TRUE(f.chart->ShowHint());
+    tip->ChartMouseEvent(cmeMove, mbLeft, {}, f.X(4), f.Y(4));
+    EXPECT_EQ(f.chart->Hint(), "");
+    // Click mode ignores moves.
+    tip->SetMouseAction(mtmClick);
+    tip->ChartMouseEvent(cmeMove, mbLeft, {}, f.X(6), f.Y(7));
+    EXPECT_EQ(f.chart->Hint(), "");
+    tip->ChartMouseEvent(cmeDown, mbLeft, {}, f.X(6), f.Y(7));
+    EXPECT_EQ(f.chart->Hint(), "second");
+    // With a second tip tool, moving off a point leaves the hint to it.
+    tip->SetMouseAction(mtmMove);
+    f.chart->SetHint("kept");
+    f.Tool<TMarksTipTool>();
+    tip->ChartMouseEvent(cmeMove, mbLeft, {}, f.X(4), f.Y(4));
+    EXPECT_EQ(f.chart->Hint(), "kept");
+    tip->SetActive(false);
+    EXPECT_EQ(f.chart->Hint(), "");
+    // The delay is the program's one hint pause.
+    tip->SetMouseDelay(321);
+    EXPECT_EQ(Application->HintPause, 321);
+    tip->SetMouseDelay(500);
+}
+
 TEST(PlotToolsUnit, RegistersItsToolsAndTakesThemBack) {
     PlotToolsInitialization();
     ASSERT_NE(PlotToolTypes, nullptr);
+    const std::vector<TClass> order = {TCursorTool::StaticClass(),   TNearestTool::StaticClass(),
+                                       TColorBandTool::StaticClass(), TColorLineTool::StaticClass(),
+                                       TMarksTipTool::StaticClass(),  TGridBandTool::StaticClass()};
     const int n = PlotToolTypes->Count();
-    ASSERT_GE(n, 2);
-    EXPECT_EQ(PlotToolTypes->Get(n - 2), TNearestTool::StaticClass());
-    EXPECT_EQ(PlotToolTypes->Get(n - 1), TColorLineTool::StaticClass());
+    ASSERT_GE(n, 6);
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(PlotToolTypes->Get(n - 6 + i), order[static_cast<size_t>(i)]) << i;
     PlotToolsFinalization();
-    EXPECT_EQ(PlotToolTypes->IndexOf(TNearestTool::StaticClass()), -1);
-    EXPECT_EQ(PlotToolTypes->IndexOf(TColorLineTool::StaticClass()), -1);
+    for (TClass c : order) EXPECT_EQ(PlotToolTypes->IndexOf(c), -1);
+    EXPECT_EQ(TColorBandTool(nullptr).Description(), PlotExtended::PlotMsg_ColorBandTool);
+    EXPECT_EQ(TGridBandTool(nullptr).Description(), PlotExtended::PlotMsg_GridBandTool);
+    EXPECT_EQ(TCursorTool(nullptr).Description(), PlotExtended::PlotMsg_CursorTool);
+    EXPECT_EQ(TMarksTipTool(nullptr).Description(), PlotExtended::PlotMsg_MarksTipTool);
 }
 
 }  // namespace
