@@ -112,6 +112,27 @@ void BM_GdiClearBackBuffer(benchmark::State& state) {
 }
 BENCHMARK(BM_GdiClearBackBuffer);
 
+// A long dashed wide path of which a small clip shows a part (a zoomed
+// chart): only what can reach the clip is stroked. Against the same path
+// drawn whole.
+void DashedWidePath(benchmark::State& state, bool clipped) {
+    Target t;
+    std::vector<POINT> pts(20000);
+    for (size_t i = 0; i < pts.size(); ++i)
+        pts[i] = POINT{LONG(i * kW / pts.size()), static_cast<LONG>(300 + 250 * std::sin(double(i) * 0.01))};
+    LOGBRUSH lb{BS_SOLID, 0x000000, 0};
+    HPEN pen = ExtCreatePen(PS_GEOMETRIC | PS_DASH | PS_ENDCAP_FLAT, 3, &lb, 0, nullptr);
+    HGDIOBJ old = SelectObject(t.dc, pen);
+    if (clipped) IntersectClipRect(t.dc, 380, 250, 420, 350);
+    for (auto _ : state) Polyline(t.dc, pts.data(), static_cast<int>(pts.size()));
+    SelectObject(t.dc, old);
+    DeleteObject(pen);
+}
+void BM_GdiDashedWidePathClipped(benchmark::State& state) { DashedWidePath(state, true); }
+BENCHMARK(BM_GdiDashedWidePathClipped)->Unit(benchmark::kMillisecond);
+void BM_GdiDashedWidePathWhole(benchmark::State& state) { DashedWidePath(state, false); }
+BENCHMARK(BM_GdiDashedWidePathWhole)->Unit(benchmark::kMillisecond);
+
 #ifdef KW_BENCH_QT
 // The same work with a raw QPainter on the surface's image.
 void BM_QtLines(benchmark::State& state) {
@@ -203,4 +224,5 @@ BENCHMARK(BM_QtFillRect);
 KW_BENCHMARK_MAIN_WITH_RATIOS({{"BM_GdiClearBackBuffer", "BM_QtFillImage"},
                                {"BM_GdiClearBackBuffer", "BM_QtFillRect"},
                                {"BM_GdiPolyline", "BM_QtPolyline"},
-                               {"BM_GdiTextOut", "BM_QtText"}});
+                               {"BM_GdiTextOut", "BM_QtText"},
+                               {"BM_GdiDashedWidePathClipped", "BM_GdiDashedWidePathWhole"}});

@@ -16,11 +16,21 @@
 inline std::uint32_t RgbOf(COLORREF c) { return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF); }
 inline COLORREF ColorRefOf(std::uint32_t rgb) { return ((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF); }
 
+struct GdiObject;
+// The objects alive: a handle whose object was deleted is refused as an
+// unknown handle is, instead of being read after it was freed.
+void RegisterGdiObject(const GdiObject* o);
+void UnregisterGdiObject(const GdiObject* o);
+bool IsLiveGdiObject(const GdiObject* o);
+
 // Every drawing object behind a handle. A handle of any kind is the object's
-// address; ObjectOf and HandleOf are the only casts between the two.
+// address; ObjectOf and HandleOf are the only casts between the two
+// (LiveObjectOf when the handle comes from a caller).
 struct GdiObject {
-    explicit GdiObject(int t) : type(t) {}
-    virtual ~GdiObject() = default;
+    explicit GdiObject(int t) : type(t) { RegisterGdiObject(this); }
+    virtual ~GdiObject() { UnregisterGdiObject(this); }
+    GdiObject(const GdiObject&) = delete;
+    GdiObject& operator=(const GdiObject&) = delete;
     int type;
     bool stock = false;
     int holds = 0;                // DC states holding it selected (current and saved)
@@ -65,6 +75,8 @@ struct GdiRegion : GdiObject {
 };
 
 inline GdiObject* ObjectOf(HGDIOBJ h) { return reinterpret_cast<GdiObject*>(h); }
+// The object of a handle, or nullptr when it is not (or no longer) one.
+inline GdiObject* LiveObjectOf(HGDIOBJ h) { return h && IsLiveGdiObject(ObjectOf(h)) ? ObjectOf(h) : nullptr; }
 inline HGDIOBJ HandleOf(GdiObject* o) { return reinterpret_cast<HGDIOBJ>(o); }
 inline HPEN HandleOf(GdiPen* o) { return reinterpret_cast<HPEN>(static_cast<GdiObject*>(o)); }
 inline HBRUSH HandleOf(GdiBrush* o) { return reinterpret_cast<HBRUSH>(static_cast<GdiObject*>(o)); }

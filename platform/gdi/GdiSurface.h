@@ -29,6 +29,9 @@ HDC CreateSurfaceDC(GdiSurface* surface, POINT origin, HRGN systemClip);
 void SetSurfaceDCSystemClip(HDC dc, HRGN systemClip);
 // The surface a DC draws on, or nullptr for memory and recording DCs.
 GdiSurface* GetSurfaceOfDC(HDC dc);
+// The window a surface DC belongs to went away: the DC stays valid for its
+// holder (until DeleteDC), but everything drawn on it reaches nothing.
+void DetachSurfaceDC(HDC dc);
 
 // Union of the areas drawn since the last call, in surface coordinates;
 // returns FALSE (and an empty rect) when nothing was drawn.

@@ -101,7 +101,7 @@ struct TMetafileRecorder::Impl : RecordedState {
     void Bounds() { b.Rect(RECT{0, 0, 0, 0}); }   // the records' own bounds: set at Finish
 
     static int StockIndex(HGDIOBJ h) {
-        if (!h || !ObjectOf(h)->stock) return -1;
+        if (!LiveObjectOf(h) || !ObjectOf(h)->stock) return -1;
         for (int i = 0; i <= DC_PEN; ++i)
             if (GetStockObject(i) == h && i != DC_PEN && i != DC_BRUSH) return i;
         return -1;
@@ -497,7 +497,8 @@ void TMetafileRecorder::FrameRect(const RECT& r, HBRUSH brush) {
 }
 
 void TMetafileRecorder::Region(std::uint32_t type, HRGN rgn, HBRUSH brush, int w, int h) {
-    if (!rgn || ObjectOf(rgn)->type != OBJ_REGION) return;
+    if (!LiveObjectOf(rgn) || ObjectOf(rgn)->type != OBJ_REGION) return;
+    if (brush && (!LiveObjectOf(brush) || ObjectOf(brush)->type != OBJ_BRUSH)) return;
     F->Sync(0);
     const QRegion& q = static_cast<GdiRegion*>(ObjectOf(rgn))->rgn;
     std::uint32_t ih = 0;

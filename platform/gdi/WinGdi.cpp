@@ -194,6 +194,36 @@ const COLORREF kSysColors[31] = {
 
 }  // namespace
 
+namespace {
+struct LiveObjects {
+    std::mutex lock;
+    std::unordered_set<const GdiObject*> set;
+};
+// Objects may be freed during exit, after static objects are gone: never destroyed.
+LiveObjects& Live() {
+    static auto* live = new LiveObjects;
+    return *live;
+}
+}  // namespace
+
+void RegisterGdiObject(const GdiObject* o) {
+    LiveObjects& l = Live();
+    std::lock_guard<std::mutex> g(l.lock);
+    l.set.insert(o);
+}
+
+void UnregisterGdiObject(const GdiObject* o) {
+    LiveObjects& l = Live();
+    std::lock_guard<std::mutex> g(l.lock);
+    l.set.erase(o);
+}
+
+bool IsLiveGdiObject(const GdiObject* o) {
+    LiveObjects& l = Live();
+    std::lock_guard<std::mutex> g(l.lock);
+    return l.set.count(o) != 0;
+}
+
 int MulDiv(int a, int b, int c) {
     if (c == 0) return -1;
     long long p = static_cast<long long>(a) * b;
@@ -326,10 +356,15 @@ Stock& Stocks() {
     return *s;
 }
 
-GdiPen* PenOf(HGDIOBJ h) { return h && ObjectOf(h)->type == OBJ_PEN ? static_cast<GdiPen*>(ObjectOf(h)) : nullptr; }
-GdiBrush* BrushOf(HGDIOBJ h) { return h && ObjectOf(h)->type == OBJ_BRUSH ? static_cast<GdiBrush*>(ObjectOf(h)) : nullptr; }
-GdiFont* FontOf(HGDIOBJ h) { return h && ObjectOf(h)->type == OBJ_FONT ? static_cast<GdiFont*>(ObjectOf(h)) : nullptr; }
-GdiRegion* RegionOf(HGDIOBJ h) { return h && ObjectOf(h)->type == OBJ_REGION ? static_cast<GdiRegion*>(ObjectOf(h)) : nullptr; }
+template <class T>
+T* LiveOf(HGDIOBJ h, int type) {
+    GdiObject* o = LiveObjectOf(h);
+    return o && o->type == type ? static_cast<T*>(o) : nullptr;
+}
+GdiPen* PenOf(HGDIOBJ h) { return LiveOf<GdiPen>(h, OBJ_PEN); }
+GdiBrush* BrushOf(HGDIOBJ h) { return LiveOf<GdiBrush>(h, OBJ_BRUSH); }
+GdiFont* FontOf(HGDIOBJ h) { return LiveOf<GdiFont>(h, OBJ_FONT); }
+GdiRegion* RegionOf(HGDIOBJ h) { return LiveOf<GdiRegion>(h, OBJ_REGION); }
 
 void InitState(DCState& s) {
     s = DCState{};
@@ -821,6 +856,46 @@ void StrokeWide(HDC dc, const PenPaint& pp, const std::vector<QPointF>& pts, boo
         default: break;
         }
         if (!d.isEmpty()) stroker.setDashPattern(d);
+        if (!d.isEmpty() && !closed && pts.size() > 2) {
+            // A long dashed path mostly outside the clip: only the runs of
+            // segments that can reach the clip are stroked, each starting at
+            // the dash phase it has on the whole path. What is left out lies
+            // farther from the clip than any cap or join reaches (the miter
+            // limit is 10), so the pixels are the same.
+            const double margin = 5 * w + 4;
+            const QRectF reach = QRectF(dc->clipBounds).adjusted(-margin, -margin, margin, margin);
+            auto reaches = [&](size_t i) {
+                const QPointF& a = pts[i];
+                const QPointF& b = pts[i + 1];
+                return std::max(a.x(), b.x()) >= reach.left() && std::min(a.x(), b.x()) <= reach.right() &&
+                       std::max(a.y(), b.y()) >= reach.top() && std::min(a.y(), b.y()) <= reach.bottom();
+            };
+            const size_t n = pts.size();
+            size_t outside = 0;
+            for (size_t i = 0; i + 1 < n; ++i) outside += reaches(i) ? 0 : 1;
+            if (outside > 0) {
+                double along = 0;   // the path's length up to pts[i]
+                for (size_t i = 0; i + 1 < n;) {
+                    if (!reaches(i)) {
+                        along += QLineF(pts[i], pts[i + 1]).length();
+                        ++i;
+                        continue;
+                    }
+                    const size_t first = i;
+                    const double offset = along;
+                    QPainterPath run(pts[first]);
+                    for (; i + 1 < n && reaches(i); ++i) {
+                        run.lineTo(pts[i + 1]);
+                        along += QLineF(pts[i], pts[i + 1]).length();
+                    }
+                    stroker.setDashOffset(offset / w);
+                    const QPainterPath outline = stroker.createStroke(run);
+                    for (const QPolygonF& poly : outline.toFillPolygons()) polys.emplace_back(poly.begin(), poly.end());
+                }
+                FillPolysSolid(dc, polys, true, pp.rgb, dc->st.rop2);
+                return;
+            }
+        }
     }
     QPainterPath outline = stroker.createStroke(path);
     for (const QPolygonF& poly : outline.toFillPolygons()) polys.emplace_back(poly.begin(), poly.end());
@@ -1201,7 +1276,7 @@ bool ValidDC(HDC dc) { return dc != nullptr; }
 
 }  // namespace
 
-GdiBitmap* GdiBitmapOf(HBITMAP h) { return h && ObjectOf(h)->type == OBJ_BITMAP ? static_cast<GdiBitmap*>(ObjectOf(h)) : nullptr; }
+GdiBitmap* GdiBitmapOf(HBITMAP h) { return LiveOf<GdiBitmap>(h, OBJ_BITMAP); }
 
 GdiBitmap* SelectedBitmapOf(HDC dc) {
     return dc && dc->kind == HDC__::MemoryDC ? GdiBitmapOf(dc->st.bitmap) : nullptr;
@@ -1235,14 +1310,14 @@ HGDIOBJ GetStockObject(int index) {
 }
 
 BOOL DeleteObject(HGDIOBJ h) {
-    if (!h || h == HGDI_ERROR) return FALSE;
+    if (!h || h == HGDI_ERROR || !LiveObjectOf(h)) return FALSE;
     if (ObjectOf(h)->stock) return TRUE;
     if (ObjectOf(h)->holds > 0) { ObjectOf(h)->deletePending = true; return TRUE; }
     delete ObjectOf(h);
     return TRUE;
 }
 
-DWORD GetObjectType(HGDIOBJ h) { return h ? DWORD(ObjectOf(h)->type) : 0; }
+DWORD GetObjectType(HGDIOBJ h) { return LiveObjectOf(h) ? DWORD(ObjectOf(h)->type) : 0; }
 
 HGDIOBJ GetCurrentObject(HDC dc, UINT type) {
     if (!ValidDC(dc)) return nullptr;
@@ -1256,7 +1331,7 @@ HGDIOBJ GetCurrentObject(HDC dc, UINT type) {
 }
 
 int GetObject(HGDIOBJ h, int size, void* buffer) {
-    if (!h) return 0;
+    if (!LiveObjectOf(h)) return 0;
     switch (ObjectOf(h)->type) {
     case OBJ_PEN: {
         auto* p = static_cast<GdiPen*>(ObjectOf(h));
@@ -1555,7 +1630,7 @@ BOOL DeleteDC(HDC dc) {
 }
 
 HGDIOBJ SelectObject(HDC dc, HGDIOBJ h) {
-    if (!ValidDC(dc) || !h) return nullptr;
+    if (!ValidDC(dc) || !LiveObjectOf(h)) return nullptr;
     auto select = [&](auto& slot) -> HGDIOBJ {
         HGDIOBJ old = slot;
         if (old == h) return old;
@@ -2529,6 +2604,7 @@ int GetRgnBox(HRGN h, RECT* rc) {
 int SelectClipRgn(HDC dc, HRGN h) {
     if (!ValidDC(dc)) return ERROR;
     GdiRegion* g = RegionOf(h);
+    if (h && !g) return ERROR;   // only a null region removes the clip
     if (!g) dc->st.hasClip = false;
     else { dc->st.hasClip = true; dc->st.clip = g->rgn; }
     return ClipResult(dc);
@@ -2756,6 +2832,14 @@ void SetSurfaceDCSystemClip(HDC dc, HRGN systemClip) {
 
 GdiSurface* GetSurfaceOfDC(HDC dc) { return dc && dc->kind == HDC__::SurfaceDC ? dc->surface : nullptr; }
 
+void DetachSurfaceDC(HDC dc) {
+    if (!dc || dc->kind != HDC__::SurfaceDC) return;
+    dc->target.flushDirty();
+    dc->surface = nullptr;
+    dc->target = Target{};
+    InvalidateClip(dc);
+}
+
 // ===========================================================================
 // Fonts and text
 // ===========================================================================
@@ -2767,8 +2851,9 @@ namespace {
 enum class Face { Sans, SansBold, Mono, MonoBold };
 
 // A face file is mapped, not read: the font engine touches only the tables
-// and glyphs it uses. The mapping lives as long as the process.
-QByteArray LoadFontFile(const char* name) {
+// and glyphs it uses. The mapping (and its file, kept in `file`) lives as
+// long as the process.
+QByteArray LoadFontFile(const char* name, QFile*& file) {
     std::vector<std::string> dirs;
     if (const char* env = std::getenv("KW_FONT_DIR")) dirs.emplace_back(env);
     std::string here = __FILE__;
@@ -2778,8 +2863,10 @@ QByteArray LoadFontFile(const char* name) {
     for (const auto& d : dirs) {
         auto* f = new QFile(QString::fromStdString(d + "/" + name));
         if (f->open(QIODevice::ReadOnly)) {
-            if (uchar* mapped = f->size() > 0 ? f->map(0, f->size()) : nullptr)
+            if (uchar* mapped = f->size() > 0 ? f->map(0, f->size()) : nullptr) {
+                file = f;
                 return QByteArray::fromRawData(reinterpret_cast<const char*>(mapped), qsizetype(f->size()));
+            }
             QByteArray all = f->readAll();
             delete f;
             return all;
@@ -2794,8 +2881,9 @@ const QByteArray& FaceData(Face f) {
     static const char* const files[4] = {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf", "DejaVuSansMono.ttf",
                                          "DejaVuSansMono-Bold.ttf"};
     static QByteArray data[4];
+    static QFile* mapped[4];
     static std::once_flag loaded[4];
-    std::call_once(loaded[int(f)], [f] { data[int(f)] = LoadFontFile(files[int(f)]); });
+    std::call_once(loaded[int(f)], [f] { data[int(f)] = LoadFontFile(files[int(f)], mapped[int(f)]); });
     return data[int(f)];
 }
 
@@ -2837,13 +2925,18 @@ struct RealisedFont {
     QString family;
     // Coverage of each glyph drawn alone at a whole-pixel origin on the
     // baseline; made on first use. Upright runs are composed from these.
+    // Bitmaps may be drawn on by any thread and fonts are shared: a mask is
+    // made under the font's lock and published by its flag, and every other
+    // use of the font engine (not safe from two threads at once) takes the
+    // lock too.
     struct GlyphMask {
-        bool made = false;
+        std::atomic<bool> made{false};
         QImage coverage;   // Format_Alpha8
         int dx = 0, dy = 0; // top-left relative to the origin
     };
     mutable GlyphMask masks[256];
     mutable std::atomic<long long> maskBytes{0};
+    mutable std::mutex engineLock;
     // Glyph images are kept only for sizes where 256 of them stay small.
     bool CachesMasks() const { return em <= kMaxCachedGlyphEm; }
     // The glyph's box relative to its origin, 2 pixels of margin around.
@@ -2870,14 +2963,17 @@ struct RealisedFont {
     }
     const GlyphMask& Mask(unsigned char c) const {
         GlyphMask& m = masks[c];
-        if (m.made) return m;
-        m.made = true;
+        if (m.made.load(std::memory_order_acquire)) return m;
+        std::lock_guard<std::mutex> g(engineLock);
+        if (m.made.load(std::memory_order_relaxed)) return m;
         const QRect box = GlyphBox(c);
         m.dx = box.left();
         m.dy = box.top();
-        if (box.isEmpty()) return m;
-        m.coverage = Render(c, box);
-        maskBytes += m.coverage.sizeInBytes();
+        if (!box.isEmpty()) {
+            m.coverage = Render(c, box);
+            maskBytes += m.coverage.sizeInBytes();
+        }
+        m.made.store(true, std::memory_order_release);
         return m;
     }
 };
@@ -3107,10 +3203,12 @@ void DrawGlyphs(HDC dc, const RealisedFont& rf, const TextFrame& f, const char* 
             if (!rf.CachesMasks()) {
                 // A large glyph: only its part inside the clip is rasterised.
                 const unsigned char c = static_cast<unsigned char>(s[i]);
+                std::unique_lock<std::mutex> engine(rf.engineLock);
                 QRect part = rf.GlyphBox(c).translated(x, oy).intersected(dc->clipBounds);
                 if (extraClip) part = part.intersected(extraClip->boundingRect());
                 if (!part.isEmpty()) {
                     const QImage cov = rf.Render(c, part.translated(-x, -oy));
+                    engine.unlock();
                     for (int y = 0; y < cov.height(); ++y) {
                         const uchar* line = cov.constScanLine(y);
                         const int ty = part.top() + y;
@@ -3189,6 +3287,7 @@ void DrawGlyphs(HDC dc, const RealisedFont& rf, const TextFrame& f, const char* 
     QImage cov(box.size(), QImage::Format_Alpha8);
     cov.fill(0);
     {
+        std::lock_guard<std::mutex> engine(rf.engineLock);
         QPainter p(&cov);
         p.setRenderHint(QPainter::Antialiasing, rf.aa);
         p.setRenderHint(QPainter::TextAntialiasing, rf.aa);
@@ -3241,7 +3340,11 @@ void DrawGlyphs(HDC dc, const RealisedFont& rf, const TextFrame& f, const char* 
 void AddTextToPath(HDC dc, const RealisedFont& rf, const TextFrame& f, const char* s, int n, const std::vector<int>& adv) {
     double x = f.start;
     for (int i = 0; i < n; ++i) {
-        QPainterPath gp = rf.raw.pathForGlyph(rf.glyph[static_cast<unsigned char>(s[i])]);
+        QPainterPath gp;
+        {
+            std::lock_guard<std::mutex> engine(rf.engineLock);
+            gp = rf.raw.pathForGlyph(rf.glyph[static_cast<unsigned char>(s[i])]);
+        }
         QTransform t = QTransform::fromTranslate(x, f.baseline) * f.toTarget;
         for (const QPolygonF& poly : t.map(gp).toSubpathPolygons())
             dc->path.push_back(PathFigure{std::vector<QPointF>(poly.begin(), poly.end()), true});

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -17,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -409,14 +411,64 @@ void RemoveTempFolder() {
     std::error_code ignored;
     if (!TempFolderPath().empty()) std::filesystem::remove_all(TempFolderPath(), ignored);
 }
+
+std::string TempBase() {
+    const char* base = std::getenv("TMPDIR");
+    return base && *base == '/' ? base : "/tmp";
+}
+
+// The pid in "kw4170-<pid>-XXXXXX", or -1 for any other name.
+long TempFolderOwner(std::string_view name) {
+    constexpr std::string_view prefix = "kw4170-";
+    constexpr std::size_t random = 6;
+    if (name.size() < prefix.size() + 1 + 1 + random || name.substr(0, prefix.size()) != prefix) return -1;
+    name.remove_prefix(prefix.size());
+    for (char c : name.substr(name.size() - random))
+        if (!std::isalnum(static_cast<unsigned char>(c))) return -1;
+    name.remove_suffix(random);
+    if (name.back() != '-') return -1;
+    name.remove_suffix(1);
+    if (name.empty() || name.size() > 10) return -1;
+    long pid = 0;
+    for (char c : name) {
+        if (c < '0' || c > '9') return -1;
+        pid = pid * 10 + (c - '0');
+    }
+    return pid;
+}
 }  // namespace
+
+void RemoveStaleTempFolders() {
+    const std::string base = TempBase();
+    DIR* d = ::opendir(base.c_str());
+    if (!d) return;
+    const long self = static_cast<long>(::getpid());
+    std::vector<std::string> stale;
+    while (const dirent* e = ::readdir(d)) {
+        const long pid = TempFolderOwner(e->d_name);
+        if (pid <= 0 || pid == self) continue;
+        if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+        stale.emplace_back(e->d_name);
+    }
+    ::closedir(d);
+    for (const std::string& name : stale) {
+        const std::string path = base + "/" + name;
+        struct stat st;
+        // Only real folders of this user: a link or someone else's folder stays.
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()) continue;
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+}
 
 AnsiString PrivateTempFolder() {
     static std::mutex m;
     std::lock_guard lock(m);
     if (TempFolderPath().empty()) {
-        const char* base = std::getenv("TMPDIR");
-        std::string pattern = std::string(base && *base == '/' ? base : "/tmp") + "/kw4170-XXXXXX";
+        // A killed program could not remove its folder: the first one made
+        // after it removes the folders whose process has gone.
+        RemoveStaleTempFolders();
+        std::string pattern = TempBase() + "/kw4170-" + std::to_string(::getpid()) + "-XXXXXX";
         if (!::mkdtemp(pattern.data())) return AnsiString();  // mkdtemp makes it owner-only
         TempFolderPath() = pattern;
         std::atexit(RemoveTempFolder);

@@ -103,8 +103,14 @@ AnsiString UserConfigFolder();
 
 // A folder of this process alone for temporary files (never a fixed shared
 // name): made on first use under $TMPDIR or /tmp, owner-only, removed with its
-// content when the program exits. "" when it cannot be made.
+// content when the program exits. "" when it cannot be made. Its name,
+// "kw4170-<pid>-XXXXXX", tells whose it is.
 AnsiString PrivateTempFolder();
+// Removes the private folders (and their content) that programs which were
+// killed left under $TMPDIR or /tmp: those whose process has gone, if they
+// are real folders of this user. PrivateTempFolder does it before it makes
+// its own.
+void RemoveStaleTempFolders();
 
 // ---------------------------------------------------------------------------
 // Atomic save: the bytes go to a temporary file in the target's folder, which

@@ -574,14 +574,13 @@ void DestroyTree(Window* w) {
     if (s.lastMouseWindow == h) s.lastMouseWindow = nullptr;
     if (s.lastPressWindow == h) s.lastPressWindow = nullptr;
     KillTimersOf(h);
-    for (auto it = s.dcs.begin(); it != s.dcs.end();) {
-        if (it->second == h) {
-            DeleteDC(it->first);
-            it = s.dcs.erase(it);
-        } else {
-            ++it;
+    // A device context of the window may still be held (a canvas keeps the
+    // one it took): it stays valid until released, but draws nowhere now.
+    for (auto& [dc, owner] : s.dcs)
+        if (owner == h) {
+            DetachSurfaceDC(dc);
+            owner = nullptr;
         }
-    }
     w->subclasses.clear();
     if (w->windowRegion) DeleteObject(w->windowRegion);
     w->windowRegion = nullptr;
@@ -2052,7 +2051,20 @@ HDC MakeDC(Window* w, bool whole, const QRegion* limit) {
 
 HDC ScreenDC() {
     // The screen measures at 96 dpi; drawing on it reaches no window.
-    return CreateCompatibleDC(nullptr);
+    HDC dc = CreateCompatibleDC(nullptr);
+    if (dc) S().dcs[dc] = nullptr;
+    return dc;
+}
+
+// Frees a device context handed out by GetDC, GetWindowDC or BeginPaint; one
+// that was already released (or never handed out) is left alone.
+bool FreeWindowDC(HDC dc) {
+    auto& d = S().dcs;
+    auto it = d.find(dc);
+    if (it == d.end()) return false;
+    d.erase(it);
+    DeleteDC(dc);
+    return true;
 }
 }  // namespace
 
@@ -2079,8 +2091,7 @@ HDC BeginPaint(HWND wnd, PAINTSTRUCT* ps) {
 
 BOOL EndPaint(HWND wnd, const PAINTSTRUCT* ps) {
     if (!ps || !ps->hdc) return TRUE;
-    S().dcs.erase(ps->hdc);
-    DeleteDC(ps->hdc);
+    FreeWindowDC(ps->hdc);
     PresentAll();
     return TRUE;
 }
@@ -2105,9 +2116,7 @@ HDC GetDCEx(HWND wnd, HRGN clip, DWORD flags) {
 }
 
 int ReleaseDC(HWND, HDC dc) {
-    if (!dc) return 0;
-    S().dcs.erase(dc);
-    DeleteDC(dc);
+    if (!dc || !FreeWindowDC(dc)) return 0;
     PresentAll();
     return 1;
 }

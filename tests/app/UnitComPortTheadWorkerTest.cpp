@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -464,6 +465,34 @@ TEST_F(ComPortWorker, VanishingLineMidStreamEndsTheMeasurementPromptly) {
     EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(4900));   // not the silence limit
     EXPECT_GE(Main.ZMeter.Samples.size(), 8u);
     EXPECT_LE(Main.ZMeter.Samples.size(), 10u);
+}
+
+TEST_F(ComPortWorker, LineVanishingHalfwayThroughTheZtReplyLeavesTheWorkerIdle) {
+    // The tester goes away in the middle of its answer to "zt": the
+    // measurement fails, and while the line stays gone the worker waits on
+    // it instead of spinning (its process spends a fraction of a second of
+    // processor time per second).
+    kwsim::SimOptions options;
+    options.Faults.HangupInReply = "zt";
+    ConnectAndStart(options);
+    Post(dcZPolarity, "0");
+    Post(dcZMeasure);
+    ASSERT_TRUE(PumpUntil([&] { return Main.ZMeter.Samples.size() >= 5; }, 5000));
+    Post(dcZStop);
+    ASSERT_TRUE(PumpUntil([&] { return Sim->HungUp(); }, 5000));
+    ASSERT_TRUE(PumpUntil([&] { return !Main.ZMeter.Errors.empty(); }, 5000));
+    EXPECT_EQ(Main.ZMeter.Errors, std::vector<int>{weMeasureFailed});
+    EXPECT_TRUE(Main.ZMeter.PolarityEnds.empty());
+    auto cpu = [] {
+        timespec t{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+        return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+    };
+    const double before = cpu();
+    const auto wall = Clock::now();
+    PumpFor(2000);
+    const double seconds = std::chrono::duration<double>(Clock::now() - wall).count();
+    EXPECT_LT((cpu() - before) / seconds, 0.25);
 }
 
 TEST_F(ComPortWorker, FailureInsideTheWorkerIsReportedAndEndsIt) {

@@ -34,6 +34,7 @@ const char* SimUsage() {
            "  --noise                noise bytes before the prompt and echoes\n"
            "  --frames-after-zt N    N frames still come after \"zt\"\n"
            "  --hangup-on CMD        the line vanishes when CMD arrives\n"
+           "  --hangup-in-reply CMD  the line vanishes halfway through CMD's reply\n"
            "  --hangup-after-frames N  the line vanishes after N frames\n"
            "  --pad-replies N        N padding bytes in every reply line\n"
            "  --burst N              a stream starts with N frames at once\n"
@@ -90,6 +91,7 @@ bool ParseSimCommandLine(const std::vector<std::string>& args, SimCommandLine& o
         {"--short-sensor", intOption(f.ShortedSensor)},
         {"--frames-after-zt", intOption(f.FramesAfterZt)},
         {"--hangup-on", textOption(f.HangupCommand)},
+        {"--hangup-in-reply", textOption(f.HangupInReply)},
         {"--hangup-after-frames", intOption(f.HangupAfterFrames)},
         {"--pad-replies", intOption(f.ReplyPadding)},
         {"--burst", intOption(f.BurstFrames)},

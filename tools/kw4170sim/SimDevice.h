@@ -34,6 +34,7 @@ struct SimFaults {
     bool Noise = false;               // noise bytes before the prompt and between echoes
     int FramesAfterZt = 0;            // frames still sent after the "zt" line
     std::string HangupCommand;        // the line vanishes when this command line arrives
+    std::string HangupInReply;        // the line vanishes halfway through this command's reply
     int HangupAfterFrames = -1;       // the line vanishes after this many frames
     int ReplyPadding = 0;             // reply lines padded with this many "." before the CR
     int BurstFrames = 0;              // a stream starts with this many frames at once

@@ -2,7 +2,9 @@
 #include "SimPort.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -14,6 +16,7 @@
 #include <filesystem>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace kwsim {
 
@@ -75,11 +78,40 @@ bool SimPort::LinkAs(const std::string& linkPath, std::string* error) {
 }
 
 namespace {
-// A ports folder private to this process, removed when it ends.
+// Removes the ports folders ("kw4170-ports-<pid>-XXXXXX") that killed
+// simulators left behind: real folders of this user whose process has gone.
+void RemoveStalePortsFolders(const std::filesystem::path& base) {
+    const std::string prefix = "kw4170-ports-";
+    std::error_code ec;
+    std::vector<std::filesystem::path> stale;
+    for (const auto& e : std::filesystem::directory_iterator(base, ec)) {
+        const std::string name = e.path().filename().string();
+        if (name.compare(0, prefix.size(), prefix) != 0) continue;
+        const std::string rest = name.substr(prefix.size());
+        const auto dash = rest.find('-');
+        if (dash == 0 || dash == std::string::npos || dash > 10 || rest.size() != dash + 7) continue;
+        if (!std::all_of(rest.begin(), rest.begin() + long(dash), [](char c) { return c >= '0' && c <= '9'; })) continue;
+        const long pid = std::stol(rest.substr(0, dash));
+        if (pid <= 0 || pid == long(::getpid())) continue;
+        if (::kill(pid_t(pid), 0) == 0 || errno != ESRCH) continue;
+        stale.push_back(e.path());
+    }
+    for (const auto& p : stale) {
+        struct stat st;
+        if (::lstat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid())
+            std::filesystem::remove_all(p, ec);
+    }
+}
+
+// A ports folder private to this process, removed when it ends; its name
+// carries the process id so that a later start can remove it when the
+// simulator was killed.
 struct TPortsFolder {
     std::string Path;
     TPortsFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "kw4170-ports-XXXXXX").string();
+        const auto base = std::filesystem::temp_directory_path();
+        RemoveStalePortsFolders(base);
+        std::string pattern = (base / ("kw4170-ports-" + std::to_string(::getpid()) + "-XXXXXX")).string();
         if (::mkdtemp(pattern.data())) Path = pattern;
     }
     ~TPortsFolder() {

@@ -444,6 +444,46 @@ TEST(Regions, CombineModesAndPointTests) {
     DeleteObject(a); DeleteObject(b); DeleteObject(d); DeleteObject(e);
 }
 
+TEST(Objects, HandlesOfDeletedObjectsFailLikeUnknownOnes) {
+    // An object used after DeleteObject is refused, never read. (Everything
+    // is made before the deletes: a new object may take a freed one's handle,
+    // as handles are reused by the classic calls too.)
+    Canvas32 c(4, 4);
+    HRGN r = CreateRectRgn(1, 2, 30, 40), live = CreateRectRgn(0, 0, 5, 5);
+    HPEN pen = CreatePen(PS_SOLID, 1, 0x0000FF);
+    HBRUSH brush = CreateSolidBrush(0x00FF00);
+    RECT box{};
+    ASSERT_EQ(GetRgnBox(r, &box), SIMPLEREGION);
+    ASSERT_TRUE(DeleteObject(r));
+    ASSERT_TRUE(DeleteObject(pen));
+    ASSERT_TRUE(DeleteObject(brush));
+
+    box = RECT{7, 7, 7, 7};
+    EXPECT_EQ(GetRgnBox(r, &box), ERROR);
+    EXPECT_EQ(box.left, 7);   // left as it was
+    EXPECT_FALSE(PtInRegion(r, 5, 5));
+    EXPECT_EQ(OffsetRgn(r, 1, 1), ERROR);
+    EXPECT_EQ(CombineRgn(live, r, live, RGN_OR), ERROR);
+    EXPECT_EQ(CombineRgn(r, live, live, RGN_OR), ERROR);
+    EXPECT_EQ(GetObjectType(r), 0u);
+    EXPECT_FALSE(DeleteObject(r));   // a second delete fails instead of freeing twice
+
+    EXPECT_EQ(SelectObject(c.dc, pen), nullptr);
+    LOGPEN lp;
+    EXPECT_EQ(GetObject(pen, sizeof lp, &lp), 0);
+    const RECT all{0, 0, 4, 4};
+    EXPECT_EQ(FillRect(c.dc, &all, brush), 0);
+    EXPECT_EQ(c.At(1, 1), 0xFFFFFFu);
+    // A dead region is no clip to select; the clip stays as it was.
+    ASSERT_EQ(SelectClipRgn(c.dc, live), SIMPLEREGION);
+    EXPECT_EQ(SelectClipRgn(c.dc, r), ERROR);
+    RECT clip{};
+    EXPECT_EQ(GetClipBox(c.dc, &clip), SIMPLEREGION);
+    EXPECT_EQ(clip.right, 4);
+    EXPECT_EQ(clip.bottom, 4);
+    DeleteObject(live);
+}
+
 TEST(Blits, TernaryRasterOperations) {
     const COLORREF S = 0x00F0CC33, D = 0x0055AA0F, P = 0x00123456;
     struct Case { DWORD rop; COLORREF expect; };
@@ -980,4 +1020,44 @@ TEST(HandleKindsTest, KindsReturnedByTheCallsThatMakeThem) {
     DeleteDC(dc);
     EXPECT_TRUE(DeleteObject(pen));
     EXPECT_TRUE(DeleteObject(brush));
+}
+
+TEST(DeviceContext, ClippedDashedWidePathsDrawTheSamePixelsAsWhole) {
+    // A long dashed wide path is stroked only where it can reach the clip;
+    // inside the clip every pixel is the one the whole path gives.
+    std::vector<POINT> path;
+    for (int i = 0; i < 40; ++i)   // in and out of the clip, crossing itself
+        path.push_back(POINT{10 + (i * 37) % 380, 20 + (i * i * 13) % 260});
+    const DWORD user[] = {4, 2, 1, 3};
+    struct Case { DWORD style; int width; DWORD count; const DWORD* styles; };
+    const Case cases[] = {
+        {PS_GEOMETRIC | PS_DASH | PS_ENDCAP_FLAT | PS_JOIN_MITER, 5, 0, nullptr},
+        {PS_GEOMETRIC | PS_DOT | PS_ENDCAP_ROUND | PS_JOIN_ROUND, 7, 0, nullptr},
+        {PS_GEOMETRIC | PS_DASHDOT | PS_ENDCAP_SQUARE | PS_JOIN_BEVEL, 4, 0, nullptr},
+        {PS_GEOMETRIC | PS_USERSTYLE | PS_ENDCAP_FLAT | PS_JOIN_MITER, 6, 4, user},
+    };
+    const RECT clip{120, 90, 230, 190};
+    for (const auto& k : cases) {
+        LOGBRUSH lb{BS_SOLID, 0x000000, 0};
+        Canvas32 whole(400, 300), clipped(400, 300);
+        for (Canvas32* c : {&whole, &clipped}) {
+            HPEN pen = ExtCreatePen(k.style, DWORD(k.width), &lb, k.count, k.styles);
+            HGDIOBJ old = SelectObject(c->dc, pen);
+            if (c == &clipped) IntersectClipRect(c->dc, clip.left, clip.top, clip.right, clip.bottom);
+            Polyline(c->dc, path.data(), int(path.size()));
+            SelectObject(c->dc, old);
+            DeleteObject(pen);
+        }
+        int inked = 0, differ = 0;
+        for (int y = clip.top; y < clip.bottom; ++y)
+            for (int x = clip.left; x < clip.right; ++x) {
+                inked += whole.At(x, y) != 0xFFFFFF;
+                differ += whole.At(x, y) != clipped.At(x, y);
+            }
+        EXPECT_GT(inked, 200) << k.style;
+        EXPECT_EQ(differ, 0) << k.style;
+        const RECT ink = clipped.Ink();
+        EXPECT_GE(ink.left, clip.left);
+        EXPECT_LE(ink.right, clip.right);
+    }
 }

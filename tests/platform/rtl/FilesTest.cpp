@@ -337,10 +337,42 @@ TEST_F(FilesTest, TextGoesOutWithCrLfLineEnds) {
     EXPECT_EQ(FileBytes(Dir / "result.txt"), "KW4170 Andvance mode\r\nDate/Time: x\r\n\r\n\t1\t2.00\t");
 }
 
+TEST_F(FilesTest, PrivateFoldersOfKilledProgramsAreRemovedByTheNextOne) {
+    // A pid that has surely gone: a child that ended and was reaped.
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    ASSERT_GT(child, 0);
+    ::waitpid(child, nullptr, 0);
+    const std::string dead = std::to_string(child), alive = std::to_string(::getppid());
+    fs::create_directories(Dir / ("kw4170-" + dead + "-aB3dE9") / "inner");
+    std::ofstream(Dir / ("kw4170-" + dead + "-aB3dE9") / "inner" / "chart.bmp") << "BM";
+    fs::create_directory(Dir / ("kw4170-" + alive + "-xYz123"));          // its program still runs
+    fs::create_directory(Dir / "kw4170-Q1w2E3");                          // no owner in the name
+    fs::create_directory(Dir / ("kw4170-ports-" + dead + "-aaaaaa"));     // another naming
+    std::ofstream(Dir / ("kw4170-" + dead + "-file01")) << "x";          // not a folder
+    fs::create_directory(Dir / "target");
+    std::ofstream(Dir / "target" / "keep.txt") << "x";
+    fs::create_directory_symlink(Dir / "target", Dir / ("kw4170-" + dead + "-link01"));
+    const char* oldTmp = std::getenv("TMPDIR");
+    const std::string savedTmp = oldTmp ? oldTmp : "";
+    ::setenv("TMPDIR", Dir.c_str(), 1);
+    RemoveStaleTempFolders();
+    if (oldTmp) ::setenv("TMPDIR", savedTmp.c_str(), 1); else ::unsetenv("TMPDIR");
+    EXPECT_FALSE(fs::exists(Dir / ("kw4170-" + dead + "-aB3dE9")));
+    EXPECT_TRUE(fs::exists(Dir / ("kw4170-" + alive + "-xYz123")));
+    EXPECT_TRUE(fs::exists(Dir / "kw4170-Q1w2E3"));
+    EXPECT_TRUE(fs::exists(Dir / ("kw4170-ports-" + dead + "-aaaaaa")));
+    EXPECT_TRUE(fs::exists(Dir / ("kw4170-" + dead + "-file01")));
+    EXPECT_TRUE(fs::is_symlink(Dir / ("kw4170-" + dead + "-link01")));
+    EXPECT_TRUE(fs::exists(Dir / "target" / "keep.txt"));
+}
+
 TEST_F(FilesTest, TemporaryFilesGoToAPrivateFolder) {
     const AnsiString folder = PrivateTempFolder();
     ASSERT_FALSE(folder.IsEmpty());
     EXPECT_EQ(PrivateTempFolder(), folder);  // one per process
+    // Its name carries the process id, so a later start can tell it was left behind.
+    EXPECT_NE(folder.ToUtf8().find("/kw4170-" + std::to_string(::getpid()) + "-"), std::string::npos);
     struct stat st;
     ASSERT_EQ(::stat(folder.ToUtf8().c_str(), &st), 0);
     EXPECT_TRUE(S_ISDIR(st.st_mode));

@@ -856,3 +856,31 @@ TEST_F(GridsTest, AGridIsReadFromAFormResource) {
 }
 
 }  // namespace
+
+TEST_F(GridsTest, ACanvasTakenOutsidePaintingOutlivesItsWindowWhenTheFormMoves) {
+    // The grid's canvas takes a device context of its window outside any
+    // paint (measuring a text). Re-parenting the form destroys that window;
+    // the canvas must then neither draw through a freed context nor free it
+    // a second time when it lets it go.
+    TStringGrid* g = NewGrid();
+    EXPECT_GT(g->Canvas()->TextWidth("0.000"), 0);
+    HWND before = g->WindowHandle();
+    auto* host = new TForm(nullptr);
+    FOwned.push_back(host);
+    host->SetBounds(50, 50, 500, 400);
+    host->Show();
+    FForm->SetParent(host);
+    Settle();
+    EXPECT_NE(g->WindowHandle(), before);
+    EXPECT_FALSE(IsWindow(before));
+    // Drawing on the canvas it still holds reaches nothing and frees nothing.
+    g->Canvas()->TextOut(0, 0, "x");
+    g->Canvas()->FillRect(TRect(0, 0, 5, 5));
+    delete g;   // lets the context go
+    Settle();
+    // The form still paints and draws normally afterwards.
+    TStringGrid* again = NewGrid();
+    again->SetCells(0, 0, "ok");
+    Settle();
+    EXPECT_GT(again->Canvas()->TextWidth("ok"), 0);
+}

@@ -317,6 +317,35 @@ TEST_F(WinUserTest, ClipChildrenKeepsParentPaintOffChildPixels) {
     }
 }
 
+TEST_F(WinUserTest, ADeviceContextHeldPastItsWindowDrawsNowhereAndIsReleasedOnce) {
+    HWND top = Make("top", nullptr, 0, 0, 60, 60);
+    HWND child = Make("child", top, 10, 10, 30, 30);
+    FlushPaint();
+    HDC held = GetDC(child);
+    HDC heldWhole = GetWindowDC(child);
+    ASSERT_NE(held, nullptr);
+    EXPECT_EQ(WindowFromDC(held), child);
+    DestroyWindow(child);
+    EXPECT_EQ(WindowFromDC(held), nullptr);
+    // The parent shows through where the child was; drawing on the held
+    // context must not reach the parent's pixels.
+    const COLORREF under = GetWindowPixel(top, 15, 15);
+    RECT all{0, 0, 30, 30};
+    FillRect(held, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    MoveToEx(held, 0, 0, nullptr);
+    LineTo(held, 29, 29);
+    TextOut(held, 0, 0, "x", 1);
+    EXPECT_EQ(GetWindowPixel(top, 15, 15), under);
+    EXPECT_EQ(GetPixel(held, 5, 5), CLR_INVALID);
+    EXPECT_EQ(ReleaseDC(child, held), 1);
+    EXPECT_EQ(ReleaseDC(child, held), 0);   // released already: nothing freed twice
+    EXPECT_EQ(ReleaseDC(child, heldWhole), 1);
+    HDC screen = GetDC(nullptr);
+    EXPECT_EQ(ReleaseDC(nullptr, screen), 1);
+    EXPECT_EQ(ReleaseDC(nullptr, screen), 0);
+    DestroyWindow(top);
+}
+
 TEST_F(WinUserTest, SetFocusSendsKillThenSetAndIsRefusedForDisabledOrHidden) {
     HWND top = Make("top", nullptr, 0, 0, 100, 100);
     HWND a = Make("a", top, 0, 0, 10, 10);
