@@ -38,6 +38,7 @@ void PlotEngineInitialization() {
 }
 
 void PlotEngineFinalization() {
+    PlotSources().clear();
     UnRegisterClasses({TChartAxis::StaticClass(), TChartDepthAxis::StaticClass(), TSeriesMarks::StaticClass(),
                        TChartSeries::StaticClass()});
 }
@@ -2328,52 +2329,61 @@ void TChartAxisTitle::DescribeClass(TClassBuilder<TChartAxisTitle>& c) {
     c.Property("Font", &TChartAxisTitle::Font, &TChartAxisTitle::SetFont);
     c.Property("Visible", &TChartAxisTitle::Visible, &TChartAxisTitle::SetVisible).Default(true);
 }
-TChartAxisTitle::TChartAxisTitle(TCustomAxisPanel* AChart) : FChart(AChart) {
-    FFont = new TPlotFont(TNotifyEvent(this, &TChartAxisTitle::Changed));
-}
-TChartAxisTitle::~TChartAxisTitle() { delete FFont; }
-void TChartAxisTitle::Changed(TObject*) {
-    if (FChart) FChart->Invalidate();
-}
+TChartAxisTitle::TChartAxisTitle(TCustomAxisPanel* AChart) : TPlotCustomShape(AChart) {}
 void TChartAxisTitle::SetAngle(int Value) {
     Value %= 360;
     if (FAngle == Value) return;
     FAngle = Value;
-    Changed(nullptr);
+    Repaint();
 }
 void TChartAxisTitle::SetCaption(const AnsiString& Value) {
     if (FCaption == Value) return;
     FCaption = Value;
-    Changed(nullptr);
-}
-void TChartAxisTitle::SetVisible(bool Value) {
-    if (FVisible == Value) return;
-    FVisible = Value;
-    Changed(nullptr);
+    Repaint();
 }
 void TChartAxisTitle::Assign(TPersistent* Source) {
     if (auto* t = dynamic_cast<TChartAxisTitle*>(Source)) {
         FAngle = t->FAngle;
         FCaption = t->FCaption;
-        FFont->Assign(t->FFont);
-        FVisible = t->FVisible;
-        return;
     }
-    TPersistent::Assign(Source);
+    TPlotCustomShape::Assign(Source);
 }
 
+KW_IMPLEMENT_CLASS(TAxisItem)
+void TAxisItem::DescribeClass(TClassBuilder<TAxisItem>&) {}
+TAxisItem::TAxisItem(TChartAxis* AAxis) : TPlotCustomShape(AAxis ? AAxis->ParentChart() : nullptr), FAxis(AAxis) {
+    DefaultTransparent = true;
+    SetTransparent(true);
+    if (AAxis) Font()->Assign(AAxis->LabelsFont());
+}
 void TAxisItem::SetValue(double Value) {
     if (FValue == Value) return;
     FValue = Value;
-    if (FAxis && FAxis->ParentChart()) FAxis->ParentChart()->Invalidate();
+    Repaint();
 }
 void TAxisItem::SetText(const AnsiString& Value) {
     if (FText == Value) return;
     FText = Value;
-    if (FAxis && FAxis->ParentChart()) FAxis->ParentChart()->Invalidate();
+    Repaint();
 }
+void TAxisItem::Assign(TPersistent* Source) {
+    if (auto* i = dynamic_cast<TAxisItem*>(Source)) {
+        FValue = i->FValue;
+        FText = i->FText;
+    }
+    TPlotCustomShape::Assign(Source);
+}
+
+void TAxisItems::CreateFormat(TCustomPlotPanel* Chart) {
+    if (FFormat) return;
+    FFormat = new TPlotShape(Chart);
+    FFormat->DefaultTransparent = true;
+    FFormat->SetTransparent(true);
+}
+
 TAxisItems::~TAxisItems() {
     for (auto* i : FItems) delete i;
+    delete FFormat;
 }
 TAxisItem* TAxisItems::Add(double Value) {
     auto* item = new TAxisItem(FAxis);
@@ -2393,7 +2403,8 @@ void TAxisItems::Clear() {
 }
 void TAxisItems::CopyFrom(const TAxisItems& Source) {
     Clear();
-    for (auto* i : Source.FItems) Add(i->Value(), i->Text());
+    for (auto* i : Source.FItems) Add(i->Value())->Assign(i);
+    if (FFormat && Source.FFormat) FFormat->Assign(Source.FFormat);
 }
 
 double NextNiceStep(double x) {
@@ -2492,7 +2503,8 @@ void TChartAxis::Init(TCustomAxisPanel* Chart) {
     FMinorTicks = new TDarkGrayPen(changed);
     FTicks = new TDarkGrayPen(changed);
     FTicksInner = new TDarkGrayPen(changed);
-    FLabelsFont = new TPlotFont(changed);
+    FItems.CreateFormat(Chart);
+    FLabelsFont = FItems.Format()->Font();
     FTitle = new TChartAxisTitle(Chart);
     FAxisValuesFormat = PlotMsg_DefValueFormat;
     if (FParentChart && FParentChart->Axes()) FParentChart->Axes()->Add(this);
@@ -2520,7 +2532,6 @@ TChartAxis::~TChartAxis() {
     delete FMinorTicks;
     delete FTicks;
     delete FTicksInner;
-    delete FLabelsFont;
     delete FTitle;
 }
 
@@ -2637,7 +2648,10 @@ void TChartAxis::SetHorizontal(bool Value) {
     SetCalcPosValue();
 }
 void TChartAxis::SetOtherSide(bool Value) { SetBool(FOtherSide, Value); }
-void TChartAxis::SetLabels(bool Value) { SetBool(FLabels, Value); }
+void TChartAxis::SetLabels(bool Value) {
+    if (FItems.Format()) FItems.Format()->SetVisible(Value);
+    SetBool(FLabels, Value);
+}
 void TChartAxis::SetLabelsAlign(TAxisLabelAlign Value) {
     if (FLabelsAlign != Value) { FLabelsAlign = Value; Changed(); }
 }
@@ -3655,7 +3669,10 @@ void TCustomAxisPanel::BroadcastSeriesEvent(TChartSeries*, TChartSeriesEvent) {}
 void TCustomAxisPanel::CheckDatasource(TChartSeries* ASeries) {
     if (ASeries->ComponentState().Contains(csLoading)) return;
     if (TComponent* src = ASeries->DataSource()) {
-        if (auto* s = dynamic_cast<TChartSeries*>(src)) ASeries->AddValues(s);
+        if (auto* s = dynamic_cast<TChartSeries*>(src))
+            ASeries->AddValues(s);
+        else if (auto* source = dynamic_cast<TPlotSeriesSource*>(src))
+            source->Refresh();
     } else if (ASeries->GetFunction() && ASeries->GetFunction()->SourceNotRequired) {
         ASeries->BeginUpdate();
         try {
@@ -3673,6 +3690,7 @@ void TCustomAxisPanel::CheckDatasource(TChartSeries* ASeries) {
 
 bool TCustomAxisPanel::IsValidDataSource(TChartSeries* ASeries, TComponent* AComponent) {
     if (auto* s = dynamic_cast<TChartSeries*>(AComponent)) return s != ASeries && ASeries->IsValidSeriesSource(s);
+    if (auto* source = dynamic_cast<TPlotSeriesSource*>(AComponent)) return source->Available(this);
     return false;
 }
 
@@ -4000,7 +4018,7 @@ int TChartAxis::MaxLabelsWidth() {
         int widest = 0;
         for (int t = 0; t < FItems.Count(); ++t) {
             TAxisItem* item = FItems.Get(t);
-            if (canvas) canvas->AssignFont(item->Font ? item->Font : FLabelsFont);
+            if (canvas) canvas->AssignFont(item->Font());
             const AnsiString text = item->Text().IsEmpty() ? LabelValue(item->Value()) : item->Text();
             int lines;
             widest = std::max(widest, FParentChart ? FParentChart->MultiLineTextWidth(text, lines)
@@ -4062,7 +4080,7 @@ void TChartAxis::Draw(bool CalculatePosAxis) {
             if (v < FMinimumValue || v > FMaximumValue) continue;
             const int p = CalcPosValue(v);
             if (!FTickOnLabelsOnly) AddTick(p);
-            if (item->Visible) DrawThisLabel(S, p, item->Text().IsEmpty() ? LabelValue(v) : item->Text(), item);
+            if (item->Visible()) DrawThisLabel(S, p, item->Text().IsEmpty() ? LabelValue(v) : item->Text(), item);
         }
     } else {
         const TAxisLabelStyle style = CalcLabelStyle();
@@ -4264,7 +4282,7 @@ void TChartAxis::DrawSeriesTitleLabels(TDrawState& S) {
 void TChartAxis::DrawThisLabel(TDrawState& S, int P, const AnsiString& Text, TAxisItem* Format) {
     if (FTickOnLabelsOnly) AddTick(P);
     TCanvas3D* canvas = S.Canvas;
-    canvas->AssignFont(Format && Format->Font ? Format->Font : FLabelsFont);
+    canvas->AssignFont(Format ? Format->Font() : FLabelsFont);
     ResetBrush(canvas);
     if (IsDepth) {
         canvas->SetTextAlign(FOtherSide ? TA_LEFT : TA_RIGHT);
@@ -4369,6 +4387,30 @@ void TChartAxis::DrawAxisLabel(int X, int Y, int Angle, const AnsiString& Text, 
             X -= FOtherSide ? f : total;
         else if (Angle == 270)
             X -= FOtherSide ? total : f;
+    }
+    TPlotCustomShape* box = Format ? static_cast<TPlotCustomShape*>(Format) : FItems.Format();
+    if (box && !box->Transparent()) {
+        int boxLines;
+        const int width = FParentChart->MultiLineTextWidth(Text, boxLines);
+        const int height = canvas->GetFontHeight() * boxLines;
+        TRect r(X, Y + f, X + width, Y + f + height);
+        if (align & TA_BOTTOM) {
+            r.Top -= height;
+            r.Bottom -= height;
+        }
+        if ((align & TA_CENTER) == TA_RIGHT) {
+            r.Left -= width;
+            r.Right -= width;
+        } else if ((align & TA_CENTER) == TA_CENTER) {
+            r.Left -= width / 2;
+            r.Right -= width / 2;
+        }
+        const int grow = canvas->TextWidth("W") / 2;
+        r.Left -= grow;
+        r.Right += grow;
+        if (DepthPixel != 0) r = canvas->CalcRect3D(r, DepthPixel);
+        box->DrawRectRotated(r, FLabelsAngle, DepthPixel);
+        ResetBrush(canvas);
     }
     canvas->SetTextAlign(align);
     AnsiString text = Text;
@@ -5322,4 +5364,84 @@ void TSeriesMarks::ReadItems(TStream* Stream) {
         while (!reader.EndOfList()) reader.ReadProperty(item);
         reader.ReadListEnd();
     }
+}
+
+// ---------------------------------------------------------------------------
+// Series sources.
+void TCustomAxisPanel::RemovedDataSource(TChartSeries* ASeries, TComponent* AComponent) {
+    auto* source = dynamic_cast<TPlotSeriesSource*>(AComponent);
+    if (source && ASeries->DataSource() == source) source->SetSeries(nullptr);
+}
+
+KW_IMPLEMENT_CLASS(TPlotSeriesSource)
+void TPlotSeriesSource::DescribeClass(TClassBuilder<TPlotSeriesSource>&) {}
+
+TPlotSeriesSource::TPlotSeriesSource(TComponent* AOwner) : TComponent(AOwner) {}
+
+TPlotSeriesSource::~TPlotSeriesSource() {
+    // A source that goes leaves its series' points alone.
+    Destroying();
+    Close();
+    // The series hears of the source's end through its own watch.
+    FSeries = nullptr;
+}
+
+void TPlotSeriesSource::SetSeries(TChartSeries* Value) {
+    if (FSeries == Value) return;
+    Close();
+    TChartSeries* old = FSeries;
+    FSeries = Value;
+    // The old series no longer takes its points from here.
+    if (old && old->DataSource() == this && !old->ComponentState().Contains(csDestroying)) old->SetDataSource(nullptr);
+    if (old) old->RemoveFreeNotification(this);
+    if (Value) {
+        Value->FreeNotification(this);
+        if (Value->DataSource() != this) Value->SetDataSource(this);
+    }
+}
+
+void TPlotSeriesSource::SetActive(bool Value) {
+    if (FActive == Value) return;
+    if (FSeries) {
+        if (Value) {
+            if (!Reading()) Load();
+        } else if (FLoadMode == lmClear && !ComponentState().Contains(csDestroying) &&
+                   !FSeries->ComponentState().Contains(csDestroying)) {
+            FSeries->Clear();
+        }
+    }
+    FActive = Value;
+}
+
+void TPlotSeriesSource::Close() {
+    if (!Reading() && !ComponentState().Contains(csDestroying)) SetActive(false);
+}
+
+void TPlotSeriesSource::Refresh() {
+    if (FActive && !Reading()) Load();
+}
+
+void TPlotSeriesSource::Loaded() {
+    TComponent::Loaded();
+    Refresh();
+}
+
+void TPlotSeriesSource::Notification(TComponent* AComponent, TOperation Operation) {
+    TComponent::Notification(AComponent, Operation);
+    // The series is past its own part of destruction: only the reference
+    // goes, and the source closes without touching it.
+    if (Operation == opRemove && AComponent == FSeries) {
+        FSeries = nullptr;
+        Close();
+    }
+}
+
+bool TPlotSeriesSource::HasSeries(TChartSeries* ASeries) const {
+    TComponent* source = ASeries ? ASeries->DataSource() : nullptr;
+    return source && source->ClassName() == ClassName();
+}
+
+std::vector<TClass>& PlotSources() {
+    static std::vector<TClass> sources;
+    return sources;
 }

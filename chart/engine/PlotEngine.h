@@ -969,44 +969,33 @@ private:
     double FZ = 0;
 };
 
-class TChartAxisTitle : public TPersistent {
-    KW_CLASS(TChartAxisTitle, TPersistent)
+class TChartAxisTitle : public TPlotCustomShape {
+    KW_CLASS(TChartAxisTitle, TPlotCustomShape)
 public:
     explicit TChartAxisTitle(TCustomAxisPanel* AChart);
-    ~TChartAxisTitle() override;
     int Angle() const { return FAngle; }
     void SetAngle(int Value);
     int DefaultAngle = 0;
     bool IsAngleStored() const { return FAngle != DefaultAngle; }
     const AnsiString& Caption() const { return FCaption; }
     void SetCaption(const AnsiString& Value);
-    TPlotFont* Font() const { return FFont; }
-    void SetFont(TPlotFont* Value) { FFont->Assign(Value); }
-    bool Visible() const { return FVisible; }
-    void SetVisible(bool Value);
     void Assign(TPersistent* Source) override;
 
 private:
-    void Changed(TObject*);
-    TCustomAxisPanel* FChart;
     int FAngle = 0;
     AnsiString FCaption;
-    TPlotFont* FFont;
-    bool FVisible = true;
 };
 
-// Custom labels of an axis: a value and a text each.
-class TAxisItem {
+// A custom label of an axis: a value, a text and its own font and box.
+class TAxisItem : public TPlotCustomShape {
+    KW_CLASS(TAxisItem, TPlotCustomShape)
 public:
-    explicit TAxisItem(TChartAxis* AAxis) : FAxis(AAxis) {}
+    explicit TAxisItem(TChartAxis* AAxis);
     double Value() const { return FValue; }
     void SetValue(double Value);
     const AnsiString& Text() const { return FText; }
     void SetText(const AnsiString& Value);
-    bool Transparent = true;
-    bool Visible = true;
-    // The item's own font; none: the axis' labels font.
-    TPlotFont* Font = nullptr;
+    void Assign(TPersistent* Source) override;
 
 private:
     TChartAxis* FAxis;
@@ -1026,10 +1015,15 @@ public:
     void Clear();
     void CopyFrom(const TAxisItems& Source);
     TChartAxis* Axis() const { return FAxis; }
+    // The format of the axis' value labels: their font and, when not
+    // transparent, their box. Made by the axis once it knows its chart.
+    TPlotShape* Format() const { return FFormat; }
+    void CreateFormat(TCustomPlotPanel* Chart);
 
 private:
     TChartAxis* FAxis;
     std::vector<TAxisItem*> FItems;
+    TPlotShape* FFormat = nullptr;
 };
 
 using TAxisCalcPos = int (TChartAxis::*)(double) const;
@@ -1439,6 +1433,53 @@ private:
 };
 
 // ---------------------------------------------------------------------------
+// Series sources: components that load points into a series from outside
+// the chart (files, documents).
+enum TSourceLoadMode { lmClear, lmAppend };
+KW_ENUM_INFO(TSourceLoadMode, lmClear, lmAppend)
+
+class TPlotSeriesSource : public TComponent {
+    KW_CLASS(TPlotSeriesSource, TComponent)
+public:
+    explicit TPlotSeriesSource(TComponent* AOwner);
+    ~TPlotSeriesSource() override;
+
+    bool Active() const { return FActive; }
+    virtual void SetActive(bool Value);
+    TSourceLoadMode LoadMode() const { return FLoadMode; }
+    void SetLoadMode(TSourceLoadMode Value) { FLoadMode = Value; }
+    TChartSeries* Series() const { return FSeries; }
+    void SetSeries(TChartSeries* Value);
+
+    // Questions about the source type (they read no state of the source).
+    virtual bool Available(TCustomAxisPanel* Chart) const { return true; }
+    virtual AnsiString Description() const { return AnsiString(); }
+    // The class of the type's editor form; none here.
+    virtual TClass Editor() const { return nullptr; }
+    virtual bool HasNew() const { return false; }
+    // The series' data source is of this source type (false without one).
+    virtual bool HasSeries(TChartSeries* ASeries) const;
+
+    virtual void Close();
+    // Fills the series; nothing here.
+    virtual void Load() {}
+    virtual void Open() { SetActive(true); }
+    void Refresh();
+
+    void Loaded() override;
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+
+private:
+    bool Reading() const { return ComponentState().Contains(csLoading); }
+    bool FActive = false;
+    TSourceLoadMode FLoadMode = lmClear;
+    TChartSeries* FSeries = nullptr;
+};
+
+// The registered source types; concrete source units add theirs at start-up.
+std::vector<TClass>& PlotSources();
+
+// ---------------------------------------------------------------------------
 // Engine lists.
 class TCustomSeriesList {
 public:
@@ -1660,7 +1701,7 @@ public:
     int MaxTextWidth();
     virtual void CheckDatasource(TChartSeries* ASeries);
     virtual bool IsValidDataSource(TChartSeries* ASeries, TComponent* AComponent);
-    virtual void RemovedDataSource(TChartSeries* ASeries, TComponent* AComponent) {}
+    virtual void RemovedDataSource(TChartSeries* ASeries, TComponent* AComponent);
     void CheckOtherSeries(TChartSeries* Dest, TChartSeries* Source);
 
     // --- pages

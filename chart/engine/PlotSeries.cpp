@@ -832,7 +832,8 @@ void TCustomSeries::DrawLegendShape(int ValueIndex, const TRect& Rect) {
         FPointer->PrepareCanvas(c, color);
         const int w = Rect.Width(), h = Rect.Height();
         int hs, vs;
-        if (FDrawLine && LinePen()->Visible()) {
+        // A visible symbol pen leaves room for itself: a third of the symbol.
+        if (LinePen()->Visible()) {
             hs = std::min(FPointer->HorizSize(), w / 3);
             vs = std::min(FPointer->VertSize(), h / 3);
         } else {

@@ -311,3 +311,38 @@ TEST(PlotAxisDraw, TwoLineLabelOnTheLeftAxisIsCentredOnItsPixel) {
     // half of (L + 1) lines).
     EXPECT_EQ(lines[0].y, p - h / 2 - static_cast<int>(std::nearbyint(1.5 * h)) + h);
 }
+
+TEST(PlotAxisDraw, AnOpaqueLabelFormatBoxesEachLabel) {
+    Fixture f;
+    f.series->Add(0.5);
+    TChartAxis* left = f.chart->LeftAxis();
+    left->SetMinMax(0, 1);
+    left->SetIncrement(1);
+    TPlotShape* format = left->Items().Format();
+    ASSERT_NE(format, nullptr);
+    EXPECT_TRUE(format->Transparent());   // plain labels by default
+    f.Draw();
+    const int p = left->CalcPosValue(1);
+    const int x = left->LabelsPos - f.canvas.TextWidth("1") - f.canvas.TextWidth("W") / 2 + 1;
+    EXPECT_EQ(f.Pixel(x, p), clWhite);
+    format->SetTransparent(false);
+    format->SetColor(clYellow);
+    format->Pen()->SetVisible(false);
+    format->Shadow()->SetSize(0);
+    f.Draw();
+    // The box spans the text plus half a "W" on each side, from the top of
+    // the text's line down by one font height.
+    const int h = f.canvas.GetFontHeight();
+    EXPECT_EQ(f.Pixel(x, p), clYellow);
+    EXPECT_EQ(f.Pixel(x, p - h / 2), clYellow);
+    EXPECT_EQ(f.Pixel(x, p - h / 2 - 2), clWhite);
+    EXPECT_EQ(f.Pixel(x, p + h / 2 + 2), clWhite);
+    // A custom item draws its own box, not the format's.
+    left->Items().Add(0.5, "half")->SetTransparent(false);
+    left->Items().Get(0)->SetColor(clLime);
+    left->Items().Get(0)->Pen()->SetVisible(false);
+    f.Draw();
+    const int q = left->CalcPosValue(0.5);
+    f.canvas.AssignFont(left->Items().Get(0)->Font());
+    EXPECT_EQ(f.Pixel(left->LabelsPos - f.canvas.TextWidth("half") - 2, q), clLime);
+}

@@ -349,15 +349,19 @@ TEST(PlotSeriesDraw, LegendSymbolIsALineOrACentredLimitedPointer) {
     for (int x = 20; x < 40; ++x) EXPECT_EQ(p.At(x, 25), clRed) << x;
     EXPECT_EQ(p.Count(clRed), 20);
 
-    Plot q;
-    auto* pts = q.Add<TPointSeries>();
-    pts->Pointer()->SetSize(10);
-    pts->Pointer()->Pen()->SetVisible(false);
-    pts->DrawLegendShape(-1, TRect(20, 20, 32, 28));
-    // Half the width and height plus one: 7 x 5 around the centre (26, 24).
-    EXPECT_EQ(q.Count(clRed), 14 * 10);
-    EXPECT_EQ(q.At(19, 24), clRed);
-    EXPECT_EQ(q.At(18, 24), clWhite);
+    // Without a symbol pen the pointer takes half the width and height plus
+    // one (7 x 5 around the centre (26, 24)); with one a third (4 x 2).
+    for (bool pen : {false, true}) {
+        Plot q;
+        auto* pts = q.Add<TPointSeries>();
+        pts->Pointer()->SetSize(10);
+        pts->Pointer()->Pen()->SetVisible(false);
+        pts->LinePen()->SetVisible(pen);
+        pts->DrawLegendShape(-1, TRect(20, 20, 32, 28));
+        EXPECT_EQ(q.Count(clRed), pen ? 8 * 4 : 14 * 10) << pen;
+        EXPECT_EQ(q.At(pen ? 22 : 19, 24), clRed) << pen;
+        EXPECT_EQ(q.At(pen ? 21 : 18, 24), clWhite) << pen;
+    }
 }
 
 TEST(PlotSeriesDraw, ConstructorsAssignAndSubGalleries) {

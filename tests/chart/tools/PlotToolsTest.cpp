@@ -7,6 +7,7 @@
 #include "chart/engine/Chart.h"
 #include "chart/engine/PlotCanvas.h"
 #include "chart/engine/PlotExtendedConst.h"
+#include "platform/rtl/ComponentStream.h"
 
 #include <gtest/gtest.h>
 
@@ -321,6 +322,33 @@ TEST(ColorBandTool, ItsEdgeLinesAreDraggedThroughTheBand) {
     band->ChartMouseEvent(cmeDown, mbLeft, {}, f.X(5), mid);
     EXPECT_FALSE(band->EndLine()->Dragging());
     EXPECT_DOUBLE_EQ(band->EndValue(), 5);
+}
+
+TEST(ColorBandTool, ABandReadFromAStreamHandsItsAxisToItsEdges) {
+    Fixture f;
+    TColorBandTool* band = Band(f, 2, 5);
+    band->SetResizeEnd(true);
+    auto* copy = f.Tool<TColorBandTool>();
+    TMemoryStream stream;
+    {
+        TWriter w(&stream, 1024);
+        w.WriteListBegin();
+        w.WriteProperties(band);
+        w.WriteListEnd();
+    }
+    stream.SetPosition(0);
+    TReader r(&stream, 1024);
+    r.ReadListBegin();
+    while (!r.EndOfList()) r.ReadProperty(copy);
+    r.ReadListEnd();
+    copy->Loaded();
+    EXPECT_EQ(copy->Axis(), f.chart->BottomAxis());
+    EXPECT_EQ(copy->EndLine()->Axis(), f.chart->BottomAxis());
+    EXPECT_EQ(copy->StartLine()->Axis(), f.chart->BottomAxis());
+    EXPECT_TRUE(copy->ResizeEnd());
+    EXPECT_DOUBLE_EQ(copy->EndLine()->Value(), 5);
+    EXPECT_DOUBLE_EQ(copy->StartLine()->Value(), 2);
+    EXPECT_EQ(f.chart->Tools()->Count(), 2);   // the edges stay out of the list
 }
 
 TEST(GridBandTool, PaintsStripesBetweenTheAxisTicks) {

@@ -1,0 +1,102 @@
+// Series sources: attaching to a series, activating, deactivating by load
+// mode, moving to another series, and loading once after a stream is read.
+#include "chart/engine/PlotEngine.h"
+#include "platform/win/Forms.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+class TCountingSource : public TPlotSeriesSource {
+    KW_CLASS(TCountingSource, TPlotSeriesSource)
+public:
+    using TPlotSeriesSource::TPlotSeriesSource;
+    int loads = 0;
+    void BeginLoading() { Loading(); }
+    void Load() override {
+        ++loads;
+        Series()->Add(7);
+    }
+};
+KW_IMPLEMENT_CLASS(TCountingSource)
+void TCountingSource::DescribeClass(TClassBuilder<TCountingSource>& c) {
+    c.Property("Active", &TCountingSource::Active, &TCountingSource::SetActive).Default(false);
+    c.Property("LoadMode", &TCountingSource::LoadMode, &TCountingSource::SetLoadMode).Default(lmClear);
+    c.Property("Series", &TCountingSource::Series, &TCountingSource::SetSeries);
+}
+
+namespace {
+struct Fixture {
+    std::unique_ptr<TForm> form{new TForm(nullptr)};
+    TCustomAxisPanel* chart = new TCustomAxisPanel(form.get());
+    TChartSeries* series = new TChartSeries(form.get());
+    TCountingSource* source = new TCountingSource(form.get());
+    Fixture() {
+        chart->AddSeries(series);
+        series->Add(1);
+        series->Add(2);
+    }
+};
+}  // namespace
+
+TEST(PlotSources, ActivatingWithoutASeriesOnlySetsActive) {
+    Fixture f;
+    f.source->Open();
+    EXPECT_TRUE(f.source->Active());
+    EXPECT_EQ(f.source->loads, 0);
+    EXPECT_FALSE(f.source->HasSeries(f.series));   // a series without a source
+}
+
+TEST(PlotSources, DeactivatingClearsTheSeriesOnlyInClearMode) {
+    for (TSourceLoadMode mode : {lmClear, lmAppend}) {
+        Fixture f;
+        f.source->SetLoadMode(mode);
+        f.source->SetSeries(f.series);   // a new data source empties the series
+        EXPECT_EQ(f.series->DataSource(), f.source);
+        f.series->Add(1);
+        f.series->Add(2);
+        EXPECT_TRUE(f.source->HasSeries(f.series));
+        f.source->Open();
+        EXPECT_EQ(f.source->loads, 1);
+        EXPECT_EQ(f.series->Count(), 3);
+        f.source->Close();
+        EXPECT_FALSE(f.source->Active());
+        EXPECT_EQ(f.series->Count(), mode == lmClear ? 0 : 3) << mode;
+    }
+}
+
+TEST(PlotSources, MovingToAnotherSeriesClosesAndDetaches) {
+    Fixture f;
+    auto* second = new TChartSeries(f.form.get());
+    f.chart->AddSeries(second);
+    f.source->SetLoadMode(lmAppend);
+    f.source->SetSeries(f.series);
+    f.source->Open();
+    f.source->SetSeries(second);
+    EXPECT_FALSE(f.source->Active());
+    EXPECT_EQ(f.series->DataSource(), nullptr);
+    EXPECT_EQ(second->DataSource(), f.source);
+    // The series drops the source: the source forgets the series.
+    second->SetDataSource(nullptr);
+    EXPECT_EQ(f.source->Series(), nullptr);
+    // A freed series is forgotten too.
+    f.source->SetSeries(f.series);
+    delete f.series;
+    EXPECT_EQ(f.source->Series(), nullptr);
+}
+
+TEST(PlotSources, AStreamedActiveSourceLoadsOnceAfterLoading) {
+    Fixture f;
+    // As the reader does: the component is loading, its properties are set
+    // in stream order, then Loaded runs.
+    f.source->BeginLoading();
+    f.source->SetActive(true);
+    f.source->SetSeries(f.series);
+    EXPECT_EQ(f.source->loads, 0);
+    EXPECT_TRUE(f.source->Active());
+    f.source->Loaded();
+    EXPECT_EQ(f.source->loads, 1);
+    EXPECT_EQ(f.series->Count(), 1);
+    f.source->Refresh();
+    EXPECT_EQ(f.source->loads, 2);
+}
