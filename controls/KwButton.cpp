@@ -3,6 +3,7 @@
 
 #include "controls/KwGrafx.h"
 #include "controls/KwThemes.h"
+#include "controls/KwToolbar.h"
 #include "platform/gdi/WinGdi.h"
 #include "platform/rtl/ComponentStream.h"
 #include "platform/stdctrls/StdButtons.h"
@@ -22,6 +23,19 @@ const bool gRegistered = [] {
                      TKwToolbarButton::StaticClass(), TKwMenuToolbarButton::StaticClass()});
     return true;
 }();
+
+// Holds a flag up for a scope, also when the scope throws.
+class TFlagUp {
+public:
+    explicit TFlagUp(bool& f) : FFlag(f), FOld(f) { f = true; }
+    ~TFlagUp() { FFlag = FOld; }
+    TFlagUp(const TFlagUp&) = delete;
+    TFlagUp& operator=(const TFlagUp&) = delete;
+
+private:
+    bool& FFlag;
+    bool FOld;
+};
 
 RECT WinRect(const TRect& r) { return RECT{r.Left, r.Top, r.Right, r.Bottom}; }
 
@@ -1737,4 +1751,744 @@ void TKwMenuToolbarButton::Paint() {
     C->Brush()->SetStyle(bsSolid);
     const TPoint pts[3] = {TPoint(ax, ay), TPoint(ax - 3, ay - 3), TPoint(ax + 3, ay - 3)};
     C->Polygon(pts, 3);
+}
+
+// ===========================================================================
+// TKwToolButton
+
+KW_IMPLEMENT_CLASS(TKwToolButton)
+void TKwToolButton::DescribeClass(TClassBuilder<TKwToolButton>& c) {
+    using T = TKwToolButton;
+    c.Property("ToolStyle", &T::ToolStyle, &T::SetToolStyle).Default(tsButton);
+    c.Property("DropDownMenu", &T::DropDownMenu, &T::SetDropDownMenu);
+    c.Property("Images", &T::Images, &T::SetImages);
+    c.Property("ImageIndex", &T::ImageIndex, &T::SetImageIndex).Default(-1);
+    c.Property("DisabledIndex", &T::DisabledIndex, &T::SetDisabledIndex).Default(-1);
+    c.Property("DownIndex", &T::DownIndex, &T::SetDownIndex).Default(-1);
+    c.Property("HotIndex", &T::HotIndex, &T::SetHotIndex).Default(-1);
+    c.Property("Layout", &T::Layout, &T::SetLayout).Stored([](const T& t) { return !t.UseToolbarButtonLayout(); });
+    c.Property("Alignment", &T::Alignment, &T::SetAlignment).Default(taCenter);
+    c.Property("ShowCaption", &T::ShowCaption, &T::SetShowCaption).Stored([](const T& t) { return !t.UseToolbarShowCaption(); });
+    c.Property("VisualStyle", &T::VisualStyle, &T::SetVisualStyle).Stored([](const T& t) { return !t.UseToolbarVisualStyle(); });
+    c.Property("GradientColorStyle", &T::GradientColorStyle, &T::SetGradientColorStyle)
+        .Stored([](const T& t) { return !t.UseToolbarVisualStyle(); });
+    c.Property("SelectionColorStart", &T::SelectionColorStart, &T::SetSelectionColorStart).Default(clBtnFace);
+    c.Property("SelectionColorStop", &T::SelectionColorStop, &T::SetSelectionColorStop).Default(clBtnShadow);
+    c.Property("SelectionFrameColor", &T::SelectionFrameColor, &T::SetSelectionFrameColor).Default(cl3DDkShadow);
+    c.Property("UseToolbarButtonLayout", &T::UseToolbarButtonLayout, &T::SetUseToolbarButtonLayout).Default(true);
+    c.Property("UseToolbarButtonSize", &T::UseToolbarButtonSize, &T::SetUseToolbarButtonSize).Default(true);
+    c.Property("UseToolbarShowCaption", &T::UseToolbarShowCaption, &T::SetUseToolbarShowCaption).Default(true);
+    c.Property("UseToolbarVisualStyle", &T::UseToolbarVisualStyle, &T::SetUseToolbarVisualStyle).Default(true);
+    c.Property("Flat", &T::Flat, &T::SetFlat).Default(true);
+    c.Property("Transparent", &T::Transparent, &T::SetTransparent).Default(true);
+    c.Property("GroupIndex", &T::GroupIndex, &T::SetGroupIndex).Default(0);
+    c.Property("Down", &T::Down, &T::SetDown).Default(false);
+    c.Property("AllowAllUp", &T::AllowAllUp, &T::SetAllowAllUp).Default(false);
+    c.Property("Color", &T::Color, &T::SetColor).Default(clBtnFace);
+    c.Property("Width", &T::Width, [](T& t, int v) { t.SetWidth(v); }).Stored(&T::WidthStored);
+    c.Property("Height", &T::Height, [](T& t, int v) { t.SetHeight(v); }).Stored(&T::WidthStored);
+    c.Property("OnDropDown", &T::OnDropDown);
+    c.Property("OnMouseEnter", &T::OnMouseEnter);
+    c.Property("OnMouseLeave", &T::OnMouseLeave);
+}
+
+namespace {
+const bool gToolButtonRegistered = (RegisterClasses({TKwToolButton::StaticClass()}), true);
+constexpr int ArrowPart = 14;
+
+// The stay-down pattern: one 8 x 8 bitmap per colour pair, shared.
+TBitmap* StayDownPattern(TColor Back, TColor Dots) {
+    static std::vector<std::pair<std::pair<TColor, TColor>, std::unique_ptr<TBitmap>>> patterns;
+    for (auto& p : patterns)
+        if (p.first.first == Back && p.first.second == Dots) return p.second.get();
+    auto b = std::make_unique<TBitmap>();
+    b->SetSize(8, 8);
+    b->Canvas()->Brush()->SetColor(Back);
+    b->Canvas()->FillRect(TRect(0, 0, 8, 8));
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            if (x % 2 == y % 2) b->Canvas()->SetPixels(x, y, Dots);
+    patterns.emplace_back(std::make_pair(Back, Dots), std::move(b));
+    return patterns.back().second.get();
+}
+}  // namespace
+
+TKwToolButton::TKwToolButton(TComponent* AOwner)
+    : TGraphicControl(AOwner), FImageChangeLink(std::make_unique<TChangeLink>()) {
+    ControlStyle = TControlStyle{csCaptureMouse};
+    FWidth = 25;
+    FHeight = 25;
+    FColor = clBtnFace;
+    FParentColor = false;
+    FImageChangeLink->OnChange = TNotifyEvent(this, &TKwToolButton::ImageListChange);
+}
+
+TKwToolButton::~TKwToolButton() {
+    if (FImages) FImages->UnRegisterChanges(FImageChangeLink.get());
+}
+
+bool TKwToolButton::WidthStored() const {
+    if (!FUseToolbarButtonSize) return true;
+    auto* bar = dynamic_cast<TKwToolbar*>(Parent());
+    return !bar || FWidth != bar->ButtonWidth() || FHeight != bar->ButtonHeight();
+}
+
+// The platform's controls take no actions, so only an OnClick makes a split button.
+bool TKwToolButton::IsSplitButton() const { return FToolStyle == tsDropDown && bool(OnClick); }
+
+void TKwToolButton::DropDown() { OnDropDown(static_cast<TObject*>(FDropDownMenu)); }
+
+TCustomImageList* TKwToolButton::ShownImages() const {
+    if (FImages) return FImages;
+    if (auto* bar = dynamic_cast<TKwToolbar*>(Parent())) return bar->Images();
+    return nullptr;
+}
+
+void TKwToolButton::SetState(TKwToolButtonState S) {
+    if (S == FState) return;
+    FState = S;
+    Invalidate();
+}
+
+void TKwToolButton::SetToolStyle(TKwToolStyle Value) {
+    if (Value == FToolStyle) return;
+    FToolStyle = Value;
+    FGroupIndex = 0;
+    if (!ComponentState().Contains(csLoading))
+        TControl::SetWidth(FWidth + (Value == tsDropDown ? ArrowPart : -ArrowPart));
+    Invalidate();
+}
+
+void TKwToolButton::SetDropDownMenu(TPopupMenu* Value) {
+    if (Value == FDropDownMenu) return;
+    FDropDownMenu = Value;
+    if (Value) Value->FreeNotification(this);
+}
+
+void TKwToolButton::SetImages(TCustomImageList* Value) {
+    if (FImages) FImages->UnRegisterChanges(FImageChangeLink.get());
+    FImages = Value;
+    if (FImages) {
+        FImages->RegisterChanges(FImageChangeLink.get());
+        FImages->FreeNotification(this);
+    }
+    CheckMinSize();
+    Invalidate();
+}
+
+void TKwToolButton::ImageListChange(TObject* Sender) {
+    if (Sender != FImages) return;
+    CheckMinSize();
+    Invalidate();
+}
+
+void TKwToolButton::CheckMinSize() {
+    if (!FImages) return;
+    if (FWidth < FImages->Width()) TControl::SetWidth(FImages->Width());
+    if (FHeight < FImages->Height()) TControl::SetHeight(FImages->Height());
+}
+
+#define KW_TOOL_SETTER(Name, Type, Field)       \
+    void TKwToolButton::Name(Type Value) {      \
+        if (Value == Field) return;             \
+        Field = Value;                          \
+        Invalidate();                           \
+    }
+KW_TOOL_SETTER(SetImageIndex, int, FImageIndex)
+KW_TOOL_SETTER(SetDisabledIndex, int, FDisabledIndex)
+KW_TOOL_SETTER(SetDownIndex, int, FDownIndex)
+KW_TOOL_SETTER(SetHotIndex, int, FHotIndex)
+KW_TOOL_SETTER(SetAlignment, TAlignment, FAlignment)
+KW_TOOL_SETTER(SetGradientColorStyle, TKwGradientColorStyle, FGradientColorStyle)
+KW_TOOL_SETTER(SetSelectionColorStart, TColor, FSelectionColorStart)
+KW_TOOL_SETTER(SetSelectionColorStop, TColor, FSelectionColorStop)
+KW_TOOL_SETTER(SetSelectionFrameColor, TColor, FSelectionFrameColor)
+KW_TOOL_SETTER(SetTransparent, bool, FTransparent)
+#undef KW_TOOL_SETTER
+
+void TKwToolButton::SetAllowAllUp(bool Value) {
+    FAllowAllUp = Value;
+    UpdateExclusive();
+}
+
+void TKwToolButton::SetFlat(bool Value) {
+    if (Value == FFlat) return;
+    FFlat = Value;
+    Repaint();
+}
+
+void TKwToolButton::SetLayout(TButtonLayout Value) {
+    FLayout = Value;
+    if (!FPickingUp) FUseToolbarButtonLayout = false;
+    Invalidate();
+}
+
+void TKwToolButton::SetShowCaption(bool Value) {
+    FShowCaption = Value;
+    if (!FPickingUp) FUseToolbarShowCaption = false;
+    Invalidate();
+}
+
+void TKwToolButton::SetVisualStyle(TKwVisualStyle Value) {
+    FVisualStyle = Value;
+    if (!FPickingUp) FUseToolbarVisualStyle = false;
+    Invalidate();
+}
+
+void TKwToolButton::SetWidth(int Value) {
+    if (!FPickingUp && !ComponentState().Contains(csLoading)) FUseToolbarButtonSize = false;
+    TControl::SetWidth(Value);
+    Invalidate();
+}
+
+void TKwToolButton::SetHeight(int Value) {
+    if (!FPickingUp && !ComponentState().Contains(csLoading)) FUseToolbarButtonSize = false;
+    TControl::SetHeight(Value);
+    Invalidate();
+}
+
+void TKwToolButton::SetUseToolbarButtonLayout(bool Value) {
+    FUseToolbarButtonLayout = Value;
+    if (Parent() && !ComponentState().Contains(csReading)) Perform(CM_TOOLBARBUTTONLAYOUTCHANGED, 0, 0);
+    Invalidate();
+}
+
+void TKwToolButton::SetUseToolbarButtonSize(bool Value) {
+    FUseToolbarButtonSize = Value;
+    if (Parent() && !ComponentState().Contains(csReading)) Perform(CM_TOOLBARBUTTONSIZECHANGED, 0, 0);
+    Invalidate();
+}
+
+void TKwToolButton::SetUseToolbarShowCaption(bool Value) {
+    FUseToolbarShowCaption = Value;
+    if (Parent() && !ComponentState().Contains(csReading)) Perform(CM_TOOLBARSHOWCAPTIONCHANGED, 0, 0);
+    Invalidate();
+}
+
+void TKwToolButton::SetUseToolbarVisualStyle(bool Value) {
+    FUseToolbarVisualStyle = Value;
+    if (Parent() && !ComponentState().Contains(csReading)) Perform(CM_TOOLBARVISUALSTYLECHANGED, 0, 0);
+    Invalidate();
+}
+
+void TKwToolButton::SetGroupIndex(int Value) {
+    if (FToolStyle == tsDropDown) {
+        FGroupIndex = 0;
+        return;
+    }
+    if (Value == FGroupIndex) return;
+    FGroupIndex = Value;
+    UpdateExclusive();
+}
+
+void TKwToolButton::SetDown(bool Value) {
+    if (FGroupIndex == 0) Value = false;
+    if (Value == FDown) return;
+    if (FDown && !FAllowAllUp) return;
+    FDown = Value;
+    if (Value) {
+        if (FState == tbsUp) Invalidate();
+        FState = tbsExclusive;
+        UpdateExclusive();
+    } else {
+        FState = tbsUp;
+        Repaint();
+    }
+}
+
+void TKwToolButton::UpdateExclusive() {
+    if (FGroupIndex == 0 || !Parent()) return;
+    TMessage m{};
+    m.Msg = CM_BUTTONPRESSED;
+    m.WParam = static_cast<WPARAM>(FGroupIndex);
+    m.LParam = reinterpret_cast<LPARAM>(static_cast<TControl*>(this));
+    Parent()->Broadcast(m);
+}
+
+void TKwToolButton::PickupToolbarStyles() {
+    if (!Parent()) return;
+    Perform(CM_TOOLBARSHOWCAPTIONCHANGED, 0, 0);
+    Perform(CM_TOOLBARBUTTONLAYOUTCHANGED, 0, 0);
+    Perform(CM_TOOLBARBUTTONSIZECHANGED, 0, 0);
+    Perform(CM_TOOLBARVISUALSTYLECHANGED, 0, 0);
+}
+
+void TKwToolButton::Loaded() {
+    TGraphicControl::Loaded();
+    PickupToolbarStyles();
+}
+
+void TKwToolButton::SetParent(TWinControl* AParent) {
+    TGraphicControl::SetParent(AParent);
+    if (!ComponentState().Contains(csLoading)) PickupToolbarStyles();
+}
+
+void TKwToolButton::Notification(TComponent* AComponent, TOperation Operation) {
+    TGraphicControl::Notification(AComponent, Operation);
+    if (Operation != opRemove) return;
+    if (AComponent == FImages) SetImages(nullptr);
+    if (AComponent == FDropDownMenu) FDropDownMenu = nullptr;
+}
+
+void TKwToolButton::DefineProperties(TFiler* Filer) {
+    TGraphicControl::DefineProperties(Filer);
+    Filer->DefineProperty("GradientColorDefault", [](TReader* r) { TKwOldPropReader::ReadOldBooleanProp(r); }, nullptr,
+                          false);
+    Filer->DefineProperty("ThemeAware", [](TReader* r) { TKwOldPropReader::ReadOldBooleanProp(r); }, nullptr, false);
+    auto color = [](TReader* r) {
+        const AnsiString ident = r->NextValue() == vaIdent ? r->ReadIdent() : AnsiString();
+        if (!ident.IsEmpty()) {
+            std::int32_t v = 0;
+            return IdentToColor(ident, v) ? static_cast<TColor>(v) : clNone;
+        }
+        return static_cast<TColor>(r->ReadInteger());
+    };
+    Filer->DefineProperty("GradientColorStart", [this, color](TReader* r) { SetSelectionColorStart(color(r)); }, nullptr,
+                          false);
+    Filer->DefineProperty("GradientColorStop", [this, color](TReader* r) { SetSelectionColorStop(color(r)); }, nullptr,
+                          false);
+    Filer->DefineProperty("FrameColor", [this, color](TReader* r) { SetSelectionFrameColor(color(r)); }, nullptr, false);
+    Filer->DefineProperty("UseGradients", [this](TReader* r) {
+        if (r->ReadBoolean()) SetVisualStyle(vsGradient);
+    }, nullptr, false);
+}
+
+void TKwToolButton::ToolbarSize() {
+    auto* bar = dynamic_cast<TKwToolbar*>(Parent());
+    if (!bar) return;
+    int w = bar->ButtonWidth();
+    if (FShowCaption) {
+        TControlCanvas canvas;
+        canvas.SetControl(this);
+        canvas.SetFont(Font());
+        const int text = canvas.TextWidth(Caption());
+        if (FLayout == blGlyphLeft || FLayout == blGlyphRight)
+            w = std::max(w, GetImageSize().x + text + 12);
+        else
+            w = std::max(w, text + 8);
+    }
+    TControl::SetBounds(FLeft, FTop, w + (FToolStyle == tsDropDown ? ArrowPart : 0), bar->ButtonHeight());
+}
+
+void TKwToolButton::Dispatch(TMessage& Message) {
+    auto* bar = dynamic_cast<TKwToolbar*>(Parent());
+    switch (Message.Msg) {
+    case CM_TOOLBARSHOWCAPTIONCHANGED:
+        if (FUseToolbarShowCaption && bar) {
+            TFlagUp up(FPickingUp);
+            SetShowCaption(bar->ShowButtonCaptions());
+        }
+        return;
+    case CM_TOOLBARBUTTONLAYOUTCHANGED:
+        if (FUseToolbarButtonLayout && bar) {
+            TFlagUp up(FPickingUp);
+            SetLayout(bar->ButtonLayout());
+        }
+        return;
+    case CM_TOOLBARBUTTONSIZECHANGED:
+        if (FUseToolbarButtonSize && bar) {
+            TFlagUp up(FPickingUp);
+            ToolbarSize();
+        }
+        return;
+    case CM_TOOLBARVISUALSTYLECHANGED:
+        if (FUseToolbarVisualStyle && bar) {
+            TFlagUp up(FPickingUp);
+            SetVisualStyle(bar->VisualStyle());
+            SetGradientColorStyle(bar->GradientColorStyle());
+        }
+        return;
+    case CM_TEXTCHANGED:
+        TGraphicControl::Dispatch(Message);
+        PickupToolbarStyles();
+        Invalidate();
+        return;
+    case CM_BUTTONPRESSED: {
+        auto* sender = reinterpret_cast<TControl*>(Message.LParam);
+        if (static_cast<int>(Message.WParam) == FGroupIndex && sender != this) {
+            if (auto* other = dynamic_cast<TKwToolButton*>(sender)) {
+                if (other->Down() && FDown) {
+                    FDown = false;
+                    FState = tbsUp;
+                    Invalidate();
+                }
+                FAllowAllUp = other->AllowAllUp();
+            } else if (auto* speed = dynamic_cast<TSpeedButton*>(sender)) {
+                if (speed->Down() && FDown) {
+                    FDown = false;
+                    FState = tbsUp;
+                    Invalidate();
+                }
+                FAllowAllUp = speed->AllowAllUp();
+            }
+        }
+        return;
+    }
+    case CM_DIALOGCHAR:
+        if (IsAccel(static_cast<Word>(Message.WParam), Caption()) && Enabled() && Visible() && Parent() &&
+            Parent()->Showing()) {
+            if (FToolStyle == tsButton || IsSplitButton())
+                Click();
+            else
+                DoDropDown();
+            Message.Result = 1;
+            return;
+        }
+        break;
+    case CM_MOUSEENTER:
+        FPointerOver = true;
+        TGraphicControl::Dispatch(Message);
+        OnMouseEnter(this);
+        if (HotTrackingStyle()) Refresh();
+        return;
+    case CM_MOUSELEAVE:
+        if (!FInDropDown) FPointerOver = false;
+        TGraphicControl::Dispatch(Message);
+        OnMouseLeave(this);
+        if (HotTrackingStyle()) Refresh();
+        return;
+    default: break;
+    }
+    TGraphicControl::Dispatch(Message);
+}
+
+// --- mouse --------------------------------------------------------------------
+
+void TKwToolButton::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    TGraphicControl::MouseDown(Button, Shift, X, Y);
+    if (!ControlAlive(this)) return;
+    if (FToolStyle == tsDropDown && FDropDownMenu && Shift == TShiftState{ssLeft} &&
+        (X >= Width() - ArrowPart || !IsSplitButton())) {
+        if (FDropTime != 0 && GetTickCount64() - FDropTime < 100) {
+            FTreatAsNormal = true;
+            FDropTime = 0;
+            SetMouseCapture(false);
+        } else {
+            FState = tbsDropDown;
+            Repaint();
+            DoDropDown();
+            if (!ControlAlive(this)) return;
+            FTreatAsNormal = false;
+            FDropTime = GetTickCount64();
+        }
+        MouseUp(Button, Shift, X, Y);
+        return;
+    }
+    if (Button != mbLeft || !Enabled()) return;
+    if (FToolStyle == tsDropDown) {
+        if (!FTreatAsNormal) {
+            FTreatAsNormal = true;
+            return;
+        }
+        if (!FDown) FState = tbsDown;
+    } else if (!(FDown && FState != tbsExclusive)) {
+        FState = tbsDown;
+    }
+    Invalidate();
+    FTracking = true;
+}
+
+void TKwToolButton::MouseMove(TShiftState Shift, int X, int Y) {
+    TGraphicControl::MouseMove(Shift, X, Y);
+    if (FTracking) {
+        const TKwToolButtonState s = Inside(X, Y) ? (FDown ? tbsExclusive : tbsDown) : (FDown ? tbsExclusive : tbsUp);
+        SetState(s);
+    } else if (!FPointerOver) {
+        UpdateTracking();
+    }
+}
+
+void TKwToolButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    TGraphicControl::MouseUp(Button, Shift, X, Y);
+    if (!ControlAlive(this)) return;
+    if (FTracking) {
+        FTracking = false;
+        const bool inside = Inside(X, Y);
+        bool doClick = inside;
+        if (FGroupIndex == 0) {
+            FState = tbsUp;
+            FPointerOver = false;
+            if (inside) Repaint();
+        } else if (inside) {
+            const bool was = FDown;
+            SetDown(!FDown);
+            doClick = was != FDown;
+            if (FDown) {
+                FState = tbsExclusive;
+                Repaint();
+            }
+        } else {
+            if (FDown) FState = tbsExclusive;
+            Repaint();
+        }
+        if (doClick) Click();
+        if (!ControlAlive(this)) return;
+        UpdateTracking();
+    }
+    if (FToolStyle == tsDropDown) {
+        if (!Inside(X, Y)) FTreatAsNormal = true;
+        FState = tbsUp;
+        Repaint();
+        UpdateTracking();
+    }
+}
+
+void TKwToolButton::Click() {
+    if (FToolStyle == tsDropDown && !FTreatAsNormal) return;
+    TGraphicControl::Click();
+}
+
+void TKwToolButton::UpdateTracking() {
+    if (!HotTrackingStyle() || !Enabled()) return;
+    POINT p;
+    GetCursorPos(&p);
+    Perform(FindDragTarget(TPoint(p.x, p.y), true) == this ? CM_MOUSEENTER : CM_MOUSELEAVE, 0, 0);
+}
+
+void TKwToolButton::DoDropDown() {
+    if (!FDropDownMenu) return;
+    FInDropDown = true;
+    try {
+        DropDown();
+        if (ControlAlive(this) && FDropDownMenu) {
+            TPoint p = ClientToScreen(TPoint(0, Height()));
+            const int menuWidth = KwMenuWidth(this, FDropDownMenu);
+            HMONITOR monitor = GetMonitorContainingPoint(p);
+            const int right = monitor ? GetMonitorWorkArea(monitor).Right : GetActiveWorkAreaWidth(Parent());
+            if (p.x + menuWidth > right) p.x -= menuWidth - Width();
+            FDropDownMenu->SetPopupComponent(this);
+            FDropDownMenu->Popup(p.x, p.y);
+            if (ControlAlive(this) && FGroupIndex > 0 && !FDown) Click();
+        }
+    } catch (...) {
+        if (ControlAlive(this)) FInDropDown = false;
+        throw;
+    }
+    if (ControlAlive(this)) FInDropDown = false;
+}
+
+// --- painting -------------------------------------------------------------------
+
+bool TKwToolButton::Active() const {
+    return FState == tbsDown || FState == tbsExclusive || FState == tbsDropDown ||
+           (FPointerOver && FState != tbsDisabled) || ComponentState().Contains(csDesigning);
+}
+
+bool TKwToolButton::Pressed() const {
+    return FState == tbsDown || FState == tbsExclusive || (FState == tbsDropDown && !IsSplitButton());
+}
+
+TPoint TKwToolButton::GetImageSize() {
+    TCustomImageList* list = ShownImages();
+    if (!list || FImageIndex == -1) return TPoint(0, 0);
+    return TPoint(list->Width(), list->Height());
+}
+
+void TKwToolButton::GetImageAndCaptionRects(TRect& ImageRect, TRect& CaptionRect) {
+    const TPoint size = GetImageSize();
+    const int W = size.x, H = size.y;
+    TRect A = ClientRect();
+    if (FToolStyle == tsDropDown) A.Right -= ArrowPart;
+    A = TRect(A.Left + 2, A.Top + 2, A.Right - 2, A.Bottom - 2);
+    const AnsiString caption = Caption();
+    const bool withCaption = FShowCaption && !caption.IsEmpty();
+    CaptionRect = TRect();
+    if (withCaption) {
+        TRect room = A;
+        switch (FLayout) {
+        case blGlyphLeft: room.Left += W; break;
+        case blGlyphRight: room.Right -= W; break;
+        case blGlyphTop: room.Top += H; break;
+        case blGlyphBottom: room.Bottom -= H; break;
+        }
+        TControlCanvas canvas;
+        canvas.SetControl(this);
+        canvas.SetFont(Font());
+        RECT r{room.Left, room.Top, room.Right, room.Bottom};
+        DrawText(canvas.Handle(), caption.c_str(), caption.Length(), &r,
+                 DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS | DT_VCENTER | DT_CENTER);
+        const int TW = r.right - r.left, TH = r.bottom - r.top;
+        int ix = 0, iy = 0, cx = 0, cy = 0;
+        switch (FLayout) {
+        case blGlyphLeft:
+            ix = A.Left + (A.Width() - (W + 4 + TW)) / 2;
+            cx = ix + W + 4;
+            iy = A.Top + (A.Height() - H) / 2;
+            cy = A.Top + (A.Height() - TH) / 2;
+            break;
+        case blGlyphRight: {
+            const int s = (A.Width() - (W + 4 + TW)) / 2;
+            ix = A.Right - W - s;
+            cx = ix - TW - 4;
+            iy = A.Top + (A.Height() - H) / 2;
+            cy = A.Top + (A.Height() - TH) / 2;
+            break;
+        }
+        case blGlyphTop:
+            iy = A.Top + (A.Height() - (H + 4 + TH)) / 2;
+            cy = iy + H + 4;
+            ix = A.Left + (A.Width() - W) / 2;
+            cx = A.Left + (A.Width() - TW) / 2;
+            break;
+        case blGlyphBottom: {
+            const int s = (A.Height() - (H + 4 + TH)) / 2;
+            iy = A.Bottom - H - s;
+            cy = iy - TH - 4;
+            ix = A.Left + (A.Width() - W) / 2;
+            cx = A.Left + (A.Width() - TW) / 2;
+            break;
+        }
+        }
+        ImageRect = Bounds(ix, iy, W, H);
+        CaptionRect = Bounds(cx, cy, TW, TH);
+    } else {
+        ImageRect = CenterRect(A, W, H);
+    }
+    if (FAlignment != taCenter) {
+        int s;
+        if (!withCaption)
+            s = ImageRect.Left - 4;
+        else if (FLayout == blGlyphLeft)
+            s = (W == 0 ? ImageRect.Left : ImageRect.Left) - 4;
+        else if (FLayout == blGlyphRight)
+            s = CaptionRect.Left - 4;
+        else
+            s = std::min(ImageRect.Left, CaptionRect.Left) - 4;
+        const int dx = FAlignment == taLeftJustify ? -s : s;
+        ImageRect = TRect(ImageRect.Left + dx, ImageRect.Top, ImageRect.Right + dx, ImageRect.Bottom);
+        CaptionRect = TRect(CaptionRect.Left + dx, CaptionRect.Top, CaptionRect.Right + dx, CaptionRect.Bottom);
+    }
+    if (Pressed() && FVisualStyle != vsGradient) {
+        ImageRect = TRect(ImageRect.Left + 1, ImageRect.Top + 1, ImageRect.Right + 1, ImageRect.Bottom + 1);
+        CaptionRect = TRect(CaptionRect.Left + 1, CaptionRect.Top + 1, CaptionRect.Right + 1, CaptionRect.Bottom + 1);
+    }
+}
+
+void TKwToolButton::DrawBtnBorder(TRect& R) {
+    TCanvas* c = Canvas();
+    // Visual styles are never in force here: the library's own looks only.
+    if (!HotTrackingStyle()) {
+        R = DrawBorder(c, R, FState == tbsDown || FState == tbsExclusive ? fsLowered : fsButtonUp);
+        return;
+    }
+    if (!Active()) return;
+    if (FVisualStyle != vsGradient) {
+        R = DrawBorder(c, R, FState == tbsDown || FState == tbsExclusive ? fsStatus : fsPopup);
+        return;
+    }
+    TColor frame = FSelectionFrameColor, start = FSelectionColorStart, stop = FSelectionColorStop;
+    if (FGradientColorStyle != gcsCustom) GetGradientSelectionColors(FGradientColorStyle, frame, start, stop);
+    const bool designing = ComponentState().Contains(csDesigning);
+    if (designing) {
+        R = TRect(R.Left + 1, R.Top + 1, R.Right - 1, R.Bottom - 1);
+        R = DrawBoxCorners(c, R, frame, 4);
+    } else {
+        R = DrawBox(c, R, frame);
+    }
+    if (FState == tbsDown || FState == tbsDropDown || (FState == tbsExclusive && FDown && FPointerOver))
+        PaintGradient(c, R, KwCommon::gdHorizontalEnd, stop, start);
+    else if ((FPointerOver && FState != tbsExclusive) || (FState == tbsExclusive && FPointerOver))
+        PaintGradient(c, R, KwCommon::gdHorizontalEnd, start, stop);
+    else if (FState == tbsExclusive)
+        PaintGradient(c, R, KwCommon::gdHorizontalEnd, DarkerColor(stop, 40), start);
+}
+
+void TKwToolButton::DrawArrow() {
+    if (FToolStyle != tsDropDown) return;
+    TCanvas* c = Canvas();
+    int x = Width() - ArrowPart;
+    TColor frame = FSelectionFrameColor, start = FSelectionColorStart, stop = FSelectionColorStop;
+    if (FGradientColorStyle != gcsCustom) GetGradientSelectionColors(FGradientColorStyle, frame, start, stop);
+    if (FState == tbsDropDown) {
+        TRect r = ClientRect();
+        if (IsSplitButton()) r.Left = r.Right - (FVisualStyle == vsGradient ? 15 : ArrowPart);
+        if (FVisualStyle == vsGradient) {
+            r = DrawBox(c, r, frame);
+            PaintGradient(c, r, KwCommon::gdHorizontalEnd, stop, start);
+        } else {
+            DrawBorder(c, r, fsStatus);
+        }
+    } else if (((HotTrackingStyle() && FPointerOver) || !HotTrackingStyle()) && Enabled() && IsSplitButton()) {
+        if (FState == tbsDown && FVisualStyle != vsGradient) ++x;
+        if (FVisualStyle == vsGradient) {
+            c->Pen()->SetColor(frame);
+            c->MoveTo(x - 1, 0);
+            c->LineTo(x - 1, Height());
+        } else if (FState != tbsDown) {
+            c->Pen()->SetColor(clBtnHighlight);
+            c->MoveTo(x, 0);
+            c->LineTo(x, Height());
+            c->Pen()->SetColor(clBtnShadow);
+            c->MoveTo(x - 1, 0);
+            c->LineTo(x - 1, Height());
+        }
+    }
+    const TColor colour = Enabled() ? clWindowText : clBtnShadow;
+    c->Brush()->SetStyle(bsSolid);
+    c->Brush()->SetColor(colour);
+    c->Pen()->SetColor(colour);
+    const TRect client = ClientRect();
+    int ax = client.Right - 8, ay = client.Top + client.Height() / 2 + 2;
+    if ((FState == tbsDown || FState == tbsDropDown) && FVisualStyle != vsGradient) {
+        ++ax;
+        ++ay;
+    }
+    const TPoint pts[3] = {TPoint(ax, ay), TPoint(ax - 2, ay - 2), TPoint(ax + 2, ay - 2)};
+    c->Polygon(pts, 3);
+}
+
+void TKwToolButton::DrawImage(const TRect& R) {
+    TCustomImageList* list = ShownImages();
+    if (!list || FImageIndex == -1) return;
+    TCanvas* c = Canvas();
+    if (Pressed() && FDownIndex != -1) {
+        list->Draw(c, R.Left, R.Top, FDownIndex, true);
+        return;
+    }
+    const int index = FHotIndex != -1 && FPointerOver && Enabled() ? FHotIndex : FImageIndex;
+    if (FDisabledIndex == -1)
+        list->Draw(c, R.Left, R.Top, index, Enabled());
+    else
+        list->Draw(c, R.Left, R.Top, Enabled() ? index : FDisabledIndex, true);
+}
+
+void TKwToolButton::DrawCaption(const TRect& R) {
+    if (!FShowCaption) return;
+    TCanvas* c = Canvas();
+    c->Brush()->SetStyle(bsClear);
+    c->SetFont(Font());
+    if (FState == tbsDown && FVisualStyle != vsGradient) c->Font()->SetColor(clHighlightText);
+    if (!Enabled()) c->Font()->SetColor(clBtnShadow);
+    TRect r = R;
+    CanvasDrawText(c, Caption(), r, DT_CENTER | DT_VCENTER | DT_WORDBREAK | DT_EXPANDTABS);
+    c->Brush()->SetStyle(bsSolid);
+}
+
+void TKwToolButton::Paint() {
+    if (!Enabled()) {
+        FState = tbsDisabled;
+        FTracking = false;
+    } else if (FState == tbsDisabled) {
+        FState = FDown && FGroupIndex != 0 ? tbsExclusive : tbsUp;
+    }
+    TCanvas* c = Canvas();
+    TRect R = ClientRect();
+    DrawBtnBorder(R);
+    if (!FTransparent) {
+        c->Brush()->SetStyle(bsSolid);
+        c->Brush()->SetColor(Color());
+        c->FillRect(R);
+    }
+    if (FVisualStyle != vsGradient && FState == tbsExclusive && !(FFlat && FPointerOver)) {
+        TBitmap* pattern = FTransparent ? StayDownPattern(clBtnFace, clBtnHighlight)
+                                        : StayDownPattern(Color(), LighterColor(Color(), 20));
+        c->Brush()->SetBitmap(pattern);
+        c->FillRect(R);
+        c->Brush()->SetBitmap(nullptr);
+    }
+    DrawArrow();
+    TRect image, caption;
+    GetImageAndCaptionRects(image, caption);
+    DrawImage(image);
+    DrawCaption(caption);
 }

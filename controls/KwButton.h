@@ -12,6 +12,7 @@
 #include "platform/win/Controls.h"
 #include "platform/win/Forms.h"
 
+#include <memory>
 #include <vector>
 
 // The base of the library's buttons. What a completed click means is left to
@@ -501,4 +502,154 @@ private:
     bool FShowArrow = true;
     ULONGLONG FDropTime = 0;
     bool FSkipNextClick = false;
+};
+
+// ---------------------------------------------------------------------------
+// The library toolbar's window-less button: an image from its own or the
+// toolbar's image list, an optional caption, a drop-down menu (plain or
+// split), toggle groups; size, layout, caption and style follow the parent
+// toolbar until the button's own value is set.
+
+enum TKwToolStyle : std::uint8_t { tsButton, tsDropDown };
+KW_ENUM_INFO(TKwToolStyle, tsButton, tsDropDown)
+enum TKwToolButtonState : std::uint8_t { tbsUp, tbsDisabled, tbsDown, tbsExclusive, tbsDropDown };
+
+class TKwToolButton : public TGraphicControl {
+    KW_CLASS(TKwToolButton, TGraphicControl)
+public:
+    explicit TKwToolButton(TComponent* AOwner);
+    ~TKwToolButton() override;
+
+    TKwToolStyle ToolStyle() const { return FToolStyle; }
+    virtual void SetToolStyle(TKwToolStyle Value);
+    TPopupMenu* DropDownMenu() const { return FDropDownMenu; }
+    virtual void SetDropDownMenu(TPopupMenu* Value);
+    TCustomImageList* Images() const { return FImages; }
+    virtual void SetImages(TCustomImageList* Value);
+    int ImageIndex() const { return FImageIndex; }
+    virtual void SetImageIndex(int Value);
+    int DisabledIndex() const { return FDisabledIndex; }
+    virtual void SetDisabledIndex(int Value);
+    int DownIndex() const { return FDownIndex; }
+    virtual void SetDownIndex(int Value);
+    int HotIndex() const { return FHotIndex; }
+    virtual void SetHotIndex(int Value);
+    TButtonLayout Layout() const { return FLayout; }
+    virtual void SetLayout(TButtonLayout Value);
+    TAlignment Alignment() const { return FAlignment; }
+    virtual void SetAlignment(TAlignment Value);
+    bool ShowCaption() const { return FShowCaption; }
+    virtual void SetShowCaption(bool Value);
+    TKwVisualStyle VisualStyle() const { return FVisualStyle; }
+    virtual void SetVisualStyle(TKwVisualStyle Value);
+    TKwGradientColorStyle GradientColorStyle() const { return FGradientColorStyle; }
+    virtual void SetGradientColorStyle(TKwGradientColorStyle Value);
+    TColor SelectionColorStart() const { return FSelectionColorStart; }
+    virtual void SetSelectionColorStart(TColor Value);
+    TColor SelectionColorStop() const { return FSelectionColorStop; }
+    virtual void SetSelectionColorStop(TColor Value);
+    TColor SelectionFrameColor() const { return FSelectionFrameColor; }
+    virtual void SetSelectionFrameColor(TColor Value);
+    bool UseToolbarButtonLayout() const { return FUseToolbarButtonLayout; }
+    virtual void SetUseToolbarButtonLayout(bool Value);
+    bool UseToolbarButtonSize() const { return FUseToolbarButtonSize; }
+    virtual void SetUseToolbarButtonSize(bool Value);
+    bool UseToolbarShowCaption() const { return FUseToolbarShowCaption; }
+    virtual void SetUseToolbarShowCaption(bool Value);
+    bool UseToolbarVisualStyle() const { return FUseToolbarVisualStyle; }
+    virtual void SetUseToolbarVisualStyle(bool Value);
+    bool Flat() const { return FFlat; }
+    virtual void SetFlat(bool Value);
+    bool Transparent() const { return FTransparent; }
+    virtual void SetTransparent(bool Value);
+    int GroupIndex() const { return FGroupIndex; }
+    virtual void SetGroupIndex(int Value);
+    bool Down() const { return FDown; }
+    virtual void SetDown(bool Value);
+    bool AllowAllUp() const { return FAllowAllUp; }
+    virtual void SetAllowAllUp(bool Value);
+    // Own sizes: setting one stops the button from following the toolbar.
+    virtual void SetWidth(int Value);
+    virtual void SetHeight(int Value);
+    bool WidthStored() const;
+
+    TKwToolButtonState State() const { return FState; }
+    bool Tracking() const { return FTracking; }
+    bool PointerOver() const { return FPointerOver; }
+    bool TreatAsNormal() const { return FTreatAsNormal; }
+    // A drop-down button with its own click: the arrow part drops the menu.
+    bool IsSplitButton() const;
+    virtual TPoint GetImageSize();
+    virtual void GetImageAndCaptionRects(TRect& ImageRect, TRect& CaptionRect);
+
+    TNotifyEvent OnDropDown;
+    TNotifyEvent OnMouseEnter;
+    TNotifyEvent OnMouseLeave;
+
+    void Click() override;
+    void Loaded() override;
+    void SetParent(TWinControl* AParent) override;
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+    void Dispatch(TMessage& Message) override;
+
+protected:
+    virtual void PickupToolbarStyles();
+    virtual void DrawBtnBorder(TRect& R);
+    virtual void DrawImage(const TRect& R);
+    virtual void DrawArrow();
+    virtual void DrawCaption(const TRect& R);
+    virtual void DoDropDown();
+    // Fires OnDropDown with the menu as its sender.
+    virtual void DropDown();
+    void DefineProperties(TFiler* Filer) override;
+    void Paint() override;
+    void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void MouseMove(TShiftState Shift, int X, int Y) override;
+    void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+
+private:
+    bool HotTrackingStyle() const { return FVisualStyle != vsClassic || FFlat; }
+    bool Active() const;
+    bool Pressed() const;
+    bool Inside(int X, int Y) const { return X >= 0 && X < ClientWidth() && Y >= 0 && Y < ClientHeight(); }
+    TCustomImageList* ShownImages() const;
+    void UpdateExclusive();
+    void UpdateTracking();
+    void CheckMinSize();
+    void ImageListChange(TObject* Sender);
+    void SetState(TKwToolButtonState S);
+    void ToolbarSize();
+
+    TKwToolStyle FToolStyle = tsButton;
+    TPopupMenu* FDropDownMenu = nullptr;
+    TCustomImageList* FImages = nullptr;
+    std::unique_ptr<TChangeLink> FImageChangeLink;
+    int FImageIndex = -1;
+    int FDisabledIndex = -1;
+    int FDownIndex = -1;
+    int FHotIndex = -1;
+    TButtonLayout FLayout = blGlyphLeft;
+    TAlignment FAlignment = taCenter;
+    bool FShowCaption = false;
+    TKwVisualStyle FVisualStyle = vsWinXP;
+    TKwGradientColorStyle FGradientColorStyle = gcsSystem;
+    TColor FSelectionColorStart = clBtnFace;
+    TColor FSelectionColorStop = clBtnShadow;
+    TColor FSelectionFrameColor = cl3DDkShadow;
+    bool FUseToolbarButtonLayout = true;
+    bool FUseToolbarButtonSize = true;
+    bool FUseToolbarShowCaption = true;
+    bool FUseToolbarVisualStyle = true;
+    bool FFlat = true;
+    bool FTransparent = true;
+    int FGroupIndex = 0;
+    bool FDown = false;
+    bool FAllowAllUp = false;
+    TKwToolButtonState FState = tbsUp;
+    bool FTracking = false;
+    bool FPointerOver = false;
+    bool FInDropDown = false;
+    ULONGLONG FDropTime = 0;
+    bool FTreatAsNormal = true;
+    bool FPickingUp = false;
 };

@@ -4,6 +4,7 @@
 #include "controls/KwBlink.h"
 #include "controls/KwGrafx.h"
 #include "controls/KwThemes.h"
+#include "platform/rtl/DateUtils.h"
 #include "platform/win/Forms.h"
 
 #include <algorithm>
@@ -13,7 +14,9 @@ using namespace KwCommon;
 
 namespace {
 const bool gRegistered = (RegisterClasses({TKwStatusBar::StaticClass(), TKwStatusPane::StaticClass(),
-                                           TKwGlyphStatus::StaticClass(), TKwFieldStatus::StaticClass()}),
+                                           TKwGlyphStatus::StaticClass(), TKwFieldStatus::StaticClass(),
+                                           TKwClockStatus::StaticClass(), TKwKeyStatus::StaticClass(),
+                                           TKwProgressStatus::StaticClass(), TKwMarqueeStatus::StaticClass()}),
                           true);
 
 void Line(TCanvas* c, int x1, int y1, int x2, int y2) {
@@ -846,4 +849,436 @@ void TKwCustomFieldStatus::DrawCaption(const AnsiString& S) {
     c->Font()->SetColor(FFieldLabelColor);
     c->TextRect(l, l.Left + FCaptionOffset + 1, y, FFieldLabel);
     SetTextAlign(c->Handle(), oldAlign);
+}
+
+// ===========================================================================
+// Polling panes
+
+namespace {
+TKwPollingList* gPollingList = nullptr;
+}  // namespace
+
+KW_IMPLEMENT_CLASS(TKwPollingList)
+void TKwPollingList::DescribeClass(TClassBuilder<TKwPollingList>&) {}
+
+TKwPollingList::TKwPollingList() : FTimer(std::make_unique<TTimer>(nullptr)) {
+    FTimer->SetInterval(500);
+    FTimer->SetOnTimer(TNotifyEvent(this, &TKwPollingList::TimerExpired));
+    FTimer->SetEnabled(true);
+}
+
+TKwPollingList::~TKwPollingList() = default;
+
+TKwPollingList* TKwPollingList::Instance() { return gPollingList; }
+
+bool TKwPollingList::GetEnabled() const { return FTimer->Enabled(); }
+
+void TKwPollingList::SetEnabled(bool Value) {
+    if (Value != FTimer->Enabled()) FTimer->SetEnabled(Value);
+}
+
+Word TKwPollingList::GetInterval() const { return static_cast<Word>(FTimer->Interval()); }
+
+void TKwPollingList::SetInterval(Word Value) {
+    if (Value != GetInterval()) FTimer->SetInterval(Value);
+}
+
+void TKwPollingList::Remove(TKwPollingStatus* Pane) {
+    FPanes.erase(std::remove(FPanes.begin(), FPanes.end(), Pane), FPanes.end());
+}
+
+void TKwPollingList::TimerExpired(TObject*) {
+    // A pane may go while the others are served: walk a snapshot.
+    const std::vector<TKwPollingStatus*> panes = FPanes;
+    for (TKwPollingStatus* pane : panes)
+        if (std::find(FPanes.begin(), FPanes.end(), pane) != FPanes.end() && pane->Visible()) pane->TimerExpired();
+}
+
+KW_IMPLEMENT_CLASS(TKwPollingStatus)
+void TKwPollingStatus::DescribeClass(TClassBuilder<TKwPollingStatus>& c) {
+    using T = TKwPollingStatus;
+    c.Property("Active", &T::GetActive, &T::SetActive).Default(true);
+    c.Property("Interval", [](const T& t) { return static_cast<int>(t.GetInterval()); },
+               [](T& t, int v) { t.SetInterval(static_cast<Word>(v)); })
+        .Default(500);
+    c.Property("OnTimerExpired", &T::OnTimerExpired);
+}
+
+TKwPollingStatus::TKwPollingStatus(TComponent* AOwner) : TKwCustomStatusPane(AOwner) {
+    if (!gPollingList) gPollingList = new TKwPollingList();
+    gPollingList->Add(this);
+}
+
+TKwPollingStatus::~TKwPollingStatus() {
+    if (!gPollingList) return;
+    gPollingList->Remove(this);
+    if (gPollingList->Count() == 0) {
+        delete gPollingList;
+        gPollingList = nullptr;
+    }
+}
+
+bool TKwPollingStatus::GetActive() const { return gPollingList && gPollingList->GetEnabled(); }
+void TKwPollingStatus::SetActive(bool Value) {
+    if (gPollingList) gPollingList->SetEnabled(Value);
+}
+Word TKwPollingStatus::GetInterval() const { return gPollingList ? gPollingList->GetInterval() : 0; }
+void TKwPollingStatus::SetInterval(Word Value) {
+    if (gPollingList) gPollingList->SetInterval(Value);
+}
+
+KW_IMPLEMENT_CLASS(TKwClockStatus)
+void TKwClockStatus::DescribeClass(TClassBuilder<TKwClockStatus>& c) {
+    using T = TKwClockStatus;
+    c.Property("Format", &T::Format, &T::SetFormat);
+    c.Property("OnGetDateTime", &T::OnGetDateTime);
+    c.Property("Width", &T::Width, &T::SetWidth).Default(150);
+}
+
+TKwClockStatus::TKwClockStatus(TComponent* AOwner) : TKwPollingStatus(AOwner) { FWidth = 150; }
+
+void TKwClockStatus::UpdateText() {
+    TDateTime t = Now();
+    OnGetDateTime(this, t);
+    const AnsiString text = FFormat.IsEmpty() ? DateTimeToStr(t) : FormatDateTime(FFormat, t);
+    if (text == FLastText) return;
+    FLastText = text;
+    SetCaption(text);
+    AdjustBounds();
+    Invalidate();
+}
+
+void TKwClockStatus::SetFormat(const AnsiString& Value) {
+    FFormat = Value;
+    UpdateText();
+    Invalidate();
+}
+
+void TKwClockStatus::Loaded() {
+    TKwPollingStatus::Loaded();
+    UpdateText();
+    SetCaption(FLastText);
+    AdjustBounds();
+}
+
+void TKwClockStatus::TimerExpired() {
+    UpdateText();
+    OnTimerExpired(this);
+}
+
+TRect TKwClockStatus::GetCaptionRect() {
+    TRect r = TKwPollingStatus::GetCaptionRect();
+    if (UnderSizeGrip(ClientRect())) r.Right -= 12;
+    return r;
+}
+
+void TKwClockStatus::Paint() {
+    if (FCaption != FLastText) FCaption = FLastText;
+    TKwPollingStatus::Paint();
+}
+
+KW_IMPLEMENT_CLASS(TKwKeyStrings)
+void TKwKeyStrings::DescribeClass(TClassBuilder<TKwKeyStrings>& c) {
+    using T = TKwKeyStrings;
+#define KW_KEY_STRING(i, name)                                                                                \
+    c.Property(name, [](const T& t) { return t.GetString(i); }, [](T& t, const AnsiString& v) { t.SetString(i, v); })
+    KW_KEY_STRING(0, "CapsLock");
+    KW_KEY_STRING(1, "NumLock");
+    KW_KEY_STRING(2, "ScrollLock");
+    KW_KEY_STRING(3, "Insert");
+    KW_KEY_STRING(4, "Overwrite");
+#undef KW_KEY_STRING
+}
+
+void TKwKeyStrings::SetString(int Index, const AnsiString& Value) {
+    if (Index < 0 || Index > 4 || FStrings[Index] == Value) return;
+    FStrings[Index] = Value;
+    FChanged = true;
+    if (FOwner) FOwner->Invalidate();
+}
+
+void TKwKeyStrings::Assign(TPersistent* Source) {
+    if (auto* s = dynamic_cast<TKwKeyStrings*>(Source)) {
+        for (int i = 0; i < 5; ++i) SetString(i, s->FStrings[i]);
+        return;
+    }
+    TPersistent::Assign(Source);
+}
+
+KW_IMPLEMENT_CLASS(TKwKeyStatus)
+void TKwKeyStatus::DescribeClass(TClassBuilder<TKwKeyStatus>& c) {
+    using T = TKwKeyStatus;
+    c.Property("Key", &T::Key, &T::SetKey).Default(tkCapsLock);
+    c.Property("KeyOffAppearance", &T::KeyOffAppearance, &T::SetKeyOffAppearance).Default(koaBlank);
+    c.Property("KeyStrings", &T::KeyStrings, &T::SetKeyStrings).Stored([](const T& t) { return t.KeyStrings()->Changed(); });
+    c.Property("InsertState", &T::InsertState, &T::SetInitInsertState).Default(isInsert);
+    c.Property("Width", &T::Width, &T::SetWidth).Default(45);
+    c.Property("Alignment", &T::Alignment, &T::SetAlignment).Default(taCenter);
+}
+
+TKwKeyStatus::TKwKeyStatus(TComponent* AOwner)
+    : TKwPollingStatus(AOwner), FKeyStrings(std::make_unique<TKwKeyStrings>(this)) {
+    FWidth = 45;
+    FAlignment = taCenter;
+    FInsertToggle = (GetKeyState(VK_INSERT) & 1) != 0;
+}
+
+void TKwKeyStatus::SetKey(TKwToggleKey Value) {
+    if (Value == FKey) return;
+    FKey = Value;
+    Invalidate();
+}
+
+void TKwKeyStatus::SetKeyOffAppearance(TKwKeyOffAppearance Value) {
+    if (Value == FKeyOffAppearance) return;
+    FKeyOffAppearance = Value;
+    Invalidate();
+}
+
+void TKwKeyStatus::SetState(TKwToggleState Value) {
+    if (Value == FState) return;
+    FState = Value;
+    Invalidate();
+}
+
+void TKwKeyStatus::SetCurrentInsertState(TKwInsertState Value) {
+    if (Value == FCurrentInsertState) return;
+    FCurrentInsertState = Value;
+    Invalidate();
+}
+
+void TKwKeyStatus::SetInitInsertState(TKwInsertState Value) {
+    FInsertState = Value;
+    FCurrentInsertState = Value;
+    FInsertToggle = (GetKeyState(VK_INSERT) & 1) != 0;
+    Invalidate();
+}
+
+AnsiString TKwKeyStatus::GetKeyString(TKwToggleKey Key) const { return FKeyStrings->GetString(static_cast<int>(Key)); }
+
+void TKwKeyStatus::TimerExpired() {
+    switch (FKey) {
+    case tkCapsLock: SetState((GetKeyState(VK_CAPITAL) & 1) ? tsOn : tsOff); break;
+    case tkNumLock: SetState((GetKeyState(VK_NUMLOCK) & 1) ? tsOn : tsOff); break;
+    case tkScrollLock: SetState((GetKeyState(VK_SCROLL) & 1) ? tsOn : tsOff); break;
+    case tkInsert:
+        if (!ComponentState().Contains(csDesigning)) {
+            const bool toggle = (GetKeyState(VK_INSERT) & 1) != 0;
+            const TKwInsertState other = FInsertState == isInsert ? isOverwrite : isInsert;
+            SetCurrentInsertState(toggle == FInsertToggle ? FInsertState : other);
+        }
+        break;
+    }
+    OnTimerExpired(this);
+}
+
+AnsiString TKwKeyStatus::ShownCaption() const {
+    if (FKey == tkInsert) return FKeyStrings->GetString(FCurrentInsertState == isOverwrite ? 4 : 3);
+    if (FKeyOffAppearance == koaDimmed) return GetKeyString(FKey);
+    return FState == tsOff ? AnsiString() : GetKeyString(FKey);
+}
+
+TColor TKwKeyStatus::ShownColor() const {
+    if (FKey != tkInsert && FKeyOffAppearance == koaDimmed && FState == tsOff) return clGrayText;
+    return FNormalColor;
+}
+
+void TKwKeyStatus::Paint() {
+    FCaption = ShownCaption();
+    const TColor saved = FCaptionColor;
+    if (FKey != tkInsert) FCaptionColor = ShownColor();
+    TKwPollingStatus::Paint();
+    FCaptionColor = saved;
+}
+
+// ===========================================================================
+// The progress pane
+
+KW_IMPLEMENT_CLASS(TKwProgressStatus)
+void TKwProgressStatus::DescribeClass(TClassBuilder<TKwProgressStatus>& c) {
+    using T = TKwProgressStatus;
+    c.Property("BackColor", &T::BackColor, &T::SetBackColor).Default(clBtnFace);
+    c.Property("BackColorStop", &T::BackColorStop).Default(clBtnFace);
+    c.Property("BarColor", &T::BarColor, &T::SetBarColor).Default(clHighlight);
+    c.Property("BarColorStop", &T::BarColorStop).Default(clHotLight);
+    c.Property("BarStyle", &T::BarStyle, &T::SetBarStyle).Default(bsTraditional);
+    c.Property("GradientDirection", &T::GradientDirection).Default(KwCommon::gdHorizontalCenter);
+    c.Property("NumSegments", &T::NumSegments, &T::SetNumSegments).Default(15);
+    c.Property("TotalParts", [](const T& t) { return static_cast<long long>(t.TotalParts()); },
+               [](T& t, long long v) { t.SetTotalParts(static_cast<Cardinal>(v)); })
+        .Default(0LL);
+    c.Property("PartsComplete", [](const T& t) { return static_cast<long long>(t.PartsComplete()); },
+               [](T& t, long long v) { t.SetPartsComplete(static_cast<Cardinal>(v)); })
+        .Default(0LL);
+    c.Property("Percent", [](const T& t) { return static_cast<int>(t.Percent()); },
+               [](T& t, int v) { t.SetPercent(static_cast<Word>(v)); })
+        .Default(0);
+    c.Property("ShowPercent", &T::ShowPercent, &T::SetShowPercent).Default(false);
+}
+
+TKwProgressStatus::TKwProgressStatus(TComponent* AOwner) : TKwCustomStatusPane(AOwner) { SetShowHint(true); }
+
+#define KW_PROGRESS_SETTER(Name, Type, Field) \
+    void TKwProgressStatus::Name(Type Value) { \
+        if (Value == Field) return;            \
+        Field = Value;                         \
+        Invalidate();                          \
+    }
+KW_PROGRESS_SETTER(SetBackColor, TColor, FBackColor)
+KW_PROGRESS_SETTER(SetBarColor, TColor, FBarColor)
+KW_PROGRESS_SETTER(SetShowPercent, bool, FShowPercent)
+#undef KW_PROGRESS_SETTER
+
+void TKwProgressStatus::SetNumSegments(int Value) {
+    Value = std::clamp(Value, 1, 100);
+    if (Value == FNumSegments) return;
+    FNumSegments = Value;
+    Invalidate();
+}
+
+void TKwProgressStatus::SetBarStyle(TBarStyle Value) {
+    if (Value == FBarStyle) return;
+    FBarStyle = Value;
+    FShowPercent = false;
+    Invalidate();
+}
+
+void TKwProgressStatus::SetPartsComplete(Cardinal Value) {
+    if (Value == FPartsComplete) return;
+    FPartsComplete = std::min(Value, FTotalParts);
+    if (!ComponentState().Contains(csLoading) && FTotalParts != 0)
+        SetPercent(static_cast<Word>(std::nearbyint(static_cast<double>(FPartsComplete) / FTotalParts * 100)));
+}
+
+void TKwProgressStatus::SetTotalParts(Cardinal Value) {
+    if (Value == FTotalParts) return;
+    FTotalParts = Value;
+    if (!ComponentState().Contains(csLoading)) {
+        FPartsComplete = 0;
+        SetPercent(0);
+    }
+}
+
+void TKwProgressStatus::SetPercent(Word Value) {
+    if (Value == FPercent) return;
+    FPercent = Value;
+    Repaint();
+}
+
+void TKwProgressStatus::Paint() {
+    DrawStatusBorder();
+    TCanvas* c = Canvas();
+    c->SetFont(Font());
+    TRect r = GetCaptionRect();
+    r.Top += 1;
+    r.Bottom -= 1;
+    switch (FBarStyle) {
+    case bsLED: DrawLEDBar(c, r, orHorizontal, FBarColor, FBackColor, FNumSegments, FPercent, true, true); break;
+    case bsGradient:
+        DrawGradientPercentBar(c, r, orHorizontal, FBarColor, BarColorStop, FBackColor, BackColorStop, GradientDirection,
+                               FPercent, FShowPercent, true);
+        break;
+    default: DrawPercentBar(c, r, orHorizontal, FBarColor, FBackColor, FPercent, FShowPercent, true); break;
+    }
+}
+
+// ===========================================================================
+// The marquee pane
+
+KW_IMPLEMENT_CLASS(TKwMarqueeStatus)
+void TKwMarqueeStatus::DescribeClass(TClassBuilder<TKwMarqueeStatus>& c) {
+    using T = TKwMarqueeStatus;
+    c.Property("ScrollType", &T::ScrollType, &T::SetScrollType).Default(stRightToLeft);
+    c.Property("Scrolling", &T::Scrolling, &T::SetScrolling).Default(true);
+    c.Property("ScrollSize", [](const T& t) { return static_cast<int>(t.ScrollSize()); },
+               [](T& t, int v) { t.SetScrollSize(static_cast<Word>(v)); })
+        .Default(1);
+    c.Property("ScrollDelay", [](const T& t) { return static_cast<int>(t.ScrollDelay()); },
+               [](T& t, int v) { t.SetScrollDelay(static_cast<Word>(v)); })
+        .Default(100);
+}
+
+TKwMarqueeStatus::TKwMarqueeStatus(TComponent* AOwner)
+    : TKwStatusPane(AOwner), FBuffer(std::make_unique<TBitmap>()), FTimer(std::make_unique<TTimer>(nullptr)) {
+    ControlStyle >> csOpaque;
+    FTimer->SetInterval(FScrollDelay);
+    FTimer->SetOnTimer(TNotifyEvent(this, &TKwMarqueeStatus::TimerExpired));
+    FTimer->SetEnabled(true);
+    FPassLength = Width();
+}
+
+TKwMarqueeStatus::~TKwMarqueeStatus() { FTimer->SetEnabled(false); }
+
+void TKwMarqueeStatus::UpdateTimer() { FTimer->SetEnabled(FScrolling && FScrollType != stNone); }
+
+void TKwMarqueeStatus::SetScrollType(TKwScrollType Value) {
+    FScrollType = Value;
+    UpdateTimer();
+    Invalidate();
+}
+
+void TKwMarqueeStatus::SetScrolling(bool Value) {
+    FScrolling = Value;
+    UpdateTimer();
+    if (!Value) FPosition = 0;
+    Invalidate();
+}
+
+void TKwMarqueeStatus::SetScrollSize(Word Value) { FScrollSize = Value == 0 ? 1 : Value; }
+
+void TKwMarqueeStatus::SetScrollDelay(Word Value) {
+    FScrollDelay = Value;
+    FTimer->SetInterval(Value);
+}
+
+void TKwMarqueeStatus::UpdatePass() {
+    if (FScrollSize == 0) return;
+    FPassLength = MeasureText(FCaption, DT_NOPREFIX | DT_SINGLELINE) + Width();
+}
+
+void TKwMarqueeStatus::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
+    TKwStatusPane::SetBounds(ALeft, ATop, AWidth, AHeight);
+    UpdatePass();
+}
+
+void TKwMarqueeStatus::Dispatch(TMessage& Message) {
+    TKwStatusPane::Dispatch(Message);
+    if (Message.Msg == CM_TEXTCHANGED || Message.Msg == CM_FONTCHANGED) {
+        UpdatePass();
+        Invalidate();
+    }
+}
+
+int TKwMarqueeStatus::TextX() {
+    if (FScrollType == stLeftToRight) return FPosition - MeasureText(FCaption, DT_NOPREFIX | DT_SINGLELINE);
+    return Width() - FPosition;
+}
+
+void TKwMarqueeStatus::TimerExpired(TObject*) {
+    if (!FTimer->Enabled() || !Visible()) return;
+    FPosition += FScrollSize;
+    // The step shows at once: the pane repaints now rather than at idle time.
+    Repaint();
+    if (FPosition >= FPassLength) FPosition = 0;
+}
+
+void TKwMarqueeStatus::DrawCaption(const AnsiString& S) {
+    if (FScrollType == stNone) {
+        TKwStatusPane::DrawCaption(S);
+        return;
+    }
+    const TRect k = GetCaptionRect();
+    if (k.Width() <= 0 || k.Height() <= 0) return;
+    FBuffer->SetSize(k.Width(), k.Height());
+    TCanvas* b = FBuffer->Canvas();
+    b->SetFont(Font());
+    b->Font()->SetColor(FCaptionColor);
+    b->Brush()->SetStyle(bsSolid);
+    b->Brush()->SetColor(FFillColor);
+    b->FillRect(TRect(0, 0, k.Width(), k.Height()));
+    b->Brush()->SetStyle(bsClear);
+    const int y = k.Top + (k.Height() - b->TextHeight("Pp")) / 2 - FBorderWidth - 1;
+    TRect clip(0, 0, k.Width(), k.Height());
+    b->TextRect(clip, TextX(), y, S);
+    Canvas()->Draw(FBorderWidth + 1, FBorderWidth + 1, FBuffer.get());
 }

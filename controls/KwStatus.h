@@ -1,12 +1,15 @@
 // KwStatus: the status bar (a panel docked at the bottom with a size grip, a
 // simple mode and proportional pane widths) and its panes: the framed caption
-// pane that blinks and sizes itself, the glyph pane and the field pane.
+// pane that blinks and sizes itself, the glyph pane, the field pane, the
+// polling panes (clock, lock keys) on one shared timer, the progress pane and
+// the scrolling marquee pane.
 #pragma once
 
 #include "controls/KwCommon.h"
 #include "controls/KwFrameCtrl.h"
 #include "controls/KwPanel.h"
 #include "platform/gdi/ImgList.h"
+#include "platform/stdctrls/ExtCtrls.h"
 
 #include <memory>
 #include <vector>
@@ -241,4 +244,212 @@ class TKwFieldStatus : public TKwCustomFieldStatus {
     KW_CLASS(TKwFieldStatus, TKwCustomFieldStatus)
 public:
     explicit TKwFieldStatus(TComponent* AOwner) : TKwCustomFieldStatus(AOwner) {}
+};
+
+// ---------------------------------------------------------------------------
+// Polling panes: panes refreshed by one timer shared by all of them.
+
+class TKwPollingStatus;
+
+// The timer and the panes it serves; one per program while a polling pane lives.
+class TKwPollingList : public TObject {
+    KW_CLASS(TKwPollingList, TObject)
+public:
+    TKwPollingList();
+    ~TKwPollingList() override;
+    virtual int Count() const { return static_cast<int>(FPanes.size()); }
+    virtual bool GetEnabled() const;
+    virtual void SetEnabled(bool Value);
+    virtual Word GetInterval() const;
+    virtual void SetInterval(Word Value);
+    void Add(TKwPollingStatus* Pane) { FPanes.push_back(Pane); }
+    void Remove(TKwPollingStatus* Pane);
+    TTimer* Timer() const { return FTimer.get(); }
+    // The list while a polling pane exists, else nullptr.
+    static TKwPollingList* Instance();
+
+private:
+    void TimerExpired(TObject* Sender);
+    std::unique_ptr<TTimer> FTimer;
+    std::vector<TKwPollingStatus*> FPanes;
+};
+
+class TKwPollingStatus : public TKwCustomStatusPane {
+    KW_CLASS(TKwPollingStatus, TKwCustomStatusPane)
+public:
+    explicit TKwPollingStatus(TComponent* AOwner);
+    ~TKwPollingStatus() override;
+    virtual bool GetActive() const;
+    virtual void SetActive(bool Value);
+    virtual Word GetInterval() const;
+    virtual void SetInterval(Word Value);
+    virtual void TimerExpired() { OnTimerExpired(this); }
+    TNotifyEvent OnTimerExpired;
+};
+
+using TKwGetDateTimeEvent = TClosure<TObject* /*Sender*/, TDateTime& /*DateTime*/>;
+
+class TKwClockStatus : public TKwPollingStatus {
+    KW_CLASS(TKwClockStatus, TKwPollingStatus)
+public:
+    explicit TKwClockStatus(TComponent* AOwner);
+    const AnsiString& Format() const { return FFormat; }
+    virtual void SetFormat(const AnsiString& Value);
+    TKwGetDateTimeEvent OnGetDateTime;
+    void Loaded() override;
+    void TimerExpired() override;
+    TRect GetCaptionRect() override;
+    const AnsiString& LastText() const { return FLastText; }
+
+protected:
+    void Paint() override;
+
+private:
+    void UpdateText();
+    AnsiString FFormat;
+    AnsiString FLastText;
+};
+
+enum TKwToggleKey : std::uint8_t { tkCapsLock, tkNumLock, tkScrollLock, tkInsert };
+KW_ENUM_INFO(TKwToggleKey, tkCapsLock, tkNumLock, tkScrollLock, tkInsert)
+enum TKwKeyOffAppearance : std::uint8_t { koaBlank, koaDimmed };
+KW_ENUM_INFO(TKwKeyOffAppearance, koaBlank, koaDimmed)
+enum TKwInsertState : std::uint8_t { isInsert, isOverwrite };
+KW_ENUM_INFO(TKwInsertState, isInsert, isOverwrite)
+enum TKwToggleState : std::uint8_t { tsOn, tsOff };
+
+class TKwKeyStrings : public TPersistent {
+    KW_CLASS(TKwKeyStrings, TPersistent)
+public:
+    explicit TKwKeyStrings(TControl* Owner = nullptr) : FOwner(Owner) {}
+    void Assign(TPersistent* Source) override;
+    // 0 CapsLock, 1 NumLock, 2 ScrollLock, 3 Insert, 4 Overwrite.
+    const AnsiString& GetString(int Index) const { return FStrings[Index < 0 || Index > 4 ? 0 : Index]; }
+    void SetString(int Index, const AnsiString& Value);
+    bool Changed() const { return FChanged; }
+
+private:
+    TControl* FOwner;
+    AnsiString FStrings[5] = {"CAPS", "NUM", "SCR", "Insert", "Overwrite"};
+    bool FChanged = false;
+};
+
+class TKwKeyStatus : public TKwPollingStatus {
+    KW_CLASS(TKwKeyStatus, TKwPollingStatus)
+public:
+    explicit TKwKeyStatus(TComponent* AOwner);
+    TKwToggleKey Key() const { return FKey; }
+    virtual void SetKey(TKwToggleKey Value);
+    TKwKeyOffAppearance KeyOffAppearance() const { return FKeyOffAppearance; }
+    virtual void SetKeyOffAppearance(TKwKeyOffAppearance Value);
+    TKwKeyStrings* KeyStrings() const { return FKeyStrings.get(); }
+    virtual void SetKeyStrings(TKwKeyStrings* Value) { FKeyStrings->Assign(Value); }
+    TKwToggleState State() const { return FState; }
+    virtual void SetState(TKwToggleState Value);
+    TKwInsertState InsertState() const { return FInsertState; }
+    virtual void SetInitInsertState(TKwInsertState Value);
+    TKwInsertState CurrentInsertState() const { return FCurrentInsertState; }
+    virtual void SetCurrentInsertState(TKwInsertState Value);
+    AnsiString GetKeyString(TKwToggleKey Key) const;
+    // The caption and its colour as the pane paints them now.
+    AnsiString ShownCaption() const;
+    TColor ShownColor() const;
+    void TimerExpired() override;
+
+protected:
+    void Paint() override;
+
+private:
+    TKwToggleKey FKey = tkCapsLock;
+    TKwKeyOffAppearance FKeyOffAppearance = koaBlank;
+    std::unique_ptr<TKwKeyStrings> FKeyStrings;
+    TKwToggleState FState = tsOff;
+    TKwInsertState FInsertState = isInsert;
+    TKwInsertState FCurrentInsertState = isInsert;
+    bool FInsertToggle = false;
+};
+
+// ---------------------------------------------------------------------------
+// The progress pane: a percentage bar computed from the parts completed.
+
+class TKwProgressStatus : public TKwCustomStatusPane {
+    KW_CLASS(TKwProgressStatus, TKwCustomStatusPane)
+public:
+    explicit TKwProgressStatus(TComponent* AOwner);
+    TColor BackColor() const { return FBackColor; }
+    virtual void SetBackColor(TColor Value);
+    TColor BackColorStop = clBtnFace;
+    TColor BarColor() const { return FBarColor; }
+    virtual void SetBarColor(TColor Value);
+    TColor BarColorStop = clHotLight;
+    TBarStyle BarStyle() const { return FBarStyle; }
+    virtual void SetBarStyle(TBarStyle Value);
+    KwCommon::TGradientDirection GradientDirection = KwCommon::gdHorizontalCenter;
+    int NumSegments() const { return FNumSegments; }
+    virtual void SetNumSegments(int Value);
+    Cardinal PartsComplete() const { return FPartsComplete; }
+    virtual void SetPartsComplete(Cardinal Value);
+    Cardinal TotalParts() const { return FTotalParts; }
+    virtual void SetTotalParts(Cardinal Value);
+    Word Percent() const { return FPercent; }
+    virtual void SetPercent(Word Value);
+    bool ShowPercent() const { return FShowPercent; }
+    virtual void SetShowPercent(bool Value);
+    void IncParts(Cardinal N) { SetPartsComplete(FPartsComplete + N); }
+    void IncPartsByOne() { IncParts(1); }
+
+protected:
+    void Paint() override;
+
+private:
+    TColor FBackColor = clBtnFace;
+    TColor FBarColor = clHighlight;
+    TBarStyle FBarStyle = bsTraditional;
+    int FNumSegments = 15;
+    Cardinal FPartsComplete = 0;
+    Cardinal FTotalParts = 0;
+    Word FPercent = 0;
+    bool FShowPercent = false;
+};
+
+// ---------------------------------------------------------------------------
+// The marquee pane: its caption scrolls through the pane on a timer of its own.
+
+
+class TKwMarqueeStatus : public TKwStatusPane {
+    KW_CLASS(TKwMarqueeStatus, TKwStatusPane)
+public:
+    explicit TKwMarqueeStatus(TComponent* AOwner);
+    ~TKwMarqueeStatus() override;
+    TKwScrollType ScrollType() const { return FScrollType; }
+    void SetScrollType(TKwScrollType Value);
+    bool Scrolling() const { return FScrolling; }
+    virtual void SetScrolling(bool Value);
+    Word ScrollSize() const { return FScrollSize; }
+    virtual void SetScrollSize(Word Value);
+    Word ScrollDelay() const { return FScrollDelay; }
+    void SetScrollDelay(Word Value);
+    int Position() const { return FPosition; }
+    int PassLength() const { return FPassLength; }
+    // The x of the caption's left edge in the buffer at the current position.
+    int TextX();
+    TTimer* Timer() const { return FTimer.get(); }
+    void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
+    void Dispatch(TMessage& Message) override;
+
+protected:
+    void DrawCaption(const AnsiString& S) override;
+
+private:
+    void TimerExpired(TObject* Sender);
+    void UpdatePass();
+    void UpdateTimer();
+    std::unique_ptr<TBitmap> FBuffer;
+    std::unique_ptr<TTimer> FTimer;
+    TKwScrollType FScrollType = stRightToLeft;
+    bool FScrolling = true;
+    Word FScrollSize = 1;
+    Word FScrollDelay = 100;
+    int FPosition = 0;
+    int FPassLength = 0;
 };

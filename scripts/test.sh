@@ -48,9 +48,11 @@ fuzz_targets=(
   "NumericTextFuzz"
   "CheckListTextFuzz"
   "DateTextFuzz"
+  "ToolbarLayoutFuzz"
   "HistoryTableFuzz"
   "PointBlockFuzz tests/data/pointblock"
   "SeriesStreamFuzz tests/data/chartstream"
+  "PlotXMLFuzz tests/data/plotxml"
   "RtfFuzz tests/data/rtf"
 )
 cmake --build build-fuzz -j "$jobs" --target $(for t in "${fuzz_targets[@]}"; do echo "${t%% *}"; done)

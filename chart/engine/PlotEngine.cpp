@@ -607,6 +607,10 @@ KW_IMPLEMENT_CLASS(TSeriesMarks)
 void TSeriesMarks::DescribeClass(TClassBuilder<TSeriesMarks>& c) {
     using P = TSeriesMarks;
     c.Property("Angle", &P::Angle, &P::SetAngle).Default(0);
+    c.Property("Arrow", &P::Arrow, &P::SetArrow).Stored(false);
+    c.Property("ArrowLength", &P::ArrowLength, &P::SetArrowLength).Stored(false);
+    c.Property("Callout", &P::Callout, &P::SetCallout).Stored(&P::HasCallout);
+    c.Property("BackColor", &P::BackColor, &P::SetBackColor).Stored(false);
     c.Property("Bevel", &P::Bevel, &P::SetBevel).Default(bvNone);
     c.Property("BevelWidth", &P::BevelWidth, &P::SetBevelWidth).Default(2);
     c.Property("Brush", &P::Brush, &P::SetBrush);
@@ -647,6 +651,20 @@ TMarksCallout* TSeriesMarks::Callout() {
     }
     return FCallout;
 }
+
+void TSeriesMarks::SetCallout(TMarksCallout* Value) {
+    if (!Value) {
+        delete FCallout;
+        FCallout = nullptr;
+        return;
+    }
+    Callout()->Assign(Value);
+}
+
+TWhitePen* TSeriesMarks::Arrow() { return Callout()->Arrow(); }
+void TSeriesMarks::SetArrow(TWhitePen* Value) { Callout()->SetArrow(Value); }
+int TSeriesMarks::ArrowLength() { return Callout()->Length(); }
+void TSeriesMarks::SetArrowLength(int Value) { Callout()->SetLength(Value); }
 
 void TSeriesMarks::ApplyArrowLength(TSeriesMarkPosition& Position) {
     if (FCallout) FCallout->ApplyArrowLength(&Position);
@@ -740,6 +758,7 @@ void TSeriesMarks::Assign(TPersistent* Source) {
         FDrawEvery = s->FDrawEvery;
         FStyle = s->FStyle;
         FMultiLine = s->FMultiLine;
+        SetCallout(s->FCallout);
         SetSymbol(s->FSymbol);
         FItems.Clear();
         for (int t = 0; t < s->FItems.Count(); ++t)
@@ -5226,6 +5245,8 @@ void TSeriesMarks::InternalDraw(int Index, TColor AColor, const AnsiString& Text
     if (!canvas) return;
     UsePosition(Index, Position);
     TPlotCustomShape* shape = MarkItem(Index);
+    if (FCallout && (FCallout->Visible() || FCallout->Arrow()->Visible()))
+        FCallout->Draw(AColor, Position.ArrowStart, ZPosition, Position.ArrowEnd);
     if (shape->Transparent()) {
         canvas->Brush()->SetStyle(bsClear);
         canvas->SetBackMode(cbmTransparent);

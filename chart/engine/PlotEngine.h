@@ -434,6 +434,13 @@ public:
     // The arrow and its end pointer; created on first use.
     TMarksCallout* Callout();
     bool HasCallout() const { return FCallout != nullptr; }
+    // nullptr frees the callout; anything else is copied into it.
+    void SetCallout(TMarksCallout* Value);
+    // Reading either makes the callout.
+    TWhitePen* Arrow();
+    void SetArrow(TWhitePen* Value);
+    int ArrowLength();
+    void SetArrowLength(int Value);
     // Lifts the position by the callout's length (nothing without a callout).
     void ApplyArrowLength(TSeriesMarkPosition& Position);
     TPoint ConvertTo2D(const TPoint& Point, const TPoint& P);

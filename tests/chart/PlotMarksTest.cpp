@@ -2,6 +2,7 @@
 // keeping clear of earlier marks, the text inside a box, drawing through
 // the chart, and the per-point items in the component stream.
 #include "chart/engine/PlotEngine.h"
+#include "chart/engine/PlotSeries.h"
 #include "platform/rtl/ComponentStream.h"
 #include "platform/win/Forms.h"
 
@@ -271,4 +272,29 @@ TEST(PlotMarks, AnItemCountTheBytesCannotHoldIsRefused) {
     text.replace(hex, 8, "FFFFFF7F");   // 2^31 - 1 items
     TForm copy(nullptr);
     EXPECT_THROW(ReadText(text, &copy), EReadError);
+}
+
+TEST(PlotMarks, TheCalloutArrowRunsFromThePointToTheBox) {
+    Fixture f;
+    f.series->Add(1);
+    f.Draw();   // the scales and the canvas state of a drawing
+    EXPECT_FALSE(f.marks->HasCallout());
+    f.marks->Arrow()->SetColor(clRed);   // reading the arrow makes the callout
+    ASSERT_TRUE(f.marks->HasCallout());
+    f.marks->Callout()->SetVisible(false);   // no marker at the point
+    TSeriesMarkPosition p = Box(80, 100, 40, 16);
+    p.ArrowStart = TPoint{100, 200};
+    f.marks->InternalDraw(0, clBlue, "A", p);
+    int red = 0;
+    for (int y = 120; y < 200; ++y) red += f.bitmap->Canvas()->Pixels(100, y) == clRed;
+    EXPECT_GT(red, 60);
+    EXPECT_NE(f.bitmap->Canvas()->Pixels(110, 160), clRed);
+    // Copies of the marks take the callout; a source without one frees it.
+    TChartSeries other(nullptr);
+    other.Marks()->Assign(f.marks);
+    ASSERT_TRUE(other.Marks()->HasCallout());
+    EXPECT_EQ(other.Marks()->Arrow()->Color(), clRed);
+    TChartSeries plain(nullptr);
+    other.Marks()->Assign(plain.Marks());
+    EXPECT_FALSE(other.Marks()->HasCallout());
 }

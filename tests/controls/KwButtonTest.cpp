@@ -722,3 +722,135 @@ TEST_F(KwButtonTest, ToolbarButtonsSwapInTheirHotGlyphAndHideTheirCaption) {
 }
 
 }  // namespace
+
+// --- the tool button ------------------------------------------------------------------
+
+#include "controls/KwToolbar.h"
+
+namespace {
+
+struct DropLog : TObject {
+    TObject* sender = nullptr;
+    void Dropped(TObject* Sender) { sender = Sender; }
+};
+
+TEST_F(KwButtonTest, AToolButtonFollowsItsToolbarUntilItsOwnSizeIsSet) {
+    auto* bar = new TKwToolbar(FForm);
+    bar->SetParent(FForm);
+    bar->SetButtonWidth(40);
+    bar->SetShowButtonCaptions(true);
+    auto* b = new TKwToolButton(FForm);
+    b->SetCaption("A rather long caption");
+    b->SetParent(bar);
+    TBitmap scratch;
+    scratch.SetSize(1, 1);
+    scratch.Canvas()->SetFont(b->Font());
+    const int text = scratch.Canvas()->TextWidth("A rather long caption");
+    EXPECT_TRUE(b->ShowCaption());
+    EXPECT_EQ(b->Width(), std::max(40, text + 12)) << "glyph left: no image, the caption and 12";
+    b->SetCaption("");
+    EXPECT_EQ(b->Width(), 40);
+    b->SetWidth(50);
+    EXPECT_FALSE(b->UseToolbarButtonSize());
+    bar->SetButtonWidth(30);
+    EXPECT_EQ(b->Width(), 50);
+
+    b->SetGroupIndex(3);
+    b->SetToolStyle(tsDropDown);
+    EXPECT_EQ(b->Width(), 64);
+    EXPECT_EQ(b->GroupIndex(), 0);
+    b->SetGroupIndex(3);
+    EXPECT_EQ(b->GroupIndex(), 0) << "a drop-down button takes no group";
+
+    std::unique_ptr<TCustomImageList> images(TCustomImageList::CreateSize(32, 32));
+    auto* plain = new TKwToolButton(FForm);
+    plain->SetParent(FForm);
+    plain->SetImages(images.get());
+    EXPECT_EQ(plain->Width(), 32);
+    EXPECT_EQ(plain->Height(), 32);
+    plain->SetImages(nullptr);
+}
+
+TEST_F(KwButtonTest, AToolButtonClicksAndDropsItsMenu) {
+    auto* menu = new TPopupMenu(FForm);
+    auto* item = new TMenuItem(menu);
+    item->SetCaption("First");
+    menu->Items()->Add(item);
+    int drops = 0;
+    SetMenuHook([&](const std::vector<TMenuHookItem>&) {
+        ++drops;
+        return AnsiString();
+    });
+    auto* b = new TKwToolButton(FForm);
+    static_cast<TComponent*>(b)->SetName("Tool");
+    b->SetParent(FForm);
+    b->SetBounds(10, 10, 25, 25);
+    FForm->Show();
+    Settle();
+    b->OnClick = TNotifyEvent(&FRecorder, &Recorder::Clicked);
+    Mouse(b, 5, 5, 1);
+    EXPECT_EQ(b->State(), tbsDown);
+    Mouse(b, 5, 5, -1);
+    EXPECT_EQ(Take(), (Log{"click:Tool"}));
+    EXPECT_EQ(b->State(), tbsUp);
+
+    // A split button: the arrow part drops the menu, the rest clicks.
+    DropLog dropLog;
+    b->OnDropDown = TNotifyEvent(&dropLog, &DropLog::Dropped);
+    b->SetToolStyle(tsDropDown);
+    b->SetDropDownMenu(menu);
+    ASSERT_EQ(b->Width(), 39);
+    Mouse(b, 30, 5, 1);
+    Mouse(b, 30, 5, -1);
+    EXPECT_EQ(drops, 1);
+    EXPECT_EQ(dropLog.sender, static_cast<TObject*>(menu)) << "the menu is the sender";
+    EXPECT_TRUE(Take().empty());
+    // The press after a drop-down is taken as the one that closed the menu.
+    Mouse(b, 5, 5, 1);
+    Mouse(b, 5, 5, -1);
+    EXPECT_TRUE(Take().empty());
+    Mouse(b, 5, 5, 1);
+    Mouse(b, 5, 5, -1);
+    EXPECT_EQ(drops, 1);
+    EXPECT_EQ(Take(), (Log{"click:Tool"}));
+
+    // Without OnClick a press anywhere drops the menu; a press within 100 ms
+    // of the menu closing does not drop it again.
+    b->OnClick = TNotifyEvent();
+    const TPoint at = b->ClientToScreen(TPoint(5, 5));
+    auto button = [&](bool down) {
+        InputMouseButton(POINT{at.x, at.y}, MouseButton::Left, down);
+        Application->ProcessMessages();
+    };
+    button(true);
+    button(false);
+    EXPECT_EQ(drops, 2);
+    FNow += 50;
+    button(true);
+    button(false);
+    EXPECT_EQ(drops, 2) << "50 ms after the menu closed";
+    FNow += 1000;
+    button(true);
+    button(false);
+    EXPECT_EQ(drops, 3);
+    SetMenuHook(nullptr);
+}
+
+TEST_F(KwButtonTest, GroupedToolButtonsStayDownOneAtATime) {
+    auto* a = new TKwToolButton(FForm);
+    auto* b = new TKwToolButton(FForm);
+    for (TKwToolButton* t : {a, b}) {
+        t->SetParent(FForm);
+        t->SetGroupIndex(1);
+    }
+    b->SetLeft(30);
+    a->SetDown(true);
+    EXPECT_EQ(a->State(), tbsExclusive);
+    b->SetDown(true);
+    EXPECT_FALSE(a->Down());
+    EXPECT_TRUE(b->Down());
+    b->SetDown(false);
+    EXPECT_TRUE(b->Down()) << "without AllowAllUp the down button stays down";
+}
+
+}  // namespace

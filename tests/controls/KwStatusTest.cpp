@@ -306,3 +306,139 @@ TEST_F(KwStatusTest, FieldPaneReservesItsLabel) {
 }
 
 }  // namespace
+
+// --- polling, progress and marquee panes -----------------------------------------------
+
+namespace {
+
+struct TickLog : TObject {
+    int ticks = 0;
+    void Tick(TObject*) { ++ticks; }
+};
+
+TEST_F(KwStatusTest, PollingPanesShareOneTimerAndSkipHiddenPanes) {
+    MakeForm(bsNone);
+    TKwStatusBar* bar = Bar();
+    EXPECT_EQ(TKwPollingList::Instance(), nullptr);
+    auto* a = new TKwClockStatus(FForm);
+    a->SetParent(bar);
+    auto* b = new TKwClockStatus(FForm);
+    b->SetParent(bar);
+    TKwPollingList* list = TKwPollingList::Instance();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->Count(), 2);
+    EXPECT_EQ(a->Width(), 150);
+    a->SetInterval(250);
+    EXPECT_EQ(b->GetInterval(), 250);
+    EXPECT_EQ(list->Timer()->Interval(), 250u);
+    TickLog log;
+    a->OnTimerExpired = TNotifyEvent(&log, &TickLog::Tick);
+    b->OnTimerExpired = TNotifyEvent(&log, &TickLog::Tick);
+    b->SetVisible(false);
+    FNow += 300;
+    Settle();
+    EXPECT_EQ(log.ticks, 1) << "the hidden pane is not refreshed";
+    a->SetFormat("yyyy");
+    EXPECT_EQ(a->LastText(), FormatDateTime("yyyy", Now()));
+    delete a;
+    EXPECT_EQ(TKwPollingList::Instance(), list);
+    delete b;
+    EXPECT_EQ(TKwPollingList::Instance(), nullptr) << "the last pane frees the timer";
+}
+
+TEST_F(KwStatusTest, KeyPanesFollowTheToggleKeys) {
+    MakeForm(bsNone);
+    TKwStatusBar* bar = Bar();
+    auto* num = new TKwKeyStatus(FForm);
+    num->SetParent(bar);
+    num->SetKey(tkNumLock);
+    auto* ins = new TKwKeyStatus(FForm);
+    ins->SetParent(bar);
+    ins->SetKey(tkInsert);
+    ins->SetInitInsertState(isInsert);
+    auto tap = [&](WORD vk) {
+        InputKey(vk, true);
+        InputKey(vk, false);
+        Settle();
+        num->TimerExpired();
+        ins->TimerExpired();
+    };
+    if (GetKeyState(VK_NUMLOCK) & 1) tap(VK_NUMLOCK);
+    num->TimerExpired();
+    ins->TimerExpired();
+    EXPECT_EQ(num->State(), tsOff);
+    EXPECT_EQ(std::string(num->ShownCaption().c_str()), "") << "blank while off";
+    num->SetKeyOffAppearance(koaDimmed);
+    EXPECT_EQ(std::string(num->ShownCaption().c_str()), "NUM");
+    EXPECT_EQ(num->ShownColor(), clGrayText);
+    EXPECT_EQ(std::string(ins->ShownCaption().c_str()), "Insert");
+    tap(VK_NUMLOCK);
+    EXPECT_EQ(num->State(), tsOn);
+    EXPECT_NE(num->ShownColor(), clGrayText);
+    num->SetKeyOffAppearance(koaBlank);
+    EXPECT_EQ(std::string(num->ShownCaption().c_str()), "NUM");
+    tap(VK_INSERT);
+    EXPECT_EQ(std::string(ins->ShownCaption().c_str()), "Overwrite");
+    tap(VK_INSERT);
+    EXPECT_EQ(std::string(ins->ShownCaption().c_str()), "Insert");
+    tap(VK_NUMLOCK);
+}
+
+TEST_F(KwStatusTest, ProgressFromPartsCompleted) {
+    auto* p = new TKwProgressStatus(nullptr);
+    FOwned.push_back(p);
+    p->SetTotalParts(8);
+    p->IncParts(3);
+    EXPECT_EQ(p->Percent(), 38);
+    p->IncParts(20);
+    EXPECT_EQ(p->PartsComplete(), 8u) << "held at the total";
+    EXPECT_EQ(p->Percent(), 100);
+    p->SetTotalParts(10);
+    EXPECT_EQ(p->PartsComplete(), 0u);
+    EXPECT_EQ(p->Percent(), 0);
+    p->SetShowPercent(true);
+    p->SetBarStyle(bsLED);
+    EXPECT_FALSE(p->ShowPercent());
+}
+
+TEST_F(KwStatusTest, TheMarqueeScrollsThroughThePane) {
+    MakeForm(bsNone);
+    TKwStatusBar* bar = Bar();
+    auto* m = new TKwMarqueeStatus(FForm);
+    m->SetParent(bar);
+    m->SetWidth(100);
+    m->SetCaption("Scrolling text");
+    const int text = [&] {
+        TBitmap scratch;
+        scratch.SetSize(1, 1);
+        scratch.Canvas()->SetFont(m->Font());
+        return scratch.Canvas()->TextWidth("Scrolling text");
+    }();
+    m->Perform(CM_TEXTCHANGED, 0, 0);
+    EXPECT_EQ(m->PassLength(), text + 100);
+    EXPECT_TRUE(m->Timer()->Enabled());
+    EXPECT_EQ(m->TextX(), 100) << "the text enters at the right edge";
+    for (int i = 0; i < 5; ++i) {
+        FNow += 100;
+        Settle();
+    }
+    EXPECT_EQ(m->Position(), 5);
+    EXPECT_EQ(m->TextX(), 95);
+    for (int i = 5; i < text + 100; ++i) {
+        FNow += 100;
+        Settle();
+    }
+    EXPECT_EQ(m->Position(), 0) << "a pass restarts after text width + pane width steps";
+    FNow += 100;
+    Settle();
+    m->SetScrolling(false);
+    EXPECT_EQ(m->Position(), 0);
+    EXPECT_FALSE(m->Timer()->Enabled());
+    m->SetScrolling(true);
+    m->SetScrollType(stNone);
+    EXPECT_FALSE(m->Timer()->Enabled());
+    m->SetScrollSize(0);
+    EXPECT_EQ(m->ScrollSize(), 1);
+}
+
+}  // namespace

@@ -1061,3 +1061,62 @@ TEST(DeviceContext, ClippedDashedWidePathsDrawTheSamePixelsAsWhole) {
         EXPECT_LE(ink.right, clip.right);
     }
 }
+
+TEST(DeviceContext, SolidFillsCoverEachClipRectangleExactlyOnAnyPixelFormat) {
+    // A fill over a clip of several rectangles (an L-shaped window part) sets
+    // exactly the pixels inside both, on 32-, 24- and 1-bit targets alike.
+    for (UINT bpp : {32u, 24u, 1u}) {
+        HDC dc = CreateCompatibleDC(nullptr);
+        HBITMAP bm = CreateBitmap(20, 12, 1, bpp, nullptr);
+        HGDIOBJ old = SelectObject(dc, bm);
+        const RECT all{0, 0, 20, 12};
+        FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+        HRGN l = CreateRectRgn(2, 1, 6, 10), foot = CreateRectRgn(2, 7, 15, 10);
+        CombineRgn(l, l, foot, RGN_OR);
+        SelectClipRgn(dc, l);
+        const RECT fill{0, 3, 30, 9};   // beyond the bitmap on the right
+        FillRect(dc, &fill, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+        SelectClipRgn(dc, nullptr);
+        for (int y = 0; y < 12; ++y)
+            for (int x = 0; x < 20; ++x) {
+                const bool inClip = (x >= 2 && x < 6 && y >= 1 && y < 10) || (x >= 2 && x < 15 && y >= 7 && y < 10);
+                const bool inFill = y >= 3 && y < 9;
+                EXPECT_EQ(GetPixel(dc, x, y), inClip && inFill ? 0x000000u : 0xFFFFFFu) << bpp << " " << x << "," << y;
+            }
+        SelectObject(dc, old);
+        DeleteObject(l);
+        DeleteObject(foot);
+        DeleteObject(bm);
+        DeleteDC(dc);
+    }
+}
+
+TEST(DeviceContext, PolylineDrawsWhatItsSegmentsDrawUnderAnyMapping) {
+    // A 1-pixel polyline goes straight from the caller's points: the pixels
+    // are those of its segments drawn one by one (a style runs on along them).
+    const POINT pts[] = {{3, 4}, {40, 9}, {41, 30}, {7, 28}, {7, 28}, {25, 2}, {-10, 15}};
+    struct Case { int style; bool scaled; };
+    const Case cases[] = {{PS_SOLID, false}, {PS_SOLID, true}, {PS_DOT, false}, {PS_DASHDOT, true}};
+    for (const auto& k : cases) {
+        Canvas32 a(60, 50), b(60, 50);
+        for (Canvas32* c : {&a, &b}) {
+            if (k.scaled) {
+                SetMapMode(c->dc, MM_ANISOTROPIC);
+                SetWindowExtEx(c->dc, 4, 4, nullptr);
+                SetViewportExtEx(c->dc, 5, 6, nullptr);
+            }
+            SetViewportOrgEx(c->dc, 3, -2, nullptr);
+            HPEN pen = CreatePen(k.style, 1, 0x000000);
+            HGDIOBJ old = SelectObject(c->dc, pen);
+            if (c == &a) {
+                Polyline(c->dc, pts, int(std::size(pts)));
+            } else {
+                MoveToEx(c->dc, pts[0].x, pts[0].y, nullptr);
+                for (size_t i = 1; i < std::size(pts); ++i) LineTo(c->dc, pts[i].x, pts[i].y);
+            }
+            SelectObject(c->dc, old);
+            DeleteObject(pen);
+        }
+        EXPECT_EQ(a.Picture(0, 0, 60, 50), b.Picture(0, 0, 60, 50)) << k.style << " " << k.scaled;
+    }
+}

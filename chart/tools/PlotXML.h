@@ -1,0 +1,48 @@
+// PlotXML: reading series from an XML document in the form the chart's XML
+// export writes: <series> elements (anywhere in the document) with a title,
+// a type and a colour, each with a <points> element of <point> elements whose
+// attributes carry the values, the label and the colour. Points go into one
+// target series, or a chart gets one new series per element.
+// The document is outside input: it is read through the platform's XML
+// document (which refuses entity declarations), at most PlotXMLMaxBytes
+// large, and a document that does not parse is reported with its line and
+// column.
+#pragma once
+
+#include "chart/engine/PlotEngine.h"
+#include "platform/rtl/Classes.h"
+#include "platform/services/XmlDom.h"
+
+// The same limit as a download.
+constexpr long long PlotXMLMaxBytes = 64LL * 1024 * 1024;
+
+// Raises ChartException "RazArade XML: " + message.
+[[noreturn]] void XMLError(const AnsiString& message);
+
+// "#RRGGBB" (blanks around it removed) as a colour; anything not starting
+// with "#" is the automatic colour. Raises EConvertError when a pair is no
+// hexadecimal number.
+TColor XMLColorText(const AnsiString& text);
+
+// Opens a document: the text of `xml` when it has lines, else the file or
+// http/https address. Raises XMLError ("Cannot load ...", with the reason,
+// line and column) when it cannot be read or does not parse. False when
+// there is nothing to open.
+bool OpenXMLDocument(TXmlDomDocument& document, const TStrings* xml, const AnsiString& fileName);
+
+// What a load fills and how.
+struct TPlotXMLTarget {
+    TChartSeries* Series = nullptr;        // the target series; none: the chart
+    TCustomAxisPanel* Chart = nullptr;     // filled with new series when there is no target series
+    TComponent* Owner = nullptr;           // owns the series made for the chart
+    bool Append = false;                   // a target series keeps its points
+    AnsiString SeriesNode;                 // the title of the element to load; empty: the first (series) or all (chart)
+    AnsiString ValueSource;                // attribute of the mandatory values when the list names none
+};
+
+// Fills the target from an opened document (the source's Load after opening).
+void LoadXMLSeries(TXmlDomDocument& document, const TPlotXMLTarget& target);
+// One <series> element into a series (its type, title and colour not used).
+void LoadXMLSeriesNode(TXmlDomNode* node, TChartSeries* series, const AnsiString& valueSource);
+// The "title" of every <series> element in document order (untitled ones skipped).
+void XMLSeriesTitles(TXmlDomDocument& document, TStrings* strings);

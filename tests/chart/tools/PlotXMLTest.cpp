@@ -1,0 +1,274 @@
+// Series read from XML: colour texts, a target series cleared or appended
+// to, the element chosen by title, null points, extra value lists, a whole
+// chart made from a document, every failure message, and the document as
+// outside input (entities refused, parse errors with line and column, size).
+#include "chart/tools/PlotXML.h"
+
+#include "chart/engine/Chart.h"
+#include "chart/engine/PlotConst.h"
+#include "platform/rtl/SysUtils.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+namespace {
+
+class TXmlLineSeries : public TChartSeries {
+    KW_CLASS(TXmlLineSeries, TChartSeries)
+public:
+    explicit TXmlLineSeries(TComponent* AOwner) : TChartSeries(AOwner) {}
+};
+class TXmlBubbleSeries : public TChartSeries {
+    KW_CLASS(TXmlBubbleSeries, TChartSeries)
+public:
+    explicit TXmlBubbleSeries(TComponent* AOwner) : TChartSeries(AOwner) {
+        Radius = new TChartValueList(this, "Radius");
+    }
+    TChartValueList* Radius;
+};
+KW_IMPLEMENT_CLASS(TXmlLineSeries)
+void TXmlLineSeries::DescribeClass(TClassBuilder<TXmlLineSeries>&) {}
+KW_IMPLEMENT_CLASS(TXmlBubbleSeries)
+void TXmlBubbleSeries::DescribeClass(TClassBuilder<TXmlBubbleSeries>&) {}
+
+const AnsiString LineDescription = "Line";
+const AnsiString BubbleDescription = "Bubble";
+
+const char* const ThreeSeries = R"(<?xml version="1.0"?>
+<chart>
+  <series title="Hot" type="line" color="#FF0000">
+    <points count="3">
+      <point index="0" text="a" X="1" Y="10" color="#00FF00"/>
+      <point index="1" X="2" Y="20"/>
+      <point index="2" text="n"/>
+    </points>
+  </series>
+  <series title="Cold" type="BUBBLE" color="#0080ff">
+    <points count="2">
+      <point X="1" Y="5" Radius="2"/>
+      <point X="2" Y="6"/>
+    </points>
+  </series>
+  <series title="Other" type="Pie">
+    <points count="0"/>
+  </series>
+</chart>
+)";
+
+class PlotXml : public ::testing::Test {
+protected:
+    void SetUp() override {
+        PlotSetConstants();
+        ChartInitialization();
+        RegisterPlotSeries(TXmlLineSeries::StaticClass(), &LineDescription);
+        RegisterPlotSeries(TXmlBubbleSeries::StaticClass(), &BubbleDescription);
+    }
+    void TearDown() override { ChartFinalization(); }
+    // Loads the text into the target; the failure's message, or "" when none.
+    std::string Load(const std::string& text, TPlotXMLTarget target) {
+        TXmlDomDocument document;
+        TStringList lines;
+        lines.SetText(AnsiString(text));
+        try {
+            OpenXMLDocument(document, &lines, "");
+            LoadXMLSeries(document, target);
+        } catch (const Exception& e) {
+            return e.Message.str();
+        }
+        return "";
+    }
+    TPlotXMLTarget Into(TChartSeries* series, bool append = false, const char* node = "") {
+        TPlotXMLTarget t;
+        t.Series = series;
+        t.Append = append;
+        t.SeriesNode = node;
+        return t;
+    }
+};
+
+TEST_F(PlotXml, ColourTexts) {
+    EXPECT_EQ(XMLColorText("#FF0000"), static_cast<TColor>(0x0000FF));
+    EXPECT_EQ(XMLColorText("  #0080ff "), static_cast<TColor>(0x00 + 0x80 * 256 + 0xFF * 65536));
+    EXPECT_EQ(XMLColorText("#123456FF"), static_cast<TColor>(0x12 + 0x34 * 256 + 0x56 * 65536));
+    EXPECT_EQ(XMLColorText("#12345"), static_cast<TColor>(0x12 + 0x34 * 256 + 0x5 * 65536));
+    for (const char* automatic : {"red", "", "   ", "0xFF0000"}) EXPECT_EQ(XMLColorText(automatic), clPlotAuto) << automatic;
+    for (const char* bad : {"#GG0000", "#12", "#", "#12 456"}) EXPECT_THROW(XMLColorText(bad), EConvertError) << bad;
+}
+
+TEST_F(PlotXml, ATargetSeriesIsClearedOrAppendedTo) {
+    TChartSeries series(nullptr);
+    series.AddXY(100, 100);
+    ASSERT_EQ(Load(ThreeSeries, Into(&series)), "");
+    // The first element only; its type, title and colour are not used.
+    ASSERT_EQ(series.Count(), 3);
+    EXPECT_EQ(series.XValue(0), 1);
+    EXPECT_EQ(series.YValue(1), 20);
+    EXPECT_EQ(series.Labels().GetLabel(0), "a");
+    EXPECT_EQ(series.ValueColor(0), static_cast<TColor>(0x00FF00));
+    EXPECT_EQ(series.ValueColor(1), clPlotAuto);
+    // A point without the mandatory value is a null point with its label.
+    EXPECT_TRUE(series.IsNull(2));
+    EXPECT_EQ(series.Labels().GetLabel(2), "n");
+    EXPECT_EQ(series.Title(), "");
+    EXPECT_EQ(series.SeriesColor(), clPlotAuto);
+
+    ASSERT_EQ(Load(ThreeSeries, Into(&series, true)), "");
+    EXPECT_EQ(series.Count(), 6);
+    ASSERT_EQ(Load(ThreeSeries, Into(&series, false)), "");
+    EXPECT_EQ(series.Count(), 3);
+
+    // By title, whatever the letter case; the extra value list is not the target's.
+    ASSERT_EQ(Load(ThreeSeries, Into(&series, false, "cOLD")), "");
+    ASSERT_EQ(series.Count(), 2);
+    EXPECT_EQ(series.YValue(1), 6);
+    EXPECT_EQ(Load(ThreeSeries, Into(&series, false, "Warm")), "RazArade XML: Series Warm not found");
+    // An empty <points> loads nothing and is no error.
+    ASSERT_EQ(Load(ThreeSeries, Into(&series, false, "Other")), "");
+    EXPECT_EQ(series.Count(), 0);
+}
+
+TEST_F(PlotXml, ValueAttributesFollowTheValueSources) {
+    TXmlBubbleSeries series(nullptr);
+    const std::string doc = R"(<series><points>
+        <point X="1" Y="10" Radius="3" v="7" r="9"/>
+        <point X="2" Y="20"/>
+        <point X="5"/>
+        <point Y="4"/>
+      </points></series>)";
+    ASSERT_EQ(Load(doc, Into(&series)), "");
+    ASSERT_EQ(series.Count(), 4);
+    EXPECT_EQ(series.Radius->Value(0), 3);
+    // A missing attribute leaves the pending value as it was.
+    EXPECT_EQ(series.Radius->Value(1), 3);
+    // Only the not-mandatory value: a null point at X, Y 0 (the series keeps
+    // its points ordered by X; the last point's X is its index).
+    EXPECT_TRUE(series.IsNull(3));
+    EXPECT_EQ(series.XValue(3), 5);
+    EXPECT_EQ(series.YValue(3), 0);
+    EXPECT_FALSE(series.IsNull(2));
+    EXPECT_EQ(series.YValue(2), 4);
+
+    // The source's value source names the mandatory attribute when the list
+    // names none; a list's own value source comes first.
+    TPlotXMLTarget target = Into(&series);
+    target.ValueSource = "v";
+    ASSERT_EQ(Load(doc, target), "");
+    EXPECT_EQ(series.YValue(0), 7);
+    series.Radius->SetValueSource("r");
+    series.YValues()->SetValueSource("Radius");
+    ASSERT_EQ(Load(doc, target), "");
+    EXPECT_EQ(series.YValue(0), 3);
+    EXPECT_EQ(series.Radius->Value(0), 9);
+}
+
+TEST_F(PlotXml, AChartGetsOneSeriesPerElementAndLosesItsOwn) {
+    auto owner = std::make_unique<TComponent>(nullptr);
+    auto* chart = new TCustomAxisPanel(owner.get());
+    chart->AddSeries(new TChartSeries(owner.get()));
+    chart->AddSeries(new TXmlLineSeries(owner.get()));
+    TPlotXMLTarget target;
+    target.Chart = chart;
+    target.Owner = owner.get();
+    ASSERT_EQ(Load(ThreeSeries, target), "");
+    ASSERT_EQ(chart->SeriesCount(), 3);
+    EXPECT_EQ(chart->Series(0)->ClassType(), TXmlLineSeries::StaticClass());
+    EXPECT_EQ(chart->Series(1)->ClassType(), TXmlBubbleSeries::StaticClass());
+    EXPECT_EQ(chart->Series(0)->Title(), "Hot");
+    EXPECT_EQ(chart->Series(0)->GetSeriesColor(), static_cast<TColor>(0x0000FF));
+    EXPECT_EQ(chart->Series(1)->GetSeriesColor(), static_cast<TColor>(0xFF8000));
+    EXPECT_EQ(chart->Series(0)->Count(), 3);
+    EXPECT_EQ(dynamic_cast<TXmlBubbleSeries*>(chart->Series(1))->Radius->Value(0), 2);
+    // An unknown type is a bar series (the plain series where bars are not linked in).
+    const TClass bars = GetClass("TBarSeries");
+    EXPECT_EQ(chart->Series(2)->ClassType(), bars ? bars : TChartSeries::StaticClass());
+    EXPECT_EQ(chart->Series(2)->Owner(), owner.get());
+    EXPECT_EQ(chart->Series(2)->Count(), 0);
+
+    // By title, only that one.
+    target.SeriesNode = "cold";
+    ASSERT_EQ(Load(ThreeSeries, target), "");
+    ASSERT_EQ(chart->SeriesCount(), 1);
+    EXPECT_EQ(chart->Series(0)->Title(), "Cold");
+
+    TStringList titles;
+    TXmlDomDocument document;
+    ASSERT_TRUE(document.LoadXML(ThreeSeries));
+    titles.Add("old");
+    XMLSeriesTitles(document, &titles);
+    EXPECT_EQ(titles.Text(), "Hot\r\nCold\r\nOther\r\n");
+}
+
+TEST_F(PlotXml, FailuresSayWhatIsMissing) {
+    TChartSeries series(nullptr);
+    struct Case {
+        const char* document;
+        const char* message;
+    };
+    for (const Case& c : {
+             Case{"<chart/>", "RazArade XML: Empty <series> node."},
+             Case{"<chart><series title='a'/></chart>", "RazArade XML: No <points> node."},
+             Case{"<series><points><point X='1' Y='x1'/></points></series>", "'x1' is not a valid floating point value"},
+             Case{"<series><points><point X='1' Y='2' color='#zz0000'/></points></series>",
+                  "'zz' is not a valid integer value"},
+         })
+        EXPECT_EQ(Load(c.document, Into(&series)), c.message) << c.document;
+    // Points added before a failure stay.
+    ASSERT_EQ(Load("<series><points><point Y='1'/><point Y='2'/><point Y='?'/></points></series>", Into(&series)),
+              "'?' is not a valid floating point value");
+    EXPECT_EQ(series.Count(), 2);
+    // No target at all: nothing happens.
+    EXPECT_EQ(Load("<chart/>", TPlotXMLTarget{}), "");
+}
+
+TEST_F(PlotXml, TheDocumentIsOutsideInput) {
+    TChartSeries series(nullptr);
+    // Entities could pull in outside files or expand without end.
+    EXPECT_EQ(Load("<?xml version='1.0'?>\n<!DOCTYPE s [<!ENTITY e SYSTEM 'file:///etc/passwd'>]>\n"
+                   "<series><points><point text='&e;' Y='1'/></points></series>",
+                   Into(&series)),
+              "RazArade XML: Cannot load the XML text: Entity declarations are not accepted");
+    EXPECT_EQ(series.Count(), 0);
+    // A parse error names its place.
+    const std::string broken = Load("<series>\n<points>\n<point Y='1'\n</points></series>", Into(&series));
+    EXPECT_EQ(broken.rfind("RazArade XML: Cannot load the XML text: ", 0), 0u) << broken;
+    EXPECT_NE(broken.find("(line 4, column "), std::string::npos) << broken;
+
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("kw_plotxml_" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
+    std::filesystem::create_directories(dir);
+    TXmlDomDocument document;
+    auto open = [&](const std::string& name) -> std::string {
+        try {
+            OpenXMLDocument(document, nullptr, AnsiString(name));
+        } catch (const ChartException& e) {
+            return e.Message.str();
+        }
+        return "";
+    };
+    const std::string good = (dir / "good.xml").string();
+    std::ofstream(good) << ThreeSeries;
+    EXPECT_EQ(open(good), "");
+    TPlotXMLTarget target = Into(&series);
+    LoadXMLSeries(document, target);
+    EXPECT_EQ(series.Count(), 3);
+    const std::string missing = (dir / "missing.xml").string();
+    EXPECT_EQ(open(missing).rfind("RazArade XML: Cannot load " + missing + ": ", 0), 0u) << open(missing);
+    // A file above the limit is refused before it is read.
+    const std::string huge = (dir / "huge.xml").string();
+    {
+        std::ofstream out(huge, std::ios::binary);
+        out << "<series>";
+        out.seekp(PlotXMLMaxBytes);
+        out << ' ';
+    }
+    EXPECT_EQ(open(huge), "RazArade XML: Cannot load " + huge + ": the document is larger than 64 MiB");
+    // No text and no file: nothing to open.
+    EXPECT_FALSE(OpenXMLDocument(document, nullptr, ""));
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace

@@ -1,0 +1,290 @@
+// The toolbar: rows and wrapping with the sizes the layout rules give, the
+// overflow button and its popup of cut-off buttons, the text-label presets,
+// the saved layout, the refusal of auto-resizing in a page scroller, and the
+// customising dialog's list, check boxes and moves.
+#include "controls/KwToolbar.h"
+
+#include "controls/KwChkLst.h"
+#include "controls/KwCmboBx.h"
+#include "controls/KwLabel.h"
+#include "controls/KwPopups.h"
+#include "platform/rtl/Registry.h"
+#include "platform/win/Forms.h"
+#include "support/FormTest.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+class TPageScroller : public TWinControl {
+    KW_CLASS(TPageScroller, TWinControl)
+public:
+    explicit TPageScroller(TComponent* AOwner) : TWinControl(AOwner) {}
+};
+KW_IMPLEMENT_CLASS(TPageScroller)
+void TPageScroller::DescribeClass(TClassBuilder<TPageScroller>&) {}
+
+namespace {
+
+struct ClickLog : TObject {
+    std::vector<std::string> log;
+    void Clicked(TObject* Sender) { log.push_back(static_cast<TComponent*>(Sender)->Name().c_str()); }
+};
+
+// Runs an action when its posted message is dispatched: inside a drop-down's loop.
+class TActor : public TWinControl {
+public:
+    explicit TActor(TComponent* AOwner) : TWinControl(AOwner) {}
+    std::function<void()> Action;
+    void Dispatch(TMessage& m) override {
+        if (m.Msg == WM_APP + 7) {
+            if (Action) Action();
+            return;
+        }
+        TWinControl::Dispatch(m);
+    }
+    void Later(std::function<void()> a) {
+        Action = std::move(a);
+        PostMessage(Handle(), WM_APP + 7, 0, 0);
+    }
+};
+
+class KwToolbarTest : public FormTest {
+protected:
+    void SetUp() override {
+        FormTest::SetUp();
+        FForm = NewForm<TForm>(nullptr);
+        FForm->SetBorderStyle(bsNone);
+        FForm->SetBounds(0, 0, 400, 300);
+        FForm->Show();
+        FBar = new TKwToolbar(FForm);
+        static_cast<TComponent*>(FBar)->SetName("Bar");
+        FBar->SetParent(FForm);
+        FBar->SetAlign(alNone);
+        FBar->SetBounds(0, 0, 60, 32);
+        FActor = new TActor(FForm);
+        FActor->SetParent(FForm);
+        FActor->SetBounds(390, 290, 5, 5);
+    }
+    TKwToolButton* AddButton(const char* name) {
+        auto* b = new TKwToolButton(FForm);
+        static_cast<TComponent*>(b)->SetName(name);
+        b->SetParent(FBar);
+        b->OnClick = TNotifyEvent(&FLog, &ClickLog::Clicked);
+        return b;
+    }
+    void Click(TControl* c, TPoint at) {
+        const TPoint s = c->ClientToScreen(at);
+        InputMouseMove(POINT{s.x, s.y});
+        InputMouseButton(POINT{s.x, s.y}, MouseButton::Left, true);
+        InputMouseButton(POINT{s.x, s.y}, MouseButton::Left, false);
+    }
+    static TPoint At(TControl* c) { return TPoint(c->Left(), c->Top()); }
+    TKwToolbar* FBar = nullptr;
+    TActor* FActor = nullptr;
+    ClickLog FLog;
+};
+
+TEST_F(KwToolbarTest, ButtonsWrapIntoRowsAndTheBarFitsThem) {
+    TKwToolButton* a = AddButton("A");
+    TKwToolButton* b = AddButton("B");
+    TKwToolButton* c = AddButton("C");
+    EXPECT_EQ(FBar->ControlList()->Count(), 3);
+    EXPECT_EQ(At(a), TPoint(4, 2));
+    EXPECT_EQ(At(b), TPoint(29, 2));
+    EXPECT_EQ(At(c), TPoint(4, 27)) << "4 + 25 + 25 + 25 passes 60 - 4";
+    EXPECT_EQ(FBar->Height(), 25 * 2 + 4);
+    EXPECT_FALSE(FBar->ShowToolbarPopupButton());
+
+    FBar->SetWrapControls(false);
+    EXPECT_EQ(At(c), TPoint(54, 2));
+    EXPECT_EQ(FBar->Height(), 29);
+    EXPECT_TRUE(FBar->ShowToolbarPopupButton());
+    ASSERT_NE(FBar->PopupButton(), nullptr);
+    EXPECT_EQ(FBar->PopupButton()->BoundsRect(), TRect(46, 0, 60, 29));
+    EXPECT_EQ(FBar->PopupButton()->HiddenButtons(), (std::vector<TKwToolButton*>{c})) << "B ends at 54, within 60 - 4";
+
+    delete b;
+    EXPECT_EQ(FBar->ControlList()->Count(), 2);
+    EXPECT_EQ(At(c), TPoint(29, 2)) << "a freed control leaves the list and the rest close up";
+    c->SetParent(FForm);
+    EXPECT_EQ(FBar->ControlList()->Count(), 1);
+}
+
+TEST_F(KwToolbarTest, VerticalColumns) {
+    FBar->SetOrientation(orVertical);
+    FBar->SetAutoResize(false);
+    FBar->SetHeight(60);
+    TKwToolButton* a = AddButton("A");
+    TKwToolButton* b = AddButton("B");
+    TKwToolButton* c = AddButton("C");
+    EXPECT_EQ(At(a), TPoint(4, 4));
+    EXPECT_EQ(At(b), TPoint(4, 29));
+    EXPECT_EQ(At(c), TPoint(29, 4)) << "4 + 25 + 25 + 25 passes 60 - 4: a new column";
+    FBar->SetAutoResize(true);
+    EXPECT_EQ(FBar->Height(), 4 + 54) << "the margin and the extent of the longest column";
+    FBar->SetAlign(alLeft);
+    EXPECT_EQ(At(c), TPoint(4, 54)) << "docked left the bar is as tall as the form";
+    EXPECT_EQ(FBar->Width(), 25 + 2 + 2) << "columns by the row height, the top margin and 2";
+}
+
+TEST_F(KwToolbarTest, TextOptionPresets) {
+    TKwToolButton* a = AddButton("A");
+    a->SetCaption("Go");
+    FBar->SetButtonWidth(30);
+    EXPECT_EQ(FBar->TextOptions(), ttoCustom);
+    EXPECT_EQ(a->Width(), 30) << "the button follows the toolbar's size";
+    FBar->SetTextOptions(ttoShowTextLabels);
+    EXPECT_EQ(FBar->ButtonWidth(), 60);
+    EXPECT_EQ(FBar->ButtonHeight(), 40);
+    EXPECT_EQ(FBar->RowHeight(), 40);
+    EXPECT_TRUE(FBar->ShowButtonCaptions());
+    EXPECT_EQ(FBar->ButtonLayout(), blGlyphTop);
+    EXPECT_EQ(FBar->TextOptions(), ttoShowTextLabels);
+    EXPECT_EQ(a->Width(), 60);
+    EXPECT_EQ(a->Height(), 40);
+    EXPECT_TRUE(a->ShowCaption());
+    EXPECT_EQ(a->Layout(), blGlyphTop);
+    a->SetWidth(70);
+    FBar->SetTextOptions(ttoNoTextLabels);
+    EXPECT_EQ(a->Width(), 70) << "an own width stops following";
+    EXPECT_EQ(a->Height(), 40);
+    EXPECT_EQ(FBar->RowHeight(), 25);
+}
+
+TEST_F(KwToolbarTest, APageScrollerRefusesAutoResize) {
+    auto* scroller = new TPageScroller(FForm);
+    scroller->SetParent(FForm);
+    FBar->SetParent(scroller);
+    EXPECT_FALSE(FBar->AutoResize());
+    FBar->SetAutoResize(true);
+    EXPECT_FALSE(FBar->AutoResize());
+}
+
+TEST_F(KwToolbarTest, TheOverflowPopupClicksTheChosenButton) {
+    AddButton("A");
+    AddButton("B");
+    AddButton("C");
+    FBar->SetWrapControls(false);
+    TKwToolbarPopupButton* chevron = FBar->PopupButton();
+    ASSERT_NE(chevron, nullptr);
+    Settle();
+    std::vector<std::string> shown;
+    Click(chevron, TPoint(5, 5));   // queued ahead of the action below
+    FActor->Later([&] {
+        for (int i = 0; i < chevron->ComponentCount(); ++i)
+            if (auto* panel = dynamic_cast<TKwPopupPanel*>(chevron->Components(i)))
+                if (TKwPopup* window = panel->PopupWindow())
+                    for (int j = 0; j < window->ControlCount(); ++j)
+                        if (auto* bar = dynamic_cast<TKwToolbar*>(window->Controls(j)))
+                            for (int k = 0; k < bar->ControlCount(); ++k)
+                                if (auto* copy = dynamic_cast<TKwPopupToolButton*>(bar->Controls(k))) {
+                                    shown.push_back(copy->SourceButton()->Name().c_str());
+                                    if (copy->SourceButton()->Name() == "C") copy->Click();
+                                }
+    });
+    Settle();
+    EXPECT_EQ(shown, (std::vector<std::string>{"C"}));
+    EXPECT_EQ(FLog.log, (std::vector<std::string>{"C"})) << "the source button clicks after the popup is gone";
+
+    // Pressing the chevron and letting go outside shows nothing.
+    const TPoint in = chevron->ClientToScreen(TPoint(5, 5)), out = chevron->ClientToScreen(TPoint(-30, 5));
+    InputMouseMove(POINT{in.x, in.y});
+    InputMouseButton(POINT{in.x, in.y}, MouseButton::Left, true);
+    InputMouseMove(POINT{out.x, out.y});
+    InputMouseButton(POINT{out.x, out.y}, MouseButton::Left, false);
+    Settle();
+    EXPECT_EQ(FLog.log.size(), 1u);
+}
+
+class KwToolbarLayoutTest : public KwToolbarTest {
+protected:
+    void SetUp() override {
+        KwToolbarTest::SetUp();
+        char tmpl[] = "/tmp/kwtoolbar-XXXXXX";
+        FDir = mkdtemp(tmpl);
+        SetRegistryFileName((FDir + "/registry.dat").c_str());
+        FStore = new TKwRegIniFile(FForm);
+        FStore->SetPathType(ptRegistry);
+        FStore->SetPath("\\Software\\KwToolbarTest");
+    }
+    void TearDown() override {
+        KwToolbarTest::TearDown();
+        SetRegistryFileName("");
+        std::system(("rm -rf " + FDir).c_str());
+    }
+    std::string FDir;
+    TKwRegIniFile* FStore = nullptr;
+};
+
+TEST_F(KwToolbarLayoutTest, OrderAndVisibilitySurviveASaveAndRestore) {
+    EXPECT_THROW(FBar->SaveLayout(), ENoRegIniFile);
+    FBar->SetRegIniFile(FStore);
+    TKwToolButton* a = AddButton("A");
+    TKwToolButton* b = AddButton("B");
+    b->SetVisible(false);
+    FBar->SetTextOptions(ttoSelectiveTextOnRight);
+    FBar->SaveLayout();
+    EXPECT_EQ(std::string(FStore->ReadString("Bar", "Control1", "").c_str()), "##B");
+    EXPECT_EQ(FStore->ReadInteger("Bar", "Count", 0), 2);
+    EXPECT_EQ(FStore->ReadInteger("Bar", "TextOptions", -1), 2);
+
+    FStore->WriteString("Bar", "Control0", "##b");
+    FStore->WriteString("Bar", "Control1", "A");
+    b->SetVisible(true);
+    FBar->SetTextOptions(ttoNoTextLabels);
+    FBar->RestoreLayout();
+    EXPECT_EQ(FBar->ControlList()->Get(0)->Control, b);
+    EXPECT_EQ(FBar->ControlList()->Get(1)->Control, a);
+    EXPECT_FALSE(b->Visible());
+    EXPECT_EQ(At(a), TPoint(4, 2));
+    EXPECT_EQ(FBar->TextOptions(), ttoSelectiveTextOnRight);
+
+    FStore->WriteInteger("Bar", "Count", 3);
+    b->SetVisible(true);
+    FBar->RestoreLayout();
+    EXPECT_TRUE(b->Visible()) << "a count that differs leaves the layout alone";
+}
+
+TEST_F(KwToolbarTest, TheCustomisingDialog) {
+    TKwToolButton* a = AddButton("A");
+    a->SetCaption("Open");
+    auto* spacer = new TKwSpacer(FForm);
+    spacer->SetParent(FBar);
+    auto* plain = new TKwToolButton(FForm);
+    static_cast<TComponent*>(plain)->SetName("Plain");
+    plain->SetHint("Print it");
+    plain->SetParent(FBar);
+    TKwFrmCustomizeToolbar dialog(nullptr, FForm, FBar);
+    dialog.UpdateControls(FBar->CustomizeCaptions(), false);
+    EXPECT_EQ(std::string(dialog.Caption().c_str()), "Customize Toolbar");
+    EXPECT_EQ(dialog.ClientHeight(), 237);
+    EXPECT_FALSE(dialog.CbxTextOptions->Visible());
+    TStrings* items = dialog.LstControls->Items();
+    ASSERT_EQ(items->Count(), 3);
+    EXPECT_EQ(std::string(items->Strings(0).c_str()), "Open");
+    EXPECT_EQ(std::string(items->Strings(1).c_str()), "Spacer");
+    EXPECT_EQ(std::string(items->Strings(2).c_str()), "Print it");
+    EXPECT_FALSE(dialog.BtnMoveUp->Enabled());
+    EXPECT_TRUE(dialog.BtnMoveDown->Enabled());
+
+    dialog.LstControls->SetItemChecked(0, false);
+    dialog.LstControlsChange(dialog.LstControls, 0, kcsUnchecked);
+    EXPECT_FALSE(a->Visible());
+    EXPECT_EQ(spacer->Left(), 4) << "the toolbar closes the gap";
+
+    dialog.LstControls->SetItemIndex(2);
+    dialog.BtnMoveUpClick(nullptr);
+    EXPECT_EQ(FBar->ControlList()->Get(1)->Control, plain);
+    EXPECT_EQ(std::string(items->Strings(1).c_str()), "Print it");
+    EXPECT_EQ(dialog.LstControls->ItemIndex(), 1);
+    dialog.LstControls->SetItemIndex(2);
+    dialog.LstControlsClick(nullptr);
+    EXPECT_FALSE(dialog.BtnMoveDown->Enabled()) << "the last item never moves down";
+}
+
+}  // namespace
