@@ -5,7 +5,9 @@
 #include "controls/KwGrafx.h"
 #include "controls/KwPanel.h"
 #include "platform/rtl/ComponentStream.h"
+#include "platform/stdctrls/ExtCtrls.h"
 #include "platform/win/Forms.h"
+#include "platform/win/Menus.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -1770,4 +1772,347 @@ void TKwCollectionTabControl::DestroyActiveTab() {
 void TKwCollectionTabControl::ActiveTabMoved(int Index) {
     FTabs->Move(FTabIndex, Index);
     SetTabIndex(Index);
+}
+
+// ===========================================================================
+// The tab buttons
+
+void DrawTabButtonFace(TCanvas* Canvas, TRect R, TKwCustomTabControl* TabControl, TColor FrameColor, bool Pressed) {
+    const TColor unselected = TabControl ? TabControl->TabColors()->Unselected() : clWindow;
+    const TColor shadow = TabControl ? TabControl->TabColors()->Shadow() : clBtnFace;
+    if (TabControl && TabControl->UseGradients()) {
+        PaintGradient(Canvas, TRect(R.Left + 1, R.Top + 1, R.Right - 1, R.Bottom - 1), KwCommon::gdHorizontalEnd,
+                      Pressed ? shadow : unselected, Pressed ? unselected : shadow);
+        Canvas->Brush()->SetStyle(bsClear);
+        Canvas->Pen()->SetColor(FrameColor);
+        Canvas->Rectangle(R);
+        Canvas->Brush()->SetStyle(bsSolid);
+        return;
+    }
+    Canvas->Pen()->SetColor(FrameColor);
+    Canvas->Brush()->SetStyle(bsSolid);
+    Canvas->Brush()->SetColor(unselected);
+    Canvas->Rectangle(R);
+}
+
+namespace {
+const bool gTabButtonsRegistered =
+    (RegisterClasses({TKwTabScroller::StaticClass(), TKwTabCloseButton::StaticClass(), TKwTabMenuButton::StaticClass()}),
+     true);
+bool InClient(const TControl* c, int X, int Y) { return X >= 0 && X < c->Width() && Y >= 0 && Y < c->Height(); }
+}  // namespace
+
+KW_IMPLEMENT_CLASS(TKwTabScroller)
+void TKwTabScroller::DescribeClass(TClassBuilder<TKwTabScroller>&) {}
+
+TKwTabScroller::TKwTabScroller(TComponent* AOwner)
+    : TCustomControl(AOwner), FTabControl(dynamic_cast<TKwCustomTabControl*>(AOwner)) {
+    if (FTabControl) {
+        SetParent(FTabControl);
+        OnDownLeftClick = TNotifyEvent(this, &TKwTabScroller::ScrollBack);
+        OnUpRightClick = TNotifyEvent(this, &TKwTabScroller::ScrollOn);
+    }
+}
+
+TKwTabScroller::~TKwTabScroller() = default;
+
+// The strip runs forward left to right (tabs on top or bottom), bottom to top
+// (left) or top to bottom (right), the other way in the reverse sequence.
+bool TKwTabScroller::LowHalfGoesBack() const {
+    if (!FTabControl) return true;
+    const bool back = FTabControl->TabOrientation() != toRight;
+    return FTabControl->TabSequence() == tsReverse ? !back : back;
+}
+
+void TKwTabScroller::ScrollBack(TObject*) {
+    if (FTabControl) FTabControl->ScrollTabs(!LowHalfGoesBack());
+}
+void TKwTabScroller::ScrollOn(TObject*) {
+    if (FTabControl) FTabControl->ScrollTabs(LowHalfGoesBack());
+}
+
+void TKwTabScroller::SetFrameColor(TColor Value) {
+    if (Value == FFrameColor) return;
+    FFrameColor = Value;
+    Repaint();
+}
+
+void TKwTabScroller::SetOrientation(TOrientation Value) {
+    if (Value == FOrientation) return;
+    FOrientation = Value;
+    Repaint();
+}
+
+bool TKwTabScroller::InPressedHalf(int X, int Y) const {
+    if (FOrientation == orHorizontal) {
+        if (Y < 0 || Y >= Height()) return false;
+        return FPressedHalf == 1 ? X >= Width() / 2 && X < Width() : X >= 0 && X < Width() / 2;
+    }
+    if (X < 0 || X >= Width()) return false;
+    return FPressedHalf == 1 ? Y >= 0 && Y <= Height() / 2 : Y > Height() / 2 && Y < Height();
+}
+
+void TKwTabScroller::FireHalf() {
+    if (FPressedHalf == 0)
+        DownLeftClick();
+    else
+        UpRightClick();
+}
+
+void TKwTabScroller::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    TCustomControl::MouseDown(Button, Shift, X, Y);
+    FPressedHalf = FOrientation == orHorizontal ? (X >= Width() / 2 ? 1 : 0) : (Y <= Height() / 2 ? 1 : 0);
+    FTracking = true;
+    FDown = true;
+    Repaint();
+    SetMouseCapture(true);
+    if (!FTimer) {
+        FTimer = new TTimer(this);
+        FTimer->SetOnTimer(TNotifyEvent(this, &TKwTabScroller::TimerExpired));
+    }
+    FTimer->SetInterval(400);
+    FTimer->SetEnabled(true);
+}
+
+void TKwTabScroller::MouseMove(TShiftState Shift, int X, int Y) {
+    TCustomControl::MouseMove(Shift, X, Y);
+    if (!FTracking) return;
+    const bool down = InPressedHalf(X, Y);
+    if (down == FDown) return;
+    FDown = down;
+    Repaint();
+}
+
+void TKwTabScroller::TimerExpired(TObject*) {
+    FTimer->SetInterval(100);
+    if (!FDown || !MouseCapture()) return;
+    try {
+        FireHalf();
+    } catch (...) {
+        FTimer->SetEnabled(false);
+        throw;
+    }
+}
+
+void TKwTabScroller::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    TCustomControl::MouseUp(Button, Shift, X, Y);
+    if (FTimer) FTimer->SetEnabled(false);
+    SetMouseCapture(false);
+    FTracking = false;
+    if (FDown) {
+        FDown = false;
+        FireHalf();
+        if (ControlAlive(this)) Repaint();
+    }
+}
+
+bool TKwTabScroller::CanScrollBack() const { return FTabControl && FTabControl->FirstTabInView() > 0; }
+
+bool TKwTabScroller::CanScrollOn() const {
+    if (!FTabControl) return false;
+    const int last = FTabControl->GetLastVisible();
+    return last >= 0 && !FTabControl->TabInView(last);
+}
+
+void TKwTabScroller::Paint() {
+    TCanvas* c = Canvas();
+    const bool lowHalfBack = LowHalfGoesBack();
+    const bool lowEnabled = lowHalfBack ? CanScrollBack() : CanScrollOn();
+    const bool highEnabled = lowHalfBack ? CanScrollOn() : CanScrollBack();
+    const bool lowPressed = FDown && FPressedHalf == 0, highPressed = FDown && FPressedHalf == 1;
+    TRect low, high;
+    TDirection lowDir, highDir;
+    if (FOrientation == orHorizontal) {
+        low = TRect(0, 0, Width() / 2 + 1, Height());
+        high = TRect(Width() - Width() / 2 - 1, 0, Width(), Height());
+        lowDir = dirLeft;
+        highDir = dirRight;
+    } else {
+        low = TRect(0, Height() - Height() / 2 - 1, Width(), Height());
+        high = TRect(0, 0, Width(), Height() / 2 + 1);
+        lowDir = dirDown;
+        highDir = dirUp;
+    }
+    DrawTabButtonFace(c, low, FTabControl, FFrameColor, lowPressed);
+    DrawSpinArrow(c, low, uiWindows95, lowDir, lowPressed, lowEnabled);
+    DrawTabButtonFace(c, high, FTabControl, FFrameColor, highPressed);
+    DrawSpinArrow(c, high, uiWindows95, highDir, highPressed, highEnabled);
+}
+
+void TKwTabScroller::Dispatch(TMessage& Message) {
+    if (Message.Msg == WM_ERASEBKGND || Message.Msg == CM_DESIGNHITTEST) {
+        Message.Result = 1;
+        return;
+    }
+    TCustomControl::Dispatch(Message);
+}
+
+KW_IMPLEMENT_CLASS(TKwTabCloseButton)
+void TKwTabCloseButton::DescribeClass(TClassBuilder<TKwTabCloseButton>&) {}
+
+TKwTabCloseButton::TKwTabCloseButton(TComponent* AOwner)
+    : TCustomControl(AOwner), FTabControl(dynamic_cast<TKwCustomTabControl*>(AOwner)) {
+    if (FTabControl) {
+        SetParent(FTabControl);
+        OnCloseClick = TNotifyEvent(this, &TKwTabCloseButton::CloseTab);
+    }
+}
+
+void TKwTabCloseButton::CloseTab(TObject*) {
+    if (FTabControl) FTabControl->CloseActiveTab();
+}
+
+void TKwTabCloseButton::SetFrameColor(TColor Value) {
+    if (Value == FFrameColor) return;
+    FFrameColor = Value;
+    Repaint();
+}
+
+void TKwTabCloseButton::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    TCustomControl::MouseDown(Button, Shift, X, Y);
+    FTracking = true;
+    FDown = true;
+    Repaint();
+    SetMouseCapture(true);
+}
+
+void TKwTabCloseButton::MouseMove(TShiftState Shift, int X, int Y) {
+    TCustomControl::MouseMove(Shift, X, Y);
+    if (!FTracking) return;
+    const bool down = InClient(this, X, Y);
+    if (down == FDown) return;
+    FDown = down;
+    Repaint();
+}
+
+void TKwTabCloseButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    TCustomControl::MouseUp(Button, Shift, X, Y);
+    SetMouseCapture(false);
+    FTracking = false;
+    if (!FDown) return;
+    FDown = false;
+    DoClose();
+    if (ControlAlive(this)) Repaint();
+}
+
+void TKwTabCloseButton::Paint() {
+    const TRect r = ClientRect();
+    DrawTabButtonFace(Canvas(), r, FTabControl, FFrameColor, FDown);
+    DrawCloseX(Canvas(), r, uiWindows95, FDown, true);
+}
+
+void TKwTabCloseButton::Dispatch(TMessage& Message) {
+    if (Message.Msg == WM_ERASEBKGND) {
+        Message.Result = 1;
+        return;
+    }
+    TCustomControl::Dispatch(Message);
+}
+
+KW_IMPLEMENT_CLASS(TKwTabMenuButton)
+void TKwTabMenuButton::DescribeClass(TClassBuilder<TKwTabMenuButton>&) {}
+
+TKwTabMenuButton::TKwTabMenuButton(TComponent* AOwner)
+    : TCustomControl(AOwner), FTabControl(dynamic_cast<TKwCustomTabControl*>(AOwner)), FMenu(new TPopupMenu(this)) {
+    if (FTabControl) SetParent(FTabControl);
+}
+
+void TKwTabMenuButton::SetFrameColor(TColor Value) {
+    if (Value == FFrameColor) return;
+    FFrameColor = Value;
+    Repaint();
+}
+
+void TKwTabMenuButton::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    TCustomControl::MouseDown(Button, Shift, X, Y);
+    FTracking = true;
+    FDown = true;
+    Repaint();
+    SetMouseCapture(true);
+}
+
+void TKwTabMenuButton::MouseMove(TShiftState Shift, int X, int Y) {
+    TCustomControl::MouseMove(Shift, X, Y);
+    if (!FTracking) return;
+    const bool down = InClient(this, X, Y);
+    if (down == FDown) return;
+    FDown = down;
+    Repaint();
+}
+
+void TKwTabMenuButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    TCustomControl::MouseUp(Button, Shift, X, Y);
+    SetMouseCapture(false);
+    FTracking = false;
+    if (!FDown) return;
+    FDown = false;
+    DisplayMenu();
+    if (ControlAlive(this)) Repaint();
+}
+
+void TKwTabMenuButton::ItemClick(TObject* Sender) {
+    if (auto* item = dynamic_cast<TMenuItem*>(Sender); item && FTabControl)
+        FTabControl->SetTabIndex(static_cast<int>(item->Tag()));
+}
+
+void TKwTabMenuButton::DisplayMenu() {
+    if (!FTabControl) return;
+    FMenu->Items()->Clear();
+    FMenu->SetImages(FTabControl->Images());
+    TComponent* itemOwner = FTabControl->Owner() ? FTabControl->Owner() : FTabControl;
+    for (int i = 0; i < FTabControl->TabCount(); ++i) {
+        TKwTabData* tab = FTabControl->TabDataList()->Items(i);
+        if (!tab->Visible) continue;
+        auto* item = new TMenuItem(itemOwner);
+        item->SetCaption(tab->Caption);
+        item->SetEnabled(tab->Enabled);
+        item->SetChecked(i == FTabControl->TabIndex());
+        item->SetImageIndex(!tab->Enabled && tab->DisabledIndex != -1 ? tab->DisabledIndex : tab->ImageIndex);
+        item->SetTag(i);
+        item->OnClick = TNotifyEvent(this, &TKwTabMenuButton::ItemClick);
+        FMenu->Items()->Add(item);
+    }
+    const bool reverse = FTabControl->TabSequence() == tsReverse;
+    TPoint corner;
+    switch (FTabControl->TabOrientation()) {
+    case toTop:
+        corner = reverse ? TPoint(0, Height()) : TPoint(Width(), Height());
+        FMenu->Alignment = reverse ? paLeft : paRight;
+        break;
+    case toBottom:
+        corner = reverse ? TPoint(0, 0) : TPoint(Width(), 0);
+        FMenu->Alignment = reverse ? paLeft : paRight;
+        break;
+    case toLeft:
+        corner = TPoint(Width(), 0);
+        FMenu->Alignment = paLeft;
+        break;
+    default:
+        corner = TPoint(0, 0);
+        FMenu->Alignment = paRight;
+        break;
+    }
+    const TPoint p = ClientToScreen(corner);
+    FMenu->Popup(p.x, p.y);
+}
+
+void TKwTabMenuButton::Paint() {
+    const TRect r = ClientRect();
+    DrawTabButtonFace(Canvas(), r, FTabControl, FFrameColor, FDown);
+    TDirection dir = dirDown;
+    if (FTabControl) switch (FTabControl->TabOrientation()) {
+        case toLeft: dir = dirRight; break;
+        case toBottom: dir = dirUp; break;
+        case toRight: dir = dirLeft; break;
+        default: dir = dirDown; break;
+        }
+    DrawSpinArrow(Canvas(), r, uiWindows95, dir, FDown, true);
+}
+
+void TKwTabMenuButton::Dispatch(TMessage& Message) {
+    if (Message.Msg == WM_ERASEBKGND) {
+        Message.Result = 1;
+        return;
+    }
+    TCustomControl::Dispatch(Message);
 }

@@ -581,3 +581,108 @@ class TKwTabControl : public TKwCollectionTabControl {
 public:
     explicit TKwTabControl(TComponent* AOwner) : TKwCollectionTabControl(AOwner) {}
 };
+
+// ---------------------------------------------------------------------------
+// The small buttons at the end of a tab strip: the scroller's two arrows, the
+// close button and the menu of the tabs.
+
+class TPopupMenu;
+class TTimer;
+
+// The flat face of the tab buttons in the tab control's colours.
+void DrawTabButtonFace(TCanvas* Canvas, TRect R, TKwCustomTabControl* TabControl, TColor FrameColor, bool Pressed);
+
+class TKwTabScroller : public TCustomControl {
+    KW_CLASS(TKwTabScroller, TCustomControl)
+public:
+    explicit TKwTabScroller(TComponent* AOwner);
+    ~TKwTabScroller() override;
+    TColor FrameColor() const { return FFrameColor; }
+    virtual void SetFrameColor(TColor Value);
+    TOrientation Orientation() const { return FOrientation; }
+    virtual void SetOrientation(TOrientation Value);
+    // 0 = the left or lower half, 1 = the right or upper half.
+    int PressedHalf() const { return FPressedHalf; }
+    bool Down() const { return FDown; }
+    // Whether scrolling toward the earlier (later) tabs is possible.
+    bool CanScrollBack() const;
+    bool CanScrollOn() const;
+    // Whether the left or lower half points toward the earlier tabs.
+    bool LowHalfGoesBack() const;
+    TNotifyEvent OnDownLeftClick;
+    TNotifyEvent OnUpRightClick;
+    void Dispatch(TMessage& Message) override;
+
+protected:
+    virtual void DownLeftClick() { OnDownLeftClick(this); }
+    virtual void UpRightClick() { OnUpRightClick(this); }
+    void Paint() override;
+    void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void MouseMove(TShiftState Shift, int X, int Y) override;
+    void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+
+private:
+    bool InPressedHalf(int X, int Y) const;
+    void FireHalf();
+    void TimerExpired(TObject* Sender);
+    void ScrollBack(TObject*);
+    void ScrollOn(TObject*);
+    TKwCustomTabControl* FTabControl;
+    TColor FFrameColor = clBtnShadow;
+    TOrientation FOrientation = orHorizontal;
+    int FPressedHalf = 0;
+    bool FTracking = false;
+    bool FDown = false;
+    TTimer* FTimer = nullptr;
+};
+
+class TKwTabCloseButton : public TCustomControl {
+    KW_CLASS(TKwTabCloseButton, TCustomControl)
+public:
+    explicit TKwTabCloseButton(TComponent* AOwner);
+    TColor FrameColor() const { return FFrameColor; }
+    virtual void SetFrameColor(TColor Value);
+    bool Down() const { return FDown; }
+    TNotifyEvent OnCloseClick;
+    void Dispatch(TMessage& Message) override;
+
+protected:
+    virtual void DoClose() { OnCloseClick(this); }
+    void Paint() override;
+    void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void MouseMove(TShiftState Shift, int X, int Y) override;
+    void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+
+private:
+    void CloseTab(TObject*);
+    TKwCustomTabControl* FTabControl;
+    TColor FFrameColor = clBtnShadow;
+    bool FTracking = false;
+    bool FDown = false;
+};
+
+class TKwTabMenuButton : public TCustomControl {
+    KW_CLASS(TKwTabMenuButton, TCustomControl)
+public:
+    explicit TKwTabMenuButton(TComponent* AOwner);
+    TColor FrameColor() const { return FFrameColor; }
+    virtual void SetFrameColor(TColor Value);
+    bool Down() const { return FDown; }
+    TPopupMenu* Menu() const { return FMenu; }
+    void Dispatch(TMessage& Message) override;
+    virtual void DisplayMenu();
+
+protected:
+    void Paint() override;
+    void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void MouseMove(TShiftState Shift, int X, int Y) override;
+    void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+
+private:
+    void ItemClick(TObject* Sender);
+    TKwCustomTabControl* FTabControl;
+    TColor FFrameColor = clBtnShadow;
+    bool FTracking = false;
+    bool FDown = false;
+    TPopupMenu* FMenu;
+};

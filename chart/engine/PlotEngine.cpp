@@ -875,6 +875,8 @@ void TChartSeries::DescribeClass(TClassBuilder<TChartSeries>& c) {
     c.Property("OnAfterAdd", &TChartSeries::OnAfterAdd);
     c.Property("OnBeforeAdd", &TChartSeries::OnBeforeAdd);
     c.Property("OnClearValues", &TChartSeries::OnClearValues);
+    c.Property("OnClick", &TChartSeries::OnClick);
+    c.Property("OnDblClick", &TChartSeries::OnDblClick);
     c.Property("OnGetMarkText", &TChartSeries::OnGetMarkText);
     c.Property("OnMouseEnter", &TChartSeries::OnMouseEnter);
     c.Property("OnMouseLeave", &TChartSeries::OnMouseLeave);
@@ -1814,6 +1816,35 @@ AnsiString TChartSeries::GetMarkText(int ValueIndex) {
     OnGetMarkText(this, ValueIndex, text);
     return text;
 }
+
+void TChartSeries::DrawLegend(int ValueIndex, const TRect& Rect) {
+    if (ValueIndex == -1 && ColorEachPoint()) return;
+    TCustomAxisPanel* chart = ParentChart();
+    TCanvas3D* canvas = chart ? chart->Canvas3D() : nullptr;
+    if (!canvas) return;
+    // Changes made while drawing the symbol request no repaint.
+    const bool oldRepaint = chart->AutoRepaint;
+    chart->AutoRepaint = false;
+    const TColor color = ValueIndex == -1 ? GetSeriesColor() : LegendItemColor(ValueIndex);
+    canvas->Brush()->SetColor(color);
+    if (color != clNone) {
+        TColor back = chart->LegendColor;
+        TBrushStyle style = Brush()->Style();
+        canvas->AssignVisiblePen(Pen());
+        PrepareLegendCanvas(ValueIndex, back, style);
+        if (chart->LegendPen) canvas->AssignVisiblePen(chart->LegendPen);
+        if (back == clPlotAuto) back = chart->LegendColor == clPlotAuto ? chart->Color() : chart->LegendColor;
+        const TBrushStyle oldStyle = Brush()->Style();
+        const bool picture = Brush()->HasImage() && !Brush()->Image()->Empty();
+        if (style != oldStyle && !picture) Brush()->SetStyle(style);
+        chart->SetBrushCanvas(color, Brush(), back);
+        DrawLegendShape(ValueIndex, Rect);
+        if (Brush()->Style() != oldStyle) Brush()->SetStyle(oldStyle);
+    }
+    chart->AutoRepaint = oldRepaint;
+}
+
+void TChartSeries::DrawLegendShape(int, const TRect& Rect) { ParentChart()->DrawLegendShape(Rect); }
 
 AnsiString TChartSeries::LegendString(int LegendIndex, TLegendTextStyle LegendTextStyle) {
     const int index = LegendToValueIndex(LegendIndex);
@@ -4879,6 +4910,18 @@ void TCustomAxisPanel::CalcWallsRect() {
     CalcSize3DWalls();
 }
 
+void TCustomAxisPanel::DrawLegendShape(const TRect& Rect) {
+    TCanvas3D* canvas = Canvas3D();
+    canvas->Rectangle(Rect);
+    if (canvas->Brush()->Color() != LegendColor) return;
+    // A symbol in the legend's own colour would vanish: outline it.
+    const TColor oldPen = canvas->Pen()->Color();
+    if (canvas->Brush()->Color() == clBlack) canvas->Pen()->SetColor(clWhite);
+    canvas->Brush()->SetStyle(bsClear);
+    canvas->Rectangle(Rect);
+    canvas->Pen()->SetColor(oldPen);
+}
+
 bool TCustomAxisPanel::DrawBackWallAfter(int Z) {
     TCanvas3D* canvas = Canvas3D();
     if (!canvas) return false;
@@ -4946,6 +4989,7 @@ void TCustomAxisPanel::InternalDraw(const TRect& UserRect) {
         DrawAxes();
     }
     DrawTitlesAndLegend(false);
+    if (Zoom() && Zoom()->Active) DrawZoomRectangle();
     BroadcastToolEvent(cteAfterDraw);
     canvas->ResetState();
     DoOnAfterDraw();
@@ -5465,4 +5509,9 @@ bool TPlotSeriesSource::HasSeries(TChartSeries* ASeries) const {
 std::vector<TClass>& PlotSources() {
     static std::vector<TClass> sources;
     return sources;
+}
+
+void TCustomAxisPanel::WndProc(TMessage& Message) {
+    TCustomPlotPanelExtended::WndProc(Message);
+    if (Message.Msg == CM_MOUSELEAVE) BroadcastToolEvent(cteMouseLeave);
 }

@@ -537,6 +537,8 @@ using TSeriesOnAfterAdd = TClosure<TChartSeries*, int>;
 using TSeriesOnBeforeAdd = TClosure<TChartSeries*, bool&>;
 using TSeriesOnClear = TClosure<TChartSeries*>;
 using TSeriesOnGetMarkText = TClosure<TChartSeries*, int, AnsiString&>;
+// Sender, ValueIndex, Button, Shift, X, Y.
+using TSeriesClick = TClosure<TChartSeries*, int, TMouseButton, TShiftState, int, int>;
 
 // Content flags of the point block.
 constexpr Byte dsNotMandatory = 1;
@@ -757,11 +759,11 @@ public:
     bool IsValueFormatStored() const;
     bool IsPercentFormatStored() const;
 
-    // The legend symbol of a point (-1: the series' own item).
-    virtual void DrawLegendShape(int ValueIndex, const TRect& Rect) {}
-    virtual void PrepareLegendCanvas(int ValueIndex, TColor& BackColor, TBrushStyle& BrushStyle) {}
-
     virtual int Clicked(int X, int Y) { return -1; }
+    // The legend symbol of a point (-1: the series' own item) in Rect.
+    virtual void DrawLegend(int ValueIndex, const TRect& Rect);
+    virtual void DrawLegendShape(int ValueIndex, const TRect& Rect);
+    virtual void PrepareLegendCanvas(int ValueIndex, TColor& BackColor, TBrushStyle& BrushStyle) {}
     int Clicked(const TPoint& P) { return Clicked(P.x, P.y); }
     // Raises OnMouseEnter / OnMouseLeave and shows the series' cursor; true
     // while the mouse is over a point.
@@ -812,6 +814,8 @@ public:
     TSeriesOnBeforeAdd OnBeforeAdd;
     TSeriesOnClear OnClearValues;
     TSeriesOnGetMarkText OnGetMarkText;
+    TSeriesClick OnClick;
+    TSeriesClick OnDblClick;
     TNotifyEvent OnMouseEnter;
     TNotifyEvent OnMouseLeave;
 
@@ -1681,6 +1685,10 @@ public:
     double MinYValue(TChartAxis* Axis);
     double InternalMinMax(TChartAxis* AAxis, bool IsMin, bool IsX);
     int MaxZOrder = 0;
+    // The pen of legend symbols while the legend draws; none: the series' own.
+    TChartPen* LegendPen = nullptr;
+    // A legend symbol: a rectangle in the canvas' pen and brush.
+    virtual void DrawLegendShape(const TRect& Rect);
 
     // --- colours
     TColor GetDefaultColor(int Index) const;
@@ -1769,6 +1777,8 @@ public:
     void Assign(TPersistent* Source) override;
     void Loaded() override;
     bool ChartDestroying() const { return FDestroying; }
+    // The tools hear when the mouse leaves the panel.
+    void WndProc(TMessage& Message) override;
 
 private:
     TChartAxis* NewStandardAxis(bool Depth);

@@ -33,6 +33,7 @@
 #include <string>
 #include <strings.h>
 #include <unordered_map>
+#include <condition_variable>
 #include <thread>
 #include <unordered_set>
 
@@ -3508,20 +3509,39 @@ namespace {
 // which takes several milliseconds. It is loaded on a thread of its own while
 // the application object starts, instead of inside the first text drawn; the
 // first font waits for it, so the two never load it at once.
-std::thread* gFontConfigWarmUp = nullptr;
-std::once_flag gFontConfigJoined;
+struct FontConfigWarmUp {
+    std::mutex lock;
+    std::condition_variable ready;
+    bool started = false;
+    bool done = false;
+};
+FontConfigWarmUp& WarmUp() {
+    static auto* w = new FontConfigWarmUp;
+    return *w;
+}
 
 void StartFontConfigWarmUp() {
     using FcInitFn = int (*)();
     auto init = reinterpret_cast<FcInitFn>(dlsym(RTLD_DEFAULT, "FcInit"));
-    if (!init || gFontConfigWarmUp) return;
-    gFontConfigWarmUp = new std::thread([init] { init(); });
+    FontConfigWarmUp& w = WarmUp();
+    {
+        std::lock_guard<std::mutex> g(w.lock);
+        if (!init || w.started) return;
+        w.started = true;
+    }
+    // Detached: a program that never draws text does not wait for it.
+    std::thread([init, &w] {
+        init();
+        std::lock_guard<std::mutex> g(w.lock);
+        w.done = true;
+        w.ready.notify_all();
+    }).detach();
 }
 
 void WaitFontConfigWarmUp() {
-    std::call_once(gFontConfigJoined, [] {
-        if (gFontConfigWarmUp && gFontConfigWarmUp->joinable()) gFontConfigWarmUp->join();
-    });
+    FontConfigWarmUp& w = WarmUp();
+    std::unique_lock<std::mutex> g(w.lock);
+    w.ready.wait(g, [&] { return !w.started || w.done; });
 }
 }  // namespace
 

@@ -254,3 +254,31 @@ TEST(PlotPipeline, AxesTakeTheirRoomAndDrawOnTheCanvas) {
     EXPECT_EQ(f.chart->BottomAxis()->AxisLinePos, r.Bottom);
     EXPECT_FALSE(f.chart->LeftAxis()->TickPixels.empty());
 }
+
+TEST(PlotPipeline, AZoomDragInProgressShowsItsRectangle) {
+    for (bool active : {false, true}) {
+        Fixture f;
+        f.Add("A", {1});
+        TPlotZoom* zoom = f.chart->Zoom();
+        zoom->Active = active;
+        zoom->X0 = 5;
+        zoom->Y0 = 5;
+        zoom->X1 = 30;
+        zoom->Y1 = 15;
+        f.Draw();
+        int changed = 0;
+        for (int x = 5; x < 30; ++x) changed += f.bitmap->Canvas()->Pixels(x, 5) != clWhite;
+        if (active)
+            EXPECT_GT(changed, 20);
+        else
+            EXPECT_EQ(changed, 0);
+    }
+}
+
+TEST(PlotPipeline, ActiveToolsHearTheMouseLeave) {
+    Fixture f;
+    f.Tool("T");
+    f.Tool("Off")->SetActive(false);
+    f.chart->Perform(CM_MOUSELEAVE, 0, 0);
+    EXPECT_EQ(f.log, Log{"T:MouseLeave"});
+}

@@ -69,3 +69,25 @@ TEST(PlotSeriesDrawPipeline, PointerMarginsWidenTheAxesAndSeriesDrawInside) {
     EXPECT_EQ(f.At(210, 125), clBlue);
     EXPECT_EQ(f.At(210, 120), back);
 }
+
+TEST(PlotSeriesDrawPipeline, MarksAreLiftedByTheCalloutAboveTheirPoints) {
+    Fixture f;
+    auto* line = new TLineSeries(f.owner.get());
+    f.chart->AddSeries(line);
+    line->AddXY(0, 0, "a");
+    line->AddXY(10, 10, "b");
+    line->Marks()->SetVisible(true);
+    line->Marks()->Callout()->SetDistance(3);
+    f.chart->InternalDraw(TRect(0, 0, 400, 300));
+    for (int i : {0, 1}) {
+        TSeriesMarkPosition* pos = line->Marks()->Positions().Get(i);
+        ASSERT_NE(pos, nullptr) << i;
+        const int y = line->CalcYPos(i);
+        EXPECT_EQ(pos->ArrowStart.y, y - 3) << i;       // the distance
+        EXPECT_EQ(pos->ArrowEnd.y, y - 8 - 3) << i;     // length and distance
+        EXPECT_EQ(pos->TopLeft.y + pos->Height - 1, y - 11) << i;
+    }
+    // The top margin made room for the lift: the highest point sits 11
+    // pixels below the chart's top.
+    EXPECT_EQ(line->CalcYPos(1), f.chart->ChartRect.Top + 11);
+}

@@ -463,3 +463,112 @@ TEST_F(KwTabsTest, HiddenTabsAndPageOrder) {
 }
 
 }  // namespace
+
+// --- the scroller, close and menu buttons ------------------------------------------------
+
+#include "platform/win/Menus.h"
+
+namespace {
+
+struct HalfLog : TObject {
+    std::vector<std::string> log;
+    void Left(TObject*) { log.push_back("left"); }
+    void Right(TObject*) { log.push_back("right"); }
+};
+
+class KwTabButtonsTest : public KwTabsTest {
+protected:
+    void Press(TControl* c, TPoint p, bool down) {
+        const TPoint s = c->ClientToScreen(p);
+        InputMouseMove(POINT{s.x, s.y});
+        InputMouseButton(POINT{s.x, s.y}, MouseButton::Left, down);
+        Application->ProcessMessages();
+    }
+    void MoveTo(TControl* c, TPoint p) {
+        const TPoint s = c->ClientToScreen(p);
+        InputMouseMove(POINT{s.x, s.y});
+        Application->ProcessMessages();
+    }
+};
+
+TEST_F(KwTabButtonsTest, TheScrollerRepeatsWhileHeldAndFiresOnlyOverItsHalf) {
+    TKwTabControl* t = Tabs({"Thermostabilization", "Heat load one", "Heat load two", "Thermistor"}, 200, 150);
+    auto* s = new TKwTabScroller(t);
+    s->SetBounds(150, 2, 34, 17);
+    HalfLog log;
+    s->OnDownLeftClick = TNotifyEvent(&log, &HalfLog::Left);
+    s->OnUpRightClick = TNotifyEvent(&log, &HalfLog::Right);
+    Settle();
+    // Left half pressed, dragged onto the right half: nothing on release.
+    Press(s, TPoint(5, 8), true);
+    EXPECT_TRUE(s->Down());
+    MoveTo(s, TPoint(25, 8));
+    EXPECT_FALSE(s->Down());
+    Press(s, TPoint(25, 8), false);
+    EXPECT_TRUE(log.log.empty());
+    // The right half held one second: ticks at 400, 500, ..., 1000 ms, and once on release.
+    Press(s, TPoint(25, 8), true);
+    EXPECT_EQ(s->PressedHalf(), 1);
+    for (int ms = 100; ms <= 1000; ms += 100) {
+        FNow += 100;
+        Settle();
+    }
+    EXPECT_EQ(log.log.size(), 7u);
+    Press(s, TPoint(25, 8), false);
+    EXPECT_EQ(log.log, std::vector<std::string>(8, "right"));
+    FNow += 1000;
+    Settle();
+    EXPECT_EQ(log.log.size(), 8u) << "the release stops the repeat";
+}
+
+TEST_F(KwTabButtonsTest, TheScrollerScrollsItsTabControl) {
+    TKwTabControl* t = Tabs({"Thermostabilization", "Heat load one", "Heat load two", "Thermistor"}, 200, 150);
+    ASSERT_TRUE(t->ScrollerNeeded());
+    auto* s = new TKwTabScroller(t);
+    s->SetBounds(150, 2, 34, 17);
+    Settle();
+    EXPECT_FALSE(s->CanScrollBack());
+    EXPECT_TRUE(s->CanScrollOn());
+    Press(s, TPoint(25, 8), true);
+    Press(s, TPoint(25, 8), false);
+    EXPECT_EQ(t->FirstTabInView(), 1);
+    EXPECT_TRUE(s->CanScrollBack());
+    Press(s, TPoint(5, 8), true);
+    Press(s, TPoint(5, 8), false);
+    EXPECT_EQ(t->FirstTabInView(), 0);
+}
+
+TEST_F(KwTabButtonsTest, CloseAndMenuButtons) {
+    TKwTabControl* t = Tabs({"One", "Two", "Three"});
+    t->Tabs()->Items(1)->SetVisible(false);
+    t->CheckCalcNeeded();
+    auto* close = new TKwTabCloseButton(t);
+    close->SetBounds(280, 2, 15, 15);
+    HalfLog log;
+    close->OnCloseClick = TNotifyEvent(&log, &HalfLog::Right);
+    auto* menu = new TKwTabMenuButton(t);
+    menu->SetBounds(262, 2, 15, 15);
+    Settle();
+    Press(close, TPoint(5, 5), true);
+    MoveTo(close, TPoint(40, 5));
+    EXPECT_FALSE(close->Down());
+    Press(close, TPoint(40, 5), false);
+    EXPECT_TRUE(log.log.empty()) << "released outside";
+    Press(close, TPoint(5, 5), true);
+    Press(close, TPoint(5, 5), false);
+    EXPECT_EQ(log.log, (std::vector<std::string>{"right"}));
+
+    t->SetTabIndex(0);
+    std::vector<std::string> offered;
+    SetMenuHook([&](const std::vector<TMenuHookItem>& items) {
+        for (const auto& i : items) offered.push_back(std::string(i.Caption.c_str()) + (i.Checked ? "*" : ""));
+        return AnsiString("Three");
+    });
+    Press(menu, TPoint(5, 5), true);
+    Press(menu, TPoint(5, 5), false);
+    SetMenuHook({});
+    EXPECT_EQ(offered, (std::vector<std::string>{"One*", "Three"})) << "visible tabs only, the selected one checked";
+    EXPECT_EQ(t->TabIndex(), 2);
+}
+
+}  // namespace

@@ -1,0 +1,254 @@
+// The chart as a component: placed on a form from its form resource with its
+// titles, legend and walls streamed; what a mouse press hits and which events
+// it raises; paging and series order helpers.
+#include "chart/engine/Chart.h"
+
+#include "chart/engine/PlotConst.h"
+#include "platform/rtl/ComponentStream.h"
+#include "platform/win/Forms.h"
+#include "tests/support/ChartBitmap.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+std::string ToText(TComponent* root) {
+    TMemoryStream binary;
+    {
+        TWriter w(&binary);
+        w.WriteRootComponent(root);
+    }
+    binary.SetPosition(0);
+    TMemoryStream text;
+    ObjectBinaryToText(&binary, &text);
+    return std::string(static_cast<const char*>(text.Memory()), static_cast<size_t>(text.Size()));
+}
+
+const char* const kChartForm = R"(object ChartForm: TForm
+  Left = 0
+  Top = 0
+  Width = 420
+  Height = 320
+  object Chart1: TChart
+    Left = 0
+    Top = 0
+    Width = 400
+    Height = 300
+    BackColor = clYellow
+    Title.Text.Strings = (
+      'Temperatures'
+      'second line')
+    Title.Alignment = taRightJustify
+    Foot.Font.Color = clGreen
+    Legend.Alignment = laBottom
+    Legend.Visible = False
+    LeftWall.Size = 6
+    BottomWall.Color = clAqua
+    View3D = False
+    ScrollMouseButton = mbLeft
+    object Series1: TChartSeries
+    end
+  end
+end
+)";
+
+TEST(ChartForm, PlacedFromItsFormResource) {
+    RegisterClasses({TChartSeries::StaticClass()});
+    RegisterFormResource("TChartForm", kChartForm);
+    TForm form(nullptr);
+    ReadComponentRes("TChartForm", &form);
+    auto* chart = dynamic_cast<TChart*>(form.FindComponent("Chart1"));
+    ASSERT_NE(chart, nullptr);
+    EXPECT_EQ(chart->Title()->Text()->Count(), 2);
+    EXPECT_EQ(chart->Title()->Caption(), "Temperatures");
+    EXPECT_EQ(chart->Title()->Alignment(), taRightJustify);
+    EXPECT_EQ(chart->Foot()->Font()->Color(), clGreen);
+    EXPECT_EQ(chart->Legend()->Alignment(), laBottom);
+    EXPECT_FALSE(chart->Legend()->Visible());
+    EXPECT_EQ(chart->LeftWall()->Size(), 6);
+    EXPECT_EQ(chart->BottomWall()->Color(), clAqua);
+    EXPECT_EQ(chart->BackWall()->Color(), clYellow) << "the old BackColor is the back wall's colour";
+    EXPECT_FALSE(chart->View3D());
+    EXPECT_EQ(chart->ScrollMouseButton, mbLeft);
+    ASSERT_EQ(chart->SeriesCount(), 1);
+
+    // Written again: only what differs from the defaults, and read back the same.
+    const std::string text = ToText(&form);
+    for (const char* piece : {"object Chart1: TChart", "Title.Alignment = taRightJustify", "LeftWall.Size = 6",
+                              "Legend.Visible = False", "Foot.Font.Color = clGreen", "BottomWall.Color = clAqua"})
+        EXPECT_NE(text.find(piece), std::string::npos) << piece << "\n" << text;
+    for (const char* absent : {"BackColor", "Title.Transparent", "RightWall.Visible", "Legend.TopPos"})
+        EXPECT_EQ(text.find(absent), std::string::npos) << absent << "\n" << text;
+    RegisterFormResource("TChartFormAgain", text.c_str());
+    TForm again(nullptr);
+    ReadComponentRes("TChartFormAgain", &again);
+    EXPECT_EQ(ToText(&again), text);
+}
+
+TEST(ChartForm, PaletteIndexFromTheStreamTakesThatPalette) {
+    RegisterClasses({TChartSeries::StaticClass()});
+    const std::string text = std::string(kChartForm).replace(std::string(kChartForm).find("    View3D = False"), 0,
+                                                              "    ColorPaletteIndex = 3\n");
+    RegisterFormResource("TChartPaletteForm", text.c_str());
+    TForm form(nullptr);
+    ReadComponentRes("TChartPaletteForm", &form);
+    auto* chart = dynamic_cast<TChart*>(form.FindComponent("Chart1"));
+    ASSERT_NE(chart, nullptr);
+    EXPECT_EQ(chart->ColorPaletteIndex(), 3);
+    EXPECT_EQ(ColorPalettes->Strings(3), "Pastels");
+    EXPECT_EQ(chart->ChartPalette, PastelsPalette);
+}
+
+// --- mouse --------------------------------------------------------------------------
+
+// A series that answers clicks on its one point at (100, 100).
+class TClickSeries : public TChartSeries {
+    KW_CLASS(TClickSeries, TChartSeries)
+public:
+    explicit TClickSeries(TComponent* AOwner) : TChartSeries(AOwner) {}
+    int Clicked(int X, int Y) override { return (X == 100 && Y == 100) ? 0 : -1; }
+};
+KW_IMPLEMENT_CLASS(TClickSeries)
+void TClickSeries::DescribeClass(TClassBuilder<TClickSeries>&) {}
+
+// Counts zoom starts instead of dragging.
+class TRecordingChart : public TChart {
+    KW_CLASS(TRecordingChart, TChart)
+public:
+    explicit TRecordingChart(TComponent* AOwner) : TChart(AOwner) {}
+    int ZoomStarts = 0;
+    int Background = 0;
+    int Titles = 0;
+    int SeriesClicks = 0;
+    bool ClearCancel = false;
+    void ClickBackground(TCustomChart*, TMouseButton, TShiftState, int, int) { ++Background; }
+    void ClickTitle(TCustomChart*, TChartTitle*, TMouseButton, TShiftState, int, int) {
+        ++Titles;
+        if (ClearCancel) CancelMouse = false;
+    }
+    void ClickSeries(TChartSeries*, int, TMouseButton, TShiftState, int, int) { ++SeriesClicks; }
+
+protected:
+    bool StartZoomOrScroll(TMouseButton, TShiftState, int, int) override {
+        ++ZoomStarts;
+        return true;
+    }
+};
+KW_IMPLEMENT_CLASS(TRecordingChart)
+void TRecordingChart::DescribeClass(TClassBuilder<TRecordingChart>&) {}
+
+struct MouseFixture {
+    ChartOnBitmap f;
+    TRecordingChart* chart = new TRecordingChart(nullptr);
+    MouseFixture() {
+        f.chart.reset(chart);
+        chart->SetView3D(false);
+        f.Begin(TRect(10, 40, 390, 290));
+    }
+};
+
+TEST(ChartMouse, BackgroundWithoutActiveSeriesIsNoPartButStillReported) {
+    MouseFixture m;
+    TRecordingChart* chart = m.chart;
+    EXPECT_EQ(chart->CalcNeedClickedPart(TPoint{200, 150}, true).Part, cpNone);
+    chart->OnClickBackground = TChartClick(chart, &TRecordingChart::ClickBackground);
+    chart->MouseDown(mbLeft, TShiftState{}, 200, 150);
+    EXPECT_EQ(chart->Background, 1);
+    EXPECT_EQ(chart->ZoomStarts, 0);
+    EXPECT_FALSE(chart->CancelMouse);
+    // With a series the chart rectangle is a part: the background handler
+    // takes the click (no zoom), once.
+    chart->AddSeries(new TChartSeries(nullptr));
+    EXPECT_EQ(chart->CalcNeedClickedPart(TPoint{200, 150}, true).Part, cpChartRect);
+    chart->MouseDown(mbLeft, TShiftState{}, 200, 150);
+    EXPECT_EQ(chart->Background, 2);
+    EXPECT_EQ(chart->ZoomStarts, 0);
+    // Without a handler the press starts a zoom.
+    chart->OnClickBackground = nullptr;
+    chart->MouseDown(mbLeft, TShiftState{}, 200, 150);
+    EXPECT_EQ(chart->ZoomStarts, 1);
+}
+
+TEST(ChartMouse, SeriesWithoutHandlersLetsTheClickFallThrough) {
+    MouseFixture m;
+    TRecordingChart* chart = m.chart;
+    auto* s = new TClickSeries(nullptr);
+    chart->AddSeries(s);
+    const TPoint p{100, 100};
+    EXPECT_EQ(chart->CalcNeedClickedPart(p, false).Part, cpSeries);
+    EXPECT_EQ(chart->CalcNeedClickedPart(p, false).ASeries, s);
+    EXPECT_EQ(chart->CalcNeedClickedPart(p, true).Part, cpChartRect) << "no handler anywhere";
+    s->OnClick = TSeriesClick(chart, &TRecordingChart::ClickSeries);
+    TChartClickedPart part = chart->CalcNeedClickedPart(p, true);
+    EXPECT_EQ(part.Part, cpSeries);
+    EXPECT_EQ(part.PointIndex, 0);
+    chart->MouseDown(mbLeft, TShiftState{}, 100, 100);
+    EXPECT_EQ(chart->SeriesClicks, 1);
+    EXPECT_EQ(chart->ZoomStarts, 1) << "the series handler left the click unhandled";
+    s->SetActive(false);
+    EXPECT_EQ(chart->CalcNeedClickedPart(p, false).Part, cpNone);
+}
+
+TEST(ChartMouse, TitleHandlerDecidesWhetherAZoomStarts) {
+    MouseFixture m;
+    TRecordingChart* chart = m.chart;
+    chart->Title()->SetCaption("Title");
+    chart->DrawTitlesAndLegend(true);
+    const TRect t = chart->Title()->ShapeBounds;
+    const int x = (t.Left + t.Right) / 2, y = (t.Top + t.Bottom) / 2;
+    chart->OnClickTitle = TChartClickTitle(chart, &TRecordingChart::ClickTitle);
+    chart->MouseDown(mbLeft, TShiftState{}, x, y);
+    EXPECT_EQ(chart->Titles, 1);
+    EXPECT_EQ(chart->ZoomStarts, 0) << "a handler that keeps CancelMouse handles the click";
+    chart->ClearCancel = true;
+    chart->MouseDown(mbLeft, TShiftState{}, x, y);
+    EXPECT_EQ(chart->Titles, 2);
+    EXPECT_EQ(chart->ZoomStarts, 1);
+}
+
+TEST(ChartMouse, PagesAndSeriesOrder) {
+    TChart chart(nullptr);
+    auto* a = new TChartSeries(nullptr);
+    auto* b = new TChartSeries(nullptr);
+    chart.AddSeries(a);
+    chart.AddSeries(b);
+    for (int t = 0; t < 25; ++t) a->AddXY(t, t);
+    chart.PreviousPage();
+    EXPECT_EQ(chart.Page(), 1) << "no paging";
+    chart.SetMaxPointsPerPage(10);
+    ASSERT_EQ(chart.NumPages(), 3);
+    chart.PreviousPage();
+    EXPECT_EQ(chart.Page(), 1);
+    chart.NextPage();
+    chart.NextPage();
+    EXPECT_EQ(chart.Page(), 3);
+    chart.NextPage();
+    EXPECT_EQ(chart.Page(), 3);
+
+    chart.SeriesUp(a);
+    EXPECT_EQ(chart.GetSeries(0), a) << "the first series stays first";
+    chart.SeriesDown(a);
+    EXPECT_EQ(chart.GetSeries(0), b);
+    chart.SeriesDown(a);
+    EXPECT_EQ(chart.GetSeries(1), a);
+    EXPECT_EQ(chart.GetASeries(), b);
+    b->SetActive(false);
+    EXPECT_EQ(chart.GetASeries(), a);
+    EXPECT_EQ(chart.AxisTitleOrName(chart.RightAxis()), PlotMsg_RightAxis);
+    chart.RightAxis()->Title()->SetCaption("R");
+    EXPECT_EQ(chart.AxisTitleOrName(chart.RightAxis()), "R");
+    EXPECT_EQ(chart.AxisTitleOrName(chart.DepthAxis()), PlotMsg_DepthAxis);
+    // Series colours are free unless another series or the background has them.
+    a->SetSeriesColor(clRed);
+    EXPECT_FALSE(chart.IsFreeSeriesColor(clRed, false, b));
+    EXPECT_TRUE(chart.IsFreeSeriesColor(clRed, false, a));
+    EXPECT_FALSE(chart.IsFreeSeriesColor(clSilver, true, nullptr)) << "the back wall's colour";
+    chart.RemoveAllSeries();
+    EXPECT_EQ(chart.SeriesCount(), 0);
+    delete a;
+    delete b;
+}
+
+}  // namespace

@@ -1,0 +1,172 @@
+// Whole charts placed from a form resource and drawn end to end onto bitmaps,
+// in 2D and 3D: where titles, legend, walls and axes land; and a few whole
+// renders compared pixel for pixel with stored pictures, so that any change
+// of the drawing shows. To accept a deliberate change, run this program with
+// KW_REGENERATE_CHART_PICTURES=1 (see README) and commit the new pictures.
+#include "chart/engine/Chart.h"
+
+#include "platform/rtl/ComponentStream.h"
+#include "platform/win/Forms.h"
+#include "tests/support/ChartBitmap.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+const char* const kRenderForm = R"(object RenderForm: TForm
+  Left = 0
+  Top = 0
+  Width = 420
+  Height = 320
+  object Chart1: TChart
+    Left = 0
+    Top = 0
+    Width = 400
+    Height = 300
+    Title.Text.Strings = (
+      'Module temperatures')
+    Foot.Text.Strings = (
+      'foot')
+    LeftAxis.Title.Caption = 'T, C'
+    BottomAxis.Title.Caption = 'Points'
+    object Hot: TChartSeries
+      Title = 'Hot side'
+    end
+    object Cold: TChartSeries
+      Title = 'Cold side'
+    end
+  end
+end
+)";
+
+struct RenderFixture {
+    TForm form{nullptr};
+    TChart* chart = nullptr;
+    std::unique_ptr<TBitmap> bitmap = WhiteChartBitmap(400, 300);
+    explicit RenderFixture(bool is3D) {
+        RegisterClasses({TChartSeries::StaticClass()});
+        static const bool registered = RegisterFormResource("TRenderForm", kRenderForm);
+        (void)registered;
+        ReadComponentRes("TRenderForm", &form);
+        chart = dynamic_cast<TChart*>(form.FindComponent("Chart1"));
+        chart->SetView3D(is3D);
+        for (int s = 0; s < 2; ++s)
+            for (int t = 0; t < 20; ++t) chart->GetSeries(s)->AddXY(t, s == 0 ? 40 + t : 10 - t * 0.5);
+    }
+    void Render() { RenderChart(chart, bitmap.get()); }
+    TColor Pixel(int x, int y) const { return bitmap->Canvas()->Pixels(x, y); }
+};
+
+TEST(ChartRender, TwoDimensionalChartEndToEnd) {
+    RenderFixture f(false);
+    ASSERT_NE(f.chart, nullptr);
+    f.Render();
+    TChart* chart = f.chart;
+    // Margins 3 % and 4 % inside the panel's raised bevel (one pixel): the
+    // chart starts as (13, 13, 387, 287). The vertical legend comes first, on
+    // the right, below the top by TopPos 10 % of the bounds; the chart gives
+    // way.
+    const TRect legend = chart->Legend()->ShapeBounds;
+    EXPECT_EQ(legend.Top, 30);
+    EXPECT_EQ(legend.Right, 387 - 3 - 1 - 1);
+    // The title starts at the top, the foot ends at the bottom, both centred
+    // over what the legend left.
+    const TRect title = chart->Title()->ShapeBounds;
+    EXPECT_EQ(title.Top, 13);
+    const int centre = (13 + legend.Left - 3 * 374 / 100) / 2;
+    EXPECT_NEAR((title.Left + title.Right) / 2, centre, 1);
+    EXPECT_NEAR((chart->Foot()->ShapeBounds.Left + chart->Foot()->ShapeBounds.Right) / 2, centre, 1);
+    EXPECT_EQ(chart->Foot()->ShapeBounds.Bottom, 287 + 1);
+    EXPECT_EQ(chart->Legend()->Items()[0]->Text(), "Hot side");
+    // The plot area sits between them; the axes took room on the left and
+    // below for their labels and titles.
+    const TRect r = chart->ChartRect;
+    EXPECT_GT(r.Top, title.Bottom);
+    EXPECT_LT(r.Right, legend.Left);
+    EXPECT_GT(r.Left, 13 + 10);
+    EXPECT_LT(r.Bottom, chart->Foot()->ShapeBounds.Top);
+    // The back wall's frame and the two axis lines.
+    EXPECT_EQ(f.Pixel((r.Left + r.Right) / 2, r.Top), clBlack);
+    EXPECT_EQ(f.Pixel(r.Left, (r.Top + r.Bottom) / 2), clBlack);
+    EXPECT_EQ(f.Pixel((r.Left + r.Right) / 2, r.Bottom), clBlack);
+    EXPECT_EQ(chart->LeftAxis()->AxisLinePos, r.Left);
+    EXPECT_EQ(chart->BottomAxis()->AxisLinePos, r.Bottom);
+    EXPECT_TRUE(chart->LeftAxis()->VisibleInDrawing);
+    EXPECT_FALSE(chart->RightAxis()->VisibleInDrawing);
+}
+
+TEST(ChartRender, ThreeDimensionalChartHasItsWalls) {
+    RenderFixture f(true);
+    f.Render();
+    TChart* chart = f.chart;
+    const TRect r = chart->ChartRect;
+    EXPECT_GT(chart->Width3D, 0);
+    // The left wall lies from the front to the back at x = left: the light
+    // yellow plane shows between the front and the back edges.
+    TCanvas3D* canvas = chart->Canvas3D();
+    const TPoint back = canvas->Calculate3DPosition(r.Left, (r.Top + r.Bottom) / 2, chart->Width3D);
+    EXPECT_EQ(f.Pixel((r.Left + back.x) / 2, (r.Top + r.Bottom) / 2 - 20), static_cast<TColor>(0x80FFFF));
+    // The bottom wall below, white and framed.
+    const TPoint bottomBack = canvas->Calculate3DPosition((r.Left + r.Right) / 2, r.Bottom, chart->Width3D);
+    EXPECT_EQ(bottomBack.y, r.Bottom - chart->Height3D);
+}
+
+// --- stored pictures ---------------------------------------------------------------------
+
+std::filesystem::path PicturePath(const std::string& name) {
+    const char* dir = std::getenv("KW_TEST_DATA");
+    return std::filesystem::path(dir ? dir : "tests/data") / "chartpictures" / (name + ".bmp");
+}
+
+// The bitmap equals the stored picture pixel for pixel; with
+// KW_REGENERATE_CHART_PICTURES set the picture is written instead.
+void ExpectPicture(TBitmap* actual, const std::string& name) {
+    const std::filesystem::path path = PicturePath(name);
+    if (std::getenv("KW_REGENERATE_CHART_PICTURES")) {
+        std::filesystem::create_directories(path.parent_path());
+        actual->SaveToFile(path.string().c_str());
+        std::printf("written %s\n", path.string().c_str());
+        return;
+    }
+    ASSERT_TRUE(std::filesystem::exists(path)) << path << " is missing: regenerate the pictures";
+    TBitmap expected;
+    expected.LoadFromFile(path.string().c_str());
+    ASSERT_EQ(expected.Width(), actual->Width());
+    ASSERT_EQ(expected.Height(), actual->Height());
+    int differ = 0;
+    TPoint first{-1, -1};
+    for (int y = 0; y < actual->Height(); ++y)
+        for (int x = 0; x < actual->Width(); ++x)
+            if (expected.Canvas()->Pixels(x, y) != actual->Canvas()->Pixels(x, y)) {
+                if (!differ) first = TPoint{x, y};
+                ++differ;
+            }
+    if (differ) {
+        const std::filesystem::path out = std::filesystem::temp_directory_path() / (name + ".actual.bmp");
+        actual->SaveToFile(out.string().c_str());
+        ADD_FAILURE() << name << ": " << differ << " pixels differ, the first at (" << first.x << ", " << first.y
+                      << "); this drawing is in " << out;
+    }
+}
+
+TEST(ChartPictures, WholeChartsLookAsStored) {
+    {
+        RenderFixture f(false);
+        f.Render();
+        ExpectPicture(f.bitmap.get(), "chart-2d");
+    }
+    {
+        RenderFixture f(true);
+        f.chart->Legend()->SetAlignment(laBottom);
+        f.chart->Legend()->SetCheckBoxes(true);
+        f.chart->LeftWall()->SetSize(8);
+        f.Render();
+        ExpectPicture(f.bitmap.get(), "chart-3d-walls");
+    }
+}
+
+}  // namespace
