@@ -13,6 +13,7 @@
 #include "chart/engine/PlotFunctions.h"
 #include "chart/engine/PlotProcs.h"
 #include "chart/tools/PlotTools.h"
+#include "chart/tools/PlotXML.h"
 #include "controls/KwCommon.h"
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/SysUtils.h"
@@ -29,7 +30,8 @@ int main(int, char**) {
                          {"Chart", &ChartInitialization, &ChartFinalization},
                          {"PlotEngine", &PlotEngineInitialization, &PlotEngineFinalization},
                          {"PlotFunctions", &PlotFunctionsInitialization, &PlotFunctionsFinalization},
-                         {"PlotTools", &PlotToolsInitialization, &PlotToolsFinalization}});
+                         {"PlotTools", &PlotToolsInitialization, &PlotToolsFinalization},
+                         {"PlotXML", &PlotXMLInitialization, &PlotXMLFinalization}});
         RegisterClasses({TForm_ZMeter::StaticClass(), TForm_StddTI::StaticClass()});
         RegisterAdvWindow();
         RegisterStddTIWindow();

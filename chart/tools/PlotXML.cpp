@@ -2,9 +2,11 @@
 #include "chart/tools/PlotXML.h"
 
 #include "chart/engine/Chart.h"
+#include "chart/engine/PlotExtendedConst.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/SysUtils.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -190,4 +192,118 @@ void XMLSeriesTitles(TXmlDomDocument& document, TStrings* strings) {
     TXmlDomNodeList* nodes = document.getElementsByTagName("series");
     for (int i = 0; nodes && i < nodes->Length(); ++i)
         if (TXmlDomNode* title = Attribute(nodes->Item(i)->Attributes(), "title")) strings->Add(title->NodeValue());
+}
+
+// ---------------------------------------------------------------------------
+// The source.
+
+KW_IMPLEMENT_CLASS(TPlotXMLSource)
+void TPlotXMLSource::DescribeClass(TClassBuilder<TPlotXMLSource>& c) {
+    c.Property("Active", &TPlotXMLSource::Active, &TPlotXMLSource::SetActive).Default(false);
+    c.Property("Chart", &TPlotXMLSource::Chart, &TPlotXMLSource::SetChart);
+    c.Property("FileName", &TPlotXMLSource::FileName, &TPlotXMLSource::SetFileName);
+    c.Property("LoadMode", &TPlotXMLSource::LoadMode, &TPlotXMLSource::SetLoadMode).Default(lmClear);
+    c.Property("Series", &TPlotXMLSource::Series, &TPlotXMLSource::SetSeries);
+    c.Property("SeriesNode", &TPlotXMLSource::SeriesNode, &TPlotXMLSource::SetSeriesNode);
+    c.Property("ValueSource", &TPlotXMLSource::ValueSource, &TPlotXMLSource::SetValueSource);
+    c.Property("XML", &TPlotXMLSource::XML, &TPlotXMLSource::SetXML);
+}
+
+TPlotXMLSource::TPlotXMLSource(TComponent* AOwner) : TPlotSeriesSource(AOwner), FXML(new TStringList) {}
+
+TPlotXMLSource::~TPlotXMLSource() {
+    Destroying();
+    FDocument.reset();
+    if (FChart) FChart->RemoveFreeNotification(this);
+    delete FXML;
+}
+
+void TPlotXMLSource::SetChart(TCustomAxisPanel* Value) {
+    if (FChart == Value) return;
+    if (FChart) FChart->RemoveFreeNotification(this);
+    FChart = Value;
+    if (FChart) FChart->FreeNotification(this);
+}
+
+void TPlotXMLSource::SetFileName(const AnsiString& Value) {
+    if (FFileName == Value) return;
+    Close();
+    FFileName = Value;
+}
+
+void TPlotXMLSource::SetSeriesNode(const AnsiString& Value) {
+    if (FSeriesNode == Value) return;
+    Close();
+    FSeriesNode = Value;
+}
+
+void TPlotXMLSource::SetValueSource(const AnsiString& Value) {
+    if (FValueSource == Value) return;
+    Close();
+    FValueSource = Value;
+}
+
+void TPlotXMLSource::SetXML(TStrings* Value) {
+    FXML->Assign(Value);
+}
+
+void TPlotXMLSource::SetActive(bool Value) {
+    if (Value == Active()) return;
+    TPlotSeriesSource::SetActive(Value);
+    // Without a series the source fills its chart.
+    if (Active() && !Series() && !FFileName.IsEmpty() && !Reading()) Load();
+}
+
+AnsiString TPlotXMLSource::Description() const {
+    return PlotExtended::PlotMsg_XMLFile;
+}
+
+TClass TPlotXMLSource::Editor() const {
+    return GetClass("TXMLSourceEditor");
+}
+
+void TPlotXMLSource::Close() {
+    FDocument.reset();
+    TPlotSeriesSource::Close();
+}
+
+void TPlotXMLSource::Load() {
+    if (ComponentState().Contains(csDesigning)) return;
+    if (!Series() && !FChart) return;
+    if (FFileName.IsEmpty() && FXML->Count() == 0) return;
+    FDocument.reset();
+    auto document = std::make_unique<TXmlDomDocument>();
+    OpenXMLDocument(*document, FXML, FFileName);
+    FDocument = std::move(document);
+    TPlotXMLTarget target;
+    target.Series = Series();
+    target.Chart = FChart;
+    target.Owner = Owner();
+    target.Append = LoadMode() == lmAppend;
+    target.SeriesNode = FSeriesNode;
+    target.ValueSource = FValueSource;
+    LoadXMLSeries(*FDocument, target);
+}
+
+void TPlotXMLSource::Notification(TComponent* AComponent, TOperation Operation) {
+    TPlotSeriesSource::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == FChart) FChart = nullptr;
+}
+
+void TPlotXMLSource::FillSeries(TStrings* strings) {
+    TXmlDomDocument document;
+    OpenXMLDocument(document, FXML, FFileName);
+    XMLSeriesTitles(document, strings);
+}
+
+void PlotXMLInitialization() {
+    RegisterClasses({TPlotXMLSource::StaticClass()});
+    std::vector<TClass>& sources = PlotSources();
+    if (std::find(sources.begin(), sources.end(), TPlotXMLSource::StaticClass()) == sources.end())
+        sources.push_back(TPlotXMLSource::StaticClass());
+}
+
+void PlotXMLFinalization() {
+    std::vector<TClass>& sources = PlotSources();
+    sources.erase(std::remove(sources.begin(), sources.end(), TPlotXMLSource::StaticClass()), sources.end());
 }

@@ -13,6 +13,8 @@
 #include "platform/rtl/Classes.h"
 #include "platform/services/XmlDom.h"
 
+#include <memory>
+
 // The same limit as a download.
 constexpr long long PlotXMLMaxBytes = 64LL * 1024 * 1024;
 
@@ -46,3 +48,52 @@ void LoadXMLSeries(TXmlDomDocument& document, const TPlotXMLTarget& target);
 void LoadXMLSeriesNode(TXmlDomNode* node, TChartSeries* series, const AnsiString& valueSource);
 // The "title" of every <series> element in document order (untitled ones skipped).
 void XMLSeriesTitles(TXmlDomDocument& document, TStrings* strings);
+
+// The series source that fills one series, or a whole chart, from an XML
+// document: the lines of `XML` when it has any, else the file or address
+// `FileName`. `SeriesNode` picks a series element by title; `ValueSource`
+// names the attribute of the mandatory values where the list names none.
+class TPlotXMLSource : public TPlotSeriesSource {
+    KW_CLASS(TPlotXMLSource, TPlotSeriesSource)
+public:
+    explicit TPlotXMLSource(TComponent* AOwner);
+    ~TPlotXMLSource() override;
+
+    TCustomAxisPanel* Chart() const { return FChart; }
+    void SetChart(TCustomAxisPanel* Value);
+    const AnsiString& FileName() const { return FFileName; }
+    void SetFileName(const AnsiString& Value);
+    const AnsiString& SeriesNode() const { return FSeriesNode; }
+    void SetSeriesNode(const AnsiString& Value);
+    const AnsiString& ValueSource() const { return FValueSource; }
+    void SetValueSource(const AnsiString& Value);
+    TStrings* XML() const { return FXML; }
+    void SetXML(TStrings* Value);
+
+    void SetActive(bool Value) override;
+    AnsiString Description() const override;
+    // The editor form's class once its unit is linked in; none before.
+    TClass Editor() const override;
+    void Close() override;
+    void Load() override;
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+
+    // The titles of the document's series elements.
+    void FillSeries(TStrings* strings);
+    // The document kept from the last load (none after Close).
+    TXmlDomDocument* Document() const { return FDocument.get(); }
+
+private:
+    bool Reading() const { return ComponentState().Contains(csLoading); }
+    TCustomAxisPanel* FChart = nullptr;
+    AnsiString FFileName;
+    AnsiString FSeriesNode;
+    AnsiString FValueSource;
+    TStrings* FXML;
+    std::unique_ptr<TXmlDomDocument> FDocument;
+};
+
+// The unit's start-up and end: the class registered and listed among the
+// source types.
+void PlotXMLInitialization();
+void PlotXMLFinalization();

@@ -6,10 +6,14 @@
 
 #include "chart/engine/Chart.h"
 #include "chart/engine/PlotConst.h"
+#include "chart/engine/PlotExtendedConst.h"
+#include "platform/rtl/ComponentStream.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/win/Forms.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -269,6 +273,135 @@ TEST_F(PlotXml, TheDocumentIsOutsideInput) {
     // No text and no file: nothing to open.
     EXPECT_FALSE(OpenXMLDocument(document, nullptr, ""));
     std::filesystem::remove_all(dir);
+}
+
+
+// --- the source component -----------------------------------------------------
+
+class XmlSource : public PlotXml {
+protected:
+    void SetUp() override {
+        PlotXml::SetUp();
+        PlotXMLInitialization();
+        Dir = std::filesystem::temp_directory_path() /
+              ("kw_xmlsource_" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
+        std::filesystem::create_directories(Dir);
+        File = (Dir / "three.xml").string();
+        std::ofstream(File) << ThreeSeries;
+    }
+    void TearDown() override {
+        PlotXMLFinalization();
+        std::filesystem::remove_all(Dir);
+        PlotXml::TearDown();
+    }
+    std::filesystem::path Dir;
+    std::string File;
+};
+
+TEST_F(XmlSource, OpensIntoItsSeriesAndClosesByItsLoadMode) {
+    EXPECT_NE(std::find(PlotSources().begin(), PlotSources().end(), TPlotXMLSource::StaticClass()), PlotSources().end());
+    TCustomAxisPanel chart(nullptr);
+    TChartSeries series(nullptr);
+    chart.AddSeries(&series);
+    TPlotXMLSource source(nullptr);
+    EXPECT_EQ(source.Description(), PlotExtended::PlotMsg_XMLFile);
+    source.XML()->SetText(ThreeSeries);
+    source.SetSeries(&series);
+    EXPECT_EQ(series.DataSource(), &source);
+    source.SetActive(true);
+    EXPECT_EQ(series.Count(), 3);
+    EXPECT_NE(source.Document(), nullptr);
+    // Closing with lmClear empties the series and lets the document go.
+    source.Close();
+    EXPECT_EQ(series.Count(), 0);
+    EXPECT_EQ(source.Document(), nullptr);
+    // lmAppend: each opening adds; closing keeps the points.
+    source.SetLoadMode(lmAppend);
+    source.Open();
+    source.Close();
+    source.Open();
+    EXPECT_EQ(series.Count(), 6);
+    // A new file name or series node closes the source first.
+    source.SetSeriesNode("Cold");
+    EXPECT_FALSE(source.Active());
+    EXPECT_EQ(series.Count(), 6);
+    source.SetLoadMode(lmClear);
+    source.Open();
+    EXPECT_EQ(series.Count(), 2);
+    source.SetFileName(AnsiString(File));
+    EXPECT_FALSE(source.Active());
+    EXPECT_EQ(series.Count(), 0);
+
+    TStringList titles;
+    source.FillSeries(&titles);
+    EXPECT_EQ(titles.Text(), "Hot\r\nCold\r\nOther\r\n");
+}
+
+TEST_F(XmlSource, WithoutASeriesItFillsItsChartFromTheFile) {
+    auto owner = std::make_unique<TComponent>(nullptr);
+    auto* chart = new TCustomAxisPanel(owner.get());
+    auto* source = new TPlotXMLSource(owner.get());
+    source->SetChart(chart);
+    source->SetActive(true);   // no file yet: nothing
+    EXPECT_EQ(chart->SeriesCount(), 0);
+    source->SetActive(false);
+    source->SetFileName(AnsiString(File));
+    source->SetActive(true);
+    ASSERT_EQ(chart->SeriesCount(), 3);
+    EXPECT_EQ(chart->Series(1)->Title(), "Cold");
+    EXPECT_EQ(chart->Series(1)->Owner(), owner.get());
+    // A file that is not there fails with its name.
+    source->SetFileName(AnsiString((Dir / "none.xml").string()));
+    try {
+        source->SetActive(true);
+        ADD_FAILURE() << "no failure";
+    } catch (const ChartException& e) {
+        EXPECT_EQ(e.Message.Pos("RazArade XML: Cannot load "), 1) << e.Message.c_str();
+    }
+    // The chart going clears the reference.
+    delete chart;
+    EXPECT_EQ(source->Chart(), nullptr);
+}
+
+std::string FormText(const std::string& file, bool active) {
+    return "object F: TForm\n"
+           "  object C: TCustomAxisPanel\n"
+           "    object S: TChartSeries\n"
+           "    end\n"
+           "  end\n"
+           "  object X: TPlotXMLSource\n"
+           "    Active = " + std::string(active ? "True" : "False") + "\n"
+           "    FileName = '" + file + "'\n"
+           "    Series = S\n"
+           "    SeriesNode = 'hot'\n"
+           "  end\n"
+           "end\n";
+}
+
+TEST_F(XmlSource, ReadFromAFormItLoadsOnlyWhenActiveAndThenOnce) {
+    RegisterClasses({TCustomAxisPanel::StaticClass(), TChartSeries::StaticClass()});
+    for (bool active : {false, true}) {
+        TForm form(nullptr);
+        TMemoryStream in, binary;
+        const std::string text = FormText(File, active);
+        in.WriteBuffer(text.data(), static_cast<int>(text.size()));
+        in.SetPosition(0);
+        ObjectTextToBinary(&in, &binary);
+        binary.SetPosition(0);
+        {
+            TReader r(&binary);
+            r.ReadRootComponent(&form);
+        }
+        auto* source = dynamic_cast<TPlotXMLSource*>(form.FindComponent("X"));
+        auto* series = dynamic_cast<TChartSeries*>(form.FindComponent("S"));
+        ASSERT_NE(source, nullptr);
+        ASSERT_NE(series, nullptr);
+        EXPECT_EQ(source->Series(), series);
+        EXPECT_EQ(source->FileName().str(), File);
+        EXPECT_EQ(source->SeriesNode(), "hot");
+        EXPECT_EQ(source->Active(), active);
+        EXPECT_EQ(series->Count(), active ? 3 : 0) << active;
+    }
 }
 
 }  // namespace
