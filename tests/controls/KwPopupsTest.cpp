@@ -105,30 +105,13 @@ TEST_F(KwDateTextTest, ATextWithoutANumberIsNoTimeNotMidnight) {
 #include "platform/StdCtrls.h"
 #include "platform/win/Forms.h"
 #include "support/FormTest.h"
+#include "support/PostedAction.h"
 
 #include <functional>
 #include <string>
 #include <vector>
 
 namespace {
-
-// Runs an action when its posted message is dispatched: inside the drop-down's loop.
-class TActor : public TWinControl {
-public:
-    explicit TActor(TComponent* AOwner) : TWinControl(AOwner) {}
-    std::function<void()> Action;
-    void Dispatch(TMessage& m) override {
-        if (m.Msg == WM_APP + 7) {
-            if (Action) Action();
-            return;
-        }
-        TWinControl::Dispatch(m);
-    }
-    void Later(std::function<void()> a) {
-        Action = std::move(a);
-        PostMessage(Handle(), WM_APP + 7, 0, 0);
-    }
-};
 
 struct PopupLog : TObject {
     std::vector<std::string> log;
@@ -154,7 +137,7 @@ protected:
         FChild = new TButton(FForm);
         FChild->SetParent(FPanel);
         FChild->SetBounds(10, 10, 60, 25);
-        FActor = new TActor(FForm);
+        FActor = new TPostedAction(FForm);
         FActor->SetParent(FForm);
         FActor->SetBounds(600, 0, 10, 10);
         FPanel->OnPopup = TNotifyEvent(&FLog, &PopupLog::Opened);
@@ -168,7 +151,7 @@ protected:
     TEdit* FCaller = nullptr;
     TKwPopupPanel* FPanel = nullptr;
     TButton* FChild = nullptr;
-    TActor* FActor = nullptr;
+    TPostedAction* FActor = nullptr;
     PopupLog FLog;
 };
 
@@ -577,7 +560,7 @@ protected:
         FOther = new TEdit(FForm);
         FOther->SetParent(FForm);
         FOther->SetBounds(20, 300, 100, 21);
-        FActor = new TActor(FForm);
+        FActor = new TPostedAction(FForm);
         FActor->SetParent(FForm);
         FActor->SetBounds(490, 0, 5, 5);
         FEdit->OnInvalidDate = TKwInvalidDateEvent(&FLog, &EditLog::Invalid);
@@ -615,7 +598,7 @@ protected:
     TFormatSettings FSaved;
     TKwDateTimeEdit* FEdit = nullptr;
     TEdit* FOther = nullptr;
-    TActor* FActor = nullptr;
+    TPostedAction* FActor = nullptr;
     EditLog FLog;
 };
 

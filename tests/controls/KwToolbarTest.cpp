@@ -11,6 +11,7 @@
 #include "platform/rtl/Registry.h"
 #include "platform/win/Forms.h"
 #include "support/FormTest.h"
+#include "support/PostedAction.h"
 
 #include <gtest/gtest.h>
 
@@ -35,24 +36,6 @@ struct ClickLog : TObject {
     void Clicked(TObject* Sender) { log.push_back(static_cast<TComponent*>(Sender)->Name().c_str()); }
 };
 
-// Runs an action when its posted message is dispatched: inside a drop-down's loop.
-class TActor : public TWinControl {
-public:
-    explicit TActor(TComponent* AOwner) : TWinControl(AOwner) {}
-    std::function<void()> Action;
-    void Dispatch(TMessage& m) override {
-        if (m.Msg == WM_APP + 7) {
-            if (Action) Action();
-            return;
-        }
-        TWinControl::Dispatch(m);
-    }
-    void Later(std::function<void()> a) {
-        Action = std::move(a);
-        PostMessage(Handle(), WM_APP + 7, 0, 0);
-    }
-};
-
 class KwToolbarTest : public FormTest {
 protected:
     void SetUp() override {
@@ -66,7 +49,7 @@ protected:
         FBar->SetParent(FForm);
         FBar->SetAlign(alNone);
         FBar->SetBounds(0, 0, 60, 32);
-        FActor = new TActor(FForm);
+        FActor = new TPostedAction(FForm);
         FActor->SetParent(FForm);
         FActor->SetBounds(390, 290, 5, 5);
     }
@@ -85,7 +68,7 @@ protected:
     }
     static TPoint At(TControl* c) { return TPoint(c->Left(), c->Top()); }
     TKwToolbar* FBar = nullptr;
-    TActor* FActor = nullptr;
+    TPostedAction* FActor = nullptr;
     ClickLog FLog;
 };
 
