@@ -4,6 +4,7 @@
 // main window's live chart: one point added, the chart invalidated, painted
 // and shown, in main-thread time; the goal is under 1 ms.
 #include "chart/engine/Chart.h"
+#include "chart/engine/PlotSeries.h"
 #include "platform/win/Forms.h"
 #include "platform/win/WinUser.h"
 #include "tests/support/LiveChart.h"
@@ -42,12 +43,12 @@ double Value(int t) { return 50 + 40 * std::sin(t * 0.02) + 5 * std::sin(t * 0.3
 
 // The chart drawn whole into an off-screen bitmap, as the panel paints it.
 double OurRedraw() {
-    RegisterClasses({KW_BENCH_LINE_SERIES::StaticClass()});
+    RegisterClasses({TLineSeries::StaticClass()});
     TChart chart(nullptr);
     chart.SetView3D(false);
     chart.Legend()->SetVisible(false);
     chart.SetBounds(0, 0, kWidth, kHeight);
-    auto* series = new KW_BENCH_LINE_SERIES(nullptr);
+    auto* series = new TLineSeries(nullptr);
     chart.AddSeries(series);
     for (int t = 0; t < kPoints; ++t) series->AddXY(t, Value(t));
     TBitmap target;

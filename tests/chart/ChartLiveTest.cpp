@@ -74,6 +74,13 @@ TEST(ChartLive, DrawnWithTheAxesSplitOverTheHeight) {
     EXPECT_LE(yHot, left->EndPixel);
     EXPECT_GE(yCold, coldAxis->StartPixel);
     EXPECT_LE(yCold, coldAxis->EndPixel);
+    // The two lines: red pixels only in the upper band, blue only in the lower.
+    const TRect upper(r.Left + 2, left->StartPixel, r.Right, left->EndPixel + 1);
+    const TRect lower(r.Left + 2, coldAxis->StartPixel, r.Right, coldAxis->EndPixel + 1);
+    EXPECT_GT(CountColor(bitmap->Canvas(), upper, clRed), 100);
+    EXPECT_EQ(CountColor(bitmap->Canvas(), lower, clRed), 0);
+    EXPECT_GT(CountColor(bitmap->Canvas(), lower, clBlue), 100);
+    EXPECT_EQ(bitmap->Canvas()->Pixels(live.hot->CalcXPos(60), live.hot->CalcYPos(60)), clRed);
 }
 
 }  // namespace

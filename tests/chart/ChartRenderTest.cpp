@@ -8,9 +8,11 @@
 #include "platform/rtl/ComponentStream.h"
 #include "platform/win/Forms.h"
 #include "tests/support/ChartBitmap.h"
+#include "tests/support/LiveChart.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -166,6 +168,13 @@ TEST(ChartPictures, WholeChartsLookAsStored) {
         f.chart->LeftWall()->SetSize(8);
         f.Render();
         ExpectPicture(f.bitmap.get(), "chart-3d-walls");
+    }
+    {
+        LiveChart live;
+        for (int t = 0; t < 520; ++t) live.AddReading(30 + 5 * std::sin(t * 0.05), 2 + 3 * std::cos(t * 0.07));
+        auto bitmap = WhiteChartBitmap(247, 166);
+        RenderChart(live.chart, bitmap.get());
+        ExpectPicture(bitmap.get(), "live-chart");
     }
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "chart/engine/Chart.h"
+#include "chart/engine/PlotSeries.h"
 #include "platform/rtl/ComponentStream.h"
 #include "platform/win/Forms.h"
 
@@ -13,9 +14,7 @@
 #include <cmath>
 
 // The series class the live chart's form names.
-#ifndef KW_LIVE_SERIES_CLASS
-#define KW_LIVE_SERIES_CLASS "TChartSeries"
-#endif
+#define KW_LIVE_SERIES_CLASS "TLineSeries"
 
 inline const char* LiveChartForm() {
     static const AnsiString text = AnsiString(R"(object LiveChartForm: TForm
@@ -92,7 +91,7 @@ struct LiveChart {
     LiveChart() {
         static const bool registered = RegisterFormResource("TLiveChartForm", LiveChartForm());
         (void)registered;
-        RegisterClasses({TChartSeries::StaticClass()});
+        RegisterClasses({TLineSeries::StaticClass()});
         ReadComponentRes("TLiveChartForm", &form);
         chart = dynamic_cast<TChart*>(form.FindComponent("Chart_Tcoldhot"));
         hot = chart->GetSeries(0);
