@@ -157,7 +157,7 @@ const bool gMainForm = RegisterFormResource("TForm_Main_",
 );
 
 // The form names these classes; naming them here links their units.
-const bool gFormClasses = (RegisterClasses({TKwLabel::StaticClass(), TKwPanel::StaticClass(), TKwGroupBox::StaticClass(), TKwButton::StaticClass(), TKwBorder::StaticClass(), TKwSizePanel::StaticClass(), TTraceChart::StaticClass(), TKwSpinEdit::StaticClass(), TKwStatusBar::StaticClass(), TKwStatusPane::StaticClass(),
+const bool gFormClasses = (RegisterClasses({TKwLabel::StaticClass(), TKwPanel::StaticClass(), TKwGroupBox::StaticClass(), TKwButton::StaticClass(), TKwBorder::StaticClass(), TKwSizePanel::StaticClass(), TChart::StaticClass(), TLineSeries::StaticClass(), TKwSpinEdit::StaticClass(), TKwStatusBar::StaticClass(), TKwStatusPane::StaticClass(),
                                              TKwFieldStatus::StaticClass(), TKwGlyphStatus::StaticClass(), TImageList::StaticClass()}), true);
 
 std::map<int, TTestWindowFactory>& TestWindowFactories() {
@@ -193,6 +193,8 @@ void TForm_Main_::DescribeClass(TClassBuilder<TForm_Main_>& c) {
     KW_FIELD(KwStatusPane1);
     KW_FIELD(KwSizePanel1);
     KW_FIELD(Chart_Tcoldhot);
+    KW_FIELD(Series1);
+    KW_FIELD(Series2);
     KW_FIELD(Label_Hot);
     KW_FIELD(Label_Cold);
     KW_FIELD(Label_Diff);
@@ -268,12 +270,6 @@ void TForm_Main_::FormCreate(TObject*) {
         led.Canvas()->Ellipse(3, 3, 14, 14);
         ImageList_Led->AddMasked(&led, clFuchsia);
     }
-    Chart_Tcoldhot->Split = true;
-    Chart_Tcoldhot->Trace(0).Color = clRed;
-    Chart_Tcoldhot->Trace(0).Axis = 0;
-    Chart_Tcoldhot->Trace(1).Color = clBlue;
-    Chart_Tcoldhot->Trace(1).Axis = 1;
-    Chart_Tcoldhot->BottomTitle = "Points";
     UpdateLiveChart();
     // A malformed value is shown once; the window still comes up.
     ReadConstantsShowingErrors();
@@ -400,16 +396,25 @@ void TForm_Main_::ScrollTemperatureChart() {
     UpdateLiveChart();
 }
 
+namespace {
+// The series follows the kept points: those scrolled away leave its front
+// (the gap in X stays), new ones are added at its end.
+void FollowPoints(TChartSeries* series, const std::vector<TLiveTemperatures::TPoint>& points, TColor color) {
+    int drop = 0;
+    while (drop < series->Count() && (points.empty() || series->XValues()->Value(drop) < points.front().X)) ++drop;
+    if (drop > 0) series->Delete(0, drop);
+    const double last = series->Count() ? series->XValues()->Last() : -1e300;
+    for (const auto& p : points)
+        if (p.X > last) series->AddXY(p.X, p.Y, "", color);
+}
+}  // namespace
+
 void TForm_Main_::UpdateLiveChart() {
-    TTraceChart* chart = Chart_Tcoldhot;
-    chart->Trace(0).Points.clear();
-    chart->Trace(1).Points.clear();
-    for (const auto& p : FLive.Hot()) chart->Trace(0).Points.push_back({p.X, p.Y});
-    for (const auto& p : FLive.Cold()) chart->Trace(1).Points.push_back({p.X, p.Y});
-    chart->SetLeftRange(0, FLive.HotMin, FLive.HotMax);
-    chart->SetLeftRange(1, FLive.ColdMin, FLive.ColdMax);
-    chart->SetBottomRange(FLive.BottomMin, FLive.BottomMax);
-    chart->Invalidate();
+    FollowPoints(Series1, FLive.Hot(), clRed);
+    FollowPoints(Series2, FLive.Cold(), clBlue);
+    Chart_Tcoldhot->LeftAxis()->SetMinMax(FLive.HotMin, FLive.HotMax);
+    Chart_Tcoldhot->CustomAxes()->Get(0)->SetMinMax(FLive.ColdMin, FLive.ColdMax);
+    Chart_Tcoldhot->BottomAxis()->SetMinMax(FLive.BottomMin, FLive.BottomMax);
     Label_Hot->SetCaption(FLive.HotText);
     Label_Cold->SetCaption(FLive.ColdText);
     Label_Diff->SetCaption(FLive.DifferenceText);

@@ -134,12 +134,60 @@ object Form_Main_: TForm_Main_
       Height = 680
       Align = alClient
       Caption = 'Control panel'
-      object Chart_Tcoldhot: TTraceChart
+      object Chart_Tcoldhot: TChart
         Left = 2
         Top = 15
         Width = 247
         Height = 166
         Align = alTop
+        AllowPanning = pmNone
+        BackWall.Color = clWhite
+        Legend.Visible = False
+        LeftAxis.Automatic = False
+        LeftAxis.AutomaticMaximum = False
+        LeftAxis.AutomaticMinimum = False
+        LeftAxis.Axis.Color = clRed
+        LeftAxis.EndPosition = 48.0
+        LeftAxis.Maximum = 80.0
+        LeftAxis.Minimum = -20.0
+        LeftAxis.Title.Caption = 'Thot, C'
+        BottomAxis.Automatic = False
+        BottomAxis.AutomaticMaximum = False
+        BottomAxis.AutomaticMinimum = False
+        BottomAxis.AxisValuesFormat = '#,##0.##'
+        BottomAxis.LabelsFont.Height = -9
+        BottomAxis.Maximum = 500.0
+        BottomAxis.Minimum = 1.0
+        BottomAxis.MinorTickCount = 4
+        BottomAxis.Title.Caption = 'Points'
+        CustomAxes = <
+          item
+            Automatic = False
+            AutomaticMaximum = False
+            AutomaticMinimum = False
+            Axis.Color = clBlue
+            Horizontal = False
+            OtherSide = False
+            Maximum = 80.0
+            Minimum = -20.0
+            MinorGrid.Color = clBlue
+            MinorGrid.Visible = True
+            StartPosition = 51.0
+            Title.Angle = 90
+            Title.Caption = 'Tcold, C'
+          end>
+        View3D = False
+        Zoom.Allow = False
+        object Series1: TLineSeries
+          SeriesColor = clRed
+          Title = 'T1'
+        end
+        object Series2: TLineSeries
+          SeriesColor = clBlue
+          Title = 'T2'
+          VertAxis = aCustomVertAxis
+          CustomVertAxis = 0
+        end
       end
       object GroupBox_Hot: TKwGroupBox
         Left = 8

@@ -86,7 +86,8 @@ private:
 // ---------------------------------------------------------------------------
 // The main window.
 
-#include "app/TraceChart.h"
+#include "chart/engine/Chart.h"
+#include "chart/engine/PlotSeries.h"
 #include "controls/KwBorder.h"
 #include "controls/KwSplit.h"
 #include "controls/KwStatus.h"
@@ -145,7 +146,9 @@ public:
     TKwStatusPane* KwStatus_Corr = nullptr;
     TKwStatusPane* KwStatusPane1 = nullptr;
     TKwSizePanel* KwSizePanel1 = nullptr;
-    TTraceChart* Chart_Tcoldhot = nullptr;
+    TChart* Chart_Tcoldhot = nullptr;
+    TLineSeries* Series1 = nullptr;
+    TLineSeries* Series2 = nullptr;
     TLabel* Label_Hot = nullptr;
     TLabel* Label_Cold = nullptr;
     TLabel* Label_Diff = nullptr;

@@ -256,6 +256,10 @@ TEST_F(MainWindow, ZMeterMeasuresSavesTheHistoryAndCloses) {
     ASSERT_TRUE(PumpUntil([&] { return Main->LiveChart().Hot().size() >= 2; }, 5000));
     EXPECT_TRUE(Main->KwField_VAC->Enabled() || !Main->KwField_VAC->Enabled());
     EXPECT_NE(Main->Label_Hot->Caption(), "-");
+    // The live chart's series hold the kept points.
+    EXPECT_EQ(Main->Series1->Count(), static_cast<int>(Main->LiveChart().Hot().size()));
+    EXPECT_EQ(Main->Series1->YValues()->Last(), Main->LiveChart().Hot().back().Y);
+    EXPECT_EQ(Main->Series2->GetVertAxis(), Main->Chart_Tcoldhot->CustomAxes()->Get(0));
 
     // The set-point goes formatted and clamped.
     Type(Main->SpinEdit_SetPoint, "95,04");
