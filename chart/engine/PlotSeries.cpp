@@ -824,16 +824,18 @@ void TCustomSeries::DrawLegendShape(int ValueIndex, const TRect& Rect) {
     const TColor color = ValueIndex == -1 ? GetSeriesColor() : LegendItemColor(ValueIndex);
     const int midY = (Rect.Top + Rect.Bottom) / 2;
     FPreparedLineColor = clNone;
+    // The legend's own symbol pen, when it does not use the series' pen.
+    TChartPen* symbolPen = FParentChart ? FParentChart->LegendPen : nullptr;
     if (FPointer->Visible()) {
         if (FDrawLine) {
-            LinePrepareCanvas(c, color);
+            if (!symbolPen) LinePrepareCanvas(c, color);
             c->DoHorizLine(Rect.Left, Rect.Right, midY);
         }
         FPointer->PrepareCanvas(c, color);
         const int w = Rect.Width(), h = Rect.Height();
         int hs, vs;
         // A visible symbol pen leaves room for itself: a third of the symbol.
-        if (LinePen()->Visible()) {
+        if ((symbolPen ? symbolPen : LinePen())->Visible()) {
             hs = std::min(FPointer->HorizSize(), w / 3);
             vs = std::min(FPointer->VertSize(), h / 3);
         } else {

@@ -362,6 +362,17 @@ TEST(PlotSeriesDraw, LegendSymbolIsALineOrACentredLimitedPointer) {
         EXPECT_EQ(q.At(pen ? 22 : 19, 24), clRed) << pen;
         EXPECT_EQ(q.At(pen ? 21 : 18, 24), clWhite) << pen;
     }
+    // The legend's own hidden symbol pen counts instead of the line pen.
+    Plot r;
+    auto* own = r.Add<TPointSeries>();
+    own->Pointer()->SetSize(10);
+    own->Pointer()->Pen()->SetVisible(false);
+    TChartPen hidden;
+    hidden.SetVisible(false);
+    r.chart->LegendPen = &hidden;
+    own->DrawLegendShape(-1, TRect(20, 20, 32, 28));
+    r.chart->LegendPen = nullptr;
+    EXPECT_EQ(r.Count(clRed), 14 * 10);
 }
 
 TEST(PlotSeriesDraw, ConstructorsAssignAndSubGalleries) {
