@@ -323,7 +323,7 @@ const bool gZMeterForm = RegisterFormResource("TForm_ZMeter",
 );
 
 // The form names these classes; naming them here links their units.
-const bool gFormClasses = (RegisterClasses({TKwLabel::StaticClass(), TKwPanel::StaticClass(), TKwGroupBox::StaticClass(), TKwBitBtn::StaticClass(), TTraceChart::StaticClass(), TKwSpinEdit::StaticClass(), TKwBmpButton::StaticClass()}), true);
+const bool gFormClasses = (RegisterClasses({TKwLabel::StaticClass(), TKwPanel::StaticClass(), TKwGroupBox::StaticClass(), TKwBitBtn::StaticClass(), TChart::StaticClass(), TLineSeries::StaticClass(), TKwSpinEdit::StaticClass(), TKwBmpButton::StaticClass()}), true);
 
 const char* const kTitles[4] = {
     "Z - Meter : TE Module Free in the Air",
@@ -412,12 +412,6 @@ void TForm_ZMeter::FormCreate(TObject*) {
             Application->ShowException(&e);
         }
     }
-    Chart->LeftTitle = "Seebeck voltage [mV]";
-    Chart->BottomTitle = "Time [sec]";
-    Chart->Trace(0).Color = static_cast<TColor>(10485760);
-    Chart->Trace(1).Color = clGreen;
-    Chart->Trace(2).Color = clRed;
-    Chart->Trace(3).Color = clBlue;
     FProcedure->PostMode();
     FHistory = THistoryForm::Create(Application, FKind);
     if (FHost) FHost->SetHistoryWindow(FHistory);
@@ -531,16 +525,17 @@ bool TForm_ZMeter::SaveZMeterHistory() {
 }
 
 void TForm_ZMeter::ClearSeries() {
-    Chart->ClearTraces();
+    for (int s = 0; s < Chart->SeriesCount(); ++s) Chart->GetSeries(s)->Clear();
 }
 
-void TForm_ZMeter::AddPoint(int series, double x, double y, const AnsiString&) {
-    Chart->AddPoint(series, x, y);
+void TForm_ZMeter::AddPoint(int series, double x, double y, const AnsiString& label) {
+    if (series < 0 || series >= Chart->SeriesCount()) return;
+    Chart->GetSeries(series)->AddXY(x, y, label);
 }
 
 void TForm_ZMeter::SetAxes(double leftMax, double bottomMax) {
-    Chart->SetLeftRange(0, 0, leftMax);
-    Chart->SetBottomRange(0, bottomMax);
+    Chart->LeftAxis()->SetMinMax(0, leftMax);
+    Chart->BottomAxis()->SetMinMax(0, bottomMax);
 }
 
 void TForm_ZMeter::SetMeasureCaption(const AnsiString& caption) {

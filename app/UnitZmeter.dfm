@@ -452,12 +452,31 @@ object Form_ZMeter: TForm_ZMeter
       Width = 380
       Height = 278
       Align = alLeft
-      object Chart: TTraceChart
+      object Chart: TChart
         Left = 1
         Top = 1
         Width = 378
         Height = 276
         Align = alClient
+        Legend.Visible = False
+        LeftAxis.Automatic = False
+        LeftAxis.AutomaticMaximum = False
+        LeftAxis.AutomaticMinimum = False
+        LeftAxis.Maximum = 1.0
+        LeftAxis.Title.Caption = 'Seebeck voltage [mV]'
+        BottomAxis.Title.Caption = 'Time [sec]'
+        View3D = False
+        object Series1: TLineSeries
+          SeriesColor = 10485760
+        end
+        object Series2: TLineSeries
+          SeriesColor = clGreen
+        end
+        object Series3: TLineSeries
+        end
+        object Series4: TLineSeries
+          SeriesColor = clBlue
+        end
       end
     end
     object GroupBox_ToolPanel: TKwGroupBox

@@ -132,7 +132,8 @@ private:
 // ---------------------------------------------------------------------------
 // The window.
 
-#include "app/TraceChart.h"
+#include "chart/engine/Chart.h"
+#include "chart/engine/PlotSeries.h"
 #include "controls/KwBmpBtn.h"
 #include "controls/KwButton.h"
 #include "controls/KwLabel.h"
@@ -179,7 +180,7 @@ public:
     TSplitter* Splitter = nullptr;
     TKwPanel* Panel_Bottom = nullptr;
     TKwPanel* Panel_Graph = nullptr;
-    TTraceChart* Chart = nullptr;
+    TChart* Chart = nullptr;
     TKwGroupBox* GroupBox_ToolPanel = nullptr;
     TKwPanel* Panel_Reference = nullptr;
     TKwSpinEdit* SpinEdit_RefT = nullptr;
