@@ -8,23 +8,13 @@
 #include "platform/win/Forms.h"
 #include "tests/support/ChartBitmap.h"
 
+#include "support/ComponentText.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 namespace {
-
-std::string ToText(TComponent* root) {
-    TMemoryStream binary;
-    {
-        TWriter w(&binary);
-        w.WriteRootComponent(root);
-    }
-    binary.SetPosition(0);
-    TMemoryStream text;
-    ObjectBinaryToText(&binary, &text);
-    return std::string(static_cast<const char*>(text.Memory()), static_cast<size_t>(text.Size()));
-}
 
 const char* const kChartForm = R"(object ChartForm: TForm
   Left = 0
@@ -75,7 +65,7 @@ TEST(ChartForm, PlacedFromItsFormResource) {
     ASSERT_EQ(chart->SeriesCount(), 1);
 
     // Written again: only what differs from the defaults, and read back the same.
-    const std::string text = ToText(&form);
+    const std::string text = ComponentToText(&form);
     for (const char* piece : {"object Chart1: TChart", "Title.Alignment = taRightJustify", "LeftWall.Size = 6",
                               "Legend.Visible = False", "Foot.Font.Color = clGreen", "BottomWall.Color = clAqua"})
         EXPECT_NE(text.find(piece), std::string::npos) << piece << "\n" << text;
@@ -84,7 +74,7 @@ TEST(ChartForm, PlacedFromItsFormResource) {
     RegisterFormResource("TChartFormAgain", text.c_str());
     TForm again(nullptr);
     ReadComponentRes("TChartFormAgain", &again);
-    EXPECT_EQ(ToText(&again), text);
+    EXPECT_EQ(ComponentToText(&again), text);
 }
 
 TEST(ChartForm, PaletteIndexFromTheStreamTakesThatPalette) {

@@ -7,6 +7,8 @@
 #include "platform/win/Forms.h"
 #include "support/ScriptedDialogs.h"
 
+#include "support/ComponentText.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -17,18 +19,6 @@ namespace {
 void RegisterChartClasses() {
     RegisterClasses({TCustomAxisPanel::StaticClass(), TChartSeries::StaticClass(),
                      TAveragePlotFunction::StaticClass(), TAddPlotFunction::StaticClass()});
-}
-
-std::string ToText(TComponent* root) {
-    TMemoryStream binary;
-    {
-        TWriter w(&binary);
-        w.WriteRootComponent(root);
-    }
-    binary.SetPosition(0);
-    TMemoryStream text;
-    ObjectBinaryToText(&binary, &text);
-    return std::string(static_cast<const char*>(text.Memory()), static_cast<size_t>(text.Size()));
 }
 
 struct Original {
@@ -81,7 +71,7 @@ TEST(PlotChartStream, ChartRoundTripsThroughAFormResource) {
     Original o;
     ASSERT_EQ(o.average->Count(), 5);
     ASSERT_EQ(o.sum->Count(), 10);
-    const std::string text = ToText(o.form.get());
+    const std::string text = ComponentToText(o.form.get());
     for (const char* piece : {"object Raw: TChartSeries", "Identifier = 'id-1'", "Style = 36", "CustomVertAxis = 0",
                               "DataSource = Raw", "DataSources = (", "object AverageFunction: TAveragePlotFunction",
                               "Period = 2.0", "Caption = 'T [C]'", "Data = {"})
@@ -123,7 +113,7 @@ TEST(PlotChartStream, ChartRoundTripsThroughAFormResource) {
     ASSERT_EQ(sum->DataSources().Count(), 2);
     EXPECT_EQ(sum->DataSources()[1], average);
     EXPECT_EQ(sum->Count(), 10);
-    EXPECT_EQ(ToText(&copy), text);
+    EXPECT_EQ(ComponentToText(&copy), text);
 }
 
 std::string Replace(std::string s, const std::string& from, const std::string& to) {
@@ -133,20 +123,10 @@ std::string Replace(std::string s, const std::string& from, const std::string& t
     return s;
 }
 
-void ReadText(const std::string& text, TForm* into) {
-    TMemoryStream in, binary;
-    in.WriteBuffer(text.data(), static_cast<int>(text.size()));
-    in.SetPosition(0);
-    ObjectTextToBinary(&in, &binary);
-    binary.SetPosition(0);
-    TReader r(&binary);
-    r.ReadRootComponent(into);
-}
-
 TEST(PlotChartStream, DamagedReferencesAreReported) {
     RegisterChartClasses();
     Original o;
-    const std::string text = ToText(o.form.get());
+    const std::string text = ComponentToText(o.form.get());
     struct Case {
         const char* what;
         std::string text;
@@ -162,7 +142,7 @@ TEST(PlotChartStream, DamagedReferencesAreReported) {
     for (const Case& c : cases) {
         TForm copy(nullptr);
         try {
-            ReadText(c.text, &copy);
+            ComponentFromText(c.text, &copy);
             ADD_FAILURE() << c.what;
         } catch (const Exception& e) {
             EXPECT_NE(std::string(e.Message.c_str()).find(c.message), std::string::npos) << c.what << ": " << e.Message.c_str();
@@ -205,7 +185,7 @@ TEST(PlotChartStream, ObsoleteMultiplierIsShownAndIgnored) {
         "  end\n"
         "end\n";
     TForm form(nullptr);
-    ReadText(text, &form);
+    ComponentFromText(text, &form);
     ASSERT_EQ(boxes.Boxes.size(), 1u);
     EXPECT_EQ(boxes.Boxes[0].rfind("|Error: Multiplier property is obsolete.\r", 0), 0u) << boxes.Boxes[0];
     // The whole of a long message reaches the box.

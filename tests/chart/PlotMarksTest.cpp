@@ -6,6 +6,8 @@
 #include "platform/rtl/ComponentStream.h"
 #include "platform/win/Forms.h"
 
+#include "support/ComponentText.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -202,28 +204,6 @@ TEST(PlotMarks, ChartDrawsEveryNthMarkAboveItsPoint) {
 }
 
 namespace {
-std::string ToText(TComponent* root) {
-    TMemoryStream binary;
-    {
-        TWriter w(&binary);
-        w.WriteRootComponent(root);
-    }
-    binary.SetPosition(0);
-    TMemoryStream text;
-    ObjectBinaryToText(&binary, &text);
-    return std::string(static_cast<const char*>(text.Memory()), static_cast<size_t>(text.Size()));
-}
-
-void ReadText(const std::string& text, TForm* into) {
-    TMemoryStream in, binary;
-    in.WriteBuffer(text.data(), static_cast<int>(text.size()));
-    in.SetPosition(0);
-    ObjectTextToBinary(&in, &binary);
-    binary.SetPosition(0);
-    TReader r(&binary);
-    r.ReadRootComponent(into);
-}
-
 struct StreamedChart {
     std::unique_ptr<TForm> form{new TForm(nullptr)};
     TCustomAxisPanel* chart = new TCustomAxisPanel(form.get());
@@ -246,10 +226,10 @@ struct StreamedChart {
 TEST(PlotMarks, ItemsRoundTripThroughTheStreamWhileThePointsLoad) {
     StreamedChart o;
     ASSERT_EQ(o.series->GetMarkText(3), "three");
-    const std::string text = ToText(o.form.get());
+    const std::string text = ComponentToText(o.form.get());
     EXPECT_NE(text.find("Marks.Items = {"), std::string::npos) << text;
     TForm copy(nullptr);
-    ReadText(text, &copy);
+    ComponentFromText(text, &copy);
     auto* s = dynamic_cast<TChartSeries*>(copy.FindComponent("S1"));
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s->Count(), 5);
@@ -265,13 +245,13 @@ TEST(PlotMarks, ItemsRoundTripThroughTheStreamWhileThePointsLoad) {
 
 TEST(PlotMarks, AnItemCountTheBytesCannotHoldIsRefused) {
     StreamedChart o;
-    std::string text = ToText(o.form.get());
+    std::string text = ComponentToText(o.form.get());
     const size_t at = text.find("Marks.Items = {");
     ASSERT_NE(at, std::string::npos);
     const size_t hex = text.find_first_of("0123456789ABCDEF", at + 15);
     text.replace(hex, 8, "FFFFFF7F");   // 2^31 - 1 items
     TForm copy(nullptr);
-    EXPECT_THROW(ReadText(text, &copy), EReadError);
+    EXPECT_THROW(ComponentFromText(text, &copy), EReadError);
 }
 
 TEST(PlotMarks, TheCalloutArrowRunsFromThePointToTheBox) {

@@ -9,6 +9,8 @@
 #include "platform/win/Forms.h"
 #include "support/FormTest.h"
 
+#include "support/ComponentText.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -335,28 +337,6 @@ TEST_F(PlotPanelOnForm, MessagesArrowKeysEraseLeavingAndColourChanges) {
     EXPECT_TRUE(Pending());
 }
 
-namespace {
-std::string Write(TComponent* c) {
-    TMemoryStream bin;
-    {
-        TWriter w(&bin);
-        w.WriteRootComponent(c);
-    }
-    bin.SetPosition(0);
-    TStringStream text{AnsiString()};
-    ObjectBinaryToText(&bin, &text);
-    return text.DataString().str();
-}
-
-void Read(const std::string& text, TComponent* c) {
-    TStringStream in{AnsiString(text)};
-    TMemoryStream bin;
-    ObjectTextToBinary(&in, &bin);
-    bin.SetPosition(0);
-    TReader r(&bin);
-    r.ReadRootComponent(c);
-}
-}  // namespace
 
 TEST(PlotPanelPaint, StreamsItsPropertiesAndReadsOldOnes) {
     TPaintedPanel a(nullptr);
@@ -368,7 +348,7 @@ TEST(PlotPanelPaint, StreamsItsPropertiesAndReadsOldOnes) {
     a.SetView3D(false);
     a.Zoom()->MinimumPixels = 5;
     a.AllowPanning = pmVertical;
-    const std::string text = Write(&a);
+    const std::string text = ComponentToText(&a);
     EXPECT_NE(text.find("MarginLeft = 7"), std::string::npos) << text;
     EXPECT_NE(text.find("PrintMargins = ("), std::string::npos) << text;
     EXPECT_EQ(text.find("BorderStyle"), std::string::npos) << text;
@@ -376,7 +356,7 @@ TEST(PlotPanelPaint, StreamsItsPropertiesAndReadsOldOnes) {
     EXPECT_EQ(text.find("MarginTop"), std::string::npos) << "defaults are not written";
 
     TPaintedPanel b(nullptr);
-    Read(text, &b);
+    ComponentFromText(text, &b);
     EXPECT_EQ(b.MarginLeft(), 7);
     EXPECT_EQ(b.MarginUnits(), muPixels);
     EXPECT_EQ(b.PrintMargins, TRect(10, 20, 30, 40));
@@ -387,10 +367,10 @@ TEST(PlotPanelPaint, StreamsItsPropertiesAndReadsOldOnes) {
 
     TPaintedPanel plain(nullptr);
     static_cast<TComponent&>(plain).SetName("Q");
-    EXPECT_EQ(Write(&plain).find("PrintMargins"), std::string::npos);
+    EXPECT_EQ(ComponentToText(&plain).find("PrintMargins"), std::string::npos);
 
     TPaintedPanel old(nullptr);
-    Read("object P: TPaintedPanel\n  BorderStyle = bsSingle\n  AllowZoom = False\n  AnimatedZoom = True\n"
+    ComponentFromText("object P: TPaintedPanel\n  BorderStyle = bsSingle\n  AllowZoom = False\n  AnimatedZoom = True\n"
          "  AnimatedZoomSteps = 3\nend\n",
          &old);
     EXPECT_TRUE(old.Border()->Visible());

@@ -6,6 +6,8 @@
 #include "platform/rtl/ComponentStream.h"
 #include "platform/win/Forms.h"
 
+#include "support/ComponentText.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -191,24 +193,14 @@ void TShapeHolder::DescribeClass(TClassBuilder<TShapeHolder>& c) {
     c.Property("Shape", &TShapeHolder::Shape, &TShapeHolder::SetShape);
 }
 
-namespace {
-void Read(const std::string& text, TComponent* c) {
-    TStringStream in{AnsiString(text)};
-    TMemoryStream bin;
-    ObjectTextToBinary(&in, &bin);
-    bin.SetPosition(0);
-    TReader r(&bin);
-    r.ReadRootComponent(c);
-}
-}  // namespace
 
 TEST(PlotShape, OldStreamsGiveTheShadowColourAndSize) {
     TShapeHolder holder(nullptr);
-    Read("object H: TShapeHolder\n  Shape.ShadowColor = clRed\n  Shape.ShadowSize = 7\nend\n", &holder);
+    ComponentFromText("object H: TShapeHolder\n  Shape.ShadowColor = clRed\n  Shape.ShadowSize = 7\nend\n", &holder);
     EXPECT_EQ(holder.Shape()->GetShadowColor(), clRed);
     EXPECT_EQ(holder.Shape()->GetShadowSize(), 7);
     TShapeHolder other(nullptr);
-    Read("object H: TShapeHolder\n  Shape.ShadowColor = 255\n  Shape.Bevel = bvRaised\nend\n", &other);
+    ComponentFromText("object H: TShapeHolder\n  Shape.ShadowColor = 255\n  Shape.Bevel = bvRaised\nend\n", &other);
     EXPECT_EQ(other.Shape()->GetShadowColor(), clRed);
     EXPECT_EQ(other.Shape()->Bevel(), bvRaised);
 }

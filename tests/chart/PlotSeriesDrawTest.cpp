@@ -7,6 +7,8 @@
 #include "platform/rtl/ComponentStream.h"
 #include "platform/win/Forms.h"
 
+#include "support/ComponentText.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -419,19 +421,6 @@ TEST(PlotSeriesDraw, ConstructorsAssignAndSubGalleries) {
     EXPECT_EQ(points.Pointer()->GetColor(), clPlotAuto);
 }
 
-namespace {
-std::string ToText(TComponent* root) {
-    TMemoryStream binary;
-    {
-        TWriter w(&binary);
-        w.WriteRootComponent(root);
-    }
-    binary.SetPosition(0);
-    TMemoryStream text;
-    ObjectBinaryToText(&binary, &text);
-    return std::string(static_cast<const char*>(text.Memory()), static_cast<size_t>(text.Size()));
-}
-}  // namespace
 
 TEST(PlotSeriesDraw, LineAndPointSeriesStreamBothWays) {
     RegisterClasses({TCustomAxisPanel::StaticClass()});
@@ -457,7 +446,7 @@ TEST(PlotSeriesDraw, LineAndPointSeriesStreamBothWays) {
     points->SetTransparency(40);
     points->Pointer()->SetStyle(psStar);
 
-    const std::string text = ToText(form.get());
+    const std::string text = ComponentToText(form.get());
     for (const char* piece : {"object Line1: TLineSeries", "LinePen.Width = 2", "OutLine.Visible = True",
                               "Pointer.HorizSize = 6", "Pointer.Style = psCircle", "Pointer.Visible = True",
                               "Stairs = True", "object Points1: TPointSeries", "Transparency = 40",
@@ -483,7 +472,7 @@ TEST(PlotSeriesDraw, LineAndPointSeriesStreamBothWays) {
     EXPECT_EQ(pt->GetTransparency(), 40);
     EXPECT_EQ(pt->Pointer()->Style(), psStar);
     EXPECT_FALSE(pt->ClickableLine());
-    EXPECT_EQ(ToText(&copy), text);
+    EXPECT_EQ(ComponentToText(&copy), text);
 }
 
 TEST(PlotSeriesDraw, MarksAreLiftedOrPlacedBesideTheirPoint) {

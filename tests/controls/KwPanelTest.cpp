@@ -9,6 +9,8 @@
 
 #include "support/FormTest.h"
 
+#include "support/ComponentText.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -142,27 +144,6 @@ TEST_F(KwPanelTest, RaisedFrameAndClientFill) {
     EXPECT_EQ(Pixel(10 + 5, 10 + 5), Rgb(clRed)) << "the form shows through";
 }
 
-std::string Write(TComponent* c) {
-    TMemoryStream bin;
-    {
-        TWriter w(&bin);
-        w.WriteRootComponent(c);
-    }
-    bin.SetPosition(0);
-    TStringStream text{AnsiString()};
-    ObjectBinaryToText(&bin, &text);
-    return text.DataString().str();
-}
-
-void Read(const std::string& text, TComponent* c) {
-    TStringStream in{AnsiString(text)};
-    TMemoryStream bin;
-    ObjectTextToBinary(&in, &bin);
-    bin.SetPosition(0);
-    TReader r(&bin);
-    r.ReadRootComponent(c);
-}
-
 TEST_F(KwPanelTest, StreamsItsPropertiesAndReadsOldOnes) {
     TKwPanel a(nullptr);
     static_cast<TComponent&>(a).SetName("P");
@@ -174,11 +155,11 @@ TEST_F(KwPanelTest, StreamsItsPropertiesAndReadsOldOnes) {
     a.SetGridStyle(gsSolidLines);
     a.SetVisualStyle(vsGradient);
     a.SetGradientDirection(KwCommon::gdVerticalBox);
-    const std::string text = Write(&a);
+    const std::string text = ComponentToText(&a);
     EXPECT_NE(text.find("BorderInner = fsFlatRounded"), std::string::npos) << text;
     EXPECT_EQ(text.find("WordWrap"), std::string::npos) << "defaults are not stored";
     TKwPanel b(nullptr);
-    Read(text, &b);
+    ComponentFromText(text, &b);
     EXPECT_EQ(b.BorderInner(), fsFlatRounded);
     EXPECT_EQ(b.BorderOuter(), fsNone);
     EXPECT_EQ(b.BorderSides(), (TSides{sdTop, sdBottom}));
@@ -190,7 +171,7 @@ TEST_F(KwPanelTest, StreamsItsPropertiesAndReadsOldOnes) {
 
     for (const char* old : {"True", "False"}) {
         TKwPanel c(nullptr);
-        Read(std::string("object P: TKwPanel\n  FrameSides = [sdLeft]\n  ThemeAware = True\n  UseGradients = ") +
+        ComponentFromText(std::string("object P: TKwPanel\n  FrameSides = [sdLeft]\n  ThemeAware = True\n  UseGradients = ") +
                  old + "\nend\n",
              &c);
         EXPECT_EQ(c.VisualStyle(), std::string(old) == "True" ? vsGradient : vsWinXP);
@@ -279,7 +260,7 @@ TEST_F(KwPanelTest, SpacerGroovesAndSwapsItsSides) {
     EXPECT_EQ(spacer->Height(), 25);
 
     TKwSpacer loaded(nullptr);
-    Read("object S: TKwSpacer\n  Width = 25\n  Height = 8\n  Orientation = orVertical\nend\n", &loaded);
+    ComponentFromText("object S: TKwSpacer\n  Width = 25\n  Height = 8\n  Orientation = orVertical\nend\n", &loaded);
     EXPECT_EQ(loaded.Width(), 25) << "no swap while loading";
     EXPECT_EQ(loaded.Orientation(), orVertical);
 }

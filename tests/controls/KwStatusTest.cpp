@@ -11,6 +11,8 @@
 
 #include "support/FormTest.h"
 
+#include "support/ComponentText.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -43,15 +45,6 @@ protected:
     COLORREF Pixel(int x, int y) { return GetWindowPixel(FForm->Handle(), x, y); }
     static COLORREF Rgb(TColor c) { return static_cast<COLORREF>(ColorToRGB(c)); }
 };
-
-void Read(const std::string& text, TComponent* c) {
-    TStringStream in{AnsiString(text)};
-    TMemoryStream bin;
-    ObjectTextToBinary(&in, &bin);
-    bin.SetPosition(0);
-    TReader r(&bin);
-    r.ReadRootComponent(c);
-}
 
 TEST_F(KwStatusTest, ClassicSizeGripDotsSitInTheBottomRightCorner) {
     MakeForm(bsSizeable, 870);
@@ -142,12 +135,12 @@ TEST_F(KwStatusTest, PanesScaleInProportionWithoutDrifting) {
 
 TEST_F(KwStatusTest, AutoStyleResetsTheFramesWhenLoading) {
     TKwStatusBar automatic(nullptr);
-    Read("object B: TKwStatusBar\n  BorderOuter = fsRaised\n  Height = 30\nend\n", &automatic);
+    ComponentFromText("object B: TKwStatusBar\n  BorderOuter = fsRaised\n  Height = 30\nend\n", &automatic);
     EXPECT_EQ(automatic.BorderOuter(), fsNone);
     EXPECT_EQ(automatic.Height(), 19);
     EXPECT_TRUE(automatic.AutoStyle);
     TKwStatusBar kept(nullptr);
-    Read("object B: TKwStatusBar\n  AutoStyle = False\n  BorderOuter = fsStatus\n  Height = 30\nend\n", &kept);
+    ComponentFromText("object B: TKwStatusBar\n  AutoStyle = False\n  BorderOuter = fsStatus\n  Height = 30\nend\n", &kept);
     EXPECT_EQ(kept.BorderOuter(), fsStatus);
     EXPECT_EQ(kept.Height(), 30);
     kept.SetBorderOuter(fsNone);
@@ -279,13 +272,13 @@ TEST_F(KwStatusTest, GlyphCellsAndImageListIndexes) {
 
 TEST_F(KwStatusTest, PaneLoadedWithOwnColourIsOpaque) {
     TKwStatusPane pane(nullptr);
-    Read("object P: TKwStatusPane\n  Color = clYellow\n  ParentColor = False\n  FillColor = clAqua\n"
+    ComponentFromText("object P: TKwStatusPane\n  Color = clYellow\n  ParentColor = False\n  FillColor = clAqua\n"
          "  ParentFillColor = False\nend\n",
          &pane);
     EXPECT_FALSE(pane.Transparent());
     EXPECT_EQ(pane.FillColor(), clAqua);
     TKwStatusPane plain(nullptr);
-    Read("object P: TKwStatusPane\nend\n", &plain);
+    ComponentFromText("object P: TKwStatusPane\nend\n", &plain);
     EXPECT_TRUE(plain.Transparent());
 }
 
