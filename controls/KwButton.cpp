@@ -24,19 +24,6 @@ const bool gRegistered = [] {
     return true;
 }();
 
-// Holds a flag up for a scope, also when the scope throws.
-class TFlagUp {
-public:
-    explicit TFlagUp(bool& f) : FFlag(f), FOld(f) { f = true; }
-    ~TFlagUp() { FFlag = FOld; }
-    TFlagUp(const TFlagUp&) = delete;
-    TFlagUp& operator=(const TFlagUp&) = delete;
-
-private:
-    bool& FFlag;
-    bool FOld;
-};
-
 RECT WinRect(const TRect& r) { return RECT{r.Left, r.Top, r.Right, r.Bottom}; }
 
 // Draws Text in Color inside R moved by (dx, dy) with the caller's flags.

@@ -16,18 +16,6 @@
 
 namespace {
 
-class TFlagUp {
-public:
-    explicit TFlagUp(bool& f) : FFlag(f), FOld(f) { f = true; }
-    ~TFlagUp() { FFlag = FOld; }
-    TFlagUp(const TFlagUp&) = delete;
-    TFlagUp& operator=(const TFlagUp&) = delete;
-
-private:
-    bool& FFlag;
-    bool FOld;
-};
-
 bool IsLoading(const TComponent* c) { return c->ComponentState().Contains(csLoading); }
 bool Printable(unsigned char ch) { return ch >= 32 && ch != 127; }
 

@@ -16,6 +16,20 @@
 
 #include <cstdint>
 
+// Holds a flag up for a scope, also when the scope throws: the guard of the
+// controls' re-entrancy and "changing" flags.
+class TFlagUp {
+public:
+    explicit TFlagUp(bool& f) : FFlag(f), FOld(f) { f = true; }
+    ~TFlagUp() { FFlag = FOld; }
+    TFlagUp(const TFlagUp&) = delete;
+    TFlagUp& operator=(const TFlagUp&) = delete;
+
+private:
+    bool& FFlag;
+    bool FOld;
+};
+
 // ---------------------------------------------------------------------------
 // Enumerations (one byte wide in records and streams).
 enum TFrameStyleEx : std::uint8_t {

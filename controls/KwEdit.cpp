@@ -13,19 +13,6 @@
 
 namespace {
 
-// Holds a flag up for a scope, also when the scope throws.
-class TFlagUp {
-public:
-    explicit TFlagUp(bool& f) : FFlag(f), FOld(f) { f = true; }
-    ~TFlagUp() { FFlag = FOld; }
-    TFlagUp(const TFlagUp&) = delete;
-    TFlagUp& operator=(const TFlagUp&) = delete;
-
-private:
-    bool& FFlag;
-    bool FOld;
-};
-
 bool IsLoading(const TComponent* c) { return c->ComponentState().Contains(csLoading); }
 
 

@@ -18,19 +18,6 @@
 
 namespace {
 
-// Holds a flag up for a scope, also when the scope throws.
-class TFlagUp {
-public:
-    explicit TFlagUp(bool& f) : FFlag(f), FOld(f) { f = true; }
-    ~TFlagUp() { FFlag = FOld; }
-    TFlagUp(const TFlagUp&) = delete;
-    TFlagUp& operator=(const TFlagUp&) = delete;
-
-private:
-    bool& FFlag;
-    bool FOld;
-};
-
 // Letters of code page 1251: the Latin ones and the Cyrillic ones, including
 // those of the languages beside Russian that sit below 0xC0.
 bool IsLetter(unsigned char c) {

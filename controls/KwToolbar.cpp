@@ -13,18 +13,6 @@
 
 namespace {
 
-class TFlagUp {
-public:
-    explicit TFlagUp(bool& f) : FFlag(f), FOld(f) { f = true; }
-    ~TFlagUp() { FFlag = FOld; }
-    TFlagUp(const TFlagUp&) = delete;
-    TFlagUp& operator=(const TFlagUp&) = delete;
-
-private:
-    bool& FFlag;
-    bool FOld;
-};
-
 const bool gToolbarRegistered =
     (RegisterClasses({TKwToolbar::StaticClass(), TKwToolbarPopupButton::StaticClass()}), true);
 
