@@ -1947,28 +1947,21 @@ void TKwTabScroller::Dispatch(TMessage& Message) {
     TCustomControl::Dispatch(Message);
 }
 
-KW_IMPLEMENT_CLASS(TKwTabCloseButton)
-void TKwTabCloseButton::DescribeClass(TClassBuilder<TKwTabCloseButton>&) {}
+KW_IMPLEMENT_CLASS(TKwTabPressButton)
+void TKwTabPressButton::DescribeClass(TClassBuilder<TKwTabPressButton>&) {}
 
-TKwTabCloseButton::TKwTabCloseButton(TComponent* AOwner)
+TKwTabPressButton::TKwTabPressButton(TComponent* AOwner)
     : TCustomControl(AOwner), FTabControl(dynamic_cast<TKwCustomTabControl*>(AOwner)) {
-    if (FTabControl) {
-        SetParent(FTabControl);
-        OnCloseClick = TNotifyEvent(this, &TKwTabCloseButton::CloseTab);
-    }
+    if (FTabControl) SetParent(FTabControl);
 }
 
-void TKwTabCloseButton::CloseTab(TObject*) {
-    if (FTabControl) FTabControl->CloseActiveTab();
-}
-
-void TKwTabCloseButton::SetFrameColor(TColor Value) {
+void TKwTabPressButton::SetFrameColor(TColor Value) {
     if (Value == FFrameColor) return;
     FFrameColor = Value;
     Repaint();
 }
 
-void TKwTabCloseButton::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+void TKwTabPressButton::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
     TCustomControl::MouseDown(Button, Shift, X, Y);
     FTracking = true;
     FDown = true;
@@ -1976,7 +1969,7 @@ void TKwTabCloseButton::MouseDown(TMouseButton Button, TShiftState Shift, int X,
     SetMouseCapture(true);
 }
 
-void TKwTabCloseButton::MouseMove(TShiftState Shift, int X, int Y) {
+void TKwTabPressButton::MouseMove(TShiftState Shift, int X, int Y) {
     TCustomControl::MouseMove(Shift, X, Y);
     if (!FTracking) return;
     const bool down = InClient(this, X, Y);
@@ -1985,14 +1978,33 @@ void TKwTabCloseButton::MouseMove(TShiftState Shift, int X, int Y) {
     Repaint();
 }
 
-void TKwTabCloseButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+void TKwTabPressButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
     TCustomControl::MouseUp(Button, Shift, X, Y);
     SetMouseCapture(false);
     FTracking = false;
     if (!FDown) return;
     FDown = false;
-    DoClose();
+    Released();
     if (ControlAlive(this)) Repaint();
+}
+
+void TKwTabPressButton::Dispatch(TMessage& Message) {
+    if (Message.Msg == WM_ERASEBKGND) {
+        Message.Result = 1;
+        return;
+    }
+    TCustomControl::Dispatch(Message);
+}
+
+KW_IMPLEMENT_CLASS(TKwTabCloseButton)
+void TKwTabCloseButton::DescribeClass(TClassBuilder<TKwTabCloseButton>&) {}
+
+TKwTabCloseButton::TKwTabCloseButton(TComponent* AOwner) : TKwTabPressButton(AOwner) {
+    if (FTabControl) OnCloseClick = TNotifyEvent(this, &TKwTabCloseButton::CloseTab);
+}
+
+void TKwTabCloseButton::CloseTab(TObject*) {
+    if (FTabControl) FTabControl->CloseActiveTab();
 }
 
 void TKwTabCloseButton::Paint() {
@@ -2001,54 +2013,10 @@ void TKwTabCloseButton::Paint() {
     DrawCloseX(Canvas(), r, uiWindows95, FDown, true);
 }
 
-void TKwTabCloseButton::Dispatch(TMessage& Message) {
-    if (Message.Msg == WM_ERASEBKGND) {
-        Message.Result = 1;
-        return;
-    }
-    TCustomControl::Dispatch(Message);
-}
-
 KW_IMPLEMENT_CLASS(TKwTabMenuButton)
 void TKwTabMenuButton::DescribeClass(TClassBuilder<TKwTabMenuButton>&) {}
 
-TKwTabMenuButton::TKwTabMenuButton(TComponent* AOwner)
-    : TCustomControl(AOwner), FTabControl(dynamic_cast<TKwCustomTabControl*>(AOwner)), FMenu(new TPopupMenu(this)) {
-    if (FTabControl) SetParent(FTabControl);
-}
-
-void TKwTabMenuButton::SetFrameColor(TColor Value) {
-    if (Value == FFrameColor) return;
-    FFrameColor = Value;
-    Repaint();
-}
-
-void TKwTabMenuButton::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
-    TCustomControl::MouseDown(Button, Shift, X, Y);
-    FTracking = true;
-    FDown = true;
-    Repaint();
-    SetMouseCapture(true);
-}
-
-void TKwTabMenuButton::MouseMove(TShiftState Shift, int X, int Y) {
-    TCustomControl::MouseMove(Shift, X, Y);
-    if (!FTracking) return;
-    const bool down = InClient(this, X, Y);
-    if (down == FDown) return;
-    FDown = down;
-    Repaint();
-}
-
-void TKwTabMenuButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
-    TCustomControl::MouseUp(Button, Shift, X, Y);
-    SetMouseCapture(false);
-    FTracking = false;
-    if (!FDown) return;
-    FDown = false;
-    DisplayMenu();
-    if (ControlAlive(this)) Repaint();
-}
+TKwTabMenuButton::TKwTabMenuButton(TComponent* AOwner) : TKwTabPressButton(AOwner), FMenu(new TPopupMenu(this)) {}
 
 void TKwTabMenuButton::ItemClick(TObject* Sender) {
     if (auto* item = dynamic_cast<TMenuItem*>(Sender); item && FTabControl)
@@ -2109,10 +2077,3 @@ void TKwTabMenuButton::Paint() {
     DrawSpinArrow(Canvas(), r, uiWindows95, dir, FDown, true);
 }
 
-void TKwTabMenuButton::Dispatch(TMessage& Message) {
-    if (Message.Msg == WM_ERASEBKGND) {
-        Message.Result = 1;
-        return;
-    }
-    TCustomControl::Dispatch(Message);
-}

@@ -636,53 +636,57 @@ private:
     TTimer* FTimer = nullptr;
 };
 
-class TKwTabCloseButton : public TCustomControl {
-    KW_CLASS(TKwTabCloseButton, TCustomControl)
+// A small button of the tab strip, parented to the tab control that owns it:
+// pressed while the mouse that pressed it stays over it, acting on release.
+class TKwTabPressButton : public TCustomControl {
+    KW_CLASS(TKwTabPressButton, TCustomControl)
 public:
-    explicit TKwTabCloseButton(TComponent* AOwner);
+    explicit TKwTabPressButton(TComponent* AOwner);
     TColor FrameColor() const { return FFrameColor; }
     virtual void SetFrameColor(TColor Value);
     bool Down() const { return FDown; }
-    TNotifyEvent OnCloseClick;
     void Dispatch(TMessage& Message) override;
 
 protected:
-    virtual void DoClose() { OnCloseClick(this); }
-    void Paint() override;
+    // A press released over the button.
+    virtual void Released() {}
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void MouseMove(TShiftState Shift, int X, int Y) override;
     void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
 
-private:
-    void CloseTab(TObject*);
     TKwCustomTabControl* FTabControl;
     TColor FFrameColor = clBtnShadow;
     bool FTracking = false;
     bool FDown = false;
 };
 
-class TKwTabMenuButton : public TCustomControl {
-    KW_CLASS(TKwTabMenuButton, TCustomControl)
+class TKwTabCloseButton : public TKwTabPressButton {
+    KW_CLASS(TKwTabCloseButton, TKwTabPressButton)
+public:
+    explicit TKwTabCloseButton(TComponent* AOwner);
+    TNotifyEvent OnCloseClick;
+
+protected:
+    virtual void DoClose() { OnCloseClick(this); }
+    void Released() override { DoClose(); }
+    void Paint() override;
+
+private:
+    void CloseTab(TObject*);
+};
+
+class TKwTabMenuButton : public TKwTabPressButton {
+    KW_CLASS(TKwTabMenuButton, TKwTabPressButton)
 public:
     explicit TKwTabMenuButton(TComponent* AOwner);
-    TColor FrameColor() const { return FFrameColor; }
-    virtual void SetFrameColor(TColor Value);
-    bool Down() const { return FDown; }
     TPopupMenu* Menu() const { return FMenu; }
-    void Dispatch(TMessage& Message) override;
     virtual void DisplayMenu();
 
 protected:
+    void Released() override { DisplayMenu(); }
     void Paint() override;
-    void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
-    void MouseMove(TShiftState Shift, int X, int Y) override;
-    void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
 
 private:
     void ItemClick(TObject* Sender);
-    TKwCustomTabControl* FTabControl;
-    TColor FFrameColor = clBtnShadow;
-    bool FTracking = false;
-    bool FDown = false;
     TPopupMenu* FMenu;
 };
