@@ -199,11 +199,26 @@ namespace {
 struct LiveObjects {
     std::mutex lock;
     std::unordered_set<const GdiObject*> set;
+    // Counts the objects deleted so far: while it stands still, an object
+    // once found alive is still alive.
+    std::atomic<std::uint64_t> deletions{0};
 };
 // Objects may be freed during exit, after static objects are gone: never destroyed.
 LiveObjects& Live() {
     static auto* live = new LiveObjects;
     return *live;
+}
+// The objects this thread found alive since the deletion count it notes: a
+// drawing call asks about the same few pens and bitmaps again and again, and
+// answers from here take no lock.
+struct LiveCache {
+    std::uint64_t deletions = ~std::uint64_t(0);
+    const GdiObject* seen[64] = {};
+};
+thread_local LiveCache tLiveCache;
+size_t LiveSlot(const GdiObject* o) {
+    const auto v = reinterpret_cast<std::uintptr_t>(o);
+    return ((v >> 4) ^ (v >> 10)) & 63;
 }
 }  // namespace
 
@@ -216,13 +231,25 @@ void RegisterGdiObject(const GdiObject* o) {
 void UnregisterGdiObject(const GdiObject* o) {
     LiveObjects& l = Live();
     std::lock_guard<std::mutex> g(l.lock);
+    l.deletions.fetch_add(1, std::memory_order_release);
     l.set.erase(o);
 }
 
 bool IsLiveGdiObject(const GdiObject* o) {
+    if (!o) return false;
     LiveObjects& l = Live();
+    LiveCache& c = tLiveCache;
+    const size_t slot = LiveSlot(o);
+    if (c.seen[slot] == o && c.deletions == l.deletions.load(std::memory_order_acquire)) return true;
     std::lock_guard<std::mutex> g(l.lock);
-    return l.set.count(o) != 0;
+    if (l.set.count(o) == 0) return false;
+    const std::uint64_t now = l.deletions.load(std::memory_order_relaxed);
+    if (c.deletions != now) {
+        std::fill(std::begin(c.seen), std::end(c.seen), nullptr);
+        c.deletions = now;
+    }
+    c.seen[slot] = o;
+    return true;
 }
 
 int MulDiv(int a, int b, int c) {
