@@ -767,7 +767,34 @@ void CosmeticLine(HDC dc, const PenPaint& pp, long long x0, long long y0, long l
             }
         };
         const bool fast = direct32 && oneRect && rop == R2_COPYPEN;
-        if (dashed) {
+        if (fast && minor == 0) {
+            // A horizontal or vertical line (the grid, the axes, the frames):
+            // runs of pixels, one a dash, in a row or column inside the clip.
+            const int at = int(n0);
+            const std::uint32_t fg32 = 0xFF000000u | pp.rgb, bk32 = 0xFF000000u | bk;
+            for (long long i = iLo; i <= iHi;) {
+                const long long steps = dashed ? std::min<long long>(left, iHi - i + 1) : iHi - i + 1;
+                const bool on = !dashed || seg % 2 == 0;
+                if (on || opaqueGaps) {
+                    const long long a = m0 + sMaj * i, e = m0 + sMaj * (i + steps - 1);
+                    const int lo = int(std::min(a, e)), hi = int(std::max(a, e));
+                    const std::uint32_t px = on ? fg32 : bk32;
+                    if (xMajor) {
+                        FillPixels(reinterpret_cast<std::uint32_t*>(bits + stride * at) + lo, size_t(hi - lo + 1), px);
+                        tg.touch(lo, at, hi + 1);
+                    } else {
+                        for (int y = lo; y <= hi; ++y) reinterpret_cast<std::uint32_t*>(bits + stride * y)[at] = px;
+                        tg.touch(at, lo, at + 1);
+                        tg.touch(at, hi, at + 1);
+                    }
+                }
+                i += steps;
+                if (dashed && (left -= int(steps)) == 0) {
+                    do { if (++seg == nSeg) seg = 0; } while (pp.dashes[size_t(seg)] == 0);
+                    left = pp.dashes[size_t(seg)];
+                }
+            }
+        } else if (dashed) {
             if (fast) run.template operator()<true, true>();
             else run.template operator()<true, false>();
         } else {
