@@ -73,6 +73,8 @@ double PeerReplot() {
     plot.xAxis->setLabel("X");
     plot.yAxis->setLabel("Y");
     plot.rescaleAxes();
+    // Our chart draws without antialiasing: so does the peer, for the same work.
+    plot.setNotAntialiasedElements(QCP::aeAll);
     plot.show();
     return MedianMicros([&] { plot.replot(QCustomPlot::rpImmediateRefresh); });
 }
