@@ -166,6 +166,12 @@ void TChartPreview::ShowPrinterOrientation() {
 }
 
 void TChartPreview::DoShow() {
+    if (PageNavigatorClass && !FNavigator) {
+        FNavigator = PageNavigatorClass(this);
+        FNavigator->SetParent(Panel2);
+        FNavigator->SetAlign(alBottom);
+        FNavigator->OnButtonClicked = TPlotNavClickEvent(this, &TChartPreview::NavigatorClicked);
+    }
     Screen->SetCursor(crDefault);
     if (Tag() != 0) PlotPreviewPanel1->SetPanel(reinterpret_cast<TCustomPlotPanel*>(Tag()));
     FillPrinters();
@@ -185,6 +191,7 @@ void TChartPreview::DoShow() {
         Resolution->SetPosition(panel->PrintResolution + 100);
         FOldMargins = panel->PrintMargins;
         ResetMargins();
+        if (FNavigator) FNavigator->SetPanel(panel);
     } else {
         CBProp->SetEnabled(false);
         Resolution->SetEnabled(false);
@@ -336,13 +343,18 @@ void TChartPreview::BPrintClick(TObject*) {
     const TCursor old = Screen->Cursor();
     Screen->SetCursor(crHourGlass);
     try {
-        PlotPreviewPanel1->Print();
+        if (FNavigator && FNavigator->PageCount() > 1)
+            FNavigator->Print();
+        else
+            PlotPreviewPanel1->Print();
     } catch (...) {
         Screen->SetCursor(old);
         throw;
     }
     Screen->SetCursor(old);
 }
+
+void TChartPreview::NavigatorClicked(TPlotNavigateBtn) { PlotPreviewPanel1->Invalidate(); }
 
 void PlotPreview(TComponent* AOwner, TCustomPlotPanel* Panel) {
     std::unique_ptr<TChartPreview> preview(new TChartPreview(AOwner));

@@ -3,12 +3,16 @@
 // and smooth printing, and the preview panel showing the page.
 #pragma once
 
+#include "chart/tools/PlotNavigator.h"
 #include "chart/tools/PlotPreviewPanel.h"
 #include "platform/StdCtrls.h"
 #include "platform/services/Dialogs.h"
 #include "platform/stdctrls/ComCtrls.h"
 #include "platform/stdctrls/ExtCtrls.h"
 #include "platform/win/Forms.h"
+
+// Makes a page navigator for a paged chart, owned by AOwner.
+using TPlotNavigatorClass = TCustomPlotNavigator* (*)(TComponent* AOwner);
 
 // When set, showing the preview turns the printer to landscape.
 extern bool PlotChangePaperOrientation;
@@ -51,6 +55,11 @@ public:
     TPlotPreviewPanel* PlotPreviewPanel1 = nullptr;
     TPrinterSetupDialog* PrinterSetupDialog1 = nullptr;
 
+    // Set before showing: the dialog then shows a page navigator under its
+    // left panel, and Print prints all pages through it.
+    TPlotNavigatorClass PageNavigatorClass = nullptr;
+    TCustomPlotNavigator* PageNavigator() const { return FNavigator; }
+
     TPlotPreviewPanel* PreviewPanel() const { return PlotPreviewPanel1; }
     void HideCloseButton() { PanelClose->Hide(); }
     // The printer combo's width follows the top panel.
@@ -81,7 +90,9 @@ private:
     void ShowMarginsClick(TObject* Sender);
     void CheckBox1Click(TObject* Sender);
     void BPrintClick(TObject* Sender);
+    void NavigatorClicked(TPlotNavigateBtn Index);
 
+    TCustomPlotNavigator* FNavigator = nullptr;   // owned by the form
     TRect FOldMargins;
     bool FUpdating = true;
     bool FChangingProp = false;

@@ -13,6 +13,17 @@
 #include <memory>
 
 namespace {
+// A navigator of a chart with three pages that counts its prints.
+class TPagesNavigator : public TCustomPlotNavigator {
+public:
+    explicit TPagesNavigator(TComponent* AOwner) : TCustomPlotNavigator(AOwner) {}
+    int PageCount() override { return Pages; }
+    void Print() override { ++Prints; }
+    static TCustomPlotNavigator* Create(TComponent* AOwner) { return new TPagesNavigator(AOwner); }
+    static inline int Pages = 3;
+    static inline int Prints = 0;
+};
+
 class PlotPreviTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -165,6 +176,28 @@ TEST_F(PlotPreviTest, PrintSendsTheChartAndSmoothPrintsABitmap) {
     ASSERT_EQ(PrintJobs().size(), 1u);
     EXPECT_EQ(PrintJobs()[0].Pages, 1);
     EXPECT_FALSE(PrintJobs()[0].Aborted);
+}
+
+TEST_F(PlotPreviTest, APagedChartPrintsThroughItsNavigator) {
+    for (int pages : {3, 1}) {
+        TPagesNavigator::Pages = pages;
+        TPagesNavigator::Prints = 0;
+        ClearPrintJobs();
+        dialogs.WhileModal("ChartPreview", [&](TCustomForm* form) {
+            auto* f = static_cast<TChartPreview*>(form);
+            ASSERT_NE(f->PageNavigator(), nullptr);
+            EXPECT_EQ(f->PageNavigator()->Parent(), f->Panel2);
+            EXPECT_EQ(f->PageNavigator()->Panel(), chart.get());
+            f->BPrint->Click();
+            form->SetModalResult(mrOk);
+        });
+        TChartPreview preview(nullptr);
+        preview.PageNavigatorClass = TPagesNavigator::Create;
+        preview.PreviewPanel()->SetPanel(chart.get());
+        preview.ShowModal();
+        EXPECT_EQ(TPagesNavigator::Prints, pages > 1 ? 1 : 0);
+        EXPECT_EQ(PrintJobs().size(), pages > 1 ? 0u : 1u);
+    }
 }
 
 TEST_F(PlotPreviTest, HideCloseButtonHidesTheClosePanel) {
