@@ -186,6 +186,31 @@ TEST_F(PlotStoreTest, DamagedStreamsFailWithTheirTexts) {
     EXPECT_TRUE(chart->AutoRepaint);
 }
 
+TEST_F(PlotStoreTest, EveryCutOfAStreamFailsCleanly) {
+    TMemoryStream full;
+    SaveChartToStream(chart, &full, true, false);
+    const std::string bytes = Bytes(full);
+    // Points after the components too: their block may be cut as well.
+    TMemoryStream withBlocks;
+    SaveChartToStream(chart, &withBlocks, false, false);
+    withBlocks.Seek(0, soEnd);
+    raw->WriteData(&withBlocks);
+    for (const std::string& whole : {bytes, Bytes(withBlocks)}) {
+        for (size_t n = 0; n < whole.size(); ++n) {
+            TMemoryStream cut;
+            Fill(cut, whole.substr(0, n));
+            auto target = std::make_unique<TChart>(nullptr);
+            TCustomChart* c = target.get();
+            try {
+                LoadChartFromStream(c, &cut);
+            } catch (const Exception&) {
+            }
+            EXPECT_EQ(c, target.get());
+            EXPECT_TRUE(target->AutoRepaint) << n;
+        }
+    }
+}
+
 TEST_F(PlotStoreTest, ReaderErrorsGoToTheCallback) {
     const std::string text = "object TChart\n  Bogus = 5\n  object S1: TChartSeries\n  end\nend\n";
     TMemoryStream s;
