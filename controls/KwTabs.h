@@ -165,6 +165,14 @@ using TKwTabCloseEvent = TClosure<TObject*, bool&>;
 using TKwTabOrderChangeEvent = TClosure<TObject*, int, int>;
 using TKwPaintBackgroundEvent = TClosure<TObject*, TCanvas*, TRect, bool&>;
 using TKwPaintTabBackgroundEvent = TClosure<TObject*, TCanvas*, int, TRect, bool&>;
+using TKwPaintCardBackgroundEvent = TClosure<TObject*, TCanvas*, int, TRect, bool&>;
+enum TKwTextStyle : std::uint8_t { tsHotTrack, tsSelected, tsUnselected, tsDisabledHighlight, tsDisabledShadow };
+KW_ENUM_INFO(TKwTextStyle, tsHotTrack, tsSelected, tsUnselected, tsDisabledHighlight, tsDisabledShadow)
+using TKwGetTextColorEvent = TClosure<TObject*, int, TKwTextStyle, TColor&, bool&>;
+
+class TKwTabScroller;
+class TKwTabCloseButton;
+class TKwTabMenuButton;
 
 class TKwCustomTabControl : public TCustomControl {
     KW_CLASS(TKwCustomTabControl, TCustomControl)
@@ -198,12 +206,42 @@ public:
     TPoint CalcMapPoint(TPoint P) const;
     TRect CalcMapRect(const TRect& R) const;
     TRect CalcMappedTabRect(int Index) const { return CalcMapRect(CalcTabRect(Index)); }
+    std::vector<TPoint> CalcTabRegionPts(int Index) const;
     std::vector<TPoint> CalcMappedTabRegionPts(int Index) const;
+    // The tab's shape as a region, from the region cache (which owns it); no
+    // region for a shape of fewer than 3 points.
+    HRGN CalcTabRegion(int Index, const TRect& Mapped);
+    TRect CalcTabFaceRect(TRect F) const;
+
+    // Drawing: the off-screen picture of the last paint and the line commands
+    // of the last tab or card outlined (code, then x and y from code 2 on).
+    TBitmap* PaintBuffer() const { return FPaintBuffer.get(); }
+    const std::vector<int>& DrawCommands() const { return FDrawCommands; }
+    void CalcTabDrawCommands(int Index);
+    void CalcCardDrawCommands(int Row);
+    int HotTabIndex() const { return FHotTabIndex; }
+    void StopHotTracking();
     bool TabInView(int Index) const;
     int GetFirstVisible() const;
     int GetLastVisible() const;
     int GetTabOffset(int Value) const;
     TSize CalcTextExtent(const AnsiString& Text) const;
+
+    // The scroller, close and menu buttons at the end of the strip: made on
+    // first need, placed before each paint and on alignment.
+    int GetScrollerSize() const;
+    int GetCloseButtonSize() const;
+    int GetMenuButtonSize() const;
+    void AlignScroller();
+    void AlignCloseButton();
+    void AlignMenuButton();
+    void DrawControlButtons();
+    TKwTabScroller* Scroller() const { return FScroller; }
+    TKwTabCloseButton* CloseButton() const { return FCloseButton; }
+    TKwTabMenuButton* MenuButton() const { return FMenuButton; }
+    void ScrollUpRightClickHandler(TObject* Sender);
+    void ScrollDownLeftClickHandler(TObject* Sender);
+    void CloseButtonClickHandler(TObject* Sender);
 
     // Selection and input.
     int TabAtPos(int X, int Y);
@@ -232,9 +270,9 @@ public:
     int CutCornerSize() const { return FCutCornerSize; }
     void SetCutCornerSize(int v);
     TColor FlatColor() const { return FFlatColor; }
-    void SetFlatColor(TColor v) { SetLook(FFlatColor, v); }
+    void SetFlatColor(TColor v);
     int FlatColorAdjustment() const { return FFlatColorAdjustment; }
-    void SetFlatColorAdjustment(int v) { SetLook(FFlatColorAdjustment, v); }
+    void SetFlatColorAdjustment(int v);
     bool HotTrack = true;
     TColor HotTrackColor = static_cast<TColor>(1350640);
     TKwHotTrackColorType HotTrackColorType = htctActual;
@@ -259,11 +297,13 @@ public:
     void SetShowCard(bool v) { SetLayout(FShowCard, v); }
     bool ShowCardFrame() const { return FShowCardFrame; }
     void SetShowCardFrame(bool v) { SetLayout(FShowCardFrame, v); }
-    bool ShowCloseButton = false;
+    bool ShowCloseButton() const { return FShowCloseButton; }
+    virtual void SetShowCloseButton(bool v);
     bool ShowFocusRect = true;
     bool ShowFullFrame() const { return FShowFullFrame; }
     void SetShowFullFrame(bool v);
-    bool ShowMenuButton = false;
+    bool ShowMenuButton() const { return FShowMenuButton; }
+    virtual void SetShowMenuButton(bool v);
     bool ShowShadow() const { return FShowShadow; }
     void SetShowShadow(bool v);
     bool SoftCorners() const { return FSoftCorners; }
@@ -306,6 +346,8 @@ public:
     TKwTabOrderChangeEvent OnTabOrderChange;
     TKwPaintBackgroundEvent OnPaintBackground;
     TKwPaintTabBackgroundEvent OnPaintTabBackground;
+    TKwPaintCardBackgroundEvent OnPaintCardBackground;
+    TKwGetTextColorEvent OnGetTextColor;
 
 protected:
     void CreateParams(TCreateParams& Params) override;
@@ -322,9 +364,25 @@ protected:
     virtual bool CanClose();
     virtual void DestroyActiveTab() {}
     virtual void ActiveTabMoved(int) {}
+    void MouseMove(TShiftState Shift, int X, int Y) override;
+    virtual void PaintBackground(TCanvas* Canvas, const TRect& Rect, bool& Handled);
+    virtual void PaintTabBackground(TCanvas* Canvas, int Index, const TRect& Rect, bool& Handled);
+    virtual void PaintCardBackground(TCanvas* Canvas, int Row, const TRect& Rect, bool& Handled);
+    virtual void GetTextColor(int Index, TKwTextStyle Style, bool& Handled, TColor& Color);
+    void DrawTabs(TCanvas* Canvas);
     virtual void DrawTab(TCanvas* Canvas, int Index);
     virtual void DrawCard(TCanvas* Canvas, int Row);
     virtual TColor CardColor(int Row) const;
+    void DrawTabBackground(TCanvas* Canvas, int Index, const TRect& Rect);
+    void DrawTabFace(TCanvas* Canvas, int Index, const TRect& Rect);
+    void DoTextOut(int& X, int& Y, TColor Color, bool Horizontal, TCanvas* Canvas, const AnsiString& Text);
+    void AddCommand(int Code) { FDrawCommands.push_back(Code); }
+    void AddCommandPt(int Code, TPoint P) {
+        FDrawCommands.push_back(Code);
+        FDrawCommands.push_back(P.x);
+        FDrawCommands.push_back(P.y);
+    }
+    void ProcessCommands(TCanvas* Canvas);
     void BringTabToFrontRow(int Tab);
     bool Loading() const;
 
@@ -351,6 +409,9 @@ private:
     int UsableLength() const;
     bool ScrollerNeededNow() const;
     void AlignRows(int U);
+    int ButtonsLength() const;
+    TRect ButtonBounds(int AlongOffset, int Along) const;
+    void UpdateButtonFrames();
     void ImagesChanged(TObject*) { InvalidateControl(); }
 
     std::unique_ptr<TKwTabRegionCache> FRegionCache;
@@ -363,7 +424,23 @@ private:
     int FFirstTabInView = 0;
     bool FScrollerNeeded = false;
     int FSkippedTabs = 0;
+    std::unique_ptr<TBitmap> FPaintBuffer;
+    std::unique_ptr<TFont> FDrawFont;
+    std::vector<int> FDrawCommands;
+    int FHotTabIndex = -1;
+    UINT_PTR FHotTrackTimer = 0;
+    bool FHotTrackPaintOnly = false;
+    AnsiString FSavedHint;
+    bool FPaintedOnce = false;
+    void SelectDrawFont(TCanvas* Canvas, bool Bold) const;
+    void AddShadow(TPoint C1, TPoint C2, TPoint C3);
     TRect FLastDisplayRect;
+    TKwTabScroller* FScroller = nullptr;
+    TKwTabCloseButton* FCloseButton = nullptr;
+    TKwTabMenuButton* FMenuButton = nullptr;
+    bool FShowCloseButton = false;
+    bool FShowMenuButton = false;
+    bool FMakingButton = false;
 
     bool FAlignTabs = false;
     TColor FBackgroundColor = clBtnFace;

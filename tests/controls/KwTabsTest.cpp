@@ -5,6 +5,8 @@
 // and closes.
 #include "controls/KwTabs.h"
 
+#include "controls/KwGrafx.h"
+
 #include "platform/StdCtrls.h"
 #include "platform/stdctrls/ExtCtrls.h"
 #include "platform/rtl/ComponentStream.h"
@@ -569,6 +571,366 @@ TEST_F(KwTabButtonsTest, CloseAndMenuButtons) {
     SetMenuHook({});
     EXPECT_EQ(offered, (std::vector<std::string>{"One*", "Three"})) << "visible tabs only, the selected one checked";
     EXPECT_EQ(t->TabIndex(), 2);
+}
+
+}  // namespace
+
+// --- the buttons placed by the tab control ------------------------------------------------
+
+namespace {
+
+struct ButtonCase {
+    TKwTabOrientation orientation;
+    TKwTabSequence sequence;
+};
+
+TEST_F(KwTabButtonsTest, TheStripPlacesItsButtonsAtItsEnd) {
+    const char* captions[] = {"Thermostabilization", "Heat load one", "Heat load two", "Thermistor"};
+    for (const ButtonCase c : {ButtonCase{toTop, tsStandard}, ButtonCase{toTop, tsReverse}, ButtonCase{toBottom, tsStandard},
+                               ButtonCase{toBottom, tsReverse}, ButtonCase{toLeft, tsStandard},
+                               ButtonCase{toLeft, tsReverse}, ButtonCase{toRight, tsStandard},
+                               ButtonCase{toRight, tsReverse}}) {
+        SCOPED_TRACE(testing::Message() << "orientation " << int(c.orientation) << " sequence " << int(c.sequence));
+        TKwTabControl* t = Tabs({}, 220, 220);
+        for (const char* caption : captions) t->Tabs()->Add()->SetCaption(caption);
+        t->SetTabOrientation(c.orientation);
+        t->SetTabSequence(c.sequence);
+        t->SetShowCloseButton(true);
+        t->SetShowMenuButton(true);
+        t->Invalidate();
+        Settle();
+        ASSERT_TRUE(t->ScrollerNeeded());
+        ASSERT_NE(t->Scroller(), nullptr);
+        ASSERT_NE(t->CloseButton(), nullptr);
+        ASSERT_NE(t->MenuButton(), nullptr);
+        EXPECT_TRUE(t->Scroller()->Visible());
+        EXPECT_EQ(t->Scroller()->Orientation(), c.orientation == toTop || c.orientation == toBottom ? orHorizontal
+                                                                                                   : orVertical);
+
+        TBitmap scratch;
+        scratch.Canvas()->SetFont(t->Font());
+        const int s = std::min(scratch.Canvas()->TextHeight("A") + 4, t->FixedDimension() - 2);
+        EXPECT_EQ(t->GetScrollerSize(), s);
+        const TRect i = t->IndexRect();
+        const int k = s + 2, n = s + 2, along = 2 * s - 1;
+        const bool standard = c.sequence == tsStandard;
+        TPoint close, menu, scroller;
+        switch (c.orientation) {
+        case toTop:
+            close = standard ? TPoint(i.Right - s - 1, i.Bottom - s - 2) : TPoint(i.Left, i.Bottom - s - 2);
+            menu = standard ? TPoint(i.Right - s - k - 1, i.Bottom - s - 2) : TPoint(i.Left + k, i.Bottom - s - 2);
+            scroller = standard ? TPoint(i.Right - along - k - n - 1, i.Bottom - s - 2)
+                                : TPoint(i.Left + k + n, i.Bottom - s - 2);
+            break;
+        case toLeft:
+            close = standard ? TPoint(i.Right - s - 2, i.Top) : TPoint(i.Right - s - 2, i.Bottom - s + 1);
+            menu = standard ? TPoint(i.Right - s - 2, i.Top + k) : TPoint(i.Right - s - 2, i.Bottom - s + 1 - k);
+            scroller = standard ? TPoint(i.Right - s - 2, i.Top + k + n)
+                                : TPoint(i.Right - s - 2, i.Bottom - along + 1 - k - n);
+            break;
+        case toBottom:
+            close = standard ? TPoint(i.Right - s + 1, i.Top + 2) : TPoint(i.Left, i.Top + 2);
+            menu = standard ? TPoint(i.Right - s + 1 - k, i.Top + 2) : TPoint(i.Left + k, i.Top + 2);
+            scroller = standard ? TPoint(i.Right - along + 1 - k - n, i.Top + 2) : TPoint(i.Left + k + n, i.Top + 2);
+            break;
+        case toRight:
+            close = standard ? TPoint(i.Left + 2, i.Bottom - s + 1) : TPoint(i.Left + 2, i.Top);
+            menu = standard ? TPoint(i.Left + 2, i.Bottom - s + 1 - k) : TPoint(i.Left + 2, i.Top + k);
+            scroller = standard ? TPoint(i.Left + 2, i.Bottom - along + 1 - k - n) : TPoint(i.Left + 2, i.Top + k + n);
+            break;
+        }
+        const bool horizontal = c.orientation == toTop || c.orientation == toBottom;
+        EXPECT_EQ(t->CloseButton()->BoundsRect(), Bounds(close.x, close.y, s, s));
+        EXPECT_EQ(t->MenuButton()->BoundsRect(), Bounds(menu.x, menu.y, s, s));
+        EXPECT_EQ(t->Scroller()->BoundsRect(),
+                  horizontal ? Bounds(scroller.x, scroller.y, along, s) : Bounds(scroller.x, scroller.y, s, along));
+
+        // The tabs in view keep clear of the buttons.
+        const int room = t->IndexWidth() - 2 * s - 2 * (s + 2);
+        for (int tab = 0; tab < t->TabCount(); ++tab) {
+            if (!t->TabInView(tab)) continue;
+            const TRect r = t->TabDataList()->Items(tab)->RawRect;
+            EXPECT_LE(std::abs(r.Right - r.Left), room);
+        }
+        delete t;
+    }
+}
+
+TEST_F(KwTabButtonsTest, TheButtonsComeAndGoWithTheirNeed) {
+    TKwTabControl* t = Tabs({"Thermostabilization", "Heat load one", "Heat load two", "Thermistor"}, 200, 150);
+    t->Invalidate();
+    Settle();
+    ASSERT_NE(t->Scroller(), nullptr);
+    EXPECT_EQ(t->CloseButton(), nullptr) << "made only when shown";
+    const TRect placed = t->Scroller()->BoundsRect();
+    // Widened until every tab fits: the scroller leaves the view, keeping its size.
+    t->SetWidth(1200);
+    Settle();
+    EXPECT_FALSE(t->ScrollerNeeded());
+    EXPECT_EQ(t->Scroller()->BoundsRect(), Bounds(-placed.Width() - 1, -placed.Height() - 1, placed.Width(),
+                                                  placed.Height()));
+    t->SetWidth(200);
+    Settle();
+    EXPECT_EQ(t->Scroller()->BoundsRect(), placed);
+
+    // Its halves scroll the strip: the right half forward.
+    Press(t->Scroller(), TPoint(placed.Width() - 3, 5), true);
+    Press(t->Scroller(), TPoint(placed.Width() - 3, 5), false);
+    EXPECT_EQ(t->FirstTabInView(), 1);
+    Press(t->Scroller(), TPoint(2, 5), true);
+    Press(t->Scroller(), TPoint(2, 5), false);
+    EXPECT_EQ(t->FirstTabInView(), 0);
+
+    // The close button closes the selected tab when OnClose allows it; hidden,
+    // it stays made and the strip takes its room back.
+    TabEvents e;
+    t->OnClose = TKwTabCloseEvent(&e, &TabEvents::Close);
+    t->SetTabIndex(0);
+    t->SetShowCloseButton(true);
+    Settle();
+    ASSERT_NE(t->CloseButton(), nullptr);
+    const TRect scrollerWithClose = t->Scroller()->BoundsRect();
+    EXPECT_EQ(scrollerWithClose.Left, placed.Left - (t->GetScrollerSize() + 2));
+    Press(t->CloseButton(), TPoint(3, 3), true);
+    Press(t->CloseButton(), TPoint(3, 3), false);
+    EXPECT_EQ(t->Tabs()->Count(), 3);
+    t->SetShowCloseButton(false);
+    Settle();
+    EXPECT_FALSE(t->CloseButton()->Visible());
+    EXPECT_EQ(t->Scroller()->BoundsRect(), placed);
+
+    // The frame colour follows the control's.
+    t->SetFlatColor(clRed);
+    EXPECT_EQ(t->Scroller()->FrameColor(), AdjustColor(clRed, 0));
+    EXPECT_EQ(t->CloseButton()->FrameColor(), AdjustColor(clRed, 0));
+}
+
+}  // namespace
+
+// --- drawing ------------------------------------------------------------------------
+
+namespace {
+
+class KwTabPaintTest : public KwTabButtonsTest {
+protected:
+    TKwTabControl* Painted(std::initializer_list<const char*> captions, TKwTabOrientation o = toTop, int w = 300,
+                           int h = 160) {
+        TKwTabControl* t = Tabs(captions, w, h);
+        t->SetTabOrientation(o);
+        return Repainted(t);
+    }
+    TKwTabControl* Repainted(TKwTabControl* t) {
+        t->Invalidate();
+        Settle();
+        return t;
+    }
+    static COLORREF Px(TKwTabControl* t, int x, int y) {
+        return static_cast<COLORREF>(ColorToRGB(t->PaintBuffer()->Canvas()->Pixels(x, y)));
+    }
+    static COLORREF Rgb(TColor c) { return static_cast<COLORREF>(ColorToRGB(c)); }
+public:
+    // Within a gradient's step of the colour.
+    static bool Near(COLORREF p, TColor c, int tolerance = 12) {
+        const COLORREF q = Rgb(c);
+        return std::abs(int(GetRValue(p)) - int(GetRValue(q))) <= tolerance &&
+               std::abs(int(GetGValue(p)) - int(GetGValue(q))) <= tolerance &&
+               std::abs(int(GetBValue(p)) - int(GetBValue(q))) <= tolerance;
+    }
+};
+
+TEST_F(KwTabPaintTest, TheFaceRectangleFollowsTheShape) {
+    struct Case {
+        TKwTabStyle style;
+        TKwTabOrientation orientation;
+        TRect face;
+    };
+    // From a 60 by 20 tab at the origin (offset of a slant: half the height).
+    const Case cases[] = {
+        {tsSingleSlant, toTop, TRect(5, 4, 39, 18)},   {tsSingleSlant, toBottom, TRect(5, 3, 39, 17)},
+        {tsBackSlant, toTop, TRect(21, 4, 55, 18)},    {tsBackSlant, toBottom, TRect(21, 1, 55, 15)},
+        {tsRoundCorners, toTop, TRect(5, 3, 55, 17)},  {tsCutCorner, toTop, TRect(10, 5, 50, 18)},
+        {tsDoubleSlant, toTop, TRect(21, 4, 41, 18)},
+    };
+    TKwTabControl* t = Tabs({"One"});
+    for (const Case& c : cases) {
+        t->SetTabStyle(c.style);
+        t->SetTabOrientation(c.orientation);
+        EXPECT_EQ(t->CalcTabFaceRect(TRect(0, 0, 60, 20)), c.face) << int(c.style) << " " << int(c.orientation);
+    }
+}
+
+TEST_F(KwTabPaintTest, UnselectedTabsRunFromTheirColourToTheShadowTowardTheCard) {
+    for (TKwTabOrientation o : {toTop, toLeft, toBottom, toRight}) {
+        SCOPED_TRACE(int(o));
+        TKwTabControl* t = Tabs({"One", "Two"}, 300, 200);
+        t->SetTabOrientation(o);
+        t->SetTabStyle(tsRoundCorners);
+        t->TabColors()->SetUnselected(clRed);
+        t->TabColors()->SetShadow(clBlue);
+        t->SetTabIndex(0);
+        Repainted(t);
+        const TRect r = t->CalcMappedTabRect(1);
+        const int cx = (r.Left + r.Right) / 2, cy = (r.Top + r.Bottom) / 2;
+        // Just inside the outline at the outer edge and at the card's edge.
+        COLORREF outer = 0, inner = 0;
+        switch (o) {
+        case toTop: outer = Px(t, cx, r.Top + 1), inner = Px(t, cx, r.Bottom - 1); break;
+        case toBottom: outer = Px(t, cx, r.Bottom - 1), inner = Px(t, cx, r.Top + 1); break;
+        case toLeft: outer = Px(t, r.Left + 1, cy), inner = Px(t, r.Right - 1, cy); break;
+        case toRight: outer = Px(t, r.Right - 1, cy), inner = Px(t, r.Left + 1, cy); break;
+        }
+        EXPECT_GT(GetRValue(outer), 200) << std::hex << outer;
+        EXPECT_LT(GetBValue(outer), 55);
+        EXPECT_GT(GetBValue(inner), 200) << std::hex << inner;
+        EXPECT_LT(GetRValue(inner), 55);
+        // The selected tab is the card's colour and joins the card through a gap in its frame.
+        const TRect s = t->CalcMappedTabRect(0);
+        const int sx = (s.Left + s.Right) / 2, sy = (s.Top + s.Bottom) / 2;
+        switch (o) {
+        case toTop: EXPECT_EQ(Px(t, sx, s.Bottom), Rgb(t->Color())); break;
+        case toBottom: EXPECT_EQ(Px(t, sx, s.Top), Rgb(t->Color())); break;
+        case toLeft: EXPECT_EQ(Px(t, s.Right, sy), Rgb(t->Color())); break;
+        case toRight: EXPECT_EQ(Px(t, s.Left, sy), Rgb(t->Color())); break;
+        }
+        delete t;
+    }
+}
+
+TEST_F(KwTabPaintTest, ColouredTabsShadeTowardADarkerColourOrTheFaceForWhite) {
+    TKwTabControl* t = Tabs({"One", "Two", "Three"});
+    t->SetUseColoredTabs(true);
+    t->Tabs()->Items(1)->SetColor(clWhite);
+    t->Tabs()->Items(2)->SetColor(clLime);
+    t->SetTabIndex(0);
+    Repainted(t);
+    const TRect white = t->CalcMappedTabRect(1), lime = t->CalcMappedTabRect(2);
+    const int wx = (white.Left + white.Right) / 2, lx = (lime.Left + lime.Right) / 2;
+    EXPECT_TRUE(Near(Px(t, wx, white.Top + 1), clWhite));
+    EXPECT_TRUE(Near(Px(t, wx, white.Bottom - 1), clBtnFace));
+    EXPECT_TRUE(Near(Px(t, lx, lime.Top + 1), clLime));
+    EXPECT_TRUE(Near(Px(t, lx, lime.Bottom - 1), DarkerColor(clLime, 30)));
+}
+
+TEST_F(KwTabPaintTest, TheCardCastsASoftShadowOnTheParent) {
+    FForm->SetColor(clWhite);
+    TKwTabControl* t = Painted({"One"});
+    const TRect card = t->CalcMappedCardRect(0);
+    const int y = (card.Top + card.Bottom) / 2;
+    EXPECT_EQ(Px(t, card.Right - 2, y), Rgb(AdjustColor(clBtnShadow, 0))) << "the frame stands 2 pixels in";
+    EXPECT_EQ(Px(t, card.Right - 1, y), Rgb(BlendColors(clBlack, clWhite, 30)));
+    EXPECT_EQ(Px(t, card.Right, y), Rgb(BlendColors(clBlack, clWhite, 15)));
+    const int x = (card.Left + card.Right) / 2;
+    EXPECT_EQ(Px(t, x, card.Bottom - 1), Rgb(BlendColors(clBlack, clWhite, 30)));
+    EXPECT_EQ(Px(t, x, card.Bottom), Rgb(BlendColors(clBlack, clWhite, 15)));
+    EXPECT_EQ(GetWindowPixel(FForm->Handle(), card.Right, y), Rgb(BlendColors(clBlack, clWhite, 15)))
+        << "the buffer reaches the window";
+
+    // Without a full frame only the tab side of the card is outlined.
+    t->SetShowFullFrame(false);
+    t->SetTabIndex(-1);
+    Repainted(t);
+    const TRect open = t->CalcMappedCardRect(0);
+    EXPECT_EQ(Px(t, (open.Left + open.Right) / 2, open.Top), Rgb(AdjustColor(clBtnShadow, 0)));
+    EXPECT_EQ(Px(t, open.Left, (open.Top + open.Bottom) / 2), Rgb(t->Color()));
+    EXPECT_EQ(Px(t, open.Right, (open.Top + open.Bottom) / 2), Rgb(t->Color()));
+}
+
+struct ColourHook : TObject {
+    void Colour(TObject*, int, TKwTextStyle style, TColor& c, bool& handled) {
+        if (style == tsUnselected) {
+            c = clFuchsia;
+            handled = true;
+        }
+    }
+};
+
+int CountColour(TKwTabControl* t, const TRect& r, TColor c) {
+    int n = 0;
+    for (int y = r.Top; y <= r.Bottom; ++y)
+        for (int x = r.Left; x <= r.Right; ++x)
+            n += KwTabPaintTest::Near(static_cast<COLORREF>(ColorToRGB(t->PaintBuffer()->Canvas()->Pixels(x, y))), c, 40);
+    return n;
+}
+
+TEST_F(KwTabPaintTest, CaptionsTakeTheColourOfTheirState) {
+    TKwTabControl* t = Tabs({"Alpha", "Beta", "Gamma"});
+    t->TextColors()->SetDisabledHighlight(clRed);
+    t->TextColors()->SetDisabledShadow(clBlue);
+    t->TextColors()->SetSelected(clGreen);
+    t->Tabs()->Items(2)->SetEnabled(false);
+    t->SetTabIndex(0);
+    ColourHook hook;
+    t->OnGetTextColor = TKwGetTextColorEvent(&hook, &ColourHook::Colour);
+    Repainted(t);
+    // Faces only: neighbouring tab rectangles overlap at the slants.
+    const TRect selected = t->CalcTabFaceRect(t->CalcMappedTabRect(0)),
+                unselected = t->CalcTabFaceRect(t->CalcMappedTabRect(1)),
+                disabled = t->CalcTabFaceRect(t->CalcMappedTabRect(2));
+    EXPECT_GT(CountColour(t, selected, clGreen), 5);
+    EXPECT_GT(CountColour(t, unselected, clFuchsia), 5) << "the handler colours unselected tabs";
+    EXPECT_EQ(CountColour(t, selected, clFuchsia), 0) << "and only those";
+    // A disabled caption twice: the highlight one pixel right and down, the shadow on top.
+    EXPECT_GT(CountColour(t, disabled, clRed), 3);
+    EXPECT_GT(CountColour(t, disabled, clBlue), 5);
+    EXPECT_EQ(CountColour(t, disabled, clFuchsia), 0);
+}
+
+TEST_F(KwTabPaintTest, OutlinesHaveTheirShapesPointCountAndStayOpenTowardTheCard) {
+    TKwTabControl* t = Tabs({"One", "Two"});
+    struct Case {
+        TKwTabStyle style;
+        bool soft;
+        int lines;
+    };
+    for (const Case c : {Case{tsDoubleSlant, true, 5}, Case{tsDoubleSlant, false, 3}, Case{tsSingleSlant, false, 4},
+                         Case{tsSingleSlant, true, 5}, Case{tsCutCorner, false, 4}}) {
+        t->SetTabStyle(c.style);
+        t->SetSoftCorners(c.soft);
+        t->CheckCalcNeeded();
+        EXPECT_EQ(t->CalcMappedTabRegionPts(1).size(), static_cast<size_t>(c.lines + 1));
+        Repainted(t);
+        EXPECT_EQ(t->SkippedTabs(), 0) << "every outline has the count its shape expects";
+    }
+    // A selected round-corner tab is 2 pixels wider at each end and 2 taller.
+    t->SetTabStyle(tsRoundCorners);
+    t->SetTabIndex(0);
+    t->CheckCalcNeeded();
+    const TRect raw = t->TabDataList()->Items(0)->RawRect, drawn = t->CalcTabRect(0);
+    EXPECT_EQ(drawn, TRect(raw.Left - 2, raw.Top - 2, raw.Right + 2, raw.Bottom));
+}
+
+TEST_F(KwTabPaintTest, TheTabUnderTheMouseIsHotUntilTheMouseLeavesTheTabs) {
+    TKwTabControl* t = Tabs({"One", "Two", "Three"});
+    t->SetTabIndex(0);
+    t->HotTrackColor = clRed;
+    Repainted(t);
+    const TRect two = t->CalcMappedTabRect(1);
+    MoveTo(t, Centre(two));
+    EXPECT_EQ(t->HotTabIndex(), 1);
+    Settle();
+    // The bar along the outer edge of the hot tab, in the hot-track colour.
+    EXPECT_EQ(Px(t, Centre(two).x, two.Top + 1), Rgb(clRed));
+    // The selected tab carries the highlight bar meanwhile.
+    const TRect one = t->CalcMappedTabRect(0);
+    EXPECT_EQ(Px(t, Centre(one).x, one.Top + 1), Rgb(t->TabColors()->HighlightBar()));
+    // Onto the card: no tab is hot and the bar is gone.
+    MoveTo(t, TPoint(150, 100));
+    EXPECT_EQ(t->HotTabIndex(), -1);
+    Settle();
+    EXPECT_NE(Px(t, Centre(two).x, two.Top + 1), Rgb(clRed));
+    // Leaving the control without a move over it: the 60 ms timer ends it.
+    MoveTo(t, Centre(two));
+    EXPECT_EQ(t->HotTabIndex(), 1);
+    const TPoint away = t->ClientToScreen(TPoint(-50, -50));
+    SetCursorPos(away.x, away.y);
+    FNow += 60;
+    Settle();
+    EXPECT_EQ(t->HotTabIndex(), -1);
+    // Complement colour type.
+    t->HotTrackColorType = htctComplement;
+    MoveTo(t, Centre(two));
+    Settle();
+    EXPECT_EQ(Px(t, Centre(two).x, two.Top + 1), Rgb(ComplementaryColor(clRed, 140)));
 }
 
 }  // namespace
