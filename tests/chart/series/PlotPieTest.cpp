@@ -143,8 +143,9 @@ TEST(PlotPie, SliceAnglesFollowTheAbsoluteValues) {
         ASSERT_EQ(s->Angles().size(), k.values.size());
         for (size_t i = 0; i < k.spans.size(); ++i)
             EXPECT_NEAR(c.SpanDegrees(s, static_cast<int>(i)), k.spans[i], 1e-9) << i;
-        if (k.values[0] != 0)  // the last slice ends exactly at the angle size
+        if (k.values[0] != 0) {  // the last slice ends exactly at the angle size
             EXPECT_EQ(s->Angles().back().EndAngle, k.angleSize * Pi / 180);
+        }
     }
 }
 
@@ -390,4 +391,47 @@ TEST(PlotPie, WholeChartDrawsThePieFlatAnd3DWithMarks) {
         // The chart rectangle is the chart's again after the pie drew in its own.
         EXPECT_TRUE(s->CircleRect().Left > c.chart->ChartRect.Left) << is3D;
     }
+}
+
+TEST(PlotCircled, CircledKeepsTheEllipseRoundAndMarksGetRoom) {
+    PieChart c;
+    auto* s = c.Add({{1, clRed}});
+    c.chart->ChartRect = TRect(10, 10, 210, 110);
+    s->SetCircled(true);
+    s->DoBeforeDrawValues();
+    EXPECT_EQ(s->CircleWidth(), s->CircleHeight());
+    EXPECT_EQ(s->CircleRect(), TRect(60, 10, 160, 110));
+    s->DoAfterDrawValues();
+    s->SetCircled(false);
+    // Visible marks: the circle moves in by the callout (and the marks' frame) and the font height.
+    s->Marks()->SetVisible(true);
+    c.chart->ChartRect = TRect(10, 10, 210, 210);
+    s->DoBeforeDrawValues();
+    ASSERT_TRUE(s->Marks()->Pen()->Visible());
+    EXPECT_EQ(s->CircleRect().Top, 10 + 8 + 2 * s->Marks()->Pen()->Width() + c.FontHeight(s->Marks()->Font()));
+    EXPECT_GT(s->CircleRect().Left, 10 + c.TextWidth(s->Marks()->Font(), "W"));
+    s->DoAfterDrawValues();
+}
+
+TEST(PlotPie, MarksSitOutsideTheirSliceAtTheCalloutLength) {
+    PieChart c;
+    auto* s = c.Add({{50, clRed}, {50, clBlue}});
+    s->Marks()->SetVisible(true);
+    s->SetAutoMarkPosition(false);
+    c.Draw(s);
+    c.chart->Canvas3D()->Projection(0, c.chart->ChartBounds, c.chart->ChartRect);
+    s->DoBeforeDrawValues();
+    s->DrawMarks();
+    s->DoAfterDrawValues();
+    const TSeriesMarkPosition* up = s->Marks()->Positions().Get(0);
+    const TSeriesMarkPosition* down = s->Marks()->Positions().Get(1);
+    ASSERT_TRUE(up && down);
+    const int cx = s->CircleXCenter(), cy = s->CircleYCenter();
+    // The upper slice's middle is straight up: its arrow runs from the rim out by the callout length 8.
+    EXPECT_EQ(up->ArrowStart, TPoint(cx, cy - s->YRadius()));
+    EXPECT_EQ(up->ArrowEnd, TPoint(cx, cy - s->YRadius() - 8));
+    EXPECT_EQ(up->TopLeft.y, up->ArrowEnd.y - up->Height);  // above the centre: the box ends at the arrow
+    EXPECT_EQ(down->ArrowEnd, TPoint(cx, cy + s->YRadius() + 8));
+    EXPECT_EQ(down->TopLeft.y, down->ArrowEnd.y);            // below the centre: the box starts there
+    EXPECT_EQ(down->TopLeft.x, down->ArrowEnd.x - down->Width);  // not right of the centre
 }
