@@ -31,6 +31,7 @@
 #include <mutex>
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <strings.h>
 #include <unordered_map>
 #include <condition_variable>
@@ -3115,11 +3116,23 @@ const std::array<char32_t, 256>& CodePageTable() {
     return table;
 }
 
-std::string FontKey(const LOGFONT& lf) {
-    std::string k(reinterpret_cast<const char*>(&lf), offsetof(LOGFONT, lfFaceName));
-    k += lf.lfFaceName;
-    return k;
-}
+// A LOGFONT as the cache looks it up: the fields and the face name up to its
+// end, the rest zero, so equal fonts have equal keys; made without allocating,
+// as every text call looks its font up.
+struct FontKey {
+    std::array<char, sizeof(LOGFONT)> bytes{};
+    explicit FontKey(const LOGFONT& lf) {
+        constexpr size_t head = offsetof(LOGFONT, lfFaceName);
+        std::memcpy(bytes.data(), &lf, head);
+        std::memcpy(bytes.data() + head, lf.lfFaceName, strnlen(lf.lfFaceName, LF_FACESIZE));
+    }
+    bool operator==(const FontKey& o) const { return bytes == o.bytes; }
+};
+struct FontKeyHash {
+    size_t operator()(const FontKey& k) const {
+        return std::hash<std::string_view>()(std::string_view(k.bytes.data(), k.bytes.size()));
+    }
+};
 
 // The realised fonts, most recently used first. The cache itself lives for
 // the whole process (Qt's font engines must not be freed after Qt has shut
@@ -3127,8 +3140,8 @@ std::string FontKey(const LOGFONT& lf) {
 // drawn with is kept alive by its holder.
 struct FontCache {
     std::mutex lock;
-    std::list<std::pair<std::string, std::shared_ptr<RealisedFont>>> lru;
-    std::unordered_map<std::string, decltype(lru)::iterator> index;
+    std::list<std::pair<FontKey, std::shared_ptr<RealisedFont>>> lru;
+    std::unordered_map<FontKey, decltype(lru)::iterator, FontKeyHash> index;
     int largestEm = 0;
     long long GlyphBytes() const {
         long long n = 0;
@@ -3153,7 +3166,11 @@ void WaitFontConfigWarmUp();
 FontRef Realise(const LOGFONT& lf) {
     FontCache& cache = Fonts();
     std::lock_guard<std::mutex> g(cache.lock);
-    auto key = FontKey(lf);
+    const FontKey key(lf);
+    if (!cache.lru.empty() && cache.lru.front().first == key) {
+        cache.Trim();   // glyph images grow after realisation
+        return cache.lru.front().second;
+    }
     auto it = cache.index.find(key);
     if (it != cache.index.end()) {
         cache.lru.splice(cache.lru.begin(), cache.lru, it->second);
