@@ -3350,6 +3350,10 @@ void DrawGlyphs(HDC dc, const RealisedFont& rf, const TextFrame& f, const char* 
         // Upright text: glyph by glyph from the cached coverage.
         Target& tg = dc->target;
         const bool mono = tg.format() == 1;
+        // The image's rows are fetched once for the run, not once a glyph row.
+        const bool direct = tg.img && tg.format() == 32;
+        uchar* const bits = direct ? tg.img->bits() : nullptr;
+        const qsizetype stride = direct ? tg.img->bytesPerLine() : 0;
         const int ox = int(std::lround(f.toTarget.dx() + f.start)), oy = int(std::lround(f.toTarget.dy() + f.baseline));
         int x = ox;
         for (int i = 0; i < n; ++i) {
@@ -3377,7 +3381,7 @@ void DrawGlyphs(HDC dc, const RealisedFont& rf, const TextFrame& f, const char* 
                 continue;
             }
             const auto& m = rf.Mask(static_cast<unsigned char>(s[i]));
-            if (!m.coverage.isNull() && !extraClip && dc->clipRects.size() == 1 && tg.format() == 32) {
+            if (!m.coverage.isNull() && !extraClip && dc->clipRects.size() == 1 && direct) {
                 // One clip rectangle on a 32-bit image: straight over the rows.
                 const QRect g(x + m.dx, oy + m.dy, m.coverage.width(), m.coverage.height());
                 const QRect r = g.intersected(dc->clipBounds);
@@ -3387,7 +3391,7 @@ void DrawGlyphs(HDC dc, const RealisedFont& rf, const TextFrame& f, const char* 
                     const int cr = (rgb >> 16) & 0xFF, cg = (rgb >> 8) & 0xFF, cb = rgb & 0xFF;
                     for (int ty = r.top(); ty <= r.bottom(); ++ty) {
                         const uchar* cov = m.coverage.constScanLine(ty - g.top()) + (r.left() - g.left());
-                        auto* dst = reinterpret_cast<std::uint32_t*>(tg.img->scanLine(ty)) + r.left();
+                        auto* dst = reinterpret_cast<std::uint32_t*>(bits + stride * ty) + r.left();
                         for (int k = 0; k < r.width(); ++k) {
                             int c = cov[k];
                             if (!c) continue;
