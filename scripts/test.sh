@@ -5,6 +5,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
+# The four builds take some 17 GB; a linker that dies with a bus error is
+# usually a full disk, so the log says how much room there was.
+df -h . | tail -1
 
 jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen

@@ -406,7 +406,7 @@ void PlotSetExtendedConstants() {
     PlotMsg_Up = "Up";
     PlotMsg_Down = "Down";
     PlotMsg_GanttTool = "Gantt Tool";
-    PlotMsg_XMLFile = "XML File";
+    PlotMsg_XMLFile = "XML file";
     PlotMsg_GridBandTool = "Grid Band Tool";
     PlotMsg_FunctionPerf = "Perf";
     PlotMsg_GalleryGauge = "Gauge";

@@ -304,7 +304,7 @@ TEST_F(XmlSource, OpensIntoItsSeriesAndClosesByItsLoadMode) {
     TChartSeries series(nullptr);
     chart.AddSeries(&series);
     TPlotXMLSource source(nullptr);
-    EXPECT_EQ(source.Description(), PlotExtended::PlotMsg_XMLFile);
+    EXPECT_EQ(source.Description(), "XML file");
     source.XML()->SetText(ThreeSeries);
     source.SetSeries(&series);
     EXPECT_EQ(series.DataSource(), &source);
