@@ -18,6 +18,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -72,6 +73,8 @@ double PeerReplot() {
     plot.xAxis->setLabel("X");
     plot.yAxis->setLabel("Y");
     plot.rescaleAxes();
+    // Our chart draws without antialiasing: so does the peer, for the same work.
+    plot.setNotAntialiasedElements(QCP::aeAll);
     plot.show();
     return MedianMicros([&] { plot.replot(QCustomPlot::rpImmediateRefresh); });
 }
@@ -98,12 +101,14 @@ double LiveAddPoint() {
 
 }  // namespace
 
-int main() {
+// "bench_chartreplot redraw" measures our redraw alone, for a profiler.
+int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     InitApplication();
     Application->Initialize();
     const double ours = OurRedraw();
     std::printf("chart full redraw 800x600, 1000-point line: %.1f us\n", ours);
+    if (argc > 1 && std::strcmp(argv[1], "redraw") == 0) return 0;
 #ifdef KW_HAVE_QCUSTOMPLOT
     const double peer = PeerReplot();
     std::printf("peer replot, same data and size:           %.1f us\n", peer);

@@ -275,10 +275,10 @@ void TKwCustomTabControl::DescribeClass(TClassBuilder<TKwCustomTabControl>& c) {
     c.Property("RowIndent", &T::RowIndent, &T::SetRowIndent).Default(5);
     c.Property("RowOverlap", &T::RowOverlap, &T::SetRowOverlap).Default(5);
     c.Property("ShowCardFrame", &T::ShowCardFrame, &T::SetShowCardFrame).Default(true);
-    c.Property("ShowCloseButton", &T::ShowCloseButton).Default(false);
+    c.Property("ShowCloseButton", &T::ShowCloseButton, &T::SetShowCloseButton).Default(false);
     c.Property("ShowFocusRect", &T::ShowFocusRect).Default(true);
     c.Property("ShowFullFrame", &T::ShowFullFrame, &T::SetShowFullFrame).Default(true);
-    c.Property("ShowMenuButton", &T::ShowMenuButton).Default(false);
+    c.Property("ShowMenuButton", &T::ShowMenuButton, &T::SetShowMenuButton).Default(false);
     c.Property("ShowShadow", &T::ShowShadow, &T::SetShowShadow).Default(true);
     c.Property("SoftCorners", &T::SoftCorners, &T::SetSoftCorners).Default(false);
     c.Property("TabColors", &T::TabColors, &T::SetTabColors);
@@ -376,6 +376,42 @@ void TKwCustomTabControl::SetBackgroundColor(TColor v) {
 void TKwCustomTabControl::SetParentBackgroundColor(bool v) {
     FParentBackgroundColor = v;
     if (Parent()) Perform(CM_PARENTCOLORCHANGED, 0, 0);
+}
+
+void TKwCustomTabControl::SetFlatColor(TColor v) {
+    if (v == FFlatColor) return;
+    FFlatColor = v;
+    UpdateButtonFrames();
+    InvalidateControl();
+}
+
+void TKwCustomTabControl::SetFlatColorAdjustment(int v) {
+    if (v == FFlatColorAdjustment) return;
+    FFlatColorAdjustment = v;
+    UpdateButtonFrames();
+    InvalidateControl();
+}
+
+void TKwCustomTabControl::UpdateButtonFrames() {
+    const TColor frame = AdjustColor(FFlatColor, FFlatColorAdjustment);
+    if (FScroller) FScroller->SetFrameColor(frame);
+    if (FCloseButton) FCloseButton->SetFrameColor(frame);
+    if (FMenuButton) FMenuButton->SetFrameColor(frame);
+}
+
+// Hiding a button only makes it invisible; the strip gets its room back.
+void TKwCustomTabControl::SetShowCloseButton(bool v) {
+    if (v == FShowCloseButton) return;
+    FShowCloseButton = v;
+    if (!v && FCloseButton) FCloseButton->SetVisible(false);
+    Rebuild();
+}
+
+void TKwCustomTabControl::SetShowMenuButton(bool v) {
+    if (v == FShowMenuButton) return;
+    FShowMenuButton = v;
+    if (!v && FMenuButton) FMenuButton->SetVisible(false);
+    Rebuild();
 }
 
 void TKwCustomTabControl::SetCutCornerSize(int v) {
@@ -587,7 +623,9 @@ void TKwCustomTabControl::CalcMetrics() {
         if (FTabWidth > 0) e.cx = FTabWidth;
         if (FTabHeight > 0) e.cy = FTabHeight;
         int len = horizontal ? e.cx : e.cy;
-        len = std::min(len, u - (FTabStyle == tsRoundCorners ? 4 : 0));
+        // A single row leaves room for the buttons at its end.
+        const int room = FMultiLine ? u : u - ButtonsLength() - (2 * GetScrollerSize() + 2);
+        len = std::min(len, room - (FTabStyle == tsRoundCorners ? 4 : 0));
         lengths[static_cast<size_t>(i)] = len;
     }
     const int step = GetTabOffset(fd);
@@ -707,7 +745,7 @@ bool TKwCustomTabControl::ScrollerNeededNow() const {
     if (FMultiLine) return false;
     const int last = GetLastVisible(), first = GetFirstVisible();
     if (last < 0) return false;
-    const int a = IndexWidth() - 2 * FMargin;
+    const int a = IndexWidth() - 2 * FMargin - ButtonsLength();
     return FTabSequence == tsStandard ? a < FTabData->Items(last)->RawRect.Right
                                       : a < FTabData->Items(first)->RawRect.Right;
 }
@@ -823,7 +861,7 @@ bool TKwCustomTabControl::TabInView(int Index) const {
     const TKwTabData* d = FTabData->Items(Index);
     if (!d->Visible) return false;
     if (!FScrollerNeeded) return true;
-    const int a = IndexWidth() - 2 * FMargin;
+    const int a = IndexWidth() - 2 * GetScrollerSize() - 2 * FMargin - ButtonsLength();
     const int o = InitialTabOffset();
     if (FTabSequence == tsStandard) return d->RawRect.Left >= o && d->RawRect.Right - o <= a;
     return o >= d->RawRect.Right && o - d->RawRect.Left <= a;
@@ -905,6 +943,9 @@ void TKwCustomTabControl::AdjustClientRect(TRect& Rect) {
 }
 
 void TKwCustomTabControl::AlignControls(TControl* AControl, TRect& Rect) {
+    AlignScroller();
+    AlignCloseButton();
+    AlignMenuButton();
     FLastDisplayRect = GetDisplayRect();
     inherited::AlignControls(AControl, Rect);
 }
@@ -932,6 +973,145 @@ void TKwCustomTabControl::BringTabToFrontRow(int Tab) {
     }
     FRegionCache->Clear();
 }
+
+// --- the buttons at the end of the strip ------------------------------------------------
+
+int TKwCustomTabControl::GetScrollerSize() const {
+    TBitmap scratch;
+    scratch.SetSize(1, 1);
+    scratch.Canvas()->SetFont(Font());
+    const bool horizontalText = FTextOrientation == orHorizontal;
+    const int s = scratch.Canvas()->TextHeight("A") + (horizontalText ? 4 : 2);
+    const bool horizontalStrip = Horizontal(FTabOrientation);
+    if ((horizontalText && horizontalStrip && FTabHeight > 0) || (!horizontalText && !horizontalStrip && FTabWidth > 0))
+        return std::max(s, FFixedDimension - 2);
+    return std::min(s, FFixedDimension - 2);
+}
+
+int TKwCustomTabControl::GetCloseButtonSize() const {
+    return FShowCloseButton && TabCount() > 0 ? GetScrollerSize() : 0;
+}
+
+int TKwCustomTabControl::GetMenuButtonSize() const {
+    return FShowMenuButton && TabCount() > 0 ? GetScrollerSize() : 0;
+}
+
+// The room the shown close and menu buttons take at the end of the strip.
+int TKwCustomTabControl::ButtonsLength() const {
+    return (FShowCloseButton ? GetCloseButtonSize() + 2 : 0) + (FShowMenuButton ? GetMenuButtonSize() + 2 : 0);
+}
+
+// A button of Along pixels along the strip, AlongOffset pixels in from the
+// strip's end (the close button sits at the end, the menu button next to it,
+// the scroller next to that), 2 pixels off the strip's card side.
+TRect TKwCustomTabControl::ButtonBounds(int AlongOffset, int Along) const {
+    const TRect i = IndexRect();
+    const int s = GetScrollerSize(), m = FMargin;
+    const bool standard = FTabSequence == tsStandard;
+    switch (FTabOrientation) {
+    case toTop: {
+        const int x = standard ? i.Right - Along - m - AlongOffset + (FShowShadow ? -1 : 1) : i.Left + m + AlongOffset;
+        return Bounds(x, i.Bottom - s - 2, Along, s);
+    }
+    case toBottom: {
+        const int x = standard ? i.Right - Along - m + 1 - AlongOffset : i.Left + m + AlongOffset;
+        return Bounds(x, i.Top + 2, Along, s);
+    }
+    case toLeft: {
+        const int y = standard ? i.Top + m + AlongOffset : i.Bottom - Along - m + 1 - AlongOffset;
+        return Bounds(i.Right - s - 2, y, s, Along);
+    }
+    default: {
+        const int y = standard ? i.Bottom - Along - m + 1 - AlongOffset : i.Top + m + AlongOffset;
+        return Bounds(i.Left + 2, y, s, Along);
+    }
+    }
+}
+
+void TKwCustomTabControl::AlignScroller() {
+    if (Loading() || FMakingButton) return;
+    if (!FScrollerNeeded) {
+        if (FScroller) FScroller->SetBounds(-FScroller->Width() - 1, -FScroller->Height() - 1, FScroller->Width(),
+                                            FScroller->Height());
+        return;
+    }
+    if (!FScroller) {
+        // Made with this control as parent, which may align it again.
+        FMakingButton = true;
+        try {
+            FScroller = new TKwTabScroller(this);
+        } catch (...) {
+            FMakingButton = false;
+            throw;
+        }
+        FMakingButton = false;
+        FScroller->ControlStyle << csNoDesignVisible;
+        FScroller->SetFrameColor(AdjustColor(FFlatColor, FFlatColorAdjustment));
+        FScroller->OnDownLeftClick = TNotifyEvent(this, &TKwCustomTabControl::ScrollDownLeftClickHandler);
+        FScroller->OnUpRightClick = TNotifyEvent(this, &TKwCustomTabControl::ScrollUpRightClickHandler);
+    }
+    FScroller->SetOrientation(Horizontal(FTabOrientation) ? orHorizontal : orVertical);
+    const int s = GetScrollerSize();
+    FScroller->SetBoundsRect(ButtonBounds(ButtonsLength(), 2 * s - 1));
+    FScroller->SetVisible(true);
+}
+
+void TKwCustomTabControl::AlignCloseButton() {
+    if (Loading() || FMakingButton || !FShowCloseButton) return;
+    if (!FCloseButton) {
+        FMakingButton = true;
+        try {
+            FCloseButton = new TKwTabCloseButton(this);
+        } catch (...) {
+            FMakingButton = false;
+            throw;
+        }
+        FMakingButton = false;
+        FCloseButton->ControlStyle << csNoDesignVisible;
+        FCloseButton->SetFrameColor(AdjustColor(FFlatColor, FFlatColorAdjustment));
+        FCloseButton->OnCloseClick = TNotifyEvent(this, &TKwCustomTabControl::CloseButtonClickHandler);
+    }
+    FCloseButton->SetBoundsRect(ButtonBounds(0, GetScrollerSize()));
+    FCloseButton->SetVisible(true);
+}
+
+void TKwCustomTabControl::AlignMenuButton() {
+    if (Loading() || FMakingButton || !FShowMenuButton) return;
+    if (!FMenuButton) {
+        FMakingButton = true;
+        try {
+            FMenuButton = new TKwTabMenuButton(this);
+        } catch (...) {
+            FMakingButton = false;
+            throw;
+        }
+        FMakingButton = false;
+        FMenuButton->ControlStyle << csNoDesignVisible;
+        FMenuButton->SetFrameColor(AdjustColor(FFlatColor, FFlatColorAdjustment));
+    }
+    FMenuButton->SetBoundsRect(ButtonBounds(FShowCloseButton ? GetCloseButtonSize() + 2 : 0, GetScrollerSize()));
+    FMenuButton->SetVisible(true);
+}
+
+// The buttons show the state of this paint (the scroller's halves, the close
+// button without a selection).
+void TKwCustomTabControl::DrawControlButtons() {
+    if (FScroller) FScroller->Invalidate();
+    if (FCloseButton && FShowCloseButton) FCloseButton->Invalidate();
+    if (FMenuButton && FShowMenuButton) FMenuButton->Invalidate();
+}
+
+// The right or upper half goes toward the later tabs for a strip that runs
+// that way: top, left and bottom in the standard sequence, right reversed.
+void TKwCustomTabControl::ScrollUpRightClickHandler(TObject*) {
+    ScrollTabs((FTabOrientation != toRight) == (FTabSequence == tsStandard));
+}
+
+void TKwCustomTabControl::ScrollDownLeftClickHandler(TObject*) {
+    ScrollTabs((FTabOrientation != toRight) != (FTabSequence == tsStandard));
+}
+
+void TKwCustomTabControl::CloseButtonClickHandler(TObject*) { CloseActiveTab(); }
 
 // --- selection and input ----------------------------------------------------------------
 
@@ -977,16 +1157,25 @@ void TKwCustomTabControl::SetTabIndex(int Index) {
         FTabIndex = Index;
         return;
     }
+    // The close button looks disabled without a selection, the menu checks it.
+    auto repaintButtons = [this] {
+        if (FCloseButton && FShowCloseButton) FCloseButton->Invalidate();
+        if (FMenuButton && FShowMenuButton) FMenuButton->Invalidate();
+    };
     if (Index < 0 || Index >= TabCount()) {
         if (FTabIndex != -1) {
             FTabIndex = -1;
             InvalidateControl();
         }
+        repaintButtons();
         return;
     }
     const int oldIndex = FTabIndex, oldFirst = FFirstTabInView;
     const bool allowed = Index == FTabIndex || FSkipCanSelect || CanSelectTab(Index);
-    if (!allowed) return;
+    if (!allowed) {
+        repaintButtons();
+        return;
+    }
     FTabIndex = Index;
     if (!FScrollerNeeded) {
         BringTabToFrontRow(Index);
@@ -997,11 +1186,13 @@ void TKwCustomTabControl::SetTabIndex(int Index) {
     }
     if (oldFirst != FFirstTabInView || oldIndex != FTabIndex) {
         InvalidateControl();
+        if (FScroller) FScroller->Invalidate();
         if (oldIndex != FTabIndex) {
             Change();
             PageChange();
         }
     }
+    repaintButtons();
 }
 
 void TKwCustomTabControl::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
@@ -1156,6 +1347,10 @@ TColor TKwCustomTabControl::CardColor(int) const { return Color(); }
 
 void TKwCustomTabControl::Paint() {
     CheckCalcNeeded();
+    AlignCloseButton();
+    AlignMenuButton();
+    AlignScroller();
+    DrawControlButtons();
     TCanvas* c = Canvas();
     const TRect all(0, 0, Width(), Height());
     bool handled = false;

@@ -166,6 +166,10 @@ using TKwTabOrderChangeEvent = TClosure<TObject*, int, int>;
 using TKwPaintBackgroundEvent = TClosure<TObject*, TCanvas*, TRect, bool&>;
 using TKwPaintTabBackgroundEvent = TClosure<TObject*, TCanvas*, int, TRect, bool&>;
 
+class TKwTabScroller;
+class TKwTabCloseButton;
+class TKwTabMenuButton;
+
 class TKwCustomTabControl : public TCustomControl {
     KW_CLASS(TKwCustomTabControl, TCustomControl)
 public:
@@ -205,6 +209,22 @@ public:
     int GetTabOffset(int Value) const;
     TSize CalcTextExtent(const AnsiString& Text) const;
 
+    // The scroller, close and menu buttons at the end of the strip: made on
+    // first need, placed before each paint and on alignment.
+    int GetScrollerSize() const;
+    int GetCloseButtonSize() const;
+    int GetMenuButtonSize() const;
+    void AlignScroller();
+    void AlignCloseButton();
+    void AlignMenuButton();
+    void DrawControlButtons();
+    TKwTabScroller* Scroller() const { return FScroller; }
+    TKwTabCloseButton* CloseButton() const { return FCloseButton; }
+    TKwTabMenuButton* MenuButton() const { return FMenuButton; }
+    void ScrollUpRightClickHandler(TObject* Sender);
+    void ScrollDownLeftClickHandler(TObject* Sender);
+    void CloseButtonClickHandler(TObject* Sender);
+
     // Selection and input.
     int TabAtPos(int X, int Y);
     bool CanSelectTab(int Index);
@@ -232,9 +252,9 @@ public:
     int CutCornerSize() const { return FCutCornerSize; }
     void SetCutCornerSize(int v);
     TColor FlatColor() const { return FFlatColor; }
-    void SetFlatColor(TColor v) { SetLook(FFlatColor, v); }
+    void SetFlatColor(TColor v);
     int FlatColorAdjustment() const { return FFlatColorAdjustment; }
-    void SetFlatColorAdjustment(int v) { SetLook(FFlatColorAdjustment, v); }
+    void SetFlatColorAdjustment(int v);
     bool HotTrack = true;
     TColor HotTrackColor = static_cast<TColor>(1350640);
     TKwHotTrackColorType HotTrackColorType = htctActual;
@@ -259,11 +279,13 @@ public:
     void SetShowCard(bool v) { SetLayout(FShowCard, v); }
     bool ShowCardFrame() const { return FShowCardFrame; }
     void SetShowCardFrame(bool v) { SetLayout(FShowCardFrame, v); }
-    bool ShowCloseButton = false;
+    bool ShowCloseButton() const { return FShowCloseButton; }
+    virtual void SetShowCloseButton(bool v);
     bool ShowFocusRect = true;
     bool ShowFullFrame() const { return FShowFullFrame; }
     void SetShowFullFrame(bool v);
-    bool ShowMenuButton = false;
+    bool ShowMenuButton() const { return FShowMenuButton; }
+    virtual void SetShowMenuButton(bool v);
     bool ShowShadow() const { return FShowShadow; }
     void SetShowShadow(bool v);
     bool SoftCorners() const { return FSoftCorners; }
@@ -351,6 +373,9 @@ private:
     int UsableLength() const;
     bool ScrollerNeededNow() const;
     void AlignRows(int U);
+    int ButtonsLength() const;
+    TRect ButtonBounds(int AlongOffset, int Along) const;
+    void UpdateButtonFrames();
     void ImagesChanged(TObject*) { InvalidateControl(); }
 
     std::unique_ptr<TKwTabRegionCache> FRegionCache;
@@ -364,6 +389,12 @@ private:
     bool FScrollerNeeded = false;
     int FSkippedTabs = 0;
     TRect FLastDisplayRect;
+    TKwTabScroller* FScroller = nullptr;
+    TKwTabCloseButton* FCloseButton = nullptr;
+    TKwTabMenuButton* FMenuButton = nullptr;
+    bool FShowCloseButton = false;
+    bool FShowMenuButton = false;
+    bool FMakingButton = false;
 
     bool FAlignTabs = false;
     TColor FBackgroundColor = clBtnFace;

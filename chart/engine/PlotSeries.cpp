@@ -426,7 +426,82 @@ TCustomSeries::~TCustomSeries() {
 void TCustomSeries::SetStacked(TCustomSeriesStack Value) {
     if (FStacked == Value) return;
     FStacked = Value;
+    // Series of this class and of its ancestors stack together: they share the mode.
+    if (FParentChart)
+        for (int t = 0; t < FParentChart->SeriesCount(); ++t)
+            if (auto* s = dynamic_cast<TCustomSeries*>(FParentChart->GetSeries(t)))
+                if (s != this && InheritsFrom(s->ClassType())) s->FStacked = Value;
     Repaint();
+}
+
+double TCustomSeries::PointOrigin(int ValueIndex, bool SumAll) {
+    if (!FParentChart) return 0;
+    const bool positive = MandatoryValueList()->GetValue(ValueIndex) >= 0;
+    double result = 0;
+    for (int t = 0; t < FParentChart->SeriesCount(); ++t) {
+        TChartSeries* s = FParentChart->GetSeries(t);
+        if (!SumAll && s == this) break;
+        if (!s->Active() || !SameClass(s) || s->Count() <= ValueIndex) continue;
+        const double v = s->GetOriginValue(ValueIndex);
+        if (positive ? v > 0 : v < 0) result += v;
+    }
+    return result;
+}
+
+int TCustomSeries::CalcStackedPos(int ValueIndex, double Value) {
+    TChartAxis* axis = MandatoryAxis();
+    const int end = axis ? axis->EndPixel : 0;
+    const double origin = PointOrigin(ValueIndex, false);
+    if (FStacked == cssStack100) {
+        const double total = PointOrigin(ValueIndex, true);
+        return total == 0 ? end : CalcPosValue((origin + Value) * 100.0 / total);
+    }
+    return std::min(CalcPosValue(origin + Value), end);
+}
+
+int TCustomSeries::CalcXPos(int ValueIndex) {
+    if (IsStacking() && !MandatoryIsY()) return CalcStackedPos(ValueIndex, XValue(ValueIndex));
+    return TChartSeries::CalcXPos(ValueIndex);
+}
+
+int TCustomSeries::CalcYPos(int ValueIndex) {
+    if (IsStacking() && MandatoryIsY()) return CalcStackedPos(ValueIndex, YValue(ValueIndex));
+    return TChartSeries::CalcYPos(ValueIndex);
+}
+
+double TCustomSeries::StackedMax(double BaseMax) {
+    if (FStacked == cssStack100) return 100;
+    if (FStacked != cssStack) return BaseMax;
+    TChartValueList* m = MandatoryValueList();
+    for (int t = 0; t < Count(); ++t) BaseMax = std::max(BaseMax, PointOrigin(t, false) + m->GetValue(t));
+    return BaseMax;
+}
+
+double TCustomSeries::StackedMin(double BaseMin) {
+    if (FStacked == cssStack100) return 0;
+    if (FStacked != cssStack) return BaseMin;
+    TChartValueList* m = MandatoryValueList();
+    for (int t = 0; t < Count(); ++t) BaseMin = std::min(BaseMin, PointOrigin(t, false) + m->GetValue(t));
+    return BaseMin;
+}
+
+// Only the mandatory extent stacks; the other one is the plain extent of its
+// values (also the minimum of a horizontal series' Y values).
+double TCustomSeries::MaxXValue() {
+    const double base = TChartSeries::MaxXValue();
+    return MandatoryIsY() ? base : StackedMax(base);
+}
+double TCustomSeries::MinXValue() {
+    const double base = TChartSeries::MinXValue();
+    return MandatoryIsY() ? base : StackedMin(base);
+}
+double TCustomSeries::MaxYValue() {
+    const double base = TChartSeries::MaxYValue();
+    return MandatoryIsY() ? StackedMax(base) : base;
+}
+double TCustomSeries::MinYValue() {
+    const double base = TChartSeries::MinYValue();
+    return MandatoryIsY() ? StackedMin(base) : base;
 }
 
 void TCustomSeries::SetTransparency(TPlotTransparency Value) { SetIntegerProperty(FTransparency, Value); }
@@ -454,6 +529,7 @@ TColor TCustomSeries::GetValueColor(int Index) const {
 }
 
 int TCustomSeries::GetOriginPos(int ValueIndex) {
+    if (IsStacking()) return CalcStackedPos(ValueIndex, 0);
     if (MandatoryIsY()) {
         TChartAxis* v = GetVertAxis();
         return v ? (v->Inverted() ? v->StartPixel : v->EndPixel) : 0;
@@ -651,10 +727,121 @@ void TCustomSeries::DrawSegment(int PX, int PY, int PrevOrigin, int QX, int QY, 
             }
         }
     }
-    (void)PrevOrigin;  // the area under the segment is the area series' fill
+    if (FDrawArea && !(P == Q) && AColor != clNone) DrawAreaUnderSegment(P, PrevOrigin, Q, FOriginPos, AColor, IsLastInPass);
     if (WithPointers && FPointer->Visible() && !FPointerHidden) {
         if (FPrevColor != clNone) DrawPointer(P.x, P.y, FPrevColor, FPrevIndex);
         if (IsLastInPass && AColor != clNone) DrawPointer(Q.x, Q.y, AColor, ValueIndex);
+    }
+}
+
+void TCustomSeries::DrawAreaUnderSegment(const TPoint& P, int P0, const TPoint& Q, int Q0, TColor AColor,
+                                         bool IsLastInPass) {
+    TCanvas3D* c = Canvas3D();
+    const bool is3D = Is3D();
+    const bool vertical = MandatoryIsY();
+    FPreparedLineColor = clNone;
+    if (FAreaLinesPen->Visible() && FAreaLinesPen->Color() != clPlotAuto) c->AssignVisiblePen(FAreaLinesPen);
+    else c->AssignVisiblePenColor(FAreaLinesPen, AColor);
+    const TColor brushColor = GetAreaBrushColor(AColor);
+    TColor fill = FAreaBrush->Color() == clPlotAuto ? DrawSeriesColor() : FAreaBrush->Color();
+    if (FAreaBrush->HasImage() && fill == brushColor) fill = clWhite;
+    FParentChart->SetBrushCanvas(brushColor, FAreaBrush, fill);
+    const bool fullRotation = c->GetSupportsFullRotation();
+    if (is3D && IsLastInPass) {
+        if (vertical) c->RectangleZ(Q.x, Q.y, Q0, StartZ, EndZ);
+        else c->RectangleY(Q.x, Q.y, Q0, StartZ, EndZ);
+    }
+    auto beginBlend = [&](TRect r) -> TPlotBlend* {
+        if (FTransparency == 0) return nullptr;
+        if (is3D) r = c->CalcRect3D(r, StartZ);
+        return c->BeginBlending(r, FTransparency);
+    };
+    // The outline of a gradient fill: the gradient paints over the pen's edge.
+    auto leadingEdge = [&] {
+        c->Brush()->SetStyle(bsClear);
+        if (c->Pen()->Style() == psClear) return;
+        if (vertical) c->DoVertLine(P.x, P.y, P0);
+        else c->DoHorizLine(P0, P.x, P.y);
+    };
+    TChartPen* linePen = DrawLinePen();
+    if (!FStairs) {
+        const TFourPoints quad = vertical
+                                     ? TFourPoints{TPoint(P.x, P0), P, Q, TPoint(Q.x, Q0)}
+                                     : TFourPoints{TPoint(P0, P.y), P, Q, TPoint(Q0, Q.y)};
+        TRect bounds(quad[0].x, quad[0].y, quad[0].x, quad[0].y);
+        for (const TPoint& q : quad) {
+            bounds.Left = std::min(bounds.Left, q.x);
+            bounds.Top = std::min(bounds.Top, q.y);
+            bounds.Right = std::max(bounds.Right, q.x);
+            bounds.Bottom = std::max(bounds.Bottom, q.y);
+        }
+        TPlotBlend* blend = beginBlend(bounds);
+        if (is3D) {
+            const int rotation = FParentChart->View3DOptions()->Rotation();
+            const int z = (rotation < 91 || rotation > 269) ? StartZ : EndZ;
+            if (FGradient->Visible()) FGradient->Draw(c, quad, z);
+            else c->PlaneWithZ(quad[0], quad[1], quad[2], quad[3], z);
+        } else if (FGradient->Visible()) {
+            c->ClipPolygon(quad.data(), 4);
+            // One gradient band for all segments: from the highest value to the lowest.
+            TChartValueList* m = MandatoryValueList();
+            const int hi = CalcPosValue(m->MaxValue()), lo = CalcPosValue(m->MinValue());
+            const TRect band = vertical ? TRect(std::min(P.x, Q.x), std::min(hi, lo), std::max(P.x, Q.x),
+                                                std::max(hi, lo))
+                                        : TRect(std::min(hi, lo), std::min(P.y, Q.y), std::max(hi, lo),
+                                                std::max(P.y, Q.y));
+            FGradient->Draw(c, band);
+            c->UnClipRectangle();
+            leadingEdge();
+        } else {
+            c->Polygon(TPointArray(quad.begin(), quad.end()));
+        }
+        if (blend) c->EndBlending(blend);
+        if (fullRotation) c->PlaneWithZ(quad[0], quad[1], quad[2], quad[3], EndZ);
+        if (linePen->Visible()) {
+            c->AssignVisiblePen(linePen);
+            c->LineWithZ(P.x, P.y, Q.x, Q.y, StartZ);
+        }
+        return;
+    }
+    // A step: the rectangle between its height and the origin.
+    TRect r;
+    if (vertical) {
+        const int h = FInvertedStairs ? Q.y : P.y, o = FInvertedStairs ? Q0 : P0;
+        r = TRect(std::min(P.x, Q.x + 1), std::min(h, o), std::max(P.x, Q.x + 1), std::max(h, o));
+    } else {
+        const int h = FInvertedStairs ? Q.x : P.x, o = FInvertedStairs ? Q0 : P0;
+        r = TRect(std::min(h, o), std::min(P.y, Q.y + 1), std::max(h, o), std::max(P.y, Q.y + 1));
+    }
+    TPlotBlend* blend = beginBlend(r);
+    if (is3D) {
+        c->RectangleWithZ(r, StartZ);
+        if (fullRotation) c->RectangleWithZ(r, EndZ);
+    } else if (FGradient->Visible()) {
+        FGradient->Draw(c, r);
+        c->Brush()->SetStyle(bsClear);
+        if (c->Pen()->Style() != psClear) c->Rectangle(r);
+    } else {
+        c->Rectangle(r);
+    }
+    if (blend) c->EndBlending(blend);
+    if (linePen->Visible() && !FAreaLinesPen->Visible()) {
+        c->AssignVisiblePen(linePen);
+        if (vertical) {
+            if (!FInvertedStairs) {
+                c->HorizLine3D(P.x, Q.x, P.y, StartZ);
+                c->VertLine3D(Q.x - 1, P.y, Q.y, StartZ);
+            } else {
+                c->HorizLine3D(P.x, Q.x, Q.y, StartZ);
+                c->VertLine3D(P.x, P.y, Q.y, StartZ);
+            }
+        } else if (!FInvertedStairs) {
+            c->VertLine3D(P.x, P.y, Q.y, StartZ);
+            c->HorizLine3D(P.x, Q.x, Q.y - 1, StartZ);
+        } else {
+            c->VertLine3D(Q.x, P.y, Q.y, StartZ);
+            c->HorizLine3D(P.x, Q.x, P.y, StartZ);
+        }
     }
 }
 

@@ -229,6 +229,18 @@ public:
     virtual void PreparePointer(int ValueIndex) {}
     virtual int GetOriginPos(int ValueIndex);
     TColor GetAreaBrushColor(TColor AColor) const;
+
+    // --- stacking: the sum of the earlier series of the same class at a
+    // point (all of them with SumAll), on the side of the point's sign.
+    virtual double PointOrigin(int ValueIndex, bool SumAll);
+    int CalcStackedPos(int ValueIndex, double Value);
+    bool IsStacking() const { return FStacked == cssStack || FStacked == cssStack100; }
+    int CalcXPos(int ValueIndex) override;
+    int CalcYPos(int ValueIndex) override;
+    double MaxXValue() override;
+    double MinXValue() override;
+    double MaxYValue() override;
+    double MinYValue() override;
     void LinePrepareCanvas(TCanvas3D* ACanvas, TColor AColor);
     // The style of a point's pointer (the handler's, else the pointer's own).
     TSeriesPointerStyle PointerStyle(int ValueIndex);
@@ -262,6 +274,10 @@ private:
     void DrawSegment(int PX, int PY, int PrevOrigin, int QX, int QY, TColor AColor, int ValueIndex,
                      bool IsLastInPass, bool WithPointers);
     void DrawEdgeEntry(int ValueIndex, int X, int Y, TColor AColor, bool IsLastInPass);
+    void DrawAreaUnderSegment(const TPoint& P, int P0, const TPoint& Q, int Q0, TColor AColor, bool IsLastInPass);
+    // The extent of the mandatory values with the stacking origins folded in.
+    double StackedMax(double BaseMax);
+    double StackedMin(double BaseMin);
     int InterpolatedEdgeY(int ValueIndex, int EdgeX);
 
     TChartBrush* FAreaBrush;

@@ -199,11 +199,26 @@ namespace {
 struct LiveObjects {
     std::mutex lock;
     std::unordered_set<const GdiObject*> set;
+    // Counts the objects deleted so far: while it stands still, an object
+    // once found alive is still alive.
+    std::atomic<std::uint64_t> deletions{0};
 };
 // Objects may be freed during exit, after static objects are gone: never destroyed.
 LiveObjects& Live() {
     static auto* live = new LiveObjects;
     return *live;
+}
+// The objects this thread found alive since the deletion count it notes: a
+// drawing call asks about the same few pens and bitmaps again and again, and
+// answers from here take no lock.
+struct LiveCache {
+    std::uint64_t deletions = ~std::uint64_t(0);
+    const GdiObject* seen[64] = {};
+};
+thread_local LiveCache tLiveCache;
+size_t LiveSlot(const GdiObject* o) {
+    const auto v = reinterpret_cast<std::uintptr_t>(o);
+    return ((v >> 4) ^ (v >> 10)) & 63;
 }
 }  // namespace
 
@@ -216,13 +231,25 @@ void RegisterGdiObject(const GdiObject* o) {
 void UnregisterGdiObject(const GdiObject* o) {
     LiveObjects& l = Live();
     std::lock_guard<std::mutex> g(l.lock);
+    l.deletions.fetch_add(1, std::memory_order_release);
     l.set.erase(o);
 }
 
 bool IsLiveGdiObject(const GdiObject* o) {
+    if (!o) return false;
     LiveObjects& l = Live();
+    LiveCache& c = tLiveCache;
+    const size_t slot = LiveSlot(o);
+    if (c.seen[slot] == o && c.deletions == l.deletions.load(std::memory_order_acquire)) return true;
     std::lock_guard<std::mutex> g(l.lock);
-    return l.set.count(o) != 0;
+    if (l.set.count(o) == 0) return false;
+    const std::uint64_t now = l.deletions.load(std::memory_order_relaxed);
+    if (c.deletions != now) {
+        std::fill(std::begin(c.seen), std::end(c.seen), nullptr);
+        c.deletions = now;
+    }
+    c.seen[slot] = o;
+    return true;
 }
 
 int MulDiv(int a, int b, int c) {
@@ -681,45 +708,102 @@ void CosmeticLine(HDC dc, const PenPaint& pp, long long x0, long long y0, long l
     const std::uint32_t bk = RgbOf(dc->st.bkColor);
     const bool opaqueGaps = dc->st.bkMode == OPAQUE;
     const int rop = dc->st.rop2;
-    if (iLo <= iHi) {
+    Target& tg = dc->target;
+    if (iLo <= iHi && !dc->clipRects.empty() && tg.img) {
         long long twoMaj = 2 * major;
         long long num = 2 * iLo * minor + major;
         long long q = num / twoMaj, r = num % twoMaj;
-        Target& tg = dc->target;
-        if (!dashed && rop == R2_COPYPEN && dc->clipRects.size() == 1 && tg.format() == 32) {
-            // The common case: solid copy into one clip rectangle of a 32-bit image.
-            uchar* bits = tg.img->bits();
-            const qsizetype stride = tg.img->bytesPerLine();
-            const std::uint32_t px = 0xFF000000u | pp.rgb;
-            int x0 = INT32_MAX, y0 = INT32_MAX, x1 = INT32_MIN, y1 = INT32_MIN;
+        // The image is fetched once per line: a call into Qt per pixel would
+        // cost more than the pixel.
+        const bool oneRect = dc->clipRects.size() == 1;
+        const bool direct32 = tg.format() == 32;
+        uchar* bits = tg.img->bits();
+        const qsizetype stride = tg.img->bytesPerLine();
+        // The line is monotone in x and y: its first and last pixels drawn bound it.
+        int fx = 0, fy = 0, lx = 0, ly = 0;
+        bool any = false;
+        // The dash position of step iLo; it then advances one pixel a step.
+        int seg = 0, left = 0;
+        if (dashed) {
+            int pos = int((dc->stylePhase + iLo) % total);
+            while (pos >= pp.dashes[size_t(seg)]) { pos -= pp.dashes[size_t(seg)]; ++seg; }
+            left = pp.dashes[size_t(seg)] - pos;
+        }
+        const int nSeg = int(pp.dashes.size());
+        // One loop, specialised: the solid copy into one clip rectangle of a
+        // 32-bit image, the common case, tests nothing per pixel but the box.
+        auto run = [&]<bool Dashed, bool Fast>() {
+            const std::uint32_t fg32 = 0xFF000000u | pp.rgb, bk32 = 0xFF000000u | bk;
             for (long long i = iLo; i <= iHi; ++i) {
-                long long mj = m0 + sMaj * i, mn = n0 + sMin * q;
+                const long long mj = m0 + sMaj * i, mn = n0 + sMin * q;
+                // The major coordinate is inside the clip box by the step range.
                 if (mn >= minLo && mn <= minHi) {
-                    int x = int(xMajor ? mj : mn), y = int(xMajor ? mn : mj);
-                    reinterpret_cast<std::uint32_t*>(bits + stride * y)[x] = px;
-                    x0 = std::min(x0, x); x1 = std::max(x1, x);
-                    y0 = std::min(y0, y); y1 = std::max(y1, y);
+                    const int px = int(xMajor ? mj : mn), py = int(xMajor ? mn : mj);
+                    const bool on = !Dashed || seg % 2 == 0;
+                    if ((on || opaqueGaps) && (Fast || oneRect || ClipHas(dc, px, py))) {
+                        if constexpr (Fast) {
+                            reinterpret_cast<std::uint32_t*>(bits + stride * py)[px] = on ? fg32 : bk32;
+                        } else {
+                            const std::uint32_t rgb = on ? pp.rgb : bk;
+                            if (direct32) {
+                                auto* d = reinterpret_cast<std::uint32_t*>(bits + stride * py) + px;
+                                *d = 0xFF000000u | (rop == R2_COPYPEN ? rgb : Rop2(rop, rgb, *d & 0xFFFFFFu));
+                            } else {
+                                tg.write(px, py, rop == R2_COPYPEN ? rgb : Rop2(rop, rgb, tg.read(px, py)));
+                            }
+                        }
+                        if (!any) { fx = px; fy = py; any = true; }
+                        lx = px; ly = py;
+                    }
+                }
+                if constexpr (Dashed) {
+                    if (--left == 0) {
+                        do { if (++seg == nSeg) seg = 0; } while (pp.dashes[size_t(seg)] == 0);
+                        left = pp.dashes[size_t(seg)];
+                    }
                 }
                 r += 2 * minor;
-                while (r >= twoMaj) { r -= twoMaj; ++q; }
+                if (r >= twoMaj) { r -= twoMaj; ++q; }
             }
-            if (x0 <= x1) { tg.touch(x0, y0, x1 + 1); tg.touch(x0, y1, x1 + 1); }
-            return;
+        };
+        const bool fast = direct32 && oneRect && rop == R2_COPYPEN;
+        if (fast && minor == 0) {
+            // A horizontal or vertical line (the grid, the axes, the frames):
+            // runs of pixels, one a dash, in a row or column inside the clip.
+            const int at = int(n0);
+            const std::uint32_t fg32 = 0xFF000000u | pp.rgb, bk32 = 0xFF000000u | bk;
+            for (long long i = iLo; i <= iHi;) {
+                const long long steps = dashed ? std::min<long long>(left, iHi - i + 1) : iHi - i + 1;
+                const bool on = !dashed || seg % 2 == 0;
+                if (on || opaqueGaps) {
+                    const long long a = m0 + sMaj * i, e = m0 + sMaj * (i + steps - 1);
+                    const int lo = int(std::min(a, e)), hi = int(std::max(a, e));
+                    const std::uint32_t px = on ? fg32 : bk32;
+                    if (xMajor) {
+                        FillPixels(reinterpret_cast<std::uint32_t*>(bits + stride * at) + lo, size_t(hi - lo + 1), px);
+                        tg.touch(lo, at, hi + 1);
+                    } else {
+                        for (int y = lo; y <= hi; ++y) reinterpret_cast<std::uint32_t*>(bits + stride * y)[at] = px;
+                        tg.touch(at, lo, at + 1);
+                        tg.touch(at, hi, at + 1);
+                    }
+                }
+                i += steps;
+                if (dashed && (left -= int(steps)) == 0) {
+                    do { if (++seg == nSeg) seg = 0; } while (pp.dashes[size_t(seg)] == 0);
+                    left = pp.dashes[size_t(seg)];
+                }
+            }
+        } else if (dashed) {
+            if (fast) run.template operator()<true, true>();
+            else run.template operator()<true, false>();
+        } else {
+            if (fast) run.template operator()<false, true>();
+            else run.template operator()<false, false>();
         }
-        for (long long i = iLo; i <= iHi; ++i) {
-            long long mj = m0 + sMaj * i, mn = n0 + sMin * q;
-            int px = int(xMajor ? mj : mn), py = int(xMajor ? mn : mj);
-            if (!dashed) {
-                PlotPixel(dc, px, py, pp.rgb, rop);
-            } else {
-                int pos = int((dc->stylePhase + i) % total);
-                int seg = 0;
-                while (pos >= pp.dashes[size_t(seg)]) { pos -= pp.dashes[size_t(seg)]; ++seg; }
-                if (seg % 2 == 0) PlotPixel(dc, px, py, pp.rgb, rop);
-                else if (opaqueGaps) PlotPixel(dc, px, py, bk, rop);
-            }
-            r += 2 * minor;
-            while (r >= twoMaj) { r -= twoMaj; ++q; }
+        if (any) {
+            tg.touch(std::min(fx, lx), fy, std::max(fx, lx) + 1);
+            tg.touch(std::min(fx, lx), ly, std::max(fx, lx) + 1);
         }
     }
     if (dashed) dc->stylePhase = int((dc->stylePhase + n) % total);

@@ -300,12 +300,17 @@ TEST(PlotSeriesDraw, MarginsFromPointerStairsOutlineMarksAndLineHeight) {
 
 TEST(PlotSeriesDraw, StackedSeriesShareTheDeepestZOrder) {
     Plot p(true);
-    auto* a = p.Add<TLineSeries>();
+    // Point series around the line: the stacking mode is shared by a class
+    // and its ancestors, so only the line series is stacked.
+    auto* a = p.Add<TPointSeries>();
     auto* b = p.Add<TLineSeries>();
-    auto* c = p.Add<TLineSeries>();
+    auto* c = p.Add<TPointSeries>();
     b->SetStacked(cssStack);
+    ASSERT_EQ(a->Stacked(), cssNone);
     p.chart->MaxZOrder = -1;
-    for (auto* s : {a, b, c}) s->CalcZOrder();
+    a->CalcZOrder();
+    b->CalcZOrder();
+    c->CalcZOrder();
     EXPECT_EQ(a->InternalZOrder, 0);
     EXPECT_EQ(b->InternalZOrder, 0);   // no new depth of its own
     EXPECT_EQ(c->InternalZOrder, 1);

@@ -5,6 +5,8 @@
 // and closes.
 #include "controls/KwTabs.h"
 
+#include "controls/KwGrafx.h"
+
 #include "platform/StdCtrls.h"
 #include "platform/stdctrls/ExtCtrls.h"
 #include "platform/rtl/ComponentStream.h"
@@ -569,6 +571,138 @@ TEST_F(KwTabButtonsTest, CloseAndMenuButtons) {
     SetMenuHook({});
     EXPECT_EQ(offered, (std::vector<std::string>{"One*", "Three"})) << "visible tabs only, the selected one checked";
     EXPECT_EQ(t->TabIndex(), 2);
+}
+
+}  // namespace
+
+// --- the buttons placed by the tab control ------------------------------------------------
+
+namespace {
+
+struct ButtonCase {
+    TKwTabOrientation orientation;
+    TKwTabSequence sequence;
+};
+
+TEST_F(KwTabButtonsTest, TheStripPlacesItsButtonsAtItsEnd) {
+    const char* captions[] = {"Thermostabilization", "Heat load one", "Heat load two", "Thermistor"};
+    for (const ButtonCase c : {ButtonCase{toTop, tsStandard}, ButtonCase{toTop, tsReverse}, ButtonCase{toBottom, tsStandard},
+                               ButtonCase{toBottom, tsReverse}, ButtonCase{toLeft, tsStandard},
+                               ButtonCase{toLeft, tsReverse}, ButtonCase{toRight, tsStandard},
+                               ButtonCase{toRight, tsReverse}}) {
+        SCOPED_TRACE(testing::Message() << "orientation " << int(c.orientation) << " sequence " << int(c.sequence));
+        TKwTabControl* t = Tabs({}, 220, 220);
+        for (const char* caption : captions) t->Tabs()->Add()->SetCaption(caption);
+        t->SetTabOrientation(c.orientation);
+        t->SetTabSequence(c.sequence);
+        t->SetShowCloseButton(true);
+        t->SetShowMenuButton(true);
+        t->Invalidate();
+        Settle();
+        ASSERT_TRUE(t->ScrollerNeeded());
+        ASSERT_NE(t->Scroller(), nullptr);
+        ASSERT_NE(t->CloseButton(), nullptr);
+        ASSERT_NE(t->MenuButton(), nullptr);
+        EXPECT_TRUE(t->Scroller()->Visible());
+        EXPECT_EQ(t->Scroller()->Orientation(), c.orientation == toTop || c.orientation == toBottom ? orHorizontal
+                                                                                                   : orVertical);
+
+        TBitmap scratch;
+        scratch.Canvas()->SetFont(t->Font());
+        const int s = std::min(scratch.Canvas()->TextHeight("A") + 4, t->FixedDimension() - 2);
+        EXPECT_EQ(t->GetScrollerSize(), s);
+        const TRect i = t->IndexRect();
+        const int k = s + 2, n = s + 2, along = 2 * s - 1;
+        const bool standard = c.sequence == tsStandard;
+        TPoint close, menu, scroller;
+        switch (c.orientation) {
+        case toTop:
+            close = standard ? TPoint(i.Right - s - 1, i.Bottom - s - 2) : TPoint(i.Left, i.Bottom - s - 2);
+            menu = standard ? TPoint(i.Right - s - k - 1, i.Bottom - s - 2) : TPoint(i.Left + k, i.Bottom - s - 2);
+            scroller = standard ? TPoint(i.Right - along - k - n - 1, i.Bottom - s - 2)
+                                : TPoint(i.Left + k + n, i.Bottom - s - 2);
+            break;
+        case toLeft:
+            close = standard ? TPoint(i.Right - s - 2, i.Top) : TPoint(i.Right - s - 2, i.Bottom - s + 1);
+            menu = standard ? TPoint(i.Right - s - 2, i.Top + k) : TPoint(i.Right - s - 2, i.Bottom - s + 1 - k);
+            scroller = standard ? TPoint(i.Right - s - 2, i.Top + k + n)
+                                : TPoint(i.Right - s - 2, i.Bottom - along + 1 - k - n);
+            break;
+        case toBottom:
+            close = standard ? TPoint(i.Right - s + 1, i.Top + 2) : TPoint(i.Left, i.Top + 2);
+            menu = standard ? TPoint(i.Right - s + 1 - k, i.Top + 2) : TPoint(i.Left + k, i.Top + 2);
+            scroller = standard ? TPoint(i.Right - along + 1 - k - n, i.Top + 2) : TPoint(i.Left + k + n, i.Top + 2);
+            break;
+        case toRight:
+            close = standard ? TPoint(i.Left + 2, i.Bottom - s + 1) : TPoint(i.Left + 2, i.Top);
+            menu = standard ? TPoint(i.Left + 2, i.Bottom - s + 1 - k) : TPoint(i.Left + 2, i.Top + k);
+            scroller = standard ? TPoint(i.Left + 2, i.Bottom - along + 1 - k - n) : TPoint(i.Left + 2, i.Top + k + n);
+            break;
+        }
+        const bool horizontal = c.orientation == toTop || c.orientation == toBottom;
+        EXPECT_EQ(t->CloseButton()->BoundsRect(), Bounds(close.x, close.y, s, s));
+        EXPECT_EQ(t->MenuButton()->BoundsRect(), Bounds(menu.x, menu.y, s, s));
+        EXPECT_EQ(t->Scroller()->BoundsRect(),
+                  horizontal ? Bounds(scroller.x, scroller.y, along, s) : Bounds(scroller.x, scroller.y, s, along));
+
+        // The tabs in view keep clear of the buttons.
+        const int room = t->IndexWidth() - 2 * s - 2 * (s + 2);
+        for (int tab = 0; tab < t->TabCount(); ++tab) {
+            if (!t->TabInView(tab)) continue;
+            const TRect r = t->TabDataList()->Items(tab)->RawRect;
+            EXPECT_LE(std::abs(r.Right - r.Left), room);
+        }
+        delete t;
+    }
+}
+
+TEST_F(KwTabButtonsTest, TheButtonsComeAndGoWithTheirNeed) {
+    TKwTabControl* t = Tabs({"Thermostabilization", "Heat load one", "Heat load two", "Thermistor"}, 200, 150);
+    t->Invalidate();
+    Settle();
+    ASSERT_NE(t->Scroller(), nullptr);
+    EXPECT_EQ(t->CloseButton(), nullptr) << "made only when shown";
+    const TRect placed = t->Scroller()->BoundsRect();
+    // Widened until every tab fits: the scroller leaves the view, keeping its size.
+    t->SetWidth(1200);
+    Settle();
+    EXPECT_FALSE(t->ScrollerNeeded());
+    EXPECT_EQ(t->Scroller()->BoundsRect(), Bounds(-placed.Width() - 1, -placed.Height() - 1, placed.Width(),
+                                                  placed.Height()));
+    t->SetWidth(200);
+    Settle();
+    EXPECT_EQ(t->Scroller()->BoundsRect(), placed);
+
+    // Its halves scroll the strip: the right half forward.
+    Press(t->Scroller(), TPoint(placed.Width() - 3, 5), true);
+    Press(t->Scroller(), TPoint(placed.Width() - 3, 5), false);
+    EXPECT_EQ(t->FirstTabInView(), 1);
+    Press(t->Scroller(), TPoint(2, 5), true);
+    Press(t->Scroller(), TPoint(2, 5), false);
+    EXPECT_EQ(t->FirstTabInView(), 0);
+
+    // The close button closes the selected tab when OnClose allows it; hidden,
+    // it stays made and the strip takes its room back.
+    TabEvents e;
+    t->OnClose = TKwTabCloseEvent(&e, &TabEvents::Close);
+    t->SetTabIndex(0);
+    t->SetShowCloseButton(true);
+    Settle();
+    ASSERT_NE(t->CloseButton(), nullptr);
+    const TRect scrollerWithClose = t->Scroller()->BoundsRect();
+    EXPECT_EQ(scrollerWithClose.Left, placed.Left - (t->GetScrollerSize() + 2));
+    Press(t->CloseButton(), TPoint(3, 3), true);
+    Press(t->CloseButton(), TPoint(3, 3), false);
+    EXPECT_EQ(t->Tabs()->Count(), 3);
+    t->SetShowCloseButton(false);
+    Settle();
+    EXPECT_FALSE(t->CloseButton()->Visible());
+    EXPECT_EQ(t->Scroller()->BoundsRect(), placed);
+
+    // The frame colour follows the control's.
+    t->SetFlatColor(clRed);
+    EXPECT_EQ(t->Scroller()->FrameColor(), AdjustColor(clRed, 0));
+    EXPECT_EQ(t->CloseButton()->FrameColor(), AdjustColor(clRed, 0));
 }
 
 }  // namespace

@@ -1120,3 +1120,59 @@ TEST(DeviceContext, PolylineDrawsWhatItsSegmentsDrawUnderAnyMapping) {
         EXPECT_EQ(a.Picture(0, 0, 60, 50), b.Picture(0, 0, 60, 50)) << k.style << " " << k.scaled;
     }
 }
+
+TEST(DeviceContext, AClipCutsStyledLinesWithoutShiftingTheirPattern) {
+    // A clip only hides pixels: inside a clip of several rectangles a styled
+    // 1-pixel line, in any mix mode and on any pixel format, leaves exactly
+    // the pixels of the same line drawn unclipped, and nothing outside.
+    struct Case { UINT bpp; int style; int rop; int bkMode; };
+    const Case cases[] = {
+        {32, PS_DASHDOT, R2_COPYPEN, TRANSPARENT}, {32, PS_DOT, R2_COPYPEN, OPAQUE},
+        {32, PS_DASHDOTDOT, R2_XORPEN, OPAQUE},    {32, PS_SOLID, R2_NOTCOPYPEN, OPAQUE},
+        {24, PS_DASH, R2_COPYPEN, OPAQUE},         {24, PS_DOT, R2_MERGEPEN, TRANSPARENT},
+        {1, PS_DASHDOT, R2_COPYPEN, OPAQUE},       {1, PS_SOLID, R2_NOT, OPAQUE},
+    };
+    const POINT pts[] = {{-5, 3}, {58, 17}, {20, 39}, {20, 1}, {57, 38}};
+    auto inClip = [](int x, int y) { return (x >= 4 && x < 22 && y >= 2 && y < 30) || (x >= 30 && x < 50 && y >= 10 && y < 36); };
+    for (const Case& k : cases) {
+        std::vector<COLORREF> whole, cut;
+        for (bool clipped : {false, true}) {
+            HDC dc = CreateCompatibleDC(nullptr);
+            HBITMAP bm = CreateBitmap(60, 40, 1, k.bpp, nullptr);
+            HGDIOBJ oldBm = SelectObject(dc, bm);
+            const RECT all{0, 0, 60, 40};
+            FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(k.bpp == 1 ? BLACK_BRUSH : GRAY_BRUSH)));
+            if (clipped) {
+                HRGN a = CreateRectRgn(4, 2, 22, 30), b = CreateRectRgn(30, 10, 50, 36);
+                CombineRgn(a, a, b, RGN_OR);
+                SelectClipRgn(dc, a);
+                DeleteObject(a);
+                DeleteObject(b);
+            }
+            SetROP2(dc, k.rop);
+            SetBkMode(dc, k.bkMode);
+            SetBkColor(dc, 0x00FF00);
+            HPEN pen = CreatePen(k.style, 1, 0xFFFFFF);
+            HGDIOBJ oldPen = SelectObject(dc, pen);
+            MoveToEx(dc, pts[0].x, pts[0].y, nullptr);
+            for (size_t i = 1; i < std::size(pts); ++i) LineTo(dc, pts[i].x, pts[i].y);
+            SelectObject(dc, oldPen);
+            DeleteObject(pen);
+            SelectClipRgn(dc, nullptr);
+            for (int y = 0; y < 40; ++y)
+                for (int x = 0; x < 60; ++x) (clipped ? cut : whole).push_back(GetPixel(dc, x, y));
+            SelectObject(dc, oldBm);
+            DeleteObject(bm);
+            DeleteDC(dc);
+        }
+        const COLORREF ground = k.bpp == 1 ? 0x000000 : 0x808080;
+        int drawn = 0;
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 60; ++x) {
+                const size_t i = size_t(y) * 60 + x;
+                EXPECT_EQ(cut[i], inClip(x, y) ? whole[i] : ground) << k.bpp << " " << k.style << " " << x << "," << y;
+                drawn += inClip(x, y) && whole[i] != ground;
+            }
+        EXPECT_GT(drawn, 20) << k.bpp << " " << k.style;
+    }
+}

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -54,4 +56,41 @@ TEST(DrawingThreads, GlyphsOfASharedFontAreMadeOnceAndDrawnAlike) {
         EXPECT_GT(inked, 100u) << em;
         for (int t = 0; t < 4; ++t) EXPECT_EQ(seen[size_t(t)], alone) << "em " << em << ", thread " << t;
     }
+}
+
+TEST(DrawingThreads, AnObjectDeletedOnAnotherThreadIsRefusedAtOnce) {
+    // A thread that has just drawn with a pen finds it gone as soon as another
+    // thread has deleted it; an object still alive stays usable.
+    HPEN pen = CreatePen(PS_SOLID, 1, 0x0000FF);
+    HBRUSH kept = CreateSolidBrush(0x00FF00);
+    std::mutex m;
+    std::condition_variable cv;
+    int step = 0;
+    std::thread user([&] {
+        HDC dc = CreateCompatibleDC(nullptr);
+        HGDIOBJ old = SelectObject(dc, pen);
+        EXPECT_NE(old, nullptr);
+        SelectObject(dc, old);
+        EXPECT_EQ(GetObjectType(pen), DWORD(OBJ_PEN));
+        EXPECT_EQ(GetObjectType(kept), DWORD(OBJ_BRUSH));
+        {
+            std::unique_lock<std::mutex> g(m);
+            step = 1;
+            cv.notify_all();
+            cv.wait(g, [&] { return step == 2; });
+        }
+        EXPECT_EQ(GetObjectType(pen), 0u);
+        EXPECT_EQ(SelectObject(dc, pen), nullptr);
+        EXPECT_EQ(GetObjectType(kept), DWORD(OBJ_BRUSH));
+        DeleteDC(dc);
+    });
+    {
+        std::unique_lock<std::mutex> g(m);
+        cv.wait(g, [&] { return step == 1; });
+        EXPECT_TRUE(DeleteObject(pen));
+        step = 2;
+        cv.notify_all();
+    }
+    user.join();
+    DeleteObject(kept);
 }
