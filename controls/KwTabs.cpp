@@ -324,6 +324,7 @@ TKwCustomTabControl::TKwCustomTabControl(TComponent* AOwner)
 }
 
 TKwCustomTabControl::~TKwCustomTabControl() {
+    if (FHotTrackTimer && HandleAllocated()) KillTimer(Handle(), FHotTrackTimer);
     if (FImages) FImages->UnRegisterChanges(FImageLink.get());
 }
 
@@ -346,6 +347,7 @@ void TKwCustomTabControl::DefineProperties(TFiler* Filer) {
 
 void TKwCustomTabControl::Loaded() {
     inherited::Loaded();
+    FSavedHint = Hint();
     FCalcNeeded = true;
     if (FTabIndex != TabIndexDefault) FTabIndex = TabIndexDefault;
     if (FTextOrientation == orVertical && !IsTrueTypeFont(Font())) Font()->SetName("Verdana");
@@ -832,6 +834,12 @@ TRect TKwCustomTabControl::CalcMapRect(const TRect& R) const {
 }
 
 std::vector<TPoint> TKwCustomTabControl::CalcMappedTabRegionPts(int Index) const {
+    std::vector<TPoint> pts = CalcTabRegionPts(Index);
+    for (TPoint& p : pts) p = CalcMapPoint(p);
+    return pts;
+}
+
+std::vector<TPoint> TKwCustomTabControl::CalcTabRegionPts(int Index) const {
     const TRect r = CalcTabRect(Index);
     const int L = r.Left, T = r.Top, R = r.Right, B = r.Bottom, H = B - T, k = FCutCornerSize;
     std::vector<TPoint> pts;
@@ -852,7 +860,6 @@ std::vector<TPoint> TKwCustomTabControl::CalcMappedTabRegionPts(int Index) const
                            : std::vector<TPoint>{{L, B}, {L + H, T}, {R - 2, T}, {R, T + 2}, {R, B}};
         break;
     }
-    for (TPoint& p : pts) p = CalcMapPoint(p);
     return pts;
 }
 
@@ -1123,16 +1130,8 @@ int TKwCustomTabControl::TabAtPos(int X, int Y) {
         if (!TabInView(i)) return false;
         const TRect r = CalcMappedTabRect(i);
         if (!PtInNormalizedRect(r, p)) return false;
-        HRGN region = FRegionCache->Find(r);
-        if (!region) {
-            std::vector<POINT> pts;
-            for (TPoint q : CalcMappedTabRegionPts(i)) pts.push_back(POINT{q.x, q.y});
-            if (pts.size() < 3) return true;
-            region = CreatePolygonRgn(pts.data(), static_cast<int>(pts.size()), ALTERNATE);
-            if (!region) return true;
-            FRegionCache->Add(r, region);
-        }
-        return PtInRegion(region, X, Y) != FALSE;
+        HRGN region = CalcTabRegion(i, r);
+        return region ? PtInRegion(region, X, Y) != FALSE : true;
     };
     if (FTabIndex >= 0 && FTabIndex < TabCount() && hit(FTabIndex)) return FTabIndex;
     const int n = TabCount();
@@ -1314,6 +1313,16 @@ void TKwCustomTabControl::Dispatch(TMessage& Message) {
         InvalidateControl();
         return;
     case WM_ERASEBKGND: Message.Result = 1; return;
+    case WM_TIMER:
+        // Ends hot tracking when the mouse left the tabs without a move over us.
+        if (FHotTrackTimer && Message.WParam == static_cast<WPARAM>(FHotTrackTimer)) {
+            POINT p{};
+            GetCursorPos(&p);
+            const TPoint client = ScreenToClient(TPoint(p.x, p.y));
+            if (TabAtPos(client.x, client.y) < 0) StopHotTracking();
+            return;
+        }
+        break;
     case WM_SIZE:
         inherited::Dispatch(Message);
         Rebuild();
@@ -1343,18 +1352,55 @@ void TKwCustomTabControl::Dispatch(TMessage& Message) {
 
 // --- painting ---------------------------------------------------------------------
 
-TColor TKwCustomTabControl::CardColor(int) const { return Color(); }
+namespace {
+constexpr int cmdPen = 0, cmdStart = 2, cmdMove = 3, cmdLine = 4, cmdShadow30 = 5, cmdShadow15 = 6;
+bool Slanted(TKwTabStyle s) { return s == tsSingleSlant || s == tsDoubleSlant || s == tsBackSlant; }
+void Inflate(TRect& r, int a, int b) {
+    r.Left -= a;
+    r.Right += a;
+    r.Top -= b;
+    r.Bottom += b;
+}
+void Shift(TRect& r, int dx, int dy) {
+    r.Left += dx;
+    r.Right += dx;
+    r.Top += dy;
+    r.Bottom += dy;
+}
+}  // namespace
 
+void TKwCustomTabControl::PaintBackground(TCanvas* Canvas, const TRect& Rect, bool& Handled) {
+    OnPaintBackground(this, Canvas, Rect, Handled);
+}
+void TKwCustomTabControl::PaintTabBackground(TCanvas* Canvas, int Index, const TRect& Rect, bool& Handled) {
+    OnPaintTabBackground(this, Canvas, Index, Rect, Handled);
+}
+void TKwCustomTabControl::PaintCardBackground(TCanvas* Canvas, int Row, const TRect& Rect, bool& Handled) {
+    OnPaintCardBackground(this, Canvas, Row, Rect, Handled);
+}
+void TKwCustomTabControl::GetTextColor(int Index, TKwTextStyle Style, bool& Handled, TColor& Color) {
+    OnGetTextColor(this, Index, Style, Color, Handled);
+}
+
+TColor TKwCustomTabControl::CardColor(int) const {
+    if (FUseColoredTabs && FTabIndex >= 0 && FTabIndex < TabCount()) return FTabData->Items(FTabIndex)->Color;
+    return Color();
+}
+
+// The whole picture goes to the off-screen buffer and reaches the window in
+// one copy.
 void TKwCustomTabControl::Paint() {
+    FPaintedOnce = true;
     CheckCalcNeeded();
-    AlignCloseButton();
-    AlignMenuButton();
-    AlignScroller();
-    DrawControlButtons();
-    TCanvas* c = Canvas();
-    const TRect all(0, 0, Width(), Height());
+    if (!FPaintBuffer) FPaintBuffer = std::make_unique<TBitmap>();
+    if (FPaintBuffer->Width() != Width() || FPaintBuffer->Height() != Height()) FPaintBuffer->SetSize(Width(), Height());
+    TCanvas* c = FPaintBuffer->Canvas();
+    if (!FDrawFont) FDrawFont = std::make_unique<TFont>();
+    FDrawFont->Assign(Font());
+    const TRect w = WholeRect();
+    const TRect all(w.Left, w.Top, w.Right + 1, w.Bottom + 1);
     bool handled = false;
-    OnPaintBackground(this, c, all, handled);
+    PaintBackground(c, all, handled);
     if (!handled) {
         if (FTransparent) {
             DrawParentImage(this, c);
@@ -1364,89 +1410,695 @@ void TKwCustomTabControl::Paint() {
             c->FillRect(all);
         }
     }
+    AlignCloseButton();
+    AlignMenuButton();
+    AlignScroller();
+    DrawControlButtons();
     FSkippedTabs = 0;
-    const int n = TabCount();
-    // Back rows first, each under the card of the row in front of it; in a
-    // row the later tab first, so each covers the slanted end of the next.
-    for (int row = FRowExtent - 1; row >= 0; --row) {
-        for (int i = n - 1; i >= 0; --i) {
-            const TKwTabData* d = FTabData->Items(i);
-            if (!d->Visible || d->Row != row || i == FTabIndex || !TabInView(i)) continue;
-            if (FFirstTabInView >= 0 && i < FFirstTabInView) continue;
-            DrawTab(c, i);
-        }
-        if (row > 0 && FShowCard) DrawCard(c, row);
-    }
-    if (FShowCard) DrawCard(c, 0);
-    if (FTabIndex >= 0 && FTabIndex < n && TabInView(FTabIndex) &&
-        (FFirstTabInView < 0 || FTabIndex >= FFirstTabInView))
-        DrawTab(c, FTabIndex);
+    DrawTabs(c);
+    FHotTrackPaintOnly = false;
+    Canvas()->CopyRect(all, c, all);
 }
 
-void TKwCustomTabControl::DrawCard(TCanvas* c, int Row) {
-    const TRect r = CalcMappedCardRect(Row);
-    if (IsNullRect(r)) return;
-    c->Brush()->SetStyle(bsSolid);
-    c->Brush()->SetColor(CardColor(Row));
-    c->FillRect(TRect(r.Left, r.Top, r.Right + 1, r.Bottom + 1));
-    if (!FShowCardFrame) return;
-    const TColor frame = AdjustColor(FFlatColor, FFlatColorAdjustment);
-    c->Pen()->SetStyle(psSolid);
-    c->Pen()->SetColor(frame);
-    c->Brush()->SetStyle(bsClear);
-    c->Rectangle(r.Left, r.Top, r.Right + 1, r.Bottom + 1);
-    c->Brush()->SetStyle(bsSolid);
+// Back to front: in a row the later tab first, so each covers the slanted end
+// of the next; back rows under the cards of the rows in front; the selected
+// tab over its neighbours; the front card last.
+void TKwCustomTabControl::DrawTabs(TCanvas* c) {
+    const int n = TabCount();
+    auto before = [this](int i) { return FFirstTabInView >= 0 && i < FFirstTabInView; };
+    if (n > 0) {
+        int front = -1;
+        for (int i = 0; i < n && front < 0; ++i)
+            if (FTabData->Items(i)->Visible && FTabData->Items(i)->Row == 0) front = i;
+        const int start = front <= 0 ? n - 1 : front - 1;
+        int row = FRowExtent - 1;
+        for (int k = 0; k < n; ++k) {
+            const int i = (start - k + n) % n;
+            const TKwTabData* d = FTabData->Items(i);
+            if (!d->Visible || !TabInView(i) || before(i) || i == FTabIndex) continue;
+            if (d->Row < row && row > 0) {
+                DrawCard(c, row);
+                row = d->Row;
+            }
+            DrawTab(c, i);
+        }
+        if (row == 1) DrawCard(c, 1);
+    }
+    if (FTabIndex >= 0 && FTabIndex < n && !before(FTabIndex) && TabInView(FTabIndex)) DrawTab(c, FTabIndex);
+    DrawCard(c, 0);
+}
+
+HRGN TKwCustomTabControl::CalcTabRegion(int Index, const TRect& Mapped) {
+    if (HRGN known = FRegionCache->Find(Mapped)) return known;
+    const std::vector<TPoint> pts = CalcMappedTabRegionPts(Index);
+    if (pts.size() < 3) return nullptr;
+    std::vector<POINT> poly;
+    for (TPoint q : pts) poly.push_back(POINT{q.x, q.y});
+    HRGN region = CreatePolygonRgn(poly.data(), static_cast<int>(poly.size()), ALTERNATE);
+    if (!region) throw EKwTabControlError("Error creating region");
+    FRegionCache->Add(Mapped, region);
+    return region;
 }
 
 // A tab whose drawing fails is left out of this paint; the others are drawn,
 // so one faulty handler does not stop the control from painting.
 void TKwCustomTabControl::DrawTab(TCanvas* c, int Index) {
     try {
-        const TKwTabData* d = FTabData->Items(Index);
         const TRect mapped = CalcMappedTabRect(Index);
-        const bool selected = Index == FTabIndex;
-        std::vector<TPoint> pts = CalcMappedTabRegionPts(Index);
-        if (pts.size() < 3) return;
-        bool handled = false;
-        OnPaintTabBackground(this, c, Index, mapped, handled);
-        TColor fill;
-        if (FUseColoredTabs)
-            fill = d->Color;
-        else
-            fill = selected ? Color() : FTabColors->Unselected();
-        const TColor frame = AdjustColor(FFlatColor, FFlatColorAdjustment);
-        c->Pen()->SetStyle(psSolid);
-        c->Pen()->SetColor(frame);
-        c->Brush()->SetStyle(handled ? bsClear : bsSolid);
-        c->Brush()->SetColor(fill);
-        c->Polygon(pts);
-        if (selected && FShowCard) {
-            // The selected tab joins the card: its base line takes the fill.
-            c->Pen()->SetColor(FUseColoredTabs ? d->Color : CardColor(0));
-            c->MoveTo(pts.front().x, pts.front().y);
-            c->LineTo(pts.back().x, pts.back().y);
+        const TRect clip = c->ClipRect();
+        if (mapped.Left >= clip.Right || mapped.Right < clip.Left || mapped.Top >= clip.Bottom || mapped.Bottom < clip.Top)
+            return;
+        if (HRGN region = CalcTabRegion(Index, mapped)) {
+            HDC dc = c->Handle();
+            const int saved = SaveDC(dc);
+            if (!saved) throw EKwTabControlError("Error saving device context");
+            try {
+                SelectClipRgn(dc, region);
+                DrawTabBackground(c, Index, mapped);
+                DrawTabFace(c, Index, mapped);
+            } catch (...) {
+                RestoreDC(dc, saved);
+                throw;
+            }
+            RestoreDC(dc, saved);
         }
-        if (d->Caption.IsEmpty()) return;
-        c->SetFont(Font());
-        if (FBoldCurrentTab && selected) c->Font()->SetStyle(c->Font()->Style() + TFontStyles{fsBold});
-        c->Brush()->SetStyle(bsClear);
-        TRect face(mapped.Left + 2, mapped.Top + 2, mapped.Right - 2, mapped.Bottom - 1);
-        if (FTabStyle == tsSingleSlant && Horizontal(FTabOrientation)) face.Right -= GetTabOffset(mapped.Height());
-        const UINT flags = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
-        if (!d->Enabled) {
-            TRect shifted(face.Left + 1, face.Top + 1, face.Right + 1, face.Bottom + 1);
-            c->Font()->SetColor(FTextColors->DisabledHighlight());
-            CanvasDrawText(c, d->Caption, shifted, flags);
-            c->Font()->SetColor(FTextColors->DisabledShadow());
-        } else {
-            c->Font()->SetColor(selected ? FTextColors->Selected() : FTextColors->Unselected());
-        }
-        CanvasDrawText(c, d->Caption, face, flags);
-        c->Brush()->SetStyle(bsSolid);
+        FDrawCommands.clear();
+        AddCommandPt(cmdStart, TPoint(0, Index));
+        CalcTabDrawCommands(Index);
+        ProcessCommands(c);
     } catch (...) {
         ++FSkippedTabs;
         c->Brush()->SetStyle(bsSolid);
     }
+}
+
+void TKwCustomTabControl::DrawTabBackground(TCanvas* c, int Index, const TRect& Rect) {
+    bool handled = false;
+    PaintTabBackground(c, Index, Rect, handled);
+    if (handled) return;
+    const TKwTabData* d = FTabData->Items(Index);
+    TColor fill, base, shade;
+    if (FUseColoredTabs) {
+        fill = base = d->Color;
+        shade = (ColorToRGB(d->Color) & 0xFFFFFF) == 0xFFFFFF ? clBtnFace : DarkerColor(d->Color, 30);
+    } else {
+        fill = Color();
+        base = FTabColors->Unselected();
+        shade = FTabColors->Shadow();
+    }
+    const TRect r(Rect.Left, Rect.Top, Rect.Right + 1, Rect.Bottom + 1);
+    if (Index != FTabIndex && FUseGradients && IsFullColorSupported()) {
+        switch (FTabOrientation) {
+        case toTop: PaintGradient(c, r, KwCommon::gdHorizontalEnd, base, shade); break;
+        case toLeft: PaintGradient(c, r, KwCommon::gdVerticalEnd, base, shade); break;
+        case toBottom: PaintGradient(c, r, KwCommon::gdHorizontalEnd, shade, base); break;
+        case toRight: PaintGradient(c, r, KwCommon::gdVerticalEnd, shade, base); break;
+        }
+        return;
+    }
+    c->Brush()->SetStyle(bsSolid);
+    c->Brush()->SetColor(Index == FTabIndex ? fill : base);
+    c->FillRect(r);
+}
+
+TRect TKwCustomTabControl::CalcTabFaceRect(TRect F) const {
+    const int w = F.Width(), h = F.Height(), k = FCutCornerSize;
+    const bool horizontal = Horizontal(FTabOrientation), horizontalText = FTextOrientation == orHorizontal;
+    const TKwTabOrientation o = FTabOrientation;
+    switch (FTabStyle) {
+    case tsSingleSlant:
+        Inflate(F, -1, -1);
+        if (horizontal) {
+            F.Right -= 2 * GetTabOffset(h) + 2;
+            Shift(F, 3, 0);
+            if (o == toTop) F.Top += 2;
+            else {
+                F.Bottom -= 2;
+                Shift(F, 0, 1);
+            }
+        } else if (o == toLeft) {
+            F.Top += 2 * GetTabOffset(w) + 2;
+            Shift(F, 0, -1);
+        } else {
+            F.Bottom -= 2 * GetTabOffset(w) + 2;
+            Shift(F, 0, 3);
+        }
+        break;
+    case tsDoubleSlant:
+        if (horizontal) {
+            Inflate(F, 1, -1);
+            Inflate(F, -GetTabOffset(h), 0);
+            Shift(F, 1, 0);
+            if (o == toTop) F.Top += 2;
+            else {
+                F.Bottom -= 2;
+                Shift(F, 0, 1);
+            }
+        } else {
+            Inflate(F, -1, 1);
+            Inflate(F, 0, -GetTabOffset(w));
+            F.Bottom += 2;
+            Shift(F, 0, 1);
+        }
+        break;
+    case tsCutCorner:
+        if (horizontalText == horizontal) {
+            // The cut lies along the text.
+            if (horizontal) {
+                Inflate(F, -k - 3, -1);
+                if (o == toTop) F.Top += 3;
+                else {
+                    F.Bottom -= 3;
+                    Shift(F, 0, 1);
+                }
+            } else {
+                Inflate(F, -1, -k - 3);
+                if (o == toLeft) F.Left += 5;
+                else {
+                    F.Right -= 5;
+                    Shift(F, 1, 0);
+                }
+            }
+        } else if (horizontal) {
+            Inflate(F, -4, -1);
+            if (o == toTop) F.Top += k + 3;
+            else {
+                F.Bottom -= k + 3;
+                Shift(F, 0, 1);
+            }
+        } else {
+            Inflate(F, -1, -4);
+            if (o == toLeft) F.Left += k + 5;
+            else {
+                F.Right -= k + 5;
+                Shift(F, 1, 0);
+            }
+        }
+        break;
+    case tsRoundCorners:
+        if (horizontalText) Inflate(F, -4, -2);
+        else Inflate(F, -2, -4);
+        break;
+    case tsBackSlant:
+        Inflate(F, -1, -1);
+        if (horizontal) {
+            F.Left += 2 * GetTabOffset(h) + 2;
+            Shift(F, -3, 0);
+            if (o == toTop) F.Top += 2;
+            else {
+                F.Bottom -= 2;
+                Shift(F, 0, -1);
+            }
+        } else if (o == toLeft) {
+            F.Bottom -= 2 * GetTabOffset(w) + 2;
+            Shift(F, 0, 1);
+        } else {
+            F.Top += 2 * GetTabOffset(w) + 2;
+            Shift(F, 0, -3);
+        }
+        break;
+    }
+    if (Slanted(FTabStyle) && !horizontal) {
+        if (o == toLeft) F.Left += 2;
+        else F.Right -= 2;
+        if (o == toRight) Shift(F, 1, 0);
+    }
+    Inflate(F, -1, -1);
+    return F;
+}
+
+void TKwCustomTabControl::SelectDrawFont(TCanvas* c, bool Bold) const {
+    c->SetFont(FDrawFont ? FDrawFont.get() : Font());
+    if (Bold) c->Font()->SetStyle(c->Font()->Style() + TFontStyles{fsBold});
+    int escapement = 0;
+    if (FTextOrientation == orVertical) escapement = FTabOrientation == toRight ? 2700 : 900;
+    c->Font()->SetOrientation(escapement);
+}
+
+void TKwCustomTabControl::DrawTabFace(TCanvas* c, int Index, const TRect& Rect) {
+    const TKwTabData* d = FTabData->Items(Index);
+    const TRect F = CalcTabFaceRect(Rect);
+    const bool hasImage = FImages && d->ImageIndex != -1;
+    const int iw = hasImage ? FImages->Width() : 0, ih = hasImage ? FImages->Height() : 0;
+    const int m = d->ImageIndex != -1 ? FImageMargin : 0;
+    TRect text = F, image = F;
+    switch (FImagePosition) {
+    case ipLeft: text.Left += iw + m; image.Right = F.Left + iw; break;
+    case ipTop: text.Top += ih + m; image.Bottom = F.Top + ih; break;
+    case ipRight: text.Right -= iw + m; image.Left = F.Right - iw; break;
+    case ipBottom: text.Bottom -= ih + m; image.Top = F.Bottom - ih; break;
+    default: break;
+    }
+    if (hasImage) {
+        int x = image.Left, y = image.Top;
+        if (FImagePosition != ipStretch) {
+            const int sx = image.Width() - iw, sy = image.Height() - ih;
+            if (ImageAlignment == haCenter) x += sx / 2;
+            else if (ImageAlignment == haRight) x += sx;
+            if (ImageAlignmentVertical == vaCenter) y += sy / 2;
+            else if (ImageAlignmentVertical == vaBottom) y += sy;
+        }
+        if (d->DisabledIndex == -1) FImages->Draw(c, x, y, d->ImageIndex, d->Enabled);
+        else FImages->Draw(c, x, y, d->Enabled ? d->ImageIndex : d->DisabledIndex, true);
+    }
+
+    // The bars along the outer edge: the selected tab's highlight and the hot tab's.
+    auto bar = [&](TColor color) {
+        TRect b = Rect;
+        Inflate(b, 1, 1);
+        switch (FTabOrientation) {
+        case toTop: b.Bottom = b.Top + 6; break;
+        case toLeft: b.Right = b.Left + 6; break;
+        case toBottom: b.Top = b.Bottom - 4; break;
+        case toRight: b.Left = b.Right - 4; break;
+        }
+        c->Brush()->SetStyle(bsSolid);
+        c->Brush()->SetColor(color);
+        c->FillRect(b);
+    };
+    const bool hot = HotTrack && d->Enabled && Index == FHotTabIndex;
+    TColor color = clNone;
+    bool handled = false;
+    if (hot) {
+        color = HotTrackStyle == htsText ? HotTrackColor : FTextColors->Selected();
+        GetTextColor(Index, tsHotTrack, handled, color);
+        if (HotTrackStyle == htsTab)
+            bar(HotTrackColorType == htctActual ? HotTrackColor : ComplementaryColor(HotTrackColor, 140));
+    } else if (Index == FTabIndex) {
+        color = FTextColors->Selected();
+        GetTextColor(Index, tsSelected, handled, color);
+        if (HotTrack && HotTrackStyle == htsTab) bar(FTabColors->HighlightBar());
+    } else if (d->Enabled) {
+        color = FTextColors->Unselected();
+        GetTextColor(Index, tsUnselected, handled, color);
+    }
+    if (d->Caption.IsEmpty()) return;
+
+    const bool bold = FBoldCurrentTab && Index == FTabIndex;
+    SelectDrawFont(c, bold);
+    const bool horizontalText = FTextOrientation == orHorizontal;
+    const std::vector<std::string> lines = Lines(d->Caption);
+    std::vector<TSize> extents;
+    int blockW = 0, blockH = 0;
+    {
+        TFont measure;
+        measure.Assign(c->Font());
+        c->Font()->SetOrientation(0);
+        for (const std::string& line : lines) {
+            TSize s = c->TextExtent(MeasuredLine(line));
+            extents.push_back(s);
+            if (horizontalText) {
+                blockW = std::max(blockW, static_cast<int>(s.cx));
+                blockH += s.cy;
+            } else {
+                blockW += s.cy;
+                blockH = std::max(blockH, static_cast<int>(s.cx));
+            }
+        }
+        c->Font()->Assign(&measure);
+    }
+    auto caption = [&](int dx, int dy, TColor col) {
+        const int spareW = text.Width() - blockW, spareH = text.Height() - blockH;
+        if (horizontalText) {
+            int y = text.Top + (TextAlignmentVertical == vaCenter ? spareH / 2 : TextAlignmentVertical == vaBottom ? spareH : 0);
+            for (size_t i = 0; i < lines.size(); ++i) {
+                const int lw = extents[i].cx;
+                int x = text.Left + (TextAlignment == haCenter ? (text.Width() - lw) / 2
+                                     : TextAlignment == haRight ? text.Width() - lw : 0);
+                int yy = y + dy;
+                x += dx;
+                DoTextOut(x, yy, col, true, c, AnsiString(lines[i].c_str()));
+                y += extents[i].cy;
+            }
+            return;
+        }
+        if (FTabOrientation != toRight) {
+            int x = text.Left + (TextAlignment == haRight ? spareW : TextAlignment == haCenter ? spareW / 2 : 0);
+            for (size_t i = 0; i < lines.size(); ++i) {
+                const int spare = text.Height() - extents[i].cx;
+                int y = text.Bottom - (TextAlignmentVertical == vaCenter ? spare / 2 : TextAlignmentVertical == vaTop ? spare : 0);
+                int xx = x + dx;
+                y += dy;
+                DoTextOut(xx, y, col, false, c, AnsiString(lines[i].c_str()));
+                x += extents[i].cy;
+            }
+            return;
+        }
+        int x = text.Right - (TextAlignment == haLeft ? spareW : TextAlignment == haCenter ? spareW / 2 : 0);
+        for (size_t i = 0; i < lines.size(); ++i) {
+            const int spare = text.Height() - extents[i].cx;
+            int y = text.Top + (TextAlignmentVertical == vaCenter ? spare / 2 : TextAlignmentVertical == vaBottom ? spare : 0);
+            int xx = x + dx;
+            y += dy;
+            DoTextOut(xx, y, col, false, c, AnsiString(lines[i].c_str()));
+            x -= extents[i].cy;
+        }
+    };
+    if (d->Enabled) {
+        caption(0, 0, color);
+    } else {
+        color = FTextColors->DisabledHighlight();
+        GetTextColor(Index, tsDisabledHighlight, handled, color);
+        caption(1, 1, color);
+        handled = false;
+        color = FTextColors->DisabledShadow();
+        GetTextColor(Index, tsDisabledShadow, handled, color);
+        caption(0, 0, color);
+    }
+
+    if (ShowFocusRect && Index == FTabIndex && Focused()) {
+        TRect f = text;
+        if (Horizontal(FTabOrientation)) {
+            Inflate(f, 1, 0);
+            ++f.Bottom;
+        } else {
+            Inflate(f, 0, 1);
+        }
+        if (FTabStyle == tsRoundCorners) switch (FTabOrientation) {
+            case toTop: ++f.Top; break;
+            case toLeft: f.Left += 2; break;
+            case toBottom: --f.Bottom; break;
+            case toRight: f.Right -= 2; break;
+            }
+        c->Font()->SetOrientation(0);
+        c->DrawFocusRect(f);
+    }
+}
+
+// One line of a caption: the character after a single "&" is underlined, a
+// doubled "&&" shows one "&"; the pen point moves along the text.
+void TKwCustomTabControl::DoTextOut(int& X, int& Y, TColor Color, bool HorizontalText, TCanvas* c,
+                                    const AnsiString& Text) {
+    const std::string& s = Text.str();
+    std::vector<std::pair<std::string, bool>> pieces;
+    const size_t at = s.find('&');
+    if (at == std::string::npos || at + 1 >= s.size()) {
+        pieces.emplace_back(s, false);
+    } else if (s[at + 1] == '&') {
+        pieces.emplace_back(s.substr(0, at + 1) + s.substr(at + 2), false);
+    } else {
+        pieces.emplace_back(s.substr(0, at), false);
+        pieces.emplace_back(s.substr(at + 1, 1), true);
+        pieces.emplace_back(s.substr(at + 2), false);
+    }
+    c->Brush()->SetStyle(bsClear);
+    c->Font()->SetColor(static_cast<TColor>(ColorToRGB(Color)));
+    for (const auto& [piece, underline] : pieces) {
+        if (piece.empty()) continue;
+        const TFontStyles style = c->Font()->Style();
+        if (underline) c->Font()->SetStyle(style + TFontStyles{fsUnderline});
+        const AnsiString text(piece.c_str());
+        c->TextOut(X, Y, text);
+        const int orientation = c->Font()->Orientation();
+        c->Font()->SetOrientation(0);
+        const int advance = c->TextExtent(text).cx;
+        c->Font()->SetOrientation(orientation);
+        if (underline) c->Font()->SetStyle(style);
+        if (HorizontalText) X += advance;
+        else if (FTabOrientation == toRight) Y += advance;
+        else Y -= advance;
+    }
+    c->Brush()->SetStyle(bsSolid);
+}
+
+void TKwCustomTabControl::CalcTabDrawCommands(int Index) {
+    const std::vector<TPoint> m = CalcMappedTabRegionPts(Index);
+    const size_t n = m.size();
+    bool ok = false;
+    switch (FTabStyle) {
+    case tsSingleSlant:
+    case tsBackSlant: ok = n == (FSoftCorners ? 6u : 5u); break;
+    case tsDoubleSlant: ok = n == (FSoftCorners ? 6u : 4u); break;
+    case tsCutCorner: ok = n == 5; break;
+    case tsRoundCorners: ok = n == 6; break;
+    }
+    if (!ok) throw EKwTabControlError("Incorrect number of points in tab shape");
+    AddCommand(cmdPen);
+    if (FTabStyle != tsRoundCorners) {
+        // The base toward the card stays open.
+        AddCommandPt(cmdMove, m[0]);
+        for (size_t i = 1; i < n; ++i) AddCommandPt(cmdLine, m[i]);
+        return;
+    }
+    if (FTabOrientation == toLeft) {
+        AddCommandPt(cmdMove, m[1]);
+        AddCommandPt(cmdLine, m[0]);
+        AddCommandPt(cmdMove, m[1]);
+        AddCommandPt(cmdLine, m[2]);
+        AddCommandPt(cmdMove, m[2]);
+        for (int i : {3, 4, 5}) AddCommandPt(cmdLine, m[static_cast<size_t>(i)]);
+        return;
+    }
+    AddCommandPt(cmdMove, m[4]);
+    AddCommandPt(cmdLine, m[5]);
+    AddCommandPt(cmdMove, m[4]);
+    AddCommandPt(cmdLine, m[3]);
+    AddCommandPt(cmdMove, m[3]);
+    for (int i : {2, 1, 0}) AddCommandPt(cmdLine, m[static_cast<size_t>(i)]);
+}
+
+// The soft shadow right of and below the card: two columns and rows blending
+// black into the parent's picture.
+void TKwCustomTabControl::AddShadow(TPoint C1, TPoint C2, TPoint C3) {
+    if (FHotTrackPaintOnly) return;
+    AddCommandPt(cmdMove, TPoint(C1.x - 1, C1.y + 1));
+    AddCommandPt(cmdShadow30, TPoint(C2.x - 1, C2.y - 1));
+    AddCommandPt(cmdShadow30, TPoint(C3.x, C3.y - 1));
+    AddCommandPt(cmdMove, TPoint(C1.x - 1, C1.y));
+    AddCommandPt(cmdShadow15, C1);
+    AddCommandPt(cmdShadow15, C2);
+    AddCommandPt(cmdShadow15, C3);
+    AddCommandPt(cmdShadow15, TPoint(C3.x, C3.y - 1));
+}
+
+void TKwCustomTabControl::CalcCardDrawCommands(int Row) {
+    const TRect card = CalcMappedCardRect(Row);
+    const TPoint C0(card.Left, card.Top), C1(card.Right, card.Top), C2(card.Right, card.Bottom),
+        C3(card.Left, card.Bottom);
+    auto move = [this](TPoint p) { AddCommandPt(cmdMove, p); };
+    auto line = [this](TPoint p) { AddCommandPt(cmdLine, p); };
+    auto pen = [this] { AddCommand(cmdPen); };
+    const bool standardTop = FTabOrientation == toTop && FTabSequence == tsStandard && FShowShadow;
+    const bool full = FShowFullFrame;
+    const int sel = FTabIndex;
+    const bool front = Row == 0 && sel >= 0 && sel < TabCount() && TabInView(sel) &&
+                       !(FFirstTabInView >= 0 && sel < FFirstTabInView);
+    if (front) {
+        const TRect t = CalcTabRect(sel);
+        TPoint G1 = CalcMapPoint(TPoint(t.Left + 1, t.Bottom));
+        TPoint G2 = CalcMappedTabRegionPts(sel).back();
+        if (FTabStyle != tsRoundCorners) {
+            pen();
+            switch (FTabOrientation) {
+            case toTop:
+                if (standardTop) {
+                    move(C0), line(G1), move(G2), line(TPoint(C1.x - 2, C1.y));
+                    if (full) line(TPoint(C2.x - 2, C2.y - 2)), line(TPoint(C3.x, C3.y - 2)), line(TPoint(C0.x, C0.y - 1));
+                    AddShadow(C1, C2, C3);
+                } else if (full) {
+                    move(C0), line(G1), move(G2), line(C1), line(C2), line(C3), line(C0);
+                } else {
+                    move(C0), line(G1), move(G2), line(TPoint(C1.x + 1, C1.y));
+                }
+                break;
+            case toLeft:
+                if (full) move(C0), line(C1), line(C2), line(C3), line(G1), move(G2), line(C0);
+                else
+                    move(TPoint(C3.x - 1, C3.y)), line(TPoint(G1.x - 1, G1.y)), move(TPoint(G2.x - 1, G2.y)),
+                        line(TPoint(C0.x - 1, C0.y - 1));
+                break;
+            case toBottom:
+                if (full)
+                    move(C0), line(C1), line(C2), line(TPoint(G2.x - 1, G2.y)), move(TPoint(G1.x - 1, G2.y)), line(C3),
+                        line(C0);
+                else
+                    move(TPoint(C2.x, C2.y + 1)), line(TPoint(G2.x - 1, G2.y + 1)), move(TPoint(G1.x - 1, G2.y + 1)),
+                        line(TPoint(C3.x - 1, C3.y + 1));
+                break;
+            case toRight:
+                if (full) move(C0), line(C1), line(G1), move(G2), line(C2), line(C3), line(C0);
+                else
+                    move(TPoint(C1.x + 1, C1.y)), line(TPoint(G1.x + 1, G1.y)), move(TPoint(G2.x + 1, G2.y)),
+                        line(TPoint(C2.x + 1, C2.y + 1));
+                break;
+            }
+            return;
+        }
+        // Round corners: the selected tab's right edge meets the card line in one pixel.
+        auto pixelAtG2 = [&] { move(G2), line(G2), line(TPoint(G2.x + 1, G2.y)); };
+        switch (FTabOrientation) {
+        case toTop:
+            if (standardTop) {
+                pen(), move(TPoint(C3.x, C3.y - 2)), line(C0), line(G1), move(G2), line(TPoint(C1.x - 2, C1.y)),
+                    line(TPoint(C2.x - 2, C2.y - 2)), line(TPoint(C3.x - 1, C3.y - 2));
+                AddShadow(C1, C2, C3);
+                pen(), pixelAtG2();
+            } else if (full) {
+                move(C3), pen(), line(C0), line(G1), move(G2), line(C1), line(C2), line(TPoint(C3.x - 1, C3.y));
+                pixelAtG2();
+            } else {
+                pen(), move(C0), line(G1), move(G2), line(TPoint(C1.x + 1, C1.y));
+                pixelAtG2();
+            }
+            break;
+        case toLeft:
+            if (full) move(C3), pen(), line(G1), move(G2), line(C0), line(C1), line(C2), line(TPoint(C3.x - 1, C3.y));
+            else
+                move(TPoint(C3.x - 1, C3.y)), pen(), line(TPoint(G1.x - 1, G1.y)), move(TPoint(G2.x - 1, G2.y)),
+                    line(TPoint(C0.x - 1, C0.y));
+            break;
+        case toBottom:
+            --G1.x;
+            --G2.x;
+            if (full) move(C3), pen(), line(C0), line(C1), line(C2), line(G2), move(G1), line(C3);
+            else
+                pen(), move(TPoint(C2.x, C2.y + 1)), line(TPoint(G2.x, G2.y + 1)), move(TPoint(G1.x, G2.y + 1)),
+                    line(TPoint(C3.x - 1, C3.y + 1));
+            break;
+        case toRight:
+            if (full)
+                move(C3), pen(), line(C0), line(TPoint(C1.x + 1, C1.y)), move(C1), line(G1), move(G2), line(C2),
+                    line(TPoint(C3.x - 1, C3.y));
+            else
+                pen(), move(TPoint(C1.x + 1, C1.y)), line(TPoint(G1.x + 1, G1.y)), move(TPoint(G2.x + 1, G2.y)),
+                    line(TPoint(C2.x + 1, C2.y + 1));
+            break;
+        }
+        return;
+    }
+    pen();
+    if (standardTop) {
+        move(C0), line(TPoint(C1.x - 2, C1.y)), line(TPoint(C2.x - 2, C2.y - 2)), line(TPoint(C3.x, C3.y - 2)), line(C0);
+        AddShadow(C1, C2, C3);
+        return;
+    }
+    move(C0), line(C1);
+    if (full) line(C2), line(C3), line(C0);
+}
+
+void TKwCustomTabControl::ProcessCommands(TCanvas* c) {
+    TColor frame = AdjustColor(FFlatColor, FFlatColorAdjustment);
+    std::unique_ptr<TBitmap> parent;
+    for (size_t i = 0; i < FDrawCommands.size(); i += FDrawCommands[i] >= cmdStart ? 3 : 1)
+        if (FDrawCommands[i] == cmdShadow30 || FDrawCommands[i] == cmdShadow15) {
+            parent = std::make_unique<TBitmap>();
+            parent->SetSize(Width(), Height());
+            DrawParentImage(this, parent->Canvas());
+            break;
+        }
+    TPoint pos = c->PenPos();
+    for (size_t i = 0; i < FDrawCommands.size();) {
+        const int code = FDrawCommands[i];
+        if (code < cmdStart) {
+            if (code == cmdPen) {
+                c->Pen()->SetStyle(psSolid);
+                c->Pen()->SetWidth(1);
+                c->Pen()->SetColor(frame);
+            }
+            ++i;
+            continue;
+        }
+        const TPoint p(FDrawCommands[i + 1], FDrawCommands[i + 2]);
+        i += 3;
+        switch (code) {
+        case cmdStart: frame = AdjustColor(FFlatColor, FFlatColorAdjustment); break;
+        case cmdMove:
+            c->MoveTo(p.x, p.y);
+            pos = p;
+            break;
+        case cmdLine:
+            c->LineTo(p.x, p.y);
+            pos = p;
+            break;
+        case cmdShadow30:
+        case cmdShadow15: {
+            const Byte weight = code == cmdShadow30 ? 30 : 15;
+            auto blend = [&](int x, int y) {
+                if (x < 0 || y < 0 || x >= Width() || y >= Height()) return;
+                c->SetPixels(x, y, BlendColors(clBlack, parent->Canvas()->Pixels(x, y), weight));
+            };
+            if (pos.x == p.x) {
+                for (int y = std::min(pos.y, p.y); y <= std::max(pos.y, p.y); ++y) blend(p.x, y);
+            } else {
+                for (int x = std::min(pos.x, p.x); x <= std::max(pos.x, p.x); ++x) blend(x, p.y);
+            }
+            c->MoveTo(p.x, p.y);
+            pos = p;
+            break;
+        }
+        default: break;
+        }
+    }
+}
+
+void TKwCustomTabControl::DrawCard(TCanvas* c, int Row) {
+    const TRect r = CalcMappedCardRect(Row);
+    if (IsNullRect(r)) return;
+    TRect fill = r;
+    if (FShowCard) {
+        ++fill.Right;
+        ++fill.Bottom;
+    }
+    bool handled = false;
+    PaintCardBackground(c, Row, fill, handled);
+    if (!handled) {
+        c->Brush()->SetStyle(bsSolid);
+        c->Brush()->SetColor(CardColor(Row));
+        c->FillRect(fill);
+    }
+    if (!FShowCardFrame) return;
+    FDrawCommands.clear();
+    AddCommandPt(cmdStart, TPoint(1, Row));
+    CalcCardDrawCommands(Row);
+    ProcessCommands(c);
+}
+
+// --- hot tracking -------------------------------------------------------------------
+
+void TKwCustomTabControl::MouseMove(TShiftState Shift, int X, int Y) {
+    if (!ComponentState().Contains(csDesigning) && (HotTrack || TabHints)) {
+        const int tab = TabAtPos(X, Y);
+        const TRect strip = IndexRect();
+        const bool inStrip = X >= strip.Left && X <= strip.Right && Y >= strip.Top && Y <= strip.Bottom;
+        if (tab >= 0) {
+            if (tab != FHotTabIndex) {
+                FHotTabIndex = tab;
+                if (HotTrack) {
+                    FHotTrackPaintOnly = true;
+                    const RECT r{strip.Left, strip.Top, strip.Right + 1, strip.Bottom + 1};
+                    InvalidateRect(Handle(), &r, FALSE);
+                }
+                if (TabHints) {
+                    Application->CancelHint();
+                    SetHint(FTabData->Items(tab)->Hint);
+                }
+                if (!FHotTrackTimer) FHotTrackTimer = SetTimer(Handle(), 1, 60, nullptr);
+            }
+        } else {
+            if (TabHints && (FHotTabIndex != -1 || inStrip)) Application->CancelHint();
+            StopHotTracking();
+            // No hint over the empty part of the strip until the mouse leaves it.
+            if (TabHints && inStrip) SetHint("");
+        }
+    }
+    inherited::MouseMove(Shift, X, Y);
+}
+
+void TKwCustomTabControl::StopHotTracking() {
+    if (FHotTrackTimer) {
+        if (HandleAllocated()) KillTimer(Handle(), FHotTrackTimer);
+        FHotTrackTimer = 0;
+    }
+    if (FHotTabIndex != -1) {
+        FHotTabIndex = -1;
+        if (HandleAllocated()) {
+            const TRect strip = IndexRect();
+            const RECT r{strip.Left, strip.Top, strip.Right + 1, strip.Bottom + 1};
+            FHotTrackPaintOnly = true;
+            InvalidateRect(Handle(), &r, FALSE);
+        }
+    }
+    if (TabHints) SetHint(FSavedHint);
 }
 
 // ===========================================================================

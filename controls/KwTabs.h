@@ -165,6 +165,10 @@ using TKwTabCloseEvent = TClosure<TObject*, bool&>;
 using TKwTabOrderChangeEvent = TClosure<TObject*, int, int>;
 using TKwPaintBackgroundEvent = TClosure<TObject*, TCanvas*, TRect, bool&>;
 using TKwPaintTabBackgroundEvent = TClosure<TObject*, TCanvas*, int, TRect, bool&>;
+using TKwPaintCardBackgroundEvent = TClosure<TObject*, TCanvas*, int, TRect, bool&>;
+enum TKwTextStyle : std::uint8_t { tsHotTrack, tsSelected, tsUnselected, tsDisabledHighlight, tsDisabledShadow };
+KW_ENUM_INFO(TKwTextStyle, tsHotTrack, tsSelected, tsUnselected, tsDisabledHighlight, tsDisabledShadow)
+using TKwGetTextColorEvent = TClosure<TObject*, int, TKwTextStyle, TColor&, bool&>;
 
 class TKwTabScroller;
 class TKwTabCloseButton;
@@ -202,7 +206,21 @@ public:
     TPoint CalcMapPoint(TPoint P) const;
     TRect CalcMapRect(const TRect& R) const;
     TRect CalcMappedTabRect(int Index) const { return CalcMapRect(CalcTabRect(Index)); }
+    std::vector<TPoint> CalcTabRegionPts(int Index) const;
     std::vector<TPoint> CalcMappedTabRegionPts(int Index) const;
+    // The tab's shape as a region, from the region cache (which owns it); no
+    // region for a shape of fewer than 3 points.
+    HRGN CalcTabRegion(int Index, const TRect& Mapped);
+    TRect CalcTabFaceRect(TRect F) const;
+
+    // Drawing: the off-screen picture of the last paint and the line commands
+    // of the last tab or card outlined (code, then x and y from code 2 on).
+    TBitmap* PaintBuffer() const { return FPaintBuffer.get(); }
+    const std::vector<int>& DrawCommands() const { return FDrawCommands; }
+    void CalcTabDrawCommands(int Index);
+    void CalcCardDrawCommands(int Row);
+    int HotTabIndex() const { return FHotTabIndex; }
+    void StopHotTracking();
     bool TabInView(int Index) const;
     int GetFirstVisible() const;
     int GetLastVisible() const;
@@ -328,6 +346,8 @@ public:
     TKwTabOrderChangeEvent OnTabOrderChange;
     TKwPaintBackgroundEvent OnPaintBackground;
     TKwPaintTabBackgroundEvent OnPaintTabBackground;
+    TKwPaintCardBackgroundEvent OnPaintCardBackground;
+    TKwGetTextColorEvent OnGetTextColor;
 
 protected:
     void CreateParams(TCreateParams& Params) override;
@@ -344,9 +364,25 @@ protected:
     virtual bool CanClose();
     virtual void DestroyActiveTab() {}
     virtual void ActiveTabMoved(int) {}
+    void MouseMove(TShiftState Shift, int X, int Y) override;
+    virtual void PaintBackground(TCanvas* Canvas, const TRect& Rect, bool& Handled);
+    virtual void PaintTabBackground(TCanvas* Canvas, int Index, const TRect& Rect, bool& Handled);
+    virtual void PaintCardBackground(TCanvas* Canvas, int Row, const TRect& Rect, bool& Handled);
+    virtual void GetTextColor(int Index, TKwTextStyle Style, bool& Handled, TColor& Color);
+    void DrawTabs(TCanvas* Canvas);
     virtual void DrawTab(TCanvas* Canvas, int Index);
     virtual void DrawCard(TCanvas* Canvas, int Row);
     virtual TColor CardColor(int Row) const;
+    void DrawTabBackground(TCanvas* Canvas, int Index, const TRect& Rect);
+    void DrawTabFace(TCanvas* Canvas, int Index, const TRect& Rect);
+    void DoTextOut(int& X, int& Y, TColor Color, bool Horizontal, TCanvas* Canvas, const AnsiString& Text);
+    void AddCommand(int Code) { FDrawCommands.push_back(Code); }
+    void AddCommandPt(int Code, TPoint P) {
+        FDrawCommands.push_back(Code);
+        FDrawCommands.push_back(P.x);
+        FDrawCommands.push_back(P.y);
+    }
+    void ProcessCommands(TCanvas* Canvas);
     void BringTabToFrontRow(int Tab);
     bool Loading() const;
 
@@ -388,6 +424,16 @@ private:
     int FFirstTabInView = 0;
     bool FScrollerNeeded = false;
     int FSkippedTabs = 0;
+    std::unique_ptr<TBitmap> FPaintBuffer;
+    std::unique_ptr<TFont> FDrawFont;
+    std::vector<int> FDrawCommands;
+    int FHotTabIndex = -1;
+    UINT_PTR FHotTrackTimer = 0;
+    bool FHotTrackPaintOnly = false;
+    AnsiString FSavedHint;
+    bool FPaintedOnce = false;
+    void SelectDrawFont(TCanvas* Canvas, bool Bold) const;
+    void AddShadow(TPoint C1, TPoint C2, TPoint C3);
     TRect FLastDisplayRect;
     TKwTabScroller* FScroller = nullptr;
     TKwTabCloseButton* FCloseButton = nullptr;

@@ -706,3 +706,231 @@ TEST_F(KwTabButtonsTest, TheButtonsComeAndGoWithTheirNeed) {
 }
 
 }  // namespace
+
+// --- drawing ------------------------------------------------------------------------
+
+namespace {
+
+class KwTabPaintTest : public KwTabButtonsTest {
+protected:
+    TKwTabControl* Painted(std::initializer_list<const char*> captions, TKwTabOrientation o = toTop, int w = 300,
+                           int h = 160) {
+        TKwTabControl* t = Tabs(captions, w, h);
+        t->SetTabOrientation(o);
+        return Repainted(t);
+    }
+    TKwTabControl* Repainted(TKwTabControl* t) {
+        t->Invalidate();
+        Settle();
+        return t;
+    }
+    static COLORREF Px(TKwTabControl* t, int x, int y) {
+        return static_cast<COLORREF>(ColorToRGB(t->PaintBuffer()->Canvas()->Pixels(x, y)));
+    }
+    static COLORREF Rgb(TColor c) { return static_cast<COLORREF>(ColorToRGB(c)); }
+public:
+    // Within a gradient's step of the colour.
+    static bool Near(COLORREF p, TColor c, int tolerance = 12) {
+        const COLORREF q = Rgb(c);
+        return std::abs(int(GetRValue(p)) - int(GetRValue(q))) <= tolerance &&
+               std::abs(int(GetGValue(p)) - int(GetGValue(q))) <= tolerance &&
+               std::abs(int(GetBValue(p)) - int(GetBValue(q))) <= tolerance;
+    }
+};
+
+TEST_F(KwTabPaintTest, TheFaceRectangleFollowsTheShape) {
+    struct Case {
+        TKwTabStyle style;
+        TKwTabOrientation orientation;
+        TRect face;
+    };
+    // From a 60 by 20 tab at the origin (offset of a slant: half the height).
+    const Case cases[] = {
+        {tsSingleSlant, toTop, TRect(5, 4, 39, 18)},   {tsSingleSlant, toBottom, TRect(5, 3, 39, 17)},
+        {tsBackSlant, toTop, TRect(21, 4, 55, 18)},    {tsBackSlant, toBottom, TRect(21, 1, 55, 15)},
+        {tsRoundCorners, toTop, TRect(5, 3, 55, 17)},  {tsCutCorner, toTop, TRect(10, 5, 50, 18)},
+        {tsDoubleSlant, toTop, TRect(21, 4, 41, 18)},
+    };
+    TKwTabControl* t = Tabs({"One"});
+    for (const Case& c : cases) {
+        t->SetTabStyle(c.style);
+        t->SetTabOrientation(c.orientation);
+        EXPECT_EQ(t->CalcTabFaceRect(TRect(0, 0, 60, 20)), c.face) << int(c.style) << " " << int(c.orientation);
+    }
+}
+
+TEST_F(KwTabPaintTest, UnselectedTabsRunFromTheirColourToTheShadowTowardTheCard) {
+    for (TKwTabOrientation o : {toTop, toLeft, toBottom, toRight}) {
+        SCOPED_TRACE(int(o));
+        TKwTabControl* t = Tabs({"One", "Two"}, 300, 200);
+        t->SetTabOrientation(o);
+        t->SetTabStyle(tsRoundCorners);
+        t->TabColors()->SetUnselected(clRed);
+        t->TabColors()->SetShadow(clBlue);
+        t->SetTabIndex(0);
+        Repainted(t);
+        const TRect r = t->CalcMappedTabRect(1);
+        const int cx = (r.Left + r.Right) / 2, cy = (r.Top + r.Bottom) / 2;
+        // Just inside the outline at the outer edge and at the card's edge.
+        COLORREF outer = 0, inner = 0;
+        switch (o) {
+        case toTop: outer = Px(t, cx, r.Top + 1), inner = Px(t, cx, r.Bottom - 1); break;
+        case toBottom: outer = Px(t, cx, r.Bottom - 1), inner = Px(t, cx, r.Top + 1); break;
+        case toLeft: outer = Px(t, r.Left + 1, cy), inner = Px(t, r.Right - 1, cy); break;
+        case toRight: outer = Px(t, r.Right - 1, cy), inner = Px(t, r.Left + 1, cy); break;
+        }
+        EXPECT_GT(GetRValue(outer), 200) << std::hex << outer;
+        EXPECT_LT(GetBValue(outer), 55);
+        EXPECT_GT(GetBValue(inner), 200) << std::hex << inner;
+        EXPECT_LT(GetRValue(inner), 55);
+        // The selected tab is the card's colour and joins the card through a gap in its frame.
+        const TRect s = t->CalcMappedTabRect(0);
+        const int sx = (s.Left + s.Right) / 2, sy = (s.Top + s.Bottom) / 2;
+        switch (o) {
+        case toTop: EXPECT_EQ(Px(t, sx, s.Bottom), Rgb(t->Color())); break;
+        case toBottom: EXPECT_EQ(Px(t, sx, s.Top), Rgb(t->Color())); break;
+        case toLeft: EXPECT_EQ(Px(t, s.Right, sy), Rgb(t->Color())); break;
+        case toRight: EXPECT_EQ(Px(t, s.Left, sy), Rgb(t->Color())); break;
+        }
+        delete t;
+    }
+}
+
+TEST_F(KwTabPaintTest, ColouredTabsShadeTowardADarkerColourOrTheFaceForWhite) {
+    TKwTabControl* t = Tabs({"One", "Two", "Three"});
+    t->SetUseColoredTabs(true);
+    t->Tabs()->Items(1)->SetColor(clWhite);
+    t->Tabs()->Items(2)->SetColor(clLime);
+    t->SetTabIndex(0);
+    Repainted(t);
+    const TRect white = t->CalcMappedTabRect(1), lime = t->CalcMappedTabRect(2);
+    const int wx = (white.Left + white.Right) / 2, lx = (lime.Left + lime.Right) / 2;
+    EXPECT_TRUE(Near(Px(t, wx, white.Top + 1), clWhite));
+    EXPECT_TRUE(Near(Px(t, wx, white.Bottom - 1), clBtnFace));
+    EXPECT_TRUE(Near(Px(t, lx, lime.Top + 1), clLime));
+    EXPECT_TRUE(Near(Px(t, lx, lime.Bottom - 1), DarkerColor(clLime, 30)));
+}
+
+TEST_F(KwTabPaintTest, TheCardCastsASoftShadowOnTheParent) {
+    FForm->SetColor(clWhite);
+    TKwTabControl* t = Painted({"One"});
+    const TRect card = t->CalcMappedCardRect(0);
+    const int y = (card.Top + card.Bottom) / 2;
+    EXPECT_EQ(Px(t, card.Right - 2, y), Rgb(AdjustColor(clBtnShadow, 0))) << "the frame stands 2 pixels in";
+    EXPECT_EQ(Px(t, card.Right - 1, y), Rgb(BlendColors(clBlack, clWhite, 30)));
+    EXPECT_EQ(Px(t, card.Right, y), Rgb(BlendColors(clBlack, clWhite, 15)));
+    const int x = (card.Left + card.Right) / 2;
+    EXPECT_EQ(Px(t, x, card.Bottom - 1), Rgb(BlendColors(clBlack, clWhite, 30)));
+    EXPECT_EQ(Px(t, x, card.Bottom), Rgb(BlendColors(clBlack, clWhite, 15)));
+    EXPECT_EQ(GetWindowPixel(FForm->Handle(), card.Right, y), Rgb(BlendColors(clBlack, clWhite, 15)))
+        << "the buffer reaches the window";
+
+    // Without a full frame only the tab side of the card is outlined.
+    t->SetShowFullFrame(false);
+    t->SetTabIndex(-1);
+    Repainted(t);
+    const TRect open = t->CalcMappedCardRect(0);
+    EXPECT_EQ(Px(t, (open.Left + open.Right) / 2, open.Top), Rgb(AdjustColor(clBtnShadow, 0)));
+    EXPECT_EQ(Px(t, open.Left, (open.Top + open.Bottom) / 2), Rgb(t->Color()));
+    EXPECT_EQ(Px(t, open.Right, (open.Top + open.Bottom) / 2), Rgb(t->Color()));
+}
+
+struct ColourHook : TObject {
+    void Colour(TObject*, int, TKwTextStyle style, TColor& c, bool& handled) {
+        if (style == tsUnselected) {
+            c = clFuchsia;
+            handled = true;
+        }
+    }
+};
+
+int CountColour(TKwTabControl* t, const TRect& r, TColor c) {
+    int n = 0;
+    for (int y = r.Top; y <= r.Bottom; ++y)
+        for (int x = r.Left; x <= r.Right; ++x)
+            n += KwTabPaintTest::Near(static_cast<COLORREF>(ColorToRGB(t->PaintBuffer()->Canvas()->Pixels(x, y))), c, 40);
+    return n;
+}
+
+TEST_F(KwTabPaintTest, CaptionsTakeTheColourOfTheirState) {
+    TKwTabControl* t = Tabs({"Alpha", "Beta", "Gamma"});
+    t->TextColors()->SetDisabledHighlight(clRed);
+    t->TextColors()->SetDisabledShadow(clBlue);
+    t->TextColors()->SetSelected(clGreen);
+    t->Tabs()->Items(2)->SetEnabled(false);
+    t->SetTabIndex(0);
+    ColourHook hook;
+    t->OnGetTextColor = TKwGetTextColorEvent(&hook, &ColourHook::Colour);
+    Repainted(t);
+    // Faces only: neighbouring tab rectangles overlap at the slants.
+    const TRect selected = t->CalcTabFaceRect(t->CalcMappedTabRect(0)),
+                unselected = t->CalcTabFaceRect(t->CalcMappedTabRect(1)),
+                disabled = t->CalcTabFaceRect(t->CalcMappedTabRect(2));
+    EXPECT_GT(CountColour(t, selected, clGreen), 5);
+    EXPECT_GT(CountColour(t, unselected, clFuchsia), 5) << "the handler colours unselected tabs";
+    EXPECT_EQ(CountColour(t, selected, clFuchsia), 0) << "and only those";
+    // A disabled caption twice: the highlight one pixel right and down, the shadow on top.
+    EXPECT_GT(CountColour(t, disabled, clRed), 3);
+    EXPECT_GT(CountColour(t, disabled, clBlue), 5);
+    EXPECT_EQ(CountColour(t, disabled, clFuchsia), 0);
+}
+
+TEST_F(KwTabPaintTest, OutlinesHaveTheirShapesPointCountAndStayOpenTowardTheCard) {
+    TKwTabControl* t = Tabs({"One", "Two"});
+    struct Case {
+        TKwTabStyle style;
+        bool soft;
+        int lines;
+    };
+    for (const Case c : {Case{tsDoubleSlant, true, 5}, Case{tsDoubleSlant, false, 3}, Case{tsSingleSlant, false, 4},
+                         Case{tsSingleSlant, true, 5}, Case{tsCutCorner, false, 4}}) {
+        t->SetTabStyle(c.style);
+        t->SetSoftCorners(c.soft);
+        t->CheckCalcNeeded();
+        EXPECT_EQ(t->CalcMappedTabRegionPts(1).size(), static_cast<size_t>(c.lines + 1));
+        Repainted(t);
+        EXPECT_EQ(t->SkippedTabs(), 0) << "every outline has the count its shape expects";
+    }
+    // A selected round-corner tab is 2 pixels wider at each end and 2 taller.
+    t->SetTabStyle(tsRoundCorners);
+    t->SetTabIndex(0);
+    t->CheckCalcNeeded();
+    const TRect raw = t->TabDataList()->Items(0)->RawRect, drawn = t->CalcTabRect(0);
+    EXPECT_EQ(drawn, TRect(raw.Left - 2, raw.Top - 2, raw.Right + 2, raw.Bottom));
+}
+
+TEST_F(KwTabPaintTest, TheTabUnderTheMouseIsHotUntilTheMouseLeavesTheTabs) {
+    TKwTabControl* t = Tabs({"One", "Two", "Three"});
+    t->SetTabIndex(0);
+    t->HotTrackColor = clRed;
+    Repainted(t);
+    const TRect two = t->CalcMappedTabRect(1);
+    MoveTo(t, Centre(two));
+    EXPECT_EQ(t->HotTabIndex(), 1);
+    Settle();
+    // The bar along the outer edge of the hot tab, in the hot-track colour.
+    EXPECT_EQ(Px(t, Centre(two).x, two.Top + 1), Rgb(clRed));
+    // The selected tab carries the highlight bar meanwhile.
+    const TRect one = t->CalcMappedTabRect(0);
+    EXPECT_EQ(Px(t, Centre(one).x, one.Top + 1), Rgb(t->TabColors()->HighlightBar()));
+    // Onto the card: no tab is hot and the bar is gone.
+    MoveTo(t, TPoint(150, 100));
+    EXPECT_EQ(t->HotTabIndex(), -1);
+    Settle();
+    EXPECT_NE(Px(t, Centre(two).x, two.Top + 1), Rgb(clRed));
+    // Leaving the control without a move over it: the 60 ms timer ends it.
+    MoveTo(t, Centre(two));
+    EXPECT_EQ(t->HotTabIndex(), 1);
+    const TPoint away = t->ClientToScreen(TPoint(-50, -50));
+    SetCursorPos(away.x, away.y);
+    FNow += 60;
+    Settle();
+    EXPECT_EQ(t->HotTabIndex(), -1);
+    // Complement colour type.
+    t->HotTrackColorType = htctComplement;
+    MoveTo(t, Centre(two));
+    Settle();
+    EXPECT_EQ(Px(t, Centre(two).x, two.Top + 1), Rgb(ComplementaryColor(clRed, 140)));
+}
+
+}  // namespace
