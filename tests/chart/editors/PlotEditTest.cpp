@@ -228,9 +228,13 @@ TEST_F(ChartEditorTest, PreviewerOptionsShapeTheDialog) {
             EXPECT_EQ(d->CBPrinters->Enabled(), c.printers);
             // The dialog itself disables printer set-up and orientation when
             // no printer is installed: the option can only take them away.
-            if (!c.setup) EXPECT_FALSE(d->BSetupPrinter->Enabled());
+            if (!c.setup) {
+                EXPECT_FALSE(d->BSetupPrinter->Enabled());
+            }
             EXPECT_EQ(d->ChangeDetailGroup->Enabled(), c.detail);
-            if (!c.orientation) EXPECT_FALSE(d->Orientation->Enabled());
+            if (!c.orientation) {
+                EXPECT_FALSE(d->Orientation->Enabled());
+            }
             EXPECT_EQ(d->GBMargins->Enabled(), c.margins);
             EXPECT_EQ(d->BReset->Enabled(), c.margins);
             EXPECT_EQ(p->AllowResize(), c.resize);
