@@ -423,6 +423,8 @@ private:
     bool ScrollerNeededNow() const;
     void AlignRows(int U);
     int ButtonsLength() const;
+    template <class B>
+    B* MakeButton();
     TRect ButtonBounds(int AlongOffset, int Along) const;
     void UpdateButtonFrames();
     void ImagesChanged(TObject*) { InvalidateControl(); }
@@ -444,6 +446,8 @@ private:
     UINT_PTR FHotTrackTimer = 0;
     bool FHotTrackPaintOnly = false;
     AnsiString FSavedHint;
+    bool FHintReplaced = false;
+    void ReplaceHint(const AnsiString& Value);
     bool FPaintedOnce = false;
     void SelectDrawFont(TCanvas* Canvas, bool Bold) const;
     void InvertIndicator(HDC DC, const TRect& Rect) const;
