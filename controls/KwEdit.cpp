@@ -3,6 +3,7 @@
 
 #include "controls/KwGrafx.h"
 #include "platform/rtl/ComponentStream.h"
+#include "platform/stdwin/RichEditControl.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/win/Clipbrd.h"
 #include "platform/win/Forms.h"
@@ -682,7 +683,200 @@ void TKwNumericEdit::Dispatch(TMessage& Message) {
 }
 
 // ===========================================================================
-// TKwMemo
+// TKwFramedMemo, TKwMemo
+
+template <class Base>
+TKwFramedMemo<Base>::TKwFramedMemo(TComponent* AOwner) : TKwFramed<Base>(AOwner) {
+    this->ControlStyle >> csSetCaption;
+}
+
+template <class Base>
+void TKwFramedMemo<Base>::Loaded() {
+    Base::Loaded();
+    this->FramingLoaded();
+}
+
+template <class Base>
+void TKwFramedMemo<Base>::SetReadOnly(bool Value) {
+    if (Value == this->ReadOnly()) return;
+    Base::SetReadOnly(Value);
+    this->UpdateColors();
+}
+
+template <class Base>
+int TKwFramedMemo<Base>::GetLine() {
+    if (!this->HandleAllocated()) return 1;
+    HWND wnd = this->WindowHandle();
+    if (this->SelLength() != 0) {
+        POINT caret{0, 0};
+        GetCaretPos(&caret);
+        int index = 0, line = 0;
+        if (!EditCharFromPos(wnd, caret, &index, &line)) return 1;
+        return line + 1;
+    }
+    return static_cast<int>(SendMessage(wnd, EM_LINEFROMCHAR, static_cast<WPARAM>(this->SelStart()), 0)) + 1;
+}
+
+template <class Base>
+int TKwFramedMemo<Base>::GetColumn() {
+    if (!this->HandleAllocated()) return 1;
+    HWND wnd = this->WindowHandle();
+    int index = this->SelStart(), line = 0;
+    if (this->SelLength() != 0) {
+        POINT caret{0, 0};
+        GetCaretPos(&caret);
+        if (!EditCharFromPos(wnd, caret, &index, &line)) return 1;
+    } else {
+        line = static_cast<int>(SendMessage(wnd, EM_LINEFROMCHAR, static_cast<WPARAM>(index), 0));
+    }
+    return index - static_cast<int>(SendMessage(wnd, EM_LINEINDEX, static_cast<WPARAM>(line), 0)) + 1;
+}
+
+template <class Base>
+void TKwFramedMemo<Base>::SetLine(int Line) {
+    HWND wnd = this->Handle();
+    const LRESULT index = SendMessage(wnd, EM_LINEINDEX, static_cast<WPARAM>(Line - 1), 0);
+    if (Line < 1 || index < 0) return;
+    SendMessage(wnd, EM_SETSEL, static_cast<WPARAM>(index), index);
+    if (GetLine() != Line) return;
+    const int first = static_cast<int>(SendMessage(wnd, EM_GETFIRSTVISIBLELINE, 0, 0));
+    SendMessage(wnd, EM_LINESCROLL, 0, Line - first - 1);
+    LineColChange();
+}
+
+template <class Base>
+void TKwFramedMemo<Base>::SetColumn(int Column) {
+    HWND wnd = this->Handle();
+    const LRESULT start = SendMessage(wnd, EM_LINEINDEX, static_cast<WPARAM>(GetLine() - 1), 0);
+    const LRESULT length = SendMessage(wnd, EM_LINELENGTH, static_cast<WPARAM>(start), 0);
+    if (Column < 1 || Column > length + 1) return;
+    SendMessage(wnd, EM_SETSEL, static_cast<WPARAM>(start + Column - 1), start + Column - 1);
+    LineColChange();
+}
+
+template <class Base>
+void TKwFramedMemo<Base>::JumpTo(int Line, int Column) {
+    SetLine(Line);
+    if (GetLine() == Line) SetColumn(Column);
+}
+
+template <class Base>
+void TKwFramedMemo<Base>::LineColChange() {
+    if (OnLineColChange) OnLineColChange(this, GetLine(), GetColumn());
+    ClipboardChange();
+}
+
+template <class Base>
+void TKwFramedMemo<Base>::ClipboardChange() {
+    if (OnClipboardChange)
+        OnClipboardChange(this, this->HandleAllocated() && this->SelLength() != 0, Clipboard()->HasFormat(CF_TEXT));
+}
+
+template <class Base>
+void TKwFramedMemo<Base>::CreateWnd() {
+    Base::CreateWnd();
+    LineColChange();
+    ClipboardChange();
+}
+
+template <class Base>
+void TKwFramedMemo<Base>::Change() {
+    Base::Change();
+    LineColChange();
+}
+
+template <class Base>
+void TKwFramedMemo<Base>::Click() {
+    Base::Click();
+    LineColChange();
+}
+
+template <class Base>
+void TKwFramedMemo<Base>::KeyDown(Word& Key, TShiftState Shift) {
+    Base::KeyDown(Key, Shift);
+    LineColChange();
+}
+
+template <class Base>
+void TKwFramedMemo<Base>::KeyUp(Word& Key, TShiftState Shift) {
+    Base::KeyUp(Key, Shift);
+    LineColChange();
+}
+
+template <class Base>
+void TKwFramedMemo<Base>::KeyPress(char& Key) {
+    if (FTabOnEnter && Key == '\r') {
+        Key = 0;
+        if (this->HandleAllocated()) PostMessage(this->WindowHandle(), WM_KEYDOWN, VK_TAB, 0);
+        return;
+    }
+    Base::KeyPress(Key);
+}
+
+template <class Base>
+void TKwFramedMemo<Base>::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    Base::MouseUp(Button, Shift, X, Y);
+    ClipboardChange();
+}
+
+template <class Base>
+bool TKwFramedMemo<Base>::DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos) {
+    if (this->OnMouseWheel) return Base::DoMouseWheel(Shift, WheelDelta, MousePos);
+    int n = WheelDelta / WHEEL_DELTA;
+    UINT lines = 3;
+    SystemParametersInfo(SPI_GETWHEELSCROLLLINES, 0, &lines, 0);
+    const bool pages = lines == 65535;
+    if (!pages) n *= static_cast<int>(lines);
+    const WPARAM command = pages ? (n > 0 ? SB_PAGEUP : SB_PAGEDOWN) : (n > 0 ? SB_LINEUP : SB_LINEDOWN);
+    if (this->HandleAllocated())
+        for (int i = 0; i < std::abs(n); ++i)
+            if (HIWORD(SendMessage(this->WindowHandle(), EM_SCROLL, command, 0)) == 0) break;
+    return true;
+}
+
+template <class Base>
+void TKwFramedMemo<Base>::Dispatch(TMessage& Message) {
+    switch (Message.Msg) {
+    case CM_ENTER:
+        this->UpdateFrame(false, true);
+        break;
+    case CM_EXIT:
+        Base::Dispatch(Message);
+        this->UpdateFrame(false, false);
+        return;
+    case CM_MOUSEENTER:
+        Base::Dispatch(Message);
+        this->UpdateFrame(true, true);
+        return;
+    case CM_MOUSELEAVE:
+        Base::Dispatch(Message);
+        this->UpdateFrame(true, false);
+        return;
+    case CM_COLORCHANGED:
+        Base::Dispatch(Message);
+        this->TrackColorChange();
+        if (this->FrameVisible() && !this->UseThemes()) this->RepaintFrame();
+        return;
+    case CM_PARENTCOLORCHANGED:
+    case WM_SIZE:
+        Base::Dispatch(Message);
+        if (this->FrameVisible() && !this->UseThemes()) this->RepaintFrame();
+        return;
+    case CM_ENABLEDCHANGED:
+        Base::Dispatch(Message);
+        this->UpdateColors();
+        return;
+    case WM_NCPAINT:
+        Base::Dispatch(Message);
+        if (this->PaintFramingFrame()) Message.Result = 0;
+        return;
+    default: break;
+    }
+    Base::Dispatch(Message);
+}
+
+template class TKwFramedMemo<TMemo>;
+template class TKwFramedMemo<TRichEdit>;
 
 KW_IMPLEMENT_CLASS(TKwMemo)
 void TKwMemo::DescribeClass(TClassBuilder<TKwMemo>& c) {
@@ -707,297 +901,60 @@ void TKwMemo::DescribeClass(TClassBuilder<TKwMemo>& c) {
     c.Property("OnClipboardChange", &T::OnClipboardChange);
 }
 
-TKwMemo::TKwMemo(TComponent* AOwner) : TMemo(AOwner), FCanvas(std::make_unique<TControlCanvas>()) {
-    ControlStyle >> csSetCaption;
+// ===========================================================================
+// TKwRichEdit
+
+KW_IMPLEMENT_CLASS(TKwRichEdit)
+void TKwRichEdit::DescribeClass(TClassBuilder<TKwRichEdit>& c) {
+    using T = TKwRichEdit;
+    DescribeFraming(c);
+    c.Property("ParentColor", &TControl::ParentColor, &TControl::SetParentColor).Default(false);
+    c.Property("TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop).Default(true);
+    c.Property("Caption", &TControl::Caption, &TControl::SetCaption).Stored(false);
+    c.Property("ReadOnly", &TCustomEdit::ReadOnly, &T::SetReadOnly).Default(false);
+    c.Property("TabOnEnter", &T::TabOnEnter, &T::SetTabOnEnter).Default(false);
+    c.Property("OnLineColChange", &T::OnLineColChange);
+    c.Property("OnClipboardChange", &T::OnClipboardChange);
 }
 
-TKwMemo::~TKwMemo() {
-    Destroying();
-    if (FFraming.FrameController) FFraming.FrameController->RemoveControl(this);
+AnsiString TKwRichEdit::GetRtfData() {
+    // Straight from the window into one string: read back through a string
+    // list the text could gain a line break at its end.
+    std::string data;
+    EDITSTREAM es;
+    es.dwCookie = reinterpret_cast<DWORD_PTR>(&data);
+    es.pfnCallback = [](DWORD_PTR cookie, BYTE* buf, LONG cb, LONG* pcb) -> DWORD {
+        reinterpret_cast<std::string*>(cookie)->append(reinterpret_cast<const char*>(buf), static_cast<size_t>(cb));
+        *pcb = cb;
+        return 0;
+    };
+    SendMessage(Handle(), EM_STREAMOUT, SF_RTF, reinterpret_cast<LPARAM>(&es));
+    return AnsiString(data.data(), static_cast<int>(data.size()));
 }
 
-void TKwMemo::Loaded() {
-    TMemo::Loaded();
-    UpdateColors();
-    UpdateFrame(false, false);
-}
-
-void TKwMemo::Notification(TComponent* AComponent, TOperation Operation) {
-    TMemo::Notification(AComponent, Operation);
-    if (Operation == opRemove && AComponent == FFraming.FrameController) FFraming.FrameController = nullptr;
-}
-
-void TKwMemo::DefineProperties(TFiler* Filer) {
-    TMemo::DefineProperties(Filer);
-    DefineObsoleteFramingProps(
-        Filer, [this](bool v) { SetFrameHotTrack(v); }, [this](TFrameStyle v) { SetFrameStyle(v); },
-        [this](TFrameStyle v) { SetFrameHotStyle(v); });
-}
-
-void TKwMemo::SetReadOnly(bool Value) {
-    if (Value == ReadOnly()) return;
-    TMemo::SetReadOnly(Value);
-    UpdateColors();
-}
-
-void TKwMemo::UpdateColors() {
-    if (IsLoading(this)) return;
-    TFlagUp up(FFraming.ApplyingColors);
-    SetColor(FFraming.StateColor(Enabled(), FFraming.FrameFocused, ReadOnly()));
-}
-
-void TKwMemo::UpdateFrame(bool ViaMouse, bool Active) {
-    if (ViaMouse) FFraming.FrameHot = Active;
-    if (FFraming.FrameHotTrack) RepaintFrame();
-    UpdateColors();
-}
-
-void TKwMemo::RepaintFrame() {
-    if (HandleAllocated()) InvalidateWindowFrame(WindowHandle(), ClientRect());
-}
-
-void TKwMemo::SetDisabledColor(TColor Value) {
-    FFraming.DisabledColor = Value;
-    if (!Enabled()) UpdateColors();
-}
-void TKwMemo::SetFocusColor(TColor Value) {
-    FFraming.FocusColor = Value;
-    if (Focused()) UpdateColors();
-}
-void TKwMemo::SetReadOnlyColor(TColor Value) {
-    FFraming.ReadOnlyColor = Value;
-    if (ReadOnly()) UpdateColors();
-}
-void TKwMemo::SetReadOnlyColorOnFocus(bool Value) {
-    FFraming.ReadOnlyColorOnFocus = Value;
-    UpdateColors();
-}
-void TKwMemo::SetFrameColor(TColor Value) {
-    if (FFraming.FrameColor == Value) return;
-    FFraming.FrameColor = Value;
-    RepaintFrame();
-}
-void TKwMemo::SetFrameHotColor(TColor Value) {
-    if (FFraming.FrameHotColor == Value) return;
-    FFraming.FrameHotColor = Value;
-    RepaintFrame();
-}
-void TKwMemo::SetFrameHotStyle(TFrameStyle Value) {
-    if (FFraming.FrameHotStyle == Value) return;
-    FFraming.FrameHotStyle = Value;
-    RepaintFrame();
-}
-void TKwMemo::SetFrameSides(TSides Value) {
-    if (FFraming.FrameSides == Value) return;
-    FFraming.FrameSides = Value;
-    RepaintFrame();
-}
-void TKwMemo::SetFrameStyle(TFrameStyle Value) {
-    if (FFraming.FrameStyle == Value) return;
-    FFraming.FrameStyle = Value;
-    RepaintFrame();
-}
-void TKwMemo::SetFrameHotTrack(bool Value) {
-    if (FFraming.FrameHotTrack == Value) return;
-    FFraming.FrameHotTrack = Value;
-    if (Value) {
-        SetFrameVisible(true);
-        if (!IsLoading(this)) FFraming.FrameSides = AllSides;
-    }
-    RepaintFrame();
-    Invalidate();
-}
-void TKwMemo::SetFrameVisible(bool Value) {
-    if (FFraming.FrameVisible == Value) return;
-    FFraming.FrameVisible = Value;
-    if (Value) Ctl3D = true;
-    if (HandleAllocated()) RecreateWnd();
-}
-void TKwMemo::SetFramingPreference(TFramingPreference Value) {
-    if (FFraming.FramingPreference == Value) return;
-    FFraming.FramingPreference = Value;
-    if (Value == fpCustomFraming) RepaintFrame();
-}
-void TKwMemo::SetFrameController(TKwFrameController* Value) {
-    if (FFraming.FrameController == Value) return;
-    if (FFraming.FrameController) FFraming.FrameController->RemoveControl(this);
-    FFraming.FrameController = Value;
-    if (Value) {
-        Value->AddControl(this);
-        Value->FreeNotification(this);
-    }
-}
-
-int TKwMemo::GetLine() {
-    if (!HandleAllocated()) return 1;
-    HWND wnd = WindowHandle();
-    if (SelLength() != 0) {
-        POINT caret{0, 0};
-        GetCaretPos(&caret);
-        int index = 0, line = 0;
-        if (!EditCharFromPos(wnd, caret, &index, &line)) return 1;
-        return line + 1;
-    }
-    return static_cast<int>(SendMessage(wnd, EM_LINEFROMCHAR, static_cast<WPARAM>(SelStart()), 0)) + 1;
-}
-
-int TKwMemo::GetColumn() {
-    if (!HandleAllocated()) return 1;
-    HWND wnd = WindowHandle();
-    int index = SelStart(), line = 0;
-    if (SelLength() != 0) {
-        POINT caret{0, 0};
-        GetCaretPos(&caret);
-        if (!EditCharFromPos(wnd, caret, &index, &line)) return 1;
-    } else {
-        line = static_cast<int>(SendMessage(wnd, EM_LINEFROMCHAR, static_cast<WPARAM>(index), 0));
-    }
-    return index - static_cast<int>(SendMessage(wnd, EM_LINEINDEX, static_cast<WPARAM>(line), 0)) + 1;
-}
-
-void TKwMemo::SetLine(int Line) {
-    HWND wnd = Handle();
-    const LRESULT index = SendMessage(wnd, EM_LINEINDEX, static_cast<WPARAM>(Line - 1), 0);
-    if (Line < 1 || index < 0) return;
-    SendMessage(wnd, EM_SETSEL, static_cast<WPARAM>(index), index);
-    if (GetLine() != Line) return;
-    const int first = static_cast<int>(SendMessage(wnd, EM_GETFIRSTVISIBLELINE, 0, 0));
-    SendMessage(wnd, EM_LINESCROLL, 0, Line - first - 1);
-    LineColChange();
-}
-
-void TKwMemo::SetColumn(int Column) {
-    HWND wnd = Handle();
-    const LRESULT start = SendMessage(wnd, EM_LINEINDEX, static_cast<WPARAM>(GetLine() - 1), 0);
-    const LRESULT length = SendMessage(wnd, EM_LINELENGTH, static_cast<WPARAM>(start), 0);
-    if (Column < 1 || Column > length + 1) return;
-    SendMessage(wnd, EM_SETSEL, static_cast<WPARAM>(start + Column - 1), start + Column - 1);
-    LineColChange();
-}
-
-void TKwMemo::JumpTo(int Line, int Column) {
-    SetLine(Line);
-    if (GetLine() == Line) SetColumn(Column);
-}
-
-void TKwMemo::LineColChange() {
-    if (OnLineColChange) OnLineColChange(this, GetLine(), GetColumn());
+void TKwRichEdit::SelectionChange() {
+    TRichEdit::SelectionChange();
     ClipboardChange();
 }
 
-void TKwMemo::ClipboardChange() {
-    if (OnClipboardChange)
-        OnClipboardChange(this, HandleAllocated() && SelLength() != 0, Clipboard()->HasFormat(CF_TEXT));
-}
-
-void TKwMemo::CreateWnd() {
-    TMemo::CreateWnd();
-    LineColChange();
-    ClipboardChange();
-}
-
-void TKwMemo::Change() {
-    TMemo::Change();
-    LineColChange();
-}
-
-void TKwMemo::Click() {
-    TMemo::Click();
-    LineColChange();
-}
-
-void TKwMemo::KeyDown(Word& Key, TShiftState Shift) {
-    TMemo::KeyDown(Key, Shift);
-    LineColChange();
-}
-
-void TKwMemo::KeyUp(Word& Key, TShiftState Shift) {
-    TMemo::KeyUp(Key, Shift);
-    LineColChange();
-}
-
-void TKwMemo::KeyPress(char& Key) {
-    if (FTabOnEnter && Key == '\r') {
-        Key = 0;
-        if (HandleAllocated()) PostMessage(WindowHandle(), WM_KEYDOWN, VK_TAB, 0);
+void TKwRichEdit::Dispatch(TMessage& Message) {
+    if (Message.Msg != CM_ENABLEDCHANGED) {
+        TKwFramedMemo<TRichEdit>::Dispatch(Message);
         return;
     }
-    TMemo::KeyPress(Key);
-}
-
-void TKwMemo::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
-    TMemo::MouseUp(Button, Shift, X, Y);
-    ClipboardChange();
-}
-
-bool TKwMemo::DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos) {
-    if (OnMouseWheel) return TMemo::DoMouseWheel(Shift, WheelDelta, MousePos);
-    int n = WheelDelta / WHEEL_DELTA;
-    UINT lines = 3;
-    SystemParametersInfo(SPI_GETWHEELSCROLLLINES, 0, &lines, 0);
-    const bool pages = lines == 65535;
-    if (!pages) n *= static_cast<int>(lines);
-    const WPARAM command = pages ? (n > 0 ? SB_PAGEUP : SB_PAGEDOWN) : (n > 0 ? SB_LINEUP : SB_LINEDOWN);
-    if (HandleAllocated())
-        for (int i = 0; i < std::abs(n); ++i)
-            if (HIWORD(SendMessage(WindowHandle(), EM_SCROLL, command, 0)) == 0) break;
-    return true;
-}
-
-void TKwMemo::Dispatch(TMessage& Message) {
-    switch (Message.Msg) {
-    case CM_ENTER:
-        FFraming.FrameFocused = true;
-        UpdateFrame(false, true);
-        break;
-    case CM_EXIT:
-        TMemo::Dispatch(Message);
-        FFraming.FrameFocused = false;
-        UpdateFrame(false, false);
-        return;
-    case CM_MOUSEENTER:
-        TMemo::Dispatch(Message);
-        UpdateFrame(true, true);
-        return;
-    case CM_MOUSELEAVE:
-        TMemo::Dispatch(Message);
-        UpdateFrame(true, false);
-        return;
-    case CM_COLORCHANGED:
-        TMemo::Dispatch(Message);
-        if (!FFraming.ApplyingColors) FFraming.TrackColor(Color());
-        if (FFraming.FrameVisible && !UseThemes()) RepaintFrame();
-        return;
-    case CM_PARENTCOLORCHANGED:
-    case WM_SIZE:
-        TMemo::Dispatch(Message);
-        if (FFraming.FrameVisible && !UseThemes()) RepaintFrame();
-        return;
-    case CM_ENABLEDCHANGED:
-        TMemo::Dispatch(Message);
-        UpdateColors();
-        return;
-    case WM_NCPAINT: {
-        TMemo::Dispatch(Message);
-        if (!FFraming.FrameVisible || UseThemes() || !HandleAllocated()) return;
+    // In place of the platform's handling: a disabled rich edit only gets the
+    // disabled style, so its text keeps its own colours.
+    if (!Enabled() && Parent())
+        if (TCustomForm* form = GetParentForm(this)) form->DefocusControl(this, false);
+    if (HandleAllocated() && !IsDesigning()) {
         HWND wnd = WindowHandle();
-        HDC dc = GetWindowDC(wnd);
-        FCanvas->SetHandle(dc);
-        try {
-            FFraming.PaintFrame(FCanvas.get(), Width(), Height(), Color(), FFraming.FrameFocused || FFraming.FrameHot);
-        } catch (...) {
-            FCanvas->SetHandle(HDC(nullptr));
-            ReleaseDC(wnd, dc);
-            throw;
-        }
-        FCanvas->SetHandle(HDC(nullptr));
-        ReleaseDC(wnd, dc);
-        Message.Result = 0;
-        return;
+        if (Enabled())
+            EnableWindow(wnd, TRUE);
+        else
+            SetWindowLong(wnd, GWL_STYLE, GetWindowLong(wnd, GWL_STYLE) | WS_DISABLED);
     }
-    default: break;
-    }
-    TMemo::Dispatch(Message);
+    UpdateColors();
+    Invalidate();
 }
 
 // ===========================================================================
@@ -1006,124 +963,24 @@ void TKwMemo::Dispatch(TMessage& Message) {
 KW_IMPLEMENT_CLASS(TKwHotKeyEdit)
 void TKwHotKeyEdit::DescribeClass(TClassBuilder<TKwHotKeyEdit>& c) { DescribeFraming<TKwHotKeyEdit, false>(c); }
 
-TKwHotKeyEdit::TKwHotKeyEdit(TComponent* AOwner) : THotKey(AOwner), FCanvas(std::make_unique<TControlCanvas>()) {
+TKwHotKeyEdit::TKwHotKeyEdit(TComponent* AOwner) : TKwFramed<THotKey>(AOwner) {
     FHeight = 21;
     FColor = clWindow;
     FParentColor = false;
 }
 
-TKwHotKeyEdit::~TKwHotKeyEdit() {
-    Destroying();
-    if (FFraming.FrameController) FFraming.FrameController->RemoveControl(this);
-}
-
-void TKwHotKeyEdit::UpdateColors() {
-    if (IsLoading(this)) return;
-    TFlagUp up(FFraming.ApplyingColors);
-    SetColor(FFraming.StateColor(Enabled(), FFraming.FrameFocused, false));
-}
-
-void TKwHotKeyEdit::UpdateFrame(bool ViaMouse, bool Active) {
-    if (ViaMouse) FFraming.FrameHot = Active;
-    if (FFraming.FrameHotTrack) RepaintFrame();
-    UpdateColors();
-}
-
-void TKwHotKeyEdit::RepaintFrame() {
-    if (HandleAllocated()) InvalidateWindowFrame(WindowHandle(), ClientRect());
-}
-
-void TKwHotKeyEdit::SetDisabledColor(TColor Value) {
-    FFraming.DisabledColor = Value;
-    if (!Enabled()) UpdateColors();
-}
-void TKwHotKeyEdit::SetFocusColor(TColor Value) {
-    FFraming.FocusColor = Value;
-    if (FFraming.FrameFocused) UpdateColors();
-}
-void TKwHotKeyEdit::SetFrameColor(TColor Value) {
-    if (FFraming.FrameColor == Value) return;
-    FFraming.FrameColor = Value;
-    RepaintFrame();
-}
-void TKwHotKeyEdit::SetFrameHotColor(TColor Value) {
-    if (FFraming.FrameHotColor == Value) return;
-    FFraming.FrameHotColor = Value;
-    RepaintFrame();
-}
-void TKwHotKeyEdit::SetFrameHotStyle(TFrameStyle Value) {
-    if (FFraming.FrameHotStyle == Value) return;
-    FFraming.FrameHotStyle = Value;
-    RepaintFrame();
-}
-void TKwHotKeyEdit::SetFrameSides(TSides Value) {
-    if (FFraming.FrameSides == Value) return;
-    FFraming.FrameSides = Value;
-    RepaintFrame();
-}
-void TKwHotKeyEdit::SetFrameStyle(TFrameStyle Value) {
-    if (FFraming.FrameStyle == Value) return;
-    FFraming.FrameStyle = Value;
-    RepaintFrame();
-}
-void TKwHotKeyEdit::SetFrameHotTrack(bool Value) {
-    if (FFraming.FrameHotTrack == Value) return;
-    FFraming.FrameHotTrack = Value;
-    if (Value) {
-        SetFrameVisible(true);
-        if (!IsLoading(this)) FFraming.FrameSides = AllSides;
-    }
-    RepaintFrame();
-    Invalidate();
-}
-void TKwHotKeyEdit::SetFrameVisible(bool Value) {
-    if (FFraming.FrameVisible == Value) return;
-    FFraming.FrameVisible = Value;
-    if (Value) Ctl3D = true;
-    if (HandleAllocated()) RecreateWnd();
-}
-void TKwHotKeyEdit::SetFramingPreference(TFramingPreference Value) {
-    if (FFraming.FramingPreference == Value) return;
-    FFraming.FramingPreference = Value;
-    if (Value == fpCustomFraming) RepaintFrame();
-}
-void TKwHotKeyEdit::SetFrameController(TKwFrameController* Value) {
-    if (FFraming.FrameController == Value) return;
-    if (FFraming.FrameController) FFraming.FrameController->RemoveControl(this);
-    FFraming.FrameController = Value;
-    if (Value) {
-        Value->AddControl(this);
-        Value->FreeNotification(this);
-    }
-}
-
 void TKwHotKeyEdit::Loaded() {
     THotKey::Loaded();
-    UpdateColors();
-    UpdateFrame(false, false);
-}
-
-void TKwHotKeyEdit::Notification(TComponent* AComponent, TOperation Operation) {
-    THotKey::Notification(AComponent, Operation);
-    if (Operation == opRemove && AComponent == FFraming.FrameController) FFraming.FrameController = nullptr;
-}
-
-void TKwHotKeyEdit::DefineProperties(TFiler* Filer) {
-    THotKey::DefineProperties(Filer);
-    DefineObsoleteFramingProps(
-        Filer, [this](bool v) { SetFrameHotTrack(v); }, [this](TFrameStyle v) { SetFrameStyle(v); },
-        [this](TFrameStyle v) { SetFrameHotStyle(v); });
+    FramingLoaded();
 }
 
 void TKwHotKeyEdit::Dispatch(TMessage& Message) {
     switch (Message.Msg) {
     case CM_ENTER:
-        FFraming.FrameFocused = true;
         UpdateFrame(false, true);
         break;
     case CM_EXIT:
         THotKey::Dispatch(Message);
-        FFraming.FrameFocused = false;
         UpdateFrame(false, false);
         return;
     case CM_MOUSEENTER:
@@ -1136,7 +993,7 @@ void TKwHotKeyEdit::Dispatch(TMessage& Message) {
         return;
     case CM_COLORCHANGED:
         THotKey::Dispatch(Message);
-        if (!FFraming.ApplyingColors) FFraming.TrackColor(Color());
+        TrackColorChange();
         if (FFraming.FrameVisible && !UseThemes()) RepaintFrame();
         return;
     case CM_PARENTCOLORCHANGED:
@@ -1148,24 +1005,10 @@ void TKwHotKeyEdit::Dispatch(TMessage& Message) {
         THotKey::Dispatch(Message);
         UpdateColors();
         return;
-    case WM_NCPAINT: {
+    case WM_NCPAINT:
         THotKey::Dispatch(Message);
-        if (!FFraming.FrameVisible || UseThemes() || !HandleAllocated()) return;
-        HWND wnd = WindowHandle();
-        HDC dc = GetWindowDC(wnd);
-        FCanvas->SetHandle(dc);
-        try {
-            FFraming.PaintFrame(FCanvas.get(), Width(), Height(), Color(), FFraming.FrameFocused || FFraming.FrameHot);
-        } catch (...) {
-            FCanvas->SetHandle(HDC(nullptr));
-            ReleaseDC(wnd, dc);
-            throw;
-        }
-        FCanvas->SetHandle(HDC(nullptr));
-        ReleaseDC(wnd, dc);
-        Message.Result = 0;
+        if (PaintFramingFrame()) Message.Result = 0;
         return;
-    }
     default: break;
     }
     THotKey::Dispatch(Message);

@@ -6,13 +6,14 @@
 // TKwEdit and TKwMaskEdit publish it; TKwExpandEdit widens while edited;
 // TKwNumericEdit holds a number as
 // formatted text; TKwMemo is the multi-line text control with the same
-// framing and caret line/column events; TKwHotKeyEdit the key-combination
-// field with the same framing.
+// framing and caret line/column events, TKwRichEdit the same over the rich
+// edit; TKwHotKeyEdit the key-combination field with the same framing.
 #pragma once
 
 #include "controls/KwFraming.h"
 #include "platform/stdctrls/Buttons.h"
 #include "platform/stdctrls/ComCtrls.h"
+#include "platform/stdctrls/RichEdit.h"
 #include "platform/stdctrls/StdEdit.h"
 
 #include <memory>
@@ -234,34 +235,15 @@ private:
 using TLineColChangeEvent = TClosure<TObject* /*Sender*/, int /*Line*/, int /*Column*/>;
 using TClipboardChangeEvent = TClosure<TObject* /*Sender*/, bool /*HasSelection*/, bool /*HasText*/>;
 
-class TKwMemo : public TMemo {
-    KW_CLASS(TKwMemo, TMemo)
-    KW_FRAMING_ACCESSORS
+// The memo's behaviour over a platform memo (the plain one or the rich edit).
+template <class Base>
+class TKwFramedMemo : public TKwFramed<Base> {
 public:
-    explicit TKwMemo(TComponent* AOwner);
-    ~TKwMemo() override;
+    explicit TKwFramedMemo(TComponent* AOwner);
 
     bool TabOnEnter() const { return FTabOnEnter; }
     void SetTabOnEnter(bool Value) { FTabOnEnter = Value; }
     void SetReadOnly(bool Value);
-
-    virtual void SetDisabledColor(TColor Value);
-    virtual void SetFocusColor(TColor Value);
-    virtual void SetFrameColor(TColor Value);
-    virtual void SetFrameController(TKwFrameController* Value);
-    virtual void SetFrameHotColor(TColor Value);
-    virtual void SetFrameHotTrack(bool Value);
-    virtual void SetFrameHotStyle(TFrameStyle Value);
-    virtual void SetFrameSides(TSides Value);
-    virtual void SetFrameStyle(TFrameStyle Value);
-    virtual void SetFrameVisible(bool Value);
-    virtual void SetFramingPreference(TFramingPreference Value);
-    virtual void SetReadOnlyColor(TColor Value);
-    void SetReadOnlyColorOnFocus(bool Value);
-    virtual bool UseThemes() const { return FFraming.UseThemes(); }
-    virtual void UpdateColors();
-    virtual void UpdateFrame(bool ViaMouse, bool Active);
-    virtual void RepaintFrame();
 
     // 1-based line and column of the caret.
     virtual int GetLine();
@@ -274,13 +256,12 @@ public:
     TClipboardChangeEvent OnClipboardChange;
 
     void Loaded() override;
-    void Notification(TComponent* AComponent, TOperation Operation) override;
-    void DefineProperties(TFiler* Filer) override;
     void Dispatch(TMessage& Message) override;
 
 protected:
     virtual void LineColChange();
     virtual void ClipboardChange();
+    bool FramingReadOnly() const override { return this->ReadOnly(); }
     void CreateWnd() override;
     void Change() override;
     void Click() override;
@@ -292,47 +273,45 @@ protected:
 
 private:
     bool FTabOnEnter = false;
-    std::unique_ptr<TControlCanvas> FCanvas;
+};
+
+class TKwMemo : public TKwFramedMemo<TMemo> {
+    KW_CLASS(TKwMemo, TMemo)
+public:
+    explicit TKwMemo(TComponent* AOwner) : TKwFramedMemo<TMemo>(AOwner) {}
+};
+
+// ---------------------------------------------------------------------------
+// The rich edit: the platform's rich edit framed and coloured as the memo,
+// with the memo's caret and clipboard events and its content as RTF text.
+
+class TKwRichEdit : public TKwFramedMemo<TRichEdit> {
+    KW_CLASS(TKwRichEdit, TRichEdit)
+public:
+    explicit TKwRichEdit(TComponent* AOwner) : TKwFramedMemo<TRichEdit>(AOwner) {}
+
+    int GetLine() override { return CaretPos().y + 1; }
+    int GetColumn() override { return CaretPos().x + 1; }
+    // The content as RTF, exactly as the window writes it.
+    AnsiString GetRtfData();
+
+    void Dispatch(TMessage& Message) override;
+
+protected:
+    void SelectionChange() override;
 };
 
 // ---------------------------------------------------------------------------
 // The hot-key edit: the platform's key-combination field with the framing and
 // state colours of the framed edits (no read-only state).
 
-class TKwHotKeyEdit : public THotKey {
+class TKwHotKeyEdit : public TKwFramed<THotKey> {
     KW_CLASS(TKwHotKeyEdit, THotKey)
-    KW_FRAMING_ACCESSORS
 public:
     explicit TKwHotKeyEdit(TComponent* AOwner);
-    ~TKwHotKeyEdit() override;
-
-    virtual void SetDisabledColor(TColor Value);
-    virtual void SetFocusColor(TColor Value);
-    virtual void SetFrameColor(TColor Value);
-    virtual void SetFrameController(TKwFrameController* Value);
-    virtual void SetFrameHotColor(TColor Value);
-    virtual void SetFrameHotTrack(bool Value);
-    virtual void SetFrameHotStyle(TFrameStyle Value);
-    virtual void SetFrameSides(TSides Value);
-    virtual void SetFrameStyle(TFrameStyle Value);
-    virtual void SetFrameVisible(bool Value);
-    virtual void SetFramingPreference(TFramingPreference Value);
-    // No read-only state: these only satisfy the shared publishing.
-    void SetReadOnlyColor(TColor Value) { FFraming.ReadOnlyColor = Value; }
-    void SetReadOnlyColorOnFocus(bool Value) { FFraming.ReadOnlyColorOnFocus = Value; }
-    virtual bool UseThemes() const { return FFraming.UseThemes(); }
-    virtual void UpdateColors();
-    virtual void UpdateFrame(bool ViaMouse, bool Active);
-    virtual void RepaintFrame();
-    TColor IdleColor() const { return FFraming.IdleColor; }
 
     void Loaded() override;
-    void Notification(TComponent* AComponent, TOperation Operation) override;
-    void DefineProperties(TFiler* Filer) override;
     void Dispatch(TMessage& Message) override;
-
-private:
-    std::unique_ptr<TControlCanvas> FCanvas;
 };
 
 template <class T>

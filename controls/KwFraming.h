@@ -3,13 +3,18 @@
 // (idle, focused, disabled, read-only), the frame controller link, which of
 // them a form stream stores, the obsolete properties of older streams, and
 // the frame painting itself. Each control keeps one TKwFraming and publishes
-// its fields under the same names through DescribeFraming.
+// its fields under the same names through DescribeFraming; TKwFramed puts
+// the setters, the controller link and the frame painting that they all run
+// the same way between a control and its platform base.
 #pragma once
 
 #include "controls/KwCommon.h"
 #include "controls/KwFrameCtrl.h"
 
+#include "controls/KwGrafx.h"
+
 #include <functional>
+#include <memory>
 
 class TFiler;
 
@@ -72,9 +77,9 @@ public:                                                                         
     TKwFrameController* FrameController() const { return FFraming.FrameController; }                        \
     TKwFrameControllerNotifications FrameControllerNotifications() const { return FFraming.Notifications; } \
     void SetFrameControllerNotifications(TKwFrameControllerNotifications v) { FFraming.Notifications = v; } \
-    bool ColorStored() const { return Enabled() && !FFraming.Governs(fcpColor); }                           \
+    bool ColorStored() const { return this->Enabled() && !FFraming.Governs(fcpColor); }                     \
     bool FocusColorStored() const {                                                                          \
-        return !FFraming.Governs(fcpFocusColor) && ColorToRGB(FFraming.FocusColor) != ColorToRGB(Color());   \
+        return !FFraming.Governs(fcpFocusColor) && ColorToRGB(FFraming.FocusColor) != ColorToRGB(this->Color()); \
     }                                                                                                        \
     bool DisabledColorStored() const { return !FFraming.Governs(fcpDisabledColor); }                        \
     bool ReadOnlyColorStored() const { return !FFraming.Governs(fcpReadOnlyColor); }                        \
@@ -131,3 +136,151 @@ void DescribeFraming(TClassBuilder<T>& c) {
             .Stored(&T::ReadOnlyColorOnFocusStored);
     }
 }
+
+// ---------------------------------------------------------------------------
+// The framing that every framed control runs the same way, between the
+// control and its platform base: the setters, the frame controller link, the
+// obsolete stream properties, the state colour and the custom frame painted
+// in the non-client area. A control answers FramingFocused and
+// FramingReadOnly for its own state and overrides what it does differently
+// (a drop button, a frame in the client area).
+template <class Base>
+class TKwFramed : public Base {
+    KW_FRAMING_ACCESSORS
+public:
+    explicit TKwFramed(TComponent* AOwner) : Base(AOwner), FFrameCanvas(std::make_unique<TControlCanvas>()) {}
+    ~TKwFramed() override {
+        this->Destroying();
+        if (FFraming.FrameController) FFraming.FrameController->RemoveControl(this);
+    }
+
+    TColor IdleColor() const { return FFraming.IdleColor; }
+    bool FrameHot() const { return FFraming.FrameHot; }
+
+    virtual void SetDisabledColor(TColor Value) {
+        FFraming.DisabledColor = Value;
+        if (!this->Enabled()) UpdateColors();
+    }
+    virtual void SetFocusColor(TColor Value) {
+        FFraming.FocusColor = Value;
+        if (FramingFocused()) UpdateColors();
+    }
+    virtual void SetReadOnlyColor(TColor Value) {
+        FFraming.ReadOnlyColor = Value;
+        if (FramingReadOnly()) UpdateColors();
+    }
+    void SetReadOnlyColorOnFocus(bool Value) {
+        FFraming.ReadOnlyColorOnFocus = Value;
+        UpdateColors();
+    }
+    virtual void SetFrameColor(TColor Value) { ChangeFrame(FFraming.FrameColor, Value); }
+    virtual void SetFrameHotColor(TColor Value) { ChangeFrame(FFraming.FrameHotColor, Value); }
+    virtual void SetFrameHotStyle(TFrameStyle Value) { ChangeFrame(FFraming.FrameHotStyle, Value); }
+    virtual void SetFrameSides(TSides Value) { ChangeFrame(FFraming.FrameSides, Value); }
+    virtual void SetFrameStyle(TFrameStyle Value) { ChangeFrame(FFraming.FrameStyle, Value); }
+    virtual void SetFrameHotTrack(bool Value) {
+        if (FFraming.FrameHotTrack == Value) return;
+        FFraming.FrameHotTrack = Value;
+        if (Value) {
+            SetFrameVisible(true);
+            if (!this->ComponentState().Contains(csLoading)) FFraming.FrameSides = AllSides;
+        }
+        RepaintFrame();
+        this->Invalidate();
+    }
+    virtual void SetFrameVisible(bool Value) {
+        if (FFraming.FrameVisible == Value) return;
+        FFraming.FrameVisible = Value;
+        if (Value) this->Ctl3D = true;
+        if (this->HandleAllocated()) this->RecreateWnd();
+    }
+    virtual void SetFramingPreference(TFramingPreference Value) {
+        if (FFraming.FramingPreference == Value) return;
+        FFraming.FramingPreference = Value;
+        if (Value == fpCustomFraming) RepaintFrame();
+    }
+    virtual void SetFrameController(TKwFrameController* Value) {
+        if (FFraming.FrameController == Value) return;
+        if (FFraming.FrameController) FFraming.FrameController->RemoveControl(this);
+        FFraming.FrameController = Value;
+        if (Value) {
+            Value->AddControl(this);
+            Value->FreeNotification(this);
+        }
+    }
+    virtual bool UseThemes() const { return FFraming.UseThemes(); }
+
+    // The colour for the state (nothing while the form is loading).
+    virtual void UpdateColors() {
+        if (this->ComponentState().Contains(csLoading)) return;
+        TFlagUp up(FFraming.ApplyingColors);
+        this->SetColor(FFraming.StateColor(this->Enabled(), FramingFocused(), FramingReadOnly()));
+    }
+    // Focus (ViaMouse False) or hover changed: the hot frame, then the colour.
+    virtual void UpdateFrame(bool ViaMouse, bool Active) {
+        if (ViaMouse)
+            FFraming.FrameHot = Active;
+        else
+            FFraming.FrameFocused = Active;
+        if (FFraming.FrameHotTrack) RepaintFrame();
+        UpdateColors();
+    }
+    virtual void RepaintFrame() {
+        if (this->HandleAllocated()) InvalidateWindowFrame(this->WindowHandle(), this->ClientRect());
+    }
+
+    void Notification(TComponent* AComponent, TOperation Operation) override {
+        Base::Notification(AComponent, Operation);
+        if (Operation == opRemove && AComponent == FFraming.FrameController) FFraming.FrameController = nullptr;
+    }
+    void DefineProperties(TFiler* Filer) override {
+        Base::DefineProperties(Filer);
+        DefineObsoleteFramingProps(
+            Filer, [this](bool v) { SetFrameHotTrack(v); }, [this](TFrameStyle v) { SetFrameStyle(v); },
+            [this](TFrameStyle v) { SetFrameHotStyle(v); });
+    }
+
+protected:
+    virtual bool FramingFocused() const { return FFraming.FrameFocused; }
+    virtual bool FramingReadOnly() const { return false; }
+    // After loading: the state colour and the resting frame.
+    void FramingLoaded() {
+        UpdateColors();
+        UpdateFrame(false, false);
+    }
+    // CM_COLORCHANGED from outside: the idle colour (and an equal focus
+    // colour) follow the new colour.
+    void TrackColorChange() {
+        if (!FFraming.ApplyingColors) FFraming.TrackColor(this->Color());
+    }
+    // After the base's non-client painting: the custom frame over the whole
+    // window, in the hot style while hot or focused. The device context goes
+    // back also when painting fails. True when a frame was painted.
+    bool PaintFramingFrame() {
+        if (!FFraming.FrameVisible || UseThemes() || !this->HandleAllocated()) return false;
+        HWND wnd = this->WindowHandle();
+        HDC dc = GetWindowDC(wnd);
+        FFrameCanvas->SetHandle(dc);
+        try {
+            FFraming.PaintFrame(FFrameCanvas.get(), this->Width(), this->Height(), this->Color(),
+                                FramingFocused() || FFraming.FrameHot);
+        } catch (...) {
+            FFrameCanvas->SetHandle(HDC(nullptr));
+            ReleaseDC(wnd, dc);
+            throw;
+        }
+        FFrameCanvas->SetHandle(HDC(nullptr));
+        ReleaseDC(wnd, dc);
+        return true;
+    }
+    TControlCanvas* FrameCanvas() const { return FFrameCanvas.get(); }
+
+private:
+    template <class V>
+    void ChangeFrame(V& Field, V Value) {
+        if (Field == Value) return;
+        Field = Value;
+        RepaintFrame();
+    }
+    std::unique_ptr<TControlCanvas> FFrameCanvas;
+};

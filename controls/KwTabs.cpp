@@ -1198,6 +1198,7 @@ void TKwCustomTabControl::MouseDown(TMouseButton Button, TShiftState Shift, int 
     inherited::MouseDown(Button, Shift, X, Y);
     if (!Enabled()) return;
     const int tab = TabAtPos(X, Y);
+    FMouseDownTab = tab;
     if (tab < 0 || !FTabData->Items(tab)->Enabled) return;
     if (TabStop() && tab == FTabIndex) {
         if (CanFocus()) SetFocus();
@@ -1417,6 +1418,7 @@ void TKwCustomTabControl::Paint() {
     FSkippedTabs = 0;
     DrawTabs(c);
     FHotTrackPaintOnly = false;
+    if (FMoveIndicatorShown) InvertIndicator(c->Handle(), FMoveIndicatorRect);
     Canvas()->CopyRect(all, c, all);
 }
 
@@ -2053,6 +2055,179 @@ void TKwCustomTabControl::DrawCard(TCanvas* c, int Row) {
     ProcessCommands(c);
 }
 
+// --- tab dragging ---------------------------------------------------------------------
+
+TRect TKwCustomTabControl::CalcMoveIndicatorRect(int Target) const {
+    const TRect t = CalcMappedTabRect(Target);
+    const bool before = FTabSequence == tsStandard ? Target < FTabIndex : Target > FTabIndex;
+    const int h = FFixedDimension / 2;
+    const TKwTabStyle st = FTabStyle;
+    const bool singleOrDouble = st == tsSingleSlant || st == tsDoubleSlant;
+    const bool doubleOrBack = st == tsDoubleSlant || st == tsBackSlant;
+    const bool cutOrRound = st == tsCutCorner || st == tsRoundCorners;
+    int a0 = 0, a1 = 0;   // along the strip
+    switch (FTabOrientation) {
+    case toTop:
+    case toBottom:
+        if (before) {
+            a0 = t.Left - 8, a1 = t.Left + 7;
+            if (doubleOrBack) a0 += h, a1 += h;
+        } else {
+            a0 = t.Right - 7, a1 = t.Right + 8;
+            if (singleOrDouble) a0 -= h, a1 -= h;
+            if (cutOrRound) ++a0, ++a1;
+        }
+        return FTabOrientation == toTop ? TRect(a0, t.Top - 2, a1, t.Top + 6) : TRect(a0, t.Bottom - 6, a1, t.Bottom + 2);
+    case toLeft:
+        if (before) {
+            a0 = t.Bottom - 7, a1 = t.Bottom + 8;
+            if (doubleOrBack) a0 -= h, a1 -= h;
+            if (cutOrRound) ++a0, ++a1;
+        } else {
+            a0 = t.Top - 8, a1 = t.Top + 7;
+            if (singleOrDouble) a0 += h, a1 += h;
+        }
+        return TRect(t.Left - 2, a0, t.Left + 6, a1);
+    default:
+        if (before) {
+            a0 = t.Top - 8, a1 = t.Top + 7;
+            if (doubleOrBack) a0 += h + 1, a1 += h + 1;
+        } else {
+            a0 = t.Bottom - 7, a1 = t.Bottom + 8;
+            if (singleOrDouble) a0 -= h, a1 -= h;
+            if (cutOrRound) ++a0, ++a1;
+        }
+        return TRect(t.Right - 5, a0, t.Right + 3, a1);
+    }
+}
+
+// An arrow head pointing toward the card, in the button shadow colour,
+// inverted onto the picture so that a second call takes it away.
+void TKwCustomTabControl::InvertIndicator(HDC DC, const TRect& Rect) const {
+    const int w = Rect.Width(), h = Rect.Height();
+    if (!DC || w <= 0 || h <= 0) return;
+    TBitmap bmp;
+    bmp.SetSize(w, h);
+    TCanvas* c = bmp.Canvas();
+    c->Brush()->SetStyle(bsSolid);
+    c->Brush()->SetColor(clBtnShadow);
+    c->FillRect(TRect(0, 0, w, h));
+    c->Brush()->SetColor(clBlack);
+    c->Pen()->SetStyle(psSolid);
+    c->Pen()->SetColor(clBlack);
+    auto triangle = [c](TPoint a, TPoint b, TPoint d) { c->Polygon(std::vector<TPoint>{a, b, d}); };
+    switch (FTabOrientation) {
+    case toTop:
+        triangle({0, 0}, {8, 8}, {0, 8});
+        triangle({7, 8}, {15, 0}, {15, 8});
+        break;
+    case toLeft:
+        triangle({1, 0}, {8, 0}, {8, 8});
+        triangle({-1, 15}, {8, 7}, {8, 15});
+        break;
+    case toBottom:
+        triangle({-1, 8}, {-1, -1}, {8, -1});
+        triangle({7, -1}, {15, 0}, {15, 8});
+        break;
+    case toRight:
+        triangle({0, 0}, {7, 0}, {0, 7});
+        triangle({0, 7}, {8, 15}, {0, 15});
+        break;
+    }
+    BitBlt(DC, Rect.Left, Rect.Top, w, h, c->Handle(), 0, 0, SRCINVERT);
+}
+
+// There is no screen to draw on: the indicator is inverted in this control's
+// window (and in its picture while shown, so a repaint keeps it).
+void TKwCustomTabControl::DrawMoveTabIndicator(const TRect& Rect) {
+    if (!HandleAllocated()) return;
+    HDC dc = GetDC(Handle());
+    InvertIndicator(dc, Rect);
+    ReleaseDC(Handle(), dc);
+}
+
+void TKwCustomTabControl::HideMoveIndicator() {
+    if (!FMoveIndicatorShown) return;
+    FMoveIndicatorShown = false;
+    DrawMoveTabIndicator(FMoveIndicatorRect);
+}
+
+void TKwCustomTabControl::DragOver(TObject* Source, int X, int Y, TDragState State, bool& Accept) {
+    inherited::DragOver(Source, X, Y, State, Accept);
+    if (!AllowTabDragging || Source != this) return;
+    if (State == dsDragLeave) {
+        HideMoveIndicator();
+        FDragTargetTab = -1;
+        return;
+    }
+    const int tab = TabAtPos(X, Y);
+    if (tab < 0) {
+        if (!FDragScrollTimer) {
+            FDragScrollTimer = new TTimer(this);
+            FDragScrollTimer->SetOnTimer(TNotifyEvent(this, &TKwCustomTabControl::DragScrollTick));
+        }
+        FDragScrollTimer->SetInterval(static_cast<UINT>(FDragScrollDelay));
+        FDragScrollTimer->SetEnabled(true);
+    }
+    Accept = tab >= 0 && tab != FTabIndex;
+    if (tab == FDragTargetTab) return;
+    HideMoveIndicator();
+    if (Accept) {
+        FMoveIndicatorRect = CalcMoveIndicatorRect(tab);
+        DrawMoveTabIndicator(FMoveIndicatorRect);
+        FMoveIndicatorShown = true;
+    }
+    FDragTargetTab = tab;
+}
+
+void TKwCustomTabControl::DragScrollTick(TObject*) {
+    FDragScrollTimer->SetInterval(static_cast<UINT>(FDragScrollInterval));
+    if (!Dragging()) return;
+    try {
+        POINT p{};
+        GetCursorPos(&p);
+        const TPoint m = ScreenToClient(TPoint(p.x, p.y));
+        int dir = 0;   // 1 forward, -1 backward
+        switch (FTabOrientation) {
+        case toTop:
+        case toBottom: dir = m.x < 0 ? -1 : m.x > Width() ? 1 : 0; break;
+        case toLeft: dir = m.y < 0 ? 1 : m.y > Height() ? -1 : 0; break;
+        case toRight: dir = m.y < 0 ? -1 : m.y > Height() ? 1 : 0; break;
+        }
+        if (FTabSequence == tsReverse) dir = -dir;
+        if (dir != 0) {
+            // The indicator belongs to the old picture.
+            HideMoveIndicator();
+            FDragTargetTab = -1;
+            ScrollTabs(dir > 0);
+        }
+    } catch (...) {
+        FDragScrollTimer->SetEnabled(false);
+        throw;
+    }
+}
+
+void TKwCustomTabControl::DragDrop(TObject* Source, int X, int Y) {
+    if (Source == this && AllowTabDragging) {
+        if (FDragScrollTimer) FDragScrollTimer->SetEnabled(false);
+        HideMoveIndicator();
+        FDragTargetTab = -1;
+        const int tab = TabAtPos(X, Y);
+        // On the dragged tab itself nothing moves.
+        if (tab >= 0 && tab != FTabIndex) ActiveTabMoved(tab);
+    }
+    inherited::DragDrop(Source, X, Y);
+}
+
+// A drag refused or cancelled over us leaves neither indicator nor timer.
+void TKwCustomTabControl::DoEndDrag(TObject* Target, int X, int Y) {
+    if (FDragScrollTimer) FDragScrollTimer->SetEnabled(false);
+    HideMoveIndicator();
+    FDragTargetTab = -1;
+    FMouseDownTab = -1;
+    inherited::DoEndDrag(Target, X, Y);
+}
+
 // --- hot tracking -------------------------------------------------------------------
 
 void TKwCustomTabControl::MouseMove(TShiftState Shift, int X, int Y) {
@@ -2082,6 +2257,9 @@ void TKwCustomTabControl::MouseMove(TShiftState Shift, int X, int Y) {
         }
     }
     inherited::MouseMove(Shift, X, Y);
+    if (AllowTabDragging && Shift.Contains(ssLeft) && FMouseDownTab >= 0 && FMouseDownTab < TabCount() &&
+        FTabData->Items(FMouseDownTab)->Enabled && !Dragging())
+        BeginDrag(false);
 }
 
 void TKwCustomTabControl::StopHotTracking() {

@@ -171,6 +171,7 @@ KW_ENUM_INFO(TKwTextStyle, tsHotTrack, tsSelected, tsUnselected, tsDisabledHighl
 using TKwGetTextColorEvent = TClosure<TObject*, int, TKwTextStyle, TColor&, bool&>;
 
 class TKwTabScroller;
+class TTimer;
 class TKwTabCloseButton;
 class TKwTabMenuButton;
 
@@ -221,6 +222,17 @@ public:
     void CalcCardDrawCommands(int Row);
     int HotTabIndex() const { return FHotTabIndex; }
     void StopHotTracking();
+
+    // Tab dragging: the tab pressed last, the tab under a drag and the
+    // indicator shown for it (inverted in our own window: drawn twice, gone).
+    bool AllowTabDragging = false;
+    int MouseDownTab() const { return FMouseDownTab; }
+    int DragTargetTab() const { return FDragTargetTab; }
+    bool MoveIndicatorShown() const { return FMoveIndicatorShown; }
+    TRect MoveIndicatorRect() const { return FMoveIndicatorRect; }
+    TRect CalcMoveIndicatorRect(int Target) const;
+    void DragOver(TObject* Source, int X, int Y, TDragState State, bool& Accept) override;
+    void DragDrop(TObject* Source, int X, int Y) override;
     bool TabInView(int Index) const;
     int GetFirstVisible() const;
     int GetLastVisible() const;
@@ -259,7 +271,6 @@ public:
     // Properties (Rebuild or repaint on change).
     bool AlignTabs() const { return FAlignTabs; }
     void SetAlignTabs(bool v) { SetLayout(FAlignTabs, v); }
-    bool AllowTabDragging = false;
     TColor BackgroundColor() const { return FBackgroundColor; }
     void SetBackgroundColor(TColor v);
     bool ParentBackgroundColor() const { return FParentBackgroundColor; }
@@ -383,6 +394,8 @@ protected:
         FDrawCommands.push_back(P.y);
     }
     void ProcessCommands(TCanvas* Canvas);
+    virtual void DrawMoveTabIndicator(const TRect& Rect);
+    void DoEndDrag(TObject* Target, int X, int Y) override;
     void BringTabToFrontRow(int Tab);
     bool Loading() const;
 
@@ -433,6 +446,16 @@ private:
     AnsiString FSavedHint;
     bool FPaintedOnce = false;
     void SelectDrawFont(TCanvas* Canvas, bool Bold) const;
+    void InvertIndicator(HDC DC, const TRect& Rect) const;
+    void HideMoveIndicator();
+    void DragScrollTick(TObject*);
+    int FMouseDownTab = -1;
+    int FDragTargetTab = -1;
+    bool FMoveIndicatorShown = false;
+    TRect FMoveIndicatorRect;
+    TTimer* FDragScrollTimer = nullptr;
+    int FDragScrollDelay = 400;
+    int FDragScrollInterval = 300;
     void AddShadow(TPoint C1, TPoint C2, TPoint C3);
     TRect FLastDisplayRect;
     TKwTabScroller* FScroller = nullptr;

@@ -2,20 +2,24 @@
 // painted in the frame colour, hot tracking and the obsolete stream
 // properties, Enter-as-Tab; the numeric edit's evaluation, formats, key
 // filter, range on leaving and on reading, and streaming; the memo's caret
-// line and column, events and wheel; the hot-key edit's colours.
+// line and column, events and wheel; the hot-key edit's colours; the rich
+// edit's RTF, caret, events, disabling, streaming and frame by state.
 // The expand edit widening on focus and right clicks.
 #include "controls/KwEdit.h"
 
 #include "platform/rtl/ComponentStream.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/stdwin/Rtf.h"
 #include "platform/win/Clipbrd.h"
 #include "platform/win/Forms.h"
 
+#include "support/ComponentText.h"
 #include "support/FormTest.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -525,6 +529,260 @@ TEST_F(KwEditTest, ExpandEditWidensWhileFocusedOrAfterARightClick) {
     edit->SetFocus();
     Settle();
     EXPECT_EQ(edit->Width(), 60);
+}
+
+
+// --- rich edit ---------------------------------------------------------------------
+
+class TRichForm : public TForm {
+    KW_CLASS(TRichForm, TForm)
+public:
+    explicit TRichForm(TComponent* AOwner) : TForm(AOwner) {}
+    TKwRichEdit* Notes = nullptr;
+    TKwRichEdit* Older = nullptr;
+    TKwEdit* Other = nullptr;
+};
+
+KW_IMPLEMENT_CLASS(TRichForm)
+void TRichForm::DescribeClass(TClassBuilder<TRichForm>& c) {
+    c.Field("Notes", &TRichForm::Notes);
+    c.Field("Older", &TRichForm::Older);
+    c.Field("Other", &TRichForm::Other);
+}
+
+const bool gRichFormResource = RegisterFormResource("TRichForm", R"(object RichForm: TRichForm
+  Left = 60
+  Top = 60
+  BorderStyle = bsNone
+  ClientWidth = 320
+  ClientHeight = 200
+  object Notes: TKwRichEdit
+    Left = 10
+    Top = 10
+    Width = 200
+    Height = 60
+    FrameColor = clRed
+    FrameHotColor = clBlue
+    FrameHotTrack = True
+    FrameSides = [sdLeft, sdTop]
+    ReadOnlyColor = clYellow
+    TabOnEnter = True
+    TabOrder = 0
+  end
+  object Older: TKwRichEdit
+    Left = 10
+    Top = 80
+    Width = 200
+    Height = 40
+    FrameFlat = True
+    FrameFocusStyle = fsRaised
+    FrameFlatStyle = fsFlat
+    TabOrder = 1
+  end
+  object Other: TKwEdit
+    Left = 10
+    Top = 130
+    Width = 100
+    Height = 21
+    TabOrder = 2
+  end
+end
+)");
+
+void LoadRtf(TKwRichEdit* edit, const std::string& rtf) {
+    TStringStream in(AnsiString(rtf.data(), static_cast<int>(rtf.size())));
+    edit->Lines()->LoadFromStream(&in);
+}
+
+TEST_F(KwEditTest, RichEditGivesItsContentAsTheRtfTheWindowWritesWithNothingAdded) {
+    TForm* form = PlainForm();
+    auto* edit = Place<TKwRichEdit>(form, 8);
+    form->Show();
+    LoadRtf(edit, R"({\rtf1\ansi{\fonttbl{\f0 Arial;}{\f1 Courier New;}}{\colortbl;\red255\green0\blue0;})"
+                  R"(\f0\fs20 plain \b bold\b0\par \f1\fs28\cf1\i red italic\i0\cf0})");
+    const AnsiString rtf = edit->GetRtfData();
+    const std::string data(rtf.c_str(), static_cast<size_t>(rtf.Length()));
+    ASSERT_EQ(data.rfind("{\\rtf", 0), 0u);
+    // The document's own end, with no line break gained after it.
+    ASSERT_GE(data.size(), 5u);
+    EXPECT_EQ(data.substr(data.size() - 5), "\r\n}\r\n");
+
+    // What it says is the content: text, paragraphs and formats read back.
+    RichText back;
+    ASSERT_TRUE(RtfRead(data, back).ok);
+    EXPECT_EQ(back.text, "plain bold\r\nred italic");
+    const RichCharFormat fallback;
+    EXPECT_FALSE(RichFormatAt(back, 0, fallback).bold);
+    EXPECT_TRUE(RichFormatAt(back, 7, fallback).bold);
+    const RichCharFormat& red = RichFormatAt(back, 13, fallback);
+    EXPECT_EQ(red.face, "Courier New");
+    EXPECT_EQ(red.halfPoints, 28);
+    EXPECT_TRUE(red.italic);
+    EXPECT_FALSE(red.autoColor);
+    EXPECT_EQ(red.color, 0x0000FFu);
+
+    // Written again, the same RTF comes back byte for byte.
+    LoadRtf(edit, data);
+    EXPECT_EQ(edit->GetRtfData(), rtf);
+
+    // RTF even while the lines load and save plain text.
+    edit->SetPlainText(true);
+    EXPECT_EQ(edit->GetRtfData(), rtf);
+    edit->SetPlainText(false);
+
+    // An empty edit still gives a whole document.
+    edit->Clear();
+    const AnsiString empty = edit->GetRtfData();
+    RichText none;
+    ASSERT_TRUE(RtfRead(std::string(empty.c_str(), static_cast<size_t>(empty.Length())), none).ok);
+    EXPECT_EQ(none.text, "");
+}
+
+TEST_F(KwEditTest, RichEditReportsItsCaretAndTheSelectionMadeWithTheMouse) {
+    TForm* form = PlainForm();
+    auto* edit = Place<TKwRichEdit>(form, 8);
+    edit->SetBounds(8, 8, 200, 60);
+    form->Show();
+    edit->SetText("first line\r\nsecond");
+    edit->SetFocus();
+    Settle();
+    std::vector<std::string> seen;
+    struct Sink : TObject {
+        std::vector<std::string>* seen;
+        void LineCol(TObject*, int l, int c) { seen->push_back("L" + std::to_string(l) + "C" + std::to_string(c)); }
+        void Clip(TObject*, bool sel, bool) { seen->push_back(sel ? "sel" : "nosel"); }
+    } sink;
+    sink.seen = &seen;
+    edit->OnLineColChange = TLineColChangeEvent(&sink, &Sink::LineCol);
+    edit->OnClipboardChange = TClipboardChangeEvent(&sink, &Sink::Clip);
+
+    edit->SetLine(2);
+    EXPECT_EQ(edit->GetLine(), 2);
+    EXPECT_EQ(edit->GetColumn(), 1);
+    // The caret move is a selection change too (its own clipboard state first).
+    EXPECT_EQ(seen, (std::vector<std::string>{"nosel", "L2C1", "nosel"}));
+    edit->SetColumn(7);   // after "second"
+    EXPECT_EQ(edit->GetColumn(), 7);
+    seen.clear();
+    edit->SetColumn(8);   // past the end of the line: nothing
+    EXPECT_TRUE(seen.empty());
+
+    // A drag over the top line selects: the clipboard state says so.
+    seen.clear();
+    const POINT from{100 + 8 + 4, 100 + 8 + 6};
+    const POINT to{100 + 8 + 60, 100 + 8 + 6};
+    InputMouseButton(from, MouseButton::Left, true);
+    InputMouseMove(to);
+    InputMouseButton(to, MouseButton::Left, false);
+    Settle();
+    EXPECT_GT(edit->SelLength(), 0);
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.back(), "sel");
+    EXPECT_EQ(edit->SelStart(), 12);   // "second", scrolled to the top by SetLine
+    EXPECT_EQ(edit->GetLine(), 2);
+    edit->OnLineColChange = TLineColChangeEvent();
+    edit->OnClipboardChange = TClipboardChangeEvent();
+}
+
+TEST_F(KwEditTest, DisablingTheFocusedRichEditMovesTheFocusAwayAndShowsTheDisabledColour) {
+    TForm* form = PlainForm();
+    auto* edit = Place<TKwRichEdit>(form, 8);
+    auto* other = Place<TKwEdit>(form, 90);
+    form->Show();
+    edit->SetFocus();
+    Settle();
+    ASSERT_TRUE(edit->Focused());
+    edit->SetDisabledColor(clSilver);
+    edit->SetEnabled(false);
+    Settle();
+    EXPECT_FALSE(edit->Focused());
+    EXPECT_EQ(edit->Color(), clSilver);
+    EXPECT_TRUE(GetWindowLong(edit->Handle(), GWL_STYLE) & WS_DISABLED);
+    // Keys no longer reach it.
+    other->SetFocus();
+    Settle();
+    edit->SetEnabled(true);
+    Settle();
+    EXPECT_FALSE(GetWindowLong(edit->Handle(), GWL_STYLE) & WS_DISABLED);
+    EXPECT_EQ(edit->Color(), clWindow);
+    edit->SetFocus();
+    Settle();
+    EXPECT_TRUE(edit->Focused());
+}
+
+TEST_F(KwEditTest, RichEditStreamsItsFramingBothWaysAndReadsTheObsoleteProperties) {
+    auto* form = NewForm<TRichForm>(nullptr);
+    FForm = form;
+    TKwRichEdit* notes = form->Notes;
+    EXPECT_EQ(notes->FrameColor(), clRed);
+    EXPECT_EQ(notes->FrameHotColor(), clBlue);
+    EXPECT_TRUE(notes->FrameHotTrack());
+    EXPECT_TRUE(notes->FrameVisible());
+    EXPECT_EQ(notes->FrameSides(), (TSides{sdLeft, sdTop}));   // streamed sides stay while loading
+    EXPECT_EQ(notes->ReadOnlyColor(), clYellow);
+    EXPECT_TRUE(notes->TabOnEnter());
+    TKwRichEdit* older = form->Older;
+    EXPECT_TRUE(older->FrameHotTrack());
+    EXPECT_EQ(older->FrameStyle(), fsStatus);
+    EXPECT_EQ(older->FrameHotStyle(), fsRaised);   // FrameFocusStyle comes after FrameFlat
+
+    older->SetEnabled(false);
+    const std::string text = Written(form);
+    const size_t at = text.find("object Notes: TKwRichEdit");
+    const size_t olderAt = text.find("object Older: TKwRichEdit");
+    ASSERT_NE(at, std::string::npos);
+    ASSERT_NE(olderAt, std::string::npos);
+    const std::string notesText = text.substr(at, olderAt - at);
+    const std::string olderText = text.substr(olderAt);
+    for (const char* line : {"FrameColor = clRed", "FrameHotColor = clBlue", "FrameHotTrack = True",
+                             "FrameSides = [sdLeft, sdTop]", "FrameVisible = True", "ReadOnlyColor = clYellow",
+                             "TabOnEnter = True"})
+        EXPECT_NE(notesText.find(line), std::string::npos) << line;
+    for (const char* obsolete : {"FrameFlat", "FrameFocusStyle"})
+        EXPECT_EQ(text.find(obsolete), std::string::npos) << obsolete;
+    EXPECT_EQ(olderText.substr(0, olderText.find("end")).find("  Color ="), std::string::npos);
+
+    // And read back into a fresh form, the same values.
+    auto* again = new TRichForm(nullptr);
+    FOwned.push_back(again);
+    ComponentFromText(text, again);
+    EXPECT_EQ(again->Notes->FrameHotColor(), clBlue);
+    EXPECT_EQ(again->Notes->FrameSides(), (TSides{sdLeft, sdTop}));
+    EXPECT_EQ(again->Older->FrameHotStyle(), fsRaised);
+    EXPECT_FALSE(again->Older->Enabled());
+}
+
+TEST_F(KwEditTest, RichEditFramePixelsFollowTheState) {
+    auto* form = NewForm<TRichForm>(nullptr);
+    FForm = form;
+    form->Show();
+    Settle();
+    TKwRichEdit* notes = form->Notes;
+    notes->SetFrameSides(AllSides);
+    const HWND wnd = form->Handle();
+    const int x = notes->Left(), y = notes->Top() + 30;
+    auto at = [&](int dx) { return GetWindowPixel(wnd, x + dx, y); };
+    auto rgb = [](TColor c) { return static_cast<COLORREF>(ColorToRGB(c)); };
+    struct Case {
+        const char* state;
+        std::function<void()> enter;
+        TColor outer, inner;
+    };
+    const std::vector<Case> cases = {
+        // At rest: the flat frame, one line in the frame colour, then the edit's colour.
+        {"idle", [] {}, clRed, clWindow},
+        // Focused with hot tracking: the bold flat frame, two lines in the hot colour.
+        {"focused", [&] { notes->SetFocus(); }, clBlue, clBlue},
+        // Read-only and not focused: the frame at rest around the read-only colour.
+        {"read-only", [&] { form->Other->SetFocus(); notes->SetReadOnly(true); }, clRed, clYellow},
+        {"disabled", [&] { notes->SetReadOnly(false); notes->SetEnabled(false); }, clRed, clBtnFace},
+    };
+    for (const Case& c : cases) {
+        c.enter();
+        Settle();
+        EXPECT_EQ(at(0), rgb(c.outer)) << c.state;
+        EXPECT_EQ(at(1), rgb(c.inner)) << c.state;
+    }
 }
 
 }  // namespace

@@ -934,3 +934,158 @@ TEST_F(KwTabPaintTest, TheTabUnderTheMouseIsHotUntilTheMouseLeavesTheTabs) {
 }
 
 }  // namespace
+
+// --- dragging tabs ------------------------------------------------------------------
+
+namespace {
+
+struct OrderLog : TObject {
+    std::vector<std::string> log;
+    void Order(TObject*, int from, int to) { log.push_back("order " + std::to_string(from) + ">" + std::to_string(to)); }
+    void Changing(TObject*, int i, bool&) { log.push_back("changing " + std::to_string(i)); }
+    void Changed(TObject*) { log.push_back("change"); }
+};
+
+class KwTabDragTest : public KwTabPaintTest {
+protected:
+    TKwTabControl* Draggable(std::initializer_list<const char*> captions, int w = 300) {
+        TKwTabControl* t = Tabs(captions, w, 160);
+        t->AllowTabDragging = true;
+        t->SetTabIndex(0);
+        return Repainted(t);
+    }
+    void Button(TControl* c, TPoint p, bool down) {
+        const TPoint s = c->ClientToScreen(p);
+        InputMouseButton(POINT{s.x, s.y}, MouseButton::Left, down);
+        Application->ProcessMessages();
+    }
+    COLORREF Window(TControl* c, TPoint p) {
+        const TPoint s = FForm->ScreenToClient(c->ClientToScreen(p));
+        return GetWindowPixel(FForm->Handle(), s.x, s.y);
+    }
+};
+
+TEST_F(KwTabDragTest, ADroppedTabMovesThereAndStaysSelected) {
+    TKwTabControl* t = Draggable({"Alpha", "Beta", "Gamma"});
+    OrderLog log;
+    t->OnTabOrderChange = TKwTabOrderChangeEvent(&log, &OrderLog::Order);
+    t->OnChanging = TKwTabChangingEvent(&log, &OrderLog::Changing);
+    t->OnChange = TNotifyEvent(&log, &OrderLog::Changed);
+    const TPoint from = Centre(t->CalcMappedTabRect(0)), onto = Centre(t->CalcMappedTabRect(2));
+    MoveTo(t, from);
+    Button(t, from, true);
+    EXPECT_EQ(t->MouseDownTab(), 0);
+    MoveTo(t, TPoint(from.x + 2, from.y));   // starts the drag
+    EXPECT_TRUE(t->Dragging());
+
+    // Over tab 2 (after the selected tab): an arrow head at its far end,
+    // inverted in our own window.
+    const TRect expected = t->CalcMoveIndicatorRect(2);
+    const TRect r = t->CalcMappedTabRect(2);
+    const int h = t->FixedDimension() / 2;
+    EXPECT_EQ(expected, TRect(r.Right - 7 - h, r.Top - 2, r.Right + 8 - h, r.Top + 6));
+    const TPoint head(expected.Left + 7, expected.Top + 2), corner(expected.Left, expected.Bottom - 1);
+    const COLORREF headBefore = Window(t, head), cornerBefore = Window(t, corner);
+    MoveTo(t, onto);
+    EXPECT_EQ(t->DragTargetTab(), 2);
+    ASSERT_TRUE(t->MoveIndicatorShown());
+    EXPECT_EQ(t->MoveIndicatorRect(), expected);
+    EXPECT_EQ(Window(t, head), headBefore ^ Rgb(clBtnShadow));
+    EXPECT_EQ(Window(t, corner), cornerBefore) << "the black corners leave the picture as it was";
+    t->Invalidate();
+    Settle();
+    EXPECT_EQ(Window(t, head), headBefore ^ Rgb(clBtnShadow)) << "a repaint keeps the indicator";
+
+    log.log.clear();
+    Button(t, onto, false);
+    EXPECT_FALSE(t->Dragging());
+    EXPECT_FALSE(t->MoveIndicatorShown());
+    EXPECT_EQ(t->Tabs()->Items(2)->Caption(), "Alpha");
+    EXPECT_EQ(t->TabIndex(), 2);
+    EXPECT_EQ(log.log, (std::vector<std::string>{"order 0>2", "changing 2", "change"}));
+    Settle();
+    EXPECT_EQ(Window(t, head), Px(t, head.x, head.y)) << "no indicator left in the window";
+
+    // Onto itself or outside every tab: nothing moves.
+    const TPoint self = Centre(t->CalcMappedTabRect(2));
+    for (TPoint drop : {self, TPoint(150, 120)}) {
+        log.log.clear();
+        MoveTo(t, self);
+        Button(t, self, true);
+        MoveTo(t, TPoint(self.x + 3, self.y));
+        MoveTo(t, drop);
+        EXPECT_FALSE(t->MoveIndicatorShown());
+        Button(t, drop, false);
+        EXPECT_EQ(t->Tabs()->Items(2)->Caption(), "Alpha");
+        EXPECT_TRUE(log.log.empty());
+    }
+}
+
+TEST_F(KwTabDragTest, TheIndicatorPointsAtTheCardFromEverySide) {
+    for (TKwTabOrientation o : {toTop, toLeft, toBottom, toRight}) {
+        SCOPED_TRACE(int(o));
+        TKwTabControl* t = Draggable({"Alpha", "Beta", "Gamma"});
+        t->SetTabOrientation(o);
+        t->SetTabStyle(tsCutCorner);
+        t->SetTabIndex(1);
+        t->CheckCalcNeeded();
+        const TRect a = t->CalcMappedTabRect(0), g = t->CalcMappedTabRect(2);
+        TRect before, after;
+        switch (o) {
+        case toTop:
+            before = TRect(a.Left - 8, a.Top - 2, a.Left + 7, a.Top + 6);
+            after = TRect(g.Right - 6, g.Top - 2, g.Right + 9, g.Top + 6);
+            break;
+        case toBottom:
+            before = TRect(a.Left - 8, a.Bottom - 6, a.Left + 7, a.Bottom + 2);
+            after = TRect(g.Right - 6, g.Bottom - 6, g.Right + 9, g.Bottom + 2);
+            break;
+        case toLeft:
+            before = TRect(a.Left - 2, a.Bottom - 6, a.Left + 6, a.Bottom + 9);
+            after = TRect(g.Left - 2, g.Top - 8, g.Left + 6, g.Top + 7);
+            break;
+        case toRight:
+            before = TRect(a.Right - 5, a.Top - 8, a.Right + 3, a.Top + 7);
+            after = TRect(g.Right - 5, g.Bottom - 6, g.Right + 3, g.Bottom + 9);
+            break;
+        }
+        EXPECT_EQ(t->CalcMoveIndicatorRect(0), before);
+        EXPECT_EQ(t->CalcMoveIndicatorRect(2), after);
+        delete t;
+    }
+}
+
+TEST_F(KwTabDragTest, HoldingADraggedTabPastTheStripScrollsIt) {
+    TKwTabControl* t = Draggable({"Thermostabilization", "Heat load one", "Heat load two", "Thermistor"}, 200);
+    ASSERT_TRUE(t->ScrollerNeeded());
+    const TPoint from = Centre(t->CalcMappedTabRect(0));
+    MoveTo(t, from);
+    Button(t, from, true);
+    MoveTo(t, TPoint(from.x + 2, from.y));
+    MoveTo(t, TPoint(100, 120));   // over no tab: the scroll timer starts
+    MoveTo(t, TPoint(260, 120));   // right of the control
+    EXPECT_EQ(t->FirstTabInView(), 0);
+    FNow += 399;
+    Settle();
+    EXPECT_EQ(t->FirstTabInView(), 0);
+    FNow += 1;
+    Settle();
+    EXPECT_EQ(t->FirstTabInView(), 1) << "first after 400 ms";
+    FNow += 300;
+    Settle();
+    EXPECT_EQ(t->FirstTabInView(), 2) << "then every 300 ms";
+    MoveTo(t, TPoint(100, 120));   // back inside: nothing scrolls
+    FNow += 300;
+    Settle();
+    EXPECT_EQ(t->FirstTabInView(), 2);
+    MoveTo(t, TPoint(-60, 120));   // left of it: backward
+    FNow += 300;
+    Settle();
+    EXPECT_EQ(t->FirstTabInView(), 1);
+    Button(t, TPoint(-60, 120), false);
+    FNow += 600;
+    Settle();
+    EXPECT_EQ(t->FirstTabInView(), 1) << "the drop stops the timer";
+}
+
+}  // namespace
