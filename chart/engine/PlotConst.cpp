@@ -521,7 +521,7 @@ void PlotSetConstants() {
     PlotMsg_Line = "Line";
     PlotMsg_Cube = "Cube";
     PlotMsg_DiagCross = "Diag Cross";
-    PlotMsg_CanNotEmailChart = "Can Not Email Chart";
+    PlotMsg_CanNotEmailChart = "Can not email RazArade. Mapi Error: %d";
     PlotMsg_AsJPEG = "as &JPEG";
     PlotMsg_JPEGFilter = "JPEG files (*.jpg)|*.jpg";
     PlotMsg_AsGIF = "as &GIF";

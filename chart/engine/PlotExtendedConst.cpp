@@ -313,7 +313,7 @@ void PlotSetExtendedConstants() {
     PlotMsg_FunctionCount = "Count";
     PlotMsg_LoadChart = "Load Chart";
     PlotMsg_SaveChart = "Save Chart";
-    PlotMsg_PlotFiles = "Plot Files";
+    PlotMsg_PlotFiles = "RazArade Pro files";
     PlotMsg_Grid3D = "Grid 3D";
     PlotMsg_GalleryTriSurface = "Tri Surface";
     PlotMsg_AllSeries = "All Series";

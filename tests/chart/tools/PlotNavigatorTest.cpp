@@ -1,0 +1,149 @@
+// The navigator bar: its first layout, the spread of an aligned bar's
+// remainder, hints, clicks, the focus keys and the panel it listens to.
+#include "chart/tools/PlotNavigator.h"
+
+#include "platform/win/Forms.h"
+#include "platform/win/Messages.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+// Enables every visible button and records what reaches it.
+class TTestNavigator : public TCustomPlotNavigator {
+public:
+    explicit TTestNavigator(TComponent* AOwner) : TCustomPlotNavigator(AOwner) {}
+    void EnableButtons() override {
+        ++enables;
+        for (int i = 0; i < PlotNavButtonCount; ++i) Buttons(static_cast<TPlotNavigateBtn>(i))->SetEnabled(true);
+    }
+    void DoPlotEvent(TPlotEvent*) override { ++events; }
+    int enables = 0;
+    int events = 0;
+};
+
+class Clicks : public TObject {
+public:
+    void Clicked(TPlotNavigateBtn b) { buttons.push_back(b); }
+    std::vector<TPlotNavigateBtn> buttons;
+};
+
+std::vector<int> Widths(TCustomPlotNavigator* bar) {
+    std::vector<int> w;
+    for (int i = 0; i < PlotNavButtonCount; ++i)
+        if (bar->Buttons(static_cast<TPlotNavigateBtn>(i))->Visible())
+            w.push_back(bar->Buttons(static_cast<TPlotNavigateBtn>(i))->Width());
+    return w;
+}
+
+TEST(PlotNavigator, NewBarShowsFourButtonsSharingItsWidth) {
+    TCustomPlotNavigator bar(nullptr);
+    EXPECT_EQ(Widths(&bar), (std::vector<int>{60, 60, 60, 60}));
+    EXPECT_EQ(bar.Width(), 240) << "an unaligned bar takes the buttons' width";
+    EXPECT_EQ(bar.Height(), 25);
+    for (int i = nbFirst; i <= nbLast; ++i) {
+        auto* b = bar.Buttons(static_cast<TPlotNavigateBtn>(i));
+        EXPECT_EQ(b->Left(), 60 * i);
+        EXPECT_FALSE(b->Enabled());
+        EXPECT_TRUE(b->Flat());
+    }
+    EXPECT_FALSE(bar.Buttons(nbInsert)->Visible());
+    EXPECT_GT(bar.Buttons(nbInsert)->Left(), bar.Width()) << "hidden buttons lie beyond the right edge";
+    EXPECT_EQ(bar.FocusedButton(), 0);
+    // Too narrow: the bar grows to the minimum of 20 pixels a button.
+    bar.SetBounds(0, 0, 30, 10);
+    EXPECT_EQ(bar.Width(), 80);
+    EXPECT_EQ(bar.Height(), 18);
+}
+
+TEST(PlotNavigator, AnAlignedBarSpreadsTheRemainder) {
+    TCustomPlotNavigator bar(nullptr);
+    bar.SetAlign(alTop);
+    bar.SetBounds(0, 0, 243, 25);
+    EXPECT_EQ(Widths(&bar), (std::vector<int>{61, 60, 61, 61}));
+    EXPECT_EQ(bar.Width(), 243);
+    EXPECT_EQ(bar.Buttons(nbLast)->Left(), 182);
+}
+
+TEST(PlotNavigator, UserHintsReplaceOnlyTheirNonEmptyLines) {
+    TCustomPlotNavigator bar(nullptr);
+    EXPECT_EQ(bar.Buttons(nbFirst)->Hint(), "First");
+    EXPECT_EQ(bar.Buttons(nbCancel)->Hint(), "Cancel");
+    bar.Hints()->Add("");
+    bar.Hints()->Add("Back");
+    EXPECT_EQ(bar.Buttons(nbFirst)->Hint(), "First");
+    EXPECT_EQ(bar.Buttons(nbPrior)->Hint(), "Back");
+    EXPECT_EQ(bar.Buttons(nbNext)->Hint(), "Next");
+}
+
+TEST(PlotNavigator, ClicksAndKeys) {
+    TTestNavigator bar(nullptr);
+    bar.EnableButtons();
+    Clicks clicks;
+    bar.OnButtonClicked = TPlotNavClickEvent(&clicks, &Clicks::Clicked);
+    const int enables = bar.enables;
+    bar.Buttons(nbNext)->Click();
+    EXPECT_EQ(clicks.buttons, (std::vector<TPlotNavigateBtn>{nbNext}));
+    EXPECT_EQ(bar.enables, enables + 1) << "a click updates the buttons first";
+    Word key = VK_RIGHT;
+    for (int t = 0; t < 5; ++t) {
+        key = VK_RIGHT;
+        bar.KeyDown(key, TShiftState());
+    }
+    EXPECT_EQ(bar.FocusedButton(), nbLast) << "not past the last visible button";
+    key = VK_SPACE;
+    bar.KeyDown(key, TShiftState());
+    EXPECT_EQ(clicks.buttons.back(), nbLast);
+    key = VK_LEFT;
+    bar.KeyDown(key, TShiftState());
+    EXPECT_EQ(bar.FocusedButton(), nbNext);
+    for (int t = 0; t < 5; ++t) {
+        key = VK_LEFT;
+        bar.KeyDown(key, TShiftState());
+    }
+    EXPECT_EQ(bar.FocusedButton(), nbFirst);
+    bar.Buttons(nbFirst)->SetEnabled(false);
+    key = VK_SPACE;
+    const size_t before = clicks.buttons.size();
+    bar.KeyDown(key, TShiftState());
+    EXPECT_EQ(clicks.buttons.size(), before) << "a disabled button is not clicked";
+    TMessage m{WM_GETDLGCODE, 0, 0, 0};
+    bar.Dispatch(m);
+    EXPECT_EQ(m.Result, DLGC_WANTARROWS);
+}
+
+TEST(PlotNavigator, FollowsItsPanelUntilThePanelGoes) {
+    TTestNavigator bar(nullptr);
+    auto panel = std::make_unique<TCustomPlotPanel>(nullptr);
+    const int before = panel->Listeners()->Count();
+    bar.SetPanel(panel.get());
+    EXPECT_EQ(panel->Listeners()->Count(), before + 1);
+    TPlotEvent event;
+    panel->BroadcastPlotEvent(&event);
+    EXPECT_EQ(bar.events, 1);
+    panel.reset();
+    EXPECT_EQ(bar.Panel(), nullptr);
+    auto other = std::make_unique<TCustomPlotPanel>(nullptr);
+    bar.SetPanel(other.get());
+    bar.SetPanel(nullptr);
+    EXPECT_EQ(other->Listeners()->Count(), before);
+}
+
+TEST(PlotNavigator, RepeatTimerSpeedsUpAfterTheFirstExpiry) {
+    TForm form(nullptr);
+    auto* bar = new TTestNavigator(&form);
+    bar->SetParent(&form);
+    bar->EnableButtons();
+    TPlotNavButton* next = bar->Buttons(nbNext);
+    next->Perform(WM_LBUTTONDOWN, MK_LBUTTON, 0);
+    ASSERT_NE(next->RepeatTimer(), nullptr);
+    EXPECT_EQ(next->RepeatTimer()->Interval(), 400u);
+    EXPECT_TRUE(next->RepeatTimer()->Enabled());
+    next->TimerExpired(next->RepeatTimer());
+    EXPECT_EQ(next->RepeatTimer()->Interval(), 100u);
+    next->Perform(WM_LBUTTONUP, 0, 0);
+    EXPECT_FALSE(next->RepeatTimer()->Enabled());
+}
+}  // namespace

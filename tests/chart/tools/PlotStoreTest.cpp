@@ -1,0 +1,293 @@
+// Chart streams: saved charts load back with their series, points and tools
+// in binary and text form, the header bytes and the stream checks, the
+// conversions, trailing point blocks, reader errors, and the files: the
+// extension rule, atomic saves and reported failures.
+#include "chart/tools/PlotStore.h"
+
+#include "chart/engine/PlotConst.h"
+#include "chart/engine/PlotFunctions.h"
+#include "chart/tools/PlotTools.h"
+#include "platform/rtl/Files.h"
+#include "support/FileSizeLimit.h"
+#include "support/TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace {
+std::string Bytes(TMemoryStream& s) { return std::string(static_cast<const char*>(s.Memory()), static_cast<size_t>(s.Size())); }
+
+void Fill(TMemoryStream& s, const std::string& bytes) {
+    s.SetSize(0);
+    s.WriteBuffer(bytes.data(), static_cast<int>(bytes.size()));
+    s.SetPosition(0);
+}
+
+class PlotStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RegisterClasses({TChartSeries::StaticClass(), TAveragePlotFunction::StaticClass()});
+        static_cast<TComponent*>(chart)->SetName("Chart1");
+        raw = new TChartSeries(form.get());
+        raw->SetName("Raw");
+        chart->AddSeries(raw);
+        for (int t = 0; t < 6; ++t) raw->AddXY(t, t * t);
+        raw->DataIsManual = true;
+        second = new TChartSeries(form.get());
+        second->SetName("Second");
+        chart->AddSeries(second);
+        second->AddXY(1, 10);
+        second->AddXY(2, 20);
+        auto* tool = new TColorLineTool(form.get());
+        tool->SetName("Line1");
+        tool->SetParentChart(chart);
+        FFolder = std::filesystem::path(::testing::TempDir()) /
+                  (std::string("plot_store_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(FFolder);
+        std::filesystem::create_directories(FFolder);
+    }
+    void TearDown() override { std::filesystem::remove_all(FFolder); }
+    AnsiString File(const char* name) { return (FFolder / name).string().c_str(); }
+    // A chart with ten series and two tools, to be replaced by a load.
+    std::unique_ptr<TChart> CrowdedTarget() {
+        auto target = std::make_unique<TChart>(nullptr);
+        static_cast<TComponent*>(target.get())->SetName("Target");
+        for (int t = 0; t < 10; ++t) target->AddSeries(new TChartSeries(target.get()));
+        for (int t = 0; t < 2; ++t) (new TColorLineTool(target.get()))->SetParentChart(target.get());
+        return target;
+    }
+    static void ExpectLikeTheOriginal(TCustomChart* c, bool withData) {
+        ASSERT_EQ(c->SeriesCount(), 2);
+        EXPECT_EQ(c->GetSeries(0)->Name(), "Raw");
+        EXPECT_EQ(c->GetSeries(1)->Name(), "Second");
+        ASSERT_EQ(c->Tools()->Count(), 1);
+        EXPECT_EQ(c->Tools()->Get(0)->ClassName(), "TColorLineTool");
+        if (!withData) {
+            EXPECT_EQ(c->GetSeries(0)->Count(), 0);
+            EXPECT_EQ(c->GetSeries(1)->Count(), 0);
+            return;
+        }
+        ASSERT_EQ(c->GetSeries(0)->Count(), 6);
+        EXPECT_EQ(c->GetSeries(0)->YValues()->Value(5), 25);
+        ASSERT_EQ(c->GetSeries(1)->Count(), 2);
+        EXPECT_EQ(c->GetSeries(1)->XValues()->Value(1), 2);
+        EXPECT_EQ(c->GetSeries(1)->YValues()->Value(1), 20);
+    }
+    std::unique_ptr<TForm> form{new TForm(nullptr)};
+    TChart* chart = new TChart(form.get());
+    TChartSeries* raw = nullptr;
+    TChartSeries* second = nullptr;
+    std::filesystem::path FFolder;
+};
+
+TEST_F(PlotStoreTest, BinaryStreamStartsWithTheHeaderAndCarriesNoChartName) {
+    TMemoryStream s;
+    SaveChartToStream(chart, &s, true, false);
+    const std::string b = Bytes(s);
+    ASSERT_GT(b.size(), 16u);
+    EXPECT_EQ(b.substr(0, 8), std::string("\x60\x30\x50\x01TPF0", 8));
+    // Class name, then the empty component name.
+    EXPECT_EQ(b.substr(8, 8), std::string("\x06TChart\x00", 8));
+    EXPECT_EQ(chart->Name(), "Chart1") << "the chart gets its name back";
+    EXPECT_FALSE(raw->AlwaysStoreData);
+    EXPECT_FALSE(raw->NeverStoreData);
+}
+
+TEST_F(PlotStoreTest, LoadReplacesSeriesAndToolsInBothForms) {
+    for (bool text : {false, true}) {
+        for (bool data : {true, false}) {
+            SCOPED_TRACE(std::string(text ? "text" : "binary") + (data ? " with data" : " without data"));
+            TMemoryStream s;
+            SaveChartToStream(chart, &s, data, text);
+            if (text) EXPECT_EQ(Bytes(s).substr(0, 7), "object ");
+            auto target = CrowdedTarget();
+            TCustomChart* c = target.get();
+            s.SetPosition(0);
+            LoadChartFromStream(c, &s);
+            EXPECT_EQ(c, target.get());
+            EXPECT_EQ(c->Name(), "Target");
+            EXPECT_TRUE(c->AutoRepaint);
+            ExpectLikeTheOriginal(c, data);
+        }
+    }
+}
+
+TEST_F(PlotStoreTest, SeriesFedByAFunctionComeBackWithoutStoredData) {
+    auto* average = new TChartSeries(form.get());
+    average->SetName("Average");
+    chart->AddSeries(average);
+    auto* f = new TAveragePlotFunction(form.get());
+    f->SetName("AverageFunction");
+    f->SetPeriod(2);
+    average->SetFunction(f);
+    average->SetDataSource(raw);
+    ASSERT_EQ(average->Count(), 3);
+    TMemoryStream s;
+    SaveChartToStream(chart, &s, true, false);
+    // Raw's points travel; the average is computed again from them.
+    auto target = std::make_unique<TChart>(nullptr);
+    TCustomChart* c = target.get();
+    s.SetPosition(0);
+    LoadChartFromStream(c, &s);
+    ASSERT_EQ(c->SeriesCount(), 3);
+    EXPECT_EQ(c->GetSeries(2)->Count(), 3);
+}
+
+TEST_F(PlotStoreTest, StreamChecks) {
+    struct Case {
+        std::string bytes;
+        bool plot, binary;
+    };
+    const Case cases[] = {
+        {"", false, false},
+        {"o", true, false},
+        {"Object x", true, false},
+        {std::string("\x60\x30\x00\x00", 4), true, true},
+        {std::string("\x60\x30", 2), true, true},
+        {std::string("\x30\x60\x50\x01", 4), false, false},
+        {"TPF0", false, false},
+    };
+    TMemoryStream s;
+    for (const Case& c : cases) {
+        Fill(s, c.bytes);
+        EXPECT_EQ(IsPlotStream(&s), c.plot) << c.bytes;
+        EXPECT_EQ(IsBinaryPlotStream(&s), c.binary) << c.bytes;
+        EXPECT_EQ(s.Position(), 0);
+    }
+}
+
+TEST_F(PlotStoreTest, DamagedStreamsFailWithTheirTexts) {
+    TCustomChart* c = chart;
+    TMemoryStream s;
+    try {
+        LoadChartFromStream(c, &s);
+        ADD_FAILURE() << "empty stream loaded";
+    } catch (const ChartException& e) {
+        EXPECT_EQ(e.Message, "Empty *.plot file");
+    }
+    Fill(s, "TPF0 something");
+    try {
+        LoadChartFromStream(c, &s);
+        ADD_FAILURE() << "wrong stream loaded";
+    } catch (const ChartException& e) {
+        EXPECT_EQ(e.Message, "Wrong *.plot file format");
+    }
+    EXPECT_EQ(chart->SeriesCount(), 2) << "a refused stream leaves the chart alone";
+    TMemoryStream out;
+    EXPECT_THROW(PlotStreamToText(&s, &out), ChartException);
+    EXPECT_THROW(PlotStreamToBinary(&s, &out), ChartException);
+    // "o" passes the check; the text conversion then fails.
+    Fill(s, "o");
+    EXPECT_THROW(LoadChartFromStream(c, &s), EReadError);
+    EXPECT_EQ(c, chart);
+    EXPECT_TRUE(chart->AutoRepaint);
+}
+
+TEST_F(PlotStoreTest, EveryCutOfAStreamFailsCleanly) {
+    TMemoryStream full;
+    SaveChartToStream(chart, &full, true, false);
+    const std::string bytes = Bytes(full);
+    // Points after the components too: their block may be cut as well.
+    TMemoryStream withBlocks;
+    SaveChartToStream(chart, &withBlocks, false, false);
+    withBlocks.Seek(0, soEnd);
+    raw->WriteData(&withBlocks);
+    for (const std::string& whole : {bytes, Bytes(withBlocks)}) {
+        for (size_t n = 0; n < whole.size(); ++n) {
+            TMemoryStream cut;
+            Fill(cut, whole.substr(0, n));
+            auto target = std::make_unique<TChart>(nullptr);
+            TCustomChart* c = target.get();
+            try {
+                LoadChartFromStream(c, &cut);
+            } catch (const Exception&) {
+            }
+            EXPECT_EQ(c, target.get());
+            EXPECT_TRUE(target->AutoRepaint) << n;
+        }
+    }
+}
+
+TEST_F(PlotStoreTest, ReaderErrorsGoToTheCallback) {
+    const std::string text = "object TChart\n  Bogus = 5\n  object S1: TChartSeries\n  end\nend\n";
+    TMemoryStream s;
+    Fill(s, text);
+    TCustomChart* c = chart;
+    LoadChartFromStream(c, &s);
+    EXPECT_EQ(chart->SeriesCount(), 1) << "without a callback the property is skipped";
+    std::vector<AnsiString> messages;
+    Fill(s, text);
+    EXPECT_THROW(LoadChartFromStreamCheck(
+                     c, &s, [&](const AnsiString& m) { messages.push_back(m); return false; }, true),
+                 EReadError);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(std::string(messages[0].c_str()).find("Bogus"), std::string::npos) << messages[0].c_str();
+}
+
+TEST_F(PlotStoreTest, TrailingPointBlocksFillTheSeriesInOrder) {
+    TMemoryStream s;
+    SaveChartToStream(chart, &s, false, false);
+    s.Seek(0, soEnd);
+    raw->WriteData(&s);
+    second->WriteData(&s);
+    auto target = std::make_unique<TChart>(nullptr);
+    TCustomChart* c = target.get();
+    s.SetPosition(0);
+    LoadChartFromStream(c, &s);
+    ExpectLikeTheOriginal(c, true);
+    // Without trying, the blocks are left alone.
+    s.SetPosition(0);
+    LoadChartFromStreamCheck(c, &s, nullptr, false);
+    ExpectLikeTheOriginal(c, false);
+}
+
+TEST_F(PlotStoreTest, CheckExtension) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"chart", "chart.plot"}, {"chart.plot", "chart.plot"}, {"chart.tee", "chart.tee"},
+        {"dir.v2/chart", "dir.v2/chart.plot"}, {"a.b.c", "a.b.c"},
+    };
+    for (const auto& [in, out] : cases) EXPECT_EQ(PlotCheckExtension(in), out) << in;
+}
+
+TEST_F(PlotStoreTest, FilesRoundTripAndConvertBothWays) {
+    SaveChartToFile(chart, File("saved"), true, false);
+    ASSERT_TRUE(FileExists(File("saved.plot")));
+    auto target = CrowdedTarget();
+    TCustomChart* c = target.get();
+    LoadChartFromFile(c, File("saved"));
+    ExpectLikeTheOriginal(c, true);
+    ConvertPlotFileToText(File("saved.plot"), File("saved.txt"));
+    EXPECT_EQ(FileBytes(FFolder / "saved.txt").substr(0, 7), "object ");
+    ConvertPlotFileToBinary(File("saved.txt"), File("again.bin"));
+    EXPECT_EQ(FileBytes(FFolder / "again.bin"), FileBytes(FFolder / "saved.plot"));
+    LoadChartFromFile(c, File("saved.txt"));
+    ExpectLikeTheOriginal(c, true);
+}
+
+TEST_F(PlotStoreTest, AFailedSaveIsReportedAndKeepsTheOldFile) {
+    SaveChartToFile(chart, File("kept.plot"), false, false);
+    const std::string old = FileBytes(FFolder / "kept.plot");
+    for (int t = 0; t < 2000; ++t) raw->AddXY(t, t);
+    {
+        FileSizeLimit limit(old.size() + 100);
+        EXPECT_THROW(SaveChartToFile(chart, File("kept.plot"), true, false), EInOutError);
+    }
+    EXPECT_EQ(FileBytes(FFolder / "kept.plot"), old);
+    EXPECT_EQ(chart->Name(), "Chart1");
+    EXPECT_THROW(SaveChartToFile(chart, File("kept.plot/inside"), true, false), EInOutError);
+    TCustomChart* c = chart;
+    EXPECT_THROW(LoadChartFromFile(c, File("missing")), Exception);
+}
+
+TEST_F(PlotStoreTest, OldChartClassNamesRead) {
+    for (const char* name : {"TChartChart", "TODBCChart"}) {
+        TMemoryStream s;
+        Fill(s, std::string("object ") + name + "\nend\n");
+        TClass cls = FindClass(name);
+        ASSERT_NE(cls, nullptr) << name;
+    }
+}
+}  // namespace
