@@ -24,6 +24,11 @@ int TStddTIPoints::Add(double I, double dT, double U, int row) {
     return index;
 }
 
+void TStddTIPoints::Insert(int index, double I, double dT, double U, int row) {
+    index = std::clamp(index, 0, Count());
+    FPoints.insert(FPoints.begin() + index, TStddTIPoint{I, dT, U, row, FNextId++});
+}
+
 void TStddTIPoints::Delete(int index) {
     if (index < 0 || index >= Count()) return;
     const int row = FPoints[static_cast<size_t>(index)].Row;
@@ -188,13 +193,15 @@ const bool gFormClasses = (RegisterClasses({TForm_StddTI::StaticClass(), TKwPane
                                             TKwGroupBox::StaticClass(), TKwBitBtn::StaticClass(),
                                             TKwSpinEdit::StaticClass(), TKwNumericEdit::StaticClass(),
                                             TKwStringGrid::StaticClass(), TKwLabel::StaticClass(),
-                                            TTraceChart::StaticClass()}),
+                                            TChart::StaticClass(), TPointSeries::StaticClass(),
+                                            TLineSeries::StaticClass(), TColorLineTool::StaticClass(),
+                                            TNearestTool::StaticClass()}),
                            true);
 
 constexpr TColor TableHeadColor = static_cast<TColor>(15791348);
 constexpr TColor TableOddColor = static_cast<TColor>(16777215);
 constexpr TColor TableEvenColor = static_cast<TColor>(13158600);
-constexpr TColor MinPointColor = static_cast<TColor>(10485760);
+constexpr TColor PointColour = static_cast<TColor>(255);
 
 }  // namespace
 
@@ -211,7 +218,14 @@ void TForm_StddTI::DescribeClass(TClassBuilder<TForm_StddTI>& c) {
     KW_FIELD(BmpButton_Close);
     KW_FIELD(Panel_Charts);
     KW_FIELD(Chart_dT);
+    KW_FIELD(Series1);
+    KW_FIELD(Series2);
+    KW_FIELD(ChartTool_MinPoint);
+    KW_FIELD(ChartTool_MaxPoint);
+    KW_FIELD(ChartTool_NearPoint);
     KW_FIELD(Chart_U);
+    KW_FIELD(Series3);
+    KW_FIELD(Series4);
     KW_FIELD(Splitter1);
     KW_FIELD(Panel_Bottom);
     KW_FIELD(Panel_Live);
@@ -261,7 +275,6 @@ void TForm_StddTI::DescribeClass(TClassBuilder<TForm_StddTI>& c) {
     KW_METHOD(N7Click);
     KW_METHOD(LinkwithtableClick);
     KW_METHOD(ChartTool_NearPointChange);
-    KW_METHOD(Chart_dTMouseMove);
     KW_METHOD(StringGridDrawCell);
     KW_METHOD(StringGrid_MaxDrawCell);
     KW_METHOD(BmpButton_CloseClick);
@@ -335,19 +348,6 @@ void TForm_StddTI::FormCreate(TObject*) {
     StringGrid_Max->SetColWidths(0, 7);
     FitGridColumns(StringGrid);
     FitGridColumns(StringGrid_Max);
-    Chart_dT->BottomTitle = "I [mA]";
-    Chart_dT->LeftTitle = "dT [°C]";
-    Chart_U->BottomTitle = "I [mA]";
-    Chart_U->LeftTitle = "U [mV]";
-    Chart_dT->Trace(0).Color = clRed;
-    Chart_dT->Trace(1).Color = clBlue;
-    Chart_dT->Trace(2).Color = MinPointColor;
-    Chart_dT->Trace(3).Color = clNavy;
-    Chart_U->Trace(0).Color = clRed;
-    Chart_dT->Trace(0).PointSize = 2;
-    Chart_U->Trace(0).PointSize = 2;
-    Chart_U->Trace(1).Color = clBlue;
-    Chart_dT->OnMouseMove = TMouseMoveEvent(this, &TForm_StddTI::Chart_dTMouseMove);
     Timer1->SetInterval(1000);
 
     Post(dcModeDTI, "");
@@ -359,7 +359,6 @@ void TForm_StddTI::FormCreate(TObject*) {
         NumericEdit_Tstab->SetValue(120);
     }
     NoPoint = true;
-    RefreshCharts();
     FormResize(this);
 }
 
@@ -462,17 +461,23 @@ void TForm_StddTI::AddStddTIPoint(double T2, double T1, double U, double I) {
     const double dT = std::fabs(T1 - T2);
     // The row AppendGridRow fills: row 1 while it is empty, else a new last row.
     const int row = StringGrid->Cells(1, 1).IsEmpty() ? 1 : StringGrid->RowCount();
-    const unsigned nearId = FNearPoint >= 0 ? FPoints[FNearPoint].Id : 0;
-    const int index = FPoints.Add(I, dT, U, row);
+    const int near = ChartTool_NearPoint->Point;
+    const unsigned nearId = near >= 0 && near < FPoints.Count() ? FPoints[near].Id : 0;
+    // Both series keep their points in current order; the points follow
+    // their place, each with its table row.
+    const int index = Series1->AddXY(I, dT, "", PointColour);
+    Series3->AddXY(I, U, "", PointColour);
+    FPoints.Insert(index, I, dT, U, row);
     // The fit range and the nearest point keep their points.
     if (FirstFitPoint != 0 || LastFitPoint != 0) {
         if (index <= FirstFitPoint) ++FirstFitPoint;
         if (index <= LastFitPoint) ++LastFitPoint;
     }
-    if (nearId) FNearPoint = FPoints.IndexOfId(nearId);
+    if (nearId) ChartTool_NearPoint->Point = FPoints.IndexOfId(nearId);
     AppendGridRow(StringGrid, StddTIRowText(FPoints.Count(), T2, T1, dT, U, I));
     BaseTemperature = T1;
-    RefreshCharts();
+    // Series4 copies Series3's new point; a fitted line stays whole.
+    if (FFitted) ShowFitCurves();
 }
 
 void TForm_StddTI::DeleteTableRow(int row) {
@@ -496,11 +501,12 @@ void TForm_StddTI::FixFitRangeAfterDelete(int index) {
     if (FirstFitPoint >= LastFitPoint) {
         // Too few points left in the range: back to all points.
         FirstFitPoint = LastFitPoint = 0;
-        MinPointActive = MaxPointActive = false;
+        ChartTool_MinPoint->SetActive(false);
+        ChartTool_MaxPoint->SetActive(false);
         return;
     }
-    if (MinPointActive) MinPointValue = FPoints[FirstFitPoint].I;
-    if (MaxPointActive) MaxPointValue = FPoints[LastFitPoint].I;
+    if (ChartTool_MinPoint->Active()) ChartTool_MinPoint->SetValue(FPoints[FirstFitPoint].I);
+    if (ChartTool_MaxPoint->Active()) ChartTool_MaxPoint->SetValue(FPoints[LastFitPoint].I);
 }
 
 // --- results ------------------------------------------------------------------------
@@ -535,121 +541,26 @@ void TForm_StddTI::FitStddTICurves(int first, int last) {
     FitdTmax = FFit.dTmax;
     FitImax = FFit.Imax;
     FitUmax = FFit.Umax;
-    RefreshCharts();
+    ShowFitCurves();
 }
 
 // --- charts ---------------------------------------------------------------------------
 
-namespace {
-
-void Extend(double v, double& lo, double& hi) {
-    if (!std::isfinite(v)) return;
-    lo = std::min(lo, v);
-    hi = std::max(hi, v);
-}
-
-void Pad(double& lo, double& hi) {
-    if (lo > hi) {
-        lo = 0;
-        hi = 1;
-        return;
-    }
-    const double pad = std::max(1.0, (hi - lo) * 0.05);
-    lo -= pad;
-    hi += pad;
-}
-
-}  // namespace
-
-void TForm_StddTI::RefreshCharts() {
-    double xlo = HUGE_VAL, xhi = -HUGE_VAL, dlo = 0, dhi = -HUGE_VAL, ulo = 0, uhi = -HUGE_VAL;
-    for (int t = 0; t < 4; ++t) Chart_dT->Trace(t).Points.clear();
-    for (int t = 0; t < 2; ++t) Chart_U->Trace(t).Points.clear();
-    for (const TStddTIPoint& p : FPoints.Points()) {
-        Chart_dT->Trace(0).Points.push_back({p.I, p.dT});
-        Chart_U->Trace(0).Points.push_back({p.I, p.U});
-        Extend(p.I, xlo, xhi);
-        Extend(p.dT, dlo, dhi);
-        Extend(p.U, ulo, uhi);
-    }
-    if (FFitted) {
-        for (const auto& [x, y] : FFit.ParabolaCurve) {
-            Chart_dT->Trace(1).Points.push_back({x, y});
-            Extend(y, dlo, dhi);
-        }
-        for (const auto& [x, y] : FFit.LineCurve) {
-            Chart_U->Trace(1).Points.push_back({x, y});
-            Extend(y, ulo, uhi);
-        }
-    }
-    if (MinPointActive) Extend(MinPointValue, xlo, xhi);
-    if (MaxPointActive) Extend(MaxPointValue, xlo, xhi);
-    Pad(xlo, xhi);
-    Pad(dlo, dhi);
-    Pad(ulo, uhi);
-    // The colour lines span the whole height.
-    if (MinPointActive) Chart_dT->Trace(2).Points = {{MinPointValue, dlo}, {MinPointValue, dhi}};
-    if (MaxPointActive) Chart_dT->Trace(3).Points = {{MaxPointValue, dlo}, {MaxPointValue, dhi}};
-    FXlo = xlo;
-    FXhi = xhi;
-    FYlo = dlo;
-    FYhi = dhi;
-    // The nearest-point tool's circle.
-    if (FNearPoint >= 0 && FNearPoint < FPoints.Count())
-        Chart_dT->SetMark(0, FNearPoint, 7);
-    else
-        Chart_dT->SetMark(-1, -1, 0);
-    Chart_dT->SetBottomRange(xlo, xhi);
-    Chart_U->SetBottomRange(xlo, xhi);
-    Chart_dT->SetLeftRange(0, dlo, dhi);
-    Chart_U->SetLeftRange(0, ulo, uhi);
-    Chart_dT->Invalidate();
-    Chart_U->Invalidate();
+void TForm_StddTI::ShowFitCurves() {
+    Series2->Clear();
+    Series4->Clear();
+    for (const auto& [x, y] : FFit.ParabolaCurve) Series2->AddXY(x, y, "", PointColour);
+    for (const auto& [x, y] : FFit.LineCurve) Series4->AddXY(x, y, "", PointColour);
 }
 
 TPoint TForm_StddTI::PointPixel(int index) const {
-    TPoint pixel;
-    Chart_dT->PointPixel(0, FPoints[index].I, FPoints[index].dT, pixel);
-    return pixel;
-}
-
-int TForm_StddTI::NearestPointAt(int X, int Y) const {
-    // The chart's scale from its two corners, so a move costs no more than
-    // one pass over the points.
-    TPoint lo, hi;
-    if (FPoints.Count() == 0 || !Chart_dT->PointPixel(0, FXlo, FYlo, lo) || !Chart_dT->PointPixel(0, FXhi, FYhi, hi))
-        return -1;
-    const double sx = (hi.x - lo.x) / (FXhi - FXlo), sy = (hi.y - lo.y) / (FYhi - FYlo);
-    int best = -1;
-    double bestDistance = HUGE_VAL;
-    for (int i = 0; i < FPoints.Count(); ++i) {
-        const double dx = lo.x + (FPoints[i].I - FXlo) * sx - X, dy = lo.y + (FPoints[i].dT - FYlo) * sy - Y;
-        const double d = dx * dx + dy * dy;
-        if (d < bestDistance) {
-            bestDistance = d;
-            best = i;
-        }
-    }
-    return best;
-}
-
-void TForm_StddTI::Chart_dTMouseMove(TObject*, TShiftState, int X, int Y) {
-    const int index = NearestPointAt(X, Y);
-    if (index != FNearPoint) SetNearPoint(index);
-}
-
-void TForm_StddTI::SetNearPoint(int index) {
-    FNearPoint = index >= 0 && index < FPoints.Count() ? index : -1;
-    if (FNearPoint >= 0)
-        Chart_dT->SetMark(0, FNearPoint, 7);
-    else
-        Chart_dT->SetMark(-1, -1, 0);
-    ChartTool_NearPointChange(Chart_dT);
+    return TPoint(Series1->CalcXPos(index), Series1->CalcYPos(index));
 }
 
 void TForm_StddTI::ChartTool_NearPointChange(TObject*) {
-    if (FNearPoint < 0 || FNearPoint >= FPoints.Count()) return;
-    const int row = FPoints[FNearPoint].Row;
+    const int index = ChartTool_NearPoint->Point;
+    if (index < 0 || index >= FPoints.Count()) return;
+    const int row = FPoints[index].Row;
     if (row < 1 || row >= StringGrid->RowCount()) return;
     HighlightedRow = row;
     if (Linkwithtable->Checked()) StringGrid->SetRow(row);
@@ -660,7 +571,8 @@ void TForm_StddTI::ChartTool_NearPointChange(TObject*) {
 
 void TForm_StddTI::PopupMenuPopup(TObject*) {
     // The point the menu acts on is the one it opened on.
-    FPopupPoint = FNearPoint >= 0 && FNearPoint < FPoints.Count() ? FNearPoint : -1;
+    const int near = ChartTool_NearPoint->Point;
+    FPopupPoint = near >= 0 && near < FPoints.Count() ? near : -1;
     FPopupPointId = FPopupPoint >= 0 ? FPoints[FPopupPoint].Id : 0;
     if (FPopupPoint >= 0)
         PointInfo1->SetCaption(StddTIPointInfo(FPopupPoint, FPoints[FPopupPoint].I, FPoints[FPopupPoint].dT));
@@ -672,18 +584,16 @@ void TForm_StddTI::N2Click(TObject*) {
     const int index = FPoints.IndexOfId(FPopupPointId);
     if (index < 0 || index >= FPoints.Count() || index >= LastFitPoint) return;
     FirstFitPoint = index;
-    MinPointValue = FPoints[index].I;
-    MinPointActive = true;
-    RefreshCharts();
+    ChartTool_MinPoint->SetValue(FPoints[index].I);
+    ChartTool_MinPoint->SetActive(true);
 }
 
 void TForm_StddTI::N3Click(TObject*) {
     const int index = FPoints.IndexOfId(FPopupPointId);
     if (index < 0 || index >= FPoints.Count() || index <= FirstFitPoint) return;
     LastFitPoint = index;
-    MaxPointValue = FPoints[index].I;
-    MaxPointActive = true;
-    RefreshCharts();
+    ChartTool_MaxPoint->SetValue(FPoints[index].I);
+    ChartTool_MaxPoint->SetActive(true);
 }
 
 void TForm_StddTI::N7Click(TObject*) {
@@ -703,18 +613,21 @@ void TForm_StddTI::N5Click(TObject*) {
     const int index = FPoints.IndexOfId(id);
     if (index < 0) return;
     const int row = FPoints[index].Row;
-    const unsigned nearId = FNearPoint >= 0 && FNearPoint < FPoints.Count() ? FPoints[FNearPoint].Id : 0;
+    const int near = ChartTool_NearPoint->Point;
+    const unsigned nearId = near >= 0 && near < FPoints.Count() ? FPoints[near].Id : 0;
     DeleteTableRow(row);
+    Series3->Delete(index);
+    Series1->Delete(index);
     FPoints.Delete(index);
     FixFitRangeAfterDelete(index);
     if (HighlightedRow == row)
         HighlightedRow = 0;
     else if (HighlightedRow > row)
         --HighlightedRow;
-    FNearPoint = nearId ? FPoints.IndexOfId(nearId) : -1;
+    ChartTool_NearPoint->Point = nearId ? FPoints.IndexOfId(nearId) : -1;
     FPopupPoint = -1;
     FPopupPointId = 0;
-    RefreshCharts();
+    if (FFitted) ShowFitCurves();
     StringGrid->Invalidate();
 }
 

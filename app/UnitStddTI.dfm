@@ -43,20 +43,86 @@ object Form_StddTI: TForm_StddTI
     Width = 900
     Height = 330
     Align = alTop
-    object Chart_dT: TTraceChart
+    object Chart_dT: TChart
       Left = 0
       Top = 0
       Width = 450
       Height = 330
       Align = alLeft
+      AllowPanning = pmNone
+      BackWall.Color = clWhite
+      Color = clWhite
+      Legend.Visible = False
+      Title.Visible = False
+      LeftAxis.Title.Caption = 'dT [°C]'
+      BottomAxis.Title.Caption = 'I [mA]'
+      View3D = False
+      Zoom.Allow = False
       PopupMenu = PopupMenu1
+      object Series1: TPointSeries
+        SeriesColor = clRed
+        Pointer.HorizSize = 2
+        Pointer.Style = psCircle
+        Pointer.VertSize = 2
+        Pointer.Visible = True
+      end
+      object Series2: TLineSeries
+        SeriesColor = clBlue
+        Pointer.Visible = False
+      end
+      object ChartTool_MinPoint: TColorLineTool
+        Active = False
+        AllowDrag = False
+        AxisID = 1
+        Draw3D = False
+        Pen.Color = 10485760
+        Value = 5.0
+      end
+      object ChartTool_MaxPoint: TColorLineTool
+        Active = False
+        AllowDrag = False
+        AxisID = 1
+        Draw3D = False
+        Pen.Color = clNavy
+        Value = 20.0
+      end
+      object ChartTool_NearPoint: TNearestTool
+        Brush.Style = bsClear
+        DrawLine = False
+        Pen.Color = clRed
+        Pen.Style = psDot
+        Series = Series1
+        Size = 7
+        OnChange = ChartTool_NearPointChange
+      end
     end
-    object Chart_U: TTraceChart
+    object Chart_U: TChart
       Left = 450
       Top = 0
       Width = 450
       Height = 330
       Align = alClient
+      AllowPanning = pmNone
+      BackWall.Color = clWhite
+      Color = clWhite
+      Legend.Visible = False
+      Title.Visible = False
+      LeftAxis.Title.Caption = 'U [mV]'
+      BottomAxis.Title.Caption = 'I [mA]'
+      View3D = False
+      Zoom.Allow = False
+      object Series3: TPointSeries
+        SeriesColor = clRed
+        Pointer.HorizSize = 2
+        Pointer.Style = psCircle
+        Pointer.VertSize = 2
+        Pointer.Visible = True
+      end
+      object Series4: TLineSeries
+        SeriesColor = clBlue
+        DataSource = Series3
+        Pointer.Visible = False
+      end
     end
   end
   object Splitter1: TSplitter

@@ -28,6 +28,8 @@ class TStddTIPoints {
 public:
     // Inserts after every point of a current not above I; returns its index.
     int Add(double I, double dT, double U, int row);
+    // Inserts at `index` (clamped to the points), where a chart series put it.
+    void Insert(int index, double I, double dT, double U, int row);
     // Removes point `index`; the rows below its row move up by one.
     void Delete(int index);
     void Clear() { FPoints.clear(); }
@@ -82,7 +84,9 @@ void RegisterStddTIWindow();
 // ---------------------------------------------------------------------------
 // The window.
 
-#include "app/TraceChart.h"
+#include "chart/engine/Chart.h"
+#include "chart/engine/PlotSeries.h"
+#include "chart/tools/PlotTools.h"
 #include "controls/KwButton.h"
 #include "controls/KwEdit.h"
 #include "controls/KwGrids.h"
@@ -111,8 +115,15 @@ public:
     TLabel* Label_TopName = nullptr;
     TSpeedButton* BmpButton_Close = nullptr;
     TKwPanel* Panel_Charts = nullptr;
-    TTraceChart* Chart_dT = nullptr;
-    TTraceChart* Chart_U = nullptr;
+    TChart* Chart_dT = nullptr;
+    TPointSeries* Series1 = nullptr;
+    TLineSeries* Series2 = nullptr;
+    TColorLineTool* ChartTool_MinPoint = nullptr;
+    TColorLineTool* ChartTool_MaxPoint = nullptr;
+    TNearestTool* ChartTool_NearPoint = nullptr;
+    TChart* Chart_U = nullptr;
+    TPointSeries* Series3 = nullptr;
+    TLineSeries* Series4 = nullptr;
     TSplitter* Splitter1 = nullptr;
     TKwPanel* Panel_Bottom = nullptr;
     TKwPanel* Panel_Live = nullptr;
@@ -159,13 +170,9 @@ public:
     int FirstFitPoint = 0, LastFitPoint = 0;
     bool NoPoint = true;
 
-    // The points both charts show (Series1 and Series3 in current order).
+    // The points both charts show (Series1 and Series3 in current order),
+    // each with its table row.
     const TStddTIPoints& Points() const { return FPoints; }
-    // The nearest-point tool's point of Chart_dT (-1: none).
-    int NearPoint() const { return FNearPoint; }
-    // The colour lines of the fit range on the current axis.
-    bool MinPointActive = false, MaxPointActive = false;
-    double MinPointValue = 5, MaxPointValue = 20;
 
     void FormCreate(TObject* Sender);
     void FormResize(TObject* Sender);
@@ -183,7 +190,6 @@ public:
     void N7Click(TObject* Sender);
     void LinkwithtableClick(TObject* Sender);
     void ChartTool_NearPointChange(TObject* Sender);
-    void Chart_dTMouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
     void StringGridDrawCell(TObject* Sender, int ACol, int ARow, TRect Rect, TGridDrawState State);
     void StringGrid_MaxDrawCell(TObject* Sender, int ACol, int ARow, TRect Rect, TGridDrawState State);
     void BmpButton_CloseClick(TObject* Sender);
@@ -195,11 +201,7 @@ public:
     bool SaveStddTIResults();
     // Raises EInOutError when the file cannot be written; the old file stays.
     void WriteStddTIFile(const AnsiString& fileName);
-    // The nearest-point tool moved to point `index` (-1: none).
-    void SetNearPoint(int index);
-    // The point under a client pixel of Chart_dT (-1 without points).
-    int NearestPointAt(int X, int Y) const;
-    // The pixel of point `index` of Chart_dT.
+    // The pixel of point `index` of Chart_dT as last drawn.
     TPoint PointPixel(int index) const;
     bool Running() const { return Timer1->Enabled() || FTimerHeld; }
 
@@ -212,7 +214,7 @@ private:
     void Post(Word code, const AnsiString& text);
     AnsiString CoolerName() const;
     void StopRun();
-    void RefreshCharts();
+    void ShowFitCurves();
     void DeleteTableRow(int row);
     void FixFitRangeAfterDelete(int index);
 
@@ -221,12 +223,9 @@ private:
     TStddTIPoints FPoints;
     TStddTIFit FFit;
     bool FFitted = false;
-    int FNearPoint = -1;
     // The point the popup opened on, by index and by id.
     int FPopupPoint = -1;
     unsigned FPopupPointId = 0;
     // The timer is held while a question is open.
     bool FTimerHeld = false;
-    // The ranges of Chart_dT's axes.
-    double FXlo = 0, FXhi = 1, FYlo = 0, FYhi = 1;
 };

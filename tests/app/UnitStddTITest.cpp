@@ -206,10 +206,13 @@ protected:
         Type(W->NumericEdit_Istep, step);
         Type(W->NumericEdit_Tstab, stab);
     }
-    // Moves the mouse onto point `index` of the dT chart, as the nearest-point tool sees it.
+    // Moves the mouse near point `index` of the drawn dT chart (a pixel off
+    // it), as the nearest-point tool sees it.
     void Hover(int index) {
+        Application->ProcessMessages();
+        FlushPaint();
         const TPoint p = W->PointPixel(index);
-        W->Chart_dT->Perform(WM_MOUSEMOVE, 0, MAKELPARAM(p.x, p.y));
+        W->Chart_dT->Perform(WM_MOUSEMOVE, 0, MAKELPARAM(p.x + 1, p.y - 1));
     }
     void Popup(int index) {
         Hover(index);
@@ -353,8 +356,8 @@ TEST_F(StddTIWindow, ResultsAndTheSavedFileByteForByte) {
     EXPECT_NEAR(W->Parabola[0], -1e-4, 1e-12);
     EXPECT_NEAR(W->Line[0], 3.1, 1e-9);
     EXPECT_EQ(W->BaseTemperature, 26.5);
-    EXPECT_EQ(W->Chart_dT->Trace(1).Points.size(), 201u);
-    EXPECT_EQ(W->Chart_U->Trace(1).Points.size(), 3u);
+    EXPECT_EQ(W->Series2->Count(), 201);
+    EXPECT_EQ(W->Series4->Count(), 3);
 
     ScriptedDialogs dialogs;
     const std::string file = Folder.Path("dti.txt");
@@ -413,9 +416,7 @@ TEST_F(StddTIWindow, NearestPointHighlightsItsOwnRow) {
     EXPECT_EQ(Currents(W->Points()), (std::vector<double>{100, 200, 300}));
     EXPECT_EQ(Column(6), (std::vector<std::string>{"300", "100", "200"}));
     Hover(0);   // 100 mA: table row 2
-    EXPECT_EQ(W->NearPoint(), 0);
-    EXPECT_EQ(W->Chart_dT->MarkTrace(), 0);
-    EXPECT_EQ(W->Chart_dT->MarkIndex(), 0);
+    EXPECT_EQ(W->ChartTool_NearPoint->Point, 0);
     EXPECT_EQ(W->HighlightedRow, 2);
     EXPECT_EQ(W->StringGrid->Row(), 2);
     W->LinkwithtableClick(W->Linkwithtable);
@@ -456,26 +457,121 @@ TEST_F(StddTIWindow, FitRangeMarkersFollowTheRules) {
     Popup(1);
     W->N2->Click();
     EXPECT_EQ(W->FirstFitPoint, 1);
-    EXPECT_TRUE(W->MinPointActive);
-    EXPECT_EQ(W->MinPointValue, 200);
+    EXPECT_TRUE(W->ChartTool_MinPoint->Active());
+    EXPECT_EQ(W->ChartTool_MinPoint->Value(), 200);
     Popup(0);
     W->N3->Click();   // not after the first: nothing
     EXPECT_EQ(W->LastFitPoint, 4);
     Popup(3);
     W->N3->Click();
     EXPECT_EQ(W->LastFitPoint, 3);
-    EXPECT_EQ(W->MaxPointValue, 400);
+    EXPECT_EQ(W->ChartTool_MaxPoint->Value(), 400);
     Popup(4);
     W->N2->Click();   // not before the last: nothing
     EXPECT_EQ(W->FirstFitPoint, 1);
     W->N7->Click();
-    ASSERT_FALSE(W->Chart_dT->Trace(1).Points.empty());
-    EXPECT_EQ(W->Chart_dT->Trace(1).Points.front().first, 200);
-    EXPECT_EQ(W->Chart_dT->Trace(1).Points.back().first, 400);
+    ASSERT_EQ(W->Series2->Count(), 201);
+    EXPECT_EQ(W->Series2->XValues()->First(), 200);
+    EXPECT_EQ(W->Series2->XValues()->Last(), 400);
     EXPECT_NEAR(W->FitImax, 300, 1e-6);
-    // The colour lines stand at the markers' currents.
-    EXPECT_EQ(W->Chart_dT->Trace(2).Points.front().first, 200);
-    EXPECT_EQ(W->Chart_dT->Trace(3).Points.front().first, 400);
+}
+
+TEST_F(StddTIWindow, TheFormPlacesTheChartsSeriesAndTools) {
+    // The marker lines: vertical lines at a current, hidden and fixed at first.
+    for (TColorLineTool* line : {W->ChartTool_MinPoint, W->ChartTool_MaxPoint}) {
+        EXPECT_EQ(line->Axis(), W->Chart_dT->BottomAxis());
+        EXPECT_FALSE(line->Active());
+        EXPECT_FALSE(line->AllowDrag());
+        EXPECT_FALSE(line->Draw3D());
+    }
+    EXPECT_EQ(W->ChartTool_MinPoint->Pen()->Color(), static_cast<TColor>(10485760));
+    EXPECT_EQ(W->ChartTool_MaxPoint->Pen()->Color(), clNavy);
+    EXPECT_EQ(W->ChartTool_MinPoint->Value(), 5);
+    EXPECT_EQ(W->ChartTool_MaxPoint->Value(), 20);
+    TNearestTool* near = W->ChartTool_NearPoint;
+    EXPECT_EQ(near->Series(), W->Series1);
+    EXPECT_EQ(near->Size(), 7);
+    EXPECT_EQ(near->Pen()->Color(), clRed);
+    EXPECT_EQ(near->Pen()->Style(), psDot);
+    EXPECT_EQ(near->Brush()->Style(), bsClear);
+    EXPECT_FALSE(near->DrawLine());
+    EXPECT_EQ(W->Series4->DataSource(), W->Series3);
+    EXPECT_EQ(W->Chart_dT->PopupMenu(), W->PopupMenu1);
+    for (TChart* chart : {W->Chart_dT, W->Chart_U}) {
+        EXPECT_FALSE(chart->Legend()->Visible());
+        EXPECT_FALSE(chart->View3D());
+        EXPECT_FALSE(chart->Zoom()->Allow);
+        EXPECT_EQ(chart->BottomAxis()->Title()->Caption(), "I [mA]");
+    }
+    EXPECT_EQ(W->Chart_U->LeftAxis()->Title()->Caption(), "U [mV]");
+}
+
+TEST_F(StddTIWindow, TheSeriesHoldThePointsTheTableHolds) {
+    ThreeByHand();
+    Feed(250, 26, 18.5, 760);
+    Press(W->KwBitBtn_GetPoint);
+    ScriptedDialogs dialogs;
+    dialogs.AnswerMessageBox(mrYes);
+    Popup(0);   // 100 mA, table row 2
+    W->N5->Click();
+    // Series in current order, each point where its table row says.
+    ASSERT_EQ(W->Series1->Count(), 3);
+    ASSERT_EQ(W->Series3->Count(), 3);
+    const double currents[3] = {200, 250, 300};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(W->Series1->XValues()->Value(i), currents[i]);
+        const int row = W->Points()[i].Row;
+        EXPECT_EQ(W->StringGrid->Cells(6, row), FormatFloat("0", W->Series1->XValues()->Value(i)));
+        EXPECT_EQ(W->StringGrid->Cells(4, row), FormatFloat("0.00", W->Series1->YValues()->Value(i)));
+        EXPECT_EQ(W->Series3->XValues()->Value(i), currents[i]);
+        EXPECT_EQ(W->StringGrid->Cells(5, row), FormatFloat("0", W->Series3->YValues()->Value(i)));
+    }
+    // Before a fit the U(I) line copies its points; after it the fitted line
+    // stays whole when more points come.
+    EXPECT_EQ(W->Series4->Count(), 3);
+    W->N7->Click();
+    ASSERT_EQ(W->Series4->Count(), 3);   // from 200 in steps of 50 to 300
+    const double slope = W->Line[0], offset = W->Line[1];
+    Feed(400, 27, 19, 1230);
+    Press(W->KwBitBtn_GetPoint);
+    EXPECT_EQ(W->Series3->Count(), 4);
+    ASSERT_EQ(W->Series4->Count(), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR(W->Series4->YValues()->Value(i), slope * W->Series4->XValues()->Value(i) + offset, 1e-9);
+}
+
+TEST_F(StddTIWindow, TheChartsDrawPointsFitAndMarkerLines) {
+    SetRun("100", "550", "100", "0");
+    Press(W->BitBtn_Start);
+    const double dT[5] = {5, 8, 9, 8, 5};
+    for (int i = 0; i < 5; ++i) {
+        Feed(100.0 * (i + 1), 25, 25 - dT[i], 300.0 * (i + 1));
+        Tick();
+    }
+    Popup(1);
+    W->N2->Click();
+    Popup(3);
+    W->N3->Click();
+    W->N7->Click();
+    Application->ProcessMessages();
+    FlushPaint();
+    TChart* chart = W->Chart_dT;
+    HDC dc = GetDC(chart->Handle());
+    const TRect r = chart->ChartRect;
+    const int middle = (r.Top + r.Bottom) / 2;
+    // The marker lines run across the plot at the range's currents.
+    EXPECT_EQ(GetPixel(dc, chart->BottomAxis()->CalcPosValue(200), middle),
+              ColorToRGB(static_cast<TColor>(10485760)));
+    EXPECT_EQ(GetPixel(dc, chart->BottomAxis()->CalcPosValue(400), middle), ColorToRGB(clNavy));
+    // A measured point (outside the markers) in red, the fitted parabola in
+    // its series' colour between the markers only.
+    EXPECT_EQ(GetPixel(dc, W->Series1->CalcXPos(0), W->Series1->CalcYPos(0)), ColorToRGB(clRed));
+    const int x = chart->BottomAxis()->CalcPosValue(250), y = chart->LeftAxis()->CalcPosValue(8.75);
+    EXPECT_TRUE(GetPixel(dc, x, y - 1) == ColorToRGB(clBlue) || GetPixel(dc, x, y) == ColorToRGB(clBlue) ||
+                GetPixel(dc, x, y + 1) == ColorToRGB(clBlue));
+    EXPECT_NE(GetPixel(dc, chart->BottomAxis()->CalcPosValue(450), chart->LeftAxis()->CalcPosValue(6.75)),
+              ColorToRGB(clBlue));
+    ReleaseDC(chart->Handle(), dc);
 }
 
 TEST_F(StddTIWindow, BeforeAnyFitFirstDoesNothingAndLastTakesAllButTheFirst) {
@@ -483,14 +579,14 @@ TEST_F(StddTIWindow, BeforeAnyFitFirstDoesNothingAndLastTakesAllButTheFirst) {
     Popup(1);
     W->N2->Click();
     EXPECT_EQ(W->FirstFitPoint, 0);
-    EXPECT_FALSE(W->MinPointActive);
+    EXPECT_FALSE(W->ChartTool_MinPoint->Active());
     Popup(0);
     W->N3->Click();
     EXPECT_EQ(W->LastFitPoint, 0);
     Popup(1);
     W->N3->Click();
     EXPECT_EQ(W->LastFitPoint, 1);
-    EXPECT_TRUE(W->MaxPointActive);
+    EXPECT_TRUE(W->ChartTool_MaxPoint->Active());
 }
 
 TEST_F(StddTIWindow, DeletingRemovesTheChosenPointsRowAndRenumbers) {
@@ -558,15 +654,15 @@ TEST_F(StddTIWindow, TheFitRangeFollowsItsPointsThroughADelete) {
     Popup(2);
     W->N5->Click();
     EXPECT_EQ(W->LastFitPoint, 1);
-    EXPECT_EQ(W->MaxPointValue, 300);
+    EXPECT_EQ(W->ChartTool_MaxPoint->Value(), 300);
     // With one point left in the range it goes back to all points.
     dialogs.AnswerMessageBox(mrYes);
     Popup(1);
     W->N5->Click();
     EXPECT_EQ(W->FirstFitPoint, 0);
     EXPECT_EQ(W->LastFitPoint, 0);
-    EXPECT_FALSE(W->MinPointActive);
-    EXPECT_FALSE(W->MaxPointActive);
+    EXPECT_FALSE(W->ChartTool_MinPoint->Active());
+    EXPECT_FALSE(W->ChartTool_MaxPoint->Active());
     W->N7->Click();
     EXPECT_EQ(W->LastFitPoint, W->Points().Count() - 1);
 }
