@@ -1,0 +1,252 @@
+// The shape series: its figure over the rectangle of its two points (in axis
+// values or pixels), drawn onto a bitmap; text; hit tests; the corners of a
+// shape that lost its points; sub-styles, registration and the stream form.
+#include "chart/series/PlotShape.h"
+
+#include "chart/engine/Chart.h"
+#include "chart/engine/PlotConst.h"
+#include "platform/rtl/ComponentStream.h"
+#include "platform/win/Forms.h"
+
+#include "support/ComponentText.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+// A chart whose axes map values 0..100 onto pixels 10..110:
+// X value v is pixel 10 + v, Y value v is pixel 110 - v.
+struct Plot {
+    std::unique_ptr<TBitmap> bitmap{new TBitmap};
+    std::unique_ptr<TComponent> owner{new TComponent(nullptr)};
+    TCustomAxisPanel* chart = new TCustomAxisPanel(owner.get());
+    TPlotCanvas3D& canvas = *static_cast<TPlotCanvas3D*>(chart->Canvas3D());
+
+    explicit Plot(bool is3D = false) {
+        bitmap->SetPixelFormat(pf24bit);
+        bitmap->SetSize(200, 150);
+        bitmap->Canvas()->Brush()->SetColor(clWhite);
+        bitmap->Canvas()->FillRect(TRect(0, 0, 200, 150));
+        chart->SetView3D(is3D);
+        canvas.SetUseBuffer(false);
+        canvas.InitWindow(bitmap->Canvas(), is3D ? chart->View3DOptions() : nullptr, clWhite, is3D,
+                          TRect(0, 0, 200, 150));
+        canvas.ResetState();
+        chart->RecalcWidthHeight(TRect(10, 10, 110, 110));
+        chart->BottomAxis()->SetMinMax(0, 100);
+        chart->LeftAxis()->SetMinMax(0, 100);
+        if (is3D) {
+            chart->SeriesDepth = chart->SeriesRise = chart->Width3D = 20;
+            canvas.Projection(20, TRect(0, 0, 200, 150), chart->ChartRect);
+        }
+    }
+    TChartShape* Add() {
+        auto* s = new TChartShape(owner.get());
+        chart->AddSeries(s);
+        s->SetSeriesColor(clRed);
+        return s;
+    }
+    void Draw(TChartSeries* s) {
+        chart->CalcAxesScales();
+        s->CalcDepthPositions();
+        s->CalcFirstLastVisibleIndex();
+        s->DrawAllValues();
+    }
+    TColor At(int x, int y) { return bitmap->Canvas()->Pixels(x, y); }
+    int NotWhite() {
+        int n = 0;
+        for (int y = 0; y < 150; ++y)
+            for (int x = 0; x < 200; ++x) n += At(x, y) != clWhite;
+        return n;
+    }
+};
+
+}  // namespace
+
+TEST(PlotShape, NewShapeIsAnEllipseOverItsTwoDefaultPoints) {
+    Plot p;
+    auto* s = p.Add();
+    ASSERT_EQ(s->Count(), 2);
+    EXPECT_EQ(s->X0(), 0);
+    EXPECT_EQ(s->Y0(), 0);
+    EXPECT_EQ(s->X1(), 100);
+    EXPECT_EQ(s->Y1(), 100);
+    EXPECT_EQ(s->Style(), chasCircle);
+    EXPECT_FALSE(s->DataIsManual);
+    p.Draw(s);
+    EXPECT_EQ(s->GetAdjustedRectangle(), TRect(10, 10, 110, 110));
+    EXPECT_EQ(p.At(60, 60), clRed);
+    EXPECT_EQ(p.At(60, 12), clRed);
+    EXPECT_EQ(p.At(13, 13), clWhite);  // a corner of the rectangle is outside the ellipse
+    EXPECT_EQ(p.At(60, 10), clBlack);  // the outline
+}
+
+TEST(PlotShape, PixelShapeStaysFlatAndTakesNoDepth) {
+    Plot p(true);
+    auto* s = p.Add();
+    s->SetStyle(chasRectangle);
+    s->SetShapeRectangle(TRect(10, 10, 50, 30));
+    EXPECT_EQ(s->XYStyle(), xysPixels);
+    EXPECT_FALSE(s->UseAxis());
+    EXPECT_TRUE(s->DataIsManual);
+    p.chart->MaxZOrder = 0;
+    s->CalcZOrder();
+    EXPECT_EQ(p.chart->MaxZOrder, 0);
+    p.Draw(s);
+    EXPECT_EQ(p.At(30, 20), clRed);
+    EXPECT_EQ(p.At(10, 10), clBlack);
+    EXPECT_EQ(p.At(50, 30), clBlack);
+    EXPECT_EQ(p.At(51, 20), clWhite);  // no projected face beside it
+    EXPECT_EQ(p.At(30, 8), clWhite);
+}
+
+TEST(PlotShape, ExchangedCornersDrawTheSameFigureButALineKeepsItsDirection) {
+    Plot a, b;
+    auto* s = a.Add();
+    s->SetStyle(chasRectangle);
+    s->SetX0(20), s->SetY0(20), s->SetX1(80), s->SetY1(80);
+    auto* t = b.Add();
+    t->SetStyle(chasRectangle);
+    t->SetX0(80), t->SetY0(80), t->SetX1(20), t->SetY1(20);
+    a.Draw(s);
+    b.Draw(t);
+    for (int y = 0; y < 150; y += 3)
+        for (int x = 0; x < 200; x += 3) ASSERT_EQ(a.At(x, y), b.At(x, y)) << x << "," << y;
+
+    Plot l;
+    auto* line = l.Add();
+    line->SetStyle(chasLine);  // from (0, 0) to (100, 100): pixels (10, 110) to (110, 10)
+    l.Draw(line);
+    EXPECT_EQ(l.At(30, 90), clBlack);
+    EXPECT_EQ(l.At(30, 30), clWhite);
+}
+
+TEST(PlotShape, NothingIsDrawnOutsideTheChartOrWithOtherThanTwoPoints) {
+    Plot p;
+    auto* s = p.Add();
+    s->Text()->Add("Text");
+    s->SetX0(200), s->SetY0(-300), s->SetX1(300), s->SetY1(-200);
+    p.Draw(s);
+    EXPECT_EQ(p.NotWhite(), 0);
+
+    Plot q;
+    auto* t = q.Add();
+    t->AddXY(50, 50);
+    q.Draw(t);
+    EXPECT_EQ(q.NotWhite(), 0);
+}
+
+TEST(PlotShape, TextOfTheBrushColourTurnsWhiteOrBlack) {
+    Plot p;
+    auto* s = p.Add();
+    s->SetStyle(chasRectangle);
+    s->SetSeriesColor(clBlack);
+    s->Font()->SetColor(clBlack);
+    s->Font()->SetSize(16);
+    s->Text()->Add("WWW");
+    p.Draw(s);
+    int white = 0;
+    for (int y = 40; y < 80; ++y)
+        for (int x = 20; x < 100; ++x) white += p.At(x, y) == clWhite;
+    EXPECT_GT(white, 20);
+}
+
+TEST(PlotShape, ClickFollowsTheFigure) {
+    Plot p;
+    auto* s = p.Add();
+    p.chart->CalcAxesScales();
+    struct Case {
+        TChartShapeStyle style;
+        int x, y, result;
+    } cases[] = {
+        {chasCircle, 60, 60, 0},       {chasCircle, 12, 12, -1},      {chasRectangle, 12, 12, 0},
+        {chasRectangle, 111, 60, -1},  {chasTriangle, 60, 15, 0},     {chasTriangle, 15, 15, -1},
+        {chasInvertTriangle, 60, 105, 0}, {chasInvertTriangle, 15, 105, -1},
+        {chasDiamond, 60, 15, 0},      {chasDiamond, 15, 15, -1},     {chasVertLine, 60, 30, 0},
+        {chasVertLine, 62, 30, -1},    {chasLine, 30, 90, 0},         {chasLine, 30, 30, -1},
+    };
+    for (const Case& k : cases) {
+        s->SetStyle(k.style);
+        EXPECT_EQ(s->Clicked(k.x, k.y), k.result) << k.style << " " << k.x << "," << k.y;
+    }
+}
+
+TEST(PlotShape, CornersOfAShapeThatLostItsPoints) {
+    Plot p;
+    auto* s = p.Add();
+    s->Clear();
+    EXPECT_EQ(s->X1(), 0);
+    EXPECT_EQ(s->Clicked(60, 60), -1);
+    p.Draw(s);
+    EXPECT_EQ(p.NotWhite(), 0);
+    // Setting a corner brings the two default points back first.
+    s->SetX1(70);
+    ASSERT_EQ(s->Count(), 2);
+    EXPECT_EQ(s->X0(), 0);
+    EXPECT_EQ(s->X1(), 70);
+    EXPECT_EQ(s->Y1(), 100);
+    EXPECT_TRUE(s->DataIsManual);
+}
+
+TEST(PlotShape, SubStylesAndRegistration) {
+    TChartShape s(nullptr);
+    int n = 0;
+    s.CreateSubGallery([&](const AnsiString&) { ++n; });
+    EXPECT_EQ(n, 15);
+    const std::pair<int, TChartShapeStyle> styles[] = {
+        {1, chasRectangle}, {2, chasVertLine}, {3, chasHorizLine}, {4, chasCircle}, {5, chasInvertTriangle},
+        {6, chasLine},      {8, chasCube},     {13, chasInvertPyramid}};
+    for (auto [index, style] : styles) {
+        s.SetSubGallery(&s, index);
+        EXPECT_EQ(s.Style(), style) << index;
+    }
+    s.SetSubGallery(&s, 14);
+    EXPECT_TRUE(s.Transparent());
+    s.SetSubGallery(&s, 15);
+    EXPECT_EQ(s.Style(), chasInvertPyramid);
+
+    PlotShapeInitialization();
+    TPlotSeriesType* t = PlotSeriesTypes->Find(TChartShape::StaticClass());
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->Description, &PlotMsg_GalleryShape);
+    EXPECT_EQ(t->GalleryPage, &PlotMsg_GalleryStandard);
+    EXPECT_EQ(t->NumGallerySeries, 2);
+    PlotShapeFinalization();
+}
+
+TEST(PlotShape, StreamsBothWays) {
+    RegisterClasses({TCustomAxisPanel::StaticClass()});
+    std::unique_ptr<TForm> form(new TForm(nullptr));
+    static_cast<TComponent*>(form.get())->SetName("ShapeForm");
+    auto* chart = new TCustomAxisPanel(form.get());
+    static_cast<TComponent*>(chart)->SetName("Chart1");
+    chart->SetParent(form.get());
+    auto* s = new TChartShape(form.get());
+    s->SetName("Shape1");
+    chart->AddSeries(s);
+    s->SetStyle(chasDiamond);
+    s->SetAlignment(taLeftJustify);
+    s->SetVertAlign(vaTop);
+    s->Text()->Add("one");
+    s->Text()->Add("two");
+    s->SetShapeRectangle(TRect(5, 6, 70, 80));
+
+    const std::string text = ComponentToText(form.get());
+    for (const char* piece : {"object Shape1: TChartShape", "Style = chasDiamond", "Alignment = taLeftJustify",
+                              "VertAlign = vaTop", "XYStyle = xysPixels", "X1 = 70"})
+        EXPECT_NE(text.find(piece), std::string::npos) << piece << "\n" << text;
+    RegisterFormResource("TShapeStreamForm", text.c_str());
+    TForm back(nullptr);
+    ReadComponentRes("TShapeStreamForm", &back);
+    auto* c = dynamic_cast<TChartShape*>(back.FindComponent("Shape1"));
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->Style(), chasDiamond);
+    EXPECT_EQ(c->XYStyle(), xysPixels);
+    EXPECT_EQ(c->GetShapeRectangle(), TRect(5, 6, 70, 80));
+    ASSERT_EQ(c->Text()->Count(), 2);
+    EXPECT_EQ(c->Text()->Strings(1), AnsiString("two"));
+    EXPECT_EQ(c->Count(), 2);
+    EXPECT_EQ(ComponentToText(&back), text);
+}
