@@ -11,8 +11,10 @@
 #include "platform/gdi/ImgList.h"
 #include "controls/KwRegIni.h"
 #include "platform/services/Dialogs.h"
+#include "platform/services/Printers.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -1604,6 +1606,424 @@ void TKwColorComboBox::Dispatch(TMessage& Message) {
         TKwCustomComboBox::Dispatch(Message);
         if (HandleAllocated()) RecreateWnd();
         return;
+    default: break;
+    }
+    TKwCustomComboBox::Dispatch(Message);
+}
+
+// ===========================================================================
+// TKwPreviewFontPanel
+
+KW_IMPLEMENT_CLASS(TKwPreviewFontPanel)
+void TKwPreviewFontPanel::DescribeClass(TClassBuilder<TKwPreviewFontPanel>&) {}
+
+TKwPreviewFontPanel::TKwPreviewFontPanel(TComponent* AOwner) : TCustomPanel(AOwner) {
+    SetColor(clWindow);
+    SetBounds(0, 0, 260, 65);
+    SetVisible(false);
+    SetCaption(DefaultPreviewText);
+    SetBevelOuter(bvNone);
+    Font()->SetSize(36);
+}
+
+void TKwPreviewFontPanel::CreateParams(TCreateParams& Params) {
+    TCustomPanel::CreateParams(Params);
+    // A window of its own beside the open list, not a child of the control.
+    Params.Style = (Params.Style & ~WS_CHILD) | WS_POPUP;
+    Params.WindowClass.style = CS_SAVEBITS;
+}
+
+void TKwPreviewFontPanel::Paint() {
+    TCustomPanel::Paint();
+    // A one-pixel frame around the sample.
+    Canvas()->Brush()->SetStyle(bsClear);
+    Canvas()->Rectangle(0, 0, Width(), Height());
+}
+
+void TKwPreviewFontPanel::Dispatch(TMessage& Message) {
+    switch (Message.Msg) {
+    case CM_CANCELMODE:
+        if (reinterpret_cast<TControl*>(Message.LParam) != this && FControl)
+            FControl->Perform(CM_HIDEPREVIEWPANEL, 0, 0);
+        break;
+    case WM_KILLFOCUS:
+        TCustomPanel::Dispatch(Message);
+        if (FControl) FControl->Perform(CM_HIDEPREVIEWPANEL, 0, 0);
+        return;
+    case CM_SHOWINGCHANGED: return;   // its control shows and hides it
+    default: break;
+    }
+    TCustomPanel::Dispatch(Message);
+}
+
+// ===========================================================================
+// TKwFontPicker
+
+namespace {
+
+const char* const FontGlyphNames[5] = {"KWCMBOBX_TRUETYPE", "KWCMBOBX_FIXEDPITCH", "KWCMBOBX_TRUETYPEFIXED",
+                                       "KWCMBOBX_PRINTER", "KWCMBOBX_DEVICE"};
+enum { glyphTrueType, glyphFixedPitch, glyphTrueTypeFixed, glyphPrinter, glyphDevice };
+const TColor GlyphTransparent = static_cast<TColor>(0x008080);   // olive
+
+struct TFontListing {
+    TStrings* Items;
+    TKwFontType Type;
+    bool ShowSymbolFonts;
+};
+
+int AddFontFamily(const LOGFONT* font, const TEXTMETRIC* metrics, DWORD, LPARAM data) {
+    auto* listing = reinterpret_cast<TFontListing*>(data);
+    const BYTE pitch = metrics->tmPitchAndFamily;
+    if (font->lfCharSet == SYMBOL_CHARSET && !listing->ShowSymbolFonts) return 1;
+    bool take = false;
+    switch (listing->Type) {
+    case ftAll: take = true; break;
+    case ftTrueType: take = (pitch & TMPF_TRUETYPE) != 0; break;
+    case ftFixedPitch: take = (pitch & TMPF_FIXED_PITCH) == 0; break;   // the bit means variable pitch
+    case ftPrinter: take = false; break;
+    }
+    if (!take) return 1;
+    // The whole name, bounded by the record's own size.
+    const AnsiString name(font->lfFaceName, static_cast<int>(strnlen(font->lfFaceName, LF_FACESIZE)));
+    listing->Items->AddObject(name, reinterpret_cast<TObject*>(static_cast<std::intptr_t>(pitch)));
+    return 1;
+}
+
+BYTE PitchOf(TStrings* Items, int Index) {
+    return static_cast<BYTE>(reinterpret_cast<std::intptr_t>(Items->Objects(Index)));
+}
+
+}  // namespace
+
+TKwFontPicker::TKwFontPicker(TWinControl* Control, bool MaintainMRU)
+    : MaintainMRUFonts(MaintainMRU), FControl(Control), FSelectedFont(std::make_unique<TFont>()) {
+    FSelectedFont->SetSize(8);
+    if (!Control->IsDesigning()) {
+        FPanel = new TKwPreviewFontPanel(Control);
+        FPanel->SetControl(Control);
+        FPanel->SetParent(Control);
+    }
+    LoadBitmaps();
+}
+
+TKwFontPicker::~TKwFontPicker() = default;
+
+void TKwFontPicker::LoadBitmaps() {
+    InitKwResources();
+    for (int i = 0; i < 5; ++i) {
+        FGlyphs[i] = std::make_unique<TBitmap>();
+        try {
+            FGlyphs[i]->LoadFromResourceName(nullptr, FontGlyphNames[i]);
+        } catch (const Exception&) {
+            FGlyphs[i] = std::make_unique<TBitmap>();   // no glyph for that kind
+        }
+    }
+}
+
+void TKwFontPicker::LoadFonts(TStrings* Items) {
+    // A new list has no recent section: its positions would name other fonts.
+    LastRecent = -1;
+    if (FontDevice == fdPrinter && !Printer()->HasPrinter()) return;   // no printer, no printer fonts
+    TFontListing listing{Items, FontType, ShowSymbolFonts};
+    Items->BeginUpdate();
+    if (FontDevice == fdPrinter) {
+        EnumFontFamilies(Printer()->Handle(), nullptr, AddFontFamily, reinterpret_cast<LPARAM>(&listing));
+    } else {
+        HDC dc = GetDC(nullptr);
+        EnumFontFamilies(dc, nullptr, AddFontFamily, reinterpret_cast<LPARAM>(&listing));
+        ReleaseDC(nullptr, dc);
+    }
+    Items->EndUpdate();
+}
+
+TFont* TKwFontPicker::FontFor(const AnsiString& Family) {
+    FSelectedFont->SetName(Family);
+    FSelectedFont->SetSize(FontSize);
+    FSelectedFont->SetStyle(FontStyle);
+    return FSelectedFont.get();
+}
+
+void TKwFontPicker::DrawEntry(TCanvas* C, TStrings* Items, int Index, const TRect& Rect, TOwnerDrawState State,
+                              bool ClipNames) {
+    C->FillRect(Rect);
+    if (Index < 0 || Index >= Items->Count()) return;
+    const AnsiString name = Items->Strings(Index);
+    const BYTE pitch = PitchOf(Items, Index);
+    const bool trueType = (pitch & TMPF_TRUETYPE) != 0;
+    const bool fixed = (pitch & TMPF_FIXED_PITCH) == 0;
+    int kind = FontDevice == fdPrinter ? glyphPrinter : glyphDevice;
+    if (trueType && fixed) kind = glyphTrueTypeFixed;
+    else if (trueType) kind = glyphTrueType;
+    else if (fixed) kind = glyphFixedPitch;
+
+    // The glyph on the control's colour.
+    const TColor back = FControl->Color();
+    TBitmap* glyph = FGlyphs[kind].get();
+    const int gy = Rect.Top + (Rect.Height() - 12) / 2;
+    TBitmap mark;
+    mark.SetSize(12, 12);
+    mark.Canvas()->Brush()->SetColor(back);
+    mark.Canvas()->FillRect(TRect(0, 0, 12, 12));
+    if (glyph && !glyph->Empty())
+        for (int y = 0; y < 12 && y < glyph->Height(); ++y)
+            for (int x = 0; x < 12 && x < glyph->Width(); ++x) {
+                const TColor p = glyph->Canvas()->Pixels(x, y);
+                if (ColorToRGB(p) != ColorToRGB(GlyphTransparent)) mark.Canvas()->SetPixels(x, y, p);
+            }
+    C->Draw(Rect.Left - 20, gy, &mark);
+
+    const bool enabled = FControl->Enabled();
+    if (!enabled) C->Font()->SetColor(clBtnShadow);
+    TKwShowStyle style = ShowStyle;
+    if (State.Contains(odComboBoxEdit) && style == ssFontNameAndSample) style = ssFontName;
+    const int offset = (Rect.Height() - C->TextHeight("Yy")) / 2;
+    auto drawName = [&](const TRect& r, int x) {
+        if (ClipNames)
+            C->TextRect(r, x, Rect.Top + offset, name);
+        else
+            C->TextOut(x, Rect.Top + offset, name);
+    };
+    switch (style) {
+    case ssFontName:
+    case ssFontPreview: drawName(Rect, Rect.Left + 2); break;
+    case ssFontSample:
+        C->Font()->SetName(name);
+        drawName(Rect, Rect.Left + 2);
+        break;
+    case ssFontNameAndSample: {
+        const int middle = (Rect.Left + Rect.Right) / 2;
+        C->TextRect(TRect(Rect.Left, Rect.Top, middle - 4, Rect.Bottom), Rect.Left + 2, Rect.Top + offset, name);
+        C->Pen()->SetColor(enabled ? clWindowText : clBtnShadow);
+        C->MoveTo(middle - 2, Rect.Top);
+        C->LineTo(middle - 2, Rect.Bottom);
+        C->Font()->SetName(name);
+        C->TextRect(TRect(middle, Rect.Top, Rect.Right, Rect.Bottom), middle, Rect.Top + offset, name);
+        break;
+    }
+    }
+
+    if (ShowStyle == ssFontPreview && State.Contains(odFocused) && FPanel) {
+        FPanel->Font()->SetName(name);
+        FPanel->Canvas()->SetFont(FPanel->Font());
+        UpdatePreviewText();
+    }
+    if (MaintainMRUFonts && !State.Contains(odComboBoxEdit) && Index == LastRecent) {
+        C->MoveTo(0, Rect.Bottom - 1);
+        C->LineTo(Rect.Right, Rect.Bottom - 1);
+    }
+}
+
+void TKwFontPicker::UpdatePreviewText() {
+    if (!FPanel) return;
+    AnsiString sample = PreviewText.IsEmpty() ? AnsiString(DefaultPreviewText) : PreviewText;
+    FPanel->SetAlignment(taCenter);
+    if (PreviewEdit) {
+        FPanel->SetAlignment(taLeftJustify);
+        sample = PreviewEdit->SelLength() > 0 ? PreviewEdit->SelText() : PreviewEdit->Text().SubString(1, 10);
+    } else {
+        TCanvas* c = FPanel->Canvas();
+        c->SetFont(FPanel->Font());
+        if (c->TextWidth(sample) >= PreviewWidth) {
+            sample = "AaBbYyZ";
+            if (c->TextWidth(sample) >= PreviewWidth) sample = "AaBbYy";
+        }
+    }
+    FPanel->SetCaption(sample);
+}
+
+void TKwFontPicker::ShowPreviewPanel(int Left, int Top, int Width, int CheckWidth) {
+    if (!FPanel) return;
+    int x = Left + Width;
+    const POINT at{x, Top};
+    HMONITOR monitor = MonitorFromPoint(at, MONITOR_DEFAULTTONULL);
+    const int right = monitor ? GetMonitorWorkArea(monitor).Right : GetActiveWorkAreaWidth(FControl);
+    if (x + CheckWidth > right) x = Left - PreviewWidth;
+    FPanel->Font()->SetSize(PreviewFontSize);
+    SetWindowPos(FPanel->Handle(), HWND_TOP, x - 1, Top, PreviewWidth, PreviewHeight,
+                 SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    PreviewShown = true;
+}
+
+void TKwFontPicker::HidePreviewPanel() {
+    if (!PreviewShown) return;
+    if (FPanel && FPanel->HandleAllocated())
+        SetWindowPos(FPanel->WindowHandle(), nullptr, 0, 0, 0, 0,
+                     SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    PreviewShown = false;
+}
+
+bool TKwFontPicker::PromoteRecent(TStrings* Items, int Selected) {
+    if (!MaintainMRUFonts || Selected <= 0 || Selected >= Items->Count()) return false;
+    const AnsiString name = Items->Strings(Selected);
+    for (int i = 0; i <= LastRecent && i < Items->Count(); ++i)
+        if (Items->Strings(i) == name) {
+            Items->Move(i, 0);
+            return true;
+        }
+    Items->InsertObject(0, name, Items->Objects(Selected));
+    if (LastRecent < Selected) ++LastRecent;
+    return true;
+}
+
+// ===========================================================================
+// TKwFontComboBox
+
+KW_IMPLEMENT_CLASS(TKwFontComboBox)
+void TKwFontComboBox::DescribeClass(TClassBuilder<TKwFontComboBox>& c) {
+    using T = TKwFontComboBox;
+    using B = TKwCustomComboBox;
+    DescribeFraming(c);
+    c.Property("BeepOnInvalidKey", &B::BeepOnInvalidKey, &B::SetBeepOnInvalidKey).Default(true);
+    c.Property("DropDownWidth", &B::DropDownWidth, &B::SetDropDownWidth).Default(0);
+    c.Property("FlatButtonColor", &B::FlatButtonColor, &B::SetFlatButtonColor).Default(clBtnFace);
+    c.Property("FlatButtons", &B::FlatButtons, &B::SetFlatButtons).Default(false);
+    c.Property("ReadOnly", &B::ReadOnly, &B::SetReadOnly).Default(false);
+    c.Property("TabOnEnter", &B::TabOnEnter, &B::SetTabOnEnter).Default(false);
+    c.Property("DropDownCount", &TCustomComboBox::DropDownCount, &TCustomComboBox::SetDropDownCount).Default(14);
+    c.Property("Sorted", &TCustomComboBox::Sorted, &TCustomComboBox::SetSorted).Default(true);
+    c.Property("Items", &TCustomComboBox::Items, &TCustomComboBox::SetItems).Stored(false);
+    c.Property("ItemIndex", &TCustomComboBox::ItemIndex, &TCustomComboBox::SetItemIndex).Stored(false);
+    c.Property("Style", &TCustomComboBox::Style, &TCustomComboBox::SetStyle).Stored(false);
+    c.Property("Text", [](T& e) { return e.Text(); }, [](T& e, const AnsiString& v) { e.SetText(v); }).Stored(false);
+    c.Property("FontDevice", &T::FontDevice, &T::SetFontDevice).Default(fdScreen);
+    c.Property("FontName", &T::GetFontName, &T::SetFontName);
+    c.Property("FontSize", &T::FontSize, &T::SetFontSize).Default(8);
+    c.Property("FontStyle", &T::FontStyle, &T::SetFontStyle).Default(TFontStyles{});
+    c.Property("FontType", &T::FontType, &T::SetFontType).Default(ftAll);
+    c.Property("MaintainMRUFonts", &T::MaintainMRUFonts, &T::SetMaintainMRUFonts).Default(true);
+    c.Property("PreviewEdit", &T::PreviewEdit, &T::SetPreviewEdit);
+    c.Property("PreviewFontSize", &T::PreviewFontSize, &T::SetPreviewFontSize).Default(36);
+    c.Property("PreviewHeight", &T::PreviewHeight, &T::SetPreviewHeight).Default(65);
+    c.Property("PreviewText", &T::PreviewText, &T::SetPreviewText);
+    c.Property("PreviewWidth", &T::PreviewWidth, &T::SetPreviewWidth).Default(260);
+    c.Property("ShowStyle", &T::ShowStyle, &T::SetShowStyle).Default(ssFontName);
+    c.Property("ShowSymbolFonts", &T::ShowSymbolFonts, &T::SetShowSymbolFonts).Default(true);
+}
+
+TKwFontComboBox::TKwFontComboBox(TComponent* AOwner) : TKwCustomComboBox(AOwner), FFonts(this, true) {
+    SetStyle(csOwnerDrawFixed);
+    SetSorted(true);
+    SetDropDownCount(14);
+}
+
+TKwFontComboBox::~TKwFontComboBox() { Destroying(); }
+
+void TKwFontComboBox::LoadFonts() { FFonts.LoadFonts(Items()); }
+
+void TKwFontComboBox::CreateWnd() {
+    TKwCustomComboBox::CreateWnd();
+    Items()->Clear();
+    LoadFonts();
+    if (!FFonts.SavedFontName.IsEmpty()) {
+        SetFontName(FFonts.SavedFontName);
+        FFonts.SavedFontName = AnsiString();
+    }
+}
+
+void TKwFontComboBox::DestroyWnd() {
+    FFonts.SavedFontName = GetFontName();
+    TKwCustomComboBox::DestroyWnd();
+}
+
+AnsiString TKwFontComboBox::GetFontName() {
+    if (!HandleAllocated()) return FFonts.SavedFontName;
+    const int i = ItemIndex();
+    return i >= 0 && i < Items()->Count() ? Items()->Strings(i) : AnsiString();
+}
+
+void TKwFontComboBox::SetFontName(const AnsiString& Value) {
+    if (!HandleAllocated() && !IsDesigning()) {
+        FFonts.SavedFontName = Value;   // chosen when the list is built
+        return;
+    }
+    SetItemIndex(Items()->IndexOf(Value));
+}
+
+TFont* TKwFontComboBox::GetSelectedFont() {
+    const int i = ItemIndex();
+    if (i < 0 || i >= Items()->Count()) return nullptr;
+    return FFonts.FontFor(Items()->Strings(i));
+}
+
+void TKwFontComboBox::SetSelectedFont(TFont* Value) {
+    if (Value) SetFontName(Value->Name());
+}
+
+void TKwFontComboBox::SetShowStyle(TKwShowStyle Value) {
+    FFonts.ShowStyle = Value;
+    Invalidate();
+}
+
+void TKwFontComboBox::SetShowSymbolFonts(bool Value) {
+    if (FFonts.ShowSymbolFonts == Value) return;
+    FFonts.ShowSymbolFonts = Value;
+    if (HandleAllocated()) RecreateWnd();
+}
+
+void TKwFontComboBox::SetFontType(TKwFontType Value) {
+    if (FFonts.FontType == Value) return;
+    FFonts.FontType = Value;
+    if (HandleAllocated()) RecreateWnd();
+}
+
+void TKwFontComboBox::SetFontDevice(TKwFontDevice Value) {
+    if (FFonts.FontDevice == Value) return;
+    FFonts.FontDevice = Value;
+    if (HandleAllocated()) RecreateWnd();
+}
+
+void TKwFontComboBox::SetPreviewEdit(TCustomEdit* Value) {
+    FFonts.PreviewEdit = Value;
+    if (Value) Value->FreeNotification(this);
+}
+
+void TKwFontComboBox::Notification(TComponent* AComponent, TOperation Operation) {
+    TKwCustomComboBox::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == FFonts.PreviewEdit) FFonts.PreviewEdit = nullptr;
+}
+
+void TKwFontComboBox::DrawItem(int Index, const TRect& Rect, TOwnerDrawState State) {
+    FFonts.DrawEntry(Canvas(), Items(), Index, Rect, State, true);
+}
+
+void TKwFontComboBox::ShowPreviewPanel() {
+    if (Items()->Count() == 0 || !HandleAllocated()) return;
+    RECT r{};
+    GetWindowRect(WindowHandle(), &r);
+    const int width = DropDownWidth() ? DropDownWidth() : Width();
+    FFonts.ShowPreviewPanel(r.left, r.top, width, FFonts.PreviewWidth);
+}
+
+void TKwFontComboBox::DropDown() {
+    FFonts.UpdatePreviewText();
+    TKwCustomComboBox::DropDown();
+    if (FFonts.ShowStyle == ssFontPreview) ShowPreviewPanel();
+}
+
+void TKwFontComboBox::CloseUp() {
+    TKwCustomComboBox::CloseUp();
+    if (FFonts.ShowStyle == ssFontPreview) HidePreviewPanel();
+    if (FFonts.PromoteRecent(Items(), ItemIndex())) SetItemIndex(0);
+}
+
+void TKwFontComboBox::Dispatch(TMessage& Message) {
+    switch (Message.Msg) {
+    case CN_DRAWITEM:
+        if (auto* dis = reinterpret_cast<DRAWITEMSTRUCT*>(Message.LParam)) {
+            dis->rcItem.left += 24;
+            dis->rcItem.right -= 1;
+        }
+        break;
+    case CM_FONTCHANGED:
+        TKwCustomComboBox::Dispatch(Message);
+        if (HandleAllocated()) RecreateWnd();
+        return;
+    case CM_CANCELMODE:
+        if (reinterpret_cast<TControl*>(Message.LParam) != this && FFonts.ShowStyle == ssFontPreview)
+            HidePreviewPanel();
+        break;
+    case CM_HIDEPREVIEWPANEL: HidePreviewPanel(); return;
     default: break;
     }
     TKwCustomComboBox::Dispatch(Message);

@@ -11,6 +11,7 @@
 #include "controls/KwFraming.h"
 #include "platform/stdctrls/ExtCtrls.h"
 #include "platform/stdctrls/StdComboBox.h"
+#include "platform/stdctrls/StdEdit.h"
 #include "platform/win/DialogService.h"
 
 #include <memory>
@@ -431,4 +432,151 @@ private:
     std::unique_ptr<TStringList> FCustomColors;
     TKwRegIniFile* FRegIniFile = nullptr;
     bool FCancelled = false;
+};
+
+// ---------------------------------------------------------------------------
+// The font combo box: the font families of the screen or the printer, each
+// marked with a glyph for its kind, drawn by name, in its own face or both,
+// with the recently chosen ones at the top and a large sample of the focused
+// one in a floating panel beside the open list. The font list box shares the
+// rules, the drawing and the panel (TKwFontPicker).
+
+enum TKwShowStyle : std::uint8_t { ssFontName, ssFontSample, ssFontNameAndSample, ssFontPreview };
+KW_ENUM_INFO(TKwShowStyle, ssFontName, ssFontSample, ssFontNameAndSample, ssFontPreview)
+enum TKwFontType : std::uint8_t { ftAll, ftTrueType, ftFixedPitch, ftPrinter };
+KW_ENUM_INFO(TKwFontType, ftAll, ftTrueType, ftFixedPitch, ftPrinter)
+enum TKwFontDevice : std::uint8_t { fdScreen, fdPrinter };
+KW_ENUM_INFO(TKwFontDevice, fdScreen, fdPrinter)
+
+// The floating sample: a popup panel that tells its control to hide it when
+// another control takes the mouse or it loses the focus.
+class TKwPreviewFontPanel : public TCustomPanel {
+    KW_CLASS(TKwPreviewFontPanel, TCustomPanel)
+public:
+    explicit TKwPreviewFontPanel(TComponent* AOwner);
+    TWinControl* Control() const { return FControl; }
+    void SetControl(TWinControl* Value) { FControl = Value; }
+    void Dispatch(TMessage& Message) override;
+
+protected:
+    void CreateParams(TCreateParams& Params) override;
+    void Paint() override;
+
+private:
+    TWinControl* FControl = nullptr;
+};
+
+constexpr const char* DefaultPreviewText = "AaBbYyZz";
+
+// What the font combo box and the font list box share: the listing rules,
+// the look of an entry, the preview panel and the recently used section at
+// the top of the items.
+class TKwFontPicker {
+public:
+    TKwFontPicker(TWinControl* Control, bool MaintainMRUFonts);
+    ~TKwFontPicker();
+    TKwFontPicker(const TKwFontPicker&) = delete;
+    TKwFontPicker& operator=(const TKwFontPicker&) = delete;
+
+    AnsiString SavedFontName;
+    TKwShowStyle ShowStyle = ssFontName;
+    bool ShowSymbolFonts = true;
+    int FontSize = 8;
+    TFontStyles FontStyle;
+    TKwFontType FontType = ftAll;
+    TKwFontDevice FontDevice = fdScreen;
+    bool MaintainMRUFonts;
+    int LastRecent = -1;   // the last entry of the recent section (-1: none)
+    bool PreviewShown = false;
+    int PreviewFontSize = 36;
+    int PreviewHeight = 65;
+    int PreviewWidth = 260;
+    AnsiString PreviewText;
+    TCustomEdit* PreviewEdit = nullptr;
+
+    TKwPreviewFontPanel* Panel() const { return FPanel; }
+    TFont* SelectedFont() const { return FSelectedFont.get(); }
+    TBitmap* Glyph(int Index) const { return FGlyphs[Index].get(); }
+
+    // Fills the items with the families the settings list (the recent
+    // section starts again empty).
+    void LoadFonts(TStrings* Items);
+    void LoadBitmaps();
+    // The font for the family with FontSize and FontStyle.
+    TFont* FontFor(const AnsiString& Family);
+    // Draws entry Index inside Rect (the glyph goes 20 pixels left of it).
+    // InEdit: the combo's edit part; ClipNames: names clipped to Rect.
+    void DrawEntry(TCanvas* Canvas, TStrings* Items, int Index, const TRect& Rect, TOwnerDrawState State,
+                   bool ClipNames);
+    void UpdatePreviewText();
+    // Shows the panel beside the control: right of Left + Width on the
+    // screen, or left of Left when the work area has no room there.
+    void ShowPreviewPanel(int Left, int Top, int Width, int CheckWidth);
+    void HidePreviewPanel();
+    // The selected entry (other than the first) moves, or a copy of it goes,
+    // to the top of the recent section; true when the top is to be selected.
+    bool PromoteRecent(TStrings* Items, int Selected);
+
+private:
+    TWinControl* FControl;
+    TKwPreviewFontPanel* FPanel = nullptr;
+    std::unique_ptr<TFont> FSelectedFont;
+    std::unique_ptr<TBitmap> FGlyphs[5];
+};
+
+class TKwFontComboBox : public TKwCustomComboBox {
+    KW_CLASS(TKwFontComboBox, TKwCustomComboBox)
+public:
+    explicit TKwFontComboBox(TComponent* AOwner);
+    ~TKwFontComboBox() override;
+
+    TKwShowStyle ShowStyle() const { return FFonts.ShowStyle; }
+    virtual void SetShowStyle(TKwShowStyle Value);
+    bool ShowSymbolFonts() const { return FFonts.ShowSymbolFonts; }
+    virtual void SetShowSymbolFonts(bool Value);
+    int FontSize() const { return FFonts.FontSize; }
+    void SetFontSize(int Value) { FFonts.FontSize = Value; }
+    TFontStyles FontStyle() const { return FFonts.FontStyle; }
+    void SetFontStyle(TFontStyles Value) { FFonts.FontStyle = Value; }
+    TKwFontType FontType() const { return FFonts.FontType; }
+    virtual void SetFontType(TKwFontType Value);
+    TKwFontDevice FontDevice() const { return FFonts.FontDevice; }
+    virtual void SetFontDevice(TKwFontDevice Value);
+    bool MaintainMRUFonts() const { return FFonts.MaintainMRUFonts; }
+    void SetMaintainMRUFonts(bool Value) { FFonts.MaintainMRUFonts = Value; }
+    int PreviewFontSize() const { return FFonts.PreviewFontSize; }
+    void SetPreviewFontSize(int Value) { FFonts.PreviewFontSize = Value; }
+    int PreviewHeight() const { return FFonts.PreviewHeight; }
+    void SetPreviewHeight(int Value) { FFonts.PreviewHeight = Value; }
+    int PreviewWidth() const { return FFonts.PreviewWidth; }
+    void SetPreviewWidth(int Value) { FFonts.PreviewWidth = Value; }
+    const AnsiString& PreviewText() const { return FFonts.PreviewText; }
+    void SetPreviewText(const AnsiString& Value) { FFonts.PreviewText = Value; }
+    TCustomEdit* PreviewEdit() const { return FFonts.PreviewEdit; }
+    virtual void SetPreviewEdit(TCustomEdit* Value);
+    int LastRecentIndex() const { return FFonts.LastRecent; }
+    TKwPreviewFontPanel* PreviewPanel() const { return FFonts.Panel(); }
+    bool PreviewShown() const { return FFonts.PreviewShown; }
+
+    virtual AnsiString GetFontName();
+    virtual void SetFontName(const AnsiString& Value);
+    virtual TFont* GetSelectedFont();
+    virtual void SetSelectedFont(TFont* Value);
+
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+    void Dispatch(TMessage& Message) override;
+
+protected:
+    virtual void LoadFonts();
+    virtual void LoadBitmaps() { FFonts.LoadBitmaps(); }
+    virtual void HidePreviewPanel() { FFonts.HidePreviewPanel(); }
+    virtual void ShowPreviewPanel();
+    void DrawItem(int Index, const TRect& Rect, TOwnerDrawState State) override;
+    void DropDown() override;
+    void CloseUp() override;
+    void CreateWnd() override;
+    void DestroyWnd() override;
+
+private:
+    TKwFontPicker FFonts;
 };

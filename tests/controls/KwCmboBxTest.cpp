@@ -3,7 +3,8 @@
 // wheel on a closed list, the not-in-list event, item values, and reading
 // one from a form resource; the history combo's store and menu, and the
 // image combo's ownership of its items; the colour combo's entries, names
-// and custom colours.
+// and custom colours; the font combo's listing rules, recent fonts, glyphs,
+// preview panel and streaming.
 #include "controls/KwCmboBx.h"
 
 #include "controls/KwRegIni.h"
@@ -13,6 +14,7 @@
 #include "platform/rtl/ComponentStream.h"
 #include "platform/win/Forms.h"
 
+#include "support/ComponentText.h"
 #include "support/FormTest.h"
 
 #include <gtest/gtest.h>
@@ -473,6 +475,322 @@ TEST(KwColorComboCustomColors, ValuesBecomeSixHexDigitsAndNonHexValuesAreDropped
     EXPECT_EQ(combo.CustomColors()->Strings(0), "ColorA=0000FF");
     EXPECT_EQ(combo.CustomColors()->Strings(1), "ColorC=BCDEF0");
     EXPECT_THROW(combo.LoadCustomColors("Colors"), ENoRegIniFile);
+}
+
+
+// --- font combo box ------------------------------------------------------------------
+
+class TFontForm : public TForm {
+    KW_CLASS(TFontForm, TForm)
+public:
+    explicit TFontForm(TComponent* AOwner) : TForm(AOwner) {}
+    TKwFontComboBox* Fonts = nullptr;
+    TEdit* Sample = nullptr;
+};
+
+KW_IMPLEMENT_CLASS(TFontForm)
+void TFontForm::DescribeClass(TClassBuilder<TFontForm>& c) {
+    c.Field("Fonts", &TFontForm::Fonts);
+    c.Field("Sample", &TFontForm::Sample);
+}
+
+const bool gFontFormResource = RegisterFormResource("TFontForm", R"(object FontForm: TFontForm
+  Left = 40
+  Top = 40
+  BorderStyle = bsNone
+  ClientWidth = 300
+  ClientHeight = 100
+  object Fonts: TKwFontComboBox
+    Left = 8
+    Top = 8
+    Width = 160
+    Height = 21
+    FontName = 'Tahoma'
+    FontSize = 12
+    FontStyle = [fsBold]
+    MaintainMRUFonts = False
+    PreviewEdit = Sample
+    PreviewText = 'Hello'
+    ShowStyle = ssFontNameAndSample
+    ShowSymbolFonts = False
+    FrameVisible = True
+    TabOrder = 0
+  end
+  object Sample: TEdit
+    Left = 8
+    Top = 40
+    Width = 160
+    Height = 21
+    TabOrder = 1
+  end
+end
+)");
+
+class KwFontComboTest : public FormTest {
+protected:
+    TKwFontComboBox* NewFontCombo(int left = 8) {
+        auto* f = NewForm<TForm>(nullptr);
+        FOwned.push_back(f);
+        f->SetBorderStyle(bsNone);
+        f->SetBounds(100, 100, 300, 200);
+        auto* combo = new TKwFontComboBox(f);
+        combo->SetParent(f);
+        combo->SetBounds(left, 8, 150, 21);
+        f->Show();
+        Settle();
+        return combo;
+    }
+    static std::vector<std::string> Names(TKwFontComboBox* combo) {
+        std::vector<std::string> names;
+        for (int i = 0; i < combo->Count(); ++i) names.push_back(combo->Items()->Strings(i).c_str());
+        return names;
+    }
+    // Opens the list, moves to the font and closes it as a choice.
+    void Choose(TKwFontComboBox* combo, const char* name) {
+        combo->SetDroppedDown(true);
+        Settle();
+        combo->SetItemIndex(combo->Items()->IndexOf(name));
+        combo->SetDroppedDown(false);
+        Settle();
+    }
+};
+
+TEST_F(KwFontComboTest, ListsTheFamiliesTheTypeAndSymbolRulesAllow) {
+    TKwFontComboBox* combo = NewFontCombo();
+    struct Case {
+        TKwFontType type;
+        bool symbols;
+        std::vector<std::string> names;
+    };
+    const std::vector<Case> cases = {
+        {ftAll, true,
+         {"Arial", "Courier New", "Marlett", "MS Sans Serif", "Symbol", "Tahoma", "Times New Roman", "Verdana"}},
+        {ftAll, false, {"Arial", "Courier New", "MS Sans Serif", "Tahoma", "Times New Roman", "Verdana"}},
+        {ftTrueType, false, {"Arial", "Courier New", "MS Sans Serif", "Tahoma", "Times New Roman", "Verdana"}},
+        {ftFixedPitch, true, {"Courier New"}},
+        {ftPrinter, true, {}},
+    };
+    for (const Case& c : cases) {
+        combo->SetFontType(c.type);
+        combo->SetShowSymbolFonts(c.symbols);
+        Settle();
+        EXPECT_EQ(Names(combo), c.names) << int(c.type) << c.symbols;
+    }
+}
+
+TEST_F(KwFontComboTest, AChosenFontGoesToTheTopOnceAndARebuiltListStartsWithoutRecentFonts) {
+    TKwFontComboBox* combo = NewFontCombo();
+    const int count = combo->Count();
+    Choose(combo, "Tahoma");
+    EXPECT_EQ(combo->Count(), count + 1);
+    EXPECT_EQ(combo->Items()->Strings(0), "Tahoma");
+    EXPECT_EQ(combo->ItemIndex(), 0);
+    EXPECT_EQ(combo->LastRecentIndex(), 0);
+    EXPECT_EQ(combo->GetFontName(), "Tahoma");
+    Choose(combo, "Verdana");
+    EXPECT_EQ(Names(combo)[0], "Verdana");
+    EXPECT_EQ(Names(combo)[1], "Tahoma");
+    EXPECT_EQ(combo->LastRecentIndex(), 1);
+    // Tahoma again, from the recent section: it only moves to the top.
+    combo->SetDroppedDown(true);
+    combo->SetItemIndex(1);
+    combo->SetDroppedDown(false);
+    Settle();
+    EXPECT_EQ(combo->Count(), count + 2);
+    EXPECT_EQ(Names(combo)[0], "Tahoma");
+    EXPECT_EQ(Names(combo)[1], "Verdana");
+    EXPECT_EQ(combo->LastRecentIndex(), 1);
+    // The first entry chosen again changes nothing.
+    Choose(combo, "Tahoma");
+    EXPECT_EQ(combo->Count(), count + 2);
+
+    // A rebuilt list has no recent section: no separator or search over the new positions.
+    combo->SetShowSymbolFonts(false);
+    Settle();
+    EXPECT_EQ(combo->LastRecentIndex(), -1);
+    EXPECT_EQ(combo->Count(), count - 2);
+    EXPECT_EQ(combo->GetFontName(), "Tahoma");   // the selection survives the new window
+    Choose(combo, "Verdana");
+    EXPECT_EQ(combo->Count(), count - 1);
+    EXPECT_EQ(combo->LastRecentIndex(), 0);
+
+    combo->SetMaintainMRUFonts(false);
+    Choose(combo, "Arial");
+    EXPECT_EQ(combo->Count(), count - 1);
+    EXPECT_EQ(combo->GetFontName(), "Arial");
+}
+
+TEST_F(KwFontComboTest, SelectedFontCarriesTheSizeAndStyle) {
+    TKwFontComboBox* combo = NewFontCombo();
+    EXPECT_EQ(combo->GetSelectedFont(), nullptr);
+    combo->SetFontSize(14);
+    combo->SetFontStyle(TFontStyles{fsItalic});
+    TFont wanted;
+    wanted.SetName("Times New Roman");
+    combo->SetSelectedFont(&wanted);
+    TFont* font = combo->GetSelectedFont();
+    ASSERT_NE(font, nullptr);
+    EXPECT_EQ(font->Name(), "Times New Roman");
+    EXPECT_EQ(font->Size(), 14);
+    EXPECT_EQ(font->Style(), TFontStyles{fsItalic});
+    combo->SetFontName("No Such Face");
+    EXPECT_EQ(combo->ItemIndex(), -1);
+    EXPECT_EQ(combo->GetFontName(), "");
+}
+
+TEST_F(KwFontComboTest, TheEditPartShowsTheGlyphOfTheFontKindOnTheControlColour) {
+    TKwFontComboBox* combo = NewFontCombo();
+    combo->SetColor(clAqua);
+    const HWND form = combo->Parent()->Handle();
+    // The glyphs' stem: dark blue in the TrueType fixed one, grey in the TrueType one.
+    const COLORREF grey = RGB(128, 128, 128), blue = RGB(0, 0, 176);
+    auto inked = [&](COLORREF colour) {
+        std::vector<std::pair<int, int>> at;
+        for (int y = combo->Top(); y < combo->Top() + combo->Height(); ++y)
+            for (int x = combo->Left(); x < combo->Left() + 40; ++x)
+                if (GetWindowPixel(form, x, y) == colour) at.emplace_back(x, y);
+        return at;
+    };
+    combo->SetFontName("Courier New");
+    Settle();
+    const auto stem = inked(blue);
+    ASSERT_EQ(stem.size(), 14u);
+    // The glyph's corner (4 rows above and 5 columns left of its stem) shows
+    // the control's colour instead of the see-through olive.
+    const int gx = stem.front().first - 5, gy = stem.front().second - 4;
+    EXPECT_EQ(GetWindowPixel(form, gx, gy), static_cast<COLORREF>(ColorToRGB(clAqua)));
+    combo->SetFontName("Arial");
+    Settle();
+    EXPECT_TRUE(inked(blue).empty());
+    for (auto [x, y] : stem) EXPECT_EQ(GetWindowPixel(form, x, y), grey) << x << "," << y;
+}
+
+TEST_F(KwFontComboTest, PreviewPanelShowsTheSampleBesideTheListAndHidesOnClosing) {
+    TKwFontComboBox* combo = NewFontCombo();
+    combo->SetShowStyle(ssFontPreview);
+    combo->SetFontName("Arial");
+    TKwPreviewFontPanel* panel = combo->PreviewPanel();
+    ASSERT_NE(panel, nullptr);
+    combo->SetDroppedDown(true);
+    Settle();
+    ASSERT_TRUE(combo->PreviewShown());
+    EXPECT_TRUE(IsWindowVisible(panel->Handle()));
+    RECT wr{}, pr{};
+    GetWindowRect(combo->Handle(), &wr);
+    GetWindowRect(panel->Handle(), &pr);
+    EXPECT_EQ(pr.left, wr.left + combo->Width() - 1);
+    EXPECT_EQ(pr.top, wr.top);
+    EXPECT_EQ(pr.right - pr.left, 260);
+    EXPECT_EQ(pr.bottom - pr.top, 65);
+    EXPECT_EQ(panel->Caption(), "AaBbYyZz");
+    EXPECT_EQ(panel->Font()->Size(), 36);
+    combo->SetDroppedDown(false);
+    Settle();
+    EXPECT_FALSE(combo->PreviewShown());
+    EXPECT_FALSE(IsWindowVisible(panel->Handle()));
+}
+
+TEST_F(KwFontComboTest, PreviewPanelOpensOnTheLeftWhenTheRightLacksRoom) {
+    const POINT origin{0, 0};
+    const TRect work = GetMonitorWorkArea(MonitorFromPoint(origin, MONITOR_DEFAULTTONEAREST));
+    auto* f = NewForm<TForm>(nullptr);
+    FOwned.push_back(f);
+    f->SetBorderStyle(bsNone);
+    f->SetBounds(work.Right - 400, 100, 400, 100);
+    auto* combo = new TKwFontComboBox(f);
+    combo->SetParent(f);
+    combo->SetBounds(200, 8, 150, 21);
+    combo->SetShowStyle(ssFontPreview);
+    f->Show();
+    Settle();
+    combo->SetDroppedDown(true);
+    Settle();
+    RECT wr{}, pr{};
+    GetWindowRect(combo->Handle(), &wr);
+    GetWindowRect(combo->PreviewPanel()->Handle(), &pr);
+    EXPECT_EQ(pr.left, wr.left - 260 - 1);
+    combo->SetDroppedDown(false);
+    Settle();
+}
+
+TEST_F(KwFontComboTest, PreviewTextShortensWhenTooWideAndFollowsThePreviewEdit) {
+    TKwFontComboBox* combo = NewFontCombo();
+    combo->SetShowStyle(ssFontPreview);
+    combo->SetFontName("Arial");
+    TKwPreviewFontPanel* panel = combo->PreviewPanel();
+    auto shown = [&] {
+        combo->SetDroppedDown(true);
+        Settle();
+        const std::string caption = panel->Caption().c_str();
+        combo->SetDroppedDown(false);
+        Settle();
+        return caption;
+    };
+    panel->Canvas()->SetFont(panel->Font());
+    const int seven = panel->Canvas()->TextWidth("AaBbYyZ");
+    combo->SetPreviewText("A sample far wider than the panel");
+    struct Case {
+        int width;
+        const char* caption;
+    };
+    // "At least as wide as the panel" is too wide.
+    for (const Case& c : {Case{seven + 1, "AaBbYyZ"}, Case{seven, "AaBbYy"}, Case{2000, "A sample far wider than the panel"}}) {
+        combo->SetPreviewWidth(c.width);
+        EXPECT_EQ(shown(), c.caption) << c.width;
+    }
+    EXPECT_EQ(panel->Alignment(), taCenter);
+
+    auto* edit = new TEdit(combo->Owner());
+    edit->SetParent(combo->Parent());
+    edit->SetBounds(8, 60, 150, 21);
+    edit->SetText("eighteen character");
+    combo->SetPreviewEdit(edit);
+    EXPECT_EQ(shown(), "eighteen c");
+    EXPECT_EQ(panel->Alignment(), taLeftJustify);
+    edit->SetSelStart(9);
+    edit->SetSelLength(4);
+    EXPECT_EQ(shown(), "char");
+    delete edit;   // the combo lets go of it
+    EXPECT_EQ(combo->PreviewEdit(), nullptr);
+}
+
+TEST_F(KwFontComboTest, StreamsItsPublishedPropertiesBothWays) {
+    auto* form = NewForm<TFontForm>(nullptr);
+    FForm = form;
+    form->Show();
+    Settle();
+    TKwFontComboBox* combo = form->Fonts;
+    EXPECT_EQ(combo->GetFontName(), "Tahoma");
+    EXPECT_EQ(combo->FontSize(), 12);
+    EXPECT_EQ(combo->FontStyle(), TFontStyles{fsBold});
+    EXPECT_FALSE(combo->MaintainMRUFonts());
+    EXPECT_EQ(combo->PreviewEdit(), form->Sample);
+    EXPECT_EQ(combo->PreviewText(), "Hello");
+    EXPECT_EQ(combo->ShowStyle(), ssFontNameAndSample);
+    EXPECT_FALSE(combo->ShowSymbolFonts());
+    EXPECT_EQ(combo->Items()->IndexOf("Symbol"), -1);
+    EXPECT_EQ(combo->Style(), csOwnerDrawFixed);
+    EXPECT_TRUE(combo->Sorted());
+    EXPECT_EQ(combo->DropDownCount(), 14);
+
+    combo->SetFontName("Verdana");
+    combo->SetFontType(ftTrueType);
+    const std::string text = ComponentToText(form);
+    for (const char* line : {"FontName = 'Verdana'", "FontSize = 12", "FontStyle = [fsBold]", "FontType = ftTrueType",
+                             "MaintainMRUFonts = False", "PreviewEdit = Sample", "PreviewText = 'Hello'",
+                             "ShowStyle = ssFontNameAndSample", "ShowSymbolFonts = False"})
+        EXPECT_NE(text.find(line), std::string::npos) << line;
+    for (const char* absent : {"Items.Strings", "ItemIndex", "DropDownCount", "Sorted", "PreviewWidth"})
+        EXPECT_EQ(text.find(absent), std::string::npos) << absent;
+
+    auto* again = new TFontForm(nullptr);
+    FOwned.push_back(again);
+    ComponentFromText(text, again);
+    again->Show();
+    Settle();
+    EXPECT_EQ(again->Fonts->GetFontName(), "Verdana");
+    EXPECT_EQ(again->Fonts->FontType(), ftTrueType);
+    EXPECT_EQ(again->Fonts->PreviewEdit(), again->Sample);
 }
 
 }  // namespace

@@ -4,7 +4,8 @@
 // horizontal extent, and reading one from a form resource with the
 // obsolete frame property; the edit list box (F2, Enter, Escape, an editor
 // that finds its item again after the program changed the list, sorted
-// renames) and the rank list box (Shift keys, drags).
+// renames) and the rank list box (Shift keys, drags); the font list box
+// (preview while pressed, the recent section and its separator, search).
 #include "controls/KwLstBox.h"
 
 #include "platform/rtl/ComponentStream.h"
@@ -408,6 +409,99 @@ TEST_F(KwLstBoxTest, AClippedItemShowsItsWholeTextInAHintOverIt) {
     InputMouseMove(POINT{shortItem.x, shortItem.y});
     Settle();
     EXPECT_FALSE(list->ItemHintWindow()->HandleAllocated() && IsWindowVisible(list->ItemHintWindow()->WindowHandle()));
+}
+
+
+// --- font list box -------------------------------------------------------------------
+
+class KwFontListTest : public FormTest {
+protected:
+    TKwFontListBox* NewFontList() {
+        auto* f = NewForm<TForm>(nullptr);
+        FOwned.push_back(f);
+        f->SetBorderStyle(bsNone);
+        f->SetBounds(100, 100, 300, 220);
+        auto* list = new TKwFontListBox(f);
+        list->SetParent(f);
+        list->SetBounds(8, 8, 150, 200);
+        f->Show();
+        list->SetFocus();
+        Settle();
+        return list;
+    }
+    // The screen point in the middle of item Index.
+    static POINT ItemPoint(TKwFontListBox* list, int Index) {
+        RECT r{};
+        SendMessage(list->Handle(), LB_GETITEMRECT, static_cast<WPARAM>(Index), reinterpret_cast<LPARAM>(&r));
+        const TPoint p = list->ClientToScreen(TPoint(60, (r.top + r.bottom) / 2));
+        return POINT{p.x, p.y};
+    }
+};
+
+TEST_F(KwFontListTest, HoldingTheMouseOnAnItemShowsItsSampleBesideTheListUntilReleased) {
+    TKwFontListBox* list = NewFontList();
+    list->SetShowStyle(ssFontPreview);
+    EXPECT_EQ(list->MaintainMRUFonts(), false);
+    const int verdana = list->Items()->IndexOf("Verdana");
+    ASSERT_GE(verdana, 0);
+    const POINT at = ItemPoint(list, verdana);
+    InputMouseButton(at, MouseButton::Left, true);
+    Settle();
+    TKwPreviewFontPanel* panel = list->PreviewPanel();
+    ASSERT_TRUE(list->PreviewShown());
+    EXPECT_TRUE(IsWindowVisible(panel->Handle()));
+    EXPECT_EQ(panel->Font()->Name(), "Verdana");
+    EXPECT_EQ(panel->Caption(), "AaBbYyZz");
+    RECT wr{}, pr{};
+    GetWindowRect(list->Handle(), &wr);
+    GetWindowRect(panel->Handle(), &pr);
+    EXPECT_EQ(pr.left, wr.left + list->Width() - 1);
+    InputMouseButton(at, MouseButton::Left, false);
+    Settle();
+    EXPECT_FALSE(list->PreviewShown());
+    EXPECT_FALSE(IsWindowVisible(panel->Handle()));
+    EXPECT_EQ(list->GetFontName(), "Verdana");
+}
+
+TEST_F(KwFontListTest, TheProgramFillsTheRecentSectionWithOneCopyEachAndASeparatorUnderIt) {
+    TKwFontListBox* list = NewFontList();
+    const int count = list->Count();
+    list->SetFontName("Tahoma");
+    list->AddFontToMRUList();   // not kept: nothing
+    EXPECT_EQ(list->Count(), count);
+    EXPECT_EQ(list->GetFontName(), "Tahoma");
+
+    list->SetMaintainMRUFonts(true);
+    list->AddFontToMRUList();
+    list->SetFontName("Tahoma");   // the copy at the top now
+    list->AddFontToMRUList();
+    EXPECT_EQ(list->Count(), count + 1);
+    EXPECT_EQ(list->Items()->Strings(0), "Tahoma");
+    EXPECT_EQ(list->ItemIndex(), 0);
+    EXPECT_EQ(list->LastRecentIndex(), 0);
+
+    // The separator: the bottom row of the last recent entry, drawn across it.
+    list->SetItemIndex(3);
+    Settle();
+    RECT r{};
+    SendMessage(list->Handle(), LB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&r));
+    const HWND form = list->Parent()->Handle();
+    const TPoint origin = list->Parent()->ScreenToClient(list->ClientToScreen(TPoint(0, 0)));
+    for (int x : {30, 60, 120})
+        EXPECT_EQ(GetWindowPixel(form, origin.x + x, origin.y + r.bottom - 1), RGB(0, 0, 0)) << x;
+    EXPECT_EQ(GetWindowPixel(form, origin.x + 60, origin.y + r.bottom), static_cast<COLORREF>(ColorToRGB(clWindow)));
+}
+
+TEST_F(KwFontListTest, IncrementalSearchFindsFamilyNames) {
+    TKwFontListBox* list = NewFontList();
+    InputKey(0, true, 't');
+    InputKey(0, false);
+    Settle();
+    EXPECT_EQ(list->GetFontName(), "Tahoma");
+    InputKey(0, true, 'i');
+    InputKey(0, false);
+    Settle();
+    EXPECT_EQ(list->GetFontName(), "Times New Roman");
 }
 
 }  // namespace
