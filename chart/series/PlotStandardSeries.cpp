@@ -7,6 +7,7 @@
 #include "chart/engine/PlotSeries.h"
 #include "chart/series/PlotArea.h"
 #include "chart/series/PlotBar.h"
+#include "chart/series/PlotPie.h"
 
 void RegisterPlotStandardSeries() {
     // The texts are the message variables themselves, so a translation
@@ -16,7 +17,7 @@ void RegisterPlotStandardSeries() {
     RegisterPlotSeries(THorizBarSeries::StaticClass(), &PlotMsg_GalleryHorizBar);
     RegisterPlotSeries(TAreaSeries::StaticClass(), &PlotMsg_GalleryArea);
     RegisterPlotSeries(TPointSeries::StaticClass(), &PlotMsg_GalleryPoint);
-    // The pie series comes here, with one gallery series.
+    RegisterPlotSeries(TPieSeries::StaticClass(), &PlotMsg_GalleryPie, &PlotMsg_GalleryStandard, 1);
     RegisterPlotSeries(TFastLineSeries::StaticClass(), &PlotMsg_GalleryFastLine);
     RegisterPlotSeries(THorizLineSeries::StaticClass(), &PlotMsg_GalleryHorizLine, &PlotMsg_GalleryStandard, 1);
     RegisterPlotSeries(THorizAreaSeries::StaticClass(), &PlotMsg_GalleryHorizArea, &PlotMsg_GalleryStandard, 1);

@@ -7,6 +7,7 @@
 #include "chart/engine/PlotFastLine.h"
 #include "chart/series/PlotArea.h"
 #include "chart/series/PlotBar.h"
+#include "chart/series/PlotPie.h"
 
 #include <gtest/gtest.h>
 
@@ -37,6 +38,7 @@ TEST_F(StandardSeries, RegistersTheTypesInGalleryOrder) {
         {THorizBarSeries::StaticClass(), "Horizontal\rBar", 2, "TBarSeriesEditor"},
         {TAreaSeries::StaticClass(), "Area", 2, "TAreaSeriesEditor"},
         {TPointSeries::StaticClass(), "Point", 2, "TSeriesPointerEditor"},
+        {TPieSeries::StaticClass(), "Pie", 1, "TPieSeriesEditor"},
         {TFastLineSeries::StaticClass(), "Fast Line", 2, "TFastLineSeriesEditor"},
         {THorizLineSeries::StaticClass(), "Horizontal\rLine", 1, "TCustomSeriesEditor"},
         {THorizAreaSeries::StaticClass(), "Horizontal\rArea", 1, "TAreaSeriesEditor"},
