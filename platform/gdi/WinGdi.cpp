@@ -31,6 +31,7 @@
 #include <mutex>
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <strings.h>
 #include <unordered_map>
 #include <condition_variable>
@@ -841,35 +842,52 @@ void FillPolygons(const std::vector<std::vector<QPointF>>& polys, bool winding, 
     yEnd = std::min<long long>(yEnd, clipBottom);
     std::vector<const Edge*> active;
     std::vector<std::pair<double, int>> xs;
+    // The spans of the last row worked out. While the same edges stay active
+    // and all of them are vertical, every row crosses them at the same x: the
+    // spans repeat (the long sides of wide lines, boxes and bars).
+    std::vector<std::pair<int, int>> spans;
+    bool spansValid = false;
     size_t next = 0;
     for (long long y = yStart; y <= yEnd; ++y) {
         double yc = double(y) + 0.5;
-        while (next < edges.size() && edges[next].y0 <= yc) active.push_back(&edges[next++]);
-        xs.clear();
+        bool changed = false;
+        while (next < edges.size() && edges[next].y0 <= yc) {
+            active.push_back(&edges[next++]);
+            changed = true;
+        }
+        bool vertical = true;
         for (size_t i = 0; i < active.size();) {
             const Edge* e = active[i];
-            if (e->y1 <= yc) { active[i] = active.back(); active.pop_back(); continue; }
-            if (e->y0 <= yc) {
+            if (e->y1 <= yc) { active[i] = active.back(); active.pop_back(); changed = true; continue; }
+            vertical = vertical && e->x0 == e->x1;
+            ++i;
+        }
+        if (!spansValid || changed || !vertical) {
+            spans.clear();
+            xs.clear();
+            for (const Edge* e : active) {
                 double x = e->x0 + (yc - e->y0) * (e->x1 - e->x0) / (e->y1 - e->y0);
                 xs.emplace_back(x, e->dir);
             }
-            ++i;
-        }
-        if (xs.size() < 2) continue;
-        std::sort(xs.begin(), xs.end(), [](auto& a, auto& b) { return a.first < b.first; });
-        int wind = 0;
-        for (size_t i = 0; i + 1 < xs.size(); ++i) {
-            wind += winding ? xs[i].second : 1;
-            bool inside = winding ? wind != 0 : (wind & 1);
-            if (!inside) continue;
-            double xl = xs[i].first, xr = xs[i + 1].first;
-            long long a = (long long)std::ceil(xl - 0.5), e = (long long)std::ceil(xr - 0.5);
-            if (a < e) {
-                a = std::max<long long>(a, -kHuge);
-                e = std::min<long long>(e, kHuge);
-                span(int(y), int(a), int(e));
+            if (xs.size() >= 2) {
+                std::sort(xs.begin(), xs.end(), [](auto& a, auto& b) { return a.first < b.first; });
+                int wind = 0;
+                for (size_t i = 0; i + 1 < xs.size(); ++i) {
+                    wind += winding ? xs[i].second : 1;
+                    bool inside = winding ? wind != 0 : (wind & 1);
+                    if (!inside) continue;
+                    double xl = xs[i].first, xr = xs[i + 1].first;
+                    long long a = (long long)std::ceil(xl - 0.5), e = (long long)std::ceil(xr - 0.5);
+                    if (a < e) {
+                        a = std::max<long long>(a, -kHuge);
+                        e = std::min<long long>(e, kHuge);
+                        spans.emplace_back(int(a), int(e));
+                    }
+                }
             }
+            spansValid = vertical;
         }
+        for (const auto& [a, e] : spans) span(int(y), a, e);
     }
 }
 
@@ -887,6 +905,26 @@ void FillPolysWithBrush(HDC dc, const std::vector<std::vector<QPointF>>& polys, 
 }
 
 void FillPolysSolid(HDC dc, const std::vector<std::vector<QPointF>>& polys, bool winding, std::uint32_t rgb, int rop) {
+    Target& t = dc->target;
+    if (rop == R2_COPYPEN && dc->clipRects.size() == 1 && t.img && t.format() == 32) {
+        // A plain copy into one clip rectangle of a 32-bit image (wide pens,
+        // filled shapes): the rows go straight into the image, fetched once.
+        uchar* bits = t.img->bits();
+        const qsizetype stride = t.img->bytesPerLine();
+        const QRect& b = dc->clipBounds;
+        const std::uint32_t px = 0xFF000000u | rgb;
+        int x0 = INT32_MAX, y0 = INT32_MAX, x1 = INT32_MIN, y1 = INT32_MIN;
+        FillPolygons(polys, winding, b.top(), b.bottom(), [&](int y, int a, int e) {
+            a = std::max(a, b.left());
+            e = std::min(e, b.right() + 1);
+            if (a >= e) return;
+            FillPixels(reinterpret_cast<std::uint32_t*>(bits + stride * y) + a, size_t(e - a), px);
+            x0 = std::min(x0, a); x1 = std::max(x1, e);
+            y0 = std::min(y0, y); y1 = std::max(y1, y);
+        });
+        if (x0 < x1) { t.touch(x0, y0, x1); t.touch(x0, y1, x1); }
+        return;
+    }
     FillPolygons(polys, winding, dc->clipBounds.top(), dc->clipBounds.bottom(),
                  [&](int y, int a, int e) { SolidSpan(dc, y, a, e, rgb, rop); });
 }
@@ -3078,11 +3116,23 @@ const std::array<char32_t, 256>& CodePageTable() {
     return table;
 }
 
-std::string FontKey(const LOGFONT& lf) {
-    std::string k(reinterpret_cast<const char*>(&lf), offsetof(LOGFONT, lfFaceName));
-    k += lf.lfFaceName;
-    return k;
-}
+// A LOGFONT as the cache looks it up: the fields and the face name up to its
+// end, the rest zero, so equal fonts have equal keys; made without allocating,
+// as every text call looks its font up.
+struct FontKey {
+    std::array<char, sizeof(LOGFONT)> bytes{};
+    explicit FontKey(const LOGFONT& lf) {
+        constexpr size_t head = offsetof(LOGFONT, lfFaceName);
+        std::memcpy(bytes.data(), &lf, head);
+        std::memcpy(bytes.data() + head, lf.lfFaceName, strnlen(lf.lfFaceName, LF_FACESIZE));
+    }
+    bool operator==(const FontKey& o) const { return bytes == o.bytes; }
+};
+struct FontKeyHash {
+    size_t operator()(const FontKey& k) const {
+        return std::hash<std::string_view>()(std::string_view(k.bytes.data(), k.bytes.size()));
+    }
+};
 
 // The realised fonts, most recently used first. The cache itself lives for
 // the whole process (Qt's font engines must not be freed after Qt has shut
@@ -3090,8 +3140,8 @@ std::string FontKey(const LOGFONT& lf) {
 // drawn with is kept alive by its holder.
 struct FontCache {
     std::mutex lock;
-    std::list<std::pair<std::string, std::shared_ptr<RealisedFont>>> lru;
-    std::unordered_map<std::string, decltype(lru)::iterator> index;
+    std::list<std::pair<FontKey, std::shared_ptr<RealisedFont>>> lru;
+    std::unordered_map<FontKey, decltype(lru)::iterator, FontKeyHash> index;
     int largestEm = 0;
     long long GlyphBytes() const {
         long long n = 0;
@@ -3116,7 +3166,11 @@ void WaitFontConfigWarmUp();
 FontRef Realise(const LOGFONT& lf) {
     FontCache& cache = Fonts();
     std::lock_guard<std::mutex> g(cache.lock);
-    auto key = FontKey(lf);
+    const FontKey key(lf);
+    if (!cache.lru.empty() && cache.lru.front().first == key) {
+        cache.Trim();   // glyph images grow after realisation
+        return cache.lru.front().second;
+    }
     auto it = cache.index.find(key);
     if (it != cache.index.end()) {
         cache.lru.splice(cache.lru.begin(), cache.lru, it->second);

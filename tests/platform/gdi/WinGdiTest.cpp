@@ -1176,3 +1176,33 @@ TEST(DeviceContext, AClipCutsStyledLinesWithoutShiftingTheirPattern) {
         EXPECT_GT(drawn, 20) << k.bpp << " " << k.style;
     }
 }
+
+TEST(DeviceContext, PolygonsWithUprightSidesFillExactlyTheCentresInside) {
+    // Rows between the same upright sides repeat, and a side that ends, starts
+    // or turns slanted changes the row at once: each pixel is filled exactly
+    // when its centre lies inside (vertices on whole pixels never meet a centre).
+    struct Case { const char* name; std::vector<POINT> pts; };
+    const Case cases[] = {
+        {"staircase", {{2, 1}, {8, 1}, {8, 6}, {14, 6}, {14, 11}, {20, 11}, {20, 19}, {2, 19}}},
+        {"notch", {{1, 2}, {21, 2}, {21, 18}, {15, 18}, {15, 7}, {8, 7}, {8, 18}, {1, 18}}},
+        {"upright then slanted", {{3, 1}, {10, 1}, {10, 9}, {19, 18}, {3, 18}}},
+        {"slanted then upright", {{6, 1}, {18, 1}, {18, 19}, {1, 19}, {1, 10}}},
+    };
+    auto inside = [](const std::vector<POINT>& p, double x, double y) {
+        bool in = false;
+        for (size_t i = 0, j = p.size() - 1; i < p.size(); j = i++) {
+            const double xi = p[i].x, yi = p[i].y, xj = p[j].x, yj = p[j].y;
+            if ((yi > y) != (yj > y) && x < (xj - xi) * (y - yi) / (yj - yi) + xi) in = !in;
+        }
+        return in;
+    };
+    for (const Case& k : cases) {
+        Canvas32 c(24, 22);
+        SelectObject(c.dc, GetStockObject(NULL_PEN));
+        SelectObject(c.dc, GetStockObject(BLACK_BRUSH));
+        Polygon(c.dc, k.pts.data(), int(k.pts.size()));
+        for (int y = 0; y < 22; ++y)
+            for (int x = 0; x < 24; ++x)
+                EXPECT_EQ(c.At(x, y), inside(k.pts, x + 0.5, y + 0.5) ? 0x000000u : 0xFFFFFFu) << k.name << " " << x << "," << y;
+    }
+}
