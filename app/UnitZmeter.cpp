@@ -323,7 +323,7 @@ const bool gZMeterForm = RegisterFormResource("TForm_ZMeter",
 );
 
 // The form names these classes; naming them here links their units.
-const bool gFormClasses = (RegisterClasses({TKwLabel::StaticClass(), TKwPanel::StaticClass(), TKwGroupBox::StaticClass(), TKwBitBtn::StaticClass(), TChart::StaticClass(), TLineSeries::StaticClass(), TKwSpinEdit::StaticClass(), TKwBmpButton::StaticClass()}), true);
+const bool gFormClasses = (RegisterClasses({TKwLabel::StaticClass(), TKwPanel::StaticClass(), TKwGroupBox::StaticClass(), TKwBitBtn::StaticClass(), TChart::StaticClass(), TLineSeries::StaticClass(), TChartEditor::StaticClass(), TKwSpinEdit::StaticClass(), TKwBmpButton::StaticClass()}), true);
 
 const char* const kTitles[4] = {
     "Z - Meter : TE Module Free in the Air",
@@ -351,6 +351,7 @@ void TForm_ZMeter::DescribeClass(TClassBuilder<TForm_ZMeter>& c) {
     c.Field("SpinEdit_Time", &TForm_ZMeter::SpinEdit_Time);
     c.Field("SpinEdit_ZF", &TForm_ZMeter::SpinEdit_ZF);
     c.Field("BitBtn_Measure", &TForm_ZMeter::BitBtn_Measure);
+    c.Field("ChartEditor1", &TForm_ZMeter::ChartEditor1);
     c.Field("Timer1", &TForm_ZMeter::Timer1);
     c.Field("SaveDialog", &TForm_ZMeter::SaveDialog);
     c.Method("FormCreate", &TForm_ZMeter::FormCreate);

@@ -578,6 +578,9 @@ object Form_ZMeter: TForm_ZMeter
       end
     end
   end
+  object ChartEditor1: TChartEditor
+    Chart = Chart
+  end
   object Timer1: TTimer
     Enabled = False
     Interval = 10

@@ -132,6 +132,7 @@ private:
 // ---------------------------------------------------------------------------
 // The window.
 
+#include "chart/editors/PlotEdit.h"
 #include "chart/engine/Chart.h"
 #include "chart/engine/PlotSeries.h"
 #include "controls/KwBmpBtn.h"
@@ -181,6 +182,7 @@ public:
     TKwPanel* Panel_Bottom = nullptr;
     TKwPanel* Panel_Graph = nullptr;
     TChart* Chart = nullptr;
+    TChartEditor* ChartEditor1 = nullptr;  // placed for the chart; no command opens it
     TKwGroupBox* GroupBox_ToolPanel = nullptr;
     TKwPanel* Panel_Reference = nullptr;
     TKwSpinEdit* SpinEdit_RefT = nullptr;

@@ -9,6 +9,7 @@
 #include "chart/engine/PlotHtml.h"
 #include "platform/rtl/ComponentStream.h"
 #include "platform/rtl/Files.h"
+#include "platform/rtl/Registry.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/services/Mapi.h"
 
@@ -162,6 +163,15 @@ void InternalPlotEmailFile(const AnsiString& FileName, const AnsiString& Subject
     message.lpFiles = &file;
     const ULONG result = MAPISendMail(0, 0, &message, MAPI_LOGON_UI | MAPI_NEW_SESSION | MAPI_DIALOG, 0);
     if (result != SUCCESS_SUCCESS) throw Exception(Format(PlotMsg_CanNotEmailChart, static_cast<int>(result)));
+}
+
+AnsiString GetRegistryHelpPath(const AnsiString& HelpFile) {
+    TRegistry registry;
+    registry.SetRootKey(HKEY_LOCAL_MACHINE);
+    if (!registry.OpenKeyReadOnly("SOFTWARE\\Microsoft\\Windows\\Help")) return AnsiString();
+    // A file without a registered folder has no help path, not a bare "\name".
+    if (!registry.ValueExists(HelpFile)) return AnsiString();
+    return registry.ReadString(HelpFile) + "\\" + HelpFile;
 }
 
 void SavePlotToStream(TCustomPlotPanel* Panel, TStream* Stream) {

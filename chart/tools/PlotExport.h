@@ -84,6 +84,11 @@ TGraphic* WithFileExtension(const AnsiString& Extension);
 // Hands the file to the mail program; raises with the mail error on failure.
 void InternalPlotEmailFile(const AnsiString& FileName, const AnsiString& Subject);
 
+// The help folder registered for the help file (local machine, key
+// "SOFTWARE\Microsoft\Windows\Help"), a backslash and the file name; ""
+// when the key cannot be opened or the file has no folder registered.
+AnsiString GetRegistryHelpPath(const AnsiString& HelpFile);
+
 // Unit start: the formats, and the text renderer's pictures by file
 // extension (WithFileExtension); the end undoes both.
 void PlotExportInitialization();

@@ -770,29 +770,43 @@ void CosmeticLine(HDC dc, const PenPaint& pp, long long x0, long long y0, long l
         const bool fast = direct32 && oneRect && rop == R2_COPYPEN;
         if (fast && minor == 0) {
             // A horizontal or vertical line (the grid, the axes, the frames):
-            // runs of pixels, one a dash, in a row or column inside the clip.
-            const int at = int(n0);
+            // runs of pixels, one a dash, along a row or column inside the clip.
             const std::uint32_t fg32 = 0xFF000000u | pp.rgb, bk32 = 0xFF000000u | bk;
-            for (long long i = iLo; i <= iHi;) {
-                const long long steps = dashed ? std::min<long long>(left, iHi - i + 1) : iHi - i + 1;
-                const bool on = !dashed || seg % 2 == 0;
-                if (on || opaqueGaps) {
-                    const long long a = m0 + sMaj * i, e = m0 + sMaj * (i + steps - 1);
-                    const int lo = int(std::min(a, e)), hi = int(std::max(a, e));
-                    const std::uint32_t px = on ? fg32 : bk32;
-                    if (xMajor) {
-                        FillPixels(reinterpret_cast<std::uint32_t*>(bits + stride * at) + lo, size_t(hi - lo + 1), px);
-                        tg.touch(lo, at, hi + 1);
-                    } else {
-                        for (int y = lo; y <= hi; ++y) reinterpret_cast<std::uint32_t*>(bits + stride * y)[at] = px;
-                        tg.touch(at, lo, at + 1);
-                        tg.touch(at, hi, at + 1);
+            const int ax = int(xMajor ? m0 + sMaj * iLo : n0), ay = int(xMajor ? n0 : m0 + sMaj * iLo);
+            std::uint32_t* at = reinterpret_cast<std::uint32_t*>(bits + stride * ay) + ax;
+            const std::ptrdiff_t step = xMajor ? sMaj : sMaj * std::ptrdiff_t(stride / 4);
+            long long first = -1, last = -1;   // the steps of the first and last pixels drawn
+            if (!dashed) {
+                if (xMajor) FillPixels(sMaj > 0 ? at : at - (iHi - iLo), size_t(iHi - iLo + 1), fg32);
+                else for (long long i = iLo; i <= iHi; ++i, at += step) *at = fg32;
+                first = iLo;
+                last = iHi;
+            } else {
+                for (long long i = iLo; i <= iHi;) {
+                    const long long steps = std::min<long long>(left, iHi - i + 1);
+                    const bool on = seg % 2 == 0;
+                    if (on || opaqueGaps) {
+                        const std::uint32_t px = on ? fg32 : bk32;
+                        for (long long k = 0; k < steps; ++k) at[k * step] = px;
+                        if (first < 0) first = i;
+                        last = i + steps - 1;
+                    }
+                    at += steps * step;
+                    i += steps;
+                    if ((left -= int(steps)) == 0) {
+                        do { if (++seg == nSeg) seg = 0; } while (pp.dashes[size_t(seg)] == 0);
+                        left = pp.dashes[size_t(seg)];
                     }
                 }
-                i += steps;
-                if (dashed && (left -= int(steps)) == 0) {
-                    do { if (++seg == nSeg) seg = 0; } while (pp.dashes[size_t(seg)] == 0);
-                    left = pp.dashes[size_t(seg)];
+            }
+            if (first >= 0) {
+                const long long a = m0 + sMaj * first, e = m0 + sMaj * last;
+                const int lo = int(std::min(a, e)), hi = int(std::max(a, e)), mnr = int(n0);
+                if (xMajor) {
+                    tg.touch(lo, mnr, hi + 1);
+                } else {
+                    tg.touch(mnr, lo, mnr + 1);
+                    tg.touch(mnr, hi, mnr + 1);
                 }
             }
         } else if (dashed) {
@@ -3336,6 +3350,10 @@ void DrawGlyphs(HDC dc, const RealisedFont& rf, const TextFrame& f, const char* 
         // Upright text: glyph by glyph from the cached coverage.
         Target& tg = dc->target;
         const bool mono = tg.format() == 1;
+        // The image's rows are fetched once for the run, not once a glyph row.
+        const bool direct = tg.img && tg.format() == 32;
+        uchar* const bits = direct ? tg.img->bits() : nullptr;
+        const qsizetype stride = direct ? tg.img->bytesPerLine() : 0;
         const int ox = int(std::lround(f.toTarget.dx() + f.start)), oy = int(std::lround(f.toTarget.dy() + f.baseline));
         int x = ox;
         for (int i = 0; i < n; ++i) {
@@ -3363,7 +3381,7 @@ void DrawGlyphs(HDC dc, const RealisedFont& rf, const TextFrame& f, const char* 
                 continue;
             }
             const auto& m = rf.Mask(static_cast<unsigned char>(s[i]));
-            if (!m.coverage.isNull() && !extraClip && dc->clipRects.size() == 1 && tg.format() == 32) {
+            if (!m.coverage.isNull() && !extraClip && dc->clipRects.size() == 1 && direct) {
                 // One clip rectangle on a 32-bit image: straight over the rows.
                 const QRect g(x + m.dx, oy + m.dy, m.coverage.width(), m.coverage.height());
                 const QRect r = g.intersected(dc->clipBounds);
@@ -3373,7 +3391,7 @@ void DrawGlyphs(HDC dc, const RealisedFont& rf, const TextFrame& f, const char* 
                     const int cr = (rgb >> 16) & 0xFF, cg = (rgb >> 8) & 0xFF, cb = rgb & 0xFF;
                     for (int ty = r.top(); ty <= r.bottom(); ++ty) {
                         const uchar* cov = m.coverage.constScanLine(ty - g.top()) + (r.left() - g.left());
-                        auto* dst = reinterpret_cast<std::uint32_t*>(tg.img->scanLine(ty)) + r.left();
+                        auto* dst = reinterpret_cast<std::uint32_t*>(bits + stride * ty) + r.left();
                         for (int k = 0; k < r.width(); ++k) {
                             int c = cov[k];
                             if (!c) continue;

@@ -277,6 +277,8 @@ TEST_F(MainWindow, ZMeterMeasuresSavesTheHistoryAndCloses) {
     EXPECT_TRUE(Main->N8->Visible());
     EXPECT_EQ(z->Label_TopName->Caption(), "Z - Meter : TE Module Free in the Air");
     EXPECT_EQ(z->SpinEdit_Time->Text(), "1");
+    ASSERT_NE(z->ChartEditor1, nullptr);
+    EXPECT_EQ(z->ChartEditor1->Chart(), z->Chart);
     Main->DTI1->Click();                      // a second test window: nothing
     EXPECT_EQ(Main->FOpenWindowKind, 11);
     bool canClose = true;

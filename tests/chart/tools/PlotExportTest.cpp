@@ -9,6 +9,7 @@
 #include "chart/tools/PlotBmpOptions.h"
 #include "chart/tools/PlotEmfOptions.h"
 #include "platform/rtl/Files.h"
+#include "platform/rtl/Registry.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestFiles.h"
 
@@ -211,6 +212,20 @@ TEST_F(PlotExportTest, AFailedMailReportsItsCode) {
     } catch (const Exception& e) {
         EXPECT_EQ(e.Message, "Can not email RazArade. Mapi Error: 3");
     }
+}
+
+TEST_F(PlotExportTest, HelpPathFromTheRegistry) {
+    SetRegistryFileName(File("registry"));
+    EXPECT_EQ(GetRegistryHelpPath("Chart.hlp"), "") << "no key";
+    {
+        TRegistry registry;
+        registry.SetRootKey(HKEY_LOCAL_MACHINE);
+        ASSERT_TRUE(registry.OpenKey("SOFTWARE\\Microsoft\\Windows\\Help", true));
+        registry.WriteString("Chart.hlp", "C:\\Help");
+    }
+    EXPECT_EQ(GetRegistryHelpPath("Chart.hlp"), "C:\\Help\\Chart.hlp");
+    EXPECT_EQ(GetRegistryHelpPath("Other.hlp"), "") << "an unregistered file has no help path";
+    SetRegistryFileName("");
 }
 
 TEST_F(PlotExportTest, PanelStreamsRoundTrip) {

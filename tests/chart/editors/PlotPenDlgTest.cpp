@@ -1,0 +1,118 @@
+// The editor dialogs' shared machinery: embedding a form (its top rule and
+// the element in its Tag), creating a dialog with or without an owner, the
+// Yes/No question (cursor, placement, answer), moving list items, the
+// default value formats, and the editor lookup of a series by class name.
+#include "chart/editors/PlotPenDlg.h"
+
+#include "chart/editors/PlotEdiSeri.h"
+#include "platform/stdctrls/ExtCtrls.h"
+#include "platform/stdctrls/StdListBox.h"
+#include "support/ChartEditorFixture.h"
+#include "support/ScriptedDialogs.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class PenDlgTest : public EditorFixture {};
+
+TEST_F(PenDlgTest, AddFormToPutsTheFormAtMostFourPixelsDown) {
+    struct Case {
+        int hostHeight, formHeight, top;
+    };
+    for (const Case& c : {Case{100, 200, 4}, Case{100, 98, 1}, Case{100, 100, 0}, Case{100, 20, 4}}) {
+        SCOPED_TRACE(c.formHeight);
+        auto* host = new TPanel(FForm);
+        host->SetParent(FForm);
+        host->SetBevelOuter(bvNone);
+        host->SetBounds(0, 0, 200, c.hostHeight);
+        host->SetVisible(false);
+        auto* page = NewForm<TForm>(host);
+        page->SetClientHeight(c.formHeight);
+        AddFormTo(page, host, s1);
+        EXPECT_EQ(page->Left(), 4);
+        EXPECT_EQ(page->Top(), c.top);
+        EXPECT_EQ(page->Parent(), host);
+        EXPECT_EQ(page->Tag(), reinterpret_cast<std::intptr_t>(static_cast<TObject*>(s1)));
+        EXPECT_EQ(page->BorderStyle(), bsNone);
+        EXPECT_TRUE(page->BorderIcons().Empty());
+        EXPECT_TRUE(page->Visible());
+        EXPECT_FALSE(host->Visible());  // the host keeps its own visibility
+    }
+}
+
+TEST_F(PenDlgTest, CreateFormCentresOnTheOwnerFormOrTheScreen) {
+    TCustomForm* lone = PlotCreateForm(TForm::StaticClass(), nullptr);
+    FOwned.push_back(lone);
+    EXPECT_EQ(lone->Owner(), nullptr);
+    EXPECT_EQ(lone->Position(), poScreenCenter);
+    EXPECT_EQ(lone->BorderStyle(), bsDialog);
+    // A control on a form gives the form as owner.
+    TCustomForm* owned = PlotCreateForm(TForm::StaticClass(), chart);
+    EXPECT_EQ(owned->Owner(), FForm);
+    EXPECT_EQ(owned->Position(), poOwnerFormCenter);
+}
+
+TEST_F(PenDlgTest, YesNoAsksUnderTheDefaultCursorBesideTheControl) {
+    ScriptedDialogs dialogs;
+    std::vector<TMessageBoxRequest> asked;
+    TCursor cursorWhileAsking = crHourGlass;
+    dialogs.AnswerMessageBox([&](const TMessageBoxRequest& r) {
+        asked.push_back(r);
+        cursorWhileAsking = Screen->Cursor();
+        return mrYes;
+    });
+    dialogs.AnswerMessageBox(mrNo);
+    Screen->SetCursor(crHourGlass);
+    EXPECT_TRUE(PlotYesNoDelete("Series1", chart));
+    EXPECT_EQ(cursorWhileAsking, crDefault);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].Text, "Delete Series1 ?");
+    EXPECT_EQ(asked[0].Buttons, (std::vector<TModalResult>{mrYes, mrNo}));
+    const TPoint origin = chart->ClientToScreen(TPoint{0, 0});
+    EXPECT_EQ(asked[0].X, origin.x + 20);
+    EXPECT_EQ(asked[0].Y, origin.y + 30);
+    EXPECT_FALSE(PlotYesNo("Sure?"));
+}
+
+TEST_F(PenDlgTest, MoveListTakesOnlyTheSelectedItemsWithTheirObjects) {
+    auto* from = new TListBox(FForm);
+    from->SetParent(FForm);
+    from->SetMultiSelect(true);
+    auto* to = new TListBox(FForm);
+    to->SetParent(FForm);
+    from->Items()->AddObject("a", s1);
+    from->Items()->AddObject("b", s2);
+    from->Items()->AddObject("c", s3);
+    MoveList(from, to);  // nothing selected: nothing moves
+    EXPECT_EQ(from->Items()->Count(), 3);
+    EXPECT_EQ(to->Items()->Count(), 0);
+    from->SetSelected(0, true);
+    from->SetSelected(2, true);
+    MoveList(from, to);
+    ASSERT_EQ(to->Items()->Count(), 2);
+    EXPECT_EQ(to->Items()->Strings(0), "a");
+    EXPECT_EQ(to->Items()->Objects(1), s3);
+    ASSERT_EQ(from->Items()->Count(), 1);
+    EXPECT_EQ(from->Items()->Strings(0), "b");
+    MoveListAll(to->Items(), from->Items());
+    EXPECT_EQ(from->Items()->Count(), 3);
+    EXPECT_EQ(to->Items()->Count(), 0);
+}
+
+TEST_F(PenDlgTest, DefaultValueFormatsAndSeriesEditorLookup) {
+    TStringList formats;
+    AddDefaultValueFormats(&formats);
+    std::vector<std::string> got;
+    for (int i = 0; i < formats.Count(); ++i) got.push_back(formats.Strings(i).c_str());
+    EXPECT_EQ(got, (std::vector<std::string>{"#,##0.###", "0", "0.0", "0.#", "#.#", "#,##0.00;(#,##0.00)", "00e-0",
+                                             "#.0 \"x10\" E+0", "#.# x10E-#"}));
+    // No editor unit registered the line series' editor: nothing is found.
+    EXPECT_EQ(SeriesEditorForm(s1), nullptr);
+    EXPECT_EQ(SeriesEditorForm(nullptr), nullptr);
+}
+
+}  // namespace
