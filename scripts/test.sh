@@ -56,6 +56,7 @@ fuzz_targets=(
   "PointBlockFuzz tests/data/pointblock"
   "SeriesStreamFuzz tests/data/chartstream"
   "PlotXMLFuzz tests/data/plotxml"
+  "PlotStoreFuzz tests/data/plotstore"
   "RtfFuzz tests/data/rtf"
 )
 cmake --build build-fuzz -j "$jobs" --target $(for t in "${fuzz_targets[@]}"; do echo "${t%% *}"; done)

@@ -1,6 +1,7 @@
 // PlotEdit: the chart editor components.
 #include "chart/editors/PlotEdit.h"
 
+#include "chart/editors/PlotPrevi.h"
 #include "chart/engine/Chart.h"
 #include "chart/engine/PlotEngine.h"
 #include "platform/stdctrls/ComCtrls.h"
@@ -10,7 +11,8 @@
 
 namespace {
 // Forms name them; naming them here links this unit.
-const bool gClasses = (RegisterClasses({TChartEditor::StaticClass(), TChartEditorPanel::StaticClass()}), true);
+const bool gClasses = (RegisterClasses({TChartEditor::StaticClass(), TChartPreviewer::StaticClass(),
+                                        TChartEditorPanel::StaticClass()}), true);
 }  // namespace
 
 // ===========================================================================
@@ -122,6 +124,69 @@ void TChartEditor::Execute() {
     }
     OnClose(form);
     delete form;
+    // Opened from the chart's double click: the chart drops the rest of it.
+    if (FChart) FChart->CancelMouse = true;
+}
+
+// ===========================================================================
+// TChartPreviewer
+
+KW_IMPLEMENT_CLASS(TChartPreviewer)
+void TChartPreviewer::DescribeClass(TClassBuilder<TChartPreviewer>& c) {
+    c.Property("Options", &TChartPreviewer::Options).Default(DefaultChartPreviewOptions);
+    c.Property("PaperColor", &TChartPreviewer::PaperColor).Default(clWhite);
+    c.Property("Title", &TChartPreviewer::Title);
+    c.Property("WindowState", &TChartPreviewer::WindowState).Default(wsNormal);
+    c.Property("OnAfterDraw", &TChartPreviewer::OnAfterDraw);
+}
+
+TChartPreviewer::TChartPreviewer(TComponent* AOwner) : TCustomChartEditor(AOwner) {}
+
+TChartPreviewer::~TChartPreviewer() {
+    Destroying();
+    delete FDialog;
+}
+
+TPlotPreviewPanel* TChartPreviewer::GetPreview() const { return FDialog ? FDialog->PreviewPanel() : nullptr; }
+
+void TChartPreviewer::Execute() {
+    if (!FChart) return;
+    FDialog = NewForm<TChartPreview>(nullptr);
+    const bool oldPrintPanel = PrintPlotPanel;
+    // Closing gives everything back whether the dialog ended normally or failed.
+    auto finish = [&] {
+        PrintPlotPanel = oldPrintPanel;
+        OnClose(FDialog);
+        delete FDialog;
+        FDialog = nullptr;
+        if (FChart) FChart->Repaint();
+    };
+    try {
+        if (!Title.IsEmpty()) FDialog->SetCaption(Title);
+        TPlotPreviewPanel* preview = FDialog->PreviewPanel();
+        preview->SetPanel(FChart);
+        preview->OnAfterDraw = OnAfterDraw;
+        FDialog->SetWindowState(WindowState);
+        FDialog->CBPrinters->SetEnabled(Options.Contains(cpoChangePrinter));
+        FDialog->BSetupPrinter->SetEnabled(Options.Contains(cpoSetupPrinter));
+        preview->SetAllowResize(Options.Contains(cpoResizeChart));
+        preview->SetAllowMove(Options.Contains(cpoMoveChart));
+        FDialog->ChangeDetailGroup->SetEnabled(Options.Contains(cpoChangeDetail));
+        FDialog->Orientation->SetEnabled(Options.Contains(cpoChangePaperOrientation));
+        FDialog->GBMargins->SetEnabled(Options.Contains(cpoChangeMargins));
+        FDialog->BReset->SetEnabled(Options.Contains(cpoChangeMargins));
+        if (FChart->PrintProportional) FChart->PrintProportional = Options.Contains(cpoProportional);
+        preview->SetPaperColor(PaperColor);
+        preview->SetDragImage(Options.Contains(cpoDragChart));
+        preview->SetAsBitmap(Options.Contains(cpoAsBitmap));
+        PrintPlotPanel = Options.Contains(cpoPrintPanel);
+        OnShow(FDialog);
+        FDialog->ShowModal();
+    } catch (...) {
+        finish();
+        throw;
+    }
+    finish();
     // Opened from the chart's double click: the chart drops the rest of it.
     if (FChart) FChart->CancelMouse = true;
 }

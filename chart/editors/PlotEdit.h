@@ -1,6 +1,7 @@
 // PlotEdit: the non-visual components a form carries to open the chart
 // dialogs from code: TChartEditor opens the chart editor form on its chart,
-// and TChartEditorPanel embeds a chart editor form in a panel.
+// TChartPreviewer the print preview dialog, and TChartEditorPanel embeds a
+// chart editor form in a panel.
 #pragma once
 
 #include "chart/editors/PlotEditCha.h"
@@ -9,6 +10,8 @@
 
 class TCustomChart;
 class TChartSeries;
+class TChartPreview;
+class TPlotPreviewPanel;
 
 class TCustomChartEditor : public TComponent {
     KW_CLASS(TCustomChartEditor, TComponent)
@@ -61,6 +64,39 @@ public:
 
 private:
     TChartSeries* FSeries = nullptr;
+};
+
+enum TChartPreviewOption {
+    cpoChangePrinter, cpoSetupPrinter, cpoResizeChart, cpoMoveChart, cpoChangeDetail, cpoChangePaperOrientation,
+    cpoChangeMargins, cpoProportional, cpoDragChart, cpoPrintPanel, cpoAsBitmap
+};
+KW_ENUM_INFO(TChartPreviewOption, cpoChangePrinter, cpoSetupPrinter, cpoResizeChart, cpoMoveChart, cpoChangeDetail,
+             cpoChangePaperOrientation, cpoChangeMargins, cpoProportional, cpoDragChart, cpoPrintPanel, cpoAsBitmap)
+using TChartPreviewOptions = TSet<TChartPreviewOption>;
+// cpoChangePrinter to cpoProportional.
+constexpr TChartPreviewOptions DefaultChartPreviewOptions = TChartPreviewOptions::FromBits(0xFF);
+
+class TChartPreviewer : public TCustomChartEditor {
+    KW_CLASS(TChartPreviewer, TCustomChartEditor)
+public:
+    explicit TChartPreviewer(TComponent* AOwner);
+    ~TChartPreviewer() override;
+
+    // Opens the print preview modally on Chart (nothing without one).
+    void Execute() override;
+    // The open dialog's preview panel, or nil.
+    TPlotPreviewPanel* GetPreview() const;
+    // The open dialog, or nil.
+    TChartPreview* Dialog() const { return FDialog; }
+
+    TChartPreviewOptions Options = DefaultChartPreviewOptions;
+    TColor PaperColor = clWhite;
+    AnsiString Title;
+    TWindowState WindowState = wsNormal;
+    TNotifyEvent OnAfterDraw;
+
+private:
+    TChartPreview* FDialog = nullptr;
 };
 
 class TChartEditorPanel : public TCustomPanelNoCaption {

@@ -1,6 +1,12 @@
 // PlotEditPro: the save-chart dialog and the chart picture.
 #include "chart/editors/PlotEditPro.h"
 
+#include "chart/editors/PlotEdiSeri.h"
+#include "chart/editors/PlotPenDlg.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/win/Forms.h"
+#include "platform/win/WinUser.h"
+
 #include "chart/engine/PlotConst.h"
 #include "chart/engine/PlotExtendedConst.h"
 #include "chart/tools/PlotExport.h"
@@ -110,4 +116,19 @@ void TChartImage::Assign(TPersistent* Source) {
         return;
     }
     TGraphic::Assign(Source);
+}
+
+// ---------------------------------------------------------------------------
+// One series in a dialog.
+
+void EditOneSeries(TControl* AOwner, TChartSeries* ASeries) {
+    const TClass editorClass = SeriesEditorForm(ASeries);
+    if (!editorClass) return;
+    std::unique_ptr<TCustomForm> form(PlotCreateForm(editorClass, AOwner));
+    form->SetBorderIcons(TBorderIcons{biSystemMenu});
+    form->Scaled = false;
+    form->SetCaption(Format(PlotMsg_Editing, ASeries->Name()));
+    form->SetTag(reinterpret_cast<std::intptr_t>(static_cast<TObject*>(ASeries)));
+    form->SetHeight(form->Height() + GetSystemMetrics(SM_CYDLGFRAME) + GetSystemMetrics(SM_CYCAPTION));
+    form->ShowModal();
 }

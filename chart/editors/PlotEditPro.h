@@ -10,6 +10,11 @@
 // or as the picture format chosen; the file name, or "" when cancelled.
 AnsiString SaveChartDialog(TCustomChart* Chart);
 
+class TControl;
+// Edits one series in a dialog of its class's editor form, centred on the
+// owner's form; nothing when no editor form is registered for the series.
+void EditOneSeries(TControl* AOwner, TChartSeries* ASeries);
+
 class TChartImage : public TGraphic {
     KW_CLASS(TChartImage, TGraphic)
 public:

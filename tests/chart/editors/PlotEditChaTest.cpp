@@ -110,8 +110,12 @@ TEST_F(ChartEditFormTest, RememberedPlacementIsClampedWhenTheChartIsGiven) {
         EXPECT_EQ(f->Left(), c.left);
         EXPECT_EQ(f->Top(), c.top);
         EXPECT_EQ(f->Width(), c.width);
-        if (c.height >= 0) EXPECT_EQ(f->Height(), c.height);
-        if (c.tree >= 0) EXPECT_EQ(f->Tree->Width(), c.tree);
+        if (c.height >= 0) {
+            EXPECT_EQ(f->Height(), c.height);
+        }
+        if (c.tree >= 0) {
+            EXPECT_EQ(f->Tree->Width(), c.tree);
+        }
     }
     // Without the remember switches nothing is read.
     TChartEditForm* f = Make();

@@ -1,10 +1,12 @@
 // The chart editor components: TChartEditor's binding of chart and series,
 // what Execute hands to the editor form and what it gives back to the chart
-// (automatic repaint, the mouse-taken flag), also when the dialog fails; the
+// (automatic repaint, the mouse-taken flag), also when the dialog fails;
+// TChartPreviewer's options on the preview dialog and what it restores; the
 // editor panel's embedded form and the page it opens for the part under the
 // mouse; streaming the component on a form.
 #include "chart/editors/PlotEdit.h"
 
+#include "chart/editors/PlotPrevi.h"
 #include "platform/rtl/ComponentStream.h"
 #include "platform/stdctrls/ComCtrls.h"
 #include "platform/stdctrls/ExtCtrls.h"
@@ -176,6 +178,102 @@ TEST_F(ChartEditorTest, TheChartFreedWhileTheEditorIsOpen) {
     EXPECT_EQ(editor.Chart(), nullptr);
 }
 
+TEST_F(ChartEditorTest, PreviewerWithoutChartOpensNothing) {
+    ScriptedDialogs dialogs;
+    TChartPreviewer previewer(nullptr);
+    previewer.Execute();
+    EXPECT_TRUE(dialogs.Log().empty());
+    EXPECT_EQ(previewer.GetPreview(), nullptr);
+}
+
+TEST_F(ChartEditorTest, PreviewerOptionsShapeTheDialog) {
+    struct Case {
+        const char* what;
+        TChartPreviewOptions options;
+        bool printers, setup, detail, orientation, margins, resize, move, drag, asBitmap, printPanel;
+    };
+    const TChartPreviewOptions all = TChartPreviewOptions::FromBits(0x7FF);
+    const std::vector<Case> cases{
+        {"defaults", DefaultChartPreviewOptions, true, true, true, true, true, true, true, false, false, false},
+        {"none", TChartPreviewOptions{}, false, false, false, false, false, false, false, false, false, false},
+        {"all", all, true, true, true, true, true, true, true, true, true, true},
+        {"no margins", all - TChartPreviewOptions{cpoChangeMargins}, true, true, true, true, false, true, true, true,
+         true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScriptedDialogs dialogs;
+        Events events;
+        TChartPreviewer previewer(nullptr);
+        previewer.SetChart(chart);
+        previewer.Options = c.options;
+        previewer.PaperColor = clYellow;
+        previewer.Title = "Page";
+        previewer.OnShow = TNotifyEvent(&events, &Events::Show);
+        previewer.OnClose = TNotifyEvent(&events, &Events::Close);
+        PrintPlotPanel = false;
+        chart->PrintProportional = true;
+        chart->CancelMouse = false;
+        TCustomForm* seen = nullptr;
+        dialogs.WhileModal("ChartPreview", [&](TCustomForm* f) {
+            seen = f;
+            auto* d = dynamic_cast<TChartPreview*>(f);
+            ASSERT_NE(d, nullptr);
+            EXPECT_EQ(previewer.Dialog(), d);
+            EXPECT_EQ(d->Caption(), "Page");
+            TPlotPreviewPanel* p = previewer.GetPreview();
+            ASSERT_EQ(p, d->PreviewPanel());
+            EXPECT_EQ(p->Panel(), chart);
+            EXPECT_EQ(p->PaperColor(), clYellow);
+            EXPECT_EQ(d->CBPrinters->Enabled(), c.printers);
+            // The dialog itself disables printer set-up and orientation when
+            // no printer is installed: the option can only take them away.
+            if (!c.setup) {
+                EXPECT_FALSE(d->BSetupPrinter->Enabled());
+            }
+            EXPECT_EQ(d->ChangeDetailGroup->Enabled(), c.detail);
+            if (!c.orientation) {
+                EXPECT_FALSE(d->Orientation->Enabled());
+            }
+            EXPECT_EQ(d->GBMargins->Enabled(), c.margins);
+            EXPECT_EQ(d->BReset->Enabled(), c.margins);
+            EXPECT_EQ(p->AllowResize(), c.resize);
+            EXPECT_EQ(p->AllowMove(), c.move);
+            EXPECT_EQ(p->DragImage(), c.drag);
+            EXPECT_EQ(p->AsBitmap(), c.asBitmap);
+            EXPECT_EQ(PrintPlotPanel, c.printPanel);
+            EXPECT_EQ(chart->PrintProportional, c.options.Contains(cpoProportional));
+            ASSERT_EQ(events.shown.size(), 1u);
+            EXPECT_EQ(events.shown[0], f);
+            f->SetModalResult(mrCancel);
+        });
+        previewer.Execute();
+        EXPECT_FALSE(PrintPlotPanel);  // given back
+        ASSERT_EQ(events.closed.size(), 1u);
+        EXPECT_EQ(events.closed[0], seen);
+        EXPECT_EQ(previewer.Dialog(), nullptr);
+        EXPECT_EQ(previewer.GetPreview(), nullptr);
+        EXPECT_TRUE(chart->CancelMouse);
+    }
+}
+
+TEST_F(ChartEditorTest, AFailingPreviewIsClosedAndForgottenAndTheSwitchRestored) {
+    ScriptedDialogs dialogs;
+    Events events;
+    TChartPreviewer previewer(nullptr);
+    previewer.SetChart(chart);
+    previewer.Options = TChartPreviewOptions{cpoPrintPanel};
+    previewer.OnClose = TNotifyEvent(&events, &Events::Close);
+    PrintPlotPanel = false;
+    chart->CancelMouse = false;
+    dialogs.WhileModal("ChartPreview", [&](TCustomForm*) { throw std::runtime_error("printer gone"); });
+    EXPECT_THROW(previewer.Execute(), std::runtime_error);
+    EXPECT_EQ(events.closed.size(), 1u);
+    EXPECT_EQ(previewer.Dialog(), nullptr);
+    EXPECT_FALSE(PrintPlotPanel);
+    EXPECT_FALSE(chart->CancelMouse);
+}
+
 TEST_F(ChartEditorTest, AFormCarriesAnEditorBoundToItsChart) {
     const std::string text = R"(object Host: TForm
   object Chart1: TChart
@@ -208,6 +306,8 @@ end
     EXPECT_FALSE(editor->TreeView);
     EXPECT_FALSE(editor->RememberPosition);
     EXPECT_EQ(TChartEditor(nullptr).Options, eoAll);
+    for (TClass c : {TChartEditor::StaticClass(), TChartPreviewer::StaticClass(), TChartEditorPanel::StaticClass()})
+        EXPECT_EQ(GetClass(c->ClassName()), c);
 }
 
 TEST_F(ChartEditorTest, PanelEmbedsAnEditorWithoutButtonsOrMemory) {

@@ -1,10 +1,13 @@
 // The editor dialogs' shared machinery: embedding a form (its top rule and
 // the element in its Tag), creating a dialog with or without an owner, the
 // Yes/No question (cursor, placement, answer), moving list items, the
-// default value formats, and the editor lookup of a series by class name.
+// default value formats, the editor lookup of a series by class name, and
+// the one-series editor dialog built on them.
 #include "chart/editors/PlotPenDlg.h"
 
 #include "chart/editors/PlotEdiSeri.h"
+#include "chart/editors/PlotEditPro.h"
+#include "platform/win/WinUser.h"
 #include "platform/stdctrls/ExtCtrls.h"
 #include "platform/stdctrls/StdListBox.h"
 #include "support/ChartEditorFixture.h"
@@ -14,6 +17,24 @@
 
 #include <string>
 #include <vector>
+
+// A series whose editor form is registered by name, as the editor units do.
+class TEditedLine : public TLineSeries {
+    KW_CLASS(TEditedLine, TLineSeries)
+public:
+    using TLineSeries::TLineSeries;
+    AnsiString GetEditorClass() const override { return "TEditedLineEditor"; }
+};
+KW_IMPLEMENT_CLASS(TEditedLine)
+void TEditedLine::DescribeClass(TClassBuilder<TEditedLine>&) {}
+
+class TEditedLineEditor : public TForm {
+    KW_CLASS(TEditedLineEditor, TForm)
+public:
+    explicit TEditedLineEditor(TComponent* AOwner) : TForm(AOwner) { SetClientHeight(200); }
+};
+KW_IMPLEMENT_CLASS(TEditedLineEditor)
+void TEditedLineEditor::DescribeClass(TClassBuilder<TEditedLineEditor>&) {}
 
 namespace {
 
@@ -113,6 +134,38 @@ TEST_F(PenDlgTest, DefaultValueFormatsAndSeriesEditorLookup) {
     // No editor unit registered the line series' editor: nothing is found.
     EXPECT_EQ(SeriesEditorForm(s1), nullptr);
     EXPECT_EQ(SeriesEditorForm(nullptr), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PenDlgTest, EditOneSeriesOpensTheSeriesOwnEditorAsADialog) {
+    RegisterClass(TEditedLineEditor::StaticClass());
+    auto* series = new TEditedLine(FForm);
+    static_cast<TComponent*>(series)->SetName("Curve");
+    chart->AddSeries(series);
+    EXPECT_EQ(SeriesEditorForm(series), TEditedLineEditor::StaticClass());
+    ScriptedDialogs dialogs;
+    TCustomForm* seen = nullptr;
+    dialogs.WhileModal("TEditedLineEditor", [&](TCustomForm* f) {
+        seen = f;
+        EXPECT_EQ(f->Caption(), "Editing Curve");
+        EXPECT_EQ(f->Tag(), reinterpret_cast<std::intptr_t>(static_cast<TObject*>(series)));
+        EXPECT_EQ(f->Owner(), FForm);
+        EXPECT_EQ(f->Position(), poOwnerFormCenter);
+        EXPECT_EQ(f->BorderStyle(), bsDialog);
+        EXPECT_EQ(f->BorderIcons(), TBorderIcons{biSystemMenu});
+        EXPECT_FALSE(f->Scaled);
+        TEditedLineEditor plain(nullptr);
+        EXPECT_EQ(f->Height(), plain.Height() + GetSystemMetrics(SM_CYDLGFRAME) + GetSystemMetrics(SM_CYCAPTION));
+        f->SetModalResult(mrOk);
+    });
+    EditOneSeries(chart, series);
+    EXPECT_FALSE(ControlAlive(static_cast<TControl*>(seen)));  // freed
+    // A series whose editor nobody registered opens nothing.
+    EditOneSeries(chart, s1);
+    EXPECT_EQ(dialogs.Log().size(), 1u);
 }
 
 }  // namespace
