@@ -136,11 +136,16 @@ void TKwTabColors::DescribeClass(TClassBuilder<TKwTabColors>& c) {
     c.Property("Shadow", &TKwTabColors::Shadow, &TKwTabColors::SetShadow).Default(clBtnFace);
     c.Property("Unselected", &TKwTabColors::Unselected, &TKwTabColors::SetUnselected).Default(clWindow);
 }
-void TKwTabColors::Set(TColor& Field, TColor Value) {
+namespace {
+// A colour of a tab control's colour set: a change repaints the control.
+void SetOwnedColor(TKwCustomTabControl* Owner, TColor& Field, TColor Value) {
     if (Field == Value) return;
     Field = Value;
-    if (FOwner) FOwner->InvalidateControl();
+    if (Owner) Owner->InvalidateControl();
 }
+}  // namespace
+
+void TKwTabColors::Set(TColor& Field, TColor Value) { SetOwnedColor(FOwner, Field, Value); }
 void TKwTabColors::Assign(TPersistent* Source) {
     if (auto* s = dynamic_cast<TKwTabColors*>(Source)) {
         SetHighlightBar(s->FHighlightBar);
@@ -159,11 +164,7 @@ void TKwTextColors::DescribeClass(TClassBuilder<TKwTextColors>& c) {
     c.Property("Selected", &T::Selected, &T::SetSelected).Default(clBtnText);
     c.Property("Unselected", &T::Unselected, &T::SetUnselected).Default(clBtnText);
 }
-void TKwTextColors::Set(TColor& Field, TColor Value) {
-    if (Field == Value) return;
-    Field = Value;
-    if (FOwner) FOwner->InvalidateControl();
-}
+void TKwTextColors::Set(TColor& Field, TColor Value) { SetOwnedColor(FOwner, Field, Value); }
 void TKwTextColors::Assign(TPersistent* Source) {
     if (auto* s = dynamic_cast<TKwTextColors*>(Source)) {
         SetDisabledHighlight(s->FDisabledHighlight);
@@ -784,10 +785,12 @@ void TKwCustomTabControl::CheckCalcNeeded() {
         result = i;
     }
     if (result != -1) {
-        const bool skip = result != FTabIndex;
-        FSkipCanSelect = skip;
-        SetTabIndex(result);
-        FSkipCanSelect = false;
+        if (result != FTabIndex) {
+            TFlagUp skip(FSkipCanSelect);
+            SetTabIndex(result);
+        } else {
+            SetTabIndex(result);
+        }
     }
     if (GetDisplayRect() != FLastDisplayRect) Realign();
 }
@@ -1035,6 +1038,20 @@ TRect TKwCustomTabControl::ButtonBounds(int AlongOffset, int Along) const {
     }
 }
 
+// A button made with this control as owner and parent (which may align this
+// control again meanwhile), hidden in the designer, framed in the flat colour.
+template <class B>
+B* TKwCustomTabControl::MakeButton() {
+    B* button;
+    {
+        TFlagUp making(FMakingButton);
+        button = new B(this);
+    }
+    button->ControlStyle << csNoDesignVisible;
+    button->SetFrameColor(AdjustColor(FFlatColor, FFlatColorAdjustment));
+    return button;
+}
+
 void TKwCustomTabControl::AlignScroller() {
     if (Loading() || FMakingButton) return;
     if (!FScrollerNeeded) {
@@ -1043,17 +1060,7 @@ void TKwCustomTabControl::AlignScroller() {
         return;
     }
     if (!FScroller) {
-        // Made with this control as parent, which may align it again.
-        FMakingButton = true;
-        try {
-            FScroller = new TKwTabScroller(this);
-        } catch (...) {
-            FMakingButton = false;
-            throw;
-        }
-        FMakingButton = false;
-        FScroller->ControlStyle << csNoDesignVisible;
-        FScroller->SetFrameColor(AdjustColor(FFlatColor, FFlatColorAdjustment));
+        FScroller = MakeButton<TKwTabScroller>();
         FScroller->OnDownLeftClick = TNotifyEvent(this, &TKwCustomTabControl::ScrollDownLeftClickHandler);
         FScroller->OnUpRightClick = TNotifyEvent(this, &TKwCustomTabControl::ScrollUpRightClickHandler);
     }
@@ -1066,16 +1073,7 @@ void TKwCustomTabControl::AlignScroller() {
 void TKwCustomTabControl::AlignCloseButton() {
     if (Loading() || FMakingButton || !FShowCloseButton) return;
     if (!FCloseButton) {
-        FMakingButton = true;
-        try {
-            FCloseButton = new TKwTabCloseButton(this);
-        } catch (...) {
-            FMakingButton = false;
-            throw;
-        }
-        FMakingButton = false;
-        FCloseButton->ControlStyle << csNoDesignVisible;
-        FCloseButton->SetFrameColor(AdjustColor(FFlatColor, FFlatColorAdjustment));
+        FCloseButton = MakeButton<TKwTabCloseButton>();
         FCloseButton->OnCloseClick = TNotifyEvent(this, &TKwCustomTabControl::CloseButtonClickHandler);
     }
     FCloseButton->SetBoundsRect(ButtonBounds(0, GetScrollerSize()));
@@ -1084,18 +1082,7 @@ void TKwCustomTabControl::AlignCloseButton() {
 
 void TKwCustomTabControl::AlignMenuButton() {
     if (Loading() || FMakingButton || !FShowMenuButton) return;
-    if (!FMenuButton) {
-        FMakingButton = true;
-        try {
-            FMenuButton = new TKwTabMenuButton(this);
-        } catch (...) {
-            FMakingButton = false;
-            throw;
-        }
-        FMakingButton = false;
-        FMenuButton->ControlStyle << csNoDesignVisible;
-        FMenuButton->SetFrameColor(AdjustColor(FFlatColor, FFlatColorAdjustment));
-    }
+    if (!FMenuButton) FMenuButton = MakeButton<TKwTabMenuButton>();
     FMenuButton->SetBoundsRect(ButtonBounds(FShowCloseButton ? GetCloseButtonSize() + 2 : 0, GetScrollerSize()));
     FMenuButton->SetVisible(true);
 }
@@ -1250,14 +1237,10 @@ void TKwCustomTabControl::KeyDown(Word& Key, TShiftState Shift) {
     default: return;
     }
     if (result != FTabIndex && result >= 0) {
-        FSkipCanSelect = true;
-        try {
+        {
+            TFlagUp skip(FSkipCanSelect);
             SetTabIndex(result);
-        } catch (...) {
-            FSkipCanSelect = false;
-            throw;
         }
-        FSkipCanSelect = false;
         TabClick();
     }
 }
@@ -2496,9 +2479,8 @@ void TKwPageControl::RebuildPages() {
     if (FActivePage) {
         const int tab = FActivePage->TabIndex();
         if (tab >= 0 && tab != FTabIndex) {
-            FSkipCanSelect = true;
+            TFlagUp skip(FSkipCanSelect);
             SetTabIndex(tab);
-            FSkipCanSelect = false;
         } else if (tab < 0) {
             SetTabIndex(-1);
         }

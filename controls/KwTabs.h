@@ -423,6 +423,8 @@ private:
     bool ScrollerNeededNow() const;
     void AlignRows(int U);
     int ButtonsLength() const;
+    template <class B>
+    B* MakeButton();
     TRect ButtonBounds(int AlongOffset, int Along) const;
     void UpdateButtonFrames();
     void ImagesChanged(TObject*) { InvalidateControl(); }

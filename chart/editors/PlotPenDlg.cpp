@@ -5,6 +5,7 @@
 #include "chart/engine/PlotProcs.h"
 #include "platform/gdi/Graphics.h"
 #include "platform/services/Dialogs.h"
+#include "platform/stdctrls/StdComboBox.h"
 #include "platform/stdctrls/StdListBox.h"
 #include "platform/win/Controls.h"
 #include "platform/win/Forms.h"
@@ -88,3 +89,69 @@ void AddDefaultValueFormats(TStrings* Items) {
                                 AnsiString("#.0 \"x10\" E+0"), AnsiString("#.# x10E-#")})
         Items->Add(f);
 }
+
+// ---------------------------------------------------------------------------
+// Cursors by name.
+
+namespace {
+// The class library's cursor identifiers, in its order.
+const std::pair<const char*, TCursor> kCursors[] = {
+    {"crDefault", crDefault},     {"crNone", crNone},         {"crArrow", crArrow},       {"crCross", crCross},
+    {"crIBeam", crIBeam},         {"crSizeNESW", crSizeNESW}, {"crSizeNS", crSizeNS},     {"crSizeNWSE", crSizeNWSE},
+    {"crSizeWE", crSizeWE},       {"crUpArrow", crUpArrow},   {"crHourGlass", crHourGlass}, {"crDrag", crDrag},
+    {"crNoDrop", crNoDrop},       {"crHSplit", crHSplit},     {"crVSplit", crVSplit},     {"crMultiDrag", crMultiDrag},
+    {"crSQLWait", crSQLWait},     {"crNo", crNo},             {"crAppStart", crAppStart}, {"crHelp", crHelp},
+    {"crHandPoint", crHandPoint}, {"crSizeAll", crSizeAll}};
+
+AnsiString WithoutCr(const AnsiString& S) { return S.SubString(1, 2) == "cr" ? S.SubString(3, S.Length()) : S; }
+}  // namespace
+
+void TTempCursors::ProcGetCursors(const AnsiString& S) { FCombo->Items()->Add(WithoutCr(S)); }
+
+bool PlotIdentToCursor(const AnsiString& Ident, TCursor& Cursor) {
+    if (SameText(Ident, "crPlotHand")) {
+        Cursor = crPlotHand;
+        return true;
+    }
+    for (const auto& [name, value] : kCursors)
+        if (SameText(Ident, name)) {
+            Cursor = value;
+            return true;
+        }
+    return false;
+}
+
+bool PlotCursorToIdent(TCursor Cursor, AnsiString& Ident) {
+    if (Cursor == crPlotHand) {
+        Ident = "crPlotHand";
+        return true;
+    }
+    for (const auto& [name, value] : kCursors)
+        if (value == Cursor) {
+            Ident = name;
+            return true;
+        }
+    return false;
+}
+
+TCursor PlotSetCursor(TCursor Current, const AnsiString& Name) {
+    TCursor found = Current;
+    return PlotIdentToCursor("cr" + Name, found) ? found : Current;
+}
+
+void PlotFillCursors(TComboBox* Combo, TCursor Cursor) {
+    TStrings* items = Combo->Items();
+    items->BeginUpdate();
+    items->Clear();
+    {
+        TTempCursors carrier(Combo);
+        for (const auto& entry : kCursors) carrier.ProcGetCursors(entry.first);
+        carrier.ProcGetCursors("crPlotHand");
+    }
+    items->EndUpdate();
+    AnsiString ident;
+    Combo->SetItemIndex(PlotCursorToIdent(Cursor, ident) ? items->IndexOf(WithoutCr(ident)) : -1);
+}
+
+KW_IMPLEMENT_CLASS(TTempCursors)
+void TTempCursors::DescribeClass(TClassBuilder<TTempCursors>&) {}

@@ -8,10 +8,14 @@
 #include "platform/rtl/System.h"
 #include "platform/rtl/TypInfo.h"
 
+#include "chart/engine/PlotProcs.h"
+#include "platform/win/Controls.h"
+
 #include <cstdint>
 #include <vector>
 
 class TBitmap;
+class TComboBox;
 class TComponent;
 class TControl;
 class TCustomForm;
@@ -45,3 +49,25 @@ void MoveList(TCustomListBox* Source, TCustomListBox* Dest);
 void MoveListAll(TStrings* Source, TStrings* Dest);
 // The nine value formats the editors offer, the engine's default first.
 void AddDefaultValueFormats(TStrings* Items);
+
+// --- cursors by name ("crPlotHand" is the engine's hand, crPlotHand)
+
+// Holds the combo being filled while the cursor identifiers are enumerated.
+class TTempCursors : public TObject {
+    KW_CLASS(TTempCursors, TObject)
+public:
+    explicit TTempCursors(TComboBox* Combo) : FCombo(Combo) {}
+    // Appends an identifier without its leading "cr".
+    void ProcGetCursors(const AnsiString& S);
+
+private:
+    TComboBox* FCombo;
+};
+
+bool PlotIdentToCursor(const AnsiString& Ident, TCursor& Cursor);
+bool PlotCursorToIdent(TCursor Cursor, AnsiString& Ident);
+// The cursor named "cr" + Name, else Current unchanged.
+TCursor PlotSetCursor(TCursor Current, const AnsiString& Name);
+// Every cursor name (without "cr"), the engine's hand last; selects Cursor's
+// name, or nothing when it has none.
+void PlotFillCursors(TComboBox* Combo, TCursor Cursor);

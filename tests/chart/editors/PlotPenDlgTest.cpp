@@ -2,13 +2,14 @@
 // the element in its Tag), creating a dialog with or without an owner, the
 // Yes/No question (cursor, placement, answer), moving list items, the
 // default value formats, the editor lookup of a series by class name, and
-// the one-series editor dialog built on them.
+// the one-series editor dialog built on them, and cursors by name.
 #include "chart/editors/PlotPenDlg.h"
 
 #include "chart/editors/PlotEdiSeri.h"
 #include "chart/editors/PlotEditPro.h"
 #include "platform/win/WinUser.h"
 #include "platform/stdctrls/ExtCtrls.h"
+#include "platform/stdctrls/StdComboBox.h"
 #include "platform/stdctrls/StdListBox.h"
 #include "support/ChartEditorFixture.h"
 #include "support/ScriptedDialogs.h"
@@ -166,6 +167,39 @@ TEST_F(PenDlgTest, EditOneSeriesOpensTheSeriesOwnEditorAsADialog) {
     // A series whose editor nobody registered opens nothing.
     EditOneSeries(chart, s1);
     EXPECT_EQ(dialogs.Log().size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PenDlgTest, CursorNamesWithTheEnginesHand) {
+    auto* combo = new TComboBox(FForm);
+    combo->SetParent(FForm);
+    struct Case {
+        TCursor cursor;
+        const char* selected;  // "" for none
+    };
+    for (const Case& c : {Case{2020, "PlotHand"}, Case{crCross, "Cross"}, Case{crDefault, "Default"},
+                          Case{12345, ""}}) {
+        SCOPED_TRACE(c.cursor);
+        PlotFillCursors(combo, c.cursor);
+        EXPECT_EQ(combo->Items()->Strings(combo->Items()->Count() - 1), "PlotHand");
+        EXPECT_EQ(combo->Items()->IndexOf("crCross"), -1);  // no "cr" prefix in the list
+        if (*c.selected) {
+            ASSERT_GE(combo->ItemIndex(), 0);
+            EXPECT_EQ(combo->Items()->Strings(combo->ItemIndex()), c.selected);
+        } else {
+            EXPECT_EQ(combo->ItemIndex(), -1);
+        }
+    }
+    EXPECT_EQ(PlotSetCursor(crArrow, "PlotHand"), 2020);
+    EXPECT_EQ(PlotSetCursor(crArrow, "HourGlass"), crHourGlass);
+    EXPECT_EQ(PlotSetCursor(crArrow, "Nonsense"), crArrow);  // unknown keeps the current cursor
+    AnsiString ident;
+    EXPECT_TRUE(PlotCursorToIdent(2020, ident));
+    EXPECT_EQ(ident, "crPlotHand");
+    EXPECT_FALSE(PlotCursorToIdent(12345, ident));
 }
 
 }  // namespace
