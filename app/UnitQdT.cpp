@@ -25,12 +25,11 @@ const bool gQdTForm = RegisterFormResource("TForm_QdT",
 const bool gFormClasses = (RegisterClasses({TKwPanel::StaticClass(), TKwGroupBox::StaticClass(), TKwBitBtn::StaticClass(),
                                             TKwSpinEdit::StaticClass(), TKwNumericEdit::StaticClass(),
                                             TKwStringGrid::StaticClass(), TKwLabel::StaticClass(),
-                                            TTraceChart::StaticClass()}),
+                                            TChart::StaticClass(), TPointSeries::StaticClass(),
+                                            TLineSeries::StaticClass(), TNearestTool::StaticClass()}),
                            true);
 
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
-constexpr int PointRadius = 2;
-constexpr int NearPointSize = 7;
 constexpr TColor PointColour = static_cast<TColor>(255);
 
 const char* const PointHeadings[8] = {"", "N", "I [mA]", "dT [C]", "Q [mW]", "Q` [mW]", "Qw1 [mW]", "Qw2 [mW]"};
@@ -39,34 +38,6 @@ const char* const ResultHeadings[6] = {"", "I [mA]", "Qmax [mW]", "dT [C]", "Qma
 int WholeMilliAmperes(double current) {
     if (!std::isfinite(current)) return 0;
     return static_cast<int>(std::clamp<double>(std::round(current), INT_MIN, INT_MAX));
-}
-
-// The ranges a chart shows: its points with a margin.
-void FitChartRanges(TTraceChart* chart) {
-    double xlo = 0, xhi = 0, ylo = 0, yhi = 0;
-    bool any = false;
-    for (int t = 0; t < chart->TraceCount(); ++t)
-        for (const auto& [x, y] : chart->Trace(t).Points) {
-            if (!std::isfinite(x) || !std::isfinite(y)) continue;
-            if (!any) {
-                xlo = xhi = x;
-                ylo = yhi = y;
-                any = true;
-            }
-            xlo = std::min(xlo, x);
-            xhi = std::max(xhi, x);
-            ylo = std::min(ylo, y);
-            yhi = std::max(yhi, y);
-        }
-    if (!any) {
-        chart->SetBottomRange(0, 1);
-        chart->SetLeftRange(0, 0, 1);
-        return;
-    }
-    const double xm = xhi > xlo ? (xhi - xlo) * 0.05 : 1.0;
-    const double ym = yhi > ylo ? (yhi - ylo) * 0.05 : 1.0;
-    chart->SetBottomRange(xlo - xm, xhi + xm);
-    chart->SetLeftRange(0, ylo - ym, yhi + ym);
 }
 
 }  // namespace
@@ -199,7 +170,12 @@ void TForm_QdT::DescribeClass(TClassBuilder<TForm_QdT>& c) {
     KW_FIELD(BmpButton_Close);
     KW_FIELD(Panel_Charts);
     KW_FIELD(Chart_QdT);
+    KW_FIELD(Series1);
+    KW_FIELD(Series2);
+    KW_FIELD(ChartTool_NearPoint);
     KW_FIELD(Chart1);
+    KW_FIELD(Series3);
+    KW_FIELD(Series4);
     KW_FIELD(Splitter);
     KW_FIELD(Panel_Bottom);
     KW_FIELD(Panel_Live);
@@ -248,7 +224,6 @@ void TForm_QdT::DescribeClass(TClassBuilder<TForm_QdT>& c) {
     KW_METHOD(Deletepoint1Click);
     KW_METHOD(Linktotable1Click);
     KW_METHOD(ChartTool_NearPointChange);
-    KW_METHOD(Chart_QdTMouseMove);
     KW_METHOD(StringGridDrawCell);
     KW_METHOD(StringGrid_MaxDrawCell);
     KW_METHOD(BmpButton_CloseClick);
@@ -321,18 +296,6 @@ void TForm_QdT::FormCreate(TObject*) {
         }
     }
     FNoPoint = true;
-
-    Chart_QdT->LeftTitle = "Q [mW]";
-    Chart_QdT->BottomTitle = "dT [°C]";
-    Chart1->LeftTitle = "Q` [mW]";
-    Chart1->BottomTitle = "dT [°C]";
-    for (TTraceChart* chart : {Chart_QdT, Chart1}) {
-        chart->Trace(0).Color = PointColour;
-        chart->Trace(0).PointSize = PointRadius;
-        chart->Trace(1).Color = clBlue;
-    }
-    Chart_QdT->OnMouseMove = TMouseMoveEvent(this, &TForm_QdT::Chart_QdTMouseMove);
-    Chart_QdT->SetPopupMenu(PopupMenu);
     Post(dcModeQdT, "");
     FormResize(this);
 }
@@ -442,42 +405,42 @@ void TForm_QdT::AddQdTPoint() {
     const double corrected = Q + Qw1 + Qw2;
     // The table's new row: row 1 while it is still empty.
     const int row = StringGrid->Cells(1, 1).IsEmpty() ? 1 : StringGrid->RowCount();
-    // Ordered by dT as the chart keeps them; a later point of equal dT after
-    // the earlier ones.
-    auto insert = [&](std::vector<TQdTPoint>& series, double y) {
-        size_t at = 0;
-        while (at < series.size() && !(dT < series[at].X)) ++at;
-        series.insert(series.begin() + static_cast<std::ptrdiff_t>(at), TQdTPoint{dT, y, row});
-        return static_cast<int>(at);
-    };
-    const int at = insert(FSeries[0], Q);
-    insert(FSeries[2], corrected);
-    if (FNearPoint >= at) ++FNearPoint;
-    AppendGridRow(StringGrid, QdTPointRowText(static_cast<int>(FSeries[0].size()), r.I, dT, Q, corrected, Qw1, Qw2));
+    // The series order their points by dT; the points follow their place,
+    // each with its table row.
+    const int at = Series1->AddXY(dT, Q, "", PointColour);
+    const int atCorrected = Series3->AddXY(dT, corrected, "", PointColour);
+    FPoints[0].insert(FPoints[0].begin() + std::clamp<std::ptrdiff_t>(at, 0, std::ssize(FPoints[0])),
+                      TQdTPoint{dT, Q, row});
+    FPoints[1].insert(FPoints[1].begin() + std::clamp<std::ptrdiff_t>(atCorrected, 0, std::ssize(FPoints[1])),
+                      TQdTPoint{dT, corrected, row});
+    // The nearest-point tool keeps its point.
+    if (ChartTool_NearPoint->Point >= at) ++ChartTool_NearPoint->Point;
+    AppendGridRow(StringGrid, QdTPointRowText(static_cast<int>(FPoints[0].size()), r.I, dT, Q, corrected, Qw1, Qw2));
     FBaseTemperature = r.T1;
     FCurrent = r.I;
-    ShowSeries();
+}
+
+void TForm_QdT::ShowLine(TChartSeries* series, const TQdTLine& line) {
+    series->Clear();
+    for (const auto& [x, y] : line.Drawn) series->AddXY(x, y, "", PointColour);
 }
 
 void TForm_QdT::FitQdTLines() {
-    if (FSeries[0].empty()) return;
-    const TQdTLine measured = FitQdTLine(FSeries[0]);
+    if (FPoints[0].empty()) return;
+    const TQdTLine measured = FitQdTLine(FPoints[0]);
     FSlope = measured.Slope;
     FOffset = measured.Offset;
     FQmax = measured.Qmax;
     FdTmax = measured.dTmax;
-    FSeries[1].clear();
-    for (const auto& [x, y] : measured.Drawn) FSeries[1].push_back({x, y, 0});
-    if (!FSeries[2].empty()) {
-        const TQdTLine corrected = FitQdTLine(FSeries[2]);
+    ShowLine(Series2, measured);
+    if (!FPoints[1].empty()) {
+        const TQdTLine corrected = FitQdTLine(FPoints[1]);
         FSlope = corrected.Slope;
         FOffset = corrected.Offset;
         FCorrectedQmax = corrected.Qmax;
         FCorrecteddTmax = corrected.dTmax;
-        FSeries[3].clear();
-        for (const auto& [x, y] : corrected.Drawn) FSeries[3].push_back({x, y, 0});
+        ShowLine(Series4, corrected);
     }
-    ShowSeries();
 }
 
 void TForm_QdT::ShowQdTResults() {
@@ -489,28 +452,17 @@ void TForm_QdT::ShowQdTResults() {
     StringGrid_Max->SetCells(5, 1, FormatResult("0.00", FCorrecteddTmax));
 }
 
-void TForm_QdT::ShowSeries() {
-    TTraceChart* const charts[4] = {Chart_QdT, Chart_QdT, Chart1, Chart1};
-    for (int s = 0; s < 4; ++s) {
-        auto& points = charts[s]->Trace(s % 2).Points;
-        points.clear();
-        for (const TQdTPoint& p : FSeries[s]) points.push_back({p.X, p.Y});
-    }
-    Chart_QdT->SetMark(FNearPoint >= 0 ? 0 : -1, FNearPoint, NearPointSize);
-    FitChartRanges(Chart_QdT);
-    FitChartRanges(Chart1);
-    Chart_QdT->Invalidate();
-    Chart1->Invalidate();
-}
-
 void TForm_QdT::N7Click(TObject*) {
     ShowQdTResults();
 }
 
 void TForm_QdT::PopupMenuPopup(TObject*) {
-    const int i = FNearPoint;
-    if (i >= 0 && i < static_cast<int>(FSeries[0].size())) {
-        const TQdTPoint& p = FSeries[0][static_cast<size_t>(i)];
+    // The menu acts on the point it opened on, wherever the mouse goes next.
+    const int i = ChartTool_NearPoint->Point;
+    FPopupRow = 0;
+    if (i >= 0 && i < static_cast<int>(FPoints[0].size())) {
+        const TQdTPoint& p = FPoints[0][static_cast<size_t>(i)];
+        FPopupRow = p.Row;
         PointInfo1->SetCaption(Format("Point #%d - dT [C] = %2.1f; Q [mW] = %2.1f", p.Row, p.X, p.Y));
     } else {
         PointInfo1->SetCaption("Point info");
@@ -532,20 +484,22 @@ void TForm_QdT::DeleteTableRow(int row) {
 }
 
 void TForm_QdT::Deletepoint1Click(TObject*) {
-    const int i = FNearPoint;
-    if (i < 0 || i >= static_cast<int>(FSeries[0].size())) return;
     // The point by its row: points taken while the question is open move the indices.
-    const int row = FSeries[0][static_cast<size_t>(i)].Row;
+    const int row = FPopupRow;
+    if (row <= 0 || FPoints[0].empty()) return;
     if (Application->MessageBox("Delete point?", "Question ...", MB_YESNO | MB_ICONINFORMATION) != IDYES) return;
     if (!ControlAlive(this)) return;
+    FPopupRow = 0;
     bool found = false;
-    for (int s : {0, 2}) {
-        auto& series = FSeries[s];
-        auto it = std::find_if(series.begin(), series.end(), [row](const TQdTPoint& p) { return p.Row == row; });
-        if (it == series.end()) continue;
+    TChartSeries* const series[2] = {Series1, Series3};
+    for (int s = 0; s < 2; ++s) {
+        auto& points = FPoints[s];
+        auto it = std::find_if(points.begin(), points.end(), [row](const TQdTPoint& p) { return p.Row == row; });
+        if (it == points.end()) continue;
         found = true;
-        series.erase(it);
-        for (TQdTPoint& p : series)
+        series[s]->Delete(static_cast<int>(it - points.begin()));
+        points.erase(it);
+        for (TQdTPoint& p : points)
             if (p.Row > row) --p.Row;
     }
     if (!found) return;
@@ -554,8 +508,7 @@ void TForm_QdT::Deletepoint1Click(TObject*) {
         FHighlightedRow = 0;
     else if (FHighlightedRow > row)
         --FHighlightedRow;
-    FNearPoint = -1;
-    ShowSeries();
+    ChartTool_NearPoint->Point = -1;
     StringGrid->Invalidate();
 }
 
@@ -563,35 +516,10 @@ void TForm_QdT::Linktotable1Click(TObject*) {
     Linktotable1->SetChecked(!Linktotable1->Checked());
 }
 
-void TForm_QdT::SetNearPoint(int index) {
-    if (index < -1 || index >= static_cast<int>(FSeries[0].size())) index = -1;
-    if (index == FNearPoint) return;
-    FNearPoint = index;
-    Chart_QdT->SetMark(index >= 0 ? 0 : -1, index, NearPointSize);
-    ChartTool_NearPointChange(this);
-}
-
-void TForm_QdT::Chart_QdTMouseMove(TObject*, TShiftState, int X, int Y) {
-    int best = -1;
-    double bestDistance = 0;
-    for (int i = 0; i < static_cast<int>(FSeries[0].size()); ++i) {
-        TPoint p;
-        if (!Chart_QdT->PointPixel(0, FSeries[0][static_cast<size_t>(i)].X, FSeries[0][static_cast<size_t>(i)].Y, p))
-            continue;
-        const double dx = p.x - X, dy = p.y - Y;
-        const double distance = dx * dx + dy * dy;
-        if (best < 0 || distance < bestDistance) {
-            best = i;
-            bestDistance = distance;
-        }
-    }
-    SetNearPoint(best);
-}
-
 void TForm_QdT::ChartTool_NearPointChange(TObject*) {
-    const int i = FNearPoint;
-    if (i < 0 || i >= static_cast<int>(FSeries[0].size())) return;
-    const int row = FSeries[0][static_cast<size_t>(i)].Row;
+    const int i = ChartTool_NearPoint->Point;
+    if (i < 0 || i >= static_cast<int>(FPoints[0].size())) return;
+    const int row = FPoints[0][static_cast<size_t>(i)].Row;
     if (row < 1 || row >= StringGrid->RowCount()) return;
     FHighlightedRow = row;
     if (Linktotable1->Checked()) StringGrid->SetRow(row);

@@ -42,19 +42,65 @@ object Form_QdT: TForm_QdT
     Width = 760
     Height = 200
     Align = alTop
-    object Chart_QdT: TTraceChart
+    object Chart_QdT: TChart
       Left = 1
       Top = 1
       Width = 379
       Height = 198
       Align = alLeft
+      BackWall.Color = clWhite
+      Color = clWhite
+      Legend.Visible = False
+      Title.Visible = False
+      LeftAxis.Title.Caption = 'Q [mW]'
+      BottomAxis.Title.Caption = 'dT [°C]'
+      View3D = False
+      PopupMenu = PopupMenu
+      object Series1: TPointSeries
+        SeriesColor = clRed
+        Pointer.HorizSize = 2
+        Pointer.Style = psCircle
+        Pointer.VertSize = 2
+        Pointer.Visible = True
+      end
+      object Series2: TLineSeries
+        SeriesColor = clBlue
+        Pointer.Visible = False
+      end
+      object ChartTool_NearPoint: TNearestTool
+        Brush.Style = bsClear
+        DrawLine = False
+        Pen.Color = clRed
+        Pen.Style = psDot
+        Series = Series1
+        Size = 7
+        OnChange = ChartTool_NearPointChange
+      end
     end
-    object Chart1: TTraceChart
+    object Chart1: TChart
       Left = 380
       Top = 1
       Width = 379
       Height = 198
       Align = alClient
+      BackWall.Color = clWhite
+      Color = clWhite
+      Legend.Visible = False
+      Title.Visible = False
+      LeftAxis.Title.Caption = 'Q` [mW]'
+      BottomAxis.Title.Caption = 'dT [°C]'
+      View3D = False
+      object Series3: TPointSeries
+        SeriesColor = clRed
+        Pointer.HorizSize = 2
+        Pointer.Style = psCircle
+        Pointer.VertSize = 2
+        Pointer.Visible = True
+      end
+      object Series4: TLineSeries
+        SeriesColor = clBlue
+        Pointer.Visible = False
+      end
     end
   end
   object Splitter: TSplitter

@@ -7,9 +7,11 @@
 #pragma once
 
 #include "app/Settings.h"
-#include "app/TraceChart.h"
 #include "app/UnitComPortThead.h"
 #include "app/UnitMainV2.h"
+#include "chart/engine/Chart.h"
+#include "chart/engine/PlotSeries.h"
+#include "chart/tools/PlotTools.h"
 #include "controls/KwButton.h"
 #include "controls/KwEdit.h"
 #include "controls/KwGrids.h"
@@ -52,7 +54,7 @@ struct TQdTWireConditions {
 // leaks nothing; without radiation the fin is taken at its limit.
 double WireHeatLeak(int set, TQdTWire& wire, double dT, const TQdTWireConditions& conditions);
 
-// A chart series' points as the chart keeps them: ordered by X, each with the
+// A chart series' point as the chart keeps it (ordered by X), with the
 // points-table row it came from, so the mapping holds in any measuring order.
 struct TQdTPoint {
     double X = 0, Y = 0;
@@ -102,8 +104,13 @@ public:
     TLabel* Label_TopName = nullptr;
     TSpeedButton* BmpButton_Close = nullptr;
     TKwPanel* Panel_Charts = nullptr;
-    TTraceChart* Chart_QdT = nullptr;
-    TTraceChart* Chart1 = nullptr;
+    TChart* Chart_QdT = nullptr;
+    TPointSeries* Series1 = nullptr;
+    TLineSeries* Series2 = nullptr;
+    TNearestTool* ChartTool_NearPoint = nullptr;
+    TChart* Chart1 = nullptr;
+    TPointSeries* Series3 = nullptr;
+    TLineSeries* Series4 = nullptr;
     TSplitter* Splitter = nullptr;
     TKwPanel* Panel_Bottom = nullptr;
     TKwPanel* Panel_Live = nullptr;
@@ -153,7 +160,6 @@ public:
     void Deletepoint1Click(TObject* Sender);
     void Linktotable1Click(TObject* Sender);
     void ChartTool_NearPointChange(TObject* Sender);
-    void Chart_QdTMouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
     void StringGridDrawCell(TObject* Sender, int ACol, int ARow, TRect Rect, TGridDrawState State);
     void StringGrid_MaxDrawCell(TObject* Sender, int ACol, int ARow, TRect Rect, TGridDrawState State);
     void BmpButton_CloseClick(TObject* Sender);
@@ -168,11 +174,8 @@ public:
     // The heat leak of wire set 0 or 1 at dT, in W, with T1 and Iq1 of the readings copy.
     double WireHeatLeak(int set, double dT);
 
-    // The nearest-point tool: the point of Series1 nearest the mouse (-1 none).
-    int NearPointIndex() const { return FNearPoint; }
-    void SetNearPoint(int index);
-    // Series1 (measured), Series2 (its line), Series3 (corrected), Series4.
-    const std::vector<TQdTPoint>& Series(int index) const { return FSeries[index]; }
+    // The points of Series1 (measured) or Series3 (corrected), each with its table row.
+    const std::vector<TQdTPoint>& Points(bool corrected = false) const { return FPoints[corrected ? 1 : 0]; }
     int HighlightedRow() const { return FHighlightedRow; }
     int Step() const { return FStep; }
     int Countdown() const { return FCountdown; }
@@ -193,7 +196,7 @@ public:
 private:
     void Post(Word code, const AnsiString& text);
     TKwNumericEdit* HeatLoadEdit(int n) const;
-    void ShowSeries();
+    void ShowLine(TChartSeries* series, const TQdTLine& line);
     void SetRunning(bool running);
     void DeleteTableRow(int row);
     AnsiString CoolerName() const;
@@ -212,7 +215,8 @@ private:
     double FBaseTemperature = 0;
     bool FNoPoint = true;
 
-    std::vector<TQdTPoint> FSeries[4];
-    int FNearPoint = -1;
+    std::vector<TQdTPoint> FPoints[2];
+    // The table row of the point the popup opened on (0: none).
+    int FPopupRow = 0;
     bool FInTimer = false;
 };

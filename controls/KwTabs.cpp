@@ -2228,7 +2228,7 @@ void TKwCustomTabControl::MouseMove(TShiftState Shift, int X, int Y) {
                 }
                 if (TabHints) {
                     Application->CancelHint();
-                    SetHint(FTabData->Items(tab)->Hint);
+                    ReplaceHint(FTabData->Items(tab)->Hint);
                 }
                 if (!FHotTrackTimer) FHotTrackTimer = SetTimer(Handle(), 1, 60, nullptr);
             }
@@ -2236,13 +2236,23 @@ void TKwCustomTabControl::MouseMove(TShiftState Shift, int X, int Y) {
             if (TabHints && (FHotTabIndex != -1 || inStrip)) Application->CancelHint();
             StopHotTracking();
             // No hint over the empty part of the strip until the mouse leaves it.
-            if (TabHints && inStrip) SetHint("");
+            if (TabHints && inStrip) ReplaceHint("");
         }
     }
     inherited::MouseMove(Shift, X, Y);
     if (AllowTabDragging && Shift.Contains(ssLeft) && FMouseDownTab >= 0 && FMouseDownTab < TabCount() &&
         FTabData->Items(FMouseDownTab)->Enabled && !Dragging())
         BeginDrag(false);
+}
+
+// The control's own hint is kept while a tab's hint stands in for it, also
+// for a control made in code (not loaded).
+void TKwCustomTabControl::ReplaceHint(const AnsiString& Value) {
+    if (!FHintReplaced) {
+        FSavedHint = Hint();
+        FHintReplaced = true;
+    }
+    SetHint(Value);
 }
 
 void TKwCustomTabControl::StopHotTracking() {
@@ -2259,7 +2269,10 @@ void TKwCustomTabControl::StopHotTracking() {
             InvalidateRect(Handle(), &r, FALSE);
         }
     }
-    if (TabHints) SetHint(FSavedHint);
+    if (TabHints && FHintReplaced) {
+        FHintReplaced = false;
+        SetHint(FSavedHint);
+    }
 }
 
 // ===========================================================================

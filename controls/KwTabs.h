@@ -446,6 +446,8 @@ private:
     UINT_PTR FHotTrackTimer = 0;
     bool FHotTrackPaintOnly = false;
     AnsiString FSavedHint;
+    bool FHintReplaced = false;
+    void ReplaceHint(const AnsiString& Value);
     bool FPaintedOnce = false;
     void SelectDrawFont(TCanvas* Canvas, bool Bold) const;
     void InvertIndicator(HDC DC, const TRect& Rect) const;

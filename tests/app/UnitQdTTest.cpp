@@ -205,6 +205,23 @@ protected:
         r.Iq1 = Iq1;
         QdT->TakeTimedReadings(r, dcModeQdT, 0);
     }
+    // The mouse a pixel off point `index` of the drawn Q(dT) chart, as the
+    // nearest-point tool sees it; -1 leaves the chart.
+    void Near(int index) {
+        Application->ProcessMessages();
+        FlushPaint();
+        if (index < 0) {
+            QdT->Chart_QdT->Perform(CM_MOUSELEAVE, 0, 0);
+            return;
+        }
+        const int x = QdT->Series1->CalcXPos(index), y = QdT->Series1->CalcYPos(index);
+        QdT->Chart_QdT->Perform(WM_MOUSEMOVE, 0, MAKELPARAM(x + 1, y - 1));
+    }
+    // The popup opened on point `index`.
+    void Popup(int index) {
+        Near(index);
+        QdT->PopupMenuPopup(QdT->PopupMenu);
+    }
     // Points taken by hand (Get point while no run).
     void Point(double T1, double T2, double Q1, double I = 1200) {
         Reading(T1, T2, Q1, I);
@@ -294,7 +311,7 @@ TEST_F(QdTWindow, ARunTakesFivePointsAtTheFiveLoadsAndShowsTheResults) {
 
     // The results: the fit of the measured and of the corrected points.
     std::vector<double> x, y;
-    for (const TQdTPoint& p : QdT->Series(0)) {
+    for (const TQdTPoint& p : QdT->Points()) {
         x.push_back(p.X);
         y.push_back(p.Y);
     }
@@ -304,10 +321,13 @@ TEST_F(QdTWindow, ARunTakesFivePointsAtTheFiveLoadsAndShowsTheResults) {
     EXPECT_EQ(QdT->StringGrid_Max->Cells(2, 1), FormatFloat("0.00", line[1]));
     EXPECT_EQ(QdT->StringGrid_Max->Cells(3, 1), FormatFloat("0.00", -line[1] / line[0]));
     EXPECT_FALSE(QdT->StringGrid_Max->Cells(4, 1).IsEmpty());
-    EXPECT_NEAR(QdT->Series(1).front().X, 50, 1e-12);
-    EXPECT_FALSE(QdT->Series(3).empty());
-    ASSERT_EQ(QdT->Chart_QdT->Trace(0).Points.size(), 5u);
-    EXPECT_EQ(QdT->Chart_QdT->Trace(0).Points.front().first, 10.0);   // the chart orders by dT
+    // The lines run from the largest dT down in steps of 0.1 while dT >= 0.
+    EXPECT_NEAR(QdT->Series2->XValues()->Last(), 50, 1e-12);
+    EXPECT_GE(QdT->Series2->XValues()->First(), 0);
+    EXPECT_LT(QdT->Series2->XValues()->First(), 0.1 + 1e-9);
+    EXPECT_GT(QdT->Series4->Count(), 0);
+    ASSERT_EQ(QdT->Series1->Count(), 5);
+    EXPECT_EQ(QdT->Series1->XValues()->First(), 10.0);   // the chart orders by dT
 }
 
 TEST_F(QdTWindow, ATickDuringATickTakesNoSecondPoint) {
@@ -321,23 +341,23 @@ TEST_F(QdTWindow, ATickDuringATickTakesNoSecondPoint) {
     };
     QdT->Timer1Timer(nullptr);
     OnPost = nullptr;
-    EXPECT_EQ(QdT->Series(0).size(), 1u);
+    EXPECT_EQ(QdT->Points().size(), 1u);
     EXPECT_EQ(QdT->Step(), 2);
     // Get point while running takes the point at the next tick.
     QdT->NumericEdit_Tstab->SetValue(5);
     QdT->Timer1Timer(nullptr);
-    EXPECT_EQ(QdT->Series(0).size(), 2u);
+    EXPECT_EQ(QdT->Points().size(), 2u);
     EXPECT_EQ(QdT->Countdown(), 5);
     QdT->KwBitBtn_GetPointClick(nullptr);
-    EXPECT_EQ(QdT->Series(0).size(), 2u);
+    EXPECT_EQ(QdT->Points().size(), 2u);
     QdT->Timer1Timer(nullptr);
-    EXPECT_EQ(QdT->Series(0).size(), 3u);
+    EXPECT_EQ(QdT->Points().size(), 3u);
     // A tick queued before Stop takes nothing.
     QdT->BitBtn_StopClick(nullptr);
     QdT->KwBitBtn_GetPointClick(nullptr);   // stopped: at once
-    EXPECT_EQ(QdT->Series(0).size(), 4u);
+    EXPECT_EQ(QdT->Points().size(), 4u);
     QdT->Timer1Timer(nullptr);
-    EXPECT_EQ(QdT->Series(0).size(), 4u);
+    EXPECT_EQ(QdT->Points().size(), 4u);
 }
 
 TEST_F(QdTWindow, TheNearestPointFindsItsOwnRowInAnyMeasuringOrder) {
@@ -345,7 +365,7 @@ TEST_F(QdTWindow, TheNearestPointFindsItsOwnRowInAnyMeasuringOrder) {
     Point(30, 20, 0);     // row 1, dT 10
     Point(30, 0, 500);    // row 2, dT 30
     Point(30, 10, 250);   // row 3, dT 20
-    ASSERT_EQ(QdT->Series(0).size(), 3u);
+    ASSERT_EQ(QdT->Points().size(), 3u);
     struct Case {
         int index;
         int row;
@@ -354,32 +374,26 @@ TEST_F(QdTWindow, TheNearestPointFindsItsOwnRowInAnyMeasuringOrder) {
     for (const Case& k : {Case{0, 1, "Point #1 - dT [C] = 10.0; Q [mW] = 0.0"},
                           Case{1, 3, "Point #3 - dT [C] = 20.0; Q [mW] = 250.0"},
                           Case{2, 2, "Point #2 - dT [C] = 30.0; Q [mW] = 500.0"}}) {
-        QdT->SetNearPoint(k.index);
+        Popup(k.index);
         EXPECT_EQ(QdT->HighlightedRow(), k.row);
         EXPECT_EQ(QdT->StringGrid->Row(), k.row);
-        QdT->PopupMenuPopup(nullptr);
         EXPECT_EQ(QdT->PointInfo1->Caption().str(), k.caption);
     }
     // Unlinked, the mark moves but the table's selection stays.
     QdT->Linktotable1Click(nullptr);
     EXPECT_FALSE(QdT->Linktotable1->Checked());
-    QdT->SetNearPoint(0);
+    Near(0);
     EXPECT_EQ(QdT->HighlightedRow(), 1);
     EXPECT_EQ(QdT->StringGrid->Row(), 2);
     QdT->Linktotable1Click(nullptr);
     EXPECT_TRUE(QdT->Linktotable1->Checked());
-    QdT->SetNearPoint(-1);
-    QdT->PopupMenuPopup(nullptr);
+    Popup(-1);
     EXPECT_EQ(QdT->PointInfo1->Caption(), "Point info");
-
-    // The mouse over the chart picks the point drawn nearest.
-    Application->ProcessMessages();
-    TPoint at;
-    ASSERT_TRUE(QdT->Chart_QdT->PointPixel(0, 20, 250, at));
-    QdT->Chart_QdT->Perform(WM_MOUSEMOVE, 0, MAKELPARAM(at.x + 1, at.y - 1));
-    EXPECT_EQ(QdT->NearPointIndex(), 1);
+    // The tool follows the points of Series1 as the form binds it.
+    EXPECT_EQ(QdT->ChartTool_NearPoint->Series(), QdT->Series1);
+    Near(1);
+    EXPECT_EQ(QdT->ChartTool_NearPoint->Point, 1);
     EXPECT_EQ(QdT->HighlightedRow(), 3);
-    EXPECT_EQ(QdT->Chart_QdT->MarkIndex(), 1);
 }
 
 TEST_F(QdTWindow, DeletingAPointRenumbersAndRecomputingReplacesTheLines) {
@@ -392,7 +406,7 @@ TEST_F(QdTWindow, DeletingAPointRenumbersAndRecomputingReplacesTheLines) {
     const double before = QdT->Qmax();
     // Row 2 is chart point 3 (dT 30); a point taken while the question is open
     // shifts the indices, and the asked point still goes.
-    QdT->SetNearPoint(3);
+    Popup(3);
     ASSERT_EQ(QdT->HighlightedRow(), 2);
     dialogs.AnswerMessageBox([&](const TMessageBoxRequest& r) {
         EXPECT_EQ(r.Text, "Delete point?");
@@ -404,37 +418,86 @@ TEST_F(QdTWindow, DeletingAPointRenumbersAndRecomputingReplacesTheLines) {
     QdT->Deletepoint1Click(nullptr);
     EXPECT_EQ(Column(1), (std::vector<std::string>{"1", "2", "3", "4"}));
     EXPECT_EQ(Column(3), (std::vector<std::string>{"10.00", "20.00", "5.00", "2.00"}));
-    ASSERT_EQ(QdT->Series(0).size(), 4u);
-    ASSERT_EQ(QdT->Series(2).size(), 4u);
-    for (const TQdTPoint& p : QdT->Series(0)) EXPECT_NE(p.X, 30.0);
+    ASSERT_EQ(QdT->Points().size(), 4u);
+    ASSERT_EQ(QdT->Points(true).size(), 4u);
+    for (const TQdTPoint& p : QdT->Points()) EXPECT_NE(p.X, 30.0);
     EXPECT_EQ(QdT->HighlightedRow(), 0);
     // The rows follow the renumbering.
-    QdT->SetNearPoint(3);   // dT 20
+    Near(3);   // dT 20
     EXPECT_EQ(QdT->HighlightedRow(), 2);
 
     QdT->N7Click(nullptr);
     EXPECT_NE(QdT->Qmax(), before);
-    EXPECT_NEAR(QdT->Series(1).front().X, 20, 1e-12);
-    EXPECT_NEAR(QdT->Series(3).front().X, 20, 1e-12);
+    EXPECT_NEAR(QdT->Series2->XValues()->Last(), 20, 1e-12);
+    EXPECT_NEAR(QdT->Series4->XValues()->Last(), 20, 1e-12);
 
     // No and no nearest point: nothing goes.
     dialogs.AnswerMessageBox(mrNo);
+    Popup(0);
     QdT->Deletepoint1Click(nullptr);
-    QdT->SetNearPoint(-1);
+    Popup(-1);
     QdT->Deletepoint1Click(nullptr);
-    EXPECT_EQ(QdT->Series(0).size(), 4u);
+    EXPECT_EQ(QdT->Points().size(), 4u);
 
     // The last point deleted leaves an empty first row for the next one.
     for (int i = 0; i < 4; ++i) {
-        QdT->SetNearPoint(0);
+        Popup(0);
         dialogs.AnswerMessageBox(mrYes);
         QdT->Deletepoint1Click(nullptr);
     }
-    EXPECT_TRUE(QdT->Series(0).empty());
+    EXPECT_TRUE(QdT->Points().empty());
     EXPECT_EQ(QdT->StringGrid->RowCount(), 2);
     EXPECT_EQ(QdT->StringGrid->Cells(1, 1), "");
     Point(30, 20, 0);
     EXPECT_EQ(Column(1), (std::vector<std::string>{"1"}));
+}
+
+TEST_F(QdTWindow, TheSeriesHoldTheTablesPointsAndTheChartsDrawThem) {
+    TNearestTool* near = QdT->ChartTool_NearPoint;
+    EXPECT_EQ(near->Size(), 7);
+    EXPECT_EQ(near->Pen()->Color(), clRed);
+    EXPECT_EQ(near->Pen()->Style(), psDot);
+    EXPECT_EQ(near->Brush()->Style(), bsClear);
+    EXPECT_FALSE(near->DrawLine());
+    EXPECT_EQ(QdT->Chart_QdT->PopupMenu(), QdT->PopupMenu);
+    EXPECT_EQ(QdT->Chart1->LeftAxis()->Title()->Caption(), "Q` [mW]");
+
+    Point(30, 10, 250);   // dT 20
+    Point(30, 0, 500);    // dT 30
+    Point(30, 25, 100);   // dT 5
+    Point(30, 15, 400);   // dT 15
+    ScriptedDialogs dialogs;
+    dialogs.AnswerMessageBox(mrYes);
+    Popup(2);   // dT 20, row 1; the menu keeps it when the mouse leaves
+    Near(-1);
+    QdT->Deletepoint1Click(nullptr);
+    // Each series point is the table row it came from.
+    const double dT[3] = {5, 15, 30};
+    ASSERT_EQ(QdT->Series1->Count(), 3);
+    ASSERT_EQ(QdT->Series3->Count(), 3);
+    for (int i = 0; i < 3; ++i) {
+        const int row = QdT->Points()[static_cast<size_t>(i)].Row;
+        EXPECT_EQ(QdT->Series1->XValues()->Value(i), dT[i]);
+        EXPECT_EQ(QdT->StringGrid->Cells(3, row), FormatFloat("0.00", QdT->Series1->XValues()->Value(i)));
+        EXPECT_EQ(QdT->StringGrid->Cells(4, row), FormatFloat("0", QdT->Series1->YValues()->Value(i)));
+        EXPECT_EQ(QdT->Series3->XValues()->Value(i), dT[i]);
+        EXPECT_EQ(QdT->StringGrid->Cells(5, row), Format("%1.3f", QdT->Series3->YValues()->Value(i)));
+    }
+    EXPECT_EQ(Column(3), (std::vector<std::string>{"30.00", "5.00", "15.00"}));
+
+    // Drawn: the measured points in red, the fitted line in its series' colour.
+    QdT->N7Click(nullptr);
+    Application->ProcessMessages();
+    FlushPaint();
+    TChart* chart = QdT->Chart_QdT;
+    HDC dc = GetDC(chart->Handle());
+    EXPECT_EQ(GetPixel(dc, QdT->Series1->CalcXPos(1), QdT->Series1->CalcYPos(1)), ColorToRGB(clRed));
+    int blue = 0;
+    const int x = chart->BottomAxis()->CalcPosValue(10);
+    const int y = chart->LeftAxis()->CalcPosValue(10 * QdT->Qmax() / QdT->dTmax() * -1 + QdT->Qmax());
+    for (int d = -1; d <= 1; ++d) blue += GetPixel(dc, x, y + d) == ColorToRGB(clBlue);
+    EXPECT_GT(blue, 0);
+    ReleaseDC(chart->Handle(), dc);
 }
 
 TEST_F(QdTWindow, TheSavedFileByteForByte) {
@@ -536,7 +599,7 @@ TEST_F(QdTWindow, TheTableIsStripedAndTheMarkedRowRed) {
     Point(30, 10, 250);
     Point(30, 20, 500);
     Point(30, 25, 600);
-    QdT->SetNearPoint(1);   // dT 10: row 2
+    Near(1);   // dT 10: row 2
     Application->ProcessMessages();
     FlushPaint();
     TStringGrid* g = QdT->StringGrid;
@@ -549,7 +612,7 @@ TEST_F(QdTWindow, TheTableIsStripedAndTheMarkedRowRed) {
     EXPECT_EQ(at(2, 1), static_cast<COLORREF>(16777215));
     EXPECT_EQ(at(2, 2), ColorToRGB(clRed));
     EXPECT_EQ(at(2, 3), static_cast<COLORREF>(16777215));
-    QdT->SetNearPoint(0);   // dT 5: row 3
+    Near(0);   // dT 5: row 3
     Application->ProcessMessages();
     FlushPaint();
     EXPECT_EQ(at(2, 2), static_cast<COLORREF>(13158600));
@@ -625,7 +688,7 @@ TEST_F(QdTInTheProgram, RunsFiveHeatLoadsToASavedResultFile) {
     qdt->Timer1->SetInterval(300);
     qdt->BitBtn_Start->Click();
     ASSERT_TRUE(PumpUntil([&] { return !qdt->Timer1->Enabled(); }, 30000));
-    ASSERT_EQ(qdt->Series(0).size(), 5u);
+    ASSERT_EQ(qdt->Points().size(), 5u);
     ASSERT_TRUE(PumpUntil([&] { return SimSaw("sh 0") && SimSaw("cn 0"); }, 5000));
     for (const char* command : {"cn 2000", "sh 250", "sh 500", "sh 750", "sh 1000"}) EXPECT_TRUE(SimSaw(command)) << command;
 

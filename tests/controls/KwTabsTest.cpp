@@ -1089,3 +1089,60 @@ TEST_F(KwTabDragTest, HoldingADraggedTabPastTheStripScrollsIt) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(KwTabPaintTest, TabHintsStandInForTheControlsOwnHint) {
+    TKwTabControl* t = Tabs({"One", "Two"});
+    t->TabHints = true;
+    t->SetHint("own");
+    t->Tabs()->Items(0)->SetHint("first");
+    t->Tabs()->Items(1)->SetHint("second");
+    Repainted(t);
+    MoveTo(t, Centre(t->CalcMappedTabRect(1)));
+    EXPECT_EQ(t->Hint(), "second");
+    MoveTo(t, Centre(t->CalcMappedTabRect(0)));
+    EXPECT_EQ(t->Hint(), "first");
+    // The empty end of the strip shows no hint; the card shows the control's own.
+    const TRect strip = t->IndexRect();
+    MoveTo(t, TPoint(strip.Right - 5, strip.Top + 3));
+    EXPECT_EQ(t->HotTabIndex(), -1);
+    EXPECT_EQ(t->Hint(), "");
+    MoveTo(t, TPoint(150, 150));
+    EXPECT_EQ(t->Hint(), "own");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(KwTabPaintTest, ImagesSitInTheFaceAndDisabledTabsShowTheirOwnOrAGreyedOne) {
+    auto* images = new TCustomImageList(FForm);
+    images->SetWidth(8);
+    images->SetHeight(8);
+    for (TColor c : {clRed, clBlue}) {
+        TBitmap bmp;
+        bmp.SetSize(8, 8);
+        bmp.Canvas()->Brush()->SetColor(c);
+        bmp.Canvas()->FillRect(TRect(0, 0, 8, 8));
+        images->Add(&bmp, nullptr);
+    }
+    TKwTabControl* t = Tabs({"One", "Two", "Three"});
+    t->SetImages(images);
+    for (int i = 0; i < 3; ++i) t->Tabs()->Items(i)->SetImageIndex(0);
+    t->Tabs()->Items(1)->SetEnabled(false);
+    t->Tabs()->Items(1)->SetDisabledIndex(1);
+    t->Tabs()->Items(2)->SetEnabled(false);
+    t->SetTabIndex(0);
+    Repainted(t);
+    auto imageCentre = [&](int tab) {
+        const TRect f = t->CalcTabFaceRect(t->CalcMappedTabRect(tab));
+        return TPoint(f.Left + 4, f.Top + (f.Height() - 8) / 2 + 4);
+    };
+    const TPoint a = imageCentre(0), b = imageCentre(1), c = imageCentre(2);
+    EXPECT_EQ(Px(t, a.x, a.y), Rgb(clRed)) << "at the left of the face, centred across it";
+    EXPECT_EQ(Px(t, b.x, b.y), Rgb(clBlue)) << "a disabled tab's own image";
+    EXPECT_NE(Px(t, c.x, c.y), Rgb(clRed)) << "otherwise the image greyed";
+}
+
+}  // namespace
