@@ -10,7 +10,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <vector>
 
@@ -473,6 +475,39 @@ void RoundDigits(TDecimal& d, int keep) {
     while (!d.Digits.empty() && d.Digits.back() == '0') d.Digits.pop_back();
 }
 
+// Fast path for the common short values (axis labels, readings): when
+// a * 10^k lies so close to an integer m of at most `significant` digits that
+// the 18-digit form rounds to m whichever side it falls, the digits are m's,
+// found without the long-double text conversion. Whether a falls a hair
+// above or below m does not matter: either way the rounding lands on m, so
+// the margin is a hundredth of m's last kept digit (a power of ten m may
+// also come out as 0.999... with one digit less).
+bool ShortDecimal(long double a, int significant, TDecimal& d) {
+    static constexpr long double kPow10[] = {1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,
+                                             1e7L,  1e8L,  1e9L,  1e10L, 1e11L, 1e12L, 1e13L,
+                                             1e14L, 1e15L, 1e16L, 1e17L, 1e18L};
+    if (significant > 15 || !(a < 1e15L) || a < 1e-6L) return false;
+    for (int k = 0; k <= 18; ++k) {
+        const long double p = a * kPow10[k];
+        if (p >= kPow10[significant]) return false;
+        const long double m = std::nearbyint(p);
+        if (m < 1) continue;
+        auto n = static_cast<std::uint64_t>(m);
+        int nd = 1;
+        while (nd < 19 && kPow10[nd] <= m) ++nd;
+        if (std::fabs(p - m) > 0.01L * kPow10[nd] / kPow10[significant]) continue;
+        char buf[20];
+        int len = 0;
+        for (; n != 0; n /= 10) buf[len++] = static_cast<char>('0' + n % 10);
+        int skip = 0;
+        while (skip < len && buf[skip] == '0') ++skip;  // trailing zeros of the decimal
+        d.Digits.assign(std::make_reverse_iterator(buf + len), std::make_reverse_iterator(buf + skip));
+        d.Exponent = nd - k;
+        return true;
+    }
+    return false;
+}
+
 // The value's 18 leading digits, then rounded half away from zero to
 // `significant` digits.
 TDecimal ToDecimal(long double value, int significant) {
@@ -480,6 +515,7 @@ TDecimal ToDecimal(long double value, int significant) {
     d.Negative = std::signbit(value);
     const long double a = std::fabs(value);
     if (a == 0) return d;
+    if (ShortDecimal(a, std::clamp(significant, 1, 18), d)) return d;
     char buf[64];
     const auto r = std::to_chars(buf, buf + sizeof buf, a, std::chars_format::scientific, 17);
     const std::string_view s(buf, static_cast<std::size_t>(r.ptr - buf));

@@ -1146,3 +1146,37 @@ TEST_F(KwTabPaintTest, ImagesSitInTheFaceAndDisabledTabsShowTheirOwnOrAGreyedOne
 }
 
 }  // namespace
+namespace {
+
+// The box of the caption's pixels in a tab face.
+TRect CaptionBox(TKwTabControl* t, int tab) {
+    const TRect f = t->CalcTabFaceRect(t->CalcMappedTabRect(tab));
+    TRect box(1 << 20, 1 << 20, -1, -1);
+    for (int y = f.Top; y <= f.Bottom; ++y)
+        for (int x = f.Left; x <= f.Right; ++x)
+            if (KwTabPaintTest::Near(static_cast<COLORREF>(ColorToRGB(t->PaintBuffer()->Canvas()->Pixels(x, y))),
+                                     clBtnText, 60)) {
+                box.Left = std::min(box.Left, x), box.Top = std::min(box.Top, y);
+                box.Right = std::max(box.Right, x), box.Bottom = std::max(box.Bottom, y);
+            }
+    return box;
+}
+
+TEST_F(KwTabPaintTest, VerticalCaptionsRunAlongVerticalStrips) {
+    for (TKwTabOrientation o : {toLeft, toRight}) {
+        SCOPED_TRACE(int(o));
+        TKwTabControl* t = Tabs({"Heat load", "Wires"}, 200, 260);
+        t->SetTabOrientation(o);
+        t->SetTextOrientation(orVertical);
+        t->SetTabIndex(0);
+        Repainted(t);
+        const TRect box = CaptionBox(t, 1);
+        ASSERT_GE(box.Right, box.Left);
+        EXPECT_GT(box.Height(), 2 * box.Width()) << "the caption stands on its side";
+        const TRect tab = t->CalcMappedTabRect(1);
+        EXPECT_GT(tab.Height(), tab.Width()) << "and the tab is long along the strip";
+        delete t;
+    }
+}
+
+}  // namespace

@@ -199,6 +199,33 @@ TEST_F(SysUtilsTest, FormatFloatHandlesThePatternsInUse) {
     for (const auto& c : cases) EXPECT_EQ(FormatFloat(c.Format, c.Value), c.Comma) << c.Format;
 }
 
+// Binary values a hair off a short decimal: the 15-digit form decides, from
+// either side, across a power of ten and at the edges of the short form.
+TEST_F(SysUtilsTest, FormatFloatRoundsTheFifteenDigitFormOfNearDecimalValues) {
+    struct Case {
+        const char* Format;
+        long double Value;
+        const char* Text;
+    };
+    const Case cases[] = {
+        {"0.0", 0.15, "0.2"},  // stored as 0.1499999999999999944...
+        {"0.0", -0.15, "-0.2"},
+        {"0.00", 2.675, "2.68"},  // stored as 2.67499999999999982...
+        {"0.0", 0.25, "0.3"},     // exact half, away from zero
+        {"0.#####", 999.9999999999999, "1000"},
+        {"0.###", 0.1 + 0.2, "0.3"},
+        {"0.##############", 1.00000000000001, "1.00000000000001"},
+        {"0", 123456789012345.6, "123456789012346"},  // 16 digits, rounded to 15
+        {"0.#########", 0.000001, "0.000001"},
+        {"0.#########", 9.99e-7, "0.000000999"},
+        {"0.##", 1.0L + 1e-17L, "1"},
+        {"#,##0.##", 4.0L - 1e-16L, "4"},
+        {"0.0000000000000", 12.3456789012345678, "12.3456789012346"},
+        {"0.##", 1e-12, "0"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(FormatFloat(c.Format, c.Value), c.Text) << c.Format << " " << double(c.Value);
+}
+
 TEST_F(SysUtilsTest, GroupingNeverUsesTheDecimalSeparator) {
     DecimalSeparator = '.';
     ThousandSeparator = '.';
