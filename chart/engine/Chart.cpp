@@ -8,6 +8,7 @@
 #include "platform/rtl/Math.h"
 
 #include <algorithm>
+#include <memory>
 #include <cstdlib>
 
 TPlotSeriesTypes* PlotSeriesTypes = nullptr;
@@ -1835,4 +1836,138 @@ void ChartFinalization() {
     PlotSeriesTypes = nullptr;
     delete PlotToolTypes;
     PlotToolTypes = nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// Creating series and changing their type.
+AnsiString GetNewSeriesName(TComponent* AOwner) { return PlotGetUniqueName(AOwner, "Series"); }
+
+TPlotFunction* CreateNewPlotFunction(TChartSeries* ASeries, TClass FunctionClass) {
+    auto* f = dynamic_cast<TPlotFunction*>(FunctionClass->CreateComponent(ASeries->Owner()));
+    if (!f) throw ChartException("Not a function class: " + AnsiString(FunctionClass->ClassName()));
+    f->SetParentSeries(ASeries);
+    f->SetName(PlotGetUniqueName(ASeries->Owner(), "PlotFunction"));
+    return f;
+}
+
+TChartSeries* CreateNewSeries(TComponent* AOwner, TCustomAxisPanel* AChart, TClass SeriesClass,
+                              TClass FunctionClass) {
+    TComponent* owner = AOwner ? AOwner : AChart;
+    if (AChart)
+        for (int t = 0; t < AChart->SeriesCount(); ++t)
+            if (AChart->GetSeries(t)->Owner() == AChart) {
+                owner = AChart;
+                break;
+            }
+    auto* s = dynamic_cast<TChartSeries*>(SeriesClass->CreateComponent(owner));
+    if (!s) throw ChartException("Not a series class: " + AnsiString(SeriesClass->ClassName()));
+    s->SetName(GetNewSeriesName(owner));
+    s->SetParentChart(AChart);
+    if (FunctionClass) CreateNewPlotFunction(s, FunctionClass);
+    return s;
+}
+
+TChartSeries* CloneChartSeries(TChartSeries* ASeries) {
+    return CloneChartSeries(ASeries, ASeries->Owner(), ASeries->ParentChart());
+}
+
+TChartSeries* CloneChartSeries(TChartSeries* ASeries, TCustomAxisPanel* AChart) {
+    return CloneChartSeries(ASeries, ASeries->Owner(), AChart);
+}
+
+TChartSeries* CloneChartSeries(TChartSeries* ASeries, TComponent* AOwner, TCustomAxisPanel* AChart) {
+    TPlotFunction* f = ASeries->FunctionType();
+    TChartSeries* clone = CreateNewSeries(AOwner, AChart, ASeries->ClassType(), f ? f->ClassType() : nullptr);
+    clone->Assign(ASeries);
+    return clone;
+}
+
+void AssignSeries(TChartSeries*& OldSeries, TChartSeries* NewSeries) {
+    TChartSeries* old = OldSeries;
+    if (old == NewSeries) return;
+    NewSeries->Assign(old);
+    NewSeries->AfterDrawValues = old->AfterDrawValues;
+    NewSeries->BeforeDrawValues = old->BeforeDrawValues;
+    NewSeries->OnAfterAdd = old->OnAfterAdd;
+    NewSeries->OnBeforeAdd = old->OnBeforeAdd;
+    NewSeries->OnClearValues = old->OnClearValues;
+    NewSeries->OnClick = old->OnClick;
+    NewSeries->OnDblClick = old->OnDblClick;
+    NewSeries->OnGetMarkText = old->OnGetMarkText;
+    const AnsiString name = old->Name();
+    // The series computed from the old one now compute from the new one.
+    while (!old->LinkedSeries().empty()) {
+        TChartSeries* s = old->LinkedSeries().front();
+        if (s->DataSources().IndexOf(NewSeries) < 0) s->InternalAddDataSource(NewSeries);
+        s->RemoveDataSource(old);
+        old->RemoveLinkedSeries(s);
+    }
+    TCustomAxisPanel* chart = old->ParentChart();
+    if (chart) {
+        TChartTools* tools = chart->Tools();
+        for (int t = 0; t < tools->Count(); ++t)
+            if (auto* tool = dynamic_cast<TPlotCustomToolSeries*>(tools->Get(t)))
+                if (tool->Series() == old) tool->SetSeries(NewSeries);
+        const int a = chart->SeriesList()->IndexOf(old), b = chart->SeriesList()->IndexOf(NewSeries);
+        if (a >= 0 && b >= 0) chart->SeriesList()->Exchange(a, b);
+    }
+    delete old;
+    OldSeries = nullptr;
+    NewSeries->SetName(name);
+    if (TCustomAxisPanel* c = NewSeries->ParentChart()) c->BroadcastSeriesEvent(NewSeries, seChangeTitle);
+    NewSeries->CheckDataSource();
+    if (NewSeries->DataIsManual) NewSeries->RefreshSeries();
+}
+
+void ChangeSeriesType(TChartSeries*& ASeries, TClass NewClass) {
+    if (ASeries->ClassType() == NewClass) return;
+    TChartSeries* created = CreateNewSeries(ASeries->Owner(), ASeries->ParentChart(), NewClass, nullptr);
+    AssignSeries(ASeries, created);
+    ASeries = created;
+}
+
+void ChangeAllSeriesType(TCustomAxisPanel* AChart, TClass NewClass) {
+    for (int t = 0; t < AChart->SeriesCount(); ++t) {
+        TChartSeries* s = AChart->GetSeries(t);
+        ChangeSeriesType(s, NewClass);
+    }
+}
+
+void PaintSeriesLegend(TChartSeries* ASeries, TCanvas* ACanvas, const TRect& R, TCustomAxisPanel* ReferenceChart) {
+    TCustomAxisPanel* chart = ASeries->ParentChart();
+    std::unique_ptr<TChart> own;
+    const bool borrowed = chart == nullptr;
+    if (borrowed) {
+        if (!ReferenceChart) own.reset(new TChart(nullptr));
+        chart = ReferenceChart ? ReferenceChart : own.get();
+        ASeries->SetParentChart(chart);
+    }
+    auto undo = [&] {
+        if (borrowed) ASeries->SetParentChart(nullptr);
+    };
+    try {
+        ACanvas->Brush()->SetStyle(bsSolid);
+        if (auto* c = dynamic_cast<TCustomChart*>(chart)) {
+            ACanvas->Brush()->SetColor(c->Legend()->Color());
+            // The legend's symbol pen, as the legend prepares it for its own symbols.
+            TLegendSymbol* symbol = c->Legend()->Symbol();
+            chart->LegendPen = symbol->DefaultPen() ? nullptr : symbol->Pen();
+        }
+        TCanvas3D* canvas = chart->Canvas3D();
+        if (!canvas->GetSupportsFullRotation()) {
+            TCanvas* before = canvas->ReferenceCanvas();
+            canvas->SetCanvas(ACanvas);
+            try {
+                ASeries->DrawLegend(-1, R);
+            } catch (...) {
+                if (before) canvas->SetCanvas(before);
+                throw;
+            }
+            if (before) canvas->SetCanvas(before);
+        }
+    } catch (...) {
+        undo();
+        throw;
+    }
+    undo();
 }

@@ -661,6 +661,35 @@ public:
     explicit TChart(TComponent* AOwner) : TCustomChart(AOwner) {}
 };
 
+// ---------------------------------------------------------------------------
+// Creating series and changing their type.
+
+// "Series1", "Series2", ...: the first name no component of the owner uses.
+AnsiString GetNewSeriesName(TComponent* AOwner);
+// A function of that class computing the series, owned and named beside it.
+TPlotFunction* CreateNewPlotFunction(TChartSeries* ASeries, TClass FunctionClass);
+// A named series of that class in the chart, owned by AOwner (or the chart:
+// always the chart when the chart already owns one of its series), with a
+// new function of FunctionClass when one is given.
+TChartSeries* CreateNewSeries(TComponent* AOwner, TCustomAxisPanel* AChart, TClass SeriesClass,
+                              TClass FunctionClass = nullptr);
+// A new series of the same class with the settings and data of ASeries, in
+// the series' own chart and owner unless others are given.
+TChartSeries* CloneChartSeries(TChartSeries* ASeries);
+TChartSeries* CloneChartSeries(TChartSeries* ASeries, TCustomAxisPanel* AChart);
+TChartSeries* CloneChartSeries(TChartSeries* ASeries, TComponent* AOwner, TCustomAxisPanel* AChart);
+// NewSeries takes everything of OldSeries (settings, data, events, the
+// series computed from it, the tools bound to it, its place and name);
+// OldSeries is freed and the reference cleared.
+void AssignSeries(TChartSeries*& OldSeries, TChartSeries* NewSeries);
+// Replaces the series by one of NewClass; the reference then names it.
+void ChangeSeriesType(TChartSeries*& ASeries, TClass NewClass);
+void ChangeAllSeriesType(TCustomAxisPanel* AChart, TClass NewClass);
+// The series' legend symbol drawn into R of any canvas; a series without a
+// chart borrows ReferenceChart, or a chart made for the call.
+void PaintSeriesLegend(TChartSeries* ASeries, TCanvas* ACanvas, const TRect& R,
+                       TCustomAxisPanel* ReferenceChart = nullptr);
+
 // Chart unit start-up: seeds the random numbers and creates the registries.
 void ChartInitialization();
 void ChartFinalization();
