@@ -4,6 +4,7 @@
 #include "app/GridRoutines.h"
 #include "app/HistoryUnit.h"
 #include "app/Polinom.h"
+#include "app/TestTables.h"
 #include "platform/gdi/Graphics.h"
 #include "platform/rtl/ComponentStream.h"
 #include "platform/rtl/DateUtils.h"
@@ -32,8 +33,8 @@ const bool gFormClasses = (RegisterClasses({TKwPanel::StaticClass(), TKwGroupBox
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 constexpr TColor PointColour = static_cast<TColor>(255);
 
-const char* const PointHeadings[8] = {"", "N", "I [mA]", "dT [C]", "Q [mW]", "Q` [mW]", "Qw1 [mW]", "Qw2 [mW]"};
-const char* const ResultHeadings[6] = {"", "I [mA]", "Qmax [mW]", "dT [C]", "Qmax` [mW]", "dT` [C]"};
+const std::vector<AnsiString> PointHeadings = {"", "N", "I [mA]", "dT [C]", "Q [mW]", "Q` [mW]", "Qw1 [mW]", "Qw2 [mW]"};
+const std::vector<AnsiString> ResultHeadings = {"", "I [mA]", "Qmax [mW]", "dT [C]", "Qmax` [mW]", "dT` [C]"};
 
 int WholeMilliAmperes(double current) {
     if (!std::isfinite(current)) return 0;
@@ -267,16 +268,8 @@ TKwNumericEdit* TForm_QdT::HeatLoadEdit(int n) const {
 }
 
 void TForm_QdT::FormCreate(TObject*) {
-    StringGrid->SetColCount(8);
-    StringGrid->SetRowCount(2);
-    for (int c = 0; c < 8; ++c) StringGrid->SetCells(c, 0, PointHeadings[c]);
-    StringGrid->SetColWidths(0, 7);
-    FitGridColumns(StringGrid);
-    StringGrid_Max->SetColCount(6);
-    StringGrid_Max->SetRowCount(2);
-    for (int c = 0; c < 6; ++c) StringGrid_Max->SetCells(c, 0, ResultHeadings[c]);
-    StringGrid_Max->SetColWidths(0, 7);
-    FitGridColumns(StringGrid_Max);
+    SetUpTestTable(StringGrid, PointHeadings);
+    SetUpTestTable(StringGrid_Max, ResultHeadings);
 
     if (const TEC_kw4170* cooler = Cooler()) {
         KwSpinEdit_Ic->SetValue(cooler->Imax);
@@ -469,20 +462,6 @@ void TForm_QdT::PopupMenuPopup(TObject*) {
     }
 }
 
-void TForm_QdT::DeleteTableRow(int row) {
-    const int rows = StringGrid->RowCount();
-    if (row < 1 || row >= rows) return;
-    if (rows <= 2) {
-        for (int c = 0; c < StringGrid->ColCount(); ++c) StringGrid->SetCells(c, 1, "");
-    } else {
-        for (int r = row; r < rows - 1; ++r)
-            for (int c = 0; c < StringGrid->ColCount(); ++c) StringGrid->SetCells(c, r, StringGrid->Cells(c, r + 1));
-        StringGrid->SetRowCount(rows - 1);
-    }
-    for (int r = row; r < StringGrid->RowCount(); ++r)
-        if (!StringGrid->Cells(1, r).IsEmpty()) StringGrid->SetCells(1, r, IntToStr(r));
-}
-
 void TForm_QdT::Deletepoint1Click(TObject*) {
     // The point by its row: points taken while the question is open move the indices.
     const int row = FPopupRow;
@@ -503,7 +482,7 @@ void TForm_QdT::Deletepoint1Click(TObject*) {
             if (p.Row > row) --p.Row;
     }
     if (!found) return;
-    DeleteTableRow(row);
+    DeleteTestTableRow(StringGrid, row);
     if (FHighlightedRow == row)
         FHighlightedRow = 0;
     else if (FHighlightedRow > row)
@@ -527,16 +506,7 @@ void TForm_QdT::ChartTool_NearPointChange(TObject*) {
 }
 
 void TForm_QdT::StringGridDrawCell(TObject*, int ACol, int ARow, TRect Rect, TGridDrawState) {
-    TCanvas* canvas = StringGrid->Canvas();
-    canvas->Brush()->SetStyle(bsSolid);
-    TColor colour = ARow == 0 ? static_cast<TColor>(15791348)
-                    : ARow % 2 ? static_cast<TColor>(16777215)
-                               : static_cast<TColor>(13158600);
-    if (ARow != 0 && ARow == FHighlightedRow) colour = clRed;
-    canvas->Brush()->SetColor(colour);
-    canvas->FillRect(Rect);
-    canvas->Font()->Assign(StringGrid->Font());
-    DrawCellTextCentred(canvas, StringGrid->Cells(ACol, ARow), Rect);
+    DrawTestTableCell(StringGrid, ACol, ARow, Rect, FHighlightedRow);
 }
 
 void TForm_QdT::StringGrid_MaxDrawCell(TObject*, int ACol, int ARow, TRect Rect, TGridDrawState) {

@@ -198,7 +198,6 @@ private:
     TKwNumericEdit* HeatLoadEdit(int n) const;
     void ShowLine(TChartSeries* series, const TQdTLine& line);
     void SetRunning(bool running);
-    void DeleteTableRow(int row);
     AnsiString CoolerName() const;
     const TEC_kw4170* Cooler() const;
 

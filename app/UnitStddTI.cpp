@@ -4,6 +4,7 @@
 #include "app/GridRoutines.h"
 #include "app/HistoryUnit.h"
 #include "app/Polinom.h"
+#include "app/TestTables.h"
 #include "platform/gdi/Graphics.h"
 #include "platform/rtl/ComponentStream.h"
 #include "platform/rtl/DateUtils.h"
@@ -198,9 +199,6 @@ const bool gFormClasses = (RegisterClasses({TForm_StddTI::StaticClass(), TKwPane
                                             TNearestTool::StaticClass()}),
                            true);
 
-constexpr TColor TableHeadColor = static_cast<TColor>(15791348);
-constexpr TColor TableOddColor = static_cast<TColor>(16777215);
-constexpr TColor TableEvenColor = static_cast<TColor>(13158600);
 constexpr TColor PointColour = static_cast<TColor>(255);
 
 }  // namespace
@@ -336,18 +334,8 @@ private:
 }  // namespace
 
 void TForm_StddTI::FormCreate(TObject*) {
-    const std::vector<AnsiString>& h = StddTIHeadings();
-    const std::vector<AnsiString>& hm = StddTIMaxHeadings();
-    StringGrid->SetColCount(7);
-    StringGrid_Max->SetColCount(7);
-    for (int c = 0; c < 7; ++c) {
-        StringGrid->SetCells(c, 0, h[static_cast<size_t>(c)]);
-        StringGrid_Max->SetCells(c, 0, hm[static_cast<size_t>(c)]);
-    }
-    StringGrid->SetColWidths(0, 7);
-    StringGrid_Max->SetColWidths(0, 7);
-    FitGridColumns(StringGrid);
-    FitGridColumns(StringGrid_Max);
+    SetUpTestTable(StringGrid, StddTIHeadings());
+    SetUpTestTable(StringGrid_Max, StddTIMaxHeadings());
     Timer1->SetInterval(1000);
 
     Post(dcModeDTI, "");
@@ -480,19 +468,6 @@ void TForm_StddTI::AddStddTIPoint(double T2, double T1, double U, double I) {
     if (FFitted) ShowFitCurves();
 }
 
-void TForm_StddTI::DeleteTableRow(int row) {
-    const int rows = StringGrid->RowCount();
-    if (row < 1 || row >= rows) return;
-    if (rows <= 2) {
-        for (int c = 0; c < StringGrid->ColCount(); ++c) StringGrid->SetCells(c, 1, "");
-        return;
-    }
-    for (int r = row; r < rows - 1; ++r)
-        for (int c = 0; c < StringGrid->ColCount(); ++c) StringGrid->SetCells(c, r, StringGrid->Cells(c, r + 1));
-    StringGrid->SetRowCount(rows - 1);
-    for (int r = row; r < rows - 1; ++r) StringGrid->SetCells(1, r, IntToStr(r));
-}
-
 void TForm_StddTI::FixFitRangeAfterDelete(int index) {
     if (FirstFitPoint == 0 && LastFitPoint == 0) return;
     if (index < FirstFitPoint) --FirstFitPoint;
@@ -615,7 +590,7 @@ void TForm_StddTI::N5Click(TObject*) {
     const int row = FPoints[index].Row;
     const int near = ChartTool_NearPoint->Point;
     const unsigned nearId = near >= 0 && near < FPoints.Count() ? FPoints[near].Id : 0;
-    DeleteTableRow(row);
+    DeleteTestTableRow(StringGrid, row);
     Series3->Delete(index);
     Series1->Delete(index);
     FPoints.Delete(index);
@@ -638,14 +613,7 @@ void TForm_StddTI::LinkwithtableClick(TObject*) {
 // --- tables -------------------------------------------------------------------------
 
 void TForm_StddTI::StringGridDrawCell(TObject*, int ACol, int ARow, TRect Rect, TGridDrawState) {
-    TCanvas* canvas = StringGrid->Canvas();
-    canvas->Brush()->SetStyle(bsSolid);
-    TColor colour = ARow == 0 ? TableHeadColor : (ARow % 2 == 1) ? TableOddColor : TableEvenColor;
-    if (ARow != 0 && ARow == HighlightedRow) colour = clRed;
-    canvas->Brush()->SetColor(colour);
-    canvas->FillRect(Rect);
-    canvas->Font()->Assign(StringGrid->Font());
-    DrawCellTextCentred(canvas, StringGrid->Cells(ACol, ARow), Rect);
+    DrawTestTableCell(StringGrid, ACol, ARow, Rect, HighlightedRow);
 }
 
 void TForm_StddTI::StringGrid_MaxDrawCell(TObject*, int ACol, int ARow, TRect Rect, TGridDrawState State) {

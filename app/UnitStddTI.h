@@ -215,7 +215,6 @@ private:
     AnsiString CoolerName() const;
     void StopRun();
     void ShowFitCurves();
-    void DeleteTableRow(int row);
     void FixFitRangeAfterDelete(int index);
 
     TForm_Main_* FMain;

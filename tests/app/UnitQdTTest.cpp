@@ -18,6 +18,7 @@
 #include "support/ProgramFolder.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestFiles.h"
+#include "support/TesterProgram.h"
 
 #include <gtest/gtest.h>
 
@@ -34,18 +35,6 @@
 namespace {
 
 using Cmds = std::vector<std::pair<int, std::string>>;
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    size_t pos = 0;
-    while (pos < text.size()) {
-        size_t end = text.find("\r\n", pos);
-        if (end == std::string::npos) end = text.size();
-        lines.push_back(text.substr(pos, end - pos));
-        pos = end + 2;
-    }
-    return lines;
-}
 
 // The fin formula exactly as the heat-leak rule writes it.
 double FinLeak(const TQdTWire& w, double dT, double T1, double Iq1) {
@@ -516,7 +505,7 @@ TEST_F(QdTWindow, TheSavedFileByteForByte) {
     const TDateTime before = Now();
     ASSERT_TRUE(QdT->SaveQdTResults());
     const std::string bytes = FileBytes(file);
-    const std::vector<std::string> lines = Lines(bytes);
+    const std::vector<std::string> lines = CrLfLines(bytes);
     ASSERT_EQ(lines.size(), 11u);
     // The date line carries the time of saving.
     ASSERT_EQ(lines[1].rfind("Date/Time:\t", 0), 0u);
@@ -622,54 +611,17 @@ TEST_F(QdTWindow, TheTableIsStripedAndTheMarkedRowRed) {
 
 // --- the window in the program, against the tester simulator ------------------
 
-class QdTInTheProgram : public ::testing::Test {
-protected:
-    void TearDown() override {
-        if (Main && ControlAlive(Main)) {
-            Main->FOpenWindowKind = 0;
-            delete Main;
-        }
-        Pump(20);
-        if (Sim) Sim->Stop();
-    }
-    bool PumpUntil(const std::function<bool()>& done, int ms) {
-        auto start = std::chrono::steady_clock::now();
-        while (!done()) {
-            if (std::chrono::steady_clock::now() - start > std::chrono::milliseconds(ms)) return false;
-            Application->ProcessMessages();
-            CheckSynchronize(2);
-        }
-        return true;
-    }
-    void Pump(int ms) { PumpUntil([] { return false; }, ms); }
-    bool SimSaw(const std::string& command) {
-        const std::vector<std::string> c = Sim->Commands();
-        return std::find(c.begin(), c.end(), command) != c.end();
-    }
-    TempProgramFolder Folder;
-    std::unique_ptr<kwsim::SimPort> Sim;
-    TForm_Main_* Main = nullptr;
-};
+using QdTInTheProgram = TesterProgramTest;
 
 TEST_F(QdTInTheProgram, RunsFiveHeatLoadsToASavedResultFile) {
-    Sim = std::make_unique<kwsim::SimPort>(kwsim::SimOptions{});
-    std::string error;
-    ASSERT_TRUE(Sim->Open(&error)) << error;
-    ASSERT_TRUE(Sim->LinkAsComPort(9, &error)) << error;
-    Sim->Start();
-    Folder.WriteIni("[General]\nComPort=9\n[QdT]\nQ1=0\nQ2=0.25\nQ3=0.5\nQ4=0.75\nQ5=1\n");
     RegisterQdTWindow();
-    Main = new TForm_Main_(nullptr);
-    Main->AfterConstruction();
-    Main->Show();
+    ASSERT_TRUE(StartProgram("[QdT]\nQ1=0\nQ2=0.25\nQ3=0.5\nQ4=0.75\nQ5=1\n"));
     auto cooler = std::make_unique<TEC_kw4170>();
     cooler->Name = "TB-127";
     cooler->Imax = 2000;
     cooler->Qmax = 2000;
     Main->CoolerSlot() = std::move(cooler);
-    Main->Connect1->Click();
-    ASSERT_TRUE(PumpUntil([&] { return Main->KwStatusDevice->Caption() == "KW4170 ver. 123 found at com port 9."; },
-                          5000));
+    ASSERT_TRUE(Connect());
 
     ScriptedDialogs dialogs;
     Main->QdT1->Click();
@@ -699,7 +651,7 @@ TEST_F(QdTInTheProgram, RunsFiveHeatLoadsToASavedResultFile) {
         return true;
     });
     Main->Save1->Click();
-    const std::vector<std::string> lines = Lines(FileBytes(file));
+    const std::vector<std::string> lines = CrLfLines(FileBytes(file));
     ASSERT_EQ(lines.size(), 14u);
     EXPECT_EQ(lines[0], "KW4170 Standard mode: Q(dT) test");
     EXPECT_TRUE(std::regex_match(lines[1], std::regex("Date/Time:\t\\d\\d[./]\\d\\d[./]\\d{4} \\d\\d:\\d\\d:\\d\\d")))

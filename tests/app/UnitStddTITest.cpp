@@ -17,6 +17,7 @@
 #include "support/ProgramFolder.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestFiles.h"
+#include "support/TesterProgram.h"
 
 #include <gtest/gtest.h>
 
@@ -40,18 +41,6 @@ void Press(TControl* button) {
 
 void Type(TWinControl* edit, const char* text) {
     SendMessage(edit->Handle(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text));
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    size_t pos = 0;
-    while (pos < text.size()) {
-        size_t end = text.find("\r\n", pos);
-        if (end == std::string::npos) end = text.size();
-        lines.push_back(text.substr(pos, end - pos));
-        pos = end + 2;
-    }
-    return lines;
 }
 
 std::vector<int> Rows(const TStddTIPoints& p) {
@@ -372,7 +361,7 @@ TEST_F(StddTIWindow, ResultsAndTheSavedFileByteForByte) {
     EXPECT_TRUE(W->SaveStddTIResults());
     const TDateTime after = Now();
     const std::string bytes = FileBytes(file);
-    const std::string date = Lines(bytes).at(1);
+    const std::string date = CrLfLines(bytes).at(1);
     EXPECT_TRUE(date == "Date/Time:\t" + DateTimeToStr(before).str() ||
                 date == "Date/Time:\t" + DateTimeToStr(after).str())
         << date;
@@ -743,51 +732,12 @@ TEST_F(StddTIWindow, LayoutFollowsTheWindow) {
 
 // --- the window in the program, against the tester simulator ------------------
 
-class StddTIInTheProgram : public ::testing::Test {
-protected:
-    void SetUp() override { Folder = std::make_unique<TempProgramFolder>(); }
-    void TearDown() override {
-        if (Main && ControlAlive(Main)) {
-            Main->FOpenWindowKind = 0;
-            delete Main;
-        }
-        Pump(20);
-        if (Sim) Sim->Stop();
-        Folder.reset();
-    }
-    bool PumpUntil(const std::function<bool()>& done, int ms) {
-        auto start = std::chrono::steady_clock::now();
-        while (!done()) {
-            if (std::chrono::steady_clock::now() - start > std::chrono::milliseconds(ms)) return false;
-            Application->ProcessMessages();
-            CheckSynchronize(2);
-        }
-        return true;
-    }
-    void Pump(int ms) { PumpUntil([] { return false; }, ms); }
-    bool Sent(const std::string& command) {
-        const std::vector<std::string> c = Sim->Commands();
-        return std::find(c.begin(), c.end(), command) != c.end();
-    }
-    std::unique_ptr<TempProgramFolder> Folder;
-    std::unique_ptr<kwsim::SimPort> Sim;
-    TForm_Main_* Main = nullptr;
-};
+using StddTIInTheProgram = TesterProgramTest;
 
 TEST_F(StddTIInTheProgram, RunsToASavedResultFile) {
-    Sim = std::make_unique<kwsim::SimPort>(kwsim::SimOptions{});
-    std::string error;
-    ASSERT_TRUE(Sim->Open(&error)) << error;
-    ASSERT_TRUE(Sim->LinkAsComPort(9, &error)) << error;
-    Sim->Start();
-    Folder->WriteIni("[General]\nComPort=9\n");
     RegisterStddTIWindow();
-    Main = new TForm_Main_(nullptr);
-    Main->AfterConstruction();
-    Main->Show();
-    Main->Connect1->Click();
-    ASSERT_TRUE(PumpUntil([&] { return Main->KwStatusDevice->Caption() == "KW4170 ver. 123 found at com port 9."; },
-                          5000));
+    ASSERT_TRUE(StartProgram());
+    ASSERT_TRUE(Connect());
 
     Main->DTI1->Click();
     auto* w = dynamic_cast<TForm_StddTI*>(Main->TestWindow());
@@ -802,17 +752,17 @@ TEST_F(StddTIInTheProgram, RunsToASavedResultFile) {
     Press(w->BitBtn_Start);
     ASSERT_TRUE(PumpUntil([&] { return w->BitBtn_Start->Enabled(); }, 10000));
     ASSERT_EQ(w->Points().Count(), 3);
-    ASSERT_TRUE(PumpUntil([&] { return Sent("cn 0"); }, 5000));
-    EXPECT_TRUE(Sent("cn 100"));
-    EXPECT_TRUE(Sent("cn 200"));
-    EXPECT_TRUE(Sent("cn 300"));
-    EXPECT_FALSE(Sent("cn 400"));
+    ASSERT_TRUE(PumpUntil([&] { return SimSaw("cn 0"); }, 5000));
+    EXPECT_TRUE(SimSaw("cn 100"));
+    EXPECT_TRUE(SimSaw("cn 200"));
+    EXPECT_TRUE(SimSaw("cn 300"));
+    EXPECT_FALSE(SimSaw("cn 400"));
 
     ScriptedDialogs dialogs;
-    const std::string file = Folder->Path("result.txt");
+    const std::string file = Folder.Path("result.txt");
     dialogs.AnswerFileDialog(true, AnsiString(file));
     Main->Save1->Click();
-    const std::vector<std::string> lines = Lines(FileBytes(file));
+    const std::vector<std::string> lines = CrLfLines(FileBytes(file));
     TStringGrid* g = w->StringGrid;
     ASSERT_EQ(lines.size(), 11u);
     EXPECT_EQ(lines[0], "KW4170 Standard mode: dT(I) test");

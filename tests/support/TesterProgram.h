@@ -1,0 +1,82 @@
+// TesterProgram: a test window in the whole program against the tester
+// simulator: the simulator linked as port 9, the main window made, shown and
+// connected, the message loop pumped until a condition holds, the commands
+// the simulator saw; and the lines of a result file.
+#pragma once
+
+#include "SimPort.h"
+#include "app/UnitMainV2.h"
+#include "platform/kernel/Threads.h"
+#include "platform/win/Forms.h"
+#include "support/ProgramFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+// The lines of a text file written with CR LF line ends.
+inline std::vector<std::string> CrLfLines(const std::string& text) {
+    std::vector<std::string> lines;
+    size_t pos = 0;
+    while (pos < text.size()) {
+        size_t end = text.find("\r\n", pos);
+        if (end == std::string::npos) end = text.size();
+        lines.push_back(text.substr(pos, end - pos));
+        pos = end + 2;
+    }
+    return lines;
+}
+
+class TesterProgramTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        if (Main && ControlAlive(Main)) {
+            Main->FOpenWindowKind = 0;
+            delete Main;
+        }
+        Pump(20);
+        if (Sim) Sim->Stop();
+    }
+    // The simulator on port 9, Parameters.ini with that port and `moreIni`,
+    // and the main window shown (register the test window first).
+    ::testing::AssertionResult StartProgram(const std::string& moreIni = "") {
+        Sim = std::make_unique<kwsim::SimPort>(kwsim::SimOptions{});
+        std::string error;
+        if (!Sim->Open(&error) || !Sim->LinkAsComPort(9, &error))
+            return ::testing::AssertionFailure() << error;
+        Sim->Start();
+        Folder.WriteIni("[General]\nComPort=9\n" + moreIni);
+        Main = new TForm_Main_(nullptr);
+        Main->AfterConstruction();
+        Main->Show();
+        return ::testing::AssertionSuccess();
+    }
+    // File, Connect, Connect, and the tester found.
+    bool Connect() {
+        Main->Connect1->Click();
+        return PumpUntil([&] { return Main->KwStatusDevice->Caption() == "KW4170 ver. 123 found at com port 9."; },
+                         5000);
+    }
+    bool PumpUntil(const std::function<bool()>& done, int ms) {
+        auto start = std::chrono::steady_clock::now();
+        while (!done()) {
+            if (std::chrono::steady_clock::now() - start > std::chrono::milliseconds(ms)) return false;
+            Application->ProcessMessages();
+            CheckSynchronize(2);
+        }
+        return true;
+    }
+    void Pump(int ms) { PumpUntil([] { return false; }, ms); }
+    bool SimSaw(const std::string& command) {
+        const std::vector<std::string> c = Sim->Commands();
+        return std::find(c.begin(), c.end(), command) != c.end();
+    }
+    TempProgramFolder Folder;
+    std::unique_ptr<kwsim::SimPort> Sim;
+    TForm_Main_* Main = nullptr;
+};
