@@ -53,6 +53,9 @@ struct GdiPen : GdiObject {
 struct GdiBitmap : GdiObject {
     GdiBitmap() : GdiObject(OBJ_BITMAP) {}
     QImage image;
+    // A pointer into the pixels has been handed out (a DIB section's bits, a
+    // scan line): the image keeps its own memory for good, never sharing it.
+    bool pixelsOut = false;
 };
 
 struct GdiBrush : GdiObject {

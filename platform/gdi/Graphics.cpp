@@ -838,6 +838,7 @@ void TBitmap::SetMonochrome(bool Value) {
 void* TBitmap::ScanLine(int Row) {
     GdiBitmap* b = BitmapData(FHandle);
     if (!b || Row < 0 || Row >= b->image.height()) throw EInvalidGraphicOperation("Scan line index out of range");
+    b->pixelsOut = true;
     return b->image.scanLine(Row);
 }
 

@@ -1509,6 +1509,7 @@ int GetObject(HGDIOBJ h, int size, void* buffer) {
         bm.bmBitsPixel = WORD(b->image.format() == QImage::Format_Mono ? 1 : b->image.format() == QImage::Format_BGR888 ? 24 : 32);
         bm.bmWidthBytes = LONG(b->image.bytesPerLine());
         bm.bmBits = b->image.bits();
+        b->pixelsOut = true;
         std::memcpy(buffer, &bm, sizeof bm);
         return sizeof bm;
     }
@@ -1673,7 +1674,10 @@ HBITMAP CreateDIBSection(HDC, const BITMAPINFO* info, UINT, void** bits, HANDLE,
         bm->image = QImage(w, ht, QImage::Format_RGB32);
         bm->image.fill(0xFFFFFFFFu);
     }
-    if (bits) *bits = bm->image.bits();
+    if (bits) {
+        *bits = bm->image.bits();
+        bm->pixelsOut = true;
+    }
     return HandleOf(bm);
 }
 
@@ -2410,12 +2414,26 @@ HBRUSH ResolveBrush(HBRUSH b) {
     return b;
 }
 
+// Gives an image that shares its pixels with another (after a whole-image
+// copy) memory of its own, left unset: for a caller that paints every pixel.
+void OwnFreshPixels(QImage& img) {
+    QImage fresh(img.size(), img.format());
+    if (fresh.isNull()) return;   // out of memory: the usual copy on write follows
+    fresh.setDotsPerMeterX(img.dotsPerMeterX());
+    fresh.setDotsPerMeterY(img.dotsPerMeterY());
+    fresh.setDevicePixelRatio(img.devicePixelRatio());
+    img = std::move(fresh);
+}
+
 void FillDeviceRect(HDC dc, const QRect& r, const BrushPaint& bp, int rop) {
     Target& t = dc->target;
     if (bp.kind == BrushPaint::Solid && rop == R2_COPYPEN && t.format() == 32) {
         // A solid copy (a window's or a chart's background): each clip
         // rectangle's part in one pass over the image's memory, and a part
         // as wide as the image as one run.
+        if (!t.img->isDetached() && dc->clipRects.size() == 1 && r.contains(t.img->rect()) &&
+            dc->clipRects.front().contains(t.img->rect()))
+            OwnFreshPixels(*t.img);   // a copy of pixels about to be painted over would be wasted
         uchar* bits = t.img->bits();
         const qsizetype stride = t.img->bytesPerLine();
         const std::uint32_t px = 0xFF000000u | bp.rgb;
@@ -3985,6 +4003,8 @@ struct BlitOptions {
 
 // Draws the source rect `s` (source target coordinates) onto the destination rect
 // `d` (destination target coordinates), nearest-neighbour, mirrored as asked.
+bool ShareWholeImage(HDC dst, const QRect& d, const BlitSource& src, const QRect& s);
+
 void BlitCore(HDC dst, QRect d, bool mirrorX, bool mirrorY, BlitSource* src, QRect s, const BlitOptions& o) {
     EnsureClip(dst);
     if (d.isEmpty()) return;
@@ -4001,6 +4021,7 @@ void BlitCore(HDC dst, QRect d, bool mirrorX, bool mirrorY, BlitSource* src, QRe
     // Fast path: plain copy between 32-bit images.
     if (needSrc && o.mode == BlitMode::Rop && o.rop == SRCCOPY && sameSize && !mirrorX && !mirrorY &&
         tg.format() == 32 && src->t.format() == 32) {
+        if (ShareWholeImage(dst, d, *src, s)) return;
         for (int y = std::max(d.top(), dst->clipBounds.top()); y <= std::min(d.bottom(), dst->clipBounds.bottom()); ++y) {
             int sy = s.top() + (y - d.top()) - src->offY;
             if (sy < 0 || sy >= src->t.height()) continue;
@@ -4076,6 +4097,30 @@ void BlitCore(HDC dst, QRect d, bool mirrorX, bool mirrorY, BlitSource* src, QRe
             }
         });
     }
+}
+
+// A copy of one bitmap whole onto another of its size and kind shares the
+// pixels (copied on the first write to either) instead of copying them: the
+// chart's off-screen picture handed to a bitmap. Only plain bitmaps whose
+// pixels no one holds a pointer into take part; window surfaces do not.
+bool ShareWholeImage(HDC dst, const QRect& d, const BlitSource& src, const QRect& s) {
+    if (dst->kind == HDC__::SurfaceDC || src.dc->kind == HDC__::SurfaceDC || src.t.img != src.dc->target.img) return false;
+    GdiBitmap* db = GdiBitmapOf(dst->st.bitmap);
+    GdiBitmap* sb = GdiBitmapOf(src.dc->st.bitmap);
+    if (!db || !sb || db == sb || db->pixelsOut || sb->pixelsOut) return false;
+    QImage& di = db->image;
+    const QImage& si = sb->image;
+    if (dst->target.img != &di || src.t.img != &si) return false;
+    const QRect all = di.rect();
+    if (d != all || si.rect() != all || s.translated(-src.offX, -src.offY) != all) return false;
+    if (dst->clipRects.size() != 1 || !dst->clipRects.front().contains(all)) return false;
+    if (si.format() != di.format() || si.dotsPerMeterX() != di.dotsPerMeterX() ||
+        si.dotsPerMeterY() != di.dotsPerMeterY() || si.devicePixelRatio() != di.devicePixelRatio())
+        return false;
+    di = si;
+    dst->target.touch(0, 0, all.width());
+    dst->target.touch(0, all.height() - 1, all.width());
+    return true;
 }
 
 bool PrepareSource(HDC dst, HDC srcDC, BlitSource& bs) {

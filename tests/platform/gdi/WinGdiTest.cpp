@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include <type_traits>
 
 #include <algorithm>
@@ -505,6 +507,73 @@ TEST(Blits, TernaryRasterOperations) {
         SelectObject(dst.dc, GetStockObject(WHITE_BRUSH));
         DeleteObject(b);
     }
+}
+
+// A copy of a whole bitmap onto another of its size is its own picture from
+// then on: drawing on either side, painting one over whole, or writing
+// through a pointer into a DIB section's pixels never shows on the other, and
+// a DIB section's pointer keeps showing the bitmap's pixels.
+TEST(Blits, AWholeCopyStaysApartFromItsSource) {
+    constexpr int W = 6, H = 4;
+    const COLORREF red = 0x0000FF, blue = 0xFF0000;
+    auto paint = [](Canvas32& c) {
+        c.Clear();
+        MoveToEx(c.dc, 0, 1, nullptr);
+        LineTo(c.dc, W, 1);
+    };
+    const auto picture = Rows({"......", "######", "......", "......"});
+    {
+        Canvas32 src(W, H), dst(W, H);
+        paint(src);
+        dst.Clear(red);
+        ASSERT_TRUE(BitBlt(dst.dc, 0, 0, W, H, src.dc, 0, 0, SRCCOPY));
+        EXPECT_EQ(dst.Picture(0, 0, W, H), picture);
+        MoveToEx(src.dc, 2, 0, nullptr);
+        LineTo(src.dc, 2, H);
+        EXPECT_EQ(dst.Picture(0, 0, W, H), picture);
+        EXPECT_EQ(src.Picture(0, 0, W, H), Rows({"..#...", "######", "..#...", "..#..."}));
+        MoveToEx(dst.dc, 0, 3, nullptr);
+        LineTo(dst.dc, W, 3);
+        EXPECT_EQ(src.Picture(0, 0, W, H), Rows({"..#...", "######", "..#...", "..#..."}));
+        ASSERT_TRUE(BitBlt(dst.dc, 0, 0, W, H, src.dc, 0, 0, SRCCOPY));
+        src.Clear(blue);   // painted over whole, as a chart starts its picture
+        EXPECT_EQ(dst.Picture(0, 0, W, H), Rows({"..#...", "######", "..#...", "..#..."}));
+        EXPECT_EQ(src.At(0, 0), blue);
+        EXPECT_EQ(src.At(W - 1, H - 1), blue);
+    }
+    // DIB sections on either side of the copy.
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = W;
+    info.bmiHeader.biHeight = -H;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP dib = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    ASSERT_TRUE(dib && bits);
+    HDC dibDC = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dibDC, dib);
+    auto* px = static_cast<std::uint32_t*>(bits);
+    {
+        Canvas32 src(W, H);
+        paint(src);
+        ASSERT_TRUE(BitBlt(dibDC, 0, 0, W, H, src.dc, 0, 0, SRCCOPY));
+        EXPECT_EQ(px[W * 1] & 0xFFFFFFu, 0u);          // the copy shows through the pointer
+        EXPECT_EQ(px[0] & 0xFFFFFFu, 0xFFFFFFu);
+        src.Clear(blue);
+        EXPECT_EQ(px[W * 1] & 0xFFFFFFu, 0u);
+    }
+    {
+        Canvas32 dst(W, H);
+        dst.Clear(red);
+        ASSERT_TRUE(BitBlt(dst.dc, 0, 0, W, H, dibDC, 0, 0, SRCCOPY));
+        px[0] = 0xFF00FF00u;                            // written behind the DC's back
+        EXPECT_EQ(dst.At(0, 0), 0xFFFFFFu);
+        EXPECT_EQ(GetPixel(dibDC, 0, 0), 0x00FF00u);
+    }
+    SelectObject(dibDC, old);
+    DeleteDC(dibDC);
+    DeleteObject(dib);
 }
 
 TEST(Blits, InvertingOperationsUndoThemselves) {
