@@ -196,7 +196,7 @@ const bool gFormClasses = (RegisterClasses({TForm_StddTI::StaticClass(), TKwPane
                                             TKwStringGrid::StaticClass(), TKwLabel::StaticClass(),
                                             TChart::StaticClass(), TPointSeries::StaticClass(),
                                             TLineSeries::StaticClass(), TColorLineTool::StaticClass(),
-                                            TNearestTool::StaticClass()}),
+                                            TNearestTool::StaticClass(), TChartEditor::StaticClass()}),
                            true);
 
 constexpr TColor PointColour = static_cast<TColor>(255);
@@ -256,6 +256,7 @@ void TForm_StddTI::DescribeClass(TClassBuilder<TForm_StddTI>& c) {
     KW_FIELD(N5);
     KW_FIELD(Linkwithtable);
     KW_FIELD(SaveDialog);
+    KW_FIELD(ChartEditor1);
     KW_FIELD(Timer1);
     KW_METHOD(FormCreate);
     KW_METHOD(FormResize);

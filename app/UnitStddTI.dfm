@@ -431,6 +431,9 @@ object Form_StddTI: TForm_StddTI
     Filter = 'KW4170 Text File|*.txt'
     Options = [ofOverwritePrompt, ofHideReadOnly, ofEnableSizing]
   end
+  object ChartEditor1: TChartEditor
+    Chart = Chart_dT
+  end
   object Timer1: TTimer
     Enabled = False
     OnTimer = Timer1Timer

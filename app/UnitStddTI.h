@@ -84,6 +84,7 @@ void RegisterStddTIWindow();
 // ---------------------------------------------------------------------------
 // The window.
 
+#include "chart/editors/PlotEdit.h"
 #include "chart/engine/Chart.h"
 #include "chart/engine/PlotSeries.h"
 #include "chart/tools/PlotTools.h"
@@ -156,6 +157,7 @@ public:
     TMenuItem* N5 = nullptr;
     TMenuItem* Linkwithtable = nullptr;
     TSaveDialog* SaveDialog = nullptr;
+    TChartEditor* ChartEditor1 = nullptr;  // placed for the chart; no command opens it
     TTimer* Timer1 = nullptr;
 
     // Window state.

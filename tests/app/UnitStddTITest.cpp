@@ -493,6 +493,9 @@ TEST_F(StddTIWindow, TheFormPlacesTheChartsSeriesAndTools) {
         EXPECT_EQ(chart->BottomAxis()->Title()->Caption(), "I [mA]");
     }
     EXPECT_EQ(W->Chart_U->LeftAxis()->Title()->Caption(), "U [mV]");
+    // The chart editor component rides along for the dT chart.
+    ASSERT_NE(W->ChartEditor1, nullptr);
+    EXPECT_EQ(W->ChartEditor1->Chart(), W->Chart_dT);
 }
 
 TEST_F(StddTIWindow, TheSeriesHoldThePointsTheTableHolds) {
