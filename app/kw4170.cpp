@@ -1,7 +1,8 @@
 // The program's entry: sets "." as the decimal separator for the whole run,
 // starts the application object with its title and the libraries' units
-// (colour scheme, chart cursor), creates the main window and the hidden
-// protocol window, and runs the message loop until the main window closes.
+// (colour scheme, chart cursor, series types, picture formats), creates the
+// main window and the hidden protocol window, and runs the message loop until
+// the main window closes.
 #include "app/UnitAdv.h"
 #include "app/UnitHistory.h"
 #include "app/UnitMainV2.h"
@@ -12,6 +13,12 @@
 #include "chart/engine/PlotEngine.h"
 #include "chart/engine/PlotFunctions.h"
 #include "chart/engine/PlotProcs.h"
+#include "chart/series/PlotArrow.h"
+#include "chart/series/PlotBubble.h"
+#include "chart/series/PlotGantt.h"
+#include "chart/series/PlotShape.h"
+#include "chart/series/PlotStandardSeries.h"
+#include "chart/tools/PlotExport.h"
 #include "chart/tools/PlotTools.h"
 #include "chart/tools/PlotXML.h"
 #include "controls/KwCommon.h"
@@ -31,7 +38,15 @@ int main(int, char**) {
                          {"PlotEngine", &PlotEngineInitialization, &PlotEngineFinalization},
                          {"PlotFunctions", &PlotFunctionsInitialization, &PlotFunctionsFinalization},
                          {"PlotTools", &PlotToolsInitialization, &PlotToolsFinalization},
-                         {"PlotXML", &PlotXMLInitialization, &PlotXMLFinalization}});
+                         {"PlotXML", &PlotXMLInitialization, &PlotXMLFinalization},
+                         {"PlotExport", &PlotExportInitialization, &PlotExportFinalization},
+                         {"PlotBubble", &PlotBubbleInitialization, &PlotBubbleFinalization},
+                         {"PlotGantt", &PlotGanttInitialization, &PlotGanttFinalization},
+                         {"PlotArrow", &PlotArrowInitialization, &PlotArrowFinalization},
+                         {"PlotShape", &PlotShapeInitialization, &PlotShapeFinalization},
+                         // The standard series enter the type registry with the
+                         // editors, as the editor's gallery would register them.
+                         {"PlotStandardSeries", &RegisterPlotStandardSeries, nullptr}});
         RegisterClasses({TForm_ZMeter::StaticClass(), TForm_StddTI::StaticClass()});
         RegisterAdvWindow();
         RegisterStddTIWindow();

@@ -27,9 +27,7 @@ KW_IMPLEMENT_CLASS(TKwCustomComboBox)
 void TKwCustomComboBox::DescribeClass(TClassBuilder<TKwCustomComboBox>&) {}
 
 TKwCustomComboBox::TKwCustomComboBox(TComponent* AOwner)
-    : TCustomComboBox(AOwner),
-      FSearchTimer(std::make_unique<TTimer>(nullptr)),
-      FFrameCanvas(std::make_unique<TControlCanvas>()) {
+    : TKwFramed<TCustomComboBox>(AOwner), FSearchTimer(std::make_unique<TTimer>(nullptr)) {
     ControlStyle >> csSetCaption;
     FSearchTimer->SetEnabled(false);
     FSearchTimer->SetInterval(IncrementalSearchResetDelay);
@@ -39,7 +37,6 @@ TKwCustomComboBox::TKwCustomComboBox(TComponent* AOwner)
 TKwCustomComboBox::~TKwCustomComboBox() {
     Destroying();
     FSearchTimer->SetEnabled(false);
-    if (FFraming.FrameController) FFraming.FrameController->RemoveControl(this);
 }
 
 // --- items and text -------------------------------------------------------------
@@ -110,12 +107,6 @@ void TKwCustomComboBox::SetKwItemHeight(int Value) {
 
 // --- framing -----------------------------------------------------------------------
 
-void TKwCustomComboBox::UpdateColors() {
-    if (IsLoading(this)) return;
-    TFlagUp up(FFraming.ApplyingColors);
-    SetColor(FFraming.StateColor(Enabled(), FFocused, FReadOnly));
-}
-
 void TKwCustomComboBox::UpdateFrame(bool ViaMouse, bool InControl) {
     if (ViaMouse)
         FFraming.FrameHot = InControl;
@@ -140,93 +131,15 @@ void TKwCustomComboBox::SetFlatButtonColor(TColor Value) {
     FFlatButtonColor = Value;
     Invalidate();
 }
-void TKwCustomComboBox::SetDisabledColor(TColor Value) {
-    FFraming.DisabledColor = Value;
-    if (!Enabled()) UpdateColors();
-}
-void TKwCustomComboBox::SetFocusColor(TColor Value) {
-    FFraming.FocusColor = Value;
-    if (FFocused) UpdateColors();
-}
-void TKwCustomComboBox::SetReadOnlyColor(TColor Value) {
-    FFraming.ReadOnlyColor = Value;
-    if (FReadOnly) UpdateColors();
-}
-void TKwCustomComboBox::SetReadOnlyColorOnFocus(bool Value) {
-    FFraming.ReadOnlyColorOnFocus = Value;
-    UpdateColors();
-}
-void TKwCustomComboBox::SetFrameColor(TColor Value) {
-    if (FFraming.FrameColor == Value) return;
-    FFraming.FrameColor = Value;
-    Invalidate();
-}
-void TKwCustomComboBox::SetFrameHotColor(TColor Value) {
-    if (FFraming.FrameHotColor == Value) return;
-    FFraming.FrameHotColor = Value;
-    Invalidate();
-}
-void TKwCustomComboBox::SetFrameHotStyle(TFrameStyle Value) {
-    if (FFraming.FrameHotStyle == Value) return;
-    FFraming.FrameHotStyle = Value;
-    Invalidate();
-}
-void TKwCustomComboBox::SetFrameSides(TSides Value) {
-    if (FFraming.FrameSides == Value) return;
-    FFraming.FrameSides = Value;
-    Invalidate();
-}
-void TKwCustomComboBox::SetFrameStyle(TFrameStyle Value) {
-    if (FFraming.FrameStyle == Value) return;
-    FFraming.FrameStyle = Value;
-    Invalidate();
-}
 void TKwCustomComboBox::SetFrameVisible(bool Value) {
     if (FFraming.FrameVisible == Value) return;
     FFraming.FrameVisible = Value;
     Ctl3D = !Value;
     Invalidate();
 }
-void TKwCustomComboBox::SetFrameHotTrack(bool Value) {
-    if (FFraming.FrameHotTrack == Value) return;
-    FFraming.FrameHotTrack = Value;
-    if (Value) {
-        SetFrameVisible(true);
-        if (!IsLoading(this)) FFraming.FrameSides = AllSides;
-    }
-    Invalidate();
-}
-void TKwCustomComboBox::SetFramingPreference(TFramingPreference Value) {
-    if (FFraming.FramingPreference == Value) return;
-    FFraming.FramingPreference = Value;
-    if (Value == fpCustomFraming) Invalidate();
-}
-void TKwCustomComboBox::SetFrameController(TKwFrameController* Value) {
-    if (FFraming.FrameController == Value) return;
-    if (FFraming.FrameController) FFraming.FrameController->RemoveControl(this);
-    FFraming.FrameController = Value;
-    if (Value) {
-        Value->AddControl(this);
-        Value->FreeNotification(this);
-    }
-}
-
 void TKwCustomComboBox::Loaded() {
     TCustomComboBox::Loaded();
-    UpdateColors();
-    UpdateFrame(false, false);
-}
-
-void TKwCustomComboBox::Notification(TComponent* AComponent, TOperation Operation) {
-    TCustomComboBox::Notification(AComponent, Operation);
-    if (Operation == opRemove && AComponent == FFraming.FrameController) FFraming.FrameController = nullptr;
-}
-
-void TKwCustomComboBox::DefineProperties(TFiler* Filer) {
-    TCustomComboBox::DefineProperties(Filer);
-    DefineObsoleteFramingProps(
-        Filer, [this](bool v) { SetFrameHotTrack(v); }, [this](TFrameStyle v) { SetFrameStyle(v); },
-        [this](TFrameStyle v) { SetFrameHotStyle(v); });
+    FramingLoaded();
 }
 
 // The frame and the flat button drawn over what the window painted.
@@ -234,7 +147,7 @@ void TKwCustomComboBox::PaintOver() {
     if (!HandleAllocated()) return;
     HWND wnd = WindowHandle();
     HDC dc = GetDC(wnd);
-    TCanvas* c = FFrameCanvas.get();
+    TCanvas* c = FrameCanvas();
     c->SetHandle(dc);
     try {
         const int w = ClientWidth(), h = ClientHeight();
@@ -703,7 +616,7 @@ void TKwCustomComboBox::Dispatch(TMessage& Message) {
     case CM_COLORCHANGED:
     case CM_PARENTCOLORCHANGED:
         TCustomComboBox::Dispatch(Message);
-        if (Message.Msg == CM_COLORCHANGED && !FFraming.ApplyingColors) FFraming.TrackColor(Color());
+        if (Message.Msg == CM_COLORCHANGED) TrackColorChange();
         return;
     case CM_ENABLEDCHANGED:
         TCustomComboBox::Dispatch(Message);

@@ -19,9 +19,8 @@
 
 using TKwDeleteComboItemEvent = TClosure<TObject* /*Sender*/, void* /*Item*/>;
 
-class TKwCustomComboBox : public TCustomComboBox {
+class TKwCustomComboBox : public TKwFramed<TCustomComboBox> {
     KW_CLASS(TKwCustomComboBox, TCustomComboBox)
-    KW_FRAMING_ACCESSORS
 public:
     explicit TKwCustomComboBox(TComponent* AOwner);
     ~TKwCustomComboBox() override;
@@ -64,22 +63,10 @@ public:
     void SetKwItemHeight(int Value);
     bool IsFocused() const { return FFocused; }
 
-    virtual void SetDisabledColor(TColor Value);
-    virtual void SetFocusColor(TColor Value);
-    virtual void SetFrameColor(TColor Value);
-    virtual void SetFrameController(TKwFrameController* Value);
-    virtual void SetFrameHotColor(TColor Value);
-    virtual void SetFrameHotTrack(bool Value);
-    virtual void SetFrameHotStyle(TFrameStyle Value);
-    virtual void SetFrameSides(TSides Value);
-    virtual void SetFrameStyle(TFrameStyle Value);
-    virtual void SetFrameVisible(bool Value);
-    virtual void SetFramingPreference(TFramingPreference Value);
-    virtual void SetReadOnlyColor(TColor Value);
-    void SetReadOnlyColorOnFocus(bool Value);
-    virtual bool UseThemes() const { return FFraming.UseThemes(); }
-    virtual void UpdateColors();
-    virtual void UpdateFrame(bool ViaMouse, bool InControl);
+    // The frame is drawn over the client area (see PaintOver), off Ctl3D.
+    void SetFrameVisible(bool Value) override;
+    void RepaintFrame() override { Invalidate(); }
+    void UpdateFrame(bool ViaMouse, bool InControl) override;
 
     TKwDeleteComboItemEvent OnDeleteItem;
     TNotifyEvent OnMatch;
@@ -88,11 +75,11 @@ public:
     TNotifyEvent OnSelEndOk;
 
     void Loaded() override;
-    void Notification(TComponent* AComponent, TOperation Operation) override;
-    void DefineProperties(TFiler* Filer) override;
     void Dispatch(TMessage& Message) override;
 
 protected:
+    bool FramingFocused() const override { return FFocused; }
+    bool FramingReadOnly() const override { return FReadOnly; }
     virtual void InvalidKeyPressed();
     virtual void UpdateIndex(const AnsiString& S, TMessage& Message);
     virtual bool FindListItem(const AnsiString& S);
@@ -140,7 +127,6 @@ private:
     bool FReadOnly = false;
     bool FSysKey = false;
     bool FFocused = false;
-    std::unique_ptr<TControlCanvas> FFrameCanvas;
 };
 
 class TKwComboBox : public TKwCustomComboBox {

@@ -26,15 +26,12 @@ KW_IMPLEMENT_CLASS(TKwCustomEdit)
 void TKwCustomEdit::DescribeClass(TClassBuilder<TKwCustomEdit>&) {}
 
 TKwCustomEdit::TKwCustomEdit(TComponent* AOwner)
-    : TCustomMaskEdit(AOwner), FCanvas(std::make_unique<TControlCanvas>()) {
+    : TKwFramed<TCustomMaskEdit>(AOwner) {
     ControlStyle << csCaptureMouse;
     ControlStyle >> csSetCaption;
 }
 
-TKwCustomEdit::~TKwCustomEdit() {
-    Destroying();
-    if (FFraming.FrameController) FFraming.FrameController->RemoveControl(this);
-}
+TKwCustomEdit::~TKwCustomEdit() { Destroying(); }
 
 void TKwCustomEdit::CreateParams(TCreateParams& Params) {
     TCustomMaskEdit::CreateParams(Params);
@@ -45,20 +42,7 @@ void TKwCustomEdit::CreateParams(TCreateParams& Params) {
 
 void TKwCustomEdit::Loaded() {
     TCustomMaskEdit::Loaded();
-    UpdateColors();
-    UpdateFrame(false, false);
-}
-
-void TKwCustomEdit::Notification(TComponent* AComponent, TOperation Operation) {
-    TCustomMaskEdit::Notification(AComponent, Operation);
-    if (Operation == opRemove && AComponent == FFraming.FrameController) FFraming.FrameController = nullptr;
-}
-
-void TKwCustomEdit::DefineProperties(TFiler* Filer) {
-    TCustomMaskEdit::DefineProperties(Filer);
-    DefineObsoleteFramingProps(
-        Filer, [this](bool v) { SetFrameHotTrack(v); }, [this](TFrameStyle v) { SetFrameStyle(v); },
-        [this](TFrameStyle v) { SetFrameHotStyle(v); });
+    FramingLoaded();
 }
 
 void TKwCustomEdit::SetReadOnly(bool Value) {
@@ -74,12 +58,6 @@ void TKwCustomEdit::ReadOnlyChanged() {
         ShowButton();
     UpdateColors();
     RepaintButton();
-}
-
-void TKwCustomEdit::UpdateColors() {
-    if (IsLoading(this)) return;
-    TFlagUp up(FFraming.ApplyingColors);
-    SetColor(FFraming.StateColor(Enabled(), FFraming.FrameFocused, ReadOnlyValue()));
 }
 
 void TKwCustomEdit::UpdateFrame(bool ViaMouse, bool Active) {
@@ -98,10 +76,6 @@ void TKwCustomEdit::UpdateFrame(bool ViaMouse, bool Active) {
         RepaintFrame();
     }
     UpdateColors();
-}
-
-void TKwCustomEdit::RepaintFrame() {
-    if (HandleAllocated()) InvalidateWindowFrame(WindowHandle(), ClientRect());
 }
 
 TRect TKwCustomEdit::GetEditRect() { return ClientRect(); }
@@ -143,90 +117,6 @@ void TKwCustomEdit::SetButtonState(TButtonState Value) {
     if (!FDropButtonVisible || FButtonState == Value) return;
     FButtonState = Value;
     RepaintButton();
-}
-
-void TKwCustomEdit::SetDisabledColor(TColor Value) {
-    FFraming.DisabledColor = Value;
-    if (!Enabled()) UpdateColors();
-}
-
-void TKwCustomEdit::SetFocusColor(TColor Value) {
-    FFraming.FocusColor = Value;
-    if (FFraming.FrameFocused) UpdateColors();
-}
-
-void TKwCustomEdit::SetReadOnlyColor(TColor Value) {
-    FFraming.ReadOnlyColor = Value;
-    if (ReadOnlyValue()) UpdateColors();
-}
-
-void TKwCustomEdit::SetReadOnlyColorOnFocus(bool Value) {
-    FFraming.ReadOnlyColorOnFocus = Value;
-    UpdateColors();
-}
-
-void TKwCustomEdit::SetFrameColor(TColor Value) {
-    if (FFraming.FrameColor == Value) return;
-    FFraming.FrameColor = Value;
-    RepaintFrame();
-}
-
-void TKwCustomEdit::SetFrameHotColor(TColor Value) {
-    if (FFraming.FrameHotColor == Value) return;
-    FFraming.FrameHotColor = Value;
-    RepaintFrame();
-}
-
-void TKwCustomEdit::SetFrameHotStyle(TFrameStyle Value) {
-    if (FFraming.FrameHotStyle == Value) return;
-    FFraming.FrameHotStyle = Value;
-    RepaintFrame();
-}
-
-void TKwCustomEdit::SetFrameSides(TSides Value) {
-    if (FFraming.FrameSides == Value) return;
-    FFraming.FrameSides = Value;
-    RepaintFrame();
-}
-
-void TKwCustomEdit::SetFrameStyle(TFrameStyle Value) {
-    if (FFraming.FrameStyle == Value) return;
-    FFraming.FrameStyle = Value;
-    RepaintFrame();
-}
-
-void TKwCustomEdit::SetFrameHotTrack(bool Value) {
-    if (FFraming.FrameHotTrack == Value) return;
-    FFraming.FrameHotTrack = Value;
-    if (Value) {
-        SetFrameVisible(true);
-        if (!IsLoading(this)) FFraming.FrameSides = AllSides;
-    }
-    RepaintFrame();
-    Invalidate();
-}
-
-void TKwCustomEdit::SetFrameVisible(bool Value) {
-    if (FFraming.FrameVisible == Value) return;
-    FFraming.FrameVisible = Value;
-    if (Value) Ctl3D = true;
-    if (HandleAllocated()) RecreateWnd();
-}
-
-void TKwCustomEdit::SetFramingPreference(TFramingPreference Value) {
-    if (FFraming.FramingPreference == Value) return;
-    FFraming.FramingPreference = Value;
-    if (Value == fpCustomFraming) RepaintFrame();
-}
-
-void TKwCustomEdit::SetFrameController(TKwFrameController* Value) {
-    if (FFraming.FrameController == Value) return;
-    if (FFraming.FrameController) FFraming.FrameController->RemoveControl(this);
-    FFraming.FrameController = Value;
-    if (Value) {
-        Value->AddControl(this);
-        Value->FreeNotification(this);
-    }
 }
 
 void TKwCustomEdit::ValidateError() {
@@ -282,7 +172,7 @@ void TKwCustomEdit::MouseCancel() {
 }
 
 void TKwCustomEdit::DrawButton(TRect& R) {
-    TCanvas* c = FCanvas.get();
+    TCanvas* c = FrameCanvas();
     if (!FFlatButtons) {
         c->Brush()->SetColor(clBtnFace);
         UINT state = DFCS_SCROLLCOMBOBOX;
@@ -323,10 +213,11 @@ void TKwCustomEdit::WMNCPaint(TMessage& Message) {
     if (!HandleAllocated()) return;
     HWND wnd = WindowHandle();
     HDC dc = GetWindowDC(wnd);
-    FCanvas->SetHandle(dc);
+    TCanvas* canvas = FrameCanvas();
+    canvas->SetHandle(dc);
     try {
         if (FFraming.FrameVisible && !UseThemes()) {
-            FFraming.PaintFrame(FCanvas.get(), Width(), Height(), Color(),
+            FFraming.PaintFrame(canvas, Width(), Height(), Color(),
                                 FFraming.FrameFocused || FFraming.FrameHot);
             Message.Result = 0;
         }
@@ -342,11 +233,11 @@ void TKwCustomEdit::WMNCPaint(TMessage& Message) {
             Message.Result = 0;
         }
     } catch (...) {
-        FCanvas->SetHandle(HDC(nullptr));
+        canvas->SetHandle(HDC(nullptr));
         ReleaseDC(wnd, dc);
         throw;
     }
-    FCanvas->SetHandle(HDC(nullptr));
+    canvas->SetHandle(HDC(nullptr));
     ReleaseDC(wnd, dc);
 }
 
@@ -369,7 +260,7 @@ void TKwCustomEdit::Dispatch(TMessage& Message) {
         return;
     case CM_COLORCHANGED:
         TCustomMaskEdit::Dispatch(Message);
-        if (!FFraming.ApplyingColors) FFraming.TrackColor(Color());
+        TrackColorChange();
         if (FFraming.FrameVisible && !UseThemes()) RepaintFrame();
         return;
     case CM_PARENTCOLORCHANGED:

@@ -22,9 +22,8 @@ using TLeftRight = TAlignment;   // taLeftJustify or taRightJustify only
 
 using TKwValidateErrorEvent = TClosure<TObject* /*Sender*/, AnsiString& /*ErrorMsg*/>;
 
-class TKwCustomEdit : public TCustomMaskEdit {
+class TKwCustomEdit : public TKwFramed<TCustomMaskEdit> {
     KW_CLASS(TKwCustomEdit, TCustomMaskEdit)
-    KW_FRAMING_ACCESSORS
 public:
     explicit TKwCustomEdit(TComponent* AOwner);
     ~TKwCustomEdit() override;
@@ -46,31 +45,14 @@ public:
     bool DropDownActive() const { return FDropDownActive; }
     bool CursorOnButton() const { return FCursorOnButton; }
     bool FrameFocused() const { return FFraming.FrameFocused; }
-    bool FrameHot() const { return FFraming.FrameHot; }
-    TColor IdleColor() const { return FFraming.IdleColor; }
 
     bool GetReadOnly() const { return ReadOnly(); }
     void SetReadOnly(bool Value);
     virtual bool ReadOnlyValue() const { return GetReadOnly(); }
 
-    virtual void SetDisabledColor(TColor Value);
-    virtual void SetFocusColor(TColor Value);
-    virtual void SetFrameColor(TColor Value);
-    virtual void SetFrameController(TKwFrameController* Value);
-    virtual void SetFrameHotColor(TColor Value);
-    virtual void SetFrameHotTrack(bool Value);
-    virtual void SetFrameHotStyle(TFrameStyle Value);
-    virtual void SetFrameSides(TSides Value);
-    virtual void SetFrameStyle(TFrameStyle Value);
-    virtual void SetFrameVisible(bool Value);
-    virtual void SetFramingPreference(TFramingPreference Value);
-    virtual void SetReadOnlyColor(TColor Value);
-    void SetReadOnlyColorOnFocus(bool Value);
-    virtual bool UseThemes() const { return FFraming.UseThemes(); }
-
-    virtual void UpdateColors();
-    virtual void UpdateFrame(bool ViaMouse, bool Active);
-    virtual void RepaintFrame();
+    // With the drop button: its column (or the whole edit while hot
+    // tracking) is redrawn instead of the frame alone.
+    void UpdateFrame(bool ViaMouse, bool Active) override;
     virtual TRect GetEditRect();
     virtual AnsiString GetRightJustifiedText() { return Text(); }
     // Beeps when BeepOnInvalidKey (a rejected character).
@@ -81,11 +63,10 @@ public:
     TKwValidateErrorEvent OnValidateError;
 
     void Loaded() override;
-    void Notification(TComponent* AComponent, TOperation Operation) override;
-    void DefineProperties(TFiler* Filer) override;
     void Dispatch(TMessage& Message) override;
 
 protected:
+    bool FramingReadOnly() const override { return ReadOnlyValue(); }
     virtual void HideButton() {}
     virtual void ShowButton() {}
     virtual void DrawButton(TRect& R);
@@ -117,7 +98,6 @@ private:
     TButtonState FButtonState = bsUp;
     bool FCursorOnButton = false;
     bool FDropDownActive = false;
-    std::unique_ptr<TControlCanvas> FCanvas;
 };
 
 // The properties every framed one-line edit publishes (framing included).

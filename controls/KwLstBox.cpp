@@ -56,10 +56,9 @@ void TKwListBox::DescribeClass(TClassBuilder<TKwListBox>& c) {
 }
 
 TKwCustomListBox::TKwCustomListBox(TComponent* AOwner)
-    : TCustomListBox(AOwner),
+    : TKwFramed<TCustomListBox>(AOwner),
       FSearchTimer(std::make_unique<TTimer>(nullptr)),
-      FGroupFont(std::make_unique<TFont>()),
-      FFrameCanvas(std::make_unique<TControlCanvas>()) {
+      FGroupFont(std::make_unique<TFont>()) {
     SetAutoComplete(false);
     FSearchTimer->SetEnabled(false);
     FSearchTimer->SetInterval(IncrementalSearchResetDelay);
@@ -74,7 +73,6 @@ TKwCustomListBox::~TKwCustomListBox() {
     Destroying();
     FSearchTimer->SetEnabled(false);
     FGroupFont->OnChange = TNotifyEvent();
-    if (FFraming.FrameController) FFraming.FrameController->RemoveControl(this);
 }
 
 // --- items ---------------------------------------------------------------------
@@ -305,120 +303,14 @@ void TKwCustomListBox::CreateWnd() {
 
 // --- framing --------------------------------------------------------------------
 
-void TKwCustomListBox::UpdateColors() {
-    if (IsLoading(this)) return;
-    TFlagUp up(FFraming.ApplyingColors);
-    SetColor(FFraming.StateColor(Enabled(), FFraming.FrameFocused, false));
-}
-
-void TKwCustomListBox::UpdateFrame(bool ViaMouse, bool InControl) {
-    if (ViaMouse) FFraming.FrameHot = InControl;
-    if (FFraming.FrameHotTrack) RepaintFrame();
-    UpdateColors();
-}
-
 void TKwCustomListBox::RepaintFrame() {
     if (HandleAllocated()) InvalidateWindowFrame(WindowHandle(), TRect(0, 0, Width(), Height()));
-}
-
-void TKwCustomListBox::SetDisabledColor(TColor Value) {
-    FFraming.DisabledColor = Value;
-    if (!Enabled()) UpdateColors();
-}
-void TKwCustomListBox::SetFocusColor(TColor Value) {
-    FFraming.FocusColor = Value;
-    if (FFraming.FrameFocused) UpdateColors();
-}
-void TKwCustomListBox::SetFrameColor(TColor Value) {
-    if (FFraming.FrameColor == Value) return;
-    FFraming.FrameColor = Value;
-    RepaintFrame();
-}
-void TKwCustomListBox::SetFrameHotColor(TColor Value) {
-    if (FFraming.FrameHotColor == Value) return;
-    FFraming.FrameHotColor = Value;
-    RepaintFrame();
-}
-void TKwCustomListBox::SetFrameHotStyle(TFrameStyle Value) {
-    if (FFraming.FrameHotStyle == Value) return;
-    FFraming.FrameHotStyle = Value;
-    RepaintFrame();
-}
-void TKwCustomListBox::SetFrameSides(TSides Value) {
-    if (FFraming.FrameSides == Value) return;
-    FFraming.FrameSides = Value;
-    RepaintFrame();
-}
-void TKwCustomListBox::SetFrameStyle(TFrameStyle Value) {
-    if (FFraming.FrameStyle == Value) return;
-    FFraming.FrameStyle = Value;
-    RepaintFrame();
-}
-void TKwCustomListBox::SetFrameHotTrack(bool Value) {
-    if (FFraming.FrameHotTrack == Value) return;
-    FFraming.FrameHotTrack = Value;
-    if (Value) {
-        SetFrameVisible(true);
-        if (!IsLoading(this)) FFraming.FrameSides = AllSides;
-    }
-    RepaintFrame();
-    Invalidate();
-}
-void TKwCustomListBox::SetFrameVisible(bool Value) {
-    if (FFraming.FrameVisible == Value) return;
-    FFraming.FrameVisible = Value;
-    if (Value) Ctl3D = true;
-    if (HandleAllocated()) RecreateWnd();
-}
-void TKwCustomListBox::SetFramingPreference(TFramingPreference Value) {
-    if (FFraming.FramingPreference == Value) return;
-    FFraming.FramingPreference = Value;
-    if (Value == fpCustomFraming) RepaintFrame();
-}
-void TKwCustomListBox::SetFrameController(TKwFrameController* Value) {
-    if (FFraming.FrameController == Value) return;
-    if (FFraming.FrameController) FFraming.FrameController->RemoveControl(this);
-    FFraming.FrameController = Value;
-    if (Value) {
-        Value->AddControl(this);
-        Value->FreeNotification(this);
-    }
 }
 
 void TKwCustomListBox::Loaded() {
     TCustomListBox::Loaded();
     if (FHorzScrollBar && !ItemsUpdating()) AdjustHorzExtent();
-    UpdateColors();
-    UpdateFrame(false, false);
-}
-
-void TKwCustomListBox::Notification(TComponent* AComponent, TOperation Operation) {
-    TCustomListBox::Notification(AComponent, Operation);
-    if (Operation == opRemove && AComponent == FFraming.FrameController) FFraming.FrameController = nullptr;
-}
-
-void TKwCustomListBox::DefineProperties(TFiler* Filer) {
-    TCustomListBox::DefineProperties(Filer);
-    DefineObsoleteFramingProps(
-        Filer, [this](bool v) { SetFrameHotTrack(v); }, [this](TFrameStyle v) { SetFrameStyle(v); },
-        [this](TFrameStyle v) { SetFrameHotStyle(v); });
-}
-
-void TKwCustomListBox::PaintNonClient(TMessage& Message) {
-    TCustomListBox::Dispatch(Message);
-    if (!FFraming.FrameVisible || UseThemes() || !HandleAllocated()) return;
-    HWND wnd = WindowHandle();
-    HDC dc = GetWindowDC(wnd);
-    try {
-        TDCLoan loan(FFrameCanvas.get(), dc);
-        FFraming.PaintFrame(FFrameCanvas.get(), Width(), Height(), Color(),
-                            FFraming.FrameFocused || FFraming.FrameHot);
-    } catch (...) {
-        ReleaseDC(wnd, dc);
-        throw;
-    }
-    ReleaseDC(wnd, dc);
-    Message.Result = 0;
+    FramingLoaded();
 }
 
 // --- item hints ------------------------------------------------------------------
@@ -642,7 +534,10 @@ void TKwCustomListBox::Dispatch(TMessage& Message) {
     }
     case WM_LBUTTONDOWN: FSearchText = AnsiString(); break;
     case CN_DRAWITEM: DrawItemMessage(Message); return;
-    case WM_NCPAINT: PaintNonClient(Message); return;
+    case WM_NCPAINT:
+        TCustomListBox::Dispatch(Message);
+        if (PaintFramingFrame()) Message.Result = 0;
+        return;
     case CM_ENTER:
         FFraming.FrameFocused = true;
         UpdateFrame(false, true);
@@ -674,7 +569,7 @@ void TKwCustomListBox::Dispatch(TMessage& Message) {
         return;
     case CM_COLORCHANGED:
         TCustomListBox::Dispatch(Message);
-        if (!FFraming.ApplyingColors) FFraming.TrackColor(Color());
+        TrackColorChange();
         if (FFraming.FrameVisible && !UseThemes()) RepaintFrame();
         return;
     case CM_PARENTCOLORCHANGED:

@@ -18,9 +18,8 @@
 
 #include <memory>
 
-class TKwCustomListBox : public TCustomListBox {
+class TKwCustomListBox : public TKwFramed<TCustomListBox> {
     KW_CLASS(TKwCustomListBox, TCustomListBox)
-    KW_FRAMING_ACCESSORS
 public:
     explicit TKwCustomListBox(TComponent* AOwner);
     ~TKwCustomListBox() override;
@@ -88,29 +87,14 @@ public:
     bool GroupFontStored() const { return FGroupFontChanged; }
     bool GroupPrefixStored() const { return FGroupPrefix != "//"; }
 
-    virtual void SetDisabledColor(TColor Value);
-    virtual void SetFocusColor(TColor Value);
-    virtual void SetFrameColor(TColor Value);
-    virtual void SetFrameController(TKwFrameController* Value);
-    virtual void SetFrameHotColor(TColor Value);
-    virtual void SetFrameHotTrack(bool Value);
-    virtual void SetFrameHotStyle(TFrameStyle Value);
-    virtual void SetFrameSides(TSides Value);
-    virtual void SetFrameStyle(TFrameStyle Value);
-    virtual void SetFrameVisible(bool Value);
-    virtual void SetFramingPreference(TFramingPreference Value);
-    virtual bool UseThemes() const { return FFraming.UseThemes(); }
-    virtual void UpdateColors();
-    virtual void UpdateFrame(bool ViaMouse, bool InControl);
-    virtual void RepaintFrame();
+    // The whole window's frame.
+    void RepaintFrame() override;
     virtual void AdjustHorzExtent();
 
     TNotifyEvent OnMatch;
     TNotifyEvent OnDeleteItems;
 
     void Loaded() override;
-    void Notification(TComponent* AComponent, TOperation Operation) override;
-    void DefineProperties(TFiler* Filer) override;
     void Dispatch(TMessage& Message) override;
 
 protected:
@@ -134,7 +118,6 @@ private:
     void SearchTimerExpired(TObject* Sender);
     void GroupFontChange(TObject* Sender);
     void DrawItemMessage(TMessage& Message);
-    void PaintNonClient(TMessage& Message);
     bool ItemsUpdating();
     void PassKeyPress(TMessage& Message);
     void DoHint(int X, int Y);
@@ -157,7 +140,6 @@ private:
     bool FGroupFontChanged = false;
     AnsiString FGroupPrefix = "//";
     bool FShowGroups = false;
-    std::unique_ptr<TControlCanvas> FFrameCanvas;
 };
 
 class TKwListBox : public TKwCustomListBox {

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -411,6 +412,37 @@ TEST_F(KwLstBoxTest, AClippedItemShowsItsWholeTextInAHintOverIt) {
     EXPECT_FALSE(list->ItemHintWindow()->HandleAllocated() && IsWindowVisible(list->ItemHintWindow()->WindowHandle()));
 }
 
+
+TEST_F(KwLstBoxTest, FramePixelsFollowTheState) {
+    TKwListBox* list = NewList({"one", "two"});
+    auto* other = new TKwListBox(list->Owner());
+    other->SetParent(list->Parent());
+    other->SetBounds(170, 8, 100, 60);
+    list->SetFrameColor(clRed);
+    list->SetFrameHotColor(clBlue);
+    list->SetFrameHotTrack(true);   // shows the frame too
+    other->SetFocus();
+    Settle();
+    const HWND form = list->Parent()->Handle();
+    const int x = list->Left(), y = list->Top() + 40;
+    auto rgb = [](TColor c) { return static_cast<COLORREF>(ColorToRGB(c)); };
+    struct Case {
+        const char* state;
+        std::function<void()> enter;
+        TColor outer, inner;
+    };
+    const std::vector<Case> cases = {
+        {"idle", [] {}, clRed, clWindow},                              // flat: one line, then the list's colour
+        {"focused", [&] { list->SetFocus(); }, clBlue, clBlue},        // bold flat in the hot colour
+        {"disabled", [&] { other->SetFocus(); list->SetEnabled(false); }, clRed, clBtnFace},
+    };
+    for (const Case& c : cases) {
+        c.enter();
+        Settle();
+        EXPECT_EQ(GetWindowPixel(form, x, y), rgb(c.outer)) << c.state;
+        EXPECT_EQ(GetWindowPixel(form, x + 1, y), rgb(c.inner)) << c.state;
+    }
+}
 
 // --- font list box -------------------------------------------------------------------
 
