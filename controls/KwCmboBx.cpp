@@ -1799,102 +1799,16 @@ void TKwFontComboBox::DescribeClass(TClassBuilder<TKwFontComboBox>& c) {
     c.Property("ItemIndex", &TCustomComboBox::ItemIndex, &TCustomComboBox::SetItemIndex).Stored(false);
     c.Property("Style", &TCustomComboBox::Style, &TCustomComboBox::SetStyle).Stored(false);
     c.Property("Text", [](T& e) { return e.Text(); }, [](T& e, const AnsiString& v) { e.SetText(v); }).Stored(false);
-    c.Property("FontDevice", &T::FontDevice, &T::SetFontDevice).Default(fdScreen);
-    c.Property("FontName", &T::GetFontName, &T::SetFontName);
-    c.Property("FontSize", &T::FontSize, &T::SetFontSize).Default(8);
-    c.Property("FontStyle", &T::FontStyle, &T::SetFontStyle).Default(TFontStyles{});
-    c.Property("FontType", &T::FontType, &T::SetFontType).Default(ftAll);
-    c.Property("MaintainMRUFonts", &T::MaintainMRUFonts, &T::SetMaintainMRUFonts).Default(true);
-    c.Property("PreviewEdit", &T::PreviewEdit, &T::SetPreviewEdit);
-    c.Property("PreviewFontSize", &T::PreviewFontSize, &T::SetPreviewFontSize).Default(36);
-    c.Property("PreviewHeight", &T::PreviewHeight, &T::SetPreviewHeight).Default(65);
-    c.Property("PreviewText", &T::PreviewText, &T::SetPreviewText);
-    c.Property("PreviewWidth", &T::PreviewWidth, &T::SetPreviewWidth).Default(260);
-    c.Property("ShowStyle", &T::ShowStyle, &T::SetShowStyle).Default(ssFontName);
-    c.Property("ShowSymbolFonts", &T::ShowSymbolFonts, &T::SetShowSymbolFonts).Default(true);
+    DescribeFontPicking(c, true);
 }
 
-TKwFontComboBox::TKwFontComboBox(TComponent* AOwner) : TKwCustomComboBox(AOwner), FFonts(this, true) {
+TKwFontComboBox::TKwFontComboBox(TComponent* AOwner) : TKwFontPicking(AOwner, true) {
     SetStyle(csOwnerDrawFixed);
     SetSorted(true);
     SetDropDownCount(14);
 }
 
 TKwFontComboBox::~TKwFontComboBox() { Destroying(); }
-
-void TKwFontComboBox::LoadFonts() { FFonts.LoadFonts(Items()); }
-
-void TKwFontComboBox::CreateWnd() {
-    TKwCustomComboBox::CreateWnd();
-    Items()->Clear();
-    LoadFonts();
-    if (!FFonts.SavedFontName.IsEmpty()) {
-        SetFontName(FFonts.SavedFontName);
-        FFonts.SavedFontName = AnsiString();
-    }
-}
-
-void TKwFontComboBox::DestroyWnd() {
-    FFonts.SavedFontName = GetFontName();
-    TKwCustomComboBox::DestroyWnd();
-}
-
-AnsiString TKwFontComboBox::GetFontName() {
-    if (!HandleAllocated()) return FFonts.SavedFontName;
-    const int i = ItemIndex();
-    return i >= 0 && i < Items()->Count() ? Items()->Strings(i) : AnsiString();
-}
-
-void TKwFontComboBox::SetFontName(const AnsiString& Value) {
-    if (!HandleAllocated() && !IsDesigning()) {
-        FFonts.SavedFontName = Value;   // chosen when the list is built
-        return;
-    }
-    SetItemIndex(Items()->IndexOf(Value));
-}
-
-TFont* TKwFontComboBox::GetSelectedFont() {
-    const int i = ItemIndex();
-    if (i < 0 || i >= Items()->Count()) return nullptr;
-    return FFonts.FontFor(Items()->Strings(i));
-}
-
-void TKwFontComboBox::SetSelectedFont(TFont* Value) {
-    if (Value) SetFontName(Value->Name());
-}
-
-void TKwFontComboBox::SetShowStyle(TKwShowStyle Value) {
-    FFonts.ShowStyle = Value;
-    Invalidate();
-}
-
-void TKwFontComboBox::SetShowSymbolFonts(bool Value) {
-    if (FFonts.ShowSymbolFonts == Value) return;
-    FFonts.ShowSymbolFonts = Value;
-    if (HandleAllocated()) RecreateWnd();
-}
-
-void TKwFontComboBox::SetFontType(TKwFontType Value) {
-    if (FFonts.FontType == Value) return;
-    FFonts.FontType = Value;
-    if (HandleAllocated()) RecreateWnd();
-}
-
-void TKwFontComboBox::SetFontDevice(TKwFontDevice Value) {
-    if (FFonts.FontDevice == Value) return;
-    FFonts.FontDevice = Value;
-    if (HandleAllocated()) RecreateWnd();
-}
-
-void TKwFontComboBox::SetPreviewEdit(TCustomEdit* Value) {
-    FFonts.PreviewEdit = Value;
-    if (Value) Value->FreeNotification(this);
-}
-
-void TKwFontComboBox::Notification(TComponent* AComponent, TOperation Operation) {
-    TKwCustomComboBox::Notification(AComponent, Operation);
-    if (Operation == opRemove && AComponent == FFonts.PreviewEdit) FFonts.PreviewEdit = nullptr;
-}
 
 void TKwFontComboBox::DrawItem(int Index, const TRect& Rect, TOwnerDrawState State) {
     FFonts.DrawEntry(Canvas(), Items(), Index, Rect, State, true);
@@ -1921,23 +1835,10 @@ void TKwFontComboBox::CloseUp() {
 }
 
 void TKwFontComboBox::Dispatch(TMessage& Message) {
-    switch (Message.Msg) {
-    case CN_DRAWITEM:
+    if (Message.Msg == CN_DRAWITEM)
         if (auto* dis = reinterpret_cast<DRAWITEMSTRUCT*>(Message.LParam)) {
             dis->rcItem.left += 24;
             dis->rcItem.right -= 1;
         }
-        break;
-    case CM_FONTCHANGED:
-        TKwCustomComboBox::Dispatch(Message);
-        if (HandleAllocated()) RecreateWnd();
-        return;
-    case CM_CANCELMODE:
-        if (reinterpret_cast<TControl*>(Message.LParam) != this && FFonts.ShowStyle == ssFontPreview)
-            HidePreviewPanel();
-        break;
-    case CM_HIDEPREVIEWPANEL: HidePreviewPanel(); return;
-    default: break;
-    }
-    TKwCustomComboBox::Dispatch(Message);
+    TKwFontPicking::Dispatch(Message);
 }

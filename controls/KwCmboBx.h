@@ -510,24 +510,30 @@ private:
     std::unique_ptr<TBitmap> FGlyphs[5];
 };
 
-class TKwFontComboBox : public TKwCustomComboBox {
-    KW_CLASS(TKwFontComboBox, TKwCustomComboBox)
+// The font picking that the font combo box and the font list box run the
+// same way over their list: the published font settings, the font name that
+// waits for the window, the list rebuilt when the fonts to list change, and
+// the preview edit link.
+template <class Base>
+class TKwFontPicking : public Base {
 public:
-    explicit TKwFontComboBox(TComponent* AOwner);
-    ~TKwFontComboBox() override;
+    TKwFontPicking(TComponent* AOwner, bool MaintainMRUFonts) : Base(AOwner), FFonts(this, MaintainMRUFonts) {}
 
     TKwShowStyle ShowStyle() const { return FFonts.ShowStyle; }
-    virtual void SetShowStyle(TKwShowStyle Value);
+    virtual void SetShowStyle(TKwShowStyle Value) {
+        FFonts.ShowStyle = Value;
+        this->Invalidate();
+    }
     bool ShowSymbolFonts() const { return FFonts.ShowSymbolFonts; }
-    virtual void SetShowSymbolFonts(bool Value);
+    virtual void SetShowSymbolFonts(bool Value) { ChangeListing(FFonts.ShowSymbolFonts, Value); }
     int FontSize() const { return FFonts.FontSize; }
     void SetFontSize(int Value) { FFonts.FontSize = Value; }
     TFontStyles FontStyle() const { return FFonts.FontStyle; }
     void SetFontStyle(TFontStyles Value) { FFonts.FontStyle = Value; }
     TKwFontType FontType() const { return FFonts.FontType; }
-    virtual void SetFontType(TKwFontType Value);
+    virtual void SetFontType(TKwFontType Value) { ChangeListing(FFonts.FontType, Value); }
     TKwFontDevice FontDevice() const { return FFonts.FontDevice; }
-    virtual void SetFontDevice(TKwFontDevice Value);
+    virtual void SetFontDevice(TKwFontDevice Value) { ChangeListing(FFonts.FontDevice, Value); }
     bool MaintainMRUFonts() const { return FFonts.MaintainMRUFonts; }
     void SetMaintainMRUFonts(bool Value) { FFonts.MaintainMRUFonts = Value; }
     int PreviewFontSize() const { return FFonts.PreviewFontSize; }
@@ -539,30 +545,114 @@ public:
     const AnsiString& PreviewText() const { return FFonts.PreviewText; }
     void SetPreviewText(const AnsiString& Value) { FFonts.PreviewText = Value; }
     TCustomEdit* PreviewEdit() const { return FFonts.PreviewEdit; }
-    virtual void SetPreviewEdit(TCustomEdit* Value);
+    virtual void SetPreviewEdit(TCustomEdit* Value) {
+        FFonts.PreviewEdit = Value;
+        if (Value) Value->FreeNotification(this);
+    }
     int LastRecentIndex() const { return FFonts.LastRecent; }
     TKwPreviewFontPanel* PreviewPanel() const { return FFonts.Panel(); }
     bool PreviewShown() const { return FFonts.PreviewShown; }
 
-    virtual AnsiString GetFontName();
-    virtual void SetFontName(const AnsiString& Value);
-    virtual TFont* GetSelectedFont();
-    virtual void SetSelectedFont(TFont* Value);
+    virtual AnsiString GetFontName() {
+        if (!this->HandleAllocated()) return FFonts.SavedFontName;
+        const int i = this->ItemIndex();
+        return i >= 0 && i < this->Items()->Count() ? this->Items()->Strings(i) : AnsiString();
+    }
+    virtual void SetFontName(const AnsiString& Value) {
+        if (!this->HandleAllocated() && !this->IsDesigning()) {
+            FFonts.SavedFontName = Value;   // chosen when the list is built
+            return;
+        }
+        this->SetItemIndex(this->Items()->IndexOf(Value));
+    }
+    virtual TFont* GetSelectedFont() {
+        const int i = this->ItemIndex();
+        if (i < 0 || i >= this->Items()->Count()) return nullptr;
+        return FFonts.FontFor(this->Items()->Strings(i));
+    }
+    virtual void SetSelectedFont(TFont* Value) {
+        if (Value) SetFontName(Value->Name());
+    }
 
-    void Notification(TComponent* AComponent, TOperation Operation) override;
+    void Notification(TComponent* AComponent, TOperation Operation) override {
+        Base::Notification(AComponent, Operation);
+        if (Operation == opRemove && AComponent == FFonts.PreviewEdit) FFonts.PreviewEdit = nullptr;
+    }
+    void Dispatch(TMessage& Message) override {
+        switch (Message.Msg) {
+        case CM_FONTCHANGED:
+            Base::Dispatch(Message);
+            if (this->HandleAllocated()) this->RecreateWnd();
+            return;
+        case CM_CANCELMODE:
+            if (reinterpret_cast<TControl*>(Message.LParam) != this && FFonts.ShowStyle == ssFontPreview)
+                HidePreviewPanel();
+            break;
+        case CM_HIDEPREVIEWPANEL: HidePreviewPanel(); return;
+        default: break;
+        }
+        Base::Dispatch(Message);
+    }
+
+protected:
+    virtual void LoadFonts() { FFonts.LoadFonts(this->Items()); }
+    virtual void LoadBitmaps() { FFonts.LoadBitmaps(); }
+    virtual void HidePreviewPanel() { FFonts.HidePreviewPanel(); }
+    void CreateWnd() override {
+        Base::CreateWnd();
+        this->Items()->Clear();
+        LoadFonts();
+        if (!FFonts.SavedFontName.IsEmpty()) {
+            SetFontName(FFonts.SavedFontName);
+            FFonts.SavedFontName = AnsiString();
+        }
+    }
+    void DestroyWnd() override {
+        FFonts.SavedFontName = GetFontName();
+        Base::DestroyWnd();
+    }
+
+    TKwFontPicker FFonts;
+
+private:
+    // A setting that changes which fonts are listed rebuilds the list.
+    template <class V>
+    void ChangeListing(V& Field, V Value) {
+        if (Field == Value) return;
+        Field = Value;
+        if (this->HandleAllocated()) this->RecreateWnd();
+    }
+};
+
+// Publishes the font picking settings of T, in the order its streams keep.
+template <class T>
+void DescribeFontPicking(TClassBuilder<T>& c, bool MaintainMRUFontsDefault) {
+    c.Property("FontDevice", &T::FontDevice, &T::SetFontDevice).Default(fdScreen);
+    c.Property("FontName", &T::GetFontName, &T::SetFontName);
+    c.Property("FontSize", &T::FontSize, &T::SetFontSize).Default(8);
+    c.Property("FontStyle", &T::FontStyle, &T::SetFontStyle).Default(TFontStyles{});
+    c.Property("FontType", &T::FontType, &T::SetFontType).Default(ftAll);
+    c.Property("MaintainMRUFonts", &T::MaintainMRUFonts, &T::SetMaintainMRUFonts).Default(MaintainMRUFontsDefault);
+    c.Property("PreviewEdit", &T::PreviewEdit, &T::SetPreviewEdit);
+    c.Property("PreviewFontSize", &T::PreviewFontSize, &T::SetPreviewFontSize).Default(36);
+    c.Property("PreviewHeight", &T::PreviewHeight, &T::SetPreviewHeight).Default(65);
+    c.Property("PreviewText", &T::PreviewText, &T::SetPreviewText);
+    c.Property("PreviewWidth", &T::PreviewWidth, &T::SetPreviewWidth).Default(260);
+    c.Property("ShowStyle", &T::ShowStyle, &T::SetShowStyle).Default(ssFontName);
+    c.Property("ShowSymbolFonts", &T::ShowSymbolFonts, &T::SetShowSymbolFonts).Default(true);
+}
+
+class TKwFontComboBox : public TKwFontPicking<TKwCustomComboBox> {
+    KW_CLASS(TKwFontComboBox, TKwCustomComboBox)
+public:
+    explicit TKwFontComboBox(TComponent* AOwner);
+    ~TKwFontComboBox() override;
+
     void Dispatch(TMessage& Message) override;
 
 protected:
-    virtual void LoadFonts();
-    virtual void LoadBitmaps() { FFonts.LoadBitmaps(); }
-    virtual void HidePreviewPanel() { FFonts.HidePreviewPanel(); }
     virtual void ShowPreviewPanel();
     void DrawItem(int Index, const TRect& Rect, TOwnerDrawState State) override;
     void DropDown() override;
     void CloseUp() override;
-    void CreateWnd() override;
-    void DestroyWnd() override;
-
-private:
-    TKwFontPicker FFonts;
 };

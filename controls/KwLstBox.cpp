@@ -1248,101 +1248,15 @@ void TKwFontListBox::DescribeClass(TClassBuilder<TKwFontListBox>& c) {
     c.Property("Style", &TCustomListBox::Style, &TCustomListBox::SetStyle).Stored(false);
     c.Property("TabWidth", &TCustomListBox::TabWidth, &TCustomListBox::SetTabWidth).Stored(false);
     c.Property("Sorted", &TCustomListBox::Sorted, &TCustomListBox::SetSorted).Default(true);
-    c.Property("FontDevice", &T::FontDevice, &T::SetFontDevice).Default(fdScreen);
-    c.Property("FontName", &T::GetFontName, &T::SetFontName);
-    c.Property("FontSize", &T::FontSize, &T::SetFontSize).Default(8);
-    c.Property("FontStyle", &T::FontStyle, &T::SetFontStyle).Default(TFontStyles{});
-    c.Property("FontType", &T::FontType, &T::SetFontType).Default(ftAll);
-    c.Property("MaintainMRUFonts", &T::MaintainMRUFonts, &T::SetMaintainMRUFonts).Default(false);
-    c.Property("PreviewEdit", &T::PreviewEdit, &T::SetPreviewEdit);
-    c.Property("PreviewFontSize", &T::PreviewFontSize, &T::SetPreviewFontSize).Default(36);
-    c.Property("PreviewHeight", &T::PreviewHeight, &T::SetPreviewHeight).Default(65);
-    c.Property("PreviewText", &T::PreviewText, &T::SetPreviewText);
-    c.Property("PreviewWidth", &T::PreviewWidth, &T::SetPreviewWidth).Default(260);
-    c.Property("ShowStyle", &T::ShowStyle, &T::SetShowStyle).Default(ssFontName);
-    c.Property("ShowSymbolFonts", &T::ShowSymbolFonts, &T::SetShowSymbolFonts).Default(true);
+    DescribeFontPicking(c, false);
 }
 
-TKwFontListBox::TKwFontListBox(TComponent* AOwner) : TKwCustomListBox(AOwner), FFonts(this, false) {
+TKwFontListBox::TKwFontListBox(TComponent* AOwner) : TKwFontPicking(AOwner, false) {
     SetStyle(lbOwnerDrawFixed);
     SetSorted(true);
 }
 
 TKwFontListBox::~TKwFontListBox() { Destroying(); }
-
-void TKwFontListBox::LoadFonts() { FFonts.LoadFonts(Items()); }
-
-void TKwFontListBox::CreateWnd() {
-    TKwCustomListBox::CreateWnd();
-    Items()->Clear();
-    LoadFonts();
-    if (!FFonts.SavedFontName.IsEmpty()) {
-        SetFontName(FFonts.SavedFontName);
-        FFonts.SavedFontName = AnsiString();
-    }
-}
-
-void TKwFontListBox::DestroyWnd() {
-    FFonts.SavedFontName = GetFontName();
-    TKwCustomListBox::DestroyWnd();
-}
-
-AnsiString TKwFontListBox::GetFontName() {
-    if (!HandleAllocated()) return FFonts.SavedFontName;
-    const int i = ItemIndex();
-    return i >= 0 && i < Items()->Count() ? Items()->Strings(i) : AnsiString();
-}
-
-void TKwFontListBox::SetFontName(const AnsiString& Value) {
-    if (!HandleAllocated() && !IsDesigning()) {
-        FFonts.SavedFontName = Value;   // chosen when the list is built
-        return;
-    }
-    SetItemIndex(Items()->IndexOf(Value));
-}
-
-TFont* TKwFontListBox::GetSelectedFont() {
-    const int i = ItemIndex();
-    if (i < 0 || i >= Items()->Count()) return nullptr;
-    return FFonts.FontFor(Items()->Strings(i));
-}
-
-void TKwFontListBox::SetSelectedFont(TFont* Value) {
-    if (Value) SetFontName(Value->Name());
-}
-
-void TKwFontListBox::SetShowStyle(TKwShowStyle Value) {
-    FFonts.ShowStyle = Value;
-    Invalidate();
-}
-
-void TKwFontListBox::SetShowSymbolFonts(bool Value) {
-    if (FFonts.ShowSymbolFonts == Value) return;
-    FFonts.ShowSymbolFonts = Value;
-    if (HandleAllocated()) RecreateWnd();
-}
-
-void TKwFontListBox::SetFontType(TKwFontType Value) {
-    if (FFonts.FontType == Value) return;
-    FFonts.FontType = Value;
-    if (HandleAllocated()) RecreateWnd();
-}
-
-void TKwFontListBox::SetFontDevice(TKwFontDevice Value) {
-    if (FFonts.FontDevice == Value) return;
-    FFonts.FontDevice = Value;
-    if (HandleAllocated()) RecreateWnd();
-}
-
-void TKwFontListBox::SetPreviewEdit(TCustomEdit* Value) {
-    FFonts.PreviewEdit = Value;
-    if (Value) Value->FreeNotification(this);
-}
-
-void TKwFontListBox::Notification(TComponent* AComponent, TOperation Operation) {
-    TKwCustomListBox::Notification(AComponent, Operation);
-    if (Operation == opRemove && AComponent == FFonts.PreviewEdit) FFonts.PreviewEdit = nullptr;
-}
 
 void TKwFontListBox::AddFontToMRUList() {
     if (FFonts.PromoteRecent(Items(), ItemIndex())) SetItemIndex(0);
@@ -1371,20 +1285,7 @@ void TKwFontListBox::MouseUp(TMouseButton Button, TShiftState Shift, int X, int 
 }
 
 void TKwFontListBox::Dispatch(TMessage& Message) {
-    switch (Message.Msg) {
-    case CN_DRAWITEM:
+    if (Message.Msg == CN_DRAWITEM)
         if (auto* dis = reinterpret_cast<DRAWITEMSTRUCT*>(Message.LParam)) dis->rcItem.left += 24;
-        break;
-    case CM_FONTCHANGED:
-        TKwCustomListBox::Dispatch(Message);
-        if (HandleAllocated()) RecreateWnd();
-        return;
-    case CM_CANCELMODE:
-        if (reinterpret_cast<TControl*>(Message.LParam) != this && FFonts.ShowStyle == ssFontPreview)
-            HidePreviewPanel();
-        break;
-    case CM_HIDEPREVIEWPANEL: HidePreviewPanel(); return;
-    default: break;
-    }
-    TKwCustomListBox::Dispatch(Message);
+    TKwFontPicking::Dispatch(Message);
 }

@@ -342,62 +342,21 @@ private:
 // preview panel (shown while the mouse button is held on the list) and
 // recent section, as a list box; the program fills the recent section.
 
-class TKwFontListBox : public TKwCustomListBox {
+class TKwFontListBox : public TKwFontPicking<TKwCustomListBox> {
     KW_CLASS(TKwFontListBox, TKwCustomListBox)
 public:
     explicit TKwFontListBox(TComponent* AOwner);
     ~TKwFontListBox() override;
 
-    TKwShowStyle ShowStyle() const { return FFonts.ShowStyle; }
-    virtual void SetShowStyle(TKwShowStyle Value);
-    bool ShowSymbolFonts() const { return FFonts.ShowSymbolFonts; }
-    virtual void SetShowSymbolFonts(bool Value);
-    int FontSize() const { return FFonts.FontSize; }
-    void SetFontSize(int Value) { FFonts.FontSize = Value; }
-    TFontStyles FontStyle() const { return FFonts.FontStyle; }
-    void SetFontStyle(TFontStyles Value) { FFonts.FontStyle = Value; }
-    TKwFontType FontType() const { return FFonts.FontType; }
-    virtual void SetFontType(TKwFontType Value);
-    TKwFontDevice FontDevice() const { return FFonts.FontDevice; }
-    virtual void SetFontDevice(TKwFontDevice Value);
-    bool MaintainMRUFonts() const { return FFonts.MaintainMRUFonts; }
-    void SetMaintainMRUFonts(bool Value) { FFonts.MaintainMRUFonts = Value; }
-    int PreviewFontSize() const { return FFonts.PreviewFontSize; }
-    void SetPreviewFontSize(int Value) { FFonts.PreviewFontSize = Value; }
-    int PreviewHeight() const { return FFonts.PreviewHeight; }
-    void SetPreviewHeight(int Value) { FFonts.PreviewHeight = Value; }
-    int PreviewWidth() const { return FFonts.PreviewWidth; }
-    void SetPreviewWidth(int Value) { FFonts.PreviewWidth = Value; }
-    const AnsiString& PreviewText() const { return FFonts.PreviewText; }
-    void SetPreviewText(const AnsiString& Value) { FFonts.PreviewText = Value; }
-    TCustomEdit* PreviewEdit() const { return FFonts.PreviewEdit; }
-    virtual void SetPreviewEdit(TCustomEdit* Value);
-    int LastRecentIndex() const { return FFonts.LastRecent; }
-    TKwPreviewFontPanel* PreviewPanel() const { return FFonts.Panel(); }
-    bool PreviewShown() const { return FFonts.PreviewShown; }
-
-    virtual AnsiString GetFontName();
-    virtual void SetFontName(const AnsiString& Value);
-    virtual TFont* GetSelectedFont();
-    virtual void SetSelectedFont(TFont* Value);
     // With MaintainMRUFonts: the selected font goes to the top (moved when
     // it is already a recent one, else copied) and the top is selected.
     void AddFontToMRUList();
 
-    void Notification(TComponent* AComponent, TOperation Operation) override;
     void Dispatch(TMessage& Message) override;
 
 protected:
-    virtual void LoadFonts();
-    virtual void LoadBitmaps() { FFonts.LoadBitmaps(); }
-    virtual void HidePreviewPanel() { FFonts.HidePreviewPanel(); }
     virtual void ShowPreviewPanel();
     void DrawItem(int Index, TRect Rect, TOwnerDrawState State) override;
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
-    void CreateWnd() override;
-    void DestroyWnd() override;
-
-private:
-    TKwFontPicker FFonts;
 };
