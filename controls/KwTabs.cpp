@@ -261,7 +261,7 @@ void TKwCustomTabControl::DescribeClass(TClassBuilder<TKwCustomTabControl>& c) {
     c.Property("CutCornerSize", &T::CutCornerSize, &T::SetCutCornerSize).Default(6);
     c.Property("FlatColor", &T::FlatColor, &T::SetFlatColor).Default(clBtnShadow);
     c.Property("FlatColorAdjustment", &T::FlatColorAdjustment, &T::SetFlatColorAdjustment).Default(0);
-    c.Property("HotTrack", &T::HotTrack).Default(true);
+    c.Property("HotTrack", &T::HotTrack, &T::SetHotTrack).Default(true);
     c.Property("HotTrackColor", &T::HotTrackColor).Default(1350640);
     c.Property("HotTrackColorType", &T::HotTrackColorType).Default(htctActual);
     c.Property("HotTrackStyle", &T::HotTrackStyle).Default(htsTab);
@@ -284,7 +284,7 @@ void TKwCustomTabControl::DescribeClass(TClassBuilder<TKwCustomTabControl>& c) {
     c.Property("SoftCorners", &T::SoftCorners, &T::SetSoftCorners).Default(false);
     c.Property("TabColors", &T::TabColors, &T::SetTabColors);
     c.Property("TabHeight", &T::TabHeight, &T::SetTabHeight).Default(0);
-    c.Property("TabHints", &T::TabHints).Default(false);
+    c.Property("TabHints", &T::TabHints, &T::SetTabHints).Default(false);
     c.Property("TabIndex", &T::TabIndex, &T::SetTabIndex).Default(-1);
     c.Property("TabOrientation", &T::TabOrientation, &T::SetTabOrientation).Default(toTop);
     c.Property("TabOverlap", &T::TabOverlap, &T::SetTabOverlap).Default(-1);
@@ -1661,7 +1661,7 @@ void TKwCustomTabControl::DrawTabFace(TCanvas* c, int Index, const TRect& Rect) 
         c->Brush()->SetColor(color);
         c->FillRect(b);
     };
-    const bool hot = HotTrack && d->Enabled && Index == FHotTabIndex;
+    const bool hot = FHotTrack && d->Enabled && Index == FHotTabIndex;
     TColor color = clNone;
     bool handled = false;
     if (hot) {
@@ -1672,7 +1672,7 @@ void TKwCustomTabControl::DrawTabFace(TCanvas* c, int Index, const TRect& Rect) 
     } else if (Index == FTabIndex) {
         color = FTextColors->Selected();
         GetTextColor(Index, tsSelected, handled, color);
-        if (HotTrack && HotTrackStyle == htsTab) bar(FTabColors->HighlightBar());
+        if (FHotTrack && HotTrackStyle == htsTab) bar(FTabColors->HighlightBar());
     } else if (d->Enabled) {
         color = FTextColors->Unselected();
         GetTextColor(Index, tsUnselected, handled, color);
@@ -2214,29 +2214,29 @@ void TKwCustomTabControl::DoEndDrag(TObject* Target, int X, int Y) {
 // --- hot tracking -------------------------------------------------------------------
 
 void TKwCustomTabControl::MouseMove(TShiftState Shift, int X, int Y) {
-    if (!ComponentState().Contains(csDesigning) && (HotTrack || TabHints)) {
+    if (!ComponentState().Contains(csDesigning) && (FHotTrack || FTabHints)) {
         const int tab = TabAtPos(X, Y);
         const TRect strip = IndexRect();
         const bool inStrip = X >= strip.Left && X <= strip.Right && Y >= strip.Top && Y <= strip.Bottom;
         if (tab >= 0) {
             if (tab != FHotTabIndex) {
                 FHotTabIndex = tab;
-                if (HotTrack) {
+                if (FHotTrack) {
                     FHotTrackPaintOnly = true;
                     const RECT r{strip.Left, strip.Top, strip.Right + 1, strip.Bottom + 1};
                     InvalidateRect(Handle(), &r, FALSE);
                 }
-                if (TabHints) {
+                if (FTabHints) {
                     Application->CancelHint();
                     ReplaceHint(FTabData->Items(tab)->Hint);
                 }
                 if (!FHotTrackTimer) FHotTrackTimer = SetTimer(Handle(), 1, 60, nullptr);
             }
         } else {
-            if (TabHints && (FHotTabIndex != -1 || inStrip)) Application->CancelHint();
+            if (FTabHints && (FHotTabIndex != -1 || inStrip)) Application->CancelHint();
             StopHotTracking();
             // No hint over the empty part of the strip until the mouse leaves it.
-            if (TabHints && inStrip) ReplaceHint("");
+            if (FTabHints && inStrip) ReplaceHint("");
         }
     }
     inherited::MouseMove(Shift, X, Y);
@@ -2255,11 +2255,29 @@ void TKwCustomTabControl::ReplaceHint(const AnsiString& Value) {
     SetHint(Value);
 }
 
-void TKwCustomTabControl::StopHotTracking() {
+// Hot tracking serves both the highlight and the tab hints: with both off
+// the timer that ends it has nothing left to do.
+void TKwCustomTabControl::SetHotTrack(bool v) {
+    if (v == FHotTrack) return;
+    FHotTrack = v;
+    if (!FHotTrack && !FTabHints) CancelHotTrackTimer();
+}
+
+void TKwCustomTabControl::SetTabHints(bool v) {
+    if (v == FTabHints) return;
+    FTabHints = v;
+    if (!FHotTrack && !FTabHints) CancelHotTrackTimer();
+}
+
+void TKwCustomTabControl::CancelHotTrackTimer() {
     if (FHotTrackTimer) {
         if (HandleAllocated()) KillTimer(Handle(), FHotTrackTimer);
         FHotTrackTimer = 0;
     }
+}
+
+void TKwCustomTabControl::StopHotTracking() {
+    CancelHotTrackTimer();
     if (FHotTabIndex != -1) {
         FHotTabIndex = -1;
         if (HandleAllocated()) {
@@ -2269,7 +2287,7 @@ void TKwCustomTabControl::StopHotTracking() {
             InvalidateRect(Handle(), &r, FALSE);
         }
     }
-    if (TabHints && FHintReplaced) {
+    if (FTabHints && FHintReplaced) {
         FHintReplaced = false;
         SetHint(FSavedHint);
     }

@@ -222,6 +222,7 @@ public:
     void CalcCardDrawCommands(int Row);
     int HotTabIndex() const { return FHotTabIndex; }
     void StopHotTracking();
+    void CancelHotTrackTimer();
 
     // Tab dragging: the tab pressed last, the tab under a drag and the
     // indicator shown for it (inverted in our own window: drawn twice, gone).
@@ -284,7 +285,8 @@ public:
     void SetFlatColor(TColor v);
     int FlatColorAdjustment() const { return FFlatColorAdjustment; }
     void SetFlatColorAdjustment(int v);
-    bool HotTrack = true;
+    bool HotTrack() const { return FHotTrack; }
+    virtual void SetHotTrack(bool v);
     TColor HotTrackColor = static_cast<TColor>(1350640);
     TKwHotTrackColorType HotTrackColorType = htctActual;
     TKwTabHotTrackStyle HotTrackStyle = htsTab;
@@ -323,7 +325,8 @@ public:
     void SetTabColors(TKwTabColors* v) { FTabColors->Assign(v); }
     int TabHeight() const { return FTabHeight; }
     void SetTabHeight(int v) { if (v >= 0) SetLayout(FTabHeight, v); }
-    bool TabHints = false;
+    bool TabHints() const { return FTabHints; }
+    virtual void SetTabHints(bool v);
     int TabIndexDefault = 0;
     TKwTabOrientation TabOrientation() const { return FTabOrientation; }
     void SetTabOrientation(TKwTabOrientation v);
@@ -444,6 +447,8 @@ private:
     std::vector<int> FDrawCommands;
     int FHotTabIndex = -1;
     UINT_PTR FHotTrackTimer = 0;
+    bool FHotTrack = true;
+    bool FTabHints = false;
     bool FHotTrackPaintOnly = false;
     AnsiString FSavedHint;
     bool FHintReplaced = false;

@@ -1246,8 +1246,11 @@ void TPlotCanvas3D::Donut(int xCenter, int yCenter, int xRadius, int yRadius, do
     ArcTo(dc, xCenter - xRadius, yCenter - yRadius, xCenter + xRadius, yCenter + yRadius, outerStart.x, outerStart.y,
           outerEnd.x, outerEnd.y);
     FCanvas->LineTo(innerEnd.x, innerEnd.y);  // also selects the pen and brush for the path
-    if (innerEnd != innerStart) {
-        const int hx = static_cast<int>(Round(holeX)), hy = static_cast<int>(Round(holeY));
+    // A whole turn has its inner ends on one point too: its hole still needs
+    // the inner ellipse, or the slice fills as a disc.
+    const int hx = static_cast<int>(Round(holeX)), hy = static_cast<int>(Round(holeY));
+    const bool wholeTurn = innerEnd == innerStart && startAngle != endAngle && (hx > 0 || hy > 0);
+    if (innerEnd != innerStart || wholeTurn) {
         SetArcDirection(dc, AD_CLOCKWISE);
         ArcTo(dc, xCenter - hx, yCenter - hy, xCenter + hx, yCenter + hy, innerEnd.x, innerEnd.y, innerStart.x,
               innerStart.y);

@@ -308,6 +308,15 @@ TEST(PlotPrimitives, FlatDonutLeavesTheHoleEmpty) {
     EXPECT_EQ(c.Pixel(100, 85), clWhite);   // the hole
     EXPECT_EQ(c.Pixel(100, 130), clWhite);  // the lower half
     EXPECT_EQ(c.Pixel(100, 50), clBlack);   // outer rim
+
+    // A whole turn (one slice of a donut) starts and ends both arcs on one
+    // point: the ring still keeps its hole.
+    RecordingCanvas whole(false);
+    whole.Donut(100, 100, 50, 50, 0, 2 * M_PI, 50);
+    EXPECT_EQ(whole.Pixel(100, 62), clRed);
+    EXPECT_EQ(whole.Pixel(100, 138), clRed);
+    EXPECT_EQ(whole.Pixel(100, 100), clWhite);  // the hole
+    EXPECT_EQ(whole.Pixel(110, 90), clWhite);
 }
 
 TEST(PlotPrimitives, PieGradientStaysInsideTheSlice) {

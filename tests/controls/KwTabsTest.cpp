@@ -931,6 +931,14 @@ TEST_F(KwTabPaintTest, TheTabUnderTheMouseIsHotUntilTheMouseLeavesTheTabs) {
     MoveTo(t, Centre(two));
     Settle();
     EXPECT_EQ(Px(t, Centre(two).x, two.Top + 1), Rgb(ComplementaryColor(clRed, 140)));
+    // Hot tracking and tab hints both off: the timer is stopped, so leaving
+    // the control no longer ends anything.
+    EXPECT_EQ(t->HotTabIndex(), 1);
+    t->SetHotTrack(false);
+    SetCursorPos(away.x, away.y);
+    FNow += 60;
+    Settle();
+    EXPECT_EQ(t->HotTabIndex(), 1);
 }
 
 }  // namespace
@@ -1094,7 +1102,7 @@ namespace {
 
 TEST_F(KwTabPaintTest, TabHintsStandInForTheControlsOwnHint) {
     TKwTabControl* t = Tabs({"One", "Two"});
-    t->TabHints = true;
+    t->SetTabHints(true);
     t->SetHint("own");
     t->Tabs()->Items(0)->SetHint("first");
     t->Tabs()->Items(1)->SetHint("second");
