@@ -9,12 +9,12 @@
 #include "platform/win/WinUser.h"
 #include "tests/support/LiveChart.h"
 
+#include "BenchChart.h"
+
 #ifdef KW_HAVE_QCUSTOMPLOT
 #include <qcustomplot.h>
 #endif
 
-#include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -25,20 +25,10 @@
 
 namespace {
 
-constexpr int kWidth = 800, kHeight = 600, kPoints = 1000;
+constexpr int kPoints = 1000;
 
-// Median time of one call in microseconds, after a warm-up.
-double MedianMicros(const std::function<void()>& f, int runs = 60) {
-    for (int t = 0; t < 5; ++t) f();
-    std::vector<double> times;
-    for (int t = 0; t < runs; ++t) {
-        const auto start = std::chrono::steady_clock::now();
-        f();
-        times.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
+// Each timing: a warm-up of five calls, then the median of 60 (or more).
+constexpr int kRuns = 60, kWarmUps = 5;
 
 double Value(int t) { return 50 + 40 * std::sin(t * 0.02) + 5 * std::sin(t * 0.37); }
 
@@ -56,7 +46,7 @@ double OurRedraw() {
     target.SetPixelFormat(pf32bit);
     target.SetSize(kWidth, kHeight);
     const TRect rect(0, 0, kWidth, kHeight);
-    return MedianMicros([&] { chart.Draw(target.Canvas(), rect); });
+    return MedianMicros([&] { chart.Draw(target.Canvas(), rect); }, kRuns, kWarmUps);
 }
 
 #ifdef KW_HAVE_QCUSTOMPLOT
@@ -76,7 +66,7 @@ double PeerReplot() {
     // Our chart draws without antialiasing: so does the peer, for the same work.
     plot.setNotAntialiasedElements(QCP::aeAll);
     plot.show();
-    return MedianMicros([&] { plot.replot(QCustomPlot::rpImmediateRefresh); });
+    return MedianMicros([&] { plot.replot(QCustomPlot::rpImmediateRefresh); }, kRuns, kWarmUps);
 }
 #endif
 
@@ -96,7 +86,7 @@ double LiveAddPoint() {
             ++n;
             FlushPaint();
         },
-        2000);
+        2000, kWarmUps);
 }
 
 }  // namespace

@@ -6,73 +6,29 @@
 // repaint off: its cost must not grow with the count.
 #include "chart/engine/PlotFastLine.h"
 
-#include "chart/engine/PlotCanvas.h"
-#include "platform/win/Forms.h"
+#include "BenchChart.h"
 #include "platform/win/WinUser.h"
 
 #ifdef KW_HAVE_QCUSTOMPLOT
 #include <qcustomplot.h>
 #endif
 
-#include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
-#include <memory>
-#include <vector>
 
 namespace {
 
-constexpr int kWidth = 800, kHeight = 600;
-
-double MedianMicros(const std::function<void()>& f, int runs) {
-    for (int t = 0; t < 3; ++t) f();
-    std::vector<double> times;
-    for (int t = 0; t < runs; ++t) {
-        const auto start = std::chrono::steady_clock::now();
-        f();
-        times.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
-
 double Value(long t) { return 50 + 40 * std::sin(t * 2e-5) + 5 * std::sin(t * 0.37); }
 
-// A chart with its walls inside fixed margins, so that the axes have room.
-class BenchChart : public TCustomAxisPanel {
-public:
-    using TCustomAxisPanel::TCustomAxisPanel;
-    void CalcWallsRect() override {
-        RecalcWidthHeight(TRect(60, 20, kWidth - 20, kHeight - 40));
-        CalcSize3DWalls();
-    }
-};
-
-struct OurChart {
+struct OurChart : BenchSeriesChart<TFastLineSeries> {
     explicit OurChart(long n) {
-        chart = new BenchChart(owner.get());
-        chart->SetView3D(false);
-        chart->SetBounds(0, 0, kWidth, kHeight);
-        series = new TFastLineSeries(owner.get());
-        chart->AddSeries(series);
         series->SetDrawAllPoints(false);
-        series->XValues()->SetCapacity(static_cast<int>(n + 1));
-        series->YValues()->SetCapacity(static_cast<int>(n + 1));
-        for (long t = 0; t < n; ++t) series->AddXY(static_cast<double>(t), Value(t));
+        Fill(n, Value);
         // Fixed ranges, as the peer's are set once before its replots.
         chart->BottomAxis()->SetMinMax(0, static_cast<double>(n - 1));
         chart->LeftAxis()->SetMinMax(0, 100);
-        target.SetPixelFormat(pf32bit);
-        target.SetSize(kWidth, kHeight);
     }
-    void Draw() { chart->Draw(target.Canvas(), TRect(0, 0, kWidth, kHeight)); }
-    std::unique_ptr<TComponent> owner{new TComponent(nullptr)};
-    BenchChart* chart;
-    TFastLineSeries* series;
-    TBitmap target;
 };
 
 #ifdef KW_HAVE_QCUSTOMPLOT

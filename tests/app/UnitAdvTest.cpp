@@ -15,6 +15,7 @@
 #include "support/ProgramFolder.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestFiles.h"
+#include "support/TesterProgram.h"
 
 #include <gtest/gtest.h>
 
@@ -322,7 +323,7 @@ TEST_F(AdvWindow, LogButtonsWriteTheLogAndTheTableIsNotSavedOverIt) {
 
 // --- the window in the program, against the tester simulator ------------------
 
-class AdvInTheProgram : public ::testing::Test {
+class AdvInTheProgram : public InTheProgramTest {
 protected:
     void SetUp() override {
         Folder = std::make_unique<TempProgramFolder>();
@@ -331,29 +332,12 @@ protected:
         LogState().Paused = false;
     }
     void TearDown() override {
-        if (Main && ControlAlive(Main)) {
-            Main->FOpenWindowKind = 0;
-            delete Main;
-        }
-        Pump(20);
-        if (Sim) Sim->Stop();
+        InTheProgramTest::TearDown();
         LogState().File.reset();
         LogState().FileName = "";
         Folder.reset();
     }
-    bool PumpUntil(const std::function<bool()>& done, int ms) {
-        auto start = std::chrono::steady_clock::now();
-        while (!done()) {
-            if (std::chrono::steady_clock::now() - start > std::chrono::milliseconds(ms)) return false;
-            Application->ProcessMessages();
-            CheckSynchronize(2);
-        }
-        return true;
-    }
-    void Pump(int ms) { PumpUntil([] { return false; }, ms); }
     std::unique_ptr<TempProgramFolder> Folder;
-    std::unique_ptr<kwsim::SimPort> Sim;
-    TForm_Main_* Main = nullptr;
 };
 
 TEST_F(AdvInTheProgram, RunsToASavedTableAndAClosedLog) {

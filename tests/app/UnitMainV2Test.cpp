@@ -10,6 +10,7 @@
 #include "support/ProgramFolder.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestFiles.h"
+#include "support/TesterProgram.h"
 #include "app/Addtype.h"
 #include "controls/KwEdit.h"
 #include "app/HistoryUnit.h"
@@ -155,19 +156,14 @@ TEST(UnitMainV2, ConnectWithoutTesterEndsByItself) {
 
 // --- the windows, driven as the operator does ------------------------------------
 
-class MainWindow : public ::testing::Test {
+class MainWindow : public InTheProgramTest {
 protected:
     void SetUp() override {
         Folder = std::make_unique<TempProgramFolder>();
         GlobalSettings = TGlobalSettings{};
     }
     void TearDown() override {
-        if (Main && ControlAlive(Main)) {
-            Main->FOpenWindowKind = 0;
-            delete Main;
-        }
-        Pump(20);
-        if (Sim) Sim->Stop();
+        InTheProgramTest::TearDown();
         GlobalSettings = TGlobalSettings{};
         Folder.reset();
     }
@@ -178,17 +174,6 @@ protected:
         ASSERT_TRUE(Sim->LinkAsComPort(port, &error)) << error;
         Sim->Start();
     }
-    // Runs the loop (messages, timers, the worker's hand-overs) until done.
-    bool PumpUntil(const std::function<bool()>& done, int ms) {
-        auto start = std::chrono::steady_clock::now();
-        while (!done()) {
-            if (std::chrono::steady_clock::now() - start > std::chrono::milliseconds(ms)) return false;
-            Application->ProcessMessages();
-            CheckSynchronize(2);
-        }
-        return true;
-    }
-    void Pump(int ms) { PumpUntil([] { return false; }, ms); }
     // A press and release of the left button over the button's centre.
     static void Press(TControl* button) {
         const int x = button->Width() / 2, y = button->Height() / 2;
@@ -198,8 +183,6 @@ protected:
     static void Type(TWinControl* edit, const char* text) { SendMessage(edit->Handle(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text)); }
 
     std::unique_ptr<TempProgramFolder> Folder;
-    std::unique_ptr<kwsim::SimPort> Sim;
-    TForm_Main_* Main = nullptr;
 };
 
 TEST_F(MainWindow, ComesUpUsableWithoutTesterAndCloses) {

@@ -8,6 +8,7 @@
 #include "platform/win/Forms.h"
 
 #include "support/ComponentText.h"
+#include "support/SeriesPlot.h"
 
 #include <gtest/gtest.h>
 
@@ -17,57 +18,8 @@
 
 namespace {
 
-// A 2D (or 3D) chart whose axes map values 0..100 onto pixels 10..110:
-// X value v is pixel 10 + v, Y value v is pixel 110 - v.
-struct Plot {
-    std::unique_ptr<TBitmap> bitmap{new TBitmap};
-    std::unique_ptr<TComponent> owner{new TComponent(nullptr)};
-    TCustomAxisPanel* chart = new TCustomAxisPanel(owner.get());
-    // The panel's own canvas, drawing straight onto the bitmap.
-    TPlotCanvas3D& canvas = *static_cast<TPlotCanvas3D*>(chart->Canvas3D());
-
-    explicit Plot(bool is3D = false) {
-        bitmap->SetPixelFormat(pf24bit);
-        bitmap->SetSize(200, 150);
-        chart->SetView3D(is3D);
-        canvas.SetUseBuffer(false);
-        canvas.InitWindow(bitmap->Canvas(), is3D ? chart->View3DOptions() : nullptr, clWhite, is3D,
-                          TRect(0, 0, 200, 150));
-        canvas.ResetState();
-        chart->RecalcWidthHeight(TRect(10, 10, 110, 110));
-        chart->BottomAxis()->SetMinMax(0, 100);
-        chart->LeftAxis()->SetMinMax(0, 100);
-        if (is3D) {
-            chart->SeriesDepth = chart->SeriesRise = chart->Width3D = 20;
-            canvas.Projection(20, TRect(0, 0, 200, 150), chart->ChartRect);
-        }
-    }
-
-    template <class S>
-    S* Add(std::initializer_list<std::pair<double, double>> points = {}) {
-        auto* s = new S(owner.get());
-        chart->AddSeries(s);
-        s->SetSeriesColor(clRed);
-        for (auto [x, y] : points) s->AddXY(x, y);
-        return s;
-    }
-    void Layout(TChartSeries* s) {
-        chart->CalcAxesScales();
-        s->CalcDepthPositions();
-        s->CalcFirstLastVisibleIndex();
-    }
-    void Draw(TChartSeries* s) {
-        Layout(s);
-        s->DrawAllValues();
-    }
-    TColor At(int x, int y) { return bitmap->Canvas()->Pixels(x, y); }
-    int Count(TColor c, const TRect& r = TRect(0, 0, 200, 150)) {
-        int n = 0;
-        for (int y = r.Top; y < r.Bottom; ++y)
-            for (int x = r.Left; x < r.Right; ++x) n += At(x, y) == c;
-        return n;
-    }
-};
+// The shared plot: axis values 0..100 on pixels 10..110.
+using Plot = SeriesPlot;
 
 }  // namespace
 
@@ -428,15 +380,8 @@ TEST(PlotSeriesDraw, ConstructorsAssignAndSubGalleries) {
 
 
 TEST(PlotSeriesDraw, LineAndPointSeriesStreamBothWays) {
-    RegisterClasses({TCustomAxisPanel::StaticClass()});
-    std::unique_ptr<TForm> form(new TForm(nullptr));
-    static_cast<TComponent*>(form.get())->SetName("SeriesForm");
-    auto* chart = new TCustomAxisPanel(form.get());
-    static_cast<TComponent*>(chart)->SetName("Chart1");
-    chart->SetParent(form.get());
-    auto* line = new TLineSeries(form.get());
-    line->SetName("Line1");
-    chart->AddSeries(line);
+    SeriesForm f;
+    auto* line = f.Add<TLineSeries>("Line1");
     line->SetStairs(true);
     line->LinePen()->SetWidth(2);
     line->OutLine()->SetVisible(true);
@@ -445,13 +390,11 @@ TEST(PlotSeriesDraw, LineAndPointSeriesStreamBothWays) {
     line->Pointer()->SetHorizSize(6);
     line->AddXY(1, 2);
     line->DataIsManual = true;
-    auto* points = new TPointSeries(form.get());
-    points->SetName("Points1");
-    chart->AddSeries(points);
+    auto* points = f.Add<TPointSeries>("Points1");
     points->SetTransparency(40);
     points->Pointer()->SetStyle(psStar);
 
-    const std::string text = ComponentToText(form.get());
+    const std::string text = ComponentToText(f.form.get());
     for (const char* piece : {"object Line1: TLineSeries", "LinePen.Width = 2", "OutLine.Visible = True",
                               "Pointer.HorizSize = 6", "Pointer.Style = psCircle", "Pointer.Visible = True",
                               "Stairs = True", "object Points1: TPointSeries", "Transparency = 40",

@@ -32,7 +32,9 @@ inline std::vector<std::string> CrLfLines(const std::string& text) {
     return lines;
 }
 
-class TesterProgramTest : public ::testing::Test {
+// The main window and the simulator of a test in the whole program, and the
+// message loop pumped as the program runs it.
+class InTheProgramTest : public ::testing::Test {
 protected:
     void TearDown() override {
         if (Main && ControlAlive(Main)) {
@@ -42,6 +44,23 @@ protected:
         Pump(20);
         if (Sim) Sim->Stop();
     }
+    // Runs the loop (messages, timers, the worker's hand-overs) until done.
+    bool PumpUntil(const std::function<bool()>& done, int ms) {
+        auto start = std::chrono::steady_clock::now();
+        while (!done()) {
+            if (std::chrono::steady_clock::now() - start > std::chrono::milliseconds(ms)) return false;
+            Application->ProcessMessages();
+            CheckSynchronize(2);
+        }
+        return true;
+    }
+    void Pump(int ms) { PumpUntil([] { return false; }, ms); }
+    std::unique_ptr<kwsim::SimPort> Sim;
+    TForm_Main_* Main = nullptr;
+};
+
+class TesterProgramTest : public InTheProgramTest {
+protected:
     // The simulator on port 9, Parameters.ini with that port and `moreIni`,
     // and the main window shown (register the test window first).
     ::testing::AssertionResult StartProgram(const std::string& moreIni = "") {
@@ -62,21 +81,9 @@ protected:
         return PumpUntil([&] { return Main->KwStatusDevice->Caption() == "KW4170 ver. 123 found at com port 9."; },
                          5000);
     }
-    bool PumpUntil(const std::function<bool()>& done, int ms) {
-        auto start = std::chrono::steady_clock::now();
-        while (!done()) {
-            if (std::chrono::steady_clock::now() - start > std::chrono::milliseconds(ms)) return false;
-            Application->ProcessMessages();
-            CheckSynchronize(2);
-        }
-        return true;
-    }
-    void Pump(int ms) { PumpUntil([] { return false; }, ms); }
     bool SimSaw(const std::string& command) {
         const std::vector<std::string> c = Sim->Commands();
         return std::find(c.begin(), c.end(), command) != c.end();
     }
     TempProgramFolder Folder;
-    std::unique_ptr<kwsim::SimPort> Sim;
-    TForm_Main_* Main = nullptr;
 };

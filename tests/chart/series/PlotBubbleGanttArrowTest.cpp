@@ -12,6 +12,7 @@
 #include "platform/win/Forms.h"
 
 #include "support/ComponentText.h"
+#include "support/SeriesPlot.h"
 
 #include <gtest/gtest.h>
 
@@ -19,41 +20,19 @@
 
 namespace {
 
-// A 2D chart whose axes map values 0..100 onto pixels 10..110:
-// X value v is pixel 10 + v, Y value v is pixel 110 - v.
-struct Plot {
-    std::unique_ptr<TBitmap> bitmap{new TBitmap};
-    std::unique_ptr<TComponent> owner{new TComponent(nullptr)};
-    TCustomAxisPanel* chart = new TCustomAxisPanel(owner.get());
-    TPlotCanvas3D& canvas = *static_cast<TPlotCanvas3D*>(chart->Canvas3D());
-
+// The shared 2D plot (axis values 0..100 on pixels 10..110) on a bitmap
+// filled white, with one colour for all points of a series.
+struct Plot : SeriesPlot {
     Plot() {
-        bitmap->SetPixelFormat(pf24bit);
-        bitmap->SetSize(200, 150);
-        canvas.SetUseBuffer(false);
-        canvas.InitWindow(bitmap->Canvas(), nullptr, clWhite, false, TRect(0, 0, 200, 150));
-        canvas.ResetState();
         bitmap->Canvas()->Brush()->SetColor(clWhite);
         bitmap->Canvas()->FillRect(TRect(0, 0, 200, 150));
-        chart->RecalcWidthHeight(TRect(10, 10, 110, 110));
-        chart->BottomAxis()->SetMinMax(0, 100);
-        chart->LeftAxis()->SetMinMax(0, 100);
     }
     template <class S>
     S* Add() {
-        auto* s = new S(owner.get());
-        chart->AddSeries(s);
+        auto* s = SeriesPlot::Add<S>();
         s->SetColorEachPoint(false);
-        s->SetSeriesColor(clRed);
         return s;
     }
-    void Draw(TChartSeries* s) {
-        chart->CalcAxesScales();
-        s->CalcDepthPositions();
-        s->CalcFirstLastVisibleIndex();
-        s->DrawAllValues();
-    }
-    TColor At(int x, int y) { return bitmap->Canvas()->Pixels(x, y); }
 };
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "platform/win/Forms.h"
 
 #include "support/ComponentText.h"
+#include "support/SeriesPlot.h"
 
 #include <gtest/gtest.h>
 
@@ -16,45 +17,14 @@
 
 namespace {
 
-// A chart whose axes map values 0..100 onto pixels 10..110:
-// X value v is pixel 10 + v, Y value v is pixel 110 - v.
-struct Plot {
-    std::unique_ptr<TBitmap> bitmap{new TBitmap};
-    std::unique_ptr<TComponent> owner{new TComponent(nullptr)};
-    TCustomAxisPanel* chart = new TCustomAxisPanel(owner.get());
-    TPlotCanvas3D& canvas = *static_cast<TPlotCanvas3D*>(chart->Canvas3D());
-
-    explicit Plot(bool is3D = false) {
-        bitmap->SetPixelFormat(pf24bit);
-        bitmap->SetSize(200, 150);
+// The shared plot (axis values 0..100 on pixels 10..110) on a bitmap filled
+// white, so that every pixel the shape leaves is white.
+struct Plot : SeriesPlot {
+    explicit Plot(bool is3D = false) : SeriesPlot(is3D) {
         bitmap->Canvas()->Brush()->SetColor(clWhite);
         bitmap->Canvas()->FillRect(TRect(0, 0, 200, 150));
-        chart->SetView3D(is3D);
-        canvas.SetUseBuffer(false);
-        canvas.InitWindow(bitmap->Canvas(), is3D ? chart->View3DOptions() : nullptr, clWhite, is3D,
-                          TRect(0, 0, 200, 150));
-        canvas.ResetState();
-        chart->RecalcWidthHeight(TRect(10, 10, 110, 110));
-        chart->BottomAxis()->SetMinMax(0, 100);
-        chart->LeftAxis()->SetMinMax(0, 100);
-        if (is3D) {
-            chart->SeriesDepth = chart->SeriesRise = chart->Width3D = 20;
-            canvas.Projection(20, TRect(0, 0, 200, 150), chart->ChartRect);
-        }
     }
-    TChartShape* Add() {
-        auto* s = new TChartShape(owner.get());
-        chart->AddSeries(s);
-        s->SetSeriesColor(clRed);
-        return s;
-    }
-    void Draw(TChartSeries* s) {
-        chart->CalcAxesScales();
-        s->CalcDepthPositions();
-        s->CalcFirstLastVisibleIndex();
-        s->DrawAllValues();
-    }
-    TColor At(int x, int y) { return bitmap->Canvas()->Pixels(x, y); }
+    TChartShape* Add() { return SeriesPlot::Add<TChartShape>(); }
     int NotWhite() {
         int n = 0;
         for (int y = 0; y < 150; ++y)

@@ -1,0 +1,66 @@
+// BenchChart: what the chart benchmarks share: the median time of a call, and
+// an 800 x 600 2D chart with one series, its walls inside fixed margins, drawn
+// whole into an off-screen bitmap.
+#pragma once
+
+#include "chart/engine/PlotCanvas.h"
+#include "chart/engine/PlotEngine.h"
+#include "platform/win/Forms.h"
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <vector>
+
+constexpr int kWidth = 800, kHeight = 600;
+
+// Median time of one call in microseconds, after a warm-up of `warmUps` calls.
+inline double MedianMicros(const std::function<void()>& f, int runs, int warmUps = 3) {
+    for (int t = 0; t < warmUps; ++t) f();
+    std::vector<double> times;
+    for (int t = 0; t < runs; ++t) {
+        const auto start = std::chrono::steady_clock::now();
+        f();
+        times.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+// A chart with its walls inside fixed margins, so that the axes have room.
+class BenchChart : public TCustomAxisPanel {
+public:
+    using TCustomAxisPanel::TCustomAxisPanel;
+    void CalcWallsRect() override {
+        RecalcWidthHeight(TRect(60, 20, kWidth - 20, kHeight - 40));
+        CalcSize3DWalls();
+    }
+};
+
+// A 2D chart of kWidth x kHeight holding one series of S, and the 32-bit
+// bitmap it is drawn into.
+template <class S>
+struct BenchSeriesChart {
+    BenchSeriesChart() {
+        chart = new BenchChart(owner.get());
+        chart->SetView3D(false);
+        chart->SetBounds(0, 0, kWidth, kHeight);
+        series = new S(owner.get());
+        chart->AddSeries(series);
+        target.SetPixelFormat(pf32bit);
+        target.SetSize(kWidth, kHeight);
+    }
+    // The points (t, value(t)) for t = 0 .. n - 1, in room made beforehand.
+    void Fill(long n, double (*value)(long)) {
+        series->XValues()->SetCapacity(static_cast<int>(n + 1));
+        series->YValues()->SetCapacity(static_cast<int>(n + 1));
+        for (long t = 0; t < n; ++t) series->AddXY(static_cast<double>(t), value(t));
+    }
+    void Draw() { chart->Draw(target.Canvas(), TRect(0, 0, kWidth, kHeight)); }
+
+    std::unique_ptr<TComponent> owner{new TComponent(nullptr)};
+    BenchChart* chart;
+    S* series;
+    TBitmap target;
+};
