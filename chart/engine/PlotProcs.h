@@ -539,6 +539,24 @@ private:
     bool FRounding = false;
 };
 
+// Holds a panel's AutoRepaint off for a change made while it draws, and gives
+// the old value back at the end of the scope.
+class TNoRepaint {
+public:
+    explicit TNoRepaint(TCustomPlotPanel* Panel) : FPanel(Panel), FOld(Panel && Panel->AutoRepaint) {
+        if (FPanel) FPanel->AutoRepaint = false;
+    }
+    ~TNoRepaint() {
+        if (FPanel) FPanel->AutoRepaint = FOld;
+    }
+    TNoRepaint(const TNoRepaint&) = delete;
+    TNoRepaint& operator=(const TNoRepaint&) = delete;
+
+private:
+    TCustomPlotPanel* FPanel;
+    bool FOld;
+};
+
 // The panel's back image and where it goes.
 enum TPlotBackImageMode { pbmStretch, pbmTile, pbmCenter, pbmCustom };
 KW_ENUM_INFO(TPlotBackImageMode, pbmStretch, pbmTile, pbmCenter, pbmCustom)

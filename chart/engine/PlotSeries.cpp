@@ -24,22 +24,6 @@ int RoundInt(double v) {
     return static_cast<int>(r);
 }
 
-// Turns AutoRepaint off for a change made while drawing.
-class TNoRepaint {
-public:
-    explicit TNoRepaint(TCustomPlotPanel* Panel) : FPanel(Panel), FOld(Panel && Panel->AutoRepaint) {
-        if (FPanel) FPanel->AutoRepaint = false;
-    }
-    ~TNoRepaint() {
-        if (FPanel) FPanel->AutoRepaint = FOld;
-    }
-    TNoRepaint(const TNoRepaint&) = delete;
-    TNoRepaint& operator=(const TNoRepaint&) = delete;
-
-private:
-    TCustomPlotPanel* FPanel;
-    bool FOld;
-};
 
 }  // namespace
 

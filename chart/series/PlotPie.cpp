@@ -24,22 +24,6 @@ int RoundInt(double v) {
 constexpr double Pi = std::numbers::pi;
 constexpr TColor PieShadowColor = static_cast<TColor>(10526880);
 
-// Changes made while drawing request no repaint.
-class TNoRepaint {
-public:
-    explicit TNoRepaint(TCustomPlotPanel* Panel) : FPanel(Panel), FOld(Panel && Panel->AutoRepaint) {
-        if (FPanel) FPanel->AutoRepaint = false;
-    }
-    ~TNoRepaint() {
-        if (FPanel) FPanel->AutoRepaint = FOld;
-    }
-    TNoRepaint(const TNoRepaint&) = delete;
-    TNoRepaint& operator=(const TNoRepaint&) = delete;
-
-private:
-    TCustomPlotPanel* FPanel;
-    bool FOld;
-};
 }  // namespace
 
 // ---------------------------------------------------------------------------
