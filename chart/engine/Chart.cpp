@@ -1674,26 +1674,6 @@ void TCustomChart::BroadcastMouseEvent(TChartMouseEvent Kind, TMouseButton Butto
     }
 }
 
-bool TCustomChart::StartZoomOrScroll(TMouseButton Button, TShiftState Shift, int X, int Y) {
-    TPlotZoom* zoom = Zoom();
-    if (zoom->Active || Panning()->Active || !ActiveSeriesUseAxis()) return false;
-    bool started = false;
-    if (zoom->Allow && Button == zoom->MouseButton && (zoom->KeyShift - Shift).Empty()) {
-        const TPlotZoomDirection d = zoom->Direction;
-        zoom->Activate(d == tzdVertical ? ChartRect.Left : X, d == tzdHorizontal ? ChartRect.Top : Y);
-        if (d == tzdVertical) zoom->X1 = ChartRect.Right;
-        if (d == tzdHorizontal) zoom->Y1 = ChartRect.Bottom;
-        DrawZoomRectangle();
-        started = true;
-    }
-    if (AllowPanning != pmNone && Button == ScrollMouseButton && (PlotScrollKeyShift - Shift).Empty()) {
-        Panning()->Activate(X, Y);
-        started = true;
-    }
-    if (started) SetCursor(SavedCursor);
-    return started;
-}
-
 void TCustomChart::MouseMove(TShiftState Shift, int X, int Y) {
     if (!ComponentState().Contains(csDesigning)) {
         CancelMouse = false;

@@ -637,11 +637,6 @@ public:
     void Assign(TPersistent* Source) override;
     void DefineProperties(TFiler* Filer) override;
 
-protected:
-    // A zoom or scroll drag begun by a press that nothing else took; true
-    // when one began.
-    virtual bool StartZoomOrScroll(TMouseButton Button, TShiftState Shift, int X, int Y);
-
 private:
     void ReadBackColor(TReader* Reader);
     void DrawAxisWithout(TChartAxis* Axis, bool WholeAxis);

@@ -1476,8 +1476,12 @@ bool TCustomPlotPanelExtended::DoMouseWheelUp(TShiftState Shift, TPoint MousePos
 
 void TCustomPlotPanelExtended::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
     TCustomPlotPanel::MouseDown(Button, Shift, X, Y);
+    StartZoomOrScroll(Button, Shift, X, Y);
+}
+
+bool TCustomPlotPanelExtended::StartZoomOrScroll(TMouseButton Button, TShiftState Shift, int X, int Y) {
     TCustomAxisPanel* chart = AxisPanelOf(this);
-    if (!chart || FZoom->Active || Panning()->Active || !ActiveSeriesUseAxis(chart)) return;
+    if (!chart || FZoom->Active || Panning()->Active || !ActiveSeriesUseAxis(chart)) return false;
     bool started = false;
     if (FZoom->Allow && Button == FZoom->MouseButton && (FZoom->KeyShift - Shift).Empty()) {
         const TPlotZoomDirection d = FZoom->Direction;
@@ -1492,6 +1496,7 @@ void TCustomPlotPanelExtended::MouseDown(TMouseButton Button, TShiftState Shift,
         started = true;
     }
     if (started) SetCursor(SavedCursor);
+    return started;
 }
 
 void TCustomPlotPanelExtended::MouseMove(TShiftState Shift, int X, int Y) {

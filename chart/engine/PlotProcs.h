@@ -646,6 +646,9 @@ public:
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void MouseMove(TShiftState Shift, int X, int Y) override;
     void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    // A zoom or scroll drag begun by a press that nothing else took; true
+    // when one began.
+    virtual bool StartZoomOrScroll(TMouseButton Button, TShiftState Shift, int X, int Y);
 
 private:
     struct TSavedScale {
