@@ -1,10 +1,12 @@
 // WinGdi: device contexts and the drawing calls. Every pixel of lines, shapes,
 // hatches, blits and frame drawings is computed here with the reference rules
 // (end pixel of lines left out, right and bottom edges excluded, mix modes on
-// every stroke and fill); Qt is used only for glyph outlines, wide-pen
-// outlines and image storage. The clip is kept as a device-space region.
+// every stroke and fill); glyphs come from FreeType (FontEngine), Qt is used
+// only for turned text, wide-pen outlines and image storage. The clip is kept
+// as a device-space region.
 #include "platform/gdi/WinGdi.h"
 
+#include "platform/gdi/FontEngine.h"
 #include "platform/gdi/GdiPrivate.h"
 #include "platform/gdi/MetafileRecorder.h"
 #include "platform/gdi/MetafileWriter.h"
@@ -3147,14 +3149,31 @@ const QByteArray& FaceData(Face f) {
     return data[int(f)];
 }
 
+// The face read by the font engine, opened when a font first needs it;
+// nullptr when its file is missing or unreadable.
+const fontengine::Face* EngineFace(Face f) {
+    static std::unique_ptr<fontengine::Face> faces[4];
+    static std::once_flag opened[4];
+    std::call_once(opened[int(f)], [f] {
+        const QByteArray& data = FaceData(f);
+        faces[int(f)] = fontengine::Face::Open(reinterpret_cast<const unsigned char*>(data.constData()), size_t(data.size()));
+    });
+    return faces[int(f)].get();
+}
+
 // The cell height of a face per pixel of em (for fonts asked for by cell
 // height), measured once per face.
 double CellPerEm(Face f) {
     static double cell[4];
     static std::once_flag measured[4];
     std::call_once(measured[int(f)], [f] {
-        QRawFont unit(FaceData(f), 1000, QFont::PreferNoHinting);
-        cell[int(f)] = unit.isValid() ? (unit.ascent() + unit.descent()) / 1000.0 : 1.2;
+        const fontengine::Face* face = EngineFace(f);
+        if (!face) {
+            cell[int(f)] = 1.2;
+            return;
+        }
+        fontengine::Size unit(*face, 1000);
+        cell[int(f)] = (unit.Ascent() + unit.Descent()) / 1000.0;
     });
     return cell[int(f)];
 }
@@ -3173,8 +3192,12 @@ bool IsGlyphFace(const char* face) {
     return f == "marlett";
 }
 
+void WaitFontConfigWarmUp();
+
 struct RealisedFont {
-    QRawFont raw;
+    Face face = Face::Sans;
+    // The face at this size; null when the face could not be read.
+    std::unique_ptr<fontengine::Size> size;
     int em = 13;
     double xScale = 1;
     bool italic = false, underline = false, strike = false, mono = false, aa = true;
@@ -3200,27 +3223,33 @@ struct RealisedFont {
     // Glyph images are kept only for sizes where 256 of them stay small.
     bool CachesMasks() const { return em <= kMaxCachedGlyphEm; }
     // The glyph's box relative to its origin, 2 pixels of margin around.
+    // Called under engineLock.
     QRect GlyphBox(unsigned char c) const {
-        QRectF br = raw.boundingRect(glyph[c]);
-        if (br.isEmpty()) return {};
-        const int dx = int(std::floor(br.left())) - 2, dy = int(std::floor(br.top())) - 2;
-        return QRect(dx, dy, int(std::ceil(br.right())) + 2 - dx, int(std::ceil(br.bottom())) + 2 - dy);
+        int l, t, r, b;
+        if (!size || !size->Box(glyph[c], l, t, r, b)) return {};
+        return QRect(l - 2, t - 2, r - l + 4, b - t + 4);
     }
     // Coverage of the part `part` (relative to the origin) of a glyph.
+    // Called under engineLock.
     QImage Render(unsigned char c, const QRect& part) const {
         QImage cov(part.size(), QImage::Format_Alpha8);
         cov.fill(0);
-        QPainter p(&cov);
-        p.setRenderHint(QPainter::Antialiasing, aa);
-        p.setRenderHint(QPainter::TextAntialiasing, aa);
-        p.setPen(QColor(0, 0, 0, 255));
-        QGlyphRun run;
-        run.setRawFont(raw);
-        run.setGlyphIndexes({glyph[c]});
-        run.setPositions({QPointF(-part.left(), -part.top())});
-        p.drawGlyphRun(QPointF(0, 0), run);
+        if (size) size->Render(glyph[c], aa, part.left(), part.top(), part.width(), part.height(), cov.bits(), cov.bytesPerLine());
         return cov;
     }
+    // The toolkit's font, for text drawn turned, slanted or stretched: made
+    // when such text is first drawn, so upright text never loads the system
+    // font configuration. Called under engineLock.
+    const QRawFont& Raw() const {
+        if (!rawMade) {
+            WaitFontConfigWarmUp();
+            raw = QRawFont(FaceData(face), em, QFont::PreferNoHinting);
+            rawMade = true;
+        }
+        return raw;
+    }
+    mutable QRawFont raw;
+    mutable bool rawMade = false;
     const GlyphMask& Mask(unsigned char c) const {
         GlyphMask& m = masks[c];
         if (m.made.load(std::memory_order_acquire)) return m;
@@ -3298,8 +3327,6 @@ FontCache& Fonts() {
     return cache;
 }
 
-void WaitFontConfigWarmUp();
-
 FontRef Realise(const LOGFONT& lf) {
     FontCache& cache = Fonts();
     std::lock_guard<std::mutex> g(cache.lock);
@@ -3315,7 +3342,6 @@ FontRef Realise(const LOGFONT& lf) {
         return cache.lru.front().second;
     }
     EnsureGdiQtApplication();
-    WaitFontConfigWarmUp();
     auto rf = std::make_unique<RealisedFont>();
     rf->mono = IsMonoFace(lf.lfFaceName) || (lf.lfPitchAndFamily & 3) == FIXED_PITCH;
     const bool bold = lf.lfWeight >= 600;
@@ -3327,16 +3353,20 @@ FontRef Realise(const LOGFONT& lf) {
     em = std::min(em, kMaxFontEmPixels);
     rf->em = em;
     cache.largestEm = std::max(cache.largestEm, em);
-    rf->raw = QRawFont(FaceData(face), em, QFont::PreferNoHinting);
-    rf->family = rf->raw.familyName();
+    rf->face = face;
+    const fontengine::Face* engine = EngineFace(face);
+    if (engine) {
+        rf->size = std::make_unique<fontengine::Size>(*engine, em);
+        rf->family = QString::fromStdString(engine->FamilyName());
+    }
     rf->italic = lf.lfItalic != 0;
     rf->underline = lf.lfUnderline != 0;
     rf->strike = lf.lfStrikeOut != 0;
     rf->aa = lf.lfQuality != NONANTIALIASED_QUALITY;
     TEXTMETRIC& tm = rf->tm;
-    if (rf->raw.isValid()) {
-        tm.tmAscent = LONG(std::ceil(rf->raw.ascent() - 0.01));
-        tm.tmDescent = LONG(std::ceil(rf->raw.descent() - 0.01));
+    if (rf->size) {
+        tm.tmAscent = LONG(std::ceil(rf->size->Ascent() - 0.01));
+        tm.tmDescent = LONG(std::ceil(rf->size->Descent() - 0.01));
     } else {
         tm.tmAscent = em;
         tm.tmDescent = em / 4;
@@ -3346,30 +3376,26 @@ FontRef Realise(const LOGFONT& lf) {
     tm.tmExternalLeading = 0;
     // Advances per code page byte.
     const auto& cp = CodePageTable();
-    QVector<quint32> glyphs;
-    QString all;
-    for (int i = 0; i < 256; ++i) all.append(QString::fromUcs4(&cp[size_t(i)], 1).at(0));
-    if (rf->raw.isValid()) {
-        glyphs = rf->raw.glyphIndexesForString(all);
-        QVector<QPointF> adv = rf->raw.advancesForGlyphIndexes(glyphs);
-        for (int i = 0; i < 256 && i < glyphs.size(); ++i) {
-            rf->glyph[i] = glyphs[i];
-            rf->advance[i] = int(std::lround(adv[i].x()));
-        }
+    if (rf->size) {
+        double adv[256];
+        for (int i = 0; i < 256; ++i) rf->glyph[i] = engine->GlyphIndex(cp[size_t(i)]);
+        rf->size->Advances(rf->glyph, 256, adv);
+        for (int i = 0; i < 256; ++i) rf->advance[i] = int(std::lround(adv[i]));
     }
     // The window-glyph face: its letters stand for arrows, the close cross and checks.
-    if (IsGlyphFace(lf.lfFaceName) && rf->raw.isValid()) {
+    if (IsGlyphFace(lf.lfFaceName) && rf->size) {
         const std::pair<char, std::array<char32_t, 2>> glyphs[] = {
             {'3', {U'\u25C0', U'<'}}, {'4', {U'\u25B6', U'>'}}, {'5', {U'\u25B2', U'^'}}, {'6', {U'\u25BC', U'v'}},
             {'r', {U'\u2715', U'\u00D7'}}, {'a', {U'\u2713', U'v'}}, {'h', {U'\u25CF', U'o'}}, {'n', {U'\u25CF', U'o'}},
             {'0', {U'\u2581', U'_'}}, {'1', {U'\u25A1', U'o'}}, {'2', {U'\u2750', U'o'}},
         };
         for (const auto& [byte, choices] : glyphs) {
-            char32_t u = rf->raw.supportsCharacter(choices[0]) ? choices[0] : choices[1];
-            QVector<quint32> g = rf->raw.glyphIndexesForString(QString::fromUcs4(&u, 1));
-            if (g.isEmpty()) continue;
-            rf->glyph[static_cast<unsigned char>(byte)] = g[0];
-            rf->advance[static_cast<unsigned char>(byte)] = int(std::lround(rf->raw.advancesForGlyphIndexes(g).value(0).x()));
+            unsigned g = engine->GlyphIndex(choices[0]);
+            if (g == 0) g = engine->GlyphIndex(choices[1]);
+            double a = 0;
+            rf->size->Advances(&g, 1, &a);
+            rf->glyph[static_cast<unsigned char>(byte)] = g;
+            rf->advance[static_cast<unsigned char>(byte)] = int(std::lround(a));
         }
     }
     int sum = 0;
@@ -3388,8 +3414,8 @@ FontRef Realise(const LOGFONT& lf) {
     tm.tmStruckOut = rf->strike;
     tm.tmPitchAndFamily = BYTE(TMPF_TRUETYPE | TMPF_VECTOR | (rf->mono ? 0 : TMPF_FIXED_PITCH) | (rf->mono ? FF_MODERN : FF_SWISS));
     tm.tmCharSet = lf.lfCharSet;
-    rf->lineWidth = std::max(1, int(std::lround(rf->raw.isValid() ? rf->raw.lineThickness() : 1)));
-    rf->underlinePos = std::max(1, int(std::lround(rf->raw.isValid() ? rf->raw.underlinePosition() : 1)));
+    rf->lineWidth = std::max(1, int(std::lround(rf->size ? rf->size->LineThickness() : 1)));
+    rf->underlinePos = std::max(1, int(std::lround(rf->size ? rf->size->UnderlinePosition() : 1)));
     rf->strikePos = -std::max(1, int(std::lround(tm.tmAscent * 0.3)));
     std::shared_ptr<RealisedFont> made(std::move(rf));
     cache.lru.emplace_front(key, made);
@@ -3468,7 +3494,7 @@ inline void BlendPixel(Target& tg, int tx, int ty, int c, std::uint32_t rgb, boo
 
 void DrawGlyphs(HDC dc, const RealisedFont& rf, const TextFrame& f, const char* s, int n,
                 const std::vector<int>& adv, std::uint32_t rgb, const QRegion* extraClip) {
-    if (!rf.raw.isValid() || n <= 0) return;
+    if (!rf.size || n <= 0) return;
     if (f.toTarget.type() <= QTransform::TxTranslate && !rf.italic && rf.xScale == 1) {
         // Upright text: glyph by glyph from the cached coverage.
         Target& tg = dc->target;
@@ -3589,7 +3615,7 @@ void DrawGlyphs(HDC dc, const RealisedFont& rf, const TextFrame& f, const char* 
         }
         p.setTransform(glyphT * t);
         QGlyphRun run;
-        run.setRawFont(rf.raw);
+        run.setRawFont(rf.Raw());
         run.setGlyphIndexes(glyphs);
         run.setPositions(pos);
         p.setPen(QColor(0, 0, 0, 255));
@@ -3621,10 +3647,7 @@ void AddTextToPath(HDC dc, const RealisedFont& rf, const TextFrame& f, const cha
     double x = f.start;
     for (int i = 0; i < n; ++i) {
         QPainterPath gp;
-        {
-            std::lock_guard<std::mutex> engine(rf.engineLock);
-            gp = rf.raw.pathForGlyph(rf.glyph[static_cast<unsigned char>(s[i])]);
-        }
+        if (rf.size) rf.size->AddOutline(rf.glyph[static_cast<unsigned char>(s[i])], 0, 0, gp);
         QTransform t = QTransform::fromTranslate(x, f.baseline) * f.toTarget;
         for (const QPolygonF& poly : t.map(gp).toSubpathPolygons())
             dc->path.push_back(PathFigure{std::vector<QPointF>(poly.begin(), poly.end()), true});
@@ -3784,10 +3807,11 @@ QFont GdiQFont(HFONT h) {
 }
 
 namespace {
-// Qt reads the system font configuration when it makes its first font engine,
-// which takes several milliseconds. It is loaded on a thread of its own while
-// the application object starts, instead of inside the first text drawn; the
-// first font waits for it, so the two never load it at once.
+// Qt reads the system font configuration when it makes its first font engine
+// (for turned, slanted or stretched text), which takes several milliseconds.
+// It is loaded on a thread of its own while the application object starts,
+// instead of inside the first such text drawn; that text waits for it, so the
+// two never load it at once.
 struct FontConfigWarmUp {
     std::mutex lock;
     std::condition_variable ready;

@@ -842,6 +842,91 @@ TEST(Text, EscapementTurnsTheRunCounterClockwiseAboutTheReferencePoint) {
     DeleteObject(up);
 }
 
+// Metrics and advances are the bundled face's own tables scaled to the em,
+// unhinted. DejaVu Sans has 2048 units to the em, ascender 1901 and
+// descender -483 in its horizontal header, underline 90 units thick with its
+// centre 85 below the baseline, and "H", "a", "i", "r" 1540, 1255, 569 and
+// 842 units wide.
+TEST(Text, MetricsAndAdvancesAreTheFaceTablesScaledToTheEm) {
+    Canvas32 c(10, 200);
+    struct Case { LONG em, ascent, descent, hair, barTop, barRows; };
+    const Case cases[] = {{13, 13, 4, 27, 1, 1}, {100, 93, 24, 205, 2, 4}, {2048, 1901, 483, 4206, 40, 90}};
+    for (const Case& k : cases) {
+        HFONT f = CreateFont(-k.em, 0, 0, 0, FW_NORMAL, 0, TRUE, 0, 0, 0, 0, 0, 0, "Arial");
+        HGDIOBJ old = SelectObject(c.dc, f);
+        TEXTMETRIC tm{};
+        ASSERT_TRUE(GetTextMetrics(c.dc, &tm));
+        EXPECT_EQ(tm.tmAscent, k.ascent) << k.em;
+        EXPECT_EQ(tm.tmDescent, k.descent) << k.em;
+        SIZE s{};
+        GetTextExtentPoint32(c.dc, "Hair", 4, &s);
+        EXPECT_EQ(s.cx, k.hair) << k.em;
+        // An underlined space shows only its bar.
+        c.Clear();
+        SetBkMode(c.dc, TRANSPARENT);
+        SetTextAlign(c.dc, TA_BASELINE);
+        TextOut(c.dc, 0, 20, " ", 1);
+        RECT ink = c.Ink();
+        EXPECT_EQ(ink.top, 20 + k.barTop) << k.em;
+        EXPECT_EQ(ink.bottom - ink.top, k.barRows) << k.em;
+        SelectObject(c.dc, old);
+        DeleteObject(f);
+    }
+}
+
+// NONANTIALIASED_QUALITY draws whole pixels only, at every size; other
+// qualities blend the glyph edges.
+TEST(Text, NonAntialiasedQualityDrawsWholePixels) {
+    Canvas32 c(220, 120);
+    for (int em : {9, 13, 40, 64, 65, 100}) {
+        for (BYTE quality : {BYTE(DEFAULT_QUALITY), BYTE(NONANTIALIASED_QUALITY)}) {
+            HFONT f = CreateFont(-em, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, quality, 0, "Arial");
+            HGDIOBJ old = SelectObject(c.dc, f);
+            c.Clear();
+            SetBkMode(c.dc, TRANSPARENT);
+            TextOut(c.dc, 2, 2, "Sao&", 4);
+            int black = 0, blended = 0;
+            for (const std::string& row : c.Picture(0, 0, 220, 120)) {
+                black += int(std::count(row.begin(), row.end(), '#'));
+                blended += int(std::count(row.begin(), row.end(), 'o'));
+            }
+            EXPECT_GT(black + blended, 0) << em;
+            if (quality == NONANTIALIASED_QUALITY) EXPECT_EQ(blended, 0) << em;
+            else EXPECT_GT(blended, 0) << em;
+            SelectObject(c.dc, old);
+            DeleteObject(f);
+        }
+    }
+}
+
+// Text added to a path lies where the same text is drawn: a filled outline
+// covers the drawn glyph's box to the pixel.
+TEST(Text, TextInAPathLiesWhereTheTextIsDrawn) {
+    Canvas32 c(120, 80);
+    for (int em : {20, 60, 90}) {
+        HFONT f = CreateFont(-em, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, NONANTIALIASED_QUALITY, 0, "Arial");
+        HGDIOBJ old = SelectObject(c.dc, f);
+        SetBkMode(c.dc, TRANSPARENT);
+        SetTextAlign(c.dc, TA_BASELINE);
+        c.Clear();
+        TextOut(c.dc, 10, 70, "IL", 2);   // upright strokes: the boxes meet exactly
+        const RECT drawn = c.Ink();
+        c.Clear();
+        BeginPath(c.dc);
+        TextOut(c.dc, 10, 70, "IL", 2);
+        EndPath(c.dc);
+        SelectObject(c.dc, GetStockObject(BLACK_BRUSH));
+        FillPath(c.dc);
+        const RECT filled = c.Ink();
+        EXPECT_EQ(filled.left, drawn.left) << em;
+        EXPECT_EQ(filled.top, drawn.top) << em;
+        EXPECT_EQ(filled.right, drawn.right) << em;
+        EXPECT_EQ(filled.bottom, drawn.bottom) << em;
+        SelectObject(c.dc, old);
+        DeleteObject(f);
+    }
+}
+
 TEST(Paths, RecordedFiguresStrokeFillAndClip) {
     Canvas32 c(12, 12);
     BeginPath(c.dc);
