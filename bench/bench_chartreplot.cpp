@@ -15,12 +15,15 @@
 #include <qcustomplot.h>
 #endif
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -32,43 +35,70 @@ constexpr int kRuns = 60, kWarmUps = 5;
 
 double Value(int t) { return 50 + 40 * std::sin(t * 0.02) + 5 * std::sin(t * 0.37); }
 
-// The chart drawn whole into an off-screen bitmap, as the panel paints it.
-double OurRedraw() {
-    RegisterClasses({TLineSeries::StaticClass()});
-    TChart chart(nullptr);
-    chart.SetView3D(false);
-    chart.Legend()->SetVisible(false);
-    chart.SetBounds(0, 0, kWidth, kHeight);
-    auto* series = new TLineSeries(nullptr);
-    chart.AddSeries(series);
-    for (int t = 0; t < kPoints; ++t) series->AddXY(t, Value(t));
+// Our chart, drawn whole into an off-screen bitmap as the panel paints it.
+struct OurChart {
+    OurChart() {
+        RegisterClasses({TLineSeries::StaticClass()});
+        chart.SetView3D(false);
+        chart.Legend()->SetVisible(false);
+        chart.SetBounds(0, 0, kWidth, kHeight);
+        auto* series = new TLineSeries(nullptr);
+        chart.AddSeries(series);
+        for (int t = 0; t < kPoints; ++t) series->AddXY(t, Value(t));
+        target.SetPixelFormat(pf32bit);
+        target.SetSize(kWidth, kHeight);
+    }
+    void Draw() { chart.Draw(target.Canvas(), TRect(0, 0, kWidth, kHeight)); }
+    TChart chart{nullptr};
     TBitmap target;
-    target.SetPixelFormat(pf32bit);
-    target.SetSize(kWidth, kHeight);
-    const TRect rect(0, 0, kWidth, kHeight);
-    return MedianMicros([&] { chart.Draw(target.Canvas(), rect); }, kRuns, kWarmUps);
-}
+};
 
 #ifdef KW_HAVE_QCUSTOMPLOT
-double PeerReplot() {
-    QCustomPlot plot;
-    plot.resize(kWidth, kHeight);
-    QVector<double> x(kPoints), y(kPoints);
-    for (int t = 0; t < kPoints; ++t) {
-        x[t] = t;
-        y[t] = Value(t);
+// The peer's plot of the same data at the same size, replotted and shown.
+struct PeerPlot {
+    PeerPlot() {
+        plot.resize(kWidth, kHeight);
+        QVector<double> x(kPoints), y(kPoints);
+        for (int t = 0; t < kPoints; ++t) {
+            x[t] = t;
+            y[t] = Value(t);
+        }
+        plot.addGraph();
+        plot.graph(0)->setData(x, y, true);
+        plot.xAxis->setLabel("X");
+        plot.yAxis->setLabel("Y");
+        plot.rescaleAxes();
+        // Our chart draws without antialiasing: so does the peer, for the same work.
+        plot.setNotAntialiasedElements(QCP::aeAll);
+        plot.show();
     }
-    plot.addGraph();
-    plot.graph(0)->setData(x, y, true);
-    plot.xAxis->setLabel("X");
-    plot.yAxis->setLabel("Y");
-    plot.rescaleAxes();
-    // Our chart draws without antialiasing: so does the peer, for the same work.
-    plot.setNotAntialiasedElements(QCP::aeAll);
-    plot.show();
-    return MedianMicros([&] { plot.replot(QCustomPlot::rpImmediateRefresh); }, kRuns, kWarmUps);
-}
+    void Replot() { plot.replot(QCustomPlot::rpImmediateRefresh); }
+    QCustomPlot plot;
+};
 #endif
+
+// Median microseconds of each of two calls, timed in alternating blocks of
+// five warm calls (each block after two untimed ones): a machine busier in
+// one part of the run weighs on both alike.
+std::pair<double, double> AlternatingMedians(const std::function<void()>& a, const std::function<void()>& b, int runs) {
+    constexpr int kBlock = 5, kBlockWarmUps = 2;
+    std::vector<double> ta, tb;
+    auto block = [](const std::function<void()>& f, std::vector<double>& times) {
+        for (int t = 0; t < kBlockWarmUps; ++t) f();
+        for (int t = 0; t < kBlock; ++t) {
+            const auto start = std::chrono::steady_clock::now();
+            f();
+            times.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+        }
+    };
+    while (int(ta.size()) < runs) {
+        block(a, ta);
+        block(b, tb);
+    }
+    std::sort(ta.begin(), ta.end());
+    std::sort(tb.begin(), tb.end());
+    return {ta[ta.size() / 2], tb[tb.size() / 2]};
+}
 
 // One reading added to the live chart on the shown main-window-sized form,
 // and the repaint it asks for done and shown.
@@ -91,19 +121,25 @@ double LiveAddPoint() {
 
 }  // namespace
 
-// "bench_chartreplot redraw" measures our redraw alone, for a profiler.
+// "bench_chartreplot redraw [runs]" times our redraw alone, for a profiler.
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     InitApplication();
     Application->Initialize();
-    const double ours = OurRedraw();
-    std::printf("chart full redraw 800x600, 1000-point line: %.1f us\n", ours);
-    if (argc > 1 && std::strcmp(argv[1], "redraw") == 0) return 0;
+    OurChart ours;
+    if (argc > 1 && std::strcmp(argv[1], "redraw") == 0) {
+        const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : kRuns;
+        std::printf("chart full redraw 800x600, 1000-point line: %.1f us\n", MedianMicros([&] { ours.Draw(); }, runs, kWarmUps));
+        return 0;
+    }
 #ifdef KW_HAVE_QCUSTOMPLOT
-    const double peer = PeerReplot();
-    std::printf("peer replot, same data and size:           %.1f us\n", peer);
-    std::printf("ratio ours / peer: %.2fx (goal <= 1.0x)\n", ours / peer);
+    PeerPlot peer;
+    const auto [our, their] = AlternatingMedians([&] { ours.Draw(); }, [&] { peer.Replot(); }, kRuns);
+    std::printf("chart full redraw 800x600, 1000-point line: %.1f us\n", our);
+    std::printf("peer replot, same data and size:           %.1f us\n", their);
+    std::printf("ratio ours / peer: %.2fx (goal <= 1.0x)\n", our / their);
 #else
+    std::printf("chart full redraw 800x600, 1000-point line: %.1f us\n", MedianMicros([&] { ours.Draw(); }, kRuns, kWarmUps));
     std::printf("peer not built (libqcustomplot-dev missing): no ratio\n");
 #endif
     const double live = LiveAddPoint();

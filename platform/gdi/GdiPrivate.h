@@ -9,6 +9,8 @@
 #include <QRegion>
 #include <QRawFont>
 
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -37,8 +39,16 @@ struct GdiObject {
     bool deletePending = false;   // DeleteObject while selected: freed when released
 };
 
+// A number no other pen had: a pen made at the address of a freed one is
+// still told apart from it (device contexts keep the paint of their pen).
+inline std::uint64_t NextPenSerial() {
+    static std::atomic<std::uint64_t> next{0};
+    return next.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
 struct GdiPen : GdiObject {
-    GdiPen() : GdiObject(OBJ_PEN) {}
+    GdiPen() : GdiObject(OBJ_PEN), serial(NextPenSerial()) {}
+    const std::uint64_t serial;
     DWORD style = PS_SOLID;       // full style word (type, caps, joins, dash style)
     int width = 0;                // logical width
     COLORREF color = 0;

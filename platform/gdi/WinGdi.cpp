@@ -198,21 +198,23 @@ namespace {
 struct LiveObjects {
     std::mutex lock;
     std::unordered_set<const GdiObject*> set;
-    // Counts the objects deleted so far: while it stands still, an object
-    // once found alive is still alive.
-    std::atomic<std::uint64_t> deletions{0};
+    // Deletions so far, counted per slot of the threads' caches below: while
+    // a slot's count stands still, an object once found alive in that slot
+    // is still alive. Per slot, so the brushes and fonts made and freed while
+    // a chart draws do not send every other check to the lock.
+    std::atomic<std::uint64_t> deletions[64] = {};
 };
 // Objects may be freed during exit, after static objects are gone: never destroyed.
 LiveObjects& Live() {
     static auto* live = new LiveObjects;
     return *live;
 }
-// The objects this thread found alive since the deletion count it notes: a
-// drawing call asks about the same few pens and bitmaps again and again, and
-// answers from here take no lock.
+// The objects this thread found alive, each with its slot's deletion count
+// when it was found: a drawing call asks about the same few pens and bitmaps
+// again and again, and answers from here take no lock.
 struct LiveCache {
-    std::uint64_t deletions = ~std::uint64_t(0);
     const GdiObject* seen[64] = {};
+    std::uint64_t at[64] = {};
 };
 thread_local LiveCache tLiveCache;
 size_t LiveSlot(const GdiObject* o) {
@@ -230,7 +232,7 @@ void RegisterGdiObject(const GdiObject* o) {
 void UnregisterGdiObject(const GdiObject* o) {
     LiveObjects& l = Live();
     std::lock_guard<std::mutex> g(l.lock);
-    l.deletions.fetch_add(1, std::memory_order_release);
+    l.deletions[LiveSlot(o)].fetch_add(1, std::memory_order_release);
     l.set.erase(o);
 }
 
@@ -239,15 +241,11 @@ bool IsLiveGdiObject(const GdiObject* o) {
     LiveObjects& l = Live();
     LiveCache& c = tLiveCache;
     const size_t slot = LiveSlot(o);
-    if (c.seen[slot] == o && c.deletions == l.deletions.load(std::memory_order_acquire)) return true;
+    if (c.seen[slot] == o && c.at[slot] == l.deletions[slot].load(std::memory_order_acquire)) return true;
     std::lock_guard<std::mutex> g(l.lock);
     if (l.set.count(o) == 0) return false;
-    const std::uint64_t now = l.deletions.load(std::memory_order_relaxed);
-    if (c.deletions != now) {
-        std::fill(std::begin(c.seen), std::end(c.seen), nullptr);
-        c.deletions = now;
-    }
     c.seen[slot] = o;
+    c.at[slot] = l.deletions[slot].load(std::memory_order_relaxed);
     return true;
 }
 
@@ -302,6 +300,30 @@ struct DCState {
 
 }  // namespace
 
+namespace {
+// The pen as drawn: null, cosmetic 1-px (with its style), or wide.
+struct PenPaint {
+    bool none = true;
+    bool wide = false;
+    int width = 1;                 // device pixels
+    std::uint32_t rgb = 0;
+    int style = PS_SOLID;
+    DWORD full = 0;
+    std::vector<int> dashes;       // cosmetic on/off lengths in pixels
+    bool insideFrame = false;
+};
+
+// The paint of the pen a DC drew with last, and what it was made from: a
+// series drawn segment by segment asks for it once a segment.
+struct PenPaintCache {
+    const GdiPen* pen = nullptr;   // nullptr: nothing kept
+    std::uint64_t serial = 0;
+    COLORREF dcPenColor = 0;
+    double scale = 1;
+    PenPaint paint;
+};
+}  // namespace
+
 struct HDC__ {
     enum Kind { SurfaceDC, MemoryDC } kind = MemoryDC;
     GdiSurface* surface = nullptr;
@@ -316,6 +338,7 @@ struct HDC__ {
     std::vector<PathFigure> path;
     // Cosmetic pen style phase, carried along connected segments.
     int stylePhase = 0;
+    PenPaintCache penPaint;
     // Cached effective clip in target coordinates.
     bool clipValid = false;
     const QImage* clipImage = nullptr;   // the target and size the cache was made for
@@ -613,22 +636,23 @@ int DevicePenWidth(HDC dc, const GdiPen* p) {
     return std::max(1, int(std::lround(w)));
 }
 
-// The pen as drawn: null, cosmetic 1-px (with its style), or wide.
-struct PenPaint {
-    bool none = true;
-    bool wide = false;
-    int width = 1;                 // device pixels
-    std::uint32_t rgb = 0;
-    int style = PS_SOLID;
-    DWORD full = 0;
-    std::vector<int> dashes;       // cosmetic on/off lengths in pixels
-    bool insideFrame = false;
-};
-
-PenPaint MakePenPaint(HDC dc) {
-    PenPaint pp;
+// The DC's pen as drawn. The reference stays valid until the next call for
+// the same DC; it is remade only when the pen, the DC pen colour or the scale
+// changed (a pen never changes once made; its serial tells a new pen at a
+// freed one's address apart).
+const PenPaint& MakePenPaint(HDC dc) {
+    static const PenPaint kNone;
     GdiPen* p = PenOf(dc->st.pen);
-    if (!p || p->dashStyle() == PS_NULL) return pp;
+    if (!p || p->dashStyle() == PS_NULL) return kNone;
+    PenPaintCache& c = dc->penPaint;
+    const double scale = ScaleX(dc->st);
+    if (c.pen == p && c.serial == p->serial && c.dcPenColor == dc->st.dcPenColor && c.scale == scale) return c.paint;
+    c.pen = p;
+    c.serial = p->serial;
+    c.dcPenColor = dc->st.dcPenColor;
+    c.scale = scale;
+    PenPaint& pp = c.paint;
+    pp = PenPaint{};
     pp.none = false;
     pp.rgb = RgbOf(p->dcPen ? dc->st.dcPenColor : p->color);
     pp.style = p->dashStyle();
@@ -688,7 +712,11 @@ void CosmeticLine(HDC dc, const PenPaint& pp, long long x0, long long y0, long l
     };
     clampRange(m0, sMaj, majLo, majHi, iLo, iHi);
     // The minor coordinate moves monotonically: narrow by its range too (with slack).
-    if (minor > 0 && iLo <= iHi) {
+    const long long nEnd = n0 + sMin * minor;
+    const bool minorInside = n0 >= minLo && n0 <= minHi && nEnd >= minLo && nEnd <= minHi;
+    // A line whose minor range lies in the box needs no narrowing (the
+    // divisions below would give the whole range): the common short segment.
+    if (minor > 0 && iLo <= iHi && !minorInside) {
         long long l = 0, h = n - 1;
         long long lo = (sMin > 0 ? minLo - n0 : n0 - minHi), hi = (sMin > 0 ? minHi - n0 : n0 - minLo);
         // minor offset at i ~ i*minor/major
@@ -711,7 +739,8 @@ void CosmeticLine(HDC dc, const PenPaint& pp, long long x0, long long y0, long l
     if (iLo <= iHi && !dc->clipRects.empty() && tg.img) {
         long long twoMaj = 2 * major;
         long long num = 2 * iLo * minor + major;
-        long long q = num / twoMaj, r = num % twoMaj;
+        // From the first step (the common case) the quotient is 0: no division.
+        long long q = iLo == 0 ? 0 : num / twoMaj, r = iLo == 0 ? major : num % twoMaj;
         // The image is fetched once per line: a call into Qt per pixel would
         // cost more than the pixel.
         const bool oneRect = dc->clipRects.size() == 1;
@@ -807,6 +836,27 @@ void CosmeticLine(HDC dc, const PenPaint& pp, long long x0, long long y0, long l
                     tg.touch(mnr, hi, mnr + 1);
                 }
             }
+        } else if (fast && !dashed && minorInside) {
+            // A solid line inside the box (a series segment): every step
+            // inks, so the pixel pointer just walks, a row or column at a time.
+            const std::uint32_t fg32 = 0xFF000000u | pp.rgb;
+            const std::ptrdiff_t row = std::ptrdiff_t(stride / 4);
+            const std::ptrdiff_t dMaj = xMajor ? sMaj : sMaj * row, dMin = xMajor ? sMin * row : sMin;
+            const int ax = int(xMajor ? m0 + sMaj * iLo : n0 + sMin * q), ay = int(xMajor ? n0 + sMin * q : m0 + sMaj * iLo);
+            std::uint32_t* at = reinterpret_cast<std::uint32_t*>(bits + stride * ay) + ax;
+            long long qq = q;
+            for (long long i = iLo; i <= iHi; ++i) {
+                *at = fg32;
+                at += dMaj;
+                r += 2 * minor;
+                if (r >= twoMaj) { r -= twoMaj; at += dMin; ++qq; }
+            }
+            // The last pixel drawn is that of step iHi: its minor offset is
+            // qq less the carry of the step after it.
+            const long long lastMinor = n0 + sMin * (qq - (r < 2 * minor ? 1 : 0));
+            const int bx = int(xMajor ? m0 + sMaj * iHi : lastMinor), by = int(xMajor ? lastMinor : m0 + sMaj * iHi);
+            tg.touch(std::min(ax, bx), ay, std::max(ax, bx) + 1);
+            tg.touch(std::min(ax, bx), by, std::max(ax, bx) + 1);
         } else if (dashed) {
             if (fast) run.template operator()<true, true>();
             else run.template operator()<true, false>();
@@ -1190,6 +1240,56 @@ struct NoFilter {
     bool operator()(int, int, bool) const { return true; }
 };
 
+// A rectangle [l, r) x [t, b) as DrawShapeRows draws it, without its shape
+// arithmetic per row: with a 1-pixel pen, the top and bottom rows and the
+// side columns in the pen and the inside in the brush; without a pen, the
+// brush alone.
+void DrawRectRows(HDC dc, int l, int t, int r, int b, const PenPaint& pp, const BrushPaint& bp) {
+    if (r <= l) return;
+    const int rop = dc->st.rop2;
+    const int y0 = std::max(t, dc->clipBounds.top()), y1 = std::min(b - 1, dc->clipBounds.bottom());
+    Target& tg = dc->target;
+    if (!pp.none && r - l > 2 && rop == R2_COPYPEN && tg.img && tg.format() == 32 && dc->clipRects.size() == 1) {
+        // The common frame: the side columns written straight down the
+        // image, the top and bottom rows and the inside as spans.
+        if (y0 == t) SolidSpan(dc, t, l, r, pp.rgb, rop);
+        const int m0 = std::max(y0, t + 1), m1 = std::min(y1, b - 2);
+        if (m0 <= m1) {
+            const QRect& box = dc->clipBounds;
+            uchar* bits = tg.img->bits();
+            const qsizetype stride = tg.img->bytesPerLine();
+            const std::uint32_t px = 0xFF000000u | pp.rgb;
+            for (int x : {l, r - 1}) {
+                if (x < box.left() || x > box.right()) continue;
+                for (int y = m0; y <= m1; ++y) reinterpret_cast<std::uint32_t*>(bits + stride * y)[x] = px;
+                tg.touch(x, m0, x + 1);
+                tg.touch(x, m1, x + 1);
+            }
+            if (bp.kind != BrushPaint::None)
+                for (int y = m0; y <= m1; ++y) BrushSpan(dc, bp, y, l + 1, r - 1, rop);
+        }
+        if (y1 == b - 1 && b - 1 > t) SolidSpan(dc, b - 1, l, r, pp.rgb, rop);
+        return;
+    }
+    for (int y = y0; y <= y1; ++y) {
+        if (pp.none) {
+            BrushSpan(dc, bp, y, l, r, rop);
+        } else if (y == t || y == b - 1 || r - l <= 2) {
+            SolidSpan(dc, y, l, r, pp.rgb, rop);
+        } else {
+            SolidSpan(dc, y, l, l + 1, pp.rgb, rop);
+            SolidSpan(dc, y, r - 1, r, pp.rgb, rop);
+            BrushSpan(dc, bp, y, l + 1, r - 1, rop);
+        }
+    }
+}
+
+// A rectangle whose edges are whole pixels well inside the integer range.
+bool PlainRect(const Shape& s) {
+    auto fits = [](double v) { return v >= -kHuge && v <= kHuge && v == std::floor(v); };
+    return s.kind == Shape::Rect && fits(s.l) && fits(s.t) && fits(s.r) && fits(s.b);
+}
+
 // The outline and fill of Rectangle, Ellipse and RoundRect.
 void DrawBoxShape(HDC dc, Shape::Kind kind, int l, int t, int r, int b, int cw, int ch) {
     EnsureClip(dc);
@@ -1205,12 +1305,13 @@ void DrawBoxShape(HDC dc, Shape::Kind kind, int l, int t, int r, int b, int cw, 
         s.rh = std::fabs(ch * ScaleY(dc->st));
         if (s.rw < 1 || s.rh < 1) s.kind = Shape::Rect;
     }
-    PenPaint pp = MakePenPaint(dc);
+    const PenPaint& pp = MakePenPaint(dc);
     BrushPaint bp = MakeBrushPaint(dc, dc->st.brush);
     if (pp.none) {
         // Without a pen the fill leaves out the right column and bottom row.
         Shape f = s.inset(0, 0, 1, 1);
-        DrawShapeRows(dc, f, nullptr, false, pp, bp, NoFilter{});
+        if (PlainRect(f)) DrawRectRows(dc, int(f.l), int(f.t), int(f.r), int(f.b), pp, bp);
+        else DrawShapeRows(dc, f, nullptr, false, pp, bp, NoFilter{});
         return;
     }
     if (!pp.wide && !pp.dashes.empty() && kind == Shape::Rect) {
@@ -1227,7 +1328,11 @@ void DrawBoxShape(HDC dc, Shape::Kind kind, int l, int t, int r, int b, int cw, 
         CosmeticLine(dc, pp, L, B, L, T);
         return;
     }
-    if (!pp.wide) { DrawShapeRows(dc, s, nullptr, true, pp, bp, NoFilter{}); return; }
+    if (!pp.wide) {
+        if (PlainRect(s)) DrawRectRows(dc, int(s.l), int(s.t), int(s.r), int(s.b), pp, bp);
+        else DrawShapeRows(dc, s, nullptr, true, pp, bp, NoFilter{});
+        return;
+    }
     const double w = pp.width;
     Shape outer = pp.insideFrame ? s : s.inset(-std::floor(w / 2), -std::floor(w / 2), -std::floor((w - 1) / 2), -std::floor((w - 1) / 2));
     Shape inner = outer.inset(w, w, w, w);
@@ -1307,7 +1412,7 @@ void DrawArcShape(HDC dc, ArcKind kind, int l, int t, int r, int b, int xs, int 
     QPointF a1 = PointOnEllipse(s, ccw ? ar.start + ar.sweep : ar.start);
     if (startPt) *startPt = a0;
     if (endPt) *endPt = a1;
-    PenPaint pp = MakePenPaint(dc);
+    const PenPaint& pp = MakePenPaint(dc);
     BrushPaint bp = kind == ArcKind::Arc ? BrushPaint{} : MakeBrushPaint(dc, dc->st.brush);
     const double cx = ar.cx, cy = ar.cy;
     // Chord: keep the side of the chord line that holds the arc's middle.
@@ -2113,7 +2218,7 @@ BOOL LineTo(HDC dc, int x, int y) {
         return TRUE;
     }
     EnsureClip(dc);
-    PenPaint pp = MakePenPaint(dc);
+    const PenPaint& pp = MakePenPaint(dc);
     if (!pp.none) {
         POINT a = ToDevice(dc->st, dc->st.pos.x, dc->st.pos.y), b = ToDevice(dc->st, x, y);
         if (!pp.wide)
@@ -2135,7 +2240,7 @@ BOOL Polyline(HDC dc, const POINT* pts, int count) {
         return TRUE;
     }
     EnsureClip(dc);
-    PenPaint pp = MakePenPaint(dc);
+    const PenPaint& pp = MakePenPaint(dc);
     dc->stylePhase = 0;
     if (pp.none) return TRUE;
     if (pp.wide && pp.width > 1) {
@@ -2184,7 +2289,7 @@ BOOL PolylineTo(HDC dc, const POINT* pts, DWORD count) {
     all.push_back(dc->st.pos);
     all.insert(all.end(), pts, pts + count);
     EnsureClip(dc);
-    PenPaint pp = MakePenPaint(dc);
+    const PenPaint& pp = MakePenPaint(dc);
     StrokePolyline(dc, pp, TargetPoints(dc, all.data(), int(all.size())), false);
     Done(dc);
     dc->st.pos = pts[count - 1];
@@ -2206,7 +2311,7 @@ namespace {
 void DrawPolygons(HDC dc, const std::vector<std::vector<QPointF>>& polys) {
     EnsureClip(dc);
     FillPolysWithBrush(dc, polys, dc->st.fillMode == WINDING);
-    PenPaint pp = MakePenPaint(dc);
+    const PenPaint& pp = MakePenPaint(dc);
     for (const auto& p : polys) {
         dc->stylePhase = 0;
         StrokePolyline(dc, pp, p, true);
@@ -2255,7 +2360,7 @@ BOOL BezierRun(HDC dc, QPointF start, const POINT* pts, DWORD count, bool fromCu
         return TRUE;
     }
     EnsureClip(dc);
-    PenPaint pp = MakePenPaint(dc);
+    const PenPaint& pp = MakePenPaint(dc);
     dc->stylePhase = 0;
     StrokePolyline(dc, pp, out, false);
     Done(dc);
@@ -2890,7 +2995,7 @@ BOOL PathDraw(HDC dc, bool fill, bool stroke) {
     EnsureClip(dc);
     if (fill) FillPolysWithBrush(dc, PathPolys(dc), dc->st.fillMode == WINDING);
     if (stroke) {
-        PenPaint pp = MakePenPaint(dc);
+        const PenPaint& pp = MakePenPaint(dc);
         for (const auto& f : dc->path) {
             dc->stylePhase = 0;
             StrokePolyline(dc, pp, f.pts, f.closed || fill);
@@ -2919,7 +3024,7 @@ BOOL StrokeAndFillPath(HDC dc) {
 BOOL WidenPath(HDC dc) {
     METAFILE_RECORD(dc)->PathCall(EMR_WIDENPATH);
     if (!ValidDC(dc) || !dc->pathDone) return FALSE;
-    PenPaint pp = MakePenPaint(dc);
+    const PenPaint& pp = MakePenPaint(dc);
     QPainterPath all;
     for (const auto& f : dc->path) {
         if (f.pts.empty()) continue;

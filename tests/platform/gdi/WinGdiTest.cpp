@@ -13,6 +13,7 @@
 #include <type_traits>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -1401,4 +1402,145 @@ TEST(DeviceContext, PolygonsWithUprightSidesFillExactlyTheCentresInside) {
             for (int x = 0; x < 24; ++x)
                 EXPECT_EQ(c.At(x, y), inside(k.pts, x + 0.5, y + 0.5) ? 0x000000u : 0xFFFFFFu) << k.name << " " << x << "," << y;
     }
+}
+
+namespace {
+
+// The pixels of a 32-bit w x h bitmap after `draw`, with the whole bitmap as
+// one clip rectangle or with all but its top right pixel as the clip (a clip
+// of several rectangles, which tests every pixel on its own). That pixel is
+// left out of the result.
+std::vector<COLORREF> DrawnPixels(int w, int h, bool splitClip, const std::function<void(HDC)>& draw) {
+    Canvas32 c(w, h);
+    if (splitClip) {
+        HRGN a = CreateRectRgn(0, 0, w, h), corner = CreateRectRgn(w - 1, 0, w, 1);
+        CombineRgn(a, a, corner, RGN_DIFF);
+        SelectClipRgn(c.dc, a);
+        DeleteObject(a);
+        DeleteObject(corner);
+    }
+    draw(c.dc);
+    std::vector<COLORREF> px;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (x != w - 1 || y != 0) px.push_back(c.At(x, y));
+    return px;
+}
+
+}  // namespace
+
+TEST(DeviceContext, OneClipRectangleDrawsWhatEveryPixelTestedDraws) {
+    // Solid lines in every octant, of every slope, some leaving the bitmap,
+    // and rectangle frames of every small size with and without a pen: the
+    // common case (one clip rectangle, copy mode) writes the pixels a clip
+    // of several rectangles lets through one by one.
+    auto lines = [](HDC dc) {
+        HPEN pen = CreatePen(PS_SOLID, 1, 0x0000FF);
+        HGDIOBJ old = SelectObject(dc, pen);
+        for (int dx = -13; dx <= 13; dx += 2)
+            for (int dy : {-13, -7, -2, 0, 3, 8, 13}) {
+                MoveToEx(dc, 20 + dx / 3, 20 + dy / 3, nullptr);
+                LineTo(dc, 20 + dx * 2, 20 + dy * 2);
+            }
+        MoveToEx(dc, 3, 38, nullptr);
+        LineTo(dc, 44, -9);   // out at the top
+        SelectObject(dc, old);
+        DeleteObject(pen);
+    };
+    auto frames = [](HDC dc) {
+        HBRUSH brush = CreateSolidBrush(0x808080);
+        HPEN pen = CreatePen(PS_SOLID, 1, 0x0000FF);
+        HGDIOBJ oldBrush = SelectObject(dc, brush), oldPen = SelectObject(dc, pen);
+        int x = 1;
+        for (int w = 1; w <= 4; ++w, x += w + 1)
+            for (int h = 1; h <= 4; ++h) Rectangle(dc, x, 1 + (h - 1) * h / 2 + h, x + w, 1 + (h - 1) * h / 2 + 2 * h);
+        Rectangle(dc, 26, -3, 37, 25);   // top row above the bitmap
+        SelectObject(dc, GetStockObject(NULL_PEN));
+        Rectangle(dc, 2, 26, 9, 31);
+        SelectObject(dc, oldBrush);
+        SelectObject(dc, oldPen);
+        DeleteObject(brush);
+        DeleteObject(pen);
+    };
+    for (const auto& draw : {std::function<void(HDC)>(lines), std::function<void(HDC)>(frames)}) {
+        const auto one = DrawnPixels(40, 40, false, draw), split = DrawnPixels(40, 40, true, draw);
+        EXPECT_EQ(one, split);
+        EXPECT_GT(std::count_if(one.begin(), one.end(), [](COLORREF c) { return c != 0xFFFFFF; }), 200);
+    }
+    // The frame picture itself: pen on the outer ring, brush inside, a frame
+    // of two pixels or less across all pen.
+    Canvas32 c(8, 5);
+    HBRUSH brush = CreateSolidBrush(0x808080);
+    HGDIOBJ oldBrush = SelectObject(c.dc, brush);
+    Rectangle(c.dc, 0, 0, 2, 4);
+    Rectangle(c.dc, 3, 0, 8, 1);
+    Rectangle(c.dc, 3, 2, 8, 5);
+    EXPECT_EQ(c.Picture(0, 0, 8, 5), Rows({"##.#####", "##......", "##.#####", "##.#ooo#", "...#####"}));
+    SelectObject(c.dc, oldBrush);
+    DeleteObject(brush);
+}
+
+TEST(Surfaces, ASteepLineMarksItsOwnBoxDirty) {
+    GdiSurface* s = CreateGdiSurface(40, 40);
+    HDC dc = CreateSurfaceDC(s, POINT{0, 0}, nullptr);
+    RECT dirty;
+    TakeGdiSurfaceDirtyRect(s, &dirty);
+    struct Case { int x0, y0, x1, y1; RECT box; };
+    const Case cases[] = {
+        {5, 30, 9, 3, {5, 4, 10, 31}},    // up and right: the end pixel (9,3) left out, (9,4) drawn
+        {30, 2, 25, 20, {25, 2, 31, 20}},
+        {2, 10, 33, 14, {2, 10, 33, 15}},
+        {3, 3, 13, 11, {3, 3, 13, 11}},   // the last pixel drawn is (12,10)
+    };
+    for (const Case& k : cases) {
+        MoveToEx(dc, k.x0, k.y0, nullptr);
+        LineTo(dc, k.x1, k.y1);
+        ASSERT_TRUE(TakeGdiSurfaceDirtyRect(s, &dirty));
+        EXPECT_EQ(dirty.left, k.box.left) << k.x0 << "," << k.y0;
+        EXPECT_EQ(dirty.top, k.box.top) << k.x0 << "," << k.y0;
+        EXPECT_EQ(dirty.right, k.box.right) << k.x0 << "," << k.y0;
+        EXPECT_EQ(dirty.bottom, k.box.bottom) << k.x0 << "," << k.y0;
+    }
+    DeleteDC(dc);
+    DestroyGdiSurface(s);
+}
+
+TEST(Objects, ANewPenDrawsInItsOwnColourWhereverItIsMade) {
+    // Pens made and deleted in turn may come back at the same handle; each
+    // draws in its own colour. So do the DC pen after a colour change and a
+    // wide pen after a change of scale.
+    Canvas32 c(8, 8);
+    for (int t = 0; t < 20; ++t) {
+        const COLORREF colour = t % 2 ? 0x0000FF : 0x00FF00;
+        HPEN pen = CreatePen(PS_SOLID, 1, colour);
+        HGDIOBJ old = SelectObject(c.dc, pen);
+        MoveToEx(c.dc, 0, 1, nullptr);
+        LineTo(c.dc, 8, 1);
+        SelectObject(c.dc, old);
+        DeleteObject(pen);
+        ASSERT_EQ(c.At(3, 1), colour) << t;
+    }
+    SelectObject(c.dc, GetStockObject(DC_PEN));
+    for (COLORREF colour : {0x112233u, 0x445566u}) {
+        SetDCPenColor(c.dc, colour);
+        MoveToEx(c.dc, 0, 3, nullptr);
+        LineTo(c.dc, 8, 3);
+        EXPECT_EQ(c.At(3, 3), colour);
+    }
+    HPEN wide = CreatePen(PS_SOLID, 2, 0x000000);
+    SelectObject(c.dc, wide);
+    c.Clear();
+    MoveToEx(c.dc, 0, 5, nullptr);
+    LineTo(c.dc, 8, 5);
+    EXPECT_EQ(c.At(3, 6), 0xFFFFFFu);   // rows 4-5
+    SetMapMode(c.dc, MM_ANISOTROPIC);
+    SetWindowExtEx(c.dc, 1, 1, nullptr);
+    SetViewportExtEx(c.dc, 2, 1, nullptr);   // twice as wide: a 4-pixel pen
+    c.Clear();
+    MoveToEx(c.dc, 0, 5, nullptr);
+    LineTo(c.dc, 4, 5);
+    EXPECT_EQ(c.At(3, 6), 0x000000u);
+    SetMapMode(c.dc, MM_TEXT);
+    SelectObject(c.dc, GetStockObject(BLACK_PEN));
+    DeleteObject(wide);
 }
