@@ -5,8 +5,9 @@
 // painted by then (once is right). And the first text a process draws: one
 // TextOut on a fresh back buffer against QPainter::drawText with the same
 // bundled face on an image, the application object made beforehand in both,
-// and our first TextOut once the start had time to load the system font
-// configuration (as the program reads its forms first).
+// our first TextOut 50 ms after the application object (as the program reads
+// its forms first), and the first text turned by 45 degrees (small text at
+// such angles is the one kind that loads the system font configuration).
 // Each start is a fresh process: the program runs itself as a child in each
 // role and reports through a pipe.
 //
@@ -131,12 +132,14 @@ double MsSince(std::chrono::steady_clock::time_point start) {
 }
 
 // settledMs: how long after the application object the text is drawn (the
-// program reads its forms in between; the system font configuration loads
-// meanwhile).
-int RunFirstText(int fd, int settledMs) {
+// program reads its forms in between); escapement: the text's angle in
+// tenths of a degree.
+int RunFirstText(int fd, int settledMs, int escapement = 0) {
     EnsureGdiQtApplication();
     GdiSurface* surface = CreateGdiSurface(400, 300);
     HDC dc = CreateSurfaceDC(surface, POINT{0, 0}, nullptr);
+    if (escapement != 0)
+        SelectObject(dc, CreateFont(-13, 0, escapement, escapement, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, "Arial"));
     if (settledMs > 0) usleep(useconds_t(settledMs) * 1000);
     const auto start = std::chrono::steady_clock::now();
     TextOut(dc, 10, 10, "Current 1.234 A", 15);
@@ -235,15 +238,17 @@ int main(int argc, char** argv) {
     if (argc == 3 && std::strcmp(argv[1], "--qt-floor") == 0) return RunQtFloor(std::atoi(argv[2]), 1, argv);
     if (argc == 3 && std::strcmp(argv[1], "--first-text") == 0) return RunFirstText(std::atoi(argv[2]), 0);
     if (argc == 3 && std::strcmp(argv[1], "--first-text-settled") == 0) return RunFirstText(std::atoi(argv[2]), 50);
+    if (argc == 3 && std::strcmp(argv[1], "--first-turned-text") == 0) return RunFirstText(std::atoi(argv[2]), 0, 450);
     if (argc == 3 && std::strcmp(argv[1], "--qt-first-text") == 0) return RunQtFirstText(std::atoi(argv[2]), 1, argv);
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
-    std::vector<TSample> program, floor, text, settledText, qtText;
+    std::vector<TSample> program, floor, text, settledText, turnedText, qtText;
     for (int i = 0; i < runs; ++i) {
         program.push_back(Start(argv[0], "--program"));
         floor.push_back(Start(argv[0], "--qt-floor"));
         text.push_back(Start(argv[0], "--first-text"));
         settledText.push_back(Start(argv[0], "--first-text-settled"));
+        turnedText.push_back(Start(argv[0], "--first-turned-text"));
         qtText.push_back(Start(argv[0], "--qt-first-text"));
     }
     const TSample p = Summary("KW4170 main window", program);
@@ -257,5 +262,6 @@ int main(int argc, char** argv) {
     std::printf("first text in a process: TextOut median %.2f ms, Qt drawText median %.2f ms, ratio %.2f\n", t, q,
                 t / std::max(0.001, q));
     std::printf("first text 50 ms after the application object: TextOut median %.2f ms\n", MedianFigure(settledText));
+    std::printf("first text turned by 45 degrees in a process: TextOut median %.2f ms\n", MedianFigure(turnedText));
     return 0;
 }

@@ -203,6 +203,35 @@ void Size::Render(unsigned glyph, bool antialiased, int left, int top, int w, in
     }
 }
 
+bool Size::RenderTransformed(unsigned glyph, const long matrix[4], int shift, bool antialiased, Image& out) const {
+    out = Image{};
+    if (!size_) return false;
+    Face::Impl& f = *face_.impl_;
+    std::lock_guard<std::mutex> g(f.lock);
+    f.Use(static_cast<FT_Size>(size_));
+    const FT_Int32 flags = FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP | (antialiased ? 0 : FT_LOAD_TARGET_MONO);
+    if (FT_Load_Glyph(f.face, glyph, flags) != 0) return false;
+    FT_GlyphSlot slot = f.face->glyph;
+    if (slot->format != FT_GLYPH_FORMAT_OUTLINE) return false;
+    FT_Matrix m{FT_Fixed(matrix[0]), FT_Fixed(matrix[1]), FT_Fixed(matrix[2]), FT_Fixed(matrix[3])};
+    FT_Outline_Transform(&slot->outline, &m);
+    FT_Outline_Translate(&slot->outline, shift, 0);
+    if (FT_Render_Glyph(slot, antialiased ? FT_RENDER_MODE_NORMAL : FT_RENDER_MODE_MONO) != 0) return false;
+    const FT_Bitmap& bm = slot->bitmap;
+    out.left = slot->bitmap_left;
+    out.top = -slot->bitmap_top;
+    out.width = int(bm.width);
+    out.height = int(bm.rows);
+    out.coverage.assign(size_t(out.width) * size_t(out.height), 0);
+    for (int y = 0; y < out.height; ++y) {
+        const unsigned char* src = bm.buffer + std::ptrdiff_t(y) * bm.pitch;
+        std::uint8_t* dst = out.coverage.data() + std::ptrdiff_t(y) * out.width;
+        for (int x = 0; x < out.width; ++x)
+            dst[x] = bm.pixel_mode == FT_PIXEL_MODE_MONO ? ((src[x >> 3] >> (7 - (x & 7))) & 1 ? 255 : 0) : src[x];
+    }
+    return true;
+}
+
 void Size::AddOutline(unsigned glyph, double x, double y, QPainterPath& path) const {
     Face::Impl& f = *face_.impl_;
     std::lock_guard<std::mutex> g(f.lock);

@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 class QPainterPath;
 
@@ -61,6 +62,14 @@ public:
     // origin; out has h rows of stride bytes and is zero on entry.
     void Render(unsigned glyph, bool antialiased, int left, int top, int w, int h, std::uint8_t* out,
                 std::ptrdiff_t stride) const;
+    // The glyph turned or stretched by a 2x2 matrix (16.16, y up: xx, xy,
+    // yx, yy) and moved right by shift/64 pixel, rendered: its coverage and
+    // the image's top-left relative to the origin, y down.
+    struct Image {
+        int left = 0, top = 0, width = 0, height = 0;
+        std::vector<std::uint8_t> coverage;
+    };
+    bool RenderTransformed(unsigned glyph, const long matrix[4], int shift, bool antialiased, Image& out) const;
     // Adds the glyph's outline with its origin at (x, y) to path.
     void AddOutline(unsigned glyph, double x, double y, QPainterPath& path) const;
 

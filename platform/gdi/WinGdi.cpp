@@ -2,8 +2,8 @@
 // hatches, blits and frame drawings is computed here with the reference rules
 // (end pixel of lines left out, right and bottom edges excluded, mix modes on
 // every stroke and fill); glyphs come from FreeType (FontEngine), Qt is used
-// only for turned text, wide-pen outlines and image storage. The clip is kept
-// as a device-space region.
+// only for text at odd angles, wide-pen outlines and image storage. The clip
+// is kept as a device-space region.
 #include "platform/gdi/WinGdi.h"
 
 #include "platform/gdi/FontEngine.h"
@@ -36,11 +36,7 @@
 #include <string_view>
 #include <strings.h>
 #include <unordered_map>
-#include <condition_variable>
-#include <thread>
 #include <unordered_set>
-
-#include <dlfcn.h>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -3192,8 +3188,6 @@ bool IsGlyphFace(const char* face) {
     return f == "marlett";
 }
 
-void WaitFontConfigWarmUp();
-
 struct RealisedFont {
     Face face = Face::Sans;
     // The face at this size; null when the face could not be read.
@@ -3237,12 +3231,12 @@ struct RealisedFont {
         if (size) size->Render(glyph[c], aa, part.left(), part.top(), part.width(), part.height(), cov.bits(), cov.bytesPerLine());
         return cov;
     }
-    // The toolkit's font, for text drawn turned, slanted or stretched: made
-    // when such text is first drawn, so upright text never loads the system
-    // font configuration. Called under engineLock.
+    // The toolkit's font, for small text turned by other than quarter turns
+    // and large stretched text: made when such text is first drawn (it loads
+    // the system font configuration, which nothing else needs). Called under
+    // engineLock.
     const QRawFont& Raw() const {
         if (!rawMade) {
-            WaitFontConfigWarmUp();
             raw = QRawFont(FaceData(face), em, QFont::PreferNoHinting);
             rawMade = true;
         }
@@ -3437,10 +3431,12 @@ FontRef DeviceFont(HDC dc) {
     return Realise(lf);
 }
 
-double EscapementRadians(HDC dc) {
+int EscapementTenths(HDC dc) {
     GdiFont* f = FontOf(dc->st.font);
-    return f ? f->lf.lfEscapement / 10.0 * M_PI / 180.0 : 0.0;
+    return f ? int(f->lf.lfEscapement) : 0;
 }
+
+double EscapementRadians(HDC dc) { return EscapementTenths(dc) / 10.0 * M_PI / 180.0; }
 
 // Device advances of the bytes of a run (character extra and explicit dx included).
 std::vector<int> RunAdvances(HDC dc, const RealisedFont& rf, const char* s, int n, const int* dx) {
@@ -3613,13 +3609,55 @@ void DrawGlyphs(HDC dc, const RealisedFont& rf, const TextFrame& f, const char* 
             glyphT = QTransform(rf.xScale, 0, 0, 1, 0, 0) * glyphT;
             for (auto& q : pos) q.setX(q.x() / rf.xScale);
         }
-        p.setTransform(glyphT * t);
-        QGlyphRun run;
-        run.setRawFont(rf.Raw());
-        run.setGlyphIndexes(glyphs);
-        run.setPositions(pos);
-        p.setPen(QColor(0, 0, 0, 255));
-        p.drawGlyphRun(QPointF(0, 0), run);
+        const QTransform T = glyphT * t;
+        // Small glyphs turned by quarter turns are rendered one by one and
+        // large ones filled from their outlines, as the toolkit's font does;
+        // only small glyphs at other angles and large stretched ones go
+        // through the toolkit's font (and the system font configuration).
+        const bool small = double(rf.em) * rf.em * std::fabs(T.determinant()) <= 64.0 * 64.0;
+        const bool quarterTurn = EscapementTenths(dc) % 900 == 0;
+        if (small && quarterTurn) {
+            // The matrix as FreeType takes it: 16.16, y up.
+            const long m[4] = {long(T.m11() * 65536), long(-T.m21() * 65536), long(-T.m12() * 65536), long(T.m22() * 65536)};
+            fontengine::Size::Image g;
+            for (int i = 0; i < n; ++i) {
+                const QPointF d = T.map(pos[i]);
+                const long fx = std::lround(d.x() * 64), fy = std::lround(d.y() * 64);
+                // Antialiased glyphs are placed to a quarter pixel across.
+                int shift = 0;
+                if ((fx & 63) && rf.aa) shift = int((((fx & 63) + 1) * 4) >> 6) * 16;
+                if (!rf.size->RenderTransformed(glyphs[i], m, shift, rf.aa, g)) continue;
+                const int gx = int(fx >> 6) + g.left, gy = int((fy + 32) >> 6) + g.top;
+                for (int y = std::max(0, -gy); y < g.height && gy + y < cov.height(); ++y) {
+                    const std::uint8_t* src = g.coverage.data() + std::ptrdiff_t(y) * g.width;
+                    uchar* dst = cov.scanLine(gy + y);
+                    for (int x = std::max(0, -gx); x < g.width && gx + x < cov.width(); ++x) {
+                        const int c = src[x];
+                        if (!c) continue;
+                        // Overlapping glyphs add up as coverage over coverage.
+                        const int r = dst[gx + x] * (255 - c) + 128;
+                        dst[gx + x] = uchar(c + ((r + (r >> 8)) >> 8));
+                    }
+                }
+            }
+        } else if (!small && rf.xScale == 1) {
+            QPainterPath path;
+            path.setFillRule(Qt::WindingFill);
+            for (int i = 0; i < n; ++i)
+                rf.size->AddOutline(glyphs[i], std::round(pos[i].x() * 64) / 64, std::round(pos[i].y() * 64) / 64, path);
+            p.setTransform(T);
+            p.setPen(Qt::NoPen);
+            p.setBrush(QColor(0, 0, 0, 255));
+            p.drawPath(path);
+        } else {
+            QGlyphRun run;
+            run.setRawFont(rf.Raw());
+            run.setGlyphIndexes(glyphs);
+            run.setPositions(pos);
+            p.setTransform(T);
+            p.setPen(QColor(0, 0, 0, 255));
+            p.drawGlyphRun(QPointF(0, 0), run);
+        }
         p.setTransform(t);
         p.setRenderHint(QPainter::Antialiasing, false);
         if (rf.underline)
@@ -3806,51 +3844,8 @@ QFont GdiQFont(HFONT h) {
     return q;
 }
 
-namespace {
-// Qt reads the system font configuration when it makes its first font engine
-// (for turned, slanted or stretched text), which takes several milliseconds.
-// It is loaded on a thread of its own while the application object starts,
-// instead of inside the first such text drawn; that text waits for it, so the
-// two never load it at once.
-struct FontConfigWarmUp {
-    std::mutex lock;
-    std::condition_variable ready;
-    bool started = false;
-    bool done = false;
-};
-FontConfigWarmUp& WarmUp() {
-    static auto* w = new FontConfigWarmUp;
-    return *w;
-}
-
-void StartFontConfigWarmUp() {
-    using FcInitFn = int (*)();
-    auto init = reinterpret_cast<FcInitFn>(dlsym(RTLD_DEFAULT, "FcInit"));
-    FontConfigWarmUp& w = WarmUp();
-    {
-        std::lock_guard<std::mutex> g(w.lock);
-        if (!init || w.started) return;
-        w.started = true;
-    }
-    // Detached: a program that never draws text does not wait for it.
-    std::thread([init, &w] {
-        init();
-        std::lock_guard<std::mutex> g(w.lock);
-        w.done = true;
-        w.ready.notify_all();
-    }).detach();
-}
-
-void WaitFontConfigWarmUp() {
-    FontConfigWarmUp& w = WarmUp();
-    std::unique_lock<std::mutex> g(w.lock);
-    w.ready.wait(g, [&] { return !w.started || w.done; });
-}
-}  // namespace
-
 void EnsureGdiQtApplication() {
     if (QCoreApplication::instance()) return;
-    StartFontConfigWarmUp();
     static int argc = 1;
     static char name[] = "kw4170";
     static char* argv[] = {name, nullptr};

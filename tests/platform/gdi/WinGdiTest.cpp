@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 
 #include <type_traits>
 
@@ -924,6 +925,47 @@ TEST(Text, TextInAPathLiesWhereTheTextIsDrawn) {
         EXPECT_EQ(filled.bottom, drawn.bottom) << em;
         SelectObject(c.dc, old);
         DeleteObject(f);
+    }
+}
+
+// A run turned by a quarter turn is the upright run's picture turned about
+// the reference point: whole pixels exactly, blended edges up to the
+// rasteriser's rounding.
+TEST(Text, QuarterTurnsTurnTheUprightPicture) {
+    const int size = 80, ref = 40;
+    auto picture = [&](int escapement, BYTE quality) {
+        Canvas32 c(size, size);
+        HFONT f = CreateFont(-18, 0, escapement, escapement, FW_NORMAL, 0, 0, 0, 0, 0, 0, quality, 0, "Arial");
+        HGDIOBJ old = SelectObject(c.dc, f);
+        SetBkMode(c.dc, TRANSPARENT);
+        SetTextAlign(c.dc, TA_BASELINE);
+        TextOut(c.dc, ref, ref, "Rg7", 3);
+        std::vector<COLORREF> px;
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x) px.push_back(c.At(x, y));
+        SelectObject(c.dc, old);
+        DeleteObject(f);
+        return px;
+    };
+    for (BYTE quality : {BYTE(DEFAULT_QUALITY), BYTE(NONANTIALIASED_QUALITY)}) {
+        const std::vector<COLORREF> upright = picture(0, quality);
+        const std::vector<COLORREF> turned[3] = {picture(900, quality), picture(1800, quality), picture(2700, quality)};
+        int ink = 0;
+        for (int v = -ref; v < size - ref; ++v)
+            for (int u = -ref; u < size - ref; ++u) {
+                // Pixel (u, v) from the reference point, counter-clockwise.
+                const int at[3][2] = {{v, -u - 1}, {-u - 1, -v - 1}, {-v - 1, u}};
+                const COLORREF c = upright[size_t((ref + v) * size + ref + u)];
+                ink += c != 0xFFFFFF;
+                for (int k = 0; k < 3; ++k) {
+                    const int x = ref + at[k][0], y = ref + at[k][1];
+                    if (x < 0 || y < 0 || x >= size || y >= size) continue;
+                    const int d = int(turned[k][size_t(y * size + x)] & 0xFF) - int(c & 0xFF);
+                    ASSERT_LE(std::abs(d), quality == NONANTIALIASED_QUALITY ? 0 : 8)
+                        << "turn " << k + 1 << " at " << u << "," << v;
+                }
+            }
+        EXPECT_GT(ink, 50);
     }
 }
 
