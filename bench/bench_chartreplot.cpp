@@ -42,6 +42,9 @@ struct OurChart {
         chart.SetView3D(false);
         chart.Legend()->SetVisible(false);
         chart.SetBounds(0, 0, kWidth, kHeight);
+        // Axis titles, as the live chart has and the peer gets below.
+        chart.BottomAxis()->Title()->SetCaption("X");
+        chart.LeftAxis()->Title()->SetCaption("Y");
         auto* series = new TLineSeries(nullptr);
         chart.AddSeries(series);
         for (int t = 0; t < kPoints; ++t) series->AddXY(t, Value(t));

@@ -2986,6 +2986,33 @@ int TChartAxis::CalcSizeValue(double Value) const {
 }
 
 // --- label increment -------------------------------------------------------------
+// FormatFloat of the axis' format, from the texts kept while the format and
+// the separators stay (values told apart by their bits, so -0 is not 0).
+AnsiString TChartAxis::FormattedValue(double Value) {
+    constexpr std::size_t kKept = 48;
+    const char separators[2] = {FormatSettings.DecimalSeparator, FormatSettings.ThousandSeparator};
+    if (FLabelTextFormat != FAxisValuesFormat || FLabelTextSeparators[0] != separators[0] ||
+        FLabelTextSeparators[1] != separators[1]) {
+        FLabelTexts.clear();
+        FLabelTextNext = 0;
+        FLabelTextFormat = FAxisValuesFormat;
+        FLabelTextSeparators[0] = separators[0];
+        FLabelTextSeparators[1] = separators[1];
+    }
+    std::uint64_t bits;
+    std::memcpy(&bits, &Value, sizeof bits);
+    for (const TLabelText& t : FLabelTexts)
+        if (t.Bits == bits) return t.Text;
+    AnsiString text = FormatFloat(FAxisValuesFormat, Value);
+    if (FLabelTexts.size() < kKept) {
+        FLabelTexts.push_back({bits, text});
+    } else {
+        FLabelTexts[FLabelTextNext] = {bits, text};
+        FLabelTextNext = (FLabelTextNext + 1) % kKept;
+    }
+    return text;
+}
+
 AnsiString TChartAxis::LabelValue(double Value) {
     AnsiString result;
     if (ScaleIsDateTime) {
@@ -2993,7 +3020,7 @@ AnsiString TChartAxis::LabelValue(double Value) {
             result = FormatDateTime(FDateTimeFormat.IsEmpty() ? DateTimeDefaultFormat(ScaleRange) : FDateTimeFormat,
                                     Value);
     } else {
-        result = FormatFloat(FAxisValuesFormat, Value);
+        result = FormattedValue(Value);
     }
     if (FParentChart && FParentChart->OnGetAxisLabel) FParentChart->OnGetAxisLabel(this, nullptr, -1, result);
     if (FLabelsMultiLine)

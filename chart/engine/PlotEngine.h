@@ -1300,6 +1300,19 @@ private:
     int LimitPixel(double Pixel) const;
     double GrowIncrement(double Value) const;
 
+    // The texts of the values formatted last, with the format and separators
+    // they were made with: sizing and drawing the labels format the same few
+    // values again on every redraw.
+    struct TLabelText {
+        std::uint64_t Bits = 0;
+        AnsiString Text;
+    };
+    AnsiString FormattedValue(double Value);
+    std::vector<TLabelText> FLabelTexts;
+    std::size_t FLabelTextNext = 0;
+    AnsiString FLabelTextFormat;
+    char FLabelTextSeparators[2] = {0, 0};
+
     TCustomAxisPanel* FParentChart = nullptr;
     bool FAutomatic = true;
     bool FAutomaticMaximum = true;

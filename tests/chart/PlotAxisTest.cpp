@@ -357,3 +357,30 @@ TEST(PlotAxis, DeletingACustomAxisMovesItsSeriesBack) {
 }
 
 }  // namespace
+
+TEST(PlotAxis, LabelTextsFollowTheFormatTheSeparatorsAndTheValue) {
+    // Label texts are kept between redraws: each must still be the value's
+    // text in the format and with the separators in force when it is asked.
+    AxisFixture f;
+    TChartAxis* a = f.chart->LeftAxis();
+    const char savedDecimal = DecimalSeparator, savedThousand = ThousandSeparator;
+    struct Step { const char* format; char decimal, thousand; double value; };
+    const Step steps[] = {
+        {"0.0", '.', ',', 1.5},       {"0.0", '.', ',', 1.5},      {"0.00", '.', ',', 1.5},
+        {"0.00", ',', '.', 1.5},      {"#,##0.##", ',', '.', 1234.5}, {"#,##0.##", '.', ' ', 1234.5},
+        {"0.0", '.', ',', 0.0},       {"0.0", '.', ',', -0.0},     {"0;(0)", '.', ',', -2.0},
+    };
+    for (const Step& s : steps) {
+        a->SetAxisValuesFormat(s.format);
+        DecimalSeparator = s.decimal;
+        ThousandSeparator = s.thousand;
+        EXPECT_EQ(a->LabelValue(s.value), FormatFloat(s.format, s.value)) << s.format << " " << s.value;
+    }
+    // More values than are kept, twice over: each text stays its own value's.
+    a->SetAxisValuesFormat("0.##");
+    DecimalSeparator = '.';
+    for (int round = 0; round < 2; ++round)
+        for (int t = 0; t < 120; ++t) ASSERT_EQ(a->LabelValue(t * 0.25), FormatFloat("0.##", t * 0.25)) << t;
+    DecimalSeparator = savedDecimal;
+    ThousandSeparator = savedThousand;
+}
