@@ -3311,8 +3311,14 @@ const std::array<char32_t, 256>& CodePageTable() {
         std::array<char32_t, 256> t{};
         for (int i = 0; i < 256; ++i) {
             char c = char(i);
-            QString s = QString::fromStdString(AnsiString(&c, 1).ToUtf8());
-            t[size_t(i)] = s.isEmpty() ? U'?' : s.toUcs4().value(0, U'?');
+            // One character of at most three UTF-8 bytes.
+            const std::string u = AnsiString(&c, 1).ToUtf8();
+            const auto b = [&](size_t k) { return k < u.size() ? char32_t(static_cast<unsigned char>(u[k])) : 0; };
+            char32_t cp = U'?';
+            if (u.size() == 1 && b(0) < 0x80) cp = b(0);
+            else if (u.size() == 2 && (b(0) & 0xE0) == 0xC0) cp = (b(0) & 0x1F) << 6 | (b(1) & 0x3F);
+            else if (u.size() == 3 && (b(0) & 0xF0) == 0xE0) cp = (b(0) & 0x0F) << 12 | (b(1) & 0x3F) << 6 | (b(2) & 0x3F);
+            t[size_t(i)] = cp;
         }
         return t;
     }();

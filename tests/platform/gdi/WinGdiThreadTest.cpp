@@ -16,7 +16,7 @@ namespace {
 
 // Draws the same run with a font no other test uses (so its glyph images are
 // made here, by whichever thread comes first) and reads back the pixels.
-std::vector<COLORREF> DrawRun(int em, const char* text) {
+std::vector<COLORREF> DrawRun(int em, const char* text, int escapement = 0) {
     HDC dc = CreateCompatibleDC(nullptr);
     HBITMAP bm = CreateBitmap(160, 40, 1, 32, nullptr);
     HGDIOBJ oldBitmap = SelectObject(dc, bm);
@@ -24,11 +24,13 @@ std::vector<COLORREF> DrawRun(int em, const char* text) {
     FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
     LOGFONT lf{};
     lf.lfHeight = -em;
+    lf.lfEscapement = lf.lfOrientation = escapement;
     std::strcpy(lf.lfFaceName, "Tahoma");
     HFONT font = CreateFontIndirect(&lf);
     HGDIOBJ oldFont = SelectObject(dc, font);
     SetBkMode(dc, TRANSPARENT);
-    TextOut(dc, 2, 4, text, static_cast<int>(std::strlen(text)));
+    if (escapement != 0) SetTextAlign(dc, TA_BASELINE);
+    TextOut(dc, escapement != 0 ? 80 : 2, escapement != 0 ? 20 : 4, text, static_cast<int>(std::strlen(text)));
     std::vector<COLORREF> pixels;
     for (int y = 0; y < 40; ++y)
         for (int x = 0; x < 160; ++x) pixels.push_back(GetPixel(dc, x, y));
@@ -93,4 +95,25 @@ TEST(DrawingThreads, AnObjectDeletedOnAnotherThreadIsRefusedAtOnce) {
     }
     user.join();
     DeleteObject(kept);
+}
+
+// Fonts of one face at different sizes share the face's font-engine object:
+// runs drawn in them at once, upright and turned, come out as each drawn
+// alone. (Glyphs above 64 pixels are filled by Qt's raster engine, whose own
+// worker threads the thread checker cannot follow.)
+TEST(DrawingThreads, SizesOfOneFaceDrawnAtOnceComeOutAsAlone) {
+    const char* text = "Qwerty 42";
+    const int runs[][2] = {{27, 0}, {29, 0}, {31, 900}, {35, 2700}, {21, 1800}, {25, 0}, {33, 900}};
+    constexpr size_t count = sizeof runs / sizeof runs[0];
+    std::vector<std::vector<COLORREF>> seen(count);
+    std::vector<std::thread> threads;
+    for (size_t t = 0; t < count; ++t) threads.emplace_back([&, t] { seen[t] = DrawRun(runs[t][0], text, runs[t][1]); });
+    for (auto& t : threads) t.join();
+    for (size_t t = 0; t < count; ++t) {
+        const std::vector<COLORREF> alone = DrawRun(runs[t][0], text, runs[t][1]);
+        size_t inked = 0;
+        for (COLORREF c : alone) inked += c != 0xFFFFFF;
+        EXPECT_GT(inked, 20u) << t;
+        EXPECT_EQ(seen[t], alone) << "em " << runs[t][0] << ", escapement " << runs[t][1];
+    }
 }
