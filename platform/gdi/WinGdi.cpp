@@ -816,22 +816,31 @@ void CosmeticLine(HDC dc, const PenPaint& pp, long long x0, long long y0, long l
             } else if (total <= 64) {
                 // A short pattern (the grid's dots) spelled out pixel by pixel
                 // once, then walked along: no dash bookkeeping per pixel.
-                std::uint32_t ink[64];
-                bool draws[64];
-                for (int k = 0, at0 = 0; k < nSeg; at0 += pp.dashes[size_t(k)], ++k)
-                    for (int j = 0; j < pp.dashes[size_t(k)]; ++j) {
-                        draws[at0 + j] = k % 2 == 0 || opaqueGaps;
-                        ink[at0 + j] = k % 2 == 0 ? fg32 : bk32;
-                    }
-                int pos = int((dc->stylePhase + iLo) % total);
-                for (long long i = iLo; i <= iHi; ++i, at += step) {
-                    if (draws[pos]) {
-                        *at = ink[pos];
-                        if (first < 0) first = i;
-                        last = i;
-                    }
-                    if (++pos == total) pos = 0;
+                // Repeated up to 64 pixels or more, so a pattern of two
+                // pixels does not cost a round of the outer loop each.
+                const int period = total * std::max(1, 64 / total);
+                std::uint32_t ink[128];
+                bool draws[128];
+                for (int at0 = 0; at0 < period; at0 += total)
+                    for (int k = 0, o = at0; k < nSeg; o += pp.dashes[size_t(k)], ++k)
+                        for (int j = 0; j < pp.dashes[size_t(k)]; ++j) {
+                            draws[o + j] = k % 2 == 0 || opaqueGaps;
+                            ink[o + j] = k % 2 == 0 ? fg32 : bk32;
+                        }
+                const int pos0 = int((dc->stylePhase + iLo) % total);
+                for (long long i = iLo, pos = pos0; i <= iHi; pos = 0) {
+                    // The rest of this period of the pattern.
+                    const long long run = std::min<long long>(period - pos, iHi - i + 1);
+                    for (long long k = 0; k < run; ++k)
+                        if (draws[pos + k]) at[k * step] = ink[pos + k];
+                    at += run * step;
+                    i += run;
                 }
+                // The first and last steps drawn, for the dirty area.
+                for (long long i = iLo; i <= iHi && i < iLo + total; ++i)
+                    if (draws[(pos0 + (i - iLo)) % total]) { first = i; break; }
+                for (long long i = iHi; i >= iLo && i > iHi - total; --i)
+                    if (draws[(pos0 + (i - iLo)) % total]) { last = i; break; }
             } else {
                 for (long long i = iLo; i <= iHi;) {
                     const long long steps = std::min<long long>(left, iHi - i + 1);
