@@ -207,7 +207,9 @@ void TBrush::SetColor(TColor Value) {
 void TBrush::SetStyle(TBrushStyle Value) { if (FStyle != Value) { FStyle = Value; FreeHandle(); Changed(); } }
 
 void TBrush::SetBitmap(TBitmap* Value) {
-    FreeHandle();
+    // No bitmap for none: the handle stays (canvases clear the bitmap before
+    // every plain fill).
+    if (Value || FBitmap) FreeHandle();
     if (Value) {
         FBitmap = std::make_unique<TBitmap>();
         FBitmap->Assign(Value);
@@ -272,7 +274,13 @@ void TFont::FreeHandle() {
 
 void TFont::Assign(TPersistent* Source) {
     if (auto* f = dynamic_cast<TFont*>(Source)) {
-        FreeHandle();
+        // The size in points stays when the resolutions differ.
+        const int height = PixelsPerInch == f->PixelsPerInch ? f->FHeight : -MulDiv(f->Size(), PixelsPerInch, 72);
+        // The handle stays when the font it makes stays (a chart assigns
+        // the same label font before every label).
+        if (!(FName == f->FName && FStyle == f->FStyle && FCharset == f->FCharset && FPitch == f->FPitch &&
+              FOrientation == f->FOrientation && FQuality == f->FQuality && FHeight == height))
+            FreeHandle();
         FName = f->FName;
         FColor = f->FColor;
         FStyle = f->FStyle;
@@ -280,8 +288,7 @@ void TFont::Assign(TPersistent* Source) {
         FPitch = f->FPitch;
         FOrientation = f->FOrientation;
         FQuality = f->FQuality;
-        // The size in points stays when the resolutions differ.
-        FHeight = PixelsPerInch == f->PixelsPerInch ? f->FHeight : -MulDiv(f->Size(), PixelsPerInch, 72);
+        FHeight = height;
         Changed();
         return;
     }

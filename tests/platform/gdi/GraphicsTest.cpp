@@ -230,3 +230,48 @@ TEST(Bitmap, HandlesCanBeReplacedAndReleasedWhileTheCanvasLives) {
     c->SetPixels(0, 0, clBlue);
     EXPECT_EQ(c->Pixels(0, 0), clBlue);
 }
+
+TEST(Tools, AssigningTheSameFontOrNoBitmapKeepsTheHandleAndAChangeMakesANewOne) {
+    // Fonts and brushes keep their handle while what it makes stays; every
+    // change still notifies, and a changed font or brush gets a handle of
+    // its own.
+    TFont label, canvasFont;
+    label.SetName("Arial");
+    label.SetSize(12);
+    struct Counter : TObject {
+        int n = 0;
+        void Hit(TObject*) { ++n; }
+    } notices;
+    canvasFont.OnChange = TNotifyEvent(&notices, &Counter::Hit);
+    canvasFont.Assign(&label);
+    const HFONT first = canvasFont.Handle();
+    canvasFont.Assign(&label);
+    EXPECT_EQ(canvasFont.Handle(), first);
+    EXPECT_EQ(notices.n, 2);
+    label.SetStyle(TFontStyles{fsBold});
+    canvasFont.Assign(&label);
+    LOGFONT lf{};
+    ASSERT_NE(GetObject(canvasFont.Handle(), sizeof lf, &lf), 0);
+    EXPECT_EQ(lf.lfWeight, FW_BOLD);
+    label.SetColor(clRed);   // the colour is not part of the handle
+    const HFONT bold = canvasFont.Handle();
+    canvasFont.Assign(&label);
+    EXPECT_EQ(canvasFont.Handle(), bold);
+    EXPECT_EQ(canvasFont.Color(), clRed);
+
+    TBrush brush;
+    brush.SetColor(clBlue);
+    const HBRUSH solid = brush.Handle();
+    brush.SetBitmap(nullptr);
+    EXPECT_EQ(brush.Handle(), solid);
+    TBitmap pattern;
+    pattern.SetSize(8, 8);
+    brush.SetBitmap(&pattern);
+    LOGBRUSH lb{};
+    ASSERT_NE(GetObject(brush.Handle(), sizeof lb, &lb), 0);
+    EXPECT_NE(lb.lbStyle, UINT(BS_SOLID));
+    brush.SetBitmap(nullptr);
+    ASSERT_NE(GetObject(brush.Handle(), sizeof lb, &lb), 0);
+    EXPECT_EQ(lb.lbStyle, UINT(BS_SOLID));
+    EXPECT_EQ(lb.lbColor, COLORREF(0xFF0000));
+}
