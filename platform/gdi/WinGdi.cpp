@@ -428,8 +428,9 @@ void BindTarget(HDC dc) {
     if (dc->kind == HDC__::SurfaceDC) {
         dc->target.img = dc->surface ? &dc->surface->image : nullptr;
     } else {
-        auto* bm = GdiBitmapOf(dc->st.bitmap);
-        dc->target.img = bm ? &bm->image : nullptr;
+        // The selected bitmap is held by the DC, so it is alive.
+        GdiObject* o = dc->st.bitmap ? ObjectOf(dc->st.bitmap) : nullptr;
+        dc->target.img = o && o->type == OBJ_BITMAP ? &static_cast<GdiBitmap*>(o)->image : nullptr;
     }
 }
 
@@ -641,11 +642,15 @@ int DevicePenWidth(HDC dc, const GdiPen* p) {
 // freed one's address apart).
 const PenPaint& MakePenPaint(HDC dc) {
     static const PenPaint kNone;
-    GdiPen* p = PenOf(dc->st.pen);
-    if (!p || p->dashStyle() == PS_NULL) return kNone;
     PenPaintCache& c = dc->penPaint;
     const double scale = ScaleX(dc->st);
-    if (c.pen == p && c.serial == p->serial && c.dcPenColor == dc->st.dcPenColor && c.scale == scale) return c.paint;
+    // The selected pen is held by the DC (its deletion waits for the
+    // release), so the kept paint's pen needs no live check to be read.
+    if (c.pen && c.pen == ObjectOf(dc->st.pen) && c.serial == c.pen->serial && c.dcPenColor == dc->st.dcPenColor &&
+        c.scale == scale)
+        return c.paint;
+    GdiPen* p = PenOf(dc->st.pen);
+    if (!p || p->dashStyle() == PS_NULL) return kNone;
     c.pen = p;
     c.serial = p->serial;
     c.dcPenColor = dc->st.dcPenColor;
@@ -807,6 +812,25 @@ void CosmeticLine(HDC dc, const PenPaint& pp, long long x0, long long y0, long l
                 else for (long long i = iLo; i <= iHi; ++i, at += step) *at = fg32;
                 first = iLo;
                 last = iHi;
+            } else if (total <= 64) {
+                // A short pattern (the grid's dots) spelled out pixel by pixel
+                // once, then walked along: no dash bookkeeping per pixel.
+                std::uint32_t ink[64];
+                bool draws[64];
+                for (int k = 0, at0 = 0; k < nSeg; at0 += pp.dashes[size_t(k)], ++k)
+                    for (int j = 0; j < pp.dashes[size_t(k)]; ++j) {
+                        draws[at0 + j] = k % 2 == 0 || opaqueGaps;
+                        ink[at0 + j] = k % 2 == 0 ? fg32 : bk32;
+                    }
+                int pos = int((dc->stylePhase + iLo) % total);
+                for (long long i = iLo; i <= iHi; ++i, at += step) {
+                    if (draws[pos]) {
+                        *at = ink[pos];
+                        if (first < 0) first = i;
+                        last = i;
+                    }
+                    if (++pos == total) pos = 0;
+                }
             } else {
                 for (long long i = iLo; i <= iHi;) {
                     const long long steps = std::min<long long>(left, iHi - i + 1);
@@ -1084,6 +1108,24 @@ void StrokeWide(HDC dc, const PenPaint& pp, const std::vector<QPointF>& pts, boo
     QPainterPath outline = stroker.createStroke(path);
     for (const QPolygonF& poly : outline.toFillPolygons()) polys.emplace_back(poly.begin(), poly.end());
     FillPolysSolid(dc, polys, true, pp.rgb, dc->st.rop2);
+}
+
+// A 2-pixel solid pen with round caps along a row or a column (the axis
+// lines) inks the box of the 1-pixel line grown by one pixel all round, less
+// the right column and the bottom row: the pen covers the pixels above and
+// left of the 1-pixel line, and the caps reach one pixel past the ends with
+// no pixel centre near their edge. The rows are filled with no outline to
+// work out. Target coordinates; false: not such a line.
+bool StrokeUprightTwo(HDC dc, const PenPaint& pp, long long x0, long long y0, long long x1, long long y1) {
+    if (pp.width != 2 || (pp.style != PS_SOLID && pp.style != PS_INSIDEFRAME)) return false;
+    if ((pp.full & PS_TYPE_MASK) == PS_GEOMETRIC && (pp.full & PS_ENDCAP_MASK) != PS_ENDCAP_ROUND) return false;
+    if ((x0 == x1) == (y0 == y1)) return false;   // slanted, or a dot
+    const long long l = std::min(x0, x1) - 1, r = std::max(x0, x1) + 1;
+    const long long t = std::min(y0, y1) - 1, b = std::max(y0, y1) + 1;
+    if (l < -kHuge || r > kHuge || t < -kHuge || b > kHuge) return false;
+    const long long top = std::max<long long>(t, dc->clipBounds.top()), bottom = std::min<long long>(b - 1, dc->clipBounds.bottom());
+    for (long long y = top; y <= bottom; ++y) SolidSpan(dc, int(y), int(l), int(r), pp.rgb, dc->st.rop2);
+    return true;
 }
 
 // Geometric 1-px pens with styles draw dots and dashes along the pixel run;
@@ -2220,9 +2262,10 @@ BOOL LineTo(HDC dc, int x, int y) {
     const PenPaint& pp = MakePenPaint(dc);
     if (!pp.none) {
         POINT a = ToDevice(dc->st, dc->st.pos.x, dc->st.pos.y), b = ToDevice(dc->st, x, y);
+        const long long ax = a.x + dc->origin.x, ay = a.y + dc->origin.y, bx = b.x + dc->origin.x, by = b.y + dc->origin.y;
         if (!pp.wide)
-            CosmeticLine(dc, pp, a.x + dc->origin.x, a.y + dc->origin.y, b.x + dc->origin.x, b.y + dc->origin.y);
-        else
+            CosmeticLine(dc, pp, ax, ay, bx, by);
+        else if (!StrokeUprightTwo(dc, pp, ax, ay, bx, by))
             StrokePolyline(dc, pp, {QPointF(a.x + dc->origin.x, a.y + dc->origin.y), QPointF(b.x + dc->origin.x, b.y + dc->origin.y)}, false);
         Done(dc);
     }

@@ -1544,3 +1544,30 @@ TEST(Objects, ANewPenDrawsInItsOwnColourWhereverItIsMade) {
     SelectObject(c.dc, GetStockObject(BLACK_PEN));
     DeleteObject(wide);
 }
+
+TEST(DeviceContext, AWidthTwoUprightLineIsItsBoxGrownByThePenAllRound) {
+    // The round caps of a 2-pixel pen reach one pixel past each end, and the
+    // pen covers the row (column) above (left of) the 1-pixel line: a
+    // horizontal line from x0 to x1 at y inks [min - 1, max + 1) x [y - 1, y + 1).
+    struct Case { int x0, y0, x1, y1; RECT ink; };
+    const Case cases[] = {
+        {3, 5, 12, 5, {2, 4, 13, 6}},   {12, 5, 3, 5, {2, 4, 13, 6}},
+        {6, 2, 6, 14, {5, 1, 7, 15}},   {6, 14, 6, 2, {5, 1, 7, 15}},
+        {0, 0, 17, 0, {0, 0, 18, 1}},   // cut by the bitmap's edges
+        {4, 8, 5, 8, {3, 7, 6, 9}},
+    };
+    for (const Case& k : cases) {
+        Canvas32 c(20, 16);
+        HPEN pen = CreatePen(PS_SOLID, 2, 0x000000);
+        HGDIOBJ old = SelectObject(c.dc, pen);
+        MoveToEx(c.dc, k.x0, k.y0, nullptr);
+        LineTo(c.dc, k.x1, k.y1);
+        SelectObject(c.dc, old);
+        DeleteObject(pen);
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 20; ++x) {
+                const bool inside = x >= k.ink.left && x < k.ink.right && y >= k.ink.top && y < k.ink.bottom;
+                ASSERT_EQ(c.At(x, y), inside ? 0x000000u : 0xFFFFFFu) << k.x0 << "," << k.y0 << " " << x << "," << y;
+            }
+    }
+}
