@@ -6,8 +6,7 @@
 // TextOut on a fresh back buffer against QPainter::drawText with the same
 // bundled face on an image, the application object made beforehand in both,
 // our first TextOut 50 ms after the application object (as the program reads
-// its forms first), and the first text turned by 45 degrees (small text at
-// such angles is the one kind that loads the system font configuration).
+// its forms first), and the first text turned by 45 degrees.
 // Each start is a fresh process: the program runs itself as a child in each
 // role and reports through a pipe.
 //

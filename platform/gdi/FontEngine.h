@@ -1,6 +1,6 @@
 // FontEngine: the bundled faces read through FreeType: family name, glyph
 // indexes, metrics, advances, glyph boxes, coverage masks and outlines of a
-// face at a pixel size. Text drawn upright never needs the system font
+// face at a pixel size, so drawing text never needs the system font
 // configuration. Internal to the drawing layer (included by its .cpp files).
 #pragma once
 

@@ -7,7 +7,6 @@
 #include "platform/gdi/WinGdi.h"
 
 #include <QRegion>
-#include <QRawFont>
 
 #include <atomic>
 #include <cstdint>

@@ -2,8 +2,8 @@
 // hatches, blits and frame drawings is computed here with the reference rules
 // (end pixel of lines left out, right and bottom edges excluded, mix modes on
 // every stroke and fill); glyphs come from FreeType (FontEngine), Qt is used
-// only for text at odd angles, wide-pen outlines and image storage. The clip
-// is kept as a device-space region.
+// only for filling large glyph outlines, wide-pen outlines and image storage.
+// The clip is kept as a device-space region.
 #include "platform/gdi/WinGdi.h"
 
 #include "platform/gdi/FontEngine.h"
@@ -19,7 +19,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPainterPathStroker>
-#include <QGlyphRun>
 #include <QTransform>
 
 #include <algorithm>
@@ -3241,7 +3240,6 @@ bool IsGlyphFace(const char* face) {
 }
 
 struct RealisedFont {
-    Face face = Face::Sans;
     // The face at this size; null when the face could not be read.
     std::unique_ptr<fontengine::Size> size;
     int em = 13;
@@ -3283,19 +3281,6 @@ struct RealisedFont {
         if (size) size->Render(glyph[c], aa, part.left(), part.top(), part.width(), part.height(), cov.bits(), cov.bytesPerLine());
         return cov;
     }
-    // The toolkit's font, for small text turned by other than quarter turns
-    // and large stretched text: made when such text is first drawn (it loads
-    // the system font configuration, which nothing else needs). Called under
-    // engineLock.
-    const QRawFont& Raw() const {
-        if (!rawMade) {
-            raw = QRawFont(FaceData(face), em, QFont::PreferNoHinting);
-            rawMade = true;
-        }
-        return raw;
-    }
-    mutable QRawFont raw;
-    mutable bool rawMade = false;
     const GlyphMask& Mask(unsigned char c) const {
         GlyphMask& m = masks[c];
         if (m.made.load(std::memory_order_acquire)) return m;
@@ -3405,7 +3390,6 @@ FontRef Realise(const LOGFONT& lf) {
     em = std::min(em, kMaxFontEmPixels);
     rf->em = em;
     cache.largestEm = std::max(cache.largestEm, em);
-    rf->face = face;
     const fontengine::Face* engine = EngineFace(face);
     if (engine) {
         rf->size = std::make_unique<fontengine::Size>(*engine, em);
@@ -3668,19 +3652,20 @@ void DrawGlyphs(HDC dc, const RealisedFont& rf, const TextFrame& f, const char* 
             for (auto& q : pos) q.setX(q.x() / rf.xScale);
         }
         const QTransform T = glyphT * t;
-        // Small glyphs turned by quarter turns are rendered one by one and
-        // large ones filled from their outlines, as the toolkit's font does;
-        // only small glyphs at other angles and large stretched ones go
-        // through the toolkit's font (and the system font configuration).
-        const bool small = double(rf.em) * rf.em * std::fabs(T.determinant()) <= 64.0 * 64.0;
-        const bool quarterTurn = EscapementTenths(dc) % 900 == 0;
-        if (small && quarterTurn) {
-            // The matrix as FreeType takes it: 16.16, y up.
+        // Positions to the 1/64 pixel, cut toward zero, as the glyphs have
+        // always been placed.
+        const auto fixed = [](double v) { return long(v * 64); };
+        if (double(rf.em) * rf.em * std::fabs(T.determinant()) <= 64.0 * 64.0) {
+            // Small glyphs: rendered one by one under the run's matrix, as
+            // FreeType takes it (16.16, y up).
             const long m[4] = {long(T.m11() * 65536), long(-T.m21() * 65536), long(-T.m12() * 65536), long(T.m22() * 65536)};
             fontengine::Size::Image g;
             for (int i = 0; i < n; ++i) {
                 const QPointF d = T.map(pos[i]);
-                const long fx = std::lround(d.x() * 64), fy = std::lround(d.y() * 64);
+                // Whole-pixel glyphs go to the nearest pixel (a cut would move
+                // a glyph of a turned run a pixel off for a tiny error).
+                const long fx = rf.aa ? fixed(d.x()) : std::lround(d.x() * 64);
+                const long fy = rf.aa ? fixed(d.y()) : std::lround(d.y() * 64);
                 // Antialiased glyphs are placed to a quarter pixel across.
                 int shift = 0;
                 if ((fx & 63) && rf.aa) shift = int((((fx & 63) + 1) * 4) >> 6) * 16;
@@ -3698,23 +3683,16 @@ void DrawGlyphs(HDC dc, const RealisedFont& rf, const TextFrame& f, const char* 
                     }
                 }
             }
-        } else if (!small && rf.xScale == 1) {
+        } else {
+            // Large glyphs: filled from their outlines.
             QPainterPath path;
             path.setFillRule(Qt::WindingFill);
             for (int i = 0; i < n; ++i)
-                rf.size->AddOutline(glyphs[i], std::round(pos[i].x() * 64) / 64, std::round(pos[i].y() * 64) / 64, path);
+                rf.size->AddOutline(glyphs[i], fixed(pos[i].x()) / 64.0, fixed(pos[i].y()) / 64.0, path);
             p.setTransform(T);
             p.setPen(Qt::NoPen);
             p.setBrush(QColor(0, 0, 0, 255));
             p.drawPath(path);
-        } else {
-            QGlyphRun run;
-            run.setRawFont(rf.Raw());
-            run.setGlyphIndexes(glyphs);
-            run.setPositions(pos);
-            p.setTransform(T);
-            p.setPen(QColor(0, 0, 0, 255));
-            p.drawGlyphRun(QPointF(0, 0), run);
         }
         p.setTransform(t);
         p.setRenderHint(QPainter::Antialiasing, false);
