@@ -3197,15 +3197,16 @@ const QByteArray& FaceData(Face f) {
 }
 
 // The face read by the font engine, opened when a font first needs it;
-// nullptr when its file is missing or unreadable.
+// nullptr when its file is missing or unreadable. Faces live as long as the
+// process, as the cache of realised fonts that uses them does.
 const fontengine::Face* EngineFace(Face f) {
-    static std::unique_ptr<fontengine::Face> faces[4];
+    static fontengine::Face* faces[4];
     static std::once_flag opened[4];
     std::call_once(opened[int(f)], [f] {
         const QByteArray& data = FaceData(f);
-        faces[int(f)] = fontengine::Face::Open(reinterpret_cast<const unsigned char*>(data.constData()), size_t(data.size()));
+        faces[int(f)] = fontengine::Face::Open(reinterpret_cast<const unsigned char*>(data.constData()), size_t(data.size())).release();
     });
-    return faces[int(f)].get();
+    return faces[int(f)];
 }
 
 // The cell height of a face per pixel of em (for fonts asked for by cell
