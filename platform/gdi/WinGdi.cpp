@@ -1132,7 +1132,22 @@ bool StrokeUprightTwo(HDC dc, const PenPaint& pp, long long x0, long long y0, lo
     const long long l = std::min(x0, x1) - 1, r = std::max(x0, x1) + 1;
     const long long t = std::min(y0, y1) - 1, b = std::max(y0, y1) + 1;
     if (l < -kHuge || r > kHuge || t < -kHuge || b > kHuge) return false;
-    const long long top = std::max<long long>(t, dc->clipBounds.top()), bottom = std::min<long long>(b - 1, dc->clipBounds.bottom());
+    const QRect& box = dc->clipBounds;
+    const long long top = std::max<long long>(t, box.top()), bottom = std::min<long long>(b - 1, box.bottom());
+    Target& tg = dc->target;
+    if (dc->st.rop2 == R2_COPYPEN && dc->clipRects.size() == 1 && tg.img && tg.format() == 32) {
+        // A copy into one clip rectangle: the rows of the box straight into
+        // the image (a vertical axis line is hundreds of rows two pixels wide).
+        const int a = int(std::max<long long>(l, box.left())), e = int(std::min<long long>(r, box.right() + 1));
+        if (a >= e || top > bottom) return true;
+        uchar* bits = tg.img->bits();
+        const qsizetype stride = tg.img->bytesPerLine();
+        for (long long y = top; y <= bottom; ++y)
+            FillPixels(reinterpret_cast<std::uint32_t*>(bits + stride * y) + a, size_t(e - a), 0xFF000000u | pp.rgb);
+        tg.touch(a, int(top), e);
+        tg.touch(a, int(bottom), e);
+        return true;
+    }
     for (long long y = top; y <= bottom; ++y) SolidSpan(dc, int(y), int(l), int(r), pp.rgb, dc->st.rop2);
     return true;
 }

@@ -1556,18 +1556,27 @@ TEST(DeviceContext, AWidthTwoUprightLineIsItsBoxGrownByThePenAllRound) {
         {0, 0, 17, 0, {0, 0, 18, 1}},   // cut by the bitmap's edges
         {4, 8, 5, 8, {3, 7, 6, 9}},
     };
-    for (const Case& k : cases) {
-        Canvas32 c(20, 16);
-        HPEN pen = CreatePen(PS_SOLID, 2, 0x000000);
-        HGDIOBJ old = SelectObject(c.dc, pen);
-        MoveToEx(c.dc, k.x0, k.y0, nullptr);
-        LineTo(c.dc, k.x1, k.y1);
-        SelectObject(c.dc, old);
-        DeleteObject(pen);
-        for (int y = 0; y < 16; ++y)
-            for (int x = 0; x < 20; ++x) {
-                const bool inside = x >= k.ink.left && x < k.ink.right && y >= k.ink.top && y < k.ink.bottom;
-                ASSERT_EQ(c.At(x, y), inside ? 0x000000u : 0xFFFFFFu) << k.x0 << "," << k.y0 << " " << x << "," << y;
+    for (const Case& k : cases)
+        for (bool clipped : {false, true}) {
+            // Clipped: all but the bottom right pixel, a clip of several rectangles.
+            Canvas32 c(20, 16);
+            if (clipped) {
+                HRGN all = CreateRectRgn(0, 0, 20, 16), corner = CreateRectRgn(19, 15, 20, 16);
+                CombineRgn(all, all, corner, RGN_DIFF);
+                SelectClipRgn(c.dc, all);
+                DeleteObject(all);
+                DeleteObject(corner);
             }
-    }
+            HPEN pen = CreatePen(PS_SOLID, 2, 0x000000);
+            HGDIOBJ old = SelectObject(c.dc, pen);
+            MoveToEx(c.dc, k.x0, k.y0, nullptr);
+            LineTo(c.dc, k.x1, k.y1);
+            SelectObject(c.dc, old);
+            DeleteObject(pen);
+            for (int y = 0; y < 16; ++y)
+                for (int x = 0; x < 20; ++x) {
+                    const bool inside = x >= k.ink.left && x < k.ink.right && y >= k.ink.top && y < k.ink.bottom;
+                    ASSERT_EQ(c.At(x, y), inside ? 0x000000u : 0xFFFFFFu) << k.x0 << "," << k.y0 << " " << x << "," << y;
+                }
+        }
 }
