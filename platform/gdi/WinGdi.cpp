@@ -1350,26 +1350,48 @@ void DrawRectRows(HDC dc, int l, int t, int r, int b, const PenPaint& pp, const 
     const int rop = dc->st.rop2;
     const int y0 = std::max(t, dc->clipBounds.top()), y1 = std::min(b - 1, dc->clipBounds.bottom());
     Target& tg = dc->target;
-    if (!pp.none && r - l > 2 && rop == R2_COPYPEN && tg.img && tg.format() == 32 && dc->clipRects.size() == 1) {
-        // The common frame: the side columns written straight down the
-        // image, the top and bottom rows and the inside as spans.
-        if (y0 == t) SolidSpan(dc, t, l, r, pp.rgb, rop);
-        const int m0 = std::max(y0, t + 1), m1 = std::min(y1, b - 2);
-        if (m0 <= m1) {
-            const QRect& box = dc->clipBounds;
-            uchar* bits = tg.img->bits();
-            const qsizetype stride = tg.img->bytesPerLine();
-            const std::uint32_t px = 0xFF000000u | pp.rgb;
-            for (int x : {l, r - 1}) {
-                if (x < box.left() || x > box.right()) continue;
-                for (int y = m0; y <= m1; ++y) reinterpret_cast<std::uint32_t*>(bits + stride * y)[x] = px;
-                tg.touch(x, m0, x + 1);
-                tg.touch(x, m1, x + 1);
+    if (rop == R2_COPYPEN && tg.img && tg.format() == 32 && dc->clipRects.size() == 1) {
+        // A copy into one clip rectangle (frames, walls, a series' point
+        // squares): the pen's ring and a solid brush's inside go straight
+        // into the image, each row cut to the box.
+        if (y0 > y1) return;
+        const QRect& box = dc->clipBounds;
+        const int bl = box.left(), br = box.right() + 1;
+        uchar* bits = tg.img->bits();
+        const qsizetype stride = tg.img->bytesPerLine();
+        auto put = [&](int y, int a, int e, std::uint32_t rgb) {
+            a = std::max(a, bl);
+            e = std::min(e, br);
+            if (a >= e) return;
+            FillPixels(reinterpret_cast<std::uint32_t*>(bits + stride * y) + a, size_t(e - a), 0xFF000000u | rgb);
+            tg.touch(a, y, e);
+        };
+        auto brush = [&](int y, int a, int e) {
+            if (bp.kind == BrushPaint::Solid) put(y, a, e, bp.rgb);
+            else if (bp.kind == BrushPaint::Pattern) BrushSpan(dc, bp, y, a, e, rop);
+        };
+        const std::uint32_t pen = 0xFF000000u | pp.rgb;
+        const bool leftIn = l >= bl && l < br, rightIn = r - 1 >= bl && r - 1 < br;
+        for (int y = y0; y <= y1; ++y) {
+            if (pp.none) {
+                brush(y, l, r);
+            } else if (y == t || y == b - 1 || r - l <= 2) {
+                put(y, l, r, pp.rgb);
+            } else {
+                auto* row = reinterpret_cast<std::uint32_t*>(bits + stride * y);
+                if (leftIn) row[l] = pen;
+                if (rightIn) row[r - 1] = pen;
+                brush(y, l + 1, r - 1);
             }
-            if (bp.kind != BrushPaint::None)
-                for (int y = m0; y <= m1; ++y) BrushSpan(dc, bp, y, l + 1, r - 1, rop);
         }
-        if (y1 == b - 1 && b - 1 > t) SolidSpan(dc, b - 1, l, r, pp.rgb, rop);
+        // The side columns' part of the dirty area.
+        const int m0 = std::max(y0, t + 1), m1 = std::min(y1, b - 2);
+        if (!pp.none && r - l > 2 && m0 <= m1)
+            for (int x : {l, r - 1})
+                if (x >= bl && x < br) {
+                    tg.touch(x, m0, x + 1);
+                    tg.touch(x, m1, x + 1);
+                }
         return;
     }
     for (int y = y0; y <= y1; ++y) {

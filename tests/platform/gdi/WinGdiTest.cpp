@@ -1455,6 +1455,13 @@ TEST(DeviceContext, OneClipRectangleDrawsWhatEveryPixelTestedDraws) {
         for (int w = 1; w <= 4; ++w, x += w + 1)
             for (int h = 1; h <= 4; ++h) Rectangle(dc, x, 1 + (h - 1) * h / 2 + h, x + w, 1 + (h - 1) * h / 2 + 2 * h);
         Rectangle(dc, 26, -3, 37, 25);   // top row above the bitmap
+        HBRUSH hatch = CreateHatchBrush(HS_DIAGCROSS, 0x00FF00);
+        SelectObject(dc, hatch);
+        Rectangle(dc, 12, 27, 24, 38);
+        SelectObject(dc, GetStockObject(NULL_BRUSH));
+        Rectangle(dc, 30, 28, 45, 36);   // right column beyond the bitmap
+        SelectObject(dc, brush);
+        DeleteObject(hatch);
         SelectObject(dc, GetStockObject(NULL_PEN));
         Rectangle(dc, 2, 26, 9, 31);
         SelectObject(dc, oldBrush);
@@ -1501,6 +1508,14 @@ TEST(Surfaces, ASteepLineMarksItsOwnBoxDirty) {
         EXPECT_EQ(dirty.right, k.box.right) << k.x0 << "," << k.y0;
         EXPECT_EQ(dirty.bottom, k.box.bottom) << k.x0 << "," << k.y0;
     }
+    // A hollow frame: its ring's box.
+    SelectObject(dc, GetStockObject(NULL_BRUSH));
+    Rectangle(dc, 4, 6, 30, 33);
+    ASSERT_TRUE(TakeGdiSurfaceDirtyRect(s, &dirty));
+    EXPECT_EQ(dirty.left, 4);
+    EXPECT_EQ(dirty.top, 6);
+    EXPECT_EQ(dirty.right, 30);
+    EXPECT_EQ(dirty.bottom, 33);
     DeleteDC(dc);
     DestroyGdiSurface(s);
 }
