@@ -116,11 +116,14 @@ TPen::~TPen() { FreeHandle(); }
 void TPen::FreeHandle() {
     if (FHandle) DeleteObject(FHandle);
     FHandle = nullptr;
+    FHandleMade = false;
 }
 
 void TPen::Assign(TPersistent* Source) {
     if (auto* p = dynamic_cast<TPen*>(Source)) {
-        FreeHandle();
+        // The handle stays when the pen it makes stays (a series prepares
+        // its pointer's pen before every point).
+        if (!(FHandleMade && FColor == p->FColor && FStyle == p->FStyle && FWidth == p->FWidth)) FreeHandle();
         FColor = p->FColor;
         FMode = p->FMode;
         FStyle = p->FStyle;
@@ -147,6 +150,7 @@ HPEN TPen::Handle() {
             static const int styles[] = {PS_SOLID, PS_DASH, PS_DOT, PS_DASHDOT, PS_DASHDOTDOT, PS_NULL, PS_INSIDEFRAME};
             FHandle = CreatePen(styles[std::clamp(static_cast<int>(FStyle), 0, 6)], FWidth, c);
         }
+        FHandleMade = FHandle != nullptr;
     }
     return FHandle;
 }
@@ -155,6 +159,7 @@ void TPen::SetHandle(HPEN Value) {
     if (Value == FHandle) return;
     FreeHandle();
     FHandle = Value;
+    FHandleMade = false;
     LOGPEN lp;
     if (Value && GetObject(Value, sizeof lp, &lp)) {
         FColor = static_cast<TColor>(lp.lopnColor);
@@ -177,6 +182,7 @@ TBrush::~TBrush() { FreeHandle(); }
 void TBrush::FreeHandle() {
     if (FHandle) DeleteObject(FHandle);
     FHandle = nullptr;
+    FHandleMade = false;
 }
 
 void TBrush::Assign(TPersistent* Source) {
@@ -209,7 +215,7 @@ void TBrush::SetStyle(TBrushStyle Value) { if (FStyle != Value) { FStyle = Value
 void TBrush::SetBitmap(TBitmap* Value) {
     // No bitmap for none: the handle stays (canvases clear the bitmap before
     // every plain fill).
-    if (Value || FBitmap) FreeHandle();
+    if (Value || FBitmap || !FHandleMade) FreeHandle();
     if (Value) {
         FBitmap = std::make_unique<TBitmap>();
         FBitmap->Assign(Value);
@@ -233,6 +239,7 @@ HBRUSH TBrush::Handle() {
         } else {
             FHandle = CreateHatchBrush(static_cast<int>(FStyle) - bsHorizontal, c);
         }
+        FHandleMade = FHandle != nullptr;
     }
     return FHandle;
 }
@@ -241,6 +248,7 @@ void TBrush::SetHandle(HBRUSH Value) {
     if (Value == FHandle) return;
     FreeHandle();
     FHandle = Value;
+    FHandleMade = false;
     LOGBRUSH lb;
     if (Value && GetObject(Value, sizeof lb, &lb)) {
         FColor = static_cast<TColor>(lb.lbColor);
@@ -270,6 +278,7 @@ TFont::~TFont() { FreeHandle(); }
 void TFont::FreeHandle() {
     if (FHandle) DeleteObject(FHandle);
     FHandle = nullptr;
+    FHandleMade = false;
 }
 
 void TFont::Assign(TPersistent* Source) {
@@ -278,8 +287,8 @@ void TFont::Assign(TPersistent* Source) {
         const int height = PixelsPerInch == f->PixelsPerInch ? f->FHeight : -MulDiv(f->Size(), PixelsPerInch, 72);
         // The handle stays when the font it makes stays (a chart assigns
         // the same label font before every label).
-        if (!(FName == f->FName && FStyle == f->FStyle && FCharset == f->FCharset && FPitch == f->FPitch &&
-              FOrientation == f->FOrientation && FQuality == f->FQuality && FHeight == height))
+        if (!(FHandleMade && FName == f->FName && FStyle == f->FStyle && FCharset == f->FCharset &&
+              FPitch == f->FPitch && FOrientation == f->FOrientation && FQuality == f->FQuality && FHeight == height))
             FreeHandle();
         FName = f->FName;
         FColor = f->FColor;
@@ -321,6 +330,7 @@ HFONT TFont::Handle() {
         lf.lfPitchAndFamily = static_cast<BYTE>(FPitch == fpFixed ? FIXED_PITCH : FPitch == fpVariable ? VARIABLE_PITCH : DEFAULT_PITCH);
         std::strncpy(lf.lfFaceName, FName.c_str(), LF_FACESIZE - 1);
         FHandle = CreateFontIndirect(&lf);
+        FHandleMade = FHandle != nullptr;
     }
     return FHandle;
 }
@@ -329,6 +339,7 @@ void TFont::SetHandle(HFONT Value) {
     if (Value == FHandle) return;
     FreeHandle();
     FHandle = Value;
+    FHandleMade = false;
     LOGFONT lf;
     if (Value && GetObject(Value, sizeof lf, &lf)) {
         FHeight = lf.lfHeight;

@@ -156,6 +156,8 @@ private:
     TPenStyle FStyle = psSolid;
     int FWidth = 1;
     HPEN FHandle = nullptr;
+    // The handle was made here from the properties (not handed in by SetHandle).
+    bool FHandleMade = false;
 };
 
 class TBrush : public TGraphicsObject {
@@ -181,6 +183,8 @@ private:
     TBrushStyle FStyle = bsSolid;
     std::unique_ptr<TBitmap> FBitmap;
     HBRUSH FHandle = nullptr;
+    // The handle was made here from the properties (not handed in by SetHandle).
+    bool FHandleMade = false;
 };
 
 class TFont : public TGraphicsObject {
@@ -225,6 +229,8 @@ private:
     int FOrientation = 0;
     TFontQuality FQuality = fqDefault;
     HFONT FHandle = nullptr;
+    // The handle was made here from the properties (not handed in by SetHandle).
+    bool FHandleMade = false;
 };
 
 // ---------------------------------------------------------------------------

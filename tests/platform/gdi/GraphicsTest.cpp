@@ -231,8 +231,8 @@ TEST(Bitmap, HandlesCanBeReplacedAndReleasedWhileTheCanvasLives) {
     EXPECT_EQ(c->Pixels(0, 0), clBlue);
 }
 
-TEST(Tools, AssigningTheSameFontOrNoBitmapKeepsTheHandleAndAChangeMakesANewOne) {
-    // Fonts and brushes keep their handle while what it makes stays; every
+TEST(Tools, AssigningTheSameToolKeepsItsHandleAndAChangeOrAHandedInHandleMakesANewOne) {
+    // Fonts, pens and brushes keep their handle while what it makes stays; every
     // change still notifies, and a changed font or brush gets a handle of
     // its own.
     TFont label, canvasFont;
@@ -258,6 +258,35 @@ TEST(Tools, AssigningTheSameFontOrNoBitmapKeepsTheHandleAndAChangeMakesANewOne) 
     canvasFont.Assign(&label);
     EXPECT_EQ(canvasFont.Handle(), bold);
     EXPECT_EQ(canvasFont.Color(), clRed);
+
+    // A handle handed in is not kept for properties that merely match it:
+    // the font made from them has no width of its own.
+    LOGFONT narrow{};
+    ASSERT_NE(GetObject(canvasFont.Handle(), sizeof narrow, &narrow), 0);
+    narrow.lfWidth = 3;
+    canvasFont.SetHandle(CreateFontIndirect(&narrow));
+    label.Assign(&canvasFont);
+    canvasFont.Assign(&label);
+    ASSERT_NE(GetObject(canvasFont.Handle(), sizeof lf, &lf), 0);
+    EXPECT_EQ(lf.lfWidth, 0);
+
+    TPen seriesPen, canvasPen;
+    seriesPen.SetColor(clRed);
+    canvasPen.Assign(&seriesPen);
+    const HPEN red = canvasPen.Handle();
+    canvasPen.Assign(&seriesPen);
+    EXPECT_EQ(canvasPen.Handle(), red);
+    seriesPen.SetWidth(3);
+    canvasPen.Assign(&seriesPen);
+    LOGPEN lp{};
+    ASSERT_NE(GetObject(canvasPen.Handle(), sizeof lp, &lp), 0);
+    EXPECT_EQ(lp.lopnWidth.x, 3);
+    LOGBRUSH geometricBrush{BS_SOLID, 0x0000FF, 0};
+    canvasPen.SetHandle(ExtCreatePen(PS_GEOMETRIC | PS_ENDCAP_FLAT, 3, &geometricBrush, 0, nullptr));
+    canvasPen.Assign(&seriesPen);   // the same colour and width, made as a plain pen again
+    EXPECT_EQ(GetObjectType(canvasPen.Handle()), DWORD(OBJ_PEN));
+    ASSERT_NE(GetObject(canvasPen.Handle(), sizeof lp, &lp), 0);
+    EXPECT_EQ(lp.lopnStyle & PS_TYPE_MASK, DWORD(PS_COSMETIC));
 
     TBrush brush;
     brush.SetColor(clBlue);
