@@ -490,7 +490,8 @@ bool ShortDecimal(long double a, int significant, TDecimal& d) {
     for (int k = 0; k <= 18; ++k) {
         const long double p = a * kPow10[k];
         if (p >= kPow10[significant]) return false;
-        const long double m = std::nearbyint(p);
+        // rint rounds as nearbyint does, without saving the floating-point state.
+        const long double m = std::rint(p);
         if (m < 1) continue;
         auto n = static_cast<std::uint64_t>(m);
         int nd = 1;

@@ -1516,6 +1516,15 @@ TEST(Surfaces, ASteepLineMarksItsOwnBoxDirty) {
     EXPECT_EQ(dirty.top, 6);
     EXPECT_EQ(dirty.right, 30);
     EXPECT_EQ(dirty.bottom, 33);
+    // The same frame clipped to rows without its top and bottom: only its
+    // side columns are drawn, and they alone make the dirty area.
+    IntersectClipRect(dc, 0, 10, 40, 20);
+    Rectangle(dc, 4, 6, 30, 33);
+    ASSERT_TRUE(TakeGdiSurfaceDirtyRect(s, &dirty));
+    EXPECT_EQ(dirty.left, 4);
+    EXPECT_EQ(dirty.top, 10);
+    EXPECT_EQ(dirty.right, 30);
+    EXPECT_EQ(dirty.bottom, 20);
     DeleteDC(dc);
     DestroyGdiSurface(s);
 }
