@@ -1492,39 +1492,31 @@ TEST(Surfaces, ASteepLineMarksItsOwnBoxDirty) {
     HDC dc = CreateSurfaceDC(s, POINT{0, 0}, nullptr);
     RECT dirty;
     TakeGdiSurfaceDirtyRect(s, &dirty);
-    struct Case { int x0, y0, x1, y1; RECT box; };
+    auto expectDirty = [&](const RECT& box, const char* what) {
+        ASSERT_TRUE(TakeGdiSurfaceDirtyRect(s, &dirty)) << what;
+        EXPECT_EQ(dirty.left, box.left) << what;
+        EXPECT_EQ(dirty.top, box.top) << what;
+        EXPECT_EQ(dirty.right, box.right) << what;
+        EXPECT_EQ(dirty.bottom, box.bottom) << what;
+    };
+    struct Case { int x0, y0, x1, y1; RECT box; const char* what; };
     const Case cases[] = {
-        {5, 30, 9, 3, {5, 4, 10, 31}},    // up and right: the end pixel (9,3) left out, (9,4) drawn
-        {30, 2, 25, 20, {25, 2, 31, 20}},
-        {2, 10, 33, 14, {2, 10, 33, 15}},
-        {3, 3, 13, 11, {3, 3, 13, 11}},   // the last pixel drawn is (12,10)
+        {5, 30, 9, 3, {5, 4, 10, 31}, "up and right: the end pixel (9,3) left out, (9,4) drawn"},
+        {30, 2, 25, 20, {25, 2, 31, 20}, "down and left"},
+        {2, 10, 33, 14, {2, 10, 33, 15}, "shallow"},
+        {3, 3, 13, 11, {3, 3, 13, 11}, "the last pixel drawn is (12,10)"},
     };
     for (const Case& k : cases) {
         MoveToEx(dc, k.x0, k.y0, nullptr);
         LineTo(dc, k.x1, k.y1);
-        ASSERT_TRUE(TakeGdiSurfaceDirtyRect(s, &dirty));
-        EXPECT_EQ(dirty.left, k.box.left) << k.x0 << "," << k.y0;
-        EXPECT_EQ(dirty.top, k.box.top) << k.x0 << "," << k.y0;
-        EXPECT_EQ(dirty.right, k.box.right) << k.x0 << "," << k.y0;
-        EXPECT_EQ(dirty.bottom, k.box.bottom) << k.x0 << "," << k.y0;
+        expectDirty(k.box, k.what);
     }
-    // A hollow frame: its ring's box.
     SelectObject(dc, GetStockObject(NULL_BRUSH));
     Rectangle(dc, 4, 6, 30, 33);
-    ASSERT_TRUE(TakeGdiSurfaceDirtyRect(s, &dirty));
-    EXPECT_EQ(dirty.left, 4);
-    EXPECT_EQ(dirty.top, 6);
-    EXPECT_EQ(dirty.right, 30);
-    EXPECT_EQ(dirty.bottom, 33);
-    // The same frame clipped to rows without its top and bottom: only its
-    // side columns are drawn, and they alone make the dirty area.
+    expectDirty({4, 6, 30, 33}, "a hollow frame: its ring's box");
     IntersectClipRect(dc, 0, 10, 40, 20);
     Rectangle(dc, 4, 6, 30, 33);
-    ASSERT_TRUE(TakeGdiSurfaceDirtyRect(s, &dirty));
-    EXPECT_EQ(dirty.left, 4);
-    EXPECT_EQ(dirty.top, 10);
-    EXPECT_EQ(dirty.right, 30);
-    EXPECT_EQ(dirty.bottom, 20);
+    expectDirty({4, 10, 30, 20}, "the frame clipped to rows without its top and bottom: its side columns alone");
     DeleteDC(dc);
     DestroyGdiSurface(s);
 }
