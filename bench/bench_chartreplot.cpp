@@ -12,7 +12,7 @@
 #include "BenchChart.h"
 
 #ifdef KW_HAVE_QCUSTOMPLOT
-#include <qcustomplot.h>
+#include "BenchPeer.h"
 #endif
 
 #include <algorithm>
@@ -33,7 +33,7 @@ constexpr int kPoints = 1000;
 // Each timing: a warm-up of five calls, then the median of 60 (or more).
 constexpr int kRuns = 60, kWarmUps = 5;
 
-double Value(int t) { return 50 + 40 * std::sin(t * 0.02) + 5 * std::sin(t * 0.37); }
+double Value(long t) { return 50 + 40 * std::sin(t * 0.02) + 5 * std::sin(t * 0.37); }
 
 // Our chart, drawn whole into an off-screen bitmap as the panel paints it.
 struct OurChart {
@@ -58,14 +58,8 @@ struct OurChart {
 
 #ifdef KW_HAVE_QCUSTOMPLOT
 // The peer's plot of the same data at the same size, replotted and shown.
-struct PeerPlot {
-    PeerPlot() {
-        plot.resize(kWidth, kHeight);
-        QVector<double> x(kPoints), y(kPoints);
-        for (int t = 0; t < kPoints; ++t) {
-            x[t] = t;
-            y[t] = Value(t);
-        }
+struct PeerPlot : BenchPeerPlot {
+    PeerPlot() : BenchPeerPlot(kPoints, Value) {
         plot.addGraph();
         plot.graph(0)->setData(x, y, true);
         plot.xAxis->setLabel("X");
@@ -75,8 +69,6 @@ struct PeerPlot {
         plot.setNotAntialiasedElements(QCP::aeAll);
         plot.show();
     }
-    void Replot() { plot.replot(QCustomPlot::rpImmediateRefresh); }
-    QCustomPlot plot;
 };
 #endif
 

@@ -10,7 +10,7 @@
 #include "platform/win/WinUser.h"
 
 #ifdef KW_HAVE_QCUSTOMPLOT
-#include <qcustomplot.h>
+#include "BenchPeer.h"
 #endif
 
 #include <cmath>
@@ -33,18 +33,11 @@ struct OurChart : BenchSeriesChart<TFastLineSeries> {
 
 #ifdef KW_HAVE_QCUSTOMPLOT
 double PeerReplot(long n, int runs) {
-    QCustomPlot plot;
-    plot.resize(kWidth, kHeight);
-    QVector<double> x(n), y(n);
-    for (long t = 0; t < n; ++t) {
-        x[t] = static_cast<double>(t);
-        y[t] = Value(t);
-    }
-    plot.addGraph();
-    plot.graph(0)->setData(x, y, true);
-    plot.rescaleAxes();
-    plot.show();
-    return MedianMicros([&] { plot.replot(QCustomPlot::rpImmediateRefresh); }, runs);
+    BenchPeerPlot peer(n, Value);
+    peer.plot.addGraph();
+    peer.plot.graph(0)->setData(peer.x, peer.y, true);
+    peer.plot.rescaleAxes();
+    return peer.MedianReplot(runs);
 }
 #endif
 

@@ -9,7 +9,7 @@
 #include "BenchChart.h"
 
 #ifdef KW_HAVE_QCUSTOMPLOT
-#include <qcustomplot.h>
+#include "BenchPeer.h"
 #endif
 
 #include <cmath>
@@ -32,40 +32,28 @@ struct OurChart : BenchSeriesChart<S> {
 
 #ifdef KW_HAVE_QCUSTOMPLOT
 double PeerScatter(long n, int runs) {
-    QCustomPlot plot;
-    plot.resize(kWidth, kHeight);
-    QVector<double> x(n), y(n);
-    for (long t = 0; t < n; ++t) {
-        x[t] = static_cast<double>(t);
-        y[t] = Value(t);
-    }
+    BenchPeerPlot peer(n, Value);
+    QCustomPlot& plot = peer.plot;
     plot.addGraph();
-    plot.graph(0)->setData(x, y, true);
+    plot.graph(0)->setData(peer.x, peer.y, true);
     plot.graph(0)->setLineStyle(QCPGraph::lsNone);
     plot.graph(0)->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssSquare, Qt::black, Qt::red, 9));
     plot.xAxis->setRange(-1, static_cast<double>(n));
     plot.yAxis->setRange(0, 100);
-    plot.show();
-    return MedianMicros([&] { plot.replot(QCustomPlot::rpImmediateRefresh); }, runs);
+    return peer.MedianReplot(runs);
 }
 
 double PeerBars(long n, int runs) {
-    QCustomPlot plot;
-    plot.resize(kWidth, kHeight);
-    QVector<double> x(n), y(n);
-    for (long t = 0; t < n; ++t) {
-        x[t] = static_cast<double>(t);
-        y[t] = Value(t);
-    }
+    BenchPeerPlot peer(n, Value);
+    QCustomPlot& plot = peer.plot;
     auto* bars = new QCPBars(plot.xAxis, plot.yAxis);
-    bars->setData(x, y, true);
+    bars->setData(peer.x, peer.y, true);
     bars->setWidth(0.7);
     bars->setPen(QPen(Qt::black));
     bars->setBrush(Qt::red);
     plot.xAxis->setRange(-1, static_cast<double>(n));
     plot.yAxis->setRange(0, 100);
-    plot.show();
-    return MedianMicros([&] { plot.replot(QCustomPlot::rpImmediateRefresh); }, runs);
+    return peer.MedianReplot(runs);
 }
 #endif
 

@@ -18,7 +18,6 @@
 
 namespace {
 
-bool IsLoading(const TComponent* c) { return c->ComponentState().Contains(csLoading); }
 bool Printable(unsigned char ch) { return ch >= 32 && ch != 127; }
 
 }  // namespace

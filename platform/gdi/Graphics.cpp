@@ -159,7 +159,6 @@ void TPen::SetHandle(HPEN Value) {
     if (Value == FHandle) return;
     FreeHandle();
     FHandle = Value;
-    FHandleMade = false;
     LOGPEN lp;
     if (Value && GetObject(Value, sizeof lp, &lp)) {
         FColor = static_cast<TColor>(lp.lopnColor);
@@ -248,7 +247,6 @@ void TBrush::SetHandle(HBRUSH Value) {
     if (Value == FHandle) return;
     FreeHandle();
     FHandle = Value;
-    FHandleMade = false;
     LOGBRUSH lb;
     if (Value && GetObject(Value, sizeof lb, &lb)) {
         FColor = static_cast<TColor>(lb.lbColor);
@@ -339,7 +337,6 @@ void TFont::SetHandle(HFONT Value) {
     if (Value == FHandle) return;
     FreeHandle();
     FHandle = Value;
-    FHandleMade = false;
     LOGFONT lf;
     if (Value && GetObject(Value, sizeof lf, &lf)) {
         FHeight = lf.lfHeight;

@@ -3373,26 +3373,6 @@ struct RealisedFont {
 };
 using FontRef = std::shared_ptr<const RealisedFont>;
 
-// Code page 1251 bytes to Unicode, through the one table of the program.
-const std::array<char32_t, 256>& CodePageTable() {
-    static const std::array<char32_t, 256> table = [] {
-        std::array<char32_t, 256> t{};
-        for (int i = 0; i < 256; ++i) {
-            char c = char(i);
-            // One character of at most three UTF-8 bytes.
-            const std::string u = AnsiString(&c, 1).ToUtf8();
-            const auto b = [&](size_t k) { return k < u.size() ? char32_t(static_cast<unsigned char>(u[k])) : 0; };
-            char32_t cp = U'?';
-            if (u.size() == 1 && b(0) < 0x80) cp = b(0);
-            else if (u.size() == 2 && (b(0) & 0xE0) == 0xC0) cp = (b(0) & 0x1F) << 6 | (b(1) & 0x3F);
-            else if (u.size() == 3 && (b(0) & 0xF0) == 0xE0) cp = (b(0) & 0x0F) << 12 | (b(1) & 0x3F) << 6 | (b(2) & 0x3F);
-            t[size_t(i)] = cp;
-        }
-        return t;
-    }();
-    return table;
-}
-
 // A LOGFONT as the cache looks it up: the fields and the face name up to its
 // end, the rest zero, so equal fonts have equal keys; made without allocating,
 // as every text call looks its font up.
@@ -3485,10 +3465,9 @@ FontRef Realise(const LOGFONT& lf) {
     tm.tmInternalLeading = std::max<LONG>(0, tm.tmHeight - em);
     tm.tmExternalLeading = 0;
     // Advances per code page byte.
-    const auto& cp = CodePageTable();
     if (rf->size) {
         double adv[256];
-        for (int i = 0; i < 256; ++i) rf->glyph[i] = engine->GlyphIndex(cp[size_t(i)]);
+        for (int i = 0; i < 256; ++i) rf->glyph[i] = engine->GlyphIndex(AnsiCharToUnicode(static_cast<unsigned char>(i)));
         rf->size->Advances(rf->glyph, 256, adv);
         for (int i = 0; i < 256; ++i) rf->advance[i] = int(std::lround(adv[i]));
     }

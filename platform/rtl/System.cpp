@@ -114,12 +114,6 @@ constexpr char16_t kHighHalf[128] = {
     // C0..FF: U+0410..U+044F, filled below
 };
 
-char16_t ToUnicode(unsigned char b) {
-    if (b < 0x80) return b;
-    if (b >= 0xC0) return static_cast<char16_t>(0x0410 + (b - 0xC0));
-    return kHighHalf[b - 0x80];
-}
-
 // Unicode -> 1251 byte, or 0 when the character has none.
 unsigned char FromUnicode(char32_t u) {
     if (u < 0x80) return static_cast<unsigned char>(u);
@@ -169,6 +163,12 @@ char32_t NextCodePoint(std::string_view s, std::size_t& i) {
 }
 }  // namespace
 
+char16_t AnsiCharToUnicode(unsigned char b) {
+    if (b < 0x80) return b;
+    if (b >= 0xC0) return static_cast<char16_t>(0x0410 + (b - 0xC0));
+    return kHighHalf[b - 0x80];
+}
+
 AnsiString AnsiString::FromUtf8(std::string_view utf8) {
     std::string out;
     out.reserve(utf8.size());
@@ -183,7 +183,7 @@ AnsiString AnsiString::FromUtf8(std::string_view utf8) {
 std::string AnsiString::ToUtf8() const {
     std::string out;
     out.reserve(FData.size());
-    for (char c : FData) AppendUtf8(out, ToUnicode(static_cast<unsigned char>(c)));
+    for (char c : FData) AppendUtf8(out, AnsiCharToUnicode(static_cast<unsigned char>(c)));
     return out;
 }
 

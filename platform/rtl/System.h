@@ -92,6 +92,9 @@ private:
 
 using String = AnsiString;
 
+// The Unicode character of one code page 1251 byte (the table's own).
+char16_t AnsiCharToUnicode(unsigned char b);
+
 // The Pascal string routines over AnsiString (1-based, total).
 AnsiString Copy(const AnsiString& s, int index, int count);
 int Pos(const AnsiString& sub, const AnsiString& s);

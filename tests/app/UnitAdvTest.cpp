@@ -57,18 +57,6 @@ TDeviceReadings Reading() {
     return r;
 }
 
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    size_t pos = 0;
-    while (pos < text.size()) {
-        size_t end = text.find("\r\n", pos);
-        if (end == std::string::npos) end = text.size();
-        lines.push_back(text.substr(pos, end - pos));
-        pos = end + 2;
-    }
-    return lines;
-}
-
 TEST(UnitAdv, MaskCellsHeadingsAndFileName) {
     struct Case {
         bool checks[6];
@@ -201,7 +189,7 @@ TEST_F(AdvWindow, PointsGoIntoTheTableAndTheSavedFile) {
     // The file: three header lines, then every row with a TAB after each cell.
     const TDateTime when = EncodeDateTime(2026, 3, 4, 5, 6, 7, 0);
     const std::string bytes = AdvFileBytes(g, "", when);
-    const std::vector<std::string> lines = Lines(bytes);
+    const std::vector<std::string> lines = CrLfLines(bytes);
     ASSERT_EQ(lines.size(), 8u);
     EXPECT_EQ(lines[0], "KW4170 Andvance mode");
     EXPECT_EQ(lines[1], "Date/Time: " + DateTimeToStr(when).str());
@@ -225,7 +213,7 @@ TEST_F(AdvWindow, PointsGoIntoTheTableAndTheSavedFile) {
     });
     Adv->SaveResults();
     EXPECT_TRUE(Adv->Saved);
-    const std::vector<std::string> saved = Lines(FileBytes(file));
+    const std::vector<std::string> saved = CrLfLines(FileBytes(file));
     ASSERT_EQ(saved.size(), 8u);
     EXPECT_EQ(saved[0], "KW4170 Andvance mode");
     EXPECT_EQ(saved[5], lines[5]);

@@ -1,0 +1,27 @@
+// BenchPeer: the peer plotting widget the chart benchmarks compare with (bench
+// builds with libqcustomplot-dev only): a plot of the benchmark size holding
+// the points (t, value(t)) for t = 0 .. n - 1, replotted as its repaint does.
+#pragma once
+
+#include "BenchChart.h"
+
+#include <qcustomplot.h>
+
+struct BenchPeerPlot {
+    BenchPeerPlot(long n, double (*value)(long)) : x(qsizetype(n)), y(qsizetype(n)) {
+        plot.resize(kWidth, kHeight);
+        for (long t = 0; t < n; ++t) {
+            x[t] = static_cast<double>(t);
+            y[t] = value(t);
+        }
+    }
+    void Replot() { plot.replot(QCustomPlot::rpImmediateRefresh); }
+    // Shown, then the median of `runs` replots.
+    double MedianReplot(int runs) {
+        plot.show();
+        return MedianMicros([&] { Replot(); }, runs);
+    }
+
+    QCustomPlot plot;
+    QVector<double> x, y;
+};
