@@ -200,7 +200,7 @@ const char* const SymbolGlyphs[32] = {
 
 // Codes 128 .. 255 of the Latin-1 page shown as the nearest plain character.
 const char LatinShapes[129] =
-    "E?,f\".++^%S<??Z??''\"\".--~Ts>??zY !cLoY|S Ca<--R o+23 uP. 1o>113?AAAAAAACEEEEIIIIDNOOOOOxOUUUUYPBaaaaaaaceeeeiiiidnooooo/ouuuuypy";
+    "E?,f\".++^%S<??Z?\?''\"\".--~Ts>??zY !cLoY|S Ca<--R o+23 uP. 1o>113?AAAAAAACEEEEIIIIDNOOOOOxOUUUUYPBaaaaaaaceeeeiiiidnooooo/ouuuuypy";
 
 std::array<std::array<Byte, 5>, 256> BuildGlyphs() {
     std::array<std::array<Byte, 5>, 256> t{};

@@ -13,8 +13,6 @@
 
 namespace {
 
-bool IsLoading(const TComponent* c) { return c->ComponentState().Contains(csLoading); }
-
 // Lends a DC to a canvas for one drawing and takes it back, also on failure.
 class TDCLoan {
 public:
@@ -1232,7 +1230,6 @@ void TKwRankListBox::KeyDown(Word& Key, TShiftState Shift) {
 
 KW_IMPLEMENT_CLASS(TKwFontListBox)
 void TKwFontListBox::DescribeClass(TClassBuilder<TKwFontListBox>& c) {
-    using T = TKwFontListBox;
     using B = TKwCustomListBox;
     DescribeFraming<TKwFontListBox, false>(c);
     c.Property("BeepOnInvalidKey", &B::BeepOnInvalidKey, &B::SetBeepOnInvalidKey).Default(true);

@@ -187,7 +187,7 @@ protected:
     void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void KeyDown(Word& Key, TShiftState Shift) override;
     virtual void DrawClock(TRect Rect, TPoint Centre, int Radius);
-    virtual void Changed() { OnChange(this); }
+    void Changed() override { OnChange(this); }
     virtual void SetBtnClick() { OnSetBtnClick(this); }
 
 private:
@@ -373,7 +373,7 @@ protected:
     void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     virtual void SetOverArea(TKwCalendarArea A);
     virtual void SetPressedArea(TKwCalendarArea A);
-    virtual void Changed() { OnChange(this); }
+    void Changed() override { OnChange(this); }
     virtual void GetBoldDays(Word Year, Word Month, Cardinal& Bitmask);
     virtual bool GetDayFormat(TDateTime DayDate, Word Year, Word Month, Word Day, TColor& DayColor,
                               TColor& DayFontColor, TFontStyles& DayFontStyle);

@@ -546,7 +546,7 @@ protected:
 
 private:
     friend class TKwPageControl;
-    void Changed();
+    void Changed() override;
     TKwPageControl* FPageControl = nullptr;
     int FImageIndex = -1;
     int FDisabledIndex = -1;

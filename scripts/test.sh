@@ -1,70 +1,110 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: once in the plain build,
 # once under AddressSanitizer + UndefinedBehaviorSanitizer, and the thread tests
-# under ThreadSanitizer.
+# under ThreadSanitizer; then a short run of every fuzz target. Every build
+# fails on a compiler warning. Each stage prints how long it took, and the end
+# of the log lists them all, so a slow stage shows in every log.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup.sh
-# The four builds take some 17 GB; a linker that dies with a bus error is
+root=$PWD
+
+stages=()
+stage() {  # stage NAME COMMAND...: runs the command and prints its time
+  local name=$1 start=$SECONDS; shift
+  echo "=== $name"
+  "$@"
+  local took=$((SECONDS - start))
+  stages+=("$(printf '%-16s %4d:%02d' "$name" $((took / 60)) $((took % 60)))")
+  echo "=== $name took $((took / 60)) min $((took % 60)) s"
+}
+summary() {
+  echo "=== stage times (min:s)"
+  printf '  %s\n' "${stages[@]}"
+}
+trap summary EXIT
+total_start=$SECONDS
+
+stage setup scripts/setup.sh
+# The four builds take some 10 GB; a linker that dies with a bus error is
 # usually a full disk, so the log says how much room there was.
 df -h . | tail -1
 
 jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen
+# The compiler cache keys on paths relative to the clone, so a clone in another
+# folder reuses the objects of a developer's own build on the same machine.
+export CCACHE_BASEDIR=$root
 
-build() {  # build DIR [cmake options...]
+configure() {  # configure DIR [cmake options...]
   local dir=$1; shift
-  cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
-  cmake --build "$dir" -j "$jobs"
+  cmake -S . -B "$dir" -G Ninja -DKW_WERROR=ON "$@" >/dev/null
+}
+build() {  # build DIR [targets...]
+  local dir=$1; shift
+  if [ $# -gt 0 ]; then set -- --target "$@"; fi
+  cmake --build "$dir" -j "$jobs" "$@"
 }
 
-build build
-ctest --test-dir build -j "$jobs" --output-on-failure --timeout 300
+configure build
+stage build build
+stage test ctest --test-dir build -j "$jobs" --output-on-failure --timeout 300
 
-build build-asan -DKW_SANITIZE=ON
+configure build-asan -DKW_SANITIZE=ON -DKW_BENCH=OFF
+stage build-asan build build-asan
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ctest --test-dir build-asan -j "$jobs" --output-on-failure --timeout 600
+  stage test-asan ctest --test-dir build-asan -j "$jobs" --output-on-failure --timeout 600
 
-# ThreadSanitizer: only the test programs whose tests exercise threads.
-thread_tests=$(grep -rl KW_TEST_LABEL_THREAD tests --include='*Test.cpp' | sed -E 's|^tests/||; s|\.cpp$||; s|/|_|g')
-cmake -S . -B build-tsan -G Ninja -DKW_TSAN=ON >/dev/null
-cmake --build build-tsan -j "$jobs" --target $thread_tests
-TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build-tsan -j "$jobs" -L thread --output-on-failure --timeout 600 --no-tests=ignore
+# ThreadSanitizer: only the test programs whose tests exercise threads
+# (target thread_tests; their tests carry the label "thread").
+configure build-tsan -DKW_TSAN=ON -DKW_BENCH=OFF
+stage build-tsan build build-tsan thread_tests
+TSAN_OPTIONS=halt_on_error=1 \
+  stage test-tsan ctest --test-dir build-tsan -j "$jobs" -L thread --output-on-failure --timeout 600 --no-tests=ignore
 
-# Fuzz targets (libFuzzer, clang): a short bounded run of each; run them longer
-# by hand from build-fuzz/tests/fuzz. The libraries are instrumented too, so
-# the fuzzer sees the coverage of the code it feeds.
-cmake -S . -B build-fuzz -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DKW_FUZZ=ON \
-  -DKW_BENCH=OFF "-DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all" >/dev/null
-# Every target in tests/fuzz with its seed folder (if any): built together,
-# then each run briefly.
-fuzz_targets=(
-  "TecFileFuzz tests/data/tec"
-  "SettingsFuzz tests/data/settings"
-  "ComponentStreamFuzz"
-  "TextFormatFuzz"
-  "PictureFuzz tests/data/pictures"
-  "PlotHtmlFuzz tests/data/plothtml"
-  "MetafileFuzz"
-  "RegistryFuzz tests/data/registry"
-  "XmlDomFuzz tests/data/xml"
-  "NumericTextFuzz"
-  "CheckListTextFuzz"
-  "DateTextFuzz"
-  "ToolbarLayoutFuzz"
-  "HistoryTableFuzz"
-  "PointBlockFuzz tests/data/pointblock"
-  "SeriesStreamFuzz tests/data/chartstream"
-  "PlotXMLFuzz tests/data/plotxml"
-  "PlotStoreFuzz tests/data/plotstore"
-  "RtfFuzz tests/data/rtf"
+# Fuzz targets (libFuzzer, clang): every program in build-fuzz/tests/fuzz runs
+# for a short bounded time, as many side by side as there are cores; run them
+# longer by hand. The libraries are instrumented too, so the fuzzer sees the
+# coverage of the code it feeds, and every sanitizer report is fatal.
+configure build-fuzz -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DKW_FUZZ=ON -DKW_BENCH=OFF \
+  "-DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all"
+stage build-fuzz build build-fuzz fuzz_targets
+
+# Seed folders of the targets that have one.
+declare -A seeds=(
+  [TecFileFuzz]=tests/data/tec
+  [SettingsFuzz]=tests/data/settings
+  [PictureFuzz]=tests/data/pictures
+  [PlotHtmlFuzz]=tests/data/plothtml
+  [RegistryFuzz]=tests/data/registry
+  [XmlDomFuzz]=tests/data/xml
+  [PointBlockFuzz]=tests/data/pointblock
+  [SeriesStreamFuzz]=tests/data/chartstream
+  [PlotXMLFuzz]=tests/data/plotxml
+  [PlotStoreFuzz]=tests/data/plotstore
+  [RtfFuzz]=tests/data/rtf
 )
-cmake --build build-fuzz -j "$jobs" --target $(for t in "${fuzz_targets[@]}"; do echo "${t%% *}"; done)
-fuzz() {  # fuzz TARGET [SEED_DIR]
-  local corpus="build-fuzz/corpus/$1"
+fuzz() {  # fuzz TARGET: a bounded run; its log is printed when it fails
+  local name=$1 corpus="build-fuzz/corpus/$1" log="build-fuzz/fuzz-logs/$1.log"
   mkdir -p "$corpus"
-  "build-fuzz/tests/fuzz/$1" -max_total_time=20 -rss_limit_mb=2048 -print_final_stats=1 "$corpus" ${2:+"$2"}
+  local seed=${seeds[$name]:-}
+  if "build-fuzz/tests/fuzz/$name" -max_total_time=20 -rss_limit_mb=2048 -print_final_stats=1 \
+       "$corpus" ${seed:+"$seed"} >"$log" 2>&1; then
+    echo "$name: $(grep -m1 -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$') runs, no find"
+  else
+    echo "--- $name FAILED:"; cat "$log"; return 1
+  fi
 }
-for t in "${fuzz_targets[@]}"; do
-  fuzz $t
-done
+run_fuzzers() {
+  mkdir -p build-fuzz/fuzz-logs
+  local failed=0 pids=() names=() name
+  for f in build-fuzz/tests/fuzz/*Fuzz; do
+    name=$(basename "$f")
+    # At most one run per core at a time.
+    while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do wait -n || failed=1; done
+    fuzz "$name" &
+  done
+  while [ "$(jobs -rp | wc -l)" -gt 0 ]; do wait -n || failed=1; done
+  return $failed
+}
+stage fuzz run_fuzzers
+echo "=== all stages: $(((SECONDS - total_start) / 60)) min $(((SECONDS - total_start) % 60)) s"

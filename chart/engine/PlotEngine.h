@@ -1009,7 +1009,7 @@ public:
     void Assign(TPersistent* Source) override;
 
 private:
-    TChartAxis* FAxis;
+    [[maybe_unused]] TChartAxis* FAxis;  // the owner, kept for the item's lifetime
     double FValue = 0;
     AnsiString FText;
 };
@@ -1266,6 +1266,7 @@ public:
     // The visibility the current drawing worked out (CalcIsAxisVisible).
     bool VisibleInDrawing = false;
 
+    using TCollectionItem::Changed;
     void Changed();
 
 private:

@@ -19,8 +19,6 @@ void TCustomPlotNavigator::DescribeClass(TClassBuilder<TCustomPlotNavigator>& c)
 }
 
 namespace {
-const char* const kButtonNames[PlotNavButtonCount] = {"First", "Prior", "Next",  "Last",  "Insert",
-                                                      "Delete", "Edit",  "Post", "Cancel"};
 
 // The glyph strip of a button: normal and disabled cells of 10 x 13 pixels on
 // a transparent olive (the colour of the bottom-left pixel).

@@ -241,9 +241,9 @@ void TPlotPreviewPanel::InternalDraw(const TRect& UserRect) {
 }
 
 int TPlotPreviewPanel::WhereIsCursor(int X, int Y) const {
-    const int tol = 4;
+    constexpr int tol = 4;
     const TRect& m = FMarginsRect;
-    const auto near = [tol](int a, int b) { return std::abs(a - b) <= tol; };
+    const auto near = [](int a, int b) { return std::abs(a - b) <= tol; };
     const bool l = near(X, m.Left), r = near(X, m.Right), t = near(Y, m.Top), b = near(Y, m.Bottom);
     int zone = 0;
     if (l && t) zone = 6;

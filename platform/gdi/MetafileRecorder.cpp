@@ -28,7 +28,14 @@ bool UsesSource(DWORD rop) { return ((rop >> 2) ^ rop) & 0x00330000u; }
 struct ObjKey {
     int kind = 0;   // OBJ_PEN, OBJ_BRUSH, OBJ_FONT
     std::vector<std::uint8_t> bytes;
-    bool operator<(const ObjKey& o) const { return kind != o.kind ? kind < o.kind : bytes < o.bytes; }
+    // Byte order as vector's own <, spelt out: GCC 12 misreads the length of
+    // the memcmp inside vector's comparison and warns.
+    bool operator<(const ObjKey& o) const {
+        if (kind != o.kind) return kind < o.kind;
+        const size_t n = std::min(bytes.size(), o.bytes.size());
+        if (const int c = n ? std::memcmp(bytes.data(), o.bytes.data(), n) : 0) return c < 0;
+        return bytes.size() < o.bytes.size();
+    }
     bool operator==(const ObjKey& o) const { return kind == o.kind && bytes == o.bytes; }
 };
 
@@ -282,7 +289,7 @@ struct TMetafileRecorder::Impl : RecordedState {
         for (const QRect& r : rgn) b.Rect(RECT{r.left(), r.top(), r.right() + 1, r.bottom() + 1});
     }
 
-    enum : unsigned { kPos = 1, kText = 2 };
+    static constexpr unsigned kPos = 1, kText = 2;
     // The DC's state written where it differs from what was recorded last.
     void Sync(unsigned needs, UINT align = 0, HBRUSH brushOverride = nullptr) {
         SyncMapping();

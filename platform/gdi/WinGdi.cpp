@@ -503,14 +503,6 @@ void SolidSpan(HDC dc, int y, int x0, int x1, std::uint32_t rgb, int rop) {
     });
 }
 
-inline void PlotPixel(HDC dc, int x, int y, std::uint32_t rgb, int rop) {
-    if (!ClipHas(dc, x, y)) return;
-    Target& t = dc->target;
-    t.touch(x, y, x + 1);
-    if (rop == R2_COPYPEN) t.write(x, y, rgb);
-    else t.write(x, y, Rop2(rop, rgb, t.read(x, y)));
-}
-
 // ---- Brushes ----------------------------------------------------------------
 struct BrushPaint {
     enum Kind { None, Solid, Pattern } kind = None;
@@ -3981,7 +3973,7 @@ int LayoutTabbed(HDC dc, const RealisedFont& rf, int x0, const char* s, int n, i
                     if (stop < 0) { rightAlignNext = true; rightEdge = tabOrigin - stop; }
                     else x = tabOrigin + stop;
                 } else {
-                    x += rf.advance[' '];
+                    x += rf.advance[static_cast<unsigned char>(' ')];
                 }
             }
             segStart = i + 1;

@@ -293,10 +293,10 @@ void TComponent::DefineProperties(TFiler* Filer) {
                                                 static_cast<std::uint32_t>(l & 0xFFFF));
     };
     Filer->DefineProperty(
-        "Left", [=, this](TReader* r) { int v = r->ReadInteger(); set(v, top()); },
+        "Left", [=](TReader* r) { int v = r->ReadInteger(); set(v, top()); },
         [=](TWriter* w) { w->WriteInteger(left()); }, left() != 0);
     Filer->DefineProperty(
-        "Top", [=, this](TReader* r) { int v = r->ReadInteger(); set(left(), v); },
+        "Top", [=](TReader* r) { int v = r->ReadInteger(); set(left(), v); },
         [=](TWriter* w) { w->WriteInteger(top()); }, top() != 0);
 }
 

@@ -425,6 +425,14 @@ public:
         FProp.StoredFn = [pred](TObject* o) { return (static_cast<T*>(o)->*pred)(); };
         return *this;
     }
+    // A predicate on the instance (a lambda): without this overload a
+    // capture-less lambda would turn into "always stored" through bool.
+    template <class F>
+        requires(!std::is_member_function_pointer_v<F> && std::is_invocable_r_v<bool, const F&, const T&>)
+    TPropBuilder& Stored(F pred) {
+        FProp.StoredFn = [pred](TObject* o) { return pred(*static_cast<const T*>(o)); };
+        return *this;
+    }
     TPropBuilder& Idents(const TIdentMap* map) { FProp.Idents = map; return *this; }
     TPropBuilder& AsDate() { FProp.FloatType = ftDate; return *this; }
     TPropBuilder& AsCurrency() { FProp.FloatType = ftCurrency; return *this; }

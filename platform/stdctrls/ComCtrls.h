@@ -277,7 +277,7 @@ protected:
     void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void KeyDown(Word& Key, TShiftState Shift) override;
     void Dispatch(TMessage& Message) override;
-    virtual void Changed();
+    void Changed() override;
 
 private:
     int PixelOf(int Value) const;      // along the channel

@@ -73,7 +73,7 @@ protected:
     void Paint() override;
 
 private:
-    void Changed();
+    void Changed() override;
     TAlignment FAlignment = taCenter;
     TBevelCut FBevelInner = bvNone;
     TBevelCut FBevelOuter = bvRaised;

@@ -360,7 +360,9 @@ TEST_F(ZMeterSimulator, EveryVariantMeasuresToTheEnd) {
         ASSERT_EQ(view.History.size(), 1u);
         EXPECT_EQ(view.History[0].size(), HistoryColumnHeadings(kind).size() - 1);
         EXPECT_EQ(view.Results.at("Label_Z"), FormatFloat("0.000", z.Z).str());
-        if (kind == 14) EXPECT_GT(z.Material.Kappa, 0);
+        if (kind == 14) {
+            EXPECT_GT(z.Material.Kappa, 0);
+        }
         EXPECT_GE(z.SeriesCount[0], 51);
         EXPECT_GE(z.SeriesCount[2], 51);
     }

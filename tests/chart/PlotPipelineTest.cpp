@@ -152,7 +152,7 @@ TEST(PlotPipeline, SeriesWithoutPointsToDrawRaiseNoValueEvents) {
     f.chart->BottomAxis()->SetMinMax(100, 200);
     (void)outside;
     f.Draw();
-    for (const std::string& e : {"E:Before", "E:After", "O:Before", "O:After", "O0"})
+    for (const char* e : {"E:Before", "E:After", "O:Before", "O:After", "O0"})
         EXPECT_EQ(std::find(f.log.begin(), f.log.end(), e), f.log.end()) << e;
 }
 
@@ -204,7 +204,9 @@ TEST(PlotPipeline, AutomaticMinimumFalseIgnoresTheLeftMargin) {
         // pixels inside the axis, value 2 ten pixels inside its end.
         EXPECT_EQ(bottom->CalcPosValue(0), bottom->StartPixel + (automaticMinimum ? 20 : 0));
         EXPECT_EQ(bottom->CalcPosValue(2), bottom->EndPixel - 10);
-        if (!automaticMinimum) EXPECT_EQ(bottom->ScaleMinimum, 0);
+        if (!automaticMinimum) {
+            EXPECT_EQ(bottom->ScaleMinimum, 0);
+        }
     }
 }
 

@@ -161,7 +161,9 @@ TEST_F(KwBorderTest, LedScrollsOnlyWhileScrollingAndCompletesCycles) {
     while (watcher.cycles == 0 && ticks < 100) {
         led->TimerEventHandler(nullptr);
         ++ticks;
-        if (watcher.cycles == 0) EXPECT_EQ(led->ScrollPosition(), 3 * ticks);
+        if (watcher.cycles == 0) {
+            EXPECT_EQ(led->ScrollPosition(), 3 * ticks);
+        }
     }
     EXPECT_EQ(watcher.cycles, 1);
     EXPECT_EQ(ticks, (136 + 2) / 3);  // the first tick at or past the cycle

@@ -373,7 +373,9 @@ TEST_F(KwSizePanelTest, DraggingTheBarSizesThePanel) {
         const int right = p->Left() + p->Width();
         Drag(p, TPoint(barX, 50), TPoint(barX + c.Move, 50));
         EXPECT_EQ(p->Width(), c.Width) << int(c.Align) << c.RealTime;
-        if (c.Align == alRight) EXPECT_EQ(p->Left() + p->Width(), right) << "the right edge stays";
+        if (c.Align == alRight) {
+            EXPECT_EQ(p->Left() + p->Width(), right) << "the right edge stays";
+        }
         delete p;
     }
 }

@@ -147,12 +147,12 @@ TEST(PlotArea, StackedExtentsFoldInTheOriginsOnTheMandatoryAxisOnly) {
     };
     for (const Case& c : cases) {
         SeriesPlot p;
-        TAreaSeries *a, *b;
+        TAreaSeries* b;  // stacked on a first series
         if (c.horizontal) {
-            a = p.Add<THorizAreaSeries>({{10, 1}, {-4, 2}});
+            p.Add<THorizAreaSeries>({{10, 1}, {-4, 2}});
             b = p.Add<THorizAreaSeries>({{5, 3}, {-8, 4}});
         } else {
-            a = p.Add<TAreaSeries>({{1, 10}, {2, -4}});
+            p.Add<TAreaSeries>({{1, 10}, {2, -4}});
             b = p.Add<TAreaSeries>({{3, 5}, {4, -8}});
         }
         b->SetStacked(c.mode);

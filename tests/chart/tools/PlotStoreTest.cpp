@@ -102,7 +102,9 @@ TEST_F(PlotStoreTest, LoadReplacesSeriesAndToolsInBothForms) {
             SCOPED_TRACE(std::string(text ? "text" : "binary") + (data ? " with data" : " without data"));
             TMemoryStream s;
             SaveChartToStream(chart, &s, data, text);
-            if (text) EXPECT_EQ(Bytes(s).substr(0, 7), "object ");
+            if (text) {
+                EXPECT_EQ(Bytes(s).substr(0, 7), "object ");
+            }
             auto target = CrowdedTarget();
             TCustomChart* c = target.get();
             s.SetPosition(0);
