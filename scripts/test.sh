@@ -46,7 +46,7 @@ build() {  # build DIR [targets...]
 }
 
 configure build
-stage build build
+stage build build build
 stage test ctest --test-dir build -j "$jobs" --output-on-failure --timeout 300
 
 configure build-asan -DKW_SANITIZE=ON -DKW_BENCH=OFF
