@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: once in the plain build,
 # once under AddressSanitizer + UndefinedBehaviorSanitizer, and the thread tests
-# under ThreadSanitizer; then a short run of every fuzz target. Every build
-# fails on a compiler warning. Each stage prints how long it took, and the end
+# under ThreadSanitizer; then a short run of every fuzz target. A compiler
+# warning fails the build (GCC and clang). Each stage prints how long it took, and the end
 # of the log lists them all, so a slow stage shows in every log.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -37,7 +37,7 @@ export CCACHE_BASEDIR=$root
 
 configure() {  # configure DIR [cmake options...]
   local dir=$1; shift
-  cmake -S . -B "$dir" -G Ninja -DKW_WERROR=ON "$@" >/dev/null
+  cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
 }
 build() {  # build DIR [targets...]
   local dir=$1; shift
@@ -45,7 +45,10 @@ build() {  # build DIR [targets...]
   cmake --build "$dir" -j "$jobs" "$@"
 }
 
-configure build
+# A new compiler warning fails the plain (GCC) and the fuzz (clang) build; the
+# sanitizer trees compile the same sources with GCC again, where the
+# instrumentation only adds the optimiser's false alarms.
+configure build -DKW_WERROR=ON
 stage build build build
 stage test ctest --test-dir build -j "$jobs" --output-on-failure --timeout 300
 
@@ -65,7 +68,7 @@ TSAN_OPTIONS=halt_on_error=1 \
 # for a short bounded time, as many side by side as there are cores; run them
 # longer by hand. The libraries are instrumented too, so the fuzzer sees the
 # coverage of the code it feeds, and every sanitizer report is fatal.
-configure build-fuzz -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DKW_FUZZ=ON -DKW_BENCH=OFF \
+configure build-fuzz -DKW_WERROR=ON -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DKW_FUZZ=ON -DKW_BENCH=OFF \
   "-DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all"
 stage build-fuzz build build-fuzz fuzz_targets
 
