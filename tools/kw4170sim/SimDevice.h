@@ -120,7 +120,6 @@ private:
     bool FStreaming = false;
     SimTime FStreamStart;
     int FFrameIndex = 0;              // frames of the current stream sent (samples)
-    int FExtraFrames = 0;             // non-positive frames still to send first
 
     // Tester state.
     unsigned FStatus = 0;
