@@ -103,17 +103,16 @@ void TZMeterProcedure::CancelMeasure() {
     FAsking = false;
     // The measurement may have ended while the question was up.
     if (answer != IDYES || !Measuring || id != FMeasureId) return;
-    FWaiting = false;
-    FView->SetTimer(false);
-    FView->SetMeasureCaption("Measure");
     Post(dcZCancel, "");
-    Measuring = false;
+    EndMeasure();
 }
 
 void TZMeterProcedure::EndMeasure() {
     FWaiting = false;
     FView->SetTimer(false);
     FView->SetMeasureCaption("Measure");
+    // The countdown and "Second Polarity" belong to the measurement only.
+    FView->ShowStatus("");
     Measuring = false;
 }
 

@@ -165,6 +165,7 @@ TEST_F(ZMeterProcedureTest, BothPolaritiesGiveResultsAndOneHistoryRow) {
     z.DeliverPolarityEnd(1);
     EXPECT_FALSE(z.Measuring);
     EXPECT_EQ(View.Caption, "Measure");
+    EXPECT_EQ(View.Status.back(), "");   // no stale "Second Polarity" once idle
     EXPECT_DOUBLE_EQ(z.Z, (z.Zpol[0] + z.Zpol[1]) / 2);
     EXPECT_DOUBLE_EQ(z.Zpol[0], ZFromVoltages(25.0, z.Ua[0], z.Ur[0]));
     EXPECT_DOUBLE_EQ(z.Zpol[1], ZFromVoltages(26.0, z.Ua[1], z.Ur[1]));
@@ -360,7 +361,9 @@ TEST_F(ZMeterSimulator, EveryVariantMeasuresToTheEnd) {
         ASSERT_EQ(view.History.size(), 1u);
         EXPECT_EQ(view.History[0].size(), HistoryColumnHeadings(kind).size() - 1);
         EXPECT_EQ(view.Results.at("Label_Z"), FormatFloat("0.000", z.Z).str());
-        if (kind == 14) EXPECT_GT(z.Material.Kappa, 0);
+        if (kind == 14) {
+            EXPECT_GT(z.Material.Kappa, 0);
+        }
         EXPECT_GE(z.SeriesCount[0], 51);
         EXPECT_GE(z.SeriesCount[2], 51);
     }
