@@ -7,6 +7,8 @@
 #include "platform/rtl/IniFiles.h"
 #include "platform/rtl/SysUtils.h"
 
+#include <limits>
+
 TGlobalSettings GlobalSettings;
 
 namespace {
@@ -137,11 +139,27 @@ TWireSettings ReadWireSettings(int wireType) {
 // [PolinomKappaN], [PolinomKappaP]
 
 double TKappaPolynomial::ValueAt(double kelvin) const {
+    if (!Given || Degree < 0 || Coefficients.size() != static_cast<size_t>(Degree) + 1)
+        return std::numeric_limits<double>::quiet_NaN();
     return PolynomialValue(kelvin, Degree, Coefficients.data());
+}
+
+AnsiString MissingKappaPolynomialsText(const TKappaPolynomial& n, const TKappaPolynomial& p) {
+    AnsiString missing;
+    int count = 0;
+    for (const auto& [polynomial, section] : {std::pair{&n, KappaSectionN}, std::pair{&p, KappaSectionP}}) {
+        if (polynomial->Given) continue;
+        if (count++ > 0) missing += " and ";
+        missing += "[" + AnsiString(section) + "]";
+    }
+    if (count == 0) return missing;
+    return AnsiString(count == 1 ? "Thermal conductivity polynomial " : "Thermal conductivity polynomials ") + missing +
+           " not found in Parameters.ini.\nKappa and alfa not be calculated.";
 }
 
 TKappaPolynomial ReadKappaPolynomial(const AnsiString& section) {
     TKappaPolynomial p;
+    p.Given = TIniFile(ParametersFileName()).SectionExists(section);
     p.Degree = ReadIntegerSetting(section, "N", 4);
     // The degree sizes the coefficient array: a negative or huge one is a
     // broken file, not a request for memory.

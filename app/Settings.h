@@ -87,8 +87,17 @@ constexpr int MaxKappaDegree = 16;
 struct TKappaPolynomial {
     int Degree = 0;
     std::vector<double> Coefficients;  // Degree + 1 values
+    // False when Parameters.ini has no such section: the defaults describe no
+    // material, so there is no conductivity to compute.
+    bool Given = true;
+    // Not a number unless given with its Degree + 1 coefficients.
     double ValueAt(double kelvin) const;
 };
 // Raises EConvertError when a degree lies outside 0..MaxKappaDegree or a
 // coefficient is no number.
 TKappaPolynomial ReadKappaPolynomial(const AnsiString& section);
+// The sections of the two polynomials, and the text that tells the operator
+// which of them Parameters.ini lacks ("" when both are given).
+constexpr const char* KappaSectionN = "PolinomKappaN";
+constexpr const char* KappaSectionP = "PolinomKappaP";
+AnsiString MissingKappaPolynomialsText(const TKappaPolynomial& n, const TKappaPolynomial& p);

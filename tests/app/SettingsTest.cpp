@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -70,10 +72,12 @@ TEST_F(SettingsTest, MissingFileGivesDefaultsAndIsNotCreated) {
         EXPECT_EQ(w.p, 1.667e-8);
         EXPECT_EQ(w.G, 0.02);
     }
-    // Degree 4 and every coefficient 1: T^4 + T^3 + T^2 + T + 1.
+    // Without its section a polynomial is not given: no conductivity at all
+    // rather than T^4 + T^3 + T^2 + T + 1 of no material.
     const TKappaPolynomial kappa = ReadKappaPolynomial("PolinomKappaN");
     EXPECT_EQ(kappa.Degree, 4);
-    EXPECT_DOUBLE_EQ(kappa.ValueAt(10), 11111.0);
+    EXPECT_FALSE(kappa.Given);
+    EXPECT_TRUE(std::isnan(kappa.ValueAt(10)));
     EXPECT_FALSE(IniExists());
     EXPECT_EQ(GlobalSettings.TecBaseFolder, ".\\TECBASE\\PNVBASE\\");
     EXPECT_EQ(AmbientTemperature, 27.0);
@@ -208,6 +212,33 @@ TEST_F(SettingsTest, KappaPolynomials) {
     }
     WriteIni("[PolinomKappaN]\r\nN=16\r\n");
     EXPECT_EQ(ReadKappaPolynomial("PolinomKappaN").Coefficients.size(), 17u);
+
+    // A section that is there but lacks keys takes their defaults: degree 4,
+    // every coefficient 1.
+    WriteIni("[PolinomKappaN]\r\n");
+    EXPECT_DOUBLE_EQ(ReadKappaPolynomial("PolinomKappaN").ValueAt(10), 11111.0);
+    EXPECT_TRUE(std::isnan(TKappaPolynomial{}.ValueAt(10)));   // no coefficients
+}
+
+TEST_F(SettingsTest, MissingKappaPolynomialsAreNamed) {
+    struct {
+        const char* ini;
+        const char* text;
+    } cases[] = {
+        {"", "Thermal conductivity polynomials [PolinomKappaN] and [PolinomKappaP] not found in Parameters.ini.\n"
+             "Kappa and alfa not be calculated."},
+        {"[PolinomKappaN]\r\nN=0\r\nA0=1.5\r\n",
+         "Thermal conductivity polynomial [PolinomKappaP] not found in Parameters.ini.\nKappa and alfa not be calculated."},
+        {"[PolinomKappaP]\r\nN=0\r\nA0=1.4\r\n",
+         "Thermal conductivity polynomial [PolinomKappaN] not found in Parameters.ini.\nKappa and alfa not be calculated."},
+        {"[PolinomKappaN]\r\nN=0\r\nA0=1.5\r\n[PolinomKappaP]\r\nN=0\r\nA0=1.4\r\n", ""},
+    };
+    for (const auto& c : cases) {
+        WriteIni(c.ini);
+        EXPECT_EQ(MissingKappaPolynomialsText(ReadKappaPolynomial("PolinomKappaN"), ReadKappaPolynomial("PolinomKappaP")),
+                  c.text)
+            << c.ini;
+    }
 }
 
 }  // namespace

@@ -382,6 +382,18 @@ TEST_F(MainWindow, TesterGoneQuietWhileIdleIsToldOnceAndTheWindowStaysUsable) {
                           5000));
 }
 
+TEST_F(MainWindow, MaterialsWindowSaysWhichConductivityPolynomialIsMissing) {
+    Folder->WriteIni("[PolinomKappaP]\nN=0\nA0=1.4\n");
+    Main = NewForm<TForm_Main_>(nullptr);
+    RecordedBoxes boxes;
+    Main->ZMaterials1->Click();
+    ASSERT_NE(Main->ZMeterWindow(), nullptr);
+    EXPECT_EQ(boxes.Boxes,
+              (std::vector<std::string>{"Information ...|TE Cooler not selected.\nAll corrections not be calculated.",
+                                        "Information ...|Thermal conductivity polynomial [PolinomKappaN] not found in "
+                                        "Parameters.ini.\nKappa and alfa not be calculated."}));
+}
+
 TEST_F(MainWindow, CoolerSelectionPicksACoolerAndCancelDropsIt) {
     std::filesystem::create_directories(Folder->Dir / "own");
     Folder->WriteIni("[ListTECBASE]\nOwn=" + Folder->Path("own/") + "\n");
