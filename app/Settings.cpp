@@ -20,7 +20,11 @@ AnsiString Where(const AnsiString& section, const AnsiString& key) {
 }  // namespace
 
 AnsiString ParametersFileName() {
-    return IncludeTrailingPathDelimiter(ProgramFolder()) + "Parameters.ini";
+    // A copy beside the program, in a folder the user may write, is a
+    // portable installation's own; otherwise the settings are the user's.
+    const AnsiString beside = IncludeTrailingPathDelimiter(ProgramFolder()) + "Parameters.ini";
+    if (FileExists(beside) && DirectoryWritable(ProgramFolder())) return beside;
+    return IncludeTrailingPathDelimiter(UserConfigFolder()) + "Parameters.ini";
 }
 
 double StrToFloatAnySep(const AnsiString& text) {
@@ -56,7 +60,11 @@ int ReadIntegerSetting(const AnsiString& section, const AnsiString& key, int def
 void WriteSettings(const AnsiString& section, const TSettingValues& values) {
     // Each write is an atomic save of the whole file; the first failure ends
     // the sequence, so the caller hears of it once and the file stays whole.
-    TIniFile ini(ParametersFileName());
+    const AnsiString fileName = ParametersFileName();
+    // The user's folder may not be there yet; a folder that cannot be made
+    // shows as the failed save below.
+    ForceDirectories(ExtractFileDir(fileName));
+    TIniFile ini(fileName);
     for (const auto& [key, text] : values)
         ini.WriteString(section, key, text);
 }
