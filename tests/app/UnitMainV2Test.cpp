@@ -433,6 +433,35 @@ TEST_F(MainWindow, CoolerSelectionPicksACoolerAndCancelDropsIt) {
     EXPECT_EQ(Main->Cooler(), nullptr);
 }
 
+// The operator picks the second cooler of the list with the mouse and
+// presses Select: the caption names that cooler.
+TEST_F(MainWindow, CoolerPickedWithTheMouseNamesTheCaption) {
+    std::filesystem::create_directories(Folder->Dir / "own");
+    Folder->WriteIni("[ListTECBASE]\nOwn=" + Folder->Path("own/") + "\n");
+    GlobalSettings.TecBaseFolder = AnsiString(Folder->Path("own/"));
+    for (const char* name : {"TB-127", "TB-31"}) {
+        TEC_kw4170 c;
+        c.Name = name;
+        ASSERT_EQ(WriteTecFile(AnsiString(Folder->Path(std::string("own/") + name + ".TEC")), c), 0);
+    }
+    Main = NewForm<TForm_Main_>(nullptr);
+    Main->Show();
+    ScriptedDialogs dialogs;
+    dialogs.WhileModal("TypeForm", [&](TCustomForm* f) {
+        auto* t = static_cast<TTypeForm*>(f);
+        ASSERT_EQ(t->IDList->Items()->Count(), 2);
+        const TRect second = t->IDList->ItemRect(1);
+        const int x = (second.Left + second.Right) / 2, y = (second.Top + second.Bottom) / 2;
+        t->IDList->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+        t->IDList->Perform(WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+        EXPECT_EQ(t->ID->Text(), "TB-31");
+        Press(t->KwButton3);
+    });
+    Main->CoolerSelection1->Click();
+    EXPECT_EQ(Main->Caption(), "KW4170 Operation programm - TB-31");
+    EXPECT_EQ(Main->Text(), "KW4170 Operation programm - TB-31");
+}
+
 TEST_F(MainWindow, NewCoolerIsCheckedAndSavedIntoAWritableBase) {
     std::filesystem::create_directories(Folder->Dir / "pnv");
     std::filesystem::create_directories(Folder->Dir / "own");
