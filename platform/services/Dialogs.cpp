@@ -335,15 +335,16 @@ QStringList QtFilters(const AnsiString& Filter) {
 }
 
 // Qt's file dialog takes the files selected in its list over the name in its
-// edit. Typing changes that selection only while the edit has the focus, so a
-// name typed otherwise (or one of a file not yet there) left the proposed file
-// selected, and the dialog asked to replace that one. The name in the edit is
-// the user's choice: a selection it does not name goes before the dialog acts.
+// edit, and typing drops that selection only while the edit has the focus: a
+// name typed without it left the proposed file selected, and the dialog asked
+// to replace that one. The name in the edit is the user's choice: a selection
+// it does not name goes before the dialog acts.
 class TTypedNameFileDialog : public QFileDialog {
 public:
-    TTypedNameFileDialog() {
-        // Each key typed drops a selection the name no longer names; Qt then
-        // selects the file typed, if there is one.
+    // Call once the dialog draws its own widgets (after DontUseNativeDialog):
+    // each key typed drops a selection the name no longer names, and Qt then
+    // selects the file typed, if there is one.
+    void FollowTypedNames() {
         if (QLineEdit* edit = Edit())
             QObject::connect(edit, &QLineEdit::textEdited, this, [this] { DropUnnamedSelection(); });
     }
@@ -399,6 +400,7 @@ public:
                            : Request.Options.Contains(ofFileMustExist) ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
         d.setOption(QFileDialog::DontConfirmOverwrite, !Request.Options.Contains(ofOverwritePrompt));
         d.setOption(QFileDialog::DontUseNativeDialog, true);
+        d.FollowTypedNames();
         if (!Request.Title.IsEmpty()) d.setWindowTitle(Q(Request.Title));
         QStringList filters = QtFilters(Request.Filter);
         // Entries are chosen and read by position in the dialog's list, so two
