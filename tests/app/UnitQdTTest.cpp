@@ -484,7 +484,8 @@ TEST_F(QdTWindow, TheSeriesHoldTheTablesPointsAndTheChartsDrawThem) {
     int blue = 0;
     const int x = chart->BottomAxis()->CalcPosValue(10);
     const int y = chart->LeftAxis()->CalcPosValue(10 * QdT->Qmax() / QdT->dTmax() * -1 + QdT->Qmax());
-    for (int d = -1; d <= 1; ++d) blue += GetPixel(dc, x, y + d) == ColorToRGB(clBlue);
+    const auto blueRgb = static_cast<COLORREF>(ColorToRGB(clBlue));
+    for (int d = -1; d <= 1; ++d) blue += GetPixel(dc, x, y + d) == blueRgb;
     EXPECT_GT(blue, 0);
     ReleaseDC(chart->Handle(), dc);
 }

@@ -142,7 +142,9 @@ TEST(StddTI, FitsWithTooFewPointsGiveNoResultAndNeverLoop) {
         EXPECT_TRUE(std::isnan(fit.dTmax)) << c.name;
         EXPECT_TRUE(fit.ParabolaCurve.empty()) << c.name;
         EXPECT_EQ(!fit.LineCurve.empty(), c.line) << c.name;
-        if (c.line) EXPECT_DOUBLE_EQ(fit.LineCurve.back().first, c.points.back().first) << c.name;
+        if (c.line) {
+            EXPECT_DOUBLE_EQ(fit.LineCurve.back().first, c.points.back().first) << c.name;
+        }
     }
     // A stale range beyond the points is clamped, not read past the end.
     const TStddTIFit clamped = FitStddTICurves(Parabolic(3), 0, 9);
@@ -559,8 +561,8 @@ TEST_F(StddTIWindow, TheChartsDrawPointsFitAndMarkerLines) {
     // its series' colour between the markers only.
     EXPECT_EQ(GetPixel(dc, W->Series1->CalcXPos(0), W->Series1->CalcYPos(0)), ColorToRGB(clRed));
     const int x = chart->BottomAxis()->CalcPosValue(250), y = chart->LeftAxis()->CalcPosValue(8.75);
-    EXPECT_TRUE(GetPixel(dc, x, y - 1) == ColorToRGB(clBlue) || GetPixel(dc, x, y) == ColorToRGB(clBlue) ||
-                GetPixel(dc, x, y + 1) == ColorToRGB(clBlue));
+    const auto blue = static_cast<COLORREF>(ColorToRGB(clBlue));
+    EXPECT_TRUE(GetPixel(dc, x, y - 1) == blue || GetPixel(dc, x, y) == blue || GetPixel(dc, x, y + 1) == blue);
     EXPECT_NE(GetPixel(dc, chart->BottomAxis()->CalcPosValue(450), chart->LeftAxis()->CalcPosValue(6.75)),
               ColorToRGB(clBlue));
     ReleaseDC(chart->Handle(), dc);
