@@ -213,6 +213,11 @@ bool DirectoryExists(const AnsiString& name) {
     return StatPath(OsFileName(name), st) && S_ISDIR(st.st_mode);
 }
 
+bool DirectoryWritable(const AnsiString& name) {
+    const std::string path = OsFileName(name);
+    return DirectoryExists(name) && ::access(path.c_str(), W_OK | X_OK) == 0;
+}
+
 bool CreateDir(const AnsiString& name) {
     const std::string path = OsFileName(name);
     return !path.empty() && ::mkdir(path.c_str(), 0777) == 0;
