@@ -6,7 +6,9 @@
 #pragma once
 
 #include "chart/engine/PlotEngine.h"
+#include "chart/engine/PlotFastLine.h"
 #include "chart/engine/PlotSeries.h"
+#include "chart/series/CandleCh.h"
 
 #include <vector>
 
@@ -127,6 +129,116 @@ public:
     explicit TVarianceFunction(TComponent* AOwner) : TPlotFunction(AOwner) {}
     double Calculate(TChartSeries* Source, int FirstIndex, int LastIndex) override;
     double CalculateMany(const std::vector<TChartSeries*>& SourceSeriesList, int ValueIndex) override;
+};
+
+// Moving average convergence/divergence: the short minus the long exponential
+// moving average in the function's own series, with a signal line (the
+// exponential average of that difference) and a histogram (the difference
+// minus its signal) in two companion series the function owns.
+class TMACDFunction : public TPlotMovingFunction {
+    KW_CLASS(TMACDFunction, TPlotMovingFunction)
+public:
+    explicit TMACDFunction(TComponent* AOwner);
+    ~TMACDFunction() override;
+
+    // The short average's period; values below 1 are raised to 1.
+    double Period2() const;
+    void SetPeriod2(double Value);
+    // The signal line's period.
+    int Period3() const;
+    void SetPeriod3(int Value);
+    TChartPen* MACDPen() const { return ParentSeries() ? ParentSeries()->Pen() : nullptr; }
+    TChartPen* MACDExpPen() const { return FSignalLine->Pen(); }
+    void SetMACDExpPen(TChartPen* Value) { FSignalLine->Pen()->Assign(Value); }
+    TChartPen* HistogramPen() const { return FHistogramBars->Pen(); }
+    void SetHistogramPen(TChartPen* Value) { FHistogramBars->Pen()->Assign(Value); }
+    TFastLineSeries* SignalLine() const { return FSignalLine; }
+    TVolumeSeries* HistogramBars() const { return FHistogramBars; }
+
+    void AddPoints(TChartSeries* Source) override;
+    void Clear() override;
+    AnsiString GetEditorClass() const override { return "TMACDFuncEditor"; }
+
+private:
+    TChartSeries* FShortSeries;
+    TChartSeries* FLongSeries;
+    TPlotFunction* FShortAverage;
+    TPlotFunction* FLongAverage;
+    TFastLineSeries* FSignalLine;
+    TVolumeSeries* FHistogramBars;
+};
+
+// 100·(close - lowest low) / (highest high - lowest low) over each window.
+class TStochasticFunction : public TPlotMovingFunction {
+    KW_CLASS(TStochasticFunction, TPlotMovingFunction)
+public:
+    explicit TStochasticFunction(TComponent* AOwner);
+    void AddPoints(TChartSeries* Source) override;
+    double Calculate(TChartSeries* Source, int FirstIndex, int LastIndex) override;
+    void DoCalculation(TChartSeries* Source, TChartValueList* NotMandatorySource) override;
+    std::vector<double> Numerators, Denominators;
+};
+
+// The upper band (average + Deviation standard deviations of each window) in
+// the function's own series, the lower band in a companion series it owns.
+class TBollingerFunction : public TPlotFunction {
+    KW_CLASS(TBollingerFunction, TPlotFunction)
+public:
+    explicit TBollingerFunction(TComponent* AOwner);
+    ~TBollingerFunction() override;
+
+    bool Exponential() const { return FExponential; }
+    void SetExponential(bool Value);
+    double Deviation() const { return FDeviation; }
+    void SetDeviation(double Value);
+    TChartPen* UpperBandPen() const { return ParentSeries() ? ParentSeries()->Pen() : nullptr; }
+    TChartPen* LowBandPen() const { return FLowerBand->Pen(); }
+    void SetLowBandPen(TChartPen* Value) { FLowerBand->Pen()->Assign(Value); }
+    TFastLineSeries* LowerBand() const { return FLowerBand; }
+
+    void AddPoints(TChartSeries* Source) override;
+    void Clear() override;
+    AnsiString GetEditorClass() const override { return "TBollingerFuncEditor"; }
+
+private:
+    bool FExponential = true;
+    double FDeviation = 2;
+    TFastLineSeries* FLowerBand;
+};
+
+// The points where the polylines of the first two sources cross. Each
+// segment holds its start and not its end, so a crossing at a shared vertex
+// counts once; a polyline's first point is no crossing (a touch).
+class TCrossPointsFunction : public TPlotFunction {
+    KW_CLASS(TCrossPointsFunction, TPlotFunction)
+public:
+    explicit TCrossPointsFunction(TComponent* AOwner);
+    void AddPoints(TChartSeries* Source) override;
+    AnsiString GetEditorClass() const override { return AnsiString(); }
+};
+
+// 100·(V[last] - V[0]) / V[0]: the change against the series' first value.
+class TPerformanceFunction : public TPlotMovingFunction {
+    KW_CLASS(TPerformanceFunction, TPlotMovingFunction)
+public:
+    explicit TPerformanceFunction(TComponent* AOwner) : TPlotMovingFunction(AOwner) {}
+    double Calculate(TChartSeries* Source, int FirstIndex, int LastIndex) override;
+    void DoCalculation(TChartSeries* Source, TChartValueList* NotMandatorySource) override;
+};
+
+// The convex hull of the source's points as they lie on the screen. Before
+// the chart has laid out its axes there are no screen positions: the hull is
+// made after the next layout (never by drawing inside a calculation).
+class TPerimeterFunction : public TPlotFunction {
+    KW_CLASS(TPerimeterFunction, TPlotFunction)
+public:
+    explicit TPerimeterFunction(TComponent* AOwner);
+    void AddPoints(TChartSeries* Source) override;
+    void ChartLaidOut() override;
+    bool WaitingForLayout() const { return FWaiting; }
+
+private:
+    bool FWaiting = false;
 };
 
 void StatCharInitialization();
