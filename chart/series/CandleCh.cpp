@@ -464,10 +464,166 @@ void TVolumeSeries::Assign(TPersistent* Source) {
     TCustomSeries::Assign(Source);
 }
 
+// --- ADX ------------------------------------------------------------------------
+namespace {
+int RoundInt(double v) {
+    if (std::isnan(v)) return 0;
+    const double r = std::nearbyint(v);
+    if (r >= 2147483647.0) return 2147483647;
+    if (r <= -2147483648.0) return -2147483647 - 1;
+    return static_cast<int>(r);
+}
+TFastLineSeries* Companion(TComponent* Owner, TColor Color) {
+    auto* s = new TFastLineSeries(Owner);
+    s->SetShowInLegend(false);
+    s->IsInternal = true;
+    s->ShowInEditor = false;
+    s->SetSeriesColor(Color);
+    return s;
+}
+void Bind(TChartSeries* Companion, TChartSeries* Own) {
+    if (Companion->ParentChart() != Own->ParentChart()) Companion->SetParentChart(Own->ParentChart());
+    if (Companion->CustomVertAxis() != Own->CustomVertAxis()) Companion->SetCustomVertAxis(Own->CustomVertAxis());
+    if (Companion->VertAxis() != Own->VertAxis()) Companion->SetVertAxis(Own->VertAxis());
+    Companion->XValues()->SetDateTime(Own->XValues()->DateTime());
+    Companion->AfterDrawValues = Own->AfterDrawValues;
+    Companion->BeforeDrawValues = Own->BeforeDrawValues;
+}
+}  // namespace
+
+KW_IMPLEMENT_CLASS(TADXFunction)
+void TADXFunction::DescribeClass(TClassBuilder<TADXFunction>& c) {
+    c.Property("UpLinePen", &TADXFunction::UpLinePen, &TADXFunction::SetUpLinePen);
+    c.Property("DownLinePen", &TADXFunction::DownLinePen, &TADXFunction::SetDownLinePen);
+}
+
+TADXFunction::TADXFunction(TComponent* AOwner) : TPlotFunction(AOwner) {
+    InternalSetPeriod(14);
+    OneSourceOnly = true;
+    FDownLine = Companion(this, clRed);
+    FUpLine = Companion(this, clGreen);
+}
+
+TADXFunction::~TADXFunction() {
+    delete FUpLine;
+    delete FDownLine;
+}
+
+void TADXFunction::AddPoints(TChartSeries* Source) {
+    TChartSeries* own = ParentSeries();
+    if (Updating || !Source || !own) return;
+    own->Clear();
+    FUpLine->Clear();
+    FDownLine->Clear();
+    // Below 2 the lines stay empty rather than showing an earlier period's.
+    if (!(Period() >= 2)) return;
+    Bind(FUpLine, own);
+    Bind(FDownLine, own);
+    const int P = RoundInt(Period());
+    TChartValueList* H = Source->GetYValueList(PlotMsg_ValuesHigh);
+    TChartValueList* L = Source->GetYValueList(PlotMsg_ValuesLow);
+    TChartValueList* C = Source->GetYValueList(PlotMsg_ValuesClose);
+    TChartValueList* X = Source->XValues();
+    const int n = std::min({H->Count(), L->Count(), C->Count(), X->Count()});
+    if (2LL * P > n) return;
+    const double *hi = H->Values(), *lo = L->Values(), *cl = C->Values(), *x = X->Values();
+    std::vector<double> tr(static_cast<size_t>(n), 0), up(static_cast<size_t>(n), 0), dn(static_cast<size_t>(n), 0);
+    for (int i = 1; i < n; ++i) {
+        tr[static_cast<size_t>(i)] = std::max({std::fabs(hi[i] - cl[i - 1]), hi[i] - lo[i], std::fabs(lo[i] - cl[i - 1])});
+        const double u = hi[i] - hi[i - 1], d = lo[i - 1] - lo[i];
+        up[static_cast<size_t>(i)] = u > d ? std::max(u, 0.0) : 0;
+        dn[static_cast<size_t>(i)] = d > u ? std::max(d, 0.0) : 0;
+    }
+    double trs = 0, ups = 0, dns = 0;
+    std::vector<double> dx(static_cast<size_t>(n), 0);
+    for (int i = P; i < n; ++i) {
+        const size_t k = static_cast<size_t>(i);
+        if (i == P) {
+            for (int j = 1; j <= P; ++j) {
+                trs += tr[static_cast<size_t>(j)];
+                ups += up[static_cast<size_t>(j)];
+                dns += dn[static_cast<size_t>(j)];
+            }
+        } else {
+            trs = trs - trs / P + tr[k];
+            ups = ups - ups / P + up[k];
+            dns = dns - dns / P + dn[k];
+        }
+        const double a = trs != 0 ? 100 * ups / trs : 0, b = trs != 0 ? 100 * dns / trs : 0;
+        FUpLine->AddXY(x[i], a);
+        FDownLine->AddXY(x[i], b);
+        dx[k] = a + b != 0 ? std::fabs(a - b) * 100 / (a + b) : 0;
+    }
+    const int j0 = 2 * P - 2;
+    double adx = 0;
+    for (int j = j0; j < n; ++j) {
+        if (j == j0) {
+            for (int k = P; k <= j0; ++k) adx += dx[static_cast<size_t>(k)];
+            adx /= P - 1;
+        } else {
+            adx = (dx[static_cast<size_t>(j)] + (P - 1) * adx) / P;
+        }
+        own->AddXY(x[j], adx);
+    }
+}
+
+// --- RSI ------------------------------------------------------------------------
+KW_IMPLEMENT_CLASS(TRSIFunction)
+void TRSIFunction::DescribeClass(TClassBuilder<TRSIFunction>& c) {
+    c.Property("Style", &TRSIFunction::Style, &TRSIFunction::SetStyle).Default(rsiOpenClose);
+}
+
+TRSIFunction::TRSIFunction(TComponent* AOwner) : TPlotMovingFunction(AOwner) { OneSourceOnly = true; }
+
+void TRSIFunction::SetStyle(TRSIStyle Value) {
+    if (FStyle == Value) return;
+    FStyle = Value;
+    ReCalculate();
+}
+
+// No window below one point: no output.
+void TRSIFunction::DoCalculation(TChartSeries* Source, TChartValueList* NotMandatorySource) {
+    if (RoundInt(Period()) < 1) return;
+    TPlotMovingFunction::DoCalculation(Source, NotMandatorySource);
+}
+
+double TRSIFunction::Calculate(TChartSeries* Source, int FirstIndex, int LastIndex) {
+    TChartValueList* C = Source->GetYValueList(PlotMsg_ValuesClose);
+    TChartValueList* O = Source->GetYValueList(PlotMsg_ValuesOpen);
+    const int count = std::min(C->Count(), O->Count());
+    FirstIndex = std::max(FirstIndex, 0);
+    LastIndex = std::min(LastIndex, count - 1);
+    if (LastIndex < FirstIndex) return 0;
+    const double *c = C->Values(), *o = O->Values();
+    double ups = 0, downs = 0;
+    if (FStyle == rsiOpenClose) {
+        for (int i = FirstIndex; i <= LastIndex; ++i)
+            (o[i] > c[i] ? downs : ups) += c[i];
+    } else {
+        for (int i = FirstIndex + 1; i <= LastIndex; ++i) {
+            const double d = c[i] - c[i - 1];
+            if (d >= 0)
+                ups += d;
+            else
+                downs -= d;
+        }
+    }
+    const int n = LastIndex - FirstIndex + 1;
+    ups /= n;
+    downs /= n;
+    if (downs == 0) return 100;
+    return std::clamp(100 - 100 / (std::fabs(ups / downs) + 1), 0.0, 100.0);
+}
+
 // --- registration --------------------------------------------------------------
 void CandleChInitialization() {
     RegisterPlotSeries(TCandleSeries::StaticClass(), &PlotMsg_GalleryCandle, &PlotMsg_GalleryFinancial, 1);
     RegisterPlotSeries(TVolumeSeries::StaticClass(), &PlotMsg_GalleryVolume, &PlotMsg_GalleryFinancial, 1);
+    RegisterPlotFunction(TADXFunction::StaticClass(), &PlotMsg_FunctionADX, &PlotMsg_GalleryFinancial, 1);
+    RegisterPlotFunction(TRSIFunction::StaticClass(), &PlotMsg_FunctionRSI, &PlotMsg_GalleryFinancial, 1);
 }
 
-void CandleChFinalization() { UnRegisterPlotSeries({TCandleSeries::StaticClass(), TVolumeSeries::StaticClass()}); }
+void CandleChFinalization() {
+    UnRegisterPlotSeries({TCandleSeries::StaticClass(), TVolumeSeries::StaticClass()});
+    UnRegisterPlotFunctions({TADXFunction::StaticClass(), TRSIFunction::StaticClass()});
+}

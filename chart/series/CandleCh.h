@@ -131,5 +131,50 @@ private:
     TColor FLastColor = clNone;
 };
 
+// Average directional index: the ADX line in the function's own series, +DI
+// and -DI in two companion series it owns. One rounded period P serves the
+// windows and the divisors; the ADX starts at index 2P - 2 (its first value
+// averages the P - 1 directional indexes from P on); a stretch where nothing
+// moves gives DI and DX 0.
+class TADXFunction : public TPlotFunction {
+    KW_CLASS(TADXFunction, TPlotFunction)
+public:
+    explicit TADXFunction(TComponent* AOwner);
+    ~TADXFunction() override;
+    TChartPen* UpLinePen() const { return FUpLine->Pen(); }
+    void SetUpLinePen(TChartPen* Value) { FUpLine->Pen()->Assign(Value); }
+    TChartPen* DownLinePen() const { return FDownLine->Pen(); }
+    void SetDownLinePen(TChartPen* Value) { FDownLine->Pen()->Assign(Value); }
+    TFastLineSeries* UpLine() const { return FUpLine; }
+    TFastLineSeries* DownLine() const { return FDownLine; }
+    void AddPoints(TChartSeries* Source) override;
+    bool IsValidSource(TChartSeries* Value) override { return dynamic_cast<TOHLCSeries*>(Value) != nullptr; }
+    AnsiString GetEditorClass() const override { return "TADXFuncEditor"; }
+
+private:
+    TFastLineSeries* FDownLine;
+    TFastLineSeries* FUpLine;
+};
+
+enum TRSIStyle { rsiOpenClose, rsiClose };
+KW_ENUM_INFO(TRSIStyle, rsiOpenClose, rsiClose)
+
+// Relative strength index over each window: rsiOpenClose sums the closes of
+// rising and of falling candles, rsiClose the rises and falls from close to
+// close.
+class TRSIFunction : public TPlotMovingFunction {
+    KW_CLASS(TRSIFunction, TPlotMovingFunction)
+public:
+    explicit TRSIFunction(TComponent* AOwner);
+    TRSIStyle Style() const { return FStyle; }
+    void SetStyle(TRSIStyle Value);
+    double Calculate(TChartSeries* Source, int FirstIndex, int LastIndex) override;
+    void DoCalculation(TChartSeries* Source, TChartValueList* NotMandatorySource) override;
+    bool IsValidSource(TChartSeries* Value) override { return dynamic_cast<TOHLCSeries*>(Value) != nullptr; }
+
+private:
+    TRSIStyle FStyle = rsiOpenClose;
+};
+
 void CandleChInitialization();
 void CandleChFinalization();
