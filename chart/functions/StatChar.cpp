@@ -585,8 +585,238 @@ void TPerimeterFunction::AddPoints(TChartSeries* Source) {
     if (!points.empty()) out->AddXY(out->XScreenToValue(points[0].x), out->YScreenToValue(points[0].y));
 }
 
+
+// --- histogram ------------------------------------------------------------------------
+namespace {
+const bool gStreamClasses =
+    (RegisterClasses({THistogramSeries::StaticClass(), THorizHistogramSeries::StaticClass()}), true);
+}
+
+KW_IMPLEMENT_CLASS(THistogramSeries)
+void THistogramSeries::DescribeClass(TClassBuilder<THistogramSeries>& c) {
+    c.Property("LinesPen", &THistogramSeries::LinesPen, &THistogramSeries::SetLinesPen);
+    c.Property("Transparency", &THistogramSeries::Transparency, &THistogramSeries::SetTransparency).Default(0);
+}
+
+THistogramSeries::THistogramSeries(TComponent* AOwner) : TCustomLineSeries(AOwner) {
+    FLinesPen = new TChartHiddenPen(TNotifyEvent(this, &THistogramSeries::CanvasChanged));
+}
+
+THistogramSeries::~THistogramSeries() { delete FLinesPen; }
+
+void THistogramSeries::SetTransparency(TPlotTransparency Value) {
+    if (FTransparency == Value) return;
+    FTransparency = Value;
+    Repaint();
+}
+
+int THistogramSeries::VisiblePoints() const {
+    if (FParentChart && FParentChart->MaxPointsPerPage() != 0) return FParentChart->MaxPointsPerPage();
+    return Count();
+}
+
+int THistogramSeries::HalfWidth(TChartAxis* Axis) const {
+    const int points = VisiblePoints();
+    if (!Axis || points <= 0) return 0;
+    return Axis->AxisSize() / points / 2;
+}
+
+void THistogramSeries::CalcFirstLastVisibleIndex() {
+    TCustomLineSeries::CalcFirstLastVisibleIndex();
+    if (FirstDrawnIndex > 0) --FirstDrawnIndex;
+    if (LastDrawnIndex >= 0 && LastDrawnIndex < Count() - 1) ++LastDrawnIndex;
+}
+
+// With no visible point there is no bar width (never a division by 0).
+TRect THistogramSeries::CalcRect(int ValueIndex) {
+    if (VisiblePoints() <= 0) return TRect(0, 0, 0, 0);
+    const int half = HalfWidth(GetHorizAxis());
+    TRect r;
+    const bool forward = DrawValuesForward();
+    if (ValueIndex == FirstDisplayedIndex()) {
+        const int x = CalcXPos(ValueIndex);
+        r.Left = x - half + 1;
+        r.Right = x + half + 1;
+        if (!forward) std::swap(r.Left, r.Right);
+    } else {
+        r.Left = FPrevEdge;
+        r.Right = forward ? CalcXPos(ValueIndex) + half + 1 : CalcXPos(ValueIndex) - half - 1;
+    }
+    FPrevEdge = r.Right - 1;
+    r.Top = CalcYPos(ValueIndex);
+    TChartAxis* v = GetVertAxis();
+    r.Bottom = v ? (v->Inverted() ? v->StartPos() : v->EndPos()) : r.Top;
+    return r;
+}
+
+void THistogramSeries::CalcHorizMargins(int& Left, int& Right) {
+    TCustomLineSeries::CalcHorizMargins(Left, Right);
+    const int pen = Pen()->Visible() ? Pen()->Width() : 0;
+    if (MandatoryIsY()) {
+        const int half = HalfWidth(GetHorizAxis());
+        Left += half;
+        Right += half + pen;
+    } else {
+        Right += pen;
+    }
+}
+
+void THistogramSeries::CalcVerticalMargins(int& Top, int& Bottom) {
+    TCustomLineSeries::CalcVerticalMargins(Top, Bottom);
+    const int pen = Pen()->Visible() ? Pen()->Width() : 0;
+    if (MandatoryIsY()) {
+        Top += pen;
+    } else {
+        const int half = HalfWidth(GetVertAxis());
+        Top += half;
+        Bottom += half + pen;
+    }
+}
+
+void THistogramSeries::DrawValue(int ValueIndex) {
+    TCanvas3D* canvas = FParentChart ? FParentChart->Canvas3D() : nullptr;
+    if (!canvas) return;
+    const bool is3D = FParentChart->View3D();
+    const bool vertical = MandatoryIsY();
+    TRect r = CalcRect(ValueIndex);
+    const bool first = ValueIndex == FirstDisplayedIndex();
+    const int last = DrawValuesForward() ? LastDrawnIndex : FirstDrawnIndex;
+    canvas->Pen()->SetStyle(psClear);
+    if (Brush()->Style() != bsClear) {
+        canvas->AssignBrush(Brush(), GetValueColor(ValueIndex));
+        TChartAxis* v = GetVertAxis();
+        const int keepTop = r.Top;
+        if (v && v->Inverted()) ++r.Top;
+        TPlotBlend* blend = nullptr;
+        if (FTransparency > 0) blend = canvas->BeginBlending(is3D ? canvas->CalcRect3D(r, MiddleZ) : r, FTransparency);
+        if (is3D)
+            canvas->RectangleWithZ(TRect(r.Left, r.Top, r.Right - 1, r.Bottom), MiddleZ);
+        else
+            canvas->Rectangle(r);
+        if (blend) canvas->EndBlending(blend);
+        r.Top = keepTop;
+    }
+    auto hline = [&](int x0, int x1, int y) {
+        if (x0 > x1) std::swap(x0, x1);
+        if (is3D)
+            canvas->HorizLine3D(x0, x1, y, MiddleZ);
+        else
+            canvas->DoHorizLine(x0, x1, y);
+    };
+    auto vline = [&](int x, int y0, int y1) {
+        if (y0 > y1) std::swap(y0, y1);
+        if (is3D)
+            canvas->VertLine3D(x, y0, y1, MiddleZ);
+        else
+            canvas->DoVertLine(x, y0, y1);
+    };
+    if (Pen()->Visible()) {
+        canvas->AssignVisiblePen(Pen());
+        if (vertical) {
+            vline(r.Left, first ? r.Bottom : CalcYPos(ValueIndex - 1), r.Top);
+            hline(r.Left, r.Right, r.Top);
+            if (ValueIndex == last) vline(r.Right - 1, r.Top, r.Bottom);
+        } else {
+            hline(first ? r.Left : CalcXPos(ValueIndex - 1), r.Right, r.Bottom - 1);
+            vline(r.Right - Pen()->Width(), r.Top, r.Bottom);
+            if (ValueIndex == last) hline(r.Left, r.Right, r.Top);
+        }
+    }
+    if (!first && FLinesPen->Visible()) {
+        canvas->AssignVisiblePen(FLinesPen);
+        if (vertical) {
+            TChartAxis* v = GetVertAxis();
+            const int prev = CalcYPos(ValueIndex - 1);
+            int e = v && v->Inverted() ? std::min(prev, r.Top) : std::max(prev, r.Top);
+            if (!Pen()->Visible()) --e;
+            vline(r.Left, r.Bottom, e);
+        } else {
+            TChartAxis* h = GetHorizAxis();
+            const int prev = CalcXPos(ValueIndex - 1);
+            int e = h && h->Inverted() ? std::min(prev, r.Right) : std::max(prev, r.Left);
+            if (!Pen()->Visible()) --e;
+            hline(r.Left, e, r.Bottom - 1);
+        }
+    }
+}
+
+int THistogramSeries::Clicked(int X, int Y) {
+    if (FirstDrawnIndex < 0 || LastDrawnIndex < 0) return -1;
+    int x = X, y = Y;
+    if (FParentChart && FParentChart->View3D()) FParentChart->Canvas3D()->Calculate2DPosition(x, y, MiddleZ);
+    for (int t = FirstDrawnIndex; t <= LastDrawnIndex && t < Count(); ++t) {
+        TRect r = CalcRect(t);
+        if (r.Left > r.Right) std::swap(r.Left, r.Right);
+        if (r.Top > r.Bottom) std::swap(r.Top, r.Bottom);
+        if (x >= r.Left && x < r.Right && y >= r.Top && y < r.Bottom) return t;
+    }
+    return -1;
+}
+
+void THistogramSeries::CreateSubGallery(const TSubGalleryProc& AddSubChart) {
+    TCustomLineSeries::CreateSubGallery(AddSubChart);
+    if (!AddSubChart) return;
+    AddSubChart(PlotMsg_Hollow);
+    AddSubChart(PlotMsg_NoBorder);
+    AddSubChart(PlotMsg_Lines);
+    AddSubChart(PlotMsg_Transparency);
+}
+
+void THistogramSeries::SetSubGallery(TChartSeries* Series, int Index) {
+    auto* s = dynamic_cast<THistogramSeries*>(Series);
+    if (!s) return;
+    switch (Index) {
+        case 1: s->Brush()->SetStyle(bsClear); break;
+        case 2: s->Pen()->SetVisible(false); break;
+        case 3: s->LinesPen()->SetVisible(true); break;
+        case 4: s->SetTransparency(30); break;
+        default: break;
+    }
+}
+
+void THistogramSeries::Assign(TPersistent* Source) {
+    if (auto* s = dynamic_cast<THistogramSeries*>(Source)) {
+        Pen()->Assign(s->Pen());
+        FLinesPen->Assign(s->FLinesPen);
+        Brush()->Assign(s->Brush());
+        FTransparency = s->FTransparency;
+    }
+    TCustomLineSeries::Assign(Source);
+}
+
+KW_IMPLEMENT_CLASS(THorizHistogramSeries)
+void THorizHistogramSeries::DescribeClass(TClassBuilder<THorizHistogramSeries>&) {}
+
+THorizHistogramSeries::THorizHistogramSeries(TComponent* AOwner) : THistogramSeries(AOwner) {
+    SetHorizontal();
+    XValues()->Order = loNone;
+    YValues()->Order = loAscending;
+}
+
+TRect THorizHistogramSeries::CalcRect(int ValueIndex) {
+    if (VisiblePoints() <= 0) return TRect(0, 0, 0, 0);
+    const int half = HalfWidth(GetVertAxis());
+    TRect r;
+    if (ValueIndex == FirstDisplayedIndex()) {
+        const int y = CalcYPos(ValueIndex);
+        r.Top = y - half + 1;
+        r.Bottom = y + half + 1;
+    } else {
+        r.Bottom = FPrevEdge;
+        r.Top = CalcYPos(ValueIndex) - half;
+    }
+    FPrevEdge = r.Top + 1;
+    r.Right = CalcXPos(ValueIndex) + 1;
+    TChartAxis* h = GetHorizAxis();
+    r.Left = h ? (h->Inverted() ? h->EndPos() : h->StartPos()) : r.Right;
+    return r;
+}
+
 // --- registration ------------------------------------------------------------
 void StatCharInitialization() {
+    RegisterPlotSeries(THistogramSeries::StaticClass(), &PlotMsg_GalleryHistogram, &PlotMsg_GalleryStats, 1);
+    RegisterPlotSeries(THorizHistogramSeries::StaticClass(), &PlotMsg_GalleryHorizHistogram, &PlotMsg_GalleryStats,
+                       1);
     RegisterPlotFunction(TMovingAverageFunction::StaticClass(), &PlotMsg_FunctionMovingAverage,
                          &PlotMsg_GalleryFinancial, 1);
     RegisterPlotFunction(TExpMovAveFunction::StaticClass(), &PlotMsg_FunctionExpMovAve, &PlotMsg_GalleryFinancial, 1);
@@ -609,6 +839,7 @@ void StatCharInitialization() {
 }
 
 void StatCharFinalization() {
+    UnRegisterPlotSeries({THistogramSeries::StaticClass(), THorizHistogramSeries::StaticClass()});
     UnRegisterPlotFunctions({TMovingAverageFunction::StaticClass(), TExpMovAveFunction::StaticClass(),
                              TExpAverageFunction::StaticClass(), TMomentumFunction::StaticClass(),
                              TMomentumDivFunction::StaticClass(), TStdDeviationFunction::StaticClass(),

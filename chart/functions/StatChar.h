@@ -241,5 +241,51 @@ private:
     bool FWaiting = false;
 };
 
+// Every point a bar from halfway to its neighbours down to the axis, with no
+// gaps; the outline is one stepped line along the bar tops, and LinesPen draws
+// separators between bars.
+class THistogramSeries : public TCustomLineSeries {
+    KW_CLASS(THistogramSeries, TCustomLineSeries)
+public:
+    explicit THistogramSeries(TComponent* AOwner);
+    ~THistogramSeries() override;
+
+    TChartHiddenPen* LinesPen() const { return FLinesPen; }
+    void SetLinesPen(TChartHiddenPen* Value) { FLinesPen->Assign(Value); }
+    TPlotTransparency Transparency() const { return FTransparency; }
+    void SetTransparency(TPlotTransparency Value);
+    // The chart's points per page when it has pages, else the count.
+    int VisiblePoints() const;
+    // The bar of a point in pixels; empty when no point is visible.
+    virtual TRect CalcRect(int ValueIndex);
+
+    void CalcFirstLastVisibleIndex() override;
+    void CalcHorizMargins(int& Left, int& Right) override;
+    void CalcVerticalMargins(int& Top, int& Bottom) override;
+    void DrawValue(int ValueIndex) override;
+    int Clicked(int X, int Y) override;
+    using TChartSeries::Clicked;
+    void CreateSubGallery(const TSubGalleryProc& AddSubChart) override;
+    void SetSubGallery(TChartSeries* Series, int Index) override;
+    void Assign(TPersistent* Source) override;
+    AnsiString GetEditorClass() const override { return "THistogramSeriesEditor"; }
+
+protected:
+    // Half a bar's width along the position axis.
+    int HalfWidth(TChartAxis* Axis) const;
+    int FPrevEdge = 0;
+
+private:
+    TChartHiddenPen* FLinesPen;
+    TPlotTransparency FTransparency = 0;
+};
+
+class THorizHistogramSeries : public THistogramSeries {
+    KW_CLASS(THorizHistogramSeries, THistogramSeries)
+public:
+    explicit THorizHistogramSeries(TComponent* AOwner);
+    TRect CalcRect(int ValueIndex) override;
+};
+
 void StatCharInitialization();
 void StatCharFinalization();
