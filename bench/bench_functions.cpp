@@ -4,7 +4,8 @@
 // interpolating smoothing of 20,000 points against a plain tridiagonal solve
 // (and 40,000, to show it grows linearly); down-sampling 10M points to about
 // 2,000 by grouping and by Douglas-Peucker, and Douglas-Peucker on a curve
-// that splits one point at a time; a redraw of 100k and 200k candles with long
+// that splits one point at a time (quadratic work by its nature, constant
+// stack); a redraw of 100k and 200k candles with long
 // runs of equal closes. Goal: within 3x of the floor for period 14.
 #include "chart/engine/PlotEngine.h"
 #include "chart/functions/PlotCCIFunction.h"
@@ -196,6 +197,8 @@ const std::vector<double>& DenseY() {
     return y;
 }
 void Ours_GroupTo2000(benchmark::State& st) {
+    DenseX();
+    DenseY();
     std::vector<double> ox, oy;
     for (auto _ : st)
         benchmark::DoNotOptimize(GroupDownSample(kDense / 2000.0, DenseX().data(), DenseY().data(), static_cast<int>(kDense),
@@ -207,6 +210,8 @@ void Floor_GroupTo2000(benchmark::State& st) {
     const std::vector<double>& y = DenseY();
     for (auto _ : st) {
         std::vector<double> ox, oy;
+        ox.reserve(2048);
+        oy.reserve(2048);
         const double tol = kDense / 2000.0;
         for (size_t s = 0; s < x.size();) {
             size_t e = s;
@@ -219,20 +224,24 @@ void Floor_GroupTo2000(benchmark::State& st) {
         benchmark::DoNotOptimize(oy.data());
     }
 }
+// The tolerance is above the ripple (±5, 10 from crest to trough): the slow wave stays.
 void Ours_DouglasOf10M(benchmark::State& st) {
+    DenseX();
+    DenseY();
     std::vector<double> ox, oy;
     for (auto _ : st)
         benchmark::DoNotOptimize(
-            GroupDownSample(6.0, DenseX().data(), DenseY().data(), static_cast<int>(kDense), dsDouglas, ox, oy));
+            GroupDownSample(12.0, DenseX().data(), DenseY().data(), static_cast<int>(kDense), dsDouglas, ox, oy));
     st.counters["out"] = static_cast<double>(ox.size());
 }
-// y = 1.0001^x bends everywhere the same way: each split takes off a few points.
+// A zigzag of growing amplitude: the farthest point of every range is the one
+// before its end, so each split takes off one point (depth n, n²/2 distances).
 void Ours_DouglasDeep(benchmark::State& st) {
     const long n = st.range(0);
     std::vector<double> x(static_cast<size_t>(n)), y(static_cast<size_t>(n)), ox, oy;
     for (long t = 0; t < n; ++t) {
         x[static_cast<size_t>(t)] = static_cast<double>(t);
-        y[static_cast<size_t>(t)] = std::pow(1.001, static_cast<double>(t) * 10000.0 / static_cast<double>(n));
+        y[static_cast<size_t>(t)] = t % 2 ? -static_cast<double>(t) : static_cast<double>(t);
     }
     for (auto _ : st)
         benchmark::DoNotOptimize(GroupDownSample(1e-9, x.data(), y.data(), static_cast<int>(n), dsDouglas, ox, oy));
@@ -269,7 +278,7 @@ BENCHMARK(Floor_Tridiagonal)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(Ours_GroupTo2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(Floor_GroupTo2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(Ours_DouglasOf10M)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(Ours_DouglasDeep)->Arg(20000)->Arg(40000)->Unit(benchmark::kMillisecond);
+BENCHMARK(Ours_DouglasDeep)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(Ours_CandleRedraw)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond);
 
 KW_BENCHMARK_MAIN_WITH_RATIOS({{"Ours_SMA/14", "Floor_SMA/14"},
@@ -282,5 +291,5 @@ KW_BENCHMARK_MAIN_WITH_RATIOS({{"Ours_SMA/14", "Floor_SMA/14"},
                                {"Ours_Smoothing/20000", "Floor_Tridiagonal/20000"},
                                {"Ours_Smoothing/40000", "Ours_Smoothing/20000"},
                                {"Ours_GroupTo2000", "Floor_GroupTo2000"},
-                               {"Ours_DouglasDeep/40000", "Ours_DouglasDeep/20000"},
+                               {"Ours_DouglasDeep/20000", "Ours_DouglasDeep/10000"},
                                {"Ours_CandleRedraw/200000", "Ours_CandleRedraw/100000"}})

@@ -72,15 +72,16 @@ TEST(PlotDownSampling, DouglasPeuckerKeepsFarPointsAndEnds) {
 }
 
 TEST(PlotDownSampling, DeepSplitsDoNotRecurse) {
-    // A steep exponential splits off a few points at a time: depth near n for a recursion.
+    // A zigzag of growing amplitude: the farthest point of every range is the
+    // one before its end, so each split takes off one point (depth n for a recursion).
     std::vector<double> x, y, ox, oy;
-    const int n = 300000;
+    const int n = 30000;
     for (int k = 0; k < n; ++k) {
         x.push_back(k);
-        y.push_back(std::pow(1.0001, k));
+        y.push_back(k % 2 ? -k : k);
     }
     const int kept = GroupDownSample(1e-9, x.data(), y.data(), n, dsDouglas, ox, oy);
-    EXPECT_GT(kept, 2);
+    EXPECT_EQ(kept, n);
     EXPECT_EQ(ox.front(), 0);
     EXPECT_EQ(ox.back(), n - 1);
 }
