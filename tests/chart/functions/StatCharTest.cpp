@@ -185,3 +185,24 @@ TEST(StatChar, ManySourcesSkipShortOnes) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(StatChar, RecalculatedWhenTheSourceChanges) {
+    FunctionFixture f;
+    TChartSeries* src = f.Source(std::vector<double>{1, 2, 3});
+    TChartSeries* out = f.Computed(new TMovingAverageFunction(f.owner.get()), {src}, 2);
+    EXPECT_EQ(YsOf(out), (std::vector<double>{1.5, 2.5}));
+    // Single adds reach plain copies only; the source's refresh recomputes.
+    src->Add(7);
+    src->RefreshSeries();
+    EXPECT_EQ(YsOf(out), (std::vector<double>{1.5, 2.5, 5}));
+    src->SetYValue(0, 3);
+    src->RefreshSeries();
+    EXPECT_EQ(YsOf(out)[0], 2.5);
+    src->Delete(0);
+    src->RefreshSeries();
+    EXPECT_EQ(out->Count(), 2);
+}
+
+}  // namespace
