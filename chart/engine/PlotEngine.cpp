@@ -5007,6 +5007,8 @@ void TCustomAxisPanel::InternalDraw(const TRect& UserRect) {
         BroadcastToolEvent(cteBeforeDrawAxes);
         DrawAxes();
     }
+    for (int t = 0; t < SeriesCount(); ++t)
+        if (TPlotFunction* f = GetSeries(t)->GetFunction()) f->ChartLaidOut();
     BroadcastToolEvent(cteBeforeDrawSeries);
     DoOnBeforeDrawSeries();
     DrawAllSeries();

@@ -922,6 +922,9 @@ public:
     virtual void Clear() {}
     virtual bool IsValidSource(TChartSeries* Value) { return true; }
     virtual void AddPoints(TChartSeries* Source);
+    // The chart has laid out its axes for a drawing, before drawing the series
+    // (functions that work in screen positions wait for it).
+    virtual void ChartLaidOut() {}
 
     void AddFunctionXY(bool YMandatorySource, double X, double Y);
     TChartValueList* ValueList(TChartSeries* Source);
