@@ -8,6 +8,9 @@
 #include "platform/services/Printers.h"
 #include "platform/win/Clipbrd.h"
 
+#include "support/FileSizeLimit.h"
+#include "support/TestFiles.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -222,7 +225,7 @@ TEST_F(PlotPanelPrint, BitmapsMetafilesFilesAndClipboard) {
     TMetafile loadedMeta;
     loadedMeta.LoadFromFile(emf.c_str());
     EXPECT_EQ(loadedMeta.Width(), 400);
-    EXPECT_THROW(panel->SaveToMetafile((FFolder / "missing" / "x.wmf").string().c_str()), EStreamError);
+    EXPECT_THROW(panel->SaveToMetafile((FFolder / "missing" / "x.wmf").string().c_str()), EInOutError);
 
     panel->CopyToClipboardBitmap();
     EXPECT_TRUE(Clipboard()->HasFormat(CF_BITMAP));
@@ -240,4 +243,42 @@ TEST_F(PlotPanelPrint, AntiAliasAveragesFourPixels) {
     EXPECT_EQ(smooth->Canvas()->Pixels(10, 10), TColorOf(0x7F7F7F));
     EXPECT_TRUE(panel->AutoRepaint);
     EXPECT_EQ(panel->View3DOptions()->FontZoom(), 100);
+}
+
+// A disk that fills up during a picture save: the old picture stays whole and
+// the error names the file and the reason, for every metafile save.
+TEST_F(PlotPanelPrint, AFailedMetafileSaveKeepsTheOldFileAndSaysWhy) {
+    const std::string name = (FFolder / "chart.emf").string();
+    const std::string old = "the picture saved before";
+    struct Case {
+        const char* what;
+        void (*save)(TCustomPlotPanel*, const AnsiString&);
+    };
+    const Case cases[] = {
+        {"SaveToMetafile", [](TCustomPlotPanel* p, const AnsiString& f) { p->SaveToMetafile(f); }},
+        {"SaveToMetafileEnh", [](TCustomPlotPanel* p, const AnsiString& f) { p->SaveToMetafileEnh(f); }},
+        {"SaveToMetafileRect",
+         [](TCustomPlotPanel* p, const AnsiString& f) { p->SaveToMetafileRect(true, f, TRect(0, 0, 200, 100)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            std::ofstream(name, std::ios::binary) << old;
+        }
+        std::string message;
+        {
+            FileSizeLimit limit(64);
+            try {
+                c.save(panel.get(), name.c_str());
+            } catch (const EInOutError& e) {
+                message = e.Message.c_str();
+            } catch (const Exception& e) {
+                message = std::string("wrong error: ") + e.Message.c_str();
+            }
+        }
+        EXPECT_NE(message.find(name), std::string::npos) << message;
+        EXPECT_NE(message.find("too large"), std::string::npos) << message;
+        EXPECT_EQ(FileBytes(name), old);
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(FFolder), {}), 1) << "no temporary file left";
+    }
 }
