@@ -3741,7 +3741,25 @@ void TCustomAxisPanel::SetColorPaletteIndex(int Value) {
     Invalidate();
 }
 
-void TCustomAxisPanel::BroadcastSeriesEvent(TChartSeries*, TChartSeriesEvent) {}
+KW_IMPLEMENT_CLASS(TPlotSeriesEvent)
+void TPlotSeriesEvent::DescribeClass(TClassBuilder<TPlotSeriesEvent>&) {}
+KW_IMPLEMENT_CLASS(TChartChangePage)
+void TChartChangePage::DescribeClass(TClassBuilder<TChartChangePage>&) {}
+
+// Data changes come at every refresh: without listeners no event is made.
+void TCustomAxisPanel::BroadcastSeriesEvent(TChartSeries* Series, TChartSeriesEvent Event) {
+    if (Listeners()->Count() == 0) return;
+    TPlotSeriesEvent event;
+    event.Event = Event;
+    event.Series = Series;
+    BroadcastPlotEvent(&event);
+}
+
+void TCustomAxisPanel::BroadcastPlotEventClass(TClass EventClass) {
+    if (!EventClass || !EventClass->CanCreateObject()) return;
+    std::unique_ptr<TObject> object(EventClass->CreateObject());
+    if (auto* event = dynamic_cast<TPlotEvent*>(object.get())) BroadcastPlotEvent(event);
+}
 
 void TCustomAxisPanel::CheckDatasource(TChartSeries* ASeries) {
     if (ASeries->ComponentState().Contains(csLoading)) return;
@@ -3793,6 +3811,7 @@ void TCustomAxisPanel::SetPage(int Value) {
     Value = std::max(1, std::min(Value, NumPages()));
     if (Value == FPage) return;
     SetIntegerProperty(FPage, Value);
+    BroadcastPlotEventClass(TChartChangePage::StaticClass());
     OnPageChange(this);
 }
 
@@ -3800,6 +3819,7 @@ void TCustomAxisPanel::SetMaxPointsPerPage(int Value) {
     if (Value < 0) throw ChartException(PlotMsg_MaxPointsPerPage);
     SetIntegerProperty(FMaxPointsPerPage, Value);
     if (NumPages() < FPage) SetPage(NumPages());
+    BroadcastPlotEventClass(TChartChangePage::StaticClass());
 }
 
 int TCustomAxisPanel::NumPages() {

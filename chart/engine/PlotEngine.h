@@ -1630,6 +1630,23 @@ public:
 // ---------------------------------------------------------------------------
 // The axis panel: a chart panel with series, axes and paging.
 enum TChartSeriesEvent { seAdd, seRemove, seChangeTitle, seChangeColor, seSwap, seChangeActive, seDataChanged };
+
+// Sent to the panel's listeners when a series is added, removed, renamed,
+// recoloured, swapped (no series), switched on or off, or its data changed.
+class TPlotSeriesEvent : public TPlotEvent {
+    KW_CLASS(TPlotSeriesEvent, TPlotEvent)
+public:
+    TPlotSeriesEvent() = default;
+    TChartSeriesEvent Event = seAdd;
+    TChartSeries* Series = nullptr;
+};
+
+// Sent to the panel's listeners when the page shown or the paging changes.
+class TChartChangePage : public TPlotEvent {
+    KW_CLASS(TChartChangePage, TPlotEvent)
+public:
+    TChartChangePage() = default;
+};
 using TAxisOnGetLabel = TClosure<TChartAxis*, TChartSeries*, int, AnsiString&>;
 using TAxisOnGetNextLabel = TClosure<TChartAxis*, int, double&, bool&>;
 
@@ -1719,6 +1736,9 @@ public:
 
     // --- events to listeners and designer
     virtual void BroadcastSeriesEvent(TChartSeries* Series, TChartSeriesEvent Event);
+    // Makes an event of that class (a TPlotEvent descendant), sends it to the
+    // listeners and frees it.
+    void BroadcastPlotEventClass(TClass EventClass);
     TPlotCustomDesigner* Designer = nullptr;
     void RefreshDesigner() { if (Designer) Designer->Refresh(); }
 
