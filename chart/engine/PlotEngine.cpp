@@ -9,6 +9,7 @@
 #include "platform/rtl/DateUtils.h"
 #include "platform/rtl/Math.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/services/Printers.h"
 #include "platform/win/WinUser.h"
 
 #include <algorithm>
@@ -3820,6 +3821,34 @@ void TCustomAxisPanel::SetMaxPointsPerPage(int Value) {
     SetIntegerProperty(FMaxPointsPerPage, Value);
     if (NumPages() < FPage) SetPage(NumPages());
     BroadcastPlotEventClass(TChartChangePage::StaticClass());
+}
+
+void TCustomAxisPanel::PrintPages(int FromPage, int ToPage) {
+    TPrinter* printer = Printer();
+    if (!Name().IsEmpty()) printer->Title = Name();
+    printer->BeginDoc();
+    try {
+        if (ToPage == 0) ToPage = NumPages();
+        if (FromPage == 0) FromPage = 1;
+        const int shown = FPage;
+        try {
+            const TRect R = ChartPrintRect();
+            for (int p = FromPage; p <= ToPage; ++p) {
+                SetPage(p);
+                PrintPartial(R);
+                if (p < ToPage) printer->NewPage();
+            }
+        } catch (...) {
+            SetPage(shown);
+            throw;
+        }
+        SetPage(shown);
+    } catch (...) {
+        printer->Abort();
+        if (printer->Printing()) printer->EndDoc();
+        throw;
+    }
+    printer->EndDoc();
 }
 
 int TCustomAxisPanel::NumPages() {

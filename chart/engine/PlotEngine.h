@@ -1760,6 +1760,10 @@ public:
     bool ScaleLastPage() const { return FScaleLastPage; }
     void SetScaleLastPage(bool Value) { SetBooleanProperty(FScaleLastPage, Value); }
     virtual int NumPages();
+    // Prints pages FromPage to ToPage (0: the first / the last), one sheet
+    // each, in one print job named after the chart; the page shown is
+    // restored, and a failure aborts the job.
+    void PrintPages(int FromPage = 0, int ToPage = 0);
 
     // --- 3D
     int Chart3DPercent() const { return FChart3DPercent; }

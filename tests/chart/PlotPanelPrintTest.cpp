@@ -2,6 +2,7 @@
 // the map mode, proportional margins, print resolution, failures), and its
 // pictures: bitmap, metafile, files, clipboard and the smoothed bitmap.
 #include "chart/engine/PlotProcs.h"
+#include "chart/engine/PlotEngine.h"
 
 #include "platform/gdi/WinGdi.h"
 #include "platform/rtl/SysUtils.h"
@@ -281,4 +282,51 @@ TEST_F(PlotPanelPrint, AFailedMetafileSaveKeepsTheOldFileAndSaysWhy) {
         EXPECT_EQ(FileBytes(name), old);
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(FFolder), {}), 1) << "no temporary file left";
     }
+}
+
+namespace {
+// A paged chart of 25 points, 10 to a page, that notes the page it draws and
+// fails on a chosen page.
+class TPagedPanel : public TCustomAxisPanel {
+public:
+    explicit TPagedPanel(TComponent* AOwner) : TCustomAxisPanel(AOwner) {
+        auto* s = new TChartSeries(AOwner);
+        AddSeries(s);
+        for (int t = 0; t < 25; ++t) s->AddXY(t, t);
+        SetMaxPointsPerPage(10);
+    }
+    void InternalDraw(const TRect&) override {
+        if (Printing) drawn.push_back(Page());
+        if (Page() == failOn) throw std::runtime_error("drawing failed");
+    }
+    std::vector<int> drawn;
+    int failOn = 0;
+};
+}  // namespace
+
+TEST_F(PlotPanelPrint, PrintPagesPrintsEachPageOnItsSheetAndShowsThePageAgain) {
+    TComponent owner(nullptr);
+    auto* paged = new TPagedPanel(&owner);
+    static_cast<TComponent*>(paged)->SetName("PagedChart");
+    paged->SetPage(2);
+    paged->PrintPages();
+    EXPECT_EQ(paged->drawn, (std::vector<int>{1, 2, 3}));
+    ASSERT_EQ(PrintJobs().size(), 1u);
+    EXPECT_EQ(PrintJobs()[0].Title, "PagedChart");
+    EXPECT_EQ(PrintJobs()[0].Pages, 3);
+    EXPECT_EQ(paged->Page(), 2);
+
+    paged->drawn.clear();
+    paged->PrintPages(2, 3);
+    EXPECT_EQ(paged->drawn, (std::vector<int>{2, 3}));
+    EXPECT_EQ(PrintJobs().back().Pages, 2);
+
+    paged->drawn.clear();
+    paged->SetPage(1);
+    paged->failOn = 2;
+    EXPECT_THROW(paged->PrintPages(), std::runtime_error);
+    EXPECT_EQ(paged->drawn, (std::vector<int>{1, 2}));
+    EXPECT_TRUE(PrintJobs().back().Aborted);
+    EXPECT_FALSE(Printer()->Printing());
+    EXPECT_EQ(paged->Page(), 1) << "the page shown before is restored";
 }
