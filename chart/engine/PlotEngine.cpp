@@ -3300,6 +3300,50 @@ TSeriesGroup::TSeriesGroup(TCollection* Collection) : TCollectionItem(Collection
     FSeries = new TCustomSeriesList(chart);
 }
 TSeriesGroup::~TSeriesGroup() { delete FSeries; }
+void TSeriesGroup::Assign(TPersistent* Source) {
+    if (auto* g = dynamic_cast<TSeriesGroup*>(Source)) {
+        Name = g->Name;
+        SetSeries(*g->FSeries);
+        FPendingNames = g->FPendingNames;
+        FHasPendingNames = g->FHasPendingNames;
+        return;
+    }
+    TCollectionItem::Assign(Source);
+}
+void TSeriesGroup::DefineProperties(TFiler* Filer) {
+    TCollectionItem::DefineProperties(Filer);
+    Filer->DefineProperty(
+        "Series",
+        [this](TReader* r) {
+            FPendingNames.clear();
+            FHasPendingNames = true;
+            r->ReadListBegin();
+            while (!r->EndOfList()) FPendingNames.push_back(r->ReadString());
+            r->ReadListEnd();
+        },
+        [this](TWriter* w) {
+            w->WriteListBegin();
+            for (int t = 0; t < FSeries->Count(); ++t) w->WriteString((*FSeries)[t]->Name());
+            w->WriteListEnd();
+        },
+        FSeries->Count() > 0);
+}
+// A name that no series of the chart has is left out.
+void TSeriesGroup::ResolveSeriesNames() {
+    if (!FHasPendingNames) return;
+    FHasPendingNames = false;
+    const std::vector<AnsiString> names = std::move(FPendingNames);
+    FPendingNames.clear();
+    TCustomAxisPanel* chart = FSeries->Owner();
+    if (!chart) return;
+    FSeries->Clear();
+    for (const AnsiString& name : names)
+        for (int t = 0; t < chart->SeriesCount(); ++t)
+            if (SameText(chart->GetSeries(t)->Name(), name)) {
+                FSeries->Add(chart->GetSeries(t));
+                break;
+            }
+}
 void TSeriesGroup::SetSeries(const TCustomSeriesList& List) {
     FSeries->Clear();
     for (int t = 0; t < List.Count(); ++t) FSeries->Add(List[t]);
@@ -3314,6 +3358,21 @@ TSeriesGroupActive TSeriesGroup::Active() const {
 void TSeriesGroup::SetActive(TSeriesGroupActive Value) {
     if (Value == gaSome || Value == Active()) return;
     for (int t = 0; t < FSeries->Count(); ++t) (*FSeries)[t]->SetActive(Value == gaYes);
+}
+
+KW_IMPLEMENT_CLASS(TCustomSeriesList)
+void TCustomSeriesList::DescribeClass(TClassBuilder<TCustomSeriesList>&) {}
+KW_IMPLEMENT_CLASS(TChartSeriesList)
+void TChartSeriesList::DescribeClass(TClassBuilder<TChartSeriesList>& c) {
+    c.Property("Groups", &TChartSeriesList::Groups, &TChartSeriesList::SetGroups).Stored(&TChartSeriesList::HasGroups);
+}
+// The groups only: the series themselves belong to the chart.
+void TChartSeriesList::Assign(TPersistent* Source) {
+    if (auto* list = dynamic_cast<TChartSeriesList*>(Source)) {
+        FGroups->Assign(list->FGroups);
+        return;
+    }
+    TCustomSeriesList::Assign(Source);
 }
 
 KW_IMPLEMENT_CLASS(TSeriesGroups)
@@ -3410,6 +3469,7 @@ void TCustomAxisPanel::DescribeClass(TClassBuilder<TCustomAxisPanel>& c) {
     c.Property("Page", &P::Page, &P::SetPage).Default(1);
     c.Property("RightAxis", &P::RightAxis, &P::SetRightAxis);
     c.Property("ScaleLastPage", &P::ScaleLastPage, &P::SetScaleLastPage).Default(true);
+    c.Property("SeriesList", &P::SeriesList, &P::SetSeriesList);
     c.Property("TopAxis", &P::TopAxis, &P::SetTopAxis);
     c.Property("View3DWalls", &P::View3DWalls, &P::SetView3DWalls).Default(true);
     c.Property("OnPageChange", &P::OnPageChange);
@@ -3931,6 +3991,7 @@ void TCustomAxisPanel::Assign(TPersistent* Source) {
 
 void TCustomAxisPanel::Loaded() {
     TCustomPlotPanelExtended::Loaded();
+    for (int t = 0; t < FSeriesList->Groups()->Count(); ++t) FSeriesList->Groups()->Get(t)->ResolveSeriesNames();
     for (int t = 0; t < FAxes->Count(); ++t) FAxes->Get(t)->SetCalcPosValue();
 }
 

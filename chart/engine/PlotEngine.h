@@ -1505,7 +1505,8 @@ std::vector<TClass>& PlotSources();
 
 // ---------------------------------------------------------------------------
 // Engine lists.
-class TCustomSeriesList {
+class TCustomSeriesList : public TPersistent {
+    KW_CLASS(TCustomSeriesList, TPersistent)
 public:
     explicit TCustomSeriesList(TCustomAxisPanel* AOwner = nullptr) : FOwner(AOwner) {}
     virtual ~TCustomSeriesList() = default;
@@ -1546,9 +1547,16 @@ public:
     void SetActive(TSeriesGroupActive Value);
     void Show() { SetActive(gaYes); }
     void Hide() { SetActive(gaNo); }
+    void Assign(TPersistent* Source) override;
+    // The members are stored by name ("Series", only when there are any) and
+    // found among the chart's series when the chart has loaded.
+    void DefineProperties(TFiler* Filer) override;
+    void ResolveSeriesNames();
 
 private:
     TCustomSeriesList* FSeries;
+    std::vector<AnsiString> FPendingNames;
+    bool FHasPendingNames = false;
 };
 
 class TSeriesGroups : public TOwnedCollection {
@@ -1559,11 +1567,16 @@ public:
     int Contains(TChartSeries* Series) const;
 };
 
+// Published by the chart as "SeriesList": its groups survive a save.
 class TChartSeriesList : public TCustomSeriesList {
+    KW_CLASS(TChartSeriesList, TCustomSeriesList)
 public:
     explicit TChartSeriesList(TCustomAxisPanel* AOwner);
     ~TChartSeriesList() override;
     TSeriesGroups* Groups() const { return FGroups; }
+    void SetGroups(TSeriesGroups* Value) { FGroups->Assign(Value); }
+    bool HasGroups() const { return FGroups->Count() > 0; }
+    void Assign(TPersistent* Source) override;
     TSeriesGroup* AddGroup(const AnsiString& Name);
     bool AllActive() const;
     bool GetAllActive() const { return AllActive(); }
@@ -1661,6 +1674,7 @@ public:
     TChartSeries* GetSeries(int Index) const { return FSeriesList->Get(Index); }
     TChartSeries* Series(int Index) const { return GetSeries(Index); }
     TChartSeriesList* SeriesList() const { return FSeriesList; }
+    void SetSeriesList(TChartSeriesList* Value) { FSeriesList->Assign(Value); }
     int CountActiveSeries() const;
     TChartSeries* AddSeries(TChartSeries* ASeries);
     TChartSeries* AddSeries(TClass SeriesClass);

@@ -614,6 +614,7 @@ void TPlotZoom::DescribeClass(TClassBuilder<TPlotZoom>& c) {
     c.Property("AnimatedSteps", &TPlotZoom::GetAnimatedSteps, &TPlotZoom::SetAnimatedSteps).Default(8);
     c.Property("Brush", &TPlotZoom::Brush, &TPlotZoom::SetBrush).Stored(&TPlotZoom::HasBrush);
     c.Property("Direction", &TPlotZoom::GetDirection, &TPlotZoom::SetDirection).Default(tzdBoth);
+    c.Property("KeyShift", &TPlotZoom::KeyShift).Default(TShiftState{});
     c.Property("MinimumPixels", &TPlotZoom::GetMinimumPixels, &TPlotZoom::SetMinimumPixels).Default(16);
     c.Property("MouseButton", &TPlotZoom::GetMouseButton, &TPlotZoom::SetMouseButton).Default(mbLeft);
     c.Property("Pen", &TPlotZoom::Pen, &TPlotZoom::SetPen).Stored(&TPlotZoom::HasPen);
