@@ -13,6 +13,11 @@
 
 TPlotSeriesTypes* PlotSeriesTypes = nullptr;
 TPlotToolTypes* PlotToolTypes = nullptr;
+TClass PlotPageNumToolClass = nullptr;
+
+KW_IMPLEMENT_CLASS(TPlotDragObject)
+void TPlotDragObject::DescribeClass(TClassBuilder<TPlotDragObject>&) {}
+TCursor TPlotDragObject::GetDragCursor(bool Accepted, int, int) const { return Accepted ? crPlotHand : crNoDrop; }
 TPlotThemeSelectorHook PlotThemeSelectorHook;
 
 namespace {
@@ -1300,6 +1305,14 @@ void TChart::DescribeClass(TClassBuilder<TChart>& c) {
     c.Property("OnScroll", &C::OnScroll);
     c.Property("OnUndoZoom", &C::OnUndoZoom);
     c.Property("OnZoom", &C::OnZoom);
+}
+
+void TCustomChart::FillValueSourceItems(TChartValueList* ValueList,
+                                        const std::function<void(const AnsiString&)>& Proc) {
+    TChartSeries* owner = ValueList ? ValueList->Owner() : nullptr;
+    auto* source = owner ? dynamic_cast<TChartSeries*>(owner->DataSource()) : nullptr;
+    if (!source || !Proc) return;
+    for (int t = 0; t < source->ValuesList().Count(); ++t) Proc(source->ValuesList()[t]->Name());
 }
 
 namespace {

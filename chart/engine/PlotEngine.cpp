@@ -1054,9 +1054,27 @@ void TChartSeries::ChangeInternalColor(TColor Value) {
 
 void TChartSeries::SetColorEachPoint(bool Value) { SetBooleanProperty(FColorEachPoint, Value); }
 
-void TChartSeries::SetXValues(TChartValueList* Value) {
-    FX->Assign(Value);
+void TChartSeries::SetXValues(TChartValueList* Value) { SetChartValueList(FX, Value); }
+void TChartSeries::SetChartValueList(TChartValueList* AList, TChartValueList* Value) {
+    AList->Assign(Value);
     Repaint();
+}
+
+TColor TChartSeries::InternalColor(int Index) const {
+    if (!FHasPointColors || Index < 0 || Index >= static_cast<int>(FPointColors.size())) return clPlotColor;
+    return FPointColors[static_cast<size_t>(Index)];
+}
+
+void TChartSeries::GetCursorValues(double& X, double& Y) {
+    const TPoint p = FParentChart ? FParentChart->GetCursorPos() : TPoint();
+    X = XScreenToValue(p.x);
+    Y = YScreenToValue(p.y);
+}
+
+int TChartSeries::GetCursorValueIndex() {
+    if (!FParentChart) return -1;
+    const TPoint p = FParentChart->GetCursorPos();
+    return Clicked(p.x, p.y);
 }
 void TChartSeries::SetYValues(TChartValueList* Value) {
     FY->Assign(Value);
@@ -1936,6 +1954,17 @@ void TChartSeries::DefineProperties(TFiler* Filer) {
 
 // Every point is looked at: a difference after the first ten thousand would
 // otherwise be lost when the block is written.
+bool HasColors(TChartSeries* Series) { return Series->HasPointColors(); }
+
+bool HasNoMandatoryValues(TChartSeries* Series) {
+    const int n = Series->Count();
+    if (n == 0) return false;
+    const double* v = Series->NotMandatoryValueList()->Values();
+    for (int t = 0; t < n; ++t)
+        if (v[t] != t) return true;
+    return false;
+}
+
 Byte SeriesGuessContents(TChartSeries* Series) {
     Byte flags = 0;
     const int n = Series->Count();
@@ -3422,6 +3451,7 @@ TChartAxis* TChartAxes::Right() const { return FChart->RightAxis(); }
 TChartAxis* TChartAxes::Bottom() const { return FChart->BottomAxis(); }
 TChartAxis* TChartAxes::Depth() const { return FChart->DepthAxis(); }
 TChartAxis* TChartAxes::DepthTop() const { return FChart->DepthTopAxis(); }
+TChartDepthAxis* TChartAxes::GetDepthAxis() const { return FChart->DepthAxis(); }
 void TChartAxes::SetFastCalc(bool Value) {
     FFastCalc = Value;
     for (TChartAxis* a : FItems) a->SetCalcPosValue();

@@ -540,11 +540,17 @@ using TSeriesOnGetMarkText = TClosure<TChartSeries*, int, AnsiString&>;
 // Sender, ValueIndex, Button, Shift, X, Y.
 using TSeriesClick = TClosure<TChartSeries*, int, TMouseButton, TShiftState, int, int>;
 
-// Content flags of the point block.
-constexpr Byte dsNotMandatory = 1;
-constexpr Byte dsColors = 2;
-constexpr Byte dsLabels = 4;
-constexpr Byte dsMarkPositions = 8;
+// The optional contents of a series' points, in the order of the point
+// block's flag bits.
+enum PlotFormatFlags { tfNoMandatory, tfColor, tfLabel, tfMarkPosition };
+KW_ENUM_INFO(PlotFormatFlags, tfNoMandatory, tfColor, tfLabel, tfMarkPosition)
+using PlotFormatFlag = TSet<PlotFormatFlags>;
+// Content flags of the point block: the bits of PlotFormatFlag.
+constexpr Byte dsNotMandatory = 1 << tfNoMandatory;
+constexpr Byte dsColors = 1 << tfColor;
+constexpr Byte dsLabels = 1 << tfLabel;
+constexpr Byte dsMarkPositions = 1 << tfMarkPosition;
+inline PlotFormatFlag PlotFormatFlagOf(Byte Bits) { return PlotFormatFlag::FromBits(Bits & 15u); }
 // Bytes of one stored mark position.
 constexpr int PlotMarkPositionSize = 34;
 
@@ -587,6 +593,8 @@ public:
     virtual TColor GetValueColor(int Index) const;
     void SetValueColor(int Index, TColor Color);
     TColor ValueColor(int Index) const { return GetValueColor(Index); }
+    // The point's own stored colour; clPlotColor without one.
+    TColor InternalColor(int Index) const;
     bool IsNull(int Index) const { return GetValueColor(Index) == clNone; }
     void SetNull(int Index, bool Null = true) { SetValueColor(Index, Null ? clNone : clPlotAuto); }
     void ColorRange(TChartValueList* ValueList, double FromValue, double ToValue, TColor Color);
@@ -607,6 +615,9 @@ public:
     TChartValueList* YValues() const { return FY; }
     void SetXValues(TChartValueList* Value);
     void SetYValues(TChartValueList* Value);
+    // Copies Value into one of the series' own lists (the setters of the
+    // value lists a series type publishes).
+    void SetChartValueList(TChartValueList* AList, TChartValueList* Value);
     TChartValueLists& ValueLists() { return FValueLists; }
     TChartValueLists& ValuesList() { return FValueLists; }
     virtual TChartValueList* GetYValueList(const AnsiString& AName);
@@ -711,6 +722,10 @@ public:
     int CalcXSizeValue(double Value);
     int CalcYSizeValue(double Value);
     double XScreenToValue(int ScreenPos);
+    // The values under the mouse (the chart's cursor position), and the point
+    // there (-1 for none).
+    void GetCursorValues(double& X, double& Y);
+    int GetCursorValueIndex();
     double YScreenToValue(int ScreenPos);
 
     // --- drawn range and order
@@ -875,6 +890,11 @@ private:
 
 // The content flags a series' point block gets (every point is looked at).
 Byte SeriesGuessContents(TChartSeries* Series);
+// The series keeps a colour per point.
+bool HasColors(TChartSeries* Series);
+// The series has points whose X values are not simply 0, 1, 2, ... (every
+// point is looked at, as for the point block).
+bool HasNoMandatoryValues(TChartSeries* Series);
 
 // ---------------------------------------------------------------------------
 // Functions: compute a series' points from other series.
@@ -1607,6 +1627,8 @@ public:
     TChartAxis* Bottom() const;
     TChartAxis* Depth() const;
     TChartAxis* DepthTop() const;
+    // The chart's depth axis, whose CalcPosValue turns a Z value into a depth.
+    TChartDepthAxis* GetDepthAxis() const;
     bool FastCalc() const { return FFastCalc; }
     void SetFastCalc(bool Value);
     bool Behind() const;
