@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <deque>
 #include <mutex>
 #include <optional>
@@ -428,10 +429,27 @@ TFileStamp StampOf(const std::string& path) {
     return stamp;
 }
 
+// File times move in coarse steps: a second change soon after the one the
+// stamp saw may leave size and times as they were. While the stamp is that
+// fresh the file's bytes are compared with the ones the tree came from.
+constexpr long long RacyWindowNs = 50'000'000;
+
+long long NowNs() {
+    struct timespec now;
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
+}
+
+bool IsRacy(const TFileStamp& stamp) {
+    return stamp.Exists && NowNs() - std::max(stamp.Modified, stamp.Changed) < RacyWindowNs;
+}
+
 struct TStoreCache {
     bool Valid = false;
     std::string Path;  // the OS path it was read from
     TFileStamp Stamp;
+    bool Racy = false;
+    std::string Bytes;  // what the tree came from, while the stamp is racy
     TRegTree Tree;
     long Reads = 0;
 };
@@ -449,10 +467,16 @@ TRegTree* ReadStore() {
     const AnsiString fileName = RegistryFileName();
     const std::string path = OsFileName(fileName);
     const TFileStamp stamp = StampOf(path);
-    if (cache.Valid && cache.Path == path && cache.Stamp == stamp) return &cache.Tree;
-    cache.Valid = false;
+    const bool same = cache.Valid && cache.Path == path && cache.Stamp == stamp;
+    if (same && !cache.Racy) return &cache.Tree;
     int error = 0;
     const auto bytes = ReadFileBytes(fileName, &error);
+    if (same && bytes && *bytes == cache.Bytes) {
+        cache.Racy = IsRacy(stamp);
+        if (!cache.Racy) cache.Bytes = std::string();
+        return &cache.Tree;
+    }
+    cache.Valid = false;
     ++cache.Reads;
     cache.Tree = Parse(bytes ? *bytes : std::string());
     if (!bytes && error != ENOENT) {
@@ -462,6 +486,8 @@ TRegTree* ReadStore() {
     }
     cache.Path = path;
     cache.Stamp = stamp;
+    cache.Racy = IsRacy(stamp);
+    cache.Bytes = cache.Racy && bytes ? *bytes : std::string();
     cache.Valid = true;
     return &cache.Tree;
 }
@@ -501,6 +527,8 @@ void SaveTree(const TRegTree& tree) {
     if (&tree == &cache.Tree) {
         cache.Path = OsFileName(fileName);
         cache.Stamp = StampOf(cache.Path);
+        cache.Racy = IsRacy(cache.Stamp);
+        cache.Bytes = cache.Racy ? std::move(out) : std::string();
         cache.Valid = cache.Stamp.Exists;
     }
 }

@@ -59,8 +59,8 @@ public:
 // ("" returns to the default).
 AnsiString RegistryFileName();
 void SetRegistryFileName(const AnsiString& fileName);
-// How often this process has read the store file: it is read again only when
-// it changed (another program wrote it) since it was last read or written.
+// How often this process has read the store file into its tree: only when the
+// file changed (another program wrote it) since it was last read or written.
 long RegistryFileReads();
 
 class TRegistry {
