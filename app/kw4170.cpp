@@ -13,6 +13,7 @@
 #include "chart/engine/PlotEngine.h"
 #include "chart/engine/PlotFunctions.h"
 #include "chart/engine/PlotProcs.h"
+#include "chart/editors/PlotEditPro.h"
 #include "chart/functions/CurvFitt.h"
 #include "chart/functions/PlotCCIFunction.h"
 #include "chart/functions/PlotCLVFunction.h"
@@ -54,6 +55,7 @@ int main(int, char**) {
                          {"PlotTools", &PlotToolsInitialization, &PlotToolsFinalization},
                          {"PlotXML", &PlotXMLInitialization, &PlotXMLFinalization},
                          {"PlotExport", &PlotExportInitialization, &PlotExportFinalization},
+                         {"PlotEditPro", &PlotEditProInitialization, &PlotEditProFinalization},
                          {"PlotBubble", &PlotBubbleInitialization, &PlotBubbleFinalization},
                          {"PlotGantt", &PlotGanttInitialization, &PlotGanttFinalization},
                          {"PlotArrow", &PlotArrowInitialization, &PlotArrowFinalization},

@@ -9,6 +9,7 @@
 #include "platform/rtl/DateUtils.h"
 #include "platform/rtl/Math.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/services/Printers.h"
 #include "platform/win/WinUser.h"
 
 #include <algorithm>
@@ -1053,9 +1054,27 @@ void TChartSeries::ChangeInternalColor(TColor Value) {
 
 void TChartSeries::SetColorEachPoint(bool Value) { SetBooleanProperty(FColorEachPoint, Value); }
 
-void TChartSeries::SetXValues(TChartValueList* Value) {
-    FX->Assign(Value);
+void TChartSeries::SetXValues(TChartValueList* Value) { SetChartValueList(FX, Value); }
+void TChartSeries::SetChartValueList(TChartValueList* AList, TChartValueList* Value) {
+    AList->Assign(Value);
     Repaint();
+}
+
+TColor TChartSeries::InternalColor(int Index) const {
+    if (!FHasPointColors || Index < 0 || Index >= static_cast<int>(FPointColors.size())) return clPlotColor;
+    return FPointColors[static_cast<size_t>(Index)];
+}
+
+void TChartSeries::GetCursorValues(double& X, double& Y) {
+    const TPoint p = FParentChart ? FParentChart->GetCursorPos() : TPoint();
+    X = XScreenToValue(p.x);
+    Y = YScreenToValue(p.y);
+}
+
+int TChartSeries::GetCursorValueIndex() {
+    if (!FParentChart) return -1;
+    const TPoint p = FParentChart->GetCursorPos();
+    return Clicked(p.x, p.y);
 }
 void TChartSeries::SetYValues(TChartValueList* Value) {
     FY->Assign(Value);
@@ -1935,6 +1954,17 @@ void TChartSeries::DefineProperties(TFiler* Filer) {
 
 // Every point is looked at: a difference after the first ten thousand would
 // otherwise be lost when the block is written.
+bool HasColors(TChartSeries* Series) { return Series->HasPointColors(); }
+
+bool HasNoMandatoryValues(TChartSeries* Series) {
+    const int n = Series->Count();
+    if (n == 0) return false;
+    const double* v = Series->NotMandatoryValueList()->Values();
+    for (int t = 0; t < n; ++t)
+        if (v[t] != t) return true;
+    return false;
+}
+
 Byte SeriesGuessContents(TChartSeries* Series) {
     Byte flags = 0;
     const int n = Series->Count();
@@ -3299,6 +3329,50 @@ TSeriesGroup::TSeriesGroup(TCollection* Collection) : TCollectionItem(Collection
     FSeries = new TCustomSeriesList(chart);
 }
 TSeriesGroup::~TSeriesGroup() { delete FSeries; }
+void TSeriesGroup::Assign(TPersistent* Source) {
+    if (auto* g = dynamic_cast<TSeriesGroup*>(Source)) {
+        Name = g->Name;
+        SetSeries(*g->FSeries);
+        FPendingNames = g->FPendingNames;
+        FHasPendingNames = g->FHasPendingNames;
+        return;
+    }
+    TCollectionItem::Assign(Source);
+}
+void TSeriesGroup::DefineProperties(TFiler* Filer) {
+    TCollectionItem::DefineProperties(Filer);
+    Filer->DefineProperty(
+        "Series",
+        [this](TReader* r) {
+            FPendingNames.clear();
+            FHasPendingNames = true;
+            r->ReadListBegin();
+            while (!r->EndOfList()) FPendingNames.push_back(r->ReadString());
+            r->ReadListEnd();
+        },
+        [this](TWriter* w) {
+            w->WriteListBegin();
+            for (int t = 0; t < FSeries->Count(); ++t) w->WriteString((*FSeries)[t]->Name());
+            w->WriteListEnd();
+        },
+        FSeries->Count() > 0);
+}
+// A name that no series of the chart has is left out.
+void TSeriesGroup::ResolveSeriesNames() {
+    if (!FHasPendingNames) return;
+    FHasPendingNames = false;
+    const std::vector<AnsiString> names = std::move(FPendingNames);
+    FPendingNames.clear();
+    TCustomAxisPanel* chart = FSeries->Owner();
+    if (!chart) return;
+    FSeries->Clear();
+    for (const AnsiString& name : names)
+        for (int t = 0; t < chart->SeriesCount(); ++t)
+            if (SameText(chart->GetSeries(t)->Name(), name)) {
+                FSeries->Add(chart->GetSeries(t));
+                break;
+            }
+}
 void TSeriesGroup::SetSeries(const TCustomSeriesList& List) {
     FSeries->Clear();
     for (int t = 0; t < List.Count(); ++t) FSeries->Add(List[t]);
@@ -3313,6 +3387,21 @@ TSeriesGroupActive TSeriesGroup::Active() const {
 void TSeriesGroup::SetActive(TSeriesGroupActive Value) {
     if (Value == gaSome || Value == Active()) return;
     for (int t = 0; t < FSeries->Count(); ++t) (*FSeries)[t]->SetActive(Value == gaYes);
+}
+
+KW_IMPLEMENT_CLASS(TCustomSeriesList)
+void TCustomSeriesList::DescribeClass(TClassBuilder<TCustomSeriesList>&) {}
+KW_IMPLEMENT_CLASS(TChartSeriesList)
+void TChartSeriesList::DescribeClass(TClassBuilder<TChartSeriesList>& c) {
+    c.Property("Groups", &TChartSeriesList::Groups, &TChartSeriesList::SetGroups).Stored(&TChartSeriesList::HasGroups);
+}
+// The groups only: the series themselves belong to the chart.
+void TChartSeriesList::Assign(TPersistent* Source) {
+    if (auto* list = dynamic_cast<TChartSeriesList*>(Source)) {
+        FGroups->Assign(list->FGroups);
+        return;
+    }
+    TCustomSeriesList::Assign(Source);
 }
 
 KW_IMPLEMENT_CLASS(TSeriesGroups)
@@ -3362,6 +3451,7 @@ TChartAxis* TChartAxes::Right() const { return FChart->RightAxis(); }
 TChartAxis* TChartAxes::Bottom() const { return FChart->BottomAxis(); }
 TChartAxis* TChartAxes::Depth() const { return FChart->DepthAxis(); }
 TChartAxis* TChartAxes::DepthTop() const { return FChart->DepthTopAxis(); }
+TChartDepthAxis* TChartAxes::GetDepthAxis() const { return FChart->DepthAxis(); }
 void TChartAxes::SetFastCalc(bool Value) {
     FFastCalc = Value;
     for (TChartAxis* a : FItems) a->SetCalcPosValue();
@@ -3409,6 +3499,7 @@ void TCustomAxisPanel::DescribeClass(TClassBuilder<TCustomAxisPanel>& c) {
     c.Property("Page", &P::Page, &P::SetPage).Default(1);
     c.Property("RightAxis", &P::RightAxis, &P::SetRightAxis);
     c.Property("ScaleLastPage", &P::ScaleLastPage, &P::SetScaleLastPage).Default(true);
+    c.Property("SeriesList", &P::SeriesList, &P::SetSeriesList);
     c.Property("TopAxis", &P::TopAxis, &P::SetTopAxis);
     c.Property("View3DWalls", &P::View3DWalls, &P::SetView3DWalls).Default(true);
     c.Property("OnPageChange", &P::OnPageChange);
@@ -3741,7 +3832,25 @@ void TCustomAxisPanel::SetColorPaletteIndex(int Value) {
     Invalidate();
 }
 
-void TCustomAxisPanel::BroadcastSeriesEvent(TChartSeries*, TChartSeriesEvent) {}
+KW_IMPLEMENT_CLASS(TPlotSeriesEvent)
+void TPlotSeriesEvent::DescribeClass(TClassBuilder<TPlotSeriesEvent>&) {}
+KW_IMPLEMENT_CLASS(TChartChangePage)
+void TChartChangePage::DescribeClass(TClassBuilder<TChartChangePage>&) {}
+
+// Data changes come at every refresh: without listeners no event is made.
+void TCustomAxisPanel::BroadcastSeriesEvent(TChartSeries* Series, TChartSeriesEvent Event) {
+    if (Listeners()->Count() == 0) return;
+    TPlotSeriesEvent event;
+    event.Event = Event;
+    event.Series = Series;
+    BroadcastPlotEvent(&event);
+}
+
+void TCustomAxisPanel::BroadcastPlotEventClass(TClass EventClass) {
+    if (!EventClass || !EventClass->CanCreateObject()) return;
+    std::unique_ptr<TObject> object(EventClass->CreateObject());
+    if (auto* event = dynamic_cast<TPlotEvent*>(object.get())) BroadcastPlotEvent(event);
+}
 
 void TCustomAxisPanel::CheckDatasource(TChartSeries* ASeries) {
     if (ASeries->ComponentState().Contains(csLoading)) return;
@@ -3793,6 +3902,7 @@ void TCustomAxisPanel::SetPage(int Value) {
     Value = std::max(1, std::min(Value, NumPages()));
     if (Value == FPage) return;
     SetIntegerProperty(FPage, Value);
+    BroadcastPlotEventClass(TChartChangePage::StaticClass());
     OnPageChange(this);
 }
 
@@ -3800,6 +3910,35 @@ void TCustomAxisPanel::SetMaxPointsPerPage(int Value) {
     if (Value < 0) throw ChartException(PlotMsg_MaxPointsPerPage);
     SetIntegerProperty(FMaxPointsPerPage, Value);
     if (NumPages() < FPage) SetPage(NumPages());
+    BroadcastPlotEventClass(TChartChangePage::StaticClass());
+}
+
+void TCustomAxisPanel::PrintPages(int FromPage, int ToPage) {
+    TPrinter* printer = Printer();
+    if (!Name().IsEmpty()) printer->Title = Name();
+    printer->BeginDoc();
+    try {
+        if (ToPage == 0) ToPage = NumPages();
+        if (FromPage == 0) FromPage = 1;
+        const int shown = FPage;
+        try {
+            const TRect R = ChartPrintRect();
+            for (int p = FromPage; p <= ToPage; ++p) {
+                SetPage(p);
+                PrintPartial(R);
+                if (p < ToPage) printer->NewPage();
+            }
+        } catch (...) {
+            SetPage(shown);
+            throw;
+        }
+        SetPage(shown);
+    } catch (...) {
+        printer->Abort();
+        if (printer->Printing()) printer->EndDoc();
+        throw;
+    }
+    printer->EndDoc();
 }
 
 int TCustomAxisPanel::NumPages() {
@@ -3882,6 +4021,7 @@ void TCustomAxisPanel::Assign(TPersistent* Source) {
 
 void TCustomAxisPanel::Loaded() {
     TCustomPlotPanelExtended::Loaded();
+    for (int t = 0; t < FSeriesList->Groups()->Count(); ++t) FSeriesList->Groups()->Get(t)->ResolveSeriesNames();
     for (int t = 0; t < FAxes->Count(); ++t) FAxes->Get(t)->SetCalcPosValue();
 }
 

@@ -540,11 +540,17 @@ using TSeriesOnGetMarkText = TClosure<TChartSeries*, int, AnsiString&>;
 // Sender, ValueIndex, Button, Shift, X, Y.
 using TSeriesClick = TClosure<TChartSeries*, int, TMouseButton, TShiftState, int, int>;
 
-// Content flags of the point block.
-constexpr Byte dsNotMandatory = 1;
-constexpr Byte dsColors = 2;
-constexpr Byte dsLabels = 4;
-constexpr Byte dsMarkPositions = 8;
+// The optional contents of a series' points, in the order of the point
+// block's flag bits.
+enum PlotFormatFlags { tfNoMandatory, tfColor, tfLabel, tfMarkPosition };
+KW_ENUM_INFO(PlotFormatFlags, tfNoMandatory, tfColor, tfLabel, tfMarkPosition)
+using PlotFormatFlag = TSet<PlotFormatFlags>;
+// Content flags of the point block: the bits of PlotFormatFlag.
+constexpr Byte dsNotMandatory = 1 << tfNoMandatory;
+constexpr Byte dsColors = 1 << tfColor;
+constexpr Byte dsLabels = 1 << tfLabel;
+constexpr Byte dsMarkPositions = 1 << tfMarkPosition;
+inline PlotFormatFlag PlotFormatFlagOf(Byte Bits) { return PlotFormatFlag::FromBits(Bits & 15u); }
 // Bytes of one stored mark position.
 constexpr int PlotMarkPositionSize = 34;
 
@@ -587,6 +593,8 @@ public:
     virtual TColor GetValueColor(int Index) const;
     void SetValueColor(int Index, TColor Color);
     TColor ValueColor(int Index) const { return GetValueColor(Index); }
+    // The point's own stored colour; clPlotColor without one.
+    TColor InternalColor(int Index) const;
     bool IsNull(int Index) const { return GetValueColor(Index) == clNone; }
     void SetNull(int Index, bool Null = true) { SetValueColor(Index, Null ? clNone : clPlotAuto); }
     void ColorRange(TChartValueList* ValueList, double FromValue, double ToValue, TColor Color);
@@ -607,6 +615,9 @@ public:
     TChartValueList* YValues() const { return FY; }
     void SetXValues(TChartValueList* Value);
     void SetYValues(TChartValueList* Value);
+    // Copies Value into one of the series' own lists (the setters of the
+    // value lists a series type publishes).
+    void SetChartValueList(TChartValueList* AList, TChartValueList* Value);
     TChartValueLists& ValueLists() { return FValueLists; }
     TChartValueLists& ValuesList() { return FValueLists; }
     virtual TChartValueList* GetYValueList(const AnsiString& AName);
@@ -711,6 +722,10 @@ public:
     int CalcXSizeValue(double Value);
     int CalcYSizeValue(double Value);
     double XScreenToValue(int ScreenPos);
+    // The values under the mouse (the chart's cursor position), and the point
+    // there (-1 for none).
+    void GetCursorValues(double& X, double& Y);
+    int GetCursorValueIndex();
     double YScreenToValue(int ScreenPos);
 
     // --- drawn range and order
@@ -875,6 +890,11 @@ private:
 
 // The content flags a series' point block gets (every point is looked at).
 Byte SeriesGuessContents(TChartSeries* Series);
+// The series keeps a colour per point.
+bool HasColors(TChartSeries* Series);
+// The series has points whose X values are not simply 0, 1, 2, ... (every
+// point is looked at, as for the point block).
+bool HasNoMandatoryValues(TChartSeries* Series);
 
 // ---------------------------------------------------------------------------
 // Functions: compute a series' points from other series.
@@ -1509,7 +1529,8 @@ std::vector<TClass>& PlotSources();
 
 // ---------------------------------------------------------------------------
 // Engine lists.
-class TCustomSeriesList {
+class TCustomSeriesList : public TPersistent {
+    KW_CLASS(TCustomSeriesList, TPersistent)
 public:
     explicit TCustomSeriesList(TCustomAxisPanel* AOwner = nullptr) : FOwner(AOwner) {}
     virtual ~TCustomSeriesList() = default;
@@ -1550,9 +1571,16 @@ public:
     void SetActive(TSeriesGroupActive Value);
     void Show() { SetActive(gaYes); }
     void Hide() { SetActive(gaNo); }
+    void Assign(TPersistent* Source) override;
+    // The members are stored by name ("Series", only when there are any) and
+    // found among the chart's series when the chart has loaded.
+    void DefineProperties(TFiler* Filer) override;
+    void ResolveSeriesNames();
 
 private:
     TCustomSeriesList* FSeries;
+    std::vector<AnsiString> FPendingNames;
+    bool FHasPendingNames = false;
 };
 
 class TSeriesGroups : public TOwnedCollection {
@@ -1563,11 +1591,16 @@ public:
     int Contains(TChartSeries* Series) const;
 };
 
+// Published by the chart as "SeriesList": its groups survive a save.
 class TChartSeriesList : public TCustomSeriesList {
+    KW_CLASS(TChartSeriesList, TCustomSeriesList)
 public:
     explicit TChartSeriesList(TCustomAxisPanel* AOwner);
     ~TChartSeriesList() override;
     TSeriesGroups* Groups() const { return FGroups; }
+    void SetGroups(TSeriesGroups* Value) { FGroups->Assign(Value); }
+    bool HasGroups() const { return FGroups->Count() > 0; }
+    void Assign(TPersistent* Source) override;
     TSeriesGroup* AddGroup(const AnsiString& Name);
     bool AllActive() const;
     bool GetAllActive() const { return AllActive(); }
@@ -1598,6 +1631,8 @@ public:
     TChartAxis* Bottom() const;
     TChartAxis* Depth() const;
     TChartAxis* DepthTop() const;
+    // The chart's depth axis, whose CalcPosValue turns a Z value into a depth.
+    TChartDepthAxis* GetDepthAxis() const;
     bool FastCalc() const { return FFastCalc; }
     void SetFastCalc(bool Value);
     bool Behind() const;
@@ -1634,6 +1669,23 @@ public:
 // ---------------------------------------------------------------------------
 // The axis panel: a chart panel with series, axes and paging.
 enum TChartSeriesEvent { seAdd, seRemove, seChangeTitle, seChangeColor, seSwap, seChangeActive, seDataChanged };
+
+// Sent to the panel's listeners when a series is added, removed, renamed,
+// recoloured, swapped (no series), switched on or off, or its data changed.
+class TPlotSeriesEvent : public TPlotEvent {
+    KW_CLASS(TPlotSeriesEvent, TPlotEvent)
+public:
+    TPlotSeriesEvent() = default;
+    TChartSeriesEvent Event = seAdd;
+    TChartSeries* Series = nullptr;
+};
+
+// Sent to the panel's listeners when the page shown or the paging changes.
+class TChartChangePage : public TPlotEvent {
+    KW_CLASS(TChartChangePage, TPlotEvent)
+public:
+    TChartChangePage() = default;
+};
 using TAxisOnGetLabel = TClosure<TChartAxis*, TChartSeries*, int, AnsiString&>;
 using TAxisOnGetNextLabel = TClosure<TChartAxis*, int, double&, bool&>;
 
@@ -1648,6 +1700,7 @@ public:
     TChartSeries* GetSeries(int Index) const { return FSeriesList->Get(Index); }
     TChartSeries* Series(int Index) const { return GetSeries(Index); }
     TChartSeriesList* SeriesList() const { return FSeriesList; }
+    void SetSeriesList(TChartSeriesList* Value) { FSeriesList->Assign(Value); }
     int CountActiveSeries() const;
     TChartSeries* AddSeries(TChartSeries* ASeries);
     TChartSeries* AddSeries(TClass SeriesClass);
@@ -1723,6 +1776,9 @@ public:
 
     // --- events to listeners and designer
     virtual void BroadcastSeriesEvent(TChartSeries* Series, TChartSeriesEvent Event);
+    // Makes an event of that class (a TPlotEvent descendant), sends it to the
+    // listeners and frees it.
+    void BroadcastPlotEventClass(TClass EventClass);
     TPlotCustomDesigner* Designer = nullptr;
     void RefreshDesigner() { if (Designer) Designer->Refresh(); }
 
@@ -1744,6 +1800,10 @@ public:
     bool ScaleLastPage() const { return FScaleLastPage; }
     void SetScaleLastPage(bool Value) { SetBooleanProperty(FScaleLastPage, Value); }
     virtual int NumPages();
+    // Prints pages FromPage to ToPage (0: the first / the last), one sheet
+    // each, in one print job named after the chart; the page shown is
+    // restored, and a failure aborts the job.
+    void PrintPages(int FromPage = 0, int ToPage = 0);
 
     // --- 3D
     int Chart3DPercent() const { return FChart3DPercent; }

@@ -989,6 +989,19 @@ int TCustomSeries::Clicked(int X, int Y) {
 }
 
 // --- legend ----------------------------------------------------------------------
+void PlotPointerDrawLegend(TSeriesPointer* Pointer, TColor AColor, const TRect& Rect, bool DrawPen) {
+    TChartSeries* series = Pointer ? Pointer->Series() : nullptr;
+    TCanvas3D* c = series && series->ParentChart() ? series->ParentChart()->Canvas3D() : nullptr;
+    if (!c) return;
+    Pointer->PrepareCanvas(c, AColor);
+    const int w = Rect.Width(), h = Rect.Height();
+    const int hs = std::min(Pointer->HorizSize(), DrawPen ? w / 3 : w / 2 + 1);
+    const int vs = std::min(Pointer->VertSize(), DrawPen ? h / 3 : h / 2 + 1);
+    int cx, cy;
+    RectCenter(Rect, cx, cy);
+    Pointer->DrawPointer(c, false, cx, cy, hs, vs, AColor, Pointer->Style());
+}
+
 void TCustomSeries::DrawLegendShape(int ValueIndex, const TRect& Rect) {
     TCanvas3D* c = Canvas3D();
     if (!c) return;
@@ -1002,20 +1015,8 @@ void TCustomSeries::DrawLegendShape(int ValueIndex, const TRect& Rect) {
             if (!symbolPen) LinePrepareCanvas(c, color);
             c->DoHorizLine(Rect.Left, Rect.Right, midY);
         }
-        FPointer->PrepareCanvas(c, color);
-        const int w = Rect.Width(), h = Rect.Height();
-        int hs, vs;
         // A visible symbol pen leaves room for itself: a third of the symbol.
-        if ((symbolPen ? symbolPen : LinePen())->Visible()) {
-            hs = std::min(FPointer->HorizSize(), w / 3);
-            vs = std::min(FPointer->VertSize(), h / 3);
-        } else {
-            hs = std::min(FPointer->HorizSize(), w / 2 + 1);
-            vs = std::min(FPointer->VertSize(), h / 2 + 1);
-        }
-        int cx, cy;
-        RectCenter(Rect, cx, cy);
-        FPointer->DrawPointer(c, false, cx, cy, hs, vs, color, FPointer->Style());
+        PlotPointerDrawLegend(FPointer, color, Rect, (symbolPen ? symbolPen : LinePen())->Visible());
     } else if (!FDrawLine || FDrawArea) {
         TChartSeries::DrawLegendShape(ValueIndex, Rect);
     } else if (Is3D()) {

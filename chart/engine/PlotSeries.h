@@ -105,6 +105,11 @@ private:
     int FVertSize = 4;
 };
 
+// A pointer as a legend symbol, centred in Rect on its series' chart canvas:
+// with a visible pen (a line drawn through it) it takes at most a third of
+// the rectangle, else at most half.
+void PlotPointerDrawLegend(TSeriesPointer* Pointer, TColor AColor, const TRect& Rect, bool DrawPen);
+
 // A pointer with an arrow: a line or arrow from an origin to a target, with
 // the marker at the target.
 class TCallout : public TSeriesPointer {

@@ -238,6 +238,7 @@ void TControl::DescribeClass(TClassBuilder<TControl>& c) {
     c.Property("Enabled", &TControl::Enabled, &TControl::SetEnabled).Default(true);
     c.Property("Font", &TControl::Font);
     c.Property("Hint", &TControl::Hint, &TControl::SetHint);
+    c.Property("HelpContext", &TControl::HelpContext).Default(0);
     c.Property("ParentColor", &TControl::ParentColor, &TControl::SetParentColor).Default(true);
     c.Property("ParentFont", &TControl::ParentFont, &TControl::SetParentFont).Default(true);
     c.Property("PopupMenu", &TControl::PopupMenu, &TControl::SetPopupMenu);
