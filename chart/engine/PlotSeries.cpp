@@ -28,6 +28,134 @@ int RoundInt(double v) {
 }  // namespace
 
 // ---------------------------------------------------------------------------
+// Long lines.
+bool PlotLineColumnReduction = true;
+
+bool PlotPenDrawsThinSolid(TChartPen* Pen) {
+    if (!Pen->Visible()) return true;
+    return Pen->Style() == psSolid && Pen->Width() <= 1 && !Pen->SmallDots() && Pen->Mode() == pmCopy;
+}
+
+void TColumnPolyline::MoveTo(int X, int Y) {
+    if (FStarted && X == FX && Y == FLast.Y) return;
+    Finish();
+    FCanvas->MoveTo(X, Y);
+    FStarted = true;
+    FX = X;
+    FCount = 1;
+    FLow = FHigh = FLast = TVertex{0, Y};
+    FOff = TVertex{-1, 0};
+}
+
+void TColumnPolyline::LineTo(int X, int Y) {
+    if (FStarted && X == FX) {
+        const long long k = FCount++;
+        if (Y < FLow.Y) FLow = TVertex{k, Y};
+        if (Y > FHigh.Y) FHigh = TVertex{k, Y};
+        if (Y != FLast.Y) FOff = FLast;
+        FLast = TVertex{k, Y};
+        return;
+    }
+    if (FStarted) Flush(false);
+    FCanvas->LineTo(X, Y);
+    FStarted = true;
+    FX = X;
+    FCount = 1;
+    FLow = FHigh = FLast = TVertex{0, Y};
+    FOff = TVertex{-1, 0};
+}
+
+void TColumnPolyline::Finish() {
+    if (!FStarted) return;
+    Flush(true);
+    FStarted = false;
+}
+
+// The run's first vertex is drawn already. A segment out of the column starts
+// on the last vertex's pixel; without one, that pixel is inked only when the
+// line left the end height after reaching it, which the last vertex off that
+// height keeps true.
+void TColumnPolyline::Flush(bool LineEnds) {
+    if (FCount <= 1) return;
+    TVertex v[4] = {FLow, FHigh, FLast, FOff};
+    const int n = LineEnds && FOff.K > 0 ? 4 : 3;
+    std::sort(v, v + n, [](const TVertex& a, const TVertex& b) { return a.K < b.K; });
+    long long drawn = 0;
+    for (int t = 0; t < n; ++t) {
+        if (v[t].K <= drawn) continue;
+        FCanvas->LineTo(FX, v[t].Y);
+        drawn = v[t].K;
+    }
+}
+
+namespace {
+// The axis turns values into pixels by a monotone rule, so the lowest and
+// highest value of a run are its lowest and highest pixel, and the points of
+// one pixel column of sorted values are consecutive.
+bool MonotoneAxis(const TChartAxis* A) {
+    if (!A || A->Logarithmic() || A->IsDepth) return false;
+    if (A->ScaleRangeIsZero) return true;
+    return std::isfinite(A->PixelsPerValue) && A->PixelsPerValue != 0 && std::isfinite(A->ScaleMinimum);
+}
+}  // namespace
+
+bool PlotVisitColumnPoints(TChartAxis* Horiz, TChartAxis* Vert, const double* Xs, const double* Ys, int From, int To,
+                           const std::function<void(int)>& Visit) {
+    if (!MonotoneAxis(Horiz) || !MonotoneAxis(Vert)) return false;
+    int i = From;
+    while (i <= To) {
+        const int px = Horiz->CalcXPosValue(Xs[i]);
+        // The run's end: gallop, then halve. lo is in the run, hi is not.
+        long long lo = i, hi = static_cast<long long>(To) + 1, step = 1;
+        while (lo + step <= To) {
+            if (Horiz->CalcXPosValue(Xs[lo + step]) != px) {
+                hi = lo + step;
+                break;
+            }
+            lo += step;
+            step *= 2;
+        }
+        while (hi - lo > 1) {
+            const long long mid = lo + (hi - lo) / 2;
+            if (Horiz->CalcXPosValue(Xs[mid]) == px) lo = mid;
+            else hi = mid;
+        }
+        const int j = static_cast<int>(lo);
+        if (j == To || j - i < 4) {
+            for (int k = i; k <= j; ++k) Visit(k);
+            i = j + 1;
+            continue;
+        }
+        double low = Ys[i], high = Ys[i];
+        int iLow = i, iHigh = i;
+        bool nan = std::isnan(low);
+        for (int k = i + 1; k <= j; ++k) {
+            const double v = Ys[k];
+            if (v < low) {
+                low = v;
+                iLow = k;
+            } else if (v > high) {
+                high = v;
+                iHigh = k;
+            } else if (v != v) {
+                nan = true;
+            }
+        }
+        if (nan) {
+            for (int k = i; k <= j; ++k) Visit(k);
+        } else {
+            const int a = std::min(iLow, iHigh), b = std::max(iLow, iHigh);
+            Visit(i);
+            if (a != i) Visit(a);
+            if (b != a && b != i) Visit(b);
+            if (j != b) Visit(j);
+        }
+        i = j + 1;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------
 // Pointer.
 KW_IMPLEMENT_CLASS(TSeriesPointer)
 void TSeriesPointer::DescribeClass(TClassBuilder<TSeriesPointer>& c) {
@@ -829,6 +957,84 @@ void TCustomSeries::DrawAreaUnderSegment(const TPoint& P, int P0, const TPoint& 
     }
 }
 
+// A 2D line in one colour with no pointers, drawn with a thin solid pen:
+// runs of points in one pixel column can be drawn through the few points
+// that add pixels (the point series and its kinds draw each point their way).
+bool TCustomSeries::CanDrawColumns() {
+    return PlotLineColumnReduction && FParentChart && Canvas3D() && !Is3D() && FDrawLine && !FDrawArea &&
+           !(FPointer->Visible() && !FPointerHidden) && !(ColorEachPoint() && FColorEachLine) &&
+           !dynamic_cast<TPointSeries*>(this) && PlotPenDrawsThinSolid(DrawLinePen());
+}
+
+// What DrawValue draws for every point of a plain 2D line, with runs of
+// points in one pixel column reduced to those that add pixels.
+void TCustomSeries::DrawColumns() {
+    TCanvas3D* c = Canvas3D();
+    if (FirstDrawnIndex < 0) return;
+    const bool forward = DrawValuesForward();
+    const int firstShown = forward ? FirstDrawnIndex : LastDrawnIndex;
+    const int lastShown = forward ? LastDrawnIndex : FirstDrawnIndex;
+    const TColor lineColor = DrawSeriesColor();
+    // Points are null through their own colour or a colourless series.
+    const bool mayBeNull = HasPointColors() || GetSeriesColor() == clNone || FPassColor == clNone;
+    TColumnPolyline line(c);
+    bool prepared = false;
+    auto segment = [&](int PX, int PY, int QX, int QY) {
+        if (PX == QX && PY == QY) return;
+        if (!prepared) {
+            LinePrepareCanvas(c, lineColor);
+            prepared = true;
+        }
+        line.MoveTo(PX, PY);
+        if (FStairs) {
+            if (FInvertedStairs) line.LineTo(PX, QY);
+            else line.LineTo(QX, PY);
+        }
+        line.LineTo(QX, QY);
+    };
+    int prevX = 0, prevY = 0;
+    bool prevNull = true;
+    auto point = [&](int i) {
+        const bool isNull = mayBeNull && GetValueColor(i) == clNone;
+        const int x = CalcXPos(i), y = CalcYPos(i);
+        if (prevNull) {
+            prevX = x;
+            prevY = y;
+        }
+        if (i == firstShown) {
+            if (i == FirstDrawnIndex && i > 0 && !isNull && !IsNull(i - 1)) {
+                TChartAxis* h = GetHorizAxis();
+                const TRect& r = FParentChart->ChartRect;
+                const int edgeX = (h && h->Inverted()) ? r.Right : r.Left;
+                segment(edgeX, FStairs ? CalcYPos(i - 1) : InterpolatedEdgeY(i, edgeX), x, y);
+            }
+        } else if (!isNull) {
+            segment(prevX, prevY, x, y);
+        }
+        prevX = x;
+        prevY = y;
+        prevNull = isNull;
+    };
+    const bool visited = forward && !mayBeNull && !IsStacking() && XValues()->Order == loAscending &&
+                         PlotVisitColumnPoints(GetHorizAxis(), GetVertAxis(), XValues()->Values(),
+                                               YValues()->Values(), FirstDrawnIndex, LastDrawnIndex, point);
+    if (!visited) {
+        if (forward)
+            for (int i = FirstDrawnIndex; i <= LastDrawnIndex; ++i) point(i);
+        else
+            for (int i = LastDrawnIndex; i >= FirstDrawnIndex; --i) point(i);
+    }
+    line.Finish();
+    // The state a pass point by point leaves behind.
+    const TColor lastColor = GetValueColor(lastShown);
+    if (c->Brush()->Color() != lastColor) c->Brush()->SetColor(lastColor);
+    FPreparedLineColor = prepared ? lineColor : clNone;
+    FPrevX = prevX;
+    FPrevY = prevY;
+    FPrevColor = lastColor;
+    FPrevIndex = lastShown;
+}
+
 void TCustomSeries::DrawAllValues() {
     FPrevColor = clNone;
     FPreparedLineColor = clNone;
@@ -850,7 +1056,8 @@ void TCustomSeries::DrawAllValues() {
         FPassColor = FShadow->Color();
         FPointerHidden = true;
         try {
-            TChartSeries::DrawAllValues();
+            if (CanDrawColumns()) DrawColumns();
+            else TChartSeries::DrawAllValues();
         } catch (...) {
             shift(-hs, -vs);
             FPassColor = clPlotAuto;
@@ -882,7 +1089,8 @@ void TCustomSeries::DrawAllValues() {
         FPreparedLineColor = clNone;
         FPrevColor = clNone;
     }
-    TChartSeries::DrawAllValues();
+    if (CanDrawColumns()) DrawColumns();
+    else TChartSeries::DrawAllValues();
 }
 
 // --- layout ----------------------------------------------------------------------

@@ -164,6 +164,59 @@ using TOnClickPointer = TClosure<TCustomSeries*, int, int, int>;
 // The handler sets Style for the point (it starts as the pointer's own style).
 using TOnGetPointerStyle = TClosure<TChartSeries*, int, TSeriesPointerStyle&>;
 
+// ---------------------------------------------------------------------------
+// Long lines. A 1-pixel solid line drawn in the copy mode through points that
+// share a pixel column inks that column between their lowest and highest
+// pixel, plus the segments into and out of it. So the first, lowest, highest
+// and last point of each run of points in one column draw the same pixels as
+// all of them, and millions of points cost a few segments per column.
+
+// Long lines are drawn through the points each column needs; off, every
+// segment is drawn (the two pictures are compared by the tests).
+extern bool PlotLineColumnReduction;
+
+// The pen draws each pixel of a segment once, in one colour, whatever came
+// before: solid, one pixel wide, copy mode (or hidden: nothing drawn).
+bool PlotPenDrawsThinSolid(TChartPen* Pen);
+
+// A polyline in 2D canvas coordinates that keeps, of each run of vertices in
+// one pixel column, only those that add pixels: the first, the lowest, the
+// highest and the last, and where the line ends in that column, also the last
+// vertex off the end height (whether the end pixel is inked depends on it).
+class TColumnPolyline {
+public:
+    explicit TColumnPolyline(TCanvas3D* ACanvas) : FCanvas(ACanvas) {}
+    TColumnPolyline(const TColumnPolyline&) = delete;
+    TColumnPolyline& operator=(const TColumnPolyline&) = delete;
+    // Starts a new line at (X, Y) (nothing when the line already stands there).
+    void MoveTo(int X, int Y);
+    void LineTo(int X, int Y);
+    // Draws what the last column still holds; the line then ends.
+    void Finish();
+
+private:
+    struct TVertex {
+        long long K;   // order in the run
+        int Y;
+    };
+    void Flush(bool LineEnds);
+
+    TCanvas3D* FCanvas;
+    bool FStarted = false;
+    int FX = 0;            // the run's column
+    long long FCount = 0;  // vertices in the run (the first already drawn)
+    TVertex FLow{0, 0}, FHigh{0, 0}, FLast{0, 0}, FOff{-1, 0};
+};
+
+// Visits, in ascending order, the points of From .. To that a line through
+// them needs under the column rule, given X sorted ascending and both axes
+// linear: per run of points in one pixel column the first, the lowest, the
+// highest and the last; every point of the last column (the line ends there)
+// and of a column holding a NaN. False (nothing visited) when the axes do not
+// allow it.
+bool PlotVisitColumnPoints(TChartAxis* Horiz, TChartAxis* Vert, const double* Xs, const double* Ys, int From, int To,
+                           const std::function<void(int)>& Visit);
+
 class TCustomLineSeries : public TChartSeries {
     KW_CLASS(TCustomLineSeries, TChartSeries)
 public:
@@ -279,6 +332,8 @@ private:
     double StackedMax(double BaseMax);
     double StackedMin(double BaseMin);
     int InterpolatedEdgeY(int ValueIndex, int EdgeX);
+    bool CanDrawColumns();
+    void DrawColumns();
 
     TChartBrush* FAreaBrush;
     TColor FAreaColor = clPlotAuto;
