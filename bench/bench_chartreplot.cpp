@@ -72,29 +72,6 @@ struct PeerPlot : BenchPeerPlot {
 };
 #endif
 
-// Median microseconds of each of two calls, timed in alternating blocks of
-// five warm calls (each block after two untimed ones): a machine busier in
-// one part of the run weighs on both alike.
-std::pair<double, double> AlternatingMedians(const std::function<void()>& a, const std::function<void()>& b, int runs) {
-    constexpr int kBlock = 5, kBlockWarmUps = 2;
-    std::vector<double> ta, tb;
-    auto block = [](const std::function<void()>& f, std::vector<double>& times) {
-        for (int t = 0; t < kBlockWarmUps; ++t) f();
-        for (int t = 0; t < kBlock; ++t) {
-            const auto start = std::chrono::steady_clock::now();
-            f();
-            times.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
-        }
-    };
-    while (int(ta.size()) < runs) {
-        block(a, ta);
-        block(b, tb);
-    }
-    std::sort(ta.begin(), ta.end());
-    std::sort(tb.begin(), tb.end());
-    return {ta[ta.size() / 2], tb[tb.size() / 2]};
-}
-
 // One reading added to the live chart on the shown main-window-sized form,
 // and the repaint it asks for done and shown.
 double LiveAddPoint() {

@@ -243,7 +243,7 @@ void TFastLineSeries::DrawColumns(TCanvas3D* Canvas, TChartAxis* H, TChartAxis* 
         oldX = x;
         oldY = y;
     };
-    if (mayBeNull || XValues()->Order != loAscending || !PlotVisitColumnPoints(H, V, xs, ys, First, Last, point))
+    if (mayBeNull || XValues()->Order != loAscending || !PlotVisitColumnPoints(H, V, xs, ys, First, Last, YSummary(), point))
         for (int i = First; i <= Last; ++i) point(i);
     line.Finish();
     FOldX = oldX;

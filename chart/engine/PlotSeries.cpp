@@ -89,6 +89,113 @@ void TColumnPolyline::Flush(bool LineEnds) {
 }
 
 namespace {
+constexpr int kPyramidBlock = 32, kPyramidFan = 8;
+// Below this many points a column is read whole: the summary would not pay.
+constexpr int kPyramidMinimumCount = 1 << 16;
+constexpr int kPyramidMinimumRun = 4 * kPyramidBlock;
+}  // namespace
+
+void TValuePyramid::Fold(TEntry& E, const TEntry& Part) {
+    if (E.LowAt < 0) return;
+    if (Part.LowAt < 0) {
+        E.LowAt = E.HighAt = -1;
+        return;
+    }
+    if (Part.Low < E.Low) {
+        E.Low = Part.Low;
+        E.LowAt = Part.LowAt;
+    }
+    if (Part.High > E.High) {
+        E.High = Part.High;
+        E.HighAt = Part.HighAt;
+    }
+}
+
+void TValuePyramid::Update(const TChartValueList* List) {
+    const int n = List->Count();
+    if (List != FList || List->Changes() != FChanges || n < FCount) {
+        FLevels.clear();
+        FList = List;
+        FChanges = List->Changes();
+        FCount = 0;
+    }
+    if (n == FCount) return;
+    const double* v = List->Values();
+    if (FLevels.empty()) FLevels.emplace_back();
+    std::vector<TEntry>& base = FLevels[0];
+    base.reserve(static_cast<size_t>(n / kPyramidBlock + 1));
+    for (int i = FCount; i < n; ++i) {
+        const TEntry e = std::isnan(v[i]) ? TEntry{0, 0, -1, -1} : TEntry{v[i], v[i], i, i};
+        if (i % kPyramidBlock == 0) base.push_back(e);
+        else Fold(base.back(), e);
+    }
+    // Each level above: the entries over the blocks that changed.
+    size_t changed = static_cast<size_t>(FCount / kPyramidBlock);
+    for (size_t level = 1; FLevels[level - 1].size() > static_cast<size_t>(kPyramidFan); ++level) {
+        if (FLevels.size() <= level) FLevels.emplace_back();
+        const std::vector<TEntry>& below = FLevels[level - 1];
+        std::vector<TEntry>& here = FLevels[level];
+        changed /= kPyramidFan;
+        here.resize((below.size() + kPyramidFan - 1) / kPyramidFan);
+        for (size_t e = changed; e < here.size(); ++e) {
+            const size_t from = e * kPyramidFan, to = std::min(below.size(), from + kPyramidFan);
+            here[e] = below[from];
+            for (size_t c = from + 1; c < to; ++c) Fold(here[e], below[c]);
+        }
+    }
+    FCount = n;
+}
+
+// Entries First .. Last of a level, through the level above where it covers
+// whole groups of them.
+void TValuePyramid::TakeEntries(size_t Level, long long First, long long Last, TEntry& Acc) const {
+    const std::vector<TEntry>& here = FLevels[Level];
+    if (Level + 1 < FLevels.size() && Last - First + 1 >= 2 * kPyramidFan) {
+        while (First % kPyramidFan != 0) Fold(Acc, here[static_cast<size_t>(First++)]);
+        while ((Last + 1) % kPyramidFan != 0) Fold(Acc, here[static_cast<size_t>(Last--)]);
+        TakeEntries(Level + 1, First / kPyramidFan, (Last + 1) / kPyramidFan - 1, Acc);
+        return;
+    }
+    for (long long e = First; e <= Last; ++e) Fold(Acc, here[static_cast<size_t>(e)]);
+}
+
+bool TValuePyramid::Extremes(const double* Values, int From, int To, int& Low, int& High) const {
+    TEntry acc = std::isnan(Values[From]) ? TEntry{0, 0, -1, -1} : TEntry{Values[From], Values[From], From, From};
+    auto values = [&](int a, int b) {
+        for (int i = a; i <= b && acc.LowAt >= 0; ++i)
+            Fold(acc, std::isnan(Values[i]) ? TEntry{0, 0, -1, -1} : TEntry{Values[i], Values[i], i, i});
+    };
+    const int b0 = From / kPyramidBlock, b1 = To / kPyramidBlock;
+    if (FLevels.empty() || To >= FCount || b1 - b0 < 2) {
+        values(From + 1, To);
+    } else {
+        values(From + 1, (b0 + 1) * kPyramidBlock - 1);
+        values(b1 * kPyramidBlock, To);
+        if (acc.LowAt >= 0) TakeEntries(0, b0 + 1, b1 - 1, acc);
+    }
+    if (acc.LowAt < 0) return false;
+    Low = acc.LowAt;
+    High = acc.HighAt;
+    return true;
+}
+
+size_t TValuePyramid::MemoryBytes() const {
+    size_t bytes = 0;
+    for (const auto& level : FLevels) bytes += level.capacity() * sizeof(TEntry);
+    return bytes;
+}
+
+const TValuePyramid* TCustomLineSeries::YSummary() {
+    if (Count() < kPyramidMinimumCount) {
+        FYSummary.reset();
+        return nullptr;
+    }
+    if (!FYSummary) FYSummary = std::make_unique<TValuePyramid>();
+    FYSummary->Update(YValues());
+    return FYSummary.get();
+}
+
+namespace {
 // The axis turns values into pixels by a monotone rule, so the lowest and
 // highest value of a run are its lowest and highest pixel, and the points of
 // one pixel column of sorted values are consecutive.
@@ -100,7 +207,7 @@ bool MonotoneAxis(const TChartAxis* A) {
 }  // namespace
 
 bool PlotVisitColumnPoints(TChartAxis* Horiz, TChartAxis* Vert, const double* Xs, const double* Ys, int From, int To,
-                           const std::function<void(int)>& Visit) {
+                           const TValuePyramid* YSummary, const std::function<void(int)>& Visit) {
     if (!MonotoneAxis(Horiz) || !MonotoneAxis(Vert)) return false;
     int i = From;
     while (i <= To) {
@@ -129,16 +236,20 @@ bool PlotVisitColumnPoints(TChartAxis* Horiz, TChartAxis* Vert, const double* Xs
         double low = Ys[i], high = Ys[i];
         int iLow = i, iHigh = i;
         bool nan = std::isnan(low);
-        for (int k = i + 1; k <= j; ++k) {
-            const double v = Ys[k];
-            if (v < low) {
-                low = v;
-                iLow = k;
-            } else if (v > high) {
-                high = v;
-                iHigh = k;
-            } else if (v != v) {
-                nan = true;
+        if (YSummary && j - i >= kPyramidMinimumRun) {
+            nan = !YSummary->Extremes(Ys, i, j, iLow, iHigh);
+        } else {
+            for (int k = i + 1; k <= j; ++k) {
+                const double v = Ys[k];
+                if (v < low) {
+                    low = v;
+                    iLow = k;
+                } else if (v > high) {
+                    high = v;
+                    iHigh = k;
+                } else if (v != v) {
+                    nan = true;
+                }
             }
         }
         if (nan) {
@@ -1017,7 +1128,7 @@ void TCustomSeries::DrawColumns() {
     };
     const bool visited = forward && !mayBeNull && !IsStacking() && XValues()->Order == loAscending &&
                          PlotVisitColumnPoints(GetHorizAxis(), GetVertAxis(), XValues()->Values(),
-                                               YValues()->Values(), FirstDrawnIndex, LastDrawnIndex, point);
+                                               YValues()->Values(), FirstDrawnIndex, LastDrawnIndex, YSummary(), point);
     if (!visited) {
         if (forward)
             for (int i = FirstDrawnIndex; i <= LastDrawnIndex; ++i) point(i);

@@ -208,14 +208,42 @@ private:
     TVertex FLow{0, 0}, FHigh{0, 0}, FLast{0, 0}, FOff{-1, 0};
 };
 
+// The lowest and highest value, and where they are, of each block of 32
+// values of a list, of each 8 such blocks, and so on up: a column of a long
+// line is answered from a few blocks instead of all its values. Values
+// appended to the list are folded in at the next update; any other change
+// of the list rebuilds it. It takes about a tenth of the values' memory.
+class TValuePyramid {
+public:
+    // Brings the summary up to the list.
+    void Update(const TChartValueList* List);
+    // The indexes of a lowest and of a highest value of From .. To, or false
+    // when a NaN lies there.
+    bool Extremes(const double* Values, int From, int To, int& Low, int& High) const;
+    size_t MemoryBytes() const;
+
+private:
+    struct TEntry {
+        double Low, High;
+        int LowAt, HighAt;   // -1: a NaN lies in the block
+    };
+    static void Fold(TEntry& E, const TEntry& Part);
+    void TakeEntries(size_t Level, long long First, long long Last, TEntry& Acc) const;
+
+    std::vector<std::vector<TEntry>> FLevels;
+    const TChartValueList* FList = nullptr;
+    unsigned FChanges = 0;
+    int FCount = 0;   // values summarised
+};
+
 // Visits, in ascending order, the points of From .. To that a line through
 // them needs under the column rule, given X sorted ascending and both axes
 // linear: per run of points in one pixel column the first, the lowest, the
 // highest and the last; every point of the last column (the line ends there)
-// and of a column holding a NaN. False (nothing visited) when the axes do not
-// allow it.
+// and of a column holding a NaN. The summary of the Y values, when given,
+// answers long columns. False (nothing visited) when the axes do not allow it.
 bool PlotVisitColumnPoints(TChartAxis* Horiz, TChartAxis* Vert, const double* Xs, const double* Ys, int From, int To,
-                           const std::function<void(int)>& Visit);
+                           const TValuePyramid* YSummary, const std::function<void(int)>& Visit);
 
 class TCustomLineSeries : public TChartSeries {
     KW_CLASS(TCustomLineSeries, TChartSeries)
@@ -225,6 +253,14 @@ public:
     TChartPen* LinePen() const { return Pen(); }
     TChartPen* GetLinePen() const { return Pen(); }
     void SetLinePen(TChartPen* Value) { SetPen(Value); }
+
+protected:
+    // The summary of the Y values that long lines with sorted X are drawn
+    // from, brought up to date; none for a short series.
+    const TValuePyramid* YSummary();
+
+private:
+    std::unique_ptr<TValuePyramid> FYSummary;
 };
 
 class TCustomSeries : public TCustomLineSeries {

@@ -98,6 +98,17 @@ std::vector<Shape> Shapes() {
         return Sample{double(i), y, false};
     });
     s->y0 = 0, s->y1 = 1;
+    // Long enough for the summary of the Y values to answer the columns.
+    s = add("long, spikes and NaN", 200000, [&](int i) {
+        const double u = unit(rnd);
+        const double y = u < 0.00001 ? std::numeric_limits<double>::quiet_NaN()
+                         : u < 0.001  ? 50 * (unit(rnd) - 0.5)
+                                      : std::sin(i * 1e-4) + 0.1 * unit(rnd);
+        return Sample{double(i), y, false};
+    });
+    s->y0 = -3, s->y1 = 3;
+    s = add("long, scrolled", 300000, [&](int i) { return Sample{i * 0.5, std::sin(i * 1e-3) * unit(rnd), false}; });
+    s->x0 = 20000.25, s->x1 = 120000;
     return shapes;
 }
 
@@ -146,45 +157,67 @@ struct Drawing {
     int lines = 0;   // drawing calls on the bitmap's canvas
 };
 
-Drawing Draw(const Shape& shape, const Kind& kind, bool reduce) {
-    auto bitmap = std::make_unique<TBitmap>();
-    bitmap->SetPixelFormat(pf32bit);
-    bitmap->SetSize(kW, kH);
-    std::unique_ptr<TComponent> owner(new TComponent(nullptr));
-    auto* chart = new WallsPanel(owner.get());
-    chart->SetView3D(false);
-    chart->SetAxisVisible(false);
-    auto& canvas = *static_cast<TPlotCanvas3D*>(chart->Canvas3D());
-    canvas.SetUseBuffer(false);
-    TChartSeries* series = kind.make(owner.get());
-    chart->AddSeries(series);
-    series->SetSeriesColor(clBlue);
-    if (!shape.sorted) series->XValues()->Order = loNone;
-    for (const Sample& p : shape.points) {
-        if (p.null) series->AddNullXY(p.x, p.y);
-        else series->AddXY(p.x, p.y);
+// A chart of one series on a bitmap, drawn either way.
+struct Plot {
+    std::unique_ptr<TBitmap> bitmap = std::make_unique<TBitmap>();
+    std::unique_ptr<TComponent> owner{new TComponent(nullptr)};
+    WallsPanel* chart = new WallsPanel(owner.get());
+    TChartSeries* series;
+
+    Plot(const Shape& shape, const Kind& kind) {
+        bitmap->SetPixelFormat(pf32bit);
+        bitmap->SetSize(kW, kH);
+        chart->SetView3D(false);
+        chart->SetAxisVisible(false);
+        static_cast<TPlotCanvas3D*>(chart->Canvas3D())->SetUseBuffer(false);
+        series = kind.make(owner.get());
+        chart->AddSeries(series);
+        series->SetSeriesColor(clBlue);
+        if (!shape.sorted) series->XValues()->Order = loNone;
+        for (const Sample& p : shape.points) {
+            if (p.null) series->AddNullXY(p.x, p.y);
+            else series->AddXY(p.x, p.y);
+        }
+        if (shape.x1 > shape.x0) chart->BottomAxis()->SetMinMax(shape.x0, shape.x1);
+        if (shape.y1 > shape.y0) chart->LeftAxis()->SetMinMax(shape.y0, shape.y1);
+        chart->BottomAxis()->SetInverted(kind.invertX);
+        chart->LeftAxis()->SetInverted(kind.invertY);
     }
-    if (shape.x1 > shape.x0) chart->BottomAxis()->SetMinMax(shape.x0, shape.x1);
-    if (shape.y1 > shape.y0) chart->LeftAxis()->SetMinMax(shape.y0, shape.y1);
-    chart->BottomAxis()->SetInverted(kind.invertX);
-    chart->LeftAxis()->SetInverted(kind.invertY);
-    bitmap->Canvas()->Brush()->SetColor(clWhite);
-    bitmap->Canvas()->FillRect(TRect(0, 0, kW, kH));
-    canvas.InitWindow(bitmap->Canvas(), chart->View3DOptions(), clWhite, false, TRect(0, 0, kW, kH));
-    canvas.ResetState();
-    chart->ChartBounds = TRect(0, 0, kW, kH);
-    Counter counter;
-    bitmap->Canvas()->OnChange = TNotifyEvent(&counter, &Counter::Hit);
-    const bool saved = PlotLineColumnReduction;
-    PlotLineColumnReduction = reduce;
-    chart->InternalDraw(TRect(0, 0, kW, kH));
-    PlotLineColumnReduction = saved;
-    bitmap->Canvas()->OnChange = nullptr;
-    Drawing d;
-    d.lines = counter.hits;
-    for (int y = 0; y < kH; ++y)
-        for (int x = 0; x < kW; ++x) d.picture.push_back(bitmap->Canvas()->Pixels(x, y));
-    return d;
+    Drawing Draw(bool reduce) {
+        auto& canvas = *static_cast<TPlotCanvas3D*>(chart->Canvas3D());
+        bitmap->Canvas()->Brush()->SetColor(clWhite);
+        bitmap->Canvas()->FillRect(TRect(0, 0, kW, kH));
+        canvas.InitWindow(bitmap->Canvas(), chart->View3DOptions(), clWhite, false, TRect(0, 0, kW, kH));
+        canvas.ResetState();
+        chart->ChartBounds = TRect(0, 0, kW, kH);
+        Counter counter;
+        bitmap->Canvas()->OnChange = TNotifyEvent(&counter, &Counter::Hit);
+        const bool saved = PlotLineColumnReduction;
+        PlotLineColumnReduction = reduce;
+        chart->InternalDraw(TRect(0, 0, kW, kH));
+        PlotLineColumnReduction = saved;
+        bitmap->Canvas()->OnChange = nullptr;
+        Drawing d;
+        d.lines = counter.hits;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) d.picture.push_back(bitmap->Canvas()->Pixels(x, y));
+        return d;
+    }
+};
+
+Drawing Draw(const Shape& shape, const Kind& kind, bool reduce) { return Plot(shape, kind).Draw(reduce); }
+
+// Where two pictures differ: the count and the first pixel.
+std::string Difference(const Drawing& a, const Drawing& b) {
+    int differ = 0, firstAt = -1;
+    for (size_t t = 0; t < a.picture.size() && t < b.picture.size(); ++t)
+        if (a.picture[t] != b.picture[t]) {
+            if (firstAt < 0) firstAt = static_cast<int>(t);
+            ++differ;
+        }
+    if (differ == 0) return "";
+    return std::to_string(differ) + " pixels, first at (" + std::to_string(firstAt % kW) + ", " +
+           std::to_string(firstAt / kW) + ")";
 }
 
 int Count(const std::vector<TColor>& picture, TColor c) {
@@ -203,13 +236,7 @@ TEST(PlotSeriesColumns, EveryDataShapeDrawsTheSamePixelsAsEverySegment) {
             const Drawing reduced = Draw(shape, kind, true);
             const std::string what = std::string(kind.name) + " / " + shape.name;
             ASSERT_EQ(reduced.picture.size(), full.picture.size());
-            int differ = 0, firstAt = -1;
-            for (size_t t = 0; t < full.picture.size(); ++t)
-                if (full.picture[t] != reduced.picture[t]) {
-                    if (firstAt < 0) firstAt = static_cast<int>(t);
-                    ++differ;
-                }
-            EXPECT_EQ(differ, 0) << what << ": first at (" << firstAt % kW << ", " << firstAt / kW << ")";
+            EXPECT_EQ(Difference(reduced, full), "") << what;
             // The pictures are not empty, and the dense ones took fewer segments.
             EXPECT_GT(Count(full.picture, clBlue), 100) << what;
             EXPECT_LE(reduced.lines, full.lines) << what;
@@ -266,5 +293,43 @@ TEST(PlotSeriesColumns, TheEndPixelOfTheLastColumnFollowsTheWholeRun) {
             EXPECT_TRUE(Draw(shape, kind, true).picture == Draw(shape, kind, false).picture)
                 << kind.name << " / " << c.name;
         }
+    }
+}
+
+// The summary of a long series follows what happens to its values: points
+// appended between drawings, values changed, inserted, deleted, cleared.
+TEST(PlotSeriesColumns, ALongLineFollowsAppendsAndChangesOfItsValues) {
+    Shape shape{"long noise", {}};
+    std::mt19937 rnd(11);
+    std::uniform_real_distribution<double> unit(0, 1);
+    for (int i = 0; i < 100000; ++i) shape.points.push_back(Sample{double(i), unit(rnd), false});
+    shape.x0 = 0, shape.x1 = 130000, shape.y0 = -1, shape.y1 = 2;
+    for (const Kind& kind : {Kind{"line", Make<TLineSeries>()}, Kind{"fast line", Make<TFastLineSeries>()}}) {
+        Plot p(shape, kind);
+        TChartSeries* s = p.series;
+        auto same = [&](const char* step) {
+            const Drawing reduced = p.Draw(true);
+            EXPECT_EQ(Difference(reduced, p.Draw(false)), "") << kind.name << " / " << step;
+            EXPECT_GT(Count(reduced.picture, clBlue), 100) << kind.name << " / " << step;
+        };
+        same("drawn");
+        for (int i = 100000; i < 120000; ++i) {
+            s->AddXY(i, unit(rnd) * 0.5);
+            if (i % 5000 == 0) same("appended");
+        }
+        same("appended");
+        s->YValues()->SetValue(50000, 1.9);
+        same("a value raised");
+        s->SetYValue(70000, -0.9);
+        same("a value lowered");
+        s->AddXY(30000.5, 1.95);   // into the middle: X stays sorted
+        same("inserted");
+        s->Delete(50000);
+        same("deleted");
+        s->YValues()->Scroll();
+        same("scrolled");
+        s->Clear();
+        for (int i = 0; i < 90000; ++i) s->AddXY(i, unit(rnd) - 0.5);
+        same("cleared and filled again");
     }
 }
