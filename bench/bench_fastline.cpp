@@ -20,6 +20,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <algorithm>
 
 namespace {
 
@@ -84,10 +86,17 @@ double AppendMicros(long n) {
 
 }  // namespace
 
-int main() {
+// "bench_fastline draw N [runs]" times our redraw of N points alone, for a profiler.
+int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     InitApplication();
     Application->Initialize();
+    if (argc > 2 && std::strcmp(argv[1], "draw") == 0) {
+        OurChart c(std::atol(argv[2]));
+        const int runs = argc > 3 ? std::max(1, std::atoi(argv[3])) : 41;
+        std::printf("fast line replot 800x600, %s points: %.0f us\n", argv[2], MedianMicros([&] { c.Draw(); }, runs));
+        return 0;
+    }
     const double goals[] = {0.5, 0.3, 0.1};
     int g = 0;
     for (long n : {100000L, 1000000L, 10000000L}) {

@@ -39,7 +39,7 @@ bool PlotPenDrawsThinSolid(TChartPen* Pen) {
 void TColumnPolyline::MoveTo(int X, int Y) {
     if (FStarted && X == FX && Y == FLast.Y) return;
     Finish();
-    FCanvas->MoveTo(X, Y);
+    FPoints.assign(1, TPoint(X, Y));
     FStarted = true;
     FX = X;
     FCount = 1;
@@ -48,7 +48,11 @@ void TColumnPolyline::MoveTo(int X, int Y) {
 }
 
 void TColumnPolyline::LineTo(int X, int Y) {
-    if (FStarted && X == FX) {
+    if (!FStarted) {
+        MoveTo(X, Y);
+        return;
+    }
+    if (X == FX) {
         const long long k = FCount++;
         if (Y < FLow.Y) FLow = TVertex{k, Y};
         if (Y > FHigh.Y) FHigh = TVertex{k, Y};
@@ -56,9 +60,8 @@ void TColumnPolyline::LineTo(int X, int Y) {
         FLast = TVertex{k, Y};
         return;
     }
-    if (FStarted) Flush(false);
-    FCanvas->LineTo(X, Y);
-    FStarted = true;
+    Flush(false);
+    Add(X, Y);
     FX = X;
     FCount = 1;
     FLow = FHigh = FLast = TVertex{0, Y};
@@ -68,10 +71,26 @@ void TColumnPolyline::LineTo(int X, int Y) {
 void TColumnPolyline::Finish() {
     if (!FStarted) return;
     Flush(true);
+    Emit();
+    FCanvas->MoveTo(FX, FLast.Y);
     FStarted = false;
 }
 
-// The run's first vertex is drawn already. A segment out of the column starts
+void TColumnPolyline::Add(int X, int Y) {
+    FPoints.emplace_back(X, Y);
+    // A long line goes out in pieces that share their end vertex.
+    if (FPoints.size() >= 4096) {
+        Emit();
+        FPoints.assign(1, TPoint(X, Y));
+    }
+}
+
+void TColumnPolyline::Emit() {
+    if (FPoints.size() >= 2) FCanvas->Polyline(FPoints);
+    FPoints.clear();
+}
+
+// The run's first vertex is kept already. A segment out of the column starts
 // on the last vertex's pixel; without one, that pixel is inked only when the
 // line left the end height after reaching it, which the last vertex off that
 // height keeps true.
@@ -80,11 +99,11 @@ void TColumnPolyline::Flush(bool LineEnds) {
     TVertex v[4] = {FLow, FHigh, FLast, FOff};
     const int n = LineEnds && FOff.K > 0 ? 4 : 3;
     std::sort(v, v + n, [](const TVertex& a, const TVertex& b) { return a.K < b.K; });
-    long long drawn = 0;
+    long long kept = 0;
     for (int t = 0; t < n; ++t) {
-        if (v[t].K <= drawn) continue;
-        FCanvas->LineTo(FX, v[t].Y);
-        drawn = v[t].K;
+        if (v[t].K <= kept) continue;
+        Add(FX, v[t].Y);
+        kept = v[t].K;
     }
 }
 
@@ -92,7 +111,7 @@ namespace {
 constexpr int kPyramidBlock = 32, kPyramidFan = 8;
 // Below this many points a column is read whole: the summary would not pay.
 constexpr int kPyramidMinimumCount = 1 << 16;
-constexpr int kPyramidMinimumRun = 4 * kPyramidBlock;
+constexpr int kPyramidMinimumRun = 2 * kPyramidBlock;
 }  // namespace
 
 void TValuePyramid::Fold(TEntry& E, const TEntry& Part) {
@@ -159,19 +178,36 @@ void TValuePyramid::TakeEntries(size_t Level, long long First, long long Last, T
     for (long long e = First; e <= Last; ++e) Fold(Acc, here[static_cast<size_t>(e)]);
 }
 
+namespace {
+// The lowest and highest of Values[A .. B] folded into E; false on a NaN.
+bool ScanExtremes(const double* Values, int A, int B, double& Low, int& LowAt, double& High, int& HighAt) {
+    for (int i = A; i <= B; ++i) {
+        const double v = Values[i];
+        if (v < Low) {
+            Low = v;
+            LowAt = i;
+        } else if (v > High) {
+            High = v;
+            HighAt = i;
+        } else if (v != v) {
+            return false;
+        }
+    }
+    return true;
+}
+}  // namespace
+
 bool TValuePyramid::Extremes(const double* Values, int From, int To, int& Low, int& High) const {
-    TEntry acc = std::isnan(Values[From]) ? TEntry{0, 0, -1, -1} : TEntry{Values[From], Values[From], From, From};
-    auto values = [&](int a, int b) {
-        for (int i = a; i <= b && acc.LowAt >= 0; ++i)
-            Fold(acc, std::isnan(Values[i]) ? TEntry{0, 0, -1, -1} : TEntry{Values[i], Values[i], i, i});
-    };
+    if (std::isnan(Values[From])) return false;
+    TEntry acc{Values[From], Values[From], From, From};
     const int b0 = From / kPyramidBlock, b1 = To / kPyramidBlock;
     if (FLevels.empty() || To >= FCount || b1 - b0 < 2) {
-        values(From + 1, To);
+        if (!ScanExtremes(Values, From + 1, To, acc.Low, acc.LowAt, acc.High, acc.HighAt)) return false;
     } else {
-        values(From + 1, (b0 + 1) * kPyramidBlock - 1);
-        values(b1 * kPyramidBlock, To);
-        if (acc.LowAt >= 0) TakeEntries(0, b0 + 1, b1 - 1, acc);
+        if (!ScanExtremes(Values, From + 1, (b0 + 1) * kPyramidBlock - 1, acc.Low, acc.LowAt, acc.High, acc.HighAt) ||
+            !ScanExtremes(Values, b1 * kPyramidBlock, To, acc.Low, acc.LowAt, acc.High, acc.HighAt))
+            return false;
+        TakeEntries(0, b0 + 1, b1 - 1, acc);
     }
     if (acc.LowAt < 0) return false;
     Low = acc.LowAt;
@@ -210,11 +246,19 @@ bool PlotVisitColumnPoints(TChartAxis* Horiz, TChartAxis* Vert, const double* Xs
                            const TValuePyramid* YSummary, const std::function<void(int)>& Visit) {
     if (!MonotoneAxis(Horiz) || !MonotoneAxis(Vert)) return false;
     int i = From;
+    long long run = 1;   // the last run's length: the next one is likely as long
     while (i <= To) {
         const int px = Horiz->CalcXPosValue(Xs[i]);
-        // The run's end: gallop, then halve. lo is in the run, hi is not.
+        // The run's end: tried at the last run's length, then galloped to and
+        // halved. lo is in the run, hi is not.
         long long lo = i, hi = static_cast<long long>(To) + 1, step = 1;
-        while (lo + step <= To) {
+        const long long guess = i + run - 1;
+        if (run > 1 && guess <= To) {
+            if (Horiz->CalcXPosValue(Xs[guess]) == px) lo = guess;
+            else hi = guess;
+        }
+        const long long end = static_cast<long long>(To) + 1;
+        while (hi == end && lo + step <= To) {
             if (Horiz->CalcXPosValue(Xs[lo + step]) != px) {
                 hi = lo + step;
                 break;
@@ -228,6 +272,7 @@ bool PlotVisitColumnPoints(TChartAxis* Horiz, TChartAxis* Vert, const double* Xs
             else hi = mid;
         }
         const int j = static_cast<int>(lo);
+        run = j - i + 1;
         if (j == To || j - i < 4) {
             for (int k = i; k <= j; ++k) Visit(k);
             i = j + 1;

@@ -183,6 +183,8 @@ bool PlotPenDrawsThinSolid(TChartPen* Pen);
 // one pixel column, only those that add pixels: the first, the lowest, the
 // highest and the last, and where the line ends in that column, also the last
 // vertex off the end height (whether the end pixel is inked depends on it).
+// The vertices kept go to the canvas as polylines, which draw each segment as
+// a line to it would; the pen ends where the last line to would leave it.
 class TColumnPolyline {
 public:
     explicit TColumnPolyline(TCanvas3D* ACanvas) : FCanvas(ACanvas) {}
@@ -190,6 +192,7 @@ public:
     TColumnPolyline& operator=(const TColumnPolyline&) = delete;
     // Starts a new line at (X, Y) (nothing when the line already stands there).
     void MoveTo(int X, int Y);
+    // A line from the last vertex (the first call is a MoveTo).
     void LineTo(int X, int Y);
     // Draws what the last column still holds; the line then ends.
     void Finish();
@@ -200,8 +203,11 @@ private:
         int Y;
     };
     void Flush(bool LineEnds);
+    void Add(int X, int Y);
+    void Emit();
 
     TCanvas3D* FCanvas;
+    TPointArray FPoints;   // kept vertices not yet drawn
     bool FStarted = false;
     int FX = 0;            // the run's column
     long long FCount = 0;  // vertices in the run (the first already drawn)
