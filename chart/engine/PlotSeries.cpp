@@ -179,19 +179,39 @@ void TValuePyramid::TakeEntries(size_t Level, long long First, long long Last, T
 }
 
 namespace {
-// The lowest and highest of Values[A .. B] folded into E; false on a NaN.
+// Folds the lowest and highest of Values[A .. B] (and where they first are)
+// into Low and High; false on a NaN. The values are read without branches,
+// two at a time; the places are looked up afterwards, only when they win.
 bool ScanExtremes(const double* Values, int A, int B, double& Low, int& LowAt, double& High, int& HighAt) {
-    for (int i = A; i <= B; ++i) {
-        const double v = Values[i];
-        if (v < Low) {
-            Low = v;
-            LowAt = i;
-        } else if (v > High) {
-            High = v;
-            HighAt = i;
-        } else if (v != v) {
-            return false;
-        }
+    if (A > B) return true;
+    double lo0 = Values[A], lo1 = lo0, hi0 = lo0, hi1 = lo0;
+    bool nan = false;
+    int i = A;
+    for (; i < B; i += 2) {
+        const double a = Values[i], b = Values[i + 1];
+        lo0 = a < lo0 ? a : lo0;
+        lo1 = b < lo1 ? b : lo1;
+        hi0 = a > hi0 ? a : hi0;
+        hi1 = b > hi1 ? b : hi1;
+        nan |= (a != a) | (b != b);
+    }
+    if (i == B) {
+        const double a = Values[i];
+        lo0 = a < lo0 ? a : lo0;
+        hi0 = a > hi0 ? a : hi0;
+        nan |= a != a;
+    }
+    if (nan) return false;
+    const double lo = lo1 < lo0 ? lo1 : lo0, hi = hi1 > hi0 ? hi1 : hi0;
+    if (lo < Low) {
+        Low = lo;
+        LowAt = A;
+        while (Values[LowAt] != lo) ++LowAt;
+    }
+    if (hi > High) {
+        High = hi;
+        HighAt = A;
+        while (Values[HighAt] != hi) ++HighAt;
     }
     return true;
 }
@@ -280,31 +300,21 @@ bool PlotVisitColumnPoints(TChartAxis* Horiz, TChartAxis* Vert, const double* Xs
         }
         double low = Ys[i], high = Ys[i];
         int iLow = i, iHigh = i;
-        bool nan = std::isnan(low);
-        if (YSummary && j - i >= kPyramidMinimumRun) {
-            nan = !YSummary->Extremes(Ys, i, j, iLow, iHigh);
-        } else {
-            for (int k = i + 1; k <= j; ++k) {
-                const double v = Ys[k];
-                if (v < low) {
-                    low = v;
-                    iLow = k;
-                } else if (v > high) {
-                    high = v;
-                    iHigh = k;
-                } else if (v != v) {
-                    nan = true;
-                }
-            }
-        }
+        bool nan;
+        if (YSummary && j - i >= kPyramidMinimumRun) nan = !YSummary->Extremes(Ys, i, j, iLow, iHigh);
+        else nan = std::isnan(low) || !ScanExtremes(Ys, i + 1, j, low, iLow, high, iHigh);
         if (nan) {
             for (int k = i; k <= j; ++k) Visit(k);
         } else {
-            const int a = std::min(iLow, iHigh), b = std::max(iLow, iHigh);
+            // A segment leaves the column from its last point, so the two
+            // extremes may come in either order: the shorter way is taken.
+            const double first = Ys[i], last = Ys[j], lo = Ys[iLow], hi = Ys[iHigh];
+            const bool lowFirst = std::fabs(first - lo) + std::fabs(hi - last) <= std::fabs(first - hi) + std::fabs(lo - last);
+            const int a = lowFirst ? iLow : iHigh, b = lowFirst ? iHigh : iLow;
             Visit(i);
-            if (a != i) Visit(a);
-            if (b != a && b != i) Visit(b);
-            if (j != b) Visit(j);
+            if (a != i && a != j) Visit(a);
+            if (b != i && b != j && b != a) Visit(b);
+            Visit(j);
         }
         i = j + 1;
     }

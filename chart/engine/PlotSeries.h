@@ -242,10 +242,11 @@ private:
     int FCount = 0;   // values summarised
 };
 
-// Visits, in ascending order, the points of From .. To that a line through
-// them needs under the column rule, given X sorted ascending and both axes
-// linear: per run of points in one pixel column the first, the lowest, the
-// highest and the last; every point of the last column (the line ends there)
+// Visits the points of From .. To that a line through them needs under the
+// column rule, given X sorted ascending and both axes linear: per run of
+// points in one pixel column the first, the lowest and the highest (in the
+// order that inks fewer pixels twice) and the last; every point, in
+// ascending order, of the last column (the line ends there)
 // and of a column holding a NaN. The summary of the Y values, when given,
 // answers long columns. False (nothing visited) when the axes do not allow it.
 bool PlotVisitColumnPoints(TChartAxis* Horiz, TChartAxis* Vert, const double* Xs, const double* Ys, int From, int To,
