@@ -223,7 +223,7 @@ void TFastLineSeries::DrawColumns(TCanvas3D* Canvas, TChartAxis* H, TChartAxis* 
     const bool checkNulls = !FIgnoreNulls;
     // Points can be null only through their own colour or a colourless series.
     const bool mayBeNull = checkNulls && (HasPointColors() || GetSeriesColor() == clNone);
-    TColumnPolyline line(Canvas);
+    TColumnPolyline line(Canvas, ColumnBuffer);
     int oldX, oldY;
     CalcPosition(First > 0 ? First - 1 : First, oldX, oldY);
     line.MoveTo(oldX, oldY);
@@ -243,7 +243,8 @@ void TFastLineSeries::DrawColumns(TCanvas3D* Canvas, TChartAxis* H, TChartAxis* 
         oldX = x;
         oldY = y;
     };
-    if (mayBeNull || XValues()->Order != loAscending || !PlotVisitColumnPoints(H, V, xs, ys, First, Last, YSummary(), point))
+    if (mayBeNull || XValues()->Order != loAscending ||
+        !PlotVisitColumnPoints(H, V, xs, ys, First, Last, YSummary(), point))
         for (int i = First; i <= Last; ++i) point(i);
     line.Finish();
     FOldX = oldX;

@@ -263,7 +263,9 @@ bool MonotoneAxis(const TChartAxis* A) {
 }  // namespace
 
 bool PlotVisitColumnPoints(TChartAxis* Horiz, TChartAxis* Vert, const double* Xs, const double* Ys, int From, int To,
-                           const TValuePyramid* YSummary, const std::function<void(int)>& Visit) {
+                           const TValuePyramid* YSummary, void (*VisitPoint)(void* Context, int Index),
+                           void* Context) {
+    auto Visit = [&](int i) { VisitPoint(Context, i); };
     if (!MonotoneAxis(Horiz) || !MonotoneAxis(Vert)) return false;
     int i = From;
     long long run = 1;   // the last run's length: the next one is likely as long
@@ -1143,7 +1145,7 @@ void TCustomSeries::DrawColumns() {
     const TColor lineColor = DrawSeriesColor();
     // Points are null through their own colour or a colourless series.
     const bool mayBeNull = HasPointColors() || GetSeriesColor() == clNone || FPassColor == clNone;
-    TColumnPolyline line(c);
+    TColumnPolyline line(c, ColumnBuffer);
     bool prepared = false;
     auto segment = [&](int PX, int PY, int QX, int QY) {
         if (PX == QX && PY == QY) return;
@@ -1201,6 +1203,27 @@ void TCustomSeries::DrawColumns() {
     FPrevIndex = lastShown;
 }
 
+// A 2D area of one colour under a thin solid line, with X sorted and no
+// outline of its own: the quadrilateral under two points of one pixel column
+// has no width and fills nothing, so the column's points that add pixels to
+// the line are all it needs.
+bool TCustomSeries::CanDrawAreaColumns() {
+    return PlotLineColumnReduction && FParentChart && Canvas3D() && !Is3D() && FDrawArea && MandatoryIsY() &&
+           !FStairs && !IsStacking() && !FAreaLinesPen->Visible() && !FGradient->Visible() && FTransparency == 0 &&
+           !(FPointer->Visible() && !FPointerHidden) && !ColorEachPoint() && !HasPointColors() &&
+           GetSeriesColor() != clNone && FPassColor != clNone && XValues()->Order == loAscending &&
+           DrawValuesForward() && !dynamic_cast<TPointSeries*>(this) && PlotPenDrawsThinSolid(DrawLinePen());
+}
+
+// The points an area needs, drawn as DrawValue draws every point; false when
+// they cannot be told apart.
+bool TCustomSeries::DrawAreaColumns() {
+    if (!CanDrawAreaColumns() || FirstDrawnIndex < 0) return false;
+    auto draw = [this](int i) { DrawValue(i); };
+    return PlotVisitColumnPoints(GetHorizAxis(), GetVertAxis(), XValues()->Values(), YValues()->Values(),
+                                 FirstDrawnIndex, LastDrawnIndex, YSummary(), draw);
+}
+
 void TCustomSeries::DrawAllValues() {
     FPrevColor = clNone;
     FPreparedLineColor = clNone;
@@ -1256,7 +1279,8 @@ void TCustomSeries::DrawAllValues() {
         FPrevColor = clNone;
     }
     if (CanDrawColumns()) DrawColumns();
-    else TChartSeries::DrawAllValues();
+    else if (!DrawAreaColumns())
+        TChartSeries::DrawAllValues();
 }
 
 // --- layout ----------------------------------------------------------------------

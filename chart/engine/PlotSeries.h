@@ -187,7 +187,11 @@ bool PlotPenDrawsThinSolid(TChartPen* Pen);
 // a line to it would; the pen ends where the last line to would leave it.
 class TColumnPolyline {
 public:
-    explicit TColumnPolyline(TCanvas3D* ACanvas) : FCanvas(ACanvas) {}
+    // Buffer holds the kept vertices not yet drawn; the caller keeps it from
+    // one drawing to the next, so a drawing allocates nothing.
+    TColumnPolyline(TCanvas3D* ACanvas, TPointArray& Buffer) : FCanvas(ACanvas), FPoints(Buffer) {
+        FPoints.clear();
+    }
     TColumnPolyline(const TColumnPolyline&) = delete;
     TColumnPolyline& operator=(const TColumnPolyline&) = delete;
     // Starts a new line at (X, Y) (nothing when the line already stands there).
@@ -207,7 +211,7 @@ private:
     void Emit();
 
     TCanvas3D* FCanvas;
-    TPointArray FPoints;   // kept vertices not yet drawn
+    TPointArray& FPoints;
     bool FStarted = false;
     int FX = 0;            // the run's column
     long long FCount = 0;  // vertices in the run (the first already drawn)
@@ -250,7 +254,14 @@ private:
 // and of a column holding a NaN. The summary of the Y values, when given,
 // answers long columns. False (nothing visited) when the axes do not allow it.
 bool PlotVisitColumnPoints(TChartAxis* Horiz, TChartAxis* Vert, const double* Xs, const double* Ys, int From, int To,
-                           const TValuePyramid* YSummary, const std::function<void(int)>& Visit);
+                           const TValuePyramid* YSummary, void (*Visit)(void* Context, int Index), void* Context);
+// The same with any callable taking the index (no copy, no allocation).
+template <class F>
+bool PlotVisitColumnPoints(TChartAxis* Horiz, TChartAxis* Vert, const double* Xs, const double* Ys, int From, int To,
+                           const TValuePyramid* YSummary, F& Visit) {
+    return PlotVisitColumnPoints(Horiz, Vert, Xs, Ys, From, To, YSummary,
+                                 [](void* c, int i) { (*static_cast<F*>(c))(i); }, &Visit);
+}
 
 class TCustomLineSeries : public TChartSeries {
     KW_CLASS(TCustomLineSeries, TChartSeries)
@@ -265,6 +276,8 @@ protected:
     // The summary of the Y values that long lines with sorted X are drawn
     // from, brought up to date; none for a short series.
     const TValuePyramid* YSummary();
+    // The vertices a long line keeps, from one drawing to the next.
+    TPointArray ColumnBuffer;
 
 private:
     std::unique_ptr<TValuePyramid> FYSummary;
@@ -377,6 +390,8 @@ private:
     int InterpolatedEdgeY(int ValueIndex, int EdgeX);
     bool CanDrawColumns();
     void DrawColumns();
+    bool CanDrawAreaColumns();
+    bool DrawAreaColumns();
 
     TChartBrush* FAreaBrush;
     TColor FAreaColor = clPlotAuto;

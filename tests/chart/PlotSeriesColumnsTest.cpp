@@ -5,6 +5,7 @@
 // compared pixel for pixel; and the reduction really draws fewer segments.
 #include "chart/engine/PlotFastLine.h"
 #include "chart/engine/PlotSeries.h"
+#include "chart/series/PlotArea.h"
 
 #include "chart/engine/PlotCanvas.h"
 #include "platform/win/Forms.h"
@@ -49,6 +50,8 @@ struct Shape {
     std::vector<Sample> points;
     bool sorted = true;
     double x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+    bool nulls = false;       // some points are null
+    bool everyColumn = false; // NaN in (nearly) every column: all points drawn
 };
 
 std::vector<Shape> Shapes() {
@@ -74,8 +77,9 @@ std::vector<Shape> Shapes() {
     });
     add("many points on one X", 6000, [&](int i) { return Sample{double(i / 500), unit(rnd), false}; });
     add("few points", 150, [&](int i) { return Sample{double(i), unit(rnd), false}; });
-    add("nulls", 20000, [&](int i) { return Sample{double(i), unit(rnd), unit(rnd) < 0.01}; });
-    add("null runs", 20000, [&](int i) { return Sample{double(i), std::sin(i * 0.01), (i / 700) % 3 == 1}; });
+    add("nulls", 20000, [&](int i) { return Sample{double(i), unit(rnd), unit(rnd) < 0.01}; })->nulls = true;
+    add("null runs", 20000, [&](int i) { return Sample{double(i), std::sin(i * 0.01), (i / 700) % 3 == 1}; })
+        ->nulls = true;
     Shape* s = add("X not sorted", 20000, [&](int) { return Sample{unit(rnd) * 1000, unit(rnd), false}; });
     s->sorted = false;
     s = add("X back and forth", 20000, [&](int i) { return Sample{double(i % 2000) * (i / 2000 % 2 ? -1 : 1), unit(rnd), false}; });
@@ -98,6 +102,7 @@ std::vector<Shape> Shapes() {
         return Sample{double(i), y, false};
     });
     s->y0 = 0, s->y1 = 1;
+    s->everyColumn = true;
     // Long enough for the summary of the Y values to answer the columns.
     s = add("long, spikes and NaN", 200000, [&](int i) {
         const double u = unit(rnd);
@@ -117,6 +122,8 @@ struct Kind {
     const char* name;
     std::function<TChartSeries*(TComponent*)> make;
     bool invertX = false, invertY = false;
+    bool reduces = true;            // draws fewer segments for dense sorted data
+    bool reducesWithNulls = true;   // ... also with null points
 };
 
 template <class S>
@@ -149,6 +156,16 @@ std::vector<Kind> Kinds() {
          })},
         {"fast line, nulls break", Make<TFastLineSeries>([](TFastLineSeries* s) { s->SetIgnoreNulls(false); })},
         {"fast line, inverted axes", Make<TFastLineSeries>(), true, true},
+        {"area without lines", Make<TAreaSeries>([](TAreaSeries* s) { s->AreaLinesPen()->SetVisible(false); }), false,
+         false, true, false},
+        {"area without lines, origin", Make<TAreaSeries>([](TAreaSeries* s) {
+             s->AreaLinesPen()->SetVisible(false);
+             s->SetUseYOrigin(true);
+             s->SetYOrigin(0.3);
+             s->LinePen()->SetColor(clRed);
+         }),
+         false, false, true, false},
+        {"area with its lines (every segment)", Make<TAreaSeries>(), false, false, false, false},
     };
 }
 
@@ -237,10 +254,12 @@ TEST(PlotSeriesColumns, EveryDataShapeDrawsTheSamePixelsAsEverySegment) {
             const std::string what = std::string(kind.name) + " / " + shape.name;
             ASSERT_EQ(reduced.picture.size(), full.picture.size());
             EXPECT_EQ(Difference(reduced, full), "") << what;
-            // The pictures are not empty, and the dense ones took fewer segments.
-            EXPECT_GT(Count(full.picture, clBlue), 100) << what;
+            // The pictures are not empty, and the dense ones took fewer drawing calls.
+            EXPECT_GT(kW * kH - Count(full.picture, clWhite), 20) << what;
             EXPECT_LE(reduced.lines, full.lines) << what;
-            if (shape.sorted && full.lines > 10000) {
+            const bool fewer = kind.reduces && shape.sorted && !shape.everyColumn &&
+                               (kind.reducesWithNulls || !shape.nulls);
+            if (fewer && full.lines > 10000) {
                 EXPECT_LT(reduced.lines * 3, full.lines) << what << ": " << reduced.lines << " vs " << full.lines;
             }
         }
