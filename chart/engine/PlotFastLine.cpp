@@ -221,8 +221,8 @@ void TFastLineSeries::DrawColumns(TCanvas3D* Canvas, TChartAxis* H, TChartAxis* 
     const double* xs = XValues()->Values();
     const double* ys = YValues()->Values();
     const bool checkNulls = !FIgnoreNulls;
-    // Points can be null only through their own colour or a colourless series.
-    const bool mayBeNull = checkNulls && (HasPointColors() || GetSeriesColor() == clNone);
+    // Points are null only through their own colour, the palette or a colourless series.
+    const bool mayBeNull = checkNulls && (HasPointColors() || ColorEachPoint() || GetSeriesColor() == clNone);
     TColumnPolyline line(Canvas, ColumnBuffer);
     int oldX, oldY;
     CalcPosition(First > 0 ? First - 1 : First, oldX, oldY);
@@ -231,7 +231,7 @@ void TFastLineSeries::DrawColumns(TCanvas3D* Canvas, TChartAxis* H, TChartAxis* 
         const int x = H->CalcXPosValue(xs[i]);
         const int y = V->CalcYPosValue(ys[i]);
         if (x == oldX && y == oldY) return;
-        if (checkNulls && IsNull(i)) {
+        if (mayBeNull && IsNull(i)) {
             line.MoveTo(x, y);
         } else {
             if (FStairs) {

@@ -1143,8 +1143,8 @@ void TCustomSeries::DrawColumns() {
     const int firstShown = forward ? FirstDrawnIndex : LastDrawnIndex;
     const int lastShown = forward ? LastDrawnIndex : FirstDrawnIndex;
     const TColor lineColor = DrawSeriesColor();
-    // Points are null through their own colour or a colourless series.
-    const bool mayBeNull = HasPointColors() || GetSeriesColor() == clNone || FPassColor == clNone;
+    // Points are null only through their own colour, the palette or a colourless series.
+    const bool mayBeNull = HasPointColors() || ColorEachPoint() || GetSeriesColor() == clNone || FPassColor == clNone;
     TColumnPolyline line(c, ColumnBuffer);
     bool prepared = false;
     auto segment = [&](int PX, int PY, int QX, int QY) {
