@@ -141,8 +141,13 @@ void TValuePyramid::Update(const TChartValueList* List) {
     if (n == FCount) return;
     const double* v = List->Values();
     if (FLevels.empty()) FLevels.emplace_back();
+    // Room grows by an eighth at a time, not twofold: appends stay O(1)
+    // amortised and the slack stays small against the values' memory.
+    auto makeRoom = [](std::vector<TEntry>& level, size_t needed) {
+        if (needed > level.capacity()) level.reserve(std::max(needed, level.size() + level.size() / 8 + 64));
+    };
     std::vector<TEntry>& base = FLevels[0];
-    base.reserve(static_cast<size_t>(n / kPyramidBlock + 1));
+    makeRoom(base, static_cast<size_t>(n / kPyramidBlock + 1));
     for (int i = FCount; i < n; ++i) {
         const TEntry e = std::isnan(v[i]) ? TEntry{0, 0, -1, -1} : TEntry{v[i], v[i], i, i};
         if (i % kPyramidBlock == 0) base.push_back(e);
@@ -155,7 +160,9 @@ void TValuePyramid::Update(const TChartValueList* List) {
         const std::vector<TEntry>& below = FLevels[level - 1];
         std::vector<TEntry>& here = FLevels[level];
         changed /= kPyramidFan;
-        here.resize((below.size() + kPyramidFan - 1) / kPyramidFan);
+        const size_t entries = (below.size() + kPyramidFan - 1) / kPyramidFan;
+        makeRoom(here, entries);
+        here.resize(entries);
         for (size_t e = changed; e < here.size(); ++e) {
             const size_t from = e * kPyramidFan, to = std::min(below.size(), from + kPyramidFan);
             here[e] = below[from];
