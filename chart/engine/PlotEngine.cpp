@@ -88,7 +88,7 @@ double TChartValueList::GetValue(int Index) const {
 void TChartValueList::SetValue(int Index, double Value) {
     CheckIndex(Index);
     FValues[static_cast<size_t>(Index)] = Value;
-    StatsDirty = true;
+    MarkChanged();
     if (FOwner) FOwner->NotifyValue(veModify, Index);
 }
 
@@ -153,7 +153,7 @@ int TChartValueList::AddChartValue() {
     ++FCount;
     // An append keeps the statistics of the values before it; they are
     // folded in with the new ones at the next query.
-    if (!appended) StatsDirty = true;
+    if (!appended) MarkChanged();
     return pos;
 }
 
@@ -165,14 +165,14 @@ void TChartValueList::InsertChartValue(int Index, double Value) {
     FValues[static_cast<size_t>(Index)] = Value;
     const bool appended = Index == FCount;
     ++FCount;
-    if (!appended) StatsDirty = true;
+    if (!appended) MarkChanged();
 }
 
 void TChartValueList::Delete(int Index) {
     CheckIndex(Index);
     std::copy(FValues.begin() + Index + 1, FValues.begin() + FCount, FValues.begin() + Index);
     --FCount;
-    StatsDirty = true;
+    MarkChanged();
 }
 
 void TChartValueList::Delete(int Start, int Quantity) {
@@ -180,19 +180,20 @@ void TChartValueList::Delete(int Start, int Quantity) {
            "Quantity of data to delete must be less than Count.");
     std::copy(FValues.begin() + Start + Quantity, FValues.begin() + FCount, FValues.begin() + Start);
     FCount -= Quantity;
-    StatsDirty = true;
+    MarkChanged();
 }
 
 void TChartValueList::ClearValues() {
     FCount = 0;
     FValues.clear();
-    StatsDirty = true;
+    MarkChanged();
     FStatsCount = 0;
 }
 
 void TChartValueList::Scroll() {
     if (FCount < 2) return;
     std::rotate(FValues.begin(), FValues.begin() + 1, FValues.begin() + FCount);
+    ++FChanges;   // the positions changed
     // The same values: a cache that covered all of them stays right, but an
     // incremental one now covers different positions.
     if (FStatsCount != FCount) StatsDirty = true;
@@ -280,13 +281,13 @@ void TChartValueList::Exchange(int Index1, int Index2) {
     CheckIndex(Index1);
     CheckIndex(Index2);
     std::swap(FValues[static_cast<size_t>(Index1)], FValues[static_cast<size_t>(Index2)]);
-    StatsDirty = true;
+    MarkChanged();
     if (FOwner) FOwner->NotifyValue(veModify, Index1);
 }
 
 void TChartValueList::FillSequence() {
     for (int t = 0; t < FCount; ++t) FValues[static_cast<size_t>(t)] = t;
-    StatsDirty = true;
+    MarkChanged();
     if (FOwner) FOwner->NotifyValue(veModify, 0);
 }
 
@@ -306,7 +307,7 @@ void TChartValueList::Sort() {
             else
                 std::swap(FValues[static_cast<size_t>(a)], FValues[static_cast<size_t>(b)]);
         });
-    StatsDirty = true;
+    MarkChanged();
 }
 
 AnsiString TChartValueList::ToString(int Index) const { return FloatToStr(GetValue(Index)); }
@@ -847,7 +848,7 @@ void TChartValueList::SwapValues(int Index1, int Index2) {
     CheckIndex(Index1);
     CheckIndex(Index2);
     std::swap(FValues[static_cast<size_t>(Index1)], FValues[static_cast<size_t>(Index2)]);
-    StatsDirty = true;
+    MarkChanged();
 }
 
 // ---------------------------------------------------------------------------
@@ -923,13 +924,13 @@ double TChartSeries::GetyValue(int Index) const { return FY->GetValue(Index); }
 void TChartSeries::SetXValue(int Index, double Value) {
     FX->GetValue(Index);
     const_cast<double*>(FX->Values())[Index] = Value;
-    FX->StatsDirty = true;
+    FX->MarkChanged();
     Repaint();
 }
 void TChartSeries::SetYValue(int Index, double Value) {
     FY->GetValue(Index);
     const_cast<double*>(FY->Values())[Index] = Value;
-    FY->StatsDirty = true;
+    FY->MarkChanged();
     Repaint();
 }
 
@@ -1172,7 +1173,7 @@ void TChartSeries::SwapValueIndex(int a, int b) {
 void TChartSeries::RenumberNotMandatory() {
     double* v = const_cast<double*>(FNotMandatory->Values());
     for (int t = 0; t < FNotMandatory->Count(); ++t) v[t] = t;
-    FNotMandatory->StatsDirty = true;
+    FNotMandatory->MarkChanged();
 }
 
 void TChartSeries::CheckOrder() {

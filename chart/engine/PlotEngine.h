@@ -126,7 +126,10 @@ public:
     int GetCount() const;
     int Count() const { return FCount; }
     // Stores the number as it is (the point block sizes the array first).
-    void SetCount(int Value) { FCount = Value; }
+    void SetCount(int Value) {
+        FCount = Value;
+        ++FChanges;
+    }
     int Capacity() const { return static_cast<int>(FValues.size()); }
     // Makes the array Value elements long (never below Count).
     void SetCapacity(int Value);
@@ -176,6 +179,13 @@ public:
     // The cached statistics are stale.
     bool StatsDirty = true;
     bool Modified() const { return StatsDirty; }
+    // Any change but an append: values written in place, inserted, deleted,
+    // moved. Summaries of the values compare the count of changes they saw.
+    void MarkChanged() {
+        StatsDirty = true;
+        ++FChanges;
+    }
+    unsigned Changes() const { return FChanges; }
 
     void Assign(TPersistent* Source) override;
     void DefineProperties(TFiler* Filer) override;
@@ -192,6 +202,7 @@ private:
     double FTotal = 0;
     double FTotalABS = 0;
     int FStatsCount = 0;          // values folded into the statistics
+    unsigned FChanges = 0;
     AnsiString FName;
     AnsiString FValueSource;
     TChartSeries* FOwner;
