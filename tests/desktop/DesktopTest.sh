@@ -200,6 +200,19 @@ sleep 2
 xdotool windowraise "$backdrop"; sleep 0.3
 focus "$main"
 
+# --- the connection dialog (File > Connect > Settings) ------------------------------
+xdotool key alt+f; sleep 0.3; xdotool key c; sleep 0.3; xdotool key s
+dialog=$(wait_window '^Connection property$') || fail "the connection dialog did not appear"
+if [ -n "$dialog" ]; then
+  check_painted connection-dialog "$dialog"
+  check_dialog connection-dialog "$dialog" "Connection property"
+  focus "$dialog"
+  xdotool key Escape
+  sleep 1
+  viewable "$dialog" && fail "connection dialog: still shown after Esc"
+fi
+focus "$main"
+
 # --- the Z-meter with the hot side stabilised, and its message box -----------------
 xdotool key alt+t; sleep 0.3; xdotool key z; sleep 0.3
 menu=$(open_menu)
