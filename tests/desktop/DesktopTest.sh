@@ -255,6 +255,18 @@ if [ -n "$history" ]; then
   xdotool mousemove $((mx + mw - 100)) $((my + mh - 150)) click 1
   check_settles "main window clicked"
   check_above_main "main window clicked"
+  # A window manager started while the history is open takes both windows
+  # over: that settles too.
+  if [ "$wm" = none ] && command -v openbox >/dev/null; then
+    HOME="$work" openbox >"$work/wm.log" 2>&1 &
+    pids+=($!)
+    for _ in $(seq 100); do
+      xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+      sleep 0.1
+    done
+    check_settles "window manager started"
+    read -r mx my mw mh < <(geometry "$main")
+  fi
 fi
 
 # --- closing the Z-meter: its question, and the history goes with it -------------------
