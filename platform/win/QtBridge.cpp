@@ -218,12 +218,14 @@ public:
         const int width = std::max<LONG>(1, r.right - r.left);
         const int height = std::max<LONG>(1, r.bottom - r.top);
         gApplyingGeometry = true;
-        if (k.fixedSize) {
-            setMinimumSize(width, height);
-            setMaximumSize(width, height);
-        } else {
+        // Size limits go to the window manager with every change: set only when they change.
+        const QSize lo = k.fixedSize ? QSize(width, height) : QSize(1, 1);
+        const QSize hi = k.fixedSize ? QSize(width, height) : QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        if (minimumSize() != lo || maximumSize() != hi) {
             setMinimumSize(1, 1);
             setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+            setMinimumSize(lo);
+            setMaximumSize(hi);
         }
         // Maximised through the window manager, which keeps the frame on the
         // screen and inside the work area; the rectangle serves without one.

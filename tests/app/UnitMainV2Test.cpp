@@ -310,6 +310,28 @@ TEST_F(MainWindow, ZMeterMeasuresSavesTheHistoryAndCloses) {
     EXPECT_EQ(RegisteredDeviceWorker(), nullptr);
 }
 
+// The history window of a Z-meter goes out of sight when the Z-meter closes,
+// as its menu does: left open it lay over the next test window.
+TEST_F(MainWindow, AClosingZMeterTakesItsHistoryOutOfSight) {
+    Main = NewForm<TForm_Main_>(nullptr);
+    Main->Show();
+    ScriptedDialogs dialogs;
+    dialogs.AnswerMessageBox(mrOk);   // "TE Cooler not selected."
+    Main->ZStab1->Click();
+    ASSERT_NE(Main->ZMeterWindow(), nullptr);
+    THistoryForm* history = Main->HistoryWindow();
+    ASSERT_NE(history, nullptr);
+    Main->ShowHistory1->Click();
+    Pump(20);
+    EXPECT_TRUE(IsWindowVisible(history->Handle()));
+    dialogs.AnswerMessageBox(mrYes);   // "Do you want exit from test?"
+    Main->ZMeterWindow()->BmpButton_Close->Click();
+    Pump(20);
+    EXPECT_EQ(Main->ZMeterWindow(), nullptr);
+    EXPECT_FALSE(IsWindowVisible(history->Handle()));
+    Main->Close();
+}
+
 TEST_F(MainWindow, CoolerSelectionPicksACoolerAndCancelDropsIt) {
     std::filesystem::create_directories(Folder->Dir / "own");
     Folder->WriteIni("[ListTECBASE]\nOwn=" + Folder->Path("own/") + "\n");
