@@ -392,6 +392,27 @@ TEST_F(MainWindow, MaterialsWindowSaysWhichConductivityPolynomialIsMissing) {
               (std::vector<std::string>{"Information ...|TE Cooler not selected.\nAll corrections not be calculated.",
                                         "Information ...|Thermal conductivity polynomial [PolinomKappaN] not found in "
                                         "Parameters.ini.\nKappa and alfa not be calculated."}));
+
+// The history window of a Z-meter goes out of sight when the Z-meter closes,
+// as its menu does: left open it lay over the next test window.
+TEST_F(MainWindow, AClosingZMeterTakesItsHistoryOutOfSight) {
+    Main = NewForm<TForm_Main_>(nullptr);
+    Main->Show();
+    ScriptedDialogs dialogs;
+    dialogs.AnswerMessageBox(mrOk);   // "TE Cooler not selected."
+    Main->ZStab1->Click();
+    ASSERT_NE(Main->ZMeterWindow(), nullptr);
+    THistoryForm* history = Main->HistoryWindow();
+    ASSERT_NE(history, nullptr);
+    Main->ShowHistory1->Click();
+    Pump(20);
+    EXPECT_TRUE(IsWindowVisible(history->Handle()));
+    dialogs.AnswerMessageBox(mrYes);   // "Do you want exit from test?"
+    Main->ZMeterWindow()->BmpButton_Close->Click();
+    Pump(20);
+    EXPECT_EQ(Main->ZMeterWindow(), nullptr);
+    EXPECT_FALSE(IsWindowVisible(history->Handle()));
+    Main->Close();
 }
 
 TEST_F(MainWindow, CoolerSelectionPicksACoolerAndCancelDropsIt) {
