@@ -148,7 +148,8 @@ object Form_Main_: TForm_Main_
         LeftAxis.AutomaticMaximum = False
         LeftAxis.AutomaticMinimum = False
         LeftAxis.Axis.Color = clRed
-        LeftAxis.EndPosition = 44.0
+        LeftAxis.EndPosition = 48.0
+        LeftAxis.LabelsOnAxis = False
         LeftAxis.Maximum = 80.0
         LeftAxis.Minimum = -20.0
         LeftAxis.Title.Caption = 'Thot, C'
@@ -173,7 +174,8 @@ object Form_Main_: TForm_Main_
             Minimum = -20.0
             MinorGrid.Color = clBlue
             MinorGrid.Visible = True
-            StartPosition = 56.0
+            LabelsOnAxis = False
+            StartPosition = 51.0
             Title.Angle = 90
             Title.Caption = 'Tcold, C'
           end>
