@@ -3328,8 +3328,8 @@ bool IsMonoFace(const char* face) {
 // that face too, as Arial stands in for them.
 // Tahoma is the narrow cut of Verdana's design: DejaVu Sans, drawn to
 // Verdana's proportions, stands for Verdana and its condensed cut for Tahoma.
-// The window-glyph and symbol faces need arrows and check marks, which only
-// DejaVu Sans has.
+// The window-glyph and symbol faces need arrows, crosses and check marks:
+// of the bundled faces only DejaVu Sans has them all.
 Face RegularFaceFor(const char* face, bool fixedPitch) {
     const std::string f = LowerFace(face);
     auto has = [&f](const char* part) { return f.find(part) != std::string::npos; };
