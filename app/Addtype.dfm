@@ -49,36 +49,36 @@ object TypeForm: TTypeForm
       object Label_ID: TKwLabel
         Left = 6
         Top = 21
-        Width = 170
+        Width = 178
         Height = 16
         AutoSize = False
         Caption = 'ID'
       end
       object ID: TKwEdit
-        Left = 180
+        Left = 188
         Top = 18
-        Width = 100
+        Width = 92
         Height = 24
         ReadOnly = True
       end
       object Label_A: TKwLabel
         Left = 6
         Top = 49
-        Width = 170
+        Width = 178
         Height = 16
         AutoSize = False
         Caption = 'Cold size dimensions [mm x mm]'
       end
       object A: TKwNumericEdit
-        Left = 180
+        Left = 188
         Top = 46
-        Width = 46
+        Width = 42
         Height = 24
         ReadOnly = True
         DisplayFormat = '0.##'
       end
       object Label_Ax: TKwLabel
-        Left = 228
+        Left = 230
         Top = 49
         Width = 8
         Height = 16
@@ -86,9 +86,9 @@ object TypeForm: TTypeForm
         Caption = 'x'
       end
       object B: TKwNumericEdit
-        Left = 234
+        Left = 238
         Top = 46
-        Width = 46
+        Width = 42
         Height = 24
         ReadOnly = True
         DisplayFormat = '0.##'
@@ -96,21 +96,21 @@ object TypeForm: TTypeForm
       object Label_A1: TKwLabel
         Left = 6
         Top = 77
-        Width = 170
+        Width = 178
         Height = 16
         AutoSize = False
         Caption = 'Hot size dimensions [mm x mm]'
       end
       object A1: TKwNumericEdit
-        Left = 180
+        Left = 188
         Top = 74
-        Width = 46
+        Width = 42
         Height = 24
         ReadOnly = True
         DisplayFormat = '0.##'
       end
       object Label_A1x: TKwLabel
-        Left = 228
+        Left = 230
         Top = 77
         Width = 8
         Height = 16
@@ -118,9 +118,9 @@ object TypeForm: TTypeForm
         Caption = 'x'
       end
       object B1: TKwNumericEdit
-        Left = 234
+        Left = 238
         Top = 74
-        Width = 46
+        Width = 42
         Height = 24
         ReadOnly = True
         DisplayFormat = '0.##'
@@ -128,15 +128,15 @@ object TypeForm: TTypeForm
       object Label_H: TKwLabel
         Left = 6
         Top = 105
-        Width = 170
+        Width = 178
         Height = 16
         AutoSize = False
         Caption = 'Ceramics thickness [mm]'
       end
       object H: TKwNumericEdit
-        Left = 180
+        Left = 188
         Top = 102
-        Width = 100
+        Width = 92
         Height = 24
         ReadOnly = True
         DisplayFormat = '0.##'
@@ -144,15 +144,15 @@ object TypeForm: TTypeForm
       object Label_C: TKwLabel
         Left = 6
         Top = 133
-        Width = 170
+        Width = 178
         Height = 16
         AutoSize = False
         Caption = 'Pellets number'
       end
       object C: TKwNumericEdit
-        Left = 180
+        Left = 188
         Top = 130
-        Width = 100
+        Width = 92
         Height = 24
         ReadOnly = True
         DisplayFormat = ',0;(,0)'
@@ -161,21 +161,21 @@ object TypeForm: TTypeForm
       object Label_E: TKwLabel
         Left = 6
         Top = 161
-        Width = 170
+        Width = 178
         Height = 16
         AutoSize = False
         Caption = 'TE pellets cross-section [mm x mm]'
       end
       object E: TKwNumericEdit
-        Left = 180
+        Left = 188
         Top = 158
-        Width = 46
+        Width = 42
         Height = 24
         ReadOnly = True
         DisplayFormat = '0.##'
       end
       object Label_Ex: TKwLabel
-        Left = 228
+        Left = 230
         Top = 161
         Width = 8
         Height = 16
@@ -183,9 +183,9 @@ object TypeForm: TTypeForm
         Caption = 'x'
       end
       object F: TKwNumericEdit
-        Left = 234
+        Left = 238
         Top = 158
-        Width = 46
+        Width = 42
         Height = 24
         ReadOnly = True
         DisplayFormat = '0.##'
@@ -193,15 +193,15 @@ object TypeForm: TTypeForm
       object Label_D: TKwLabel
         Left = 6
         Top = 189
-        Width = 170
+        Width = 178
         Height = 16
         AutoSize = False
         Caption = 'TE pellets height [mm]'
       end
       object D: TKwNumericEdit
-        Left = 180
+        Left = 188
         Top = 186
-        Width = 100
+        Width = 92
         Height = 24
         ReadOnly = True
         DisplayFormat = '0.##'
@@ -216,15 +216,15 @@ object TypeForm: TTypeForm
       object Label_TR: TKwLabel
         Left = 6
         Top = 21
-        Width = 170
+        Width = 178
         Height = 16
         AutoSize = False
         Caption = 'Electrical resistivity [xE-8 Ohm x m]'
       end
       object TR: TKwNumericEdit
-        Left = 180
+        Left = 188
         Top = 18
-        Width = 100
+        Width = 92
         Height = 24
         ReadOnly = True
         DisplayFormat = '0.####'
@@ -232,15 +232,15 @@ object TypeForm: TTypeForm
       object Label_L: TKwLabel
         Left = 6
         Top = 49
-        Width = 170
+        Width = 178
         Height = 16
         AutoSize = False
         Caption = 'Length [mm]'
       end
       object L: TKwNumericEdit
-        Left = 180
+        Left = 188
         Top = 46
-        Width = 100
+        Width = 92
         Height = 24
         ReadOnly = True
         DisplayFormat = '0.##'
@@ -248,15 +248,15 @@ object TypeForm: TTypeForm
       object Label_T: TKwLabel
         Left = 6
         Top = 77
-        Width = 170
+        Width = 178
         Height = 16
         AutoSize = False
         Caption = 'Cross-section [mm^2]'
       end
       object T: TKwNumericEdit
-        Left = 180
+        Left = 188
         Top = 74
-        Width = 100
+        Width = 92
         Height = 24
         ReadOnly = True
         DisplayFormat = '0.###'
@@ -271,15 +271,15 @@ object TypeForm: TTypeForm
       object Label_Imax: TKwLabel
         Left = 6
         Top = 21
-        Width = 170
+        Width = 178
         Height = 16
         AutoSize = False
         Caption = 'Maximum current [mA]'
       end
       object Imax: TKwNumericEdit
-        Left = 180
+        Left = 188
         Top = 18
-        Width = 100
+        Width = 92
         Height = 24
         ReadOnly = True
         DisplayFormat = '0.###########'
@@ -287,15 +287,15 @@ object TypeForm: TTypeForm
       object Label_Qmax: TKwLabel
         Left = 6
         Top = 49
-        Width = 170
+        Width = 178
         Height = 16
         AutoSize = False
         Caption = 'Maximum heat load [vВ]'
       end
       object Qmax: TKwNumericEdit
-        Left = 180
+        Left = 188
         Top = 46
-        Width = 100
+        Width = 92
         Height = 24
         ReadOnly = True
         DisplayFormat = '0.##'

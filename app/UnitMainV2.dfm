@@ -143,11 +143,13 @@ object Form_Main_: TForm_Main_
         AllowPanning = pmNone
         BackWall.Color = clWhite
         Legend.Visible = False
+        MarginRight = 5
         LeftAxis.Automatic = False
         LeftAxis.AutomaticMaximum = False
         LeftAxis.AutomaticMinimum = False
         LeftAxis.Axis.Color = clRed
         LeftAxis.EndPosition = 48.0
+        LeftAxis.LabelsOnAxis = False
         LeftAxis.Maximum = 80.0
         LeftAxis.Minimum = -20.0
         LeftAxis.Title.Caption = 'Thot, C'
@@ -172,6 +174,7 @@ object Form_Main_: TForm_Main_
             Minimum = -20.0
             MinorGrid.Color = clBlue
             MinorGrid.Visible = True
+            LabelsOnAxis = False
             StartPosition = 51.0
             Title.Angle = 90
             Title.Caption = 'Tcold, C'

@@ -13,14 +13,14 @@ object Form_QdT: TForm_QdT
     Left = 0
     Top = 0
     Width = 760
-    Height = 17
+    Height = 21
     Align = alTop
     Color = clActiveCaption
     object Label_TopName: TLabel
       Left = 6
-      Top = 0
+      Top = 1
       Width = 400
-      Height = 17
+      Height = 19
       Caption = 'Performance plots Q(dT) @ fixed current'
       Font.Color = clCaptionText
       Font.Height = -16
@@ -29,7 +29,7 @@ object Form_QdT: TForm_QdT
     end
     object BmpButton_Close: TSpeedButton
       Left = 743
-      Top = 1
+      Top = 3
       Width = 16
       Height = 15
       Caption = 'X'
@@ -38,7 +38,7 @@ object Form_QdT: TForm_QdT
   end
   object Panel_Charts: TKwPanel
     Left = 0
-    Top = 17
+    Top = 21
     Width = 760
     Height = 200
     Align = alTop

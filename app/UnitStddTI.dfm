@@ -13,14 +13,14 @@ object Form_StddTI: TForm_StddTI
     Left = 0
     Top = 0
     Width = 900
-    Height = 17
+    Height = 21
     Align = alTop
     Color = clActiveCaption
     object Label_TopName: TLabel
       Left = 6
-      Top = 0
+      Top = 1
       Width = 400
-      Height = 17
+      Height = 19
       Caption = 'Performance plots dT(I), U(I) @ Qcold = 0'
       Font.Color = clCaptionText
       Font.Height = -16
@@ -30,7 +30,7 @@ object Form_StddTI: TForm_StddTI
     end
     object BmpButton_Close: TSpeedButton
       Left = 884
-      Top = 1
+      Top = 3
       Width = 15
       Height = 15
       Caption = 'X'
@@ -39,7 +39,7 @@ object Form_StddTI: TForm_StddTI
   end
   object Panel_Charts: TKwPanel
     Left = 0
-    Top = 17
+    Top = 21
     Width = 900
     Height = 330
     Align = alTop

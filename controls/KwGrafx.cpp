@@ -1226,10 +1226,8 @@ void DrawTransparentBitmap(TCanvas* Canvas, TBitmap* Bitmap, const TRect& Dest, 
 
 void DrawFullTransparentBitmap(TCanvas* Canvas, TBitmap* Bitmap, const TRect& Dest, const TRect& Source,
                                TColor TransparentColor) {
-    // Every caller paints into a work bitmap of the glyph's size whose
-    // rectangle starts at the origin, so the picture goes to (0, 0).
-    const int W = Dest.Right - Dest.Left, H = Dest.Bottom - Dest.Top;
-    DrawTransparentBitmap(Canvas, Bitmap, TRect(0, 0, W, H), Source, TransparentColor);
+    // The whole source picture at the destination's corner and size.
+    DrawTransparentBitmap(Canvas, Bitmap, Dest, Source, TransparentColor);
 }
 
 namespace {

@@ -130,8 +130,7 @@ void DrawCheckBox(TCanvas* Canvas, TRect Bounds, TKwCheckState State, TKwButtonD
 // Bitmaps drawn with one colour left out, tiled, stretched or centred.
 void DrawTransparentBitmap(TCanvas* Canvas, TBitmap* Bitmap, const TRect& Dest, const TRect& Source,
                            TColor TransparentColor);
-// The same through one masked stretch, always at the canvas origin with the
-// destination's size (its left and top are not used).
+// The same through one masked stretch: the whole source at the destination.
 void DrawFullTransparentBitmap(TCanvas* Canvas, TBitmap* Bitmap, const TRect& Dest, const TRect& Source,
                                TColor TransparentColor);
 void TileTransparentBitmap(TCanvas* Canvas, TBitmap* Bitmap, const TRect& Bounds, TColor TransparentColor);

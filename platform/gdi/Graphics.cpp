@@ -786,8 +786,14 @@ bool TBitmap::Empty() const {
     return !b || b->image.isNull() || b->image.width() == 0 || b->image.height() == 0;
 }
 
-int TBitmap::Width() const { GdiBitmap* b = BitmapData(FHandle); return b ? b->image.width() : 0; }
-int TBitmap::Height() const { GdiBitmap* b = BitmapData(FHandle); return b ? b->image.height() : 0; }
+int TBitmap::Width() const {
+    GdiBitmap* b = BitmapData(FHandle);
+    return b && !b->image.isNull() ? b->image.width() : FEmptyWidth;
+}
+int TBitmap::Height() const {
+    GdiBitmap* b = BitmapData(FHandle);
+    return b && !b->image.isNull() ? b->image.height() : FEmptyHeight;
+}
 void TBitmap::SetWidth(int Value) { SetSize(Value, Height()); }
 void TBitmap::SetHeight(int Value) { SetSize(Width(), Value); }
 
@@ -798,6 +804,8 @@ void TBitmap::SetSize(int AWidth, int AHeight) {
     EnsureHandle();
     GdiBitmap* b = BitmapData(FHandle);
     if (b->image.width() == AWidth && b->image.height() == AHeight && !b->image.isNull()) return;
+    FEmptyWidth = AWidth;
+    FEmptyHeight = AHeight;
     QImage::Format f = b->image.isNull() ? FormatOf(FPixelFormat) : b->image.format();
     QImage next(AWidth, AHeight, f);
     if (f == QImage::Format_Mono) {
@@ -889,6 +897,7 @@ void TBitmap::SetHandle(HBITMAP Value) {
     if (FCanvas) FCanvas->Refresh();
     HBITMAP old = FHandle;
     FHandle = Value;
+    FEmptyWidth = FEmptyHeight = 0;
     if (FDC) {
         EnsureHandle();
         SelectObject(FDC, FHandle);
@@ -901,6 +910,7 @@ HBITMAP TBitmap::ReleaseHandle() {
     // The canvas stays usable: it gets a new, empty bitmap.
     HBITMAP h = FHandle;
     FHandle = nullptr;
+    FEmptyWidth = FEmptyHeight = 0;
     if (FDC) {
         if (FCanvas) FCanvas->Refresh();
         EnsureHandle();
@@ -913,6 +923,8 @@ void TBitmap::Assign(TPersistent* Source) {
     if (auto* b = dynamic_cast<TBitmap*>(Source)) {
         if (b == this) return;
         GdiBitmap* src = BitmapData(b->FHandle);
+        FEmptyWidth = b->FEmptyWidth;
+        FEmptyHeight = b->FEmptyHeight;
         EnsureHandle();
         BitmapData(FHandle)->image = src ? src->image.copy() : QImage(0, 0, QImage::Format_RGB32);
         FPixelFormat = b->FPixelFormat;
@@ -925,6 +937,7 @@ void TBitmap::Assign(TPersistent* Source) {
     if (!Source) {
         EnsureHandle();
         BitmapData(FHandle)->image = QImage(0, 0, QImage::Format_RGB32);
+        FEmptyWidth = FEmptyHeight = 0;
         Changed(this);
         return;
     }
@@ -993,6 +1006,7 @@ void TBitmap::LoadFromStream(TStream* Stream) {
     }
     EnsureHandle();
     BitmapData(FHandle)->image = img;
+    FEmptyWidth = FEmptyHeight = 0;
     Changed(this);
 }
 

@@ -442,6 +442,9 @@ private:
     TColor FTransparentColor = clDefault;
     TTransparentMode FTransparentMode = tmAuto;
     TPixelFormat FPixelFormat = pfDevice;   // kept while the bitmap is empty
+    // The size asked for while one side is still 0 (an image of no pixels
+    // keeps no size), so the other side can follow.
+    int FEmptyWidth = 0, FEmptyHeight = 0;
 };
 
 // Named bitmaps for LoadFromResourceName: BMP file contents compiled into

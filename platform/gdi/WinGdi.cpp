@@ -3221,8 +3221,12 @@ void DetachSurfaceDC(HDC dc) {
 namespace {
 
 // The bundled faces: every face name maps to one of them, so metrics and
-// glyphs are the same on every machine.
-enum class Face { Sans, SansBold, Mono, MonoBold };
+// glyphs are the same on every machine. A named face is drawn with a face of
+// the same advance widths where one is free (Arial, Times New Roman and
+// Courier New), else with the nearest in design and width.
+enum class Face { Sans, SansBold, Serif, SerifBold, Mono, MonoBold, Humanist, HumanistBold, Narrow, NarrowBold,
+                  HumanistMono, HumanistMonoBold, Count };
+constexpr int kFaceCount = int(Face::Count);
 
 // A face file is mapped, not read: the font engine touches only the tables
 // and glyphs it uses. The mapping (and its file, kept in `file`) lives as
@@ -3234,6 +3238,7 @@ QByteArray LoadFontFile(const char* name, QFile*& file) {
     auto slash = here.find_last_of('/');
     if (slash != std::string::npos) dirs.push_back(here.substr(0, slash) + "/fonts");
     dirs.emplace_back("/usr/share/fonts/truetype/dejavu");
+    dirs.emplace_back("/usr/share/fonts/truetype/liberation2");
     for (const auto& d : dirs) {
         auto* f = new QFile(QString::fromStdString(d + "/" + name));
         if (f->open(QIODevice::ReadOnly)) {
@@ -3252,11 +3257,14 @@ QByteArray LoadFontFile(const char* name, QFile*& file) {
 
 // Each face is loaded when a font first needs it.
 const QByteArray& FaceData(Face f) {
-    static const char* const files[4] = {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf", "DejaVuSansMono.ttf",
-                                         "DejaVuSansMono-Bold.ttf"};
-    static QByteArray data[4];
-    static QFile* mapped[4];
-    static std::once_flag loaded[4];
+    static const char* const files[kFaceCount] = {
+        "LiberationSans-Regular.ttf", "LiberationSans-Bold.ttf", "LiberationSerif-Regular.ttf",
+        "LiberationSerif-Bold.ttf",   "LiberationMono-Regular.ttf", "LiberationMono-Bold.ttf",
+        "DejaVuSans.ttf",             "DejaVuSans-Bold.ttf",     "DejaVuSansCondensed.ttf",
+        "DejaVuSansCondensed-Bold.ttf", "DejaVuSansMono.ttf",    "DejaVuSansMono-Bold.ttf"};
+    static QByteArray data[kFaceCount];
+    static QFile* mapped[kFaceCount];
+    static std::once_flag loaded[kFaceCount];
     std::call_once(loaded[int(f)], [f] { data[int(f)] = LoadFontFile(files[int(f)], mapped[int(f)]); });
     return data[int(f)];
 }
@@ -3265,8 +3273,8 @@ const QByteArray& FaceData(Face f) {
 // nullptr when its file is missing or unreadable. Faces live as long as the
 // process, as the cache of realised fonts that uses them does.
 const fontengine::Face* EngineFace(Face f) {
-    static fontengine::Face* faces[4];
-    static std::once_flag opened[4];
+    static fontengine::Face* faces[kFaceCount];
+    static std::once_flag opened[kFaceCount];
     std::call_once(opened[int(f)], [f] {
         const QByteArray& data = FaceData(f);
         faces[int(f)] = fontengine::Face::Open(reinterpret_cast<const unsigned char*>(data.constData()), size_t(data.size())).release();
@@ -3277,8 +3285,8 @@ const fontengine::Face* EngineFace(Face f) {
 // The cell height of a face per pixel of em (for fonts asked for by cell
 // height), measured once per face.
 double CellPerEm(Face f) {
-    static double cell[4];
-    static std::once_flag measured[4];
+    static double cell[kFaceCount];
+    static std::once_flag measured[kFaceCount];
     std::call_once(measured[int(f)], [f] {
         const fontengine::Face* face = EngineFace(f);
         if (!face) {
@@ -3291,12 +3299,39 @@ double CellPerEm(Face f) {
     return cell[int(f)];
 }
 
-bool IsMonoFace(const char* face) {
+std::string LowerFace(const char* face) {
     std::string f = face ? face : "";
     for (auto& c : f) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return f;
+}
+
+bool IsMonoFace(const char* face) {
+    const std::string f = LowerFace(face);
     for (const char* m : {"courier", "fixedsys", "terminal", "lucida console", "consolas", "mono"})
         if (f.find(m) != std::string::npos) return true;
     return false;
+}
+
+// The regular cut of the bundled face a face name (and pitch) is drawn with.
+// Arial, Times New Roman and Courier New have faces of the same widths. The
+// dialog face (MS Sans Serif, 8 points in every form) has none; the nearest
+// in design and width is the Arial-compatible grotesque (a mean letter of 6.4
+// pixels at 8 points against its 6; DejaVu Sans has 6.8). Unknown names take
+// that face too, as Arial stands in for them.
+// Tahoma is the narrow cut of Verdana's design: DejaVu Sans, drawn to
+// Verdana's proportions, stands for Verdana and its condensed cut for Tahoma.
+// The window-glyph and symbol faces need arrows, crosses and check marks:
+// of the bundled faces only DejaVu Sans has them all.
+Face RegularFaceFor(const char* face, bool fixedPitch) {
+    const std::string f = LowerFace(face);
+    auto has = [&f](const char* part) { return f.find(part) != std::string::npos; };
+    if (has("courier")) return Face::Mono;
+    if (IsMonoFace(face)) return Face::HumanistMono;
+    if (has("times") || f == "ms serif" || f == "serif" || has("roman") || has("georgia")) return Face::Serif;
+    if (has("tahoma") || f == "ms shell dlg 2") return Face::Narrow;
+    if (has("verdana") || f == "marlett" || f == "symbol" || has("dejavu")) return Face::Humanist;
+    if (fixedPitch) return Face::Mono;
+    return Face::Sans;
 }
 
 bool IsGlyphFace(const char* face) {
@@ -3311,6 +3346,7 @@ struct RealisedFont {
     int em = 13;
     double xScale = 1;
     bool italic = false, underline = false, strike = false, mono = false, aa = true;
+    int face = 0;   // the bundled face (a Face)
     TEXTMETRIC tm;
     int advance[256] = {};
     quint32 glyph[256] = {};
@@ -3428,7 +3464,9 @@ FontRef Realise(const LOGFONT& lf) {
     auto rf = std::make_unique<RealisedFont>();
     rf->mono = IsMonoFace(lf.lfFaceName) || (lf.lfPitchAndFamily & 3) == FIXED_PITCH;
     const bool bold = lf.lfWeight >= 600;
-    Face face = rf->mono ? (bold ? Face::MonoBold : Face::Mono) : (bold ? Face::SansBold : Face::Sans);
+    const Face regular = RegularFaceFor(lf.lfFaceName, rf->mono);
+    const Face face = bold ? Face(int(regular) + 1) : regular;
+    rf->face = int(face);
     // Sizes: negative height = em in pixels; positive = cell height.
     int em = 13;
     if (lf.lfHeight < 0) em = int(std::min<long long>(-(long long)lf.lfHeight, kMaxFontEmPixels));
@@ -3493,7 +3531,8 @@ FontRef Realise(const LOGFONT& lf) {
     tm.tmItalic = rf->italic;
     tm.tmUnderlined = rf->underline;
     tm.tmStruckOut = rf->strike;
-    tm.tmPitchAndFamily = BYTE(TMPF_TRUETYPE | TMPF_VECTOR | (rf->mono ? 0 : TMPF_FIXED_PITCH) | (rf->mono ? FF_MODERN : FF_SWISS));
+    tm.tmPitchAndFamily = BYTE(TMPF_TRUETYPE | TMPF_VECTOR | (rf->mono ? 0 : TMPF_FIXED_PITCH) |
+                               (rf->mono ? FF_MODERN : regular == Face::Serif ? FF_ROMAN : FF_SWISS));
     tm.tmCharSet = lf.lfCharSet;
     rf->lineWidth = std::max(1, int(std::lround(rf->size ? rf->size->LineThickness() : 1)));
     rf->underlinePos = std::max(1, int(std::lround(rf->size ? rf->size->UnderlinePosition() : 1)));
@@ -3910,11 +3949,9 @@ QFont GdiQFont(HFONT h) {
     LOGFONT lf = f ? f->lf : LOGFONT{};
     const FontRef font = Realise(lf);
     const RealisedFont& rf = *font;
-    static std::once_flag registered;
-    std::call_once(registered, [] {
-        for (Face face : {Face::Sans, Face::SansBold, Face::Mono, Face::MonoBold})
-            QFontDatabase::addApplicationFontFromData(FaceData(face));
-    });
+    // Qt learns of a bundled face when a font first draws with it.
+    static std::once_flag registered[kFaceCount];
+    std::call_once(registered[rf.face], [&rf] { QFontDatabase::addApplicationFontFromData(FaceData(Face(rf.face))); });
     QFont q(rf.family);
     q.setPixelSize(rf.em);
     q.setBold(lf.lfWeight >= 600);

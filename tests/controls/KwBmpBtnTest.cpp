@@ -115,6 +115,22 @@ TEST_F(KwBmpBtnTest, TheButtonTakesItsBitmapsSizeAndShowsTheParentAroundTheInk) 
     EXPECT_EQ(Take(), (Log{"click:Close"}));
 }
 
+// A bordered button draws its picture inside the border, not over it.
+TEST_F(KwBmpBtnTest, ABorderedButtonDrawsItsPictureInsideTheBorder) {
+    TKwBmpButton* b = Add("Framed", 20, 20);
+    b->SetButtonBorder(bbSingle);
+    ASSERT_EQ(b->Width(), 18);
+    FForm->Show();
+    Settle();
+    EXPECT_EQ(At(b, 0, 0), Rgb(clWindowFrame));
+    EXPECT_EQ(At(b, 17, 15), Rgb(clWindowFrame));
+    // The ink square is inset by 3 in the picture, which starts at (1, 1).
+    EXPECT_NE(At(b, 3, 3), Rgb(clBlack));
+    EXPECT_EQ(At(b, 4, 4), Rgb(clBlack));
+    EXPECT_EQ(At(b, 13, 11), Rgb(clBlack));
+    EXPECT_NE(At(b, 14, 12), Rgb(clBlack));
+}
+
 TEST_F(KwBmpBtnTest, EnterClicksOnEveryKeyDownAndSpaceOnRelease) {
     TKwBmpButton* b = Add("B", 20, 20);
     FForm->Show();

@@ -186,12 +186,12 @@ TEST(KwGradient, TransparentAndTiledBitmaps) {
     EXPECT_EQ(letters(stretched.get(), 0), "..rr..");
     EXPECT_EQ(letters(stretched.get(), 3), "....bb");
 
-    // The full form always lands at the origin, whatever the destination's corner.
+    // The full form lands at the destination's corner, not at the canvas origin.
     auto full = Surface(7, 3, clWhite);
     DrawFullTransparentBitmap(full->Canvas(), pattern.get(), TRect(4, 1, 7, 3), TRect(0, 0, 3, 2), clBlack);
-    EXPECT_EQ(letters(full.get(), 0), ".r.....");
-    EXPECT_EQ(letters(full.get(), 1), "..b....");
-    EXPECT_EQ(letters(full.get(), 2), ".......");
+    EXPECT_EQ(letters(full.get(), 0), ".......");
+    EXPECT_EQ(letters(full.get(), 1), ".....r.");
+    EXPECT_EQ(letters(full.get(), 2), "......b");
 }
 
 TEST(KwGradient, LoweredTrapezoidBorderIsDarkUpperLeftAndLightLowerRight) {

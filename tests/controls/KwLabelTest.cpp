@@ -219,6 +219,7 @@ TEST_F(KwLabelTest, FlyByColourShowsUnderThePointerAndNeverTurnsBlack) {
 TEST_F(KwLabelTest, DisabledTextIsEtchedAndArcsNeedARadius) {
     TKwLabel* l = Add(10, 10, 80, 24, "Etched");
     l->Font()->SetColor(clRed);
+    l->Font()->SetHeight(-16);   // stems of whole pixels take the shadow colour unblended
     l->SetTextStyle(tsRaised);
     l->SetEnabled(false);
     FForm->Show();

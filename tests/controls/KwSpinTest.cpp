@@ -289,6 +289,26 @@ TEST_F(KwSpinEditTest, SpinButtonsSplitTheirSizeAndTurnWithTheirOrientation) {
     EXPECT_EQ(buttons.DownLeftButton()->ScrollStyle(), scsLeft);
 }
 
+// Each button of a shown spin edit carries its arrow: dark pixels inside the
+// button face, one run wider than the other (the arrow's base and tip).
+TEST_F(KwSpinEditTest, EachSpinButtonShowsItsArrow) {
+    TKwSpinEdit* e = NewEdit();
+    HWND form = e->Parent()->Handle();
+    for (TControl* b : {static_cast<TControl*>(e->SpinButtons()->UpRightButton()),
+                        static_cast<TControl*>(e->SpinButtons()->DownLeftButton())}) {
+        const TPoint o = e->Parent()->ScreenToClient(b->ClientToScreen(TPoint(0, 0)));
+        std::vector<int> runs;   // dark pixels per row, inside the button's frame
+        for (int y = 2; y < b->Height() - 2; ++y) {
+            int dark = 0;
+            for (int x = 2; x < b->Width() - 2; ++x)
+                if (GetWindowPixel(form, o.x + x, o.y + y) == RGB(0, 0, 0)) ++dark;
+            if (dark) runs.push_back(dark);
+        }
+        ASSERT_GE(runs.size(), 2u) << "no arrow in the button at " << o.x << "," << o.y;
+        EXPECT_NE(runs.front(), runs.back());
+    }
+}
+
 TEST_F(KwSpinEditTest, StreamedEditStepsByItsIncrementUpToItsMaximum) {
     auto* form = NewForm<TSpinEditForm>(nullptr);
     FForm = form;

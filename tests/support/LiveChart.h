@@ -29,11 +29,13 @@ inline const char* LiveChartForm() {
     Height = 166
     BackWall.Color = clWhite
     Legend.Visible = False
+    MarginRight = 5
     LeftAxis.Automatic = False
     LeftAxis.AutomaticMaximum = False
     LeftAxis.AutomaticMinimum = False
     LeftAxis.Axis.Color = clRed
     LeftAxis.EndPosition = 48.0
+    LeftAxis.LabelsOnAxis = False
     LeftAxis.Maximum = 80.0
     LeftAxis.Minimum = -20.0
     LeftAxis.Title.Caption = 'Thot, C'
@@ -58,6 +60,7 @@ inline const char* LiveChartForm() {
         Minimum = -20.0
         MinorGrid.Color = clBlue
         MinorGrid.Visible = True
+        LabelsOnAxis = False
         StartPosition = 51.0
         Title.Angle = 90
         Title.Caption = 'Tcold, C'

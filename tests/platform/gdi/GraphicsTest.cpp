@@ -126,6 +126,42 @@ TEST(Bitmap, PixelFormatsAndScanLines) {
     EXPECT_EQ(p[4], 0x00);
 }
 
+// Controls size their work bitmaps one side at a time; the first side, set
+// while the other is still 0, must not be forgotten.
+TEST(Bitmap, WidthAndHeightSetOneAtATimeGiveTheWholeSize) {
+    for (bool widthFirst : {true, false}) {
+        for (TPixelFormat pf : {pfDevice, pf1bit, pf24bit}) {
+            SCOPED_TRACE(std::string(widthFirst ? "width first" : "height first") + ", format " + std::to_string(int(pf)));
+            TBitmap b;
+            b.SetPixelFormat(pf);
+            if (widthFirst) b.SetWidth(7);
+            else b.SetHeight(5);
+            EXPECT_TRUE(b.Empty());
+            EXPECT_EQ(widthFirst ? b.Width() : b.Height(), widthFirst ? 7 : 5);
+            if (widthFirst) b.SetHeight(5);
+            else b.SetWidth(7);
+            EXPECT_EQ(b.Width(), 7);
+            EXPECT_EQ(b.Height(), 5);
+            EXPECT_FALSE(b.Empty());
+            b.Canvas()->SetPixels(6, 4, clBlack);
+            EXPECT_EQ(b.Canvas()->Pixels(6, 4), clBlack);
+            // Back to no pixels and out again.
+            b.SetHeight(0);
+            EXPECT_TRUE(b.Empty());
+            b.SetHeight(2);
+            EXPECT_EQ(b.Width(), 7);
+            EXPECT_EQ(b.Height(), 2);
+        }
+    }
+    // A bitmap emptied by assignment forgets a half-given size.
+    TBitmap half;
+    half.SetWidth(9);
+    half.Assign(nullptr);
+    half.SetHeight(3);
+    EXPECT_EQ(half.Width(), 0);
+    EXPECT_TRUE(half.Empty());
+}
+
 TEST(Bitmap, AssignCopiesAndTransparentColourIsTheBottomLeftPixel) {
     TBitmap a;
     a.SetSize(4, 4);

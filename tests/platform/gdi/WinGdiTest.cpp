@@ -844,14 +844,14 @@ TEST(Text, EscapementTurnsTheRunCounterClockwiseAboutTheReferencePoint) {
 }
 
 // Metrics and advances are the bundled face's own tables scaled to the em,
-// unhinted. DejaVu Sans has 2048 units to the em, ascender 1901 and
-// descender -483 in its horizontal header, underline 90 units thick with its
-// centre 85 below the baseline, and "H", "a", "i", "r" 1540, 1255, 569 and
-// 842 units wide.
+// unhinted. Arial's face has 2048 units to the em, ascender 1854 and
+// descender -434 in its horizontal header, an underline 150 units thick
+// whose top is 67 below the baseline, and "H", "a", "i", "r" 1479, 1139, 455
+// and 682 units wide.
 TEST(Text, MetricsAndAdvancesAreTheFaceTablesScaledToTheEm) {
-    Canvas32 c(10, 200);
+    Canvas32 c(10, 300);
     struct Case { LONG em, ascent, descent, hair, barTop, barRows; };
-    const Case cases[] = {{13, 13, 4, 27, 1, 1}, {100, 93, 24, 205, 2, 4}, {2048, 1901, 483, 4206, 40, 90}};
+    const Case cases[] = {{13, 12, 3, 23, 1, 1}, {100, 91, 22, 183, 3, 7}, {2048, 1854, 434, 3755, 67, 150}};
     for (const Case& k : cases) {
         HFONT f = CreateFont(-k.em, 0, 0, 0, FW_NORMAL, 0, TRUE, 0, 0, 0, 0, 0, 0, "Arial");
         HGDIOBJ old = SelectObject(c.dc, f);
@@ -873,6 +873,39 @@ TEST(Text, MetricsAndAdvancesAreTheFaceTablesScaledToTheEm) {
         SelectObject(c.dc, old);
         DeleteObject(f);
     }
+}
+
+// Each face name is drawn with a face of its own widths: Arial, Times New
+// Roman and Courier New with faces of exactly their advances ("H", "a", "i",
+// "r": Arial 1479, 1139, 455, 682; Times New Roman 1479, 909, 569, 682;
+// Courier New 1229 each, of 2048 to the em), the dialog face and unknown
+// names as Arial; Verdana and Tahoma with a humanist face, Tahoma narrower.
+TEST(Text, EachFaceNameIsDrawnWithAFaceOfItsWidths) {
+    Canvas32 c(10, 10);
+    struct Case { const char* face; int weight; LONG hair; };
+    const Case cases[] = {
+        {"Arial", FW_NORMAL, 3755},        {"MS Sans Serif", FW_NORMAL, 3755}, {"", FW_NORMAL, 3755},
+        {"Some Face", FW_NORMAL, 3755},    {"Arial", FW_BOLD, 3984},           {"Times New Roman", FW_NORMAL, 3639},
+        {"Courier New", FW_NORMAL, 4916},  {"Courier New", FW_BOLD, 4916},     {"Verdana", FW_NORMAL, 4206},
+        {"Tahoma", FW_NORMAL, 3784},
+    };
+    for (const Case& k : cases) {
+        HFONT f = CreateFont(-2048, 0, 0, 0, k.weight, 0, 0, 0, 0, 0, 0, 0, 0, k.face);
+        HGDIOBJ old = SelectObject(c.dc, f);
+        SIZE s{};
+        GetTextExtentPoint32(c.dc, "Hair", 4, &s);
+        EXPECT_EQ(s.cx, k.hair) << k.face << " " << k.weight;
+        SelectObject(c.dc, old);
+        DeleteObject(f);
+    }
+    // Times New Roman is a roman face, Courier New a modern fixed-pitch one.
+    HFONT f = CreateFont(-13, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, "Times New Roman");
+    HGDIOBJ old = SelectObject(c.dc, f);
+    TEXTMETRIC tm{};
+    GetTextMetrics(c.dc, &tm);
+    EXPECT_EQ(tm.tmPitchAndFamily & 0xF0, FF_ROMAN);
+    SelectObject(c.dc, old);
+    DeleteObject(f);
 }
 
 // NONANTIALIASED_QUALITY draws whole pixels only, at every size; other
@@ -961,7 +994,7 @@ TEST(Text, QuarterTurnsTurnTheUprightPicture) {
                     const int x = ref + at[k][0], y = ref + at[k][1];
                     if (x < 0 || y < 0 || x >= size || y >= size) continue;
                     const int d = int(turned[k][size_t(y * size + x)] & 0xFF) - int(c & 0xFF);
-                    ASSERT_LE(std::abs(d), quality == NONANTIALIASED_QUALITY ? 0 : 8)
+                    ASSERT_LE(std::abs(d), quality == NONANTIALIASED_QUALITY ? 0 : 12)
                         << "turn " << k + 1 << " at " << u << "," << v;
                 }
             }

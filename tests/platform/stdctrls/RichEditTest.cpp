@@ -41,12 +41,15 @@ protected:
         return e;
     }
     void Select(TRichEdit* e, int from, int to) { SendMessage(e->Handle(), EM_SETSEL, from, to); }
-    int Count(TRichEdit* e, COLORREF color) {
+    // Pixels clearly of red ink (thin antialiased strokes seldom reach pure red).
+    int RedInk(TRichEdit* e) {
         FlushPaint();
         int n = 0;
         for (int y = 0; y < e->Height(); ++y)
-            for (int x = 0; x < e->Width(); ++x)
-                n += GetWindowPixel(FForm->Handle(), e->Left() + x, e->Top() + y) == color;
+            for (int x = 0; x < e->Width(); ++x) {
+                const COLORREF c = GetWindowPixel(FForm->Handle(), e->Left() + x, e->Top() + y);
+                n += int(GetRValue(c)) - std::max(int(GetGValue(c)), int(GetBValue(c))) >= 128;
+            }
         return n;
     }
     std::string Saved(TRichEdit* e) {
@@ -66,7 +69,7 @@ TEST_F(RichEditTest, FormatsAreHeldDrawnAndFollowEditsAndUndo) {
     Select(Edit, 11, 14);
     Edit->SelAttributes()->SetColor(clRed);
     FForm->Show();
-    EXPECT_GT(Count(Edit, RGB(255, 0, 0)), 5);
+    EXPECT_GT(RedInk(Edit), 5);
 
     Select(Edit, 6, 10);
     EXPECT_EQ(Edit->SelAttributes()->Style(), TFontStyles{fsBold});

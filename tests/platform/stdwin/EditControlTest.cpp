@@ -536,9 +536,12 @@ TEST_F(EditControlTest, TheSelectionIsHighlightedWhileFocusedUnlessKeptShown) {
     SetSel(keeping, 0, -1);
     SetFocus(hiding);
     Pump();
+    // Any pixel of the text's line in the highlight colour (above the short
+    // letters, between their strokes).
     auto highlighted = [](HWND e) {
-        for (int x = 0; x < 40; ++x)
-            if (GetWindowPixel(e, x, 8) == Sys(COLOR_HIGHLIGHT)) return true;
+        for (int y = 2; y < 14; ++y)
+            for (int x = 0; x < 40; ++x)
+                if (GetWindowPixel(e, x, y) == Sys(COLOR_HIGHLIGHT)) return true;
         return false;
     };
     EXPECT_TRUE(highlighted(hiding));

@@ -1,0 +1,236 @@
+// Every window of the tester program drawn offscreen and compared pixel for
+// pixel with its stored picture (tests/data/formpictures): the main window
+// with a tester found and readings on its live chart, each test window in it
+// (the four Z-meter variants, dT(I), Q(dT), expert mode), the measuring
+// history, the cooler database, the properties and the connection dialogs.
+// A blank glyph, a clipped caption or an empty LED changes a picture. To
+// accept a deliberate change, run this program with
+// KW_REGENERATE_FORM_PICTURES=1 (see README), look at the new pictures and
+// commit them.
+#include "app/Addtype.h"
+#include "app/HistoryUnit.h"
+#include "app/UnitAdv.h"
+#include "app/UnitMainV2.h"
+#include "app/UnitPropForm.h"
+#include "app/UnitPropert.h"
+#include "app/UnitQdT.h"
+#include "app/UnitStddTI.h"
+#include "app/UnitZmeter.h"
+#include "app/TecFile.h"
+#include "controls/KwStatus.h"
+#include "platform/stdctrls/StdButtons.h"
+#include "platform/win/Forms.h"
+#include "platform/win/WinUser.h"
+
+#include "support/ProgramFolder.h"
+#include "support/ScriptedDialogs.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace {
+
+std::filesystem::path PicturePath(const std::string& name) {
+    const char* dir = std::getenv("KW_TEST_DATA");
+    return std::filesystem::path(dir ? dir : "tests/data") / "formpictures" / (name + ".png");
+}
+
+// The window's drawing equals the stored picture pixel for pixel; with
+// KW_REGENERATE_FORM_PICTURES set the picture is written instead.
+void ExpectPicture(HWND window, const std::string& name) {
+    for (int i = 0; i < 5; ++i) Application->ProcessMessages();
+    FlushPaint();
+    const std::filesystem::path drawn = std::filesystem::temp_directory_path() / (name + ".actual.png");
+    ASSERT_TRUE(SaveWindowToPng(window, drawn.string().c_str()));
+    const std::filesystem::path path = PicturePath(name);
+    if (std::getenv("KW_REGENERATE_FORM_PICTURES")) {
+        std::filesystem::create_directories(path.parent_path());
+        std::filesystem::copy_file(drawn, path, std::filesystem::copy_options::overwrite_existing);
+        std::printf("written %s\n", path.string().c_str());
+        return;
+    }
+    ASSERT_TRUE(std::filesystem::exists(path)) << path << " is missing: regenerate the pictures";
+    TBitmap expected, actual;
+    expected.LoadFromFile(path.string().c_str());
+    actual.LoadFromFile(drawn.string().c_str());
+    ASSERT_EQ(expected.Width(), actual.Width()) << name;
+    ASSERT_EQ(expected.Height(), actual.Height()) << name;
+    expected.SetPixelFormat(pf32bit);
+    actual.SetPixelFormat(pf32bit);
+    int differ = 0;
+    TPoint first{-1, -1};
+    for (int y = 0; y < actual.Height(); ++y) {
+        const auto* e = static_cast<const std::uint32_t*>(expected.ScanLine(y));
+        const auto* a = static_cast<const std::uint32_t*>(actual.ScanLine(y));
+        for (int x = 0; x < actual.Width(); ++x)
+            if ((e[x] & 0xFFFFFF) != (a[x] & 0xFFFFFF)) {
+                if (!differ) first = TPoint{x, y};
+                ++differ;
+            }
+    }
+    if (differ)
+        ADD_FAILURE() << name << ": " << differ << " pixels differ, the first at (" << first.x << ", " << first.y
+                      << "); this drawing is in " << drawn;
+    else
+        std::filesystem::remove(drawn);
+}
+
+// Every one-line label under `root` shows its whole caption inside its own
+// box, and its box lies inside its parent; a status pane's text fits
+// between its borders.
+void ExpectCaptionsFit(TWinControl* root, const std::string& name) {
+    TBitmap measure;
+    measure.SetSize(1, 1);
+    TCanvas* c = measure.Canvas();
+    for (int i = 0; i < root->ControlCount(); ++i) {
+        TControl* control = root->Controls(i);
+        if (!control->Visible()) continue;
+        const std::string where = name + ": " + control->Name().c_str();
+        if (auto* label = dynamic_cast<TCustomLabel*>(control)) {
+            AnsiString text = label->Caption();
+            if (label->ShowAccelChar()) text = StringReplace(text, "&", "", rfReplaceAll);
+            if (!label->WordWrap() && !text.IsEmpty()) {
+                c->SetFont(label->Font());
+                EXPECT_LE(c->TextWidth(text), label->Width()) << where << " \"" << text.c_str() << "\"";
+                EXPECT_LE(c->TextHeight(text), label->Height()) << where;
+            }
+            EXPECT_LE(label->Top() + label->Height(), root->ClientHeight()) << where << " hangs below its parent";
+        } else if (auto* pane = dynamic_cast<TKwStatusPane*>(control)) {
+            c->SetFont(pane->Font());
+            EXPECT_LE(c->TextWidth(pane->Caption()) + 4, pane->Width()) << where << " \"" << pane->Caption().c_str() << "\"";
+        }
+        if (auto* parent = dynamic_cast<TWinControl*>(control)) ExpectCaptionsFit(parent, name);
+    }
+}
+
+class FormPictures : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // The test windows, as the program registers them at start.
+        RegisterAdvWindow();
+        RegisterStddTIWindow();
+        RegisterQdTWindow();
+        GlobalSettings = TGlobalSettings{};
+        Folder = std::make_unique<TempProgramFolder>();
+        std::filesystem::create_directories(Folder->Dir / "own");
+        Folder->WriteIni("[General]\nComPort=0\n[ListTECBASE]\nOwn=" + Folder->Path("own/") + "\n");
+        GlobalSettings.TecBaseFolder = AnsiString(Folder->Path("own/"));
+    }
+    void TearDown() override {
+        if (Main && ControlAlive(Main)) {
+            Main->FOpenWindowKind = 0;
+            delete Main;
+        }
+        for (int i = 0; i < 5; ++i) Application->ProcessMessages();
+        GlobalSettings = TGlobalSettings{};
+        Folder.reset();
+    }
+    // The main window at a fixed size, as the tester reports itself: found,
+    // every status pane on, no vacuum, the LED lit, and a minute of steady
+    // readings (the live chart's axes then end on labels).
+    void OpenMain() {
+        Main = NewForm<TForm_Main_>(nullptr);
+        Main->SetWindowState(wsNormal);
+        Main->SetBounds(0, 0, 1024, 740);
+        Main->Show();
+        Main->ShowDeviceCaption("KW4170 ver. 123 found at com port 9.");
+        Main->ShowStatusBits(0xFF, 0);
+        Main->ShowHotSideSetPoint(25);
+        Readings(60);
+    }
+    void Readings(int n) {
+        for (int i = 0; i < n; ++i) {
+            TDeviceReadings r;
+            r.T1 = 25;
+            r.T2 = 10;
+            r.I = 1500;
+            r.U = 3200;
+            r.Status12 = 0x80;
+            Main->ShowReadings(r, 0, 1000);
+        }
+    }
+    std::unique_ptr<TempProgramFolder> Folder;
+    TForm_Main_* Main = nullptr;
+};
+
+TEST_F(FormPictures, MainWindowWithTheTesterFound) {
+    OpenMain();
+    // The LED pictures are drawn: the lit one is lime in its middle.
+    ASSERT_EQ(Main->ImageList_Led->Count(), 3);
+    TBitmap lit;
+    Main->ImageList_Led->GetBitmap(0, &lit);
+    ASSERT_EQ(lit.Width(), 17);
+    ASSERT_EQ(lit.Height(), 17);
+    EXPECT_EQ(ColorToRGB(lit.Canvas()->Pixels(8, 8)), ColorToRGB(clLime));
+    ExpectCaptionsFit(Main, "main");
+    ExpectPicture(Main->Handle(), "main");
+}
+
+TEST_F(FormPictures, TestWindowsInTheMainWindow) {
+    const std::pair<int, const char*> windows[] = {{11, "zmeter-air"},        {12, "zmeter-vacuum"}, {13, "zmeter-stabilised"},
+                                                   {14, "zmeter-materials"},  {1, "dti"},            {2, "qdt"},
+                                                   {20, "expert"}};
+    for (const auto& [kind, name] : windows) {
+        SCOPED_TRACE(name);
+        RecordedBoxes boxes;   // the materials variant says its settings lack polynomials
+        OpenMain();
+        Main->OpenTestWindow(kind);
+        ASSERT_NE(Main->TestWindow(), nullptr);
+        Readings(20);
+        ExpectCaptionsFit(Main, name);
+        ExpectPicture(Main->Handle(), name);
+        if (kind == 13) {
+            // The measuring history beside it.
+            Main->ShowHistory1Click(nullptr);
+            ASSERT_NE(Main->HistoryWindow(), nullptr);
+            Main->HistoryWindow()->SetBounds(40, 40, 640, 420);
+            ExpectCaptionsFit(Main->HistoryWindow(), "history");
+            ExpectPicture(Main->HistoryWindow()->Handle(), "history");
+            Main->HistoryWindow()->Hide();
+        }
+        Main->FOpenWindowKind = 0;
+        delete Main;
+        Main = nullptr;
+        for (int i = 0; i < 5; ++i) Application->ProcessMessages();
+    }
+}
+
+TEST_F(FormPictures, Dialogs) {
+    TEC_kw4170 c;
+    c.Name = "TB-127";
+    c.ColdA = c.ColdB = 40;
+    c.HotA = c.HotB = 40;
+    c.PelletA = c.PelletB = 1.4;
+    c.PelletHeight = 1.5;
+    c.PelletCount = 127;
+    c.WireDiameter = 0.5;
+    ASSERT_EQ(WriteTecFile(AnsiString(Folder->Path("own/TB-127.TEC")), c), 0);
+    OpenMain();
+    ScriptedDialogs dialogs;
+    dialogs.WhileModal("TypeForm", [&](TCustomForm* f) {
+        ExpectCaptionsFit(f, "cooler-database");
+        ExpectPicture(f->Handle(), "cooler-database");
+        f->SetModalResult(mrCancel);
+    });
+    Main->CoolerSelection1->Click();
+    dialogs.WhileModal("Form_Prop", [&](TCustomForm* f) {
+        ExpectCaptionsFit(f, "properties");
+        ExpectPicture(f->Handle(), "properties");
+        f->SetModalResult(mrCancel);
+    });
+    Main->Raza1->Click();
+    dialogs.WhileModal("Form_Proper", [&](TCustomForm* f) {
+        ExpectCaptionsFit(f, "connection");
+        ExpectPicture(f->Handle(), "connection");
+        f->SetModalResult(mrCancel);
+    });
+    Main->Settings1->Click();
+}
+
+}  // namespace
