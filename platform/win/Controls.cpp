@@ -4,6 +4,7 @@
 // key pipeline (pre-pass, dialog keys and characters, key events) and focus.
 #include "platform/win/Controls.h"
 
+#include "platform/win/ActnList.h"
 #include "platform/win/Forms.h"
 #include "platform/win/Menus.h"
 #include "platform/rtl/SysUtils.h"
@@ -222,6 +223,7 @@ void TSizeConstraints::DescribeClass(TClassBuilder<TSizeConstraints>& c) {
 
 KW_IMPLEMENT_CLASS(TControl)
 void TControl::DescribeClass(TClassBuilder<TControl>& c) {
+    c.Property("Action", &TControl::Action, &TControl::SetAction);
     c.Property("Left", &TControl::Left, &TControl::SetLeft);
     c.Property("Top", &TControl::Top, &TControl::SetTop);
     c.Property("Width", &TControl::Width, &TControl::SetWidth);
@@ -229,22 +231,22 @@ void TControl::DescribeClass(TClassBuilder<TControl>& c) {
     c.Property("Align", &TControl::Align, &TControl::SetAlign).Default(alNone);
     c.Property("Anchors", &TControl::Anchors, &TControl::SetAnchors).Default(TAnchors{akLeft, akTop});
     c.Property("AutoSize", &TControl::AutoSize, &TControl::SetAutoSize).Default(false);
-    c.Property("Caption", &TControl::Caption, &TControl::SetCaption);
+    c.Property("Caption", &TControl::Caption, &TControl::SetCaption).Stored(&TControl::IsCaptionStored);
     c.Property("Color", &TControl::Color, &TControl::SetColor);
     c.Property("Constraints", &TControl::Constraints);
     c.Property("Cursor", &TControl::Cursor, &TControl::SetCursor).Idents(&CursorIdents()).Default(crDefault);
     c.Property("DragCursor", &TControl::DragCursor, &TControl::SetDragCursor).Idents(&CursorIdents()).Default(crDrag);
     c.Property("DragMode", &TControl::DragMode, &TControl::SetDragMode).Default(dmManual);
-    c.Property("Enabled", &TControl::Enabled, &TControl::SetEnabled).Default(true);
+    c.Property("Enabled", &TControl::Enabled, &TControl::SetEnabled).Default(true).Stored(&TControl::IsEnabledStored);
     c.Property("Font", &TControl::Font);
-    c.Property("Hint", &TControl::Hint, &TControl::SetHint);
+    c.Property("Hint", &TControl::Hint, &TControl::SetHint).Stored(&TControl::IsHintStored);
     c.Property("ParentColor", &TControl::ParentColor, &TControl::SetParentColor).Default(true);
     c.Property("ParentFont", &TControl::ParentFont, &TControl::SetParentFont).Default(true);
     c.Property("PopupMenu", &TControl::PopupMenu, &TControl::SetPopupMenu);
     c.Property("ShowHint", &TControl::ShowHint, &TControl::SetShowHint).Default(false);
     c.Property("ParentShowHint", &TControl::ParentShowHint, &TControl::SetParentShowHint).Default(true);
-    c.Property("Visible", &TControl::Visible, &TControl::SetVisible).Default(true);
-    c.Property("OnClick", &TControl::OnClick);
+    c.Property("Visible", &TControl::Visible, &TControl::SetVisible).Default(true).Stored(&TControl::IsVisibleStored);
+    c.Property("OnClick", &TControl::OnClick).Stored(&TControl::IsOnClickStored);
     c.Property("OnDblClick", &TControl::OnDblClick);
     c.Property("OnMouseDown", &TControl::OnMouseDown);
     c.Property("OnMouseMove", &TControl::OnMouseMove);
@@ -279,6 +281,8 @@ TControl::~TControl() {
     if (gDragTarget == this) gDragTarget = nullptr;
     if (FParent) FParent->RemoveControl(this);
     Alive().erase(this);
+    delete FActionLink;
+    FActionLink = nullptr;
     delete FFont;
     delete FConstraints;
 }
@@ -618,6 +622,7 @@ void TControl::SetMouseCapture(bool v) {
 void TControl::Notification(TComponent* AComponent, TOperation Operation) {
     TComponent::Notification(AComponent, Operation);
     if (Operation == opRemove && AComponent == FPopupMenu) FPopupMenu = nullptr;
+    if (Operation == opRemove && FActionLink && AComponent == FActionLink->Action()) SetAction(nullptr);
 }
 
 void TControl::Loaded() {
@@ -681,7 +686,64 @@ int TControl::GetTextBuf(char* Buffer, int BufSize) const {
 
 // --- mouse ---
 
-void TControl::Click() { OnClick(this); }
+void TControl::Click() {
+    // A handler of its own wins over the action's; otherwise the action runs.
+    if (OnClick && FActionLink && FActionLink->Action() && !(OnClick == FActionLink->Action()->OnExecute()))
+        OnClick(this);
+    else if (!IsDesigning() && FActionLink && FActionLink->Action())
+        FActionLink->Execute(this);
+    else
+        OnClick(this);
+}
+
+// --- action ---
+
+TBasicAction* TControl::Action() const { return FActionLink ? FActionLink->Action() : nullptr; }
+
+void TControl::SetAction(TBasicAction* Value) {
+    if (!Value) {
+        delete FActionLink;
+        FActionLink = nullptr;
+        ControlStyle >> csActionClient;
+        return;
+    }
+    ControlStyle << csActionClient;
+    if (!FActionLink) {
+        FActionLink = CreateActionLink();
+        FActionLink->OnChange = TNotifyEvent(this, &TControl::DoActionChange);
+    }
+    FActionLink->SetAction(Value);
+    ActionChange(Value, ComponentState().Contains(csLoading));
+    Value->FreeNotification(this);
+}
+
+TControlActionLink* TControl::CreateActionLink() { return new TControlActionLink(this); }
+
+void TControl::DoActionChange(TObject* Sender) {
+    if (Sender && Sender == Action()) ActionChange(Sender, false);
+}
+
+void TControl::ActionChange(TObject* Sender, bool CheckDefaults) {
+    auto* action = dynamic_cast<TCustomAction*>(Sender);
+    if (!action) return;
+    if (!CheckDefaults || Caption().IsEmpty()) SetCaption(action->Caption());
+    if (!CheckDefaults || Enabled()) SetEnabled(action->Enabled());
+    if (!CheckDefaults || FHint.IsEmpty()) SetHint(action->Hint());
+    if (!CheckDefaults || Visible()) SetVisible(action->Visible());
+    if (!CheckDefaults || !OnClick) OnClick = action->OnExecute();
+}
+
+void TControl::InitiateAction() {
+    if (FActionLink) FActionLink->Update();
+}
+
+bool TControl::IsCaptionStored() const { return !FActionLink || !FActionLink->IsCaptionLinked(); }
+bool TControl::IsEnabledStored() const { return !FActionLink || !FActionLink->IsEnabledLinked(); }
+bool TControl::IsHintStored() const { return !FActionLink || !FActionLink->IsHintLinked(); }
+bool TControl::IsVisibleStored() const { return !FActionLink || !FActionLink->IsVisibleLinked(); }
+bool TControl::IsOnClickStored() const {
+    return !FActionLink || !FActionLink->Action() || !(OnClick == FActionLink->Action()->OnExecute());
+}
 void TControl::DblClick() { OnDblClick(this); }
 
 void TControl::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {

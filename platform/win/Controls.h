@@ -17,6 +17,8 @@
 
 class TWinControl;
 class TCustomForm;
+class TBasicAction;
+class TControlActionLink;
 
 enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient, alCustom };
 KW_ENUM_INFO(TAlign, alNone, alTop, alBottom, alLeft, alRight, alClient, alCustom)
@@ -258,6 +260,15 @@ public:
     bool Dragging() const;
     virtual void DragDrop(TObject* Source, int X, int Y);
 
+    // --- action ---
+    // The action whose caption, enabled state, hint, visibility and handler
+    // the control follows (ActnList); a click runs it.
+    TBasicAction* Action() const;
+    void SetAction(TBasicAction* Value);
+    TControlActionLink* ActionLink() const { return FActionLink; }
+    // Lets the action update itself from its handlers.
+    virtual void InitiateAction();
+
     // --- text ---
     int GetTextLen() const { return GetText().Length(); }
     int GetTextBuf(char* Buffer, int BufSize) const;
@@ -305,6 +316,19 @@ protected:
     virtual void DoStartDrag(TObject*& DragObject);
     virtual void SetName(const AnsiString& NewName) override;
     virtual void UpdateBoundsRect(const TRect& R);
+    // The link this control makes for its action (its action link class).
+    virtual TControlActionLink* CreateActionLink();
+    // The action changed; with CheckDefaults (while loading) only the values
+    // the control still has at their defaults follow it.
+    virtual void ActionChange(TObject* Sender, bool CheckDefaults);
+    void DoActionChange(TObject* Sender);
+    // A published value that follows the action is not stored.
+    bool IsCaptionStored() const;
+    bool IsEnabledStored() const;
+    bool IsHintStored() const;
+    bool IsVisibleStored() const;
+    bool IsOnClickStored() const;
+    TControlActionLink* FActionLink = nullptr;
     void RequestAlign();
     void InvalidateControl(bool IsVisible, bool IsOpaque);
     void UpdateAnchorRules();
