@@ -5,6 +5,7 @@
 #include "controls/KwGrafx.h"
 #include "controls/KwThemes.h"
 #include "platform/rtl/DateUtils.h"
+#include "platform/win/ActnList.h"
 #include "platform/win/Forms.h"
 
 #include <algorithm>
@@ -1281,4 +1282,12 @@ void TKwMarqueeStatus::DrawCaption(const AnsiString& S) {
     TRect clip(0, 0, k.Width(), k.Height());
     b->TextRect(clip, TextX(), y, S);
     Canvas()->Draw(FBorderWidth + 1, FBorderWidth + 1, FBuffer.get());
+}
+
+bool TKwCustomStatusPane::ExecuteAction(TBasicAction* Action) {
+    if (auto* hint = dynamic_cast<THintAction*>(Action); hint && AutoHint) {
+        SetCaption(hint->Hint());
+        return true;
+    }
+    return inherited::ExecuteAction(Action);
 }

@@ -93,6 +93,8 @@ public:
     virtual void Blink(TBlinkState State);
     bool UseThemes() const;
     virtual bool UnderSizeGrip(TRect R);
+    // With AutoHint the application's hint becomes the caption.
+    bool ExecuteAction(TBasicAction* Action) override;
 
     TAlignment Alignment() const { return FAlignment; }
     virtual void SetAlignment(TAlignment Value);

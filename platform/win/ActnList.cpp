@@ -142,7 +142,8 @@ TContainedAction::~TContainedAction() {
 
 bool TContainedAction::Execute() {
     if (FActionList && FActionList->ExecuteAction(this)) return true;
-    return TBasicAction::Execute();
+    if (TBasicAction::Execute()) return true;
+    return ActionAlive(this) && DispatchActionToControls(this);
 }
 
 bool TContainedAction::Update() {
@@ -320,6 +321,10 @@ void TCustomActionList::DescribeClass(TClassBuilder<TCustomActionList>& c) {
 
 KW_IMPLEMENT_CLASS(TAction)
 void TAction::DescribeClass(TClassBuilder<TAction>&) {}
+KW_IMPLEMENT_CLASS(TCustomHintAction)
+void TCustomHintAction::DescribeClass(TClassBuilder<TCustomHintAction>&) {}
+KW_IMPLEMENT_CLASS(THintAction)
+void THintAction::DescribeClass(TClassBuilder<THintAction>&) {}
 KW_IMPLEMENT_CLASS(TActionList)
 void TActionList::DescribeClass(TClassBuilder<TActionList>&) {}
 
@@ -551,4 +556,28 @@ void UpdateActionsOnIdle() {
             actions.push_back(a);
     for (const TBasicAction* a : actions)
         if (ActionAlive(a)) const_cast<TBasicAction*>(a)->Update();
+}
+
+namespace {
+bool OfferToControls(TWinControl* Parent, TBasicAction* Action) {
+    for (int i = 0; i < Parent->ControlCount(); ++i) {
+        TControl* c = Parent->Controls(i);
+        if (c->ExecuteAction(Action)) return true;
+        if (auto* w = dynamic_cast<TWinControl*>(c); w && OfferToControls(w, Action)) return true;
+    }
+    return false;
+}
+}  // namespace
+
+bool DispatchActionToControls(TBasicAction* Action) {
+    if (!Screen) return false;
+    std::vector<TCustomForm*> forms;
+    if (TCustomForm* active = Screen->ActiveForm()) forms.push_back(active);
+    for (int i = 0; i < Screen->FormCount(); ++i)
+        if (std::find(forms.begin(), forms.end(), Screen->Forms(i)) == forms.end()) forms.push_back(Screen->Forms(i));
+    for (TCustomForm* form : forms) {
+        if (form->ExecuteAction(Action)) return true;
+        if (OfferToControls(form, Action)) return true;
+    }
+    return false;
 }

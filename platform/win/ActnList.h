@@ -88,7 +88,8 @@ public:
     explicit TContainedAction(TComponent* AOwner);
     ~TContainedAction() override;
 
-    // The list's OnExecute/OnUpdate come first; they may take the action over.
+    // The list's OnExecute/OnUpdate come first; they may take the action over;
+    // an action nothing handles is offered to the forms' controls.
     bool Execute() override;
     bool Update() override;
 
@@ -165,6 +166,25 @@ class TAction : public TCustomAction {
 public:
     explicit TAction(TComponent* AOwner) : TCustomAction(AOwner) {}
 };
+
+// The application's hint as an action: when the hint changes and the
+// application has no OnHint, the forms' controls are offered it (a status
+// bar pane with AutoHint shows it).
+class TCustomHintAction : public TCustomAction {
+    KW_CLASS(TCustomHintAction, TCustomAction)
+public:
+    explicit TCustomHintAction(TComponent* AOwner) : TCustomAction(AOwner) {}
+};
+
+class THintAction : public TCustomHintAction {
+    KW_CLASS(THintAction, TCustomHintAction)
+public:
+    explicit THintAction(TComponent* AOwner) : TCustomHintAction(AOwner) {}
+};
+
+// Offers the action to the controls of the forms on the screen, the active
+// form first, each form's controls in their order, until one takes it.
+bool DispatchActionToControls(TBasicAction* Action);
 
 // ---------------------------------------------------------------------------
 using TActionEvent = TClosure<TBasicAction*, bool&>;

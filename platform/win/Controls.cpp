@@ -737,6 +737,12 @@ void TControl::InitiateAction() {
     if (FActionLink) FActionLink->Update();
 }
 
+bool TControl::ExecuteAction(TBasicAction* Action) {
+    if (!Action || !Action->HandlesTarget(this)) return false;
+    Action->ExecuteTarget(this);
+    return true;
+}
+
 bool TControl::IsCaptionStored() const { return !FActionLink || !FActionLink->IsCaptionLinked(); }
 bool TControl::IsEnabledStored() const { return !FActionLink || !FActionLink->IsEnabledLinked(); }
 bool TControl::IsHintStored() const { return !FActionLink || !FActionLink->IsHintLinked(); }

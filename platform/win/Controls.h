@@ -268,6 +268,9 @@ public:
     TControlActionLink* ActionLink() const { return FActionLink; }
     // Lets the action update itself from its handlers.
     virtual void InitiateAction();
+    // An action looking for a target offers itself; true when the control
+    // took it (by default when the action handles the control as a target).
+    virtual bool ExecuteAction(TBasicAction* Action);
 
     // --- text ---
     int GetTextLen() const { return GetText().Length(); }

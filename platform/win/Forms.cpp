@@ -842,7 +842,14 @@ void HintTimerProc(HWND, UINT, UINT_PTR, DWORD) {
 void TApplication::SetHint(const AnsiString& Value) {
     if (FHint == Value) return;
     FHint = Value;
-    OnHint(this);
+    if (OnHint) {
+        OnHint(this);
+        return;
+    }
+    // Without a handler of its own the hint goes to whoever shows hints.
+    THintAction action(nullptr);
+    action.SetHint(Value);
+    action.Execute();
 }
 
 void TApplication::SetShowHint(bool Value) {
