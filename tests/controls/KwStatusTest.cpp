@@ -435,3 +435,33 @@ TEST_F(KwStatusTest, TheMarqueeScrollsThroughThePane) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(KwStatusTest, AnAutoHintPaneShowsTheApplicationsHint) {
+    MakeForm(bsSizeable);
+    TKwStatusBar* bar = Bar();
+    TKwStatusPane* plain = Pane(bar, 100);
+    TKwStatusPane* hints = Pane(bar, 200);
+    plain->SetCaption("Port");
+    hints->AutoHint = true;
+    Application->SetHint("Measure the module");
+    EXPECT_EQ(hints->Caption(), "Measure the module");
+    EXPECT_EQ(plain->Caption(), "Port");
+    Application->SetHint("");
+    EXPECT_EQ(hints->Caption(), "");
+
+    // An OnHint of the application's own takes the hint instead.
+    struct OwnHint : TObject {
+        int calls = 0;
+        void Hint(TObject*) { ++calls; }
+    } own;
+    Application->OnHint = TNotifyEvent(&own, &OwnHint::Hint);
+    Application->SetHint("Elsewhere");
+    Application->OnHint = TNotifyEvent();
+    EXPECT_EQ(own.calls, 1);
+    EXPECT_EQ(hints->Caption(), "");
+    Application->SetHint("");
+}
+
+}  // namespace
