@@ -2470,6 +2470,8 @@ void TKwPageControl::DescribeClass(TClassBuilder<TKwPageControl>& c) {
     using T = TKwPageControl;
     c.Property("ActivePage", &T::ActivePage, &T::SetActivePage);
     c.Property("ActivePageDefault", &T::ActivePageDefault);
+    c.Property("SaveResources", &T::SaveResources, &T::SetSaveResources).Default(false);
+    c.Property("DblClickUndocks", &T::DblClickUndocks).Default(true);
     c.Property("Height", &T::Height, &T::SetHeight).Default(150);
     c.Property("OnPageChange", &T::OnPageChange);
 }
@@ -2544,9 +2546,36 @@ void TKwPageControl::ChangeActivePage(TKwTabSheet* Sheet) {
         Sheet->TControl::SetVisible(true);
         if (form && form->ActiveControl() == old) form->SetActiveControl(Sheet->CanFocus() ? Sheet : static_cast<TWinControl*>(this));
     }
-    if (old) old->TControl::SetVisible(false);
+    if (old) {
+        old->TControl::SetVisible(false);
+        if (FSaveResources && !IsDesigning() && old->HandleAllocated()) old->DestroyHandle();
+    }
     FActivePage = Sheet;
     if (form && Sheet && form->ActiveControl() == Sheet) Sheet->SelectFirst();
+}
+
+void TKwPageControl::SetSaveResources(bool Value) {
+    if (Value == FSaveResources) return;
+    FSaveResources = Value;
+    if (!Value || IsDesigning() || Loading()) return;
+    for (TKwTabSheet* page : FPages)
+        if (page != FActivePage && page->HandleAllocated()) page->DestroyHandle();
+}
+
+void TKwPageControl::HideAllTabs() {
+    for (TKwTabSheet* page : std::vector<TKwTabSheet*>(FPages)) page->SetTabVisible(false);
+}
+
+void TKwPageControl::ShowAllTabs() {
+    for (TKwTabSheet* page : std::vector<TKwTabSheet*>(FPages)) page->SetTabVisible(true);
+}
+
+void TKwCollectionTabControl::HideAllTabs() {
+    for (int i = 0; i < FTabs->Count(); ++i) FTabs->Items(i)->SetVisible(false);
+}
+
+void TKwCollectionTabControl::ShowAllTabs() {
+    for (int i = 0; i < FTabs->Count(); ++i) FTabs->Items(i)->SetVisible(true);
 }
 
 void TKwPageControl::SetActivePage(TKwTabSheet* Sheet) {

@@ -571,6 +571,13 @@ public:
     void SelectNextPage(bool GoForward);
     void MakeControlVisible(TControl* Control);
     TKwTabSheet* PageForTab(int Tab) const;
+    // Only the active page keeps a window (the others make theirs again when shown).
+    bool SaveResources() const { return FSaveResources; }
+    virtual void SetSaveResources(bool Value);
+    // A double click on the tab of a docked control floats it.
+    bool DblClickUndocks = true;
+    void HideAllTabs();
+    void ShowAllTabs();
     void SetUseColoredTabs(bool v) override;
     void GetChildren(const TGetChildProc& Proc, TComponent* Root) override;
     void SetChildOrder(TComponent* Child, int Order) override;
@@ -601,6 +608,7 @@ private:
     std::vector<TKwTabSheet*> FPages;
     TKwTabSheet* FActivePage = nullptr;
     bool FInLoaded = false;
+    bool FSaveResources = false;
 };
 
 // ---------------------------------------------------------------------------
@@ -674,6 +682,9 @@ public:
     TKwTabCollection* Tabs() const { return FTabs.get(); }
     void SetTabs(TKwTabCollection* Value) { FTabs->Assign(Value); }
     void RebuildTabs();
+    // Every item's Visible off or on: the items keep their places.
+    void HideAllTabs();
+    void ShowAllTabs();
 
 protected:
     friend class TKwTabCollection;
