@@ -265,8 +265,8 @@ void TKwCustomTabControl::DescribeClass(TClassBuilder<TKwCustomTabControl>& c) {
     c.Property("HotTrackColor", &T::HotTrackColor).Default(1350640);
     c.Property("HotTrackColorType", &T::HotTrackColorType).Default(htctActual);
     c.Property("HotTrackStyle", &T::HotTrackStyle).Default(htsTab);
-    c.Property("ImageAlignment", &T::ImageAlignment).Default(haCenter);
-    c.Property("ImageAlignmentVertical", &T::ImageAlignmentVertical).Default(vaCenter);
+    c.Property("ImageAlignment", &T::ImageAlignment, &T::SetImageAlignment).Default(haCenter);
+    c.Property("ImageAlignmentVertical", &T::ImageAlignmentVertical, &T::SetImageAlignmentVertical).Default(vaCenter);
     c.Property("ImageMargin", &T::ImageMargin, &T::SetImageMargin).Default(2);
     c.Property("ImagePosition", &T::ImagePosition, &T::SetImagePosition).Default(ipLeft);
     c.Property("Images", &T::Images, &T::SetImages);
@@ -1638,10 +1638,10 @@ void TKwCustomTabControl::DrawTabFace(TCanvas* c, int Index, const TRect& Rect) 
         int x = image.Left, y = image.Top;
         if (FImagePosition != ipStretch) {
             const int sx = image.Width() - iw, sy = image.Height() - ih;
-            if (ImageAlignment == haCenter) x += sx / 2;
-            else if (ImageAlignment == haRight) x += sx;
-            if (ImageAlignmentVertical == vaCenter) y += sy / 2;
-            else if (ImageAlignmentVertical == vaBottom) y += sy;
+            if (FImageAlignment == haCenter) x += sx / 2;
+            else if (FImageAlignment == haRight) x += sx;
+            if (FImageAlignmentVertical == vaCenter) y += sy / 2;
+            else if (FImageAlignmentVertical == vaBottom) y += sy;
         }
         if (d->DisabledIndex == -1) FImages->Draw(c, x, y, d->ImageIndex, d->Enabled);
         else FImages->Draw(c, x, y, d->Enabled ? d->ImageIndex : d->DisabledIndex, true);

@@ -290,8 +290,13 @@ public:
     TColor HotTrackColor = static_cast<TColor>(1350640);
     TKwHotTrackColorType HotTrackColorType = htctActual;
     TKwTabHotTrackStyle HotTrackStyle = htsTab;
-    TKwHorizontalAlignment ImageAlignment = haCenter;
-    TKwVerticalAlignment ImageAlignmentVertical = vaCenter;
+    TKwHorizontalAlignment ImageAlignment() const { return FImageAlignment; }
+    virtual void SetImageAlignment(TKwHorizontalAlignment v) { SetLook(FImageAlignment, v); }
+    TKwVerticalAlignment ImageAlignmentVertical() const { return FImageAlignmentVertical; }
+    virtual void SetImageAlignmentVertical(TKwVerticalAlignment v) { SetLook(FImageAlignmentVertical, v); }
+    // Every tab hidden or shown (nothing in this class: the tabs belong to the descendants).
+    virtual void HideAllTabs() {}
+    virtual void ShowAllTabs() {}
     int ImageMargin() const { return FImageMargin; }
     void SetImageMargin(int v) { if (v >= 0) SetLayout(FImageMargin, v); }
     TKwImagePosition ImagePosition() const { return FImagePosition; }
@@ -407,6 +412,8 @@ protected:
     bool FSkipCanSelect = false;
 
 private:
+    TKwHorizontalAlignment FImageAlignment = haCenter;
+    TKwVerticalAlignment FImageAlignmentVertical = vaCenter;
     template <class V>
     void SetLayout(V& Field, V Value) {
         if (Field == Value) return;
@@ -576,8 +583,8 @@ public:
     virtual void SetSaveResources(bool Value);
     // A double click on the tab of a docked control floats it.
     bool DblClickUndocks = true;
-    void HideAllTabs();
-    void ShowAllTabs();
+    void HideAllTabs() override;
+    void ShowAllTabs() override;
     void SetUseColoredTabs(bool v) override;
     void GetChildren(const TGetChildProc& Proc, TComponent* Root) override;
     void SetChildOrder(TComponent* Child, int Order) override;
@@ -683,8 +690,8 @@ public:
     void SetTabs(TKwTabCollection* Value) { FTabs->Assign(Value); }
     void RebuildTabs();
     // Every item's Visible off or on: the items keep their places.
-    void HideAllTabs();
-    void ShowAllTabs();
+    void HideAllTabs() override;
+    void ShowAllTabs() override;
 
 protected:
     friend class TKwTabCollection;

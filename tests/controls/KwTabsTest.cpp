@@ -522,6 +522,30 @@ TEST_F(KwTabsTest, SavingResourcesKeepsAWindowForTheActivePageOnlyAndAllTabsHide
     for (int i = 0; i < 3; ++i) EXPECT_TRUE(t->Tabs()->Items(i)->Visible());
 }
 
+TEST_F(KwTabsTest, ImageAlignmentRepaintsWhenChanged) {
+    TKwTabControl* t = Tabs({"One", "Two"});
+    struct Paints : TObject {
+        int n = 0;
+        void Paint(TObject*, TCanvas*, TRect, bool&) { ++n; }
+    } paints;
+    t->OnPaintBackground = TKwPaintBackgroundEvent(&paints, &Paints::Paint);
+    Settle();
+    const int before = paints.n;
+    t->SetImageAlignment(haRight);
+    Settle();
+    EXPECT_GT(paints.n, before);
+    const int after = paints.n;
+    t->SetImageAlignmentVertical(vaBottom);
+    Settle();
+    EXPECT_GT(paints.n, after);
+    t->SetImageAlignmentVertical(vaBottom);
+    Settle();
+    EXPECT_EQ(t->ImageAlignmentVertical(), vaBottom);
+    // Through the base class too.
+    static_cast<TKwCustomTabControl*>(t)->HideAllTabs();
+    EXPECT_FALSE(t->Tabs()->Items(0)->Visible());
+}
+
 TEST_F(KwTabsTest, AFormNamingTheSavingAndUndockingSwitchesLoads) {
     TKwPageControl pages(nullptr);
     ComponentFromText("object P: TKwPageControl\n  SaveResources = True\n  DblClickUndocks = False\nend\n", &pages);
