@@ -50,6 +50,10 @@ KW_ENUM_INFO(TAlignment, taLeftJustify, taRightJustify, taCenter)
 enum TDragMode { dmManual, dmAutomatic };
 KW_ENUM_INFO(TDragMode, dmManual, dmAutomatic)
 enum TDragState { dsDragEnter, dsDragLeave, dsDragMove };
+// Reading order of a control's text. The platform reads left to right only:
+// forms naming another mode load, and the control stays left to right.
+enum TBiDiMode { bdLeftToRight, bdRightToLeft, bdRightToLeftNoAlign, bdRightToLeftReadingOnly };
+KW_ENUM_INFO(TBiDiMode, bdLeftToRight, bdRightToLeft, bdRightToLeftNoAlign, bdRightToLeftReadingOnly)
 enum TBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
 KW_ENUM_INFO(TBorderStyle, bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin)
 using TFormBorderStyle = TBorderStyle;
@@ -231,6 +235,12 @@ public:
     void SetParentShowHint(bool v) { FParentShowHint = v; }
     TComponent* PopupMenu() const { return FPopupMenu; }
     void SetPopupMenu(TComponent* v);
+    TBiDiMode BiDiMode() const { return bdLeftToRight; }
+    void SetBiDiMode(TBiDiMode) { FParentBiDiMode = false; }
+    bool ParentBiDiMode() const { return FParentBiDiMode; }
+    void SetParentBiDiMode(bool v) { FParentBiDiMode = v; }
+    bool UseRightToLeftAlignment() const { return false; }
+    bool UseRightToLeftReading() const { return false; }
     TDragMode DragMode() const { return FDragMode; }
     void SetDragMode(TDragMode v) { FDragMode = v; }
     TCursor DragCursor() const { return FDragCursor; }
@@ -392,6 +402,7 @@ protected:
     TComponent* FPopupMenu = nullptr;
     TDragMode FDragMode = dmManual;
     TCursor FDragCursor = crDrag;
+    bool FParentBiDiMode = true;
     int FWheelAccumulator = 0;
     bool FUpdatingBounds = false;
 
