@@ -5,6 +5,7 @@
 #include "platform/win/Controls.h"
 
 #include "platform/win/ActnList.h"
+#include "platform/win/DockTree.h"
 #include "platform/win/Forms.h"
 #include "platform/win/Menus.h"
 #include "platform/rtl/SysUtils.h"
@@ -237,6 +238,7 @@ void TControl::DescribeClass(TClassBuilder<TControl>& c) {
     c.Property("Constraints", &TControl::Constraints);
     c.Property("Cursor", &TControl::Cursor, &TControl::SetCursor).Idents(&CursorIdents()).Default(crDefault);
     c.Property("DragCursor", &TControl::DragCursor, &TControl::SetDragCursor).Idents(&CursorIdents()).Default(crDrag);
+    c.Property("DragKind", &TControl::DragKind, &TControl::SetDragKind).Default(dkDrag);
     c.Property("DragMode", &TControl::DragMode, &TControl::SetDragMode).Default(dmManual);
     c.Property("Enabled", &TControl::Enabled, &TControl::SetEnabled).Default(true).Stored(&TControl::IsEnabledStored);
     c.Property("Font", &TControl::Font);
@@ -265,6 +267,8 @@ void TControl::DescribeClass(TClassBuilder<TControl>& c) {
     c.Property("OnEndDrag", &TControl::OnEndDrag);
     c.Property("OnStartDrag", &TControl::OnStartDrag);
     c.Property("OnContextPopup", &TControl::OnContextPopup);
+    c.Property("OnStartDock", &TControl::OnStartDock);
+    c.Property("OnEndDock", &TControl::OnEndDock);
 }
 
 TControl::TControl(TComponent* AOwner)
@@ -277,6 +281,11 @@ TControl::TControl(TComponent* AOwner)
 
 TControl::~TControl() {
     Destroying();
+    if (FHostDockSite) {
+        TWinControl* host = FHostDockSite;
+        FHostDockSite = nullptr;
+        host->DoRemoveDockClient(this);
+    }
     if (gCaptureControl == this) SetCaptureControl(nullptr);
     if (gMouseControl == this) gMouseControl = nullptr;
     if (gDragControl == this) gDragControl = nullptr;
@@ -983,6 +992,12 @@ void TWinControl::DescribeClass(TClassBuilder<TWinControl>& c) {
     c.Property("DoubleBuffered", &TWinControl::DoubleBuffered).Default(false);
     c.Property("TabOrder", &TWinControl::TabOrder, &TWinControl::SetTabOrder).Default(-1);
     c.Property("TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop).Default(false);
+    c.Property("DockSite", &TWinControl::DockSite, &TWinControl::SetDockSite).Default(false);
+    c.Property("UseDockManager", &TWinControl::UseDockManager, &TWinControl::SetUseDockManager).Default(false);
+    c.Property("OnDockOver", &TWinControl::OnDockOver);
+    c.Property("OnDockDrop", &TWinControl::OnDockDrop);
+    c.Property("OnUnDock", &TWinControl::OnUnDock);
+    c.Property("OnGetSiteInfo", &TWinControl::OnGetSiteInfo);
     c.Property("OnEnter", &TWinControl::OnEnter);
     c.Property("OnExit", &TWinControl::OnExit);
     c.Property("OnKeyDown", &TWinControl::OnKeyDown);
@@ -996,6 +1011,10 @@ TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner), FBrush(new TBru
 
 TWinControl::~TWinControl() {
     Destroying();
+    for (TControl* client : FDockClients) client->FHostDockSite = nullptr;
+    FDockClients.clear();
+    delete FDockManager;
+    FDockManager = nullptr;
     if (TCustomForm* form = GetParentForm(this); form && form != this) form->ControlDestroyed(this);
     if (FParent) {
         TWinControl* p = FParent;
@@ -1486,6 +1505,8 @@ void TWinControl::PaintHandler(TWMPaint& Message) {
     PaintWindow(dc);
     if (clip) RestoreDC(dc, clip);
     if (ControlAlive(this)) PaintControls(dc, nullptr);
+    // The dock manager's grabbers go over the site's own painting.
+    if (ControlAlive(this) && FDockSite && FUseDockManager && FDockManager) FDockManager->PaintSite(dc);
     if (own) EndPaint(FHandle, &ps);
 }
 
@@ -1794,6 +1815,8 @@ void TWinControl::Dispatch(TMessage& Message) {
     case WM_SETFOCUS: WMSetFocus(MessageAs<TWMSetFocus>(Message)); return;
     case WM_KILLFOCUS: WMKillFocus(MessageAs<TWMKillFocus>(Message)); return;
     case WM_SIZE: WMSize(MessageAs<TWMSize>(Message)); return;
+    case CM_DOCKCLIENT: CMDockClient(Message); return;
+    case CM_UNDOCKCLIENT: CMUnDockClient(Message); return;
     case WM_MOVE: WMMove(MessageAs<TWMMove>(Message)); return;
     case WM_SETCURSOR: WMSetCursor(MessageAs<TWMSetCursor>(Message)); return;
     case WM_KEYDOWN: WMKeyDown(MessageAs<TWMKey>(Message)); return;
@@ -1943,6 +1966,7 @@ void TWinControl::WMSize(TWMSize& Message) {
     // Bounds from the window, then realign, then the resize event.
     if (FHandle) UpdateBoundsRect(WindowBounds(FHandle));
     Realign();
+    if (FDockManager && FUseDockManager) FDockManager->ResetBounds(false);
     if (!ComponentState().Contains(csLoading) && ControlAlive(this)) Resize();
     (void)Message;
 }
@@ -2211,4 +2235,134 @@ void TControlCanvas::CreateHandle() {
         }
     }
     if (FDeviceContext) SetHandle(FDeviceContext);
+}
+
+// ---------------------------------------------------------------------------
+// Docking
+
+bool TControl::Floating() const {
+    if (!FHostDockSite) return dynamic_cast<const TCustomForm*>(this) != nullptr && !FParent;
+    return dynamic_cast<TCustomDockForm*>(FHostDockSite) != nullptr && FHostDockSite->DockClientCount() == 1;
+}
+
+bool TControl::ManualDock(TWinControl* NewDockSite, TControl* DropControl, TAlign ControlSide) {
+    if (NewDockSite == FHostDockSite && NewDockSite) return false;
+    if (!NewDockSite) {
+        const TPoint at = FParent ? ClientToScreen(TPoint(0, 0)) : TPoint(FLeft, FTop);
+        return ManualFloat(TRect(at.x, at.y, at.x + FWidth, at.y + FHeight));
+    }
+    TDragDockObject* object = nullptr;
+    DoStartDock(object);
+    TDragDockObject own(this);
+    TDragDockObject* source = object ? object : &own;
+    if (FHostDockSite && !FHostDockSite->DoUnDock(NewDockSite, this)) return false;
+    source->DragTarget = NewDockSite;
+    source->DropAlign = ControlSide;
+    source->DropOnControl = DropControl;
+    source->DockRect = TRect(0, 0, FWidth, FHeight);
+    NewDockSite->DockDrop(source, 0, 0);
+    if (ControlAlive(this)) DoEndDock(NewDockSite, 0, 0);
+    return true;
+}
+
+bool TControl::ManualFloat(const TRect& ScreenPos) {
+    if (auto* form = dynamic_cast<TCustomForm*>(this)) {
+        if (FHostDockSite && !FHostDockSite->DoUnDock(nullptr, this)) return false;
+        SetParent(nullptr);
+        SetBoundsRect(ScreenPos);
+        DoEndDock(nullptr, ScreenPos.Left, ScreenPos.Top);
+        (void)form;
+        return true;
+    }
+    if (FHostDockSite && !FHostDockSite->DoUnDock(nullptr, this)) return false;
+    auto* host = new TCustomDockForm(nullptr);
+    host->SetBoundsRect(ScreenPos);
+    host->SetCaption(GetText());
+    TDragDockObject source(this);
+    source.Floating = true;
+    source.DragTarget = host;
+    source.DockRect = TRect(0, 0, host->ClientWidth(), host->ClientHeight());
+    host->DockDrop(&source, 0, 0);
+    if (FVisible) host->Show();
+    DoEndDock(nullptr, ScreenPos.Left, ScreenPos.Top);
+    return true;
+}
+
+void TWinControl::SetDockSite(bool Value) {
+    if (Value == FDockSite) return;
+    FDockSite = Value;
+    if (Value && FUseDockManager && !FDockManager) FDockManager = CreateDockManager();
+}
+
+void TWinControl::SetUseDockManager(bool Value) {
+    if (Value == FUseDockManager) return;
+    FUseDockManager = Value;
+    if (Value && FDockSite && !FDockManager) FDockManager = CreateDockManager();
+}
+
+void TWinControl::SetDockManager(IDockManager* Value) {
+    if (Value == FDockManager) return;
+    delete FDockManager;
+    FDockManager = Value;
+}
+
+IDockManager* TWinControl::CreateDockManager() { return new TDockTree(this); }
+
+void TWinControl::DockDrop(TDragDockObject* Source, int X, int Y) {
+    TMessage m{CM_DOCKCLIENT, reinterpret_cast<WPARAM>(Source),
+               static_cast<LPARAM>(MAKELONG(static_cast<WORD>(X), static_cast<WORD>(Y))), 0};
+    WindowProc(m);
+    if (ControlAlive(this)) OnDockDrop(this, Source, X, Y);
+}
+
+void TWinControl::CMDockClient(TMessage& Message) {
+    auto* source = reinterpret_cast<TDragDockObject*>(Message.WParam);
+    Message.Result = 0;
+    if (!source || !source->Control()) return;
+    TControl* client = source->Control();
+    DoAddDockClient(client, source->DockRect);
+    if (FUseDockManager && FDockManager) FDockManager->InsertControl(client, source->DropAlign, source->DropOnControl);
+}
+
+void TWinControl::DoAddDockClient(TControl* Client, const TRect& ARect) {
+    Client->SetParent(this);
+    Client->SetBoundsRect(ARect);
+    Client->FHostDockSite = this;
+    if (std::find(FDockClients.begin(), FDockClients.end(), Client) == FDockClients.end())
+        FDockClients.push_back(Client);
+}
+
+bool TWinControl::DoUnDock(TWinControl* NewTarget, TControl* Client) {
+    bool allow = true;
+    OnUnDock(this, Client, NewTarget, allow);
+    if (!allow) return false;
+    TMessage m{CM_UNDOCKCLIENT, reinterpret_cast<WPARAM>(NewTarget), reinterpret_cast<LPARAM>(Client), 0};
+    WindowProc(m);
+    return true;
+}
+
+void TWinControl::CMUnDockClient(TMessage& Message) {
+    auto* client = reinterpret_cast<TControl*>(Message.LParam);
+    Message.Result = 0;
+    if (!client || client->FHostDockSite != this) return;
+    client->FHostDockSite = nullptr;
+    DoRemoveDockClient(client);
+}
+
+void TWinControl::DoRemoveDockClient(TControl* Client) {
+    auto it = std::find(FDockClients.begin(), FDockClients.end(), Client);
+    if (it == FDockClients.end()) return;
+    FDockClients.erase(it);
+    if (FUseDockManager && FDockManager) FDockManager->RemoveControl(Client);
+}
+
+void TWinControl::GetSiteInfo(TControl* Client, TRect& InfluenceRect, TPoint MousePos, bool& CanDock) {
+    // The site's window on the screen, grown by 10 pixels each way.
+    const TPoint origin = ClientToScreen(TPoint(0, 0));
+    InfluenceRect = TRect(origin.x - 10, origin.y - 10, origin.x + FWidth + 10, origin.y + FHeight + 10);
+    OnGetSiteInfo(this, Client, InfluenceRect, MousePos, CanDock);
+}
+
+void TWinControl::DockOver(TDragDockObject* Source, int X, int Y, TDragState State, bool& Accept) {
+    OnDockOver(this, Source, X, Y, State, Accept);
 }
