@@ -103,7 +103,7 @@ void TKwSplitterPane::Dispatch(TMessage& Message) {
     switch (Message.Msg) {
     case WM_NCHITTEST:
         // An empty pane lets the mouse through to the splitter.
-        if (!DockSite && !ComponentState().Contains(csDesigning)) {
+        if (!DockSite() && !ComponentState().Contains(csDesigning)) {
             Message.Result = HTTRANSPARENT;
             return;
         }
@@ -904,7 +904,7 @@ bool TKwCustomSizePanel::HotSpotTopBottom() const {
 }
 
 TRect TKwCustomSizePanel::GetSizeBarRect() {
-    const int d = DockSite ? 1 : 0;
+    const int d = DockSite() ? 1 : 0;
     TRect r;
     if (Align() != alClient) {
         switch (BarSide()) {

@@ -52,10 +52,10 @@ public:
     void SetFlatColor(TColor v) { FPane->SetFlatColor(v); }
     int FlatColorAdjustment() const { return FPane->FlatColorAdjustment(); }
     void SetFlatColorAdjustment(int v) { FPane->SetFlatColorAdjustment(v); }
-    bool DockSite() const { return FPane->DockSite; }
-    void SetDockSite(bool v) { FPane->DockSite = v; }
-    bool ShowDockClientCaptions() const { return FPane->ShowDockClientCaptions; }
-    void SetShowDockClientCaptions(bool v) { FPane->ShowDockClientCaptions = v; }
+    bool DockSite() const { return FPane->DockSite(); }
+    void SetDockSite(bool v) { FPane->SetDockSite(v); }
+    bool ShowDockClientCaptions() const { return FPane->ShowDockClientCaptions(); }
+    void SetShowDockClientCaptions(bool v) { FPane->SetShowDockClientCaptions(v); }
     bool Visible() const { return FPane->Visible(); }
     void SetVisible(bool v) { FPane->SetVisible(v); }
 

@@ -216,7 +216,7 @@ void TKwToolbar::DescribeClass(TClassBuilder<TKwToolbar>& c) {
     c.Property("TextOptions", &T::TextOptions, &T::SetTextOptions).Default(ttoNoTextLabels);
     c.Property("WrapControls", &T::WrapControls, &T::SetWrapControls).Default(true);
     c.Property("OnVisibleChanged", &T::OnVisibleChanged);
-    c.Property("ShowDockClientCaptions", &T::ShowDockClientCaptions).Default(false);
+    c.Property("ShowDockClientCaptions", &T::ShowDockClientCaptions, &T::SetShowDockClientCaptions).Default(false);
     c.Property("BorderOuter", &T::BorderOuter, &T::SetBorderOuter).Default(fsGroove);
     c.Property("BorderSides", &T::BorderSides, &T::SetBorderSides).Default(TSides{sdTop});
     c.Property("BorderWidth", &T::BorderWidth, &T::SetBorderWidth).Default(0);
@@ -238,7 +238,7 @@ TKwToolbar::TKwToolbar(TComponent* AOwner)
     TControl::SetAlign(alTop);
     FWidth = 32;
     FHeight = 32;
-    ShowDockClientCaptions = false;
+    FShowDockClientCaptions = false;
     FullRepaint = false;
     FBackground->OnChange = TNotifyEvent(this, &TKwToolbar::ImagesChanged);
     FImageChangeLink->OnChange = TNotifyEvent(this, &TKwToolbar::ImagesChanged);
