@@ -6,6 +6,7 @@
 #include "controls/KwPanel.h"
 #include "platform/rtl/ComponentStream.h"
 #include "platform/stdctrls/ExtCtrls.h"
+#include "platform/win/DockTree.h"
 #include "platform/win/Forms.h"
 #include "platform/win/Menus.h"
 
@@ -2708,9 +2709,78 @@ void TKwPageControl::Dispatch(TMessage& Message) {
         if (!UseColoredTabs())
             for (TKwTabSheet* p : FPages) p->SetColor(Color());
         break;
+    case CM_DOCKCLIENT: {
+        auto* source = reinterpret_cast<TDragDockObject*>(Message.WParam);
+        Message.Result = 0;
+        if (!source || !source->Control()) return;
+        TControl* client = source->Control();
+        auto* sheet = new TKwTabSheet(this);
+        FNewDockSheet = sheet;
+        try {
+            if (auto* form = dynamic_cast<TCustomForm*>(client)) sheet->SetCaption(form->Caption());
+            sheet->SetPageControl(this);
+            DoAddDockClient(client, source->DockRect);
+            sheet->SetTabVisible(client->Visible());
+            if (client->Visible()) SetActivePage(sheet);
+            client->SetAlign(alClient);
+        } catch (...) {
+            FNewDockSheet = nullptr;
+            delete sheet;
+            throw;
+        }
+        FNewDockSheet = nullptr;
+        return;
+    }
+    case CM_UNDOCKCLIENT: {
+        auto* client = reinterpret_cast<TControl*>(Message.LParam);
+        if (client) {
+            FUndockingPage = dynamic_cast<TKwTabSheet*>(client->Parent());
+            client->SetAlign(alNone);
+        }
+        inherited::Dispatch(Message);
+        Message.Result = 0;
+        return;
+    }
+    case WM_LBUTTONDBLCLK:
+        if (DblClickUndocks) {
+            const auto& mouse = MessageAs<TWMMouse>(Message);
+            if (TControl* docked = DockedControlOfTab(TabAtPos(mouse.XPos(), mouse.YPos()))) {
+                docked->ManualDock(nullptr);
+                return;
+            }
+        }
+        break;
     default: break;
     }
     inherited::Dispatch(Message);
+}
+
+TControl* TKwPageControl::DockedControlOfTab(int Tab) const {
+    TKwTabSheet* page = Tab >= 0 ? PageForTab(Tab) : nullptr;
+    if (!page || page->ControlCount() == 0) return nullptr;
+    TControl* first = page->Controls(0);
+    return first->HostDockSite() == this ? first : nullptr;
+}
+
+void TKwPageControl::DoAddDockClient(TControl* Client, const TRect& ARect) {
+    inherited::DoAddDockClient(Client, ARect);
+    if (FNewDockSheet) Client->SetParent(FNewDockSheet);
+}
+
+void TKwPageControl::DoRemoveDockClient(TControl* Client) {
+    inherited::DoRemoveDockClient(Client);
+    TKwTabSheet* page = FUndockingPage;
+    FUndockingPage = nullptr;
+    if (!page || ComponentState().Contains(csDestroying)) return;
+    if (Client->Parent() == page) Client->SetParent(nullptr);
+    if (page == FActivePage) SelectNextPage(true);
+    if (page == FActivePage) SetActivePage(nullptr);
+    delete page;
+}
+
+void TKwPageControl::GetSiteInfo(TControl* Client, TRect& InfluenceRect, TPoint MousePos, bool& CanDock) {
+    if (Client && Client->HostDockSite() == this) CanDock = false;
+    inherited::GetSiteInfo(Client, InfluenceRect, MousePos, CanDock);
 }
 
 // ===========================================================================

@@ -585,6 +585,8 @@ public:
     bool DblClickUndocks = true;
     void HideAllTabs() override;
     void ShowAllTabs() override;
+    // A control docked here already cannot dock again.
+    void GetSiteInfo(TControl* Client, TRect& InfluenceRect, TPoint MousePos, bool& CanDock) override;
     void SetUseColoredTabs(bool v) override;
     void GetChildren(const TGetChildProc& Proc, TComponent* Root) override;
     void SetChildOrder(TComponent* Child, int Order) override;
@@ -606,9 +608,16 @@ protected:
     void DestroyActiveTab() override;
     void ActiveTabMoved(int Index) override;
     TColor CardColor(int Row) const override;
+    // A docked control lives on a sheet of its own; the sheet goes when it leaves.
+    void DoAddDockClient(TControl* Client, const TRect& ARect) override;
+    void DoRemoveDockClient(TControl* Client) override;
 
 private:
     friend class TKwTabSheet;
+    // The sheet of a tab whose first control is docked here, or nullptr.
+    TControl* DockedControlOfTab(int Tab) const;
+    TKwTabSheet* FNewDockSheet = nullptr;
+    TKwTabSheet* FUndockingPage = nullptr;
     void InsertPage(TKwTabSheet* Sheet);
     void RemovePage(TKwTabSheet* Sheet);
     void ChangeActivePage(TKwTabSheet* Sheet);

@@ -10,6 +10,7 @@
 #include "platform/StdCtrls.h"
 #include "platform/stdctrls/ExtCtrls.h"
 #include "platform/rtl/ComponentStream.h"
+#include "platform/win/DockTree.h"
 #include "platform/win/Forms.h"
 
 #include "support/ComponentText.h"
@@ -544,6 +545,50 @@ TEST_F(KwTabsTest, ImageAlignmentRepaintsWhenChanged) {
     // Through the base class too.
     static_cast<TKwCustomTabControl*>(t)->HideAllTabs();
     EXPECT_FALSE(t->Tabs()->Items(0)->Visible());
+}
+
+TEST_F(KwTabsTest, ADockedControlGetsASheetOfItsOwnAndADoubleClickFloatsIt) {
+    auto* pages = new TKwPageControl(FForm);
+    pages->SetParent(FForm);
+    pages->SetBounds(0, 0, 300, 200);
+    pages->SetDockSite(true);
+    auto* first = new TKwTabSheet(FForm);
+    first->SetCaption("Constants");
+    first->SetPageControl(pages);
+    auto* log = new TPanel(FForm);
+    log->SetParent(FForm);
+    log->SetBounds(320, 10, 100, 60);
+    log->ManualDock(pages);
+    ASSERT_EQ(pages->PageCount(), 2);
+    TKwTabSheet* sheet = pages->Pages(1);
+    EXPECT_EQ(log->Parent(), sheet);
+    EXPECT_EQ(log->HostDockSite(), pages);
+    EXPECT_EQ(log->Align(), alClient);
+    EXPECT_EQ(pages->ActivePage(), sheet) << "a visible control's sheet comes to the front";
+    bool canDock = true;
+    TRect influence;
+    pages->GetSiteInfo(log, influence, TPoint(0, 0), canDock);
+    EXPECT_FALSE(canDock) << "docked here already";
+
+    // A double click on its tab floats it; its sheet goes.
+    pages->CheckCalcNeeded();
+    const TRect tab = pages->CalcMappedTabRect(sheet->TabIndex());
+    const TPoint at((tab.Left + tab.Right) / 2, (tab.Top + tab.Bottom) / 2);
+    pages->Perform(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(static_cast<WORD>(at.x), static_cast<WORD>(at.y)));
+    EXPECT_EQ(pages->PageCount(), 1);
+    EXPECT_EQ(pages->ActivePage(), first);
+    ASSERT_NE(dynamic_cast<TCustomDockForm*>(log->HostDockSite()), nullptr);
+    EXPECT_EQ(log->Align(), alClient) << "filling its floating host";
+
+    // Without DblClickUndocks the click leaves it docked.
+    log->ManualDock(pages);
+    pages->DblClickUndocks = false;
+    pages->CheckCalcNeeded();
+    const TRect again = pages->CalcMappedTabRect(pages->Pages(1)->TabIndex());
+    pages->Perform(WM_LBUTTONDBLCLK, MK_LBUTTON,
+                   MAKELPARAM(static_cast<WORD>((again.Left + again.Right) / 2), static_cast<WORD>(again.Top + 3)));
+    EXPECT_EQ(log->HostDockSite(), pages);
+    Settle();
 }
 
 TEST_F(KwTabsTest, AFormNamingTheSavingAndUndockingSwitchesLoads) {
