@@ -77,13 +77,7 @@ void TForm_Adv::DescribeClass(TClassBuilder<TForm_Adv>& c) {
     KW_FIELD(Label_TopName);
     KW_FIELD(BmpButton_Close);
     KW_FIELD(StringGrid1);
-    KW_FIELD(GroupBox_Mode);
-    KW_FIELD(CheckBox_Stab);
-    KW_FIELD(CheckBox_Heat1);
-    KW_FIELD(CheckBox_Heat2);
-    KW_FIELD(CheckBox_Therm);
-    KW_FIELD(CheckBox_Vac);
-    KW_FIELD(CheckBox_T2);
+    KW_FIELD(CheckGroup_GO);
     KW_FIELD(Button_Apply);
     KW_FIELD(GroupBox_Control);
     KW_FIELD(Edit_HotT);
@@ -143,11 +137,7 @@ AnsiString TForm_Adv::CoolerName() const {
     return cooler ? cooler->Name : AnsiString("Default");
 }
 
-TKwCheckBox* TForm_Adv::ModeCheck(int i) const {
-    TKwCheckBox* const checks[6] = {CheckBox_Stab, CheckBox_Heat1, CheckBox_Heat2,
-                                    CheckBox_Therm, CheckBox_Vac,   CheckBox_T2};
-    return checks[i];
-}
+TKwCheckBox* TForm_Adv::ModeCheck(int i) const { return CheckGroup_GO->GetChecks(i); }
 
 void TForm_Adv::FormCreate(TObject*) {
     Saved = true;
@@ -268,14 +258,14 @@ void TForm_Adv::FormResize(TObject*) {
     const int buttonTop = ClientHeight() - 20 - Button_Apply->Height();
     Button_Apply->SetTop(buttonTop);
     Button_GetPoint->SetTop(buttonTop);
-    const int boxTop = GroupBox_Mode->Top();
+    const int boxTop = CheckGroup_GO->Top();
     const int boxHeight = std::max(0, buttonTop - 2 - boxTop);
-    GroupBox_Mode->SetHeight(boxHeight);
-    GroupBox_Control->SetBounds(GroupBox_Mode->Left() + GroupBox_Mode->Width(), boxTop, GroupBox_Control->Width(),
+    CheckGroup_GO->SetHeight(boxHeight);
+    GroupBox_Control->SetBounds(CheckGroup_GO->Left() + CheckGroup_GO->Width(), boxTop, GroupBox_Control->Width(),
                                 boxHeight);
     GroupBox_Log->SetBounds(GroupBox_Control->Left() + GroupBox_Control->Width(), boxTop, GroupBox_Log->Width(),
                             boxHeight);
-    Button_Apply->SetLeft(GroupBox_Mode->Left());
+    Button_Apply->SetLeft(CheckGroup_GO->Left());
     Button_GetPoint->SetLeft(GroupBox_Control->Left());
     StringGrid1->SetHeight(std::max(0, GroupBox_Control->Top() - StringGrid1->Top()));
     // Measured on a bitmap: a window DC kept by the grid's canvas would not

@@ -103,54 +103,30 @@ object Form_Adv: TForm_Adv
     Options = [goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine]
     OnDrawCell = StringGrid1DrawCell
   end
-  object GroupBox_Mode: TKwGroupBox
+  object CheckGroup_GO: TKwCheckGroup
     Left = 0
     Top = 280
     Width = 200
     Height = 173
     Caption = 'Device Mode'
-    object CheckBox_Stab: TKwCheckBox
-      Left = 10
-      Top = 20
-      Width = 180
-      Height = 20
-      Caption = 'Thermostabilization'
-    end
-    object CheckBox_Heat1: TKwCheckBox
-      Left = 10
-      Top = 44
-      Width = 180
-      Height = 20
-      Caption = 'Heat Load 1'
-    end
-    object CheckBox_Heat2: TKwCheckBox
-      Left = 10
-      Top = 68
-      Width = 180
-      Height = 20
-      Caption = 'Heat Load 2'
-    end
-    object CheckBox_Therm: TKwCheckBox
-      Left = 10
-      Top = 92
-      Width = 180
-      Height = 20
-      Caption = 'Thermistor'
-    end
-    object CheckBox_Vac: TKwCheckBox
-      Left = 10
-      Top = 116
-      Width = 180
-      Height = 20
-      Caption = 'Vacuum'
-    end
-    object CheckBox_T2: TKwCheckBox
-      Left = 10
-      Top = 140
-      Width = 180
-      Height = 20
-      Caption = 'Temperature channel 2'
-    end
+    Items.Strings = (
+      'Thermostabilization'
+      'Heat Load 1'
+      'Heat Load 2'
+      'Thermistor'
+      'Vacuum'
+      'Temperature channel 2')
+    ItemHeight = 20
+    VerticalSpacing = 4
+    StartXPos = 10
+    StartYPos = 4
+    CheckStates = (
+      0
+      0
+      0
+      0
+      0
+      0)
   end
   object GroupBox_Control: TKwGroupBox
     Left = 200

@@ -14,6 +14,7 @@
 #include "controls/KwLabel.h"
 #include "controls/KwPanel.h"
 #include "controls/KwRadChk.h"
+#include "controls/KwRadGrp.h"
 #include "platform/services/Dialogs.h"
 #include "platform/stdctrls/Buttons.h"
 #include "platform/stdctrls/StdButtons.h"
@@ -50,13 +51,7 @@ public:
     TKwLabel* Label_TopName = nullptr;
     TKwBmpButton* BmpButton_Close = nullptr;
     TKwStringGrid* StringGrid1 = nullptr;
-    TKwGroupBox* GroupBox_Mode = nullptr;
-    TKwCheckBox* CheckBox_Stab = nullptr;
-    TKwCheckBox* CheckBox_Heat1 = nullptr;
-    TKwCheckBox* CheckBox_Heat2 = nullptr;
-    TKwCheckBox* CheckBox_Therm = nullptr;
-    TKwCheckBox* CheckBox_Vac = nullptr;
-    TKwCheckBox* CheckBox_T2 = nullptr;
+    TKwCheckGroup* CheckGroup_GO = nullptr;
     TKwButton* Button_Apply = nullptr;
     TKwGroupBox* GroupBox_Control = nullptr;
     TKwNumericEdit* Edit_HotT = nullptr;

@@ -1749,7 +1749,7 @@ void TKwToolButton::DescribeClass(TClassBuilder<TKwToolButton>& c) {
     c.Property("ToolStyle", &T::ToolStyle, &T::SetToolStyle).Default(tsButton);
     c.Property("DropDownMenu", &T::DropDownMenu, &T::SetDropDownMenu);
     c.Property("Images", &T::Images, &T::SetImages);
-    c.Property("ImageIndex", &T::ImageIndex, &T::SetImageIndex).Default(-1);
+    c.Property("ImageIndex", &T::ImageIndex, &T::SetImageIndex).Default(-1).Stored(&T::IsImageIndexStored);
     c.Property("DisabledIndex", &T::DisabledIndex, &T::SetDisabledIndex).Default(-1);
     c.Property("DownIndex", &T::DownIndex, &T::SetDownIndex).Default(-1);
     c.Property("HotIndex", &T::HotIndex, &T::SetHotIndex).Default(-1);
@@ -1769,7 +1769,7 @@ void TKwToolButton::DescribeClass(TClassBuilder<TKwToolButton>& c) {
     c.Property("Flat", &T::Flat, &T::SetFlat).Default(true);
     c.Property("Transparent", &T::Transparent, &T::SetTransparent).Default(true);
     c.Property("GroupIndex", &T::GroupIndex, &T::SetGroupIndex).Default(0);
-    c.Property("Down", &T::Down, &T::SetDown).Default(false);
+    c.Property("Down", &T::Down, &T::SetDown).Default(false).Stored(&T::IsDownStored);
     c.Property("AllowAllUp", &T::AllowAllUp, &T::SetAllowAllUp).Default(false);
     c.Property("Color", &T::Color, &T::SetColor).Default(clBtnFace);
     c.Property("Width", &T::Width, [](T& t, int v) { t.SetWidth(v); }).Stored(&T::WidthStored);
@@ -1820,8 +1820,7 @@ bool TKwToolButton::WidthStored() const {
     return !bar || FWidth != bar->ButtonWidth() || FHeight != bar->ButtonHeight();
 }
 
-// The platform's controls take no actions, so only an OnClick makes a split button.
-bool TKwToolButton::IsSplitButton() const { return FToolStyle == tsDropDown && bool(OnClick); }
+bool TKwToolButton::IsSplitButton() const { return FToolStyle == tsDropDown && (bool(OnClick) || Action()); }
 
 void TKwToolButton::DropDown() { OnDropDown(static_cast<TObject*>(FDropDownMenu)); }
 
@@ -2478,4 +2477,91 @@ void TKwToolButton::Paint() {
     GetImageAndCaptionRects(image, caption);
     DrawImage(image);
     DrawCaption(caption);
+}
+
+// ===========================================================================
+// Action links of the buttons
+
+void TKwBitBtn::ActionChange(TObject* Sender, bool CheckDefaults) {
+    inherited::ActionChange(Sender, CheckDefaults);
+    if (auto* action = dynamic_cast<TCustomAction*>(Sender); action && (!CheckDefaults || FImageIndex == -1))
+        SetImageIndex(action->ImageIndex());
+}
+
+TControlActionLink* TKwToolbarButton::CreateActionLink() { return new TKwToolbarButtonActionLink(this); }
+
+void TKwToolbarButton::ActionChange(TObject* Sender, bool CheckDefaults) {
+    const AnsiString caption = GetCaption();
+    inherited::ActionChange(Sender, CheckDefaults);
+    auto* action = dynamic_cast<TCustomAction*>(Sender);
+    TCustomImageList* images = action ? action->Images() : nullptr;
+    if (images && action->ImageIndex() >= 0 && action->ImageIndex() < images->Count()) {
+        // Magenta in the bottom-left pixel makes the image's background transparent.
+        TBitmap image;
+        image.SetSize(images->Width(), images->Height());
+        image.Canvas()->Brush()->SetColor(static_cast<TColor>(0xFF00FF));
+        image.Canvas()->FillRect(TRect(0, 0, images->Width(), images->Height()));
+        images->Draw(image.Canvas(), 0, 0, action->ImageIndex());
+        SetGlyph(&image);
+    }
+    if (FIgnoreActionCaption) SetCaption(caption);
+    if (action && !(CheckDefaults && Down())) SetDown(action->Checked());
+}
+
+bool TKwToolbarButtonActionLink::IsCaptionLinked() {
+    auto* button = dynamic_cast<TKwToolbarButton*>(FClient);
+    if (button && button->IgnoreActionCaption()) return false;
+    return CustomAction() && FClient->Caption() == CustomAction()->Caption();
+}
+
+void TKwToolbarButtonActionLink::SetCaption(const AnsiString& Value) {
+    if (!IsCaptionLinked()) return;
+    if (auto* button = dynamic_cast<TKwToolbarButton*>(FClient))
+        button->SetCaption(Value);
+    else
+        FClient->SetCaption(Value);
+}
+
+TControlActionLink* TKwToolButton::CreateActionLink() { return new TKwToolButtonActionLink(this); }
+
+void TKwToolButton::ActionChange(TObject* Sender, bool CheckDefaults) {
+    inherited::ActionChange(Sender, CheckDefaults);
+    auto* action = dynamic_cast<TCustomAction*>(Sender);
+    if (!action) return;
+    if (!CheckDefaults || !FDown) SetDown(action->Checked());
+    if (!CheckDefaults || FImageIndex == -1) SetImageIndex(action->ImageIndex());
+}
+
+void TKwToolButton::AssignTo(TPersistent* Dest) {
+    if (auto* action = dynamic_cast<TCustomAction*>(Dest)) {
+        action->SetChecked(FDown);
+        action->SetImageIndex(FImageIndex);
+        return;
+    }
+    inherited::AssignTo(Dest);
+}
+
+bool TKwToolButton::IsDownStored() const { return !FActionLink || !FActionLink->IsCheckedLinked(); }
+bool TKwToolButton::IsImageIndexStored() const { return !FActionLink || !FActionLink->IsImageIndexLinked(); }
+
+void TKwToolButtonActionLink::AssignClient(TObject* AClient) {
+    TControlActionLink::AssignClient(AClient);
+    FToolClient = dynamic_cast<TKwToolButton*>(AClient);
+}
+
+bool TKwToolButtonActionLink::IsCheckedLinked() {
+    return TControlActionLink::IsCheckedLinked() && FToolClient && FToolClient->Down() == CustomAction()->Checked();
+}
+
+bool TKwToolButtonActionLink::IsImageIndexLinked() {
+    return TControlActionLink::IsImageIndexLinked() && FToolClient &&
+           FToolClient->ImageIndex() == CustomAction()->ImageIndex();
+}
+
+void TKwToolButtonActionLink::SetChecked(bool Value) {
+    if (IsCheckedLinked()) FToolClient->SetDown(Value);
+}
+
+void TKwToolButtonActionLink::SetImageIndex(int Value) {
+    if (IsImageIndexLinked()) FToolClient->SetImageIndex(Value);
 }

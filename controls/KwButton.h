@@ -210,6 +210,8 @@ public:
     void ChangeScale(int M, int D) override;
 
 protected:
+    // A linked action gives its image index (unless one is set while loading).
+    void ActionChange(TObject* Sender, bool CheckDefaults) override;
     virtual TPoint GetImageSize();
     virtual TRect GetGlyphRect();
     virtual void DrawImage(TRect Rect);
@@ -459,6 +461,9 @@ public:
     void Dispatch(TMessage& Message) override;
 
 protected:
+    friend class TKwToolbarButtonActionLink;
+    TControlActionLink* CreateActionLink() override;
+    void ActionChange(TObject* Sender, bool CheckDefaults) override;
     void DefineProperties(TFiler* Filer) override;
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     bool FPointerOver = false;
@@ -474,6 +479,15 @@ private:
     TBitmap* FStandardGlyph;
     TNumGlyphs FStandardNumGlyphs = 0;
     bool FGlyphChanging = false;
+};
+
+// The toolbar speed button's link: no caption from the action while the
+// button ignores action captions.
+class TKwToolbarButtonActionLink : public TSpeedButtonActionLink {
+public:
+    explicit TKwToolbarButtonActionLink(TObject* AClient) : TSpeedButtonActionLink(AClient) {}
+    bool IsCaptionLinked() override;
+    void SetCaption(const AnsiString& Value) override;
 };
 
 // A toolbar speed button with a drop-down menu on its right end.
@@ -593,6 +607,14 @@ public:
     void Dispatch(TMessage& Message) override;
 
 protected:
+    friend class TKwToolButtonActionLink;
+    TControlActionLink* CreateActionLink() override;
+    // A linked action gives Down (its Checked) and the image index.
+    void ActionChange(TObject* Sender, bool CheckDefaults) override;
+    // Into an action: Down becomes Checked, and the image index.
+    void AssignTo(TPersistent* Dest) override;
+    bool IsDownStored() const;
+    bool IsImageIndexStored() const;
     virtual void PickupToolbarStyles();
     virtual void DrawBtnBorder(TRect& R);
     virtual void DrawImage(const TRect& R);
@@ -652,4 +674,19 @@ private:
     ULONGLONG FDropTime = 0;
     bool FTreatAsNormal = true;
     bool FPickingUp = false;
+};
+
+// The tool button's link: Down follows the action's Checked and the image
+// index the action's, each while the two still agree.
+class TKwToolButtonActionLink : public TControlActionLink {
+public:
+    explicit TKwToolButtonActionLink(TObject* AClient) : TControlActionLink(AClient) { AssignClient(AClient); }
+    bool IsCheckedLinked() override;
+    bool IsImageIndexLinked() override;
+    void SetChecked(bool Value) override;
+    void SetImageIndex(int Value) override;
+
+protected:
+    void AssignClient(TObject* AClient) override;
+    TKwToolButton* FToolClient = nullptr;
 };

@@ -3,6 +3,7 @@
 
 #include "controls/KwGrafx.h"
 #include "platform/rtl/ComponentStream.h"
+#include "platform/win/ActnList.h"
 #include "platform/win/Forms.h"
 
 #include <algorithm>
@@ -21,6 +22,8 @@ struct Indexed {
     static int Result(const TKwDialogButtons& b) { return b.GetBtnModalResult(I); }
     static void SetResult(TKwDialogButtons& b, int v) { b.SetBtnModalResult(I, v); }
     static bool Show(const TKwDialogButtons& b) { return b.GetShowButton(I); }
+    static TBasicAction* Action(const TKwDialogButtons& b) { return b.GetBtnAction(I); }
+    static void SetAction(TKwDialogButtons& b, TBasicAction* v) { b.SetBtnAction(I, v); }
     static void SetShow(TKwDialogButtons& b, bool v) { b.SetShowButton(I, v); }
 };
 }  // namespace
@@ -28,6 +31,9 @@ struct Indexed {
 KW_IMPLEMENT_CLASS(TKwDialogButtons)
 void TKwDialogButtons::DescribeClass(TClassBuilder<TKwDialogButtons>& c) {
     using T = TKwDialogButtons;
+    c.Property("ActionOk", &Indexed<1>::Action, &Indexed<1>::SetAction);
+    c.Property("ActionCancel", &Indexed<2>::Action, &Indexed<2>::SetAction);
+    c.Property("ActionHelp", &Indexed<3>::Action, &Indexed<3>::SetAction);
     c.Property("Align", &T::GetAlign, &T::SetAlignValue).Default(alBottom);
     c.Property("ButtonColor", &T::ButtonColor, &T::SetButtonColor).Default(clBtnFace);
     c.Property("ButtonFrameColor", &T::ButtonFrameColor, &T::SetButtonFrameColor).Default(cl3DDkShadow);
@@ -242,4 +248,33 @@ void TKwDialogButtons::Paint() {
     default: side = sdTop; break;
     }
     DrawBorderSides(Canvas(), ClientRect(), fsGroove, TSides{side});
+}
+
+// --- actions ---
+
+void TKwDialogButtons::SetBtnAction(int Index, TBasicAction* Value) {
+    TKwBitBtn* button = Button(Index);
+    // The button keeps the bar's click handler, which runs the action itself.
+    const TNotifyEvent handler = button->OnClick;
+    button->SetAction(Value);
+    button->OnClick = handler;
+}
+
+void TKwDialogButtons::RunAction(TKwBitBtn* Button) {
+    if (Button->ActionLink() && Button->Action()) Button->ActionLink()->Execute(Button);
+}
+
+void TKwDialogButtons::OkClicked(TObject*) {
+    RunAction(FOk);
+    BtnOkClick();
+}
+
+void TKwDialogButtons::CancelClicked(TObject*) {
+    RunAction(FCancel);
+    BtnCancelClick();
+}
+
+void TKwDialogButtons::HelpClicked(TObject*) {
+    RunAction(FHelp);
+    BtnHelpClick();
 }

@@ -19,6 +19,9 @@ public:
 
     // Index 1 OK, 2 Cancel, 3 Help.
     TKwBitBtn* Button(int Index) const { return Index == 1 ? FOk : Index == 2 ? FCancel : FHelp; }
+    // The button's action: a click runs it, then the bar's click event.
+    TBasicAction* GetBtnAction(int Index) const { return Button(Index)->Action(); }
+    virtual void SetBtnAction(int Index, TBasicAction* Value);
     TAlign GetAlign() const { return Align(); }
     virtual void SetAlignValue(TAlign Value);
     AnsiString GetBtnCaption(int Index) const { return Button(Index)->Caption(); }
@@ -67,9 +70,11 @@ protected:
 
 private:
     TKwBitBtn* MakeButton(TModalResult Result, TBitBtnKind Kind, void (TKwDialogButtons::*Handler)(TObject*));
-    void OkClicked(TObject*) { BtnOkClick(); }
-    void CancelClicked(TObject*) { BtnCancelClick(); }
-    void HelpClicked(TObject*) { BtnHelpClick(); }
+    void OkClicked(TObject*);
+    void CancelClicked(TObject*);
+    void HelpClicked(TObject*);
+    // Runs the button's action, when it has one.
+    static void RunAction(TKwBitBtn* Button);
 
     TKwBitBtn* FOk = nullptr;
     TKwBitBtn* FCancel = nullptr;

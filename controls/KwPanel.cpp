@@ -43,9 +43,9 @@ void TKwCustomPanel::DescribeClass(TClassBuilder<TKwCustomPanel>& c) {
     c.Property("TextMarginVertical", &T::TextMarginVertical, &T::SetTextMarginVertical).Default(0);
     c.Property("WordWrap", &T::WordWrap, &T::SetWordWrap).Default(true);
     c.Property("VisualStyle", &T::VisualStyle, &T::SetVisualStyle).Default(vsWinXP);
-    c.Property("ShowDockClientCaptions", &T::ShowDockClientCaptions).Default(true);
-    c.Property("DockSite", &T::DockSite).Default(false);
-    c.Property("UseDockManager", &T::UseDockManager).Default(true);
+    c.Property("ShowDockClientCaptions", &T::ShowDockClientCaptions, &T::SetShowDockClientCaptions).Default(true);
+    c.Property("DockSite", &TWinControl::DockSite, &TWinControl::SetDockSite).Default(false);
+    c.Property("UseDockManager", &TWinControl::UseDockManager, &TWinControl::SetUseDockManager).Default(true);
     c.Property("OnPaint", &T::OnPaint);
 }
 
@@ -101,6 +101,7 @@ void Line(TCanvas* c, int x1, int y1, int x2, int y2) {
 TKwCustomPanel::TKwCustomPanel(TComponent* AOwner) : TCustomPanel(AOwner) {
     ControlStyle >> csSetCaption;
     SetBevelOuter(bvNone);
+    FUseDockManager = true;
 }
 
 TKwCustomPanel::~TKwCustomPanel() {
@@ -135,6 +136,24 @@ void TKwCustomPanel::FixClientRect(TRect& R, bool ShrinkBorderWidth) const {
         if (FBorderSides.Contains(sdRight)) R.Right -= w;
         if (FBorderSides.Contains(sdBottom)) R.Bottom -= w;
     }
+}
+
+void TKwCustomPanel::SetShowDockClientCaptions(bool Value) {
+    if (Value == FShowDockClientCaptions) return;
+    FShowDockClientCaptions = Value;
+    Invalidate();
+}
+
+void TKwCustomPanel::AdjustClientRect(TRect& Rect) {
+    inherited::AdjustClientRect(Rect);
+    if (DockSite()) FixClientRect(Rect, false);
+}
+
+IDockManager* TKwCustomPanel::CreateDockManager() {
+    if (FDockManager) return FDockManager;
+    auto* manager = new TKwPanelDockManager(this);
+    DoubleBuffered = true;
+    return manager;
 }
 
 void TKwCustomPanel::AlignControls(TControl* AControl, TRect& Rect) {
@@ -689,4 +708,96 @@ void TKwSpacer::Paint() {
         c->Pen()->SetColor(clBtnHighlight);
         Line(c, x + 1, r.Top + 1, x + 1, r.Bottom);
     }
+}
+
+// ===========================================================================
+// TKwPanelDockManager
+
+namespace {
+TKwCustomPanel* PanelSite(TWinControl* Site) {
+    auto* panel = dynamic_cast<TKwCustomPanel*>(Site);
+    if (!panel) throw EInvalidCast("Invalid class typecast");
+    return panel;
+}
+constexpr int PanelGrabberSize = 14;
+}  // namespace
+
+TKwPanelDockManager::TKwPanelDockManager(TWinControl* DockSite)
+    : TDockTree(PanelSite(DockSite)),
+      FPanel(static_cast<TKwCustomPanel*>(DockSite)),
+      FTitleFont(std::make_unique<TFont>()),
+      FCloseFont(std::make_unique<TFont>()) {
+    FGrabberSize = PanelGrabberSize;
+    FTitleFont->SetName("Verdana");
+    FTitleFont->SetSize(8);
+    FCloseFont->SetName("Marlett");
+    FCloseFont->SetSize(8);
+    if (!FPanel->IsDesigning()) {
+        // Commands and activation clicks inside the site repaint its grabbers.
+        FOldWindowProc = FPanel->WindowProc;
+        TKwCustomPanel* panel = FPanel;
+        std::function<void(TMessage&)> old = FOldWindowProc;
+        FPanel->WindowProc = [panel, old](TMessage& m) {
+            if (m.Msg == WM_COMMAND || m.Msg == WM_MOUSEACTIVATE) panel->Invalidate();
+            old(m);
+        };
+    }
+}
+
+TKwPanelDockManager::~TKwPanelDockManager() {
+    if (FOldWindowProc) FPanel->WindowProc = FOldWindowProc;
+}
+
+bool TKwPanelDockManager::GrabberOnLeft() const { return FPanel->Align() == alTop || FPanel->Align() == alBottom; }
+
+void TKwPanelDockManager::AdjustDockRect(TControl*, TRect& ARect) {
+    if (GrabberOnLeft())
+        ARect.Left += PanelGrabberSize;
+    else
+        ARect.Top += PanelGrabberSize;
+}
+
+TRect TKwPanelDockManager::CloseBox(const TRect& R) const {
+    if (GrabberOnLeft()) return TRect(R.Left + 1, R.Top + 1, R.Left + 12, R.Top + 12);
+    return TRect(R.Right - 15, R.Top + 1, R.Right - 2, R.Top + 12);
+}
+
+void TKwPanelDockManager::PaintDockFrame(TCanvas* Canvas, TControl* Control, const TRect& ARect) {
+    if (!FPanel->ShowDockClientCaptions()) {
+        TDockTree::PaintDockFrame(Canvas, Control, ARect);
+        return;
+    }
+    Canvas->Font()->Assign(FTitleFont.get());
+    auto* windowed = dynamic_cast<TWinControl*>(Control);
+    const bool active = !windowed || windowed->Focused();
+    Canvas->Brush()->SetColor(active ? clActiveCaption : clInactiveCaption);
+    Canvas->Font()->SetColor(active ? clCaptionText : clInactiveCaptionText);
+    const AnsiString title = Control->Caption();
+    if (!GrabberOnLeft()) {
+        TRect band(ARect.Left, ARect.Top, ARect.Right, ARect.Top + PanelGrabberSize);
+        Canvas->FillRect(band);
+        TRect text = band;
+        text.Left += 2;
+        CanvasDrawText(Canvas, title, text, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    } else {
+        TRect band(ARect.Left, ARect.Top, ARect.Left + PanelGrabberSize, ARect.Bottom);
+        Canvas->FillRect(band);
+        HDC dc = Canvas->Handle();
+        HFONT rotated = RotateFont(FTitleFont.get(), 90);
+        HGDIOBJ old = SelectObject(dc, rotated);
+        const UINT align = SetTextAlign(dc, TA_BASELINE);
+        SetTextColor(dc, static_cast<COLORREF>(ColorToRGB(clCaptionText)));
+        SetBkMode(dc, TRANSPARENT);
+        TextOut(dc, band.Right - 2, band.Bottom - 3, title.c_str(), title.Length());
+        SetTextAlign(dc, align);
+        SelectObject(dc, old);
+        DeleteObject(rotated);
+    }
+    // The close cross of the symbol font.
+    const TRect box = CloseBox(ARect);
+    Canvas->Font()->Assign(FCloseFont.get());
+    Canvas->Font()->SetColor(active ? clCaptionText : clInactiveCaptionText);
+    Canvas->Brush()->SetStyle(bsClear);
+    Canvas->TextOut(box.Left, box.Top, "r");
+    Canvas->Brush()->SetStyle(bsSolid);
 }

@@ -7,6 +7,10 @@
 #include "controls/KwCommon.h"
 #include "controls/KwFrameCtrl.h"
 #include "platform/stdctrls/ExtCtrls.h"
+#include "platform/win/DockTree.h"
+
+#include <functional>
+#include <memory>
 
 #include <utility>
 #include <vector>
@@ -89,16 +93,19 @@ public:
     virtual void SetWordWrap(bool Value);
     TKwVisualStyle VisualStyle() const { return FVisualStyle; }
     virtual void SetVisualStyle(TKwVisualStyle Value);
-    // Docking is not offered here; the settings are kept for the forms that store them.
-    bool ShowDockClientCaptions = true;
-    bool DockSite = false;
-    bool UseDockManager = true;
+    // The dock manager draws grabbers with the docked controls' captions.
+    bool ShowDockClientCaptions() const { return FShowDockClientCaptions; }
+    void SetShowDockClientCaptions(bool Value);
+    // A dock site that is a panel sets its clients inside its frames too.
+    void AdjustClientRect(TRect& Rect) override;
     TNotifyEvent OnPaint;
 
     // Children whose enabled state was saved at the last disable.
     int SavedEnabledCount() const { return static_cast<int>(FSavedEnabled.size()); }
 
 protected:
+    // A panel dock site's manager is the library's own (grabbers with captions).
+    IDockManager* CreateDockManager() override;
     void DefineProperties(TFiler* Filer) override;
     void AlignControls(TControl* AControl, TRect& Rect) override;
     void Paint() override;
@@ -133,6 +140,7 @@ protected:
     int FTextMarginVertical = 0;
     bool FWordWrap = true;
     TKwVisualStyle FVisualStyle = vsWinXP;
+    bool FShowDockClientCaptions = true;
 
 private:
     void EnabledChanged();
@@ -145,6 +153,30 @@ class TKwPanel : public TKwCustomPanel {
     KW_CLASS(TKwPanel, TKwCustomPanel)
 public:
     explicit TKwPanel(TComponent* AOwner) : TKwCustomPanel(AOwner) {}
+};
+
+// ---------------------------------------------------------------------------
+// The dock manager of a panel dock site: a 14-pixel grabber over each docked
+// control (on its left when the site is a horizontal strip, aligned top or
+// bottom) with the control's caption and a close glyph.
+class TKwPanelDockManager : public TDockTree {
+public:
+    // Raises EInvalidCast when the dock site is not one of the library's panels.
+    explicit TKwPanelDockManager(TWinControl* DockSite);
+    ~TKwPanelDockManager() override;
+    void AdjustDockRect(TControl* Control, TRect& ARect) override;
+    void PaintDockFrame(TCanvas* Canvas, TControl* Control, const TRect& ARect) override;
+    TFont* TitleFont() const { return FTitleFont.get(); }
+    TFont* CloseFont() const { return FCloseFont.get(); }
+    // The grabber's close-glyph box for a zone R.
+    TRect CloseBox(const TRect& R) const;
+    bool GrabberOnLeft() const;
+
+private:
+    TKwCustomPanel* FPanel;
+    std::unique_ptr<TFont> FTitleFont;
+    std::unique_ptr<TFont> FCloseFont;
+    std::function<void(TMessage&)> FOldWindowProc;
 };
 
 // ---------------------------------------------------------------------------

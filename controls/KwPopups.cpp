@@ -553,10 +553,10 @@ void TKwTimePicker::DescribeClass(TClassBuilder<TKwTimePicker>& c) {
     c.Property("RestrictMinutesBy", &T::RestrictMinutesBy, &T::SetRestrictMinutesBy).Default(5);
     c.Property("ShowHowToUseHint", &T::ShowHowToUseHint).Default(true);
     c.Property("HowToUseMsg", &T::HowToUseMsg);
-    c.Property("ButtonColor", &T::ButtonColor).Default(clBtnFace);
-    c.Property("ButtonFontColor", &T::ButtonFontColor).Default(clWindowText);
+    c.Property("ButtonColor", &T::ButtonColor, &T::SetButtonColor).Default(clBtnFace);
+    c.Property("ButtonFontColor", &T::ButtonFontColor, &T::SetButtonFontColor).Default(clWindowText);
     c.Property("ClockFaceColors", &T::ClockFaceColors, &T::SetClockFaceColors);
-    c.Property("ThemeAware", &T::ThemeAware).Default(true);
+    c.Property("ThemeAware", &T::ThemeAware, &T::SetThemeAware).Default(true);
     c.Property("BorderOuter", &T::BorderOuter, &T::SetBorderOuter).Default(fsLowered);
     c.Property("Color", &T::Color, &T::SetColor).Default(clWindow);
     c.Property("FlatColorAdjustment", &T::FlatColorAdjustment, &T::SetFlatColorAdjustment).Default(0);
@@ -586,6 +586,10 @@ TKwTimePicker::TKwTimePicker(TComponent* AOwner)
     FWidth = 160;
     FHeight = 190;
     FAutoSize = true;
+    FHintTimer = new TTimer(this);
+    FHintTimer->SetEnabled(false);
+    FHintTimer->SetInterval(1000);
+    FHintTimer->SetOnTimer(TNotifyEvent(this, &TKwTimePicker::CheckHintWindowHandler));
 }
 
 TKwTimePicker::~TKwTimePicker() = default;
@@ -760,7 +764,69 @@ void TKwTimePicker::MouseDown(TMouseButton Button, TShiftState Shift, int X, int
     Invalidate();
 }
 
+void TKwTimePicker::SetButtonColor(TColor Value) {
+    if (Value == FButtonColor) return;
+    FButtonColor = Value;
+    Invalidate();
+}
+
+void TKwTimePicker::SetButtonFontColor(TColor Value) {
+    if (Value == FButtonFontColor) return;
+    FButtonFontColor = Value;
+    Invalidate();
+}
+
+void TKwTimePicker::SetThemeAware(bool Value) {
+    if (Value == FThemeAware) return;
+    FThemeAware = Value;
+    Invalidate();
+}
+
+AnsiString TKwTimePicker::HowToUseText() const {
+    if (!HowToUseMsg.IsEmpty()) return HowToUseMsg;
+    return Format("Left-click to set Hour\rRight-click to set Minute\r    Ctrl key restricts to %d minutes",
+                  FRestrictMinutesBy);
+}
+
+void TKwTimePicker::DoHint(int X, int Y) {
+    if (!IsDesigning() && InFace(X, Y) && Application->Active()) {
+        if (!FHintWindow) {
+            FHintWindow = new THintWindow(this);
+            FHintWindow->SetColor(Application->HintColor);
+        }
+        const AnsiString text = HowToUseText();
+        TRect r = FHintWindow->CalcHintRect(Screen ? Screen->Width() : 1024, text, nullptr);
+        const TPoint at = ClientToScreen(TPoint(0, Height()));
+        r = TRect(at.x, at.y, at.x + r.Width(), at.y + r.Height());
+        const bool shown = FHintWindow->HandleAllocated() && IsWindowVisible(FHintWindow->WindowHandle());
+        if (!shown || FHintWindow->BoundsRect() != r) {
+            FHintWindow->ActivateHint(r, text);
+            FHintTimer->SetEnabled(true);
+        }
+        return;
+    }
+    FHintTimer->SetEnabled(false);
+    ReleaseHint();
+    Repaint();
+}
+
+void TKwTimePicker::ReleaseHint() {
+    if (FHintWindow) FHintWindow->ReleaseHandle();
+}
+
+// Once a second while the hint shows: the pointer may have left without a move here.
+void TKwTimePicker::CheckHintWindowHandler(TObject*) {
+    POINT p;
+    GetCursorPos(&p);
+    const TPoint local = ScreenToClient(TPoint(p.x, p.y));
+    if (InFace(local.x, local.y)) return;
+    FHintTimer->SetEnabled(false);
+    ReleaseHint();
+    Repaint();
+}
+
 void TKwTimePicker::MouseMove(TShiftState Shift, int X, int Y) {
+    if (ShowHowToUseHint) DoHint(X, Y);
     inherited::MouseMove(Shift, X, Y);
     if (!FDragging || !InFace(X, Y)) return;
     if (FLeftDown) {
@@ -840,6 +906,19 @@ void TKwTimePicker::Dispatch(TMessage& Message) {
         AdjustSize();
         Invalidate();
         return;
+    case CM_MOUSEENTER:
+        inherited::Dispatch(Message);
+        if (ShowHowToUseHint) {
+            POINT p;
+            GetCursorPos(&p);
+            const TPoint local = ScreenToClient(TPoint(p.x, p.y));
+            DoHint(local.x, local.y);
+        }
+        return;
+    case CM_MOUSELEAVE:
+        inherited::Dispatch(Message);
+        ReleaseHint();
+        return;
     default: break;
     }
     inherited::Dispatch(Message);
@@ -855,10 +934,10 @@ void TKwTimePicker::Paint() {
         TRect band = FTimeRect;
         if (!flat) band = DrawBorder(c, band, fsPopup);
         c->Brush()->SetStyle(bsSolid);
-        c->Brush()->SetColor(ButtonColor);
+        c->Brush()->SetColor(FButtonColor);
         c->FillRect(band);
         c->Brush()->SetStyle(bsClear);
-        c->Font()->SetColor(ButtonFontColor);
+        c->Font()->SetColor(FButtonFontColor);
         TRect text = FTimeRect;
         CanvasDrawText(c, FormatDateTime(TimeFormat.IsEmpty() ? AnsiString("h:mm ampm") : TimeFormat, FTime), text,
                        DT_CENTER | DT_VCENTER | DT_SINGLELINE);
@@ -881,10 +960,10 @@ void TKwTimePicker::Paint() {
     }
     if (FShowSetButton) {
         TRect face = DrawBorder(c, FSetRect, FSetPressed ? fsLowered : fsRaised);
-        c->Brush()->SetColor(ButtonColor);
+        c->Brush()->SetColor(FButtonColor);
         c->FillRect(face);
         c->Brush()->SetStyle(bsClear);
-        c->Font()->SetColor(ButtonFontColor);
+        c->Font()->SetColor(FButtonFontColor);
         CanvasDrawText(c, SetText(), face, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     }
 }
@@ -2437,8 +2516,8 @@ void TKwDateTimeEdit::DisplayTimePicker() {
     auto* picker = new TKwTimePicker(panel.get());
     picker->IsPopup = true;
     picker->SetColor(Color());
-    picker->ButtonColor = PopupButtonColor;
-    picker->ButtonFontColor = PopupButtonFontColor;
+    picker->SetButtonColor(PopupButtonColor);
+    picker->SetButtonFontColor(PopupButtonFontColor);
     picker->CaptionAM = CaptionAM;
     picker->CaptionPM = CaptionPM;
     picker->CaptionSet = CaptionSet;

@@ -9,7 +9,9 @@
 #include "controls/KwEdit.h"
 #include "controls/KwPanel.h"
 #include "controls/KwSpin.h"
+#include "platform/stdctrls/ExtCtrls.h"
 #include "platform/win/DialogService.h"
+#include "platform/win/HintWindow.h"
 #include "platform/win/Menus.h"
 
 #include <array>
@@ -167,13 +169,21 @@ public:
     int RestrictMinutesBy() const { return FRestrictMinutesBy; }
     // A step below 1 would divide by zero when snapping: it is taken as 1.
     void SetRestrictMinutesBy(int v) { FRestrictMinutesBy = v < 1 ? 1 : v; }
+    // The usage hint shown under the picker while the pointer is over the face.
     bool ShowHowToUseHint = true;
     AnsiString HowToUseMsg;
-    TColor ButtonColor = clBtnFace;
-    TColor ButtonFontColor = clWindowText;
+    // The usage hint's text: HowToUseMsg, or the standard one for RestrictMinutesBy.
+    AnsiString HowToUseText() const;
+    THintWindow* HowToUseWindow() const { return FHintWindow; }
+    TTimer* HintCheckTimer() const { return FHintTimer; }
+    TColor ButtonColor() const { return FButtonColor; }
+    virtual void SetButtonColor(TColor Value);
+    TColor ButtonFontColor() const { return FButtonFontColor; }
+    virtual void SetButtonFontColor(TColor Value);
     TKwClockFaceColors* ClockFaceColors() const { return FColors.get(); }
     void SetClockFaceColors(TKwClockFaceColors* v) { FColors->Assign(v); }
-    bool ThemeAware = true;
+    bool ThemeAware() const { return FThemeAware; }
+    virtual void SetThemeAware(bool Value);
     bool IsPopup = false;
     TNotifyEvent OnChange;
     TNotifyEvent OnSetBtnClick;
@@ -189,8 +199,12 @@ protected:
     virtual void DrawClock(TRect Rect, TPoint Centre, int Radius);
     void Changed() override { OnChange(this); }
     virtual void SetBtnClick() { OnSetBtnClick(this); }
+    // Shows the usage hint while (X, Y) lies in the face, else takes it away.
+    void DoHint(int X, int Y);
 
 private:
+    void ReleaseHint();
+    void CheckHintWindowHandler(TObject* Sender);
     int Hours() const;
     int Minutes() const;
     AnsiString AMText() const { return CaptionAM.IsEmpty() ? AnsiString("AM") : CaptionAM; }
@@ -210,6 +224,11 @@ private:
     bool FAMPressed = false, FPMPressed = false, FSetPressed = false;
     bool FDragging = false, FLeftDown = false, FRightDown = false;
     int FLastMinute = 0;
+    TColor FButtonColor = clBtnFace;
+    TColor FButtonFontColor = clWindowText;
+    bool FThemeAware = true;
+    THintWindow* FHintWindow = nullptr;
+    TTimer* FHintTimer = nullptr;
 };
 
 // ---------------------------------------------------------------------------

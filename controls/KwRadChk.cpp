@@ -312,7 +312,7 @@ void TKwRadioButton::DescribeClass(TClassBuilder<TKwRadioButton>& c) {
     using T = TKwRadioButton;
     PublishGlyphButton(c);
     c.Property("AlignmentVertical", &T::AlignmentVertical, &T::SetAlignmentVertical).Default(avTop);
-    c.Property("Checked", &T::Checked, &T::SetCheckedValue).Default(false);
+    c.Property("Checked", &T::Checked, &T::SetCheckedValue).Default(false).Stored(&T::IsCheckedStored);
     c.Property("TabStop", &T::TabStop, &T::SetTabStop).Default(false);
 }
 
@@ -437,7 +437,7 @@ void TKwCheckBox::DescribeClass(TClassBuilder<TKwCheckBox>& c) {
     PublishGlyphButton(c);
     c.Property("AlignmentVertical", &T::AlignmentVertical, &T::SetAlignmentVertical).Default(avTop);
     c.Property("AllowGrayed", &T::AllowGrayed, &T::SetAllowGrayed).Default(false);
-    c.Property("Checked", &T::Checked, &T::SetCheckedValue).Default(false);
+    c.Property("Checked", &T::Checked, &T::SetCheckedValue).Default(false).Stored(&T::IsCheckedStored);
     c.Property("State", &T::State, &T::SetState).Default(cbUnchecked);
     c.Property("TabStop", &T::TabStop, &T::SetTabStop).Default(true);
 }
@@ -552,4 +552,42 @@ void TKwCustomCheckBox::SelectGlyph(TBitmap* Glyph) {
     if (FDrawPressed) flags |= DFCS_PUSHED;
     if (!Enabled()) flags |= DFCS_INACTIVE;
     DrawFrameControl(c->Handle(), &r, DFC_BUTTON, flags);
+}
+
+// ===========================================================================
+// The action link of the glyph buttons
+
+TControlActionLink* TKwCustomGlyphButton::CreateActionLink() { return new TKwCheckedActionLink(this); }
+
+void TKwCustomGlyphButton::ActionChange(TObject* Sender, bool CheckDefaults) {
+    inherited::ActionChange(Sender, CheckDefaults);
+    if (auto* action = dynamic_cast<TCustomAction*>(Sender); action && (!CheckDefaults || !GetChecked()))
+        SetChecked(action->Checked());
+}
+
+bool TKwCustomGlyphButton::IsCheckedStored() const {
+    return !FActionLink || !FActionLink->IsCheckedLinked();
+}
+
+void TKwCheckedActionLink::AssignClient(TObject* AClient) {
+    TControlActionLink::AssignClient(AClient);
+    FGlyphClient = dynamic_cast<TKwCustomGlyphButton*>(AClient);
+}
+
+bool TKwCheckedActionLink::IsCheckedLinked() {
+    return TControlActionLink::IsCheckedLinked() && FGlyphClient &&
+           FGlyphClient->GetChecked() == CustomAction()->Checked();
+}
+
+void TKwCheckedActionLink::SetChecked(bool Value) {
+    if (!IsCheckedLinked()) return;
+    const bool was = FGlyphClient->FClicksDisabled;
+    FGlyphClient->FClicksDisabled = true;
+    try {
+        FGlyphClient->SetChecked(Value);
+    } catch (...) {
+        FGlyphClient->FClicksDisabled = was;
+        throw;
+    }
+    FGlyphClient->FClicksDisabled = was;
 }

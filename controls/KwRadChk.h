@@ -6,6 +6,7 @@
 #include "controls/KwButton.h"
 #include "controls/KwFrameCtrl.h"
 #include "platform/stdctrls/StdButtons.h"
+#include "platform/win/ActnList.h"
 
 class TKwCustomGlyphButton : public TKwCustomButton, public IKwCustomFramingNotification {
     KW_CLASS(TKwCustomGlyphButton, TKwCustomButton)
@@ -47,6 +48,8 @@ public:
     void SetFrameControllerNotifications(TKwFrameControllerNotifications Value) { FNotifications = Value; }
     bool Checked() const { return GetChecked(); }
     void SetCheckedValue(bool Value) { SetChecked(Value); }
+    virtual bool GetChecked() const { return false; }
+    virtual void SetChecked(bool) {}
     void SetTransparent(bool Value) override;
     int GlyphWidth() const { return FGlyphWidth; }
     int GlyphHeight() const { return FGlyphHeight; }
@@ -56,8 +59,11 @@ public:
     void Dispatch(TMessage& Message) override;
 
 protected:
-    virtual bool GetChecked() const { return false; }
-    virtual void SetChecked(bool) {}
+    friend class TKwCheckedActionLink;
+    TControlActionLink* CreateActionLink() override;
+    void ActionChange(TObject* Sender, bool CheckDefaults) override;
+    // Checked is written with the form only when no action governs it.
+    bool IsCheckedStored() const;
     virtual void SelectGlyph(TBitmap* Glyph) = 0;
     virtual void BlendButtonFrame(TBitmap*) {}
     virtual void DrawGlyph(TCanvas* Canvas);
@@ -112,10 +118,10 @@ public:
     explicit TKwRadioButton(TComponent* AOwner);
     void SetReadOnly(bool Value) override;
     void Dispatch(TMessage& Message) override;
-
-protected:
     bool GetChecked() const override { return FChecked; }
     void SetChecked(bool Value) override;
+
+protected:
     void ChangeState() override;
     void SelectGlyph(TBitmap* Glyph) override;
     void BlendButtonFrame(TBitmap* Bitmap) override;
@@ -135,10 +141,10 @@ public:
     bool AllowGrayed() const { return FAllowGrayed; }
     void SetAllowGrayed(bool Value) { FAllowGrayed = Value; }
     void Dispatch(TMessage& Message) override;
-
-protected:
     bool GetChecked() const override { return FState == cbChecked; }
     void SetChecked(bool Value) override { SetState(Value ? cbChecked : cbUnchecked); }
+
+protected:
     void ChangeState() override;
     void SelectGlyph(TBitmap* Glyph) override;
     void KeyDown(Word& Key, TShiftState Shift) override;
@@ -156,4 +162,17 @@ class TKwCheckBox : public TKwCustomCheckBox {
     KW_CLASS(TKwCheckBox, TKwCustomCheckBox)
 public:
     explicit TKwCheckBox(TComponent* AOwner) : TKwCustomCheckBox(AOwner) {}
+};
+
+// Ties the checked state of a glyph check box or radio button to its action:
+// the action's Checked reaches the button without a click.
+class TKwCheckedActionLink : public TControlActionLink {
+public:
+    explicit TKwCheckedActionLink(TObject* AClient) : TControlActionLink(AClient) { AssignClient(AClient); }
+    bool IsCheckedLinked() override;
+    void SetChecked(bool Value) override;
+
+protected:
+    void AssignClient(TObject* AClient) override;
+    TKwCustomGlyphButton* FGlyphClient = nullptr;
 };

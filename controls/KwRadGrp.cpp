@@ -17,23 +17,23 @@ void DescribeItemGroup(TClassBuilder<T>& c) {
     c.Property("ItemFont", &T::ItemFont, &T::SetItemFont);
     c.Property("CustomGlyphs", &T::CustomGlyphs, &T::SetCustomGlyphs);
     c.Property("UseCustomGlyphs", &T::UseCustomGlyphs, &T::SetUseCustomGlyphs).Default(false);
-    c.Property("ItemHeight", &T::ItemHeight).Default(17);
-    c.Property("VerticalSpacing", &T::VerticalSpacing).Default(3);
-    c.Property("StartXPos", &T::StartXPos).Default(8);
-    c.Property("StartYPos", &T::StartYPos).Default(2);
-    c.Property("SpaceEvenly", &T::SpaceEvenly).Default(false);
-    c.Property("ItemFrameColor", &T::ItemFrameColor).Default(clBtnShadow);
-    c.Property("ItemHotTrack", &T::ItemHotTrack).Default(false);
-    c.Property("ItemHighlightColor", &T::ItemHighlightColor).Default(clHighlight);
-    c.Property("ItemHotTrackColor", &T::ItemHotTrackColor).Default(1350640);
-    c.Property("ItemHotTrackColorType", &T::ItemHotTrackColorType).Default(htctActual);
-    c.Property("TextStyle", &T::TextStyle).Default(tsNormal);
-    c.Property("LightTextStyle", &T::LightTextStyle).Default(false);
-    c.Property("TextHighlightColor", &T::TextHighlightColor).Default(clBtnHighlight);
-    c.Property("TextShadowColor", &T::TextShadowColor).Default(clBtnShadow);
-    c.Property("TextShadowDepth", &T::TextShadowDepth).Default(2);
-    c.Property("TransparentColor", &T::TransparentColor).Default(0x008080);
-    c.Property("WinMaskColor", &T::WinMaskColor).Default(0x808000);
+    c.Property("ItemHeight", &T::ItemHeight, &T::SetItemHeight).Default(17);
+    c.Property("VerticalSpacing", &T::VerticalSpacing, &T::SetVerticalSpacing).Default(3);
+    c.Property("StartXPos", &T::StartXPos, &T::SetStartXPos).Default(8);
+    c.Property("StartYPos", &T::StartYPos, &T::SetStartYPos).Default(2);
+    c.Property("SpaceEvenly", &T::SpaceEvenly, &T::SetSpaceEvenly).Default(false);
+    c.Property("ItemFrameColor", &T::ItemFrameColor, &T::SetItemFrameColor).Default(clBtnShadow);
+    c.Property("ItemHotTrack", &T::ItemHotTrack, &T::SetItemHotTrack).Default(false);
+    c.Property("ItemHighlightColor", &T::ItemHighlightColor, &T::SetItemHighlightColor).Default(clHighlight);
+    c.Property("ItemHotTrackColor", &T::ItemHotTrackColor, &T::SetItemHotTrackColor).Default(1350640);
+    c.Property("ItemHotTrackColorType", &T::ItemHotTrackColorType, &T::SetItemHotTrackColorType).Default(htctActual);
+    c.Property("TextStyle", &T::TextStyle, &T::SetTextStyle).Default(tsNormal);
+    c.Property("LightTextStyle", &T::LightTextStyle, &T::SetLightTextStyle).Default(false);
+    c.Property("TextHighlightColor", &T::TextHighlightColor, &T::SetTextHighlightColor).Default(clBtnHighlight);
+    c.Property("TextShadowColor", &T::TextShadowColor, &T::SetTextShadowColor).Default(clBtnShadow);
+    c.Property("TextShadowDepth", &T::TextShadowDepth, &T::SetTextShadowDepth).Default(2);
+    c.Property("TransparentColor", &T::TransparentColor, &T::SetTransparentColor).Default(0x008080);
+    c.Property("WinMaskColor", &T::WinMaskColor, &T::SetWinMaskColor).Default(0x808000);
     c.Property("TabOnEnter", &T::TabOnEnter).Default(false);
     c.Property("TabStop", &T::TabStop, &T::SetTabStop).Default(false);
 }
@@ -102,10 +102,10 @@ void TKwCustomItemGroup::Arrange() {
     const int rows = (n + FColumns - 1) / FColumns;
     TRect client = ClientRect();
     AdjustClientRect(client);
-    const int y0 = client.Top + StartYPos;
+    const int y0 = client.Top + FStartYPos;
     std::vector<int> widths(static_cast<size_t>(FColumns), 0);
-    const int even = (Width() - StartXPos - 2 * BorderWidth() - 10) / FColumns;
-    if (SpaceEvenly) {
+    const int even = (Width() - FStartXPos - 2 * BorderWidth() - 10) / FColumns;
+    if (FSpaceEvenly) {
         std::fill(widths.begin(), widths.end(), even);
     } else {
         TBitmap scratch;
@@ -121,15 +121,30 @@ void TKwCustomItemGroup::Arrange() {
         const int column = i / rows, row = i % rows;
         int x = 0;
         for (int c = 0; c < column; ++c) x += widths[static_cast<size_t>(c)];
-        const int y = y0 + row * (ItemHeight + VerticalSpacing);
-        TButtonControl* item = Item(i);
+        const int y = y0 + row * (FItemHeight + FVerticalSpacing);
+        TKwCustomGlyphButton* item = Item(i);
         const int cw = widths[static_cast<size_t>(column)];
-        if (SpaceEvenly)
-            item->SetBounds(x + StartXPos, y, cw, ItemHeight);
+        if (FSpaceEvenly)
+            item->SetBounds(x + FStartXPos, y, cw, FItemHeight);
         else
-            item->SetBounds(x + StartXPos, y, cw - 4, ItemHeight);
+            item->SetBounds(x + FStartXPos, y, cw - 4, FItemHeight);
         item->SetVisible(true);
         item->Font()->Assign(FItemFont.get());
+        item->SetTextHighlightColor(FTextHighlightColor);
+        item->SetTextShadowColor(FTextShadowColor);
+        item->SetTextShadowDepth(FTextShadowDepth);
+        item->SetLightTextStyle(FLightTextStyle);
+        item->SetTextStyle(FTextStyle);
+        item->SetTransparent(Transparent());
+        item->SetWinMaskColor(FWinMaskColor);
+        item->SetTransparentColor(FTransparentColor);
+        item->SetCustomGlyphs(FCustomGlyphs.get());
+        item->SetUseCustomGlyphs(FUseCustomGlyphs);
+        item->SetFrameColor(FItemFrameColor);
+        item->SetHotTrack(FItemHotTrack);
+        item->SetHighlightColor(FItemHighlightColor);
+        item->SetHotTrackColor(FItemHotTrackColor);
+        item->SetHotTrackColorType(FItemHotTrackColorType);
     }
 }
 
@@ -191,16 +206,17 @@ void TKwCustomItemGroup::SetTransparent(bool Value) {
 void TKwCustomItemGroup::CustomFramingChanged() {
     if (!FrameController() || !FrameController()->FrameVisible()) return;
     if (GroupStyle() == gsCustom) inherited::CustomFramingChanged();
-    ItemFrameColor = FrameController()->FrameColor();
+    FItemFrameColor = FrameController()->FrameColor();
+    for (TKwCustomGlyphButton* item : FItems) item->SetDisabledColor(FrameController()->DisabledColor());
     Arrange();
 }
 
 void TKwCustomItemGroup::ChangeScale(int M, int D) {
     inherited::ChangeScale(M, D);
     if (FItemFontSet) FItemFont->SetSize(MulDiv(FItemFont->Size(), M, D));
-    VerticalSpacing = MulDiv(VerticalSpacing, M, D);
-    ItemHeight = MulDiv(ItemHeight, M, D);
-    StartYPos = MulDiv(StartYPos, M, D);
+    FVerticalSpacing = MulDiv(FVerticalSpacing, M, D);
+    FItemHeight = MulDiv(FItemHeight, M, D);
+    FStartYPos = MulDiv(FStartYPos, M, D);
     Arrange();
 }
 
@@ -234,7 +250,8 @@ void TKwCustomItemGroup::Dispatch(TMessage& Message) {
         break;
     case CM_ENABLEDCHANGED:
         inherited::Dispatch(Message);
-        for (TButtonControl* item : FItems) item->SetEnabled(Enabled());
+        for (TKwCustomGlyphButton* item : FItems) item->SetEnabled(Enabled());
+        Repaint();
         return;
     case WM_SIZE:
         inherited::Dispatch(Message);
@@ -251,7 +268,7 @@ void TKwCustomItemGroup::Dispatch(TMessage& Message) {
 KW_IMPLEMENT_CLASS(TKwGroupButton)
 void TKwGroupButton::DescribeClass(TClassBuilder<TKwGroupButton>&) {}
 
-TKwGroupButton::TKwGroupButton(TKwCustomRadioGroup* Group) : TRadioButton(Group), FGroup(Group) {
+TKwGroupButton::TKwGroupButton(TKwCustomRadioGroup* Group) : TKwRadioButton(Group), FGroup(Group) {
     Group->FItems.push_back(this);
     SetVisible(false);
     SetEnabled(Group->Enabled());
@@ -277,9 +294,26 @@ void TKwGroupButton::KeyDown(Word& Key, TShiftState Shift) {
     FGroup->KeyDown(Key, Shift);
 }
 
-void TKwGroupButton::Dispatch(TMessage& Message) {
-    if ((Message.Msg == WM_LBUTTONDOWN || Message.Msg == WM_LBUTTONUP) && !FGroup->CanModify()) return;
-    inherited::Dispatch(Message);
+void TKwGroupButton::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    if (!FGroup->CanModify()) return;
+    try {
+        inherited::MouseDown(Button, Shift, X, Y);
+    } catch (...) {
+        Application->HandleException(this);
+    }
+}
+
+void TKwGroupButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    if (FInMouseUp || !FGroup->CanModify()) return;
+    FInMouseUp = true;
+    try {
+        inherited::MouseUp(Button, Shift, X, Y);
+    } catch (...) {
+        FInMouseUp = false;
+        Application->HandleException(this);
+        return;
+    }
+    FInMouseUp = false;
 }
 
 KW_IMPLEMENT_CLASS(TKwCustomRadioGroup)
@@ -294,7 +328,7 @@ void TKwRadioGroup::DescribeClass(TClassBuilder<TKwRadioGroup>&) {}
 
 TKwCustomRadioGroup::TKwCustomRadioGroup(TComponent* AOwner) : TKwCustomItemGroup(AOwner) {}
 
-TButtonControl* TKwCustomRadioGroup::NewItem() { return new TKwGroupButton(this); }
+TKwCustomGlyphButton* TKwCustomRadioGroup::NewItem() { return new TKwGroupButton(this); }
 
 bool TKwCustomRadioGroup::CanChange(int NewIndex) {
     bool allow = true;
@@ -304,7 +338,8 @@ bool TKwCustomRadioGroup::CanChange(int NewIndex) {
 
 void TKwCustomRadioGroup::ButtonClick(TObject* Sender) {
     if (FReverting) return;
-    const auto it = std::find(FItems.begin(), FItems.end(), static_cast<TButtonControl*>(static_cast<TKwGroupButton*>(Sender)));
+    const auto it =
+        std::find(FItems.begin(), FItems.end(), static_cast<TKwCustomGlyphButton*>(static_cast<TKwGroupButton*>(Sender)));
     const int i = it == FItems.end() ? -1 : static_cast<int>(it - FItems.begin());
     if (CanChange(i)) {
         FItemIndex = i;
@@ -316,7 +351,7 @@ void TKwCustomRadioGroup::ButtonClick(TObject* Sender) {
     FReverting = true;
     try {
         if (FItemIndex >= 0) {
-            TButtonControl* previous = Item(FItemIndex);
+            TKwCustomGlyphButton* previous = Item(FItemIndex);
             previous->SetChecked(true);
             if (previous->CanFocus() && GetParentForm(this) && GetParentForm(this)->Visible()) previous->SetFocus();
         } else if (it != FItems.end()) {
@@ -364,7 +399,7 @@ void TKwCustomRadioGroup::UpdateItems() {
 
 void TKwCustomRadioGroup::DefineProperties(TFiler* Filer) {
     inherited::DefineProperties(Filer);
-    Filer->DefineProperty("Flat", [this](TReader* r) { ItemHotTrack = r->ReadBoolean(); },
+    Filer->DefineProperty("Flat", [this](TReader* r) { SetItemHotTrack(r->ReadBoolean()); },
                           &TKwOldPropReader::WriteOldProp, false);
 }
 
@@ -374,7 +409,7 @@ void TKwCustomRadioGroup::DefineProperties(TFiler* Filer) {
 KW_IMPLEMENT_CLASS(TKwGroupCheck)
 void TKwGroupCheck::DescribeClass(TClassBuilder<TKwGroupCheck>&) {}
 
-TKwGroupCheck::TKwGroupCheck(TKwCustomCheckGroup* Group) : TCheckBox(Group), FGroup(Group) {
+TKwGroupCheck::TKwGroupCheck(TKwCustomCheckGroup* Group) : TKwCheckBox(Group), FGroup(Group) {
     Group->FItems.push_back(this);
     SetVisible(false);
     SetEnabled(Group->Enabled());
@@ -400,9 +435,17 @@ void TKwGroupCheck::KeyDown(Word& Key, TShiftState Shift) {
     FGroup->KeyDown(Key, Shift);
 }
 
-void TKwGroupCheck::Dispatch(TMessage& Message) {
-    if (Message.Msg == WM_LBUTTONUP && !FGroup->CanModify()) return;
-    inherited::Dispatch(Message);
+void TKwGroupCheck::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    if (FInMouseUp || !FGroup->CanModify()) return;
+    FInMouseUp = true;
+    try {
+        inherited::MouseUp(Button, Shift, X, Y);
+    } catch (...) {
+        FInMouseUp = false;
+        Application->HandleException(this);
+        return;
+    }
+    FInMouseUp = false;
 }
 
 KW_IMPLEMENT_CLASS(TKwCustomCheckGroup)
@@ -417,7 +460,7 @@ void TKwCheckGroup::DescribeClass(TClassBuilder<TKwCheckGroup>&) {}
 
 TKwCustomCheckGroup::TKwCustomCheckGroup(TComponent* AOwner) : TKwCustomItemGroup(AOwner) {}
 
-TButtonControl* TKwCustomCheckGroup::NewItem() {
+TKwCustomGlyphButton* TKwCustomCheckGroup::NewItem() {
     auto* item = new TKwGroupCheck(this);
     item->SetAllowGrayed(FAllowGrayed);
     return item;
@@ -436,7 +479,7 @@ void TKwCustomCheckGroup::SetAllowGrayed(bool Value) {
 
 void TKwCustomCheckGroup::CheckClick(TObject* Sender) {
     auto* item = static_cast<TKwGroupCheck*>(Sender);
-    const auto it = std::find(FItems.begin(), FItems.end(), static_cast<TButtonControl*>(item));
+    const auto it = std::find(FItems.begin(), FItems.end(), static_cast<TKwCustomGlyphButton*>(item));
     if (it == FItems.end()) return;
     Change(static_cast<int>(it - FItems.begin()), static_cast<TKwCheckState>(item->State()));
 }

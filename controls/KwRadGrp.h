@@ -1,11 +1,11 @@
-// KwRadGrp: group boxes that show a list of strings as radio buttons (one
-// selected index) or as check boxes (a state each, stored with the form),
-// laid out in columns.
+// KwRadGrp: group boxes that show a list of strings as the library's own
+// radio buttons (one selected index) or check boxes (a state each, stored
+// with the form), laid out in columns and styled by the group.
 #pragma once
 
 #include "controls/KwCommon.h"
 #include "controls/KwPanel.h"
-#include "platform/stdctrls/StdButtons.h"
+#include "controls/KwRadChk.h"
 
 #include <memory>
 #include <vector>
@@ -29,9 +29,10 @@ public:
     virtual bool CanModify() const { return true; }
 
     int ItemCount() const { return static_cast<int>(FItems.size()); }
-    TButtonControl* Item(int Index) const { return FItems.at(static_cast<size_t>(Index)); }
+    TKwCustomGlyphButton* Item(int Index) const { return FItems.at(static_cast<size_t>(Index)); }
     bool GetItemEnabled(int Index) const { return Item(Index)->Enabled(); }
     void SetItemEnabled(int Index, bool Value) { Item(Index)->SetEnabled(Value); }
+    // Places the items and hands them the group's item look.
     virtual void Arrange();
 
     TStrings* Items() const { return FStrings.get(); }
@@ -49,29 +50,46 @@ public:
     TSize GlyphCell() const { return FGlyphCell; }
 
     // Layout and look; each change lays the items out again.
-    int ItemHeight = 17;
-    int VerticalSpacing = 3;
-    int StartXPos = 8;
-    int StartYPos = 2;
-    bool SpaceEvenly = false;
-    TColor ItemFrameColor = clBtnShadow;
-    bool ItemHotTrack = false;
-    TColor ItemHighlightColor = clHighlight;
-    TColor ItemHotTrackColor = static_cast<TColor>(1350640);
-    TKwHotTrackColorType ItemHotTrackColorType = htctActual;
-    TTextStyle TextStyle = tsNormal;
-    bool LightTextStyle = false;
-    TColor TextHighlightColor = clBtnHighlight;
-    TColor TextShadowColor = clBtnShadow;
-    int TextShadowDepth = 2;
-    TColor TransparentColor = static_cast<TColor>(0x008080);
-    TColor WinMaskColor = static_cast<TColor>(0x808000);
+    int ItemHeight() const { return FItemHeight; }
+    void SetItemHeight(int Value) { SetLayoutValue(FItemHeight, Value); }
+    int VerticalSpacing() const { return FVerticalSpacing; }
+    void SetVerticalSpacing(int Value) { SetLayoutValue(FVerticalSpacing, Value); }
+    int StartXPos() const { return FStartXPos; }
+    void SetStartXPos(int Value) { SetLayoutValue(FStartXPos, Value); }
+    int StartYPos() const { return FStartYPos; }
+    void SetStartYPos(int Value) { SetLayoutValue(FStartYPos, Value); }
+    bool SpaceEvenly() const { return FSpaceEvenly; }
+    void SetSpaceEvenly(bool Value) { SetLayoutValue(FSpaceEvenly, Value); }
+    TColor ItemFrameColor() const { return FItemFrameColor; }
+    void SetItemFrameColor(TColor Value) { SetLayoutValue(FItemFrameColor, Value); }
+    bool ItemHotTrack() const { return FItemHotTrack; }
+    void SetItemHotTrack(bool Value) { SetLayoutValue(FItemHotTrack, Value); }
+    TColor ItemHighlightColor() const { return FItemHighlightColor; }
+    void SetItemHighlightColor(TColor Value) { SetLayoutValue(FItemHighlightColor, Value); }
+    TColor ItemHotTrackColor() const { return FItemHotTrackColor; }
+    void SetItemHotTrackColor(TColor Value) { SetLayoutValue(FItemHotTrackColor, Value); }
+    TKwHotTrackColorType ItemHotTrackColorType() const { return FItemHotTrackColorType; }
+    void SetItemHotTrackColorType(TKwHotTrackColorType Value) { SetLayoutValue(FItemHotTrackColorType, Value); }
+    TTextStyle TextStyle() const { return FTextStyle; }
+    void SetTextStyle(TTextStyle Value) { SetLayoutValue(FTextStyle, Value); }
+    bool LightTextStyle() const { return FLightTextStyle; }
+    void SetLightTextStyle(bool Value) { SetLayoutValue(FLightTextStyle, Value); }
+    TColor TextHighlightColor() const { return FTextHighlightColor; }
+    void SetTextHighlightColor(TColor Value) { SetLayoutValue(FTextHighlightColor, Value); }
+    TColor TextShadowColor() const { return FTextShadowColor; }
+    void SetTextShadowColor(TColor Value) { SetLayoutValue(FTextShadowColor, Value); }
+    int TextShadowDepth() const { return FTextShadowDepth; }
+    void SetTextShadowDepth(int Value) { SetLayoutValue(FTextShadowDepth, Value); }
+    TColor TransparentColor() const { return FTransparentColor; }
+    void SetTransparentColor(TColor Value) { SetLayoutValue(FTransparentColor, Value); }
+    TColor WinMaskColor() const { return FWinMaskColor; }
+    void SetWinMaskColor(TColor Value) { SetLayoutValue(FWinMaskColor, Value); }
     bool TabOnEnter = false;
 
 protected:
     friend class TKwGroupButton;
     friend class TKwGroupCheck;
-    virtual TButtonControl* NewItem() = 0;
+    virtual TKwCustomGlyphButton* NewItem() = 0;
     virtual void UpdateItems();
     virtual void ItemsChanged();
     void SetItemCount(int N);
@@ -80,9 +98,15 @@ protected:
     virtual int GlyphCells() const = 0;
     bool Reading() const { return FReading; }
 
-    std::vector<TButtonControl*> FItems;
+    std::vector<TKwCustomGlyphButton*> FItems;
 
 private:
+    template <class V>
+    void SetLayoutValue(V& Field, V Value) {
+        if (Field == Value) return;
+        Field = Value;
+        Arrange();
+    }
     void StringsChanged(TObject*);
     void ItemFontChanged(TObject*);
     void GlyphsChanged(TObject*);
@@ -96,13 +120,32 @@ private:
     TSize FGlyphCell{13, 13};
     int FColumns = 1;
     bool FReading = false;
+    int FItemHeight = 17;
+    int FVerticalSpacing = 3;
+    int FStartXPos = 8;
+    int FStartYPos = 2;
+    bool FSpaceEvenly = false;
+    TColor FItemFrameColor = clBtnShadow;
+    bool FItemHotTrack = false;
+    TColor FItemHighlightColor = clHighlight;
+    TColor FItemHotTrackColor = static_cast<TColor>(1350640);
+    TKwHotTrackColorType FItemHotTrackColorType = htctActual;
+    TTextStyle FTextStyle = tsNormal;
+    bool FLightTextStyle = false;
+    TColor FTextHighlightColor = clBtnHighlight;
+    TColor FTextShadowColor = clBtnShadow;
+    int FTextShadowDepth = 2;
+    TColor FTransparentColor = static_cast<TColor>(0x008080);
+    TColor FWinMaskColor = static_cast<TColor>(0x808000);
 };
 
 // ---------------------------------------------------------------------------
 class TKwCustomRadioGroup;
 
-class TKwGroupButton : public TRadioButton {
-    KW_CLASS(TKwGroupButton, TRadioButton)
+// An item of the radio group: the library's radio button, made, placed and
+// styled by its group; presses count only while the group may be changed.
+class TKwGroupButton : public TKwRadioButton {
+    KW_CLASS(TKwGroupButton, TKwRadioButton)
 public:
     explicit TKwGroupButton(TKwCustomRadioGroup* Group);
     ~TKwGroupButton() override;
@@ -110,10 +153,12 @@ public:
 protected:
     void KeyPress(char& Key) override;
     void KeyDown(Word& Key, TShiftState Shift) override;
-    void Dispatch(TMessage& Message) override;
+    void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
 
 private:
     TKwCustomRadioGroup* FGroup;
+    bool FInMouseUp = false;
 };
 
 class TKwCustomRadioGroup : public TKwCustomItemGroup {
@@ -129,7 +174,7 @@ public:
 
 protected:
     friend class TKwGroupButton;
-    TButtonControl* NewItem() override;
+    TKwCustomGlyphButton* NewItem() override;
     void UpdateItems() override;
     void ItemsChanged() override;
     int GlyphCells() const override { return 6; }
@@ -151,8 +196,10 @@ public:
 // ---------------------------------------------------------------------------
 class TKwCustomCheckGroup;
 
-class TKwGroupCheck : public TCheckBox {
-    KW_CLASS(TKwGroupCheck, TCheckBox)
+// An item of the check group: the library's check box, made, placed and
+// styled by its group.
+class TKwGroupCheck : public TKwCheckBox {
+    KW_CLASS(TKwGroupCheck, TKwCheckBox)
 public:
     explicit TKwGroupCheck(TKwCustomCheckGroup* Group);
     ~TKwGroupCheck() override;
@@ -160,10 +207,11 @@ public:
 protected:
     void KeyPress(char& Key) override;
     void KeyDown(Word& Key, TShiftState Shift) override;
-    void Dispatch(TMessage& Message) override;
+    void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
 
 private:
     TKwCustomCheckGroup* FGroup;
+    bool FInMouseUp = false;
 };
 
 class TKwCustomCheckGroup : public TKwCustomItemGroup {
@@ -185,7 +233,7 @@ public:
 
 protected:
     friend class TKwGroupCheck;
-    TButtonControl* NewItem() override;
+    TKwCustomGlyphButton* NewItem() override;
     void Arrange() override;
     int GlyphCells() const override { return 9; }
     void DefineProperties(TFiler* Filer) override;

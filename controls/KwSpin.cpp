@@ -766,6 +766,12 @@ void TKwSpinEdit::DescribeClass(TClassBuilder<TKwSpinEdit>& c) {
     c.Property("IntegersOnly", &T::IntegersOnly, &T::SetIntegersOnly).Default(true);
     c.Property("Direction", &T::GetDirection, &T::SetDirection).Default(sdUpDown);
     c.Property("Orientation", &T::GetOrientation, &T::SetOrientation).Default(orVertical);
+    c.Property("ButtonUpGlyph", &T::GetButtonUpGlyph, &T::SetButtonUpGlyph).Stored(&T::ButtonUpGlyphStored);
+    c.Property("ButtonUpNumGlyphs", &T::GetButtonUpNumGlyphs, &T::SetButtonUpNumGlyphs)
+        .Stored(&T::ButtonUpGlyphStored);
+    c.Property("ButtonDownGlyph", &T::GetButtonDownGlyph, &T::SetButtonDownGlyph).Stored(&T::ButtonDownGlyphStored);
+    c.Property("ButtonDownNumGlyphs", &T::GetButtonDownNumGlyphs, &T::SetButtonDownNumGlyphs)
+        .Stored(&T::ButtonDownGlyphStored);
     c.Property("Increment", &T::Increment, &T::SetIncrement).Default(1.0L);
     c.Property("PageSize", &T::PageSize, &T::SetPageSize).Default(10.0L);
     c.Property("Max", &T::Max, &T::SetMax).Default(100.0L);

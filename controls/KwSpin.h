@@ -296,6 +296,17 @@ public:
     virtual void SetDirection(TSpinDirection Value) { FButtons->SetDirection(Value); }
     virtual TOrientation GetOrientation() const { return FButtons->Orientation(); }
     virtual void SetOrientation(TOrientation Value);
+    // The spin buttons' glyphs, written with the edit only when custom.
+    virtual TBitmap* GetButtonUpGlyph() const { return FButtons->GetUpRightGlyph(); }
+    virtual void SetButtonUpGlyph(TBitmap* Value) { FButtons->SetUpRightGlyph(Value); }
+    virtual TNumGlyphs GetButtonUpNumGlyphs() const { return FButtons->GetUpRightNumGlyphs(); }
+    virtual void SetButtonUpNumGlyphs(TNumGlyphs Value) { FButtons->SetUpRightNumGlyphs(Value); }
+    virtual TBitmap* GetButtonDownGlyph() const { return FButtons->GetDownLeftGlyph(); }
+    virtual void SetButtonDownGlyph(TBitmap* Value) { FButtons->SetDownLeftGlyph(Value); }
+    virtual TNumGlyphs GetButtonDownNumGlyphs() const { return FButtons->GetDownLeftNumGlyphs(); }
+    virtual void SetButtonDownNumGlyphs(TNumGlyphs Value) { FButtons->SetDownLeftNumGlyphs(Value); }
+    bool ButtonUpGlyphStored() const { return FButtons->UpRightGlyphStored(); }
+    bool ButtonDownGlyphStored() const { return FButtons->DownLeftGlyphStored(); }
     TColor SpinFlatButtonColor() const { return FSpinFlatButtonColor; }
     void SetSpinFlatButtonColor(TColor Value) { FSpinFlatButtonColor = Value; }
     virtual TKwRapidFireButton* GetButton(TSpinButtonType Button) const;

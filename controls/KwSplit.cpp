@@ -103,7 +103,7 @@ void TKwSplitterPane::Dispatch(TMessage& Message) {
     switch (Message.Msg) {
     case WM_NCHITTEST:
         // An empty pane lets the mouse through to the splitter.
-        if (!DockSite && !ComponentState().Contains(csDesigning)) {
+        if (!DockSite() && !ComponentState().Contains(csDesigning)) {
             Message.Result = HTTRANSPARENT;
             return;
         }
@@ -171,6 +171,14 @@ void TKwSplitter::DescribeClass(TClassBuilder<TKwSplitter>& c) {
     c.Property("OnChange", &T::OnChange);
     c.Property("OnChanging", &T::OnChanging);
     c.Property("OnHotSpotClick", &T::OnHotSpotClick);
+    c.Property("OnULGetSiteInfo", &T::OnULGetSiteInfo);
+    c.Property("OnULDockOver", &T::OnULDockOver);
+    c.Property("OnULDockDrop", &T::OnULDockDrop);
+    c.Property("OnULUnDock", &T::OnULUnDock);
+    c.Property("OnLRGetSiteInfo", &T::OnLRGetSiteInfo);
+    c.Property("OnLRDockOver", &T::OnLRDockOver);
+    c.Property("OnLRDockDrop", &T::OnLRDockDrop);
+    c.Property("OnLRUnDock", &T::OnLRUnDock);
 }
 
 TKwSplitter::TKwSplitter(TComponent* AOwner) : TKwCustomPanel(AOwner) {
@@ -183,6 +191,14 @@ TKwSplitter::TKwSplitter(TComponent* AOwner) : TKwCustomPanel(AOwner) {
         FPanes[i]->SetParent(this);
     }
     for (int i = 0; i < 2; ++i) FPaneData[i] = new TKwPaneData(FPanes[i]);
+    FPanes[0]->OnGetSiteInfo = TGetSiteInfoEvent(this, &TKwSplitter::ULGetSiteInfo);
+    FPanes[1]->OnGetSiteInfo = TGetSiteInfoEvent(this, &TKwSplitter::LRGetSiteInfo);
+    FPanes[0]->OnDockOver = TDockOverEvent(this, &TKwSplitter::ULDockOver);
+    FPanes[1]->OnDockOver = TDockOverEvent(this, &TKwSplitter::LRDockOver);
+    FPanes[0]->OnDockDrop = TDockDropEvent(this, &TKwSplitter::ULDockDrop);
+    FPanes[1]->OnDockDrop = TDockDropEvent(this, &TKwSplitter::LRDockDrop);
+    FPanes[0]->OnUnDock = TUnDockEvent(this, &TKwSplitter::ULUnDock);
+    FPanes[1]->OnUnDock = TUnDockEvent(this, &TKwSplitter::LRUnDock);
     ResizePanes();
 }
 
@@ -904,7 +920,7 @@ bool TKwCustomSizePanel::HotSpotTopBottom() const {
 }
 
 TRect TKwCustomSizePanel::GetSizeBarRect() {
-    const int d = DockSite ? 1 : 0;
+    const int d = DockSite() ? 1 : 0;
     TRect r;
     if (Align() != alClient) {
         switch (BarSide()) {

@@ -52,10 +52,10 @@ public:
     void SetFlatColor(TColor v) { FPane->SetFlatColor(v); }
     int FlatColorAdjustment() const { return FPane->FlatColorAdjustment(); }
     void SetFlatColorAdjustment(int v) { FPane->SetFlatColorAdjustment(v); }
-    bool DockSite() const { return FPane->DockSite; }
-    void SetDockSite(bool v) { FPane->DockSite = v; }
-    bool ShowDockClientCaptions() const { return FPane->ShowDockClientCaptions; }
-    void SetShowDockClientCaptions(bool v) { FPane->ShowDockClientCaptions = v; }
+    bool DockSite() const { return FPane->DockSite(); }
+    void SetDockSite(bool v) { FPane->SetDockSite(v); }
+    bool ShowDockClientCaptions() const { return FPane->ShowDockClientCaptions(); }
+    void SetShowDockClientCaptions(bool v) { FPane->SetShowDockClientCaptions(v); }
     bool Visible() const { return FPane->Visible(); }
     void SetVisible(bool v) { FPane->SetVisible(v); }
 
@@ -156,6 +156,11 @@ public:
     TNotifyEvent OnChange;
     TPositionChangingEvent OnChanging;
     TNotifyEvent OnHotSpotClick;
+    // The panes' docking events, with the splitter as Sender.
+    TGetSiteInfoEvent OnULGetSiteInfo, OnLRGetSiteInfo;
+    TDockOverEvent OnULDockOver, OnLRDockOver;
+    TDockDropEvent OnULDockDrop, OnLRDockDrop;
+    TUnDockEvent OnULUnDock, OnLRUnDock;
 
 protected:
     void DefineProperties(TFiler* Filer) override;
@@ -174,6 +179,15 @@ protected:
     virtual void HotSpotClick() { OnHotSpotClick(this); }
 
 private:
+    // The panes' docking events passed on (upper-left pane first).
+    void ULGetSiteInfo(TObject*, TControl* Client, TRect& R, TPoint P, bool& CanDock) { OnULGetSiteInfo(this, Client, R, P, CanDock); }
+    void LRGetSiteInfo(TObject*, TControl* Client, TRect& R, TPoint P, bool& CanDock) { OnLRGetSiteInfo(this, Client, R, P, CanDock); }
+    void ULDockOver(TObject*, TDragDockObject* S, int X, int Y, TDragState St, bool& A) { OnULDockOver(this, S, X, Y, St, A); }
+    void LRDockOver(TObject*, TDragDockObject* S, int X, int Y, TDragState St, bool& A) { OnLRDockOver(this, S, X, Y, St, A); }
+    void ULDockDrop(TObject*, TDragDockObject* S, int X, int Y) { OnULDockDrop(this, S, X, Y); }
+    void LRDockDrop(TObject*, TDragDockObject* S, int X, int Y) { OnLRDockDrop(this, S, X, Y); }
+    void ULUnDock(TObject*, TControl* Client, TWinControl* Target, bool& Allow) { OnULUnDock(this, Client, Target, Allow); }
+    void LRUnDock(TObject*, TControl* Client, TWinControl* Target, bool& Allow) { OnLRUnDock(this, Client, Target, Allow); }
     friend class TKwSplitterPane;
     int Size() const { return FOrientation == orHorizontal ? Width() : Height(); }
     int PercentBase() const { return Size() - FSplitterWidth / 2; }

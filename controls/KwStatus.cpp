@@ -4,7 +4,12 @@
 #include "controls/KwBlink.h"
 #include "controls/KwGrafx.h"
 #include "controls/KwThemes.h"
+#include "platform/rtl/ComponentStream.h"
 #include "platform/rtl/DateUtils.h"
+#include "platform/rtl/Files.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/services/SysInfo.h"
+#include "platform/win/ActnList.h"
 #include "platform/win/Forms.h"
 
 #include <algorithm>
@@ -16,7 +21,9 @@ namespace {
 const bool gRegistered = (RegisterClasses({TKwStatusBar::StaticClass(), TKwStatusPane::StaticClass(),
                                            TKwGlyphStatus::StaticClass(), TKwFieldStatus::StaticClass(),
                                            TKwClockStatus::StaticClass(), TKwKeyStatus::StaticClass(),
-                                           TKwProgressStatus::StaticClass(), TKwMarqueeStatus::StaticClass()}),
+                                           TKwProgressStatus::StaticClass(), TKwMarqueeStatus::StaticClass(),
+                                           TKwResourceStatus::StaticClass(), TKwVersionInfo::StaticClass(),
+                                           TKwVersionInfoStatus::StaticClass()}),
                           true);
 
 void Line(TCanvas* c, int x1, int y1, int x2, int y2) {
@@ -1094,6 +1101,298 @@ void TKwKeyStatus::Paint() {
 // ===========================================================================
 // The progress pane
 
+// ===========================================================================
+// The resource pane
+
+int GetFreeSystemResources(TFreeSystemResources Kind) {
+    // Only the older family has the resource meter; nothing is loaded elsewhere.
+    if (Win32Platform != VER_PLATFORM_WIN32_WINDOWS) return 0;
+    struct Meter {
+        HMODULE Library = 0;
+        FARPROC Proc = nullptr;
+        ~Meter() {
+            if (Library) FreeLibrary(Library);
+        }
+    };
+    static Meter meter;
+    if (!meter.Library) meter.Library = LoadLibrary("RSRC32.DLL");
+    if (meter.Library && !meter.Proc) meter.Proc = GetProcAddress(meter.Library, "_MyGetFreeSystemResources32@4");
+    if (!meter.Proc) return 0;
+    return reinterpret_cast<int (*)(int)>(meter.Proc)(static_cast<int>(Kind));
+}
+
+KW_IMPLEMENT_CLASS(TKwResourceStrings)
+void TKwResourceStrings::DescribeClass(TClassBuilder<TKwResourceStrings>& c) {
+    using T = TKwResourceStrings;
+    c.Property("System", [](const T& t) { return t.GetString(0); }, [](T& t, const AnsiString& v) { t.SetString(0, v); });
+    c.Property("Memory", [](const T& t) { return t.GetString(1); }, [](T& t, const AnsiString& v) { t.SetString(1, v); });
+}
+
+void TKwResourceStrings::SetString(int Index, const AnsiString& Value) {
+    if (Index < 0 || Index > 1 || FStrings[Index] == Value) return;
+    FStrings[Index] = Value;
+    FChanged = true;
+    if (FOnChange) FOnChange();
+}
+
+void TKwResourceStrings::Assign(TPersistent* Source) {
+    if (auto* s = dynamic_cast<TKwResourceStrings*>(Source)) {
+        for (int i = 0; i < 2; ++i) SetString(i, s->FStrings[i]);
+        return;
+    }
+    TPersistent::Assign(Source);
+}
+
+// The texts of the older family's other meters are read and dropped.
+void TKwResourceStrings::DefineProperties(TFiler* Filer) {
+    TPersistent::DefineProperties(Filer);
+    Filer->DefineProperty("User", &TKwOldPropReader::ReadOldStringProp, &TKwOldPropReader::WriteOldProp, false);
+    Filer->DefineProperty("GDI", &TKwOldPropReader::ReadOldStringProp, &TKwOldPropReader::WriteOldProp, false);
+}
+
+KW_IMPLEMENT_CLASS(TKwResourceStatus)
+void TKwResourceStatus::DescribeClass(TClassBuilder<TKwResourceStatus>& c) {
+    using T = TKwResourceStatus;
+    c.Property("BackColor", &T::BackColor, &T::SetBackColor).Default(clBtnFace);
+    c.Property("BackColorStop", &T::BackColorStop).Default(clBtnFace);
+    c.Property("BarColor", &T::BarColor, &T::SetBarColor).Default(clHighlight);
+    c.Property("BarColorStop", &T::BarColorStop).Default(clHotLight);
+    c.Property("BarStyle", &T::BarStyle, &T::SetBarStyle).Default(bsTraditional);
+    c.Property("DisplayStyle", &T::DisplayStyle, &T::SetDisplayStyle).Default(dsBar);
+    c.Property("GradientDirection", &T::GradientDirection).Default(KwCommon::gdHorizontalCenter);
+    c.Property("NumSegments", &T::NumSegments, &T::SetNumSegments).Default(15);
+    c.Property("Orientation", &T::Orientation, &T::SetOrientation).Default(orHorizontal);
+    c.Property("ResourceStrings", &T::ResourceStrings, &T::SetResourceStrings)
+        .Stored([](const T& t) { return t.ResourceStrings()->Changed(); });
+    c.Property("ShowPercent", &T::ShowPercent, &T::SetShowPercent).Default(false);
+    c.Property("Hint", &T::Hint, &T::SetHint).Stored(false);
+    c.Property("ShowHint", &T::ShowHint, &T::SetShowHint).Default(true);
+}
+
+TKwResourceStatus::TKwResourceStatus(TComponent* AOwner)
+    : TKwPollingStatus(AOwner),
+      FResourceStrings(std::make_unique<TKwResourceStrings>([this] { StringsChanged(); })),
+      FResourceType(Win32Platform == VER_PLATFORM_WIN32_NT ? rtMemory : rtSystem) {
+    SetShowHint(true);
+}
+
+#define KW_RESOURCE_SETTER(Name, Type, Field) \
+    void TKwResourceStatus::Name(Type Value) { \
+        if (Value == Field) return;            \
+        Field = Value;                         \
+        Invalidate();                          \
+    }
+KW_RESOURCE_SETTER(SetBackColor, TColor, FBackColor)
+KW_RESOURCE_SETTER(SetBarColor, TColor, FBarColor)
+KW_RESOURCE_SETTER(SetDisplayStyle, TDisplayStyle, FDisplayStyle)
+KW_RESOURCE_SETTER(SetOrientation, TOrientation, FOrientation)
+KW_RESOURCE_SETTER(SetShowPercent, bool, FShowPercent)
+#undef KW_RESOURCE_SETTER
+
+void TKwResourceStatus::SetNumSegments(int Value) {
+    Value = std::clamp(Value, 1, 100);
+    if (Value == FNumSegments) return;
+    FNumSegments = Value;
+    Invalidate();
+}
+
+void TKwResourceStatus::SetBarStyle(TBarStyle Value) {
+    if (Value == FBarStyle) return;
+    FBarStyle = Value;
+    FShowPercent = false;
+    Invalidate();
+}
+
+void TKwResourceStatus::StringsChanged() {
+    UpdateHint();
+    Invalidate();
+}
+
+void TKwResourceStatus::UpdateHint() {
+    SetHint(Format("%s: %d%%", GetResourceString(FResourceType), std::max(FPercent, 0)));
+}
+
+void TKwResourceStatus::TimerExpired() {
+    int percent = 0;
+    if (FResourceType == rtSystem) {
+        percent = GetFreeSystemResources(gfsr_SystemResources);
+    } else {
+        MEMORYSTATUS status;
+        status.dwLength = sizeof status;
+        GlobalMemoryStatus(&status);
+        FKilobytes = status.dwAvailPageFile / 1024;
+        const SIZE_T total = status.dwTotalPageFile / 1024;
+        percent = total ? static_cast<int>(std::nearbyint(static_cast<double>(FKilobytes) / static_cast<double>(total) * 100))
+                        : 0;
+    }
+    if (percent != FPercent) {
+        FPercent = percent;
+        UpdateHint();
+        Invalidate();
+    }
+    TKwPollingStatus::TimerExpired();
+}
+
+AnsiString TKwResourceStatus::ShownText() const {
+    if (FResourceType == rtMemory) return FormatFloat("#,##0", static_cast<long double>(FKilobytes)) + " KB";
+    return Format("%u%%", static_cast<unsigned>(std::max(FPercent, 0)));
+}
+
+void TKwResourceStatus::DefineProperties(TFiler* Filer) {
+    TKwPollingStatus::DefineProperties(Filer);
+    Filer->DefineProperty("ResourceType", &TKwOldPropReader::ReadOldEnumProp, &TKwOldPropReader::WriteOldProp, false);
+}
+
+void TKwResourceStatus::Paint() {
+    if (FDisplayStyle == dsText) {
+        SetCaption(ShownText());
+        TKwPollingStatus::Paint();
+        return;
+    }
+    DrawStatusBorder();
+    TCanvas* c = Canvas();
+    c->SetFont(Font());
+    TRect r = GetCaptionRect();
+    r.Top += 1;
+    r.Bottom -= 1;
+    const int percent = std::max(FPercent, 0);
+    switch (FBarStyle) {
+    case bsLED: DrawLEDBar(c, r, FOrientation, FBarColor, FBackColor, FNumSegments, percent, true, true); break;
+    case bsGradient:
+        DrawGradientPercentBar(c, r, FOrientation, FBarColor, BarColorStop, FBackColor, BackColorStop, GradientDirection,
+                               percent, FShowPercent, true);
+        break;
+    default: DrawPercentBar(c, r, FOrientation, FBarColor, FBackColor, percent, FShowPercent, true); break;
+    }
+}
+
+// ===========================================================================
+// Version information
+
+const char* const VersionValueNotAvailable = "Value Not Available";
+
+KW_IMPLEMENT_CLASS(TKwVersionInfo)
+void TKwVersionInfo::DescribeClass(TClassBuilder<TKwVersionInfo>& c) {
+    c.Property("FilePath", &TKwVersionInfo::FilePath, &TKwVersionInfo::SetFilePath);
+}
+
+TKwVersionInfo::TKwVersionInfo(TComponent* AOwner) : TComponent(AOwner) {
+    if (!IsDesigning()) GetVersionInfo();
+}
+
+TKwVersionInfo::~TKwVersionInfo() {
+    for (TKwVersionInfoStatus* pane : FPanes) pane->FVersionInfo = nullptr;
+    FPanes.clear();
+}
+
+void TKwVersionInfo::Loaded() {
+    TComponent::Loaded();
+    if (IsDesigning()) return;
+    GetVersionInfo();
+    UpdateStatusControls();
+}
+
+void TKwVersionInfo::SetFilePath(const AnsiString& Value) {
+    if (Value == FFilePath) return;
+    FFilePath = Value;
+    if (IsDesigning() || ComponentState().Contains(csLoading)) return;
+    GetVersionInfo();
+    UpdateStatusControls();
+}
+
+void TKwVersionInfo::GetVersionInfo() {
+    AnsiString path = FFilePath.IsEmpty() ? ProgramFileName() : FFilePath;
+    if (path.Length() > 260) path = path.SubString(1, 260);
+    FAvailable = ::GetFileVersionInfoSize(path) != 0;
+    FTablePath = "";
+    std::vector<AnsiString> values;
+    TFileVersionInfo info;
+    if (FAvailable && ::GetFileVersionInfo(path, info)) {
+        DWORD translation = 0;
+        if (VerQueryTranslation(info, translation))
+            FTablePath = "StringFileInfo\\" + Format("%.4x", static_cast<unsigned>(translation & 0xFFFF)) +
+                         Format("%.4x", static_cast<unsigned>(translation >> 16)) + "\\";
+        for (const char* key : VersionInfoKeys) {
+            AnsiString value;
+            if (FTablePath.IsEmpty() || !VerQueryValue(info, FTablePath + key, value)) value = "";
+            values.push_back(value);
+        }
+    } else {
+        FAvailable = false;
+        values.assign(10, VersionValueNotAvailable);
+    }
+    FValues = std::move(values);
+}
+
+AnsiString TKwVersionInfo::GetField(int Index) const {
+    if (Index < 0 || Index >= static_cast<int>(FValues.size())) return "";
+    return FValues[static_cast<size_t>(Index)];
+}
+
+AnsiString TKwVersionInfo::GetCustomKeyValue(const AnsiString& Key) const {
+    if (!FAvailable || FTablePath.IsEmpty()) return VersionValueNotAvailable;
+    TFileVersionInfo info;
+    if (!::GetFileVersionInfo(FFilePath.IsEmpty() ? ProgramFileName() : FFilePath, info)) return VersionValueNotAvailable;
+    AnsiString value;
+    if (!VerQueryValue(info, FTablePath + Key, value)) return VersionValueNotAvailable;
+    return value;
+}
+
+void TKwVersionInfo::AddStatus(TKwVersionInfoStatus* Pane) {
+    if (std::find(FPanes.begin(), FPanes.end(), Pane) == FPanes.end()) FPanes.push_back(Pane);
+}
+
+void TKwVersionInfo::RemoveStatus(TKwVersionInfoStatus* Pane) {
+    FPanes.erase(std::remove(FPanes.begin(), FPanes.end(), Pane), FPanes.end());
+}
+
+void TKwVersionInfo::UpdateStatusControls() {
+    for (TKwVersionInfoStatus* pane : std::vector<TKwVersionInfoStatus*>(FPanes)) pane->UpdateCaption();
+}
+
+KW_IMPLEMENT_CLASS(TKwVersionInfoStatus)
+void TKwVersionInfoStatus::DescribeClass(TClassBuilder<TKwVersionInfoStatus>& c) {
+    using T = TKwVersionInfoStatus;
+    c.Property("Field", &T::Field, &T::SetField).Default(vifProductVersion);
+    c.Property("VersionInfo", &T::VersionInfo, &T::SetVersionInfo);
+}
+
+TKwVersionInfoStatus::TKwVersionInfoStatus(TComponent* AOwner) : TKwCustomFieldStatus(AOwner) {}
+
+TKwVersionInfoStatus::~TKwVersionInfoStatus() {
+    if (FVersionInfo) FVersionInfo->RemoveStatus(this);
+}
+
+void TKwVersionInfoStatus::SetVersionInfo(TKwVersionInfo* Value) {
+    if (FVersionInfo) FVersionInfo->RemoveStatus(this);
+    FVersionInfo = Value;
+    if (!Value) return;
+    Value->AddStatus(this);
+    Value->FreeNotification(this);
+    UpdateCaption();
+}
+
+void TKwVersionInfoStatus::SetField(TKwVersionInfoField Value) {
+    FField = Value;
+    UpdateCaption();
+}
+
+void TKwVersionInfoStatus::UpdateCaption() {
+    static const char* const tokens[10] = {"{CompanyName}",     "{FileDescription}", "{FileVersion}",
+                                           "{InternalName}",    "{Copyright}",       "{Trademarks}",
+                                           "{OriginalFilename}", "{ProductName}",    "{ProductVersion}",
+                                           "{Comments}"};
+    if (IsDesigning())
+        SetCaption(tokens[FField]);
+    else if (FVersionInfo)
+        SetCaption(FVersionInfo->GetVerField(FField));
+}
+
+void TKwVersionInfoStatus::Notification(TComponent* AComponent, TOperation Operation) {
+    TKwCustomFieldStatus::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == FVersionInfo) SetVersionInfo(nullptr);
+}
+
 KW_IMPLEMENT_CLASS(TKwProgressStatus)
 void TKwProgressStatus::DescribeClass(TClassBuilder<TKwProgressStatus>& c) {
     using T = TKwProgressStatus;
@@ -1281,4 +1580,12 @@ void TKwMarqueeStatus::DrawCaption(const AnsiString& S) {
     TRect clip(0, 0, k.Width(), k.Height());
     b->TextRect(clip, TextX(), y, S);
     Canvas()->Draw(FBorderWidth + 1, FBorderWidth + 1, FBuffer.get());
+}
+
+bool TKwCustomStatusPane::ExecuteAction(TBasicAction* Action) {
+    if (auto* hint = dynamic_cast<THintAction*>(Action); hint && AutoHint) {
+        SetCaption(hint->Hint());
+        return true;
+    }
+    return inherited::ExecuteAction(Action);
 }

@@ -9,8 +9,10 @@
 #include "controls/KwFrameCtrl.h"
 #include "controls/KwPanel.h"
 #include "platform/gdi/ImgList.h"
+#include "platform/kernel/WinBase.h"
 #include "platform/stdctrls/ExtCtrls.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -93,6 +95,8 @@ public:
     virtual void Blink(TBlinkState State);
     bool UseThemes() const;
     virtual bool UnderSizeGrip(TRect R);
+    // With AutoHint the application's hint becomes the caption.
+    bool ExecuteAction(TBasicAction* Action) override;
 
     TAlignment Alignment() const { return FAlignment; }
     virtual void SetAlignment(TAlignment Value);
@@ -367,6 +371,153 @@ private:
     TKwInsertState FInsertState = isInsert;
     TKwInsertState FCurrentInsertState = isInsert;
     bool FInsertToggle = false;
+};
+
+// ---------------------------------------------------------------------------
+// The resource pane: free system resources (older system family) or free
+// page-file memory (newer family) as text or as a bar.
+
+enum TFreeSystemResources : std::uint8_t { gfsr_SystemResources, gfsr_GDIResources, gfsr_UserResources };
+// The free system resources in percent: the older family's resource meter
+// library, bound on first need; 0 on the newer family, which has none.
+int GetFreeSystemResources(TFreeSystemResources Kind);
+
+enum TDisplayStyle : std::uint8_t { dsBar, dsText };
+KW_ENUM_INFO(TDisplayStyle, dsBar, dsText)
+enum TResourceType : std::uint8_t { rtSystem, rtMemory };
+
+class TKwResourceStrings : public TPersistent {
+    KW_CLASS(TKwResourceStrings, TPersistent)
+public:
+    explicit TKwResourceStrings(std::function<void()> OnChange = {}) : FOnChange(std::move(OnChange)) {}
+    void Assign(TPersistent* Source) override;
+    // 0 System, 1 Memory.
+    const AnsiString& GetString(int Index) const { return FStrings[Index == 1 ? 1 : 0]; }
+    void SetString(int Index, const AnsiString& Value);
+    bool Changed() const { return FChanged; }
+    void DefineProperties(TFiler* Filer) override;
+
+private:
+    std::function<void()> FOnChange;
+    AnsiString FStrings[2] = {"System", "Memory"};
+    bool FChanged = false;
+};
+
+class TKwResourceStatus : public TKwPollingStatus {
+    KW_CLASS(TKwResourceStatus, TKwPollingStatus)
+public:
+    explicit TKwResourceStatus(TComponent* AOwner);
+    TColor BackColor() const { return FBackColor; }
+    virtual void SetBackColor(TColor Value);
+    TColor BackColorStop = clBtnFace;
+    TColor BarColor() const { return FBarColor; }
+    virtual void SetBarColor(TColor Value);
+    TColor BarColorStop = clHotLight;
+    TBarStyle BarStyle() const { return FBarStyle; }
+    virtual void SetBarStyle(TBarStyle Value);
+    TDisplayStyle DisplayStyle() const { return FDisplayStyle; }
+    virtual void SetDisplayStyle(TDisplayStyle Value);
+    KwCommon::TGradientDirection GradientDirection = KwCommon::gdHorizontalCenter;
+    int NumSegments() const { return FNumSegments; }
+    virtual void SetNumSegments(int Value);
+    TOrientation Orientation() const { return FOrientation; }
+    virtual void SetOrientation(TOrientation Value);
+    TKwResourceStrings* ResourceStrings() const { return FResourceStrings.get(); }
+    virtual void SetResourceStrings(TKwResourceStrings* Value) { FResourceStrings->Assign(Value); }
+    bool ShowPercent() const { return FShowPercent; }
+    virtual void SetShowPercent(bool Value);
+    AnsiString GetResourceString(TResourceType Kind) const { return FResourceStrings->GetString(Kind); }
+
+    TResourceType ResourceType() const { return FResourceType; }
+    int PercentFree() const { return FPercent; }
+    SIZE_T FreeKilobytes() const { return FKilobytes; }
+    // Measures again; the hint follows a changed percentage.
+    void TimerExpired() override;
+    // The text the pane shows in dsText.
+    AnsiString ShownText() const;
+    void DefineProperties(TFiler* Filer) override;
+
+protected:
+    void Paint() override;
+
+private:
+    void StringsChanged();
+    void UpdateHint();
+    TColor FBackColor = clBtnFace;
+    TColor FBarColor = clHighlight;
+    TBarStyle FBarStyle = bsTraditional;
+    TDisplayStyle FDisplayStyle = dsBar;
+    int FNumSegments = 15;
+    TOrientation FOrientation = orHorizontal;
+    std::unique_ptr<TKwResourceStrings> FResourceStrings;
+    bool FShowPercent = false;
+    TResourceType FResourceType;
+    int FPercent = -1;
+    SIZE_T FKilobytes = 0;
+};
+
+// ---------------------------------------------------------------------------
+// Version information: the version resource of a file (the program's own by
+// default) and the pane that shows one of its fields.
+
+enum TKwVersionInfoField : std::uint8_t {
+    vifCompanyName, vifFileDescription, vifFileVersion, vifInternalName, vifCopyright, vifTrademarks,
+    vifOriginalFilename, vifProductName, vifProductVersion, vifComments
+};
+KW_ENUM_INFO(TKwVersionInfoField, vifCompanyName, vifFileDescription, vifFileVersion, vifInternalName, vifCopyright,
+             vifTrademarks, vifOriginalFilename, vifProductName, vifProductVersion, vifComments)
+
+// The value of every field of a file without version information.
+extern const char* const VersionValueNotAvailable;
+
+class TKwVersionInfoStatus;
+
+class TKwVersionInfo : public TComponent {
+    KW_CLASS(TKwVersionInfo, TComponent)
+public:
+    explicit TKwVersionInfo(TComponent* AOwner);
+    ~TKwVersionInfo() override;
+    void Loaded() override;
+
+    const AnsiString& FilePath() const { return FFilePath; }
+    virtual void SetFilePath(const AnsiString& Value);
+    AnsiString GetField(int Index) const;
+    AnsiString GetVerField(TKwVersionInfoField Field) const { return GetField(Field); }
+    // Any key of the file's string table.
+    AnsiString GetCustomKeyValue(const AnsiString& Key) const;
+    bool HasVersionInfo() const { return FAvailable; }
+
+    void AddStatus(TKwVersionInfoStatus* Pane);
+    void RemoveStatus(TKwVersionInfoStatus* Pane);
+    void UpdateStatusControls();
+
+private:
+    void GetVersionInfo();
+    AnsiString StringTablePath() const;
+    AnsiString FFilePath;
+    std::vector<AnsiString> FValues;
+    bool FAvailable = false;
+    AnsiString FTablePath;
+    std::vector<TKwVersionInfoStatus*> FPanes;
+};
+
+class TKwVersionInfoStatus : public TKwCustomFieldStatus {
+    KW_CLASS(TKwVersionInfoStatus, TKwCustomFieldStatus)
+    friend class TKwVersionInfo;
+
+public:
+    explicit TKwVersionInfoStatus(TComponent* AOwner);
+    ~TKwVersionInfoStatus() override;
+    TKwVersionInfoField Field() const { return FField; }
+    virtual void SetField(TKwVersionInfoField Value);
+    TKwVersionInfo* VersionInfo() const { return FVersionInfo; }
+    virtual void SetVersionInfo(TKwVersionInfo* Value);
+    void UpdateCaption();
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+
+private:
+    TKwVersionInfoField FField = vifProductVersion;
+    TKwVersionInfo* FVersionInfo = nullptr;
 };
 
 // ---------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include "controls/KwPanel.h"
 #include "platform/rtl/ComponentStream.h"
 #include "platform/stdctrls/ExtCtrls.h"
+#include "platform/win/DockTree.h"
 #include "platform/win/Forms.h"
 #include "platform/win/Menus.h"
 
@@ -265,8 +266,8 @@ void TKwCustomTabControl::DescribeClass(TClassBuilder<TKwCustomTabControl>& c) {
     c.Property("HotTrackColor", &T::HotTrackColor).Default(1350640);
     c.Property("HotTrackColorType", &T::HotTrackColorType).Default(htctActual);
     c.Property("HotTrackStyle", &T::HotTrackStyle).Default(htsTab);
-    c.Property("ImageAlignment", &T::ImageAlignment).Default(haCenter);
-    c.Property("ImageAlignmentVertical", &T::ImageAlignmentVertical).Default(vaCenter);
+    c.Property("ImageAlignment", &T::ImageAlignment, &T::SetImageAlignment).Default(haCenter);
+    c.Property("ImageAlignmentVertical", &T::ImageAlignmentVertical, &T::SetImageAlignmentVertical).Default(vaCenter);
     c.Property("ImageMargin", &T::ImageMargin, &T::SetImageMargin).Default(2);
     c.Property("ImagePosition", &T::ImagePosition, &T::SetImagePosition).Default(ipLeft);
     c.Property("Images", &T::Images, &T::SetImages);
@@ -1638,10 +1639,10 @@ void TKwCustomTabControl::DrawTabFace(TCanvas* c, int Index, const TRect& Rect) 
         int x = image.Left, y = image.Top;
         if (FImagePosition != ipStretch) {
             const int sx = image.Width() - iw, sy = image.Height() - ih;
-            if (ImageAlignment == haCenter) x += sx / 2;
-            else if (ImageAlignment == haRight) x += sx;
-            if (ImageAlignmentVertical == vaCenter) y += sy / 2;
-            else if (ImageAlignmentVertical == vaBottom) y += sy;
+            if (FImageAlignment == haCenter) x += sx / 2;
+            else if (FImageAlignment == haRight) x += sx;
+            if (FImageAlignmentVertical == vaCenter) y += sy / 2;
+            else if (FImageAlignmentVertical == vaBottom) y += sy;
         }
         if (d->DisabledIndex == -1) FImages->Draw(c, x, y, d->ImageIndex, d->Enabled);
         else FImages->Draw(c, x, y, d->Enabled ? d->ImageIndex : d->DisabledIndex, true);
@@ -2470,6 +2471,8 @@ void TKwPageControl::DescribeClass(TClassBuilder<TKwPageControl>& c) {
     using T = TKwPageControl;
     c.Property("ActivePage", &T::ActivePage, &T::SetActivePage);
     c.Property("ActivePageDefault", &T::ActivePageDefault);
+    c.Property("SaveResources", &T::SaveResources, &T::SetSaveResources).Default(false);
+    c.Property("DblClickUndocks", &T::DblClickUndocks).Default(true);
     c.Property("Height", &T::Height, &T::SetHeight).Default(150);
     c.Property("OnPageChange", &T::OnPageChange);
 }
@@ -2544,9 +2547,36 @@ void TKwPageControl::ChangeActivePage(TKwTabSheet* Sheet) {
         Sheet->TControl::SetVisible(true);
         if (form && form->ActiveControl() == old) form->SetActiveControl(Sheet->CanFocus() ? Sheet : static_cast<TWinControl*>(this));
     }
-    if (old) old->TControl::SetVisible(false);
+    if (old) {
+        old->TControl::SetVisible(false);
+        if (FSaveResources && !IsDesigning() && old->HandleAllocated()) old->DestroyHandle();
+    }
     FActivePage = Sheet;
     if (form && Sheet && form->ActiveControl() == Sheet) Sheet->SelectFirst();
+}
+
+void TKwPageControl::SetSaveResources(bool Value) {
+    if (Value == FSaveResources) return;
+    FSaveResources = Value;
+    if (!Value || IsDesigning() || Loading()) return;
+    for (TKwTabSheet* page : FPages)
+        if (page != FActivePage && page->HandleAllocated()) page->DestroyHandle();
+}
+
+void TKwPageControl::HideAllTabs() {
+    for (TKwTabSheet* page : std::vector<TKwTabSheet*>(FPages)) page->SetTabVisible(false);
+}
+
+void TKwPageControl::ShowAllTabs() {
+    for (TKwTabSheet* page : std::vector<TKwTabSheet*>(FPages)) page->SetTabVisible(true);
+}
+
+void TKwCollectionTabControl::HideAllTabs() {
+    for (int i = 0; i < FTabs->Count(); ++i) FTabs->Items(i)->SetVisible(false);
+}
+
+void TKwCollectionTabControl::ShowAllTabs() {
+    for (int i = 0; i < FTabs->Count(); ++i) FTabs->Items(i)->SetVisible(true);
 }
 
 void TKwPageControl::SetActivePage(TKwTabSheet* Sheet) {
@@ -2679,9 +2709,78 @@ void TKwPageControl::Dispatch(TMessage& Message) {
         if (!UseColoredTabs())
             for (TKwTabSheet* p : FPages) p->SetColor(Color());
         break;
+    case CM_DOCKCLIENT: {
+        auto* source = reinterpret_cast<TDragDockObject*>(Message.WParam);
+        Message.Result = 0;
+        if (!source || !source->Control()) return;
+        TControl* client = source->Control();
+        auto* sheet = new TKwTabSheet(this);
+        FNewDockSheet = sheet;
+        try {
+            if (auto* form = dynamic_cast<TCustomForm*>(client)) sheet->SetCaption(form->Caption());
+            sheet->SetPageControl(this);
+            DoAddDockClient(client, source->DockRect);
+            sheet->SetTabVisible(client->Visible());
+            if (client->Visible()) SetActivePage(sheet);
+            client->SetAlign(alClient);
+        } catch (...) {
+            FNewDockSheet = nullptr;
+            delete sheet;
+            throw;
+        }
+        FNewDockSheet = nullptr;
+        return;
+    }
+    case CM_UNDOCKCLIENT: {
+        auto* client = reinterpret_cast<TControl*>(Message.LParam);
+        if (client) {
+            FUndockingPage = dynamic_cast<TKwTabSheet*>(client->Parent());
+            client->SetAlign(alNone);
+        }
+        inherited::Dispatch(Message);
+        Message.Result = 0;
+        return;
+    }
+    case WM_LBUTTONDBLCLK:
+        if (DblClickUndocks) {
+            const auto& mouse = MessageAs<TWMMouse>(Message);
+            if (TControl* docked = DockedControlOfTab(TabAtPos(mouse.XPos(), mouse.YPos()))) {
+                docked->ManualDock(nullptr);
+                return;
+            }
+        }
+        break;
     default: break;
     }
     inherited::Dispatch(Message);
+}
+
+TControl* TKwPageControl::DockedControlOfTab(int Tab) const {
+    TKwTabSheet* page = Tab >= 0 ? PageForTab(Tab) : nullptr;
+    if (!page || page->ControlCount() == 0) return nullptr;
+    TControl* first = page->Controls(0);
+    return first->HostDockSite() == this ? first : nullptr;
+}
+
+void TKwPageControl::DoAddDockClient(TControl* Client, const TRect& ARect) {
+    inherited::DoAddDockClient(Client, ARect);
+    if (FNewDockSheet) Client->SetParent(FNewDockSheet);
+}
+
+void TKwPageControl::DoRemoveDockClient(TControl* Client) {
+    inherited::DoRemoveDockClient(Client);
+    TKwTabSheet* page = FUndockingPage;
+    FUndockingPage = nullptr;
+    if (!page || ComponentState().Contains(csDestroying)) return;
+    if (Client->Parent() == page) Client->SetParent(nullptr);
+    if (page == FActivePage) SelectNextPage(true);
+    if (page == FActivePage) SetActivePage(nullptr);
+    delete page;
+}
+
+void TKwPageControl::GetSiteInfo(TControl* Client, TRect& InfluenceRect, TPoint MousePos, bool& CanDock) {
+    if (Client && Client->HostDockSite() == this) CanDock = false;
+    inherited::GetSiteInfo(Client, InfluenceRect, MousePos, CanDock);
 }
 
 // ===========================================================================

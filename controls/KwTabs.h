@@ -290,8 +290,13 @@ public:
     TColor HotTrackColor = static_cast<TColor>(1350640);
     TKwHotTrackColorType HotTrackColorType = htctActual;
     TKwTabHotTrackStyle HotTrackStyle = htsTab;
-    TKwHorizontalAlignment ImageAlignment = haCenter;
-    TKwVerticalAlignment ImageAlignmentVertical = vaCenter;
+    TKwHorizontalAlignment ImageAlignment() const { return FImageAlignment; }
+    virtual void SetImageAlignment(TKwHorizontalAlignment v) { SetLook(FImageAlignment, v); }
+    TKwVerticalAlignment ImageAlignmentVertical() const { return FImageAlignmentVertical; }
+    virtual void SetImageAlignmentVertical(TKwVerticalAlignment v) { SetLook(FImageAlignmentVertical, v); }
+    // Every tab hidden or shown (nothing in this class: the tabs belong to the descendants).
+    virtual void HideAllTabs() {}
+    virtual void ShowAllTabs() {}
     int ImageMargin() const { return FImageMargin; }
     void SetImageMargin(int v) { if (v >= 0) SetLayout(FImageMargin, v); }
     TKwImagePosition ImagePosition() const { return FImagePosition; }
@@ -407,6 +412,8 @@ protected:
     bool FSkipCanSelect = false;
 
 private:
+    TKwHorizontalAlignment FImageAlignment = haCenter;
+    TKwVerticalAlignment FImageAlignmentVertical = vaCenter;
     template <class V>
     void SetLayout(V& Field, V Value) {
         if (Field == Value) return;
@@ -571,6 +578,15 @@ public:
     void SelectNextPage(bool GoForward);
     void MakeControlVisible(TControl* Control);
     TKwTabSheet* PageForTab(int Tab) const;
+    // Only the active page keeps a window (the others make theirs again when shown).
+    bool SaveResources() const { return FSaveResources; }
+    virtual void SetSaveResources(bool Value);
+    // A double click on the tab of a docked control floats it.
+    bool DblClickUndocks = true;
+    void HideAllTabs() override;
+    void ShowAllTabs() override;
+    // A control docked here already cannot dock again.
+    void GetSiteInfo(TControl* Client, TRect& InfluenceRect, TPoint MousePos, bool& CanDock) override;
     void SetUseColoredTabs(bool v) override;
     void GetChildren(const TGetChildProc& Proc, TComponent* Root) override;
     void SetChildOrder(TComponent* Child, int Order) override;
@@ -592,15 +608,23 @@ protected:
     void DestroyActiveTab() override;
     void ActiveTabMoved(int Index) override;
     TColor CardColor(int Row) const override;
+    // A docked control lives on a sheet of its own; the sheet goes when it leaves.
+    void DoAddDockClient(TControl* Client, const TRect& ARect) override;
+    void DoRemoveDockClient(TControl* Client) override;
 
 private:
     friend class TKwTabSheet;
+    // The sheet of a tab whose first control is docked here, or nullptr.
+    TControl* DockedControlOfTab(int Tab) const;
+    TKwTabSheet* FNewDockSheet = nullptr;
+    TKwTabSheet* FUndockingPage = nullptr;
     void InsertPage(TKwTabSheet* Sheet);
     void RemovePage(TKwTabSheet* Sheet);
     void ChangeActivePage(TKwTabSheet* Sheet);
     std::vector<TKwTabSheet*> FPages;
     TKwTabSheet* FActivePage = nullptr;
     bool FInLoaded = false;
+    bool FSaveResources = false;
 };
 
 // ---------------------------------------------------------------------------
@@ -674,6 +698,9 @@ public:
     TKwTabCollection* Tabs() const { return FTabs.get(); }
     void SetTabs(TKwTabCollection* Value) { FTabs->Assign(Value); }
     void RebuildTabs();
+    // Every item's Visible off or on: the items keep their places.
+    void HideAllTabs() override;
+    void ShowAllTabs() override;
 
 protected:
     friend class TKwTabCollection;

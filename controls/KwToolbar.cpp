@@ -216,7 +216,7 @@ void TKwToolbar::DescribeClass(TClassBuilder<TKwToolbar>& c) {
     c.Property("TextOptions", &T::TextOptions, &T::SetTextOptions).Default(ttoNoTextLabels);
     c.Property("WrapControls", &T::WrapControls, &T::SetWrapControls).Default(true);
     c.Property("OnVisibleChanged", &T::OnVisibleChanged);
-    c.Property("ShowDockClientCaptions", &T::ShowDockClientCaptions).Default(false);
+    c.Property("ShowDockClientCaptions", &T::ShowDockClientCaptions, &T::SetShowDockClientCaptions).Default(false);
     c.Property("BorderOuter", &T::BorderOuter, &T::SetBorderOuter).Default(fsGroove);
     c.Property("BorderSides", &T::BorderSides, &T::SetBorderSides).Default(TSides{sdTop});
     c.Property("BorderWidth", &T::BorderWidth, &T::SetBorderWidth).Default(0);
@@ -238,7 +238,7 @@ TKwToolbar::TKwToolbar(TComponent* AOwner)
     TControl::SetAlign(alTop);
     FWidth = 32;
     FHeight = 32;
-    ShowDockClientCaptions = false;
+    FShowDockClientCaptions = false;
     FullRepaint = false;
     FBackground->OnChange = TNotifyEvent(this, &TKwToolbar::ImagesChanged);
     FImageChangeLink->OnChange = TNotifyEvent(this, &TKwToolbar::ImagesChanged);
@@ -901,6 +901,47 @@ TKwFrmCustomizeToolbar::TKwFrmCustomizeToolbar(TComponent* AOwner, TComponent* T
     place(BtnMoveDown, 244, 116, 85, 25);
     BtnMoveDown->SetHotTrack(true);
     BtnMoveDown->SetTabOrder(4);
+    // Two 16 x 16 cells (normal, disabled) on a background of their own.
+    auto spacerButton = [&](const char* Name, const char* Hint, bool Grooved) {
+        auto* b = new TSpeedButton(this);
+        static_cast<TComponent*>(b)->SetName(Name);
+        place(b, Grooved ? 384 : 359, 227, 25, 25);
+        b->SetVisible(false);
+        b->SetHint(Hint);
+        b->SetFlat(true);
+        TBitmap glyph;
+        glyph.SetSize(32, 16);
+        TCanvas* c = glyph.Canvas();
+        c->Brush()->SetColor(clFuchsia);
+        c->FillRect(TRect(0, 0, 32, 16));
+        for (int cell = 0; cell < 2; ++cell) {
+            const int x = cell * 16;
+            const TColor ink = cell == 0 ? clBlack : clGray;
+            c->Pen()->SetColor(ink);
+            // Arrows pointing apart across the gap a spacer leaves.
+            c->MoveTo(x + 2, 8);
+            c->LineTo(x + 14, 8);
+            c->MoveTo(x + 4, 6);
+            c->LineTo(x + 2, 8);
+            c->LineTo(x + 5, 11);
+            c->MoveTo(x + 12, 6);
+            c->LineTo(x + 14, 8);
+            c->LineTo(x + 11, 11);
+            if (Grooved) {
+                c->Pen()->SetColor(cell == 0 ? clBtnShadow : clGray);
+                c->MoveTo(x + 7, 2);
+                c->LineTo(x + 7, 14);
+                c->Pen()->SetColor(clBtnHighlight);
+                c->MoveTo(x + 8, 2);
+                c->LineTo(x + 8, 14);
+            }
+        }
+        b->SetGlyph(&glyph);
+        b->SetNumGlyphs(2);
+        return b;
+    };
+    BtnSpacer = spacerButton("BtnSpacer", "Add a Spacer", false);
+    BtnGrooveSpacer = spacerButton("BtnGrooveSpacer", "Add a Grooved Spacer", true);
     Timer1 = new TTimer(this);
     Timer1->SetEnabled(false);
     Timer1->SetInterval(100);

@@ -250,6 +250,9 @@ public:
     TKwButton* BtnClose;
     TKwButton* BtnMoveUp;
     TKwButton* BtnMoveDown;
+    // Invisible: their glyphs draw the spacers in the list.
+    TSpeedButton* BtnSpacer;
+    TSpeedButton* BtnGrooveSpacer;
     TTimer* Timer1;
 
     void BtnMoveUpClick(TObject* Sender);

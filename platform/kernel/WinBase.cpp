@@ -7,9 +7,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -22,6 +24,7 @@
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/sysinfo.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -667,4 +670,59 @@ BOOL ClearCommError(HANDLE handle, LPDWORD errors, LPCOMSTAT stat) {
         }
     }
     return TRUE;
+}
+
+// ---------------------------------------------------------------------------
+// Memory status
+
+namespace {
+std::function<void(MEMORYSTATUS&)>& MemoryStatusHook() {
+    static std::function<void(MEMORYSTATUS&)> hook;
+    return hook;
+}
+
+// A "Name:   1234 kB" line of /proc/meminfo in bytes; false when absent.
+bool MemInfoValue(const char* name, SIZE_T& bytes) {
+    std::FILE* f = std::fopen("/proc/meminfo", "r");
+    if (!f) return false;
+    char line[256];
+    bool found = false;
+    const size_t n = std::strlen(name);
+    while (std::fgets(line, sizeof line, f)) {
+        if (std::strncmp(line, name, n) != 0 || line[n] != ':') continue;
+        unsigned long long kb = 0;
+        if (std::sscanf(line + n + 1, "%llu", &kb) == 1) {
+            bytes = static_cast<SIZE_T>(kb) * 1024;
+            found = true;
+        }
+        break;
+    }
+    std::fclose(f);
+    return found;
+}
+}  // namespace
+
+void SetMemoryStatusHook(std::function<void(MEMORYSTATUS&)> hook) { MemoryStatusHook() = std::move(hook); }
+
+void GlobalMemoryStatus(MEMORYSTATUS* lpBuffer) {
+    if (!lpBuffer) return;
+    MEMORYSTATUS m;
+    m.dwLength = sizeof(MEMORYSTATUS);
+    if (MemoryStatusHook()) {
+        MemoryStatusHook()(m);
+    } else {
+        struct sysinfo si {};
+        if (sysinfo(&si) == 0) {
+            const SIZE_T unit = si.mem_unit ? si.mem_unit : 1;
+            m.dwTotalPhys = static_cast<SIZE_T>(si.totalram) * unit;
+            m.dwAvailPhys = static_cast<SIZE_T>(si.freeram + si.bufferram) * unit;
+            SIZE_T available = 0;
+            if (MemInfoValue("MemAvailable", available)) m.dwAvailPhys = std::min(available, m.dwTotalPhys);
+            m.dwTotalPageFile = m.dwTotalPhys + static_cast<SIZE_T>(si.totalswap) * unit;
+            m.dwAvailPageFile = m.dwAvailPhys + static_cast<SIZE_T>(si.freeswap) * unit;
+        }
+    }
+    if (m.dwTotalPhys > 0)
+        m.dwMemoryLoad = static_cast<DWORD>((m.dwTotalPhys - std::min(m.dwAvailPhys, m.dwTotalPhys)) * 100 / m.dwTotalPhys);
+    *lpBuffer = m;
 }

@@ -1,6 +1,6 @@
 // WinBase: the kernel part of the operating-system layer: the millisecond clock,
-// Sleep, thread identities, the threads' message queues and the serial port
-// calls (over POSIX termios and poll).
+// Sleep, thread identities, the threads' message queues, the memory status and
+// the serial port calls (over POSIX termios and poll).
 #pragma once
 
 #include "platform/rtl/WinTypes.h"
@@ -66,6 +66,27 @@ DWORD GetTickCount();
 void SetTickCountHook(std::function<ULONGLONG()> hook);
 
 void Sleep(DWORD milliseconds);
+
+// ---------------------------------------------------------------------------
+// The memory of the system in bytes. The page file is what may be committed:
+// the physical memory and the swap space together; the available part is the
+// memory the system can still hand out without swapping out (MemAvailable)
+// plus the free swap. The sizes are 64-bit, so dwLength is the record's own
+// size; the virtual address space is not measured (0).
+using SIZE_T = std::uint64_t;
+struct MEMORYSTATUS {
+    DWORD dwLength = 0;
+    DWORD dwMemoryLoad = 0;   // percent of the physical memory in use
+    SIZE_T dwTotalPhys = 0;
+    SIZE_T dwAvailPhys = 0;
+    SIZE_T dwTotalPageFile = 0;
+    SIZE_T dwAvailPageFile = 0;
+    SIZE_T dwTotalVirtual = 0;
+    SIZE_T dwAvailVirtual = 0;
+};
+void GlobalMemoryStatus(MEMORYSTATUS* lpBuffer);
+// Tests put their own figures in place of the system's (an empty hook ends that).
+void SetMemoryStatusHook(std::function<void(MEMORYSTATUS&)> hook);
 
 // ---------------------------------------------------------------------------
 // Thread identities and the threads' message queues.

@@ -74,8 +74,10 @@ constexpr UINT kCaptionFlags = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
 KW_IMPLEMENT_CLASS(TSpeedButton)
 void TSpeedButton::DescribeClass(TClassBuilder<TSpeedButton>& c) {
     c.Property("AllowAllUp", &TSpeedButton::AllowAllUp, &TSpeedButton::SetAllowAllUp).Default(false);
-    c.Property("GroupIndex", &TSpeedButton::GroupIndex, &TSpeedButton::SetGroupIndex).Default(0);
-    c.Property("Down", &TSpeedButton::Down, &TSpeedButton::SetDown).Default(false);
+    c.Property("GroupIndex", &TSpeedButton::GroupIndex, &TSpeedButton::SetGroupIndex)
+        .Default(0)
+        .Stored(&TSpeedButton::IsGroupIndexStored);
+    c.Property("Down", &TSpeedButton::Down, &TSpeedButton::SetDown).Default(false).Stored(&TSpeedButton::IsDownStored);
     c.Property("Flat", &TSpeedButton::Flat, &TSpeedButton::SetFlat).Default(false);
     c.Property("Glyph", &TSpeedButton::Glyph);
     c.Property("Layout", &TSpeedButton::Layout, &TSpeedButton::SetLayout).Default(blGlyphLeft);
@@ -376,4 +378,49 @@ void TSpeedButton::Paint() {
         DrawText(dc, caption.c_str(), caption.Length(), &place.text, kCaptionFlags);
     }
     RestoreDC(dc, saved);
+}
+
+// --- action ---
+
+TControlActionLink* TSpeedButton::CreateActionLink() { return new TSpeedButtonActionLink(this); }
+
+void TSpeedButton::ActionChange(TObject* Sender, bool CheckDefaults) {
+    inherited::ActionChange(Sender, CheckDefaults);
+    auto* action = dynamic_cast<TCustomAction*>(Sender);
+    if (!action) return;
+    if (!CheckDefaults || FGroupIndex == 0) SetGroupIndex(action->GroupIndex());
+    TCustomImageList* images = action->Images();
+    if (FGlyph->Empty() && images && action->ImageIndex() >= 0 && action->ImageIndex() < images->Count()) {
+        TBitmap image;
+        image.SetSize(images->Width(), images->Height());
+        image.Canvas()->Brush()->SetColor(clBtnFace);
+        image.Canvas()->FillRect(TRect(0, 0, images->Width(), images->Height()));
+        images->Draw(image.Canvas(), 0, 0, action->ImageIndex());
+        SetGlyph(&image);
+    }
+}
+
+bool TSpeedButton::IsDownStored() const { return !FActionLink || !FActionLink->IsCheckedLinked(); }
+bool TSpeedButton::IsGroupIndexStored() const { return !FActionLink || !FActionLink->IsGroupIndexLinked(); }
+
+void TSpeedButtonActionLink::AssignClient(TObject* AClient) {
+    TControlActionLink::AssignClient(AClient);
+    FSpeedClient = dynamic_cast<TSpeedButton*>(AClient);
+}
+
+bool TSpeedButtonActionLink::IsCheckedLinked() {
+    return TControlActionLink::IsCheckedLinked() && FSpeedClient && FSpeedClient->GroupIndex() != 0 &&
+           FSpeedClient->AllowAllUp() && FSpeedClient->Down() == CustomAction()->Checked();
+}
+
+bool TSpeedButtonActionLink::IsGroupIndexLinked() {
+    return FSpeedClient && CustomAction() && FSpeedClient->GroupIndex() == CustomAction()->GroupIndex();
+}
+
+void TSpeedButtonActionLink::SetChecked(bool Value) {
+    if (IsCheckedLinked()) FSpeedClient->SetDown(Value);
+}
+
+void TSpeedButtonActionLink::SetGroupIndex(int Value) {
+    if (IsGroupIndexLinked()) FSpeedClient->SetGroupIndex(Value);
 }

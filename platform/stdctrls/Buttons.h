@@ -5,6 +5,7 @@
 
 #include "platform/win/Controls.h"
 #include "platform/gdi/Graphics.h"
+#include "platform/win/ActnList.h"
 
 #include <vector>
 
@@ -54,6 +55,12 @@ public:
     void Loaded() override;
 
 protected:
+    friend class TSpeedButtonActionLink;
+    // An action gives its group index, and its image while the glyph is empty.
+    TControlActionLink* CreateActionLink() override;
+    void ActionChange(TObject* Sender, bool CheckDefaults) override;
+    bool IsDownStored() const;
+    bool IsGroupIndexStored() const;
     void Paint() override;
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void MouseMove(TShiftState Shift, int X, int Y) override;
@@ -84,4 +91,19 @@ private:
     // The outline of the up cell for the made-up disabled glyph, built on demand.
     std::vector<bool> FDisabledInk;
     bool FDisabledInkValid = false;
+};
+
+// The action link of speed buttons: a grouped button's Down follows the
+// action's Checked, and its GroupIndex the action's.
+class TSpeedButtonActionLink : public TControlActionLink {
+public:
+    explicit TSpeedButtonActionLink(TObject* AClient) : TControlActionLink(AClient) { AssignClient(AClient); }
+    bool IsCheckedLinked() override;
+    bool IsGroupIndexLinked() override;
+    void SetChecked(bool Value) override;
+    void SetGroupIndex(int Value) override;
+
+protected:
+    void AssignClient(TObject* AClient) override;
+    TSpeedButton* FSpeedClient = nullptr;
 };

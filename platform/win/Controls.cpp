@@ -4,6 +4,8 @@
 // key pipeline (pre-pass, dialog keys and characters, key events) and focus.
 #include "platform/win/Controls.h"
 
+#include "platform/win/ActnList.h"
+#include "platform/win/DockTree.h"
 #include "platform/win/Forms.h"
 #include "platform/win/Menus.h"
 #include "platform/rtl/SysUtils.h"
@@ -222,6 +224,7 @@ void TSizeConstraints::DescribeClass(TClassBuilder<TSizeConstraints>& c) {
 
 KW_IMPLEMENT_CLASS(TControl)
 void TControl::DescribeClass(TClassBuilder<TControl>& c) {
+    c.Property("Action", &TControl::Action, &TControl::SetAction);
     c.Property("Left", &TControl::Left, &TControl::SetLeft);
     c.Property("Top", &TControl::Top, &TControl::SetTop);
     c.Property("Width", &TControl::Width, &TControl::SetWidth);
@@ -229,23 +232,26 @@ void TControl::DescribeClass(TClassBuilder<TControl>& c) {
     c.Property("Align", &TControl::Align, &TControl::SetAlign).Default(alNone);
     c.Property("Anchors", &TControl::Anchors, &TControl::SetAnchors).Default(TAnchors{akLeft, akTop});
     c.Property("AutoSize", &TControl::AutoSize, &TControl::SetAutoSize).Default(false);
-    c.Property("Caption", &TControl::Caption, &TControl::SetCaption);
+    c.Property("BiDiMode", &TControl::BiDiMode, &TControl::SetBiDiMode).Default(bdLeftToRight);
+    c.Property("Caption", &TControl::Caption, &TControl::SetCaption).Stored(&TControl::IsCaptionStored);
     c.Property("Color", &TControl::Color, &TControl::SetColor);
     c.Property("Constraints", &TControl::Constraints);
     c.Property("Cursor", &TControl::Cursor, &TControl::SetCursor).Idents(&CursorIdents()).Default(crDefault);
     c.Property("DragCursor", &TControl::DragCursor, &TControl::SetDragCursor).Idents(&CursorIdents()).Default(crDrag);
+    c.Property("DragKind", &TControl::DragKind, &TControl::SetDragKind).Default(dkDrag);
     c.Property("DragMode", &TControl::DragMode, &TControl::SetDragMode).Default(dmManual);
-    c.Property("Enabled", &TControl::Enabled, &TControl::SetEnabled).Default(true);
+    c.Property("Enabled", &TControl::Enabled, &TControl::SetEnabled).Default(true).Stored(&TControl::IsEnabledStored);
     c.Property("Font", &TControl::Font);
-    c.Property("Hint", &TControl::Hint, &TControl::SetHint);
+    c.Property("Hint", &TControl::Hint, &TControl::SetHint).Stored(&TControl::IsHintStored);
     c.Property("HelpContext", &TControl::HelpContext).Default(0);
     c.Property("ParentColor", &TControl::ParentColor, &TControl::SetParentColor).Default(true);
     c.Property("ParentFont", &TControl::ParentFont, &TControl::SetParentFont).Default(true);
+    c.Property("ParentBiDiMode", &TControl::ParentBiDiMode, &TControl::SetParentBiDiMode).Default(true);
     c.Property("PopupMenu", &TControl::PopupMenu, &TControl::SetPopupMenu);
     c.Property("ShowHint", &TControl::ShowHint, &TControl::SetShowHint).Default(false);
     c.Property("ParentShowHint", &TControl::ParentShowHint, &TControl::SetParentShowHint).Default(true);
-    c.Property("Visible", &TControl::Visible, &TControl::SetVisible).Default(true);
-    c.Property("OnClick", &TControl::OnClick);
+    c.Property("Visible", &TControl::Visible, &TControl::SetVisible).Default(true).Stored(&TControl::IsVisibleStored);
+    c.Property("OnClick", &TControl::OnClick).Stored(&TControl::IsOnClickStored);
     c.Property("OnDblClick", &TControl::OnDblClick);
     c.Property("OnMouseDown", &TControl::OnMouseDown);
     c.Property("OnMouseMove", &TControl::OnMouseMove);
@@ -262,6 +268,8 @@ void TControl::DescribeClass(TClassBuilder<TControl>& c) {
     c.Property("OnEndDrag", &TControl::OnEndDrag);
     c.Property("OnStartDrag", &TControl::OnStartDrag);
     c.Property("OnContextPopup", &TControl::OnContextPopup);
+    c.Property("OnStartDock", &TControl::OnStartDock);
+    c.Property("OnEndDock", &TControl::OnEndDock);
 }
 
 TControl::TControl(TComponent* AOwner)
@@ -274,12 +282,19 @@ TControl::TControl(TComponent* AOwner)
 
 TControl::~TControl() {
     Destroying();
+    if (FHostDockSite) {
+        TWinControl* host = FHostDockSite;
+        FHostDockSite = nullptr;
+        host->DoRemoveDockClient(this);
+    }
     if (gCaptureControl == this) SetCaptureControl(nullptr);
     if (gMouseControl == this) gMouseControl = nullptr;
     if (gDragControl == this) gDragControl = nullptr;
     if (gDragTarget == this) gDragTarget = nullptr;
     if (FParent) FParent->RemoveControl(this);
     Alive().erase(this);
+    delete FActionLink;
+    FActionLink = nullptr;
     delete FFont;
     delete FConstraints;
 }
@@ -619,6 +634,7 @@ void TControl::SetMouseCapture(bool v) {
 void TControl::Notification(TComponent* AComponent, TOperation Operation) {
     TComponent::Notification(AComponent, Operation);
     if (Operation == opRemove && AComponent == FPopupMenu) FPopupMenu = nullptr;
+    if (Operation == opRemove && FActionLink && AComponent == FActionLink->Action()) SetAction(nullptr);
 }
 
 void TControl::Loaded() {
@@ -682,7 +698,70 @@ int TControl::GetTextBuf(char* Buffer, int BufSize) const {
 
 // --- mouse ---
 
-void TControl::Click() { OnClick(this); }
+void TControl::Click() {
+    // A handler of its own wins over the action's; otherwise the action runs.
+    if (OnClick && FActionLink && FActionLink->Action() && !(OnClick == FActionLink->Action()->OnExecute()))
+        OnClick(this);
+    else if (!IsDesigning() && FActionLink && FActionLink->Action())
+        FActionLink->Execute(this);
+    else
+        OnClick(this);
+}
+
+// --- action ---
+
+TBasicAction* TControl::Action() const { return FActionLink ? FActionLink->Action() : nullptr; }
+
+void TControl::SetAction(TBasicAction* Value) {
+    if (!Value) {
+        delete FActionLink;
+        FActionLink = nullptr;
+        ControlStyle >> csActionClient;
+        return;
+    }
+    ControlStyle << csActionClient;
+    if (!FActionLink) {
+        FActionLink = CreateActionLink();
+        FActionLink->OnChange = TNotifyEvent(this, &TControl::DoActionChange);
+    }
+    FActionLink->SetAction(Value);
+    ActionChange(Value, ComponentState().Contains(csLoading));
+    Value->FreeNotification(this);
+}
+
+TControlActionLink* TControl::CreateActionLink() { return new TControlActionLink(this); }
+
+void TControl::DoActionChange(TObject* Sender) {
+    if (Sender && Sender == Action()) ActionChange(Sender, false);
+}
+
+void TControl::ActionChange(TObject* Sender, bool CheckDefaults) {
+    auto* action = dynamic_cast<TCustomAction*>(Sender);
+    if (!action) return;
+    if (!CheckDefaults || Caption().IsEmpty()) SetCaption(action->Caption());
+    if (!CheckDefaults || Enabled()) SetEnabled(action->Enabled());
+    if (!CheckDefaults || FHint.IsEmpty()) SetHint(action->Hint());
+    if (!CheckDefaults || Visible()) SetVisible(action->Visible());
+    if (!CheckDefaults || !OnClick) OnClick = action->OnExecute();
+}
+
+void TControl::InitiateAction() {
+    if (FActionLink) FActionLink->Update();
+}
+
+bool TControl::ExecuteAction(TBasicAction* Action) {
+    if (!Action || !Action->HandlesTarget(this)) return false;
+    Action->ExecuteTarget(this);
+    return true;
+}
+
+bool TControl::IsCaptionStored() const { return !FActionLink || !FActionLink->IsCaptionLinked(); }
+bool TControl::IsEnabledStored() const { return !FActionLink || !FActionLink->IsEnabledLinked(); }
+bool TControl::IsHintStored() const { return !FActionLink || !FActionLink->IsHintLinked(); }
+bool TControl::IsVisibleStored() const { return !FActionLink || !FActionLink->IsVisibleLinked(); }
+bool TControl::IsOnClickStored() const {
+    return !FActionLink || !FActionLink->Action() || !(OnClick == FActionLink->Action()->OnExecute());
+}
 void TControl::DblClick() { OnDblClick(this); }
 
 void TControl::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
@@ -914,6 +993,12 @@ void TWinControl::DescribeClass(TClassBuilder<TWinControl>& c) {
     c.Property("DoubleBuffered", &TWinControl::DoubleBuffered).Default(false);
     c.Property("TabOrder", &TWinControl::TabOrder, &TWinControl::SetTabOrder).Default(-1);
     c.Property("TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop).Default(false);
+    c.Property("DockSite", &TWinControl::DockSite, &TWinControl::SetDockSite).Default(false);
+    c.Property("UseDockManager", &TWinControl::UseDockManager, &TWinControl::SetUseDockManager).Default(false);
+    c.Property("OnDockOver", &TWinControl::OnDockOver);
+    c.Property("OnDockDrop", &TWinControl::OnDockDrop);
+    c.Property("OnUnDock", &TWinControl::OnUnDock);
+    c.Property("OnGetSiteInfo", &TWinControl::OnGetSiteInfo);
     c.Property("OnEnter", &TWinControl::OnEnter);
     c.Property("OnExit", &TWinControl::OnExit);
     c.Property("OnKeyDown", &TWinControl::OnKeyDown);
@@ -927,6 +1012,10 @@ TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner), FBrush(new TBru
 
 TWinControl::~TWinControl() {
     Destroying();
+    for (TControl* client : FDockClients) client->FHostDockSite = nullptr;
+    FDockClients.clear();
+    delete FDockManager;
+    FDockManager = nullptr;
     if (TCustomForm* form = GetParentForm(this); form && form != this) form->ControlDestroyed(this);
     if (FParent) {
         TWinControl* p = FParent;
@@ -1417,6 +1506,8 @@ void TWinControl::PaintHandler(TWMPaint& Message) {
     PaintWindow(dc);
     if (clip) RestoreDC(dc, clip);
     if (ControlAlive(this)) PaintControls(dc, nullptr);
+    // The dock manager's grabbers go over the site's own painting.
+    if (ControlAlive(this) && FDockSite && FUseDockManager && FDockManager) FDockManager->PaintSite(dc);
     if (own) EndPaint(FHandle, &ps);
 }
 
@@ -1725,6 +1816,8 @@ void TWinControl::Dispatch(TMessage& Message) {
     case WM_SETFOCUS: WMSetFocus(MessageAs<TWMSetFocus>(Message)); return;
     case WM_KILLFOCUS: WMKillFocus(MessageAs<TWMKillFocus>(Message)); return;
     case WM_SIZE: WMSize(MessageAs<TWMSize>(Message)); return;
+    case CM_DOCKCLIENT: CMDockClient(Message); return;
+    case CM_UNDOCKCLIENT: CMUnDockClient(Message); return;
     case WM_MOVE: WMMove(MessageAs<TWMMove>(Message)); return;
     case WM_SETCURSOR: WMSetCursor(MessageAs<TWMSetCursor>(Message)); return;
     case WM_KEYDOWN: WMKeyDown(MessageAs<TWMKey>(Message)); return;
@@ -1878,6 +1971,7 @@ void TWinControl::WMSize(TWMSize& Message) {
     // Bounds from the window, then realign, then the resize event.
     if (FHandle) UpdateBoundsRect(WindowBounds(FHandle));
     Realign();
+    if (FDockManager && FUseDockManager) FDockManager->ResetBounds(false);
     if (!ComponentState().Contains(csLoading) && ControlAlive(this)) Resize();
     (void)Message;
 }
@@ -2146,4 +2240,134 @@ void TControlCanvas::CreateHandle() {
         }
     }
     if (FDeviceContext) SetHandle(FDeviceContext);
+}
+
+// ---------------------------------------------------------------------------
+// Docking
+
+bool TControl::Floating() const {
+    if (!FHostDockSite) return dynamic_cast<const TCustomForm*>(this) != nullptr && !FParent;
+    return dynamic_cast<TCustomDockForm*>(FHostDockSite) != nullptr && FHostDockSite->DockClientCount() == 1;
+}
+
+bool TControl::ManualDock(TWinControl* NewDockSite, TControl* DropControl, TAlign ControlSide) {
+    if (NewDockSite == FHostDockSite && NewDockSite) return false;
+    if (!NewDockSite) {
+        const TPoint at = FParent ? ClientToScreen(TPoint(0, 0)) : TPoint(FLeft, FTop);
+        return ManualFloat(TRect(at.x, at.y, at.x + FWidth, at.y + FHeight));
+    }
+    TDragDockObject* object = nullptr;
+    DoStartDock(object);
+    TDragDockObject own(this);
+    TDragDockObject* source = object ? object : &own;
+    if (FHostDockSite && !FHostDockSite->DoUnDock(NewDockSite, this)) return false;
+    source->DragTarget = NewDockSite;
+    source->DropAlign = ControlSide;
+    source->DropOnControl = DropControl;
+    source->DockRect = TRect(0, 0, FWidth, FHeight);
+    NewDockSite->DockDrop(source, 0, 0);
+    if (ControlAlive(this)) DoEndDock(NewDockSite, 0, 0);
+    return true;
+}
+
+bool TControl::ManualFloat(const TRect& ScreenPos) {
+    if (auto* form = dynamic_cast<TCustomForm*>(this)) {
+        if (FHostDockSite && !FHostDockSite->DoUnDock(nullptr, this)) return false;
+        SetParent(nullptr);
+        SetBoundsRect(ScreenPos);
+        DoEndDock(nullptr, ScreenPos.Left, ScreenPos.Top);
+        (void)form;
+        return true;
+    }
+    if (FHostDockSite && !FHostDockSite->DoUnDock(nullptr, this)) return false;
+    auto* host = new TCustomDockForm(nullptr);
+    host->SetBoundsRect(ScreenPos);
+    host->SetCaption(GetText());
+    TDragDockObject source(this);
+    source.Floating = true;
+    source.DragTarget = host;
+    source.DockRect = TRect(0, 0, host->ClientWidth(), host->ClientHeight());
+    host->DockDrop(&source, 0, 0);
+    if (FVisible) host->Show();
+    DoEndDock(nullptr, ScreenPos.Left, ScreenPos.Top);
+    return true;
+}
+
+void TWinControl::SetDockSite(bool Value) {
+    if (Value == FDockSite) return;
+    FDockSite = Value;
+    if (Value && FUseDockManager && !FDockManager) FDockManager = CreateDockManager();
+}
+
+void TWinControl::SetUseDockManager(bool Value) {
+    if (Value == FUseDockManager) return;
+    FUseDockManager = Value;
+    if (Value && FDockSite && !FDockManager) FDockManager = CreateDockManager();
+}
+
+void TWinControl::SetDockManager(IDockManager* Value) {
+    if (Value == FDockManager) return;
+    delete FDockManager;
+    FDockManager = Value;
+}
+
+IDockManager* TWinControl::CreateDockManager() { return new TDockTree(this); }
+
+void TWinControl::DockDrop(TDragDockObject* Source, int X, int Y) {
+    TMessage m{CM_DOCKCLIENT, reinterpret_cast<WPARAM>(Source),
+               static_cast<LPARAM>(MAKELONG(static_cast<WORD>(X), static_cast<WORD>(Y))), 0};
+    WindowProc(m);
+    if (ControlAlive(this)) OnDockDrop(this, Source, X, Y);
+}
+
+void TWinControl::CMDockClient(TMessage& Message) {
+    auto* source = reinterpret_cast<TDragDockObject*>(Message.WParam);
+    Message.Result = 0;
+    if (!source || !source->Control()) return;
+    TControl* client = source->Control();
+    DoAddDockClient(client, source->DockRect);
+    if (FUseDockManager && FDockManager) FDockManager->InsertControl(client, source->DropAlign, source->DropOnControl);
+}
+
+void TWinControl::DoAddDockClient(TControl* Client, const TRect& ARect) {
+    Client->SetParent(this);
+    Client->SetBoundsRect(ARect);
+    Client->FHostDockSite = this;
+    if (std::find(FDockClients.begin(), FDockClients.end(), Client) == FDockClients.end())
+        FDockClients.push_back(Client);
+}
+
+bool TWinControl::DoUnDock(TWinControl* NewTarget, TControl* Client) {
+    bool allow = true;
+    OnUnDock(this, Client, NewTarget, allow);
+    if (!allow) return false;
+    TMessage m{CM_UNDOCKCLIENT, reinterpret_cast<WPARAM>(NewTarget), reinterpret_cast<LPARAM>(Client), 0};
+    WindowProc(m);
+    return true;
+}
+
+void TWinControl::CMUnDockClient(TMessage& Message) {
+    auto* client = reinterpret_cast<TControl*>(Message.LParam);
+    Message.Result = 0;
+    if (!client || client->FHostDockSite != this) return;
+    client->FHostDockSite = nullptr;
+    DoRemoveDockClient(client);
+}
+
+void TWinControl::DoRemoveDockClient(TControl* Client) {
+    auto it = std::find(FDockClients.begin(), FDockClients.end(), Client);
+    if (it == FDockClients.end()) return;
+    FDockClients.erase(it);
+    if (FUseDockManager && FDockManager) FDockManager->RemoveControl(Client);
+}
+
+void TWinControl::GetSiteInfo(TControl* Client, TRect& InfluenceRect, TPoint MousePos, bool& CanDock) {
+    // The site's window on the screen, grown by 10 pixels each way.
+    const TPoint origin = ClientToScreen(TPoint(0, 0));
+    InfluenceRect = TRect(origin.x - 10, origin.y - 10, origin.x + FWidth + 10, origin.y + FHeight + 10);
+    OnGetSiteInfo(this, Client, InfluenceRect, MousePos, CanDock);
+}
+
+void TWinControl::DockOver(TDragDockObject* Source, int X, int Y, TDragState State, bool& Accept) {
+    OnDockOver(this, Source, X, Y, State, Accept);
 }

@@ -15,8 +15,11 @@
 #include <functional>
 #include <vector>
 
+class TControl;
 class TWinControl;
 class TCustomForm;
+class TBasicAction;
+class TControlActionLink;
 
 enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient, alCustom };
 KW_ENUM_INFO(TAlign, alNone, alTop, alBottom, alLeft, alRight, alClient, alCustom)
@@ -47,7 +50,14 @@ enum TAlignment { taLeftJustify, taRightJustify, taCenter };
 KW_ENUM_INFO(TAlignment, taLeftJustify, taRightJustify, taCenter)
 enum TDragMode { dmManual, dmAutomatic };
 KW_ENUM_INFO(TDragMode, dmManual, dmAutomatic)
+// What dragging the control does: an ordinary drag, or docking (DockTree).
+enum TDragKind { dkDrag, dkDock };
+KW_ENUM_INFO(TDragKind, dkDrag, dkDock)
 enum TDragState { dsDragEnter, dsDragLeave, dsDragMove };
+// Reading order of a control's text. The platform reads left to right only:
+// forms naming another mode load, and the control stays left to right.
+enum TBiDiMode { bdLeftToRight, bdRightToLeft, bdRightToLeftNoAlign, bdRightToLeftReadingOnly };
+KW_ENUM_INFO(TBiDiMode, bdLeftToRight, bdRightToLeft, bdRightToLeftNoAlign, bdRightToLeftReadingOnly)
 enum TBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
 KW_ENUM_INFO(TBorderStyle, bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin)
 using TFormBorderStyle = TBorderStyle;
@@ -104,6 +114,14 @@ using TEndDragEvent = TClosure<TObject*, TObject*, int, int>;
 using TStartDragEvent = TClosure<TObject*, TObject*&>;
 using TCanResizeEvent = TClosure<TObject*, int&, int&, bool&>;
 using TContextPopupEvent = TClosure<TObject*, TPoint, bool&>;
+// Docking (DockTree): the object moving, the client and the sites.
+class TDragDockObject;
+class IDockManager;
+using TStartDockEvent = TClosure<TObject*, TDragDockObject*&>;
+using TDockOverEvent = TClosure<TObject*, TDragDockObject*, int, int, TDragState, bool&>;
+using TDockDropEvent = TClosure<TObject*, TDragDockObject*, int, int>;
+using TUnDockEvent = TClosure<TObject*, TControl*, TWinControl*, bool&>;
+using TGetSiteInfoEvent = TClosure<TObject*, TControl*, TRect&, TPoint, bool&>;
 
 // The window a windowed control asks for.
 struct TCreateParams {
@@ -231,6 +249,12 @@ public:
     void SetParentShowHint(bool v) { FParentShowHint = v; }
     TComponent* PopupMenu() const { return FPopupMenu; }
     void SetPopupMenu(TComponent* v);
+    TBiDiMode BiDiMode() const { return bdLeftToRight; }
+    void SetBiDiMode(TBiDiMode) { FParentBiDiMode = false; }
+    bool ParentBiDiMode() const { return FParentBiDiMode; }
+    void SetParentBiDiMode(bool v) { FParentBiDiMode = v; }
+    bool UseRightToLeftAlignment() const { return false; }
+    bool UseRightToLeftReading() const { return false; }
     TDragMode DragMode() const { return FDragMode; }
     void SetDragMode(TDragMode v) { FDragMode = v; }
     TCursor DragCursor() const { return FDragCursor; }
@@ -259,6 +283,36 @@ public:
     void EndDrag(bool Drop);
     bool Dragging() const;
     virtual void DragDrop(TObject* Source, int X, int Y);
+
+    // --- docking (DockTree) ---
+    TDragKind DragKind() const { return FDragKind; }
+    void SetDragKind(TDragKind v) { FDragKind = v; }
+    // The site the control is docked in (a floating host while it floats alone).
+    TWinControl* HostDockSite() const { return FHostDockSite; }
+    // Not docked in a site of another control: alone in its floating host, or
+    // a form on its own.
+    bool Floating() const;
+    // Leaves the present site (which may refuse: OnUnDock) and docks into
+    // NewDockSite beside DropControl on ControlSide; without a site the control
+    // floats. True when it moved.
+    virtual bool ManualDock(TWinControl* NewDockSite, TControl* DropControl = nullptr, TAlign ControlSide = alNone);
+    // Floats the control at a screen rectangle: a form on its own, any other
+    // control in a floating host of its own.
+    virtual bool ManualFloat(const TRect& ScreenPos);
+    TStartDockEvent OnStartDock;
+    TEndDragEvent OnEndDock;
+
+    // --- action ---
+    // The action whose caption, enabled state, hint, visibility and handler
+    // the control follows (ActnList); a click runs it.
+    TBasicAction* Action() const;
+    void SetAction(TBasicAction* Value);
+    TControlActionLink* ActionLink() const { return FActionLink; }
+    // Lets the action update itself from its handlers.
+    virtual void InitiateAction();
+    // An action looking for a target offers itself; true when the control
+    // took it (by default when the action handles the control as a target).
+    virtual bool ExecuteAction(TBasicAction* Action);
 
     // --- text ---
     int GetTextLen() const { return GetText().Length(); }
@@ -305,8 +359,23 @@ protected:
     virtual void DragOver(TObject* Source, int X, int Y, TDragState State, bool& Accept);
     virtual void DoEndDrag(TObject* Target, int X, int Y);
     virtual void DoStartDrag(TObject*& DragObject);
+    virtual void DoStartDock(TDragDockObject*& DragObject) { OnStartDock(this, DragObject); }
+    virtual void DoEndDock(TObject* Target, int X, int Y) { OnEndDock(this, Target, X, Y); }
     virtual void SetName(const AnsiString& NewName) override;
     virtual void UpdateBoundsRect(const TRect& R);
+    // The link this control makes for its action (its action link class).
+    virtual TControlActionLink* CreateActionLink();
+    // The action changed; with CheckDefaults (while loading) only the values
+    // the control still has at their defaults follow it.
+    virtual void ActionChange(TObject* Sender, bool CheckDefaults);
+    void DoActionChange(TObject* Sender);
+    // A published value that follows the action is not stored.
+    bool IsCaptionStored() const;
+    bool IsEnabledStored() const;
+    bool IsHintStored() const;
+    bool IsVisibleStored() const;
+    bool IsOnClickStored() const;
+    TControlActionLink* FActionLink = nullptr;
     void RequestAlign();
     void InvalidateControl(bool IsVisible, bool IsOpaque);
     void UpdateAnchorRules();
@@ -367,6 +436,9 @@ protected:
     TComponent* FPopupMenu = nullptr;
     TDragMode FDragMode = dmManual;
     TCursor FDragCursor = crDrag;
+    bool FParentBiDiMode = true;
+    TDragKind FDragKind = dkDrag;
+    TWinControl* FHostDockSite = nullptr;
     int FWheelAccumulator = 0;
     bool FUpdatingBounds = false;
 
@@ -436,6 +508,28 @@ public:
     bool DoubleBuffered = false;
     bool Ctl3D = true;
 
+    // --- docking (DockTree) ---
+    bool DockSite() const { return FDockSite; }
+    virtual void SetDockSite(bool Value);
+    // With UseDockManager a dock site lays its clients out through its dock manager.
+    bool UseDockManager() const { return FUseDockManager; }
+    void SetUseDockManager(bool Value);
+    IDockManager* DockManager() const { return FDockManager; }
+    void SetDockManager(IDockManager* Value);
+    int DockClientCount() const { return static_cast<int>(FDockClients.size()); }
+    TControl* DockClients(int Index) const { return FDockClients.at(static_cast<size_t>(Index)); }
+    // Takes a client in: CM_DOCKCLIENT (whose default handling adds it), then OnDockDrop.
+    virtual void DockDrop(TDragDockObject* Source, int X, int Y);
+    // A client asks to leave for NewTarget: OnUnDock may refuse; then CM_UNDOCKCLIENT
+    // and the client is let go.
+    virtual bool DoUnDock(TWinControl* NewTarget, TControl* Client);
+    virtual void GetSiteInfo(TControl* Client, TRect& InfluenceRect, TPoint MousePos, bool& CanDock);
+    virtual void DockOver(TDragDockObject* Source, int X, int Y, TDragState State, bool& Accept);
+    TDockOverEvent OnDockOver;
+    TDockDropEvent OnDockDrop;
+    TUnDockEvent OnUnDock;
+    TGetSiteInfoEvent OnGetSiteInfo;
+
     TRect GetClientRect() const override;
     TPoint GetClientOrigin() const override;
     void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
@@ -462,6 +556,13 @@ protected:
     friend class TControl;
     friend class TCustomForm;
     virtual void CreateParams(TCreateParams& Params);
+    // The dock manager a dock site makes for itself (TDockTree by default).
+    virtual IDockManager* CreateDockManager();
+    // The client joins (its parent becomes this site) or leaves the site.
+    virtual void DoAddDockClient(TControl* Client, const TRect& ARect);
+    virtual void DoRemoveDockClient(TControl* Client);
+    void CMDockClient(TMessage& Message);
+    void CMUnDockClient(TMessage& Message);
     // Builds the control on a standard window class ("EDIT", "LISTBOX"...):
     // the class's procedure becomes the default handler of every message the
     // control does not take, and its class styles are kept.
@@ -544,6 +645,10 @@ protected:
     bool FShowing = false;
     bool FRecreating = false;
     TBrush* FBrush;
+    bool FDockSite = false;
+    bool FUseDockManager = false;
+    IDockManager* FDockManager = nullptr;
+    std::vector<TControl*> FDockClients;
 
 private:
     void DoAlign(TAlign AAlign, TControl* AControl, TRect& Rect);

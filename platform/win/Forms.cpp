@@ -1,7 +1,7 @@
 // Forms: forms, the application object (loops, exceptions, message boxes) and
 // the screen.
 #include "platform/win/Forms.h"
-
+#include "platform/win/ActnList.h"
 #include "platform/rtl/ComponentStream.h"
 #include "platform/win/HintWindow.h"
 #include "platform/win/Menus.h"
@@ -734,6 +734,7 @@ bool TApplication::ProcessMessage(MSG& Msg) {
 void TApplication::Idle() {
     bool done = true;
     GuardedCall([&] { OnIdle(this, done); });
+    if (done) GuardedCall([] { UpdateActionsOnIdle(); });
     bool synced = false;
     GuardedCall([&] { synced = CheckSynchronize(); });
     if (done && !synced) WaitMessage();
@@ -841,7 +842,14 @@ void HintTimerProc(HWND, UINT, UINT_PTR, DWORD) {
 void TApplication::SetHint(const AnsiString& Value) {
     if (FHint == Value) return;
     FHint = Value;
-    OnHint(this);
+    if (OnHint) {
+        OnHint(this);
+        return;
+    }
+    // Without a handler of its own the hint goes to whoever shows hints.
+    THintAction action(nullptr);
+    action.SetHint(Value);
+    action.Execute();
 }
 
 void TApplication::SetShowHint(bool Value) {

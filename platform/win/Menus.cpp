@@ -3,6 +3,7 @@
 // library's menu components.
 #include "platform/win/Menus.h"
 
+#include "platform/win/ActnList.h"
 #include "platform/win/Forms.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/kernel/Threads.h"
@@ -1543,19 +1544,20 @@ HWND PopupListWindow() {
 
 KW_IMPLEMENT_CLASS(TMenuItem)
 void TMenuItem::DescribeClass(TClassBuilder<TMenuItem>& c) {
+    c.Property("Action", &TMenuItem::Action, &TMenuItem::SetAction);
     c.Property("AutoCheck", &TMenuItem::AutoCheck).Default(false);
     c.Property("Break", &TMenuItem::Break, &TMenuItem::SetBreak).Default(mbNone);
-    c.Property("Caption", &TMenuItem::Caption, &TMenuItem::SetCaption);
-    c.Property("Checked", &TMenuItem::Checked, &TMenuItem::SetChecked).Default(false);
+    c.Property("Caption", &TMenuItem::Caption, &TMenuItem::SetCaption).Stored(&TMenuItem::IsCaptionStored);
+    c.Property("Checked", &TMenuItem::Checked, &TMenuItem::SetChecked).Default(false).Stored(&TMenuItem::IsCheckedStored);
     c.Property("Default", &TMenuItem::Default, &TMenuItem::SetDefault).Default(false);
-    c.Property("Enabled", &TMenuItem::Enabled, &TMenuItem::SetEnabled).Default(true);
+    c.Property("Enabled", &TMenuItem::Enabled, &TMenuItem::SetEnabled).Default(true).Stored(&TMenuItem::IsEnabledStored);
     c.Property("GroupIndex", &TMenuItem::GroupIndex, &TMenuItem::SetGroupIndex).Default(0);
-    c.Property("Hint", &TMenuItem::Hint, &TMenuItem::SetHint);
-    c.Property("ImageIndex", &TMenuItem::ImageIndex, &TMenuItem::SetImageIndex).Default(-1);
+    c.Property("Hint", &TMenuItem::Hint, &TMenuItem::SetHint).Stored(&TMenuItem::IsHintStored);
+    c.Property("ImageIndex", &TMenuItem::ImageIndex, &TMenuItem::SetImageIndex).Default(-1).Stored(&TMenuItem::IsImageIndexStored);
     c.Property("RadioItem", &TMenuItem::RadioItem, &TMenuItem::SetRadioItem).Default(false);
-    c.Property("ShortCut", &TMenuItem::ShortCut, &TMenuItem::SetShortCut).Default(0);
-    c.Property("Visible", &TMenuItem::Visible, &TMenuItem::SetVisible).Default(true);
-    c.Property("OnClick", &TMenuItem::OnClick);
+    c.Property("ShortCut", &TMenuItem::ShortCut, &TMenuItem::SetShortCut).Default(0).Stored(&TMenuItem::IsShortCutStored);
+    c.Property("Visible", &TMenuItem::Visible, &TMenuItem::SetVisible).Default(true).Stored(&TMenuItem::IsVisibleStored);
+    c.Property("OnClick", &TMenuItem::OnClick).Stored(&TMenuItem::IsOnClickStored);
     c.Property("OnMeasureItem", &TMenuItem::OnMeasureItem);
     c.Property("OnDrawItem", &TMenuItem::OnDrawItem);
     c.Property("OnAdvancedDrawItem", &TMenuItem::OnAdvancedDrawItem);
@@ -1570,6 +1572,8 @@ TMenuItem::TMenuItem(TComponent* AOwner) : TComponent(AOwner), FCommand(NextComm
 
 TMenuItem::~TMenuItem() {
     Destroying();
+    delete FActionLink;
+    FActionLink = nullptr;
     if (FParent) FParent->Remove(this);
     while (!FItems.empty()) delete FItems.back();
     if (FHandle) DestroyMenu(FHandle);
@@ -1760,8 +1764,76 @@ void TMenuItem::MenuChanged(bool Rebuild) {
 }
 
 void TMenuItem::Click() {
-    if (AutoCheck) SetChecked(!FChecked);
-    OnClick(this);
+    TBasicAction* action = Action();
+    // A linked action checks itself, and the item follows.
+    if (AutoCheck && !(action && dynamic_cast<TCustomAction*>(action))) SetChecked(!FChecked);
+    if (OnClick && action && !(OnClick == action->OnExecute()))
+        OnClick(this);
+    else if (!IsDesigning() && action)
+        FActionLink->Execute(this);
+    else
+        OnClick(this);
+}
+
+TBasicAction* TMenuItem::Action() const { return FActionLink ? FActionLink->Action() : nullptr; }
+
+void TMenuItem::SetAction(TBasicAction* Value) {
+    if (!Value) {
+        delete FActionLink;
+        FActionLink = nullptr;
+        return;
+    }
+    if (!FActionLink) {
+        FActionLink = CreateActionLink();
+        FActionLink->OnChange = TNotifyEvent(this, &TMenuItem::DoActionChange);
+    }
+    FActionLink->SetAction(Value);
+    ActionChange(Value, ComponentState().Contains(csLoading));
+    Value->FreeNotification(this);
+}
+
+TMenuActionLink* TMenuItem::CreateActionLink() { return new TMenuActionLink(this); }
+
+void TMenuItem::DoActionChange(TObject* Sender) {
+    if (Sender && Sender == Action()) ActionChange(Sender, false);
+}
+
+void TMenuItem::ActionChange(TObject* Sender, bool CheckDefaults) {
+    auto* action = dynamic_cast<TCustomAction*>(Sender);
+    if (!action) return;
+    if (!CheckDefaults || !AutoCheck) AutoCheck = action->AutoCheck();
+    if (!CheckDefaults || FCaption.IsEmpty()) SetCaption(action->Caption());
+    if (!CheckDefaults || !FChecked) SetChecked(action->Checked());
+    if (!CheckDefaults || FEnabled) SetEnabled(action->Enabled());
+    if (!CheckDefaults || FGroupIndex == 0) SetGroupIndex(static_cast<Byte>(action->GroupIndex()));
+    if (!CheckDefaults || FHint.IsEmpty()) SetHint(action->Hint());
+    if (!CheckDefaults || FImageIndex == -1) SetImageIndex(action->ImageIndex());
+    if (!CheckDefaults || FShortCut == 0) SetShortCut(action->ShortCut());
+    if (!CheckDefaults || FVisible) SetVisible(action->Visible());
+    if (!CheckDefaults || !OnClick) OnClick = action->OnExecute();
+}
+
+void TMenuItem::InitiateAction() {
+    if (FActionLink) FActionLink->Update();
+}
+
+void TMenuItem::Notification(TComponent* AComponent, TOperation Operation) {
+    TComponent::Notification(AComponent, Operation);
+    if (Operation == opRemove && FActionLink && AComponent == FActionLink->Action()) SetAction(nullptr);
+}
+
+bool TMenuItem::IsLinkedStored(bool (TMenuActionLink::*Linked)()) const {
+    return !FActionLink || !(FActionLink->*Linked)();
+}
+bool TMenuItem::IsCaptionStored() const { return IsLinkedStored(&TMenuActionLink::IsCaptionLinked); }
+bool TMenuItem::IsCheckedStored() const { return IsLinkedStored(&TMenuActionLink::IsCheckedLinked); }
+bool TMenuItem::IsEnabledStored() const { return IsLinkedStored(&TMenuActionLink::IsEnabledLinked); }
+bool TMenuItem::IsHintStored() const { return IsLinkedStored(&TMenuActionLink::IsHintLinked); }
+bool TMenuItem::IsImageIndexStored() const { return IsLinkedStored(&TMenuActionLink::IsImageIndexLinked); }
+bool TMenuItem::IsShortCutStored() const { return IsLinkedStored(&TMenuActionLink::IsShortCutLinked); }
+bool TMenuItem::IsVisibleStored() const { return IsLinkedStored(&TMenuActionLink::IsVisibleLinked); }
+bool TMenuItem::IsOnClickStored() const {
+    return !FActionLink || !FActionLink->Action() || !(OnClick == FActionLink->Action()->OnExecute());
 }
 
 void TMenuItem::MeasureItem(TCanvas* ACanvas, int& Width, int& Height) {
@@ -1903,6 +1975,7 @@ bool TMenu::IsShortCut(TWMKey& Message) {
     TShortCut sc = ::ShortCut(Message.CharCode(), KeyDataToShiftState(Message.KeyData()));
     if (!sc) return false;
     TMenuItem* item = FindItem(sc, fkShortCut);
+    if (item) item->InitiateAction();
     if (!item || !item->Enabled()) return false;
     item->Click();
     return true;
@@ -1919,6 +1992,8 @@ bool TMenu::DispatchPopup(HMENU AMenu) {
     TMenuItem* item = FindItem(reinterpret_cast<UINT_PTR>(AMenu), fkHandle);
     if (!item) return false;
     if (item != FItems) item->Click();
+    // The items about to show take their actions' state first.
+    for (int i = 0; i < item->Count(); ++i) item->Items(i)->InitiateAction();
     return true;
 }
 

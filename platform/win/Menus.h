@@ -186,6 +186,8 @@ AnsiString StripHotkey(const AnsiString& Text);
 // --- the class library's menus ---------------------------------------------------
 class TMenu;
 class TMenuItem;
+class TBasicAction;
+class TMenuActionLink;
 
 enum TMenuBreak { mbNone, mbBreak, mbBarBreak };
 KW_ENUM_INFO(TMenuBreak, mbNone, mbBreak, mbBarBreak)
@@ -249,6 +251,12 @@ public:
     const AnsiString& Hint() const { return FHint; }
     void SetHint(const AnsiString& Value) { FHint = Value; }
     bool AutoCheck = false;
+    // The action the item follows in every property (ActnList); a click runs it.
+    TBasicAction* Action() const;
+    void SetAction(TBasicAction* Value);
+    TMenuActionLink* ActionLink() const { return FActionLink; }
+    // Lets the action update itself from its handlers.
+    virtual void InitiateAction();
 
     // The submenu's handle (made on demand) and the item's command id.
     HMENU Handle();
@@ -271,9 +279,25 @@ public:
     void SetParentComponent(TComponent* Value) override;
     void GetChildren(const TGetChildProc& Proc, TComponent* Root) override;
     void SetChildOrder(TComponent* Child, int Order) override;
+    void Notification(TComponent* AComponent, TOperation Operation) override;
 
 protected:
     friend class TMenu;
+    // The link the item makes for its action.
+    virtual TMenuActionLink* CreateActionLink();
+    // The action changed; with CheckDefaults (while loading) only the values
+    // still at their defaults follow it.
+    virtual void ActionChange(TObject* Sender, bool CheckDefaults);
+    void DoActionChange(TObject* Sender);
+    bool IsLinkedStored(bool (TMenuActionLink::*Linked)()) const;
+    bool IsCaptionStored() const;
+    bool IsCheckedStored() const;
+    bool IsEnabledStored() const;
+    bool IsHintStored() const;
+    bool IsImageIndexStored() const;
+    bool IsShortCutStored() const;
+    bool IsVisibleStored() const;
+    bool IsOnClickStored() const;
     friend class TMainMenu;
     friend class TPopupMenu;
     // The item or a child changed: the menu rebuilds what it shows.
@@ -299,6 +323,7 @@ private:
     TMenuItem* FParent = nullptr;
     TMenu* FMenu = nullptr;          // set on the root item of a menu
     std::vector<TMenuItem*> FItems;
+    TMenuActionLink* FActionLink = nullptr;
 };
 
 class TMenu : public TComponent {

@@ -106,8 +106,8 @@ protected:
 TEST_F(AdvWindow, RegulatorsPostTheirCommands) {
     EXPECT_EQ(Posts, (Cmds{{dcModeExpert, ""}, {0, ""}}));
     Posts.clear();
-    Press(Adv->CheckBox_Heat1);
-    Press(Adv->CheckBox_Vac);
+    Press(Adv->CheckGroup_GO->GetChecks(1));
+    Press(Adv->CheckGroup_GO->GetChecks(4));
     Press(Adv->Button_Apply);
     Type(Adv->Edit_HotT, "25.5");
     Press(Adv->Button_SetHotT);
@@ -121,11 +121,27 @@ TEST_F(AdvWindow, RegulatorsPostTheirCommands) {
 
     // The tester's status sets the checks back, only in expert mode.
     Adv->ShowDeviceStatus(0x02 | 0x40, dcModeExpert);
-    EXPECT_TRUE(Adv->CheckBox_Stab->Checked());
-    EXPECT_FALSE(Adv->CheckBox_Heat1->Checked());
-    EXPECT_TRUE(Adv->CheckBox_T2->Checked());
+    EXPECT_TRUE(Adv->CheckGroup_GO->GetChecks(0)->Checked());
+    EXPECT_FALSE(Adv->CheckGroup_GO->GetChecks(1)->Checked());
+    EXPECT_TRUE(Adv->CheckGroup_GO->GetChecks(5)->Checked());
     Adv->ShowDeviceStatus(0, dcModeZMeter);
-    EXPECT_TRUE(Adv->CheckBox_Stab->Checked());
+    EXPECT_TRUE(Adv->CheckGroup_GO->GetChecks(0)->Checked());
+}
+
+TEST_F(AdvWindow, TheDeviceModeIsACheckGroupOfSixUncheckedItems) {
+    TKwCheckGroup* g = Adv->CheckGroup_GO;
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(g->Caption(), "Device Mode");
+    const char* const items[] = {"Thermostabilization", "Heat Load 1", "Heat Load 2",
+                                 "Thermistor",          "Vacuum",      "Temperature channel 2"};
+    ASSERT_EQ(g->ItemCount(), 6);
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(g->GetChecks(i)->Caption(), items[i]);
+        EXPECT_EQ(g->GetItemState(i), kcsUnchecked);
+        EXPECT_TRUE(g->GetChecks(i)->Visible());
+    }
+    EXPECT_EQ(g->GetChecks(1)->Left(), g->GetChecks(0)->Left()) << "one column";
+    EXPECT_GT(g->GetChecks(1)->Top(), g->GetChecks(0)->Top());
 }
 
 TEST_F(AdvWindow, LayoutFollowsTheWindow) {
@@ -138,10 +154,10 @@ TEST_F(AdvWindow, LayoutFollowsTheWindow) {
     for (int c = 1; c < 13; ++c) EXPECT_EQ(g->ColWidths(c), (g->Width() - col0) / 12 - g->GridLineWidth()) << c;
     EXPECT_EQ(Adv->Button_Apply->Top() + Adv->Button_Apply->Height(), Adv->ClientHeight() - 20);
     EXPECT_EQ(Adv->Button_GetPoint->Top(), Adv->Button_Apply->Top());
-    EXPECT_EQ(Adv->GroupBox_Mode->Top() + Adv->GroupBox_Mode->Height(), Adv->Button_Apply->Top() - 2);
-    EXPECT_EQ(Adv->GroupBox_Control->Left(), Adv->GroupBox_Mode->Left() + Adv->GroupBox_Mode->Width());
+    EXPECT_EQ(Adv->CheckGroup_GO->Top() + Adv->CheckGroup_GO->Height(), Adv->Button_Apply->Top() - 2);
+    EXPECT_EQ(Adv->GroupBox_Control->Left(), Adv->CheckGroup_GO->Left() + Adv->CheckGroup_GO->Width());
     EXPECT_EQ(Adv->GroupBox_Log->Left(), Adv->GroupBox_Control->Left() + Adv->GroupBox_Control->Width());
-    EXPECT_EQ(Adv->GroupBox_Log->Height(), Adv->GroupBox_Mode->Height());
+    EXPECT_EQ(Adv->GroupBox_Log->Height(), Adv->CheckGroup_GO->Height());
     EXPECT_EQ(Adv->Button_GetPoint->Left(), Adv->GroupBox_Control->Left());
     EXPECT_EQ(g->Top() + g->Height(), Adv->GroupBox_Control->Top());
     EXPECT_EQ(Adv->BmpButton_Close->Left() + Adv->BmpButton_Close->Width(), Adv->Panel_Top->Width() - 1);
@@ -353,10 +369,10 @@ TEST_F(AdvInTheProgram, RunsToASavedTableAndAClosedLog) {
     const std::string log = Folder->Path("log.txt");
     dialogs.AnswerFileDialog(true, AnsiString(log));
     Press(adv->Button_LogStart);
-    Press(adv->CheckBox_Heat1);
+    Press(adv->CheckGroup_GO->GetChecks(1));
     Press(adv->Button_Apply);
     ASSERT_TRUE(PumpUntil([&] { return LogState().File && FileBytes(log).size() > 60; }, 5000));
-    ASSERT_TRUE(PumpUntil([&] { return adv->CheckBox_Heat1->Checked(); }, 5000));
+    ASSERT_TRUE(PumpUntil([&] { return adv->CheckGroup_GO->GetChecks(1)->Checked(); }, 5000));
     Press(adv->Button_GetPoint);
     EXPECT_EQ(adv->StringGrid1->RowCount(), 4);
     EXPECT_FALSE(adv->StringGrid1->Cells(1, 2).IsEmpty());

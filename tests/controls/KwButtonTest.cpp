@@ -854,3 +854,148 @@ TEST_F(KwButtonTest, GroupedToolButtonsStayDownOneAtATime) {
 }
 
 }  // namespace
+
+#include "platform/win/ActnList.h"
+
+namespace {
+
+struct ActionLog : TObject {
+    std::vector<std::string> runs;
+    void Execute(TObject* Sender) {
+        auto* a = static_cast<TBasicAction*>(Sender);
+        runs.push_back(a->ActionComponent() ? a->ActionComponent()->Name().c_str() : "-");
+    }
+};
+
+TEST_F(KwButtonTest, AGlyphButtonTakesItsActionsImageIndexUnlessItHasOne) {
+    auto* action = new TAction(FForm);
+    action->SetCaption("Measure");
+    action->SetImageIndex(3);
+    auto* b = Add<TKwBitBtn>("Bit", 10, 10);
+    b->SetAction(action);
+    EXPECT_EQ(b->Caption(), "Measure");
+    EXPECT_EQ(b->ImageIndex(), 3);
+
+    // Read from a form: an index of its own stays.
+    struct TLoadingBitBtn : TKwBitBtn {
+        using TKwBitBtn::TKwBitBtn;
+        void SetLoading(bool On) { SetComponentStateFlag(csLoading, On); }
+    };
+    auto* kept = new TLoadingBitBtn(FForm);
+    kept->SetCaption("Own");
+    kept->SetImageIndex(1);
+    kept->SetLoading(true);
+    kept->SetAction(action);
+    kept->SetLoading(false);
+    EXPECT_EQ(kept->ImageIndex(), 1);
+    EXPECT_EQ(kept->Caption(), "Own");
+}
+
+TEST_F(KwButtonTest, ToolbarButtonsTakeTheActionsImageAsTheirGlyphAndItsCheckedAsDown) {
+    std::unique_ptr<TCustomImageList> images(TCustomImageList::CreateSize(16, 16));
+    for (int i = 0; i < 4; ++i) {
+        TBitmap cell;
+        cell.SetSize(16, 16);
+        cell.Canvas()->Brush()->SetColor(i == 3 ? clRed : clBlue);
+        cell.Canvas()->FillRect(TRect(0, 0, 16, 16));
+        cell.Canvas()->Brush()->SetColor(clFuchsia);
+        cell.Canvas()->FillRect(TRect(0, 8, 8, 16));   // the image's own background corner
+        images->AddMasked(&cell, clFuchsia);
+    }
+    auto* list = new TActionList(FForm);
+    list->SetImages(images.get());
+    auto* action = new TAction(FForm);
+    action->SetActionList(list);
+    action->SetCaption("Log");
+    action->SetImageIndex(3);
+    action->SetGroupIndex(2);
+    action->SetChecked(true);
+
+    auto* b = new TKwToolbarButton(FForm);
+    b->SetParent(FForm);
+    b->SetAllowAllUp(true);
+    b->SetAction(action);
+    EXPECT_EQ(b->Glyph()->Width(), 16);
+    EXPECT_EQ(b->Glyph()->Height(), 16);
+    EXPECT_EQ(b->Glyph()->Canvas()->Pixels(0, 15), clFuchsia) << "the transparent corner";
+    EXPECT_EQ(b->Glyph()->Canvas()->Pixels(12, 4), clRed);
+    EXPECT_EQ(b->GroupIndex(), 2);
+    EXPECT_TRUE(b->Down());
+    EXPECT_EQ(b->GetCaption(), "Log");
+    action->SetChecked(false);
+    EXPECT_FALSE(b->Down());
+
+    auto* quiet = new TKwToolbarButton(FForm);
+    quiet->SetParent(FForm);
+    quiet->SetCaption("Own");
+    quiet->SetIgnoreActionCaption(true);
+    quiet->SetAction(action);
+    EXPECT_EQ(quiet->GetCaption(), "Own");
+    action->SetCaption("Log 2");
+    EXPECT_EQ(quiet->GetCaption(), "Own");
+    EXPECT_EQ(b->GetCaption(), "Log 2");
+}
+
+TEST_F(KwButtonTest, AToolButtonFollowsItsActionAndAnActionMakesASplitButton) {
+    auto* menu = new TPopupMenu(FForm);
+    auto* item = new TMenuItem(menu);
+    item->SetCaption("First");
+    menu->Items()->Add(item);
+    int drops = 0;
+    SetMenuHook([&](const std::vector<TMenuHookItem>&) {
+        ++drops;
+        return AnsiString();
+    });
+    ActionLog log;
+    auto* action = new TAction(FForm);
+    action->SetName("Run");
+    action->SetImageIndex(2);
+    action->SetChecked(true);
+    action->SetOnExecute(TNotifyEvent(&log, &ActionLog::Execute));
+
+    auto* b = new TKwToolButton(FForm);
+    static_cast<TComponent*>(b)->SetName("Tool");
+    b->SetParent(FForm);
+    b->SetBounds(10, 10, 25, 25);
+    b->SetGroupIndex(1);
+    b->SetAllowAllUp(true);
+    b->SetAction(action);
+    EXPECT_TRUE(b->Down());
+    EXPECT_EQ(b->ImageIndex(), 2);
+    action->SetImageIndex(5);
+    EXPECT_EQ(b->ImageIndex(), 5);
+    action->SetChecked(false);
+    EXPECT_FALSE(b->Down());
+    b->SetImageIndex(7);   // its own now
+    action->SetImageIndex(6);
+    EXPECT_EQ(b->ImageIndex(), 7);
+
+    // Streamed: the values the action supplies are left out.
+    auto* other = new TAction(FForm);
+    other->SetImageIndex(4);
+    auto* linked = new TKwToolButton(FForm);
+    linked->SetAction(other);
+    EXPECT_FALSE(TKwToolButton::StaticClass()->FindProperty("ImageIndex")->IsStored(linked));
+    EXPECT_FALSE(TKwToolButton::StaticClass()->FindProperty("Caption")->IsStored(linked));
+    EXPECT_TRUE(TKwToolButton::StaticClass()->FindProperty("ImageIndex")->IsStored(b));
+
+    // With an action and no OnClick the button is a split button: the left
+    // part runs the action, the arrow part drops the menu.
+    b->SetGroupIndex(0);
+    b->SetToolStyle(tsDropDown);
+    b->SetDropDownMenu(menu);
+    FForm->Show();
+    Settle();
+    Mouse(b, 5, 5, 1);
+    Mouse(b, 5, 5, -1);
+    EXPECT_EQ(log.runs, std::vector<std::string>{"Tool"});
+    EXPECT_EQ(drops, 0);
+    FNow += 1000;
+    Mouse(b, 30, 5, 1);
+    Mouse(b, 30, 5, -1);
+    EXPECT_EQ(drops, 1);
+    EXPECT_EQ(log.runs.size(), 1u);
+    SetMenuHook(nullptr);
+}
+
+}  // namespace

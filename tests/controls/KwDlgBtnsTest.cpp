@@ -97,3 +97,46 @@ TEST_F(KwDlgBtnsTest, EscCancelsEvenWithCancelHidden) {
 }
 
 }  // namespace
+
+#include "platform/win/ActnList.h"
+
+namespace {
+
+struct ActionRuns : TObject {
+    std::vector<std::string>* log;
+    void Execute(TObject* Sender) {
+        auto* a = static_cast<TBasicAction*>(Sender);
+        log->push_back(std::string("action:") + (a->ActionComponent() ? "button" : "-"));
+    }
+};
+
+TEST_F(KwDlgBtnsTest, AButtonsActionRunsBeforeTheBarsClickEvent) {
+    Clicks clicks;
+    ActionRuns runs;
+    runs.log = &clicks.log;
+    auto* action = new TAction(FForm);
+    action->SetCaption("Apply");
+    action->SetOnExecute(TNotifyEvent(&runs, &ActionRuns::Execute));
+    FBar->OnClickOk = TNotifyEvent(&clicks, &Clicks::Ok);
+    FBar->SetBtnAction(1, action);
+    EXPECT_EQ(FBar->GetBtnAction(1), action);
+    EXPECT_EQ(FBar->GetBtnCaption(1), "Apply");
+    FBar->Button(1)->Click();
+    EXPECT_EQ(clicks.log, (std::vector<std::string>{"action:button", "ok"}));
+
+    // A disabled action runs nothing, the bar's event still fires.
+    clicks.log.clear();
+    action->SetEnabled(false);
+    EXPECT_FALSE(FBar->GetBtnEnable(1));
+    FBar->Button(1)->Click();
+    EXPECT_EQ(clicks.log, (std::vector<std::string>{"ok"}));
+
+    // The property reads from and writes to the button; freeing the action clears it.
+    EXPECT_NE(TKwDialogButtons::StaticClass()->FindProperty("ActionOk"), nullptr);
+    EXPECT_NE(TKwDialogButtons::StaticClass()->FindProperty("ActionCancel"), nullptr);
+    EXPECT_NE(TKwDialogButtons::StaticClass()->FindProperty("ActionHelp"), nullptr);
+    delete action;
+    EXPECT_EQ(FBar->GetBtnAction(1), nullptr);
+}
+
+}  // namespace

@@ -537,3 +537,31 @@ TEST_F(KwFontListTest, IncrementalSearchFindsFamilyNames) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(KwLstBoxTest, AtMostAThousandTabStopsReachTheWindowTheRestStayInTheList) {
+    auto* list = new TKwTabbedListBox(FForm);
+    list->SetParent(FForm);
+    list->SetBounds(10, 10, 200, 100);
+    TKwIntegerList stops;
+    for (int i = 1; i <= 1200; ++i) stops.Add(i * 3);
+    list->SetTabStops(&stops);
+    EXPECT_EQ(list->TabStops()->Count(), 1200);
+    int count = 0;
+    std::vector<int> positions;
+    list->GetTabArray(count, positions);
+    EXPECT_EQ(count, 1000);
+    ASSERT_EQ(positions.size(), 1000u);
+    EXPECT_EQ(positions[0], 3 * 4) << "four dialog units a tab unit";
+    EXPECT_EQ(positions[999], 1000 * 3 * 4);
+
+    // Exactly a thousand all go through.
+    stops.Clear();
+    for (int i = 1; i <= 1000; ++i) stops.Add(i);
+    list->SetTabStops(&stops);
+    list->GetTabArray(count, positions);
+    EXPECT_EQ(count, 1000);
+}
+
+}  // namespace

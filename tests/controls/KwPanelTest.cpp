@@ -266,3 +266,54 @@ TEST_F(KwPanelTest, SpacerGroovesAndSwapsItsSides) {
 }
 
 }  // namespace
+
+#include "platform/win/DockTree.h"
+
+namespace {
+
+TEST_F(KwPanelTest, APanelDockSiteGivesEachClientACaptionGrabber) {
+    auto* site = Place<TKwPanel>(200, 150);   // raised outer frame: 2 pixels
+    site->SetDockSite(true);
+    auto* manager = dynamic_cast<TKwPanelDockManager*>(site->DockManager());
+    ASSERT_NE(manager, nullptr) << "the library's own dock manager";
+    EXPECT_TRUE(site->DoubleBuffered);
+    EXPECT_EQ(manager->TitleFont()->Name(), "Verdana");
+    EXPECT_EQ(manager->CloseFont()->Name(), "Marlett");
+
+    auto* client = new TPanel(FForm);
+    client->SetCaption("Log");
+    client->SetParent(FForm);
+    client->SetBounds(0, 0, 50, 50);
+    client->ManualDock(site);
+    EXPECT_EQ(client->HostDockSite(), site);
+    EXPECT_EQ(client->BoundsRect(), TRect(2, 2 + 14, 198, 148)) << "inside the frame, under a 14-pixel grabber";
+    Settle();
+    // An unfocused windowed client: the inactive caption colours.
+    const TPoint band = site->ClientToScreen(TPoint(60, 3));
+    const TPoint inForm = FForm->ScreenToClient(band);
+    EXPECT_EQ(GetWindowPixel(FForm->Handle(), inForm.x, inForm.y), static_cast<COLORREF>(ColorToRGB(clInactiveCaption)));
+    EXPECT_EQ(manager->CloseBox(TRect(1, 1, 199, 149)), TRect(199 - 15, 2, 199 - 2, 13));
+
+    // A horizontal strip puts the grabber on the left.
+    site->SetAlign(alTop);
+    EXPECT_TRUE(manager->GrabberOnLeft());
+    manager->ResetBounds(true);
+    const TRect zone = manager->ZoneRect(client);
+    EXPECT_EQ(client->Left(), zone.Left + 14);
+    EXPECT_EQ(client->Top(), zone.Top);
+    EXPECT_EQ(manager->CloseBox(zone), TRect(zone.Left + 1, zone.Top + 1, zone.Left + 12, zone.Top + 12));
+
+    // Without captions the plain grabber of the platform.
+    site->SetAlign(alNone);
+    site->SetBounds(10, 10, 200, 150);
+    site->SetShowDockClientCaptions(false);
+    Settle();
+    const TPoint plain = FForm->ScreenToClient(site->ClientToScreen(TPoint(60, 2 + 3)));
+    EXPECT_EQ(GetWindowPixel(FForm->Handle(), plain.x, plain.y), static_cast<COLORREF>(ColorToRGB(clBtnHighlight)));
+
+    // Only the library's panels take this manager.
+    TPanel other(nullptr);
+    EXPECT_THROW(TKwPanelDockManager{&other}, EInvalidCast);
+}
+
+}  // namespace

@@ -329,6 +329,67 @@ TEST_F(KwTimePickerTest, MouseSetsHourAndMinute) {
     EXPECT_EQ(Minutes(), 3 * 60 + 20);
 }
 
+TEST_F(KwTimePickerTest, TheUsageHintShowsUnderThePickerWhileThePointerIsOverTheFace) {
+    EXPECT_EQ(FPicker->HowToUseText(),
+              "Left-click to set Hour\rRight-click to set Minute\r    Ctrl key restricts to 5 minutes");
+    FPicker->SetRestrictMinutesBy(15);
+    EXPECT_EQ(FPicker->HowToUseText(),
+              "Left-click to set Hour\rRight-click to set Minute\r    Ctrl key restricts to 15 minutes");
+
+    auto moveTo = [&](TPoint local) {
+        const TPoint s = FPicker->ClientToScreen(local);
+        InputMouseMove(POINT{s.x, s.y});
+        Application->ProcessMessages();
+    };
+    moveTo(At(3, 12));
+    THintWindow* hint = FPicker->HowToUseWindow();
+    ASSERT_NE(hint, nullptr);
+    ASSERT_TRUE(hint->HandleAllocated());
+    EXPECT_TRUE(IsWindowVisible(hint->WindowHandle()));
+    EXPECT_EQ(hint->Caption(), FPicker->HowToUseText());
+    const TPoint corner = FPicker->ClientToScreen(TPoint(0, FPicker->Height()));
+    EXPECT_EQ(TPoint(hint->Left(), hint->Top()), corner) << "under the picker's bottom-left corner";
+    EXPECT_TRUE(FPicker->HintCheckTimer()->Enabled());
+
+    // Off the face (still over the picker): the hint goes.
+    moveTo(TPoint(2, FPicker->Height() - 2));
+    EXPECT_FALSE(hint->HandleAllocated() && IsWindowVisible(hint->WindowHandle()));
+    EXPECT_FALSE(FPicker->HintCheckTimer()->Enabled());
+
+    // A text of the picker's own; no hint at all when switched off.
+    FPicker->HowToUseMsg = "Pick the time";
+    moveTo(At(6, 12));
+    EXPECT_EQ(hint->Caption(), "Pick the time");
+    moveTo(TPoint(2, FPicker->Height() - 2));
+    FPicker->ShowHowToUseHint = false;
+    moveTo(At(9, 12));
+    EXPECT_FALSE(hint->HandleAllocated() && IsWindowVisible(hint->WindowHandle()));
+}
+
+TEST_F(KwTimePickerTest, ButtonColoursRepaintWhenChanged) {
+    auto count = [&](TColor c) {
+        FlushPaint();
+        int n = 0;
+        const TRect b = FPicker->BoundsRect();
+        for (int y = b.Top; y < b.Bottom; ++y)
+            for (int x = b.Left; x < b.Right; ++x)
+                if (GetWindowPixel(FForm->Handle(), x, y) == static_cast<COLORREF>(ColorToRGB(c))) ++n;
+        return n;
+    };
+    FPicker->SetShowSetButton(true);
+    Settle();
+    EXPECT_EQ(count(clFuchsia), 0);
+    FPicker->SetButtonColor(clFuchsia);
+    Settle();
+    EXPECT_GT(count(clFuchsia), 0) << "the time band and the Set button take the colour at once";
+    FPicker->SetButtonColor(clBtnFace);
+    FPicker->SetButtonFontColor(clFuchsia);
+    Settle();
+    EXPECT_GT(count(clFuchsia), 0);
+    FPicker->SetThemeAware(false);
+    EXPECT_FALSE(FPicker->ThemeAware());
+}
+
 }  // namespace
 
 // --- the calendar ----------------------------------------------------------------------

@@ -264,3 +264,44 @@ TEST_F(KwRadChkTest, FormsPlaceThemWithTheirState) {
 }
 
 }  // namespace
+
+#include "platform/win/ActnList.h"
+
+namespace {
+
+TEST_F(KwRadChkTest, ALinkedActionSetsTheCheckedStateWithoutAClick) {
+    auto* action = new TAction(FForm);
+    action->SetCaption("Heater");
+    action->SetChecked(true);
+    auto* box = Add<TKwCheckBox>("Box", 10, 10);
+    auto* radio = Add<TKwRadioButton>("Radio", 10, 40);
+    box->SetAction(action);
+    radio->SetAction(action);
+    // The action's handler became the click handler; record clicks again.
+    box->OnClick = TNotifyEvent(&FRecorder, &Recorder::Clicked);
+    radio->OnClick = TNotifyEvent(&FRecorder, &Recorder::Clicked);
+    EXPECT_TRUE(box->Checked());
+    EXPECT_TRUE(radio->Checked());
+    EXPECT_EQ(box->Caption(), "Heater");
+    Take();
+
+    action->SetChecked(false);
+    EXPECT_FALSE(box->Checked());
+    EXPECT_FALSE(radio->Checked());
+    action->SetChecked(true);
+    EXPECT_TRUE(box->GetChecked());
+    EXPECT_TRUE(radio->GetChecked());
+    EXPECT_TRUE(Take().empty()) << "no OnClick from a linked change";
+
+    // Checked is stored only while no action governs it.
+    EXPECT_FALSE(TKwCheckBox::StaticClass()->FindProperty("Checked")->IsStored(box));
+    box->SetChecked(false);   // public, as the library's callers use it
+    Take();
+    EXPECT_TRUE(TKwCheckBox::StaticClass()->FindProperty("Checked")->IsStored(box));
+    // Once the two agree again the box follows again.
+    action->SetChecked(false);
+    action->SetChecked(true);
+    EXPECT_TRUE(box->GetChecked());
+}
+
+}  // namespace

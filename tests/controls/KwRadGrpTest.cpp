@@ -74,7 +74,7 @@ TEST_F(KwRadGrpTest, ItemsAreLaidOutColumnByColumn) {
     EXPECT_EQ(five->Item(2)->Top(), five->Item(0)->Top() + 2 * (17 + 3));
     EXPECT_EQ(five->Item(3)->Top(), five->Item(0)->Top());
     EXPECT_GT(five->Item(3)->Left(), five->Item(0)->Left());
-    five->SpaceEvenly = true;
+    five->SetSpaceEvenly(true);
     five->Arrange();
     EXPECT_EQ(five->Item(0)->Width(), (300 - 8 - 0 - 10) / 2);
     five->SetColumns(0);
@@ -273,6 +273,78 @@ TEST_F(KwRadGrpTest, CheckGroupReportsStateChanges) {
     g->SetCustomGlyphs(&strip);
     EXPECT_TRUE(g->UseCustomGlyphs());
     EXPECT_EQ(g->GlyphCell().cx, 13);
+}
+
+}  // namespace
+
+namespace {
+
+// Every item property of the groups reaches every item, and a change takes
+// effect at once (the items are re-laid and restyled).
+TEST_F(KwRadGrpTest, ItemPropertiesReachTheLibrarysOwnItems) {
+    auto* checks = new TKwCheckGroup(FForm);
+    checks->SetParent(FForm);
+    checks->SetBounds(10, 140, 300, 120);
+    checks->Items()->Add("Vacuum");
+    checks->Items()->Add("Thermistor");
+    TKwRadioGroup* radios = Radio({"Copper", "Manganin"});
+
+    // The items are the library's glyph check box and radio button.
+    EXPECT_NE(dynamic_cast<TKwCheckBox*>(checks->GetChecks(1)), nullptr);
+    EXPECT_NE(dynamic_cast<TKwRadioButton*>(radios->GetButtons(1)), nullptr);
+
+    TBitmap radioStrip;
+    radioStrip.SetSize(6 * 11, 11);
+    TBitmap checkStrip;
+    checkStrip.SetSize(9 * 11, 11);
+    radios->SetCustomGlyphs(&radioStrip);
+    checks->SetCustomGlyphs(&checkStrip);
+    for (TKwCustomItemGroup* g : {static_cast<TKwCustomItemGroup*>(checks), static_cast<TKwCustomItemGroup*>(radios)}) {
+        g->SetItemFrameColor(clRed);
+        g->SetItemHotTrack(true);
+        g->SetItemHighlightColor(clLime);
+        g->SetItemHotTrackColor(clAqua);
+        g->SetItemHotTrackColorType(htctComplement);
+        g->SetTextStyle(tsRaised);
+        g->SetLightTextStyle(true);
+        g->SetTextHighlightColor(clYellow);
+        g->SetTextShadowColor(clNavy);
+        g->SetTextShadowDepth(3);
+        g->SetTransparentColor(clTeal);
+        g->SetWinMaskColor(clOlive);
+        for (int i = 0; i < g->ItemCount(); ++i) {
+            TKwCustomGlyphButton* item = g->Item(i);
+            SCOPED_TRACE(std::string(g->ClassName().c_str()) + " item " + std::to_string(i));
+            EXPECT_EQ(item->FrameColor(), clRed);
+            EXPECT_TRUE(item->HotTrack());
+            EXPECT_EQ(item->HighlightColor(), clLime);
+            EXPECT_EQ(item->HotTrackColor(), clAqua);
+            EXPECT_EQ(item->HotTrackColorType(), htctComplement);
+            EXPECT_EQ(item->TextStyle(), tsRaised);
+            EXPECT_TRUE(item->LightTextStyle());
+            EXPECT_EQ(item->TextHighlightColor(), clYellow);
+            EXPECT_EQ(item->TextShadowColor(), clNavy);
+            EXPECT_EQ(item->TextShadowDepth(), 3);
+            EXPECT_EQ(item->TransparentColor(), clTeal);
+            EXPECT_EQ(item->WinMaskColor(), clOlive);
+            EXPECT_TRUE(item->UseCustomGlyphs());
+            EXPECT_EQ(item->CustomGlyphs()->Width(), g->CustomGlyphs()->Width());
+            EXPECT_EQ(item->GlyphWidth(), 11) << "the item's cells are the group's";
+        }
+    }
+
+    // Layout properties move the items at once.
+    const int top = checks->Item(1)->Top();
+    checks->SetItemHeight(21);
+    EXPECT_EQ(checks->Item(1)->Top(), top + 4);
+    checks->SetVerticalSpacing(5);
+    EXPECT_EQ(checks->Item(1)->Top(), top + 6);
+    checks->SetStartYPos(6);
+    EXPECT_EQ(checks->Item(0)->Top(), checks->Item(1)->Top() - 26);
+    checks->SetStartXPos(20);
+    EXPECT_EQ(checks->Item(0)->Left(), 20);
+    checks->SetSpaceEvenly(true);
+    EXPECT_EQ(checks->Item(0)->Width(), 300 - 20 - 10);
 }
 
 }  // namespace

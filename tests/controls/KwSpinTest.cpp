@@ -427,3 +427,48 @@ TEST_F(KwSpinEditTest, ReadOnlyEditHidesItsButtonsAndStepsOnlyBeep) {
 }
 
 }  // namespace
+
+#include "support/ComponentText.h"
+
+namespace {
+
+TEST_F(KwSpinEditTest, ButtonGlyphsReachTheSpinButtonsAndAreWrittenOnlyWhenCustom) {
+    TKwSpinEdit* e = NewEdit();
+    EXPECT_EQ(e->GetButtonUpNumGlyphs(), 2);
+    EXPECT_EQ(e->GetButtonDownNumGlyphs(), 2);
+    const TClass cls = TKwSpinEdit::StaticClass();
+    for (const char* name : {"ButtonUpGlyph", "ButtonUpNumGlyphs", "ButtonDownGlyph", "ButtonDownNumGlyphs"})
+        EXPECT_FALSE(cls->FindProperty(name)->IsStored(e)) << name;
+
+    TBitmap up;
+    up.SetSize(27, 9);
+    e->SetButtonUpGlyph(&up);
+    e->SetButtonUpNumGlyphs(3);
+    EXPECT_EQ(e->SpinButtons()->UpRightButton()->Glyph()->Width(), 27);
+    EXPECT_EQ(e->SpinButtons()->UpRightButton()->NumGlyphs(), 3);
+    EXPECT_EQ(e->GetButtonUpGlyph()->Width(), 27);
+    EXPECT_TRUE(cls->FindProperty("ButtonUpGlyph")->IsStored(e));
+    EXPECT_TRUE(cls->FindProperty("ButtonUpNumGlyphs")->IsStored(e));
+    EXPECT_FALSE(cls->FindProperty("ButtonDownGlyph")->IsStored(e));
+
+    TBitmap down;
+    down.SetSize(9, 9);
+    e->SetButtonDownGlyph(&down);
+    e->SetButtonDownNumGlyphs(1);
+    EXPECT_EQ(e->SpinButtons()->DownLeftButton()->Glyph()->Width(), 9);
+    EXPECT_EQ(e->GetButtonDownNumGlyphs(), 1);
+
+    // Written and read back with the edit.
+    const std::string text = ComponentToText(e);
+    EXPECT_NE(text.find("ButtonUpNumGlyphs = 3"), std::string::npos) << text;
+    TKwSpinEdit copy(nullptr);
+    ComponentFromText(text, &copy);
+    EXPECT_EQ(copy.GetButtonUpGlyph()->Width(), 27);
+    EXPECT_EQ(copy.GetButtonUpNumGlyphs(), 3);
+    EXPECT_EQ(copy.GetButtonDownNumGlyphs(), 1);
+
+    e->SetButtonUpGlyph(nullptr);
+    EXPECT_FALSE(cls->FindProperty("ButtonUpGlyph")->IsStored(e)) << "back to the drawn arrow";
+}
+
+}  // namespace

@@ -438,3 +438,51 @@ TEST_F(KwSizePanelTest, LockedBarAndEscLeaveTheSize) {
 }
 
 }  // namespace
+
+#include "platform/win/DockTree.h"
+
+namespace {
+
+struct PaneDockLog : TObject {
+    std::vector<std::string> log;
+    TObject* sender = nullptr;
+    void ULDrop(TObject* Sender, TDragDockObject*, int, int) {
+        sender = Sender;
+        log.push_back("UL drop");
+    }
+    void LRDrop(TObject* Sender, TDragDockObject*, int, int) {
+        sender = Sender;
+        log.push_back("LR drop");
+    }
+    void LRUnDock(TObject* Sender, TControl*, TWinControl*, bool& Allow) {
+        sender = Sender;
+        log.push_back("LR undock");
+        Allow = false;
+    }
+};
+
+TEST(KwSplitterDocking, ThePanesDockingEventsReachTheSplitter) {
+    TForm form(nullptr);
+    auto* splitter = new TKwSplitter(&form);
+    splitter->SetParent(&form);
+    splitter->SetBounds(0, 0, 300, 200);
+    splitter->Pane(1)->SetDockSite(true);
+    splitter->Pane(2)->SetDockSite(true);
+    PaneDockLog log;
+    splitter->OnULDockDrop = TDockDropEvent(&log, &PaneDockLog::ULDrop);
+    splitter->OnLRDockDrop = TDockDropEvent(&log, &PaneDockLog::LRDrop);
+    splitter->OnLRUnDock = TUnDockEvent(&log, &PaneDockLog::LRUnDock);
+    auto* a = new TPanel(&form);
+    a->SetParent(&form);
+    a->ManualDock(splitter->Pane(1));
+    auto* b = new TPanel(&form);
+    b->SetParent(&form);
+    b->ManualDock(splitter->Pane(2));
+    EXPECT_EQ(log.sender, static_cast<TObject*>(splitter));
+    EXPECT_FALSE(b->ManualDock(splitter->Pane(1))) << "the lower-right pane keeps it";
+    EXPECT_EQ(log.log, (std::vector<std::string>{"UL drop", "LR drop", "LR undock"}));
+    EXPECT_NE(TKwSplitter::StaticClass()->FindProperty("OnULGetSiteInfo"), nullptr);
+    EXPECT_NE(TKwSplitter::StaticClass()->FindProperty("OnLRDockOver"), nullptr);
+}
+
+}  // namespace

@@ -8,6 +8,9 @@
 #include "platform/rtl/ComponentStream.h"
 #include "platform/stdctrls/ExtCtrls.h"
 #include "platform/win/Forms.h"
+#include "platform/rtl/Files.h"
+#include "platform/services/SysInfo.h"
+#include "platform/kernel/WinBase.h"
 
 #include "support/FormTest.h"
 
@@ -432,6 +435,149 @@ TEST_F(KwStatusTest, TheMarqueeScrollsThroughThePane) {
     EXPECT_FALSE(m->Timer()->Enabled());
     m->SetScrollSize(0);
     EXPECT_EQ(m->ScrollSize(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(KwStatusTest, AnAutoHintPaneShowsTheApplicationsHint) {
+    MakeForm(bsSizeable);
+    TKwStatusBar* bar = Bar();
+    TKwStatusPane* plain = Pane(bar, 100);
+    TKwStatusPane* hints = Pane(bar, 200);
+    plain->SetCaption("Port");
+    hints->AutoHint = true;
+    Application->SetHint("Measure the module");
+    EXPECT_EQ(hints->Caption(), "Measure the module");
+    EXPECT_EQ(plain->Caption(), "Port");
+    Application->SetHint("");
+    EXPECT_EQ(hints->Caption(), "");
+
+    // An OnHint of the application's own takes the hint instead.
+    struct OwnHint : TObject {
+        int calls = 0;
+        void Hint(TObject*) { ++calls; }
+    } own;
+    Application->OnHint = TNotifyEvent(&own, &OwnHint::Hint);
+    Application->SetHint("Elsewhere");
+    Application->OnHint = TNotifyEvent();
+    EXPECT_EQ(own.calls, 1);
+    EXPECT_EQ(hints->Caption(), "");
+    Application->SetHint("");
+}
+
+}  // namespace
+
+namespace {
+
+// The texts the resource and version-information panes show, as written.
+TEST_F(KwStatusTest, ResourceAndVersionPaneTextsAreTheirOwn) {
+    TKwResourceStrings strings;
+    const std::pair<AnsiString, const char*> texts[] = {
+        {strings.GetString(0), "System"},
+        {strings.GetString(1), "Memory"},
+        {VersionValueNotAvailable, "Value Not Available"},
+    };
+    for (const auto& [variable, literal] : texts) EXPECT_EQ(variable, literal);
+
+    // At design time a version pane shows its field's token.
+    struct TDesignPane : TKwVersionInfoStatus {
+        using TKwVersionInfoStatus::TKwVersionInfoStatus;
+        void Design() { SetComponentStateFlag(csDesigning, true); }
+    };
+    const std::pair<TKwVersionInfoField, const char*> tokens[] = {
+        {vifCompanyName, "{CompanyName}"},       {vifFileDescription, "{FileDescription}"},
+        {vifFileVersion, "{FileVersion}"},       {vifInternalName, "{InternalName}"},
+        {vifCopyright, "{Copyright}"},           {vifTrademarks, "{Trademarks}"},
+        {vifOriginalFilename, "{OriginalFilename}"}, {vifProductName, "{ProductName}"},
+        {vifProductVersion, "{ProductVersion}"}, {vifComments, "{Comments}"},
+    };
+    TDesignPane pane(nullptr);
+    pane.Design();
+    for (const auto& [field, token] : tokens) {
+        pane.SetField(field);
+        EXPECT_EQ(pane.Caption(), token);
+    }
+}
+
+TEST_F(KwStatusTest, TheResourcePaneShowsTheFreePageFile) {
+    SetMemoryStatusHook([](MEMORYSTATUS& m) {
+        m.dwTotalPhys = 2000000ull * 1024;
+        m.dwAvailPhys = 1000000ull * 1024;
+        m.dwTotalPageFile = 4000000ull * 1024;
+        m.dwAvailPageFile = 1234567ull * 1024 + 1023;
+    });
+    MakeForm(bsSizeable);
+    TKwStatusBar* bar = Bar();
+    auto* pane = new TKwResourceStatus(FForm);
+    pane->SetParent(bar);
+    EXPECT_EQ(pane->ResourceType(), rtMemory) << "the newer system family";
+    EXPECT_TRUE(pane->ShowHint());
+    pane->TimerExpired();
+    EXPECT_EQ(pane->FreeKilobytes(), 1234567u);
+    EXPECT_EQ(pane->PercentFree(), 31);
+    EXPECT_EQ(pane->Hint(), "Memory: 31%");
+    EXPECT_EQ(pane->ShownText(), "1,234,567 KB");
+    pane->ResourceStrings()->SetString(1, "Page file");
+    EXPECT_EQ(pane->Hint(), "Page file: 31%");
+    EXPECT_EQ(GetFreeSystemResources(gfsr_SystemResources), 0);
+
+    // Text mode paints the figure as the caption; a bar style change drops the percent text.
+    pane->SetDisplayStyle(dsText);
+    Settle();
+    EXPECT_EQ(pane->Caption(), "1,234,567 KB");
+    pane->SetShowPercent(true);
+    pane->SetBarStyle(bsLED);
+    EXPECT_FALSE(pane->ShowPercent());
+
+    // The generated hint is not written; changed strings are.
+    const std::string text = ComponentToText(pane);
+    EXPECT_EQ(text.find("\n  Hint ="), std::string::npos) << text;
+    EXPECT_NE(text.find("ResourceStrings.Memory = 'Page file'"), std::string::npos) << text;
+    // Older forms name the resource kind and the other meters' texts.
+    TKwResourceStatus read(nullptr);
+    ComponentFromText("object P: TKwResourceStatus\n  ResourceType = rtUser\n  ResourceStrings.User = 'U'\n"
+                      "  ResourceStrings.GDI = 'G'\n  DisplayStyle = dsText\nend\n",
+                      &read);
+    EXPECT_EQ(read.DisplayStyle(), dsText);
+    SetMemoryStatusHook({});
+}
+
+TEST_F(KwStatusTest, VersionPanesShowTheirFieldOfTheFile) {
+    MakeForm(bsSizeable);
+    TKwStatusBar* bar = Bar();
+    auto* info = new TKwVersionInfo(FForm);
+    auto* product = new TKwVersionInfoStatus(FForm);
+    auto* comments = new TKwVersionInfoStatus(FForm);
+    product->SetParent(bar);
+    comments->SetParent(bar);
+    EXPECT_EQ(product->Field(), vifProductVersion);
+    comments->SetField(vifComments);
+    product->SetVersionInfo(info);
+    comments->SetVersionInfo(info);
+    // The program's own file carries version information.
+    TFileVersionInfo own;
+    ASSERT_TRUE(GetFileVersionInfo(ProgramFileName(), own));
+    AnsiString version;
+    ASSERT_TRUE(VerQueryValue(own, "\\StringFileInfo\\040904e3\\ProductVersion", version));
+    EXPECT_TRUE(info->HasVersionInfo());
+    EXPECT_EQ(product->Caption(), version);
+    EXPECT_EQ(comments->Caption(), "") << "a key the table lacks";
+    EXPECT_EQ(info->GetCustomKeyValue("ProductVersion"), version);
+    EXPECT_EQ(info->GetCustomKeyValue("NoSuchKey"), "Value Not Available");
+
+    // A file without version information.
+    info->SetFilePath("/nonexistent/kw4170.bin");
+    EXPECT_FALSE(info->HasVersionInfo());
+    EXPECT_EQ(product->Caption(), "Value Not Available");
+    EXPECT_EQ(comments->Caption(), "Value Not Available");
+    EXPECT_EQ(info->GetCustomKeyValue("ProductVersion"), "Value Not Available");
+
+    delete info;
+    EXPECT_EQ(product->VersionInfo(), nullptr);
+    product->SetField(vifFileVersion);   // no component: the caption stays
+    EXPECT_EQ(product->Caption(), "Value Not Available");
 }
 
 }  // namespace

@@ -10,12 +10,15 @@
 #include "platform/StdCtrls.h"
 #include "platform/stdctrls/ExtCtrls.h"
 #include "platform/rtl/ComponentStream.h"
+#include "platform/win/DockTree.h"
 #include "platform/win/Forms.h"
 
+#include "support/ComponentText.h"
 #include "support/FormTest.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -118,8 +121,15 @@ struct TabEvents : TObject {
     void Clicked(TObject*) { log.push_back("click"); }
     void PageChanged(TObject*) { log.push_back("page"); }
     void Close(TObject*, bool& ok) { ok = allowClose; }
-    void PaintTab(TObject*, TCanvas*, int i, TRect, bool&) {
+    bool fillTabs = false;
+    std::map<int, TRect> painted;
+    void PaintTab(TObject*, TCanvas* c, int i, TRect r, bool& handled) {
         if (i == failTab) throw Exception("broken handler");
+        if (!fillTabs) return;
+        c->Brush()->SetColor(clFuchsia);
+        c->FillRect(r);
+        painted[i] = r;
+        handled = true;
     }
 };
 
@@ -288,10 +298,23 @@ TEST_F(KwTabsTest, AFailingTabIsLeftOutOfThePaint) {
     TKwTabControl* t = Tabs({"One", "Two", "Three"});
     TabEvents e;
     e.failTab = 1;
+    e.fillTabs = true;
     t->OnPaintTabBackground = TKwPaintTabBackgroundEvent(&e, &TabEvents::PaintTab);
     t->Invalidate();
     EXPECT_NO_THROW(Settle());
+    // The tabs before and after the failing one are on the screen.
+    for (int tab : {0, 2}) {
+        SCOPED_TRACE("tab " + std::to_string(tab));
+        const TRect r = t->CalcMappedTabRect(tab);
+        int fuchsia = 0;
+        for (int y = r.Top; y < r.Bottom; ++y)
+            for (int x = r.Left; x < r.Right; ++x)
+                if (GetWindowPixel(FForm->Handle(), x, y) == static_cast<COLORREF>(ColorToRGB(clFuchsia))) ++fuchsia;
+        EXPECT_GT(fuchsia, r.Width() * r.Height() / 3);
+    }
+    EXPECT_EQ(e.painted.count(1), 0u);
     EXPECT_EQ(t->SkippedTabs(), 1);
+    e.fillTabs = false;
     e.failTab = -1;
     t->Invalidate();
     Settle();
@@ -462,6 +485,119 @@ TEST_F(KwTabsTest, HiddenTabsAndPageOrder) {
     EXPECT_EQ(pages->ActivePage(), nullptr);
     EXPECT_EQ(pages->TabIndex(), -1);
     EXPECT_EQ(pages->PageCount(), 2);
+}
+
+TEST_F(KwTabsTest, SavingResourcesKeepsAWindowForTheActivePageOnlyAndAllTabsHideAndShow) {
+    auto* form = NewForm<TPageForm>(nullptr);
+    FOwned.push_back(form);
+    form->Show();
+    Settle();
+    TKwPageControl* pages = form->Pages;
+    pages->SetActivePage(form->TabSheet1);
+    pages->SetActivePage(form->TabSheet2);
+    ASSERT_TRUE(form->TabSheet1->HandleAllocated());
+    pages->SetSaveResources(true);
+    EXPECT_FALSE(form->TabSheet1->HandleAllocated()) << "the hidden page gives its window back";
+    EXPECT_TRUE(form->TabSheet2->HandleAllocated());
+    pages->SetActivePage(form->TabSheet1);
+    Settle();
+    EXPECT_TRUE(form->TabSheet1->HandleAllocated()) << "made again when shown";
+    EXPECT_FALSE(form->TabSheet2->HandleAllocated());
+    EXPECT_FALSE(form->Edit1->HandleAllocated());
+    pages->SetActivePage(form->TabSheet2);
+    Settle();
+    EXPECT_TRUE(form->Edit1->HandleAllocated());
+
+    pages->HideAllTabs();
+    EXPECT_FALSE(form->TabSheet1->TabVisible());
+    EXPECT_FALSE(form->TabSheet2->TabVisible());
+    EXPECT_EQ(pages->TabCount(), 0);
+    pages->ShowAllTabs();
+    EXPECT_EQ(pages->TabCount(), 2);
+
+    TKwTabControl* t = Tabs({"One", "Two", "Three"});
+    t->HideAllTabs();
+    EXPECT_EQ(t->Tabs()->Count(), 3) << "the items keep their places";
+    for (int i = 0; i < 3; ++i) EXPECT_FALSE(t->Tabs()->Items(i)->Visible());
+    t->ShowAllTabs();
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(t->Tabs()->Items(i)->Visible());
+}
+
+TEST_F(KwTabsTest, ImageAlignmentRepaintsWhenChanged) {
+    TKwTabControl* t = Tabs({"One", "Two"});
+    struct Paints : TObject {
+        int n = 0;
+        void Paint(TObject*, TCanvas*, TRect, bool&) { ++n; }
+    } paints;
+    t->OnPaintBackground = TKwPaintBackgroundEvent(&paints, &Paints::Paint);
+    Settle();
+    const int before = paints.n;
+    t->SetImageAlignment(haRight);
+    Settle();
+    EXPECT_GT(paints.n, before);
+    const int after = paints.n;
+    t->SetImageAlignmentVertical(vaBottom);
+    Settle();
+    EXPECT_GT(paints.n, after);
+    t->SetImageAlignmentVertical(vaBottom);
+    Settle();
+    EXPECT_EQ(t->ImageAlignmentVertical(), vaBottom);
+    // Through the base class too.
+    static_cast<TKwCustomTabControl*>(t)->HideAllTabs();
+    EXPECT_FALSE(t->Tabs()->Items(0)->Visible());
+}
+
+TEST_F(KwTabsTest, ADockedControlGetsASheetOfItsOwnAndADoubleClickFloatsIt) {
+    auto* pages = new TKwPageControl(FForm);
+    pages->SetParent(FForm);
+    pages->SetBounds(0, 0, 300, 200);
+    pages->SetDockSite(true);
+    auto* first = new TKwTabSheet(FForm);
+    first->SetCaption("Constants");
+    first->SetPageControl(pages);
+    auto* log = new TPanel(FForm);
+    log->SetParent(FForm);
+    log->SetBounds(320, 10, 100, 60);
+    log->ManualDock(pages);
+    ASSERT_EQ(pages->PageCount(), 2);
+    TKwTabSheet* sheet = pages->Pages(1);
+    EXPECT_EQ(log->Parent(), sheet);
+    EXPECT_EQ(log->HostDockSite(), pages);
+    EXPECT_EQ(log->Align(), alClient);
+    EXPECT_EQ(pages->ActivePage(), sheet) << "a visible control's sheet comes to the front";
+    bool canDock = true;
+    TRect influence;
+    pages->GetSiteInfo(log, influence, TPoint(0, 0), canDock);
+    EXPECT_FALSE(canDock) << "docked here already";
+
+    // A double click on its tab floats it; its sheet goes.
+    pages->CheckCalcNeeded();
+    const TRect tab = pages->CalcMappedTabRect(sheet->TabIndex());
+    const TPoint at((tab.Left + tab.Right) / 2, (tab.Top + tab.Bottom) / 2);
+    pages->Perform(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(static_cast<WORD>(at.x), static_cast<WORD>(at.y)));
+    EXPECT_EQ(pages->PageCount(), 1);
+    EXPECT_EQ(pages->ActivePage(), first);
+    ASSERT_NE(dynamic_cast<TCustomDockForm*>(log->HostDockSite()), nullptr);
+    EXPECT_EQ(log->Align(), alClient) << "filling its floating host";
+
+    // Without DblClickUndocks the click leaves it docked.
+    log->ManualDock(pages);
+    pages->DblClickUndocks = false;
+    pages->CheckCalcNeeded();
+    const TRect again = pages->CalcMappedTabRect(pages->Pages(1)->TabIndex());
+    pages->Perform(WM_LBUTTONDBLCLK, MK_LBUTTON,
+                   MAKELPARAM(static_cast<WORD>((again.Left + again.Right) / 2), static_cast<WORD>(again.Top + 3)));
+    EXPECT_EQ(log->HostDockSite(), pages);
+    Settle();
+}
+
+TEST_F(KwTabsTest, AFormNamingTheSavingAndUndockingSwitchesLoads) {
+    TKwPageControl pages(nullptr);
+    ComponentFromText("object P: TKwPageControl\n  SaveResources = True\n  DblClickUndocks = False\nend\n", &pages);
+    EXPECT_TRUE(pages.SaveResources());
+    EXPECT_FALSE(pages.DblClickUndocks);
+    const std::string text = ComponentToText(&pages);
+    EXPECT_NE(text.find("SaveResources = True"), std::string::npos);
 }
 
 }  // namespace

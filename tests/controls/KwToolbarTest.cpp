@@ -254,6 +254,16 @@ TEST_F(KwToolbarTest, TheCustomisingDialog) {
     EXPECT_EQ(std::string(items->Strings(2).c_str()), "Print it");
     EXPECT_FALSE(dialog.BtnMoveUp->Enabled());
     EXPECT_TRUE(dialog.BtnMoveDown->Enabled());
+    const std::pair<TSpeedButton*, const char*> spacerHints[] = {
+        {dialog.BtnSpacer, "Add a Spacer"},
+        {dialog.BtnGrooveSpacer, "Add a Grooved Spacer"},
+    };
+    for (const auto& [button, hint] : spacerHints) {
+        EXPECT_EQ(button->Hint(), hint);
+        EXPECT_FALSE(button->Visible());
+        EXPECT_EQ(button->NumGlyphs(), 2);
+        EXPECT_EQ(button->Glyph()->Width(), 32);
+    }
 
     dialog.LstControls->SetItemChecked(0, false);
     dialog.LstControlsChange(dialog.LstControls, 0, kcsUnchecked);

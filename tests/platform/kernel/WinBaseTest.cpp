@@ -108,3 +108,24 @@ TEST(ThreadMessages, GetMessageWaitsForAPostFromAnotherThread) {
     EXPECT_EQ(msg.wParam, 55u);
     poster.join();
 }
+
+TEST(MemoryStatus, TheSystemsFiguresHangTogether) {
+    MEMORYSTATUS m;
+    GlobalMemoryStatus(&m);
+    EXPECT_EQ(m.dwLength, sizeof(MEMORYSTATUS));
+    EXPECT_GT(m.dwTotalPhys, 0u);
+    EXPECT_LE(m.dwAvailPhys, m.dwTotalPhys);
+    EXPECT_GE(m.dwTotalPageFile, m.dwTotalPhys) << "the page file holds the physical memory and the swap";
+    EXPECT_LE(m.dwAvailPageFile, m.dwTotalPageFile);
+    EXPECT_GE(m.dwAvailPageFile, m.dwAvailPhys);
+    EXPECT_LE(m.dwMemoryLoad, 100u);
+    GlobalMemoryStatus(nullptr);   // no record, nothing written
+
+    SetMemoryStatusHook([](MEMORYSTATUS& s) {
+        s.dwTotalPhys = 1000;
+        s.dwAvailPhys = 250;
+    });
+    GlobalMemoryStatus(&m);
+    EXPECT_EQ(m.dwMemoryLoad, 75u);
+    SetMemoryStatusHook({});
+}

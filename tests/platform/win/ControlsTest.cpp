@@ -762,3 +762,24 @@ TEST_F(ControlsTest, NotificationsFromAChildWindowComeBackToItsControl) {
 }
 
 }  // namespace
+
+#include "support/ComponentText.h"
+
+namespace {
+
+// Forms of the right-to-left systems load; the controls read left to right.
+TEST(ControlReadingOrder, FormsNamingAnotherModeLoadAndStayLeftToRight) {
+    TPanel panel(nullptr);
+    EXPECT_EQ(panel.BiDiMode(), bdLeftToRight);
+    EXPECT_TRUE(panel.ParentBiDiMode());
+    ComponentFromText("object P: TPanel\n  BiDiMode = bdRightToLeft\n  ParentBiDiMode = False\nend\n", &panel);
+    EXPECT_EQ(panel.BiDiMode(), bdLeftToRight);
+    EXPECT_FALSE(panel.ParentBiDiMode());
+    EXPECT_FALSE(panel.UseRightToLeftAlignment());
+    EXPECT_FALSE(panel.UseRightToLeftReading());
+    const std::string text = ComponentToText(&panel);
+    EXPECT_EQ(text.find("BiDiMode = bd"), std::string::npos) << "left to right is the default";
+    EXPECT_NE(text.find("ParentBiDiMode = False"), std::string::npos);
+}
+
+}  // namespace

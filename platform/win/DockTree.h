@@ -1,0 +1,93 @@
+// DockTree: docking. A windowed control with DockSite takes other controls as
+// dock clients (ManualDock, or its CM_DOCKCLIENT); a dock manager lays the
+// clients out and paints a grabber frame beside each; undocking asks the site
+// (OnUnDock) and a client floated on its own lives in a small tool form of
+// its own (the floating host). TDockTree is the default dock manager: the
+// clients one below the other, each under a grabber of GrabberSize pixels.
+#pragma once
+
+#include "platform/win/Controls.h"
+#include "platform/win/Forms.h"
+
+#include <vector>
+
+// What moves while a control docks: the control, where it goes and how.
+class TDragDockObject : public TObject {
+public:
+    explicit TDragDockObject(TControl* AControl) : FControl(AControl) {}
+    TControl* Control() const { return FControl; }
+    // The client's bounds in the new site's client coordinates.
+    TRect DockRect;
+    TAlign DropAlign = alNone;
+    TControl* DropOnControl = nullptr;
+    TWinControl* DragTarget = nullptr;
+    // The control goes to a floating host rather than a site.
+    bool Floating = false;
+
+private:
+    TControl* FControl;
+};
+
+// What a dock site asks of its dock manager.
+class IDockManager {
+public:
+    virtual ~IDockManager() = default;
+    virtual void BeginUpdate() = 0;
+    virtual void EndUpdate() = 0;
+    virtual void GetControlBounds(TControl* Control, TRect& CtlBounds) = 0;
+    virtual void InsertControl(TControl* Control, TAlign InsertAt, TControl* DropCtl) = 0;
+    virtual void PaintSite(HDC DC) = 0;
+    virtual void PositionDockRect(TControl* Client, TControl* DropCtl, TAlign DropAlign, TRect& DockRect) = 0;
+    virtual void RemoveControl(TControl* Control) = 0;
+    virtual void ResetBounds(bool Force) = 0;
+    virtual void SetReplacingControl(TControl* Control) = 0;
+};
+
+class TDockTree : public IDockManager {
+public:
+    explicit TDockTree(TWinControl* DockSite);
+    ~TDockTree() override = default;
+
+    void BeginUpdate() override { ++FUpdateCount; }
+    void EndUpdate() override;
+    void GetControlBounds(TControl* Control, TRect& CtlBounds) override;
+    void InsertControl(TControl* Control, TAlign InsertAt, TControl* DropCtl) override;
+    void PaintSite(HDC DC) override;
+    void PositionDockRect(TControl* Client, TControl* DropCtl, TAlign DropAlign, TRect& DockRect) override;
+    void RemoveControl(TControl* Control) override;
+    void ResetBounds(bool Force) override;
+    void SetReplacingControl(TControl* Control) override { FReplacingControl = Control; }
+
+    TWinControl* DockSite() const { return FDockSite; }
+    int GrabberSize() const { return FGrabberSize; }
+    int ClientCount() const { return static_cast<int>(FClients.size()); }
+    TControl* Client(int Index) const { return FClients.at(static_cast<size_t>(Index)); }
+    // The zone of a client (its grabber included), in the site's client coordinates.
+    TRect ZoneRect(TControl* Control) const;
+    // The part of the zone R that the client gets: R without the grabber
+    // (on top here).
+    virtual void AdjustDockRect(TControl* Control, TRect& ARect);
+    // The grabber of a client over the zone R: a raised frame with two lines.
+    virtual void PaintDockFrame(TCanvas* Canvas, TControl* Control, const TRect& ARect);
+
+protected:
+    TWinControl* FDockSite;
+    int FGrabberSize = 12;
+
+private:
+    std::vector<TControl*> FClients;
+    TControl* FReplacingControl = nullptr;
+    int FUpdateCount = 0;
+};
+
+// The small tool form a floating control lives in. It closes (and goes) with
+// its last client.
+class TCustomDockForm : public TCustomForm {
+    KW_CLASS(TCustomDockForm, TCustomForm)
+public:
+    explicit TCustomDockForm(TComponent* AOwner);
+
+protected:
+    void DoRemoveDockClient(TControl* Client) override;
+    void DoAddDockClient(TControl* Client, const TRect& ARect) override;
+};
