@@ -622,7 +622,7 @@ TGridBandTool::TGridBandTool(TComponent* AOwner) : TPlotCustomToolAxis(AOwner) {
 }
 
 TGridBandTool::~TGridBandTool() {
-    if (Axis()) Axis()->GridsHook = nullptr;
+    if (Axis()) Axis()->GridsHook.Remove(this);
     delete FBand1;
     delete FBand2;
 }
@@ -632,13 +632,9 @@ AnsiString TGridBandTool::Description() const {
 }
 
 void TGridBandTool::SetAxis(TChartAxis* Value) {
-    if (Axis()) Axis()->GridsHook = nullptr;
+    if (Axis()) Axis()->GridsHook.Remove(this);
     TPlotCustomToolAxis::SetAxis(Value);
-    if (Axis()) Axis()->GridsHook = TNotifyEvent(this, &TGridBandTool::GridsHook);
-}
-
-void TGridBandTool::GridsHook(TObject* Sender) {
-    DrawGrids(dynamic_cast<TChartAxis*>(Sender));
+    if (Axis()) Axis()->GridsHook.Add(this, [this](TChartAxis* Sender) { DrawGrids(Sender); });
 }
 
 TColor TGridBandTool::BandBackColor(TGridBandBrush* Band) const {

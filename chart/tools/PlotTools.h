@@ -208,7 +208,6 @@ public:
     AnsiString GetEditorClass() const override { return "TGridBandToolEdit"; }
 
 private:
-    void GridsHook(TObject* Sender);
     TGridBandBrush* FBand1;
     TGridBandBrush* FBand2;
 };

@@ -392,6 +392,86 @@ TEST(GridBandTool, PaintsStripesBetweenTheAxisTicks) {
     EXPECT_FALSE(axis->GridsHook);
 }
 
+// Two grid bands share an axis: each paints, freeing or rebinding one leaves
+// the other hooked.
+TEST(GridBandTool, SharesTheAxisHookWithAnotherBand) {
+    Fixture f;
+    f.Series({{1, 1}});
+    TChartAxis* bottom = f.chart->BottomAxis();
+    auto* first = f.Tool<TGridBandTool>();
+    auto* second = f.Tool<TGridBandTool>();
+    first->SetAxis(bottom);
+    second->SetAxis(bottom);
+    EXPECT_EQ(bottom->GridsHook.Count(), 2);
+    second->SetAxis(bottom);   // rebinding to the same axis adds nothing
+    EXPECT_EQ(bottom->GridsHook.Count(), 2);
+
+    second->SetAxis(f.chart->LeftAxis());
+    EXPECT_TRUE(bottom->GridsHook.Contains(first));
+    EXPECT_FALSE(bottom->GridsHook.Contains(second));
+    EXPECT_TRUE(f.chart->LeftAxis()->GridsHook.Contains(second));
+
+    delete first;
+    EXPECT_FALSE(bottom->GridsHook);
+    EXPECT_TRUE(f.chart->LeftAxis()->GridsHook.Contains(second));
+    second->Band1()->SetColor(clYellow);
+    f.Draw();   // the freed band is not called
+    EXPECT_GT(Count(f, clYellow, TRect(0, 0, 400, 300)), 0);
+}
+
+// The shared hook list: a handler that removes itself and a later entry while
+// the list runs; an entry added meanwhile waits for the next run.
+TEST(PlotHookList, RunsInOrderAndHonoursChangesMadeWhileRunning) {
+    TPlotHookList<int&> hooks;
+    std::vector<char> calls;
+    int a = 0, b = 0, c = 0, late = 0;
+    hooks.Add(&a, [&](int& v) {
+        calls.push_back('a');
+        v += 1;
+        hooks.Remove(&a);
+        hooks.Remove(&c);
+        hooks.Add(&late, [&](int&) { calls.push_back('l'); });
+    });
+    hooks.Add(&b, [&](int& v) {
+        calls.push_back('b');
+        v *= 10;
+    });
+    hooks.Add(&c, [&](int&) { calls.push_back('c'); });
+    int value = 2;
+    hooks(value);
+    EXPECT_EQ(value, 30);
+    EXPECT_EQ(calls, (std::vector<char>{'a', 'b'}));
+    calls.clear();
+    hooks(value);
+    EXPECT_EQ(calls, (std::vector<char>{'b', 'l'}));
+    // A second Add by one owner replaces its entry.
+    hooks.Add(&b, [&](int&) { calls.push_back('B'); });
+    calls.clear();
+    hooks(value);
+    EXPECT_EQ(calls, (std::vector<char>{'B', 'l'}));
+    EXPECT_EQ(hooks.Count(), 2);
+}
+
+// A series' user events stay beside the tools' hooks, nested around them.
+TEST(PlotHookList, SeriesKeepsTheUsersDrawEvents) {
+    Fixture f;
+    Dots* s = f.Series({{1, 1}, {2, 2}});
+    std::vector<std::string> calls;
+    struct Sink : TObject {
+        std::vector<std::string>* calls;
+        void Before(TObject*) { calls->push_back("user before"); }
+        void After(TObject*) { calls->push_back("user after"); }
+    } sink;
+    sink.calls = &calls;
+    s->BeforeDrawValues = TNotifyEvent(&sink, &Sink::Before);
+    s->AfterDrawValues = TNotifyEvent(&sink, &Sink::After);
+    int tool = 0;
+    s->BeforeDrawHooks.Add(&tool, [&](TChartSeries*) { calls.push_back("tool before"); });
+    s->AfterDrawHooks.Add(&tool, [&](TChartSeries*) { calls.push_back("tool after"); });
+    f.Draw();
+    EXPECT_EQ(calls, (std::vector<std::string>{"user before", "tool before", "tool after", "user after"}));
+}
+
 TEST(CursorTool, IsPlacedInTheMiddleOnceAndSnapsToPoints) {
     Fixture f;
     Dots* s = f.Series({{2, 2}, {6, 7}, {9, 4}});
