@@ -566,8 +566,7 @@ TEST(MarksTipTool, ShowsTheMarkTextOfThePointUnderTheMouse) {
 TEST(PlotToolsUnit, RegistersItsToolsAndTakesThemBack) {
     PlotToolsInitialization();
     ASSERT_NE(PlotToolTypes, nullptr);
-    // The gallery's order and texts (the tools built so far, in their places
-    // among the sixteen).
+    // The gallery's sixteen tools in their order, with their texts.
     struct Entry {
         int place;
         TClass cls;
@@ -576,11 +575,21 @@ TEST(PlotToolsUnit, RegistersItsToolsAndTakesThemBack) {
     };
     const Entry entries[] = {
         {1, TCursorTool::StaticClass(), "Cursor", [] { return TCursorTool(nullptr).Description(); }},
+        {2, TDragMarksTool::StaticClass(), "Drag Marks", [] { return TDragMarksTool(nullptr).Description(); }},
+        {3, TAxisArrowTool::StaticClass(), "Axis Arrows", [] { return TAxisArrowTool(nullptr).Description(); }},
+        {4, TDrawLineTool::StaticClass(), "Draw Line", [] { return TDrawLineTool(nullptr).Description(); }},
         {5, TNearestTool::StaticClass(), "Nearest Point", [] { return TNearestTool(nullptr).Description(); }},
         {6, TColorBandTool::StaticClass(), "Color Band", [] { return TColorBandTool(nullptr).Description(); }},
         {7, TColorLineTool::StaticClass(), "Color Line", [] { return TColorLineTool(nullptr).Description(); }},
+        {8, TRotateTool::StaticClass(), "Rotate", [] { return TRotateTool(nullptr).Description(); }},
+        {9, TChartImageTool::StaticClass(), "Image", [] { return TChartImageTool(nullptr).Description(); }},
         {10, TMarksTipTool::StaticClass(), "Mark Tips", [] { return TMarksTipTool(nullptr).Description(); }},
+        {11, TAnnotationTool::StaticClass(), "Annotation", [] { return TAnnotationTool(nullptr).Description(); }},
+        {12, TSeriesAnimationTool::StaticClass(), "Series Animation", [] { return TSeriesAnimationTool(nullptr).Description(); }},
         {13, TGridBandTool::StaticClass(), "Grid Band", [] { return TGridBandTool(nullptr).Description(); }},
+        {14, TAxisScrollTool::StaticClass(), "Axis Scroll", [] { return TAxisScrollTool(nullptr).Description(); }},
+        {15, TRectangleTool::StaticClass(), "Rectangle", [] { return TRectangleTool(nullptr).Description(); }},
+        {16, TClipSeriesTool::StaticClass(), "Clip Series", [] { return TClipSeriesTool(nullptr).Description(); }},
     };
     int previous = -1;
     for (const Entry& e : entries) {
@@ -589,6 +598,9 @@ TEST(PlotToolsUnit, RegistersItsToolsAndTakesThemBack) {
         previous = at;
         EXPECT_EQ(e.describe(), e.description) << "place " << e.place;
     }
+    EXPECT_EQ(PlotToolTypes->IndexOf(TClipSeriesTool::StaticClass()) -
+                  PlotToolTypes->IndexOf(TCursorTool::StaticClass()),
+              15);
     PlotToolsFinalization();
     for (const Entry& e : entries) EXPECT_EQ(PlotToolTypes->IndexOf(e.cls), -1);
 }
@@ -1044,4 +1056,36 @@ TEST(SeriesAnimationTool, AChangeDuringAStepEndsTheRunSafely) {
             EXPECT_EQ(s->Count(), 4);
         }
     }
+}
+
+TEST(DragMarksTool, ADraggedMarkKeepsItsPlace) {
+    Fixture f;
+    Dots* s = f.Series({{3, 3}, {7, 7}});
+    s->Marks()->SetVisible(true);
+    auto* tool = f.Tool<TDragMarksTool>();
+    f.Draw();
+    TSeriesMarkPosition* p = s->Marks()->Positions().Get(1);
+    ASSERT_NE(p, nullptr);
+    const TRect before = p->Bounds();
+    const int x = (before.Left + before.Right) / 2, y = (before.Top + before.Bottom) / 2;
+    ASSERT_EQ(s->Marks()->Clicked(x, y), 1);
+    Replay(tool, {{cmeMove, x, y}});
+    EXPECT_TRUE(f.chart->CancelMouse);
+    EXPECT_EQ(f.chart->Cursor(), crHandPoint);
+    Replay(tool, {{cmeDown, x, y}});
+    EXPECT_TRUE(f.chart->CancelMouse);
+    EXPECT_EQ(tool->DragSeries(), s);
+    Replay(tool, {{cmeMove, x + 10, y + 5}, {cmeMove, x + 12, y + 9}, {cmeUp, x + 12, y + 9}});
+    EXPECT_EQ(tool->DragSeries(), nullptr);
+    p = s->Marks()->Positions().Get(1);
+    ASSERT_NE(p, nullptr);
+    EXPECT_TRUE(p->IsCustom);
+    f.Draw();
+    p = s->Marks()->Positions().Get(1);
+    EXPECT_EQ(p->TopLeft.x, before.Left + 12);
+    EXPECT_EQ(p->TopLeft.y, before.Top + 9);
+    // The series is cleared while a mark is held: the next move touches nothing.
+    Replay(tool, {{cmeDown, x + 12, y + 9}});
+    s->Clear();
+    Replay(tool, {{cmeMove, x + 20, y + 20}, {cmeUp, x + 20, y + 20}});
 }
