@@ -33,7 +33,9 @@
 #include "chart/series/PlotPointFigure.h"
 #include "chart/series/PlotShape.h"
 #include "chart/series/PlotStandardSeries.h"
+#include "chart/tools/PlotDragPoint.h"
 #include "chart/tools/PlotExport.h"
+#include "chart/tools/PlotPageNumTool.h"
 #include "chart/tools/PlotTools.h"
 #include "chart/tools/PlotXML.h"
 #include "controls/KwCommon.h"
@@ -53,6 +55,8 @@ int main(int, char**) {
                          {"PlotEngine", &PlotEngineInitialization, &PlotEngineFinalization},
                          {"PlotFunctions", &PlotFunctionsInitialization, &PlotFunctionsFinalization},
                          {"PlotTools", &PlotToolsInitialization, &PlotToolsFinalization},
+                         {"PlotDragPoint", &PlotDragPointInitialization, &PlotDragPointFinalization},
+                         {"PlotPageNumTool", &PlotPageNumToolInitialization, &PlotPageNumToolFinalization},
                          {"PlotXML", &PlotXMLInitialization, &PlotXMLFinalization},
                          {"PlotExport", &PlotExportInitialization, &PlotExportFinalization},
                          {"PlotEditPro", &PlotEditProInitialization, &PlotEditProFinalization},

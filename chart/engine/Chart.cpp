@@ -871,6 +871,7 @@ int TCustomChartLegend::CountLegendSeries() {
 
 int TCustomChartLegend::CalcSizeExtra(int Value) {
     OnCalcSize(this, Value);
+    CalcSizeHooks(this, Value);
     return Value;
 }
 

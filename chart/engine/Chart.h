@@ -460,6 +460,8 @@ public:
     int ColumnWidths[2] = {0, 0};
     bool ColumnWidthAuto = true;
     TLegendCalcSize OnCalcSize;
+    // Tools that take room in the legend (owner: the tool), after OnCalcSize.
+    TPlotHookList<TCustomChartLegend*, int&> CalcSizeHooks;
 
     void CalcLegendStyle();
     bool Vertical() const { return FAlignment == laLeft || FAlignment == laRight; }

@@ -4097,8 +4097,7 @@ void TChartAxis::CalcRect(TRect& R, bool InflateChartRectangle) {
     }
     if (FLabels) {
         int size = SizeLabels();
-        if (FParentChart && FParentChart->Axes() && FParentChart->Axes()->OnCalcPosLabels)
-            size = FParentChart->Axes()->OnCalcPosLabels(this, size);
+        if (FParentChart && FParentChart->Axes()) size = FParentChart->Axes()->CalcPosLabels(this, size);
         InflateAxisRect(R, size);
         LabelsPos = GetRectangleEdge(R);
     }
@@ -4837,7 +4836,7 @@ void TChartAxis::DrawMinorTicks(bool AsGrid) {
 }
 
 void TChartAxis::DrawGrids(int TicksCount) {
-    if (GridsHook) GridsHook(this);
+    GridsHook(this);
     if (!FGrid->Visible()) return;
     TCanvas3D* canvas = FParentChart->Canvas3D();
     canvas->SetBackMode(cbmTransparent);
@@ -5199,7 +5198,7 @@ void TCustomAxisPanel::CalcAxesRoom() {
                              std::min(c.Bottom, r.Bottom)};
             if (both.Left < both.Right && both.Top < both.Bottom) r = both;
         } else if (FAxes->OnCalcPosLabels) {
-            a->InflateAxisRect(r, FAxes->OnCalcPosLabels(a, 0));
+            a->InflateAxisRect(r, FAxes->CalcPosLabels(a, 0));
         }
     }
     RecalcWidthHeight(r);

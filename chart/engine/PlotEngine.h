@@ -44,6 +44,59 @@ extern int clPlotGallery2;
 extern int PlotAxisClickGap;
 extern int PlotAxisPixelLimit;          // bound of converted pixels
 
+// A hook that several tools share: each entry belongs to an owner token (the
+// tool), a second Add by the same owner replaces its entry, Remove drops only
+// the owner's own, so one tool never loses or clears another's hook and a
+// user's event beside the list stays untouched. Entries run in the order they
+// were added; a handler may add or remove entries (also its own) while the
+// list runs: removed ones are not called, added ones wait for the next run.
+template <class... Args>
+class TPlotHookList {
+public:
+    using THandler = std::function<void(Args...)>;
+    void Add(const void* Owner, THandler Handler) {
+        for (Entry& e : FEntries)
+            if (e.Owner == Owner) {
+                e.Handler = std::move(Handler);
+                return;
+            }
+        FEntries.push_back({Owner, std::move(Handler), ++FSerial});
+    }
+    void Remove(const void* Owner) {
+        std::erase_if(FEntries, [Owner](const Entry& e) { return e.Owner == Owner; });
+    }
+    bool Contains(const void* Owner) const {
+        for (const Entry& e : FEntries)
+            if (e.Owner == Owner) return true;
+        return false;
+    }
+    int Count() const { return static_cast<int>(FEntries.size()); }
+    bool Empty() const { return FEntries.empty(); }
+    explicit operator bool() const { return !FEntries.empty(); }
+    void operator()(Args... args) const {
+        if (FEntries.empty()) return;
+        std::vector<unsigned> serials;
+        serials.reserve(FEntries.size());
+        for (const Entry& e : FEntries) serials.push_back(e.Serial);
+        for (unsigned serial : serials) {
+            THandler handler;
+            for (const Entry& e : FEntries)
+                if (e.Serial == serial) handler = e.Handler;
+            // A copy: the handler may remove its own entry while it runs.
+            if (handler) handler(args...);
+        }
+    }
+
+private:
+    struct Entry {
+        const void* Owner;
+        THandler Handler;
+        unsigned Serial;
+    };
+    std::vector<Entry> FEntries;
+    unsigned FSerial = 0;
+};
+
 // The colour that marks a null point.
 constexpr TColor clPlotNull = clNone;
 
@@ -747,8 +800,16 @@ public:
     virtual void DrawAllValues();
     virtual void DrawValue(int ValueIndex) {}
     int FirstDisplayedIndex();
-    virtual void DoBeforeDrawValues() { BeforeDrawValues(this); }
-    virtual void DoAfterDrawValues() { AfterDrawValues(this); }
+    // The user's event first, then the tools' hooks; after drawing the tools'
+    // hooks run before the user's event, so a tool's clip nests inside.
+    virtual void DoBeforeDrawValues() {
+        BeforeDrawValues(this);
+        BeforeDrawHooks(this);
+    }
+    virtual void DoAfterDrawValues() {
+        AfterDrawHooks(this);
+        AfterDrawValues(this);
+    }
     int ZOrder() const { return FZOrder; }
     void SetZOrder(int Value);
     int GetZOrder() const { return FZOrder == -1 ? InternalZOrder : FZOrder; }
@@ -836,6 +897,9 @@ public:
 
     TNotifyEvent AfterDrawValues;
     TNotifyEvent BeforeDrawValues;
+    // The tools' hooks around the drawing of the points (owner: the tool).
+    TPlotHookList<TChartSeries*> BeforeDrawHooks;
+    TPlotHookList<TChartSeries*> AfterDrawHooks;
     TSeriesOnAfterAdd OnAfterAdd;
     TSeriesOnBeforeAdd OnBeforeAdd;
     TSeriesOnClear OnClearValues;
@@ -1219,7 +1283,8 @@ public:
     bool BackGridHidden = false;
     bool SideGridHidden = false;
     TChartAxis* FollowAxis = nullptr;
-    TNotifyEvent GridsHook;
+    // Tools that paint before the grid lines (owner: the tool).
+    TPlotHookList<TChartAxis*> GridsHook;
     // Names of the other subsystems.
     int AxisSize() const { return AxisPixels; }
     int IAxisSize() const { return AxisPixels; }
@@ -1621,7 +1686,6 @@ private:
     TSeriesGroups* FGroups;
 };
 
-using TAxisCalcPosLabels = std::function<int(TChartAxis* Axis, int Value)>;
 
 class TChartAxes {
 public:
@@ -1652,7 +1716,13 @@ public:
     void SetVisible(bool Value);
     void Reset();
     void Hide();
-    TAxisCalcPosLabels OnCalcPosLabels;
+    // Tools that reserve room next to an axis' labels (owner: the tool); each
+    // may enlarge the distance the previous one answered.
+    TPlotHookList<TChartAxis*, int&> OnCalcPosLabels;
+    int CalcPosLabels(TChartAxis* Axis, int Value) const {
+        OnCalcPosLabels(Axis, Value);
+        return Value;
+    }
     TCustomAxisPanel* Chart() const { return FChart; }
 
 private:

@@ -622,7 +622,7 @@ TGridBandTool::TGridBandTool(TComponent* AOwner) : TPlotCustomToolAxis(AOwner) {
 }
 
 TGridBandTool::~TGridBandTool() {
-    if (Axis()) Axis()->GridsHook = nullptr;
+    if (Axis()) Axis()->GridsHook.Remove(this);
     delete FBand1;
     delete FBand2;
 }
@@ -632,13 +632,9 @@ AnsiString TGridBandTool::Description() const {
 }
 
 void TGridBandTool::SetAxis(TChartAxis* Value) {
-    if (Axis()) Axis()->GridsHook = nullptr;
+    if (Axis()) Axis()->GridsHook.Remove(this);
     TPlotCustomToolAxis::SetAxis(Value);
-    if (Axis()) Axis()->GridsHook = TNotifyEvent(this, &TGridBandTool::GridsHook);
-}
-
-void TGridBandTool::GridsHook(TObject* Sender) {
-    DrawGrids(dynamic_cast<TChartAxis*>(Sender));
+    if (Axis()) Axis()->GridsHook.Add(this, [this](TChartAxis* Sender) { DrawGrids(Sender); });
 }
 
 TColor TGridBandTool::BandBackColor(TGridBandBrush* Band) const {
@@ -695,6 +691,1394 @@ void TGridBandTool::DrawGrids(TChartAxis* Sender) {
             if (last < axis->EndPos()) stripe(last, axis->EndPos());
         }
     }
+}
+
+// --- live feedback -----------------------------------------------------------------------
+
+TToolFeedback::TToolFeedback(TCustomAxisPanel* Chart) : FChart(Chart) {
+    auto* canvas = Chart ? dynamic_cast<TPlotCanvas3D*>(Chart->Canvas3D()) : nullptr;
+    if (!canvas || !canvas->Bitmap()) return;
+    FCanvas = canvas;
+    FOldTarget = canvas->ReferenceCanvas();
+    canvas->SetCanvas(canvas->Bitmap()->Canvas());
+}
+
+TToolFeedback::~TToolFeedback() {
+    if (!FCanvas) return;
+    FCanvas->Pen()->SetMode(pmCopy);
+    if (FOldTarget) FCanvas->SetCanvas(FOldTarget);
+    if (FDirty.Left < FDirty.Right && FDirty.Top < FDirty.Bottom && FChart->HandleAllocated()) {
+        const RECT r{FDirty.Left, FDirty.Top, FDirty.Right, FDirty.Bottom};
+        InvalidateRect(FChart->Handle(), &r, FALSE);
+    }
+}
+
+void TToolFeedback::Include(const TRect& R, int Margin) {
+    TRect r(std::min(R.Left, R.Right) - Margin, std::min(R.Top, R.Bottom) - Margin, std::max(R.Left, R.Right) + Margin + 1,
+            std::max(R.Top, R.Bottom) + Margin + 1);
+    if (FDirty.Left >= FDirty.Right || FDirty.Top >= FDirty.Bottom) {
+        FDirty = r;
+        return;
+    }
+    FDirty = TRect(std::min(FDirty.Left, r.Left), std::min(FDirty.Top, r.Top), std::max(FDirty.Right, r.Right),
+                   std::max(FDirty.Bottom, r.Bottom));
+}
+
+// --- drag marks ---------------------------------------------------------------------------
+
+KW_IMPLEMENT_CLASS(TDragMarksTool)
+void TDragMarksTool::DescribeClass(TClassBuilder<TDragMarksTool>& c) {
+    c.Property("Series", &TDragMarksTool::Series, &TDragMarksTool::SetSeries);
+}
+
+AnsiString TDragMarksTool::Description() const { return PlotExtended::PlotMsg_DragMarksTool; }
+
+void TDragMarksTool::Notification(TComponent* AComponent, TOperation Operation) {
+    TPlotCustomToolSeries::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == FDragSeries) {
+        FDragSeries = nullptr;
+        FDragIndex = -1;
+    }
+}
+
+bool TDragMarksTool::MarkAt(int X, int Y, bool VisibleOnly, TChartSeries*& Hit, int& Index) const {
+    auto test = [&](TChartSeries* s) {
+        if (!s || !s->Active() || (VisibleOnly && !s->Marks()->Visible())) return false;
+        const int i = s->Marks()->Clicked(X, Y);
+        if (i == -1) return false;
+        Hit = s;
+        Index = i;
+        return true;
+    };
+    if (Series()) return test(Series());
+    if (!FParentChart) return false;
+    for (int t = FParentChart->SeriesCount() - 1; t >= 0; --t)
+        if (test(FParentChart->GetSeries(t))) return true;
+    return false;
+}
+
+void TDragMarksTool::ChartMouseEvent(TChartMouseEvent Event, TMouseButton, TShiftState, int X, int Y) {
+    if (!FParentChart) return;
+    TChartSeries* hit = nullptr;
+    int index = -1;
+    switch (Event) {
+    case cmeDown:
+        if (MarkAt(X, Y, false, hit, index) && hit->Marks()->Positions().Get(index)) {
+            if (FDragSeries && FDragSeries != Series()) FDragSeries->RemoveFreeNotification(this);
+            FDragSeries = hit;
+            FDragIndex = index;
+            if (hit != Series()) hit->FreeNotification(this);
+            FOldX = X;
+            FOldY = Y;
+            FParentChart->CancelMouse = true;
+        }
+        return;
+    case cmeMove:
+        if (FDragSeries) {
+            // The series may have dropped its positions since the press.
+            TSeriesMarkPosition* p = FDragSeries->Marks()->Positions().Get(FDragIndex);
+            if (!p) return;
+            p->Custom() = true;
+            const int dx = X - FOldX, dy = Y - FOldY;
+            p->LeftTop().x += dx;
+            p->LeftTop().y += dy;
+            p->ArrowTo().x += dx;
+            p->ArrowTo().y += dy;
+            FOldX = X;
+            FOldY = Y;
+            FParentChart->CancelMouse = true;
+            Repaint();
+        } else if (MarkAt(X, Y, true, hit, index)) {
+            FParentChart->SetCursor(crHandPoint);
+            FParentChart->CancelMouse = true;
+        }
+        return;
+    case cmeUp:
+        FDragSeries = nullptr;
+        FDragIndex = -1;
+        return;
+    }
+}
+
+// --- draw line ----------------------------------------------------------------------------
+
+TClass PlotDrawLineClass = nullptr;
+
+KW_IMPLEMENT_CLASS(TDrawLine)
+void TDrawLine::DescribeClass(TClassBuilder<TDrawLine>& c) {
+    c.Property("Pen", &TDrawLine::Pen, &TDrawLine::SetPen).Stored(&TDrawLine::IsPenStored);
+    c.Property("Style", &TDrawLine::Style, &TDrawLine::SetStyle).Default(dlLine);
+    c.Property("X0", &TDrawLine::X0, &TDrawLine::SetX0);
+    c.Property("Y0", &TDrawLine::Y0, &TDrawLine::SetY0);
+    c.Property("X1", &TDrawLine::X1, &TDrawLine::SetX1);
+    c.Property("Y1", &TDrawLine::Y1, &TDrawLine::SetY1);
+}
+
+TDrawLine::TDrawLine(TCollection* Collection) : TCollectionItem(Collection) {}
+
+TDrawLine::TDrawLine(TCollection* Collection, double X0, double Y0, double X1, double Y1)
+    : TCollectionItem(Collection) {
+    StartPos = {X0, Y0};
+    EndPos = {X1, Y1};
+    if (TDrawLineTool* tool = GetParent()) tool->Repaint();
+}
+
+TDrawLine::~TDrawLine() {
+    if (TDrawLineTool* tool = GetParent()) tool->LineFreed(this);
+    delete FPen;
+}
+
+TDrawLineTool* TDrawLine::GetParent() const {
+    return Collection() ? dynamic_cast<TDrawLineTool*>(Collection()->GetOwner()) : nullptr;
+}
+
+void TDrawLine::SetCoord(double& Variable, double Value) {
+    if (Variable == Value) return;
+    Variable = Value;
+    if (TDrawLineTool* tool = GetParent()) tool->Repaint();
+}
+
+void TDrawLine::SetStyle(TDrawLineStyle Value) {
+    if (FStyle == Value) return;
+    FStyle = Value;
+    if (TDrawLineTool* tool = GetParent()) tool->Repaint();
+}
+
+TChartPen* TDrawLine::Pen() {
+    if (!FPen) {
+        TDrawLineTool* tool = GetParent();
+        FPen = tool ? new TChartPen(TNotifyEvent(tool, &TDrawLineTool::CanvasChanged)) : new TChartPen();
+        if (tool) FPen->Assign(tool->Pen());
+    }
+    return FPen;
+}
+
+void TDrawLine::SetPen(TChartPen* Value) {
+    if (!Value) {
+        delete FPen;
+        FPen = nullptr;
+        if (TDrawLineTool* tool = GetParent()) tool->Repaint();
+        return;
+    }
+    Pen()->Assign(Value);
+}
+
+TChartPen* TDrawLine::DrawPen() const {
+    if (FPen) return FPen;
+    TDrawLineTool* tool = GetParent();
+    return tool ? tool->Pen() : nullptr;
+}
+
+void TDrawLine::Assign(TPersistent* Source) {
+    auto* s = dynamic_cast<TDrawLine*>(Source);
+    if (!s) {
+        TCollectionItem::Assign(Source);
+        return;
+    }
+    StartPos = s->StartPos;
+    EndPos = s->EndPos;
+    FStyle = s->FStyle;
+    SetPen(s->FPen);
+}
+
+static TRect HandleAround(const TPoint& P) { return TRect(P.x - 3, P.y - 3, P.x + 3, P.y + 3); }
+
+TRect TDrawLine::StartHandle() const {
+    TDrawLineTool* tool = GetParent();
+    return tool ? HandleAround(tool->AxisPoint(StartPos)) : TRect(0, 0, 0, 0);
+}
+
+TRect TDrawLine::EndHandle() const {
+    TDrawLineTool* tool = GetParent();
+    return tool ? HandleAround(tool->AxisPoint(EndPos)) : TRect(0, 0, 0, 0);
+}
+
+void TDrawLine::DrawHandles() {
+    TDrawLineTool* tool = GetParent();
+    if (!tool || !tool->ParentChart() || !tool->ParentChart()->Canvas3D()) return;
+    TCanvas3D* canvas = tool->ParentChart()->Canvas3D();
+    canvas->Brush()->SetStyle(bsSolid);
+    canvas->Brush()->SetColor(tool->ParentChart()->Color() == clBlack ? clSilver : clBlack);
+    canvas->Pen()->SetStyle(psClear);
+    canvas->RectangleWithZ(StartHandle(), 0);
+    canvas->RectangleWithZ(EndHandle(), 0);
+}
+
+static bool InBounds(const TRect& R, const TPoint& P) {
+    return P.x >= R.Left && P.x <= R.Right && P.y >= R.Top && P.y <= R.Bottom;
+}
+
+bool TDrawLine::Clicked(int X, int Y, TDrawLineHandle AHandle, int Tolerance) const {
+    TDrawLineTool* tool = GetParent();
+    if (!tool) return false;
+    const TPoint P{X, Y};
+    if (AHandle == chStart) return InBounds(StartHandle(), P);
+    if (AHandle == chEnd) return InBounds(EndHandle(), P);
+    const TPoint S = tool->AxisPoint(StartPos), E = tool->AxisPoint(EndPos);
+    switch (FStyle) {
+    case dlHorizParallel:
+        return PointInLine(P, S.x, S.y, E.x, S.y, Tolerance) || PointInLine(P, S.x, E.y, E.x, E.y, Tolerance);
+    case dlVertParallel:
+        return PointInLine(P, S.x, S.y, S.x, E.y, Tolerance) || PointInLine(P, E.x, S.y, E.x, E.y, Tolerance);
+    default:
+        return PointInLine(P, S.x, S.y, E.x, E.y, Tolerance);
+    }
+}
+
+KW_IMPLEMENT_CLASS(TDrawLines)
+void TDrawLines::DescribeClass(TClassBuilder<TDrawLines>&) {}
+
+TDrawLines::TDrawLines(TPersistent* AOwner) : TOwnedCollection(AOwner, TDrawLine::StaticClass()) {}
+
+KW_IMPLEMENT_CLASS(TDrawLineTool)
+void TDrawLineTool::DescribeClass(TClassBuilder<TDrawLineTool>& c) {
+    using T = TDrawLineTool;
+    c.Property("Button", &T::Button).Default(mbLeft);
+    c.Property("ClickTolerance", &T::ClickTolerance).Default(0);
+    c.Property("EnableDraw", &T::EnableDraw).Default(true);
+    c.Property("EnableSelect", &T::EnableSelect, &T::SetEnableSelect).Default(true);
+    c.Property("Lines", &T::Lines, &T::SetLines);
+    c.Property("SelectNewLines", &T::SelectNewLines).Default(true);
+    c.Property("Series", &T::Series, &T::SetSeries);
+    c.Property("OnDraggedLine", &T::OnDraggedLine);
+    c.Property("OnDragLine", &T::OnDragLine);
+    c.Property("OnNewLine", &T::OnNewLine);
+    c.Property("OnSelect", &T::OnSelect);
+    c.Property("OnSelecting", &T::OnSelecting);
+}
+
+TDrawLineTool::TDrawLineTool(TComponent* AOwner) : TPlotCustomToolSeries(AOwner) {
+    FLines = new TDrawLines(this);
+    FLines->SetPropName("Lines");
+}
+
+TDrawLineTool::~TDrawLineTool() {
+    FSelected = nullptr;
+    // The lines must not call back into a tool that is going away.
+    TDrawLines* lines = FLines;
+    FLines = nullptr;
+    lines->Clear();
+    delete lines;
+}
+
+AnsiString TDrawLineTool::Description() const { return PlotExtended::PlotMsg_DrawLineTool; }
+
+void TDrawLineTool::LineFreed(TDrawLine* Line) {
+    if (!FLines || Line != FSelected) return;
+    FSelected = nullptr;
+    FDragging = chNone;
+    Repaint();
+}
+
+void TDrawLineTool::SetEnableSelect(bool Value) {
+    if (FEnableSelect == Value) return;
+    FEnableSelect = Value;
+    if (!Value) SetSelected(nullptr);
+}
+
+void TDrawLineTool::SetSelected(TDrawLine* Value) {
+    FSelected = Value;
+    Repaint();
+}
+
+TPoint TDrawLineTool::AxisPoint(const TFloatPoint& P) const {
+    TChartAxis* h = GetHorizAxis();
+    TChartAxis* v = GetVertAxis();
+    return TPoint(h ? h->CalcPosValue(P.x) : 0, v ? v->CalcPosValue(P.y) : 0);
+}
+
+TFloatPoint TDrawLineTool::ScreenPoint(const TPoint& P) const {
+    TChartAxis* h = GetHorizAxis();
+    TChartAxis* v = GetVertAxis();
+    return TFloatPoint{h ? h->CalcPosPoint(P.x) : 0, v ? v->CalcPosPoint(P.y) : 0};
+}
+
+TDrawLine* TDrawLineTool::InternalClicked(int X, int Y, int Tolerance, TDrawLineHandle Handle) const {
+    if (FParentChart && FParentChart->Canvas3D()) FParentChart->Canvas3D()->Calculate2DPosition(X, Y, 0);
+    if (FSelected && FSelected->Clicked(X, Y, Handle, Tolerance)) return FSelected;
+    for (int t = 0; t < FLines->Count(); ++t)
+        if (FLines->Get(t)->Clicked(X, Y, Handle, Tolerance)) return FLines->Get(t);
+    return nullptr;
+}
+
+TDrawLine* TDrawLineTool::Clicked(int X, int Y, int Tolerance) const {
+    for (TDrawLineHandle h : {chNone, chStart, chEnd})
+        if (TDrawLine* line = InternalClicked(X, Y, Tolerance, h)) return line;
+    return nullptr;
+}
+
+void TDrawLineTool::DrawLine(TCanvas3D* Canvas, const TPoint& P0, const TPoint& P1, TDrawLineStyle Style) {
+    if (FParentChart && FParentChart->View3D()) {
+        switch (Style) {
+        case dlHorizParallel:
+            Canvas->HorizLine3D(P0.x, P1.x, P0.y, 0);
+            Canvas->HorizLine3D(P0.x, P1.x, P1.y, 0);
+            break;
+        case dlVertParallel:
+            Canvas->VertLine3D(P0.x, P0.y, P1.y, 0);
+            Canvas->VertLine3D(P1.x, P0.y, P1.y, 0);
+            break;
+        default:
+            Canvas->MoveTo3D(P0.x, P0.y, 0);
+            Canvas->LineTo3D(P1.x, P1.y, 0);
+        }
+        return;
+    }
+    switch (Style) {
+    case dlHorizParallel:
+        Canvas->DoHorizLine(P0.x, P1.x, P0.y);
+        Canvas->DoHorizLine(P0.x, P1.x, P1.y);
+        break;
+    case dlVertParallel:
+        Canvas->DoVertLine(P0.x, P0.y, P1.y);
+        Canvas->DoVertLine(P1.x, P0.y, P1.y);
+        break;
+    default:
+        Canvas->Line(P0.x, P0.y, P1.x, P1.y);
+    }
+}
+
+void TDrawLineTool::RedrawLine(TDrawLine* Line) {
+    TToolFeedback feedback(FParentChart);
+    TCanvas3D* canvas = feedback.Canvas();
+    if (!canvas) return;
+    TChartPen* pen = Line && Line->HasPen() ? Line->Pen() : Pen();
+    const TColor back = static_cast<TColor>(ColorToRGB(FParentChart->GetBackColor()) & 0xFFFFFF);
+    canvas->AssignVisiblePenColor(pen, static_cast<TColor>((ColorToRGB(pen->Color()) ^ (0xFFFFFF - back)) & 0xFFFFFF));
+    canvas->Pen()->SetMode(pmNotXor);
+    DrawLine(canvas, FromPoint, ToPoint, Line ? Line->Style() : dlLine);
+    TPoint a = FromPoint, b = ToPoint;
+    if (FParentChart->View3D()) {
+        a = canvas->Calculate3DPosition(a.x, a.y, 0);
+        b = canvas->Calculate3DPosition(b.x, b.y, 0);
+    }
+    feedback.Include(TRect(a.x, a.y, b.x, b.y), pen->Width() + 2);
+}
+
+void TDrawLineTool::ClipDrawingRegion() {
+    if (!FParentChart || !FParentChart->CanClip()) return;
+    TRect R = FParentChart->ChartRect;
+    if (Series()) {
+        TChartAxis* h = GetHorizAxis();
+        TChartAxis* v = GetVertAxis();
+        if (h && v) R = TRect(h->StartPos(), v->StartPos(), h->EndPos(), v->EndPos());
+    }
+    FParentChart->Canvas3D()->ClipCube(R, 0, FParentChart->Width3D);
+}
+
+void TDrawLineTool::DeleteSelected() {
+    if (!FSelected) return;
+    FDrawing = false;
+    FDragging = chNone;
+    TDrawLine* line = FSelected;
+    FSelected = nullptr;
+    delete line;
+    Repaint();
+}
+
+void TDrawLineTool::ChartEvent(TChartToolEvent Event) {
+    if (Event != cteAfterDraw || !FParentChart || !FParentChart->Canvas3D() || FLines->Count() == 0) return;
+    TCanvas3D* canvas = FParentChart->Canvas3D();
+    canvas->SetBackMode(cbmTransparent);
+    ClipDrawingRegion();
+    for (int t = 0; t < FLines->Count(); ++t) {
+        TDrawLine* line = FLines->Get(t);
+        canvas->AssignVisiblePen(line->DrawPen());
+        DrawLine(canvas, AxisPoint(line->StartPos), AxisPoint(line->EndPos), line->Style());
+    }
+    if (FSelected) FSelected->DrawHandles();
+    canvas->UnClipRectangle();
+}
+
+void TDrawLineTool::ChartMouseEvent(TChartMouseEvent Event, TMouseButton AButton, TShiftState, int X, int Y) {
+    TCustomAxisPanel* chart = FParentChart;
+    if (!chart) return;
+    switch (Event) {
+    case cmeDown: {
+        if (AButton != Button) return;
+        TDrawLine* line = FEnableSelect ? Clicked(X, Y) : nullptr;
+        if (line) {
+            if (line == FSelected) {
+                FromPoint = AxisPoint(line->StartPos);
+                ToPoint = AxisPoint(line->EndPos);
+                FromDrag = TPoint(X, Y);
+                if (InternalClicked(X, Y, ClickTolerance, chStart) == line)
+                    FDragging = chStart;
+                else if (InternalClicked(X, Y, ClickTolerance, chEnd) == line)
+                    FDragging = chEnd;
+                else
+                    FDragging = chSeries;
+            } else {
+                bool allow = true;
+                if (OnSelecting) OnSelecting(this, line, allow);
+                // A refused line is neither selected nor dragged: a drag
+                // would end in the line that stays selected.
+                if (allow) {
+                    const bool hadSelection = FSelected != nullptr;
+                    FSelected = line;
+                    if (hadSelection) {
+                        chart->Invalidate();
+                    } else {
+                        TToolFeedback feedback(chart);
+                        if (feedback.Canvas()) {
+                            line->DrawHandles();
+                            feedback.Include(line->StartHandle());
+                            feedback.Include(line->EndHandle());
+                        }
+                    }
+                    FromPoint = AxisPoint(line->StartPos);
+                    ToPoint = AxisPoint(line->EndPos);
+                    FromDrag = TPoint(X, Y);
+                    FDragging = chSeries;
+                    if (OnSelect) OnSelect(this);
+                }
+            }
+            chart->CancelMouse = true;
+            return;
+        }
+        if (FSelected) SetSelected(nullptr);
+        if (!EnableDraw) return;
+        FDrawing = true;
+        FromPoint = ToPoint = TPoint(X, Y);
+        RedrawLine(nullptr);
+        chart->CancelMouse = true;
+        return;
+    }
+    case cmeMove:
+        if (FDrawing || (FDragging != chNone && FSelected)) {
+            TDrawLine* line = FDrawing ? nullptr : FSelected;
+            RedrawLine(line);
+            if (FDrawing) {
+                ToPoint = TPoint(X, Y);
+            } else if (FDragging == chStart) {
+                FromPoint = TPoint(X, Y);
+            } else if (FDragging == chEnd) {
+                ToPoint = TPoint(X, Y);
+            } else {
+                const int dx = X - FromDrag.x, dy = Y - FromDrag.y;
+                FromPoint = TPoint(FromPoint.x + dx, FromPoint.y + dy);
+                ToPoint = TPoint(ToPoint.x + dx, ToPoint.y + dy);
+                FromDrag = TPoint(X, Y);
+            }
+            RedrawLine(line);
+            chart->CancelMouse = true;
+            FMoved = true;
+            if (OnDragLine) OnDragLine(this);
+        } else if (FEnableSelect) {
+            bool taken = false;
+            if (FSelected && (InternalClicked(X, Y, ClickTolerance, chStart) == FSelected ||
+                              InternalClicked(X, Y, ClickTolerance, chEnd) == FSelected)) {
+                chart->SetCursor(crCross);
+                taken = true;
+            } else if (Clicked(X, Y)) {
+                chart->SetCursor(crHandPoint);
+                taken = true;
+            }
+            chart->CancelMouse = taken;
+        }
+        return;
+    case cmeUp:
+        if (AButton != Button) return;
+        if (FDragging != chNone) {
+            const TDrawLineHandle part = FDragging;
+            FDragging = chNone;
+            if (FSelected) {
+                if (part == chStart || part == chSeries) FSelected->StartPos = ScreenPoint(FromPoint);
+                if (part == chEnd || part == chSeries) FSelected->EndPos = ScreenPoint(ToPoint);
+            }
+            Repaint();
+            if (FMoved) {
+                FMoved = false;
+                if (OnDraggedLine) OnDraggedLine(this);
+            }
+        } else if (FDrawing) {
+            FDrawing = false;
+            FMoved = false;
+            if (FromPoint.x != ToPoint.x || FromPoint.y != ToPoint.y) {
+                TClass cls = PlotDrawLineClass ? PlotDrawLineClass : TDrawLine::StaticClass();
+                auto* line = static_cast<TDrawLine*>(cls->CreateItem(FLines));
+                if (line->Collection() != FLines) line->SetCollection(FLines);
+                line->StartPos = ScreenPoint(FromPoint);
+                line->EndPos = ScreenPoint(ToPoint);
+                if (SelectNewLines) {
+                    FromPoint = AxisPoint(line->StartPos);
+                    ToPoint = AxisPoint(line->EndPos);
+                    FSelected = line;
+                }
+                Repaint();
+                if (OnNewLine) OnNewLine(this);
+            } else {
+                // Erases the dot the press drew.
+                Repaint();
+            }
+        }
+        return;
+    }
+}
+
+// --- axis arrows ----------------------------------------------------------------------------
+
+KW_IMPLEMENT_CLASS(TAxisArrowTool)
+void TAxisArrowTool::DescribeClass(TClassBuilder<TAxisArrowTool>& c) {
+    using T = TAxisArrowTool;
+    c.Property("Brush", &T::Brush, &T::SetBrush);
+    c.Property("HeadWidth", &T::HeadWidth, &T::SetHeadWidth).Default(8);
+    c.Property("Length", &T::Length, &T::SetLength).Default(16);
+    c.Property("Position", &T::Position, &T::SetPosition).Default(aaBoth);
+    c.Property("ScrollInverted", &T::ScrollInverted).Default(false);
+    c.Property("ScrollPercent", &T::ScrollPercent).Default(10);
+    c.Property("SizePercent", &T::SizePercent, &T::SetSizePercent).Default(50);
+    c.Property("OnClick", &T::OnClick);
+}
+
+AnsiString TAxisArrowTool::Description() const { return PlotExtended::PlotMsg_AxisArrowTool; }
+
+void TAxisArrowTool::SetPosition(TAxisArrowToolPosition Value) {
+    if (FPosition == Value) return;
+    FPosition = Value;
+    Repaint();
+}
+
+int TAxisArrowTool::ClickedArrow(int X, int Y) const {
+    TChartAxis* axis = Axis();
+    if (!axis) return -1;
+    const int across = axis->Horizontal() ? Y : X, along = axis->Horizontal() ? X : Y;
+    if (std::abs(across - axis->PosAxis()) >= 3) return -1;
+    if (FPosition != aaEnd && axis->StartPos() < along && along < axis->StartPos() + FLength) return 0;
+    if (FPosition != aaStart && axis->EndPos() - FLength < along && along < axis->EndPos()) return 1;
+    return -1;
+}
+
+void TAxisArrowTool::ChartEvent(TChartToolEvent Event) {
+    TChartAxis* axis = Axis();
+    if (Event != cteAfterDraw || !axis || !FParentChart || !FParentChart->Canvas3D()) return;
+    TCanvas3D* canvas = FParentChart->Canvas3D();
+    canvas->AssignBrush(Brush(), Brush()->Color());
+    canvas->AssignVisiblePen(Pen());
+    const int z = FParentChart->View3D() && axis->OtherSide() ? FParentChart->Width3D : 0;
+    const int a = axis->PosAxis();
+    auto arrow = [&](int p, int l) {
+        const TPoint from = axis->Horizontal() ? TPoint(p + l, a) : TPoint(a, p + l);
+        const TPoint to = axis->Horizontal() ? TPoint(p, a) : TPoint(a, p);
+        canvas->Arrow(true, from, to, FHeadWidth, FHeadWidth, z, FSizePercent);
+    };
+    if (FPosition != aaEnd) arrow(axis->StartPos(), FLength);
+    if (FPosition != aaStart) arrow(axis->EndPos(), -FLength);
+}
+
+void TAxisArrowTool::DoScroll(double Offset) {
+    TChartAxis* axis = Axis();
+    TCustomAxisPanel* chart = FParentChart;
+    bool allow = true;
+    if (chart->OnAllowScroll) {
+        double aMin = axis->Minimum() + Offset, aMax = axis->Maximum() + Offset;
+        chart->OnAllowScroll(axis, aMin, aMax, allow);
+    }
+    if (!allow) return;
+    axis->Scroll(Offset, false);
+    // A series drawn on both axes of the pair moves on the opposite one too.
+    TChartAxis* other = nullptr;
+    if (axis == chart->BottomAxis()) other = chart->TopAxis();
+    else if (axis == chart->TopAxis()) other = chart->BottomAxis();
+    else if (axis == chart->LeftAxis()) other = chart->RightAxis();
+    else if (axis == chart->RightAxis()) other = chart->LeftAxis();
+    if (other) {
+        for (int t = 0; t < chart->SeriesCount(); ++t) {
+            TChartSeries* s = chart->GetSeries(t);
+            const bool both = axis->Horizontal() ? s->HorizAxis() == aBothHorizAxis : s->VertAxis() == aBothVertAxis;
+            if (both && s->AssociatedToAxis(axis)) {
+                other->Scroll(Offset, false);
+                break;
+            }
+        }
+    }
+    chart->OnScroll(chart);
+}
+
+void TAxisArrowTool::ChartMouseEvent(TChartMouseEvent Event, TMouseButton, TShiftState, int X, int Y) {
+    TChartAxis* axis = Axis();
+    if (!axis || !axis->Visible() || !FParentChart) return;
+    if (Event == cmeMove) {
+        if (ClickedArrow(X, Y) != -1) {
+            FParentChart->SetCursor(crHandPoint);
+            FParentChart->CancelMouse = true;
+        }
+        return;
+    }
+    if (Event != cmeDown || ScrollPercent == 0) return;
+    const int hit = ClickedArrow(X, Y);
+    if (hit == -1) return;
+    double delta = (axis->Maximum() - axis->Minimum()) * ScrollPercent / 100.0;
+    if (ScrollInverted) delta = -delta;
+    DoScroll(hit == 0 ? delta : -delta);
+    FParentChart->CancelMouse = true;
+    if (OnClick) OnClick(this, hit == 0);
+}
+
+// --- axis scroll ----------------------------------------------------------------------------
+
+KW_IMPLEMENT_CLASS(TAxisScrollTool)
+void TAxisScrollTool::DescribeClass(TClassBuilder<TAxisScrollTool>& c) {
+    c.Property("ScrollInverted", &TAxisScrollTool::ScrollInverted).Default(false);
+}
+
+AnsiString TAxisScrollTool::Description() const { return PlotExtended::PlotMsg_AxisScrollTool; }
+
+TChartAxis* TAxisScrollTool::AxisAt(int X, int Y) const {
+    if (Axis()) return Axis()->Visible() && Axis()->Clicked(X, Y) ? Axis() : nullptr;
+    if (!FParentChart) return nullptr;
+    TChartAxes* axes = FParentChart->Axes();
+    for (int t = 0; t < axes->Count(); ++t)
+        if (axes->Get(t)->Visible() && axes->Get(t)->Clicked(X, Y)) return axes->Get(t);
+    return nullptr;
+}
+
+void TAxisScrollTool::ChartMouseEvent(TChartMouseEvent Event, TMouseButton, TShiftState, int X, int Y) {
+    if (!Active() || !FParentChart) return;
+    TCustomAxisPanel* chart = FParentChart;
+    switch (Event) {
+    case cmeDown:
+        InAxis = AxisAt(X, Y);
+        OldX = X;
+        OldY = Y;
+        // Taken on a hit: the chart would otherwise zoom on the same press.
+        if (InAxis) chart->CancelMouse = true;
+        return;
+    case cmeMove:
+        if (InAxis) {
+            // The axis may have gone since the press.
+            if (chart->Axes()->IndexOf(InAxis) < 0) {
+                InAxis = nullptr;
+                return;
+            }
+            const bool horiz = InAxis->Horizontal();
+            int d = horiz ? OldX - X : OldY - Y;
+            if (InAxis->Inverted()) d = -d;
+            if ((horiz && ScrollInverted) || (!horiz && !ScrollInverted)) d = -d;
+            auto scroll = [d](TChartAxis* a) {
+                if (a->IAxisSize() != 0) a->Scroll((a->Maximum() - a->Minimum()) * d / a->IAxisSize(), false);
+            };
+            scroll(InAxis);
+            TChartAxes* axes = chart->Axes();
+            for (int t = 0; t < axes->Count(); ++t) {
+                TChartAxis* a = axes->Get(t);
+                if (a == InAxis || a->Horizontal() != horiz) continue;
+                for (int k = 0; k < chart->SeriesCount(); ++k) {
+                    TChartSeries* s = chart->GetSeries(k);
+                    if (s->AssociatedToAxis(InAxis) && s->AssociatedToAxis(a)) {
+                        scroll(a);
+                        break;
+                    }
+                }
+            }
+            OldX = X;
+            OldY = Y;
+            chart->CancelMouse = true;
+        } else if (AxisAt(X, Y)) {
+            chart->SetCursor(crHandPoint);
+            chart->CancelMouse = true;
+        }
+        return;
+    case cmeUp:
+        InAxis = nullptr;
+        return;
+    }
+}
+
+// --- rotate ---------------------------------------------------------------------------------
+
+KW_IMPLEMENT_CLASS(TRotateTool)
+void TRotateTool::DescribeClass(TClassBuilder<TRotateTool>& c) {
+    c.Property("Button", &TRotateTool::Button).Default(mbLeft);
+    c.Property("Inverted", &TRotateTool::Inverted).Default(false);
+    c.Property("Style", &TRotateTool::Style).Default(rsAll);
+    c.Property("OnRotate", &TRotateTool::OnRotate);
+}
+
+TRotateTool::TRotateTool(TComponent* AOwner) : TPlotCustomTool(AOwner) {
+    Pen()->SetVisible(false);
+    Pen()->SetColor(clWhite);
+    Pen()->SetMode(pmXor);
+}
+
+AnsiString TRotateTool::Description() const { return PlotExtended::PlotMsg_RotateTool; }
+
+int TRotateTool::RotationChange(bool FullRotation, int Rotation, int Change) {
+    if (Change == 0) return Rotation;
+    const int r = Rotation + Change;
+    if (Change > 0) return r > 360 ? r - 360 : r;
+    if (FullRotation) return std::max(0, r);
+    return r < 0 ? r + 360 : r;
+}
+
+int TRotateTool::ElevationChange(bool FullRotation, int Elevation, int Change) {
+    if (Change == 0) return Elevation;
+    if (Change < 0) return std::max(FullRotation ? 0 : 270, Elevation + Change);
+    return std::min(360, Elevation + Change);
+}
+
+void TRotateTool::DrawOutline() {
+    TToolFeedback feedback(FParentChart);
+    TCanvas3D* canvas = feedback.Canvas();
+    if (!canvas) return;
+    canvas->Brush()->SetStyle(bsClear);
+    canvas->AssignVisiblePen(Pen());
+    canvas->Pen()->SetMode(Pen()->Mode());
+    const TRect r = FParentChart->ChartRect;
+    const int depth = FParentChart->Width3D;
+    canvas->RectangleWithZ(r, 0);
+    canvas->RectangleWithZ(r, depth);
+    for (const TPoint& p : {TPoint(r.Left, r.Top), TPoint(r.Right, r.Top), TPoint(r.Left, r.Bottom), TPoint(r.Right, r.Bottom)}) {
+        canvas->MoveTo3D(p.x, p.y, 0);
+        canvas->LineTo3D(p.x, p.y, depth);
+    }
+    // The projected box stays within the chart's own bounds.
+    feedback.Include(FParentChart->ChartBounds, 0);
+}
+
+static int WrapAngle(int V) { return V > 360 ? V - 360 : (V < 0 ? V + 360 : V); }
+
+void TRotateTool::ChartMouseEvent(TChartMouseEvent Event, TMouseButton AButton, TShiftState, int X, int Y) {
+    TCustomAxisPanel* chart = FParentChart;
+    if (!chart) return;
+    const bool outline = Pen()->Visible();
+    switch (Event) {
+    case cmeDown:
+        if (AButton != Button) return;
+        FDragging = true;
+        FOldX = X;
+        FOldY = Y;
+        FFirstTime = true;
+        chart->CancelMouse = true;
+        return;
+    case cmeMove: {
+        if (!FDragging) return;
+        // A chart of no width or height gives no angle.
+        if (chart->Width() <= 0 || chart->Height() <= 0) return;
+        int r = static_cast<int>(std::lround((X - FOldX) * 90.0 / chart->Width()));
+        int e = static_cast<int>(std::lround((FOldY - Y) * 90.0 / chart->Height()));
+        if (Inverted) {
+            r = -r;
+            e = -e;
+        }
+        if (outline) {
+            if (FFirstTime) {
+                FOldRepaint = chart->AutoRepaint;
+                chart->AutoRepaint = false;
+                FFirstTime = false;
+            } else {
+                DrawOutline();
+            }
+        }
+        chart->SetView3D(true);
+        TView3DOptions* o = chart->View3DOptions();
+        o->SetOrthogonal(false);
+        const bool full = chart->Canvas3D() && chart->Canvas3D()->GetSupportsFullRotation();
+        if (Style != rsElevation) o->SetRotation(full ? WrapAngle(o->Rotation() + r) : RotationChange(false, o->Rotation(), r));
+        if (Style != rsRotation)
+            o->SetElevation(full ? WrapAngle(o->Elevation() + e) : ElevationChange(false, o->Elevation(), e));
+        FOldX = X;
+        FOldY = Y;
+        chart->CancelMouse = true;
+        if (outline) {
+            if (auto* c = dynamic_cast<TPlotCanvas3D*>(chart->Canvas3D())) {
+                c->ProjectionState().InitView(o, true);
+                c->Projection(chart->Width3D, chart->ChartBounds, chart->ChartRect);
+            }
+            DrawOutline();
+        }
+        if (OnRotate) OnRotate(this);
+        return;
+    }
+    case cmeUp:
+        if (!FDragging) return;
+        FDragging = false;
+        if (outline && !FFirstTime) {
+            chart->AutoRepaint = FOldRepaint;
+            chart->Invalidate();
+        }
+        return;
+    }
+}
+
+// --- annotation -----------------------------------------------------------------------------
+
+KW_IMPLEMENT_CLASS(TPlotShapePosition)
+void TPlotShapePosition::DescribeClass(TClassBuilder<TPlotShapePosition>& c) {
+    using P = TPlotShapePosition;
+    c.Property("CustomPosition", &P::CustomPosition, &P::SetCustomPosition).Stored(&P::IsPositionStored);
+    c.Property("Left", &P::Left, &P::SetLeft).Stored(&P::IsPositionStored);
+    c.Property("Top", &P::Top, &P::SetTop).Stored(&P::IsPositionStored);
+}
+
+KW_IMPLEMENT_CLASS(TAnnotationCallout)
+void TAnnotationCallout::DescribeClass(TClassBuilder<TAnnotationCallout>& c) {
+    using C = TAnnotationCallout;
+    c.Property("XPosition", &C::XPosition, &C::SetXPosition).Default(0);
+    c.Property("YPosition", &C::YPosition, &C::SetYPosition).Default(0);
+    c.Property("ZPosition", &C::ZPosition, &C::SetZPosition).Default(0);
+}
+
+TAnnotationCallout::TAnnotationCallout() : TCallout(nullptr) {
+    SetVisible(false);
+    Arrow()->SetVisible(false);
+}
+
+void TAnnotationCallout::SetPos(int& Variable, int Value) {
+    if (Variable == Value) return;
+    Variable = Value;
+    CanvasChanged(this);
+}
+
+TPoint TAnnotationCallout::CloserPoint(const TRect& R, const TPoint& P) {
+    const int x = P.x < R.Left ? R.Left : (P.x > R.Right ? R.Right : (R.Left + R.Right) / 2);
+    const int y = P.y < R.Top ? R.Top : (P.y > R.Bottom ? R.Bottom : (R.Top + R.Bottom) / 2);
+    return TPoint(x, y);
+}
+
+void TAnnotationCallout::Assign(TPersistent* Source) {
+    if (auto* s = dynamic_cast<TAnnotationCallout*>(Source)) {
+        FX = s->FX;
+        FY = s->FY;
+        FZ = s->FZ;
+    }
+    TCallout::Assign(Source);
+}
+
+KW_IMPLEMENT_CLASS(TAnnotationTool)
+void TAnnotationTool::DescribeClass(TClassBuilder<TAnnotationTool>& c) {
+    using T = TAnnotationTool;
+    c.Property("AutoSize", &T::AutoSize, &T::SetAutoSize).Default(true);
+    c.Property("Callout", &T::Callout, &T::SetCallout);
+    c.Property("Cursor", &T::Cursor).Default(0);
+    c.Property("Position", &T::Position, &T::SetPosition).Default(ppLeftTop);
+    c.Property("PositionUnits", &T::PositionUnits, &T::SetPositionUnits).Default(muPixels);
+    c.Property("Shape", &T::Shape, &T::SetShape);
+    c.Property("Text", &T::Text, &T::SetText);
+    c.Property("TextAlignment", &T::TextAlignment, &T::SetTextAlignment).Default(taLeftJustify);
+    c.Property("Height", &T::Height, &T::SetHeight).Stored(&T::IsSizeStored);
+    c.Property("Width", &T::Width, &T::SetWidth).Stored(&T::IsSizeStored);
+    c.Property("OnClick", &T::OnClick);
+}
+
+TAnnotationTool::TAnnotationTool(TComponent* AOwner) : TPlotCustomTool(AOwner) {
+    FShape = new TPlotShapePosition(nullptr);
+    FCallout = new TAnnotationCallout();
+}
+
+TAnnotationTool::~TAnnotationTool() {
+    delete FCallout;
+    delete FShape;
+}
+
+AnsiString TAnnotationTool::Description() const { return PlotExtended::PlotMsg_AnnotationTool; }
+
+void TAnnotationTool::SetParentChart(TCustomAxisPanel* Value) {
+    TPlotCustomTool::SetParentChart(Value);
+    if (ComponentState().Contains(csDestroying)) return;
+    FShape->SetParent(Value);
+    FCallout->SetParent(Value);
+    Repaint();
+}
+
+void TAnnotationTool::SetPosition(TAnnotationPosition Value) {
+    FShape->SetCustomPosition(false);
+    if (FPosition == Value) return;
+    FPosition = Value;
+    Repaint();
+}
+
+void TAnnotationTool::SetPositionUnits(TPlotUnits Value) {
+    if (FPositionUnits == Value) return;
+    FPositionUnits = Value;
+    Repaint();
+}
+
+void TAnnotationTool::SetText(const AnsiString& Value) {
+    if (FText == Value) return;
+    FText = Value;
+    Repaint();
+}
+
+void TAnnotationTool::SetTextAlignment(TAlignment Value) {
+    if (FTextAlignment == Value) return;
+    FTextAlignment = Value;
+    Repaint();
+}
+
+void TAnnotationTool::SetWidth(int Value) {
+    if (Width() == Value) return;
+    FAutoSize = false;
+    FShape->SetWidth(Value);
+    Repaint();
+}
+
+void TAnnotationTool::SetHeight(int Value) {
+    if (Height() == Value) return;
+    FAutoSize = false;
+    FShape->SetHeight(Value);
+    Repaint();
+}
+
+void TAnnotationTool::SetLeft(int Value) {
+    const int w = FShape->ShapeBounds.Right - FShape->ShapeBounds.Left;
+    FShape->SetLeft(Value);
+    FShape->ShapeBounds.Right = FShape->ShapeBounds.Left + w;
+}
+
+void TAnnotationTool::SetTop(int Value) {
+    const int h = FShape->ShapeBounds.Bottom - FShape->ShapeBounds.Top;
+    FShape->SetTop(Value);
+    FShape->ShapeBounds.Bottom = FShape->ShapeBounds.Top + h;
+}
+
+void TAnnotationTool::SetBounds(const TRect& Value) {
+    FShape->ShapeBounds = Value;
+    Repaint();
+}
+
+TRect TAnnotationTool::GetTextBounds(int& NumLines, int& X, int& Y) {
+    AnsiString text = GetText();
+    if (text.IsEmpty()) text = " ";
+    TCustomAxisPanel* chart = FParentChart;
+    int w = 0, h = 0;
+    NumLines = 1;
+    if (chart && chart->Canvas3D()) {
+        chart->Canvas3D()->AssignFont(FShape->Font());
+        const int width = chart->MultiLineTextWidth(text, NumLines);
+        if (!(FShape->CustomPosition() && !FAutoSize)) {
+            h = NumLines * chart->Canvas3D()->GetFontHeight();
+            w = width;
+        }
+    }
+    const int cw = chart ? chart->Width() : 0, ch = chart ? chart->Height() : 0;
+    if (FShape->CustomPosition()) {
+        if (FPositionUnits == muPixels) {
+            X = FShape->Left() + 4;
+            Y = FShape->Top() + 2;
+        } else {
+            X = static_cast<int>(std::lround(FShape->Left() * cw * 0.01));
+            Y = static_cast<int>(std::lround(FShape->Top() * ch * 0.01));
+        }
+    } else {
+        switch (FPosition) {
+        case ppLeftTop: X = 10, Y = 10; break;
+        case ppLeftBottom: X = 10, Y = ch - h - 8; break;
+        case ppRightTop: X = cw - w - 8, Y = 10; break;
+        case ppRightBottom: X = cw - w - 8, Y = ch - h - 8; break;
+        }
+    }
+    const int bw = FAutoSize ? w + 6 : FShape->ShapeBounds.Right - FShape->ShapeBounds.Left;
+    const int bh = FAutoSize ? h + 4 : FShape->ShapeBounds.Bottom - FShape->ShapeBounds.Top;
+    return TRect(X - 4, Y - 2, X - 4 + bw, Y - 2 + bh);
+}
+
+void TAnnotationTool::DrawText() {
+    TCustomAxisPanel* chart = FParentChart;
+    if (!chart || !chart->Canvas3D()) return;
+    TCanvas3D* canvas = chart->Canvas3D();
+    const TRect old = FShape->ShapeBounds;
+    AnsiString text = GetText();
+    if (text.IsEmpty()) text = " ";
+    int lines = 0, x = 0, y = 0;
+    const TRect box = GetTextBounds(lines, x, y);
+    FShape->ShapeBounds = box;
+    if (FShape->Visible()) FShape->Draw();
+    canvas->AssignFont(FShape->Font());
+    canvas->SetBackMode(cbmTransparent);
+    int tx = x;
+    switch (FTextAlignment) {
+    case taCenter:
+        canvas->SetTextAlign(TA_CENTER);
+        tx = (box.Left + box.Right) / 2 + 2;
+        break;
+    case taRightJustify:
+        canvas->SetTextAlign(TA_RIGHT);
+        tx = box.Right - 2;
+        break;
+    default:
+        canvas->SetTextAlign(TA_LEFT);
+    }
+    const int fh = canvas->GetFontHeight();
+    int i = 0, start = 1;
+    const int n = text.Length();
+    for (int k = 1; k <= n + 1; ++k) {
+        if (k == n + 1 || text[k] == PlotLineSeparator) {
+            canvas->TextOut(tx, y + i * fh, text.SubString(start, k - start));
+            ++i;
+            start = k + 1;
+        }
+    }
+    if (FCallout->Visible() || FCallout->Arrow()->Visible()) {
+        TPoint p(FCallout->XPosition(), FCallout->YPosition());
+        const TPoint q = TAnnotationCallout::CloserPoint(box, p);
+        if (FCallout->Distance() != 0) p = PointAtDistance(q, p, FCallout->Distance());
+        FCallout->Draw(clNone, p, FCallout->ZPosition(), q);
+    }
+    if (FAutoSize) {
+        const int w = FShape->ShapeBounds.Right - FShape->ShapeBounds.Left;
+        const int h = FShape->ShapeBounds.Bottom - FShape->ShapeBounds.Top;
+        FShape->ShapeBounds = TRect(old.Left, old.Top, old.Left + w, old.Top + h);
+    } else {
+        FShape->ShapeBounds = old;
+    }
+}
+
+bool TAnnotationTool::Clicked(int X, int Y) {
+    int lines = 0, x = 0, y = 0;
+    return InBounds(GetTextBounds(lines, x, y), TPoint(X, Y));
+}
+
+void TAnnotationTool::ChartEvent(TChartToolEvent Event) {
+    if (Event == cteAfterDraw) DrawText();
+}
+
+void TAnnotationTool::ChartMouseEvent(TChartMouseEvent Event, TMouseButton Button, TShiftState Shift, int X, int Y) {
+    if (!FParentChart) return;
+    if (Event == cmeMove && Cursor != 0 && Clicked(X, Y)) {
+        FParentChart->SetCursor(Cursor);
+        FParentChart->CancelMouse = true;
+    } else if (Event == cmeDown && OnClick && Clicked(X, Y)) {
+        OnClick(this, Button, Shift, X, Y);
+    }
+}
+
+// --- rectangle ------------------------------------------------------------------------------
+
+KW_IMPLEMENT_CLASS(TRectangleTool)
+void TRectangleTool::DescribeClass(TClassBuilder<TRectangleTool>& c) {
+    c.Property("AutoSize", &TRectangleTool::AutoSize, &TRectangleTool::SetAutoSize).Default(false);
+    c.Property("OnDragging", &TRectangleTool::OnDragging);
+    c.Property("OnResizing", &TRectangleTool::OnResizing);
+}
+
+TRectangleTool::TRectangleTool(TComponent* AOwner) : TAnnotationTool(AOwner) {
+    FAutoSize = false;
+    Shape()->SetCustomPosition(true);
+    Shape()->ShapeBounds = TRect(10, 10, 60, 60);
+    Shape()->SetShadowSize(0);
+    Shape()->SetTransparency(75);
+    Cursor = crHandPoint;
+}
+
+AnsiString TRectangleTool::Description() const { return PlotExtended::PlotMsg_RectangleTool; }
+
+int TRectangleTool::ClickedEdge(int X, int Y) {
+    if (!Clicked(X, Y)) return -1;
+    const TRect R = Shape()->ShapeBounds;
+    if (std::abs(X - R.Left) < 4) return 0;
+    if (std::abs(Y - R.Top) < 4) return 1;
+    if (std::abs(X - R.Right) < 4) return 2;
+    if (std::abs(Y - R.Bottom) < 4) return 3;
+    return -1;
+}
+
+TBitmap* TRectangleTool::Bitmap(bool Redraw) {
+    const TRect R = Shape()->ShapeBounds;
+    auto* result = new TBitmap();
+    result->SetSize(std::max(0, R.Right - R.Left), std::max(0, R.Bottom - R.Top));
+    TCustomAxisPanel* chart = FParentChart;
+    if (!chart) return result;
+    const TRect dest(0, 0, result->Width() - 1, result->Height() - 1);
+    if (Redraw) {
+        const bool old = Active();
+        SetActive(false);
+        std::unique_ptr<TBitmap> whole(new TBitmap());
+        try {
+            whole->SetSize(chart->Width(), chart->Height());
+            whole->Canvas()->Brush()->SetColor(chart->Color());
+            whole->Canvas()->FillRect(TRect(0, 0, chart->Width(), chart->Height()));
+            chart->Draw(whole->Canvas(), TRect(0, 0, chart->Width(), chart->Height()));
+            result->Canvas()->CopyRect(dest, whole->Canvas(), R);
+        } catch (...) {
+            SetActive(old);
+            delete result;
+            throw;
+        }
+        SetActive(old);
+        return result;
+    }
+    auto* canvas = dynamic_cast<TPlotCanvas3D*>(chart->Canvas3D());
+    if (!canvas) return result;
+    if (!canvas->Bitmap()) chart->Draw();
+    if (canvas->Bitmap()) result->Canvas()->CopyRect(dest, canvas->Bitmap()->Canvas(), R);
+    return result;
+}
+
+void TRectangleTool::ChartMouseEvent(TChartMouseEvent Event, TMouseButton Button, TShiftState Shift, int X, int Y) {
+    TAnnotationTool::ChartMouseEvent(Event, Button, Shift, X, Y);
+    TCustomAxisPanel* chart = FParentChart;
+    if (!Active() || !chart) return;
+    TRect& R = Shape()->ShapeBounds;
+    switch (Event) {
+    case cmeDown: {
+        if (Button != mbLeft) return;
+        const int e = ClickedEdge(X, Y);
+        if (e == -1) {
+            if (!Clicked(X, Y)) return;
+            FGrabX = X - Shape()->Left();
+            FGrabY = Y - Shape()->Top();
+            FMoving = true;
+        } else {
+            FEdge = e;
+            FGrabX = e == 2 ? X - R.Right : X - Shape()->Left();
+            FGrabY = e == 3 ? Y - R.Bottom : Y - Shape()->Top();
+        }
+        chart->CancelMouse = true;
+        return;
+    }
+    case cmeMove:
+        if (FMoving) {
+            // Every step moves, also one to the corner (0, 0).
+            const int w = R.Right - R.Left, h = R.Bottom - R.Top;
+            R = TRect(X - FGrabX, Y - FGrabY, X - FGrabX + w, Y - FGrabY + h);
+            chart->CancelMouse = true;
+            Repaint();
+            if (OnDragging) OnDragging(this);
+        } else if (FEdge != -1) {
+            switch (FEdge) {
+            case 0: R.Left = std::min(R.Right - 3, X - FGrabX); break;
+            case 1: R.Top = std::min(R.Bottom - 3, Y - FGrabY); break;
+            case 2: R.Right = std::max(R.Left + 3, X - FGrabX); break;
+            default: R.Bottom = std::max(R.Top + 3, Y - FGrabY); break;
+            }
+            chart->CancelMouse = true;
+            Repaint();
+            if (OnResizing) OnResizing(this);
+        } else {
+            const int e = ClickedEdge(X, Y);
+            bool taken = true;
+            if (e == 0 || e == 2) chart->SetCursor(crSizeWE);
+            else if (e == 1 || e == 3) chart->SetCursor(crSizeNS);
+            else if (Cursor != 0 && Clicked(X, Y)) chart->SetCursor(Cursor);
+            else taken = false;
+            chart->CancelMouse = taken;
+        }
+        return;
+    case cmeUp:
+        FMoving = false;
+        FEdge = -1;
+        return;
+    }
+}
+
+// --- chart image ----------------------------------------------------------------------------
+
+KW_IMPLEMENT_CLASS(TChartImageTool)
+void TChartImageTool::DescribeClass(TClassBuilder<TChartImageTool>& c) {
+    c.Property("Picture", &TChartImageTool::Picture, &TChartImageTool::SetPicture);
+    c.Property("Series", &TChartImageTool::Series, &TChartImageTool::SetSeries);
+}
+
+TChartImageTool::TChartImageTool(TComponent* AOwner) : TPlotCustomToolSeries(AOwner) {
+    FPicture = new TPicture();
+    FPicture->OnChange = TNotifyEvent(this, &TChartImageTool::PictureChanged);
+}
+
+TChartImageTool::~TChartImageTool() { delete FPicture; }
+
+AnsiString TChartImageTool::Description() const { return PlotExtended::PlotMsg_ImageTool; }
+
+void TChartImageTool::SetPicture(TPicture* Value) { FPicture->Assign(Value); }
+
+void TChartImageTool::SetSeries(TChartSeries* Value) {
+    TPlotCustomToolSeries::SetSeries(Value);
+    Repaint();
+}
+
+TRect TChartImageTool::ImageRect() const {
+    if (TChartSeries* s = Series())
+        return TRect(s->CalcXPosValue(s->MinXValue()), s->CalcYPosValue(s->MaxYValue()), s->CalcXPosValue(s->MaxXValue()),
+                     s->CalcYPosValue(s->MinYValue()));
+    TChartAxis* h = GetHorizAxis();
+    TChartAxis* v = GetVertAxis();
+    if (!h || !v) return TRect(0, 0, 0, 0);
+    return TRect(h->CalcPosValue(h->Minimum()), v->CalcPosValue(v->Maximum()), h->CalcPosValue(h->Maximum()),
+                 v->CalcPosValue(v->Minimum()));
+}
+
+void TChartImageTool::ChartEvent(TChartToolEvent Event) {
+    TCustomAxisPanel* chart = FParentChart;
+    if (Event != cteBeforeDrawSeries || !chart || !chart->Canvas3D() || !FPicture->Graphic()) return;
+    TCanvas3D* canvas = chart->Canvas3D();
+    const TRect R = ImageRect();
+    const bool clip = chart->CanClip();
+    if (clip) canvas->ClipCube(chart->ChartRect, 0, chart->Width3D);
+    if (!chart->View3D() || chart->View3DOptions()->Orthogonal())
+        canvas->StretchDraw(canvas->CalcRect3D(R, chart->Width3D), FPicture->Graphic());
+    else
+        canvas->StretchDraw(R, FPicture->Graphic(), chart->Width3D);
+    if (clip) canvas->UnClipRectangle();
+}
+
+// --- clip series ----------------------------------------------------------------------------
+
+KW_IMPLEMENT_CLASS(TClipSeriesTool)
+void TClipSeriesTool::DescribeClass(TClassBuilder<TClipSeriesTool>& c) {
+    c.Property("Series", &TClipSeriesTool::Series, &TClipSeriesTool::SetSeries);
+}
+
+TClipSeriesTool::~TClipSeriesTool() { Unhook(); }
+
+AnsiString TClipSeriesTool::Description() const { return PlotExtended::PlotMsg_ClipSeries; }
+
+void TClipSeriesTool::Unhook() {
+    if (TChartSeries* s = Series()) {
+        s->BeforeDrawHooks.Remove(this);
+        s->AfterDrawHooks.Remove(this);
+    }
+}
+
+// Only the bound series is hooked, beside its user's own events.
+void TClipSeriesTool::SetSeries(TChartSeries* Value) {
+    if (Value == Series()) return;
+    Unhook();
+    TPlotCustomToolSeries::SetSeries(Value);
+    if (Value) {
+        Value->BeforeDrawHooks.Add(this, [this](TChartSeries* s) { AddClip(s); });
+        Value->AfterDrawHooks.Add(this, [this](TChartSeries* s) { RemoveClip(s); });
+    }
+}
+
+void TClipSeriesTool::AddClip(TChartSeries*) {
+    TChartSeries* s = Series();
+    TCustomAxisPanel* chart = FParentChart;
+    if (!s || !chart || !chart->CanClip() || !chart->Canvas3D() || !Active()) return;
+    TChartAxis* h = s->GetHorizAxis();
+    TChartAxis* v = s->GetVertAxis();
+    chart->Canvas3D()->ClipRectangle(TRect(h->StartPos(), v->StartPos(), h->EndPos(), v->EndPos()));
+    FClipped = true;
+}
+
+void TClipSeriesTool::RemoveClip(TChartSeries*) {
+    if (!FClipped) return;
+    FClipped = false;
+    if (FParentChart && FParentChart->Canvas3D()) FParentChart->Canvas3D()->UnClipRectangle();
+}
+
+void TClipSeriesTool::Notification(TComponent* AComponent, TOperation Operation) {
+    if (Operation == opRemove && AComponent == Series()) Unhook();
+    TPlotCustomToolSeries::Notification(AComponent, Operation);
+}
+
+// --- series animation -----------------------------------------------------------------------
+
+KW_IMPLEMENT_CLASS(TSeriesAnimationTool)
+void TSeriesAnimationTool::DescribeClass(TClassBuilder<TSeriesAnimationTool>& c) {
+    using T = TSeriesAnimationTool;
+    c.Property("DrawEvery", &T::DrawEvery).Default(0);
+    c.Property("Loop", &T::Loop).Default(salNo);
+    c.Property("Series", &T::Series, &T::SetSeries);
+    c.Property("StartAtMin", &T::StartAtMin).Default(true);
+    c.Property("StartValue", &T::StartValue);
+    c.Property("Steps", &T::Steps).Default(100);
+    c.Property("OnStep", &T::OnStep);
+}
+
+TSeriesAnimationTool::~TSeriesAnimationTool() {
+    if (FDestroyed) *FDestroyed = true;
+}
+
+AnsiString TSeriesAnimationTool::Description() const { return PlotExtended::PlotMsg_SeriesAnimTool; }
+
+void TSeriesAnimationTool::SetSeries(TChartSeries* Value) {
+    if (Value != Series() && !FStopped) {
+        FBroken = true;
+        FStopped = true;
+    }
+    TPlotCustomToolSeries::SetSeries(Value);
+}
+
+void TSeriesAnimationTool::Notification(TComponent* AComponent, TOperation Operation) {
+    if (Operation == opRemove && AComponent == Series() && !FStopped) {
+        FBroken = true;
+        FStopped = true;
+    }
+    TPlotCustomToolSeries::Notification(AComponent, Operation);
+}
+
+void TSeriesAnimationTool::Refresh() {
+    if (FParentChart) FParentChart->Invalidate();
+    Application->ProcessMessages();
+}
+
+// The series' values are backed up and written back by index; a handler that
+// runs during a step may free the series or change its points: the run then
+// ends at once and writes nothing more (back by the smaller count).
+void TSeriesAnimationTool::Execute() {
+    TChartSeries* series = Series();
+    if (!series || !FStopped || series->Count() == 0) return;
+    TChartValueList* list = series->MandatoryValueList();
+    if (!list) return;
+    const int count = list->Count();
+    const std::vector<double> backup(list->Values(), list->Values() + count);
+    const int steps = std::max(1, Steps);
+    bool destroyed = false;
+    FDestroyed = &destroyed;
+    FBroken = false;
+    FStopped = false;
+    series->BeginUpdate();
+    // False once the run must not touch the series any more.
+    auto intact = [&] { return !destroyed && !FBroken && Series() == series && list->Count() == count; };
+    auto restore = [&] {
+        if (destroyed || FBroken || Series() != series) return;
+        const int n = std::min(count, list->Count());
+        for (int i = 0; i < n; ++i) list->SetValue(i, backup[static_cast<size_t>(i)]);
+    };
+    auto refresh = [&] {
+        if (destroyed) return;
+        Refresh();
+    };
+    auto finish = [&] {
+        if (destroyed) return;
+        FDestroyed = nullptr;
+        FStopped = true;
+        if (Series() == series && !FBroken) series->EndUpdate();
+    };
+    try {
+        bool forward = true;
+        do {
+            double start = StartValue;
+            if (StartAtMin) start = *std::min_element(backup.begin(), backup.end());
+            for (int i = 0; i < count; ++i) list->SetValue(i, start);
+            refresh();
+            const int group = DrawEvery > 0 ? DrawEvery : count;
+            const double d = 1.0 / steps;
+            bool stopped = false;
+            for (int first = 0; first < count && !stopped; first += group) {
+                const int last = std::min(count, first + group);
+                for (int e = 0; e <= steps; ++e) {
+                    if (!intact()) {
+                        stopped = true;
+                        break;
+                    }
+                    double f = e * d, g = start - start * f;
+                    if (Loop == salCircular && !forward) {
+                        g = 0;
+                        f = d * (steps - e);
+                    }
+                    for (int i = first; i < last; ++i) list->SetValue(i, f * backup[static_cast<size_t>(i)] + g);
+                    if (OnStep) OnStep(this, e);
+                    if (destroyed) return;
+                    refresh();
+                    if (destroyed) return;
+                    if (FStopped) {
+                        stopped = true;
+                        break;
+                    }
+                }
+            }
+            restore();
+            refresh();
+            if (destroyed) return;
+            forward = !forward;
+        } while (Loop != salNo && !FStopped && intact());
+    } catch (...) {
+        restore();
+        finish();
+        throw;
+    }
+    finish();
 }
 
 // --- cursor ----------------------------------------------------------------------------
@@ -1040,24 +2424,25 @@ void TMarksTipTool::ChartMouseEvent(TChartMouseEvent Event, TMouseButton, TShift
 #define KW_PLOT_TOOLS                                  \
     {                                                  \
         TCursorTool::StaticClass(),      /*  1 */      \
-        /* TDragMarksTool                    2 */      \
-        /* TAxisArrowTool                    3 */      \
-        /* TDrawLineTool                     4 */      \
+        TDragMarksTool::StaticClass(),   /*  2 */      \
+        TAxisArrowTool::StaticClass(),   /*  3 */      \
+        TDrawLineTool::StaticClass(),    /*  4 */      \
         TNearestTool::StaticClass(),     /*  5 */      \
         TColorBandTool::StaticClass(),   /*  6 */      \
         TColorLineTool::StaticClass(),   /*  7 */      \
-        /* TRotateTool                       8 */      \
-        /* TChartImageTool                   9 */      \
+        TRotateTool::StaticClass(),      /*  8 */      \
+        TChartImageTool::StaticClass(),  /*  9 */      \
         TMarksTipTool::StaticClass(),    /* 10 */      \
-        /* TAnnotationTool                  11 */      \
-        /* TSeriesAnimationTool             12 */      \
+        TAnnotationTool::StaticClass(),  /* 11 */      \
+        TSeriesAnimationTool::StaticClass(),/* 12 */      \
         TGridBandTool::StaticClass(),    /* 13 */      \
-        /* TAxisScrollTool                  14 */      \
-        /* TRectangleTool                   15 */      \
-        /* TClipSeriesTool                  16 */      \
+        TAxisScrollTool::StaticClass(),  /* 14 */      \
+        TRectangleTool::StaticClass(),   /* 15 */      \
+        TClipSeriesTool::StaticClass(),  /* 16 */      \
     }
 
 void PlotToolsInitialization() {
+    PlotDrawLineClass = TDrawLine::StaticClass();
     RegisterPlotTools(KW_PLOT_TOOLS);
 }
 

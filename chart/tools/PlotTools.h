@@ -7,7 +7,9 @@
 // start-up that registers its tools with the engine.
 #pragma once
 
+#include "chart/engine/Chart.h"
 #include "chart/engine/PlotEngine.h"
+#include "chart/engine/PlotSeries.h"
 
 enum TColorLineStyle { clCustom, clMaximum, clCenter, clMinimum };
 KW_ENUM_INFO(TColorLineStyle, clCustom, clMaximum, clCenter, clMinimum)
@@ -208,7 +210,6 @@ public:
     AnsiString GetEditorClass() const override { return "TGridBandToolEdit"; }
 
 private:
-    void GridsHook(TObject* Sender);
     TGridBandBrush* FBand1;
     TGridBandBrush* FBand2;
 };
@@ -303,6 +304,436 @@ public:
 private:
     void ClearHint();
     TMarkToolMouseAction FMouseAction = mtmMove;
+};
+
+// --- live feedback -----------------------------------------------------------------------
+
+// Live feedback of a tool (a rubber band drawn with an inverting pen) goes
+// into the chart's back buffer, and the window only gets the changed area
+// invalidated: nothing reaches the window outside a paint. Without a back
+// buffer nothing is drawn live (the chart repaints when the drag ends).
+class TToolFeedback {
+public:
+    explicit TToolFeedback(TCustomAxisPanel* Chart);
+    // Restores the canvas' target and invalidates the dirty rectangle.
+    ~TToolFeedback();
+    TToolFeedback(const TToolFeedback&) = delete;
+    TToolFeedback& operator=(const TToolFeedback&) = delete;
+    // Null when there is no back buffer to draw into.
+    TCanvas3D* Canvas() const { return FCanvas; }
+    // Grows the area to present by R (pixels of the buffer), widened by Margin.
+    void Include(const TRect& R, int Margin = 2);
+    const TRect& Dirty() const { return FDirty; }
+
+private:
+    TCustomAxisPanel* FChart;
+    TCanvas3D* FCanvas = nullptr;
+    TCanvas* FOldTarget = nullptr;
+    TRect FDirty{0, 0, 0, 0};
+};
+
+// --- drag marks ---------------------------------------------------------------------------
+
+class TDragMarksTool : public TPlotCustomToolSeries {
+    KW_CLASS(TDragMarksTool, TPlotCustomToolSeries)
+public:
+    explicit TDragMarksTool(TComponent* AOwner) : TPlotCustomToolSeries(AOwner) {}
+    // The series and index of the mark being dragged (nullptr, -1 for none).
+    TChartSeries* DragSeries() const { return FDragSeries; }
+    int DragIndex() const { return FDragIndex; }
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+    void ChartMouseEvent(TChartMouseEvent Event, TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    AnsiString Description() const override;
+    AnsiString GetEditorClass() const override { return "TDragMarksToolEditor"; }
+
+private:
+    // The mark under (X, Y): its series and index; VisibleOnly also needs
+    // visible marks.
+    bool MarkAt(int X, int Y, bool VisibleOnly, TChartSeries*& Hit, int& Index) const;
+    // The position is looked up again at each move: the series may have
+    // dropped its positions meanwhile.
+    TChartSeries* FDragSeries = nullptr;
+    int FDragIndex = -1;
+    int FOldX = 0, FOldY = 0;
+};
+
+// --- draw line ----------------------------------------------------------------------------
+
+struct TFloatPoint {
+    double x = 0, y = 0;
+};
+
+enum TDrawLineStyle { dlLine, dlHorizParallel, dlVertParallel };
+KW_ENUM_INFO(TDrawLineStyle, dlLine, dlHorizParallel, dlVertParallel)
+enum TDrawLineHandle { chNone, chStart, chEnd, chSeries };
+
+class TDrawLineTool;
+
+// One drawn line, its ends in axis units.
+class TDrawLine : public TCollectionItem {
+    KW_CLASS(TDrawLine, TCollectionItem)
+public:
+    explicit TDrawLine(TCollection* Collection);
+    TDrawLine(TCollection* Collection, double X0, double Y0, double X1, double Y1);
+    ~TDrawLine() override;
+
+    double X0() const { return StartPos.x; }
+    void SetX0(double Value) { SetCoord(StartPos.x, Value); }
+    double Y0() const { return StartPos.y; }
+    void SetY0(double Value) { SetCoord(StartPos.y, Value); }
+    double X1() const { return EndPos.x; }
+    void SetX1(double Value) { SetCoord(EndPos.x, Value); }
+    double Y1() const { return EndPos.y; }
+    void SetY1(double Value) { SetCoord(EndPos.y, Value); }
+    TDrawLineStyle Style() const { return FStyle; }
+    void SetStyle(TDrawLineStyle Value);
+    // Reading makes the line's own pen, a copy of the tool's.
+    TChartPen* Pen();
+    // nullptr frees the own pen; anything else is copied into it.
+    void SetPen(TChartPen* Value);
+    bool HasPen() const { return FPen != nullptr; }
+    bool IsPenStored() const { return FPen != nullptr; }
+    // The pen the line draws with: its own, else the tool's.
+    TChartPen* DrawPen() const;
+
+    TFloatPoint StartPos, EndPos;
+    TDrawLineTool* GetParent() const;
+    TRect StartHandle() const;
+    TRect EndHandle() const;
+    void DrawHandles();
+    bool Clicked(int X, int Y, TDrawLineHandle AHandle, int Tolerance) const;
+    void Assign(TPersistent* Source) override;
+
+private:
+    void SetCoord(double& Variable, double Value);
+    TDrawLineStyle FStyle = dlLine;
+    TChartPen* FPen = nullptr;
+};
+
+class TDrawLines : public TOwnedCollection {
+    KW_CLASS(TDrawLines, TOwnedCollection)
+public:
+    explicit TDrawLines(TPersistent* AOwner);
+    TDrawLine* Get(int Index) const { return static_cast<TDrawLine*>(Items(Index)); }
+    void Put(int Index, TDrawLine* Value) { Get(Index)->Assign(Value); }
+    TDrawLine* Last() const { return Count() ? Get(Count() - 1) : nullptr; }
+};
+
+// The class every new line is made of; a program may substitute its own.
+extern TClass PlotDrawLineClass;
+
+using TDrawLineSelecting = TClosure<TDrawLineTool*, TDrawLine*, bool&>;
+
+class TDrawLineTool : public TPlotCustomToolSeries {
+    KW_CLASS(TDrawLineTool, TPlotCustomToolSeries)
+public:
+    explicit TDrawLineTool(TComponent* AOwner);
+    ~TDrawLineTool() override;
+
+    TMouseButton Button = mbLeft;
+    int ClickTolerance = 0;
+    bool EnableDraw = true;
+    bool EnableSelect() const { return FEnableSelect; }
+    void SetEnableSelect(bool Value);
+    TDrawLines* Lines() const { return FLines; }
+    void SetLines(TDrawLines* Value) { FLines->Assign(Value); }
+    bool SelectNewLines = true;
+    TNotifyEvent OnDraggedLine;
+    TNotifyEvent OnDragLine;
+    TNotifyEvent OnNewLine;
+    TNotifyEvent OnSelect;
+    TDrawLineSelecting OnSelecting;
+
+    TDrawLine* Selected() const { return FSelected; }
+    void SetSelected(TDrawLine* Value);
+    bool Drawing() const { return FDrawing; }
+    TDrawLineHandle Dragging() const { return FDragging; }
+    TPoint FromPoint{0, 0}, ToPoint{0, 0}, FromDrag{0, 0};
+
+    TPoint AxisPoint(const TFloatPoint& P) const;
+    TFloatPoint ScreenPoint(const TPoint& P) const;
+    TDrawLine* Clicked(int X, int Y) const { return Clicked(X, Y, ClickTolerance); }
+    TDrawLine* Clicked(int X, int Y, int Tolerance) const;
+    TDrawLine* InternalClicked(int X, int Y, int Tolerance, TDrawLineHandle Handle) const;
+    void DrawLine(TCanvas3D* Canvas, const TPoint& P0, const TPoint& P1, TDrawLineStyle Style);
+    // The line being drawn or dragged, inverted on the back buffer.
+    void RedrawLine(TDrawLine* Line);
+    virtual void ClipDrawingRegion();
+    void DeleteSelected();
+    // Called by a line that goes away.
+    void LineFreed(TDrawLine* Line);
+
+    void ChartEvent(TChartToolEvent Event) override;
+    void ChartMouseEvent(TChartMouseEvent Event, TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    AnsiString Description() const override;
+    AnsiString GetEditorClass() const override { return "TDrawLineEdit"; }
+
+private:
+    TDrawLines* FLines;
+    TDrawLine* FSelected = nullptr;
+    bool FEnableSelect = true;
+    bool FDrawing = false;
+    bool FMoved = false;
+    TDrawLineHandle FDragging = chNone;
+};
+
+// --- axis arrows, axis scroll, rotate -------------------------------------------------------
+
+enum TAxisArrowToolPosition { aaStart, aaEnd, aaBoth };
+KW_ENUM_INFO(TAxisArrowToolPosition, aaStart, aaEnd, aaBoth)
+
+class TAxisArrowTool;
+using TAxisArrowClickEvent = TClosure<TAxisArrowTool*, bool>;
+
+class TAxisArrowTool : public TPlotCustomToolAxis {
+    KW_CLASS(TAxisArrowTool, TPlotCustomToolAxis)
+public:
+    explicit TAxisArrowTool(TComponent* AOwner) : TPlotCustomToolAxis(AOwner) {}
+    int HeadWidth() const { return FHeadWidth; }
+    void SetHeadWidth(int Value) { SetIntegerProperty(FHeadWidth, Value); }
+    int Length() const { return FLength; }
+    void SetLength(int Value) { SetIntegerProperty(FLength, Value); }
+    TAxisArrowToolPosition Position() const { return FPosition; }
+    void SetPosition(TAxisArrowToolPosition Value);
+    bool ScrollInverted = false;
+    int ScrollPercent = 10;
+    int SizePercent() const { return FSizePercent; }
+    void SetSizePercent(int Value) { SetIntegerProperty(FSizePercent, Value); }
+    TAxisArrowClickEvent OnClick;
+
+    // 0 the start arrow, 1 the end arrow, -1 none.
+    int ClickedArrow(int X, int Y) const;
+    void ChartEvent(TChartToolEvent Event) override;
+    void ChartMouseEvent(TChartMouseEvent Event, TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    AnsiString Description() const override;
+    AnsiString GetEditorClass() const override { return "TAxisArrowToolEditor"; }
+
+private:
+    void DoScroll(double Offset);
+    int FHeadWidth = 8;
+    int FLength = 16;
+    TAxisArrowToolPosition FPosition = aaBoth;
+    int FSizePercent = 50;
+};
+
+class TAxisScrollTool : public TPlotCustomToolAxis {
+    KW_CLASS(TAxisScrollTool, TPlotCustomToolAxis)
+public:
+    explicit TAxisScrollTool(TComponent* AOwner) : TPlotCustomToolAxis(AOwner) {}
+    bool ScrollInverted = false;
+    TChartAxis* InAxis = nullptr;
+    int OldX = 0, OldY = 0;
+    TChartAxis* AxisAt(int X, int Y) const;
+    void ChartMouseEvent(TChartMouseEvent Event, TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    AnsiString Description() const override;
+};
+
+enum TRotateToolStyles { rsAll, rsRotation, rsElevation };
+KW_ENUM_INFO(TRotateToolStyles, rsAll, rsRotation, rsElevation)
+
+class TRotateTool : public TPlotCustomTool {
+    KW_CLASS(TRotateTool, TPlotCustomTool)
+public:
+    explicit TRotateTool(TComponent* AOwner);
+    TMouseButton Button = mbLeft;
+    bool Inverted = false;
+    TRotateToolStyles Style = rsAll;
+    TNotifyEvent OnRotate;
+    bool Dragging() const { return FDragging; }
+
+    static int RotationChange(bool FullRotation, int Rotation, int Change);
+    static int ElevationChange(bool FullRotation, int Elevation, int Change);
+    void ChartMouseEvent(TChartMouseEvent Event, TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    AnsiString Description() const override;
+    AnsiString GetEditorClass() const override { return "TRotateToolEditor"; }
+
+private:
+    void DrawOutline();
+    bool FDragging = false;
+    bool FFirstTime = false;
+    bool FOldRepaint = true;
+    int FOldX = 0, FOldY = 0;
+};
+
+// --- annotation, rectangle, image, clip series, series animation ---------------------------
+
+class TPlotShapePosition : public TPlotCustomShapePosition {
+    KW_CLASS(TPlotShapePosition, TPlotCustomShapePosition)
+public:
+    explicit TPlotShapePosition(TCustomPlotPanel* AOwner = nullptr) : TPlotCustomShapePosition(AOwner) {}
+};
+
+// The pointer from an annotation's box to a spot of the chart.
+class TAnnotationCallout : public TCallout {
+    KW_CLASS(TAnnotationCallout, TCallout)
+public:
+    TAnnotationCallout();
+    int XPosition() const { return FX; }
+    void SetXPosition(int Value) { SetPos(FX, Value); }
+    int YPosition() const { return FY; }
+    void SetYPosition(int Value) { SetPos(FY, Value); }
+    int ZPosition() const { return FZ; }
+    void SetZPosition(int Value) { SetPos(FZ, Value); }
+    static TPoint CloserPoint(const TRect& R, const TPoint& P);
+    void Assign(TPersistent* Source) override;
+
+private:
+    void SetPos(int& Variable, int Value);
+    int FX = 0, FY = 0, FZ = 0;
+};
+
+enum TAnnotationPosition { ppLeftTop, ppLeftBottom, ppRightTop, ppRightBottom };
+KW_ENUM_INFO(TAnnotationPosition, ppLeftTop, ppLeftBottom, ppRightTop, ppRightBottom)
+
+class TAnnotationTool;
+using TAnnotationClick = TClosure<TAnnotationTool*, TMouseButton, TShiftState, int, int>;
+
+class TAnnotationTool : public TPlotCustomTool {
+    KW_CLASS(TAnnotationTool, TPlotCustomTool)
+public:
+    explicit TAnnotationTool(TComponent* AOwner);
+    ~TAnnotationTool() override;
+
+    bool AutoSize() const { return FAutoSize; }
+    void SetAutoSize(bool Value) { SetBooleanProperty(FAutoSize, Value); }
+    TAnnotationCallout* Callout() const { return FCallout; }
+    void SetCallout(TAnnotationCallout* Value) { FCallout->Assign(Value); }
+    TCursor Cursor = 0;
+    TAnnotationPosition Position() const { return FPosition; }
+    void SetPosition(TAnnotationPosition Value);
+    TPlotUnits PositionUnits() const { return FPositionUnits; }
+    void SetPositionUnits(TPlotUnits Value);
+    TPlotShapePosition* Shape() const { return FShape; }
+    void SetShape(TPlotShapePosition* Value) { FShape->Assign(Value); }
+    AnsiString Text() const { return FText; }
+    void SetText(const AnsiString& Value);
+    TAlignment TextAlignment() const { return FTextAlignment; }
+    void SetTextAlignment(TAlignment Value);
+    int Width() const { return FShape->Width(); }
+    void SetWidth(int Value);
+    int Height() const { return FShape->Height(); }
+    void SetHeight(int Value);
+    bool IsSizeStored() const { return !FAutoSize; }
+    int Left() const { return FShape->Left(); }
+    void SetLeft(int Value);
+    int Top() const { return FShape->Top(); }
+    void SetTop(int Value);
+    TAnnotationClick OnClick;
+
+    TRect Bounds() const { return FShape->ShapeBounds; }
+    void SetBounds(const TRect& Value);
+    virtual AnsiString GetText() const { return FText; }
+    TRect GetTextBounds(int& NumLines, int& X, int& Y);
+    void DrawText();
+    bool Clicked(int X, int Y);
+
+    void SetParentChart(TCustomAxisPanel* Value) override;
+    void ChartEvent(TChartToolEvent Event) override;
+    void ChartMouseEvent(TChartMouseEvent Event, TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    AnsiString Description() const override;
+    AnsiString GetEditorClass() const override { return "TAnnotationToolEdit"; }
+
+protected:
+    bool FAutoSize = true;
+
+private:
+    TAnnotationCallout* FCallout;
+    TAnnotationPosition FPosition = ppLeftTop;
+    TPlotUnits FPositionUnits = muPixels;
+    TPlotShapePosition* FShape;
+    AnsiString FText;
+    TAlignment FTextAlignment = taLeftJustify;
+};
+
+class TRectangleTool : public TAnnotationTool {
+    KW_CLASS(TRectangleTool, TAnnotationTool)
+public:
+    explicit TRectangleTool(TComponent* AOwner);
+    TNotifyEvent OnDragging;
+    TNotifyEvent OnResizing;
+    // -1 none, 0 left, 1 top, 2 right, 3 bottom.
+    int ClickedEdge(int X, int Y);
+    // A new bitmap (the caller frees it) of the chart under the box.
+    TBitmap* Bitmap(bool Redraw);
+    bool Moving() const { return FMoving; }
+    int Resizing() const { return FEdge; }
+    void ChartMouseEvent(TChartMouseEvent Event, TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    AnsiString Description() const override;
+
+private:
+    int FGrabX = 0, FGrabY = 0;
+    bool FMoving = false;
+    int FEdge = -1;
+};
+
+class TChartImageTool : public TPlotCustomToolSeries {
+    KW_CLASS(TChartImageTool, TPlotCustomToolSeries)
+public:
+    explicit TChartImageTool(TComponent* AOwner);
+    ~TChartImageTool() override;
+    TPicture* Picture() const { return FPicture; }
+    void SetPicture(TPicture* Value);
+    void SetSeries(TChartSeries* Value) override;
+    TRect ImageRect() const;
+    void ChartEvent(TChartToolEvent Event) override;
+    AnsiString Description() const override;
+    AnsiString GetEditorClass() const override { return "TChartImageToolEditor"; }
+
+private:
+    void PictureChanged(TObject*) { Repaint(); }
+    TPicture* FPicture;
+};
+
+class TClipSeriesTool : public TPlotCustomToolSeries {
+    KW_CLASS(TClipSeriesTool, TPlotCustomToolSeries)
+public:
+    explicit TClipSeriesTool(TComponent* AOwner) : TPlotCustomToolSeries(AOwner) {}
+    ~TClipSeriesTool() override;
+    bool IsClipped() const { return FClipped; }
+    void SetSeries(TChartSeries* Value) override;
+    void AddClip(TChartSeries* Sender);
+    void RemoveClip(TChartSeries* Sender);
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+    AnsiString Description() const override;
+
+private:
+    void Unhook();
+    bool FClipped = false;
+};
+
+enum TSeriesAnimationLoop { salNo, salOneWay, salCircular };
+KW_ENUM_INFO(TSeriesAnimationLoop, salNo, salOneWay, salCircular)
+
+class TSeriesAnimationTool;
+using TSeriesAnimationStep = TClosure<TSeriesAnimationTool*, int>;
+
+class TSeriesAnimationTool : public TPlotCustomToolSeries {
+    KW_CLASS(TSeriesAnimationTool, TPlotCustomToolSeries)
+public:
+    explicit TSeriesAnimationTool(TComponent* AOwner) : TPlotCustomToolSeries(AOwner) {}
+    ~TSeriesAnimationTool() override;
+    int DrawEvery = 0;
+    TSeriesAnimationLoop Loop = salNo;
+    bool StartAtMin = true;
+    double StartValue = 0;
+    int Steps = 100;
+    TSeriesAnimationStep OnStep;
+
+    virtual void Execute();
+    bool Running() const { return !FStopped; }
+    void Stop() { FStopped = true; }
+    void SetSeries(TChartSeries* Value) override;
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+    AnsiString Description() const override;
+    AnsiString GetEditorClass() const override { return "TSeriesAnimToolEditor"; }
+
+private:
+    void Refresh();
+    bool FStopped = true;
+    // Set when the animated series went away or changed its points while the
+    // animation ran: the run ends without writing into it.
+    bool FBroken = false;
+    bool* FDestroyed = nullptr;
 };
 
 // The unit's start-up and shut-down: the tools enter and leave the engine's

@@ -392,6 +392,86 @@ TEST(GridBandTool, PaintsStripesBetweenTheAxisTicks) {
     EXPECT_FALSE(axis->GridsHook);
 }
 
+// Two grid bands share an axis: each paints, freeing or rebinding one leaves
+// the other hooked.
+TEST(GridBandTool, SharesTheAxisHookWithAnotherBand) {
+    Fixture f;
+    f.Series({{1, 1}});
+    TChartAxis* bottom = f.chart->BottomAxis();
+    auto* first = f.Tool<TGridBandTool>();
+    auto* second = f.Tool<TGridBandTool>();
+    first->SetAxis(bottom);
+    second->SetAxis(bottom);
+    EXPECT_EQ(bottom->GridsHook.Count(), 2);
+    second->SetAxis(bottom);   // rebinding to the same axis adds nothing
+    EXPECT_EQ(bottom->GridsHook.Count(), 2);
+
+    second->SetAxis(f.chart->LeftAxis());
+    EXPECT_TRUE(bottom->GridsHook.Contains(first));
+    EXPECT_FALSE(bottom->GridsHook.Contains(second));
+    EXPECT_TRUE(f.chart->LeftAxis()->GridsHook.Contains(second));
+
+    delete first;
+    EXPECT_FALSE(bottom->GridsHook);
+    EXPECT_TRUE(f.chart->LeftAxis()->GridsHook.Contains(second));
+    second->Band1()->SetColor(clYellow);
+    f.Draw();   // the freed band is not called
+    EXPECT_GT(Count(f, clYellow, TRect(0, 0, 400, 300)), 0);
+}
+
+// The shared hook list: a handler that removes itself and a later entry while
+// the list runs; an entry added meanwhile waits for the next run.
+TEST(PlotHookList, RunsInOrderAndHonoursChangesMadeWhileRunning) {
+    TPlotHookList<int&> hooks;
+    std::vector<char> calls;
+    int a = 0, b = 0, c = 0, late = 0;
+    hooks.Add(&a, [&](int& v) {
+        calls.push_back('a');
+        v += 1;
+        hooks.Remove(&a);
+        hooks.Remove(&c);
+        hooks.Add(&late, [&](int&) { calls.push_back('l'); });
+    });
+    hooks.Add(&b, [&](int& v) {
+        calls.push_back('b');
+        v *= 10;
+    });
+    hooks.Add(&c, [&](int&) { calls.push_back('c'); });
+    int value = 2;
+    hooks(value);
+    EXPECT_EQ(value, 30);
+    EXPECT_EQ(calls, (std::vector<char>{'a', 'b'}));
+    calls.clear();
+    hooks(value);
+    EXPECT_EQ(calls, (std::vector<char>{'b', 'l'}));
+    // A second Add by one owner replaces its entry.
+    hooks.Add(&b, [&](int&) { calls.push_back('B'); });
+    calls.clear();
+    hooks(value);
+    EXPECT_EQ(calls, (std::vector<char>{'B', 'l'}));
+    EXPECT_EQ(hooks.Count(), 2);
+}
+
+// A series' user events stay beside the tools' hooks, nested around them.
+TEST(PlotHookList, SeriesKeepsTheUsersDrawEvents) {
+    Fixture f;
+    Dots* s = f.Series({{1, 1}, {2, 2}});
+    std::vector<std::string> calls;
+    struct Sink : TObject {
+        std::vector<std::string>* calls;
+        void Before(TObject*) { calls->push_back("user before"); }
+        void After(TObject*) { calls->push_back("user after"); }
+    } sink;
+    sink.calls = &calls;
+    s->BeforeDrawValues = TNotifyEvent(&sink, &Sink::Before);
+    s->AfterDrawValues = TNotifyEvent(&sink, &Sink::After);
+    int tool = 0;
+    s->BeforeDrawHooks.Add(&tool, [&](TChartSeries*) { calls.push_back("tool before"); });
+    s->AfterDrawHooks.Add(&tool, [&](TChartSeries*) { calls.push_back("tool after"); });
+    f.Draw();
+    EXPECT_EQ(calls, (std::vector<std::string>{"user before", "tool before", "tool after", "user after"}));
+}
+
 TEST(CursorTool, IsPlacedInTheMiddleOnceAndSnapsToPoints) {
     Fixture f;
     Dots* s = f.Series({{2, 2}, {6, 7}, {9, 4}});
@@ -486,8 +566,7 @@ TEST(MarksTipTool, ShowsTheMarkTextOfThePointUnderTheMouse) {
 TEST(PlotToolsUnit, RegistersItsToolsAndTakesThemBack) {
     PlotToolsInitialization();
     ASSERT_NE(PlotToolTypes, nullptr);
-    // The gallery's order and texts (the tools built so far, in their places
-    // among the sixteen).
+    // The gallery's sixteen tools in their order, with their texts.
     struct Entry {
         int place;
         TClass cls;
@@ -496,11 +575,21 @@ TEST(PlotToolsUnit, RegistersItsToolsAndTakesThemBack) {
     };
     const Entry entries[] = {
         {1, TCursorTool::StaticClass(), "Cursor", [] { return TCursorTool(nullptr).Description(); }},
+        {2, TDragMarksTool::StaticClass(), "Drag Marks", [] { return TDragMarksTool(nullptr).Description(); }},
+        {3, TAxisArrowTool::StaticClass(), "Axis Arrows", [] { return TAxisArrowTool(nullptr).Description(); }},
+        {4, TDrawLineTool::StaticClass(), "Draw Line", [] { return TDrawLineTool(nullptr).Description(); }},
         {5, TNearestTool::StaticClass(), "Nearest Point", [] { return TNearestTool(nullptr).Description(); }},
         {6, TColorBandTool::StaticClass(), "Color Band", [] { return TColorBandTool(nullptr).Description(); }},
         {7, TColorLineTool::StaticClass(), "Color Line", [] { return TColorLineTool(nullptr).Description(); }},
+        {8, TRotateTool::StaticClass(), "Rotate", [] { return TRotateTool(nullptr).Description(); }},
+        {9, TChartImageTool::StaticClass(), "Image", [] { return TChartImageTool(nullptr).Description(); }},
         {10, TMarksTipTool::StaticClass(), "Mark Tips", [] { return TMarksTipTool(nullptr).Description(); }},
+        {11, TAnnotationTool::StaticClass(), "Annotation", [] { return TAnnotationTool(nullptr).Description(); }},
+        {12, TSeriesAnimationTool::StaticClass(), "Series Animation", [] { return TSeriesAnimationTool(nullptr).Description(); }},
         {13, TGridBandTool::StaticClass(), "Grid Band", [] { return TGridBandTool(nullptr).Description(); }},
+        {14, TAxisScrollTool::StaticClass(), "Axis Scroll", [] { return TAxisScrollTool(nullptr).Description(); }},
+        {15, TRectangleTool::StaticClass(), "Rectangle", [] { return TRectangleTool(nullptr).Description(); }},
+        {16, TClipSeriesTool::StaticClass(), "Clip Series", [] { return TClipSeriesTool(nullptr).Description(); }},
     };
     int previous = -1;
     for (const Entry& e : entries) {
@@ -509,8 +598,494 @@ TEST(PlotToolsUnit, RegistersItsToolsAndTakesThemBack) {
         previous = at;
         EXPECT_EQ(e.describe(), e.description) << "place " << e.place;
     }
+    EXPECT_EQ(PlotToolTypes->IndexOf(TClipSeriesTool::StaticClass()) -
+                  PlotToolTypes->IndexOf(TCursorTool::StaticClass()),
+              15);
     PlotToolsFinalization();
     for (const Entry& e : entries) EXPECT_EQ(PlotToolTypes->IndexOf(e.cls), -1);
 }
 
 }  // namespace
+
+// --- drawn lines, axis tools, annotations, clipping and animation -------------------------
+
+namespace {
+
+struct MouseStep {
+    TChartMouseEvent event;
+    int x, y;
+};
+
+// Replays a press, moves and a release (left button) through a tool.
+void Replay(TPlotCustomTool* tool, const std::vector<MouseStep>& steps) {
+    for (const MouseStep& s : steps) {
+        tool->ParentChart()->CancelMouse = false;
+        tool->ChartMouseEvent(s.event, mbLeft, {}, s.x, s.y);
+    }
+}
+
+}  // namespace
+
+TEST(DrawLineTool, MouseSequencesDrawSelectAndDragLines) {
+    struct Case {
+        const char* name;
+        bool enableDraw;
+        bool refuseSelection;
+        // A line from (2, 2) to (8, 2) exists and is selected beforehand.
+        bool preselect;
+        std::vector<std::array<double, 4>> press;   // x, y of press, moves, release in axis units
+        int lines;
+        std::array<double, 4> first;   // the first line after the sequence
+        bool selected;                 // a line is selected afterwards
+    };
+    const std::vector<Case> cases = {
+        {"draws a new line", true, false, false, {{1, 5, 0, 0}, {3, 6, 0, 0}, {4, 7, 0, 0}}, 2, {2, 2, 8, 2}, true},
+        {"a click in place adds nothing", true, false, false, {{1, 5, 0, 0}, {1, 5, 0, 0}}, 1, {2, 2, 8, 2}, false},
+        {"no drawing: only clears the selection", false, false, true, {{1, 5, 0, 0}, {4, 7, 0, 0}}, 1, {2, 2, 8, 2},
+         false},
+        {"drags a selected line whole", true, false, true, {{5, 2, 0, 0}, {6, 3, 0, 0}, {6, 4, 0, 0}}, 1, {3, 4, 9, 4},
+         true},
+        {"drags the end handle", true, false, true, {{8, 2, 0, 0}, {8, 6, 0, 0}}, 1, {2, 2, 8, 6}, true},
+        {"an unselected line is selected and dragged", true, false, false, {{5, 2, 0, 0}, {5, 3, 0, 0}}, 1,
+         {2, 3, 8, 3}, true},
+    };
+    for (const Case& c : cases) {
+        Fixture f;
+        f.Series({{0, 0}, {10, 10}});
+        auto* tool = f.Tool<TDrawLineTool>();
+        tool->EnableDraw = c.enableDraw;
+        f.Draw();
+        auto* line = new TDrawLine(tool->Lines(), 2, 2, 8, 2);
+        if (c.preselect) tool->SetSelected(line);
+        std::vector<MouseStep> steps;
+        for (size_t i = 0; i < c.press.size(); ++i) {
+            const TChartMouseEvent e = i == 0 ? cmeDown : (i + 1 == c.press.size() ? cmeUp : cmeMove);
+            if (e == cmeUp) steps.push_back({cmeMove, f.X(c.press[i][0]), f.Y(c.press[i][1])});
+            steps.push_back({e, f.X(c.press[i][0]), f.Y(c.press[i][1])});
+        }
+        Replay(tool, {steps.begin(), steps.begin() + 1});
+        EXPECT_EQ(f.chart->CancelMouse, c.enableDraw || c.press[0][1] == 2) << c.name;
+        Replay(tool, {steps.begin() + 1, steps.end()});
+        ASSERT_EQ(tool->Lines()->Count(), c.lines) << c.name;
+        TDrawLine* first = tool->Lines()->Get(0);
+        EXPECT_NEAR(first->X0(), c.first[0], 0.1) << c.name;
+        EXPECT_NEAR(first->Y0(), c.first[1], 0.1) << c.name;
+        EXPECT_NEAR(first->X1(), c.first[2], 0.1) << c.name;
+        EXPECT_NEAR(first->Y1(), c.first[3], 0.1) << c.name;
+        EXPECT_EQ(tool->Selected() != nullptr, c.selected) << c.name;
+        EXPECT_FALSE(tool->Drawing()) << c.name;
+        EXPECT_EQ(tool->Dragging(), chNone) << c.name;
+        if (c.lines == 2) {
+            EXPECT_NEAR(tool->Lines()->Get(1)->X0(), 1, 0.1);
+            EXPECT_NEAR(tool->Lines()->Get(1)->Y1(), 7, 0.1);
+            EXPECT_EQ(tool->Selected(), tool->Lines()->Get(1));
+        }
+    }
+}
+
+// A line whose selection the handler refuses is neither selected nor dragged,
+// and the release leaves the selected line where it was.
+TEST(DrawLineTool, ARefusedSelectionDragsNothing) {
+    Fixture f;
+    f.Series({{0, 0}, {10, 10}});
+    auto* tool = f.Tool<TDrawLineTool>();
+    f.Draw();
+    auto* kept = new TDrawLine(tool->Lines(), 2, 8, 8, 8);
+    auto* refused = new TDrawLine(tool->Lines(), 2, 2, 8, 2);
+    tool->SetSelected(kept);
+    struct Refuse : TObject {
+        int asked = 0;
+        void Selecting(TDrawLineTool*, TDrawLine*, bool& allow) {
+            ++asked;
+            allow = false;
+        }
+    } handler;
+    tool->OnSelecting = TDrawLineSelecting(&handler, &Refuse::Selecting);
+    Replay(tool, {{cmeDown, f.X(5), f.Y(2)}, {cmeMove, f.X(5), f.Y(5)}, {cmeUp, f.X(5), f.Y(5)}});
+    EXPECT_EQ(handler.asked, 1);
+    EXPECT_EQ(tool->Selected(), kept);
+    EXPECT_NEAR(kept->Y0(), 8, 0.1);
+    EXPECT_NEAR(kept->Y1(), 8, 0.1);
+    EXPECT_NEAR(refused->Y0(), 2, 0.1);
+    // Freeing the selected line clears the selection.
+    delete kept;
+    EXPECT_EQ(tool->Selected(), nullptr);
+    EXPECT_EQ(tool->Lines()->Count(), 1);
+}
+
+TEST(DrawLineTool, ParallelLinesAreHitOnTheirTwoSegmentsOnly) {
+    Fixture f;
+    f.Series({{0, 0}, {10, 10}});
+    auto* tool = f.Tool<TDrawLineTool>();
+    f.Draw();
+    auto* line = new TDrawLine(tool->Lines(), 2, 2, 8, 6);
+    line->SetStyle(dlHorizParallel);
+    EXPECT_EQ(tool->Clicked(f.X(5), f.Y(2)), line);
+    EXPECT_EQ(tool->Clicked(f.X(5), f.Y(6)), line);
+    EXPECT_EQ(tool->Clicked(f.X(5), f.Y(4)), nullptr);
+    line->SetStyle(dlVertParallel);
+    EXPECT_EQ(tool->Clicked(f.X(2), f.Y(4)), line);
+    EXPECT_EQ(tool->Clicked(f.X(8), f.Y(4)), line);
+    EXPECT_EQ(tool->Clicked(f.X(5), f.Y(4)), nullptr);
+}
+
+TEST(DrawLineTool, LinesAreStreamedWithTheirOwnPensOnly) {
+    Fixture f;
+    auto* tool = f.Tool<TDrawLineTool>();
+    new TDrawLine(tool->Lines(), 1, 2, 3, 4);
+    auto* second = new TDrawLine(tool->Lines(), 5, 6, 7, 8);
+    second->SetStyle(dlVertParallel);
+    second->Pen()->SetColor(clRed);
+    EXPECT_FALSE(tool->Lines()->Get(0)->HasPen());
+    TMemoryStream stream;
+    {
+        TWriter w(&stream, 1024);
+        w.WriteListBegin();
+        w.WriteProperties(tool);
+        w.WriteListEnd();
+    }
+    auto* copy = f.Tool<TDrawLineTool>();
+    stream.SetPosition(0);
+    TReader r(&stream, 1024);
+    r.ReadListBegin();
+    while (!r.EndOfList()) r.ReadProperty(copy);
+    r.ReadListEnd();
+    ASSERT_EQ(copy->Lines()->Count(), 2);
+    EXPECT_FALSE(copy->Lines()->Get(0)->HasPen());
+    EXPECT_DOUBLE_EQ(copy->Lines()->Get(0)->Y1(), 4);
+    TDrawLine* line = copy->Lines()->Get(1);
+    EXPECT_EQ(line->Style(), dlVertParallel);
+    ASSERT_TRUE(line->HasPen());
+    EXPECT_EQ(line->Pen()->Color(), clRed);
+    EXPECT_DOUBLE_EQ(line->X0(), 5);
+    // Assigning copies the source's own pen, or drops the target's.
+    copy->Lines()->Get(0)->Assign(line);
+    EXPECT_TRUE(copy->Lines()->Get(0)->HasPen());
+    line->Assign(tool->Lines()->Get(0));
+    EXPECT_FALSE(line->HasPen());
+    EXPECT_EQ(copy->Description(), PlotExtended::PlotMsg_DrawLineTool);
+}
+
+// The rubber band goes into the back buffer, inverted: a second drawing
+// restores the pixels; the canvas keeps its target.
+TEST(DrawLineTool, TheRubberBandIsDrawnIntoTheBackBuffer) {
+    Fixture f;
+    f.Series({{0, 0}, {10, 10}});
+    auto* tool = f.Tool<TDrawLineTool>();
+    f.canvas.SetUseBuffer(true);
+    f.canvas.InitWindow(f.bitmap->Canvas(), f.chart->View3DOptions(), clWhite, false, TRect(0, 0, 400, 300));
+    f.chart->InternalDraw(TRect(0, 0, 400, 300));
+    f.canvas.ShowImage(f.bitmap->Canvas(), f.bitmap->Canvas(), TRect(0, 0, 400, 300));
+    TBitmap* buffer = f.canvas.Bitmap();
+    ASSERT_NE(buffer, nullptr);
+    const int y = f.Y(5);
+    const TColor before = buffer->Canvas()->Pixels(f.X(5), y);
+    const TColor onWindow = f.Pixel(f.X(5), y);
+    tool->FromPoint = TPoint(f.X(1), y);
+    tool->ToPoint = TPoint(f.X(9), y);
+    tool->RedrawLine(nullptr);
+    EXPECT_NE(buffer->Canvas()->Pixels(f.X(5), y), before);
+    EXPECT_EQ(f.Pixel(f.X(5), y), onWindow);   // nothing reached the target outside a paint
+    EXPECT_EQ(f.canvas.ReferenceCanvas(), f.bitmap->Canvas());
+    tool->RedrawLine(nullptr);
+    EXPECT_EQ(buffer->Canvas()->Pixels(f.X(5), y), before);
+}
+
+TEST(AxisArrowTool, ClickingAnArrowScrollsTheAxis) {
+    struct Case {
+        const char* name;
+        int percent;
+        bool refuse;
+        bool atEnd;
+        double min, max;
+        int clicks;   // OnClick calls
+    };
+    for (const Case& c : {Case{"end arrow", 10, false, true, -5, 45, 1}, Case{"start arrow", 10, false, false, 5, 55, 1},
+                          Case{"no scrolling", 0, false, true, 0, 50, 0}, Case{"refused", 10, true, true, 0, 50, 1}}) {
+        Fixture f;
+        f.Series({{0, 0}, {50, 10}});
+        f.chart->BottomAxis()->SetMinMax(0, 50);
+        auto* tool = f.Tool<TAxisArrowTool>();
+        tool->SetAxis(f.chart->BottomAxis());
+        tool->ScrollPercent = c.percent;
+        f.Draw();
+        struct Sink : TObject {
+            std::vector<bool> atStart;
+            bool refuse = false;
+            void Click(TAxisArrowTool*, bool s) { atStart.push_back(s); }
+            void Allow(TChartAxis*, double& aMin, double& aMax, bool& allow) {
+                aMin = 1000;
+                aMax = 2000;
+                if (refuse) allow = false;
+            }
+        } sink;
+        sink.refuse = c.refuse;
+        tool->OnClick = TAxisArrowClickEvent(&sink, &Sink::Click);
+        f.chart->OnAllowScroll = TChartAllowScrollEvent(&sink, &Sink::Allow);
+        TChartAxis* axis = f.chart->BottomAxis();
+        const int x = c.atEnd ? axis->EndPos() - 5 : axis->StartPos() + 5;
+        Replay(tool, {{cmeMove, x, axis->PosAxis() + 2}});
+        EXPECT_TRUE(f.chart->CancelMouse) << c.name;
+        EXPECT_EQ(f.chart->Cursor(), crHandPoint) << c.name;
+        Replay(tool, {{cmeDown, x, axis->PosAxis()}});
+        EXPECT_DOUBLE_EQ(axis->Minimum(), c.min) << c.name;
+        EXPECT_DOUBLE_EQ(axis->Maximum(), c.max) << c.name;
+        ASSERT_EQ(static_cast<int>(sink.atStart.size()), c.clicks) << c.name;
+        if (c.clicks) {
+            EXPECT_EQ(sink.atStart[0], !c.atEnd) << c.name;
+        }
+        // Three pixels off the axis line is no hit.
+        EXPECT_EQ(tool->ClickedArrow(x, axis->PosAxis() + 3), -1);
+    }
+}
+
+TEST(AxisScrollTool, DraggingAnAxisScrollsItAndTakesThePress) {
+    for (bool inverted : {false, true}) {
+        Fixture f;
+        f.Series({{0, 0}, {10, 10}});
+        TChartAxis* left = f.chart->LeftAxis();
+        left->SetInverted(inverted);
+        auto* tool = f.Tool<TAxisScrollTool>();
+        f.Draw();
+        const int x = left->PosAxis() - 5, y = f.Y(5);
+        ASSERT_TRUE(left->Clicked(x, y));
+        Replay(tool, {{cmeDown, x, y}});
+        EXPECT_TRUE(f.chart->CancelMouse);
+        EXPECT_EQ(tool->InAxis, left);
+        // Upward by a tenth of the axis.
+        const int d = left->IAxisSize() / 10;
+        Replay(tool, {{cmeMove, x, y - d}, {cmeUp, x, y - d}});
+        const double moved = left->Minimum();
+        EXPECT_NEAR(std::abs(moved), 10.0 * d / left->IAxisSize(), 1e-9);
+        EXPECT_EQ(moved < 0, !inverted) << inverted;
+        EXPECT_EQ(tool->InAxis, nullptr);
+    }
+}
+
+TEST(RotateTool, RotationAndElevationChangesFollowTheirRules) {
+    struct Case {
+        bool full;
+        int value, change, rotation, elevation;
+    };
+    for (const Case& c : {Case{false, 10, 0, 10, 10}, Case{false, 350, 20, 10, 360}, Case{false, 10, -20, 350, 270},
+                          Case{true, 10, -20, 0, 0}, Case{false, 300, 20, 320, 320}, Case{false, 300, -40, 260, 270},
+                          Case{true, 300, -40, 260, 260}}) {
+        EXPECT_EQ(TRotateTool::RotationChange(c.full, c.value, c.change), c.rotation) << c.value << " " << c.change;
+        EXPECT_EQ(TRotateTool::ElevationChange(c.full, c.value, c.change), c.elevation) << c.value << " " << c.change;
+    }
+}
+
+TEST(RotateTool, DraggingTurnsTheChartAndANullSizeIsSkipped) {
+    Fixture f;
+    f.Series({{0, 0}, {10, 10}});
+    auto* tool = f.Tool<TRotateTool>();
+    f.chart->View3DOptions()->SetRotation(345);
+    f.chart->View3DOptions()->SetElevation(345);
+    // No size: no angle, no division by zero.
+    f.chart->SetBounds(0, 0, 0, 0);
+    Replay(tool, {{cmeDown, 100, 100}, {cmeMove, 150, 80}});
+    EXPECT_EQ(f.chart->View3DOptions()->Rotation(), 345);
+    Replay(tool, {{cmeUp, 150, 80}});
+    f.chart->SetBounds(0, 0, 360, 180);
+    Replay(tool, {{cmeDown, 100, 100}, {cmeMove, 120, 90}, {cmeUp, 120, 90}});
+    EXPECT_TRUE(f.chart->View3D());
+    EXPECT_FALSE(f.chart->View3DOptions()->Orthogonal());
+    EXPECT_EQ(f.chart->View3DOptions()->Rotation(), 350);   // 20 * 90 / 360 = 5
+    EXPECT_EQ(f.chart->View3DOptions()->Elevation(), 350);  // 10 * 90 / 180 = 5
+    EXPECT_FALSE(tool->Dragging());
+}
+
+// The worked example: ppRightBottom on a 400 x 300 chart; a text W pixels
+// wide on one line of H pixels has its origin at (400 - W - 8, 300 - H - 8)
+// and its box from 4, 2 before it, W + 6 by H + 4 (W 100, H 13: (292, 279)
+// and (288, 277, 394, 294)).
+TEST(AnnotationTool, CornerGeometryOnA400By300Chart) {
+    Fixture f;
+    f.chart->SetBounds(0, 0, 400, 300);
+    auto* tool = f.Tool<TAnnotationTool>();
+    tool->SetText("Thermoelectric");
+    tool->SetPosition(ppRightBottom);
+    f.canvas.AssignFont(tool->Shape()->Font());
+    int lines = 0;
+    const int w = f.chart->MultiLineTextWidth("Thermoelectric", lines);
+    const int h = f.canvas.GetFontHeight();
+    int n = 0, x = 0, y = 0;
+    const TRect box = tool->GetTextBounds(n, x, y);
+    EXPECT_EQ(n, 1);
+    EXPECT_EQ(x, 400 - w - 8);
+    EXPECT_EQ(y, 300 - h - 8);
+    EXPECT_EQ(box, TRect(x - 4, y - 2, x - 4 + w + 6, y - 2 + h + 4));
+    EXPECT_TRUE(tool->Clicked(box.Right, box.Bottom));
+    EXPECT_FALSE(tool->Clicked(box.Right + 1, box.Bottom));
+    // An empty text is sized for one blank; two lines are twice as high.
+    tool->SetText("");
+    tool->GetTextBounds(n, x, y);
+    EXPECT_EQ(n, 1);
+    tool->SetText(AnsiString("a") + PlotLineSeparator + "b");
+    const TRect two = tool->GetTextBounds(n, x, y);
+    EXPECT_EQ(n, 2);
+    EXPECT_EQ(two.Bottom - two.Top, 2 * h + 4);
+    // Setting a width switches AutoSize off.
+    tool->SetWidth(80);
+    EXPECT_FALSE(tool->AutoSize());
+}
+
+TEST(RectangleTool, MovesAndResizesButNeverBelowThreePixels) {
+    Fixture f;
+    f.chart->SetBounds(0, 0, 400, 300);
+    auto* tool = f.Tool<TRectangleTool>();
+    EXPECT_FALSE(tool->AutoSize());
+    EXPECT_EQ(tool->Bounds(), TRect(10, 10, 60, 60));
+    // Grab inside and move by (30, 20).
+    Replay(tool, {{cmeDown, 30, 30}, {cmeMove, 60, 50}, {cmeUp, 60, 50}});
+    EXPECT_EQ(tool->Bounds(), TRect(40, 30, 90, 80));
+    // Drag the right edge far to the left: three pixels remain.
+    Replay(tool, {{cmeDown, 90, 50}});
+    EXPECT_EQ(tool->Resizing(), 2);
+    Replay(tool, {{cmeMove, 0, 50}, {cmeUp, 0, 50}});
+    EXPECT_EQ(tool->Bounds(), TRect(40, 30, 43, 80));
+    // The bottom edge far upward.
+    tool->SetBounds(TRect(40, 30, 90, 80));
+    Replay(tool, {{cmeDown, 60, 80}, {cmeMove, 60, 0}, {cmeUp, 60, 0}});
+    EXPECT_EQ(tool->Bounds(), TRect(40, 30, 90, 33));
+    // Hover over an edge.
+    Replay(tool, {{cmeMove, 40, 31}});
+    EXPECT_TRUE(f.chart->CancelMouse);
+}
+
+// A second series moves the clip: the first is no longer clipped, the user's
+// own drawing events of both stay.
+TEST(ClipSeriesTool, HooksOnlyItsSeriesBesideTheUsersEvents) {
+    Fixture f;
+    Dots* a = f.Series({{1, 1}});
+    Dots* b = f.Series({{2, 2}});
+    int userCalls = 0;
+    struct Sink : TObject {
+        int* calls;
+        void Before(TObject*) { ++*calls; }
+    } sink;
+    sink.calls = &userCalls;
+    a->BeforeDrawValues = TNotifyEvent(&sink, &Sink::Before);
+    auto* clip = f.Tool<TClipSeriesTool>();
+    clip->SetSeries(a);
+    EXPECT_TRUE(a->BeforeDrawHooks.Contains(clip));
+    clip->SetSeries(b);
+    EXPECT_FALSE(a->BeforeDrawHooks.Contains(clip));
+    EXPECT_FALSE(a->AfterDrawHooks.Contains(clip));
+    EXPECT_TRUE(b->BeforeDrawHooks.Contains(clip));
+    EXPECT_TRUE(a->BeforeDrawValues);
+    f.Draw();
+    EXPECT_EQ(userCalls, 1);
+    EXPECT_FALSE(clip->IsClipped());   // the clip is removed after the series
+    delete clip;
+    EXPECT_FALSE(b->BeforeDrawHooks);
+    EXPECT_FALSE(b->AfterDrawHooks);
+}
+
+TEST(SeriesAnimationTool, GroupsEndAtTheRealValues) {
+    Fixture f;
+    Dots* s = f.Series({{0, 1}, {1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 6}, {6, 7}});
+    auto* anim = f.Tool<TSeriesAnimationTool>();
+    anim->SetSeries(s);
+    anim->DrawEvery = 3;
+    anim->Steps = 2;
+    anim->StartAtMin = false;
+    anim->StartValue = 0;
+    struct Sink : TObject {
+        Dots* s;
+        std::vector<std::vector<double>> frames;
+        void Step(TSeriesAnimationTool*, int) {
+            std::vector<double> v;
+            for (int i = 0; i < s->Count(); ++i) v.push_back(s->YValues()->Value(i));
+            frames.push_back(v);
+        }
+    } sink;
+    sink.s = s;
+    anim->OnStep = TSeriesAnimationStep(&sink, &Sink::Step);
+    anim->Execute();
+    // Three groups (3, 3, 1 points), three frames each.
+    ASSERT_EQ(sink.frames.size(), 9u);
+    EXPECT_EQ(sink.frames[2], (std::vector<double>{1, 2, 3, 0, 0, 0, 0}));
+    EXPECT_EQ(sink.frames[4], (std::vector<double>{1, 2, 3, 2, 2.5, 3, 0}));
+    EXPECT_EQ(sink.frames[8], (std::vector<double>{1, 2, 3, 4, 5, 6, 7}));
+    EXPECT_FALSE(anim->Running());
+    // Steps of 0 or less run as one step.
+    anim->Steps = 0;
+    sink.frames.clear();
+    anim->Execute();
+    EXPECT_EQ(sink.frames.size(), 6u);
+    EXPECT_DOUBLE_EQ(s->YValues()->Value(6), 7);
+}
+
+// Handlers that stop the run, add points or free the series in the middle.
+TEST(SeriesAnimationTool, AChangeDuringAStepEndsTheRunSafely) {
+    enum Action { stop, addPoint, freeSeries };
+    for (Action action : {stop, addPoint, freeSeries}) {
+        Fixture f;
+        Dots* s = f.Series({{0, 1}, {1, 2}, {2, 3}});
+        auto* anim = f.Tool<TSeriesAnimationTool>();
+        anim->SetSeries(s);
+        anim->Steps = 4;
+        struct Sink : TObject {
+            Dots* s;
+            Action action;
+            int steps = 0;
+            void Step(TSeriesAnimationTool* tool, int) {
+                if (++steps != 2) return;
+                if (action == stop) tool->Stop();
+                if (action == addPoint) s->AddXY(3, 4);
+                if (action == freeSeries) delete s;
+            }
+        } sink;
+        sink.s = s;
+        sink.action = action;
+        anim->OnStep = TSeriesAnimationStep(&sink, &Sink::Step);
+        anim->Execute();
+        EXPECT_FALSE(anim->Running());
+        EXPECT_LE(sink.steps, 3) << action;
+        if (action == freeSeries) {
+            EXPECT_EQ(anim->Series(), nullptr);
+            continue;
+        }
+        if (action == stop) {
+            EXPECT_EQ(sink.steps, 2);
+            EXPECT_DOUBLE_EQ(s->YValues()->Value(0), 1);
+            EXPECT_DOUBLE_EQ(s->YValues()->Value(2), 3);
+        }
+        if (action == addPoint) {
+            EXPECT_EQ(s->Count(), 4);
+        }
+    }
+}
+
+TEST(DragMarksTool, ADraggedMarkKeepsItsPlace) {
+    Fixture f;
+    Dots* s = f.Series({{3, 3}, {7, 7}});
+    s->Marks()->SetVisible(true);
+    auto* tool = f.Tool<TDragMarksTool>();
+    f.Draw();
+    TSeriesMarkPosition* p = s->Marks()->Positions().Get(1);
+    ASSERT_NE(p, nullptr);
+    const TRect before = p->Bounds();
+    const int x = (before.Left + before.Right) / 2, y = (before.Top + before.Bottom) / 2;
+    ASSERT_EQ(s->Marks()->Clicked(x, y), 1);
+    Replay(tool, {{cmeMove, x, y}});
+    EXPECT_TRUE(f.chart->CancelMouse);
+    EXPECT_EQ(f.chart->Cursor(), crHandPoint);
+    Replay(tool, {{cmeDown, x, y}});
+    EXPECT_TRUE(f.chart->CancelMouse);
+    EXPECT_EQ(tool->DragSeries(), s);
+    Replay(tool, {{cmeMove, x + 10, y + 5}, {cmeMove, x + 12, y + 9}, {cmeUp, x + 12, y + 9}});
+    EXPECT_EQ(tool->DragSeries(), nullptr);
+    p = s->Marks()->Positions().Get(1);
+    ASSERT_NE(p, nullptr);
+    EXPECT_TRUE(p->IsCustom);
+    f.Draw();
+    p = s->Marks()->Positions().Get(1);
+    EXPECT_EQ(p->TopLeft.x, before.Left + 12);
+    EXPECT_EQ(p->TopLeft.y, before.Top + 9);
+    // The series is cleared while a mark is held: the next move touches nothing.
+    Replay(tool, {{cmeDown, x + 12, y + 9}});
+    s->Clear();
+    Replay(tool, {{cmeMove, x + 20, y + 20}, {cmeUp, x + 20, y + 20}});
+}
