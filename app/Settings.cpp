@@ -7,6 +7,8 @@
 #include "platform/rtl/IniFiles.h"
 #include "platform/rtl/SysUtils.h"
 
+#include <limits>
+
 TGlobalSettings GlobalSettings;
 
 namespace {
@@ -18,7 +20,11 @@ AnsiString Where(const AnsiString& section, const AnsiString& key) {
 }  // namespace
 
 AnsiString ParametersFileName() {
-    return IncludeTrailingPathDelimiter(ProgramFolder()) + "Parameters.ini";
+    // A copy beside the program, in a folder the user may write, is a
+    // portable installation's own; otherwise the settings are the user's.
+    const AnsiString beside = IncludeTrailingPathDelimiter(ProgramFolder()) + "Parameters.ini";
+    if (FileExists(beside) && DirectoryWritable(ProgramFolder())) return beside;
+    return IncludeTrailingPathDelimiter(UserConfigFolder()) + "Parameters.ini";
 }
 
 double StrToFloatAnySep(const AnsiString& text) {
@@ -54,7 +60,11 @@ int ReadIntegerSetting(const AnsiString& section, const AnsiString& key, int def
 void WriteSettings(const AnsiString& section, const TSettingValues& values) {
     // Each write is an atomic save of the whole file; the first failure ends
     // the sequence, so the caller hears of it once and the file stays whole.
-    TIniFile ini(ParametersFileName());
+    const AnsiString fileName = ParametersFileName();
+    // The user's folder may not be there yet; a folder that cannot be made
+    // shows as the failed save below.
+    ForceDirectories(ExtractFileDir(fileName));
+    TIniFile ini(fileName);
     for (const auto& [key, text] : values)
         ini.WriteString(section, key, text);
 }
@@ -137,11 +147,27 @@ TWireSettings ReadWireSettings(int wireType) {
 // [PolinomKappaN], [PolinomKappaP]
 
 double TKappaPolynomial::ValueAt(double kelvin) const {
+    if (!Given || Degree < 0 || Coefficients.size() != static_cast<size_t>(Degree) + 1)
+        return std::numeric_limits<double>::quiet_NaN();
     return PolynomialValue(kelvin, Degree, Coefficients.data());
+}
+
+AnsiString MissingKappaPolynomialsText(const TKappaPolynomial& n, const TKappaPolynomial& p) {
+    AnsiString missing;
+    int count = 0;
+    for (const auto& [polynomial, section] : {std::pair{&n, KappaSectionN}, std::pair{&p, KappaSectionP}}) {
+        if (polynomial->Given) continue;
+        if (count++ > 0) missing += " and ";
+        missing += "[" + AnsiString(section) + "]";
+    }
+    if (count == 0) return missing;
+    return AnsiString(count == 1 ? "Thermal conductivity polynomial " : "Thermal conductivity polynomials ") + missing +
+           " not found in Parameters.ini.\nKappa and alfa not be calculated.";
 }
 
 TKappaPolynomial ReadKappaPolynomial(const AnsiString& section) {
     TKappaPolynomial p;
+    p.Given = TIniFile(ParametersFileName()).SectionExists(section);
     p.Degree = ReadIntegerSetting(section, "N", 4);
     // The degree sizes the coefficient array: a negative or huge one is a
     // broken file, not a request for memory.

@@ -1,4 +1,4 @@
-// Settings: Parameters.ini in the program's folder and the process-wide
+// Settings: Parameters.ini (beside the program or the user's) and the process-wide
 // settings of the tester application (the physical constants of the
 // corrections, the fixed ambient temperature, the current cooler base folder).
 // Nothing else is held in memory: every reader opens the file, reads the keys
@@ -33,7 +33,10 @@ struct TGlobalSettings {
 // The one instance for the whole run (main thread only).
 extern TGlobalSettings GlobalSettings;
 
-// The settings file: the program's folder and "Parameters.ini".
+// The settings file "Parameters.ini": beside the program when its folder is
+// writable and already holds one (a portable copy), else in the user's
+// configuration folder ($XDG_CONFIG_HOME/kw4170, ~/.config/kw4170), which a
+// first write creates.
 AnsiString ParametersFileName();
 
 // Reads a decimal number written with "." or ","; anything else raises
@@ -87,8 +90,17 @@ constexpr int MaxKappaDegree = 16;
 struct TKappaPolynomial {
     int Degree = 0;
     std::vector<double> Coefficients;  // Degree + 1 values
+    // False when Parameters.ini has no such section: the defaults describe no
+    // material, so there is no conductivity to compute.
+    bool Given = true;
+    // Not a number unless given with its Degree + 1 coefficients.
     double ValueAt(double kelvin) const;
 };
 // Raises EConvertError when a degree lies outside 0..MaxKappaDegree or a
 // coefficient is no number.
 TKappaPolynomial ReadKappaPolynomial(const AnsiString& section);
+// The sections of the two polynomials, and the text that tells the operator
+// which of them Parameters.ini lacks ("" when both are given).
+constexpr const char* KappaSectionN = "PolinomKappaN";
+constexpr const char* KappaSectionP = "PolinomKappaP";
+AnsiString MissingKappaPolynomialsText(const TKappaPolynomial& n, const TKappaPolynomial& p);

@@ -304,6 +304,8 @@ namespace {
 
 constexpr int PollEveryTurns = 20;          // "ga" on every 21st turn
 constexpr unsigned StreamSilenceMs = 5000;
+// A tester that has answered no poll for this long has gone away.
+constexpr unsigned TesterSilenceMs = 5000;
 constexpr int StreamReadMax = 2048;
 
 const char* const PortErrorText = "Can`t open com port. Check communication parameters.";
@@ -431,7 +433,16 @@ void TComPortThead::RunLoop() {
         if (countdown > 0) {
             --countdown;
         } else {
-            PollReadings();
+            const std::uint64_t pollStart = GetTickCount64();
+            if (PollReadings()) {
+                FUnansweredSince = 0;
+            } else {
+                if (FUnansweredSince == 0) FUnansweredSince = pollStart;
+                if (Elapsed(FUnansweredSince, TesterSilenceMs)) {
+                    ReportTesterLost();
+                    return;
+                }
+            }
             countdown = PollEveryTurns;
         }
         ReportErrorPanel();
@@ -447,13 +458,27 @@ void TComPortThead::ReportErrorPanel() {
     SyncMain([error](IDeviceMainWindow& w) { w.DeliverErrorPanel(error); });
 }
 
-void TComPortThead::PollReadings() {
-    SendDeviceCommand(FPort, "ga");
-    if (!ParseDeviceReply(ReadDeviceLine(FPort), rkReadings)) return;
+// The tester stopped answering while the worker ran: the operator hears of it
+// as of a tester not found at Connect, once, and the worker ends, so the
+// windows no longer show a tester that is not there.
+void TComPortThead::ReportTesterLost() {
+    FFound = false;
+    SyncZMeter([](IZMeterReports& z) { z.DeliverMeasureError(weMeasureFailed); });
+    const AnsiString caption = DeviceCaptionText(false, FDeviceName, FVersionText, FComPort);
+    SyncMain([&](IDeviceMainWindow& w) { w.ShowDeviceCaption(caption); });
+    SyncMain([](IDeviceMainWindow& w) { w.ShowErrorBox(DeviceErrorText, ErrorCaption); });
+}
+
+bool TComPortThead::PollReadings() {
+    // A command that did not go out has no reply to wait for.
+    if (SendDeviceCommand(FPort, "ga") != SendOk) return false;
+    // Any reply, even one that does not decode, says the tester is there.
+    if (!ParseDeviceReply(ReadDeviceLine(FPort), rkReadings)) return false;
     TDeviceReadings readings = FReadings;
     Word mode = FMode;
     Cardinal elapsed = static_cast<Cardinal>(FTickNow - FTickStart);
     SyncMain([&](IDeviceMainWindow& w) { w.ShowReadings(readings, mode, elapsed); });
+    return true;
 }
 
 bool TComPortThead::ParseDeviceReply(const AnsiString& reply, int kind) {

@@ -275,7 +275,9 @@ private:
     };
     int DecodeWaitingFrames(std::vector<TPendingSample>& batch);
     AnsiString ReadBracketReply(unsigned limitMs);
-    void PollReadings();
+    // True when the tester answered.
+    bool PollReadings();
+    void ReportTesterLost();
     bool ParseDeviceReply(const AnsiString& reply, int kind);
     void ParseReadings(const AnsiString& reply);
     void CheckSensorShortCut();
@@ -315,6 +317,7 @@ private:
     int FSampleCount = 0;
     std::uint64_t FTickNow = 0;
     std::uint64_t FTickStart = 0;
+    std::uint64_t FUnansweredSince = 0;  // start of the first unanswered poll in a row, 0 when answered
     int FComPort = 0;
     int FBaudRate = 0;
     HANDLE FPort;

@@ -288,9 +288,22 @@ void TForm_Main_::FormClose(TObject*, TCloseAction&) {
 
 void TForm_Main_::WorkerEnded() {
     if (FConnection->Worker()) return;   // an earlier worker: the running one stays
+    ShowNotConnected();
+}
+
+// Without a tester nothing it reported stands: the status bar, the labels and
+// the warning go back to how the window came up, the live chart is emptied.
+void TForm_Main_::ShowNotConnected() {
     KwStatusDevice->SetCaption("Disconnected");
+    for (int bit = 0; bit < 8; ++bit) StatusField(bit)->SetEnabled(false);
+    KwField_VAC->SetCaption("VAC");
+    KwGlyphStatus1->SetImageIndex(0);
+    KwStatusPane1->SetCaption("");
+    ShowSensorError(weNone);
     FLive.Clear();
+    FLive.HotText = FLive.ColdText = FLive.DifferenceText = "-";
     UpdateLiveChart();
+    Label_SetPoint->SetCaption("-");
 }
 
 void TForm_Main_::Connect1Click(TObject*) {
@@ -440,6 +453,9 @@ void TForm_Main_::ShowStatusBits(Byte status, Word mode) {
 }
 
 void TForm_Main_::ShowReadings(const TDeviceReadings& readings, Word mode, Cardinal elapsedMs) {
+    // Readings without a shorted sensor end the warning, whichever worker
+    // raised it.
+    if (KwPanelError->Visible() && SensorShortCutError(readings) == weNone) ShowSensorError(weNone);
     FLive.AddHot(readings.T1);
     FLive.AddCold(readings.T2);
     UpdateLiveChart();
@@ -486,4 +502,5 @@ void TForm_Main_::ZMeterClosed(TForm* window) {
     FTestWindow = nullptr;
     FOpenWindowKind = 0;
     KwSizePanel1->SetVisible(true);
+    KwStatusPane1->SetCaption("");
 }

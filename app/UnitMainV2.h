@@ -225,6 +225,7 @@ public:
 
 private:
     void WorkerEnded();
+    void ShowNotConnected();
     void UpdateLiveChart();
     TKwFieldStatus* StatusField(int bit) const;
 

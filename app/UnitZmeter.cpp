@@ -103,17 +103,16 @@ void TZMeterProcedure::CancelMeasure() {
     FAsking = false;
     // The measurement may have ended while the question was up.
     if (answer != IDYES || !Measuring || id != FMeasureId) return;
-    FWaiting = false;
-    FView->SetTimer(false);
-    FView->SetMeasureCaption("Measure");
     Post(dcZCancel, "");
-    Measuring = false;
+    EndMeasure();
 }
 
 void TZMeterProcedure::EndMeasure() {
     FWaiting = false;
     FView->SetTimer(false);
     FView->SetMeasureCaption("Measure");
+    // The countdown and "Second Polarity" belong to the measurement only.
+    FView->ShowStatus("");
     Measuring = false;
 }
 
@@ -407,7 +406,12 @@ void TForm_ZMeter::FormCreate(TObject*) {
     Panel_Reference->SetHeight(SpinEdit_RefT->Height() + 6);
     if (variant == 3) {
         try {
-            FProcedure->SetKappaPolynomials(ReadKappaPolynomial("PolinomKappaN"), ReadKappaPolynomial("PolinomKappaP"));
+            const TKappaPolynomial n = ReadKappaPolynomial(KappaSectionN), p = ReadKappaPolynomial(KappaSectionP);
+            FProcedure->SetKappaPolynomials(n, p);
+            // Without them kappa and alfa would be numbers of no material.
+            const AnsiString missing = MissingKappaPolynomialsText(n, p);
+            if (!missing.IsEmpty())
+                Application->MessageBox(missing, "Information ...", MB_OK | MB_ICONINFORMATION);
         } catch (Exception& e) {
             // Shown once; the material properties then stay without a result.
             Application->ShowException(&e);
@@ -455,6 +459,9 @@ void TForm_ZMeter::FormCloseQuery(TObject*, bool& CanClose) {
 
 void TForm_ZMeter::FormClose(TObject*, TCloseAction& Action) {
     Timer1->SetEnabled(false);
+    // Its history goes out of sight with it, as the menu that shows it does;
+    // left open it would lie over the next test window.
+    if (FHistory) FHistory->Hide();
     if (FHost) FHost->ZMeterClosed(this);
     FHost = nullptr;
     // A closed test window goes; the next menu choice makes a new one.

@@ -119,7 +119,8 @@ private:
     IZMeterView* const FView;
     TPoster FPoster;
     const TEC_kw4170* FCooler = nullptr;
-    TKappaPolynomial FKappaN, FKappaP;
+    // Not given until the window has read them.
+    TKappaPolynomial FKappaN{0, {}, false}, FKappaP{0, {}, false};
     TTransientFit FFit;
     // One "zt" and one end per polarity; the polarity that streams now.
     bool FStopPosted[2] = {false, false};

@@ -13,9 +13,24 @@
 #include "chart/engine/PlotEngine.h"
 #include "chart/engine/PlotFunctions.h"
 #include "chart/engine/PlotProcs.h"
+#include "chart/editors/PlotEditPro.h"
+#include "chart/functions/CurvFitt.h"
+#include "chart/functions/PlotCCIFunction.h"
+#include "chart/functions/PlotCLVFunction.h"
+#include "chart/functions/PlotCompressOHLC.h"
+#include "chart/functions/PlotCount.h"
+#include "chart/functions/PlotCumu.h"
+#include "chart/functions/PlotDownSampling.h"
+#include "chart/functions/PlotOBVFunction.h"
+#include "chart/functions/PlotPVOFunction.h"
+#include "chart/functions/PlotSpline.h"
+#include "chart/functions/StatChar.h"
+#include "chart/series/BigCandl.h"
+#include "chart/series/CandleCh.h"
 #include "chart/series/PlotArrow.h"
 #include "chart/series/PlotBubble.h"
 #include "chart/series/PlotGantt.h"
+#include "chart/series/PlotPointFigure.h"
 #include "chart/series/PlotShape.h"
 #include "chart/series/PlotStandardSeries.h"
 #include "chart/tools/PlotExport.h"
@@ -40,10 +55,25 @@ int main(int, char**) {
                          {"PlotTools", &PlotToolsInitialization, &PlotToolsFinalization},
                          {"PlotXML", &PlotXMLInitialization, &PlotXMLFinalization},
                          {"PlotExport", &PlotExportInitialization, &PlotExportFinalization},
+                         {"PlotEditPro", &PlotEditProInitialization, &PlotEditProFinalization},
                          {"PlotBubble", &PlotBubbleInitialization, &PlotBubbleFinalization},
                          {"PlotGantt", &PlotGanttInitialization, &PlotGanttFinalization},
                          {"PlotArrow", &PlotArrowInitialization, &PlotArrowFinalization},
                          {"PlotShape", &PlotShapeInitialization, &PlotShapeFinalization},
+                         {"CurvFitt", &CurvFittInitialization, &CurvFittFinalization},
+                         {"StatChar", &StatCharInitialization, &StatCharFinalization},
+                         {"CandleCh", &CandleChInitialization, &CandleChFinalization},
+                         {"BigCandl", &BigCandlInitialization, &BigCandlFinalization},
+                         {"PlotPointFigure", &PlotPointFigureInitialization, &PlotPointFigureFinalization},
+                         {"PlotPVOFunction", &PlotPVOFunctionInitialization, &PlotPVOFunctionFinalization},
+                         {"PlotCCIFunction", &PlotCCIFunctionInitialization, &PlotCCIFunctionFinalization},
+                         {"PlotOBVFunction", &PlotOBVFunctionInitialization, &PlotOBVFunctionFinalization},
+                         {"PlotCLVFunction", &PlotCLVFunctionInitialization, &PlotCLVFunctionFinalization},
+                         {"PlotCompressOHLC", &PlotCompressOHLCInitialization, &PlotCompressOHLCFinalization},
+                         {"PlotDownSampling", &PlotDownSamplingInitialization, &PlotDownSamplingFinalization},
+                         {"PlotSpline", &PlotSplineInitialization, &PlotSplineFinalization},
+                         {"PlotCount", &PlotCountInitialization, &PlotCountFinalization},
+                         {"PlotCumu", &PlotCumuInitialization, &PlotCumuFinalization},
                          // The standard series enter the type registry with the
                          // editors, as the editor's gallery would register them.
                          {"PlotStandardSeries", &RegisterPlotStandardSeries, nullptr}});

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 constexpr int kWidth = 800, kHeight = 600;
@@ -26,6 +27,30 @@ inline double MedianMicros(const std::function<void()>& f, int runs, int warmUps
     }
     std::sort(times.begin(), times.end());
     return times[times.size() / 2];
+}
+
+// Median microseconds of each of two calls, timed in alternating blocks of
+// five warm calls (each block after two untimed ones): a machine busier in
+// one part of the run weighs on both alike.
+inline std::pair<double, double> AlternatingMedians(const std::function<void()>& a, const std::function<void()>& b,
+                                                    int runs) {
+    constexpr int kBlock = 5, kBlockWarmUps = 2;
+    std::vector<double> ta, tb;
+    auto block = [](const std::function<void()>& f, std::vector<double>& times) {
+        for (int t = 0; t < kBlockWarmUps; ++t) f();
+        for (int t = 0; t < kBlock; ++t) {
+            const auto start = std::chrono::steady_clock::now();
+            f();
+            times.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+        }
+    };
+    while (static_cast<int>(ta.size()) < runs) {
+        block(a, ta);
+        block(b, tb);
+    }
+    std::sort(ta.begin(), ta.end());
+    std::sort(tb.begin(), tb.end());
+    return {ta[ta.size() / 2], tb[tb.size() / 2]};
 }
 
 // A chart with its walls inside fixed margins, so that the axes have room.

@@ -10,6 +10,8 @@
 struct BenchPeerPlot {
     BenchPeerPlot(long n, double (*value)(long)) : x(qsizetype(n)), y(qsizetype(n)) {
         plot.resize(kWidth, kHeight);
+        // Our chart draws without antialiasing: so does the peer, for the same work.
+        plot.setNotAntialiasedElements(QCP::aeAll);
         for (long t = 0; t < n; ++t) {
             x[t] = static_cast<double>(t);
             y[t] = value(t);

@@ -11,6 +11,9 @@
 
 #include "BenchChart.h"
 
+#include <QApplication>
+#include <QWidget>
+
 #ifdef KW_HAVE_QCUSTOMPLOT
 #include "BenchPeer.h"
 #endif
@@ -72,47 +75,67 @@ struct PeerPlot : BenchPeerPlot {
 };
 #endif
 
-// Median microseconds of each of two calls, timed in alternating blocks of
-// five warm calls (each block after two untimed ones): a machine busier in
-// one part of the run weighs on both alike.
-std::pair<double, double> AlternatingMedians(const std::function<void()>& a, const std::function<void()>& b, int runs) {
-    constexpr int kBlock = 5, kBlockWarmUps = 2;
-    std::vector<double> ta, tb;
-    auto block = [](const std::function<void()>& f, std::vector<double>& times) {
-        for (int t = 0; t < kBlockWarmUps; ++t) f();
-        for (int t = 0; t < kBlock; ++t) {
-            const auto start = std::chrono::steady_clock::now();
-            f();
-            times.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
-        }
-    };
-    while (int(ta.size()) < runs) {
-        block(a, ta);
-        block(b, tb);
-    }
-    std::sort(ta.begin(), ta.end());
-    std::sort(tb.begin(), tb.end());
-    return {ta[ta.size() / 2], tb[tb.size() / 2]};
+// The frame shown: our paints done and presented, and the window repainted
+// from them at once (the whole window, as the peer's immediate replot does),
+// instead of at the window system's next paced update.
+void PresentFrame() {
+    FlushPaint();
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible()) w->repaint();
 }
 
 // One reading added to the live chart on the shown main-window-sized form,
-// and the repaint it asks for done and shown.
-double LiveAddPoint() {
-    LiveChart live;
+// and the repaint it asks for done, up to the frame in the window.
+std::function<void()> LiveAddPoint(LiveChart& live) {
     live.form.SetBounds(0, 0, 260, 200);
     live.form.Show();
     for (int t = 0; t < 400; ++t) live.AddReading(Value(t) * 0.5, Value(t + 100) * 0.2);
     Application->ProcessMessages();
-    FlushPaint();
-    int n = 400;
-    return MedianMicros(
-        [&] {
-            live.AddReading(Value(n) * 0.5, Value(n + 100) * 0.2);
-            ++n;
-            FlushPaint();
-        },
-        2000, kWarmUps);
+    PresentFrame();
+    return [&live, n = 400]() mutable {
+        live.AddReading(Value(n) * 0.5, Value(n + 100) * 0.2);
+        ++n;
+        PresentFrame();
+    };
 }
+
+#ifdef KW_HAVE_QCUSTOMPLOT
+// The peer's live chart of the same size and data: two curves on two axes,
+// the oldest 50 points dropped once 500 are kept, replotted to the window.
+struct PeerLive {
+    QCustomPlot plot;
+    int n = 0;
+    PeerLive() {
+        plot.resize(260, 200);
+        plot.setNotAntialiasedElements(QCP::aeAll);
+        plot.addGraph(plot.xAxis, plot.yAxis)->setPen(QPen(Qt::red));
+        plot.addGraph(plot.xAxis, plot.yAxis2)->setPen(QPen(Qt::blue));
+        plot.yAxis2->setVisible(true);
+        plot.xAxis->setLabel("Points");
+        plot.yAxis->setLabel("Thot, C");
+        plot.yAxis2->setLabel("Tcold, C");
+        plot.xAxis->setRange(1, 500);
+        plot.yAxis->setRange(-20, 80);
+        plot.yAxis2->setRange(-20, 80);
+        for (int t = 0; t < 400; ++t) Add();
+        plot.show();
+        plot.replot(QCustomPlot::rpImmediateRefresh);
+    }
+    void Add() {
+        plot.graph(0)->addData(n, Value(n) * 0.5);
+        plot.graph(1)->addData(n, Value(n + 100) * 0.2);
+        ++n;
+        if (plot.graph(0)->dataCount() >= 500) {
+            for (int g = 0; g < 2; ++g) plot.graph(g)->data()->removeBefore(n - 450);
+            plot.xAxis->setRange(n - 450, n + 50);
+        }
+    }
+    void AddAndShow() {
+        Add();
+        plot.replot(QCustomPlot::rpImmediateRefresh);
+    }
+};
+#endif
 
 }  // namespace
 
@@ -137,7 +160,17 @@ int main(int argc, char** argv) {
     std::printf("chart full redraw 800x600, 1000-point line: %.1f us\n", MedianMicros([&] { ours.Draw(); }, kRuns, kWarmUps));
     std::printf("peer not built (libqcustomplot-dev missing): no ratio\n");
 #endif
-    const double live = LiveAddPoint();
-    std::printf("live chart add one point, invalidate, paint, present: %.1f us (goal < 1000 us)\n", live);
+    LiveChart live;
+    auto addOurs = LiveAddPoint(live);
+#ifdef KW_HAVE_QCUSTOMPLOT
+    PeerLive peerLive;
+    const auto [liveOurs, liveTheirs] = AlternatingMedians(addOurs, [&] { peerLive.AddAndShow(); }, 2000);
+    std::printf("live chart add one point, up to the frame in the window: %.1f us (goal < 1000 us)\n", liveOurs);
+    std::printf("peer live chart, same size and data, replotted to the window: %.1f us\n", liveTheirs);
+    std::printf("ratio ours / peer, live chart: %.2fx\n", liveOurs / liveTheirs);
+#else
+    std::printf("live chart add one point, up to the frame in the window: %.1f us (goal < 1000 us)\n",
+                MedianMicros(addOurs, 2000, kWarmUps));
+#endif
     return 0;
 }

@@ -1,11 +1,15 @@
 // The live chart of the main window at the worker's fastest: one "ga"
 // reading handed over (live points, labels, panes) and the window repainted,
-// in main-thread time per reading. The goal is under 1 ms.
+// up to the frame in the window, in main-thread time per reading. The goal
+// is under 1 ms.
 #include "app/UnitMainV2.h"
 #include "platform/win/Forms.h"
 #include "platform/win/WinUser.h"
 
 #include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QWidget>
 
 #include <cmath>
 #include <cstdlib>
@@ -37,6 +41,10 @@ void BM_ReadingAddedAndRepainted(benchmark::State& state) {
         ++n;
         form->ShowReadings(r, dcModeIdle, static_cast<Cardinal>(n * 25));
         FlushPaint();
+        // The window repainted from the paints at once, not at the window
+        // system's next paced update: the frame is in the window.
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible()) w->repaint();
     }
     state.counters["points kept"] = static_cast<double>(form->LiveChart().Hot().size());
 }

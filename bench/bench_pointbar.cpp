@@ -1,8 +1,8 @@
 // Point and bar series replot: an 800 x 600 chart (axes, grid, labels) with a
 // point series of 100k points (2D squares of 4 pixels) and with a bar series
 // of 10k bars, against the peer plotting widget's replot of the same data at
-// the same size in the same run (its scatter with squares, and its bars).
-// No goal yet: the ratios are reported.
+// the same size without antialiasing (its scatter with squares, and its
+// bars), timed in alternating blocks in the same run. Goal: 0.5x or below.
 #include "chart/engine/PlotSeries.h"
 #include "chart/series/PlotBar.h"
 
@@ -31,30 +31,30 @@ struct OurChart : BenchSeriesChart<S> {
 };
 
 #ifdef KW_HAVE_QCUSTOMPLOT
-double PeerScatter(long n, int runs) {
-    BenchPeerPlot peer(n, Value);
-    QCustomPlot& plot = peer.plot;
-    plot.addGraph();
-    plot.graph(0)->setData(peer.x, peer.y, true);
-    plot.graph(0)->setLineStyle(QCPGraph::lsNone);
-    plot.graph(0)->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssSquare, Qt::black, Qt::red, 9));
-    plot.xAxis->setRange(-1, static_cast<double>(n));
-    plot.yAxis->setRange(0, 100);
-    return peer.MedianReplot(runs);
-}
+struct PeerScatter : BenchPeerPlot {
+    explicit PeerScatter(long n) : BenchPeerPlot(n, Value) {
+        plot.addGraph();
+        plot.graph(0)->setData(x, y, true);
+        plot.graph(0)->setLineStyle(QCPGraph::lsNone);
+        plot.graph(0)->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssSquare, Qt::black, Qt::red, 9));
+        plot.xAxis->setRange(-1, static_cast<double>(n));
+        plot.yAxis->setRange(0, 100);
+        plot.show();
+    }
+};
 
-double PeerBars(long n, int runs) {
-    BenchPeerPlot peer(n, Value);
-    QCustomPlot& plot = peer.plot;
-    auto* bars = new QCPBars(plot.xAxis, plot.yAxis);
-    bars->setData(peer.x, peer.y, true);
-    bars->setWidth(0.7);
-    bars->setPen(QPen(Qt::black));
-    bars->setBrush(Qt::red);
-    plot.xAxis->setRange(-1, static_cast<double>(n));
-    plot.yAxis->setRange(0, 100);
-    return peer.MedianReplot(runs);
-}
+struct PeerBars : BenchPeerPlot {
+    explicit PeerBars(long n) : BenchPeerPlot(n, Value) {
+        auto* bars = new QCPBars(plot.xAxis, plot.yAxis);
+        bars->setData(x, y, true);
+        bars->setWidth(0.7);
+        bars->setPen(QPen(Qt::black));
+        bars->setBrush(Qt::red);
+        plot.xAxis->setRange(-1, static_cast<double>(n));
+        plot.yAxis->setRange(0, 100);
+        plot.show();
+    }
+};
 #endif
 
 }  // namespace
@@ -64,26 +64,27 @@ int main() {
     InitApplication();
     Application->Initialize();
     const long points = 100000, bars = 10000;
-    const int runs = 21;
-    double ourPoints, ourBars;
-    {
-        OurChart<TPointSeries> c(points);
-        ourPoints = MedianMicros([&] { c.Draw(); }, runs);
-    }
-    std::printf("point series replot 800x600, %ld points: %.0f us\n", points, ourPoints);
-    {
-        OurChart<TBarSeries> c(bars);
-        ourBars = MedianMicros([&] { c.Draw(); }, runs);
-    }
-    std::printf("bar series replot 800x600, %ld bars: %.0f us\n", bars, ourBars);
+    const int runs = 41;
+    OurChart<TPointSeries> ourPoints(points);
+    OurChart<TBarSeries> ourBars(bars);
 #ifdef KW_HAVE_QCUSTOMPLOT
-    const double peerPoints = PeerScatter(points, runs);
-    std::printf("peer scatter replot, same data and size: %.0f us\n", peerPoints);
-    std::printf("ratio ours / peer, points: %.2fx\n", ourPoints / peerPoints);
-    const double peerBars = PeerBars(bars, runs);
-    std::printf("peer bars replot, same data and size:    %.0f us\n", peerBars);
-    std::printf("ratio ours / peer, bars: %.2fx\n", ourBars / peerBars);
+    {
+        PeerScatter peer(points);
+        const auto [ours, theirs] = AlternatingMedians([&] { ourPoints.Draw(); }, [&] { peer.Replot(); }, runs);
+        std::printf("point series replot 800x600, %ld points: %.0f us\n", points, ours);
+        std::printf("peer scatter replot, same data and size, no antialiasing: %.0f us\n", theirs);
+        std::printf("ratio ours / peer, points: %.2fx (goal <= 0.5x)\n", ours / theirs);
+    }
+    {
+        PeerBars peer(bars);
+        const auto [ours, theirs] = AlternatingMedians([&] { ourBars.Draw(); }, [&] { peer.Replot(); }, runs);
+        std::printf("bar series replot 800x600, %ld bars: %.0f us\n", bars, ours);
+        std::printf("peer bars replot, same data and size, no antialiasing: %.0f us\n", theirs);
+        std::printf("ratio ours / peer, bars: %.2fx (goal <= 0.5x)\n", ours / theirs);
+    }
 #else
+    std::printf("point series replot 800x600, %ld points: %.0f us\n", points, MedianMicros([&] { ourPoints.Draw(); }, runs));
+    std::printf("bar series replot 800x600, %ld bars: %.0f us\n", bars, MedianMicros([&] { ourBars.Draw(); }, runs));
     std::printf("peer not built (libqcustomplot-dev missing): no ratio\n");
 #endif
     return 0;

@@ -2,6 +2,7 @@
 #include "chart/editors/PlotEditCha.h"
 
 #include "chart/editors/PlotPenDlg.h"
+#include "chart/editors/PlotPrevi.h"
 #include "chart/engine/Chart.h"
 #include "chart/engine/PlotConst.h"
 #include "chart/engine/PlotEngine.h"
@@ -334,6 +335,28 @@ void TChartEditForm::OpenDefaultTab() {
 void TChartEditForm::MainPageChange(TObject*) {
     if (MainPage->ActivePage() == TabChart)
         for (TPlotOnShowEditor proc : PlotOnShowEditor) proc(this, TabChart);
+    else if (MainPage->ActivePage() == TabPrint)
+        ShowPrintPage();
+}
+
+void TChartEditForm::ShowPrintPage() {
+    if (PreviewPage) {
+        PreviewPage->PreviewPanel()->Invalidate();
+        return;
+    }
+    const TCursor old = Screen->Cursor();
+    Screen->SetCursor(crHourGlass);
+    try {
+        PreviewPage = new TChartPreview(this);
+        PreviewPage->GBMargins->Hide();
+        PreviewPage->PanelMargins->Hide();
+        PreviewPage->HideCloseButton();
+        AddFormTo(PreviewPage, TabPrint, reinterpret_cast<std::intptr_t>(static_cast<TCustomPlotPanel*>(FChart)));
+    } catch (...) {
+        Screen->SetCursor(old);
+        throw;
+    }
+    Screen->SetCursor(old);
 }
 
 void TChartEditForm::BCloseClick(TObject*) { SetModalResult(mrCancel); }

@@ -48,6 +48,8 @@ constexpr TChartEditorOptions eoAll = TChartEditorOptions::FromBits(895);
 // After the series list exchanged two series: (list, series 1, series 2).
 using TChangeOrderEvent = TClosure<TObject*, TChartSeries*, TChartSeries*>;
 
+class TChartPreview;
+
 class TChartEditForm;
 // Called with nil when an editor form shows, and with the tab whenever its
 // "Chart" tab becomes active.
@@ -119,6 +121,9 @@ public:
     AnsiString HelpFile;
     // Passed on from the series list when the user exchanges two series.
     TChangeOrderEvent OnChangeSeriesOrder;
+    // The "Print" page: the print preview embedded with the chart, made on
+    // the page's first visit.
+    TChartPreview* PreviewPage = nullptr;
 
     // The tree layout (tree and splitter shown).
     bool TreeVisible() const;
@@ -149,6 +154,7 @@ private:
     void ReadPlacement();
     void OpenDefaultTab();
     void SwapSelected(int Delta);
+    void ShowPrintPage();
     void Notification(TComponent* AComponent, TOperation Operation) override;
     TCustomChart* FChart = nullptr;
 };

@@ -20,9 +20,17 @@ void TChartImage::DescribeClass(TClassBuilder<TChartImage>&) {}
 
 namespace {
 // The chart file extension as a literal: the texts of other units may not be
-// set yet while static initialisers run.
+// set yet while static initialisers run. The unit start registers it again
+// under the text in force.
 const bool gChartImageFormat = (TPicture::RegisterFileFormat("plot", "RazArade", TChartImage::StaticClass()), true);
 }  // namespace
+
+void PlotEditProInitialization() {
+    TPicture::UnregisterGraphicClass(TChartImage::StaticClass());
+    TPicture::RegisterFileFormat(PlotMsg_PlotExtension, "RazArade", TChartImage::StaticClass());
+}
+
+void PlotEditProFinalization() { TPicture::UnregisterGraphicClass(TChartImage::StaticClass()); }
 
 AnsiString SaveChartDialog(TCustomChart* Chart) {
     const AnsiString ext = PlotMsg_PlotExtension;

@@ -15,6 +15,11 @@ class TControl;
 // owner's form; nothing when no editor form is registered for the series.
 void EditOneSeries(TControl* AOwner, TChartSeries* ASeries);
 
+// Unit start: picture holders take chart files (extension PlotMsg_PlotExtension)
+// as chart pictures; unit end: they no longer do.
+void PlotEditProInitialization();
+void PlotEditProFinalization();
+
 class TChartImage : public TGraphic {
     KW_CLASS(TChartImage, TGraphic)
 public:

@@ -168,6 +168,7 @@ void TChartPreview::ShowPrinterOrientation() {
 void TChartPreview::DoShow() {
     if (PageNavigatorClass && !FNavigator) {
         FNavigator = PageNavigatorClass(this);
+        FNavigator->HelpContext = 1488;
         FNavigator->SetParent(Panel2);
         FNavigator->SetAlign(alBottom);
         FNavigator->OnButtonClicked = TPlotNavClickEvent(this, &TChartPreview::NavigatorClicked);

@@ -13,6 +13,11 @@
 
 TPlotSeriesTypes* PlotSeriesTypes = nullptr;
 TPlotToolTypes* PlotToolTypes = nullptr;
+TClass PlotPageNumToolClass = nullptr;
+
+KW_IMPLEMENT_CLASS(TPlotDragObject)
+void TPlotDragObject::DescribeClass(TClassBuilder<TPlotDragObject>&) {}
+TCursor TPlotDragObject::GetDragCursor(bool Accepted, int, int) const { return Accepted ? crPlotHand : crNoDrop; }
 TPlotThemeSelectorHook PlotThemeSelectorHook;
 
 namespace {
@@ -1262,6 +1267,17 @@ void TCustomChart::DescribeClass(TClassBuilder<TCustomChart>&) {}
 KW_IMPLEMENT_CLASS(TChart)
 void TChart::DescribeClass(TClassBuilder<TChart>& c) {
     using C = TChart;
+    // The back image's settings under their panel names as well: chart and
+    // form files write them either way.
+    c.Property("BackImageInside", [](C& t) { return t.GetBackImageInside(); },
+               [](C& t, bool v) { t.SetBackImageInside(v); })
+        .Default(false);
+    c.Property("BackImageMode", [](C& t) { return t.GetBackImageMode(); },
+               [](C& t, TPlotBackImageMode v) { t.SetBackImageMode(v); })
+        .Default(pbmStretch);
+    c.Property("BackImageTransp", [](C& t) { return t.GetBackImageTransp(); },
+               [](C& t, bool v) { t.SetBackImageTransp(v); })
+        .Default(false);
     c.Property("BackWall", &C::BackWall, &C::SetBackWall);
     c.Property("BottomWall", &C::BottomWall, &C::SetBottomWall);
     c.Property("Foot", &C::Foot, &C::SetFoot);
@@ -1283,11 +1299,20 @@ void TChart::DescribeClass(TClassBuilder<TChart>& c) {
     c.Property("OnGetLegendRect", &C::OnGetLegendRect);
     c.Property("OnGetLegendText", &C::OnGetLegendText);
     c.Property("OnAfterDraw", &C::OnAfterDraw);
+    c.Property("OnBeforePrint", &C::OnBeforePrint);
     c.Property("OnGetAxisLabel", &C::OnGetAxisLabel);
     c.Property("OnGetNextAxisLabel", &C::OnGetNextAxisLabel);
     c.Property("OnScroll", &C::OnScroll);
     c.Property("OnUndoZoom", &C::OnUndoZoom);
     c.Property("OnZoom", &C::OnZoom);
+}
+
+void TCustomChart::FillValueSourceItems(TChartValueList* ValueList,
+                                        const std::function<void(const AnsiString&)>& Proc) {
+    TChartSeries* owner = ValueList ? ValueList->Owner() : nullptr;
+    auto* source = owner ? dynamic_cast<TChartSeries*>(owner->DataSource()) : nullptr;
+    if (!source || !Proc) return;
+    for (int t = 0; t < source->ValuesList().Count(); ++t) Proc(source->ValuesList()[t]->Name());
 }
 
 namespace {

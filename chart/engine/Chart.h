@@ -74,6 +74,9 @@ void UnRegisterPlotFunctions(std::initializer_list<TClass> Classes);
 AnsiString GetGallerySeriesName(TChartSeries* Series);
 void RegisterPlotTools(std::initializer_list<TClass> Classes);
 void UnRegisterPlotTools(std::initializer_list<TClass> Classes);
+// The page-number tool's class once its unit has registered it (the chart
+// editor's paging page offers the tool only then); nullptr before.
+extern TClass PlotPageNumToolClass;
 
 // Giving a chart a palette: TColorPalettes::ApplyPalette (PlotProcs.h), by
 // index or by a list of colours; defined in this unit.
@@ -538,6 +541,17 @@ struct TChartClickedPart {
     TChartAxis* AAxis = nullptr;
 };
 
+// What an editor drags out of a chart: a copy of the clicked part. Its drag
+// cursor is the engine's hand over a target that accepts it. The engine
+// itself makes none.
+class TPlotDragObject : public TObject {
+    KW_CLASS(TPlotDragObject, TObject)
+public:
+    explicit TPlotDragObject(const TChartClickedPart& APart) : Part(APart) {}
+    TChartClickedPart Part;
+    TCursor GetDragCursor(bool Accepted, int X, int Y) const;
+};
+
 using TChartClick = TClosure<TCustomChart*, TMouseButton, TShiftState, int, int>;
 using TChartClickAxis = TClosure<TCustomChart*, TChartAxis*, TMouseButton, TShiftState, int, int>;
 using TChartClickSeries = TClosure<TCustomChart*, TChartSeries*, int, TMouseButton, TShiftState, int, int>;
@@ -566,6 +580,11 @@ public:
     void SetSubTitle(TChartTitle* Value) { FSubTitle->Assign(Value); }
     void SetFoot(TChartFootTitle* Value) { FFoot->Assign(Value); }
     void SetSubFoot(TChartFootTitle* Value) { FSubFoot->Assign(Value); }
+    // The names a data-source editor offers: the series sources (none here),
+    // and the value lists of the series a value list's series takes its data
+    // from.
+    virtual void FillSeriesSourceItems(TChartSeries*, const std::function<void(const AnsiString&)>&) {}
+    virtual void FillValueSourceItems(TChartValueList* ValueList, const std::function<void(const AnsiString&)>& Proc);
     TChartWalls* Walls() const { return FWalls; }
     void SetWalls(TChartWalls* Value) { FWalls->Assign(Value); }
     TChartBackWall* BackWall() const { return FWalls->Back(); }

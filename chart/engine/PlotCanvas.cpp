@@ -1648,15 +1648,10 @@ void TPlotCanvas3D::EllipseWithZ(int x1, int y1, int x2, int y2, int z) {
     }
     // A rotated plane turns the circle into an arbitrary oval: draw it as a
     // ring of projected points, filled by triangles from the centre.
-    constexpr int ringPoints = 64;
     const int cx = (x1 + x2) / 2, cy = (y1 + y2) / 2;
-    const int rx = (x2 - x1) / 2, ry = (y2 - y1) / 2;
-    TPointArray ring(ringPoints);
-    ring[0] = Calculate3DPosition(cx, y2, z);
-    for (int i = 1; i < ringPoints; ++i) {
-        const double t = i * 2 * M_PI / (ringPoints - 1);
-        ring[i] = FProjection.Calc3DPoint(cx + rx * std::sin(t), cy + ry * std::cos(t), z);
-    }
+    TPointArray ring;
+    GetCirclePoints(ring, x1, y1, x2, y2, z);
+    const int ringPoints = static_cast<int>(ring.size());
     if (FBrush->Style() != bsClear) {
         const TPenStyle style = FPen->Style();
         FPen->SetStyle(psClear);
@@ -1718,6 +1713,23 @@ Int64 Orient(const TPoint& p, const TPoint& q, const TPoint& s) {
 void TPlotCanvas3D::PolygonFour() { Polygon(TPointArray(FFour.begin(), FFour.end())); }
 
 TColor TPlotCanvas3D::SolidColor() { return FBrush->Style() == bsSolid ? FBrush->Color() : GetBackColor(); }
+
+void TPlotCanvas3D::GetCirclePoints(TPointArray& Points, int X1, int Y1, int X2, int Y2, int Z) {
+    constexpr int ringPoints = 64;
+    const int cx = (X1 + X2) / 2, cy = (Y1 + Y2) / 2;
+    const int rx = (X2 - X1) / 2, ry = (Y2 - Y1) / 2;
+    Points.resize(ringPoints);
+    Points[0] = Calculate3DPosition(cx, Y2, Z);
+    for (int i = 1; i < ringPoints; ++i) {
+        const double t = i * 2 * M_PI / (ringPoints - 1);
+        Points[static_cast<size_t>(i)] = FProjection.Calc3DPoint(cx + rx * std::sin(t), cy + ry * std::cos(t), Z);
+    }
+}
+
+void TPlotCanvas3D::Calc3DPoints(const TPointArray& Points, int Z, TPointArray& Result) {
+    Result.resize(Points.size());
+    for (size_t i = 0; i < Points.size(); ++i) Result[i] = Calculate3DPosition(Points[i].x, Points[i].y, Z);
+}
 
 TPointArray TPlotCanvas3D::ProjectedRing(const TPointArray& points, int z) {
     TPointArray projected;

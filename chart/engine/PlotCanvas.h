@@ -134,6 +134,8 @@ public:
 
 // The chart's automatic colour: a series takes a free palette colour.
 constexpr TColor clPlotAuto = static_cast<TColor>(0x20000000);
+// The same automatic colour as a point colour: the series' own colour is used.
+constexpr TColor clPlotColor = clPlotAuto;
 
 class TChartBrush : public TBrush {
     KW_CLASS(TChartBrush, TBrush)
@@ -841,6 +843,14 @@ public:
     TBitmap* Bitmap() const { return FBitmap; }
     const TPlotProjection& ProjectionState() const { return FProjection; }
     TPlotProjection& ProjectionState() { return FProjection; }
+
+    // Projections of points for drawing code that does its own 2D drawing.
+    void Calc3DTPoint(TPoint& P, int Z) { P = Calculate3DPosition(P.x, P.y, Z); }
+    TPoint Calc3DTPoint3D(const TPoint3D& P) { return Calculate3DPosition(P.x, P.y, P.z); }
+    void Calc3DPoints(const TPointArray& Points, int Z, TPointArray& Result);
+    // The 64 projected points of the ellipse in (X1, Y1)-(X2, Y2) at depth Z:
+    // the first at the bottom middle, the last closing the ring on it.
+    void GetCirclePoints(TPointArray& Points, int X1, int Y1, int X2, int Y2, int Z);
 
 private:
     // The colour solids darken: the brush's when solid, else the back colour.

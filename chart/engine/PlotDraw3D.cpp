@@ -9,6 +9,9 @@ const bool gRegistered = (RegisterClasses({TDraw3D::StaticClass()}), true);
 
 KW_IMPLEMENT_CLASS(TDraw3D)
 void TDraw3D::DescribeClass(TClassBuilder<TDraw3D>& c) {
+    c.Property("BackImageMode", [](TDraw3D& t) { return t.GetBackImageMode(); },
+               [](TDraw3D& t, TPlotBackImageMode v) { t.SetBackImageMode(v); })
+        .Default(pbmStretch);
     c.Property("BevelOuter", &TDraw3D::BevelOuter, &TDraw3D::SetBevelOuter).Default(bvRaised);
     c.Property("Color", &TDraw3D::Color, &TDraw3D::SetColor).Default(clBtnFace);
     c.Property("OnAfterDraw", &TDraw3D::OnAfterDraw);

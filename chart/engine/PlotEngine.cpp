@@ -9,6 +9,7 @@
 #include "platform/rtl/DateUtils.h"
 #include "platform/rtl/Math.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/services/Printers.h"
 #include "platform/win/WinUser.h"
 
 #include <algorithm>
@@ -87,7 +88,7 @@ double TChartValueList::GetValue(int Index) const {
 void TChartValueList::SetValue(int Index, double Value) {
     CheckIndex(Index);
     FValues[static_cast<size_t>(Index)] = Value;
-    StatsDirty = true;
+    MarkChanged();
     if (FOwner) FOwner->NotifyValue(veModify, Index);
 }
 
@@ -152,7 +153,7 @@ int TChartValueList::AddChartValue() {
     ++FCount;
     // An append keeps the statistics of the values before it; they are
     // folded in with the new ones at the next query.
-    if (!appended) StatsDirty = true;
+    if (!appended) MarkChanged();
     return pos;
 }
 
@@ -164,14 +165,14 @@ void TChartValueList::InsertChartValue(int Index, double Value) {
     FValues[static_cast<size_t>(Index)] = Value;
     const bool appended = Index == FCount;
     ++FCount;
-    if (!appended) StatsDirty = true;
+    if (!appended) MarkChanged();
 }
 
 void TChartValueList::Delete(int Index) {
     CheckIndex(Index);
     std::copy(FValues.begin() + Index + 1, FValues.begin() + FCount, FValues.begin() + Index);
     --FCount;
-    StatsDirty = true;
+    MarkChanged();
 }
 
 void TChartValueList::Delete(int Start, int Quantity) {
@@ -179,19 +180,20 @@ void TChartValueList::Delete(int Start, int Quantity) {
            "Quantity of data to delete must be less than Count.");
     std::copy(FValues.begin() + Start + Quantity, FValues.begin() + FCount, FValues.begin() + Start);
     FCount -= Quantity;
-    StatsDirty = true;
+    MarkChanged();
 }
 
 void TChartValueList::ClearValues() {
     FCount = 0;
     FValues.clear();
-    StatsDirty = true;
+    MarkChanged();
     FStatsCount = 0;
 }
 
 void TChartValueList::Scroll() {
     if (FCount < 2) return;
     std::rotate(FValues.begin(), FValues.begin() + 1, FValues.begin() + FCount);
+    ++FChanges;   // the positions changed
     // The same values: a cache that covered all of them stays right, but an
     // incremental one now covers different positions.
     if (FStatsCount != FCount) StatsDirty = true;
@@ -279,13 +281,13 @@ void TChartValueList::Exchange(int Index1, int Index2) {
     CheckIndex(Index1);
     CheckIndex(Index2);
     std::swap(FValues[static_cast<size_t>(Index1)], FValues[static_cast<size_t>(Index2)]);
-    StatsDirty = true;
+    MarkChanged();
     if (FOwner) FOwner->NotifyValue(veModify, Index1);
 }
 
 void TChartValueList::FillSequence() {
     for (int t = 0; t < FCount; ++t) FValues[static_cast<size_t>(t)] = t;
-    StatsDirty = true;
+    MarkChanged();
     if (FOwner) FOwner->NotifyValue(veModify, 0);
 }
 
@@ -305,7 +307,7 @@ void TChartValueList::Sort() {
             else
                 std::swap(FValues[static_cast<size_t>(a)], FValues[static_cast<size_t>(b)]);
         });
-    StatsDirty = true;
+    MarkChanged();
 }
 
 AnsiString TChartValueList::ToString(int Index) const { return FloatToStr(GetValue(Index)); }
@@ -846,7 +848,7 @@ void TChartValueList::SwapValues(int Index1, int Index2) {
     CheckIndex(Index1);
     CheckIndex(Index2);
     std::swap(FValues[static_cast<size_t>(Index1)], FValues[static_cast<size_t>(Index2)]);
-    StatsDirty = true;
+    MarkChanged();
 }
 
 // ---------------------------------------------------------------------------
@@ -922,13 +924,13 @@ double TChartSeries::GetyValue(int Index) const { return FY->GetValue(Index); }
 void TChartSeries::SetXValue(int Index, double Value) {
     FX->GetValue(Index);
     const_cast<double*>(FX->Values())[Index] = Value;
-    FX->StatsDirty = true;
+    FX->MarkChanged();
     Repaint();
 }
 void TChartSeries::SetYValue(int Index, double Value) {
     FY->GetValue(Index);
     const_cast<double*>(FY->Values())[Index] = Value;
-    FY->StatsDirty = true;
+    FY->MarkChanged();
     Repaint();
 }
 
@@ -1053,9 +1055,27 @@ void TChartSeries::ChangeInternalColor(TColor Value) {
 
 void TChartSeries::SetColorEachPoint(bool Value) { SetBooleanProperty(FColorEachPoint, Value); }
 
-void TChartSeries::SetXValues(TChartValueList* Value) {
-    FX->Assign(Value);
+void TChartSeries::SetXValues(TChartValueList* Value) { SetChartValueList(FX, Value); }
+void TChartSeries::SetChartValueList(TChartValueList* AList, TChartValueList* Value) {
+    AList->Assign(Value);
     Repaint();
+}
+
+TColor TChartSeries::InternalColor(int Index) const {
+    if (!FHasPointColors || Index < 0 || Index >= static_cast<int>(FPointColors.size())) return clPlotColor;
+    return FPointColors[static_cast<size_t>(Index)];
+}
+
+void TChartSeries::GetCursorValues(double& X, double& Y) {
+    const TPoint p = FParentChart ? FParentChart->GetCursorPos() : TPoint();
+    X = XScreenToValue(p.x);
+    Y = YScreenToValue(p.y);
+}
+
+int TChartSeries::GetCursorValueIndex() {
+    if (!FParentChart) return -1;
+    const TPoint p = FParentChart->GetCursorPos();
+    return Clicked(p.x, p.y);
 }
 void TChartSeries::SetYValues(TChartValueList* Value) {
     FY->Assign(Value);
@@ -1153,7 +1173,7 @@ void TChartSeries::SwapValueIndex(int a, int b) {
 void TChartSeries::RenumberNotMandatory() {
     double* v = const_cast<double*>(FNotMandatory->Values());
     for (int t = 0; t < FNotMandatory->Count(); ++t) v[t] = t;
-    FNotMandatory->StatsDirty = true;
+    FNotMandatory->MarkChanged();
 }
 
 void TChartSeries::CheckOrder() {
@@ -1935,6 +1955,17 @@ void TChartSeries::DefineProperties(TFiler* Filer) {
 
 // Every point is looked at: a difference after the first ten thousand would
 // otherwise be lost when the block is written.
+bool HasColors(TChartSeries* Series) { return Series->HasPointColors(); }
+
+bool HasNoMandatoryValues(TChartSeries* Series) {
+    const int n = Series->Count();
+    if (n == 0) return false;
+    const double* v = Series->NotMandatoryValueList()->Values();
+    for (int t = 0; t < n; ++t)
+        if (v[t] != t) return true;
+    return false;
+}
+
 Byte SeriesGuessContents(TChartSeries* Series) {
     Byte flags = 0;
     const int n = Series->Count();
@@ -3299,6 +3330,50 @@ TSeriesGroup::TSeriesGroup(TCollection* Collection) : TCollectionItem(Collection
     FSeries = new TCustomSeriesList(chart);
 }
 TSeriesGroup::~TSeriesGroup() { delete FSeries; }
+void TSeriesGroup::Assign(TPersistent* Source) {
+    if (auto* g = dynamic_cast<TSeriesGroup*>(Source)) {
+        Name = g->Name;
+        SetSeries(*g->FSeries);
+        FPendingNames = g->FPendingNames;
+        FHasPendingNames = g->FHasPendingNames;
+        return;
+    }
+    TCollectionItem::Assign(Source);
+}
+void TSeriesGroup::DefineProperties(TFiler* Filer) {
+    TCollectionItem::DefineProperties(Filer);
+    Filer->DefineProperty(
+        "Series",
+        [this](TReader* r) {
+            FPendingNames.clear();
+            FHasPendingNames = true;
+            r->ReadListBegin();
+            while (!r->EndOfList()) FPendingNames.push_back(r->ReadString());
+            r->ReadListEnd();
+        },
+        [this](TWriter* w) {
+            w->WriteListBegin();
+            for (int t = 0; t < FSeries->Count(); ++t) w->WriteString((*FSeries)[t]->Name());
+            w->WriteListEnd();
+        },
+        FSeries->Count() > 0);
+}
+// A name that no series of the chart has is left out.
+void TSeriesGroup::ResolveSeriesNames() {
+    if (!FHasPendingNames) return;
+    FHasPendingNames = false;
+    const std::vector<AnsiString> names = std::move(FPendingNames);
+    FPendingNames.clear();
+    TCustomAxisPanel* chart = FSeries->Owner();
+    if (!chart) return;
+    FSeries->Clear();
+    for (const AnsiString& name : names)
+        for (int t = 0; t < chart->SeriesCount(); ++t)
+            if (SameText(chart->GetSeries(t)->Name(), name)) {
+                FSeries->Add(chart->GetSeries(t));
+                break;
+            }
+}
 void TSeriesGroup::SetSeries(const TCustomSeriesList& List) {
     FSeries->Clear();
     for (int t = 0; t < List.Count(); ++t) FSeries->Add(List[t]);
@@ -3313,6 +3388,21 @@ TSeriesGroupActive TSeriesGroup::Active() const {
 void TSeriesGroup::SetActive(TSeriesGroupActive Value) {
     if (Value == gaSome || Value == Active()) return;
     for (int t = 0; t < FSeries->Count(); ++t) (*FSeries)[t]->SetActive(Value == gaYes);
+}
+
+KW_IMPLEMENT_CLASS(TCustomSeriesList)
+void TCustomSeriesList::DescribeClass(TClassBuilder<TCustomSeriesList>&) {}
+KW_IMPLEMENT_CLASS(TChartSeriesList)
+void TChartSeriesList::DescribeClass(TClassBuilder<TChartSeriesList>& c) {
+    c.Property("Groups", &TChartSeriesList::Groups, &TChartSeriesList::SetGroups).Stored(&TChartSeriesList::HasGroups);
+}
+// The groups only: the series themselves belong to the chart.
+void TChartSeriesList::Assign(TPersistent* Source) {
+    if (auto* list = dynamic_cast<TChartSeriesList*>(Source)) {
+        FGroups->Assign(list->FGroups);
+        return;
+    }
+    TCustomSeriesList::Assign(Source);
 }
 
 KW_IMPLEMENT_CLASS(TSeriesGroups)
@@ -3362,6 +3452,7 @@ TChartAxis* TChartAxes::Right() const { return FChart->RightAxis(); }
 TChartAxis* TChartAxes::Bottom() const { return FChart->BottomAxis(); }
 TChartAxis* TChartAxes::Depth() const { return FChart->DepthAxis(); }
 TChartAxis* TChartAxes::DepthTop() const { return FChart->DepthTopAxis(); }
+TChartDepthAxis* TChartAxes::GetDepthAxis() const { return FChart->DepthAxis(); }
 void TChartAxes::SetFastCalc(bool Value) {
     FFastCalc = Value;
     for (TChartAxis* a : FItems) a->SetCalcPosValue();
@@ -3409,6 +3500,7 @@ void TCustomAxisPanel::DescribeClass(TClassBuilder<TCustomAxisPanel>& c) {
     c.Property("Page", &P::Page, &P::SetPage).Default(1);
     c.Property("RightAxis", &P::RightAxis, &P::SetRightAxis);
     c.Property("ScaleLastPage", &P::ScaleLastPage, &P::SetScaleLastPage).Default(true);
+    c.Property("SeriesList", &P::SeriesList, &P::SetSeriesList);
     c.Property("TopAxis", &P::TopAxis, &P::SetTopAxis);
     c.Property("View3DWalls", &P::View3DWalls, &P::SetView3DWalls).Default(true);
     c.Property("OnPageChange", &P::OnPageChange);
@@ -3741,7 +3833,25 @@ void TCustomAxisPanel::SetColorPaletteIndex(int Value) {
     Invalidate();
 }
 
-void TCustomAxisPanel::BroadcastSeriesEvent(TChartSeries*, TChartSeriesEvent) {}
+KW_IMPLEMENT_CLASS(TPlotSeriesEvent)
+void TPlotSeriesEvent::DescribeClass(TClassBuilder<TPlotSeriesEvent>&) {}
+KW_IMPLEMENT_CLASS(TChartChangePage)
+void TChartChangePage::DescribeClass(TClassBuilder<TChartChangePage>&) {}
+
+// Data changes come at every refresh: without listeners no event is made.
+void TCustomAxisPanel::BroadcastSeriesEvent(TChartSeries* Series, TChartSeriesEvent Event) {
+    if (Listeners()->Count() == 0) return;
+    TPlotSeriesEvent event;
+    event.Event = Event;
+    event.Series = Series;
+    BroadcastPlotEvent(&event);
+}
+
+void TCustomAxisPanel::BroadcastPlotEventClass(TClass EventClass) {
+    if (!EventClass || !EventClass->CanCreateObject()) return;
+    std::unique_ptr<TObject> object(EventClass->CreateObject());
+    if (auto* event = dynamic_cast<TPlotEvent*>(object.get())) BroadcastPlotEvent(event);
+}
 
 void TCustomAxisPanel::CheckDatasource(TChartSeries* ASeries) {
     if (ASeries->ComponentState().Contains(csLoading)) return;
@@ -3793,6 +3903,7 @@ void TCustomAxisPanel::SetPage(int Value) {
     Value = std::max(1, std::min(Value, NumPages()));
     if (Value == FPage) return;
     SetIntegerProperty(FPage, Value);
+    BroadcastPlotEventClass(TChartChangePage::StaticClass());
     OnPageChange(this);
 }
 
@@ -3800,6 +3911,35 @@ void TCustomAxisPanel::SetMaxPointsPerPage(int Value) {
     if (Value < 0) throw ChartException(PlotMsg_MaxPointsPerPage);
     SetIntegerProperty(FMaxPointsPerPage, Value);
     if (NumPages() < FPage) SetPage(NumPages());
+    BroadcastPlotEventClass(TChartChangePage::StaticClass());
+}
+
+void TCustomAxisPanel::PrintPages(int FromPage, int ToPage) {
+    TPrinter* printer = Printer();
+    if (!Name().IsEmpty()) printer->Title = Name();
+    printer->BeginDoc();
+    try {
+        if (ToPage == 0) ToPage = NumPages();
+        if (FromPage == 0) FromPage = 1;
+        const int shown = FPage;
+        try {
+            const TRect R = ChartPrintRect();
+            for (int p = FromPage; p <= ToPage; ++p) {
+                SetPage(p);
+                PrintPartial(R);
+                if (p < ToPage) printer->NewPage();
+            }
+        } catch (...) {
+            SetPage(shown);
+            throw;
+        }
+        SetPage(shown);
+    } catch (...) {
+        printer->Abort();
+        if (printer->Printing()) printer->EndDoc();
+        throw;
+    }
+    printer->EndDoc();
 }
 
 int TCustomAxisPanel::NumPages() {
@@ -3882,6 +4022,7 @@ void TCustomAxisPanel::Assign(TPersistent* Source) {
 
 void TCustomAxisPanel::Loaded() {
     TCustomPlotPanelExtended::Loaded();
+    for (int t = 0; t < FSeriesList->Groups()->Count(); ++t) FSeriesList->Groups()->Get(t)->ResolveSeriesNames();
     for (int t = 0; t < FAxes->Count(); ++t) FAxes->Get(t)->SetCalcPosValue();
 }
 
@@ -5007,6 +5148,8 @@ void TCustomAxisPanel::InternalDraw(const TRect& UserRect) {
         BroadcastToolEvent(cteBeforeDrawAxes);
         DrawAxes();
     }
+    for (int t = 0; t < SeriesCount(); ++t)
+        if (TPlotFunction* f = GetSeries(t)->GetFunction()) f->ChartLaidOut();
     BroadcastToolEvent(cteBeforeDrawSeries);
     DoOnBeforeDrawSeries();
     DrawAllSeries();

@@ -126,7 +126,10 @@ public:
     int GetCount() const;
     int Count() const { return FCount; }
     // Stores the number as it is (the point block sizes the array first).
-    void SetCount(int Value) { FCount = Value; }
+    void SetCount(int Value) {
+        FCount = Value;
+        ++FChanges;
+    }
     int Capacity() const { return static_cast<int>(FValues.size()); }
     // Makes the array Value elements long (never below Count).
     void SetCapacity(int Value);
@@ -176,6 +179,13 @@ public:
     // The cached statistics are stale.
     bool StatsDirty = true;
     bool Modified() const { return StatsDirty; }
+    // Any change but an append: values written in place, inserted, deleted,
+    // moved. Summaries of the values compare the count of changes they saw.
+    void MarkChanged() {
+        StatsDirty = true;
+        ++FChanges;
+    }
+    unsigned Changes() const { return FChanges; }
 
     void Assign(TPersistent* Source) override;
     void DefineProperties(TFiler* Filer) override;
@@ -192,6 +202,7 @@ private:
     double FTotal = 0;
     double FTotalABS = 0;
     int FStatsCount = 0;          // values folded into the statistics
+    unsigned FChanges = 0;
     AnsiString FName;
     AnsiString FValueSource;
     TChartSeries* FOwner;
@@ -540,11 +551,17 @@ using TSeriesOnGetMarkText = TClosure<TChartSeries*, int, AnsiString&>;
 // Sender, ValueIndex, Button, Shift, X, Y.
 using TSeriesClick = TClosure<TChartSeries*, int, TMouseButton, TShiftState, int, int>;
 
-// Content flags of the point block.
-constexpr Byte dsNotMandatory = 1;
-constexpr Byte dsColors = 2;
-constexpr Byte dsLabels = 4;
-constexpr Byte dsMarkPositions = 8;
+// The optional contents of a series' points, in the order of the point
+// block's flag bits.
+enum PlotFormatFlags { tfNoMandatory, tfColor, tfLabel, tfMarkPosition };
+KW_ENUM_INFO(PlotFormatFlags, tfNoMandatory, tfColor, tfLabel, tfMarkPosition)
+using PlotFormatFlag = TSet<PlotFormatFlags>;
+// Content flags of the point block: the bits of PlotFormatFlag.
+constexpr Byte dsNotMandatory = 1 << tfNoMandatory;
+constexpr Byte dsColors = 1 << tfColor;
+constexpr Byte dsLabels = 1 << tfLabel;
+constexpr Byte dsMarkPositions = 1 << tfMarkPosition;
+inline PlotFormatFlag PlotFormatFlagOf(Byte Bits) { return PlotFormatFlag::FromBits(Bits & 15u); }
 // Bytes of one stored mark position.
 constexpr int PlotMarkPositionSize = 34;
 
@@ -587,6 +604,8 @@ public:
     virtual TColor GetValueColor(int Index) const;
     void SetValueColor(int Index, TColor Color);
     TColor ValueColor(int Index) const { return GetValueColor(Index); }
+    // The point's own stored colour; clPlotColor without one.
+    TColor InternalColor(int Index) const;
     bool IsNull(int Index) const { return GetValueColor(Index) == clNone; }
     void SetNull(int Index, bool Null = true) { SetValueColor(Index, Null ? clNone : clPlotAuto); }
     void ColorRange(TChartValueList* ValueList, double FromValue, double ToValue, TColor Color);
@@ -607,6 +626,9 @@ public:
     TChartValueList* YValues() const { return FY; }
     void SetXValues(TChartValueList* Value);
     void SetYValues(TChartValueList* Value);
+    // Copies Value into one of the series' own lists (the setters of the
+    // value lists a series type publishes).
+    void SetChartValueList(TChartValueList* AList, TChartValueList* Value);
     TChartValueLists& ValueLists() { return FValueLists; }
     TChartValueLists& ValuesList() { return FValueLists; }
     virtual TChartValueList* GetYValueList(const AnsiString& AName);
@@ -711,6 +733,10 @@ public:
     int CalcXSizeValue(double Value);
     int CalcYSizeValue(double Value);
     double XScreenToValue(int ScreenPos);
+    // The values under the mouse (the chart's cursor position), and the point
+    // there (-1 for none).
+    void GetCursorValues(double& X, double& Y);
+    int GetCursorValueIndex();
     double YScreenToValue(int ScreenPos);
 
     // --- drawn range and order
@@ -875,6 +901,11 @@ private:
 
 // The content flags a series' point block gets (every point is looked at).
 Byte SeriesGuessContents(TChartSeries* Series);
+// The series keeps a colour per point.
+bool HasColors(TChartSeries* Series);
+// The series has points whose X values are not simply 0, 1, 2, ... (every
+// point is looked at, as for the point block).
+bool HasNoMandatoryValues(TChartSeries* Series);
 
 // ---------------------------------------------------------------------------
 // Functions: compute a series' points from other series.
@@ -922,6 +953,9 @@ public:
     virtual void Clear() {}
     virtual bool IsValidSource(TChartSeries* Value) { return true; }
     virtual void AddPoints(TChartSeries* Source);
+    // The chart has laid out its axes for a drawing, before drawing the series
+    // (functions that work in screen positions wait for it).
+    virtual void ChartLaidOut() {}
 
     void AddFunctionXY(bool YMandatorySource, double X, double Y);
     TChartValueList* ValueList(TChartSeries* Source);
@@ -1506,7 +1540,8 @@ std::vector<TClass>& PlotSources();
 
 // ---------------------------------------------------------------------------
 // Engine lists.
-class TCustomSeriesList {
+class TCustomSeriesList : public TPersistent {
+    KW_CLASS(TCustomSeriesList, TPersistent)
 public:
     explicit TCustomSeriesList(TCustomAxisPanel* AOwner = nullptr) : FOwner(AOwner) {}
     virtual ~TCustomSeriesList() = default;
@@ -1547,9 +1582,16 @@ public:
     void SetActive(TSeriesGroupActive Value);
     void Show() { SetActive(gaYes); }
     void Hide() { SetActive(gaNo); }
+    void Assign(TPersistent* Source) override;
+    // The members are stored by name ("Series", only when there are any) and
+    // found among the chart's series when the chart has loaded.
+    void DefineProperties(TFiler* Filer) override;
+    void ResolveSeriesNames();
 
 private:
     TCustomSeriesList* FSeries;
+    std::vector<AnsiString> FPendingNames;
+    bool FHasPendingNames = false;
 };
 
 class TSeriesGroups : public TOwnedCollection {
@@ -1560,11 +1602,16 @@ public:
     int Contains(TChartSeries* Series) const;
 };
 
+// Published by the chart as "SeriesList": its groups survive a save.
 class TChartSeriesList : public TCustomSeriesList {
+    KW_CLASS(TChartSeriesList, TCustomSeriesList)
 public:
     explicit TChartSeriesList(TCustomAxisPanel* AOwner);
     ~TChartSeriesList() override;
     TSeriesGroups* Groups() const { return FGroups; }
+    void SetGroups(TSeriesGroups* Value) { FGroups->Assign(Value); }
+    bool HasGroups() const { return FGroups->Count() > 0; }
+    void Assign(TPersistent* Source) override;
     TSeriesGroup* AddGroup(const AnsiString& Name);
     bool AllActive() const;
     bool GetAllActive() const { return AllActive(); }
@@ -1595,6 +1642,8 @@ public:
     TChartAxis* Bottom() const;
     TChartAxis* Depth() const;
     TChartAxis* DepthTop() const;
+    // The chart's depth axis, whose CalcPosValue turns a Z value into a depth.
+    TChartDepthAxis* GetDepthAxis() const;
     bool FastCalc() const { return FFastCalc; }
     void SetFastCalc(bool Value);
     bool Behind() const;
@@ -1631,6 +1680,23 @@ public:
 // ---------------------------------------------------------------------------
 // The axis panel: a chart panel with series, axes and paging.
 enum TChartSeriesEvent { seAdd, seRemove, seChangeTitle, seChangeColor, seSwap, seChangeActive, seDataChanged };
+
+// Sent to the panel's listeners when a series is added, removed, renamed,
+// recoloured, swapped (no series), switched on or off, or its data changed.
+class TPlotSeriesEvent : public TPlotEvent {
+    KW_CLASS(TPlotSeriesEvent, TPlotEvent)
+public:
+    TPlotSeriesEvent() = default;
+    TChartSeriesEvent Event = seAdd;
+    TChartSeries* Series = nullptr;
+};
+
+// Sent to the panel's listeners when the page shown or the paging changes.
+class TChartChangePage : public TPlotEvent {
+    KW_CLASS(TChartChangePage, TPlotEvent)
+public:
+    TChartChangePage() = default;
+};
 using TAxisOnGetLabel = TClosure<TChartAxis*, TChartSeries*, int, AnsiString&>;
 using TAxisOnGetNextLabel = TClosure<TChartAxis*, int, double&, bool&>;
 
@@ -1645,6 +1711,7 @@ public:
     TChartSeries* GetSeries(int Index) const { return FSeriesList->Get(Index); }
     TChartSeries* Series(int Index) const { return GetSeries(Index); }
     TChartSeriesList* SeriesList() const { return FSeriesList; }
+    void SetSeriesList(TChartSeriesList* Value) { FSeriesList->Assign(Value); }
     int CountActiveSeries() const;
     TChartSeries* AddSeries(TChartSeries* ASeries);
     TChartSeries* AddSeries(TClass SeriesClass);
@@ -1720,6 +1787,9 @@ public:
 
     // --- events to listeners and designer
     virtual void BroadcastSeriesEvent(TChartSeries* Series, TChartSeriesEvent Event);
+    // Makes an event of that class (a TPlotEvent descendant), sends it to the
+    // listeners and frees it.
+    void BroadcastPlotEventClass(TClass EventClass);
     TPlotCustomDesigner* Designer = nullptr;
     void RefreshDesigner() { if (Designer) Designer->Refresh(); }
 
@@ -1741,6 +1811,10 @@ public:
     bool ScaleLastPage() const { return FScaleLastPage; }
     void SetScaleLastPage(bool Value) { SetBooleanProperty(FScaleLastPage, Value); }
     virtual int NumPages();
+    // Prints pages FromPage to ToPage (0: the first / the last), one sheet
+    // each, in one print job named after the chart; the page shown is
+    // restored, and a failure aborts the job.
+    void PrintPages(int FromPage = 0, int ToPage = 0);
 
     // --- 3D
     int Chart3DPercent() const { return FChart3DPercent; }

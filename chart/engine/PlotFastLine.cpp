@@ -166,15 +166,19 @@ void TFastLineSeries::DrawAllValues() {
     if (!chart || !chart->Canvas3D() || FirstDrawnIndex < 0) return;
     PrepareCanvas();
     const int first = FirstDrawnIndex, last = LastDrawnIndex;
+    TCanvas3D* canvas = chart->Canvas3D();
+    const bool is3D = chart->View3D();
+    TChartAxis* h = GetHorizAxis();
+    TChartAxis* v = GetVertAxis();
+    if (h && v && FDrawAllPoints && !is3D && PlotLineColumnReduction && PlotPenDrawsThinSolid(Pen())) {
+        DrawColumns(canvas, h, v, first, last);
+        return;
+    }
     CalcPosition(first > 0 ? first - 1 : first, FOldX, FOldY);
     DoMove(FOldX, FOldY);
     if (first > 0) DrawValue(first);
 
     // One pass over the value lists: no per-point virtual call, no allocation.
-    TCanvas3D* canvas = chart->Canvas3D();
-    const bool is3D = chart->View3D();
-    TChartAxis* h = GetHorizAxis();
-    TChartAxis* v = GetVertAxis();
     if (!h || !v) return;
     const double* xs = XValues()->Values();
     const double* ys = YValues()->Values();
@@ -209,6 +213,42 @@ void TFastLineSeries::DrawAllValues() {
         if (x == FOldX && y == FOldY) continue;
         Segment(canvas, is3D, x, y, checkNulls && IsNull(i));
     }
+}
+
+// Every point drawn, through the points each pixel column needs: the same
+// pixels as a segment to every point.
+void TFastLineSeries::DrawColumns(TCanvas3D* Canvas, TChartAxis* H, TChartAxis* V, int First, int Last) {
+    const double* xs = XValues()->Values();
+    const double* ys = YValues()->Values();
+    const bool checkNulls = !FIgnoreNulls;
+    // Points are null only through their own colour, the palette or a colourless series.
+    const bool mayBeNull = checkNulls && (HasPointColors() || ColorEachPoint() || GetSeriesColor() == clNone);
+    TColumnPolyline line(Canvas, ColumnBuffer);
+    int oldX, oldY;
+    CalcPosition(First > 0 ? First - 1 : First, oldX, oldY);
+    line.MoveTo(oldX, oldY);
+    auto point = [&](int i) {
+        const int x = H->CalcXPosValue(xs[i]);
+        const int y = V->CalcYPosValue(ys[i]);
+        if (x == oldX && y == oldY) return;
+        if (mayBeNull && IsNull(i)) {
+            line.MoveTo(x, y);
+        } else {
+            if (FStairs) {
+                if (FInvertedStairs) line.LineTo(oldX, y);
+                else line.LineTo(x, oldY);
+            }
+            line.LineTo(x, y);
+        }
+        oldX = x;
+        oldY = y;
+    };
+    if (mayBeNull || XValues()->Order != loAscending ||
+        !PlotVisitColumnPoints(H, V, xs, ys, First, Last, YSummary(), point))
+        for (int i = First; i <= Last; ++i) point(i);
+    line.Finish();
+    FOldX = oldX;
+    FOldY = oldY;
 }
 
 void TFastLineSeries::NotifyNewValue(TChartSeries* Sender, int ValueIndex) {

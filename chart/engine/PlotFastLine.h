@@ -51,6 +51,7 @@ protected:
 private:
     // One segment to (X, Y) from the previous position, as the options say.
     void Segment(TCanvas3D* Canvas, bool Is3D, int X, int Y, bool Null);
+    void DrawColumns(TCanvas3D* Canvas, TChartAxis* H, TChartAxis* V, int First, int Last);
 
     bool FDrawAllPoints = true;
     bool FFastPen = false;

@@ -8,6 +8,7 @@
 #include "platform/rtl/ComponentStream.h"
 #include "platform/win/Controls.h"
 #include "platform/rtl/DateUtils.h"
+#include "platform/rtl/Files.h"
 #include "platform/win/Forms.h"
 #include "platform/gdi/Graphics.h"
 #include "platform/rtl/Math.h"
@@ -553,9 +554,13 @@ void TPlotExportData::SaveToStream(TStream* Stream) {
     if (!text.IsEmpty()) Stream->WriteBuffer(text.c_str(), static_cast<int>(text.Length()));
 }
 
+// Through a temporary file: a failed save leaves the old file whole and says
+// which file failed and why.
 void TPlotExportData::SaveToFile(const AnsiString& FileName) {
-    TFileStream stream(FileName, fmCreate);
+    TMemoryStream stream;
     SaveToStream(&stream);
+    SaveFileAtomically(FileName, std::string_view(static_cast<const char*>(stream.Memory()),
+                                                  static_cast<size_t>(stream.Size())));
 }
 
 // ---------------------------------------------------------------------------
@@ -609,6 +614,7 @@ void TPlotZoom::DescribeClass(TClassBuilder<TPlotZoom>& c) {
     c.Property("AnimatedSteps", &TPlotZoom::GetAnimatedSteps, &TPlotZoom::SetAnimatedSteps).Default(8);
     c.Property("Brush", &TPlotZoom::Brush, &TPlotZoom::SetBrush).Stored(&TPlotZoom::HasBrush);
     c.Property("Direction", &TPlotZoom::GetDirection, &TPlotZoom::SetDirection).Default(tzdBoth);
+    c.Property("KeyShift", &TPlotZoom::KeyShift).Default(TShiftState{});
     c.Property("MinimumPixels", &TPlotZoom::GetMinimumPixels, &TPlotZoom::SetMinimumPixels).Default(16);
     c.Property("MouseButton", &TPlotZoom::GetMouseButton, &TPlotZoom::SetMouseButton).Default(mbLeft);
     c.Property("Pen", &TPlotZoom::Pen, &TPlotZoom::SetPen).Stored(&TPlotZoom::HasPen);
@@ -1654,8 +1660,12 @@ void TCustomPlotPanel::SaveToMetafileEnh(const AnsiString& FileName) {
 
 void TCustomPlotPanel::SaveToMetafileRect(bool Enhanced, const AnsiString& FileName, const TRect& R) {
     std::unique_ptr<TMetafile> metafile(PlotCreateMetafile(Enhanced, R));
-    TFileStream stream(FileName, fmCreate);
+    // The kind asked for, whatever the extension says; written atomically like
+    // every picture file, so a full disk never leaves a torn picture behind.
+    TMemoryStream stream;
     metafile->SaveToStream(&stream);
+    SaveFileAtomically(FileName, std::string_view(static_cast<const char*>(stream.Memory()),
+                                                  static_cast<size_t>(stream.Size())));
 }
 
 void TCustomPlotPanel::CopyToClipboardBitmap() { CopyToClipboardBitmap(GetRectangle()); }

@@ -354,6 +354,8 @@ extern bool PlotEraseBack;
 // The panel colour and bevels are painted also when printing.
 extern bool PrintPlotPanel;
 
+// Sender axis, the proposed minimum and maximum, and whether to scroll.
+using TChartAllowScrollEvent = TClosure<TChartAxis*, double&, double&, bool&>;
 using TPlotPrintEvent = TClosure<TCustomPlotPanel*, TCanvas*, TRect&>;
 
 // Horizontal by vertical size of the canvas's device in millimetres; 0 when
@@ -616,7 +618,7 @@ public:
     TNotifyEvent OnZoom;
     // Asked before a scroll drag shifts an axis: the new bounds may be
     // changed, or the shift forbidden.
-    TClosure<TChartAxis*, double&, double&, bool&> OnAllowScroll;
+    TChartAllowScrollEvent OnAllowScroll;
 
     // The background of the whole panel: shadow, fill, back image, frame.
     virtual void PanelPaint(const TRect& UserRect);

@@ -28,6 +28,309 @@ int RoundInt(double v) {
 }  // namespace
 
 // ---------------------------------------------------------------------------
+// Long lines.
+bool PlotLineColumnReduction = true;
+
+bool PlotPenDrawsThinSolid(TChartPen* Pen) {
+    if (!Pen->Visible()) return true;
+    return Pen->Style() == psSolid && Pen->Width() <= 1 && !Pen->SmallDots() && Pen->Mode() == pmCopy;
+}
+
+void TColumnPolyline::MoveTo(int X, int Y) {
+    if (FStarted && X == FX && Y == FLast.Y) return;
+    Finish();
+    FPoints.assign(1, TPoint(X, Y));
+    FStarted = true;
+    FX = X;
+    FCount = 1;
+    FLow = FHigh = FLast = TVertex{0, Y};
+    FOff = TVertex{-1, 0};
+}
+
+void TColumnPolyline::LineTo(int X, int Y) {
+    if (!FStarted) {
+        MoveTo(X, Y);
+        return;
+    }
+    if (X == FX) {
+        const long long k = FCount++;
+        if (Y < FLow.Y) FLow = TVertex{k, Y};
+        if (Y > FHigh.Y) FHigh = TVertex{k, Y};
+        if (Y != FLast.Y) FOff = FLast;
+        FLast = TVertex{k, Y};
+        return;
+    }
+    Flush(false);
+    Add(X, Y);
+    FX = X;
+    FCount = 1;
+    FLow = FHigh = FLast = TVertex{0, Y};
+    FOff = TVertex{-1, 0};
+}
+
+void TColumnPolyline::Finish() {
+    if (!FStarted) return;
+    Flush(true);
+    Emit();
+    FCanvas->MoveTo(FX, FLast.Y);
+    FStarted = false;
+}
+
+void TColumnPolyline::Add(int X, int Y) {
+    FPoints.emplace_back(X, Y);
+    // A long line goes out in pieces that share their end vertex.
+    if (FPoints.size() >= 4096) {
+        Emit();
+        FPoints.assign(1, TPoint(X, Y));
+    }
+}
+
+void TColumnPolyline::Emit() {
+    if (FPoints.size() >= 2) FCanvas->Polyline(FPoints);
+    FPoints.clear();
+}
+
+// The run's first vertex is kept already. A segment out of the column starts
+// on the last vertex's pixel; without one, that pixel is inked only when the
+// line left the end height after reaching it, which the last vertex off that
+// height keeps true.
+void TColumnPolyline::Flush(bool LineEnds) {
+    if (FCount <= 1) return;
+    TVertex v[4] = {FLow, FHigh, FLast, FOff};
+    const int n = LineEnds && FOff.K > 0 ? 4 : 3;
+    std::sort(v, v + n, [](const TVertex& a, const TVertex& b) { return a.K < b.K; });
+    long long kept = 0;
+    for (int t = 0; t < n; ++t) {
+        if (v[t].K <= kept) continue;
+        Add(FX, v[t].Y);
+        kept = v[t].K;
+    }
+}
+
+namespace {
+constexpr int kPyramidBlock = 32, kPyramidFan = 8;
+// Below this many points a column is read whole: the summary would not pay.
+constexpr int kPyramidMinimumCount = 1 << 16;
+constexpr int kPyramidMinimumRun = 2 * kPyramidBlock;
+}  // namespace
+
+void TValuePyramid::Fold(TEntry& E, const TEntry& Part) {
+    if (E.LowAt < 0) return;
+    if (Part.LowAt < 0) {
+        E.LowAt = E.HighAt = -1;
+        return;
+    }
+    if (Part.Low < E.Low) {
+        E.Low = Part.Low;
+        E.LowAt = Part.LowAt;
+    }
+    if (Part.High > E.High) {
+        E.High = Part.High;
+        E.HighAt = Part.HighAt;
+    }
+}
+
+void TValuePyramid::Update(const TChartValueList* List) {
+    const int n = List->Count();
+    if (List != FList || List->Changes() != FChanges || n < FCount) {
+        FLevels.clear();
+        FList = List;
+        FChanges = List->Changes();
+        FCount = 0;
+    }
+    if (n == FCount) return;
+    const double* v = List->Values();
+    if (FLevels.empty()) FLevels.emplace_back();
+    // Room grows by an eighth at a time, not twofold: appends stay O(1)
+    // amortised and the slack stays small against the values' memory.
+    auto makeRoom = [](std::vector<TEntry>& level, size_t needed) {
+        if (needed > level.capacity()) level.reserve(std::max(needed, level.size() + level.size() / 8 + 64));
+    };
+    std::vector<TEntry>& base = FLevels[0];
+    makeRoom(base, static_cast<size_t>(n / kPyramidBlock + 1));
+    for (int i = FCount; i < n; ++i) {
+        const TEntry e = std::isnan(v[i]) ? TEntry{0, 0, -1, -1} : TEntry{v[i], v[i], i, i};
+        if (i % kPyramidBlock == 0) base.push_back(e);
+        else Fold(base.back(), e);
+    }
+    // Each level above: the entries over the blocks that changed.
+    size_t changed = static_cast<size_t>(FCount / kPyramidBlock);
+    for (size_t level = 1; FLevels[level - 1].size() > static_cast<size_t>(kPyramidFan); ++level) {
+        if (FLevels.size() <= level) FLevels.emplace_back();
+        const std::vector<TEntry>& below = FLevels[level - 1];
+        std::vector<TEntry>& here = FLevels[level];
+        changed /= kPyramidFan;
+        const size_t entries = (below.size() + kPyramidFan - 1) / kPyramidFan;
+        makeRoom(here, entries);
+        here.resize(entries);
+        for (size_t e = changed; e < here.size(); ++e) {
+            const size_t from = e * kPyramidFan, to = std::min(below.size(), from + kPyramidFan);
+            here[e] = below[from];
+            for (size_t c = from + 1; c < to; ++c) Fold(here[e], below[c]);
+        }
+    }
+    FCount = n;
+}
+
+// Entries First .. Last of a level, through the level above where it covers
+// whole groups of them.
+void TValuePyramid::TakeEntries(size_t Level, long long First, long long Last, TEntry& Acc) const {
+    const std::vector<TEntry>& here = FLevels[Level];
+    if (Level + 1 < FLevels.size() && Last - First + 1 >= 2 * kPyramidFan) {
+        while (First % kPyramidFan != 0) Fold(Acc, here[static_cast<size_t>(First++)]);
+        while ((Last + 1) % kPyramidFan != 0) Fold(Acc, here[static_cast<size_t>(Last--)]);
+        TakeEntries(Level + 1, First / kPyramidFan, (Last + 1) / kPyramidFan - 1, Acc);
+        return;
+    }
+    for (long long e = First; e <= Last; ++e) Fold(Acc, here[static_cast<size_t>(e)]);
+}
+
+namespace {
+// Folds the lowest and highest of Values[A .. B] (and where they first are)
+// into Low and High; false on a NaN. The values are read without branches,
+// two at a time; the places are looked up afterwards, only when they win.
+bool ScanExtremes(const double* Values, int A, int B, double& Low, int& LowAt, double& High, int& HighAt) {
+    if (A > B) return true;
+    double lo0 = Values[A], lo1 = lo0, hi0 = lo0, hi1 = lo0;
+    bool nan = false;
+    int i = A;
+    for (; i < B; i += 2) {
+        const double a = Values[i], b = Values[i + 1];
+        lo0 = a < lo0 ? a : lo0;
+        lo1 = b < lo1 ? b : lo1;
+        hi0 = a > hi0 ? a : hi0;
+        hi1 = b > hi1 ? b : hi1;
+        nan |= (a != a) | (b != b);
+    }
+    if (i == B) {
+        const double a = Values[i];
+        lo0 = a < lo0 ? a : lo0;
+        hi0 = a > hi0 ? a : hi0;
+        nan |= a != a;
+    }
+    if (nan) return false;
+    const double lo = lo1 < lo0 ? lo1 : lo0, hi = hi1 > hi0 ? hi1 : hi0;
+    if (lo < Low) {
+        Low = lo;
+        LowAt = A;
+        while (Values[LowAt] != lo) ++LowAt;
+    }
+    if (hi > High) {
+        High = hi;
+        HighAt = A;
+        while (Values[HighAt] != hi) ++HighAt;
+    }
+    return true;
+}
+}  // namespace
+
+bool TValuePyramid::Extremes(const double* Values, int From, int To, int& Low, int& High) const {
+    if (std::isnan(Values[From])) return false;
+    TEntry acc{Values[From], Values[From], From, From};
+    const int b0 = From / kPyramidBlock, b1 = To / kPyramidBlock;
+    if (FLevels.empty() || To >= FCount || b1 - b0 < 2) {
+        if (!ScanExtremes(Values, From + 1, To, acc.Low, acc.LowAt, acc.High, acc.HighAt)) return false;
+    } else {
+        if (!ScanExtremes(Values, From + 1, (b0 + 1) * kPyramidBlock - 1, acc.Low, acc.LowAt, acc.High, acc.HighAt) ||
+            !ScanExtremes(Values, b1 * kPyramidBlock, To, acc.Low, acc.LowAt, acc.High, acc.HighAt))
+            return false;
+        TakeEntries(0, b0 + 1, b1 - 1, acc);
+    }
+    if (acc.LowAt < 0) return false;
+    Low = acc.LowAt;
+    High = acc.HighAt;
+    return true;
+}
+
+size_t TValuePyramid::MemoryBytes() const {
+    size_t bytes = 0;
+    for (const auto& level : FLevels) bytes += level.capacity() * sizeof(TEntry);
+    return bytes;
+}
+
+const TValuePyramid* TCustomLineSeries::YSummary() {
+    if (Count() < kPyramidMinimumCount) {
+        FYSummary.reset();
+        return nullptr;
+    }
+    if (!FYSummary) FYSummary = std::make_unique<TValuePyramid>();
+    FYSummary->Update(YValues());
+    return FYSummary.get();
+}
+
+namespace {
+// The axis turns values into pixels by a monotone rule, so the lowest and
+// highest value of a run are its lowest and highest pixel, and the points of
+// one pixel column of sorted values are consecutive.
+bool MonotoneAxis(const TChartAxis* A) {
+    if (!A || A->Logarithmic() || A->IsDepth) return false;
+    if (A->ScaleRangeIsZero) return true;
+    return std::isfinite(A->PixelsPerValue) && A->PixelsPerValue != 0 && std::isfinite(A->ScaleMinimum);
+}
+}  // namespace
+
+bool PlotVisitColumnPoints(TChartAxis* Horiz, TChartAxis* Vert, const double* Xs, const double* Ys, int From, int To,
+                           const TValuePyramid* YSummary, void (*VisitPoint)(void* Context, int Index),
+                           void* Context) {
+    auto Visit = [&](int i) { VisitPoint(Context, i); };
+    if (!MonotoneAxis(Horiz) || !MonotoneAxis(Vert)) return false;
+    int i = From;
+    long long run = 1;   // the last run's length: the next one is likely as long
+    while (i <= To) {
+        const int px = Horiz->CalcXPosValue(Xs[i]);
+        // The run's end: tried at the last run's length, then galloped to and
+        // halved. lo is in the run, hi is not.
+        long long lo = i, hi = static_cast<long long>(To) + 1, step = 1;
+        const long long guess = i + run - 1;
+        if (run > 1 && guess <= To) {
+            if (Horiz->CalcXPosValue(Xs[guess]) == px) lo = guess;
+            else hi = guess;
+        }
+        const long long end = static_cast<long long>(To) + 1;
+        while (hi == end && lo + step <= To) {
+            if (Horiz->CalcXPosValue(Xs[lo + step]) != px) {
+                hi = lo + step;
+                break;
+            }
+            lo += step;
+            step *= 2;
+        }
+        while (hi - lo > 1) {
+            const long long mid = lo + (hi - lo) / 2;
+            if (Horiz->CalcXPosValue(Xs[mid]) == px) lo = mid;
+            else hi = mid;
+        }
+        const int j = static_cast<int>(lo);
+        run = j - i + 1;
+        if (j == To || j - i < 4) {
+            for (int k = i; k <= j; ++k) Visit(k);
+            i = j + 1;
+            continue;
+        }
+        double low = Ys[i], high = Ys[i];
+        int iLow = i, iHigh = i;
+        bool nan;
+        if (YSummary && j - i >= kPyramidMinimumRun) nan = !YSummary->Extremes(Ys, i, j, iLow, iHigh);
+        else nan = std::isnan(low) || !ScanExtremes(Ys, i + 1, j, low, iLow, high, iHigh);
+        if (nan) {
+            for (int k = i; k <= j; ++k) Visit(k);
+        } else {
+            // A segment leaves the column from its last point, so the two
+            // extremes may come in either order: the shorter way is taken.
+            const double first = Ys[i], last = Ys[j], lo = Ys[iLow], hi = Ys[iHigh];
+            const bool lowFirst = std::fabs(first - lo) + std::fabs(hi - last) <= std::fabs(first - hi) + std::fabs(lo - last);
+            const int a = lowFirst ? iLow : iHigh, b = lowFirst ? iHigh : iLow;
+            Visit(i);
+            if (a != i && a != j) Visit(a);
+            if (b != i && b != j && b != a) Visit(b);
+            Visit(j);
+        }
+        i = j + 1;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------
 // Pointer.
 KW_IMPLEMENT_CLASS(TSeriesPointer)
 void TSeriesPointer::DescribeClass(TClassBuilder<TSeriesPointer>& c) {
@@ -829,6 +1132,105 @@ void TCustomSeries::DrawAreaUnderSegment(const TPoint& P, int P0, const TPoint& 
     }
 }
 
+// A 2D line in one colour with no pointers, drawn with a thin solid pen:
+// runs of points in one pixel column can be drawn through the few points
+// that add pixels (the point series and its kinds draw each point their way).
+bool TCustomSeries::CanDrawColumns() {
+    return PlotLineColumnReduction && FParentChart && Canvas3D() && !Is3D() && FDrawLine && !FDrawArea &&
+           !(FPointer->Visible() && !FPointerHidden) && !(ColorEachPoint() && FColorEachLine) &&
+           !dynamic_cast<TPointSeries*>(this) && PlotPenDrawsThinSolid(DrawLinePen());
+}
+
+// What DrawValue draws for every point of a plain 2D line, with runs of
+// points in one pixel column reduced to those that add pixels.
+void TCustomSeries::DrawColumns() {
+    TCanvas3D* c = Canvas3D();
+    if (FirstDrawnIndex < 0) return;
+    const bool forward = DrawValuesForward();
+    const int firstShown = forward ? FirstDrawnIndex : LastDrawnIndex;
+    const int lastShown = forward ? LastDrawnIndex : FirstDrawnIndex;
+    const TColor lineColor = DrawSeriesColor();
+    // Points are null only through their own colour, the palette or a colourless series.
+    const bool mayBeNull = HasPointColors() || ColorEachPoint() || GetSeriesColor() == clNone || FPassColor == clNone;
+    TColumnPolyline line(c, ColumnBuffer);
+    bool prepared = false;
+    auto segment = [&](int PX, int PY, int QX, int QY) {
+        if (PX == QX && PY == QY) return;
+        if (!prepared) {
+            LinePrepareCanvas(c, lineColor);
+            prepared = true;
+        }
+        line.MoveTo(PX, PY);
+        if (FStairs) {
+            if (FInvertedStairs) line.LineTo(PX, QY);
+            else line.LineTo(QX, PY);
+        }
+        line.LineTo(QX, QY);
+    };
+    int prevX = 0, prevY = 0;
+    bool prevNull = true;
+    auto point = [&](int i) {
+        const bool isNull = mayBeNull && GetValueColor(i) == clNone;
+        const int x = CalcXPos(i), y = CalcYPos(i);
+        if (prevNull) {
+            prevX = x;
+            prevY = y;
+        }
+        if (i == firstShown) {
+            if (i == FirstDrawnIndex && i > 0 && !isNull && !IsNull(i - 1)) {
+                TChartAxis* h = GetHorizAxis();
+                const TRect& r = FParentChart->ChartRect;
+                const int edgeX = (h && h->Inverted()) ? r.Right : r.Left;
+                segment(edgeX, FStairs ? CalcYPos(i - 1) : InterpolatedEdgeY(i, edgeX), x, y);
+            }
+        } else if (!isNull) {
+            segment(prevX, prevY, x, y);
+        }
+        prevX = x;
+        prevY = y;
+        prevNull = isNull;
+    };
+    const bool visited = forward && !mayBeNull && !IsStacking() && XValues()->Order == loAscending &&
+                         PlotVisitColumnPoints(GetHorizAxis(), GetVertAxis(), XValues()->Values(),
+                                               YValues()->Values(), FirstDrawnIndex, LastDrawnIndex, YSummary(), point);
+    if (!visited) {
+        if (forward)
+            for (int i = FirstDrawnIndex; i <= LastDrawnIndex; ++i) point(i);
+        else
+            for (int i = LastDrawnIndex; i >= FirstDrawnIndex; --i) point(i);
+    }
+    line.Finish();
+    // The state a pass point by point leaves behind.
+    const TColor lastColor = GetValueColor(lastShown);
+    if (c->Brush()->Color() != lastColor) c->Brush()->SetColor(lastColor);
+    FPreparedLineColor = prepared ? lineColor : clNone;
+    FPrevX = prevX;
+    FPrevY = prevY;
+    FPrevColor = lastColor;
+    FPrevIndex = lastShown;
+}
+
+// A 2D area of one colour under a thin solid line, with X sorted and no
+// outline of its own: the quadrilateral under two points of one pixel column
+// has no width and fills nothing, so the column's points that add pixels to
+// the line are all it needs.
+bool TCustomSeries::CanDrawAreaColumns() {
+    return PlotLineColumnReduction && FParentChart && Canvas3D() && !Is3D() && FDrawArea && MandatoryIsY() &&
+           !FStairs && !IsStacking() && !FAreaLinesPen->Visible() && !FGradient->Visible() && FTransparency == 0 &&
+           !(FPointer->Visible() && !FPointerHidden) && !ColorEachPoint() && !HasPointColors() &&
+           GetSeriesColor() != clNone && FPassColor != clNone && XValues()->Order == loAscending &&
+           DrawValuesForward() && !dynamic_cast<TPointSeries*>(this) && PlotPenDrawsThinSolid(DrawLinePen());
+}
+
+// The points an area needs, drawn as DrawValue draws every point; false when
+// they cannot be told apart.
+bool TCustomSeries::DrawAreaColumns() {
+    if (!CanDrawAreaColumns() || FirstDrawnIndex < 0) return false;
+    auto draw = [this](int i) { DrawValue(i); };
+    return PlotVisitColumnPoints(GetHorizAxis(), GetVertAxis(), XValues()->Values(), YValues()->Values(),
+                                 FirstDrawnIndex, LastDrawnIndex, YSummary(), draw);
+}
+
 void TCustomSeries::DrawAllValues() {
     FPrevColor = clNone;
     FPreparedLineColor = clNone;
@@ -850,7 +1252,8 @@ void TCustomSeries::DrawAllValues() {
         FPassColor = FShadow->Color();
         FPointerHidden = true;
         try {
-            TChartSeries::DrawAllValues();
+            if (CanDrawColumns()) DrawColumns();
+            else TChartSeries::DrawAllValues();
         } catch (...) {
             shift(-hs, -vs);
             FPassColor = clPlotAuto;
@@ -882,7 +1285,9 @@ void TCustomSeries::DrawAllValues() {
         FPreparedLineColor = clNone;
         FPrevColor = clNone;
     }
-    TChartSeries::DrawAllValues();
+    if (CanDrawColumns()) DrawColumns();
+    else if (!DrawAreaColumns())
+        TChartSeries::DrawAllValues();
 }
 
 // --- layout ----------------------------------------------------------------------
@@ -989,6 +1394,19 @@ int TCustomSeries::Clicked(int X, int Y) {
 }
 
 // --- legend ----------------------------------------------------------------------
+void PlotPointerDrawLegend(TSeriesPointer* Pointer, TColor AColor, const TRect& Rect, bool DrawPen) {
+    TChartSeries* series = Pointer ? Pointer->Series() : nullptr;
+    TCanvas3D* c = series && series->ParentChart() ? series->ParentChart()->Canvas3D() : nullptr;
+    if (!c) return;
+    Pointer->PrepareCanvas(c, AColor);
+    const int w = Rect.Width(), h = Rect.Height();
+    const int hs = std::min(Pointer->HorizSize(), DrawPen ? w / 3 : w / 2 + 1);
+    const int vs = std::min(Pointer->VertSize(), DrawPen ? h / 3 : h / 2 + 1);
+    int cx, cy;
+    RectCenter(Rect, cx, cy);
+    Pointer->DrawPointer(c, false, cx, cy, hs, vs, AColor, Pointer->Style());
+}
+
 void TCustomSeries::DrawLegendShape(int ValueIndex, const TRect& Rect) {
     TCanvas3D* c = Canvas3D();
     if (!c) return;
@@ -1002,20 +1420,8 @@ void TCustomSeries::DrawLegendShape(int ValueIndex, const TRect& Rect) {
             if (!symbolPen) LinePrepareCanvas(c, color);
             c->DoHorizLine(Rect.Left, Rect.Right, midY);
         }
-        FPointer->PrepareCanvas(c, color);
-        const int w = Rect.Width(), h = Rect.Height();
-        int hs, vs;
         // A visible symbol pen leaves room for itself: a third of the symbol.
-        if ((symbolPen ? symbolPen : LinePen())->Visible()) {
-            hs = std::min(FPointer->HorizSize(), w / 3);
-            vs = std::min(FPointer->VertSize(), h / 3);
-        } else {
-            hs = std::min(FPointer->HorizSize(), w / 2 + 1);
-            vs = std::min(FPointer->VertSize(), h / 2 + 1);
-        }
-        int cx, cy;
-        RectCenter(Rect, cx, cy);
-        FPointer->DrawPointer(c, false, cx, cy, hs, vs, color, FPointer->Style());
+        PlotPointerDrawLegend(FPointer, color, Rect, (symbolPen ? symbolPen : LinePen())->Visible());
     } else if (!FDrawLine || FDrawArea) {
         TChartSeries::DrawLegendShape(ValueIndex, Rect);
     } else if (Is3D()) {

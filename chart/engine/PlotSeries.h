@@ -105,6 +105,11 @@ private:
     int FVertSize = 4;
 };
 
+// A pointer as a legend symbol, centred in Rect on its series' chart canvas:
+// with a visible pen (a line drawn through it) it takes at most a third of
+// the rectangle, else at most half.
+void PlotPointerDrawLegend(TSeriesPointer* Pointer, TColor AColor, const TRect& Rect, bool DrawPen);
+
 // A pointer with an arrow: a line or arrow from an origin to a target, with
 // the marker at the target.
 class TCallout : public TSeriesPointer {
@@ -164,6 +169,105 @@ using TOnClickPointer = TClosure<TCustomSeries*, int, int, int>;
 // The handler sets Style for the point (it starts as the pointer's own style).
 using TOnGetPointerStyle = TClosure<TChartSeries*, int, TSeriesPointerStyle&>;
 
+// ---------------------------------------------------------------------------
+// Long lines. A 1-pixel solid line drawn in the copy mode through points that
+// share a pixel column inks that column between their lowest and highest
+// pixel, plus the segments into and out of it. So the first, lowest, highest
+// and last point of each run of points in one column draw the same pixels as
+// all of them, and millions of points cost a few segments per column.
+
+// Long lines are drawn through the points each column needs; off, every
+// segment is drawn (the two pictures are compared by the tests).
+extern bool PlotLineColumnReduction;
+
+// The pen draws each pixel of a segment once, in one colour, whatever came
+// before: solid, one pixel wide, copy mode (or hidden: nothing drawn).
+bool PlotPenDrawsThinSolid(TChartPen* Pen);
+
+// A polyline in 2D canvas coordinates that keeps, of each run of vertices in
+// one pixel column, only those that add pixels: the first, the lowest, the
+// highest and the last, and where the line ends in that column, also the last
+// vertex off the end height (whether the end pixel is inked depends on it).
+// The vertices kept go to the canvas as polylines, which draw each segment as
+// a line to it would; the pen ends where the last line to would leave it.
+class TColumnPolyline {
+public:
+    // Buffer holds the kept vertices not yet drawn; the caller keeps it from
+    // one drawing to the next, so a drawing allocates nothing.
+    TColumnPolyline(TCanvas3D* ACanvas, TPointArray& Buffer) : FCanvas(ACanvas), FPoints(Buffer) {
+        FPoints.clear();
+    }
+    TColumnPolyline(const TColumnPolyline&) = delete;
+    TColumnPolyline& operator=(const TColumnPolyline&) = delete;
+    // Starts a new line at (X, Y) (nothing when the line already stands there).
+    void MoveTo(int X, int Y);
+    // A line from the last vertex (the first call is a MoveTo).
+    void LineTo(int X, int Y);
+    // Draws what the last column still holds; the line then ends.
+    void Finish();
+
+private:
+    struct TVertex {
+        long long K;   // order in the run
+        int Y;
+    };
+    void Flush(bool LineEnds);
+    void Add(int X, int Y);
+    void Emit();
+
+    TCanvas3D* FCanvas;
+    TPointArray& FPoints;
+    bool FStarted = false;
+    int FX = 0;            // the run's column
+    long long FCount = 0;  // vertices in the run (the first already drawn)
+    TVertex FLow{0, 0}, FHigh{0, 0}, FLast{0, 0}, FOff{-1, 0};
+};
+
+// The lowest and highest value, and where they are, of each block of 32
+// values of a list, of each 8 such blocks, and so on up: a column of a long
+// line is answered from a few blocks instead of all its values. Values
+// appended to the list are folded in at the next update; any other change
+// of the list rebuilds it. It takes about a tenth of the values' memory.
+class TValuePyramid {
+public:
+    // Brings the summary up to the list.
+    void Update(const TChartValueList* List);
+    // The indexes of a lowest and of a highest value of From .. To, or false
+    // when a NaN lies there.
+    bool Extremes(const double* Values, int From, int To, int& Low, int& High) const;
+    size_t MemoryBytes() const;
+
+private:
+    struct TEntry {
+        double Low, High;
+        int LowAt, HighAt;   // -1: a NaN lies in the block
+    };
+    static void Fold(TEntry& E, const TEntry& Part);
+    void TakeEntries(size_t Level, long long First, long long Last, TEntry& Acc) const;
+
+    std::vector<std::vector<TEntry>> FLevels;
+    const TChartValueList* FList = nullptr;
+    unsigned FChanges = 0;
+    int FCount = 0;   // values summarised
+};
+
+// Visits the points of From .. To that a line through them needs under the
+// column rule, given X sorted ascending and both axes linear: per run of
+// points in one pixel column the first, the lowest and the highest (in the
+// order that inks fewer pixels twice) and the last; every point, in
+// ascending order, of the last column (the line ends there)
+// and of a column holding a NaN. The summary of the Y values, when given,
+// answers long columns. False (nothing visited) when the axes do not allow it.
+bool PlotVisitColumnPoints(TChartAxis* Horiz, TChartAxis* Vert, const double* Xs, const double* Ys, int From, int To,
+                           const TValuePyramid* YSummary, void (*Visit)(void* Context, int Index), void* Context);
+// The same with any callable taking the index (no copy, no allocation).
+template <class F>
+bool PlotVisitColumnPoints(TChartAxis* Horiz, TChartAxis* Vert, const double* Xs, const double* Ys, int From, int To,
+                           const TValuePyramid* YSummary, F& Visit) {
+    return PlotVisitColumnPoints(Horiz, Vert, Xs, Ys, From, To, YSummary,
+                                 [](void* c, int i) { (*static_cast<F*>(c))(i); }, &Visit);
+}
+
 class TCustomLineSeries : public TChartSeries {
     KW_CLASS(TCustomLineSeries, TChartSeries)
 public:
@@ -172,6 +276,16 @@ public:
     TChartPen* LinePen() const { return Pen(); }
     TChartPen* GetLinePen() const { return Pen(); }
     void SetLinePen(TChartPen* Value) { SetPen(Value); }
+
+protected:
+    // The summary of the Y values that long lines with sorted X are drawn
+    // from, brought up to date; none for a short series.
+    const TValuePyramid* YSummary();
+    // The vertices a long line keeps, from one drawing to the next.
+    TPointArray ColumnBuffer;
+
+private:
+    std::unique_ptr<TValuePyramid> FYSummary;
 };
 
 class TCustomSeries : public TCustomLineSeries {
@@ -279,6 +393,10 @@ private:
     double StackedMax(double BaseMax);
     double StackedMin(double BaseMin);
     int InterpolatedEdgeY(int ValueIndex, int EdgeX);
+    bool CanDrawColumns();
+    void DrawColumns();
+    bool CanDrawAreaColumns();
+    bool DrawAreaColumns();
 
     TChartBrush* FAreaBrush;
     TColor FAreaColor = clPlotAuto;

@@ -1035,10 +1035,27 @@ void TMarksTipTool::ChartMouseEvent(TChartMouseEvent Event, TMouseButton, TShift
 
 // --- unit start-up -------------------------------------------------------------------
 
-// The tools of this unit, in the gallery's order.
-#define KW_PLOT_TOOLS                                                                                   \
-    {TCursorTool::StaticClass(), TNearestTool::StaticClass(), TColorBandTool::StaticClass(),           \
-     TColorLineTool::StaticClass(), TMarksTipTool::StaticClass(), TGridBandTool::StaticClass()}
+// The sixteen tools of this unit, in the order the tools gallery shows them;
+// a tool not built yet keeps its place as a comment until it is.
+#define KW_PLOT_TOOLS                                  \
+    {                                                  \
+        TCursorTool::StaticClass(),      /*  1 */      \
+        /* TDragMarksTool                    2 */      \
+        /* TAxisArrowTool                    3 */      \
+        /* TDrawLineTool                     4 */      \
+        TNearestTool::StaticClass(),     /*  5 */      \
+        TColorBandTool::StaticClass(),   /*  6 */      \
+        TColorLineTool::StaticClass(),   /*  7 */      \
+        /* TRotateTool                       8 */      \
+        /* TChartImageTool                   9 */      \
+        TMarksTipTool::StaticClass(),    /* 10 */      \
+        /* TAnnotationTool                  11 */      \
+        /* TSeriesAnimationTool             12 */      \
+        TGridBandTool::StaticClass(),    /* 13 */      \
+        /* TAxisScrollTool                  14 */      \
+        /* TRectangleTool                   15 */      \
+        /* TClipSeriesTool                  16 */      \
+    }
 
 void PlotToolsInitialization() {
     RegisterPlotTools(KW_PLOT_TOOLS);

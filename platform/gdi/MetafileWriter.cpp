@@ -129,14 +129,25 @@ TEnhMetaHeader ReadEnhancedHeader(const std::vector<std::uint8_t>& f) {
     if (w > kMaxPictureSide || hgt > kMaxPictureSide) Invalid("its frame is too large");
     h.Width = static_cast<int>(std::max<std::int64_t>(1, w));
     h.Height = static_cast<int>(std::max<std::int64_t>(1, hgt));
-    // Every record whole and sized in words; a file cut short ends early.
+    // Every record whole and sized in words, up to the end record. A file cut
+    // short is refused, never taken for the whole picture.
+    const std::uint32_t declared = MetaGet32(f, 48);
+    if (declared > f.size())
+        Invalid("it is cut short (" + IntToStr(static_cast<int>(f.size())) + " of " +
+                IntToStr(static_cast<int>(std::min<std::uint32_t>(declared, 0x7FFFFFFF))) + " bytes)");
+    bool ended = false;
     for (size_t at = headerSize; at + 8 <= f.size();) {
         const std::uint32_t type = MetaGet32(f, at), size = MetaGet32(f, at + 4);
         if (size < 8 || size % 4) Invalid("a record at byte " + IntToStr(static_cast<int>(at)) + " has a bad size");
-        if (size > f.size() - at) break;
-        if (type == EMR_EOF) break;
+        if (size > f.size() - at)
+            Invalid("it is cut short in the record at byte " + IntToStr(static_cast<int>(at)));
+        if (type == EMR_EOF) {
+            ended = true;
+            break;
+        }
         at += size;
     }
+    if (!ended) Invalid("it is cut short: its end record is missing");
     return h;
 }
 
@@ -291,14 +302,25 @@ std::vector<std::uint8_t> PlaceableToEnhanced(const std::vector<std::uint8_t>& f
         return true;
     };
 
+    // The metafile header's size (in 16-bit words) and the end record must both
+    // be there: a file cut short is refused, never taken for the whole picture.
+    if (f.size() < 22 + 18) Invalid("it is cut short in its header");
+    const std::uint64_t declared = std::uint64_t(MetaGet32(f, 22 + 6)) * 2;
+    if (declared > f.size() - 22)
+        Invalid("it is cut short (" + IntToStr(static_cast<int>(f.size())) + " of " +
+                IntToStr(static_cast<int>(std::min<std::uint64_t>(declared + 22, 0x7FFFFFFF))) + " bytes)");
     size_t at = 22 + 18;
     int index = 0;
+    bool ended = false;
     while (at + 6 <= f.size()) {
         WmfReader r{f, at, size_t(MetaGet32(f, at)) * 2, ++index};
         if (r.size < 6) Invalid("record " + IntToStr(index) + " has a bad size");
-        if (r.size > f.size() - at) break;   // cut short: what is whole is kept
+        if (r.size > f.size() - at) Invalid("it is cut short in record " + IntToStr(index));
         const std::uint16_t fn = MetaGet16(f, at + 4);
-        if (fn == META_EOF) break;
+        if (fn == META_EOF) {
+            ended = true;
+            break;
+        }
         switch (fn) {
         case META_SETBKCOLOR: rec(EMR_SETBKCOLOR, {r.L(0)}); break;
         case META_SETTEXTCOLOR: rec(EMR_SETTEXTCOLOR, {r.L(0)}); break;
@@ -643,6 +665,7 @@ std::vector<std::uint8_t> PlaceableToEnhanced(const std::vector<std::uint8_t>& f
         }
         at += r.size;
     }
+    if (!ended) Invalid("it is cut short: its end record is missing");
     return b.Finish(RECT{0, 0, W - 1, H - 1}, RECT{0, 0, PixelsToHiMetric(W), PixelsToHiMetric(H)},
                     static_cast<int>(slots.size()) + 1);
 }

@@ -9,6 +9,7 @@
 #include <cctype>
 #include <cerrno>
 #include <chrono>
+#include <climits>
 #include <cstdlib>
 #include <csignal>
 #include <cstring>
@@ -211,6 +212,11 @@ bool FileExists(const AnsiString& fileName) {
 bool DirectoryExists(const AnsiString& name) {
     struct stat st;
     return StatPath(OsFileName(name), st) && S_ISDIR(st.st_mode);
+}
+
+bool DirectoryWritable(const AnsiString& name) {
+    const std::string path = OsFileName(name);
+    return DirectoryExists(name) && ::access(path.c_str(), W_OK | X_OK) == 0;
 }
 
 bool CreateDir(const AnsiString& name) {
@@ -543,6 +549,28 @@ void RemoveStaleTempFiles(const std::string& dir) {
 }
 }  // namespace
 
+namespace {
+// Where a chain of symbolic links ends when its last target does not exist:
+// relative targets are taken from the folder of the link that names them.
+// "" for a chain that loops or a link that cannot be read.
+std::string DanglingLinkTarget(std::string path) {
+    for (int hop = 0; hop < 40; ++hop) {
+        struct stat st;
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+        std::string target(static_cast<std::size_t>(PATH_MAX), '\0');
+        const ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
+        if (n <= 0 || static_cast<std::size_t>(n) >= target.size()) return std::string();
+        target.resize(static_cast<std::size_t>(n));
+        if (target.front() != '/') {
+            const std::size_t slash = path.rfind('/');
+            target = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + target;
+        }
+        path = std::move(target);
+    }
+    return std::string();
+}
+}  // namespace
+
 TAtomicFileWriter::TAtomicFileWriter(const AnsiString& fileName) : FFileName(fileName) {
     FTargetPath = OsFileName(fileName);
     if (FTargetPath.empty() || FTargetPath.back() == '/') Fail("create", ENOENT);
@@ -551,6 +579,11 @@ TAtomicFileWriter::TAtomicFileWriter(const AnsiString& fileName) : FFileName(fil
         if (char* real = ::realpath(FTargetPath.c_str(), nullptr)) {
             FTargetPath = real;
             std::free(real);
+        } else {
+            // A link to a file not made yet: the file is made where the link
+            // points, as an editor saving through it does; the link stays.
+            FTargetPath = DanglingLinkTarget(FTargetPath);
+            if (FTargetPath.empty()) Fail("create", ELOOP);
         }
     }
     struct stat old;

@@ -47,6 +47,7 @@ AnsiString GetCurrentDir();
 // Files and folders. They return false (never raise) when the OS refuses.
 bool FileExists(const AnsiString& fileName);      // an existing file that is not a folder
 bool DirectoryExists(const AnsiString& name);
+bool DirectoryWritable(const AnsiString& name);  // an existing folder this process may create files in
 bool CreateDir(const AnsiString& name);
 bool ForceDirectories(const AnsiString& name);   // the whole chain; true when it exists afterwards
 bool DeleteFile(const AnsiString& fileName);

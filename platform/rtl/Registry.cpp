@@ -11,9 +11,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
+#include <deque>
 #include <mutex>
 #include <optional>
+#include <sys/stat.h>
 #include <system_error>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -33,9 +37,11 @@ struct TRegValue {
     std::string Data;
 };
 
+// Subkeys in a deque: reading the file hands out references to keys while
+// their siblings are still being added.
 struct TRegNode {
     std::string Name;
-    std::vector<TRegNode> Keys;
+    std::deque<TRegNode> Keys;
     std::vector<TRegValue> Values;
 };
 
@@ -44,6 +50,12 @@ struct TRegTree {
 };
 
 char FoldAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
+
+std::string FoldedName(std::string_view name) {
+    std::string out(name);
+    for (char& c : out) c = FoldAscii(c);
+    return out;
+}
 
 bool SameName(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
@@ -230,9 +242,33 @@ std::optional<std::int32_t> ParseInt(std::string_view s) {
     return static_cast<std::int32_t>(v);
 }
 
+// The file is read in one pass whatever its shape: subkeys and values are found
+// by their folded names in hash indexes, not by walking their siblings.
+class TParseIndex {
+public:
+    TRegNode* Child(TRegNode& node, const std::string& name) {
+        auto& keys = FKeys[&node];
+        const auto [it, added] = keys.try_emplace(FoldedName(name), node.Keys.size());
+        if (added) node.Keys.push_back(TRegNode{name, {}, {}});
+        return &node.Keys[it->second];
+    }
+    void SetValue(TRegNode& node, TRegValue value) {
+        auto& values = FValues[&node];
+        const auto [it, added] = values.try_emplace(FoldedName(value.Name), node.Values.size());
+        if (added)
+            node.Values.push_back(std::move(value));
+        else
+            node.Values[it->second] = std::move(value);
+    }
+
+private:
+    std::unordered_map<const TRegNode*, std::unordered_map<std::string, std::size_t>> FKeys, FValues;
+};
+
 TRegTree Parse(const std::string& text) {
     TRegTree tree;
     for (int i = 0; i < RootCount; ++i) tree.Roots[i].Name = RootNames[i];
+    TParseIndex index;
     TRegNode* current = nullptr;
     std::size_t start = 0;
     while (start < text.size()) {
@@ -250,7 +286,7 @@ TRegTree Parse(const std::string& text) {
             for (int r = 0; r < RootCount; ++r) {
                 if (parts[0] != RootNames[r]) continue;
                 current = &tree.Roots[r];
-                for (std::size_t p = 1; p < parts.size(); ++p) current = Child(*current, parts[p], true);
+                for (std::size_t p = 1; p < parts.size(); ++p) current = index.Child(*current, parts[p]);
             }
             continue;
         }
@@ -277,10 +313,7 @@ TRegTree Parse(const std::string& text) {
         } else {
             continue;
         }
-        if (TRegValue* existing = FindValue(*current, value.Name))
-            *existing = std::move(value);
-        else
-            current->Values.push_back(std::move(value));
+        index.SetValue(*current, std::move(value));
     }
     return tree;
 }
@@ -344,33 +377,138 @@ AnsiString& FileNameOverride() {
     return name;
 }
 
-void NoteReadFailure(int error) {
-    NoteFailure(error, "Cannot read file \"" + RegistryFileName() + "\": " +
-                           AnsiString::FromUtf8(std::generic_category().message(error)));
-}
-
-// The tree to read from: a store that is missing or cannot be read is empty
-// (the reason is kept for a key that then cannot be opened).
-TRegTree LoadTree() {
-    int error = 0;
-    const auto bytes = ReadFileBytes(RegistryFileName(), &error);
-    if (!bytes && error != ENOENT && error != ENOTDIR) NoteReadFailure(error);
-    return Parse(bytes ? *bytes : std::string());
-}
-
-// The tree to change and save back: a store that exists but cannot be read
-// must not be replaced by one holding only the change.
-std::optional<TRegTree> LoadTreeForUpdate() {
-    int error = 0;
-    const auto bytes = ReadFileBytes(RegistryFileName(), &error);
-    if (!bytes && error != ENOENT && error != ENOTDIR) {
-        NoteReadFailure(error);
-        return std::nullopt;
+// The nearest folder on the store's path that is a file, "" when none: the
+// reason nothing can be read or made below it.
+std::string FileInPlaceOfFolder(const AnsiString& fileName) {
+    std::string path = OsFileName(ExtractFileDir(fileName));
+    while (path.size() > 1) {
+        struct stat st;
+        if (::stat(path.c_str(), &st) == 0) return S_ISDIR(st.st_mode) ? std::string() : path;
+        const std::size_t slash = path.rfind('/');
+        if (slash == std::string::npos) break;
+        path.resize(slash == 0 ? 1 : slash);
     }
-    return Parse(bytes ? *bytes : std::string());
+    return std::string();
 }
+
+AnsiString FolderIsAFile(const std::string& path) {
+    return " (\"" + AnsiString::FromUtf8(path) + "\" is a file, not a folder)";
+}
+
+void NoteReadFailure(int error) {
+    AnsiString message = "Cannot read file \"" + RegistryFileName() + "\": " +
+                         AnsiString::FromUtf8(std::generic_category().message(error));
+    if (error == ENOTDIR) {
+        const std::string blocker = FileInPlaceOfFolder(RegistryFileName());
+        if (!blocker.empty()) message += FolderIsAFile(blocker);
+    }
+    NoteFailure(error, message);
+}
+
+// What the store file was when it was last read or written: while it stays
+// the same, the tree in memory is the store and the file is not read again.
+struct TFileStamp {
+    bool Exists = false;
+    dev_t Device = 0;
+    ino_t Inode = 0;
+    off_t Size = 0;
+    long long Modified = 0, Changed = 0;  // nanoseconds
+    bool operator==(const TFileStamp&) const = default;
+};
+
+TFileStamp StampOf(const std::string& path) {
+    TFileStamp stamp;
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) return stamp;
+    stamp.Exists = true;
+    stamp.Device = st.st_dev;
+    stamp.Inode = st.st_ino;
+    stamp.Size = st.st_size;
+    stamp.Modified = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+    stamp.Changed = static_cast<long long>(st.st_ctim.tv_sec) * 1000000000LL + st.st_ctim.tv_nsec;
+    return stamp;
+}
+
+// File times move in coarse steps: a second change soon after the one the
+// stamp saw may leave size and times as they were. While the stamp is that
+// fresh the file's bytes are compared with the ones the tree came from.
+constexpr long long RacyWindowNs = 50'000'000;
+
+long long NowNs() {
+    struct timespec now;
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
+}
+
+bool IsRacy(const TFileStamp& stamp) {
+    return stamp.Exists && NowNs() - std::max(stamp.Modified, stamp.Changed) < RacyWindowNs;
+}
+
+struct TStoreCache {
+    bool Valid = false;
+    std::string Path;  // the OS path it was read from
+    TFileStamp Stamp;
+    bool Racy = false;
+    std::string Bytes;  // what the tree came from, while the stamp is racy
+    TRegTree Tree;
+    long Reads = 0;
+};
+
+TStoreCache& Cache() {
+    static TStoreCache cache;
+    return cache;
+}
+
+// The store as the file holds it: the tree in memory while the file is
+// unchanged, else the file read again. Null when the file exists but cannot
+// be read (the reason is noted); a missing store is an empty tree.
+TRegTree* ReadStore() {
+    TStoreCache& cache = Cache();
+    const AnsiString fileName = RegistryFileName();
+    const std::string path = OsFileName(fileName);
+    const TFileStamp stamp = StampOf(path);
+    const bool same = cache.Valid && cache.Path == path && cache.Stamp == stamp;
+    if (same && !cache.Racy) return &cache.Tree;
+    int error = 0;
+    const auto bytes = ReadFileBytes(fileName, &error);
+    if (same && bytes && *bytes == cache.Bytes) {
+        cache.Racy = IsRacy(stamp);
+        if (!cache.Racy) cache.Bytes = std::string();
+        return &cache.Tree;
+    }
+    cache.Valid = false;
+    ++cache.Reads;
+    cache.Tree = Parse(bytes ? *bytes : std::string());
+    if (!bytes && error != ENOENT) {
+        NoteReadFailure(error);
+        if (error != ENOTDIR) return nullptr;
+        return &cache.Tree;  // no store can be there: empty, and read again next time
+    }
+    cache.Path = path;
+    cache.Stamp = stamp;
+    cache.Racy = IsRacy(stamp);
+    cache.Bytes = cache.Racy && bytes ? *bytes : std::string();
+    cache.Valid = true;
+    return &cache.Tree;
+}
+
+// The tree to read from: a store that cannot be read is empty (the reason is
+// kept for a key that then cannot be opened).
+TRegTree& LoadTree() {
+    if (TRegTree* tree = ReadStore()) return *tree;
+    TStoreCache& cache = Cache();
+    cache.Tree = Parse(std::string());
+    return cache.Tree;
+}
+
+// The tree to change in place and save back: a store that exists but cannot
+// be read must not be replaced by one holding only the change. A change that
+// is not saved after all is forgotten (SaveTree).
+TRegTree* LoadTreeForUpdate() { return ReadStore(); }
 
 void SaveTree(const TRegTree& tree) {
+    TStoreCache& cache = Cache();
+    cache.Valid = false;  // until the file holds this tree
     std::string out = std::string(FileHeader) + "\r\n";
     for (int r = 0; r < RootCount; ++r) PrintRoot(tree.Roots[r], out);
     const AnsiString fileName = RegistryFileName();
@@ -378,8 +516,20 @@ void SaveTree(const TRegTree& tree) {
     try {
         SaveFileAtomically(fileName, out);
     } catch (const EInOutError& e) {
-        NoteFailure(e.ErrorCode, e.Message);
-        throw ERegistryException(e.Message);
+        AnsiString message = e.Message;
+        if (e.ErrorCode == ENOTDIR) {
+            const std::string blocker = FileInPlaceOfFolder(fileName);
+            if (!blocker.empty()) message += FolderIsAFile(blocker);
+        }
+        NoteFailure(e.ErrorCode, message);
+        throw ERegistryException(message);
+    }
+    if (&tree == &cache.Tree) {
+        cache.Path = OsFileName(fileName);
+        cache.Stamp = StampOf(cache.Path);
+        cache.Racy = IsRacy(cache.Stamp);
+        cache.Bytes = cache.Racy ? std::move(out) : std::string();
+        cache.Valid = cache.Stamp.Exists;
     }
 }
 
@@ -394,8 +544,10 @@ bool TrySaveTree(const TRegTree& tree) {
     }
 }
 
-[[noreturn]] void RaiseSetData(const AnsiString& name) {
-    throw ERegistryException(AnsiString("Failed to set data for '") + name + "'");
+// With the reason the key could not be opened, when there is one.
+[[noreturn]] void RaiseSetData(const AnsiString& name, const AnsiString& reason = AnsiString()) {
+    throw ERegistryException(AnsiString("Failed to set data for '") + name + "'" +
+                             (reason.IsEmpty() ? AnsiString() : ": " + reason));
 }
 
 [[noreturn]] void RaiseDataType(const AnsiString& name) {
@@ -425,6 +577,11 @@ AnsiString RegistryFileName() {
     return UserConfigFolder() + "/registry";
 }
 
+long RegistryFileReads() {
+    std::lock_guard lock(StoreMutex());
+    return Cache().Reads;
+}
+
 void SetRegistryFileName(const AnsiString& fileName) {
     std::lock_guard lock(StoreMutex());
     FileNameOverride() = fileName;
@@ -450,7 +607,7 @@ bool TRegistry::OpenKey(const AnsiString& key, bool canCreate) {
     std::lock_guard lock(StoreMutex());
     const AnsiString path = FullPath(key);
     LastFailure = TRegFailure();
-    std::optional<TRegTree> tree = LoadTreeForUpdate();
+    TRegTree* tree = LoadTreeForUpdate();
     const std::vector<std::string> parts = SplitKey(path.view());
     if (!tree) return Failed();
     if (!FindNode(*tree, FRootKey, parts, false)) {
@@ -480,7 +637,7 @@ bool TRegistry::OpenKeyReadOnly(const AnsiString& key) {
     std::lock_guard lock(StoreMutex());
     const AnsiString path = FullPath(key);
     LastFailure = TRegFailure();
-    TRegTree tree = LoadTree();
+    TRegTree& tree = LoadTree();
     if (!FindNode(tree, FRootKey, SplitKey(path.view()), false)) {
         return LastFailure.Code ? Failed() : Failed(ENOENT, "Key \"" + path + "\" does not exist");
     }
@@ -494,7 +651,7 @@ bool TRegistry::CreateKey(const AnsiString& key) {
     std::lock_guard lock(StoreMutex());
     const std::vector<std::string> parts = SplitKey(FullPath(key).view());
     LastFailure = TRegFailure();
-    std::optional<TRegTree> tree = LoadTreeForUpdate();
+    TRegTree* tree = LoadTreeForUpdate();
     if (!tree) return Failed();
     if (FindNode(*tree, FRootKey, parts, false)) return Succeeded();
     return FindNode(*tree, FRootKey, parts, true) && TrySaveTree(*tree) ? Succeeded() : Failed();
@@ -506,7 +663,7 @@ bool TRegistry::DeleteKey(const AnsiString& key) {
     if (parts.empty()) return false;  // a root stays
     const std::string last = parts.back();
     parts.pop_back();
-    std::optional<TRegTree> tree = LoadTreeForUpdate();
+    TRegTree* tree = LoadTreeForUpdate();
     TRegNode* parent = tree ? FindNode(*tree, FRootKey, parts, false) : nullptr;
     if (!parent) return false;
     const auto it = std::find_if(parent->Keys.begin(), parent->Keys.end(),
@@ -518,7 +675,7 @@ bool TRegistry::DeleteKey(const AnsiString& key) {
 
 bool TRegistry::KeyExists(const AnsiString& key) {
     std::lock_guard lock(StoreMutex());
-    TRegTree tree = LoadTree();
+    TRegTree& tree = LoadTree();
     return FindNode(tree, FRootKey, SplitKey(FullPath(key).view()), false) != nullptr;
 }
 
@@ -531,7 +688,7 @@ void TRegistry::CloseKey() {
 bool TRegistry::HasSubKeys() {
     std::lock_guard lock(StoreMutex());
     if (!FOpen) return false;
-    TRegTree tree = LoadTree();
+    TRegTree& tree = LoadTree();
     const TRegNode* node = FindNode(tree, FRootKey, SplitKey(FCurrentPath.view()), false);
     return node && !node->Keys.empty();
 }
@@ -540,7 +697,7 @@ void TRegistry::GetKeyNames(TStrings* strings) {
     std::vector<std::string> names;
     {
         std::lock_guard lock(StoreMutex());
-        TRegTree tree = LoadTree();
+        TRegTree& tree = LoadTree();
         if (const TRegNode* node = FOpen ? FindNode(tree, FRootKey, SplitKey(FCurrentPath.view()), false) : nullptr)
             for (const TRegNode& k : node->Keys) names.push_back(k.Name);
     }
@@ -552,7 +709,7 @@ void TRegistry::GetValueNames(TStrings* strings) {
     std::vector<std::string> names;
     {
         std::lock_guard lock(StoreMutex());
-        TRegTree tree = LoadTree();
+        TRegTree& tree = LoadTree();
         if (const TRegNode* node = FOpen ? FindNode(tree, FRootKey, SplitKey(FCurrentPath.view()), false) : nullptr)
             for (const TRegValue& v : node->Values) names.push_back(v.Name);
     }
@@ -562,7 +719,7 @@ void TRegistry::GetValueNames(TStrings* strings) {
 bool TRegistry::ReadRaw(const AnsiString& name, TRegDataType& type, std::string& bytes) {
     std::lock_guard lock(StoreMutex());
     if (!FOpen) return false;
-    TRegTree tree = LoadTree();
+    TRegTree& tree = LoadTree();
     TRegNode* node = FindNode(tree, FRootKey, SplitKey(FCurrentPath.view()), false);
     const TRegValue* value = node ? FindValue(*node, name.view()) : nullptr;
     if (!value) return false;
@@ -574,7 +731,7 @@ bool TRegistry::ReadRaw(const AnsiString& name, TRegDataType& type, std::string&
 void TRegistry::WriteRaw(const AnsiString& name, TRegDataType type, const std::string& bytes) {
     std::lock_guard lock(StoreMutex());
     if (!FOpen || FReadOnly) RaiseSetData(name);
-    std::optional<TRegTree> tree = LoadTreeForUpdate();
+    TRegTree* tree = LoadTreeForUpdate();
     TRegNode* node = tree ? FindNode(*tree, FRootKey, SplitKey(FCurrentPath.view()), false) : nullptr;
     if (!node) RaiseSetData(name);  // an unreadable store, or the key was deleted meanwhile
     if (TRegValue* value = FindValue(*node, name.view())) {
@@ -595,7 +752,7 @@ bool TRegistry::ValueExists(const AnsiString& name) {
 bool TRegistry::DeleteValue(const AnsiString& name) {
     std::lock_guard lock(StoreMutex());
     if (!FOpen || FReadOnly) return false;
-    std::optional<TRegTree> tree = LoadTreeForUpdate();
+    TRegTree* tree = LoadTreeForUpdate();
     TRegNode* node = tree ? FindNode(*tree, FRootKey, SplitKey(FCurrentPath.view()), false) : nullptr;
     if (!node) return false;
     const auto it = std::find_if(node->Values.begin(), node->Values.end(),
@@ -743,7 +900,7 @@ AnsiString TRegIniFile::ReadString(const AnsiString& section, const AnsiString& 
 
 void TRegIniFile::WriteString(const AnsiString& section, const AnsiString& ident, const AnsiString& value) {
     TSectionKey key(FRegistry.RootKey(), FRegistry.Access(), SectionPath(section), true);
-    if (!key.Open) RaiseSetData(ident);
+    if (!key.Open) RaiseSetData(ident, key.Reg.LastErrorMsg());
     key.Reg.WriteString(ident, value);
 }
 
@@ -759,7 +916,7 @@ int TRegIniFile::ReadInteger(const AnsiString& section, const AnsiString& ident,
 
 void TRegIniFile::WriteInteger(const AnsiString& section, const AnsiString& ident, int value) {
     TSectionKey key(FRegistry.RootKey(), FRegistry.Access(), SectionPath(section), true);
-    if (!key.Open) RaiseSetData(ident);
+    if (!key.Open) RaiseSetData(ident, key.Reg.LastErrorMsg());
     key.Reg.WriteInteger(ident, value);
 }
 
@@ -792,7 +949,7 @@ void TRegIniFile::WriteBinaryStream(const AnsiString& section, const AnsiString&
         }
     }
     TSectionKey key(FRegistry.RootKey(), FRegistry.Access(), SectionPath(section), true);
-    if (!key.Open) RaiseSetData(ident);
+    if (!key.Open) RaiseSetData(ident, key.Reg.LastErrorMsg());
     key.Reg.WriteRaw(ident, rdBinary, bytes);
 }
 
@@ -817,7 +974,7 @@ void TRegIniFile::ReadSectionValues(const AnsiString& section, TStrings* strings
     TSectionKey key(FRegistry.RootKey(), FRegistry.Access(), SectionPath(section), false);
     if (key.Open) {
         std::lock_guard lock(StoreMutex());
-        TRegTree tree = LoadTree();
+        TRegTree& tree = LoadTree();
         if (const TRegNode* node = FindNode(tree, key.Reg.RootKey(), SplitKey(key.Reg.CurrentPath().view()), false)) {
             for (const TRegValue& v : node->Values) {
                 if (v.Type == rdString || v.Type == rdExpandString)

@@ -5,8 +5,9 @@
 // names match ignoring ASCII case. Access masks are accepted and ignored, but a
 // key opened read-only is never written through.
 //
-// The file is read on every operation and written atomically after every
-// change, so all objects of the program see one store. Values that only the
+// The file is read again whenever it changed on disk (its identity, size or
+// times differ) and written atomically after every change, so all objects of
+// the program, and other programs, see one store. Values that only the
 // operating system would provide (visual-style scheme, keyboard-cue mask...)
 // are simply not there and read as missing.
 //
@@ -58,6 +59,9 @@ public:
 // ("" returns to the default).
 AnsiString RegistryFileName();
 void SetRegistryFileName(const AnsiString& fileName);
+// How often this process has read the store file into its tree: only when the
+// file changed (another program wrote it) since it was last read or written.
+long RegistryFileReads();
 
 class TRegistry {
 public:

@@ -17,10 +17,13 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QFontDialog>
 #include <QFormLayout>
 #include <QInputDialog>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListView>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -331,6 +334,45 @@ QStringList QtFilters(const AnsiString& Filter) {
     return filters;
 }
 
+// Qt's file dialog takes the files selected in its list over the name in its
+// edit, and typing drops that selection only while the edit has the focus: a
+// name typed without it left the proposed file selected, and the dialog asked
+// to replace that one. The name in the edit is the user's choice: a selection
+// it does not name goes before the dialog acts.
+class TTypedNameFileDialog : public QFileDialog {
+public:
+    // Call once the dialog draws its own widgets (after DontUseNativeDialog):
+    // each key typed drops a selection the name no longer names, and Qt then
+    // selects the file typed, if there is one.
+    void FollowTypedNames() {
+        if (QLineEdit* edit = Edit())
+            QObject::connect(edit, &QLineEdit::textEdited, this, [this] { DropUnnamedSelection(); });
+    }
+    void accept() override {
+        DropUnnamedSelection();
+        QFileDialog::accept();
+    }
+
+private:
+    QLineEdit* Edit() const { return findChild<QLineEdit*>(QStringLiteral("fileNameEdit")); }
+    void DropUnnamedSelection() {
+        QLineEdit* edit = Edit();
+        auto* list = findChild<QListView*>(QStringLiteral("listView"));
+        QItemSelectionModel* selection = list ? list->selectionModel() : nullptr;
+        if (edit && selection && !edit->text().trimmed().isEmpty() && !EditNames(edit->text(), *selection))
+            selection->clearSelection();
+    }
+    // The edit holds one name, or several each in quotes.
+    static bool EditNames(const QString& text, const QItemSelectionModel& selection) {
+        const QModelIndexList rows = selection.selectedRows();
+        if (rows.isEmpty()) return true;
+        if (rows.size() == 1) return rows.first().data(QFileSystemModel::FileNameRole).toString() == text.trimmed();
+        for (const QModelIndex& row : rows)
+            if (!text.contains(u'"' + row.data(QFileSystemModel::FileNameRole).toString() + u'"')) return false;
+        return true;
+    }
+};
+
 class TSystemDialogs : public TDialogService {
 public:
     TModalResult MessageBox(const TMessageBoxRequest& Request) override {
@@ -351,13 +393,14 @@ public:
 
     bool FileDialog(TFileDialogRequest& Request) override {
         CheckAttended("the file dialog \"" + Request.Title + "\"");
-        QFileDialog d;
+        TTypedNameFileDialog d;
         bool save = Request.Kind == TFileDialogKind::Save;
         d.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
         d.setFileMode(save ? QFileDialog::AnyFile
                            : Request.Options.Contains(ofFileMustExist) ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
         d.setOption(QFileDialog::DontConfirmOverwrite, !Request.Options.Contains(ofOverwritePrompt));
         d.setOption(QFileDialog::DontUseNativeDialog, true);
+        d.FollowTypedNames();
         if (!Request.Title.IsEmpty()) d.setWindowTitle(Q(Request.Title));
         QStringList filters = QtFilters(Request.Filter);
         // Entries are chosen and read by position in the dialog's list, so two

@@ -48,7 +48,7 @@ public:
         if (FListBox->IsVirtual()) return -1;
         if (FListBox->ListHandle()) {
             LRESULT i = FListBox->Send(LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(S.c_str()));
-            if (i < 0) throw EOutOfResources("Failed to add a list item");
+            if (i < 0) throw EOutOfResources("Unable to insert a line");
             return static_cast<int>(i);
         }
         auto& saved = FListBox->FSaved;
@@ -68,7 +68,7 @@ public:
         if (Index < 0 || Index > Count()) IndexError(Index);
         if (FListBox->ListHandle()) {
             if (FListBox->Send(LB_INSERTSTRING, static_cast<WPARAM>(Index), reinterpret_cast<LPARAM>(S.c_str())) < 0)
-                throw EOutOfResources("Failed to insert a list item");
+                throw EOutOfResources("Unable to insert a line");
             return;
         }
         auto& saved = FListBox->FSaved;

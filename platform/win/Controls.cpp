@@ -238,6 +238,7 @@ void TControl::DescribeClass(TClassBuilder<TControl>& c) {
     c.Property("Enabled", &TControl::Enabled, &TControl::SetEnabled).Default(true);
     c.Property("Font", &TControl::Font);
     c.Property("Hint", &TControl::Hint, &TControl::SetHint);
+    c.Property("HelpContext", &TControl::HelpContext).Default(0);
     c.Property("ParentColor", &TControl::ParentColor, &TControl::SetParentColor).Default(true);
     c.Property("ParentFont", &TControl::ParentFont, &TControl::SetParentFont).Default(true);
     c.Property("PopupMenu", &TControl::PopupMenu, &TControl::SetPopupMenu);
@@ -1814,8 +1815,12 @@ void TWinControl::DefaultHandler(TMessage& Message) {
     if (FHandle) {
         switch (Message.Msg) {
         case WM_GETTEXT:
-        case WM_GETTEXTLENGTH:
-        case WM_SETTEXT: break;   // the control keeps its text
+        case WM_GETTEXTLENGTH: break;   // the control keeps its text
+        case WM_SETTEXT:
+            // The window has it too: a top-level form's caption is the title the desktop shows.
+            TControl::DefaultHandler(Message);
+            ::DefWindowProc(FHandle, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(FText.c_str()));
+            return;
         default:
             Message.Result = ::DefWindowProc(FHandle, Message.Msg, Message.WParam, Message.LParam);
             return;

@@ -219,6 +219,8 @@ public:
     void SetCursor(TCursor v);
     const AnsiString& Hint() const { return FHint; }
     void SetHint(const AnsiString& v) { FHint = v; }
+    // The help topic of the control (0: its parent's).
+    int HelpContext = 0;
     bool ShowHint() const { return FShowHint; }
     void SetShowHint(bool v) {
         FShowHint = v;

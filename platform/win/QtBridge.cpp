@@ -20,9 +20,11 @@
 #include <QTimer>
 #include <QWheelEvent>
 #include <QWidget>
+#include <QWindow>
 
 #include <atomic>
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -121,6 +123,63 @@ QCursor QtCursor(HCURSOR cursor) {
     return QCursor(QPixmap::fromImage(img), shape.hotX, shape.hotY);
 }
 
+// The window manager's types (_NET_WM_WINDOW_TYPE) the X11 platform plugin
+// takes from a window's "_q_xcb_wm_window_type" property; the property is
+// ignored elsewhere.
+enum XcbWindowType { xcbNormal = 0x1, xcbDialog = 0x80, xcbPopupMenu = 0x200, xcbTooltip = 0x400, xcbCombo = 0x1000 };
+
+// What a top-level window is to the desktop, from its styles.
+struct DesktopKind {
+    Qt::WindowFlags flags;
+    int xcbType = 0;
+    bool popup = false;       // left alone by the window manager, never focused
+    bool fixedSize = false;   // no sizing frame: the window manager offers no resizing
+};
+
+DesktopKind KindOf(HWND wnd) {
+    const DWORD style = WindowStyle(wnd);
+    const DWORD ex = WindowExStyle(wnd);
+    const bool owned = WindowOwner(wnd) != nullptr;
+    DesktopKind k;
+    if ((style & WS_POPUP) && !(style & (WS_DLGFRAME | WS_THICKFRAME))) {
+        // Menus, drop-down lists, hints: override-redirect windows that the
+        // window manager neither decorates, places nor focuses.
+        char cls[64] = {};
+        GetClassName(wnd, cls, sizeof cls);
+        const std::string name = cls;
+        k.popup = true;
+        k.flags = Qt::Tool | Qt::FramelessWindowHint | Qt::BypassWindowManagerHint | Qt::WindowDoesNotAcceptFocus;
+        k.xcbType = name == "#32768" ? xcbPopupMenu : name == "THintWindow" ? xcbTooltip : xcbCombo;
+    } else {
+        if (ex & WS_EX_TOOLWINDOW) {
+            k.flags = Qt::Tool;
+        } else if (owned) {
+            // An owned window stays above its owner: transient for it. Dialogs
+            // and message boxes say they are dialogs; other owned windows are
+            // ordinary ones.
+            k.flags = Qt::Dialog;
+            const bool dialog = (style & WS_POPUP) || (ex & WS_EX_DLGMODALFRAME);
+            k.xcbType = dialog ? xcbDialog : xcbNormal;
+        } else {
+            k.flags = Qt::Window;
+        }
+        k.flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+        if (style & WS_SYSMENU) k.flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+        if (style & WS_MINIMIZEBOX) k.flags |= Qt::WindowMinimizeButtonHint;
+        if (style & WS_MAXIMIZEBOX) k.flags |= Qt::WindowMaximizeButtonHint;
+        k.fixedSize = !(style & WS_THICKFRAME);
+    }
+    if (ex & WS_EX_TOPMOST) k.flags |= Qt::WindowStaysOnTopHint;
+    return k;
+}
+
+Qt::WindowStates StateOf(HWND wnd) {
+    const DWORD style = WindowStyle(wnd);
+    if (style & WS_MINIMIZE) return Qt::WindowMinimized;
+    if (style & WS_MAXIMIZE) return Qt::WindowMaximized;
+    return Qt::WindowNoState;
+}
+
 class TopLevelWidget : public QWidget {
 public:
     explicit TopLevelWidget(HWND wnd) : FWnd(wnd) {
@@ -129,6 +188,8 @@ public:
         setAutoFillBackground(false);
         setMouseTracking(true);
         setFocusPolicy(Qt::StrongFocus);
+        // Tests find the Qt window of a window by this.
+        setProperty("kwWindow", QVariant::fromValue(reinterpret_cast<quintptr>(wnd)));
         // The back buffer looks the same whether the window is active or not:
         // with equal colour groups Qt does not repaint the whole window on
         // every activation change.
@@ -143,32 +204,56 @@ public:
 
     HWND Wnd() const { return FWnd; }
 
-    void ApplyFlags() {
-        DWORD style = WindowStyle(FWnd);
-        DWORD ex = WindowExStyle(FWnd);
-        Qt::WindowFlags flags;
-        bool nativeFrame = !(style & WS_POPUP) || (style & (WS_DLGFRAME | WS_THICKFRAME));
-        if (!nativeFrame) {
-            // Popups: frameless tool windows over their owner that never take the activation.
-            flags = Qt::Tool | Qt::FramelessWindowHint;
-            setAttribute(Qt::WA_ShowWithoutActivating);
-        } else if (ex & WS_EX_TOOLWINDOW) {
-            flags = Qt::Tool;
-        } else {
-            flags = Qt::Window;
+    void ApplyFlags();
+
+    // Shown by the window manager, waiting for its first paint to appear;
+    // what was asked meanwhile is done when it appears.
+    bool PendingShow = false;
+    bool PendingRaise = false;
+    bool PendingActivate = false;
+
+    // The window's geometry and state as the window manager keeps them.
+    void Place(const RECT& r) {
+        const DesktopKind k = KindOf(FWnd);
+        const int width = std::max<LONG>(1, r.right - r.left);
+        const int height = std::max<LONG>(1, r.bottom - r.top);
+        gApplyingGeometry = true;
+        // Size limits go to the window manager with every change: set only when they change.
+        const QSize lo = k.fixedSize ? QSize(width, height) : QSize(1, 1);
+        const QSize hi = k.fixedSize ? QSize(width, height) : QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        if (minimumSize() != lo || maximumSize() != hi) {
+            setMinimumSize(1, 1);
+            setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+            setMinimumSize(lo);
+            setMaximumSize(hi);
         }
-        if (ex & WS_EX_TOPMOST) flags |= Qt::WindowStaysOnTopHint;
-        QWidget* owner = nullptr;
-        if (auto it = Widgets().find(WindowOwner(FWnd)); it != Widgets().end()) owner = it->second;
-        setParent(owner, flags);
+        // Maximised through the window manager, which keeps the frame on the
+        // screen and inside the work area; the rectangle serves without one.
+        const Qt::WindowStates state = StateOf(FWnd);
+        if (windowState() != state) setWindowState(state);
+        if (geometry() != QRect(r.left, r.top, width, height)) setGeometry(r.left, r.top, width, height);
+        gApplyingGeometry = false;
     }
 
 protected:
     void paintEvent(QPaintEvent* e) override {
         GdiSurface* surface = TopLevelSurface(FWnd);
-        if (!surface) return;
         QPainter p(this);
-        p.drawImage(e->rect(), GdiSurfaceImage(surface), e->rect());
+        const QRect want = e->rect();
+        QRect have;
+        if (surface) {
+            const QImage& image = GdiSurfaceImage(surface);
+            have = want & image.rect();
+            if (!have.isEmpty()) p.drawImage(have, image, have);
+        }
+        // What the back buffer does not cover yet (the window grew before it
+        // was painted) shows the window's colour, never the screen beneath.
+        const QRegion rest = QRegion(want) - QRegion(have);
+        if (!rest.isEmpty()) {
+            const COLORREF c = GetSysColor(COLOR_BTNFACE);
+            const QColor face(GetRValue(c), GetGValue(c), GetBValue(c));
+            for (const QRect& r : rest) p.fillRect(r, face);
+        }
     }
 
     POINT Screen(const QPointF& local) const {
@@ -179,11 +264,11 @@ protected:
 
     void mouseMoveEvent(QMouseEvent* e) override {
         gHover = this;
-        InputMouseMove(Screen(e->position()));
+        InputMouseMove(Screen(e->position()), FWnd);
     }
     void mousePressEvent(QMouseEvent* e) override {
         MouseButton b = ButtonOf(e->button());
-        if (b != MouseButton::None) InputMouseButton(Screen(e->position()), b, true);
+        if (b != MouseButton::None) InputMouseButton(Screen(e->position()), b, true, FWnd);
     }
     void mouseDoubleClickEvent(QMouseEvent* e) override {
         // The window manager decides about double clicks itself.
@@ -191,11 +276,11 @@ protected:
     }
     void mouseReleaseEvent(QMouseEvent* e) override {
         MouseButton b = ButtonOf(e->button());
-        if (b != MouseButton::None) InputMouseButton(Screen(e->position()), b, false);
+        if (b != MouseButton::None) InputMouseButton(Screen(e->position()), b, false, FWnd);
     }
     void wheelEvent(QWheelEvent* e) override {
         int delta = e->angleDelta().y();
-        if (delta) InputMouseWheel(Screen(e->position()), delta);
+        if (delta) InputMouseWheel(Screen(e->position()), delta, FWnd);
     }
     void leaveEvent(QEvent*) override {
         if (gHover == this) gHover = nullptr;
@@ -222,10 +307,14 @@ protected:
 
     void moveEvent(QMoveEvent*) override { Report(); }
     void resizeEvent(QResizeEvent*) override { Report(); }
+    // Moves, sizes and states that come from the window manager (or the user
+    // through it) are followed; the layer asks nothing back.
     void Report() {
         if (gApplyingGeometry) return;
-        QRect g = geometry();
-        TopLevelMovedByUser(FWnd, RECT{g.x(), g.y(), g.x() + g.width(), g.y() + g.height()});
+        const QRect g = geometry();
+        const Qt::WindowStates st = windowState();
+        const int state = (st & Qt::WindowMinimized) ? SW_MINIMIZE : (st & Qt::WindowMaximized) ? SW_MAXIMIZE : SW_SHOWNORMAL;
+        InputWindowPlaced(FWnd, RECT{g.x(), g.y(), g.x() + g.width(), g.y() + g.height()}, state);
     }
 
     void closeEvent(QCloseEvent* e) override {
@@ -235,15 +324,35 @@ protected:
     }
 
     void changeEvent(QEvent* e) override {
-        if (e->type() == QEvent::ActivationChange && isActiveWindow() && GetActiveWindow() != FWnd &&
-            !(WindowStyle(FWnd) & WS_DISABLED))
-            GuardedCall([this] { SetActiveWindow(FWnd); });
+        if (e->type() == QEvent::ActivationChange && isActiveWindow())
+            InputWindowActivated(FWnd);
+        else if (e->type() == QEvent::WindowStateChange)
+            Report();
         QWidget::changeEvent(e);
     }
 
 private:
     HWND FWnd;
 };
+
+// Owner, flags and the window manager's type, set again only when they change
+// (a new parent or new flags make Qt build the native window anew).
+void TopLevelWidget::ApplyFlags() {
+    const DesktopKind k = KindOf(FWnd);
+    QWidget* owner = nullptr;
+    if (auto it = Widgets().find(WindowOwner(FWnd)); it != Widgets().end()) owner = it->second;
+    if (owner != parentWidget() || k.flags != windowFlags()) setParent(owner, k.flags);
+    setAttribute(Qt::WA_ShowWithoutActivating, k.popup);
+    if (k.xcbType) {
+        // The X11 plugin reads the type when it makes or reflags the native window.
+        create();
+        if (QWindow* native = windowHandle(); native && native->property("_q_xcb_wm_window_type").toInt() != k.xcbType) {
+            native->setProperty("_q_xcb_wm_window_type", k.xcbType);
+            native->setFlags(k.flags | Qt::WindowTransparentForInput);
+            native->setFlags(k.flags);
+        }
+    }
+}
 
 TopLevelWidget* WidgetOf(HWND wnd) {
     if (!gRunning) return nullptr;
@@ -272,7 +381,9 @@ void BridgeStart() {
         // The offscreen platform complains about every window it shows; that says nothing.
         static QtMessageHandler previous = nullptr;
         previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& text) {
-            if (text.contains(QStringLiteral("does not support raise"))) return;
+            if (text.contains(QStringLiteral("does not support raise")) ||
+                text.contains(QStringLiteral("does not support propagateSizeHints")))
+                return;
             if (previous) previous(type, context, text);
         });
     }
@@ -305,7 +416,7 @@ void BridgeTopLevelCreated(HWND wnd) {
     Widgets()[wnd] = w;
     RECT r;
     GetWindowRect(wnd, &r);
-    BridgeTopLevelMoved(wnd, r);
+    w->Place(r);
 }
 
 void BridgeTopLevelDestroyed(HWND wnd) {
@@ -313,6 +424,9 @@ void BridgeTopLevelDestroyed(HWND wnd) {
     if (!w) return;
     Widgets().erase(wnd);
     if (gHover == w) gHover = nullptr;
+    // Qt would delete the windows it owns with it: they stay ours.
+    for (auto& [h, other] : Widgets())
+        if (other->parentWidget() == w) other->setParent(nullptr, other->windowFlags());
     w->hide();
     gRetired.push_back(w);
 }
@@ -324,24 +438,29 @@ void BridgeTopLevelShown(HWND wnd, bool visible, bool activate) {
         w->ApplyFlags();
         RECT r;
         GetWindowRect(wnd, &r);
-        BridgeTopLevelMoved(wnd, r);
-        w->setAttribute(Qt::WA_ShowWithoutActivating, !activate || (WindowStyle(wnd) & WS_POPUP));
-        w->show();
-        if (activate && gCanRaise) {
-            w->raise();
-            w->activateWindow();
-        }
+        w->Place(r);
+        w->setAttribute(Qt::WA_ShowWithoutActivating, !activate || KindOf(wnd).popup);
+        w->PendingShow = true;
     } else {
+        w->PendingShow = w->PendingRaise = w->PendingActivate = false;
         w->hide();
     }
 }
 
+void BridgeShowPending(const std::vector<HWND>& bottomToTop) {
+    for (HWND h : bottomToTop) {
+        TopLevelWidget* w = WidgetOf(h);
+        if (!w || !w->PendingShow) continue;
+        w->PendingShow = false;
+        w->show();
+        if (w->PendingRaise && gCanRaise) w->raise();
+        if (w->PendingActivate && gCanRaise) w->activateWindow();
+        w->PendingRaise = w->PendingActivate = false;
+    }
+}
+
 void BridgeTopLevelMoved(HWND wnd, const RECT& r) {
-    TopLevelWidget* w = WidgetOf(wnd);
-    if (!w) return;
-    gApplyingGeometry = true;
-    w->setGeometry(r.left, r.top, std::max<LONG>(1, r.right - r.left), std::max<LONG>(1, r.bottom - r.top));
-    gApplyingGeometry = false;
+    if (TopLevelWidget* w = WidgetOf(wnd)) w->Place(r);
 }
 
 void BridgeTopLevelTitle(HWND wnd, const char* text) {
@@ -350,11 +469,25 @@ void BridgeTopLevelTitle(HWND wnd, const char* text) {
     w->setWindowTitle(QString::fromStdString(AnsiString(text ? text : "").ToUtf8()));
 }
 
+void BridgeTopLevelRaise(const std::vector<HWND>& bottomToTop) {
+    if (!gCanRaise) return;
+    for (HWND h : bottomToTop) {
+        TopLevelWidget* w = WidgetOf(h);
+        if (!w) continue;
+        if (w->PendingShow)
+            w->PendingRaise = true;
+        else if (w->isVisible())
+            w->raise();
+    }
+}
+
 void BridgeTopLevelActivate(HWND wnd) {
     TopLevelWidget* w = WidgetOf(wnd);
-    if (!w || !w->isVisible() || (WindowStyle(wnd) & WS_POPUP) || !gCanRaise) return;
-    w->raise();
-    w->activateWindow();
+    if (!w || KindOf(wnd).popup || !gCanRaise) return;
+    if (w->PendingShow)
+        w->PendingActivate = true;
+    else if (w->isVisible())
+        w->activateWindow();
 }
 
 void BridgePresent(HWND wnd, const RECT& dirty) {

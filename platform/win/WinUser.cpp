@@ -137,6 +137,11 @@ struct State {
     std::map<std::string, HCURSOR> cursorResources;
     std::vector<std::unique_ptr<CursorObject>> cursors;
     bool appActive = true;
+    // Above zero while the layer follows what the windowing system reported
+    // (an activation, a move, a new state): nothing is asked of it in return,
+    // or a window manager and the program would answer each other for ever.
+    int following = 0;
+    WindowingRequests requests;
 };
 
 State& S() {
@@ -337,7 +342,7 @@ void Guarded(const std::function<void()>& call) { GuardedCall(call); }
 // ---------------------------------------------------------------------------
 // Invalidation
 
-bool PresentAll();
+bool PresentAll(bool idle = false);
 
 void InvalidateClient(Window* w, QRegion rgn, bool erase, int childMode /*0 by style, 1 all, -1 none*/) {
     if (!VisibleChain(w)) return;
@@ -546,6 +551,60 @@ void LinkAt(Window* w, HWND insertAfter) {
     }
 }
 
+// The top-level window goes on top of the list, and the windows it owns
+// (directly or further down) above it, in the order they had.
+void RaiseInList(Window* top) {
+    if (!IsTop(top)) return;
+    LinkAt(top, HWND_TOP);
+    std::vector<Window*> owned;
+    for (Window* t : S().topLevels)
+        if (t != top && t->owner == top->handle) owned.push_back(t);
+    for (auto it = owned.rbegin(); it != owned.rend(); ++it) RaiseInList(*it);
+}
+
+// The visible top-level windows from the bottom up to the given one and
+// those above it that it owns: the stack the windowing system is asked for.
+std::vector<HWND> StackFrom(Window* top) {
+    std::vector<HWND> stack;
+    const auto& list = S().topLevels;
+    bool from = false;
+    for (auto it = list.rbegin(); it != list.rend(); ++it) {
+        Window* t = *it;
+        if (t == top) from = true;
+        if (!from || !(t->style & WS_VISIBLE)) continue;
+        bool ownedByTop = false;
+        for (Window* o = Find(t->owner); o && !ownedByTop; o = Find(o->owner)) ownedByTop = o == top;
+        if (t == top || ownedByTop) stack.push_back(t->handle);
+    }
+    return stack;
+}
+
+// Requests to the windowing system, never made while following its reports.
+bool MayAskWindowingSystem() { return S().following == 0 && BridgeRunning(); }
+
+// Raises the window with those it owns, and activates it unless told not to.
+void RequestActivation(HWND h, bool activate = true) {
+    Window* w = Find(h);
+    if (!w || !MayAskWindowingSystem() || !VisibleChain(w)) return;
+    ++S().requests.activations;
+    BridgeTopLevelRaise(StackFrom(w));
+    if (activate && !(w->exStyle & WS_EX_NOACTIVATE) && !(w->style & WS_DISABLED)) BridgeTopLevelActivate(h);
+}
+
+void RequestPlacement(HWND h) {
+    Window* w = Find(h);
+    if (!w || !MayAskWindowingSystem()) return;
+    ++S().requests.placements;
+    BridgeTopLevelMoved(h, w->rect);
+}
+
+struct Following {
+    Following() { ++S().following; }
+    ~Following() { --S().following; }
+    Following(const Following&) = delete;
+    Following& operator=(const Following&) = delete;
+};
+
 void DropFocusInside(Window* w);
 
 void KillTimersOf(HWND h) {
@@ -744,11 +803,28 @@ void UpdateHover(Window* target, bool client) {
     s.lastMouseClient = client;
 }
 
-Window* MouseTarget(POINT screen, LRESULT* hit) {
+// The window the mouse input is for: the capture, else the window under the
+// point. The top-level window the windowing system delivered it to goes first
+// when the point lies in it: our list may not know how a window manager
+// stacked overlapping windows.
+Window* MouseTarget(POINT screen, LRESULT* hit, HWND receivedBy = nullptr) {
     auto& s = S();
     if (Window* cap = Find(s.capture)) {
         *hit = HTCLIENT;
         return cap;
+    }
+    if (Window* t = Find(receivedBy); t && IsTop(t) && (t->style & WS_VISIBLE) && PtInRect(&t->rect, screen)) {
+        LRESULT h = Send(t, WM_NCHITTEST, 0, MAKELPARAM(screen.x, screen.y));
+        if (h != HTTRANSPARENT && (t = Find(receivedBy))) {
+            *hit = h;
+            LRESULT childHit = HTNOWHERE;
+            if (h == HTCLIENT)
+                if (Window* c = ChildAt(t, screen, &childHit)) {
+                    *hit = childHit;
+                    return c;
+                }
+            return t;
+        }
     }
     return WindowAt(screen, hit);
 }
@@ -1467,11 +1543,20 @@ BOOL SetWindowPos(HWND wnd, HWND insertAfter, int x, int y, int width, int heigh
 
     if (IsTop(w)) {
         if (sized && w->surface) ResizeGdiSurface(w->surface, W(w->rect), H(w->rect));
-        if (moved || sized) BridgeTopLevelMoved(wnd, w->rect);
+        if (moved || sized || (flags & SWP_FRAMECHANGED)) RequestPlacement(wnd);
+        // The windowing system shows it once it is painted (PresentAll at idle).
         if ((flags & SWP_SHOWWINDOW) && !wasVisible) BridgeTopLevelShown(wnd, true, !(flags & SWP_NOACTIVATE));
         if ((flags & SWP_HIDEWINDOW) && wasVisible) BridgeTopLevelShown(wnd, false, false);
-        if (zChanged && !(flags & SWP_NOACTIVATE) && nowVisible) BridgeTopLevelActivate(wnd);
+        // Our list cannot see what the window manager restacked: a window
+        // asked to the top is raised there even when the list had it on top.
+        const bool toTop = !(flags & SWP_NOZORDER) &&
+                           (pos.hwndInsertAfter == HWND_TOP || pos.hwndInsertAfter == HWND_TOPMOST);
+        if ((w = Find(wnd)) && nowVisible && toTop) {
+            RaiseInList(w);
+            RequestActivation(wnd, !(flags & SWP_NOACTIVATE));
+        }
     }
+    if (!(w = Find(wnd))) return FALSE;
 
     if (!(flags & SWP_NOREDRAW)) {
         if (wasVisible && !nowVisible) {
@@ -1797,7 +1882,8 @@ BOOL PeekMessage(MSG* msg, HWND wnd, UINT lo, UINT hi, UINT removeFlags) {
         if (removeFlags & PM_REMOVE) S().lastMessage = *msg;
         return TRUE;
     }
-    if (IsGuiThread()) PresentAll();
+    // Nothing at all waits (no filter hid anything): the idle point.
+    if (IsGuiThread()) PresentAll(!wnd && !lo && !hi);
     return FALSE;
 }
 
@@ -1816,7 +1902,7 @@ BOOL WaitMessage() {
     MSG probe;
     if (Retrieve(&probe, nullptr, 0, 0, false)) return TRUE;
     bool gui = IsGuiThread();
-    if (gui) PresentAll();
+    if (gui) PresentAll(true);
     DWORD timeout = gui ? TimeToNextTimer() : INFINITE;
     if (gui && BridgeRunning()) {
         BridgeProcessEvents(timeout);
@@ -2143,7 +2229,7 @@ void FlushPaint() {
         if (!w) break;
         PaintNow(w);
     }
-    PresentAll();
+    PresentAll(true);
 }
 
 BOOL SaveWindowToPng(HWND wnd, const char* path) {
@@ -2162,7 +2248,7 @@ COLORREF GetWindowPixel(HWND wnd, int x, int y) {
 }
 
 namespace {
-bool PresentAll() {
+bool PresentAll(bool idle) {
     bool any = false;
     for (Window* t : S().topLevels) {
         if (!t->surface) continue;
@@ -2172,17 +2258,27 @@ bool PresentAll() {
             BridgePresent(t->handle, dirty);
         }
     }
+    if (idle && BridgeRunning()) {
+        // Everything waiting has been painted: windows shown since appear now,
+        // never with what lay beneath them in their rectangle.
+        std::vector<HWND> bottomToTop;
+        for (auto it = S().topLevels.rbegin(); it != S().topLevels.rend(); ++it)
+            if ((*it)->style & WS_VISIBLE) bottomToTop.push_back((*it)->handle);
+        BridgeShowPending(bottomToTop);
+    }
     return any;
 }
 
 // Makes the top-level window the active one: WM_NCACTIVATE and WM_ACTIVATE to
-// the old and the new one.
+// the old and the new one. The window and those it owns go on top; the
+// windowing system is asked to do the same unless it is the one being followed.
 void ActivateTop(Window* top, bool) {
     auto& s = S();
     HWND h = top->handle;
     if (s.active == h) return;
     HWND old = s.active;
     s.active = h;
+    RaiseInList(top);
     if (Window* o = Find(old)) {
         Send(o, WM_NCACTIVATE, FALSE, 0);
         if ((o = Find(old))) Send(o, WM_ACTIVATE, WA_INACTIVE, reinterpret_cast<LPARAM>(h));
@@ -2197,7 +2293,7 @@ void ActivateTop(Window* top, bool) {
     if (Window* t = Find(h)) {
         Send(t, WM_NCACTIVATE, TRUE, 0);
         if ((t = Find(h))) Send(t, WM_ACTIVATE, WA_ACTIVE, reinterpret_cast<LPARAM>(old));
-        BridgeTopLevelActivate(h);
+        if (s.active == h) RequestActivation(h);
     }
 }
 }  // namespace
@@ -2615,12 +2711,14 @@ BOOL PtInRect(const RECT* r, POINT p) {
 // ===========================================================================
 // Input
 
-void InputMouseMove(POINT screen) {
+void InputMouseMove(POINT screen, HWND receivedBy) {
     auto& s = S();
     s.cursorPos = screen;
+    // While a button is held the windowing system keeps sending to the window pressed.
+    const bool held = (s.asyncKeys[VK_LBUTTON] | s.asyncKeys[VK_RBUTTON] | s.asyncKeys[VK_MBUTTON]) & 0x80;
     GuardedCall([&] {
         LRESULT hit = HTNOWHERE;
-        Window* w = MouseTarget(screen, &hit);
+        Window* w = MouseTarget(screen, &hit, held ? nullptr : receivedBy);
         bool client = hit == HTCLIENT;
         UpdateHover(w, client);
         if (!w) return;
@@ -2638,13 +2736,14 @@ void InputMouseMove(POINT screen) {
     });
 }
 
-void InputMouseButton(POINT screen, MouseButton button, bool down) {
+void InputMouseButton(POINT screen, MouseButton button, bool down, HWND receivedBy) {
     auto& s = S();
     s.cursorPos = screen;
+    const bool held = (s.asyncKeys[VK_LBUTTON] | s.asyncKeys[VK_RBUTTON] | s.asyncKeys[VK_MBUTTON]) & 0x80;
     KeyStateFromButton(button, down);
     GuardedCall([&] {
         LRESULT hit = HTNOWHERE;
-        Window* w = MouseTarget(screen, &hit);
+        Window* w = MouseTarget(screen, &hit, down && !held ? receivedBy : nullptr);
         if (!w) return;
         HWND h = w->handle;
         Window* top = Root(w);
@@ -2692,7 +2791,7 @@ void InputMouseButton(POINT screen, MouseButton button, bool down) {
     });
 }
 
-void InputMouseWheel(POINT screen, int delta) {
+void InputMouseWheel(POINT screen, int delta, HWND) {
     auto& s = S();
     s.cursorPos = screen;
     // The wheel goes to the focused window (it passes unhandled turns to its parent).
@@ -2773,11 +2872,39 @@ HWND WindowOwner(HWND wnd) {
     return w && IsTop(w) ? w->owner : nullptr;
 }
 
-void TopLevelMovedByUser(HWND wnd, const RECT& r) {
+void InputWindowPlaced(HWND wnd, RECT r, int state) {
     Window* w = Find(wnd);
-    if (!w || !IsTop(w) || EqualRect(&r, &w->rect)) return;
-    GuardedCall([&] { SetWindowPos(wnd, nullptr, r.left, r.top, W(r), H(r), SWP_NOZORDER | SWP_NOACTIVATE); });
+    if (!w || !IsTop(w)) return;
+    Following follow;
+    const bool toMax = state == SW_MAXIMIZE;
+    const bool toMin = state == SW_MINIMIZE;
+    UINT flags = SWP_NOZORDER | SWP_NOACTIVATE;
+    if (toMax != w->maximized || toMin != w->minimized) {
+        if (!w->maximized && !w->minimized) w->restoreRect = w->rect;
+        w->maximized = toMax;
+        w->minimized = toMin;
+        if (toMin) w->style |= WS_MINIMIZE; else w->style &= ~WS_MINIMIZE;
+        if (toMax) w->style |= WS_MAXIMIZE; else w->style &= ~WS_MAXIMIZE;
+        flags |= SWP_FRAMECHANGED;
+    } else if (EqualRect(&r, &w->rect) || toMin) {
+        return;
+    }
+    // A minimised window keeps its rectangle: only its state changed.
+    if (toMin) r = w->rect;
+    GuardedCall([&] { SetWindowPos(wnd, nullptr, r.left, r.top, W(r), H(r), flags); });
 }
+
+void InputWindowActivated(HWND wnd) {
+    Window* w = Find(wnd);
+    if (!w || !IsTop(w) || !VisibleChain(w) || (w->style & WS_DISABLED) || (w->exStyle & WS_EX_NOACTIVATE)) return;
+    Following follow;
+    GuardedCall([&] {
+        RaiseInList(w);
+        ActivateTop(w, false);
+    });
+}
+
+WindowingRequests WindowingSystemRequests() { return S().requests; }
 
 void TopLevelCloseRequested(HWND wnd) {
     Window* w = Find(wnd);

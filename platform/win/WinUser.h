@@ -639,10 +639,12 @@ BOOL PtInRect(const RECT* rect, POINT point);                   // right and bot
 // CS_DBLCLKS classes and WM_MOUSELEAVE for tracked windows. Tests drive the
 // same path. Input for a disabled top-level window (behind a modal one) is
 // dropped with a beep on presses.
+// The windowing system names the top-level window that got the mouse input:
+// where windows overlap, it knows which lies on top.
 enum class MouseButton { None, Left, Right, Middle };
-void InputMouseMove(POINT screen);
-void InputMouseButton(POINT screen, MouseButton button, bool down);
-void InputMouseWheel(POINT screen, int delta);
+void InputMouseMove(POINT screen, HWND receivedBy = nullptr);
+void InputMouseButton(POINT screen, MouseButton button, bool down, HWND receivedBy = nullptr);
+void InputMouseWheel(POINT screen, int delta, HWND receivedBy = nullptr);
 // The pointer left every window of the program.
 void InputMouseLeaveApp();
 // A key as the keyboard gives it. ch is the code-page-1251 character the key
@@ -650,6 +652,24 @@ void InputMouseLeaveApp();
 void InputKey(WORD vk, bool down, char ch = 0, bool autoRepeat = false);
 // Activation of the program as a whole changed (WM_ACTIVATEAPP to top-level windows).
 void InputAppActivate(bool active);
+// The windowing system made a top-level window the active one (the user
+// clicked it, the window manager chose it). The layer follows: WM_ACTIVATE,
+// the focus, the window with those it owns on top of the others. It asks the
+// windowing system for nothing in return, so a window manager and the program
+// never answer each other's activations. A disabled window (behind a modal
+// one) is not followed.
+void InputWindowActivated(HWND wnd);
+// The windowing system moved, resized, maximised, minimised or restored a
+// top-level window: screen is its client area, state SW_SHOWNORMAL,
+// SW_MAXIMIZE or SW_MINIMIZE. Followed likewise, without a request back.
+void InputWindowPlaced(HWND wnd, RECT screen, int state);
+// What the layer asked of the windowing system so far: raising and activating
+// top-level windows, and placing them (position, size, maximised state).
+struct WindowingRequests {
+    unsigned activations = 0;
+    unsigned placements = 0;
+};
+WindowingRequests WindowingSystemRequests();
 
 // --- the windowing system ------------------------------------------------------
 // Starts the windowing system (once; the application object does it). Without

@@ -8,14 +8,26 @@
 #include "platform/gdi/GdiSurface.h"
 #include "platform/win/WinUser.h"
 
+#include <vector>
+
 // --- window manager -> windowing system ---
 void BridgeTopLevelCreated(HWND wnd);
 void BridgeTopLevelDestroyed(HWND wnd);
+// Shows or hides. A window shown appears at BridgeShowPending, painted; one
+// shown to be activated is activated by BridgeTopLevelActivate.
 void BridgeTopLevelShown(HWND wnd, bool visible, bool activate);
+// The rectangle (client area on the screen) and the maximised or minimised
+// state from the window's styles.
 void BridgeTopLevelMoved(HWND wnd, const RECT& screenRect);
 void BridgeTopLevelTitle(HWND wnd, const char* text);
+// Raises the windows in this order, each above the one before.
+void BridgeTopLevelRaise(const std::vector<HWND>& bottomToTop);
 void BridgeTopLevelActivate(HWND wnd);
 void BridgePresent(HWND wnd, const RECT& dirty);
+// Everything waiting was painted: the windows shown since the last call
+// appear now (with the raising and activation asked meanwhile), from the
+// bottom up. Visible top-level windows, bottom first.
+void BridgeShowPending(const std::vector<HWND>& bottomToTop);
 void BridgeSetCursor(HCURSOR cursor);
 void BridgeSetCursorPos(POINT screen);
 // Runs the windowing system's events for up to timeoutMs (0: only what is
@@ -33,8 +45,6 @@ GdiSurface* TopLevelSurface(HWND wnd);
 DWORD WindowStyle(HWND wnd);
 DWORD WindowExStyle(HWND wnd);
 HWND WindowOwner(HWND wnd);
-// The windowing system moved or resized a top-level window (by the user).
-void TopLevelMovedByUser(HWND wnd, const RECT& screenRect);
 // The user asked to close a top-level window (its close box).
 void TopLevelCloseRequested(HWND wnd);
 

@@ -305,6 +305,16 @@ TEST(MaterialPropertiesTest, WorkedExampleAndFaults) {
     noPellets.PelletCount = 0;
     ASSERT_TRUE(ComputeMaterialProperties(&noPellets, kappaN, kappaP, 2.0, 0.8, 0.85, firstT, m));
     EXPECT_TRUE(std::isnan(m.Rpellet) && std::isnan(m.Sigma));
+
+    // A polynomial the settings do not give: no conductivity and no Seebeck
+    // coefficient, the electrical results as before.
+    const TKappaPolynomial notGiven{4, {1, 1, 1, 1, 1}, false};
+    for (const auto& [n, p] : {std::pair{notGiven, kappaP}, std::pair{kappaN, notGiven}, std::pair{TKappaPolynomial{}, kappaP}}) {
+        ASSERT_TRUE(ComputeMaterialProperties(&cooler, n, p, 2.0, 0.8, 0.85, firstT, m));
+        EXPECT_TRUE(std::isnan(m.Kappa) && std::isnan(m.Alfa) && std::isnan(m.Alfap));
+        EXPECT_NEAR(m.Sigma, 104885, 1);
+        EXPECT_EQ(FormatResult("0.000", m.Kappa), "-");
+    }
 }
 
 // --- the measuring history table --------------------------------------------

@@ -6,11 +6,15 @@
 #include "platform/rtl/Files.h"
 #include "platform/rtl/SysUtils.h"
 
+#include "support/RunUnprivileged.h"
 #include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -28,24 +32,33 @@ protected:
         fs::remove_all(FDir);
         fs::create_directories(FDir);
         SetProgramFileName(AnsiString((FDir / "kw4170").string()));
+        if (const char* config = std::getenv("XDG_CONFIG_HOME")) FSavedConfig = config;
+        ::setenv("XDG_CONFIG_HOME", (FDir / "config").c_str(), 1);
         FSavedSeparator = DecimalSeparator;
         DecimalSeparator = '.';
     }
     void TearDown() override {
         DecimalSeparator = FSavedSeparator;
+        if (FSavedConfig.empty())
+            ::unsetenv("XDG_CONFIG_HOME");
+        else
+            ::setenv("XDG_CONFIG_HOME", FSavedConfig.c_str(), 1);
         SetProgramFileName("");
         fs::remove_all(FDir);
     }
+    // The copy beside the program, and the user's.
     void WriteIni(const std::string& text) { std::ofstream(FDir / "Parameters.ini", std::ios::binary) << text; }
     std::string ReadIni() const { return FileBytes(FDir / "Parameters.ini"); }
     bool IniExists() const { return fs::exists(FDir / "Parameters.ini"); }
+    fs::path UserIni() const { return FDir / "config" / "kw4170" / "Parameters.ini"; }
 
     fs::path FDir;
+    std::string FSavedConfig;
     char FSavedSeparator = '.';
 };
 
 TEST_F(SettingsTest, MissingFileGivesDefaultsAndIsNotCreated) {
-    EXPECT_EQ(ParametersFileName(), AnsiString((FDir / "Parameters.ini").string()));
+    EXPECT_EQ(ParametersFileName(), AnsiString(UserIni().string()));
     TPhysicalConstants c;
     c.Sb = c.Gam = c.Cp = c.A1 = c.A2 = c.Ae = c.F2 = c.Fe = -1;
     LoadConstants(c);
@@ -70,11 +83,14 @@ TEST_F(SettingsTest, MissingFileGivesDefaultsAndIsNotCreated) {
         EXPECT_EQ(w.p, 1.667e-8);
         EXPECT_EQ(w.G, 0.02);
     }
-    // Degree 4 and every coefficient 1: T^4 + T^3 + T^2 + T + 1.
+    // Without its section a polynomial is not given: no conductivity at all
+    // rather than T^4 + T^3 + T^2 + T + 1 of no material.
     const TKappaPolynomial kappa = ReadKappaPolynomial("PolinomKappaN");
     EXPECT_EQ(kappa.Degree, 4);
-    EXPECT_DOUBLE_EQ(kappa.ValueAt(10), 11111.0);
+    EXPECT_FALSE(kappa.Given);
+    EXPECT_TRUE(std::isnan(kappa.ValueAt(10)));
     EXPECT_FALSE(IniExists());
+    EXPECT_FALSE(fs::exists(UserIni()));
     EXPECT_EQ(GlobalSettings.TecBaseFolder, ".\\TECBASE\\PNVBASE\\");
     EXPECT_EQ(AmbientTemperature, 27.0);
 }
@@ -138,7 +154,8 @@ TEST_F(SettingsTest, WritesKeepTheRestOfTheFile) {
     DecimalSeparator = ',';  // the written file still uses "."
     SaveConstants(c);
     DecimalSeparator = '.';
-    EXPECT_EQ(ReadIni(),
+    EXPECT_FALSE(IniExists());   // the user's file, its folder made by the write
+    EXPECT_EQ(FileBytes(UserIni()),
               "[Constant]\r\nSb=5.67E-8\r\nGam=0.8\r\nCp=1005.5\r\nA1=0.8\r\nA2=0.45\r\nAe=0.04\r\n"
               "F2=0.062\r\nFe=0.00264\r\n");
     TPhysicalConstants back;
@@ -159,8 +176,10 @@ TEST_F(SettingsTest, WritesKeepTheRestOfTheFile) {
 }
 
 TEST_F(SettingsTest, FailedWriteRaisesOnceAndLeavesNoFile) {
-    // The program's folder is gone (a read-only or removed folder).
+    // The program's folder is gone, and the user's cannot be made (a file
+    // stands where a folder of its path should be).
     SetProgramFileName(AnsiString((FDir / "missing" / "kw4170").string()));
+    std::ofstream(FDir / "config") << "a file";
     int failures = 0;
     try {
         SaveConstants(TPhysicalConstants());
@@ -174,6 +193,39 @@ TEST_F(SettingsTest, FailedWriteRaisesOnceAndLeavesNoFile) {
     TPhysicalConstants c;
     LoadConstants(c);
     EXPECT_EQ(c.Gam, 0.8);
+}
+
+// Parameters.ini stays beside the program only as a portable copy: there
+// already, in a folder the user may write. Otherwise it is the user's.
+TEST_F(SettingsTest, SettingsFileIsBesideTheProgramOnlyAsAPortableCopy) {
+    const AnsiString beside((FDir / "Parameters.ini").string()), user(UserIni().string());
+    EXPECT_EQ(ParametersFileName(), user);   // a fresh build: nothing beside it
+    WriteConnectionSettings({3, 115200});
+    EXPECT_FALSE(IniExists());
+    EXPECT_EQ(ReadConnectionSettings().ComPort, 3);
+
+    WriteIni("[General]\r\nComPort=5\r\n");   // a portable copy
+    EXPECT_EQ(ParametersFileName(), beside);
+    EXPECT_EQ(ReadConnectionSettings().ComPort, 5);
+    WriteConnectionSettings({6, 115200});
+    EXPECT_EQ(ReadIni(), "[General]\r\nComPort=6\r\nBaudPort=115200\r\n");
+    EXPECT_EQ(FileBytes(UserIni()), "[General]\r\nComPort=3\r\nBaudPort=115200\r\n");
+
+    // Installed where the user may not write: the copy there is not the user's.
+    fs::permissions(FDir, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    fs::permissions(FDir / "config", fs::perms::all, fs::perm_options::add);
+    fs::permissions(UserIni().parent_path(), fs::perms::all, fs::perm_options::add);
+    fs::permissions(UserIni(), fs::perms::all, fs::perm_options::add);
+    const int result = RunUnprivileged([&] {
+        if (ParametersFileName() != user) return false;
+        WriteConnectionSettings({7, 115200});
+        return ReadConnectionSettings().ComPort == 7;
+    });
+    fs::permissions(FDir, fs::perms::owner_write, fs::perm_options::add);
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(ReadIni(), "[General]\r\nComPort=6\r\nBaudPort=115200\r\n");
+    EXPECT_EQ(FileBytes(UserIni()), "[General]\r\nComPort=7\r\nBaudPort=115200\r\n");
 }
 
 TEST_F(SettingsTest, KappaPolynomials) {
@@ -208,6 +260,33 @@ TEST_F(SettingsTest, KappaPolynomials) {
     }
     WriteIni("[PolinomKappaN]\r\nN=16\r\n");
     EXPECT_EQ(ReadKappaPolynomial("PolinomKappaN").Coefficients.size(), 17u);
+
+    // A section that is there but lacks keys takes their defaults: degree 4,
+    // every coefficient 1.
+    WriteIni("[PolinomKappaN]\r\n");
+    EXPECT_DOUBLE_EQ(ReadKappaPolynomial("PolinomKappaN").ValueAt(10), 11111.0);
+    EXPECT_TRUE(std::isnan(TKappaPolynomial{}.ValueAt(10)));   // no coefficients
+}
+
+TEST_F(SettingsTest, MissingKappaPolynomialsAreNamed) {
+    struct {
+        const char* ini;
+        const char* text;
+    } cases[] = {
+        {"", "Thermal conductivity polynomials [PolinomKappaN] and [PolinomKappaP] not found in Parameters.ini.\n"
+             "Kappa and alfa not be calculated."},
+        {"[PolinomKappaN]\r\nN=0\r\nA0=1.5\r\n",
+         "Thermal conductivity polynomial [PolinomKappaP] not found in Parameters.ini.\nKappa and alfa not be calculated."},
+        {"[PolinomKappaP]\r\nN=0\r\nA0=1.4\r\n",
+         "Thermal conductivity polynomial [PolinomKappaN] not found in Parameters.ini.\nKappa and alfa not be calculated."},
+        {"[PolinomKappaN]\r\nN=0\r\nA0=1.5\r\n[PolinomKappaP]\r\nN=0\r\nA0=1.4\r\n", ""},
+    };
+    for (const auto& c : cases) {
+        WriteIni(c.ini);
+        EXPECT_EQ(MissingKappaPolynomialsText(ReadKappaPolynomial("PolinomKappaN"), ReadKappaPolynomial("PolinomKappaP")),
+                  c.text)
+            << c.ini;
+    }
 }
 
 }  // namespace

@@ -255,6 +255,32 @@ TEST_F(ComPortWorker, ErrorPanelHearsOfEachChangeOnce) {
     EXPECT_EQ(Main.ErrorPanel, (std::vector<int>{weSensorShortCut, weNone}));
 }
 
+TEST_F(ComPortWorker, TesterThatStopsAnsweringWhileIdleIsToldOnceAndTheWorkerEnds) {
+    // Gone quiet (no prompt any more) or gone for good (the line hangs up):
+    // told as a tester not found at Connect, once, and the worker ends, so
+    // nothing goes on showing a tester that is not there.
+    struct Case {
+        const char* name;
+        std::function<void(kwsim::SimFaults&)> fault;
+    };
+    const Case cases[] = {
+        {"silent", [](kwsim::SimFaults& f) { f.NoPrompt = true; }},
+        {"hung up", [](kwsim::SimFaults& f) { f.HangupCommand = "ga"; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Main = MainStandIn();
+        ConnectAndStart();
+        ASSERT_TRUE(PumpUntil([&] { return Main.Readings.size() >= 2; }, 5000));
+        Sim->WithDevice([&](kwsim::SimDevice& d) { c.fault(d.Options().Faults); });
+        ASSERT_TRUE(WorkerEnded(15000));
+        EXPECT_EQ(Main.Boxes, (std::vector<std::pair<std::string, std::string>>{
+                                  {"KW4170 device not found. Check connection and\ncommunication parameters.", "Error"}}));
+        EXPECT_EQ(Main.Captions.back(), "Device not found.");
+        Sim->Stop();
+    }
+}
+
 // Runs one polarity: polarity and stream (the first one with "zr"), waits for
 // `samples` samples, then "zt".
 void MeasurePolarity(ComPortWorker* test, MainStandIn& main, int polarity, int samples) {

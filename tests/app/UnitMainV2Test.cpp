@@ -274,7 +274,7 @@ TEST_F(MainWindow, ZMeterMeasuresSavesTheHistoryAndCloses) {
     EXPECT_EQ(z->BitBtn_Measure->Caption(), "Measure");
     EXPECT_NE(z->ResultLabel("Label_Z")->Caption(), "---");
     EXPECT_EQ(z->ResultLabel("Label_ACR")->Caption(), "2.50");
-    EXPECT_EQ(Main->KwStatusPane1->Caption(), "Second Polarity");
+    EXPECT_EQ(Main->KwStatusPane1->Caption(), "");   // the countdown ended with the measurement
     THistoryForm* history = Main->HistoryWindow();
     ASSERT_NE(history, nullptr);
     EXPECT_EQ(history->HGrid->RowCount(), 3);
@@ -308,6 +308,111 @@ TEST_F(MainWindow, ZMeterMeasuresSavesTheHistoryAndCloses) {
     EXPECT_NE(std::find(commands.begin(), commands.end(), "tn 80.0"), commands.end());
     Main->Close();
     EXPECT_EQ(RegisteredDeviceWorker(), nullptr);
+}
+
+// After a disconnect nothing the tester reported stands, as when the window
+// came up; and the sensor warning goes with the next healthy readings.
+TEST_F(MainWindow, DisconnectLeavesNoStaleStatusAndHealthyReadingsEndTheWarning) {
+    kwsim::SimOptions options;
+    options.Faults.ShortedSensor = 2;
+    StartSimulator(5, options);
+    Folder->WriteIni("[General]\nComPort=5\n");
+    Main = NewForm<TForm_Main_>(nullptr);
+    Main->Show();
+    Main->Connect1->Click();
+    ASSERT_TRUE(PumpUntil([&] { return Main->KwPanelError->Visible(); }, 5000));
+    EXPECT_EQ(Main->KwPanelError->Caption(), "Warning: Temperature sensore short cut.");
+    ASSERT_TRUE(PostDeviceCommand(dcGo, "33"));   // ZM and VAC
+    ASSERT_TRUE(PumpUntil([&] { return Main->KwField_VAC->Enabled() && Main->KwField_VAC->Caption() != "VAC"; }, 5000));
+    EXPECT_TRUE(Main->KwField_ZM->Enabled());
+    ASSERT_TRUE(PumpUntil([&] { return Main->Label_Hot->Caption() != "-"; }, 5000));
+    Main->KwStatusPane1->SetCaption("Second Polarity");
+
+    Main->Disconnect1->Click();
+    ASSERT_TRUE(PumpUntil([&] { return Main->Connection().Worker() == nullptr && RegisteredDeviceWorker() == nullptr; },
+                          5000));
+    Pump(20);
+    EXPECT_EQ(Main->KwStatusDevice->Caption(), "Disconnected");
+    EXPECT_FALSE(Main->KwPanelError->Visible());
+    for (TKwFieldStatus* field : {Main->KwField_ZM, Main->KwField_TECSTAB, Main->KwField_H1, Main->KwField_H2,
+                                  Main->KwField_TERM, Main->KwField_VAC, Main->KwField_T2CHL, Main->KwField_DBG})
+        EXPECT_FALSE(field->Enabled()) << field->Caption().c_str();
+    EXPECT_EQ(Main->KwField_VAC->Caption(), "VAC");
+    EXPECT_EQ(Main->KwStatusPane1->Caption(), "");
+    for (TLabel* label : {Main->Label_Hot, Main->Label_Cold, Main->Label_Diff, Main->Label_SetPoint})
+        EXPECT_EQ(label->Caption(), "-") << label->Name().c_str();
+    EXPECT_EQ(Main->Series1->Count(), 0);
+
+    // A new worker starts from no error and reports none: its readings
+    // without a shorted sensor end a warning still up.
+    Main->DeliverErrorPanel(weSensorShortCut);
+    TDeviceReadings healthy;
+    healthy.T1 = 25;
+    healthy.T2 = 24;
+    Main->ShowReadings(healthy, dcModeIdle, 0);
+    EXPECT_FALSE(Main->KwPanelError->Visible());
+    healthy.T3 = SensorShortCutValue;
+    Main->DeliverErrorPanel(weSensorShortCut);
+    Main->ShowReadings(healthy, dcModeIdle, 0);
+    EXPECT_TRUE(Main->KwPanelError->Visible());
+}
+
+// A tester that goes quiet while idle: the operator is told once, the window
+// no longer shows it, and Connect finds it again once it answers.
+TEST_F(MainWindow, TesterGoneQuietWhileIdleIsToldOnceAndTheWindowStaysUsable) {
+    StartSimulator(4);
+    Folder->WriteIni("[General]\nComPort=4\n");
+    Main = NewForm<TForm_Main_>(nullptr);
+    Main->Show();
+    Main->Connect1->Click();
+    ASSERT_TRUE(PumpUntil([&] { return Main->Label_Hot->Caption() != "-"; }, 5000));
+    {
+        RecordedBoxes boxes;
+        Sim->WithDevice([](kwsim::SimDevice& d) { d.Options().Faults.NoPrompt = true; });
+        ASSERT_TRUE(PumpUntil([&] { return Main->Connection().Worker() == nullptr; }, 15000));
+        Pump(50);
+        EXPECT_EQ(boxes.Boxes,
+                  std::vector<std::string>{"Error|KW4170 device not found. Check connection and\ncommunication parameters."});
+    }
+    EXPECT_EQ(Main->KwStatusDevice->Caption(), "Disconnected");
+    EXPECT_EQ(Main->Label_Hot->Caption(), "-");
+    Sim->WithDevice([](kwsim::SimDevice& d) { d.Options().Faults.NoPrompt = false; });
+    Main->Connect1->Click();
+    ASSERT_TRUE(PumpUntil([&] { return Main->KwStatusDevice->Caption() == "KW4170 ver. 123 found at com port 4."; },
+                          5000));
+}
+
+TEST_F(MainWindow, MaterialsWindowSaysWhichConductivityPolynomialIsMissing) {
+    Folder->WriteIni("[PolinomKappaP]\nN=0\nA0=1.4\n");
+    Main = NewForm<TForm_Main_>(nullptr);
+    RecordedBoxes boxes;
+    Main->ZMaterials1->Click();
+    ASSERT_NE(Main->ZMeterWindow(), nullptr);
+    EXPECT_EQ(boxes.Boxes,
+              (std::vector<std::string>{"Information ...|TE Cooler not selected.\nAll corrections not be calculated.",
+                                        "Information ...|Thermal conductivity polynomial [PolinomKappaN] not found in "
+                                        "Parameters.ini.\nKappa and alfa not be calculated."}));
+
+// The history window of a Z-meter goes out of sight when the Z-meter closes,
+// as its menu does: left open it lay over the next test window.
+TEST_F(MainWindow, AClosingZMeterTakesItsHistoryOutOfSight) {
+    Main = NewForm<TForm_Main_>(nullptr);
+    Main->Show();
+    ScriptedDialogs dialogs;
+    dialogs.AnswerMessageBox(mrOk);   // "TE Cooler not selected."
+    Main->ZStab1->Click();
+    ASSERT_NE(Main->ZMeterWindow(), nullptr);
+    THistoryForm* history = Main->HistoryWindow();
+    ASSERT_NE(history, nullptr);
+    Main->ShowHistory1->Click();
+    Pump(20);
+    EXPECT_TRUE(IsWindowVisible(history->Handle()));
+    dialogs.AnswerMessageBox(mrYes);   // "Do you want exit from test?"
+    Main->ZMeterWindow()->BmpButton_Close->Click();
+    Pump(20);
+    EXPECT_EQ(Main->ZMeterWindow(), nullptr);
+    EXPECT_FALSE(IsWindowVisible(history->Handle()));
+    Main->Close();
 }
 
 TEST_F(MainWindow, CoolerSelectionPicksACoolerAndCancelDropsIt) {
@@ -347,6 +452,35 @@ TEST_F(MainWindow, CoolerSelectionPicksACoolerAndCancelDropsIt) {
     });
     Main->CoolerSelection1->Click();
     EXPECT_EQ(Main->Cooler(), nullptr);
+}
+
+// The operator picks the second cooler of the list with the mouse and
+// presses Select: the caption names that cooler.
+TEST_F(MainWindow, CoolerPickedWithTheMouseNamesTheCaption) {
+    std::filesystem::create_directories(Folder->Dir / "own");
+    Folder->WriteIni("[ListTECBASE]\nOwn=" + Folder->Path("own/") + "\n");
+    GlobalSettings.TecBaseFolder = AnsiString(Folder->Path("own/"));
+    for (const char* name : {"TB-127", "TB-31"}) {
+        TEC_kw4170 c;
+        c.Name = name;
+        ASSERT_EQ(WriteTecFile(AnsiString(Folder->Path(std::string("own/") + name + ".TEC")), c), 0);
+    }
+    Main = NewForm<TForm_Main_>(nullptr);
+    Main->Show();
+    ScriptedDialogs dialogs;
+    dialogs.WhileModal("TypeForm", [&](TCustomForm* f) {
+        auto* t = static_cast<TTypeForm*>(f);
+        ASSERT_EQ(t->IDList->Items()->Count(), 2);
+        const TRect second = t->IDList->ItemRect(1);
+        const int x = (second.Left + second.Right) / 2, y = (second.Top + second.Bottom) / 2;
+        t->IDList->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+        t->IDList->Perform(WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+        EXPECT_EQ(t->ID->Text(), "TB-31");
+        Press(t->KwButton3);
+    });
+    Main->CoolerSelection1->Click();
+    EXPECT_EQ(Main->Caption(), "KW4170 Operation programm - TB-31");
+    EXPECT_EQ(Main->Text(), "KW4170 Operation programm - TB-31");
 }
 
 TEST_F(MainWindow, NewCoolerIsCheckedAndSavedIntoAWritableBase) {

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <map>
@@ -165,6 +166,7 @@ TEST_F(ZMeterProcedureTest, BothPolaritiesGiveResultsAndOneHistoryRow) {
     z.DeliverPolarityEnd(1);
     EXPECT_FALSE(z.Measuring);
     EXPECT_EQ(View.Caption, "Measure");
+    EXPECT_EQ(View.Status.back(), "");   // no stale "Second Polarity" once idle
     EXPECT_DOUBLE_EQ(z.Z, (z.Zpol[0] + z.Zpol[1]) / 2);
     EXPECT_DOUBLE_EQ(z.Zpol[0], ZFromVoltages(25.0, z.Ua[0], z.Ur[0]));
     EXPECT_DOUBLE_EQ(z.Zpol[1], ZFromVoltages(26.0, z.Ua[1], z.Ur[1]));
@@ -179,6 +181,33 @@ TEST_F(ZMeterProcedureTest, BothPolaritiesGiveResultsAndOneHistoryRow) {
     EXPECT_FALSE(z.HistorySaved);
     z.DeliverPolarityEnd(1);
     EXPECT_EQ(View.History.size(), 1u);
+}
+
+TEST_F(ZMeterProcedureTest, MaterialsWithoutConductivityPolynomialsShowNoConductivity) {
+    // Parameters.ini without [PolinomKappaN] and [PolinomKappaP]: kappa and
+    // alfa are shown and kept as no value, never as those of no material.
+    TEC_kw4170 cooler = Cooler();
+    cooler.StripGap = 0.5;   // an old-format cooler: its strips give a pellet resistance
+    cooler.StripThickness = 0.3;
+    TZMeterProcedure z(14, &View, Posts.Poster());
+    z.SetCooler(&cooler);
+    z.SetKappaPolynomials(ReadKappaPolynomial("PolinomKappaN"), ReadKappaPolynomial("PolinomKappaP"));
+    z.MeasureClick({20, 2, 20});
+    z.DeliverResistance(2.5);
+    Stream(z, 0, 101, 2.0, 0.3, 20, 20);
+    z.DeliverZTemperatures(0, 25.0, 24.0);
+    z.DeliverPolarityEnd(0);
+    while (View.Timer) z.TimerTick();
+    Stream(z, 1, 101, 2.2, 0.3, 20, 20);
+    z.DeliverZTemperatures(1, 26.0, 24.5);
+    z.DeliverPolarityEnd(1);
+    ASSERT_FALSE(z.Measuring);
+    for (const char* label : {"Label_kappa", "Label_alfa", "Label_alfap"}) EXPECT_EQ(View.Results.at(label), "-") << label;
+    EXPECT_NE(View.Results.at("Label_sigma"), "-");
+    ASSERT_EQ(View.History.size(), 1u);
+    const std::vector<AnsiString>& row = View.History[0];
+    EXPECT_EQ(row.size(), HistoryColumnHeadings(14).size() - 1);   // the table's layout stays
+    EXPECT_EQ(std::count(row.begin(), row.end(), AnsiString("-")), 3);
 }
 
 TEST_F(ZMeterProcedureTest, WaitIsBoundedForAFitWithoutTimeConstant) {
@@ -326,6 +355,7 @@ protected:
 };
 
 TEST_F(ZMeterSimulator, EveryVariantMeasuresToTheEnd) {
+    Folder.WriteIni("[PolinomKappaN]\nN=0\nA0=1.5\n[PolinomKappaP]\nN=0\nA0=1.4\n");
     kwsim::SimOptions options;
     options.Tau = 0.2;
     options.Faults.FramesAfterZt = 4;   // late frames must not stop the stream twice
@@ -361,7 +391,7 @@ TEST_F(ZMeterSimulator, EveryVariantMeasuresToTheEnd) {
         EXPECT_EQ(view.History[0].size(), HistoryColumnHeadings(kind).size() - 1);
         EXPECT_EQ(view.Results.at("Label_Z"), FormatFloat("0.000", z.Z).str());
         if (kind == 14) {
-            EXPECT_GT(z.Material.Kappa, 0);
+            EXPECT_EQ(view.Results.at("Label_kappa"), "1.450");
         }
         EXPECT_GE(z.SeriesCount[0], 51);
         EXPECT_GE(z.SeriesCount[2], 51);

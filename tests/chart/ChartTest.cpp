@@ -124,3 +124,28 @@ TEST_F(ChartUnit, ThemeBaseDoesNothing) {
 }
 
 }  // namespace
+
+// A data-source editor offers the value lists of the series a value list's
+// series takes its data from; nothing without such a source.
+TEST_F(ChartUnit, ValueSourceItemsAreTheSourceSeriesLists) {
+    TComponent owner(nullptr);
+    auto* chart = new TChart(&owner);
+    auto* source = new TChartSeries(&owner);
+    auto* copy = new TChartSeries(&owner);
+    chart->AddSeries(source);
+    chart->AddSeries(copy);
+    std::vector<AnsiString> names;
+    const auto collect = [&](const AnsiString& name) { names.push_back(name); };
+    chart->FillValueSourceItems(copy->YValues(), collect);
+    EXPECT_TRUE(names.empty());
+    copy->SetDataSource(source);
+    chart->FillValueSourceItems(copy->YValues(), collect);
+    EXPECT_EQ(names, (std::vector<AnsiString>{"X", "Y"}));
+    names.clear();
+    chart->FillSeriesSourceItems(copy, collect);
+    EXPECT_TRUE(names.empty());
+    EXPECT_EQ(PlotPageNumToolClass, nullptr) << "until the page-number tool registers";
+    TPlotDragObject drag(TChartClickedPart{cpSeries, 3, source, nullptr});
+    EXPECT_EQ(drag.GetDragCursor(true, 0, 0), crPlotHand);
+    EXPECT_EQ(drag.GetDragCursor(false, 0, 0), crNoDrop);
+}

@@ -10,11 +10,30 @@
 
 namespace {
 
+// What the panel's listeners hear: series events with their series, and page
+// changes (as -1).
+class RecordingListener : public IPlotEventListener {
+public:
+    std::vector<TChartSeriesEvent> events;
+    std::vector<TChartSeries*> series;
+    int pageChanges = 0;
+    TCustomPlotPanel* sender = nullptr;
+    void PlotEvent(TPlotEvent* Event) override {
+        sender = Event->Sender;
+        if (auto* e = dynamic_cast<TPlotSeriesEvent*>(Event)) {
+            events.push_back(e->Event);
+            series.push_back(e->Series);
+        } else if (dynamic_cast<TChartChangePage*>(Event)) {
+            ++pageChanges;
+        }
+    }
+};
+
 class CountingPanel : public TCustomAxisPanel {
 public:
-    using TCustomAxisPanel::TCustomAxisPanel;
-    std::vector<TChartSeriesEvent> events;
-    void BroadcastSeriesEvent(TChartSeries*, TChartSeriesEvent Event) override { events.push_back(Event); }
+    explicit CountingPanel(TComponent* AOwner) : TCustomAxisPanel(AOwner) { Listeners()->Add(listener); }
+    std::shared_ptr<RecordingListener> listener = std::make_shared<RecordingListener>();
+    std::vector<TChartSeriesEvent>& events = listener->events;
 };
 
 struct PanelFixture {
@@ -61,6 +80,57 @@ TEST(PlotAxisPanel, AddingTwiceListsOnceAndAnnouncesOnce) {
     EXPECT_EQ(f.chart->SeriesCount(), 0);
     EXPECT_EQ(s->ParentChart(), nullptr);
     f.chart->RemoveSeries(-1);
+}
+
+TEST(PlotAxisPanel, ListenersHearEverySeriesChangeWithItsSeries) {
+    PanelFixture f;
+    RecordingListener& heard = *f.chart->listener;
+    TChartSeries* a = f.Add();
+    TChartSeries* b = f.Add();
+    a->SetTitle("Hot side");
+    b->SetActive(false);
+    a->SetSeriesColor(clFuchsia);
+    a->BeginUpdate();
+    a->EndUpdate();
+    f.chart->ExchangeSeries(0, 1);
+    f.chart->RemoveSeries(a);
+    // A series takes its free colour as it is added.
+    const std::vector<TChartSeriesEvent> kinds{seChangeColor, seAdd,         seChangeColor, seAdd,   seChangeTitle,
+                                               seChangeActive, seChangeColor, seDataChanged, seSwap, seRemove};
+    EXPECT_EQ(heard.events, kinds);
+    const std::vector<TChartSeries*> who{a, a, b, b, a, b, a, a, nullptr, a};
+    EXPECT_EQ(heard.series, who);
+    EXPECT_EQ(heard.sender, f.chart);
+    EXPECT_EQ(heard.pageChanges, 0);
+    delete a;
+}
+
+TEST(PlotAxisPanel, PageChangesReachTheListeners) {
+    PanelFixture f;
+    RecordingListener& heard = *f.chart->listener;
+    TChartSeries* s = f.Add();
+    for (int t = 0; t < 25; ++t) s->AddXY(t, t);
+    struct PageHandler : TObject {
+        explicit PageHandler(RecordingListener* h) : heard(h) {}
+        RecordingListener* heard;
+        std::vector<int> heardWhenRaised;
+        void Changed(TObject*) { heardWhenRaised.push_back(heard->pageChanges); }
+    } handler{&heard};
+    f.chart->OnPageChange = TNotifyEvent(&handler, &PageHandler::Changed);
+    f.chart->SetMaxPointsPerPage(10);
+    EXPECT_EQ(heard.pageChanges, 1) << "the paging changed";
+    f.chart->SetPage(2);
+    EXPECT_EQ(heard.pageChanges, 2);
+    f.chart->SetPage(2);
+    EXPECT_EQ(heard.pageChanges, 2) << "the same page again: nothing";
+    f.chart->SetMaxPointsPerPage(20);  // two pages: page 2 stays
+    EXPECT_EQ(heard.pageChanges, 3);
+    f.chart->SetMaxPointsPerPage(0);   // one page: back to page 1, then the paging
+    EXPECT_EQ(f.chart->Page(), 1);
+    EXPECT_EQ(heard.pageChanges, 5);
+    EXPECT_EQ(handler.heardWhenRaised, (std::vector<int>{2, 4})) << "listeners hear of a page before OnPageChange";
+    f.chart->BroadcastPlotEventClass(TChartChangePage::StaticClass());
+    EXPECT_EQ(heard.pageChanges, 6);
 }
 
 TEST(PlotAxisPanel, ExtremesOverBoundSeries) {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -390,4 +391,34 @@ TEST(PlotCanvas3D, ChartFontSpacingAndAShadowWithoutColour) {
     EXPECT_EQ(CountReddish(d.Target(), TRect(0, 0, 12, 40)), 0);
     EXPECT_GT(CountReddish(d.Target(), TRect(12, 12, 40, 40)), 0);
     EXPECT_FALSE(d.canvas.GetSupports3DText());
+}
+
+// The projection helpers drawing code outside the canvas uses: single points,
+// arrays, and the ring of an ellipse in a rotated view.
+TEST(PlotCanvas3D, PointProjectionsAndTheEllipseRing) {
+    auto screen = WhiteBitmap(100, 100);
+    TView3DOptions view(nullptr);
+    view.SetOrthogonal(false);
+    view.SetRotation(330);
+    view.SetElevation(340);
+    TPlotCanvas3D canvas;
+    canvas.SetUseBuffer(false);
+    canvas.InitWindow(screen->Canvas(), &view, clWhite, true, TRect(0, 0, 100, 100));
+    canvas.Projection(40, TRect(0, 0, 100, 100), TRect(0, 0, 100, 100));
+    const TPoint expected = canvas.Calculate3DPosition(20, 50, 10);
+    TPoint p(20, 50);
+    canvas.Calc3DTPoint(p, 10);
+    EXPECT_EQ(p, expected);
+    EXPECT_EQ(canvas.Calc3DTPoint3D(Point3D(20, 50, 10)), expected);
+    TPointArray projected;
+    canvas.Calc3DPoints(TPointArray{TPoint(20, 50), TPoint(70, 30)}, 10, projected);
+    EXPECT_EQ(projected, (TPointArray{expected, canvas.Calculate3DPosition(70, 30, 10)}));
+
+    TPointArray ring;
+    canvas.GetCirclePoints(ring, 20, 30, 60, 70, 5);
+    ASSERT_EQ(ring.size(), 64u);
+    EXPECT_EQ(ring[0], canvas.Calculate3DPosition(40, 70, 5)) << "starts at the bottom middle";
+    EXPECT_EQ(ring[63], ring[0]) << "the last point closes the ring";
+    const TPoint quarter = canvas.Calc3DTPoint3D(Point3D(40 + 20, 50, 5));  // sin = 1 at a quarter turn
+    EXPECT_LE(std::abs(ring[16].x - quarter.x) + std::abs(ring[16].y - quarter.y), 4);
 }

@@ -2,6 +2,7 @@
 // streamed out and read back from a form resource, and the stream's damaged
 // cases: unknown source names, circles, bad axis indices.
 #include "chart/engine/Chart.h"
+#include "chart/engine/PlotDraw3D.h"
 #include "chart/engine/PlotFunctions.h"
 #include "platform/rtl/ComponentStream.h"
 #include "platform/win/Forms.h"
@@ -197,3 +198,66 @@ TEST(PlotChartStream, ObsoleteMultiplierIsShownAndIgnored) {
 }
 
 }  // namespace
+
+// The chart's series groups, its back image settings under the panel's names
+// and the zoom keys survive a form resource; files that name the other
+// published settings load.
+TEST(PlotChartStream, GroupsBackImageSettingsAndZoomKeysSurvive) {
+    RegisterClasses({TChart::StaticClass(), TChartSeries::StaticClass()});
+    std::unique_ptr<TForm> form{new TForm(nullptr)};
+    static_cast<TComponent*>(form.get())->SetName("GroupForm");
+    auto* chart = new TChart(form.get());
+    static_cast<TComponent*>(chart)->SetName("Chart1");
+    chart->SetParent(form.get());
+    TChartSeries* series[3];
+    const char* names[] = {"Hot", "Cold", "Delta"};
+    for (int t = 0; t < 3; ++t) {
+        series[t] = new TChartSeries(form.get());
+        series[t]->SetName(names[t]);
+        chart->AddSeries(series[t]);
+    }
+    TSeriesGroup* sides = chart->SeriesList()->AddGroup("Sides");
+    sides->Add(series[1]);
+    sides->Add(series[0]);
+    chart->SeriesList()->AddGroup("Empty");
+    chart->Zoom()->KeyShift = TShiftState{ssShift, ssCtrl};
+    chart->SetBackImageMode(pbmTile);
+    chart->SetBackImageInside(true);
+
+    const std::string text = ComponentToText(form.get());
+    for (const char* piece : {"SeriesList.Groups = <", "Name = 'Sides'", "Series = (", "'Cold'", "Name = 'Empty'",
+                              "Zoom.KeyShift = [ssShift, ssCtrl]", "BackImageMode = pbmTile", "BackImageInside = True"})
+        EXPECT_NE(text.find(piece), std::string::npos) << piece << "\n" << text;
+
+    RegisterFormResource("TChartGroupForm", text.c_str());
+    TForm copy(nullptr);
+    ReadComponentRes("TChartGroupForm", &copy);
+    auto* loaded = dynamic_cast<TChart*>(copy.FindComponent("Chart1"));
+    ASSERT_NE(loaded, nullptr);
+    TSeriesGroups* groups = loaded->SeriesList()->Groups();
+    ASSERT_EQ(groups->Count(), 2);
+    EXPECT_EQ(groups->Get(0)->Name, "Sides");
+    ASSERT_EQ(groups->Get(0)->Series()->Count(), 2);
+    EXPECT_EQ(groups->Get(0)->Series()->Get(0), copy.FindComponent("Cold"));
+    EXPECT_EQ(groups->Get(0)->Series()->Get(1), copy.FindComponent("Hot"));
+    EXPECT_EQ(groups->Get(1)->Series()->Count(), 0);
+    EXPECT_TRUE(loaded->Zoom()->KeyShift == (TShiftState{ssShift, ssCtrl}));
+    EXPECT_EQ(loaded->GetBackImageMode(), pbmTile);
+    EXPECT_TRUE(loaded->GetBackImageInside());
+    EXPECT_EQ(ComponentToText(&copy), text);
+
+    // A group naming a series the file does not hold keeps the others.
+    const std::string damaged = Replace(text, "'Cold'", "'Missing'");
+    RegisterFormResource("TChartGroupForm2", damaged.c_str());
+    TForm other(nullptr);
+    ReadComponentRes("TChartGroupForm2", &other);
+    auto* chart2 = dynamic_cast<TChart*>(other.FindComponent("Chart1"));
+    ASSERT_NE(chart2, nullptr);
+    ASSERT_EQ(chart2->SeriesList()->Groups()->Get(0)->Series()->Count(), 1);
+    EXPECT_EQ(chart2->SeriesList()->Groups()->Get(0)->Series()->Get(0), other.FindComponent("Hot"));
+
+    // The other names these files may hold are published.
+    for (const char* name : {"BackImageTransp", "OnBeforePrint", "SeriesList"})
+        EXPECT_NE(GetPropInfo(chart, name), nullptr) << name;
+    EXPECT_NE(TDraw3D::StaticClass()->FindProperty("BackImageMode"), nullptr);
+}

@@ -6,6 +6,8 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/win/Clipbrd.h"
 
+#include "support/FileSizeLimit.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -145,6 +147,34 @@ std::string FileText(const std::string& name) {
 }
 }  // namespace
 
+// A full disk during an export: the old file stays whole and the error says
+// which file and why.
+TEST(PlotPanelExportData, AFailedSaveKeepsTheOldFileAndSaysWhy) {
+    const std::string name = ::testing::TempDir() + "plot_export_data_full.txt";
+    {
+        std::FILE* f = std::fopen(name.c_str(), "wb");
+        ASSERT_TRUE(f);
+        std::fputs("old export", f);
+        std::fclose(f);
+    }
+    TTextExport data(AnsiString(std::string(4096, 'x').c_str()));
+    std::string message;
+    {
+        FileSizeLimit limit(100);
+        try {
+            data.SaveToFile(name.c_str());
+        } catch (const EInOutError& e) {
+            message = e.Message.c_str();
+        } catch (const Exception& e) {
+            message = std::string("wrong error: ") + e.Message.c_str();
+        }
+    }
+    EXPECT_NE(message.find(name), std::string::npos) << message;
+    EXPECT_NE(message.find("too large"), std::string::npos) << message;
+    EXPECT_EQ(FileText(name), "old export");
+    std::remove(name.c_str());
+}
+
 TEST(PlotPanelExportData, WritesItsTextToStreamFileAndClipboard) {
     const std::string name = ::testing::TempDir() + "plot_export_data.txt";
     TTextExport data("x\ty\r\n1\t2\r\n");
@@ -159,5 +189,5 @@ TEST(PlotPanelExportData, WritesItsTextToStreamFileAndClipboard) {
     std::remove(name.c_str());
     data.CopyToClipboard();
     EXPECT_EQ(Clipboard()->AsText(), "x\ty\r\n1\t2\r\n");
-    EXPECT_THROW(data.SaveToFile("/nonexistent-dir/x.txt"), EStreamError);
+    EXPECT_THROW(data.SaveToFile("/nonexistent-dir/x.txt"), EInOutError);
 }

@@ -2,11 +2,15 @@
 // the map mode, proportional margins, print resolution, failures), and its
 // pictures: bitmap, metafile, files, clipboard and the smoothed bitmap.
 #include "chart/engine/PlotProcs.h"
+#include "chart/engine/PlotEngine.h"
 
 #include "platform/gdi/WinGdi.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/services/Printers.h"
 #include "platform/win/Clipbrd.h"
+
+#include "support/FileSizeLimit.h"
+#include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -222,7 +226,7 @@ TEST_F(PlotPanelPrint, BitmapsMetafilesFilesAndClipboard) {
     TMetafile loadedMeta;
     loadedMeta.LoadFromFile(emf.c_str());
     EXPECT_EQ(loadedMeta.Width(), 400);
-    EXPECT_THROW(panel->SaveToMetafile((FFolder / "missing" / "x.wmf").string().c_str()), EStreamError);
+    EXPECT_THROW(panel->SaveToMetafile((FFolder / "missing" / "x.wmf").string().c_str()), EInOutError);
 
     panel->CopyToClipboardBitmap();
     EXPECT_TRUE(Clipboard()->HasFormat(CF_BITMAP));
@@ -240,4 +244,89 @@ TEST_F(PlotPanelPrint, AntiAliasAveragesFourPixels) {
     EXPECT_EQ(smooth->Canvas()->Pixels(10, 10), TColorOf(0x7F7F7F));
     EXPECT_TRUE(panel->AutoRepaint);
     EXPECT_EQ(panel->View3DOptions()->FontZoom(), 100);
+}
+
+// A disk that fills up during a picture save: the old picture stays whole and
+// the error names the file and the reason, for every metafile save.
+TEST_F(PlotPanelPrint, AFailedMetafileSaveKeepsTheOldFileAndSaysWhy) {
+    const std::string name = (FFolder / "chart.emf").string();
+    const std::string old = "the picture saved before";
+    struct Case {
+        const char* what;
+        void (*save)(TCustomPlotPanel*, const AnsiString&);
+    };
+    const Case cases[] = {
+        {"SaveToMetafile", [](TCustomPlotPanel* p, const AnsiString& f) { p->SaveToMetafile(f); }},
+        {"SaveToMetafileEnh", [](TCustomPlotPanel* p, const AnsiString& f) { p->SaveToMetafileEnh(f); }},
+        {"SaveToMetafileRect",
+         [](TCustomPlotPanel* p, const AnsiString& f) { p->SaveToMetafileRect(true, f, TRect(0, 0, 200, 100)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            std::ofstream(name, std::ios::binary) << old;
+        }
+        std::string message;
+        {
+            FileSizeLimit limit(64);
+            try {
+                c.save(panel.get(), name.c_str());
+            } catch (const EInOutError& e) {
+                message = e.Message.c_str();
+            } catch (const Exception& e) {
+                message = std::string("wrong error: ") + e.Message.c_str();
+            }
+        }
+        EXPECT_NE(message.find(name), std::string::npos) << message;
+        EXPECT_NE(message.find("too large"), std::string::npos) << message;
+        EXPECT_EQ(FileBytes(name), old);
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(FFolder), {}), 1) << "no temporary file left";
+    }
+}
+
+namespace {
+// A paged chart of 25 points, 10 to a page, that notes the page it draws and
+// fails on a chosen page.
+class TPagedPanel : public TCustomAxisPanel {
+public:
+    explicit TPagedPanel(TComponent* AOwner) : TCustomAxisPanel(AOwner) {
+        auto* s = new TChartSeries(AOwner);
+        AddSeries(s);
+        for (int t = 0; t < 25; ++t) s->AddXY(t, t);
+        SetMaxPointsPerPage(10);
+    }
+    void InternalDraw(const TRect&) override {
+        if (Printing) drawn.push_back(Page());
+        if (Page() == failOn) throw std::runtime_error("drawing failed");
+    }
+    std::vector<int> drawn;
+    int failOn = 0;
+};
+}  // namespace
+
+TEST_F(PlotPanelPrint, PrintPagesPrintsEachPageOnItsSheetAndShowsThePageAgain) {
+    TComponent owner(nullptr);
+    auto* paged = new TPagedPanel(&owner);
+    static_cast<TComponent*>(paged)->SetName("PagedChart");
+    paged->SetPage(2);
+    paged->PrintPages();
+    EXPECT_EQ(paged->drawn, (std::vector<int>{1, 2, 3}));
+    ASSERT_EQ(PrintJobs().size(), 1u);
+    EXPECT_EQ(PrintJobs()[0].Title, "PagedChart");
+    EXPECT_EQ(PrintJobs()[0].Pages, 3);
+    EXPECT_EQ(paged->Page(), 2);
+
+    paged->drawn.clear();
+    paged->PrintPages(2, 3);
+    EXPECT_EQ(paged->drawn, (std::vector<int>{2, 3}));
+    EXPECT_EQ(PrintJobs().back().Pages, 2);
+
+    paged->drawn.clear();
+    paged->SetPage(1);
+    paged->failOn = 2;
+    EXPECT_THROW(paged->PrintPages(), std::runtime_error);
+    EXPECT_EQ(paged->drawn, (std::vector<int>{1, 2}));
+    EXPECT_TRUE(PrintJobs().back().Aborted);
+    EXPECT_FALSE(Printer()->Printing());
+    EXPECT_EQ(paged->Page(), 1) << "the page shown before is restored";
 }

@@ -83,6 +83,40 @@ TEST(PlotSeries, ColoursListMadeOnlyForOwnColours) {
     EXPECT_THROW(s.SetValueColor(3, clRed), EListError);
 }
 
+// What editors, the data grid and exports ask of a series' points: a point's
+// own stored colour, whether there are any, and whether X is more than the
+// point's index (a difference far down the series counts too).
+TEST(PlotSeries, StoredColoursAndNonTrivialXValues) {
+    TChartSeries s(nullptr);
+    EXPECT_FALSE(HasNoMandatoryValues(&s)) << "no points";
+    for (int t = 0; t < 12000; ++t) s.Add(t % 7);
+    EXPECT_FALSE(HasColors(&s));
+    EXPECT_EQ(s.InternalColor(3), clPlotColor);
+    EXPECT_FALSE(HasNoMandatoryValues(&s));
+    s.AddXY(20000, 1);
+    EXPECT_TRUE(HasNoMandatoryValues(&s));
+    s.SetValueColor(5, clRed);
+    EXPECT_TRUE(HasColors(&s));
+    EXPECT_EQ(s.InternalColor(5), clRed);
+    EXPECT_EQ(s.InternalColor(4), clPlotColor);
+    EXPECT_EQ(s.InternalColor(-1), clPlotColor);
+    EXPECT_EQ(s.InternalColor(s.Count()), clPlotColor);
+    // The point block's flag bits are the PlotFormatFlags in order.
+    EXPECT_TRUE(PlotFormatFlagOf(dsNotMandatory | dsMarkPositions) == (PlotFormatFlag{tfNoMandatory, tfMarkPosition}));
+    EXPECT_TRUE(PlotFormatFlagOf(dsColors | dsLabels) == (PlotFormatFlag{tfColor, tfLabel}));
+}
+
+TEST(PlotSeries, ValueListSetterCopiesAndTheDepthAxisIsTheCharts) {
+    ChartFixture f;
+    TChartSeries* a = f.Add("A");
+    TChartValueList other(nullptr, "Other");
+    other.Order = loDescending;
+    a->SetChartValueList(a->YValues(), &other);
+    EXPECT_EQ(a->YValues()->Order, loDescending);
+    EXPECT_NE(a->YValues(), &other) << "copied, not shared";
+    EXPECT_EQ(f.chart->Axes()->GetDepthAxis(), f.chart->DepthAxis());
+}
+
 TEST(PlotSeries, PointColourFallsBackToSeriesOrPalette) {
     ChartFixture f;
     TChartSeries* s = f.Add();

@@ -187,6 +187,34 @@ TEST_F(KwChkLstTest, ShortLinesKeepDefaultsAndABadLineLeavesTheListAsItWas) {
     EXPECT_TRUE(list->GetItemChecked(0));
 }
 
+// A list window that refuses an item (out of memory) is reported with the
+// library's text, for adding and for inserting alike.
+TEST_F(KwChkLstTest, ARefusedItemRaisesUnableToInsertALine) {
+    auto* list = NewList<TKwCheckList>();
+    list->Items()->Add("kept");
+    const auto inner = list->WindowProc;
+    list->WindowProc = [&](TMessage& m) {
+        if (m.Msg == LB_ADDSTRING || m.Msg == LB_INSERTSTRING) {
+            m.Result = LB_ERRSPACE;
+            return;
+        }
+        inner(m);
+    };
+    for (bool insert : {false, true}) {
+        try {
+            if (insert)
+                list->Items()->Insert(0, "new");
+            else
+                list->Items()->Add("new");
+            ADD_FAILURE() << "accepted";
+        } catch (const EOutOfResources& e) {
+            EXPECT_STREQ(e.Message.c_str(), "Unable to insert a line");
+        }
+    }
+    list->WindowProc = inner;
+    EXPECT_EQ(list->Items()->Count(), 1);
+}
+
 TEST_F(KwChkLstTest, ClicksOnTheBoxCycleStatesAndAVetoChangesNothing) {
     auto* list = NewList<TKwCheckList>();
     list->AddEx("one", false, true);

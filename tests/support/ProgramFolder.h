@@ -1,6 +1,7 @@
 // ProgramFolder: a fresh folder that the code under test takes for the
-// program's folder (Parameters.ini, cooler bases, result files), removed at
-// the end of the test, with "." as the decimal separator meanwhile.
+// program's folder (Parameters.ini, cooler bases, result files), and its
+// "config" sub-folder for the user's configuration folder, removed at the end
+// of the test, with "." as the decimal separator meanwhile.
 #pragma once
 
 #include "platform/rtl/Files.h"
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -23,11 +25,19 @@ public:
         std::filesystem::remove_all(Dir);
         std::filesystem::create_directories(Dir);
         SetProgramFileName(AnsiString((Dir / "kw4170").string()));
+        // The user's settings of the test are in the folder too.
+        if (const char* config = std::getenv("XDG_CONFIG_HOME")) FSavedConfig = config;
+        FHadConfig = std::getenv("XDG_CONFIG_HOME") != nullptr;
+        ::setenv("XDG_CONFIG_HOME", (Dir / "config").c_str(), 1);
         FSavedSeparator = FormatSettings.DecimalSeparator;
         FormatSettings.DecimalSeparator = '.';
     }
     ~TempProgramFolder() {
         FormatSettings.DecimalSeparator = FSavedSeparator;
+        if (FHadConfig)
+            ::setenv("XDG_CONFIG_HOME", FSavedConfig.c_str(), 1);
+        else
+            ::unsetenv("XDG_CONFIG_HOME");
         SetProgramFileName("");
         std::filesystem::remove_all(Dir);
     }
@@ -43,4 +53,6 @@ public:
 
 private:
     char FSavedSeparator = '.';
+    std::string FSavedConfig;
+    bool FHadConfig = false;
 };

@@ -4,6 +4,7 @@
 // fall-back, the caption, the series list's buttons by options and series
 // style, reordering, the show listeners and the help switch.
 #include "chart/editors/PlotEditCha.h"
+#include "chart/editors/PlotPrevi.h"
 
 #include "platform/stdctrls/Buttons.h"
 #include "platform/stdctrls/ComCtrls.h"
@@ -289,6 +290,31 @@ TEST_F(ChartEditFormTest, ShowListenersHearTheShowAndTheChartTab) {
         EXPECT_EQ(gShowCalls[1], std::make_pair(f, f->TabChart));
     });
     PlotOnShowEditor.pop_back();
+}
+
+// The "Print" page is the print preview of the chart, made on the first
+// visit without its Close button and margins, and repainted on later visits.
+TEST_F(ChartEditFormTest, ThePrintPageShowsTheChartsPrintPreview) {
+    TChartEditForm* f = Make();
+    f->SetChart(chart);
+    ShowWhile(f, [&] {
+        EXPECT_EQ(f->PreviewPage, nullptr);
+        f->MainPage->SetActivePage(f->TabPrint);
+        f->MainPageChange(f->MainPage);
+        TChartPreview* preview = f->PreviewPage;
+        ASSERT_NE(preview, nullptr);
+        EXPECT_EQ(preview->Parent(), f->TabPrint);
+        EXPECT_EQ(preview->PreviewPanel()->Panel(), chart);
+        EXPECT_FALSE(preview->PanelClose->Visible());
+        EXPECT_FALSE(preview->GBMargins->Visible());
+        EXPECT_FALSE(preview->PanelMargins->Visible());
+        EXPECT_EQ(Screen->Cursor(), crDefault);
+        f->MainPage->SetActivePage(f->TabChart);
+        f->MainPageChange(f->MainPage);
+        f->MainPage->SetActivePage(f->TabPrint);
+        f->MainPageChange(f->MainPage);
+        EXPECT_EQ(f->PreviewPage, preview) << "made once";
+    });
 }
 
 TEST_F(ChartEditFormTest, HelpButtonAndIconFollowTheHelpOption) {

@@ -134,3 +134,21 @@ TEST_F(PlotEditProTest, ChartPictureOwnsOnlyItsOwnChart) {
     EXPECT_EQ(copy.Chart()->MaxPointsPerPage(), 7) << "the chart is assigned";
 }
 }  // namespace
+
+// The chart picture enters the picture registry at unit start under the
+// chart file extension and leaves it at unit end.
+TEST_F(PlotEditProTest, ChartPictureLeavesThePictureRegistryAtUnitEnd) {
+    PlotEditProInitialization();
+    EXPECT_EQ(GraphicFilter(TChartImage::StaticClass()), "RazArade (*.plot)|*.plot");
+    SaveChartToFile(chart.get(), File("chart.plot"), true, false);
+    {
+        TPicture picture;
+        picture.LoadFromFile(File("chart.plot"));
+        EXPECT_NE(dynamic_cast<TChartImage*>(picture.Graphic()), nullptr);
+    }
+    PlotEditProFinalization();
+    EXPECT_EQ(GraphicFilter(TChartImage::StaticClass()), "");
+    TPicture picture;
+    EXPECT_THROW(picture.LoadFromFile(File("chart.plot")), EInvalidGraphic);
+    PlotEditProInitialization();
+}

@@ -187,6 +187,7 @@ TEST_F(PlotPreviTest, APagedChartPrintsThroughItsNavigator) {
             auto* f = static_cast<TChartPreview*>(form);
             ASSERT_NE(f->PageNavigator(), nullptr);
             EXPECT_EQ(f->PageNavigator()->Parent(), f->Panel2);
+            EXPECT_EQ(f->PageNavigator()->HelpContext, 1488);
             EXPECT_EQ(f->PageNavigator()->Panel(), chart.get());
             f->BPrint->Click();
             form->SetModalResult(mrOk);

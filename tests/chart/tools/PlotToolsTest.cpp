@@ -486,18 +486,31 @@ TEST(MarksTipTool, ShowsTheMarkTextOfThePointUnderTheMouse) {
 TEST(PlotToolsUnit, RegistersItsToolsAndTakesThemBack) {
     PlotToolsInitialization();
     ASSERT_NE(PlotToolTypes, nullptr);
-    const std::vector<TClass> order = {TCursorTool::StaticClass(),   TNearestTool::StaticClass(),
-                                       TColorBandTool::StaticClass(), TColorLineTool::StaticClass(),
-                                       TMarksTipTool::StaticClass(),  TGridBandTool::StaticClass()};
-    const int n = PlotToolTypes->Count();
-    ASSERT_GE(n, 6);
-    for (int i = 0; i < 6; ++i) EXPECT_EQ(PlotToolTypes->Get(n - 6 + i), order[static_cast<size_t>(i)]) << i;
+    // The gallery's order and texts (the tools built so far, in their places
+    // among the sixteen).
+    struct Entry {
+        int place;
+        TClass cls;
+        const char* description;
+        AnsiString (*describe)();
+    };
+    const Entry entries[] = {
+        {1, TCursorTool::StaticClass(), "Cursor", [] { return TCursorTool(nullptr).Description(); }},
+        {5, TNearestTool::StaticClass(), "Nearest Point", [] { return TNearestTool(nullptr).Description(); }},
+        {6, TColorBandTool::StaticClass(), "Color Band", [] { return TColorBandTool(nullptr).Description(); }},
+        {7, TColorLineTool::StaticClass(), "Color Line", [] { return TColorLineTool(nullptr).Description(); }},
+        {10, TMarksTipTool::StaticClass(), "Mark Tips", [] { return TMarksTipTool(nullptr).Description(); }},
+        {13, TGridBandTool::StaticClass(), "Grid Band", [] { return TGridBandTool(nullptr).Description(); }},
+    };
+    int previous = -1;
+    for (const Entry& e : entries) {
+        const int at = PlotToolTypes->IndexOf(e.cls);
+        EXPECT_GT(at, previous) << "place " << e.place;
+        previous = at;
+        EXPECT_EQ(e.describe(), e.description) << "place " << e.place;
+    }
     PlotToolsFinalization();
-    for (TClass c : order) EXPECT_EQ(PlotToolTypes->IndexOf(c), -1);
-    EXPECT_EQ(TColorBandTool(nullptr).Description(), PlotExtended::PlotMsg_ColorBandTool);
-    EXPECT_EQ(TGridBandTool(nullptr).Description(), PlotExtended::PlotMsg_GridBandTool);
-    EXPECT_EQ(TCursorTool(nullptr).Description(), PlotExtended::PlotMsg_CursorTool);
-    EXPECT_EQ(TMarksTipTool(nullptr).Description(), PlotExtended::PlotMsg_MarksTipTool);
+    for (const Entry& e : entries) EXPECT_EQ(PlotToolTypes->IndexOf(e.cls), -1);
 }
 
 }  // namespace

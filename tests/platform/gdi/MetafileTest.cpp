@@ -163,38 +163,65 @@ TEST(Metafile, WmfFilesArePlaceableWithKeyAndChecksumAndReadBack) {
         for (int x2 = 0; x2 < 24; ++x2) ASSERT_EQ(replay.Canvas()->Pixels(x2, y), direct.Canvas()->Pixels(x2, y)) << x2 << "," << y;
 }
 
-TEST(Metafile, DamagedFilesAreRefusedOrReadOnlyAsFarAsTheyHold) {
+TEST(Metafile, DamagedAndTruncatedFilesAreRefused) {
     TMetafile mf;
     Record(mf, 8, 6);
     const std::vector<std::uint8_t> emf = Saved(mf);
     mf.Enhanced = false;
-    std::vector<std::uint8_t> wmf = Saved(mf);
-    wmf[20] ^= 1;   // checksum broken
-    std::vector<std::uint8_t> cut(emf.begin(), emf.begin() + 150);   // the pixels cut short
+    const std::vector<std::uint8_t> wmf = Saved(mf);
+    auto put32 = [](std::vector<std::uint8_t>& v, size_t at, std::uint32_t x) {
+        for (int i = 0; i < 4; ++i) v[at + size_t(i)] = static_cast<std::uint8_t>(x >> (8 * i));
+    };
+    std::vector<std::uint8_t> badChecksum = wmf;
+    badChecksum[20] ^= 1;
+    // Cut anywhere, as a full disk or a killed copy leaves it.
+    const std::vector<std::uint8_t> emfCut(emf.begin(), emf.begin() + 150);
+    const std::vector<std::uint8_t> wmfCut(wmf.begin(), wmf.begin() + static_cast<long>(wmf.size()) / 2);
+    // Cut just before the end record, with the declared size made to agree.
+    ASSERT_EQ(emf[emf.size() - 20], 14) << "the last record is the end record";
+    std::vector<std::uint8_t> emfNoEnd(emf.begin(), emf.end() - 20);
+    put32(emfNoEnd, 48, static_cast<std::uint32_t>(emfNoEnd.size()));
+    ASSERT_EQ(wmf[wmf.size() - 6], 3) << "the last record is the three-word end record";
+    std::vector<std::uint8_t> wmfNoEnd(wmf.begin(), wmf.end() - 6);
+    put32(wmfNoEnd, 22 + 6, static_cast<std::uint32_t>((wmfNoEnd.size() - 22) / 2));
+    // A last record that runs past the end, the declared size made to agree.
+    std::vector<std::uint8_t> emfLong = emfNoEnd;
+    emfLong.insert(emfLong.end(), {14, 0, 0, 0, 40, 0, 0, 0, 0, 0, 0, 0});
+    put32(emfLong, 48, static_cast<std::uint32_t>(emfLong.size()));
     struct Case {
         const char* what;
         std::vector<std::uint8_t> bytes;
-        bool loads;
+        const char* reason;
     };
-    for (const Case& c : std::vector<Case>{{"text", {'h', 'e', 'l', 'l', 'o'}, false},
-                                           {"nothing", {}, false},
-                                           {"bad checksum", wmf, false},
-                                           {"truncated", cut, true}}) {
+    for (const Case& c : std::vector<Case>{{"text", {'h', 'e', 'l', 'l', 'o'}, "not valid"},
+                                           {"nothing", {}, "not valid"},
+                                           {"bad checksum", badChecksum, "checksum"},
+                                           {"enhanced, cut short", emfCut, "cut short"},
+                                           {"enhanced, no end record", emfNoEnd, "end record is missing"},
+                                           {"enhanced, last record past the end", emfLong, "cut short in the record"},
+                                           {"placeable, cut short", wmfCut, "cut short"},
+                                           {"placeable, no end record", wmfNoEnd, "end record is missing"}}) {
         SCOPED_TRACE(c.what);
         TMemoryStream ms;
         if (!c.bytes.empty()) ms.WriteBuffer(c.bytes.data(), static_cast<int>(c.bytes.size()));
         ms.SetPosition(0);
         TMetafile m;
-        if (!c.loads) {
-            EXPECT_THROW(m.LoadFromStream(&ms), EInvalidGraphic);
-            continue;
+        try {
+            m.LoadFromStream(&ms);
+            ADD_FAILURE() << "loaded";
+        } catch (const EInvalidGraphic& e) {
+            EXPECT_NE(std::string(e.Message.c_str()).find(c.reason), std::string::npos) << e.Message.c_str();
         }
+        EXPECT_TRUE(m.Empty());
+    }
+    // The whole files still load.
+    for (const auto* bytes : {&emf, &wmf}) {
+        TMemoryStream ms;
+        ms.WriteBuffer(bytes->data(), static_cast<int>(bytes->size()));
+        ms.SetPosition(0);
+        TMetafile m;
         m.LoadFromStream(&ms);
         EXPECT_EQ(m.Width(), 8);
-        TBitmap b;
-        b.SetSize(8, 6);
-        b.Canvas()->Draw(0, 0, &m);   // nothing to draw, nothing read out of bounds
-        EXPECT_EQ(b.Canvas()->Pixels(4, 3), clWhite);
     }
 }
 
@@ -241,13 +268,15 @@ TEST(Metafile, PlaceableFilesWithoutAPictureOrWithAnInvertedBoxAreHandledSafely)
         ms.WriteBuffer(f.data(), static_cast<int>(f.size()));
         ms.SetPosition(0);
         TMetafile m;
-        m.LoadFromStream(&ms);   // 3 x 2 units at 96 per inch: a 3 x 2 picture with nothing drawn
-        EXPECT_EQ(m.Width(), 3);
-        EXPECT_EQ(m.Height(), 2);
-        TBitmap b;
-        b.SetSize(4, 4);
-        b.Canvas()->Draw(0, 0, &m);
-        EXPECT_EQ(b.Canvas()->Pixels(1, 1), clWhite);
+        // 3 x 2 units at 96 per inch, but no record at all, not even the end
+        // record: what is left of a torn file, refused.
+        try {
+            m.LoadFromStream(&ms);
+            FAIL() << "a metafile without its end record was accepted";
+        } catch (const EInvalidGraphic& e) {
+            EXPECT_NE(std::string(e.what()).find("end record"), std::string::npos) << e.what();
+        }
+        EXPECT_TRUE(m.Empty());
     }
     {
         TMemoryStream ms;

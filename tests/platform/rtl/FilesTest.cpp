@@ -294,6 +294,22 @@ TEST_F(FilesTest, AtomicSaveRefusesAReadOnlyTargetLikeAReadOnlyFolder) {
     EXPECT_EQ(Entries(Dir / "rw"), std::set<std::string>({"locked.tec"}));
 }
 
+TEST_F(FilesTest, WritableFoldersAreThoseThisProcessMayCreateFilesIn) {
+    Put(Dir / "rw" / "a.txt", "1");
+    Put(Dir / "ro" / "b.txt", "2");
+    ::chmod(Dir.c_str(), 0755);
+    ::chmod((Dir / "rw").c_str(), 0777);
+    ::chmod((Dir / "ro").c_str(), 0555);
+    const std::string rw = (Dir / "rw").string(), ro = (Dir / "ro").string();
+    const int result = RunUnprivileged([&] {
+        return DirectoryWritable(AnsiString::FromUtf8(rw)) && !DirectoryWritable(AnsiString::FromUtf8(ro)) &&
+               !DirectoryWritable(AnsiString::FromUtf8(rw + "/a.txt")) &&   // a file is no folder
+               !DirectoryWritable(AnsiString::FromUtf8(rw + "/missing"));
+    });
+    EXPECT_EQ(result, 0);
+    EXPECT_TRUE(DirectoryWritable("RW"));   // Windows-style names as everywhere
+}
+
 TEST_F(FilesTest, AtomicSaveThroughALinkReplacesTheLinkedFile) {
     Put(Dir / "real" / "Parameters.ini", "old");
     fs::create_symlink(Dir / "real" / "Parameters.ini", Dir / "link.ini");

@@ -341,3 +341,127 @@ TEST_F(RegistryTest, AStoreThatCannotBeReadIsNotOverwritten) {
     EXPECT_EQ(result, 0);
     EXPECT_EQ(StoreBytes(), before);
 }
+
+// Reading and writing keep to the file as it is: unchanged, it is not read
+// again; changed by another program, the next call sees the change, and a
+// write on top of it keeps it.
+TEST_F(RegistryTest, TheStoreIsReadAgainOnlyWhenItChanged) {
+    {
+        TRegistry reg;
+        ASSERT_TRUE(reg.OpenKey("\\Software\\KW", true));
+        reg.WriteInteger("Count", 1);
+    }
+    const long reads = RegistryFileReads();
+    for (int i = 0; i < 50; ++i) {
+        TRegistry reg;
+        ASSERT_TRUE(reg.OpenKeyReadOnly("\\Software\\KW"));
+        EXPECT_EQ(reg.ReadInteger("Count"), 1);
+        EXPECT_TRUE(reg.ValueExists("Count"));
+    }
+    {
+        TRegistry reg;
+        ASSERT_TRUE(reg.OpenKey("\\Software\\KW", false));
+        reg.WriteInteger("Other", 5);
+        EXPECT_EQ(reg.ReadInteger("Other"), 5);
+    }
+    EXPECT_EQ(RegistryFileReads(), reads) << "our own reads and writes need no reading";
+
+    // Another program replaces the file.
+    std::string text = StoreBytes();
+    const std::size_t at = text.find("integer Count=1");
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, 15, "integer Count=2");
+    {
+        std::ofstream(Dir / "kw4170" / "other", std::ios::binary) << text;
+    }
+    fs::rename(Dir / "kw4170" / "other", Store);
+    TRegistry reg;
+    ASSERT_TRUE(reg.OpenKey("\\Software\\KW", false));
+    EXPECT_EQ(reg.ReadInteger("Count"), 2);
+    EXPECT_EQ(RegistryFileReads(), reads + 1);
+    reg.WriteInteger("Third", 3);
+    EXPECT_NE(StoreBytes().find("integer Count=2"), std::string::npos) << "the other program's change stays";
+
+    // The same file changed in place, to the same size.
+    text = StoreBytes();
+    text.replace(text.find("integer Count=2"), 15, "integer Count=7");
+    {
+        std::ofstream(Store, std::ios::binary | std::ios::trunc) << text;
+    }
+    EXPECT_EQ(reg.ReadInteger("Count"), 7);
+}
+
+// A store with very many values under one key and very many subkeys reads
+// back whole, the last of two same-named values (in any letter case) winning.
+TEST_F(RegistryTest, ALargeStoreReadsBackWhole) {
+    fs::create_directories(Store.parent_path());
+    {
+        std::ofstream out(Store, std::ios::binary);
+        out << "KW4170 registry 1\r\n[HKEY_CURRENT_USER\\Software\\Big]\r\n";
+        for (int i = 0; i < 20000; ++i) out << "integer v" << i << "=" << i << "\r\n";
+        out << "integer V7=-7\r\n";
+        for (int i = 0; i < 5000; ++i) out << "[HKEY_CURRENT_USER\\Software\\Big\\k" << i << "]\r\ninteger x=" << i << "\r\n";
+        out << "[HKEY_CURRENT_USER\\Software\\BIG\\K42]\r\ninteger y=1\r\n";
+    }
+    TRegistry reg;
+    ASSERT_TRUE(reg.OpenKey("\\Software\\Big", false));
+    TStringList names;
+    reg.GetValueNames(&names);
+    EXPECT_EQ(names.Count(), 20000);
+    EXPECT_EQ(reg.ReadInteger("v19999"), 19999);
+    EXPECT_EQ(reg.ReadInteger("v7"), -7);
+    EXPECT_EQ(names.Strings(7), "V7") << "the later line wins, in the value's place";
+    TStringList keys;
+    reg.GetKeyNames(&keys);
+    EXPECT_EQ(keys.Count(), 5000);
+    ASSERT_TRUE(reg.OpenKey("\\Software\\Big\\k42", false));
+    EXPECT_EQ(reg.ReadInteger("x"), 42);
+    EXPECT_EQ(reg.ReadInteger("y"), 1);
+}
+
+// A file where the store's folder should be: every call that fails says so,
+// naming that file.
+TEST_F(RegistryTest, AFileInPlaceOfTheFolderIsNamedAsTheReason) {
+    std::ofstream(Dir / "kw4170") << "not a folder";
+    const std::string blocker = (Dir / "kw4170").string();
+    TRegistry reg;
+    EXPECT_FALSE(reg.OpenKeyReadOnly("\\Software\\KW"));
+    EXPECT_EQ(reg.LastError(), ENOTDIR);
+    EXPECT_NE(reg.LastErrorMsg().Pos(AnsiString(blocker) + "\" is a file, not a folder"), 0) << reg.LastErrorMsg().c_str();
+    EXPECT_FALSE(reg.OpenKey("\\Software\\KW", true));
+    EXPECT_EQ(reg.LastError(), ENOTDIR);
+    EXPECT_NE(reg.LastErrorMsg().Pos(AnsiString(blocker) + "\" is a file, not a folder"), 0) << reg.LastErrorMsg().c_str();
+    try {
+        TRegIniFile("\\Software\\KW").WriteInteger("", "x", 1);
+        ADD_FAILURE() << "written";
+    } catch (const ERegistryException& e) {
+        EXPECT_NE(e.Message.Pos(AnsiString(blocker)), 0) << e.Message.c_str();
+    }
+}
+
+// The store saved through a symbolic link whose file is not made yet: the
+// file is made where the link points and the link stays; a link into a
+// folder that does not exist is refused with the reason.
+TEST_F(RegistryTest, ASaveThroughADanglingLinkMakesItsFile) {
+    fs::create_directories(Store.parent_path());
+    fs::create_directories(Dir / "elsewhere");
+    fs::create_symlink("../elsewhere/store", Store);
+    {
+        TRegistry reg;
+        ASSERT_TRUE(reg.OpenKey("\\Software\\KW", true)) << reg.LastErrorMsg().c_str();
+        reg.WriteInteger("Kept", 4);
+    }
+    EXPECT_TRUE(fs::is_symlink(Store));
+    EXPECT_NE(FileBytes(Dir / "elsewhere" / "store").find("integer Kept=4"), std::string::npos);
+    TRegistry reg;
+    ASSERT_TRUE(reg.OpenKeyReadOnly("\\Software\\KW"));
+    EXPECT_EQ(reg.ReadInteger("Kept"), 4);
+
+    fs::remove(Store);
+    fs::create_symlink(Dir / "missing" / "store", Store);
+    EXPECT_FALSE(reg.OpenKey("\\Software\\New", true));
+    EXPECT_EQ(reg.LastError(), ENOENT);
+    EXPECT_NE(reg.LastErrorMsg().Pos("No such file or directory"), 0) << reg.LastErrorMsg().c_str();
+    EXPECT_TRUE(fs::is_symlink(Store)) << "the link is never replaced by a plain file";
+    EXPECT_FALSE(fs::exists(Dir / "missing"));
+}

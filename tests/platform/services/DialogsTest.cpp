@@ -12,6 +12,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QListView>
+
+#include <filesystem>
+#include <fstream>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -283,6 +293,63 @@ TEST(DialogsTest, FilterIndexGoesInAndComesBackAndTheNameStays) {
     ASSERT_TRUE(open.Execute());
     EXPECT_EQ(open.FileName, "/tmp/in.xml");
     EXPECT_EQ(open.FilterIndex, 1);
+}
+
+// The name typed in the save dialog is the file written, whatever the list
+// still has selected; a name picked in the list is taken as it is.
+TEST_F(AttendedTest, TheTypedFileNameWinsOverTheListSelection) {
+    const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "typed-name";
+    std::filesystem::create_directories(dir);
+    for (const char* name : {"log1.txt", "run2.txt"}) std::ofstream(dir / name) << "kept";
+    struct Case {
+        const char* name;
+        const char* typed;    // nullptr: the user picks run2.txt in the list
+        const char* result;
+    } cases[] = {
+        {"a new name", "expert1.txt", "expert1.txt"},
+        {"another file's name", "run2.txt", "run2.txt"},
+        {"a name without its extension", "expert1", "expert1.txt"},
+        {"picked in the list", nullptr, "run2.txt"},
+    };
+    for (const Case& c : cases) {
+        TFileDialogRequest request;
+        request.Kind = TFileDialogKind::Save;
+        request.Filter = "KW4170 Text File|*.txt";
+        request.DefaultExt = "txt";
+        request.FileName = AnsiString((dir / "log1.txt").string());   // proposed and selected
+        WhenUp([&] {
+            QFileDialog* dialog = nullptr;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* d = qobject_cast<QFileDialog*>(w); d && d->isVisible()) dialog = d;
+            ASSERT_NE(dialog, nullptr);
+            auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            auto* list = dialog->findChild<QListView*>(QStringLiteral("listView"));
+            auto* model = qobject_cast<QFileSystemModel*>(list->model());
+            if (!edit || !list || !model) {
+                QMetaObject::invokeMethod(dialog, "reject");
+                FAIL() << "the dialog's edit or list is not there";
+            }
+            auto select = [&](const char* name) {
+                const QModelIndex row = model->index(QString::fromStdString((dir / name).string()));
+                list->selectionModel()->select(row, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+                edit->setText(QString::fromLatin1(name));
+            };
+            select("log1.txt");
+            if (c.typed) {
+                // Typed (an edit by the user, not a text set) while the edit
+                // does not hold the focus.
+                edit->clearFocus();
+                edit->selectAll();
+                edit->insert(QString::fromLatin1(c.typed));
+                EXPECT_EQ(edit->text().toStdString(), c.typed);
+            } else {
+                select("run2.txt");
+            }
+            QMetaObject::invokeMethod(dialog, "accept");   // Save
+        });
+        ASSERT_TRUE(SystemDialogService().FileDialog(request)) << c.name;
+        EXPECT_EQ(std::filesystem::path(request.FileName.str()), dir / c.result) << c.name;
+    }
 }
 
 // --- colour and font ----------------------------------------------------------------

@@ -1,0 +1,69 @@
+// Line series replot: an 800 x 600 chart (axes, grid, labels) with one line
+// series of 100k and 1M noisy points, against the peer plotting widget's
+// replot of the same data at the same size without antialiasing, timed in
+// alternating blocks in the same run. Goal: 0.5x the peer or below. Both
+// draw every point's segment (ours through the points each pixel column
+// needs, the same pixels; the peer's own reduction by pixel column).
+#include "chart/engine/PlotSeries.h"
+
+#include "BenchChart.h"
+
+#ifdef KW_HAVE_QCUSTOMPLOT
+#include "BenchPeer.h"
+#endif
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+double Value(long t) { return 50 + 40 * std::sin(t * 2e-5) + 5 * std::sin(t * 0.37); }
+
+struct OurChart : BenchSeriesChart<TLineSeries> {
+    explicit OurChart(long n) {
+        Fill(n, Value);
+        series->Marks()->SetVisible(false);
+        chart->BottomAxis()->SetMinMax(0, static_cast<double>(n - 1));
+        chart->LeftAxis()->SetMinMax(0, 100);
+    }
+};
+
+}  // namespace
+
+// "bench_lineseries draw N [runs]" times our redraw of N points alone, for a profiler.
+int main(int argc, char** argv) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    InitApplication();
+    Application->Initialize();
+    if (argc > 2 && std::strcmp(argv[1], "draw") == 0) {
+        OurChart c(std::atol(argv[2]));
+        const int runs = argc > 3 ? std::max(1, std::atoi(argv[3])) : 41;
+        std::printf("line series replot 800x600, %s points: %.0f us\n", argv[2], MedianMicros([&] { c.Draw(); }, runs));
+        return 0;
+    }
+    for (long n : {100000L, 1000000L}) {
+        const int runs = 41;
+        OurChart c(n);
+#ifdef KW_HAVE_QCUSTOMPLOT
+        BenchPeerPlot peer(n, Value);
+        peer.plot.addGraph();
+        peer.plot.graph(0)->setData(peer.x, peer.y, true);
+        peer.plot.xAxis->setRange(0, static_cast<double>(n - 1));
+        peer.plot.yAxis->setRange(0, 100);
+        peer.plot.show();
+        const auto [ours, theirs] = AlternatingMedians([&] { c.Draw(); }, [&] { peer.Replot(); }, runs);
+        std::printf("line series replot 800x600, %ld points: %.0f us\n", n, ours);
+        std::printf("peer replot, same data and size, no antialiasing: %.0f us\n", theirs);
+        std::printf("ratio ours / peer at %ld points: %.2fx (goal <= 0.5x)\n", n, ours / theirs);
+#else
+        std::printf("line series replot 800x600, %ld points: %.0f us\n", n, MedianMicros([&] { c.Draw(); }, runs));
+#endif
+    }
+#ifndef KW_HAVE_QCUSTOMPLOT
+    std::printf("peer not built (libqcustomplot-dev missing): no ratio\n");
+#endif
+    return 0;
+}

@@ -1,0 +1,97 @@
+// Histogram series: bars that touch, widths from the points per page, the
+// outline and separators, clicks, an empty series, the sub-gallery and the
+// sideways variant.
+#include "chart/functions/StatChar.h"
+
+#include "chart/engine/PlotConst.h"
+#include "support/SeriesPlot.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Plot : SeriesPlot {
+    Plot() {
+        bitmap->Canvas()->Brush()->SetColor(clWhite);
+        bitmap->Canvas()->FillRect(TRect(0, 0, 200, 150));
+        chart->BottomAxis()->SetMinMax(-0.5, 3.5);   // 25 pixels a point
+    }
+};
+
+TEST(Histogram, BarsTouchAndSpanHalfwayToTheirNeighbours) {
+    Plot p;
+    auto* h = p.Add<THistogramSeries>({{0, 40}, {1, 80}, {2, 20}, {3, 60}}, clRed);
+    h->Pen()->SetVisible(false);
+    p.Draw(h);
+    // A row low enough to cross every bar: red from the first bar's left edge
+    // to the last one's right edge, no gap.
+    const int y = 110 - 10;
+    int red = 0;
+    for (int x = 0; x < 200; ++x) red += p.At(x, y) == clRed;
+    EXPECT_GE(red, 99);
+    EXPECT_LE(red, 102);
+    EXPECT_EQ(p.At(10 + 37, 110 - 70), clRed);    // point 1 (80) is tall
+    EXPECT_EQ(p.At(10 + 62, 110 - 70), clWhite);  // point 2 (20) is not
+    EXPECT_EQ(h->Clicked(10 + 37, 110 - 70), 1);
+    EXPECT_EQ(h->Clicked(10 + 62, 110 - 70), -1);
+    const TRect r0 = h->CalcRect(0), r1 = h->CalcRect(1);
+    EXPECT_EQ(r1.Left, r0.Right - 1);   // neighbours share one pixel column
+    EXPECT_EQ(r0.Right - r0.Left, 24);
+}
+
+TEST(Histogram, PointsPerPageAndEmptySeries) {
+    Plot p;
+    auto* h = p.Add<THistogramSeries>({{0, 40}, {1, 80}, {2, 20}, {3, 60}});
+    p.Layout(h);
+    p.chart->SetMaxPointsPerPage(2);
+    EXPECT_EQ(h->VisiblePoints(), 2);
+    const TRect r = h->CalcRect(h->FirstDisplayedIndex());
+    EXPECT_EQ(r.Right - r.Left, 50);
+    auto* empty = p.Add<THistogramSeries>();
+    p.chart->SetMaxPointsPerPage(0);
+    EXPECT_EQ(empty->VisiblePoints(), 0);
+    EXPECT_EQ(empty->CalcRect(0), TRect(0, 0, 0, 0));   // no division by zero
+    int l = 0, r2 = 0;
+    empty->CalcHorizMargins(l, r2);
+    EXPECT_EQ(l, 0);
+}
+
+TEST(Histogram, OutlineSeparatorsAndSubGallery) {
+    Plot p;
+    auto* h = p.Add<THistogramSeries>({{0, 40}, {1, 80}}, clYellow);
+    h->Pen()->SetColor(clBlack);
+    h->LinesPen()->SetVisible(true);
+    h->LinesPen()->SetColor(clBlue);
+    p.Draw(h);
+    h->CalcRect(0);   // the bars are laid out in order
+    const TRect r1 = h->CalcRect(1);
+    EXPECT_EQ(p.At(r1.Left + 5, r1.Top), clBlack);           // the top outline
+    EXPECT_EQ(p.At(r1.Left, 110 - 20), clBlue);              // the separator
+    int n = 0;
+    h->CreateSubGallery([&](const AnsiString&) { ++n; });
+    EXPECT_EQ(n, 5);
+    h->SetSubGallery(h, 4);
+    EXPECT_EQ(h->Transparency(), 30);
+    h->SetSubGallery(h, 1);
+    EXPECT_EQ(h->Brush()->Style(), bsClear);
+    EXPECT_EQ(h->GetEditorClass(), "THistogramSeriesEditor");
+}
+
+TEST(Histogram, SidewaysBarsGrowFromTheLeft) {
+    SeriesPlot p;
+    p.bitmap->Canvas()->Brush()->SetColor(clWhite);
+    p.bitmap->Canvas()->FillRect(TRect(0, 0, 200, 150));
+    p.chart->LeftAxis()->SetMinMax(-0.5, 3.5);
+    auto* h = new THorizHistogramSeries(p.owner.get());
+    p.chart->AddSeries(h);
+    h->SetSeriesColor(clRed);
+    h->Pen()->SetVisible(false);
+    for (int k = 0; k < 4; ++k) h->AddXY(20 + k * 20, k);
+    p.Draw(h);
+    EXPECT_FALSE(h->YIsMandatory());
+    EXPECT_EQ(p.At(10 + 5, 110 - 12), clRed);
+    EXPECT_EQ(p.At(10 + 30, 110 - 12), clWhite);   // point 0 is 20 long
+    EXPECT_EQ(p.At(10 + 75, 110 - 87), clRed);     // point 3 is 80 long
+}
+
+}  // namespace

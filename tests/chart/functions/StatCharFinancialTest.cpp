@@ -1,0 +1,196 @@
+// MACD, stochastic, Bollinger bands, cross points, performance and perimeter:
+// against formulas written here, with the companion series owned by their
+// function and kept out of the legend and the stream.
+#include "chart/functions/StatChar.h"
+
+#include "chart/engine/PlotCanvas.h"
+#include "chart/series/CandleCh.h"
+
+#include "FunctionFixture.h"
+#include "support/SeriesPlot.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+namespace {
+
+std::vector<double> Ema(const std::vector<double>& v, double p) {
+    std::vector<double> r;
+    const double k = 2 / (p + 1);
+    for (double x : v) r.push_back(r.empty() ? x : x * k + (1 - k) * r.back());
+    return r;
+}
+
+TEST(StatCharFinancial, MacdSignalAndHistogram) {
+    FunctionFixture f;
+    std::vector<double> v;
+    for (int k = 0; k < 60; ++k) v.push_back(100 + 10 * std::sin(k * 0.3) + k * 0.2);
+    auto* fn = new TMACDFunction(f.owner.get());
+    TChartSeries* out = f.Computed(fn, {f.Source(v)});
+    const std::vector<double> s = Ema(v, 12), l = Ema(v, 26);
+    std::vector<double> macd;
+    for (size_t i = 0; i < v.size(); ++i) macd.push_back(s[i] - l[i]);
+    const std::vector<double> sig = Ema(macd, 9);
+    const std::vector<double> got = YsOf(out);
+    ASSERT_EQ(got.size(), v.size());
+    ASSERT_EQ(fn->SignalLine()->Count(), 60);
+    ASSERT_EQ(fn->HistogramBars()->Count(), 60);
+    for (size_t i = 0; i < v.size(); ++i) {
+        EXPECT_TRUE(Close(got[i], macd[i], 1e-9)) << i;
+        EXPECT_TRUE(Close(fn->SignalLine()->YValue(static_cast<int>(i)), sig[i], 1e-9)) << i;
+        EXPECT_TRUE(Close(fn->HistogramBars()->YValue(static_cast<int>(i)), macd[i] - sig[i], 1e-9)) << i;
+    }
+    // The companions draw on the same chart, internal and out of the legend.
+    EXPECT_EQ(fn->SignalLine()->ParentChart(), f.chart);
+    EXPECT_TRUE(fn->SignalLine()->IsInternal);
+    EXPECT_FALSE(fn->HistogramBars()->ShowInLegend());
+    EXPECT_EQ(fn->SignalLine()->SeriesColor(), clGreen);
+    fn->SetPeriod2(0.5);
+    EXPECT_EQ(fn->Period2(), 1);
+    // A constant series: everything 0.
+    TChartSeries* flat = f.Computed(new TMACDFunction(f.owner.get()), {f.Source(std::vector<double>(30, 7.0))});
+    for (double y : YsOf(flat)) EXPECT_EQ(y, 0);
+}
+
+TEST(StatCharFinancial, Stochastic) {
+    FunctionFixture f;
+    auto* src = new TCandleSeries(f.owner.get());
+    f.chart->AddSeries(src);
+    src->AddCandle(1, 9, 10, 8, 9);
+    src->AddCandle(2, 9, 12, 9, 11);
+    src->AddCandle(3, 9, 11, 7, 10);
+    src->AddCandle(4, 9, 11, 11, 11);
+    TChartSeries* out = f.Computed(new TStochasticFunction(f.owner.get()), {src}, 3);
+    EXPECT_EQ(PointsOf(out), (Points{{3, 60}, {4, 100 * (11 - 7) / (12.0 - 7)}}));
+    out->GetFunction()->SetPeriod(1);
+    EXPECT_EQ(YsOf(out)[3], 0);   // lowest low = highest high
+}
+
+TEST(StatCharFinancial, BollingerAgainstWindows) {
+    FunctionFixture f;
+    auto* fn = new TBollingerFunction(f.owner.get());
+    fn->SetExponential(false);
+    TChartSeries* out = f.Computed(fn, {f.Source(std::vector<double>{1, 3, 5})}, 2);
+    EXPECT_EQ(PointsOf(out), (Points{{1, 4}, {2, 6}}));
+    EXPECT_EQ(PointsOf(fn->LowerBand()), (Points{{1, 0}, {2, 2}}));
+    // Exponential centre, and windows against a two-pass reference.
+    std::vector<double> v;
+    for (int k = 0; k < 40; ++k) v.push_back(1e6 + std::cos(k) * 3);
+    auto* e = new TBollingerFunction(f.owner.get());
+    TChartSeries* eo = f.Computed(e, {f.Source(v)}, 10);
+    const std::vector<double> ema = Ema(v, 10);
+    ASSERT_EQ(eo->Count(), 31);
+    for (int i = 10; i <= 40; ++i) {
+        double m = 0, sq = 0;
+        for (int j = i - 10; j < i; ++j) m += v[static_cast<size_t>(j)] / 10;
+        for (int j = i - 10; j < i; ++j) sq += (v[static_cast<size_t>(j)] - m) * (v[static_cast<size_t>(j)] - m);
+        const double sd = std::sqrt(sq / 10);
+        EXPECT_TRUE(Close(eo->YValue(i - 10), ema[static_cast<size_t>(i - 1)] + 2 * sd, 1e-12)) << i;
+        EXPECT_TRUE(Close(e->LowerBand()->YValue(i - 10), ema[static_cast<size_t>(i - 1)] - 2 * sd, 1e-12)) << i;
+    }
+    // Period 0 and a period that rounds to 0 clear both bands.
+    e->SetPeriod(0.3);
+    EXPECT_EQ(eo->Count(), 0);
+    EXPECT_EQ(e->LowerBand()->Count(), 0);
+}
+
+TEST(StatCharFinancial, CrossPoints) {
+    FunctionFixture f;
+    auto cross = [&](const Points& a, const Points& b) {
+        return PointsOf(f.Computed(new TCrossPointsFunction(f.owner.get()), {f.Source(a), f.Source(b)}));
+    };
+    EXPECT_EQ(cross({{0, 0}, {2, 2}}, {{0, 2}, {2, 0}}), (Points{{1, 1}}));
+    // A crossing at a shared vertex counts once.
+    EXPECT_EQ(cross({{0, 0}, {1, 1}, {2, 2}}, {{0, 2}, {1, 1}, {2, 0}}), (Points{{1, 1}}));
+    // An upright segment of one polyline.
+    EXPECT_EQ(cross({{0, 0}, {1, 0}, {1, 4}, {3, 4}}, {{0, 2}, {3, 2}}), (Points{{1, 2}}));
+    // Touching first points are no crossing; one source or one point gives nothing.
+    EXPECT_TRUE(cross({{0, 0}, {2, 2}}, {{0, 0}, {2, -2}}).empty());
+    EXPECT_TRUE(cross({{0, 0}}, {{0, 2}, {2, 0}}).empty());
+}
+
+TEST(StatCharFinancial, Performance) {
+    FunctionFixture f;
+    EXPECT_EQ(YsOf(f.Computed(new TPerformanceFunction(f.owner.get()), {f.Source(std::vector<double>{50, 55, 45})})),
+              (std::vector<double>{0, 10, -10}));
+    EXPECT_EQ(YsOf(f.Computed(new TPerformanceFunction(f.owner.get()), {f.Source(std::vector<double>{0, 5})})),
+              (std::vector<double>{0, 0}));
+}
+
+// Andrew's monotone chain, strictly convex vertices.
+std::set<std::pair<int, int>> Hull(std::vector<std::pair<int, int>> p) {
+    std::sort(p.begin(), p.end());
+    p.erase(std::unique(p.begin(), p.end()), p.end());
+    if (p.size() < 3) return {p.begin(), p.end()};
+    auto cross = [](auto o, auto a, auto b) {
+        return static_cast<long long>(a.first - o.first) * (b.second - o.second) -
+               static_cast<long long>(a.second - o.second) * (b.first - o.first);
+    };
+    std::vector<std::pair<int, int>> h(2 * p.size());
+    size_t k = 0;
+    for (size_t i = 0; i < p.size(); ++i) {
+        while (k >= 2 && cross(h[k - 2], h[k - 1], p[i]) <= 0) --k;
+        h[k++] = p[i];
+    }
+    for (size_t i = p.size() - 1, t = k + 1; i-- > 0;) {
+        while (k >= t && cross(h[k - 2], h[k - 1], p[i]) <= 0) --k;
+        h[k++] = p[i];
+    }
+    return {h.begin(), h.begin() + static_cast<long>(k) - 1};
+}
+
+TEST(StatCharFinancial, PerimeterIsTheHullOfTheScreenPoints) {
+    for (int seed = 1; seed <= 20; ++seed) {
+        SeriesPlot p;
+        auto* src = p.Add<TChartSeries>();
+        std::vector<std::pair<int, int>> pts;
+        unsigned r = static_cast<unsigned>(seed) * 2654435761u;
+        const int n = seed == 1 ? 5 : 3 + seed * 3;
+        for (int k = 0; k < n; ++k) {
+            r = r * 1103515245u + 12345u;
+            const int x = seed == 1 ? std::vector<int>{10, 90, 90, 10, 50}[static_cast<size_t>(k)] : static_cast<int>(r >> 8) % 101;
+            r = r * 1103515245u + 12345u;
+            const int y = seed == 1 ? std::vector<int>{10, 10, 90, 90, 50}[static_cast<size_t>(k)] : static_cast<int>(r >> 8) % 101;
+            src->AddXY(x, y);
+            pts.emplace_back(x, y);
+        }
+        p.Layout(src);
+        auto* out = p.Add<TChartSeries>();
+        out->SetFunction(new TPerimeterFunction(p.owner.get()));
+        out->SetDataSource(src);
+        std::set<std::pair<int, int>> got;
+        for (int i = 0; i < out->Count(); ++i)
+            got.emplace(static_cast<int>(std::lround(out->XValue(i))), static_cast<int>(std::lround(out->YValue(i))));
+        EXPECT_EQ(got, Hull(pts)) << seed;
+        ASSERT_GT(out->Count(), 1);
+        EXPECT_EQ(out->XValue(0), out->XValue(out->Count() - 1)) << "closed";
+        if (seed == 1) {
+            EXPECT_EQ(out->Count(), 5);
+        }
+    }
+}
+
+TEST(StatCharFinancial, PerimeterWaitsForALayout) {
+    FunctionFixture f;   // a chart never laid out: the axes have no size
+    auto* fn = new TPerimeterFunction(f.owner.get());
+    TChartSeries* out = f.Computed(fn, {f.Source(Points{{0, 0}, {1, 1}, {1, 0}})});
+    EXPECT_EQ(out->Count(), 0);
+    EXPECT_TRUE(fn->WaitingForLayout());
+    // Laid out: the next layout makes the hull.
+    SeriesPlot p;
+    auto* src = p.Add<TChartSeries>({{10, 10}, {50, 90}, {90, 10}});
+    auto* later = p.Add<TChartSeries>();
+    auto* wait = new TPerimeterFunction(p.owner.get());
+    later->SetFunction(wait);
+    later->SetDataSource(src);
+    if (wait->WaitingForLayout()) {
+        p.Layout(src);
+        wait->ChartLaidOut();
+    }
+    EXPECT_FALSE(wait->WaitingForLayout());
+    EXPECT_EQ(later->Count(), 4);
+}
+
+}  // namespace

@@ -1,0 +1,167 @@
+// Candle, big candle and volume series: the up or down rule (also over a long
+// run of equal closes), candles and volume lines drawn onto a bitmap, clicks,
+// the legend colour, the value extents and the stream form.
+#include "chart/series/BigCandl.h"
+#include "chart/series/CandleCh.h"
+
+#include "chart/engine/Chart.h"
+#include "chart/engine/PlotExtendedConst.h"
+#include "platform/rtl/ComponentStream.h"
+#include "platform/win/Forms.h"
+
+#include "support/ComponentText.h"
+#include "support/SeriesPlot.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Plot : SeriesPlot {
+    Plot() {
+        bitmap->Canvas()->Brush()->SetColor(clWhite);
+        bitmap->Canvas()->FillRect(TRect(0, 0, 200, 150));
+    }
+};
+
+TEST(CandleCh, UpOrDownRules) {
+    Plot p;
+    auto* s = p.Add<TCandleSeries>();
+    // Relative to the previous close: 10, 12, 12, 9 -> up, up, up (as before), down.
+    s->SetColorStyle(cssRelativeToClose);
+    s->AddCandle(1, 5, 20, 1, 10);
+    s->AddCandle(2, 50, 60, 1, 12);
+    s->AddCandle(3, 1, 60, 1, 12);
+    s->AddCandle(4, 1, 60, 1, 9);
+    EXPECT_EQ(s->CalculateUp(0), true);
+    EXPECT_EQ(s->CalculateUp(1), true);
+    EXPECT_EQ(s->CalculateUp(2), true);
+    EXPECT_EQ(s->CalculateUp(3), false);
+    // Relative to the open; an open equal to the close asks the previous close.
+    s->SetColorStyle(cssRelativeToOpen);
+    EXPECT_EQ(s->CalculateUp(1), false);   // 12 < 50
+    EXPECT_EQ(s->CalculateUp(2), true);    // 12 > 1
+    s->AddCandle(5, 9, 60, 1, 9);          // open = close = previous close: as candle 3 (up)
+    EXPECT_EQ(s->CalculateUp(4), true);
+    s->AddCandle(6, 20, 60, 1, 9);         // down against its open
+    s->AddCandle(7, 9, 60, 1, 9);          // as candle 5
+    EXPECT_EQ(s->CalculateUp(6), false);
+    // Points in the series colour take the up or down colour; own colours stay.
+    EXPECT_EQ(s->CalculateColor(2), clWhite);
+    EXPECT_EQ(s->CalculateColor(1), clRed);
+    s->SetValueColor(1, clLime);
+    EXPECT_EQ(s->CalculateColor(1), clLime);
+    s->SetUpCloseColor(clBlue);
+    EXPECT_EQ(s->UpCloseGradient()->StartColor(), clBlue);
+}
+
+TEST(CandleCh, LongFlatRunsAreDecidedWithoutRecursion) {
+    Plot p;
+    auto* s = p.Add<TCandleSeries>();
+    s->SetColorStyle(cssRelativeToClose);
+    s->AddCandle(0, 5, 6, 4, 5);
+    s->AddCandle(1, 5, 6, 4, 4);   // down
+    for (int k = 2; k < 1000000; ++k) s->AddCandle(k, 4, 4, 4, 4);
+    EXPECT_FALSE(s->CalculateUp(999999));
+}
+
+TEST(CandleCh, CandlesDrawBodiesWicksAndTicks) {
+    Plot p;
+    auto* s = p.Add<TCandleSeries>({}, clBlack);
+    s->SetCandleWidth(10);
+    s->CandlePen()->SetColor(clBlack);
+    s->AddCandle(20, 30, 70, 10, 60);   // up: white body 30..60, wick 10..70
+    s->AddCandle(60, 60, 80, 20, 40);   // down: red body 40..60
+    p.Draw(s);
+    EXPECT_EQ(p.At(30, 110 - 45), clWhite);   // inside the up body
+    EXPECT_EQ(p.At(30 - 5, 110 - 45), clBlack);   // its left side
+    EXPECT_EQ(p.At(30, 110 - 65), clBlack);   // wick above the body
+    EXPECT_EQ(p.At(30, 110 - 75), clWhite);   // nothing above the high
+    EXPECT_EQ(p.At(70 + 2, 110 - 50), clRed);   // inside the down body
+    EXPECT_EQ(s->Clicked(72, 60), 1);
+    EXPECT_EQ(s->Clicked(30, 110 - 65), 0);
+    EXPECT_EQ(s->Clicked(50, 60), -1);
+    EXPECT_EQ(s->LegendItemColor(1), clRed);
+
+    Plot bar;
+    auto* b = bar.Add<TCandleSeries>({}, clBlack);
+    b->SetCandleWidth(10);
+    b->SetCandleStyle(csCandleBar);
+    b->SetShowCloseTick(false);
+    b->SetUpCloseColor(clBlue);
+    b->AddCandle(50, 30, 70, 10, 60);
+    bar.Draw(b);
+    EXPECT_NE(bar.At(60 - 3, 110 - 30), clWhite);   // open tick to the left
+    EXPECT_EQ(bar.At(60 + 3, 110 - 60), clWhite);   // no close tick
+}
+
+TEST(CandleCh, ExtentsAndDatelessCandles) {
+    Plot p;
+    auto* s = p.Add<TCandleSeries>();
+    s->AddCandle(1, 5, 20, 1, 10);
+    s->AddCandle(2, 6, 30, 2, 12);
+    EXPECT_EQ(s->MaxYValue(), 30);
+    EXPECT_EQ(s->MinYValue(), 1);
+    s->SetCandleStyle(csLine);
+    EXPECT_EQ(s->MaxYValue(), 12);
+    EXPECT_FALSE(s->Pointer()->Visible());
+    EXPECT_TRUE(s->XValues()->DateTime());
+    s->AddOHLC(1, 2, 0, 1);
+    EXPECT_FALSE(s->XValues()->DateTime());
+    EXPECT_EQ(s->HighValues()->Name(), "High");
+    EXPECT_EQ(s->OpenValues()->GetValue(2), 1);
+    // Only another open-high-low-close series can be the data source.
+    EXPECT_FALSE(s->IsValidSourceOf(p.Add<TChartSeries>()));
+    EXPECT_TRUE(s->IsValidSourceOf(p.Add<TBigCandleSeries>()));
+}
+
+TEST(CandleCh, VolumeLinesFromTheOrigin) {
+    Plot p;
+    auto* v = p.Add<TVolumeSeries>({{20, 50}, {40, 80}}, clBlue);
+    p.Draw(v);
+    EXPECT_EQ(p.At(30, 110 - 20), clBlue);
+    EXPECT_EQ(p.At(30, 110 - 55), clWhite);
+    EXPECT_EQ(v->Clicked(30, 110 - 10), 0);
+    EXPECT_EQ(v->Clicked(31 + 2, 110 - 10), -1);
+    Plot q;
+    auto* o = q.Add<TVolumeSeries>({{20, 30}}, clBlue);
+    o->SetUseYOrigin(true);
+    o->SetYOrigin(60);
+    q.Draw(o);
+    EXPECT_EQ(q.At(30, 110 - 45), clBlue);   // hangs down from 60 to 30
+    EXPECT_EQ(q.At(30, 110 - 20), clWhite);
+    EXPECT_FALSE(o->DrawArea());
+    o->SetSeriesColor(clGreen);
+    EXPECT_EQ(o->LinePen()->Color(), clGreen);
+}
+
+TEST(CandleCh, StreamAndRegistration) {
+    CandleChInitialization();
+    BigCandlInitialization();
+    EXPECT_EQ(PlotSeriesTypes->Find(TCandleSeries::StaticClass())->GalleryPage, &PlotExtended::PlotMsg_GalleryFinancial);
+    EXPECT_EQ(PlotSeriesTypes->Find(TBigCandleSeries::StaticClass())->Description, &PlotExtended::PlotMsg_GalleryBigCandle);
+    SeriesForm f;
+    auto* c = f.Add<TCandleSeries>("Candle1");
+    c->SetCandleStyle(csOpenClose);
+    c->AddCandle(1, 2, 3, 1, 2.5);
+    c->DataIsManual = true;
+    auto* v = f.Add<TVolumeSeries>("Volume1");
+    v->SetUseYOrigin(true);
+    v->AddXY(1, 7);
+    v->DataIsManual = true;
+    const std::string text = ComponentToText(f.form.get());
+    for (const char* piece : {"CandleStyle = csOpenClose", "UseYOrigin = True"})
+        EXPECT_NE(text.find(piece), std::string::npos) << piece << "\n" << text;
+    RegisterFormResource("TCandleStreamForm", text.c_str());
+    TForm back(nullptr);
+    ReadComponentRes("TCandleStreamForm", &back);
+    auto* c2 = dynamic_cast<TCandleSeries*>(back.FindComponent("Candle1"));
+    ASSERT_TRUE(c2);
+    ASSERT_EQ(c2->Count(), 1);
+    EXPECT_EQ(c2->HighValues()->GetValue(0), 3);
+    EXPECT_EQ(c2->OpenValues()->GetValue(0), 2);
+    EXPECT_EQ(ComponentToText(&back), text);
+    CandleChFinalization();
+    BigCandlFinalization();
+}
+
+}  // namespace

@@ -1,0 +1,81 @@
+// Point and figure series: the column pass of the definition's examples, the
+// drawn symbols, a refused box size, tiny boxes, the legend and the stream.
+#include "chart/series/PlotPointFigure.h"
+
+#include "chart/engine/Chart.h"
+#include "platform/rtl/ComponentStream.h"
+#include "platform/win/Forms.h"
+
+#include "support/ComponentText.h"
+#include "support/SeriesPlot.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+TEST(PlotPointFigure, ColumnsOfTheExamples) {
+    SeriesPlot p;
+    auto* s = p.Add<TPointFigureSeries>();
+    s->AddOHLC(0, 0, 13, 10, 12);
+    EXPECT_EQ(s->GetInversionColumn(0), -1);
+    EXPECT_EQ(s->CalcMaxColumns(false), 1);
+    EXPECT_EQ(s->MaxXValue(), 0);
+    s->Clear();
+    const double highs[] = {10, 11, 14, 15}, lows[] = {9, 10, 11, 12};
+    for (int i = 0; i < 4; ++i) s->AddOHLC(i, 0, highs[i], lows[i], 0);
+    EXPECT_EQ(s->CalcMaxColumns(false), 2);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(s->GetInversionColumn(i), i < 2 ? 0 : 1) << i;
+    EXPECT_EQ(s->MinXValue(), 0);
+    EXPECT_EQ(s->MaxXValue(), 1);
+}
+
+TEST(PlotPointFigure, SymbolsPerBoxAndRefusedBoxSizes) {
+    SeriesPlot p;
+    p.bitmap->Canvas()->Brush()->SetColor(clWhite);
+    p.bitmap->Canvas()->FillRect(TRect(0, 0, 200, 150));
+    auto* s = p.Add<TPointFigureSeries>();
+    s->SetBoxSize(10);
+    s->AddOHLC(0, 0, 40, 10, 20);   // one falling column of circles at 10, 20, 30, 40
+    p.Draw(s);
+    for (int v : {10, 20, 30, 40}) EXPECT_EQ(p.At(10, 110 - v), clRed) << v;
+    EXPECT_EQ(p.At(10, 110 - 55), clWhite);
+    for (double bad : {0.0, -1.0, std::nan("")}) {
+        s->SetBoxSize(bad);
+        EXPECT_EQ(s->BoxSize(), 10) << bad;
+    }
+    // A tiny box on a tall column draws row by row, not billions of symbols.
+    s->SetBoxSize(1e-12);
+    s->Clear();
+    s->AddOHLC(0, 0, 1e9, -1e9, 0);
+    p.Draw(s);
+    EXPECT_EQ(s->CalcMaxColumns(false), 1);
+}
+
+TEST(PlotPointFigure, LegendAndStream) {
+    SeriesForm f;
+    auto* s = f.Add<TPointFigureSeries>("Figure1");
+    EXPECT_EQ(s->CountLegendItems(), 2);
+    EXPECT_EQ(s->LegendString(0, ltsPlain), "Up");
+    EXPECT_EQ(s->LegendString(1, ltsPlain), "Down");
+    EXPECT_EQ(s->LegendItemColor(0), clGreen);
+    EXPECT_EQ(s->LegendItemColor(1), clRed);
+    s->SetBoxSize(2.5);
+    s->SetReversalAmount(2);
+    s->AddOHLC(1, 1, 5, 0, 2);
+    s->DataIsManual = true;
+    const std::string text = ComponentToText(f.form.get());
+    EXPECT_NE(text.find("BoxSize = 2.5"), std::string::npos) << text;
+    RegisterFormResource("TFigureStreamForm", text.c_str());
+    TForm back(nullptr);
+    ReadComponentRes("TFigureStreamForm", &back);
+    auto* b = dynamic_cast<TPointFigureSeries*>(back.FindComponent("Figure1"));
+    ASSERT_TRUE(b);
+    EXPECT_EQ(b->BoxSize(), 2.5);
+    EXPECT_EQ(b->ReversalAmount(), 2);
+    EXPECT_EQ(b->HighValues()->GetValue(0), 5);
+    EXPECT_EQ(ComponentToText(&back), text);
+}
+
+}  // namespace

@@ -1,0 +1,290 @@
+#!/usr/bin/env bash
+# The program on a virtual X display, against the tester simulator, under a
+# window manager (argument 3: its command, e.g. openbox) or none ("none"),
+# driven by keyboard and mouse as a user would. It checks what only a real X
+# server shows: the program and the window manager settle after each change
+# (a bounded number of activations and configure events, little CPU while
+# idle), every window that appears is painted at once (a magenta backdrop
+# window lies beneath: no magenta pixel may show inside a window of ours, and
+# what shows at once stays as it is), titles, window types and stacking.
+#   DesktopTest.sh PROGRAM SIMULATOR WM|none
+# Exit 77 (skipped) only when Xvfb is not installed; scripts/setup.sh installs
+# it with the other tools used here.
+set -u
+
+program=$1
+simulator=$2
+wm=$3
+
+if ! command -v Xvfb >/dev/null; then
+  echo "SKIPPED: Xvfb is not installed (scripts/setup.sh installs it with the X tools this test uses)"
+  exit 77
+fi
+tools=(xdotool xprop xwininfo xev import convert compare display)
+[ "$wm" != none ] && tools+=("$wm")
+for t in "${tools[@]}"; do
+  command -v "$t" >/dev/null || { echo "FAIL: $t is missing (scripts/setup.sh installs it)"; exit 1; }
+done
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/kwdesktop-XXXXXX")
+pids=()
+cleanup() {
+  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null; done
+  wait 2>/dev/null
+  if [ "${failures:-0}" -eq 0 ]; then rm -rf "$work"; else echo "pictures and logs kept in $work"; fi
+}
+trap cleanup EXIT
+
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+note() { echo "  $*"; }
+
+# --- the display, the window manager, the backdrop --------------------------
+exec 5>"$work/display"
+Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+[ -s "$work/display" ] || { echo "FAIL: Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
+export DISPLAY=":$(head -n1 "$work/display")"
+export QT_QPA_PLATFORM=xcb
+unset WAYLAND_DISPLAY
+echo "display $DISPLAY, window manager: $wm"
+
+if [ "$wm" != none ]; then
+  HOME="$work" "$wm" >"$work/wm.log" 2>&1 &
+  wm_pid=$!
+  pids+=($wm_pid)
+  for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    sleep 0.1
+  done
+fi
+
+convert -size 1280x1024 xc:'#ff00ff' "$work/backdrop.ppm"
+display -title kwbackdrop -geometry +0+0 "$work/backdrop.ppm" >/dev/null 2>&1 &
+pids+=($!)
+backdrop=$(timeout 10 xdotool search --sync --name '^kwbackdrop$' | head -n1)
+
+# --- the simulator and the program -------------------------------------------
+mkdir -p "$work/ports" "$work/bin" "$work/config" "$work/home"
+"$simulator" --link "$work/ports/COM3" >"$work/sim.log" 2>&1 &
+pids+=($!)
+cp "$program" "$work/bin/kw4170"
+printf '[General]\r\nComPort=3\r\n' >"$work/bin/Parameters.ini"
+HOME="$work/home" XDG_CONFIG_HOME="$work/config" KW4170_PORTS_DIR="$work/ports" \
+  "$work/bin/kw4170" >"$work/program.log" 2>&1 &
+app_pid=$!
+pids+=($app_pid)
+
+main=$(timeout 20 xdotool search --sync --name '^KW4170 Operation programm$' | head -n1)
+[ -n "$main" ] || { echo "FAIL: the main window did not appear"; cat "$work/program.log"; exit 1; }
+sleep 1
+
+# --- helpers -------------------------------------------------------------------
+geometry() {  # geometry WINDOW -> "x y width height" of its client area on the screen
+  xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF}
+                           /Width:/{w=$NF} /Height:/{h=$NF} END{print x, y, w, h}'
+}
+viewable() { xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
+cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat" 2>/dev/null || echo 0; }
+wait_window() {  # wait_window TITLE-REGEX -> the viewable window with that title
+  local w
+  for _ in $(seq 100); do
+    for w in $(xdotool search --name "$1" 2>/dev/null); do
+      if viewable "$w"; then echo "$w"; return 0; fi
+    done
+    sleep 0.05
+  done
+  return 1
+}
+open_menu() {  # the pop-up window of the menu opened last (untitled: named after the program)
+  local w
+  for _ in $(seq 40); do
+    w=$(for c in $(xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null); do
+          [ "$(xdotool getwindowname "$c")" = kw4170 ] && echo "$c"; done | sort -n | tail -n1)
+    [ -n "$w" ] && { echo "$w"; return 0; }
+    sleep 0.05
+  done
+}
+focus() {  # gives the window the keyboard without raising it
+  xdotool windowfocus "$1" 2>/dev/null
+  sleep 0.3
+}
+
+# check_painted NAME WINDOW: at once and a second later, the window's
+# rectangle on the screen holds no magenta backdrop pixel, and the two look
+# the same (the first look is the finished window).
+check_painted() {
+  local name=$1 w=$2 x y width height
+  read -r x y width height < <(geometry "$w")
+  import -window root -crop "${width}x${height}+${x}+${y}" +repage "$work/$name.early.png"
+  sleep 1
+  import -window root -crop "${width}x${height}+${x}+${y}" +repage "$work/$name.late.png"
+  local magenta changed
+  magenta=$(convert "$work/$name.early.png" -fill black +opaque '#ff00ff' -fill white -opaque '#ff00ff' \
+            -format '%[fx:round(mean*w*h)]' info:)
+  changed=$(compare -metric AE "$work/$name.early.png" "$work/$name.late.png" null: 2>&1)
+  [ "$magenta" = 0 ] || fail "$name: $magenta pixels of the window beneath show inside it"
+  [ "${changed%% *}" = 0 ] || fail "$name: $changed pixels changed after it appeared (not painted when shown)"
+  note "$name painted (${width}x${height}+${x}+${y})"
+}
+
+# check_dialog NAME WINDOW TITLE: the title, and (under a window manager) a
+# dialog transient for the main window.
+check_dialog() {
+  local name=$1 w=$2 title=$3
+  [ "$(xdotool getwindowname "$w")" = "$title" ] || fail "$name: title \"$(xdotool getwindowname "$w")\", not \"$title\""
+  xprop -id "$w" _NET_WM_WINDOW_TYPE | grep -q '= _NET_WM_WINDOW_TYPE_DIALOG' ||
+    fail "$name: not of the dialog type: $(xprop -id "$w" _NET_WM_WINDOW_TYPE)"
+  xprop -id "$w" WM_TRANSIENT_FOR | grep -qi "$(printf '0x%x' "$main")" ||
+    fail "$name: not transient for the main window: $(xprop -id "$w" WM_TRANSIENT_FOR)"
+}
+
+# check_settles WHAT: for 3 idle seconds, few activations and configure
+# events, and little CPU in the program and the window manager.
+check_settles() {
+  local what=$1
+  sleep 1
+  timeout 3 xprop -spy -root _NET_ACTIVE_WINDOW >"$work/active.log" 2>/dev/null &
+  timeout 3 xev -root -event substructure >"$work/xev.log" 2>/dev/null &
+  local a0 w0 a1 w1
+  a0=$(cpu_ticks "$app_pid")
+  w0=$([ "$wm" != none ] && cpu_ticks "$wm_pid" || echo 0)
+  sleep 3.2
+  a1=$(cpu_ticks "$app_pid")
+  w1=$([ "$wm" != none ] && cpu_ticks "$wm_pid" || echo 0)
+  local hz activations configures
+  hz=$(getconf CLK_TCK)
+  activations=$(($(wc -l <"$work/active.log") - 1))
+  [ "$activations" -lt 0 ] && activations=0
+  configures=$(grep -c 'ConfigureNotify' "$work/xev.log")
+  local app_pct=$(( (a1 - a0) * 100 / (hz * 3) )) wm_pct=$(( (w1 - w0) * 100 / (hz * 3) ))
+  note "$what: idle 3 s: $activations activations, $configures configure events, program ${app_pct}% CPU, window manager ${wm_pct}%"
+  [ "$activations" -le 2 ] || fail "$what: $activations activation changes in 3 idle seconds (a storm)"
+  [ "$configures" -le 10 ] || fail "$what: $configures configure events in 3 idle seconds (a storm)"
+  [ "$app_pct" -le 40 ] || fail "$what: the program used ${app_pct}% of a core while idle"
+  [ "$wm_pct" -le 10 ] || fail "$what: the window manager used ${wm_pct}% of a core while idle"
+}
+
+# check_above_main WHAT: the history lies over the main window, without a
+# window manager too (xwininfo lists the root's children top first; under a
+# window manager they lie inside its frames, kept in order by transiency).
+check_above_main() {
+  [ "$wm" = none ] || return 0
+  local first
+  first=$(xwininfo -root -children | awk '{print $1}' | grep -i -x -e "$(printf '0x%x' "$main")" \
+          -e "$(printf '0x%x' "$history")" | head -n1)
+  [ "$first" = "$(printf '0x%x' "$history")" ] || fail "$1: the history lies behind the main window"
+}
+
+# --- the main window -------------------------------------------------------------
+read -r mx my mw mh < <(geometry "$main")
+if [ "$wm" != none ]; then
+  xprop -id "$main" _NET_WM_STATE | grep -q _NET_WM_STATE_MAXIMIZED_VERT &&
+    xprop -id "$main" _NET_WM_STATE | grep -q _NET_WM_STATE_MAXIMIZED_HORZ ||
+    fail "main window: not maximised by the window manager: $(xprop -id "$main" _NET_WM_STATE)"
+  top=$(xprop -id "$main" _NET_FRAME_EXTENTS | awk -F'[=,]' '{print $4 + 0}')
+  [ "$((my - top))" -ge 0 ] || fail "main window: its title bar lies above the screen (client at y=$my, title $top high)"
+else
+  [ "$mx $my $mw $mh" = "0 0 1280 1024" ] || fail "main window: not maximised to the screen: $mx $my $mw $mh"
+fi
+note "main window at ${mw}x${mh}+${mx}+${my}"
+check_settles "main window"
+
+# Connect (File > Connect > Connect), the keyboard on the main window.
+focus "$main"
+xdotool key alt+f; sleep 0.3; xdotool key c; sleep 0.3; xdotool key n
+sleep 2
+
+# The backdrop over the main window: whatever opens next lies over magenta.
+xdotool windowraise "$backdrop"; sleep 0.3
+focus "$main"
+
+# --- the connection dialog (File > Connect > Settings) ------------------------------
+xdotool key alt+f; sleep 0.3; xdotool key c; sleep 0.3; xdotool key s
+dialog=$(wait_window '^Connection property$') || fail "the connection dialog did not appear"
+if [ -n "$dialog" ]; then
+  check_painted connection-dialog "$dialog"
+  check_dialog connection-dialog "$dialog" "Connection property"
+  focus "$dialog"
+  xdotool key Escape
+  sleep 1
+  viewable "$dialog" && fail "connection dialog: still shown after Esc"
+fi
+focus "$main"
+
+# --- the Z-meter with the hot side stabilised, and its message box -----------------
+xdotool key alt+t; sleep 0.3; xdotool key z; sleep 0.3
+menu=$(open_menu)
+if [ -n "$menu" ]; then
+  xwininfo -id "$menu" | grep -q 'Override Redirect State: yes' || fail "menu: managed by the window manager (not a pop-up)"
+  xprop -id "$menu" _NET_WM_WINDOW_TYPE | grep -q '= _NET_WM_WINDOW_TYPE_POPUP_MENU' ||
+    fail "menu: not of the pop-up menu type: $(xprop -id "$menu" _NET_WM_WINDOW_TYPE)"
+else
+  fail "menu: no pop-up window found"
+fi
+xdotool key Down Down Return
+box=$(wait_window '^Information \.\.\.$') || fail "the \"TE Cooler not selected\" box did not appear"
+if [ -n "$box" ]; then
+  check_painted cooler-box "$box"
+  check_dialog cooler-box "$box" "Information ..."
+  focus "$box"
+  xdotool key Return
+  sleep 1
+  viewable "$box" && fail "cooler box: still shown after Return"
+fi
+
+# --- the history, opened from its menu with the mouse ---------------------------------
+focus "$main"
+xdotool key alt+z; sleep 0.5
+menu=$(open_menu)
+if [ -n "$menu" ]; then
+  read -r ux uy uw uh < <(geometry "$menu")
+  xdotool mousemove $((ux + 20)) $((uy + 10)) click 1
+else
+  fail "history menu: no pop-up window found"
+fi
+history=$(wait_window '^History$') || fail "the history window did not appear"
+if [ -n "$history" ]; then
+  check_painted history "$history"
+  xprop -id "$history" WM_TRANSIENT_FOR | grep -qi "$(printf '0x%x' "$main")" ||
+    fail "history: not kept above the main window (transient for it)"
+  check_above_main "history shown"
+  check_settles "history window shown"
+  # A click on the main window: one exchange, and the history stays above it.
+  xdotool mousemove $((mx + mw - 100)) $((my + mh - 150)) click 1
+  check_settles "main window clicked"
+  check_above_main "main window clicked"
+  # A window manager started while the history is open takes both windows
+  # over: that settles too.
+  if [ "$wm" = none ] && command -v openbox >/dev/null; then
+    HOME="$work" openbox >"$work/wm.log" 2>&1 &
+    pids+=($!)
+    for _ in $(seq 100); do
+      xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+      sleep 0.1
+    done
+    check_settles "window manager started"
+    read -r mx my mw mh < <(geometry "$main")
+  fi
+fi
+
+# --- closing the Z-meter: its question, and the history goes with it -------------------
+focus "$main"
+xdotool mousemove $((mx + 1014)) $((my + 32)) click 1
+question=$(wait_window '^Question \.\.\.$') || fail "the \"Do you want exit from test?\" box did not appear"
+if [ -n "$question" ]; then
+  check_painted exit-question "$question"
+  check_dialog exit-question "$question" "Question ..."
+  focus "$question"
+  xdotool key Return
+  sleep 1
+fi
+if [ -n "$history" ] && viewable "$history"; then fail "history: still shown after its Z-meter closed"; fi
+check_settles "Z-meter closed"
+
+import -window root "$work/screen.png"
+if kill -0 "$app_pid" 2>/dev/null; then :; else fail "the program ended"; fi
+if [ "$failures" -eq 0 ]; then echo "PASSED ($wm)"; exit 0; fi
+echo "$failures failure(s) ($wm)"
+exit 1
