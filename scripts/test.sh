@@ -2,8 +2,8 @@
 # Installs what is missing, builds, and runs every test: once in the plain build,
 # once under AddressSanitizer + UndefinedBehaviorSanitizer, and the thread tests
 # under ThreadSanitizer; then a short run of every fuzz target. A compiler
-# warning fails the build (GCC and clang). Each stage prints how long it took, and the end
-# of the log lists them all, so a slow stage shows in every log.
+# warning fails the build (GCC and clang). Each stage prints how long it took,
+# and the end of the log lists them all, so a slow stage shows in every log.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -35,32 +35,25 @@ export QT_QPA_PLATFORM=offscreen
 # folder reuses the objects of a developer's own build on the same machine.
 export CCACHE_BASEDIR=$root
 
-configure() {  # configure DIR [cmake options...]
-  local dir=$1; shift
+build() {  # build DIR TARGET [cmake options...]: configures and builds (TARGET all: everything)
+  local dir=$1 target=$2; shift 2
   cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
-}
-build() {  # build DIR [targets...]
-  local dir=$1; shift
-  if [ $# -gt 0 ]; then set -- --target "$@"; fi
-  cmake --build "$dir" -j "$jobs" "$@"
+  cmake --build "$dir" -j "$jobs" --target "$target"
 }
 
 # A new compiler warning fails the plain (GCC) and the fuzz (clang) build; the
 # sanitizer trees compile the same sources with GCC again, where the
 # instrumentation only adds the optimiser's false alarms.
-configure build -DKW_WERROR=ON
-stage build build build
+stage build build build all -DKW_WERROR=ON
 stage test ctest --test-dir build -j "$jobs" --output-on-failure --timeout 300
 
-configure build-asan -DKW_SANITIZE=ON -DKW_BENCH=OFF
-stage build-asan build build-asan
+stage build-asan build build-asan all -DKW_SANITIZE=ON -DKW_BENCH=OFF
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   stage test-asan ctest --test-dir build-asan -j "$jobs" --output-on-failure --timeout 600
 
 # ThreadSanitizer: only the test programs whose tests exercise threads
 # (target thread_tests; their tests carry the label "thread").
-configure build-tsan -DKW_TSAN=ON -DKW_BENCH=OFF
-stage build-tsan build build-tsan thread_tests
+stage build-tsan build build-tsan thread_tests -DKW_TSAN=ON -DKW_BENCH=OFF
 TSAN_OPTIONS=halt_on_error=1 \
   stage test-tsan ctest --test-dir build-tsan -j "$jobs" -L thread --output-on-failure --timeout 600 --no-tests=ignore
 
@@ -68,9 +61,8 @@ TSAN_OPTIONS=halt_on_error=1 \
 # for a short bounded time, as many side by side as there are cores; run them
 # longer by hand. The libraries are instrumented too, so the fuzzer sees the
 # coverage of the code it feeds, and every sanitizer report is fatal.
-configure build-fuzz -DKW_WERROR=ON -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DKW_FUZZ=ON -DKW_BENCH=OFF \
-  "-DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all"
-stage build-fuzz build build-fuzz fuzz_targets
+stage build-fuzz build build-fuzz fuzz_targets -DKW_WERROR=ON -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+  -DKW_FUZZ=ON -DKW_BENCH=OFF "-DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all"
 
 # Seed folders of the targets that have one.
 declare -A seeds=(
