@@ -392,6 +392,7 @@ TEST_F(MainWindow, MaterialsWindowSaysWhichConductivityPolynomialIsMissing) {
               (std::vector<std::string>{"Information ...|TE Cooler not selected.\nAll corrections not be calculated.",
                                         "Information ...|Thermal conductivity polynomial [PolinomKappaN] not found in "
                                         "Parameters.ini.\nKappa and alfa not be calculated."}));
+}
 
 // The history window of a Z-meter goes out of sight when the Z-meter closes,
 // as its menu does: left open it lay over the next test window.
