@@ -65,6 +65,11 @@ void SetWakeMainThread(std::function<void()> hook) {
     Sync().WakeMainThread = std::move(hook);
 }
 
+bool SynchronizePending() {
+    std::lock_guard lock(Sync().Mutex);
+    return !Sync().Pending.empty();
+}
+
 bool CheckSynchronize(int Timeout) {
     if (!OnMainThread()) throw EThread("CheckSynchronize called off the main thread");
     std::deque<SyncRequest*> batch;

@@ -102,6 +102,9 @@ DWORD MainThreadID();
 // EThread off the main thread.
 bool CheckSynchronize(int Timeout = 0);
 
+// True when a worker's synchronised call waits for the main thread.
+bool SynchronizePending();
+
 // Called (on the thread that calls Synchronize) whenever a call starts waiting
 // for the main thread: the window layer wakes its event loop with it so
 // CheckSynchronize runs promptly. The main thread's message queue is woken

@@ -735,8 +735,15 @@ void TApplication::Idle() {
     bool done = true;
     GuardedCall([&] { OnIdle(this, done); });
     if (done) GuardedCall([] { UpdateActionsOnIdle(); });
+    // A waiting call runs here only when nothing is queued: what its worker
+    // posted before it is then already in the queue and goes first, and the
+    // empty message the call woke the loop with serves it in queue order.
     bool synced = false;
-    GuardedCall([&] { synced = CheckSynchronize(); });
+    MSG queued;
+    if (SynchronizePending() && !PeekMessage(&queued, nullptr, 0, 0, PM_NOREMOVE))
+        GuardedCall([&] { synced = CheckSynchronize(); });
+    else if (SynchronizePending())
+        synced = true;
     if (done && !synced) WaitMessage();
 }
 
