@@ -38,9 +38,12 @@ TBasicAction::~TBasicAction() {
     auto& live = LiveActions();
     live.erase(std::find(live.begin(), live.end(), this));
     // A client that outlives the action keeps its own values and drops the link.
+    // A click handler it took from the action goes too: it is the action's
+    // code, which would run with the client as its sender.
     while (!FClients.empty()) {
         TBasicActionLink* link = FClients.back();
         FClients.pop_back();
+        link->SetOnExecute(TNotifyEvent());
         link->FAction = nullptr;
     }
     if (FActionComponent) FActionComponent->RemoveFreeNotification(this);

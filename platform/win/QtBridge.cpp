@@ -153,6 +153,9 @@ DesktopKind KindOf(HWND wnd) {
     } else {
         if (ex & WS_EX_TOOLWINDOW) {
             k.flags = Qt::Tool;
+            // Shown while its owner is disabled: a modal form, which the desktop
+            // treats as a dialog (kept above its owner, no taskbar entry).
+            if (owned && !IsWindowEnabled(WindowOwner(wnd))) k.xcbType = xcbDialog;
         } else if (owned) {
             // An owned window stays above its owner: transient for it. Dialogs
             // and message boxes say they are dialogs; other owned windows are

@@ -68,7 +68,8 @@ backdrop=$(timeout 10 xdotool search --sync --name '^kwbackdrop$' | head -n1)
 # --- the simulator and the program -------------------------------------------
 mkdir -p "$work/ports" "$work/bin" "$work/config" "$work/home"
 "$simulator" --link "$work/ports/COM3" >"$work/sim.log" 2>&1 &
-pids+=($!)
+sim_pid=$!
+pids+=($sim_pid)
 cp "$program" "$work/bin/kw4170"
 printf '[General]\r\nComPort=3\r\n' >"$work/bin/Parameters.ini"
 HOME="$work/home" XDG_CONFIG_HOME="$work/config" KW4170_PORTS_DIR="$work/ports" \
@@ -282,6 +283,110 @@ if [ -n "$question" ]; then
 fi
 if [ -n "$history" ] && viewable "$history"; then fail "history: still shown after its Z-meter closed"; fi
 check_settles "Z-meter closed"
+
+# --- the modal dialogs of the Tests menu, over the backdrop ----------------------------
+# dialog_at NAME TITLE: the viewable window of that title (in $found),
+# checked as a dialog; fails when none appears.
+dialog_at() {
+  local name=$1 title=$2
+  found=$(wait_window "^$(printf '%s' "$title" | sed 's/[.]/\\./g')\$") || { fail "$name: \"$title\" did not appear"; found=""; return 1; }
+  check_painted "$name" "$found"
+  check_dialog "$name" "$found" "$title"
+}
+# answer WINDOW KEY: the key on that window; it must be gone a second later.
+answer() {
+  local w=$1 key=$2
+  focus "$w"
+  xdotool key "$key"
+  sleep 1
+  viewable "$w" && fail "$(xdotool getwindowname "$w"): still shown after $key"
+}
+# click_in WINDOW DX DY: a click at that distance from the window's lower right corner.
+click_in() {
+  local x y width height
+  read -r x y width height < <(geometry "$1")
+  xdotool mousemove $((x + width - $2)) $((y + height - $3)) click 1
+}
+xdotool windowraise "$backdrop"; sleep 0.3
+
+# The cooler database: Select with nothing chosen says so; Cancel closes it.
+focus "$main"
+xdotool key alt+t; sleep 0.3; xdotool key c
+if dialog_at cooler-database "Add TE Cooler"; then cooler=$found;
+  click_in "$cooler" 132 23
+  if dialog_at no-cooler-box "Error."; then box=$found; answer "$box" Return; fi
+  click_in "$cooler" 44 23
+  sleep 1
+  viewable "$cooler" && fail "cooler database: still shown after Cancel"
+fi
+
+# The measuring properties: Esc closes them.
+focus "$main"
+xdotool key alt+t; sleep 0.3; xdotool key r
+if dialog_at properties "Properties"; then props=$found; answer "$props" Escape; fi
+check_settles "dialogs closed"
+
+# --- the test windows, inside the main window ------------------------------------------
+# Each covers its part of the main window at once (no workspace grey left
+# showing), and its close button asks before it goes.
+xdotool windowraise "$main"; sleep 0.3
+read -r mx my mw mh < <(geometry "$main")
+workspace_pixels() {  # pixels of the empty workspace's grey left of the control panel
+  import -window root -crop "$((mw - 270))x$((mh - 60))+${mx}+$((my + 30))" +repage "$work/$1.png"
+  convert "$work/$1.png" -fill black +opaque '#808080' -fill white -opaque '#808080' \
+    -format '%[fx:round(mean*w*h)]' info:
+}
+# test_window NAME CLOSE-X-FROM-RIGHT KEYS...: opens it from the Tests menu,
+# checks it, closes it and answers the question.
+test_window() {
+  local name=$1 close_dx=$2 grey question
+  shift 2
+  focus "$main"
+  xdotool key alt+t; sleep 0.3; xdotool key "$@"
+  sleep 1.5
+  grey=$(workspace_pixels "$name")
+  note "$name: $grey workspace pixels left showing"
+  [ "$grey" -lt 20000 ] || fail "$name: the window did not cover the workspace ($grey grey pixels)"
+  xdotool mousemove $((mx + mw - close_dx)) $((my + 30)) click 1
+  if dialog_at "$name-exit-question" "Question ..."; then question=$found;
+    answer "$question" Return
+  fi
+  grey=$(workspace_pixels "$name-closed")
+  [ "$grey" -gt 200000 ] || fail "$name: still shown after closing"
+}
+test_window dTI 264 Down Right Return
+test_window QdT 264 Down Right Down Return
+test_window expert 264 e
+check_settles "test windows closed"
+
+# --- the tester gone, and a tester that stops sending ---------------------------------
+xdotool windowraise "$backdrop"; sleep 0.3
+focus "$main"
+xdotool key alt+f; sleep 0.3; xdotool key c; sleep 0.3; xdotool key d
+sleep 1
+kill "$sim_pid"; wait "$sim_pid" 2>/dev/null
+focus "$main"
+xdotool key alt+f; sleep 0.3; xdotool key c; sleep 0.3; xdotool key n
+if dialog_at device-not-found "Error"; then box=$found; answer "$box" Return; fi
+
+"$simulator" --link "$work/ports/COM3" --silence-after 3 >"$work/sim2.log" 2>&1 &
+pids+=($!)
+sleep 1
+focus "$main"
+xdotool key alt+f; sleep 0.3; xdotool key c; sleep 0.3; xdotool key n
+sleep 2
+xdotool windowraise "$main"; sleep 0.3
+focus "$main"
+xdotool key alt+t; sleep 0.3; xdotool key z; sleep 0.3; xdotool key Return
+if dialog_at air-cooler-box "Information ..."; then box=$found; answer "$box" Return; fi
+read -r mx my mw mh < <(geometry "$main")
+xdotool mousemove $((mx + mw * 811 / 1280)) $((my + 637)) click 1
+if dialog_at measuring-failed "Error."; then box=$found; answer "$box" Return; fi
+xdotool mousemove $((mx + mw - 14)) $((my + 31)) click 1
+if dialog_at air-exit-question "Question ..."; then question=$found;
+  answer "$question" Return
+fi
+check_settles "Z-meter in the air closed"
 
 import -window root "$work/screen.png"
 if kill -0 "$app_pid" 2>/dev/null; then :; else fail "the program ended"; fi

@@ -271,8 +271,7 @@ TEST_F(ActnListTest, ShortCutsOfTheListRunTheirAction) {
     EXPECT_FALSE(F->ActionList1->IsShortCut(16461));
 }
 
-// Disabled: under AddressSanitizer a click after the action is freed still reaches its handler (use after free), to be fixed.
-TEST_F(ActnListTest, DISABLED_FreeingEitherSideLeavesTheOtherWhole) {
+TEST_F(ActnListTest, FreeingEitherSideLeavesTheOtherWhole) {
     delete F->MeasureButton;
     F->MeasureAction->SetCaption("After");   // no dangling client
     EXPECT_EQ(F->MeasureItem->Caption(), "After");
@@ -282,7 +281,11 @@ TEST_F(ActnListTest, DISABLED_FreeingEitherSideLeavesTheOtherWhole) {
     EXPECT_EQ(F->MeasureItem->Action(), nullptr);
     EXPECT_EQ(F->MeasureItem->Caption(), "After");
     EXPECT_EQ(F->ActionList1->ActionCount(), 1);
-    F->OwnCaptionButton->Click();   // nothing to run, nothing breaks
+    // The handler the buttons took from the action went with it: a click runs nothing.
+    gLog.clear();
+    F->OwnCaptionButton->Click();
+    F->MeasureItem->Click();
+    EXPECT_TRUE(gLog.empty());
 
     // An action outliving its list leaves it.
     auto* action = new TAction(F);
