@@ -89,6 +89,9 @@ TCustomImageList* TCustomImageList::CreateSize(int AWidth, int AHeight) {
 int TCustomImageList::Count() const { return static_cast<int>(FImages.size()); }
 
 TCustomImageList::~TCustomImageList() {
+    // The users unregister their change links when told: they must find the
+    // list whole.
+    RemoveFreeNotifications();
     for (TChangeLink* l : FLinks) l->SetSender(nullptr);
 }
 

@@ -126,8 +126,16 @@ TComponent::TComponent(TComponent* AOwner) {
 }
 
 TComponent::~TComponent() {
-    Destroying();
     // Partners first: each learns that this component is gone and drops it.
+    RemoveFreeNotifications();
+    DestroyComponents();
+    if (FOwner) FOwner->RemoveComponent(this);
+}
+
+void TComponent::Destroying() { FComponentState << csDestroying; }
+
+void TComponent::RemoveFreeNotifications() {
+    Destroying();
     while (!FFreeNotifies.empty()) {
         TComponent* partner = FFreeNotifies.back();
         FFreeNotifies.pop_back();
@@ -135,11 +143,7 @@ TComponent::~TComponent() {
         theirs.erase(std::remove(theirs.begin(), theirs.end(), this), theirs.end());
         partner->Notification(this, opRemove);
     }
-    DestroyComponents();
-    if (FOwner) FOwner->RemoveComponent(this);
 }
-
-void TComponent::Destroying() { FComponentState << csDestroying; }
 
 void TComponent::SetComponentStateFlag(TComponentStateFlag flag, bool on) {
     if (on)

@@ -153,6 +153,10 @@ public:
     // Designing is always false at run time.
     bool IsDesigning() const { return FComponentState.Contains(csDesigning); }
     void Destroying();
+    // Tells every partner now that this component goes (see ~TComponent). A
+    // class whose partners call back into it on that news calls this first in
+    // its own destructor, while the object is still whole.
+    void RemoveFreeNotifications();
 
     // Mutual: when either component dies the other gets Notification(x, opRemove).
     void FreeNotification(TComponent* AComponent);

@@ -891,8 +891,7 @@ TEST_F(KwButtonTest, AGlyphButtonTakesItsActionsImageIndexUnlessItHasOne) {
     EXPECT_EQ(kept->Caption(), "Own");
 }
 
-// Disabled: fails under AddressSanitizer, to be fixed with the action links.
-TEST_F(KwButtonTest, DISABLED_ToolbarButtonsTakeTheActionsImageAsTheirGlyphAndItsCheckedAsDown) {
+TEST_F(KwButtonTest, ToolbarButtonsTakeTheActionsImageAsTheirGlyphAndItsCheckedAsDown) {
     std::unique_ptr<TCustomImageList> images(TCustomImageList::CreateSize(16, 16));
     for (int i = 0; i < 4; ++i) {
         TBitmap cell;
