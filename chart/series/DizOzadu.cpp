@@ -455,5 +455,261 @@ void TCustom3DPaletteSeries::Assign(TPersistent* Source) {
     TCustom3DSeries::Assign(Source);
 }
 
+// ---------------------------------------------------------------------------
+// TCustom3DGridSeries
+
+int TCustom3DGridSeries::MaxGridCells = 1 << 24;
+
+KW_IMPLEMENT_CLASS(TCustom3DGridSeries)
+void TCustom3DGridSeries::DescribeClass(TClassBuilder<TCustom3DGridSeries>& c) {
+    using T = TCustom3DGridSeries;
+    c.Property("IrregularGrid", &T::IrregularGrid, &T::SetIrregularGrid).Default(false);
+    c.Property("NumXValues", &T::NumXValues, &T::SetNumXValues).Default(10);
+    c.Property("NumZValues", &T::NumZValues, &T::SetNumZValues).Default(10);
+    c.Property("OnGetYValue", &T::OnGetYValue);
+}
+
+TCustom3DGridSeries::TCustom3DGridSeries(TComponent* AOwner) : TCustom3DPaletteSeries(AOwner) {
+    InitGridIndex(FNumXValues, FNumZValues);
+}
+
+void TCustom3DGridSeries::SetNumXValues(int Value) {
+    if (FNumXValues == Value) return;
+    FNumXValues = Value;
+    Clear();
+    ReCreateValues();
+}
+
+void TCustom3DGridSeries::SetNumZValues(int Value) {
+    if (FNumZValues == Value) return;
+    FNumZValues = Value;
+    Clear();
+    ReCreateValues();
+}
+
+void TCustom3DGridSeries::InitGridIndex(int NX, int NZ) {
+    const Int64 nx = std::max(0, NX) + Int64(1), nz = std::max(0, NZ) + Int64(1);
+    if (nx * nz > MaxGridCells) {
+        // Dimensions from a stream or a caller may be anything: index nothing
+        // rather than exhaust memory.
+        FIndexNX = FIndexNZ = 0;
+        FGridIndex.clear();
+        return;
+    }
+    FIndexNX = static_cast<int>(nx);
+    FIndexNZ = static_cast<int>(nz);
+    FGridIndex.assign(static_cast<size_t>(nx * nz), -1);
+}
+
+bool TCustom3DGridSeries::FillRegularIndex(int StartIndex) {
+    const int n = Count();
+    const double* xs = XValues()->Values();
+    const double* zs = ZValues()->Values();
+    double minX = 0, maxX = 0, minZ = 0, maxZ = 0;
+    bool any = false;
+    for (int i = 0; i < n; ++i) {
+        if (!std::isfinite(xs[i]) || !std::isfinite(zs[i])) continue;
+        if (!any) {
+            minX = maxX = xs[i];
+            minZ = maxZ = zs[i];
+            any = true;
+        } else {
+            minX = std::min(minX, xs[i]);
+            maxX = std::max(maxX, xs[i]);
+            minZ = std::min(minZ, zs[i]);
+            maxZ = std::max(maxZ, zs[i]);
+        }
+    }
+    if (!any) {
+        InitGridIndex(0, 0);
+        FNumXValues = FNumZValues = 0;
+        return true;
+    }
+    const double spanX = std::nearbyint(maxX) - std::nearbyint(minX) + 1;
+    const double spanZ = std::nearbyint(maxZ) - std::nearbyint(minZ) + 1;
+    // Far-apart coordinates would make a huge, nearly empty index.
+    if ((spanX + 1) * (spanZ + 1) > MaxGridCells) return false;
+    const double xMin = std::nearbyint(minX), zMin = std::nearbyint(minZ);
+    const int nx = static_cast<int>(spanX), nz = static_cast<int>(spanZ);
+    InitGridIndex(nx, nz);
+    for (int i = StartIndex; i < n; ++i) {
+        if (!std::isfinite(xs[i]) || !std::isfinite(zs[i])) continue;
+        const int x = static_cast<int>(std::nearbyint(xs[i]) - xMin) + 1;
+        const int z = static_cast<int>(std::nearbyint(zs[i]) - zMin) + 1;
+        FGridIndex[static_cast<size_t>(z) * static_cast<size_t>(FIndexNX) + static_cast<size_t>(x)] = i;
+    }
+    FNumXValues = nx;
+    FNumZValues = nz;
+    return true;
+}
+
+void TCustom3DGridSeries::FillIrregularIndex(int StartIndex) {
+    const int n = Count();
+    const double* xs = XValues()->Values();
+    const double* zs = ZValues()->Values();
+    FXList.clear();
+    FZList.clear();
+    FXList.reserve(static_cast<size_t>(n - StartIndex));
+    FZList.reserve(static_cast<size_t>(n - StartIndex));
+    for (int i = StartIndex; i < n; ++i) {
+        if (!std::isfinite(xs[i]) || !std::isfinite(zs[i])) continue;
+        FXList.push_back(xs[i]);
+        FZList.push_back(zs[i]);
+    }
+    for (std::vector<double>* l : {&FXList, &FZList}) {
+        std::sort(l->begin(), l->end());
+        l->erase(std::unique(l->begin(), l->end()), l->end());
+    }
+    const int nx = static_cast<int>(FXList.size()), nz = static_cast<int>(FZList.size());
+    InitGridIndex(nx, nz);
+    if (FIndexNX == 0) {
+        // Too many distinct values both ways to index: no cell at all.
+        FNumXValues = FNumZValues = 0;
+        return;
+    }
+    // Points usually come row by row: the column or row of the previous
+    // point is tried before a search.
+    int col = 0, row = 0;
+    for (int i = StartIndex; i < n; ++i) {
+        const double x = xs[i], z = zs[i];
+        if (!std::isfinite(x) || !std::isfinite(z)) continue;
+        if (FXList[static_cast<size_t>(col)] != x) {
+            if (col + 1 < nx && FXList[static_cast<size_t>(col) + 1] == x)
+                ++col;
+            else
+                col = static_cast<int>(std::lower_bound(FXList.begin(), FXList.end(), x) - FXList.begin());
+        }
+        if (FZList[static_cast<size_t>(row)] != z) {
+            if (row + 1 < nz && FZList[static_cast<size_t>(row) + 1] == z)
+                ++row;
+            else
+                row = static_cast<int>(std::lower_bound(FZList.begin(), FZList.end(), z) - FZList.begin());
+        }
+        FGridIndex[static_cast<size_t>(row + 1) * static_cast<size_t>(FIndexNX) + static_cast<size_t>(col + 1)] = i;
+    }
+    FNumXValues = nx;
+    FNumZValues = nz;
+}
+
+void TCustom3DGridSeries::FillGridIndex(int StartIndex) {
+    StartIndex = std::clamp(StartIndex, 0, Count());
+    if (FIrregularGrid || !FillRegularIndex(StartIndex)) FillIrregularIndex(StartIndex);
+}
+
+bool TCustom3DGridSeries::ExistFourGridIndex(int X, int Z) {
+    CornerIndex[0] = GridIndex(X, Z);
+    if (CornerIndex[0] < 0) return false;
+    CornerIndex[1] = GridIndex(X + CornerDX, Z);
+    if (CornerIndex[1] < 0) return false;
+    CornerIndex[2] = GridIndex(X + CornerDX, Z + CornerDZ);
+    if (CornerIndex[2] < 0) return false;
+    CornerIndex[3] = GridIndex(X, Z + CornerDZ);
+    return CornerIndex[3] >= 0;
+}
+
+double TCustom3DGridSeries::GetValue(int X, int Z) {
+    const int i = GridIndex(X, Z);
+    if (i < 0 || i >= Count()) throw Exception(Format("No value found at XZ: %d %d", X, Z));
+    return YValues()->GetValue(i);
+}
+
+void TCustom3DGridSeries::SetValue(int X, int Z, double Value) {
+    const int i = GridIndex(X, Z);
+    if (i >= 0 && i < Count()) {
+        YValues()->SetValue(i, Value);
+        Repaint();
+        return;
+    }
+    const int added = AddXYZ(X, Value, Z);
+    if (X >= 0 && Z >= 0 && X < FIndexNX && Z < FIndexNZ)
+        FGridIndex[static_cast<size_t>(Z) * static_cast<size_t>(FIndexNX) + static_cast<size_t>(X)] = added;
+}
+
+bool TCustom3DGridSeries::CanCreateValues() const {
+    return static_cast<bool>(OnGetYValue) || ComponentState().Contains(csDesigning) || FSampling;
+}
+
+double TCustom3DGridSeries::GetXZValue(int X, int Z) {
+    if (OnGetYValue) {
+        double result = 0;
+        OnGetYValue(this, X, Z, result);
+        return result;
+    }
+    if (!ComponentState().Contains(csDesigning) && !FSampling) return 0;
+    const double cx = std::cos(X / (0.2 * FNumXValues));
+    const double cz = std::cos(Z / (0.2 * FNumZValues));
+    return 0.5 * cx * cx + cz * cz - std::cos(Z / (0.5 * FNumZValues));
+}
+
+void TCustom3DGridSeries::CreateValues(int NX, int NZ) {
+    if (!CanCreateValues()) return;
+    FNumXValues = NX;
+    FNumZValues = NZ;
+    const int oldCapacity = PlotDefaultCapacity;
+    struct Restore {
+        int value;
+        ~Restore() { PlotDefaultCapacity = value; }
+    } restore{oldCapacity};
+    PlotDefaultCapacity = static_cast<int>(std::clamp<Int64>(Int64(NX) * NZ, 1, MaxGridCells));
+    Clear();
+    BeginUpdate();
+    try {
+        for (int z = 1; z <= NZ; ++z)
+            for (int x = 1; x <= NX; ++x) AddXYZ(x, GetXZValue(x, z), z);
+    } catch (...) {
+        EndUpdate();
+        throw;
+    }
+    EndUpdate();
+    CreateDefaultPalette(PaletteSteps());
+}
+
+void TCustom3DGridSeries::AddSampleValues(int NumValues, bool) {
+    if (NumValues <= 0) return;
+    const bool old = FSampling;
+    FSampling = true;
+    try {
+        CreateValues(NumValues, NumValues);
+    } catch (...) {
+        FSampling = old;
+        throw;
+    }
+    FSampling = old;
+}
+
+void TCustom3DGridSeries::Clear() {
+    TCustom3DPaletteSeries::Clear();
+    XValues()->Order = loNone;
+    InitGridIndex(FNumXValues, FNumZValues);
+}
+
+void TCustom3DGridSeries::AddValues(TChartSeries* Source) {
+    if (auto* g = dynamic_cast<TCustom3DGridSeries*>(Source)) {
+        FNumXValues = g->FNumXValues;
+        FNumZValues = g->FNumZValues;
+    }
+    TCustom3DPaletteSeries::AddValues(Source);
+    FillGridIndex();
+    Repaint();
+}
+
+void TCustom3DGridSeries::DoBeforeDrawChart() {
+    TCustom3DPaletteSeries::DoBeforeDrawChart();
+    if (Count() > 0) FillGridIndex();
+}
+
+bool TCustom3DGridSeries::IsValidSeriesSource(TChartSeries* Value) {
+    return dynamic_cast<TCustom3DGridSeries*>(Value) != nullptr && TCustom3DPaletteSeries::IsValidSeriesSource(Value);
+}
+
+void TCustom3DGridSeries::Assign(TPersistent* Source) {
+    if (auto* g = dynamic_cast<TCustom3DGridSeries*>(Source)) {
+        FNumXValues = g->FNumXValues;
+        FNumZValues = g->FNumZValues;
+        FIrregularGrid = g->FIrregularGrid;
+    }
+    TCustom3DPaletteSeries::Assign(Source);
+}
+
 void DizOzaduInitialization() {}
 void DizOzaduFinalization() {}

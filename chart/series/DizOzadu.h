@@ -150,6 +150,73 @@ private:
     double FMaxY = 0;
 };
 
+using TChartSurfaceGetY = TClosure<TChartSeries*, int, int, double&>;
+
+// The series whose points lie on an X by Z grid, with an index from grid
+// position (1-based column and row) to point.
+class TCustom3DGridSeries : public TCustom3DPaletteSeries {
+    KW_CLASS(TCustom3DGridSeries, TCustom3DPaletteSeries)
+public:
+    explicit TCustom3DGridSeries(TComponent* AOwner);
+
+    int NumXValues() const { return FNumXValues; }
+    void SetNumXValues(int Value);
+    int NumZValues() const { return FNumZValues; }
+    void SetNumZValues(int Value);
+    bool IrregularGrid() const { return FIrregularGrid; }
+    void SetIrregularGrid(bool Value) { SetBooleanProperty(FIrregularGrid, Value); }
+    // The height at a grid position while sample values are made.
+    TChartSurfaceGetY OnGetYValue;
+
+    void InitGridIndex(int NX, int NZ);
+    void FillGridIndex(int StartIndex = 0);
+    // The point at grid position (X, Z), -1 for none or outside the index.
+    int GridIndex(int X, int Z) const {
+        if (X < 0 || Z < 0 || X >= FIndexNX || Z >= FIndexNZ) return -1;
+        return FGridIndex[static_cast<size_t>(Z) * static_cast<size_t>(FIndexNX) + static_cast<size_t>(X)];
+    }
+    bool ExistFourGridIndex(int X, int Z);
+    double GetValue(int X, int Z);
+    void SetValue(int X, int Z, double Value);
+    virtual void CreateValues(int NX, int NZ);
+    virtual double GetXZValue(int X, int Z);
+    bool CanCreateValues() const;
+    void ReCreateValues() { CreateValues(FNumXValues, FNumZValues); }
+    // The sorted distinct X and Z values of the last irregular index.
+    const std::vector<double>& GridXValues() const { return FXList; }
+    const std::vector<double>& GridZValues() const { return FZList; }
+    // Most cells a grid index may have: beyond it a regular grid is indexed
+    // by its distinct values, and a grid too large even so is not indexed.
+    static int MaxGridCells;
+
+    int NumSampleValues() override { return FNumXValues; }
+    void AddSampleValues(int NumValues, bool OnlyMandatory = false) override;
+    void Clear() override;
+    void AddValues(TChartSeries* Source) override;
+    void DoBeforeDrawChart() override;
+    bool IsValidSeriesSource(TChartSeries* Value) override;
+    void Assign(TPersistent* Source) override;
+
+    int CornerDX = -1;
+    int CornerDZ = -1;
+    int CornerIndex[4] = {-1, -1, -1, -1};
+
+protected:
+    bool FSampling = false;
+    int FNumXValues = 10;
+    int FNumZValues = 10;
+
+private:
+    bool FillRegularIndex(int StartIndex);
+    void FillIrregularIndex(int StartIndex);
+    bool FIrregularGrid = false;
+    std::vector<int> FGridIndex;
+    int FIndexNX = 0;  // columns of the index, including the unused column 0
+    int FIndexNZ = 0;
+    std::vector<double> FXList;
+    std::vector<double> FZList;
+};
+
 // Unit start-up: registers the series types in the gallery.
 void DizOzaduInitialization();
 void DizOzaduFinalization();

@@ -153,3 +153,104 @@ TEST(Custom3DSeries, ZListAndArray) {
     EXPECT_TRUE(s.IsValidSourceOf(&other));
     EXPECT_FALSE(s.IsValidSourceOf(&plain));
 }
+
+namespace {
+
+class TGridProbe : public TCustom3DGridSeries {
+public:
+    using TCustom3DGridSeries::TCustom3DGridSeries;
+};
+
+struct GridFixture : ::testing::Test {
+    std::unique_ptr<TGridProbe> s{new TGridProbe(nullptr)};
+    void Points(std::initializer_list<std::pair<double, double>> xz) {
+        for (auto [x, z] : xz) s->AddXYZ(x, x * 10 + z, z);
+        s->FillGridIndex();
+    }
+};
+
+}  // namespace
+
+TEST_F(GridFixture, RegularIndexRoundsHalvesToEven) {
+    Points({{1.4, 1}, {2.6, 1}, {0.5, 2}, {1.5, 2}});
+    // Columns: round(0.5) = 0, round(1.4) = 1, round(1.5) = 2, round(2.6) = 3.
+    ASSERT_EQ(s->NumXValues(), 4);
+    ASSERT_EQ(s->NumZValues(), 2);
+    EXPECT_EQ(s->GridIndex(2, 1), 0);
+    EXPECT_EQ(s->GridIndex(4, 1), 1);
+    EXPECT_EQ(s->GridIndex(1, 2), 2);
+    EXPECT_EQ(s->GridIndex(3, 2), 3);
+    EXPECT_EQ(s->GridIndex(3, 1), -1);  // an empty cell
+    EXPECT_EQ(s->GridIndex(0, 0), -1);
+    EXPECT_EQ(s->GridIndex(99, -3), -1);  // outside the index
+    EXPECT_DOUBLE_EQ(s->GetValue(4, 1), 27);
+    EXPECT_THROW(s->GetValue(3, 1), Exception);
+    s->CornerDX = s->CornerDZ = 1;
+    EXPECT_FALSE(s->ExistFourGridIndex(2, 1));  // (3, 1) is missing
+    EXPECT_FALSE(s->ExistFourGridIndex(1, 1));
+}
+
+TEST_F(GridFixture, IrregularIndexSortsDistinctValues) {
+    s->SetIrregularGrid(true);
+    Points({{10, 7}, {0.1, 7}, {10, -1}, {5, 7}, {std::nextafter(5.0, 6.0), -1}});
+    ASSERT_EQ(s->NumXValues(), 4);  // 0.1, 5, 5+ulp, 10: the last bit counts
+    ASSERT_EQ(s->NumZValues(), 2);
+    EXPECT_EQ(s->GridIndex(4, 2), 0);
+    EXPECT_EQ(s->GridIndex(1, 2), 1);
+    EXPECT_EQ(s->GridIndex(4, 1), 2);
+    EXPECT_EQ(s->GridIndex(2, 2), 3);
+    EXPECT_EQ(s->GridIndex(3, 1), 4);
+    s->CornerDX = -1;
+    s->CornerDZ = -1;
+    EXPECT_FALSE(s->ExistFourGridIndex(4, 2));  // (3, 2) is missing
+    EXPECT_TRUE(s->ExistFourGridIndex(4, 2) || s->CornerIndex[0] == 0);
+}
+
+TEST_F(GridFixture, FarApartAndNonFiniteCoordinates) {
+    // 0 and 1e9 would need a billion columns: indexed by distinct values instead.
+    Points({{0, 1}, {1e9, 1}, {0, 2}, {1e9, 2}, {NAN, 1}, {INFINITY, 2}, {3, -INFINITY}});
+    EXPECT_EQ(s->NumXValues(), 2);  // the non-finite points are left out
+    EXPECT_EQ(s->NumZValues(), 2);
+    EXPECT_EQ(s->GridIndex(2, 2), 3);
+    s->CornerDX = s->CornerDZ = 1;
+    EXPECT_TRUE(s->ExistFourGridIndex(1, 1));
+    // Both ways far apart: a diagonal of distinct values is too large to index.
+    const int old = TCustom3DGridSeries::MaxGridCells;
+    TCustom3DGridSeries::MaxGridCells = 100;
+    s->Clear();
+    for (int i = 0; i < 20; ++i) s->AddXYZ(i * 1e6, i, i * 1e6);
+    s->FillGridIndex();
+    TCustom3DGridSeries::MaxGridCells = old;
+    EXPECT_EQ(s->NumXValues(), 0);
+    EXPECT_EQ(s->GridIndex(1, 1), -1);
+    // Nothing finite at all.
+    s->Clear();
+    s->AddXYZ(NAN, 1, NAN);
+    s->FillGridIndex();
+    EXPECT_EQ(s->GridIndex(1, 1), -1);
+}
+
+TEST_F(GridFixture, SampleSurfaceAndDimensions) {
+    s->SetNumXValues(10);  // unchanged: nothing happens
+    s->AddXYZ(1, 1, 1);
+    s->SetNumXValues(10);
+    EXPECT_EQ(s->Count(), 1);
+    s->SetNumXValues(4);  // no handler: only empties the series
+    EXPECT_EQ(s->Count(), 0);
+    struct Heights : TObject {
+        void Get(TChartSeries*, int X, int Z, double& Y) { Y = X * 100 + Z; }
+    } heights;
+    s->OnGetYValue = TChartSurfaceGetY(&heights, &Heights::Get);
+    s->SetNumZValues(3);
+    ASSERT_EQ(s->Count(), 12);
+    EXPECT_DOUBLE_EQ(s->YValues()->Value(5), 202);  // z outer, x inner
+    EXPECT_EQ(s->Palette().size(), 32u);
+    s->FillGridIndex();
+    EXPECT_DOUBLE_EQ(s->GetValue(3, 2), 302);
+    s->SetValue(3, 2, -1);
+    EXPECT_DOUBLE_EQ(s->GetValue(3, 2), -1);
+    s->OnGetYValue = nullptr;
+    s->AddSampleValues(5);
+    EXPECT_EQ(s->Count(), 25);
+    EXPECT_FALSE(s->CanCreateValues());  // the sample flag is restored
+}
