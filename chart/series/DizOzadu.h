@@ -96,7 +96,9 @@ public:
     const TCustom3DPalette& Palette() const { return FPalette; }
     int AddPalette(double Value, TColor Color);
     void ClearPalette() { FPalette.clear(); }
+    // Builds at most MaxPaletteSteps entries whatever the step count asked.
     void CreateDefaultPalette(int NumSteps);
+    static int MaxPaletteSteps;
     void CreateRangePalette();
     void CheckPaletteEmpty();
     void CalcColorRange();
@@ -407,7 +409,9 @@ public:
     TOnGetLevelEvent OnGetLevel;
     TOnBeforeDrawLevelEvent OnBeforeDrawLevel;
 
+    // Builds at most MaxAutoLevels levels whatever NumLevels says.
     void CreateAutoLevels();
+    static int MaxAutoLevels;
     // Traces every level through the grid cells (the drawing's first half).
     void TraceLevels();
     TChartAxis* GetZAxis() const;
