@@ -84,7 +84,8 @@ struct PeerColorMap {
         plot.yAxis->setRange(1, kCells + 1);
         plot.show();
     }
-    // Our grid colours its cells at every drawing: the peer is made to as well.
+    // Our grid colours its cells at every drawing: the peer is made to as
+    // well (a changed cell has it colour its whole picture again).
     void Replot() {
         map->data()->setCell(0, 0, Field(1, 1));
         plot.replot(QCustomPlot::rpImmediateRefresh);
@@ -225,7 +226,12 @@ int main() {
         const double* zv = grid->ZValues()->Values();
         const int n = grid->Count();
         size_t distinct = 0;
-        const auto [a, b] = AlternatingMedians([&] { grid->FillGridIndex(); },
+        // A value written in place makes the index be built again.
+        const auto [a, b] = AlternatingMedians(
+            [&] {
+                grid->XValues()->SetValue(0, grid->XValues()->Value(0));
+                grid->FillGridIndex();
+            },
                                                [&] {
                                                    std::vector<double> x(xv, xv + n), z(zv, zv + n);
                                                    std::sort(x.begin(), x.end());

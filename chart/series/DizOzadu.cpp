@@ -19,10 +19,21 @@ using namespace PlotExtended;
 
 namespace {
 
+// Round to nearest, halves to even, without a library call: adding and
+// taking away 1.5 * 2^52 leaves no fraction bits (in the default rounding).
+inline double RoundHalfEven(double v) {
+    constexpr double kMagic = 6755399441055744.0;
+    if (std::fabs(v) < 1e15) {
+        const double t = v + kMagic;
+        return t - kMagic;
+    }
+    return std::nearbyint(v);
+}
+
 // Round to nearest, halves to even; out-of-range values are pinned.
 int RoundEven(double v) {
     if (!(v == v)) return 0;
-    v = std::nearbyint(v);
+    v = RoundHalfEven(v);
     if (v > 2147483647.0) return 2147483647;
     if (v < -2147483648.0) return -2147483647 - 1;
     return static_cast<int>(v);
@@ -496,6 +507,7 @@ void TCustom3DGridSeries::SetNumZValues(int Value) {
 }
 
 void TCustom3DGridSeries::InitGridIndex(int NX, int NZ) {
+    FIndexValid = false;
     const Int64 nx = std::max(0, NX) + Int64(1), nz = std::max(0, NZ) + Int64(1);
     if (nx * nz > MaxGridCells) {
         // Dimensions from a stream or a caller may be anything: index nothing
@@ -542,8 +554,8 @@ bool TCustom3DGridSeries::FillRegularIndex(int StartIndex) {
     InitGridIndex(nx, nz);
     for (int i = StartIndex; i < n; ++i) {
         if (!std::isfinite(xs[i]) || !std::isfinite(zs[i])) continue;
-        const int x = static_cast<int>(std::nearbyint(xs[i]) - xMin) + 1;
-        const int z = static_cast<int>(std::nearbyint(zs[i]) - zMin) + 1;
+        const int x = static_cast<int>(RoundHalfEven(xs[i]) - xMin) + 1;
+        const int z = static_cast<int>(RoundHalfEven(zs[i]) - zMin) + 1;
         FGridIndex[static_cast<size_t>(z) * static_cast<size_t>(FIndexNX) + static_cast<size_t>(x)] = i;
     }
     FNumXValues = nx;
@@ -601,7 +613,18 @@ void TCustom3DGridSeries::FillIrregularIndex(int StartIndex) {
 
 void TCustom3DGridSeries::FillGridIndex(int StartIndex) {
     StartIndex = std::clamp(StartIndex, 0, Count());
+    // Unchanged points give the same index: it is kept from the last time.
+    const TIndexStamp stamp{Count(), StartIndex, XValues()->Changes(), ZValues()->Changes(), FIrregularGrid};
+    if (FIndexValid && stamp == FIndexStamp) {
+        FNumXValues = FIndexedNX;
+        FNumZValues = FIndexedNZ;
+        return;
+    }
     if (FIrregularGrid || !FillRegularIndex(StartIndex)) FillIrregularIndex(StartIndex);
+    FIndexStamp = stamp;
+    FIndexValid = true;
+    FIndexedNX = FNumXValues;
+    FIndexedNZ = FNumZValues;
 }
 
 bool TCustom3DGridSeries::ExistFourGridIndex(int X, int Z) {
@@ -2009,18 +2032,24 @@ void TColorGridSeries::DrawAllValues() {
         pixels = TRect(std::min(xl, xr), std::min(yl, yh), std::max(xl, xr), std::max(yl, yh));
         // Picture column 0 and row 0 are the left and top of the screen.
         const bool flipX = xl > xr, flipZ = yh > yl;
-        FBitmap->SetPixelFormat(pf24bit);
-        FBitmap->SetSize(w, ht);
+        if (FBitmap->PixelFormat() != pf24bit) FBitmap->SetPixelFormat(pf24bit);
+        if (FBitmap->Width() != w || FBitmap->Height() != ht) FBitmap->SetSize(w, ht);
         bool holes = false;
         const bool paint = Brush()->Style() != bsClear;
         if (paint) {
+            // Without colours of their own, per-point colour events or
+            // colours by index, a cell's colour follows from its value alone.
+            const bool byValue = !HasPointColors() && !OnGetColor && !ColorEachPoint() && UseColorRange();
+            const double* ys = YValues()->Values();
+            const int n = Count();
             for (int r = 0; r < ht; ++r) {
                 Byte* line = static_cast<Byte*>(FBitmap->ScanLine(r));
                 const int z = flipZ ? zs.First + r : zs.Last - r;
                 for (int c = 0; c < w; ++c) {
                     const int x = flipX ? xs.Last - c : xs.First + c;
                     const int i = GridIndex(x, z);
-                    TColor color = i >= 0 && i < Count() ? GetValueColor(i) : clNone;
+                    TColor color = clNone;
+                    if (i >= 0 && i < n) color = byValue ? GetValueColorValue(ys[i]) : GetValueColor(i);
                     if (color == clNone) {
                         holes = true;
                         color = clWhite;

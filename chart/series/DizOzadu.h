@@ -212,6 +212,16 @@ private:
     bool FillRegularIndex(int StartIndex);
     void FillIrregularIndex(int StartIndex);
     bool FIrregularGrid = false;
+    struct TIndexStamp {
+        int count, start;
+        unsigned xChanges, zChanges;
+        bool irregular;
+        friend bool operator==(const TIndexStamp&, const TIndexStamp&) = default;
+    };
+    TIndexStamp FIndexStamp{};
+    bool FIndexValid = false;
+    int FIndexedNX = 0;
+    int FIndexedNZ = 0;
     std::vector<int> FGridIndex;
     int FIndexNX = 0;  // columns of the index, including the unused column 0
     int FIndexNZ = 0;
