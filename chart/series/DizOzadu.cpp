@@ -2002,7 +2002,10 @@ TCellSpan VisibleCells(TChartAxis* Axis, double Origin, double Offset, int Count
     if (!Axis || Count <= 0) return r;
     double a0 = Axis->CalcPosPoint(Axis->StartPos()), a1 = Axis->CalcPosPoint(Axis->EndPos());
     if (a0 > a1) std::swap(a0, a1);
-    const double first = std::floor(a0 + Offset - Origin) + 1, last = std::ceil(a1 + Offset - Origin);
+    double first = std::floor(a0 + Offset - Origin) + 1, last = std::ceil(a1 + Offset - Origin);
+    // An axis without a range shows every cell.
+    if (!(first == first)) first = 1;
+    if (!(last == last)) last = Count;
     r.First = static_cast<int>(std::clamp(first, 1.0, static_cast<double>(Count)));
     r.Last = static_cast<int>(std::clamp(last, 1.0, static_cast<double>(Count)));
     r.Low = Origin + r.First - 1 - Offset;
@@ -2163,7 +2166,7 @@ int TColorGridSeries::Clicked(int X, int Y) {
         const double off = FCenteredPoints ? 0.5 : 0;
         const double row = std::floor(vy + off - ZValues()->GetMinValue());
         const double col = std::floor(vx + off - XValues()->GetMinValue());
-        if (row < 0 || col < 0 || row >= FNumZValues || col >= FNumXValues) return -1;
+        if (!(row >= 0 && col >= 0 && row < FNumZValues && col < FNumXValues)) return -1;
         return GridIndex(static_cast<int>(col) + 1, static_cast<int>(row) + 1);
     }
     // The cell between two neighbouring distinct values, found through the
