@@ -1,6 +1,11 @@
 // PlotTriSurface: the triangle surface series.
 #include "chart/series/PlotTriSurface.h"
 
+#include "chart/engine/Chart.h"
+#include "chart/engine/PlotConst.h"
+#include "chart/engine/PlotExtendedConst.h"
+#include "platform/gdi/WinGdi.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -321,3 +326,315 @@ void TTriBuilder::Run(TTriangulation& Result) {
 void TriangulateXZ(const double* X, const double* Z, int Count, TTriangulation& Result) {
     TTriBuilder(X, Z, Count).Run(Result);
 }
+
+// ---------------------------------------------------------------------------
+// The series.
+
+using namespace PlotExtended;
+
+namespace {
+const bool gStreamClasses = (RegisterClasses({TTriSurfaceSeries::StaticClass()}), true);
+
+TRect TriangleBounds(const TPoint* P) {
+    TRect r(P[0].x, P[0].y, P[0].x, P[0].y);
+    for (int k = 1; k < 3; ++k) {
+        r.Left = std::min(r.Left, P[k].x);
+        r.Top = std::min(r.Top, P[k].y);
+        r.Right = std::max(r.Right, P[k].x);
+        r.Bottom = std::max(r.Bottom, P[k].y);
+    }
+    return TRect(r.Left, r.Top, r.Right + 1, r.Bottom + 1);
+}
+}  // namespace
+
+KW_IMPLEMENT_CLASS(TCustomTriSurfaceSeries)
+void TCustomTriSurfaceSeries::DescribeClass(TClassBuilder<TCustomTriSurfaceSeries>&) {}
+
+KW_IMPLEMENT_CLASS(TTriSurfaceSeries)
+void TTriSurfaceSeries::DescribeClass(TClassBuilder<TTriSurfaceSeries>& c) {
+    using T = TCustomTriSurfaceSeries;
+    c.Property("Border", &T::Border, &T::SetBorder);
+    c.Property("Brush", &TCustomChartElement::Brush, &TCustomChartElement::SetBrush);
+    c.Property("FastBrush", &T::FastBrush, &T::SetFastBrush).Default(false);
+    c.Property("HideTriangles", &T::HideTriangles, &T::SetHideTriangles).Default(true);
+    c.Property("Pen", &TCustomChartElement::Pen, &TCustomChartElement::SetPen);
+    c.Property("Transparency", &T::Transparency, &T::SetTransparency).Default(0);
+}
+
+TCustomTriSurfaceSeries::TCustomTriSurfaceSeries(TComponent* AOwner) : TCustom3DPaletteSeries(AOwner) {
+    FBorder = new TChartHiddenPen(TNotifyEvent(this, &TCustomTriSurfaceSeries::CanvasChanged));
+    FBorder->SetColor(clWhite);
+}
+
+TCustomTriSurfaceSeries::~TCustomTriSurfaceSeries() { delete FBorder; }
+
+void TCustomTriSurfaceSeries::SetTransparency(TPlotTransparency Value) {
+    if (FTransparency == Value) return;
+    FTransparency = Value;
+    Repaint();
+}
+
+const TTriangulation& TCustomTriSurfaceSeries::Triangulation() {
+    const unsigned xc = XValues()->Changes(), zc = ZValues()->Changes();
+    if (FTriValid && xc == FXChanges && zc == FZChanges && Count() == FTriCount) return FTri;
+    if (Count() < 3)
+        FTri.Clear();
+    else {
+        TriangulateXZ(XValues()->Values(), ZValues()->Values(), Count(), FTri);
+        ++FTriangulations;
+    }
+    FTriValid = true;
+    FXChanges = xc;
+    FZChanges = zc;
+    FTriCount = Count();
+    return FTri;
+}
+
+void TCustomTriSurfaceSeries::CalcPointResult(int Point, TPoint3D& Result) {
+    Result.x = CalcXPos(Point);
+    Result.y = CalcYPos(Point);
+    Result.z = CalcZPos(Point);
+}
+
+void TCustomTriSurfaceSeries::TrianglePoints(int Triangle, TPoint3D& P0, TPoint3D& P1, TPoint3D& P2) {
+    const auto& t = Triangulation().Triangles.at(static_cast<size_t>(Triangle - 1));
+    CalcPointResult(t[0], P0);
+    CalcPointResult(t[1], P1);
+    CalcPointResult(t[2], P2);
+}
+
+void TCustomTriSurfaceSeries::TrianglePointsTo2D(const TPoint3D& P0, const TPoint3D& P1, const TPoint3D& P2,
+                                                 TPoint& Q0, TPoint& Q1, TPoint& Q2) {
+    TCanvas3D* canvas = Canvas3D();
+    if (!canvas) {
+        Q0 = TPoint(P0.x, P0.y);
+        Q1 = TPoint(P1.x, P1.y);
+        Q2 = TPoint(P2.x, P2.y);
+        return;
+    }
+    Q0 = canvas->Calculate3DPosition(P0);
+    Q1 = canvas->Calculate3DPosition(P1);
+    Q2 = canvas->Calculate3DPosition(P2);
+}
+
+int TCustomTriSurfaceSeries::IDxchg(int I1, int I2, int I3, int I4) const {
+    return TriExchangeTest(XValues()->Values(), ZValues()->Values(), I1, I2, I3, I4);
+}
+
+void TCustomTriSurfaceSeries::ClearTriangles() {
+    FEntries.clear();
+    FOrder.clear();
+    FHitStart = false;
+}
+
+std::vector<int> TCustomTriSurfaceSeries::DrawnOrder() const {
+    std::vector<int> result;
+    result.reserve(FOrder.size());
+    for (int e : FOrder) result.push_back(FEntries[static_cast<size_t>(e)].Triangle);
+    return result;
+}
+
+void TCustomTriSurfaceSeries::DoBeforeDrawValues() {
+    TCustom3DPaletteSeries::DoBeforeDrawValues();
+    Triangulation();
+}
+
+bool TCustomTriSurfaceSeries::DepthDescending() {
+    TChartAxis* depth = DepthAxisOf();
+    const bool inverted = depth && depth->Inverted();
+    bool result = !inverted;
+    if (FParentChart && FParentChart->View3D()) {
+        TView3DOptions* v = FParentChart->View3DOptions();
+        if (v && !v->Orthogonal() && v->Rotation() > 90 && v->Rotation() < 270) result = inverted;
+    }
+    return result;
+}
+
+void TCustomTriSurfaceSeries::DrawUnsorted(TCanvas3D* Canvas, bool FullRotation) {
+    const TTriangulation& tri = Triangulation();
+    TPlotBlend* blend = nullptr;
+    for (size_t i = 0; i < tri.Triangles.size(); ++i) {
+        const auto& t = tri.Triangles[i];
+        std::array<TPoint3D, 3> p;
+        for (int k = 0; k < 3; ++k) CalcPointResult(t[static_cast<size_t>(k)], p[static_cast<size_t>(k)]);
+        std::array<TColor, 3> colors;
+        colors[0] = GetValueColor(t[0]);
+        colors[1] = FullRotation ? GetValueColor(t[1]) : colors[0];
+        colors[2] = FullRotation ? GetValueColor(t[2]) : colors[0];
+        if (FTransparency > 0) {
+            TPoint q[3];
+            TrianglePointsTo2D(p[0], p[1], p[2], q[0], q[1], q[2]);
+            if (!blend)
+                blend = Canvas->BeginBlending(TriangleBounds(q), FTransparency);
+            else
+                blend->SetRectangle(TriangleBounds(q));
+        }
+        Canvas->Triangle3D(p, colors);
+        if (blend) blend->DoBlend(FTransparency);
+    }
+    delete blend;
+}
+
+void TCustomTriSurfaceSeries::DrawSorted(TCanvas3D* Canvas) {
+    const TTriangulation& tri = Triangulation();
+    const double* z = ZValues()->Values();
+    ClearTriangles();
+    FEntries.resize(tri.Triangles.size());
+    for (size_t i = 0; i < tri.Triangles.size(); ++i) {
+        const auto& t = tri.Triangles[i];
+        TDrawEntry& e = FEntries[i];
+        e.Triangle = static_cast<int>(i) + 1;
+        e.Color = GetValueColor(t[0]);
+        TPoint3D p0, p1, p2;
+        CalcPointResult(t[0], p0);
+        CalcPointResult(t[1], p1);
+        CalcPointResult(t[2], p2);
+        TrianglePointsTo2D(p0, p1, p2, e.P[0], e.P[1], e.P[2]);
+        e.Key = std::max({z[t[0]], z[t[1]], z[t[2]]});
+    }
+    // Farther triangles first; equal depths keep their order.
+    FOrder.resize(FEntries.size());
+    std::iota(FOrder.begin(), FOrder.end(), 0);
+    const bool descending = DepthDescending();
+    std::stable_sort(FOrder.begin(), FOrder.end(), [this, descending](int a, int b) {
+        const double ka = FEntries[static_cast<size_t>(a)].Key, kb = FEntries[static_cast<size_t>(b)].Key;
+        return descending ? ka > kb : ka < kb;
+    });
+
+    HDC dc = nullptr;
+    HGDIOBJ oldBrush = nullptr;
+    TPlotBlend* blend = nullptr;
+    TPointArray points(3);
+    for (size_t k = 0; k < FOrder.size(); ++k) {
+        const TDrawEntry& e = FEntries[static_cast<size_t>(FOrder[k])];
+        if (FTransparency > 0) {
+            if (!blend)
+                blend = Canvas->BeginBlending(TriangleBounds(e.P), FTransparency);
+            else
+                blend->SetRectangle(TriangleBounds(e.P));
+        }
+        if (dc) {
+            // Only the colour of the device context's own brush changes.
+            SetDCBrushColor(dc, ColorToRGB(e.Color));
+            const POINT p[3] = {{e.P[0].x, e.P[0].y}, {e.P[1].x, e.P[1].y}, {e.P[2].x, e.P[2].y}};
+            ::Polygon(dc, p, 3);
+        } else {
+            Canvas->Brush()->SetColor(e.Color);
+            for (int j = 0; j < 3; ++j) points[static_cast<size_t>(j)] = e.P[j];
+            Canvas->Polygon(points);
+            // The first polygon went through the canvas, so its pen is in the
+            // device context; from here on the stock brush fills.
+            if (FFastBrush && k == 0 && (dc = Canvas->GetHandle()) != nullptr)
+                oldBrush = SelectObject(dc, GetStockObject(DC_BRUSH));
+        }
+        if (blend) blend->DoBlend(FTransparency);
+    }
+    if (dc && oldBrush) SelectObject(dc, oldBrush);
+    delete blend;
+    FHitStart = !FOrder.empty();
+}
+
+void TCustomTriSurfaceSeries::DrawAllValues() {
+    FHitStart = false;
+    TCanvas3D* canvas = Canvas3D();
+    if (!canvas) return;
+    if (Pen()->Visible() || Brush()->Style() != bsClear) {
+        canvas->AssignBrush(Brush(), Brush()->Color());
+        canvas->AssignVisiblePen(Pen());
+        const bool fullRotation = canvas->GetSupportsFullRotation();
+        if (!FHideTriangles || fullRotation || canvas->Brush()->Style() != bsSolid)
+            DrawUnsorted(canvas, fullRotation);
+        else
+            DrawSorted(canvas);
+    }
+    if (FBorder->Visible()) {
+        canvas->AssignVisiblePen(FBorder);
+        for (const TTriBorderLine& b : Triangulation().Border) {
+            TPoint3D p, q;
+            CalcPointResult(b.P1, p);
+            CalcPointResult(b.P2, q);
+            canvas->MoveTo3D(p.x, p.y, p.z);
+            canvas->LineTo3D(q.x, q.y, q.z);
+        }
+    }
+}
+
+int TCustomTriSurfaceSeries::Clicked(int X, int Y) {
+    const TPoint click(X, Y);
+    if (FHitStart) {
+        for (size_t k = FOrder.size(); k-- > 0;) {
+            const TDrawEntry& e = FEntries[static_cast<size_t>(FOrder[k])];
+            if (PointInPolygon(click, e.P, 3)) return e.Triangle;
+        }
+        return -1;
+    }
+    const int n = NumTriangles();
+    for (int t = 1; t <= n; ++t) {
+        TPoint3D p0, p1, p2;
+        TrianglePoints(t, p0, p1, p2);
+        TPoint q[3];
+        TrianglePointsTo2D(p0, p1, p2, q[0], q[1], q[2]);
+        if (PointInPolygon(click, q, 3)) return t;
+    }
+    return -1;
+}
+
+void TCustomTriSurfaceSeries::DrawMark(int ValueIndex, const AnsiString& St, TSeriesMarkPosition& APosition) {
+    Marks()->ZPosition = CalcZPos(ValueIndex);
+    Marks()->ApplyArrowLength(APosition);
+    TCustom3DPaletteSeries::DrawMark(ValueIndex, St, APosition);
+}
+
+void TCustomTriSurfaceSeries::Clear() {
+    TCustom3DPaletteSeries::Clear();
+    FTriValid = false;
+    ClearTriangles();
+}
+
+void TCustomTriSurfaceSeries::Assign(TPersistent* Source) {
+    if (auto* s = dynamic_cast<TCustomTriSurfaceSeries*>(Source)) {
+        FBorder->Assign(s->FBorder);
+        FHideTriangles = s->FHideTriangles;
+        FTransparency = s->FTransparency;
+    }
+    TCustom3DPaletteSeries::Assign(Source);
+}
+
+void TCustomTriSurfaceSeries::AddSampleValues(int NumValues, bool) {
+    const int n = std::max(NumValues, 3);
+    for (int t = 0; t < n; ++t) {
+        const double x = RandomValue(1000) / 1000.0;
+        const double z = RandomValue(1000) / 1000.0;
+        const double e = std::exp(z);
+        AddXYZ(x, e * e * std::cos(x * z), z);
+    }
+}
+
+void TCustomTriSurfaceSeries::PrepareForGallery(bool IsEnabled) {
+    TCustom3DPaletteSeries::PrepareForGallery(IsEnabled);
+    FillSampleValues(NumSampleValues());
+}
+
+void TCustomTriSurfaceSeries::CreateSubGallery(const TSubGalleryProc& AddSubChart) {
+    TCustom3DPaletteSeries::CreateSubGallery(AddSubChart);
+    if (!AddSubChart) return;
+    AddSubChart(PlotMsg_WireFrame);
+    AddSubChart(PlotMsg_NoLine);
+    AddSubChart(PlotMsg_Border);
+}
+
+void TCustomTriSurfaceSeries::SetSubGallery(TChartSeries* Series, int Index) {
+    auto* s = dynamic_cast<TCustomTriSurfaceSeries*>(Series);
+    if (!s) return;
+    switch (Index) {
+    case 2: s->Brush()->SetStyle(bsClear); break;
+    case 3: s->Pen()->SetVisible(false); break;
+    case 4: s->Border()->SetVisible(true); break;
+    default: TCustom3DPaletteSeries::SetSubGallery(Series, Index); break;
+    }
+}
+
+void PlotTriSurfaceInitialization() {
+    RegisterPlotSeries(TTriSurfaceSeries::StaticClass(), &PlotMsg_GalleryTriSurface, &PlotMsg_Gallery3D, 1);
+}
+void PlotTriSurfaceFinalization() { UnRegisterPlotSeries({TTriSurfaceSeries::StaticClass()}); }
