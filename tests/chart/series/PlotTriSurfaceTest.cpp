@@ -1,8 +1,14 @@
 // The triangle surface series: the triangulation checked against an
 // independent Delaunay check (empty circumcircles, triangle count and area
 // against a separately built convex hull), its degenerate inputs and the
-// exchange test.
+// exchange test; the series keeps its triangulation until the points change,
+// draws the triangles farthest first and reports the frontmost under a click.
 #include "chart/series/PlotTriSurface.h"
+
+#include "chart/engine/Chart.h"
+#include "chart/engine/PlotExtendedConst.h"
+
+#include "support/SeriesPlot.h"
 
 #include <gtest/gtest.h>
 
@@ -238,4 +244,129 @@ TEST(PlotTriSurface, ExchangeTestPrefersTheLargerSmallestAngle) {
         const double x[] = {c.x1, c.x2, c.x3, c.x4}, z[] = {c.z1, c.z2, c.z3, c.z4};
         EXPECT_EQ(TriExchangeTest(x, z, 0, 1, 2, 3), c.expected) << c.x1 << "," << c.z1 << " " << c.x3 << "," << c.z3;
     }
+}
+
+namespace {
+
+// Four points whose (X, Z) give three triangles around P3 and whose heights
+// make the two back triangles overlap the front one on the flat chart:
+// screen points P0 (20, 100), P1 (100, 100), P2 (60, 60), P3 (60, 20).
+struct TriPlot : SeriesPlot {
+    TTriSurfaceSeries* s = Add<TTriSurfaceSeries>();
+    TriPlot() {
+        bitmap->Canvas()->Brush()->SetColor(clWhite);
+        bitmap->Canvas()->FillRect(TRect(0, 0, 200, 150));
+        chart->DepthAxis()->SetMinMax(0, 100);
+        s->SetUseColorRange(false);
+        s->Pen()->SetVisible(false);
+        s->AddXYZ(10, 10, 10, "", clRed);
+        s->AddXYZ(90, 10, 10, "", clLime);
+        s->AddXYZ(50, 50, 90, "", clBlue);
+        s->AddXYZ(50, 90, 50, "", clYellow);
+    }
+    // The number of the triangle with these three points.
+    int Number(std::set<int> corners) {
+        const auto& t = s->Triangulation().Triangles;
+        for (size_t i = 0; i < t.size(); ++i)
+            if (std::set<int>(t[i].begin(), t[i].end()) == corners) return static_cast<int>(i) + 1;
+        return -1;
+    }
+};
+
+}  // namespace
+
+TEST(PlotTriSurface, FrontmostTriangleIsDrawnLastAndClickedFirst) {
+    TriPlot p;
+    ASSERT_EQ(p.s->NumTriangles(), 3);
+    const int front = p.Number({0, 1, 3}), backRight = p.Number({1, 2, 3}), backLeft = p.Number({0, 2, 3});
+    ASSERT_GT(front, 0);
+    ASSERT_GT(backRight, 0);
+    ASSERT_GT(backLeft, 0);
+    p.Draw(p.s);
+    // Highest Z first; the two back triangles share their depth and keep their order.
+    std::vector<int> order = p.s->DrawnOrder();
+    ASSERT_EQ(order.size(), 3u);
+    EXPECT_EQ(order.back(), front);
+    EXPECT_EQ(p.s->Clicked(78, 70), front);  // over the front and the back right one
+    EXPECT_EQ(p.s->Clicked(60, 70), front);  // the front one alone
+    EXPECT_EQ(p.s->Clicked(10, 10), -1);
+    // Each triangle in its first corner's colour; the front one covers the others.
+    const int firstCorner = p.s->Triangulation().Triangles[static_cast<size_t>(front - 1)][0];
+    EXPECT_EQ(p.At(78, 70), p.s->GetValueColor(firstCorner));
+
+    // With the depth axis inverted the order turns round: the back triangles come last.
+    p.chart->DepthAxis()->SetInverted(true);
+    p.Draw(p.s);
+    order = p.s->DrawnOrder();
+    EXPECT_EQ(order.front(), front);
+    EXPECT_EQ(p.s->Clicked(78, 70), backRight);
+    EXPECT_EQ(p.s->Clicked(60, 70), front);
+
+    // Without depth sorting every triangle is tested in number order.
+    p.chart->DepthAxis()->SetInverted(false);
+    p.s->SetHideTriangles(false);
+    p.Draw(p.s);
+    EXPECT_EQ(p.s->Clicked(78, 70), std::min(front, backRight));
+}
+
+TEST(PlotTriSurface, TriangulationIsKeptUntilThePointsChange) {
+    TriPlot p;
+    p.Draw(p.s);
+    p.Draw(p.s);
+    EXPECT_EQ(p.s->Triangulations(), 1);
+    p.s->SetYValue(0, 40);  // heights do not move the triangles
+    p.Draw(p.s);
+    EXPECT_EQ(p.s->Triangulations(), 1);
+    p.s->SetZValue(3, 5);  // P3 leaves the middle: the hull is now all four points
+    p.Draw(p.s);
+    EXPECT_EQ(p.s->Triangulations(), 2);
+    EXPECT_EQ(p.s->NumTriangles(), 2);
+    p.s->AddXYZ(50, 50, 50);
+    EXPECT_EQ(p.s->NumTriangles(), 4);
+    p.s->Delete(4);
+    EXPECT_EQ(p.s->NumTriangles(), 2);
+    p.s->Clear();
+    EXPECT_EQ(p.s->NumTriangles(), 0);
+    p.Draw(p.s);
+    EXPECT_EQ(p.s->Clicked(60, 70), -1);
+}
+
+TEST(PlotTriSurface, DegeneratePointsDrawNothingAndKeepTheSeries) {
+    TriPlot p;
+    p.s->Clear();
+    // Two points, then points on one line: no triangle, no failure, nothing drawn.
+    p.s->AddXYZ(10, 10, 10);
+    p.s->AddXYZ(20, 20, 20);
+    p.Draw(p.s);
+    EXPECT_EQ(p.s->NumTriangles(), 0);
+    p.s->AddXYZ(30, 30, 30);
+    p.s->Border()->SetVisible(true);
+    p.Draw(p.s);
+    EXPECT_EQ(p.s->NumTriangles(), 0);
+    EXPECT_EQ(p.Count(clWhite), 200 * 150);
+    // A repeated (X, Z) is left out of the triangles, not out of the series.
+    p.s->AddXYZ(10, 70, 10);
+    p.s->AddXYZ(90, 10, 10);
+    EXPECT_EQ(p.s->Count(), 5);
+    for (const auto& t : p.s->Triangulation().Triangles)
+        for (int v : t) EXPECT_NE(v, 3);
+}
+
+TEST(PlotTriSurface, BorderAndRegistration) {
+    TriPlot p;
+    p.s->Brush()->SetStyle(bsClear);
+    p.s->Border()->SetVisible(true);
+    p.s->Border()->SetColor(clBlack);
+    p.Draw(p.s);
+    // The hull P0-P1-P2 is outlined; the inner lines to P3 are not.
+    EXPECT_EQ(p.At(60, 100), clBlack);
+    EXPECT_EQ(p.At(60, 40), clWhite);
+
+    PlotTriSurfaceInitialization();
+    TPlotSeriesType* t = PlotSeriesTypes->Find(TTriSurfaceSeries::StaticClass());
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->Description, &PlotExtended::PlotMsg_GalleryTriSurface);
+    EXPECT_EQ(t->GalleryPage, &PlotExtended::PlotMsg_Gallery3D);
+    EXPECT_EQ(t->NumGallerySeries, 1);
+    PlotTriSurfaceFinalization();
 }
