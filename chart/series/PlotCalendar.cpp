@@ -308,7 +308,7 @@ void TCalendarSeries::MonthClick(TObject* Sender) {
 
 TPopupMenu* TCalendarSeries::GetPopupMenu() {
     if (!FMenu) {
-        FMenu = new TPopupMenu(nullptr);
+        FMenu = new TPopupMenu(this);
         for (int t = 0; t < 12; ++t) {
             auto* item = new TMenuItem(FMenu);
             item->SetCaption(FormatSettings.LongMonthNames[t]);
