@@ -28,6 +28,4 @@ private:
     TChartValueList* FOffsetValues;
 };
 
-// Unit start-up: registers the type in the series gallery.
-void Bar3DInitialization();
-void Bar3DFinalization();
+#include "chart/series/Bar3DInit.h"

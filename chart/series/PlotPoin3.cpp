@@ -21,6 +21,8 @@ KW_IMPLEMENT_CLASS(TPoint3DSeries)
 void TPoint3DSeries::DescribeClass(TClassBuilder<TPoint3DSeries>& c) {
     using T = TPoint3DSeries;
     c.Property("Pointer", &T::Pointer, &T::SetPointer);
+    // The series pen is stored as LinePen.
+    c.Property("Pen", &TCustomChartElement::Pen, &TCustomChartElement::SetPen).Stored(false);
     c.Property("LinePen", &T::LinePen, &T::SetLinePen);
     c.Property("BaseLine", &T::BaseLine, &T::SetBaseLine);
     c.Property("DepthSize", &T::DepthSize, &T::SetDepthSize);

@@ -354,10 +354,8 @@ KW_IMPLEMENT_CLASS(TTriSurfaceSeries)
 void TTriSurfaceSeries::DescribeClass(TClassBuilder<TTriSurfaceSeries>& c) {
     using T = TCustomTriSurfaceSeries;
     c.Property("Border", &T::Border, &T::SetBorder);
-    c.Property("Brush", &TCustomChartElement::Brush, &TCustomChartElement::SetBrush);
     c.Property("FastBrush", &T::FastBrush, &T::SetFastBrush).Default(false);
     c.Property("HideTriangles", &T::HideTriangles, &T::SetHideTriangles).Default(true);
-    c.Property("Pen", &TCustomChartElement::Pen, &TCustomChartElement::SetPen);
     c.Property("Transparency", &T::Transparency, &T::SetTransparency).Default(0);
 }
 
