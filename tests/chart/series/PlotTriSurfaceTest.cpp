@@ -309,6 +309,24 @@ TEST(PlotTriSurface, FrontmostTriangleIsDrawnLastAndClickedFirst) {
     EXPECT_EQ(p.s->Clicked(78, 70), std::min(front, backRight));
 }
 
+TEST(PlotTriSurface, FastBrushAndTransparencyFillAlike) {
+    TriPlot plain;
+    plain.Draw(plain.s);
+    TriPlot fast;
+    fast.s->SetFastBrush(true);
+    fast.Draw(fast.s);
+    for (auto [x, y] : {std::pair{78, 70}, std::pair{60, 70}, std::pair{45, 85}, std::pair{10, 10}})
+        EXPECT_EQ(fast.At(x, y), plain.At(x, y)) << x << "," << y;
+    // Half transparent over white: a lighter shade of the triangle's colour.
+    TriPlot glass;
+    glass.s->SetTransparency(50);
+    glass.Draw(glass.s);
+    const TColor c = glass.At(60, 70), solid = plain.At(60, 70);
+    EXPECT_NE(c, solid);
+    EXPECT_NE(c, clWhite);
+    EXPECT_EQ(glass.s->DrawnOrder(), plain.s->DrawnOrder());
+}
+
 TEST(PlotTriSurface, TriangulationIsKeptUntilThePointsChange) {
     TriPlot p;
     p.Draw(p.s);
