@@ -28,6 +28,7 @@
 #include "chart/series/Bar3DInit.h"
 #include "chart/series/BigCandl.h"
 #include "chart/series/CandleCh.h"
+#include "chart/series/DizOzadu.h"
 #include "chart/series/PlotArrow.h"
 #include "chart/series/PlotBubble.h"
 #include "chart/series/PlotCalendar.h"
@@ -73,6 +74,7 @@ int main(int, char**) {
                          {"CandleCh", &CandleChInitialization, &CandleChFinalization},
                          {"BigCandl", &BigCandlInitialization, &BigCandlFinalization},
                          {"PlotPointFigure", &PlotPointFigureInitialization, &PlotPointFigureFinalization},
+                         {"DizOzadu", &DizOzaduInitialization, &DizOzaduFinalization},
                          {"PlotPVOFunction", &PlotPVOFunctionInitialization, &PlotPVOFunctionFinalization},
                          {"PlotCCIFunction", &PlotCCIFunctionInitialization, &PlotCCIFunctionFinalization},
                          {"PlotOBVFunction", &PlotOBVFunctionInitialization, &PlotOBVFunctionFinalization},

@@ -5,9 +5,13 @@
 #include "chart/engine/PlotConst.h"
 #include "chart/engine/PlotExtendedConst.h"
 #include "chart/engine/PlotProcs.h"
+#include "chart/engine/PlotSeries.h"
 #include "platform/rtl/SysUtils.h"
 
+#include "chart/functions/PlotSpline.h"
+
 #include <algorithm>
+#include <unordered_map>
 #include <cmath>
 #include <numbers>
 
@@ -221,8 +225,12 @@ int TCustom3DPaletteSeries::AddPalette(double Value, TColor Color) {
     return static_cast<int>(index);
 }
 
+// A step count read from a stream must not exhaust memory.
+int TCustom3DPaletteSeries::MaxPaletteSteps = 1 << 16;
+
 void TCustom3DPaletteSeries::CreateDefaultPalette(int NumSteps) {
     FPalette.clear();
+    NumSteps = std::min(NumSteps, MaxPaletteSteps);
     const double minY = YValues()->GetMinValue();
     const double maxY = YValues()->GetMaxValue();
     const double step = FPaletteStep != 0 ? FPaletteStep : (maxY - minY) / std::max(1, NumSteps - 1);
@@ -260,7 +268,7 @@ void TCustom3DPaletteSeries::CreateRangePalette() {
     FPalette.clear();
     const double minY = YValues()->GetMinValue();
     const double range = YValues()->GetMaxValue() - minY;
-    const int n = FPaletteSteps;
+    const int n = std::min(FPaletteSteps, MaxPaletteSteps);
     for (int i = 1; i <= n; ++i) {
         if (range > 0)
             AddPalette(minY + i * range / n, RangePercent(static_cast<double>(i) / n));
@@ -711,5 +719,1805 @@ void TCustom3DGridSeries::Assign(TPersistent* Source) {
     TCustom3DPaletteSeries::Assign(Source);
 }
 
-void DizOzaduInitialization() {}
-void DizOzaduFinalization() {}
+// ---------------------------------------------------------------------------
+// TSurfaceSeries
+
+KW_IMPLEMENT_CLASS(TSurfaceSeries)
+void TSurfaceSeries::DescribeClass(TClassBuilder<TSurfaceSeries>& c) {
+    using T = TSurfaceSeries;
+    c.Property("Brush", &TCustomChartElement::Brush, &TCustomChartElement::SetBrush);
+    c.Property("DotFrame", &T::DotFrame, &T::SetDotFrame).Default(false);
+    c.Property("FastBrush", &T::FastBrush, &T::SetFastBrush).Default(false);
+    c.Property("Pen", &TCustomChartElement::Pen, &TCustomChartElement::SetPen);
+    c.Property("SideBrush", &T::SideBrush, &T::SetSideBrush);
+    c.Property("SideLines", &T::SideLines, &T::SetSideLines);
+    c.Property("SmoothPalette", &T::SmoothPalette, &T::SetSmoothPalette).Default(false);
+    c.Property("Transparency", &T::Transparency, &T::SetTransparency).Default(0);
+    c.Property("WireFrame", &T::WireFrame, &T::SetWireFrame).Default(false);
+}
+
+TSurfaceSeries::TSurfaceSeries(TComponent* AOwner) : TCustom3DGridSeries(AOwner) {
+    const TNotifyEvent changed(this, &TCustomChartElement::CanvasChanged);
+    FSideBrush = new TChartBrush(changed);
+    FSideBrush->SetStyle(bsClear);
+    FSideLines = new TChartHiddenPen(changed);
+    FWaterLines = CreateChartPen();
+}
+
+TSurfaceSeries::~TSurfaceSeries() {
+    delete FWaterLines;
+    delete FSideLines;
+    delete FSideBrush;
+}
+
+void TSurfaceSeries::SetWireFrame(bool Value) {
+    if (Value) {
+        Pen()->SetVisible(true);
+        FDotFrame = false;
+    }
+    SetBooleanProperty(FWireFrame, Value);
+}
+
+void TSurfaceSeries::SetDotFrame(bool Value) {
+    if (Value) {
+        Pen()->SetVisible(true);
+        FWireFrame = false;
+    }
+    SetBooleanProperty(FDotFrame, Value);
+}
+
+void TSurfaceSeries::SetFastBrush(bool Value) {
+    // Only where the platform can set the colour of the stock DC brush.
+    if (!PlotSetDCBrushColor) return;
+    SetBooleanProperty(FFastBrush, Value);
+}
+
+bool TSurfaceSeries::CellsUseOneColor() const {
+    return (!UseColorRange() && !UsePalette()) || (Brush()->HasImage() && !Brush()->Image()->Empty());
+}
+
+void TSurfaceSeries::CellsOrientation(TCellsOrientation& O) {
+    const int w = FWaterFall ? 0 : 1;
+    if (BackFaced()) {
+        CornerDZ = 1;
+        O.ZFrom = 1;
+        O.ZStop = FNumZValues - w + 1;
+        O.ZStep = 1;
+    } else {
+        CornerDZ = -1;
+        O.ZFrom = FNumZValues;
+        O.ZStop = w;
+        O.ZStep = -1;
+    }
+    if (DrawValuesForward()) {
+        CornerDX = -1;
+        O.XFrom = 2;
+        O.XStop = FNumXValues + 1;
+        O.XStep = 1;
+    } else {
+        CornerDX = 1;
+        O.XFrom = FNumXValues - 1;
+        O.XStop = 0;
+        O.XStep = -1;
+    }
+}
+
+std::vector<int> TSurfaceSeries::ColumnOrder(const TCellsOrientation& O) {
+    std::vector<int> cols;
+    if (O.XStep == 0) return cols;
+    for (int x = O.XFrom; O.XStep > 0 ? x < O.XStop : x > O.XStop; x += O.XStep) cols.push_back(x);
+    TCanvas3D* canvas = Canvas3D();
+    TView3DOptions* view = FParentChart ? FParentChart->View3DOptions() : nullptr;
+    const bool middleOut = canvas && !canvas->GetSupportsFullRotation() && view && view->Perspective() > 0 &&
+                           (view->Rotation() % 360 == 0 || view->Rotation() % 360 == 180);
+    if (!middleOut) return cols;
+    // With perspective and a straight view both ends lie nearer the eye
+    // than the middle: draw from the two ends towards the middle.
+    std::vector<int> order;
+    order.reserve(cols.size());
+    size_t a = 0, b = cols.size();
+    while (a < b) {
+        order.push_back(cols[a++]);
+        if (a < b) order.push_back(cols[--b]);
+    }
+    return order;
+}
+
+void TSurfaceSeries::PrepareCalcPos() {
+    FHoriz = GetHorizAxis();
+    FVert = GetVertAxis();
+    FXs = XValues()->Values();
+    FYs = YValues()->Values();
+}
+
+TPoint TSurfaceSeries::CalcPointPos(int Index) const {
+    return TPoint(FHoriz ? FHoriz->CalcXPosValue(FXs[Index]) : 0, FVert ? FVert->CalcYPosValue(FYs[Index]) : 0);
+}
+
+bool TSurfaceSeries::FourGridIndex(int X, int Z) {
+    if (!ExistFourGridIndex(X, Z)) return false;
+    for (int k = 0; k < 4; ++k) FCorner[k] = CalcPointPos(CornerIndex[k]);
+    return true;
+}
+
+void TSurfaceSeries::PointsTo2D(int Z0, int Z1, TPoint (&P)[4]) {
+    TCanvas3D* canvas = Canvas3D();
+    for (int k = 0; k < 4; ++k) P[k] = canvas->Calculate3DPosition(FCorner[k], k < 2 ? Z0 : Z1);
+}
+
+bool TSurfaceSeries::FastCalcPoints(int X, int Z, TPoint3D& P0, TPoint3D& P1, TColor& C0, TColor& C1) {
+    const int a = GridIndex(X - 1, Z), b = GridIndex(X, Z);
+    if (a < 0 || b < 0) return false;
+    const TPoint pa = CalcPointPos(a), pb = CalcPointPos(b);
+    P0 = TPoint3D{pa.x, pa.y, CalcZPos(a)};
+    P1 = TPoint3D{pb.x, pb.y, CalcZPos(b)};
+    if (!FOneColor) {
+        C0 = GetValueColor(a);
+        C1 = GetValueColor(b);
+    }
+    return true;
+}
+
+void TSurfaceSeries::DrawCell(int X, int Z) {
+    TCanvas3D* canvas = Canvas3D();
+    int colorCorner;
+    if (!FWaterFall) {
+        if (!FourGridIndex(X, Z)) return;
+        // The corner with the lower X and the higher Z.
+        colorCorner = CornerDX < 0 ? (CornerDZ > 0 ? 2 : 1) : (CornerDZ > 0 ? 3 : 0);
+    } else {
+        CornerIndex[0] = GridIndex(X, Z);
+        CornerIndex[1] = GridIndex(X + CornerDX, Z);
+        if (CornerIndex[0] < 0 || CornerIndex[1] < 0) return;
+        CornerIndex[3] = CornerIndex[0];
+        CornerIndex[2] = CornerIndex[1];
+        FCorner[0] = FCorner[3] = CalcPointPos(CornerIndex[0]);
+        FCorner[1] = FCorner[2] = CalcPointPos(CornerIndex[1]);
+        colorCorner = CornerDX < 0 ? 1 : 0;
+    }
+    TColor color = GetValueColor(CornerIndex[colorCorner]);
+    if (color == clNone) return;
+    const int z0 = CalcZPos(CornerIndex[0]);
+    if (!FOneColor) {
+        if (FSmoothPalette)
+            color = GetValueColorValue(
+                (FYs[CornerIndex[0]] + FYs[CornerIndex[1]] + FYs[CornerIndex[2]] + FYs[CornerIndex[3]]) / 4);
+        if (FWireFrame)
+            canvas->Pen()->SetColor(color);
+        else if (FUseFastBrush)
+            PlotSetDCBrushColor(FDC, static_cast<COLORREF>(ColorToRGB(color)));
+        else if (canvas->Brush()->Style() != bsClear)
+            canvas->Brush()->SetColor(color);
+    }
+    if (FDotFrame) {
+        const int z2 = FWaterFall ? z0 : CalcZPos(CornerIndex[2]);
+        const int dots = FWaterFall ? 2 : 4;
+        for (int k = 0; k < dots; ++k)
+            canvas->SetPixel3D(FCorner[k].x, FCorner[k].y, k < 2 ? z0 : z2, GetValueColor(CornerIndex[k]));
+        return;
+    }
+    const bool fullRotation = canvas->GetSupportsFullRotation();
+    if (!FWaterFall) {
+        const int z1 = CalcZPos(CornerIndex[2]);
+        if (FTransparency == 0 || !FBlend) {
+            canvas->PlaneFour3D(TFourPoints{FCorner[0], FCorner[1], FCorner[2], FCorner[3]}, z0, z1);
+        } else {
+            TPoint p[4];
+            PointsTo2D(z0, z1, p);
+            if (!fullRotation) FBlend->SetRectangle(RectFromPolygon(p, 4));
+            canvas->Polygon(TPointArray(p, p + 4));
+            FBlend->DoBlend(FTransparency);
+        }
+        return;
+    }
+    const int bottom = FVert ? FVert->EndPos() : 0;
+    if (!FWireFrame) {
+        const TPenStyle oldStyle = canvas->Pen()->Style();
+        canvas->Pen()->SetStyle(psClear);
+        const TPoint b0(FCorner[0].x, bottom), b1(FCorner[1].x, bottom);
+        if (FTransparency == 0 || !FBlend) {
+            canvas->PlaneWithZ(FCorner[0], FCorner[1], b1, b0, z0);
+        } else {
+            const TPoint p[4] = {canvas->Calculate3DPosition(FCorner[0], z0), canvas->Calculate3DPosition(FCorner[1], z0),
+                                 canvas->Calculate3DPosition(b1, z0), canvas->Calculate3DPosition(b0, z0)};
+            if (!fullRotation) FBlend->SetRectangle(RectFromPolygon(p, 4));
+            canvas->Polygon(TPointArray(p, p + 4));
+            FBlend->DoBlend(FTransparency);
+        }
+        canvas->Pen()->SetStyle(oldStyle);
+    }
+    canvas->LineWithZ(FCorner[0].x, FCorner[0].y, FCorner[1].x, FCorner[1].y, z0);
+    if (FWaterLines->Visible()) {
+        const TColor penColor = canvas->Pen()->Color();
+        const TPenStyle penStyle = canvas->Pen()->Style();
+        const int penWidth = canvas->Pen()->Width();
+        canvas->AssignVisiblePen(FWaterLines);
+        canvas->VertLine3D(FCorner[0].x, FCorner[0].y, bottom, z0);
+        canvas->VertLine3D(FCorner[1].x, FCorner[1].y, bottom, z0);
+        canvas->Pen()->SetColor(penColor);
+        canvas->Pen()->SetStyle(penStyle);
+        canvas->Pen()->SetWidth(penWidth);
+    }
+}
+
+void TSurfaceSeries::DrawSidePair(int IndexA, int IndexB, int FloorY) {
+    if (IndexA < 0 || IndexB < 0) return;
+    TCanvas3D* canvas = Canvas3D();
+    const TPoint a = CalcPointPos(IndexA), b = CalcPointPos(IndexB);
+    const int za = CalcZPos(IndexA), zb = CalcZPos(IndexB);
+    const TPoint p[4] = {canvas->Calculate3DPosition(a, za), canvas->Calculate3DPosition(b, zb),
+                         canvas->Calculate3DPosition(b.x, FloorY, zb), canvas->Calculate3DPosition(a.x, FloorY, za)};
+    canvas->Polygon(TPointArray(p, p + 4));
+}
+
+void TSurfaceSeries::DrawSides(bool SecondPass) {
+    TCanvas3D* canvas = Canvas3D();
+    if (!canvas || !FVert) return;
+    auto* chart = dynamic_cast<TCustomChart*>(FParentChart);
+    canvas->AssignBrush(FSideBrush, FSideBrush->Color());
+    canvas->AssignVisiblePen(FSideLines);
+    const int floorY =
+        FVert->CalcYPosValue(FVert->Inverted() ? YValues()->GetMaxValue() : YValues()->GetMinValue());
+    const bool hInverted = FHoriz && FHoriz->Inverted();
+    auto sideAt = [&](int column) {
+        for (int z = FNumZValues; z >= 2; --z) DrawSidePair(GridIndex(column, z), GridIndex(column, z - 1), floorY);
+    };
+    const bool leftFirst = chart && chart->DrawLeftWallFirst();
+    if (leftFirst == SecondPass) sideAt(hInverted ? FNumXValues : 1);
+    const bool rightAfter = chart && chart->DrawRightWallAfter();
+    if (rightAfter == SecondPass) sideAt(hInverted ? 1 : FNumXValues);
+    bool frontSecond = false;
+    if (FParentChart) {
+        const TRect& r = FParentChart->ChartRect;
+        const int wall = chart ? chart->BottomWall()->Size() : 0;
+        frontSecond = PlotCull(canvas->Calculate3DPosition(r.Right, r.Top, 0),
+                               canvas->Calculate3DPosition(r.Right, r.Bottom + wall, 0),
+                               canvas->Calculate3DPosition(r.Left, r.Bottom + wall, 0));
+    }
+    if (frontSecond != SecondPass) return;
+    TChartAxis* depth = DepthAxisOf();
+    const int row = depth && depth->Inverted() ? FNumZValues : 1;
+    for (int x = 2; x <= FNumXValues; ++x) DrawSidePair(GridIndex(x, row), GridIndex(x - 1, row), floorY);
+    const int last = GridIndex(FNumXValues, row);
+    if (last >= 0 && last < Count()) {
+        // The closing edge of the front side, solid whatever the side style.
+        const TPenStyle old = FSideLines->Style();
+        FSideLines->SetStyle(psSolid);
+        canvas->AssignVisiblePen(FSideLines);
+        FSideLines->SetStyle(old);
+        const TPoint p = CalcPointPos(last);
+        canvas->VertLine3D(p.x, p.y, floorY, CalcZPos(last));
+    }
+}
+
+void TSurfaceSeries::DrawAllValues() {
+    TCanvas3D* canvas = Canvas3D();
+    if (Count() == 0 || !canvas) return;
+    auto setCellTools = [&] {
+        if (Pen()->Visible() || FWireFrame || FDotFrame)
+            canvas->AssignVisiblePenColor(Pen(), Pen()->Color());
+        else
+            canvas->Pen()->SetStyle(psClear);
+        if (FWireFrame || FDotFrame)
+            canvas->Brush()->SetStyle(bsClear);
+        else
+            canvas->AssignBrush(Brush(), GetSeriesColor());
+    };
+    setCellTools();
+    canvas->SetBackMode(cbmTransparent);
+    FOneColor = CellsUseOneColor();
+    PrepareCalcPos();
+    const bool sides = FSideBrush->Style() != bsClear || FSideLines->Visible();
+    TCellsOrientation o;
+    CellsOrientation(o);
+    if (canvas->GetSupportsFullRotation()) {
+        TPlotBlend* blend = FTransparency > 0 ? canvas->BeginBlending(TRect(), FTransparency) : nullptr;
+        const TPlotCanvasSurfaceStyle style =
+            (FWireFrame || Brush()->Style() == bsClear) ? tcsWire : (FDotFrame ? tcsDot : tcsSolid);
+        canvas->Surface3D(style, FOneColor, FNumXValues, FNumZValues,
+                          [this](int x, int z, TPoint3D& p0, TPoint3D& p1, TColor& c0, TColor& c1) {
+                              return FastCalcPoints(x, z, p0, p1, c0, c1);
+                          });
+        if (blend) canvas->EndBlending(blend);
+        if (sides) DrawSides(true);
+        return;
+    }
+    if (sides) {
+        DrawSides(false);
+        setCellTools();
+    }
+    if (FTransparency > 0) FBlend = canvas->BeginBlending(TRect(), FTransparency);
+    FUseFastBrush = FFastBrush && !FWireFrame && Brush()->Style() == bsSolid && PlotSetDCBrushColor;
+    if (FUseFastBrush) {
+        FDC = canvas->GetHandle();
+        if (FDC) SelectObject(FDC, GetStockObject(DC_BRUSH));
+        else FUseFastBrush = false;
+    }
+    try {
+        for (int x : ColumnOrder(o))
+            for (int z = o.ZFrom; o.ZStep > 0 ? z < o.ZStop : z > o.ZStop; z += o.ZStep) DrawCell(x, z);
+    } catch (...) {
+        delete FBlend;
+        FBlend = nullptr;
+        FUseFastBrush = false;
+        throw;
+    }
+    delete FBlend;
+    FBlend = nullptr;
+    if (FUseFastBrush) {
+        // Give the canvas its own brush back.
+        canvas->Brush()->SetColor(canvas->Brush()->Color() == clBlack ? clWhite : clBlack);
+        canvas->AssignBrush(Brush(), GetSeriesColor());
+        FUseFastBrush = false;
+    }
+    if (sides) DrawSides(true);
+}
+
+int TSurfaceSeries::Clicked(int X, int Y) {
+    TCanvas3D* canvas = Canvas3D();
+    if (Count() == 0 || !canvas) return -1;
+    PrepareCalcPos();
+    TCellsOrientation o;
+    CellsOrientation(o);
+    // Nearest rows first, so that a covering cell wins.
+    CornerDZ = -CornerDZ;
+    const int step = -o.ZStep;
+    const TPoint click(X, Y);
+    for (int x : ColumnOrder(o))
+        for (int z = o.ZStop; step > 0 ? z < o.ZFrom : z > o.ZFrom; z += step) {
+            if (!ExistFourGridIndex(x, z)) continue;
+            TPoint p[4];
+            for (int k = 0; k < 4; ++k) p[k] = canvas->Calculate3DPosition(CalcPointPos(CornerIndex[k]), CalcZPos(CornerIndex[k]));
+            if (PointInPolygon(click, p, 4)) return CornerIndex[0];
+        }
+    return TCustom3DGridSeries::Clicked(X, Y) ;
+}
+
+void TSurfaceSeries::PrepareForGallery(bool IsEnabled) {
+    TCustom3DGridSeries::PrepareForGallery(IsEnabled);
+    FSampling = true;
+    CreateValues(10, 10);
+}
+
+void TSurfaceSeries::CreateSubGallery(const TSubGalleryProc& AddSubChart) {
+    TCustom3DGridSeries::CreateSubGallery(AddSubChart);
+    if (!AddSubChart) return;
+    for (const AnsiString* name : {&PlotMsg_WireFrame, &PlotMsg_DotFrame, &PlotMsg_Sides, &PlotMsg_NoBorder})
+        AddSubChart(*name);
+}
+
+void TSurfaceSeries::SetSubGallery(TChartSeries* Series, int Index) {
+    auto* s = dynamic_cast<TSurfaceSeries*>(Series);
+    if (!s) return;
+    switch (Index) {
+    case 2: s->SetWireFrame(true); return;
+    case 3: s->SetDotFrame(true); return;
+    case 4: s->SideBrush()->SetStyle(bsSolid); return;
+    case 5: s->Pen()->SetVisible(false); return;
+    default: TCustom3DGridSeries::SetSubGallery(Series, Index);
+    }
+}
+
+void TSurfaceSeries::Assign(TPersistent* Source) {
+    if (auto* s = dynamic_cast<TSurfaceSeries*>(Source)) {
+        FDotFrame = s->FDotFrame;
+        FSideBrush->Assign(s->FSideBrush);
+        FSideLines->Assign(s->FSideLines);
+        FSmoothPalette = s->FSmoothPalette;
+        FTransparency = s->FTransparency;
+        FWaterLines->Assign(s->FWaterLines);
+        FWireFrame = s->FWireFrame;
+        FWaterFall = false;
+    }
+    TCustom3DGridSeries::Assign(Source);
+}
+
+// ---------------------------------------------------------------------------
+// TWaterFallSeries
+
+KW_IMPLEMENT_CLASS(TWaterFallSeries)
+void TWaterFallSeries::DescribeClass(TClassBuilder<TWaterFallSeries>& c) {
+    c.Property("WaterFall", &TSurfaceSeries::WaterFall, &TSurfaceSeries::SetWaterFall).Default(true);
+    c.Property("WaterLines", &TSurfaceSeries::WaterLines, &TSurfaceSeries::SetWaterLines);
+}
+
+TWaterFallSeries::TWaterFallSeries(TComponent* AOwner) : TSurfaceSeries(AOwner) { FWaterFall = true; }
+
+void TWaterFallSeries::CreateSubGallery(const TSubGalleryProc& AddSubChart) {
+    TSurfaceSeries::CreateSubGallery(AddSubChart);
+    if (AddSubChart) AddSubChart(PlotMsg_NoLines);
+}
+
+void TWaterFallSeries::SetSubGallery(TChartSeries* Series, int Index) {
+    auto* s = dynamic_cast<TSurfaceSeries*>(Series);
+    if (s && Index == 6)
+        s->WaterLines()->SetVisible(false);
+    else
+        TSurfaceSeries::SetSubGallery(Series, Index);
+}
+
+void TWaterFallSeries::GalleryChanged3D(bool Is3D) {
+    TSurfaceSeries::GalleryChanged3D(Is3D);
+    if (FParentChart) FParentChart->SetView3D(Is3D);
+}
+
+void TWaterFallSeries::Assign(TPersistent* Source) {
+    TSurfaceSeries::Assign(Source);
+    FWaterFall = true;
+}
+
+// ---------------------------------------------------------------------------
+// Contour levels
+
+namespace {
+
+constexpr double kJoinTolerance = 0.001;
+
+// A polyline that grows at both ends: the points are reverse(front) + back.
+struct TJoinLine {
+    std::vector<TLevelPoint> front, back;
+    bool alive = true;
+    size_t size() const { return front.size() + back.size(); }
+    const TLevelPoint& first() const { return front.empty() ? back.front() : front.back(); }
+    const TLevelPoint& last() const { return back.empty() ? front.front() : back.back(); }
+    void pushFront(const TLevelPoint& p) { front.push_back(p); }
+    void pushBack(const TLevelPoint& p) { back.push_back(p); }
+    void reverse() { std::swap(front, back); }
+    void popFront() {
+        if (front.empty()) {
+            front.assign(back.rbegin(), back.rend());
+            back.clear();
+        }
+        front.pop_back();
+    }
+    void popBack() {
+        if (back.empty()) {
+            back.assign(front.rbegin(), front.rend());
+            front.clear();
+        }
+        back.pop_back();
+    }
+    template <class F>
+    void forEach(F f) const {
+        for (size_t i = front.size(); i-- > 0;) f(front[i]);
+        for (const TLevelPoint& p : back) f(p);
+    }
+    template <class F>
+    void forEachReverse(F f) const {
+        for (size_t i = back.size(); i-- > 0;) f(back[i]);
+        for (const TLevelPoint& p : front) f(p);
+    }
+};
+
+// Joins the segments of one level into polylines. Which polyline a segment
+// extends and which one is merged follows the polylines' creation order; an
+// index of the polylines' end points keeps the search short.
+class TLevelJoiner {
+public:
+    void Load(const TLevelSegments& Segments) {
+        for (const TLevelSegment& seg : Segments) {
+            if (seg.empty()) continue;
+            TJoinLine l;
+            l.back = seg;
+            FLines.push_back(std::move(l));
+            Note(static_cast<int>(FLines.size()) - 1);
+            ++FAlive;
+        }
+    }
+
+    void Add(const TLevelPoint& A, const TLevelPoint& B) {
+        int chosen = -1, decide = -1;
+        if (FAlive > 0) {
+            // The first polyline in creation order that an end of the
+            // segment touches.
+            FScratch.clear();
+            Near(A, FScratch);
+            Near(B, FScratch);
+            for (int id : FScratch) {
+                if (chosen >= 0 && id >= chosen) continue;
+                const TJoinLine& l = FLines[static_cast<size_t>(id)];
+                const double e[4] = {L1(A, l.first()), L1(B, l.first()), L1(A, l.last()), L1(B, l.last())};
+                const double least = std::min(std::min(e[0], e[1]), std::min(e[2], e[3]));
+                if (!(least <= kJoinTolerance)) continue;
+                for (int k = 0; k < 4; ++k)
+                    if (e[k] == least) decide = k;
+                chosen = id;
+            }
+        }
+        if (chosen < 0) {
+            TJoinLine l;
+            l.back = {A, B};
+            FLines.push_back(std::move(l));
+            Note(static_cast<int>(FLines.size()) - 1);
+            ++FAlive;
+            return;
+        }
+        TJoinLine& l = FLines[static_cast<size_t>(chosen)];
+        const bool atEnd = decide >= 2;
+        const TLevelPoint end = (decide == 0 || decide == 2) ? B : A;
+        if (atEnd)
+            l.pushBack(end);
+        else
+            l.pushFront(end);
+        NoteEnd(chosen, end);
+        if (FAlive >= 2) MergeAt(chosen, end, atEnd);
+    }
+
+    void Flush(TLevelSegments& Out) const {
+        Out.clear();
+        Out.reserve(static_cast<size_t>(FAlive));
+        for (const TJoinLine& l : FLines) {
+            if (!l.alive) continue;
+            TLevelSegment seg;
+            seg.reserve(l.size());
+            l.forEach([&](const TLevelPoint& p) { seg.push_back(p); });
+            Out.push_back(std::move(seg));
+        }
+    }
+
+private:
+    static double L1(const TLevelPoint& a, const TLevelPoint& b) { return std::fabs(a.X - b.X) + std::fabs(a.Z - b.Z); }
+    static bool Within(const TLevelPoint& a, const TLevelPoint& b) {
+        return std::fabs(a.X - b.X) <= kJoinTolerance && std::fabs(a.Z - b.Z) <= kJoinTolerance;
+    }
+    // End points are filed by cells 64 tolerances wide; a point near a
+    // cell's border is also looked for in the neighbouring cells, so every
+    // end within the tolerance is found.
+    static constexpr double kCell = 64 * kJoinTolerance;
+    static Int64 Cell(double v) {
+        const double c = std::floor(v / kCell);
+        if (!(c > -1e9)) return -1000000000;
+        if (c > 1e9) return 1000000000;
+        return static_cast<Int64>(c);
+    }
+    static std::uint64_t Key(Int64 cx, Int64 cz) {
+        return ((static_cast<std::uint64_t>(cx + 2000000000) << 32) ^ static_cast<std::uint64_t>(cz + 2000000000)) *
+               0x9E3779B97F4A7C15ull;
+    }
+    // The end-point file: an open-addressing table from a cell's key to the
+    // head of a chain of (polyline, next) nodes.
+    int Slot(std::uint64_t key) const {
+        const size_t mask = FKeys.size() - 1;
+        size_t i = static_cast<size_t>(key >> 20) & mask;
+        while (FTaken[i] && FKeys[i] != key) i = (i + 1) & mask;
+        return static_cast<int>(i);
+    }
+    void Grow() {
+        std::vector<std::uint64_t> keys = std::move(FKeys);
+        std::vector<int> heads = std::move(FHeads);
+        std::vector<char> taken = std::move(FTaken);
+        const size_t size = keys.empty() ? 1024 : keys.size() * 2;
+        FKeys.assign(size, 0);
+        FHeads.assign(size, -1);
+        FTaken.assign(size, 0);
+        FUsed = 0;
+        for (size_t i = 0; i < keys.size(); ++i)
+            if (taken[i] && heads[i] != -1) {
+                const size_t s = static_cast<size_t>(Slot(keys[i]));
+                FKeys[s] = keys[i];
+                FHeads[s] = heads[i];
+                FTaken[s] = 1;
+                ++FUsed;
+            }
+    }
+    void NoteEnd(int id, const TLevelPoint& p) {
+        if (2 * (FUsed + 1) > FKeys.size()) Grow();
+        const std::uint64_t key = Key(Cell(p.X), Cell(p.Z));
+        const size_t s = static_cast<size_t>(Slot(key));
+        if (!FTaken[s]) {
+            FKeys[s] = key;
+            FTaken[s] = 1;
+            ++FUsed;
+        }
+        FNodes.push_back({id, FHeads[s]});
+        FHeads[s] = static_cast<int>(FNodes.size()) - 1;
+    }
+    void Note(int id) {
+        const TJoinLine& l = FLines[static_cast<size_t>(id)];
+        NoteEnd(id, l.first());
+        NoteEnd(id, l.last());
+    }
+    // The live polylines filed near P are appended to Out (not in order;
+    // duplicates possible).
+    void Near(const TLevelPoint& p, std::vector<int>& out) {
+        const Int64 cx = Cell(p.X), cz = Cell(p.Z);
+        const double fx = p.X / kCell - static_cast<double>(cx), fz = p.Z / kCell - static_cast<double>(cz);
+        const double margin = 2.0 / 64;  // twice the tolerance, in cells
+        const int x0 = fx < margin ? -1 : 0, x1 = fx > 1 - margin ? 1 : 0;
+        const int z0 = fz < margin ? -1 : 0, z1 = fz > 1 - margin ? 1 : 0;
+        if (FKeys.empty()) return;
+        for (int dx = x0; dx <= x1; ++dx)
+            for (int dz = z0; dz <= z1; ++dz) {
+                const size_t s = static_cast<size_t>(Slot(Key(cx + dx, cz + dz)));
+                if (!FTaken[s]) continue;
+                // Nodes of merged polylines are unlinked as they are met.
+                int* link = &FHeads[s];
+                while (*link != -1) {
+                    TNode& node = FNodes[static_cast<size_t>(*link)];
+                    if (!FLines[static_cast<size_t>(node.id)].alive) {
+                        *link = node.next;
+                        continue;
+                    }
+                    out.push_back(node.id);
+                    link = &node.next;
+                }
+            }
+    }
+
+    void MergeAt(int self, const TLevelPoint& end, bool atEnd) {
+        FScratch.clear();
+        Near(end, FScratch);
+        int found = -1;
+        bool matchFirst = false;
+        for (int id : FScratch) {
+            if (id == self || (found >= 0 && id >= found)) continue;
+            const TJoinLine& o = FLines[static_cast<size_t>(id)];
+            if (Within(o.first(), end)) {
+                found = id;
+                matchFirst = true;
+            } else if (Within(o.last(), end)) {
+                found = id;
+                matchFirst = false;
+            }
+        }
+        if (found >= 0) {
+            const int id = found;
+            TJoinLine& o = FLines[static_cast<size_t>(id)];
+            TJoinLine other = std::move(o);
+            o = TJoinLine();
+            o.alive = false;
+            --FAlive;
+            TJoinLine& l = FLines[static_cast<size_t>(self)];
+            if (atEnd) {
+                if (matchFirst) {
+                    other.popFront();
+                } else {
+                    other.popBack();
+                    other.reverse();
+                }
+                Concat(l, other, l);
+            } else {
+                if (matchFirst) {
+                    other.popFront();
+                    other.reverse();
+                } else {
+                    other.popBack();
+                }
+                Concat(other, l, l);
+            }
+            if (l.size() > 0) Note(self);
+            return;
+        }
+    }
+
+    // Result := Left followed by Right, moving the shorter one's points.
+    static void Concat(TJoinLine& Left, TJoinLine& Right, TJoinLine& Result) {
+        if (Left.size() >= Right.size()) {
+            Right.forEach([&](const TLevelPoint& p) { Left.pushBack(p); });
+            if (&Result != &Left) Result = std::move(Left);
+        } else {
+            Left.forEachReverse([&](const TLevelPoint& p) { Right.pushFront(p); });
+            if (&Result != &Right) Result = std::move(Right);
+        }
+        Result.alive = true;
+    }
+
+    std::vector<TJoinLine> FLines;
+    int FAlive = 0;
+    struct TNode {
+        int id;
+        int next;
+    };
+    std::vector<std::uint64_t> FKeys;
+    std::vector<int> FHeads;
+    std::vector<char> FTaken;
+    size_t FUsed = 0;
+    std::vector<TNode> FNodes;
+    std::vector<int> FScratch;
+};
+
+}  // namespace
+
+KW_IMPLEMENT_CLASS(TContourLevel)
+void TContourLevel::DescribeClass(TClassBuilder<TContourLevel>& c) {
+    using T = TContourLevel;
+    c.Property("Color", &T::Color, &T::SetColor);
+    c.Property("Pen", &T::Pen, &T::SetPen).Stored(&T::HasOwnPen);
+    c.Property("UpToValue", &T::UpToValue, &T::SetUpToValue);
+}
+
+TContourLevel::TContourLevel(TCollection* Collection) : TCollectionItem(Collection) {
+    TContourSeries* s = ParentSeries();
+    if (s && !s->RebuildingLevels()) s->SetAutomaticLevels(false);
+}
+
+TContourLevel::~TContourLevel() {
+    delete FPen;
+    TContourSeries* s = ParentSeries();
+    if (s && !s->RebuildingLevels()) {
+        s->SetAutomaticLevels(false);
+        s->Repaint();
+    }
+}
+
+TContourSeries* TContourLevel::ParentSeries() const {
+    return Collection() ? dynamic_cast<TContourSeries*>(Collection()->GetOwner()) : nullptr;
+}
+
+void TContourLevel::LevelChanged() {
+    TContourSeries* s = ParentSeries();
+    if (!s) return;
+    if (!s->RebuildingLevels()) s->SetAutomaticLevels(false);
+    s->Repaint();
+}
+
+void TContourLevel::SetUpToValue(double Value) {
+    if (FUpToValue == Value) return;
+    FUpToValue = Value;
+    LevelChanged();
+}
+
+void TContourLevel::SetColor(TColor Value) {
+    if (FColor == Value) return;
+    FColor = Value;
+    if (FPen) FPen->SetColor(Value);
+    LevelChanged();
+}
+
+void TContourLevel::PenChanged(TObject*) {
+    if (TContourSeries* s = ParentSeries()) s->Repaint();
+}
+
+TChartPen* TContourLevel::Pen() {
+    if (!FPen) {
+        FPen = new TChartPen(TNotifyEvent(this, &TContourLevel::PenChanged));
+        if (TContourSeries* s = ParentSeries()) FPen->Assign(s->Pen());
+        if (FColor != clPlotAuto) FPen->SetColor(FColor);
+    }
+    return FPen;
+}
+
+void TContourLevel::SetPen(TChartPen* Value) {
+    if (Value) {
+        Pen()->Assign(Value);
+        return;
+    }
+    delete FPen;
+    FPen = nullptr;
+    if (TContourSeries* s = ParentSeries()) s->Repaint();
+}
+
+TChartPen* TContourLevel::InternalPen() const {
+    if (FPen) return FPen;
+    TContourSeries* s = ParentSeries();
+    return s ? s->Pen() : nullptr;
+}
+
+void TContourLevel::Assign(TPersistent* Source) {
+    auto* l = dynamic_cast<TContourLevel*>(Source);
+    if (!l) {
+        TCollectionItem::Assign(Source);
+        return;
+    }
+    FColor = l->FColor;
+    FUpToValue = l->FUpToValue;
+    if (l->FPen)
+        Pen()->Assign(l->FPen);
+    else {
+        delete FPen;
+        FPen = nullptr;
+    }
+}
+
+void TContourLevel::AddSegment(const TLevelPoint& A, const TLevelPoint& B) {
+    TLevelJoiner j;
+    j.Load(Segments);
+    j.Add(A, B);
+    j.Flush(Segments);
+}
+
+void TContourLevel::GetSegmentPoints(int Segment, TPointArray& Points) const {
+    Points.clear();
+    TContourSeries* s = ParentSeries();
+    if (!s || Segment < 0 || Segment >= SegmentCount()) return;
+    TChartAxis* h = s->GetHorizAxis();
+    TChartAxis* z = s->GetZAxis();
+    const TLevelSegment& seg = Segments[static_cast<size_t>(Segment)];
+    Points.reserve(seg.size());
+    for (const TLevelPoint& p : seg)
+        Points.push_back(TPoint(h ? h->CalcXPosValue(p.X) : 0, z ? z->CalcPosValue(p.Z) : 0));
+}
+
+bool TContourLevel::ClickedSegment(int X, int Y, int& PointIndex, int Segment) const {
+    TContourSeries* s = ParentSeries();
+    if (!s || Segment < 0 || Segment >= SegmentCount()) return false;
+    TCustomAxisPanel* chart = s->ParentChart();
+    TCanvas3D* canvas = chart ? chart->Canvas3D() : nullptr;
+    TPointArray points;
+    if (chart && chart->View3D() && canvas) {
+        // The points as drawn: projected from their place in the 3D box.
+        TChartAxis* h = s->GetHorizAxis();
+        TChartAxis* v = s->GetVertAxis();
+        TChartAxis* d = chart->DepthAxis();
+        const int height = v ? v->CalcYPosValue(s->YPositionLevel() ? FUpToValue : s->YPosition()) : 0;
+        for (const TLevelPoint& p : Segments[static_cast<size_t>(Segment)])
+            points.push_back(canvas->Calculate3DPosition(h ? h->CalcXPosValue(p.X) : 0, height,
+                                                         d ? d->CalcPosValue(p.Z) : 0));
+    } else {
+        GetSegmentPoints(Segment, points);
+    }
+    const TPoint click(X, Y);
+    for (size_t i = 0; i + 1 < points.size(); ++i)
+        if (PointInLine(click, points[i], points[i + 1], 0)) {
+            PointIndex = static_cast<int>(i);
+            return true;
+        }
+    return false;
+}
+
+bool TContourLevel::Clicked(int X, int Y, int& SegmentIndex, int& PointIndex) const {
+    for (int t = 0; t < SegmentCount(); ++t)
+        if (ClickedSegment(X, Y, PointIndex, t)) {
+            SegmentIndex = t;
+            return true;
+        }
+    return false;
+}
+
+KW_IMPLEMENT_CLASS(TContourLevels)
+void TContourLevels::DescribeClass(TClassBuilder<TContourLevels>&) {}
+
+int TContourLevels::Clicked(int X, int Y, int& SegmentIndex, int& PointIndex) const {
+    for (int t = 0; t < Count(); ++t)
+        if (Get(t)->Clicked(X, Y, SegmentIndex, PointIndex)) return t;
+    return -1;
+}
+
+KW_IMPLEMENT_CLASS(TSmoothPoints)
+void TSmoothPoints::DescribeClass(TClassBuilder<TSmoothPoints>& c) {
+    c.Property("Active", &TSmoothPoints::Active, &TSmoothPoints::SetActive).Default(false);
+    c.Property("Interpolate", &TSmoothPoints::Interpolate, &TSmoothPoints::SetInterpolate).Default(false);
+}
+
+void TSmoothPoints::SetActive(bool Value) {
+    if (FActive == Value) return;
+    FActive = Value;
+    if (FSeries) FSeries->Repaint();
+}
+
+void TSmoothPoints::SetInterpolate(bool Value) {
+    if (FInterpolate == Value) return;
+    FInterpolate = Value;
+    if (FSeries) FSeries->Repaint();
+}
+
+void TSmoothPoints::Calculate(const TPointArray& Points, int High, TPointArray& Result) const {
+    Result.clear();
+    High = std::min(High, static_cast<int>(Points.size()) - 1);
+    if (High < 0) return;
+    TBSpline spline;
+    for (int i = 0; i <= High; ++i) spline.AddPoint(Points[static_cast<size_t>(i)].x, Points[static_cast<size_t>(i)].y);
+    spline.SetInterpolated(FInterpolate);
+    spline.SetFragments(4 * (High + 1));
+    const int fragments = spline.Fragments();
+    Result.reserve(static_cast<size_t>(fragments) + 1);
+    for (int j = 0; j <= fragments; ++j) {
+        const TVertex v = spline.Value(static_cast<double>(j) / fragments);
+        Result.push_back(TPoint(RoundEven(v.X), RoundEven(v.Y)));
+    }
+}
+
+void TSmoothPoints::Assign(TPersistent* Source) {
+    if (auto* s = dynamic_cast<TSmoothPoints*>(Source))
+        FActive = s->FActive;
+    else
+        TPersistent::Assign(Source);
+}
+
+// ---------------------------------------------------------------------------
+// TContourSeries
+
+KW_IMPLEMENT_CLASS(TContourSeries)
+void TContourSeries::DescribeClass(TClassBuilder<TContourSeries>& c) {
+    using T = TContourSeries;
+    c.Property("AutomaticLevels", &T::AutomaticLevels, &T::SetAutomaticLevels).Default(true);
+    c.Property("ColorEachPoint", &TChartSeries::ColorEachPoint, &TChartSeries::SetColorEachPoint).Default(true);
+    c.Property("Levels", &T::Levels, &T::SetLevels).Stored(&T::IsLevelsStored);
+    c.Property("NumLevels", &T::NumLevels, &T::SetNumLevels).Default(10);
+    c.Property("Smoothing", &T::Smoothing, &T::SetSmoothing);
+    c.Property("YPosition", &T::YPosition, &T::SetYPosition);
+    c.Property("YPositionLevel", &T::YPositionLevel, &T::SetYPositionLevel).Default(false);
+    c.Property("OnBeforeDrawLevel", &T::OnBeforeDrawLevel);
+    c.Property("OnGetLevel", &T::OnGetLevel);
+}
+
+TContourSeries::TContourSeries(TComponent* AOwner) : TCustom3DGridSeries(AOwner) {
+    FLevels = new TContourLevels(this);
+    FSmoothing = new TSmoothPoints(this);
+    SetColorEachPoint(true);
+}
+
+TContourSeries::~TContourSeries() {
+    FRebuilding = true;
+    delete FSmoothing;
+    delete FLevels;
+}
+
+void TContourSeries::SetAutomaticLevels(bool Value) {
+    SetBooleanProperty(FAutomaticLevels, Value);
+    if (FAutomaticLevels && !FRebuilding) {
+        FRebuilding = true;
+        FLevels->Clear();
+        FRebuilding = false;
+    }
+}
+
+int TContourSeries::NumLevels() const { return FAutomaticLevels ? FNumLevels : FLevels->Count(); }
+
+void TContourSeries::SetNumLevels(int Value) {
+    SetIntegerProperty(FNumLevels, Value);
+    if (FAutomaticLevels) {
+        FRebuilding = true;
+        FLevels->Clear();
+        FRebuilding = false;
+    }
+}
+
+TChartAxis* TContourSeries::GetZAxis() const {
+    if (FParentChart && FParentChart->View3D()) return FParentChart->DepthAxis();
+    return GetVertAxis();
+}
+
+// A level count read from a stream must not exhaust memory or time.
+int TContourSeries::MaxAutoLevels = 1 << 16;
+
+void TContourSeries::CreateAutoLevels() {
+    const int n = std::min(FNumLevels, MaxAutoLevels);
+    if (!FAutomaticLevels || n <= 0) return;
+    struct Guard {
+        TContourSeries* s;
+        TNoRepaint noRepaint;
+        ~Guard() { s->FRebuilding = false; }
+    } guard{this, TNoRepaint(FParentChart)};
+    FRebuilding = true;
+    const double minY = YValues()->GetMinValue();
+    const double step = (YValues()->GetMaxValue() - minY) / n;
+    FLevels->Clear();
+    for (int b = 0; b < n; ++b) {
+        TContourLevel* level = FLevels->AddLevel();
+        double value = minY + b * step;
+        TColor color;
+        if (ColorEachPoint())
+            color = (b < Count() && InternalColor(b) != clPlotAuto) ? GetValueColor(b) : clPlotAuto;
+        else
+            color = GetValueColorValue(value);
+        OnGetLevel(this, b, value, color);
+        level->SetUpToValue(value);
+        level->SetColor(color);
+    }
+}
+
+void TContourSeries::DoBeforeDrawChart() {
+    TCustom3DGridSeries::DoBeforeDrawChart();
+    if (!FRebuilding && FAutomaticLevels && FNumLevels > 0) CreateAutoLevels();
+}
+
+void TContourSeries::TraceLevels() {
+    const int nl = FLevels->Count();
+    for (int i = 0; i < nl; ++i) FLevels->Get(i)->ClearSegments();
+    if (Count() == 0 || nl == 0) return;
+    CornerDX = CornerDZ = 1;
+    struct TSorted {
+        double value;
+        int index;
+    };
+    std::vector<TSorted> sorted;
+    sorted.reserve(static_cast<size_t>(nl));
+    for (int i = 0; i < nl; ++i) {
+        const double v = FLevels->Get(i)->UpToValue();
+        if (std::isfinite(v)) sorted.push_back({v, i});
+    }
+    if (sorted.empty()) return;
+    // Levels edited by hand need not be in order: skip cells by the true
+    // lowest and highest level.
+    std::stable_sort(sorted.begin(), sorted.end(), [](const TSorted& a, const TSorted& b) { return a.value < b.value; });
+    const double lowest = sorted.front().value, highest = sorted.back().value;
+    std::vector<TLevelJoiner> joiners(static_cast<size_t>(nl));
+    static const Byte castab[3][3][3] = {{{0, 0, 8}, {0, 2, 5}, {7, 6, 9}},
+                                         {{0, 3, 4}, {1, 3, 1}, {4, 3, 0}},
+                                         {{9, 6, 7}, {5, 2, 0}, {8, 0, 0}}};
+    const double* xs = XValues()->Values();
+    const double* ys = YValues()->Values();
+    const double* zs = ZValues()->Values();
+    for (int z = 1; z < FNumZValues; ++z)
+        for (int x = 1; x < FNumXValues; ++x) {
+            if (!ExistFourGridIndex(x, z)) continue;
+            const double xa = xs[CornerIndex[0]], xb = xs[CornerIndex[1]];
+            const double za = zs[CornerIndex[0]], zb = zs[CornerIndex[3]];
+            const double cx[5] = {(xa + xb) / 2, xa, xb, xb, xa};
+            const double cz[5] = {(za + zb) / 2, za, za, zb, zb};
+            const double y[5] = {0, ys[CornerIndex[0]], ys[CornerIndex[1]], ys[CornerIndex[2]], ys[CornerIndex[3]]};
+            const double dmin = std::min(std::min(y[1], y[2]), std::min(y[3], y[4]));
+            const double dmax = std::max(std::max(y[1], y[2]), std::max(y[3], y[4]));
+            if (!std::isfinite(dmin) || !std::isfinite(dmax) || dmin > highest || dmax < lowest) continue;
+            auto it = std::lower_bound(sorted.begin(), sorted.end(), dmin,
+                                       [](const TSorted& a, double v) { return a.value < v; });
+            for (; it != sorted.end() && it->value <= dmax; ++it) {
+                const double level = it->value;
+                double h[5];
+                int sh[5];
+                for (int k = 1; k <= 4; ++k) h[k] = y[k] - level;
+                // A cell lying in the level draws nothing (not its four sides).
+                if (h[1] == 0 && h[2] == 0 && h[3] == 0 && h[4] == 0) continue;
+                h[0] = (y[1] + y[2] + y[3] + y[4]) / 4 - level;
+                for (int k = 0; k <= 4; ++k) sh[k] = h[k] > 0 ? 1 : (h[k] < 0 ? -1 : 0);
+                TLevelJoiner& joiner = joiners[static_cast<size_t>(it->index)];
+                for (int m = 1; m <= 4; ++m) {
+                    const int m3 = m == 4 ? 1 : m + 1;
+                    const int kase = castab[sh[m] + 1][sh[0] + 1][sh[m3] + 1];
+                    if (kase == 0) continue;
+                    const int v[4] = {0, m, 0, m3};  // vertex 1, 2 (the centre), 3
+                    auto vertex = [&](int k) { return TLevelPoint{cx[v[k]], cz[v[k]]}; };
+                    auto cross = [&](int a, int b) {
+                        const double ha = h[v[a]], hb = h[v[b]];
+                        return TLevelPoint{(hb * cx[v[a]] - ha * cx[v[b]]) / (hb - ha),
+                                           (hb * cz[v[a]] - ha * cz[v[b]]) / (hb - ha)};
+                    };
+                    TLevelPoint p1, p2;
+                    switch (kase) {
+                    case 1: p1 = vertex(1), p2 = vertex(2); break;
+                    case 2: p1 = vertex(2), p2 = vertex(3); break;
+                    case 3: p1 = vertex(3), p2 = vertex(1); break;
+                    case 4: p1 = vertex(1), p2 = cross(2, 3); break;
+                    case 5: p1 = vertex(2), p2 = cross(3, 1); break;
+                    case 6: p1 = vertex(3), p2 = cross(1, 2); break;
+                    case 7: p1 = cross(1, 2), p2 = cross(2, 3); break;
+                    case 8: p1 = cross(2, 3), p2 = cross(3, 1); break;
+                    default: p1 = cross(3, 1), p2 = cross(1, 2); break;
+                    }
+                    joiner.Add(p1, p2);
+                }
+            }
+        }
+    for (int i = 0; i < nl; ++i) joiners[static_cast<size_t>(i)].Flush(FLevels->Get(i)->Segments);
+}
+
+void TContourSeries::DrawAllValues() {
+    TCanvas3D* canvas = Canvas3D();
+    if (Count() == 0 || NumLevels() == 0 || !canvas) return;
+    TraceLevels();
+    TChartAxis* v = GetVertAxis();
+    TChartAxis* h = GetHorizAxis();
+    TChartAxis* d = DepthAxisOf();
+    const bool is3D = FParentChart && FParentChart->View3D();
+    int height = v ? v->CalcYPosValue(FYPosition) : 0;
+    canvas->SetBackMode(cbmTransparent);
+    TPointArray points, smooth;
+    for (int i = 0; i < FLevels->Count(); ++i) {
+        TContourLevel* level = FLevels->Get(i);
+        TColor color = level->Color();
+        if (color == clPlotAuto) color = FParentChart ? FParentChart->GetDefaultColor(i) : ::GetDefaultColor(i);
+        if (TChartPen* pen = level->InternalPen()) canvas->AssignVisiblePenColor(pen, color);
+        if (FYPositionLevel && v) height = v->CalcYPosValue(level->UpToValue());
+        OnBeforeDrawLevel(this, i);
+        for (int sg = 0; sg < level->SegmentCount(); ++sg) {
+            if (is3D) {
+                const TLevelSegment& seg = level->Segments[static_cast<size_t>(sg)];
+                for (size_t k = 0; k < seg.size(); ++k) {
+                    const int px = h ? h->CalcXPosValue(seg[k].X) : 0, pz = d ? d->CalcPosValue(seg[k].Z) : 0;
+                    if (k == 0)
+                        canvas->MoveTo3D(px, height, pz);
+                    else
+                        canvas->LineTo3D(px, height, pz);
+                }
+                continue;
+            }
+            level->GetSegmentPoints(sg, points);
+            if (FSmoothing->Active()) {
+                FSmoothing->Calculate(points, static_cast<int>(points.size()) - 1, smooth);
+                canvas->Polyline(smooth);
+            } else {
+                canvas->Polyline(points);
+            }
+        }
+    }
+}
+
+int TContourSeries::Clicked(int X, int Y) {
+    int segment = -1, point = -1;
+    const int level = FLevels->Clicked(X, Y, segment, point);
+    return level >= 0 ? level : TCustom3DGridSeries::Clicked(X, Y);
+}
+
+double TContourSeries::MinYValue() {
+    if (FParentChart && FParentChart->View3D()) return TCustom3DGridSeries::MinYValue();
+    return ZValues()->GetMinValue();
+}
+
+double TContourSeries::MaxYValue() {
+    if (FParentChart && FParentChart->View3D()) return TCustom3DGridSeries::MaxYValue();
+    return ZValues()->GetMaxValue();
+}
+
+int TContourSeries::CountLegendItems() { return FLevels->Count(); }
+
+AnsiString TContourSeries::LegendString(int LegendIndex, TLegendTextStyle) {
+    const int k = NumLevels() - 1 - LegendIndex;
+    if (k < 0 || k >= FLevels->Count()) return AnsiString();
+    return FormatFloat(ValueFormat(), FLevels->Get(k)->UpToValue());
+}
+
+TColor TContourSeries::LegendItemColor(int LegendIndex) {
+    const int k = NumLevels() - 1 - LegendIndex;
+    if (k < 0 || k >= FLevels->Count()) return GetSeriesColor();
+    TContourLevel* level = FLevels->Get(k);
+    if (level->Color() != clPlotAuto) return level->Color();
+    // Past the points there is no point colour to borrow: the level's value
+    // gives the colour.
+    return k < Count() ? GetValueColor(k) : GetValueColorValue(level->UpToValue());
+}
+
+void TContourSeries::AddSampleValues(int NumValues, bool OnlyMandatory) {
+    TCustom3DGridSeries::AddSampleValues(NumValues, OnlyMandatory);
+    SetYPosition((YValues()->GetMinValue() + YValues()->GetMaxValue()) / 2);
+}
+
+void TContourSeries::PrepareForGallery(bool IsEnabled) {
+    TCustom3DGridSeries::PrepareForGallery(IsEnabled);
+    if (!IsEnabled) SetSeriesColor(TColor(0x808080));
+}
+
+void TContourSeries::CreateSubGallery(const TSubGalleryProc& AddSubChart) {
+    TCustom3DGridSeries::CreateSubGallery(AddSubChart);
+    if (!AddSubChart) return;
+    AddSubChart(PlotMsg_Colors);
+    AddSubChart(PlotMsg_Positions);
+}
+
+void TContourSeries::SetSubGallery(TChartSeries* Series, int Index) {
+    auto* s = dynamic_cast<TContourSeries*>(Series);
+    if (!s) return;
+    if (Index == 2)
+        s->SetColorEachPoint(true);
+    else if (Index == 3)
+        s->SetYPositionLevel(true);
+    else
+        TCustom3DGridSeries::SetSubGallery(Series, Index);
+}
+
+void TContourSeries::Assign(TPersistent* Source) {
+    if (auto* s = dynamic_cast<TContourSeries*>(Source)) {
+        FAutomaticLevels = s->FAutomaticLevels;
+        FRebuilding = true;
+        try {
+            FLevels->Assign(s->FLevels);
+        } catch (...) {
+            FRebuilding = false;
+            throw;
+        }
+        FRebuilding = false;
+        FNumLevels = s->FNumLevels;
+        FYPosition = s->FYPosition;
+        FYPositionLevel = s->FYPositionLevel;
+    }
+    TCustom3DGridSeries::Assign(Source);
+}
+
+// ---------------------------------------------------------------------------
+// TColorGridSeries
+
+KW_IMPLEMENT_CLASS(TColorGridSeries)
+void TColorGridSeries::DescribeClass(TClassBuilder<TColorGridSeries>& c) {
+    using T = TColorGridSeries;
+    c.Property("Brush", &TCustomChartElement::Brush, &TCustomChartElement::SetBrush);
+    c.Property("CenteredPoints", &T::CenteredPoints, &T::SetCenteredPoints).Default(false);
+    c.Property("Frame", &T::Frame, &T::SetFrame);
+    c.Property("Pen", &TCustomChartElement::Pen, &TCustomChartElement::SetPen);
+    c.Property("SmoothBitmap", &T::SmoothBitmap, &T::SetSmoothBitmap).Default(false);
+    c.Property("XGridEvery", &T::XGridEvery, &T::SetXGridEvery).Default(1);
+    c.Property("ZGridEvery", &T::ZGridEvery, &T::SetZGridEvery).Default(1);
+}
+
+TColorGridSeries::TColorGridSeries(TComponent* AOwner) : TCustom3DGridSeries(AOwner) {
+    FFrame = new TChartHiddenPen(TNotifyEvent(this, &TCustomChartElement::CanvasChanged));
+    FBitmap = new TBitmap;
+    FBitmap->SetPixelFormat(pf24bit);
+    FBitmap->SetTransparentColor(clWhite);
+    Marks()->Callout()->SetLength(0);
+}
+
+TColorGridSeries::~TColorGridSeries() {
+    delete FBitmap;
+    delete FFrame;
+}
+
+double TColorGridSeries::CalcMaxValue(double V) const {
+    if (FCenteredPoints) return V + 0.5;
+    return IrregularGrid() ? V : V + 1;
+}
+
+double TColorGridSeries::MinXValue() { return CalcMinValue(XValues()->GetMinValue()); }
+double TColorGridSeries::MaxXValue() { return CalcMaxValue(XValues()->GetMaxValue()); }
+double TColorGridSeries::MinZValue() { return CalcMinValue(ZValues()->GetMinValue()); }
+double TColorGridSeries::MaxZValue() { return CalcMaxValue(ZValues()->GetMaxValue()); }
+double TColorGridSeries::MinYValue() { return MinZValue(); }
+double TColorGridSeries::MaxYValue() { return MaxZValue(); }
+
+void TColorGridSeries::SetBitmap(TBitmap* Value) {
+    FBitmap->Assign(Value);
+    const int w = FBitmap->Width(), h = FBitmap->Height();
+    BeginUpdate();
+    try {
+        Clear();
+        SetCenteredPoints(true);
+        SetNumXValues(w);
+        SetNumZValues(h);
+        TCanvas* pixels = FBitmap->Canvas();
+        for (int x = 0; x < w; ++x)
+            for (int y = 0; y < h; ++y) {
+                // The colour number is the series' own: red in the lowest byte.
+                const TColor c = static_cast<TColor>(ColorToRGB(pixels->Pixels(x, y)));
+                AddXYZ(x + 1, static_cast<double>(c), y + 1, AnsiString(), c);
+            }
+    } catch (...) {
+        EndUpdate();
+        throw;
+    }
+    EndUpdate();
+}
+
+namespace {
+// The cells of one axis that a drawing shows: the first and last grid
+// column (1-based) and the values of their outer edges.
+struct TCellSpan {
+    int First = 1, Last = 0;
+    double Low = 0, High = 0;
+};
+
+TCellSpan VisibleCells(TChartAxis* Axis, double Origin, double Offset, int Count) {
+    TCellSpan r;
+    if (!Axis || Count <= 0) return r;
+    double a0 = Axis->CalcPosPoint(Axis->StartPos()), a1 = Axis->CalcPosPoint(Axis->EndPos());
+    if (a0 > a1) std::swap(a0, a1);
+    const double first = std::floor(a0 + Offset - Origin) + 1, last = std::ceil(a1 + Offset - Origin);
+    r.First = static_cast<int>(std::clamp(first, 1.0, static_cast<double>(Count)));
+    r.Last = static_cast<int>(std::clamp(last, 1.0, static_cast<double>(Count)));
+    r.Low = Origin + r.First - 1 - Offset;
+    r.High = Origin + r.Last - Offset;
+    return r;
+}
+}  // namespace
+
+void TColorGridSeries::DrawAllValues() {
+    TCanvas3D* canvas = Canvas3D();
+    TChartAxis* h = GetHorizAxis();
+    TChartAxis* v = GetVertAxis();
+    if (Count() == 0 || !canvas || !h || !v) return;
+    const int extra = IrregularGrid() && !FCenteredPoints ? 1 : 0;
+    const bool is3D = FParentChart && FParentChart->View3D();
+    TRect pixels;
+    if (!IrregularGrid()) {
+        // One picture pixel a cell; the grid index starts at the rounded
+        // lowest X and Z.
+        const double off = FCenteredPoints ? 0.5 : 0;
+        const TCellSpan xs = VisibleCells(h, std::nearbyint(XValues()->GetMinValue()), off, FNumXValues);
+        const TCellSpan zs = VisibleCells(v, std::nearbyint(ZValues()->GetMinValue()), off, FNumZValues);
+        const int w = xs.Last - xs.First + 1, ht = zs.Last - zs.First + 1;
+        if (w <= 0 || ht <= 0) return;
+        const int xl = h->CalcXPosValue(xs.Low), xr = h->CalcXPosValue(xs.High);
+        const int yl = v->CalcYPosValue(zs.Low), yh = v->CalcYPosValue(zs.High);
+        pixels = TRect(std::min(xl, xr), std::min(yl, yh), std::max(xl, xr), std::max(yl, yh));
+        // Picture column 0 and row 0 are the left and top of the screen.
+        const bool flipX = xl > xr, flipZ = yh > yl;
+        FBitmap->SetPixelFormat(pf24bit);
+        FBitmap->SetSize(w, ht);
+        bool holes = false;
+        const bool paint = Brush()->Style() != bsClear;
+        if (paint) {
+            for (int r = 0; r < ht; ++r) {
+                Byte* line = static_cast<Byte*>(FBitmap->ScanLine(r));
+                const int z = flipZ ? zs.First + r : zs.Last - r;
+                for (int c = 0; c < w; ++c) {
+                    const int x = flipX ? xs.Last - c : xs.First + c;
+                    const int i = GridIndex(x, z);
+                    TColor color = i >= 0 && i < Count() ? GetValueColor(i) : clNone;
+                    if (color == clNone) {
+                        holes = true;
+                        color = clWhite;
+                    }
+                    const std::int32_t rgb = ColorToRGB(color);
+                    line[3 * c] = static_cast<Byte>(rgb >> 16);
+                    line[3 * c + 1] = static_cast<Byte>(rgb >> 8);
+                    line[3 * c + 2] = static_cast<Byte>(rgb);
+                }
+            }
+        } else {
+            FBitmap->Canvas()->Brush()->SetColor(clWhite);
+            FBitmap->Canvas()->FillRect(TRect(0, 0, w, ht));
+        }
+        // White shows the background where a cell has no colour.
+        FBitmap->SetTransparent(holes || !paint);
+        TBitmap* picture = FBitmap;
+        std::unique_ptr<TBitmap> smooth;
+        if (FSmoothBitmap && w >= 2 && ht >= 2 && pixels.Width() > 0 && pixels.Height() > 0) {
+            smooth.reset(new TBitmap);
+            smooth->SetPixelFormat(pf24bit);
+            smooth->SetSize(pixels.Width(), pixels.Height());
+            SmoothStretch(FBitmap, smooth.get());
+            smooth->SetTransparentColor(clWhite);
+            smooth->SetTransparent(FBitmap->Transparent());
+            picture = smooth.get();
+        }
+        if (is3D && !canvas->RotationDisabled() && FParentChart->View3DOptions() &&
+            !FParentChart->View3DOptions()->Orthogonal())
+            canvas->StretchDraw(pixels, picture, StartZ);
+        else
+            canvas->StretchDraw(is3D ? canvas->CalcRect3D(pixels, StartZ) : pixels, picture);
+    } else {
+        canvas->Pen()->SetStyle(psClear);
+        canvas->Brush()->SetStyle(bsSolid);
+        const double* xv = XValues()->Values();
+        const double* zv = ZValues()->Values();
+        for (int z = 1; z < FNumZValues; ++z)
+            for (int x = 1; x < FNumXValues; ++x) {
+                const int i = GridIndex(x, z), right = GridIndex(x + 1, z), up = GridIndex(x, z + 1);
+                if (i < 0 || right < 0 || up < 0) continue;
+                const TColor color = GetValueColor(i);
+                if (color == clNone) continue;
+                canvas->Brush()->SetColor(color);
+                TRect r(h->CalcXPosValue(xv[i]), v->CalcYPosValue(zv[up]), h->CalcXPosValue(xv[right]),
+                        v->CalcYPosValue(zv[i]));
+                r = OrientRectangle(r);
+                if (is3D)
+                    canvas->RectangleWithZ(r, StartZ);
+                else
+                    canvas->Rectangle(r);
+            }
+        double a0 = h->CalcPosPoint(h->StartPos()), a1 = h->CalcPosPoint(h->EndPos());
+        double b0 = v->CalcPosPoint(v->StartPos()), b1 = v->CalcPosPoint(v->EndPos());
+        const int xl = h->CalcXPosValue(std::max(std::min(a0, a1), MinXValue()));
+        const int xr = h->CalcXPosValue(std::min(std::max(a0, a1), MaxXValue()));
+        const int yl = v->CalcYPosValue(std::max(std::min(b0, b1), MinZValue()));
+        const int yh = v->CalcYPosValue(std::min(std::max(b0, b1), MaxZValue()));
+        pixels = TRect(std::min(xl, xr), std::min(yl, yh), std::max(xl, xr), std::max(yl, yh));
+    }
+    if (Pen()->Visible()) {
+        canvas->SetBackMode(cbmTransparent);
+        canvas->AssignVisiblePen(Pen());
+        DrawGridLines(pixels, extra);
+    }
+    if (FFrame->Visible()) {
+        canvas->SetBackMode(cbmTransparent);
+        canvas->AssignVisiblePen(FFrame);
+        canvas->Brush()->SetStyle(bsClear);
+        if (is3D)
+            canvas->RectangleWithZ(pixels, StartZ);
+        else
+            canvas->Rectangle(pixels);
+    }
+}
+
+void TColorGridSeries::DrawGridLines(const TRect& R, int Extra) {
+    TCanvas3D* canvas = Canvas3D();
+    TChartAxis* h = GetHorizAxis();
+    TChartAxis* v = GetVertAxis();
+    const bool is3D = FParentChart && FParentChart->View3D();
+    const double off = FCenteredPoints ? 0.5 : 0;
+    // An every-0 setting (from a stream) counts as every line.
+    const int zEvery = std::max(1, FZGridEvery), xEvery = std::max(1, FXGridEvery);
+    for (int k = 1; k <= (FNumZValues - Extra - 1) / zEvery; ++k) {
+        const int i = GridIndex(1, k * zEvery + 1);
+        if (i < 0 || i >= Count()) continue;
+        const int y = v->CalcYPosValue(ZValues()->Value(i) - off);
+        if (is3D)
+            canvas->HorizLine3D(R.Left, R.Right, y, StartZ);
+        else
+            canvas->DoHorizLine(R.Left, R.Right, y);
+    }
+    for (int k = 1; k <= (FNumXValues - Extra - 1) / xEvery; ++k) {
+        const int i = GridIndex(k * xEvery + 1, 1);
+        if (i < 0 || i >= Count()) continue;
+        const int x = h->CalcXPosValue(XValues()->Value(i) - off);
+        if (is3D)
+            canvas->VertLine3D(x, R.Top, R.Bottom, StartZ);
+        else
+            canvas->DoVertLine(x, R.Top, R.Bottom);
+    }
+}
+
+int TColorGridSeries::Clicked(int X, int Y) {
+    TChartAxis* h = GetHorizAxis();
+    TChartAxis* v = GetVertAxis();
+    if (Count() == 0 || !h || !v) return -1;
+    const double vx = h->CalcPosPoint(X), vy = v->CalcPosPoint(Y);
+    if (!IrregularGrid()) {
+        const double off = FCenteredPoints ? 0.5 : 0;
+        const double row = std::floor(vy + off - ZValues()->GetMinValue());
+        const double col = std::floor(vx + off - XValues()->GetMinValue());
+        if (row < 0 || col < 0 || row >= FNumZValues || col >= FNumXValues) return -1;
+        return GridIndex(static_cast<int>(col) + 1, static_cast<int>(row) + 1);
+    }
+    // The cell between two neighbouring distinct values, found through the
+    // grid index whatever order the points were added in.
+    const std::vector<double>& xl = GridXValues();
+    const std::vector<double>& zl = GridZValues();
+    const auto cell = [](const std::vector<double>& l, double value) {
+        if (l.size() < 2 || !(value >= l.front()) || !(value < l.back())) return -1;
+        return static_cast<int>(std::upper_bound(l.begin(), l.end(), value) - l.begin()) - 1;
+    };
+    const int col = cell(xl, vx), row = cell(zl, vy);
+    if (col < 0 || row < 0) return -1;
+    return GridIndex(col + 1, row + 1);
+}
+
+void TColorGridSeries::DrawMark(int ValueIndex, const AnsiString& St, TSeriesMarkPosition& APosition) {
+    const double half = !IrregularGrid() && !FCenteredPoints ? 0.5 : 0;
+    TChartAxis* h = GetHorizAxis();
+    TChartAxis* v = GetVertAxis();
+    if (h && v) {
+        const int x = h->CalcXPosValue(XValues()->Value(ValueIndex) + half);
+        const int y = v->CalcYPosValue(ZValues()->Value(ValueIndex) + half);
+        APosition.TopLeft = TPoint(x - APosition.Width / 2, y - APosition.Height / 2);
+    }
+    TCustom3DGridSeries::DrawMark(ValueIndex, St, APosition);
+}
+
+void TColorGridSeries::PrepareForGallery(bool IsEnabled) {
+    TCustom3DGridSeries::PrepareForGallery(IsEnabled);
+    FSampling = true;
+    CreateValues(8, 4);
+}
+
+void TColorGridSeries::CreateSubGallery(const TSubGalleryProc& AddSubChart) {
+    TCustom3DGridSeries::CreateSubGallery(AddSubChart);
+    if (AddSubChart) AddSubChart(PlotMsg_NoGrid);
+}
+
+void TColorGridSeries::SetSubGallery(TChartSeries* Series, int Index) {
+    if (Index == 2 && Series)
+        Series->Pen()->SetVisible(false);
+    else
+        TCustom3DGridSeries::SetSubGallery(Series, Index);
+}
+
+void TColorGridSeries::GalleryChanged3D(bool Is3D) {
+    TCustom3DGridSeries::GalleryChanged3D(Is3D);
+    if (!FParentChart) return;
+    FParentChart->SetView3D(Is3D);
+    FParentChart->SetClipPoints(true);
+}
+
+void TColorGridSeries::Assign(TPersistent* Source) {
+    if (auto* s = dynamic_cast<TColorGridSeries*>(Source)) {
+        FCenteredPoints = s->FCenteredPoints;
+        FSmoothBitmap = s->FSmoothBitmap;
+        FFrame->Assign(s->FFrame);
+    }
+    TCustom3DGridSeries::Assign(Source);
+}
+
+// ---------------------------------------------------------------------------
+// TVector3DSeries
+
+KW_IMPLEMENT_CLASS(TVector3DSeries)
+void TVector3DSeries::DescribeClass(TClassBuilder<TVector3DSeries>& c) {
+    using T = TVector3DSeries;
+    c.Property("ArrowHeight", &T::ArrowHeight, &T::SetArrowHeight).Default(4);
+    c.Property("ArrowWidth", &T::ArrowWidth, &T::SetArrowWidth).Default(4);
+    c.Property("EndArrow", &T::EndArrow, &T::SetEndArrow);
+    c.Property("EndXValues", &T::EndXValues, &T::SetEndXValues);
+    c.Property("EndYValues", &T::EndYValues, &T::SetEndYValues);
+    c.Property("EndZValues", &T::EndZValues, &T::SetEndZValues);
+    c.Property("StartArrow", &T::StartArrow, &T::SetStartArrow);
+}
+
+TVector3DSeries::TVector3DSeries(TComponent* AOwner) : TCustom3DPaletteSeries(AOwner) {
+    FEndXValues = new TChartValueList(this, "EndX");
+    FEndYValues = new TChartValueList(this, "EndY");
+    FEndZValues = new TChartValueList(this, "EndZ");
+    const TNotifyEvent changed(this, &TCustomChartElement::CanvasChanged);
+    FStartArrow = new TChartHiddenPen(changed);
+    FStartArrow->SetColor(clPlotAuto);
+    FEndArrow = new TChartPen(changed);
+    FEndArrow->SetColor(clPlotAuto);
+    LimitToVisiblePoints = false;
+    XValues()->InitDateTime(false);
+}
+
+TVector3DSeries::~TVector3DSeries() {
+    delete FEndArrow;
+    delete FStartArrow;
+}
+
+int TVector3DSeries::AddVector(double X0, double Y0, double Z0, double X1, double Y1, double Z1,
+                               const AnsiString& Text, TColor Color) {
+    FEndXValues->PendingValue = X1;
+    FEndYValues->PendingValue = Y1;
+    FEndZValues->PendingValue = Z1;
+    return AddXYZ(X0, Y0, Z0, Text, Color);
+}
+
+void TVector3DSeries::DrawHead(TPen* Pen, TColor Color, const TPoint& P, int Z, double S, double C) {
+    TCanvas3D* canvas = Canvas3D();
+    canvas->AssignVisiblePenColor(Pen, Pen->Color() == clPlotAuto ? Color : Pen->Color());
+    const int w = FArrowWidth, h = FArrowHeight;
+    canvas->MoveTo3D(P.x + RoundEven(-w * C - h * S), P.y + RoundEven(w * S - h * C), Z);
+    canvas->LineTo3D(P.x, P.y, Z);
+    canvas->LineTo3D(P.x + RoundEven(-w * C + h * S), P.y + RoundEven(w * S + h * C), Z);
+}
+
+void TVector3DSeries::DrawValue(int ValueIndex) {
+    TCanvas3D* canvas = Canvas3D();
+    if (!canvas) return;
+    canvas->SetBackMode(cbmTransparent);
+    const TColor color = GetValueColor(ValueIndex);
+    if (color == clNone) return;
+    canvas->AssignVisiblePenColor(Pen(), color);
+    const TPoint start(CalcXPos(ValueIndex), CalcYPos(ValueIndex));
+    const int startZ = CalcZPos(ValueIndex);
+    const TPoint end(CalcXPosValue(FEndXValues->Value(ValueIndex)), CalcYPosValue(FEndYValues->Value(ValueIndex)));
+    const int endZ = CalcZPosValue(FEndZValues->Value(ValueIndex));
+    canvas->MoveTo3D(start.x, start.y, startZ);
+    canvas->LineTo3D(end.x, end.y, endZ);
+    if (!FStartArrow->Visible() && !FEndArrow->Visible()) return;
+    const TPoint ps = canvas->Calculate3DPosition(start, startZ), pe = canvas->Calculate3DPosition(end, endZ);
+    const double theta = std::atan2(static_cast<double>(ps.y - pe.y), static_cast<double>(pe.x - ps.x));
+    const double s = std::sin(theta), c = std::cos(theta);
+    if (FStartArrow->Visible()) DrawHead(FStartArrow, color, start, startZ, s, c);
+    if (FEndArrow->Visible()) DrawHead(FEndArrow, color, end, endZ, s, c);
+}
+
+void TVector3DSeries::DrawAllValues() {
+    if (Canvas3D()) Canvas3D()->SetBackMode(cbmTransparent);
+    TCustom3DPaletteSeries::DrawAllValues();
+}
+
+double TVector3DSeries::MinXValue() { return std::min(XValues()->GetMinValue(), FEndXValues->GetMinValue()); }
+double TVector3DSeries::MaxXValue() { return std::max(XValues()->GetMaxValue(), FEndXValues->GetMaxValue()); }
+double TVector3DSeries::MinYValue() { return std::min(YValues()->GetMinValue(), FEndYValues->GetMinValue()); }
+double TVector3DSeries::MaxYValue() { return std::max(YValues()->GetMaxValue(), FEndYValues->GetMaxValue()); }
+double TVector3DSeries::MinZValue() { return std::min(ZValues()->GetMinValue(), FEndZValues->GetMinValue()); }
+double TVector3DSeries::MaxZValue() { return std::max(ZValues()->GetMaxValue(), FEndZValues->GetMaxValue()); }
+
+bool TVector3DSeries::IsValidSourceOf(TChartSeries* Value) {
+    return Value != this && dynamic_cast<TVector3DSeries*>(Value) != nullptr;
+}
+
+void TVector3DSeries::AddSampleValues(int NumValues, bool) {
+    for (int i = 0; i < NumValues; ++i) {
+        const double t = i * 8 * std::numbers::pi / NumValues;
+        const double s = std::sin(t), c = std::cos(t);
+        AddVector(i + s, i, c, i + 2 * s, i + 0.6 * NumValues * s * c, (i + 1) * c);
+    }
+}
+
+void TVector3DSeries::PrepareForGallery(bool IsEnabled) {
+    TCustom3DPaletteSeries::PrepareForGallery(IsEnabled);
+    Clear();
+    AddSampleValues(NumSampleValues());
+}
+
+void TVector3DSeries::Assign(TPersistent* Source) {
+    if (auto* s = dynamic_cast<TVector3DSeries*>(Source)) {
+        FArrowHeight = s->FArrowHeight;
+        FArrowWidth = s->FArrowWidth;
+        FEndArrow->Assign(s->FEndArrow);
+        FStartArrow->Assign(s->FStartArrow);
+    }
+    TCustom3DPaletteSeries::Assign(Source);
+}
+
+// ---------------------------------------------------------------------------
+// TTowerSeries
+
+KW_IMPLEMENT_CLASS(TTowerSeries)
+void TTowerSeries::DescribeClass(TClassBuilder<TTowerSeries>& c) {
+    using T = TTowerSeries;
+    c.Property("Brush", &TCustomChartElement::Brush, &TCustomChartElement::SetBrush);
+    c.Property("Dark3D", &T::Dark3D, &T::SetDark3D).Default(true);
+    c.Property("Origin", &T::Origin, &T::SetOrigin);
+    c.Property("Pen", &TCustomChartElement::Pen, &TCustomChartElement::SetPen);
+    c.Property("PercentDepth", &T::PercentDepth, &T::SetPercDepth).Default(100);
+    c.Property("PercentWidth", &T::PercentWidth, &T::SetPercWidth).Default(100);
+    c.Property("TowerStyle", &T::TowerStyle, &T::SetTowerStyle).Default(tsCube);
+    c.Property("Transparency", &T::Transparency, &T::SetTransparency).Default(0);
+    c.Property("UseOrigin", &T::UseOrigin, &T::SetUseOrigin).Default(false);
+}
+
+TTowerSeries::TTowerSeries(TComponent* AOwner) : TCustom3DGridSeries(AOwner) {}
+
+void TTowerSeries::SetTowerStyle(TTowerStyle Value) {
+    if (FTowerStyle == Value) return;
+    FTowerStyle = Value;
+    Repaint();
+}
+
+void TTowerSeries::CalcFactors() {
+    FHalfWidth = FPercentWidth * 0.005;
+    FHalfDepth = FPercentDepth * 0.005;
+}
+
+void TTowerSeries::CalcCell(int Index, int& TopY, TRect& Rect, int& Z0, int& Z1, int& BaseY) {
+    const double x = XValues()->Value(Index), z = ZValues()->Value(Index);
+    Rect.Left = CalcXPosValue(x - FHalfWidth);
+    Rect.Right = CalcXPosValue(x + FHalfWidth);
+    TopY = CalcYPos(Index);
+    BaseY = CalcYPosValue(FUseOrigin ? FOrigin : YValues()->GetMinValue());
+    Rect.Top = std::min(TopY, BaseY);
+    Rect.Bottom = std::max(TopY, BaseY);
+    Z0 = CalcZPosValue(z - FHalfDepth);
+    Z1 = CalcZPosValue(z + FHalfDepth);
+}
+
+void TTowerSeries::DrawAllValues() {
+    TCanvas3D* canvas = Canvas3D();
+    if (Count() == 0 || !canvas) return;
+    CalcFactors();
+    canvas->AssignVisiblePen(Pen());
+    canvas->AssignBrush(Brush(), GetSeriesColor());
+    const bool fullRotation = canvas->GetSupportsFullRotation();
+    TPlotBlend* blend = FTransparency > 0 ? canvas->BeginBlending(TRect(), FTransparency) : nullptr;
+    const bool forward = DrawValuesForward(), back = BackFaced();
+    try {
+        for (int xi = 0; xi < FNumXValues; ++xi) {
+            const int x = forward ? xi + 1 : FNumXValues - xi;
+            for (int zi = 0; zi < FNumZValues; ++zi) {
+                const int z = back ? zi + 1 : FNumZValues - zi;
+                const int i = GridIndex(x, z);
+                if (i < 0 || i >= Count()) continue;
+                const TColor color = GetValueColor(i);
+                if (color == clNone) continue;
+                if (canvas->Brush()->Style() != bsClear) canvas->Brush()->SetColor(color);
+                int top, base, z0, z1;
+                TRect r;
+                CalcCell(i, top, r, z0, z1, base);
+                if (blend && !fullRotation) {
+                    if (FTowerStyle == tsCover) {
+                        const TPoint p[4] = {canvas->Calculate3DPosition(r.Left, top, z0),
+                                             canvas->Calculate3DPosition(r.Right, top, z0),
+                                             canvas->Calculate3DPosition(r.Right, top, z1),
+                                             canvas->Calculate3DPosition(r.Left, top, z1)};
+                        blend->SetRectangle(RectFromPolygon(p, 4));
+                    } else {
+                        TRect a = OrientRectangle(canvas->CalcRect3D(r, z0)), b = OrientRectangle(canvas->CalcRect3D(r, z1));
+                        blend->SetRectangle(TRect(std::min(a.Left, b.Left), std::min(a.Top, b.Top),
+                                                  std::max(a.Right, b.Right), std::max(a.Bottom, b.Bottom)));
+                    }
+                }
+                switch (FTowerStyle) {
+                case tsCube: canvas->Cube(r, z0, z1, FDark3D); break;
+                case tsRectangle: canvas->RectangleWithZ(r, (z0 + z1) / 2); break;
+                case tsCover: canvas->RectangleY(r.Left, top, r.Right, z0, z1); break;
+                case tsCylinder: canvas->Cylinder(true, r.Left, r.Top, r.Right, r.Bottom, z0, z1, FDark3D); break;
+                case tsArrow: {
+                    const int cx = (r.Left + r.Right) / 2, width = r.Right - r.Left;
+                    canvas->Arrow(true, TPoint(cx, base), TPoint(cx, top), width, width / 2, (z0 + z1) / 2, 50);
+                    break;
+                }
+                // The apex is at the top value: below the base the solid points down.
+                case tsCone: canvas->Cone(true, r.Left, top, r.Right, base, z0, z1, FDark3D, 0); break;
+                case tsPyramid: canvas->Pyramid(true, r.Left, top, r.Right, base, z0, z1, FDark3D); break;
+                case tsSlantCube: {
+                    const int old = PlotNumCylinderSides;
+                    PlotNumCylinderSides = 4;
+                    try {
+                        canvas->Cylinder(true, r.Left, r.Top, r.Right, r.Bottom, z0, z1, FDark3D);
+                    } catch (...) {
+                        PlotNumCylinderSides = old;
+                        throw;
+                    }
+                    PlotNumCylinderSides = old;
+                    break;
+                }
+                }
+                if (blend && !fullRotation) blend->DoBlend(FTransparency);
+            }
+        }
+    } catch (...) {
+        delete blend;
+        throw;
+    }
+    if (blend && fullRotation)
+        canvas->EndBlending(blend);
+    else
+        delete blend;
+}
+
+int TTowerSeries::Clicked(int X, int Y) {
+    TCanvas3D* canvas = Canvas3D();
+    if (Count() == 0 || !canvas) return -1;
+    CalcFactors();
+    if (FTowerStyle != tsCover) return TCustom3DGridSeries::Clicked(X, Y);
+    const TPoint click(X, Y);
+    for (int x = 1; x <= FNumXValues; ++x)
+        for (int z = 1; z <= FNumZValues; ++z) {
+            const int i = GridIndex(x, z);
+            if (i < 0 || i >= Count()) continue;
+            int top, base, z0, z1;
+            TRect r;
+            CalcCell(i, top, r, z0, z1, base);
+            const TPoint p[4] = {canvas->Calculate3DPosition(r.Left, top, z0), canvas->Calculate3DPosition(r.Right, top, z0),
+                                 canvas->Calculate3DPosition(r.Right, top, z1), canvas->Calculate3DPosition(r.Left, top, z1)};
+            if (PointInPolygon(click, p, 4)) return i;
+        }
+    return TCustom3DGridSeries::Clicked(X, Y);
+}
+
+void TTowerSeries::DrawMark(int ValueIndex, const AnsiString& St, TSeriesMarkPosition& APosition) {
+    TCustom3DGridSeries::DrawMark(ValueIndex, St, APosition);
+}
+
+double TTowerSeries::MinXValue() { return XValues()->GetMinValue() - 0.5; }
+double TTowerSeries::MaxXValue() { return XValues()->GetMaxValue() + 0.5; }
+double TTowerSeries::MinZValue() { return ZValues()->GetMinValue() - 0.5; }
+double TTowerSeries::MaxZValue() { return ZValues()->GetMaxValue() + 0.5; }
+
+void TTowerSeries::PrepareForGallery(bool IsEnabled) {
+    TCustom3DGridSeries::PrepareForGallery(IsEnabled);
+    FSampling = true;
+    CreateValues(5, 5);
+}
+
+void TTowerSeries::CreateSubGallery(const TSubGalleryProc& AddSubChart) {
+    TCustom3DGridSeries::CreateSubGallery(AddSubChart);
+    if (!AddSubChart) return;
+    for (const AnsiString* name : {&PlotMsg_NoBorder, &PlotMsg_SingleColor, &PlotMsg_Marks, &PlotMsg_Hollow,
+                                   &PlotMsg_Rectangle, &PlotMsg_Cover, &PlotMsg_Circle, &PlotMsg_GalleryArrow,
+                                   &PlotMsg_Cone, &PlotMsg_GalleryPyramid})
+        AddSubChart(*name);
+}
+
+void TTowerSeries::SetSubGallery(TChartSeries* Series, int Index) {
+    auto* s = dynamic_cast<TTowerSeries*>(Series);
+    if (!s) return;
+    switch (Index) {
+    case 2: s->Pen()->SetVisible(false); return;
+    case 3: s->SetUsePalette(false); return;
+    case 4: s->Marks()->SetVisible(true); return;
+    case 5: s->Brush()->SetStyle(bsClear); return;
+    case 6: s->SetTowerStyle(tsRectangle); return;
+    case 7: s->SetTowerStyle(tsCover); return;
+    case 8: s->SetTowerStyle(tsCylinder); return;
+    case 9: s->SetTowerStyle(tsArrow); return;
+    case 10: s->SetTowerStyle(tsCone); return;
+    case 11: s->SetTowerStyle(tsPyramid); return;
+    default: TCustom3DGridSeries::SetSubGallery(Series, Index);
+    }
+}
+
+void TTowerSeries::Assign(TPersistent* Source) {
+    if (auto* s = dynamic_cast<TTowerSeries*>(Source)) {
+        FTowerStyle = s->FTowerStyle;
+        FPercentWidth = s->FPercentWidth;
+        FPercentDepth = s->FPercentDepth;
+        FDark3D = s->FDark3D;
+        FUseOrigin = s->FUseOrigin;
+        FOrigin = s->FOrigin;
+        FTransparency = s->FTransparency;
+    }
+    TCustom3DGridSeries::Assign(Source);
+}
+
+// ---------------------------------------------------------------------------
+
+namespace {
+const bool gStreamClasses = (RegisterClasses({TSurfaceSeries::StaticClass(), TContourSeries::StaticClass(),
+                                              TWaterFallSeries::StaticClass(), TColorGridSeries::StaticClass(),
+                                              TVector3DSeries::StaticClass(), TTowerSeries::StaticClass()}),
+                             true);
+}
+
+void DizOzaduInitialization() {
+    RegisterPlotSeries(TSurfaceSeries::StaticClass(), &PlotMsg_GallerySurface, &PlotMsg_Gallery3D, 1);
+    RegisterPlotSeries(TContourSeries::StaticClass(), &PlotMsg_GalleryContour, &PlotMsg_Gallery3D, 1);
+    RegisterPlotSeries(TWaterFallSeries::StaticClass(), &PlotMsg_GalleryWaterFall, &PlotMsg_Gallery3D, 1);
+    RegisterPlotSeries(TColorGridSeries::StaticClass(), &PlotMsg_GalleryColorGrid, &PlotMsg_Gallery3D, 1);
+    RegisterPlotSeries(TVector3DSeries::StaticClass(), &PlotMsg_GalleryVector3D, &PlotMsg_Gallery3D, 1);
+    RegisterPlotSeries(TTowerSeries::StaticClass(), &PlotMsg_GalleryTower, &PlotMsg_Gallery3D, 1);
+}
+
+void DizOzaduFinalization() {
+    UnRegisterPlotSeries({TSurfaceSeries::StaticClass(), TContourSeries::StaticClass(), TWaterFallSeries::StaticClass(),
+                          TColorGridSeries::StaticClass(), TVector3DSeries::StaticClass(),
+                          TTowerSeries::StaticClass()});
+}

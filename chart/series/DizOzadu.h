@@ -96,7 +96,9 @@ public:
     const TCustom3DPalette& Palette() const { return FPalette; }
     int AddPalette(double Value, TColor Color);
     void ClearPalette() { FPalette.clear(); }
+    // Builds at most MaxPaletteSteps entries whatever the step count asked.
     void CreateDefaultPalette(int NumSteps);
+    static int MaxPaletteSteps;
     void CreateRangePalette();
     void CheckPaletteEmpty();
     void CalcColorRange();
@@ -215,6 +217,384 @@ private:
     int FIndexNZ = 0;
     std::vector<double> FXList;
     std::vector<double> FZList;
+};
+
+// The walk over the cells from the back to the front; stops are exclusive.
+struct TCellsOrientation {
+    int XFrom = 0, XStop = 0, XStep = 1;
+    int ZFrom = 0, ZStop = 0, ZStep = 1;
+};
+
+// A grid drawn as a 3D surface of four-cornered cells, or (water-fall mode)
+// as one curtain per grid row.
+class TSurfaceSeries : public TCustom3DGridSeries {
+    KW_CLASS(TSurfaceSeries, TCustom3DGridSeries)
+public:
+    explicit TSurfaceSeries(TComponent* AOwner);
+    ~TSurfaceSeries() override;
+
+    bool WireFrame() const { return FWireFrame; }
+    void SetWireFrame(bool Value);
+    bool DotFrame() const { return FDotFrame; }
+    void SetDotFrame(bool Value);
+    bool SmoothPalette() const { return FSmoothPalette; }
+    void SetSmoothPalette(bool Value) { SetBooleanProperty(FSmoothPalette, Value); }
+    bool FastBrush() const { return FFastBrush; }
+    void SetFastBrush(bool Value);
+    TPlotTransparency Transparency() const { return FTransparency; }
+    void SetTransparency(TPlotTransparency Value) { SetIntegerProperty(FTransparency, Value); }
+    TChartBrush* SideBrush() const { return FSideBrush; }
+    void SetSideBrush(TChartBrush* Value) { FSideBrush->Assign(Value); }
+    TChartHiddenPen* SideLines() const { return FSideLines; }
+    void SetSideLines(TChartHiddenPen* Value) { FSideLines->Assign(Value); }
+    bool WaterFall() const { return FWaterFall; }
+    void SetWaterFall(bool Value) { SetBooleanProperty(FWaterFall, Value); }
+    TChartPen* WaterLines() const { return FWaterLines; }
+    void SetWaterLines(TChartPen* Value) { FWaterLines->Assign(Value); }
+
+    void CellsOrientation(TCellsOrientation& O);
+    virtual void DrawCell(int X, int Z);
+    void DrawAllValues() override;
+    bool FourGridIndex(int X, int Z);
+    TPoint CalcPointPos(int Index) const;
+    void PointsTo2D(int Z0, int Z1, TPoint (&P)[4]);
+    bool FastCalcPoints(int X, int Z, TPoint3D& P0, TPoint3D& P1, TColor& C0, TColor& C1);
+    int Clicked(int X, int Y) override;
+    using TChartSeries::Clicked;
+
+    AnsiString GetEditorClass() const override { return FWaterFall ? "TWaterFallEditor" : "TSurfaceSeriesEditor"; }
+    void PrepareForGallery(bool IsEnabled) override;
+    void CreateSubGallery(const TSubGalleryProc& AddSubChart) override;
+    void SetSubGallery(TChartSeries* Series, int Index) override;
+    void Assign(TPersistent* Source) override;
+
+    // The X columns of one drawing in the order drawn (for callers that
+    // walk the cells as the drawing does).
+    std::vector<int> ColumnOrder(const TCellsOrientation& O);
+
+protected:
+    void PrepareCalcPos();
+    void DrawSides(bool SecondPass);
+    bool FWaterFall = false;
+
+private:
+    void DrawSidePair(int IndexA, int IndexB, int FloorY);
+    bool CellsUseOneColor() const;
+    bool FWireFrame = false;
+    bool FDotFrame = false;
+    bool FSmoothPalette = false;
+    bool FFastBrush = false;
+    TPlotTransparency FTransparency = 0;
+    TChartBrush* FSideBrush;
+    TChartHiddenPen* FSideLines;
+    TChartPen* FWaterLines;
+    // One drawing's state.
+    TChartAxis* FHoriz = nullptr;
+    TChartAxis* FVert = nullptr;
+    const double* FXs = nullptr;
+    const double* FYs = nullptr;
+    TPoint FCorner[4];
+    bool FOneColor = false;
+    TPlotBlend* FBlend = nullptr;
+    bool FUseFastBrush = false;
+    HDC FDC = nullptr;
+};
+
+class TWaterFallSeries : public TSurfaceSeries {
+    KW_CLASS(TWaterFallSeries, TSurfaceSeries)
+public:
+    explicit TWaterFallSeries(TComponent* AOwner);
+    void CreateSubGallery(const TSubGalleryProc& AddSubChart) override;
+    void SetSubGallery(TChartSeries* Series, int Index) override;
+    void GalleryChanged3D(bool Is3D) override;
+    void Assign(TPersistent* Source) override;
+};
+
+// One polyline of a contour level, in data units (X, Z).
+struct TLevelPoint {
+    double X = 0;
+    double Z = 0;
+};
+using TLevelSegment = std::vector<TLevelPoint>;
+using TLevelSegments = std::vector<TLevelSegment>;
+
+class TContourSeries;
+
+class TContourLevel : public TCollectionItem {
+    KW_CLASS(TContourLevel, TCollectionItem)
+public:
+    explicit TContourLevel(TCollection* Collection);
+    ~TContourLevel() override;
+
+    double UpToValue() const { return FUpToValue; }
+    void SetUpToValue(double Value);
+    TColor Color() const { return FColor; }
+    void SetColor(TColor Value);
+    // Reading creates the level's own pen.
+    TChartPen* Pen();
+    void SetPen(TChartPen* Value);
+    bool HasOwnPen() const { return FPen != nullptr; }
+    TChartPen* InternalPen() const;
+    bool DefaultPen() const { return FPen == nullptr; }
+
+    TContourSeries* ParentSeries() const;
+    TLevelSegments Segments;
+    int SegmentCount() const { return static_cast<int>(Segments.size()); }
+    void ClearSegments() { Segments.clear(); }
+    void GetSegmentPoints(int Segment, TPointArray& Points) const;
+    bool ClickedSegment(int X, int Y, int& PointIndex, int Segment) const;
+    bool Clicked(int X, int Y, int& SegmentIndex, int& PointIndex) const;
+    // Adds the segment from A to B, joining it to the polylines it touches.
+    void AddSegment(const TLevelPoint& A, const TLevelPoint& B);
+    void Assign(TPersistent* Source) override;
+
+private:
+    void LevelChanged();
+    void PenChanged(TObject*);
+    double FUpToValue = 0;
+    TColor FColor = clPlotAuto;
+    TChartPen* FPen = nullptr;
+};
+
+class TContourLevels : public TOwnedCollection {
+    KW_CLASS(TContourLevels, TOwnedCollection)
+public:
+    explicit TContourLevels(TPersistent* AOwner) : TOwnedCollection(AOwner, TContourLevel::StaticClass()) {}
+    TContourLevel* Get(int Index) const { return static_cast<TContourLevel*>(Items(Index)); }
+    void Put(int Index, TContourLevel* Value) { Get(Index)->Assign(Value); }
+    TContourLevel* AddLevel() { return static_cast<TContourLevel*>(Add()); }
+    int Clicked(int X, int Y, int& SegmentIndex, int& PointIndex) const;
+};
+
+class TSmoothPoints : public TPersistent {
+    KW_CLASS(TSmoothPoints, TPersistent)
+public:
+    explicit TSmoothPoints(TChartSeries* Series = nullptr) : FSeries(Series) {}
+    bool Active() const { return FActive; }
+    void SetActive(bool Value);
+    bool Interpolate() const { return FInterpolate; }
+    void SetInterpolate(bool Value);
+    // The smoothed polyline through Points[0..High].
+    void Calculate(const TPointArray& Points, int High, TPointArray& Result) const;
+    void Assign(TPersistent* Source) override;
+
+private:
+    TChartSeries* FSeries;
+    bool FActive = false;
+    bool FInterpolate = false;
+};
+
+using TOnGetLevelEvent = TClosure<TContourSeries*, int, double&, TColor&>;
+using TOnBeforeDrawLevelEvent = TClosure<TContourSeries*, int>;
+
+// The level lines of a grid.
+class TContourSeries : public TCustom3DGridSeries {
+    KW_CLASS(TContourSeries, TCustom3DGridSeries)
+public:
+    explicit TContourSeries(TComponent* AOwner);
+    ~TContourSeries() override;
+
+    bool AutomaticLevels() const { return FAutomaticLevels; }
+    void SetAutomaticLevels(bool Value);
+    int NumLevels() const;
+    void SetNumLevels(int Value);
+    TContourLevels* Levels() const { return FLevels; }
+    void SetLevels(TContourLevels* Value) { FLevels->Assign(Value); }
+    double YPosition() const { return FYPosition; }
+    void SetYPosition(double Value) { SetDoubleProperty(FYPosition, Value); }
+    bool YPositionLevel() const { return FYPositionLevel; }
+    void SetYPositionLevel(bool Value) { SetBooleanProperty(FYPositionLevel, Value); }
+    TSmoothPoints* Smoothing() const { return FSmoothing; }
+    void SetSmoothing(TSmoothPoints* Value) { FSmoothing->Assign(Value); }
+    TOnGetLevelEvent OnGetLevel;
+    TOnBeforeDrawLevelEvent OnBeforeDrawLevel;
+
+    // Builds at most MaxAutoLevels levels whatever NumLevels says.
+    void CreateAutoLevels();
+    static int MaxAutoLevels;
+    // Traces every level through the grid cells (the drawing's first half).
+    void TraceLevels();
+    TChartAxis* GetZAxis() const;
+    void DrawAllValues() override;
+    int Clicked(int X, int Y) override;
+    using TChartSeries::Clicked;
+    double MinYValue() override;
+    double MaxYValue() override;
+    int CountLegendItems() override;
+    AnsiString LegendString(int LegendIndex, TLegendTextStyle LegendTextStyle) override;
+    TColor LegendItemColor(int LegendIndex) override;
+    void AddSampleValues(int NumValues, bool OnlyMandatory = false) override;
+    void PrepareForGallery(bool IsEnabled) override;
+    void CreateSubGallery(const TSubGalleryProc& AddSubChart) override;
+    void SetSubGallery(TChartSeries* Series, int Index) override;
+    AnsiString GetEditorClass() const override { return "TContourSeriesEditor"; }
+    void DoBeforeDrawChart() override;
+    void Assign(TPersistent* Source) override;
+
+    bool RebuildingLevels() const { return FRebuilding; }
+    bool IsLevelsStored() const { return !FAutomaticLevels; }
+
+private:
+    bool FAutomaticLevels = true;
+    int FNumLevels = 10;
+    TContourLevels* FLevels;
+    double FYPosition = 0;
+    bool FYPositionLevel = false;
+    TSmoothPoints* FSmoothing;
+    bool FRebuilding = false;
+};
+
+// A grid drawn as a flat map of coloured cells; can be filled from a picture.
+class TColorGridSeries : public TCustom3DGridSeries {
+    KW_CLASS(TColorGridSeries, TCustom3DGridSeries)
+public:
+    explicit TColorGridSeries(TComponent* AOwner);
+    ~TColorGridSeries() override;
+
+    bool CenteredPoints() const { return FCenteredPoints; }
+    void SetCenteredPoints(bool Value) { SetBooleanProperty(FCenteredPoints, Value); }
+    int XGridEvery() const { return FXGridEvery; }
+    void SetXGridEvery(int Value) { SetIntegerProperty(FXGridEvery, Value); }
+    int ZGridEvery() const { return FZGridEvery; }
+    void SetZGridEvery(int Value) { SetIntegerProperty(FZGridEvery, Value); }
+    bool SmoothBitmap() const { return FSmoothBitmap; }
+    void SetSmoothBitmap(bool Value) { SetBooleanProperty(FSmoothBitmap, Value); }
+    TChartHiddenPen* Frame() const { return FFrame; }
+    void SetFrame(TChartHiddenPen* Value) { FFrame->Assign(Value); }
+    TBitmap* Bitmap() const { return FBitmap; }
+
+    double CalcMinValue(double V) const { return FCenteredPoints ? V - 0.5 : V; }
+    double CalcMaxValue(double V) const;
+    double MinXValue() override;
+    double MaxXValue() override;
+    double MinYValue() override;
+    double MaxYValue() override;
+    double MinZValue() override;
+    double MaxZValue() override;
+    // Each pixel becomes a point: X column + 1, Z row + 1, Y the colour number.
+    void SetBitmap(TBitmap* Value);
+
+    void DrawAllValues() override;
+    int Clicked(int X, int Y) override;
+    using TChartSeries::Clicked;
+    void DrawMark(int ValueIndex, const AnsiString& St, TSeriesMarkPosition& APosition) override;
+    AnsiString GetEditorClass() const override { return "TColorGridEditor"; }
+    void PrepareForGallery(bool IsEnabled) override;
+    void CreateSubGallery(const TSubGalleryProc& AddSubChart) override;
+    void SetSubGallery(TChartSeries* Series, int Index) override;
+    void GalleryChanged3D(bool Is3D) override;
+    void Assign(TPersistent* Source) override;
+
+private:
+    void DrawGridLines(const TRect& R, int Extra);
+    bool FCenteredPoints = false;
+    int FXGridEvery = 1;
+    int FZGridEvery = 1;
+    bool FSmoothBitmap = false;
+    TChartHiddenPen* FFrame;
+    TBitmap* FBitmap;
+};
+
+// One 3D arrow per point, from (X, Y, Z) to (EndX, EndY, EndZ).
+class TVector3DSeries : public TCustom3DPaletteSeries {
+    KW_CLASS(TVector3DSeries, TCustom3DPaletteSeries)
+public:
+    explicit TVector3DSeries(TComponent* AOwner);
+    ~TVector3DSeries() override;
+
+    TChartValueList* EndXValues() const { return FEndXValues; }
+    void SetEndXValues(TChartValueList* Value) { SetChartValueList(FEndXValues, Value); }
+    TChartValueList* EndYValues() const { return FEndYValues; }
+    void SetEndYValues(TChartValueList* Value) { SetChartValueList(FEndYValues, Value); }
+    TChartValueList* EndZValues() const { return FEndZValues; }
+    void SetEndZValues(TChartValueList* Value) { SetChartValueList(FEndZValues, Value); }
+    int ArrowWidth() const { return FArrowWidth; }
+    void SetArrowWidth(int Value) { SetIntegerProperty(FArrowWidth, Value); }
+    int ArrowHeight() const { return FArrowHeight; }
+    void SetArrowHeight(int Value) { SetIntegerProperty(FArrowHeight, Value); }
+    TChartHiddenPen* StartArrow() const { return FStartArrow; }
+    void SetStartArrow(TChartHiddenPen* Value) { FStartArrow->Assign(Value); }
+    TChartPen* EndArrow() const { return FEndArrow; }
+    void SetEndArrow(TChartPen* Value) { FEndArrow->Assign(Value); }
+
+    int AddVector(double X0, double Y0, double Z0, double X1, double Y1, double Z1,
+                  const AnsiString& Text = AnsiString(), TColor Color = clPlotAuto);
+    void DrawValue(int ValueIndex) override;
+    void DrawAllValues() override;
+    double MinXValue() override;
+    double MaxXValue() override;
+    double MinYValue() override;
+    double MaxYValue() override;
+    double MinZValue() override;
+    double MaxZValue() override;
+    bool IsValidSourceOf(TChartSeries* Value) override;
+    int NumSampleValues() override { return 250; }
+    void AddSampleValues(int NumValues, bool OnlyMandatory = false) override;
+    void PrepareForGallery(bool IsEnabled) override;
+    AnsiString GetEditorClass() const override { return "TVectorSeriesEditor"; }
+    void Assign(TPersistent* Source) override;
+
+private:
+    void DrawHead(TPen* Pen, TColor Color, const TPoint& P, int Z, double S, double C);
+    TChartValueList* FEndXValues;
+    TChartValueList* FEndYValues;
+    TChartValueList* FEndZValues;
+    int FArrowWidth = 4;
+    int FArrowHeight = 4;
+    TChartHiddenPen* FStartArrow;
+    TChartPen* FEndArrow;
+};
+
+enum TTowerStyle { tsCube, tsRectangle, tsCover, tsCylinder, tsArrow, tsCone, tsPyramid, tsSlantCube };
+KW_ENUM_INFO(TTowerStyle, tsCube, tsRectangle, tsCover, tsCylinder, tsArrow, tsCone, tsPyramid, tsSlantCube)
+
+// A grid drawn as one 3D solid per point.
+class TTowerSeries : public TCustom3DGridSeries {
+    KW_CLASS(TTowerSeries, TCustom3DGridSeries)
+public:
+    explicit TTowerSeries(TComponent* AOwner);
+
+    TTowerStyle TowerStyle() const { return FTowerStyle; }
+    void SetTowerStyle(TTowerStyle Value);
+    int PercentWidth() const { return FPercentWidth; }
+    void SetPercWidth(int Value) { SetIntegerProperty(FPercentWidth, Value); }
+    int PercentDepth() const { return FPercentDepth; }
+    void SetPercDepth(int Value) { SetIntegerProperty(FPercentDepth, Value); }
+    bool Dark3D() const { return FDark3D; }
+    void SetDark3D(bool Value) { SetBooleanProperty(FDark3D, Value); }
+    bool UseOrigin() const { return FUseOrigin; }
+    void SetUseOrigin(bool Value) { SetBooleanProperty(FUseOrigin, Value); }
+    double Origin() const { return FOrigin; }
+    void SetOrigin(double Value) { SetDoubleProperty(FOrigin, Value); }
+    TPlotTransparency Transparency() const { return FTransparency; }
+    void SetTransparency(TPlotTransparency Value) { SetIntegerProperty(FTransparency, Value); }
+
+    void CalcCell(int Index, int& TopY, TRect& Rect, int& Z0, int& Z1, int& BaseY);
+    void DrawAllValues() override;
+    int Clicked(int X, int Y) override;
+    using TChartSeries::Clicked;
+    void DrawMark(int ValueIndex, const AnsiString& St, TSeriesMarkPosition& APosition) override;
+    double MinXValue() override;
+    double MaxXValue() override;
+    double MinZValue() override;
+    double MaxZValue() override;
+    AnsiString GetEditorClass() const override { return "TTowerSeriesEditor"; }
+    void PrepareForGallery(bool IsEnabled) override;
+    void CreateSubGallery(const TSubGalleryProc& AddSubChart) override;
+    void SetSubGallery(TChartSeries* Series, int Index) override;
+    void Assign(TPersistent* Source) override;
+
+private:
+    void CalcFactors();
+    TTowerStyle FTowerStyle = tsCube;
+    int FPercentWidth = 100;
+    int FPercentDepth = 100;
+    bool FDark3D = true;
+    bool FUseOrigin = false;
+    double FOrigin = 0;
+    TPlotTransparency FTransparency = 0;
+    double FHalfWidth = 0.5;
+    double FHalfDepth = 0.5;
 };
 
 // Unit start-up: registers the series types in the gallery.
