@@ -25,15 +25,19 @@
 #include "chart/functions/PlotPVOFunction.h"
 #include "chart/functions/PlotSpline.h"
 #include "chart/functions/StatChar.h"
+#include "chart/series/Bar3DInit.h"
 #include "chart/series/BigCandl.h"
 #include "chart/series/CandleCh.h"
 #include "chart/series/DizOzadu.h"
 #include "chart/series/PlotArrow.h"
 #include "chart/series/PlotBubble.h"
+#include "chart/series/PlotCalendar.h"
 #include "chart/series/PlotGantt.h"
+#include "chart/series/PlotPoin3.h"
 #include "chart/series/PlotPointFigure.h"
 #include "chart/series/PlotShape.h"
 #include "chart/series/PlotStandardSeries.h"
+#include "chart/series/PlotTriSurface.h"
 #include "chart/tools/PlotDragPoint.h"
 #include "chart/tools/PlotExport.h"
 #include "chart/tools/PlotPageNumTool.h"
@@ -80,6 +84,10 @@ int main(int, char**) {
                          {"PlotSpline", &PlotSplineInitialization, &PlotSplineFinalization},
                          {"PlotCount", &PlotCountInitialization, &PlotCountFinalization},
                          {"PlotCumu", &PlotCumuInitialization, &PlotCumuFinalization},
+                         {"PlotTriSurface", &PlotTriSurfaceInitialization, &PlotTriSurfaceFinalization},
+                         {"PlotPoin3", &PlotPoin3Initialization, &PlotPoin3Finalization},
+                         {"Bar3D", &Bar3DInitialization, &Bar3DFinalization},
+                         {"PlotCalendar", &PlotCalendarInitialization, &PlotCalendarFinalization},
                          // The standard series enter the type registry with the
                          // editors, as the editor's gallery would register them.
                          {"PlotStandardSeries", &RegisterPlotStandardSeries, nullptr}});

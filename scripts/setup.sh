@@ -7,6 +7,7 @@ packages=(cmake ninja-build g++ ccache clang lld pkg-config
           qt6-base-dev qt6-base-dev-tools libgl-dev
           libfreetype-dev
           googletest libgtest-dev libgmock-dev libbenchmark-dev libqcustomplot-dev
+          libqhull-dev
           fonts-liberation2 fonts-dejavu-core
           xvfb openbox x11-utils xdotool imagemagick)
 

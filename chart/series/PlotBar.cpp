@@ -280,7 +280,7 @@ int TCustomBarSeries::GetOriginPos(int ValueIndex) {
     case mbSelfStack: return CalcStackedPos(ValueIndex, 0);
     default: break;
     }
-    if (FUseOrigin) return CalcPosValue(FOrigin);
+    if (FUseOrigin) return CalcPosValue(PointOrigin(ValueIndex, false));
     if (MandatoryIsY()) return GetVertAxis() ? GetVertAxis()->EndPixel : 0;
     return GetHorizAxis() ? GetHorizAxis()->StartPixel : 0;
 }

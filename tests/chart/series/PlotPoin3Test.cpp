@@ -1,0 +1,155 @@
+// The point 3D and bubble 3D series: depth bands, the joining line over
+// skipped points, base lines, bubble sizes and extremes, clicks on markers,
+// registration.
+#include "chart/series/PlotPoin3.h"
+
+#include "chart/engine/Chart.h"
+#include "chart/engine/PlotExtendedConst.h"
+
+#include "support/SeriesPlot.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+struct Plot : SeriesPlot {
+    Plot() {
+        bitmap->Canvas()->Brush()->SetColor(clWhite);
+        bitmap->Canvas()->FillRect(TRect(0, 0, 200, 150));
+        chart->DepthAxis()->SetMinMax(0, 100);
+    }
+    template <class S>
+    S* Add3D() {
+        auto* s = Add<S>();
+        s->SetColorEachPoint(false);
+        return s;
+    }
+};
+
+}  // namespace
+
+TEST(PlotPoin3, DepthBandIsAtLeastOnePixelEachSide) {
+    Plot p;
+    auto* s = p.Add3D<TPoint3DSeries>();
+    s->AddXYZ(50, 50, 40);
+    p.Layout(s);
+    const int middle = s->CalcZPos(0);
+    s->CalcZPositions(0);  // DepthSize 0
+    EXPECT_EQ(s->MiddleZ, middle);
+    EXPECT_EQ(s->StartZ, middle - 1);
+    EXPECT_EQ(s->EndZ, middle + 1);
+    s->SetDepthSize(10);
+    EXPECT_EQ(s->MaxZValue(), 50);
+    const int half = p.chart->DepthAxis()->CalcSizeValue(10) / 2;
+    s->CalcZPositions(0);
+    EXPECT_EQ(s->StartZ, middle - std::max(1, half));
+    EXPECT_EQ(s->EndZ, middle + std::max(1, half));
+}
+
+TEST(PlotPoin3, LineJoinsDrawnPointsAndSkipsNullOnes) {
+    Plot p;
+    auto* s = p.Add3D<TPoint3DSeries>();
+    s->Pointer()->SetVisible(false);
+    s->LinePen()->SetColor(clBlue);
+    s->AddXYZ(10, 10, 0);
+    p.Draw(s);
+    EXPECT_EQ(p.Count(clBlue), 0);  // one point: no line
+    // The middle point is null: the line runs from the first to the third.
+    s->AddXYZ(50, 90, 0);
+    s->AddXYZ(90, 10, 0);
+    s->SetNull(1);
+    p.Draw(s);
+    EXPECT_EQ(p.At(60, 100), clBlue);
+    EXPECT_EQ(p.At(60, 40), clWhite);  // no line up to the null point
+}
+
+TEST(PlotPoin3, BaseLineOnlyWhenTheMarkerEndsAboveTheAxisBottom) {
+    Plot p;
+    auto* s = p.Add3D<TPoint3DSeries>();
+    s->LinePen()->SetVisible(false);
+    s->BaseLine()->SetVisible(true);
+    s->BaseLine()->SetColor(clBlue);
+    s->AddXYZ(50, 50, 0);  // pixel (60, 60), marker down to 64
+    s->AddXYZ(80, 2, 0);   // pixel (90, 108): the marker reaches below 110
+    p.Draw(s);
+    EXPECT_EQ(p.At(60, 90), clBlue);
+    EXPECT_EQ(p.At(60, 109), clBlue);
+    EXPECT_EQ(p.Count(clBlue, TRect(88, 0, 93, 150)), 0);
+}
+
+TEST(PlotPoin3, BubbleSizesFromTheRadiusNeverBelowOne) {
+    Plot p;
+    auto* s = p.Add3D<TBubble3DSeries>();
+    s->AddBubble(50, 50, 0, 10);
+    p.Draw(s);
+    EXPECT_EQ(s->Pointer()->HorizSize(), 10);
+    EXPECT_EQ(s->Pointer()->VertSize(), 10);
+    EXPECT_EQ(p.At(60, 55), clRed);
+    // A radius too small for a pixel, and a negative one, still draw a marker of size 1.
+    for (double radius : {0.001, -5.0}) {
+        s->Clear();
+        s->AddBubble(50, 50, 0, radius);
+        EXPECT_NO_THROW(p.Draw(s)) << radius;
+        EXPECT_EQ(s->Pointer()->HorizSize(), 1) << radius;
+        EXPECT_EQ(s->Pointer()->VertSize(), 1) << radius;
+    }
+}
+
+TEST(PlotPoin3, BubbleExtremesAreWidenedByTheRadii) {
+    Plot p;
+    auto* s = p.Add3D<TBubble3DSeries>();
+    s->AddBubble(1, 10, 20, 3);
+    s->AddBubble(2, 11, 30, 1);
+    EXPECT_EQ(s->MinYValue(), 7);
+    EXPECT_EQ(s->MaxYValue(), 13);
+    EXPECT_EQ(s->MinZValue(), 17);
+    EXPECT_EQ(s->MaxZValue(), 31);
+    TBubble3DSeries fresh(nullptr);
+    EXPECT_TRUE(fresh.ColorEachPoint());
+    EXPECT_FALSE(fresh.LinePen()->Visible());
+    EXPECT_EQ(fresh.Pointer()->Style(), psCircle);
+    TPoint3DSeries plain(nullptr);
+    EXPECT_FALSE(s->IsValidSourceOf(&plain));
+    EXPECT_TRUE(s->IsValidSourceOf(&fresh));
+}
+
+TEST(PlotPoin3, ClickOnAMarkerCallsTheHandler) {
+    Plot p;
+    auto* s = p.Add3D<TPoint3DSeries>();
+    s->AddXYZ(10, 10, 0);
+    s->AddXYZ(50, 50, 0);
+    p.Layout(s);
+    struct Catcher : TObject {
+        std::vector<int> hits;
+        void Click(TPoint3DSeries*, int index, int, int) { hits.push_back(index); }
+    } catcher;
+    s->OnClickPointer = TSeriesClickPointer3DEvent(&catcher, &Catcher::Click);
+    EXPECT_EQ(s->Clicked(63, 57), 1);  // within the 4-pixel half sizes
+    EXPECT_EQ(s->Clicked(64, 60), -1);
+    EXPECT_EQ(catcher.hits, std::vector<int>{1});
+    s->Pointer()->SetVisible(false);
+    EXPECT_EQ(s->Clicked(60, 60), -1);
+}
+
+TEST(PlotPoin3, SubGalleryAndRegistration) {
+    TPoint3DSeries point(nullptr);
+    TBubble3DSeries bubble(nullptr);
+    int points = 0, bubbles = 0;
+    point.CreateSubGallery([&](const AnsiString&) { ++points; });
+    bubble.CreateSubGallery([&](const AnsiString&) { ++bubbles; });
+    EXPECT_EQ(points, 15);  // "Normal", seven looks, seven marker styles
+    EXPECT_EQ(bubbles, 8);
+
+    PlotPoin3Initialization();
+    for (auto [cls, name] : {std::pair{TPoint3DSeries::StaticClass(), &PlotExtended::PlotMsg_GalleryPoint3D},
+                             std::pair{TBubble3DSeries::StaticClass(), &PlotExtended::PlotMsg_GalleryBubble3D}}) {
+        TPlotSeriesType* t = PlotSeriesTypes->Find(cls);
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(t->Description, name);
+        EXPECT_EQ(t->GalleryPage, &PlotExtended::PlotMsg_Gallery3D);
+        EXPECT_EQ(t->NumGallerySeries, 1);
+    }
+    PlotPoin3Finalization();
+}
