@@ -33,6 +33,16 @@
 #include "chart/series/PlotPointFigure.h"
 #include "chart/series/PlotShape.h"
 #include "chart/series/PlotStandardSeries.h"
+#include "chart/series/ImaPoint.h"
+#include "chart/series/ImageBar.h"
+#include "chart/series/MyPoint.h"
+#include "chart/series/PlotBezie.h"
+#include "chart/series/PlotDonut.h"
+#include "chart/series/PlotFunnel.h"
+#include "chart/series/PlotGauges.h"
+#include "chart/series/PlotMapSeries.h"
+#include "chart/series/PlotPyramid.h"
+#include "chart/series/PlotVolumePipe.h"
 #include "chart/tools/PlotDragPoint.h"
 #include "chart/tools/PlotExport.h"
 #include "chart/tools/PlotPageNumTool.h"
@@ -78,6 +88,16 @@ int main(int, char**) {
                          {"PlotSpline", &PlotSplineInitialization, &PlotSplineFinalization},
                          {"PlotCount", &PlotCountInitialization, &PlotCountFinalization},
                          {"PlotCumu", &PlotCumuInitialization, &PlotCumuFinalization},
+                         {"PlotMapSeries", &PlotMapSeriesInitialization, &PlotMapSeriesFinalization},
+                         {"PlotGauges", &PlotGaugesInitialization, &PlotGaugesFinalization},
+                         {"PlotFunnel", &PlotFunnelInitialization, &PlotFunnelFinalization},
+                         {"PlotPyramid", &PlotPyramidInitialization, &PlotPyramidFinalization},
+                         {"PlotVolumePipe", &PlotVolumePipeInitialization, &PlotVolumePipeFinalization},
+                         {"PlotDonut", &PlotDonutInitialization, &PlotDonutFinalization},
+                         {"PlotBezie", &PlotBezieInitialization, &PlotBezieFinalization},
+                         {"ImageBar", &ImageBarInitialization, &ImageBarFinalization},
+                         {"ImaPoint", &ImaPointInitialization, &ImaPointFinalization},
+                         {"MyPoint", &MyPointInitialization, &MyPointFinalization},
                          // The standard series enter the type registry with the
                          // editors, as the editor's gallery would register them.
                          {"PlotStandardSeries", &RegisterPlotStandardSeries, nullptr}});

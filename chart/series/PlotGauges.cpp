@@ -124,7 +124,10 @@ void TGaugeSeries::NotifyNewValue(TChartSeries* Sender, int ValueIndex) {
 
 void TGaugeSeries::SetParentChart(TCustomAxisPanel* Value) {
     TCircledSeries::SetParentChart(Value);
-    if (IsDestroying() || !Value) return;
+    if (IsDestroying()) return;
+    FCenter->SetParent(Value);
+    FEndPoint->SetParent(Value);
+    if (!Value) return;
     if (auto* chart = dynamic_cast<TCustomChart*>(Value)) {
         chart->Walls()->SetVisible(false);
         chart->Frame()->SetVisible(false);
