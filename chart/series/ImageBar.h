@@ -3,6 +3,7 @@
 #pragma once
 
 #include "chart/series/PlotBar.h"
+#include "chart/series/PlotBarSeriesUnits.h"
 
 class TPicture;
 
@@ -32,6 +33,3 @@ private:
     TPicture* FImage;
     bool FImageTiled = false;
 };
-
-void ImageBarInitialization();
-void ImageBarFinalization();

@@ -6,6 +6,7 @@
 
 #include "chart/engine/PlotSeries.h"
 #include "chart/series/PlotBar.h"
+#include "chart/series/PlotBarSeriesUnits.h"
 
 class TMyPointSeries : public TPointSeries {
     KW_CLASS(TMyPointSeries, TPointSeries)
@@ -47,6 +48,3 @@ private:
     bool FFirstBar = true;
     TRect FPreviousBar;
 };
-
-void MyPointInitialization();
-void MyPointFinalization();
