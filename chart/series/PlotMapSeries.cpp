@@ -421,6 +421,9 @@ int TMapSeries::Clicked(int X, int Y) {
         }
         int x = X, y = Y;
         if (is3D) FParentChart->Canvas3D()->Calculate2DPosition(x, y, CalcZPos(i));
+        // Outside the polygon's extent no point needs converting.
+        const TRect e = p->ExtentRect();
+        if (x < e.Left || x > e.Right || y < e.Top || y > e.Bottom) continue;
         if (PointInPolygon(TPoint(x, y), p->GetPoints())) return i;
     }
     return -1;
