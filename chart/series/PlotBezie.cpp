@@ -60,14 +60,15 @@ TPoint TBezierSeries::Cubic(const TPoint& A, const TPoint& B, const TPoint& C, c
 
 std::vector<TPoint> TBezierSeries::CurvePoints(const std::vector<TPoint>& P, bool Is3D) const {
     std::vector<TPoint> result;
+    const int pieces = Pieces();
     const int count = static_cast<int>(P.size());
     auto quadratic = [&](int j) {
-        for (int k = 1; k <= FNumBezierPoints; ++k)
-            result.push_back(Quadratic(P[j - 2], P[j - 1], P[j], static_cast<double>(k) / FNumBezierPoints));
+        for (int k = 1; k <= pieces; ++k)
+            result.push_back(Quadratic(P[j - 2], P[j - 1], P[j], static_cast<double>(k) / pieces));
     };
     auto cubic = [&](int j) {
-        for (int k = 1; k <= FNumBezierPoints; ++k)
-            result.push_back(Cubic(P[j - 3], P[j - 2], P[j - 1], P[j], static_cast<double>(k) / FNumBezierPoints));
+        for (int k = 1; k <= pieces; ++k)
+            result.push_back(Cubic(P[j - 3], P[j - 2], P[j - 1], P[j], static_cast<double>(k) / pieces));
     };
     switch (FBezierStyle) {
         case bsBezier3:
@@ -105,7 +106,7 @@ void TBezierSeries::DrawAllValues() {
     } else {
         // Each segment of n pieces ends at point j; its colour is point j's
         // when each line takes its point's colour.
-        const int pieces = FNumBezierPoints;
+        const int pieces = Pieces();
         const int first = FBezierStyle == bsBezier4 ? 3 : 2;
         int j = first;
         for (size_t k = 0; k < curve.size(); ++k) {

@@ -4,6 +4,7 @@
 
 #include "chart/engine/PlotSeries.h"
 
+#include <algorithm>
 #include <vector>
 
 enum TBezierStyle { bsWindows, bsBezier3, bsBezier4 };
@@ -19,6 +20,9 @@ public:
     int NumBezierPoints() const { return FNumBezierPoints; }
     // Raises ChartException below 2.
     void SetNumBezierPoints(int Value);
+    // The line pieces a curve segment is drawn with: NumBezierPoints, at most
+    // 1000 (more add no pixel, only time and memory).
+    int Pieces() const { return std::clamp(FNumBezierPoints, 2, 1000); }
 
     // The points of the curve after the start, as drawn in 2D (bsWindows
     // gives the control and end points handed to the platform's curve call).

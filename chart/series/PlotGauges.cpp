@@ -150,23 +150,28 @@ double TGaugeSeries::ValueAngle(double V) const {
 }
 
 TPoint TGaugeSeries::CalcPoint(double Angle, const TPoint& Center, double RadiusX, double RadiusY) {
-    return TPoint(Center.x - static_cast<int>(Round(std::cos(Angle) * RadiusX)),
-                  Center.y - static_cast<int>(Round(std::sin(Angle) * RadiusY)));
+    // Stored values can be anything: an offset that is not a number, or far
+    // beyond any screen, is kept within reach of the pixel type.
+    auto offset = [](double v) {
+        if (!std::isfinite(v)) return 0;
+        return static_cast<int>(Round(std::clamp(v, -1e7, 1e7)));
+    };
+    return TPoint(Center.x - offset(std::cos(Angle) * RadiusX), Center.y - offset(std::sin(Angle) * RadiusY));
 }
 
 int TGaugeSeries::SizePointer(TSeriesPointer* Pointer) {
     if (!Pointer->Visible()) return 0;
-    int result = 2 * Pointer->VertSize();
+    long long result = 2LL * Pointer->VertSize();
     if (Pointer->Pen()->Visible()) result += Pointer->Pen()->Width();
-    return result;
+    return static_cast<int>(std::clamp<long long>(result, -10000000, 10000000));
 }
 
 void TGaugeSeries::CalcLinePoints(TPoint& Start, TPoint& End) {
     const TPoint c = DialCenter();
     const double angle = FMaximum == FMinimum ? M_PI / 2 : ValueAngle(Value()) * Rad;
     End = CalcPoint(angle, c, XRadius(), YRadius());
-    const int e = SizePointer(FEndPoint);
-    if (e + FHandDistance > 0) End = PointAtDistance(c, End, e + FHandDistance);
+    const long long shorter = static_cast<long long>(SizePointer(FEndPoint)) + FHandDistance;
+    if (shorter > 0) End = PointAtDistance(c, End, static_cast<int>(std::min<long long>(shorter, 10000000)));
     Start = c;
     if (FCenter->Visible() && FCenter->Style() == psCircle)
         Start = PointAtDistance(End, c, SizePointer(FCenter) / 2);

@@ -8,6 +8,7 @@
 #include "chart/engine/PlotProcs.h"
 #include "platform/rtl/Math.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -41,10 +42,11 @@ bool TPyramidSeries::DrawValuesForward() { return !(GetVertAxis() && GetVertAxis
 TPyramidSeries::TSector TPyramidSeries::CalcSector(int ValueIndex) {
     TSector s;
     const double T = Total();
-    if (T <= 0 || !GetHorizAxis()) return s;
+    if (!HasTotal() || !GetHorizAxis()) return s;
     const double A = AcumUpTo(ValueIndex - 1), A2 = A + ValueSize(ValueIndex);
     const int D = EndZ - StartZ;
-    const int W = static_cast<int>(Round(GetHorizAxis()->AxisSize() * FSizePercent * 0.005));
+    // A stored percentage far beyond any screen is kept within the pixel type.
+    const int W = static_cast<int>(Round(std::clamp(GetHorizAxis()->AxisSize() * FSizePercent * 0.005, -1e7, 1e7)));
     const int xc = CalcXPosValue(MinXValue());
     const double below = 100 * A / T, above = 100 - 100 * A2 / T;
     const int wb = static_cast<int>(Round(W * (100 - below) * 0.01));
@@ -56,7 +58,7 @@ TPyramidSeries::TSector TPyramidSeries::CalcSector(int ValueIndex) {
 }
 
 void TPyramidSeries::DrawValue(int ValueIndex) {
-    if (IsNull(ValueIndex) || Total() <= 0) return;
+    if (IsNull(ValueIndex) || !HasTotal()) return;
     const TSector s = CalcSector(ValueIndex);
     TCanvas3D* canvas = FParentChart->Canvas3D();
     const TColor color = GetValueColor(ValueIndex);
@@ -73,7 +75,7 @@ void TPyramidSeries::DrawMark(int ValueIndex, const AnsiString& St, TSeriesMarkP
 }
 
 int TPyramidSeries::Clicked(int X, int Y) {
-    if (!FParentChart || Total() <= 0) return -1;
+    if (!FParentChart || !HasTotal()) return -1;
     int x = X, y = Y;
     if (FParentChart->View3D()) FParentChart->Canvas3D()->Calculate2DPosition(x, y, StartZ);
     for (int t = 0; t < Count(); ++t) {

@@ -27,6 +27,11 @@ public:
     // pyramid nor overshoots its base.
     double ValueSize(int ValueIndex) const { return std::fabs(YValues()->Value(ValueIndex)); }
     double Total() const { return AcumUpTo(Count() - 1); }
+    // Nothing is drawn or hit without a positive, finite total.
+    bool HasTotal() const {
+        const double t = Total();
+        return t > 0 && std::isfinite(t);
+    }
     TSector CalcSector(int ValueIndex);
 
     AnsiString GetEditorClass() const override { return "TPyramidSeriesEditor"; }

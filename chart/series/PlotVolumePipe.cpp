@@ -62,7 +62,7 @@ int TVolumePipeSeries::GetMaxMarkHeight() {
 void TVolumePipeSeries::GetBoundingRectangle() {
     TRect r = FParentChart->ChartRect;
     if (Marks()->Visible()) r.Top += GetMaxMarkHeight();
-    const int H = r.Bottom - r.Top, c = std::min(FConePercent, 100) / 2;
+    const int H = r.Bottom - r.Top, c = std::clamp(FConePercent, 0, 100) / 2;
     FCorners = {TPoint(r.Left + 2, r.Top + 2), TPoint(r.Right - 2, static_cast<int>(Round(r.Top + H * c * 0.01))),
                 TPoint(r.Right - 2, static_cast<int>(Round(r.Bottom - H * c * 0.01))),
                 TPoint(r.Left + 2, r.Bottom - 2)};
