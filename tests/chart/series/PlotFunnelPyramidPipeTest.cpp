@@ -214,11 +214,11 @@ TEST(PlotVolumePipe, RectangularAndOverfullConesAndClicks) {
     s->Marks()->SetVisible(false);
     s->Add(1);
     s->Add(3);
-    for (int cone : {0, 1}) {
+    for (int cone : {0, 1, -2000000000}) {  // a negative cone is no cone either
         s->SetConePercent(cone);
         p.Draw(s);
         // A rectangle: widths in proportion to the values.
-        EXPECT_EQ(s->Corners()[1].y, s->Corners()[0].y - 2 + cone / 2);
+        EXPECT_EQ(s->Corners()[1].y, 10);
         EXPECT_EQ(s->CalcSegment(0), 24) << cone;
         EXPECT_EQ(s->CalcSegment(1), 96) << cone;
     }

@@ -94,6 +94,10 @@ TEST(PlotBezie, CurvePointsOfEachStyle) {
     }
     EXPECT_THROW(s->SetNumBezierPoints(1), ChartException);
     EXPECT_EQ(s->NumBezierPoints(), 4);
+    // A stored piece count beyond any use draws with 1000 pieces a segment.
+    s->SetNumBezierPoints(2000000000);
+    s->SetBezierStyle(bsBezier3);
+    EXPECT_EQ(s->CurvePoints(std::vector<TPoint>(P.begin(), P.begin() + 3), false).size(), 1000u);
 }
 
 TEST(PlotBezie, DrawsTheCurveThroughItsEnds) {
