@@ -38,6 +38,15 @@
 #include "chart/series/PlotShape.h"
 #include "chart/series/PlotStandardSeries.h"
 #include "chart/series/PlotTriSurface.h"
+#include "chart/series/ImaPoint.h"
+#include "chart/series/PlotBarSeriesUnits.h"
+#include "chart/series/PlotBezie.h"
+#include "chart/series/PlotDonut.h"
+#include "chart/series/PlotFunnel.h"
+#include "chart/series/PlotGauges.h"
+#include "chart/series/PlotMapSeries.h"
+#include "chart/series/PlotPyramid.h"
+#include "chart/series/PlotVolumePipe.h"
 #include "chart/tools/PlotDragPoint.h"
 #include "chart/tools/PlotExport.h"
 #include "chart/tools/PlotPageNumTool.h"
@@ -88,6 +97,16 @@ int main(int, char**) {
                          {"PlotPoin3", &PlotPoin3Initialization, &PlotPoin3Finalization},
                          {"Bar3D", &Bar3DInitialization, &Bar3DFinalization},
                          {"PlotCalendar", &PlotCalendarInitialization, &PlotCalendarFinalization},
+                         {"PlotMapSeries", &PlotMapSeriesInitialization, &PlotMapSeriesFinalization},
+                         {"PlotGauges", &PlotGaugesInitialization, &PlotGaugesFinalization},
+                         {"PlotFunnel", &PlotFunnelInitialization, &PlotFunnelFinalization},
+                         {"PlotPyramid", &PlotPyramidInitialization, &PlotPyramidFinalization},
+                         {"PlotVolumePipe", &PlotVolumePipeInitialization, &PlotVolumePipeFinalization},
+                         {"PlotDonut", &PlotDonutInitialization, &PlotDonutFinalization},
+                         {"PlotBezie", &PlotBezieInitialization, &PlotBezieFinalization},
+                         {"ImageBar", &ImageBarInitialization, &ImageBarFinalization},
+                         {"ImaPoint", &ImaPointInitialization, &ImaPointFinalization},
+                         {"MyPoint", &MyPointInitialization, &MyPointFinalization},
                          // The standard series enter the type registry with the
                          // editors, as the editor's gallery would register them.
                          {"PlotStandardSeries", &RegisterPlotStandardSeries, nullptr}});

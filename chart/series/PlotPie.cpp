@@ -587,9 +587,20 @@ int TPieSeries::CalcClickedPie(int X, int Y) {
             polygon[i] = at(x, y);
             angle -= step;
         }
-        if (PointInPolygon(click, polygon, 32)) return t;
+        if (PointInPolygon(click, polygon, 32) && !InDonutHole(click, dx, dy)) return t;
     }
     return -1;
+}
+
+bool TPieSeries::InDonutHole(const TPoint& Click, int DX, int DY) {
+    TCanvas3D* canvas = Canvas3D();
+    if (FDonutPercent <= 0 || !canvas) return false;
+    int x = Click.x, y = Click.y;
+    canvas->Calculate2DPosition(x, y, EndZ);
+    const double rx = XRadius() * FDonutPercent / 100.0, ry = YRadius() * FDonutPercent / 100.0;
+    if (rx <= 0 || ry <= 0) return false;
+    const double px = (x - DX - CircleXCenter()) / rx, py = (y + DY - CircleYCenter()) / ry;
+    return px * px + py * py < 1;
 }
 
 // --- legend -------------------------------------------------------------------------

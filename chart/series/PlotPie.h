@@ -144,6 +144,8 @@ public:
     void RemoveOtherSlice();
     void DisableRotation();
     int CalcClickedPie(int X, int Y);
+    // The click falls into the empty centre of a donut (the slice offset by DX, DY).
+    bool InDonutHole(const TPoint& Click, int DX, int DY);
     virtual void DrawPie(int ValueIndex);
 
     AnsiString GetEditorClass() const override { return "TPieSeriesEditor"; }

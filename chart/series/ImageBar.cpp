@@ -1,0 +1,105 @@
+// ImageBar: the image bar series.
+#include "chart/series/ImageBar.h"
+
+#include "chart/engine/Chart.h"
+#include "chart/engine/PlotCanvas.h"
+#include "chart/engine/PlotConst.h"
+#include "chart/engine/PlotExtendedConst.h"
+#include "chart/engine/PlotProcs.h"
+#include "chart/series/PlotSeriesPictures.h"
+#include "platform/gdi/Graphics.h"
+
+#include <algorithm>
+
+namespace {
+const bool gStreamClasses = (RegisterClasses({TImageBarSeries::StaticClass()}), true);
+}
+
+KW_IMPLEMENT_CLASS(TImageBarSeries)
+void TImageBarSeries::DescribeClass(TClassBuilder<TImageBarSeries>& c) {
+    using T = TImageBarSeries;
+    c.Property("Image", &T::Image, &T::SetImage);
+    c.Property("ImageTiled", &T::ImageTiled, &T::SetImageTiled).Default(false);
+}
+
+TImageBarSeries::TImageBarSeries(TComponent* AOwner) : TBarSeries(AOwner) {
+    FImage = new TPicture;
+    RegisterPlotSeriesPictures();
+    LoadBitmapFromResourceName(FImage->Bitmap(), "PlotMoney");
+    FImage->OnChange = TNotifyEvent(this, &TImageBarSeries::PictureChanged);
+}
+
+TImageBarSeries::~TImageBarSeries() { delete FImage; }
+
+void TImageBarSeries::SetImage(TPicture* Value) { FImage->Assign(Value); }
+
+void TImageBarSeries::LoadBitmapFromResourceName(TBitmap* Bitmap, const AnsiString& Name) {
+    Bitmap->LoadFromResourceName(nullptr, Name);
+}
+
+void TImageBarSeries::DrawTiledImage(TPicture* Picture, const TRect& R, bool FromTop) {
+    const int w = Picture->Width(), h = Picture->Height();
+    if (w <= 0 || h <= 0 || !FParentChart) return;
+    TCanvas3D* canvas = FParentChart->Canvas3D();
+    canvas->ClipRectangle(R);
+    if (FromTop) {
+        for (int y = R.Top; y < R.Bottom; y += h)
+            for (int x = R.Left; x < R.Right; x += w) canvas->Draw(x, y, Picture->Graphic());
+    } else {
+        for (int y = R.Bottom - h; y + h > R.Top; y -= h)
+            for (int x = R.Left; x < R.Right; x += w) canvas->Draw(x, y, Picture->Graphic());
+    }
+    canvas->UnClipRectangle();
+}
+
+void TImageBarSeries::DrawBar(int ValueIndex, int StartPos, int EndPos) {
+    TBarSeries::DrawBar(ValueIndex, StartPos, EndPos);
+    if (FImage->Empty() || FImage->Width() <= 0) return;
+    TCanvas3D* canvas = Canvas3D();
+    TRect r = BarBounds();
+    if (r.Top > r.Bottom) std::swap(r.Top, r.Bottom);
+    const bool is3D = Is3D();
+    if (Pen()->Visible()) {
+        int w = Pen()->Width();
+        if (w >= 2 && w % 2 == 0) --w;
+        r.Left += w;
+        r.Top += w;
+        if (!is3D) {
+            --r.Right;
+            --r.Bottom;
+        }
+    }
+    if (is3D) {
+        if (!IsOrthogonal()) {
+            const TFourPoints p = canvas->FourPointsFromRect(r, StartZ);
+            if (PlotCull(p[0], p[1], p[2])) return;  // the face is turned away
+        }
+        r = canvas->CalcRect3D(r, StartZ);
+    }
+    if (FImageTiled) {
+        const bool downwards = CalcYPos(ValueIndex) > GetOriginPos(ValueIndex);
+        DrawTiledImage(FImage, r, downwards);
+    } else {
+        canvas->StretchDraw(r, FImage->Graphic());
+    }
+}
+
+void TImageBarSeries::PrepareForGallery(bool IsEnabled) {
+    TBarSeries::PrepareForGallery(IsEnabled);
+    FillSampleValues(2);
+    if (FParentChart && FParentChart->View3DOptions()) FParentChart->View3DOptions()->SetOrthogonal(true);
+}
+
+void TImageBarSeries::Assign(TPersistent* Source) {
+    if (auto* s = dynamic_cast<TImageBarSeries*>(Source)) {
+        FImage->Assign(s->FImage);
+        FImageTiled = s->FImageTiled;
+    }
+    TBarSeries::Assign(Source);
+}
+
+void ImageBarInitialization() {
+    RegisterPlotSeries(TImageBarSeries::StaticClass(), &PlotExtended::PlotMsg_ImageBarSeries,
+                       &PlotExtended::PlotMsg_GallerySamples, 1);
+}
+void ImageBarFinalization() { UnRegisterPlotSeries({TImageBarSeries::StaticClass()}); }

@@ -1,0 +1,115 @@
+// MyPoint: the line point and bar join series.
+#include "chart/series/MyPoint.h"
+
+#include "chart/engine/Chart.h"
+#include "chart/engine/PlotCanvas.h"
+#include "chart/engine/PlotConst.h"
+#include "chart/engine/PlotExtendedConst.h"
+#include "chart/engine/PlotProcs.h"
+
+namespace {
+const bool gStreamClasses = (RegisterClasses({TMyPointSeries::StaticClass(), TBarJoinSeries::StaticClass()}), true);
+}
+
+KW_IMPLEMENT_CLASS(TMyPointSeries)
+void TMyPointSeries::DescribeClass(TClassBuilder<TMyPointSeries>& c) {
+    c.Property("LinesPen", &TMyPointSeries::LinesPen, &TMyPointSeries::SetLinesPen);
+}
+
+TMyPointSeries::TMyPointSeries(TComponent* AOwner) : TPointSeries(AOwner) {
+    FLinesPen = new TChartPen(TNotifyEvent(this, &TMyPointSeries::PenChanged));
+    FLinesPen->SetColor(TColor(0xFF));
+    Pointer()->SetDraw3D(false);
+    Pointer()->SetStyle(psDiamond);
+}
+
+TMyPointSeries::~TMyPointSeries() { delete FLinesPen; }
+
+void TMyPointSeries::DrawValue(int ValueIndex) {
+    TCanvas3D* canvas = Canvas3D();
+    if (canvas && GetHorizAxis() && GetVertAxis()) {
+        const int x = CalcXPos(ValueIndex), y = CalcYPos(ValueIndex);
+        canvas->Brush()->SetStyle(bsClear);
+        canvas->SetBackMode(cbmTransparent);
+        canvas->AssignVisiblePen(FLinesPen);
+        const int left = GetVertAxis()->PosAxis(), bottom = GetHorizAxis()->PosAxis();
+        if (Is3D()) {
+            canvas->MoveTo3D(left, y, StartZ);
+            canvas->LineTo3D(x, y, StartZ);
+            canvas->LineTo3D(x, bottom, StartZ);
+        } else {
+            canvas->MoveTo(left, y);
+            canvas->LineTo(x, y);
+            canvas->LineTo(x, bottom);
+        }
+    }
+    TPointSeries::DrawValue(ValueIndex);
+}
+
+void TMyPointSeries::Assign(TPersistent* Source) {
+    if (auto* s = dynamic_cast<TMyPointSeries*>(Source)) FLinesPen->Assign(s->FLinesPen);
+    TPointSeries::Assign(Source);
+}
+
+KW_IMPLEMENT_CLASS(TBarJoinSeries)
+void TBarJoinSeries::DescribeClass(TClassBuilder<TBarJoinSeries>& c) {
+    c.Property("JoinPen", &TBarJoinSeries::JoinPen, &TBarJoinSeries::SetJoinPen);
+}
+
+TBarJoinSeries::TBarJoinSeries(TComponent* AOwner) : TBarSeries(AOwner) {
+    FJoinPen = new TChartPen(TNotifyEvent(this, &TBarJoinSeries::PenChanged));
+}
+
+TBarJoinSeries::~TBarJoinSeries() { delete FJoinPen; }
+
+void TBarJoinSeries::DoBeforeDrawChart() {
+    TBarSeries::DoBeforeDrawChart();
+    FFirstBar = true;
+}
+
+void TBarJoinSeries::DrawBar(int ValueIndex, int StartPos, int EndPos) {
+    TBarSeries::DrawBar(ValueIndex, StartPos, EndPos);
+    const TRect bar = BarBounds();
+    if (!FFirstBar) {
+        TCanvas3D* canvas = Canvas3D();
+        TPoint from, to;
+        if (DrawValuesForward()) {
+            const TBarStyle style = GetBarStyle(ValueIndex);
+            if (style == bsPyramid || style == bsEllipse || style == bsArrow || style == bsCone) {
+                from = TPoint((FPreviousBar.Left + FPreviousBar.Right) / 2, FPreviousBar.Top);
+                to = TPoint((bar.Left + bar.Right) / 2, bar.Top);
+            } else {
+                from = TPoint(FPreviousBar.Right, FPreviousBar.Top);
+                to = TPoint(bar.Left, bar.Top);
+            }
+        } else {
+            from = TPoint(bar.Right, bar.Top);
+            to = TPoint(FPreviousBar.Left, FPreviousBar.Top);
+        }
+        canvas->AssignVisiblePen(FJoinPen);
+        if (Is3D()) canvas->LineWithZ(from.x, from.y, to.x, to.y, MiddleZ);
+        else canvas->Line(from, to);
+    }
+    FFirstBar = false;
+    FPreviousBar = bar;
+}
+
+void TBarJoinSeries::PrepareForGallery(bool IsEnabled) {
+    TBarSeries::PrepareForGallery(IsEnabled);
+    FJoinPen->SetColor(TColor(0xFF0000));
+    FJoinPen->SetWidth(2);
+    FillSampleValues(2);
+}
+
+void TBarJoinSeries::Assign(TPersistent* Source) {
+    if (auto* s = dynamic_cast<TBarJoinSeries*>(Source)) FJoinPen->Assign(s->FJoinPen);
+    TBarSeries::Assign(Source);
+}
+
+void MyPointInitialization() {
+    RegisterPlotSeries(TMyPointSeries::StaticClass(), &PlotExtended::PlotMsg_GalleryLinePoint,
+                       &PlotExtended::PlotMsg_GallerySamples, 1);
+    RegisterPlotSeries(TBarJoinSeries::StaticClass(), &PlotExtended::PlotMsg_GalleryBarJoin,
+                       &PlotExtended::PlotMsg_GallerySamples, 1);
+}
+void MyPointFinalization() { UnRegisterPlotSeries({TMyPointSeries::StaticClass(), TBarJoinSeries::StaticClass()}); }

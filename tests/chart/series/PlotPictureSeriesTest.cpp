@@ -1,0 +1,306 @@
+// The Bezier, image bar, image point, delta point, line point and bar join
+// series: curve points of each Bezier style, the picture each delta point
+// takes, pictures and the pointer they fall back to, drop lines, join lines
+// between bars, tiles laid from the bottom up, the stream form, and the
+// gallery entries of every series type of this group and its neighbours.
+#include "chart/series/ImaPoint.h"
+#include "chart/series/ImageBar.h"
+#include "chart/series/MyPoint.h"
+#include "chart/series/PlotBezie.h"
+#include "chart/series/PlotDonut.h"
+#include "chart/series/PlotFunnel.h"
+#include "chart/series/PlotGauges.h"
+#include "chart/series/PlotMapSeries.h"
+#include "chart/series/PlotPyramid.h"
+#include "chart/series/PlotVolumePipe.h"
+
+#include "chart/engine/Chart.h"
+#include "chart/engine/PlotConst.h"
+#include "chart/engine/PlotExtendedConst.h"
+#include "platform/win/Forms.h"
+
+#include "support/ComponentText.h"
+#include "support/SeriesPlot.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Plot : SeriesPlot {
+    Plot() {
+        bitmap->Canvas()->Brush()->SetColor(clWhite);
+        bitmap->Canvas()->FillRect(TRect(0, 0, 200, 150));
+    }
+    template <class S>
+    S* Add(std::initializer_list<std::pair<double, double>> points = {}, TColor color = clRed) {
+        auto* s = SeriesPlot::Add<S>(points, color);
+        s->SetColorEachPoint(false);
+        s->Marks()->SetVisible(false);
+        return s;
+    }
+    // Pixels of the given colour near a point.
+    int Near(const TPoint& p, TColor c, int d = 1) { return Count(c, TRect(p.x - d, p.y - d, p.x + d + 1, p.y + d + 1)); }
+};
+
+// A picture of two colours: the top half blue, the bottom half green.
+std::unique_ptr<TPicture> TwoColourPicture(int w, int h) {
+    auto picture = std::make_unique<TPicture>();
+    TBitmap* b = picture->Bitmap();
+    b->SetPixelFormat(pf24bit);
+    b->SetSize(w, h);
+    b->Canvas()->Brush()->SetColor(clBlue);
+    b->Canvas()->FillRect(TRect(0, 0, w, h / 2));
+    b->Canvas()->Brush()->SetColor(clGreen);
+    b->Canvas()->FillRect(TRect(0, h / 2, w, h));
+    return picture;
+}
+
+}  // namespace
+
+TEST(PlotBezie, CurvePointsOfEachStyle) {
+    const TPoint a(0, 0), b(10, 20), c(20, 0), d(30, 20);
+    EXPECT_EQ(TBezierSeries::Quadratic(a, b, c, 0), a);
+    EXPECT_EQ(TBezierSeries::Quadratic(a, b, c, 1), c);
+    EXPECT_EQ(TBezierSeries::Quadratic(a, b, c, 0.5), TPoint(10, 10));
+    EXPECT_EQ(TBezierSeries::Cubic(a, b, c, d, 0.5), TPoint(15, 10));
+    EXPECT_EQ(TBezierSeries::Cubic(a, b, c, d, 1), d);
+
+    Plot p;
+    auto* s = p.Add<TBezierSeries>();
+    s->SetNumBezierPoints(4);
+    std::vector<TPoint> P;
+    for (int i = 0; i < 7; ++i) P.emplace_back(i * 10, (i % 2) * 10);
+    struct Case {
+        TBezierStyle style;
+        int points;
+        bool is3D;
+        size_t expected;
+    } cases[] = {
+        {bsBezier3, 5, false, 8},   // 0-1-2 and 2-3-4
+        {bsBezier3, 4, false, 4},   // point 3 is left undrawn
+        {bsBezier4, 7, false, 8},   // 0..3 and 3..6
+        {bsBezier4, 3, false, 0},
+        {bsWindows, 7, false, 6},   // whole groups of three for the platform's curve
+        {bsWindows, 7, true, 8},    // a quadratic to 2, a cubic to 5
+    };
+    for (const Case& k : cases) {
+        s->SetBezierStyle(k.style);
+        const std::vector<TPoint> pts(P.begin(), P.begin() + k.points);
+        const std::vector<TPoint> curve = s->CurvePoints(pts, k.is3D);
+        EXPECT_EQ(curve.size(), k.expected) << k.style << " " << k.points;
+        if (k.style != bsWindows && !curve.empty()) {
+            EXPECT_EQ(curve.back(), pts[curve.size() / 4 * (k.style == bsBezier3 ? 2 : 3)]);
+        }
+    }
+    EXPECT_THROW(s->SetNumBezierPoints(1), ChartException);
+    EXPECT_EQ(s->NumBezierPoints(), 4);
+    // A stored piece count beyond any use draws with 1000 pieces a segment.
+    s->SetNumBezierPoints(2000000000);
+    s->SetBezierStyle(bsBezier3);
+    EXPECT_EQ(s->CurvePoints(std::vector<TPoint>(P.begin(), P.begin() + 3), false).size(), 1000u);
+}
+
+TEST(PlotBezie, DrawsTheCurveThroughItsEnds) {
+    for (TBezierStyle style : {bsWindows, bsBezier3, bsBezier4}) {
+        Plot p;
+        auto* s = p.Add<TBezierSeries>({{0, 10}, {30, 90}, {60, 10}, {90, 90}});
+        s->SetColorEachLine(false);
+        s->SetBezierStyle(style);
+        p.Draw(s);
+        // The quadratic through the first three points peaks half-way: (40, 50).
+        EXPECT_GT(p.Near(TPoint(10, 100), clRed), 0) << style;
+        if (style == bsBezier3) {
+            EXPECT_GT(p.Near(TPoint(40, 60), clRed), 0);
+        }
+        EXPECT_EQ(p.Near(TPoint(40, 20), clRed, 2), 0) << style << ": the control point is off the curve";
+    }
+}
+
+TEST(ImaPoint, DeltaPointsPickThePictureByTheChange) {
+    Plot p;
+    auto* s = p.Add<TDeltaPointSeries>({{10, 5}, {30, 7}, {50, 7}, {70, 3}});
+    EXPECT_EQ(s->PictureOf(0), s->EqualImage());
+    EXPECT_EQ(s->PictureOf(1), s->GreaterImage());
+    EXPECT_EQ(s->PictureOf(2), s->EqualImage());
+    EXPECT_EQ(s->PictureOf(3), s->LowerImage());
+    EXPECT_FALSE(s->EqualImage()->Empty());
+    EXPECT_FALSE(s->ImageTransparent());
+    // Each style loads its own set.
+    TBitmap smile;
+    smile.Assign(s->GreaterImage()->Graphic());
+    s->SetImageStyle(disHands);
+    int differ = 0;
+    for (int y = 0; y < smile.Height(); ++y)
+        for (int x = 0; x < smile.Width(); ++x)
+            differ += s->GreaterImage()->Bitmap()->Canvas()->Pixels(x, y) != smile.Canvas()->Pixels(x, y);
+    EXPECT_GT(differ, 20);
+    p.Draw(s);
+    EXPECT_EQ(s->Pointer()->HorizSize(), s->LowerImage()->Width());
+}
+
+TEST(ImaPoint, PicturesAtThePointsAndThePointerWithoutOne) {
+    Plot p;
+    auto* s = p.Add<TImagePointSeries>({{50, 50}});
+    EXPECT_TRUE(s->ImageTransparent());
+    auto picture = TwoColourPicture(10, 10);
+    s->SetImagePoint(picture.get());
+    EXPECT_EQ(s->Pointer()->HorizSize(), 10);
+    p.Draw(s);
+    // Centred on (60, 60): blue above; the green of the bottom-left corner
+    // is the transparent colour.
+    EXPECT_EQ(p.At(60, 57), clBlue);
+    EXPECT_EQ(p.At(60, 62), clWhite);
+    s->SetImageTransparent(false);
+    p.Draw(s);
+    EXPECT_EQ(p.At(60, 62), clGreen);
+    int asked = 0;
+    struct Handler : TObject {
+        int* n;
+        void Get(TCustomImagePointSeries*, int, TPicture*) { ++*n; }
+    } handler;
+    handler.n = &asked;
+    s->OnGetImage = TGetImageEvent(&handler, &Handler::Get);
+    p.Draw(s);
+    EXPECT_EQ(asked, 1);
+
+    TPicture empty;
+    s->SetImagePoint(&empty);
+    s->Pointer()->SetHorizSize(4);
+    s->Pointer()->SetVertSize(4);
+    p.Draw(s);
+    EXPECT_EQ(p.At(60, 60), clRed) << "the pointer is drawn instead";
+}
+
+TEST(MyPoint, LinePointDropsLinesToBothAxes) {
+    Plot p;
+    auto* s = p.Add<TMyPointSeries>({{50, 50}});
+    s->LinesPen()->SetColor(clBlue);
+    p.Layout(s);
+    const int left = s->GetVertAxis()->PosAxis(), bottom = s->GetHorizAxis()->PosAxis();
+    s->DrawAllValues();
+    EXPECT_EQ(p.At((left + 60) / 2, 60), clBlue);
+    EXPECT_EQ(p.At(60, (bottom + 60) / 2), clBlue);
+    EXPECT_EQ(s->Pointer()->Style(), psDiamond);
+    EXPECT_FALSE(s->Pointer()->Draw3D());
+}
+
+TEST(MyPoint, BarJoinStartsANewChainEveryDrawing) {
+    Plot p;
+    auto* s = p.Add<TBarJoinSeries>({{20, 40}});
+    s->JoinPen()->SetColor(clBlue);
+    s->JoinPen()->SetWidth(1);
+    s->Pen()->SetVisible(false);
+    p.Layout(s);
+    s->DoBeforeDrawChart();
+    s->DrawAllValues();
+    EXPECT_EQ(p.Count(clBlue), 0) << "one bar, no join";
+    s->AddXY(80, 80);
+    p.Layout(s);
+    s->DoBeforeDrawChart();
+    s->DrawAllValues();
+    const int joined = p.Count(clBlue);
+    EXPECT_GT(joined, 20);
+    // Drawn again: the first bar does not join the last of the drawing before.
+    s->DoBeforeDrawChart();
+    s->DrawAllValues();
+    EXPECT_EQ(p.Count(clBlue), joined);
+}
+
+TEST(ImageBar, TilesFromTheBottomUpClippedAtTheTop) {
+    Plot p;
+    auto* s = p.Add<TImageBarSeries>();
+    EXPECT_FALSE(s->Image()->Empty()) << "the money picture";
+    auto picture = TwoColourPicture(10, 10);
+    p.Layout(s);
+    // 25 pixels high: two whole tiles at the bottom, the lower half of one on top.
+    s->DrawTiledImage(picture.get(), TRect(20, 20, 30, 45), false);
+    EXPECT_EQ(p.At(25, 44), clGreen);
+    EXPECT_EQ(p.At(25, 36), clBlue);
+    EXPECT_EQ(p.At(25, 34), clGreen);
+    EXPECT_EQ(p.At(25, 22), clGreen);
+    EXPECT_EQ(p.At(25, 19), clWhite);
+    // From the top down for a bar that grows downwards.
+    s->DrawTiledImage(picture.get(), TRect(40, 20, 50, 45), true);
+    EXPECT_EQ(p.At(45, 21), clBlue);
+    EXPECT_EQ(p.At(45, 44), clBlue);
+
+    s->SetImage(picture.get());
+    s->SetCustomBarSize(40);
+    s->AddXY(50, 80);
+    p.chart->CalcAxesScales();
+    s->DoBeforeDrawChart();
+    int l = 0, r = 0;
+    s->CalcHorizMargins(l, r);
+    p.Layout(s);
+    s->DrawAllValues();
+    EXPECT_EQ(p.At(60, 100), clGreen);  // stretched over the bar
+    EXPECT_EQ(p.At(60, 40), clBlue);
+}
+
+TEST(PictureSeries, StreamTheirSettings) {
+    SeriesForm f;
+    auto* b = f.Add<TBezierSeries>("Bezier1");
+    b->SetBezierStyle(bsBezier4);
+    b->SetNumBezierPoints(10);
+    auto* d = f.Add<TDeltaPointSeries>("Delta1");
+    d->SetImageStyle(disHands);
+    auto* i = f.Add<TImagePointSeries>("Image1");
+    i->SetImageTransparent(false);
+    auto* j = f.Add<TBarJoinSeries>("Join1");
+    j->JoinPen()->SetWidth(3);
+    const std::string text = ComponentToText(f.form.get());
+    f.form.reset();
+    std::unique_ptr<TForm> back(new TForm(nullptr));
+    ComponentFromText(text, back.get());
+    auto* b2 = dynamic_cast<TBezierSeries*>(back->FindComponent("Bezier1"));
+    auto* d2 = dynamic_cast<TDeltaPointSeries*>(back->FindComponent("Delta1"));
+    auto* i2 = dynamic_cast<TImagePointSeries*>(back->FindComponent("Image1"));
+    auto* j2 = dynamic_cast<TBarJoinSeries*>(back->FindComponent("Join1"));
+    ASSERT_TRUE(b2 && d2 && i2 && j2) << text;
+    EXPECT_EQ(b2->BezierStyle(), bsBezier4);
+    EXPECT_EQ(b2->NumBezierPoints(), 10);
+    EXPECT_EQ(d2->ImageStyle(), disHands);
+    EXPECT_FALSE(i2->ImageTransparent());
+    EXPECT_EQ(j2->JoinPen()->Width(), 3);
+}
+
+TEST(PictureSeries, TypesRegisterAtTheirUnitsStartUp) {
+    using namespace PlotExtended;
+    struct Unit {
+        void (*start)();
+        void (*stop)();
+    } units[] = {{PlotMapSeriesInitialization, PlotMapSeriesFinalization}, {PlotGaugesInitialization, PlotGaugesFinalization},
+                 {PlotFunnelInitialization, PlotFunnelFinalization},       {PlotPyramidInitialization, PlotPyramidFinalization},
+                 {PlotVolumePipeInitialization, PlotVolumePipeFinalization}, {PlotDonutInitialization, PlotDonutFinalization},
+                 {PlotBezieInitialization, PlotBezieFinalization},         {ImageBarInitialization, ImageBarFinalization},
+                 {ImaPointInitialization, ImaPointFinalization},           {MyPointInitialization, MyPointFinalization}};
+    for (const Unit& u : units) u.start();
+    struct Case {
+        TClass cls;
+        const AnsiString* description;
+        const AnsiString* page;
+        int gallery;
+    } cases[] = {
+        {TMapSeries::StaticClass(), &PlotMsg_GalleryMap, &::PlotMsg_GalleryExtended, 1},
+        {TGaugeSeries::StaticClass(), &PlotMsg_GalleryGauge, &::PlotMsg_GalleryExtended, 1},
+        {TFunnelSeries::StaticClass(), &PlotMsg_FunnelSeries, &PlotMsg_GalleryStats, 1},
+        {TPyramidSeries::StaticClass(), &PlotMsg_GalleryPyramid, &::PlotMsg_GalleryExtended, 2},
+        {TVolumePipeSeries::StaticClass(), &PlotMsg_GalleryVolumePipe, &PlotMsg_GalleryStats, 1},
+        {TDonutSeries::StaticClass(), &PlotMsg_GalleryDonut, &::PlotMsg_GalleryExtended, 1},
+        {TBezierSeries::StaticClass(), &PlotMsg_GalleryBezier, &::PlotMsg_GalleryExtended, 1},
+        {TImageBarSeries::StaticClass(), &PlotMsg_ImageBarSeries, &PlotMsg_GallerySamples, 1},
+        {TImagePointSeries::StaticClass(), &PlotMsg_ImagePointSeries, &PlotMsg_GallerySamples, 1},
+        {TDeltaPointSeries::StaticClass(), &PlotMsg_DeltaPointSeries, &PlotMsg_GallerySamples, 1},
+        {TMyPointSeries::StaticClass(), &PlotMsg_GalleryLinePoint, &PlotMsg_GallerySamples, 1},
+        {TBarJoinSeries::StaticClass(), &PlotMsg_GalleryBarJoin, &PlotMsg_GallerySamples, 1},
+    };
+    for (const Case& k : cases) {
+        TPlotSeriesType* t = PlotSeriesTypes->Find(k.cls);
+        ASSERT_NE(t, nullptr) << k.cls->ClassName().c_str();
+        EXPECT_EQ(t->Description, k.description) << k.cls->ClassName().c_str();
+        EXPECT_EQ(t->GalleryPage, k.page) << k.cls->ClassName().c_str();
+        EXPECT_EQ(t->NumGallerySeries, k.gallery) << k.cls->ClassName().c_str();
+    }
+    for (const Unit& u : units) u.stop();
+    for (const Case& k : cases) EXPECT_EQ(PlotSeriesTypes->Find(k.cls), nullptr);
+}
