@@ -35,7 +35,11 @@
 #include "chart/series/PlotStandardSeries.h"
 #include "chart/tools/PlotDragPoint.h"
 #include "chart/tools/PlotExport.h"
+#include "chart/tools/PlotExtraLegendTool.h"
+#include "chart/tools/PlotGanttTool.h"
+#include "chart/tools/PlotLighting.h"
 #include "chart/tools/PlotPageNumTool.h"
+#include "chart/tools/PlotPieTool.h"
 #include "chart/tools/PlotTools.h"
 #include "chart/tools/PlotXML.h"
 #include "controls/KwCommon.h"
@@ -57,6 +61,10 @@ int main(int, char**) {
                          {"PlotTools", &PlotToolsInitialization, &PlotToolsFinalization},
                          {"PlotDragPoint", &PlotDragPointInitialization, &PlotDragPointFinalization},
                          {"PlotPageNumTool", &PlotPageNumToolInitialization, &PlotPageNumToolFinalization},
+                         {"PlotExtraLegendTool", &PlotExtraLegendToolInitialization, &PlotExtraLegendToolFinalization},
+                         {"PlotPieTool", &PlotPieToolInitialization, &PlotPieToolFinalization},
+                         {"PlotGanttTool", &PlotGanttToolInitialization, &PlotGanttToolFinalization},
+                         {"PlotLighting", &PlotLightingInitialization, &PlotLightingFinalization},
                          {"PlotXML", &PlotXMLInitialization, &PlotXMLFinalization},
                          {"PlotExport", &PlotExportInitialization, &PlotExportFinalization},
                          {"PlotEditPro", &PlotEditProInitialization, &PlotEditProFinalization},
