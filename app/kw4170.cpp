@@ -40,6 +40,8 @@
 #include "chart/tools/PlotLighting.h"
 #include "chart/tools/PlotPageNumTool.h"
 #include "chart/tools/PlotPieTool.h"
+#include "chart/tools/PlotSelectorTool.h"
+#include "chart/tools/PlotSeriesBandTool.h"
 #include "chart/tools/PlotTools.h"
 #include "chart/tools/PlotXML.h"
 #include "controls/KwCommon.h"
@@ -65,6 +67,8 @@ int main(int, char**) {
                          {"PlotPieTool", &PlotPieToolInitialization, &PlotPieToolFinalization},
                          {"PlotGanttTool", &PlotGanttToolInitialization, &PlotGanttToolFinalization},
                          {"PlotLighting", &PlotLightingInitialization, &PlotLightingFinalization},
+                         {"PlotSelectorTool", &PlotSelectorToolInitialization, &PlotSelectorToolFinalization},
+                         {"PlotSeriesBandTool", &PlotSeriesBandToolInitialization, &PlotSeriesBandToolFinalization},
                          {"PlotXML", &PlotXMLInitialization, &PlotXMLFinalization},
                          {"PlotExport", &PlotExportInitialization, &PlotExportFinalization},
                          {"PlotEditPro", &PlotEditProInitialization, &PlotEditProFinalization},
