@@ -33,6 +33,7 @@
 #include "chart/series/PlotPointFigure.h"
 #include "chart/series/PlotShape.h"
 #include "chart/series/PlotStandardSeries.h"
+#include "chart/tools/PlotDataTableTool.h"
 #include "chart/tools/PlotDragPoint.h"
 #include "chart/tools/PlotExport.h"
 #include "chart/tools/PlotExtraLegendTool.h"
@@ -69,6 +70,7 @@ int main(int, char**) {
                          {"PlotLighting", &PlotLightingInitialization, &PlotLightingFinalization},
                          {"PlotSelectorTool", &PlotSelectorToolInitialization, &PlotSelectorToolFinalization},
                          {"PlotSeriesBandTool", &PlotSeriesBandToolInitialization, &PlotSeriesBandToolFinalization},
+                         {"PlotDataTableTool", &PlotDataTableToolInitialization, &PlotDataTableToolFinalization},
                          {"PlotXML", &PlotXMLInitialization, &PlotXMLFinalization},
                          {"PlotExport", &PlotExportInitialization, &PlotExportFinalization},
                          {"PlotEditPro", &PlotEditProInitialization, &PlotEditProFinalization},
