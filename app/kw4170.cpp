@@ -38,6 +38,7 @@
 #include "chart/tools/PlotExport.h"
 #include "chart/tools/PlotExtraLegendTool.h"
 #include "chart/tools/PlotGanttTool.h"
+#include "chart/tools/PlotLegendScrollBar.h"
 #include "chart/tools/PlotLighting.h"
 #include "chart/tools/PlotPageNumTool.h"
 #include "chart/tools/PlotPieTool.h"
@@ -71,6 +72,7 @@ int main(int, char**) {
                          {"PlotSelectorTool", &PlotSelectorToolInitialization, &PlotSelectorToolFinalization},
                          {"PlotSeriesBandTool", &PlotSeriesBandToolInitialization, &PlotSeriesBandToolFinalization},
                          {"PlotDataTableTool", &PlotDataTableToolInitialization, &PlotDataTableToolFinalization},
+                         {"PlotLegendScrollBar", &PlotLegendScrollBarInitialization, &PlotLegendScrollBarFinalization},
                          {"PlotXML", &PlotXMLInitialization, &PlotXMLFinalization},
                          {"PlotExport", &PlotExportInitialization, &PlotExportFinalization},
                          {"PlotEditPro", &PlotEditProInitialization, &PlotEditProFinalization},
