@@ -27,6 +27,7 @@
 #include "chart/functions/StatChar.h"
 #include "chart/series/BigCandl.h"
 #include "chart/series/CandleCh.h"
+#include "chart/series/DizOzadu.h"
 #include "chart/series/PlotArrow.h"
 #include "chart/series/PlotBubble.h"
 #include "chart/series/PlotGantt.h"
@@ -85,6 +86,7 @@ int main(int, char**) {
                          {"CandleCh", &CandleChInitialization, &CandleChFinalization},
                          {"BigCandl", &BigCandlInitialization, &BigCandlFinalization},
                          {"PlotPointFigure", &PlotPointFigureInitialization, &PlotPointFigureFinalization},
+                         {"DizOzadu", &DizOzaduInitialization, &DizOzaduFinalization},
                          {"PlotPVOFunction", &PlotPVOFunctionInitialization, &PlotPVOFunctionFinalization},
                          {"PlotCCIFunction", &PlotCCIFunctionInitialization, &PlotCCIFunctionFinalization},
                          {"PlotOBVFunction", &PlotOBVFunctionInitialization, &PlotOBVFunctionFinalization},

@@ -1,0 +1,666 @@
+// The XYZ series: colouring by a value range or a stepped palette, the
+// palette legend, the depth bookkeeping of several 3D series.
+#include "chart/series/DizOzadu.h"
+
+#include "chart/engine/Chart.h"
+#include "chart/engine/PlotConst.h"
+#include "chart/engine/PlotExtendedConst.h"
+
+#include "support/SeriesPlot.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace PlotExtended;
+
+namespace {
+
+// A palette series with nothing of its own: the base classes are abstract
+// only in intent.
+class TPaletteProbe : public TCustom3DPaletteSeries {
+public:
+    using TCustom3DPaletteSeries::TCustom3DPaletteSeries;
+};
+
+TColor Rgb(int r, int g, int b) { return static_cast<TColor>(r | (g << 8) | (b << 16)); }
+
+struct PaletteFixture : ::testing::Test {
+    std::unique_ptr<TPaletteProbe> s{new TPaletteProbe(nullptr)};
+    void Values(std::initializer_list<double> ys) {
+        double z = 0;
+        for (double y : ys) s->AddXYZ(z, y, z), ++z;
+        s->CalcValueRange();
+    }
+};
+
+}  // namespace
+
+TEST_F(PaletteFixture, ColorRangeRunsFromEndToStartColour) {
+    Values({0, 5, 10});
+    EXPECT_EQ(s->GetValueColor(0), clWhite);         // lowest: EndColor
+    EXPECT_EQ(s->GetValueColor(2), TColor(0x800000));  // highest: navy
+    EXPECT_EQ(s->GetValueColorValue(-1), clWhite);
+    EXPECT_EQ(s->GetValueColorValue(11), TColor(0x800000));
+    // Half way: 255 + round(0.5 * (0 - 255)) = 127 (halves to even), blue 255 + round(-63.5) = 191.
+    EXPECT_EQ(s->GetValueColorValue(5), Rgb(127, 127, 191));
+    s->SetMidColor(clRed);
+    EXPECT_EQ(s->GetValueColorValue(5), clRed);  // the middle colour splits the range at one half
+    EXPECT_EQ(s->GetValueColorValue(2.5), Rgb(255, 127, 127));
+    EXPECT_EQ(s->GetValueColorValue(10), TColor(0x800000));
+}
+
+TEST_F(PaletteFixture, EqualValuesTakeEndColourAndTheLastPaletteEntry) {
+    Values({4, 4, 4});
+    EXPECT_EQ(s->GetValueColor(1), clWhite);
+    s->SetUseColorRange(false);
+    s->SetUsePalette(true);
+    ASSERT_EQ(s->Palette().size(), 32u);
+    for (const auto& e : s->Palette()) EXPECT_EQ(e.UpToValue, 4);
+    EXPECT_EQ(s->GetValueColor(0), s->Palette().back().Color);
+}
+
+TEST_F(PaletteFixture, DefaultPaletteStylesAndSteps) {
+    Values({0, 10});
+    s->SetPaletteSteps(1);  // one entry, the step is the whole range
+    ASSERT_EQ(s->Palette().size(), 1u);
+    EXPECT_EQ(s->Palette()[0].Color, Rgb(127, 127, 254));
+    s->SetPaletteStyle(psRainbow);
+    EXPECT_TRUE(s->Palette().empty());  // emptied; rebuilt before drawing
+    s->DoBeforeDrawChart();
+    ASSERT_EQ(s->Palette().size(), 1u);
+    s->SetPaletteSteps(30);  // the table repeats after 25 colours
+    EXPECT_EQ(s->Palette()[25].Color, s->Palette()[0].Color);
+    EXPECT_EQ(s->Palette()[0].Color, Rgb(153, 0, 0));
+    EXPECT_DOUBLE_EQ(s->Palette()[29].UpToValue, 10);
+    s->SetPaletteStyle(psInvGray);
+    s->CreateDefaultPalette(4);
+    EXPECT_EQ(s->Palette()[0].Color, Rgb(255, 255, 255));
+    EXPECT_EQ(s->Palette()[2].Color, Rgb(127, 127, 127));  // 255 - round(127.5)
+    s->SetUsePaletteMin(true);
+    s->SetPaletteMin(-5);
+    s->SetPaletteStep(2);
+    EXPECT_DOUBLE_EQ(s->Palette()[0].UpToValue, -5);
+    ASSERT_EQ(s->Palette().size(), 30u);
+    EXPECT_DOUBLE_EQ(s->Palette()[29].UpToValue, -5 + 29 * 2);
+}
+
+TEST_F(PaletteFixture, PaletteLookupAndInsertionOrder) {
+    s->SetUseColorRange(false);
+    s->SetUsePalette(true);
+    EXPECT_TRUE(s->Palette().empty());  // no points: nothing to build from
+    EXPECT_EQ(s->AddPalette(10, clRed), 0);
+    EXPECT_EQ(s->AddPalette(0, clBlue), 0);
+    EXPECT_EQ(s->AddPalette(10, clLime), 2);  // equal values go after the existing ones
+    Values({-3, 0, 5, 10, 99});
+    EXPECT_EQ(s->GetValueColor(0), clBlue);
+    EXPECT_EQ(s->GetValueColor(1), clRed);  // the first entry greater than the value
+    EXPECT_EQ(s->GetValueColor(3), clLime);  // past every entry: the last
+    EXPECT_EQ(s->GetValueColor(4), clLime);
+    s->SetValueColor(2, clYellow);  // a point's own colour wins
+    EXPECT_EQ(s->GetValueColor(2), clYellow);
+    s->SetUsePalette(false);  // neither mode: the series colour
+    s->SetSeriesColor(clGreen);
+    EXPECT_EQ(s->GetValueColor(1), clGreen);
+}
+
+TEST_F(PaletteFixture, LegendListsEveryNthEntryHighestFirst) {
+    Values({0, 31});
+    struct Case {
+        int steps, every, items, first, last;
+    };
+    for (const Case& c : {Case{32, 2, 16, 31, 1}, Case{33, 2, 17, 32, 0}, Case{32, 0, 32, 31, 0}, Case{5, 1, 5, 4, 0}}) {
+        s->SetLegendEvery(c.every);
+        s->CreateDefaultPalette(c.steps);
+        ASSERT_EQ(s->CountLegendItems(), c.items) << c.steps << " " << c.every;
+        EXPECT_EQ(s->LegendPaletteIndex(0), c.first);
+        EXPECT_EQ(s->LegendPaletteIndex(c.items - 1), c.last);
+    }
+    s->SetLegendEvery(1);
+    s->CreateDefaultPalette(32);
+    EXPECT_EQ(s->LegendString(0, ltsLeftValue), "31");
+    EXPECT_EQ(s->LegendString(31, ltsLeftValue), "0");
+    EXPECT_EQ(s->LegendString(32, ltsLeftValue), "");
+    EXPECT_EQ(s->LegendItemColor(0), TColor(0x800000));  // colour range: the colour of the entry's value
+    s->SetUseColorRange(false);
+    s->SetUsePalette(true);
+    EXPECT_EQ(s->LegendItemColor(0), s->Palette()[31].Color);
+}
+
+TEST(Custom3DSeries, SecondSeriesStaysInsideTheBox) {
+    SeriesPlot p(true);
+    auto* a = p.Add<TPaletteProbe>();
+    auto* b = p.Add<TPaletteProbe>();
+    p.chart->MaxZOrder = -1;
+    a->CalcZOrder();
+    b->CalcZOrder();
+    EXPECT_EQ(a->InternalZOrder, 0);
+    EXPECT_GE(p.chart->MaxZOrder, b->InternalZOrder + b->TimesZOrder());
+    EXPECT_GE(p.chart->MaxZOrder, a->InternalZOrder + a->TimesZOrder());
+}
+
+TEST(Custom3DSeries, ZListAndArray) {
+    TPaletteProbe s(nullptr);
+    s.AddArray({{1, 2, 3}, {4, 5, 6}});
+    ASSERT_EQ(s.Count(), 6);
+    EXPECT_EQ(s.XValues()->Value(4), 1);
+    EXPECT_EQ(s.YValues()->Value(4), 5);
+    EXPECT_EQ(s.GetZValue(4), 1);
+    EXPECT_EQ(s.MaxZValue(), 1);
+    s.AddXYZ(9, 0, -2);  // X stays unsorted
+    EXPECT_EQ(s.XValues()->Value(6), 9);
+    EXPECT_EQ(s.MinZValue(), -2);
+    EXPECT_EQ(s.Clicked(5, 5), -1);
+    TPaletteProbe other(nullptr);
+    TChartSeries plain(nullptr);
+    EXPECT_TRUE(s.IsValidSourceOf(&other));
+    EXPECT_FALSE(s.IsValidSourceOf(&plain));
+}
+
+namespace {
+
+class TGridProbe : public TCustom3DGridSeries {
+public:
+    using TCustom3DGridSeries::TCustom3DGridSeries;
+};
+
+struct GridFixture : ::testing::Test {
+    std::unique_ptr<TGridProbe> s{new TGridProbe(nullptr)};
+    void Points(std::initializer_list<std::pair<double, double>> xz) {
+        for (auto [x, z] : xz) s->AddXYZ(x, x * 10 + z, z);
+        s->FillGridIndex();
+    }
+};
+
+}  // namespace
+
+TEST_F(GridFixture, RegularIndexRoundsHalvesToEven) {
+    Points({{1.4, 1}, {2.6, 1}, {0.5, 2}, {1.5, 2}});
+    // Columns: round(0.5) = 0, round(1.4) = 1, round(1.5) = 2, round(2.6) = 3.
+    ASSERT_EQ(s->NumXValues(), 4);
+    ASSERT_EQ(s->NumZValues(), 2);
+    EXPECT_EQ(s->GridIndex(2, 1), 0);
+    EXPECT_EQ(s->GridIndex(4, 1), 1);
+    EXPECT_EQ(s->GridIndex(1, 2), 2);
+    EXPECT_EQ(s->GridIndex(3, 2), 3);
+    EXPECT_EQ(s->GridIndex(3, 1), -1);  // an empty cell
+    EXPECT_EQ(s->GridIndex(0, 0), -1);
+    EXPECT_EQ(s->GridIndex(99, -3), -1);  // outside the index
+    EXPECT_DOUBLE_EQ(s->GetValue(4, 1), 27);
+    EXPECT_THROW(s->GetValue(3, 1), Exception);
+    s->CornerDX = s->CornerDZ = 1;
+    EXPECT_FALSE(s->ExistFourGridIndex(2, 1));  // (3, 1) is missing
+    EXPECT_FALSE(s->ExistFourGridIndex(1, 1));
+}
+
+TEST_F(GridFixture, IrregularIndexSortsDistinctValues) {
+    s->SetIrregularGrid(true);
+    Points({{10, 7}, {0.1, 7}, {10, -1}, {5, 7}, {std::nextafter(5.0, 6.0), -1}});
+    ASSERT_EQ(s->NumXValues(), 4);  // 0.1, 5, 5+ulp, 10: the last bit counts
+    ASSERT_EQ(s->NumZValues(), 2);
+    EXPECT_EQ(s->GridIndex(4, 2), 0);
+    EXPECT_EQ(s->GridIndex(1, 2), 1);
+    EXPECT_EQ(s->GridIndex(4, 1), 2);
+    EXPECT_EQ(s->GridIndex(2, 2), 3);
+    EXPECT_EQ(s->GridIndex(3, 1), 4);
+    s->CornerDX = -1;
+    s->CornerDZ = -1;
+    EXPECT_FALSE(s->ExistFourGridIndex(4, 2));  // (3, 2) is missing
+    EXPECT_TRUE(s->ExistFourGridIndex(4, 2) || s->CornerIndex[0] == 0);
+}
+
+TEST_F(GridFixture, FarApartAndNonFiniteCoordinates) {
+    // 0 and 1e9 would need a billion columns: indexed by distinct values instead.
+    Points({{0, 1}, {1e9, 1}, {0, 2}, {1e9, 2}, {NAN, 1}, {INFINITY, 2}, {3, -INFINITY}});
+    EXPECT_EQ(s->NumXValues(), 2);  // the non-finite points are left out
+    EXPECT_EQ(s->NumZValues(), 2);
+    EXPECT_EQ(s->GridIndex(2, 2), 3);
+    s->CornerDX = s->CornerDZ = 1;
+    EXPECT_TRUE(s->ExistFourGridIndex(1, 1));
+    // Both ways far apart: a diagonal of distinct values is too large to index.
+    const int old = TCustom3DGridSeries::MaxGridCells;
+    TCustom3DGridSeries::MaxGridCells = 100;
+    s->Clear();
+    for (int i = 0; i < 20; ++i) s->AddXYZ(i * 1e6, i, i * 1e6);
+    s->FillGridIndex();
+    TCustom3DGridSeries::MaxGridCells = old;
+    EXPECT_EQ(s->NumXValues(), 0);
+    EXPECT_EQ(s->GridIndex(1, 1), -1);
+    // Nothing finite at all.
+    s->Clear();
+    s->AddXYZ(NAN, 1, NAN);
+    s->FillGridIndex();
+    EXPECT_EQ(s->GridIndex(1, 1), -1);
+}
+
+TEST_F(GridFixture, SampleSurfaceAndDimensions) {
+    s->SetNumXValues(10);  // unchanged: nothing happens
+    s->AddXYZ(1, 1, 1);
+    s->SetNumXValues(10);
+    EXPECT_EQ(s->Count(), 1);
+    s->SetNumXValues(4);  // no handler: only empties the series
+    EXPECT_EQ(s->Count(), 0);
+    struct Heights : TObject {
+        void Get(TChartSeries*, int X, int Z, double& Y) { Y = X * 100 + Z; }
+    } heights;
+    s->OnGetYValue = TChartSurfaceGetY(&heights, &Heights::Get);
+    s->SetNumZValues(3);
+    ASSERT_EQ(s->Count(), 12);
+    EXPECT_DOUBLE_EQ(s->YValues()->Value(5), 202);  // z outer, x inner
+    EXPECT_EQ(s->Palette().size(), 32u);
+    s->FillGridIndex();
+    EXPECT_DOUBLE_EQ(s->GetValue(3, 2), 302);
+    s->SetValue(3, 2, -1);
+    EXPECT_DOUBLE_EQ(s->GetValue(3, 2), -1);
+    s->OnGetYValue = nullptr;
+    s->AddSampleValues(5);
+    EXPECT_EQ(s->Count(), 25);
+    EXPECT_FALSE(s->CanCreateValues());  // the sample flag is restored
+}
+
+// ---------------------------------------------------------------------------
+// Surface
+
+namespace {
+
+// Records the cells in the order the drawing asks for them.
+class TRecordingSurface : public TSurfaceSeries {
+public:
+    using TSurfaceSeries::TSurfaceSeries;
+    std::vector<std::pair<int, int>> cells;
+    void DrawCell(int X, int Z) override {
+        cells.push_back({X, Z});
+        TSurfaceSeries::DrawCell(X, Z);
+    }
+};
+
+template <class S>
+S* Grid(SeriesPlot& p, int nx, int nz, double (*height)(int, int)) {
+    auto* s = p.Add<S>();
+    s->SetUseColorRange(false);
+    s->SetIrregularGrid(true);
+    for (int z = 1; z <= nz; ++z)
+        for (int x = 1; x <= nx; ++x) s->AddXYZ(x * 10, height(x, z), z);
+    s->DoBeforeDrawChart();
+    return s;
+}
+
+}  // namespace
+
+TEST(SurfaceSeries, CellsFromBackToFrontAndMiddleOutWithStraightPerspective) {
+    SeriesPlot p(true);
+    p.chart->DepthAxis()->SetMinMax(1, 3);
+    p.chart->View3DOptions()->SetRotation(0);
+    p.chart->View3DOptions()->SetPerspective(15);
+    auto* s = Grid<TRecordingSurface>(p, 6, 3, [](int x, int z) { return double(x + z); });
+    p.Draw(s);
+    TCellsOrientation o;
+    s->CellsOrientation(o);
+    // Drawn forward: columns 2..6 with the first corner's neighbour to the left.
+    EXPECT_EQ(s->CornerDX, -1);
+    std::vector<int> columns;
+    for (auto [x, z] : s->cells)
+        if (columns.empty() || columns.back() != x) columns.push_back(x);
+    EXPECT_EQ(columns, (std::vector<int>{2, 6, 3, 5, 4}));
+    ASSERT_EQ(s->cells.size(), 10u);  // two rows of cells per column
+    EXPECT_EQ(s->cells[0].second, o.ZFrom);
+    // A slanted view walks the columns in order.
+    s->cells.clear();
+    p.chart->View3DOptions()->SetRotation(345);
+    p.Draw(s);
+    columns.clear();
+    for (auto [x, z] : s->cells)
+        if (columns.empty() || columns.back() != x) columns.push_back(x);
+    EXPECT_EQ(columns, (std::vector<int>{2, 3, 4, 5, 6}));
+}
+
+TEST(SurfaceSeries, MissingPointsLeaveHolesAndSidesSkipThem) {
+    auto draw = [](bool dropCentre, bool dropCorner) {
+        SeriesPlot p(true);
+        p.chart->DepthAxis()->SetMinMax(1, 3);
+        auto* s = p.Add<TSurfaceSeries>({}, clBlue);
+        s->SetUseColorRange(false);
+        s->SideLines()->SetVisible(true);
+        s->SideBrush()->SetStyle(bsSolid);
+        s->SideBrush()->SetColor(clLime);
+        s->SetIrregularGrid(true);
+        for (int z = 1; z <= 3; ++z)
+            for (int x = 1; x <= 3; ++x)
+                if (!(dropCentre && x == 2 && z == 2) && !(dropCorner && x == 3 && z == 1))
+                    s->AddXYZ(x * 20, 50 + x, z);
+        s->DoBeforeDrawChart();
+        p.Draw(s);
+        return p.Count(clBlue);
+    };
+    EXPECT_GT(draw(false, false), 100);
+    EXPECT_EQ(draw(true, false), 0);  // every cell needs the centre point
+    // The last front column is missing: the closing edge is skipped, not read from a hole.
+    EXPECT_GE(draw(false, true), 0);
+}
+
+TEST(SurfaceSeries, ClickFindsTheNearestCell) {
+    SeriesPlot p(true);
+    p.chart->DepthAxis()->SetMinMax(1, 3);
+    auto* s = Grid<TSurfaceSeries>(p, 3, 3, [](int, int) { return 50.0; });
+    p.Draw(s);
+    TCanvas3D* c = p.chart->Canvas3D();
+    // The centre of the cell between columns 1..2 and rows 1..2, projected.
+    const int depth = (s->CalcZPosValue(1) + s->CalcZPosValue(2)) / 2;
+    const TPoint centre = c->Calculate3DPosition(s->CalcXPosValue(15), s->CalcYPosValue(50), depth);
+    const int hit = s->Clicked(centre.x, centre.y);
+    ASSERT_GE(hit, 0);
+    const double x = s->XValues()->Value(hit), z = s->GetZValue(hit);
+    EXPECT_TRUE(x == 10 || x == 20) << x;
+    EXPECT_TRUE(z == 1 || z == 2) << z;
+    EXPECT_EQ(s->Clicked(199, 149), -1);
+    TSurfaceSeries empty(nullptr);
+    EXPECT_EQ(empty.Clicked(5, 5), -1);
+}
+
+TEST(SurfaceSeries, FrameModesExcludeEachOther) {
+    TSurfaceSeries s(nullptr);
+    s.Pen()->SetVisible(false);
+    s.SetWireFrame(true);
+    EXPECT_TRUE(s.Pen()->Visible());
+    s.SetDotFrame(true);
+    EXPECT_FALSE(s.WireFrame());
+    s.SetWireFrame(true);
+    EXPECT_FALSE(s.DotFrame());
+    TWaterFallSeries w(nullptr);
+    EXPECT_TRUE(w.WaterFall());
+    EXPECT_EQ(w.GetEditorClass(), "TWaterFallEditor");
+    TSurfaceSeries copy(nullptr);
+    copy.Assign(&w);
+    EXPECT_FALSE(copy.WaterFall());
+}
+
+TEST(SurfaceSeries, WaterFallDrawsCurtainsDownToTheAxis) {
+    SeriesPlot p(true);
+    p.chart->DepthAxis()->SetMinMax(1, 2);
+    auto* s = p.Add<TWaterFallSeries>({}, clBlue);
+    s->SetUseColorRange(false);
+    s->SetIrregularGrid(true);
+    for (int z = 1; z <= 2; ++z)
+        for (int x = 1; x <= 4; ++x) s->AddXYZ(x * 20, 60, z);
+    s->DoBeforeDrawChart();
+    p.Draw(s);
+    EXPECT_GT(p.Count(clBlue), 500);  // the filled area below the lines
+    s->SetWireFrame(true);
+    p.bitmap->Canvas()->Brush()->SetColor(clWhite);
+    p.bitmap->Canvas()->FillRect(TRect(0, 0, 200, 150));
+    p.Draw(s);
+    EXPECT_EQ(p.Count(clBlue), 0);  // no area; one colour for all: the lines in the pen's colour
+    EXPECT_GT(p.Count(clBlack), 20);
+}
+
+// ---------------------------------------------------------------------------
+// Contour
+
+namespace {
+
+struct ContourFixture : ::testing::Test {
+    SeriesPlot p;
+    TContourSeries* s = p.Add<TContourSeries>();
+    // A grid of nx by nz points, X and Z from 1, Y by the function.
+    void Fill(int nx, int nz, double (*height)(double, double)) {
+        for (int z = 1; z <= nz; ++z)
+            for (int x = 1; x <= nx; ++x) s->AddXYZ(x, height(x, z), z);
+        s->FillGridIndex();
+    }
+    void Levels(std::initializer_list<double> values) {
+        for (double v : values) s->Levels()->AddLevel()->SetUpToValue(v);
+    }
+};
+
+}  // namespace
+
+TEST_F(ContourFixture, LinesCrossTheCellsWhereTheLevelIsInterpolated) {
+    Fill(5, 4, [](double x, double) { return 2 * x; });  // Y = 2X: level L lies at X = L / 2
+    Levels({3, 7.5, 5});  // unordered, as edited by hand
+    EXPECT_FALSE(s->AutomaticLevels());
+    s->TraceLevels();
+    for (int i = 0; i < 3; ++i) {
+        const TContourLevel* l = s->Levels()->Get(i);
+        ASSERT_EQ(l->SegmentCount(), 1) << i;  // joined into one polyline
+        const TLevelSegment& seg = l->Segments[0];
+        const double x = l->UpToValue() / 2;
+        for (const TLevelPoint& q : seg) EXPECT_NEAR(q.X, x, 1e-12) << i;
+        // From one grid edge to the other.
+        EXPECT_DOUBLE_EQ(std::min(seg.front().Z, seg.back().Z), 1);
+        EXPECT_DOUBLE_EQ(std::max(seg.front().Z, seg.back().Z), 4);
+    }
+}
+
+TEST_F(ContourFixture, FlatGridAndCornerLevels) {
+    Fill(4, 4, [](double, double) { return 5.0; });
+    Levels({5});
+    s->TraceLevels();
+    EXPECT_EQ(s->Levels()->Get(0)->SegmentCount(), 0);  // a cell lying in the level draws nothing
+    // Automatic levels over a flat grid: all at that value, no line.
+    s->SetAutomaticLevels(true);
+    s->DoBeforeDrawChart();
+    ASSERT_EQ(s->Levels()->Count(), 10);
+    EXPECT_EQ(s->Levels()->Get(9)->UpToValue(), 5);
+    s->TraceLevels();
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(s->Levels()->Get(i)->SegmentCount(), 0);
+}
+
+TEST_F(ContourFixture, ClosedRingAroundAPeakAndMissingCorners) {
+    Fill(5, 5, [](double x, double z) { return 10 - std::fabs(x - 3) - std::fabs(z - 3); });
+    Levels({8.5});
+    s->TraceLevels();
+    const TContourLevel* l = s->Levels()->Get(0);
+    ASSERT_EQ(l->SegmentCount(), 1);
+    const TLevelSegment& ring = l->Segments[0];
+    EXPECT_NEAR(ring.front().X, ring.back().X, 0.001);  // closed
+    EXPECT_NEAR(ring.front().Z, ring.back().Z, 0.001);
+    for (const TLevelPoint& q : ring) EXPECT_NEAR(std::fabs(q.X - 3) + std::fabs(q.Z - 3), 1.5, 1e-9);
+    // Without the peak the cells around it draw nothing.
+    s->Delete(12);
+    s->FillGridIndex();
+    s->TraceLevels();
+    ASSERT_GT(l->SegmentCount(), 0);
+    for (const TLevelSegment& seg : l->Segments)
+        for (const TLevelPoint& q : seg) {
+            EXPECT_NEAR(std::fabs(q.X - 3) + std::fabs(q.Z - 3), 1.5, 1e-9);
+            EXPECT_GE(std::max(std::fabs(q.X - 3), std::fabs(q.Z - 3)), 1 - 1e-9);  // stops at the hole's border
+        }
+}
+
+TEST_F(ContourFixture, AutomaticLevelsAndLegend) {
+    Fill(3, 3, [](double x, double z) { return (x - 1) * 2.5 + (z - 1) * 2.5; });  // Y 0..10
+    s->DoBeforeDrawChart();
+    ASSERT_EQ(s->Levels()->Count(), 10);
+    for (int i = 0; i < 10; ++i) EXPECT_DOUBLE_EQ(s->Levels()->Get(i)->UpToValue(), i);
+    EXPECT_TRUE(s->AutomaticLevels());
+    EXPECT_EQ(s->CountLegendItems(), 10);
+    EXPECT_EQ(s->LegendString(0, ltsLeftValue), "9");  // highest first
+    EXPECT_EQ(s->LegendString(9, ltsLeftValue), "0");
+    // Level 9 has no point 9: its colour comes from its value, not past the points.
+    s->SetColorEachPoint(false);
+    EXPECT_EQ(s->LegendItemColor(0), s->GetValueColorValue(9));
+    s->Levels()->Get(3)->SetColor(clRed);  // editing stops the automatic rebuild
+    EXPECT_FALSE(s->AutomaticLevels());
+    EXPECT_EQ(s->LegendItemColor(6), clRed);
+    // In a 2D chart the vertical axis scales to Z.
+    EXPECT_EQ(s->MinYValue(), 1);
+    EXPECT_EQ(s->MaxYValue(), 3);
+}
+
+TEST(ContourSmoothing, FourFragmentsAPointUpTo600) {
+    TSmoothPoints sp;
+    TPointArray out;
+    sp.Calculate(TPointArray{{0, 0}, {10, 10}, {20, 0}}, 2, out);
+    EXPECT_EQ(out.size(), 13u);
+    TPointArray many;
+    for (int i = 0; i < 200; ++i) many.push_back(TPoint(i, i % 7));
+    sp.Calculate(many, 199, out);
+    EXPECT_EQ(out.size(), 601u);
+}
+
+TEST_F(ContourFixture, ClickedFindsTheLevelUnderTheLine) {
+    p.chart->BottomAxis()->SetMinMax(0, 10);
+    p.chart->LeftAxis()->SetMinMax(0, 10);
+    Fill(9, 9, [](double x, double) { return x; });
+    Levels({4, 6});
+    p.Draw(s);
+    // X = 4 is pixel 10 + 40 = 50; Z = 5 is pixel 110 - 50 = 60.
+    EXPECT_EQ(s->Clicked(50, 60), 0);
+    EXPECT_EQ(s->Clicked(70, 60), 1);
+    EXPECT_EQ(s->Clicked(60, 60), -1);
+}
+
+// ---------------------------------------------------------------------------
+// Colour grid
+
+TEST(ColorGridSeries, ExtremesCentredOrNot) {
+    TColorGridSeries s(nullptr);
+    for (int z = 1; z <= 10; ++z)
+        for (int x = 1; x <= 10; ++x) s.AddXYZ(x, x + z, z);
+    EXPECT_EQ(s.MinXValue(), 1);
+    EXPECT_EQ(s.MaxXValue(), 11);
+    EXPECT_EQ(s.MaxYValue(), 11);  // the vertical axis shows Z
+    s.SetCenteredPoints(true);
+    EXPECT_EQ(s.MinXValue(), 0.5);
+    EXPECT_EQ(s.MaxZValue(), 10.5);
+    s.SetCenteredPoints(false);
+    s.SetIrregularGrid(true);
+    EXPECT_EQ(s.MaxXValue(), 10);
+}
+
+TEST(ColorGridSeries, SetBitmapStoresRedInTheLowestByte) {
+    TBitmap b;
+    b.SetPixelFormat(pf24bit);
+    b.SetSize(3, 2);
+    b.Canvas()->SetPixels(0, 0, clRed);
+    b.Canvas()->SetPixels(1, 0, clBlue);
+    b.Canvas()->SetPixels(2, 1, TColor(0x123456));
+    TColorGridSeries s(nullptr);
+    s.SetBitmap(&b);
+    ASSERT_EQ(s.Count(), 6);
+    EXPECT_TRUE(s.CenteredPoints());
+    EXPECT_EQ(s.NumXValues(), 3);
+    EXPECT_EQ(s.NumZValues(), 2);
+    // Column by column: (1, 1), (1, 2), (2, 1) ...
+    EXPECT_EQ(s.XValues()->Value(2), 2);
+    EXPECT_EQ(s.GetZValue(2), 1);
+    EXPECT_EQ(s.YValues()->Value(0), 0x0000FF);
+    EXPECT_EQ(s.YValues()->Value(2), 0xFF0000);
+    EXPECT_EQ(s.YValues()->Value(5), 0x123456);
+    EXPECT_EQ(s.InternalColor(5), TColor(0x123456));
+}
+
+TEST(ColorGridSeries, DrawsOnePixelACellWithHolesShowingTheBackground) {
+    SeriesPlot p;
+    p.bitmap->Canvas()->Brush()->SetColor(clYellow);
+    p.bitmap->Canvas()->FillRect(TRect(0, 0, 200, 150));
+    p.chart->BottomAxis()->SetMinMax(1, 11);
+    p.chart->LeftAxis()->SetMinMax(1, 11);
+    auto* s = p.Add<TColorGridSeries>();
+    s->SetUseColorRange(false);
+    s->Pen()->SetVisible(false);
+    for (int z = 1; z <= 10; ++z)
+        for (int x = 1; x <= 10; ++x)
+            if (x != 3 || z != 4) s->AddXYZ(x, 0, z, AnsiString(), x < 6 ? clRed : clBlue);
+    s->DoBeforeDrawChart();
+    p.Draw(s);
+    EXPECT_EQ(s->Bitmap()->Width(), 10);
+    EXPECT_EQ(s->Bitmap()->Height(), 10);
+    // Cell X = 2, Z = 2 spans pixels 20..30 by 90..100.
+    EXPECT_EQ(p.At(25, 95), clRed);
+    EXPECT_EQ(p.At(95, 95), clBlue);
+    EXPECT_EQ(p.At(35, 75), clYellow);  // the hole at X = 3, Z = 4
+    EXPECT_EQ(s->Clicked(25, 95), s->GridIndex(2, 2));
+    EXPECT_EQ(s->Clicked(35, 75), -1);   // empty cell
+    EXPECT_EQ(s->Clicked(150, 95), -1);  // outside
+}
+
+TEST(ColorGridSeries, IrregularClickFindsTheCellWhateverThePointOrder) {
+    SeriesPlot p;
+    auto* s = p.Add<TColorGridSeries>();
+    s->SetIrregularGrid(true);
+    // Row by row, not column by column, with uneven spacing.
+    const double xs[] = {0, 10, 40}, zs[] = {0, 30, 50};
+    for (double z : zs)
+        for (double x : xs) s->AddXYZ(x, x + z, z);
+    s->DoBeforeDrawChart();
+    p.Layout(s);
+    // X 20 (pixel 30) lies in the cell from 10 to 40; Z 40 (pixel 70) in the one from 30 to 50.
+    const int hit = s->Clicked(30, 70);
+    ASSERT_GE(hit, 0);
+    EXPECT_EQ(s->XValues()->Value(hit), 10);
+    EXPECT_EQ(s->GetZValue(hit), 30);
+    EXPECT_EQ(s->Clicked(60, 70), -1);  // past the last X
+}
+
+// ---------------------------------------------------------------------------
+// Vector and tower
+
+TEST(Vector3DSeries, ExtremesTakeBothEnds) {
+    TVector3DSeries s(nullptr);
+    s.AddVector(0, 5, 2, 10, -5, 8);
+    s.AddVector(3, 1, -1, 4, 2, 3);
+    EXPECT_EQ(s.MinXValue(), 0);
+    EXPECT_EQ(s.MaxXValue(), 10);
+    EXPECT_EQ(s.MinYValue(), -5);
+    EXPECT_EQ(s.MinZValue(), -1);
+    EXPECT_EQ(s.MaxZValue(), 8);
+    TVector3DSeries other(nullptr);
+    TTowerSeries tower(nullptr);
+    EXPECT_TRUE(s.IsValidSourceOf(&other));
+    EXPECT_FALSE(s.IsValidSourceOf(&tower));
+    s.Clear();
+    s.AddSampleValues(250);
+    EXPECT_EQ(s.Count(), 250);
+}
+
+TEST(Vector3DSeries, DrawsShaftAndHead) {
+    SeriesPlot p(true);
+    auto* s = p.Add<TVector3DSeries>({}, clBlue);
+    s->SetUseColorRange(false);
+    s->AddVector(20, 50, 0, 80, 50, 0);
+    p.Draw(s);
+    EXPECT_GT(p.Count(clBlue), 50);
+}
+
+TEST(TowerSeries, OnlyCoversAreHitAndTowersHangBelowTheOrigin) {
+    SeriesPlot p(true);
+    p.chart->DepthAxis()->SetMinMax(0.5, 2.5);
+    auto* s = p.Add<TTowerSeries>({}, clBlue);
+    s->SetUseColorRange(false);
+    s->SetIrregularGrid(true);
+    s->SetPercWidth(2000);  // 20 units wide
+    s->AddXYZ(30, 80, 1);
+    s->AddXYZ(70, 20, 2);
+    s->DoBeforeDrawChart();
+    p.Draw(s);
+    EXPECT_GT(p.Count(clBlue), 100);
+    int top, base, z0, z1;
+    TRect r;
+    s->SetUseOrigin(true);
+    s->SetOrigin(50);
+    s->CalcCell(1, top, r, z0, z1, base);
+    EXPECT_GT(top, base);  // value 20 lies below the origin 50
+    EXPECT_EQ(r.Top, base);
+    TCanvas3D* c = p.chart->Canvas3D();
+    s->CalcCell(0, top, r, z0, z1, base);
+    const TPoint lid = c->Calculate3DPosition((r.Left + r.Right) / 2, top, (z0 + z1) / 2);
+    EXPECT_EQ(s->Clicked(lid.x, lid.y), -1);  // a cube reports no hit
+    s->SetTowerStyle(tsCover);
+    EXPECT_EQ(s->Clicked(lid.x, lid.y), 0);
+    EXPECT_EQ(s->MinXValue(), 29.5);  // half a unit whatever the width
+    EXPECT_EQ(s->MaxZValue(), 2.5);
+}
+
+TEST(DizOzadu, SixTypesRegisterOnThe3DPage) {
+    DizOzaduInitialization();
+    for (TClass cls : {TSurfaceSeries::StaticClass(), TContourSeries::StaticClass(), TWaterFallSeries::StaticClass(),
+                       TColorGridSeries::StaticClass(), TVector3DSeries::StaticClass(), TTowerSeries::StaticClass()}) {
+        TPlotSeriesType* t = PlotSeriesTypes->Find(cls);
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(t->GalleryPage, &PlotMsg_Gallery3D);
+        EXPECT_EQ(t->NumGallerySeries, 1);
+    }
+    DizOzaduFinalization();
+    EXPECT_EQ(PlotSeriesTypes->Find(TSurfaceSeries::StaticClass()), nullptr);
+}
