@@ -34,6 +34,7 @@
 #include "chart/series/PlotPointFigure.h"
 #include "chart/series/PlotShape.h"
 #include "chart/series/PlotStandardSeries.h"
+#include "chart/tools/DizOzaduceTool.h"
 #include "chart/tools/PlotDataTableTool.h"
 #include "chart/tools/PlotDragPoint.h"
 #include "chart/tools/PlotExport.h"
@@ -45,6 +46,7 @@
 #include "chart/tools/PlotPieTool.h"
 #include "chart/tools/PlotSelectorTool.h"
 #include "chart/tools/PlotSeriesBandTool.h"
+#include "chart/tools/PlotTransposeTool.h"
 #include "chart/tools/PlotTools.h"
 #include "chart/tools/PlotXML.h"
 #include "controls/KwCommon.h"
@@ -74,6 +76,8 @@ int main(int, char**) {
                          {"PlotSeriesBandTool", &PlotSeriesBandToolInitialization, &PlotSeriesBandToolFinalization},
                          {"PlotDataTableTool", &PlotDataTableToolInitialization, &PlotDataTableToolFinalization},
                          {"PlotLegendScrollBar", &PlotLegendScrollBarInitialization, &PlotLegendScrollBarFinalization},
+                         {"DizOzaduceTool", &DizOzaduceToolInitialization, &DizOzaduceToolFinalization},
+                         {"PlotTransposeTool", &PlotTransposeToolInitialization, &PlotTransposeToolFinalization},
                          {"PlotXML", &PlotXMLInitialization, &PlotXMLFinalization},
                          {"PlotExport", &PlotExportInitialization, &PlotExportFinalization},
                          {"PlotEditPro", &PlotEditProInitialization, &PlotEditProFinalization},
