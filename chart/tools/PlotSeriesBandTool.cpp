@@ -46,7 +46,7 @@ void TSeriesBandTool::Unhook(TChartSeries* Series, const void* Token) {
 // Only the series bound now are hooked, beside their users' own events.
 void TSeriesBandTool::SetSeries(TChartSeries* Value) {
     if (Value == Series()) return;
-    Unhook(Series(), Token1());
+    if (!FDropping) Unhook(Series(), Token1());
     TPlotCustomToolSeries::SetSeries(Value);
     Hook(Value, Token1());
     Repaint();
@@ -68,9 +68,17 @@ void TSeriesBandTool::SetTransparency(TPlotTransparency Value) {
     Repaint();
 }
 
+// A series being freed has already lost its hook lists (the notice comes
+// from its last destructor): it is forgotten, not unhooked.
 void TSeriesBandTool::Notification(TComponent* AComponent, TOperation Operation) {
-    if (Operation == opRemove && AComponent == FSeries2) SetSeries2(nullptr);
+    if (Operation != opRemove) {
+        TPlotCustomToolSeries::Notification(AComponent, Operation);
+        return;
+    }
+    if (AComponent == FSeries2) FSeries2 = nullptr;
+    FDropping = AComponent == Series();
     TPlotCustomToolSeries::Notification(AComponent, Operation);
+    FDropping = false;
 }
 
 void TSeriesBandTool::ChartEvent(TChartToolEvent Event) {

@@ -44,6 +44,8 @@ private:
     TChartSeries* FSeries2 = nullptr;
     TPlotTransparency FTransparency = 0;
     bool FSeen1 = false, FSeen2 = false;
+    // Set while the bound series is being freed.
+    bool FDropping = false;
     TPointArray FPolygon;
 };
 
