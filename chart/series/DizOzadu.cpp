@@ -19,10 +19,21 @@ using namespace PlotExtended;
 
 namespace {
 
+// Round to nearest, halves to even, without a library call: adding and
+// taking away 1.5 * 2^52 leaves no fraction bits (in the default rounding).
+inline double RoundHalfEven(double v) {
+    constexpr double kMagic = 6755399441055744.0;
+    if (std::fabs(v) < 1e15) {
+        const double t = v + kMagic;
+        return t - kMagic;
+    }
+    return std::nearbyint(v);
+}
+
 // Round to nearest, halves to even; out-of-range values are pinned.
 int RoundEven(double v) {
     if (!(v == v)) return 0;
-    v = std::nearbyint(v);
+    v = RoundHalfEven(v);
     if (v > 2147483647.0) return 2147483647;
     if (v < -2147483648.0) return -2147483647 - 1;
     return static_cast<int>(v);
@@ -225,8 +236,12 @@ int TCustom3DPaletteSeries::AddPalette(double Value, TColor Color) {
     return static_cast<int>(index);
 }
 
+// A step count read from a stream must not exhaust memory.
+int TCustom3DPaletteSeries::MaxPaletteSteps = 1 << 16;
+
 void TCustom3DPaletteSeries::CreateDefaultPalette(int NumSteps) {
     FPalette.clear();
+    NumSteps = std::min(NumSteps, MaxPaletteSteps);
     const double minY = YValues()->GetMinValue();
     const double maxY = YValues()->GetMaxValue();
     const double step = FPaletteStep != 0 ? FPaletteStep : (maxY - minY) / std::max(1, NumSteps - 1);
@@ -264,7 +279,7 @@ void TCustom3DPaletteSeries::CreateRangePalette() {
     FPalette.clear();
     const double minY = YValues()->GetMinValue();
     const double range = YValues()->GetMaxValue() - minY;
-    const int n = FPaletteSteps;
+    const int n = std::min(FPaletteSteps, MaxPaletteSteps);
     for (int i = 1; i <= n; ++i) {
         if (range > 0)
             AddPalette(minY + i * range / n, RangePercent(static_cast<double>(i) / n));
@@ -492,6 +507,7 @@ void TCustom3DGridSeries::SetNumZValues(int Value) {
 }
 
 void TCustom3DGridSeries::InitGridIndex(int NX, int NZ) {
+    FIndexValid = false;
     const Int64 nx = std::max(0, NX) + Int64(1), nz = std::max(0, NZ) + Int64(1);
     if (nx * nz > MaxGridCells) {
         // Dimensions from a stream or a caller may be anything: index nothing
@@ -538,8 +554,8 @@ bool TCustom3DGridSeries::FillRegularIndex(int StartIndex) {
     InitGridIndex(nx, nz);
     for (int i = StartIndex; i < n; ++i) {
         if (!std::isfinite(xs[i]) || !std::isfinite(zs[i])) continue;
-        const int x = static_cast<int>(std::nearbyint(xs[i]) - xMin) + 1;
-        const int z = static_cast<int>(std::nearbyint(zs[i]) - zMin) + 1;
+        const int x = static_cast<int>(RoundHalfEven(xs[i]) - xMin) + 1;
+        const int z = static_cast<int>(RoundHalfEven(zs[i]) - zMin) + 1;
         FGridIndex[static_cast<size_t>(z) * static_cast<size_t>(FIndexNX) + static_cast<size_t>(x)] = i;
     }
     FNumXValues = nx;
@@ -597,7 +613,18 @@ void TCustom3DGridSeries::FillIrregularIndex(int StartIndex) {
 
 void TCustom3DGridSeries::FillGridIndex(int StartIndex) {
     StartIndex = std::clamp(StartIndex, 0, Count());
+    // Unchanged points give the same index: it is kept from the last time.
+    const TIndexStamp stamp{Count(), StartIndex, XValues()->Changes(), ZValues()->Changes(), FIrregularGrid};
+    if (FIndexValid && stamp == FIndexStamp) {
+        FNumXValues = FIndexedNX;
+        FNumZValues = FIndexedNZ;
+        return;
+    }
     if (FIrregularGrid || !FillRegularIndex(StartIndex)) FillIrregularIndex(StartIndex);
+    FIndexStamp = stamp;
+    FIndexValid = true;
+    FIndexedNX = FNumXValues;
+    FIndexedNZ = FNumZValues;
 }
 
 bool TCustom3DGridSeries::ExistFourGridIndex(int X, int Z) {
@@ -1147,7 +1174,7 @@ void TWaterFallSeries::Assign(TPersistent* Source) {
 
 namespace {
 
-const double kJoinTolerance = 0.001;
+constexpr double kJoinTolerance = 0.001;
 
 // A polyline that grows at both ends: the points are reverse(front) + back.
 struct TJoinLine {
@@ -1204,18 +1231,20 @@ public:
     void Add(const TLevelPoint& A, const TLevelPoint& B) {
         int chosen = -1, decide = -1;
         if (FAlive > 0) {
+            // The first polyline in creation order that an end of the
+            // segment touches.
+            FScratch.clear();
             Near(A, FScratch);
-            Near(B, FScratch, true);
+            Near(B, FScratch);
             for (int id : FScratch) {
+                if (chosen >= 0 && id >= chosen) continue;
                 const TJoinLine& l = FLines[static_cast<size_t>(id)];
-                if (!l.alive) continue;
                 const double e[4] = {L1(A, l.first()), L1(B, l.first()), L1(A, l.last()), L1(B, l.last())};
                 const double least = std::min(std::min(e[0], e[1]), std::min(e[2], e[3]));
                 if (!(least <= kJoinTolerance)) continue;
                 for (int k = 0; k < 4; ++k)
                     if (e[k] == least) decide = k;
                 chosen = id;
-                break;
             }
         }
         if (chosen < 0) {
@@ -1254,56 +1283,109 @@ private:
     static bool Within(const TLevelPoint& a, const TLevelPoint& b) {
         return std::fabs(a.X - b.X) <= kJoinTolerance && std::fabs(a.Z - b.Z) <= kJoinTolerance;
     }
-    // Cells twice the tolerance wide: points within the tolerance lie in
-    // neighbouring cells whatever the rounding.
+    // End points are filed by cells 64 tolerances wide; a point near a
+    // cell's border is also looked for in the neighbouring cells, so every
+    // end within the tolerance is found.
+    static constexpr double kCell = 64 * kJoinTolerance;
     static Int64 Cell(double v) {
-        const double c = std::floor(v / (2 * kJoinTolerance));
+        const double c = std::floor(v / kCell);
         if (!(c > -1e9)) return -1000000000;
         if (c > 1e9) return 1000000000;
         return static_cast<Int64>(c);
     }
     static std::uint64_t Key(Int64 cx, Int64 cz) {
-        return (static_cast<std::uint64_t>(cx + 2000000000) << 32) ^ static_cast<std::uint64_t>(cz + 2000000000);
+        return ((static_cast<std::uint64_t>(cx + 2000000000) << 32) ^ static_cast<std::uint64_t>(cz + 2000000000)) *
+               0x9E3779B97F4A7C15ull;
     }
-    void NoteEnd(int id, const TLevelPoint& p) { FEnds[Key(Cell(p.X), Cell(p.Z))].push_back(id); }
+    // The end-point file: an open-addressing table from a cell's key to the
+    // head of a chain of (polyline, next) nodes.
+    int Slot(std::uint64_t key) const {
+        const size_t mask = FKeys.size() - 1;
+        size_t i = static_cast<size_t>(key >> 20) & mask;
+        while (FTaken[i] && FKeys[i] != key) i = (i + 1) & mask;
+        return static_cast<int>(i);
+    }
+    void Grow() {
+        std::vector<std::uint64_t> keys = std::move(FKeys);
+        std::vector<int> heads = std::move(FHeads);
+        std::vector<char> taken = std::move(FTaken);
+        const size_t size = keys.empty() ? 1024 : keys.size() * 2;
+        FKeys.assign(size, 0);
+        FHeads.assign(size, -1);
+        FTaken.assign(size, 0);
+        FUsed = 0;
+        for (size_t i = 0; i < keys.size(); ++i)
+            if (taken[i] && heads[i] != -1) {
+                const size_t s = static_cast<size_t>(Slot(keys[i]));
+                FKeys[s] = keys[i];
+                FHeads[s] = heads[i];
+                FTaken[s] = 1;
+                ++FUsed;
+            }
+    }
+    void NoteEnd(int id, const TLevelPoint& p) {
+        if (2 * (FUsed + 1) > FKeys.size()) Grow();
+        const std::uint64_t key = Key(Cell(p.X), Cell(p.Z));
+        const size_t s = static_cast<size_t>(Slot(key));
+        if (!FTaken[s]) {
+            FKeys[s] = key;
+            FTaken[s] = 1;
+            ++FUsed;
+        }
+        FNodes.push_back({id, FHeads[s]});
+        FHeads[s] = static_cast<int>(FNodes.size()) - 1;
+    }
     void Note(int id) {
         const TJoinLine& l = FLines[static_cast<size_t>(id)];
         NoteEnd(id, l.first());
         NoteEnd(id, l.last());
     }
-    // The polylines with an end near P, in creation order (appended to Out
-    // when Merge is set).
-    void Near(const TLevelPoint& p, std::vector<int>& out, bool merge = false) {
-        if (!merge) out.clear();
+    // The live polylines filed near P are appended to Out (not in order;
+    // duplicates possible).
+    void Near(const TLevelPoint& p, std::vector<int>& out) {
         const Int64 cx = Cell(p.X), cz = Cell(p.Z);
-        for (Int64 dx = -1; dx <= 1; ++dx)
-            for (Int64 dz = -1; dz <= 1; ++dz) {
-                const auto it = FEnds.find(Key(cx + dx, cz + dz));
-                if (it == FEnds.end()) continue;
-                std::vector<int>& ids = it->second;
-                // Drop the entries of merged polylines as they are met.
-                ids.erase(std::remove_if(ids.begin(), ids.end(),
-                                         [&](int id) { return !FLines[static_cast<size_t>(id)].alive; }),
-                          ids.end());
-                out.insert(out.end(), ids.begin(), ids.end());
+        const double fx = p.X / kCell - static_cast<double>(cx), fz = p.Z / kCell - static_cast<double>(cz);
+        const double margin = 2.0 / 64;  // twice the tolerance, in cells
+        const int x0 = fx < margin ? -1 : 0, x1 = fx > 1 - margin ? 1 : 0;
+        const int z0 = fz < margin ? -1 : 0, z1 = fz > 1 - margin ? 1 : 0;
+        if (FKeys.empty()) return;
+        for (int dx = x0; dx <= x1; ++dx)
+            for (int dz = z0; dz <= z1; ++dz) {
+                const size_t s = static_cast<size_t>(Slot(Key(cx + dx, cz + dz)));
+                if (!FTaken[s]) continue;
+                // Nodes of merged polylines are unlinked as they are met.
+                int* link = &FHeads[s];
+                while (*link != -1) {
+                    TNode& node = FNodes[static_cast<size_t>(*link)];
+                    if (!FLines[static_cast<size_t>(node.id)].alive) {
+                        *link = node.next;
+                        continue;
+                    }
+                    out.push_back(node.id);
+                    link = &node.next;
+                }
             }
-        std::sort(out.begin(), out.end());
-        out.erase(std::unique(out.begin(), out.end()), out.end());
     }
 
     void MergeAt(int self, const TLevelPoint& end, bool atEnd) {
+        FScratch.clear();
         Near(end, FScratch);
+        int found = -1;
+        bool matchFirst = false;
         for (int id : FScratch) {
-            if (id == self) continue;
-            TJoinLine& o = FLines[static_cast<size_t>(id)];
-            if (!o.alive) continue;
-            bool matchFirst;
-            if (Within(o.first(), end))
+            if (id == self || (found >= 0 && id >= found)) continue;
+            const TJoinLine& o = FLines[static_cast<size_t>(id)];
+            if (Within(o.first(), end)) {
+                found = id;
                 matchFirst = true;
-            else if (Within(o.last(), end))
+            } else if (Within(o.last(), end)) {
+                found = id;
                 matchFirst = false;
-            else
-                continue;
+            }
+        }
+        if (found >= 0) {
+            const int id = found;
+            TJoinLine& o = FLines[static_cast<size_t>(id)];
             TJoinLine other = std::move(o);
             o = TJoinLine();
             o.alive = false;
@@ -1345,7 +1427,15 @@ private:
 
     std::vector<TJoinLine> FLines;
     int FAlive = 0;
-    std::unordered_map<std::uint64_t, std::vector<int>> FEnds;
+    struct TNode {
+        int id;
+        int next;
+    };
+    std::vector<std::uint64_t> FKeys;
+    std::vector<int> FHeads;
+    std::vector<char> FTaken;
+    size_t FUsed = 0;
+    std::vector<TNode> FNodes;
     std::vector<int> FScratch;
 };
 
@@ -1601,8 +1691,11 @@ TChartAxis* TContourSeries::GetZAxis() const {
     return GetVertAxis();
 }
 
+// A level count read from a stream must not exhaust memory or time.
+int TContourSeries::MaxAutoLevels = 1 << 16;
+
 void TContourSeries::CreateAutoLevels() {
-    const int n = FNumLevels;
+    const int n = std::min(FNumLevels, MaxAutoLevels);
     if (!FAutomaticLevels || n <= 0) return;
     struct Guard {
         TContourSeries* s;
@@ -1939,18 +2032,24 @@ void TColorGridSeries::DrawAllValues() {
         pixels = TRect(std::min(xl, xr), std::min(yl, yh), std::max(xl, xr), std::max(yl, yh));
         // Picture column 0 and row 0 are the left and top of the screen.
         const bool flipX = xl > xr, flipZ = yh > yl;
-        FBitmap->SetPixelFormat(pf24bit);
-        FBitmap->SetSize(w, ht);
+        if (FBitmap->PixelFormat() != pf24bit) FBitmap->SetPixelFormat(pf24bit);
+        if (FBitmap->Width() != w || FBitmap->Height() != ht) FBitmap->SetSize(w, ht);
         bool holes = false;
         const bool paint = Brush()->Style() != bsClear;
         if (paint) {
+            // Without colours of their own, per-point colour events or
+            // colours by index, a cell's colour follows from its value alone.
+            const bool byValue = !HasPointColors() && !OnGetColor && !ColorEachPoint() && UseColorRange();
+            const double* ys = YValues()->Values();
+            const int n = Count();
             for (int r = 0; r < ht; ++r) {
                 Byte* line = static_cast<Byte*>(FBitmap->ScanLine(r));
                 const int z = flipZ ? zs.First + r : zs.Last - r;
                 for (int c = 0; c < w; ++c) {
                     const int x = flipX ? xs.Last - c : xs.First + c;
                     const int i = GridIndex(x, z);
-                    TColor color = i >= 0 && i < Count() ? GetValueColor(i) : clNone;
+                    TColor color = clNone;
+                    if (i >= 0 && i < n) color = byValue ? GetValueColorValue(ys[i]) : GetValueColor(i);
                     if (color == clNone) {
                         holes = true;
                         color = clWhite;

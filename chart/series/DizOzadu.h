@@ -96,7 +96,9 @@ public:
     const TCustom3DPalette& Palette() const { return FPalette; }
     int AddPalette(double Value, TColor Color);
     void ClearPalette() { FPalette.clear(); }
+    // Builds at most MaxPaletteSteps entries whatever the step count asked.
     void CreateDefaultPalette(int NumSteps);
+    static int MaxPaletteSteps;
     void CreateRangePalette();
     void CheckPaletteEmpty();
     void CalcColorRange();
@@ -210,6 +212,16 @@ private:
     bool FillRegularIndex(int StartIndex);
     void FillIrregularIndex(int StartIndex);
     bool FIrregularGrid = false;
+    struct TIndexStamp {
+        int count, start;
+        unsigned xChanges, zChanges;
+        bool irregular;
+        friend bool operator==(const TIndexStamp&, const TIndexStamp&) = default;
+    };
+    TIndexStamp FIndexStamp{};
+    bool FIndexValid = false;
+    int FIndexedNX = 0;
+    int FIndexedNZ = 0;
     std::vector<int> FGridIndex;
     int FIndexNX = 0;  // columns of the index, including the unused column 0
     int FIndexNZ = 0;
@@ -407,7 +419,9 @@ public:
     TOnGetLevelEvent OnGetLevel;
     TOnBeforeDrawLevelEvent OnBeforeDrawLevel;
 
+    // Builds at most MaxAutoLevels levels whatever NumLevels says.
     void CreateAutoLevels();
+    static int MaxAutoLevels;
     // Traces every level through the grid cells (the drawing's first half).
     void TraceLevels();
     TChartAxis* GetZAxis() const;
