@@ -47,9 +47,19 @@
 #include "chart/series/PlotMapSeries.h"
 #include "chart/series/PlotPyramid.h"
 #include "chart/series/PlotVolumePipe.h"
+#include "chart/tools/DizOzaduceTool.h"
+#include "chart/tools/PlotDataTableTool.h"
 #include "chart/tools/PlotDragPoint.h"
 #include "chart/tools/PlotExport.h"
+#include "chart/tools/PlotExtraLegendTool.h"
+#include "chart/tools/PlotGanttTool.h"
+#include "chart/tools/PlotLegendScrollBar.h"
+#include "chart/tools/PlotLighting.h"
 #include "chart/tools/PlotPageNumTool.h"
+#include "chart/tools/PlotPieTool.h"
+#include "chart/tools/PlotSelectorTool.h"
+#include "chart/tools/PlotSeriesBandTool.h"
+#include "chart/tools/PlotTransposeTool.h"
 #include "chart/tools/PlotTools.h"
 #include "chart/tools/PlotXML.h"
 #include "controls/KwCommon.h"
@@ -71,6 +81,16 @@ int main(int, char**) {
                          {"PlotTools", &PlotToolsInitialization, &PlotToolsFinalization},
                          {"PlotDragPoint", &PlotDragPointInitialization, &PlotDragPointFinalization},
                          {"PlotPageNumTool", &PlotPageNumToolInitialization, &PlotPageNumToolFinalization},
+                         {"PlotExtraLegendTool", &PlotExtraLegendToolInitialization, &PlotExtraLegendToolFinalization},
+                         {"PlotPieTool", &PlotPieToolInitialization, &PlotPieToolFinalization},
+                         {"PlotGanttTool", &PlotGanttToolInitialization, &PlotGanttToolFinalization},
+                         {"PlotLighting", &PlotLightingInitialization, &PlotLightingFinalization},
+                         {"PlotSelectorTool", &PlotSelectorToolInitialization, &PlotSelectorToolFinalization},
+                         {"PlotSeriesBandTool", &PlotSeriesBandToolInitialization, &PlotSeriesBandToolFinalization},
+                         {"PlotDataTableTool", &PlotDataTableToolInitialization, &PlotDataTableToolFinalization},
+                         {"PlotLegendScrollBar", &PlotLegendScrollBarInitialization, &PlotLegendScrollBarFinalization},
+                         {"DizOzaduceTool", &DizOzaduceToolInitialization, &DizOzaduceToolFinalization},
+                         {"PlotTransposeTool", &PlotTransposeToolInitialization, &PlotTransposeToolFinalization},
                          {"PlotXML", &PlotXMLInitialization, &PlotXMLFinalization},
                          {"PlotExport", &PlotExportInitialization, &PlotExportFinalization},
                          {"PlotEditPro", &PlotEditProInitialization, &PlotEditProFinalization},

@@ -78,6 +78,7 @@ declare -A seeds=(
   [PlotStoreFuzz]=tests/data/plotstore
   [RtfFuzz]=tests/data/rtf
   [MapGaugePictureSeriesFuzz]=tests/data/seriesshapes
+  [ChartToolsFuzz]=tests/data/charttools
 )
 fuzz() {  # fuzz TARGET: a bounded run; its log is printed when it fails
   local name=$1 corpus="build-fuzz/corpus/$1" log="build-fuzz/fuzz-logs/$1.log"

@@ -5,10 +5,24 @@
 // buffer, every step goes through the chart's own mouse handling and is
 // drawn again now and then; an animation runs a few steps. No crash, no hang.
 #include "chart/engine/Chart.h"
+#include "chart/engine/PlotSeries.h"
+#include "chart/series/DizOzadu.h"
+#include "chart/series/PlotGantt.h"
+#include "chart/series/PlotPie.h"
+#include "chart/tools/DizOzaduceTool.h"
+#include "chart/tools/PlotDataTableTool.h"
 #include "chart/tools/PlotDragPoint.h"
+#include "chart/tools/PlotExtraLegendTool.h"
+#include "chart/tools/PlotGanttTool.h"
+#include "chart/tools/PlotLegendScrollBar.h"
+#include "chart/tools/PlotLighting.h"
 #include "chart/tools/PlotPageNumTool.h"
+#include "chart/tools/PlotPieTool.h"
+#include "chart/tools/PlotSelectorTool.h"
+#include "chart/tools/PlotSeriesBandTool.h"
 #include "chart/tools/PlotStore.h"
 #include "chart/tools/PlotTools.h"
+#include "chart/tools/PlotTransposeTool.h"
 #include "platform/win/Forms.h"
 
 #include <algorithm>
@@ -22,6 +36,18 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     PlotToolsInitialization();
     PlotDragPointInitialization();
     PlotPageNumToolInitialization();
+    PlotSelectorToolInitialization();
+    PlotSeriesBandToolInitialization();
+    DizOzaduceToolInitialization();
+    PlotTransposeToolInitialization();
+    PlotDataTableToolInitialization();
+    PlotLegendScrollBarInitialization();
+    PlotExtraLegendToolInitialization();
+    PlotPieToolInitialization();
+    PlotGanttToolInitialization();
+    PlotLightingInitialization();
+    RegisterClasses({TLineSeries::StaticClass(), TGanttSeries::StaticClass(), TPieSeries::StaticClass(),
+                     TSurfaceSeries::StaticClass()});
     RegisterClasses({TChartSeries::StaticClass(), TDragMarksTool::StaticClass(), TDragPointTool::StaticClass(),
                      TDrawLineTool::StaticClass(), TAxisArrowTool::StaticClass(), TAxisScrollTool::StaticClass(),
                      TRotateTool::StaticClass(), TPageNumTool::StaticClass(), TAnnotationTool::StaticClass(),
