@@ -1,6 +1,8 @@
 // PlotXML: series read from XML documents.
 #include "chart/tools/PlotXML.h"
 
+#include "chart/tools/PlotStore.h"
+
 #include "chart/engine/Chart.h"
 #include "chart/engine/PlotExtendedConst.h"
 #include "platform/rtl/Files.h"
@@ -55,12 +57,28 @@ TXmlDomNode* Attribute(TXmlDomNamedNodeMap* attributes, const AnsiString& name) 
     return attributes && !name.IsEmpty() ? attributes->GetNamedItem(name) : nullptr;
 }
 
-// The attribute names of a series' value lists: mandatory, not mandatory, then the others.
-AnsiString ListAttribute(const TChartValueList* list, const AnsiString& fallback = AnsiString()) {
+// The attribute of a value list: its value source, else the fallback, else
+// its name as the XML export writes it.
+AnsiString ListAttribute(const TChartValueList* list, const std::vector<AnsiString>& names,
+                         const AnsiString& fallback = AnsiString()) {
     if (!list) return AnsiString();
     if (!list->ValueSource().IsEmpty()) return list->ValueSource();
     if (!fallback.IsEmpty()) return fallback;
-    return list->Name();
+    const int at = list->Owner() ? list->Owner()->ValuesList().IndexOf(list) : -1;
+    return at >= 0 && at < static_cast<int>(names.size()) ? names[static_cast<size_t>(at)] : list->Name();
+}
+
+// Numbers are written with "."; a document written with the locale's
+// separator still reads.
+double XMLNumber(const AnsiString& text) {
+    static const TFormatSettings dot = [] {
+        TFormatSettings s = FormatSettings;
+        s.DecimalSeparator = '.';
+        return s;
+    }();
+    double value = 0;
+    if (TryStrToFloat(text, value, dot)) return value;
+    return StrToFloat(text);
 }
 
 // The class of a new series: the registered type of that description, else bars.
@@ -118,8 +136,9 @@ void LoadXMLSeriesNode(TXmlDomNode* node, TChartSeries* series, const AnsiString
     TXmlDomNodeList* items = points->getElementsByTagName("point");
     if (!items) XMLError("No <point> nodes.");
 
-    const AnsiString mandatory = ListAttribute(series->MandatoryValueList(), valueSource);
-    const AnsiString notMandatory = ListAttribute(series->NotMandatoryValueList());
+    const std::vector<AnsiString> names = SeriesDataXMLNames(series);
+    const AnsiString mandatory = ListAttribute(series->MandatoryValueList(), names, valueSource);
+    const AnsiString notMandatory = ListAttribute(series->NotMandatoryValueList(), names);
     TChartValueLists& lists = series->ValuesList();
     for (int i = 0; i < items->Length(); ++i) {
         TXmlDomNamedNodeMap* attributes = items->Item(i)->Attributes();
@@ -130,19 +149,19 @@ void LoadXMLSeriesNode(TXmlDomNode* node, TChartSeries* series, const AnsiString
         const TColor color = colour ? XMLColorText(colour->NodeValue()) : clPlotAuto;
         for (int v = 2; v < lists.Count(); ++v) {
             TChartValueList* list = lists[v];
-            if (TXmlDomNode* value = Attribute(attributes, ListAttribute(list)))
-                list->PendingValue = StrToFloat(value->NodeValue());
+            if (TXmlDomNode* value = Attribute(attributes, ListAttribute(list, names)))
+                list->PendingValue = XMLNumber(value->NodeValue());
         }
         TXmlDomNode* m = Attribute(attributes, mandatory);
         TXmlDomNode* n = Attribute(attributes, notMandatory);
         if (!m && !n)
             series->AddNull(label);
         else if (!m)
-            series->AddNullXY(StrToFloat(n->NodeValue()), 0, label);
+            series->AddNullXY(XMLNumber(n->NodeValue()), 0, label);
         else if (!n)
-            series->Add(StrToFloat(m->NodeValue()), label, color);
+            series->Add(XMLNumber(m->NodeValue()), label, color);
         else
-            series->AddXY(StrToFloat(n->NodeValue()), StrToFloat(m->NodeValue()), label, color);
+            series->AddXY(XMLNumber(n->NodeValue()), XMLNumber(m->NodeValue()), label, color);
     }
 }
 
