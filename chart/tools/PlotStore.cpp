@@ -130,19 +130,83 @@ void SaveChartToFile(TCustomChart* Chart, const AnsiString& FileName, bool Inclu
     bytes.SaveToFile(PlotCheckExtension(FileName));
 }
 
+namespace {
+// Chart streams being read on this thread: a chart picture inside a chart
+// stream reads one more, so nesting is counted and capped.
+thread_local int gChartStreamDepth = 0;
+
+struct TDepthGuard {
+    TDepthGuard() {
+        if (gChartStreamDepth >= PlotMaxChartStreamNesting)
+            throw ChartException("Chart pictures nest more than " + IntToStr(PlotMaxChartStreamNesting) +
+                                 " deep in this file");
+        ++gChartStreamDepth;
+    }
+    ~TDepthGuard() { --gChartStreamDepth; }
+};
+
+// A chart stream makes only the chart's own kinds of components.
+void CheckChartStreamClass(const AnsiString& ClassName, TClass& Class) {
+    TClass found = Class ? Class : GetClass(ClassName);
+    if (!found) return;   // the reader reports the unknown class
+    for (TClass allowed : {TChartSeries::StaticClass(), TPlotFunction::StaticClass(), TPlotCustomTool::StaticClass(),
+                           TPlotSeriesSource::StaticClass(), TControl::StaticClass()})
+        if (found->InheritsFrom(allowed)) {
+            Class = found;
+            return;
+        }
+    throw EReadError("A chart file cannot hold a component of class " + ClassName);
+}
+
+// The reader's answers to errors: asked once (while checking), replayed
+// while reading for good, so a callback sees each error once.
+struct TErrorAnswers {
+    const TPlotReaderErrorProc* Ask = nullptr;
+    std::vector<bool> Answers;
+    size_t Next = 0;
+    bool Replay = false;
+    bool operator()(const AnsiString& Message) {
+        if (Replay) return Next < Answers.size() ? Answers[Next++] : true;
+        const bool answer = (Ask && *Ask) ? (*Ask)(Message) : true;
+        Answers.push_back(answer);
+        return answer;
+    }
+};
+
+// Reads the component stream (after the header) into the chart, keeping the
+// chart's name.
+void ReadChartInto(TCustomChart* Chart, TStream* Source, TErrorAnswers& Answers) {
+    TChartReader reader(Source, 4096);
+    reader.OnFindMethod = [](TReader*, const AnsiString&, TMethodCode&, bool& Error) { Error = false; };
+    reader.OnFindComponentClass = [](TReader*, const AnsiString& ClassName, TClass& Class) {
+        CheckChartStreamClass(ClassName, Class);
+    };
+    reader.OnReaderError = [&Answers](const AnsiString& Message) { return Answers(Message); };
+    const AnsiString oldName = Chart->Name();
+    reader.ReadRootComponent(Chart);
+    if (!oldName.IsEmpty()) static_cast<TComponent*>(Chart)->SetName(oldName);
+}
+
+// Whether every series' point block that follows the components parses and
+// the blocks end exactly at the stream's end (read into the series).
+bool ReadTrailingBlocks(TCustomChart* Chart, TStream* Source) {
+    try {
+        for (int t = 0; t < Chart->SeriesCount(); ++t) Chart->GetSeries(t)->ReadData(Source);
+    } catch (const Exception&) {
+        return false;
+    }
+    return Source->Position() == Source->Size();
+}
+}  // namespace
+
+bool PlotChartStreamReading() { return gChartStreamDepth > 0; }
+
 void LoadChartFromStreamCheck(TCustomChart*& Chart, TStream* Stream, const TPlotReaderErrorProc& ErrorProc,
                               bool TryReadData) {
     if (Stream->Size() == 0) throw ChartException(PlotMsg_EmptyPlotFile);
     if (!IsPlotStream(Stream)) throw ChartException(PlotMsg_WrongPlotFileFormat);
-    TCustomChart* chart = Chart;
-    chart->AutoRepaint = false;
-    // A failed load leaves the chart repainting again, emptied.
-    struct TRepaintBack {
-        TCustomChart* Chart;
-        ~TRepaintBack() { Chart->AutoRepaint = true; }
-    } repaint{chart};
-    chart->FreeAllSeries();
-    chart->Tools()->Clear();
+    if (!Chart) throw ChartException(PlotMsg_InvalidPlotFile);
+    TDepthGuard depth;
     std::unique_ptr<TMemoryStream> temporary;
     TStream* source = Stream;
     if (!IsBinaryPlotStream(Stream)) {
@@ -152,17 +216,36 @@ void LoadChartFromStreamCheck(TCustomChart*& Chart, TStream* Stream, const TPlot
         source = temporary.get();
     }
     source->Seek(4, soCurrent);
+    const Int64 start = source->Position();
+
+    // The whole stream is first read into a chart of the same class that
+    // nobody sees: a stream that fails there leaves the chart untouched.
+    TErrorAnswers answers;
+    answers.Ask = &ErrorProc;
+    bool blocks = false;
     {
-        TChartReader reader(source, 4096);
-        reader.OnFindMethod = [](TReader*, const AnsiString&, TMethodCode&, bool& Error) { Error = false; };
-        reader.OnReaderError = ErrorProc;
-        const AnsiString oldName = chart->Name();
-        reader.ReadRootComponent(chart);
-        if (!oldName.IsEmpty()) static_cast<TComponent*>(chart)->SetName(oldName);
+        std::unique_ptr<TComponent> made(Chart->ClassType()->CreateComponent(Chart->Owner()));
+        auto* check = dynamic_cast<TCustomChart*>(made.get());
+        if (!check) throw ChartException(PlotMsg_InvalidPlotFile);
+        check->AutoRepaint = false;
+        ReadChartInto(check, source, answers);
+        if (TryReadData && source->Position() < source->Size()) blocks = ReadTrailingBlocks(check, source);
     }
+
+    // It reads: now into the chart itself.
+    TCustomChart* chart = Chart;
+    chart->AutoRepaint = false;
+    struct TRepaintBack {
+        TCustomChart* Chart;
+        ~TRepaintBack() { Chart->AutoRepaint = true; }
+    } repaint{chart};
+    chart->FreeAllSeries();
+    chart->Tools()->Clear();
+    source->SetPosition(start);
+    answers.Replay = true;
+    ReadChartInto(chart, source, answers);
     Chart = chart;
-    if (!Chart) throw ChartException(PlotMsg_InvalidPlotFile);
-    if (TryReadData && source->Position() < source->Size())
+    if (blocks)
         for (int t = 0; t < Chart->SeriesCount(); ++t) Chart->GetSeries(t)->ReadData(source);
     Chart->AutoRepaint = true;
     Chart->Invalidate();

@@ -46,6 +46,17 @@ void SaveChartToFile(TCustomChart* Chart, const AnsiString& FileName, bool Inclu
 void LoadChartFromStreamCheck(TCustomChart*& Chart, TStream* Stream, const TPlotReaderErrorProc& ErrorProc,
                               bool TryReadData);
 void LoadChartFromStream(TCustomChart*& Chart, TStream* Stream);
+// A chart stream is read twice: first into a chart of the same class that
+// nobody sees, then, when that worked, into the chart. So a stream that fails
+// leaves the chart as it was; the error callback is asked once per error.
+// Only series, functions, tools, series sources and controls are made; a
+// series source is read inactive (it loads nothing from the stream's
+// reading); chart pictures inside charts nest PlotMaxChartStreamNesting
+// deep at most. Trailing point blocks are applied only when every series'
+// block parses and they end exactly at the stream's end.
+constexpr int PlotMaxChartStreamNesting = 4;
+// A chart stream is being read on this thread (sources stay inactive).
+bool PlotChartStreamReading();
 void LoadChartFromFileCheck(TCustomChart*& Chart, const AnsiString& FileName, const TPlotReaderErrorProc& ErrorProc);
 void LoadChartFromFile(TCustomChart*& Chart, const AnsiString& FileName);
 

@@ -268,6 +268,9 @@ void TPlotXMLSource::SetXML(TStrings* Value) {
 
 void TPlotXMLSource::SetActive(bool Value) {
     if (Value == Active()) return;
+    // A source read from a chart file stays closed: opening one there would
+    // fetch whatever the file names.
+    if (Value && PlotChartStreamReading()) return;
     TPlotSeriesSource::SetActive(Value);
     // Without a series the source fills its chart.
     if (Active() && !Series() && !FFileName.IsEmpty() && !Reading()) Load();
