@@ -57,6 +57,7 @@ int main(int, char**) {
                          {"PlotTools", &PlotToolsInitialization, &PlotToolsFinalization},
                          {"PlotDragPoint", &PlotDragPointInitialization, &PlotDragPointFinalization},
                          {"PlotPageNumTool", &PlotPageNumToolInitialization, &PlotPageNumToolFinalization},
+                         {"PlotURL", &PlotURLInitialization, &PlotURLFinalization},
                          {"PlotXML", &PlotXMLInitialization, &PlotXMLFinalization},
                          {"PlotExport", &PlotExportInitialization, &PlotExportFinalization},
                          {"PlotEditPro", &PlotEditProInitialization, &PlotEditProFinalization},
