@@ -29,6 +29,28 @@ public:
 KW_IMPLEMENT_CLASS(TSideEffect)
 void TSideEffect::DescribeClass(TClassBuilder<TSideEffect>&) {}
 
+// A series that holds a chart stream of its own, as a chart picture in a
+// picture property does: reading it reads a chart inside the chart.
+class TNestedChartHolder : public TChartSeries {
+    KW_CLASS(TNestedChartHolder, TChartSeries)
+public:
+    explicit TNestedChartHolder(TComponent* AOwner) : TChartSeries(AOwner) {}
+    std::string Inner;
+    void DefineProperties(TFiler* Filer) override {
+        TChartSeries::DefineProperties(Filer);
+        Filer->DefineBinaryProperty(
+            "Nested",
+            [](TStream* s) {
+                TChart inner(nullptr);
+                TCustomChart* c = &inner;
+                LoadChartFromStream(c, s);
+            },
+            [this](TStream* s) { s->WriteBuffer(Inner.data(), static_cast<int>(Inner.size())); }, !Inner.empty());
+    }
+};
+KW_IMPLEMENT_CLASS(TNestedChartHolder)
+void TNestedChartHolder::DescribeClass(TClassBuilder<TNestedChartHolder>&) {}
+
 std::string Bytes(TMemoryStream& s) { return std::string(static_cast<const char*>(s.Memory()), static_cast<size_t>(s.Size())); }
 
 void Fill(TMemoryStream& s, const std::string& bytes) {
@@ -386,5 +408,32 @@ TEST_F(PlotStoreTest, TheErrorCallbackIsAskedOncePerError) {
     LoadChartFromStreamCheck(c, &s, [&](const AnsiString& m) { messages.push_back(m); return true; }, true);
     EXPECT_EQ(messages.size(), 2u);
     EXPECT_EQ(chart->SeriesCount(), 1);
+}
+
+TEST_F(PlotStoreTest, ChartsInsideChartsNestOnlyAFewDeep) {
+    RegisterClass(TNestedChartHolder::StaticClass());
+    // A chart stream whose chart holds one of depth - 1.
+    std::string stream;
+    for (int depth = 1; depth <= PlotMaxChartStreamNesting + 1; ++depth) {
+        TForm owner(nullptr);
+        auto* outer = new TChart(&owner);
+        if (!stream.empty()) {
+            auto* holder = new TNestedChartHolder(&owner);
+            holder->SetName("Holder");
+            holder->Inner = stream;
+            outer->AddSeries(holder);
+        }
+        TMemoryStream s;
+        SaveChartToStream(outer, &s, true, false);
+        stream = Bytes(s);
+        TMemoryStream in;
+        Fill(in, stream);
+        auto target = std::make_unique<TChart>(nullptr);
+        TCustomChart* c = target.get();
+        if (depth <= PlotMaxChartStreamNesting)
+            EXPECT_NO_THROW(LoadChartFromStream(c, &in)) << depth;
+        else
+            EXPECT_THROW(LoadChartFromStream(c, &in), ChartException) << depth;
+    }
 }
 }  // namespace
