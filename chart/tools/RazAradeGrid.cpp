@@ -168,7 +168,7 @@ int TCustomChartGrid::PointCount() const {
     return most;
 }
 
-void TCustomChartGrid::Changed() {
+void TCustomChartGrid::NotifyContentsChanged() {
     if (OnContentsChanged) OnContentsChanged();
 }
 
@@ -220,7 +220,7 @@ void TCustomChartGrid::RecalcDimensions() {
         if (FColorColumn > 0) SetColWidths(FColorColumn, 40);
     }
     if (Col() == 0 && ColCount() > 1) SetCol(1);
-    Changed();
+    NotifyContentsChanged();
 }
 
 void TCustomChartGrid::Regenerate() {
@@ -385,7 +385,7 @@ void TCustomChartGrid::StartEditing() {
     else FWasEmpty = index >= s->Count() || s->IsNull(index);
     FOldText = FWasEmpty ? AnsiString() : GetEditText(Col(), Row());
     SetEditorMode(true);
-    Changed();
+    NotifyContentsChanged();
 }
 
 void TCustomChartGrid::StopEditing(bool Cancel) {
@@ -406,7 +406,7 @@ void TCustomChartGrid::StopEditing(bool Cancel) {
     } else {
         SetEditorMode(false);
     }
-    Changed();
+    NotifyContentsChanged();
 }
 
 void TCustomChartGrid::AppendRow() {
@@ -442,7 +442,7 @@ void TCustomChartGrid::Delete() {
     RecalcDimensions();
     if (Row() >= RowCount()) SetRow(RowCount() - 1);
     Invalidate();
-    Changed();
+    NotifyContentsChanged();
 }
 
 void TCustomChartGrid::KeyDown(Word& Key, TShiftState Shift) {

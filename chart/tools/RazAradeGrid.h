@@ -85,7 +85,7 @@ private:
     std::vector<TChartSeries*> ShownSeries() const;
     bool ShowsX(TChartSeries* Series) const;
     TChartSeries* SeriesOfColumn(int ACol) const;
-    void Changed();
+    void NotifyContentsChanged();
     void Listen(TCustomAxisPanel* Panel);
     void Recalc3D();
     // 3D mode: the point at the cell's X and Z, -1 when there is none.
