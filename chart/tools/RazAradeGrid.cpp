@@ -259,6 +259,7 @@ AnsiString ValueText(TChartSeries* Series, TChartValueList* List, int Index) {
 }  // namespace
 
 AnsiString TCustomChartGrid::GetEditText(int ACol, int ARow) {
+    if (ACol < 0 || ARow < 0 || ACol >= ColCount() || ARow >= RowCount()) return AnsiString();
     if (FGrid3DMode) {
         if (!F3DSeries) return AnsiString();
         // The headers name the X and Z each cell stands for.
