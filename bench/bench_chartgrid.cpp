@@ -73,6 +73,13 @@ int main() {
         delete grid;
     }, 3);
 
+    // The pages were painted: the last one shows text and lines.
+    int inked = 0;
+    for (int y = 0; y < 300; y += 3)
+        for (int x = 0; x < 400; x += 3)
+            if (bitmap.Canvas()->Pixels(x, y) != bitmap.Canvas()->Pixels(399, 299)) ++inked;
+    std::printf("grid page: %d of %d sampled pixels inked\n", inked, 134 * 100);
+
     TValuesModel model(&values);
     const double peer = BestSeconds([&] {
         QTableView view;
