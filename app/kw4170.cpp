@@ -91,6 +91,7 @@ int main(int, char**) {
                          {"PlotLegendScrollBar", &PlotLegendScrollBarInitialization, &PlotLegendScrollBarFinalization},
                          {"DizOzaduceTool", &DizOzaduceToolInitialization, &DizOzaduceToolFinalization},
                          {"PlotTransposeTool", &PlotTransposeToolInitialization, &PlotTransposeToolFinalization},
+                         {"PlotURL", &PlotURLInitialization, &PlotURLFinalization},
                          {"PlotXML", &PlotXMLInitialization, &PlotXMLFinalization},
                          {"PlotExport", &PlotExportInitialization, &PlotExportFinalization},
                          {"PlotEditPro", &PlotEditProInitialization, &PlotEditProFinalization},

@@ -95,9 +95,17 @@ void TChartImage::SetHeight(int Value) {
     c->SetBounds(c->Left(), c->Top(), c->Width(), Value);
 }
 
+// Transparent clears the chart's colour; opaque again gives it back.
 void TChartImage::SetTransparent(bool Value) {
+    const bool was = Transparent();
     TGraphic::SetTransparent(Value);
-    if (Value) Chart()->SetColor(clNone);
+    if (Value == was) return;
+    if (Value) {
+        FOpaqueColor = Chart()->Color();
+        Chart()->SetColor(clNone);
+    } else if (Chart()->Color() == clNone) {
+        Chart()->SetColor(FOpaqueColor);
+    }
 }
 
 void TChartImage::LoadFromStream(TStream* Stream) {

@@ -55,4 +55,5 @@ protected:
 private:
     TChart* FChart = nullptr;
     bool FOwned = true;
+    TColor FOpaqueColor = clBtnFace;   // the chart's colour before it went transparent
 };

@@ -2073,6 +2073,9 @@ void TChartSeries::ReadData(TStream* Stream) {
         const Int64 left = Stream->Size() - Stream->Position();
         if (record * n > left) throw EReadError("Stream read error");
     }
+    // The count is checked against the bytes: the lists take it at once.
+    if (n > 0)
+        for (int l = 0; l < FValueLists.Count(); ++l) FValueLists[l]->SetCapacity(FValueLists[l]->Count() + n);
     BeginUpdate();
     try {
         for (int t = 0; t < n; ++t) {

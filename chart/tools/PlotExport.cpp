@@ -34,6 +34,9 @@ void TPlotExportFormat::CheckPanel() {
 void TPlotExportFormat::CheckSize() {
     if (Width == 0) Width = Panel->Width();
     if (Height == 0) Height = Panel->Height();
+    if (Width < 0 || Height < 0 || Width > PlotExportMaxSide || Height > PlotExportMaxSide ||
+        static_cast<long long>(Width) * Height > PlotExportMaxPixels)
+        throw Exception(Format("A picture of %d x %d pixels is too large to export", Width, Height));
 }
 
 void TPlotExportFormat::CopyToClipboard() {
@@ -150,6 +153,8 @@ TGraphic* WithFileExtension(const AnsiString& Extension) {
     return nullptr;
 }
 
+// The desktop's mail program may read the file after this returns: a caller
+// keeps the file rather than deleting it at once.
 void InternalPlotEmailFile(const AnsiString& FileName, const AnsiString& Subject) {
     std::string path = FileName.c_str();
     std::string name = ExtractFileName(FileName).c_str();

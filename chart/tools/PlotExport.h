@@ -10,6 +10,10 @@
 
 #include <vector>
 
+// The largest picture an export makes.
+constexpr int PlotExportMaxSide = 32767;
+constexpr long long PlotExportMaxPixels = 64LL * 1024 * 1024;
+
 class TPlotExportFormat;
 // A format "class": makes a new format of its kind.
 using TPlotExportFormatClass = TPlotExportFormat* (*)();
@@ -47,7 +51,9 @@ public:
     static void SaveToFile(TPlotExportFormatClass Format, TCustomPlotPanel* Panel, const AnsiString& FileName);
 
 protected:
-    // The panel must be set; a zero width or height becomes the panel's.
+    // The panel must be set; a zero width or height becomes the panel's; a
+    // negative size, or one past PlotExportMaxSide or PlotExportMaxPixels,
+    // raises Exception before any memory is taken for it.
     void CheckPanel();
     void CheckSize();
     int FFilterIndex = 0;

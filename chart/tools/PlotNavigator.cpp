@@ -87,16 +87,15 @@ void TPlotNavButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int 
     TSpeedButton::MouseUp(Button, Shift, X, Y);
 }
 
+// The timer is stopped while the click runs: a click that asks the user
+// (a modal confirmation) must not be clicked again under the question.
 void TPlotNavButton::TimerExpired(TObject*) {
+    FRepeatTimer->SetEnabled(false);
     FRepeatTimer->SetInterval(100);
-    if (FState == bsDown && MouseCapture()) {
-        try {
-            Click();
-        } catch (...) {
-            FRepeatTimer->SetEnabled(false);
-            throw;
-        }
-    }
+    if (FState != bsDown || !MouseCapture()) return;
+    Click();
+    // Going on only while the button is still held.
+    if (FState == bsDown && MouseCapture()) FRepeatTimer->SetEnabled(true);
 }
 
 void TPlotNavButton::Paint() {

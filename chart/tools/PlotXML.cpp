@@ -1,6 +1,9 @@
 // PlotXML: series read from XML documents.
 #include "chart/tools/PlotXML.h"
 
+#include "chart/tools/PlotStore.h"
+#include "chart/tools/PlotURL.h"
+
 #include "chart/engine/Chart.h"
 #include "chart/engine/PlotExtendedConst.h"
 #include "platform/rtl/Files.h"
@@ -11,11 +14,6 @@
 #include <system_error>
 
 namespace {
-
-bool IsWebAddress(const AnsiString& s) {
-    const AnsiString lower = s.Trim().LowerCase();
-    return lower.Pos("http://") == 1 || lower.Pos("https://") == 1;
-}
 
 AnsiString WhereItFailed(const TXmlDomDocument& document) {
     AnsiString text = document.ParseErrorReason();
@@ -55,12 +53,28 @@ TXmlDomNode* Attribute(TXmlDomNamedNodeMap* attributes, const AnsiString& name) 
     return attributes && !name.IsEmpty() ? attributes->GetNamedItem(name) : nullptr;
 }
 
-// The attribute names of a series' value lists: mandatory, not mandatory, then the others.
-AnsiString ListAttribute(const TChartValueList* list, const AnsiString& fallback = AnsiString()) {
+// The attribute of a value list: its value source, else the fallback, else
+// its name as the XML export writes it.
+AnsiString ListAttribute(const TChartValueList* list, const std::vector<AnsiString>& names,
+                         const AnsiString& fallback = AnsiString()) {
     if (!list) return AnsiString();
     if (!list->ValueSource().IsEmpty()) return list->ValueSource();
     if (!fallback.IsEmpty()) return fallback;
-    return list->Name();
+    const int at = list->Owner() ? list->Owner()->ValuesList().IndexOf(list) : -1;
+    return at >= 0 && at < static_cast<int>(names.size()) ? names[static_cast<size_t>(at)] : list->Name();
+}
+
+// Numbers are written with "."; a document written with the locale's
+// separator still reads.
+double XMLNumber(const AnsiString& text) {
+    static const TFormatSettings dot = [] {
+        TFormatSettings s = FormatSettings;
+        s.DecimalSeparator = '.';
+        return s;
+    }();
+    double value = 0;
+    if (TryStrToFloat(text, value, dot)) return value;
+    return StrToFloat(text);
 }
 
 // The class of a new series: the registered type of that description, else bars.
@@ -100,15 +114,33 @@ bool OpenXMLDocument(TXmlDomDocument& document, const TStrings* xml, const AnsiS
         return true;
     }
     if (fileName.IsEmpty()) return false;
-    if (!IsWebAddress(fileName)) {
+    if (!PlotIsURL(fileName)) {
         // Measured before reading: the whole file would be read into memory.
         std::error_code error;
         const auto size = std::filesystem::file_size(OsFileName(ExpandFileName(fileName)), error);
         if (!error && size > static_cast<std::uintmax_t>(PlotXMLMaxBytes))
             XMLError("Cannot load " + fileName + ": " + TooLarge());
     }
-    if (!document.Load(fileName)) XMLError("Cannot load " + fileName + ": " + WhereItFailed(document));
+    // Files and addresses are read as every file source reads them.
+    TMemoryStream bytes;
+    try {
+        if (PlotIsURL(fileName)) TPlotSeriesSourceFile::ReadURL(fileName, bytes);
+        else TPlotSeriesSourceFile::ReadFile(fileName, bytes);
+    } catch (const Exception& e) {
+        XMLError("Cannot load " + fileName + ": " + e.Message);
+    }
+    OpenXMLBytes(document, &bytes, fileName);
     return true;
+}
+
+void OpenXMLBytes(TXmlDomDocument& document, TStream* stream, const AnsiString& name) {
+    document.Async = false;
+    const Int64 size = stream->Size() - stream->Position();
+    if (size > PlotXMLMaxBytes) XMLError("Cannot load " + name + ": " + TooLarge());
+    std::string bytes(static_cast<size_t>(size), '\0');
+    if (size > 0) stream->ReadBuffer(bytes.data(), static_cast<int>(size));
+    if (!document.LoadBytes(bytes.data(), static_cast<long long>(bytes.size())))
+        XMLError("Cannot load " + name + ": " + WhereItFailed(document));
 }
 
 void LoadXMLSeriesNode(TXmlDomNode* node, TChartSeries* series, const AnsiString& valueSource) {
@@ -118,8 +150,9 @@ void LoadXMLSeriesNode(TXmlDomNode* node, TChartSeries* series, const AnsiString
     TXmlDomNodeList* items = points->getElementsByTagName("point");
     if (!items) XMLError("No <point> nodes.");
 
-    const AnsiString mandatory = ListAttribute(series->MandatoryValueList(), valueSource);
-    const AnsiString notMandatory = ListAttribute(series->NotMandatoryValueList());
+    const std::vector<AnsiString> names = SeriesDataXMLNames(series);
+    const AnsiString mandatory = ListAttribute(series->MandatoryValueList(), names, valueSource);
+    const AnsiString notMandatory = ListAttribute(series->NotMandatoryValueList(), names);
     TChartValueLists& lists = series->ValuesList();
     for (int i = 0; i < items->Length(); ++i) {
         TXmlDomNamedNodeMap* attributes = items->Item(i)->Attributes();
@@ -130,19 +163,19 @@ void LoadXMLSeriesNode(TXmlDomNode* node, TChartSeries* series, const AnsiString
         const TColor color = colour ? XMLColorText(colour->NodeValue()) : clPlotAuto;
         for (int v = 2; v < lists.Count(); ++v) {
             TChartValueList* list = lists[v];
-            if (TXmlDomNode* value = Attribute(attributes, ListAttribute(list)))
-                list->PendingValue = StrToFloat(value->NodeValue());
+            if (TXmlDomNode* value = Attribute(attributes, ListAttribute(list, names)))
+                list->PendingValue = XMLNumber(value->NodeValue());
         }
         TXmlDomNode* m = Attribute(attributes, mandatory);
         TXmlDomNode* n = Attribute(attributes, notMandatory);
         if (!m && !n)
             series->AddNull(label);
         else if (!m)
-            series->AddNullXY(StrToFloat(n->NodeValue()), 0, label);
+            series->AddNullXY(XMLNumber(n->NodeValue()), 0, label);
         else if (!n)
-            series->Add(StrToFloat(m->NodeValue()), label, color);
+            series->Add(XMLNumber(m->NodeValue()), label, color);
         else
-            series->AddXY(StrToFloat(n->NodeValue()), StrToFloat(m->NodeValue()), label, color);
+            series->AddXY(XMLNumber(n->NodeValue()), XMLNumber(m->NodeValue()), label, color);
     }
 }
 
@@ -209,7 +242,7 @@ void TPlotXMLSource::DescribeClass(TClassBuilder<TPlotXMLSource>& c) {
     c.Property("XML", &TPlotXMLSource::XML, &TPlotXMLSource::SetXML);
 }
 
-TPlotXMLSource::TPlotXMLSource(TComponent* AOwner) : TPlotSeriesSource(AOwner), FXML(new TStringList) {}
+TPlotXMLSource::TPlotXMLSource(TComponent* AOwner) : TPlotSeriesSourceFile(AOwner), FXML(new TStringList) {}
 
 TPlotXMLSource::~TPlotXMLSource() {
     Destroying();
@@ -223,12 +256,6 @@ void TPlotXMLSource::SetChart(TCustomAxisPanel* Value) {
     if (FChart) FChart->RemoveFreeNotification(this);
     FChart = Value;
     if (FChart) FChart->FreeNotification(this);
-}
-
-void TPlotXMLSource::SetFileName(const AnsiString& Value) {
-    if (FFileName == Value) return;
-    Close();
-    FFileName = Value;
 }
 
 void TPlotXMLSource::SetSeriesNode(const AnsiString& Value) {
@@ -249,9 +276,12 @@ void TPlotXMLSource::SetXML(TStrings* Value) {
 
 void TPlotXMLSource::SetActive(bool Value) {
     if (Value == Active()) return;
-    TPlotSeriesSource::SetActive(Value);
+    // A source read from a chart file stays closed: opening one there would
+    // fetch whatever the file names.
+    if (Value && PlotChartStreamReading()) return;
+    TPlotSeriesSourceFile::SetActive(Value);
     // Without a series the source fills its chart.
-    if (Active() && !Series() && !FFileName.IsEmpty() && !Reading()) Load();
+    if (Active() && !Series() && !FileName().IsEmpty() && !Reading()) Load();
 }
 
 AnsiString TPlotXMLSource::Description() const {
@@ -264,17 +294,39 @@ TClass TPlotXMLSource::Editor() const {
 
 void TPlotXMLSource::Close() {
     FDocument.reset();
-    TPlotSeriesSource::Close();
+    TPlotSeriesSourceFile::Close();
 }
 
 void TPlotXMLSource::Load() {
     if (ComponentState().Contains(csDesigning)) return;
     if (!Series() && !FChart) return;
-    if (FFileName.IsEmpty() && FXML->Count() == 0) return;
+    if (FXML->Count() > 0) {
+        auto document = std::make_unique<TXmlDomDocument>();
+        FDocument.reset();
+        OpenXMLDocument(*document, FXML, AnsiString());
+        FDocument = std::move(document);
+        LoadDocument();
+        return;
+    }
+    if (FileName().IsEmpty()) return;
+    // The file or the address, read by the file source, comes to LoadFromStream.
+    try {
+        if (PlotIsURL(FileName())) LoadFromURL(FileName());
+        else LoadFromFile(FileName());
+    } catch (const EFOpenError& e) {
+        XMLError("Cannot load " + FileName() + ": " + e.Message);
+    }
+}
+
+void TPlotXMLSource::LoadFromStream(TStream* Stream) {
     FDocument.reset();
     auto document = std::make_unique<TXmlDomDocument>();
-    OpenXMLDocument(*document, FXML, FFileName);
+    OpenXMLBytes(*document, Stream, FileName());
     FDocument = std::move(document);
+    LoadDocument();
+}
+
+void TPlotXMLSource::LoadDocument() {
     TPlotXMLTarget target;
     target.Series = Series();
     target.Chart = FChart;
@@ -286,13 +338,13 @@ void TPlotXMLSource::Load() {
 }
 
 void TPlotXMLSource::Notification(TComponent* AComponent, TOperation Operation) {
-    TPlotSeriesSource::Notification(AComponent, Operation);
+    TPlotSeriesSourceFile::Notification(AComponent, Operation);
     if (Operation == opRemove && AComponent == FChart) FChart = nullptr;
 }
 
 void TPlotXMLSource::FillSeries(TStrings* strings) {
     TXmlDomDocument document;
-    OpenXMLDocument(document, FXML, FFileName);
+    OpenXMLDocument(document, FXML, FileName());
     XMLSeriesTitles(document, strings);
 }
 

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "chart/engine/PlotEngine.h"
+#include "chart/tools/PlotURL.h"
 #include "platform/rtl/Classes.h"
 #include "platform/services/XmlDom.h"
 
@@ -31,6 +32,9 @@ TColor XMLColorText(const AnsiString& text);
 // line and column) when it cannot be read or does not parse. False when
 // there is nothing to open.
 bool OpenXMLDocument(TXmlDomDocument& document, const TStrings* xml, const AnsiString& fileName);
+// Parses the bytes from the stream's position to its end (a file's bytes in
+// their declared encoding); XMLError "Cannot load " + name + the reason.
+void OpenXMLBytes(TXmlDomDocument& document, TStream* stream, const AnsiString& name);
 
 // What a load fills and how.
 struct TPlotXMLTarget {
@@ -53,16 +57,14 @@ void XMLSeriesTitles(TXmlDomDocument& document, TStrings* strings);
 // document: the lines of `XML` when it has any, else the file or address
 // `FileName`. `SeriesNode` picks a series element by title; `ValueSource`
 // names the attribute of the mandatory values where the list names none.
-class TPlotXMLSource : public TPlotSeriesSource {
-    KW_CLASS(TPlotXMLSource, TPlotSeriesSource)
+class TPlotXMLSource : public TPlotSeriesSourceFile {
+    KW_CLASS(TPlotXMLSource, TPlotSeriesSourceFile)
 public:
     explicit TPlotXMLSource(TComponent* AOwner);
     ~TPlotXMLSource() override;
 
     TCustomAxisPanel* Chart() const { return FChart; }
     void SetChart(TCustomAxisPanel* Value);
-    const AnsiString& FileName() const { return FFileName; }
-    void SetFileName(const AnsiString& Value);
     const AnsiString& SeriesNode() const { return FSeriesNode; }
     void SetSeriesNode(const AnsiString& Value);
     const AnsiString& ValueSource() const { return FValueSource; }
@@ -75,7 +77,10 @@ public:
     // The editor form's class once its unit is linked in; none before.
     TClass Editor() const override;
     void Close() override;
+    // The lines of XML, else the file or address through the file source.
     void Load() override;
+    // Parses the document's bytes and fills the target.
+    void LoadFromStream(TStream* Stream) override;
     void Notification(TComponent* AComponent, TOperation Operation) override;
 
     // The titles of the document's series elements.
@@ -85,8 +90,8 @@ public:
 
 private:
     bool Reading() const { return ComponentState().Contains(csLoading); }
+    void LoadDocument();
     TCustomAxisPanel* FChart = nullptr;
-    AnsiString FFileName;
     AnsiString FSeriesNode;
     AnsiString FValueSource;
     TStrings* FXML;

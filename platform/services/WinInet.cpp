@@ -186,6 +186,10 @@ HINTERNET InternetOpenUrlA(HINTERNET internet, const char* url, const char*, DWO
         const DWORD code = CodeOf(error);
         return Fail(code, AnsiString::FromUtf8(reason.toUtf8().toStdString())), nullptr;
     }
+    // Only a 2xx answer is the resource: a 3xx that leads nowhere (no
+    // place to go, not modified) carries no content of it either.
+    if (status != 0 && (status < 200 || status > 299))
+        return Fail(ERROR_INTERNET_HTTP_STATUS, "The server answered with HTTP status " + IntToStr(status)), nullptr;
     body.insert(body.end(), rest.begin(), rest.end());
     auto h = std::make_unique<TInternetHandle>();
     h->Kind = HandleKind::Url;

@@ -3,7 +3,7 @@
 // Qt Network. Only http and https are fetched; always from the network, never
 // from or into a cache; with a time limit, a size limit and a bounded number
 // of redirects that stay within http and https; server certificates are
-// verified. A status of 400 or above is a failure. The library is a built-in
+// verified. Any status but 2xx (after redirects) is a failure. The library is a built-in
 // one: LoadLibrary("wininet.dll") finds it with the four entry points by name.
 #pragma once
 
@@ -40,7 +40,7 @@ constexpr DWORD ERROR_INTERNET_CONNECTION_RESET = 12031;
 constexpr DWORD ERROR_INTERNET_SEC_CERT_ERRORS = 12055;
 constexpr DWORD ERROR_HTTP_INVALID_SERVER_RESPONSE = 12152;
 constexpr DWORD ERROR_HTTP_REDIRECT_FAILED = 12156;
-// Our own: the server answered with a status of 400 or above, and the body
+// Our own: the server answered with a status other than 2xx, and the body
 // would pass the size limit.
 constexpr DWORD ERROR_INTERNET_HTTP_STATUS = 12990;
 constexpr DWORD ERROR_INTERNET_SIZE_LIMIT = 12991;

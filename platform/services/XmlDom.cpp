@@ -175,6 +175,10 @@ bool TXmlDomDocument::Load(const AnsiString& source) {
     return FState->Parse(bytes);
 }
 
+bool TXmlDomDocument::LoadBytes(const void* data, long long size) {
+    return FState->Parse(QByteArray(static_cast<const char*>(data), static_cast<qsizetype>(size)));
+}
+
 TXmlDomNodeList* TXmlDomDocument::getElementsByTagName(const AnsiString& tagName) {
     return FState->ListOf(FState->Document.elementsByTagName(ToQ(tagName)));
 }

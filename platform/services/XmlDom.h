@@ -71,6 +71,8 @@ public:
     bool LoadXML(const AnsiString& text);
     // A file name (code page 1251) or an http/https address.
     bool Load(const AnsiString& source);
+    // The bytes of a document as a file holds them (its declared encoding).
+    bool LoadBytes(const void* data, long long size);
     TXmlDomNodeList* getElementsByTagName(const AnsiString& tagName);
     TXmlDomNode* DocumentElement();   // nullptr when empty
 

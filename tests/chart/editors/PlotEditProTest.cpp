@@ -125,9 +125,17 @@ TEST_F(PlotEditProTest, ChartPictureOwnsOnlyItsOwnChart) {
     image.Clear();
     EXPECT_TRUE(image.Empty());
     EXPECT_EQ(chart->SeriesCount(), 1) << "an outside chart is left alone";
+    const TColor original = image.Chart()->Color();
     image.SetTransparent(true);
     EXPECT_TRUE(image.OwnsChart());
     EXPECT_EQ(image.Chart()->Color(), clNone);
+    image.SetTransparent(false);
+    EXPECT_EQ(image.Chart()->Color(), original) << "opaque again: the colour comes back";
+    image.Chart()->SetColor(clRed);
+    image.SetTransparent(true);
+    image.SetTransparent(false);
+    EXPECT_EQ(image.Chart()->Color(), clRed);
+    image.SetTransparent(true);
     image.Chart()->SetMaxPointsPerPage(7);
     TChartImage copy;
     copy.Assign(&image);

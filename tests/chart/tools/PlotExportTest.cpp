@@ -88,6 +88,18 @@ TEST_F(PlotExportTest, BitmapTakesThePanelsSizeOrItsOwn) {
     EXPECT_EQ(info.height, 600);
 }
 
+TEST_F(PlotExportTest, PicturesTooLargeAreRefusedBeforeAnyMemoryIsTaken) {
+    const std::pair<int, int> sizes[] = {{-5, 10}, {10, -1}, {PlotExportMaxSide + 1, 10}, {20000, 20000}};
+    for (const auto& [w, h] : sizes) {
+        TBMPExportFormat format;
+        format.Panel = chart.get();
+        format.Width = w;
+        format.Height = h;
+        EXPECT_THROW(format.SaveToFile(File("huge.bmp")), Exception) << w << " x " << h;
+        EXPECT_FALSE(std::filesystem::exists(File("huge.bmp").c_str()));
+    }
+}
+
 TEST_F(PlotExportTest, BitmapOptionsChooseThePixelFormat) {
     struct Case {
         int colors;

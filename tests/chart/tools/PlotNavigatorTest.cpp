@@ -146,4 +146,31 @@ TEST(PlotNavigator, RepeatTimerSpeedsUpAfterTheFirstExpiry) {
     next->Perform(WM_LBUTTONUP, 0, 0);
     EXPECT_FALSE(next->RepeatTimer()->Enabled());
 }
+
+// A click that asks the user (a modal question) runs with the timer stopped,
+// so the question is never clicked through again; holding on, it repeats.
+class TimerDuringClick : public TObject {
+public:
+    TPlotNavButton* button = nullptr;
+    std::vector<bool> enabled;
+    void Clicked(TPlotNavigateBtn) { enabled.push_back(button->RepeatTimer()->Enabled()); }
+};
+
+TEST(PlotNavigator, TheRepeatTimerWaitsForTheClick) {
+    TForm form(nullptr);
+    auto* bar = new TTestNavigator(&form);
+    bar->SetParent(&form);
+    bar->EnableButtons();
+    TPlotNavButton* next = bar->Buttons(nbNext);
+    TimerDuringClick probe;
+    probe.button = next;
+    bar->OnButtonClicked = TPlotNavClickEvent(&probe, &TimerDuringClick::Clicked);
+    next->Perform(WM_LBUTTONDOWN, MK_LBUTTON, 0);
+    next->TimerExpired(next->RepeatTimer());
+    ASSERT_EQ(probe.enabled.size(), 1u);
+    EXPECT_FALSE(probe.enabled[0]);
+    EXPECT_TRUE(next->RepeatTimer()->Enabled()) << "still held: it goes on";
+    next->Perform(WM_LBUTTONUP, 0, 0);
+    EXPECT_FALSE(next->RepeatTimer()->Enabled());
+}
 }  // namespace

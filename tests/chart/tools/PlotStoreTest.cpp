@@ -7,6 +7,7 @@
 #include "chart/engine/PlotConst.h"
 #include "chart/engine/PlotFunctions.h"
 #include "chart/tools/PlotTools.h"
+#include "chart/tools/PlotXML.h"
 #include "platform/rtl/Files.h"
 #include "support/FileSizeLimit.h"
 #include "support/TestFiles.h"
@@ -18,6 +19,38 @@
 #include <string>
 
 namespace {
+// A component a chart file has no business making: counts its creations.
+int gSideEffects = 0;
+class TSideEffect : public TComponent {
+    KW_CLASS(TSideEffect, TComponent)
+public:
+    explicit TSideEffect(TComponent* AOwner) : TComponent(AOwner) { ++gSideEffects; }
+};
+KW_IMPLEMENT_CLASS(TSideEffect)
+void TSideEffect::DescribeClass(TClassBuilder<TSideEffect>&) {}
+
+// A series that holds a chart stream of its own, as a chart picture in a
+// picture property does: reading it reads a chart inside the chart.
+class TNestedChartHolder : public TChartSeries {
+    KW_CLASS(TNestedChartHolder, TChartSeries)
+public:
+    explicit TNestedChartHolder(TComponent* AOwner) : TChartSeries(AOwner) {}
+    std::string Inner;
+    void DefineProperties(TFiler* Filer) override {
+        TChartSeries::DefineProperties(Filer);
+        Filer->DefineBinaryProperty(
+            "Nested",
+            [](TStream* s) {
+                TChart inner(nullptr);
+                TCustomChart* c = &inner;
+                LoadChartFromStream(c, s);
+            },
+            [this](TStream* s) { s->WriteBuffer(Inner.data(), static_cast<int>(Inner.size())); }, !Inner.empty());
+    }
+};
+KW_IMPLEMENT_CLASS(TNestedChartHolder)
+void TNestedChartHolder::DescribeClass(TClassBuilder<TNestedChartHolder>&) {}
+
 std::string Bytes(TMemoryStream& s) { return std::string(static_cast<const char*>(s.Memory()), static_cast<size_t>(s.Size())); }
 
 void Fill(TMemoryStream& s, const std::string& bytes) {
@@ -290,6 +323,117 @@ TEST_F(PlotStoreTest, OldChartClassNamesRead) {
         Fill(s, std::string("object ") + name + "\nend\n");
         TClass cls = FindClass(name);
         ASSERT_NE(cls, nullptr) << name;
+    }
+}
+
+TEST_F(PlotStoreTest, AStreamThatFailsLeavesTheChartAsItWas) {
+    TMemoryStream full;
+    SaveChartToStream(chart, &full, true, false);
+    const std::string bytes = Bytes(full);
+    const std::string cases[] = {bytes.substr(0, bytes.size() / 2), bytes.substr(0, bytes.size() - 3),
+                                 "object TChart\n  object S1: TChartSeries\n    Bogus = (\n"};
+    for (const std::string& damaged : cases) {
+        auto target = CrowdedTarget();
+        target->GetSeries(0)->AddXY(1, 2);
+        TMemoryStream s;
+        Fill(s, damaged);
+        TCustomChart* c = target.get();
+        EXPECT_ANY_THROW(LoadChartFromStream(c, &s));
+        EXPECT_EQ(target->SeriesCount(), 10);
+        EXPECT_EQ(target->Tools()->Count(), 2);
+        EXPECT_EQ(target->GetSeries(0)->Count(), 1);
+        EXPECT_TRUE(target->AutoRepaint);
+    }
+}
+
+TEST_F(PlotStoreTest, TrailingPointBlocksApplyOnlyWhenAllParseToTheEnd) {
+    // With the points inside: a stray byte after the components changes nothing.
+    TMemoryStream s;
+    SaveChartToStream(chart, &s, true, false);
+    s.Seek(0, soEnd);
+    s.WriteUInt8(7);
+    auto target = std::make_unique<TChart>(nullptr);
+    TCustomChart* c = target.get();
+    s.SetPosition(0);
+    LoadChartFromStream(c, &s);
+    ExpectLikeTheOriginal(c, true);
+
+    // Whole blocks followed by a stray byte, and a block missing: not applied.
+    for (const bool stray : {true, false}) {
+        TMemoryStream b;
+        SaveChartToStream(chart, &b, false, false);
+        b.Seek(0, soEnd);
+        raw->WriteData(&b);
+        if (stray) {
+            second->WriteData(&b);
+            b.WriteUInt8(0);
+        }
+        b.SetPosition(0);
+        LoadChartFromStream(c, &b);
+        ExpectLikeTheOriginal(c, false);
+    }
+}
+
+TEST_F(PlotStoreTest, OnlyTheChartsOwnKindsOfComponentsAreMade) {
+    RegisterClass(TSideEffect::StaticClass());
+    gSideEffects = 0;
+    TMemoryStream s;
+    Fill(s, "object TChart\n  object X: TSideEffect\n  end\nend\n");
+    TCustomChart* c = chart;
+    EXPECT_THROW(LoadChartFromStream(c, &s), EReadError);
+    EXPECT_EQ(gSideEffects, 0);
+    EXPECT_EQ(chart->SeriesCount(), 2);
+}
+
+TEST_F(PlotStoreTest, ASourceInAChartFileIsReadClosed) {
+    RegisterClass(TPlotXMLSource::StaticClass());
+    TMemoryStream s;
+    Fill(s, "object TChart\n  object Src: TPlotXMLSource\n    Active = True\n"
+            "    FileName = 'http://127.0.0.1:9/never'\n  end\nend\n");
+    auto target = std::make_unique<TChart>(nullptr);
+    TCustomChart* c = target.get();
+    LoadChartFromStream(c, &s);
+    auto* source = dynamic_cast<TPlotXMLSource*>(target->FindComponent("Src"));
+    ASSERT_NE(source, nullptr);
+    EXPECT_FALSE(source->Active());
+    EXPECT_FALSE(PlotChartStreamReading());
+}
+
+TEST_F(PlotStoreTest, TheErrorCallbackIsAskedOncePerError) {
+    const std::string text = "object TChart\n  Bogus = 5\n  Other = 6\n  object S1: TChartSeries\n  end\nend\n";
+    TMemoryStream s;
+    Fill(s, text);
+    std::vector<AnsiString> messages;
+    TCustomChart* c = chart;
+    LoadChartFromStreamCheck(c, &s, [&](const AnsiString& m) { messages.push_back(m); return true; }, true);
+    EXPECT_EQ(messages.size(), 2u);
+    EXPECT_EQ(chart->SeriesCount(), 1);
+}
+
+TEST_F(PlotStoreTest, ChartsInsideChartsNestOnlyAFewDeep) {
+    RegisterClass(TNestedChartHolder::StaticClass());
+    // A chart stream whose chart holds one of depth - 1.
+    std::string stream;
+    for (int depth = 1; depth <= PlotMaxChartStreamNesting + 1; ++depth) {
+        TForm owner(nullptr);
+        auto* outer = new TChart(&owner);
+        if (!stream.empty()) {
+            auto* holder = new TNestedChartHolder(&owner);
+            holder->SetName("Holder");
+            holder->Inner = stream;
+            outer->AddSeries(holder);
+        }
+        TMemoryStream s;
+        SaveChartToStream(outer, &s, true, false);
+        stream = Bytes(s);
+        TMemoryStream in;
+        Fill(in, stream);
+        auto target = std::make_unique<TChart>(nullptr);
+        TCustomChart* c = target.get();
+        if (depth <= PlotMaxChartStreamNesting)
+            EXPECT_NO_THROW(LoadChartFromStream(c, &in)) << depth;
+        else
+            EXPECT_THROW(LoadChartFromStream(c, &in), ChartException) << depth;
     }
 }
 }  // namespace

@@ -65,6 +65,8 @@ TEST(WinInet, FailuresComeBackAsCodesWithMessages) {
     server.Set("/big", LoopbackHttpServer::Ok(std::string(3000, 'b')));
     server.Set("/to-ftp", {"HTTP/1.0 302 Found\r\nLocation: ftp://127.0.0.1/file\r\nContent-Length: 0", ""});
     server.Set("/slow", {"", "", true});
+    server.Set("/broken", {"HTTP/1.0 500 Internal Server Error\r\nContent-Length: 5", "oops!"});
+    server.Set("/nowhere", {"HTTP/1.0 300 Multiple Choices\r\nContent-Length: 4", "list"});
     InternetLimits().MaxBytes = 2048;
     InternetLimits().TimeoutMs = 500;
     struct Case {
@@ -79,6 +81,8 @@ TEST(WinInet, FailuresComeBackAsCodesWithMessages) {
         {server.Url("/big"), ERROR_INTERNET_SIZE_LIMIT, "size limit"},
         {server.Url("/to-ftp"), ERROR_HTTP_REDIRECT_FAILED, "redirection"},
         {server.Url("/slow"), ERROR_INTERNET_TIMEOUT, "timed out"},
+        {server.Url("/broken"), ERROR_INTERNET_HTTP_STATUS, "HTTP status 500"},
+        {server.Url("/nowhere"), ERROR_INTERNET_HTTP_STATUS, "HTTP status 300"},
     };
     for (const Case& c : cases) {
         const Download d = Fetch(c.url);

@@ -1,0 +1,243 @@
+// PlotURL: files, downloads and their cache.
+#include "chart/tools/PlotURL.h"
+
+#include "chart/engine/PlotConst.h"
+#include "chart/engine/PlotHtml.h"
+#include "chart/tools/PlotStore.h"
+#include "platform/kernel/WinBase.h"
+#include "platform/services/SysInfo.h"
+#include "platform/services/WinInet.h"
+
+#include <deque>
+#include <vector>
+
+KW_IMPLEMENT_CLASS(TPlotSeriesSourceFile)
+void TPlotSeriesSourceFile::DescribeClass(TClassBuilder<TPlotSeriesSourceFile>&) {}
+KW_IMPLEMENT_CLASS(TChartWebSource)
+void TChartWebSource::DescribeClass(TClassBuilder<TChartWebSource>& c) {
+    c.Property("Chart", &TChartWebSource::Chart, &TChartWebSource::SetChart);
+    c.Property("URL", &TChartWebSource::URL, &TChartWebSource::SetURL);
+}
+KW_IMPLEMENT_CLASS(TCachedStream)
+void TCachedStream::DescribeClass(TClassBuilder<TCachedStream>&) {}
+
+namespace {
+using TInternetOpen = HINTERNET (*)(const char*, DWORD, const char*, const char*, DWORD);
+using TInternetOpenUrl = HINTERNET (*)(HINTERNET, const char*, const char*, DWORD, DWORD, std::uintptr_t);
+using TInternetReadFile = BOOL (*)(HINTERNET, void*, DWORD, DWORD*);
+using TInternetCloseHandle = BOOL (*)(HINTERNET);
+
+struct TWinInet {
+    HMODULE Module = 0;
+    TInternetOpen Open = nullptr;
+    TInternetOpenUrl OpenUrl = nullptr;
+    TInternetReadFile Read = nullptr;
+    TInternetCloseHandle Close = nullptr;
+    bool Tried = false;
+    bool Ready() const { return Open && OpenUrl && Read && Close; }
+};
+
+TWinInet& WinInet() {
+    static TWinInet library;
+    if (!library.Tried) {
+        library.Tried = true;
+        library.Module = LoadLibrary("wininet.dll");
+        if (library.Module) {
+            library.Open = reinterpret_cast<TInternetOpen>(GetProcAddress(library.Module, "InternetOpenA"));
+            library.OpenUrl = reinterpret_cast<TInternetOpenUrl>(GetProcAddress(library.Module, "InternetOpenUrlA"));
+            library.Read = reinterpret_cast<TInternetReadFile>(GetProcAddress(library.Module, "InternetReadFile"));
+            library.Close = reinterpret_cast<TInternetCloseHandle>(GetProcAddress(library.Module, "InternetCloseHandle"));
+        }
+    }
+    return library;
+}
+
+std::deque<std::unique_ptr<TCachedStream>>& Cache() {
+    static std::deque<std::unique_ptr<TCachedStream>> cache;
+    return cache;
+}
+
+long long CacheBytes() {
+    long long total = 0;
+    for (const auto& entry : Cache()) total += entry->Stream->Size();
+    return total;
+}
+}  // namespace
+
+int DownloadURL(const char* URL, TStream* Stream) {
+    TWinInet& library = WinInet();
+    if (!library.Ready()) {
+        ShowMessageUser(AnsiString("Cannot load WinInet.dll to access RazArade file: ") + (URL ? URL : ""));
+        return -1;
+    }
+    HINTERNET internet = library.Open("Plot", INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 4);
+    if (!internet) return static_cast<int>(GetLastError());
+    int result = -1;
+    HINTERNET file = library.OpenUrl(internet, URL ? URL : "", nullptr, 0x80000000u,
+                                     INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE |
+                                         INTERNET_FLAG_PRAGMA_NOCACHE | INTERNET_FLAG_HYPERLINK,
+                                     0);
+    if (!file) {
+        result = static_cast<int>(GetLastError());
+    } else {
+        Stream->SetPosition(0);
+        std::vector<char> buffer(0x20000);
+        for (;;) {
+            DWORD read = 0;
+            if (!library.Read(file, buffer.data(), static_cast<DWORD>(buffer.size()), &read)) {
+                result = static_cast<int>(GetLastError());
+                break;
+            }
+            if (read == 0) {
+                Stream->SetPosition(0);
+                result = 0;
+                break;
+            }
+            Stream->WriteBuffer(buffer.data(), static_cast<int>(read));
+        }
+        if (!library.Close(file)) result = static_cast<int>(GetLastError());
+    }
+    if (!library.Close(internet)) result = static_cast<int>(GetLastError());
+    return result;
+}
+
+AnsiString PlotURLErrorMessage(int Code) {
+    char buffer[1024] = {};
+    const HMODULE module = WinInet().Module;
+    if (!module) return AnsiString();
+    const DWORD n = FormatMessage(FORMAT_MESSAGE_FROM_HMODULE | FORMAT_MESSAGE_IGNORE_INSERTS, module,
+                                  static_cast<DWORD>(Code), 0, buffer, sizeof buffer, nullptr);
+    std::string text(buffer, n);
+    while (!text.empty() && (static_cast<unsigned char>(text.back()) < '!' || text.back() == '.')) text.pop_back();
+    return AnsiString(text);
+}
+
+bool PlotIsURL(const AnsiString& Text) {
+    const AnsiString s = Text.Trim().LowerCase();
+    return s.Pos("http://") == 1 || s.Pos("https://") == 1;
+}
+
+void LoadChartFromURL(TCustomChart*& Chart, const AnsiString& URL) {
+    TMemoryStream stream;
+    const int code = DownloadURL(URL.c_str(), &stream);
+    if (code != 0)
+        throw ChartException(Format(PlotMsg_CannotLoadChartFromURL, code,
+                                    AnsiString("\r") + URL + "\r" + PlotURLErrorMessage(code)));
+    const int left = Chart->Left(), top = Chart->Top(), width = Chart->Width(), height = Chart->Height();
+    stream.SetPosition(0);
+    LoadChartFromStream(Chart, &stream);
+    if (Chart->ComponentState().Contains(csDesigning)) Chart->SetBounds(left, top, width, height);
+}
+
+// Series sources on files and addresses.
+
+void TPlotSeriesSourceFile::SetFileName(const AnsiString& Value) {
+    if (FFileName == Value) return;
+    Close();
+    FFileName = Value;
+}
+
+void TPlotSeriesSourceFile::Load() {
+    if (!Series() || FFileName.IsEmpty()) return;
+    if (PlotIsURL(FFileName)) LoadFromURL(FFileName);
+    else LoadFromFile(FFileName);
+}
+
+void TPlotSeriesSourceFile::ReadFile(const AnsiString& FileName, TMemoryStream& Bytes) {
+    TFileStream file(FileName, fmOpenRead | fmShareDenyWrite);
+    // Measured before it is read: a file past the limit is refused whole.
+    if (file.Size() > PlotURLMaxBytes)
+        throw ChartException("The file " + FileName + " is larger than " +
+                             IntToStr(static_cast<int>(PlotURLMaxBytes / (1024 * 1024))) + " MiB");
+    Bytes.SetSize(0);
+    Bytes.CopyFrom(&file, file.Size());
+    Bytes.SetPosition(0);
+}
+
+void TPlotSeriesSourceFile::ReadURL(const AnsiString& URL, TMemoryStream& Bytes) {
+    Bytes.SetSize(0);
+    const int code = DownloadURL(URL.c_str(), &Bytes);
+    if (code != 0)
+        throw ChartException(Format(PlotMsg_CannotLoadSeriesDataFromURL, code, URL + " " + PlotURLErrorMessage(code)));
+    Bytes.SetPosition(0);
+}
+
+void TPlotSeriesSourceFile::LoadFromFile(const AnsiString& FileName) {
+    TMemoryStream bytes;
+    ReadFile(FileName, bytes);
+    LoadFromStream(&bytes);
+}
+
+void TPlotSeriesSourceFile::LoadFromURL(const AnsiString& URL) {
+    TMemoryStream bytes;
+    ReadURL(URL, bytes);
+    LoadFromStream(&bytes);
+}
+
+void TPlotSeriesSourceFile::LoadFromStream(TStream*) {
+    if (!Series()) throw Exception(PlotMsg_NoSeriesSelected);
+}
+
+// The web source.
+
+TChartWebSource::TChartWebSource(TComponent* AOwner) : TComponent(AOwner) {}
+
+TChartWebSource::~TChartWebSource() {
+    if (FChart) FChart->RemoveFreeNotification(this);
+}
+
+void TChartWebSource::SetChart(TCustomChart* Value) {
+    if (FChart == Value) return;
+    if (FChart) FChart->RemoveFreeNotification(this);
+    FChart = Value;
+    if (FChart) FChart->FreeNotification(this);
+}
+
+void TChartWebSource::Execute() {
+    if (!FChart || FURL.IsEmpty()) return;
+    TCustomChart* chart = FChart;
+    LoadChartFromURL(chart, FURL);
+}
+
+void TChartWebSource::Notification(TComponent* AComponent, TOperation Operation) {
+    TComponent::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == FChart) FChart = nullptr;
+}
+
+// The cache.
+
+int PlotCachedDownload(const AnsiString& URL, TMemoryStream* Stream) {
+    auto& cache = Cache();
+    for (auto& entry : cache)
+        if (entry->URL == URL) {
+            Stream->SetSize(0);
+            Stream->CopyFrom(entry->Stream.get(), 0);
+            Stream->SetPosition(0);
+            return 0;
+        }
+    auto entry = std::make_unique<TCachedStream>(URL);
+    const int code = DownloadURL(URL.c_str(), entry->Stream.get());
+    if (code != 0) return code;
+    entry->Stream->SetPosition(0);
+    Stream->SetSize(0);
+    Stream->CopyFrom(entry->Stream.get(), 0);
+    Stream->SetPosition(0);
+    // A download larger than the whole cache is handed over, not kept.
+    if (entry->Stream->Size() > PlotURLCacheBytes) return 0;
+    cache.push_back(std::move(entry));
+    while (static_cast<int>(cache.size()) > PlotURLCacheEntries || CacheBytes() > PlotURLCacheBytes) cache.pop_front();
+    return 0;
+}
+
+int PlotURLCacheCount() { return static_cast<int>(Cache().size()); }
+void PlotURLClearCache() { Cache().clear(); }
+
+void PlotURLInitialization() {
+    RegisterClasses({TChartWebSource::StaticClass()});
+    GraphicDownload = [](const AnsiString& URL, TMemoryStream* Stream) { return PlotCachedDownload(URL, Stream); };
+}
+
+void PlotURLFinalization() {
+    GraphicDownload = nullptr;
+    PlotURLClearCache();
+}

@@ -1,0 +1,189 @@
+// Files and downloads of the chart: which texts are addresses, downloads
+// against a loopback server (a non-2xx answer is an error, never content),
+// a chart and series data loaded from an address or a file, the web source,
+// and the picture cache (exact keys, failures kept out, bounded).
+#include "chart/tools/PlotURL.h"
+
+#include "chart/engine/PlotConst.h"
+#include "chart/engine/PlotHtml.h"
+#include "chart/tools/PlotStore.h"
+#include "chart/tools/PlotXML.h"
+#include "platform/services/WinInet.h"
+#include "support/LoopbackHttpServer.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+namespace {
+std::string Bytes(TMemoryStream& s) { return std::string(static_cast<const char*>(s.Memory()), static_cast<size_t>(s.Size())); }
+
+std::string ChartStream(TCustomChart* chart) {
+    TMemoryStream s;
+    SaveChartToStream(chart, &s, true, false);
+    return Bytes(s);
+}
+
+class PlotURLTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RegisterClasses({TChartSeries::StaticClass()});
+        PlotURLInitialization();
+        PlotURLClearCache();
+    }
+    void TearDown() override { PlotURLFinalization(); }
+    LoopbackHttpServer server;
+};
+
+TEST(PlotIsURL, OnlyAWebSchemeAtTheStart) {
+    const std::pair<const char*, bool> cases[] = {
+        {"http://host/a.plot", true},
+        {"  HTTPS://host/a.plot  ", true},
+        {"Http://host", true},
+        {"ftp://host/a.plot", false},
+        {"C:\\data\\HTTP://x.plot", false},
+        {"/home/u/http://x.plot", false},
+        {"data.xml", false},
+        {"", false},
+        {"http:/host", false},
+    };
+    for (const auto& [text, url] : cases) EXPECT_EQ(PlotIsURL(text), url) << text;
+}
+
+TEST_F(PlotURLTest, DownloadsGiveTheBodyOrAnErrorCode) {
+    server.Set("/ok", LoopbackHttpServer::Ok("hello"));
+    server.Set("/fail", {"HTTP/1.0 500 Internal Server Error\r\nContent-Length: 5", "oops!"});
+    TMemoryStream s;
+    s.WriteBuffer("old", 3);
+    EXPECT_EQ(DownloadURL(server.Url("/ok").c_str(), &s), 0);
+    EXPECT_EQ(s.Position(), 0);
+    EXPECT_EQ(Bytes(s).substr(0, 5), "hello");
+    TMemoryStream bad;
+    for (const char* path : {"/missing", "/fail"}) {
+        const int code = DownloadURL(server.Url(path).c_str(), &bad);
+        EXPECT_EQ(code, static_cast<int>(ERROR_INTERNET_HTTP_STATUS)) << path;
+        EXPECT_EQ(bad.Size(), 0) << "an error page is no content";
+    }
+    EXPECT_NE(PlotURLErrorMessage(ERROR_INTERNET_HTTP_STATUS).Pos("HTTP status 500"), 0);
+    const AnsiString message = PlotURLErrorMessage(ERROR_INTERNET_TIMEOUT);
+    EXPECT_FALSE(message.IsEmpty());
+    EXPECT_NE(message[message.Length()], '.');
+    EXPECT_GT(static_cast<unsigned char>(message[message.Length()]), ' ');
+}
+
+TEST_F(PlotURLTest, ChartsLoadFromAnAddressAndAFailureKeepsTheChart) {
+    TChart source(nullptr);
+    auto* series = new TChartSeries(&source);
+    series->SetName("Remote");
+    source.AddSeries(series);
+    series->AddXY(1, 2);
+    server.Set("/chart.plot", LoopbackHttpServer::Ok(ChartStream(&source)));
+
+    TChart target(nullptr);
+    target.AddSeries(new TChartSeries(&target));
+    TCustomChart* c = &target;
+    try {
+        LoadChartFromURL(c, server.Url("/gone.plot").c_str());
+        ADD_FAILURE() << "a 404 loaded";
+    } catch (const ChartException& e) {
+        const std::string text = e.Message.str();
+        EXPECT_EQ(text.rfind("Error code: 12990 downloading Chart from URL: \r" + server.Url("/gone.plot") + "\r", 0), 0u)
+            << text;
+    }
+    EXPECT_EQ(target.SeriesCount(), 1);
+
+    TChartWebSource web(nullptr);
+    web.Execute();   // no chart, no address: nothing
+    web.SetChart(&target);
+    web.Execute();
+    EXPECT_EQ(server.Requests().size(), 1u);
+    web.SetURL(server.Url("/chart.plot").c_str());
+    web.Execute();
+    ASSERT_EQ(target.SeriesCount(), 1);
+    EXPECT_EQ(target.GetSeries(0)->Name(), "Remote");
+    EXPECT_EQ(target.GetSeries(0)->YValue(0), 2);
+}
+
+TEST_F(PlotURLTest, SeriesDataFromAnAddressOrAFile) {
+    const std::string document =
+        "<series title=\"A\"><points count=\"2\"><point Y=\"5\"/><point Y=\"6\"/></points></series>";
+    server.Set("/data.xml", LoopbackHttpServer::Ok(document));
+    TChart chart(nullptr);
+    auto* target = new TChartSeries(&chart);
+    chart.AddSeries(target);
+    auto source = std::make_unique<TPlotXMLSource>(nullptr);
+    source->SetSeries(target);
+    source->SetFileName(server.Url("/data.xml").c_str());
+    source->Load();
+    ASSERT_EQ(target->Count(), 2);
+    EXPECT_EQ(target->YValue(1), 6);
+
+    source->SetFileName(server.Url("/absent.xml").c_str());
+    try {
+        source->Load();
+        ADD_FAILURE() << "a 404 loaded";
+    } catch (const ChartException& e) {
+        EXPECT_EQ(e.Message.str().rfind("Error code: 12990 downloading Series data from URL: ", 0), 0u) << e.Message.str();
+    }
+
+    const auto file = std::filesystem::path(::testing::TempDir()) / "plot_url_data.xml";
+    std::ofstream(file) << document;
+    source->SetFileName(file.string().c_str());
+    source->SetLoadMode(lmAppend);
+    source->Load();
+    EXPECT_EQ(target->Count(), 4);
+    std::filesystem::remove(file);
+
+    // The base reads nothing and asks for a series.
+    TPlotSeriesSourceFile bare(nullptr);
+    TMemoryStream empty;
+    try {
+        bare.LoadFromStream(&empty);
+        ADD_FAILURE();
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message, "No Series selected");
+    }
+}
+
+TEST_F(PlotURLTest, TheCacheServesExactAddressesOnce) {
+    server.Set("/a.png", LoopbackHttpServer::Ok("A"));
+    server.Set("/A.png", LoopbackHttpServer::Ok("upper"));
+    TMemoryStream s;
+    ASSERT_EQ(GraphicDownload(server.Url("/a.png").c_str(), &s), 0);
+    EXPECT_EQ(Bytes(s), "A");
+    ASSERT_EQ(GraphicDownload(server.Url("/a.png").c_str(), &s), 0);
+    EXPECT_EQ(Bytes(s), "A");
+    EXPECT_EQ(server.Requests().size(), 1u) << "the second came from the cache";
+    // Another letter case is another address.
+    ASSERT_EQ(GraphicDownload(server.Url("/A.png").c_str(), &s), 0);
+    EXPECT_EQ(Bytes(s), "upper");
+    EXPECT_EQ(server.Requests().size(), 2u);
+
+    // A failure leaves no entry: the next request asks again.
+    EXPECT_NE(GraphicDownload(server.Url("/later.png").c_str(), &s), 0);
+    EXPECT_EQ(PlotURLCacheCount(), 2);
+    server.Set("/later.png", LoopbackHttpServer::Ok("now"));
+    EXPECT_EQ(GraphicDownload(server.Url("/later.png").c_str(), &s), 0);
+    EXPECT_EQ(Bytes(s), "now");
+}
+
+TEST_F(PlotURLTest, TheCacheIsBounded) {
+    for (int t = 0; t <= PlotURLCacheEntries; ++t) {
+        const std::string path = "/p" + std::to_string(t);
+        server.Set(path, LoopbackHttpServer::Ok("x"));
+        TMemoryStream s;
+        ASSERT_EQ(PlotCachedDownload(server.Url(path).c_str(), &s), 0);
+    }
+    EXPECT_EQ(PlotURLCacheCount(), PlotURLCacheEntries);
+    // The oldest went first.
+    TMemoryStream s;
+    const size_t before = server.Requests().size();
+    ASSERT_EQ(PlotCachedDownload(server.Url("/p0").c_str(), &s), 0);
+    EXPECT_EQ(server.Requests().size(), before + 1);
+    ASSERT_EQ(PlotCachedDownload(server.Url("/p" + std::to_string(PlotURLCacheEntries)).c_str(), &s), 0);
+    EXPECT_EQ(server.Requests().size(), before + 1);
+}
+}  // namespace

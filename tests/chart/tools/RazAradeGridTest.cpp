@@ -1,0 +1,178 @@
+// The chart data grid: its layout over the series, cell texts, editing
+// (numbers, empty cells, texts that are no number), cancelling, the keys that
+// append and remove rows, inserting and deleting, 3D mode over the distinct
+// X and Z values, and the navigator's buttons.
+#include "chart/tools/RazAradeGrid.h"
+
+#include "chart/engine/PlotSeries.h"
+#include "platform/win/Forms.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+class RazAradeGridTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        grid = new TChartGrid(form.get());
+        grid->SetParent(form.get());
+        grid->SetBounds(0, 0, 400, 300);
+        one = new TLineSeries(form.get());
+        one->SetTitle("One");
+        chart->AddSeries(one);
+        for (int t = 0; t < 3; ++t) one->Add(t + 1);
+        two = new TLineSeries(form.get());
+        two->SetTitle("Two");
+        chart->AddSeries(two);
+        for (int t = 0; t < 5; ++t) two->Add(10 * (t + 1));
+        grid->SetChart(chart);
+    }
+    std::unique_ptr<TForm> form{new TForm(nullptr)};
+    TChart* chart = new TChart(form.get());
+    TChartGrid* grid = nullptr;
+    TLineSeries* one = nullptr;
+    TLineSeries* two = nullptr;
+};
+
+TEST_F(RazAradeGridTest, LayoutOverTheSeriesOfAChart) {
+    EXPECT_EQ(grid->RowCount(), 7);
+    EXPECT_EQ(grid->ColCount(), 4);
+    EXPECT_EQ(grid->CellText(0, 1), "#");
+    EXPECT_EQ(grid->CellText(1, 1), "Text");
+    EXPECT_EQ(grid->CellText(2, 1), "Y");
+    EXPECT_EQ(grid->CellText(0, 2), "0");
+    EXPECT_EQ(grid->CellText(2, 4), "3");
+    EXPECT_EQ(grid->CellText(2, 5), "");
+    EXPECT_EQ(grid->CellText(2, 6), "");
+    EXPECT_EQ(grid->CellText(3, 6), "50");
+    EXPECT_EQ(grid->Col(), 1);
+
+    grid->SetShowXValues(cgsYes);
+    EXPECT_EQ(grid->ColCount(), 6);
+    grid->SetShowXValues(cgsNo);
+    grid->SetShowLabels(false);
+    grid->SetShowColors(true);
+    EXPECT_EQ(grid->ColCount(), 4);
+    EXPECT_EQ(grid->CellText(1, 1), "Colors");
+    grid->SetShowFields(false);
+    EXPECT_EQ(grid->RowCount(), 6);
+    EXPECT_EQ(grid->CellText(0, 0), "#");
+}
+
+TEST_F(RazAradeGridTest, EditingValues) {
+    grid->WriteCell(3, 2, "abc");
+    EXPECT_EQ(two->Count(), 5) << "a text that is no number changes nothing";
+    EXPECT_EQ(two->YValue(0), 10);
+    grid->WriteCell(3, 9, "2.5");
+    ASSERT_EQ(two->Count(), 8);
+    EXPECT_EQ(two->YValue(7), 2.5);
+    EXPECT_FALSE(two->IsNull(7));
+    EXPECT_TRUE(two->IsNull(6));
+    EXPECT_EQ(grid->RowCount(), 10);
+    // Emptied with the editor closed: the point becomes null.
+    grid->WriteCell(2, 2, "");
+    EXPECT_TRUE(one->IsNull(0));
+    // A label goes to every series.
+    grid->WriteCell(1, 3, "b");
+    EXPECT_EQ(one->GetXLabel(1), "b");
+    EXPECT_EQ(two->GetXLabel(1), "b");
+}
+
+TEST_F(RazAradeGridTest, CancelPutsBackTheOldValueAndWritesNothingElse) {
+    form->Show();
+    grid->SetFocus();
+    grid->SetCol(2);
+    grid->SetRow(3);
+    grid->StartEditing();
+    ASSERT_TRUE(grid->EditorMode());
+    grid->InplaceEditor()->SetText("99");
+    Word key = VK_ESCAPE;
+    grid->KeyDown(key, TShiftState());
+    EXPECT_FALSE(grid->EditorMode());
+    EXPECT_EQ(one->YValue(1), 2);
+
+    // Past the series' points: cancelling appends nothing.
+    grid->SetRow(6);
+    grid->StartEditing();
+    ASSERT_TRUE(grid->EditorMode());
+    grid->InplaceEditor()->SetText("5");
+    grid->StopEditing(true);
+    EXPECT_EQ(one->Count(), 3);
+}
+
+TEST_F(RazAradeGridTest, DownAppendsARowAndUpTakesItBack) {
+    grid->SetCol(3);
+    grid->SetRow(grid->RowCount() - 1);
+    Word key = VK_DOWN;
+    grid->KeyDown(key, TShiftState());
+    EXPECT_EQ(two->Count(), 6);
+    EXPECT_TRUE(two->IsNull(5));
+    EXPECT_EQ(grid->RowCount(), 8);
+    EXPECT_EQ(grid->Row(), 7);
+    key = VK_UP;
+    grid->KeyDown(key, TShiftState());
+    EXPECT_EQ(two->Count(), 5);
+    EXPECT_EQ(grid->RowCount(), 7);
+}
+
+TEST_F(RazAradeGridTest, InsertAndDelete) {
+    grid->Insert();
+    EXPECT_EQ(one->Count(), 4);
+    EXPECT_EQ(two->Count(), 6);
+    EXPECT_EQ(grid->Row(), grid->RowCount() - 1);
+    grid->SetRow(2);
+    grid->Delete();
+    EXPECT_EQ(one->Count(), 3);
+    EXPECT_EQ(one->YValue(0), 2);
+    EXPECT_EQ(one->XValue(0), 0) << "X renumbered";
+    // Without the editing option nothing changes.
+    grid->SetOptions(grid->Options() >> goEditing);
+    grid->Insert();
+    EXPECT_EQ(one->Count(), 3);
+}
+
+TEST_F(RazAradeGridTest, ThreeDModeIndexesTheDistinctXAndZ) {
+    auto* surface = new TChartSeries(form.get());
+    auto* z = new TChartValueList(surface, "Z");
+    chart->AddSeries(surface);
+    // X 5, 7 and Z 100, 300: the cell shows the point of that X and Z.
+    const double points[][3] = {{5, 1, 100}, {7, 2, 100}, {5, 3, 300}, {7, 4, 300}};
+    for (const auto& p : points) {
+        z->PendingValue = p[2];
+        surface->AddXY(p[0], p[1]);
+    }
+    grid->SetGrid3DMode(true);
+    EXPECT_EQ(grid->ColCount(), 3);
+    EXPECT_EQ(grid->RowCount(), 4);
+    EXPECT_EQ(grid->CellText(1, 1), "5");
+    EXPECT_EQ(grid->CellText(2, 1), "7");
+    EXPECT_EQ(grid->CellText(0, 2), "100");
+    EXPECT_EQ(grid->CellText(0, 3), "300");
+    EXPECT_EQ(grid->CellText(1, 2), "1");
+    EXPECT_EQ(grid->CellText(2, 3), "4");
+    grid->WriteCell(2, 2, "20");
+    EXPECT_EQ(grid->CellText(2, 2), "20");
+    EXPECT_EQ(surface->Count(), 4);
+    EXPECT_EQ(grid->CellText(1, 2), "1");
+}
+
+TEST_F(RazAradeGridTest, TheNavigatorFollowsTheRow) {
+    TChartGridNavigator bar(form.get());
+    bar.SetParent(form.get());
+    bar.SetGrid(grid);
+    grid->SetRow(2);
+    bar.EnableButtons();
+    EXPECT_FALSE(bar.Buttons(nbFirst)->Enabled());
+    EXPECT_TRUE(bar.Buttons(nbNext)->Enabled());
+    bar.BtnClick(nbLast);
+    EXPECT_EQ(grid->Row(), 6);
+    EXPECT_FALSE(bar.Buttons(nbNext)->Enabled());
+    EXPECT_TRUE(bar.Buttons(nbFirst)->Enabled());
+    bar.BtnClick(nbPrior);
+    EXPECT_EQ(grid->Row(), 5);
+    bar.BtnClick(nbInsert);
+    EXPECT_EQ(two->Count(), 6);
+    bar.SetGrid(nullptr);
+}
+}  // namespace

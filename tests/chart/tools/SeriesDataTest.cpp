@@ -1,0 +1,396 @@
+// Series data export: delimited text, XML, HTML table and spreadsheet, byte
+// for byte as they are laid out, and each read back by a reader that is not
+// ours (xmllint and Python's XML, html5lib and xlrd); quoting, escaping,
+// unique XML names, the encoding, "." as decimal separator, the sheet's limits.
+#include "chart/tools/PlotStore.h"
+
+#include "chart/engine/Chart.h"
+#include "chart/engine/PlotConst.h"
+#include "chart/engine/PlotSeries.h"
+#include "chart/series/OHLChart.h"
+#include "chart/series/PlotStandardSeries.h"
+#include "chart/tools/PlotXML.h"
+#include "platform/rtl/SysUtils.h"
+#include "support/TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+namespace {
+
+std::string Saved(TPlotExportData& data) {
+    TMemoryStream stream;
+    data.SaveToStream(&stream);
+    return std::string(static_cast<const char*>(stream.Memory()), static_cast<size_t>(stream.Size()));
+}
+
+// The output of a command and its exit status.
+std::pair<std::string, int> RunCommand(const std::string& command) {
+    std::string out;
+    FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
+    if (!pipe) return {"", -1};
+    char buffer[4096];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+    const int status = ::pclose(pipe);
+    return {out, status};
+}
+
+// Reads an export with a reader from outside the program and prints one cell
+// or value a line, so the test compares values, not bytes.
+const char* const ReaderScript = R"PY(
+import sys
+kind, path = sys.argv[1], sys.argv[2]
+if kind == "xml":
+    import xml.etree.ElementTree as ET
+    root = ET.parse(path).getroot()
+    for s in ([root] if root.tag == "series" else root.findall("series")):
+        print("series|" + s.get("title") + "|" + s.get("type") + "|" + s.get("color"))
+        for p in s.find("points").findall("point"):
+            print("|".join(k + "=" + v for k, v in p.attrib.items()))
+elif kind == "html":
+    import html5lib
+    doc = html5lib.parse(open(path, "rb").read().decode("cp1251"), namespaceHTMLElements=False)
+    for tr in doc.iter("tr"):
+        print("|".join("".join(td.itertext()) for td in tr.findall("td")))
+elif kind == "xls":
+    import xlrd
+    import os
+    book = xlrd.open_workbook(path, logfile=open(os.devnull, "w"))
+    sheet = book.sheet_by_index(0)
+    for r in range(sheet.nrows):
+        print("|".join(str(c.value) for c in sheet.row(r)))
+)PY";
+
+class SeriesDataTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ChartInitialization();
+        RegisterPlotStandardSeries();
+        hot = new TLineSeries(owner.get());
+        hot->SetTitle("Hot");
+        hot->SetSeriesColor(clRed);
+        chart->AddSeries(hot);
+        for (const double y : {1.5, 2.0, 3.0}) hot->Add(y);
+        cold = new TLineSeries(owner.get());
+        cold->SetTitle("Cold");
+        cold->SetSeriesColor(clBlue);
+        chart->AddSeries(cold);
+        for (int t = 0; t < 5; ++t) cold->Add(10 + t);
+        folder = std::filesystem::path(::testing::TempDir()) /
+                 (std::string("series_data_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(folder);
+    }
+    void TearDown() override { std::filesystem::remove_all(folder); }
+
+    // The reader's lines for an export written to a file.
+    std::string ReadBack(const char* kind, const std::string& bytes) {
+        const auto script = folder / "reader.py";
+        std::ofstream(script) << ReaderScript;
+        const auto file = folder / (std::string("export.") + kind);
+        std::ofstream(file, std::ios::binary) << bytes;
+        const auto [out, status] = RunCommand("/usr/bin/python3 " + script.string() + " " + kind + " " + file.string());
+        EXPECT_EQ(status, 0) << out;
+        return out;
+    }
+
+    std::unique_ptr<TComponent> owner{new TComponent(nullptr)};
+    TChart* chart = new TChart(owner.get());
+    TLineSeries* hot = nullptr;
+    TLineSeries* cold = nullptr;
+    std::filesystem::path folder;
+};
+
+TEST_F(SeriesDataTest, TextOfAChartKeepsTheDelimitersOfTheShorterSeries) {
+    TSeriesDataText text(chart, nullptr);
+    text.IncludePointIndex = true;
+    text.IncludeHeader = true;
+    EXPECT_EQ(text.AsString().str(),
+              "Index\tHot\tCold\r\n"
+              "0\t1.5\t10\r\n1\t2\t11\r\n2\t3\t12\r\n3\t\t13\r\n4\t\t14\r\n\r\n");
+    // Saved as the same bytes, without terminator.
+    EXPECT_EQ(Saved(text), text.AsString().str());
+}
+
+TEST_F(SeriesDataTest, TextLabelsColoursAndListNames) {
+    hot->SetXLabel(1, "b");
+    hot->SetValueColor(2, clLime);
+    TSeriesDataText text(chart, hot);
+    text.IncludeHeader = true;
+    text.IncludePointColors = true;
+    text.Delimiter = ';';
+    text.Quotes = "'";
+    EXPECT_EQ(text.AsString().str(),
+              "'Text';'Colors';'Hot'\r\n"
+              ";#ff0000;1.5\r\n'b';#ff0000;2\r\n;#00ff00;3\r\n\r\n");
+
+    // More than two value lists: the list names, not the title.
+    auto* ohlc = new TOHLCSeries(owner.get());
+    ohlc->AddOHLC(1, 4, 0.5, 2);
+    TSeriesDataText lists(chart, ohlc);
+    lists.IncludeHeader = true;
+    EXPECT_EQ(lists.AsString().str(), "Close\tHigh\tLow\tOpen\r\n2\t4\t0.5\t1\r\n\r\n");
+}
+
+TEST_F(SeriesDataTest, TextQuotesLabelsHoldingQuotesOrDelimiters) {
+    struct Case {
+        const char* label;
+        const char* quotes;
+        const char* cell;
+    } cases[] = {
+        {"plain", "", "plain"},
+        {"a;b", "", "\"a;b\""},
+        {"say \"hi\"", "", "\"say \"\"hi\"\"\""},
+        {"two\r\nlines", "", "\"two\r\nlines\""},
+        {"it's", "'", "'it''s'"},
+        {"a;b", "'", "'a;b'"},
+    };
+    for (const Case& c : cases) {
+        hot->SetXLabel(0, c.label);
+        TSeriesDataText text(chart, hot);
+        text.Delimiter = ';';
+        text.Quotes = c.quotes;
+        const std::string first = text.AsString().str().substr(0, text.AsString().str().find(";1.5"));
+        EXPECT_EQ(first, c.cell) << c.label;
+    }
+}
+
+TEST_F(SeriesDataTest, NumbersUseAPointWhateverTheLocale) {
+    const char old = DecimalSeparator;
+    DecimalSeparator = ',';
+    TSeriesDataText text(chart, hot);
+    const std::string plain = text.AsString().str();
+    text.NumberFormat = "0.00";
+    const std::string formatted = text.AsString().str();
+    TSeriesDataXML xml(chart, hot);
+    const std::string document = xml.AsString().str();
+    DecimalSeparator = old;
+    EXPECT_EQ(plain, "1.5\r\n2\r\n3\r\n\r\n");
+    EXPECT_EQ(formatted, "1.50\r\n2.00\r\n3.00\r\n\r\n");
+    EXPECT_NE(document.find("Y=\"1.5\""), std::string::npos);
+}
+
+// Numbers are written fast, but with the digits of the float-to-text conversion.
+TEST_F(SeriesDataTest, NumbersHaveTheDigitsOfTheFloatConversion) {
+    auto* values = new TLineSeries(owner.get());
+    const double fixed[] = {0.1 + 0.2, 1e15, 1e16, 123456789012345.6, 999999999999999.5, 9.9999999999999995,
+                            -0.000123456, 0.0001, 0.00001, 1e300, -5e-324, 2.5e-5, 1.0 / 3, -2.0 / 3, 1e14 + 0.5,
+                            0.30000000000000004, 4503599627370497.0, 1.23456789012345e-7};
+    std::vector<double> all(std::begin(fixed), std::end(fixed));
+    std::uint64_t state = 12345;
+    for (int t = 0; t < 20000; ++t) {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        double v;
+        const std::uint64_t bits = (state >> 1) & 0x7FEFFFFFFFFFFFFFULL;
+        std::memcpy(&v, &bits, sizeof v);
+        all.push_back(t % 3 == 0 ? v : (t % 3 == 1 ? (state >> 11) * 1e-9 : (state >> 20) / 7.0));
+    }
+    for (double v : all) values->Add(v);
+    TSeriesDataText text(chart, values);
+    const std::string bytes = text.AsString().str();
+    TFormatSettings dot = FormatSettings;
+    dot.DecimalSeparator = '.';
+    size_t at = 0;
+    for (double v : all) {
+        const size_t end = bytes.find("\r\n", at);
+        ASSERT_EQ(bytes.substr(at, end - at), FloatToStr(v, dot).str()) << v;
+        at = end + 2;
+    }
+}
+
+TEST_F(SeriesDataTest, XmlOfAChartIsLaidOutAndReadsBack) {
+    TSeriesDataXML xml(chart, nullptr);
+    xml.IncludePointIndex = true;
+    const std::string bytes = xml.AsString().str();
+    EXPECT_EQ(bytes,
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<chart>\r\n"
+              "<series title=\"Hot\" type=\"Line\" color=\"#ff0000\">\r\n<points count=\"3\">\r\n"
+              "<point index=\"0\" Y=\"1.5\"/>\r\n<point index=\"1\" Y=\"2\"/>\r\n<point index=\"2\" Y=\"3\"/>\r\n"
+              "</points>\r\n</series>\r\n\r\n"
+              "<series title=\"Cold\" type=\"Line\" color=\"#0000ff\">\r\n<points count=\"5\">\r\n"
+              "<point index=\"0\" Y=\"10\"/>\r\n<point index=\"1\" Y=\"11\"/>\r\n<point index=\"2\" Y=\"12\"/>\r\n"
+              "<point index=\"3\" Y=\"13\"/>\r\n<point index=\"4\" Y=\"14\"/>\r\n"
+              "</points>\r\n</series>\r\n\r\n</chart>");
+
+    // Read back by our own reader into an empty chart: same classes, titles, colours and points.
+    TChart target(nullptr);
+    TPlotXMLSource source(owner.get());
+    auto* lines = new TStringList;
+    lines->SetText(AnsiString(bytes));
+    source.SetXML(lines);
+    delete lines;
+    source.SetChart(&target);
+    source.Load();
+    ASSERT_EQ(target.SeriesCount(), 2);
+    for (int s = 0; s < 2; ++s) {
+        TChartSeries* from = chart->GetSeries(s);
+        TChartSeries* to = target.GetSeries(s);
+        EXPECT_EQ(to->ClassType(), from->ClassType());
+        EXPECT_EQ(to->Title(), from->Title());
+        EXPECT_EQ(to->GetSeriesColor(), from->GetSeriesColor());
+        ASSERT_EQ(to->Count(), from->Count());
+        for (int t = 0; t < to->Count(); ++t) EXPECT_EQ(to->YValue(t), from->YValue(t));
+    }
+}
+
+TEST_F(SeriesDataTest, XmlOfOneSeriesHasNoChartElementAndSkipsTheIndexBlank) {
+    hot->SetXLabel(0, "a");
+    TSeriesDataXML xml(chart, hot);
+    xml.IncludeHeader = false;
+    EXPECT_EQ(xml.AsString().str(),
+              "<series title=\"Hot\" type=\"Line\" color=\"#ff0000\">\r\n<points count=\"3\">\r\n"
+              "<point  text=\"a\" Y=\"1.5\"/>\r\n<point  text=\"\" Y=\"2\"/>\r\n<point  text=\"\" Y=\"3\"/>\r\n"
+              "</points>\r\n</series>\r\n\r\n");
+}
+
+TEST_F(SeriesDataTest, XmlIsWellFormedWhateverTheNamesAndTexts) {
+    // A list name with a blank, names that clash once made valid, a title
+    // with markup characters, labels with line breaks, control characters
+    // and Cyrillic letters.
+    auto* ohlc = new TOHLCSeries(owner.get());
+    ohlc->SetTitle("Q&A <\"1\">");
+    ohlc->SetSeriesColor(clLime);
+    ohlc->OpenValues()->SetName("Open Close");
+    ohlc->HighValues()->SetName("Open_Close");
+    ohlc->LowValues()->SetName("1st");
+    ohlc->AddOHLC(1, 4, 0.5, 2);
+    ohlc->SetXLabel(0, "line\r\nbreak\ttab\x01\xC0\xE1\xE2");
+    TSeriesDataXML xml(chart, ohlc);
+    const std::string bytes = xml.AsString().str();
+    EXPECT_NE(bytes.find("title=\"Q&amp;A &lt;&quot;1&quot;&gt;\""), std::string::npos);
+    EXPECT_NE(bytes.find("text=\"line&#13;&#10;break&#9;tab?\xD0\x90\xD0\xB1\xD0\xB2\""), std::string::npos) << bytes;
+
+    const auto file = folder / "export.xml";
+    std::ofstream(file, std::ios::binary) << bytes;
+    const auto [lint, status] = RunCommand("xmllint --noout " + file.string());
+    EXPECT_EQ(status, 0) << lint;
+    EXPECT_EQ(ReadBack("xml", bytes),
+              "series|Q&A <\"1\">|TOHLCSeries|#00ff00\n"
+              "text=line\r\nbreak\ttab?\xD0\x90\xD0\xB1\xD0\xB2|Close=2|Open_Close=4|_1st=0.5|Open_Close_2=1\n")
+        << bytes;
+
+    // The reader maps the names the same way: the values come back.
+    auto* back = new TOHLCSeries(owner.get());
+    chart->AddSeries(back);
+    back->OpenValues()->SetName("Open Close");
+    back->HighValues()->SetName("Open_Close");
+    back->LowValues()->SetName("1st");
+    TPlotXMLSource source(owner.get());
+    source.SetFileName(AnsiString(file.string()));
+    source.SetSeries(back);
+    source.Load();
+    ASSERT_EQ(back->Count(), 1);
+    EXPECT_EQ(back->OpenValues()->Value(0), 1);
+    EXPECT_EQ(back->HighValues()->Value(0), 4);
+    EXPECT_EQ(back->LowValues()->Value(0), 0.5);
+    EXPECT_EQ(back->CloseValues()->Value(0), 2);
+    EXPECT_EQ(back->GetXLabel(0), AnsiString("line\r\nbreak\ttab?\xC0\xE1\xE2"));
+}
+
+TEST_F(SeriesDataTest, HtmlTableIsEscapedAndReadsBack) {
+    hot->SetXLabel(0, "a<b&c");
+    TSeriesDataHTML html(chart, nullptr);
+    html.IncludeHeader = true;
+    html.IncludePointIndex = true;
+    const std::string bytes = html.AsString().str();
+    EXPECT_EQ(bytes,
+              "<table border=\"1\">\r\n"
+              "<tr><td>Index</td><td>Text</td><td>Hot</td><td>Text</td><td>Cold</td></tr>\r\n"
+              "<tr><td>0</td><td>a&lt;b&amp;c</td><td>1.5</td><td></td><td>10</td></tr>\r\n"
+              "<tr><td>1</td><td></td><td>2</td><td></td><td>11</td></tr>\r\n"
+              "<tr><td>2</td><td></td><td>3</td><td></td><td>12</td></tr>\r\n"
+              "<tr><td>3</td><td></td><td></td><td></td><td>13</td></tr>\r\n"
+              "<tr><td>4</td><td></td><td></td><td></td><td>14</td></tr>\r\n"
+              "\r\n</table>");
+    EXPECT_EQ(ReadBack("html", bytes),
+              "Index|Text|Hot|Text|Cold\n0|a<b&c|1.5||10\n1||2||11\n2||3||12\n3||||13\n4||||14\n");
+}
+
+// The begin-of-file record, then the dimensions of rows x columns.
+std::string SheetHead(unsigned rows, unsigned columns) {
+    std::string b("\x09\x08\x08\x00\x00\x00\x10\x00\x00\x00\x00\x00", 12);
+    b += std::string("\x00\x02\x0A\x00\x00\x00", 6);
+    b += static_cast<char>(rows & 0xFF);
+    b += static_cast<char>(rows >> 8);
+    b += std::string("\x00\x00", 2);
+    b += static_cast<char>(columns & 0xFF);
+    b += static_cast<char>(columns >> 8);
+    b += std::string("\x00\x00", 2);
+    return b;
+}
+const std::string SheetEnd("\x0A\x00\x00\x00", 4);
+
+TEST_F(SeriesDataTest, SpreadsheetOfAChartWithoutSeries) {
+    TChart empty(nullptr);
+    TSeriesDataXLS none(&empty, nullptr);
+    EXPECT_EQ(Saved(none), SheetHead(0xFFFF, 0) + SheetEnd);
+    none.IncludeHeader = true;
+    none.IncludePointIndex = true;
+    EXPECT_EQ(Saved(none), SheetHead(0, 1) + std::string("\x04\x00\x0D\x00\x00\x00\x00\x00\x00\x00\x00\x05", 12) +
+                               "Index" + SheetEnd);
+}
+
+TEST_F(SeriesDataTest, SpreadsheetCellsAndReadBack) {
+    cold->SetNull(1);
+    TSeriesDataXLS xls(chart, nullptr);
+    xls.IncludeHeader = true;
+    xls.IncludePointIndex = true;
+    const std::string bytes = Saved(xls);
+    // The first cells: the header "Index" and "Y" of the first series.
+    ASSERT_GT(bytes.size(), 50u);
+    EXPECT_EQ(bytes.substr(0, 26), SheetHead(6, 3));
+    EXPECT_EQ(bytes.substr(26, 13), std::string("\x04\x00\x0D\x00\x00\x00\x00\x00\x00\x00\x00\x05", 12) + "I");
+    EXPECT_EQ(bytes.substr(bytes.size() - 4), SheetEnd);
+    EXPECT_EQ(ReadBack("xls", bytes),
+              "Index|Y|Y\n0.0|1.5|10.0\n1.0|2.0|\n2.0|3.0|12.0\n3.0||13.0\n4.0||14.0\n");
+}
+
+TEST_F(SeriesDataTest, SpreadsheetCutsLongLabelsAndNamesItsCodePage) {
+    const std::string longLabel(300, 'x');
+    hot->SetXLabel(0, AnsiString(longLabel));
+    hot->SetXLabel(1, "\xC0\xE1\xE2");
+    TSeriesDataXLS xls(chart, hot);
+    const std::string bytes = Saved(xls);
+    EXPECT_EQ(bytes.substr(12, 6), std::string("\x42\x00\x02\x00\xE3\x04", 6));
+    EXPECT_EQ(ReadBack("xls", bytes), longLabel.substr(0, 255) + "|1.5\n\xD0\x90\xD0\xB1\xD0\xB2|2.0\n|3.0\n");
+    // The other formats keep the whole label.
+    TSeriesDataText text(chart, hot);
+    EXPECT_EQ(text.AsString().str().substr(0, 301), longLabel + "\t");
+
+    // ASCII texts need no code page record.
+    hot->SetXLabel(1, "b");
+    EXPECT_EQ(Saved(xls).substr(12, 2), std::string("\x00\x02", 2));
+}
+
+TEST_F(SeriesDataTest, SpreadsheetRefusesMoreRowsOrColumnsThanItHolds) {
+    auto* big = new TLineSeries(owner.get());
+    for (int t = 0; t < SeriesDataXLSMaxRows; ++t) big->Add(t);
+    TSeriesDataXLS rows(chart, big);
+    EXPECT_NO_THROW(Saved(rows));
+    rows.IncludeHeader = true;
+    TMemoryStream stream;
+    EXPECT_THROW(rows.SaveToStream(&stream), ChartException);
+    EXPECT_EQ(stream.Size(), 0);
+
+    TChart wide(nullptr);
+    for (int t = 0; t < 255; ++t) wide.AddSeries(new TLineSeries(&wide));
+    TSeriesDataXLS columns(&wide, nullptr);
+    EXPECT_NO_THROW(Saved(columns));
+    columns.IncludePointIndex = true;
+    EXPECT_THROW(Saved(columns), ChartException);
+}
+
+TEST_F(SeriesDataTest, MaxSeriesCount) {
+    EXPECT_EQ(TSeriesDataText(chart, nullptr).MaxSeriesCount(), 5);
+    EXPECT_EQ(TSeriesDataText(chart, hot).MaxSeriesCount(), 3);
+    TChart empty(nullptr);
+    EXPECT_EQ(TSeriesDataText(&empty, nullptr).MaxSeriesCount(), -1);
+}
+
+}  // namespace
