@@ -25,7 +25,6 @@
 #include "chart/functions/PlotPVOFunction.h"
 #include "chart/functions/PlotSpline.h"
 #include "chart/functions/StatChar.h"
-#include "chart/series/Bar3DInit.h"
 #include "chart/series/BigCandl.h"
 #include "chart/series/CandleCh.h"
 #include "chart/series/DizOzadu.h"

@@ -28,4 +28,4 @@ private:
     TChartValueList* FOffsetValues;
 };
 
-#include "chart/series/Bar3DInit.h"
+#include "chart/series/PlotBarSeriesUnits.h"

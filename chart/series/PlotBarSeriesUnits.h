@@ -1,8 +1,10 @@
-// The start-up of the units of the bar-based picture series, apart from their
-// classes: the program's entry also sees the control library, whose bar style
-// shares a name with the chart's.
+// The start-up of the units of the bar-based series (bar 3D, image bar, line
+// point and bar join), apart from their classes: the program's entry also
+// sees the control library, whose bar style shares a name with the chart's.
 #pragma once
 
+void Bar3DInitialization();
+void Bar3DFinalization();
 void ImageBarInitialization();
 void ImageBarFinalization();
 void MyPointInitialization();
