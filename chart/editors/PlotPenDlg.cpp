@@ -1,6 +1,7 @@
 // PlotPenDlg: the shared machinery of the chart editor dialogs.
 #include "chart/editors/PlotPenDlg.h"
 
+#include "chart/editors/PlotEditorPictures.h"
 #include "chart/engine/PlotCanvas.h"
 #include "chart/engine/PlotConst.h"
 #include "chart/engine/PlotProcs.h"
@@ -71,6 +72,7 @@ void ShowControls(bool Visible, const std::vector<TControl*>& Controls) {
 }
 
 void PlotLoadArrowBitmaps(TBitmap* Up, TBitmap* Down) {
+    RegisterEditorPictures();
     PlotLoadBitmap(Up, "PlotArrowUp", "PlotArrowUp");
     PlotLoadBitmap(Down, "PlotArrowDown", "PlotArrowDown");
 }
