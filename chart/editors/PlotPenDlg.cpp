@@ -34,7 +34,40 @@ TCustomForm* PlotCreateForm(TClass FormClass, TComponent* AOwner) {
 void AddFormTo(TCustomForm* Form, TWinControl* Parent) { AddFormTo(Form, Parent, std::intptr_t{0}); }
 
 void AddFormTo(TCustomForm* Form, TWinControl* Parent, TObject* Element) {
+    for (int i = Form->ComponentCount() - 1; i >= 0; --i)
+        if (auto* old = dynamic_cast<TEditedElement*>(Form->Components(i))) delete old;
+    if (Element) new TEditedElement(Form, Element);
     AddFormTo(Form, Parent, reinterpret_cast<std::intptr_t>(Element));
+}
+
+KW_IMPLEMENT_CLASS(TEditedElement)
+void TEditedElement::DescribeClass(TClassBuilder<TEditedElement>&) {}
+
+TEditedElement::TEditedElement(TCustomForm* Page, TObject* Element)
+    : TComponent(Page), FPage(Page), FElement(Element) {
+    if (auto* c = dynamic_cast<TComponent*>(Element)) c->FreeNotification(this);
+}
+
+TEditedElement::~TEditedElement() {
+    if (auto* c = dynamic_cast<TComponent*>(FElement)) c->RemoveFreeNotification(this);
+}
+
+void TEditedElement::Notification(TComponent* AComponent, TOperation Operation) {
+    TComponent::Notification(AComponent, Operation);
+    if (Operation != opRemove) return;
+    if (AComponent == FPage) {
+        FPage = nullptr;
+    } else if (FElement && AComponent == dynamic_cast<TComponent*>(FElement)) {
+        FElement = nullptr;
+        if (FPage && !FPage->ComponentState().Contains(csDestroying)) FPage->SetTag(0);
+    }
+}
+
+TObject* PlotEditedElement(TCustomForm* Page) {
+    if (!Page) return nullptr;
+    for (int i = 0; i < Page->ComponentCount(); ++i)
+        if (auto* e = dynamic_cast<TEditedElement*>(Page->Components(i))) return e->Element();
+    return nullptr;
 }
 
 void AddFormTo(TCustomForm* Form, TWinControl* Parent, std::intptr_t Tag) {

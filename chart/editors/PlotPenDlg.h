@@ -46,6 +46,29 @@ void AddFormTo(TCustomForm* Form, TWinControl* Parent, TObject* Element);
 
 // Asks Message with Yes and No under the default cursor; true for Yes. With a
 // control the box's corner is 20 pixels right of and 30 below its client origin.
+// The element a page embedded with AddFormTo edits. A component element
+// tells it when it is freed: the element then reads nil and the page's Tag
+// is cleared, so a page never reaches a freed element.
+class TEditedElement : public TComponent {
+    KW_CLASS(TEditedElement, TComponent)
+public:
+    TEditedElement(TCustomForm* Page, TObject* Element);
+    ~TEditedElement() override;
+    TObject* Element() const { return FElement; }
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+
+private:
+    TCustomForm* FPage;
+    TObject* FElement;
+};
+
+// The element of a page embedded with AddFormTo; nil when none or freed.
+TObject* PlotEditedElement(TCustomForm* Page);
+template <class T>
+T* PlotEditedElementAs(TCustomForm* Page) {
+    return dynamic_cast<T*>(PlotEditedElement(Page));
+}
+
 bool PlotYesNo(const AnsiString& Message, TControl* Control = nullptr);
 bool PlotYesNoDelete(const AnsiString& Name, TControl* Control = nullptr);
 
