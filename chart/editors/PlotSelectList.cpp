@@ -62,6 +62,7 @@ void TSelectListForm::EnableButtons() {
 }
 
 void TSelectListForm::Changed() {
+    TForm::Changed();
     EnableButtons();
     if (OnChange) OnChange(this);
 }

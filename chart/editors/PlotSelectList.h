@@ -19,8 +19,8 @@ public:
 
     // Updates the buttons to what the lists allow.
     void EnableButtons();
-    // EnableButtons, then OnChange.
-    void Changed();
+    // EnableButtons, then OnChange (after the control's own change notice).
+    void Changed() override;
 
     // After every move or reorder.
     TNotifyEvent OnChange;
