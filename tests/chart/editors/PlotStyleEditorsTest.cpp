@@ -1,6 +1,8 @@
 // The shadow and legend symbol editors: controls filled from the object,
 // every change applied at once, the embedded shadow editor without "OK",
 // and the symbol's width controls locked while it is squared.
+#include "chart/editors/PlotCustomShapeEditor.h"
+#include "chart/editors/PlotEdiFont.h"
 #include "chart/editors/PlotEdiGrad.h"
 #include "chart/editors/PlotPenDlg.h"
 #include "chart/editors/PlotShadowEditor.h"
@@ -8,6 +10,7 @@
 
 #include "chart/engine/Chart.h"
 #include "platform/stdctrls/ComCtrls.h"
+#include "platform/stdctrls/ExtCtrls.h"
 #include "platform/stdctrls/StdButtons.h"
 #include "platform/stdctrls/StdComboBox.h"
 #include "platform/stdctrls/StdEdit.h"
@@ -113,6 +116,82 @@ TEST_F(StyleEditorsTest, SymbolEditorFillsAppliesAndLocksTheWidthWhenSquared) {
     e->CBSymbolPos->SetItemIndex(0);
     e->CBSymbolPos->OnChange(e->CBSymbolPos);
     EXPECT_EQ(symbol->Position(), spLeft);
+}
+
+TEST_F(StyleEditorsTest, FontEditorSwatchEditsTheColourOnlyWhenChosen) {
+    TPlotFont* font = chart->Title()->Font();
+    font->SetColor(clBlue);
+    auto* pages = new TPageControl(FForm);
+    pages->SetParent(FForm);
+    auto* sheet = new TTabSheet(FForm);
+    sheet->SetPageControl(pages);
+    TPlotFontEditor* e = InsertPlotFontEditor(sheet);
+    e->RefreshControls(font);
+    EXPECT_EQ(e->SHText->Brush()->Color(), clBlue);
+    EXPECT_EQ(e->BOutline->GetPen(), font->OutLine());
+    {
+        ScriptedDialogs dialogs;
+        dialogs.AnswerColor(false);
+        e->SHTextMouseUp(e->SHText, mbLeft, {}, 1, 1);
+    }
+    EXPECT_EQ(font->Color(), clBlue);
+    {
+        ScriptedDialogs dialogs;
+        dialogs.AnswerColor(true, clRed);
+        e->SHTextMouseUp(e->SHText, mbLeft, {}, 1, 1);
+    }
+    EXPECT_EQ(font->Color(), clRed);
+    EXPECT_EQ(e->SHText->Brush()->Color(), clRed);
+    e->UDInter->SetPosition(-7);
+    EXPECT_EQ(font->InterCharSize(), -7);
+    e->CBOutGrad->SetChecked(true);
+    EXPECT_TRUE(font->Gradient()->Outline());
+}
+
+TEST_F(StyleEditorsTest, ShapeEditorBevelAndTabsMovedIntoAHost) {
+    TChartTitle* title = chart->Title();
+    title->SetBevel(bvNone);
+    auto* pages = new TPageControl(FForm);
+    pages->SetParent(FForm);
+    pages->SetBounds(0, 0, 400, 300);
+    for (const char* caption : {"Style", "Position"}) {
+        auto* sheet = new TTabSheet(FForm);
+        sheet->SetCaption(caption);
+        sheet->SetPageControl(pages);
+    }
+    pages->SetActivePage(pages->Pages(1));
+    TFormPlotShape* f = InsertPlotObjectForm(pages, title);
+    ASSERT_EQ(pages->PageCount(), 6);
+    std::vector<std::string> captions;
+    for (int i = 0; i < pages->PageCount(); ++i) captions.push_back(pages->Pages(i)->Caption().c_str());
+    EXPECT_EQ(captions, (std::vector<std::string>{"Style", "Position", "Format", "Text", "Gradient", "Shadow"}));
+    EXPECT_EQ(pages->ActivePage(), pages->Pages(0));
+    EXPECT_FALSE(f->EBevWidth->Enabled());
+    f->CBBevel->SetItemIndex(1);
+    f->CBBevel->OnChange(f->CBBevel);
+    EXPECT_EQ(title->Bevel(), bvLowered);
+    EXPECT_TRUE(f->EBevWidth->Enabled());
+    f->UDBevW->SetPosition(6);
+    EXPECT_EQ(title->BevelWidth(), 6);
+    f->CBRound->SetChecked(true);
+    EXPECT_EQ(title->ShapeStyle(), fosRoundRectangle);
+    EXPECT_EQ(f->FontEditor->TheFont, title->Font());
+    EXPECT_EQ(f->GradientEditor->TheGradient, title->Gradient());
+    EXPECT_EQ(f->ShadowEditor->TheShadow, title->Shadow());
+    auto* visible = new TCheckBox(FForm);
+    visible->SetChecked(false);
+    f->CBVisibleChecked(visible);
+    EXPECT_FALSE(title->Visible());
+}
+
+TEST_F(StyleEditorsTest, ShapeEditorAsADialogHasAnOkBar) {
+    ScriptedDialogs dialogs;
+    dialogs.WhileModal("FormPlotShape", [](TCustomForm* f) {
+        auto* shape = static_cast<TFormPlotShape*>(f);
+        EXPECT_EQ(shape->PC1->ActivePage(), shape->TabFormat);
+        f->SetModalResult(mrOk);
+    });
+    EditPlotCustomShape(FForm, chart->Title());
 }
 
 }  // namespace
