@@ -257,7 +257,10 @@ TClass ChangeToPoints(TComponent*, TChartSeries*& s) {
 }
 
 TEST_F(ListBoxTest, TheGalleryHooksAddAndChangeSeries) {
-    EXPECT_EQ(list->AddSeriesGallery(), nullptr);  // no gallery yet
+    const TPlotAddGalleryProc add = PlotAddGalleryProc;
+    const TPlotChangeGalleryProc change = PlotChangeGalleryProc;
+    PlotAddGalleryProc = nullptr;
+    EXPECT_EQ(list->AddSeriesGallery(), nullptr);  // no gallery
     PlotAddGalleryProc = AddFromGallery;
     PlotChangeGalleryProc = ChangeToPoints;
     TChartSeries* added = list->AddSeriesGallery();
@@ -271,8 +274,8 @@ TEST_F(ListBoxTest, TheGalleryHooksAddAndChangeSeries) {
     EXPECT_NE(dynamic_cast<TPointSeries*>(chart->Series(0)), nullptr);
     EXPECT_NE(dynamic_cast<TPointSeries*>(chart->Series(1)), nullptr);
     EXPECT_EQ(dynamic_cast<TPointSeries*>(chart->Series(2)), nullptr);
-    PlotAddGalleryProc = nullptr;
-    PlotChangeGalleryProc = nullptr;
+    PlotAddGalleryProc = add;
+    PlotChangeGalleryProc = change;
     s1 = s2 = nullptr;
 }
 
