@@ -9,6 +9,7 @@
 #include "platform/win/WinUser.h"
 
 #include <algorithm>
+#include <memory>
 
 TColor clPlotGallery = clWhite;
 
@@ -301,4 +302,29 @@ void TChartGalleryPanel::ChartClick(TObject* Sender) { SelectChart(dynamic_cast<
 void TChartGalleryPanel::ChartDblClick(TObject* Sender) {
     SelectChart(dynamic_cast<TGalleryChart*>(Sender));
     if (OnSelectedChart) OnSelectedChart(this);
+}
+
+void TChartGalleryPanel::CreateSubStyles(TClass SeriesClass) {
+    ClearCharts();
+    if (!SeriesClass) return;
+    std::vector<AnsiString> names;
+    {
+        std::unique_ptr<TObject> made(SeriesClass->CreateComponent(nullptr));
+        if (auto* s = dynamic_cast<TChartSeries*>(made.get()))
+            s->CreateSubGallery([&names](const AnsiString& Name) { names.push_back(Name); });
+    }
+    FNumRows = std::max(1, (static_cast<int>(names.size()) + Columns() - 1) / Columns());
+    if (FNumRows < 3) FNumRows = 3;
+    ResizeCharts();
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        TPlotSeriesType type;
+        type.SeriesClass = SeriesClass;
+        type.Description = &names[i];
+        type.NumGallerySeries = 1;
+        TGalleryChart* chart = CreateChart(type);
+        chart->SetTag(static_cast<std::intptr_t>(i));
+        for (int k = 0; k < chart->SeriesCount(); ++k)
+            chart->Series(k)->SetSubGallery(chart->Series(k), static_cast<int>(i));
+    }
+    ShowSelectedChart();
 }

@@ -53,6 +53,8 @@ public:
     void CreateGalleryPage(const AnsiString& Page);
     TGalleryChart* CreateChart(const TPlotSeriesType& Type);
     void ClearCharts();
+    // One sample chart a sub-style of SeriesClass, its Tag the style's position.
+    void CreateSubStyles(TClass SeriesClass);
     void SelectChart(TGalleryChart* Chart);
     void ShowSelectedChart();
     void FindSelectedChart();

@@ -1,6 +1,7 @@
 // PlotGally: the tabbed gallery and the gallery routines.
 #include "chart/editors/PlotGally.h"
 
+#include "chart/editors/PlotGalleryAlternate.h"
 #include "chart/editors/PlotLisB.h"
 #include "chart/editors/PlotPenDlg.h"
 #include "chart/engine/PlotConst.h"
@@ -119,8 +120,20 @@ void TPlotGallery::GallerySelected(TObject*) { SetModalResult(mrOk); }
 
 bool GetChartGalleryClass(TComponent* AOwner, TChartSeries* ASeries, bool ShowFunctions, TClass& SeriesClass,
                           bool& View3D, TClass& FunctionClass, bool CheckSeries, int& SubIndex) {
-    // The alternate gallery ("GalleryMode" other than 0) is not offered yet:
-    // every mode opens the tabbed one.
+    if (TChartGalleryPanel::DefaultMode() != 0) {
+        std::unique_ptr<TPlotGalleryForm> alternate(
+            static_cast<TPlotGalleryForm*>(PlotCreateForm(TPlotGalleryForm::StaticClass(), AOwner)));
+        alternate->CB3D->SetChecked(View3D);
+        if (alternate->ShowModal() != mrOk) return false;
+        TClass seriesClass = nullptr, functionClass = nullptr;
+        int sub = -1;
+        if (!alternate->Gallery->GetSeriesClass(seriesClass, functionClass, sub)) return false;
+        SeriesClass = seriesClass;
+        FunctionClass = functionClass;
+        SubIndex = sub;
+        View3D = alternate->CB3D->Checked() && alternate->Gallery->SelectedChart->View3D();
+        return true;
+    }
     std::unique_ptr<TPlotGallery> gallery(
         static_cast<TPlotGallery*>(PlotCreateForm(TPlotGallery::StaticClass(), AOwner)));
     gallery->CB3D->SetChecked(View3D);

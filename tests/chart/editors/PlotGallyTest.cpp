@@ -3,7 +3,9 @@
 // and the series list box reaching it through its hooks.
 #include "chart/editors/PlotGally.h"
 
+#include "chart/editors/PlotGalleryAlternate.h"
 #include "chart/editors/PlotLisB.h"
+#include "platform/stdctrls/StdComboBox.h"
 #include "chart/engine/PlotConst.h"
 #include "chart/engine/PlotSeries.h"
 #include "platform/stdctrls/ComCtrls.h"
@@ -91,6 +93,31 @@ TEST_F(GalleryTest, TheListBoxChangesATypeThroughTheGallery) {
     EXPECT_EQ(chart->Series(0)->ClassType(), TLineSeries::StaticClass());
     EXPECT_EQ(list->Items()->Count(), 2);
     s1 = nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GalleryTest, GalleryModeOneOpensTheAlternateGallery) {
+    TChartGalleryPanel::SaveMode(1);
+    ScriptedDialogs dialogs;
+    dialogs.WhileModal("PlotGalleryForm", [](TCustomForm* f) {
+        auto* g = static_cast<TPlotGalleryForm*>(f);
+        EXPECT_EQ(g->Caption(), "RazArade Pro Gallery");
+        EXPECT_EQ(g->CBPage->Items()->Strings(0), PlotMsg_All);
+        EXPECT_EQ(g->CBPage->Items()->Strings(g->CBPage->ItemIndex()), PlotMsg_GalleryStandard);
+        ASSERT_GT(g->List->Items()->Count(), 0);
+        // The selected type's styles, each chart's Tag its position.
+        const auto& charts = g->Gallery->Charts();
+        ASSERT_FALSE(charts.empty());
+        for (std::size_t i = 0; i < charts.size(); ++i) EXPECT_EQ(charts[i]->Tag(), static_cast<std::intptr_t>(i));
+        EXPECT_EQ(charts[0]->Series(0)->ClassType(), g->List->SelectedSeries()->ClassType());
+        g->Gallery->NavigateKey(VK_RETURN, {});
+    });
+    TChartSeries* made = CreateNewSeriesGallery(FForm, chart);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->ParentChart(), chart);
 }
 
 }  // namespace
