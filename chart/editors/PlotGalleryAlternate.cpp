@@ -4,6 +4,7 @@
 #include "chart/editors/PlotGalleryPanel.h"
 #include "chart/editors/PlotLisB.h"
 #include "chart/engine/PlotConst.h"
+#include "chart/engine/PlotProcs.h"
 #include "platform/rtl/ComponentStream.h"
 #include "platform/stdctrls/ExtCtrls.h"
 #include "platform/stdctrls/StdButtons.h"
@@ -69,7 +70,10 @@ void TPlotGalleryForm::FormCreate(TObject*) {
     CBSmooth->SetChecked(TChartGalleryPanel::DefaultSmooth());
 }
 
-void TPlotGalleryForm::FormShow(TObject*) { CBPageChange(CBPage); }
+void TPlotGalleryForm::FormShow(TObject*) {
+    CBPageChange(CBPage);
+    PlotTranslateControl(this);
+}
 
 void TPlotGalleryForm::CBPageChange(TObject*) {
     while (HiddenChart->SeriesCount() > 0) delete HiddenChart->Series(0);

@@ -2,6 +2,7 @@
 #include "chart/editors/PlotSelectList.h"
 
 #include "chart/editors/PlotPenDlg.h"
+#include "chart/engine/PlotProcs.h"
 #include "platform/rtl/ComponentStream.h"
 #include "platform/stdctrls/Buttons.h"
 #include "platform/stdctrls/StdButtons.h"
@@ -116,4 +117,5 @@ void TSelectListForm::ListClick(TObject*) { EnableButtons(); }
 void TSelectListForm::FormShow(TObject*) {
     EnableButtons();
     Focus(FromList->Items()->Count() > 0 ? FromList : ToList);
+    PlotTranslateControl(this);
 }

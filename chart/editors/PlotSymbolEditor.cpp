@@ -4,6 +4,7 @@
 #include "chart/editors/PlotEdiGrad.h"
 #include "chart/editors/PlotPenDlg.h"
 #include "chart/engine/Chart.h"
+#include "chart/engine/PlotProcs.h"
 #include "platform/rtl/ComponentStream.h"
 #include "platform/stdctrls/ComCtrls.h"
 #include "platform/stdctrls/StdButtons.h"
@@ -75,6 +76,7 @@ void TSymbolEditor::FormShow(TObject*) {
         BSymGradient->LinkGradient(Symbol->Gradient());
         BSymGradient->EditNoEnd = true;
     }
+    PlotTranslateControl(this);
     FLoading = false;
 }
 
