@@ -14,8 +14,6 @@
 TColor clPlotGallery = clWhite;
 
 namespace {
-const bool gRegistered = (RegisterPlotStandardSeries(), true);
-
 constexpr TColor kTitleColor = static_cast<TColor>(0x800000);
 constexpr TColor kGrey = static_cast<TColor>(0x808080);
 constexpr TColor kSilver = static_cast<TColor>(0xC0C0C0);
@@ -52,6 +50,10 @@ KW_IMPLEMENT_CLASS(TChartGalleryPanel)
 void TChartGalleryPanel::DescribeClass(TClassBuilder<TChartGalleryPanel>&) {}
 
 TChartGalleryPanel::TChartGalleryPanel(TComponent* AOwner) : TCustomPanelNoCaption(AOwner) {
+    // The standard types are always offered; registering again adds nothing.
+    // Done here rather than at program start so it never runs before the
+    // engine's own start-up.
+    RegisterPlotStandardSeries();
     FSmooth = FSmoothRead = DefaultSmooth();
     SetTabStop(true);
 }
