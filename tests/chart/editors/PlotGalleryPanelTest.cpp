@@ -6,6 +6,7 @@
 
 #include "chart/engine/PlotConst.h"
 #include "chart/engine/PlotSeries.h"
+#include "chart/series/PlotStandardSeries.h"
 #include "platform/win/WinUser.h"
 #include "support/ChartEditorFixture.h"
 
@@ -39,6 +40,7 @@ protected:
     void SetUp() override {
         EditorFixture::SetUp();
         FForm->Show();
+        RegisterPlotStandardSeries();
         FBefore = PlotSeriesTypes->Count();
         const int counts[3] = {9, 13, 20};
         for (int p = 0; p < 3; ++p)
