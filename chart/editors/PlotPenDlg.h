@@ -8,14 +8,24 @@
 #include "platform/rtl/System.h"
 #include "platform/rtl/TypInfo.h"
 
+#include "chart/engine/PlotButtons.h"
 #include "chart/engine/PlotProcs.h"
 #include "platform/win/Controls.h"
+#include "platform/win/Forms.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class TBitmap;
+class TButton;
+class TChartPen;
+class TCheckBox;
 class TComboBox;
+class TEdit;
+class TLabel;
+class TPen;
+class TUpDown;
 class TComponent;
 class TControl;
 class TCustomForm;
@@ -36,6 +46,29 @@ void AddFormTo(TCustomForm* Form, TWinControl* Parent, TObject* Element);
 
 // Asks Message with Yes and No under the default cursor; true for Yes. With a
 // control the box's corner is 20 pixels right of and 30 below its client origin.
+// The element a page embedded with AddFormTo edits. A component element
+// tells it when it is freed: the element then reads nil and the page's Tag
+// is cleared, so a page never reaches a freed element.
+class TEditedElement : public TComponent {
+    KW_CLASS(TEditedElement, TComponent)
+public:
+    TEditedElement(TCustomForm* Page, TObject* Element);
+    ~TEditedElement() override;
+    TObject* Element() const { return FElement; }
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+
+private:
+    TCustomForm* FPage;
+    TObject* FElement;
+};
+
+// The element of a page embedded with AddFormTo; nil when none or freed.
+TObject* PlotEditedElement(TCustomForm* Page);
+template <class T>
+T* PlotEditedElementAs(TCustomForm* Page) {
+    return dynamic_cast<T*>(PlotEditedElement(Page));
+}
+
 bool PlotYesNo(const AnsiString& Message, TControl* Control = nullptr);
 bool PlotYesNoDelete(const AnsiString& Name, TControl* Control = nullptr);
 
@@ -71,3 +104,73 @@ TCursor PlotSetCursor(TCursor Current, const AnsiString& Name);
 // Every cursor name (without "cr"), the engine's hand last; selects Cursor's
 // name, or nothing when it has none.
 void PlotFillCursors(TComboBox* Combo, TCursor Cursor);
+
+// --- the pen dialog ("Border Editor") and the pen button
+
+// Edits one pen live: visibility (chart pens), width, style (with the
+// engine's small dots for chart pens), end style and colour; Cancel gives
+// the pen back exactly as it was opened.
+class TPenDialog : public TForm {
+    KW_CLASS(TPenDialog, TForm)
+public:
+    explicit TPenDialog(TComponent* AOwner);
+    ~TPenDialog() override;
+
+    // The edited pen: a TChartPen or a plain pen (not owned).
+    TPen* ThePen = nullptr;
+
+    // --- controls (from the form resource)
+    TCheckBox* CBVisible = nullptr;
+    TLabel* Label1 = nullptr;
+    TEdit* SEWidth = nullptr;
+    TUpDown* UDWidth = nullptr;
+    TLabel* Label2 = nullptr;
+    TComboBox* CBStyle = nullptr;
+    TComboBox* CBEndStyle = nullptr;
+    TButtonColor* BColor = nullptr;
+    TButton* BOK = nullptr;
+    TButton* BCancel = nullptr;
+
+    // --- handlers (named in the form resource)
+    void FormShow(TObject* Sender);
+    void FormClose(TObject* Sender, TCloseAction& Action);
+    void SEWidthChange(TObject* Sender);
+    void CBVisibleClick(TObject* Sender);
+    void CBStyleChange(TObject* Sender);
+    void CBEndStyleChange(TObject* Sender);
+    void BColorClick(TObject* Sender);
+    void BCancelClick(TObject* Sender);
+    void CBStyleDrawItem(TWinControl* Control, int Index, TRect Rect, TOwnerDrawState State);
+
+    // The colour a style sample is drawn in over Background: the pen's, or
+    // black (white for a black pen) where the pen's would not show.
+    static TColor SampleColor(TColor PenColor, TColor Background);
+
+private:
+    TChartPen* ChartPen() const;
+    void EnableWidth(bool Enabled);
+    std::unique_ptr<TChartPen> FBackup;
+    bool FModified = false;
+    bool FLoading = false;
+};
+
+// Opens the pen dialog on Pen ("&Color..." hidden when HideColor); true on OK.
+bool EditChartPen(TComponent* AOwner, TPen* Pen, bool HideColor = false);
+
+// The button an editor page places for a pen: a sample of the pen's line,
+// and the pen dialog when clicked.
+class TButtonPen : public TPlotButton {
+    KW_CLASS(TButtonPen, TPlotButton)
+public:
+    explicit TButtonPen(TComponent* AOwner) : TPlotButton(AOwner) {}
+
+    void LinkPen(TPen* Pen);
+    TPen* GetPen() const;
+    // Hides the dialog's colour button.
+    bool HideColor = false;
+
+    void Click() override;
+    // The pen's line at half height, drawn at most 6 pixels wide from a copy,
+    // so the linked pen is never touched by painting.
+    void DrawSymbol(TPlotCanvas* ACanvas) override;
+};

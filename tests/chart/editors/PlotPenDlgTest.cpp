@@ -202,4 +202,27 @@ TEST_F(PenDlgTest, CursorNamesWithTheEnginesHand) {
     EXPECT_FALSE(PlotCursorToIdent(12345, ident));
 }
 
+TEST_F(PenDlgTest, AnEmbeddedPageNeverReachesAFreedElement) {
+    auto* host = new TPanel(FForm);
+    host->SetParent(FForm);
+    auto* page = NewForm<TForm>(host);
+    AddFormTo(page, host, s2);
+    EXPECT_EQ(PlotEditedElement(page), s2);
+    EXPECT_EQ(PlotEditedElementAs<TLineSeries>(page), s2);
+    EXPECT_EQ(PlotEditedElementAs<TChart>(page), nullptr);
+    delete s2;
+    s2 = nullptr;
+    EXPECT_EQ(PlotEditedElement(page), nullptr);
+    EXPECT_EQ(page->Tag(), 0);
+    // Binding again replaces the element; a page freed first leaves the element alone.
+    AddFormTo(page, host, s1);
+    EXPECT_EQ(PlotEditedElement(page), s1);
+    delete page;
+    EXPECT_EQ(s1->ParentChart(), chart);
+    // No element: nothing bound.
+    auto* empty = NewForm<TForm>(host);
+    AddFormTo(empty, host);
+    EXPECT_EQ(PlotEditedElement(empty), nullptr);
+}
+
 }  // namespace

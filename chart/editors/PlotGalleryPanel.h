@@ -1,0 +1,95 @@
+// PlotGalleryPanel: the gallery panel, TChartGalleryPanel: a grid of small
+// sample charts (TGalleryChart), one per registered series type of a gallery
+// page, with keyboard navigation and a focused look; the settings
+// "SmoothGallery" and "GalleryMode" of the editors.
+#pragma once
+
+#include "chart/engine/Chart.h"
+#include "chart/engine/PlotProcs.h"
+
+#include <vector>
+
+class TChartGalleryPanel;
+
+class TGalleryChart : public TCustomChart {
+    KW_CLASS(TGalleryChart, TCustomChart)
+public:
+    explicit TGalleryChart(TComponent* AOwner);
+    // Shown grey and not selectable: its type cannot take the current series.
+    bool Disabled = false;
+};
+
+// The end colour of the focused chart's gradient.
+extern TColor clPlotGallery;
+
+class TChartGalleryPanel : public TCustomPanelNoCaption {
+    KW_CLASS(TChartGalleryPanel, TCustomPanelNoCaption)
+public:
+    explicit TChartGalleryPanel(TComponent* AOwner);
+    ~TChartGalleryPanel() override;
+
+    bool DisplaySub = true;
+    bool FocusRotation = true;
+    int NumRows() const { return FNumRows; }
+    void SetNumRows(int Value);
+    int NumCols() const { return FNumCols; }
+    void SetNumCols(int Value);
+    bool Smooth() const { return FSmooth; }
+    void SetSmooth(bool Value);
+    bool View3D() const { return FView3D; }
+    void SetView3D(bool Value);
+
+    TNotifyEvent OnSelectedChart;
+    TNotifyEvent OnChangeChart;
+    TNotifyEvent OnSubSelected;
+
+    // The sample charts of the page, in registry order.
+    const std::vector<TGalleryChart*>& Charts() const { return FCharts; }
+    TGalleryChart* SelectedChart = nullptr;
+    bool FunctionsMode = false;
+    bool CheckSeries = false;
+    TChartSeries* CurrentSeries = nullptr;
+
+    void CreateGalleryPage(const AnsiString& Page);
+    TGalleryChart* CreateChart(const TPlotSeriesType& Type);
+    void ClearCharts();
+    // One sample chart a sub-style of SeriesClass, its Tag the style's position.
+    void CreateSubStyles(TClass SeriesClass);
+    void SelectChart(TGalleryChart* Chart);
+    void ShowSelectedChart();
+    void FindSelectedChart();
+    void ResizeChart(TGalleryChart* Chart, int Offset = 0);
+    void ResizeCharts();
+    // The focused chart's first series class, its function class and the
+    // chart's Tag as sub-style; false when nothing is focused.
+    bool GetSeriesClass(TClass& SeriesClass, TClass& FunctionClass, int& SubIndex) const;
+    // Enter chooses; the arrows move within the grid, never past its last
+    // column or row; true when the key was handled.
+    bool NavigateKey(Word Key, TShiftState Shift);
+    int ChartWidth() const { return FChartWidth; }
+    int ChartHeight() const { return FChartHeight; }
+
+    static bool DefaultSmooth();
+    static int DefaultMode();
+    static void SaveSmooth(bool Value);
+    static void SaveMode(int Value);
+
+protected:
+    void KeyDown(Word& Key, TShiftState Shift) override;
+    void Resize() override;
+
+private:
+    int Columns() const { return FNumCols > 0 ? FNumCols : 1; }
+    int Margin() const;
+    void ChartClick(TObject* Sender);
+    void ChartDblClick(TObject* Sender);
+    void ChartKeyDown(TObject* Sender, Word& Key, TShiftState Shift);
+    std::vector<TGalleryChart*> FCharts;
+    int FNumRows = 3;
+    int FNumCols = 4;
+    bool FSmooth = false;
+    bool FSmoothRead = false;
+    bool FView3D = true;
+    int FChartWidth = 0;
+    int FChartHeight = 0;
+};
