@@ -27,11 +27,16 @@
 #include "chart/functions/StatChar.h"
 #include "chart/series/BigCandl.h"
 #include "chart/series/CandleCh.h"
+#include "chart/series/ErrorBar.h"
 #include "chart/series/PlotArrow.h"
+#include "chart/series/PlotBoxPlot.h"
 #include "chart/series/PlotBubble.h"
 #include "chart/series/PlotGantt.h"
 #include "chart/series/PlotPointFigure.h"
+#include "chart/series/PlotPolar.h"
+#include "chart/series/PlotRose.h"
 #include "chart/series/PlotShape.h"
+#include "chart/series/PlotSmith.h"
 #include "chart/series/PlotStandardSeries.h"
 #include "chart/tools/PlotDragPoint.h"
 #include "chart/tools/PlotExport.h"
@@ -69,6 +74,11 @@ int main(int, char**) {
                          {"CandleCh", &CandleChInitialization, &CandleChFinalization},
                          {"BigCandl", &BigCandlInitialization, &BigCandlFinalization},
                          {"PlotPointFigure", &PlotPointFigureInitialization, &PlotPointFigureFinalization},
+                         {"PlotPolar", &PlotPolarInitialization, &PlotPolarFinalization},
+                         {"PlotRose", &PlotRoseInitialization, &PlotRoseFinalization},
+                         {"PlotSmith", &PlotSmithInitialization, &PlotSmithFinalization},
+                         {"ErrorBar", &ErrorBarInitialization, &ErrorBarFinalization},
+                         {"PlotBoxPlot", &PlotBoxPlotInitialization, &PlotBoxPlotFinalization},
                          {"PlotPVOFunction", &PlotPVOFunctionInitialization, &PlotPVOFunctionFinalization},
                          {"PlotCCIFunction", &PlotCCIFunctionInitialization, &PlotCCIFunctionFinalization},
                          {"PlotOBVFunction", &PlotOBVFunctionInitialization, &PlotOBVFunctionFinalization},
