@@ -27,7 +27,7 @@
 #include "chart/functions/StatChar.h"
 #include "chart/series/BigCandl.h"
 #include "chart/series/CandleCh.h"
-#include "chart/series/ErrorBar.h"
+#include "chart/series/ErrorBarUnit.h"
 #include "chart/series/PlotArrow.h"
 #include "chart/series/PlotBoxPlot.h"
 #include "chart/series/PlotBubble.h"

@@ -6,6 +6,7 @@
 // band between them and joins each point's high and low.
 #pragma once
 
+#include "chart/series/ErrorBarUnit.h"
 #include "chart/series/PlotBar.h"
 
 enum TErrorSeriesStyle { essLeft, essRight, essLeftRight, essTop, essBottom, essTopBottom };
@@ -130,6 +131,3 @@ private:
     int FPrevHigh = 0;
     int FPrevLow = 0;
 };
-
-void ErrorBarInitialization();
-void ErrorBarFinalization();
