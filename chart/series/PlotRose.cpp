@@ -135,6 +135,7 @@ TClockSeries::TClockSeries(TComponent* AOwner) : TCustom2DPolarSeries(AOwner) {
 }
 
 TClockSeries::~TClockSeries() {
+    if (FParentChart && !FParentChart->ChartDestroying()) FParentChart->SetAxisVisible(FOldAxesVisible);
     delete FTimer;
     FTimer = nullptr;
     delete FPenSeconds;
@@ -175,6 +176,12 @@ void TClockSeries::SetParentChart(TCustomAxisPanel* Value) {
         FOldAxesVisible = FParentChart->AxisVisible();
         FParentChart->SetAxisVisible(false);
     }
+    UpdateTimer();
+}
+
+void TClockSeries::Removed() {
+    if (FParentChart) FParentChart->SetAxisVisible(FOldAxesVisible);
+    TCustom2DPolarSeries::Removed();
     UpdateTimer();
 }
 

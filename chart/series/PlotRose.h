@@ -64,6 +64,7 @@ public:
 
     void SetParentChart(TCustomAxisPanel* Value) override;
     void SetActive(bool Value) override;
+    void Removed() override;
     void DoBeforeDrawValues() override;
     void DrawAllValues() override;
     AnsiString GetCircleLabel(double Angle, int Index) override;
