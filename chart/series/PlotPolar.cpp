@@ -14,7 +14,7 @@
 
 using namespace PlotExtended;
 
-AnsiString PlotPolarDegreeSymbol = "\xC2\xB0";
+AnsiString PlotPolarDegreeSymbol = "°";
 
 namespace {
 const bool gStreamClasses = (RegisterClasses({TPolarSeries::StaticClass(), TPolarBarSeries::StaticClass(),

@@ -10,7 +10,8 @@
 #include "chart/engine/PlotSeries.h"
 #include "chart/series/PlotCircled.h"
 
-// The degree sign after the polar angle labels (UTF-8).
+// The degree sign after the polar angle labels (written as UTF-8 here, kept
+// as the code page's degree sign like every text of the program).
 extern AnsiString PlotPolarDegreeSymbol;
 
 class TCustomPolarSeries : public TCircledSeries {
