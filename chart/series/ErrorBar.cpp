@@ -261,7 +261,9 @@ THighLowSeries::THighLowSeries(TComponent* AOwner) : TChartSeries(AOwner) {
     FLowPen = new TChartPen(changed);
     FLowBrush = new TChartBrush(changed);
     FLowBrush->SetStyle(bsClear);
+    FLowBrush->DefaultStyle = bsClear;
     Brush()->SetStyle(bsClear);
+    Brush()->DefaultStyle = bsClear;
     Pen()->SetColor(clPlotAuto);
     LimitToVisiblePoints = false;
 }

@@ -74,6 +74,7 @@ TCustomPolarSeries::TCustomPolarSeries(TComponent* AOwner) : TCircledSeries(AOwn
     FPointer = new TSeriesPointer(this);
     YValues()->SetName(RadiusListName());
     Brush()->SetStyle(bsClear);
+    Brush()->DefaultStyle = bsClear;
     FCircleLabelsFont = new TPlotFont(TNotifyEvent(this, &TCustomPolarSeries::SubChanged));
     FCirclePen = CreateChartPen();
 }
@@ -290,6 +291,16 @@ void TCustomPolarSeries::DrawPolarBackground() {
         canvas->Brush()->SetColor(CalcCircleBackColor());
     } else {
         canvas->Brush()->SetStyle(bsClear);
+    }
+    auto* panel = dynamic_cast<TCustomPlotPanelExtended*>(FParentChart);
+    TView3DOptions* o = FParentChart->View3DOptions();
+    if (panel && panel->HasBackImage() && panel->BackImage()->Inside() && (!Is3D() || (o && o->Orthogonal()))) {
+        TRect r = CircleRect();
+        r = TRect(r.Left + 1, r.Top + 1, r.Right + 1, r.Bottom + 1);
+        if (Is3D()) r = canvas->CalcRect3D(r, FParentChart->Width3D);
+        canvas->ClipEllipse(r, false);
+        canvas->StretchDraw(r, panel->BackImage()->Graphic());
+        canvas->UnClipRectangle();
     }
     canvas->AssignVisiblePen(FCirclePen);
     DrawPolarCircle(CircleWidth() / 2, CircleHeight() / 2, EndZ);

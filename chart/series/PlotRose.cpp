@@ -119,6 +119,7 @@ void TClockSeries::DescribeClass(TClassBuilder<TClockSeries>& c) {
 TClockSeries::TClockSeries(TComponent* AOwner) : TCustom2DPolarSeries(AOwner) {
     Pointer()->SetVisible(false);
     Brush()->SetStyle(bsSolid);
+    Brush()->DefaultStyle = bsSolid;
     SetCircleLabels(true);
     SetRotationAngle(90);
     SetCircled(true);

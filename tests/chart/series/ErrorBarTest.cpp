@@ -4,6 +4,8 @@
 // extents.
 #include "chart/series/ErrorBar.h"
 
+#include "support/ComponentText.h"
+#include "support/SeriesPlot.h"
 #include "tests/chart/series/RecordedChart.h"
 
 #include <gtest/gtest.h>
@@ -137,4 +139,38 @@ TEST(ErrorBar, HighLowBandBrushesNullsAndClicks) {
     int lines = 0;
     for (const DrawCall& l : d.canvas->Of("Line2D")) lines += l.Pen == clRed;
     EXPECT_EQ(lines, 1);
+}
+
+TEST(ErrorBar, StreamKeepsErrorsLowsAndSettings) {
+    SeriesForm form;
+    auto* e = form.Add<TErrorSeries>("Error1");
+    e->SetErrorStyle(essLeftRight);
+    e->SetErrorWidth(7);
+    e->SetErrorWidthUnits(ewuPixels);
+    e->AddErrorBar(1, 2, 0.5);
+    e->AddErrorBar(2, 3, -0.25);
+    e->DataIsManual = true;
+    auto* h = form.Add<THighLowSeries>("Band1");
+    h->SetTransparency(30);
+    h->LowBrush()->SetStyle(bsSolid);
+    h->AddHighLow(1, 9, 4);
+    h->DataIsManual = true;
+    const std::string text = ComponentToText(form.form.get());
+    RegisterFormResource("TErrorStreamForm", text.c_str());
+    TForm back(nullptr);
+    ReadComponentRes("TErrorStreamForm", &back);
+    auto* e2 = dynamic_cast<TErrorSeries*>(back.FindComponent("Error1"));
+    auto* h2 = dynamic_cast<THighLowSeries*>(back.FindComponent("Band1"));
+    ASSERT_TRUE(e2 && h2) << text;
+    EXPECT_EQ(e2->ErrorStyle(), essLeftRight);
+    EXPECT_EQ(e2->ErrorWidth(), 7);
+    EXPECT_EQ(e2->ErrorWidthUnits(), ewuPixels);
+    ASSERT_EQ(e2->Count(), 2);
+    EXPECT_EQ(e2->GetErrorValue(1), -0.25);
+    EXPECT_EQ(h2->Transparency(), 30);
+    EXPECT_EQ(h2->LowBrush()->Style(), bsSolid);
+    EXPECT_EQ(h2->HighBrush()->Style(), bsClear);
+    ASSERT_EQ(h2->Count(), 1);
+    EXPECT_EQ(h2->LowValues()->Value(0), 4);
+    EXPECT_EQ(h2->HighValues()->Value(0), 9);
 }

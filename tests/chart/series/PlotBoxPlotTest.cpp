@@ -4,6 +4,8 @@
 // series and set by the program, and the sample values.
 #include "chart/series/PlotBoxPlot.h"
 
+#include "support/ComponentText.h"
+#include "support/SeriesPlot.h"
 #include "tests/chart/series/RecordedChart.h"
 
 #include <gtest/gtest.h>
@@ -139,4 +141,35 @@ TEST(PlotBoxPlot, SampleValues) {
     EXPECT_DOUBLE_EQ(s.YValue(1), c * 2 / 10);
     EXPECT_DOUBLE_EQ(s.YValue(7), c * 8 / 10);
     EXPECT_DOUBLE_EQ(s.YValue(8), 2 * c);
+}
+
+TEST(PlotBoxPlot, StreamKeepsSettingsAndSamples) {
+    SeriesForm form;
+    auto* s = form.Add<TBoxSeries>("Box1");
+    s->SetPosition(3.5);
+    s->SetWhiskerLength(2);
+    s->SetUseCustomValues(true);
+    s->MildOut()->SetStyle(psDiamond);
+    s->MedianPen()->SetVisible(false);
+    for (double v : {3, 1, 2}) s->Add(v);
+    s->DataIsManual = true;
+    auto* h = form.Add<THorizBoxSeries>("Box2");
+    h->Add(5);
+    h->DataIsManual = true;
+    const std::string text = ComponentToText(form.form.get());
+    RegisterFormResource("TBoxStreamForm", text.c_str());
+    TForm back(nullptr);
+    ReadComponentRes("TBoxStreamForm", &back);
+    auto* r = dynamic_cast<TBoxSeries*>(back.FindComponent("Box1"));
+    auto* r2 = dynamic_cast<THorizBoxSeries*>(back.FindComponent("Box2"));
+    ASSERT_TRUE(r && r2) << text;
+    EXPECT_EQ(r->Position(), 3.5);
+    EXPECT_EQ(r->WhiskerLength(), 2);
+    EXPECT_TRUE(r->UseCustomValues());
+    EXPECT_EQ(r->MildOut()->Style(), psDiamond);
+    EXPECT_FALSE(r->MedianPen()->Visible());
+    ASSERT_EQ(r->Count(), 3);
+    EXPECT_EQ(r->SampleValues()->Value(0), 3);  // in the order added
+    ASSERT_EQ(r2->Count(), 1);
+    EXPECT_EQ(r2->SampleValues()->Value(0), 5);
 }

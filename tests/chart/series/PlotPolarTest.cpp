@@ -257,6 +257,7 @@ TEST(PlotPolar, StreamKeepsSettingsAndPoints) {
     s->SetClockWiseLabels(true);
     s->SetLabelsMargin(7);
     s->SetCloseCircle(false);
+    s->Brush()->SetStyle(bsSolid);  // the series starts it clear
     s->AddPolar(30, 5);
     s->AddPolar(60, 7);
     s->DataIsManual = true;
@@ -271,6 +272,7 @@ TEST(PlotPolar, StreamKeepsSettingsAndPoints) {
     EXPECT_TRUE(r->ClockWiseLabels());
     EXPECT_EQ(r->LabelsMargin(), 7);
     EXPECT_FALSE(r->CloseCircle());
+    EXPECT_EQ(r->Brush()->Style(), bsSolid);
     ASSERT_EQ(r->Count(), 2);
     EXPECT_EQ(r->XValue(1), 60);
     EXPECT_EQ(r->YValue(1), 7);

@@ -7,6 +7,8 @@
 #include "platform/rtl/DateUtils.h"
 #include "platform/stdctrls/ExtCtrls.h"
 
+#include "support/ComponentText.h"
+#include "support/SeriesPlot.h"
 #include "tests/chart/series/RecordedChart.h"
 
 #include <gtest/gtest.h>
@@ -127,4 +129,28 @@ TEST(PlotRose, ClockTicksOnlyWhileShownAndGivesTheAxesBack) {
     s->OnGetTime = TClockSeriesGetTimeEvent(&source, &TimeSource::Get);
     EXPECT_EQ(s->LegendString(0, ltsPlain), TimeToStr(EncodeTime(7, 8, 9, 0)));
     delete s;
+}
+
+TEST(PlotRose, StreamKeepsTheRoseAndClockSettings) {
+    SeriesForm form;
+    auto* w = form.Add<TWindRoseSeries>("Rose1");
+    w->SetMirrorLabels(true);
+    w->SetCircleLabels(false);
+    auto* k = form.Add<TClockSeries>("Clock1");
+    k->SetStyle(cssDecimal);
+    k->PenSeconds()->SetColor(clRed);
+    const std::string text = ComponentToText(form.form.get());
+    // The published defaults are not written.
+    EXPECT_EQ(text.find("RotationAngle"), std::string::npos) << text;
+    RegisterFormResource("TRoseStreamForm", text.c_str());
+    TForm back(nullptr);
+    ReadComponentRes("TRoseStreamForm", &back);
+    auto* w2 = dynamic_cast<TWindRoseSeries*>(back.FindComponent("Rose1"));
+    auto* k2 = dynamic_cast<TClockSeries*>(back.FindComponent("Clock1"));
+    ASSERT_TRUE(w2 && k2) << text;
+    EXPECT_TRUE(w2->MirrorLabels());
+    EXPECT_FALSE(w2->CircleLabels());
+    EXPECT_EQ(w2->RotationAngle(), 90);
+    EXPECT_EQ(k2->Style(), cssDecimal);
+    EXPECT_EQ(k2->PenSeconds()->Color(), clRed);
 }

@@ -4,6 +4,8 @@
 // series, the grid pens kept on the axes, and the sample values.
 #include "chart/series/PlotSmith.h"
 
+#include "support/ComponentText.h"
+#include "support/SeriesPlot.h"
 #include "tests/chart/series/RecordedChart.h"
 
 #include <gtest/gtest.h>
@@ -150,4 +152,27 @@ TEST(PlotSmith, GridSettingsLiveOnTheAxesAndSamples) {
     EXPECT_DOUBLE_EQ(s->XValue(0), 0);
     EXPECT_DOUBLE_EQ(s->YValue(0), 3.8 / 5);
     EXPECT_DOUBLE_EQ(s->XValue(4), 6.5 * 4 / 5);
+}
+
+TEST(PlotSmith, StreamKeepsSettingsAndPoints) {
+    SeriesForm form;
+    auto* s = form.Add<TSmithSeries>("Smith1");
+    s->SetImagSymbol("j");
+    s->CirclePen()->SetWidth(2);
+    s->AddPoint(2, 0.5);
+    s->AddPoint(0.5, -1);
+    s->DataIsManual = true;
+    const std::string text = ComponentToText(form.form.get());
+    RegisterFormResource("TSmithStreamForm", text.c_str());
+    TForm back(nullptr);
+    ReadComponentRes("TSmithStreamForm", &back);
+    auto* r = dynamic_cast<TSmithSeries*>(back.FindComponent("Smith1"));
+    ASSERT_TRUE(r) << text;
+    EXPECT_EQ(r->ImagSymbol(), "j");
+    EXPECT_EQ(r->CirclePen()->Width(), 2);
+    ASSERT_EQ(r->Count(), 2);
+    // The points keep the order they were added in.
+    EXPECT_EQ(r->ResistanceValues()->Value(0), 2);
+    EXPECT_EQ(r->ReactanceValues()->Value(1), -1);
+    EXPECT_EQ(r->ResistanceValues()->Name(), "Resistance");
 }
