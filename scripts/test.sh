@@ -77,6 +77,7 @@ declare -A seeds=(
   [PlotXMLFuzz]=tests/data/plotxml
   [PlotStoreFuzz]=tests/data/plotstore
   [RtfFuzz]=tests/data/rtf
+  [PolarStatsSeriesFuzz]=tests/data/polarstats
 )
 fuzz() {  # fuzz TARGET: a bounded run; its log is printed when it fails
   local name=$1 corpus="build-fuzz/corpus/$1" log="build-fuzz/fuzz-logs/$1.log"
