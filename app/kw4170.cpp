@@ -29,12 +29,16 @@
 #include "chart/series/CandleCh.h"
 #include "chart/series/DizOzadu.h"
 #include "chart/series/PlotArrow.h"
+#include "chart/series/PlotBoxPlot.h"
 #include "chart/series/PlotBubble.h"
 #include "chart/series/PlotCalendar.h"
 #include "chart/series/PlotGantt.h"
 #include "chart/series/PlotPoin3.h"
 #include "chart/series/PlotPointFigure.h"
+#include "chart/series/PlotPolar.h"
+#include "chart/series/PlotRose.h"
 #include "chart/series/PlotShape.h"
+#include "chart/series/PlotSmith.h"
 #include "chart/series/PlotStandardSeries.h"
 #include "chart/series/PlotTriSurface.h"
 #include "chart/series/ImaPoint.h"
@@ -104,6 +108,11 @@ int main(int, char**) {
                          {"BigCandl", &BigCandlInitialization, &BigCandlFinalization},
                          {"PlotPointFigure", &PlotPointFigureInitialization, &PlotPointFigureFinalization},
                          {"DizOzadu", &DizOzaduInitialization, &DizOzaduFinalization},
+                         {"PlotPolar", &PlotPolarInitialization, &PlotPolarFinalization},
+                         {"PlotRose", &PlotRoseInitialization, &PlotRoseFinalization},
+                         {"PlotSmith", &PlotSmithInitialization, &PlotSmithFinalization},
+                         {"ErrorBar", &ErrorBarInitialization, &ErrorBarFinalization},
+                         {"PlotBoxPlot", &PlotBoxPlotInitialization, &PlotBoxPlotFinalization},
                          {"PlotPVOFunction", &PlotPVOFunctionInitialization, &PlotPVOFunctionFinalization},
                          {"PlotCCIFunction", &PlotCCIFunctionInitialization, &PlotCCIFunctionFinalization},
                          {"PlotOBVFunction", &PlotOBVFunctionInitialization, &PlotOBVFunctionFinalization},

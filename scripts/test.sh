@@ -79,6 +79,7 @@ declare -A seeds=(
   [RtfFuzz]=tests/data/rtf
   [MapGaugePictureSeriesFuzz]=tests/data/seriesshapes
   [ChartToolsFuzz]=tests/data/charttools
+  [PolarStatsSeriesFuzz]=tests/data/polarstats
 )
 fuzz() {  # fuzz TARGET: a bounded run; its log is printed when it fails
   local name=$1 corpus="build-fuzz/corpus/$1" log="build-fuzz/fuzz-logs/$1.log"

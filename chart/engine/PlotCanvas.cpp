@@ -293,6 +293,7 @@ KW_IMPLEMENT_CLASS(TChartBrush)
 void TChartBrush::DescribeClass(TClassBuilder<TChartBrush>& c) {
     c.Property("Color", &TBrush::Color, &TBrush::SetColor).Default(clPlotAuto);
     c.Property("Image", &TChartBrush::Image, &TChartBrush::SetImage).Stored(&TChartBrush::HasImage);
+    c.Property("Style", &TBrush::Style, &TBrush::SetStyle).Stored(&TChartBrush::IsStyleStored);
 }
 
 TChartBrush::TChartBrush(TNotifyEvent onChange) {

@@ -151,6 +151,9 @@ public:
     void SetImage(TPicture* Value);
     // Clear style and no image.
     void Clear();
+    // The style its owner starts it with; the stream stores any other.
+    TBrushStyle DefaultStyle = bsSolid;
+    bool IsStyleStored() const { return Style() != DefaultStyle; }
 
 private:
     void ImageChanged(TObject* Sender);

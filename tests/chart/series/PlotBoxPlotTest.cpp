@@ -1,0 +1,175 @@
+// The box plot: quartiles, fences and adjacent points (one sample, unsorted
+// samples, a sample on a fence), outlier markers, the box, median and
+// whiskers of the upright and the lying box, statistics kept for an empty
+// series and set by the program, and the sample values.
+#include "chart/series/PlotBoxPlot.h"
+
+#include "support/ComponentText.h"
+#include "support/SeriesPlot.h"
+#include "tests/chart/series/RecordedChart.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+TEST(PlotBoxPlot, StatisticsOfTheExamples) {
+    struct Case {
+        std::vector<double> samples;
+        double median, q1, q3, fence1, fence3, adjacent1, adjacent3;
+    } cases[] = {
+        {{1, 2, 3, 4, 5, 6, 7, 8, 9}, 5, 2.75, 7.25, -4, 14, 1, 9},
+        {{1, 2, 3, 4, 5, 6, 7, 8, 100}, 5, 2.75, 7.25, -4, 14, 1, 8},
+        {{9, 1, 5, 3, 7, 2, 8, 4, 6}, 5, 2.75, 7.25, -4, 14, 1, 9},   // in any order
+        {{1, 2}, 1.5, 1, 2, -0.5, 3.5, 1, 2},
+        {{5}, 5, 5, 5, 5, 5, 5, 5},                                   // one sample: nothing past it
+        {{-4, 2, 3, 4, 5, 6, 7, 8, 9}, 5, 2.75, 7.25, -4, 14, -4, 9},  // a sample on the fence is adjacent
+    };
+    for (const Case& k : cases) {
+        TBoxStatistics s;
+        std::vector<double> work;
+        ASSERT_TRUE(CalcBoxStatistics(k.samples.data(), static_cast<int>(k.samples.size()), 1.5, s, work));
+        EXPECT_DOUBLE_EQ(s.Median, k.median) << k.samples[0];
+        EXPECT_DOUBLE_EQ(s.Quartile1, k.q1) << k.samples[0];
+        EXPECT_DOUBLE_EQ(s.Quartile3, k.q3) << k.samples[0];
+        EXPECT_DOUBLE_EQ(s.InnerFence1, k.fence1) << k.samples[0];
+        EXPECT_DOUBLE_EQ(s.InnerFence3, k.fence3) << k.samples[0];
+        EXPECT_DOUBLE_EQ(s.AdjacentPoint1, k.adjacent1) << k.samples[0];
+        EXPECT_DOUBLE_EQ(s.AdjacentPoint3, k.adjacent3) << k.samples[0];
+    }
+    TBoxStatistics s;
+    s.Median = 42;
+    std::vector<double> work;
+    EXPECT_FALSE(CalcBoxStatistics(nullptr, 0, 1.5, s, work));
+    EXPECT_EQ(s.Median, 42);
+}
+
+TEST(PlotBoxPlot, OutliersAndOuterFences) {
+    TBoxSeries s(nullptr);
+    for (double v : {1, 2, 3, 4, 5, 6, 7, 8, 100}) s.Add(v);
+    s.RecalcStats();
+    EXPECT_DOUBLE_EQ(s.OuterFence1(), -10.75);
+    EXPECT_DOUBLE_EQ(s.OuterFence3(), 20.75);
+    EXPECT_EQ(s.OutlierMarker(100), s.ExtrOut());
+    EXPECT_EQ(s.OutlierMarker(15), s.MildOut());
+    EXPECT_EQ(s.OutlierMarker(-10.75), s.MildOut());
+    EXPECT_EQ(s.OutlierMarker(-11), s.ExtrOut());
+    EXPECT_EQ(s.OutlierMarker(14), nullptr);
+    EXPECT_EQ(s.OutlierMarker(-4), nullptr);
+    // The samples keep the order they were added in.
+    EXPECT_EQ(s.SampleValues()->Value(8), 100);
+    EXPECT_EQ(s.SampleValues()->Name(), "Samples");
+}
+
+TEST(PlotBoxPlot, BoxMedianAndWhiskersOfTheUprightBox) {
+    RecordedChart c;
+    auto* s = c.Add<TBoxSeries>();
+    s->SetPosition(50);
+    s->Box()->SetVisible(false);  // the lines alone
+    for (double v : {10, 20, 30, 40, 50, 60, 70, 80, 90}) s->Add(v);
+    c.Draw(s);
+    EXPECT_DOUBLE_EQ(s->Quartile1(), 27.5);
+    const int x = s->CalcXPosValue(50), h = s->Box()->HorizSize();
+    const auto hlines = c.canvas->Of("HLine");
+    const auto vlines = c.canvas->Of("VLine");
+    ASSERT_EQ(hlines.size(), 3u);
+    ASSERT_EQ(vlines.size(), 2u);
+    // The median across the box, then each whisker with its cap.
+    EXPECT_EQ(hlines[0].Args, (std::vector<int>{x - h, x + h, s->CalcYPosValue(50)}));
+    EXPECT_EQ(vlines[0].Args, (std::vector<int>{x, s->CalcYPosValue(27.5), s->CalcYPosValue(10)}));
+    EXPECT_EQ(hlines[1].Args, (std::vector<int>{x - h, x + h, s->CalcYPosValue(10)}));
+    EXPECT_EQ(vlines[1].Args, (std::vector<int>{x, s->CalcYPosValue(72.5), s->CalcYPosValue(90)}));
+    EXPECT_EQ(s->MinXValue(), 50);
+    EXPECT_EQ(s->MaxXValue(), 50);
+}
+
+TEST(PlotBoxPlot, LyingBoxDrawsAcrossTheVerticalPosition) {
+    RecordedChart c;
+    auto* s = c.Add<THorizBoxSeries>();
+    s->SetPosition(40);
+    s->Box()->SetVisible(false);
+    s->MedianPen()->SetVisible(false);
+    for (double v : {10, 20, 30, 40, 50, 60, 70, 80, 90}) s->Add(v);
+    EXPECT_FALSE(s->MandatoryIsY());
+    EXPECT_EQ(s->MinYValue(), 40);
+    c.Draw(s);
+    const int y = s->CalcYPosValue(40), h = s->Box()->HorizSize();
+    const auto hlines = c.canvas->Of("HLine");
+    ASSERT_EQ(hlines.size(), 2u);
+    EXPECT_EQ(hlines[0].Args, (std::vector<int>{s->CalcXPosValue(27.5), s->CalcXPosValue(10), y}));
+    const auto vlines = c.canvas->Of("VLine");
+    ASSERT_EQ(vlines.size(), 2u);
+    EXPECT_EQ(vlines[1].Args, (std::vector<int>{s->CalcXPosValue(90), y - h, y + h}));
+}
+
+TEST(PlotBoxPlot, EmptySeriesKeepsItsStatisticsAndDrawsNoBox) {
+    RecordedChart c;
+    auto* s = c.Add<TBoxSeries>();
+    s->SetPosition(50);
+    for (double v : {1, 2, 3, 4, 5, 6, 7, 8, 9}) s->Add(v);
+    c.Draw(s);
+    EXPECT_EQ(s->Median(), 5);
+    s->Clear();
+    s->DoBeforeDrawValues();
+    EXPECT_EQ(s->Median(), 5);  // nothing to compute from
+    c.canvas->Clear();
+    s->DrawAllValues();
+    EXPECT_TRUE(c.canvas->Calls.empty());
+
+    // With custom values the box follows the program's statistics.
+    s->SetUseCustomValues(true);
+    s->SetQuartile1(20);
+    s->SetQuartile3(60);
+    s->SetMedian(30);
+    s->SetAdjacentPoint1(10);
+    s->SetAdjacentPoint3(80);
+    s->Box()->SetVisible(false);
+    s->DrawAllValues();
+    const auto hlines = c.canvas->Of("HLine");
+    ASSERT_EQ(hlines.size(), 3u);
+    EXPECT_EQ(hlines[0].Args[2], s->CalcYPosValue(30));
+    for (double v : {1, 2, 3}) s->Add(v);
+    c.Draw(s);
+    EXPECT_EQ(s->Median(), 30);
+}
+
+TEST(PlotBoxPlot, SampleValues) {
+    TBoxSeries s(nullptr);
+    s.AddSampleValues(10);
+    ASSERT_EQ(s.Count(), 9);
+    const double c = -s.YValue(0);
+    EXPECT_GT(c, 0);
+    EXPECT_DOUBLE_EQ(s.YValue(1), c * 2 / 10);
+    EXPECT_DOUBLE_EQ(s.YValue(7), c * 8 / 10);
+    EXPECT_DOUBLE_EQ(s.YValue(8), 2 * c);
+}
+
+TEST(PlotBoxPlot, StreamKeepsSettingsAndSamples) {
+    SeriesForm form;
+    auto* s = form.Add<TBoxSeries>("Box1");
+    s->SetPosition(3.5);
+    s->SetWhiskerLength(2);
+    s->SetUseCustomValues(true);
+    s->MildOut()->SetStyle(psDiamond);
+    s->MedianPen()->SetVisible(false);
+    for (double v : {3, 1, 2}) s->Add(v);
+    s->DataIsManual = true;
+    auto* h = form.Add<THorizBoxSeries>("Box2");
+    h->Add(5);
+    h->DataIsManual = true;
+    const std::string text = ComponentToText(form.form.get());
+    RegisterFormResource("TBoxStreamForm", text.c_str());
+    TForm back(nullptr);
+    ReadComponentRes("TBoxStreamForm", &back);
+    auto* r = dynamic_cast<TBoxSeries*>(back.FindComponent("Box1"));
+    auto* r2 = dynamic_cast<THorizBoxSeries*>(back.FindComponent("Box2"));
+    ASSERT_TRUE(r && r2) << text;
+    EXPECT_EQ(r->Position(), 3.5);
+    EXPECT_EQ(r->WhiskerLength(), 2);
+    EXPECT_TRUE(r->UseCustomValues());
+    EXPECT_EQ(r->MildOut()->Style(), psDiamond);
+    EXPECT_FALSE(r->MedianPen()->Visible());
+    ASSERT_EQ(r->Count(), 3);
+    EXPECT_EQ(r->SampleValues()->Value(0), 3);  // in the order added
+    ASSERT_EQ(r2->Count(), 1);
+    EXPECT_EQ(r2->SampleValues()->Value(0), 5);
+}

@@ -1,0 +1,280 @@
+// The polar, radar and polar bar series: points by angle and radius on
+// linear, inverted and logarithmic radius axes, the joining segments and the
+// fan, spokes and rings (with their caps), angle labels, the radar's polygon
+// and labels, clicks, the labels' room given back after drawing, and the
+// stream form.
+#include "chart/series/PlotPolar.h"
+
+#include "chart/engine/PlotConst.h"
+#include "platform/rtl/ComponentStream.h"
+
+#include "support/ComponentText.h"
+#include "support/SeriesPlot.h"
+#include "tests/chart/series/RecordedChart.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+// A polar chart whose circle fills the chart rectangle: centre (110, 110),
+// radii 100, radius axis 0..100, no grid and no axes unless a test wants them.
+struct PolarChart : RecordedChart {
+    explicit PolarChart(bool is3D = false) : RecordedChart(is3D) {
+        chart->LeftAxis()->Grid()->SetVisible(false);
+        chart->BottomAxis()->Grid()->SetVisible(false);
+        chart->SetAxisVisible(false);
+    }
+    template <class S>
+    S* AddPolar(std::initializer_list<std::pair<double, double>> points) {
+        S* s = Add<S>();
+        s->Pen()->SetColor(clRed);
+        s->Pointer()->SetVisible(false);
+        for (auto [a, r] : points) s->AddXY(a, r);
+        return s;
+    }
+    std::vector<DrawCall> SeriesLines() const {
+        std::vector<DrawCall> r;
+        for (const DrawCall& c : canvas->Of("Line"))
+            if (c.Pen == clRed) r.push_back(c);
+        return r;
+    }
+};
+
+}  // namespace
+
+TEST(PlotPolar, PointPositionsOnLinearInvertedAndLogarithmicAxes) {
+    struct Case {
+        double angle, radius;
+        bool inverted, log;
+        double minimum, maximum;
+        int rotation;
+        TPoint at;
+    } cases[] = {
+        {0, 100, false, false, 0, 100, 0, {210, 110}},
+        {90, 50, false, false, 0, 100, 0, {110, 60}},
+        {180, 25, false, false, 0, 100, 0, {85, 110}},
+        {270, 100, false, false, 0, 100, 0, {110, 210}},
+        {45, -10, false, false, 0, 100, 0, {110, 110}},   // below the minimum: the centre
+        {0, 100, true, false, 0, 100, 0, {110, 110}},     // inverted: the maximum at the centre
+        {0, 0, true, false, 0, 100, 0, {210, 110}},
+        {0, 1, false, true, 1, 100, 0, {110, 110}},       // logarithmic: the minimum at the centre
+        {0, 100, false, true, 1, 100, 0, {210, 110}},     // ... the maximum on the circle
+        {0, 10, false, true, 1, 100, 0, {160, 110}},
+        {0, 10, true, true, 1, 100, 0, {160, 110}},
+        {0, 10, false, true, 0, 100, 0, {110, 110}},      // no logarithm of a minimum of 0
+        {0, 10, false, true, -5, 100, 0, {110, 110}},
+        {0, 100, false, false, 0, 100, 90, {110, 10}},    // rotated: angle 0 points up
+    };
+    for (const Case& k : cases) {
+        PolarChart c;
+        auto* s = c.AddPolar<TPolarSeries>({{k.angle, k.radius}});
+        TChartAxis* v = c.chart->LeftAxis();
+        v->SetLogarithmic(k.log);
+        v->SetInverted(k.inverted);
+        v->SetMinMax(k.minimum, k.maximum);
+        s->SetRotationAngle(k.rotation);
+        c.Draw(s);
+        ASSERT_EQ(s->CircleXCenter(), 110);
+        ASSERT_EQ(s->XRadius(), 100);
+        EXPECT_EQ(TPoint(s->CalcXPos(0), s->CalcYPos(0)), k.at)
+            << k.angle << " " << k.radius << " inverted " << k.inverted << " log " << k.log << " min " << k.minimum;
+    }
+    PolarChart c;
+    auto* s = c.AddPolar<TPolarSeries>({{0, 0}});
+    c.Draw(s);
+    int xr, yr;
+    s->CalcXYRadius(50, xr, yr);
+    EXPECT_EQ(xr, 50);
+    EXPECT_EQ(yr, 50);
+}
+
+TEST(PlotPolar, SegmentsCloseTheCircleAndFillTheFan) {
+    {
+        PolarChart c;
+        auto* s = c.AddPolar<TPolarSeries>({{0, 100}, {90, 100}, {180, 100}});
+        c.Draw(s);
+        const auto lines = c.SeriesLines();
+        ASSERT_EQ(lines.size(), 3u);
+        EXPECT_EQ(lines[0].Args, (std::vector<int>{210, 110, 110, 10, s->StartZ}));
+        EXPECT_EQ(lines[1].Args, (std::vector<int>{110, 10, 10, 110, s->StartZ}));
+        EXPECT_EQ(lines[2].Args, (std::vector<int>{10, 110, 210, 110, s->StartZ}));  // back to point 0
+        EXPECT_EQ(c.canvas->Count("Triangle"), 0);  // the brush starts clear
+    }
+    {
+        PolarChart c;
+        auto* s = c.AddPolar<TPolarSeries>({{0, 100}, {90, 100}, {180, 100}});
+        s->SetCloseCircle(false);
+        s->Brush()->SetStyle(bsSolid);
+        c.Draw(s);
+        EXPECT_EQ(c.SeriesLines().size(), 2u);
+        const auto fan = c.canvas->Of("Triangle");
+        ASSERT_EQ(fan.size(), 2u);
+        EXPECT_EQ(fan[0].Args, (std::vector<int>{210, 110, 110, 10, 110, 110, s->StartZ}));
+        EXPECT_TRUE(fan[0].PenClear);
+    }
+    {
+        // The second point on the first one's pixel draws neither a segment nor a triangle.
+        PolarChart c;
+        auto* s = c.AddPolar<TPolarSeries>({{0, 100}, {0.1, 100}, {90, 100}});
+        s->SetCloseCircle(false);
+        s->Brush()->SetStyle(bsSolid);
+        c.Draw(s);
+        EXPECT_EQ(c.SeriesLines().size(), 1u);
+        EXPECT_EQ(c.canvas->Count("Triangle"), 1);
+    }
+    {
+        // The polar bar: a spoke per point, none for a null point.
+        PolarChart c;
+        auto* s = c.AddPolar<TPolarBarSeries>({{0, 100}, {90, 50}});
+        s->AddNullXY(180, 70);
+        c.Draw(s);
+        const auto lines = c.SeriesLines();
+        ASSERT_EQ(lines.size(), 2u);
+        EXPECT_EQ(lines[0].Args, (std::vector<int>{110, 110, 210, 110, s->StartZ}));
+        EXPECT_EQ(lines[1].Args, (std::vector<int>{110, 110, 110, 60, s->StartZ}));
+    }
+}
+
+TEST(PlotPolar, SpokesAndRingsFollowTheAxesAndStopAtTheirCaps) {
+    PolarChart c;
+    auto* s = c.AddPolar<TPolarSeries>({{0, 10}});
+    s->Pen()->SetVisible(false);
+    c.chart->BottomAxis()->Grid()->SetVisible(true);
+    c.chart->BottomAxis()->SetDesiredIncrement(30);
+    c.Draw(s);
+    int spokes = 0;
+    for (const DrawCall& l : c.canvas->Of("Line")) spokes += l.Args[0] == 110 && l.Args[1] == 110;
+    EXPECT_EQ(spokes, 12);
+
+    // A tiny angle step would draw billions of spokes: none are drawn.
+    c.canvas->Clear();
+    c.chart->BottomAxis()->SetDesiredIncrement(1e-9);
+    s->SetCircleLabels(true);
+    c.Draw(s);
+    EXPECT_EQ(c.canvas->Count("Line"), 0);
+    EXPECT_EQ(c.canvas->Count("Text"), 0);
+
+    // Rings: one per label step from the maximum down to the minimum, plus the outer circle.
+    c.canvas->Clear();
+    s->SetCircleLabels(false);
+    c.chart->BottomAxis()->Grid()->SetVisible(false);
+    c.chart->LeftAxis()->Grid()->SetVisible(true);
+    c.chart->LeftAxis()->SetDesiredIncrement(25);
+    c.Draw(s);
+    const double step = c.chart->LeftAxis()->CalcIncrement();
+    ASSERT_GT(step, 0);
+    const auto ellipses = c.canvas->Of("Ellipse");
+    EXPECT_EQ(static_cast<int>(ellipses.size()), 1 + static_cast<int>(std::floor(100 / step)) + 1);
+    bool half = false;
+    for (const DrawCall& e : ellipses) half |= e.Args[0] == 60 && e.Args[2] == 160;
+    EXPECT_EQ(half, std::fmod(50, step) == 0);
+}
+
+TEST(PlotPolar, AngleLabelsAndTheirRoomGivenBack) {
+    PolarChart c;
+    auto* s = c.AddPolar<TPolarSeries>({{0, 50}});
+    EXPECT_EQ(s->GetCircleLabel(90, 1), "90°");
+    s->SetClockWiseLabels(true);
+    EXPECT_EQ(s->GetCircleLabel(90, 1), "270°");
+    EXPECT_EQ(s->GetCircleLabel(0, 0), "0°");
+    s->SetClockWiseLabels(false);
+
+    s->SetCircleLabels(true);
+    c.chart->BottomAxis()->SetDesiredIncrement(90);
+    const TRect before = c.chart->ChartRect;
+    c.Draw(s);
+    // The circle left room for the labels, and the chart got its rectangle back.
+    EXPECT_LT(s->YRadius(), 100);
+    EXPECT_EQ(c.chart->ChartRect, before);
+    const auto texts = c.canvas->Of("Text");
+    ASSERT_EQ(texts.size(), 4u);
+    EXPECT_EQ(texts[0].Text, "0°");
+    EXPECT_EQ(texts[0].Args[3], TA_LEFT);   // right of the circle, left-aligned
+    EXPECT_GT(texts[0].Args[0], s->CircleXCenter() + s->XRadius());
+    EXPECT_EQ(texts[1].Args[3], TA_CENTER);  // at the top, centred
+    EXPECT_EQ(texts[2].Args[3], TA_RIGHT);
+
+    // A second polar series shares the first one's circle, though it has no labels.
+    auto* t = c.AddPolar<TPolarSeries>({{0, 50}});
+    c.Draw(t);
+    EXPECT_EQ(t->CircleRect(), s->CircleRect());
+}
+
+TEST(PlotPolar, RadarSpreadsItsPointsRoundAPolygonWithoutRepainting) {
+    PolarChart c;
+    auto* s = c.AddPolar<TRadarSeries>({});
+    for (int t = 0; t < 6; ++t) s->Add(100);
+    s->SetXLabel(2, "Two");
+    c.chart->AutoRepaint = true;
+    c.canvas->Invalidations = 0;
+    s->DoBeforeDrawChart();
+    // Settings of the drawing do not ask for another drawing.
+    EXPECT_EQ(c.canvas->Invalidations, 0);
+    EXPECT_EQ(s->PolygonSides, 6);
+    EXPECT_DOUBLE_EQ(s->AngleIncrement(), 60);
+    c.chart->AutoRepaint = false;
+    c.Draw(s);
+    // The first point at the top, the next to its left.
+    EXPECT_EQ(TPoint(s->CalcXPos(0), s->CalcYPos(0)), TPoint(110, 10));
+    EXPECT_EQ(TPoint(s->CalcXPos(1), s->CalcYPos(1)), TPoint(23, 60));
+    EXPECT_EQ(s->GetCircleLabel(0, 0), "0");
+    EXPECT_EQ(s->GetCircleLabel(120, 2), "Two");
+    EXPECT_EQ(s->GetCircleLabel(300, 5), "5");
+    // The circle is a hexagon: six sides and the closing one.
+    int outline = 0;
+    for (const DrawCall& l : c.canvas->Of("Line")) outline += l.Pen != clRed;
+    EXPECT_EQ(outline, 7);
+    EXPECT_EQ(c.canvas->Count("Ellipse"), 0);
+}
+
+TEST(PlotPolar, ClickFindsThePointerAndTheFamilyDrawsOneBackground) {
+    PolarChart c;
+    auto* s = c.AddPolar<TPolarSeries>({{0, 100}, {90, 50}});
+    s->Pointer()->SetVisible(true);
+    c.Draw(s);
+    EXPECT_EQ(s->Clicked(209, 111), 0);
+    EXPECT_EQ(s->Clicked(112, 58), 1);
+    EXPECT_EQ(s->Clicked(150, 150), -1);
+    s->Pointer()->SetVisible(false);
+    EXPECT_EQ(s->Clicked(209, 111), -1);
+
+    // Only the first active series of the family draws the circle.
+    auto* t = c.AddPolar<TPolarSeries>({{0, 10}});
+    c.canvas->Clear();
+    c.Draw(t);
+    EXPECT_EQ(c.canvas->Count("Ellipse"), 0);
+    s->SetActive(false);
+    c.Draw(t);
+    EXPECT_EQ(c.canvas->Count("Ellipse"), 1);
+}
+
+TEST(PlotPolar, StreamKeepsSettingsAndPoints) {
+    SeriesForm form;
+    auto* s = form.Add<TPolarSeries>("Polar1");
+    s->SetCircleLabels(true);
+    s->SetClockWiseLabels(true);
+    s->SetLabelsMargin(7);
+    s->SetCloseCircle(false);
+    s->Brush()->SetStyle(bsSolid);  // the series starts it clear
+    s->AddPolar(30, 5);
+    s->AddPolar(60, 7);
+    s->DataIsManual = true;
+    const std::string text = ComponentToText(form.form.get());
+    EXPECT_EQ(text.find("RadiusValues"), std::string::npos) << text;  // unchanged from construction
+    RegisterFormResource("TPolarStreamForm", text.c_str());
+    TForm back(nullptr);
+    ReadComponentRes("TPolarStreamForm", &back);
+    auto* r = dynamic_cast<TPolarSeries*>(back.FindComponent("Polar1"));
+    ASSERT_NE(r, nullptr);
+    EXPECT_TRUE(r->CircleLabels());
+    EXPECT_TRUE(r->ClockWiseLabels());
+    EXPECT_EQ(r->LabelsMargin(), 7);
+    EXPECT_FALSE(r->CloseCircle());
+    EXPECT_EQ(r->Brush()->Style(), bsSolid);
+    ASSERT_EQ(r->Count(), 2);
+    EXPECT_EQ(r->XValue(1), 60);
+    EXPECT_EQ(r->YValue(1), 7);
+    EXPECT_EQ(r->YValues()->Name(), "Radius");
+}

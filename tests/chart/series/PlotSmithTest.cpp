@@ -1,0 +1,178 @@
+// The Smith series: impedance to pixel and back (with the two points that
+// have no image), the line broken at such a point, the grid of resistance
+// circles and reactance arcs and what hides it, the shared circle of two
+// series, the grid pens kept on the axes, and the sample values.
+#include "chart/series/PlotSmith.h"
+
+#include "support/ComponentText.h"
+#include "support/SeriesPlot.h"
+#include "tests/chart/series/RecordedChart.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+// The unit circle fills the chart rectangle: centre (110, 110), radii 100
+// (the reactance labels, which would take room, are off).
+struct SmithChart : RecordedChart {
+    SmithChart() { chart->LeftAxis()->SetLabels(false); }
+    TSmithSeries* AddSmith(std::initializer_list<std::pair<double, double>> points) {
+        auto* s = Add<TSmithSeries>();
+        s->Pen()->SetColor(clRed);
+        s->Pointer()->SetVisible(false);
+        for (auto [r, x] : points) s->AddPoint(r, x);
+        return s;
+    }
+};
+
+}  // namespace
+
+TEST(PlotSmith, ImpedanceToPixelAndBack) {
+    SmithChart c;
+    auto* s = c.AddSmith({{1, 0}});
+    c.Draw(s);
+    ASSERT_EQ(s->CircleXCenter(), 110);
+    ASSERT_EQ(s->XRadius(), 100);
+    struct Case {
+        double r, x;
+        bool ok;
+        TPoint at;
+    } cases[] = {
+        {0, 0, true, {10, 110}},    // the left end of the diameter
+        {1, 0, true, {110, 110}},   // the centre
+        {1, 1, true, {130, 70}},    // 0.2 + 0.4i, on the circle r = 1
+        {0, 1, true, {110, 10}},    // the top of the outer circle
+        {0, -1, true, {110, 210}},
+        {1e6, 0, true, {210, 110}},  // a huge resistance reaches the right end
+        {-1, 0, false, {110, 110}},  // z = -1 has no reflection coefficient
+    };
+    for (const Case& k : cases) {
+        int x = -1, y = -1;
+        EXPECT_EQ(s->ZToPos(k.r, k.x, x, y), k.ok) << k.r << " " << k.x;
+        EXPECT_EQ(TPoint(x, y), k.at) << k.r << " " << k.x;
+    }
+    double r, x;
+    ASSERT_TRUE(s->PosToZ(130, 70, r, x));
+    EXPECT_NEAR(r, 1, 1e-12);
+    EXPECT_NEAR(x, 1, 1e-12);
+    ASSERT_TRUE(s->PosToZ(10, 110, r, x));
+    EXPECT_NEAR(r, 0, 1e-12);
+    EXPECT_NEAR(x, 0, 1e-12);
+    // The right end of the diameter is an infinite impedance.
+    EXPECT_FALSE(s->PosToZ(210, 110, r, x));
+    EXPECT_TRUE(std::isinf(r));
+}
+
+TEST(PlotSmith, LineBreaksAtAPointWithoutImage) {
+    SmithChart c;
+    auto* s = c.AddSmith({{0, 0}, {1, 0}, {-1, 0}, {1, 1}, {0, 1}});
+    c.Draw(s);
+    std::vector<std::vector<int>> lines;
+    for (const DrawCall& l : c.canvas->Of("Line"))
+        if (l.Pen == clRed) lines.push_back({l.Args[0], l.Args[1], l.Args[2], l.Args[3]});
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], (std::vector<int>{10, 110, 110, 110}));
+    EXPECT_EQ(lines[1], (std::vector<int>{130, 70, 110, 10}));
+    // Pointers and clicks leave the point out too.
+    s->Pointer()->SetVisible(true);
+    c.Draw(s);
+    EXPECT_EQ(s->Clicked(131, 71), 3);
+    EXPECT_EQ(s->Clicked(110, 110), 1);
+}
+
+TEST(PlotSmith, GridOfCirclesAndArcsAndWhatHidesIt) {
+    SmithChart c;
+    auto* s = c.AddSmith({{1, 0}});
+    c.Draw(s);
+    // The outer circle and seven resistance circles, each touching the right end.
+    const auto ellipses = c.canvas->Of("Ellipse");
+    ASSERT_EQ(ellipses.size(), 8u);
+    EXPECT_EQ(ellipses[0].Args[0], 10);
+    for (size_t k = 1; k < ellipses.size(); ++k) EXPECT_EQ(ellipses[k].Args[2], 210);
+    EXPECT_EQ(ellipses[4].Args[0], 110);  // r = 1 passes through the centre
+    // Two arcs for each reactance but 0, which is the diameter.
+    EXPECT_EQ(c.canvas->Count("Arc"), 22);
+    EXPECT_EQ(c.canvas->Count("HLine3D"), 1);
+    // Resistance labels (the horizontal axis' labels are on).
+    EXPECT_EQ(c.canvas->Count("Text"), 7);
+
+    c.canvas->Clear();
+    c.chart->LeftAxis()->SetVisible(false);
+    c.Draw(s);
+    EXPECT_EQ(c.canvas->Count("Arc"), 0);
+    EXPECT_EQ(c.canvas->Count("Ellipse"), 8);
+
+    c.canvas->Clear();
+    c.chart->LeftAxis()->SetVisible(true);
+    c.chart->SetAxisBehind(false);
+    c.Draw(s);
+    EXPECT_EQ(c.canvas->Count("Arc"), 0);
+    EXPECT_EQ(c.canvas->Count("Ellipse"), 1);
+}
+
+TEST(PlotSmith, LabelsRoomIsGivenBackAndTwoSeriesShareTheCircle) {
+    SmithChart c;
+    c.chart->LeftAxis()->SetLabels(true);
+    auto* s = c.AddSmith({{1, 0}});
+    auto* t = c.AddSmith({{2, 0}});
+    const TRect before = c.chart->ChartRect;
+    c.Draw(s);
+    EXPECT_LT(s->YRadius(), 100);
+    EXPECT_EQ(c.chart->ChartRect, before);
+    c.canvas->Clear();
+    c.Draw(t);
+    EXPECT_EQ(t->CircleRect(), s->CircleRect());
+    EXPECT_EQ(c.canvas->Count("Ellipse"), 0);  // the first series drew circle and grid
+    EXPECT_EQ(c.canvas->Count("Arc"), 0);
+}
+
+TEST(PlotSmith, GridSettingsLiveOnTheAxesAndSamples) {
+    SmithChart c;
+    auto* s = c.AddSmith({});
+    TChartPen pen;
+    pen.SetColor(clLime);
+    pen.SetWidth(3);
+    s->SetRCirclePen(&pen);
+    EXPECT_EQ(s->RCirclePen(), c.chart->BottomAxis()->Grid());
+    EXPECT_EQ(s->RCirclePen()->Color(), clLime);
+    EXPECT_EQ(s->RCirclePen()->Width(), 3);
+    s->SetCLabels(false);
+    EXPECT_FALSE(c.chart->LeftAxis()->Labels());
+    EXPECT_EQ(s->CLabelsFont(), c.chart->LeftAxis()->LabelsFont());
+    TSmithSeries alone(nullptr);
+    EXPECT_TRUE(alone.CLabels());
+    EXPECT_EQ(alone.CCirclePen(), alone.Pen());
+    EXPECT_EQ(alone.GetXCircleLabel(0.5), "0.5i");
+
+    s->AddSampleValues(5);
+    ASSERT_EQ(s->Count(), 5);
+    // The first point's random reactance part has a limit of 0: it is 0.
+    EXPECT_DOUBLE_EQ(s->XValue(0), 0);
+    EXPECT_DOUBLE_EQ(s->YValue(0), 3.8 / 5);
+    EXPECT_DOUBLE_EQ(s->XValue(4), 6.5 * 4 / 5);
+}
+
+TEST(PlotSmith, StreamKeepsSettingsAndPoints) {
+    SeriesForm form;
+    auto* s = form.Add<TSmithSeries>("Smith1");
+    s->SetImagSymbol("j");
+    s->CirclePen()->SetWidth(2);
+    s->AddPoint(2, 0.5);
+    s->AddPoint(0.5, -1);
+    s->DataIsManual = true;
+    const std::string text = ComponentToText(form.form.get());
+    RegisterFormResource("TSmithStreamForm", text.c_str());
+    TForm back(nullptr);
+    ReadComponentRes("TSmithStreamForm", &back);
+    auto* r = dynamic_cast<TSmithSeries*>(back.FindComponent("Smith1"));
+    ASSERT_TRUE(r) << text;
+    EXPECT_EQ(r->ImagSymbol(), "j");
+    EXPECT_EQ(r->CirclePen()->Width(), 2);
+    ASSERT_EQ(r->Count(), 2);
+    // The points keep the order they were added in.
+    EXPECT_EQ(r->ResistanceValues()->Value(0), 2);
+    EXPECT_EQ(r->ReactanceValues()->Value(1), -1);
+    EXPECT_EQ(r->ResistanceValues()->Name(), "Resistance");
+}
