@@ -1872,7 +1872,10 @@ AnsiString TChartSeries::LegendString(int LegendIndex, TLegendTextStyle LegendTe
     if (LegendTextStyle == ltsPlain) return label;
     const AnsiString sep(PlotColumnSeparator);
     const double v = GetMarkValue(index);
-    const AnsiString value = FMandatory->DateTime() ? DateTimeDefaultFormat(v) : FormatFloat(FValueFormat, v);
+    // A date value shows as a date (or a time below one day), in the
+    // default format's pattern for it.
+    const AnsiString value =
+        FMandatory->DateTime() ? FormatDateTime(DateTimeDefaultFormat(v), v) : FormatFloat(FValueFormat, v);
     const double total = FMandatory->GetTotalABS();
     const AnsiString percent = FormatFloat(FPercentFormat, total == 0 ? 100 : v * 100 / total);
     const double x = FX->GetValue(index);

@@ -1957,7 +1957,10 @@ void TClipSeriesTool::RemoveClip(TChartSeries*) {
 }
 
 void TClipSeriesTool::Notification(TComponent* AComponent, TOperation Operation) {
-    if (Operation == opRemove && AComponent == Series()) Unhook();
+    // A series being destroyed is told after its own parts are gone: its hook
+    // lists go with it, so only a series that stays is unhooked.
+    if (Operation == opRemove && AComponent == Series() && !AComponent->ComponentState().Contains(csDestroying))
+        Unhook();
     TPlotCustomToolSeries::Notification(AComponent, Operation);
 }
 

@@ -8,6 +8,7 @@
 #include "platform/rtl/ComponentStream.h"
 #include "platform/win/Forms.h"
 #include "tests/support/ChartBitmap.h"
+#include "tests/support/ChartPictures.h"
 #include "tests/support/LiveChart.h"
 
 #include <gtest/gtest.h>
@@ -119,47 +120,11 @@ TEST(ChartRender, ThreeDimensionalChartHasItsWalls) {
 
 // --- stored pictures ---------------------------------------------------------------------
 
-std::filesystem::path PicturePath(const std::string& name) {
-    const char* dir = std::getenv("KW_TEST_DATA");
-    return std::filesystem::path(dir ? dir : "tests/data") / "chartpictures" / (name + ".bmp");
-}
-
-// The bitmap equals the stored picture pixel for pixel; with
-// KW_REGENERATE_CHART_PICTURES set the picture is written instead.
-void ExpectPicture(TBitmap* actual, const std::string& name) {
-    const std::filesystem::path path = PicturePath(name);
-    if (std::getenv("KW_REGENERATE_CHART_PICTURES")) {
-        std::filesystem::create_directories(path.parent_path());
-        actual->SaveToFile(path.string().c_str());
-        std::printf("written %s\n", path.string().c_str());
-        return;
-    }
-    ASSERT_TRUE(std::filesystem::exists(path)) << path << " is missing: regenerate the pictures";
-    TBitmap expected;
-    expected.LoadFromFile(path.string().c_str());
-    ASSERT_EQ(expected.Width(), actual->Width());
-    ASSERT_EQ(expected.Height(), actual->Height());
-    int differ = 0;
-    TPoint first{-1, -1};
-    for (int y = 0; y < actual->Height(); ++y)
-        for (int x = 0; x < actual->Width(); ++x)
-            if (expected.Canvas()->Pixels(x, y) != actual->Canvas()->Pixels(x, y)) {
-                if (!differ) first = TPoint{x, y};
-                ++differ;
-            }
-    if (differ) {
-        const std::filesystem::path out = std::filesystem::temp_directory_path() / (name + ".actual.bmp");
-        actual->SaveToFile(out.string().c_str());
-        ADD_FAILURE() << name << ": " << differ << " pixels differ, the first at (" << first.x << ", " << first.y
-                      << "); this drawing is in " << out;
-    }
-}
-
 TEST(ChartPictures, WholeChartsLookAsStored) {
     {
         RenderFixture f(false);
         f.Render();
-        ExpectPicture(f.bitmap.get(), "chart-2d");
+        ExpectChartPicture(f.bitmap.get(), "chart-2d");
     }
     {
         RenderFixture f(true);
@@ -167,14 +132,14 @@ TEST(ChartPictures, WholeChartsLookAsStored) {
         f.chart->Legend()->SetCheckBoxes(true);
         f.chart->LeftWall()->SetSize(8);
         f.Render();
-        ExpectPicture(f.bitmap.get(), "chart-3d-walls");
+        ExpectChartPicture(f.bitmap.get(), "chart-3d-walls");
     }
     {
         LiveChart live;
         for (int t = 0; t < 520; ++t) live.AddReading(30 + 5 * std::sin(t * 0.05), 2 + 3 * std::cos(t * 0.07));
         auto bitmap = WhiteChartBitmap(247, 166);
         RenderChart(live.chart, bitmap.get());
-        ExpectPicture(bitmap.get(), "live-chart");
+        ExpectChartPicture(bitmap.get(), "live-chart");
     }
 }
 

@@ -422,6 +422,14 @@ TEST(PlotSeries, LegendTexts) {
     EXPECT_EQ(s.LegendString(1, ltsPercent), "50 %");
     EXPECT_EQ(s.LegendString(1, ltsXAndValue), "1" + sep + "5");
     EXPECT_EQ(s.LegendString(1, ltsPlain), "a");
+
+    // A date value is shown as a date, not as the pattern of one.
+    TChartSeries dates(nullptr);
+    dates.YValues()->SetDateTime(true);
+    const double day = EncodeDate(2024, 3, 9);
+    dates.Add(day);
+    EXPECT_EQ(dates.LegendString(0, ltsValue), FormatDateTime(FormatSettings.ShortDateFormat, day));
+    EXPECT_NE(dates.LegendString(0, ltsValue), FormatSettings.ShortDateFormat);
 }
 
 class HitSeries : public TChartSeries {

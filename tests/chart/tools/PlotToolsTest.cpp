@@ -980,6 +980,13 @@ TEST(ClipSeriesTool, HooksOnlyItsSeriesBesideTheUsersEvents) {
     delete clip;
     EXPECT_FALSE(b->BeforeDrawHooks);
     EXPECT_FALSE(b->AfterDrawHooks);
+
+    // The series freed first: the tool forgets it without reaching into it.
+    auto* second = f.Tool<TClipSeriesTool>();
+    second->SetSeries(a);
+    delete a;
+    EXPECT_EQ(second->Series(), nullptr);
+    f.Draw();
 }
 
 TEST(SeriesAnimationTool, GroupsEndAtTheRealValues) {
