@@ -1233,19 +1233,22 @@ public:
         if (FAlive > 0) {
             // The first polyline in creation order that an end of the
             // segment touches.
-            FScratch.clear();
-            Near(A, FScratch);
-            Near(B, FScratch);
-            for (int id : FScratch) {
-                if (chosen >= 0 && id >= chosen) continue;
+            FNearA.clear();
+            FNearB.clear();
+            Near(A, FNearA);
+            Near(B, FNearB);
+            auto consider = [&](int id) {
+                if (chosen >= 0 && id >= chosen) return;
                 const TJoinLine& l = FLines[static_cast<size_t>(id)];
                 const double e[4] = {L1(A, l.first()), L1(B, l.first()), L1(A, l.last()), L1(B, l.last())};
                 const double least = std::min(std::min(e[0], e[1]), std::min(e[2], e[3]));
-                if (!(least <= kJoinTolerance)) continue;
+                if (!(least <= kJoinTolerance)) return;
                 for (int k = 0; k < 4; ++k)
                     if (e[k] == least) decide = k;
                 chosen = id;
-            }
+            };
+            for (int id : FNearA) consider(id);
+            for (int id : FNearB) consider(id);
         }
         if (chosen < 0) {
             TJoinLine l;
@@ -1263,7 +1266,9 @@ public:
         else
             l.pushFront(end);
         NoteEnd(chosen, end);
-        if (FAlive >= 2) MergeAt(chosen, end, atEnd);
+        // Extending a polyline kills none and files only itself anew, so the
+        // polylines found near the moved end are still those near it.
+        if (FAlive >= 2) MergeAt(chosen, end, atEnd, (decide == 0 || decide == 2) ? FNearB : FNearA);
     }
 
     void Flush(TLevelSegments& Out) const {
@@ -1299,41 +1304,40 @@ private:
     }
     // The end-point file: an open-addressing table from a cell's key to the
     // head of a chain of (polyline, next) nodes.
+    // A slot's key, head and mark share one entry: a probe touches one
+    // cache line, not three.
+    struct TSlot {
+        std::uint64_t key = 0;
+        int head = -1;
+        bool taken = false;
+    };
     int Slot(std::uint64_t key) const {
-        const size_t mask = FKeys.size() - 1;
+        const size_t mask = FSlots.size() - 1;
         size_t i = static_cast<size_t>(key >> 20) & mask;
-        while (FTaken[i] && FKeys[i] != key) i = (i + 1) & mask;
+        while (FSlots[i].taken && FSlots[i].key != key) i = (i + 1) & mask;
         return static_cast<int>(i);
     }
     void Grow() {
-        std::vector<std::uint64_t> keys = std::move(FKeys);
-        std::vector<int> heads = std::move(FHeads);
-        std::vector<char> taken = std::move(FTaken);
-        const size_t size = keys.empty() ? 1024 : keys.size() * 2;
-        FKeys.assign(size, 0);
-        FHeads.assign(size, -1);
-        FTaken.assign(size, 0);
+        std::vector<TSlot> old = std::move(FSlots);
+        FSlots.assign(old.empty() ? 1024 : old.size() * 2, TSlot());
         FUsed = 0;
-        for (size_t i = 0; i < keys.size(); ++i)
-            if (taken[i] && heads[i] != -1) {
-                const size_t s = static_cast<size_t>(Slot(keys[i]));
-                FKeys[s] = keys[i];
-                FHeads[s] = heads[i];
-                FTaken[s] = 1;
+        for (const TSlot& o : old)
+            if (o.taken && o.head != -1) {
+                FSlots[static_cast<size_t>(Slot(o.key))] = o;
                 ++FUsed;
             }
     }
     void NoteEnd(int id, const TLevelPoint& p) {
-        if (2 * (FUsed + 1) > FKeys.size()) Grow();
+        if (2 * (FUsed + 1) > FSlots.size()) Grow();
         const std::uint64_t key = Key(Cell(p.X), Cell(p.Z));
-        const size_t s = static_cast<size_t>(Slot(key));
-        if (!FTaken[s]) {
-            FKeys[s] = key;
-            FTaken[s] = 1;
+        TSlot& slot = FSlots[static_cast<size_t>(Slot(key))];
+        if (!slot.taken) {
+            slot.key = key;
+            slot.taken = true;
             ++FUsed;
         }
-        FNodes.push_back({id, FHeads[s]});
-        FHeads[s] = static_cast<int>(FNodes.size()) - 1;
+        FNodes.push_back({id, slot.head});
+        slot.head = static_cast<int>(FNodes.size()) - 1;
     }
     void Note(int id) {
         const TJoinLine& l = FLines[static_cast<size_t>(id)];
@@ -1348,13 +1352,13 @@ private:
         const double margin = 2.0 / 64;  // twice the tolerance, in cells
         const int x0 = fx < margin ? -1 : 0, x1 = fx > 1 - margin ? 1 : 0;
         const int z0 = fz < margin ? -1 : 0, z1 = fz > 1 - margin ? 1 : 0;
-        if (FKeys.empty()) return;
+        if (FSlots.empty()) return;
         for (int dx = x0; dx <= x1; ++dx)
             for (int dz = z0; dz <= z1; ++dz) {
-                const size_t s = static_cast<size_t>(Slot(Key(cx + dx, cz + dz)));
-                if (!FTaken[s]) continue;
+                TSlot& slot = FSlots[static_cast<size_t>(Slot(Key(cx + dx, cz + dz)))];
+                if (!slot.taken) continue;
                 // Nodes of merged polylines are unlinked as they are met.
-                int* link = &FHeads[s];
+                int* link = &slot.head;
                 while (*link != -1) {
                     TNode& node = FNodes[static_cast<size_t>(*link)];
                     if (!FLines[static_cast<size_t>(node.id)].alive) {
@@ -1367,12 +1371,10 @@ private:
             }
     }
 
-    void MergeAt(int self, const TLevelPoint& end, bool atEnd) {
-        FScratch.clear();
-        Near(end, FScratch);
+    void MergeAt(int self, const TLevelPoint& end, bool atEnd, const std::vector<int>& nearEnd) {
         int found = -1;
         bool matchFirst = false;
-        for (int id : FScratch) {
+        for (int id : nearEnd) {
             if (id == self || (found >= 0 && id >= found)) continue;
             const TJoinLine& o = FLines[static_cast<size_t>(id)];
             if (Within(o.first(), end)) {
@@ -1431,12 +1433,10 @@ private:
         int id;
         int next;
     };
-    std::vector<std::uint64_t> FKeys;
-    std::vector<int> FHeads;
-    std::vector<char> FTaken;
+    std::vector<TSlot> FSlots;
     size_t FUsed = 0;
     std::vector<TNode> FNodes;
-    std::vector<int> FScratch;
+    std::vector<int> FNearA, FNearB;
 };
 
 }  // namespace
