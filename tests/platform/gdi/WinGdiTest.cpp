@@ -703,6 +703,16 @@ TEST(Blits, StretchedCopyOnto32BitsMatchesThePixelByPixelWay) {
             StretchBlt(dc, dx, dy, dw, dh, src.dc, xs, ys, ws, hs, SRCCOPY);
             SelectClipRgn(dc, nullptr);
         }
+        // Unclipped and unmirrored, each pixel shows the source pixel under
+        // its centre.
+        if (clip == 0 && dw > 0 && dh > 0 && !same)
+            for (int j = 0; j < dh; ++j)
+                for (int i = 0; i < dw; ++i) {
+                    const int x = dx + i, y = dy + j;
+                    const int sx = xs + int((2LL * i + 1) * ws / (2LL * dw)), sy = ys + int((2LL * j + 1) * hs / (2LL * dh));
+                    if (x < 0 || y < 0 || x >= kW || y >= kH || sx < 0 || sy < 0 || sx >= sw || sy >= sh) continue;
+                    ASSERT_EQ(GetPixel(fast.dc, x, y), GetPixel(src.dc, sx, sy)) << x << "," << y;
+                }
         int differ = 0;
         for (int y = 0; y < kH; ++y)
             for (int x = 0; x < kW; ++x) {
