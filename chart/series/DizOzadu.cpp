@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <vector>
 #include <cmath>
 #include <numbers>
 
@@ -345,6 +346,45 @@ TColor TCustom3DPaletteSeries::GetValueColorValue(double Value) const {
     }
     if (FUsePalette && !FPalette.empty()) return GetSurfacePaletteColor(Value);
     return GetSeriesColor();
+}
+
+void TCustom3DPaletteSeries::GetValueColorValues(const double* Values, int Count, TColor* Colors) const {
+    // A range too narrow for its inverse to be finite goes the long way.
+    if (!FUseColorRange || FInvRange == 0 || !std::isfinite(FInvRange)) {
+        for (int i = 0; i < Count; ++i) Colors[i] = GetValueColorValue(Values[i]);
+        return;
+    }
+    // The range's colours worked out in line: a picture asks for a million.
+    // Inside the range a channel's step is at most 255 in size, so rounding
+    // needs none of RoundEven's guards against huge values.
+    const bool hasMid = FMidColor != clNone;
+    constexpr double kMagic = 6755399441055744.0;
+    auto channel = [](int base, double step) { return base + static_cast<int>((step + kMagic) - kMagic); };
+    for (int i = 0; i < Count; ++i) {
+        const double v = Values[i], d = v - FMinY;
+        if (d < 0) {
+            Colors[i] = FEndColor;
+        } else if (v > FMaxY) {
+            Colors[i] = FStartColor;
+        } else if (!(v == v)) {
+            Colors[i] = RangePercent(d * FInvRange);
+        } else {
+            const double p = d * FInvRange;
+            const int* base = FEnd;
+            const int* step = FEndToNext;
+            double q = p;
+            if (hasMid) {
+                if (p >= 0.5) {
+                    base = FMid;
+                    step = FMidToStart;
+                    q = (p - 0.5) * 2;
+                } else {
+                    q = p * 2;
+                }
+            }
+            Colors[i] = MakeColor(channel(base[0], q * step[0]), channel(base[1], q * step[1]), channel(base[2], q * step[2]));
+        }
+    }
 }
 
 TColor TCustom3DPaletteSeries::GetValueColor(int Index) const {
@@ -2045,19 +2085,29 @@ void TColorGridSeries::DrawAllValues() {
             const bool byValue = !HasPointColors() && !OnGetColor && !ColorEachPoint() && UseColorRange();
             const double* ys = YValues()->Values();
             const int n = Count();
+            // A line's values are coloured together.
+            std::vector<int> rowIndex(static_cast<size_t>(w));
+            std::vector<double> rowValues(byValue ? static_cast<size_t>(w) : 0);
+            std::vector<TColor> rowColors(byValue ? static_cast<size_t>(w) : 0);
             for (int r = 0; r < ht; ++r) {
                 Byte* line = static_cast<Byte*>(FBitmap->ScanLine(r));
                 const int z = flipZ ? zs.First + r : zs.Last - r;
                 for (int c = 0; c < w; ++c) {
-                    const int x = flipX ? xs.Last - c : xs.First + c;
-                    const int i = GridIndex(x, z);
+                    const int i = GridIndex(flipX ? xs.Last - c : xs.First + c, z);
+                    rowIndex[static_cast<size_t>(c)] = i >= 0 && i < n ? i : -1;
+                    if (byValue) rowValues[static_cast<size_t>(c)] = i >= 0 && i < n ? ys[i] : 0;
+                }
+                if (byValue) GetValueColorValues(rowValues.data(), w, rowColors.data());
+                for (int c = 0; c < w; ++c) {
+                    const int i = rowIndex[static_cast<size_t>(c)];
                     TColor color = clNone;
-                    if (i >= 0 && i < n) color = byValue ? GetValueColorValue(ys[i]) : GetValueColor(i);
+                    if (i >= 0) color = byValue ? rowColors[static_cast<size_t>(c)] : GetValueColor(i);
                     if (color == clNone) {
                         holes = true;
                         color = clWhite;
                     }
-                    const std::int32_t rgb = ColorToRGB(color);
+                    // Only system colours (negative) need the look-up.
+                    const std::int32_t rgb = color >= 0 ? static_cast<std::int32_t>(color) : ColorToRGB(color);
                     line[3 * c] = static_cast<Byte>(rgb >> 16);
                     line[3 * c + 1] = static_cast<Byte>(rgb >> 8);
                     line[3 * c + 2] = static_cast<Byte>(rgb);

@@ -107,6 +107,8 @@ public:
     TColor GetSurfacePaletteColor(double Value) const;
     TColor RangePercent(double Percent) const;
     TColor GetValueColorValue(double Value) const;
+    // GetValueColorValue of each of Count values.
+    void GetValueColorValues(const double* Values, int Count, TColor* Colors) const;
     TColor GetValueColor(int Index) const override;
 
     int CountLegendItems() override;

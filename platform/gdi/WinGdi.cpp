@@ -4280,6 +4280,52 @@ void BlitCore(HDC dst, QRect d, bool mirrorX, bool mirrorY, BlitSource* src, QRe
         }
         return;
     }
+    // A colour picture copied stretched onto a 32-bit one (a picture drawn to
+    // fill a rectangle): each destination column's source column is worked
+    // out once instead of at every pixel; the pixels are the general loop's.
+    const int srcFormat = needSrc ? src->t.format() : 0;
+    if (needSrc && o.mode == BlitMode::Rop && o.rop == SRCCOPY && tg.format() == 32 && (srcFormat == 24 || srcFormat == 32)) {
+        const int srcW = src->t.width(), srcH = src->t.height();
+        std::vector<int> cols(static_cast<size_t>(dw));
+        for (int i = 0; i < dw; ++i) {
+            int si = sameSize ? i : int((2LL * i + 1) * sw / (2LL * dw));
+            if (mirrorX) si = sw - 1 - si;
+            const int sx = s.left() + si - src->offX;
+            cols[static_cast<size_t>(i)] = sx < 0 || sx >= srcW ? -1 : sx;
+        }
+        auto copyRows = [&](auto readPixel) {
+            for (int y = std::max(d.top(), dst->clipBounds.top()); y <= std::min(d.bottom(), dst->clipBounds.bottom()); ++y) {
+                const int j = y - d.top();
+                int sj = sameSize ? j : int((2LL * j + 1) * sh / (2LL * dh));
+                if (mirrorY) sj = sh - 1 - sj;
+                const int sy = s.top() + sj - src->offY;
+                if (sy < 0 || sy >= srcH) continue;
+                const uchar* sl = src->t.img->constScanLine(sy);
+                ForClippedSpan(dst, y, d.left(), d.right() + 1, [&](int a, int e) {
+                    const int* col = cols.data() + (a - d.left());
+                    int first = -1, last = -1;
+                    std::uint32_t* dl = nullptr;
+                    for (int x = a; x < e; ++x, ++col) {
+                        if (*col < 0) continue;
+                        // The line is asked for only when written: asking may unshare it.
+                        if (!dl) dl = reinterpret_cast<std::uint32_t*>(tg.img->scanLine(y));
+                        dl[x] = 0xFF000000u | readPixel(sl, *col);
+                        if (first < 0) first = x;
+                        last = x;
+                    }
+                    if (first >= 0) tg.touch(first, y, last + 1);
+                });
+            }
+        };
+        if (srcFormat == 24)
+            copyRows([](const uchar* line, int x) {
+                const uchar* p = line + x * 3;
+                return (std::uint32_t(p[2]) << 16) | (std::uint32_t(p[1]) << 8) | p[0];
+            });
+        else
+            copyRows([](const uchar* line, int x) { return reinterpret_cast<const std::uint32_t*>(line)[x] & 0xFFFFFFu; });
+        return;
+    }
     const int blendA = o.blend.SourceConstantAlpha;
     for (int y = std::max(d.top(), dst->clipBounds.top()); y <= std::min(d.bottom(), dst->clipBounds.bottom()); ++y) {
         int j = y - d.top();

@@ -10,7 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
+#include <random>
+#include <vector>
 
 using namespace PlotExtended;
 
@@ -48,6 +51,36 @@ TEST_F(PaletteFixture, ColorRangeRunsFromEndToStartColour) {
     EXPECT_EQ(s->GetValueColorValue(5), clRed);  // the middle colour splits the range at one half
     EXPECT_EQ(s->GetValueColorValue(2.5), Rgb(255, 127, 127));
     EXPECT_EQ(s->GetValueColorValue(10), TColor(0x800000));
+}
+
+// The colours of a whole line of values at once are those of one value at a
+// time: inside the range, at its ends, past it, at the middle colour's split,
+// for NaN and infinities, with and without a middle colour.
+TEST_F(PaletteFixture, ColoursOfManyValuesAreThoseOfEachValue) {
+    Values({-3.25, 0, 7.5, 17.75});
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<double> any(-5, 20);
+    std::vector<double> v = {-3.25, 17.75, -3.26, 17.76, 7.25, 7.2500000001, 0, -1e300, 1e300,
+                             std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+                             -std::numeric_limits<double>::infinity()};
+    for (int i = 0; i < 5000; ++i) v.push_back(any(rng));
+    // Steps that end on exact halves, where rounding goes to the even side.
+    for (int i = 0; i <= 2100; ++i) v.push_back(-3.25 + 21.0 * i / 2100);
+    for (TColor mid : {clNone, clRed, TColor(0x3C7F10)}) {
+        SCOPED_TRACE(mid);
+        s->SetMidColor(mid);
+        s->SetStartColor(TColor(0x10E0FF));
+        s->SetEndColor(TColor(0x802001));
+        std::vector<TColor> got(v.size());
+        s->GetValueColorValues(v.data(), static_cast<int>(v.size()), got.data());
+        for (size_t i = 0; i < v.size(); ++i) ASSERT_EQ(got[i], s->GetValueColorValue(v[i])) << v[i];
+    }
+    // Without a colour range, the palette.
+    s->SetUseColorRange(false);
+    s->SetUsePalette(true);
+    std::vector<TColor> got(v.size());
+    s->GetValueColorValues(v.data(), static_cast<int>(v.size()), got.data());
+    for (size_t i = 0; i < v.size(); ++i) ASSERT_EQ(got[i], s->GetValueColorValue(v[i])) << v[i];
 }
 
 TEST_F(PaletteFixture, EqualValuesTakeEndColourAndTheLastPaletteEntry) {

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -631,6 +632,97 @@ TEST(Blits, StretchMirrorsOnNegativeExtentsAndAlphaBlendMixes) {
     bf.SourceConstantAlpha = 128;
     AlphaBlend(b.dc, 0, 0, 1, 1, a.dc, 0, 0, 1, 1, bf);
     EXPECT_NEAR(int(GetRValue(b.At(0, 0))), 127, 1);
+}
+
+// A memory DC over a 24- or 32-bit bitmap.
+class Canvas {
+public:
+    Canvas(int w, int h, int bpp) {
+        dc = CreateCompatibleDC(nullptr);
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+        info.bmiHeader.biWidth = w;
+        info.bmiHeader.biHeight = -h;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = static_cast<WORD>(bpp);
+        bm = bpp == 24 ? CreateDIBSection(dc, &info, DIB_RGB_COLORS, nullptr, nullptr, 0) : CreateBitmap(w, h, 1, 32, nullptr);
+        old = SelectObject(dc, bm);
+    }
+    ~Canvas() {
+        SelectObject(dc, old);
+        DeleteObject(bm);
+        DeleteDC(dc);
+    }
+    HDC dc;
+    HBITMAP bm;
+    HGDIOBJ old;
+};
+
+// A stretched copy onto a 32-bit picture takes a quicker way than the one
+// onto a 24-bit picture, which goes pixel by pixel: both must give the same
+// pixels for any sizes, mirroring, source rectangles reaching past the source
+// and clipping.
+TEST(Blits, StretchedCopyOnto32BitsMatchesThePixelByPixelWay) {
+    std::mt19937 rng(20261213);
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    constexpr int kW = 41, kH = 37;
+    int drawn = 0;
+    for (int round = 0; round < 300; ++round) {
+        SCOPED_TRACE(round);
+        const int srcBpp = round % 2 ? 24 : 32;
+        const int sw = pick(1, 30), sh = pick(1, 30);
+        Canvas src(sw, sh, srcBpp);
+        for (int y = 0; y < sh; ++y)
+            for (int x = 0; x < sw; ++x) SetPixel(src.dc, x, y, COLORREF(rng() & 0xFFFFFF));
+        Canvas fast(kW, kH, 32), plain(kW, kH, 24);
+        std::vector<COLORREF> before;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) {
+                before.push_back(rng() & 0xFFFFFF);
+                SetPixel(fast.dc, x, y, before.back());
+                SetPixel(plain.dc, x, y, before.back());
+            }
+        // Upscaled, downscaled and same-size; now and then mirrored.
+        const int dw = pick(1, 45) * (pick(0, 5) == 0 ? -1 : 1), dh = pick(1, 45) * (pick(0, 5) == 0 ? -1 : 1);
+        const int dx = pick(-6, kW - 1), dy = pick(-6, kH - 1);
+        const bool same = pick(0, 4) == 0;
+        const int xs = pick(-3, sw - 1), ys = pick(-3, sh - 1);
+        const int ws = same ? std::abs(dw) : pick(1, sw + 4), hs = same ? std::abs(dh) : pick(1, sh + 4);
+        const int clip = pick(0, 2);
+        for (HDC dc : {fast.dc, plain.dc}) {
+            if (clip > 0) {
+                HRGN r = CreateRectRgn(3, 2, 30, 25);
+                if (clip == 2) {
+                    HRGN r2 = CreateRectRgn(20, 15, 40, 36);
+                    CombineRgn(r, r, r2, RGN_OR);
+                    DeleteObject(r2);
+                }
+                SelectClipRgn(dc, r);
+                DeleteObject(r);
+            }
+            StretchBlt(dc, dx, dy, dw, dh, src.dc, xs, ys, ws, hs, SRCCOPY);
+            SelectClipRgn(dc, nullptr);
+        }
+        // Unclipped and unmirrored, each pixel shows the source pixel under
+        // its centre.
+        if (clip == 0 && dw > 0 && dh > 0 && !same)
+            for (int j = 0; j < dh; ++j)
+                for (int i = 0; i < dw; ++i) {
+                    const int x = dx + i, y = dy + j;
+                    const int sx = xs + int((2LL * i + 1) * ws / (2LL * dw)), sy = ys + int((2LL * j + 1) * hs / (2LL * dh));
+                    if (x < 0 || y < 0 || x >= kW || y >= kH || sx < 0 || sy < 0 || sx >= sw || sy >= sh) continue;
+                    ASSERT_EQ(GetPixel(fast.dc, x, y), GetPixel(src.dc, sx, sy)) << x << "," << y;
+                }
+        int differ = 0;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) {
+                differ += GetPixel(fast.dc, x, y) != GetPixel(plain.dc, x, y);
+                drawn += GetPixel(fast.dc, x, y) != before[static_cast<size_t>(y * kW + x)];
+            }
+        ASSERT_EQ(differ, 0) << sw << "x" << sh << " (" << srcBpp << " bits) " << xs << "," << ys << " " << ws << "x" << hs
+                             << " -> " << dx << "," << dy << " " << dw << "x" << dh << " clip " << clip;
+    }
+    EXPECT_GT(drawn, 10000);
 }
 
 TEST(FrameDrawings, FocusRectangleDrawnTwiceRestores) {
