@@ -3,11 +3,14 @@
 
 #include "chart/engine/PlotCanvas.h"
 #include "chart/engine/PlotConst.h"
+#include "chart/engine/PlotPointerCulling.h"
 #include "platform/gdi/Graphics.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <typeinfo>
+#include <vector>
 
 namespace {
 // Form streams name these classes; registering them links the unit.
@@ -1231,7 +1234,158 @@ bool TCustomSeries::DrawAreaColumns() {
                                  FirstDrawnIndex, LastDrawnIndex, YSummary(), draw);
 }
 
+namespace {
+// Kept between drawings: the pointers of a pass and the pixels they cover.
+struct TPointerAt {
+    int X, Y, Index;
+    TColor Color;
+};
+thread_local std::vector<TPointerAt> gPointerBuffer;
+thread_local std::vector<unsigned long long> gCoverBuffer;
+
+// Leaves out (colour clNone) each box that the boxes after it cover whole
+// within the clip; the last box stays. A box is [X - HS, X + HS + 1 - Inset)
+// by [Y - VS, Y + VS + 1 - Inset).
+void CullCoveredBoxes(std::vector<TPointerAt>& Boxes, const RECT& Clip, long long HS, long long VS, long long Inset) {
+    const long long clipW = static_cast<long long>(Clip.right) - Clip.left;
+    const long long clipH = static_cast<long long>(Clip.bottom) - Clip.top;
+    const size_t words = static_cast<size_t>((clipW + 63) / 64);
+    gCoverBuffer.assign(words * static_cast<size_t>(clipH), 0);
+    for (size_t k = Boxes.size(); k-- > 0;) {
+        TPointerAt& p = Boxes[k];
+        const bool last = k + 1 == Boxes.size();
+        const long long x0 = std::max<long long>(p.X - HS, Clip.left);
+        const long long x1 = std::min<long long>(p.X + HS + 1 - Inset, Clip.right);
+        const long long y0 = std::max<long long>(p.Y - VS, Clip.top);
+        const long long y1 = std::min<long long>(p.Y + VS + 1 - Inset, Clip.bottom);
+        if (x0 >= x1 || y0 >= y1) {
+            if (!last) p.Color = clNone;
+            continue;
+        }
+        const size_t a = static_cast<size_t>(x0 - Clip.left), e = static_cast<size_t>(x1 - Clip.left);
+        const size_t wa = a / 64, we = (e - 1) / 64;
+        bool uncovered = false;
+        if (wa == we) {
+            // The usual small box: one word per row.
+            const size_t to = (e - 1) % 64 + 1;
+            const unsigned long long bits = (to == 64 ? ~0ULL : (1ULL << to) - 1) & ~((1ULL << (a % 64)) - 1);
+            unsigned long long* row = &gCoverBuffer[static_cast<size_t>(y0 - Clip.top) * words + wa];
+            for (long long y = y0; y < y1; ++y, row += words) {
+                if ((*row & bits) != bits) {
+                    uncovered = true;
+                    *row |= bits;
+                }
+            }
+            if (!uncovered && !last) p.Color = clNone;
+            continue;
+        }
+        for (long long y = y0; y < y1; ++y) {
+            unsigned long long* row = &gCoverBuffer[static_cast<size_t>(y - Clip.top) * words];
+            for (size_t w = wa; w <= we; ++w) {
+                const size_t from = w == wa ? a % 64 : 0, to = w == we ? (e - 1) % 64 + 1 : 64;
+                const unsigned long long bits = (to == 64 ? ~0ULL : (1ULL << to) - 1) & ~((1ULL << from) - 1);
+                if ((row[w] & bits) != bits) {
+                    uncovered = true;
+                    row[w] |= bits;
+                }
+            }
+        }
+        if (!uncovered && !last) p.Color = clNone;
+    }
+}
+}  // namespace
+
+bool PlotPointerCulling = true;
+
 void TCustomSeries::DrawAllValues() {
+    // A 2D pass of square pointers only, each inking its whole box opaquely
+    // in the copy mode on a canvas mapped pixel for pixel. Kinds that draw
+    // their pointers their own way, per-point styles, blending, gradients,
+    // pattern and hollow brushes, wide or styled pens and metafiles keep
+    // every pointer.
+    auto canCullPointers = [this]() -> bool {
+        if (!PlotPointerCulling || !FParentChart || Is3D() || FDrawLine || FDrawArea) return false;
+        if (!FPointer->Visible() || FPointerHidden || OnGetPointerStyle) return false;
+        if (typeid(*this) != typeid(TPointSeries) && typeid(*this) != typeid(TLineSeries)) return false;
+        TCanvas3D* c = Canvas3D();
+        if (!c || c->Metafiling) return false;
+        if (FPointer->Style() != psRectangle || FPointer->HorizSize() <= 0 || FPointer->VertSize() <= 0 ||
+            FPointer->Transparency() != 0 || FPointer->Gradient()->Visible())
+            return false;
+        TChartBrush* brush = FPointer->Brush();
+        if (brush->Style() != bsSolid || (brush->HasImage() && !brush->Image()->Empty()) || brush->Color() == clNone)
+            return false;
+        TChartPen* pen = FPointer->Pen();
+        if (pen->Visible() && (!PlotPenDrawsThinSolid(pen) || pen->Color() == clNone)) return false;
+        // A hidden pen keeps the canvas pen's mode for the fill.
+        if (c->Pen()->Mode() != pmCopy) return false;
+        const HDC dc = c->GetHandle();
+        return dc && GetMapMode(dc) == MM_TEXT && GetROP2(dc) == R2_COPYPEN;
+    };
+    // What DrawValue draws for every point of such a pass, less the pointers
+    // that later ones cover whole: a pixel shows the last box drawn over it.
+    // False when the pass cannot be culled.
+    auto drawUncoveredPointers = [&]() -> bool {
+        if (FirstDrawnIndex < 0 || !canCullPointers()) return false;
+        TCanvas3D* c = Canvas3D();
+        RECT clip;
+        if (GetClipBox(c->GetHandle(), &clip) == ERROR) return false;
+        const long long clipW = static_cast<long long>(clip.right) - clip.left;
+        const long long clipH = static_cast<long long>(clip.bottom) - clip.top;
+        // A huge surface (a print) would need a mask larger than the drawing saves.
+        if (clipW <= 0 || clipH <= 0 || clipW * clipH > (1LL << 24)) return false;
+
+        const bool forward = DrawValuesForward();
+        const int firstShown = forward ? FirstDrawnIndex : LastDrawnIndex;
+        const int lastShown = forward ? LastDrawnIndex : FirstDrawnIndex;
+        const int step = forward ? 1 : -1;
+        std::vector<TPointerAt>& boxes = gPointerBuffer;
+        boxes.clear();
+        for (int i = firstShown;; i += step) {
+            const TColor color = GetValueColor(i);
+            if (color != clNone) boxes.push_back(TPointerAt{CalcXPos(i), CalcYPos(i), i, color});
+            if (i == lastShown) break;
+        }
+        // With the pen the outline is the box's edge; without, the fill leaves
+        // out the right column and the bottom row. The last box drawn leaves
+        // the canvas prepared for its colour: it stays.
+        CullCoveredBoxes(boxes, clip, FPointer->HorizSize(), FPointer->VertSize(), FPointer->Pen()->Visible() ? 0 : 1);
+
+        // The canvas as DrawValue leaves it between pointers: the pen black
+        // (what a hidden pointer pen keeps); each pointer prepares the rest.
+        // Drawing boxes changes neither, so a run of one colour prepares once.
+        if (c->Pen()->Color() != clBlack) c->Pen()->SetColor(clBlack);
+        const int hs = FPointer->HorizSize(), vs = FPointer->VertSize();
+        TColor prepared = clNone;
+        for (const TPointerAt& p : boxes) {
+            if (p.Color == clNone) continue;
+            if (p.Color != prepared) {
+                FPointer->PrepareCanvas(c, p.Color);
+                prepared = p.Color;
+            }
+            c->Rectangle(p.X - hs, p.Y - vs, p.X + hs + 1, p.Y + vs + 1);
+        }
+
+        // The state a pass point by point leaves behind: when neither of the
+        // last two points draws, the pen black and the brush in the last colour.
+        const TColor lastColor = GetValueColor(lastShown);
+        if (lastColor == clNone && (firstShown == lastShown || GetValueColor(lastShown - step) == clNone)) {
+            if (c->Pen()->Color() != clBlack) c->Pen()->SetColor(clBlack);
+            if (c->Brush()->Color() != lastColor) c->Brush()->SetColor(lastColor);
+        }
+        if (FDark3D) {
+            const int depth = FParentChart->SeriesDepth;
+            FDarkSlope = depth == 0 ? 1.0 : std::fabs(static_cast<double>(FParentChart->SeriesRise) / depth);
+        }
+        FPreparedLineColor = clNone;
+        FPrevX = CalcXPos(lastShown);
+        FPrevY = CalcYPos(lastShown);
+        FOriginPos = FPrevOriginPos = GetOriginPos(lastShown);
+        FPrevColor = lastColor;
+        FPrevIndex = lastShown;
+        return true;
+    };
+
     FPrevColor = clNone;
     FPreparedLineColor = clNone;
     if (FShadow->HorizSize() != 0 || FShadow->VertSize() != 0) {
@@ -1286,7 +1440,7 @@ void TCustomSeries::DrawAllValues() {
         FPrevColor = clNone;
     }
     if (CanDrawColumns()) DrawColumns();
-    else if (!DrawAreaColumns())
+    else if (!DrawAreaColumns() && !drawUncoveredPointers())
         TChartSeries::DrawAllValues();
 }
 

@@ -1,0 +1,230 @@
+// Square pointers that later ones cover whole are left out of a pass: a table
+// of data shapes (dense noise, nulls, unsorted X, points off the range, a
+// last point null, huge values) by pointer settings (pen or none, sizes, a
+// colour per point, inverted axes, a line series with its line off, and
+// settings that keep every pointer), drawn both ways and compared pixel for
+// pixel, with the canvas left in the same state and fewer drawing calls.
+#include "chart/engine/PlotPointerCulling.h"
+#include "chart/engine/PlotSeries.h"
+
+#include "chart/engine/PlotCanvas.h"
+#include "platform/win/Forms.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kW = 400, kH = 300;
+
+class WallsPanel : public TCustomAxisPanel {
+public:
+    using TCustomAxisPanel::TCustomAxisPanel;
+    void CalcWallsRect() override {
+        RecalcWidthHeight(TRect(40, 20, 380, 230));
+        CalcSize3DWalls();
+    }
+};
+
+struct Counter : TObject {
+    int hits = 0;
+    void Hit(TObject*) { ++hits; }
+};
+
+struct Sample {
+    double x, y;
+    bool null;
+};
+
+struct Shape {
+    const char* name;
+    std::vector<Sample> points;
+    double x0 = 0, x1 = 0, y0 = 0, y1 = 0;   // an empty range leaves the axis automatic
+    bool dense = true;                        // many pointers are covered
+};
+
+std::vector<Shape> Shapes() {
+    std::mt19937 rnd(20261213);
+    std::uniform_real_distribution<double> unit(0, 1);
+    std::vector<Shape> shapes;
+    auto add = [&](const char* name, int n, const std::function<Sample(int)>& f) {
+        Shape s{name, {}};
+        for (int i = 0; i < n; ++i) s.points.push_back(f(i));
+        shapes.push_back(s);
+        return &shapes.back();
+    };
+    add("noise", 20000, [&](int i) { return Sample{double(i), unit(rnd), false}; });
+    add("sine and noise", 30000, [&](int i) { return Sample{double(i), std::sin(i * 1e-3) + 0.2 * unit(rnd), false}; });
+    add("nulls", 20000, [&](int i) { return Sample{double(i), unit(rnd), unit(rnd) < 0.05}; });
+    add("X not sorted", 20000, [&](int) { return Sample{unit(rnd) * 1000, unit(rnd), false}; });
+    Shape* s = add("off the range", 20000, [&](int i) { return Sample{double(i), 4 * unit(rnd) - 2, false}; });
+    s->x0 = 5000.5, s->x1 = 9000, s->y0 = -1, s->y1 = 1;
+    s = add("huge values", 5000, [&](int i) {
+        const double u = unit(rnd);
+        return Sample{double(i), u < 0.3 ? 1e300 * unit(rnd) : u < 0.6 ? -1e300 * unit(rnd) : unit(rnd), false};
+    });
+    s->y0 = 0, s->y1 = 1;
+    s = add("last two null", 3000, [&](int i) { return Sample{double(i), unit(rnd), i >= 2998}; });
+    s = add("few apart", 12, [&](int i) { return Sample{double(i), double(i % 3), false}; });
+    s->dense = false;
+    s = add("one point", 1, [&](int) { return Sample{1, 1, false}; });
+    s->dense = false;
+    return shapes;
+}
+
+struct Kind {
+    const char* name;
+    std::function<TCustomSeries*(TComponent*)> make;
+    bool invert = false;
+    bool culls = true;   // draws fewer pointers for dense data
+};
+
+template <class S>
+std::function<TCustomSeries*(TComponent*)> Make(std::function<void(S*)> set = nullptr) {
+    return [set](TComponent* owner) -> TCustomSeries* {
+        auto* s = new S(owner);
+        if (set) set(s);
+        return s;
+    };
+}
+
+std::vector<Kind> Kinds() {
+    return {
+        {"points", Make<TPointSeries>()},
+        {"points, no border", Make<TPointSeries>([](TPointSeries* s) { s->Pointer()->Pen()->SetVisible(false); })},
+        {"points, size 1", Make<TPointSeries>([](TPointSeries* s) { s->Pointer()->SetSize(1); })},
+        {"points, 40 x 3", Make<TPointSeries>([](TPointSeries* s) {
+             s->Pointer()->SetHorizSize(40);
+             s->Pointer()->SetVertSize(3);
+         })},
+        {"points, colour per point", Make<TPointSeries>([](TPointSeries* s) { s->SetColorEachPoint(true); })},
+        {"points, pen in the point colour", Make<TPointSeries>([](TPointSeries* s) {
+             s->Pointer()->Pen()->SetColor(clPlotAuto);
+         })},
+        {"points, inverted axes", Make<TPointSeries>(), true},
+        {"points, shadow", Make<TPointSeries>([](TPointSeries* s) {
+             s->Shadow()->SetHorizSize(3);
+             s->Shadow()->SetVertSize(2);
+         })},
+        {"line with its line off", Make<TLineSeries>([](TLineSeries* s) {
+             s->SetDrawLine(false);
+             s->Pointer()->SetVisible(true);
+         })},
+        {"points, circles (every pointer)", Make<TPointSeries>([](TPointSeries* s) { s->Pointer()->SetStyle(psCircle); }),
+         false, false},
+        {"points, hollow (every pointer)", Make<TPointSeries>([](TPointSeries* s) {
+             s->Pointer()->Brush()->SetStyle(bsClear);
+         }),
+         false, false},
+        {"points, dashed pen (every pointer)", Make<TPointSeries>([](TPointSeries* s) {
+             s->Pointer()->Pen()->SetStyle(psDash);
+         }),
+         false, false},
+        {"points, transparent (every pointer)", Make<TPointSeries>([](TPointSeries* s) {
+             s->Pointer()->SetTransparency(40);
+         }),
+         false, false},
+    };
+}
+
+struct Drawing {
+    std::vector<TColor> picture;
+    int calls = 0;   // drawing calls on the bitmap's canvas
+    // The canvas as the pass leaves it.
+    TColor penColor, brushColor;
+    TPenStyle penStyle;
+    TBrushStyle brushStyle;
+};
+
+Drawing Draw(const Shape& shape, const Kind& kind, bool cull) {
+    auto bitmap = std::make_unique<TBitmap>();
+    auto owner = std::make_unique<TComponent>(nullptr);
+    auto* chart = new WallsPanel(owner.get());
+    bitmap->SetPixelFormat(pf32bit);
+    bitmap->SetSize(kW, kH);
+    chart->SetView3D(false);
+    chart->SetAxisVisible(false);
+    auto& canvas = *static_cast<TPlotCanvas3D*>(chart->Canvas3D());
+    canvas.SetUseBuffer(false);
+    TCustomSeries* series = kind.make(owner.get());
+    chart->AddSeries(series);
+    series->SetSeriesColor(clBlue);
+    series->Marks()->SetVisible(false);
+    for (const Sample& p : shape.points) {
+        if (p.null) series->AddNullXY(p.x, p.y);
+        else series->AddXY(p.x, p.y);
+    }
+    if (shape.x1 > shape.x0) chart->BottomAxis()->SetMinMax(shape.x0, shape.x1);
+    if (shape.y1 > shape.y0) chart->LeftAxis()->SetMinMax(shape.y0, shape.y1);
+    chart->BottomAxis()->SetInverted(kind.invert);
+    chart->LeftAxis()->SetInverted(kind.invert);
+
+    bitmap->Canvas()->Brush()->SetColor(clWhite);
+    bitmap->Canvas()->FillRect(TRect(0, 0, kW, kH));
+    canvas.InitWindow(bitmap->Canvas(), chart->View3DOptions(), clWhite, false, TRect(0, 0, kW, kH));
+    canvas.ResetState();
+    chart->ChartBounds = TRect(0, 0, kW, kH);
+    Counter counter;
+    bitmap->Canvas()->OnChange = TNotifyEvent(&counter, &Counter::Hit);
+    const bool saved = PlotPointerCulling;
+    PlotPointerCulling = cull;
+    chart->InternalDraw(TRect(0, 0, kW, kH));
+    PlotPointerCulling = saved;
+    bitmap->Canvas()->OnChange = nullptr;
+    Drawing d;
+    d.calls = counter.hits;
+    d.penColor = canvas.Pen()->Color();
+    d.penStyle = canvas.Pen()->Style();
+    d.brushColor = canvas.Brush()->Color();
+    d.brushStyle = canvas.Brush()->Style();
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) d.picture.push_back(bitmap->Canvas()->Pixels(x, y));
+    return d;
+}
+
+// Where two pictures differ: the count and the first pixel.
+std::string Difference(const Drawing& a, const Drawing& b) {
+    int differ = 0, firstAt = -1;
+    for (size_t t = 0; t < a.picture.size() && t < b.picture.size(); ++t)
+        if (a.picture[t] != b.picture[t]) {
+            if (firstAt < 0) firstAt = static_cast<int>(t);
+            ++differ;
+        }
+    if (differ == 0) return "";
+    return std::to_string(differ) + " pixels, first at (" + std::to_string(firstAt % kW) + ", " +
+           std::to_string(firstAt / kW) + ")";
+}
+
+int CountNot(const std::vector<TColor>& picture, TColor c) {
+    int n = 0;
+    for (TColor p : picture) n += p != c;
+    return n;
+}
+
+}  // namespace
+
+TEST(PlotPointerCulling, EveryDataShapeDrawsTheSamePixelsAsEveryPointer) {
+    const std::vector<Shape> shapes = Shapes();
+    for (const Kind& kind : Kinds()) {
+        for (const Shape& shape : shapes) {
+            const Drawing full = Draw(shape, kind, false);
+            const Drawing culled = Draw(shape, kind, true);
+            const std::string what = std::string(kind.name) + " / " + shape.name;
+            ASSERT_EQ(culled.picture.size(), full.picture.size());
+            EXPECT_EQ(Difference(culled, full), "") << what;
+            EXPECT_GT(CountNot(full.picture, clWhite), 0) << what;
+            // What comes after the series (marks, the legend) finds the canvas as it was.
+            EXPECT_EQ(culled.penColor, full.penColor) << what;
+            EXPECT_EQ(culled.penStyle, full.penStyle) << what;
+            EXPECT_EQ(culled.brushColor, full.brushColor) << what;
+            EXPECT_EQ(culled.brushStyle, full.brushStyle) << what;
+            if (kind.culls && shape.dense) EXPECT_LT(culled.calls, full.calls) << what;
+            else EXPECT_LE(culled.calls, full.calls) << what;
+        }
+    }
+}
