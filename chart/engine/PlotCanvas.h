@@ -13,11 +13,22 @@
 #include "platform/rtl/WinTypes.h"
 
 #include <array>
+#include <cmath>
 #include <functional>
 #include <vector>
 
 using TFourPoints = std::array<TPoint, 4>;  // left-top, right-top, right-bottom, left-bottom
 using TPointArray = std::vector<TPoint>;
+
+// Rounds to nearest, halves to even, within the integer range (NaN: 0): the
+// pixel position of a computed coordinate.
+inline int RoundInt(double v) {
+    if (std::isnan(v)) return 0;
+    const double r = std::nearbyint(v);
+    if (r >= 2147483647.0) return 2147483647;
+    if (r <= -2147483648.0) return -2147483647 - 1;
+    return static_cast<int>(r);
+}
 
 // A colour's channels in the byte order of a 24-bit bitmap pixel.
 struct TRGB {

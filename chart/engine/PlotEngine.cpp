@@ -45,14 +45,6 @@ void PlotEngineFinalization() {
 }
 
 namespace {
-// Rounds to nearest, halves to even, within the integer range.
-int RoundInt(double v) {
-    if (std::isnan(v)) return 0;
-    const double r = std::nearbyint(v);
-    if (r >= 2147483647.0) return 2147483647;
-    if (r <= -2147483648.0) return -2147483647 - 1;
-    return static_cast<int>(r);
-}
 [[noreturn]] void ListIndexError(int Index) {
     throw EListError(Format("List index out of bounds (%d)", Index));
 }

@@ -12,14 +12,6 @@
 using namespace PlotExtended;
 
 namespace {
-// Nearest integer, halves to even, within the integer range.
-int RoundInt(double v) {
-    if (std::isnan(v)) return 0;
-    const double r = std::nearbyint(v);
-    if (r >= 2147483647.0) return 2147483647;
-    if (r <= -2147483648.0) return -2147483647 - 1;
-    return static_cast<int>(r);
-}
 // The range First..Last of V (-1: the whole list), clamped to V; false when empty.
 bool Range(TChartValueList* V, int& First, int& Last) {
     if (First == -1) {

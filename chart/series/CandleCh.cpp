@@ -466,13 +466,6 @@ void TVolumeSeries::Assign(TPersistent* Source) {
 
 // --- ADX ------------------------------------------------------------------------
 namespace {
-int RoundInt(double v) {
-    if (std::isnan(v)) return 0;
-    const double r = std::nearbyint(v);
-    if (r >= 2147483647.0) return 2147483647;
-    if (r <= -2147483648.0) return -2147483647 - 1;
-    return static_cast<int>(r);
-}
 TFastLineSeries* Companion(TComponent* Owner, TColor Color) {
     auto* s = new TFastLineSeries(Owner);
     s->SetShowInLegend(false);

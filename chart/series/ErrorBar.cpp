@@ -17,7 +17,8 @@ const bool gStreamClasses = (RegisterClasses({TErrorSeries::StaticClass(), TErro
                                               THighLowSeries::StaticClass()}),
                              true);
 
-int RoundInt(double v) {
+// Beyond the integer range or not finite: 0.
+int RoundPixel(double v) {
     if (!std::isfinite(v) || std::fabs(v) > 2e9) return 0;
     return static_cast<int>(std::nearbyint(v));
 }
@@ -80,7 +81,7 @@ void TCustomErrorSeries::PrepareErrorPen(int ValueIndex) {
 int TCustomErrorSeries::ErrorCapWidth(int BarWidth) const {
     if (FErrorWidth == 0) return BarWidth;
     if (FErrorWidthUnits == ewuPixels) return FErrorWidth;
-    return RoundInt(FErrorWidth * BarWidth * 0.01);
+    return RoundPixel(FErrorWidth * BarWidth * 0.01);
 }
 
 void TCustomErrorSeries::DrawError(int X, int Y, int Width, int Length, bool Draw3D) {
@@ -216,7 +217,7 @@ void TCustomErrorSeries::AddSampleValues(int NumValues, bool) {
     const TSeriesRandomBounds b = RandomBounds(NumValues);
     const double d = b.YRange;
     for (int t = 0; t < NumValues; ++t)
-        AddErrorBar(b.X + t * b.XStep, RandomValue(RoundInt(d)), d / (20 + RandomValue(4)));
+        AddErrorBar(b.X + t * b.XStep, RandomValue(RoundPixel(d)), d / (20 + RandomValue(4)));
 }
 
 void TCustomErrorSeries::PrepareForGallery(bool IsEnabled) {
@@ -377,10 +378,10 @@ void THighLowSeries::SetSubGallery(TChartSeries* Series, int Index) {
 void THighLowSeries::AddSampleValues(int NumValues, bool) {
     const TSeriesRandomBounds b = RandomBounds(NumValues);
     const double d = b.YRange;
-    double v = RandomValue(RoundInt(d));
+    double v = RandomValue(RoundPixel(d));
     for (int t = 0; t < NumValues; ++t) {
-        v += RandomValue(RoundInt(d / 5)) - d / 10;
-        AddHighLow(b.X + t * b.XStep, v, v - RandomValue(RoundInt(d / 5)));
+        v += RandomValue(RoundPixel(d / 5)) - d / 10;
+        AddHighLow(b.X + t * b.XStep, v, v - RandomValue(RoundPixel(d / 5)));
     }
 }
 

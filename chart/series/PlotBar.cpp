@@ -15,13 +15,6 @@
 namespace {
 const bool gStreamClasses = (RegisterClasses({TBarSeries::StaticClass(), THorizBarSeries::StaticClass()}), true);
 
-int RoundInt(double v) {
-    if (std::isnan(v)) return 0;
-    const double r = std::nearbyint(v);
-    if (r >= 2147483647.0) return 2147483647;
-    if (r <= -2147483648.0) return -2147483647 - 1;
-    return static_cast<int>(r);
-}
 
 TRect Normalized(const TRect& r) {
     return TRect(std::min(r.Left, r.Right), std::min(r.Top, r.Bottom), std::max(r.Left, r.Right),

@@ -13,13 +13,6 @@
 #include <numbers>
 
 namespace {
-int RoundInt(double v) {
-    if (std::isnan(v)) return 0;
-    const double r = std::nearbyint(v);
-    if (r >= 2147483647.0) return 2147483647;
-    if (r <= -2147483648.0) return -2147483647 - 1;
-    return static_cast<int>(r);
-}
 constexpr double PiDegree = 0.017453292519943295;
 }  // namespace
 

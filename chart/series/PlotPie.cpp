@@ -14,13 +14,6 @@
 namespace {
 const bool gStreamClasses = (RegisterClasses({TPieSeries::StaticClass()}), true);
 
-int RoundInt(double v) {
-    if (std::isnan(v)) return 0;
-    const double r = std::nearbyint(v);
-    if (r >= 2147483647.0) return 2147483647;
-    if (r <= -2147483648.0) return -2147483647 - 1;
-    return static_cast<int>(r);
-}
 constexpr double Pi = std::numbers::pi;
 constexpr TColor PieShadowColor = static_cast<TColor>(10526880);
 

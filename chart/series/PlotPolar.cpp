@@ -31,13 +31,6 @@ constexpr double PiDegree = 0.017453292519943295;
 // step would otherwise hold the paint for ever (the rings have the same cap).
 constexpr double MaxGridSteps = 10000;
 
-int RoundInt(double v) {
-    if (std::isnan(v)) return 0;
-    const double r = std::nearbyint(v);
-    if (r >= 2147483647.0) return 2147483647;
-    if (r <= -2147483648.0) return -2147483647 - 1;
-    return static_cast<int>(r);
-}
 
 TColor GridPenColor(TChartPen* Pen) { return Pen->Color() == clPlotAuto ? static_cast<TColor>(0x808080) : Pen->Color(); }
 }  // namespace

@@ -21,13 +21,6 @@ constexpr double PiDegree = 0.017453292519943295;
 const double ReactanceGrid[] = {0, 0.1, 0.3, 0.5, 0.8, 1, 1.5, 2, 3, 5, 7, 10};
 const double ResistanceGrid[] = {0, 0.2, 0.5, 1, 2, 5, 10};
 
-int RoundInt(double v) {
-    if (std::isnan(v)) return 0;
-    const double r = std::nearbyint(v);
-    if (r >= 2147483647.0) return 2147483647;
-    if (r <= -2147483648.0) return -2147483647 - 1;
-    return static_cast<int>(r);
-}
 }  // namespace
 
 KW_IMPLEMENT_CLASS(TSmithSeries)
