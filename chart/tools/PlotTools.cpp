@@ -1923,7 +1923,10 @@ TClipSeriesTool::~TClipSeriesTool() { Unhook(); }
 AnsiString TClipSeriesTool::Description() const { return PlotExtended::PlotMsg_ClipSeries; }
 
 void TClipSeriesTool::Unhook() {
-    if (TChartSeries* s = Series()) {
+    // A series being destroyed is told after its own parts are gone: its hook
+    // lists went with it.
+    TChartSeries* s = Series();
+    if (s && !s->ComponentState().Contains(csDestroying)) {
         s->BeforeDrawHooks.Remove(this);
         s->AfterDrawHooks.Remove(this);
     }
@@ -1957,10 +1960,7 @@ void TClipSeriesTool::RemoveClip(TChartSeries*) {
 }
 
 void TClipSeriesTool::Notification(TComponent* AComponent, TOperation Operation) {
-    // A series being destroyed is told after its own parts are gone: its hook
-    // lists go with it, so only a series that stays is unhooked.
-    if (Operation == opRemove && AComponent == Series() && !AComponent->ComponentState().Contains(csDestroying))
-        Unhook();
+    if (Operation == opRemove && AComponent == Series()) Unhook();
     TPlotCustomToolSeries::Notification(AComponent, Operation);
 }
 
