@@ -18,8 +18,6 @@ const bool gStreamClasses = (RegisterClasses({TLineSeries::StaticClass(), THoriz
                                               TPointSeries::StaticClass()}),
                              true);
 
-
-
 }  // namespace
 
 // ---------------------------------------------------------------------------

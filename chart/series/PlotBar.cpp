@@ -15,7 +15,6 @@
 namespace {
 const bool gStreamClasses = (RegisterClasses({TBarSeries::StaticClass(), THorizBarSeries::StaticClass()}), true);
 
-
 TRect Normalized(const TRect& r) {
     return TRect(std::min(r.Left, r.Right), std::min(r.Top, r.Bottom), std::max(r.Left, r.Right),
                  std::max(r.Top, r.Bottom));

@@ -16,7 +16,6 @@ const bool gStreamClasses = (RegisterClasses({TPieSeries::StaticClass()}), true)
 
 constexpr double Pi = std::numbers::pi;
 constexpr TColor PieShadowColor = static_cast<TColor>(10526880);
-
 }  // namespace
 
 // ---------------------------------------------------------------------------

@@ -31,7 +31,6 @@ constexpr double PiDegree = 0.017453292519943295;
 // step would otherwise hold the paint for ever (the rings have the same cap).
 constexpr double MaxGridSteps = 10000;
 
-
 TColor GridPenColor(TChartPen* Pen) { return Pen->Color() == clPlotAuto ? static_cast<TColor>(0x808080) : Pen->Color(); }
 }  // namespace
 
