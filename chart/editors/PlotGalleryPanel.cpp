@@ -311,6 +311,21 @@ void TChartGalleryPanel::CreateGalleryPage(const AnsiString& Page) {
     ShowSelectedChart();
 }
 
+TGalleryChart* TChartGalleryPanel::AddChart() {
+    auto* chart = new TGalleryChart(this);
+    chart->SetColor(Color());
+    FCharts.push_back(chart);
+    chart->SetParent(this);
+    ResizeChart(chart);
+    chart->SetCursor(crHandPoint);
+    chart->OnClick = TNotifyEvent(this, &TChartGalleryPanel::ChartClick);
+    chart->OnDblClick = TNotifyEvent(this, &TChartGalleryPanel::ChartDblClick);
+    chart->OnMouseEnter = TNotifyEvent(this, &TChartGalleryPanel::ChartMouseEnter);
+    chart->OnMouseLeave = TNotifyEvent(this, &TChartGalleryPanel::ChartMouseLeave);
+    chart->OnKeyDown = TKeyEvent(this, &TChartGalleryPanel::ChartKeyDown);
+    return chart;
+}
+
 TGalleryChart* TChartGalleryPanel::CreateChart(const TPlotSeriesType& Type) {
     const TClass seriesClass = Type.SeriesClass ? Type.SeriesClass : TLineSeries::StaticClass();
     auto* chart = new TGalleryChart(this);

@@ -71,6 +71,9 @@ public:
 
     void CreateGalleryPage(const AnsiString& Page);
     TGalleryChart* CreateChart(const TPlotSeriesType& Type);
+    // An empty sample chart in the next cell, selectable (the direction
+    // gallery of the gradient editor fills its own).
+    TGalleryChart* AddChart();
     void ClearCharts();
     // One sample chart a sub-style of SeriesClass, its Tag the style's position.
     void CreateSubStyles(TClass SeriesClass);
