@@ -16,7 +16,7 @@ KW_IMPLEMENT_CLASS(TAxisMaxMin)
 void TAxisMaxMin::DescribeClass(TClassBuilder<TAxisMaxMin>&) {}
 
 TAxisMaxMin::TAxisMaxMin(TComponent* AOwner) : TForm(AOwner) {
-    TComponent::SetName("AxisMaxMin");
+    NameForm(this, "AxisMaxMin");
     SetClientWidth(250);
     SetClientHeight(100);
     EMaximum = Make<TEdit>(this, this, "EMaximum", 60, 8, 100, 24);

@@ -27,7 +27,7 @@ AnsiString PlotDateTimeIncrementText(double Increment) {
 }
 
 TAxisIncrement::TAxisIncrement(TComponent* AOwner) : TForm(AOwner) {
-    TComponent::SetName("AxisIncrement");
+    NameForm(this, "AxisIncrement");
     SetClientWidth(290);
     SetClientHeight(150);
     CBExact = Check(this, this, "CBExact", "&Exact Date Time", 8, 4, 160);

@@ -79,7 +79,7 @@ TButtonPen* PenButton(TComponent* Owner, TWinControl* Parent, const AnsiString& 
 
 TFormPlotAxis::TFormPlotAxis(TComponent* AOwner, TChartAxis* Axis) : TForm(AOwner) {
     FLoading = true;
-    TComponent::SetName("FormPlotAxis");
+    NameForm(this, "FormPlotAxis");
     SetClientWidth(460);
     SetClientHeight(260);
 

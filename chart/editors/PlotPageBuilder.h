@@ -5,6 +5,7 @@
 #include "chart/editors/PlotPenDlg.h"
 #include "platform/StdCtrls.h"
 #include "platform/rtl/Classes.h"
+#include "platform/rtl/SysUtils.h"
 #include "platform/stdctrls/ComCtrls.h"
 #include "platform/stdctrls/ExtCtrls.h"
 #include "platform/win/Controls.h"
@@ -93,6 +94,15 @@ inline TPanel* Panel(TComponent* Owner, TWinControl* Parent, const AnsiString& N
     panel->SetBevelOuter(bvNone);
     panel->SetCaption("");
     return panel;
+}
+
+// Names a form built in code: Name, or Name_1, Name_2 ... when its owner
+// already holds a component of that name.
+inline void NameForm(TComponent* Form, const AnsiString& Name) {
+    TComponent* owner = Form->Owner();
+    AnsiString unique = Name;
+    for (int i = 1; owner && owner->FindComponent(unique); ++i) unique = Name + "_" + IntToStr(i);
+    Form->SetName(unique);
 }
 
 // The element a page embedded with AddFormTo edits: from its Tag, as T.
