@@ -460,8 +460,9 @@ void TFormPlotAxis::FillPosition() {
 
 // --- the axis list
 
-void TFormPlotAxis::ChooseAxis(int Index) {
-    TCustomChart* chart = Chart();
+void TFormPlotAxis::ChooseAxis(int Index) { ChooseAxis(Chart(), Index); }
+
+void TFormPlotAxis::ChooseAxis(TCustomChart* chart, int Index) {
     if (!chart || Index < 0) return;
     switch (Index) {
         case 0: TheAxis = chart->LeftAxis(); break;
@@ -515,7 +516,7 @@ void TFormPlotAxis::BDeleteClick(TObject*) {
     // The lines after it are renumbered: the names follow the axis indexes.
     PlotAddAxes(chart, LBAxes->Items(), true);
     LBAxes->SetItemIndex(index - 1);
-    ChooseAxis(index - 1);
+    ChooseAxis(chart, index - 1);
     chart->Invalidate();
 }
 
@@ -609,7 +610,11 @@ void TFormPlotAxis::ELogBaseChange(TObject*) {
 
 void TFormPlotAxis::LogEClick(TObject*) {
     if (!CanChange() || FRefreshing || !LogE->Checked()) return;
+    // The text holds 15 digits; the base takes e itself, so it reads as e.
+    FRefreshing = true;
     ELogBase->SetText(FloatToStr(std::exp(1.0)));
+    FRefreshing = false;
+    TheAxis->SetLogarithmicBase(std::exp(1.0));
     LogE->SetEnabled(false);
 }
 
@@ -770,5 +775,6 @@ void TFormPlotAxis::CBOtherSideClick(TObject*) {
 void TFormPlotAxis::CBHorizAxisClick(TObject*) {
     if (!CanChange()) return;
     TheAxis->SetHorizontal(CBHorizAxis->Checked());
+    CBLabelAlign->SetEnabled(!TheAxis->Horizontal() && !IsDepthAxis(TheAxis));
     if (OnChangeHorizontal) OnChangeHorizontal(TheAxis);
 }

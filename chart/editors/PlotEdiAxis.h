@@ -225,6 +225,7 @@ private:
     bool CanChange() const { return !FLoading && TheAxis; }
     void SetAxisIndex();
     void ChooseAxis(int Index);
+    void ChooseAxis(TCustomChart* Chart, int Index);
     void FillTitle();
     void FillLabels();
     void FillTicks();

@@ -50,6 +50,8 @@ inline void UpDownEdit(TComponent* Owner, TWinControl* Parent, const AnsiString&
                        const AnsiString& UpDownName, int Left, int Top, int Min, int Max, int Step, TEdit*& Edit,
                        TUpDown*& UpDown, int Width = 50) {
     Edit = Make<TEdit>(Owner, Parent, EditName, Left, Top, Width, 24);
+    // An up-down leaves an empty edit alone.
+    Edit->SetText(IntToStr(Min > 0 ? Min : (Max < 0 ? Max : 0)));
     UpDown = Make<TUpDown>(Owner, Parent, UpDownName, Left + Width, Top, 17, 24);
     UpDown->SetMin(Min);
     UpDown->SetMax(Max);
