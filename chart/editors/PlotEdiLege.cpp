@@ -135,6 +135,7 @@ void TFormPlotLegend::FormShow(TObject*) {
     ShowCustomPosition();
     if (!SymbolEditor) {
         SymbolEditor = static_cast<TSymbolEditor*>(NewFormOfClass(TSymbolEditor::StaticClass(), this));
+        SymbolEditor->Symbol = FLegend->Symbol();
         AddFormTo(SymbolEditor, TabSymbols, FLegend->Symbol());
     }
     TLegendTitle* title = FLegend->Title();
