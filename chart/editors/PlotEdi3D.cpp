@@ -238,8 +238,10 @@ void TFormPlot3D::SelectView() {
     FSelecting = true;
     if (match) ChartGalleryPanel1->SelectChart(match);
     else {
+        // No view matches: none is selected (the gallery's own show would
+        // fall back to the first).
         ChartGalleryPanel1->SelectedChart = nullptr;
-        ChartGalleryPanel1->ShowSelectedChart();
+        for (TGalleryChart* c : ChartGalleryPanel1->Charts()) c->Gradient()->SetVisible(false);
     }
     FSelecting = false;
 }
