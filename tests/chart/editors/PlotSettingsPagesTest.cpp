@@ -9,7 +9,9 @@
 
 #include "chart/engine/Chart.h"
 #include "chart/series/PlotPie.h"
+#include "chart/editors/PlotPrevi.h"
 #include "chart/tools/PlotPageNumTool.h"
+#include "platform/services/Printers.h"
 #include "platform/stdctrls/ComCtrls.h"
 #include "platform/stdctrls/ExtCtrls.h"
 #include "platform/stdctrls/StdButtons.h"
@@ -20,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <vector>
 
@@ -230,6 +233,53 @@ TEST_F(SettingsPagesTest, PageNumberBoxNeedsTheToolClass) {
     page->CBPageNum->SetChecked(false);
     EXPECT_EQ(chart->Tools()->Count(), 1);
     EXPECT_FALSE(chart->Tools()->Get(0)->Active());
+}
+
+// A PDF printer in a private folder for the printing cases.
+class PrintingPagesTest : public SettingsPagesTest {
+protected:
+    void SetUp() override {
+        SettingsPagesTest::SetUp();
+        FPrints = std::filesystem::path(FDir) / "prints";
+        std::filesystem::create_directories(FPrints);
+        UsePdfPrinter("PDF", FPrints.string().c_str(), 100);
+        ClearPrintJobs();
+        chart->SetBounds(0, 0, 300, 200);
+    }
+    void TearDown() override {
+        UseNoPrinters();
+        SettingsPagesTest::TearDown();
+    }
+    std::filesystem::path FPrints;
+};
+
+TEST_F(PrintingPagesTest, NavigatorPrintsASinglePageWithoutAsking) {
+    s1->AddXY(1, 1);
+    TChartPageNavigator nav(FForm);
+    nav.SetParent(FForm);
+    nav.SetChart(chart);
+    ScriptedDialogs dialogs;  // any dialog would fail the test
+    nav.Print();
+    const std::vector<TPrintJobRecord> jobs = PrintJobs();
+    ASSERT_EQ(jobs.size(), 1u);
+    EXPECT_EQ(jobs[0].Pages, 1);
+}
+
+TEST_F(PrintingPagesTest, ChartPreviewHasThePageNavigator) {
+    for (int i = 0; i < 30; ++i) s1->AddXY(i, i);
+    chart->SetMaxPointsPerPage(10);
+    ScriptedDialogs dialogs;
+    dialogs.WhileModal("ChartPreview", [&](TCustomForm* f) {
+        auto* preview = static_cast<TChartPreview*>(f);
+        auto* nav = dynamic_cast<TChartPageNavigator*>(preview->PageNavigator());
+        ASSERT_NE(nav, nullptr);
+        EXPECT_EQ(nav->Chart(), chart);
+        EXPECT_EQ(nav->PageCount(), 3);
+        nav->BtnClick(nbNext);
+        EXPECT_EQ(chart->Page(), 2);
+        f->SetModalResult(mrOk);
+    });
+    ChartPreview(nullptr, chart);
 }
 
 struct ViewCase {
