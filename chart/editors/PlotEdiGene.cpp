@@ -165,7 +165,8 @@ TFormPlotGeneral::TFormPlotGeneral(TComponent* AOwner, TCustomChart* Chart) : TF
     OnShow = TNotifyEvent(this, &TFormPlotGeneral::FormShow);
     CBCursor->OnChange = TNotifyEvent(this, &TFormPlotGeneral::CBCursorChange);
     BPrint->OnClick = TNotifyEvent(this, &TFormPlotGeneral::BPrintClick);
-    for (TEdit* e : {SETopMa, SELeftMa, SERightMa, SEBotMa}) e->OnChange = TNotifyEvent(this, &TFormPlotGeneral::MarginChange);
+    for (TEdit* e : {SETopMa, SELeftMa, SERightMa, SEBotMa})
+        e->OnChange = TNotifyEvent(this, &TFormPlotGeneral::MarginChange);
     CBMarUnits->OnChange = TNotifyEvent(this, &TFormPlotGeneral::CBMarUnitsChange);
     CBAllowZoom->OnClick = TNotifyEvent(this, &TFormPlotGeneral::CBAllowZoomClick);
     CBAnimatedZoom->OnClick = TNotifyEvent(this, &TFormPlotGeneral::CBAnimatedZoomClick);

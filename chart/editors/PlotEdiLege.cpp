@@ -43,7 +43,8 @@ void TFormPlotLegend::Build() {
     UpDownEdit(this, TabStyle, "EVertSpacing", "UDVertSpacing", 110, 108, -10, 100, 1, EVertSpacing, UDVertSpacing);
     Label(this, TabStyle, "LVertSpacing", "V&ert. Spacing:", 4, 112, EVertSpacing);
     CBFontColor = Check(this, TabStyle, "CBFontColor", "&Font Series Color", 4, 140, 150);
-    CBCheckBoxes = Combo(this, TabStyle, "CBCheckBoxes", 4, 164, 150, {"No check boxes", "Check boxes", "Radio buttons"});
+    CBCheckBoxes =
+        Combo(this, TabStyle, "CBCheckBoxes", 4, 164, 150, {"No check boxes", "Check boxes", "Radio buttons"});
 
     TabPosition = Sheet(this, PageLegend, "TabPosition", "Position");
     CBResizeChart = Check(this, TabPosition, "CBResizeChart", "Resi&ze Chart", 4, 4, 120);

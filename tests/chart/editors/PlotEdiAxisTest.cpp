@@ -500,7 +500,8 @@ TEST_F(AxisPageTest, ADateTimeAxisUnderADayOffersTimeFormats) {
     ShowTab(page, page->TabLabels);
     EXPECT_EQ(page->LabelAxisFormat->Caption(), "DateTime For&mat:");
     std::vector<std::string> items;
-    for (int i = 0; i < page->CBFormat->Items()->Count(); ++i) items.push_back(page->CBFormat->Items()->Strings(i).c_str());
+    for (int i = 0; i < page->CBFormat->Items()->Count(); ++i)
+        items.push_back(page->CBFormat->Items()->Strings(i).c_str());
     EXPECT_EQ(items, (std::vector<std::string>{ShortTimeFormat.c_str(), LongTimeFormat.c_str(), "hh:nn", "hh:nn:ss",
                                                "hh:nn:ss.zzz"}));
     EXPECT_EQ(page->CBFormat->Text(), ShortTimeFormat);

@@ -112,9 +112,9 @@ TEST_F(SettingsPagesTest, GeneralPageShowsTheChartAndFollowsAllow) {
     EXPECT_EQ(page->BZoomPen->GetPen(), chart->Zoom()->Pen());
     page->CBAllowZoom->SetChecked(false);
     EXPECT_FALSE(chart->Zoom()->Allow);
-    for (TControl* c : std::initializer_list<TControl*>{page->CBAnimatedZoom, page->SEAniZoomSteps, page->UDAniZoomSteps,
-                                                        page->EMinPix, page->UDMinPix, page->CBDir, page->CBZoomMouse,
-                                                        page->CBUpLeft, page->BZoomPen, page->BZoomColor})
+    for (TControl* c : std::initializer_list<TControl*>{
+             page->CBAnimatedZoom, page->SEAniZoomSteps, page->UDAniZoomSteps, page->EMinPix, page->UDMinPix,
+             page->CBDir, page->CBZoomMouse, page->CBUpLeft, page->BZoomPen, page->BZoomColor})
         EXPECT_FALSE(c->Enabled()) << c->Name().c_str();
     page->PageControl1->SetActivePage(page->TabScroll);
     page->RGPanning->SetItemIndex(3);
@@ -311,12 +311,15 @@ TEST_F(SettingsPagesTest, ThreeDControlsWriteTheView) {
          [](TCustomChart* c) { return c->View3DOptions()->FontZoom() == 150; }},
         {"ClipPoints", [](auto* p) { p->CBClipPoints->SetChecked(false); },
          [](TCustomChart* c) { return !c->ClipPoints(); }},
-        {"Rotation and elevation", [](auto* p) {
+        {"Rotation and elevation",
+         [](auto* p) {
              p->CBOrthogonal->SetChecked(false);
              p->SBRotation->SetPosition(300);
              p->SBElevation->SetPosition(290);
          },
-         [](TCustomChart* c) { return c->View3DOptions()->Rotation() == 300 && c->View3DOptions()->Elevation() == 290; }},
+         [](TCustomChart* c) {
+             return c->View3DOptions()->Rotation() == 300 && c->View3DOptions()->Elevation() == 290;
+         }},
     };
     for (const ViewCase& c : cases) {
         SCOPED_TRACE(c.Name);
