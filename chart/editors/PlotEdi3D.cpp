@@ -81,6 +81,7 @@ TFormPlot3D::TFormPlot3D(TComponent* AOwner, TCustomChart* Chart) : TForm(AOwner
     ETextSize->OnChange = TNotifyEvent(this, &TFormPlot3D::ETextSizeChange);
     CBClipPoints->OnClick = TNotifyEvent(this, &TFormPlot3D::CBClipPointsClick);
     TheChart = Chart;
+    AfterConstruction();
 }
 
 bool TFormPlot3D::FullRotation() const {

@@ -264,6 +264,7 @@ TFormPlotAxis::TFormPlotAxis(TComponent* AOwner, TChartAxis* Axis) : TForm(AOwne
 
     FRefreshing = false;
     TheAxis = Axis;
+    AfterConstruction();
 }
 
 TFormPlotAxis::~TFormPlotAxis() {

@@ -179,6 +179,7 @@ TFormPlotGeneral::TFormPlotGeneral(TComponent* AOwner, TCustomChart* Chart) : TF
     RGPanning->OnClick = TNotifyEvent(this, &TFormPlotGeneral::RGPanningClick);
     CBScrollMouse->OnChange = TNotifyEvent(this, &TFormPlotGeneral::CBScrollMouseChange);
     TheChart = Chart;
+    AfterConstruction();
 }
 
 void TFormPlotGeneral::FormCreate(TObject*) {

@@ -15,6 +15,7 @@ void TFormPlotLegend::DescribeClass(TClassBuilder<TFormPlotLegend>&) {}
 TFormPlotLegend::TFormPlotLegend(TComponent* AOwner) : TForm(AOwner) {
     FLoading = true;
     Build();
+    AfterConstruction();
 }
 
 TFormPlotLegend::TFormPlotLegend(TComponent* AOwner, TCustomChartLegend* Legend) : TFormPlotLegend(AOwner) {

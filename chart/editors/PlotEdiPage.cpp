@@ -32,6 +32,7 @@ TFormPlotPage::TFormPlotPage(TComponent* AOwner, TCustomChart* Chart) : TForm(AO
     CBPageNum->OnClick = TNotifyEvent(this, &TFormPlotPage::CBPageNumClick);
     ChartPageNavigator1->OnButtonClicked = TPlotNavClickEvent(this, &TFormPlotPage::NavigatorClicked);
     if (Chart) ChartPageNavigator1->SetChart(Chart);
+    AfterConstruction();
 }
 
 TCustomChart* TFormPlotPage::Chart() const { return ChartPageNavigator1->Chart(); }

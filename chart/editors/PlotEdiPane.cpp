@@ -69,6 +69,7 @@ TFormPlotPanel::TFormPlotPanel(TComponent* AOwner, TCustomPlotPanelExtended* Pan
     CBOuter->OnChange = TNotifyEvent(this, &TFormPlotPanel::CBOuterChange);
 
     Bind(Panel);
+    AfterConstruction();
 }
 
 void TFormPlotPanel::FormCreate(TObject*) { SetAlign(alClient); }

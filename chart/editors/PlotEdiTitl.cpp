@@ -50,6 +50,7 @@ TFormPlotTitle::TFormPlotTitle(TComponent* AOwner, TCustomChart* Chart, TChartTi
     FTitle = Title;
     FMemo = false;
     if (FTitle) ShapeForm = InsertPlotObjectForm(PageControlTitle, FTitle);
+    AfterConstruction();
 }
 
 void TFormPlotTitle::FormCreate(TObject*) {

@@ -51,6 +51,7 @@ TFormPlotWall::TFormPlotWall(TComponent* AOwner, TChartWall* Wall) : TForm(AOwne
     Edit1->OnChange = TNotifyEvent(this, &TFormPlotWall::Edit1Change);
     CBAutoHide->OnClick = TNotifyEvent(this, &TFormPlotWall::CBAutoHideClick);
     TheWall = Wall;
+    AfterConstruction();
 }
 
 TCustomChart* TFormPlotWall::Chart() const {
