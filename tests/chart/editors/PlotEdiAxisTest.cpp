@@ -395,6 +395,43 @@ TEST_F(AxisPageTest, IncrementDialogStandardStepOfAnExactAxis) {
     EXPECT_TRUE(chart->BottomAxis()->ExactDateTime());
 }
 
+TEST_F(AxisPageTest, IncrementDialogSwitchesBetweenStandardAndCustom) {
+    s1->XValues()->SetDateTime(true);
+    chart->BottomAxis()->SetIncrement(0.3);
+    TFormPlotAxis* page = Open(chart->BottomAxis());
+    ScriptedDialogs dialogs;
+    dialogs.WhileModal("AxisIncrement", [&](TCustomForm* f) {
+        auto* d = static_cast<TAxisIncrement*>(f);
+        EXPECT_EQ(d->IStep, dtNone);
+        EXPECT_EQ(d->RadioGroup1->ItemIndex(), 1);
+        d->RadioGroup1->SetItemIndex(0);
+        EXPECT_EQ(d->CBSteps->ItemIndex(), 0);
+        EXPECT_TRUE(d->CBExact->Checked());
+        EXPECT_FALSE(d->ECustom->Enabled());
+        Pick(d->CBSteps, dtTwoHours);
+        d->CBExact->SetChecked(false);
+        EXPECT_EQ(d->RadioGroup1->ItemIndex(), 1);
+        EXPECT_TRUE(d->ECustom->Enabled());
+        EXPECT_FALSE(d->CBSteps->Enabled());
+        EXPECT_EQ(d->ECustom->Text(), TimeToStr(0.3));
+        d->RadioGroup1->SetItemIndex(0);
+        EXPECT_EQ(d->CBSteps->ItemIndex(), dtTwoHours);
+        d->BOk->Click();
+    });
+    page->BIncre->Click();
+    EXPECT_DOUBLE_EQ(chart->BottomAxis()->Increment(), DateTimeStep[dtTwoHours]);
+    EXPECT_TRUE(chart->BottomAxis()->ExactDateTime());
+}
+
+TEST_F(AxisPageTest, ThePageTakesBackItsMovedTabsWhenItGoes) {
+    TFormPlotAxis* page = Open(chart->LeftAxis());
+    auto* elsewhere = new TPanel(FForm);
+    elsewhere->SetParent(FForm);
+    page->PageAxis->SetParent(elsewhere);
+    delete page;
+    EXPECT_EQ(elsewhere->ControlCount(), 0);
+}
+
 TEST_F(AxisPageTest, IncrementDialogOfAPlainAxisTakesANumber) {
     TFormPlotAxis* page = Open(chart->LeftAxis());
     ScriptedDialogs dialogs;
