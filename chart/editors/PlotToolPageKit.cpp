@@ -78,6 +78,8 @@ TEdit* TToolPageLayout::Number(const AnsiString& Name, const AnsiString& UpDownN
     updown->SetThousands(Thousands);
     updown->SetPosition(Min > 0 ? Min : (Max < 0 ? Max : 0));
     updown->SetAssociate(edit);
+    // The up-down writes into an edit that shows a number only.
+    edit->SetText(updown->PositionText(updown->Position()));
     edit->OnChange = OnChange;
     label->SetFocusControl(edit);
     if (!Suffix.IsEmpty()) {
