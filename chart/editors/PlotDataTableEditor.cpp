@@ -77,6 +77,8 @@ void TDataTableEditor::FormShow(TObject*) {
     } else {
         AddFormTo(SymbolEditor, TabSymbol, tool->Legend()->Symbol());
     }
+    // Filled now: the editor's own show waits until its tab is shown.
+    SymbolEditor->FormShow(SymbolEditor);
     LegendFontEditor->RefreshControls(tool->Legend()->Font());
     FontEditor->RefreshControls(tool->Font());
     PageControl1->SetActivePage(TabFormat);

@@ -8,6 +8,8 @@
 #include "chart/editors/PlotColorBandEdit.h"
 #include "chart/editors/PlotColorLineEditor.h"
 #include "chart/editors/PlotDataTableEditor.h"
+#include "chart/editors/PlotEdiGrad.h"
+#include "chart/editors/PlotSymbolEditor.h"
 #include "chart/editors/PlotGridBandToolEdit.h"
 #include "chart/editors/PlotLegendScrollBar.h"
 #include "chart/editors/PlotLighting.h"
@@ -31,6 +33,7 @@
 #include "platform/stdctrls/ComCtrls.h"
 #include "platform/stdctrls/StdButtons.h"
 #include "platform/stdctrls/StdEdit.h"
+#include "support/ComponentText.h"
 #include "support/ScriptedDialogs.h"
 #include "support/ToolPageHost.h"
 
@@ -75,10 +78,15 @@ TEST_F(AxisToolPagesTest, EveryRegisteredToolOpensItsPage) {
         auto* tool = dynamic_cast<TPlotCustomTool*>(cls->CreateComponent(FForm));
         ASSERT_NE(tool, nullptr);
         tool->SetParentChart(chart);
+        static_cast<TComponent*>(tool)->SetName("Tool" + IntToStr(i));
+        const std::string stored = ComponentToText(tool);
         TCustomForm* page = Open(tool);
         ASSERT_NE(page, nullptr) << cls->ClassName().c_str() << " names " << tool->GetEditorClass().c_str();
         EXPECT_TRUE(SameText(page->ClassName(), tool->GetEditorClass())) << cls->ClassName().c_str();
+        // Filling the controls writes nothing back into the tool.
+        EXPECT_EQ(ComponentToText(tool), stored) << cls->ClassName().c_str();
         delete page;
+        EXPECT_EQ(ComponentToText(tool), stored) << cls->ClassName().c_str();
         delete tool;
     }
 }
@@ -366,6 +374,131 @@ TEST_F(ToolPageCaseRunner, EachControlShowsAndWritesItsProperty) {
             },
             [](TDataTableTool* t) { EXPECT_FALSE(t->Inverted()); EXPECT_TRUE(t->Legend()->FontSeriesColor()); }),
     });
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AxisToolPagesTest, TheDataTablePlacesItsEditorsOncePerPage) {
+    auto* tool = AddTool<TDataTableTool>();
+    auto* page = OpenAs<TDataTableEditor>(tool);
+    ASSERT_NE(page->SymbolEditor, nullptr);
+    TSymbolEditor* symbol = page->SymbolEditor;
+    TPlotFontEditor* font = page->FontEditor;
+    const auto count = [&](TWinControl* sheet) { return sheet->ControlCount(); };
+    const int symbolControls = count(page->TabSymbol);
+    const int textControls = count(page->TabText);
+    const int legendTextControls = count(page->TabLegendText);
+    // The host may show the page again (the chart editor's tab shown again).
+    page->Hide();
+    page->Show();
+    page->Hide();
+    page->Show();
+    EXPECT_EQ(page->SymbolEditor, symbol);
+    EXPECT_EQ(page->FontEditor, font);
+    EXPECT_EQ(count(page->TabSymbol), symbolControls);
+    EXPECT_EQ(count(page->TabText), textControls);
+    EXPECT_EQ(count(page->TabLegendText), legendTextControls);
+    EXPECT_EQ(symbol->Symbol, tool->Legend()->Symbol());
+    EXPECT_EQ(page->PageControl1->ActivePage(), page->TabFormat);
+    EXPECT_EQ(page->PageControl2->ActivePage(), page->TabLegendFormat);
+}
+
+TEST_F(AxisToolPagesTest, TheDataTablePositionIsEditableOnlyWhenNotAutomatic) {
+    auto* tool = AddTool<TDataTableTool>();
+    tool->SetAutoPos(true);
+    tool->SetLeft(15);
+    auto* page = OpenAs<TDataTableEditor>(tool);
+    EXPECT_FALSE(page->Edit1->Enabled());
+    EXPECT_FALSE(page->UDTop->Enabled());
+    page->UDLeft->SetPosition(99);
+    EXPECT_EQ(tool->Left(), 15);
+    page->CBAutoPos->SetChecked(false);
+    EXPECT_FALSE(tool->AutoPosition());
+    EXPECT_TRUE(page->Edit1->Enabled());
+    EXPECT_EQ(page->UDLeft->Position(), 15);  // reloaded from the tool
+    page->UDTop->SetPosition(-1000);
+    EXPECT_EQ(tool->Top(), -1000);
+}
+
+TEST_F(AxisToolPagesTest, TheGridBandControlsFollowTheSelectedBand) {
+    auto* tool = AddTool<TGridBandTool>();
+    tool->Band1()->SetTransparency(10);
+    tool->Band2()->SetTransparency(60);
+    auto* page = OpenAs<TGridBandToolEdit>(tool);
+    EXPECT_FALSE(page->BPen->Visible());
+    EXPECT_EQ(page->TabControl1->TabIndex(), 0);
+    EXPECT_EQ(page->Band(), tool->Band1());
+    EXPECT_EQ(page->Draw3D1->Band, tool->Band1());
+    EXPECT_EQ(page->UpDown1->Position(), 10);
+    EXPECT_EQ(tool->Band2()->Transparency(), 60);  // switching wrote nothing
+    page->TabControl1->SetTabIndex(1);
+    page->TabControl1->OnChange(page->TabControl1);
+    EXPECT_EQ(page->Band(), tool->Band2());
+    EXPECT_EQ(page->Draw3D1->Band, tool->Band2());
+    EXPECT_EQ(page->UpDown1->Position(), 60);
+    EXPECT_EQ(tool->Band1()->Transparency(), 10);
+    page->UpDown1->SetPosition(35);
+    EXPECT_EQ(tool->Band2()->Transparency(), 35);
+    EXPECT_EQ(tool->Band1()->Transparency(), 10);
+    ScriptedDialogs dialogs;
+    dialogs.AnswerColor(true, clNavy);
+    page->Draw3D1Click(page->Draw3D1);
+    EXPECT_EQ(tool->Band2()->Color(), clNavy);
+    dialogs.AnswerColor(true, clYellow);
+    page->ButtonColor1->Click();
+    EXPECT_EQ(tool->Band2()->BackColor(), clYellow);
+    EXPECT_NE(tool->Band1()->BackColor(), clYellow);
+}
+
+TEST_F(AxisToolPagesTest, TheLightPageCentresAnUnplacedLight) {
+    chart->SetBounds(20, 30, 400, 300);
+    auto* tool = AddTool<TLightTool>();
+    auto* page = OpenAs<TLightToolEditor>(tool);
+    EXPECT_EQ(page->TBLeft->Max(), 400);
+    EXPECT_EQ(page->TBTop->Max(), 300);
+    EXPECT_EQ(page->TBLeft->Position(), 20 + 200);
+    EXPECT_EQ(page->TBTop->Position(), 30 + 150);
+    EXPECT_EQ(tool->Left(), -1);  // shown, not written
+    EXPECT_EQ(tool->Top(), -1);
+}
+
+TEST_F(AxisToolPagesTest, ButtonsAreLinkedToTheToolsPensBrushesAndColours) {
+    auto* band = AddTool<TColorBandTool>();
+    auto* page = OpenAs<TColorBandToolEditor>(band);
+    EXPECT_EQ(page->BStart->GetPen(), band->StartLinePen());
+    EXPECT_EQ(page->BEnd->GetPen(), band->EndLinePen());
+    EXPECT_EQ(page->BGradient->Gradient(), band->Gradient());
+    ScriptedDialogs dialogs;
+    dialogs.AnswerColor(true, clLime);
+    page->ButtonColor1->Click();
+    EXPECT_EQ(band->Color(), clLime);
+    auto* selector = AddTool<TSelectorTool>();
+    auto* other = OpenAs<TSelectorToolEditor>(selector);
+    EXPECT_EQ(other->ButtonPen1->GetPen(), selector->Pen());
+    dialogs.AnswerColor(true, clFuchsia);
+    other->ButtonColor1->Click();
+    EXPECT_EQ(selector->Brush()->Color(), clFuchsia);
+}
+
+TEST_F(AxisToolPagesTest, APageWithoutAToolWritesNothing) {
+    for (TClass cls : {TAxisArrowToolEditor::StaticClass(), TColorLineToolEditor::StaticClass(),
+                       TColorBandToolEditor::StaticClass(), TGridBandToolEdit::StaticClass(),
+                       TAnnotationToolEdit::StaticClass(), TRotateToolEditor::StaticClass(),
+                       TSelectorToolEditor::StaticClass(), TLightToolEditor::StaticClass(),
+                       TScrollbarEditor::StaticClass(), TDataTableEditor::StaticClass()}) {
+        std::unique_ptr<TCustomForm> page(NewFormOfClass(cls, FForm));
+        AddFormTo(page.get(), host);
+        // Every control's change handler runs without a tool to write to.
+        for (int i = 0; i < page->ComponentCount(); ++i) {
+            TComponent* c = page->Components(i);
+            if (auto* edit = dynamic_cast<TEdit*>(c)) edit->SetText("12");
+            else if (auto* check = dynamic_cast<TCheckBox*>(c)) check->SetChecked(!check->Checked());
+            else if (auto* combo = dynamic_cast<TComboBox*>(c); combo && combo->Items()->Count())
+                Choose(combo, 0);
+        }
+    }
 }
 
 }  // namespace
