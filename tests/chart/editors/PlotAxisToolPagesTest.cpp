@@ -502,3 +502,23 @@ TEST_F(AxisToolPagesTest, APageWithoutAToolWritesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AxisToolPagesTest, TheCalloutPointerOpensThePointerDialog) {
+    auto* tool = AddTool<TAnnotationTool>();
+    {
+        std::unique_ptr<TAnnotationToolEdit> page(OpenAs<TAnnotationToolEdit>(tool));
+        EXPECT_FALSE(page->BCalloutPointer->Enabled());  // no pointer editor linked in
+        EXPECT_EQ(page->BCalloutPen->GetPen(), tool->Callout()->Arrow());
+    }
+    static TSeriesPointer* opened = nullptr;
+    PlotToolPagePointerDialog = [](TComponent*, TSeriesPointer* Pointer) { opened = Pointer; };
+    std::unique_ptr<TAnnotationToolEdit> page(OpenAs<TAnnotationToolEdit>(tool));
+    EXPECT_TRUE(page->BCalloutPointer->Enabled());
+    page->BCalloutPointer->Click();
+    PlotToolPagePointerDialog = nullptr;
+    EXPECT_EQ(opened, tool->Callout());
+}
+
+}  // namespace
