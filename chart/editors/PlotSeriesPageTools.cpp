@@ -1,6 +1,7 @@
 // PlotSeriesPageTools: what the editor pages of the series share.
 #include "chart/editors/PlotSeriesPageTools.h"
 
+#include "chart/editors/PlotEdiSeri.h"
 #include "chart/editors/PlotPenDlg.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/services/Dialogs.h"
@@ -52,17 +53,13 @@ TObject* PlotPageElement(TCustomForm* Page) {
 }
 
 bool PlotPageInSeriesEditor(TComponent* Page) {
-    return Page && Page->Owner() && SameText(Page->Owner()->ClassName(), "TFormPlotSeries");
+    return Page && dynamic_cast<TFormPlotSeries*>(Page->Owner());
 }
 
 TCustomForm* PlotInsertSeriesForm(TComponent* Page, TClass FormClass, int Position, TObject* Element,
                                   const AnsiString& Caption) {
-    if (!PlotPageInSeriesEditor(Page)) return nullptr;
-    (void)FormClass;
-    (void)Position;
-    (void)Element;
-    (void)Caption;
-    return nullptr;  // HOSTSTUB
+    auto* host = Page ? dynamic_cast<TFormPlotSeries*>(Page->Owner()) : nullptr;
+    return host ? host->InsertSeriesForm(FormClass, Position, Element, Caption) : nullptr;
 }
 
 void PlotSetSpinPosition(TUpDown* UpDown, int Position) { UpDown->SetPosition(Position); }
