@@ -16,6 +16,7 @@
 #include "chart/editors/PlotPenDlg.h"
 #include "chart/editors/PlotPieEdit.h"
 #include "chart/editors/PlotPoEdi.h"
+#include "chart/editors/PlotShadowEditor.h"
 #include "chart/editors/PlotShapeEdi.h"
 
 #include "chart/engine/Chart.h"
@@ -315,6 +316,316 @@ TEST_F(SeriesPagesTest, EveryControlWritesItsPropertyAndShowsItAgain) {
         EXPECT_TRUE(c.shows(page));
         delete page;
         delete s;
+    }
+}
+
+TEST_F(SeriesPagesTest, CircledRadiusZeroIsAutomatic) {
+    auto* pie = Add<TPieSeries>();
+    pie->SetCustomXRadius(50);
+    auto* e = Open<TCircledSeriesEditor>(pie);
+    EXPECT_FALSE(e->CBAutoXR->Checked());
+    e->Edit2->SetText("0");
+    EXPECT_TRUE(e->CBAutoXR->Checked());
+    EXPECT_EQ(pie->CustomXRadius(), 0);
+    e->Edit2->SetText("35");
+    EXPECT_FALSE(e->CBAutoXR->Checked());
+    EXPECT_EQ(pie->CustomXRadius(), 35);
+    e->CBAutoXR->SetChecked(true);
+    EXPECT_EQ(pie->CustomXRadius(), 0);
+    EXPECT_EQ(e->Edit2->Text(), "0");
+    e->UDY->SetPosition(0);
+    e->UDY->SetPosition(20);
+    EXPECT_FALSE(e->CBAutoYR->Checked());
+    e->CBAutoYR->SetChecked(true);
+    EXPECT_EQ(pie->CustomYRadius(), 0);
+}
+
+TEST_F(SeriesPagesTest, CircledFillingNeverClearsTheBackground) {
+    auto* pie = Add<TPieSeries>();
+    pie->SetCircleBackColor(clNone);  // no background: "Transparent" is ticked while filling
+    auto* e = Open<TCircledSeriesEditor>(pie);
+    EXPECT_TRUE(e->CBTransp->Checked());
+    EXPECT_FALSE(e->CBTransp->Enabled());
+    EXPECT_EQ(pie->CircleBackColor(), clNone);
+    delete e;
+    pie->SetCircleBackColor(clYellow);
+    pie->CircleGradient()->SetVisible(true);
+    e = Open<TCircledSeriesEditor>(pie);
+    EXPECT_FALSE(e->CBTransp->Checked());
+    EXPECT_TRUE(e->CBTransp->Enabled());
+    EXPECT_EQ(pie->CircleBackColor(), clYellow);
+    e->CBTransp->SetChecked(true);
+    EXPECT_EQ(pie->CircleBackColor(), clPlotAuto);
+    EXPECT_FALSE(pie->CircleGradient()->Visible());
+    EXPECT_FALSE(e->CBTransp->Enabled());
+    ScriptedDialogs dialogs;
+    dialogs.AnswerColor(true, clAqua);
+    e->BBack->Click();
+    EXPECT_EQ(pie->CircleBackColor(), clAqua);
+    EXPECT_FALSE(e->CBTransp->Checked());
+    EXPECT_TRUE(e->CBTransp->Enabled());
+}
+
+TEST_F(SeriesPagesTest, CircledThreeDimensionsIsTheChartsView) {
+    auto* pie = Add<TPieSeries>();
+    chart->SetView3D(false);
+    auto* e = Open<TCircledSeriesEditor>(pie);
+    EXPECT_FALSE(e->CB3D->Checked());
+    e->CB3D->SetChecked(true);
+    EXPECT_TRUE(chart->View3D());
+    EXPECT_TRUE(e->UDRot->Wrap());
+}
+
+TEST_F(SeriesPagesTest, TheLinePageHidesLineOnlyControlsForOtherSeries) {
+    auto* points = Add<TPointSeries>();
+    auto* e = Open<TCustomSeriesEditor>(points);
+    for (TControl* c : std::initializer_list<TControl*>{e->BBrush, e->BOutline, e->GBStair, e->CBDark3D, e->LHeight,
+                                                        e->EHeight, e->UDHeight})
+        EXPECT_FALSE(c->Visible()) << c->Name().c_str();
+    EXPECT_TRUE(e->CBStack->Visible());
+    delete e;
+    e = Open<TCustomSeriesEditor>(s1);
+    EXPECT_TRUE(e->GBStair->Visible());
+    EXPECT_TRUE(e->BOutline->Visible());
+    EXPECT_EQ(e->BOutline->GetPen(), s1->OutLine());
+    EXPECT_EQ(e->BLineBorder->GetPen(), s1->LinePen());
+}
+
+TEST_F(SeriesPagesTest, TheLineBorderGivesTheSeriesItsColourOnlyIn2D) {
+    auto* e = Open<TCustomSeriesEditor>(s1);
+    s1->SetSeriesColor(clNavy);
+    s1->LinePen()->SetColor(clGreen);
+    chart->SetView3D(true);
+    {
+        ScriptedDialogs dialogs;
+        dialogs.WhileModal("PenDialog", [](TCustomForm* f) { static_cast<TPenDialog*>(f)->BOK->Click(); });
+        e->BLineBorder->Click();
+    }
+    EXPECT_EQ(s1->SeriesColor(), clNavy);
+    chart->SetView3D(false);
+    {
+        ScriptedDialogs dialogs;
+        dialogs.WhileModal("PenDialog", [](TCustomForm* f) { static_cast<TPenDialog*>(f)->BOK->Click(); });
+        e->BLineBorder->Click();
+    }
+    EXPECT_EQ(s1->SeriesColor(), clGreen);
+}
+
+TEST_F(SeriesPagesTest, TheShadowDialogOfTheLinePageHasNoSmoothingOrTransparency) {
+    auto* e = Open<TCustomSeriesEditor>(s1);
+    ScriptedDialogs dialogs;
+    dialogs.WhileModal("PlotShadowEditor", [&](TCustomForm* f) {
+        auto* shadow = static_cast<TPlotShadowEditor*>(f);
+        EXPECT_EQ(shadow->TheShadow, s1->Shadow());
+        EXPECT_FALSE(shadow->CBSmooth->Visible());
+        EXPECT_FALSE(shadow->EShadowTransp->Visible());
+        EXPECT_FALSE(shadow->UDShadowTransp->Visible());
+        EXPECT_FALSE(shadow->Label3->Visible());
+        shadow->UDShadowSize->SetPosition(6);
+        shadow->BOK->Click();
+    });
+    e->Button1->Click();
+    EXPECT_EQ(s1->Shadow()->HorizSize(), 6);
+}
+
+TEST_F(SeriesPagesTest, ColourEachDisablesTheColourButton) {
+    auto* arrow = Add<TArrowSeries>();
+    arrow->Pointer()->SetColor(clRed);
+    auto* e = Open<TArrowSeriesEditor>(arrow);
+    EXPECT_EQ(e->BPen->GetPen(), arrow->Pointer()->Pen());
+    e->CBColorEach->SetChecked(true);
+    EXPECT_TRUE(arrow->ColorEachPoint());
+    EXPECT_FALSE(e->BArrowColor->Enabled());
+    EXPECT_EQ(arrow->Pointer()->GetColor(), clPlotAuto);
+    e->CBColorEach->SetChecked(false);
+    EXPECT_TRUE(e->BArrowColor->Enabled());
+
+    auto* area = Add<TAreaSeries>();
+    auto* a = Open<TAreaSeriesEditor>(area);
+    EXPECT_TRUE(a->BAreaColor->Enabled());
+    a->CBColorEach->SetChecked(true);
+    EXPECT_FALSE(a->BAreaColor->Enabled());
+}
+
+TEST_F(SeriesPagesTest, TheAreaSwatchShowsTheAreaColourElseTheSeriesColour) {
+    auto* area = Add<TAreaSeries>();
+    area->SetSeriesColor(clBlue);
+    auto* e = Open<TAreaSeriesEditor>(area);
+    EXPECT_EQ(e->BAreaColor->SymbolColor(), clBlue);
+    area->SetAreaColor(clLime);
+    EXPECT_EQ(e->BAreaColor->SymbolColor(), clLime);
+    ScriptedDialogs dialogs;
+    dialogs.AnswerColor(true, clMaroon);
+    e->BAreaColor->Click();
+    EXPECT_EQ(area->SeriesColor(), clMaroon);
+}
+
+TEST_F(SeriesPagesTest, TheOtherSliceValueIsWrittenOnlyWhenItIsANumber) {
+    auto* pie = Add<TPieSeries>();
+    pie->OtherSlice()->SetStyle(poBelowValue);
+    pie->OtherSlice()->SetValue(8);
+    auto* e = Open<TPieSeriesEditor>(pie);
+    EXPECT_TRUE(e->EOtherValue->Enabled());
+    for (const char* typed : {"", "-", "1e", "1e-", "."}) {
+        e->EOtherValue->SetText(typed);
+        EXPECT_EQ(pie->OtherSlice()->Value(), 8) << typed;
+    }
+    e->EOtherValue->SetText("-1e2");
+    EXPECT_EQ(pie->OtherSlice()->Value(), -100);
+    // Left with a text that is no number: reported, and the value in force shows again.
+    e->EOtherValue->SetText("1e");
+    {
+        ScriptedDialogs dialogs;
+        dialogs.AnswerMessageBox([](const TMessageBoxRequest& r) {
+            EXPECT_NE(std::string(r.Text.c_str()).find("1e"), std::string::npos) << r.Text.c_str();
+            return mrOk;
+        });
+        e->EOtherValueExit(e->EOtherValue);
+    }
+    EXPECT_EQ(pie->OtherSlice()->Value(), -100);
+    EXPECT_EQ(e->EOtherValue->Text(), "-100");
+    // A number, or nothing, passes without a word.
+    ScriptedDialogs quiet;
+    e->EOtherValue->SetText("");
+    e->EOtherValueExit(e->EOtherValue);
+    e->EOtherValue->SetText("2.5");
+    e->EOtherValueExit(e->EOtherValue);
+    EXPECT_EQ(pie->OtherSlice()->Value(), 2.5);
+}
+
+TEST_F(SeriesPagesTest, ThePieGroupsAndDarkensOnlyWhereItCan) {
+    auto* pie = Add<TPieSeries>();
+    chart->SetView3D(false);
+    auto* e = Open<TPieSeriesEditor>(pie);
+    EXPECT_FALSE(e->CBDark3d->Enabled());
+    EXPECT_FALSE(e->EOtherValue->Enabled());
+    EXPECT_FALSE(e->EOtherLabel->Enabled());
+    EXPECT_EQ(e->EOtherLabel->Text(), "Other");
+    Choose(e->CBOther, 1);
+    EXPECT_TRUE(e->EOtherValue->Enabled());
+    EXPECT_TRUE(e->EOtherLabel->Enabled());
+    EXPECT_EQ(e->BPen->GetPen(), pie->PiePen());
+    EXPECT_EQ(e->BGradient->Gradient(), pie->Gradient());
+    EXPECT_TRUE(e->BGradient->EditNoEnd);
+    delete e;
+    chart->SetView3D(true);
+    e = Open<TPieSeriesEditor>(pie);
+    EXPECT_TRUE(e->CBDark3d->Enabled());
+}
+
+TEST_F(SeriesPagesTest, TheFastLinePageIsThePenDialogOnTheSeriesPen) {
+    auto* fast = Add<TFastLineSeries>();
+    auto* e = Open<TFastLineSeriesEditor>(fast);
+    EXPECT_EQ(e->ThePen, fast->Pen());
+    EXPECT_FALSE(e->BOK->Visible());
+    EXPECT_FALSE(e->BCancel->Visible());
+    EXPECT_TRUE(e->CBVisible->Visible());
+    ScriptedDialogs dialogs;
+    dialogs.AnswerColor(true, clPurple);
+    e->BColor->Click();
+    EXPECT_EQ(fast->Pen()->Color(), clPurple);
+    EXPECT_EQ(fast->SeriesColor(), clPurple);
+}
+
+TEST_F(SeriesPagesTest, TheBubblePageIsThePointerEditorOnTheBubbles) {
+    auto* bubble = Add<TBubbleSeries>();
+    auto* e = Open<TBubbleSeriesEditor>(bubble);
+    EXPECT_EQ(e->ThePointer, bubble->Pointer());
+    EXPECT_EQ(e->TheSeries, bubble);
+    EXPECT_EQ(e->Edit1->Parent(), e->GPPoint);
+    EXPECT_EQ(e->UDTransp->Increment(), 5);
+    EXPECT_FALSE(e->CBDrawPoint->Visible());
+    e->UDPointHorizSize->SetPosition(21);
+    EXPECT_EQ(bubble->Pointer()->HorizSize(), 21);
+}
+
+TEST_F(SeriesPagesTest, ShapePositionsNeedTwoPointsAndNumbers) {
+    auto* shape = Add<TChartShape>();
+    shape->SetX0(1);
+    shape->SetY0(2);
+    shape->SetX1(3);
+    shape->SetY1(4);
+    auto* e = Open<TChartShapeEditor>(shape);
+    EXPECT_EQ(e->SEY0->Text(), "2");
+    EXPECT_EQ(e->SEX1->Text(), "3");
+    {
+        ScriptedDialogs none;  // ignored without a message
+        for (const char* typed : {"abc", "-", "", "1e"}) {
+            e->SEX1->SetText(typed);
+            EXPECT_EQ(shape->X1(), 3) << typed;
+        }
+    }
+    delete e;
+    shape->AddXY(5, 6);
+    e = Open<TChartShapeEditor>(shape);
+    for (TEdit* edit : {e->SEX0, e->SEY0, e->SEX1, e->SEY1}) EXPECT_EQ(edit->Text(), "") << edit->Name().c_str();
+    delete e;
+    shape->Clear();
+    e = Open<TChartShapeEditor>(shape);
+    EXPECT_EQ(e->SEX0->Text(), "");
+}
+
+TEST_F(SeriesPagesTest, ShapeRoundCornersOnlyForA2DRectangle) {
+    auto* shape = Add<TChartShape>();
+    shape->SetStyle(chasRectangle);
+    chart->SetView3D(false);
+    auto* e = Open<TChartShapeEditor>(shape);
+    EXPECT_TRUE(e->CBRound->Enabled());
+    e->CBRound->SetChecked(true);
+    EXPECT_TRUE(shape->RoundRectangle());
+    Choose(e->CBStyle, chasCircle);
+    EXPECT_FALSE(e->CBRound->Enabled());
+    delete e;
+    chart->SetView3D(true);
+    shape->SetStyle(chasRectangle);
+    e = Open<TChartShapeEditor>(shape);
+    EXPECT_FALSE(e->CBRound->Enabled());
+    ASSERT_NE(e->FontEditor, nullptr);
+    EXPECT_EQ(e->FontEditor->Parent(), e->TabText);
+    EXPECT_EQ(e->FontEditor->TheFont, shape->Font());
+    EXPECT_EQ(e->BGradient->Gradient(), shape->Gradient());
+}
+
+TEST_F(SeriesPagesTest, APageWithoutASeriesWritesNothing) {
+    const TClass pages[] = {TCustomSeriesEditor::StaticClass(), TAreaSeriesEditor::StaticClass(),
+                            TPieSeriesEditor::StaticClass(),    TCircledSeriesEditor::StaticClass(),
+                            TFastLineSeriesEditor::StaticClass(), TArrowSeriesEditor::StaticClass(),
+                            TBubbleSeriesEditor::StaticClass(), TGanttSeriesEditor::StaticClass(),
+                            TChartShapeEditor::StaticClass(),   TSeriesPointerEditor::StaticClass()};
+    for (TClass cls : pages) {
+        SCOPED_TRACE(cls->ClassName().c_str());
+        auto* page = static_cast<TCustomForm*>(NewFormOfClass(cls, FForm));
+        AddFormTo(page, host, static_cast<TObject*>(nullptr));
+        // Every box and edit the page has, changed once: nothing to write to, nothing happens.
+        for (int i = 0; i < page->ComponentCount(); ++i) {
+            if (auto* box = dynamic_cast<TCheckBox*>(page->Components(i))) box->SetChecked(!box->Checked());
+            if (auto* edit = dynamic_cast<TEdit*>(page->Components(i))) edit->SetText("7");
+        }
+        delete page;
+    }
+}
+
+TEST_F(SeriesPagesTest, EverySeriesOfTheFamilyFindsItsPage) {
+    const std::pair<TClass, const char*> family[] = {
+        {TLineSeries::StaticClass(), "TCustomSeriesEditor"},      {THorizLineSeries::StaticClass(), "TCustomSeriesEditor"},
+        {TPointSeries::StaticClass(), "TSeriesPointerEditor"},    {TAreaSeries::StaticClass(), "TAreaSeriesEditor"},
+        {THorizAreaSeries::StaticClass(), "TAreaSeriesEditor"},   {TPieSeries::StaticClass(), "TPieSeriesEditor"},
+        {TFastLineSeries::StaticClass(), "TFastLineSeriesEditor"}, {TArrowSeries::StaticClass(), "TArrowSeriesEditor"},
+        {TBubbleSeries::StaticClass(), "TBubbleSeriesEditor"},   {TGanttSeries::StaticClass(), "TGanttSeriesEditor"},
+        {TChartShape::StaticClass(), "TChartShapeEditor"}};
+    for (const auto& [cls, page] : family) {
+        SCOPED_TRACE(cls->ClassName().c_str());
+        auto* series = static_cast<TChartSeries*>(cls->CreateComponent(FForm));
+        chart->AddSeries(series);
+        TClass found = SeriesEditorForm(series);
+        ASSERT_NE(found, nullptr);
+        EXPECT_EQ(found->ClassName(), page);
+        EXPECT_EQ(GetClass(AnsiString(page).LowerCase()), found);  // the host looks it up ignoring case
+        auto* form = static_cast<TCustomForm*>(NewFormOfClass(found, FForm));
+        AddFormTo(form, host, series);
+        EXPECT_EQ(PlotEditedElement(form), series);
+        delete form;
+        delete series;
     }
 }
 
