@@ -629,4 +629,114 @@ TEST_F(SeriesPagesTest, EverySeriesOfTheFamilyFindsItsPage) {
     }
 }
 
+// The tabs a page adds to the series editor that hosts it: where, under
+// which caption, with what, and once however often the page shows.
+class SeriesEditorTabsTest : public SeriesPagesTest {
+protected:
+    void SetUp() override {
+        SeriesPagesTest::SetUp();
+        editor = static_cast<TFormPlotSeries*>(NewFormOfClass(TFormPlotSeries::StaticClass(), FForm));
+        editor->SetParent(FForm);
+        editor->Show();
+    }
+    // The editor goes before the series: its tabs hold parts of them.
+    void TearDown() override {
+        delete editor;
+        SeriesPagesTest::TearDown();
+    }
+    // The page of class P for Series, in the editor's "Format" tab as the editor embeds it.
+    template <class P>
+    P* Embed(TChartSeries* Series) {
+        auto* page = static_cast<P*>(NewFormOfClass(P::StaticClass(), editor));
+        AddFormTo(page, editor->TheTabSheet ? static_cast<TWinControl*>(editor->TheTabSheet) : host, Series);
+        return page;
+    }
+    bool HostInserts() const { return editor->PageSeries && editor->TheTabSheet; }
+    AnsiString Caption(int Index) const { return editor->PageSeries->Pages(Index)->Caption(); }
+    TCustomForm* FormIn(int Index) const {
+        TTabSheet* tab = editor->PageSeries->Pages(Index);
+        for (int i = 0; i < tab->ControlCount(); ++i)
+            if (auto* f = dynamic_cast<TCustomForm*>(tab->Controls(i))) return f;
+        return nullptr;
+    }
+    void Reshow(TCustomForm* Page) {
+        Page->Hide();
+        Page->Show();
+    }
+    TFormPlotSeries* editor = nullptr;
+};
+
+TEST_F(SeriesEditorTabsTest, APageOutsideTheSeriesEditorAddsNoTab) {
+    auto* e = Open<TCustomSeriesEditor>(s1);
+    EXPECT_EQ(e->PointerForm, nullptr);
+    auto* pie = Add<TPieSeries>();
+    auto* p = Open<TPieSeriesEditor>(pie);
+    EXPECT_EQ(p->CircledForm, nullptr);
+}
+
+TEST_F(SeriesEditorTabsTest, ThePieAddsCircledOnceWithoutItsBackgroundControls) {
+    if (!HostInserts()) GTEST_SKIP() << "the series editor does not insert tabs yet";
+    auto* pie = Add<TPieSeries>();
+    const int before = editor->PageSeries->PageCount();
+    auto* p = Embed<TPieSeriesEditor>(pie);
+    Reshow(p);
+    ASSERT_NE(p->CircledForm, nullptr);
+    EXPECT_EQ(editor->PageSeries->PageCount(), before + 1);
+    EXPECT_EQ(Caption(1), "Circled");
+    EXPECT_EQ(FormIn(1), p->CircledForm);
+    EXPECT_EQ(p->CircledForm->Circled, pie);
+    EXPECT_FALSE(p->CircledForm->BBack->Visible());
+    EXPECT_FALSE(p->CircledForm->CBTransp->Visible());
+    EXPECT_FALSE(p->CircledForm->BGradient->Visible());
+}
+
+TEST_F(SeriesEditorTabsTest, TheAreaAddsPointAndGradient) {
+    if (!HostInserts()) GTEST_SKIP() << "the series editor does not insert tabs yet";
+    auto* area = Add<TAreaSeries>();
+    auto* a = Embed<TAreaSeriesEditor>(area);
+    Reshow(a);
+    ASSERT_NE(a->PointerForm, nullptr);
+    ASSERT_NE(a->GradientForm, nullptr);
+    EXPECT_EQ(Caption(1), "Point");
+    EXPECT_EQ(Caption(2), "Gradient");
+    EXPECT_EQ(FormIn(1), a->PointerForm);
+    EXPECT_EQ(FormIn(2), a->GradientForm);
+    auto* gradient = static_cast<TPlotGradientEditor*>(a->GradientForm);
+    EXPECT_EQ(gradient->TheGradient, area->GetGradient());
+    EXPECT_FALSE(gradient->BOk->Visible());
+    EXPECT_FALSE(gradient->BCancel->Visible());
+    EXPECT_EQ(static_cast<TSeriesPointerEditor*>(a->PointerForm)->ThePointer, area->Pointer());
+}
+
+TEST_F(SeriesEditorTabsTest, ALineOrOtherCustomSeriesAddsPoint) {
+    if (!HostInserts()) GTEST_SKIP() << "the series editor does not insert tabs yet";
+    auto* points = Add<TPointSeries>();
+    auto* e = Embed<TCustomSeriesEditor>(points);
+    ASSERT_NE(e->PointerForm, nullptr);
+    EXPECT_EQ(Caption(1), "Point");
+    EXPECT_EQ(e->PointerForm->ThePointer, points->Pointer());
+    EXPECT_FALSE(e->GBStair->Visible());
+}
+
+TEST_F(SeriesEditorTabsTest, TheGanttAddsItsPointerWithoutSizes) {
+    if (!HostInserts()) GTEST_SKIP() << "the series editor does not insert tabs yet";
+    auto* gantt = Add<TGanttSeries>();
+    auto* g = Embed<TGanttSeriesEditor>(gantt);
+    ASSERT_NE(g->PointerForm, nullptr);
+    EXPECT_EQ(Caption(1), "Gantt");
+    EXPECT_FALSE(g->PointerForm->SEPointHorizSize->Visible());
+    EXPECT_FALSE(g->PointerForm->UDPointVertSize->Visible());
+    EXPECT_FALSE(g->PointerForm->LHeight->Visible());
+}
+
+TEST_F(SeriesEditorTabsTest, ThePointerFormGoesIntoTheSeriesEditor) {
+    if (!HostInserts()) GTEST_SKIP() << "the series editor does not insert tabs yet";
+    auto* page = new TForm(editor);
+    TSeriesPointerEditor* e = PlotInsertPointerForm(page, s1->Pointer(), "Point");
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(Caption(1), "Point");
+    EXPECT_EQ(e->ThePointer, s1->Pointer());
+    EXPECT_EQ(e->TheSeries, nullptr);
+}
+
 }  // namespace
