@@ -65,6 +65,8 @@ void TArrowSeriesEditor::FormShow(TObject*) {
     LPercent->SetCaption(IntToStr(SBPercent->Position()) + "%");
     CBColorEach->SetChecked(Arrow->ColorEachPoint());
     BArrowColor->LinkProperty(Arrow, "SeriesColor");
+    // From the start, not only after the box changed: a colour-each series ignores its colour.
+    BArrowColor->SetEnabled(!Arrow->ColorEachPoint());
     FLoading = false;
 }
 

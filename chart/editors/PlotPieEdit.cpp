@@ -106,6 +106,7 @@ void TPieSeriesEditor::FormShow(TObject*) {
     EnableOther();
     CBColorEach->SetChecked(ThePie->ColorEachPoint());
     BColor->LinkProperty(ThePie, "SeriesColor");
+    // From the start, not only after the box changed: a colour-each pie ignores its colour.
     BColor->SetEnabled(!ThePie->ColorEachPoint());
     if (!CircledForm)
         CircledForm = static_cast<TCircledSeriesEditor*>(PlotInsertSeriesForm(
