@@ -171,7 +171,9 @@ void TPieSeriesEditor::EOtherValueChange(TObject*) {
 }
 
 void TPieSeriesEditor::EOtherValueExit(TObject*) {
-    if (CanChange()) PlotCheckFloatEdit(EOtherValue, ThePie->OtherSlice()->Value());
+    // Leaving the field as the page goes away asks nothing.
+    if (CanChange() && !ComponentState().Contains(csDestroying))
+        PlotCheckFloatEdit(EOtherValue, ThePie->OtherSlice()->Value());
 }
 
 void TPieSeriesEditor::EOtherLabelChange(TObject*) {

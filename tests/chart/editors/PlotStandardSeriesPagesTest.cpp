@@ -477,6 +477,8 @@ TEST_F(SeriesPagesTest, TheOtherSliceValueIsWrittenOnlyWhenItIsANumber) {
     e->EOtherValue->SetText("-1e2");
     EXPECT_EQ(pie->OtherSlice()->Value(), -100);
     // Left with a text that is no number: reported, and the value in force shows again.
+    e->PageControl1->SetActivePage(e->TabOther);
+    e->EOtherValue->SetFocus();
     e->EOtherValue->SetText("1e");
     {
         ScriptedDialogs dialogs;
@@ -484,7 +486,8 @@ TEST_F(SeriesPagesTest, TheOtherSliceValueIsWrittenOnlyWhenItIsANumber) {
             EXPECT_NE(std::string(r.Text.c_str()).find("1e"), std::string::npos) << r.Text.c_str();
             return mrOk;
         });
-        e->EOtherValueExit(e->EOtherValue);
+        e->EOtherLabel->SetFocus();  // leaving the field
+        Settle();
     }
     EXPECT_EQ(pie->OtherSlice()->Value(), -100);
     EXPECT_EQ(e->EOtherValue->Text(), "-100");
