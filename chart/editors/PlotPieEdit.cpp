@@ -6,6 +6,7 @@
 #include "chart/editors/PlotPenDlg.h"
 #include "chart/editors/PlotSeriesPageTools.h"
 #include "chart/editors/PlotShadowEditor.h"
+#include "chart/engine/Chart.h"
 #include "chart/engine/PlotButtons.h"
 #include "chart/engine/PlotConst.h"
 #include "chart/series/PlotPie.h"
@@ -13,6 +14,9 @@
 #include "platform/stdctrls/ComCtrls.h"
 #include "platform/stdctrls/StdButtons.h"
 #include "platform/stdctrls/StdEdit.h"
+
+#include <cstdint>
+#include <memory>
 
 namespace {
 const bool gForm = RegisterFormResource("TPieSeriesEditor",
@@ -182,7 +186,16 @@ void TPieSeriesEditor::EOtherLabelChange(TObject*) {
 
 void TPieSeriesEditor::Button2Click(TObject*) {
     if (!ThePie) return;
-    // LEGENDEDITOR
+    // The legend page is found by name, as the series editor finds its pages;
+    // without it registered the button does nothing.
+    TClass editorClass = GetClass("TFormPlotLegend");
+    if (!editorClass) return;
+    TChartLegend* legend = ThePie->OtherSlice()->Legend();
+    std::unique_ptr<TCustomForm> editor(PlotCreateForm(editorClass, this));
+    new TEditedElement(editor.get(), legend);
+    editor->SetTag(reinterpret_cast<std::intptr_t>(static_cast<TObject*>(legend)));
+    PlotTranslateControl(editor.get());
+    editor->ShowModal();
 }
 
 void TPieSeriesEditor::CBColorEachClick(TObject*) {

@@ -40,6 +40,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace {
@@ -498,6 +499,21 @@ TEST_F(SeriesPagesTest, TheOtherSliceValueIsWrittenOnlyWhenItIsANumber) {
     e->EOtherValue->SetText("2.5");
     e->EOtherValueExit(e->EOtherValue);
     EXPECT_EQ(pie->OtherSlice()->Value(), 2.5);
+}
+
+TEST_F(SeriesPagesTest, TheOtherSliceLegendOpensInTheLegendPage) {
+    auto* pie = Add<TPieSeries>();
+    auto* e = Open<TPieSeriesEditor>(pie);
+    TClass legendPage = GetClass("TFormPlotLegend");
+    ScriptedDialogs dialogs;
+    if (legendPage) {
+        std::unique_ptr<TCustomForm> probe(static_cast<TCustomForm*>(NewFormOfClass(legendPage, nullptr)));
+        dialogs.WhileModal(probe->Name(), [&](TCustomForm* f) {
+            EXPECT_EQ(PlotEditedElement(f), pie->OtherSlice()->Legend());
+            f->SetModalResult(mrOk);
+        });
+    }
+    e->Button2->Click();  // without the legend page registered: nothing opens
 }
 
 TEST_F(SeriesPagesTest, ThePieGroupsAndDarkensOnlyWhereItCan) {
