@@ -65,7 +65,10 @@ void TAreaSeriesEditor::DescribeClass(TClassBuilder<TAreaSeriesEditor>& c) {
 
 TAreaSeriesEditor::TAreaSeriesEditor(TComponent* AOwner) : TForm(AOwner) {}
 
-void TAreaSeriesEditor::FormCreate(TObject*) { SetAlign(alClient); }
+void TAreaSeriesEditor::FormCreate(TObject*) {
+    SetAlign(alClient);
+    PlotKeepSpinEdits(this);
+}
 
 void TAreaSeriesEditor::FormShow(TObject*) {
     TheSeries = dynamic_cast<TAreaSeries*>(PlotPageElement(this));

@@ -52,7 +52,10 @@ void TArrowSeriesEditor::DescribeClass(TClassBuilder<TArrowSeriesEditor>& c) {
 
 TArrowSeriesEditor::TArrowSeriesEditor(TComponent* AOwner) : TForm(AOwner) {}
 
-void TArrowSeriesEditor::FormCreate(TObject*) { SetAlign(alClient); }
+void TArrowSeriesEditor::FormCreate(TObject*) {
+    SetAlign(alClient);
+    PlotKeepSpinEdits(this);
+}
 
 void TArrowSeriesEditor::FormShow(TObject*) {
     Arrow = dynamic_cast<TArrowSeries*>(PlotPageElement(this));

@@ -16,6 +16,7 @@ TBarSeriesEditor::TBarSeriesEditor(TComponent* AOwner) : TForm(AOwner) {}
 
 void TBarSeriesEditor::FormCreate(TObject*) {
     SetAlign(alClient);
+    PlotKeepSpinEdits(this);
     PlotSetActivePage(PageControl1, TabFormat);
 }
 

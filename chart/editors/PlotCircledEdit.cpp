@@ -56,7 +56,10 @@ void TCircledSeriesEditor::DescribeClass(TClassBuilder<TCircledSeriesEditor>& c)
 
 TCircledSeriesEditor::TCircledSeriesEditor(TComponent* AOwner) : TForm(AOwner) {}
 
-void TCircledSeriesEditor::FormCreate(TObject*) { SetAlign(alClient); }
+void TCircledSeriesEditor::FormCreate(TObject*) {
+    SetAlign(alClient);
+    PlotKeepSpinEdits(this);
+}
 
 void TCircledSeriesEditor::FormShow(TObject*) {
     Circled = dynamic_cast<TCircledSeries*>(PlotPageElement(this));

@@ -63,7 +63,10 @@ void TCustomSeriesEditor::DescribeClass(TClassBuilder<TCustomSeriesEditor>& c) {
 
 TCustomSeriesEditor::TCustomSeriesEditor(TComponent* AOwner) : TForm(AOwner) {}
 
-void TCustomSeriesEditor::FormCreate(TObject*) { SetAlign(alClient); }
+void TCustomSeriesEditor::FormCreate(TObject*) {
+    SetAlign(alClient);
+    PlotKeepSpinEdits(this);
+}
 
 void TCustomSeriesEditor::FormShow(TObject*) {
     TheSeries = dynamic_cast<TCustomSeries*>(PlotPageElement(this));

@@ -33,7 +33,10 @@ void TFastLineSeriesEditor::DescribeClass(TClassBuilder<TFastLineSeriesEditor>& 
 
 TFastLineSeriesEditor::TFastLineSeriesEditor(TComponent* AOwner) : TPenDialog(AOwner) {}
 
-void TFastLineSeriesEditor::FormCreate(TObject*) { SetAlign(alClient); }
+void TFastLineSeriesEditor::FormCreate(TObject*) {
+    SetAlign(alClient);
+    PlotKeepSpinEdits(this);
+}
 
 void TFastLineSeriesEditor::FormShow(TObject* Sender) {
     TheSeries = dynamic_cast<TFastLineSeries*>(PlotPageElement(this));

@@ -44,7 +44,10 @@ void TGanttSeriesEditor::DescribeClass(TClassBuilder<TGanttSeriesEditor>& c) {
 
 TGanttSeriesEditor::TGanttSeriesEditor(TComponent* AOwner) : TForm(AOwner) {}
 
-void TGanttSeriesEditor::FormCreate(TObject*) { SetAlign(alClient); }
+void TGanttSeriesEditor::FormCreate(TObject*) {
+    SetAlign(alClient);
+    PlotKeepSpinEdits(this);
+}
 
 void TGanttSeriesEditor::FormShow(TObject*) {
     Gantt = dynamic_cast<TGanttSeries*>(PlotPageElement(this));

@@ -85,6 +85,7 @@ TPieSeriesEditor::TPieSeriesEditor(TComponent* AOwner) : TForm(AOwner) {}
 
 void TPieSeriesEditor::FormCreate(TObject*) {
     SetAlign(alClient);
+    PlotKeepSpinEdits(this);
     PageControl1->SetActivePage(TabOptions);
 }
 

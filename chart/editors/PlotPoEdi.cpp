@@ -73,7 +73,10 @@ void TSeriesPointerEditor::DescribeClass(TClassBuilder<TSeriesPointerEditor>& c)
 
 TSeriesPointerEditor::TSeriesPointerEditor(TComponent* AOwner) : TForm(AOwner) {}
 
-void TSeriesPointerEditor::FormCreate(TObject*) { SetAlign(alClient); }
+void TSeriesPointerEditor::FormCreate(TObject*) {
+    SetAlign(alClient);
+    PlotKeepSpinEdits(this);
+}
 
 void TSeriesPointerEditor::HideSizeOptions() {
     ShowControls(false, {LWidth, SEPointHorizSize, UDPointHorizSize, LHeight, SEPointVertSize, UDPointVertSize});

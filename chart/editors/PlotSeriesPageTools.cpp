@@ -25,7 +25,38 @@ bool PlotSpinValue(TUpDown* UpDown, int& Value) {
     int typed = 0;
     if (digits.IsEmpty() || !TryStrToInt(digits, typed)) return false;
     Value = UpDown->Min() <= UpDown->Max() ? std::clamp(typed, UpDown->Min(), UpDown->Max()) : typed;
+    // The up-down steps on from what was typed, and a value beyond its range shows its end.
+    UpDown->SetPosition(Value);
     return true;
+}
+
+namespace {
+// Owned by a page: puts the up-down's position back into an edit left
+// without a whole number.
+class TSpinEditKeeper : public TComponent {
+    KW_CLASS(TSpinEditKeeper, TComponent)
+public:
+    using TComponent::TComponent;
+    void EditExit(TObject* Sender) {
+        for (int i = 0; Owner() && i < Owner()->ComponentCount(); ++i) {
+            auto* upDown = dynamic_cast<TUpDown*>(Owner()->Components(i));
+            if (!upDown || upDown->Associate() != Sender) continue;
+            int value = 0;
+            if (!PlotSpinValue(upDown, value)) upDown->Associate()->SetText(upDown->PositionText(upDown->Position()));
+        }
+    }
+};
+}  // namespace
+
+KW_IMPLEMENT_CLASS(TSpinEditKeeper)
+void TSpinEditKeeper::DescribeClass(TClassBuilder<TSpinEditKeeper>& c) { c.Method("EditExit", &TSpinEditKeeper::EditExit); }
+
+void PlotKeepSpinEdits(TCustomForm* Page) {
+    auto* keeper = new TSpinEditKeeper(Page);
+    for (int i = 0; i < Page->ComponentCount(); ++i)
+        if (auto* upDown = dynamic_cast<TUpDown*>(Page->Components(i)))
+            if (auto* edit = dynamic_cast<TCustomEdit*>(upDown->Associate()); edit && !edit->OnExit)
+                edit->OnExit = TNotifyEvent(keeper, &TSpinEditKeeper::EditExit);
 }
 
 bool PlotTypedFloat(TCustomEdit* Edit, double& Value) {

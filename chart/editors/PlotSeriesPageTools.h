@@ -15,9 +15,15 @@ class TTabSheet;
 class TUpDown;
 
 // The whole number of an edit/up-down pair: the edit's text (thousands
-// separators allowed) brought into the up-down's range. False while the text
-// is no whole number yet ("", "-"), so a half-typed value is never written.
+// separators allowed) brought into the up-down's range, which the up-down
+// then holds. False while the text is no whole number yet ("", "-"), so a
+// half-typed value is never written.
 bool PlotSpinValue(TUpDown* UpDown, int& Value);
+
+// Keeps the edits of the page's up-downs truthful: one left without a whole
+// number shows its up-down's position (the value in force) again. Call it
+// when the page is created.
+void PlotKeepSpinEdits(TCustomForm* Page);
 
 // The number a plain edit holds; false while its text is no number ("-",
 // "1e", "").

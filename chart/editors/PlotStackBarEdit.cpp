@@ -9,7 +9,10 @@
 
 TStackBarSeriesEditor::TStackBarSeriesEditor(TComponent* AOwner) : TForm(AOwner) {}
 
-void TStackBarSeriesEditor::FormCreate(TObject*) { SetAlign(alClient); }
+void TStackBarSeriesEditor::FormCreate(TObject*) {
+    SetAlign(alClient);
+    PlotKeepSpinEdits(this);
+}
 
 void TStackBarSeriesEditor::FormShow(TObject*) {
     Bar = dynamic_cast<TCustomBarSeries*>(PlotPageElement(this));

@@ -151,12 +151,20 @@ TEST_F(PointerEditorTest, DefaultColoursBox) {
 
 TEST_F(PointerEditorTest, AHalfTypedSizeIsNotWritten) {
     s1->Pointer()->SetHorizSize(6);
+    s1->Pointer()->SetVisible(true);
     TSeriesPointerEditor* e = Open(s1);
+    e->SEPointHorizSize->SetFocus();
     e->SEPointHorizSize->SetText("");
     e->SEPointHorizSize->SetText("-");
     EXPECT_EQ(s1->Pointer()->HorizSize(), 6);
-    e->SEPointHorizSize->SetText("1,200");  // beyond the range: its end
+    // Left halfway: the field shows the size in force again.
+    e->SEPointVertSize->SetFocus();
+    Settle();
+    EXPECT_EQ(e->SEPointHorizSize->Text(), "6");
+    e->SEPointHorizSize->SetText("1,200");  // beyond the range: its end, shown
     EXPECT_EQ(s1->Pointer()->HorizSize(), 1000);
+    EXPECT_EQ(e->SEPointHorizSize->Text(), "1000");
+    EXPECT_EQ(e->UDPointHorizSize->Position(), 1000);
 }
 
 TEST_F(PointerEditorTest, APointerThatKeepsItsSizeHidesTheSizeControls) {
