@@ -78,6 +78,7 @@ object CircledSeriesEditor: TCircledSeriesEditor
       Associate = Edit2
       Max = 2000
       Increment = 5
+      Thousands = False
     end
     object CBAutoXR: TCheckBox
       Left = 138
@@ -111,6 +112,7 @@ object CircledSeriesEditor: TCircledSeriesEditor
       Associate = Edit3
       Max = 2000
       Increment = 5
+      Thousands = False
     end
     object CBAutoYR: TCheckBox
       Left = 138
