@@ -67,7 +67,7 @@ void TArrowSeriesEditor::FormShow(TObject*) {
     SBPercent->SetPosition(Arrow->ArrowPercent());
     LPercent->SetCaption(IntToStr(SBPercent->Position()) + "%");
     CBColorEach->SetChecked(Arrow->ColorEachPoint());
-    BArrowColor->LinkProperty(Arrow, "SeriesColor");
+    PlotLinkSeriesColor(BArrowColor, Arrow);
     // From the start, not only after the box changed: a colour-each series ignores its colour.
     BArrowColor->SetEnabled(!Arrow->ColorEachPoint());
     FLoading = false;

@@ -27,7 +27,7 @@ void TBarSeriesEditor::FormShow(TObject*) {
     CBBarStyle->SetItemIndex(static_cast<int>(Bar->BarStyle()));
     BBarPen->LinkPen(Bar->BarPen());
     CBColorEach->SetChecked(Bar->ColorEachPoint());
-    BBarColor->LinkProperty(Bar, "SeriesColor");
+    PlotLinkSeriesColor(BBarColor, Bar);
     EnableColor();
     BTickLines->LinkPen(Bar->TickLines());
     PlotSetSpinPosition(UDBevel, Bar->BevelSize());

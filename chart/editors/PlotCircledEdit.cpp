@@ -75,6 +75,9 @@ void TCircledSeriesEditor::FormShow(TObject*) {
     UDY->SetPosition(Circled->CustomYRadius());
     CBAutoYR->SetChecked(Circled->CustomYRadius() == 0);
     BBack->LinkProperty(Circled, "CircleBackColor");
+    // No swatch while the circle has no background.
+    TCircledSeries* series = Circled;
+    BBack->GetColorProc = [series] { return series->HasBackColor() ? series->CircleBackColor() : clNone; };
     BGradient->LinkGradient(Circled->CircleGradient());
     CBTransp->SetChecked(!Circled->HasBackColor());
     CBTransp->SetEnabled(!CBTransp->Checked());

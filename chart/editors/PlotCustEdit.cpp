@@ -73,7 +73,7 @@ void TCustomSeriesEditor::FormShow(TObject*) {
     if (!TheSeries) return;
     FLoading = true;
     BLineBorder->LinkPen(TheSeries->LinePen());
-    BLineColor->LinkProperty(TheSeries, "SeriesColor");
+    PlotLinkSeriesColor(BLineColor, TheSeries);
     CBColorEach->SetChecked(TheSeries->ColorEachPoint());
     CheckBox1->SetChecked(TheSeries->ColorEachLine());
     CBStack->SetItemIndex(static_cast<int>(TheSeries->Stacked()));

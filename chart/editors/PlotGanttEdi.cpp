@@ -55,7 +55,7 @@ void TGanttSeriesEditor::FormShow(TObject*) {
     FLoading = true;
     UDPointVertSize->SetPosition(Gantt->Pointer()->VertSize());
     BConnLines->LinkPen(Gantt->ConnectingPen());
-    BColor->LinkProperty(Gantt, "SeriesColor");
+    PlotLinkSeriesColor(BColor, Gantt);
     CBColorEach->SetChecked(Gantt->ColorEachPoint());
     BColor->SetEnabled(!Gantt->ColorEachPoint());
     UpDown1->SetPosition(Gantt->GetTransparency());

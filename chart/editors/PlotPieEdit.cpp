@@ -110,7 +110,7 @@ void TPieSeriesEditor::FormShow(TObject*) {
     EOtherLabel->SetText(other->Text());
     EnableOther();
     CBColorEach->SetChecked(ThePie->ColorEachPoint());
-    BColor->LinkProperty(ThePie, "SeriesColor");
+    PlotLinkSeriesColor(BColor, ThePie);
     // From the start, not only after the box changed: a colour-each pie ignores its colour.
     BColor->SetEnabled(!ThePie->ColorEachPoint());
     if (!CircledForm)

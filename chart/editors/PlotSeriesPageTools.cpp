@@ -3,6 +3,8 @@
 
 #include "chart/editors/PlotEdiSeri.h"
 #include "chart/editors/PlotPenDlg.h"
+#include "chart/engine/PlotButtons.h"
+#include "chart/engine/PlotEngine.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/services/Dialogs.h"
 #include "platform/stdctrls/ComCtrls.h"
@@ -75,6 +77,12 @@ bool PlotCheckFloatEdit(TCustomEdit* Edit, double Current) {
         MessageDlg(e.Message, mtError, TMsgDlgButtons{mbOK}, 0);
         return false;
     }
+}
+
+void PlotLinkSeriesColor(TButtonColor* Button, TChartSeries* Series) {
+    Button->LinkProperty(Series, "SeriesColor");
+    Button->GetColorProc = [Series] { return Series->GetSeriesColor(); };
+    Button->Invalidate();
 }
 
 TObject* PlotPageElement(TCustomForm* Page) {

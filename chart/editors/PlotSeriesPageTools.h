@@ -6,6 +6,8 @@
 #include "platform/rtl/System.h"
 #include "platform/rtl/TypInfo.h"
 
+class TButtonColor;
+class TChartSeries;
 class TComponent;
 class TCustomEdit;
 class TCustomForm;
@@ -33,6 +35,10 @@ bool PlotTypedFloat(TCustomEdit* Edit, double& Value);
 // passes; anything else is reported with the conversion error's text and the
 // edit shows Current again. False when it reported.
 bool PlotCheckFloatEdit(TCustomEdit* Edit, double Current);
+
+// Links a colour button to the series colour; its swatch shows the colour the
+// series draws in, also while that is the automatic one.
+void PlotLinkSeriesColor(TButtonColor* Button, TChartSeries* Series);
 
 // The element a page edits: the one AddFormTo handed it, else its Tag.
 TObject* PlotPageElement(TCustomForm* Page);

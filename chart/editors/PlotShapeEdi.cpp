@@ -92,7 +92,7 @@ void TChartShapeEditor::FormShow(TObject*) {
     if (!Shape) return;
     FLoading = true;
     CBStyle->SetItemIndex(static_cast<int>(Shape->Style()));
-    BShapeColor->LinkProperty(Shape, "SeriesColor");
+    PlotLinkSeriesColor(BShapeColor, Shape);
     BShapePen->LinkPen(Shape->Pen());
     CBTrans->SetChecked(Shape->Transparent());
     MemoText->Font()->Assign(Shape->Font());

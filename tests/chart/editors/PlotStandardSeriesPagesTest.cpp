@@ -394,6 +394,8 @@ TEST_F(SeriesPagesTest, TheLinePageHidesLineOnlyControlsForOtherSeries) {
     EXPECT_TRUE(e->BOutline->Visible());
     EXPECT_EQ(e->BOutline->GetPen(), s1->OutLine());
     EXPECT_EQ(e->BLineBorder->GetPen(), s1->LinePen());
+    ASSERT_EQ(s1->SeriesColor(), clPlotAuto);
+    EXPECT_EQ(e->BLineColor->SymbolColor(), s1->GetSeriesColor());  // the colour it draws in
 }
 
 TEST_F(SeriesPagesTest, TheLineBorderGivesTheSeriesItsColourOnlyIn2D) {
