@@ -3,6 +3,7 @@
 
 #include "chart/editors/PlotCircledEdit.h"
 #include "chart/editors/PlotEdiGrad.h"
+#include "chart/editors/PlotEdiLege.h"
 #include "chart/editors/PlotPenDlg.h"
 #include "chart/editors/PlotSeriesPageTools.h"
 #include "chart/editors/PlotShadowEditor.h"
@@ -15,7 +16,6 @@
 #include "platform/stdctrls/StdButtons.h"
 #include "platform/stdctrls/StdEdit.h"
 
-#include <cstdint>
 #include <memory>
 
 namespace {
@@ -187,14 +187,9 @@ void TPieSeriesEditor::EOtherLabelChange(TObject*) {
 
 void TPieSeriesEditor::Button2Click(TObject*) {
     if (!ThePie) return;
-    // The legend page is found by name, as the series editor finds its pages;
-    // without it registered the button does nothing.
-    TClass editorClass = GetClass("TFormPlotLegend");
-    if (!editorClass) return;
-    TChartLegend* legend = ThePie->OtherSlice()->Legend();
-    std::unique_ptr<TCustomForm> editor(PlotCreateForm(editorClass, this));
-    new TEditedElement(editor.get(), legend);
-    editor->SetTag(reinterpret_cast<std::intptr_t>(static_cast<TObject*>(legend)));
+    std::unique_ptr<TFormPlotLegend> editor(
+        static_cast<TFormPlotLegend*>(PlotCreateForm(TFormPlotLegend::StaticClass(), this)));
+    editor->SetLegend(ThePie->OtherSlice()->Legend());
     PlotTranslateControl(editor.get());
     editor->ShowModal();
 }

@@ -10,6 +10,7 @@
 #include "chart/editors/PlotCustEdit.h"
 #include "chart/editors/PlotEdiFont.h"
 #include "chart/editors/PlotEdiGrad.h"
+#include "chart/editors/PlotEdiLege.h"
 #include "chart/editors/PlotEdiSeri.h"
 #include "chart/editors/PlotFLineEdi.h"
 #include "chart/editors/PlotGanttEdi.h"
@@ -506,16 +507,17 @@ TEST_F(SeriesPagesTest, TheOtherSliceValueIsWrittenOnlyWhenItIsANumber) {
 TEST_F(SeriesPagesTest, TheOtherSliceLegendOpensInTheLegendPage) {
     auto* pie = Add<TPieSeries>();
     auto* e = Open<TPieSeriesEditor>(pie);
-    TClass legendPage = GetClass("TFormPlotLegend");
     ScriptedDialogs dialogs;
-    if (legendPage) {
-        std::unique_ptr<TCustomForm> probe(static_cast<TCustomForm*>(NewFormOfClass(legendPage, nullptr)));
-        dialogs.WhileModal(probe->Name(), [&](TCustomForm* f) {
-            EXPECT_EQ(PlotEditedElement(f), pie->OtherSlice()->Legend());
-            f->SetModalResult(mrOk);
-        });
-    }
-    e->Button2->Click();  // without the legend page registered: nothing opens
+    TCustomForm* seen = nullptr;
+    dialogs.WhileModal("FormPlotLegend", [&](TCustomForm* f) {
+        seen = f;
+        auto* legend = dynamic_cast<TFormPlotLegend*>(f);
+        ASSERT_NE(legend, nullptr);
+        EXPECT_EQ(legend->TheLegend(), pie->OtherSlice()->Legend());
+        f->SetModalResult(mrOk);
+    });
+    e->Button2->Click();
+    EXPECT_FALSE(ControlAlive(static_cast<TControl*>(seen)));  // freed afterwards
 }
 
 TEST_F(SeriesPagesTest, ThePieGroupsAndDarkensOnlyWhereItCan) {
