@@ -4,6 +4,7 @@
 // fall-back, the caption, the series list's buttons by options and series
 // style, reordering, the show listeners and the help switch.
 #include "chart/editors/PlotEditCha.h"
+#include "chart/editors/PlotLisB.h"
 #include "chart/editors/PlotPrevi.h"
 
 #include "platform/stdctrls/Buttons.h"
@@ -320,8 +321,8 @@ TEST_F(ChartEditFormTest, ThePrintPageShowsTheChartsPrintPreview) {
 TEST_F(ChartEditFormTest, HelpButtonAndIconFollowTheHelpOption) {
     TChartEditForm* f = Make();
     f->SetChart(chart);
-    f->CheckHelpFile();  // ceHelp, but no help installed
-    EXPECT_TRUE(f->ButtonHelp->Visible());
+    f->CheckHelpFile();  // ceHelp, but no help installed: the button would lead nowhere
+    EXPECT_FALSE(f->ButtonHelp->Visible());
     EXPECT_TRUE(f->HelpFile.IsEmpty());
     EXPECT_FALSE(f->BorderIcons().Contains(biHelp));
     {
@@ -332,6 +333,12 @@ TEST_F(ChartEditFormTest, HelpButtonAndIconFollowTheHelpOption) {
     f->CheckHelpFile();
     EXPECT_EQ(f->HelpFile, "C:\\Help\\RadOduv7.odu");
     EXPECT_TRUE(f->BorderIcons().Contains(biHelp));
+    EXPECT_TRUE(f->ButtonHelp->Visible());
+    {
+        ScriptedDialogs dialogs;
+        dialogs.AnswerHelp(true);
+        f->ButtonHelp->Click();
+    }
     f->Options >> ceHelp;
     f->CheckHelpFile();
     EXPECT_FALSE(f->ButtonHelp->Visible());
