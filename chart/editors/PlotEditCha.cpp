@@ -280,30 +280,35 @@ void TChartEditForm::SetChart(TCustomChart* Value) {
 void TChartEditForm::ReadPlacement() {
     TRegistry registry;
     if (!registry.OpenKeyReadOnly(PlotEditorKey)) return;
+    // A remembered place from a larger or another desktop must not leave the
+    // window out of reach: the size and then the corner are kept within the
+    // available desktop, before anything is applied.
+    const TRect desk = Screen->WorkAreaRect();
+    const bool fits = desk.Width() >= 100 && desk.Height() >= 100;
     int value = 0;
+    if (RememberSize) {
+        int width = Width(), height = Height();
+        if (ReadInt(registry, "Width", value)) width = std::max(100, value);
+        if (ReadInt(registry, "Height", value)) height = std::max(100, value);
+        if (fits) {
+            width = std::min(width, desk.Width());
+            height = std::min(height, desk.Height());
+        }
+        SetBounds(Left(), Top(), width, height);
+        if (ReadInt(registry, "TreeWidth", value)) Tree->SetWidth(std::max(10, std::min(value, Width() - 10)));
+    }
     if (RememberPosition && ReadInt(registry, "Left", value)) {
         SetPosition(poDesigned);
-        SetLeft(std::max(0, value));
-        if (ReadInt(registry, "Top", value)) SetTop(std::max(0, value));
-    }
-    if (RememberSize) {
-        if (ReadInt(registry, "Width", value)) SetWidth(std::max(100, value));
-        if (ReadInt(registry, "Height", value)) SetHeight(std::max(100, value));
-        if (ReadInt(registry, "TreeWidth", value)) Tree->SetWidth(std::max(10, value));
-    }
-    // A remembered place from a larger or another desktop must not leave the
-    // window out of reach: it is kept within the available desktop, the
-    // size first, then the corner.
-    const TRect desk = Screen->WorkAreaRect();
-    if (desk.Width() > 0 && desk.Height() > 0) {
-        if (Width() > desk.Width()) SetWidth(std::max(100, desk.Width()));
-        if (Height() > desk.Height()) SetHeight(std::max(100, desk.Height()));
-        if (Position() == poDesigned) {
-            if (Left() + Width() > desk.Right) SetLeft(desk.Right - Width());
-            if (Top() + Height() > desk.Bottom) SetTop(desk.Bottom - Height());
-            if (Left() < desk.Left) SetLeft(desk.Left);
-            if (Top() < desk.Top) SetTop(desk.Top);
+        int left = std::max(0, value), top = Top();
+        if (ReadInt(registry, "Top", value)) top = std::max(0, value);
+        if (fits) {
+            left = std::max<int>(desk.Left, std::min<int>(left, desk.Right - Width()));
+            top = std::max<int>(desk.Top, std::min<int>(top, desk.Bottom - Height()));
+        } else {
+            if (left > Screen->Width()) left = Screen->Width() - Width();
+            if (top > Screen->Height()) top = Screen->Height() - Height();
         }
+        SetBounds(left, top, Width(), Height());
     }
 }
 
@@ -469,15 +474,8 @@ void TChartEditForm::OpenDefaultTab() {
         }
 }
 
-// The platform draws no highlighted tab: the active tab's caption is marked
-// instead, and the mark removed when the tab is left.
 void TChartEditForm::HighlightActive(TPageControl* Pages, bool On) {
-    TTabSheet* tab = Pages ? Pages->ActivePage() : nullptr;
-    if (!tab) return;
-    const AnsiString caption = tab->Caption();
-    const bool marked = caption.Length() >= 2 && caption[1] == '>' && caption[caption.Length()] == '<';
-    if (On && !marked) tab->SetCaption(">" + caption + "<");
-    else if (!On && marked) tab->SetCaption(caption.SubString(2, caption.Length() - 2));
+    if (TTabSheet* tab = Pages ? Pages->ActivePage() : nullptr) tab->SetHighlighted(On);
 }
 
 void TChartEditForm::MainPageChanging(TObject*, bool& AllowChange) {
@@ -589,7 +587,10 @@ void TChartEditForm::ShowDataPage() {
 }
 
 void TChartEditForm::GridMouseDown(TObject*, TMouseButton Button, TShiftState Shift, int, int) {
-    if (Button == mbRight && Shift.Contains(ssAlt) && ZValues(FirstSeries(FChart))) SB3D->Click();
+    if (Button == mbRight && Shift.Contains(ssAlt) && ZValues(FirstSeries(FChart))) {
+        SB3D->SetDown(!SB3D->Down());
+        SB3DClick(SB3D);
+    }
 }
 
 void TChartEditForm::SBLabelsClick(TObject*) { ChartGrid1->SetShowLabels(SBLabels->Down()); }
@@ -613,7 +614,8 @@ void TChartEditForm::PopupDataPopup(TObject*) {
     TChartSeries* s = GridPoint(index);
     MIEditColor->SetVisible(s != nullptr);
     MISeparator1->SetVisible(s != nullptr);
-    const TColor color = s ? s->GetValueColor(index) : clPlotAuto;
+    // The point's own colour: the automatic one draws in the series' colour.
+    const TColor color = s ? s->InternalColor(index) : clPlotAuto;
     MIDefaultColor->SetVisible(s && color != clPlotAuto);
     MINullPoint->SetVisible(s && color != clNone);
 }
@@ -723,6 +725,13 @@ void TChartEditForm::StopAnimations() {
 void TChartEditForm::BCloseClick(TObject*) {
     StopAnimations();
     SetModalResult(mrCancel);
+}
+
+// The window's close box asks a modal form to close only once control is back
+// in its own loop, which a running animation's loop holds: it stops first.
+void TChartEditForm::Dispatch(TMessage& Message) {
+    if (Message.Msg == WM_CLOSE) StopAnimations();
+    TForm::Dispatch(Message);
 }
 
 void TChartEditForm::FormCloseQuery(TObject*, bool& CanClose) {

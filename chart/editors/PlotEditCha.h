@@ -315,6 +315,7 @@ private:
     // The point of the grid's current cell: its series and index (nil, -1 when none).
     TChartSeries* GridPoint(int& Index) const;
     void Notification(TComponent* AComponent, TOperation Operation) override;
+    void Dispatch(TMessage& Message) override;
     // Tree layout.
     TTreeNode* NodeOf(TObject* Data) const;
     void SelectNodeOf(TObject* Data);

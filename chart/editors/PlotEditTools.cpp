@@ -63,6 +63,7 @@ void TFormPlotTools::Notification(TComponent* AComponent, TOperation Operation) 
     TForm::Notification(AComponent, Operation);
     if (Operation != opRemove) return;
     if (AComponent == FToolForm) FToolForm = nullptr;
+    if (AComponent == FPending) FPending = nullptr;
     if (AComponent == Chart) {
         Chart = nullptr;
         if (LBTools && !ComponentState().Contains(csDestroying)) LBTools->Items()->Clear();
@@ -87,7 +88,11 @@ void TFormPlotTools::FormShow(TObject*) {
     }
     if (Chart) {
         PBottom->SetVisible(Chart->ComponentState().Contains(csDesigning));
+        // A tool chosen before the page showed (the editor opened on it) stays chosen.
+        TPlotCustomTool* chosen = FPending ? FPending : CurrentTool();
+        FPending = nullptr;
         FillAndSet();
+        if (chosen && chosen != CurrentTool()) SelectTool(chosen);
     }
     PlotTranslateControl(this);
 }
@@ -136,7 +141,13 @@ void TFormPlotTools::Reload() {
 
 void TFormPlotTools::SelectTool(TPlotCustomTool* Tool) {
     const int row = LBTools->Items()->IndexOfObject(Tool);
-    if (row < 0) return;
+    if (row < 0) {
+        // Not listed before the page first shows: chosen then.
+        if (!Tool) return;
+        FPending = Tool;
+        Tool->FreeNotification(this);
+        return;
+    }
     LBTools->SetItemIndex(row);
     LBToolsClick(LBTools);
 }

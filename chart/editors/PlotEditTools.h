@@ -74,4 +74,5 @@ public:
 
 private:
     TCustomForm* FToolForm = nullptr;
+    TPlotCustomTool* FPending = nullptr;
 };

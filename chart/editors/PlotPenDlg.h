@@ -60,6 +60,7 @@ public:
 private:
     TCustomForm* FPage;
     TObject* FElement;
+    TComponent* FComponent;
 };
 
 // The element of a page embedded with AddFormTo; nil when none or freed.
