@@ -29,7 +29,10 @@
 
 std::vector<TPlotOnShowEditor> PlotOnShowEditor;
 bool PlotSeriesNamesRuntime = false;
-TPlotEditorPageHooks PlotEditorPageHooks;
+TPlotEditorPageHooks& PlotEditorPageHooks() {
+    static TPlotEditorPageHooks hooks;
+    return hooks;
+}
 const char* PlotEditorSubPageClasses[9] = {nullptr,          "TFormPlotGeneral", "TFormPlotAxis",
                                            "TFormPlotTitle", "TFormPlotLegend",  "TFormPlotPanel",
                                            "TFormPlotPage",  "TFormPlotWall",    "TFormPlot3D"};
@@ -191,10 +194,10 @@ void TChartEditForm::DescribeClass(TClassBuilder<TChartEditForm>& c) {
 TChartEditForm::TChartEditForm(TComponent* AOwner) : TForm(AOwner) {}
 
 TChartEditForm::~TChartEditForm() {
-    // A page that outlives this body could still reach the list or the chart.
+    // The list mirrors the series page's combo: it lets go before the page.
+    if (LBSeries) LBSeries->OtherItems = nullptr;
     FSeriesPage.reset();
     FormDestroy(this);
-    if (LBSeries) LBSeries->OtherItems = nullptr;
     SetChart(nullptr);
 }
 
@@ -528,19 +531,19 @@ void TChartEditForm::SubPageChange(TObject* Sender) {
         }
         form = NewFormOfClass(formClass, this);
         form->FreeNotification(this);
-        if (index == cetAxis && PlotEditorPageHooks.AxisChangeHorizontal)
-            PlotEditorPageHooks.AxisChangeHorizontal(form, TNotifyEvent(this, &TChartEditForm::AxisNotifyCustom));
+        if (index == cetAxis && PlotEditorPageHooks().AxisChangeHorizontal)
+            PlotEditorPageHooks().AxisChangeHorizontal(form, TNotifyEvent(this, &TChartEditForm::AxisNotifyCustom));
         form->SetBorderIcons(TBorderIcons{});
         form->SetAlign(alClient);
         AddFormTo(form, tab, element);
         form->Realign();
         // Data the user typed is no caption to translate.
         std::vector<TControl*> keep;
-        for (const char* name : {"CBCursor", "MemoText"})
+        for (const char* name : {"CBCursor", "MText"})
             if (auto* c = dynamic_cast<TControl*>(form->FindComponent(name))) keep.push_back(c);
         PlotTranslateControl(form, keep);
     }
-    if (index == cet3D && form && PlotEditorPageHooks.Recheck3D) PlotEditorPageHooks.Recheck3D(form);
+    if (index == cet3D && form && PlotEditorPageHooks().Recheck3D) PlotEditorPageHooks().Recheck3D(form);
 }
 
 void TChartEditForm::AxisNotifyCustom(TObject*) {
@@ -552,8 +555,8 @@ void TChartEditForm::SetTabSeries() {
         FSeriesPage->SetCBSeries();
         return;
     }
-    if (!PlotEditorPageHooks.SeriesPage) return;
-    FSeriesPage = PlotEditorPageHooks.SeriesPage(this);
+    if (!PlotEditorPageHooks().SeriesPage) return;
+    FSeriesPage = PlotEditorPageHooks().SeriesPage(this);
     if (!FSeriesPage) return;
     TCustomForm* page = FSeriesPage->Form();
     LBSeries->OtherItems = FSeriesPage->SeriesItems();
@@ -689,7 +692,7 @@ void TChartEditForm::ShowExportPage() {
     if (auto* size = dynamic_cast<TCheckBox*>(ExportPage->FindComponent("CBFileSize"))) size->SetChecked(false);
     if (auto* native = dynamic_cast<TTabSheet*>(ExportPage->FindComponent("TabNative")))
         native->SetTabVisible(!HideTabs.Contains(cetExportNative));
-    if (PlotEditorPageHooks.ExportShown) PlotEditorPageHooks.ExportShown(ExportPage);
+    if (PlotEditorPageHooks().ExportShown) PlotEditorPageHooks().ExportShown(ExportPage);
 }
 
 void TChartEditForm::ShowPrintPage() {
@@ -1138,15 +1141,15 @@ void TChartEditForm::TreeChange(TObject*, TTreeNode* Node) {
         SubPage->SetActivePage(TabAxis);
         SubPageChange(Tree);
         TCustomForm* page = FSubForms[cetAxis];
-        if (page && PlotEditorPageHooks.AxisPart)
-            MoveIntoTree(PlotEditorPageHooks.AxisPart(page, axis, Node->Index()));
+        if (page && PlotEditorPageHooks().AxisPart)
+            MoveIntoTree(PlotEditorPageHooks().AxisPart(page, axis, Node->Index()));
     } else if (auto* title = dynamic_cast<TChartTitle*>(o)) {
         MainPage->SetActivePage(TabChart);
         SubPage->SetActivePage(TabTitle);
         SubPageChange(Tree);
         TCustomForm* page = FSubForms[cetTitles];
-        if (page && PlotEditorPageHooks.TitlePart)
-            MoveIntoTree(PlotEditorPageHooks.TitlePart(page, title, Node->Index()));
+        if (page && PlotEditorPageHooks().TitlePart)
+            MoveIntoTree(PlotEditorPageHooks().TitlePart(page, title, Node->Index()));
     }
 }
 

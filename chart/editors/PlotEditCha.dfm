@@ -40,6 +40,7 @@ object ChartEditForm: TChartEditForm
       Width = 75
       Height = 25
       Caption = '&Help...'
+      Visible = False
       OnClick = ButtonHelpClick
     end
     object BClose: TButton

@@ -66,7 +66,7 @@ class TChartPreview;
 class TChartEditForm;
 
 // The series page as the chart editor drives it. The series page's unit
-// installs PlotEditorPageHooks.SeriesPage; without it the "Series" tab stays
+// installs PlotEditorPageHooks().SeriesPage; without it the "Series" tab stays
 // empty.
 class TChartEditorSeriesPage {
 public:
@@ -95,7 +95,8 @@ public:
 };
 
 // What the chart editor asks of pages it cannot name: each page's unit fills
-// its entry at start-up.
+// its entry (at its start-up, or in a static initialiser: the record is made
+// on first use).
 struct TPlotEditorPageHooks {
     // Creates the series page with the editor as owner.
     std::function<std::unique_ptr<TChartEditorSeriesPage>(TChartEditForm* Editor)> SeriesPage;
@@ -110,7 +111,7 @@ struct TPlotEditorPageHooks {
     // The export page enables its buttons anew each time it is shown.
     std::function<void(TCustomForm* Page)> ExportShown;
 };
-extern TPlotEditorPageHooks PlotEditorPageHooks;
+TPlotEditorPageHooks& PlotEditorPageHooks();
 // The registered form classes of the "Chart" sub-pages by tab position
 // (General "TFormPlotGeneral" ... 3D "TFormPlot3D"; none for the series
 // list), and of the export page.

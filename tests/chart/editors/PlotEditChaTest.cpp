@@ -395,9 +395,9 @@ class ChartEditorPagesTest : public ChartEditFormTest {
 protected:
     void SetUp() override {
         ChartEditFormTest::SetUp();
-        FSavedHooks = PlotEditorPageHooks;
+        FSavedHooks = PlotEditorPageHooks();
         std::copy(std::begin(PlotEditorSubPageClasses), std::end(PlotEditorSubPageClasses), FSavedNames);
-        PlotEditorPageHooks.SeriesPage = [this](TChartEditForm* e) {
+        PlotEditorPageHooks().SeriesPage = [this](TChartEditForm* e) {
             auto page = std::make_unique<FakeSeriesPage>(e);
             page_ = page.get();
             return page;
@@ -408,7 +408,7 @@ protected:
         FSavedChange = PlotChangeGalleryProc;
     }
     void TearDown() override {
-        PlotEditorPageHooks = FSavedHooks;
+        PlotEditorPageHooks() = FSavedHooks;
         std::copy(std::begin(FSavedNames), std::end(FSavedNames), PlotEditorSubPageClasses);
         UnRegisterClass(TTestWallPage::StaticClass());
         PlotToolsFinalization();
@@ -879,7 +879,7 @@ TEST_F(ChartEditorPagesTest, ElevenSeriesCollapseTheSeriesNode) {
 TEST_F(ChartEditorPagesTest, TheTreeTeardownGivesEverySheetBackWhenOneMoveFails) {
     PlotEditorSubPageClasses[cetAxis] = "TTestWallPage";
     StubbornPanel* stubborn = nullptr;
-    PlotEditorPageHooks.AxisPart = [&](TCustomForm* page, TObject*, int) -> TWinControl* {
+    PlotEditorPageHooks().AxisPart = [&](TCustomForm* page, TObject*, int) -> TWinControl* {
         stubborn = new StubbornPanel(page);
         stubborn->SetParent(page);
         stubborn->home = page;
