@@ -202,6 +202,7 @@ TChartEditForm::~TChartEditForm() {
 }
 
 void TChartEditForm::FormCreate(TObject*) {
+    PlotEditChaPagesInstall();
     const int ppi = Screen->PixelsPerInch();
     SetWidth(DefaultEditorWidth() * ppi / 96);
     SetHeight(DefaultEditorHeight() * ppi / 96 + GetSystemMetrics(SM_CYSIZE) - 18);

@@ -112,6 +112,9 @@ struct TPlotEditorPageHooks {
     std::function<void(TCustomForm* Page)> ExportShown;
 };
 TPlotEditorPageHooks& PlotEditorPageHooks();
+// Fills the hooks still empty with this library's pages and keeps the chart
+// pages registered; every editor form calls it when it is made.
+void PlotEditChaPagesInstall();
 // The registered form classes of the "Chart" sub-pages by tab position
 // (General "TFormPlotGeneral" ... 3D "TFormPlot3D"; none for the series
 // list), and of the export page.
