@@ -22,16 +22,11 @@ void PlotRegisterPageControls() {
 
 TCustomForm* PlotInsertSeriesTab(TCustomForm* Page, const AnsiString& ClassName, TObject* Element,
                                  const AnsiString& Caption) {
-#if KW_HAVE_SERIES_HOST
     auto* host = Page ? dynamic_cast<TFormPlotSeries*>(Page->Owner()) : nullptr;
     if (!host) return nullptr;
     TClass cls = GetClass(ClassName);
     if (!cls) return nullptr;
     return host->InsertSeriesForm(cls, 1, Element, Caption);
-#else
-    (void)Page; (void)ClassName; (void)Element; (void)Caption;
-    return nullptr;
-#endif
 }
 
 bool PlotFieldFloat(TEdit* Edit, double& Value) { return TryStrToFloat(Edit->Text(), Value); }
