@@ -3,6 +3,8 @@
 
 #include "chart/editors/PlotEdiGrad.h"
 #include "chart/editors/PlotEdiSeri.h"
+#include "chart/editors/PlotLisB.h"
+#include "chart/tools/RazAradeGrid.h"
 #include "chart/editors/PlotPenDlg.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/TypInfo.h"
@@ -17,7 +19,8 @@ void Report(const Exception& E) { ShowMessage(E.Message); }
 
 void PlotRegisterPageControls() {
     RegisterClasses({TEdit::StaticClass(), TComboBox::StaticClass(), TButtonColor::StaticClass(),
-                     TButtonPen::StaticClass(), TButtonGradient::StaticClass()});
+                     TButtonPen::StaticClass(), TButtonGradient::StaticClass(), TChartListBox::StaticClass(),
+                     TChartGrid::StaticClass(), TChartGridNavigator::StaticClass()});
 }
 
 TCustomForm* PlotInsertSeriesTab(TCustomForm* Page, const AnsiString& ClassName, TObject* Element,
