@@ -11,6 +11,8 @@ namespace {
 const bool gForm = RegisterFormResource("TBarJoinEditor",
 #include "PlotBarJoinEditor.dfm.inc"
 );
+// Found by name from the start, also where no start-up table runs the units.
+const bool gRegisteredBarJoinEditor = (RegisterClass(TBarJoinEditor::StaticClass()), true);
 }  // namespace
 
 KW_IMPLEMENT_CLASS(TBarJoinEditor)

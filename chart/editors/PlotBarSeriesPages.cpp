@@ -23,6 +23,10 @@ const bool gErrorForm = RegisterFormResource("TErrorSeriesEditor",
 const bool gImageBarForm = RegisterFormResource("TImageBarSeriesEditor",
 #include "PlotImaEd.dfm.inc"
 );
+// Found by name from the start, also where no start-up table runs the units.
+const bool gRegisteredHighLowEditor = (RegisterClass(THighLowEditor::StaticClass()), true);
+const bool gRegisteredErrorSeriesEditor = (RegisterClass(TErrorSeriesEditor::StaticClass()), true);
+const bool gRegisteredImageBarSeriesEditor = (RegisterClass(TImageBarSeriesEditor::StaticClass()), true);
 }  // namespace
 
 KW_IMPLEMENT_CLASS(THighLowEditor)

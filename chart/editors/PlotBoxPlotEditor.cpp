@@ -14,6 +14,8 @@ namespace {
 const bool gForm = RegisterFormResource("TBoxSeriesEditor",
 #include "PlotBoxPlotEditor.dfm.inc"
 );
+// Found by name from the start, also where no start-up table runs the units.
+const bool gRegisteredBoxSeriesEditor = (RegisterClass(TBoxSeriesEditor::StaticClass()), true);
 }  // namespace
 
 KW_IMPLEMENT_CLASS(TBoxSeriesEditor)

@@ -12,6 +12,8 @@ namespace {
 const bool gForm = RegisterFormResource("TClockEditor",
 #include "PlotClockEditor.dfm.inc"
 );
+// Found by name from the start, also where no start-up table runs the units.
+const bool gRegisteredClockEditor = (RegisterClass(TClockEditor::StaticClass()), true);
 }  // namespace
 
 KW_IMPLEMENT_CLASS(TClockEditor)

@@ -14,6 +14,8 @@ namespace {
 const bool gForm = RegisterFormResource("TDonutSeriesEditor",
 #include "PlotDonutEdit.dfm.inc"
 );
+// Found by name from the start, also where no start-up table runs the units.
+const bool gRegisteredDonutSeriesEditor = (RegisterClass(TDonutSeriesEditor::StaticClass()), true);
 }  // namespace
 
 KW_IMPLEMENT_CLASS(TDonutSeriesEditor)

@@ -16,6 +16,8 @@ namespace {
 const bool gForm = RegisterFormResource("TFunnelSeriesEditor",
 #include "PlotFunnelEditor.dfm.inc"
 );
+// Found by name from the start, also where no start-up table runs the units.
+const bool gRegisteredFunnelSeriesEditor = (RegisterClass(TFunnelSeriesEditor::StaticClass()), true);
 }  // namespace
 
 KW_IMPLEMENT_CLASS(TFunnelSeriesEditor)

@@ -27,6 +27,8 @@ const bool gForm = RegisterFormResource("TGaugeSeriesEditor",
 );
 
 int Rounded(double Value) { return static_cast<int>(std::lround(Value)); }
+// Found by name from the start, also where no start-up table runs the units.
+const bool gRegisteredGaugeSeriesEditor = (RegisterClass(TGaugeSeriesEditor::StaticClass()), true);
 }  // namespace
 
 KW_IMPLEMENT_CLASS(TGaugeSeriesEditor)

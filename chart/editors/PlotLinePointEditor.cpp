@@ -11,6 +11,8 @@ namespace {
 const bool gForm = RegisterFormResource("TLinePointEditor",
 #include "PlotLinePointEditor.dfm.inc"
 );
+// Found by name from the start, also where no start-up table runs the units.
+const bool gRegisteredLinePointEditor = (RegisterClass(TLinePointEditor::StaticClass()), true);
 }  // namespace
 
 KW_IMPLEMENT_CLASS(TLinePointEditor)

@@ -33,6 +33,8 @@ public:
     explicit TPendingGradient(TComponent* AOwner) : TComponent(AOwner) {}
     TPlotGradient Gradient;
 };
+// Found by name from the start, also where no start-up table runs the units.
+const bool gRegisteredMapSeriesEditor = (RegisterClass(TMapSeriesEditor::StaticClass()), true);
 }  // namespace
 
 KW_IMPLEMENT_CLASS(TPendingGradient)

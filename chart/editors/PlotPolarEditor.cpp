@@ -17,6 +17,8 @@ namespace {
 const bool gForm = RegisterFormResource("TPolarSeriesEditor",
 #include "PlotPolarEditor.dfm.inc"
 );
+// Found by name from the start, also where no start-up table runs the units.
+const bool gRegisteredPolarSeriesEditor = (RegisterClass(TPolarSeriesEditor::StaticClass()), true);
 }  // namespace
 
 KW_IMPLEMENT_CLASS(TPolarSeriesEditor)

@@ -14,6 +14,8 @@ namespace {
 const bool gForm = RegisterFormResource("TPyramidSeriesEditor",
 #include "PlotPyramidEdit.dfm.inc"
 );
+// Found by name from the start, also where no start-up table runs the units.
+const bool gRegisteredPyramidSeriesEditor = (RegisterClass(TPyramidSeriesEditor::StaticClass()), true);
 }  // namespace
 
 KW_IMPLEMENT_CLASS(TPyramidSeriesEditor)

@@ -15,6 +15,8 @@
 
 namespace {
 void Report(const Exception& E) { ShowMessage(E.Message); }
+
+const bool gControls = (PlotRegisterPageControls(), true);
 }  // namespace
 
 void PlotRegisterPageControls() {

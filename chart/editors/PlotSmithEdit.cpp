@@ -14,6 +14,8 @@ namespace {
 const bool gForm = RegisterFormResource("TSmithSeriesEdit",
 #include "PlotSmithEdit.dfm.inc"
 );
+// Found by name from the start, also where no start-up table runs the units.
+const bool gRegisteredSmithSeriesEdit = (RegisterClass(TSmithSeriesEdit::StaticClass()), true);
 }  // namespace
 
 KW_IMPLEMENT_CLASS(TSmithSeriesEdit)

@@ -16,6 +16,8 @@ namespace {
 const bool gForm = RegisterFormResource("TVolumePipeSeriesEditor",
 #include "PlotVolumePipeEditor.dfm.inc"
 );
+// Found by name from the start, also where no start-up table runs the units.
+const bool gRegisteredVolumePipeSeriesEditor = (RegisterClass(TVolumePipeSeriesEditor::StaticClass()), true);
 }  // namespace
 
 KW_IMPLEMENT_CLASS(TVolumePipeSeriesEditor)

@@ -11,6 +11,8 @@ namespace {
 const bool gForm = RegisterFormResource("TWindRoseEditor",
 #include "PlotWindRoseEditor.dfm.inc"
 );
+// Found by name from the start, also where no start-up table runs the units.
+const bool gRegisteredWindRoseEditor = (RegisterClass(TWindRoseEditor::StaticClass()), true);
 }  // namespace
 
 KW_IMPLEMENT_CLASS(TWindRoseEditor)
