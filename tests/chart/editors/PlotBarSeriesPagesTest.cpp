@@ -2,9 +2,12 @@
 // image bar. (This unit stays clear of the up-down's header, whose names
 // clash with the bar series'; the up-downs are read through the pages' own
 // accessors.)
+#include "chart/editors/PlotBarJoinEditor.h"
+#include "chart/editors/PlotEdiSeri.h"
 #include "chart/editors/PlotErrBarEd.h"
 #include "chart/editors/PlotHighLowEdit.h"
 #include "chart/editors/PlotImaEd.h"
+#include "chart/editors/PlotLinePointEditor.h"
 #include "chart/editors/PlotPenDlg.h"
 #include "chart/editors/PlotSeriesPageTabs.h"
 
@@ -12,6 +15,7 @@
 #include "chart/engine/PlotConst.h"
 #include "chart/series/ErrorBar.h"
 #include "chart/series/ImageBar.h"
+#include "chart/series/MyPoint.h"
 #include "platform/gdi/Graphics.h"
 #include "platform/stdctrls/ExtCtrls.h"
 #include "platform/stdctrls/StdButtons.h"
@@ -21,6 +25,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
+
+// In the extended series pages' tests.
+std::vector<std::string> SeriesEditorAddedTabs(TFormPlotSeries* Host);
 
 namespace {
 
@@ -138,6 +147,76 @@ TEST_F(BarSeriesPagesTest, ImageBarClearsAndBrowsesItsImage) {
     EXPECT_EQ(page->BBrowse->Caption(), PlotMsg_ClearImage);
     EXPECT_TRUE(page->CBTiled->Enabled());
     EXPECT_EQ(page->Image1->Picture()->Width(), 4);
+}
+
+#if __has_include("chart/editors/PlotPoEdi.h")
+TEST_F(BarSeriesPagesTest, LinePointPageIsThePointerEditorWithLines) {
+    PlotLinePointEditorInitialization();
+    auto* series = AddSeries<TMyPointSeries>();
+    auto* page = OpenPage<TLinePointEditor>(series);
+    EXPECT_EQ(page->BLines->Parent(), page->GPPoint);
+    EXPECT_EQ(page->BLines->GetPen(), series->LinesPen());
+    EXPECT_EQ(page->ThePointer, series->Pointer());
+}
+#endif
+
+#if __has_include("chart/editors/PlotBarEdit.h")
+TEST_F(BarSeriesPagesTest, BarJoinPageIsTheBarPageWithTheJoin) {
+    PlotBarJoinEditorInitialization();
+    auto* series = AddSeries<TBarJoinSeries>();
+    auto* page = OpenPage<TBarJoinEditor>(series);
+    EXPECT_EQ(page->BJoin->GetPen(), series->JoinPen());
+    EXPECT_EQ(page->Bar, series);
+    page->CBColorEach->SetChecked(!series->ColorEachPoint());  // the bar page's own controls work
+    EXPECT_EQ(series->ColorEachPoint(), page->CBColorEach->Checked());
+}
+#endif
+
+// The tabs these pages add to the series editor that hosts them.
+class BarSeriesEditorTabsTest : public BarSeriesPagesTest {
+protected:
+    void SetUp() override {
+        BarSeriesPagesTest::SetUp();
+        host = NewForm<TFormPlotSeries>(FForm);
+        host->SetParent(FForm);
+        host->SetBounds(0, 0, 460, 360);
+    }
+    TCustomForm* Edit(TChartSeries* Series) {
+        host->TheSeries = Series;
+        host->Show();
+        host->SetCBSeries();
+        return host->SeriesForms.empty() ? nullptr : host->SeriesForms.front();
+    }
+    std::vector<std::string> AddedTabs() const { return SeriesEditorAddedTabs(host); }
+    TFormPlotSeries* host = nullptr;
+};
+
+TEST_F(BarSeriesEditorTabsTest, OnlyTheErrorBarSeriesGetsABarTab) {
+    TCustomForm* page = Edit(AddSeries<TErrorSeries>());
+    if (!page) GTEST_SKIP() << "the series editor embeds no per-type page in this build";
+    EXPECT_TRUE(AddedTabs().empty());
+    page = Edit(AddSeries<TErrorBarSeries>());
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(AddedTabs(), (std::vector<std::string>{"Bar"}));
+    page->Hide();
+    page->Show();
+    EXPECT_EQ(AddedTabs(), (std::vector<std::string>{"Bar"}));
+}
+
+TEST_F(BarSeriesEditorTabsTest, ImageBarTabHidesTheBarStyle) {
+    auto* series = AddSeries<TImageBarSeries>();
+    TCustomForm* page = Edit(series);
+    if (!page) GTEST_SKIP() << "the series editor embeds no per-type page in this build";
+    EXPECT_EQ(AddedTabs(), (std::vector<std::string>{"Bar"}));
+    TCustomForm* bar = static_cast<TImageBarSeriesEditor*>(page)->BarForm;
+    ASSERT_NE(bar, nullptr);
+    auto* style = dynamic_cast<TWinControl*>(bar->FindComponent("CBBarStyle"));
+    ASSERT_NE(style, nullptr);
+    EXPECT_FALSE(style->Visible());
+    for (int i = 0; i < bar->ComponentCount(); ++i)
+        if (auto* label = dynamic_cast<TLabel*>(bar->Components(i)); label && label->FocusControl() == style) {
+            EXPECT_FALSE(label->Visible());
+        }
 }
 
 }  // namespace

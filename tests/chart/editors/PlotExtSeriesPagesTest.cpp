@@ -6,6 +6,7 @@
 #include "chart/editors/PlotClockEditor.h"
 #include "chart/editors/PlotDonutEdit.h"
 #include "chart/editors/PlotEdiGrad.h"
+#include "chart/editors/PlotEdiSeri.h"
 #include "chart/editors/PlotFunnelEditor.h"
 #include "chart/editors/PlotGaugeEditor.h"
 #include "chart/editors/PlotLisB.h"
@@ -39,9 +40,28 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
+#include <vector>
+
+// The captions of the visible tabs a series editor shows between "Format"
+// and "General": the tabs its page added. (Shared with the bar pages' tests,
+// which cannot include the page control's header.)
+std::vector<std::string> SeriesEditorAddedTabs(TFormPlotSeries* Host) {
+    std::vector<std::string> added;
+    bool inside = false;
+    for (int i = 0; i < Host->PageSeries->PageCount(); ++i) {
+        TTabSheet* tab = Host->PageSeries->Pages(i);
+        if (!tab->TabVisible()) continue;
+        const std::string caption = tab->Caption().c_str();
+        if (caption == "General") break;
+        if (inside) added.push_back(caption);
+        if (caption == "Format") inside = true;
+    }
+    return added;
+}
 
 namespace {
 
@@ -588,6 +608,106 @@ TEST_F(MapPageTest, ChangingTheOuterTabRefillsAStaleList) {
     ASSERT_EQ(Entries()->Count(), 2);
     EXPECT_EQ(Entries()->Strings(1), "B");
     EXPECT_EQ(page->PageControl1->ActivePage(), page->TabValues);
+}
+
+// --- the tabs the pages add to the series editor that hosts them
+
+class SeriesEditorTabsTest : public ExtSeriesPagesTest {
+protected:
+    void SetUp() override {
+        ExtSeriesPagesTest::SetUp();
+        host = NewForm<TFormPlotSeries>(FForm);
+        host->SetParent(FForm);
+        host->SetBounds(0, 0, 460, 360);
+    }
+    // Opens the series editor on Series as the chart editor does; its page
+    // is the first embedded form.
+    TCustomForm* Edit(TChartSeries* Series) {
+        host->TheSeries = Series;
+        host->Show();
+        host->SetCBSeries();
+        return host->SeriesForms.empty() ? nullptr : host->SeriesForms.front();
+    }
+    std::vector<std::string> AddedTabs() const { return SeriesEditorAddedTabs(host); }
+    // Shows the page again, as when the user comes back to it.
+    static void ShowAgain(TCustomForm* Page) {
+        Page->Hide();
+        Page->Show();
+    }
+    TFormPlotSeries* host = nullptr;
+};
+
+#define EDIT_OR_SKIP(page, series)                                                        \
+    TCustomForm* page = Edit(series);                                                     \
+    if (!page) GTEST_SKIP() << "the series editor embeds no per-type page in this build"
+
+using Captions = std::vector<std::string>;
+
+TEST_F(SeriesEditorTabsTest, PolarAddsPointBeforeCircledOnce) {
+    auto* polar = AddSeries<TPolarSeries>();
+    EDIT_OR_SKIP(page, polar);
+    ASSERT_EQ(page->ClassType(), TPolarSeriesEditor::StaticClass());
+    EXPECT_EQ(AddedTabs(), (Captions{"Point", "Circled"}));
+    ShowAgain(page);
+    EXPECT_EQ(AddedTabs(), (Captions{"Point", "Circled"}));
+    auto* polarPage = static_cast<TPolarSeriesEditor*>(page);
+    ASSERT_NE(polarPage->PointerForm, nullptr);
+    EXPECT_EQ(PlotEditedElement(polarPage->PointerForm), polar->Pointer());
+    EXPECT_EQ(PlotEditedElement(polarPage->CircledForm), polar);
+}
+
+TEST_F(SeriesEditorTabsTest, BoxPlotPointerTabsStandMildExtremeBox) {
+    auto* box = AddSeries<TBoxSeries>();
+    EDIT_OR_SKIP(page, box);
+    EXPECT_EQ(AddedTabs(), (Captions{"MildOut", "ExtrOut", "Box"}));
+    ShowAgain(page);
+    EXPECT_EQ(AddedTabs(), (Captions{"MildOut", "ExtrOut", "Box"}));
+    auto* boxPage = static_cast<TBoxSeriesEditor*>(page);
+    EXPECT_EQ(PlotEditedElement(boxPage->MildOutForm), box->MildOut());
+    EXPECT_EQ(PlotEditedElement(boxPage->ExtrOutForm), box->ExtrOut());
+    EXPECT_EQ(PlotEditedElement(boxPage->BoxForm), box->Pointer());
+}
+
+TEST_F(SeriesEditorTabsTest, GaugeCircledTabKeepsOnlyItsGradient) {
+    auto* gauge = AddSeries<TGaugeSeries>();
+    EDIT_OR_SKIP(page, gauge);
+    EXPECT_EQ(AddedTabs(), (Captions{"Circled"}));
+    TCustomForm* circled = static_cast<TGaugeSeriesEditor*>(page)->CircledForm;
+    ASSERT_NE(circled, nullptr);
+    for (const char* hidden : {"BBack", "CBTransp"}) {
+        auto* c = dynamic_cast<TControl*>(circled->FindComponent(hidden));
+        ASSERT_NE(c, nullptr) << hidden;
+        EXPECT_FALSE(c->Visible()) << hidden;
+    }
+    auto* gradient = dynamic_cast<TControl*>(circled->FindComponent("BGradient"));
+    ASSERT_NE(gradient, nullptr);
+    EXPECT_TRUE(gradient->Visible());
+    ShowAgain(page);
+    EXPECT_EQ(AddedTabs(), (Captions{"Circled"}));
+}
+
+TEST_F(SeriesEditorTabsTest, OtherPagesAddTheirOwnTabs) {
+    struct TCase {
+        TChartSeries* Series;
+        Captions Added;
+    } cases[] = {
+        {AddSeries<TSmithSeries>(), {"Circled"}},
+        {AddSeries<TWindRoseSeries>(), {"Point", "Circled"}},
+        {AddSeries<TDonutSeries>(), {"Donut", "Circled"}},  // the pie page adds its own "Circled"
+        {AddSeries<TMapSeries>(), {"Grid 3D"}},
+        {AddSeries<TPyramidSeries>(), {}},
+        {AddSeries<TVolumePipeSeries>(), {}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Series->ClassName().c_str());
+        EDIT_OR_SKIP(page, c.Series);
+        EXPECT_EQ(page->ClassType(), GetClass(c.Series->GetEditorClass()));
+        Captions added = AddedTabs();
+        std::sort(added.begin(), added.end());
+        Captions expected = c.Added;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(added, expected);
+    }
 }
 
 }  // namespace
