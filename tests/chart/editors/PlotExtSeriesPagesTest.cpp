@@ -296,6 +296,26 @@ TEST_F(ExtSeriesPagesTest, PagesWithoutASeriesWriteNothing) {
     }
 }
 
+TEST_F(ExtSeriesPagesTest, EveryPageOpensAndPaintsWithItsSeries) {
+    auto* map = AddSeries<TMapSeries>();
+    map->FillSampleValues(4);
+    for (TChartSeries* s : std::initializer_list<TChartSeries*>{
+             AddSeries<TPyramidSeries>(), AddSeries<TFunnelSeries>(), AddSeries<TSmithSeries>(), AddSeries<TDonutSeries>(),
+             AddSeries<TVolumePipeSeries>(), AddSeries<TRadarSeries>(), AddSeries<TWindRoseSeries>(),
+             AddSeries<TClockSeries>(), AddSeries<TGaugeSeries>(), AddSeries<THorizBoxSeries>(), map}) {
+        SCOPED_TRACE(s->ClassName().c_str());
+        s->FillSampleValues(6);
+        std::unique_ptr<TCustomForm> page(OpenPage(s));
+        ASSERT_NE(page, nullptr);
+        for (int i = 0; i < page->ComponentCount(); ++i)  // every tab drawn once
+            if (auto* tab = dynamic_cast<TTabSheet*>(page->Components(i))) {
+                tab->PageControl()->SetActivePage(tab);
+                Settle();
+            }
+        Settle();
+    }
+}
+
 TEST_F(ExtSeriesPagesTest, RegisteredNamesAreFoundIgnoringCase) {
     EXPECT_EQ(GetClass("tmapserieseditor"), TMapSeriesEditor::StaticClass());
     auto* rose = AddSeries<TWindRoseSeries>();
