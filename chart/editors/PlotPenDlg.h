@@ -60,6 +60,10 @@ public:
 private:
     TCustomForm* FPage;
     TObject* FElement;
+    // The element as a component, taken while it lives: an element that is
+    // no component (a pointer, a pen) may be freed unannounced with its
+    // owner, and is never looked at again.
+    TComponent* FComponent;
 };
 
 // The element of a page embedded with AddFormTo; nil when none or freed.

@@ -172,7 +172,8 @@ TEST_F(BarSeriesPagesTest, BarJoinPageIsTheBarPageWithTheJoin) {
 }
 #endif
 
-// The tabs these pages add to the series editor that hosts them.
+// The tabs these pages add to the series editor that hosts them; the bar
+// page adds its own "Stack" in turn.
 class BarSeriesEditorTabsTest : public BarSeriesPagesTest {
 protected:
     void SetUp() override {
@@ -197,17 +198,17 @@ TEST_F(BarSeriesEditorTabsTest, OnlyTheErrorBarSeriesGetsABarTab) {
     EXPECT_TRUE(AddedTabs().empty());
     page = Edit(AddSeries<TErrorBarSeries>());
     ASSERT_NE(page, nullptr);
-    EXPECT_EQ(AddedTabs(), (std::vector<std::string>{"Bar"}));
+    EXPECT_EQ(AddedTabs(), (std::vector<std::string>{"Stack", "Bar"}));
     page->Hide();
     page->Show();
-    EXPECT_EQ(AddedTabs(), (std::vector<std::string>{"Bar"}));
+    EXPECT_EQ(AddedTabs(), (std::vector<std::string>{"Stack", "Bar"}));
 }
 
 TEST_F(BarSeriesEditorTabsTest, ImageBarTabHidesTheBarStyle) {
     auto* series = AddSeries<TImageBarSeries>();
     TCustomForm* page = Edit(series);
     if (!page) GTEST_SKIP() << "the series editor embeds no per-type page in this build";
-    EXPECT_EQ(AddedTabs(), (std::vector<std::string>{"Bar"}));
+    EXPECT_EQ(AddedTabs(), (std::vector<std::string>{"Stack", "Bar"}));
     TCustomForm* bar = static_cast<TImageBarSeriesEditor*>(page)->BarForm;
     ASSERT_NE(bar, nullptr);
     auto* style = dynamic_cast<TWinControl*>(bar->FindComponent("CBBarStyle"));

@@ -316,6 +316,17 @@ TEST_F(ExtSeriesPagesTest, EveryPageOpensAndPaintsWithItsSeries) {
     }
 }
 
+// A pointer tab edits an element that is no component: freed with its
+// series, it must not be looked at when the tab goes afterwards.
+TEST_F(ExtSeriesPagesTest, APageOutlivesThePointerItEdits) {
+    auto* polar = AddSeries<TPolarSeries>();
+    auto* page = NewForm<TForm>(FForm);
+    AddFormTo(page, panel, polar->Pointer());
+    EXPECT_EQ(PlotEditedElement(page), polar->Pointer());
+    delete polar;
+    delete page;
+}
+
 TEST_F(ExtSeriesPagesTest, RegisteredNamesAreFoundIgnoringCase) {
     EXPECT_EQ(GetClass("tmapserieseditor"), TMapSeriesEditor::StaticClass());
     auto* rose = AddSeries<TWindRoseSeries>();
