@@ -43,3 +43,15 @@ inline int PlotRoundedPeriod(double Value) {
     constexpr double top = std::numeric_limits<int>::max(), bottom = std::numeric_limits<int>::min();
     return static_cast<int>(std::lround(std::fmax(bottom, std::fmin(top, Value))));
 }
+
+class TChartSeries;
+class TPlotFunction;
+
+// The function page that owns an option page, its series and Apply.
+// Enables the Apply button of the function page that owns Page (if any).
+void PlotEnableFunctionApply(TCustomForm* Page);
+// The series of the function page that owns Page, or nil.
+TChartSeries* PlotFunctionPageSeries(TCustomForm* Page);
+// Binds Function to the series of Page's function page when that series
+// has no function yet.
+void PlotAttachNewFunction(TCustomForm* Page, TPlotFunction* Function);

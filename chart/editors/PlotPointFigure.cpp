@@ -1,6 +1,7 @@
 // PlotPointFigure (editors): the point and figure series page.
 #include "chart/editors/PlotPointFigure.h"
 
+#include "chart/editors/PlotEdiSeri.h"
 #include "chart/editors/PlotFuncPageSupport.h"
 #include "chart/engine/PlotExtendedConst.h"
 #include "chart/series/PlotPointFigure.h"
@@ -33,8 +34,14 @@ void PlotPointFigureEditorInitialization() {
 }
 
 namespace {
-// Stand-in until the series editor's pointer tabs are linked in.
-TCustomForm* PlotInsertPointerForm(TControl*, TSeriesPointer*, const AnsiString&) { return nullptr; }
+// A tab of the series editor that owns Control, holding a pointer editor
+// for Pointer (found by its registered name); nil outside the series editor.
+TCustomForm* InsertPointerTab(TControl* Control, TSeriesPointer* Pointer, const AnsiString& Caption) {
+    auto* editor = dynamic_cast<TFormPlotSeries*>(Control->Owner());
+    TClass pointerEditor = GetClass("TSeriesPointerEditor");
+    if (!editor || !pointerEditor) return nullptr;
+    return editor->InsertSeriesForm(pointerEditor, 1, Pointer, Caption);
+}
 const bool gRegistered = (PlotPointFigureEditorInitialization(), true);
 }  // namespace
 
@@ -46,8 +53,8 @@ void TPointFigureEditor::FormShow(TObject*) {
     EReversal->SetText(FloatToStr(PointFigure->ReversalAmount()));
     FLoading = false;
     if (Parent()) {
-        if (!UpForm) UpForm = PlotInsertPointerForm(this, PointFigure->UpSymbol(), PlotExtended::PlotMsg_Up);
-        if (!DownForm) DownForm = PlotInsertPointerForm(this, PointFigure->DownSymbol(), PlotExtended::PlotMsg_Down);
+        if (!UpForm) UpForm = InsertPointerTab(this, PointFigure->UpSymbol(), PlotExtended::PlotMsg_Up);
+        if (!DownForm) DownForm = InsertPointerTab(this, PointFigure->DownSymbol(), PlotExtended::PlotMsg_Down);
     }
 }
 
