@@ -80,6 +80,7 @@ declare -A seeds=(
   [MapGaugePictureSeriesFuzz]=tests/data/seriesshapes
   [ChartToolsFuzz]=tests/data/charttools
   [PolarStatsSeriesFuzz]=tests/data/polarstats
+  [EditorPagesFuzz]=tests/data/editorpages
 )
 fuzz() {  # fuzz TARGET: a bounded run; its log is printed when it fails
   local name=$1 corpus="build-fuzz/corpus/$1" log="build-fuzz/fuzz-logs/$1.log"

@@ -37,4 +37,6 @@ void TAverageFuncEditor::ApplyFormChanges() {
     if (auto* f = dynamic_cast<TAveragePlotFunction*>(TheFunction)) f->SetIncludeNulls(CBNulls->Checked());
 }
 
-void TAverageFuncEditor::CBNullsClick(TObject*) { EnableApply(); }
+void TAverageFuncEditor::CBNullsClick(TObject*) {
+    if (!Loading()) EnableApply();
+}

@@ -62,4 +62,6 @@ void TBollingerFuncEditor::ApplyFormChanges() {
     f->SetDeviation(deviation);
 }
 
-void TBollingerFuncEditor::ENumChange(TObject*) { EnableApply(); }
+void TBollingerFuncEditor::ENumChange(TObject*) {
+    if (!Loading()) EnableApply();
+}

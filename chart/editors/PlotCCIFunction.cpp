@@ -56,4 +56,6 @@ void TCCIFuncEditor::ApplyFormChanges() {
     f->SetPeriod(PlotUpDownValue(UDPeriod));
 }
 
-void TCCIFuncEditor::EConstChange(TObject*) { EnableApply(); }
+void TCCIFuncEditor::EConstChange(TObject*) {
+    if (!Loading()) EnableApply();
+}

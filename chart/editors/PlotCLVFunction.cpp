@@ -47,4 +47,6 @@ void TCLVFuncEditor::ApplyFormChanges() {
     f->SetAccumulate(CBAccumulate->Checked());
 }
 
-void TCLVFuncEditor::CBVolumeChange(TObject*) { EnableApply(); }
+void TCLVFuncEditor::CBVolumeChange(TObject*) {
+    if (!Loading()) EnableApply();
+}

@@ -117,7 +117,9 @@ void TCompressFuncEditor::CBTimePeriodChange(TObject*) {
     EnableApply();
 }
 
-void TCompressFuncEditor::ENumChange(TObject*) { EnableApply(); }
+void TCompressFuncEditor::ENumChange(TObject*) {
+    if (!Loading()) EnableApply();
+}
 
 void TCompressFuncEditor::ENumClick(TObject*) {
     if (Loading()) return;

@@ -40,4 +40,6 @@ void TExpAveFuncEditor::ApplyFormChanges() {
     if (auto* f = dynamic_cast<TExpAverageFunction*>(TheFunction)) f->SetWeight(weight);
 }
 
-void TExpAveFuncEditor::Edit1Change(TObject*) { EnableApply(); }
+void TExpAveFuncEditor::Edit1Change(TObject*) {
+    if (!Loading()) EnableApply();
+}

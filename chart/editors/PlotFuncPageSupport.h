@@ -26,8 +26,9 @@ T* PlotPageElement(TCustomForm* Page) {
 inline int PlotUpDownValue(TUpDown* UpDown) {
     int value = UpDown->Position();
     if (auto* edit = dynamic_cast<TCustomEdit*>(UpDown->Associate())) {
+        const AnsiString text = edit->Text();
         std::string digits;
-        for (const char* p = edit->Text().c_str(); *p; ++p)
+        for (const char* p = text.c_str(); *p; ++p)
             if (*p != ',' && *p != ' ') digits += *p;
         int typed;
         if (!digits.empty() && TryStrToInt(AnsiString(digits), typed) && typed >= UpDown->Min() &&
@@ -55,3 +56,8 @@ TChartSeries* PlotFunctionPageSeries(TCustomForm* Page);
 // Binds Function to the series of Page's function page when that series
 // has no function yet.
 void PlotAttachNewFunction(TCustomForm* Page, TPlotFunction* Function);
+
+// Registers the pages of the functions and the financial series for the
+// editor lookup (each page's unit does so at start-up too; this reaches
+// every one of them from a unit table).
+void PlotFunctionPagesInitialization();

@@ -61,4 +61,6 @@ void TMACDFuncEditor::ApplyFormChanges() {
     f->SetPeriod3(PlotUpDownValue(UpDown3));
 }
 
-void TMACDFuncEditor::ENumChange(TObject*) { EnableApply(); }
+void TMACDFuncEditor::ENumChange(TObject*) {
+    if (!Loading()) EnableApply();
+}

@@ -57,5 +57,9 @@ void TMovAveFuncEditor::ApplyFormChanges() {
     f->SetWeightedIndex(CBStyle->ItemIndex() == 2);
 }
 
-void TMovAveFuncEditor::Edit1Change(TObject*) { EnableApply(); }
-void TMovAveFuncEditor::CBStyleChange(TObject*) { EnableApply(); }
+void TMovAveFuncEditor::Edit1Change(TObject*) {
+    if (!Loading()) EnableApply();
+}
+void TMovAveFuncEditor::CBStyleChange(TObject*) {
+    if (!Loading()) EnableApply();
+}

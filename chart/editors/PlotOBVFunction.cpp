@@ -71,4 +71,6 @@ void TOBVFuncEditor::ApplyFormChanges() {
     if (auto* f = dynamic_cast<TOBVFunction*>(TheFunction)) f->SetVolume(PlotSelectedVolumeSeries(CBVolume, f));
 }
 
-void TOBVFuncEditor::CBVolumeChange(TObject*) { EnableApply(); }
+void TOBVFuncEditor::CBVolumeChange(TObject*) {
+    if (!Loading()) EnableApply();
+}

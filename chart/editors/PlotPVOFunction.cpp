@@ -54,4 +54,6 @@ void TPVOFuncEditor::ApplyFormChanges() {
     f->SetPercentage(CBPercent->Checked());
 }
 
-void TPVOFuncEditor::EPeriodChange(TObject*) { EnableApply(); }
+void TPVOFuncEditor::EPeriodChange(TObject*) {
+    if (!Loading()) EnableApply();
+}

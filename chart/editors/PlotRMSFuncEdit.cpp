@@ -41,4 +41,6 @@ void TRMSFuncEditor::ApplyFormChanges() {
         d->SetComplete(CBComplete->Checked());
 }
 
-void TRMSFuncEditor::CBCompleteClick(TObject*) { EnableApply(); }
+void TRMSFuncEditor::CBCompleteClick(TObject*) {
+    if (!Loading()) EnableApply();
+}

@@ -49,4 +49,6 @@ void TSmoothFuncEditor::ApplyFormChanges() {
     f->SetFactor(PlotUpDownValue(UpDown1));
 }
 
-void TSmoothFuncEditor::CBInterpClick(TObject*) { EnableApply(); }
+void TSmoothFuncEditor::CBInterpClick(TObject*) {
+    if (!Loading()) EnableApply();
+}
