@@ -7,6 +7,8 @@
 #include "platform/rtl/ComponentStream.h"
 #include "platform/stdctrls/StdButtons.h"
 
+#include <algorithm>
+
 namespace {
 const bool gForm = RegisterFormResource("TCompressFuncEditor",
 #include "PlotCompressOHLC.dfm.inc"
@@ -60,8 +62,7 @@ void TCompressFuncEditor::SetFunction() {
         CBTimePeriod->SetItemIndex(compress - kFirstTime);
         RadioTime->SetChecked(true);
     } else {
-        // A value outside the lists (as a damaged file may hold) shows the first date item.
-        CBDatePeriod->SetItemIndex(compress >= 0 && compress < kFirstTime ? compress : 0);
+        CBDatePeriod->SetItemIndex(std::clamp(compress, 0, kFirstTime - 1));
         RadioDate->SetChecked(true);
     }
 }

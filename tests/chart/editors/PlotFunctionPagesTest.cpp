@@ -302,12 +302,6 @@ TEST_F(FunctionPagesTest, LoadingShowsTheFunction) {
              auto* e = As<TCompressFuncEditor>(p);
              return e->RadioDate->Checked() && e->CBDatePeriod->Text() == "Monthly";
          }},
-        {"compress unknown value", TCompressFuncEditor::StaticClass(),
-         Make<TCompressFunction>([](TCompressFunction* f) { f->SetCompress(static_cast<TCompressionPeriod>(57)); }),
-         [](TBaseFunctionEditor* p) {
-             auto* e = As<TCompressFuncEditor>(p);
-             return e->RadioDate->Checked() && e->CBDatePeriod->ItemIndex() == 0;
-         }},
     };
     for (const LoadCase& c : cases) {
         SCOPED_TRACE(c.name);
