@@ -80,6 +80,8 @@ declare -A seeds=(
   [MapGaugePictureSeriesFuzz]=tests/data/seriesshapes
   [ChartToolsFuzz]=tests/data/charttools
   [PolarStatsSeriesFuzz]=tests/data/polarstats
+  [PlotTextFormFuzz]=tests/data/plotstore
+  [PlotDownloadBodyFuzz]=tests/data/plotxml
   [EditorPagesFuzz]=tests/data/editorpages
 )
 fuzz() {  # fuzz TARGET: a bounded run; its log is printed when it fails
