@@ -52,9 +52,10 @@ void TPointFigureEditor::FormShow(TObject*) {
     EBoxSize->SetText(FloatToStr(PointFigure->BoxSize()));
     EReversal->SetText(FloatToStr(PointFigure->ReversalAmount()));
     FLoading = false;
-    if (Parent()) {
-        if (!UpForm) UpForm = InsertPointerTab(this, PointFigure->UpSymbol(), PlotExtended::PlotMsg_Up);
-        if (!DownForm) DownForm = InsertPointerTab(this, PointFigure->DownSymbol(), PlotExtended::PlotMsg_Down);
+    if (Parent() && !FTabsAsked) {
+        FTabsAsked = true;
+        UpForm = InsertPointerTab(this, PointFigure->UpSymbol(), PlotExtended::PlotMsg_Up);
+        DownForm = InsertPointerTab(this, PointFigure->DownSymbol(), PlotExtended::PlotMsg_Down);
     }
 }
 

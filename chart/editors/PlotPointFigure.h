@@ -34,6 +34,7 @@ public:
 
 private:
     bool FLoading = false;
+    bool FTabsAsked = false;
 };
 
 // Registers the page class for the editor lookup (once).
