@@ -414,11 +414,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             try {
                 // The page's owner is the host that embeds it.
                 if (dynamic_cast<TPlotFunction*>(element)) {
-                    auto* funcPage = static_cast<TPlotFuncEditor*>(NewFormOfClass(TPlotFuncEditor::StaticClass(), gHost));
+                    auto* funcPage =
+                        static_cast<TPlotFuncEditor*>(NewFormOfClass(TPlotFuncEditor::StaticClass(), gHost));
                     funcPage->TheSeries = series;
                     owner = funcPage;
                 } else if (dynamic_cast<TChartSeries*>(element)) {
-                    auto* seriesPage = static_cast<TFormPlotSeries*>(NewFormOfClass(TFormPlotSeries::StaticClass(), gHost));
+                    auto* seriesPage =
+                        static_cast<TFormPlotSeries*>(NewFormOfClass(TFormPlotSeries::StaticClass(), gHost));
                     seriesPage->TheSeries = series;
                     owner = seriesPage;
                 }

@@ -142,7 +142,10 @@ TEST_F(FinancialPagesTest, EachControlWritesItsPropertyAtOnce) {
          [](TCustomForm* f) { As<TVolumeSeriesEditor>(f)->EOrigin->SetText("-12.5"); },
          [](TChartSeries* s) { return As<TVolumeSeries>(s)->YOrigin() == -12.5; }},
         {"volume line width", Make<TVolumeSeries>(), Page<TVolumeSeriesEditor>(),
-         [](TCustomForm* f) { As<TVolumeSeriesEditor>(f)->UDWidth->SetPosition(4); As<TVolumeSeriesEditor>(f)->SEWidth->OnChange(nullptr); },
+         [](TCustomForm* f) {
+             As<TVolumeSeriesEditor>(f)->UDWidth->SetPosition(4);
+             As<TVolumeSeriesEditor>(f)->SEWidth->OnChange(nullptr);
+         },
          [](TChartSeries* s) { return As<TVolumeSeries>(s)->LinePen()->Width() == 4; }},
         {"histogram colour each", Make<THistogramSeries>(), Page<THistogramSeriesEditor>(),
          [](TCustomForm* f) { As<THistogramSeriesEditor>(f)->CBColorEach->SetChecked(true); },
@@ -179,29 +182,47 @@ struct ShowCase {
 
 TEST_F(FinancialPagesTest, EachControlShowsItsProperty) {
     const ShowCase cases[] = {
-        {"candle style", Make<TCandleSeries>(), [](TChartSeries* s) { As<TCandleSeries>(s)->SetCandleStyle(csCandleBar); },
-         Page<TCandleEditor>(), [](TCustomForm* f) { return As<TCandleEditor>(f)->RGStyle->ItemIndex() == 1; }},
+        {"candle style", Make<TCandleSeries>(),
+         [](TChartSeries* s) { As<TCandleSeries>(s)->SetCandleStyle(csCandleBar); }, Page<TCandleEditor>(),
+         [](TCustomForm* f) { return As<TCandleEditor>(f)->RGStyle->ItemIndex() == 1; }},
         {"candle width", Make<TCandleSeries>(), [](TChartSeries* s) { As<TCandleSeries>(s)->SetCandleWidth(9); },
          Page<TCandleEditor>(),
-         [](TCustomForm* f) { return As<TCandleEditor>(f)->UDWidth->Position() == 9 && As<TCandleEditor>(f)->SEWidth->Text() == "9"; }},
+         [](TCustomForm* f) {
+             return As<TCandleEditor>(f)->UDWidth->Position() == 9 && As<TCandleEditor>(f)->SEWidth->Text() == "9";
+         }},
         {"candle ticks", Make<TCandleSeries>(), [](TChartSeries* s) { As<TCandleSeries>(s)->SetShowCloseTick(false); },
          Page<TCandleEditor>(),
-         [](TCustomForm* f) { return As<TCandleEditor>(f)->CBShowOpen->Checked() && !As<TCandleEditor>(f)->CBShowClose->Checked(); }},
-        {"candle 3D", Make<TCandleSeries>(), [](TChartSeries* s) { As<TCandleSeries>(s)->SetDraw3D(true); As<TCandleSeries>(s)->SetCandleDark3D(false); },
+         [](TCustomForm* f) {
+             return As<TCandleEditor>(f)->CBShowOpen->Checked() && !As<TCandleEditor>(f)->CBShowClose->Checked();
+         }},
+        {"candle 3D", Make<TCandleSeries>(),
+         [](TChartSeries* s) {
+             As<TCandleSeries>(s)->SetDraw3D(true);
+             As<TCandleSeries>(s)->SetCandleDark3D(false);
+         },
          Page<TCandleEditor>(),
-         [](TCustomForm* f) { return As<TCandleEditor>(f)->CBDraw3D->Checked() && !As<TCandleEditor>(f)->CBDark3D->Checked(); }},
-        {"candle colour style", Make<TCandleSeries>(), [](TChartSeries* s) { As<TCandleSeries>(s)->SetColorStyle(cssRelativeToClose); },
-         Page<TCandleEditor>(), [](TCustomForm* f) { return As<TCandleEditor>(f)->CBColorStyle->ItemIndex() == 1; }},
-        {"candle colours", Make<TCandleSeries>(), [](TChartSeries* s) { As<TCandleSeries>(s)->SetUpCloseColor(clLime); },
-         Page<TCandleEditor>(), [](TCustomForm* f) { return As<TCandleEditor>(f)->BUpColor->SymbolColor() == ColorToRGB(clLime); }},
+         [](TCustomForm* f) {
+             return As<TCandleEditor>(f)->CBDraw3D->Checked() && !As<TCandleEditor>(f)->CBDark3D->Checked();
+         }},
+        {"candle colour style", Make<TCandleSeries>(),
+         [](TChartSeries* s) { As<TCandleSeries>(s)->SetColorStyle(cssRelativeToClose); }, Page<TCandleEditor>(),
+         [](TCustomForm* f) { return As<TCandleEditor>(f)->CBColorStyle->ItemIndex() == 1; }},
+        {"candle colours", Make<TCandleSeries>(),
+         [](TChartSeries* s) { As<TCandleSeries>(s)->SetUpCloseColor(clLime); }, Page<TCandleEditor>(),
+         [](TCustomForm* f) { return As<TCandleEditor>(f)->BUpColor->SymbolColor() == ColorToRGB(clLime); }},
         {"candle pens", Make<TCandleSeries>(), [](TChartSeries*) {}, Page<TCandleEditor>(),
          [](TCustomForm* f) {
              auto* e = As<TCandleEditor>(f);
-             return e->Button1->GetPen() == e->Candle->CandlePen() && e->BHighLow->GetPen() == e->Candle->HighLowPen() &&
+             return e->Button1->GetPen() == e->Candle->CandlePen() &&
+                    e->BHighLow->GetPen() == e->Candle->HighLowPen() &&
                     e->BUpGradient->Gradient() == e->Candle->UpCloseGradient() &&
                     e->BDownGradient->Gradient() == e->Candle->DownCloseGradient();
          }},
-        {"volume origin", Make<TVolumeSeries>(), [](TChartSeries* s) { As<TVolumeSeries>(s)->SetUseYOrigin(true); As<TVolumeSeries>(s)->SetYOrigin(2.5); },
+        {"volume origin", Make<TVolumeSeries>(),
+         [](TChartSeries* s) {
+             As<TVolumeSeries>(s)->SetUseYOrigin(true);
+             As<TVolumeSeries>(s)->SetYOrigin(2.5);
+         },
          Page<TVolumeSeriesEditor>(),
          [](TCustomForm* f) {
              auto* e = As<TVolumeSeriesEditor>(f);
@@ -216,14 +237,23 @@ TEST_F(FinancialPagesTest, EachControlShowsItsProperty) {
              auto* e = As<TVolumeSeriesEditor>(f);
              return e->CBColorEach->Checked() && !e->BColor->Enabled() && e->CBColorEach->Top() == 102;
          }},
-        {"histogram", Make<THistogramSeries>(), [](TChartSeries* s) { As<THistogramSeries>(s)->SetTransparency(40); s->SetColorEachPoint(true); },
+        {"histogram", Make<THistogramSeries>(),
+         [](TChartSeries* s) {
+             As<THistogramSeries>(s)->SetTransparency(40);
+             s->SetColorEachPoint(true);
+         },
          Page<THistogramSeriesEditor>(),
          [](TCustomForm* f) {
              auto* e = As<THistogramSeriesEditor>(f);
              return e->UDTransp->Position() == 40 && e->CBColorEach->Checked() && !e->BAreaColor->Enabled() &&
-                    e->BAreaLinesPen->GetPen() == e->Histogram->LinesPen() && e->BAreaLinePen->GetPen() == e->Histogram->Pen();
+                    e->BAreaLinesPen->GetPen() == e->Histogram->LinesPen() &&
+                    e->BAreaLinePen->GetPen() == e->Histogram->Pen();
          }},
-        {"point and figure", Make<TPointFigureSeries>(), [](TChartSeries* s) { As<TPointFigureSeries>(s)->SetBoxSize(0.5); As<TPointFigureSeries>(s)->SetReversalAmount(4); },
+        {"point and figure", Make<TPointFigureSeries>(),
+         [](TChartSeries* s) {
+             As<TPointFigureSeries>(s)->SetBoxSize(0.5);
+             As<TPointFigureSeries>(s)->SetReversalAmount(4);
+         },
          Page<TPointFigureEditor>(),
          [](TCustomForm* f) {
              auto* e = As<TPointFigureEditor>(f);

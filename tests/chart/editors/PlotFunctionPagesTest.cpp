@@ -222,14 +222,14 @@ TEST_F(FunctionPagesTest, LoadingShowsTheFunction) {
         {"std deviation", TRMSFuncEditor::StaticClass(),
          Make<TStdDeviationFunction>([](TStdDeviationFunction* f) { f->SetComplete(true); }),
          [](TBaseFunctionEditor* p) { return As<TRMSFuncEditor>(p)->CBComplete->Checked(); }},
-        {"moving", TMovAveFuncEditor::StaticClass(),
-         Make<TMovingAverageFunction>([](TMovingAverageFunction* f) {
+        {"moving", TMovAveFuncEditor::StaticClass(), Make<TMovingAverageFunction>([](TMovingAverageFunction* f) {
              f->SetPeriod(6.6);
              f->SetWeighted(true);
              f->SetWeightedIndex(true);
          }),
          [](TBaseFunctionEditor* p) {
-             return As<TMovAveFuncEditor>(p)->UpDown1->Position() == 7 && As<TMovAveFuncEditor>(p)->CBStyle->ItemIndex() == 1;
+             return As<TMovAveFuncEditor>(p)->UpDown1->Position() == 7 &&
+                    As<TMovAveFuncEditor>(p)->CBStyle->ItemIndex() == 1;
          }},
         {"moving by index", TMovAveFuncEditor::StaticClass(),
          Make<TMovingAverageFunction>([](TMovingAverageFunction* f) { f->SetWeightedIndex(true); }),
@@ -237,8 +237,7 @@ TEST_F(FunctionPagesTest, LoadingShowsTheFunction) {
         {"exp weight", TExpAveFuncEditor::StaticClass(),
          Make<TExpAverageFunction>([](TExpAverageFunction* f) { f->SetWeight(0.5); }),
          [](TBaseFunctionEditor* p) { return As<TExpAveFuncEditor>(p)->Edit1->Text() == FloatToStr(0.5); }},
-        {"macd", TMACDFuncEditor::StaticClass(),
-         Make<TMACDFunction>([](TMACDFunction* f) {
+        {"macd", TMACDFuncEditor::StaticClass(), Make<TMACDFunction>([](TMACDFunction* f) {
              f->SetPeriod(20.4);
              f->SetPeriod2(8);
              f->SetPeriod3(4);
@@ -249,8 +248,7 @@ TEST_F(FunctionPagesTest, LoadingShowsTheFunction) {
              return e->UpDown1->Position() == 20 && e->UpDown2->Position() == 8 && e->UpDown3->Position() == 4 &&
                     e->BHistogram->GetPen() == f->HistogramPen() && e->BMACDExp->GetPen() == f->MACDExpPen();
          }},
-        {"bollinger", TBollingerFuncEditor::StaticClass(),
-         Make<TBollingerFunction>([](TBollingerFunction* f) {
+        {"bollinger", TBollingerFuncEditor::StaticClass(), Make<TBollingerFunction>([](TBollingerFunction* f) {
              f->SetPeriod(10);
              f->SetDeviation(2.5);
          }),
@@ -264,8 +262,7 @@ TEST_F(FunctionPagesTest, LoadingShowsTheFunction) {
          [](TBaseFunctionEditor* p) {
              return As<TSmoothFuncEditor>(p)->UpDown1->Position() == 6 && As<TSmoothFuncEditor>(p)->CBInterp->Checked();
          }},
-        {"volume oscillator", TPVOFuncEditor::StaticClass(),
-         Make<TPVOFunction>([](TPVOFunction* f) {
+        {"volume oscillator", TPVOFuncEditor::StaticClass(), Make<TPVOFunction>([](TPVOFunction* f) {
              f->SetPeriod(3);
              f->SetPeriod2(30);
              f->SetPercentage(false);
@@ -274,21 +271,21 @@ TEST_F(FunctionPagesTest, LoadingShowsTheFunction) {
              auto* e = As<TPVOFuncEditor>(p);
              return e->UDPeriod->Position() == 3 && e->UDPeriod2->Position() == 30 && !e->CBPercent->Checked();
          }},
-        {"cci", TCCIFuncEditor::StaticClass(),
-         Make<TCCIFunction>([](TCCIFunction* f) {
+        {"cci", TCCIFuncEditor::StaticClass(), Make<TCCIFunction>([](TCCIFunction* f) {
              f->SetConstant(0.5);
              f->SetPeriod(11);
          }),
          [](TBaseFunctionEditor* p) {
-             return As<TCCIFuncEditor>(p)->EConst->Text() == FloatToStr(0.5) && As<TCCIFuncEditor>(p)->UDPeriod->Position() == 11;
+             return As<TCCIFuncEditor>(p)->EConst->Text() == FloatToStr(0.5) &&
+                    As<TCCIFuncEditor>(p)->UDPeriod->Position() == 11;
          }},
-        {"compress points", TCompressFuncEditor::StaticClass(),
-         Make<TCompressFunction>([](TCompressFunction* f) {
+        {"compress points", TCompressFuncEditor::StaticClass(), Make<TCompressFunction>([](TCompressFunction* f) {
              f->SetCompress(ocHour);
              f->SetPeriod(3);
          }),
          [](TBaseFunctionEditor* p) {
-             return As<TCompressFuncEditor>(p)->RadioPoints->Checked() && As<TCompressFuncEditor>(p)->UpDown1->Position() == 3;
+             return As<TCompressFuncEditor>(p)->RadioPoints->Checked() &&
+                    As<TCompressFuncEditor>(p)->UpDown1->Position() == 3;
          }},
         {"compress hour", TCompressFuncEditor::StaticClass(),
          Make<TCompressFunction>([](TCompressFunction* f) { f->SetCompress(ocHour); }),
@@ -507,11 +504,11 @@ TEST_F(FunctionPageHostTest, TheCustomFunctionPageChecksEveryFieldBeforeWriting)
 // that is registered under that name.
 TEST_F(FunctionPagesTest, EveryClassFindsItsRegisteredPage) {
     std::vector<TComponent*> elements = {
-        new TAveragePlotFunction(nullptr), new TRMSFunction(nullptr), new TStdDeviationFunction(nullptr),
+        new TAveragePlotFunction(nullptr),   new TRMSFunction(nullptr),        new TStdDeviationFunction(nullptr),
         new TMovingAverageFunction(nullptr), new TExpAverageFunction(nullptr), new TMACDFunction(nullptr),
-        new TBollingerFunction(nullptr), new TSmoothingFunction(nullptr), new TPVOFunction(nullptr),
-        new TCCIFunction(nullptr), new TOBVFunction(nullptr), new TCLVFunction(nullptr),
-        new TCompressFunction(nullptr), new TADXFunction(nullptr), new TCustomPlotFunction(nullptr),
+        new TBollingerFunction(nullptr),     new TSmoothingFunction(nullptr),  new TPVOFunction(nullptr),
+        new TCCIFunction(nullptr),           new TOBVFunction(nullptr),        new TCLVFunction(nullptr),
+        new TCompressFunction(nullptr),      new TADXFunction(nullptr),        new TCustomPlotFunction(nullptr),
     };
     for (TComponent* e : elements) {
         SCOPED_TRACE(e->ClassName().c_str());
