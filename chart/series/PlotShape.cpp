@@ -128,8 +128,11 @@ TRect TChartShape::GetShapeRectangle() {
     case xysAxis:
         return TRect(CalcXPosValue(X0()), CalcYPosValue(Y0()), CalcXPosValue(X1()), CalcYPosValue(Y1()));
     case xysAxisOrigin: {
+        // The size in pixels from the origin; a stored size near the integer
+        // range ends at its edge rather than wrapping around.
         const int left = CalcXPosValue(X0()), top = CalcYPosValue(Y0());
-        return TRect(left, top, left + TruncInt(X1()), top + TruncInt(Y1()));
+        return TRect(left, top, TruncInt(static_cast<double>(left) + TruncInt(X1())),
+                     TruncInt(static_cast<double>(top) + TruncInt(Y1())));
     }
     }
     return TRect();

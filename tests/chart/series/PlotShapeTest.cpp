@@ -220,3 +220,19 @@ TEST(PlotShape, StreamsBothWays) {
     EXPECT_EQ(c->Count(), 2);
     EXPECT_EQ(ComponentToText(&back), text);
 }
+
+TEST(PlotShape, ASizeFromTheOriginAtTheIntegerEdgeStopsThere) {
+    Plot p;
+    auto* s = p.Add();
+    s->SetXYStyle(xysAxisOrigin);
+    s->SetX1(1e300);
+    s->SetY1(-1e300);
+    p.Draw(s);
+    const TRect r = s->GetShapeRectangle();
+    EXPECT_EQ(r.Right, 2147483647);
+    EXPECT_EQ(static_cast<long long>(r.Bottom), r.Top - 2147483648LL);  // in range: no clamp needed
+    s->SetX1(20);
+    s->SetY1(-5);
+    EXPECT_EQ(s->GetShapeRectangle().Right - s->GetShapeRectangle().Left, 20);
+    EXPECT_EQ(s->GetShapeRectangle().Bottom - s->GetShapeRectangle().Top, -5);
+}
