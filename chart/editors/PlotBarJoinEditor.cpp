@@ -1,7 +1,6 @@
 // PlotBarJoinEditor: the bar join series page.
 #include "chart/editors/PlotBarJoinEditor.h"
 
-#if __has_include("chart/editors/PlotBarEdit.h")
 #include "chart/editors/PlotPenDlg.h"
 #include "chart/editors/PlotSeriesPageTabs.h"
 #include "chart/series/MyPoint.h"
@@ -31,7 +30,3 @@ void PlotBarJoinEditorInitialization() {
     RegisterClass(TBarJoinEditor::StaticClass());
 }
 void PlotBarJoinEditorFinalization() { UnRegisterClass(TBarJoinEditor::StaticClass()); }
-#else
-void PlotBarJoinEditorInitialization() {}
-void PlotBarJoinEditorFinalization() {}
-#endif

@@ -2,8 +2,7 @@
 // TBarJoinEditor: the bar page with the joining line's pen.
 #pragma once
 
-// Built on the bar series page; without that unit there is no page.
-#if __has_include("chart/editors/PlotBarEdit.h")
+// Built on the bar series page.
 #include "chart/editors/PlotBarEdit.h"
 
 class TBarJoinEditor : public TBarSeriesEditor {
@@ -15,7 +14,6 @@ public:
 
     void FormShow(TObject* Sender);
 };
-#endif
 
 void PlotBarJoinEditorInitialization();
 void PlotBarJoinEditorFinalization();

@@ -14,10 +14,7 @@
 #include "platform/stdctrls/StdEdit.h"
 
 // The series pointer editor comes with the standard series pages.
-#if __has_include("chart/editors/PlotPoEdi.h")
 #include "chart/editors/PlotPoEdi.h"
-#define KW_GAUGE_POINTER_DIALOG 1
-#endif
 
 #include <cmath>
 
@@ -155,15 +152,11 @@ void TGaugeSeriesEditor::CheckBox4Click(TObject*) {
 }
 
 void TGaugeSeriesEditor::Button1Click(TObject*) {
-#ifdef KW_GAUGE_POINTER_DIALOG
     if (Gauge) EditSeriesPointer(this, Gauge->Center());
-#endif
 }
 
 void TGaugeSeriesEditor::Button3Click(TObject*) {
-#ifdef KW_GAUGE_POINTER_DIALOG
     if (Gauge) EditSeriesPointer(this, Gauge->EndPoint());
-#endif
 }
 
 void TGaugeSeriesEditor::ComboBox1Change(TObject*) {

@@ -1,7 +1,6 @@
 // PlotLinePointEditor: the line point series page.
 #include "chart/editors/PlotLinePointEditor.h"
 
-#if __has_include("chart/editors/PlotPoEdi.h")
 #include "chart/editors/PlotPenDlg.h"
 #include "chart/editors/PlotSeriesPageTabs.h"
 #include "chart/series/MyPoint.h"
@@ -31,7 +30,3 @@ void PlotLinePointEditorInitialization() {
     RegisterClass(TLinePointEditor::StaticClass());
 }
 void PlotLinePointEditorFinalization() { UnRegisterClass(TLinePointEditor::StaticClass()); }
-#else
-void PlotLinePointEditorInitialization() {}
-void PlotLinePointEditorFinalization() {}
-#endif

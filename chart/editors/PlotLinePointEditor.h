@@ -2,8 +2,7 @@
 // TLinePointEditor: the series pointer editor with the lines' pen.
 #pragma once
 
-// Built on the series pointer editor; without that unit there is no page.
-#if __has_include("chart/editors/PlotPoEdi.h")
+// Built on the series pointer editor.
 #include "chart/editors/PlotPoEdi.h"
 
 class TMyPointSeries;
@@ -17,7 +16,6 @@ public:
 
     void FormShow(TObject* Sender);
 };
-#endif
 
 void PlotLinePointEditorInitialization();
 void PlotLinePointEditorFinalization();

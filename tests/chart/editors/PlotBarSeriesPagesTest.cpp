@@ -149,7 +149,6 @@ TEST_F(BarSeriesPagesTest, ImageBarClearsAndBrowsesItsImage) {
     EXPECT_EQ(page->Image1->Picture()->Width(), 4);
 }
 
-#if __has_include("chart/editors/PlotPoEdi.h")
 TEST_F(BarSeriesPagesTest, LinePointPageIsThePointerEditorWithLines) {
     PlotLinePointEditorInitialization();
     auto* series = AddSeries<TMyPointSeries>();
@@ -158,9 +157,7 @@ TEST_F(BarSeriesPagesTest, LinePointPageIsThePointerEditorWithLines) {
     EXPECT_EQ(page->BLines->GetPen(), series->LinesPen());
     EXPECT_EQ(page->ThePointer, series->Pointer());
 }
-#endif
 
-#if __has_include("chart/editors/PlotBarEdit.h")
 TEST_F(BarSeriesPagesTest, BarJoinPageIsTheBarPageWithTheJoin) {
     PlotBarJoinEditorInitialization();
     auto* series = AddSeries<TBarJoinSeries>();
@@ -170,7 +167,6 @@ TEST_F(BarSeriesPagesTest, BarJoinPageIsTheBarPageWithTheJoin) {
     page->CBColorEach->SetChecked(!series->ColorEachPoint());  // the bar page's own controls work
     EXPECT_EQ(series->ColorEachPoint(), page->CBColorEach->Checked());
 }
-#endif
 
 // The tabs these pages add to the series editor that hosts them; the bar
 // page adds its own "Stack" in turn.
