@@ -1,0 +1,43 @@
+// PlotBaseFuncEdit: the base of the option pages of a computing function,
+// TBaseFunctionEditor, embedded in the "Options" tab of the function page.
+// A page only enables the function page's Apply while the user types; Apply
+// runs the page's close query, which writes the options into the function
+// (creating it for the function page's series when it has none yet).
+#pragma once
+
+#include "platform/rtl/TypInfo.h"
+#include "platform/win/Forms.h"
+
+class TPlotFunction;
+class TPlotFuncEditor;
+
+class TBaseFunctionEditor : public TForm {
+    KW_CLASS(TBaseFunctionEditor, TForm)
+public:
+    explicit TBaseFunctionEditor(TComponent* AOwner);
+
+    // The edited function, from Tag when shown; nil when the series has none yet.
+    TPlotFunction* TheFunction = nullptr;
+
+    // Writes the controls into TheFunction. An override runs the inherited one first.
+    virtual void ApplyFormChanges() {}
+    // Loads the controls from TheFunction. An override runs the inherited one first.
+    virtual void SetFunction() {}
+
+    // Enables the Apply button of the owning function page.
+    void EnableApply();
+    // The owning function page (the owner), or nil.
+    TPlotFuncEditor* FuncPage() const;
+    // True while SetFunction runs from the show handler.
+    bool Loading() const { return FLoading; }
+
+    // --- handlers (named in the form resource)
+    void FormShow(TObject* Sender);
+    // Writes the options: creates the function when missing, then runs
+    // ApplyFormChanges inside the function's update. A field that does not
+    // convert raises before anything is written.
+    void FormCloseQuery(TObject* Sender, bool& CanClose);
+
+private:
+    bool FLoading = false;
+};
