@@ -1,6 +1,7 @@
 // Plot3DPageTools: helpers of the 3D series pages.
 #include "chart/editors/Plot3DPageTools.h"
 
+#include "chart/editors/PlotEdiSeri.h"
 #include "chart/editors/PlotPenDlg.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/stdctrls/ComCtrls.h"
@@ -58,13 +59,9 @@ TObject* PageElement(TCustomForm* Page) {
 
 TCustomForm* InsertSeriesForm(TComponent* Page, TClass FormClass, int Position, TObject* Element,
                               const AnsiString& Caption) {
-    // Wired to the series editor's tab insertion once it is in place.
-    (void)Page;
-    (void)FormClass;
-    (void)Position;
-    (void)Element;
-    (void)Caption;
-    return nullptr;
+    // The series editor creates its pages with itself as their owner.
+    auto* host = Page ? dynamic_cast<TFormPlotSeries*>(Page->Owner()) : nullptr;
+    return host ? host->InsertSeriesForm(FormClass, Position, Element, Caption) : nullptr;
 }
 
 }  // namespace Plot3DPages

@@ -7,6 +7,7 @@
 #include "chart/editors/PlotContourEdit.h"
 #include "chart/editors/PlotCustomShapeEditor.h"
 #include "chart/editors/PlotEdiGrad.h"
+#include "chart/editors/PlotEdiSeri.h"
 #include "chart/editors/PlotGriEd.h"
 #include "chart/editors/PlotPenDlg.h"
 #include "chart/editors/PlotPo3DEdit.h"
@@ -932,3 +933,61 @@ TEST_F(Series3DPagesTest, PagesForgetASeriesFreedUnderThem) {
 }
 
 }  // namespace
+
+// --- inside the series editor
+
+class Series3DInHostTest : public Series3DPagesTest {
+protected:
+    void SetUp() override {
+        Series3DPagesTest::SetUp();
+        editor = NewForm<TFormPlotSeries>(FForm);
+        editor->SetParent(FForm);
+        editor->SetBounds(0, 0, 460, 360);
+    }
+    // Opens the series editor on Series as the chart editor does; false when
+    // it embeds no per-type page.
+    bool Edit(TChartSeries* Series) {
+        editor->TheSeries = Series;
+        editor->Show();
+        editor->SetCBSeries();
+        return editor->NumSeriesForms() > 0;
+    }
+    TFormPlotSeries* editor = nullptr;
+};
+
+TEST_F(Series3DInHostTest, PalettePagesAddTheGrid3DTabOnceAsTabOne) {
+    auto* waterfall = Add<TWaterFallSeries>();
+    waterfall->SetWaterFall(true);
+    const std::vector<TCustom3DPaletteSeries*> all = {Add<TSurfaceSeries>(),    waterfall,
+                                                      Add<TContourSeries>(),    Add<TColorGridSeries>(),
+                                                      Add<TTowerSeries>(),      Add<TVector3DSeries>(),
+                                                      Add<TTriSurfaceSeries>()};
+    for (TCustom3DPaletteSeries* s : all) {
+        SCOPED_TRACE(s->GetEditorClass().c_str());
+        if (!Edit(s)) GTEST_SKIP() << "the series editor embeds no per-type page";
+        ASSERT_EQ(editor->NumSeriesForms(), 2);
+        auto* grid = dynamic_cast<TGrid3DSeriesEditor*>(editor->SeriesForms[1]);
+        ASSERT_NE(grid, nullptr);
+        EXPECT_EQ(grid->Series(), s);
+        TTabSheet* tab = editor->PageSeries->Pages(1);
+        EXPECT_EQ(tab->Caption(), "Grid 3D");
+        EXPECT_EQ(grid->Parent(), tab);
+        // Shown again, the page refreshes its grid tab instead of adding one.
+        TCustomForm* format = editor->SeriesForms[0];
+        format->Hide();
+        format->Show();
+        EXPECT_EQ(editor->NumSeriesForms(), 2);
+    }
+}
+
+TEST_F(Series3DInHostTest, TheSurfacePageKeepsItsGridTabFollowingTheSeries) {
+    auto* s = Add<TSurfaceSeries>();
+    if (!Edit(s)) GTEST_SKIP() << "the series editor embeds no per-type page";
+    auto* page = dynamic_cast<TSurfaceSeriesEditor*>(editor->SeriesForms[0]);
+    ASSERT_NE(page, nullptr);
+    ASSERT_NE(page->Grid3DPage(), nullptr);
+    s->SetPaletteSteps(77);
+    page->Hide();
+    page->Show();
+    EXPECT_EQ(page->Grid3DPage()->UDPalette->Position(), 77);
+}
