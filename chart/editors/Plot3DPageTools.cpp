@@ -20,8 +20,9 @@ bool SpinValue(TUpDown* UpDown, int& Value) {
         Value = UpDown->Position();
         return true;
     }
+    const AnsiString text = edit->Text();
     std::string digits;
-    for (const char* p = edit->Text().c_str(); *p; ++p)
+    for (const char* p = text.c_str(); *p; ++p)
         if (*p != ',' && *p != ' ') digits += *p;
     int v = 0;
     if (digits.empty() || !TryStrToInt(AnsiString(digits.c_str()), v)) return false;
