@@ -2,6 +2,7 @@
 // gives, every control written into the series at once and filled from it,
 // the grid 3D page's colouring modes and grid sizes, the contour levels, a
 // picture loaded into a colour grid, and the calendar's cell editors.
+#include "chart/editors/Plot3DSeriesPages.h"
 #include "chart/editors/PlotCalendarEditor.h"
 #include "chart/editors/PlotColorGridEditor.h"
 #include "chart/editors/PlotContourEdit.h"
@@ -51,16 +52,7 @@ protected:
     void SetUp() override {
         EditorFixture::SetUp();
         // The pages' units register their classes at start-up.
-        PlotGriEdInitialization();
-        PlotSurfEditInitialization();
-        PlotWaterFallEditInitialization();
-        PlotContourEditInitialization();
-        PlotColorGridEditorInitialization();
-        PlotTowerEditInitialization();
-        PlotVectorEditInitialization();
-        PlotTriSurfEditInitialization();
-        PlotPo3DEditInitialization();
-        PlotCalendarEditorInitialization();
+        Plot3DSeriesPagesInitialization();
         FForm->Show();  // embedded pages fill when they show
         host = new TPanel(FForm);
         host->SetParent(FForm);
