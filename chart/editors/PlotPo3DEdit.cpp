@@ -3,6 +3,7 @@
 
 #include "chart/editors/Plot3DPageTools.h"
 #include "chart/editors/PlotPenDlg.h"
+#include "chart/editors/PlotPoEdi.h"
 #include "chart/engine/PlotButtons.h"
 #include "chart/series/PlotPoin3.h"
 #include "platform/rtl/ComponentStream.h"
@@ -24,9 +25,7 @@ const bool gRegistered = (RegisterClass(TPoint3DSeriesEditor::StaticClass()), tr
 
 // The series pointer editor as the host's "Point" tab; nil outside a series editor.
 TCustomForm* InsertPointerTab(TComponent* Page, TSeriesPointer* Pointer) {
-    (void)Page;
-    (void)Pointer;
-    return nullptr;
+    return PlotInsertPointerForm(Page, Pointer, "Point");
 }
 }  // namespace
 

@@ -12,6 +12,7 @@
 #include "chart/editors/PlotGriEd.h"
 #include "chart/editors/PlotPenDlg.h"
 #include "chart/editors/PlotPo3DEdit.h"
+#include "chart/editors/PlotPoEdi.h"
 #include "chart/editors/PlotSurfEdit.h"
 #include "chart/editors/PlotTowerEdit.h"
 #include "chart/editors/PlotTriSurfEdit.h"
@@ -982,4 +983,17 @@ TEST_F(Series3DInHostTest, TheSurfacePageKeepsItsGridTabFollowingTheSeries) {
     page->Hide();
     page->Show();
     EXPECT_EQ(page->Grid3DPage()->UDPalette->Position(), 77);
+}
+
+TEST_F(Series3DInHostTest, ThePoint3DPageAddsThePointerEditorAsItsPointTab) {
+    auto* s = Add<TPoint3DSeries>();
+    if (!Edit(s)) GTEST_SKIP() << "the series editor embeds no per-type page";
+    auto* page = dynamic_cast<TPoint3DSeriesEditor*>(editor->SeriesForms[0]);
+    ASSERT_NE(page, nullptr);
+    auto* pointer = dynamic_cast<TSeriesPointerEditor*>(page->PointerPage());
+    ASSERT_NE(pointer, nullptr);
+    EXPECT_EQ(editor->PageSeries->Pages(1)->Caption(), "Point");
+    page->Hide();
+    page->Show();
+    EXPECT_EQ(editor->NumSeriesForms(), 2);
 }
