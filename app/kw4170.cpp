@@ -13,7 +13,11 @@
 #include "chart/engine/PlotEngine.h"
 #include "chart/engine/PlotFunctions.h"
 #include "chart/engine/PlotProcs.h"
+#include "chart/editors/Plot3DSeriesPages.h"
+#include "chart/editors/PlotChartPages.h"
 #include "chart/editors/PlotEditPro.h"
+#include "chart/editors/PlotFuncPageSupport.h"
+#include "chart/editors/PlotToolPages.h"
 #include "chart/functions/CurvFitt.h"
 #include "chart/functions/PlotCCIFunction.h"
 #include "chart/functions/PlotCLVFunction.h"
@@ -98,6 +102,12 @@ int main(int, char**) {
                          {"PlotXML", &PlotXMLInitialization, &PlotXMLFinalization},
                          {"PlotExport", &PlotExportInitialization, &PlotExportFinalization},
                          {"PlotEditPro", &PlotEditProInitialization, &PlotEditProFinalization},
+                         // The editor pages, registered under the names their elements ask for.
+                         {"PlotChartPages", &RegisterPlotChartPages, nullptr},
+                         {"PlotToolPages", &PlotToolPagesInitialization, nullptr},
+                         {"PlotToolPageDialogs", &PlotToolPageDialogsInitialization, nullptr},
+                         {"Plot3DSeriesPages", &Plot3DSeriesPagesInitialization, nullptr},
+                         {"PlotFunctionPages", &PlotFunctionPagesInitialization, nullptr},
                          {"PlotBubble", &PlotBubbleInitialization, &PlotBubbleFinalization},
                          {"PlotGantt", &PlotGanttInitialization, &PlotGanttFinalization},
                          {"PlotArrow", &PlotArrowInitialization, &PlotArrowFinalization},

@@ -7,6 +7,8 @@
 #include "chart/editors/PlotSymbolEditor.h"
 #include "chart/engine/Chart.h"
 
+#include <memory>
+
 using namespace PlotPage;
 
 KW_IMPLEMENT_CLASS(TFormPlotLegend)
@@ -272,4 +274,12 @@ void TFormPlotLegend::CBTextAlignChange(TObject*) {
 
 void TFormPlotLegend::CBTitleVisibleClick(TObject*) {
     if (CanChange()) FLegend->Title()->SetVisible(CBTitleVisible->Checked());
+}
+
+void EditChartLegend(TComponent* AOwner, TCustomChartLegend* Legend) {
+    std::unique_ptr<TFormPlotLegend> editor(
+        static_cast<TFormPlotLegend*>(PlotCreateForm(TFormPlotLegend::StaticClass(), AOwner)));
+    editor->SetLegend(Legend);
+    PlotTranslateControl(editor.get());
+    editor->ShowModal();
 }

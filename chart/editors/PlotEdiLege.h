@@ -100,3 +100,6 @@ private:
     TCustomChartLegend* FLegend = nullptr;
     bool FLoading = true;
 };
+
+// The legend page as a dialog on Legend.
+void EditChartLegend(TComponent* AOwner, TCustomChartLegend* Legend);

@@ -186,12 +186,7 @@ void TPieSeriesEditor::EOtherLabelChange(TObject*) {
 }
 
 void TPieSeriesEditor::Button2Click(TObject*) {
-    if (!ThePie) return;
-    std::unique_ptr<TFormPlotLegend> editor(
-        static_cast<TFormPlotLegend*>(PlotCreateForm(TFormPlotLegend::StaticClass(), this)));
-    editor->SetLegend(ThePie->OtherSlice()->Legend());
-    PlotTranslateControl(editor.get());
-    editor->ShowModal();
+    if (ThePie) EditChartLegend(this, ThePie->OtherSlice()->Legend());
 }
 
 void TPieSeriesEditor::CBColorEachClick(TObject*) {

@@ -27,6 +27,9 @@
 #include "chart/editors/PlotSeriesBandTool.h"
 #include "chart/editors/PlotToolSeriesEdit.h"
 #include "chart/editors/PlotTransposeTool.h"
+#include "chart/editors/PlotEdiLege.h"
+#include "chart/editors/PlotPoEdi.h"
+#include "chart/editors/PlotToolPageKit.h"
 
 void PlotToolPagesInitialization() {
     static int counter = 0;
@@ -59,4 +62,11 @@ void PlotToolPagesInitialization() {
         TSurfaceNearest::StaticClass(),
         TGridTransposeToolEdit::StaticClass(),
     });
+}
+
+void PlotToolPageDialogsInitialization() {
+    if (!PlotToolPagePointerDialog)
+        PlotToolPagePointerDialog = [](TComponent* AOwner, TSeriesPointer* Pointer) { EditSeriesPointer(AOwner, Pointer); };
+    if (!PlotToolPageLegendDialog)
+        PlotToolPageLegendDialog = [](TComponent* AOwner, TChartLegend* Legend) { EditChartLegend(AOwner, Legend); };
 }

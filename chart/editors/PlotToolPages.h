@@ -3,3 +3,6 @@
 #pragma once
 
 void PlotToolPagesInitialization();
+// The pages' pointer and legend buttons open the pointer editor and the
+// legend page (the program's start; tests set their own).
+void PlotToolPageDialogsInitialization();
