@@ -4,6 +4,7 @@
 #include "chart/editors/PlotCustomShapeEditor.h"
 #include "chart/editors/PlotFormatting.h"
 #include "chart/editors/PlotFuncEdit.h"
+#include "chart/editors/PlotXMLSourceEdit.h"
 #include "chart/editors/PlotLisB.h"
 #include "chart/editors/PlotPenDlg.h"
 #include "chart/engine/Chart.h"
@@ -38,7 +39,9 @@ const bool gClasses =
     (RegisterClasses({TSeriesColorBox::StaticClass(), TPageControl::StaticClass(), TTabSheet::StaticClass(),
                       TComboBox::StaticClass(), TEdit::StaticClass(), TUpDown::StaticClass(),
                       TGroupBox::StaticClass(), TButtonPen::StaticClass(), TChartGrid::StaticClass(),
-                      TChartGridNavigator::StaticClass(), TImage::StaticClass()}),
+                      TChartGridNavigator::StaticClass(), TImage::StaticClass(),
+                      // Pages the data-source types name: listed here so their units come along.
+                      TXMLSourceEditor::StaticClass()}),
      true);
 }  // namespace
 
