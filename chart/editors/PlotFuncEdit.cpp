@@ -131,7 +131,7 @@ void TPlotFuncEditor::FillFunctions() {
 
 TClass TPlotFuncEditor::FunctionClass() const {
     const int index = CBSources->ItemIndex();
-    if (index < 0) return nullptr;
+    if (index < 0 || index >= CBSources->Items()->Count()) return nullptr;
     return reinterpret_cast<TClass>(CBSources->Items()->Objects(index));
 }
 
@@ -153,10 +153,12 @@ void TPlotFuncEditor::FormShow(TObject* Sender) {
     if (!TheSeries) return;
     FillSeries();
     TPlotFunction* function = TheSeries->GetFunction();
-    int index = 0;
+    // The list is sorted: "Copy" need not be first.
+    const int copy = CBSources->Items()->IndexOf(PlotMsg_FunctionNone);
+    int index = copy;
     if (function) {
         index = CBSources->Items()->IndexOfObject(reinterpret_cast<TObject*>(const_cast<TClassInfo*>(function->ClassType())));
-        if (index < 0) index = 0;
+        if (index < 0) index = copy;
     }
     CBSources->SetItemIndex(index);
     CBSourcesChange(CBSources);
@@ -175,7 +177,8 @@ void TPlotFuncEditor::FillSeries() {
         if (!owner) return;
         for (int t = 0; t < owner->ComponentCount(); ++t) {
             auto* series = dynamic_cast<TChartSeries*>(owner->Components(t));
-            if (!series || !chart || !chart->IsValidDataSource(TheSeries, series)) continue;
+            if (!series || series->ComponentState().Contains(csDestroying)) continue;
+            if (!chart || !chart->IsValidDataSource(TheSeries, series)) continue;
             const AnsiString text = prefix + (series->Title().IsEmpty() ? series->Name() : series->Title());
             CBSingle->Items()->AddObject(text, series);
             if (from && TheSeries->DataSources().IndexOf(series) == -1) from->AddObject(text, series);
