@@ -313,6 +313,11 @@ void TFormPlotSeries::CBSeriesChange(TObject*) {
             LabelSeriesClass->SetCaption("");
             PageSeries->SetVisible(false);
             TheSeries = nullptr;
+        } else if (series != LastSeries && LastSeries && DataSourceForm && !CheckCanClose()) {
+            // The data-source page keeps its unapplied changes: stay on its series.
+            TheSeries = LastSeries;
+            CBSeries->SetItemIndex(CBSeries->Items()->IndexOfObject(LastSeries));
+            if (SeriesListBox) SeriesListBox->SetSelectedSeries(LastSeries);
         } else {
             TheSeries = series;
             if (SeriesListBox) {

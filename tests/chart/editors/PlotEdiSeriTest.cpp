@@ -388,3 +388,32 @@ TEST_F(SeriesPageTest, TypePageInsertsAsManyTabsAsItNeeds) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SeriesPageTest, CancelledApplyQuestionKeepsTheSeries) {
+    Edit(s2);
+    Open(page->TabDataSource);
+    page->CBDataSourcestyle->SetItemIndex(2);
+    page->CBDataSourcestyleChange(nullptr);
+    TCustomForm* functions = page->DataSourceForm;
+    ASSERT_NE(functions, nullptr);
+    {
+        ScriptedDialogs dialogs;
+        dialogs.AnswerMessageBox(mrCancel);
+        page->TheSeries = s1;
+        page->SetCBSeries();
+    }
+    EXPECT_EQ(page->TheSeries, s2);
+    EXPECT_EQ(page->DataSourceForm, functions);
+    {
+        ScriptedDialogs dialogs;
+        dialogs.AnswerMessageBox(mrNo);
+        page->TheSeries = s1;
+        page->SetCBSeries();
+    }
+    EXPECT_EQ(page->TheSeries, s1);
+    EXPECT_EQ(page->DataSourceForm, nullptr);
+}
+
+}  // namespace
