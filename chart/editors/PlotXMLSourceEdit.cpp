@@ -110,7 +110,12 @@ void TXMLSourceEditor::FormShow(TObject* Sender) {
     try {
         EFile->SetText(FSource->FileName());
         CBSeries->Items()->Clear();
-        FillXMLSeries();
+        // A file gone since it was chosen leaves the list empty; the page still opens.
+        try {
+            FillXMLSeries();
+        } catch (const Exception&) {
+            CBSeries->Items()->Clear();
+        }
         CBSeries->SetItemIndex(CBSeries->Items()->IndexOf(FSource->SeriesNode()));
         ESource->SetText(FSource->ValueSource());
         CBActive->SetChecked(FSource->Active());

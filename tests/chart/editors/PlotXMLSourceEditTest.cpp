@@ -1,10 +1,13 @@
 // The XML source page: the file's series listed, Apply binding the source
 // to the series and loading it, one new source per page freed when never
-// applied, and "Active" only for an applied source.
+// applied, "Active" only for an applied source, and the series page
+// offering the registered source type.
+#include "chart/editors/PlotEdiSeri.h"
 #include "chart/editors/PlotPenDlg.h"
 #include "chart/editors/PlotXMLSourceEdit.h"
 
 #include "chart/tools/PlotXML.h"
+#include "platform/stdctrls/ComCtrls.h"
 #include "platform/stdctrls/ExtCtrls.h"
 #include "platform/stdctrls/StdButtons.h"
 #include "platform/stdctrls/StdComboBox.h"
@@ -14,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 
@@ -135,6 +139,35 @@ TEST_F(XMLSourcePageTest, SourceFreedWithItsOwnerLeavesThePageSafe) {
     delete page->DataSource();
     EXPECT_EQ(page->DataSource(), nullptr);
     delete page;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(XMLSourcePageTest, SeriesPageOffersTheRegisteredSource) {
+    std::vector<TClass>& sources = PlotSources();
+    const bool added = std::find(sources.begin(), sources.end(), TPlotXMLSource::StaticClass()) == sources.end();
+    if (added) sources.push_back(TPlotXMLSource::StaticClass());
+    auto* source = new TPlotXMLSource(FForm);
+    source->SetFileName(AnsiString(file.c_str()) + ".gone");
+    source->SetSeries(s1);
+    auto* page = NewForm<TFormPlotSeries>(FForm);
+    page->SetParent(FForm);
+    page->TheSeries = s1;
+    page->Show();
+    page->SetCBSeries();
+    const int index = page->CBDataSourcestyle->Items()->IndexOf("XML file");
+    ASSERT_GE(index, 3);
+    page->PageSeries->SetActivePage(page->TabDataSource);
+    page->PageSeriesChange(page->PageSeries);
+    EXPECT_EQ(page->CBDataSourcestyle->ItemIndex(), index);
+    auto* xml = dynamic_cast<TXMLSourceEditor*>(page->DataSourceForm);
+    ASSERT_NE(xml, nullptr);
+    EXPECT_EQ(xml->DataSource(), source);
+    EXPECT_EQ(xml->CBSeries->Items()->Count(), 0);
+    delete page;
+    if (added) sources.erase(std::remove(sources.begin(), sources.end(), TPlotXMLSource::StaticClass()), sources.end());
 }
 
 }  // namespace
