@@ -215,6 +215,8 @@ void TFormPlotSeries::FormCreate(TObject*) {
     styles->AddObject("Function", ClassObject(TPlotFuncEditor::StaticClass()));
 }
 
+// Run by the destructor: the form's own OnDestroy would come after this
+// class is gone.
 void TFormPlotSeries::FormDestroy(TObject*) {
     FDestroying = true;
     SetListenedChart(nullptr);

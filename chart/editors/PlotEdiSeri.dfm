@@ -7,7 +7,6 @@ object FormPlotSeries: TFormPlotSeries
   ClientHeight = 330
   OnCloseQuery = FormCloseQuery
   OnCreate = FormCreate
-  OnDestroy = FormDestroy
   OnShow = FormShow
   object PanTop: TPanel
     Left = 0

@@ -67,6 +67,8 @@ TPlotFuncEditor::~TPlotFuncEditor() {
     ListenTo(nullptr);
 }
 
+// Run by the destructor: the form's own OnDestroy would come after this
+// class is gone.
 void TPlotFuncEditor::FormDestroy(TObject*) {
     FDestroying = true;
     ListenTo(nullptr);

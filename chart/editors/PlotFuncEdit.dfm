@@ -1,6 +1,5 @@
 inherited PlotFuncEditor: TPlotFuncEditor
   Caption = 'PlotFuncEditor'
-  OnDestroy = FormDestroy
   inherited Pan: TPanel
     inherited LLabel: TLabel
       Caption = '&Functions:'
