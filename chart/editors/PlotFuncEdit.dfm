@@ -23,7 +23,6 @@ inherited PlotFuncEditor: TPlotFuncEditor
         Height = 70
         Align = alTop
         BevelOuter = bvNone
-        Visible = False
         object LSingle: TLabel
           Left = 8
           Top = 10

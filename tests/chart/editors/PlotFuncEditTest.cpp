@@ -267,6 +267,24 @@ TEST_F(FuncEditTest, SingleSourceOffersTheValueListsAfterTheFirst) {
     EXPECT_EQ(s2->MandatoryList()->ValueSource(), "");
 }
 
+TEST_F(FuncEditTest, SingleSourceSeriesOpensOnItsSource) {
+    auto* bubble = new TBubbleSeries(FForm);
+    bubble->SetName("Bubbles");
+    chart->AddSeries(bubble);
+    s2->SetFunction(CreateNewPlotFunction(s2, TOneSourceTestFunction::StaticClass()));
+    s2->SetDataSource(bubble);
+    s2->MandatoryList()->SetValueSource(bubble->ValuesList()[2]->Name());
+    TPlotFuncEditor* page = OpenPage(s2);
+    ASSERT_TRUE(page->PanSingle->Visible());
+    EXPECT_FALSE(page->BApply->Enabled());
+    EXPECT_EQ(page->CBSingle->Items()->Objects(page->CBSingle->ItemIndex()), bubble);
+    EXPECT_EQ(page->CBValues->Text(), bubble->ValuesList()[2]->Name());
+    // Applying what it shows keeps the source.
+    page->BApply->Click();
+    EXPECT_EQ(s2->DataSource(), bubble);
+    EXPECT_EQ(s2->MandatoryList()->ValueSource(), bubble->ValuesList()[2]->Name());
+}
+
 TEST_F(FuncEditTest, ApplyWithABadOptionFieldChangesNoSource) {
     TPlotFuncEditor* page = OpenPage(s2);
     Choose(page, TOneSourceTestFunction::StaticClass());
