@@ -417,3 +417,35 @@ TEST_F(SeriesPageTest, CancelledApplyQuestionKeepsTheSeries) {
 }
 
 }  // namespace
+
+namespace {
+
+int gHookCalls = 0;
+void CountHook(TFormPlotSeries*, TCustomAxisPanel*) { ++gHookCalls; }
+
+TEST_F(SeriesPageTest, HeaderColourHooksAndPersistentBox) {
+    gHookCalls = 0;
+    InternalOnCreateEditSeries = &CountHook;
+    page->ShowPersistent = true;
+    Edit(s1);
+    InternalOnCreateEditSeries = nullptr;
+    EXPECT_EQ(gHookCalls, 1);
+    EXPECT_TRUE(page->SHColor->Visible());
+    {
+        ScriptedDialogs dialogs;
+        dialogs.AnswerColor(true, clNavy);
+        page->SHColor->OnClick(page->SHColor);
+    }
+    EXPECT_EQ(s1->SeriesColor(), clNavy);
+    ASSERT_TRUE(page->CBPersistent->Visible());
+    page->CBPersistent->SetChecked(true);
+    EXPECT_TRUE(s1->Style.Contains(tssIsPersistent));
+    // Not a designed series: "Show in this editor" stays hidden.
+    EXPECT_FALSE(page->CBShowInEditor->Visible());
+    s2->SetColorEachPoint(true);
+    page->TheSeries = s2;
+    page->SetCBSeries();
+    EXPECT_FALSE(page->SHColor->Visible());
+}
+
+}  // namespace
