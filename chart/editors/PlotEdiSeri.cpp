@@ -419,17 +419,15 @@ void TFormPlotSeries::AddToTab(TCustomForm* Form, TTabSheet* Tab, TObject* Eleme
 
 void TFormPlotSeries::DestroySeriesForms() {
     const bool pagesGoing = PageSeries->ComponentState().Contains(csDestroying);
-    // Pages may insert pages: take the list as it stands, newest first.
-    std::vector<TCustomForm*> forms;
-    forms.swap(SeriesForms);
-    for (auto it = forms.rbegin(); it != forms.rend(); ++it) {
-        TCustomForm* form = *it;
+    // Newest first; a form freed meanwhile leaves the list through its notification.
+    while (!SeriesForms.empty()) {
+        TCustomForm* form = SeriesForms.back();
+        SeriesForms.pop_back();
         auto* tab = dynamic_cast<TTabSheet*>(form->Parent());
         form->RemoveFreeNotification(this);
         delete form;
         if (tab && tab != TheTabSheet && !pagesGoing && !tab->ComponentState().Contains(csDestroying)) delete tab;
     }
-    SeriesForms.clear();
     DestroyDataSourceForm();
 }
 
