@@ -231,10 +231,11 @@ public:
     // The largest number of random sample values the page fills a series with.
     static constexpr int MaxSampleValues = 1000000;
 
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+
 private:
     class TListener;
     friend class TListener;
-    void Notification(TComponent* AComponent, TOperation Operation) override;
     void RebuildTabs(const AnsiString& ActiveCaption);
     void DataSourceStyleChosen();
     void RemoveOwnedSource();
