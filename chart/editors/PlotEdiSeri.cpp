@@ -795,7 +795,7 @@ void TFormPlotSeries::FillDataSourceTab() {
             }
         }
     }
-    if (index == FDataSourceIndex && DataSourceForm) return;
+    if (index == FDataSourceIndex) return;
     SelectDataSourceStyle(index);
     RebuildDataSourceForm();
 }
