@@ -341,3 +341,52 @@ TEST_F(FuncEditTest, RemovingTheEditedSeriesDisablesApply) {
 }
 
 }  // namespace
+
+// A data-source page that takes series only.
+class TSeriesOnlySourcePage : public TBaseSourceEditor {
+    KW_CLASS(TSeriesOnlySourcePage, TBaseSourceEditor)
+public:
+    using TBaseSourceEditor::TBaseSourceEditor;
+    bool IsValid(TComponent* AComponent) override { return dynamic_cast<TChartSeries*>(AComponent) != nullptr; }
+};
+KW_IMPLEMENT_CLASS(TSeriesOnlySourcePage)
+void TSeriesOnlySourcePage::DescribeClass(TClassBuilder<TSeriesOnlySourcePage>&) {}
+
+namespace {
+
+TEST_F(FuncEditTest, SourcePageListsAndReplacesSources) {
+    auto* other = new TComponent(nullptr);
+    other->SetName("OtherForm");
+    auto* foreign = new TLineSeries(other);
+    foreign->SetName("Foreign");
+    chart->AddSeries(foreign);
+    auto* page = static_cast<TSeriesOnlySourcePage*>(NewFormOfClass(TSeriesOnlySourcePage::StaticClass(), FForm));
+    page->TheSeries = s2;
+    s2->SetDataSource(s1);
+    s1->SetTitle("Heat");
+    TStringList items;
+    for (TComponent* c : {static_cast<TComponent*>(s1), static_cast<TComponent*>(s2),
+                          static_cast<TComponent*>(foreign), static_cast<TComponent*>(chart)})
+        page->AddComponentDataSource(c, &items, false);
+    // s1 is already the source; s2 is the series itself; the chart is no series.
+    ASSERT_EQ(items.Count(), 1);
+    EXPECT_EQ(items.Strings(0), "OtherForm.Foreign");
+    page->AddComponentDataSource(s1, &items, true);
+    page->AddComponentDataSource(s1, &items, true);
+    ASSERT_EQ(items.Count(), 2);
+    EXPECT_EQ(items.Strings(1), "Heat");
+    // Replacing: a source the series owned goes with it.
+    auto* owned = new TPlotSeriesSource(s2);
+    page->CheckReplaceSource(owned);
+    EXPECT_EQ(s2->DataSource(), owned);
+    EXPECT_EQ(owned->Series(), s2);
+    EXPECT_EQ(s2->DataSources().IndexOf(s1), -1);
+    page->CheckReplaceSource(foreign);
+    EXPECT_EQ(s2->DataSource(), foreign);
+    EXPECT_EQ(s2->ComponentCount(), 0);
+    delete page;
+    delete foreign;
+    delete other;
+}
+
+}  // namespace
