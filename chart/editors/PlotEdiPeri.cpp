@@ -97,7 +97,9 @@ void TPlotFunctionEditor::ApplyFormChanges() {
 }
 
 void TPlotFunctionEditor::BChangeClick(TObject*) {
-    // PENDING: the axis page's increment dialog ("Period range", the period
-    // as its increment) opens here once its unit is in; until then the
-    // period is typed in the field.
+    // PENDING (increment dialog unit PlotAxisIncr not merged yet): open
+    // TAxisIncrement captioned PlotMsg_PeriodRange, IsDateTime when the
+    // series' data source is a series with date-time X values, IsExact true,
+    // Increment the function's Period, IStep FindDateTimeStep(Period); on OK
+    // ENum shows the new Increment. Until then the period is typed in.
 }

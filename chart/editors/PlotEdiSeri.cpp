@@ -770,8 +770,8 @@ void TFormPlotSeries::CBArrowHeadChange(TObject*) {
 
 void TFormPlotSeries::BPointerClick(TObject*) {
     if (!TheSeries) return;
-    // PENDING: the pointer editor's dialog (EditSeriesPointer) on the marks'
-    // callout opens here once its unit is in.
+    // PENDING (pointer editor unit PlotPoEdi not merged yet), the one call:
+    //   EditSeriesPointer(this, TheSeries->Marks()->Callout());
 }
 
 // --- "Data Source"

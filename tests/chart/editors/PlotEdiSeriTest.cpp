@@ -431,6 +431,7 @@ TEST_F(SeriesPageTest, HeaderColourHooksAndPersistentBox) {
     InternalOnCreateEditSeries = nullptr;
     EXPECT_EQ(gHookCalls, 1);
     EXPECT_TRUE(page->SHColor->Visible());
+    Settle();  // the box paints the series' legend symbol
     {
         ScriptedDialogs dialogs;
         dialogs.AnswerColor(true, clNavy);
