@@ -277,13 +277,9 @@ void TFormPlotSeries::ChartEvent(int Event, TChartSeries* Series) {
     } else if (Event == seRemove && Series && Series == TheSeries) {
         // The series is going: its pages go without asking about changes
         // that could no longer be applied.
-        delete DataSourceForm;
-        DataSourceForm = nullptr;
-        DestroySeriesForms();
+        ForgetSeries();
         const int index = CBSeries->Items()->IndexOfObject(Series);
         if (index != -1) CBSeries->Items()->Delete(index);
-        TheSeries = nullptr;
-        LastSeries = nullptr;
         CBSeries->SetItemIndex(-1);
         CBSeriesChange(CBSeries);
     }
@@ -393,6 +389,29 @@ void TFormPlotSeries::RebuildTabs(const AnsiString& ActiveCaption) {
     FDataSourceIndex = -1;
     PageSeriesChange(PageSeries);
     SHColor->Invalidate();
+}
+
+void TFormPlotSeries::OpenTab(TTabSheet* Tab) {
+    if (!Tab || Tab->PageControl() != PageSeries || !Tab->TabVisible()) return;
+    if (PageSeries->ActivePage() != Tab) {
+        bool allow = true;
+        PageSeriesChanging(PageSeries, allow);
+        if (!allow) return;
+        PageSeries->SetActivePage(Tab);
+    }
+    PageSeriesChange(PageSeries);
+}
+
+void TFormPlotSeries::RefreshTab() { PageSeriesChange(PageSeries); }
+
+void TFormPlotSeries::ForgetSeries() {
+    // The series may be gone already: its data-source page goes without asking.
+    delete DataSourceForm;
+    DataSourceForm = nullptr;
+    DestroySeriesForms();
+    TheSeries = nullptr;
+    LastSeries = nullptr;
+    FDataSourceIndex = -1;
 }
 
 // --- the per-type pages

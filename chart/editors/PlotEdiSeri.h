@@ -102,6 +102,13 @@ public:
     void FillAxes();
     // The data-source form's close query (true without one).
     bool CheckCanClose();
+    // Makes Tab active and fills it as a user's tab change does (its
+    // handlers blocked while its controls are filled).
+    void OpenTab(TTabSheet* Tab);
+    // Fills the current tab again.
+    void RefreshTab();
+    // Lets go of the series (deleted or replaced) and the forms embedded for it.
+    void ForgetSeries();
     // A shape editor for the marks' symbol in Tab: no colour button and no
     // "Text" tab, a "&Visible" box where the colour button was.
     TFormPlotShape* MarkSymbolsForm(TComponent* AOwner, TSeriesMarksSymbol* Symbol, TTabSheet* Tab);

@@ -450,3 +450,29 @@ TEST_F(SeriesPageTest, HeaderColourHooksAndPersistentBox) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SeriesPageTest, OpenTabFillsItAndForgetSeriesLetsGo) {
+    s1->Marks()->SetAngle(45);
+    Edit(s1);
+    page->OpenTab(page->TabMarks);
+    EXPECT_EQ(page->PageSeries->ActivePage(), page->TabMarks);
+    EXPECT_NE(page->MarksFormatForm, nullptr);
+    EXPECT_EQ(page->UDMarksAngle->Position(), 45);
+    // Filled with the handlers blocked: nothing written back.
+    EXPECT_EQ(s1->Marks()->Angle(), 45);
+    page->OpenTab(page->TabDataSource);
+    ASSERT_TRUE(page->ChartGrid1->Visible());
+    page->ForgetSeries();
+    EXPECT_EQ(page->TheSeries, nullptr);
+    EXPECT_EQ(page->LastSeries, nullptr);
+    EXPECT_EQ(page->DataSourceForm, nullptr);
+    // The next series builds its tabs anew.
+    page->TheSeries = s2;
+    page->SetCBSeries();
+    EXPECT_EQ(page->TheSeries, s2);
+    EXPECT_EQ(page->LastSeries, s2);
+}
+
+}  // namespace
