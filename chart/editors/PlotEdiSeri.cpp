@@ -4,9 +4,9 @@
 #include "chart/editors/PlotCustomShapeEditor.h"
 #include "chart/editors/PlotFormatting.h"
 #include "chart/editors/PlotFuncEdit.h"
-#include "chart/editors/PlotXMLSourceEdit.h"
 #include "chart/editors/PlotLisB.h"
 #include "chart/editors/PlotPenDlg.h"
+#include "chart/editors/PlotXMLSourceEdit.h"
 #include "chart/engine/Chart.h"
 #include "chart/engine/PlotButtons.h"
 #include "chart/engine/PlotConst.h"
@@ -15,8 +15,8 @@
 #include "chart/engine/PlotSeries.h"
 #include "chart/tools/RazAradeGrid.h"
 #include "platform/StdCtrls.h"
-#include "platform/stdctrls/ComCtrls.h"
 #include "platform/rtl/ComponentStream.h"
+#include "platform/stdctrls/ComCtrls.h"
 #include "platform/stdctrls/ExtCtrls.h"
 
 #include <algorithm>
@@ -195,10 +195,7 @@ AnsiString SeriesText(TChartSeries* Series) { return Series->Title().IsEmpty() ?
 
 TFormPlotSeries::TFormPlotSeries(TComponent* AOwner) : TForm(AOwner) {}
 
-TFormPlotSeries::~TFormPlotSeries() {
-    FDestroying = true;
-    SetListenedChart(nullptr);
-}
+TFormPlotSeries::~TFormPlotSeries() { FormDestroy(this); }
 
 void TFormPlotSeries::FormCreate(TObject*) {
     FLoading = true;
@@ -215,7 +212,7 @@ void TFormPlotSeries::FormCreate(TObject*) {
     styles->AddObject("Function", ClassObject(TPlotFuncEditor::StaticClass()));
 }
 
-// Run by the destructor: the form's own OnDestroy would come after this
+// Called by the destructor: the form's own OnDestroy would come after this
 // class is gone.
 void TFormPlotSeries::FormDestroy(TObject*) {
     FDestroying = true;

@@ -62,12 +62,9 @@ public:
 
 TPlotFuncEditor::TPlotFuncEditor(TComponent* AOwner) : TBaseSourceEditor(AOwner) {}
 
-TPlotFuncEditor::~TPlotFuncEditor() {
-    FDestroying = true;
-    ListenTo(nullptr);
-}
+TPlotFuncEditor::~TPlotFuncEditor() { FormDestroy(this); }
 
-// Run by the destructor: the form's own OnDestroy would come after this
+// Called by the destructor: the form's own OnDestroy would come after this
 // class is gone.
 void TPlotFuncEditor::FormDestroy(TObject*) {
     FDestroying = true;
