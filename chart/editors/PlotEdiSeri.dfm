@@ -47,10 +47,11 @@ object FormPlotSeries: TFormPlotSeries
     end
   end
   object CBPersistent: TCheckBox
-    Left = 8
-    Top = 306
-    Width = 120
+    Left = 0
+    Top = 309
+    Width = 440
     Height = 21
+    Align = alBottom
     Caption = 'Persistent'
     Visible = False
     OnClick = CBPersistentClick
@@ -59,7 +60,8 @@ object FormPlotSeries: TFormPlotSeries
     Left = 0
     Top = 32
     Width = 440
-    Height = 272
+    Height = 277
+    Align = alClient
     OnChange = PageSeriesChange
     OnChanging = PageSeriesChanging
     object TheTabSheet: TTabSheet
