@@ -8,6 +8,7 @@
 
 #include "chart/tools/PlotXML.h"
 #include "platform/stdctrls/ComCtrls.h"
+#include "platform/stdctrls/Buttons.h"
 #include "platform/stdctrls/ExtCtrls.h"
 #include "platform/stdctrls/StdButtons.h"
 #include "platform/stdctrls/StdComboBox.h"
@@ -168,6 +169,26 @@ TEST_F(XMLSourcePageTest, SeriesPageOffersTheRegisteredSource) {
     EXPECT_EQ(xml->CBSeries->Items()->Count(), 0);
     delete page;
     if (added) sources.erase(std::remove(sources.begin(), sources.end(), TPlotXMLSource::StaticClass()), sources.end());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(XMLSourcePageTest, BrowseButtonPutsTheChosenFileInTheField) {
+    TXMLSourceEditor* page = OpenPage(s1);
+    ScriptedDialogs dialogs;
+    dialogs.AnswerFileDialog([&](TFileDialogRequest& r) {
+        EXPECT_EQ(r.Filter, "XML file|*.xml");
+        EXPECT_EQ(r.DefaultExt, "xml");
+        EXPECT_TRUE(r.Options.Contains(ofFileMustExist));
+        r.FileName = file.c_str();
+        return true;
+    });
+    page->SpeedButton1->Click();
+    EXPECT_EQ(page->EFile->Text(), file.c_str());
+    EXPECT_TRUE(page->BApply->Enabled());
+    EXPECT_EQ(page->SpeedButton1->HelpContext, 1865);
 }
 
 }  // namespace
