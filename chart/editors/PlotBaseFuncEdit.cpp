@@ -33,8 +33,23 @@ void TBaseFunctionEditor::EnableApply() {
     if (TPlotFuncEditor* page = FuncPage()) page->BApply->SetEnabled(true);
 }
 
+void TBaseFunctionEditor::Watch(TPlotFunction* Function) {
+    if (FWatched == Function) return;
+    if (FWatched) FWatched->RemoveFreeNotification(this);
+    FWatched = Function;
+    if (FWatched) FWatched->FreeNotification(this);
+}
+
+void TBaseFunctionEditor::Notification(TComponent* AComponent, TOperation Operation) {
+    TForm::Notification(AComponent, Operation);
+    if (Operation != opRemove || !AComponent) return;
+    if (AComponent == FWatched) FWatched = nullptr;
+    if (AComponent == TheFunction) TheFunction = nullptr;
+}
+
 void TBaseFunctionEditor::FormShow(TObject*) {
     TheFunction = PlotEditedElementAs<TPlotFunction>(this);
+    Watch(TheFunction);
     if (!TheFunction) return;
     FLoading = true;
     try {
@@ -48,6 +63,7 @@ void TBaseFunctionEditor::FormShow(TObject*) {
 
 void TBaseFunctionEditor::FormCloseQuery(TObject*, bool& CanClose) {
     CanClose = true;
+    Watch(TheFunction);
     TPlotFuncEditor* page = FuncPage();
     TChartSeries* series = page ? page->TheSeries : nullptr;
     TClass functionClass = TheFunction ? TheFunction->ClassType() : (page ? page->FunctionClass() : nullptr);
@@ -71,6 +87,7 @@ void TBaseFunctionEditor::FormCloseQuery(TObject*, bool& CanClose) {
     if (!TheFunction) {
         if (!series) return;
         TheFunction = CreateNewPlotFunction(series, functionClass);
+        Watch(TheFunction);
     }
     TheFunction->BeginUpdate();
     try {

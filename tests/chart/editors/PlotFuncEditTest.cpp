@@ -179,6 +179,23 @@ TEST_F(FuncEditTest, PeriodPageWritesOnlyWhenApplied) {
     EXPECT_EQ(f->Period(), 0);
 }
 
+TEST_F(FuncEditTest, OptionPageWhoseFunctionWasReplacedCreatesANewOne) {
+    s2->SetFunction(CreateNewPlotFunction(s2, TAddPlotFunction::StaticClass()));
+    TPlotFuncEditor* funcPage = OpenPage(s2);
+    Choose(funcPage, TAddPlotFunction::StaticClass());
+    auto* options = dynamic_cast<TBaseFunctionEditor*>(funcPage->TheFormFunction);
+    ASSERT_NE(options, nullptr);
+    ASSERT_EQ(options->TheFunction, s2->GetFunction());
+    // The series' function goes behind the page's back.
+    s2->SetFunction(nullptr);
+    EXPECT_EQ(options->TheFunction, nullptr);
+    bool canClose = false;
+    options->FormCloseQuery(options, canClose);
+    EXPECT_TRUE(canClose);
+    EXPECT_TRUE(dynamic_cast<TAddPlotFunction*>(s2->GetFunction()));
+    EXPECT_EQ(options->TheFunction, s2->GetFunction());
+}
+
 TEST_F(FuncEditTest, FieldThatDoesNotConvertWritesNothing) {
     auto* f = new TOneSourceTestFunction(FForm);
     f->SetPeriod(3);
