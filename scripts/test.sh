@@ -80,6 +80,8 @@ declare -A seeds=(
   [MapGaugePictureSeriesFuzz]=tests/data/seriesshapes
   [ChartToolsFuzz]=tests/data/charttools
   [PolarStatsSeriesFuzz]=tests/data/polarstats
+  [PlotTextFormFuzz]=tests/data/plotstore
+  [PlotDownloadBodyFuzz]=tests/data/plotxml
 )
 fuzz() {  # fuzz TARGET: a bounded run; its log is printed when it fails
   local name=$1 corpus="build-fuzz/corpus/$1" log="build-fuzz/fuzz-logs/$1.log"

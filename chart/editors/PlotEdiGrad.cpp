@@ -1,6 +1,8 @@
 // PlotEdiGrad: the gradient editor and the gradient button.
 #include "chart/editors/PlotEdiGrad.h"
 
+#include "chart/editors/PlotGalleryPanel.h"
+
 #include "chart/editors/PlotPenDlg.h"
 #include "chart/engine/PlotConst.h"
 #include "platform/gdi/WinGdi.h"
@@ -97,6 +99,7 @@ void TPlotGradientEditor::DescribeClass(TClassBuilder<TPlotGradientEditor>& c) {
     c.Field("CBMid", &TPlotGradientEditor::CBMid);
     c.Field("BSwap", &TPlotGradientEditor::BSwap);
     c.Field("TabOptions", &TPlotGradientEditor::TabOptions);
+    c.Field("TabDirections", &TPlotGradientEditor::TabDirections);
     c.Field("Label2", &TPlotGradientEditor::Label2);
     c.Field("SBBalance", &TPlotGradientEditor::SBBalance);
     c.Field("LabelBalance", &TPlotGradientEditor::LabelBalance);
@@ -143,6 +146,34 @@ void TPlotGradientEditor::FormCreate(TObject*) {
     FPreview->Gradient()->SetVisible(true);
     for (int i = 0; i < PlotGradientSchemeCount; ++i)
         Gallery->Items()->AddObject(PlotGradientSchemeNames[i], reinterpret_cast<TObject*>(static_cast<std::intptr_t>(i)));
+    Directions = new TChartGalleryPanel(this);
+    static_cast<TComponent*>(Directions)->SetName("Directions");
+    Directions->DisplaySub = false;
+    Directions->FocusRotation = false;
+    Directions->SetParent(TabDirections);
+    Directions->SetAlign(alClient);
+    Directions->SetView3D(false);
+    Directions->SetNumCols(5);
+    Directions->SetNumRows(2);
+    for (int d = 0; d < CBDirection->Items()->Count(); ++d) {
+        TGalleryChart* chart = Directions->AddChart();
+        chart->SetHint(CBDirection->Items()->Strings(d));
+        chart->SetShowHint(true);
+        chart->Title()->Text()->Clear();
+        chart->SetView3D(false);
+        chart->Axes()->SetVisible(false);
+        TChartBackWall* wall = chart->BackWall();
+        wall->SetTransparent(false);
+        wall->Gradient()->SetVisible(true);
+        wall->Gradient()->SetDirection(static_cast<TGradientDirection>(d));
+        chart->SetMargin(0, 16);
+        chart->SetMargin(1, 22);
+        chart->SetMargin(2, 16);
+        chart->SetMargin(3, 22);
+    }
+    Directions->ResizeCharts();
+    Directions->OnChangeChart = TNotifyEvent(this, &TPlotGradientEditor::DirectionChosen);
+    PlotTranslateControl(Directions);
     PageControl1->SetActivePage(TabColors);
 }
 
@@ -169,7 +200,37 @@ void TPlotGradientEditor::RefreshGradient(TCustomPlotGradient* Gradient) {
     RefreshControls();
     EnableControls();
     SetPreview();
+    RefreshDirections();
     FLoading = false;
+}
+
+void TPlotGradientEditor::RefreshDirections() {
+    if (!Directions || !TheGradient) return;
+    const bool loading = FLoading;
+    FLoading = true;
+    for (TGalleryChart* chart : Directions->Charts()) {
+        TPlotGradient* g = chart->BackWall()->Gradient();
+        g->SetStartColor(TheGradient->StartColor());
+        g->SetMidColor(TheGradient->MidColor());
+        g->SetEndColor(TheGradient->EndColor());
+    }
+    const auto index = static_cast<std::size_t>(TheGradient->Direction());
+    if (index < Directions->Charts().size()) Directions->SelectChart(Directions->Charts()[index]);
+    FLoading = loading;
+}
+
+void TPlotGradientEditor::DirectionChosen(TObject*) {
+    if (FLoading || !TheGradient || !Directions->SelectedChart) return;
+    const auto& charts = Directions->Charts();
+    const auto at = std::find(charts.begin(), charts.end(), Directions->SelectedChart);
+    if (at == charts.end()) return;
+    const int d = static_cast<int>(at - charts.begin());
+    TheGradient->SetDirection(static_cast<TGradientDirection>(d));
+    FLoading = true;
+    CBDirection->SetItemIndex(d);
+    FLoading = false;
+    EnableControls();
+    Modified();
 }
 
 void TPlotGradientEditor::RefreshControls() {
@@ -197,6 +258,13 @@ void TPlotGradientEditor::SetPreview() {
     g->SetMidColor(TheGradient->MidColor());
     g->SetEndColor(TheGradient->EndColor());
     FPreview->Invalidate();
+    if (Directions)
+        for (TGalleryChart* chart : Directions->Charts()) {
+            TPlotGradient* wall = chart->BackWall()->Gradient();
+            wall->SetStartColor(TheGradient->StartColor());
+            wall->SetMidColor(TheGradient->MidColor());
+            wall->SetEndColor(TheGradient->EndColor());
+        }
 }
 
 void TPlotGradientEditor::EnableControls() {
@@ -230,6 +298,7 @@ void TPlotGradientEditor::CBDirectionChange(TObject*) {
     EnableControls();
     if (d > gdRightLeft) Gallery->SetItemIndex(-1);
     Modified();
+    RefreshDirections();
 }
 
 void TPlotGradientEditor::GalleryClick(TObject*) {

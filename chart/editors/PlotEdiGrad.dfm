@@ -194,6 +194,9 @@ object PlotGradientEditor: TPlotGradientEditor
         end
       end
     end
+    object TabDirections: TTabSheet
+      Caption = 'Directions'
+    end
   end
   object PanelButtons: TPanel
     Left = 0

@@ -22,6 +22,7 @@ class TPageControl;
 class TPanel;
 class TScrollBar;
 class TTabSheet;
+class TChartGalleryPanel;
 class TTrackBar;
 
 // A panel that shows only its own background (its gradient).
@@ -78,6 +79,9 @@ public:
     TLabel* Label4 = nullptr;
     TTrackBar* TrackBar2 = nullptr;
     TLabel* LRadialY = nullptr;
+    TTabSheet* TabDirections = nullptr;
+    // One sample chart per direction, in the order of CBDirection.
+    TChartGalleryPanel* Directions = nullptr;
     TPanel* PanelButtons = nullptr;
     TButton* BOk = nullptr;
     TButton* BCancel = nullptr;
@@ -98,6 +102,9 @@ public:
 private:
     void Modified();
     void EnableControls();
+    void DirectionChosen(TObject* Sender);
+    // The direction charts show the gradient's colours; the current direction's is selected.
+    void RefreshDirections();
     void BindButtons();
     TPreviewGradient* FPreview = nullptr;
     std::unique_ptr<TPlotGradient> FBackup;

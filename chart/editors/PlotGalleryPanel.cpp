@@ -6,6 +6,7 @@
 #include "chart/engine/PlotSeries.h"
 #include "chart/series/PlotStandardSeries.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/win/Forms.h"
 #include "platform/win/WinUser.h"
 
 #include <algorithm>
@@ -17,6 +18,52 @@ namespace {
 constexpr TColor kTitleColor = static_cast<TColor>(0x800000);
 constexpr TColor kGrey = static_cast<TColor>(0x808080);
 constexpr TColor kSilver = static_cast<TColor>(0xC0C0C0);
+// Smooth drawing draws this many times larger, then shrinks.
+constexpr int kSmoothScale = 4;
+constexpr int kSubStripHeight = 12;
+
+// The top strip of a sub-gallery window: a box with an upward triangle; a
+// click on it accepts the focused style.
+class TSubGalleryStrip : public TGraphicControl {
+public:
+    explicit TSubGalleryStrip(TComponent* AOwner) : TGraphicControl(AOwner) {}
+
+protected:
+    void Paint() override {
+        TCanvas* c = Canvas();
+        c->Brush()->SetStyle(bsSolid);
+        c->Brush()->SetColor(clBtnFace);
+        c->FillRect(TRect(0, 0, Width(), Height()));
+        c->Pen()->SetColor(kGrey);
+        c->Brush()->SetStyle(bsClear);
+        c->Rectangle(4, 2, 13, 11);
+        c->Brush()->SetStyle(bsSolid);
+        c->Brush()->SetColor(clBlack);
+        c->Pen()->SetColor(clBlack);
+        const TPoint up[] = {{4, 10}, {8, 2}, {13, 10}};
+        c->Polygon(up, 3);
+    }
+};
+
+// The window of a sub-gallery: Esc cancels, other keys go to its panel.
+class TSubGalleryForm : public TForm {
+public:
+    explicit TSubGalleryForm(TComponent* AOwner) : TForm(AOwner) {}
+    TChartGalleryPanel* Panel = nullptr;
+    // Tests answer its modal loop by this name.
+    void Named() { SetName("PlotSubGallery"); }
+    void StripClick(TObject*) { SetModalResult(mrOk); }
+
+protected:
+    void KeyDown(Word& Key, TShiftState Shift) override {
+        if (Key == VK_ESCAPE) {
+            SetModalResult(mrCancel);
+            Key = 0;
+            return;
+        }
+        if (Panel && Panel->NavigateKey(Key, Shift)) Key = 0;
+    }
+};
 }  // namespace
 
 KW_IMPLEMENT_CLASS(TGalleryChart)
@@ -46,6 +93,140 @@ TGalleryChart::TGalleryChart(TComponent* AOwner) : TCustomChart(AOwner) {
     }
 }
 
+TChartGalleryPanel* TGalleryChart::GalleryPanel() const { return dynamic_cast<TChartGalleryPanel*>(Owner()); }
+
+TPoint TGalleryChart::SubArrowOrigin() const {
+    const TChartGalleryPanel* panel = GalleryPanel();
+    const bool smooth = panel && panel->Smooth();
+    const int border = Border()->Visible() ? Border()->Width() : 0;
+    const int x = 4 + (smooth ? border / 2 : border);
+    const int drop = border + Shadow()->Size();
+    return TPoint(x, Height() - (smooth ? drop / 2 : drop));
+}
+
+void TGalleryChart::DoOnAfterDraw() {
+    TCustomChart::DoOnAfterDraw();
+    TChartGalleryPanel* panel = GalleryPanel();
+    // The smooth draw puts the arrow on its finished picture instead.
+    if (FSmoothing || !panel || !panel->DisplaySub || !Gradient()->Visible()) return;
+    const TPoint o = SubArrowOrigin();
+    TCanvas3D* c = Canvas3D();
+    c->Brush()->SetStyle(bsSolid);
+    c->Brush()->SetColor(clBlack);
+    c->Pen()->SetStyle(psClear);
+    c->Pen()->SetMode(pmNot);
+    c->Polygon(TPointArray{{o.x, o.y - 8}, {o.x + 7, o.y - 8}, {o.x + 3, o.y - 4}});
+    c->Pen()->SetMode(pmCopy);
+    c->Pen()->SetStyle(psSolid);
+}
+
+void TGalleryChart::Draw(TCanvas* UserCanvas, const TRect& UserRect) {
+    TChartGalleryPanel* panel = GalleryPanel();
+    if (!panel || !panel->Smooth() || FSmoothing || UserRect.Width() < 4 || UserRect.Height() < 4) {
+        TCustomChart::Draw(UserCanvas, UserRect);
+        return;
+    }
+    SmoothDraw(UserCanvas, UserRect);
+}
+
+// The chart drawn four times larger with doubled axis labels and no title,
+// shrunk with smoothing; the title and the arrow go on top, sharp, where the
+// normal draw put them. The result replaces the chart's off-screen picture.
+void TGalleryChart::SmoothDraw(TCanvas* UserCanvas, const TRect& UserRect) {
+    const int w = UserRect.Width(), h = UserRect.Height();
+    FSmoothing = true;
+    const bool repaint = AutoRepaint;
+    AutoRepaint = false;
+    const bool buffered = GetBufferedDisplay();
+    const bool leftLabels = LeftAxis()->Labels(), bottomLabels = BottomAxis()->Labels();
+    const int leftSize = LeftAxis()->LabelsFont()->Size(), bottomSize = BottomAxis()->LabelsFont()->Size();
+    const bool titleVisible = Title()->Visible();
+    const int top = GetMargin(1);
+    auto restore = [&] {
+        SetBufferedDisplay(buffered);
+        LeftAxis()->SetLabels(leftLabels);
+        BottomAxis()->SetLabels(bottomLabels);
+        LeftAxis()->LabelsFont()->SetSize(leftSize);
+        BottomAxis()->LabelsFont()->SetSize(bottomSize);
+        Title()->SetVisible(titleVisible);
+        SetMargin(1, top);
+    };
+    TBitmap big;
+    big.SetPixelFormat(pf24bit);
+    big.SetSize(w * kSmoothScale, h * kSmoothScale);
+    big.Canvas()->Brush()->SetColor(Color());
+    big.Canvas()->FillRect(TRect(0, 0, big.Width(), big.Height()));
+    try {
+        LeftAxis()->SetLabels(true);
+        BottomAxis()->SetLabels(true);
+        LeftAxis()->LabelsFont()->SetSize(leftSize * 2);
+        BottomAxis()->LabelsFont()->SetSize(bottomSize * 2);
+        Title()->SetVisible(false);
+        SetMargin(1, 30);
+        SetBufferedDisplay(false);
+        TCustomChart::Draw(big.Canvas(), TRect(0, 0, big.Width(), big.Height()));
+        restore();
+        // The normal picture gives the off-screen picture and the title's place.
+        TCustomChart::Draw(UserCanvas, UserRect);
+    } catch (...) {
+        restore();
+        AutoRepaint = repaint;
+        FSmoothing = false;
+        throw;
+    }
+    AutoRepaint = repaint;
+    FSmoothing = false;
+
+    TBitmap small;
+    small.SetPixelFormat(pf24bit);
+    small.SetSize(w, h);
+    SmoothStretch(&big, &small, ssBestPerformance);
+    TCanvas* c = small.Canvas();
+    if (Title()->Visible()) {
+        TRect bounds = Title()->GetShapeBounds();
+        if (!buffered) bounds = TRect(bounds.Left - UserRect.Left, bounds.Top - UserRect.Top,
+                                      bounds.Right - UserRect.Left, bounds.Bottom - UserRect.Top);
+        c->Font()->Assign(Title()->Font());
+        c->Brush()->SetStyle(bsClear);
+        const int lineHeight = c->TextHeight("Wg");
+        TStrings* lines = Title()->Text();
+        for (int i = 0; i < lines->Count(); ++i) {
+            const AnsiString line = lines->Strings(i);
+            const int x = (bounds.Left + bounds.Right - c->TextWidth(line)) / 2;
+            c->TextOut(x, bounds.Top + i * lineHeight, line);
+        }
+        c->Brush()->SetStyle(bsSolid);
+    }
+    TChartGalleryPanel* panel = GalleryPanel();
+    if (panel && panel->DisplaySub && Gradient()->Visible()) {
+        const TPoint o = SubArrowOrigin();
+        c->Brush()->SetColor(clBlack);
+        c->Pen()->SetStyle(psClear);
+        c->Pen()->SetMode(pmNot);
+        const TPoint arrow[] = {{o.x, o.y - 8}, {o.x + 7, o.y - 8}, {o.x + 3, o.y - 4}};
+        c->Polygon(arrow, 3);
+        c->Pen()->SetMode(pmCopy);
+        c->Pen()->SetStyle(psSolid);
+    }
+    if (auto* plot = dynamic_cast<TPlotCanvas3D*>(Canvas3D()); plot && plot->Bitmap())
+        plot->Bitmap()->Canvas()->Draw(0, 0, &small);
+    UserCanvas->Draw(UserRect.Left, UserRect.Top, &small);
+}
+
+void TGalleryChart::DrawHoverFrame(bool Raised) {
+    TCanvas* c = Canvas();
+    const int r = Width() - 1, b = Height() - 1;
+    c->Pen()->SetWidth(1);
+    c->Pen()->SetStyle(psSolid);
+    c->Pen()->SetColor(Raised ? clWhite : Color());
+    c->MoveTo(0, b);
+    c->LineTo(0, 0);
+    c->LineTo(r, 0);
+    c->Pen()->SetColor(Raised ? kGrey : Color());
+    c->LineTo(r, b);
+    c->LineTo(0, b);
+}
+
 KW_IMPLEMENT_CLASS(TChartGalleryPanel)
 void TChartGalleryPanel::DescribeClass(TClassBuilder<TChartGalleryPanel>&) {}
 
@@ -59,7 +240,7 @@ TChartGalleryPanel::TChartGalleryPanel(TComponent* AOwner) : TCustomPanelNoCapti
 }
 
 TChartGalleryPanel::~TChartGalleryPanel() {
-    if (FSmooth != FSmoothRead) SaveSmooth(FSmooth);
+    if (FSmooth != FSmoothRead && !IsSubPanel) SaveSmooth(FSmooth);
     ClearCharts();
 }
 
@@ -130,6 +311,21 @@ void TChartGalleryPanel::CreateGalleryPage(const AnsiString& Page) {
     ShowSelectedChart();
 }
 
+TGalleryChart* TChartGalleryPanel::AddChart() {
+    auto* chart = new TGalleryChart(this);
+    chart->SetColor(Color());
+    FCharts.push_back(chart);
+    chart->SetParent(this);
+    ResizeChart(chart);
+    chart->SetCursor(crHandPoint);
+    chart->OnClick = TNotifyEvent(this, &TChartGalleryPanel::ChartClick);
+    chart->OnDblClick = TNotifyEvent(this, &TChartGalleryPanel::ChartDblClick);
+    chart->OnMouseEnter = TNotifyEvent(this, &TChartGalleryPanel::ChartMouseEnter);
+    chart->OnMouseLeave = TNotifyEvent(this, &TChartGalleryPanel::ChartMouseLeave);
+    chart->OnKeyDown = TKeyEvent(this, &TChartGalleryPanel::ChartKeyDown);
+    return chart;
+}
+
 TGalleryChart* TChartGalleryPanel::CreateChart(const TPlotSeriesType& Type) {
     const TClass seriesClass = Type.SeriesClass ? Type.SeriesClass : TLineSeries::StaticClass();
     auto* chart = new TGalleryChart(this);
@@ -160,8 +356,11 @@ TGalleryChart* TChartGalleryPanel::CreateChart(const TPlotSeriesType& Type) {
         chart->SetCursor(crHandPoint);
         chart->OnClick = TNotifyEvent(this, &TChartGalleryPanel::ChartClick);
         chart->OnDblClick = TNotifyEvent(this, &TChartGalleryPanel::ChartDblClick);
+        chart->OnMouseEnter = TNotifyEvent(this, &TChartGalleryPanel::ChartMouseEnter);
+        chart->OnMouseLeave = TNotifyEvent(this, &TChartGalleryPanel::ChartMouseLeave);
     }
-    chart->OnKeyDown = TKeyEvent(this, &TChartGalleryPanel::ChartKeyDown);
+    // A sub-gallery's window sends the keys to its panel itself.
+    if (!IsSubPanel) chart->OnKeyDown = TKeyEvent(this, &TChartGalleryPanel::ChartKeyDown);
     chart->SetView3D(FView3D);
     if (chart->SeriesCount() > 0) chart->Series(0)->GalleryChanged3D(FView3D);
     if (Type.FunctionClass) {
@@ -249,9 +448,18 @@ void TChartGalleryPanel::ShowSelectedChart() {
 }
 
 void TChartGalleryPanel::SelectChart(TGalleryChart* Chart) {
-    if (!Chart || Chart->Disabled || Chart == SelectedChart) return;
-    SelectedChart = Chart;
-    ShowSelectedChart();
+    if (!Chart || Chart->Disabled) return;
+    if (Chart != SelectedChart) {
+        SelectedChart = Chart;
+        ShowSelectedChart();
+    }
+    if (!DisplaySub || IsSubPanel) return;
+    // A press on the arrow of the selected chart opens its sub-styles.
+    POINT cursor{};
+    GetCursorPos(&cursor);
+    const TPoint mouse = SelectedChart->ScreenToClient(TPoint(cursor.x, cursor.y));
+    const TPoint o = SelectedChart->SubArrowOrigin();
+    if (mouse.x >= o.x && mouse.x < o.x + 12 && mouse.y > o.y - 12 && mouse.y <= o.y) ShowSubGallery();
 }
 
 bool TChartGalleryPanel::GetSeriesClass(TClass& SeriesClass, TClass& FunctionClass, int& SubIndex) const {
@@ -269,7 +477,10 @@ bool TChartGalleryPanel::NavigateKey(Word Key, TShiftState Shift) {
         return true;
     }
     if (Key != VK_LEFT && Key != VK_RIGHT && Key != VK_UP && Key != VK_DOWN) return false;
-    if (Key == VK_DOWN && Shift.Contains(ssAlt)) return true;  // the sub-gallery is not offered here
+    if (Key == VK_DOWN && Shift.Contains(ssAlt)) {
+        if (DisplaySub && !IsSubPanel && SelectedChart) ShowSubGallery();
+        return true;
+    }
     const auto at = std::find(FCharts.begin(), FCharts.end(), SelectedChart);
     if (at == FCharts.end()) return true;
     const int index = static_cast<int>(at - FCharts.begin());
@@ -297,6 +508,104 @@ void TChartGalleryPanel::KeyDown(Word& Key, TShiftState Shift) {
 
 void TChartGalleryPanel::ChartKeyDown(TObject*, Word& Key, TShiftState Shift) {
     if (NavigateKey(Key, Shift)) Key = 0;
+}
+
+void TChartGalleryPanel::ChartMouseEnter(TObject* Sender) {
+    if (auto* chart = dynamic_cast<TGalleryChart*>(Sender); chart && !chart->Disabled) chart->DrawHoverFrame(true);
+}
+
+void TChartGalleryPanel::ChartMouseLeave(TObject* Sender) {
+    if (auto* chart = dynamic_cast<TGalleryChart*>(Sender)) chart->DrawHoverFrame(false);
+}
+
+void TChartGalleryPanel::ShowSubGallery() {
+    delete FSubForm;
+    FSubForm = nullptr;
+    FSubPanel = nullptr;
+    TGalleryChart* chart = SelectedChart;
+    if (!chart || chart->SeriesCount() == 0) return;
+    const TClass seriesClass = chart->Series(0)->ClassType();
+    // The selected chart loses its focus look while its styles are shown.
+    chart->Gradient()->SetVisible(false);
+    chart->SetBevelOuter(bvNone);
+
+    auto* form = new TSubGalleryForm(this);
+    form->AfterConstruction();
+    FSubForm = form;
+    form->Named();
+    form->SetBorderStyle(bsNone);
+    form->KeyPreview = true;
+    auto* strip = new TSubGalleryStrip(form);
+    strip->SetParent(form);
+    strip->SetAlign(alTop);
+    strip->SetHeight(kSubStripHeight);
+    strip->OnClick = TNotifyEvent(form, &TSubGalleryForm::StripClick);
+    auto* sub = new TChartGalleryPanel(form);
+    sub->IsSubPanel = true;
+    sub->DisplaySub = false;
+    sub->SetView3D(FView3D);
+    sub->SetSmooth(FSmooth);
+    sub->FSmoothRead = FSmooth;   // the sub panel saves no setting of its own
+    sub->SetNumCols(FNumCols);
+    sub->SetParent(form);
+    sub->SetAlign(alClient);
+    sub->OnSelectedChart = TNotifyEvent(this, &TChartGalleryPanel::SubChartChosen);
+    form->Panel = sub;
+    FSubPanel = sub;
+
+    // One row per NumCols styles, each a cell of this panel's size.
+    int styles = 0;
+    {
+        std::unique_ptr<TObject> made(seriesClass->CreateComponent(nullptr));
+        if (auto* s = dynamic_cast<TChartSeries*>(made.get())) s->CreateSubGallery([&styles](const AnsiString&) { ++styles; });
+    }
+    const int rows = std::max(1, (styles + Columns() - 1) / Columns());
+    const int width = Width();
+    const int height = rows * FChartHeight + 8 + kSubStripHeight;
+    TPoint at = chart->ClientToScreen(TPoint(0, chart->Height()));
+    const TRect work = Screen->WorkAreaRect();
+    // Kept inside the work area, 2 pixels from its edge.
+    if (at.x + width > work.Right) at.x = work.Right - width - 2;
+    if (at.y + height > work.Bottom) at.y = work.Bottom - height - 2;
+    form->SetBounds(at.x, at.y, width, height);
+    sub->CreateSubStyles(seriesClass);
+    sub->SetNumRows(rows);
+
+    const int result = form->ShowModal();
+    if (result == mrOk && sub->SelectedChart) {
+        ApplySubStyle(static_cast<int>(sub->SelectedChart->Tag()));
+        if (OnSubSelected) OnSubSelected(this);
+    }
+    FSubForm = nullptr;
+    FSubPanel = nullptr;
+    delete form;
+    ShowSelectedChart();
+}
+
+void TChartGalleryPanel::SubChartChosen(TObject*) {
+    if (FSubForm) FSubForm->SetModalResult(mrOk);
+}
+
+void TChartGalleryPanel::ApplySubStyle(int Position) {
+    TGalleryChart* chart = SelectedChart;
+    if (!chart || chart->SeriesCount() == 0) return;
+    chart->SetTag(Position);
+    if (Position == 0) {
+        // The type's own look: fresh series of the same class and count.
+        const TClass seriesClass = chart->Series(0)->ClassType();
+        const int count = chart->SeriesCount();
+        chart->AutoRepaint = false;
+        while (chart->SeriesCount() > 0) delete chart->Series(chart->SeriesCount() - 1);
+        for (int i = 0; i < count; ++i) CreateNewSeries(chart, chart, seriesClass, nullptr);
+        for (int i = 0; i < chart->SeriesCount(); ++i) {
+            chart->Series(i)->GalleryChanged3D(FView3D);
+            chart->Series(i)->PrepareForGallery(true);
+        }
+        chart->AutoRepaint = true;
+    } else {
+        for (int i = 0; i < chart->SeriesCount(); ++i) chart->Series(i)->SetSubGallery(chart->Series(i), Position);
+    }
+    chart->Invalidate();
 }
 
 void TChartGalleryPanel::ChartClick(TObject* Sender) { SelectChart(dynamic_cast<TGalleryChart*>(Sender)); }

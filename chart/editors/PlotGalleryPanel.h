@@ -1,7 +1,8 @@
 // PlotGalleryPanel: the gallery panel, TChartGalleryPanel: a grid of small
 // sample charts (TGalleryChart), one per registered series type of a gallery
-// page, with keyboard navigation and a focused look; the settings
-// "SmoothGallery" and "GalleryMode" of the editors.
+// page, with keyboard navigation, a focused look, a hover frame, smooth
+// (anti-aliased) drawing and a pop-up sub-gallery of a type's sub-styles;
+// the settings "SmoothGallery" and "GalleryMode" of the editors.
 #pragma once
 
 #include "chart/engine/Chart.h"
@@ -17,6 +18,24 @@ public:
     explicit TGalleryChart(TComponent* AOwner);
     // Shown grey and not selectable: its type cannot take the current series.
     bool Disabled = false;
+
+    // The normal draw, then, with the panel's Smooth, the smooth picture.
+    void Draw(TCanvas* UserCanvas, const TRect& UserRect) override;
+    using TCustomChart::Draw;
+    // The corner the sub-gallery arrow hangs from (client coordinates).
+    TPoint SubArrowOrigin() const;
+    // The one-pixel frame of the hovered chart (raised) or its colour.
+    void DrawHoverFrame(bool Raised);
+    // A smooth draw is running (its own nested draw is a plain one).
+    bool Smoothing() const { return FSmoothing; }
+
+protected:
+    void DoOnAfterDraw() override;
+
+private:
+    TChartGalleryPanel* GalleryPanel() const;
+    void SmoothDraw(TCanvas* UserCanvas, const TRect& UserRect);
+    bool FSmoothing = false;
 };
 
 // The end colour of the focused chart's gradient.
@@ -52,10 +71,18 @@ public:
 
     void CreateGalleryPage(const AnsiString& Page);
     TGalleryChart* CreateChart(const TPlotSeriesType& Type);
+    // An empty sample chart in the next cell, selectable (the direction
+    // gallery of the gradient editor fills its own).
+    TGalleryChart* AddChart();
     void ClearCharts();
     // One sample chart a sub-style of SeriesClass, its Tag the style's position.
     void CreateSubStyles(TClass SeriesClass);
     void SelectChart(TGalleryChart* Chart);
+    // The selected chart's sub-styles in a window below it; on OK the choice
+    // goes to the chart and OnSubSelected fires.
+    void ShowSubGallery();
+    // This panel shows the sub-styles in a sub-gallery window.
+    bool IsSubPanel = false;
     void ShowSelectedChart();
     void FindSelectedChart();
     void ResizeChart(TGalleryChart* Chart, int Offset = 0);
@@ -84,6 +111,13 @@ private:
     void ChartClick(TObject* Sender);
     void ChartDblClick(TObject* Sender);
     void ChartKeyDown(TObject* Sender, Word& Key, TShiftState Shift);
+    void ChartMouseEnter(TObject* Sender);
+    void ChartMouseLeave(TObject* Sender);
+    void SubChartChosen(TObject* Sender);
+    // The sub-style of that position given to the selected chart.
+    void ApplySubStyle(int Position);
+    TCustomForm* FSubForm = nullptr;
+    TChartGalleryPanel* FSubPanel = nullptr;
     std::vector<TGalleryChart*> FCharts;
     int FNumRows = 3;
     int FNumCols = 4;

@@ -1000,7 +1000,8 @@ public:
     bool SourceNotRequired = false;
     bool& NoSourceNeeded = SourceNotRequired;
     bool OneSourceOnly = false;
-    bool HideSources = false;
+    // The editor offers no choice of the source's value list.
+    bool HideValueListChoice = false;
 
     void BeginUpdate() { Updating = true; }
     void EndUpdate();

@@ -18,6 +18,7 @@ void TCCIFunction::DescribeClass(TClassBuilder<TCCIFunction>& c) {
 
 TCCIFunction::TCCIFunction(TComponent* AOwner) : TPlotFunction(AOwner) {
     OneSourceOnly = true;
+    HideValueListChoice = true;
     PeriodAllowed = true;
     InternalSetPeriod(20);
 }

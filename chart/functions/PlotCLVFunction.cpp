@@ -17,6 +17,7 @@ void TCLVFunction::DescribeClass(TClassBuilder<TCLVFunction>& c) {
 
 TCLVFunction::TCLVFunction(TComponent* AOwner) : TPlotFunction(AOwner) {
     OneSourceOnly = true;
+    HideValueListChoice = true;
     PeriodAllowed = false;
     InternalSetPeriod(1);
 }

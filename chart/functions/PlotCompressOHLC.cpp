@@ -19,6 +19,7 @@ void TCompressFunction::DescribeClass(TClassBuilder<TCompressFunction>& c) {
 
 TCompressFunction::TCompressFunction(TComponent* AOwner) : TPlotFunction(AOwner) {
     OneSourceOnly = true;
+    HideValueListChoice = true;
     PeriodAllowed = false;
 }
 

@@ -16,6 +16,7 @@ void TOBVFunction::DescribeClass(TClassBuilder<TOBVFunction>& c) {
 
 TOBVFunction::TOBVFunction(TComponent* AOwner) : TPlotFunction(AOwner) {
     OneSourceOnly = true;
+    HideValueListChoice = true;
     PeriodAllowed = false;
     InternalSetPeriod(1);
 }

@@ -16,6 +16,7 @@ void TPVOFunction::DescribeClass(TClassBuilder<TPVOFunction>& c) {
 
 TPVOFunction::TPVOFunction(TComponent* AOwner) : TPlotFunction(AOwner) {
     OneSourceOnly = true;
+    HideValueListChoice = true;
     PeriodAllowed = false;
     InternalSetPeriod(12);
 }

@@ -386,7 +386,10 @@ KW_IMPLEMENT_CLASS(TStochasticFunction)
 void TStochasticFunction::DescribeClass(TClassBuilder<TStochasticFunction>&) {}
 KW_MOVING_DO_CALCULATION(TStochasticFunction)
 
-TStochasticFunction::TStochasticFunction(TComponent* AOwner) : TPlotMovingFunction(AOwner) { OneSourceOnly = true; }
+TStochasticFunction::TStochasticFunction(TComponent* AOwner) : TPlotMovingFunction(AOwner) {
+    OneSourceOnly = true;
+    HideValueListChoice = true;
+}
 
 void TStochasticFunction::AddPoints(TChartSeries* Source) {
     Numerators.assign(Source ? static_cast<size_t>(Source->Count()) : 0, 0.0);

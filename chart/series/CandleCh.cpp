@@ -493,6 +493,7 @@ void TADXFunction::DescribeClass(TClassBuilder<TADXFunction>& c) {
 TADXFunction::TADXFunction(TComponent* AOwner) : TPlotFunction(AOwner) {
     InternalSetPeriod(14);
     OneSourceOnly = true;
+    HideValueListChoice = true;
     FDownLine = Companion(this, clRed);
     FUpLine = Companion(this, clGreen);
 }
@@ -566,7 +567,10 @@ void TRSIFunction::DescribeClass(TClassBuilder<TRSIFunction>& c) {
     c.Property("Style", &TRSIFunction::Style, &TRSIFunction::SetStyle).Default(rsiOpenClose);
 }
 
-TRSIFunction::TRSIFunction(TComponent* AOwner) : TPlotMovingFunction(AOwner) { OneSourceOnly = true; }
+TRSIFunction::TRSIFunction(TComponent* AOwner) : TPlotMovingFunction(AOwner) {
+    OneSourceOnly = true;
+    HideValueListChoice = true;
+}
 
 void TRSIFunction::SetStyle(TRSIStyle Value) {
     if (FStyle == Value) return;

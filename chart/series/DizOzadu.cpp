@@ -359,31 +359,38 @@ void TCustom3DPaletteSeries::GetValueColorValues(const double* Values, int Count
     // needs none of RoundEven's guards against huge values.
     const bool hasMid = FMidColor != clNone;
     constexpr double kMagic = 6755399441055744.0;
+    // The steps as doubles once, not once a value.
+    const double endStep[3] = {double(FEndToNext[0]), double(FEndToNext[1]), double(FEndToNext[2])};
+    const double midStep[3] = {double(FMidToStart[0]), double(FMidToStart[1]), double(FMidToStart[2])};
     auto channel = [](int base, double step) { return base + static_cast<int>((step + kMagic) - kMagic); };
     for (int i = 0; i < Count; ++i) {
         const double v = Values[i], d = v - FMinY;
         if (d < 0) {
             Colors[i] = FEndColor;
-        } else if (v > FMaxY) {
-            Colors[i] = FStartColor;
-        } else if (!(v == v)) {
-            Colors[i] = RangePercent(d * FInvRange);
-        } else {
-            const double p = d * FInvRange;
-            const int* base = FEnd;
-            const int* step = FEndToNext;
-            double q = p;
-            if (hasMid) {
-                if (p >= 0.5) {
-                    base = FMid;
-                    step = FMidToStart;
-                    q = (p - 0.5) * 2;
-                } else {
-                    q = p * 2;
-                }
-            }
-            Colors[i] = MakeColor(channel(base[0], q * step[0]), channel(base[1], q * step[1]), channel(base[2], q * step[2]));
+            continue;
         }
+        if (v > FMaxY) {
+            Colors[i] = FStartColor;
+            continue;
+        }
+        if (!(v == v)) {
+            Colors[i] = RangePercent(d * FInvRange);
+            continue;
+        }
+        const double p = d * FInvRange;
+        const int* base = FEnd;
+        const double* step = endStep;
+        double q = p;
+        if (hasMid) {
+            if (p >= 0.5) {
+                base = FMid;
+                step = midStep;
+                q = (p - 0.5) * 2;
+            } else {
+                q = p * 2;
+            }
+        }
+        Colors[i] = MakeColor(channel(base[0], q * step[0]), channel(base[1], q * step[1]), channel(base[2], q * step[2]));
     }
 }
 
@@ -554,11 +561,13 @@ void TCustom3DGridSeries::InitGridIndex(int NX, int NZ) {
         // rather than exhaust memory.
         FIndexNX = FIndexNZ = 0;
         FGridIndex.clear();
+        FConsecutiveRows.clear();
         return;
     }
     FIndexNX = static_cast<int>(nx);
     FIndexNZ = static_cast<int>(nz);
     FGridIndex.assign(static_cast<size_t>(nx * nz), -1);
+    FConsecutiveRows.clear();
 }
 
 bool TCustom3DGridSeries::FillRegularIndex(int StartIndex) {
@@ -692,8 +701,10 @@ void TCustom3DGridSeries::SetValue(int X, int Z, double Value) {
         return;
     }
     const int added = AddXYZ(X, Value, Z);
-    if (X >= 0 && Z >= 0 && X < FIndexNX && Z < FIndexNZ)
+    if (X >= 0 && Z >= 0 && X < FIndexNX && Z < FIndexNZ) {
         FGridIndex[static_cast<size_t>(Z) * static_cast<size_t>(FIndexNX) + static_cast<size_t>(X)] = added;
+        FConsecutiveRows.clear();
+    }
 }
 
 bool TCustom3DGridSeries::CanCreateValues() const {
@@ -2054,6 +2065,33 @@ TCellSpan VisibleCells(TChartAxis* Axis, double Origin, double Offset, int Count
 }
 }  // namespace
 
+int TCustom3DGridSeries::ConsecutiveGridRow(int X, int Z, int Count) const {
+    if (X < 0 || Z < 0 || Count <= 0 || Z >= FIndexNZ || X + Count > FIndexNX) return -1;
+    if (FConsecutiveRows.size() != static_cast<size_t>(FIndexNZ)) {
+        FConsecutiveRows.assign(static_cast<size_t>(FIndexNZ), -1);
+        for (int z = 0; z < FIndexNZ && FIndexNX > 1; ++z) {
+            const int* row = &FGridIndex[static_cast<size_t>(z) * static_cast<size_t>(FIndexNX)];
+            const int first = row[1];
+            if (first < 0) continue;
+            // Branch-free, so the check runs at memory speed.
+            bool same = true;
+            for (int c = 1; c < FIndexNX; ++c) same &= row[c] == first + c - 1;
+            if (same) FConsecutiveRows[static_cast<size_t>(z)] = first;
+        }
+    }
+    int first = -1;
+    if (X >= 1 && FConsecutiveRows[static_cast<size_t>(Z)] >= 0) {
+        first = FConsecutiveRows[static_cast<size_t>(Z)] + X - 1;
+    } else {
+        const int* row = &FGridIndex[static_cast<size_t>(Z) * static_cast<size_t>(FIndexNX) + static_cast<size_t>(X)];
+        first = row[0];
+        bool same = first >= 0;
+        for (int c = 0; c < Count && same; ++c) same = row[c] == first + c;
+        if (!same) return -1;
+    }
+    return first >= 0 && first + Count <= this->Count() ? first : -1;
+}
+
 void TColorGridSeries::DrawAllValues() {
     TCanvas3D* canvas = Canvas3D();
     TChartAxis* h = GetHorizAxis();
@@ -2089,9 +2127,28 @@ void TColorGridSeries::DrawAllValues() {
             std::vector<int> rowIndex(static_cast<size_t>(w));
             std::vector<double> rowValues(byValue ? static_cast<size_t>(w) : 0);
             std::vector<TColor> rowColors(byValue ? static_cast<size_t>(w) : 0);
+            auto put = [&holes](Byte* line, int c, TColor color) {
+                if (color == clNone) {
+                    holes = true;
+                    color = clWhite;
+                }
+                // Only system colours (negative) need the look-up.
+                const std::int32_t rgb = color >= 0 ? static_cast<std::int32_t>(color) : ColorToRGB(color);
+                line[3 * c] = static_cast<Byte>(rgb >> 16);
+                line[3 * c + 1] = static_cast<Byte>(rgb >> 8);
+                line[3 * c + 2] = static_cast<Byte>(rgb);
+            };
             for (int r = 0; r < ht; ++r) {
                 Byte* line = static_cast<Byte*>(FBitmap->ScanLine(r));
                 const int z = flipZ ? zs.First + r : zs.Last - r;
+                // A row whose cells are consecutive points (points added row
+                // by row) is coloured straight from the value list.
+                const int first = byValue && !flipX ? ConsecutiveGridRow(xs.First, z, w) : -1;
+                if (first >= 0) {
+                    GetValueColorValues(ys + first, w, rowColors.data());
+                    for (int c = 0; c < w; ++c) put(line, c, rowColors[static_cast<size_t>(c)]);
+                    continue;
+                }
                 for (int c = 0; c < w; ++c) {
                     const int i = GridIndex(flipX ? xs.Last - c : xs.First + c, z);
                     rowIndex[static_cast<size_t>(c)] = i >= 0 && i < n ? i : -1;
@@ -2102,15 +2159,7 @@ void TColorGridSeries::DrawAllValues() {
                     const int i = rowIndex[static_cast<size_t>(c)];
                     TColor color = clNone;
                     if (i >= 0) color = byValue ? rowColors[static_cast<size_t>(c)] : GetValueColor(i);
-                    if (color == clNone) {
-                        holes = true;
-                        color = clWhite;
-                    }
-                    // Only system colours (negative) need the look-up.
-                    const std::int32_t rgb = color >= 0 ? static_cast<std::int32_t>(color) : ColorToRGB(color);
-                    line[3 * c] = static_cast<Byte>(rgb >> 16);
-                    line[3 * c + 1] = static_cast<Byte>(rgb >> 8);
-                    line[3 * c + 2] = static_cast<Byte>(rgb);
+                    put(line, c, color);
                 }
             }
         } else {

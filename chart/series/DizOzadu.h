@@ -179,6 +179,9 @@ public:
         if (X < 0 || Z < 0 || X >= FIndexNX || Z >= FIndexNZ) return -1;
         return FGridIndex[static_cast<size_t>(Z) * static_cast<size_t>(FIndexNX) + static_cast<size_t>(X)];
     }
+    // The points of index row Z from column X on, Count of them, when they
+    // are the consecutive points First, First + 1, ...: First; else -1.
+    int ConsecutiveGridRow(int X, int Z, int Count) const;
     bool ExistFourGridIndex(int X, int Z);
     double GetValue(int X, int Z);
     void SetValue(int X, int Z, double Value);
@@ -225,6 +228,9 @@ private:
     int FIndexedNX = 0;
     int FIndexedNZ = 0;
     std::vector<int> FGridIndex;
+    // Per index row: its first point when the whole row (from column 1) holds
+    // consecutive points, else -1; worked out on first use after a change.
+    mutable std::vector<int> FConsecutiveRows;
     int FIndexNX = 0;  // columns of the index, including the unused column 0
     int FIndexNZ = 0;
     std::vector<double> FXList;

@@ -1,6 +1,7 @@
 // RazAradeGrid: the chart data grid and its navigator.
 #include "chart/tools/RazAradeGrid.h"
 
+#include "chart/engine/PlotButtons.h"
 #include "chart/engine/PlotConst.h"
 #include "platform/rtl/DateUtils.h"
 #include "platform/rtl/SysUtils.h"
@@ -486,12 +487,70 @@ void TCustomChartGrid::KeyDown(Word& Key, TShiftState Shift) {
         if (!EditorMode()) ShowEditor();
         break;
     case VK_F2:
-        StartEditing();
+        if (FShowColors && Col() == FColorColumn)
+            EditPointColor();
+        else
+            StartEditing();
         Key = 0;
         return;
+    case VK_RETURN:
+    case VK_SPACE:
+        if (FShowColors && Col() == FColorColumn) {
+            EditPointColor();
+            Key = 0;
+            return;
+        }
+        break;
     default: break;
     }
     TCustomGrid::KeyDown(Key, Shift);
+}
+
+bool TCustomChartGrid::IsEditableColorCell(int ACol, int ARow) const {
+    if (!FShowColors || FGrid3DMode || ACol != FColorColumn || !Options().Contains(goEditing)) return false;
+    TChartSeries* s = SeriesOfColumn(ACol);
+    const int index = ARow - FirstDataRow();
+    return s && index >= 0 && index < s->Count();
+}
+
+void TCustomChartGrid::EditPointColor() {
+    if (!FShowColors || FGrid3DMode || Col() != FColorColumn) return;
+    TChartSeries* s = SeriesOfColumn(Col());
+    const int index = Row() - FirstDataRow();
+    if (!s || index < 0 || index >= s->Count()) return;
+    TColor color = s->GetValueColor(index);
+    if (!EditColorDialog(this, color)) return;
+    s->SetValueColor(index, color);
+    s->DataIsManual = true;
+    InvalidateCell(Col(), Row());
+    OnChangeColor(this);
+}
+
+void TCustomChartGrid::MouseMove(TShiftState Shift, int X, int Y) {
+    TCustomGrid::MouseMove(Shift, X, Y);
+    int col = 0, row = 0;
+    MouseToCell(X, Y, col, row);
+    SetCursor(IsEditableColorCell(col, row) ? crHandPoint : crDefault);
+}
+
+void TCustomChartGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    TCustomGrid::MouseDown(Button, Shift, X, Y);
+    int col = 0, row = 0;
+    MouseToCell(X, Y, col, row);
+    // A press on a series' header selects that column's points.
+    if (GridState() == gsNormal && row >= 0 && row < FixedRows() && col > FixedCols() && RowCount() > FirstDataRow()) {
+        TGridRect r;
+        r.Left = r.Right = col;
+        r.Top = FirstDataRow();
+        r.Bottom = RowCount() - 1;
+        SetSelection(r);
+    }
+    NotifyContentsChanged();
+}
+
+void TCustomChartGrid::DblClick() {
+    TCustomGrid::DblClick();
+    if (Options().Contains(goEditing) && FShowColors && Col() == FColorColumn) EditPointColor();
 }
 
 void TCustomChartGrid::DrawCell(int ACol, int ARow, TRect ARect, TGridDrawState AState) {
@@ -516,9 +575,15 @@ void TCustomChartGrid::DrawCell(int ACol, int ARow, TRect ARect, TGridDrawState 
             if (ACol > 1 && FColumns[static_cast<size_t>(ACol - 1)].Series == s) s = nullptr;
         }
         if (s) {
+            PaintSeriesLegend(s, canvas, TRect(ARect.Left + 4, ARect.Top + 4, ARect.Left + 16, ARect.Top + 16));
             text = SeriesTitleOrName(s);
+            // The title on one line: separators of lines and columns show as blanks.
+            std::string flat = text.c_str();
+            for (char& ch : flat)
+                if (ch == PlotLineSeparator || ch == PlotColumnSeparator) ch = ' ';
             canvas->Brush()->SetStyle(bsClear);
-            canvas->TextOut(ARect.Left + 18, ARect.Top + 4, text);
+            canvas->Font()->SetColor(Font()->Color());
+            canvas->TextOut(ARect.Left + 18, ARect.Top + 4, AnsiString(flat.c_str()));
             canvas->Brush()->SetStyle(bsSolid);
         }
         return;

@@ -68,6 +68,11 @@ public:
 
     void Notification(TComponent* AComponent, TOperation Operation) override;
     void KeyDown(Word& Key, TShiftState Shift) override;
+    void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void MouseMove(TShiftState Shift, int X, int Y) override;
+    void DblClick() override;
+    // The colour dialog on the point of the current row (colour column only).
+    void EditPointColor();
 
 protected:
     void DrawCell(int ACol, int ARow, TRect ARect, TGridDrawState AState) override;
@@ -92,6 +97,8 @@ private:
     int Point3D(int ACol, int ARow) const;
     TChartValueList* ZList(TChartSeries* Series) const;
     void ChartEvent(TPlotEvent* Event);
+    // The colour cell of an existing point that may be edited.
+    bool IsEditableColorCell(int ACol, int ARow) const;
 
     TCustomChart* FChart = nullptr;
     TChartSeries* FSeries = nullptr;

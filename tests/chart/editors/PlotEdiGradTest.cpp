@@ -3,6 +3,8 @@
 // with one notification, the embedded form, and the gradient button.
 #include "chart/editors/PlotEdiGrad.h"
 
+#include "chart/editors/PlotGalleryPanel.h"
+
 #include "platform/stdctrls/ComCtrls.h"
 #include "platform/stdctrls/ExtCtrls.h"
 #include "platform/stdctrls/StdButtons.h"
@@ -132,6 +134,40 @@ TEST_F(GradientEditorTest, EditsGoIntoTheGradientAndCancelRestoresIt) {
     changes.count = 0;
     Edit([](TPlotGradientEditor* f) { f->BCancel->Click(); });
     EXPECT_EQ(changes.count, 0);
+}
+
+TEST_F(GradientEditorTest, TheDirectionGalleryFollowsAndSetsTheDirection) {
+    gradient.SetDirection(gdFromCenter);
+    gradient.SetMidColor(clYellow);
+    EXPECT_TRUE(Edit([&](TPlotGradientEditor* f) {
+        const auto& charts = f->Directions->Charts();
+        ASSERT_EQ(charts.size(), 10u);
+        EXPECT_EQ(f->Directions->NumCols(), 5);
+        for (std::size_t d = 0; d < charts.size(); ++d) {
+            EXPECT_EQ(charts[d]->Hint(), f->CBDirection->Items()->Strings(static_cast<int>(d)));
+            TPlotGradient* wall = charts[d]->BackWall()->Gradient();
+            EXPECT_EQ(wall->Direction(), static_cast<TGradientDirection>(d));
+            EXPECT_EQ(wall->StartColor(), clGreen);
+            EXPECT_EQ(wall->MidColor(), clYellow);
+            EXPECT_EQ(wall->EndColor(), clBlue);
+        }
+        EXPECT_EQ(f->Directions->SelectedChart, charts[gdFromCenter]);
+        // A chart chosen sets the direction and the combo.
+        f->Directions->SelectChart(charts[gdRadial]);
+        EXPECT_EQ(gradient.Direction(), gdRadial);
+        EXPECT_EQ(f->CBDirection->ItemIndex(), static_cast<int>(gdRadial));
+        EXPECT_TRUE(f->TrackBar1->Enabled());
+        // The combo moves the gallery's selection.
+        f->CBDirection->SetItemIndex(static_cast<int>(gdLeftRight));
+        f->CBDirectionChange(f->CBDirection);
+        EXPECT_EQ(f->Directions->SelectedChart, charts[gdLeftRight]);
+        // A new colour reaches the samples.
+        f->BStart->SetSymbolColor(clRed);
+        f->ColorClick(f->BStart);
+        EXPECT_EQ(charts[3]->BackWall()->Gradient()->StartColor(), clRed);
+        f->SetModalResult(mrOk);
+    }));
+    EXPECT_EQ(gradient.Direction(), gdLeftRight);
 }
 
 TEST_F(GradientEditorTest, TheEmbeddedEditorHasNoButtonBar) {

@@ -9,6 +9,7 @@
 #include "chart/series/PlotStandardSeries.h"
 #include "platform/win/WinUser.h"
 #include "support/ChartEditorFixture.h"
+#include "support/ScriptedDialogs.h"
 
 #include <gtest/gtest.h>
 
@@ -176,6 +177,76 @@ TEST_F(GalleryPanelTest, TheSmoothSettingIsReadAndKept) {
     auto* again = new TChartGalleryPanel(FForm);
     EXPECT_TRUE(again->Smooth());
     delete again;
+}
+
+TEST_F(GalleryPanelTest, SmoothRepaintsKeepTheChartsSettings) {
+    panel->CreateGalleryPage(gPages[0]);
+    panel->SetSmooth(true);
+    TGalleryChart* chart = panel->Charts().front();
+    const int size = chart->LeftAxis()->LabelsFont()->Size();
+    for (int i = 0; i < 2; ++i) {
+        TBitmap target;
+        target.SetPixelFormat(pf24bit);
+        target.SetSize(chart->Width(), chart->Height());
+        chart->Draw(target.Canvas(), TRect(0, 0, chart->Width(), chart->Height()));
+        EXPECT_EQ(chart->LeftAxis()->LabelsFont()->Size(), size);
+        EXPECT_EQ(chart->BottomAxis()->LabelsFont()->Size(), size);
+        EXPECT_FALSE(chart->LeftAxis()->Labels());
+        EXPECT_TRUE(chart->Title()->Visible());
+        EXPECT_EQ(chart->GetMargin(1), 4);
+        EXPECT_FALSE(chart->Smoothing());
+    }
+    // Too small to smooth: drawn plainly.
+    TBitmap tiny;
+    tiny.SetSize(3, 3);
+    chart->Draw(tiny.Canvas(), TRect(0, 0, 3, 3));
+    FlushPaint();
+}
+
+TEST_F(GalleryPanelTest, TheSubGalleryAppliesTheChosenStyle) {
+    panel->CreateGalleryPage(gPages[0]);
+    TGalleryChart* chart = panel->SelectedChart;
+    ASSERT_NE(chart, nullptr);
+    struct Chosen : TObject {
+        int count = 0;
+        void Choose(TObject*) { ++count; }
+    } chosen;
+    panel->OnSubSelected = TNotifyEvent(&chosen, &Chosen::Choose);
+    ScriptedDialogs dialogs;
+    int styles = 0;
+    dialogs.WhileModal("PlotSubGallery", [&](TCustomForm* form) {
+        EXPECT_LE(form->Left() + form->Width(), Screen->WorkAreaRect().Right);
+        auto* sub = dynamic_cast<TChartGalleryPanel*>(form->Controls(form->ControlCount() - 1));
+        ASSERT_NE(sub, nullptr);
+        styles = static_cast<int>(sub->Charts().size());
+        ASSERT_GT(styles, 2);
+        sub->SelectChart(sub->Charts()[2]);
+        sub->NavigateKey(VK_RETURN, {});
+    });
+    EXPECT_TRUE(panel->NavigateKey(VK_DOWN, TShiftState{ssAlt}));
+    EXPECT_EQ(chart->Tag(), 2);
+    EXPECT_EQ(chosen.count, 1);
+    EXPECT_TRUE(chart->Gradient()->Visible());   // the focus look is back
+
+    // Esc leaves the style as it was.
+    dialogs.WhileModal("PlotSubGallery", [&](TCustomForm* form) {
+        form->Perform(WM_KEYDOWN, VK_ESCAPE, 0);
+    });
+    panel->ShowSubGallery();
+    EXPECT_EQ(chart->Tag(), 2);
+    EXPECT_EQ(chosen.count, 1);
+}
+
+TEST_F(GalleryPanelTest, ASubGalleryNearTheRightEdgeMovesInside) {
+    panel->CreateGalleryPage(gPages[0]);
+    const TRect work = Screen->WorkAreaRect();
+    FForm->SetBounds(work.Right - 120, 10, 500, 400);
+    ScriptedDialogs dialogs;
+    dialogs.WhileModal("PlotSubGallery", [&](TCustomForm* form) {
+        EXPECT_EQ(form->Left(), work.Right - form->Width() - 2);
+        form->SetModalResult(mrCancel);
+    });
+    panel->ShowSubGallery();
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <limits>
 #include <memory>
 #include <random>
@@ -606,6 +608,42 @@ TEST(ColorGridSeries, DrawsOnePixelACellWithHolesShowingTheBackground) {
     EXPECT_EQ(s->Clicked(25, 95), s->GridIndex(2, 2));
     EXPECT_EQ(s->Clicked(35, 75), -1);   // empty cell
     EXPECT_EQ(s->Clicked(150, 95), -1);  // outside
+}
+
+// Points added row by row are coloured straight from the value list; any
+// other order goes through the grid index. Both give the same picture, also
+// after a point is added where the index had a hole.
+TEST(ColorGridSeries, RowByRowAndShuffledPointsColourAlike) {
+    auto draw = [](bool shuffled, bool addHole) {
+        SeriesPlot p;
+        p.chart->BottomAxis()->SetMinMax(1, 13);
+        p.chart->LeftAxis()->SetMinMax(1, 9);
+        auto* s = p.Add<TColorGridSeries>();
+        s->Pen()->SetVisible(false);
+        std::vector<std::pair<int, int>> cells;
+        for (int z = 1; z <= 8; ++z)
+            for (int x = 1; x <= 12; ++x)
+                if (x != 5 || z != 3) cells.emplace_back(x, z);
+        if (shuffled) std::reverse(cells.begin(), cells.end());
+        for (auto [x, z] : cells) s->AddXYZ(x, x * 3.5 - z * 2.0, z);
+        s->DoBeforeDrawChart();
+        p.Draw(s);
+        if (addHole) {
+            s->SetValue(5, 3, 40);
+            s->DoBeforeDrawChart();
+            p.Draw(s);
+        }
+        std::vector<TColor> pixels;
+        TBitmap* b = s->Bitmap();
+        for (int y = 0; y < b->Height(); ++y)
+            for (int x = 0; x < b->Width(); ++x) pixels.push_back(b->Canvas()->Pixels(x, y));
+        // The top left pixel is the cell of the lowest X and the highest Z.
+        EXPECT_EQ(pixels.front(), s->GetValueColor(s->GridIndex(1, 8)));
+        return pixels;
+    };
+    EXPECT_EQ(draw(false, false), draw(true, false));
+    EXPECT_EQ(draw(false, true), draw(true, true));
+    EXPECT_NE(draw(false, false), draw(false, true));
 }
 
 TEST(ColorGridSeries, IrregularClickFindsTheCellWhateverThePointOrder) {

@@ -6,6 +6,7 @@
 
 #include "chart/engine/PlotSeries.h"
 #include "platform/win/Forms.h"
+#include "support/ScriptedDialogs.h"
 
 #include <gtest/gtest.h>
 
@@ -174,5 +175,94 @@ TEST_F(RazAradeGridTest, TheNavigatorFollowsTheRow) {
     bar.BtnClick(nbInsert);
     EXPECT_EQ(two->Count(), 6);
     bar.SetGrid(nullptr);
+}
+}  // namespace
+
+namespace {
+class RazAradeGridColoursTest : public RazAradeGridTest {
+protected:
+    void SetUp() override {
+        RazAradeGridTest::SetUp();
+        grid->SetShowLabels(false);
+        grid->SetShowColors(true);   // column 1: colours of the first series
+        grid->OnChangeColor = TNotifyEvent(&changes, &Counter::Changed);
+    }
+    struct Counter : TObject {
+        int count = 0;
+        void Changed(TObject*) { ++count; }
+    } changes;
+};
+
+TEST_F(RazAradeGridColoursTest, TheColourDialogSetsThePointColour) {
+    ScriptedDialogs dialogs;
+    grid->SetCol(1);
+    grid->SetRow(grid->FirstDataRow() + 1);
+    // Enter, Space, F2 and a double click on the colour column each ask.
+    const Word keys[] = {VK_RETURN, VK_SPACE, VK_F2};
+    const TColor colours[] = {clFuchsia, clGreen, clBlue};
+    for (int k = 0; k < 3; ++k) {
+        dialogs.AnswerColor(true, colours[k]);
+        Word key = keys[k];
+        grid->KeyDown(key, {});
+        EXPECT_EQ(key, 0);
+        EXPECT_EQ(one->GetValueColor(1), colours[k]);
+        EXPECT_EQ(changes.count, k + 1) << k;
+    }
+    dialogs.AnswerColor(true, clYellow);
+    grid->DblClick();
+    EXPECT_EQ(one->GetValueColor(1), clYellow);
+    EXPECT_TRUE(one->DataIsManual);
+    EXPECT_EQ(changes.count, 4);
+    // Cancelled: nothing changes.
+    dialogs.AnswerColor(false);
+    Word key = VK_F2;
+    grid->KeyDown(key, {});
+    EXPECT_EQ(one->GetValueColor(1), clYellow);
+    EXPECT_EQ(changes.count, 4);
+    // Beyond the points of the series no dialog opens.
+    grid->SetRow(grid->RowCount() - 1);
+    key = VK_RETURN;
+    grid->KeyDown(key, {});
+}
+
+TEST_F(RazAradeGridColoursTest, TheHandShowsOverAnEditableColourCell) {
+    const TRect cell = grid->CellRect(1, grid->FirstDataRow());
+    grid->MouseMove({}, cell.Left + 3, cell.Top + 3);
+    EXPECT_EQ(grid->Cursor(), crHandPoint);
+    const TRect value = grid->CellRect(2, grid->FirstDataRow());
+    grid->MouseMove({}, value.Left + 3, value.Top + 3);
+    EXPECT_EQ(grid->Cursor(), crDefault);
+    // No point of the first series on the last row.
+    const TRect past = grid->CellRect(1, grid->RowCount() - 1);
+    grid->MouseMove({}, past.Left + 3, past.Top + 3);
+    EXPECT_EQ(grid->Cursor(), crDefault);
+}
+
+TEST_F(RazAradeGridColoursTest, AHeaderPressSelectsTheColumnsPoints) {
+    const TRect header = grid->CellRect(3, 0);
+    grid->MouseDown(mbLeft, {}, header.Left + 5, header.Top + 5);
+    const TGridRect sel = grid->Selection();
+    EXPECT_EQ(sel.Left, 3);
+    EXPECT_EQ(sel.Right, 3);
+    EXPECT_EQ(sel.Top, grid->FirstDataRow());
+    EXPECT_EQ(sel.Bottom, grid->RowCount() - 1);
+}
+
+TEST_F(RazAradeGridColoursTest, TheHeaderShowsEachSeriesSymbol) {
+    one->SetSeriesColor(clRed);
+    two->SetSeriesColor(clBlue);
+    TBitmap shot;
+    shot.SetPixelFormat(pf24bit);
+    shot.SetSize(400, 300);
+    grid->PaintTo(shot.Canvas()->Handle(), 0, 0);
+    auto count = [&](int col, TColor colour) {
+        const TRect r = grid->CellRect(col, 0);
+        int n = 0;
+        for (int y = r.Top + 4; y < r.Top + 16; ++y)
+            for (int x = r.Left + 4; x < r.Left + 16; ++x) n += ColorToRGB(shot.Canvas()->Pixels(x, y)) == ColorToRGB(colour);
+        return n;
+    };
+    EXPECT_GT(count(2, clRed), 0);
+    EXPECT_GT(count(3, clBlue), 0);
 }
 }  // namespace
