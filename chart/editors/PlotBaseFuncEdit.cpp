@@ -63,6 +63,9 @@ void TBaseFunctionEditor::FormShow(TObject*) {
 
 void TBaseFunctionEditor::FormCloseQuery(TObject*, bool& CanClose) {
     CanClose = true;
+    // Never shown: load the bound function first, so its settings are not
+    // overwritten by the controls' first values.
+    if (!TheFunction && PlotEditedElementAs<TPlotFunction>(this)) FormShow(this);
     Watch(TheFunction);
     TPlotFuncEditor* page = FuncPage();
     TChartSeries* series = page ? page->TheSeries : nullptr;

@@ -1,8 +1,11 @@
 // PlotEdiPeri: the generic option page of a function computed by period.
 #include "chart/editors/PlotEdiPeri.h"
 
+#include "chart/editors/PlotAxisIncr.h"
+#include "chart/editors/PlotFuncEdit.h"
 #include "chart/engine/PlotConst.h"
 #include "chart/engine/PlotEngine.h"
+#include "chart/engine/PlotProcs.h"
 #include "platform/StdCtrls.h"
 #include "platform/rtl/ComponentStream.h"
 #include "platform/stdctrls/ComCtrls.h"
@@ -10,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace {
 const bool gForm = RegisterFormResource("TPlotFunctionEditor",
@@ -97,9 +101,17 @@ void TPlotFunctionEditor::ApplyFormChanges() {
 }
 
 void TPlotFunctionEditor::BChangeClick(TObject*) {
-    // PENDING (increment dialog unit PlotAxisIncr not merged yet): open
-    // TAxisIncrement captioned PlotMsg_PeriodRange, IsDateTime when the
-    // series' data source is a series with date-time X values, IsExact true,
-    // Increment the function's Period, IStep FindDateTimeStep(Period); on OK
-    // ENum shows the new Increment. Until then the period is typed in.
+    std::unique_ptr<TAxisIncrement> dialog(NewForm<TAxisIncrement>(this));
+    dialog->SetCaption(PlotMsg_PeriodRange);
+    TPlotFuncEditor* page = FuncPage();
+    TChartSeries* series = page && page->TheSeries ? page->TheSeries
+                                                   : (TheFunction ? TheFunction->ParentSeries() : nullptr);
+    auto* source = series ? dynamic_cast<TChartSeries*>(series->DataSource()) : nullptr;
+    dialog->IsDateTime = source && source->XValues()->DateTime();
+    dialog->IsExact = true;
+    const double period = TheFunction ? TheFunction->Period() : 0;
+    dialog->Increment = period;
+    dialog->IStep = FindDateTimeStep(period);
+    PlotTranslateControl(dialog.get());
+    if (dialog->ShowModal() == mrOk) ENum->SetText(FloatToStr(dialog->Increment));
 }

@@ -254,6 +254,10 @@ void TPlotFuncEditor::ShowOptionsForm(const AnsiString& EditorClass) {
     PlotTranslateControl(TheFormFunction);
     TheFormFunction->SetAlign(alClient);
     AddFormTo(TheFormFunction, TabOptions, TheSeries ? TheSeries->GetFunction() : nullptr);
+    // "Options" may not be showing yet: the page loads its function now, so
+    // that Apply writes what the page shows, not its resource's values.
+    if (auto* options = dynamic_cast<TBaseFunctionEditor*>(TheFormFunction); options && !options->TheFunction)
+        options->FormShow(options);
 }
 
 void TPlotFuncEditor::CBSourcesChange(TObject* Sender) {
@@ -268,7 +272,7 @@ void TPlotFuncEditor::CBSourcesChange(TObject* Sender) {
         const bool noSource = temp && temp->NoSourceNeeded;
         PanSingle->SetVisible(temp && !noSource && temp->OneSourceOnly);
         if (PanSingle->Visible()) {
-            const bool choice = !temp->HideSources;
+            const bool choice = !temp->HideValueListChoice;
             LValues->SetVisible(choice);
             CBValues->SetVisible(choice);
         }

@@ -2,6 +2,7 @@
 // function page choosing a function and its sources and applying them, the
 // "Apply Changes ?" question, and an option page whose field does not
 // convert writing nothing.
+#include "chart/editors/PlotAxisIncr.h"
 #include "chart/editors/PlotBaseFuncEdit.h"
 #include "chart/editors/PlotEdiPeri.h"
 #include "chart/editors/PlotFuncEdit.h"
@@ -14,6 +15,7 @@
 #include "chart/series/PlotBubble.h"
 #include "platform/services/Dialogs.h"
 #include "platform/stdctrls/ComCtrls.h"
+#include "platform/stdctrls/ExtCtrls.h"
 #include "platform/stdctrls/StdButtons.h"
 #include "platform/stdctrls/StdComboBox.h"
 #include "platform/stdctrls/StdEdit.h"
@@ -194,6 +196,48 @@ TEST_F(FuncEditTest, OptionPageWhoseFunctionWasReplacedCreatesANewOne) {
     EXPECT_TRUE(canClose);
     EXPECT_TRUE(dynamic_cast<TAddPlotFunction*>(s2->GetFunction()));
     EXPECT_EQ(options->TheFunction, s2->GetFunction());
+}
+
+TEST_F(FuncEditTest, ApplyKeepsTheOptionsOfAnUnvisitedOptionsTab) {
+    s2->SetFunction(CreateNewPlotFunction(s2, TAddPlotFunction::StaticClass()));
+    s2->GetFunction()->SetPeriod(5);
+    s2->GetFunction()->SetPeriodAlign(TFunctionPeriodAlign::paLast);
+    TPlotFuncEditor* funcPage = OpenPage(s2);
+    MoveToChosen(funcPage, s1);
+    funcPage->BApply->Click();
+    EXPECT_EQ(s2->DataSource(), s1);
+    EXPECT_EQ(s2->GetFunction()->Period(), 5);
+    EXPECT_EQ(s2->GetFunction()->PeriodAlign(), TFunctionPeriodAlign::paLast);
+}
+
+TEST_F(FuncEditTest, ChangeOpensThePeriodRangeDialog) {
+    s1->XValues()->SetDateTime(true);
+    s2->SetFunction(CreateNewPlotFunction(s2, TAddPlotFunction::StaticClass()));
+    s2->SetDataSource(s1);
+    s2->GetFunction()->SetPeriodStyle(psRange);
+    s2->GetFunction()->SetPeriod(1);
+    TPlotFuncEditor* funcPage = OpenPage(s2);
+    auto* options = dynamic_cast<TPlotFunctionEditor*>(funcPage->TheFormFunction);
+    ASSERT_NE(options, nullptr);
+    EXPECT_EQ(options->CBStyle->ItemIndex(), 2);
+    ASSERT_TRUE(options->BChange->Enabled());
+    ScriptedDialogs dialogs;
+    dialogs.WhileModal("AxisIncrement", [&](TCustomForm* f) {
+        auto* d = static_cast<TAxisIncrement*>(f);
+        EXPECT_EQ(d->Caption(), "Period range");
+        EXPECT_TRUE(d->IsDateTime);
+        EXPECT_TRUE(d->IsExact);
+        EXPECT_EQ(d->Increment, 1);
+        EXPECT_EQ(d->IStep, dtOneDay);
+        d->RadioGroup1->SetItemIndex(0);
+        d->RadioGroup1Click(d->RadioGroup1);
+        d->CBSteps->SetItemIndex(dtOneWeek);
+        d->CBStepsChange(d->CBSteps);
+        d->BOk->Click();
+    });
+    options->BChange->Click();
+    EXPECT_EQ(options->ENum->Text(), FloatToStr(7));
+    EXPECT_EQ(s2->GetFunction()->Period(), 1);  // written on Apply only
 }
 
 TEST_F(FuncEditTest, FieldThatDoesNotConvertWritesNothing) {
