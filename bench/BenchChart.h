@@ -1,4 +1,4 @@
-// BenchChart: what the chart benchmarks share: the median time of a call, and
+// BenchChart: what the chart benchmarks share: the median and best times of a call, and
 // an 800 x 600 2D chart with one series, its walls inside fixed margins, drawn
 // whole into an off-screen bitmap.
 #pragma once
@@ -27,6 +27,17 @@ inline double MedianMicros(const std::function<void()>& f, int runs, int warmUps
     }
     std::sort(times.begin(), times.end());
     return times[times.size() / 2];
+}
+
+// Best wall-clock time of `runs` calls, in seconds.
+inline double BestSeconds(const std::function<void()>& f, int runs) {
+    double best = 1e30;
+    for (int r = 0; r < runs; ++r) {
+        const auto start = std::chrono::steady_clock::now();
+        f();
+        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    return best;
 }
 
 // Median microseconds of each of two calls, timed in alternating blocks of

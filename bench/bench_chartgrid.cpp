@@ -2,6 +2,7 @@
 // the chart and twenty pages painted, against a QTableView over a trivial
 // model of the same values painted at the same rows (goal <= 1.5x). Run
 // with QT_QPA_PLATFORM=offscreen; the ratio is of the same run.
+#include "BenchChart.h"
 #include "chart/engine/Chart.h"
 #include "chart/tools/RazAradeGrid.h"
 #include "platform/win/Forms.h"
@@ -21,16 +22,6 @@
 namespace {
 constexpr int kPoints = 1000000;
 constexpr int kPages = 20;
-
-double BestSeconds(const std::function<void()>& f, int runs) {
-    double best = 1e30;
-    for (int r = 0; r < runs; ++r) {
-        const auto start = std::chrono::steady_clock::now();
-        f();
-        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    }
-    return best;
-}
 
 class TValuesModel : public QAbstractTableModel {
 public:

@@ -2,6 +2,7 @@
 // saved and loaded against writing and reading the same doubles with
 // QDataStream (goal <= 2x), and the text and XML export against a plain
 // std::to_chars loop over the same values (goal <= 3x). Ratios of the same run.
+#include "BenchChart.h"
 #include "chart/engine/Chart.h"
 #include "chart/tools/PlotStore.h"
 #include "platform/win/Forms.h"
@@ -25,16 +26,6 @@ constexpr int kPoints = 1000000;
 double Value(int i) { return std::sin(i * 0.001) * 1000.0 + i * 0.37; }
 
 // The best of a few runs, in seconds of wall time.
-double BestSeconds(const std::function<void()>& f, int runs) {
-    double best = 1e30;
-    for (int r = 0; r < runs; ++r) {
-        const auto start = std::chrono::steady_clock::now();
-        f();
-        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    }
-    return best;
-}
-
 struct Fixture {
     std::unique_ptr<TComponent> owner{new TComponent(nullptr)};
     TChart* chart = new TChart(owner.get());

@@ -2,6 +2,7 @@
 // (goal under 200 ms), against the floor: the same sample charts drawn
 // straight into bitmaps without smoothing. Run with QT_QPA_PLATFORM=offscreen;
 // the ratio is of the same run.
+#include "BenchChart.h"
 #include "chart/editors/PlotGalleryPanel.h"
 #include "chart/engine/PlotConst.h"
 #include "platform/win/Forms.h"
@@ -12,17 +13,6 @@
 #include <functional>
 #include <memory>
 
-namespace {
-double BestSeconds(const std::function<void()>& f, int runs) {
-    double best = 1e30;
-    for (int r = 0; r < runs; ++r) {
-        const auto start = std::chrono::steady_clock::now();
-        f();
-        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    }
-    return best;
-}
-}  // namespace
 
 int main() {
     InitApplication();

@@ -98,20 +98,7 @@ namespace {
 TCustomPlotNavigator* NewPageNavigator(TComponent* AOwner) { return new TChartPageNavigator(AOwner); }
 }  // namespace
 
-void ChartPreview(TComponent* AOwner, TCustomPlotPanel* Panel) {
-    std::unique_ptr<TChartPreview> preview(new TChartPreview(AOwner));
-    preview->PageNavigatorClass = &NewPageNavigator;
-    preview->PreviewPanel()->SetPanel(Panel);
-    try {
-        preview->ShowModal();
-    } catch (...) {
-        preview.reset();
-        if (Panel) Panel->Repaint();
-        throw;
-    }
-    preview.reset();
-    if (Panel) Panel->Repaint();
-}
+void ChartPreview(TComponent* AOwner, TCustomPlotPanel* Panel) { PlotPreview(AOwner, Panel, &NewPageNavigator); }
 
 // --- the general page
 

@@ -357,8 +357,9 @@ void TChartPreview::BPrintClick(TObject*) {
 
 void TChartPreview::NavigatorClicked(TPlotNavigateBtn) { PlotPreviewPanel1->Invalidate(); }
 
-void PlotPreview(TComponent* AOwner, TCustomPlotPanel* Panel) {
+void PlotPreview(TComponent* AOwner, TCustomPlotPanel* Panel, TPlotNavigatorClass PageNavigatorClass) {
     std::unique_ptr<TChartPreview> preview(new TChartPreview(AOwner));
+    preview->PageNavigatorClass = PageNavigatorClass;
     preview->PreviewPanel()->SetPanel(Panel);
     try {
         preview->ShowModal();

@@ -100,4 +100,5 @@ private:
 
 // Shows the preview of Panel in a dialog owned by AOwner; the panel is
 // repainted afterwards.
-void PlotPreview(TComponent* AOwner, TCustomPlotPanel* Panel);
+// With a navigator class, the dialog pages through the chart with it.
+void PlotPreview(TComponent* AOwner, TCustomPlotPanel* Panel, TPlotNavigatorClass PageNavigatorClass = nullptr);
