@@ -82,6 +82,7 @@ declare -A seeds=(
   [PolarStatsSeriesFuzz]=tests/data/polarstats
   [PlotTextFormFuzz]=tests/data/plotstore
   [PlotDownloadBodyFuzz]=tests/data/plotxml
+  [EditorPagesFuzz]=tests/data/editorpages
 )
 fuzz() {  # fuzz TARGET: a bounded run; its log is printed when it fails
   local name=$1 corpus="build-fuzz/corpus/$1" log="build-fuzz/fuzz-logs/$1.log"

@@ -1,6 +1,7 @@
 // PlotEdit: the chart editor components.
 #include "chart/editors/PlotEdit.h"
 
+#include "chart/editors/PlotLisB.h"
 #include "chart/editors/PlotPrevi.h"
 #include "chart/engine/Chart.h"
 #include "chart/engine/PlotEngine.h"

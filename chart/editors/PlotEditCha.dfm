@@ -6,7 +6,9 @@ object ChartEditForm: TChartEditForm
   ClientWidth = 406
   ClientHeight = 320
   Position = poScreenCenter
+  OnCloseQuery = FormCloseQuery
   OnCreate = FormCreate
+  OnResize = FormResize
   OnShow = FormShow
   object Tree: TTreeView
     Left = 0
@@ -15,6 +17,8 @@ object ChartEditForm: TChartEditForm
     Height = 286
     Align = alLeft
     Visible = False
+    OnChange = TreeChange
+    OnChanging = TreeChanging
   end
   object TreeSplitter: TSplitter
     Left = 130
@@ -36,6 +40,8 @@ object ChartEditForm: TChartEditForm
       Width = 75
       Height = 25
       Caption = '&Help...'
+      Visible = False
+      OnClick = ButtonHelpClick
     end
     object BClose: TButton
       Left = 325
@@ -55,6 +61,7 @@ object ChartEditForm: TChartEditForm
     Height = 286
     Align = alClient
     OnChange = MainPageChange
+    OnChanging = MainPageChanging
     object TabChart: TTabSheet
       Caption = 'Chart'
       object SubPage: TPageControl
@@ -63,6 +70,8 @@ object ChartEditForm: TChartEditForm
         Width = 398
         Height = 258
         Align = alClient
+        OnChange = SubPageChange
+        OnChanging = SubPageChanging
         object TabSeriesList: TTabSheet
           Caption = 'Series'
           object PanelGroups: TPanel
@@ -79,7 +88,18 @@ object ChartEditForm: TChartEditForm
               Width = 100
               Height = 230
               Align = alClient
+              OnClick = GroupsClick
+              OnClickCheck = GroupsClickCheck
+              OnDragDrop = GroupsDragDrop
+              OnDragOver = GroupsDragOver
             end
+          end
+          object GroupsSplitter: TSplitter
+            Left = 100
+            Top = 0
+            Width = 3
+            Height = 230
+            Visible = False
           end
           object BAddGroup: TButton
             Left = 6
@@ -88,6 +108,7 @@ object ChartEditForm: TChartEditForm
             Height = 21
             Caption = '+'
             Visible = False
+            OnClick = BAddGroupClick
           end
           object BDeleteGroup: TButton
             Left = 30
@@ -96,6 +117,7 @@ object ChartEditForm: TChartEditForm
             Height = 21
             Caption = '-'
             Visible = False
+            OnClick = BDeleteGroupClick
           end
           object BRenameGroup: TButton
             Left = 54
@@ -104,6 +126,7 @@ object ChartEditForm: TChartEditForm
             Height = 21
             Caption = '...'
             Visible = False
+            OnClick = BRenameGroupClick
           end
           object CBNames: TCheckBox
             Left = 82
@@ -112,14 +135,7 @@ object ChartEditForm: TChartEditForm
             Height = 17
             Caption = '&View Series Names'
             Visible = False
-          end
-          object LBSeries: TListBox
-            Left = 6
-            Top = 28
-            Width = 270
-            Height = 196
-            ItemHeight = 24
-            OnClick = LBSeriesClick
+            OnClick = CBNamesClick
           end
           object BMoveUP: TSpeedButton
             Left = 282
@@ -141,6 +157,7 @@ object ChartEditForm: TChartEditForm
             Width = 90
             Height = 25
             Caption = '&Add...'
+            OnClick = BAddSeriesClick
           end
           object BDeleteSeries: TButton
             Left = 282
@@ -148,6 +165,7 @@ object ChartEditForm: TChartEditForm
             Width = 90
             Height = 25
             Caption = '&Delete'
+            OnClick = BDeleteSeriesClick
           end
           object BRenameSeries: TButton
             Left = 282
@@ -155,6 +173,7 @@ object ChartEditForm: TChartEditForm
             Width = 90
             Height = 25
             Caption = '&Title...'
+            OnClick = BRenameSeriesClick
           end
           object BCloneSeries: TButton
             Left = 282
@@ -162,6 +181,7 @@ object ChartEditForm: TChartEditForm
             Width = 90
             Height = 25
             Caption = 'C&lone'
+            OnClick = BCloneSeriesClick
           end
           object BChangeTypeSeries: TButton
             Left = 282
@@ -169,6 +189,7 @@ object ChartEditForm: TChartEditForm
             Width = 90
             Height = 25
             Caption = '&Change...'
+            OnClick = BChangeTypeSeriesClick
           end
         end
         object TabGeneral: TTabSheet
@@ -202,6 +223,63 @@ object ChartEditForm: TChartEditForm
     end
     object TabData: TTabSheet
       Caption = 'Data'
+      object PanelData: TPanel
+        Left = 0
+        Top = 232
+        Width = 398
+        Height = 26
+        Align = alBottom
+        BevelOuter = bvNone
+        object SBLabels: TSpeedButton
+          Left = 168
+          Top = 2
+          Width = 23
+          Height = 22
+          AllowAllUp = True
+          GroupIndex = 1
+          Down = True
+          Caption = 'L'
+          Hint = 'Show labels'
+          ShowHint = True
+          OnClick = SBLabelsClick
+        end
+        object SBColors: TSpeedButton
+          Left = 192
+          Top = 2
+          Width = 23
+          Height = 22
+          AllowAllUp = True
+          GroupIndex = 2
+          Caption = 'C'
+          Hint = 'Show colors'
+          ShowHint = True
+          OnClick = SBColorsClick
+        end
+        object SB3D: TSpeedButton
+          Left = 216
+          Top = 2
+          Width = 23
+          Height = 22
+          AllowAllUp = True
+          GroupIndex = 3
+          Caption = 'Z'
+          Hint = 'XYZ series'
+          ShowHint = True
+          OnClick = SB3DClick
+        end
+        object SBXValues: TSpeedButton
+          Left = 240
+          Top = 2
+          Width = 23
+          Height = 22
+          AllowAllUp = True
+          GroupIndex = 4
+          Caption = 'X'
+          Hint = 'Show X values'
+          ShowHint = True
+          OnClick = SBXValuesClick
+        end
+      end
     end
     object TabTools: TTabSheet
       Caption = 'Tools'
@@ -211,6 +289,39 @@ object ChartEditForm: TChartEditForm
     end
     object TabPrint: TTabSheet
       Caption = 'Print'
+    end
+  end
+  object PopupData: TPopupMenu
+    OnPopup = PopupDataPopup
+    object MIEditColor: TMenuItem
+      Caption = '&Edit Color...'
+      OnClick = MIEditColorClick
+    end
+    object MIDefaultColor: TMenuItem
+      Caption = 'Default &Color'
+      OnClick = MIDefaultColorClick
+    end
+    object MINullPoint: TMenuItem
+      Caption = 'Make &null point'
+      OnClick = MINullPointClick
+    end
+    object MISeparator1: TMenuItem
+      Caption = '-'
+    end
+    object MIAppendRow: TMenuItem
+      Caption = '&Append row'
+      OnClick = MIAppendRowClick
+    end
+    object MIDeleteRow: TMenuItem
+      Caption = '&Delete row'
+      OnClick = MIDeleteRowClick
+    end
+    object MISeparator2: TMenuItem
+      Caption = '-'
+    end
+    object MITextFont: TMenuItem
+      Caption = '&Text font...'
+      OnClick = MITextFontClick
     end
   end
 end

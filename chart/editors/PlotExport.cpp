@@ -123,7 +123,6 @@ void TPlotExportFormBase::DescribeClass(TClassBuilder<TPlotExportFormBase>& c) {
     c.Field("SaveDialogNative", &TPlotExportFormBase::SaveDialogNative);
     c.Method("FormCreate", &TPlotExportFormBase::FormCreate);
     c.Method("FormShow", &TPlotExportFormBase::FormShow);
-    c.Method("FormDestroy", &TPlotExportFormBase::FormDestroy);
     c.Method("PageControl1Change", &TPlotExportFormBase::PageControl1Change);
     c.Method("LBFormatClick", &TPlotExportFormBase::LBFormatClick);
     c.Method("EWidthChange", &TPlotExportFormBase::EWidthChange);
@@ -154,8 +153,6 @@ void TPlotExportFormBase::FormCreate(TObject*) {
     for (TSaveDialog* dialog : {SaveDialogPicture, SaveDialogData, SaveDialogNative})
         dialog->Options = TOpenOptions{ofOverwritePrompt, ofHideReadOnly};
 }
-
-void TPlotExportFormBase::FormDestroy(TObject*) { FreeFormats(); }
 
 void TPlotExportFormBase::FreeFormats() {
     if (!LBFormat) return;

@@ -6,7 +6,6 @@ object PlotExportForm: TPlotExportFormBase
   ClientHeight = 300
   OnCreate = FormCreate
   OnShow = FormShow
-  OnDestroy = FormDestroy
   object PageControl1: TPageControl
     Left = 0
     Top = 0

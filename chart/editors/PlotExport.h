@@ -31,6 +31,8 @@ class TPlotExportFormBase : public TForm {
     KW_CLASS(TPlotExportFormBase, TForm)
 public:
     explicit TPlotExportFormBase(TComponent* AOwner);
+    // Frees the format objects (not OnDestroy: that runs when the form is
+    // no longer one of this class).
     ~TPlotExportFormBase() override;
 
     TCustomPlotPanel* ExportPanel = nullptr;   // not owned
@@ -98,7 +100,6 @@ public:
     // --- handlers (named in the form resource)
     void FormCreate(TObject* Sender);
     void FormShow(TObject* Sender);
-    void FormDestroy(TObject* Sender);
     void PageControl1Change(TObject* Sender);
     void LBFormatClick(TObject* Sender);
     void EWidthChange(TObject* Sender);

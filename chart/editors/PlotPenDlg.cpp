@@ -44,12 +44,14 @@ KW_IMPLEMENT_CLASS(TEditedElement)
 void TEditedElement::DescribeClass(TClassBuilder<TEditedElement>&) {}
 
 TEditedElement::TEditedElement(TCustomForm* Page, TObject* Element)
-    : TComponent(Page), FPage(Page), FElement(Element) {
-    if (auto* c = dynamic_cast<TComponent*>(Element)) c->FreeNotification(this);
+    : TComponent(Page), FPage(Page), FElement(Element), FComponent(dynamic_cast<TComponent*>(Element)) {
+    if (FComponent) FComponent->FreeNotification(this);
 }
 
+// The element itself may be gone (one that is no component tells nobody):
+// only the component remembered at the start is touched.
 TEditedElement::~TEditedElement() {
-    if (auto* c = dynamic_cast<TComponent*>(FElement)) c->RemoveFreeNotification(this);
+    if (FComponent) FComponent->RemoveFreeNotification(this);
 }
 
 void TEditedElement::Notification(TComponent* AComponent, TOperation Operation) {
@@ -57,8 +59,9 @@ void TEditedElement::Notification(TComponent* AComponent, TOperation Operation) 
     if (Operation != opRemove) return;
     if (AComponent == FPage) {
         FPage = nullptr;
-    } else if (FElement && AComponent == dynamic_cast<TComponent*>(FElement)) {
+    } else if (FComponent && AComponent == FComponent) {
         FElement = nullptr;
+        FComponent = nullptr;
         if (FPage && !FPage->ComponentState().Contains(csDestroying)) FPage->SetTag(0);
     }
 }

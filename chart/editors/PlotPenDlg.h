@@ -60,6 +60,7 @@ public:
 private:
     TCustomForm* FPage;
     TObject* FElement;
+    TComponent* FComponent;   // the element when it is a component, else nil
 };
 
 // The element of a page embedded with AddFormTo; nil when none or freed.

@@ -123,16 +123,25 @@ void TChartShape::SetShapeRectangle(const TRect& Rect) {
 }
 
 TRect TChartShape::GetShapeRectangle() {
+    TRect r;
     switch (FXYStyle) {
-    case xysPixels: return TRect(TruncInt(X0()), TruncInt(Y0()), TruncInt(X1()), TruncInt(Y1()));
-    case xysAxis:
-        return TRect(CalcXPosValue(X0()), CalcYPosValue(Y0()), CalcXPosValue(X1()), CalcYPosValue(Y1()));
+    case xysPixels: r = TRect(TruncInt(X0()), TruncInt(Y0()), TruncInt(X1()), TruncInt(Y1())); break;
+    case xysAxis: r = TRect(CalcXPosValue(X0()), CalcYPosValue(Y0()), CalcXPosValue(X1()), CalcYPosValue(Y1())); break;
     case xysAxisOrigin: {
         const int left = CalcXPosValue(X0()), top = CalcYPosValue(Y0());
-        return TRect(left, top, left + TruncInt(X1()), top + TruncInt(Y1()));
+        r = TRect(left, top, TruncInt(static_cast<double>(left) + TruncInt(X1())),
+                  TruncInt(static_cast<double>(top) + TruncInt(Y1())));
+        break;
     }
     }
-    return TRect();
+    // Corners that a stored chart may put near the integer range end far
+    // outside any picture instead, where the drawing's sums cannot overflow.
+    constexpr int far = 1 << 29;
+    r.Left = std::clamp(r.Left, -far, far);
+    r.Top = std::clamp(r.Top, -far, far);
+    r.Right = std::clamp(r.Right, -far, far);
+    r.Bottom = std::clamp(r.Bottom, -far, far);
+    return r;
 }
 
 TRect TChartShape::GetAdjustedRectangle() {

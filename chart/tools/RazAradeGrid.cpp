@@ -133,6 +133,9 @@ void TCustomChartGrid::Notification(TComponent* AComponent, TOperation Operation
         Listen(FChart);
         if (!ComponentState().Contains(csDestroying)) RecalcDimensions();
     } else if (AComponent == FChart) {
+        // The chart tells this from its last destructor: its listener list
+        // is gone already.
+        if (FListened == FChart) FListened = nullptr;
         FChart = nullptr;
         Listen(nullptr);
         if (!ComponentState().Contains(csDestroying)) RecalcDimensions();

@@ -50,6 +50,9 @@ public:
     AnsiString CellText(int ACol, int ARow) { return GetEditText(ACol, ARow); }
     // Writes a cell as an edit does.
     void WriteCell(int ACol, int ARow, const AnsiString& Text) { SetEditText(ACol, ARow, Text); }
+    // The series and the point index a cell shows (nil and -1 when none).
+    TChartSeries* CellSeries(int ACol) const { return SeriesOfColumn(ACol); }
+    int CellPoint(int ACol, int ARow) const { return FGrid3DMode ? Point3D(ACol, ARow) : ARow - FirstDataRow(); }
 
     void RecalcDimensions();
     // Recalculates and moves to the first value column and data row.

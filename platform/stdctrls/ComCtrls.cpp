@@ -116,10 +116,12 @@ void TCustomTabControl::Paint() {
         if (i == current) InflateRect(&r, 2, 0), r.top -= 2;
         // The tab joins the frame: its bottom edge is left open.
         RECT body{r.left, r.top, r.right, r.bottom + (i == current ? 1 : 0)};
-        c->Brush()->SetColor(Color());
+        const bool highlighted = TabHighlighted(i);
+        c->Brush()->SetColor(highlighted ? clHighlight : Color());
         FillRect(dc, &body, c->Brush()->Handle());
         DrawEdge(dc, &r, EDGE_RAISED, BF_LEFT | BF_TOP | BF_RIGHT | BF_SOFT);
         RECT text = ToRECT(t);
+        SetTextColor(dc, static_cast<COLORREF>(ColorToRGB(highlighted ? clHighlightText : Font()->Color())));
         DrawText(dc, TabCaption(i).c_str(), -1, &text, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
         if (i == current && Focused()) {
             InflateRect(&text, -3, -3);
@@ -304,6 +306,16 @@ std::vector<TTabSheet*> TPageControl::VisibleSheets() const {
 int TPageControl::TabCount() const { return static_cast<int>(VisibleSheets().size()); }
 AnsiString TPageControl::TabCaption(int Index) const { return VisibleSheets().at(static_cast<size_t>(Index))->Caption(); }
 int TPageControl::CurrentTab() const { return FActivePage ? FActivePage->TabIndex() : -1; }
+bool TPageControl::TabHighlighted(int Index) const {
+    auto visible = VisibleSheets();
+    return Index >= 0 && Index < static_cast<int>(visible.size()) && visible[static_cast<size_t>(Index)]->Highlighted();
+}
+
+void TTabSheet::SetHighlighted(bool v) {
+    if (FHighlighted == v) return;
+    FHighlighted = v;
+    if (FPageControl) FPageControl->Invalidate();
+}
 
 void TPageControl::SelectTab(int Index) {
     auto visible = VisibleSheets();

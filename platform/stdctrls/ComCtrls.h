@@ -36,6 +36,7 @@ protected:
     virtual int TabCount() const = 0;
     virtual AnsiString TabCaption(int Index) const = 0;
     virtual int CurrentTab() const = 0;
+    virtual bool TabHighlighted(int Index) const { return false; }
     // Makes the tab current (no events).
     virtual void SelectTab(int Index) = 0;
     virtual bool CanChange();
@@ -94,6 +95,9 @@ public:
     int TabIndex() const;
     bool TabVisible() const { return FTabVisible; }
     void SetTabVisible(bool v);
+    // The tab drawn in the highlight colours.
+    bool Highlighted() const { return FHighlighted; }
+    void SetHighlighted(bool v);
     void SetParentComponent(TComponent* Value) override;
 
 protected:
@@ -104,6 +108,7 @@ private:
     friend class TPageControl;
     TPageControl* FPageControl = nullptr;
     bool FTabVisible = true;
+    bool FHighlighted = false;
 };
 
 class TPageControl : public TCustomTabControl {
@@ -130,6 +135,7 @@ protected:
     int TabCount() const override;
     AnsiString TabCaption(int Index) const override;
     int CurrentTab() const override;
+    bool TabHighlighted(int Index) const override;
     void SelectTab(int Index) override;
     void Dispatch(TMessage& Message) override;
     void Loaded() override;

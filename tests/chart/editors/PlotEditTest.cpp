@@ -5,6 +5,7 @@
 // editor panel's embedded form and the page it opens for the part under the
 // mouse; streaming the component on a form.
 #include "chart/editors/PlotEdit.h"
+#include "chart/editors/PlotLisB.h"
 
 #include "chart/editors/PlotPrevi.h"
 #include "platform/rtl/ComponentStream.h"

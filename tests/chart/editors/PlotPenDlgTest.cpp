@@ -29,6 +29,16 @@ public:
 KW_IMPLEMENT_CLASS(TEditedLine)
 void TEditedLine::DescribeClass(TClassBuilder<TEditedLine>&) {}
 
+// A series whose editor no unit registers.
+class TUneditedLine : public TLineSeries {
+    KW_CLASS(TUneditedLine, TLineSeries)
+public:
+    using TLineSeries::TLineSeries;
+    AnsiString GetEditorClass() const override { return "TNoSuchSeriesEditor"; }
+};
+KW_IMPLEMENT_CLASS(TUneditedLine)
+void TUneditedLine::DescribeClass(TClassBuilder<TUneditedLine>&) {}
+
 class TEditedLineEditor : public TForm {
     KW_CLASS(TEditedLineEditor, TForm)
 public:
@@ -132,8 +142,10 @@ TEST_F(PenDlgTest, DefaultValueFormatsAndSeriesEditorLookup) {
     for (int i = 0; i < formats.Count(); ++i) got.push_back(formats.Strings(i).c_str());
     EXPECT_EQ(got, (std::vector<std::string>{"#,##0.###", "0", "0.0", "0.#", "#.#", "#,##0.00;(#,##0.00)", "00e-0",
                                              "#.0 \"x10\" E+0", "#.# x10E-#"}));
-    // No editor unit registered the line series' editor: nothing is found.
-    EXPECT_EQ(SeriesEditorForm(s1), nullptr);
+    // No editor unit registered this series' editor: nothing is found.
+    auto* unedited = new TUneditedLine(FForm);
+    chart->AddSeries(unedited);
+    EXPECT_EQ(SeriesEditorForm(unedited), nullptr);
     EXPECT_EQ(SeriesEditorForm(nullptr), nullptr);
 }
 
@@ -165,7 +177,9 @@ TEST_F(PenDlgTest, EditOneSeriesOpensTheSeriesOwnEditorAsADialog) {
     EditOneSeries(chart, series);
     EXPECT_FALSE(ControlAlive(static_cast<TControl*>(seen)));  // freed
     // A series whose editor nobody registered opens nothing.
-    EditOneSeries(chart, s1);
+    auto* unedited = new TUneditedLine(FForm);
+    chart->AddSeries(unedited);
+    EditOneSeries(chart, unedited);
     EXPECT_EQ(dialogs.Log().size(), 1u);
 }
 

@@ -220,3 +220,27 @@ TEST(PlotShape, StreamsBothWays) {
     EXPECT_EQ(c->Count(), 2);
     EXPECT_EQ(ComponentToText(&back), text);
 }
+
+TEST(PlotShape, CornersNearTheIntegerRangeEndFarOutsideThePicture) {
+    Plot p;
+    auto* s = p.Add();
+    s->SetXYStyle(xysAxisOrigin);
+    s->SetX1(1e300);
+    s->SetY1(-1e300);
+    p.Draw(s);
+    const TRect r = s->GetShapeRectangle();
+    EXPECT_EQ(r.Right, 1 << 29);
+    EXPECT_EQ(r.Bottom, -(1 << 29));
+    for (TChartShapeXYStyle style : {xysPixels, xysAxis}) {
+        s->SetXYStyle(style);
+        s->SetX1(1e300);
+        p.Draw(s);
+        EXPECT_LE(s->GetShapeRectangle().Right, 1 << 29);
+        EXPECT_GT(s->GetShapeRectangle().Right, 1000);
+    }
+    s->SetXYStyle(xysAxisOrigin);
+    s->SetX1(20);
+    s->SetY1(-5);
+    EXPECT_EQ(s->GetShapeRectangle().Right - s->GetShapeRectangle().Left, 20);
+    EXPECT_EQ(s->GetShapeRectangle().Bottom - s->GetShapeRectangle().Top, -5);
+}

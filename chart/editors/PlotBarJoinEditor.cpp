@@ -1,0 +1,37 @@
+// PlotBarJoinEditor: the bar join series page.
+#include "chart/editors/PlotBarJoinEditor.h"
+
+#if __has_include("chart/editors/PlotBarEdit.h")
+#include "chart/editors/PlotPenDlg.h"
+#include "chart/editors/PlotSeriesPageTabs.h"
+#include "chart/series/MyPoint.h"
+#include "platform/rtl/ComponentStream.h"
+
+namespace {
+const bool gForm = RegisterFormResource("TBarJoinEditor",
+#include "PlotBarJoinEditor.dfm.inc"
+);
+// Found by name from the start, also where no start-up table runs the units.
+const bool gRegisteredBarJoinEditor = (RegisterClass(TBarJoinEditor::StaticClass()), true);
+}  // namespace
+
+KW_IMPLEMENT_CLASS(TBarJoinEditor)
+void TBarJoinEditor::DescribeClass(TClassBuilder<TBarJoinEditor>& c) {
+    c.Field("BJoin", &TBarJoinEditor::BJoin);
+    c.Method("FormShow", &TBarJoinEditor::FormShow);
+}
+
+void TBarJoinEditor::FormShow(TObject* Sender) {
+    TBarSeriesEditor::FormShow(Sender);
+    if (auto* series = PlotEditedElementAs<TBarJoinSeries>(this)) BJoin->LinkPen(series->JoinPen());
+}
+
+void PlotBarJoinEditorInitialization() {
+    PlotRegisterPageControls();
+    RegisterClass(TBarJoinEditor::StaticClass());
+}
+void PlotBarJoinEditorFinalization() { UnRegisterClass(TBarJoinEditor::StaticClass()); }
+#else
+void PlotBarJoinEditorInitialization() {}
+void PlotBarJoinEditorFinalization() {}
+#endif

@@ -1,0 +1,21 @@
+// PlotBarJoinEditor: the editor page of the bar join series,
+// TBarJoinEditor: the bar page with the joining line's pen.
+#pragma once
+
+// Built on the bar series page; without that unit there is no page.
+#if __has_include("chart/editors/PlotBarEdit.h")
+#include "chart/editors/PlotBarEdit.h"
+
+class TBarJoinEditor : public TBarSeriesEditor {
+    KW_CLASS(TBarJoinEditor, TBarSeriesEditor)
+public:
+    explicit TBarJoinEditor(TComponent* AOwner) : TBarSeriesEditor(AOwner) {}
+
+    TButtonPen* BJoin = nullptr;
+
+    void FormShow(TObject* Sender);
+};
+#endif
+
+void PlotBarJoinEditorInitialization();
+void PlotBarJoinEditorFinalization();

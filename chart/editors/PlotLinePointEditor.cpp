@@ -1,0 +1,37 @@
+// PlotLinePointEditor: the line point series page.
+#include "chart/editors/PlotLinePointEditor.h"
+
+#if __has_include("chart/editors/PlotPoEdi.h")
+#include "chart/editors/PlotPenDlg.h"
+#include "chart/editors/PlotSeriesPageTabs.h"
+#include "chart/series/MyPoint.h"
+#include "platform/rtl/ComponentStream.h"
+
+namespace {
+const bool gForm = RegisterFormResource("TLinePointEditor",
+#include "PlotLinePointEditor.dfm.inc"
+);
+// Found by name from the start, also where no start-up table runs the units.
+const bool gRegisteredLinePointEditor = (RegisterClass(TLinePointEditor::StaticClass()), true);
+}  // namespace
+
+KW_IMPLEMENT_CLASS(TLinePointEditor)
+void TLinePointEditor::DescribeClass(TClassBuilder<TLinePointEditor>& c) {
+    c.Field("BLines", &TLinePointEditor::BLines);
+    c.Method("FormShow", &TLinePointEditor::FormShow);
+}
+
+void TLinePointEditor::FormShow(TObject* Sender) {
+    TSeriesPointerEditor::FormShow(Sender);
+    if (auto* series = PlotEditedElementAs<TMyPointSeries>(this)) BLines->LinkPen(series->LinesPen());
+}
+
+void PlotLinePointEditorInitialization() {
+    PlotRegisterPageControls();
+    RegisterClass(TLinePointEditor::StaticClass());
+}
+void PlotLinePointEditorFinalization() { UnRegisterClass(TLinePointEditor::StaticClass()); }
+#else
+void PlotLinePointEditorInitialization() {}
+void PlotLinePointEditorFinalization() {}
+#endif
