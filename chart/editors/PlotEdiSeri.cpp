@@ -6,6 +6,7 @@
 #include "chart/editors/PlotFuncEdit.h"
 #include "chart/editors/PlotLisB.h"
 #include "chart/editors/PlotPenDlg.h"
+#include "chart/editors/PlotPoEdi.h"
 #include "chart/editors/PlotXMLSourceEdit.h"
 #include "chart/engine/Chart.h"
 #include "chart/engine/PlotButtons.h"
@@ -786,8 +787,7 @@ void TFormPlotSeries::CBArrowHeadChange(TObject*) {
 
 void TFormPlotSeries::BPointerClick(TObject*) {
     if (!TheSeries) return;
-    // PENDING (pointer editor unit PlotPoEdi not merged yet), the one call:
-    //   EditSeriesPointer(this, TheSeries->Marks()->Callout());
+    EditSeriesPointer(this, TheSeries->Marks()->Callout());
 }
 
 // --- "Data Source"

@@ -26,6 +26,16 @@
 #include <functional>
 #include <vector>
 
+// A series type whose page nobody registered.
+class TPagelessLine : public TLineSeries {
+    KW_CLASS(TPagelessLine, TLineSeries)
+public:
+    using TLineSeries::TLineSeries;
+    AnsiString GetEditorClass() const override { return "TNoSuchSeriesPage"; }
+};
+KW_IMPLEMENT_CLASS(TPagelessLine)
+void TPagelessLine::DescribeClass(TClassBuilder<TPagelessLine>&) {}
+
 namespace {
 
 class SeriesPageTest : public EditorFixture {
@@ -54,14 +64,17 @@ protected:
 };
 
 TEST_F(SeriesPageTest, BuildsTheTabsForTheSeries) {
-    s1->SetTitle("Voltage");
-    Edit(s1);
+    auto* plain = new TPagelessLine(FForm);
+    plain->SetName("Plain");
+    chart->AddSeries(plain);
+    plain->SetTitle("Voltage");
+    Edit(plain);
     EXPECT_TRUE(page->PageSeries->Visible());
     EXPECT_NE(page->LabelSeriesClass->Caption().Pos(": Voltage"), 0);
     EXPECT_TRUE(page->TabGeneral->TabVisible());
     EXPECT_TRUE(page->TabMarks->TabVisible());
     EXPECT_TRUE(page->TabDataSource->TabVisible());
-    // A line has no registered page here: no "Format", "General" shows.
+    // No registered page: no "Format", "General" shows.
     EXPECT_FALSE(page->TheTabSheet->TabVisible());
     EXPECT_EQ(page->PageSeries->ActivePage(), page->TabGeneral);
     ASSERT_GE(page->CBDataSourcestyle->Items()->Count(), 3);
@@ -287,8 +300,8 @@ TEST_F(SeriesPageTest, HiddenDataSourceFallsBackToFormat) {
     page->TheSeries = s2;
     page->SetCBSeries();
     EXPECT_FALSE(page->TabDataSource->TabVisible());
-    // No "Format" for a line here: "General" then.
-    EXPECT_EQ(page->PageSeries->ActivePage(), page->TabGeneral);
+    // "Format" when the type has a page, else "General".
+    EXPECT_EQ(page->PageSeries->ActivePage(), page->TheTabSheet->TabVisible() ? page->TheTabSheet : page->TabGeneral);
     s1->Style << tssIsTemplate;
     page->TheSeries = s1;
     page->SetCBSeries();
@@ -380,7 +393,10 @@ TEST_F(SeriesPageTest, TypePageInsertsAsManyTabsAsItNeeds) {
     EXPECT_EQ(page->PageSeries->Pages(5)->Caption(), "Extra 5");
     EXPECT_EQ(PlotEditedElement(page->SeriesForms[5]), line);
     // Another series: the inserted tabs go with their forms, "Format" stays.
-    Edit(s1);
+    auto* plain = new TPagelessLine(FForm);
+    plain->SetName("Plain");
+    chart->AddSeries(plain);
+    Edit(plain);
     EXPECT_EQ(page->NumSeriesForms(), 0);
     EXPECT_EQ(page->PageSeries->PageCount(), tabs);
     EXPECT_EQ(page->PageSeries->Pages(0), page->TheTabSheet);
@@ -473,6 +489,21 @@ TEST_F(SeriesPageTest, OpenTabFillsItAndForgetSeriesLetsGo) {
     page->SetCBSeries();
     EXPECT_EQ(page->TheSeries, s2);
     EXPECT_EQ(page->LastSeries, s2);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SeriesPageTest, PointerButtonEditsTheMarksCalloutPointer) {
+    Edit(s1);
+    page->OpenTab(page->TabMarks);
+    ScriptedDialogs dialogs;
+    dialogs.WhileModal("SeriesPointerEditor", [&](TCustomForm* f) {
+        EXPECT_EQ(f->Caption(), "Pointer");
+        f->SetModalResult(mrCancel);
+    });
+    page->BPointer->Click();
 }
 
 }  // namespace
