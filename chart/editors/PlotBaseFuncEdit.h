@@ -31,6 +31,9 @@ public:
     // True while SetFunction runs from the show handler.
     bool Loading() const { return FLoading; }
 
+    // Forgets TheFunction when it is freed (the series got another one).
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+
     // --- handlers (named in the form resource)
     void FormShow(TObject* Sender);
     // Writes the options: creates the function when missing, then runs
@@ -39,5 +42,7 @@ public:
     void FormCloseQuery(TObject* Sender, bool& CanClose);
 
 private:
+    void Watch(TPlotFunction* Function);
     bool FLoading = false;
+    TPlotFunction* FWatched = nullptr;
 };

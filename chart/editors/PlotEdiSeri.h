@@ -18,6 +18,7 @@ class TChartGrid;
 class TChartGridNavigator;
 class TChartListBox;
 class TChartSeries;
+class TChartValueList;
 class TCheckBox;
 class TComboBox;
 class TCustomAxisPanel;
@@ -29,7 +30,8 @@ class TImage;
 class TLabel;
 class TPageControl;
 class TPanel;
-class TPlotMarksSymbol;
+class TSeriesMarksSymbol;
+class TPlotSeriesSource;
 class TTabSheet;
 class TTimer;
 class TUpDown;
@@ -100,9 +102,16 @@ public:
     void FillAxes();
     // The data-source form's close query (true without one).
     bool CheckCanClose();
+    // Makes Tab active and fills it as a user's tab change does (its
+    // handlers blocked while its controls are filled).
+    void OpenTab(TTabSheet* Tab);
+    // Fills the current tab again.
+    void RefreshTab();
+    // Lets go of the series (deleted or replaced) and the forms embedded for it.
+    void ForgetSeries();
     // A shape editor for the marks' symbol in Tab: no colour button and no
     // "Text" tab, a "&Visible" box where the colour button was.
-    TFormPlotShape* MarkSymbolsForm(TComponent* AOwner, TPlotMarksSymbol* Symbol, TTabSheet* Tab);
+    TFormPlotShape* MarkSymbolsForm(TComponent* AOwner, TSeriesMarksSymbol* Symbol, TTabSheet* Tab);
 
     // --- controls (from the form resource)
     TPanel* PanTop = nullptr;
@@ -223,21 +232,29 @@ public:
     void CBDefaultSamplesClick(TObject* Sender);
     void BApplyRandomClick(TObject* Sender);
     void BClearRandomClick(TObject* Sender);
-    void ChartGrid1SetEditText(TObject* Sender);
+    void ChartGrid1SetEditText(TObject* Sender, int ACol, int ARow, AnsiString Value);
     void Timer1Timer(TObject* Sender);
 
     // The largest number of random sample values the page fills a series with.
     static constexpr int MaxSampleValues = 1000000;
 
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+
 private:
     class TListener;
     friend class TListener;
     void RebuildTabs(const AnsiString& ActiveCaption);
+    void DataSourceStyleChosen();
+    void RemoveOwnedSource();
+    void SelectDataSourceStyle(int Index);
     void FillGeneralTab();
     void FillMarksTab();
     void FillDataSourceTab();
     void RebuildDataSourceForm();
     void SetMultiLineEnabled();
+    void CheckDefaultSamples();
+    bool AllMarksVisible() const;
+    TChartValueList* DepthList() const;
     void SetListenedChart(TCustomAxisPanel* Chart);
     void ChartEvent(int Event, TChartSeries* Series);
     bool Guarded() const { return FLoading || FChanging || !TheSeries; }

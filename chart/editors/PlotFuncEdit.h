@@ -62,6 +62,8 @@ public:
     void Timer1Timer(TObject* Sender);
     void Timer2Timer(TObject* Sender);
 
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+
 protected:
     void ApplyChanges() override;
 
@@ -69,7 +71,9 @@ private:
     class TListener;
     friend class TListener;
     void SeriesEvent(int Event, TObject* Series);
-    void ShowOptionsForm(TPlotFunction* Temp);
+    void ShowOptionsForm(const AnsiString& EditorClass);
+    void FillFunctions();
+    void ListenTo(TCustomAxisPanel* Chart);
     bool FFilling = false;
     bool FDestroying = false;
     TCustomAxisPanel* FListenedChart = nullptr;
