@@ -41,19 +41,15 @@ public:
     }
     void FillAxes() override { FPage->FillAxes(); }
     bool CheckCanClose() override { return FPage->CheckCanClose(); }
-    void ForgetSeries() override {
-        FPage->DestroySeriesForms();
-        FPage->TheSeries = nullptr;
-        FPage->LastSeries = nullptr;
-    }
+    // The series may be gone: its data-source page is let go without asking.
+    void ForgetSeries() override { FPage->ForgetSeries(); }
     void OpenTab(TTab Tab) override {
         TTabSheet* sheet = Tab == General ? FPage->TabGeneral : Tab == DataSource ? FPage->TabDataSource : FPage->TabMarks;
-        if (!sheet || !sheet->TabVisible() || !FPage->PageSeries) return;
-        FPage->PageSeries->SetActivePage(sheet);
-        FPage->PageSeriesChange(FPage->PageSeries);
+        if (!sheet || !sheet->TabVisible()) return;
+        FPage->OpenTab(sheet);
         if (Tab == MarksSymbol && FPage->PageMarks && FPage->TabSymbol) FPage->PageMarks->SetActivePage(FPage->TabSymbol);
     }
-    void RefreshTab() override { FPage->PageSeriesChange(FPage->PageSeries); }
+    void RefreshTab() override { FPage->RefreshTab(); }
 
 private:
     TFormPlotSeries* FPage;

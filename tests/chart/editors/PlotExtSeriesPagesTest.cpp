@@ -643,7 +643,7 @@ TEST_F(MapPageTest, ChangingTheOuterTabRefillsAStaleList) {
 
 // --- the tabs the pages add to the series editor that hosts them
 
-class SeriesEditorTabsTest : public ExtSeriesPagesTest {
+class ExtSeriesEditorTabsTest : public ExtSeriesPagesTest {
 protected:
     void SetUp() override {
         ExtSeriesPagesTest::SetUp();
@@ -674,7 +674,7 @@ protected:
 
 using Captions = std::vector<std::string>;
 
-TEST_F(SeriesEditorTabsTest, PolarAddsPointBeforeCircledOnce) {
+TEST_F(ExtSeriesEditorTabsTest, PolarAddsPointBeforeCircledOnce) {
     auto* polar = AddSeries<TPolarSeries>();
     EDIT_OR_SKIP(page, polar);
     ASSERT_EQ(page->ClassType(), TPolarSeriesEditor::StaticClass());
@@ -687,7 +687,7 @@ TEST_F(SeriesEditorTabsTest, PolarAddsPointBeforeCircledOnce) {
     EXPECT_EQ(PlotEditedElement(polarPage->CircledForm), polar);
 }
 
-TEST_F(SeriesEditorTabsTest, BoxPlotPointerTabsStandMildExtremeBox) {
+TEST_F(ExtSeriesEditorTabsTest, BoxPlotPointerTabsStandMildExtremeBox) {
     auto* box = AddSeries<TBoxSeries>();
     EDIT_OR_SKIP(page, box);
     EXPECT_EQ(AddedTabs(), (Captions{"MildOut", "ExtrOut", "Box"}));
@@ -699,7 +699,7 @@ TEST_F(SeriesEditorTabsTest, BoxPlotPointerTabsStandMildExtremeBox) {
     EXPECT_EQ(PlotEditedElement(boxPage->BoxForm), box->Pointer());
 }
 
-TEST_F(SeriesEditorTabsTest, GaugeCircledTabKeepsOnlyItsGradient) {
+TEST_F(ExtSeriesEditorTabsTest, GaugeCircledTabKeepsOnlyItsGradient) {
     auto* gauge = AddSeries<TGaugeSeries>();
     EDIT_OR_SKIP(page, gauge);
     EXPECT_EQ(AddedTabs(), (Captions{"Circled"}));
@@ -717,7 +717,7 @@ TEST_F(SeriesEditorTabsTest, GaugeCircledTabKeepsOnlyItsGradient) {
     EXPECT_EQ(AddedTabs(), (Captions{"Circled"}));
 }
 
-TEST_F(SeriesEditorTabsTest, OtherPagesAddTheirOwnTabs) {
+TEST_F(ExtSeriesEditorTabsTest, OtherPagesAddTheirOwnTabs) {
     struct TCase {
         TChartSeries* Series;
         Captions Added;
