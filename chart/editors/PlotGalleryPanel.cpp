@@ -152,7 +152,8 @@ void TGalleryChart::SmoothDraw(TCanvas* UserCanvas, const TRect& UserRect) {
         SetMargin(1, top);
     };
     TBitmap big;
-    big.SetPixelFormat(pf24bit);
+    // 32-bit: the device context fills it a span at a time.
+    big.SetPixelFormat(pf32bit);
     big.SetSize(w * kSmoothScale, h * kSmoothScale);
     big.Canvas()->Brush()->SetColor(Color());
     big.Canvas()->FillRect(TRect(0, 0, big.Width(), big.Height()));
