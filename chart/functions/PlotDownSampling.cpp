@@ -7,7 +7,10 @@
 
 using namespace PlotExtended;
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
+#include <memory>
 #include <utility>
 
 namespace {
@@ -43,47 +46,328 @@ void Grouped(double tol, const double* X, const double* Y, int n, TDownSampleMet
     }
 }
 
+// One range of Douglas-Peucker: its first point A and the segment to its last
+// point B, as the distance below reads them.
+struct TSegment {
+    double x0, y0, vx, vy, L, xb, yb;
+};
+
+TSegment SegmentOf(const double* X, const double* Y, int a, int b) {
+    const double x0 = X[a], y0 = Y[a], vx = X[b] - x0, vy = Y[b] - y0;
+    return {x0, y0, vx, vy, vx * vx + vy * vy, X[b], Y[b]};
+}
+
+// The squared distance of (x, y) from the segment. Every point that is kept is
+// chosen by this very formula, rounding included, however the search found
+// it: the result never depends on the search.
+inline double Distance2(const TSegment& s, double x, double y) {
+    const double wx = x - s.x0, wy = y - s.y0;
+    const double dot = wx * s.vx + wy * s.vy;
+    double px, py;
+    if (dot <= 0) {
+        px = s.x0;
+        py = s.y0;
+    } else if (dot > s.L) {
+        px = s.xb;
+        py = s.yb;
+    } else {
+        double r = dot / s.L;
+        if (!std::isfinite(r)) r = 0;   // a failing division counts as 0
+        px = s.x0 + r * s.vx;
+        py = s.y0 + r * s.vy;
+    }
+    const double dx = x - px, dy = y - py;
+    return dx * dx + dy * dy;
+}
+
+// The farthest point seen so far: the first one on equal distances, whatever
+// order the points are offered in. A NaN distance is never taken.
+struct TFarthest {
+    double q = -1;
+    int k = -1;
+    void Offer(double d, int i) {
+        if (d > q || (d == q && i < k)) {
+            q = d;
+            k = i;
+        }
+    }
+};
+
+void ScanFarthest(const TSegment& s, const double* X, const double* Y, int lo, int hi, TFarthest& f) {
+    for (int k = lo; k <= hi; ++k) f.Offer(Distance2(s, X[k], Y[k]), k);
+}
+
+// Finds the farthest point of a range from a segment in about log n steps
+// instead of a scan of the range, so that a curve splitting one point at a
+// time costs n log n rather than n²/2.
+//
+// A tree over blocks of kLeaf points keeps, for every node, how far its finite
+// points reach in 16 directions (a polygon around them, whose axis-parallel
+// sides are the exact bounding box). The farthest point from a segment lies no
+// farther than the farthest of that polygon, so a node whose bound is below
+// the best distance found cannot hold the answer. The bound is widened by the
+// rounding that the distance formula can make (relative to the coordinates'
+// size), and only the formula itself picks among the points that remain: the
+// first of equal distances wins as in a plain scan. Points of equal distance
+// (rounding decides between them) are all looked at; on a horizontal or
+// vertical segment, where flat runs make such ties common, the bound follows
+// the formula's rounding exactly so the later ones are passed over.
+class TFarthestTree {
+public:
+    static constexpr int kLeaf = 64;
+
+    TFarthestTree(const double* X, const double* Y, int n) : FX(X), FY(Y), FCount(n) {
+        FLeaves = (n + kLeaf - 1) / kLeaf;
+        const size_t nodes = 2 * static_cast<size_t>(FLeaves);
+        FReach.assign(nodes * kDirs, -kInf);
+        FInfinite.assign(nodes, 0);
+        FStart.assign(nodes, 0);
+        for (int l = 0; l < FLeaves; ++l) BuildLeaf(l);
+        for (int i = FLeaves - 1; i >= 1; --i) {
+            double* r = Reach(i);
+            const double *a = Reach(2 * i), *b = Reach(2 * i + 1);
+            for (int j = 0; j < kDirs; ++j) r[j] = std::max(a[j], b[j]);
+            FInfinite[static_cast<size_t>(i)] =
+                FInfinite[static_cast<size_t>(2 * i)] | FInfinite[static_cast<size_t>(2 * i + 1)];
+            FStart[static_cast<size_t>(i)] =
+                std::min(FStart[static_cast<size_t>(2 * i)], FStart[static_cast<size_t>(2 * i + 1)]);
+        }
+    }
+
+    // Offers to F every point of [lo, hi] that may be the farthest from S with
+    // a squared distance above T2. S's ends are finite and at most 1e150.
+    void Search(const TSegment& s, int lo, int hi, double t2, TFarthest& f) {
+        Prepare(s);
+        const int l = lo / kLeaf, r = hi / kLeaf;
+        if (l == r) {
+            ScanFarthest(s, FX, FY, lo, hi, f);
+            return;
+        }
+        int first = l, last = r;
+        // The partial blocks at both ends first: near the ends is where a deep
+        // curve has its farthest point, which then prunes the rest at once.
+        if (lo != l * kLeaf) {
+            ScanFarthest(s, FX, FY, lo, (l + 1) * kLeaf - 1, f);
+            ++first;
+        }
+        if (hi != std::min(FCount, (r + 1) * kLeaf) - 1) {
+            ScanFarthest(s, FX, FY, r * kLeaf, hi, f);
+            --last;
+        }
+        FHeap.clear();
+        for (int a = first + FLeaves, b = last + 1 + FLeaves; a < b; a >>= 1, b >>= 1) {
+            if (a & 1) Consider(a++, t2, f);
+            if (b & 1) Consider(--b, t2, f);
+        }
+        while (!FHeap.empty()) {
+            std::pop_heap(FHeap.begin(), FHeap.end(), Lower);
+            const TCandidate c = FHeap.back();
+            FHeap.pop_back();
+            // The heap gives the highest bound first (the earliest on equal
+            // bounds): once that one cannot win, none can.
+            if (!MayWin(c.bound, c.start, t2, f)) break;
+            if (c.node >= FLeaves) {
+                const int from = (c.node - FLeaves) * kLeaf;
+                ScanFarthest(s, FX, FY, from, std::min(FCount, from + kLeaf) - 1, f);
+            } else {
+                Consider(2 * c.node, t2, f);
+                Consider(2 * c.node + 1, t2, f);
+            }
+        }
+    }
+
+private:
+    static constexpr int kDirs = 16;   // every 22.5 degrees; 0 and 4 are +x and +y
+    static constexpr double kInf = std::numeric_limits<double>::infinity();
+    static constexpr double kU = std::numeric_limits<double>::epsilon() / 2;   // unit roundoff
+    static constexpr double kPi = 3.14159265358979323846;
+    // Directions 0..3 (0, 22.5, 45, 67.5 degrees); the others are these turned
+    // by quarter turns, exactly.
+    static constexpr double kCos[4] = {1, 0.92387953251128674, 0.70710678118654757, 0.38268343236508984};
+    static constexpr double kSin[4] = {0, 0.38268343236508978, 0.70710678118654746, 0.92387953251128674};
+
+    struct TCandidate {
+        double bound;
+        int start, node;
+    };
+    static bool Lower(const TCandidate& a, const TCandidate& b) {
+        return a.bound < b.bound || (a.bound == b.bound && a.start > b.start);
+    }
+
+    double* Reach(int node) { return &FReach[static_cast<size_t>(node) * kDirs]; }
+    const double* Reach(int node) const { return &FReach[static_cast<size_t>(node) * kDirs]; }
+
+    void BuildLeaf(int l) {
+        const int node = FLeaves + l, from = l * kLeaf, to = std::min(FCount, from + kLeaf);
+        FStart[static_cast<size_t>(node)] = from;
+        double hi[8], lo[8];
+        for (int j = 0; j < 8; ++j) {
+            hi[j] = -kInf;
+            lo[j] = kInf;
+        }
+        for (int k = from; k < to; ++k) {
+            const double x = FX[k], y = FY[k];
+            if (!(x - x == 0 && y - y == 0)) {
+                // An infinite point (no NaN) is farther than any finite one from
+                // a finite segment; a NaN point never counts.
+                if (!std::isnan(x) && !std::isnan(y)) FInfinite[static_cast<size_t>(node)] = 1;
+                continue;
+            }
+            double p[8];
+            p[0] = x;
+            p[4] = y;
+            for (int j = 1; j < 4; ++j) {
+                p[j] = kCos[j] * x + kSin[j] * y;
+                p[j + 4] = kCos[j] * y - kSin[j] * x;
+            }
+            for (int j = 0; j < 8; ++j) {
+                if (p[j] > hi[j]) hi[j] = p[j];
+                if (p[j] < lo[j]) lo[j] = p[j];
+            }
+        }
+        double* r = Reach(node);
+        for (int j = 0; j < 8; ++j) {
+            r[j] = hi[j];
+            r[j + 8] = -lo[j];
+        }
+    }
+
+    // What every bound of one search shares.
+    void Prepare(const TSegment& s) {
+        FS = s;
+        FLen = 0;
+        double ex = 1, ey = 0;
+        // Shorter than 1e-150 counts as the point A: the bound's absolute slack covers it.
+        if (s.L >= 1e-300) {
+            FLen = std::sqrt(s.L);
+            ex = s.vx / FLen;
+            ey = s.vy / FLen;
+        }
+        FNormalA = ex * s.y0 - ey * s.x0;
+        FAlongA = ex * s.x0 + ey * s.y0;
+        // The sector of the segment's direction and its weights on the sector's
+        // two sides; the normal and the opposite directions are 4, 8 and 12 sectors on.
+        double phi = std::atan2(ey, ex);
+        if (phi < 0) phi += 2 * kPi;
+        const double step = kPi / 8, t = phi / step;
+        FSector = static_cast<int>(t);
+        double frac = t - FSector;
+        if (FSector >= kDirs) FSector = 0, frac = 0;
+        frac = std::clamp(frac, 0.0, 1.0);
+        FAlpha = std::sin((1 - frac) * step) / std::sin(step);
+        FBeta = std::sin(frac * step) / std::sin(step);
+        FXLo = std::min(s.x0, s.xb);
+        FXHi = std::max(s.x0, s.xb);
+        FYLo = std::min(s.y0, s.yb);
+        FYHi = std::max(s.y0, s.yb);
+        // How far the formula's foot on a horizontal (vertical) segment can be
+        // from the point's own X (Y) by rounding.
+        FAlongSlack = 5.5 * kU * std::fabs(s.vx) + 1.1 * kU * std::max(std::fabs(s.x0), std::fabs(s.xb)) + 1e-150;
+        FAcrossSlack = 5.5 * kU * std::fabs(s.vy) + 1.1 * kU * std::max(std::fabs(s.y0), std::fabs(s.yb)) + 1e-150;
+    }
+
+    // At least the largest squared distance the formula can give for a point of the node.
+    double Bound(int node) const {
+        if (FInfinite[static_cast<size_t>(node)]) return kInf;
+        const double* h = Reach(node);
+        const double xmax = h[0], xmin = -h[8], ymax = h[4], ymin = -h[12];
+        if (!(xmin <= xmax)) return -kInf;   // no finite point
+        const double bxlo = std::min(xmin, FXLo), bxhi = std::max(xmax, FXHi);
+        const double bylo = std::min(ymin, FYLo), byhi = std::max(ymax, FYHi);
+        const double size = std::max(std::max(-bxlo, bxhi), std::max(-bylo, byhi));
+        if (!(size <= 1e150)) return kInf;   // squares could overflow: let the formula judge
+        const double extent = std::max(bxhi - bxlo, byhi - bylo);
+        auto reach = [&](int sector) { return FAlpha * h[sector & 15] + FBeta * h[(sector + 1) & 15]; };
+        // Every point's distance is at most the root of (distance across the
+        // segment's line)² + (distance beyond its nearer end)².
+        const double across = std::max(std::max(reach(FSector + 4) - FNormalA, reach(FSector + 12) + FNormalA), 0.0);
+        const double beyond =
+            std::max(std::max(reach(FSector + 8) + FAlongA, reach(FSector) - FAlongA - FLen), 0.0);
+        const double d = std::sqrt(across * across + beyond * beyond);
+        // Rounding of the polygon, of this bound and of the distance formula.
+        const double t = (d + 256 * kU * (extent + size) + 1e-149) * (1 + 1e-14);
+        double bound = t * t * (1 + 1e-14) + 1e-300;
+        if (FS.vx == 0 || FS.vy == 0) bound = std::min(bound, AxisBound(xmin, xmax, ymin, ymax));
+        return bound;
+    }
+
+    // On a horizontal or vertical segment the formula's foot keeps the point's
+    // other coordinate exactly, so the largest |dx| and |dy| bound the result
+    // as rounded: equal distances there are found equal, not merely close.
+    double AxisBound(double xmin, double xmax, double ymin, double ymax) const {
+        const TSegment& s = FS;
+        auto both = [](double c0, double lo, double hi) { return std::max(std::max(hi - c0, c0 - lo), 0.0); };
+        // Before A the foot is A, past B it is B, between them within Slack.
+        auto along = [](double c0, double cb, double v, double lo, double hi, double slack) {
+            return v > 0 ? std::max(slack, std::max(c0 - lo, hi - cb)) : std::max(slack, std::max(hi - c0, cb - lo));
+        };
+        double dx, dy;
+        if (s.vx == 0 && s.vy == 0) {
+            dx = both(s.x0, xmin, xmax);
+            dy = both(s.y0, ymin, ymax);
+        } else if (s.vy == 0) {
+            dx = along(s.x0, s.xb, s.vx, xmin, xmax, FAlongSlack);
+            dy = both(s.y0, ymin, ymax);
+        } else {
+            dx = both(s.x0, xmin, xmax);
+            dy = along(s.y0, s.yb, s.vy, ymin, ymax, FAcrossSlack);
+        }
+        return dx * dx + dy * dy;
+    }
+
+    static bool MayWin(double bound, int start, double t2, const TFarthest& f) {
+        return bound > t2 && (bound > f.q || (bound == f.q && start < f.k));
+    }
+
+    void Consider(int node, double t2, const TFarthest& f) {
+        const double b = Bound(node);
+        const int start = FStart[static_cast<size_t>(node)];
+        if (!MayWin(b, start, t2, f)) return;
+        FHeap.push_back({b, start, node});
+        std::push_heap(FHeap.begin(), FHeap.end(), Lower);
+    }
+
+    const double *FX, *FY;
+    int FCount, FLeaves;
+    std::vector<double> FReach;   // kDirs per node: the largest projection on each direction
+    std::vector<char> FInfinite;
+    std::vector<int> FStart;   // the node's first point
+    std::vector<TCandidate> FHeap;
+    TSegment FS{};
+    double FLen = 0, FNormalA = 0, FAlongA = 0, FAlpha = 1, FBeta = 0;
+    int FSector = 0;
+    double FXLo = 0, FXHi = 0, FYLo = 0, FYHi = 0, FAlongSlack = 0, FAcrossSlack = 0;
+};
+
+bool Moderate(double x, double y) { return std::fabs(x) <= 1e150 && std::fabs(y) <= 1e150; }
+
 // Douglas-Peucker over an explicit stack of ranges: a curve that splits one
-// point at a time would otherwise recurse as deep as it has points.
+// point at a time would otherwise recurse as deep as it has points. Long
+// ranges ask the tree for their farthest point; short ones, and ranges whose
+// ends are not finite (the formula's NaN and infinity cases), are scanned.
 void Douglas(double tol, const double* X, const double* Y, int n, std::vector<double>& ox, std::vector<double>& oy) {
     if (n < 2) return;
+    constexpr int kScanAtMost = 4 * TFarthestTree::kLeaf;
     std::vector<char> keep(static_cast<size_t>(n), 0);
     keep[0] = keep[static_cast<size_t>(n - 1)] = 1;
     const double t2 = tol * tol;
+    std::unique_ptr<TFarthestTree> tree;
     std::vector<std::pair<int, int>> stack;
     stack.emplace_back(0, n - 1);
     while (!stack.empty()) {
         const auto [a, b] = stack.back();
         stack.pop_back();
         if (a + 1 >= b) continue;
-        const double x0 = X[a], y0 = Y[a], vx = X[b] - x0, vy = Y[b] - y0;
-        const double L = vx * vx + vy * vy;
-        double best = -1;
-        int m = -1;
-        for (int k = a + 1; k < b; ++k) {
-            const double wx = X[k] - x0, wy = Y[k] - y0;
-            const double dot = wx * vx + wy * vy;
-            double px, py;
-            if (dot <= 0) {
-                px = x0;
-                py = y0;
-            } else if (dot > L) {
-                px = X[b];
-                py = Y[b];
-            } else {
-                double r = dot / L;
-                if (!std::isfinite(r)) r = 0;   // a failing division counts as 0
-                px = x0 + r * vx;
-                py = y0 + r * vy;
-            }
-            const double dx = X[k] - px, dy = Y[k] - py;
-            const double q = dx * dx + dy * dy;
-            if (q > best) {   // the first one wins on ties
-                best = q;
-                m = k;
-            }
+        const TSegment s = SegmentOf(X, Y, a, b);
+        TFarthest f;
+        if (b - a - 1 <= kScanAtMost || !Moderate(X[a], Y[a]) || !Moderate(X[b], Y[b])) {
+            ScanFarthest(s, X, Y, a + 1, b - 1, f);
+        } else {
+            if (!tree) tree = std::make_unique<TFarthestTree>(X, Y, n);
+            tree->Search(s, a + 1, b - 1, t2, f);
         }
-        if (m >= 0 && best > t2) {
+        if (f.k >= 0 && f.q > t2) {
+            const int m = f.k;
             keep[static_cast<size_t>(m)] = 1;
             // The first half is taken first, as the recursion would.
             stack.emplace_back(m, b);

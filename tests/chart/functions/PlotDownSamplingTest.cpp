@@ -1,13 +1,20 @@
 // Down-sampling: the grouping methods, Douglas-Peucker against a plain
-// recursive reference, the pairs of dsMinMax up to the last group, and a
-// curve that splits one point at a time (deep) without growing the stack.
+// recursive reference and against a scan of every range (rounding and ties
+// included, on inputs made to tie, go deep or carry NaN and infinities), the
+// pairs of dsMinMax up to the last group, and a curve that splits one point at
+// a time (deep) without growing the stack.
 #include "chart/functions/PlotDownSampling.h"
 
 #include "FunctionFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
 #include <functional>
+#include <limits>
+#include <random>
+#include <string>
 
 namespace {
 
@@ -69,6 +76,126 @@ TEST(PlotDownSampling, DouglasPeuckerKeepsFarPointsAndEnds) {
     Points wave;
     for (int k = 0; k < 300; ++k) wave.emplace_back(k * 0.1, std::sin(k * 0.37) * (1 + k % 7));
     for (double tol : {0.0, 0.05, 0.5, 3.0}) EXPECT_EQ(Reduce(tol, wave, dsDouglas), ReferenceDouglas(wave, tol)) << tol;
+}
+
+// Douglas-Peucker as a scan of every range: the distance formula and the
+// choice (the first of the farthest) exactly as the function makes them. The
+// function searches long ranges another way; it must keep the same points.
+std::vector<int> ScannedDouglas(double tol, const std::vector<double>& X, const std::vector<double>& Y) {
+    const int n = static_cast<int>(X.size());
+    std::vector<int> kept;
+    if (n < 2) return kept;
+    std::vector<char> keep(static_cast<size_t>(n), 0);
+    keep.front() = keep.back() = 1;
+    std::vector<std::pair<int, int>> ranges{{0, n - 1}};
+    while (!ranges.empty()) {
+        const auto [a, b] = ranges.back();
+        ranges.pop_back();
+        if (a + 1 >= b) continue;
+        const double x0 = X[a], y0 = Y[a], vx = X[b] - x0, vy = Y[b] - y0, L = vx * vx + vy * vy;
+        double best = -1;
+        int m = -1;
+        for (int k = a + 1; k < b; ++k) {
+            const double wx = X[k] - x0, wy = Y[k] - y0, dot = wx * vx + wy * vy;
+            double px = x0, py = y0;
+            if (dot > L) {
+                px = X[b];
+                py = Y[b];
+            } else if (dot > 0) {
+                double r = dot / L;
+                if (!std::isfinite(r)) r = 0;
+                px = x0 + r * vx;
+                py = y0 + r * vy;
+            }
+            const double dx = X[k] - px, dy = Y[k] - py, q = dx * dx + dy * dy;
+            if (q > best) best = q, m = k;
+        }
+        if (m >= 0 && best > tol * tol) {
+            keep[static_cast<size_t>(m)] = 1;
+            ranges.emplace_back(m, b);
+            ranges.emplace_back(a, m);
+        }
+    }
+    for (int k = 0; k < n; ++k)
+        if (keep[static_cast<size_t>(k)]) kept.push_back(k);
+    return kept;
+}
+
+struct TCurve {
+    std::string name;
+    std::vector<double> x, y;
+};
+
+// Inputs long enough for the function's search (ranges over a few hundred
+// points), each made to catch one way of choosing another point.
+std::vector<TCurve> Curves() {
+    const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+    std::mt19937 rng(20261213);
+    std::uniform_real_distribution<double> unit(-1, 1);
+    std::vector<TCurve> c;
+    auto add = [&](const std::string& name, int n, const std::function<std::pair<double, double>(int)>& at) {
+        TCurve t{name, {}, {}};
+        for (int k = 0; k < n; ++k) {
+            auto [x, y] = at(k);
+            t.x.push_back(x);
+            t.y.push_back(y);
+        }
+        c.push_back(std::move(t));
+    };
+    const int n = 2500;
+    add("random", n, [&](int k) { return std::pair{double(k), 50 * unit(rng)}; });
+    add("random cloud", n, [&](int) { return std::pair{100 * unit(rng), 100 * unit(rng)}; });
+    double walk = 0;
+    add("random walk", n, [&](int k) { return std::pair{double(k), walk += unit(rng)}; });
+    // Each range's farthest point is the one before its end: one point per split.
+    add("deep zigzag", n, [](int k) { return std::pair{double(k), k % 2 ? -double(k) : double(k)}; });
+    add("deep zigzag, far from 0", n,
+        [](int k) { return std::pair{1e6 + k * 1e-3, 5 + (k % 2 ? -1e-3 : 1e-3) * k}; });
+    // Exact ties on horizontal segments, where the first must win.
+    add("square wave", n, [](int k) { return std::pair{double(k), double(k % 2)}; });
+    add("pulses", n, [](int k) { return std::pair{double(k), (k / 37) % 3 == 0 ? 1.0 : 0.0}; });
+    add("staircase", n, [](int k) { return std::pair{double(k), std::floor(k / 7.0)}; });
+    add("vertical runs", n, [](int k) { return std::pair{std::floor(k / 50.0), std::sin(k * 1.0)}; });
+    add("collinear", n, [](int k) { return std::pair{k * 0.1, 3 + 0.07 * k}; });
+    add("collinear, back and forth", n, [](int k) { return std::pair{double(k % 100), 2.0 * (k % 100)}; });
+    add("equal points", n, [](int) { return std::pair{2.5, -1.0}; });
+    add("equal but one", n, [](int k) { return std::pair{k == 1700 ? 3.0 : 2.5, -1.0}; });
+    add("circle", n, [](int k) { return std::pair{10 * std::cos(k * 0.01), 10 * std::sin(k * 0.01)}; });
+    add("small integer grid", n, [&](int) { return std::pair{double(rng() % 8), double(rng() % 8)}; });
+    add("large offset", n, [](int k) { return std::pair{1e9 + k, 1e-3 * std::sin(k * 0.1)}; });
+    add("negative zeros", n, [](int k) { return std::pair{double(k), k % 97 == 0 ? 1.0 : (k % 2 ? -0.0 : 0.0)}; });
+    add("huge", n, [&](int k) { return std::pair{k * 1e198, 1e200 * unit(rng)}; });
+    add("tiny", n, [&](int k) { return std::pair{k * 1e-198, 1e-200 * unit(rng)}; });
+    add("huge and small", n, [&](int k) { return std::pair{double(k), k % 500 == 3 ? 1e160 : unit(rng)}; });
+    add("NaN points", n, [&](int k) {
+        return std::pair{k % 31 == 5 ? nan : double(k), k % 13 == 0 ? nan : 50 * unit(rng)};
+    });
+    add("NaN ends", n, [&](int k) { return std::pair{double(k), k == 0 || k == n - 1 ? nan : unit(rng)}; });
+    add("infinities", n, [&](int k) {
+        return std::pair{k % 401 == 7 ? -inf : double(k), k % 211 == 9 ? inf : 50 * unit(rng)};
+    });
+    add("infinite end", n, [&](int k) { return std::pair{k == n - 1 ? inf : double(k), unit(rng)}; });
+    return c;
+}
+
+bool SameBits(const std::vector<double>& a, const std::vector<double>& b) {
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0);
+}
+
+TEST(PlotDownSampling, DouglasPeuckerKeepsWhatAScanOfEveryRangeKeeps) {
+    const double tols[] = {0, 1e-9, 0.3, 1, 25, std::numeric_limits<double>::infinity(),
+                           std::numeric_limits<double>::quiet_NaN()};
+    for (const TCurve& c : Curves())
+        for (double tol : tols) {
+            std::vector<double> ex, ey, ox, oy;
+            for (int k : ScannedDouglas(tol, c.x, c.y)) {
+                ex.push_back(c.x[static_cast<size_t>(k)]);
+                ey.push_back(c.y[static_cast<size_t>(k)]);
+            }
+            const int kept = GroupDownSample(tol, c.x.data(), c.y.data(), static_cast<int>(c.x.size()), dsDouglas, ox, oy);
+            EXPECT_EQ(kept, static_cast<int>(ex.size())) << c.name << ", tolerance " << tol;
+            EXPECT_TRUE(SameBits(ox, ex) && SameBits(oy, ey)) << c.name << ", tolerance " << tol;
+        }
 }
 
 TEST(PlotDownSampling, DeepSplitsDoNotRecurse) {
