@@ -4,8 +4,9 @@
 // interpolating smoothing of 20,000 points against a plain tridiagonal solve
 // (and 40,000, to show it grows linearly); down-sampling 10M points to about
 // 2,000 by grouping and by Douglas-Peucker, and Douglas-Peucker on a curve
-// that splits one point at a time (quadratic work by its nature, constant
-// stack); a redraw of 100k and 200k candles with long
+// that splits one point at a time, 1M and 10M points kept whole and 10M down
+// to 2,000 (n log n against the grouping floor, constant stack); a redraw of
+// 100k and 200k candles with long
 // runs of equal closes. Goal: within 3x of the floor for period 14.
 #include "chart/engine/PlotEngine.h"
 #include "chart/functions/PlotCCIFunction.h"
@@ -235,16 +236,33 @@ void Ours_DouglasOf10M(benchmark::State& st) {
     st.counters["out"] = static_cast<double>(ox.size());
 }
 // A zigzag of growing amplitude: the farthest point of every range is the one
-// before its end, so each split takes off one point (depth n, n²/2 distances).
-void Ours_DouglasDeep(benchmark::State& st) {
-    const long n = st.range(0);
-    std::vector<double> x(static_cast<size_t>(n)), y(static_cast<size_t>(n)), ox, oy;
+// before its end, so each split takes off one point (depth n; a scan of every
+// range would take n²/2 distances, the search n log n).
+void DeepZigzag(long n, std::vector<double>& x, std::vector<double>& y) {
+    x.resize(static_cast<size_t>(n));
+    y.resize(static_cast<size_t>(n));
     for (long t = 0; t < n; ++t) {
         x[static_cast<size_t>(t)] = static_cast<double>(t);
         y[static_cast<size_t>(t)] = t % 2 ? -static_cast<double>(t) : static_cast<double>(t);
     }
+}
+// Every point kept: n splits.
+void Ours_DouglasDeep(benchmark::State& st) {
+    std::vector<double> x, y, ox, oy;
+    DeepZigzag(st.range(0), x, y);
     for (auto _ : st)
-        benchmark::DoNotOptimize(GroupDownSample(1e-9, x.data(), y.data(), static_cast<int>(n), dsDouglas, ox, oy));
+        benchmark::DoNotOptimize(GroupDownSample(1e-9, x.data(), y.data(), static_cast<int>(x.size()), dsDouglas, ox, oy));
+    st.counters["out"] = static_cast<double>(ox.size());
+}
+// Down to about 2,000 points: the point k of the zigzag lies about 1.41 k off
+// the diagonal, so the tolerance keeps the last 2,000; every split still scans
+// almost the whole range when each range is scanned.
+void Ours_DouglasDeepTo2000(benchmark::State& st) {
+    std::vector<double> x, y, ox, oy;
+    DeepZigzag(kDense, x, y);
+    const double tol = 1.4142 * static_cast<double>(kDense - 2000);
+    for (auto _ : st)
+        benchmark::DoNotOptimize(GroupDownSample(tol, x.data(), y.data(), static_cast<int>(x.size()), dsDouglas, ox, oy));
     st.counters["out"] = static_cast<double>(ox.size());
 }
 
@@ -278,7 +296,8 @@ BENCHMARK(Floor_Tridiagonal)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(Ours_GroupTo2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(Floor_GroupTo2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(Ours_DouglasOf10M)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(Ours_DouglasDeep)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(Ours_DouglasDeep)->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(Ours_DouglasDeepTo2000)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(Ours_CandleRedraw)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond);
 
 KW_BENCHMARK_MAIN_WITH_RATIOS({{"Ours_SMA/14", "Floor_SMA/14"},
@@ -291,5 +310,9 @@ KW_BENCHMARK_MAIN_WITH_RATIOS({{"Ours_SMA/14", "Floor_SMA/14"},
                                {"Ours_Smoothing/20000", "Floor_Tridiagonal/20000"},
                                {"Ours_Smoothing/40000", "Ours_Smoothing/20000"},
                                {"Ours_GroupTo2000", "Floor_GroupTo2000"},
-                               {"Ours_DouglasDeep/20000", "Ours_DouglasDeep/10000"},
+                               {"Ours_DouglasOf10M/iterations:2", "Floor_GroupTo2000"},
+                               {"Ours_DouglasDeep/1000000/iterations:1", "Floor_GroupTo2000"},
+                               {"Ours_DouglasDeep/10000000/iterations:1", "Floor_GroupTo2000"},
+                               {"Ours_DouglasDeep/10000000/iterations:1", "Ours_DouglasDeep/1000000/iterations:1"},
+                               {"Ours_DouglasDeepTo2000/iterations:2", "Floor_GroupTo2000"},
                                {"Ours_CandleRedraw/200000", "Ours_CandleRedraw/100000"}})

@@ -114,7 +114,8 @@ void ScanFarthest(const TSegment& s, const double* X, const double* Y, int lo, i
 // the formula's rounding exactly so the later ones are passed over.
 class TFarthestTree {
 public:
-    static constexpr int kLeaf = 64;
+    static constexpr int kLeaf = 128;
+    static constexpr int kEnds = 4;   // points looked at first at each end of a range
 
     TFarthestTree(const double* X, const double* Y, int n) : FX(X), FY(Y), FCount(n) {
         FLeaves = (n + kLeaf - 1) / kLeaf;
@@ -143,15 +144,17 @@ public:
             ScanFarthest(s, FX, FY, lo, hi, f);
             return;
         }
+        // A few points at both ends first: a deep curve has its farthest point
+        // there, and it prunes the rest at once (the partial blocks included).
+        ScanFarthest(s, FX, FY, lo, lo + kEnds - 1, f);
+        ScanFarthest(s, FX, FY, hi - kEnds + 1, hi, f);
         int first = l, last = r;
-        // The partial blocks at both ends first: near the ends is where a deep
-        // curve has its farthest point, which then prunes the rest at once.
         if (lo != l * kLeaf) {
-            ScanFarthest(s, FX, FY, lo, (l + 1) * kLeaf - 1, f);
+            if (MayWin(Bound(FLeaves + l), lo, t2, f)) ScanFarthest(s, FX, FY, lo + kEnds, (l + 1) * kLeaf - 1, f);
             ++first;
         }
         if (hi != std::min(FCount, (r + 1) * kLeaf) - 1) {
-            ScanFarthest(s, FX, FY, r * kLeaf, hi, f);
+            if (MayWin(Bound(FLeaves + r), r * kLeaf, t2, f)) ScanFarthest(s, FX, FY, r * kLeaf, hi - kEnds, f);
             --last;
         }
         FHeap.clear();
@@ -200,6 +203,46 @@ private:
     void BuildLeaf(int l) {
         const int node = FLeaves + l, from = l * kLeaf, to = std::min(FCount, from + kLeaf);
         FStart[static_cast<size_t>(node)] = from;
+        double* r = Reach(node);
+        bool finite = true;
+        for (int k = from; k < to; ++k) finite = finite && FX[k] - FX[k] == 0 && FY[k] - FY[k] == 0;
+        if (!finite) {
+            BuildLeafSlowly(node, from, to);
+            return;
+        }
+        // Two passes of four directions each keep the running extremes in registers.
+        Extremes(from, to, kCos[0], kSin[0], kCos[2], kSin[2], r, 0, 2);
+        Extremes(from, to, kCos[1], kSin[1], kCos[3], kSin[3], r, 1, 3);
+    }
+
+    // The extremes of the points' projections on directions i and j, and on
+    // both turned by a quarter (i + 4, j + 4); the opposite directions take
+    // the minima.
+    void Extremes(int from, int to, double ci, double si, double cj, double sj, double* r, int i, int j) const {
+        double hi0 = -kInf, hi1 = -kInf, hi2 = -kInf, hi3 = -kInf, lo0 = kInf, lo1 = kInf, lo2 = kInf, lo3 = kInf;
+        for (int k = from; k < to; ++k) {
+            const double x = FX[k], y = FY[k];
+            const double p0 = ci * x + si * y, p1 = ci * y - si * x, p2 = cj * x + sj * y, p3 = cj * y - sj * x;
+            hi0 = p0 > hi0 ? p0 : hi0;
+            lo0 = p0 < lo0 ? p0 : lo0;
+            hi1 = p1 > hi1 ? p1 : hi1;
+            lo1 = p1 < lo1 ? p1 : lo1;
+            hi2 = p2 > hi2 ? p2 : hi2;
+            lo2 = p2 < lo2 ? p2 : lo2;
+            hi3 = p3 > hi3 ? p3 : hi3;
+            lo3 = p3 < lo3 ? p3 : lo3;
+        }
+        r[i] = hi0;
+        r[i + 8] = -lo0;
+        r[i + 4] = hi1;
+        r[i + 12] = -lo1;
+        r[j] = hi2;
+        r[j + 8] = -lo2;
+        r[j + 4] = hi3;
+        r[j + 12] = -lo3;
+    }
+
+    void BuildLeafSlowly(int node, int from, int to) {
         double hi[8], lo[8];
         for (int j = 0; j < 8; ++j) {
             hi[j] = -kInf;
@@ -213,16 +256,12 @@ private:
                 if (!std::isnan(x) && !std::isnan(y)) FInfinite[static_cast<size_t>(node)] = 1;
                 continue;
             }
-            double p[8];
-            p[0] = x;
-            p[4] = y;
-            for (int j = 1; j < 4; ++j) {
-                p[j] = kCos[j] * x + kSin[j] * y;
-                p[j + 4] = kCos[j] * y - kSin[j] * x;
-            }
-            for (int j = 0; j < 8; ++j) {
-                if (p[j] > hi[j]) hi[j] = p[j];
-                if (p[j] < lo[j]) lo[j] = p[j];
+            for (int j = 0; j < 4; ++j) {
+                const double p = kCos[j] * x + kSin[j] * y, q = kCos[j] * y - kSin[j] * x;
+                hi[j] = std::max(hi[j], p);
+                lo[j] = std::min(lo[j], p);
+                hi[j + 4] = std::max(hi[j + 4], q);
+                lo[j + 4] = std::min(lo[j + 4], q);
             }
         }
         double* r = Reach(node);
@@ -374,6 +413,10 @@ void Douglas(double tol, const double* X, const double* Y, int n, std::vector<do
             stack.emplace_back(a, m);
         }
     }
+    size_t kept = 0;
+    for (char k : keep) kept += static_cast<size_t>(k);
+    ox.reserve(kept);
+    oy.reserve(kept);
     for (int k = 0; k < n; ++k)
         if (keep[static_cast<size_t>(k)]) {
             ox.push_back(X[k]);

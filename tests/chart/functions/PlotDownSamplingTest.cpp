@@ -153,6 +153,13 @@ std::vector<TCurve> Curves() {
         [](int k) { return std::pair{1e6 + k * 1e-3, 5 + (k % 2 ? -1e-3 : 1e-3) * k}; });
     // Exact ties on horizontal segments, where the first must win.
     add("square wave", n, [](int k) { return std::pair{double(k), double(k % 2)}; });
+    // Pairs of equal peaks: whichever of a pair is taken first leaves the other
+    // out (within 1 of the next chords). The seed at the range's end meets
+    // the second of the last pair first.
+    auto pairs = [](int k) { return k == 200 || k == 201 || k == 900 || k == 901 || k == 2495 || k == 2496; };
+    add("pairs of equal peaks", n + 1, [&](int k) { return std::pair{double(k), pairs(k) ? 2.0 : 0.0}; });
+    // The same with X so large that the foot's rounding breaks the ties.
+    add("pairs of equal peaks, far", n + 1, [&](int k) { return std::pair{k * 0.37e11, pairs(k) ? 2.0 : 0.0}; });
     add("pulses", n, [](int k) { return std::pair{double(k), (k / 37) % 3 == 0 ? 1.0 : 0.0}; });
     add("staircase", n, [](int k) { return std::pair{double(k), std::floor(k / 7.0)}; });
     add("vertical runs", n, [](int k) { return std::pair{std::floor(k / 50.0), std::sin(k * 1.0)}; });
@@ -211,6 +218,29 @@ TEST(PlotDownSampling, DeepSplitsDoNotRecurse) {
     EXPECT_EQ(kept, n);
     EXPECT_EQ(ox.front(), 0);
     EXPECT_EQ(ox.back(), n - 1);
+}
+
+// Null points count with the values they hold, as they always have.
+TEST(PlotDownSampling, FunctionReducesNullPointsByTheirValues) {
+    FunctionFixture f;
+    auto* src = new TChartSeries(f.owner.get());
+    f.chart->AddSeries(src);
+    std::vector<double> x, y;
+    for (int k = 0; k < 1500; ++k) {
+        x.push_back(k);
+        y.push_back(k % 50 == 7 ? 40 : std::sin(k * 0.05) * 10);
+        if (k % 50 == 7)
+            src->AddNullXY(x.back(), y.back());
+        else
+            src->AddXY(x.back(), y.back());
+    }
+    auto* fn = new TDownSamplingFunction(f.owner.get());
+    fn->SetTolerance(0.5);
+    TChartSeries* out = f.Computed(fn, {src});
+    Points expected;
+    for (int k : ScannedDouglas(0.5, x, y)) expected.emplace_back(x[static_cast<size_t>(k)], y[static_cast<size_t>(k)]);
+    EXPECT_EQ(PointsOf(out), expected);
+    EXPECT_EQ(fn->ReducedCount(), static_cast<int>(expected.size()));
 }
 
 TEST(PlotDownSampling, FunctionFillsItsSeriesAndKeepsTolerancePositive) {
