@@ -118,7 +118,7 @@ public:
     static constexpr int kEnds = 4;   // points looked at first at each end of a range
 
     TFarthestTree(const double* X, const double* Y, int n) : FX(X), FY(Y), FCount(n) {
-        FLeaves = (n + kLeaf - 1) / kLeaf;
+        FLeaves = n / kLeaf + (n % kLeaf != 0);
         const size_t nodes = 2 * static_cast<size_t>(FLeaves);
         FReach.assign(nodes * kDirs, -kInf);
         FInfinite.assign(nodes, 0);
@@ -153,7 +153,7 @@ public:
             if (MayWin(Bound(FLeaves + l), lo, t2, f)) ScanFarthest(s, FX, FY, lo + kEnds, (l + 1) * kLeaf - 1, f);
             ++first;
         }
-        if (hi != std::min(FCount, (r + 1) * kLeaf) - 1) {
+        if (hi != LeafLast(r)) {
             if (MayWin(Bound(FLeaves + r), r * kLeaf, t2, f)) ScanFarthest(s, FX, FY, r * kLeaf, hi - kEnds, f);
             --last;
         }
@@ -170,8 +170,8 @@ public:
             // bounds): once that one cannot win, none can.
             if (!MayWin(c.bound, c.start, t2, f)) break;
             if (c.node >= FLeaves) {
-                const int from = (c.node - FLeaves) * kLeaf;
-                ScanFarthest(s, FX, FY, from, std::min(FCount, from + kLeaf) - 1, f);
+                const int l = c.node - FLeaves;
+                ScanFarthest(s, FX, FY, l * kLeaf, LeafLast(l), f);
             } else {
                 Consider(2 * c.node, t2, f);
                 Consider(2 * c.node + 1, t2, f);
@@ -197,11 +197,16 @@ private:
         return a.bound < b.bound || (a.bound == b.bound && a.start > b.start);
     }
 
+    // The last point of block L (kept in range near the largest counts).
+    int LeafLast(int l) const {
+        return static_cast<int>(std::min<long long>(FCount, (static_cast<long long>(l) + 1) * kLeaf) - 1);
+    }
+
     double* Reach(int node) { return &FReach[static_cast<size_t>(node) * kDirs]; }
     const double* Reach(int node) const { return &FReach[static_cast<size_t>(node) * kDirs]; }
 
     void BuildLeaf(int l) {
-        const int node = FLeaves + l, from = l * kLeaf, to = std::min(FCount, from + kLeaf);
+        const int node = FLeaves + l, from = l * kLeaf, to = LeafLast(l) + 1;
         FStart[static_cast<size_t>(node)] = from;
         double* r = Reach(node);
         bool finite = true;
