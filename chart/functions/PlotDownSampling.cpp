@@ -136,7 +136,8 @@ public:
     }
 
     // Offers to F every point of [lo, hi] that may be the farthest from S with
-    // a squared distance above T2. S's ends are finite and at most 1e150.
+    // a squared distance above T2. S's ends are finite and at most 1e150; the
+    // range is longer than 2 kEnds.
     void Search(const TSegment& s, int lo, int hi, double t2, TFarthest& f) {
         Prepare(s);
         const int l = lo / kLeaf, r = hi / kLeaf;
@@ -170,8 +171,8 @@ public:
             // bounds): once that one cannot win, none can.
             if (!MayWin(c.bound, c.start, t2, f)) break;
             if (c.node >= FLeaves) {
-                const int l = c.node - FLeaves;
-                ScanFarthest(s, FX, FY, l * kLeaf, LeafLast(l), f);
+                const int leaf = c.node - FLeaves;
+                ScanFarthest(s, FX, FY, leaf * kLeaf, LeafLast(leaf), f);
             } else {
                 Consider(2 * c.node, t2, f);
                 Consider(2 * c.node + 1, t2, f);
@@ -305,7 +306,9 @@ private:
         FYLo = std::min(s.y0, s.yb);
         FYHi = std::max(s.y0, s.yb);
         // How far the formula's foot on a horizontal (vertical) segment can be
-        // from the point's own X (Y) by rounding.
+        // from the point's own X (Y) by rounding: about five roundings of
+        // r * v relative to |v|, one of adding A relative to |A| or |B|, and an
+        // absolute term for results near the smallest doubles.
         FAlongSlack = 5.5 * kU * std::fabs(s.vx) + 1.1 * kU * std::max(std::fabs(s.x0), std::fabs(s.xb)) + 1e-150;
         FAcrossSlack = 5.5 * kU * std::fabs(s.vy) + 1.1 * kU * std::max(std::fabs(s.y0), std::fabs(s.yb)) + 1e-150;
     }
