@@ -97,11 +97,14 @@ std::vector<int> ScannedDouglas(double tol, const std::vector<double>& X, const 
         int m = -1;
         for (int k = a + 1; k < b; ++k) {
             const double wx = X[k] - x0, wy = Y[k] - y0, dot = wx * vx + wy * vy;
-            double px = x0, py = y0;
-            if (dot > L) {
+            double px, py;
+            if (dot <= 0) {
+                px = x0;
+                py = y0;
+            } else if (dot > L) {   // NaN falls through to the last case
                 px = X[b];
                 py = Y[b];
-            } else if (dot > 0) {
+            } else {
                 double r = dot / L;
                 if (!std::isfinite(r)) r = 0;
                 px = x0 + r * vx;
@@ -180,6 +183,10 @@ std::vector<TCurve> Curves() {
     add("NaN ends", n, [&](int k) { return std::pair{double(k), k == 0 || k == n - 1 ? nan : unit(rng)}; });
     add("infinities", n, [&](int k) {
         return std::pair{k % 401 == 7 ? -inf : double(k), k % 211 == 9 ? inf : 50 * unit(rng)};
+    });
+    // Infinite points become ends of ranges, where the formula meets NaN.
+    add("infinities on a circle", n, [inf](int k) {
+        return std::pair{k % 199 == 7 ? inf : 1000 * std::cos(k * 0.1), k % 173 == 5 ? -inf : 1000 * std::sin(k * 0.1)};
     });
     add("infinite end", n, [&](int k) { return std::pair{k == n - 1 ? inf : double(k), unit(rng)}; });
     return c;
