@@ -251,7 +251,8 @@ void Ours_DouglasDeep(benchmark::State& st) {
     std::vector<double> x, y, ox, oy;
     DeepZigzag(st.range(0), x, y);
     for (auto _ : st)
-        benchmark::DoNotOptimize(GroupDownSample(1e-9, x.data(), y.data(), static_cast<int>(x.size()), dsDouglas, ox, oy));
+        benchmark::DoNotOptimize(
+            GroupDownSample(1e-9, x.data(), y.data(), static_cast<int>(x.size()), dsDouglas, ox, oy));
     st.counters["out"] = static_cast<double>(ox.size());
 }
 // Down to about 2,000 points: the point k of the zigzag lies about 1.41 k off
@@ -262,7 +263,8 @@ void Ours_DouglasDeepTo2000(benchmark::State& st) {
     DeepZigzag(kDense, x, y);
     const double tol = 1.4142 * static_cast<double>(kDense - 2000);
     for (auto _ : st)
-        benchmark::DoNotOptimize(GroupDownSample(tol, x.data(), y.data(), static_cast<int>(x.size()), dsDouglas, ox, oy));
+        benchmark::DoNotOptimize(
+            GroupDownSample(tol, x.data(), y.data(), static_cast<int>(x.size()), dsDouglas, ox, oy));
     st.counters["out"] = static_cast<double>(ox.size());
 }
 

@@ -186,7 +186,8 @@ std::vector<TCurve> Curves() {
     });
     // Infinite points become ends of ranges, where the formula meets NaN.
     add("infinities on a circle", n, [inf](int k) {
-        return std::pair{k % 199 == 7 ? inf : 1000 * std::cos(k * 0.1), k % 173 == 5 ? -inf : 1000 * std::sin(k * 0.1)};
+        return std::pair{k % 199 == 7 ? inf : 1000 * std::cos(k * 0.1),
+                         k % 173 == 5 ? -inf : 1000 * std::sin(k * 0.1)};
     });
     add("infinite end", n, [&](int k) { return std::pair{k == n - 1 ? inf : double(k), unit(rng)}; });
     return c;
@@ -206,7 +207,8 @@ TEST(PlotDownSampling, DouglasPeuckerKeepsWhatAScanOfEveryRangeKeeps) {
                 ex.push_back(c.x[static_cast<size_t>(k)]);
                 ey.push_back(c.y[static_cast<size_t>(k)]);
             }
-            const int kept = GroupDownSample(tol, c.x.data(), c.y.data(), static_cast<int>(c.x.size()), dsDouglas, ox, oy);
+            const int kept =
+                GroupDownSample(tol, c.x.data(), c.y.data(), static_cast<int>(c.x.size()), dsDouglas, ox, oy);
             EXPECT_EQ(kept, static_cast<int>(ex.size())) << c.name << ", tolerance " << tol;
             EXPECT_TRUE(SameBits(ox, ex) && SameBits(oy, ey)) << c.name << ", tolerance " << tol;
         }
@@ -245,7 +247,8 @@ TEST(PlotDownSampling, FunctionReducesNullPointsByTheirValues) {
     fn->SetTolerance(0.5);
     TChartSeries* out = f.Computed(fn, {src});
     Points expected;
-    for (int k : ScannedDouglas(0.5, x, y)) expected.emplace_back(x[static_cast<size_t>(k)], y[static_cast<size_t>(k)]);
+    for (int k : ScannedDouglas(0.5, x, y))
+        expected.emplace_back(x[static_cast<size_t>(k)], y[static_cast<size_t>(k)]);
     EXPECT_EQ(PointsOf(out), expected);
     EXPECT_EQ(fn->ReducedCount(), static_cast<int>(expected.size()));
 }
