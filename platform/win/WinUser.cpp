@@ -69,6 +69,11 @@ struct Window {
     bool framePending = false;
     bool maximized = false;
     bool minimized = false;
+    // Shown maximised and not yet on the screen: the window manager decides
+    // its size, so it is painted once that size is known (when the windowing
+    // system first exposes it, or at the deadline if it never does).
+    bool awaitingPlacement = false;
+    ULONGLONG placementDeadline = 0;
     RECT restoreRect;
     bool destroyed = false;
     bool trackLeave = false;
@@ -158,6 +163,10 @@ std::atomic<int> gBeeps{0};
 UnhandledExceptionHook gExceptionHook = nullptr;
 
 HWND const kDesktop = reinterpret_cast<HWND>(std::uintptr_t(0x10));
+
+// How long a maximised window shown waits for the window manager's placement
+// before it is painted at the size it asked for.
+constexpr ULONGLONG kPlacementWaitMs = 400;
 
 void EnsureGuiThread() {
     if (gGuiThread.load() != 0) return;
@@ -386,10 +395,22 @@ Window* FindPaintIn(Window* w, HWND filter) {
     return nullptr;
 }
 
+ULONGLONG Now() { return GetTickCount64(); }
+
+// A top-level window still waiting for the window manager's placement is
+// not painted yet; past its deadline it waits no longer.
+bool AwaitingPlacement(Window* top) {
+    if (!top->awaitingPlacement) return false;
+    if (Now() < top->placementDeadline) return true;
+    top->awaitingPlacement = false;
+    return false;
+}
+
 Window* FindPaint(HWND filter) {
     auto& s = S();
     for (auto it = s.topLevels.rbegin(); it != s.topLevels.rend(); ++it)
-        if (Window* found = FindPaintIn(*it, filter)) return found;
+        if (!AwaitingPlacement(*it))
+            if (Window* found = FindPaintIn(*it, filter)) return found;
     return nullptr;
 }
 
@@ -855,8 +876,6 @@ UINT ButtonMessage(MouseButton b, bool down, bool dbl) {
 // ---------------------------------------------------------------------------
 // Timers
 
-ULONGLONG Now() { return GetTickCount64(); }
-
 Timer* DueTimer(HWND filter) {
     ULONGLONG now = Now();
     Timer* best = nullptr;
@@ -868,12 +887,15 @@ Timer* DueTimer(HWND filter) {
     return best;
 }
 
+// Also wakes the wait when a window stops waiting for its placement.
 DWORD TimeToNextTimer() {
-    auto& t = S().timers;
-    if (t.empty()) return INFINITE;
-    ULONGLONG now = Now();
+    auto& s = S();
     ULONGLONG next = UINT64_MAX;
-    for (const Timer& x : t) next = std::min(next, x.due);
+    for (const Timer& x : s.timers) next = std::min(next, x.due);
+    for (const Window* top : s.topLevels)
+        if (top->awaitingPlacement) next = std::min(next, top->placementDeadline);
+    if (next == UINT64_MAX) return INFINITE;
+    ULONGLONG now = Now();
     if (next <= now) return 0;
     return static_cast<DWORD>(std::min<ULONGLONG>(next - now, 0x7FFFFFFF));
 }
@@ -1544,8 +1566,17 @@ BOOL SetWindowPos(HWND wnd, HWND insertAfter, int x, int y, int width, int heigh
     if (IsTop(w)) {
         if (sized && w->surface) ResizeGdiSurface(w->surface, W(w->rect), H(w->rect));
         if (moved || sized || (flags & SWP_FRAMECHANGED)) RequestPlacement(wnd);
-        // The windowing system shows it once it is painted (PresentAll at idle).
-        if ((flags & SWP_SHOWWINDOW) && !wasVisible) BridgeTopLevelShown(wnd, true, !(flags & SWP_NOACTIVATE));
+        // The windowing system shows it once it is painted (PresentAll at idle);
+        // a maximised one first, as the window manager gives it its size then.
+        if ((flags & SWP_SHOWWINDOW) && !wasVisible) {
+            if ((w->style & WS_MAXIMIZE) && BridgeRunning()) {
+                w->awaitingPlacement = true;
+                w->placementDeadline = Now() + kPlacementWaitMs;
+            }
+            BridgeTopLevelShown(wnd, true, !(flags & SWP_NOACTIVATE));
+        }
+        if ((flags & SWP_HIDEWINDOW) && wasVisible)
+            if (Window* hidden = Find(wnd)) hidden->awaitingPlacement = false;
         if ((flags & SWP_HIDEWINDOW) && wasVisible) BridgeTopLevelShown(wnd, false, false);
         // Our list cannot see what the window manager restacked: a window
         // asked to the top is raised there even when the list had it on top.
@@ -2224,6 +2255,8 @@ BOOL ScrollWindow(HWND wnd, int, int, const RECT* scroll, const RECT*) {
 }
 
 void FlushPaint() {
+    // Painting everything now includes windows waiting for their placement.
+    for (Window* t : S().topLevels) t->awaitingPlacement = false;
     for (int guard = 0; guard < 100000; ++guard) {
         Window* w = FindPaint(nullptr);
         if (!w) break;
@@ -2892,6 +2925,21 @@ void InputWindowPlaced(HWND wnd, RECT r, int state) {
     // A minimised window keeps its rectangle: only its state changed.
     if (toMin) r = w->rect;
     GuardedCall([&] { SetWindowPos(wnd, nullptr, r.left, r.top, W(r), H(r), flags); });
+}
+
+void TopLevelExposed(HWND wnd) {
+    Window* w = Find(wnd);
+    if (!w || !IsTop(w) || !w->awaitingPlacement) return;
+    w->awaitingPlacement = false;
+    // Everything in it, at the size the window manager gave it, before the
+    // screen shows it.
+    for (int guard = 0; guard < 100000; ++guard) {
+        Window* top = Find(wnd);
+        Window* next = top ? FindPaintIn(top, nullptr) : nullptr;
+        if (!next) break;
+        PaintNow(next);
+    }
+    PresentAll(false);
 }
 
 void InputWindowActivated(HWND wnd) {
