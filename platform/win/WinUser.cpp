@@ -74,6 +74,7 @@ struct Window {
     // system first exposes it, or at the deadline if it never does).
     bool awaitingPlacement = false;
     ULONGLONG placementDeadline = 0;
+    bool surfaceStale = false;           // the back buffer is resized when next used
     RECT restoreRect;
     bool destroyed = false;
     bool trackLeave = false;
@@ -396,6 +397,16 @@ Window* FindPaintIn(Window* w, HWND filter) {
 }
 
 ULONGLONG Now() { return GetTickCount64(); }
+
+// The back buffer of a top-level window at the window's size: a window
+// waiting for its placement is sized once, at the size it is painted at.
+GdiSurface* SurfaceOf(Window* top) {
+    if (top->surface && top->surfaceStale) {
+        top->surfaceStale = false;
+        ResizeGdiSurface(top->surface, W(top->rect), H(top->rect));
+    }
+    return top->surface;
+}
 
 // A top-level window still waiting for the window manager's placement is
 // not painted yet; past its deadline it waits no longer.
@@ -1432,6 +1443,7 @@ HWND SetParent(HWND wnd, HWND newParent) {
     LinkAt(w, HWND_TOP);
     if (!p) {
         w->surface = CreateGdiSurface(W(w->rect), H(w->rect));
+        w->surfaceStale = false;
         BridgeTopLevelCreated(wnd);
         BridgeTopLevelTitle(wnd, w->text.c_str());
         BridgeTopLevelMoved(wnd, w->rect);
@@ -1564,17 +1576,20 @@ BOOL SetWindowPos(HWND wnd, HWND insertAfter, int x, int y, int width, int heigh
     const bool nowVisible = VisibleChain(w);
 
     if (IsTop(w)) {
-        if (sized && w->surface) ResizeGdiSurface(w->surface, W(w->rect), H(w->rect));
+        if ((flags & SWP_SHOWWINDOW) && !wasVisible && (w->style & WS_MAXIMIZE) && BridgeRunning()) {
+            w->awaitingPlacement = true;
+            w->placementDeadline = Now() + kPlacementWaitMs;
+        }
+        if (sized && w->surface) {
+            if (w->awaitingPlacement)
+                w->surfaceStale = true;
+            else
+                ResizeGdiSurface(w->surface, W(w->rect), H(w->rect));
+        }
         if (moved || sized || (flags & SWP_FRAMECHANGED)) RequestPlacement(wnd);
         // The windowing system shows it once it is painted (PresentAll at idle);
         // a maximised one first, as the window manager gives it its size then.
-        if ((flags & SWP_SHOWWINDOW) && !wasVisible) {
-            if ((w->style & WS_MAXIMIZE) && BridgeRunning()) {
-                w->awaitingPlacement = true;
-                w->placementDeadline = Now() + kPlacementWaitMs;
-            }
-            BridgeTopLevelShown(wnd, true, !(flags & SWP_NOACTIVATE));
-        }
+        if ((flags & SWP_SHOWWINDOW) && !wasVisible) BridgeTopLevelShown(wnd, true, !(flags & SWP_NOACTIVATE));
         if ((flags & SWP_HIDEWINDOW) && wasVisible)
             if (Window* hidden = Find(wnd)) hidden->awaitingPlacement = false;
         if ((flags & SWP_HIDEWINDOW) && wasVisible) BridgeTopLevelShown(wnd, false, false);
@@ -2149,7 +2164,7 @@ BOOL RedrawWindow(HWND wnd, const RECT* update, HRGN region, UINT flags) {
 namespace {
 HDC MakeDC(Window* w, bool whole, const QRegion* limit) {
     Window* top = Root(w);
-    if (!top->surface) return nullptr;
+    if (!SurfaceOf(top)) return nullptr;
     QRegion vis = VisibleRegion(w, !whole);
     QRect area = whole ? WindowOnSurface(w) : ClientOnSurface(w);
     if (limit) {
@@ -2269,7 +2284,7 @@ BOOL SaveWindowToPng(HWND wnd, const char* path) {
     Window* w = Find(wnd);
     if (!w) return FALSE;
     Window* top = Root(w);
-    return top->surface ? SaveGdiSurfaceToPng(top->surface, path) : FALSE;
+    return SurfaceOf(top) ? SaveGdiSurfaceToPng(top->surface, path) : FALSE;
 }
 
 COLORREF GetWindowPixel(HWND wnd, int x, int y) {
@@ -2277,7 +2292,7 @@ COLORREF GetWindowPixel(HWND wnd, int x, int y) {
     if (!w) return CLR_INVALID;
     Window* top = Root(w);
     QRect c = ClientOnSurface(w);
-    return top->surface ? GetGdiSurfacePixel(top->surface, c.left() + x, c.top() + y) : CLR_INVALID;
+    return SurfaceOf(top) ? GetGdiSurfacePixel(top->surface, c.left() + x, c.top() + y) : CLR_INVALID;
 }
 
 namespace {
@@ -2887,7 +2902,7 @@ bool WindowingSystemRunning() { return BridgeRunning(); }
 
 GdiSurface* TopLevelSurface(HWND wnd) {
     Window* w = Find(wnd);
-    return w && IsTop(w) ? w->surface : nullptr;
+    return w && IsTop(w) ? SurfaceOf(w) : nullptr;
 }
 
 DWORD WindowStyle(HWND wnd) {
