@@ -74,7 +74,7 @@ struct Window {
     // system first exposes it, or at the deadline if it never does).
     bool awaitingPlacement = false;
     ULONGLONG placementDeadline = 0;
-    bool surfaceStale = false;           // the back buffer is resized when next used
+    bool surfaceStale = false;           // the back buffer takes the window's size when next used
     RECT restoreRect;
     bool destroyed = false;
     bool trackLeave = false;
@@ -166,8 +166,10 @@ UnhandledExceptionHook gExceptionHook = nullptr;
 HWND const kDesktop = reinterpret_cast<HWND>(std::uintptr_t(0x10));
 
 // How long a maximised window shown waits for the window manager's placement
-// before it is painted at the size it asked for.
-constexpr ULONGLONG kPlacementWaitMs = 400;
+// before it is painted at the size it asked for. Until the windowing system
+// exposes it nothing of it is on the screen, so the wait shows nothing; it is
+// long enough for a loaded machine's window manager.
+constexpr ULONGLONG kPlacementWaitMs = 1000;
 
 void EnsureGuiThread() {
     if (gGuiThread.load() != 0) return;
@@ -399,7 +401,8 @@ Window* FindPaintIn(Window* w, HWND filter) {
 ULONGLONG Now() { return GetTickCount64(); }
 
 // The back buffer of a top-level window at the window's size: a window
-// waiting for its placement is sized once, at the size it is painted at.
+// waiting for its placement is sized once, at the size it is painted at, and
+// a new one when it is first used.
 GdiSurface* SurfaceOf(Window* top) {
     if (top->surface && top->surfaceStale) {
         top->surfaceStale = false;
@@ -1069,7 +1072,10 @@ HWND CreateWindowEx(DWORD exStyle, const char* className, const char* windowName
     }
     LinkAt(w, HWND_TOP);
     if (!parent) {
-        w->surface = CreateGdiSurface(W(w->rect), H(w->rect));
+        // Sized when first drawn or shown: a form is often resized (or
+        // maximised) before that, and one never shown needs no pixels.
+        w->surface = CreateGdiSurface(1, 1);
+        w->surfaceStale = true;
         BridgeTopLevelCreated(h);
     }
 
@@ -1581,7 +1587,7 @@ BOOL SetWindowPos(HWND wnd, HWND insertAfter, int x, int y, int width, int heigh
             w->placementDeadline = Now() + kPlacementWaitMs;
         }
         if (sized && w->surface) {
-            if (w->awaitingPlacement)
+            if (w->awaitingPlacement || w->surfaceStale)
                 w->surfaceStale = true;
             else
                 ResizeGdiSurface(w->surface, W(w->rect), H(w->rect));
