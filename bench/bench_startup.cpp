@@ -1,5 +1,5 @@
-// Program start to the first painted main window, and the resident memory
-// then: the tester program's start (application object, unit start-up, the
+// Program start to the main window's first paint on the screen, and the
+// resident memory then: the tester program's start (application object, unit start-up, the
 // main window read from its form, shown maximised and painted) against a
 // minimal Qt widgets program as the floor (one window, shown maximised too, so
 // both are of the same size and wait for the same window manager), with the
@@ -76,26 +76,25 @@ void Report(int fd, double figure = 0, bool last = true) {
 int gAnswerFd = -1;
 int gMainPaints = 0;
 
-// Counts the main window's paints; the first one is the answer of the start.
+// Counts the main window's paints.
 LRESULT CountPaints(HWND wnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR) {
     const LRESULT result = DefSubclassProc(wnd, msg, wp, lp);
-    if (msg == WM_PAINT && ++gMainPaints == 1) {
-        FlushPaint();
-        Report(gAnswerFd, 0, false);
-    }
+    if (msg == WM_PAINT) ++gMainPaints;
     return result;
 }
 
 // The windowing system's side: how often the main window's pixels were put
 // on the screen (Qt paint events of top-level windows; only the main window
-// is shown at start).
+// is shown at start). The first one, once drawn, is the answer of the start:
+// the floor answers at the same point, its first paint on the screen.
 class TScreenPaints : public QObject {
 public:
     int Count = 0;
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override {
-        if (e->type() == QEvent::Paint && o->isWidgetType() && static_cast<QWidget*>(o)->isWindow()) ++Count;
+        if (e->type() == QEvent::Paint && o->isWidgetType() && static_cast<QWidget*>(o)->isWindow() && ++Count == 1)
+            QMetaObject::invokeMethod(this, [] { Report(gAnswerFd, 0, false); }, Qt::QueuedConnection);
         return false;
     }
 };
@@ -128,6 +127,7 @@ int RunProgram(int fd) {
     memo->SetParent(history);
     memo->SetAlign(alClient);
     SetWindowSubclass(mainForm->Handle(), &CountPaints, 1, 0);
+    // Made before anything is shown (the application object exists by now).
     TScreenPaints screen;
     if (QCoreApplication::instance()) QCoreApplication::instance()->installEventFilter(&screen);
     SetTimer(nullptr, 0, 50, &Settle);
