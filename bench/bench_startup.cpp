@@ -1,8 +1,11 @@
-// Program start to the first painted main window, and the resident memory
-// then: the tester program's start (application object, unit start-up, the
-// main window read from its form, shown and painted) against a minimal Qt
-// widgets program as the floor, with the number of times the main window was
-// painted by then (once is right). And the first text a process draws: one
+// Program start to the main window's first paint on the screen, and the
+// resident memory then: the tester program's start (application object, unit start-up, the
+// main window read from its form, shown maximised and painted) against a
+// minimal Qt widgets program as the floor (one window, shown maximised too, so
+// both are of the same size and wait for the same window manager), with the
+// number of times the main window was painted by then (once is right). Wall
+// time and the processor time the process used by then are both given: on a
+// loaded machine the wall time varies most. And the first text a process draws: one
 // TextOut on a fresh back buffer against QPainter::drawText with the same
 // bundled face on an image, the application object made beforehand in both,
 // our first TextOut 50 ms after the application object (as the program reads
@@ -38,6 +41,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <string>
 #include <sys/wait.h>
@@ -54,9 +58,17 @@ long ResidentKiB() {
     return -1;
 }
 
-// A child's answer: its resident memory and one figure of its role.
+double CpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+// A child's answer: its resident memory, one figure of its role and the
+// processor time it used.
 void Report(int fd, double figure = 0, bool last = true) {
-    const std::string text = std::to_string(ResidentKiB()) + " " + std::to_string(figure) + "\n";
+    const std::string text =
+        std::to_string(ResidentKiB()) + " " + std::to_string(figure) + " " + std::to_string(CpuMs()) + "\n";
     (void)!write(fd, text.data(), text.size());
     if (last) close(fd);
 }
@@ -64,26 +76,25 @@ void Report(int fd, double figure = 0, bool last = true) {
 int gAnswerFd = -1;
 int gMainPaints = 0;
 
-// Counts the main window's paints; the first one is the answer of the start.
+// Counts the main window's paints.
 LRESULT CountPaints(HWND wnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR) {
     const LRESULT result = DefSubclassProc(wnd, msg, wp, lp);
-    if (msg == WM_PAINT && ++gMainPaints == 1) {
-        FlushPaint();
-        Report(gAnswerFd, 0, false);
-    }
+    if (msg == WM_PAINT) ++gMainPaints;
     return result;
 }
 
 // The windowing system's side: how often the main window's pixels were put
 // on the screen (Qt paint events of top-level windows; only the main window
-// is shown at start).
+// is shown at start). The first one, once drawn, is the answer of the start:
+// the floor answers at the same point, its first paint on the screen.
 class TScreenPaints : public QObject {
 public:
     int Count = 0;
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override {
-        if (e->type() == QEvent::Paint && o->isWidgetType() && static_cast<QWidget*>(o)->isWindow()) ++Count;
+        if (e->type() == QEvent::Paint && o->isWidgetType() && static_cast<QWidget*>(o)->isWindow() && ++Count == 1)
+            QMetaObject::invokeMethod(this, [] { Report(gAnswerFd, 0, false); }, Qt::QueuedConnection);
         return false;
     }
 };
@@ -116,6 +127,7 @@ int RunProgram(int fd) {
     memo->SetParent(history);
     memo->SetAlign(alClient);
     SetWindowSubclass(mainForm->Handle(), &CountPaints, 1, 0);
+    // Made before anything is shown (the application object exists by now).
     TScreenPaints screen;
     if (QCoreApplication::instance()) QCoreApplication::instance()->installEventFilter(&screen);
     SetTimer(nullptr, 0, 50, &Settle);
@@ -174,8 +186,7 @@ int RunQtFloor(int fd, int argc, char** argv) {
     QApplication app(argc, argv);
     PaintedWidget w;
     w.setWindowTitle("floor");
-    w.resize(1000, 700);
-    w.show();
+    w.showMaximized();
     while (!w.Painted) app.processEvents(QEventLoop::WaitForMoreEvents);
     Report(fd);
     std::_Exit(0);
@@ -185,6 +196,7 @@ struct TSample {
     double Ms;      // from the start of the process to its answer
     long Kib;
     double Figure;  // the role's own figure
+    double CpuMs;   // processor time of the process by its answer
 };
 
 TSample Start(const char* self, const char* role) {
@@ -211,18 +223,29 @@ TSample Start(const char* self, const char* role) {
     waitpid(pid, &status, 0);
     char* rest = buffer;
     const long kib = n > 0 ? std::strtol(buffer, &rest, 10) : -1;
-    double figure = n > 0 ? std::strtod(rest, nullptr) : -1;
+    double figure = n > 0 ? std::strtod(rest, &rest) : -1;
+    const double cpu = n > 0 ? std::strtod(rest, nullptr) : -1;
     if (const char* second = n > 0 ? std::strchr(buffer, '\n') : nullptr; second && second[1])
         figure = std::strtod(std::strchr(second + 1, ' ') ? std::strchr(second + 1, ' ') : second + 1, nullptr);
-    return {std::chrono::duration<double, std::milli>(end - start).count(), kib, figure};
+    return {std::chrono::duration<double, std::milli>(end - start).count(), kib, figure, cpu};
 }
 
 TSample Summary(const char* name, std::vector<TSample> samples) {
     std::sort(samples.begin(), samples.end(), [](const TSample& a, const TSample& b) { return a.Ms < b.Ms; });
     const TSample median = samples[samples.size() / 2];
-    std::printf("%-28s start to first paint: median %7.1f ms (min %7.1f)   resident: %6.1f MiB\n", name, median.Ms,
-                samples.front().Ms, median.Kib / 1024.0);
-    return median;
+    std::vector<double> cpu;
+    for (const TSample& s : samples) cpu.push_back(s.CpuMs);
+    std::sort(cpu.begin(), cpu.end());
+    std::printf("%-28s start to first paint: median %7.1f ms (min %7.1f), processor %6.1f ms   resident: %6.1f MiB\n",
+                name, median.Ms, samples.front().Ms, cpu[cpu.size() / 2], median.Kib / 1024.0);
+    return {median.Ms, median.Kib, median.Figure, cpu[cpu.size() / 2]};
+}
+
+std::string LoadAverage() {
+    std::ifstream file("/proc/loadavg");
+    std::string a, b, c;
+    file >> a >> b >> c;
+    return a + " " + b + " " + c;
 }
 
 double MedianFigure(std::vector<TSample> samples) {
@@ -242,6 +265,7 @@ int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
     std::vector<TSample> program, floor, text, settledText, turnedText, qtText;
+    const std::string loadBefore = LoadAverage();
     for (int i = 0; i < runs; ++i) {
         program.push_back(Start(argv[0], "--program"));
         floor.push_back(Start(argv[0], "--qt-floor"));
@@ -250,9 +274,11 @@ int main(int argc, char** argv) {
         turnedText.push_back(Start(argv[0], "--first-turned-text"));
         qtText.push_back(Start(argv[0], "--qt-first-text"));
     }
+    std::printf("load average (1, 5, 15 min) before: %s, after: %s\n", loadBefore.c_str(), LoadAverage().c_str());
     const TSample p = Summary("KW4170 main window", program);
     const TSample f = Summary("minimal Qt widgets window", floor);
-    std::printf("ratio (program / floor): time %.2f, resident memory %.2f\n", p.Ms / std::max(0.001, f.Ms),
+    std::printf("ratio (program / floor): time %.2f, processor time %.2f, resident memory %.2f\n",
+                p.Ms / std::max(0.001, f.Ms), p.CpuMs / std::max(0.001, f.CpuMs),
                 static_cast<double>(p.Kib) / std::max(1L, f.Kib));
     const auto most = std::max_element(program.begin(), program.end(),
                                        [](const TSample& a, const TSample& b) { return a.Figure < b.Figure; });

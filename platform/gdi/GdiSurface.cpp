@@ -5,7 +5,9 @@
 
 #include "platform/gdi/GdiPrivate.h"
 
-#include <QPainter>
+
+#include <algorithm>
+#include <cstring>
 
 GdiSurface* CreateGdiSurface(int width, int height) {
     auto* s = new GdiSurface;
@@ -21,14 +23,21 @@ void ResizeGdiSurface(GdiSurface* s, int width, int height) {
     width = std::max(1, width);
     height = std::max(1, height);
     if (s->image.width() == width && s->image.height() == height) return;
+    // Each pixel of the new buffer is written once (what is kept, then white):
+    // a window's buffer is large, and its first touch is what costs.
     QImage next(width, height, QImage::Format_RGB32);
-    next.fill(0xFFFFFFFFu);
-    {
-        QPainter p(&next);
-        p.setCompositionMode(QPainter::CompositionMode_Source);
-        p.drawImage(0, 0, s->image);
+    const int keepWidth = std::min(width, s->image.width());
+    const int keepHeight = std::min(height, s->image.height());
+    for (int y = 0; y < height; ++y) {
+        auto* row = reinterpret_cast<quint32*>(next.scanLine(y));
+        int x = 0;
+        if (y < keepHeight) {
+            std::memcpy(row, s->image.constScanLine(y), size_t(keepWidth) * 4);
+            x = keepWidth;
+        }
+        std::fill(row + x, row + width, 0xFFFFFFFFu);
     }
-    s->image = next;
+    s->image = std::move(next);
     s->dirty = true;
     s->dirtyRect = QRect(0, 0, width, height);
 }

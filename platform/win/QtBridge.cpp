@@ -292,6 +292,12 @@ protected:
     void keyPressEvent(QKeyEvent* e) override { Key(e, true); }
     void keyReleaseEvent(QKeyEvent* e) override { Key(e, false); }
     bool focusNextPrevChild(bool) override { return false; }   // Tab is the window manager's
+    // The native window's expose comes before Qt paints it: a window waiting
+    // for its placement is painted then, so its first picture is its last.
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Expose && o == windowHandle() && windowHandle()->isExposed()) TopLevelExposed(FWnd);
+        return false;
+    }
     // The window manager draws focus itself; Qt's default repaints the whole window.
     void focusInEvent(QFocusEvent*) override {}
     void focusOutEvent(QFocusEvent*) override {}
@@ -455,6 +461,8 @@ void BridgeShowPending(const std::vector<HWND>& bottomToTop) {
         TopLevelWidget* w = WidgetOf(h);
         if (!w || !w->PendingShow) continue;
         w->PendingShow = false;
+        (void)w->winId();   // the native window, to watch its exposure
+        if (QWindow* native = w->windowHandle()) native->installEventFilter(w);
         w->show();
         if (w->PendingRaise && gCanRaise) w->raise();
         if (w->PendingActivate && gCanRaise) w->activateWindow();

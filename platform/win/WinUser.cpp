@@ -69,6 +69,12 @@ struct Window {
     bool framePending = false;
     bool maximized = false;
     bool minimized = false;
+    // Shown maximised and not yet on the screen: the window manager decides
+    // its size, so it is painted once that size is known (when the windowing
+    // system first exposes it, or at the deadline if it never does).
+    bool awaitingPlacement = false;
+    ULONGLONG placementDeadline = 0;
+    bool surfaceStale = false;           // the back buffer takes the window's size when next used
     RECT restoreRect;
     bool destroyed = false;
     bool trackLeave = false;
@@ -158,6 +164,12 @@ std::atomic<int> gBeeps{0};
 UnhandledExceptionHook gExceptionHook = nullptr;
 
 HWND const kDesktop = reinterpret_cast<HWND>(std::uintptr_t(0x10));
+
+// How long a maximised window shown waits for the window manager's placement
+// before it is painted at the size it asked for. Until the windowing system
+// exposes it nothing of it is on the screen, so the wait shows nothing; it is
+// long enough for a loaded machine's window manager.
+constexpr ULONGLONG kPlacementWaitMs = 1000;
 
 void EnsureGuiThread() {
     if (gGuiThread.load() != 0) return;
@@ -386,10 +398,33 @@ Window* FindPaintIn(Window* w, HWND filter) {
     return nullptr;
 }
 
+ULONGLONG Now() { return GetTickCount64(); }
+
+// The back buffer of a top-level window at the window's size: a window
+// waiting for its placement is sized once, at the size it is painted at, and
+// a new one when it is first used.
+GdiSurface* SurfaceOf(Window* top) {
+    if (top->surface && top->surfaceStale) {
+        top->surfaceStale = false;
+        ResizeGdiSurface(top->surface, W(top->rect), H(top->rect));
+    }
+    return top->surface;
+}
+
+// A top-level window still waiting for the window manager's placement is
+// not painted yet; past its deadline it waits no longer.
+bool AwaitingPlacement(Window* top) {
+    if (!top->awaitingPlacement) return false;
+    if (Now() < top->placementDeadline) return true;
+    top->awaitingPlacement = false;
+    return false;
+}
+
 Window* FindPaint(HWND filter) {
     auto& s = S();
     for (auto it = s.topLevels.rbegin(); it != s.topLevels.rend(); ++it)
-        if (Window* found = FindPaintIn(*it, filter)) return found;
+        if (!AwaitingPlacement(*it))
+            if (Window* found = FindPaintIn(*it, filter)) return found;
     return nullptr;
 }
 
@@ -855,8 +890,6 @@ UINT ButtonMessage(MouseButton b, bool down, bool dbl) {
 // ---------------------------------------------------------------------------
 // Timers
 
-ULONGLONG Now() { return GetTickCount64(); }
-
 Timer* DueTimer(HWND filter) {
     ULONGLONG now = Now();
     Timer* best = nullptr;
@@ -868,12 +901,15 @@ Timer* DueTimer(HWND filter) {
     return best;
 }
 
+// Also wakes the wait when a window stops waiting for its placement.
 DWORD TimeToNextTimer() {
-    auto& t = S().timers;
-    if (t.empty()) return INFINITE;
-    ULONGLONG now = Now();
+    auto& s = S();
     ULONGLONG next = UINT64_MAX;
-    for (const Timer& x : t) next = std::min(next, x.due);
+    for (const Timer& x : s.timers) next = std::min(next, x.due);
+    for (const Window* top : s.topLevels)
+        if (top->awaitingPlacement) next = std::min(next, top->placementDeadline);
+    if (next == UINT64_MAX) return INFINITE;
+    ULONGLONG now = Now();
     if (next <= now) return 0;
     return static_cast<DWORD>(std::min<ULONGLONG>(next - now, 0x7FFFFFFF));
 }
@@ -1036,7 +1072,10 @@ HWND CreateWindowEx(DWORD exStyle, const char* className, const char* windowName
     }
     LinkAt(w, HWND_TOP);
     if (!parent) {
-        w->surface = CreateGdiSurface(W(w->rect), H(w->rect));
+        // Sized when first drawn or shown: a form is often resized (or
+        // maximised) before that, and one never shown needs no pixels.
+        w->surface = CreateGdiSurface(1, 1);
+        w->surfaceStale = true;
         BridgeTopLevelCreated(h);
     }
 
@@ -1410,6 +1449,7 @@ HWND SetParent(HWND wnd, HWND newParent) {
     LinkAt(w, HWND_TOP);
     if (!p) {
         w->surface = CreateGdiSurface(W(w->rect), H(w->rect));
+        w->surfaceStale = false;
         BridgeTopLevelCreated(wnd);
         BridgeTopLevelTitle(wnd, w->text.c_str());
         BridgeTopLevelMoved(wnd, w->rect);
@@ -1542,10 +1582,22 @@ BOOL SetWindowPos(HWND wnd, HWND insertAfter, int x, int y, int width, int heigh
     const bool nowVisible = VisibleChain(w);
 
     if (IsTop(w)) {
-        if (sized && w->surface) ResizeGdiSurface(w->surface, W(w->rect), H(w->rect));
+        if ((flags & SWP_SHOWWINDOW) && !wasVisible && (w->style & WS_MAXIMIZE) && BridgeRunning()) {
+            w->awaitingPlacement = true;
+            w->placementDeadline = Now() + kPlacementWaitMs;
+        }
+        if (sized && w->surface) {
+            if (w->awaitingPlacement || w->surfaceStale)
+                w->surfaceStale = true;
+            else
+                ResizeGdiSurface(w->surface, W(w->rect), H(w->rect));
+        }
         if (moved || sized || (flags & SWP_FRAMECHANGED)) RequestPlacement(wnd);
-        // The windowing system shows it once it is painted (PresentAll at idle).
+        // The windowing system shows it once it is painted (PresentAll at idle);
+        // a maximised one first, as the window manager gives it its size then.
         if ((flags & SWP_SHOWWINDOW) && !wasVisible) BridgeTopLevelShown(wnd, true, !(flags & SWP_NOACTIVATE));
+        if ((flags & SWP_HIDEWINDOW) && wasVisible)
+            if (Window* hidden = Find(wnd)) hidden->awaitingPlacement = false;
         if ((flags & SWP_HIDEWINDOW) && wasVisible) BridgeTopLevelShown(wnd, false, false);
         // Our list cannot see what the window manager restacked: a window
         // asked to the top is raised there even when the list had it on top.
@@ -2118,7 +2170,7 @@ BOOL RedrawWindow(HWND wnd, const RECT* update, HRGN region, UINT flags) {
 namespace {
 HDC MakeDC(Window* w, bool whole, const QRegion* limit) {
     Window* top = Root(w);
-    if (!top->surface) return nullptr;
+    if (!SurfaceOf(top)) return nullptr;
     QRegion vis = VisibleRegion(w, !whole);
     QRect area = whole ? WindowOnSurface(w) : ClientOnSurface(w);
     if (limit) {
@@ -2224,6 +2276,8 @@ BOOL ScrollWindow(HWND wnd, int, int, const RECT* scroll, const RECT*) {
 }
 
 void FlushPaint() {
+    // Painting everything now includes windows waiting for their placement.
+    for (Window* t : S().topLevels) t->awaitingPlacement = false;
     for (int guard = 0; guard < 100000; ++guard) {
         Window* w = FindPaint(nullptr);
         if (!w) break;
@@ -2236,7 +2290,7 @@ BOOL SaveWindowToPng(HWND wnd, const char* path) {
     Window* w = Find(wnd);
     if (!w) return FALSE;
     Window* top = Root(w);
-    return top->surface ? SaveGdiSurfaceToPng(top->surface, path) : FALSE;
+    return SurfaceOf(top) ? SaveGdiSurfaceToPng(top->surface, path) : FALSE;
 }
 
 COLORREF GetWindowPixel(HWND wnd, int x, int y) {
@@ -2244,7 +2298,7 @@ COLORREF GetWindowPixel(HWND wnd, int x, int y) {
     if (!w) return CLR_INVALID;
     Window* top = Root(w);
     QRect c = ClientOnSurface(w);
-    return top->surface ? GetGdiSurfacePixel(top->surface, c.left() + x, c.top() + y) : CLR_INVALID;
+    return SurfaceOf(top) ? GetGdiSurfacePixel(top->surface, c.left() + x, c.top() + y) : CLR_INVALID;
 }
 
 namespace {
@@ -2854,7 +2908,7 @@ bool WindowingSystemRunning() { return BridgeRunning(); }
 
 GdiSurface* TopLevelSurface(HWND wnd) {
     Window* w = Find(wnd);
-    return w && IsTop(w) ? w->surface : nullptr;
+    return w && IsTop(w) ? SurfaceOf(w) : nullptr;
 }
 
 DWORD WindowStyle(HWND wnd) {
@@ -2892,6 +2946,21 @@ void InputWindowPlaced(HWND wnd, RECT r, int state) {
     // A minimised window keeps its rectangle: only its state changed.
     if (toMin) r = w->rect;
     GuardedCall([&] { SetWindowPos(wnd, nullptr, r.left, r.top, W(r), H(r), flags); });
+}
+
+void TopLevelExposed(HWND wnd) {
+    Window* w = Find(wnd);
+    if (!w || !IsTop(w) || !w->awaitingPlacement) return;
+    w->awaitingPlacement = false;
+    // Everything in it, at the size the window manager gave it, before the
+    // screen shows it.
+    for (int guard = 0; guard < 100000; ++guard) {
+        Window* top = Find(wnd);
+        Window* next = top ? FindPaintIn(top, nullptr) : nullptr;
+        if (!next) break;
+        PaintNow(next);
+    }
+    PresentAll(false);
 }
 
 void InputWindowActivated(HWND wnd) {

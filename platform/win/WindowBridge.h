@@ -45,6 +45,9 @@ GdiSurface* TopLevelSurface(HWND wnd);
 DWORD WindowStyle(HWND wnd);
 DWORD WindowExStyle(HWND wnd);
 HWND WindowOwner(HWND wnd);
+// The windowing system shows the window for the first time, at the place the
+// window manager gave it: a maximised window waiting for that is painted now.
+void TopLevelExposed(HWND wnd);
 // The user asked to close a top-level window (its close box).
 void TopLevelCloseRequested(HWND wnd);
 

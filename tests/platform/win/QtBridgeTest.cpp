@@ -152,6 +152,81 @@ TEST_F(QtBridgeTest, AMaximisedWindowIsMaximisedThroughTheWindowManager) {
     EXPECT_FALSE(qa->windowState() & Qt::WindowMaximized);
 }
 
+// A maximised window gets its size from the window manager when it first
+// appears (the offscreen platform keeps a frame's margin off the work area):
+// it is painted once, at that size, before the screen shows it; a window
+// manager that never shows it does not keep it unpainted.
+TEST_F(QtBridgeTest, AMaximisedWindowIsPaintedOnceAtThePlaceTheWindowManagerGaveIt) {
+    HWND a = Make(WS_OVERLAPPEDWINDOW, 0, RECT{0, 0, 300, 200});
+    std::vector<SIZE> paintedAt;
+    gHandlers[a] = [a, &paintedAt](UINT msg, WPARAM, LPARAM, LRESULT&) {
+        if (msg != WM_PAINT) return false;
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(a, &ps);
+        RECT rc;
+        GetClientRect(a, &rc);
+        paintedAt.push_back(SIZE{rc.right, rc.bottom});
+        HBRUSH b = CreateSolidBrush(RGB(0, 128, 0));
+        FillRect(dc, &rc, b);
+        DeleteObject(b);
+        EndPaint(a, &ps);
+        return true;
+    };
+    QWidget* qa = QtWindowOf(a);
+    ASSERT_TRUE(qa);
+    int screenPaints = 0;
+    QRect firstShown;
+    COLORREF cornerAtFirst = CLR_INVALID;
+    struct PaintWatch : QObject {
+        std::function<void()> onPaint;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::Paint) onPaint();
+            return false;
+        }
+    } watch;
+    watch.onPaint = [&] {
+        if (++screenPaints > 1) return;
+        firstShown = qa->geometry();
+        cornerAtFirst = GetWindowPixel(a, qa->width() - 1, qa->height() - 1);
+    };
+    qa->installEventFilter(&watch);
+    ShowWindow(a, SW_SHOWMAXIMIZED);
+    for (int i = 0; i < 20; ++i) Drain();
+    qa->removeEventFilter(&watch);
+
+    RECT work, r;
+    SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0);
+    GetWindowRect(a, &r);
+    ASSERT_NE(r.right - r.left, work.right - work.left) << "the platform placed it at the work area: nothing shown";
+    ASSERT_EQ(paintedAt.size(), 1u);
+    EXPECT_EQ(paintedAt[0].cx, r.right - r.left);
+    EXPECT_EQ(paintedAt[0].cy, r.bottom - r.top);
+    EXPECT_EQ(screenPaints, 1);
+    EXPECT_EQ(firstShown, QRect(r.left, r.top, r.right - r.left, r.bottom - r.top));
+    EXPECT_EQ(cornerAtFirst, RGB(0, 128, 0));
+
+    // Not shown by the windowing system (hidden again before it appears):
+    // painted at the deadline all the same.
+    HWND b = Make(WS_OVERLAPPEDWINDOW, 0, RECT{0, 0, 300, 200});
+    int bPaints = 0;
+    gHandlers[b] = [b, &bPaints](UINT msg, WPARAM, LPARAM, LRESULT&) {
+        if (msg != WM_PAINT) return false;
+        ++bPaints;
+        PAINTSTRUCT ps;
+        BeginPaint(b, &ps);
+        EndPaint(b, &ps);
+        return true;
+    };
+    QWidget* qb = QtWindowOf(b);
+    ASSERT_TRUE(qb);
+    qb->setAttribute(Qt::WA_DontShowOnScreen);
+    ShowWindow(b, SW_SHOWMAXIMIZED);
+    const DWORD start = GetTickCount();
+    MSG m;
+    while (bPaints == 0 && GetTickCount() - start < 3000 && GetMessage(&m, nullptr, 0, 0)) DispatchMessage(&m);
+    EXPECT_EQ(bPaints, 1);
+}
+
 // What each kind of window tells the window manager.
 TEST_F(QtBridgeTest, WindowsTellTheWindowManagerWhatTheyAre) {
     HWND main = Shown(WS_OVERLAPPEDWINDOW, 0, RECT{0, 0, 600, 400});
