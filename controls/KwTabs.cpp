@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 const bool gRegistered = (RegisterClasses({TKwPageControl::StaticClass(), TKwTabSheet::StaticClass(),
@@ -2740,6 +2741,21 @@ void TKwPageControl::Dispatch(TMessage& Message) {
         inherited::Dispatch(Message);
         Message.Result = 0;
         return;
+    }
+    case CM_DOCKNOTIFICATION: {
+        // A docked control's text names its tab (its first line); its
+        // visibility shows or hides the tab.
+        auto* client = reinterpret_cast<TControl*>(Message.WParam);
+        const auto* note = reinterpret_cast<const TMessage*>(Message.LParam);
+        auto* page = client && note && client->HostDockSite() == this ? dynamic_cast<TKwTabSheet*>(client->Parent())
+                                                                      : nullptr;
+        if (page && note->Msg == WM_SETTEXT) {
+            const char* text = note->LParam ? reinterpret_cast<const char*>(note->LParam) : "";
+            page->SetCaption(AnsiString(text, static_cast<int>(std::strcspn(text, "\r\n"))));
+        } else if (page && note->Msg == CM_VISIBLECHANGED) {
+            page->SetTabVisible(note->WParam != 0);
+        }
+        break;
     }
     case WM_LBUTTONDOWN: {
         // A press on the tab of a docked control starts dragging it out (once

@@ -366,11 +366,17 @@ void TControl::WndProc(TMessage& Message) {
         }
         if (gDragControl == this && msg == WM_LBUTTONUP) {
             EndDrag(true);
-            Dispatch(Message);
+            // The end of the drag may have freed the control (OnEndDrag, OnEndDock).
+            if (ControlAlive(this)) Dispatch(Message);
             return;
         }
     }
     Dispatch(Message);
+    // The site a control is docked in hears of its new text and visibility.
+    if ((msg == WM_SETTEXT || msg == CM_VISIBLECHANGED) && FHostDockSite && ControlAlive(this)) {
+        TMessage note = Message;
+        FHostDockSite->Perform(CM_DOCKNOTIFICATION, reinterpret_cast<WPARAM>(this), reinterpret_cast<LPARAM>(&note));
+    }
 }
 
 void TControl::Dispatch(TMessage& Message) {

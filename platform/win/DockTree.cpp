@@ -412,6 +412,11 @@ private:
         FFrameWidth = Width;
         FFrameShown = true;
         const std::vector<TRect> bars = FrameBars(R, Width);
+        for (HWND top : TopLevelWindows()) {
+            // What waits to be painted goes first, so it does not cover the frame.
+            RECT wr;
+            if (IsWindowVisible(top) && GetWindowRect(top, &wr) && Overlaps(wr, R)) UpdateWindow(top);
+        }
         for (HWND top : TopLevelWindows()) InvertBars(top, bars, R);
     }
 

@@ -713,6 +713,28 @@ TEST_F(KwTabsTest, ADockedControlIsDraggedOutByItsTabAndDraggedBackFillsThePageC
     Settle();
 }
 
+TEST_F(KwTabsTest, ADockedControlsTextAndVisibilityReachItsTab) {
+    auto* pages = new TKwPageControl(FForm);
+    pages->SetParent(FForm);
+    pages->SetBounds(0, 0, 300, 200);
+    pages->SetDockSite(true);
+    auto* log = new TPanel(FForm);
+    log->SetParent(FForm);
+    log->ManualDock(pages);
+    TKwTabSheet* sheet = pages->Pages(0);
+    log->SetCaption("Log\r\nof the run");
+    EXPECT_EQ(sheet->Caption(), "Log") << "the first line only";
+    log->SetVisible(false);
+    EXPECT_FALSE(sheet->TabVisible());
+    log->SetVisible(true);
+    EXPECT_TRUE(sheet->TabVisible());
+    // A control that is only placed on a sheet, not docked, names nothing.
+    auto* placed = new TPanel(FForm);
+    placed->SetParent(sheet);
+    placed->SetCaption("Other");
+    EXPECT_EQ(sheet->Caption(), "Log");
+}
+
 TEST_F(KwTabsTest, AFormNamingTheSavingAndUndockingSwitchesLoads) {
     TKwPageControl pages(nullptr);
     ComponentFromText("object P: TKwPageControl\n  SaveResources = True\n  DblClickUndocks = False\nend\n", &pages);

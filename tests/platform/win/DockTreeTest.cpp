@@ -378,6 +378,23 @@ TEST_F(MouseDockTest, EscCancelsAndLeavesThePictureAsItWas) {
     EXPECT_TRUE(Picture() == before) << "no trace of the frame";
 }
 
+struct FreeOnEnd : TObject {
+    void EndDock(TObject* Sender, TObject*, int, int) { delete static_cast<TControl*>(Sender); }
+};
+
+TEST_F(MouseDockTest, AClientFreedByItsOwnEndDockIsNotTouchedAfterwards) {
+    TPanel* a = Dragged("A");
+    FreeOnEnd freer;
+    a->OnEndDock = TEndDragEvent(&freer, &FreeOnEnd::EndDock);
+    Settle();
+    Press(a->ClientToScreen(TPoint(10, 10)));
+    MoveTo(FSite->ClientToScreen(TPoint(100, 100)));
+    Release(FSite->ClientToScreen(TPoint(100, 100)));
+    EXPECT_FALSE(ControlAlive(a));
+    EXPECT_EQ(FSite->DockClientCount(), 0);
+    EXPECT_EQ(FrameWidth(), 0);
+}
+
 TEST_F(MouseDockTest, AControlFreedWhileDraggedTakesItsFrameAlong) {
     TPanel* a = Dragged("A");
     Settle();
