@@ -299,7 +299,7 @@ public:
     // Floats the control at a screen rectangle: a form on its own, any other
     // control in a floating host of its own.
     virtual bool ManualFloat(const TRect& ScreenPos);
-    // The size the control had before it first docked: the size it floats at.
+    // The size it floats at: its size when it last docked from outside a site.
     int UndockWidth() const { return FUndockWidth; }
     int UndockHeight() const { return FUndockHeight; }
     TStartDockEvent OnStartDock;
