@@ -762,42 +762,55 @@ TRect TKwPanelDockManager::CloseBox(const TRect& R) const {
     return TRect(R.Right - 15, R.Top + 1, R.Right - 2, R.Top + 12);
 }
 
-void TKwPanelDockManager::PaintDockFrame(TCanvas* Canvas, TControl* Control, const TRect& ARect) {
-    if (!FPanel->ShowDockClientCaptions()) {
-        TDockTree::PaintDockFrame(Canvas, Control, ARect);
-        return;
-    }
+bool TKwPanelDockManager::PrepareCaption(TCanvas* Canvas, TControl* Control) {
     Canvas->Font()->Assign(FTitleFont.get());
     auto* windowed = dynamic_cast<TWinControl*>(Control);
     const bool active = !windowed || windowed->Focused();
     Canvas->Brush()->SetColor(active ? clActiveCaption : clInactiveCaption);
     Canvas->Font()->SetColor(active ? clCaptionText : clInactiveCaptionText);
-    const AnsiString title = Control->Caption();
-    if (!GrabberOnLeft()) {
-        TRect band(ARect.Left, ARect.Top, ARect.Right, ARect.Top + PanelGrabberSize);
-        Canvas->FillRect(band);
-        TRect text = band;
-        text.Left += 2;
-        CanvasDrawText(Canvas, title, text, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
-    } else {
-        TRect band(ARect.Left, ARect.Top, ARect.Left + PanelGrabberSize, ARect.Bottom);
-        Canvas->FillRect(band);
-        HDC dc = Canvas->Handle();
-        HFONT rotated = RotateFont(FTitleFont.get(), 90);
-        HGDIOBJ old = SelectObject(dc, rotated);
-        const UINT align = SetTextAlign(dc, TA_BASELINE);
-        SetTextColor(dc, static_cast<COLORREF>(ColorToRGB(clCaptionText)));
-        SetBkMode(dc, TRANSPARENT);
-        TextOut(dc, band.Right - 2, band.Bottom - 3, title.c_str(), title.Length());
-        SetTextAlign(dc, align);
-        SelectObject(dc, old);
-        DeleteObject(rotated);
-    }
-    // The close cross of the symbol font.
-    const TRect box = CloseBox(ARect);
+    return active;
+}
+
+void TKwPanelDockManager::DrawTitle(TCanvas* Canvas, const AnsiString& Title, const TRect& Band) {
+    Canvas->FillRect(Band);
+    TRect text = Band;
+    text.Left += 2;
+    CanvasDrawText(Canvas, Title, text, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+}
+
+void TKwPanelDockManager::DrawVertTitle(TCanvas* Canvas, const AnsiString& Title, const TRect& Band) {
+    Canvas->FillRect(Band);
+    HDC dc = Canvas->Handle();
+    HFONT rotated = RotateFont(FTitleFont.get(), 90);
+    HGDIOBJ old = SelectObject(dc, rotated);
+    const UINT align = SetTextAlign(dc, TA_BASELINE);
+    SetTextColor(dc, static_cast<COLORREF>(ColorToRGB(clCaptionText)));
+    SetBkMode(dc, TRANSPARENT);
+    TextOut(dc, Band.Right - 2, Band.Bottom - 3, Title.c_str(), Title.Length());
+    SetTextAlign(dc, align);
+    SelectObject(dc, old);
+    DeleteObject(rotated);
+}
+
+// The close cross of the symbol font.
+void TKwPanelDockManager::DrawCloseGlyph(TCanvas* Canvas, const TRect& Box, bool Active) {
     Canvas->Font()->Assign(FCloseFont.get());
-    Canvas->Font()->SetColor(active ? clCaptionText : clInactiveCaptionText);
+    Canvas->Font()->SetColor(Active ? clCaptionText : clInactiveCaptionText);
     Canvas->Brush()->SetStyle(bsClear);
-    Canvas->TextOut(box.Left, box.Top, "r");
+    Canvas->TextOut(Box.Left, Box.Top, "r");
     Canvas->Brush()->SetStyle(bsSolid);
+}
+
+void TKwPanelDockManager::PaintDockFrame(TCanvas* Canvas, TControl* Control, const TRect& ARect) {
+    if (!FPanel->ShowDockClientCaptions()) {
+        TDockTree::PaintDockFrame(Canvas, Control, ARect);
+        return;
+    }
+    const bool active = PrepareCaption(Canvas, Control);
+    const AnsiString title = Control->Caption();
+    if (!GrabberOnLeft())
+        DrawTitle(Canvas, title, TRect(ARect.Left, ARect.Top, ARect.Right, ARect.Top + PanelGrabberSize));
+    else
+        DrawVertTitle(Canvas, title, TRect(ARect.Left, ARect.Top, ARect.Left + PanelGrabberSize, ARect.Bottom));
+    DrawCloseGlyph(Canvas, CloseBox(ARect), active);
 }

@@ -172,6 +172,15 @@ public:
     TRect CloseBox(const TRect& R) const;
     bool GrabberOnLeft() const;
 
+protected:
+    // The title font and the caption colours on the canvas (active for a
+    // focused windowed control or any graphic one); true when active.
+    bool PrepareCaption(TCanvas* Canvas, TControl* Control);
+    // A caption band filled and titled across, or turned by 90 degrees.
+    void DrawTitle(TCanvas* Canvas, const AnsiString& Title, const TRect& Band);
+    void DrawVertTitle(TCanvas* Canvas, const AnsiString& Title, const TRect& Band);
+    void DrawCloseGlyph(TCanvas* Canvas, const TRect& Box, bool Active);
+
 private:
     TKwCustomPanel* FPanel;
     std::unique_ptr<TFont> FTitleFont;

@@ -1274,6 +1274,14 @@ void TKwCustomSizePanel::DefineProperties(TFiler* Filer) {
                           [this](TWriter* w) { w->WriteInteger(FRestoreSize); }, FClosed);
 }
 
+IDockManager* TKwCustomSizePanel::CreateDockManager() {
+    if (FDockManager) return FDockManager;
+    IDockManager* manager = nullptr;
+    if (DockSite() && UseDockManager()) manager = new TKwSizePanelDockManager(this);
+    if (manager) DoubleBuffered = true;
+    return manager;
+}
+
 void TKwCustomSizePanel::Paint() {
     inherited::Paint();
     DrawSizeBar();
@@ -1329,4 +1337,94 @@ void TKwCustomSizePanel::DrawHotSpot(bool Highlighted) {
         DrawArrow(c, left ? Arrow::Left : Arrow::Right, m, h.Bottom - 8);
         HotSpotDots(h.Height(), [&](int d) { c->SetPixels(m, h.Top + d, HotSpotDotColor); });
     }
+}
+
+// ===========================================================================
+// TKwSizePanelDockManager
+
+namespace {
+TKwCustomSizePanel* SizePanelSite(TWinControl* Site) {
+    auto* panel = dynamic_cast<TKwCustomSizePanel*>(Site);
+    if (!panel) throw EInvalidCast("Invalid class typecast");
+    return panel;
+}
+constexpr int SizePanelGrabberSize = 14;
+}  // namespace
+
+TKwSizePanelDockManager::TKwSizePanelDockManager(TWinControl* DockSite)
+    : TKwPanelDockManager(DockSite), FSizePanel(SizePanelSite(DockSite)) {}
+
+void TKwSizePanelDockManager::PositionDockRect(TControl* Client, TControl* DropCtl, TAlign DropAlign,
+                                               TRect& DockRect) {
+    TKwPanelDockManager::PositionDockRect(Client, DropCtl, DropAlign, DockRect);
+    if (FSizePanel->Align() == alRight)
+        DockRect.Left += FSizePanel->SizeBarWidth();
+    else if (FSizePanel->Align() == alBottom)
+        DockRect.Top += FSizePanel->SizeBarWidth();
+}
+
+TRect TKwSizePanelDockManager::FrameRectOf(TControl* Control) {
+    // The grabber's room taken off the bounds and put back on the other side,
+    // as the platform's dock tree mirrors it, each step on the rectangle so far.
+    TRect r = Control->BoundsRect();
+    AdjustDockRect(Control, r);
+    r.Left -= 2 * (r.Left - Control->Left());
+    r.Top -= 2 * (r.Top - Control->Top());
+    r.Right -= 2 * (Control->Width() - r.Width());
+    r.Bottom -= 2 * (Control->Height() - r.Height());
+    const int s = FSizePanel->SizeBarWidth();
+    if (FSizePanel->Align() == alRight) {
+        r.Left -= s;
+        r.Right += s;
+    } else if (FSizePanel->Align() == alBottom) {
+        r.Top -= s;
+        r.Bottom += s;
+    }
+    return r;
+}
+
+void TKwSizePanelDockManager::PaintSite(HDC DC) {
+    if (FSizePanel->HotSpotClosed()) return;
+    // The panel's own canvas, lent the site's DC while the bar and the
+    // grabbers are drawn.
+    TCanvas* canvas = FSizePanel->Canvas();
+    PaintOnCanvas(canvas, DC, [&] {
+        FSizePanel->DrawSizeBar();
+        for (int i = 0; i < FSizePanel->ControlCount(); ++i) {
+            TControl* control = FSizePanel->Controls(i);
+            if (!control->Visible()) continue;
+            PaintDockFrame(canvas, control, FrameRectOf(control));
+        }
+    });
+}
+
+TRect TKwSizePanelDockManager::SizePanelCloseBox(const TRect& R) const {
+    const int g = SizePanelGrabberSize, s = FSizePanel->SizeBarWidth();
+    switch (FSizePanel->Align()) {
+    case alTop: return TRect(R.Left + 1, R.Top + 1, R.Left + g - 1, R.Top + 13);
+    case alBottom: return TRect(R.Left + 1, R.Top + s + 1, R.Left + g - 1, R.Top + s + 13);
+    case alLeft: return TRect(R.Right - g - 1, R.Top + 1, R.Right - 1, R.Top + 12);
+    case alRight: return TRect(R.Right - g - s - 1, R.Top + 1, R.Right - s - 1, R.Top + 12);
+    default: return TRect();
+    }
+}
+
+void TKwSizePanelDockManager::PaintDockFrame(TCanvas* Canvas, TControl* Control, const TRect& ARect) {
+    if (!FSizePanel->ShowDockClientCaptions()) {
+        TKwPanelDockManager::PaintDockFrame(Canvas, Control, ARect);
+        return;
+    }
+    const int g = SizePanelGrabberSize, s = FSizePanel->SizeBarWidth();
+    const TRect& r = ARect;
+    const TAlign align = FSizePanel->Align();
+    if (align != alTop && align != alBottom && align != alLeft && align != alRight) return;
+    const bool active = PrepareCaption(Canvas, Control);
+    const AnsiString title = Control->Caption();
+    switch (align) {
+    case alTop: DrawVertTitle(Canvas, title, TRect(r.Left, r.Top, r.Left + g, r.Bottom)); break;
+    case alBottom: DrawVertTitle(Canvas, title, TRect(r.Left, r.Top + s, r.Left + g, r.Bottom - s)); break;
+    case alLeft: DrawTitle(Canvas, title, TRect(r.Left, r.Top, r.Right, r.Top + g)); break;
+    default: DrawTitle(Canvas, title, TRect(r.Left + s, r.Top, r.Right - s, r.Top + g)); break;
+    }
+    DrawCloseGlyph(Canvas, SizePanelCloseBox(r), active);
 }

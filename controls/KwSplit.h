@@ -292,6 +292,9 @@ public:
     TNotifyEvent OnHotSpotClick;
 
 protected:
+    friend class TKwSizePanelDockManager;
+    // A size panel dock site's manager leaves room for the bar.
+    IDockManager* CreateDockManager() override;
     void DefineProperties(TFiler* Filer) override;
     void Paint() override;
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
@@ -332,6 +335,25 @@ private:
     int FStartHeight = 0;
     int FLast = 0;
     bool FMaskShown = false;
+};
+
+// The dock manager of a size panel dock site: the panel's caption grabbers,
+// placed and drawn clear of the size bar, and the bar drawn with them.
+class TKwSizePanelDockManager : public TKwPanelDockManager {
+public:
+    // Raises EInvalidCast when the dock site is not a size panel.
+    explicit TKwSizePanelDockManager(TWinControl* DockSite);
+    void PositionDockRect(TControl* Client, TControl* DropCtl, TAlign DropAlign, TRect& DockRect) override;
+    void PaintSite(HDC DC) override;
+    void PaintDockFrame(TCanvas* Canvas, TControl* Control, const TRect& ARect) override;
+    // The grabber's close-glyph box for a frame rectangle R (empty when the
+    // panel's alignment draws no grabber).
+    TRect SizePanelCloseBox(const TRect& R) const;
+    // The frame rectangle PaintSite hands to PaintDockFrame for a child.
+    TRect FrameRectOf(TControl* Control);
+
+private:
+    TKwCustomSizePanel* FSizePanel;
 };
 
 class TKwSizePanel : public TKwCustomSizePanel {

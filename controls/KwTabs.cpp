@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 const bool gRegistered = (RegisterClasses({TKwPageControl::StaticClass(), TKwTabSheet::StaticClass(),
@@ -2719,7 +2720,7 @@ void TKwPageControl::Dispatch(TMessage& Message) {
         try {
             if (auto* form = dynamic_cast<TCustomForm*>(client)) sheet->SetCaption(form->Caption());
             sheet->SetPageControl(this);
-            DoAddDockClient(client, source->DockRect);
+            DoAddDockClient(client, ScreenToClientRect(source->DockRect));
             sheet->SetTabVisible(client->Visible());
             if (client->Visible()) SetActivePage(sheet);
             client->SetAlign(alClient);
@@ -2739,6 +2740,31 @@ void TKwPageControl::Dispatch(TMessage& Message) {
         }
         inherited::Dispatch(Message);
         Message.Result = 0;
+        return;
+    }
+    case CM_DOCKNOTIFICATION: {
+        // A docked control's text names its tab (its first line); its
+        // visibility shows or hides the tab.
+        auto* client = reinterpret_cast<TControl*>(Message.WParam);
+        const auto* note = reinterpret_cast<const TMessage*>(Message.LParam);
+        auto* page = client && note && client->HostDockSite() == this ? dynamic_cast<TKwTabSheet*>(client->Parent())
+                                                                      : nullptr;
+        if (page && note->Msg == WM_SETTEXT) {
+            const char* text = note->LParam ? reinterpret_cast<const char*>(note->LParam) : "";
+            page->SetCaption(AnsiString(text, static_cast<int>(std::strcspn(text, "\r\n"))));
+        } else if (page && note->Msg == CM_VISIBLECHANGED) {
+            page->SetTabVisible(note->WParam != 0);
+        }
+        break;
+    }
+    case WM_LBUTTONDOWN: {
+        // A press on the tab of a docked control starts dragging it out (once
+        // the mouse moves past the threshold); the press selects the tab first.
+        const auto& mouse = MessageAs<TWMMouse>(Message);
+        TControl* docked = DockedControlOfTab(TabAtPos(mouse.XPos(), mouse.YPos()));
+        inherited::Dispatch(Message);
+        if (docked && ControlAlive(this) && ControlAlive(docked) && docked->HostDockSite() == this)
+            docked->BeginDrag(false);
         return;
     }
     case WM_LBUTTONDBLCLK:
@@ -2776,6 +2802,13 @@ void TKwPageControl::DoRemoveDockClient(TControl* Client) {
     if (page == FActivePage) SelectNextPage(true);
     if (page == FActivePage) SetActivePage(nullptr);
     delete page;
+}
+
+// A control dragged over the page control would get a sheet filling it all.
+void TKwPageControl::DockOver(TDragDockObject* Source, int X, int Y, TDragState State, bool& Accept) {
+    const TPoint origin = Parent() ? Parent()->ClientToScreen(TPoint(Left(), Top())) : TPoint(Left(), Top());
+    Source->DockRect = Bounds(origin.x, origin.y, Width(), Height());
+    DoDockOver(Source, X, Y, State, Accept);
 }
 
 void TKwPageControl::GetSiteInfo(TControl* Client, TRect& InfluenceRect, TPoint MousePos, bool& CanDock) {

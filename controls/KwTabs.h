@@ -587,6 +587,8 @@ public:
     void ShowAllTabs() override;
     // A control docked here already cannot dock again.
     void GetSiteInfo(TControl* Client, TRect& InfluenceRect, TPoint MousePos, bool& CanDock) override;
+    // The drop rectangle over the page control is its whole window.
+    void DockOver(TDragDockObject* Source, int X, int Y, TDragState State, bool& Accept) override;
     void SetUseColoredTabs(bool v) override;
     void GetChildren(const TGetChildProc& Proc, TComponent* Root) override;
     void SetChildOrder(TComponent* Child, int Order) override;

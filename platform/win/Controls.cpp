@@ -27,6 +27,7 @@ TWinControl* gCreatingControl = nullptr;
 TControl* gDragControl = nullptr;
 TControl* gDragTarget = nullptr;
 bool gDragActive = false;
+bool gDragDock = false;            // the control drags to dock (DockTree), not to drop
 bool gDragAccept = false;          // what the target said at the last move
 TPoint gDragStart;
 int gDragThreshold = 5;
@@ -200,6 +201,8 @@ void CancelDrag() {
     gDragControl = nullptr;
 }
 
+bool DragPending() { return gDragControl && ControlAlive(gDragControl); }
+
 void TSizeConstraints::Assign(TPersistent* Source) {
     if (auto* s = dynamic_cast<TSizeConstraints*>(Source)) {
         MinWidth = s->MinWidth;
@@ -289,7 +292,13 @@ TControl::~TControl() {
     }
     if (gCaptureControl == this) SetCaptureControl(nullptr);
     if (gMouseControl == this) gMouseControl = nullptr;
-    if (gDragControl == this) gDragControl = nullptr;
+    if (gDragControl == this) {
+        gDragControl = nullptr;
+        gDragActive = false;
+        // A dock drag of a freed control ends with no event; its frame goes.
+        if (gDragDock) DockDragAbandon();
+        gDragDock = false;
+    }
     if (gDragTarget == this) gDragTarget = nullptr;
     if (FParent) FParent->RemoveControl(this);
     Alive().erase(this);
@@ -318,12 +327,20 @@ void TControl::WndProc(TMessage& Message) {
             TPoint p = ClientToScreen(TPoint(MessageAs<TWMMouse>(Message).XPos(), MessageAs<TWMMouse>(Message).YPos()));
             if (std::abs(p.x - gDragStart.x) >= gDragThreshold || std::abs(p.y - gDragStart.y) >= gDragThreshold) {
                 gDragActive = true;
-                TObject* obj = nullptr;
-                DoStartDrag(obj);
+                if (gDragDock) {
+                    DockDragStart(this, gDragStart);
+                } else {
+                    TObject* obj = nullptr;
+                    DoStartDrag(obj);
+                }
             }
         }
         if (gDragActive && gDragControl == this && msg == WM_MOUSEMOVE) {
             TPoint p = ClientToScreen(TPoint(MessageAs<TWMMouse>(Message).XPos(), MessageAs<TWMMouse>(Message).YPos()));
+            if (gDragDock) {
+                DockDragMove(p);
+                return;
+            }
             TControl* target = FindDragTarget(p, false);
             bool accept = false;
             if (target != gDragTarget) {
@@ -349,11 +366,17 @@ void TControl::WndProc(TMessage& Message) {
         }
         if (gDragControl == this && msg == WM_LBUTTONUP) {
             EndDrag(true);
-            Dispatch(Message);
+            // The end of the drag may have freed the control (OnEndDrag, OnEndDock).
+            if (ControlAlive(this)) Dispatch(Message);
             return;
         }
     }
     Dispatch(Message);
+    // The site a control is docked in hears of its new text and visibility.
+    if ((msg == WM_SETTEXT || msg == CM_VISIBLECHANGED) && FHostDockSite && ControlAlive(this)) {
+        TMessage note = Message;
+        FHostDockSite->Perform(CM_DOCKNOTIFICATION, reinterpret_cast<WPARAM>(this), reinterpret_cast<LPARAM>(&note));
+    }
 }
 
 void TControl::Dispatch(TMessage& Message) {
@@ -934,8 +957,14 @@ void TControl::BeginDrag(bool Immediate, int Threshold) {
     gDragStart = TPoint(p.x, p.y);
     gDragThreshold = Threshold < 0 ? 5 : Threshold;
     gDragActive = Immediate;
+    gDragDock = FDragKind == dkDock;
     SetMouseCapture(true);
     if (Immediate) {
+        if (gDragDock) {
+            DockDragStart(this, gDragStart);
+            if (gDragControl == this) DockDragMove(gDragStart);
+            return;
+        }
         TObject* obj = nullptr;
         DoStartDrag(obj);
     }
@@ -946,14 +975,20 @@ void TControl::EndDrag(bool Drop) {
     bool wasActive = gDragActive;
     TControl* target = ControlAlive(gDragTarget) ? gDragTarget : nullptr;
     bool accepted = gDragAccept;
+    const bool dock = gDragDock;
     gDragControl = nullptr;
     gDragActive = false;
     gDragAccept = false;
     gDragTarget = nullptr;
+    gDragDock = false;
     SetMouseCapture(false);
     if (!wasActive) return;
     POINT p;
     GetCursorPos(&p);
+    if (dock) {
+        DockDragEnd(Drop, TPoint(p.x, p.y));
+        return;
+    }
     int x = 0, y = 0;
     if (target) {
         TPoint q = target->ScreenToClient(TPoint(p.x, p.y));
@@ -1983,7 +2018,8 @@ void TWinControl::WMMove(TWMMove& Message) {
 
 void TWinControl::WMSetCursor(TWMSetCursor& Message) {
     if (gDragActive && ControlAlive(gDragControl) && Screen) {
-        ::SetCursor(Screen->Cursors(gDragAccept ? gDragControl->DragCursor() : crNoDrop));
+        // A dock drag shows its frame; the pointer stays the arrow.
+        ::SetCursor(Screen->Cursors(gDragDock ? crArrow : gDragAccept ? gDragControl->DragCursor() : crNoDrop));
         Message.Result = 1;
         return;
     }
@@ -2254,8 +2290,10 @@ bool TControl::ManualDock(TWinControl* NewDockSite, TControl* DropControl, TAlig
     if (NewDockSite == FHostDockSite && NewDockSite) return false;
     if (!NewDockSite) {
         const TPoint at = FParent ? ClientToScreen(TPoint(0, 0)) : TPoint(FLeft, FTop);
-        return ManualFloat(TRect(at.x, at.y, at.x + FWidth, at.y + FHeight));
+        const int w = FUndockWidth > 0 ? FUndockWidth : FWidth, h = FUndockHeight > 0 ? FUndockHeight : FHeight;
+        return ManualFloat(TRect(at.x, at.y, at.x + w, at.y + h));
     }
+    KeepUndockSize();
     TDragDockObject* object = nullptr;
     DoStartDock(object);
     TDragDockObject own(this);
@@ -2264,10 +2302,19 @@ bool TControl::ManualDock(TWinControl* NewDockSite, TControl* DropControl, TAlig
     source->DragTarget = NewDockSite;
     source->DropAlign = ControlSide;
     source->DropOnControl = DropControl;
-    source->DockRect = TRect(0, 0, FWidth, FHeight);
+    const TPoint origin = NewDockSite->ClientToScreen(TPoint(0, 0));
+    source->DockRect = TRect(origin.x, origin.y, origin.x + FWidth, origin.y + FHeight);
     NewDockSite->DockDrop(source, 0, 0);
     if (ControlAlive(this)) DoEndDock(NewDockSite, 0, 0);
     return true;
+}
+
+// The size the control floats at: the one it has while not docked in a site
+// (on its own, or alone in its floating host).
+void TControl::KeepUndockSize() {
+    if (FHostDockSite && !Floating()) return;
+    FUndockWidth = FWidth;
+    FUndockHeight = FHeight;
 }
 
 bool TControl::ManualFloat(const TRect& ScreenPos) {
@@ -2286,7 +2333,8 @@ bool TControl::ManualFloat(const TRect& ScreenPos) {
     TDragDockObject source(this);
     source.Floating = true;
     source.DragTarget = host;
-    source.DockRect = TRect(0, 0, host->ClientWidth(), host->ClientHeight());
+    const TPoint origin = host->ClientToScreen(TPoint(0, 0));
+    source.DockRect = TRect(origin.x, origin.y, origin.x + host->ClientWidth(), origin.y + host->ClientHeight());
     host->DockDrop(&source, 0, 0);
     if (FVisible) host->Show();
     DoEndDock(nullptr, ScreenPos.Left, ScreenPos.Top);
@@ -2325,11 +2373,17 @@ void TWinControl::CMDockClient(TMessage& Message) {
     Message.Result = 0;
     if (!source || !source->Control()) return;
     TControl* client = source->Control();
-    DoAddDockClient(client, source->DockRect);
+    DoAddDockClient(client, ScreenToClientRect(source->DockRect));
     if (FUseDockManager && FDockManager) FDockManager->InsertControl(client, source->DropAlign, source->DropOnControl);
 }
 
+TRect TWinControl::ScreenToClientRect(const TRect& R) const {
+    const TPoint o = ScreenToClient(TPoint(0, 0));
+    return TRect(R.Left + o.x, R.Top + o.y, R.Right + o.x, R.Bottom + o.y);
+}
+
 void TWinControl::DoAddDockClient(TControl* Client, const TRect& ARect) {
+    if (Client->FUndockWidth <= 0) Client->KeepUndockSize();
     Client->SetParent(this);
     Client->SetBoundsRect(ARect);
     Client->FHostDockSite = this;
@@ -2369,5 +2423,16 @@ void TWinControl::GetSiteInfo(TControl* Client, TRect& InfluenceRect, TPoint Mou
 }
 
 void TWinControl::DockOver(TDragDockObject* Source, int X, int Y, TDragState State, bool& Accept) {
-    OnDockOver(this, Source, X, Y, State, Accept);
+    PositionDockRect(Source);
+    DoDockOver(Source, X, Y, State, Accept);
+}
+
+void TWinControl::PositionDockRect(TDragDockObject* Source) {
+    if (FUseDockManager && FDockManager) {
+        FDockManager->PositionDockRect(Source->Control(), Source->DropOnControl, Source->DropAlign, Source->DockRect);
+        return;
+    }
+    TRect r = ClientRect();
+    const TPoint o = ClientToScreen(TPoint(0, 0));
+    Source->DockRect = TRect(o.x + r.Left, o.y + r.Top, o.x + r.Right, o.y + r.Bottom);
 }

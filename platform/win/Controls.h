@@ -299,6 +299,9 @@ public:
     // Floats the control at a screen rectangle: a form on its own, any other
     // control in a floating host of its own.
     virtual bool ManualFloat(const TRect& ScreenPos);
+    // The size it floats at: its size when it last docked from outside a site.
+    int UndockWidth() const { return FUndockWidth; }
+    int UndockHeight() const { return FUndockHeight; }
     TStartDockEvent OnStartDock;
     TEndDragEvent OnEndDock;
 
@@ -342,6 +345,7 @@ public:
 
 protected:
     friend class TWinControl;
+    friend class TDockDragger;   // the mouse drag of a dock client (DockTree)
     virtual void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
     virtual void MouseMove(TShiftState Shift, int X, int Y);
     virtual void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
@@ -361,6 +365,7 @@ protected:
     virtual void DoStartDrag(TObject*& DragObject);
     virtual void DoStartDock(TDragDockObject*& DragObject) { OnStartDock(this, DragObject); }
     virtual void DoEndDock(TObject* Target, int X, int Y) { OnEndDock(this, Target, X, Y); }
+    void KeepUndockSize();
     virtual void SetName(const AnsiString& NewName) override;
     virtual void UpdateBoundsRect(const TRect& R);
     // The link this control makes for its action (its action link class).
@@ -439,6 +444,8 @@ protected:
     bool FParentBiDiMode = true;
     TDragKind FDragKind = dkDrag;
     TWinControl* FHostDockSite = nullptr;
+    int FUndockWidth = 0;
+    int FUndockHeight = 0;
     int FWheelAccumulator = 0;
     bool FUpdatingBounds = false;
 
@@ -524,6 +531,8 @@ public:
     // and the client is let go.
     virtual bool DoUnDock(TWinControl* NewTarget, TControl* Client);
     virtual void GetSiteInfo(TControl* Client, TRect& InfluenceRect, TPoint MousePos, bool& CanDock);
+    // A client dragged over the site: the dock rectangle is placed
+    // (PositionDockRect), then OnDockOver may refuse it or place it otherwise.
     virtual void DockOver(TDragDockObject* Source, int X, int Y, TDragState State, bool& Accept);
     TDockOverEvent OnDockOver;
     TDockDropEvent OnDockDrop;
@@ -555,6 +564,7 @@ public:
 protected:
     friend class TControl;
     friend class TCustomForm;
+    friend class TDockDragger;
     virtual void CreateParams(TCreateParams& Params);
     // The dock manager a dock site makes for itself (TDockTree by default).
     virtual IDockManager* CreateDockManager();
@@ -563,6 +573,13 @@ protected:
     virtual void DoRemoveDockClient(TControl* Client);
     void CMDockClient(TMessage& Message);
     void CMUnDockClient(TMessage& Message);
+    TRect ScreenToClientRect(const TRect& R) const;
+    // Where a client dragged over the site would go, in screen coordinates
+    // (Source->DockRect): the dock manager's placement, or the client area.
+    virtual void PositionDockRect(TDragDockObject* Source);
+    virtual void DoDockOver(TDragDockObject* Source, int X, int Y, TDragState State, bool& Accept) {
+        OnDockOver(this, Source, X, Y, State, Accept);
+    }
     // Builds the control on a standard window class ("EDIT", "LISTBOX"...):
     // the class's procedure becomes the default handler of every message the
     // control does not take, and its class styles are kept.
@@ -725,8 +742,10 @@ TCustomForm* GetParentForm(TControl* Control);
 // The control holding the mouse capture (graphic controls capture through their parent).
 TControl* GetCaptureControl();
 void SetCaptureControl(TControl* Control);
-// Sends CM_CANCELMODE to the focused control when another control is pressed.
+// Ends the drag in progress (an ordinary or a dock drag) without a drop.
 void CancelDrag();
+// Whether a control is being dragged or waits for the mouse to pass the threshold.
+bool DragPending();
 // Whether a control still exists (it may have been freed by a handler).
 bool ControlAlive(TControl* Control);
 // Frees the control once no control is handling a message any more (a form

@@ -16,7 +16,9 @@ class TDragDockObject : public TObject {
 public:
     explicit TDragDockObject(TControl* AControl) : FControl(AControl) {}
     TControl* Control() const { return FControl; }
-    // The client's bounds in the new site's client coordinates.
+    // Where the client goes, in screen coordinates: while it is dragged, the
+    // rectangle its frame shows (the site's placement, or its floating size
+    // at the pointer).
     TRect DockRect;
     TAlign DropAlign = alNone;
     TControl* DropOnControl = nullptr;
@@ -27,6 +29,22 @@ public:
 private:
     TControl* FControl;
 };
+
+// The mouse drag of a control whose DragKind is dkDock, driven by the
+// controls' drag (BeginDrag, DragMode dmAutomatic): it starts once the mouse
+// passed the drag threshold (StartDock), asks each dock site for its influence
+// (GetSiteInfo) and the site under the pointer whether it takes the control
+// and where (DockOver), and shows that rectangle as an inverted hatched frame
+// over our windows: thin over a site, thick where the control would float.
+// The release docks it (DockDrop, EndDock) or floats it (ManualFloat); a
+// cancel (Esc) leaves it where it was (EndDock with no target).
+void DockDragStart(TControl* Control, TPoint PressPos);
+void DockDragMove(TPoint Pos);
+void DockDragEnd(bool Drop, TPoint Pos);
+// The dragged control is being freed: the frame goes, no event is raised.
+void DockDragAbandon();
+// The frame shown now (screen coordinates) and its width; false when none.
+bool DockDragFrame(TRect& Frame, int& Width);
 
 // What a dock site asks of its dock manager.
 class IDockManager {
@@ -75,6 +93,8 @@ protected:
     int FGrabberSize = 12;
 
 private:
+    // The zone of Control among the shown clients, in the site's client coordinates.
+    TRect ZoneIn(const std::vector<TControl*>& Shown, TControl* Control) const;
     std::vector<TControl*> FClients;
     TControl* FReplacingControl = nullptr;
     int FUpdateCount = 0;

@@ -702,6 +702,11 @@ void TApplication::Terminate() {
 }
 
 bool TApplication::IsKeyMsg(MSG& Msg) {
+    // Esc ends a drag wherever the focus is: the keys belong to the drag meanwhile.
+    if (Msg.message == WM_KEYDOWN && Msg.wParam == VK_ESCAPE && DragPending()) {
+        CancelDrag();
+        return true;
+    }
     if (Msg.message < WM_KEYFIRST || Msg.message > WM_KEYLAST || !Msg.hwnd) return false;
     TWinControl* c = FindControl(Msg.hwnd);
     if (!c) return false;

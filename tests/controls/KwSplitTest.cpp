@@ -486,3 +486,122 @@ TEST(KwSplitterDocking, ThePanesDockingEventsReachTheSplitter) {
 }
 
 }  // namespace
+
+namespace {
+
+// A size panel dock site: each alignment's caption band lies clear of the
+// bar, and what the frame of a dragged control shows leaves the bar's width.
+TEST_F(KwSizePanelTest, ASizePanelDockSiteKeepsItsGrabbersClearOfTheBar) {
+    struct Case {
+        TAlign Align;
+        TPoint InBand;     // a point of the caption band, in the panel
+        TPoint OutOfBand;  // beside it, where the client shows
+    } cases[] = {
+        {alLeft, TPoint(60, 3), TPoint(60, 20)},      // band (0,0,145,14)
+        {alRight, TPoint(60, 3), TPoint(60, 20)},     // band (5,0,150,14)
+        {alTop, TPoint(5, 10), TPoint(30, 10)},       // band (0,0,14,95)
+        {alBottom, TPoint(5, 20), TPoint(30, 20)},    // band (0,5,14,100)
+    };
+    const COLORREF caption = static_cast<COLORREF>(ColorToRGB(clInactiveCaption));
+    for (const Case& c : cases) {
+        TKwSizePanel* p = Panel(c.Align, c.Align == alLeft || c.Align == alRight ? 150 : 100);
+        p->SetDockSite(true);
+        auto* manager = dynamic_cast<TKwSizePanelDockManager*>(p->DockManager());
+        ASSERT_NE(manager, nullptr) << int(c.Align);
+        EXPECT_TRUE(p->DoubleBuffered);
+        auto* client = new TPanel(FForm);
+        client->SetCaption("Log");
+        client->SetParent(FForm);
+        client->SetColor(clWhite);
+        client->SetBevelOuter(bvNone);
+        client->SetBounds(0, 0, 50, 50);
+        client->ManualDock(p);
+        Settle();
+        const TPoint band = FForm->ScreenToClient(p->ClientToScreen(c.InBand));
+        const TPoint beside = FForm->ScreenToClient(p->ClientToScreen(c.OutOfBand));
+        EXPECT_EQ(GetWindowPixel(FForm->Handle(), band.x, band.y), caption) << int(c.Align);
+        EXPECT_EQ(GetWindowPixel(FForm->Handle(), beside.x, beside.y), static_cast<COLORREF>(0xFFFFFF))
+            << int(c.Align);
+        delete client;
+        delete p;
+    }
+
+    // The close glyph's box follows the side the grabber is on.
+    TKwSizePanel* right = Panel(alRight, 150);
+    right->SetDockSite(true);
+    auto* manager = static_cast<TKwSizePanelDockManager*>(right->DockManager());
+    EXPECT_EQ(manager->SizePanelCloseBox(TRect(1, 0, 154, 328)), TRect(154 - 14 - 4 - 1, 1, 154 - 4 - 1, 12));
+    right->SetAlignValue(alBottom);
+    EXPECT_EQ(manager->SizePanelCloseBox(TRect(0, 1, 428, 104)), TRect(1, 1 + 4 + 1, 13, 1 + 4 + 13));
+
+    // Only size panels take this manager.
+    TKwPanel other(nullptr);
+    EXPECT_THROW(TKwSizePanelDockManager{&other}, EInvalidCast);
+}
+
+TEST_F(KwSizePanelTest, AClosedSizePanelPaintsNoGrabbers) {
+    TKwSizePanel* p = Panel(alLeft, 150);
+    p->SetDockSite(true);
+    auto* client = new TPanel(FForm);
+    client->SetParent(FForm);
+    client->ManualDock(p);
+    auto* manager = static_cast<TKwSizePanelDockManager*>(p->DockManager());
+    TBitmap bitmap;
+    bitmap.SetSize(150, 300);
+    auto painted = [&] {
+        bitmap.Canvas()->Brush()->SetColor(clWhite);
+        bitmap.Canvas()->FillRect(TRect(0, 0, 150, 300));
+        manager->PaintSite(bitmap.Canvas()->Handle());
+        return bitmap.Canvas()->Pixels(60, 3) != clWhite;
+    };
+    EXPECT_TRUE(painted());
+    p->CloseHotSpot();
+    EXPECT_FALSE(painted());
+}
+
+struct SizeDockLog : TObject {
+    TRect dockRect;
+    void Over(TObject*, TDragDockObject* Source, int, int, TDragState, bool&) { dockRect = Source->DockRect; }
+};
+
+TEST_F(KwSizePanelTest, AControlDraggedOntoTheSizePanelIsShownClearOfTheBar) {
+    for (TAlign align : {alRight, alBottom, alLeft}) {
+        TKwSizePanel* p = Panel(align, 150);
+        p->SetDockSite(true);
+        SizeDockLog log;
+        p->OnDockOver = TDockOverEvent(&log, &SizeDockLog::Over);
+        auto* client = new TPanel(FForm);
+        client->SetParent(FForm);
+        client->SetBounds(align == alLeft ? 300 : 20, 20, 60, 40);
+        client->SetDragKind(dkDock);
+        client->SetDragMode(dmAutomatic);
+        Settle();
+        const TPoint grip = client->ClientToScreen(TPoint(10, 10));
+        const TPoint over = p->ClientToScreen(TPoint(60, 60));
+        InputMouseMove(POINT{grip.x, grip.y});
+        InputMouseButton(POINT{grip.x, grip.y}, MouseButton::Left, true);
+        Application->ProcessMessages();
+        Move(p, 60, 60);
+        // The site's client area (without the bar) under the grabber, then
+        // the bar's width off the side next to it.
+        const TPoint o = p->ClientToScreen(TPoint(0, 0));
+        TRect expected;
+        switch (align) {
+        case alRight: expected = TRect(o.x + 5 + 4, o.y + 14, o.x + 150, o.y + 300); break;
+        case alBottom: expected = TRect(o.x + 14, o.y + 5 + 4, o.x + 400, o.y + 150); break;
+        default: expected = TRect(o.x, o.y + 14, o.x + 145, o.y + 300); break;
+        }
+        EXPECT_EQ(log.dockRect, expected) << int(align);
+        TRect frame;
+        int width = 0;
+        EXPECT_TRUE(DockDragFrame(frame, width));
+        EXPECT_EQ(frame, expected);
+        InputMouseButton(POINT{over.x, over.y}, MouseButton::Left, false);
+        Application->ProcessMessages();
+        EXPECT_EQ(client->HostDockSite(), p);
+        delete client;
+        delete p;
+    }
+}
+
+}  // namespace

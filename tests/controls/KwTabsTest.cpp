@@ -591,6 +591,150 @@ TEST_F(KwTabsTest, ADockedControlGetsASheetOfItsOwnAndADoubleClickFloatsIt) {
     Settle();
 }
 
+struct PageDockLog : TObject {
+    std::vector<std::string> log;
+    TRect dockRect;
+    void Over(TObject*, TDragDockObject* Source, int, int, TDragState State, bool&) {
+        if (State == dsDragMove) dockRect = Source->DockRect;
+    }
+    void Ended(TObject*, TObject* Target, int, int) { log.push_back(Target ? "end in site" : "end no site"); }
+};
+
+TEST_F(KwTabsTest, ADockedControlIsDraggedOutByItsTabAndDraggedBackFillsThePageControl) {
+    auto* pages = new TKwPageControl(FForm);
+    pages->SetParent(FForm);
+    pages->SetBounds(10, 10, 300, 200);
+    pages->SetDockSite(true);
+    auto* first = new TKwTabSheet(FForm);
+    first->SetCaption("Constants");
+    first->SetPageControl(pages);
+    auto* log = new TPanel(FForm);
+    log->SetCaption("Log");
+    log->SetParent(FForm);
+    log->SetBounds(320, 10, 100, 60);
+    log->SetDragKind(dkDock);
+    PageDockLog events;
+    log->OnEndDock = TEndDragEvent(&events, &PageDockLog::Ended);
+    pages->OnDockOver = TDockOverEvent(&events, &PageDockLog::Over);
+    log->ManualDock(pages);
+    ASSERT_EQ(pages->PageCount(), 2);
+    pages->SetActivePage(first);
+    Settle();
+    events.log.clear();
+    auto press = [&](TPoint s) {
+        FNow += 1000;
+        InputMouseMove(POINT{s.x, s.y});
+        InputMouseButton(POINT{s.x, s.y}, MouseButton::Left, true);
+        Application->ProcessMessages();
+    };
+    auto moveTo = [&](TPoint s) {
+        InputMouseMove(POINT{s.x, s.y});
+        Application->ProcessMessages();
+    };
+    auto release = [&](TPoint s) {
+        InputMouseButton(POINT{s.x, s.y}, MouseButton::Left, false);
+        Application->ProcessMessages();
+    };
+    TRect frame;
+    int width = 0;
+
+    // A press on its tab selects it and holds the control for a drag; a
+    // release without moving leaves it docked.
+    pages->CheckCalcNeeded();
+    const TPoint tab = pages->ClientToScreen(Centre(pages->CalcMappedTabRect(1)));
+    press(tab);
+    EXPECT_EQ(pages->ActivePage(), pages->Pages(1));
+    EXPECT_TRUE(log->Dragging());
+    release(tab);
+    EXPECT_EQ(log->HostDockSite(), pages);
+    EXPECT_TRUE(events.log.empty());
+
+    // Over its own page control it cannot dock again: it would float, at the
+    // size it had before it docked; Esc leaves it where it is.
+    press(tab);
+    moveTo(TPoint(tab.x + 10, tab.y + 40));
+    ASSERT_TRUE(DockDragFrame(frame, width));
+    EXPECT_EQ(frame.Width(), 100);
+    EXPECT_EQ(frame.Height(), 60);
+    InputKey(VK_ESCAPE, true);
+    InputKey(VK_ESCAPE, false);
+    Application->ProcessMessages();
+    release(TPoint(tab.x + 10, tab.y + 40));
+    EXPECT_EQ(log->HostDockSite(), pages);
+    EXPECT_EQ(pages->PageCount(), 2);
+    EXPECT_EQ(events.log, (std::vector<std::string>{"end no site"}));
+
+    // Dragged out and let go, it floats and its sheet goes.
+    events.log.clear();
+    press(tab);
+    moveTo(TPoint(tab.x + 10, tab.y + 40));
+    moveTo(TPoint(600, 500));
+    release(TPoint(600, 500));
+    EXPECT_EQ(pages->PageCount(), 1);
+    EXPECT_EQ(pages->ActivePage(), first);
+    ASSERT_NE(dynamic_cast<TCustomDockForm*>(log->HostDockSite()), nullptr);
+    EXPECT_EQ(log->HostDockSite()->BoundsRect().Width(), 100);
+    EXPECT_EQ(events.log, (std::vector<std::string>{"end no site"}));
+
+    // Dragged back over the page control the frame fills its whole window,
+    // and the drop gives it a sheet again.
+    Settle();
+    log->SetDragMode(dmAutomatic);
+    const TPoint grip = log->ClientToScreen(TPoint(10, 10));
+    press(grip);
+    const TPoint over = pages->ClientToScreen(TPoint(150, 120));
+    moveTo(TPoint(grip.x + 10, grip.y));
+    moveTo(over);
+    const TPoint origin = pages->ClientToScreen(TPoint(0, 0));
+    const TRect whole(origin.x, origin.y, origin.x + 300, origin.y + 200);
+    EXPECT_EQ(events.dockRect, whole);
+    ASSERT_TRUE(DockDragFrame(frame, width));
+    EXPECT_EQ(frame, whole);
+    release(over);
+    EXPECT_EQ(log->HostDockSite(), pages);
+    ASSERT_EQ(pages->PageCount(), 2);
+    EXPECT_EQ(log->Parent(), pages->Pages(1));
+    EXPECT_EQ(pages->ActivePage(), pages->Pages(1));
+    EXPECT_EQ(events.log.back(), "end in site");
+    Settle();
+
+    // The held drag does not keep a double click on the tab from floating it.
+    pages->CheckCalcNeeded();
+    const TPoint again = pages->ClientToScreen(Centre(pages->CalcMappedTabRect(1)));
+    FNow += 1000;
+    InputMouseMove(POINT{again.x, again.y});
+    for (int i = 0; i < 2; ++i) {
+        InputMouseButton(POINT{again.x, again.y}, MouseButton::Left, true);
+        InputMouseButton(POINT{again.x, again.y}, MouseButton::Left, false);
+    }
+    Application->ProcessMessages();
+    EXPECT_NE(dynamic_cast<TCustomDockForm*>(log->HostDockSite()), nullptr);
+    EXPECT_EQ(pages->PageCount(), 1);
+    Settle();
+}
+
+TEST_F(KwTabsTest, ADockedControlsTextAndVisibilityReachItsTab) {
+    auto* pages = new TKwPageControl(FForm);
+    pages->SetParent(FForm);
+    pages->SetBounds(0, 0, 300, 200);
+    pages->SetDockSite(true);
+    auto* log = new TPanel(FForm);
+    log->SetParent(FForm);
+    log->ManualDock(pages);
+    TKwTabSheet* sheet = pages->Pages(0);
+    log->SetCaption("Log\r\nof the run");
+    EXPECT_EQ(sheet->Caption(), "Log") << "the first line only";
+    log->SetVisible(false);
+    EXPECT_FALSE(sheet->TabVisible());
+    log->SetVisible(true);
+    EXPECT_TRUE(sheet->TabVisible());
+    // A control that is only placed on a sheet, not docked, names nothing.
+    auto* placed = new TPanel(FForm);
+    placed->SetParent(sheet);
+    placed->SetCaption("Other");
+    EXPECT_EQ(sheet->Caption(), "Log");
+}
+
 TEST_F(KwTabsTest, AFormNamingTheSavingAndUndockingSwitchesLoads) {
     TKwPageControl pages(nullptr);
     ComponentFromText("object P: TKwPageControl\n  SaveResources = True\n  DblClickUndocks = False\nend\n", &pages);

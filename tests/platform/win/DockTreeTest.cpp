@@ -144,4 +144,273 @@ TEST_F(DockTreeTest, FormsNameTheDockingPropertiesAndEvents) {
         EXPECT_NE(cls->FindProperty(name), nullptr) << name;
 }
 
+
+// --- docking with the mouse ---------------------------------------------------
+
+struct MouseDockLog : DockLog {
+    int infoAsked = 0;
+    bool canDock = true;
+    int refuseRightOf = 1 << 20;     // DockOver refuses right of this x
+    TRect proposed;                  // a dock rectangle of the handler's own, when set
+    void SiteInfo(TObject*, TControl*, TRect&, TPoint, bool& CanDock) {
+        ++infoAsked;
+        CanDock = canDock;
+    }
+    void Over(TObject*, TDragDockObject* Source, int X, int, TDragState State, bool& Accept) {
+        log.push_back(State == dsDragEnter ? "enter" : State == dsDragLeave ? "leave" : "over");
+        if (X > refuseRightOf) Accept = false;
+        if (proposed.Width() > 0) Source->DockRect = proposed;
+    }
+};
+
+class MouseDockTest : public DockTreeTest {
+protected:
+    void SetUp() override {
+        DockTreeTest::SetUp();
+        FSite->OnDockDrop = TDockDropEvent(&FMouse, &MouseDockLog::Drop);
+        FSite->OnUnDock = TUnDockEvent(&FMouse, &MouseDockLog::UnDock);
+        FSite->OnDockOver = TDockOverEvent(&FMouse, &MouseDockLog::Over);
+        FSite->OnGetSiteInfo = TGetSiteInfoEvent(&FMouse, &MouseDockLog::SiteInfo);
+    }
+    TPanel* Dragged(const char* name) {
+        TPanel* p = Client(name);
+        p->SetDragMode(dmAutomatic);
+        p->OnStartDock = TStartDockEvent(&FMouse, &MouseDockLog::StartDock);
+        p->OnEndDock = TEndDragEvent(&FMouse, &MouseDockLog::EndDock);
+        return p;
+    }
+    // Screen positions.
+    void Press(TPoint p) {
+        FNow += 1000;
+        InputMouseMove(POINT{p.x, p.y});
+        InputMouseButton(POINT{p.x, p.y}, MouseButton::Left, true);
+        Application->ProcessMessages();
+    }
+    void MoveTo(TPoint p) {
+        InputMouseMove(POINT{p.x, p.y});
+        Application->ProcessMessages();
+    }
+    void Release(TPoint p) {
+        InputMouseButton(POINT{p.x, p.y}, MouseButton::Left, false);
+        Application->ProcessMessages();
+    }
+    std::vector<COLORREF> Picture() {
+        std::vector<COLORREF> pixels;
+        for (int y = 0; y < FForm->ClientHeight(); ++y)
+            for (int x = 0; x < FForm->ClientWidth(); ++x) pixels.push_back(GetWindowPixel(FForm->Handle(), x, y));
+        return pixels;
+    }
+    // Whether the frame's top side is inverted on the form (the hatching
+    // inverts every other pixel), compared with the picture before.
+    bool FrameInverted(const std::vector<COLORREF>& Before, const TRect& Frame) {
+        const TPoint at = FForm->ScreenToClient(Frame.TopLeft());
+        int inverted = 0;
+        for (int x = at.x + 1; x < at.x + 9; ++x) {
+            const COLORREF was = Before[static_cast<size_t>(at.y * FForm->ClientWidth() + x)];
+            if (GetWindowPixel(FForm->Handle(), x, at.y) == (was ^ 0xFFFFFFu)) ++inverted;
+        }
+        return inverted == 4;
+    }
+    static TRect Frame() {
+        TRect r;
+        int width = 0;
+        return DockDragFrame(r, width) ? r : TRect();
+    }
+    static int FrameWidth() {
+        TRect r;
+        int width = 0;
+        return DockDragFrame(r, width) ? width : 0;
+    }
+    MouseDockLog FMouse;
+};
+
+TEST_F(MouseDockTest, AClientDraggedOntoASiteShowsItsPlaceAndDocksOnRelease) {
+    TPanel* a = Dragged("A");
+    Settle();
+    const std::vector<COLORREF> before = Picture();
+    const TPoint grip = a->ClientToScreen(TPoint(10, 10));
+    Press(grip);
+    EXPECT_TRUE(a->Dragging());
+    MoveTo(TPoint(grip.x + 2, grip.y + 2));
+    EXPECT_TRUE(FMouse.log.empty()) << "within the drag threshold nothing starts";
+    EXPECT_EQ(FrameWidth(), 0);
+
+    // Over the site: asked, and the frame shows the zone it would get (inside
+    // the site's bevel, under a grabber), thin.
+    const TPoint over = FSite->ClientToScreen(TPoint(100, 150));
+    MoveTo(over);
+    EXPECT_GT(FMouse.infoAsked, 0);
+    EXPECT_EQ(FMouse.log, (std::vector<std::string>{"start A", "enter", "over"}));
+    const TPoint origin = FSite->ClientToScreen(TPoint(0, 0));
+    EXPECT_EQ(Frame(), TRect(origin.x + 1, origin.y + 13, origin.x + 199, origin.y + 299));
+    EXPECT_EQ(FrameWidth(), 2);
+    EXPECT_TRUE(FrameInverted(before, Frame()));
+    EXPECT_FALSE(a->HostDockSite()) << "nothing moves before the release";
+
+    Release(over);
+    EXPECT_EQ(FMouse.log, (std::vector<std::string>{"start A", "enter", "over", "drop A", "end A in site"}));
+    EXPECT_EQ(a->HostDockSite(), FSite);
+    EXPECT_EQ(a->BoundsRect(), TRect(1, 13, 199, 299));
+    EXPECT_FALSE(a->Dragging());
+    EXPECT_EQ(FrameWidth(), 0) << "the frame is gone";
+    EXPECT_EQ(a->UndockWidth(), 100);
+    EXPECT_EQ(a->UndockHeight(), 50);
+
+    // A second client is shown the lower half, where it will go.
+    TPanel* b = Dragged("B");
+    FMouse.log.clear();
+    Press(b->ClientToScreen(TPoint(5, 5)));
+    MoveTo(FSite->ClientToScreen(TPoint(100, 20)));
+    EXPECT_EQ(Frame(), TRect(origin.x + 1, origin.y + 150 + 12, origin.x + 199, origin.y + 299));
+    Release(FSite->ClientToScreen(TPoint(100, 20)));
+    EXPECT_EQ(b->BoundsRect(), TRect(1, 162, 199, 299));
+}
+
+TEST_F(MouseDockTest, OutsideEverySiteTheClientFloatsWhereTheFrameWas) {
+    TPanel* a = Dragged("A");
+    a->ManualDock(FSite);
+    Settle();
+    FMouse.log.clear();
+    // Taken at a quarter of its width and a fifth of its height, it floats at
+    // its undocked size with the pointer at the same place.
+    const TPoint grip = a->ClientToScreen(TPoint(a->Width() / 4, a->Height() / 5));
+    Press(grip);
+    const TPoint away(700, 600);
+    MoveTo(TPoint(grip.x + 10, grip.y));
+    MoveTo(away);
+    const TRect expected = Bounds(away.x - 25, away.y - 10, 100, 50);
+    EXPECT_EQ(Frame(), expected);
+    EXPECT_EQ(FrameWidth(), 4) << "a thick frame where it would float";
+    Release(away);
+    auto* host = dynamic_cast<TCustomDockForm*>(a->HostDockSite());
+    ASSERT_NE(host, nullptr);
+    EXPECT_TRUE(a->Floating());
+    EXPECT_EQ(host->BoundsRect(), expected);
+    EXPECT_EQ(FMouse.log, (std::vector<std::string>{"start A", "enter", "over", "leave", "undock A to float",
+                                                     "end A floating"}));
+
+    // Dragged again from its host to another empty place, the host moves.
+    FMouse.log.clear();
+    const TPoint grip2 = a->ClientToScreen(TPoint(5, 5));
+    const TRect was = a->BoundsRect();
+    Press(grip2);
+    MoveTo(TPoint(grip2.x + 40, grip2.y + 30));
+    Release(TPoint(grip2.x + 40, grip2.y + 30));
+    EXPECT_EQ(a->HostDockSite(), host);
+    EXPECT_EQ(host->Left(), expected.Left + 40);
+    EXPECT_EQ(host->Top(), expected.Top + 30);
+    EXPECT_EQ(a->BoundsRect(), was);
+    EXPECT_EQ(FMouse.log, (std::vector<std::string>{"start A", "end A floating"}));
+
+    // And back onto the site: the host goes.
+    Press(a->ClientToScreen(TPoint(5, 5)));
+    MoveTo(FSite->ClientToScreen(TPoint(50, 50)));
+    Release(FSite->ClientToScreen(TPoint(50, 50)));
+    EXPECT_EQ(a->HostDockSite(), FSite);
+    Settle();
+    EXPECT_FALSE(ControlAlive(host));
+}
+
+TEST_F(MouseDockTest, TheSiteDecidesWhetherAndWhere) {
+    TPanel* a = Dragged("A");
+    Settle();
+    const TPoint grip = a->ClientToScreen(TPoint(10, 10));
+    const TPoint origin = FSite->ClientToScreen(TPoint(0, 0));
+
+    // Refused where OnDockOver says no: the frame floats there.
+    FMouse.refuseRightOf = 150;
+    Press(grip);
+    MoveTo(FSite->ClientToScreen(TPoint(100, 100)));
+    EXPECT_EQ(FrameWidth(), 2);
+    MoveTo(FSite->ClientToScreen(TPoint(180, 100)));
+    EXPECT_EQ(FrameWidth(), 4);
+    Release(FSite->ClientToScreen(TPoint(180, 100)));
+    EXPECT_NE(a->HostDockSite(), FSite);
+    ASSERT_TRUE(a->Floating());
+    a->ManualFloat(TRect(250 + 50, 10 + 50, 350 + 50, 60 + 50));
+
+    // A rectangle of the handler's own is the one shown.
+    FMouse.refuseRightOf = 1 << 20;
+    FMouse.proposed = TRect(origin.x, origin.y, origin.x + 200, origin.y + 40);
+    Press(a->ClientToScreen(TPoint(10, 10)));
+    MoveTo(FSite->ClientToScreen(TPoint(100, 100)));
+    EXPECT_EQ(Frame(), FMouse.proposed);
+    Release(FSite->ClientToScreen(TPoint(100, 100)));
+    EXPECT_EQ(a->HostDockSite(), FSite);
+
+    // A site that says it cannot take the client is never asked where.
+    TPanel* b = Dragged("B");
+    Settle();
+    FMouse.canDock = false;
+    FMouse.log.clear();
+    Press(b->ClientToScreen(TPoint(10, 10)));
+    MoveTo(FSite->ClientToScreen(TPoint(100, 100)));
+    EXPECT_EQ(FrameWidth(), 4);
+    EXPECT_EQ(FMouse.log, (std::vector<std::string>{"start B"}));
+    Release(FSite->ClientToScreen(TPoint(100, 100)));
+    EXPECT_TRUE(b->Floating());
+}
+
+TEST_F(MouseDockTest, EscCancelsAndLeavesThePictureAsItWas) {
+    TPanel* a = Dragged("A");
+    auto* edit = new TPanel(FForm);
+    edit->SetParent(FForm);
+    edit->SetBounds(250, 200, 100, 50);
+    edit->SetTabStop(true);
+    Settle();
+    edit->SetFocus();
+    Settle();
+    const std::vector<COLORREF> before = Picture();
+    const TPoint grip = a->ClientToScreen(TPoint(10, 10));
+    Press(grip);
+    MoveTo(FSite->ClientToScreen(TPoint(100, 100)));
+    MoveTo(FSite->ClientToScreen(TPoint(120, 140)));
+    ASSERT_EQ(FrameWidth(), 2);
+    InputKey(VK_ESCAPE, true);
+    InputKey(VK_ESCAPE, false);
+    Application->ProcessMessages();
+    EXPECT_FALSE(a->Dragging());
+    EXPECT_EQ(FrameWidth(), 0);
+    Release(FSite->ClientToScreen(TPoint(120, 140)));
+    EXPECT_FALSE(a->HostDockSite()) << "the release after Esc docks nothing";
+    EXPECT_EQ(a->Parent(), FForm);
+    EXPECT_EQ(FMouse.log.back(), "end A floating") << "the drag ends with no target";
+    EXPECT_TRUE(Picture() == before) << "no trace of the frame";
+}
+
+struct FreeOnEnd : TObject {
+    void EndDock(TObject* Sender, TObject*, int, int) { delete static_cast<TControl*>(Sender); }
+};
+
+TEST_F(MouseDockTest, AClientFreedByItsOwnEndDockIsNotTouchedAfterwards) {
+    TPanel* a = Dragged("A");
+    FreeOnEnd freer;
+    a->OnEndDock = TEndDragEvent(&freer, &FreeOnEnd::EndDock);
+    Settle();
+    Press(a->ClientToScreen(TPoint(10, 10)));
+    MoveTo(FSite->ClientToScreen(TPoint(100, 100)));
+    Release(FSite->ClientToScreen(TPoint(100, 100)));
+    EXPECT_FALSE(ControlAlive(a));
+    EXPECT_EQ(FSite->DockClientCount(), 0);
+    EXPECT_EQ(FrameWidth(), 0);
+}
+
+TEST_F(MouseDockTest, AControlFreedWhileDraggedTakesItsFrameAlong) {
+    TPanel* a = Dragged("A");
+    Settle();
+    Press(a->ClientToScreen(TPoint(10, 10)));
+    MoveTo(FSite->ClientToScreen(TPoint(100, 100)));
+    ASSERT_EQ(FrameWidth(), 2);
+    delete a;
+    EXPECT_EQ(FrameWidth(), 0);
+    Release(FSite->ClientToScreen(TPoint(100, 100)));
+    Settle();
+    EXPECT_EQ(FSite->DockClientCount(), 0);
+    // What is shown is what a full repaint shows.
+    const std::vector<COLORREF> shown = Picture();
+    RedrawWindow(FForm->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
+    Settle();
+    EXPECT_TRUE(Picture() == shown);
+}
+
 }  // namespace
