@@ -804,6 +804,27 @@ void TKwBitBtn::DrawGlyph(TRect Rect) {
 // ===========================================================================
 // TKwShapeButton
 
+const char* const SInvalidPaletteInCopy = "Invalid palette in CopyPalette";
+const char* const SCannotGetPaletteEntriesInCopy = "Cannot get palette entries in CopyPalette";
+const char* const SCannotCreatePaletteInCopy = "Cannot create palette in CopyPalette";
+
+HPALETTE CopyPalette(HPALETTE Palette) {
+    if (!Palette) return nullptr;
+    WORD count = 0;
+    if (GetObject(Palette, sizeof count, &count) == 0) throw Exception(SInvalidPaletteInCopy);
+    if (count == 0) return nullptr;
+    // The entries follow the header in one block, as the palette call wants them.
+    std::vector<BYTE> block(sizeof(LOGPALETTE) + count * sizeof(PALETTEENTRY));
+    auto* logical = reinterpret_cast<LOGPALETTE*>(block.data());
+    if (GetPaletteEntries(Palette, 0, count, logical->palPalEntry) != count)
+        throw Exception(SCannotGetPaletteEntriesInCopy);
+    logical->palVersion = 0x300;
+    logical->palNumEntries = count;
+    HPALETTE copy = CreatePalette(logical);
+    if (!copy) throw EOutOfResources(SCannotCreatePaletteInCopy);
+    return copy;
+}
+
 namespace {
 // The offsets of ring R on side 0 (right and bottom) or 1 (left and top).
 std::vector<TPoint> RingOffsets(int R, int Side) {
@@ -927,9 +948,20 @@ TColor TKwShapeButton::BevelColor(bool Down, int Side) const {
     return Side == 0 ? highlight : FBevelShadowColor;
 }
 
+HPALETTE TKwShapeButton::GetPalette() { return FBitmap->Palette(); }
+
+void TKwShapeButton::InitPalette(HDC DC) {
+    if (HPALETTE palette = GetPalette()) {
+        SelectPalette(DC, palette, FALSE);
+        RealizePalette(DC);
+    }
+}
+
 void TKwShapeButton::Create3DBitmap(TBitmap* Source, bool Down, TBitmap* Target) {
     Target->Assign(Source);
+    Target->SetPalette(CopyPalette(Source->Palette()));
     Target->SetPixelFormat(pf24bit);
+    InitPalette(Target->Canvas()->Handle());
     const int w = Source->Width(), h = Source->Height();
     const TColor q = Source->TransparentColor();
     const std::vector<bool> a = Shape(Source, q);
@@ -1052,10 +1084,21 @@ void TKwShapeButton::Paint() {
     }
     if (IsDesigning() || FState == bsDisabled || FState == bsExclusive) FState = bsUp;
     TBitmap* picture = FState == bsUp ? FBitmapUp : FBitmapDown;
-    if (!picture->Empty()) {
+    if (!picture->Empty() && Width() > 0 && Height() > 0) {
+        // The picture on a ground of the outside colour, shifted down-right
+        // when pressed; what stays of that colour lets the parent show through.
+        const TColor outside = FBitmap->TransparentColor();
         const int o = FState == bsUp ? 0 : 1;
-        DrawTransparentBitmap(C, picture, TRect(o, o, o + picture->Width(), o + picture->Height()),
-                              TRect(0, 0, picture->Width(), picture->Height()), FBitmap->TransparentColor());
+        TBitmap fore;
+        fore.SetPalette(CopyPalette(FBitmap->Palette()));
+        fore.SetPixelFormat(pf24bit);
+        fore.SetSize(Width(), Height());
+        InitPalette(fore.Canvas()->Handle());
+        fore.Canvas()->Brush()->SetColor(outside);
+        fore.Canvas()->FillRect(TRect(0, 0, Width(), Height()));
+        fore.Canvas()->Draw(o, o, picture);
+        InitPalette(C->Handle());
+        DrawTransparentBitmap(C, &fore, TRect(0, 0, Width(), Height()), TRect(0, 0, Width(), Height()), outside);
     }
     DrawButtonText(C);
 }

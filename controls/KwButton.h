@@ -239,6 +239,16 @@ private:
     bool FGlyphModified = false;
 };
 
+// The errors of CopyPalette.
+extern const char* const SInvalidPaletteInCopy;
+extern const char* const SCannotGetPaletteEntriesInCopy;
+extern const char* const SCannotCreatePaletteInCopy;
+
+// A palette of its own with Palette's entries; nullptr for no palette or one
+// of no entries. Raises Exception when Palette cannot be read and
+// EOutOfResources when the copy cannot be made.
+HPALETTE CopyPalette(HPALETTE Palette);
+
 enum TKwCaptionPosition { cpCentered, cpXY };
 KW_ENUM_INFO(TKwCaptionPosition, cpCentered, cpXY)
 using TKwBevelWidth = int;  // 0 .. 2
@@ -290,9 +300,13 @@ public:
     void Invalidate() override;
     void Loaded() override;
     void Dispatch(TMessage& Message) override;
+    // The Bitmap's palette.
+    HPALETTE GetPalette() override;
 
 protected:
     virtual void DrawButtonText(TCanvas* Canvas);
+    // Selects the control's palette, if any, into DC and realises it.
+    void InitPalette(HDC DC);
     virtual TRect GetCaptionRect();
     // Builds the up (Down false) or down picture of Source into Target.
     void Create3DBitmap(TBitmap* Source, bool Down, TBitmap* Target);

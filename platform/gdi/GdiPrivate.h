@@ -86,6 +86,11 @@ struct GdiRegion : GdiObject {
     QRegion rgn;
 };
 
+struct GdiPalette : GdiObject {
+    GdiPalette() : GdiObject(OBJ_PAL) {}
+    std::vector<PALETTEENTRY> entries;
+};
+
 inline GdiObject* ObjectOf(HGDIOBJ h) { return reinterpret_cast<GdiObject*>(h); }
 // The object of a handle, or nullptr when it is not (or no longer) one.
 inline GdiObject* LiveObjectOf(HGDIOBJ h) { return h && IsLiveGdiObject(ObjectOf(h)) ? ObjectOf(h) : nullptr; }
@@ -95,6 +100,7 @@ inline HBRUSH HandleOf(GdiBrush* o) { return reinterpret_cast<HBRUSH>(static_cas
 inline HFONT HandleOf(GdiFont* o) { return reinterpret_cast<HFONT>(static_cast<GdiObject*>(o)); }
 inline HBITMAP HandleOf(GdiBitmap* o) { return reinterpret_cast<HBITMAP>(static_cast<GdiObject*>(o)); }
 inline HRGN HandleOf(GdiRegion* o) { return reinterpret_cast<HRGN>(static_cast<GdiObject*>(o)); }
+inline HPALETTE HandleOf(GdiPalette* o) { return reinterpret_cast<HPALETTE>(static_cast<GdiObject*>(o)); }
 
 // The back buffer of a top-level window and the area drawn since it was last presented.
 struct GdiSurface {

@@ -775,6 +775,40 @@ TBitmap::~TBitmap() {
     FCanvas.reset();
     if (FDC) DeleteDC(FDC);
     if (FHandle) DeleteObject(FHandle);
+    if (FPalette) DeleteObject(FPalette);
+}
+
+namespace {
+// A palette of its own with the same entries, or nullptr.
+HPALETTE DuplicatePalette(HPALETTE Palette) {
+    const UINT count = Palette ? GetPaletteEntries(Palette, 0, 0, nullptr) : 0;
+    if (count == 0) return nullptr;
+    std::vector<BYTE> block(sizeof(LOGPALETTE) + count * sizeof(PALETTEENTRY));
+    auto* lp = reinterpret_cast<LOGPALETTE*>(block.data());
+    lp->palVersion = 0x300;
+    lp->palNumEntries = WORD(count);
+    GetPaletteEntries(Palette, 0, count, lp->palPalEntry);
+    return CreatePalette(lp);
+}
+
+// The palette of a decoded picture's colour table, or nullptr without one.
+HPALETTE PaletteOfTable(const QList<QRgb>& Table) {
+    if (Table.isEmpty() || Table.size() > 256) return nullptr;
+    std::vector<BYTE> block(sizeof(LOGPALETTE) + size_t(Table.size()) * sizeof(PALETTEENTRY));
+    auto* lp = reinterpret_cast<LOGPALETTE*>(block.data());
+    lp->palVersion = 0x300;
+    lp->palNumEntries = WORD(Table.size());
+    for (qsizetype i = 0; i < Table.size(); ++i)
+        lp->palPalEntry[i] = PALETTEENTRY{BYTE(qRed(Table[i])), BYTE(qGreen(Table[i])), BYTE(qBlue(Table[i])), 0};
+    return CreatePalette(lp);
+}
+}  // namespace
+
+void TBitmap::SetPalette(HPALETTE Value) {
+    if (Value == FPalette) return;
+    if (FPalette) DeleteObject(FPalette);
+    FPalette = Value;
+    Changed(this);
 }
 
 void TBitmap::EnsureHandle() {
@@ -931,6 +965,8 @@ void TBitmap::Assign(TPersistent* Source) {
         FTransparent = b->FTransparent;
         FTransparentColor = b->FTransparentColor;
         FTransparentMode = b->FTransparentMode;
+        if (FPalette) DeleteObject(FPalette);
+        FPalette = DuplicatePalette(b->FPalette);
         Changed(this);
         return;
     }
@@ -938,6 +974,8 @@ void TBitmap::Assign(TPersistent* Source) {
         EnsureHandle();
         BitmapData(FHandle)->image = QImage(0, 0, QImage::Format_RGB32);
         FEmptyWidth = FEmptyHeight = 0;
+        if (FPalette) DeleteObject(FPalette);
+        FPalette = nullptr;
         Changed(this);
         return;
     }
@@ -991,6 +1029,9 @@ void TBitmap::LoadFromStream(TStream* Stream) {
     default: FPixelFormat = pf32bit; break;
     }
     QImage::Format f = depth == 1 ? QImage::Format_Mono : depth == 24 ? QImage::Format_BGR888 : QImage::Format_RGB32;
+    HPALETTE palette = depth == 4 || depth == 8 ? PaletteOfTable(img.colorTable()) : nullptr;
+    if (FPalette) DeleteObject(FPalette);
+    FPalette = palette;
     if (f == QImage::Format_Mono) img = ConvertKeepingWhite(img.convertToFormat(QImage::Format_RGB32), f);
     else img = img.convertToFormat(f);
     if (depth == 16) {

@@ -408,6 +408,10 @@ public:
     void SetHandle(HBITMAP Value);
     // Gives the handle to the caller; the TBitmap becomes empty.
     HBITMAP ReleaseHandle();
+    // The logical palette of the picture's colour table (a 4 or 8-bit file),
+    // or nullptr. Setting one adopts it (the TBitmap then owns it).
+    HPALETTE Palette() const { return FPalette; }
+    void SetPalette(HPALETTE Value);
 
     // The colour keyed out when drawn transparent: the bottom-left pixel
     // in tmAuto, or the fixed colour.
@@ -437,6 +441,7 @@ private:
     void CanvasChanged(TObject*);
     void Touched();
     HBITMAP FHandle = nullptr;
+    HPALETTE FPalette = nullptr;
     HDC FDC = nullptr;
     std::unique_ptr<TCanvas> FCanvas;
     TColor FTransparentColor = clDefault;

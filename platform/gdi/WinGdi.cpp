@@ -277,6 +277,7 @@ struct DCState {
     HBRUSH brush = nullptr;
     HFONT font = nullptr;
     HBITMAP bitmap = nullptr;
+    HPALETTE palette = nullptr;
     COLORREF textColor = 0;
     COLORREF bkColor = 0xFFFFFF;
     int bkMode = OPAQUE;
@@ -400,6 +401,14 @@ Stock& Stocks() {
         bm->image.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
         bm->image.fill(1);
         st->defaultBitmap = HandleOf(bm);
+        // The twenty static colours of the classic display palette.
+        static const COLORREF kStatic[20] = {0x000000, 0x000080, 0x008000, 0x008080, 0x800000, 0x800080, 0x808000,
+                                             0xC0C0C0, 0xC0DCC0, 0xF0CAA6, 0xF0FBFF, 0xA4A0A0, 0x808080, 0x0000FF,
+                                             0x00FF00, 0x00FFFF, 0xFF0000, 0xFF00FF, 0xFFFF00, 0xFFFFFF};
+        auto* pal = new GdiPalette; pal->stock = true;
+        for (COLORREF c : kStatic)
+            pal->entries.push_back(PALETTEENTRY{GetRValue(c), GetGValue(c), GetBValue(c), 0});
+        st->objects[DEFAULT_PALETTE] = HandleOf(pal);
         return st;
     }();
     return *s;
@@ -414,12 +423,14 @@ GdiPen* PenOf(HGDIOBJ h) { return LiveOf<GdiPen>(h, OBJ_PEN); }
 GdiBrush* BrushOf(HGDIOBJ h) { return LiveOf<GdiBrush>(h, OBJ_BRUSH); }
 GdiFont* FontOf(HGDIOBJ h) { return LiveOf<GdiFont>(h, OBJ_FONT); }
 GdiRegion* RegionOf(HGDIOBJ h) { return LiveOf<GdiRegion>(h, OBJ_REGION); }
+GdiPalette* PaletteOf(HGDIOBJ h) { return LiveOf<GdiPalette>(h, OBJ_PAL); }
 
 void InitState(DCState& s) {
     s = DCState{};
     s.pen = static_cast<HPEN>(Stocks().objects[BLACK_PEN]);
     s.brush = static_cast<HBRUSH>(Stocks().objects[WHITE_BRUSH]);
     s.font = static_cast<HFONT>(Stocks().objects[SYSTEM_FONT]);
+    s.palette = static_cast<HPALETTE>(Stocks().objects[DEFAULT_PALETTE]);
 }
 
 // ---- Targets and clipping ---------------------------------------------------
@@ -1624,8 +1635,10 @@ void Release(HGDIOBJ h) {
         if (ObjectOf(h)->deletePending) delete ObjectOf(h);
     }
 }
-void HoldState(const DCState& s) { Hold(s.pen); Hold(s.brush); Hold(s.font); Hold(s.bitmap); }
-void ReleaseState(const DCState& s) { Release(s.pen); Release(s.brush); Release(s.font); Release(s.bitmap); }
+void HoldState(const DCState& s) { Hold(s.pen); Hold(s.brush); Hold(s.font); Hold(s.bitmap); Hold(s.palette); }
+void ReleaseState(const DCState& s) {
+    Release(s.pen); Release(s.brush); Release(s.font); Release(s.bitmap); Release(s.palette);
+}
 
 bool ValidDC(HDC dc) { return dc != nullptr; }
 
@@ -1681,6 +1694,7 @@ HGDIOBJ GetCurrentObject(HDC dc, UINT type) {
     case OBJ_BRUSH: return dc->st.brush;
     case OBJ_FONT: return dc->st.font;
     case OBJ_BITMAP: return dc->st.bitmap;
+    case OBJ_PAL: return dc->st.palette;
     default: return nullptr;
     }
 }
@@ -1730,6 +1744,14 @@ int GetObject(HGDIOBJ h, int size, void* buffer) {
         b->pixelsOut = true;
         std::memcpy(buffer, &bm, sizeof bm);
         return sizeof bm;
+    }
+    case OBJ_PAL: {
+        auto* p = static_cast<GdiPalette*>(ObjectOf(h));
+        if (!buffer) return sizeof(WORD);
+        if (size < int(sizeof(WORD))) return 0;
+        const WORD count = WORD(p->entries.size());
+        std::memcpy(buffer, &count, sizeof count);
+        return sizeof count;
     }
     default: return 0;
     }
@@ -2093,8 +2115,39 @@ int GetDeviceCaps(HDC dc, int index) {
 }
 
 BOOL GdiFlush() { return TRUE; }
-HPALETTE SelectPalette(HDC, HPALETTE, BOOL) { return nullptr; }
-UINT RealizePalette(HDC) { return 0; }
+HPALETTE CreatePalette(const LOGPALETTE* palette) {
+    if (!palette || palette->palVersion != 0x300 || palette->palNumEntries == 0) return nullptr;
+    auto* p = new GdiPalette;
+    p->entries.assign(palette->palPalEntry, palette->palPalEntry + palette->palNumEntries);
+    return HandleOf(p);
+}
+
+UINT GetPaletteEntries(HPALETTE palette, UINT start, UINT count, PALETTEENTRY* entries) {
+    GdiPalette* p = PaletteOf(palette);
+    if (!p) return 0;
+    const UINT size = UINT(p->entries.size());
+    if (!entries) return size;
+    if (start >= size) return 0;
+    const UINT n = std::min(count, size - start);
+    std::copy_n(p->entries.begin() + start, n, entries);
+    return n;
+}
+
+HPALETTE SelectPalette(HDC dc, HPALETTE palette, BOOL) {
+    if (!ValidDC(dc) || !PaletteOf(palette)) return nullptr;
+    HPALETTE old = dc->st.palette;
+    if (old == palette) return old;
+    Hold(palette);
+    dc->st.palette = palette;
+    // The old palette stays alive for the caller even when it was pending deletion.
+    if (old && !ObjectOf(old)->stock && --ObjectOf(old)->holds <= 0) {
+        ObjectOf(old)->holds = 0;
+        if (ObjectOf(old)->deletePending) { delete ObjectOf(old); old = nullptr; }
+    }
+    return old;
+}
+
+UINT RealizePalette(HDC dc) { return ValidDC(dc) ? 0 : GDI_ERROR; }
 
 #define KW_STATE_SETGET(Set, Get, Type, field)                                 \
     Type Set(HDC dc, Type v) {                                                 \

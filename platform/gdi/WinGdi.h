@@ -219,6 +219,29 @@ struct BITMAPINFO {
     RGBQUAD bmiColors[2];     // the two entries of a 1-bit table
 };
 
+// ---- Palettes -----------------------------------------------------------
+// A logical palette: its colours only. The display is full colour, so a
+// palette maps no pixel; it is kept, copied and selected for the code that
+// carries pictures with colour tables.
+#define PC_RESERVED 0x01
+#define PC_EXPLICIT 0x02
+#define PC_NOCOLLAPSE 0x04
+
+struct PALETTEENTRY {
+    BYTE peRed = 0;
+    BYTE peGreen = 0;
+    BYTE peBlue = 0;
+    BYTE peFlags = 0;
+};
+
+// Allocated with room for palNumEntries entries (the array runs past its
+// declared single entry).
+struct LOGPALETTE {
+    WORD palVersion = 0x300;
+    WORD palNumEntries = 0;
+    PALETTEENTRY palPalEntry[1];
+};
+
 // ---- Device state -------------------------------------------------------
 #define TRANSPARENT 1
 #define OPAQUE 2
@@ -496,7 +519,8 @@ HGDIOBJ SelectObject(HDC dc, HGDIOBJ object);     // returns the old object
 BOOL DeleteObject(HGDIOBJ object);                 // stock objects are ignored
 HGDIOBJ GetCurrentObject(HDC dc, UINT type);
 DWORD GetObjectType(HGDIOBJ object);
-int GetObject(HGDIOBJ object, int size, void* buffer);  // LOGPEN, LOGBRUSH, LOGFONT, BITMAP
+// LOGPEN, LOGBRUSH, LOGFONT, BITMAP; a palette gives its entry count as a WORD.
+int GetObject(HGDIOBJ object, int size, void* buffer);
 COLORREF SetDCPenColor(HDC dc, COLORREF color);
 COLORREF SetDCBrushColor(HDC dc, COLORREF color);
 COLORREF GetDCPenColor(HDC dc);
@@ -534,7 +558,15 @@ int GetDeviceCaps(HDC dc, int index);
 // page size (device pixels), these dots per inch and DT_RASPRINTER.
 BOOL SetPrinterDeviceCaps(HDC dc, int width, int height, int dpiX, int dpiY);
 BOOL GdiFlush();
-HPALETTE SelectPalette(HDC dc, HPALETTE palette, BOOL forceBackground);  // full colour: no-op
+// Version 0x300 and 1 to 65535 entries; nullptr otherwise.
+HPALETTE CreatePalette(const LOGPALETTE* palette);
+// Copies up to count entries from start and returns how many were copied;
+// with no buffer, the palette's entry count. 0 for a handle that is no palette.
+UINT GetPaletteEntries(HPALETTE palette, UINT start, UINT count, PALETTEENTRY* entries);
+// The DC keeps the palette selected (DEFAULT_PALETTE at first, saved with
+// SaveDC) and returns the one before; nullptr for a handle that is no palette.
+HPALETTE SelectPalette(HDC dc, HPALETTE palette, BOOL forceBackground);
+// Full colour: no system entry needs mapping, so 0; GDI_ERROR without a DC.
 UINT RealizePalette(HDC dc);
 
 COLORREF SetBkColor(HDC dc, COLORREF color);

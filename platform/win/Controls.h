@@ -271,6 +271,8 @@ public:
     virtual void Invalidate();
     virtual void Update();
     virtual void Repaint();
+    // The palette the control draws with (its picture's), or nullptr.
+    virtual HPALETTE GetPalette() { return nullptr; }
     void Refresh() { Repaint(); }
     void BringToFront();
     void SendToBack();

@@ -300,6 +300,29 @@ TEST(PlotSeriesDraw, ClicksHitPointersPointsAndSegments) {
     EXPECT_EQ(points->Clicked(63, 57), -1);
 }
 
+TEST(PlotSeriesDraw, CursorValuesAndIndexAreReadWhereTheMouseIs) {
+    Plot p;
+    auto* line = p.Add<TLineSeries>({{0, 0}, {50, 50}, {100, 0}});
+    p.Layout(line);
+    auto mouseAt = [&](int x, int y) {
+        const TPoint s = p.chart->ClientToScreen(TPoint(x, y));
+        SetCursorPos(s.x, s.y);
+    };
+    mouseAt(60, 60);
+    double x = -1, y = -1;
+    line->GetCursorValues(x, y);
+    EXPECT_NEAR(x, 50, 0.5);
+    EXPECT_NEAR(y, 50, 0.5);
+    EXPECT_EQ(line->GetCursorValueIndex(), 1);
+    mouseAt(35, 85);  // on the first segment
+    EXPECT_EQ(line->GetCursorValueIndex(), 0);
+    mouseAt(35, 80);
+    EXPECT_EQ(line->GetCursorValueIndex(), -1);
+    // A series of no chart has no point under the mouse.
+    TLineSeries loose(nullptr);
+    EXPECT_EQ(loose.GetCursorValueIndex(), -1);
+}
+
 TEST(PlotSeriesDraw, LegendSymbolIsALineOrACentredLimitedPointer) {
     Plot p;
     auto* s = p.Add<TLineSeries>();

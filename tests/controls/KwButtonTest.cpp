@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <vector>
@@ -543,6 +545,91 @@ TEST_F(KwButtonTest, ShapeButtonRimsFollowTheOutlineAndOnlyTheShapeIsHit) {
     EXPECT_EQ(Take(), (Log{"click:Shape"}));
     s->SetCaptionX(5);
     EXPECT_EQ(s->CaptionPosition(), cpXY);
+}
+
+TEST(KwShapeButtonTexts, PaletteErrorsAreTheSystemsOwn) {
+    const std::pair<const char*, const char*> texts[] = {
+        {SInvalidPaletteInCopy, "Invalid palette in CopyPalette"},
+        {SCannotGetPaletteEntriesInCopy, "Cannot get palette entries in CopyPalette"},
+        {SCannotCreatePaletteInCopy, "Cannot create palette in CopyPalette"},
+    };
+    for (const auto& [variable, text] : texts) EXPECT_STREQ(variable, text);
+}
+
+// A palette of the given colours (0x00RRGGBB).
+HPALETTE MakePalette(std::initializer_list<std::uint32_t> Colors) {
+    std::vector<BYTE> block(sizeof(LOGPALETTE) + Colors.size() * sizeof(PALETTEENTRY));
+    auto* lp = reinterpret_cast<LOGPALETTE*>(block.data());
+    lp->palVersion = 0x300;
+    lp->palNumEntries = WORD(Colors.size());
+    PALETTEENTRY* e = lp->palPalEntry;
+    for (std::uint32_t c : Colors) *e++ = PALETTEENTRY{BYTE(c >> 16), BYTE(c >> 8), BYTE(c), 0};
+    return CreatePalette(lp);
+}
+
+std::vector<std::uint32_t> EntriesOf(HPALETTE Palette) {
+    std::vector<PALETTEENTRY> e(GetPaletteEntries(Palette, 0, 0, nullptr));
+    GetPaletteEntries(Palette, 0, UINT(e.size()), e.data());
+    std::vector<std::uint32_t> colors;
+    for (const PALETTEENTRY& p : e) colors.push_back(std::uint32_t(p.peRed) << 16 | p.peGreen << 8 | p.peBlue);
+    return colors;
+}
+
+TEST(KwShapeButtonPalette, CopyPaletteMakesAPaletteOfItsOwnOrSaysWhyNot) {
+    EXPECT_EQ(CopyPalette(nullptr), nullptr);
+    HPALETTE source = MakePalette({0x808000, 0xFFFF00, 0x000000});
+    HPALETTE copy = CopyPalette(source);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy, source);
+    EXPECT_EQ(EntriesOf(copy), EntriesOf(source));
+    DeleteObject(copy);
+    DeleteObject(source);
+    // A palette that is gone cannot be read: the plain error, not a resource one.
+    try {
+        CopyPalette(source);
+        ADD_FAILURE() << "no error";
+    } catch (const EOutOfResources&) {
+        ADD_FAILURE() << "a resource error";
+    } catch (const Exception& e) {
+        EXPECT_STREQ(e.Message.c_str(), "Invalid palette in CopyPalette");
+    }
+}
+
+TEST_F(KwButtonTest, ShapeButtonPicturesCarryTheBitmapsPaletteAndABadOneStopsTheBuild) {
+    auto* s = new TKwShapeButton(FForm);
+    s->SetParent(FForm);
+    s->SetLeft(10);
+    s->SetTop(10);
+    TBitmap disc;
+    Disc(&disc);
+    disc.SetPalette(MakePalette({0x808000, 0xFFFF00}));
+    s->SetBitmap(&disc);
+    ASSERT_NE(s->GetPalette(), nullptr);
+    EXPECT_EQ(s->GetPalette(), s->Bitmap()->Palette());
+    for (TBitmap* picture : {s->BitmapUp(), s->BitmapDown()}) {
+        ASSERT_NE(picture->Palette(), nullptr);
+        EXPECT_NE(picture->Palette(), s->GetPalette());
+        EXPECT_EQ(EntriesOf(picture->Palette()), (std::vector<std::uint32_t>{0x808000, 0xFFFF00}));
+    }
+    // Drawn with its palette, the button still shows its shape over the form.
+    FForm->Show();
+    Settle();
+    EXPECT_EQ(GetWindowPixel(FForm->Handle(), 10 + 30, 10 + 20), static_cast<COLORREF>(ColorToRGB(clYellow)));
+    EXPECT_EQ(GetWindowPixel(FForm->Handle(), 10 + 1, 10 + 1), static_cast<COLORREF>(ColorToRGB(FForm->Color())));
+
+    // A palette handle that no longer stands for a palette fails the rebuild
+    // with the copy's error.
+    HPALETTE gone = MakePalette({0x000000});
+    DeleteObject(gone);
+    try {
+        s->Bitmap()->SetPalette(gone);
+        ADD_FAILURE() << "no error";
+    } catch (const Exception& e) {
+        EXPECT_STREQ(e.Message.c_str(), "Invalid palette in CopyPalette");
+    }
+    s->Bitmap()->SetPalette(nullptr);  // rebuilt without a palette
+    EXPECT_EQ(s->BitmapUp()->Palette(), nullptr);
+    EXPECT_FALSE(s->BitmapUp()->Empty());
 }
 
 }  // namespace

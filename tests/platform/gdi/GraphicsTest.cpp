@@ -8,9 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 TEST(Colors, SystemColoursResolveThroughTheClassicTable) {
     struct Case { TColor color; std::int32_t rgb; };
@@ -339,4 +341,54 @@ TEST(Tools, AssigningTheSameToolKeepsItsHandleAndAChangeOrAHandedInHandleMakesAN
     ASSERT_NE(GetObject(brush.Handle(), sizeof lb, &lb), 0);
     EXPECT_EQ(lb.lbStyle, UINT(BS_SOLID));
     EXPECT_EQ(lb.lbColor, COLORREF(0xFF0000));
+}
+
+TEST(Bitmap, ColourTableBecomesAPaletteThatCopiesTravelWith) {
+    TBitmap b;
+    b.SetPixelFormat(pf8bit);
+    b.SetSize(4, 2);
+    b.Canvas()->SetPixels(1, 1, clRed);
+    EXPECT_EQ(b.Palette(), nullptr);  // made in full colour: no table
+    TMemoryStream ms;
+    b.SaveToStream(&ms);
+    ms.SetPosition(0);
+    TBitmap loaded;
+    loaded.LoadFromStream(&ms);
+    HPALETTE table = loaded.Palette();
+    ASSERT_NE(table, nullptr);
+    const UINT count = GetPaletteEntries(table, 0, 0, nullptr);
+    ASSERT_GE(count, 2u);
+    std::vector<PALETTEENTRY> entries(count);
+    ASSERT_EQ(GetPaletteEntries(table, 0, count, entries.data()), count);
+    EXPECT_TRUE(std::any_of(entries.begin(), entries.end(), [](const PALETTEENTRY& e) {
+        return e.peRed == 0xFF && e.peGreen == 0 && e.peBlue == 0;
+    }));
+
+    // A copy owns a palette of its own with the same entries.
+    TBitmap copy;
+    copy.Assign(&loaded);
+    ASSERT_NE(copy.Palette(), nullptr);
+    EXPECT_NE(copy.Palette(), table);
+    EXPECT_EQ(GetPaletteEntries(copy.Palette(), 0, 0, nullptr), count);
+
+    // A full-colour file replaces the table; an adopted palette frees the one before.
+    TMemoryStream full;
+    b.SetPixelFormat(pf24bit);
+    b.SaveToStream(&full);
+    full.SetPosition(0);
+    loaded.LoadFromStream(&full);
+    EXPECT_EQ(loaded.Palette(), nullptr);
+    EXPECT_EQ(GetObjectType(table), 0u);
+    HPALETTE before = copy.Palette();
+    std::vector<BYTE> block(sizeof(LOGPALETTE));
+    auto* lp = reinterpret_cast<LOGPALETTE*>(block.data());
+    lp->palVersion = 0x300;
+    lp->palNumEntries = 1;
+    HPALETTE adopted = CreatePalette(lp);
+    ASSERT_NE(adopted, nullptr);
+    copy.SetPalette(adopted);
+    EXPECT_EQ(copy.Palette(), adopted);
+    EXPECT_EQ(GetObjectType(before), 0u);
+    copy.Assign(nullptr);
+    EXPECT_EQ(copy.Palette(), nullptr);
 }

@@ -1721,3 +1721,74 @@ TEST(DeviceContext, AWidthTwoUprightLineIsItsBoxGrownByThePenAllRound) {
                 }
         }
 }
+
+namespace {
+// A logical palette block of the given colours (0x00RRGGBB).
+std::vector<BYTE> PaletteBlock(const std::vector<std::uint32_t>& Colors, WORD Version = 0x300) {
+    std::vector<BYTE> block(sizeof(LOGPALETTE) + Colors.size() * sizeof(PALETTEENTRY));
+    auto* lp = reinterpret_cast<LOGPALETTE*>(block.data());
+    lp->palVersion = Version;
+    lp->palNumEntries = WORD(Colors.size());
+    PALETTEENTRY* e = lp->palPalEntry;
+    for (size_t i = 0; i < Colors.size(); ++i)
+        e[i] = PALETTEENTRY{BYTE(Colors[i] >> 16), BYTE(Colors[i] >> 8), BYTE(Colors[i]), 0};
+    return block;
+}
+HPALETTE MakePalette(const std::vector<std::uint32_t>& Colors, WORD Version = 0x300) {
+    std::vector<BYTE> block = PaletteBlock(Colors, Version);
+    return CreatePalette(reinterpret_cast<LOGPALETTE*>(block.data()));
+}
+}  // namespace
+
+TEST(Palettes, KeepTheirEntriesAndAnswerTheirCount) {
+    EXPECT_EQ(MakePalette({0x102030}, 0x200), nullptr);  // wrong version
+    EXPECT_EQ(MakePalette({}), nullptr);                 // no entries
+    EXPECT_EQ(CreatePalette(nullptr), nullptr);
+
+    HPALETTE p = MakePalette({0xFF0000, 0x00FF00, 0x0000FF});
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(GetObjectType(p), DWORD(OBJ_PAL));
+    WORD count = 0;
+    EXPECT_EQ(GetObject(p, 0, nullptr), int(sizeof(WORD)));
+    EXPECT_EQ(GetObject(p, 1, &count), 0);  // no room for the count
+    EXPECT_EQ(GetObject(p, sizeof count, &count), int(sizeof(WORD)));
+    EXPECT_EQ(count, 3);
+
+    PALETTEENTRY e[4] = {};
+    EXPECT_EQ(GetPaletteEntries(p, 0, 0, nullptr), 3u);
+    EXPECT_EQ(GetPaletteEntries(p, 1, 4, e), 2u);  // cut at the end
+    EXPECT_EQ(e[0].peGreen, 0xFF);
+    EXPECT_EQ(e[1].peBlue, 0xFF);
+    EXPECT_EQ(GetPaletteEntries(p, 3, 1, e), 0u);
+
+    ASSERT_TRUE(DeleteObject(p));
+    // A palette that is gone is no palette: count and entries are refused.
+    EXPECT_EQ(GetObject(p, sizeof count, &count), 0);
+    EXPECT_EQ(GetPaletteEntries(p, 0, 1, e), 0u);
+}
+
+TEST(Palettes, TheDeviceContextKeepsItsPaletteThroughSavesAndDeletion) {
+    HDC dc = CreateCompatibleDC(nullptr);
+    HPALETTE stock = static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE));
+    EXPECT_EQ(GetPaletteEntries(stock, 0, 0, nullptr), 20u);
+    EXPECT_EQ(GetCurrentObject(dc, OBJ_PAL), stock);
+    EXPECT_EQ(RealizePalette(dc), 0u);
+    EXPECT_EQ(RealizePalette(nullptr), GDI_ERROR);
+
+    HPALETTE p = MakePalette({0x808080});
+    EXPECT_EQ(SelectPalette(dc, p, FALSE), stock);
+    HBRUSH brush = CreateSolidBrush(0);
+    EXPECT_EQ(SelectPalette(dc, reinterpret_cast<HPALETTE>(brush), FALSE), nullptr);  // no palette
+    DeleteObject(brush);
+    const int saved = SaveDC(dc);
+    EXPECT_EQ(SelectPalette(dc, stock, FALSE), p);
+    ASSERT_TRUE(RestoreDC(dc, saved));
+    EXPECT_EQ(GetCurrentObject(dc, OBJ_PAL), p);
+
+    // Deleted while selected: it lives on until the DC lets it go.
+    ASSERT_TRUE(DeleteObject(p));
+    EXPECT_EQ(GetPaletteEntries(p, 0, 0, nullptr), 1u);
+    SelectPalette(dc, stock, FALSE);
+    EXPECT_EQ(GetObjectType(p), 0u);
+    DeleteDC(dc);
+}
