@@ -409,7 +409,7 @@ const char* const HistoryColumnCaptions[HistoryCaptionCount] = {
     "TM [sec]",
     "  I [mA]  ",
     "Z [1000*K-1]",
-    "Tconst [с]",
+    "Tconst [\xF1]",   // "Tconst [с]", Cyrillic Es in code page 1251
     "",
     "   bT   ",
     "   Bair   ",
@@ -419,7 +419,7 @@ const char* const HistoryColumnCaptions[HistoryCaptionCount] = {
     "   corr   ",
     "Z` [1000*K-1]",
     "Ua [mV]",
-    "dT [К]",
+    "dT [\xCA]",   // "dT [К]", Cyrillic Ka in code page 1251
     "Rme [Ohm]",
     "Rpellet [Ohm]",
     "sigma [1/Ohmcm]    ",

@@ -31,8 +31,19 @@ void RegisterAdvWindow() {
 
 const std::vector<AnsiString>& AdvColumnHeadings() {
     static const std::vector<AnsiString> headings = {
-        "#",        "T1 [°C]",  "T2 [°C]", "dT [°C]", "T3 [°C]", "T4 [°C]",    "Q1 [mW]",
-        "Q2 [mW]",  "Iq1 [mA]", "Iq2 [mA]", "I [mА]",  "U [mV]",  "Rther [Ohm]"};
+        "#",
+        AnsiString::FromUtf8(u8"T1 [°C]"),
+        AnsiString::FromUtf8(u8"T2 [°C]"),
+        AnsiString::FromUtf8(u8"dT [°C]"),
+        AnsiString::FromUtf8(u8"T3 [°C]"),
+        AnsiString::FromUtf8(u8"T4 [°C]"),
+        "Q1 [mW]",
+        "Q2 [mW]",
+        "Iq1 [mA]",
+        "Iq2 [mA]",
+        AnsiString::FromUtf8(u8"I [mА]"),
+        "U [mV]",
+        "Rther [Ohm]"};
     return headings;
 }
 

@@ -127,13 +127,24 @@ AnsiString StddTIRowText(int n, double T2, double T1, double dT, double U, doubl
 }
 
 const std::vector<AnsiString>& StddTIHeadings() {
-    static const std::vector<AnsiString> h = {"", "N", "Tcold [°C]", "Thot [°C]", "dT [°C]", "U [mV]", "I [mA]"};
+    static const std::vector<AnsiString> h = {"",
+                                              "N",
+                                              AnsiString::FromUtf8(u8"Tcold [°C]"),
+                                              AnsiString::FromUtf8(u8"Thot [°C]"),
+                                              AnsiString::FromUtf8(u8"dT [°C]"),
+                                              "U [mV]",
+                                              "I [mA]"};
     return h;
 }
 
 const std::vector<AnsiString>& StddTIMaxHeadings() {
-    static const std::vector<AnsiString> h = {"",           "dTmax [°C]", "Umax [mV]", "Imax [mA]",
-                                              "dTmax` [°C]", "Umax` [mV]", "Imax` [mA]"};
+    static const std::vector<AnsiString> h = {"",
+                                              AnsiString::FromUtf8(u8"dTmax [°C]"),
+                                              "Umax [mV]",
+                                              "Imax [mA]",
+                                              AnsiString::FromUtf8(u8"dTmax` [°C]"),
+                                              "Umax` [mV]",
+                                              "Imax` [mA]"};
     return h;
 }
 
@@ -177,7 +188,7 @@ AnsiString ProposedStddTIFileName(const AnsiString& coolerName, TDateTime now) {
 }
 
 AnsiString StddTIPointInfo(int index, double I, double dT) {
-    return Format("Point #%d - I [мА] = %2.0f; dTmax [К] = %2.1f", index + 1, I, dT);
+    return Format(AnsiString::FromUtf8(u8"Point #%d - I [мА] = %2.0f; dTmax [К] = %2.1f"), index + 1, I, dT);
 }
 
 // ---------------------------------------------------------------------------

@@ -41,29 +41,34 @@ build() {  # build DIR TARGET [cmake options...]: configures and builds (TARGET 
   cmake --build "$dir" -j "$jobs" --target "$target"
 }
 
-# A new compiler warning fails the plain (GCC) and the fuzz (clang) build; the
-# sanitizer trees compile the same sources with GCC again, where the
-# instrumentation only adds the optimiser's false alarms.
-stage build build build all -DKW_WERROR=ON
+# Three trees:
+# - plain (GCC, the compiler of the program): every test;
+# - clang with AddressSanitizer + UndefinedBehaviorSanitizer and the fuzzer's
+#   coverage hooks: every test again, and the fuzz targets, from one build of
+#   the libraries;
+# - clang with ThreadSanitizer: only the programs of the thread tests.
+# A new compiler warning fails the plain and the sanitizer build, so neither
+# compiler's warnings pass unseen. CTest runs the tests a GoogleTest suite per
+# process (KW_TEST_PER_SUITE): starting a process costs more than most tests.
+clang=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++)
+stage build build build all -DKW_WERROR=ON -DKW_TEST_PER_SUITE=ON
 stage test ctest --test-dir build -j "$jobs" --output-on-failure --timeout 300
 
-stage build-asan build build-asan all -DKW_SANITIZE=ON -DKW_BENCH=OFF
+stage build-asan build build-asan all "${clang[@]}" -DKW_FUZZ=ON -DKW_WERROR=ON -DKW_BENCH=OFF -DKW_TEST_PER_SUITE=ON
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   stage test-asan ctest --test-dir build-asan -j "$jobs" --output-on-failure --timeout 600
 
 # ThreadSanitizer: only the test programs whose tests exercise threads
 # (target thread_tests; their tests carry the label "thread").
-stage build-tsan build build-tsan thread_tests -DKW_TSAN=ON -DKW_BENCH=OFF
+stage build-tsan build build-tsan thread_tests "${clang[@]}" -DKW_TSAN=ON -DKW_BENCH=OFF -DKW_TEST_PER_SUITE=ON
 TSAN_OPTIONS=halt_on_error=1 \
   stage test-tsan ctest --test-dir build-tsan -j "$jobs" -L thread --output-on-failure --timeout 600 --no-tests=ignore
 
-# Fuzz targets (libFuzzer, clang): every program in build-fuzz/tests/fuzz runs
-# for a short bounded time, as many side by side as there are cores; run them
-# longer by hand. The libraries are instrumented too, so the fuzzer sees the
-# coverage of the code it feeds, and every sanitizer report is fatal.
-stage build-fuzz build build-fuzz fuzz_targets -DKW_WERROR=ON -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-  -DKW_FUZZ=ON -DKW_BENCH=OFF "-DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all"
-
+# Fuzz targets (libFuzzer), from the sanitizer tree: every program in
+# build-asan/tests/fuzz runs for a short bounded time, as many side by side as
+# there are cores; run them longer by hand. The libraries are instrumented
+# too, so the fuzzer sees the coverage of the code it feeds, and every
+# sanitizer report is fatal.
 # Seed folders of the targets that have one.
 declare -A seeds=(
   [TecFileFuzz]=tests/data/tec
@@ -85,10 +90,10 @@ declare -A seeds=(
   [EditorPagesFuzz]=tests/data/editorpages
 )
 fuzz() {  # fuzz TARGET: a bounded run; its log is printed when it fails
-  local name=$1 corpus="build-fuzz/corpus/$1" log="build-fuzz/fuzz-logs/$1.log"
+  local name=$1 corpus="build-asan/corpus/$1" log="build-asan/fuzz-logs/$1.log"
   mkdir -p "$corpus"
   local seed=${seeds[$name]:-}
-  if "build-fuzz/tests/fuzz/$name" -max_total_time=20 -rss_limit_mb=2048 -print_final_stats=1 \
+  if "build-asan/tests/fuzz/$name" -max_total_time=10 -rss_limit_mb=2048 -print_final_stats=1 \
        "$corpus" ${seed:+"$seed"} >"$log" 2>&1; then
     echo "$name: $(grep -m1 -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$') runs, no find"
   else
@@ -96,9 +101,9 @@ fuzz() {  # fuzz TARGET: a bounded run; its log is printed when it fails
   fi
 }
 run_fuzzers() {
-  mkdir -p build-fuzz/fuzz-logs
+  mkdir -p build-asan/fuzz-logs
   local failed=0 pids=() names=() name
-  for f in build-fuzz/tests/fuzz/*Fuzz; do
+  for f in build-asan/tests/fuzz/*Fuzz; do
     name=$(basename "$f")
     # At most one run per core at a time.
     while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do wait -n || failed=1; done

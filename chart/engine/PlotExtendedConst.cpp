@@ -254,7 +254,7 @@ void PlotSetExtendedConstants() {
     PlotMsg_ValuesStdError = "StdError";
     PlotMsg_ValuesVectorEndZ = "EndZ";
     PlotMsg_FunnelPercent = "0.00 %";
-    PlotCommanMsg_Rotating = "Rotation: %d° Elevation: %d°";
+    PlotCommanMsg_Rotating = AnsiString::FromUtf8(u8"Rotation: %d° Elevation: %d°");
     PlotCommanMsg_Moving = "Horiz.Offset: %d Vert.Offset: %d";
     PlotCommanMsg_Zooming = "Zoom: %d %%";
     PlotCommanMsg_Depthing = "3D: %d %%";

@@ -14,7 +14,7 @@
 
 using namespace PlotExtended;
 
-AnsiString PlotPolarDegreeSymbol = "°";
+AnsiString PlotPolarDegreeSymbol = "\xB0";   // "°" in code page 1251
 
 namespace {
 const bool gStreamClasses = (RegisterClasses({TPolarSeries::StaticClass(), TPolarBarSeries::StaticClass(),

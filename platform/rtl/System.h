@@ -84,6 +84,11 @@ public:
 
     // Code page 1251 <-> UTF-8 through the built-in table.
     static AnsiString FromUtf8(std::string_view utf8);
+    // A u8"..." literal: how the sources write a non-ASCII text, since every
+    // compiler keeps it UTF-8 whatever its narrow character set.
+    static AnsiString FromUtf8(std::u8string_view utf8) {
+        return FromUtf8(std::string_view(reinterpret_cast<const char*>(utf8.data()), utf8.size()));
+    }
     std::string ToUtf8() const;
 
 private:

@@ -132,7 +132,7 @@ TEST_F(AxisToolPagesTest, TheSeriesListOffersNoneThenTheChartsSeries) {
 
 TEST_F(AxisToolPagesTest, TheAxisListNamesTheStandardAxesThenTheCustomOnes) {
     auto* custom = static_cast<TChartAxis*>(chart->CustomAxes()->Add());
-    static_cast<TChartAxis*>(chart->CustomAxes()->Add());
+    chart->CustomAxes()->Add();
     auto* tool = AddTool<TAxisArrowTool>();
     const struct {
         TChartAxis* axis;

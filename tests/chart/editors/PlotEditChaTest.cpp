@@ -575,10 +575,11 @@ TEST_F(ChartEditorPagesTest, DeletingAndChangingASeriesResetsTheSeriesPage) {
 TEST_F(ChartEditorPagesTest, TheEntryOnASeriesTabOpensThatTabOfTheSeriesPage) {
     const std::vector<std::pair<int, std::string>> cases{{cetSeriesGeneral, "OpenTab 0"},
                                                           {cetSeriesMarks, "OpenTab 1"}};
-    for (const auto& [tab, expected] : cases) {
+    for (const auto& item : cases) {
+        const std::string& expected = item.second;
         SCOPED_TRACE(expected);
         TChartEditForm* f = Shown();
-        f->DefaultTab = tab;
+        f->DefaultTab = item.first;
         ShowWhile(f, [&] {
             ASSERT_NE(page_, nullptr);
             EXPECT_EQ(f->MainPage->ActivePage(), f->TabSeries);

@@ -175,10 +175,10 @@ TEST(PlotPolar, SpokesAndRingsFollowTheAxesAndStopAtTheirCaps) {
 TEST(PlotPolar, AngleLabelsAndTheirRoomGivenBack) {
     PolarChart c;
     auto* s = c.AddPolar<TPolarSeries>({{0, 50}});
-    EXPECT_EQ(s->GetCircleLabel(90, 1), "90°");
+    EXPECT_EQ(s->GetCircleLabel(90, 1), "90\xB0");   // "90°" in code page 1251
     s->SetClockWiseLabels(true);
-    EXPECT_EQ(s->GetCircleLabel(90, 1), "270°");
-    EXPECT_EQ(s->GetCircleLabel(0, 0), "0°");
+    EXPECT_EQ(s->GetCircleLabel(90, 1), "270\xB0");
+    EXPECT_EQ(s->GetCircleLabel(0, 0), "0\xB0");
     s->SetClockWiseLabels(false);
 
     s->SetCircleLabels(true);
@@ -190,7 +190,7 @@ TEST(PlotPolar, AngleLabelsAndTheirRoomGivenBack) {
     EXPECT_EQ(c.chart->ChartRect, before);
     const auto texts = c.canvas->Of("Text");
     ASSERT_EQ(texts.size(), 4u);
-    EXPECT_EQ(texts[0].Text, "0°");
+    EXPECT_EQ(texts[0].Text, "0\xB0");
     EXPECT_EQ(texts[0].Args[3], TA_LEFT);   // right of the circle, left-aligned
     EXPECT_GT(texts[0].Args[0], s->CircleXCenter() + s->XRadius());
     EXPECT_EQ(texts[1].Args[3], TA_CENTER);  // at the top, centred

@@ -347,16 +347,17 @@ TEST(StringList, SortedListsHonourDuplicatesAndRefuseInserts) {
     TStringList list;
     list.Add("Zeta");
     list.Add("alpha");
-    list.Add("Бета");
-    list.Add("альфа");
+    // "Бета", "альфа" and "БЕТА" in code page 1251.
+    list.Add("\xC1\xE5\xF2\xE0");
+    list.Add("\xE0\xEB\xFC\xF4\xE0");
     list.SetSorted(true);
-    EXPECT_EQ(list.Text(), "alpha\r\nZeta\r\nальфа\r\nБета\r\n");
+    EXPECT_EQ(list.Text(), "alpha\r\nZeta\r\n\xE0\xEB\xFC\xF4\xE0\r\n\xC1\xE5\xF2\xE0\r\n");
     int index = -1;
     EXPECT_TRUE(list.Find("ZETA", index));
     EXPECT_EQ(index, 1);
     EXPECT_FALSE(list.Find("beta", index));
     EXPECT_EQ(index, 1);   // where it would go: before "Zeta"
-    EXPECT_EQ(list.IndexOf("БЕТА"), 3);
+    EXPECT_EQ(list.IndexOf("\xC1\xC5\xD2\xC0"), 3);
     try {
         list.Insert(0, "x");
         FAIL() << "insert into a sorted list";

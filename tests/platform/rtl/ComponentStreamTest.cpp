@@ -194,12 +194,12 @@ void Read(const std::string& binary, TComponent* root) {
 TTestForm* MakeRichForm() {
     auto* form = new TTestForm(nullptr);
     form->SetName("Form1");
-    form->Title = "Протокол";
+    form->Title = "\xCF\xF0\xEE\xF2\xEE\xEA\xEE\xEB";   // "Протокол"
     auto* ok = new TTestButton(form);
     ok->SetName("OkButton");
     auto* cancel = new TTestButton(form);
     cancel->SetName("CancelButton");
-    ok->Caption = "It's\r\nok °";
+    ok->Caption = "It's\r\nok \xB0";   // "ok °"
     ok->Left = 300;
     ok->SetWidth(70000);
     ok->Big = 5000000000LL;
@@ -358,11 +358,11 @@ TEST(ComponentStream, ComponentTreeRoundTripsThroughBothForms) {
     TTestForm copy(nullptr);
     Read(binary, &copy);
     EXPECT_EQ(copy.Name(), "Form1");
-    EXPECT_EQ(copy.Title, "Протокол");
+    EXPECT_EQ(copy.Title, "\xCF\xF0\xEE\xF2\xEE\xEA\xEE\xEB");
     ASSERT_NE(copy.OkButton, nullptr);   // published fields follow the names
     ASSERT_NE(copy.CancelButton, nullptr);
     TTestButton* ok = copy.OkButton;
-    EXPECT_EQ(ok->Caption, "It's\r\nok °");
+    EXPECT_EQ(ok->Caption, "It's\r\nok \xB0");
     EXPECT_EQ(ok->Left, 300);
     EXPECT_EQ(ok->Width(), 70000);
     EXPECT_TRUE(ok->LoadingSeenInSetter);
@@ -417,7 +417,7 @@ TEST(ComponentStream, FormsAreReadFromTextResourcesWithHandlersBoundByName) {
     TTestForm form(nullptr);
     EXPECT_TRUE(InitInheritedComponent(&form, TComponent::StaticClass()));
     EXPECT_EQ(form.Name(), "TestForm");
-    EXPECT_EQ(form.Title, "Z-Meter Протокол");   // #code above 255 is a Unicode letter
+    EXPECT_EQ(form.Title, "Z-Meter \xCF\xF0\xEE\xF2\xEE\xEA\xEE\xEB");   // #code above 255 is a Unicode letter
     ASSERT_NE(form.OkButton, nullptr);
     EXPECT_EQ(form.OkButton->Left, 16);
     EXPECT_EQ(form.OkButton->Tint, tnFace);
@@ -429,12 +429,12 @@ TEST(ComponentStream, FormsAreReadFromTextResourcesWithHandlersBoundByName) {
 
 TEST(ComponentStream, TextStringsMayBeUtf8OrCodePage1251) {
     const std::string utf8 = reinterpret_cast<const char*>(u8"Тref [°С]");
-    const std::string cp1251 = "Тref [°С]";   // compiled to code page 1251
+    const std::string cp1251 = "\xD2ref [\xB0\xD1]";   // the same in code page 1251
     ASSERT_NE(utf8, cp1251);
     for (const std::string& typed : {utf8, cp1251}) {
         TTestForm form(nullptr);
         Read(ToBinary("object F: TTestForm\n  Title = '" + typed + "'\nend\n"), &form);
-        EXPECT_EQ(form.Title, "Тref [°С]");
+        EXPECT_EQ(form.Title, "\xD2ref [\xB0\xD1]");
     }
 }
 
@@ -586,7 +586,7 @@ TEST(ComponentStream, EveryStringTypeReadsAsCodePage1251) {
     TMemoryStream m;
     {
         TWriter w(&m);
-        w.WriteWideString("Тref °C");   // UTF-16
+        w.WriteWideString("\xD2ref \xB0" "C");   // "Тref °C" in code page 1251, written as UTF-16
         w.WriteValue(vaUTF8String);
         const std::string utf8 = reinterpret_cast<const char*>(u8"Тref °C");
         const std::uint32_t n = static_cast<std::uint32_t>(utf8.size());
@@ -598,8 +598,8 @@ TEST(ComponentStream, EveryStringTypeReadsAsCodePage1251) {
     EXPECT_EQ(bytes[0], vaWString);
     m.SetPosition(0);
     TReader r(&m);
-    EXPECT_EQ(r.ReadString(), "Тref °C");
-    EXPECT_EQ(r.ReadString(), "Тref °C");
+    EXPECT_EQ(r.ReadString(), "\xD2ref \xB0" "C");
+    EXPECT_EQ(r.ReadString(), "\xD2ref \xB0" "C");
     EXPECT_EQ(r.NextValue(), vaLString);
     EXPECT_EQ(r.ReadString().Length(), 256);
 }

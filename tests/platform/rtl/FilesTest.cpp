@@ -105,8 +105,8 @@ TEST_F(FilesTest, WindowsPathsReachExistingFilesIgnoringCase) {
 
     EXPECT_EQ(OsFileName(".\\TECBASE\\PNVBASE\\cooler.tec"), "./TECBASE/PNVBASE/cooler.tec");
     EXPECT_EQ(OsFileName(".\\tecbase\\PnvBase\\COOLER.TEC"), "./TECBASE/PNVBASE/cooler.tec");
-    // Cyrillic names are matched ignoring case too (the literal is code page 1251).
-    EXPECT_EQ(OsFileName("TECBASE\\PNVBASE\\ОХЛАДИТЕЛЬ.TEC"), "TECBASE/PNVBASE/" + U8(u8"Охладитель.tec"));
+    // Cyrillic names are matched ignoring case too (the name is code page 1251 "ОХЛАДИТЕЛЬ").
+    EXPECT_EQ(OsFileName("TECBASE\\PNVBASE\\\xCE\xD5\xCB\xC0\xC4\xC8\xD2\xC5\xCB\xDC.TEC"), "TECBASE/PNVBASE/" + U8(u8"Охладитель.tec"));
     // What does not exist stays as written, so it can be created.
     EXPECT_EQ(OsFileName(".\\TECBASE\\NEW\\Sub\\"), "./TECBASE/NEW/Sub/");
     EXPECT_EQ(OsFileName(Native(Dir) + "\\tecbase\\x.TEC"), (Dir / "TECBASE" / "x.TEC").string());

@@ -175,9 +175,9 @@ TEST_F(IniFileTest, WritesChangeOnlyTheirOwnLine) {
     expected += "\r\n[ZMeter]\r\nI=20\r\n";
     EXPECT_EQ(Bytes(), expected);
 
-    // Cyrillic text stays as its code page 1251 bytes.
-    ini.WriteString("ZMeter", "Name", "Охладитель");
-    EXPECT_EQ(ini.ReadString("zmeter", "name", ""), "Охладитель");
+    // Cyrillic text stays as its code page 1251 bytes ("Охладитель").
+    ini.WriteString("ZMeter", "Name", "\xCE\xF5\xEB\xE0\xE4\xE8\xF2\xE5\xEB\xFC");
+    EXPECT_EQ(ini.ReadString("zmeter", "name", ""), "\xCE\xF5\xEB\xE0\xE4\xE8\xF2\xE5\xEB\xFC");
     EXPECT_NE(Bytes().find("Name=\xCE\xF5\xEB\xE0\xE4\xE8\xF2\xE5\xEB\xFC\r\n"), std::string::npos);
 }
 

@@ -52,7 +52,7 @@ protected:
 }  // namespace
 
 TEST_F(RegistryTest, TypedValuesSurviveInTheStoreFile) {
-    const std::string awkward = "a=b%c[d]\r\nline\t2 Охладитель";
+    const std::string awkward = "a=b%c[d]\r\nline\t2 \xCE\xF5\xEB\xE0\xE4\xE8\xF2\xE5\xEB\xFC";   // "Охладитель"
     {
         TRegistry reg;
         ASSERT_TRUE(reg.OpenKey("\\Software\\Temp\\Tester", true));

@@ -278,8 +278,9 @@ TEST_F(SysUtilsTest, StoredFormatsSwapToTheCurrentSeparators) {
 TEST_F(SysUtilsTest, FormatWritesThePatternsInUse) {
     EXPECT_EQ(Format("\t%d\t%2.2f\t%2.2f\t%2.2f\t%1.0f\t%1.0f\t", 3, 25.126, -4.5, 0.125, 1.5, 120.0),
               "\t3\t25.13\t-4.50\t0.13\t2\t120\t");
-    EXPECT_EQ(Format("Point #%d - I [мА] = %2.0f; dTmax [К] = %2.1f", 2, 1500.0, 65.25),
-              "Point #2 - I [мА] = 1500; dTmax [К] = 65.3");
+    // "I [мА]", "dTmax [К]" in code page 1251.
+    EXPECT_EQ(Format("Point #%d - I [\xEC\xC0] = %2.0f; dTmax [\xCA] = %2.1f", 2, 1500.0, 65.25),
+              "Point #2 - I [\xEC\xC0] = 1500; dTmax [\xCA] = 65.3");
     EXPECT_EQ(Format("\t%d\t%1.0f\t%1.2f\t%1.0f\t%1.3f\t%1.3f\t%1.3f\t", 1, 2000.0, 60.5, 850.0, 1.0, 0.0005, -2.0),
               "\t1\t2000\t60.50\t850\t1.000\t0.001\t-2.000\t");
     EXPECT_EQ(Format("%u%% %i", 50u, -3), "50% -3");
@@ -339,7 +340,7 @@ TEST_F(SysUtilsTest, CFormatMatchesThePrintfOfTheCLocale) {
                       std::numeric_limits<double>::quiet_NaN()),
               "inf|-INF|nan");
     EXPECT_EQ(CFormat("KW4170 Andvance mode\n"), "KW4170 Andvance mode\n");
-    EXPECT_EQ(CFormat("TE Cooler: %s\n", AnsiString("Тест")), AnsiString("TE Cooler: Тест\n"));
+    EXPECT_EQ(CFormat("TE Cooler: %s\n", AnsiString("\xD2\xE5\xF1\xF2")), AnsiString("TE Cooler: \xD2\xE5\xF1\xF2\n"));   // "Тест"
 }
 
 TEST_F(SysUtilsTest, CFormatRefusesWhatPrintfWouldLeaveUndefined) {
@@ -440,7 +441,7 @@ TEST_F(SysUtilsTest, IntegerTextsAndHex) {
 }
 
 TEST_F(SysUtilsTest, PlainCaseRoutinesTouchOnlyAsciiLetters) {
-    const AnsiString cyr("Протокол");
+    const AnsiString cyr("\xCF\xF0\xEE\xF2\xEE\xEA\xEE\xEB");   // "Протокол"
     EXPECT_EQ(UpperCase("error kw4170 " + cyr), "ERROR KW4170 " + cyr);
     EXPECT_EQ(LowerCase("SeriesNode"), "seriesnode");
     EXPECT_TRUE(SameText("TScrollBarEditor", "TScrollbarEditor"));
@@ -449,19 +450,21 @@ TEST_F(SysUtilsTest, PlainCaseRoutinesTouchOnlyAsciiLetters) {
     EXPECT_EQ(CompareText("b", "A"), 1);
     EXPECT_EQ(CompareText("ab", "AB"), 0);
     EXPECT_LT(CompareStr("A", "a"), 0);
-    EXPECT_LT(CompareStr("z", "А"), 0);  // bytes compare unsigned
+    EXPECT_LT(CompareStr("z", "\xC0"), 0);  // "А": bytes compare unsigned
     EXPECT_GT(CompareText("abc", "ab"), 0);
 }
 
 TEST_F(SysUtilsTest, AnsiRoutinesKnowCyrillicLettersOfCodePage1251) {
-    EXPECT_EQ(AnsiUpperCase("протокол ёж їі"), AnsiString("ПРОТОКОЛ ЁЖ ЇІ"));
-    EXPECT_EQ(AnsiLowerCase("ПРОТОКОЛ ЁЖ ЇІ ABC"), AnsiString("протокол ёж їі abc"));
-    EXPECT_TRUE(AnsiSameText("Кулер", "КУЛЕР"));
-    EXPECT_LT(AnsiCompareText("Елка", "Ёлка"), 0);  // Ё right after Е
-    EXPECT_LT(AnsiCompareText("Ёлка", "Жук"), 0);
-    EXPECT_LT(AnsiCompareText("zebra", "азбука"), 0);
-    EXPECT_LT(AnsiCompareStr("кулер", "Кулер"), 0);
-    EXPECT_NE(AnsiCompareStr("кулер", "Кулер"), 0);
+    // In code page 1251: "протокол ёж їі" and "ПРОТОКОЛ ЁЖ ЇІ"; "Кулер", "КУЛЕР",
+    // "кулер"; "Елка", "Ёлка", "Жук", "азбука".
+    EXPECT_EQ(AnsiUpperCase("\xEF\xF0\xEE\xF2\xEE\xEA\xEE\xEB \xB8\xE6 \xBF\xB3"), AnsiString("\xCF\xD0\xCE\xD2\xCE\xCA\xCE\xCB \xA8\xC6 \xAF\xB2"));
+    EXPECT_EQ(AnsiLowerCase("\xCF\xD0\xCE\xD2\xCE\xCA\xCE\xCB \xA8\xC6 \xAF\xB2 ABC"), AnsiString("\xEF\xF0\xEE\xF2\xEE\xEA\xEE\xEB \xB8\xE6 \xBF\xB3 abc"));
+    EXPECT_TRUE(AnsiSameText("\xCA\xF3\xEB\xE5\xF0", "\xCA\xD3\xCB\xC5\xD0"));
+    EXPECT_LT(AnsiCompareText("\xC5\xEB\xEA\xE0", "\xA8\xEB\xEA\xE0"), 0);  // Ё right after Е
+    EXPECT_LT(AnsiCompareText("\xA8\xEB\xEA\xE0", "\xC6\xF3\xEA"), 0);
+    EXPECT_LT(AnsiCompareText("zebra", "\xE0\xE7\xE1\xF3\xEA\xE0"), 0);
+    EXPECT_LT(AnsiCompareStr("\xEA\xF3\xEB\xE5\xF0", "\xCA\xF3\xEB\xE5\xF0"), 0);
+    EXPECT_NE(AnsiCompareStr("\xEA\xF3\xEB\xE5\xF0", "\xCA\xF3\xEB\xE5\xF0"), 0);
 }
 
 TEST_F(SysUtilsTest, StringRoutines) {
@@ -520,7 +523,7 @@ TEST_F(SysUtilsTest, LocaleSettingsSpeakThisLibrarysPatternLetters) {
     EXPECT_EQ(ShortTimeFormat, "hh:nn");     // Qt's "mm" is the minute, "nn" here
     EXPECT_EQ(FormatSettings.LongMonthNames[2], "M?rz");  // code page 1251 has no a-umlaut
     EXPECT_EQ(FormatSettings.FirstWeekDay, 0);
-    EXPECT_EQ(CurrencyString, "€");
+    EXPECT_EQ(CurrencyString, "\x88");   // "€"
     EXPECT_EQ(LocaleFormatSettings("ja_JP").CurrencyString, "JPY");  // no yen sign in code page 1251
     const TDateTime t = EncodeDateTime(2026, 3, 7, 14, 5, 9, 0);
     EXPECT_EQ(FormatDateTime("c", t), "07.03.26 14:05:09");

@@ -178,7 +178,7 @@ TEST(TypInfo, PropertiesAreReadAndWrittenByName) {
         {"Visible", "False", "False"},
         {"Scale", "0.1", "0.1"},
         {"Scale", "5.67e-8", "5.67E-8"},
-        {"Caption", "Протокол", "Протокол"},
+        {"Caption", "\xCF\xF0\xEE\xF2\xEE\xEA\xEE\xEB", "\xCF\xF0\xEE\xF2\xEE\xEA\xEE\xEB"},   // "Протокол"
         {"Shade", "shNone", "shNone"},
         {"Shade", "123", "123"},
         {"Big", "-9000000000", "-9000000000"},

@@ -179,12 +179,13 @@ TEST_F(ComboBoxControlTest, SortedStorageFindsByPrefixOrWholeTextIgnoringCase) {
     EXPECT_EQ(SendMessage(c, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("Alpha")), 0);
     EXPECT_EQ(SendMessage(c, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("gamma")), 2);
     EXPECT_EQ(SendMessage(c, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("alpha")), 1);
-    EXPECT_EQ(SendMessage(c, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("Яблоко")), 4);
+    // "Яблоко" in code page 1251, found by "яБЛ".
+    EXPECT_EQ(SendMessage(c, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("\xDF\xE1\xEB\xEE\xEA\xEE")), 4);
     // Inserting never sorts; past the end is refused.
     EXPECT_EQ(SendMessage(c, CB_INSERTSTRING, 1, reinterpret_cast<LPARAM>("zeta")), 1);
     EXPECT_EQ(SendMessage(c, CB_INSERTSTRING, 9, reinterpret_cast<LPARAM>("x")), CB_ERR);
     EXPECT_EQ(SendMessage(c, CB_INSERTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("omega")), 6);
-    const std::vector<std::string> order = {"Alpha", "zeta", "alpha", "beta", "gamma", "Яблоко", "omega"};
+    const std::vector<std::string> order = {"Alpha", "zeta", "alpha", "beta", "gamma", "\xDF\xE1\xEB\xEE\xEA\xEE", "omega"};
     ASSERT_EQ(SendMessage(c, CB_GETCOUNT, 0, 0), 7);
     for (int i = 0; i < 7; ++i) EXPECT_EQ(ItemText(c, i), order[static_cast<size_t>(i)]) << i;
     EXPECT_EQ(SendMessage(c, CB_GETLBTEXTLEN, 3, 0), 4);
@@ -200,7 +201,7 @@ TEST_F(ComboBoxControlTest, SortedStorageFindsByPrefixOrWholeTextIgnoringCase) {
     const Case cases[] = {
         {CB_FINDSTRING, -1, "AL", 0},        {CB_FINDSTRING, 0, "al", 2},
         {CB_FINDSTRING, 2, "AL", 0},         // wraps round to the start
-        {CB_FINDSTRING, -1, "яБЛ", 5},       // Cyrillic letters fold too
+        {CB_FINDSTRING, -1, "\xFF\xC1\xCB", 5},   // Cyrillic letters fold too
         {CB_FINDSTRING, -1, "delta", CB_ERR}, {CB_FINDSTRING, -1, "", 0},
         {CB_FINDSTRINGEXACT, -1, "BETA", 3}, {CB_FINDSTRINGEXACT, -1, "bet", CB_ERR},
         {CB_FINDSTRINGEXACT, 0, "ALPHA", 2}, {CB_FINDSTRINGEXACT, 40, "alpha", 0},

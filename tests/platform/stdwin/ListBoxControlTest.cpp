@@ -138,9 +138,9 @@ TEST_F(ListBoxControlTest, SortedListInsertsInOrderWhileInsertStringKeepsThePlac
     HWND sorted = List(LBS_SORT | LBS_HASSTRINGS);
     Add(sorted, {"pear", "Apple", "banana", "apple"});
     EXPECT_EQ(Texts(sorted), (std::vector<std::string>{"Apple", "apple", "banana", "pear"}));
-    // Cyrillic letters sort and fold as letters of code page 1251.
-    EXPECT_EQ(SendMessage(sorted, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("яблоко")), 4);
-    EXPECT_EQ(SendMessage(sorted, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("Арбуз")), 4);
+    // Cyrillic letters sort and fold as letters of code page 1251 ("яблоко", "Арбуз").
+    EXPECT_EQ(SendMessage(sorted, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("\xFF\xE1\xEB\xEE\xEA\xEE")), 4);
+    EXPECT_EQ(SendMessage(sorted, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("\xC0\xF0\xE1\xF3\xE7")), 4);
     EXPECT_EQ(SendMessage(sorted, LB_INSERTSTRING, 0, reinterpret_cast<LPARAM>("zzz")), 0);   // never sorts
     EXPECT_EQ(Text(sorted, 0), "zzz");
 
@@ -168,7 +168,7 @@ TEST_F(ListBoxControlTest, SortedListInsertsInOrderWhileInsertStringKeepsThePlac
 
 TEST_F(ListBoxControlTest, SearchesIgnoreCaseAndWrapAroundFromTheStartGiven) {
     HWND l = List(LBS_HASSTRINGS);
-    Add(l, {"Alpha", "beta", "ALPHABET", "Бета", "alp"});
+    Add(l, {"Alpha", "beta", "ALPHABET", "\xC1\xE5\xF2\xE0", "alp"});
     struct Case {
         UINT msg;
         int start;
@@ -179,7 +179,7 @@ TEST_F(ListBoxControlTest, SearchesIgnoreCaseAndWrapAroundFromTheStartGiven) {
         {LB_FINDSTRING, 0, "ALP", 2},         // starts after the item given
         {LB_FINDSTRING, 2, "alp", 4},
         {LB_FINDSTRING, 4, "alp", 0},         // wraps round
-        {LB_FINDSTRING, -1, "бет", 3},        // Cyrillic folds too
+        {LB_FINDSTRING, -1, "\xE1\xE5\xF2", 3},   // "бет" finds "Бета": Cyrillic folds too
         {LB_FINDSTRING, -1, "gamma", LB_ERR},
         {LB_FINDSTRINGEXACT, -1, "alp", 4},   // whole text only
         {LB_FINDSTRINGEXACT, -1, "BETA", 1},

@@ -330,7 +330,8 @@ TEST_F(QtBridgeTest, APressGoesToTheWindowThatGotIt) {
 TEST_F(QtBridgeTest, AFormsCaptionIsItsWindowTitle) {
     auto form = std::make_unique<TForm>(nullptr);
     form->HandleNeeded();
-    form->SetCaption("KW4170 Operation programm - Модуль 1");
+    // "Модуль 1" in code page 1251.
+    form->SetCaption("KW4170 Operation programm - \xCC\xEE\xE4\xF3\xEB\xFC 1");
     QWidget* q = QtWindowOf(form->WindowHandle());
     ASSERT_TRUE(q);
     EXPECT_EQ(q->windowTitle(), QString::fromUtf8(reinterpret_cast<const char*>(u8"KW4170 Operation programm - Модуль 1")));
