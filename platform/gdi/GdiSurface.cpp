@@ -5,7 +5,6 @@
 
 #include "platform/gdi/GdiPrivate.h"
 
-
 #include <algorithm>
 #include <cstring>
 

@@ -1596,9 +1596,10 @@ BOOL SetWindowPos(HWND wnd, HWND insertAfter, int x, int y, int width, int heigh
         // The windowing system shows it once it is painted (PresentAll at idle);
         // a maximised one first, as the window manager gives it its size then.
         if ((flags & SWP_SHOWWINDOW) && !wasVisible) BridgeTopLevelShown(wnd, true, !(flags & SWP_NOACTIVATE));
-        if ((flags & SWP_HIDEWINDOW) && wasVisible)
-            if (Window* hidden = Find(wnd)) hidden->awaitingPlacement = false;
-        if ((flags & SWP_HIDEWINDOW) && wasVisible) BridgeTopLevelShown(wnd, false, false);
+        if ((flags & SWP_HIDEWINDOW) && wasVisible) {
+            w->awaitingPlacement = false;
+            BridgeTopLevelShown(wnd, false, false);
+        }
         // Our list cannot see what the window manager restacked: a window
         // asked to the top is raised there even when the list had it on top.
         const bool toTop = !(flags & SWP_NOZORDER) &&
