@@ -134,7 +134,7 @@ const bool gTypeForm = RegisterFormResource("TTypeForm",
 );
 
 // The form names these classes; naming them here links their units.
-const bool gFormClasses = (RegisterClasses({TKwLabel::StaticClass(), TKwGroupBox::StaticClass(), TKwButton::StaticClass(), TKwComboBox::StaticClass(), TKwListBox::StaticClass(), TKwEdit::StaticClass(), TKwNumericEdit::StaticClass(), TKwTabControl::StaticClass()}), true);
+const bool gAddtypeFormClasses = (RegisterClasses({TKwLabel::StaticClass(), TKwGroupBox::StaticClass(), TKwButton::StaticClass(), TKwComboBox::StaticClass(), TKwListBox::StaticClass(), TKwEdit::StaticClass(), TKwNumericEdit::StaticClass(), TKwTabControl::StaticClass()}), true);
 
 double EditNumber(TKwNumericEdit* edit) {
     const double v = static_cast<double>(edit->GetValue());

@@ -8,10 +8,10 @@
 
 namespace {
 
-constexpr double NotANumber = std::numeric_limits<double>::quiet_NaN();
+constexpr double NoValue = std::numeric_limits<double>::quiet_NaN();
 
 void FillNaN(double* values, int count) {
-    std::fill(values, values + count, NotANumber);
+    std::fill(values, values + count, NoValue);
 }
 
 int DistinctCount(const double* x, int n) {
@@ -49,13 +49,13 @@ double PolynomialValue(double x, int degree, const double* coefficients) {
 
 double PolynomialFit(int degree, const double* x, const double* y, int n, double* coefficients) {
     if (degree < 0)
-        return NotANumber;
+        return NoValue;
     const int size = degree + 1;
     // The normal matrix is singular exactly when fewer distinct abscissae than
     // coefficients are given; rounding may hide that, so it is decided here.
     if (n <= 0 || DistinctCount(x, n) < size) {
         FillNaN(coefficients, size);
-        return NotANumber;
+        return NoValue;
     }
 
     std::vector<double> matrix(static_cast<std::size_t>(size) * size);
@@ -68,7 +68,7 @@ double PolynomialFit(int degree, const double* x, const double* y, int n, double
         rhs[i] = PowerProductSum(x, y, n, degree - i);
     }
     if (!GaussSolve(static_cast<unsigned>(size), rows.data(), rhs.data(), coefficients))
-        return NotANumber;
+        return NoValue;
 
     double squares = 0.0;
     for (int i = 0; i < n; ++i) {

@@ -18,7 +18,7 @@ const bool gAdvForm = RegisterFormResource("TForm_Adv",
 #include "UnitAdv.dfm.inc"
 );
 
-const bool gFormClasses = (RegisterClasses({TKwPanel::StaticClass(), TKwGroupBox::StaticClass(), TKwButton::StaticClass(),
+const bool gUnitAdvFormClasses = (RegisterClasses({TKwPanel::StaticClass(), TKwGroupBox::StaticClass(), TKwButton::StaticClass(),
                                             TKwCheckBox::StaticClass(), TKwNumericEdit::StaticClass(),
                                             TKwStringGrid::StaticClass(), TKwLabel::StaticClass(), TKwBmpButton::StaticClass()}),
                            true);

@@ -7,7 +7,7 @@ namespace {
 const bool gHistoryForm = RegisterFormResource("TForm_History",
 #include "UnitHistory.dfm.inc"
 );
-const bool gFormClasses = (RegisterClasses({TKwMemo::StaticClass()}), true);
+const bool gUnitHistoryFormClasses = (RegisterClasses({TKwMemo::StaticClass()}), true);
 }  // namespace
 
 KW_IMPLEMENT_CLASS(TForm_History)

@@ -157,7 +157,7 @@ const bool gMainForm = RegisterFormResource("TForm_Main_",
 );
 
 // The form names these classes; naming them here links their units.
-const bool gFormClasses = (RegisterClasses({TKwLabel::StaticClass(), TKwPanel::StaticClass(), TKwGroupBox::StaticClass(), TKwButton::StaticClass(), TKwBorder::StaticClass(), TKwSizePanel::StaticClass(), TChart::StaticClass(), TLineSeries::StaticClass(), TKwSpinEdit::StaticClass(), TKwStatusBar::StaticClass(), TKwStatusPane::StaticClass(),
+const bool gUnitMainV2FormClasses = (RegisterClasses({TKwLabel::StaticClass(), TKwPanel::StaticClass(), TKwGroupBox::StaticClass(), TKwButton::StaticClass(), TKwBorder::StaticClass(), TKwSizePanel::StaticClass(), TChart::StaticClass(), TLineSeries::StaticClass(), TKwSpinEdit::StaticClass(), TKwStatusBar::StaticClass(), TKwStatusPane::StaticClass(),
                                              TKwFieldStatus::StaticClass(), TKwGlyphStatus::StaticClass(), TImageList::StaticClass()}), true);
 
 std::map<int, TTestWindowFactory>& TestWindowFactories() {

@@ -47,7 +47,7 @@ const bool gProperForm = RegisterFormResource("TForm_Proper",
 );
 
 // The form names these classes; naming them here links their units.
-const bool gFormClasses = (RegisterClasses({TKwLabel::StaticClass(), TKwGroupBox::StaticClass(), TKwButton::StaticClass(), TKwComboBox::StaticClass()}), true);
+const bool gUnitPropFormFormClasses = (RegisterClasses({TKwLabel::StaticClass(), TKwGroupBox::StaticClass(), TKwButton::StaticClass(), TKwComboBox::StaticClass()}), true);
 }  // namespace
 
 KW_IMPLEMENT_CLASS(TForm_Proper)

@@ -95,7 +95,7 @@ const bool gPropForm = RegisterFormResource("TForm_Prop",
 );
 
 // The form names these classes; naming them here links their units.
-const bool gFormClasses = (RegisterClasses({TKwLabel::StaticClass(), TKwDialogButtons::StaticClass(), TKwNumericEdit::StaticClass(), TKwPageControl::StaticClass(), TKwTabSheet::StaticClass(), TKwRadioGroup::StaticClass(), TKwStringGrid::StaticClass()}), true);
+const bool gUnitPropertFormClasses = (RegisterClasses({TKwLabel::StaticClass(), TKwDialogButtons::StaticClass(), TKwNumericEdit::StaticClass(), TKwPageControl::StaticClass(), TKwTabSheet::StaticClass(), TKwRadioGroup::StaticClass(), TKwStringGrid::StaticClass()}), true);
 
 bool EditNumber(const TKwNumericEdit* edit, double& value) {
     return CellNumber(edit->Text(), value);

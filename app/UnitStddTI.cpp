@@ -201,7 +201,7 @@ const bool gStddTIForm = RegisterFormResource("TForm_StddTI",
 );
 
 // The form names these classes; naming them here links their units.
-const bool gFormClasses = (RegisterClasses({TForm_StddTI::StaticClass(), TKwPanel::StaticClass(),
+const bool gUnitStddTIFormClasses = (RegisterClasses({TForm_StddTI::StaticClass(), TKwPanel::StaticClass(),
                                             TKwGroupBox::StaticClass(), TKwBitBtn::StaticClass(),
                                             TKwSpinEdit::StaticClass(), TKwNumericEdit::StaticClass(),
                                             TKwStringGrid::StaticClass(), TKwLabel::StaticClass(),
@@ -210,7 +210,7 @@ const bool gFormClasses = (RegisterClasses({TForm_StddTI::StaticClass(), TKwPane
                                             TNearestTool::StaticClass(), TChartEditor::StaticClass()}),
                            true);
 
-constexpr TColor PointColour = static_cast<TColor>(255);
+constexpr TColor PlotColour = static_cast<TColor>(255);
 
 }  // namespace
 
@@ -465,8 +465,8 @@ void TForm_StddTI::AddStddTIPoint(double T2, double T1, double U, double I) {
     const unsigned nearId = near >= 0 && near < FPoints.Count() ? FPoints[near].Id : 0;
     // Both series keep their points in current order; the points follow
     // their place, each with its table row.
-    const int index = Series1->AddXY(I, dT, "", PointColour);
-    Series3->AddXY(I, U, "", PointColour);
+    const int index = Series1->AddXY(I, dT, "", PlotColour);
+    Series3->AddXY(I, U, "", PlotColour);
     FPoints.Insert(index, I, dT, U, row);
     // The fit range and the nearest point keep their points.
     if (FirstFitPoint != 0 || LastFitPoint != 0) {
@@ -536,8 +536,8 @@ void TForm_StddTI::FitStddTICurves(int first, int last) {
 void TForm_StddTI::ShowFitCurves() {
     Series2->Clear();
     Series4->Clear();
-    for (const auto& [x, y] : FFit.ParabolaCurve) Series2->AddXY(x, y, "", PointColour);
-    for (const auto& [x, y] : FFit.LineCurve) Series4->AddXY(x, y, "", PointColour);
+    for (const auto& [x, y] : FFit.ParabolaCurve) Series2->AddXY(x, y, "", PlotColour);
+    for (const auto& [x, y] : FFit.LineCurve) Series4->AddXY(x, y, "", PlotColour);
 }
 
 TPoint TForm_StddTI::PointPixel(int index) const {

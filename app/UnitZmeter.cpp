@@ -322,7 +322,7 @@ const bool gZMeterForm = RegisterFormResource("TForm_ZMeter",
 );
 
 // The form names these classes; naming them here links their units.
-const bool gFormClasses = (RegisterClasses({TKwLabel::StaticClass(), TKwPanel::StaticClass(), TKwGroupBox::StaticClass(), TKwBitBtn::StaticClass(), TChart::StaticClass(), TLineSeries::StaticClass(), TChartEditor::StaticClass(), TKwSpinEdit::StaticClass(), TKwBmpButton::StaticClass()}), true);
+const bool gUnitZmeterFormClasses = (RegisterClasses({TKwLabel::StaticClass(), TKwPanel::StaticClass(), TKwGroupBox::StaticClass(), TKwBitBtn::StaticClass(), TChart::StaticClass(), TLineSeries::StaticClass(), TChartEditor::StaticClass(), TKwSpinEdit::StaticClass(), TKwBmpButton::StaticClass()}), true);
 
 const char* const kTitles[4] = {
     "Z - Meter : TE Module Free in the Air",

@@ -7,7 +7,7 @@
 #include <memory>
 
 namespace {
-const bool gRegistered = [] {
+const bool gKwBmpBtnRegistered = [] {
     RegisterClasses({TKwBmpButton::StaticClass()});
     return true;
 }();
@@ -28,8 +28,6 @@ TBitmap* Pattern() {
     return gPattern.get();
 }
 
-RECT WinRect(const TRect& r) { return RECT{r.Left, r.Top, r.Right, r.Bottom}; }
-TRect Inset(TRect R, int d) { return TRect(R.Left + d, R.Top + d, R.Right - d, R.Bottom - d); }
 }  // namespace
 
 // ===========================================================================
@@ -477,7 +475,7 @@ void TKwBmpButton::Paint() {
         if (NewStyle()) {
             C->Brush()->SetColor(clBtnFace);
             C->FillRect(R);
-            RECT e = WinRect(R);
+            RECT e = ToRECT(R);
             DrawEdge(dc, &e, down ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT);
         } else {
             C->Pen()->SetColor(clWindowFrame);
@@ -573,13 +571,13 @@ void TKwBmpButton::Paint() {
             RECT r{T.Left + 1, T.Top + 1, T.Right + 1, T.Bottom + 1};
             C->Font()->SetColor(clWhite);
             DrawText(C->Handle(), text.c_str(), text.Length(), &r, flags);
-            r = WinRect(T);
+            r = ToRECT(T);
             C->Font()->SetColor(KwRGB(128, 128, 128));
             DrawText(C->Handle(), text.c_str(), text.Length(), &r, flags);
         } else {
             if (down) T = TRect(T.Left + FCaptionDownOffset, T.Top + FCaptionDownOffset, T.Right + FCaptionDownOffset,
                                 T.Bottom + FCaptionDownOffset);
-            RECT r = WinRect(T);
+            RECT r = ToRECT(T);
             DrawText(C->Handle(), text.c_str(), text.Length(), &r, flags);
         }
         C->Brush()->SetStyle(bsSolid);

@@ -18,7 +18,7 @@
 #include <cmath>
 
 namespace {
-const bool gRegistered = [] {
+const bool gKwBorderRegistered = [] {
     RegisterClasses({TKwBorder::StaticClass(), TKwLEDDisplay::StaticClass(), TKwMeter::StaticClass(),
                      TKwColorPicker::StaticClass()});
     return true;

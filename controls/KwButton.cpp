@@ -17,14 +17,13 @@
 #include <memory>
 
 namespace {
-const bool gRegistered = [] {
+const bool gKwButtonRegistered = [] {
     RegisterClasses({TKwButton::StaticClass(), TKwBitBtn::StaticClass(), TKwShapeButton::StaticClass(),
                      TKwMenuButton::StaticClass(), TKwControlButton::StaticClass(),
                      TKwToolbarButton::StaticClass(), TKwMenuToolbarButton::StaticClass()});
     return true;
 }();
 
-RECT WinRect(const TRect& r) { return RECT{r.Left, r.Top, r.Right, r.Bottom}; }
 
 // Draws Text in Color inside R moved by (dx, dy) with the caller's flags.
 void TextPass(TCanvas* Canvas, const AnsiString& Text, TRect R, int dx, int dy, TColor Color, UINT Flags) {
@@ -48,7 +47,6 @@ void CornerlessFrame(TCanvas* C, const TRect& R, TColor Color) {
     Line(C, Color, R.Right - 1, R.Top + 1, R.Right - 1, R.Bottom - 1);
 }
 
-TRect Inset(TRect R, int d) { return TRect(R.Left + d, R.Top + d, R.Right - d, R.Bottom - d); }
 }  // namespace
 
 // ===========================================================================
@@ -113,7 +111,7 @@ void TKwCustomButton::Dispatch(TMessage& Message) {
         TCustomControl::Dispatch(Message);  // OnMouseEnter / OnMouseLeave
         if (!ControlAlive(this)) return;
         if ((FHotTrack || StyledLook()) && HandleAllocated()) {
-            const RECT r = WinRect(GetHotTrackRect());
+            const RECT r = ToRECT(GetHotTrackRect());
             InvalidateRect(WindowHandle(), &r, FALSE);
         }
         return;
@@ -160,7 +158,7 @@ void TKwCustomButton::Draw3DText(TCanvas* Canvas, TRect Rect, UINT Flags) {
     Canvas->Brush()->SetStyle(bsClear);
     Canvas->SetFont(Font());
     const AnsiString text = Caption();
-    RECT calc = WinRect(Rect);
+    RECT calc = ToRECT(Rect);
     DrawText(Canvas->Handle(), text.c_str(), text.Length(), &calc,
              DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS | DT_VCENTER | DT_CENTER);
     const int h = calc.bottom - calc.top;
@@ -690,7 +688,7 @@ bool TKwBitBtn::HasPicture() { return (FImages && FImageIndex != -1) || !FGlyph-
 void TKwBitBtn::MeasureBlock(int& TextHeight, int& Offset) {
     const TRect k = TKwButton::GetCaptionRect();
     Canvas()->SetFont(Font());
-    RECT calc = WinRect(k);
+    RECT calc = ToRECT(k);
     const AnsiString text = Caption();
     DrawText(Canvas()->Handle(), text.c_str(), text.Length(), &calc,
              DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS | DT_VCENTER | DT_CENTER);

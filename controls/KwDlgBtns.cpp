@@ -9,7 +9,7 @@
 #include <algorithm>
 
 namespace {
-const bool gRegistered = (RegisterClass(TKwDialogButtons::StaticClass()), true);
+const bool gKwDlgBtnsRegistered = (RegisterClass(TKwDialogButtons::StaticClass()), true);
 
 template <int I>
 struct Indexed {

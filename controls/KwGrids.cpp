@@ -7,7 +7,7 @@
 #include "platform/win/Forms.h"
 
 namespace {
-const bool gRegistered = [] {
+const bool gKwGridsRegistered = [] {
     RegisterClasses({TKwStringGrid::StaticClass()});
     return true;
 }();

@@ -13,7 +13,7 @@
 #include <cstring>
 
 namespace {
-const bool gRegistered = [] {
+const bool gKwLabelRegistered = [] {
     RegisterClasses({TKwLabel::StaticClass(), TKwURLLabel::StaticClass()});
     return true;
 }();

@@ -70,7 +70,7 @@ int CanvasDrawText(TCanvas* Canvas, const AnsiString& Text, TRect& R, UINT Flags
 }
 
 namespace {
-const bool gRegistered = (RegisterClasses({TKwPanel::StaticClass(), TKwGroupBox::StaticClass(),
+const bool gKwPanelRegistered = (RegisterClasses({TKwPanel::StaticClass(), TKwGroupBox::StaticClass(),
                                            TKwSpacer::StaticClass()}),
                           true);
 

@@ -7,7 +7,7 @@
 #include <algorithm>
 
 namespace {
-const bool gRegistered = [] {
+const bool gKwPrgresRegistered = [] {
     RegisterClasses({TKwProgressBar::StaticClass()});
     return true;
 }();

@@ -7,7 +7,7 @@
 #include "platform/rtl/ComponentStream.h"
 
 namespace {
-const bool gRegistered = [] {
+const bool gKwRadChkRegistered = [] {
     RegisterClasses({TKwRadioButton::StaticClass(), TKwCheckBox::StaticClass()});
     return true;
 }();

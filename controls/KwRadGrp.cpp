@@ -7,7 +7,7 @@
 #include <algorithm>
 
 namespace {
-const bool gRegistered = (RegisterClasses({TKwRadioGroup::StaticClass(), TKwCheckGroup::StaticClass()}), true);
+const bool gKwRadGrpRegistered = (RegisterClasses({TKwRadioGroup::StaticClass(), TKwCheckGroup::StaticClass()}), true);
 
 template <class T>
 void DescribeItemGroup(TClassBuilder<T>& c) {

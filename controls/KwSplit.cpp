@@ -12,7 +12,7 @@
 using namespace KwCommon;
 
 namespace {
-const bool gRegistered = (RegisterClasses({TKwSplitter::StaticClass(), TKwSplitterPane::StaticClass(),
+const bool gKwSplitRegistered = (RegisterClasses({TKwSplitter::StaticClass(), TKwSplitterPane::StaticClass(),
                                            TKwSizePanel::StaticClass()}),
                           true);
 

@@ -18,7 +18,7 @@
 using namespace KwCommon;
 
 namespace {
-const bool gRegistered = (RegisterClasses({TKwStatusBar::StaticClass(), TKwStatusPane::StaticClass(),
+const bool gKwStatusRegistered = (RegisterClasses({TKwStatusBar::StaticClass(), TKwStatusPane::StaticClass(),
                                            TKwGlyphStatus::StaticClass(), TKwFieldStatus::StaticClass(),
                                            TKwClockStatus::StaticClass(), TKwKeyStatus::StaticClass(),
                                            TKwProgressStatus::StaticClass(), TKwMarqueeStatus::StaticClass(),

@@ -15,7 +15,7 @@
 #include <cstring>
 
 namespace {
-const bool gRegistered = (RegisterClasses({TKwPageControl::StaticClass(), TKwTabSheet::StaticClass(),
+const bool gKwTabsRegistered = (RegisterClasses({TKwPageControl::StaticClass(), TKwTabSheet::StaticClass(),
                                            TKwTabControl::StaticClass(), TKwTabCollectionItem::StaticClass()}),
                           true);
 

@@ -6,7 +6,7 @@
 #include "platform/rtl/ComponentStream.h"
 
 namespace {
-const bool gForm = RegisterFormResource("TADXFuncEditor",
+const bool gPlotADXFuncEditorForm = RegisterFormResource("TADXFuncEditor",
 #include "PlotADXFuncEditor.dfm.inc"
 );
 }  // namespace
@@ -32,7 +32,7 @@ void PlotADXFuncEditorInitialization() {
 }
 
 namespace {
-const bool gRegistered = (PlotADXFuncEditorInitialization(), true);
+const bool gPlotADXFuncEditorRegistered = (PlotADXFuncEditorInitialization(), true);
 }  // namespace
 
 void TADXFuncEditor::FormShow(TObject*) {

@@ -19,10 +19,10 @@
 #include <cmath>
 
 namespace {
-const bool gForm = RegisterFormResource("TAreaSeriesEditor",
+const bool gPlotAreaEditForm = RegisterFormResource("TAreaSeriesEditor",
 #include "PlotAreaEdit.dfm.inc"
 );
-const bool gClasses = (RegisterClasses({TAreaSeriesEditor::StaticClass(), TEdit::StaticClass(),
+const bool gPlotAreaEditClasses = (RegisterClasses({TAreaSeriesEditor::StaticClass(), TEdit::StaticClass(),
                                         TGroupBox::StaticClass(), TRadioGroup::StaticClass(), TUpDown::StaticClass(),
                                         TButtonColor::StaticClass(), TButtonPen::StaticClass()}),
                        true);

@@ -14,10 +14,10 @@
 #include "platform/stdctrls/StdScrollBar.h"
 
 namespace {
-const bool gForm = RegisterFormResource("TArrowSeriesEditor",
+const bool gPlotArrowEdiForm = RegisterFormResource("TArrowSeriesEditor",
 #include "PlotArrowEdi.dfm.inc"
 );
-const bool gClasses = (RegisterClasses({TArrowSeriesEditor::StaticClass(), TEdit::StaticClass(),
+const bool gPlotArrowEdiClasses = (RegisterClasses({TArrowSeriesEditor::StaticClass(), TEdit::StaticClass(),
                                         TGroupBox::StaticClass(), TUpDown::StaticClass(),
                                         TScrollBar::StaticClass(), TButtonColor::StaticClass(),
                                         TButtonPen::StaticClass()}),

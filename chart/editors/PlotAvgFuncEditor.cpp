@@ -6,7 +6,7 @@
 #include "platform/stdctrls/StdButtons.h"
 
 namespace {
-const bool gForm = RegisterFormResource("TAverageFuncEditor",
+const bool gPlotAvgFuncEditorForm = RegisterFormResource("TAverageFuncEditor",
 #include "PlotAvgFuncEditor.dfm.inc"
 );
 }  // namespace
@@ -24,7 +24,7 @@ void PlotAvgFuncEditorInitialization() {
 }
 
 namespace {
-const bool gRegistered = (PlotAvgFuncEditorInitialization(), true);
+const bool gPlotAvgFuncEditorRegistered = (PlotAvgFuncEditorInitialization(), true);
 }  // namespace
 
 void TAverageFuncEditor::SetFunction() {

@@ -10,10 +10,10 @@
 #include "platform/stdctrls/StdEdit.h"
 
 namespace {
-const bool gForm = RegisterFormResource("TBarSeriesEditor",
+const bool gPlotBarEditFormForm = RegisterFormResource("TBarSeriesEditor",
 #include "PlotBarEdit.dfm.inc"
 );
-const bool gClasses = (RegisterClasses({TBarSeriesEditor::StaticClass(), TEdit::StaticClass(), TUpDown::StaticClass(),
+const bool gPlotBarEditFormClasses = (RegisterClasses({TBarSeriesEditor::StaticClass(), TEdit::StaticClass(), TUpDown::StaticClass(),
                                         TGroupBox::StaticClass(), TComboFlat::StaticClass(),
                                         TButtonColor::StaticClass(), TButtonPen::StaticClass()}),
                        true);

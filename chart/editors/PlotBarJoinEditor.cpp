@@ -7,7 +7,7 @@
 #include "platform/rtl/ComponentStream.h"
 
 namespace {
-const bool gForm = RegisterFormResource("TBarJoinEditor",
+const bool gPlotBarJoinEditorForm = RegisterFormResource("TBarJoinEditor",
 #include "PlotBarJoinEditor.dfm.inc"
 );
 // Found by name from the start, also where no start-up table runs the units.

@@ -12,11 +12,11 @@
 #include <memory>
 
 namespace {
-const bool gForm = RegisterFormResource("TBaseFunctionEditor",
+const bool gPlotBaseFuncEditForm = RegisterFormResource("TBaseFunctionEditor",
 #include "PlotBaseFuncEdit.dfm.inc"
 );
 // Option pages are found by the name their function gives.
-const bool gClasses = (RegisterClasses({TBaseFunctionEditor::StaticClass()}), true);
+const bool gPlotBaseFuncEditClasses = (RegisterClasses({TBaseFunctionEditor::StaticClass()}), true);
 }  // namespace
 
 KW_IMPLEMENT_CLASS(TBaseFunctionEditor)

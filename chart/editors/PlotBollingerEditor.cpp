@@ -7,7 +7,7 @@
 #include "platform/stdctrls/StdButtons.h"
 
 namespace {
-const bool gForm = RegisterFormResource("TBollingerFuncEditor",
+const bool gPlotBollingerEditorForm = RegisterFormResource("TBollingerFuncEditor",
 #include "PlotBollingerEditor.dfm.inc"
 );
 }  // namespace
@@ -34,7 +34,7 @@ void PlotBollingerEditorInitialization() {
 }
 
 namespace {
-const bool gRegistered = (PlotBollingerEditorInitialization(), true);
+const bool gPlotBollingerEditorRegistered = (PlotBollingerEditorInitialization(), true);
 }  // namespace
 
 void TBollingerFuncEditor::SetFunction() {

@@ -23,7 +23,7 @@ namespace {
 const bool gBrushDialogForm = RegisterFormResource("TBrushDialog",
 #include "PlotBrushDlg.dfm.inc"
 );
-const bool gClasses = (RegisterClasses({TButtonColor::StaticClass()}), true);
+const bool gPlotBrushDlgClasses = (RegisterClasses({TButtonColor::StaticClass()}), true);
 
 constexpr int kFirstPattern = 8;
 constexpr int kFirstTexture = 20;

@@ -9,10 +9,10 @@
 #include "platform/stdctrls/StdEdit.h"
 
 namespace {
-const bool gForm = RegisterFormResource("TBubbleSeriesEditor",
+const bool gPlotBubbleEditForm = RegisterFormResource("TBubbleSeriesEditor",
 #include "PlotBubbleEdit.dfm.inc"
 );
-const bool gClasses = (RegisterClasses({TBubbleSeriesEditor::StaticClass()}), true);
+const bool gPlotBubbleEditClasses = (RegisterClasses({TBubbleSeriesEditor::StaticClass()}), true);
 }  // namespace
 
 KW_IMPLEMENT_CLASS(TBubbleSeriesEditor)

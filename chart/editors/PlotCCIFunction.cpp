@@ -6,7 +6,7 @@
 #include "platform/rtl/ComponentStream.h"
 
 namespace {
-const bool gForm = RegisterFormResource("TCCIFuncEditor",
+const bool gPlotCCIFunctionForm = RegisterFormResource("TCCIFuncEditor",
 #include "PlotCCIFunction.dfm.inc"
 );
 }  // namespace
@@ -29,7 +29,7 @@ void PlotCCIFunctionEditorInitialization() {
 }
 
 namespace {
-const bool gRegistered = (PlotCCIFunctionEditorInitialization(), true);
+const bool gPlotCCIFunctionRegistered = (PlotCCIFunctionEditorInitialization(), true);
 }  // namespace
 
 // The user's decimal separator, not the resource's.

@@ -8,7 +8,7 @@
 #include "platform/stdctrls/StdButtons.h"
 
 namespace {
-const bool gForm = RegisterFormResource("TCLVFuncEditor",
+const bool gPlotCLVFunctionForm = RegisterFormResource("TCLVFuncEditor",
 #include "PlotCLVFunction.dfm.inc"
 );
 }  // namespace
@@ -28,7 +28,7 @@ void PlotCLVFunctionEditorInitialization() {
 }
 
 namespace {
-const bool gRegistered = (PlotCLVFunctionEditorInitialization(), true);
+const bool gPlotCLVFunctionRegistered = (PlotCLVFunctionEditorInitialization(), true);
 }  // namespace
 
 void TCLVFuncEditor::SetFunction() {

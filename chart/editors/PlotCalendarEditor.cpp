@@ -14,10 +14,10 @@ namespace {
 const bool gCalendarForm = RegisterFormResource("TCalendarSeriesEditor",
 #include "PlotCalendarEditor.dfm.inc"
 );
-const bool gClasses = (RegisterClasses({TButtonPen::StaticClass(), TPageControl::StaticClass(),
+const bool gPlotCalendarEditorClasses = (RegisterClasses({TButtonPen::StaticClass(), TPageControl::StaticClass(),
                                         TTabSheet::StaticClass()}),
                        true);
-const bool gRegistered = (RegisterClass(TCalendarSeriesEditor::StaticClass()), true);
+const bool gPlotCalendarEditorRegistered = (RegisterClass(TCalendarSeriesEditor::StaticClass()), true);
 }  // namespace
 
 KW_IMPLEMENT_CLASS(TCalendarSeriesEditor)

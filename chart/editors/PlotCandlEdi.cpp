@@ -61,7 +61,7 @@ void PlotCandlEdiInitialization() {
 }
 
 namespace {
-const bool gRegistered = (PlotCandlEdiInitialization(), true);
+const bool gPlotCandlEdiRegistered = (PlotCandlEdiInitialization(), true);
 }  // namespace
 
 void TCandleEditor::FormCreate(TObject*) {

@@ -18,5 +18,5 @@ void RegisterPlotChartPages() {
 }
 
 namespace {
-const bool gClasses = (RegisterPlotChartPages(), true);
+const bool gPlotChartPagesClasses = (RegisterPlotChartPages(), true);
 }  // namespace

@@ -11,10 +11,10 @@
 #include "platform/stdctrls/StdEdit.h"
 
 namespace {
-const bool gForm = RegisterFormResource("TCircledSeriesEditor",
+const bool gPlotCircledEditForm = RegisterFormResource("TCircledSeriesEditor",
 #include "PlotCircledEdit.dfm.inc"
 );
-const bool gClasses = (RegisterClasses({TCircledSeriesEditor::StaticClass(), TEdit::StaticClass(),
+const bool gPlotCircledEditClasses = (RegisterClasses({TCircledSeriesEditor::StaticClass(), TEdit::StaticClass(),
                                         TGroupBox::StaticClass(), TUpDown::StaticClass(),
                                         TButtonColor::StaticClass(), TButtonGradient::StaticClass()}),
                        true);

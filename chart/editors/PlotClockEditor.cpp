@@ -9,7 +9,7 @@
 #include "platform/stdctrls/StdButtons.h"
 
 namespace {
-const bool gForm = RegisterFormResource("TClockEditor",
+const bool gPlotClockEditorForm = RegisterFormResource("TClockEditor",
 #include "PlotClockEditor.dfm.inc"
 );
 // Found by name from the start, also where no start-up table runs the units.

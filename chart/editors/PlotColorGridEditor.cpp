@@ -21,9 +21,9 @@ namespace {
 const bool gColorGridForm = RegisterFormResource("TColorGridEditor",
 #include "PlotColorGridEditor.dfm.inc"
 );
-const bool gClasses = (RegisterClasses({TEdit::StaticClass(), TButtonPen::StaticClass(), TGroupBox::StaticClass()}),
+const bool gPlotColorGridEditorClasses = (RegisterClasses({TEdit::StaticClass(), TButtonPen::StaticClass(), TGroupBox::StaticClass()}),
                        true);
-const bool gRegistered = (RegisterClass(TColorGridEditor::StaticClass()), true);
+const bool gPlotColorGridEditorRegistered = (RegisterClass(TColorGridEditor::StaticClass()), true);
 }  // namespace
 
 KW_IMPLEMENT_CLASS(TColorGridEditor)

@@ -22,7 +22,7 @@
 using namespace PlotExtended;
 
 namespace {
-const bool gClasses = (RegisterClasses({TPlotCommander::StaticClass()}), true);
+const bool gPlotCommaClasses = (RegisterClasses({TPlotCommander::StaticClass()}), true);
 
 constexpr int kButtonSize = 25;
 constexpr int kItemStep = 29;

@@ -10,7 +10,7 @@
 #include <algorithm>
 
 namespace {
-const bool gForm = RegisterFormResource("TCompressFuncEditor",
+const bool gPlotCompressOHLCForm = RegisterFormResource("TCompressFuncEditor",
 #include "PlotCompressOHLC.dfm.inc"
 );
 // The time list starts at this period (item 0 = ocSecond).
@@ -44,7 +44,7 @@ void PlotCompressOHLCEditorInitialization() {
 }
 
 namespace {
-const bool gRegistered = (PlotCompressOHLCEditorInitialization(), true);
+const bool gPlotCompressOHLCRegistered = (PlotCompressOHLCEditorInitialization(), true);
 }  // namespace
 
 void TCompressFuncEditor::SetFunction() {

@@ -21,10 +21,10 @@ namespace {
 const bool gContourForm = RegisterFormResource("TContourSeriesEditor",
 #include "PlotContourEdit.dfm.inc"
 );
-const bool gClasses = (RegisterClasses({TEdit::StaticClass(), TButtonPen::StaticClass(), TGroupBox::StaticClass(),
+const bool gPlotContourEditClasses = (RegisterClasses({TEdit::StaticClass(), TButtonPen::StaticClass(), TGroupBox::StaticClass(),
                                         TShape::StaticClass(), TContourLevelPenButton::StaticClass()}),
                        true);
-const bool gRegistered = (RegisterClass(TContourSeriesEditor::StaticClass()), true);
+const bool gPlotContourEditRegistered = (RegisterClass(TContourSeriesEditor::StaticClass()), true);
 const char* const kValueFormat = "0.###";
 }  // namespace
 

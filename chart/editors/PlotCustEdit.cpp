@@ -17,10 +17,10 @@
 #include <memory>
 
 namespace {
-const bool gForm = RegisterFormResource("TCustomSeriesEditor",
+const bool gPlotCustEditForm = RegisterFormResource("TCustomSeriesEditor",
 #include "PlotCustEdit.dfm.inc"
 );
-const bool gClasses = (RegisterClasses({TCustomSeriesEditor::StaticClass(), TEdit::StaticClass(),
+const bool gPlotCustEditClasses = (RegisterClasses({TCustomSeriesEditor::StaticClass(), TEdit::StaticClass(),
                                         TGroupBox::StaticClass(), TUpDown::StaticClass(), TComboFlat::StaticClass(),
                                         TButtonColor::StaticClass(), TButtonPen::StaticClass()}),
                        true);

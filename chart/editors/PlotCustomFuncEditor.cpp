@@ -7,7 +7,7 @@
 #include "platform/rtl/ComponentStream.h"
 
 namespace {
-const bool gForm = RegisterFormResource("TCustomFunctionEditor",
+const bool gPlotCustomFuncEditorForm = RegisterFormResource("TCustomFunctionEditor",
 #include "PlotCustomFuncEditor.dfm.inc"
 );
 }  // namespace
@@ -33,7 +33,7 @@ void PlotCustomFuncEditorInitialization() {
 }
 
 namespace {
-const bool gRegistered = (PlotCustomFuncEditorInitialization(), true);
+const bool gPlotCustomFuncEditorRegistered = (PlotCustomFuncEditorInitialization(), true);
 }  // namespace
 
 void TCustomFunctionEditor::FormShow(TObject*) {

@@ -22,7 +22,7 @@ namespace {
 const bool gShapeForm = RegisterFormResource("TFormPlotShape",
 #include "PlotCustomShapeEditor.dfm.inc"
 );
-const bool gClasses = (RegisterClasses({TEdit::StaticClass(), TComboBox::StaticClass(), TButtonColor::StaticClass(),
+const bool gPlotCustomShapeEditorClasses = (RegisterClasses({TEdit::StaticClass(), TComboBox::StaticClass(), TButtonColor::StaticClass(),
                                         TButtonPen::StaticClass()}),
                        true);
 const TBevelCut kBevels[3] = {bvNone, bvLowered, bvRaised};

@@ -20,7 +20,7 @@ namespace {
 const bool gFontEditorForm = RegisterFormResource("TPlotFontEditor",
 #include "PlotEdiFont.dfm.inc"
 );
-const bool gClasses = (RegisterClasses({TEdit::StaticClass(), TButtonPen::StaticClass(),
+const bool gPlotEdiFontClasses = (RegisterClasses({TEdit::StaticClass(), TButtonPen::StaticClass(),
                                         TButtonGradient::StaticClass()}),
                        true);
 }  // namespace

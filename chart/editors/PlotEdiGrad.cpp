@@ -19,7 +19,7 @@ namespace {
 const bool gGradientEditorForm = RegisterFormResource("TPlotGradientEditor",
 #include "PlotEdiGrad.dfm.inc"
 );
-const bool gClasses = (RegisterClasses({TButtonColor::StaticClass(), TComboBox::StaticClass(),
+const bool gPlotEdiGradClasses = (RegisterClasses({TButtonColor::StaticClass(), TComboBox::StaticClass(),
                                         TButtonGradient::StaticClass()}),
                        true);
 

@@ -16,10 +16,10 @@
 #include <memory>
 
 namespace {
-const bool gForm = RegisterFormResource("TPlotFunctionEditor",
+const bool gPlotEdiPeriForm = RegisterFormResource("TPlotFunctionEditor",
 #include "PlotEdiPeri.dfm.inc"
 );
-const bool gClasses = (RegisterClasses({TPlotFunctionEditor::StaticClass(), TEdit::StaticClass(),
+const bool gPlotEdiPeriClasses = (RegisterClasses({TPlotFunctionEditor::StaticClass(), TEdit::StaticClass(),
                                         TComboBox::StaticClass()}),
                        true);
 }  // namespace

@@ -33,10 +33,10 @@ TClass SeriesEditorForm(TChartSeries* Series) {
 }
 
 namespace {
-const bool gForm = RegisterFormResource("TFormPlotSeries",
+const bool gPlotEdiSeriForm = RegisterFormResource("TFormPlotSeries",
 #include "PlotEdiSeri.dfm.inc"
 );
-const bool gClasses =
+const bool gPlotEdiSeriClasses =
     (RegisterClasses({TSeriesColorBox::StaticClass(), TPageControl::StaticClass(), TTabSheet::StaticClass(),
                       TComboBox::StaticClass(), TEdit::StaticClass(), TUpDown::StaticClass(),
                       TGroupBox::StaticClass(), TButtonPen::StaticClass(), TChartGrid::StaticClass(),

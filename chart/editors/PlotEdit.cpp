@@ -12,7 +12,7 @@
 
 namespace {
 // Forms name them; naming them here links this unit.
-const bool gClasses = (RegisterClasses({TChartEditor::StaticClass(), TChartPreviewer::StaticClass(),
+const bool gPlotEditClasses = (RegisterClasses({TChartEditor::StaticClass(), TChartPreviewer::StaticClass(),
                                         TChartEditorPanel::StaticClass()}), true);
 }  // namespace
 

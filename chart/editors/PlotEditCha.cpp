@@ -44,7 +44,7 @@ const bool gChartEditForm = RegisterFormResource("TChartEditForm",
 );
 
 // Reached by name by the editor's openers; the form names these classes.
-const bool gClasses = (RegisterClasses({TChartEditForm::StaticClass(), TPageControl::StaticClass(),
+const bool gPlotEditChaClasses = (RegisterClasses({TChartEditForm::StaticClass(), TPageControl::StaticClass(),
                                         TTabSheet::StaticClass(), TTreeView::StaticClass(), TSplitter::StaticClass(),
                                         TPanel::StaticClass(), TCheckListBox::StaticClass(), TListBox::StaticClass(),
                                         TSpeedButton::StaticClass(), TButton::StaticClass(),

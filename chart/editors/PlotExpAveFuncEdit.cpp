@@ -6,7 +6,7 @@
 #include "platform/rtl/ComponentStream.h"
 
 namespace {
-const bool gForm = RegisterFormResource("TExpAveFuncEditor",
+const bool gPlotExpAveFuncEditForm = RegisterFormResource("TExpAveFuncEditor",
 #include "PlotExpAveFuncEdit.dfm.inc"
 );
 }  // namespace
@@ -25,7 +25,7 @@ void PlotExpAveFuncEditInitialization() {
 }
 
 namespace {
-const bool gRegistered = (PlotExpAveFuncEditInitialization(), true);
+const bool gPlotExpAveFuncEditRegistered = (PlotExpAveFuncEditInitialization(), true);
 }  // namespace
 
 void TExpAveFuncEditor::SetFunction() {

@@ -28,7 +28,7 @@ namespace {
 const bool gExportForm = RegisterFormResource("TPlotExportFormBase",
 #include "PlotExport.dfm.inc"
 );
-const bool gClasses = (RegisterClasses({TPlotExportFormBase::StaticClass(), TPlotExportForm::StaticClass()}), true);
+const bool gPlotExportClasses = (RegisterClasses({TPlotExportFormBase::StaticClass(), TPlotExportForm::StaticClass()}), true);
 
 enum { kText, kXML, kHTML, kExcel };
 enum { kSpace, kTab, kComma, kColon, kCustom };

@@ -8,10 +8,10 @@
 #include "platform/stdctrls/StdComboBox.h"
 
 namespace {
-const bool gForm = RegisterFormResource("TFastLineSeriesEditor",
+const bool gPlotFLineEdiForm = RegisterFormResource("TFastLineSeriesEditor",
 #include "PlotFLineEdi.dfm.inc"
 );
-const bool gClasses = (RegisterClasses({TFastLineSeriesEditor::StaticClass(), TGroupBox::StaticClass()}), true);
+const bool gPlotFLineEdiClasses = (RegisterClasses({TFastLineSeriesEditor::StaticClass(), TGroupBox::StaticClass()}), true);
 }  // namespace
 
 KW_IMPLEMENT_CLASS(TFastLineSeriesEditor)

@@ -17,7 +17,7 @@ namespace {
 const bool gFormatEditorForm = RegisterFormResource("TFormatEditor",
 #include "PlotFormatting.dfm.inc"
 );
-const bool gClasses = (RegisterClasses({TEdit::StaticClass(), TComboBox::StaticClass()}), true);
+const bool gPlotFormattingClasses = (RegisterClasses({TEdit::StaticClass(), TComboBox::StaticClass()}), true);
 
 constexpr char kDecimal = '.';
 constexpr int kMaxCount = 20;  // the counters' range

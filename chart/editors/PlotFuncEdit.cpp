@@ -18,11 +18,11 @@
 #include <vector>
 
 namespace {
-const bool gForm = RegisterFormResource("TPlotFuncEditor",
+const bool gPlotFuncEditForm = RegisterFormResource("TPlotFuncEditor",
 #include "PlotFuncEdit.dfm.inc"
 );
 // The option pages are reached by name: naming them here brings their units in.
-const bool gClasses = (RegisterClasses({TPageControl::StaticClass(), TTabSheet::StaticClass(), TComboBox::StaticClass(),
+const bool gPlotFuncEditClasses = (RegisterClasses({TPageControl::StaticClass(), TTabSheet::StaticClass(), TComboBox::StaticClass(),
                                         TBaseFunctionEditor::StaticClass(), TPlotFunctionEditor::StaticClass()}),
                        true);
 }  // namespace

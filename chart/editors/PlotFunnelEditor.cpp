@@ -13,7 +13,7 @@
 #include <cmath>
 
 namespace {
-const bool gForm = RegisterFormResource("TFunnelSeriesEditor",
+const bool gPlotFunnelEditorForm = RegisterFormResource("TFunnelSeriesEditor",
 #include "PlotFunnelEditor.dfm.inc"
 );
 // Found by name from the start, also where no start-up table runs the units.

@@ -14,7 +14,7 @@ namespace {
 const bool gAlternateForm = RegisterFormResource("TPlotGalleryForm",
 #include "PlotGalleryAlternate.dfm.inc"
 );
-const bool gClasses = (RegisterClasses({TComboBox::StaticClass()}), true);
+const bool gPlotGalleryAlternateClasses = (RegisterClasses({TComboBox::StaticClass()}), true);
 }  // namespace
 
 KW_IMPLEMENT_CLASS(TPlotGalleryForm)

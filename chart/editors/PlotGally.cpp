@@ -16,7 +16,7 @@ namespace {
 const bool gGalleryForm = RegisterFormResource("TPlotGallery",
 #include "PlotGally.dfm.inc"
 );
-const bool gClasses = (RegisterClasses({TChartGalleryPanel::StaticClass(), TTabControl::StaticClass()}), true);
+const bool gPlotGallyClasses = (RegisterClasses({TChartGalleryPanel::StaticClass(), TTabControl::StaticClass()}), true);
 
 TChartSeries* AddGallery(TComponent* AOwner, TCustomChart* AChart, TChartSeries*) {
     if (!AChart) return nullptr;

@@ -13,10 +13,10 @@
 #include "platform/stdctrls/StdEdit.h"
 
 namespace {
-const bool gForm = RegisterFormResource("TGanttSeriesEditor",
+const bool gPlotGanttEdiForm = RegisterFormResource("TGanttSeriesEditor",
 #include "PlotGanttEdi.dfm.inc"
 );
-const bool gClasses = (RegisterClasses({TGanttSeriesEditor::StaticClass(), TEdit::StaticClass(),
+const bool gPlotGanttEdiClasses = (RegisterClasses({TGanttSeriesEditor::StaticClass(), TEdit::StaticClass(),
                                         TGroupBox::StaticClass(), TUpDown::StaticClass(),
                                         TButtonColor::StaticClass(), TButtonPen::StaticClass()}),
                        true);

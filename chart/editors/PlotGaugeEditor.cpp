@@ -19,7 +19,7 @@
 #include <cmath>
 
 namespace {
-const bool gForm = RegisterFormResource("TGaugeSeriesEditor",
+const bool gPlotGaugeEditorForm = RegisterFormResource("TGaugeSeriesEditor",
 #include "PlotGaugeEditor.dfm.inc"
 );
 

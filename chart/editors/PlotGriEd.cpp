@@ -24,10 +24,10 @@ namespace {
 const bool gGrid3DForm = RegisterFormResource("TGrid3DSeriesEditor",
 #include "PlotGriEd.dfm.inc"
 );
-const bool gClasses = (RegisterClasses({TEdit::StaticClass(), TComboBox::StaticClass(), TButtonColor::StaticClass(),
+const bool gPlotGriEdClasses = (RegisterClasses({TEdit::StaticClass(), TComboBox::StaticClass(), TButtonColor::StaticClass(),
                                         TGroupBox::StaticClass(), TTimer::StaticClass()}),
                        true);
-const bool gRegistered = (RegisterClass(TGrid3DSeriesEditor::StaticClass()), true);
+const bool gPlotGriEdRegistered = (RegisterClass(TGrid3DSeriesEditor::StaticClass()), true);
 }  // namespace
 
 // Forwards the chart's events while the page lives; the chart may hold it longer.

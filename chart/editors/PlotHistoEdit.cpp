@@ -44,7 +44,7 @@ void PlotHistoEditInitialization() {
 }
 
 namespace {
-const bool gRegistered = (PlotHistoEditInitialization(), true);
+const bool gPlotHistoEditRegistered = (PlotHistoEditInitialization(), true);
 }  // namespace
 
 void THistogramSeriesEditor::FormCreate(TObject*) {

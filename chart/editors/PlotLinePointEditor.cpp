@@ -7,7 +7,7 @@
 #include "platform/rtl/ComponentStream.h"
 
 namespace {
-const bool gForm = RegisterFormResource("TLinePointEditor",
+const bool gPlotLinePointEditorForm = RegisterFormResource("TLinePointEditor",
 #include "PlotLinePointEditor.dfm.inc"
 );
 // Found by name from the start, also where no start-up table runs the units.

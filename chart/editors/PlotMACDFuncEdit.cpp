@@ -6,7 +6,7 @@
 #include "platform/rtl/ComponentStream.h"
 
 namespace {
-const bool gForm = RegisterFormResource("TMACDFuncEditor",
+const bool gPlotMACDFuncEditForm = RegisterFormResource("TMACDFuncEditor",
 #include "PlotMACDFuncEdit.dfm.inc"
 );
 }  // namespace
@@ -37,7 +37,7 @@ void PlotMACDFuncEditInitialization() {
 }
 
 namespace {
-const bool gRegistered = (PlotMACDFuncEditInitialization(), true);
+const bool gPlotMACDFuncEditRegistered = (PlotMACDFuncEditInitialization(), true);
 }  // namespace
 
 void TMACDFuncEditor::SetFunction() {

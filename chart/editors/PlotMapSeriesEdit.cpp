@@ -20,7 +20,7 @@
 #include <algorithm>
 
 namespace {
-const bool gForm = RegisterFormResource("TMapSeriesEditor",
+const bool gPlotMapSeriesEditForm = RegisterFormResource("TMapSeriesEditor",
 #include "PlotMapSeriesEdit.dfm.inc"
 );
 

@@ -7,7 +7,7 @@
 #include "platform/rtl/ComponentStream.h"
 
 namespace {
-const bool gForm = RegisterFormResource("TMovAveFuncEditor",
+const bool gPlotMovAveFuncEditForm = RegisterFormResource("TMovAveFuncEditor",
 #include "PlotMovAveFuncEdit.dfm.inc"
 );
 }  // namespace
@@ -32,7 +32,7 @@ void PlotMovAveFuncEditInitialization() {
 }
 
 namespace {
-const bool gRegistered = (PlotMovAveFuncEditInitialization(), true);
+const bool gPlotMovAveFuncEditRegistered = (PlotMovAveFuncEditInitialization(), true);
 }  // namespace
 
 void TMovAveFuncEditor::DoCreate() {

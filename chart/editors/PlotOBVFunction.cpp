@@ -9,7 +9,7 @@
 #include "platform/rtl/ComponentStream.h"
 
 namespace {
-const bool gForm = RegisterFormResource("TOBVFuncEditor",
+const bool gPlotOBVFunctionForm = RegisterFormResource("TOBVFuncEditor",
 #include "PlotOBVFunction.dfm.inc"
 );
 }  // namespace
@@ -28,7 +28,7 @@ void PlotOBVFunctionEditorInitialization() {
 }
 
 namespace {
-const bool gRegistered = (PlotOBVFunctionEditorInitialization(), true);
+const bool gPlotOBVFunctionRegistered = (PlotOBVFunctionEditorInitialization(), true);
 }  // namespace
 
 void PlotFillVolumeSeries(TComboBox* Combo, TPlotFunction* Function, TChartSeries* Volume) {

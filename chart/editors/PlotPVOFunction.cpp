@@ -7,7 +7,7 @@
 #include "platform/stdctrls/StdButtons.h"
 
 namespace {
-const bool gForm = RegisterFormResource("TPVOFuncEditor",
+const bool gPlotPVOFunctionForm = RegisterFormResource("TPVOFuncEditor",
 #include "PlotPVOFunction.dfm.inc"
 );
 }  // namespace
@@ -33,7 +33,7 @@ void PlotPVOFunctionEditorInitialization() {
 }
 
 namespace {
-const bool gRegistered = (PlotPVOFunctionEditorInitialization(), true);
+const bool gPlotPVOFunctionRegistered = (PlotPVOFunctionEditorInitialization(), true);
 }  // namespace
 
 void TPVOFuncEditor::SetFunction() {

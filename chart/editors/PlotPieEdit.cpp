@@ -19,10 +19,10 @@
 #include <memory>
 
 namespace {
-const bool gForm = RegisterFormResource("TPieSeriesEditor",
+const bool gPlotPieEditForm = RegisterFormResource("TPieSeriesEditor",
 #include "PlotPieEdit.dfm.inc"
 );
-const bool gClasses = (RegisterClasses({TPieSeriesEditor::StaticClass(), TEdit::StaticClass(),
+const bool gPlotPieEditClasses = (RegisterClasses({TPieSeriesEditor::StaticClass(), TEdit::StaticClass(),
                                         TUpDown::StaticClass(), TComboFlat::StaticClass(),
                                         TPageControl::StaticClass(), TTabSheet::StaticClass(),
                                         TButtonColor::StaticClass(), TButtonPen::StaticClass(),

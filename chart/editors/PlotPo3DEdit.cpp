@@ -18,10 +18,10 @@ namespace {
 const bool gPoint3DForm = RegisterFormResource("TPoint3DSeriesEditor",
 #include "PlotPo3DEdit.dfm.inc"
 );
-const bool gClasses = (RegisterClasses({TEdit::StaticClass(), TButtonPen::StaticClass(), TButtonColor::StaticClass(),
+const bool gPlotPo3DEditClasses = (RegisterClasses({TEdit::StaticClass(), TButtonPen::StaticClass(), TButtonColor::StaticClass(),
                                         TGroupBox::StaticClass()}),
                        true);
-const bool gRegistered = (RegisterClass(TPoint3DSeriesEditor::StaticClass()), true);
+const bool gPlotPo3DEditRegistered = (RegisterClass(TPoint3DSeriesEditor::StaticClass()), true);
 
 // The series pointer editor as the host's "Point" tab; nil outside a series editor.
 TCustomForm* InsertPointerTab(TComponent* Page, TSeriesPointer* Pointer) {

@@ -22,7 +22,7 @@ namespace {
 const bool gPointerEditorForm = RegisterFormResource("TSeriesPointerEditor",
 #include "PlotPoEdi.dfm.inc"
 );
-const bool gClasses = (RegisterClasses({TSeriesPointerEditor::StaticClass(), TEdit::StaticClass(),
+const bool gPlotPoEdiClasses = (RegisterClasses({TSeriesPointerEditor::StaticClass(), TEdit::StaticClass(),
                                         TComboBox::StaticClass(), TGroupBox::StaticClass(), TPanel::StaticClass(),
                                         TUpDown::StaticClass(), TButtonPen::StaticClass()}),
                        true);

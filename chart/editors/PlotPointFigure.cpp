@@ -42,7 +42,7 @@ TCustomForm* InsertPointerTab(TControl* Control, TSeriesPointer* Pointer, const 
     if (!editor || !pointerEditor) return nullptr;
     return editor->InsertSeriesForm(pointerEditor, 1, Pointer, Caption);
 }
-const bool gRegistered = (PlotPointFigureEditorInitialization(), true);
+const bool gPlotPointFigureRegistered = (PlotPointFigureEditorInitialization(), true);
 }  // namespace
 
 void TPointFigureEditor::FormShow(TObject*) {

@@ -14,7 +14,7 @@
 #include <cmath>
 
 namespace {
-const bool gForm = RegisterFormResource("TPolarSeriesEditor",
+const bool gPlotPolarEditorForm = RegisterFormResource("TPolarSeriesEditor",
 #include "PlotPolarEditor.dfm.inc"
 );
 // Found by name from the start, also where no start-up table runs the units.

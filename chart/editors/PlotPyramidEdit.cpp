@@ -11,7 +11,7 @@
 #include "platform/stdctrls/StdEdit.h"
 
 namespace {
-const bool gForm = RegisterFormResource("TPyramidSeriesEditor",
+const bool gPlotPyramidEditForm = RegisterFormResource("TPyramidSeriesEditor",
 #include "PlotPyramidEdit.dfm.inc"
 );
 // Found by name from the start, also where no start-up table runs the units.

@@ -6,7 +6,7 @@
 #include "platform/stdctrls/StdButtons.h"
 
 namespace {
-const bool gForm = RegisterFormResource("TRMSFuncEditor",
+const bool gPlotRMSFuncEditForm = RegisterFormResource("TRMSFuncEditor",
 #include "PlotRMSFuncEdit.dfm.inc"
 );
 }  // namespace
@@ -22,7 +22,7 @@ TRMSFuncEditor::TRMSFuncEditor(TComponent* AOwner) : TPlotFunctionEditor(AOwner)
 void PlotRMSFuncEditInitialization() { RegisterClasses({TRMSFuncEditor::StaticClass(), TCheckBox::StaticClass()}); }
 
 namespace {
-const bool gRegistered = (PlotRMSFuncEditInitialization(), true);
+const bool gPlotRMSFuncEditRegistered = (PlotRMSFuncEditInitialization(), true);
 }  // namespace
 
 void TRMSFuncEditor::SetFunction() {

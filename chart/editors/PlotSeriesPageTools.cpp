@@ -109,6 +109,6 @@ void PlotSetActivePage(TPageControl* Pages, TTabSheet* Tab) { Pages->SetActivePa
 
 namespace {
 // The classes the forms of the bar pages name, registered where their header may be included.
-const bool gClasses = (RegisterClasses({TUpDown::StaticClass(), TPageControl::StaticClass(), TTabSheet::StaticClass()}),
+const bool gPlotSeriesPageToolsClasses = (RegisterClasses({TUpDown::StaticClass(), TPageControl::StaticClass(), TTabSheet::StaticClass()}),
                        true);
 }  // namespace

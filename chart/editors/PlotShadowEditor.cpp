@@ -16,7 +16,7 @@ namespace {
 const bool gShadowEditorForm = RegisterFormResource("TPlotShadowEditor",
 #include "PlotShadowEditor.dfm.inc"
 );
-const bool gClasses = (RegisterClasses({TEdit::StaticClass(), TButtonColor::StaticClass()}), true);
+const bool gPlotShadowEditorClasses = (RegisterClasses({TEdit::StaticClass(), TButtonColor::StaticClass()}), true);
 }  // namespace
 
 KW_IMPLEMENT_CLASS(TPlotShadowEditor)

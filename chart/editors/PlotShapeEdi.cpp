@@ -15,10 +15,10 @@
 #include "platform/stdctrls/StdEdit.h"
 
 namespace {
-const bool gForm = RegisterFormResource("TChartShapeEditor",
+const bool gPlotShapeEdiForm = RegisterFormResource("TChartShapeEditor",
 #include "PlotShapeEdi.dfm.inc"
 );
-const bool gClasses = (RegisterClasses({TChartShapeEditor::StaticClass(), TEdit::StaticClass(), TMemo::StaticClass(),
+const bool gPlotShapeEdiClasses = (RegisterClasses({TChartShapeEditor::StaticClass(), TEdit::StaticClass(), TMemo::StaticClass(),
                                         TRadioGroup::StaticClass(), TComboFlat::StaticClass(),
                                         TPageControl::StaticClass(), TTabSheet::StaticClass(),
                                         TButtonColor::StaticClass(), TButtonPen::StaticClass(),

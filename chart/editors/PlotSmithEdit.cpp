@@ -11,7 +11,7 @@
 #include "platform/stdctrls/StdEdit.h"
 
 namespace {
-const bool gForm = RegisterFormResource("TSmithSeriesEdit",
+const bool gPlotSmithEditForm = RegisterFormResource("TSmithSeriesEdit",
 #include "PlotSmithEdit.dfm.inc"
 );
 // Found by name from the start, also where no start-up table runs the units.

@@ -7,7 +7,7 @@
 #include "platform/stdctrls/StdButtons.h"
 
 namespace {
-const bool gForm = RegisterFormResource("TSmoothFuncEditor",
+const bool gPlotSmoothFuncEditForm = RegisterFormResource("TSmoothFuncEditor",
 #include "PlotSmoothFuncEdit.dfm.inc"
 );
 }  // namespace
@@ -30,7 +30,7 @@ void PlotSmoothFuncEditInitialization() {
 }
 
 namespace {
-const bool gRegistered = (PlotSmoothFuncEditInitialization(), true);
+const bool gPlotSmoothFuncEditRegistered = (PlotSmoothFuncEditInitialization(), true);
 }  // namespace
 
 void TSmoothFuncEditor::SetFunction() {

@@ -11,10 +11,10 @@
 #include "platform/stdctrls/ExtCtrls.h"
 
 namespace {
-const bool gForm = RegisterFormResource("TBaseSourceEditor",
+const bool gPlotSourceEditForm = RegisterFormResource("TBaseSourceEditor",
 #include "PlotSourceEdit.dfm.inc"
 );
-const bool gClasses = (RegisterClasses({TComboBox::StaticClass()}), true);
+const bool gPlotSourceEditClasses = (RegisterClasses({TComboBox::StaticClass()}), true);
 }  // namespace
 
 KW_IMPLEMENT_CLASS(TBaseSourceEditor)

@@ -9,10 +9,10 @@
 #include "platform/stdctrls/StdEdit.h"
 
 namespace {
-const bool gForm = RegisterFormResource("TStackBarSeriesEditor",
+const bool gPlotStackBarEditFormForm = RegisterFormResource("TStackBarSeriesEditor",
 #include "PlotStackBarEdit.dfm.inc"
 );
-const bool gClasses = (RegisterClasses({TStackBarSeriesEditor::StaticClass(), TEdit::StaticClass(), TUpDown::StaticClass(),
+const bool gPlotStackBarEditFormClasses = (RegisterClasses({TStackBarSeriesEditor::StaticClass(), TEdit::StaticClass(), TUpDown::StaticClass(),
                                         TRadioGroup::StaticClass()}),
                        true);
 }  // namespace

@@ -15,9 +15,9 @@ namespace {
 const bool gSurfaceForm = RegisterFormResource("TSurfaceSeriesEditor",
 #include "PlotSurfEdit.dfm.inc"
 );
-const bool gClasses = (RegisterClasses({TEdit::StaticClass(), TButtonPen::StaticClass(), TRadioGroup::StaticClass()}),
+const bool gPlotSurfEditClasses = (RegisterClasses({TEdit::StaticClass(), TButtonPen::StaticClass(), TRadioGroup::StaticClass()}),
                        true);
-const bool gRegistered = (RegisterClass(TSurfaceSeriesEditor::StaticClass()), true);
+const bool gPlotSurfEditRegistered = (RegisterClass(TSurfaceSeriesEditor::StaticClass()), true);
 }  // namespace
 
 KW_IMPLEMENT_CLASS(TSurfaceSeriesEditor)

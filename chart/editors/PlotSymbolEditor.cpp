@@ -15,7 +15,7 @@ namespace {
 const bool gSymbolEditorForm = RegisterFormResource("TSymbolEditor",
 #include "PlotSymbolEditor.dfm.inc"
 );
-const bool gClasses = (RegisterClasses({TEdit::StaticClass(), TComboBox::StaticClass(), TButtonPen::StaticClass(),
+const bool gPlotSymbolEditorClasses = (RegisterClasses({TEdit::StaticClass(), TComboBox::StaticClass(), TButtonPen::StaticClass(),
                                         TButtonGradient::StaticClass()}),
                        true);
 }  // namespace

@@ -17,10 +17,10 @@ namespace {
 const bool gTowerForm = RegisterFormResource("TTowerSeriesEditor",
 #include "PlotTowerEdit.dfm.inc"
 );
-const bool gClasses = (RegisterClasses({TEdit::StaticClass(), TComboBox::StaticClass(), TButtonPen::StaticClass(),
+const bool gPlotTowerEditClasses = (RegisterClasses({TEdit::StaticClass(), TComboBox::StaticClass(), TButtonPen::StaticClass(),
                                         TGroupBox::StaticClass()}),
                        true);
-const bool gRegistered = (RegisterClass(TTowerSeriesEditor::StaticClass()), true);
+const bool gPlotTowerEditRegistered = (RegisterClass(TTowerSeriesEditor::StaticClass()), true);
 }  // namespace
 
 KW_IMPLEMENT_CLASS(TTowerSeriesEditor)

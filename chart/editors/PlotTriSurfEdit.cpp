@@ -15,8 +15,8 @@ namespace {
 const bool gTriSurfaceForm = RegisterFormResource("TTriSurfaceSeriesEditor",
 #include "PlotTriSurfEdit.dfm.inc"
 );
-const bool gClasses = (RegisterClasses({TEdit::StaticClass(), TButtonPen::StaticClass()}), true);
-const bool gRegistered = (RegisterClass(TTriSurfaceSeriesEditor::StaticClass()), true);
+const bool gPlotTriSurfEditClasses = (RegisterClasses({TEdit::StaticClass(), TButtonPen::StaticClass()}), true);
+const bool gPlotTriSurfEditRegistered = (RegisterClass(TTriSurfaceSeriesEditor::StaticClass()), true);
 }  // namespace
 
 KW_IMPLEMENT_CLASS(TTriSurfaceSeriesEditor)

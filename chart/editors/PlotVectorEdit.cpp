@@ -15,8 +15,8 @@ namespace {
 const bool gVectorForm = RegisterFormResource("TVectorSeriesEditor",
 #include "PlotVectorEdit.dfm.inc"
 );
-const bool gClasses = (RegisterClasses({TEdit::StaticClass(), TButtonPen::StaticClass()}), true);
-const bool gRegistered = (RegisterClass(TVectorSeriesEditor::StaticClass()), true);
+const bool gPlotVectorEditClasses = (RegisterClasses({TEdit::StaticClass(), TButtonPen::StaticClass()}), true);
+const bool gPlotVectorEditRegistered = (RegisterClass(TVectorSeriesEditor::StaticClass()), true);
 }  // namespace
 
 KW_IMPLEMENT_CLASS(TVectorSeriesEditor)

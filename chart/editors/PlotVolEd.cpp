@@ -35,7 +35,7 @@ void PlotVolEdInitialization() {
 }
 
 namespace {
-const bool gRegistered = (PlotVolEdInitialization(), true);
+const bool gPlotVolEdRegistered = (PlotVolEdInitialization(), true);
 }  // namespace
 
 void TVolumeSeriesEditor::VolumeFormShow(TObject* Sender) {

@@ -13,7 +13,7 @@
 #include "platform/stdctrls/StdEdit.h"
 
 namespace {
-const bool gForm = RegisterFormResource("TVolumePipeSeriesEditor",
+const bool gPlotVolumePipeEditorForm = RegisterFormResource("TVolumePipeSeriesEditor",
 #include "PlotVolumePipeEditor.dfm.inc"
 );
 // Found by name from the start, also where no start-up table runs the units.

@@ -9,7 +9,7 @@ namespace {
 const bool gWaterFallForm = RegisterFormResource("TWaterFallEditor",
 #include "PlotWaterFallEdit.dfm.inc"
 );
-const bool gRegistered = (RegisterClass(TWaterFallEditor::StaticClass()), true);
+const bool gPlotWaterFallEditRegistered = (RegisterClass(TWaterFallEditor::StaticClass()), true);
 }  // namespace
 
 KW_IMPLEMENT_CLASS(TWaterFallEditor)

@@ -8,7 +8,7 @@
 #include "platform/stdctrls/StdButtons.h"
 
 namespace {
-const bool gForm = RegisterFormResource("TWindRoseEditor",
+const bool gPlotWindRoseEditorForm = RegisterFormResource("TWindRoseEditor",
 #include "PlotWindRoseEditor.dfm.inc"
 );
 // Found by name from the start, also where no start-up table runs the units.

@@ -15,11 +15,11 @@
 #include <memory>
 
 namespace {
-const bool gForm = RegisterFormResource("TXMLSourceEditor",
+const bool gPlotXMLSourceEditForm = RegisterFormResource("TXMLSourceEditor",
 #include "PlotXMLSourceEdit.dfm.inc"
 );
 // The XML source finds its page by this name.
-const bool gClasses = (RegisterClasses({TXMLSourceEditor::StaticClass(), TEdit::StaticClass(),
+const bool gPlotXMLSourceEditClasses = (RegisterClasses({TXMLSourceEditor::StaticClass(), TEdit::StaticClass(),
                                         TComboBox::StaticClass(), TSpeedButton::StaticClass(),
                                         TOpenDialog::StaticClass()}),
                        true);

@@ -4,7 +4,7 @@
 #include "chart/engine/PlotCanvas.h"
 
 namespace {
-const bool gRegistered = (RegisterClasses({TDraw3D::StaticClass()}), true);
+const bool gPlotDraw3DRegistered = (RegisterClasses({TDraw3D::StaticClass()}), true);
 }  // namespace
 
 KW_IMPLEMENT_CLASS(TDraw3D)

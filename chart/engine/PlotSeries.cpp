@@ -14,7 +14,7 @@
 
 namespace {
 // Form streams name these classes; registering them links the unit.
-const bool gStreamClasses = (RegisterClasses({TLineSeries::StaticClass(), THorizLineSeries::StaticClass(),
+const bool gPlotSeriesStreamClasses = (RegisterClasses({TLineSeries::StaticClass(), THorizLineSeries::StaticClass(),
                                               TPointSeries::StaticClass()}),
                              true);
 

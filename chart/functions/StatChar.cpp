@@ -583,7 +583,7 @@ void TPerimeterFunction::AddPoints(TChartSeries* Source) {
 
 // --- histogram ------------------------------------------------------------------------
 namespace {
-const bool gStreamClasses =
+const bool gStatCharStreamClasses =
     (RegisterClasses({THistogramSeries::StaticClass(), THorizHistogramSeries::StaticClass()}), true);
 }
 

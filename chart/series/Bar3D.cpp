@@ -10,7 +10,7 @@
 using namespace PlotExtended;
 
 namespace {
-const bool gStreamClasses = (RegisterClasses({TBar3DSeries::StaticClass()}), true);
+const bool gBar3DStreamClasses = (RegisterClasses({TBar3DSeries::StaticClass()}), true);
 }
 
 KW_IMPLEMENT_CLASS(TBar3DSeries)

@@ -9,7 +9,7 @@
 using namespace PlotExtended;
 
 namespace {
-const bool gStreamClasses = (RegisterClasses({TBigCandleSeries::StaticClass()}), true);
+const bool gBigCandlStreamClasses = (RegisterClasses({TBigCandleSeries::StaticClass()}), true);
 }
 
 KW_IMPLEMENT_CLASS(TBigCandleSeries)

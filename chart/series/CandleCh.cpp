@@ -13,7 +13,7 @@
 using namespace PlotExtended;
 
 namespace {
-const bool gStreamClasses = (RegisterClasses({TCandleSeries::StaticClass(), TVolumeSeries::StaticClass()}), true);
+const bool gCandleChStreamClasses = (RegisterClasses({TCandleSeries::StaticClass(), TVolumeSeries::StaticClass()}), true);
 }
 
 // --- candle -------------------------------------------------------------------

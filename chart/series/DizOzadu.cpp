@@ -2632,7 +2632,7 @@ void TTowerSeries::Assign(TPersistent* Source) {
 // ---------------------------------------------------------------------------
 
 namespace {
-const bool gStreamClasses = (RegisterClasses({TSurfaceSeries::StaticClass(), TContourSeries::StaticClass(),
+const bool gDizOzaduStreamClasses = (RegisterClasses({TSurfaceSeries::StaticClass(), TContourSeries::StaticClass(),
                                               TWaterFallSeries::StaticClass(), TColorGridSeries::StaticClass(),
                                               TVector3DSeries::StaticClass(), TTowerSeries::StaticClass()}),
                              true);

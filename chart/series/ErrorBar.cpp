@@ -13,7 +13,7 @@
 using namespace PlotExtended;
 
 namespace {
-const bool gStreamClasses = (RegisterClasses({TErrorSeries::StaticClass(), TErrorBarSeries::StaticClass(),
+const bool gErrorBarStreamClasses = (RegisterClasses({TErrorSeries::StaticClass(), TErrorBarSeries::StaticClass(),
                                               THighLowSeries::StaticClass()}),
                              true);
 

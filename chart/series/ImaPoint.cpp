@@ -10,7 +10,7 @@
 #include "platform/gdi/Graphics.h"
 
 namespace {
-const bool gStreamClasses = (RegisterClasses({TImagePointSeries::StaticClass(), TDeltaPointSeries::StaticClass()}),
+const bool gImaPointStreamClasses = (RegisterClasses({TImagePointSeries::StaticClass(), TDeltaPointSeries::StaticClass()}),
                              true);
 
 void LoadPicture(TPicture* Picture, const char* Name) {

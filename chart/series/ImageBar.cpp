@@ -12,7 +12,7 @@
 #include <algorithm>
 
 namespace {
-const bool gStreamClasses = (RegisterClasses({TImageBarSeries::StaticClass()}), true);
+const bool gImageBarStreamClasses = (RegisterClasses({TImageBarSeries::StaticClass()}), true);
 }
 
 KW_IMPLEMENT_CLASS(TImageBarSeries)

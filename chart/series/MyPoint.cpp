@@ -8,7 +8,7 @@
 #include "chart/engine/PlotProcs.h"
 
 namespace {
-const bool gStreamClasses = (RegisterClasses({TMyPointSeries::StaticClass(), TBarJoinSeries::StaticClass()}), true);
+const bool gMyPointStreamClasses = (RegisterClasses({TMyPointSeries::StaticClass(), TBarJoinSeries::StaticClass()}), true);
 }
 
 KW_IMPLEMENT_CLASS(TMyPointSeries)

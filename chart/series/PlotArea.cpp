@@ -8,7 +8,7 @@
 
 namespace {
 // Form streams name these classes; registering them links the unit.
-const bool gStreamClasses = (RegisterClasses({TAreaSeries::StaticClass(), THorizAreaSeries::StaticClass()}), true);
+const bool gPlotAreaStreamClasses = (RegisterClasses({TAreaSeries::StaticClass(), THorizAreaSeries::StaticClass()}), true);
 }  // namespace
 
 KW_IMPLEMENT_CLASS(TAreaSeries)

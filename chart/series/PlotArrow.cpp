@@ -10,7 +10,7 @@
 #include <cmath>
 
 namespace {
-const bool gStreamClasses = (RegisterClasses({TArrowSeries::StaticClass()}), true);
+const bool gPlotArrowStreamClasses = (RegisterClasses({TArrowSeries::StaticClass()}), true);
 }
 
 KW_IMPLEMENT_CLASS(TArrowSeries)

@@ -13,7 +13,7 @@
 #include <vector>
 
 namespace {
-const bool gStreamClasses = (RegisterClasses({TBarSeries::StaticClass(), THorizBarSeries::StaticClass()}), true);
+const bool gPlotBarStreamClasses = (RegisterClasses({TBarSeries::StaticClass(), THorizBarSeries::StaticClass()}), true);
 
 TRect Normalized(const TRect& r) {
     return TRect(std::min(r.Left, r.Right), std::min(r.Top, r.Bottom), std::max(r.Left, r.Right),

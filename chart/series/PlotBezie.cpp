@@ -9,7 +9,7 @@
 #include "platform/rtl/Math.h"
 
 namespace {
-const bool gStreamClasses = (RegisterClasses({TBezierSeries::StaticClass()}), true);
+const bool gPlotBezieStreamClasses = (RegisterClasses({TBezierSeries::StaticClass()}), true);
 }
 
 KW_IMPLEMENT_CLASS(TBezierSeries)

@@ -12,7 +12,7 @@
 using namespace PlotExtended;
 
 namespace {
-const bool gStreamClasses = (RegisterClasses({TBoxSeries::StaticClass(), THorizBoxSeries::StaticClass()}), true);
+const bool gPlotBoxPlotStreamClasses = (RegisterClasses({TBoxSeries::StaticClass(), THorizBoxSeries::StaticClass()}), true);
 
 const AnsiString& SamplesName() {
     static const AnsiString name("Samples");

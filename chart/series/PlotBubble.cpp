@@ -10,7 +10,7 @@
 #include <cmath>
 
 namespace {
-const bool gStreamClasses = (RegisterClasses({TBubbleSeries::StaticClass()}), true);
+const bool gPlotBubbleStreamClasses = (RegisterClasses({TBubbleSeries::StaticClass()}), true);
 }
 
 KW_IMPLEMENT_CLASS(TBubbleSeries)

@@ -14,7 +14,7 @@
 using namespace PlotExtended;
 
 namespace {
-const bool gStreamClasses = (RegisterClasses({TCalendarSeries::StaticClass()}), true);
+const bool gPlotCalendarStreamClasses = (RegisterClasses({TCalendarSeries::StaticClass()}), true);
 
 int LocaleFirstDayOfWeek() {
     char buffer[8] = {};

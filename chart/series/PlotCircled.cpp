@@ -13,7 +13,6 @@
 #include <numbers>
 
 namespace {
-constexpr double PiDegree = 0.017453292519943295;
 }  // namespace
 
 KW_IMPLEMENT_CLASS(TCircledSeries)

@@ -6,6 +6,9 @@
 
 #include "chart/engine/PlotEngine.h"
 
+// Degrees to radians, for every round series.
+inline constexpr double PiDegree = 0.017453292519943295;
+
 class TCircledSeries : public TChartSeries {
     KW_CLASS(TCircledSeries, TChartSeries)
 public:

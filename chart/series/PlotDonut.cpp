@@ -6,7 +6,7 @@
 #include "chart/engine/PlotExtendedConst.h"
 
 namespace {
-const bool gStreamClasses = (RegisterClasses({TDonutSeries::StaticClass()}), true);
+const bool gPlotDonutStreamClasses = (RegisterClasses({TDonutSeries::StaticClass()}), true);
 }
 
 KW_IMPLEMENT_CLASS(TDonutSeries)

@@ -14,7 +14,7 @@
 using namespace PlotExtended;
 
 namespace {
-const bool gStreamClasses = (RegisterClasses({TFunnelSeries::StaticClass()}), true);
+const bool gPlotFunnelStreamClasses = (RegisterClasses({TFunnelSeries::StaticClass()}), true);
 }
 
 KW_IMPLEMENT_CLASS(TFunnelSeries)

@@ -10,7 +10,7 @@
 #include <cmath>
 
 namespace {
-const bool gStreamClasses = (RegisterClasses({TGanttSeries::StaticClass()}), true);
+const bool gPlotGanttStreamClasses = (RegisterClasses({TGanttSeries::StaticClass()}), true);
 }
 
 KW_IMPLEMENT_CLASS(TGanttSeries)

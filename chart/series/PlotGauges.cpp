@@ -13,7 +13,7 @@
 #include <cmath>
 
 namespace {
-const bool gStreamClasses = (RegisterClasses({TGaugeSeries::StaticClass()}), true);
+const bool gPlotGaugesStreamClasses = (RegisterClasses({TGaugeSeries::StaticClass()}), true);
 
 // A scale never gets more major ticks than this: a tiny increment would
 // otherwise keep the paint busy for ever.

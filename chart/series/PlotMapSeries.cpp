@@ -14,7 +14,7 @@
 #include <numeric>
 
 namespace {
-const bool gStreamClasses = (RegisterClasses({TMapSeries::StaticClass()}), true);
+const bool gPlotMapSeriesStreamClasses = (RegisterClasses({TMapSeries::StaticClass()}), true);
 
 struct TSampleShape {
     const char* Name;

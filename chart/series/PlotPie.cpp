@@ -12,9 +12,8 @@
 #include <numbers>
 
 namespace {
-const bool gStreamClasses = (RegisterClasses({TPieSeries::StaticClass()}), true);
+const bool gPlotPieStreamClasses = (RegisterClasses({TPieSeries::StaticClass()}), true);
 
-constexpr double Pi = std::numbers::pi;
 constexpr TColor PieShadowColor = static_cast<TColor>(10526880);
 }  // namespace
 
@@ -289,7 +288,7 @@ void TPieSeries::CalcAngles() {
     } else {
         for (int t = FirstDrawnIndex; t <= LastDrawnIndex; ++t) total += std::fabs(y[t]);
     }
-    const double a = FAngleSize * Pi / 180;
+    const double a = FAngleSize * std::numbers::pi / 180;
     double sum = 0;
     for (int j = FirstDrawnIndex; j <= LastDrawnIndex; ++j) {
         TPieAngle& p = FAngles[static_cast<size_t>(j)];
@@ -333,7 +332,7 @@ void TPieSeries::CalcExplodedOffset(int ValueIndex, int& DX, int& DY) {
     const int e = FExplodedSlice.Get(ValueIndex);
     if (e <= 0 || ValueIndex < 0 || ValueIndex >= static_cast<int>(FAngles.size())) return;
     double angle = FAngles[static_cast<size_t>(ValueIndex)].MidAngle;
-    if (FullRotation()) angle += FAngleSize * Pi / 45 + Pi;
+    if (FullRotation()) angle += FAngleSize * std::numbers::pi / 45 + std::numbers::pi;
     angle += RotationRadians();
     DX = RoundInt(std::cos(angle) * XRadius() * e / 100.0);
     DY = RoundInt(std::sin(angle) * YRadius() * e / 100.0);
@@ -419,14 +418,14 @@ void TPieSeries::DrawAllValues() {
     } else {
         // Back to front: by the distance of each slice's middle from a quarter
         // of the angle size.
-        const double a = FAngleSize * Pi / 180, quarter = a / 4;
+        const double a = FAngleSize * std::numbers::pi / 180, quarter = a / 4;
         std::vector<std::pair<double, int>> order;
         for (int t = FirstDrawnIndex; t <= LastDrawnIndex; ++t) {
             double angle = FAngles[static_cast<size_t>(t)].MidAngle + RotationRadians();
             if (angle > a) angle -= a;
             double distance;
             if (angle < quarter) distance = quarter - angle;
-            else if (angle <= Pi) distance = angle - quarter;
+            else if (angle <= std::numbers::pi) distance = angle - quarter;
             else distance = a - (angle - quarter);
             order.emplace_back(distance, t);
         }
@@ -528,7 +527,7 @@ void TPieSeries::DrawMark(int ValueIndex, const AnsiString& St, TSeriesMarkPosit
     CalcExplodedRadius(ValueIndex, xr, yr);
     double angle = FAngles[static_cast<size_t>(ValueIndex)].MidAngle;
     if (FullRotation()) {
-        angle += 3 * Pi / 2;
+        angle += 3 * std::numbers::pi / 2;
         Marks()->ZPosition = StartZ;
     } else {
         Marks()->ZPosition = SliceEndZ(ValueIndex);

@@ -12,7 +12,7 @@
 using namespace PlotExtended;
 
 namespace {
-const bool gStreamClasses = (RegisterClasses({TPoint3DSeries::StaticClass(), TBubble3DSeries::StaticClass()}), true);
+const bool gPlotPoin3StreamClasses = (RegisterClasses({TPoint3DSeries::StaticClass(), TBubble3DSeries::StaticClass()}), true);
 }
 
 // --- point 3D ------------------------------------------------------------------

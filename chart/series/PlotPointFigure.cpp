@@ -11,7 +11,7 @@
 using namespace PlotExtended;
 
 namespace {
-const bool gStreamClasses = (RegisterClasses({TPointFigureSeries::StaticClass()}), true);
+const bool gPlotPointFigureStreamClasses = (RegisterClasses({TPointFigureSeries::StaticClass()}), true);
 }
 
 KW_IMPLEMENT_CLASS(TPointFigureSeries)

@@ -17,7 +17,7 @@ using namespace PlotExtended;
 AnsiString PlotPolarDegreeSymbol = "\xB0";   // "°" in code page 1251
 
 namespace {
-const bool gStreamClasses = (RegisterClasses({TPolarSeries::StaticClass(), TPolarBarSeries::StaticClass(),
+const bool gPlotPolarStreamClasses = (RegisterClasses({TPolarSeries::StaticClass(), TPolarBarSeries::StaticClass(),
                                               TRadarSeries::StaticClass()}),
                              true);
 
@@ -26,7 +26,6 @@ const AnsiString& RadiusListName() {
     return name;
 }
 
-constexpr double PiDegree = 0.017453292519943295;
 // More grid steps than this round the circle draw no spokes: a tiny angle
 // step would otherwise hold the paint for ever (the rings have the same cap).
 constexpr double MaxGridSteps = 10000;

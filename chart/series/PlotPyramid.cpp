@@ -12,7 +12,7 @@
 #include <cmath>
 
 namespace {
-const bool gStreamClasses = (RegisterClasses({TPyramidSeries::StaticClass()}), true);
+const bool gPlotPyramidStreamClasses = (RegisterClasses({TPyramidSeries::StaticClass()}), true);
 }
 
 KW_IMPLEMENT_CLASS(TPyramidSeries)

@@ -13,9 +13,8 @@
 using namespace PlotExtended;
 
 namespace {
-const bool gStreamClasses = (RegisterClasses({TWindRoseSeries::StaticClass(), TClockSeries::StaticClass()}), true);
+const bool gPlotRoseStreamClasses = (RegisterClasses({TWindRoseSeries::StaticClass(), TClockSeries::StaticClass()}), true);
 
-constexpr double PiDegree = 0.017453292519943295;
 
 // Halves to the even neighbour, as every rounding of the chart.
 int RoundHalfEven(double v) {

@@ -11,7 +11,7 @@
 #include <cmath>
 
 namespace {
-const bool gStreamClasses = (RegisterClasses({TChartShape::StaticClass()}), true);
+const bool gPlotShapeStreamClasses = (RegisterClasses({TChartShape::StaticClass()}), true);
 
 // Truncation towards zero, within the integer range.
 int TruncInt(double v) {

@@ -15,9 +15,8 @@
 using namespace PlotExtended;
 
 namespace {
-const bool gStreamClasses = (RegisterClasses({TSmithSeries::StaticClass()}), true);
+const bool gPlotSmithStreamClasses = (RegisterClasses({TSmithSeries::StaticClass()}), true);
 
-constexpr double PiDegree = 0.017453292519943295;
 const double ReactanceGrid[] = {0, 0.1, 0.3, 0.5, 0.8, 1, 1.5, 2, 3, 5, 7, 10};
 const double ResistanceGrid[] = {0, 0.2, 0.5, 1, 2, 5, 10};
 }  // namespace

@@ -333,7 +333,7 @@ void TriangulateXZ(const double* X, const double* Z, int Count, TTriangulation& 
 using namespace PlotExtended;
 
 namespace {
-const bool gStreamClasses = (RegisterClasses({TTriSurfaceSeries::StaticClass()}), true);
+const bool gPlotTriSurfaceStreamClasses = (RegisterClasses({TTriSurfaceSeries::StaticClass()}), true);
 
 TRect TriangleBounds(const TPoint* P) {
     TRect r(P[0].x, P[0].y, P[0].x, P[0].y);

@@ -12,7 +12,7 @@
 #include <cmath>
 
 namespace {
-const bool gStreamClasses = (RegisterClasses({TVolumePipeSeries::StaticClass()}), true);
+const bool gPlotVolumePipeStreamClasses = (RegisterClasses({TVolumePipeSeries::StaticClass()}), true);
 const char* const SampleLabels[] = {"Cars", "Phones", "Tables", "Monitors", "Lamps"};
 }  // namespace
 

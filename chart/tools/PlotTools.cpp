@@ -14,7 +14,7 @@
 #include <memory>
 
 namespace {
-const bool gRegistered = [] {
+const bool gPlotToolsRegistered = [] {
     RegisterClasses({TColorLineTool::StaticClass(), TNearestTool::StaticClass(), TColorBandTool::StaticClass(),
                      TGridBandTool::StaticClass(), TCursorTool::StaticClass(), TMarksTipTool::StaticClass()});
     return true;

@@ -19,7 +19,6 @@
 
 namespace {
 
-AnsiString IntText(Int64 v) { return AnsiString(std::to_string(v)); }
 
 int CompareBytes(const AnsiString& a, const AnsiString& b) {
     int r = std::memcmp(a.data(), b.data(), static_cast<std::size_t>(std::min(a.Length(), b.Length())));
@@ -28,7 +27,7 @@ int CompareBytes(const AnsiString& a, const AnsiString& b) {
 }
 
 [[noreturn]] void ListIndexError(int index) {
-    throw EListError("List index out of bounds (" + IntText(index) + ")");
+    throw EListError("List index out of bounds (" + IntToStr(index) + ")");
 }
 
 }  // namespace
@@ -384,7 +383,7 @@ void* TList::First() const { return Items(0); }
 void* TList::Last() const { return Items(Count() - 1); }
 
 void TList::SetCount(int NewCount) {
-    if (NewCount < 0) throw EListError("List count out of bounds (" + IntText(NewCount) + ")");
+    if (NewCount < 0) throw EListError("List count out of bounds (" + IntToStr(NewCount) + ")");
     if (NewCount > Count()) {
         FList.resize(static_cast<std::size_t>(NewCount), nullptr);
         return;
@@ -393,7 +392,7 @@ void TList::SetCount(int NewCount) {
 }
 
 void TList::SetCapacity(int NewCapacity) {
-    if (NewCapacity < Count()) throw EListError("List capacity out of bounds (" + IntText(NewCapacity) + ")");
+    if (NewCapacity < Count()) throw EListError("List capacity out of bounds (" + IntToStr(NewCapacity) + ")");
     FList.reserve(static_cast<std::size_t>(NewCapacity));
 }
 
@@ -424,7 +423,7 @@ void TObjectList::Notify(void* Ptr, TListNotification Action) {
 KW_IMPLEMENT_CLASS(TStrings)
 void TStrings::DescribeClass(TClassBuilder<TStrings>&) {}
 
-void TStrings::IndexError(int Index) { throw EStringListError("List index out of bounds (" + IntText(Index) + ")"); }
+void TStrings::IndexError(int Index) { throw EStringListError("List index out of bounds (" + IntToStr(Index) + ")"); }
 
 int TStrings::CompareStringsIgnoreCase(const AnsiString& a, const AnsiString& b) {
     int n = std::min(a.Length(), b.Length());
@@ -944,7 +943,7 @@ void TCollectionItem::SetDisplayName(const AnsiString&) { Changed(false); }
 
 AnsiString TCollectionItem::GetNamePath() const {
     if (!FCollection) return ClassName();
-    return FCollection->GetNamePath() + "[" + IntText(Index()) + "]";
+    return FCollection->GetNamePath() + "[" + IntToStr(Index()) + "]";
 }
 
 TPersistent* TCollectionItem::GetOwner() const { return FCollection; }

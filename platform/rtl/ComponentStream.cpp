@@ -16,7 +16,6 @@
 
 namespace {
 
-AnsiString IntText(Int64 v) { return AnsiString(std::to_string(v)); }
 
 [[noreturn]] void InvalidStream() { throw EReadError("Invalid stream format"); }
 
@@ -931,7 +930,7 @@ TComponent* TReader::ReadRootComponent(TComponent* Root) {
             for (int i = 1;; ++i) {
                 TComponent* other = owner->FindComponent(unique);
                 if (!other || other == result) break;
-                unique = name + "_" + IntText(i);
+                unique = name + "_" + IntToStr(i);
             }
         }
         StartComponent(result, unique);

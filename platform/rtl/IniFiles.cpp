@@ -6,6 +6,7 @@
 #include "platform/rtl/DateUtils.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/rtl/AsciiText.h"
 
 #include <cerrno>
 #include <optional>
@@ -18,15 +19,15 @@ namespace {
 
 constexpr std::string_view CrLf = "\r\n";
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }  // a stray CR is no text
+bool IsPadding(char c) { return c == ' ' || c == '\t' || c == '\r'; }  // a stray CR is no text
 
 std::string_view TrimView(std::string_view s) {
-    while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
-    while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
+    while (!s.empty() && IsPadding(s.front())) s.remove_prefix(1);
+    while (!s.empty() && IsPadding(s.back())) s.remove_suffix(1);
     return s;
 }
 
-char FoldAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
+using AsciiText::FoldAscii;
 
 bool SameAscii(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;

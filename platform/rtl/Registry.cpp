@@ -7,6 +7,7 @@
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/rtl/AsciiText.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -49,7 +50,7 @@ struct TRegTree {
     TRegNode Roots[RootCount];
 };
 
-char FoldAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
+using AsciiText::FoldAscii;
 
 std::string FoldedName(std::string_view name) {
     std::string out(name);
@@ -99,14 +100,9 @@ std::string JoinKey(const std::vector<std::string>& parts) {
 // ---------------------------------------------------------------------------
 // The file text.
 
-const char HexDigits[] = "0123456789ABCDEF";
+const char HexDigitChars[] = "0123456789ABCDEF";
 
-int HexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
+using AsciiText::HexValue;
 
 std::string Escape(std::string_view s) {
     std::string out;
@@ -114,8 +110,8 @@ std::string Escape(std::string_view s) {
         const auto b = static_cast<unsigned char>(c);
         if (b < 0x20 || b == 0x7F || c == '%' || c == '=' || c == '[' || c == ']') {
             out += '%';
-            out += HexDigits[b >> 4];
-            out += HexDigits[b & 15];
+            out += HexDigitChars[b >> 4];
+            out += HexDigitChars[b & 15];
         } else {
             out += c;
         }
@@ -140,8 +136,8 @@ std::string ToHex(std::string_view bytes) {
     std::string out;
     for (char c : bytes) {
         const auto b = static_cast<unsigned char>(c);
-        out += HexDigits[b >> 4];
-        out += HexDigits[b & 15];
+        out += HexDigitChars[b >> 4];
+        out += HexDigitChars[b & 15];
     }
     return out;
 }
@@ -554,7 +550,7 @@ bool TrySaveTree(const TRegTree& tree) {
     throw ERegistryException(AnsiString("Invalid data type for '") + name + "'");
 }
 
-void FillList(TStrings* strings, std::vector<std::string> items) {
+void FillFromNames(TStrings* strings, std::vector<std::string> items) {
     if (!strings) return;
     strings->BeginUpdate();
     try {
@@ -702,7 +698,7 @@ void TRegistry::GetKeyNames(TStrings* strings) {
             for (const TRegNode& k : node->Keys) names.push_back(k.Name);
     }
     std::sort(names.begin(), names.end(), LessName);
-    FillList(strings, std::move(names));
+    FillFromNames(strings, std::move(names));
 }
 
 void TRegistry::GetValueNames(TStrings* strings) {
@@ -713,7 +709,7 @@ void TRegistry::GetValueNames(TStrings* strings) {
         if (const TRegNode* node = FOpen ? FindNode(tree, FRootKey, SplitKey(FCurrentPath.view()), false) : nullptr)
             for (const TRegValue& v : node->Values) names.push_back(v.Name);
     }
-    FillList(strings, std::move(names));
+    FillFromNames(strings, std::move(names));
 }
 
 bool TRegistry::ReadRaw(const AnsiString& name, TRegDataType& type, std::string& bytes) {
@@ -958,7 +954,7 @@ void TRegIniFile::ReadSection(const AnsiString& section, TStrings* strings) cons
     if (key.Open)
         key.Reg.GetValueNames(strings);
     else
-        FillList(strings, {});
+        FillFromNames(strings, {});
 }
 
 void TRegIniFile::ReadSections(TStrings* strings) const {
@@ -966,7 +962,7 @@ void TRegIniFile::ReadSections(TStrings* strings) const {
     if (key.Open)
         key.Reg.GetKeyNames(strings);
     else
-        FillList(strings, {});
+        FillFromNames(strings, {});
 }
 
 void TRegIniFile::ReadSectionValues(const AnsiString& section, TStrings* strings) const {
@@ -984,7 +980,7 @@ void TRegIniFile::ReadSectionValues(const AnsiString& section, TStrings* strings
             }
         }
     }
-    FillList(strings, std::move(lines));
+    FillFromNames(strings, std::move(lines));
 }
 
 bool TRegIniFile::SectionExists(const AnsiString& section) const {

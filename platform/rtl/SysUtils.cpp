@@ -3,6 +3,7 @@
 // locale: Qt sets LC_ALL from the environment, which would turn "." into ","
 // in strtod/printf/iostreams.
 #include "platform/rtl/SysUtils.h"
+#include "platform/rtl/AsciiText.h"
 
 #include <QLocale>
 #include <QString>
@@ -259,12 +260,7 @@ bool ParseFloat(std::string_view text, char decimalSeparator, T& value) {
 }
 [[noreturn]] void RaiseNotInteger(const AnsiString& s) { throw EConvertError("'" + s + "' is not a valid integer value"); }
 
-int HexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
+using AsciiText::HexValue;
 
 // Decimal within [min, max], or "$"/"0x" hex of at most `hexBits` bits whose
 // bit pattern is taken as is ("$FFFFFFFF" is -1 for 32 bits).

@@ -15,7 +15,7 @@ bool ClampRange(int size, int index, int count, int& begin, int& len) {
     return true;
 }
 
-bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
+bool IsSpaceOrControl(char c) { return static_cast<unsigned char>(c) <= ' '; }
 }  // namespace
 
 AnsiString::AnsiString(const char* s, int length) {
@@ -63,12 +63,12 @@ void AnsiString::SetLength(int length) { FData.resize(static_cast<std::size_t>(s
 AnsiString AnsiString::Trim() const { return TrimLeft().TrimRight(); }
 
 AnsiString AnsiString::TrimLeft() const {
-    auto it = std::find_if_not(FData.begin(), FData.end(), IsBlank);
+    auto it = std::find_if_not(FData.begin(), FData.end(), IsSpaceOrControl);
     return AnsiString(std::string(it, FData.end()));
 }
 
 AnsiString AnsiString::TrimRight() const {
-    auto it = std::find_if_not(FData.rbegin(), FData.rend(), IsBlank);
+    auto it = std::find_if_not(FData.rbegin(), FData.rend(), IsSpaceOrControl);
     return AnsiString(std::string(FData.begin(), it.base()));
 }
 

@@ -12,7 +12,7 @@
 
 namespace {
 
-AnsiString TrimBlanks(std::string_view s) {
+AnsiString TrimmedText(std::string_view s) {
     std::size_t b = 0, e = s.size();
     while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
     while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ') --e;
@@ -36,7 +36,7 @@ TEnumInfo::TEnumInfo(const char* typeName, const char* names) : FTypeName(typeNa
     std::string_view all(names);
     while (!all.empty()) {
         std::size_t comma = all.find(',');
-        AnsiString name = TrimBlanks(all.substr(0, comma));
+        AnsiString name = TrimmedText(all.substr(0, comma));
         if (!name.IsEmpty()) FNames.push_back(name);
         if (comma == std::string_view::npos) break;
         all.remove_prefix(comma + 1);
@@ -206,13 +206,13 @@ void TClassInfo::AddField(TFieldInfo field) { FFields.push_back(std::move(field)
 // The registry is guarded: units may register from several threads at start-up.
 namespace {
 
-struct TRegistry {
+struct TClassRegistry {
     std::mutex Lock;
     std::map<std::string, TClass> Classes;   // upper-case name -> class
 };
 
-TRegistry& Registry() {
-    static TRegistry registry;
+TClassRegistry& ClassRegistry() {
+    static TClassRegistry registry;
     return registry;
 }
 
@@ -220,7 +220,7 @@ TRegistry& Registry() {
 
 void RegisterClass(TClass cls) {
     if (!cls) return;
-    TRegistry& r = Registry();
+    TClassRegistry& r = ClassRegistry();
     std::lock_guard<std::mutex> lock(r.Lock);
     r.Classes[UpperCase(cls->ClassName()).str()] = cls;
 }
@@ -231,7 +231,7 @@ void RegisterClasses(std::initializer_list<TClass> classes) {
 
 void UnRegisterClass(TClass cls) {
     if (!cls) return;
-    TRegistry& r = Registry();
+    TClassRegistry& r = ClassRegistry();
     std::lock_guard<std::mutex> lock(r.Lock);
     auto it = r.Classes.find(UpperCase(cls->ClassName()).str());
     if (it != r.Classes.end() && it->second == cls) r.Classes.erase(it);
@@ -242,7 +242,7 @@ void UnRegisterClasses(std::initializer_list<TClass> classes) {
 }
 
 TClass GetClass(const AnsiString& name) {
-    TRegistry& r = Registry();
+    TClassRegistry& r = ClassRegistry();
     std::lock_guard<std::mutex> lock(r.Lock);
     auto it = r.Classes.find(UpperCase(name).str());
     return it == r.Classes.end() ? nullptr : it->second;
@@ -402,7 +402,7 @@ AnsiString SetToString(const TEnumInfo& elements, std::uint64_t bits, bool brack
 
 std::uint64_t StringToSet(const TEnumInfo& elements, const AnsiString& text) {
     std::string_view t = text.view();
-    AnsiString trimmed = TrimBlanks(t);
+    AnsiString trimmed = TrimmedText(t);
     t = trimmed.view();
     if (!t.empty() && t.front() == '[') {
         if (t.back() != ']') ConvertError();
@@ -411,7 +411,7 @@ std::uint64_t StringToSet(const TEnumInfo& elements, const AnsiString& text) {
     std::uint64_t bits = 0;
     while (true) {
         std::size_t comma = t.find(',');
-        AnsiString name = TrimBlanks(t.substr(0, comma));
+        AnsiString name = TrimmedText(t.substr(0, comma));
         if (!name.IsEmpty()) {
             int v = elements.Value(name);
             if (v < 0 || v >= 64) ConvertError();

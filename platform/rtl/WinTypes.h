@@ -90,3 +90,6 @@ struct TRect {
 constexpr TPoint Point(int x, int y) { return {x, y}; }
 constexpr TRect Rect(int left, int top, int right, int bottom) { return {left, top, right, bottom}; }
 constexpr TRect Bounds(int left, int top, int width, int height) { return {left, top, left + width, top + height}; }
+constexpr RECT ToRECT(const TRect& r) { return RECT{r.Left, r.Top, r.Right, r.Bottom}; }
+// The rectangle shrunk by d on every side (grown when d is negative).
+constexpr TRect Inset(TRect r, int d) { return TRect(r.Left + d, r.Top + d, r.Right - d, r.Bottom - d); }

@@ -34,7 +34,7 @@
 
 namespace {
 // Form resources name these classes.
-const bool gRegistered = [] {
+const bool gDialogsRegistered = [] {
     RegisterClasses({TOpenDialog::StaticClass(), TSaveDialog::StaticClass(), TColorDialog::StaticClass(),
                      TFontDialog::StaticClass(), TPrintDialog::StaticClass(), TPrinterSetupDialog::StaticClass()});
     return true;
@@ -412,7 +412,7 @@ public:
             d.selectNameFilter(filters[index - 1]);
             if (list && list->count() == filters.size() && list->currentIndex() != index - 1) {
                 list->setCurrentIndex(index - 1);
-                emit list->activated(index - 1);
+                Q_EMIT list->activated(index - 1);
             }
         }
         // Qt adds the suffix before its overwrite question, so the question is

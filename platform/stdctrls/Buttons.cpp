@@ -5,7 +5,7 @@
 #include <algorithm>
 
 namespace {
-const bool gRegistered = [] {
+const bool gButtonsRegistered = [] {
     RegisterClasses({TSpeedButton::StaticClass()});
     return true;
 }();

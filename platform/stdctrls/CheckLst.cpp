@@ -6,7 +6,7 @@
 #include <vector>
 
 namespace {
-const bool gRegistered = [] {
+const bool gCheckLstRegistered = [] {
     RegisterClasses({TCheckListBox::StaticClass()});
     return true;
 }();

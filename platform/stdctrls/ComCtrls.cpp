@@ -19,7 +19,6 @@ const bool kRegistered = [] {
     return true;
 }();
 
-RECT ToRECT(const TRect& r) { return RECT{r.Left, r.Top, r.Right, r.Bottom}; }
 bool Inside(const TRect& r, int x, int y) { return x >= r.Left && x < r.Right && y >= r.Top && y < r.Bottom; }
 bool KeyHeld(int vk) { return GetKeyState(vk) < 0; }
 

@@ -10,7 +10,7 @@
 
 namespace {
 // Form resources name these classes.
-const bool gRegistered = [] {
+const bool gExtCtrlsRegistered = [] {
     RegisterClasses({TTimer::StaticClass(), TPanel::StaticClass(), TBevel::StaticClass(), TShape::StaticClass(),
                      TImage::StaticClass(), TSplitter::StaticClass(), THeader::StaticClass()});
     return true;

@@ -12,7 +12,7 @@
 
 namespace {
 // Form resources name these classes.
-const bool gRegistered = [] {
+const bool gGridsRegistered = [] {
     RegisterClasses({TDrawGrid::StaticClass(), TStringGrid::StaticClass()});
     return true;
 }();
@@ -26,7 +26,6 @@ TGridRect NormalRect(TGridCoord a, TGridCoord b) {
     return TGridRect{std::min(a.X, b.X), std::min(a.Y, b.Y), std::max(a.X, b.X), std::max(a.Y, b.Y)};
 }
 
-RECT ToRECT(const TRect& r) { return RECT{r.Left, r.Top, r.Right, r.Bottom}; }
 
 // Start of a visible cell along an axis, or -1 when it is scrolled away or
 // beyond the client.

@@ -6,7 +6,7 @@
 
 namespace {
 // Form resources name these classes.
-const bool gRegistered = [] {
+const bool gStdButtonsRegistered = [] {
     RegisterClasses({TButton::StaticClass(), TCheckBox::StaticClass(), TRadioButton::StaticClass(),
                      TLabel::StaticClass(), TGroupBox::StaticClass(), TRadioGroup::StaticClass()});
     return true;

@@ -9,7 +9,7 @@
 #include <string>
 
 namespace {
-const bool gRegistered = [] {
+const bool gStdListBoxRegistered = [] {
     RegisterClasses({TListBox::StaticClass()});
     return true;
 }();

@@ -8,7 +8,7 @@
 
 namespace {
 // Form resources name this class.
-const bool gRegistered = [] {
+const bool gStdScrollBarRegistered = [] {
     RegisterClasses({TScrollBar::StaticClass()});
     return true;
 }();

@@ -22,7 +22,7 @@ constexpr const char* kComboClass = "COMBOBOX";
 constexpr const char* kListClass = "ComboLBox";
 constexpr const char* kStateProp = "ComboBoxState";
 
-struct Item {
+struct ComboItem {
     AnsiString Text;
     UINT_PTR Data = 0;
     int Height = 0;   // variable owner draw only
@@ -33,7 +33,7 @@ struct ComboState {
     HWND Edit = nullptr;
     HWND List = nullptr;
     DWORD Style = 0;
-    std::vector<Item> Items;
+    std::vector<ComboItem> Items;
     int Current = -1;
     int Hot = -1;            // the highlighted item of the open list
     int Top = 0;             // the first item the list shows
@@ -64,10 +64,10 @@ struct ComboState {
     int HeightOf(int i) const { return OwnerVariable() && Valid(i) ? Items[static_cast<size_t>(i)].Height : ItemHeight; }
 };
 
-ComboState* StateOf(HWND wnd) { return static_cast<ComboState*>(GetProp(wnd, kStateProp)); }
+ComboState* ComboStateOf(HWND wnd) { return static_cast<ComboState*>(GetProp(wnd, kStateProp)); }
 
 ComboState* StateOfList(HWND list) {
-    return StateOf(reinterpret_cast<HWND>(GetWindowLongPtr(list, GWLP_USERDATA)));
+    return ComboStateOf(reinterpret_cast<HWND>(GetWindowLongPtr(list, GWLP_USERDATA)));
 }
 
 HFONT FontOf(const ComboState& s) {
@@ -93,7 +93,7 @@ void Notify(ComboState& s, WORD code) {
 }
 
 // A notification may destroy the combo (a handler frees its form): callers stop then.
-bool Alive(HWND wnd) { return IsWindow(wnd) && StateOf(wnd); }
+bool Alive(HWND wnd) { return IsWindow(wnd) && ComboStateOf(wnd); }
 
 // --- geometry -----------------------------------------------------------------
 
@@ -283,7 +283,7 @@ int Find(const ComboState& s, int after, LPARAM key, bool prefix) {
     const int start = (after < -1 || after >= n) ? 0 : after + 1;
     for (int k = 0; k < n; ++k) {
         const int i = (start + k) % n;
-        const Item& it = s.Items[static_cast<size_t>(i)];
+        const ComboItem& it = s.Items[static_cast<size_t>(i)];
         if (s.HasStrings()) {
             const char* text = reinterpret_cast<const char*>(key);
             if (Matches(it.Text, AnsiString(text ? text : ""), prefix)) return i;
@@ -307,7 +307,7 @@ int MeasureItem(ComboState& s, int index, UINT_PTR data) {
 }
 
 int Insert(ComboState& s, int index, LPARAM lParam, bool sorted) {
-    Item it;
+    ComboItem it;
     if (s.HasStrings()) {
         const char* text = reinterpret_cast<const char*>(lParam);
         it.Text = AnsiString(text ? text : "");
@@ -316,7 +316,7 @@ int Insert(ComboState& s, int index, LPARAM lParam, bool sorted) {
     }
     if (sorted && s.HasStrings()) {
         // After the equal ones, so items added in order keep it.
-        auto pos = std::upper_bound(s.Items.begin(), s.Items.end(), it, [](const Item& a, const Item& b) {
+        auto pos = std::upper_bound(s.Items.begin(), s.Items.end(), it, [](const ComboItem& a, const ComboItem& b) {
             return AnsiCompareText(a.Text, b.Text) < 0;
         });
         index = static_cast<int>(pos - s.Items.begin());
@@ -362,7 +362,7 @@ LRESULT Delete(ComboState& s, int index) {
 
 // Empties the list, telling the parent about every item that carries data.
 void Reset(ComboState& s) {
-    std::vector<Item> old;
+    std::vector<ComboItem> old;
     old.swap(s.Items);
     s.Current = s.Hot = -1;
     s.Top = 0;
@@ -729,7 +729,7 @@ WNDPROC EditClassProc() {
 // come after the subclass had its say.
 LRESULT ComboEditProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     WNDPROC base = EditClassProc();
-    ComboState* s = StateOf(GetParent(wnd));
+    ComboState* s = ComboStateOf(GetParent(wnd));
     if (s) {
         switch (msg) {
         case WM_KEYDOWN:
@@ -747,7 +747,7 @@ LRESULT ComboEditProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         }
         case WM_SETFOCUS: {
             LRESULT r = base ? CallWindowProc(base, wnd, msg, wParam, lParam) : 0;
-            if (ComboState* t = StateOf(GetParent(wnd)); t && !t->Focused) {
+            if (ComboState* t = ComboStateOf(GetParent(wnd)); t && !t->Focused) {
                 t->Focused = true;
                 Notify(*t, CBN_SETFOCUS);
             }
@@ -755,7 +755,7 @@ LRESULT ComboEditProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         }
         case WM_KILLFOCUS: {
             LRESULT r = base ? CallWindowProc(base, wnd, msg, wParam, lParam) : 0;
-            ComboState* t = StateOf(GetParent(wnd));
+            ComboState* t = ComboStateOf(GetParent(wnd));
             HWND to = reinterpret_cast<HWND>(wParam);
             if (t && to != t->Self && to != t->List) {
                 HWND self = t->Self;
@@ -827,14 +827,14 @@ LRESULT OnCreate(HWND wnd) {
 }
 
 void OnDestroy(HWND wnd) {
-    ComboState* s = StateOf(wnd);
+    ComboState* s = ComboStateOf(wnd);
     if (!s) return;
     if (s->Dropped) {
         s->Dropped = false;
         if (GetCapture() == s->List) ReleaseCapture();
     }
     // The parent frees what the items carry.
-    std::vector<Item> old;
+    std::vector<ComboItem> old;
     old.swap(s->Items);
     for (size_t i = 0; i < old.size(); ++i) SendDeleteItem(*s, static_cast<int>(i), old[i].Data);
     if (s->List && IsWindow(s->List)) DestroyWindow(s->List);
@@ -843,7 +843,7 @@ void OnDestroy(HWND wnd) {
 
 LRESULT ComboProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg == WM_CREATE) return OnCreate(wnd);
-    ComboState* sp = StateOf(wnd);
+    ComboState* sp = ComboStateOf(wnd);
     if (!sp) return DefWindowProc(wnd, msg, wParam, lParam);
     ComboState& s = *sp;
     const int index = static_cast<int>(static_cast<std::intptr_t>(wParam));
@@ -974,7 +974,7 @@ LRESULT ComboProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return s.HasStrings() ? s.Items[static_cast<size_t>(index)].Text.Length() : LRESULT(sizeof(UINT_PTR));
     case CB_GETLBTEXT: {
         if (!s.Valid(index) || !lParam) return CB_ERR;
-        const Item& it = s.Items[static_cast<size_t>(index)];
+        const ComboItem& it = s.Items[static_cast<size_t>(index)];
         if (!s.HasStrings()) {
             std::memcpy(reinterpret_cast<void*>(lParam), &it.Data, sizeof(UINT_PTR));
             return sizeof(UINT_PTR);
@@ -1096,11 +1096,11 @@ bool RegisterComboBoxClass() {
 }
 
 HWND GetComboEditWindow(HWND combo) {
-    ComboState* s = StateOf(combo);
+    ComboState* s = ComboStateOf(combo);
     return s ? s->Edit : nullptr;
 }
 
 HWND GetComboListWindow(HWND combo) {
-    ComboState* s = StateOf(combo);
+    ComboState* s = ComboStateOf(combo);
     return s ? s->List : nullptr;
 }

@@ -544,7 +544,7 @@ void ScrollCaretIntoView(Edit* e) {
     PlaceCaret(e);
 }
 
-void Notify(HWND wnd, WORD code) {
+void NotifyParent(HWND wnd, WORD code) {
     // A rich edit tells of changes only as its event mask asks.
     if (const Edit* e = Get(wnd); e && e->rich) {
         if (code == EN_CHANGE && !(e->eventMask & ENM_CHANGE)) return;
@@ -564,8 +564,8 @@ void Changed(Edit* e) {
     UpdateScrollBars(e);
     if (!(e = Get(wnd))) return;
     Redraw(e);
-    Notify(wnd, EN_UPDATE);
-    if (Get(wnd)) Notify(wnd, EN_CHANGE);
+    NotifyParent(wnd, EN_UPDATE);
+    if (Get(wnd)) NotifyParent(wnd, EN_CHANGE);
 }
 
 void SelectionMoved(Edit* e) {
@@ -637,7 +637,7 @@ bool ReplaceSelection(Edit* e, std::string ins, bool typing, bool undoable = tru
         if (!ins.empty() && ins.back() == '\r') ins.pop_back();
         if (ins.empty()) {
             if (typing) MessageBeep(0);
-            Notify(wnd, EN_MAXTEXT);
+            NotifyParent(wnd, EN_MAXTEXT);
             return false;
         }
     }
@@ -651,7 +651,7 @@ bool ReplaceSelection(Edit* e, std::string ins, bool typing, bool undoable = tru
     e->modified = true;
     e->desiredX = -1;
     Changed(e);
-    if (full && Get(wnd)) Notify(wnd, EN_MAXTEXT);
+    if (full && Get(wnd)) NotifyParent(wnd, EN_MAXTEXT);
     return true;
 }
 
@@ -699,18 +699,18 @@ int NextPos(const Edit* e, int i) {
     return IsBreakAt(e->text, i) ? i + 2 : i + 1;
 }
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool IsWhite(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 int WordLeft(const Edit* e, int i) {
-    while (i > 0 && IsBlank(e->text[i - 1])) --i;
-    while (i > 0 && !IsBlank(e->text[i - 1])) --i;
+    while (i > 0 && IsWhite(e->text[i - 1])) --i;
+    while (i > 0 && !IsWhite(e->text[i - 1])) --i;
     return i;
 }
 
 int WordRight(const Edit* e, int i) {
     int n = Len(e);
-    while (i < n && !IsBlank(e->text[i])) ++i;
-    while (i < n && IsBlank(e->text[i])) ++i;
+    while (i < n && !IsWhite(e->text[i])) ++i;
+    while (i < n && IsWhite(e->text[i])) ++i;
     return i;
 }
 
@@ -723,10 +723,10 @@ void WordAround(const Edit* e, int i, int* lo, int* hi) {
     }
     int at = std::min(i, n - 1);
     if (i == n || (i > 0 && e->text[at] == '\r')) at = std::max(0, i - 1);
-    bool blank = IsBlank(e->text[at]);
+    bool blank = IsWhite(e->text[at]);
     int a = at, b = at + 1;
-    while (a > 0 && IsBlank(e->text[a - 1]) == blank && e->text[a - 1] != '\n') --a;
-    while (b < n && IsBlank(e->text[b]) == blank && e->text[b] != '\r') ++b;
+    while (a > 0 && IsWhite(e->text[a - 1]) == blank && e->text[a - 1] != '\n') --a;
+    while (b < n && IsWhite(e->text[b]) == blank && e->text[b] != '\r') ++b;
     if (e->text[at] == '\r' || e->text[at] == '\n') a = b = i;
     *lo = a;
     *hi = b;
@@ -1073,7 +1073,7 @@ LRESULT Scroll(Edit* e, WPARAM command) {
     PlaceCaret(e);
     UpdateScrollBars(e);
     if ((e = Get(wnd))) Redraw(e);
-    Notify(wnd, EN_VSCROLL);
+    NotifyParent(wnd, EN_VSCROLL);
     return MAKELONG(static_cast<WORD>(static_cast<short>(moved)), 1);
 }
 
@@ -1236,14 +1236,14 @@ LRESULT EditWndProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
         PlaceCaret(e);
         ShowCaret(wnd);
         Redraw(e);
-        Notify(wnd, EN_SETFOCUS);
+        NotifyParent(wnd, EN_SETFOCUS);
         return 0;
     case WM_KILLFOCUS:
         e->focused = false;
         e->selecting = false;
         if (gCaret.owner == wnd) DestroyCaret();
         Redraw(e);
-        Notify(wnd, EN_KILLFOCUS);
+        NotifyParent(wnd, EN_KILLFOCUS);
         return 0;
     case WM_KEYDOWN: KeyDown(e, wp); return 0;
     case WM_CHAR: Char(e, wp); return 0;

@@ -7,7 +7,7 @@
 #include <algorithm>
 
 namespace {
-const bool gRegistered =
+const bool gActnListRegistered =
     (RegisterClasses({TAction::StaticClass(), TActionList::StaticClass()}), true);
 
 // Every live action in creation order: idle updates and clients ask before

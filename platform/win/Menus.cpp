@@ -1546,7 +1546,7 @@ KW_IMPLEMENT_CLASS(TMenuItem)
 void TMenuItem::DescribeClass(TClassBuilder<TMenuItem>& c) {
     c.Property("Action", &TMenuItem::Action, &TMenuItem::SetAction);
     c.Property("AutoCheck", &TMenuItem::AutoCheck).Default(false);
-    c.Property("Break", &TMenuItem::Break, &TMenuItem::SetBreak).Default(mbNone);
+    c.Property("Break", &TMenuItem::Break, &TMenuItem::SetBreak).Default(MenuBreaks::mbNone);
     c.Property("Caption", &TMenuItem::Caption, &TMenuItem::SetCaption).Stored(&TMenuItem::IsCaptionStored);
     c.Property("Checked", &TMenuItem::Checked, &TMenuItem::SetChecked).Default(false).Stored(&TMenuItem::IsCheckedStored);
     c.Property("Default", &TMenuItem::Default, &TMenuItem::SetDefault).Default(false);
@@ -1732,8 +1732,8 @@ void TMenuItem::AppendTo(HMENU Menu, bool OnBar) {
     if (IsLine()) e.type |= MF_SEPARATOR;
     if (owner && (owner->OwnerDraw() || owner->Images())) e.type |= MF_OWNERDRAW;
     if (FRadioItem) e.type |= MFT_RADIOCHECK;
-    if (FBreak == mbBreak) e.type |= MF_MENUBREAK;
-    if (FBreak == mbBarBreak) e.type |= MF_MENUBARBREAK;
+    if (FBreak == MenuBreaks::mbBreak) e.type |= MF_MENUBREAK;
+    if (FBreak == MenuBreaks::mbBarBreak) e.type |= MF_MENUBARBREAK;
     if (!FEnabled) e.state |= MF_GRAYED | MF_DISABLED;
     if (FChecked) e.state |= MF_CHECKED;
     if (FDefault) e.state |= MF_DEFAULT;

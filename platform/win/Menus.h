@@ -189,8 +189,13 @@ class TMenuItem;
 class TBasicAction;
 class TMenuActionLink;
 
+// In a namespace of their own: the chart's bar series names a value mbNone too,
+// and a unit may see both.
+namespace MenuBreaks {
 enum TMenuBreak { mbNone, mbBreak, mbBarBreak };
 KW_ENUM_INFO(TMenuBreak, mbNone, mbBreak, mbBarBreak)
+}  // namespace MenuBreaks
+using MenuBreaks::TMenuBreak;
 enum TPopupAlignment { paLeft, paRight, paCenter };
 KW_ENUM_INFO(TPopupAlignment, paLeft, paRight, paCenter)
 enum TTrackButton { tbRightButton, tbLeftButton };
@@ -316,7 +321,7 @@ private:
     Byte FGroupIndex = 0;
     TShortCut FShortCut = 0;
     int FImageIndex = -1;
-    TMenuBreak FBreak = mbNone;
+    TMenuBreak FBreak = MenuBreaks::mbNone;
     AnsiString FHint;
     UINT FCommand = 0;
     HMENU FHandle = nullptr;

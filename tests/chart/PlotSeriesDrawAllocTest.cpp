@@ -1,5 +1,7 @@
 // The drawing path of a line series allocates nothing per point: the heap
 // allocations of one drawing are counted for a short and a long series.
+// It replaces the global operator new, so it is compiled on its own
+// (KW_TEST_GLOBAL_SCOPE).
 #include "chart/engine/PlotSeries.h"
 
 #include <gtest/gtest.h>
