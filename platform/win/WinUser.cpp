@@ -398,7 +398,7 @@ Window* FindPaintIn(Window* w, HWND filter) {
     return nullptr;
 }
 
-ULONGLONG Now() { return GetTickCount64(); }
+ULONGLONG TickNow() { return GetTickCount64(); }
 
 // The back buffer of a top-level window at the window's size: a window
 // waiting for its placement is sized once, at the size it is painted at, and
@@ -415,7 +415,7 @@ GdiSurface* SurfaceOf(Window* top) {
 // not painted yet; past its deadline it waits no longer.
 bool AwaitingPlacement(Window* top) {
     if (!top->awaitingPlacement) return false;
-    if (Now() < top->placementDeadline) return true;
+    if (TickNow() < top->placementDeadline) return true;
     top->awaitingPlacement = false;
     return false;
 }
@@ -891,7 +891,7 @@ UINT ButtonMessage(MouseButton b, bool down, bool dbl) {
 // Timers
 
 Timer* DueTimer(HWND filter) {
-    ULONGLONG now = Now();
+    ULONGLONG now = TickNow();
     Timer* best = nullptr;
     for (Timer& t : S().timers) {
         if (filter && t.wnd != filter) continue;
@@ -909,7 +909,7 @@ DWORD TimeToNextTimer() {
     for (const Window* top : s.topLevels)
         if (top->awaitingPlacement) next = std::min(next, top->placementDeadline);
     if (next == UINT64_MAX) return INFINITE;
-    ULONGLONG now = Now();
+    ULONGLONG now = TickNow();
     if (next <= now) return 0;
     return static_cast<DWORD>(std::min<ULONGLONG>(next - now, 0x7FFFFFFF));
 }
@@ -964,7 +964,7 @@ bool Retrieve(MSG* msg, HWND wnd, UINT lo, UINT hi, bool remove) {
     if (Matches(WM_TIMER, lo, hi)) {
         if (Timer* t = DueTimer(wnd)) {
             *msg = MSG{t->wnd, WM_TIMER, t->id, reinterpret_cast<LPARAM>(t->proc), GetTickCount(), S().cursorPos};
-            if (remove) t->due = Now() + t->interval;
+            if (remove) t->due = TickNow() + t->interval;
             return true;
         }
     }
@@ -1584,7 +1584,7 @@ BOOL SetWindowPos(HWND wnd, HWND insertAfter, int x, int y, int width, int heigh
     if (IsTop(w)) {
         if ((flags & SWP_SHOWWINDOW) && !wasVisible && (w->style & WS_MAXIMIZE) && BridgeRunning()) {
             w->awaitingPlacement = true;
-            w->placementDeadline = Now() + kPlacementWaitMs;
+            w->placementDeadline = TickNow() + kPlacementWaitMs;
         }
         if (sized && w->surface) {
             if (w->awaitingPlacement || w->surfaceStale)
@@ -2065,10 +2065,10 @@ UINT_PTR SetTimer(HWND wnd, UINT_PTR id, UINT elapseMs, TIMERPROC proc) {
         if (t.wnd == wnd && t.id == id) {
             t.interval = interval;
             t.proc = proc;
-            t.due = Now() + interval;
+            t.due = TickNow() + interval;
             return wnd ? 1 : id;
         }
-    s.timers.push_back(Timer{wnd, id, interval, proc, Now() + interval});
+    s.timers.push_back(Timer{wnd, id, interval, proc, TickNow() + interval});
     if (BridgeRunning()) BridgeWake();
     return wnd ? (id ? id : 1) : id;
 }
