@@ -9,6 +9,7 @@
 
 #include "chart/engine/PlotCanvas.h"
 #include "platform/win/Forms.h"
+#include "support/ChartBitmap.h"
 
 #include <gtest/gtest.h>
 
@@ -182,8 +183,7 @@ Drawing Draw(const Shape& shape, const Kind& kind, bool cull) {
     d.penStyle = canvas.Pen()->Style();
     d.brushColor = canvas.Brush()->Color();
     d.brushStyle = canvas.Brush()->Style();
-    for (int y = 0; y < kH; ++y)
-        for (int x = 0; x < kW; ++x) d.picture.push_back(bitmap->Canvas()->Pixels(x, y));
+    d.picture = BitmapPicture(bitmap.get());
     return d;
 }
 

@@ -9,6 +9,7 @@
 
 #include "chart/engine/PlotCanvas.h"
 #include "platform/win/Forms.h"
+#include "support/ChartBitmap.h"
 
 #include <gtest/gtest.h>
 

@@ -6,6 +6,7 @@
 #include "chart/engine/Chart.h"
 
 #include <memory>
+#include <vector>
 
 inline std::unique_ptr<TBitmap> WhiteChartBitmap(int width, int height) {
     auto bitmap = std::make_unique<TBitmap>();
@@ -21,6 +22,19 @@ inline int CountColor(TCanvas* canvas, const TRect& area, TColor color) {
     for (int y = area.Top; y < area.Bottom; ++y)
         for (int x = area.Left; x < area.Right; ++x) count += canvas->Pixels(x, y) == color;
     return count;
+}
+
+// Every pixel of a 32-bit bitmap, row by row, as Pixels() gives them: read
+// from its rows at once, as a pixel-by-pixel read of a large picture is slow.
+inline std::vector<TColor> BitmapPicture(TBitmap* bitmap) {
+    std::vector<TColor> picture;
+    picture.reserve(static_cast<size_t>(bitmap->Width()) * static_cast<size_t>(bitmap->Height()));
+    for (int y = 0; y < bitmap->Height(); ++y) {
+        const auto* row = static_cast<const unsigned char*>(bitmap->ScanLine(y));
+        for (int x = 0; x < bitmap->Width(); ++x, row += 4)
+            picture.push_back(static_cast<TColor>(row[2] | (row[1] << 8) | (row[0] << 16)));
+    }
+    return picture;
 }
 
 inline int CountNotColor(TCanvas* canvas, const TRect& area, TColor color) {
