@@ -21,6 +21,10 @@
 #include <QWheelEvent>
 #include <QWidget>
 #include <QWindow>
+#ifdef KW_HAVE_XCB
+#include <QtGui/qguiapplication_platform.h>
+#include <xcb/xcb.h>
+#endif
 
 #include <atomic>
 #include <memory>
@@ -183,9 +187,35 @@ Qt::WindowStates StateOf(HWND wnd) {
     return Qt::WindowNoState;
 }
 
+#ifdef KW_HAVE_XCB
+// On an X display a window's back buffer goes to the screen as it is: Qt's
+// backing store would hold a second copy of every window (5 MB for a
+// maximised one). Only for the usual true-colour screen whose pixels have the
+// back buffer's layout (32 bits, blue first); any other keeps Qt's way.
+xcb_connection_t* DirectConnection() {
+    static xcb_connection_t* const connection = []() -> xcb_connection_t* {
+        auto* x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+        xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+        if (!c) return nullptr;
+        const xcb_setup_t* setup = xcb_get_setup(c);
+        if (setup->image_byte_order != XCB_IMAGE_ORDER_LSB_FIRST) return nullptr;
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(setup).data;
+        if (!screen || screen->root_depth != 24) return nullptr;
+        for (auto f = xcb_setup_pixmap_formats_iterator(setup); f.rem; xcb_format_next(&f))
+            if (f.data->depth == 24) return f.data->bits_per_pixel == 32 ? c : nullptr;
+        return nullptr;
+    }();
+    return connection;
+}
+#endif
+
 class TopLevelWidget : public QWidget {
 public:
     explicit TopLevelWidget(HWND wnd) : FWnd(wnd) {
+#ifdef KW_HAVE_XCB
+        FDirect = DirectConnection() != nullptr;
+        if (FDirect) setAttribute(Qt::WA_PaintOnScreen);
+#endif
         setAttribute(Qt::WA_OpaquePaintEvent);
         setAttribute(Qt::WA_NoSystemBackground);
         setAutoFillBackground(false);
@@ -238,8 +268,21 @@ public:
         gApplyingGeometry = false;
     }
 
+#ifdef KW_HAVE_XCB
+    ~TopLevelWidget() override {
+        if (FGc) xcb_free_gc(DirectConnection(), FGc);
+    }
+    QPaintEngine* paintEngine() const override { return FDirect ? nullptr : QWidget::paintEngine(); }
+#endif
+
 protected:
     void paintEvent(QPaintEvent* e) override {
+#ifdef KW_HAVE_XCB
+        if (FDirect) {
+            PutOnScreen(e->region());
+            return;
+        }
+#endif
         GdiSurface* surface = TopLevelSurface(FWnd);
         QPainter p(this);
         const QRect want = e->rect();
@@ -258,6 +301,53 @@ protected:
             for (const QRect& r : rest) p.fillRect(r, face);
         }
     }
+
+#ifdef KW_HAVE_XCB
+    // The region from the back buffer straight to the window, in requests of
+    // at most 64 KB; what the buffer does not cover shows the window's colour.
+    void PutOnScreen(const QRegion& region) {
+        xcb_connection_t* c = DirectConnection();
+        const auto win = static_cast<xcb_window_t>(winId());
+        if (!FGc) {
+            FGc = xcb_generate_id(c);
+            xcb_create_gc(c, FGc, win, 0, nullptr);
+        }
+        GdiSurface* surface = TopLevelSurface(FWnd);
+        const QImage* image = surface ? &GdiSurfaceImage(surface) : nullptr;
+        std::vector<uint32_t> rows;
+        for (const QRect& want : region) {
+            const QRect have = image ? want & image->rect() : QRect();
+            if (!have.isEmpty()) {
+                const int width = have.width();
+                const int perRequest = std::max(1, 65536 / (width * 4));
+                for (int y = have.top(); y <= have.bottom(); y += perRequest) {
+                    const int count = std::min(perRequest, have.bottom() + 1 - y);
+                    rows.resize(static_cast<size_t>(width) * static_cast<size_t>(count));
+                    for (int i = 0; i < count; ++i) {
+                        const auto* line = reinterpret_cast<const uint32_t*>(image->constScanLine(y + i)) + have.left();
+                        std::copy(line, line + width, rows.begin() + static_cast<ptrdiff_t>(i) * width);
+                    }
+                    xcb_put_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, win, FGc, static_cast<uint16_t>(width),
+                                  static_cast<uint16_t>(count), static_cast<int16_t>(have.left()),
+                                  static_cast<int16_t>(y), 0, 24, static_cast<uint32_t>(rows.size() * 4),
+                                  reinterpret_cast<const uint8_t*>(rows.data()));
+                }
+            }
+            const QRegion rest = QRegion(want) - QRegion(have);
+            if (!rest.isEmpty()) {
+                const COLORREF face = GetSysColor(COLOR_BTNFACE);
+                const uint32_t pixel = (uint32_t(GetRValue(face)) << 16) | (uint32_t(GetGValue(face)) << 8) | GetBValue(face);
+                xcb_change_gc(c, FGc, XCB_GC_FOREGROUND, &pixel);
+                std::vector<xcb_rectangle_t> fill;
+                for (const QRect& r : rest)
+                    fill.push_back(xcb_rectangle_t{static_cast<int16_t>(r.x()), static_cast<int16_t>(r.y()),
+                                                   static_cast<uint16_t>(r.width()), static_cast<uint16_t>(r.height())});
+                xcb_poly_fill_rectangle(c, win, FGc, static_cast<uint32_t>(fill.size()), fill.data());
+            }
+        }
+        xcb_flush(c);
+    }
+#endif
 
     POINT Screen(const QPointF& local) const {
         RECT r;
@@ -342,6 +432,10 @@ protected:
 
 private:
     HWND FWnd;
+#ifdef KW_HAVE_XCB
+    bool FDirect = false;   // the back buffer goes to the X window itself
+    uint32_t FGc = 0;       // its graphics context there, made at the first paint
+#endif
 };
 
 // Owner, flags and the window manager's type, set again only when they change
