@@ -1,8 +1,9 @@
 // Program start to the main window's first paint on the screen, and the
 // resident memory then: the tester program's start (application object, unit start-up, the
 // main window read from its form, shown maximised and painted) against a
-// minimal Qt widgets program as the floor (one window, shown maximised too, so
-// both are of the same size and wait for the same window manager), with the
+// minimal Qt widgets program as the floor (bench_startup_floor, built without
+// this system's libraries; one window of the screen's working size, shown
+// maximised too, so both wait for the same window manager), with the
 // number of times the main window was painted by then (once is right). Wall
 // time and the processor time the process used by then are both given: on a
 // loaded machine the wall time varies most. And the first text a process draws: one
@@ -33,6 +34,7 @@
 #include <QtGui/QFontDatabase>
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
+#include <QtGui/QWindow>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QWidget>
 
@@ -83,20 +85,31 @@ LRESULT CountPaints(HWND wnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PT
     return result;
 }
 
-// The windowing system's side: how often the main window's pixels were put
-// on the screen (Qt paint events of top-level windows; only the main window
-// is shown at start). The first one, once drawn, is the answer of the start:
-// the floor answers at the same point, its first paint on the screen.
+// The windowing system's side: how often the main window's pixels were
+// copied for the screen by Qt (its paint events of top-level windows, which
+// fill Qt's backing store; only the main window is shown at start), and the
+// first time the window was shown on the screen. Where the back buffer goes
+// to the X window directly, the expose puts it there without a Qt paint
+// event. Once that first expose or paint is done, the start answers: the
+// floor answers at the same point, its first paint.
 class TScreenPaints : public QObject {
 public:
     int Count = 0;
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override {
-        if (e->type() == QEvent::Paint && o->isWidgetType() && static_cast<QWidget*>(o)->isWindow() && ++Count == 1)
+        const bool paint = e->type() == QEvent::Paint && o->isWidgetType() && static_cast<QWidget*>(o)->isWindow();
+        const bool expose = e->type() == QEvent::Expose && o->isWindowType() && static_cast<QWindow*>(o)->isExposed();
+        if (paint) ++Count;
+        if ((paint || expose) && !FAnswered) {
+            FAnswered = true;
             QMetaObject::invokeMethod(this, [] { Report(gAnswerFd, 0, false); }, Qt::QueuedConnection);
+        }
         return false;
     }
+
+private:
+    bool FAnswered = false;
 };
 
 int gSettleTicks = 0;
@@ -174,24 +187,6 @@ int RunQtFirstText(int fd, int argc, char** argv) {
     std::_Exit(0);
 }
 
-class PaintedWidget : public QWidget {
-public:
-    bool Painted = false;
-
-protected:
-    void paintEvent(QPaintEvent*) override { Painted = true; }
-};
-
-int RunQtFloor(int fd, int argc, char** argv) {
-    QApplication app(argc, argv);
-    PaintedWidget w;
-    w.setWindowTitle("floor");
-    w.showMaximized();
-    while (!w.Painted) app.processEvents(QEventLoop::WaitForMoreEvents);
-    Report(fd);
-    std::_Exit(0);
-}
-
 struct TSample {
     double Ms;      // from the start of the process to its answer
     long Kib;
@@ -199,6 +194,7 @@ struct TSample {
     double CpuMs;   // processor time of the process by its answer
 };
 
+// role: a role of this program, or null to run the floor program.
 TSample Start(const char* self, const char* role) {
     int fds[2];
     if (pipe(fds) != 0) std::exit(1);
@@ -207,7 +203,10 @@ TSample Start(const char* self, const char* role) {
     if (pid == 0) {
         close(fds[0]);
         const std::string fd = std::to_string(fds[1]);
-        execl(self, self, role, fd.c_str(), static_cast<char*>(nullptr));
+        if (role)
+            execl(self, self, role, fd.c_str(), static_cast<char*>(nullptr));
+        else
+            execl(KW_STARTUP_FLOOR, KW_STARTUP_FLOOR, fd.c_str(), static_cast<char*>(nullptr));
         std::_Exit(127);
     }
     close(fds[1]);
@@ -257,7 +256,6 @@ double MedianFigure(std::vector<TSample> samples) {
 
 int main(int argc, char** argv) {
     if (argc == 3 && std::strcmp(argv[1], "--program") == 0) return RunProgram(std::atoi(argv[2]));
-    if (argc == 3 && std::strcmp(argv[1], "--qt-floor") == 0) return RunQtFloor(std::atoi(argv[2]), 1, argv);
     if (argc == 3 && std::strcmp(argv[1], "--first-text") == 0) return RunFirstText(std::atoi(argv[2]), 0);
     if (argc == 3 && std::strcmp(argv[1], "--first-text-settled") == 0) return RunFirstText(std::atoi(argv[2]), 50);
     if (argc == 3 && std::strcmp(argv[1], "--first-turned-text") == 0) return RunFirstText(std::atoi(argv[2]), 0, 450);
@@ -268,7 +266,7 @@ int main(int argc, char** argv) {
     const std::string loadBefore = LoadAverage();
     for (int i = 0; i < runs; ++i) {
         program.push_back(Start(argv[0], "--program"));
-        floor.push_back(Start(argv[0], "--qt-floor"));
+        floor.push_back(Start(argv[0], nullptr));
         text.push_back(Start(argv[0], "--first-text"));
         settledText.push_back(Start(argv[0], "--first-text-settled"));
         turnedText.push_back(Start(argv[0], "--first-turned-text"));

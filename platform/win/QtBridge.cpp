@@ -268,6 +268,23 @@ public:
         gApplyingGeometry = false;
     }
 
+    // Puts a presented rectangle on the screen at once where the back buffer
+    // goes there directly (false: Qt's paint event is to do it).
+    bool Present(const QRect& r) {
+#ifdef KW_HAVE_XCB
+        if (FDirect) {
+            if (FInExpose)
+                FPending += r;
+            else if (windowHandle() && windowHandle()->isExposed())
+                PutOnScreen(r);
+            // Not on the screen: its next expose puts all of it.
+            return true;
+        }
+#endif
+        (void)r;
+        return false;
+    }
+
 #ifdef KW_HAVE_XCB
     ~TopLevelWidget() override {
         if (FGc) xcb_free_gc(DirectConnection(), FGc);
@@ -385,7 +402,22 @@ protected:
     // The native window's expose comes before Qt paints it: a window waiting
     // for its placement is painted then, so its first picture is its last.
     bool eventFilter(QObject* o, QEvent* e) override {
-        if (e->type() == QEvent::Expose && o == windowHandle() && windowHandle()->isExposed()) TopLevelExposed(FWnd);
+        if (e->type() != QEvent::Expose || o != windowHandle() || !windowHandle()->isExposed()) return false;
+#ifdef KW_HAVE_XCB
+        // The X server lost what the region showed: put it back from the back
+        // buffer here, as Qt's backing store would be flushed, rather than
+        // through a paint event of Qt's.
+        if (FDirect) {
+            FInExpose = true;
+            TopLevelExposed(FWnd);
+            FInExpose = false;
+            PutOnScreen(static_cast<QExposeEvent*>(e)->*ExposeRegion::Of() + FPending);
+            FPending = QRegion();
+            setAttribute(Qt::WA_Mapped);
+            return true;
+        }
+#endif
+        TopLevelExposed(FWnd);
         return false;
     }
     // The window manager draws focus itself; Qt's default repaints the whole window.
@@ -433,8 +465,16 @@ protected:
 private:
     HWND FWnd;
 #ifdef KW_HAVE_XCB
-    bool FDirect = false;   // the back buffer goes to the X window itself
-    uint32_t FGc = 0;       // its graphics context there, made at the first paint
+    bool FDirect = false;    // the back buffer goes to the X window itself
+    uint32_t FGc = 0;        // its graphics context there, made at the first put
+    bool FInExpose = false;  // painting what an expose found unpainted
+    QRegion FPending;        // presented meanwhile: put with the exposed region
+
+    // The exposed region without the accessor Qt has deprecated in favour of
+    // paint events, which this window does without.
+    struct ExposeRegion : QExposeEvent {
+        static QRegion QExposeEvent::*Of() { return &ExposeRegion::m_region; }
+    };
 #endif
 };
 
@@ -598,7 +638,8 @@ void BridgeTopLevelActivate(HWND wnd) {
 void BridgePresent(HWND wnd, const RECT& dirty) {
     TopLevelWidget* w = WidgetOf(wnd);
     if (!w) return;
-    w->update(QRect(dirty.left, dirty.top, dirty.right - dirty.left, dirty.bottom - dirty.top));
+    const QRect r(dirty.left, dirty.top, dirty.right - dirty.left, dirty.bottom - dirty.top);
+    if (!w->Present(r)) w->update(r);
 }
 
 void BridgeSetCursor(HCURSOR cursor) {
