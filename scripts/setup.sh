@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(cmake ninja-build g++ ccache clang lld pkg-config
           qt6-base-dev qt6-base-dev-tools libgl-dev
-          libfreetype-dev libxcb1-dev
+          libfreetype-dev libxcb1-dev libxcb-shm0-dev
           googletest libgtest-dev libgmock-dev libbenchmark-dev libqcustomplot-dev
           libqhull-dev
           fonts-liberation2 fonts-dejavu-core

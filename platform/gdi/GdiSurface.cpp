@@ -4,13 +4,37 @@
 #include "platform/gdi/GdiSurface.h"
 
 #include "platform/gdi/GdiPrivate.h"
+#include "platform/gdi/GdiQt.h"
 
 #include <algorithm>
 #include <cstring>
 
+namespace {
+
+GdiSurfaceAllocate gSurfaceAllocate = nullptr;
+GdiSurfaceRelease gSurfaceRelease = nullptr;
+
+// A back buffer's image, in the memory the windowing system asked for when
+// it can have it. Rows are exactly width * 4 bytes apart.
+QImage NewSurfaceImage(int width, int height) {
+    const qsizetype rowBytes = qsizetype(width) * 4;
+    void* handle = nullptr;
+    if (gSurfaceAllocate && gSurfaceRelease)
+        if (uchar* bits = gSurfaceAllocate(size_t(rowBytes) * size_t(height), &handle))
+            return QImage(bits, width, height, rowBytes, QImage::Format_RGB32, gSurfaceRelease, handle);
+    return QImage(width, height, QImage::Format_RGB32);
+}
+
+}  // namespace
+
+void SetGdiSurfaceMemory(GdiSurfaceAllocate allocate, GdiSurfaceRelease release) {
+    gSurfaceAllocate = allocate;
+    gSurfaceRelease = release;
+}
+
 GdiSurface* CreateGdiSurface(int width, int height) {
     auto* s = new GdiSurface;
-    s->image = QImage(std::max(1, width), std::max(1, height), QImage::Format_RGB32);
+    s->image = NewSurfaceImage(std::max(1, width), std::max(1, height));
     s->image.fill(0xFFFFFFFFu);
     return s;
 }
@@ -24,7 +48,7 @@ void ResizeGdiSurface(GdiSurface* s, int width, int height) {
     if (s->image.width() == width && s->image.height() == height) return;
     // Each pixel of the new buffer is written once (what is kept, then white):
     // a window's buffer is large, and its first touch is what costs.
-    QImage next(width, height, QImage::Format_RGB32);
+    QImage next = NewSurfaceImage(width, height);
     const int keepWidth = std::min(width, s->image.width());
     const int keepHeight = std::min(height, s->image.height());
     for (int y = 0; y < height; ++y) {

@@ -23,9 +23,12 @@
 #include <QWindow>
 #ifdef KW_HAVE_XCB
 #include <QtGui/qguiapplication_platform.h>
+#include <sys/shm.h>
+#include <xcb/shm.h>
 #include <xcb/xcb.h>
 #endif
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <string>
@@ -205,7 +208,72 @@ xcb_connection_t* DirectConnection() {
             if (f.data->depth == 24) return f.data->bits_per_pixel == 32 ? c : nullptr;
         return nullptr;
     }();
-    return connection;
+    // Gone with the application object (windows outliving it draw nowhere).
+    return QCoreApplication::instance() ? connection : nullptr;
+}
+
+// Back buffers in shared memory the X server reads in place, as Qt's own
+// backing store does: a put is then one short request, not the pixels
+// written down the connection.
+struct SharedBuffer {
+    unsigned char* Bits;
+    size_t Bytes;
+    xcb_shm_seg_t Segment;
+};
+std::vector<SharedBuffer*>& SharedBuffers() {
+    static std::vector<SharedBuffer*> buffers;
+    return buffers;
+}
+
+unsigned char* AllocateShared(size_t bytes, void** handle) {
+    xcb_connection_t* c = DirectConnection();
+    if (!c) return nullptr;
+    static const bool present = [c] {
+        const xcb_query_extension_reply_t* shm = xcb_get_extension_data(c, &xcb_shm_id);
+        return shm && shm->present;
+    }();
+    if (!present) return nullptr;
+    const int id = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
+    if (id < 0) return nullptr;
+    void* bits = shmat(id, nullptr, 0);
+    xcb_shm_seg_t segment = 0;
+    bool attached = false;
+    if (bits != reinterpret_cast<void*>(-1)) {
+        segment = xcb_generate_id(c);
+        xcb_generic_error_t* error = xcb_request_check(c, xcb_shm_attach_checked(c, segment, uint32_t(id), 1));
+        attached = error == nullptr;
+        free(error);
+    }
+    // Freed by the system once both sides have let go of it.
+    shmctl(id, IPC_RMID, nullptr);
+    if (!attached) {
+        if (bits != reinterpret_cast<void*>(-1)) shmdt(bits);
+        return nullptr;
+    }
+    auto* buffer = new SharedBuffer{static_cast<unsigned char*>(bits), bytes, segment};
+    SharedBuffers().push_back(buffer);
+    *handle = buffer;
+    return buffer->Bits;
+}
+
+void ReleaseShared(void* handle) {
+    auto* buffer = static_cast<SharedBuffer*>(handle);
+    auto& all = SharedBuffers();
+    all.erase(std::remove(all.begin(), all.end(), buffer), all.end());
+    // The server reads the segment in request order: the detach comes after
+    // every put from it.
+    if (xcb_connection_t* c = DirectConnection()) {
+        xcb_shm_detach(c, buffer->Segment);
+        xcb_flush(c);
+    }
+    shmdt(buffer->Bits);
+    delete buffer;
+}
+
+const SharedBuffer* SharedBufferOf(const QImage& image) {
+    for (const SharedBuffer* b : SharedBuffers())
+        if (b->Bits == image.constBits()) return b;
+    return nullptr;
 }
 #endif
 
@@ -287,7 +355,7 @@ public:
 
 #ifdef KW_HAVE_XCB
     ~TopLevelWidget() override {
-        if (FGc) xcb_free_gc(DirectConnection(), FGc);
+        if (xcb_connection_t* c = FGc ? DirectConnection() : nullptr) xcb_free_gc(c, FGc);
     }
     QPaintEngine* paintEngine() const override { return FDirect ? nullptr : QWidget::paintEngine(); }
 #endif
@@ -324,6 +392,7 @@ protected:
     // at most 64 KB; what the buffer does not cover shows the window's colour.
     void PutOnScreen(const QRegion& region) {
         xcb_connection_t* c = DirectConnection();
+        if (!c) return;
         const auto win = static_cast<xcb_window_t>(winId());
         if (!FGc) {
             FGc = xcb_generate_id(c);
@@ -331,10 +400,16 @@ protected:
         }
         GdiSurface* surface = TopLevelSurface(FWnd);
         const QImage* image = surface ? &GdiSurfaceImage(surface) : nullptr;
+        const SharedBuffer* shared = image ? SharedBufferOf(*image) : nullptr;
         std::vector<uint32_t> rows;
         for (const QRect& want : region) {
             const QRect have = image ? want & image->rect() : QRect();
-            if (!have.isEmpty()) {
+            if (!have.isEmpty() && shared) {
+                xcb_shm_put_image(c, win, FGc, uint16_t(image->width()), uint16_t(image->height()),
+                                  uint16_t(have.left()), uint16_t(have.top()), uint16_t(have.width()),
+                                  uint16_t(have.height()), int16_t(have.left()), int16_t(have.top()), 24,
+                                  XCB_IMAGE_FORMAT_Z_PIXMAP, 0, shared->Segment, 0);
+            } else if (!have.isEmpty()) {
                 const int width = have.width();
                 const int perRequest = std::max(1, 65536 / (width * 4));
                 for (int y = have.top(); y <= have.bottom(); y += perRequest) {
@@ -533,6 +608,9 @@ void BridgeStart() {
     QObject::connect(qApp, &QGuiApplication::applicationStateChanged, [](Qt::ApplicationState state) {
         InputAppActivate(state == Qt::ApplicationActive);
     });
+#ifdef KW_HAVE_XCB
+    if (DirectConnection()) SetGdiSurfaceMemory(&AllocateShared, &ReleaseShared);
+#endif
     gRunning = true;
 }
 
