@@ -1,5 +1,5 @@
 // Program start to the main window's first paint on the screen, and the
-// resident memory then: the tester program's start (application object, unit start-up, the
+// peak resident memory by then: the tester program's start (application object, unit start-up, the
 // main window read from its form, shown maximised and painted) against a
 // minimal Qt widgets program as the floor (bench_startup_floor, built without
 // this system's libraries; one window of the screen's working size, shown
@@ -52,11 +52,11 @@
 
 namespace {
 
-long ResidentKiB() {
+long PeakResidentKiB() {
     std::ifstream status("/proc/self/status");
     std::string line;
     while (std::getline(status, line))
-        if (line.rfind("VmRSS:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
+        if (line.rfind("VmHWM:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
     return -1;
 }
 
@@ -66,11 +66,11 @@ double CpuMs() {
     return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
 
-// A child's answer: its resident memory, one figure of its role and the
+// A child's answer: its peak resident memory, one figure of its role and the
 // processor time it used.
 void Report(int fd, double figure = 0, bool last = true) {
     const std::string text =
-        std::to_string(ResidentKiB()) + " " + std::to_string(figure) + " " + std::to_string(CpuMs()) + "\n";
+        std::to_string(PeakResidentKiB()) + " " + std::to_string(figure) + " " + std::to_string(CpuMs()) + "\n";
     (void)!write(fd, text.data(), text.size());
     if (last) close(fd);
 }
@@ -235,7 +235,7 @@ TSample Summary(const char* name, std::vector<TSample> samples) {
     std::vector<double> cpu;
     for (const TSample& s : samples) cpu.push_back(s.CpuMs);
     std::sort(cpu.begin(), cpu.end());
-    std::printf("%-28s start to first paint: median %7.1f ms (min %7.1f), processor %6.1f ms   resident: %6.1f MiB\n",
+    std::printf("%-28s start to first paint: median %7.1f ms (min %7.1f), processor %6.1f ms   peak resident: %6.1f MiB\n",
                 name, median.Ms, samples.front().Ms, cpu[cpu.size() / 2], median.Kib / 1024.0);
     return {median.Ms, median.Kib, median.Figure, cpu[cpu.size() / 2]};
 }
@@ -275,7 +275,7 @@ int main(int argc, char** argv) {
     std::printf("load average (1, 5, 15 min) before: %s, after: %s\n", loadBefore.c_str(), LoadAverage().c_str());
     const TSample p = Summary("KW4170 main window", program);
     const TSample f = Summary("minimal Qt widgets window", floor);
-    std::printf("ratio (program / floor): time %.2f, processor time %.2f, resident memory %.2f\n",
+    std::printf("ratio (program / floor): time %.2f, processor time %.2f, peak resident memory %.2f\n",
                 p.Ms / std::max(0.001, f.Ms), p.CpuMs / std::max(0.001, f.CpuMs),
                 static_cast<double>(p.Kib) / std::max(1L, f.Kib));
     const auto most = std::max_element(program.begin(), program.end(),

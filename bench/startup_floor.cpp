@@ -1,7 +1,7 @@
 // The floor of the start-up benchmark: a bare Qt widgets program, built
 // apart from the tester program's libraries, that shows one window of the
 // screen's working size (maximised, like the main window) and answers at its
-// first paint with its resident memory and processor time, as
+// first paint with its peak resident memory and processor time, as
 // bench_startup's roles do.
 //
 //   bench_startup_floor FD
@@ -18,11 +18,11 @@
 
 namespace {
 
-long ResidentKiB() {
+long PeakResidentKiB() {
     std::ifstream status("/proc/self/status");
     std::string line;
     while (std::getline(status, line))
-        if (line.rfind("VmRSS:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
+        if (line.rfind("VmHWM:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
     return -1;
 }
 
@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
     if (QScreen* screen = QGuiApplication::primaryScreen()) w.setGeometry(screen->availableGeometry());
     w.showMaximized();
     while (!w.Painted) app.processEvents(QEventLoop::WaitForMoreEvents);
-    const std::string text = std::to_string(ResidentKiB()) + " 0 " + std::to_string(CpuMs()) + "\n";
+    const std::string text = std::to_string(PeakResidentKiB()) + " 0 " + std::to_string(CpuMs()) + "\n";
     (void)!write(fd, text.data(), text.size());
     close(fd);
     std::_Exit(0);

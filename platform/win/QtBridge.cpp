@@ -23,6 +23,7 @@
 #include <QWindow>
 #ifdef KW_HAVE_XCB
 #include <QtGui/qguiapplication_platform.h>
+#include <sys/mman.h>
 #include <sys/shm.h>
 #include <xcb/shm.h>
 #include <xcb/xcb.h>
@@ -212,6 +213,12 @@ xcb_connection_t* DirectConnection() {
     return QCoreApplication::instance() ? connection : nullptr;
 }
 
+#ifdef MADV_POPULATE_WRITE
+constexpr int KW_MADV_POPULATE_WRITE = MADV_POPULATE_WRITE;
+#else
+constexpr int KW_MADV_POPULATE_WRITE = 23;   // Linux 5.14; older kernels refuse it harmlessly
+#endif
+
 // Back buffers in shared memory the X server reads in place, as Qt's own
 // backing store does: a put is then one short request, not the pixels
 // written down the connection.
@@ -250,6 +257,9 @@ unsigned char* AllocateShared(size_t bytes, void** handle) {
         if (bits != reinterpret_cast<void*>(-1)) shmdt(bits);
         return nullptr;
     }
+    // A new buffer is written whole at once (white): its pages are made in
+    // one call rather than one fault each.
+    madvise(bits, bytes, KW_MADV_POPULATE_WRITE);
     auto* buffer = new SharedBuffer{static_cast<unsigned char*>(bits), bytes, segment};
     SharedBuffers().push_back(buffer);
     *handle = buffer;
