@@ -9,19 +9,10 @@
 #include <QFont>
 #include <QImage>
 
-#include <cstddef>
-
 // The surface's pixels (Format_RGB32). Valid until the surface is resized or destroyed.
 QImage& GdiSurfaceImage(GdiSurface* surface);
 // The Qt font a font handle is drawn with (face substituted, pixel size at 96 dpi).
 QFont GdiQFont(HFONT font);
-// Where new back buffers keep their pixels: a windowing system that reads
-// them in place (shared memory) supplies the memory. allocate returns null
-// (the process heap serves then) or memory of the size asked, with a handle
-// that release gets back when the buffer goes. Both null: the heap.
-using GdiSurfaceAllocate = unsigned char* (*)(size_t bytes, void** handle);
-using GdiSurfaceRelease = void (*)(void* handle);
-void SetGdiSurfaceMemory(GdiSurfaceAllocate allocate, GdiSurfaceRelease release);
 // Creates the QApplication when there is none yet, and registers the bundled
 // fonts once. Every use of fonts goes through it.
 void EnsureGdiQtApplication();

@@ -4,7 +4,6 @@
 #include "platform/gdi/GdiSurface.h"
 
 #include "platform/gdi/GdiPrivate.h"
-#include "platform/gdi/GdiQt.h"
 
 #include <algorithm>
 #include <cstring>

@@ -8,7 +8,17 @@
 
 #include "platform/gdi/WinGdi.h"
 
+#include <cstddef>
+
 struct GdiSurface;
+
+// Where new surfaces keep their pixels: a windowing system that reads
+// them in place (shared memory) supplies the memory. allocate returns null
+// (the process heap serves then) or memory of the size asked, with a handle
+// that release gets back when the pixels go. Both null: the heap.
+using GdiSurfaceAllocate = unsigned char* (*)(size_t bytes, void** handle);
+using GdiSurfaceRelease = void (*)(void* handle);
+void SetGdiSurfaceMemory(GdiSurfaceAllocate allocate, GdiSurfaceRelease release);
 
 // A new surface is white. Sizes below 1 are taken as 1.
 GdiSurface* CreateGdiSurface(int width, int height);
