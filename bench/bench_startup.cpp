@@ -15,6 +15,8 @@
 // role and reports through a pipe.
 //
 //   bench_startup [runs]        (QT_QPA_PLATFORM as for the program)
+#include "BenchProcess.h"
+
 #include "app/UnitAdv.h"
 #include "app/UnitMainV2.h"
 #include "app/UnitZmeter.h"
@@ -51,20 +53,6 @@
 #include <vector>
 
 namespace {
-
-long PeakResidentKiB() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
-    return -1;
-}
-
-double CpuMs() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
 
 // A child's answer: its peak resident memory, one figure of its role and the
 // processor time it used.

@@ -5,32 +5,18 @@
 // bench_startup's roles do.
 //
 //   bench_startup_floor FD
+#include "BenchProcess.h"
+
 #include <QtGui/QGuiApplication>
 #include <QtGui/QScreen>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QWidget>
 
 #include <cstdlib>
-#include <ctime>
-#include <fstream>
 #include <string>
 #include <unistd.h>
 
 namespace {
-
-long PeakResidentKiB() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
-    return -1;
-}
-
-double CpuMs() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
 
 // Qt fills a window's background before its paint event: the whole window
 // is drawn, as the program's main window is.
