@@ -1,10 +1,10 @@
 # Writes one source that compiles several test sources together (KW_UNITY).
 # Each source's head stays at file scope: its includes and what follows them
-# up to its first anonymous namespace (what it shares with other sources). The rest (local helpers, fixtures, tests) goes
-# into a namespace of its own, so
-# two test sources may use the same local names without meeting, and no call
-# can pick up another source's helper of the same name. #line keeps compiler
-# messages and test failures pointing at the original file and line.
+# up to its first anonymous namespace (what it shares with other sources).
+# The rest (local helpers, fixtures, tests) goes into a namespace of its own,
+# so two test sources may use the same local names without meeting, and no
+# call can pick up another source's helper of the same name. #line keeps
+# compiler messages and test failures pointing at the original file and line.
 # Usage: cmake -DOUT=<file> -DSOURCES=<a.cpp;b.cpp...> -P UnityBatch.cmake
 set(out "// Generated from the sources named below; edit those.\n")
 set(index 0)
