@@ -191,6 +191,13 @@ Qt::WindowStates StateOf(HWND wnd) {
     return Qt::WindowNoState;
 }
 
+// What a window shows where its back buffer does not reach yet (the window
+// grew before it was painted): the window's colour, never the screen beneath.
+QColor WindowFace() {
+    const COLORREF c = GetSysColor(COLOR_BTNFACE);
+    return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
+}
+
 #ifdef KW_HAVE_XCB
 // On an X display a window's back buffer goes to the screen as it is: Qt's
 // backing store would hold a second copy of every window (5 MB for a
@@ -224,7 +231,6 @@ constexpr int KW_MADV_POPULATE_WRITE = 23;   // Linux 5.14; older kernels refuse
 // written down the connection.
 struct SharedBuffer {
     unsigned char* Bits;
-    size_t Bytes;
     xcb_shm_seg_t Segment;
 };
 std::vector<SharedBuffer*>& SharedBuffers() {
@@ -260,7 +266,7 @@ unsigned char* AllocateShared(size_t bytes, void** handle) {
     // A new buffer is written whole at once (white): its pages are made in
     // one call rather than one fault each.
     madvise(bits, bytes, KW_MADV_POPULATE_WRITE);
-    auto* buffer = new SharedBuffer{static_cast<unsigned char*>(bits), bytes, segment};
+    auto* buffer = new SharedBuffer{static_cast<unsigned char*>(bits), segment};
     SharedBuffers().push_back(buffer);
     *handle = buffer;
     return buffer->Bits;
@@ -387,14 +393,7 @@ protected:
             have = want & image.rect();
             if (!have.isEmpty()) p.drawImage(have, image, have);
         }
-        // What the back buffer does not cover yet (the window grew before it
-        // was painted) shows the window's colour, never the screen beneath.
-        const QRegion rest = QRegion(want) - QRegion(have);
-        if (!rest.isEmpty()) {
-            const COLORREF c = GetSysColor(COLOR_BTNFACE);
-            const QColor face(GetRValue(c), GetGValue(c), GetBValue(c));
-            for (const QRect& r : rest) p.fillRect(r, face);
-        }
+        for (const QRect& r : QRegion(want) - QRegion(have)) p.fillRect(r, WindowFace());
     }
 
 #ifdef KW_HAVE_XCB
@@ -437,8 +436,7 @@ protected:
             }
             const QRegion rest = QRegion(want) - QRegion(have);
             if (!rest.isEmpty()) {
-                const COLORREF face = GetSysColor(COLOR_BTNFACE);
-                const uint32_t pixel = (uint32_t(GetRValue(face)) << 16) | (uint32_t(GetGValue(face)) << 8) | GetBValue(face);
+                const uint32_t pixel = WindowFace().rgb() & 0xFFFFFFu;
                 xcb_change_gc(c, FGc, XCB_GC_FOREGROUND, &pixel);
                 std::vector<xcb_rectangle_t> fill;
                 for (const QRect& r : rest)
