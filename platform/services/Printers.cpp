@@ -1,6 +1,7 @@
-// Printers: the printer object over Qt's printing. Pages are drawn by our
-// device contexts into a page bitmap at the printer's resolution and handed to
-// QPrinter one by one; the PDF printer seam writes the same pages to a file.
+// Printers: the printer object over Qt's printing, which the printing module
+// holds. Pages are drawn by our device contexts into a page bitmap at the
+// printer's resolution and handed to the module one by one; the PDF printer
+// seam writes the same pages to a file.
 #include "platform/services/Printers.h"
 
 #include "platform/win/DialogService.h"
@@ -8,13 +9,11 @@
 #include "platform/gdi/GdiPrivate.h"
 #include "platform/gdi/WinGdi.h"
 
+#include "platform/late/PrintModule.h"
+#include "platform/services/LateModules.h"
+
 #include <QDir>
 #include <QFile>
-#include <QPainter>
-#include <QPageLayout>
-#include <QPageSize>
-#include <QPrinter>
-#include <QPrinterInfo>
 
 #include <algorithm>
 
@@ -42,9 +41,6 @@ TSource Source() {
     return DialogsUnattended() ? TSource::None : TSource::System;
 }
 
-// The resolution pages are drawn at for a system printer.
-constexpr int kSystemDpi = 300;
-
 QString Q(const AnsiString& s) { return QString::fromStdString(s.ToUtf8()); }
 AnsiString A(const QString& s) { return AnsiString::FromUtf8(s.toStdString()); }
 
@@ -54,27 +50,34 @@ void ResetPrinter() {
     if (gPrinter && !gPrinter->Printing()) gPrinter->Refresh();
 }
 
-// Sets up a QPrinter for the named printer of the current source.
-void Configure(QPrinter& P, const AnsiString& Name, TPrinterOrientation Orientation, int JobNumber) {
-    if (Source() == TSource::Pdf) {
-        P.setOutputFormat(QPrinter::PdfFormat);
-        P.setFullPage(true);
-        P.setPageSize(QPageSize(QPageSize::A4));
-        P.setResolution(Seam().pdfDpi);
+// The page of the named printer of the current source; JobNumber > 0 names
+// the PDF printer's file.
+TPageSetup SetupOf(const AnsiString& Name, TPrinterOrientation Orientation, int JobNumber) {
+    TPageSetup setup;
+    setup.Pdf = Source() == TSource::Pdf;
+    if (setup.Pdf) {
+        setup.PdfDpi = Seam().pdfDpi;
         if (JobNumber > 0)
-            P.setOutputFileName(QDir(Q(Seam().pdfFolder)).filePath(QStringLiteral("job%1.pdf").arg(JobNumber)));
+            setup.OutputFile = QDir(Q(Seam().pdfFolder)).filePath(QStringLiteral("job%1.pdf").arg(JobNumber));
     } else {
-        P.setPrinterName(Q(Name));
-        P.setResolution(kSystemDpi);
+        setup.Printer = Q(Name);
     }
-    P.setPageOrientation(Orientation == poLandscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    setup.Landscape = Orientation == poLandscape;
+    return setup;
+}
+
+// The printing module; printing without it fails with the reason.
+const TPrintModule& Module() {
+    AnsiString reason;
+    const TPrintModule* module = PrintModule(&reason);
+    if (!module) throw EPrinter("The printing library could not be loaded: " + reason);
+    return *module;
 }
 
 }  // namespace
 
 struct TPrinter::TJob {
-    QPrinter printer{QPrinter::HighResolution};
-    QPainter painter;
+    TPrintJob* job = nullptr;   // the module's
     AnsiString name;
     AnsiString file;
     int dpiX = 0, dpiY = 0;
@@ -105,7 +108,9 @@ void TPrinter::Refresh() {
     switch (Source()) {
     case TSource::Pdf: FPrinters->Add(Seam().pdfName); break;
     case TSource::System:
-        for (const QString& n : QPrinterInfo::availablePrinterNames()) FPrinters->Add(A(n));
+        // Without the printing module there is no printer to offer.
+        if (const TPrintModule* module = PrintModule())
+            for (const QString& n : module->PrinterNames()) FPrinters->Add(A(n));
         break;
     default: break;
     }
@@ -117,7 +122,7 @@ int TPrinter::PrinterIndex() const {
     if (FPrinters->Count() == 0) return -1;
     if (FIndex >= 0) return FIndex;
     if (Source() == TSource::System) {
-        int i = FPrinters->IndexOf(A(QPrinterInfo::defaultPrinterName()));
+        int i = FPrinters->IndexOf(A(Module().DefaultPrinterName()));
         if (i >= 0) return i;
     }
     return 0;
@@ -154,12 +159,11 @@ void TPrinter::SetOrientation(TPrinterOrientation Value) {
 
 // Page metrics of the current printer go into the DC, where GetDeviceCaps finds them.
 void TPrinter::UpdateDevice() {
-    if (FPrinters->Count() == 0) return;
-    QPrinter p(QPrinter::HighResolution);
-    Configure(p, FPrinters->Strings(PrinterIndex()), FOrientation, 0);
-    QRect page = p.pageLayout().paintRectPixels(p.resolution());
-    if (page.isEmpty()) page = p.pageLayout().fullRectPixels(p.resolution());
-    SetPrinterDeviceCaps(FDC, std::max(1, page.width()), std::max(1, page.height()), p.resolution(), p.resolution());
+    const TPrintModule* module = PrintModule();
+    if (FPrinters->Count() == 0 || !module) return;
+    int width = 0, height = 0, dpi = 0;
+    module->PageMetrics(SetupOf(FPrinters->Strings(PrinterIndex()), FOrientation, 0), width, height, dpi);
+    SetPrinterDeviceCaps(FDC, std::max(1, width), std::max(1, height), dpi, dpi);
 }
 
 int TPrinter::PageWidth() const {
@@ -199,7 +203,7 @@ void TPrinter::FinishPage() {
     FCanvas->Refresh();
     GdiFlush();
     const QImage& image = GdiBitmapOf(FPage)->image;
-    FJob->painter.drawImage(QRect(0, 0, image.width(), image.height()), image);
+    Module().DrawPage(FJob->job, image);
 }
 
 void TPrinter::BeginDoc() {
@@ -212,12 +216,12 @@ void TPrinter::BeginDoc() {
         number = ++Seam().jobCount;
         QDir().mkpath(Q(Seam().pdfFolder));
     }
-    Configure(job->printer, job->name, FOrientation, number);
-    job->printer.setDocName(Q(Title));
-    job->printer.setCreator(QStringLiteral("KW4170"));
-    job->file = A(job->printer.outputFileName());
-    job->dpiX = job->dpiY = job->printer.resolution();
-    if (!job->painter.begin(&job->printer)) throw EPrinter("Cannot start printing on " + job->name);
+    QString file;
+    int dpi = 0;
+    job->job = Module().BeginJob(SetupOf(job->name, FOrientation, number), Q(Title), QStringLiteral("KW4170"), file, dpi);
+    if (!job->job) throw EPrinter("Cannot start printing on " + job->name);
+    job->file = A(file);
+    job->dpiX = job->dpiY = dpi;
     FJob = std::move(job);
     FPrinting = true;
     FAborted = false;
@@ -234,7 +238,7 @@ void TPrinter::BeginDoc() {
 void TPrinter::NewPage() {
     CheckPrinting(true);
     FinishPage();
-    FJob->printer.newPage();
+    Module().NewPage(FJob->job);
     StartPage();
 }
 
@@ -246,12 +250,11 @@ void TPrinter::EndDoc() {
 
 void TPrinter::Abort() {
     CheckPrinting(true);
-    FJob->printer.abort();
     EndJob(true);
 }
 
 void TPrinter::EndJob(bool Aborted) {
-    if (FJob->painter.isActive()) FJob->painter.end();
+    Module().EndJob(FJob->job, Aborted);
     TPrintJobRecord record;
     record.Printer = FJob->name;
     record.Title = Title;

@@ -3,12 +3,10 @@
 
 #include "platform/rtl/SysUtils.h"
 
+#include "platform/late/NetworkModule.h"
+#include "platform/services/LateModules.h"
+
 #include <QCoreApplication>
-#include <QEventLoop>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
-#include <QTimer>
 #include <QUrl>
 
 #include <algorithm>
@@ -49,18 +47,17 @@ BOOL Fail(DWORD code, const AnsiString& detail = AnsiString()) {
     return FALSE;
 }
 
-DWORD CodeOf(QNetworkReply::NetworkError e) {
-    switch (e) {
-    case QNetworkReply::HostNotFoundError: return ERROR_INTERNET_NAME_NOT_RESOLVED;
-    case QNetworkReply::ConnectionRefusedError: return ERROR_INTERNET_CANNOT_CONNECT;
-    case QNetworkReply::RemoteHostClosedError: return ERROR_INTERNET_CONNECTION_ABORTED;
-    case QNetworkReply::TimeoutError: return ERROR_INTERNET_TIMEOUT;
-    case QNetworkReply::OperationCanceledError: return ERROR_INTERNET_OPERATION_CANCELLED;
-    case QNetworkReply::SslHandshakeFailedError: return ERROR_INTERNET_SEC_CERT_ERRORS;
-    case QNetworkReply::TooManyRedirectsError:
-    case QNetworkReply::InsecureRedirectError: return ERROR_HTTP_REDIRECT_FAILED;
-    case QNetworkReply::ProtocolUnknownError: return ERROR_INTERNET_UNRECOGNIZED_SCHEME;
-    case QNetworkReply::ProtocolFailure: return ERROR_HTTP_INVALID_SERVER_RESPONSE;
+DWORD CodeOf(TDownloadResult::TFailure f) {
+    switch (f) {
+    case TDownloadResult::HostNotFound: return ERROR_INTERNET_NAME_NOT_RESOLVED;
+    case TDownloadResult::ConnectionRefused: return ERROR_INTERNET_CANNOT_CONNECT;
+    case TDownloadResult::RemoteHostClosed: return ERROR_INTERNET_CONNECTION_ABORTED;
+    case TDownloadResult::Timeout: return ERROR_INTERNET_TIMEOUT;
+    case TDownloadResult::Cancelled: return ERROR_INTERNET_OPERATION_CANCELLED;
+    case TDownloadResult::SslHandshakeFailed: return ERROR_INTERNET_SEC_CERT_ERRORS;
+    case TDownloadResult::RedirectRefused: return ERROR_HTTP_REDIRECT_FAILED;
+    case TDownloadResult::ProtocolUnknown: return ERROR_INTERNET_UNRECOGNIZED_SCHEME;
+    case TDownloadResult::ProtocolFailure: return ERROR_HTTP_INVALID_SERVER_RESPONSE;
     default: return ERROR_INTERNET_CONNECTION_RESET;
     }
 }
@@ -84,11 +81,6 @@ AnsiString FixedMessage(DWORD code) {
     case ERROR_INTERNET_SIZE_LIMIT: return "The download exceeds the size limit";
     default: return AnsiString();
     }
-}
-
-QNetworkAccessManager& Manager() {
-    static QNetworkAccessManager* manager = new QNetworkAccessManager;   // lives for the run
-    return *manager;
 }
 
 }  // namespace
@@ -122,78 +114,35 @@ HINTERNET InternetOpenUrlA(HINTERNET internet, const char* url, const char*, DWO
     const QString scheme = target.scheme().toLower();
     if (scheme != "http" && scheme != "https") return Fail(ERROR_INTERNET_UNRECOGNIZED_SCHEME), nullptr;
 
+    AnsiString missing;
+    const TNetworkModule* network = NetworkModule(&missing);
+    if (!network) return Fail(ERROR_INTERNET_INTERNAL_ERROR, "The network library could not be loaded: " + missing), nullptr;
+
     const TInternetLimits limits = InternetLimits();
-    QNetworkRequest request(target);
-    request.setHeader(QNetworkRequest::UserAgentHeader, session->Agent);
-    request.setRawHeader("Cache-Control", "no-cache");
-    request.setRawHeader("Pragma", "no-cache");
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    request.setMaximumRedirectsAllowed(limits.MaxRedirects);
-    request.setTransferTimeout(limits.TimeoutMs);
+    TDownloadRequest request;
+    request.Url = target;
+    request.Agent = session->Agent;
+    request.TimeoutMs = limits.TimeoutMs;
+    request.MaxBytes = limits.MaxBytes;
+    request.MaxRedirects = limits.MaxRedirects;
+    TDownloadResult result;
+    network->Download(request, result);
 
-    QNetworkReply* reply = Manager().get(request);
-    std::vector<char> body;
-    bool tooBig = false, badRedirect = false, expired = false;
-    QEventLoop loop;
-    QObject::connect(reply, &QNetworkReply::readyRead, &loop, [&] {
-        if (!reply->isOpen()) return;
-        const QByteArray chunk = reply->readAll();
-        if (static_cast<long long>(body.size()) + chunk.size() > limits.MaxBytes) {
-            tooBig = true;
-            reply->abort();
-            return;
-        }
-        body.insert(body.end(), chunk.begin(), chunk.end());
-    });
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    // Redirects to another scheme than http/https are refused outright.
-    QObject::connect(reply, &QNetworkReply::redirected, &loop, [&](const QUrl& to) {
-        const QString s = to.scheme().toLower();
-        if (s != "http" && s != "https") {
-            badRedirect = true;
-            reply->abort();
-        }
-    });
-    QTimer guard;   // the transfer timeout covers stalls; this covers the whole request
-    guard.setSingleShot(true);
-    QObject::connect(&guard, &QTimer::timeout, reply, [&] {
-        expired = true;
-        reply->abort();
-    });
-    guard.start(limits.TimeoutMs + 1000);
-    if (!reply->isFinished()) loop.exec(QEventLoop::ExcludeUserInputEvents);
-    guard.stop();
-
-    const QByteArray rest = reply->isOpen() ? reply->readAll() : QByteArray();
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    const QNetworkReply::NetworkError error = reply->error();
-    const QString reason = reply->errorString();
-    // Qt ends a stalled transfer as cancelled; we cancel only for size and redirects.
-    const bool timedOut = expired || (error == QNetworkReply::OperationCanceledError && !tooBig && !badRedirect);
-    reply->deleteLater();
-
-    if (tooBig || static_cast<long long>(body.size()) + rest.size() > limits.MaxBytes)
-        return Fail(ERROR_INTERNET_SIZE_LIMIT), nullptr;
-    if (status >= 400)
-        return Fail(ERROR_INTERNET_HTTP_STATUS, "The server answered with HTTP status " + IntToStr(status)), nullptr;
-    // A redirect that was not followed (too many, or to another protocol).
-    if (badRedirect || (error != QNetworkReply::NoError && status >= 300 && status < 400))
-        return Fail(ERROR_HTTP_REDIRECT_FAILED), nullptr;
-    if (timedOut) return Fail(ERROR_INTERNET_TIMEOUT), nullptr;
-    if (error != QNetworkReply::NoError) {
-        const DWORD code = CodeOf(error);
-        return Fail(code, AnsiString::FromUtf8(reason.toUtf8().toStdString())), nullptr;
+    switch (result.Outcome) {
+    case TDownloadResult::TooBig: return Fail(ERROR_INTERNET_SIZE_LIMIT), nullptr;
+    case TDownloadResult::BadRedirect: return Fail(ERROR_HTTP_REDIRECT_FAILED), nullptr;
+    case TDownloadResult::TimedOut: return Fail(ERROR_INTERNET_TIMEOUT), nullptr;
+    case TDownloadResult::Failed:
+        return Fail(CodeOf(result.Failure), AnsiString::FromUtf8(result.Reason.toUtf8().toStdString())), nullptr;
+    case TDownloadResult::Done: break;
     }
     // Only a 2xx answer is the resource: a 3xx that leads nowhere (no
     // place to go, not modified) carries no content of it either.
-    if (status != 0 && (status < 200 || status > 299))
-        return Fail(ERROR_INTERNET_HTTP_STATUS, "The server answered with HTTP status " + IntToStr(status)), nullptr;
-    body.insert(body.end(), rest.begin(), rest.end());
+    if (result.Status != 0 && (result.Status < 200 || result.Status > 299))
+        return Fail(ERROR_INTERNET_HTTP_STATUS, "The server answered with HTTP status " + IntToStr(result.Status)), nullptr;
     auto h = std::make_unique<TInternetHandle>();
     h->Kind = HandleKind::Url;
-    h->Body = std::move(body);
+    h->Body = std::move(result.Body);
     Handles().push_back(std::move(h));
     return reinterpret_cast<HINTERNET>(Handles().back().get());
 }

@@ -1,6 +1,6 @@
 // WinInet: downloading a URL the way the internet library of the system does
 // it (open a session, open the URL, read it in chunks, close both), built on
-// Qt Network. Only http and https are fetched; always from the network, never
+// Qt Network in the network module, loaded on the first download. Only http and https are fetched; always from the network, never
 // from or into a cache; with a time limit, a size limit and a bounded number
 // of redirects that stay within http and https; server certificates are
 // verified. Any status but 2xx (after redirects) is a failure. The library is a built-in

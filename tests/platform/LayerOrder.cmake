@@ -1,7 +1,8 @@
 # Checks that each layer of the platform includes only its own layer and the
-# layers below it: rtl < kernel < gdi < win < stdwin < stdctrls < services.
+# layers below it: late < rtl < kernel < gdi < win < stdwin < stdctrls < services.
+# The modules loaded on first use (late) stand on Qt alone, so they sit lowest.
 # The umbrella headers at the top of platform/ may include any layer.
-set(order rtl kernel gdi win stdwin stdctrls services)
+set(order late rtl kernel gdi win stdwin stdctrls services)
 file(GLOB_RECURSE files ${ROOT}/platform/*.h ${ROOT}/platform/*.cpp)
 set(faults "")
 foreach(f ${files})

@@ -1,0 +1,110 @@
+// NetworkModule: downloads over Qt Network, in a module loaded on first use
+// (see the header). Only Qt is called here.
+#include "platform/late/NetworkModule.h"
+
+#include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QTimer>
+
+namespace {
+
+QNetworkAccessManager& Manager() {
+    static QNetworkAccessManager* manager = new QNetworkAccessManager;   // lives for the run
+    return *manager;
+}
+
+TDownloadResult::TFailure FailureOf(QNetworkReply::NetworkError e) {
+    switch (e) {
+    case QNetworkReply::HostNotFoundError: return TDownloadResult::HostNotFound;
+    case QNetworkReply::ConnectionRefusedError: return TDownloadResult::ConnectionRefused;
+    case QNetworkReply::RemoteHostClosedError: return TDownloadResult::RemoteHostClosed;
+    case QNetworkReply::TimeoutError: return TDownloadResult::Timeout;
+    case QNetworkReply::OperationCanceledError: return TDownloadResult::Cancelled;
+    case QNetworkReply::SslHandshakeFailedError: return TDownloadResult::SslHandshakeFailed;
+    case QNetworkReply::TooManyRedirectsError:
+    case QNetworkReply::InsecureRedirectError: return TDownloadResult::RedirectRefused;
+    case QNetworkReply::ProtocolUnknownError: return TDownloadResult::ProtocolUnknown;
+    case QNetworkReply::ProtocolFailure: return TDownloadResult::ProtocolFailure;
+    default: return TDownloadResult::OtherFailure;
+    }
+}
+
+void Download(const TDownloadRequest& r, TDownloadResult& result) {
+    result = TDownloadResult{};
+    QNetworkRequest request(r.Url);
+    request.setHeader(QNetworkRequest::UserAgentHeader, r.Agent);
+    request.setRawHeader("Cache-Control", "no-cache");
+    request.setRawHeader("Pragma", "no-cache");
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    request.setMaximumRedirectsAllowed(r.MaxRedirects);
+    request.setTransferTimeout(r.TimeoutMs);
+
+    QNetworkReply* reply = Manager().get(request);
+    std::vector<char>& body = result.Body;
+    bool tooBig = false, badRedirect = false, expired = false;
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::readyRead, &loop, [&] {
+        if (!reply->isOpen()) return;
+        const QByteArray chunk = reply->readAll();
+        if (static_cast<long long>(body.size()) + chunk.size() > r.MaxBytes) {
+            tooBig = true;
+            reply->abort();
+            return;
+        }
+        body.insert(body.end(), chunk.begin(), chunk.end());
+    });
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    // Redirects to another scheme than http/https are refused outright.
+    QObject::connect(reply, &QNetworkReply::redirected, &loop, [&](const QUrl& to) {
+        const QString s = to.scheme().toLower();
+        if (s != QLatin1String("http") && s != QLatin1String("https")) {
+            badRedirect = true;
+            reply->abort();
+        }
+    });
+    QTimer guard;   // the transfer timeout covers stalls; this covers the whole request
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, reply, [&] {
+        expired = true;
+        reply->abort();
+    });
+    guard.start(r.TimeoutMs + 1000);
+    if (!reply->isFinished()) loop.exec(QEventLoop::ExcludeUserInputEvents);
+    guard.stop();
+
+    const QByteArray rest = reply->isOpen() ? reply->readAll() : QByteArray();
+    result.Status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const QNetworkReply::NetworkError error = reply->error();
+    result.Failure = FailureOf(error);
+    result.Reason = reply->errorString();
+    // Qt ends a stalled transfer as cancelled; we cancel only for size and redirects.
+    const bool timedOut = expired || (error == QNetworkReply::OperationCanceledError && !tooBig && !badRedirect);
+    reply->deleteLater();
+
+    if (tooBig || static_cast<long long>(body.size()) + rest.size() > r.MaxBytes) {
+        result.Outcome = TDownloadResult::TooBig;
+    } else if (result.Status >= 400) {
+        result.Outcome = TDownloadResult::Done;   // the caller reports the status
+    } else if (badRedirect || (error != QNetworkReply::NoError && result.Status >= 300 && result.Status < 400)) {
+        // A redirect that was not followed (too many, or to another protocol).
+        result.Outcome = TDownloadResult::BadRedirect;
+    } else if (timedOut) {
+        result.Outcome = TDownloadResult::TimedOut;
+    } else if (error != QNetworkReply::NoError) {
+        result.Outcome = TDownloadResult::Failed;
+    } else {
+        result.Outcome = TDownloadResult::Done;
+        body.insert(body.end(), rest.begin(), rest.end());
+    }
+    if (result.Outcome != TDownloadResult::Done) body.clear();
+}
+
+const TNetworkModule gModule{kNetworkModuleVersion, &Download};
+
+}  // namespace
+
+extern "C" __attribute__((visibility("default"))) const TNetworkModule* KwNetworkModule() { return &gModule; }
