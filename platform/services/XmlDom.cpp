@@ -1,4 +1,6 @@
-// XmlDom: the document object over Qt's DOM (see the header).
+// XmlDom: the document object (see the header), built in one pass of Qt's
+// stream reader into a table of elements in document order, each with its
+// attributes in the order they were written and the end of its descendants.
 #include "platform/services/XmlDom.h"
 
 #include "platform/rtl/Files.h"
@@ -6,9 +8,7 @@
 #include "platform/services/WinInet.h"
 
 #include <QByteArray>
-#include <QDomDocument>
-#include <QDomNamedNodeMap>
-#include <QDomNodeList>
+#include <QString>
 #include <QXmlStreamReader>
 
 #include <deque>
@@ -17,9 +17,29 @@
 // Documents of the chart nest a few levels; this leaves ample room.
 constexpr int MaxElementDepth = 256;
 
+namespace {
+struct TXmlElement {
+    QString Name;           // as written, with its prefix
+    int FirstAttribute;     // into the attribute table
+    int AttributeCount;
+    int End;                // the index after its last descendant
+};
+
+struct TXmlAttribute {
+    QString Name;
+    QString Value;
+};
+}  // namespace
+
 struct TXmlDomState {
-    QDomDocument Document;
-    std::vector<QDomNode> Nodes;
+    std::vector<TXmlElement> Elements;   // in document order
+    std::vector<TXmlAttribute> AttributeTable;
+    // A node handed out: an element, or an attribute (index into the attribute table).
+    struct TNodeRef {
+        bool Attribute;
+        int Index;
+    };
+    std::vector<TNodeRef> Nodes;
     std::deque<TXmlDomNode> Wrappers;
     std::deque<TXmlDomNodeList> Lists;
     std::deque<TXmlDomNamedNodeMap> Maps;
@@ -28,7 +48,8 @@ struct TXmlDomState {
     int Column = 0;
 
     void Reset() {
-        Document = QDomDocument();
+        Elements.clear();
+        AttributeTable.clear();
         Nodes.clear();
         Wrappers.clear();
         Lists.clear();
@@ -36,20 +57,23 @@ struct TXmlDomState {
         Reason = AnsiString();
         Line = Column = 0;
     }
-    TXmlDomNode* Wrap(const QDomNode& node) {
-        Nodes.push_back(node);
+    TXmlDomNode* Wrap(bool attribute, int index) {
+        Nodes.push_back(TNodeRef{attribute, index});
         Wrappers.push_back(TXmlDomNode(this, static_cast<int>(Nodes.size()) - 1));
         return &Wrappers.back();
     }
-    TXmlDomNodeList* ListOf(const QDomNodeList& list) {
+    // The elements [from, to) of the table named tag ("*": all).
+    TXmlDomNodeList* ElementsNamed(int from, int to, const QString& tag) {
         std::vector<TXmlDomNode*> items;
-        for (int i = 0; i < list.count(); ++i) items.push_back(Wrap(list.at(i)));
+        const bool all = tag == QLatin1String("*");
+        for (int i = from; i < to; ++i)
+            if (all || Elements[static_cast<size_t>(i)].Name == tag) items.push_back(Wrap(false, i));
         Lists.push_back(TXmlDomNodeList(std::move(items)));
         return &Lists.back();
     }
-    TXmlDomNamedNodeMap* MapOf(const QDomNamedNodeMap& map) {
+    TXmlDomNamedNodeMap* AttributesOf(const TXmlElement& e) {
         std::vector<TXmlDomNode*> items;
-        for (int i = 0; i < map.count(); ++i) items.push_back(Wrap(map.item(i)));
+        for (int i = 0; i < e.AttributeCount; ++i) items.push_back(Wrap(true, e.FirstAttribute + i));
         Maps.push_back(TXmlDomNamedNodeMap(std::move(items)));
         return &Maps.back();
     }
@@ -59,28 +83,38 @@ struct TXmlDomState {
         static const std::regex entity("<!ENTITY", std::regex::icase);
         if (std::regex_search(bytes.constData(), bytes.constData() + bytes.size(), entity))
             return Fail("Entity declarations are not accepted", 0, 0);
-        // The DOM builder slows down ever more with the nesting depth (seconds
-        // for a 100 KB file of nested elements): deeper documents are refused
-        // before it sees them. The scan is a plain pass of the stream reader.
-        QXmlStreamReader scan(bytes);
-        int depth = 0;
-        while (!scan.atEnd()) {
-            const QXmlStreamReader::TokenType token = scan.readNext();
-            if (token == QXmlStreamReader::EndElement) {
-                --depth;
-            } else if (token == QXmlStreamReader::StartElement && ++depth > MaxElementDepth) {
-                return Fail("Elements nested deeper than " + IntToStr(MaxElementDepth) + " levels are not accepted",
-                            static_cast<int>(scan.lineNumber()), static_cast<int>(scan.columnNumber()));
+        QXmlStreamReader reader(bytes);
+        // Names stay as written, prefixes included.
+        reader.setNamespaceProcessing(false);
+        std::vector<size_t> open;
+        while (!reader.atEnd()) {
+            const QXmlStreamReader::TokenType token = reader.readNext();
+            if (token == QXmlStreamReader::StartElement) {
+                // A limit on nesting keeps hostile documents from costing
+                // without bound, and documents of the chart far inside it.
+                if (open.size() >= static_cast<size_t>(MaxElementDepth))
+                    return Fail("Elements nested deeper than " + IntToStr(MaxElementDepth) + " levels are not accepted",
+                                static_cast<int>(reader.lineNumber()), static_cast<int>(reader.columnNumber()));
+                const QXmlStreamAttributes attributes = reader.attributes();
+                open.push_back(Elements.size());
+                Elements.push_back(TXmlElement{reader.qualifiedName().toString(),
+                                               static_cast<int>(AttributeTable.size()),
+                                               static_cast<int>(attributes.size()), 0});
+                for (const QXmlStreamAttribute& a : attributes)
+                    AttributeTable.push_back(TXmlAttribute{a.qualifiedName().toString(), a.value().toString()});
+            } else if (token == QXmlStreamReader::EndElement && !open.empty()) {
+                Elements[open.back()].End = static_cast<int>(Elements.size());
+                open.pop_back();
             }
         }
-        QString message;
-        int line = 0, column = 0;
-        if (!Document.setContent(bytes, &message, &line, &column))
-            return Fail(AnsiString::FromUtf8(message.toUtf8().toStdString()), line, column);
+        if (reader.hasError())
+            return Fail(AnsiString::FromUtf8(reader.errorString().toUtf8().toStdString()),
+                        static_cast<int>(reader.lineNumber()), static_cast<int>(reader.columnNumber()));
         return true;
     }
     bool Fail(const AnsiString& reason, int line, int column) {
-        Document = QDomDocument();
+        Elements.clear();
+        AttributeTable.clear();
         Reason = reason;
         Line = line;
         Column = column;
@@ -118,18 +152,27 @@ bool Download(const AnsiString& url, QByteArray& out, AnsiString& reason) {
 }
 }  // namespace
 
-AnsiString TXmlDomNode::NodeName() const { return FromQ(FState->Nodes[FIndex].nodeName()); }
-AnsiString TXmlDomNode::NodeValue() const { return FromQ(FState->Nodes[FIndex].nodeValue()); }
+AnsiString TXmlDomNode::NodeName() const {
+    const TXmlDomState::TNodeRef n = FState->Nodes[static_cast<size_t>(FIndex)];
+    return FromQ(n.Attribute ? FState->AttributeTable[static_cast<size_t>(n.Index)].Name
+                             : FState->Elements[static_cast<size_t>(n.Index)].Name);
+}
+
+AnsiString TXmlDomNode::NodeValue() const {
+    const TXmlDomState::TNodeRef n = FState->Nodes[static_cast<size_t>(FIndex)];
+    return n.Attribute ? FromQ(FState->AttributeTable[static_cast<size_t>(n.Index)].Value) : AnsiString();
+}
 
 TXmlDomNodeList* TXmlDomNode::getElementsByTagName(const AnsiString& tagName) {
-    const QDomNode& node = FState->Nodes[FIndex];
-    if (!node.isElement()) return FState->ListOf(QDomNodeList());
-    return FState->ListOf(node.toElement().elementsByTagName(ToQ(tagName)));
+    const TXmlDomState::TNodeRef n = FState->Nodes[static_cast<size_t>(FIndex)];
+    if (n.Attribute) return FState->ElementsNamed(0, 0, ToQ(tagName));
+    // The descendants follow the element in the table, up to its end.
+    return FState->ElementsNamed(n.Index + 1, FState->Elements[static_cast<size_t>(n.Index)].End, ToQ(tagName));
 }
 
 TXmlDomNamedNodeMap* TXmlDomNode::Attributes() {
-    const QDomNode& node = FState->Nodes[FIndex];
-    return node.isElement() ? FState->MapOf(node.attributes()) : nullptr;
+    const TXmlDomState::TNodeRef n = FState->Nodes[static_cast<size_t>(FIndex)];
+    return n.Attribute ? nullptr : FState->AttributesOf(FState->Elements[static_cast<size_t>(n.Index)]);
 }
 
 int TXmlDomNodeList::Length() const { return static_cast<int>(FItems.size()); }
@@ -180,12 +223,11 @@ bool TXmlDomDocument::LoadBytes(const void* data, long long size) {
 }
 
 TXmlDomNodeList* TXmlDomDocument::getElementsByTagName(const AnsiString& tagName) {
-    return FState->ListOf(FState->Document.elementsByTagName(ToQ(tagName)));
+    return FState->ElementsNamed(0, static_cast<int>(FState->Elements.size()), ToQ(tagName));
 }
 
 TXmlDomNode* TXmlDomDocument::DocumentElement() {
-    const QDomElement root = FState->Document.documentElement();
-    return root.isNull() ? nullptr : FState->Wrap(root);
+    return FState->Elements.empty() ? nullptr : FState->Wrap(false, 0);
 }
 
 AnsiString TXmlDomDocument::ParseErrorReason() const { return FState->Reason; }

@@ -1,9 +1,10 @@
 // XmlDom: the XML document object the chart's XML source reads: load from
 // text or a file (or an http/https address, fetched through WinInet), find
 // elements by tag name at any depth in document order, read their attributes
-// by name. Built on Qt's DOM. A document that does not parse leaves the reason
-// with its line and column; documents that declare entities are refused, so
-// neither outside files nor entity bombs can be pulled in.
+// by name (in the order they were written). Read with Qt's stream reader. A
+// document that does not parse leaves the reason with its line and column;
+// documents that declare entities are refused, so neither outside files nor
+// entity bombs can be pulled in.
 // Every node, list and attribute map handed out belongs to the document and
 // stays valid until the document is destroyed or loads again.
 #pragma once

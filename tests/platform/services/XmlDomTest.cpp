@@ -97,3 +97,24 @@ TEST(XmlDom, LoadsFromAFileAndFromAWebAddress) {
     EXPECT_FALSE(doc.Load(server.Url("/missing.xml").c_str()));
     EXPECT_NE(doc.ParseErrorReason().Pos("404"), 0);
 }
+
+// Attributes come in the order they were written, names keep their prefixes,
+// and only elements are listed (not the text or comments between them).
+TEST(XmlDom, AttributesInWrittenOrderAndNamesAsWritten) {
+    TXmlDomDocument doc;
+    ASSERT_TRUE(doc.LoadXML("<!DOCTYPE c><c xmlns:k=\"urn:k\"><!-- note --><k:s z=\"1\" a=\"2\" k:m=\"&amp;3\">text"
+                            "<![CDATA[<x/>]]><s/></k:s></c>"));
+    TXmlDomNode* s = doc.getElementsByTagName("k:s")->Item(0);
+    ASSERT_NE(s, nullptr);
+    TXmlDomNamedNodeMap* attributes = s->Attributes();
+    ASSERT_EQ(attributes->Length(), 3);
+    const char* names[] = {"z", "a", "k:m"};
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(attributes->Item(i)->NodeName(), names[i]);
+    EXPECT_EQ(attributes->GetNamedItem("k:m")->NodeValue(), "&3");
+    EXPECT_EQ(attributes->Item(0)->Attributes(), nullptr);
+    EXPECT_EQ(attributes->Item(0)->getElementsByTagName("*")->Length(), 0);
+    EXPECT_EQ(s->NodeValue(), "");
+    EXPECT_EQ(doc.getElementsByTagName("*")->Length(), 3);
+    EXPECT_EQ(s->getElementsByTagName("*")->Length(), 1);
+    EXPECT_EQ(doc.DocumentElement()->getElementsByTagName("s")->Length(), 1);
+}
