@@ -107,4 +107,5 @@ const TNetworkModule gModule{kNetworkModuleVersion, &Download};
 
 }  // namespace
 
-extern "C" __attribute__((visibility("default"))) const TNetworkModule* KwNetworkModule() { return &gModule; }
+// The loader calls it as a function answering an untyped table.
+extern "C" __attribute__((visibility("default"))) const void* KwNetworkModule() { return &gModule; }

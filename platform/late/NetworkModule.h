@@ -53,7 +53,8 @@ struct TDownloadResult {
     std::vector<char> Body;
 };
 
-// What the module's entry point (kNetworkModuleEntry, extern "C") returns.
+// The table the module's entry point (kNetworkModuleEntry, extern "C",
+// taking nothing and answering const void*) points to.
 struct TNetworkModule {
     int Version;
     // Runs the request to its end with a local event loop (timers and

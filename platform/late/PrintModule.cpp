@@ -81,4 +81,5 @@ const TPrintModule gModule{kPrintModuleVersion, &PrinterNames, &DefaultPrinterNa
 
 }  // namespace
 
-extern "C" __attribute__((visibility("default"))) const TPrintModule* KwPrintModule() { return &gModule; }
+// The loader calls it as a function answering an untyped table.
+extern "C" __attribute__((visibility("default"))) const void* KwPrintModule() { return &gModule; }

@@ -25,7 +25,8 @@ struct TPageSetup {
 
 struct TPrintJob;
 
-// What the module's entry point (kPrintModuleEntry, extern "C") returns.
+// The table the module's entry point (kPrintModuleEntry, extern "C",
+// taking nothing and answering const void*) points to.
 struct TPrintModule {
     int Version;
     QStringList (*PrinterNames)();
