@@ -4,6 +4,7 @@
 // in strtod/printf/iostreams.
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/AsciiText.h"
+#include "platform/rtl/QtText.h"
 
 #include <QLocale>
 #include <QString>
@@ -81,11 +82,6 @@ char GroupSeparator(const TFormatSettings& settings) {
 void NormalizeFormatSettings(TFormatSettings& settings) { settings.ThousandSeparator = GroupSeparator(settings); }
 
 namespace {
-AnsiString FromQString(const QString& s) {
-    const QByteArray utf8 = s.toUtf8();
-    return AnsiString::FromUtf8(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
-}
-
 // Qt date/time pattern -> this library's letters: "M" is the month, "m" the
 // minute (written "n" here), "AP"/"a" the AM/PM marker, "t" (time zone) has
 // no counterpart. When `detect` is set the first separator found becomes
@@ -151,7 +147,7 @@ AnsiString ConvertQtPattern(const QString& pattern, char placeholder, char& sepa
 
 TFormatSettings LocaleFormatSettings(const AnsiString& localeName) {
     TFormatSettings s = DefaultFormatSettings();
-    const QLocale locale = localeName.IsEmpty() ? QLocale() : QLocale(QString::fromUtf8(localeName.ToUtf8()));
+    const QLocale locale = localeName.IsEmpty() ? QLocale() : QLocale(ToQString(localeName));
     const QString decimal = locale.decimalPoint();
     if (decimal.size() == 1 && decimal[0].unicode() < 0x80) s.DecimalSeparator = static_cast<char>(decimal[0].unicode());
     // The thousand separator stays ',' (the program's "," patterns expect

@@ -5,6 +5,7 @@
 #include "platform/services/Dialogs.h"
 
 #include "platform/rtl/Files.h"
+#include "platform/rtl/QtText.h"
 #include "platform/services/Printers.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/gdi/WinGdi.h"
@@ -39,9 +40,6 @@ const bool gDialogsRegistered = [] {
                      TFontDialog::StaticClass(), TPrintDialog::StaticClass(), TPrinterSetupDialog::StaticClass()});
     return true;
 }();
-
-QString Q(const AnsiString& s) { return QString::fromStdString(s.ToUtf8()); }
-AnsiString A(const QString& s) { return AnsiString::FromUtf8(s.toStdString()); }
 }  // namespace
 
 
@@ -330,7 +328,7 @@ TColor FromQColor(const QColor& c) { return static_cast<TColor>(c.red() | (c.gre
 
 QStringList QtFilters(const AnsiString& Filter) {
     QStringList filters;
-    for (const AnsiString& entry : FileDialogFilterEntries(Filter)) filters << Q(entry);
+    for (const AnsiString& entry : FileDialogFilterEntries(Filter)) filters << ToQString(entry);
     return filters;
 }
 
@@ -383,11 +381,11 @@ public:
     bool InputQuery(TInputQueryRequest& Request) override {
         CheckAttended("the input query \"" + Request.Caption + "\"");
         QInputDialog d;
-        d.setWindowTitle(Q(Request.Caption));
-        d.setLabelText(Q(Request.Prompt));
-        d.setTextValue(Q(Request.Value));
+        d.setWindowTitle(ToQString(Request.Caption));
+        d.setLabelText(ToQString(Request.Prompt));
+        d.setTextValue(ToQString(Request.Value));
         if (RunQtDialog(d) != QDialog::Accepted) return false;
-        Request.Value = A(d.textValue());
+        Request.Value = FromQString(d.textValue());
         return true;
     }
 
@@ -401,7 +399,7 @@ public:
         d.setOption(QFileDialog::DontConfirmOverwrite, !Request.Options.Contains(ofOverwritePrompt));
         d.setOption(QFileDialog::DontUseNativeDialog, true);
         d.FollowTypedNames();
-        if (!Request.Title.IsEmpty()) d.setWindowTitle(Q(Request.Title));
+        if (!Request.Title.IsEmpty()) d.setWindowTitle(ToQString(Request.Title));
         QStringList filters = QtFilters(Request.Filter);
         // Entries are chosen and read by position in the dialog's list, so two
         // entries with the same text still give their own index.
@@ -417,11 +415,11 @@ public:
         }
         // Qt adds the suffix before its overwrite question, so the question is
         // about the file that will really be written.
-        if (!Request.DefaultExt.IsEmpty()) d.setDefaultSuffix(Q(Request.DefaultExt));
-        if (!Request.InitialDir.IsEmpty()) d.setDirectory(Q(Request.InitialDir));
-        if (!Request.FileName.IsEmpty()) d.selectFile(Q(Request.FileName));
+        if (!Request.DefaultExt.IsEmpty()) d.setDefaultSuffix(ToQString(Request.DefaultExt));
+        if (!Request.InitialDir.IsEmpty()) d.setDirectory(ToQString(Request.InitialDir));
+        if (!Request.FileName.IsEmpty()) d.selectFile(ToQString(Request.FileName));
         if (RunQtDialog(d) != QDialog::Accepted || d.selectedFiles().isEmpty()) return false;
-        Request.FileName = A(d.selectedFiles().first());
+        Request.FileName = FromQString(d.selectedFiles().first());
         int chosen = list && list->count() == filters.size() ? list->currentIndex()
                                                              : static_cast<int>(filters.indexOf(d.selectedNameFilter()));
         if (chosen >= 0) Request.FilterIndex = chosen + 1;
@@ -452,7 +450,7 @@ public:
         auto* fonts = new QFontDialog(&d);
         fonts->setWindowFlags(Qt::Widget);
         fonts->setOptions(QFontDialog::NoButtons | QFontDialog::DontUseNativeDialog);
-        QFont initial(Q(Request.Name), Request.Size);
+        QFont initial(ToQString(Request.Name), Request.Size);
         initial.setBold(Request.Style.Contains(fsBold));
         initial.setItalic(Request.Style.Contains(fsItalic));
         initial.setUnderline(Request.Style.Contains(fsUnderline));
@@ -482,7 +480,7 @@ public:
         layout->addWidget(buttons);
         if (RunQtDialog(d) != QDialog::Accepted) return false;
         QFont f = fonts->currentFont();
-        if (f.family() != shownFamily) Request.Name = A(f.family());
+        if (f.family() != shownFamily) Request.Name = FromQString(f.family());
         if (f.pointSize() > 0) Request.Size = f.pointSize();
         TFontStyles style;
         if (f.bold()) style << fsBold;
@@ -540,7 +538,7 @@ public:
         auto* form = new QFormLayout(&d);
         auto* printers = new QComboBox(&d);
         TStrings* names = Printer()->Printers();
-        for (int i = 0; i < names->Count(); ++i) printers->addItem(Q(names->Strings(i)));
+        for (int i = 0; i < names->Count(); ++i) printers->addItem(ToQString(names->Strings(i)));
         printers->setCurrentIndex(Request.PrinterIndex >= 0 ? Request.PrinterIndex : 0);
         auto* portrait = new QRadioButton(QStringLiteral("Portrait"), &d);
         auto* landscape = new QRadioButton(QStringLiteral("Landscape"), &d);

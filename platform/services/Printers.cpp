@@ -10,6 +10,7 @@
 #include "platform/gdi/WinGdi.h"
 
 #include "platform/late/PrintModule.h"
+#include "platform/rtl/QtText.h"
 #include "platform/services/LateModules.h"
 
 #include <QDir>
@@ -41,8 +42,6 @@ TSource Source() {
     return DialogsUnattended() ? TSource::None : TSource::System;
 }
 
-QString Q(const AnsiString& s) { return QString::fromStdString(s.ToUtf8()); }
-AnsiString A(const QString& s) { return AnsiString::FromUtf8(s.toStdString()); }
 
 TPrinter* gPrinter = nullptr;
 
@@ -58,9 +57,9 @@ TPageSetup SetupOf(const AnsiString& Name, TPrinterOrientation Orientation, int 
     if (setup.Pdf) {
         setup.PdfDpi = Seam().pdfDpi;
         if (JobNumber > 0)
-            setup.OutputFile = QDir(Q(Seam().pdfFolder)).filePath(QStringLiteral("job%1.pdf").arg(JobNumber));
+            setup.OutputFile = QDir(ToQString(Seam().pdfFolder)).filePath(QStringLiteral("job%1.pdf").arg(JobNumber));
     } else {
-        setup.Printer = Q(Name);
+        setup.Printer = ToQString(Name);
     }
     setup.Landscape = Orientation == poLandscape;
     return setup;
@@ -110,7 +109,7 @@ void TPrinter::Refresh() {
     case TSource::System:
         // Without the printing module there is no printer to offer.
         if (const TPrintModule* module = PrintModule())
-            for (const QString& n : module->PrinterNames()) FPrinters->Add(A(n));
+            for (const QString& n : module->PrinterNames()) FPrinters->Add(FromQString(n));
         break;
     default: break;
     }
@@ -122,7 +121,7 @@ int TPrinter::PrinterIndex() const {
     if (FPrinters->Count() == 0) return -1;
     if (FIndex >= 0) return FIndex;
     if (Source() == TSource::System) {
-        int i = FPrinters->IndexOf(A(Module().DefaultPrinterName()));
+        int i = FPrinters->IndexOf(FromQString(Module().DefaultPrinterName()));
         if (i >= 0) return i;
     }
     return 0;
@@ -214,13 +213,13 @@ void TPrinter::BeginDoc() {
     int number = 0;
     if (Source() == TSource::Pdf) {
         number = ++Seam().jobCount;
-        QDir().mkpath(Q(Seam().pdfFolder));
+        QDir().mkpath(ToQString(Seam().pdfFolder));
     }
     QString file;
     int dpi = 0;
-    job->job = Module().BeginJob(SetupOf(job->name, FOrientation, number), Q(Title), QStringLiteral("KW4170"), file, dpi);
+    job->job = Module().BeginJob(SetupOf(job->name, FOrientation, number), ToQString(Title), QStringLiteral("KW4170"), file, dpi);
     if (!job->job) throw EPrinter("Cannot start printing on " + job->name);
-    job->file = A(file);
+    job->file = FromQString(file);
     job->dpiX = job->dpiY = dpi;
     FJob = std::move(job);
     FPrinting = true;
@@ -266,7 +265,7 @@ void TPrinter::EndJob(bool Aborted) {
     record.Orientation = FOrientation;
     record.Aborted = Aborted;
     record.OutputFile = FJob->file;
-    if (Aborted && !FJob->file.IsEmpty()) QFile::remove(Q(FJob->file));
+    if (Aborted && !FJob->file.IsEmpty()) QFile::remove(ToQString(FJob->file));
     FJob.reset();
     FCanvas->Refresh();
     SelectObject(FDC, FOldBitmap);

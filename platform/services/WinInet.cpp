@@ -1,6 +1,7 @@
 // WinInet: the download routines over Qt Network (see the header).
 #include "platform/services/WinInet.h"
 
+#include "platform/rtl/QtText.h"
 #include "platform/rtl/SysUtils.h"
 
 #include "platform/late/NetworkModule.h"
@@ -109,7 +110,7 @@ HINTERNET InternetOpenUrlA(HINTERNET internet, const char* url, const char*, DWO
     TInternetHandle* session = Find(internet, HandleKind::Session);
     if (!session) return Fail(ERROR_INTERNET_INCORRECT_HANDLE_TYPE), nullptr;
     if (!QCoreApplication::instance()) return Fail(ERROR_INTERNET_INTERNAL_ERROR), nullptr;
-    const QUrl target(QString::fromUtf8(AnsiString(url ? url : "").ToUtf8().c_str()), QUrl::StrictMode);
+    const QUrl target(ToQString(AnsiString(url ? url : "")), QUrl::StrictMode);
     if (!target.isValid() || target.host().isEmpty()) return Fail(ERROR_INTERNET_INVALID_URL), nullptr;
     const QString scheme = target.scheme().toLower();
     if (scheme != "http" && scheme != "https") return Fail(ERROR_INTERNET_UNRECOGNIZED_SCHEME), nullptr;
@@ -133,7 +134,7 @@ HINTERNET InternetOpenUrlA(HINTERNET internet, const char* url, const char*, DWO
     case TDownloadResult::BadRedirect: return Fail(ERROR_HTTP_REDIRECT_FAILED), nullptr;
     case TDownloadResult::TimedOut: return Fail(ERROR_INTERNET_TIMEOUT), nullptr;
     case TDownloadResult::Failed:
-        return Fail(CodeOf(result.Failure), AnsiString::FromUtf8(result.Reason.toUtf8().toStdString())), nullptr;
+        return Fail(CodeOf(result.Failure), FromQString(result.Reason)), nullptr;
     case TDownloadResult::Done: break;
     }
     // Only a 2xx answer is the resource: a 3xx that leads nowhere (no

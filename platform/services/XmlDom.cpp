@@ -4,6 +4,7 @@
 #include "platform/services/XmlDom.h"
 
 #include "platform/rtl/Files.h"
+#include "platform/rtl/QtText.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/services/WinInet.h"
 
@@ -108,7 +109,7 @@ struct TXmlDomState {
             }
         }
         if (reader.hasError())
-            return Fail(AnsiString::FromUtf8(reader.errorString().toUtf8().toStdString()),
+            return Fail(FromQString(reader.errorString()),
                         static_cast<int>(reader.lineNumber()), static_cast<int>(reader.columnNumber()));
         return true;
     }
@@ -123,8 +124,6 @@ struct TXmlDomState {
 };
 
 namespace {
-AnsiString FromQ(const QString& s) { return AnsiString::FromUtf8(s.toUtf8().toStdString()); }
-QString ToQ(const AnsiString& s) { return QString::fromUtf8(s.ToUtf8().c_str()); }
 
 bool IsWebAddress(const AnsiString& s) {
     const AnsiString lower = s.LowerCase();
@@ -154,20 +153,20 @@ bool Download(const AnsiString& url, QByteArray& out, AnsiString& reason) {
 
 AnsiString TXmlDomNode::NodeName() const {
     const TXmlDomState::TNodeRef n = FState->Nodes[static_cast<size_t>(FIndex)];
-    return FromQ(n.Attribute ? FState->AttributeTable[static_cast<size_t>(n.Index)].Name
+    return FromQString(n.Attribute ? FState->AttributeTable[static_cast<size_t>(n.Index)].Name
                              : FState->Elements[static_cast<size_t>(n.Index)].Name);
 }
 
 AnsiString TXmlDomNode::NodeValue() const {
     const TXmlDomState::TNodeRef n = FState->Nodes[static_cast<size_t>(FIndex)];
-    return n.Attribute ? FromQ(FState->AttributeTable[static_cast<size_t>(n.Index)].Value) : AnsiString();
+    return n.Attribute ? FromQString(FState->AttributeTable[static_cast<size_t>(n.Index)].Value) : AnsiString();
 }
 
 TXmlDomNodeList* TXmlDomNode::getElementsByTagName(const AnsiString& tagName) {
     const TXmlDomState::TNodeRef n = FState->Nodes[static_cast<size_t>(FIndex)];
-    if (n.Attribute) return FState->ElementsNamed(0, 0, ToQ(tagName));
+    if (n.Attribute) return FState->ElementsNamed(0, 0, ToQString(tagName));
     // The descendants follow the element in the table, up to its end.
-    return FState->ElementsNamed(n.Index + 1, FState->Elements[static_cast<size_t>(n.Index)].End, ToQ(tagName));
+    return FState->ElementsNamed(n.Index + 1, FState->Elements[static_cast<size_t>(n.Index)].End, ToQString(tagName));
 }
 
 TXmlDomNamedNodeMap* TXmlDomNode::Attributes() {
@@ -223,7 +222,7 @@ bool TXmlDomDocument::LoadBytes(const void* data, long long size) {
 }
 
 TXmlDomNodeList* TXmlDomDocument::getElementsByTagName(const AnsiString& tagName) {
-    return FState->ElementsNamed(0, static_cast<int>(FState->Elements.size()), ToQ(tagName));
+    return FState->ElementsNamed(0, static_cast<int>(FState->Elements.size()), ToQString(tagName));
 }
 
 TXmlDomNode* TXmlDomDocument::DocumentElement() {

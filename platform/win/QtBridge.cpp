@@ -3,6 +3,7 @@
 // move, close and activation events become the window manager's input; the
 // window manager's waits run Qt's events.
 #include "platform/gdi/GdiQt.h"
+#include "platform/rtl/QtText.h"
 #include "platform/rtl/System.h"
 #include "platform/win/WindowBridge.h"
 
@@ -512,7 +513,7 @@ protected:
         char ch = 0;
         QString text = e->text();
         if (text.size() == 1) {
-            AnsiString a = AnsiString::FromUtf8(text.toUtf8().toStdString());
+            AnsiString a = FromQString(text);
             if (a.Length() == 1) ch = a[1];
         }
         if (!vk && !ch) return;
@@ -697,7 +698,7 @@ void BridgeTopLevelMoved(HWND wnd, const RECT& r) {
 void BridgeTopLevelTitle(HWND wnd, const char* text) {
     TopLevelWidget* w = WidgetOf(wnd);
     if (!w) return;
-    w->setWindowTitle(QString::fromStdString(AnsiString(text ? text : "").ToUtf8()));
+    w->setWindowTitle(ToQString(AnsiString(text ? text : "")));
 }
 
 void BridgeTopLevelRaise(const std::vector<HWND>& bottomToTop) {
