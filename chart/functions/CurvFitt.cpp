@@ -131,63 +131,80 @@ bool TCustomTrendFunction::CalculateValues(TChartSeries* Source, int FirstIndex,
     }
     FirstIndex = std::max(FirstIndex, 0);
     LastIndex = std::min(LastIndex, count - 1);
-    SumX = SumY = SumXY = SumXX = SumYY = 0;
+    MeanX = MeanY = Sxx = Sxy = Syy = 0;
     N = 0;
     if (LastIndex - FirstIndex + 1 <= 1) return false;
-    // Whole straight-line ranges take the lists' cached totals of x and y.
-    const bool totals = TrendStyle == 0 && FirstIndex == 0 && LastIndex == Source->Count() - 1 &&
-                        XL->Count() == Source->Count() && V->Count() == Source->Count();
-    if (totals) {
-        SumX = XL->Total();
-        SumY = V->Total();
-    }
     const double* xs = XL->Values();
     const double* vs = V->Values();
-    bool firstX = true;
-    for (int i = FirstIndex; i <= LastIndex; ++i) {
-        const double x = xs[i];
-        double y = vs[i];
-        if (TrendStyle == 2) {
-            // ln of a value that is not positive does not exist: left out.
-            if (!(y > 0)) continue;
-            y = std::log(y);
+    const bool exponential = TrendStyle == 2;
+    // ln of a value that is not positive does not exist: left out.
+    auto usable = [&](int i, double& y) {
+        y = vs[i];
+        if (!exponential) return true;
+        if (!(y > 0)) return false;
+        y = std::log(y);
+        return true;
+    };
+    // The sums are taken about the means: raw sums of x² and x·y cancel to
+    // nothing when x is large against its spread (date-times, for one).
+    // Whole straight-line ranges take the means from the lists' cached totals.
+    const bool totals = !exponential && FirstIndex == 0 && LastIndex == Source->Count() - 1 &&
+                        XL->Count() == Source->Count() && V->Count() == Source->Count();
+    if (totals) {
+        N = LastIndex + 1;
+        MeanX = XL->Total() / N;
+        MeanY = V->Total() / N;
+        MinX = XL->MinValue();
+        MaxX = XL->MaxValue();
+    } else {
+        double sumX = 0, sumY = 0;
+        for (int i = FirstIndex; i <= LastIndex; ++i) {
+            double y;
+            if (!usable(i, y)) continue;
+            const double x = xs[i];
+            if (N == 0) MinX = MaxX = x;
+            MinX = std::min(MinX, x);
+            MaxX = std::max(MaxX, x);
+            sumX += x;
+            sumY += y;
+            ++N;
         }
-        ++N;
-        if (firstX) {
-            MinX = MaxX = x;
-            firstX = false;
-        }
-        MinX = std::min(MinX, x);
-        MaxX = std::max(MaxX, x);
-        SumXY += x * y;
-        SumXX += x * x;
-        SumYY += y * y;
-        if (!totals) {
-            SumX += x;
-            SumY += y;
-        }
+        if (N <= 1) return false;
+        MeanX = sumX / N;
+        MeanY = sumY / N;
     }
+    // The second pass also takes up what rounding left in the means.
+    double dx = 0, dy = 0;
+    for (int i = FirstIndex; i <= LastIndex; ++i) {
+        double y;
+        if (!usable(i, y)) continue;
+        const double cx = xs[i] - MeanX, cy = y - MeanY;
+        dx += cx;
+        dy += cy;
+        Sxx += cx * cx;
+        Sxy += cx * cy;
+        Syy += cy * cy;
+    }
+    Sxx -= dx * dx / N;
+    Sxy -= dx * dy / N;
+    Syy -= dy * dy / N;
+    MeanX += dx / N;
+    MeanY += dy / N;
     return N > 1;
 }
 
 bool TCustomTrendFunction::CalculateTrend(double& m, double& b, TChartSeries* Source, int FirstIndex, int LastIndex) {
     if (!CalculateValues(Source, FirstIndex, LastIndex)) return false;
     // Every x the same: no line has a slope there (no y = x stand-in).
-    if (MinX == MaxX) return false;
+    if (MinX == MaxX || !(Sxx > 0)) return false;
+    const double slope = Sxy / Sxx;
     if (TrendStyle == 0) {
-        const double d = N * SumXX - SumX * SumX;
-        if (d == 0) return false;
-        m = (N * SumXY - SumX * SumY) / d;
-        b = (SumY * SumXX - SumX * SumXY) / d;
+        m = slope;
+        b = MeanY - slope * MeanX;
         return true;
     }
-    SumX /= N;
-    SumY /= N;
-    const double d = SumXX - N * SumX * SumX;
-    if (d == 0) return false;
-    const double B = (SumXY - N * SumX * SumY) / d;
-    m = std::exp(SumY - B * SumX);
-    b = B;
+    m = std::exp(MeanY - slope * MeanX);
+    b = slope;
     return true;
 }
 
@@ -197,9 +214,10 @@ double TCustomTrendFunction::Coefficient(TChartSeries* Source, int FirstIndex, i
     const bool ok = CalculateValues(Source, FirstIndex, LastIndex);
     TrendStyle = style;
     if (!ok) return 1;
-    const double s = std::sqrt((SumXX - SumX * SumX / N) * (SumYY - SumY * SumY / N));
-    if (s == 0) return 1;
-    return (SumXY - SumX * SumY / N) / s;
+    const double s = std::sqrt(Sxx * Syy);
+    if (!(s > 0)) return 1;
+    // Rounding can put the quotient a hair outside -1..1.
+    return std::clamp(Sxy / s, -1.0, 1.0);
 }
 
 void TCustomTrendFunction::CalculateAllPoints(TChartSeries* Source, TChartValueList*) {
@@ -220,7 +238,9 @@ void TCustomTrendFunction::CalculatePeriod(TChartSeries* Source, double, int Fir
     }
     TChartSeries* out = ParentSeries();
     for (double x : ends) {
-        const double y = TrendStyle == 2 ? m * std::exp(b * x) : m * x + b;
+        // From the means: A·e^(B·x) and m·x + b lose everything when x is
+        // large (A under- or overflows; m·x and b cancel).
+        const double y = TrendStyle == 2 ? std::exp(MeanY + b * (x - MeanX)) : MeanY + m * (x - MeanX);
         if (Source->YIsMandatory())
             out->AddXY(x, y);
         else

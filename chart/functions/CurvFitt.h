@@ -64,7 +64,8 @@ public:
     explicit TCurveFittingFunction(TComponent* AOwner) : TCustomFittingFunction(AOwner) {}
 };
 
-// The least-squares sums of positions x and values y over a range; the
+// The least-squares sums of positions x and values y over a range, about
+// their means; the
 // exponential style takes ln y and leaves out values that have no logarithm
 // (0 and negatives).
 class TCustomTrendFunction : public TPlotFunction {
@@ -88,7 +89,8 @@ public:
 
 protected:
     int N = 0;
-    double SumX = 0, SumXY = 0, SumY = 0, SumXX = 0, SumYY = 0;
+    // The means of x and y and the sums of squares and products about them.
+    double MeanX = 0, MeanY = 0, Sxx = 0, Sxy = 0, Syy = 0;
     double MinX = 0, MaxX = 0;
 };
 

@@ -187,4 +187,68 @@ TEST(CurvFitt, Correlation) {
     EXPECT_EQ(out->XValue(1), 5);
 }
 
+// Positions far from 0 against their spread: date-times a minute apart, and
+// plain numbers near 1e9. The line, the exponential curve and the coefficient
+// come out as for the same data moved to 0.
+TEST(CurvFitt, TrendAndCorrelationWithLargePositions) {
+    struct Case {
+        const char* name;
+        double origin, step;
+    };
+    const Case cases[]{{"minutes of a date", 46000.5, 1.0 / 1440}, {"near 1e9", 1e9, 1}, {"near 0", 0, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int n = 60;
+        Points line, growth;
+        for (int i = 0; i < n; ++i) {
+            const double x = c.origin + i * c.step;
+            const double wobble = ((i * 7) % 5 - 2) * 0.1;
+            line.emplace_back(x, 1.4 + 0.8 * i + wobble);
+            growth.emplace_back(x, std::exp(0.05 * i + wobble));
+        }
+        FunctionFixture f;
+        // The expected values from the positions counted from the first one.
+        auto fit = [&](const Points& pts, bool logs) {
+            double mi = 0, my = 0;
+            for (int i = 0; i < n; ++i) mi += i, my += logs ? std::log(pts[i].second) : pts[i].second;
+            mi /= n;
+            my /= n;
+            double sxy = 0, sxx = 0, syy = 0;
+            for (int i = 0; i < n; ++i) {
+                const double dy = (logs ? std::log(pts[i].second) : pts[i].second) - my;
+                sxy += (i - mi) * dy, sxx += (i - mi) * (i - mi), syy += dy * dy;
+            }
+            struct {
+                double first, last, r;
+            } r{my - sxy / sxx * mi, my + sxy / sxx * (n - 1 - mi), sxy / std::sqrt(sxx * syy)};
+            return r;
+        };
+        const auto straight = fit(line, false);
+        const Points trend = PointsOf(f.Computed(new TTrendFunction(f.owner.get()), {f.Source(line)}));
+        ASSERT_EQ(trend.size(), 2u);
+        EXPECT_EQ(trend[0].first, line.front().first);
+        EXPECT_NEAR(trend[0].second, straight.first, 1e-6);
+        EXPECT_NEAR(trend[1].second, straight.last, 1e-6);
+
+        const auto curved = fit(growth, true);
+        const Points exp = PointsOf(f.Computed(new TExpTrendFunction(f.owner.get()), {f.Source(growth)}));
+        ASSERT_EQ(exp.size(), 2u);
+        EXPECT_NEAR(exp[0].second, std::exp(curved.first), 1e-6);
+        EXPECT_NEAR(exp[1].second, std::exp(curved.last), 1e-6);
+
+        const std::vector<double> r = YsOf(f.Computed(new TCorrelationFunction(f.owner.get()), {f.Source(line)}));
+        ASSERT_EQ(r.size(), 1u);
+        EXPECT_NEAR(r[0], straight.r, 1e-9);
+        EXPECT_LE(std::fabs(r[0]), 1.0);
+        // A perfect line correlates exactly, never beyond 1.
+        Points exact;
+        for (int i = 0; i < n; ++i) exact.emplace_back(c.origin + i * c.step, 3 - 0.25 * i);
+        const std::vector<double> minusOne =
+            YsOf(f.Computed(new TCorrelationFunction(f.owner.get()), {f.Source(exact)}));
+        ASSERT_EQ(minusOne.size(), 1u);
+        EXPECT_NEAR(minusOne[0], -1, 1e-12);
+        EXPECT_GE(minusOne[0], -1);
+    }
+}
+
 }  // namespace
