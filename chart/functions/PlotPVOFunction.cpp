@@ -37,7 +37,9 @@ void TPVOFunction::AddPoints(TChartSeries* Source) {
     TChartSeries* out = ParentSeries();
     if (Updating || !Source || !out) return;
     out->Clear();
-    if (!(Period() > 0)) return;
+    // Either average without a period has no value (a period of -1 would
+    // divide by 0).
+    if (!(Period() > 0) || FPeriod2 <= 0) return;
     TChartValueList* V = ValueList(Source);
     TChartValueList* X = Source->NonMandatoryList();
     const int n = std::min(V->Count(), X->Count());

@@ -38,7 +38,13 @@ void TMovingAverageFunction::DescribeClass(TClassBuilder<TMovingAverageFunction>
     c.Property("WeightedIndex", &TMovingAverageFunction::WeightedIndex, &TMovingAverageFunction::SetWeightedIndex)
         .Default(false);
 }
-KW_MOVING_DO_CALCULATION(TMovingAverageFunction)
+// A period of 0 is refused whichever way the calculation is reached: through
+// the series as much as by a direct Calculate.
+void TMovingAverageFunction::DoCalculation(TChartSeries* Source, TChartValueList* NotMandatorySource) {
+    if (!(Period() > 0)) throw EAssertionFailed("Period must be bigger than zero.");
+    if (RoundInt(Period()) < 1) return;
+    TPlotMovingFunction::DoCalculation(Source, NotMandatorySource);
+}
 
 void TMovingAverageFunction::SetWeighted(bool Value) {
     if (FWeighted == Value) return;

@@ -44,6 +44,14 @@ TEST(FinancialFunctions, VolumeOscillator) {
     EXPECT_TRUE(Close(out->YValue(39), 100 * (s - l), 1e-9));
     // One point has no average: nothing (the averages need two points).
     EXPECT_EQ(f.Computed(new TPVOFunction(f.owner.get()), {f.Source(std::vector<double>{5})})->Count(), 0);
+    // Without a long period there is no long average: no points, as without
+    // a short one.
+    for (int period2 : {0, -1, -26}) {
+        fn->SetPeriod2(period2);
+        EXPECT_EQ(out->Count(), 0) << period2;
+    }
+    fn->SetPeriod2(26);
+    EXPECT_EQ(out->Count(), 40);
 }
 
 TEST(FinancialFunctions, CommodityChannelIndex) {

@@ -173,6 +173,38 @@ TEST(StatChar, RefusalsAndGuards) {
     EXPECT_TRUE(Close(got, 0.1 / std::sqrt(2.0), 1e-6)) << got;
 }
 
+// A moving average without a period is refused with the same message whether
+// it is asked directly or recalculated for its series, and the series is left
+// without points.
+TEST(StatChar, MovingAverageWithoutAPeriodIsRefusedOnEveryRoad) {
+    auto refused = [](const std::function<void()>& road) {
+        try {
+            road();
+        } catch (const EAssertionFailed& e) {
+            return e.Message == "Period must be bigger than zero.";
+        }
+        return false;
+    };
+    FunctionFixture f;
+    TChartSeries* src = f.Source(std::vector<double>{1, 2, 3, 4});
+    auto* direct = new TMovingAverageFunction(f.owner.get());
+    direct->InternalSetPeriod(0);
+    EXPECT_TRUE(refused([&] { direct->Calculate(src, 0, 3); })) << "direct";
+    delete direct;
+
+    auto* fn = new TMovingAverageFunction(f.owner.get());
+    TChartSeries* out = f.Computed(fn, {src}, 2);
+    ASSERT_EQ(out->Count(), 3);
+    EXPECT_TRUE(refused([&] { fn->SetPeriod(0); })) << "a new period";
+    EXPECT_EQ(out->Count(), 0);
+    src->Add(5);
+    EXPECT_TRUE(refused([&] { src->RefreshSeries(); })) << "the source's refresh";
+    EXPECT_EQ(out->Count(), 0);
+
+    auto* later = new TMovingAverageFunction(f.owner.get());
+    EXPECT_TRUE(refused([&] { f.Computed(later, {src}, 0); })) << "a new source";
+}
+
 TEST(StatChar, ManySourcesSkipShortOnes) {
     FunctionFixture f;
     TChartSeries* a = f.Source(std::vector<double>{1, 2, 3});
