@@ -2290,8 +2290,9 @@ void TPlotFunction::CalculateAllPoints(TChartSeries* Source, TChartValueList* No
 
 // Periods by number of points (at least one point each) or by X range. A
 // range step too small to move D forward ends the calculation, and so does an
-// output beyond MaxOutputPoints (huge gaps would make millions of empty
-// periods).
+// output beyond MaxOutputPoints. A run of empty range periods gives its first
+// and its last zero point only (a line through them is the same), and a plain
+// step jumps over the run at once: a huge gap in X costs no more than a small one.
 void TPlotFunction::CalculateByPeriod(TChartSeries* Source, TChartValueList* NotMandatorySource) {
     const int n = Source->Count();
     if (n == 0) return;
@@ -2303,8 +2304,10 @@ void TPlotFunction::CalculateByPeriod(TChartSeries* Source, TChartValueList* Not
     const TDateTimeStep step = FindDateTimeStep(FPeriod);
     TChartAxis* axis = FParent->GetHorizAxis();
     const bool exact = axis && axis->ExactDateTime() && axis->IsDateTime();
+    const bool calendar = exact && step >= dtHalfMonth && step != dtNone;
     const int points = std::max(1, RoundInt(FPeriod));
     int produced = 0;
+    bool inEmptyRun = false;
     do {
         double end = 0, start;
         int last;
@@ -2327,10 +2330,26 @@ void TPlotFunction::CalculateByPeriod(TChartSeries* Source, TChartValueList* Not
             if (FPeriodStyle == psNumPoints || X(first) < d) {
                 CalculatePeriod(Source, x, first, last);
                 advanced = true;
+                inEmptyRun = false;
+                if (++produced >= MaxOutputPoints) break;
             } else {
-                AddFunctionXY(Source->MandatoryIsY(), x, 0);
+                // An empty period: the next one holds the next point, or the
+                // run goes on.
+                const bool lastOfRun = X(first) < PlotDateTimeIncrement(exact, true, d, FPeriod, step);
+                if (!inEmptyRun || lastOfRun) {
+                    AddFunctionXY(Source->MandatoryIsY(), x, 0);
+                    if (++produced >= MaxOutputPoints) break;
+                }
+                inEmptyRun = true;
+                // Straight to the run's last period.
+                if (!calendar && !lastOfRun) {
+                    const double skip = std::floor((X(first) - d) / FPeriod) - 1;
+                    if (skip >= 1) {
+                        const double jumped = d + skip * FPeriod;
+                        if (jumped > d && jumped < X(first)) d = jumped;
+                    }
+                }
             }
-            if (++produced >= MaxOutputPoints) break;
         }
         if (advanced) first = last + 1;
     } while (first <= n - 1);

@@ -393,6 +393,11 @@ bool Moderate(double x, double y) { return std::fabs(x) <= 1e150 && std::fabs(y)
 // ranges ask the tree for their farthest point; short ones, and ranges whose
 // ends are not finite (the formula's NaN and infinity cases), are scanned.
 void Douglas(double tol, const double* X, const double* Y, int n, std::vector<double>& ox, std::vector<double>& oy) {
+    // A lone point is its own simplest line, as the grouping methods keep it.
+    if (n == 1) {
+        ox.push_back(X[0]);
+        oy.push_back(Y[0]);
+    }
     if (n < 2) return;
     constexpr int kScanAtMost = 4 * TFarthestTree::kLeaf;
     std::vector<char> keep(static_cast<size_t>(n), 0);

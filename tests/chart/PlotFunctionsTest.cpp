@@ -109,13 +109,37 @@ TEST(PlotFunctions, PeriodsThatCannotLoopOrExplode) {
     fn->SetPeriodStyle(psRange);
     TChartSeries* out2 = f.Computed(fn, {far}, 1);
     EXPECT_LE(out2->Count(), 1);
-    // A huge gap stops at the output bound instead of filling memory.
-    TChartSeries* gap = f.Source({{0, 1}, {1e9, 2}});
-    auto* fn2 = new TAddPlotFunction(f.owner.get());
-    fn2->SetPeriodStyle(psRange);
-    TChartSeries* out3 = f.Computed(fn2, {gap}, 1);
-    EXPECT_GT(out3->Count(), 1000);
-    EXPECT_LE(out3->Count(), 4000000);
+}
+
+// A run of empty range periods gives its first and its last zero point, so a
+// gap however wide costs as much as a narrow one, and the points beyond it
+// are still reached.
+TEST(PlotFunctions, EmptyRangePeriodsCostNoMoreThanThePoints) {
+    struct Case {
+        const char* name;
+        Points source;
+        Points expected;
+    };
+    const Case cases[]{
+        {"one empty period", {{0, 1}, {1.5, 2}}, {{0.4995, 1}, {1.4995, 2}}},
+        {"two", {{0, 1}, {2.5, 2}}, {{0.4995, 1}, {1.4995, 0}, {2.4995, 2}}},
+        {"five", {{0, 1}, {5.5, 2}}, {{0.4995, 1}, {1.4995, 0}, {4.4995, 0}, {5.4995, 2}}},
+        {"a gap of 1e9", {{0, 1}, {1e9, 2}, {1e9 + 3, 4}},
+         {{0.4995, 1}, {1.4995, 0}, {1e9 - 0.5005, 0}, {1e9 + 0.4995, 2}, {1e9 + 1.4995, 0}, {1e9 + 2.4995, 0},
+          {1e9 + 3.4995, 4}}},
+        {"a gap of 1e14", {{0, 1}, {1e14, 2}}, {{0.4995, 1}, {1.4995, 0}, {1e14 - 0.5005, 0}, {1e14 + 0.4995, 2}}},
+    };
+    for (const Case& c : cases) {
+        FunctionFixture f;
+        auto* fn = new TAddPlotFunction(f.owner.get());
+        fn->SetPeriodStyle(psRange);
+        const Points got = PointsOf(f.Computed(fn, {f.Source(c.source)}, 1));
+        ASSERT_EQ(got.size(), c.expected.size()) << c.name;
+        for (size_t i = 0; i < got.size(); ++i) {
+            EXPECT_NEAR(got[i].first, c.expected[i].first, 1e-3) << c.name << " " << i;
+            EXPECT_EQ(got[i].second, c.expected[i].second) << c.name << " " << i;
+        }
+    }
 }
 
 TEST(PlotFunctions, ManySourcesCombinePerIndex) {

@@ -41,6 +41,18 @@ TEST(PlotDownSampling, GroupingMethods) {
     EXPECT_TRUE(Reduce(1, {}, dsMax).empty());
 }
 
+// A series of one point is already as small as it gets: every method keeps it.
+TEST(PlotDownSampling, ALonePointIsKeptByEveryMethod) {
+    for (TDownSampleMethod m : {dsDouglas, dsMax, dsMin, dsMinMax, dsAverage}) {
+        const Points got = Reduce(1, {{2, 7}}, m);
+        ASSERT_FALSE(got.empty()) << m;
+        for (const auto& p : got) EXPECT_EQ(p, (std::pair<double, double>{2, 7})) << m;
+    }
+    FunctionFixture f;
+    TChartSeries* out = f.Computed(new TDownSamplingFunction(f.owner.get()), {f.Source(Points{{3, -1}})});
+    EXPECT_EQ(PointsOf(out), (Points{{3, -1}}));
+}
+
 // The textbook recursion, for small inputs.
 Points ReferenceDouglas(const Points& p, double tol) {
     std::vector<bool> keep(p.size(), false);
@@ -72,7 +84,6 @@ Points ReferenceDouglas(const Points& p, double tol) {
 TEST(PlotDownSampling, DouglasPeuckerKeepsFarPointsAndEnds) {
     const Points in{{0, 0}, {1, 0.1}, {2, -0.1}, {3, 5}, {4, 6}};
     EXPECT_EQ(Reduce(0.5, in, dsDouglas), (Points{{0, 0}, {2, -0.1}, {3, 5}, {4, 6}}));
-    EXPECT_TRUE(Reduce(0.5, {{1, 1}}, dsDouglas).empty());
     Points wave;
     for (int k = 0; k < 300; ++k) wave.emplace_back(k * 0.1, std::sin(k * 0.37) * (1 + k % 7));
     for (double tol : {0.0, 0.05, 0.5, 3.0}) EXPECT_EQ(Reduce(tol, wave, dsDouglas), ReferenceDouglas(wave, tol)) << tol;
