@@ -128,15 +128,27 @@ bool TCustomPolarSeries::DrawAxesBehind() {
 }
 
 // --- geometry ---------------------------------------------------------------------
+namespace {
+// Equal ends: the axis keeps equal ends MinAxisRange apart, as the smallest
+// range it has, and such a scale has no radius to spread points on.
+bool EqualEnds(double mn, double mx) { return !(mx - mn > 0) || mx <= mn + MinAxisRange; }
+
+// Pixels from the centre, held well inside the integers: a point far beyond
+// the circle keeps its direction, and adding the centre cannot overflow.
+double Saturated(double pixels) {
+    constexpr double kFar = 1e8;
+    return std::isnan(pixels) ? 0 : std::clamp(pixels, -kFar, kFar);
+}
+}  // namespace
+
 void TCustomPolarSeries::CalcXYRadius(double Value, int& XR, int& YR) {
     XR = YR = 0;
     TChartAxis* v = GetVertAxis();
     if (!v) return;
-    const double dif = v->Maximum() - v->Minimum();
-    if (dif == 0) return;
-    const double f = (Value - v->Minimum()) / dif;
-    XR = RoundInt(XRadius() * f);
-    YR = RoundInt(f * YRadius());
+    if (EqualEnds(v->Minimum(), v->Maximum())) return;
+    const double f = (Value - v->Minimum()) / (v->Maximum() - v->Minimum());
+    XR = RoundInt(Saturated(XRadius() * f));
+    YR = RoundInt(Saturated(f * YRadius()));
 }
 
 void TCustomPolarSeries::CalcXYPos(int ValueIndex, double Radius, int& X, int& Y) {
@@ -148,15 +160,15 @@ void TCustomPolarSeries::CalcXYPos(int ValueIndex, double Radius, int& X, int& Y
     const double y = GetyValue(ValueIndex);
     const bool inverted = v->Inverted(), log = v->Logarithmic();
     const double d = inverted ? mx - y : y - mn;
-    if (dif == 0 || (log ? !(d > 0) : !(d >= 0))) return;
+    if (EqualEnds(mn, mx) || (log ? !(d > 0) : !(d >= 0))) return;
     double r;
     if (log) {
         // No logarithm of 0 or less: such a scale puts the point at the centre.
         if (!(mn > 0) || !(mx > mn) || !(y > 0)) return;
         const double range = std::log(mx) - std::log(mn);
-        r = RoundInt(Radius * (inverted ? std::log(mx) - std::log(y) : std::log(y) - std::log(mn)) / range);
+        r = RoundInt(Saturated(Radius * (inverted ? std::log(mx) - std::log(y) : std::log(y) - std::log(mn)) / range));
     } else {
-        r = d * Radius / dif;
+        r = Saturated(d * Radius / dif);
     }
     AngleToPos(GetxValue(ValueIndex) * PiDegree, r, r, X, Y);
 }

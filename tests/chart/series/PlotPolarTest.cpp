@@ -90,6 +90,57 @@ TEST(PlotPolar, PointPositionsOnLinearInvertedAndLogarithmicAxes) {
     EXPECT_EQ(yr, 50);
 }
 
+// Equal ends of the radius axis (which the axis keeps a hair apart) put every
+// point at the centre and give radii of 0; a point far beyond the circle stays
+// in its direction, its position held within the integers.
+TEST(PlotPolar, EqualAxisEndsPutThePointsAtTheCentre) {
+    struct Case {
+        const char* name;
+        double angle, radius;
+        bool inverted, log;
+        double minimum, maximum;
+    } cases[] = {
+        {"at the ends", 30, 50, false, false, 50, 50},
+        {"above", 30, 60, false, false, 50, 50},
+        {"below", 30, 40, false, false, 50, 50},
+        {"inverted", 120, 60, true, false, 50, 50},
+        {"logarithmic", 200, 60, false, true, 50, 50},
+        {"at 0", 0, 1, false, false, 0, 0},
+        {"large ends", 10, 3e6, false, false, 1e6, 1e6},
+    };
+    for (const Case& k : cases) {
+        PolarChart c;
+        auto* s = c.AddPolar<TPolarSeries>({{k.angle, k.radius}});
+        TChartAxis* v = c.chart->LeftAxis();
+        v->SetLogarithmic(k.log);
+        v->SetInverted(k.inverted);
+        v->SetMinMax(k.minimum, k.maximum);
+        c.Draw(s);
+        EXPECT_EQ(TPoint(s->CalcXPos(0), s->CalcYPos(0)), TPoint(110, 110)) << k.name;
+        int xr = -1, yr = -1;
+        s->CalcXYRadius(k.radius, xr, yr);
+        EXPECT_EQ(xr, 0) << k.name;
+        EXPECT_EQ(yr, 0) << k.name;
+    }
+    // Far beyond the circle: off to the right and up, never wrapped round.
+    PolarChart c;
+    auto* s = c.AddPolar<TPolarSeries>({{0, 1e15}, {90, 1e300}, {180, -1e15}});
+    c.chart->LeftAxis()->SetMinMax(0, 1e-6);
+    c.Draw(s);
+    EXPECT_GT(s->CalcXPos(0), 210);
+    EXPECT_EQ(s->CalcYPos(0), 110);
+    EXPECT_EQ(s->CalcXPos(1), 110);
+    EXPECT_LT(s->CalcYPos(1), 10);
+    EXPECT_EQ(TPoint(s->CalcXPos(2), s->CalcYPos(2)), TPoint(110, 110));
+    int xr = 0, yr = 0;
+    s->CalcXYRadius(1e15, xr, yr);
+    EXPECT_GT(xr, 100);
+    EXPECT_GT(yr, 100);
+    s->CalcXYRadius(-1e15, xr, yr);
+    EXPECT_LT(xr, -100);
+    EXPECT_LT(yr, -100);
+}
+
 TEST(PlotPolar, SegmentsCloseTheCircleAndFillTheFan) {
     {
         PolarChart c;
