@@ -271,7 +271,8 @@ int TNearestTool::GetNearestPoint(TChartSeries* Series, int X, int Y, bool Inclu
         }
         if (chart) {
             const TRect& r = chart->ChartRect;
-            if (px < r.Left || px >= r.Right || py < r.Top || py >= r.Bottom) continue;
+            // The edges are inside: points at the axes' ends are drawn on them.
+            if (px < r.Left || px > r.Right || py < r.Top || py > r.Bottom) continue;
         }
         // Distances compare as whole pixels, halves rounded to even.
         const double d = std::nearbyint(std::hypot(double(X - px), double(Y - py)));
@@ -2201,7 +2202,9 @@ TRect TCursorTool::GetAxisRect() const {
 bool TCursorTool::InAxisRectangle(int AX, int AY) const {
     const TPoint p = To2D(AX, AY);
     const TRect r = GetAxisRect();
-    return p.x >= r.Left && p.x < r.Right && p.y >= r.Top && p.y < r.Bottom;
+    // Edges included, in whichever order the axes give the corners.
+    return p.x >= std::min(r.Left, r.Right) && p.x <= std::max(r.Left, r.Right) && p.y >= std::min(r.Top, r.Bottom) &&
+           p.y <= std::max(r.Top, r.Bottom);
 }
 
 TCursorClicked TCursorTool::Clicked(int AX, int AY) const {

@@ -201,6 +201,29 @@ TEST(NearestTool, FindsTheNearestPointInsideThePlotArea) {
     EXPECT_EQ(TNearestTool::GetNearestPoint(nullptr, 100, 100), -1);
 }
 
+// The plotting rectangle's edges belong to it: the first and last points of a
+// series on axes that end at them are found with the mouse right on them.
+TEST(NearestTool, FindsPointsOnEveryEdgeOfThePlotArea) {
+    Fixture f;
+    Dots* s = f.Series({{0, 0}, {0.3, 0.3}, {5, 5}, {9.7, 9.7}, {10, 10}, {0.2, 9.8}, {10, 0}});
+    auto* tool = f.Tool<TNearestTool>();
+    tool->SetSeries(s);
+    f.Draw();
+    const TRect r = f.chart->ChartRect;
+    ASSERT_EQ(TPoint(f.X(0), f.Y(0)), TPoint(r.Left, r.Bottom));
+    ASSERT_EQ(TPoint(f.X(10), f.Y(10)), TPoint(r.Right, r.Top));
+    const struct {
+        const char* name;
+        int index;
+    } cases[]{{"left bottom corner", 0}, {"right top corner", 4}, {"right bottom corner", 6}};
+    for (const auto& c : cases) {
+        const int x = s->CalcXPos(c.index), y = s->CalcYPos(c.index);
+        EXPECT_EQ(TNearestTool::GetNearestPoint(s, x, y), c.index) << c.name;
+        tool->ChartMouseEvent(cmeMove, mbLeft, {}, x, y);
+        EXPECT_EQ(tool->Point, c.index) << c.name;
+    }
+}
+
 TEST(NearestTool, FollowsTheMouseAndForgetsThePointWhenItLeaves) {
     Fixture f;
     Dots* s = f.Series({{2, 2}, {5, 5}, {8, 3}});
@@ -508,6 +531,39 @@ TEST(CursorTool, IsPlacedInTheMiddleOnceAndSnapsToPoints) {
     EXPECT_DOUBLE_EQ(cursor->YValue(), 4);   // the point at Y 4
     cursor->ChartMouseEvent(cmeUp, mbLeft, {}, 0, 0);
     EXPECT_EQ(cursor->IDragging, TCursorClicked::ccNone);
+}
+
+// The cursor's area includes its right and bottom edges, whether it is the
+// axes' extent or the plotting rectangle, on inverted axes too.
+TEST(CursorTool, ItsAreaIncludesEveryEdge) {
+    for (bool chartRect : {false, true})
+        for (bool inverted : {false, true}) {
+            Fixture f;
+            f.Series({{2, 2}});
+            auto* cursor = f.Tool<TCursorTool>();
+            cursor->SetUseChartRect(chartRect);
+            f.chart->BottomAxis()->SetInverted(inverted);
+            f.chart->LeftAxis()->SetInverted(inverted);
+            f.Draw();
+            const TRect r = cursor->GetAxisRect();
+            const int left = std::min(r.Left, r.Right), right = std::max(r.Left, r.Right);
+            const int top = std::min(r.Top, r.Bottom), bottom = std::max(r.Top, r.Bottom);
+            const struct {
+                int x, y;
+                bool inside;
+            } cases[]{{left, top, true},          {right, bottom, true},     {right, top, true},
+                      {left, bottom, true},       {right + 1, top, false},   {left, bottom + 1, false},
+                      {left - 1, bottom, false},  {right, top - 1, false}};
+            for (const auto& c : cases)
+                EXPECT_EQ(cursor->InAxisRectangle(c.x, c.y), c.inside)
+                    << c.x << ", " << c.y << (chartRect ? " chart rectangle" : " axes") << (inverted ? " inverted" : "");
+            // Dragged to the bottom right corner, it follows there.
+            cursor->SetStyle(cssBoth);
+            cursor->ChartMouseEvent(cmeDown, mbLeft, {}, cursor->X, cursor->Y);
+            cursor->ChartMouseEvent(cmeMove, mbLeft, {}, right, bottom);
+            EXPECT_EQ(TPoint(cursor->X, cursor->Y), TPoint(right, bottom));
+            cursor->ChartMouseEvent(cmeUp, mbLeft, {}, right, bottom);
+        }
 }
 
 TEST(CursorTool, DrawsByInversionAndHoverSetsTheChartCursor) {
