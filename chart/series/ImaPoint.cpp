@@ -9,6 +9,8 @@
 #include "chart/series/PlotSeriesPictures.h"
 #include "platform/gdi/Graphics.h"
 
+#include <algorithm>
+
 namespace {
 const bool gImaPointStreamClasses = (RegisterClasses({TImagePointSeries::StaticClass(), TDeltaPointSeries::StaticClass()}),
                              true);
@@ -114,7 +116,25 @@ TDeltaPointSeries::TDeltaPointSeries(TComponent* AOwner) : TCustomImagePointSeri
     FImageStyle = disHands;  // so that the smiles load
     SetImageStyle(disSmiles);
     for (TPicture* p : {FEqualImage, FGreaterImage, FLowerImage})
-        p->OnChange = TNotifyEvent(this, &TDeltaPointSeries::PictureChanged);
+        p->OnChange = TNotifyEvent(this, &TDeltaPointSeries::PicturesChanged);
+}
+
+// The pointer as large as the largest picture, without a repaint: the
+// margins that keep the first and last pictures inside the plot are taken
+// from it before a drawing, the first one included.
+void TDeltaPointSeries::SizePointer() {
+    int w = 0, h = 0;
+    for (TPicture* p : {FEqualImage, FGreaterImage, FLowerImage}) {
+        w = std::max(w, p->Width());
+        h = std::max(h, p->Height());
+    }
+    if (w > 0) Pointer()->ChangeHorizSize(w);
+    if (h > 0) Pointer()->ChangeVertSize(h);
+}
+
+void TDeltaPointSeries::PicturesChanged(TObject*) {
+    SizePointer();
+    Repaint();
 }
 
 TDeltaPointSeries::~TDeltaPointSeries() {
@@ -134,6 +154,7 @@ void TDeltaPointSeries::SetImageStyle(TDeltaImageStyle Value) {
     LoadPicture(FEqualImage, hands ? "PlotEqualHand" : "PlotEqualSmile");
     LoadPicture(FGreaterImage, hands ? "PlotGreaterHand" : "PlotGreaterSmile");
     LoadPicture(FLowerImage, hands ? "PlotLowerHand" : "PlotLowerSmile");
+    SizePointer();
     Repaint();
 }
 
@@ -146,6 +167,7 @@ TPicture* TDeltaPointSeries::PictureOf(int ValueIndex) const {
 void TDeltaPointSeries::DrawValue(int ValueIndex) {
     UsePicture(PictureOf(ValueIndex));
     TCustomImagePointSeries::DrawValue(ValueIndex);
+    SizePointer();
 }
 
 void TDeltaPointSeries::Assign(TPersistent* Source) {
@@ -156,6 +178,7 @@ void TDeltaPointSeries::Assign(TPersistent* Source) {
         FLowerImage->Assign(s->FLowerImage);
     }
     TCustomImagePointSeries::Assign(Source);
+    SizePointer();
 }
 
 void ImaPointInitialization() {

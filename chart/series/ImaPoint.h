@@ -67,6 +67,8 @@ public:
     void Assign(TPersistent* Source) override;
 
 private:
+    void SizePointer();
+    void PicturesChanged(TObject*);
     TPicture* FEqualImage;
     TPicture* FGreaterImage;
     TPicture* FLowerImage;

@@ -19,6 +19,7 @@
 #include "chart/engine/PlotExtendedConst.h"
 #include "platform/win/Forms.h"
 
+#include "support/ChartBitmap.h"
 #include "support/ComponentText.h"
 #include "support/SeriesPlot.h"
 
@@ -136,6 +137,34 @@ TEST(ImaPoint, DeltaPointsPickThePictureByTheChange) {
     EXPECT_GT(differ, 20);
     p.Draw(s);
     EXPECT_EQ(s->Pointer()->HorizSize(), s->LowerImage()->Width());
+}
+
+// The margins that keep the pictures of the first and last points inside the
+// plot are right from the very first drawing, for each picture set and for
+// pictures set by hand: the first drawing is the same as the next one.
+TEST(ImaPoint, DeltaPicturesAreWholeFromTheFirstDrawing) {
+    auto larger = TwoColourPicture(40, 30);
+    for (int set = 0; set < 3; ++set) {
+        ChartOnBitmap c(false, 300, 200);
+        c.chart->Legend()->SetVisible(false);
+        auto* s = new TDeltaPointSeries(c.chart.get());
+        c.chart->AddSeries(s);
+        s->Marks()->SetVisible(false);
+        if (set == 1) s->SetImageStyle(disHands);
+        if (set == 2) s->SetGreaterImage(larger.get());
+        for (auto [x, y] : {std::pair{0.0, 5.0}, {1.0, 7.0}, {2.0, 7.0}, {3.0, 3.0}, {4.0, 9.0}}) s->AddXY(x, y);
+        EXPECT_EQ(s->Pointer()->HorizSize(), set == 2 ? 40 : s->EqualImage()->Width()) << set;
+        EXPECT_EQ(s->Pointer()->VertSize(), set == 2 ? 30 : s->EqualImage()->Height()) << set;
+        auto drawn = [&] {
+            RenderChart(c.chart.get(), c.target.get());
+            std::vector<TColor> pixels;
+            for (int y = 0; y < c.target->Height(); ++y)
+                for (int x = 0; x < c.target->Width(); ++x) pixels.push_back(c.target->Canvas()->Pixels(x, y));
+            return pixels;
+        };
+        const std::vector<TColor> first = drawn();
+        EXPECT_TRUE(first == drawn()) << "picture set " << set;
+    }
 }
 
 TEST(ImaPoint, PicturesAtThePointsAndThePointerWithoutOne) {
