@@ -24,6 +24,7 @@
 
 #include "support/ProgramFolder.h"
 #include "support/ScriptedDialogs.h"
+#include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -37,8 +38,7 @@
 namespace {
 
 std::filesystem::path PicturePath(const std::string& name) {
-    const char* dir = std::getenv("KW_TEST_DATA");
-    return std::filesystem::path(dir ? dir : "tests/data") / "formpictures" / (name + ".png");
+    return TestDataFolder() / "formpictures" / (name + ".png");
 }
 
 // The window's drawing equals the stored picture pixel for pixel; with

@@ -30,12 +30,7 @@ void Spit(const fs::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
-// The fixtures: KW_TEST_DATA, or the data folder beside this file's folder.
-fs::path DataFile(const char* name) {
-    const char* root = std::getenv("KW_TEST_DATA");
-    const fs::path data = root ? fs::path(root) : fs::path(__FILE__).parent_path().parent_path() / "data";
-    return data / "tec" / name;
-}
+fs::path DataFile(const char* name) { return TestDataFolder() / "tec" / name; }
 
 // Fields in the order of the record; distinct values show any swap.
 TEC_kw4170 NumberedRecord() {

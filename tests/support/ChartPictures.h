@@ -5,6 +5,8 @@
 
 #include "platform/gdi/Graphics.h"
 
+#include "support/TestFiles.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -13,8 +15,7 @@
 #include <string>
 
 inline std::filesystem::path ChartPicturePath(const std::string& name) {
-    const char* dir = std::getenv("KW_TEST_DATA");
-    return std::filesystem::path(dir ? dir : "tests/data") / "chartpictures" / (name + ".bmp");
+    return TestDataFolder() / "chartpictures" / (name + ".bmp");
 }
 
 // A failing comparison leaves the drawing as <name>.actual.bmp in the

@@ -2,7 +2,6 @@
 // fixtures kept in the test data folder.
 #pragma once
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -14,9 +13,9 @@ inline std::string FileBytes(const std::filesystem::path& path) {
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
-// A fixture by its path under the test data folder (KW_TEST_DATA, else
-// tests/data from the working folder); empty when missing.
-inline std::string TestDataText(const std::string& relative) {
-    const char* dir = std::getenv("KW_TEST_DATA");
-    return FileBytes(std::string(dir ? dir : "tests/data") + "/" + relative);
-}
+// The test data folder: KW_TEST_DATA, else the source tree's tests/data as
+// the build was configured; never the working folder.
+std::filesystem::path TestDataFolder();
+
+// A fixture by its path under the test data folder; empty when missing.
+inline std::string TestDataText(const std::string& relative) { return FileBytes(TestDataFolder() / relative); }

@@ -26,8 +26,7 @@ namespace {
 
 std::vector<std::filesystem::path> CorpusFiles() {
     std::vector<std::filesystem::path> files;
-    const char* data = std::getenv("KW_TEST_DATA");
-    const std::string base = data ? data : "tests/data";
+    const std::string base = TestDataFolder().string();
     std::vector<std::string> dirs{base + "/plotstore", base + "/chartstream"};
     if (const char* corpus = std::getenv("KW_CHART_CORPUS")) dirs.push_back(corpus);
     for (const std::string& dir : dirs) {
