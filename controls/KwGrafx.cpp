@@ -695,17 +695,13 @@ std::vector<TColor> LinearColors(int size, int split, int start, int stop, int s
     return at;
 }
 
-// Concentric bands in the upper-left quarter, mirrored into the other three.
-void BoxGradient(std::vector<TColor>& px, int W, int H, int xo, int yo, int start, int stop, int smooth,
-                 bool solidFirst) {
-    auto fill = [&](int l, int t, int r, int b, TColor c) {
-        for (int y = std::max(t, 0); y < std::min(b, H); ++y)
-            for (int x = std::max(l, 0); x < std::min(r, W); ++x) px[y * W + x] = c;
-    };
-    if (solidFirst) fill(0, 0, W, H, KwRGB(start & 0xFF, (start >> 8) & 0xFF, (start >> 16) & 0xFF));
+// Concentric bands in the upper-left quarter, painted through Fill(left, top,
+// right, bottom, colour); false when the area takes the solid start colour.
+template <class Fill>
+bool QuarterBands(int W, int H, int xo, int yo, int start, int stop, int smooth, Fill fill) {
     if (start == stop || W < 5 || H <= 4) {
         fill(0, 0, W + 1, H + 1, ColorOfFixed(FixedOf(start)));
-        return;
+        return false;
     }
     const int hw = (W - 1) / 2, hh = (H - 1) / 2;
     const int cx = std::max(hw - xo, 0), cy = std::max(hh - yo, 0);
@@ -723,6 +719,19 @@ void BoxGradient(std::vector<TColor>& px, int W, int H, int xo, int yo, int star
         fx -= dx;
         fy -= dy;
     }
+    return true;
+}
+
+// Concentric bands in the upper-left quarter, mirrored into the other three.
+void BoxGradient(std::vector<TColor>& px, int W, int H, int xo, int yo, int start, int stop, int smooth,
+                 bool solidFirst) {
+    auto fill = [&](int l, int t, int r, int b, TColor c) {
+        for (int y = std::max(t, 0); y < std::min(b, H); ++y)
+            for (int x = std::max(l, 0); x < std::min(r, W); ++x) px[y * W + x] = c;
+    };
+    if (solidFirst) fill(0, 0, W, H, KwRGB(start & 0xFF, (start >> 8) & 0xFF, (start >> 16) & 0xFF));
+    if (!QuarterBands(W, H, xo, yo, start, stop, smooth, fill)) return;
+    const int hw = (W - 1) / 2, hh = (H - 1) / 2;
     for (int y = 0; y <= hh; ++y)
         for (int x = 0; x <= hw; ++x) px[(H - 1 - y) * W + x] = px[y * W + x];
     for (int y = 0; y < H; ++y)
@@ -730,8 +739,10 @@ void BoxGradient(std::vector<TColor>& px, int W, int H, int xo, int yo, int star
 }
 
 // Bands parallel to the line from (x0, 0) to (xw, H): the first colour at the
-// corner (x0, H), the last at (xw, 0).
-void DiagonalGradient(TCanvas* c, int W, int H, bool down, int start, int stop, int smooth) {
+// corner (x0, H), the last at (xw, 0); each band is painted through
+// Band(four corners, colour).
+template <class Band>
+void DiagonalBands(int W, int H, bool down, int start, int stop, int smooth, Band band) {
     const int n = static_cast<int>(std::sqrt(static_cast<double>(W) * W + static_cast<double>(H) * H)) + 1;
     const int half = std::max(n / 2, 1);
     const int first = down ? stop : start, last = down ? start : stop;
@@ -739,12 +750,7 @@ void DiagonalGradient(TCanvas* c, int W, int H, bool down, int start, int stop, 
     const auto colors = Ramp(first, last, n, 1);
     const std::int64_t sx = (static_cast<std::int64_t>(xw - x0) << 16) / half;
     const std::int64_t sy = (static_cast<std::int64_t>(H) << 16) / half;
-    c->Pen()->SetStyle(psClear);
     int k = 0;
-    auto band = [&](const TPoint (&pts)[4], TColor col) {
-        c->Brush()->SetColor(col);
-        c->Polygon(pts, 4);
-    };
     for (int pass = 0; pass < 2; ++pass) {
         std::int64_t fx = static_cast<std::int64_t>(x0) << 16, fy = static_cast<std::int64_t>(H) << 16;
         int px = x0, py = H;
@@ -775,9 +781,96 @@ void DiagonalGradient(TCanvas* c, int W, int H, bool down, int start, int stop, 
             if (endOfPass) break;
         }
     }
+}
+
+void DiagonalGradient(TCanvas* c, int W, int H, bool down, int start, int stop, int smooth) {
+    c->Pen()->SetStyle(psClear);
+    DiagonalBands(W, H, down, start, stop, smooth, [&](const TPoint (&pts)[4], TColor col) {
+        c->Brush()->SetColor(col);
+        c->Polygon(pts, 4);
+    });
     c->Pen()->SetStyle(psSolid);
 }
+
+// One band on a device context: a brush of its own, deleted after.
+void FillBand(HDC DC, int l, int t, int r, int b, TColor color) {
+    if (l >= r || t >= b) return;
+    const RECT rect{l, t, r, b};
+    HBRUSH brush = CreateSolidBrush(static_cast<COLORREF>(ColorToRGB(color)));
+    FillRect(DC, &rect, brush);
+    DeleteObject(brush);
+}
 }  // namespace
+
+void FillGrad(HDC DC, int X, int Y, int Size, TColor StartColor, TColor StopColor, TSmoothFactor Smooth) {
+    if (!DC || Size <= 0) return;
+    Smooth = std::clamp(Smooth, 1, 8);
+    const bool alongX = X != 0;
+    const int split = alongX ? X : Y;
+    const std::vector<TColor> at =
+        LinearColors(Size, split < 0 ? -1 : std::min(split, Size - 1), ColorToRGB(StartColor), ColorToRGB(StopColor),
+                     Smooth);
+    for (int a = 0; a < Size;) {
+        int b = a + 1;
+        while (b < Size && at[b] == at[a]) ++b;
+        if (alongX)
+            FillBand(DC, a, 0, b, 8, at[a]);
+        else
+            FillBand(DC, 0, a, 8, b, at[a]);
+        a = b;
+    }
+}
+
+void FillGradRect(HDC DC, int Width, int Height, int XOffset, int YOffset, TColor StartColor, TColor StopColor,
+                  TSmoothFactor Smooth) {
+    if (!DC || Width <= 0 || Height <= 0) return;
+    QuarterBands(Width, Height, XOffset, YOffset, ColorToRGB(StartColor), ColorToRGB(StopColor),
+                 std::clamp(Smooth, 1, 8),
+                 [DC](int l, int t, int r, int b, TColor c) { FillBand(DC, l, t, r, b, c); });
+}
+
+void FillGradDiag(HDC DC, int Width, int Height, TColor StartColor, TColor StopColor, TSmoothFactor Smooth) {
+    if (!DC || Width == 0 || Height <= 0) return;
+    HGDIOBJ oldPen = SelectObject(DC, GetStockObject(NULL_PEN));
+    DiagonalBands(std::abs(Width), Height, Width < 0, ColorToRGB(StartColor), ColorToRGB(StopColor),
+                  std::clamp(Smooth, 1, 8), [DC](const TPoint (&pts)[4], TColor col) {
+                      const POINT corners[4] = {{pts[0].x, pts[0].y}, {pts[1].x, pts[1].y}, {pts[2].x, pts[2].y},
+                                                {pts[3].x, pts[3].y}};
+                      HBRUSH brush = CreateSolidBrush(static_cast<COLORREF>(ColorToRGB(col)));
+                      HGDIOBJ old = SelectObject(DC, brush);
+                      Polygon(DC, corners, 4);
+                      SelectObject(DC, old);
+                      DeleteObject(brush);
+                  });
+    SelectObject(DC, oldPen);
+}
+
+// Doubling the painted block: about log(area / strip) copies, not one per strip.
+void BitFillBlit(HDC DC, int X, int Y, int Width, int Height, int StripWidth, int StripHeight, DWORD Rop) {
+    if (!DC || StripWidth <= 0 || StripHeight <= 0) return;
+    int w = StripWidth, h = StripHeight;
+    bool below = true;
+    while (h < Height || w < Width) {
+        if (h < Height && (below || w >= Width)) {
+            const int add = std::min(h, Height - h);
+            BitBlt(DC, X, Y + h, w, add, DC, X, Y, Rop);
+            h += add;
+        } else {
+            const int add = std::min(w, Width - w);
+            BitBlt(DC, X + w, Y, add, h, DC, X, Y, Rop);
+            w += add;
+        }
+        below = !below;
+    }
+}
+
+void BoxBitMirrorBlit(HDC DC, int X, int Y, int Width, int Height, DWORD Rop) {
+    if (!DC || Width <= 0 || Height <= 0) return;
+    const int qw = (Width + 1) / 2, qh = (Height + 1) / 2;
+    // Negative extents run from their first pixel backwards: a mirror.
+    StretchBlt(DC, X, Y + Height - 1, qw, -qh, DC, X, Y, qw, qh, Rop);
+    StretchBlt(DC, X + Width - 1, Y, -qw, Height, DC, X, Y, qw, Height, Rop);
+}
 
 void PaintGradient(TCanvas* Canvas, TRect Bounds, TGradientDirection Direction, TColor StartColor,
                    TColor StopColor, TSmoothFactor Smooth) {

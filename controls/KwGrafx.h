@@ -91,6 +91,30 @@ void PaintGradient(TCanvas* Canvas, TRect Bounds, KwCommon::TGradientDirection D
 // Mirrors a bitmap top to bottom in place.
 void FlipBitmap(TBitmap* Bitmap);
 
+// The pieces gradients are painted from, on a device context. Colours step in
+// 16.16 fixed point; runs of one colour of at least Smooth steps are painted
+// as one band with a brush of their own.
+// A linear gradient in a strip 8 pixels across: along x when X is not 0, else
+// along y. A split of -1 runs from StartColor at 0 to StopColor at Size - 1;
+// a split s >= 0 puts StopColor on line s and StartColor on both edges.
+void FillGrad(HDC DC, int X, int Y, int Size, TColor StartColor, TColor StopColor, TSmoothFactor Smooth = 1);
+// Concentric bands in the upper-left quarter of a Width x Height area,
+// StopColor at the centre, StartColor at the edge; the offsets leave a flat
+// bar of StopColor through the centre. Equal colours, or an area narrower
+// than 5 or at most 4 high, are a solid fill of StartColor.
+void FillGradRect(HDC DC, int Width, int Height, int XOffset, int YOffset, TColor StartColor, TColor StopColor,
+                  TSmoothFactor Smooth = 1);
+// Diagonal bands over Width x Height: StartColor at the lower-left corner to
+// StopColor at the upper-right; a negative Width (its absolute value is the
+// width) runs StartColor at the upper-left to StopColor at the lower-right.
+void FillGradDiag(HDC DC, int Width, int Height, TColor StartColor, TColor StopColor, TSmoothFactor Smooth = 1);
+// Replicates the StripWidth x StripHeight block at (X, Y) over Width x Height
+// by doubling it downwards and rightwards.
+void BitFillBlit(HDC DC, int X, int Y, int Width, int Height, int StripWidth, int StripHeight, DWORD Rop);
+// Mirrors the upper-left quarter of Width x Height at (X, Y) into the other
+// three; for an odd size the middle row or column is shared.
+void BoxBitMirrorBlit(HDC DC, int X, int Y, int Width, int Height, DWORD Rop);
+
 struct TTrap {
     TPoint P0, P1, P2, P3;  // upper-left, upper-right, lower-right, lower-left
 };

@@ -204,3 +204,117 @@ TEST(KwGradient, LoweredTrapezoidBorderIsDarkUpperLeftAndLightLowerRight) {
     EXPECT_EQ(ColorToRGB(b->Canvas()->Pixels(5, 9)), ColorToRGB(clBtnHighlight));
     EXPECT_EQ(ColorToRGB(b->Canvas()->Pixels(5, 5)), ColorToRGB(clRed));
 }
+
+// The pieces gradients are made of, on a device context.
+namespace {
+// Every pixel of a bitmap as RGB, row by row.
+std::vector<int> Rgb(TBitmap* b, const TRect& r) {
+    std::vector<int> v;
+    for (int y = r.Top; y < r.Bottom; ++y)
+        for (int x = r.Left; x < r.Right; ++x) v.push_back(ColorToRGB(b->Canvas()->Pixels(x, y)));
+    return v;
+}
+// A colour told apart from every other pixel of a small area.
+TColor Marked(int x, int y) { return KwRGB(10 + 20 * x, 10 + 20 * y, 77); }
+}  // namespace
+
+TEST(KwGradient, FillGradPaintsAnEightPixelStrip) {
+    // Along x, from the far end: the same steps as the whole gradient.
+    auto b = Surface(12, 10, clWhite);
+    FillGrad(b->Canvas()->Handle(), -1, 0, 8, clBlack, clRed);
+    for (int y : {0, 7}) EXPECT_EQ(RedAlongRow(b.get(), y), (std::vector<int>{31, 63, 95, 127, 159, 191, 223, 255, 255, 255, 255, 255})) << y;
+    EXPECT_TRUE(AllPixels(b.get(), TRect(0, 8, 12, 10), clWhite)) << "8 rows only";
+    EXPECT_TRUE(AllPixels(b.get(), TRect(8, 0, 12, 8), clWhite)) << "Size columns only";
+    // Along y with a split: the stop colour on the split row, the start colour
+    // toward both edges, 8 columns wide.
+    auto c = Surface(10, 6, clWhite);
+    FillGrad(c->Canvas()->Handle(), 0, 2, 5, clBlack, clRed);
+    for (int x : {0, 7}) EXPECT_EQ(RedDownColumn(c.get(), x), (std::vector<int>{85, 170, 255, 127, 0, 255})) << x;
+    EXPECT_TRUE(AllPixels(c.get(), TRect(8, 0, 10, 6), clWhite));
+    EXPECT_TRUE(AllPixels(c.get(), TRect(0, 5, 10, 6), clWhite));
+    // Along x with a split in the middle column.
+    auto d = Surface(5, 8, clWhite);
+    FillGrad(d->Canvas()->Handle(), 2, 0, 5, clBlack, clRed);
+    EXPECT_EQ(RedAlongRow(d.get(), 7), (std::vector<int>{85, 170, 255, 127, 0}));
+}
+
+TEST(KwGradient, FillGradRectPaintsTheUpperLeftQuarterOfTheBoxGradients) {
+    struct Case {
+        int W, H;
+        TGradientDirection direction;
+        int xo, yo;
+    } cases[] = {{21, 11, gdSquareBox, 0, 0},      {20, 12, gdSquareBox, 0, 0},   {21, 11, gdBigSquareBox, 5, 2},
+                 {16, 9, gdHorizontalBox, 4, 0},   {9, 16, gdVerticalBox, 0, 4}};
+    for (const Case& k : cases) {
+        auto box = Surface(k.W, k.H, clWhite);
+        PaintGradient(box->Canvas(), TRect(0, 0, k.W, k.H), k.direction, clBlack, clRed);
+        auto quarter = Surface(k.W, k.H, clWhite);
+        FillGradRect(quarter->Canvas()->Handle(), k.W, k.H, k.xo, k.yo, clBlack, clRed);
+        const int hw = (k.W - 1) / 2, hh = (k.H - 1) / 2;
+        const TRect q(0, 0, hw + 1, hh + 1);
+        EXPECT_EQ(Rgb(quarter.get(), q), Rgb(box.get(), q)) << k.W << " x " << k.H << " " << k.xo << ", " << k.yo;
+        EXPECT_EQ(ColorToRGB(quarter->Canvas()->Pixels(hw, hh)), ColorToRGB(clRed)) << "the stop colour in the centre";
+        EXPECT_TRUE(AllPixels(quarter.get(), TRect(hw + 1, 0, k.W, k.H), clWhite)) << "the rest is left alone";
+        EXPECT_TRUE(AllPixels(quarter.get(), TRect(0, hh + 1, k.W, k.H), clWhite));
+    }
+    // Too small for bands: the start colour.
+    auto small = Surface(6, 6, clWhite);
+    FillGradRect(small->Canvas()->Handle(), 4, 4, 0, 0, clNavy, clRed);
+    EXPECT_TRUE(AllPixels(small.get(), TRect(0, 0, 5, 5), clNavy));
+    EXPECT_TRUE(AllPixels(small.get(), TRect(5, 0, 6, 6), clWhite));
+}
+
+TEST(KwGradient, FillGradDiagRunsFromCornerToCorner) {
+    for (bool down : {false, true})
+        for (auto [w, h] : {std::pair{20, 20}, {31, 9}, {7, 26}}) {
+            auto b = Surface(w, h, clBlack);
+            FillGradDiag(b->Canvas()->Handle(), down ? -w : w, h, clBlack, clRed);
+            auto whole = Surface(w, h, clWhite);
+            PaintGradient(whole->Canvas(), TRect(0, 0, w, h), down ? gdDiagonalDown : gdDiagonalUp, clBlack, clRed);
+            EXPECT_EQ(Rgb(b.get(), TRect(0, 0, w, h)), Rgb(whole.get(), TRect(0, 0, w, h))) << w << " x " << h << down;
+            // Start colour at one corner, stop colour at the opposite one.
+            const TPoint start = down ? TPoint(0, 0) : TPoint(0, h - 1);
+            const TPoint stop = down ? TPoint(w - 1, h - 1) : TPoint(w - 1, 0);
+            EXPECT_LT(ColorToRGB(b->Canvas()->Pixels(start.x, start.y)) & 0xFF, 40) << w << " x " << h << down;
+            EXPECT_GT(ColorToRGB(b->Canvas()->Pixels(stop.x, stop.y)) & 0xFF, 215) << w << " x " << h << down;
+        }
+}
+
+TEST(KwGradient, BitFillBlitRepeatsTheStripOverTheArea) {
+    struct Case {
+        int w, h, stripW, stripH;
+    } cases[] = {{10, 7, 3, 2}, {8, 1, 8, 1}, {1, 9, 1, 2}, {17, 5, 2, 5}, {3, 2, 3, 2}};
+    for (const Case& k : cases) {
+        auto b = Surface(k.w + 4, k.h + 3, clWhite);
+        for (int y = 0; y < k.stripH; ++y)
+            for (int x = 0; x < k.stripW; ++x) b->Canvas()->SetPixels(2 + x, 1 + y, Marked(x, y));
+        BitFillBlit(b->Canvas()->Handle(), 2, 1, k.w, k.h, k.stripW, k.stripH, SRCCOPY);
+        for (int y = 0; y < k.h + 3; ++y)
+            for (int x = 0; x < k.w + 4; ++x) {
+                const bool inside = x >= 2 && x < 2 + k.w && y >= 1 && y < 1 + k.h;
+                const TColor want = inside ? Marked((x - 2) % k.stripW, (y - 1) % k.stripH) : clWhite;
+                ASSERT_EQ(ColorToRGB(b->Canvas()->Pixels(x, y)), ColorToRGB(want))
+                    << x << ", " << y << " of " << k.w << " x " << k.h << " from " << k.stripW << " x " << k.stripH;
+            }
+    }
+}
+
+TEST(KwGradient, BoxBitMirrorBlitMirrorsTheQuarterIntoTheOthers) {
+    for (auto [w, h] : {std::pair{9, 7}, {8, 6}, {1, 1}, {2, 5}}) {
+        auto b = Surface(w + 3, h + 2, clWhite);
+        const int qw = (w + 1) / 2, qh = (h + 1) / 2;
+        for (int y = 0; y < qh; ++y)
+            for (int x = 0; x < qw; ++x) b->Canvas()->SetPixels(1 + x, 1 + y, Marked(x, y));
+        BoxBitMirrorBlit(b->Canvas()->Handle(), 1, 1, w, h, SRCCOPY);
+        for (int y = 0; y < h + 2; ++y)
+            for (int x = 0; x < w + 3; ++x) {
+                const bool inside = x >= 1 && x < 1 + w && y >= 1 && y < 1 + h;
+                TColor want = clWhite;
+                if (inside) {
+                    const int qx = std::min(x - 1, w - 1 - (x - 1)), qy = std::min(y - 1, h - 1 - (y - 1));
+                    want = Marked(qx, qy);
+                }
+                ASSERT_EQ(ColorToRGB(b->Canvas()->Pixels(x, y)), ColorToRGB(want)) << x << ", " << y << " of " << w << " x " << h;
+            }
+    }
+}
