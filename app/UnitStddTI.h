@@ -84,7 +84,7 @@ void RegisterStddTIWindow();
 // ---------------------------------------------------------------------------
 // The window.
 
-#include "chart/editors/PlotEdit.h"
+#include "chart/editors/editor/PlotEdit.h"
 #include "chart/engine/Chart.h"
 #include "chart/engine/PlotSeries.h"
 #include "chart/tools/PlotTools.h"

@@ -133,7 +133,7 @@ private:
 // ---------------------------------------------------------------------------
 // The window.
 
-#include "chart/editors/PlotEdit.h"
+#include "chart/editors/editor/PlotEdit.h"
 #include "chart/engine/Chart.h"
 #include "chart/engine/PlotSeries.h"
 #include "controls/KwBmpBtn.h"

@@ -9,7 +9,7 @@
 #include "app/UnitQdT.h"
 #include "app/UnitStddTI.h"
 #include "app/UnitZmeter.h"
-#include "chart/editors/PlotUnits.h"
+#include "chart/editors/editor/PlotUnits.h"
 #include "controls/KwCommon.h"
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/SysUtils.h"

@@ -3,8 +3,8 @@
 // and freed, against the same chart's window alone (shown and painted once)
 // in the same run. The editor must walk no points: goal under 300 ms.
 // Run with QT_QPA_PLATFORM=offscreen.
-#include "chart/editors/PlotEditCha.h"
-#include "chart/editors/PlotLisB.h"
+#include "chart/editors/editor/PlotEditCha.h"
+#include "chart/editors/dialogs/PlotLisB.h"
 #include "chart/engine/Chart.h"
 #include "chart/engine/PlotSeries.h"
 #include "platform/stdctrls/StdButtons.h"

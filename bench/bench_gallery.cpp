@@ -3,7 +3,7 @@
 // straight into bitmaps without smoothing. Run with QT_QPA_PLATFORM=offscreen;
 // the ratio is of the same run.
 #include "BenchChart.h"
-#include "chart/editors/PlotGalleryPanel.h"
+#include "chart/editors/dialogs/PlotGalleryPanel.h"
 #include "chart/engine/PlotConst.h"
 #include "platform/win/Forms.h"
 

@@ -3,7 +3,7 @@
 // from its text form. Nested chart pictures are capped; every failure is an
 // exception; the chart is drawn afterwards. No crash, hang or unbounded
 // allocation.
-#include "chart/editors/PlotEditPro.h"
+#include "chart/editors/editor/PlotEditPro.h"
 #include "chart/engine/Chart.h"
 #include "chart/engine/PlotSeries.h"
 #include "chart/tools/PlotStore.h"

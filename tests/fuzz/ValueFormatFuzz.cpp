@@ -1,7 +1,7 @@
 // Fuzz target of the value format editor's reading of a format text (formats
 // come from chart files) and building it back: no crash, no hang, and a
 // format built from what was read reads back as the same options.
-#include "chart/editors/PlotFormatting.h"
+#include "chart/editors/dialogs/PlotFormatting.h"
 
 #include "platform/rtl/SysUtils.h"
 

@@ -3,8 +3,8 @@
 // embedded with the tool as its element.
 #pragma once
 
-#include "chart/editors/PlotPenDlg.h"
-#include "chart/editors/PlotToolPages.h"
+#include "chart/editors/dialogs/PlotPenDlg.h"
+#include "chart/editors/toolpages/PlotToolPages.h"
 #include "chart/engine/PlotEngine.h"
 #include "platform/stdctrls/ExtCtrls.h"
 #include "platform/stdctrls/StdComboBox.h"

@@ -1,0 +1,69 @@
+// PlotCustomFuncEditor: the custom function options.
+#include "chart/editors/functionpages/PlotCustomFuncEditor.h"
+
+#include "chart/editors/functionpages/PlotFuncPageSupport.h"
+#include "chart/engine/PlotConst.h"
+#include "chart/engine/PlotFunctions.h"
+#include "platform/rtl/ComponentStream.h"
+
+namespace {
+const bool gPlotCustomFuncEditorForm = RegisterFormResource("TCustomFunctionEditor",
+#include "PlotCustomFuncEditor.dfm.inc"
+);
+}  // namespace
+
+KW_IMPLEMENT_CLASS(TCustomFunctionEditor)
+void TCustomFunctionEditor::DescribeClass(TClassBuilder<TCustomFunctionEditor>& c) {
+    using T = TCustomFunctionEditor;
+    c.Field("Label1", &T::Label1);
+    c.Field("EStart", &T::EStart);
+    c.Field("Label2", &T::Label2);
+    c.Field("EStep", &T::EStep);
+    c.Field("Label3", &T::Label3);
+    c.Field("ENum", &T::ENum);
+    c.Method("FormShow", &T::FormShow);
+    c.Method("FormCloseQuery", &T::FormCloseQuery);
+    c.Method("EStartChange", &T::EStartChange);
+}
+
+TCustomFunctionEditor::TCustomFunctionEditor(TComponent* AOwner) : TForm(AOwner) {}
+
+void PlotCustomFuncEditorInitialization() {
+    RegisterClasses({TCustomFunctionEditor::StaticClass(), TEdit::StaticClass()});
+}
+
+namespace {
+const bool gPlotCustomFuncEditorRegistered = (PlotCustomFuncEditorInitialization(), true);
+}  // namespace
+
+void TCustomFunctionEditor::FormShow(TObject*) {
+    Custom = PlotPageElement<TCustomPlotFunction>(this);
+    if (!Custom) return;
+    FLoading = true;
+    EStart->SetText(FloatToStr(Custom->StartX()));
+    EStep->SetText(FloatToStr(Custom->Period()));
+    ENum->SetText(IntToStr(Custom->NumPoints()));
+    FLoading = false;
+}
+
+void TCustomFunctionEditor::FormCloseQuery(TObject*, bool& CanClose) {
+    // Every field is converted (and the step checked) before the function
+    // is made or touched: a bad field leaves everything as it was.
+    const double start = StrToFloat(EStart->Text());
+    const double step = StrToFloat(EStep->Text());
+    const int count = StrToInt(ENum->Text());
+    if (step < 0) throw ChartException(PlotMsg_FunctionPeriod);
+    if (!Custom) {
+        TChartSeries* series = PlotFunctionPageSeries(this);
+        Custom = new TCustomPlotFunction(series ? series->Owner() : nullptr);
+    }
+    Custom->SetStartX(start);
+    Custom->SetPeriod(step);
+    Custom->SetNumPoints(count);
+    PlotAttachNewFunction(this, Custom);
+    CanClose = true;
+}
+
+void TCustomFunctionEditor::EStartChange(TObject*) {
+    if (!FLoading) PlotEnableFunctionApply(this);
+}

@@ -1,0 +1,164 @@
+// The brush dialog: styles, patterns and textures put into the brush, the
+// image button, Cancel restoring the brush, the pattern bits, and pictures
+// turned into bitmaps with a cap on their size.
+#include "chart/editors/dialogs/PlotBrushDlg.h"
+
+#include "chart/editors/editor/PlotEditorPictures.h"
+#include "chart/engine/PlotButtons.h"
+#include "chart/engine/PlotCanvas.h"
+#include "platform/gdi/Graphics.h"
+#include "platform/stdctrls/ExtCtrls.h"
+#include "platform/stdctrls/StdButtons.h"
+#include "platform/stdctrls/StdListBox.h"
+#include "support/FormTest.h"
+#include "support/ScriptedDialogs.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+
+namespace {
+
+class BrushDialogTest : public FormTest {
+protected:
+    void SetUp() override {
+        FormTest::SetUp();
+        FForm = NewForm<TForm>(nullptr);
+    }
+    bool Edit(const std::function<void(TBrushDialog*)>& While) {
+        ScriptedDialogs dialogs;
+        dialogs.WhileModal("BrushDialog", [&](TCustomForm* f) { While(static_cast<TBrushDialog*>(f)); });
+        return EditChartBrush(FForm, &brush);
+    }
+    static void Choose(TBrushDialog* f, int item) {
+        f->LStyle->SetItemIndex(item);
+        f->LStyleClick(f->LStyle);
+    }
+    TChartBrush brush;
+};
+
+TEST_F(BrushDialogTest, StylesPatternsAndTexturesGoIntoTheBrush) {
+    brush.SetStyle(bsCross);
+    const bool ok = Edit([&](TBrushDialog* f) {
+        EXPECT_EQ(f->Caption(), "Pattern Color Editor");
+        EXPECT_EQ(f->LStyle->Items()->Count(), 27);
+        EXPECT_EQ(f->LStyle->ItemIndex(), 6);
+        EXPECT_EQ(f->Button1->Caption(), "B&rowse...");
+        Choose(f, 10);  // "Fill 40%"
+        ASSERT_TRUE(brush.HasImage());
+        TGraphic* g = brush.Image()->Graphic();
+        ASSERT_NE(dynamic_cast<TBitmap*>(g), nullptr);
+        EXPECT_EQ(g->Width(), 16);
+        EXPECT_EQ(g->Height(), 16);
+        EXPECT_EQ(brush.Style(), bsCross);  // the brush keeps its style
+        EXPECT_EQ(f->Button1->Caption(), "Clea&r");
+        Choose(f, 23);  // "Clouds"
+        EXPECT_EQ(brush.Image()->Width(), 32);
+        Choose(f, 20);  // "Metal"
+        EXPECT_EQ(brush.Image()->Width(), 16);
+        Choose(f, 1);  // "None"
+        EXPECT_FALSE(brush.HasImage());
+        EXPECT_EQ(brush.Style(), bsClear);
+        EXPECT_FALSE(f->BColor->Enabled());
+        Choose(f, 4);
+        EXPECT_EQ(brush.Style(), bsFDiagonal);
+        EXPECT_TRUE(f->BColor->Enabled());
+        f->Button2->Click();
+    });
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(brush.Style(), bsFDiagonal);
+}
+
+TEST_F(BrushDialogTest, ABrushWithAPictureOpensWithNoStyleAndCanBeCleared) {
+    TBitmap b;
+    b.SetSize(4, 4);
+    TPicture picture;
+    picture.SetGraphic(&b);
+    brush.SetImage(&picture);
+    Edit([&](TBrushDialog* f) {
+        EXPECT_EQ(f->LStyle->ItemIndex(), -1);
+        EXPECT_EQ(f->Button1->Caption(), "Clea&r");
+        EXPECT_FALSE(f->Image1->Picture()->Empty());
+        Choose(f, 0);
+        EXPECT_FALSE(brush.HasImage());
+        EXPECT_EQ(brush.Style(), bsSolid);
+        EXPECT_EQ(f->Button1->Caption(), "B&rowse...");
+        EXPECT_TRUE(f->Image1->Picture()->Empty());
+        f->Button2->Click();
+    });
+}
+
+TEST_F(BrushDialogTest, CancelRestoresTheBrushAsOpened) {
+    brush.SetStyle(bsHorizontal);
+    brush.SetColor(clGreen);
+    Edit([&](TBrushDialog* f) {
+        Choose(f, 13);
+        ScriptedDialogs colours;
+        colours.AnswerColor(true, clRed);
+        f->BColor->Click();
+        EXPECT_EQ(brush.Color(), clRed);
+        Choose(f, 7);
+        Choose(f, 25);
+        f->Button3->Click();
+    });
+    EXPECT_EQ(brush.Style(), bsHorizontal);
+    EXPECT_EQ(brush.Color(), clGreen);
+    EXPECT_FALSE(brush.HasImage() && !brush.Image()->Empty());
+}
+
+TEST_F(BrushDialogTest, PatternsAreTheirFourRowsRepeatedInBlackAndWhite) {
+    RegisterEditorPictures();
+    struct Case {
+        int index;
+        unsigned short rows[4];
+    };
+    for (const Case& c : {Case{1, {0xAAAA, 0x0000, 0xAAAA, 0x0000}}, Case{6, {0xEFBE, 0xD75D, 0xBAEB, 0x7DF7}},
+                          Case{12, {0xBBBB, 0x5555, 0xEEEE, 0x5555}}}) {
+        SCOPED_TRACE(c.index);
+        TBitmap b;
+        b.LoadFromResourceName(nullptr, "PlotBrush" + IntToStr(c.index));
+        ASSERT_EQ(b.Width(), 16);
+        EXPECT_EQ(b.PixelFormat(), pf1bit);
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x) {
+                const bool white = (c.rows[y % 4] >> (15 - x)) & 1;
+                ASSERT_EQ(ColorToRGB(b.Canvas()->Pixels(x, y)), ColorToRGB(white ? clWhite : clBlack)) << x << "," << y;
+            }
+    }
+}
+
+TEST_F(BrushDialogTest, APictureFileBecomesABitmapAndAHugeOneIsRefused) {
+    const std::string file = std::filesystem::temp_directory_path() / "kwbrush.bmp";
+    {
+        TBitmap b;
+        b.SetSize(5, 3);
+        b.SaveToFile(file.c_str());
+    }
+    Edit([&](TBrushDialog* f) {
+        ScriptedDialogs files;
+        files.AnswerFileDialog(true, file.c_str());
+        f->Button1->Click();
+        EXPECT_EQ(brush.Image()->Width(), 5);
+        EXPECT_EQ(f->Button1->Caption(), "Clea&r");
+        f->Button1->Click();  // now it clears
+        EXPECT_FALSE(brush.HasImage());
+        f->Button2->Click();
+    });
+    std::remove(file.c_str());
+
+    TPicture small;
+    small.Metafile()->SetWidth(40);
+    small.Metafile()->SetHeight(30);
+    PlotPictureToBitmap(&small);
+    ASSERT_NE(dynamic_cast<TBitmap*>(small.Graphic()), nullptr);
+    EXPECT_EQ(small.Width(), 40);
+    EXPECT_EQ(small.Height(), 30);
+    TPicture huge;
+    huge.Metafile()->SetWidth(60000);
+    huge.Metafile()->SetHeight(60000);
+    EXPECT_THROW(PlotPictureToBitmap(&huge), EInvalidGraphic);
+}
+
+}  // namespace

@@ -1,0 +1,123 @@
+// The tabbed gallery and its routines: the tabs and pages it offers, a chosen
+// sample chart making a series of its type, Cancel leaving the chart alone,
+// and the series list box reaching it through its hooks.
+#include "chart/editors/dialogs/PlotGally.h"
+
+#include "chart/editors/dialogs/PlotGalleryAlternate.h"
+#include "chart/editors/dialogs/PlotLisB.h"
+#include "platform/stdctrls/StdComboBox.h"
+#include "chart/engine/PlotConst.h"
+#include "chart/engine/PlotSeries.h"
+#include "platform/stdctrls/ComCtrls.h"
+#include "platform/stdctrls/StdButtons.h"
+#include "support/ChartEditorFixture.h"
+#include "support/ScriptedDialogs.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class GalleryTest : public EditorFixture {
+protected:
+    // Picks the sample chart at Index of the first page.
+    static void Pick(TCustomForm* f, int Index) {
+        auto* g = static_cast<TPlotGallery*>(f);
+        TChartGalleryPanel* panel = g->ChartGalleryPanel1;
+        ASSERT_LT(Index, static_cast<int>(panel->Charts().size()));
+        panel->SelectChart(panel->Charts()[static_cast<std::size_t>(Index)]);
+        panel->NavigateKey(VK_RETURN, {});  // chooses and closes
+    }
+};
+
+TEST_F(GalleryTest, TheGalleryOffersSeriesAndFunctionsWithTheStandardPageFirst) {
+    ScriptedDialogs dialogs;
+    dialogs.WhileModal("PlotGallery", [](TCustomForm* f) {
+        auto* g = static_cast<TPlotGallery*>(f);
+        EXPECT_EQ(g->Caption(), "RazArade Gallery");
+        ASSERT_EQ(g->TabTypes->Tabs()->Count(), 2);
+        EXPECT_EQ(g->TabTypes->Tabs()->Strings(0), PlotMsg_Series);
+        EXPECT_EQ(g->TabTypes->Tabs()->Strings(1), PlotMsg_GalleryFunctions);
+        ASSERT_GT(g->TabPages->Tabs()->Count(), 0);
+        EXPECT_EQ(g->TabPages->Tabs()->Strings(0), PlotMsg_GalleryStandard);
+        EXPECT_FALSE(g->ChartGalleryPanel1->Charts().empty());
+        EXPECT_FALSE(g->CB3D->Checked());  // starts from the chart
+        f->SetModalResult(mrCancel);
+    });
+    chart->SetView3D(false);
+    const int before = chart->SeriesCount();
+    EXPECT_EQ(CreateNewSeriesGallery(FForm, chart), nullptr);
+    EXPECT_EQ(chart->SeriesCount(), before);
+    EXPECT_FALSE(chart->View3D());  // only a chosen type sets it
+}
+
+TEST_F(GalleryTest, AChosenSampleMakesASeriesOfItsType) {
+    TClass expected = nullptr;
+    ScriptedDialogs dialogs;
+    dialogs.WhileModal("PlotGallery", [&](TCustomForm* f) {
+        auto* g = static_cast<TPlotGallery*>(f);
+        expected = g->ChartGalleryPanel1->Charts()[1]->Series(0)->ClassType();
+        Pick(f, 1);
+    });
+    const int before = chart->SeriesCount();
+    TChartSeries* made = CreateNewSeriesGallery(FForm, chart);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->ClassType(), expected);
+    EXPECT_EQ(chart->SeriesCount(), before + 1);
+    EXPECT_EQ(made->ParentChart(), chart);
+}
+
+TEST_F(GalleryTest, TheListBoxChangesATypeThroughTheGallery) {
+    auto* list = new TChartListBox(FForm);
+    list->SetParent(FForm);
+    list->SetChart(chart);
+    list->SetSelected(0, true);
+    ScriptedDialogs dialogs;
+    dialogs.WhileModal("PlotGallery", [&](TCustomForm* f) {
+        auto* g = static_cast<TPlotGallery*>(f);
+        EXPECT_EQ(g->TabTypes->Tabs()->Count(), 1);  // no functions for a type change
+        // The series' own type, default style: still a new series.
+        const auto& charts = g->ChartGalleryPanel1->Charts();
+        for (std::size_t i = 0; i < charts.size(); ++i)
+            if (charts[i]->Series(0)->ClassType() == TLineSeries::StaticClass()) {
+                Pick(f, static_cast<int>(i));
+                return;
+            }
+        ADD_FAILURE() << "no line series sample";
+    });
+    list->ChangeTypeSeries();
+    ASSERT_EQ(chart->SeriesCount(), 2);
+    EXPECT_NE(chart->Series(0), s1);  // replaced
+    EXPECT_EQ(chart->Series(0)->ClassType(), TLineSeries::StaticClass());
+    EXPECT_EQ(list->Items()->Count(), 2);
+    s1 = nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GalleryTest, GalleryModeOneOpensTheAlternateGallery) {
+    TChartGalleryPanel::SaveMode(1);
+    ScriptedDialogs dialogs;
+    dialogs.WhileModal("PlotGalleryForm", [](TCustomForm* f) {
+        auto* g = static_cast<TPlotGalleryForm*>(f);
+        EXPECT_EQ(g->Caption(), "RazArade Pro Gallery");
+        EXPECT_EQ(g->CBPage->Items()->Strings(0), PlotMsg_All);
+        EXPECT_EQ(g->CBPage->Items()->Strings(g->CBPage->ItemIndex()), PlotMsg_GalleryStandard);
+        ASSERT_GT(g->List->Items()->Count(), 0);
+        // The selected type's styles, each chart's Tag its position.
+        const auto& charts = g->Gallery->Charts();
+        ASSERT_FALSE(charts.empty());
+        for (std::size_t i = 0; i < charts.size(); ++i) EXPECT_EQ(charts[i]->Tag(), static_cast<std::intptr_t>(i));
+        EXPECT_EQ(charts[0]->Series(0)->ClassType(), g->List->SelectedSeries()->ClassType());
+        g->Gallery->NavigateKey(VK_RETURN, {});
+    });
+    TChartSeries* made = CreateNewSeriesGallery(FForm, chart);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->ParentChart(), chart);
+}
+
+}  // namespace
