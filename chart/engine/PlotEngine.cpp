@@ -2999,6 +2999,33 @@ int TChartAxis::LimitPixel(double Pixel) const {
     return RoundInt(Pixel);
 }
 
+void TChartAxis::CalcPosValues(bool Horizontal, const double* Values, int Count, int* Out, int Stride) const {
+    const TAxisCalcPos f = Horizontal ? FCalcXPosValue : FCalcYPosValue;
+    const bool limitedX = f == &TChartAxis::XPosLimited, limitedY = f == &TChartAxis::YPosLimited;
+    if (!f || (!limitedX && !limitedY) || ScaleRangeIsZero) {
+        for (int i = 0; i < Count; ++i) Out[static_cast<ptrdiff_t>(i) * Stride] = f ? (this->*f)(Values[i]) : 0;
+        return;
+    }
+    // XPosLimited and YPosLimited with their branches taken once: from
+    // StartPixel up or from EndPixel down (x - a is x + -a, bit for bit).
+    const bool down = limitedX == FInverted;
+    const double origin = down ? EndPixel : StartPixel, scale = down ? -PixelsPerValue : PixelsPerValue;
+    const double limit = PlotAxisPixelLimit;
+    // Within the limit, adding and taking off 1.5 * 2^52 rounds to the
+    // nearest whole number, halves to even, as RoundInt's nearbyint does
+    // (any int limit lies far inside 2^51).
+    constexpr double kRound = 6755399441055744.0;
+    for (int i = 0; i < Count; ++i) {
+        const double p = origin + (Values[i] - ScaleMinimum) * scale;
+        int v;
+        if (p > limit) v = PlotAxisPixelLimit;
+        else if (p < -limit) v = -PlotAxisPixelLimit;
+        else if (p == p) v = static_cast<int>((p + kRound) - kRound);
+        else v = CenterPixel;
+        Out[static_cast<ptrdiff_t>(i) * Stride] = v;
+    }
+}
+
 int TChartAxis::XPosLimited(double Value) const {
     if (ScaleRangeIsZero) return CenterPixel;
     const double a = (Value - ScaleMinimum) * PixelsPerValue;

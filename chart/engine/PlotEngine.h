@@ -1311,6 +1311,10 @@ public:
     int CalcXPosValue(double Value) const { return (this->*FCalcXPosValue)(Value); }
     int CalcYPosValue(double Value) const { return (this->*FCalcYPosValue)(Value); }
     int CalcPosValue(double Value) const { return (this->*FCalcPosValue)(Value); }
+    // The pixels of Count values, each as CalcXPosValue (Horizontal) or
+    // CalcYPosValue gives it, into Out[0], Out[Stride], ...: a long series
+    // is mapped in one tight loop.
+    void CalcPosValues(bool Horizontal, const double* Values, int Count, int* Out, int Stride) const;
     double CalcPosPoint(int Value) const;
     int CalcSizeValue(double Value) const;
     // Chooses the converters for the axis' kind and the fast mode.

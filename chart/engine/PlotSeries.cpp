@@ -5,6 +5,7 @@
 #include "chart/engine/PlotConst.h"
 #include "chart/engine/PlotPointerCulling.h"
 #include "platform/gdi/Graphics.h"
+#include "platform/gdi/PolyStamp.h"
 
 #include <algorithm>
 #include <cmath>
@@ -1225,82 +1226,66 @@ bool TCustomSeries::DrawAreaColumns() {
 }
 
 namespace {
-// Kept between drawings: the pointers of a pass and the pixels they cover.
-struct TPointerAt {
-    int X, Y, Index;
-    TColor Color;
-};
-thread_local std::vector<TPointerAt> gPointerBuffer;
-thread_local std::vector<unsigned long long> gCoverBuffer;
+// Kept between drawings: the pointers of a pass, their colours and stamp.
+thread_local std::vector<POINT> gPointerAt;
+thread_local std::vector<COLORREF> gPointerPen, gPointerBrush;
+thread_local std::vector<BYTE> gPointerMask;
 
-// Leaves out (colour clNone) each box that the boxes after it cover whole
-// within the clip; the last box stays. A box is [X - HS, X + HS + 1 - Inset)
-// by [Y - VS, Y + VS + 1 - Inset).
-void CullCoveredBoxes(std::vector<TPointerAt>& Boxes, const RECT& Clip, long long HS, long long VS, long long Inset) {
-    const long long clipW = static_cast<long long>(Clip.right) - Clip.left;
-    const long long clipH = static_cast<long long>(Clip.bottom) - Clip.top;
-    const size_t words = static_cast<size_t>((clipW + 63) / 64);
-    gCoverBuffer.assign(words * static_cast<size_t>(clipH), 0);
-    for (size_t k = Boxes.size(); k-- > 0;) {
-        TPointerAt& p = Boxes[k];
-        const bool last = k + 1 == Boxes.size();
-        const long long x0 = std::max<long long>(p.X - HS, Clip.left);
-        const long long x1 = std::min<long long>(p.X + HS + 1 - Inset, Clip.right);
-        const long long y0 = std::max<long long>(p.Y - VS, Clip.top);
-        const long long y1 = std::min<long long>(p.Y + VS + 1 - Inset, Clip.bottom);
-        if (x0 >= x1 || y0 >= y1) {
-            if (!last) p.Color = clNone;
-            continue;
+// The pixels one pointer inks, as its own drawing inks them on a canvas
+// mapped pixel for pixel: drawn once on a small bitmap in three colours
+// that tell the background, the pen and the brush apart. Mask bytes: 0
+// untouched, 1 pen, 2 brush; the pointer's point is (Mask.originX,
+// Mask.originY). False when the pointer reaches past the bitmap.
+bool PointerStamp(TSeriesPointer* Pointer, TSeriesPointerStyle Style, TColor AColor, STAMPMASK& Mask) {
+    const int hs = Pointer->HorizSize(), vs = Pointer->VertSize();
+    const int w = 2 * hs + 5, h = 2 * vs + 5;
+    constexpr TColor kBack = static_cast<TColor>(0x030201), kPen = static_cast<TColor>(0x0000C8),
+                     kBrush = static_cast<TColor>(0xC80000);
+    TBitmap bitmap;
+    bitmap.SetPixelFormat(pf32bit);
+    bitmap.SetSize(w, h);
+    TCanvas* bc = bitmap.Canvas();
+    bc->Brush()->SetColor(kBack);
+    bc->FillRect(TRect(0, 0, w, h));
+    TPlotCanvas3D canvas;
+    canvas.SetCanvas(bc);
+    Pointer->PrepareCanvas(&canvas, AColor);
+    if (Pointer->Pen()->Visible()) canvas.Pen()->SetColor(kPen);
+    canvas.Brush()->SetColor(kBrush);
+    Pointer->DrawPointer(&canvas, false, hs + 2, vs + 2, hs, vs, AColor, Style);
+    gPointerMask.assign(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const TColor p = bc->Pixels(x, y);
+            if (p == kBack) continue;
+            if ((p != kPen && p != kBrush) || x == 0 || y == 0 || x == w - 1 || y == h - 1) return false;
+            gPointerMask[static_cast<size_t>(y * w + x)] = p == kPen ? 1 : 2;
         }
-        const size_t a = static_cast<size_t>(x0 - Clip.left), e = static_cast<size_t>(x1 - Clip.left);
-        const size_t wa = a / 64, we = (e - 1) / 64;
-        bool uncovered = false;
-        if (wa == we) {
-            // The usual small box: one word per row.
-            const size_t to = (e - 1) % 64 + 1;
-            const unsigned long long bits = (to == 64 ? ~0ULL : (1ULL << to) - 1) & ~((1ULL << (a % 64)) - 1);
-            unsigned long long* row = &gCoverBuffer[static_cast<size_t>(y0 - Clip.top) * words + wa];
-            for (long long y = y0; y < y1; ++y, row += words) {
-                if ((*row & bits) != bits) {
-                    uncovered = true;
-                    *row |= bits;
-                }
-            }
-            if (!uncovered && !last) p.Color = clNone;
-            continue;
-        }
-        for (long long y = y0; y < y1; ++y) {
-            unsigned long long* row = &gCoverBuffer[static_cast<size_t>(y - Clip.top) * words];
-            for (size_t w = wa; w <= we; ++w) {
-                const size_t from = w == wa ? a % 64 : 0, to = w == we ? (e - 1) % 64 + 1 : 64;
-                const unsigned long long bits = (to == 64 ? ~0ULL : (1ULL << to) - 1) & ~((1ULL << from) - 1);
-                if ((row[w] & bits) != bits) {
-                    uncovered = true;
-                    row[w] |= bits;
-                }
-            }
-        }
-        if (!uncovered && !last) p.Color = clNone;
-    }
+    Mask.width = w;
+    Mask.height = h;
+    Mask.originX = hs + 2;
+    Mask.originY = vs + 2;
+    Mask.bits = gPointerMask.data();
+    return true;
 }
 }  // namespace
 
 bool PlotPointerCulling = true;
 
 void TCustomSeries::DrawAllValues() {
-    // A 2D pass of square pointers only, each inking its whole box opaquely
-    // in the copy mode on a canvas mapped pixel for pixel. Kinds that draw
-    // their pointers their own way, per-point styles, blending, gradients,
-    // pattern and hollow brushes, wide or styled pens and metafiles keep
-    // every pointer.
-    auto canCullPointers = [this]() -> bool {
+    // A 2D pass of pointers alone, each inking its pixels opaquely in the
+    // copy mode on a canvas mapped pixel for pixel. Kinds that draw their
+    // pointers their own way, per-point styles, blending, gradients, pattern
+    // and hollow brushes, wide or styled pens and metafiles keep every
+    // pointer.
+    auto canStampPointers = [this]() -> bool {
         if (!PlotPointerCulling || !FParentChart || Is3D() || FDrawLine || FDrawArea) return false;
         if (!FPointer->Visible() || FPointerHidden || OnGetPointerStyle) return false;
         if (typeid(*this) != typeid(TPointSeries) && typeid(*this) != typeid(TLineSeries)) return false;
         TCanvas3D* c = Canvas3D();
         if (!c || c->Metafiling) return false;
-        if (FPointer->Style() != psRectangle || FPointer->HorizSize() <= 0 || FPointer->VertSize() <= 0 ||
-            FPointer->Transparency() != 0 || FPointer->Gradient()->Visible())
+        if (FPointer->HorizSize() < 0 || FPointer->VertSize() < 0 || FPointer->HorizSize() > 60 ||
+            FPointer->VertSize() > 60 || FPointer->Transparency() != 0 || FPointer->Gradient()->Visible())
             return false;
         TChartBrush* brush = FPointer->Brush();
         if (brush->Style() != bsSolid || (brush->HasImage() && !brush->Image()->Empty()) || brush->Color() == clNone)
@@ -1312,52 +1297,86 @@ void TCustomSeries::DrawAllValues() {
         const HDC dc = c->GetHandle();
         return dc && GetMapMode(dc) == MM_TEXT && GetROP2(dc) == R2_COPYPEN;
     };
-    // What DrawValue draws for every point of such a pass, less the pointers
-    // that later ones cover whole: a pixel shows the last box drawn over it.
-    // False when the pass cannot be culled.
-    auto drawUncoveredPointers = [&]() -> bool {
-        if (FirstDrawnIndex < 0 || !canCullPointers()) return false;
+    // What DrawValue draws for every point of such a pass: one picture of
+    // the pointer put at each point, a pixel showing the last pointer over
+    // it. False when the pass cannot be drawn so.
+    auto drawStampedPointers = [&]() -> bool {
+        if (FirstDrawnIndex < 0 || !canStampPointers()) return false;
         TCanvas3D* c = Canvas3D();
-        RECT clip;
-        if (GetClipBox(c->GetHandle(), &clip) == ERROR) return false;
-        const long long clipW = static_cast<long long>(clip.right) - clip.left;
-        const long long clipH = static_cast<long long>(clip.bottom) - clip.top;
-        // A huge surface (a print) would need a mask larger than the drawing saves.
-        if (clipW <= 0 || clipH <= 0 || clipW * clipH > (1LL << 24)) return false;
-
         const bool forward = DrawValuesForward();
         const int firstShown = forward ? FirstDrawnIndex : LastDrawnIndex;
         const int lastShown = forward ? LastDrawnIndex : FirstDrawnIndex;
         const int step = forward ? 1 : -1;
-        std::vector<TPointerAt>& boxes = gPointerBuffer;
-        boxes.clear();
-        for (int i = firstShown;; i += step) {
-            const TColor color = GetValueColor(i);
-            if (color != clNone) boxes.push_back(TPointerAt{CalcXPos(i), CalcYPos(i), i, color});
-            if (i == lastShown) break;
-        }
-        // With the pen the outline is the box's edge; without, the fill leaves
-        // out the right column and the bottom row. The last box drawn leaves
-        // the canvas prepared for its colour: it stays.
-        CullCoveredBoxes(boxes, clip, FPointer->HorizSize(), FPointer->VertSize(), FPointer->Pen()->Visible() ? 0 : 1);
+        STAMPMASK mask;
+        if (!PointerStamp(FPointer, FPointer->Style(), GetValueColor(lastShown), mask)) return false;
 
+        // The pen and brush each point's colour gives, as the canvas makes them.
         // The canvas as DrawValue leaves it between pointers: the pen black
         // (what a hidden pointer pen keeps); each pointer prepares the rest.
-        // Drawing boxes changes neither, so a run of one colour prepares once.
         if (c->Pen()->Color() != clBlack) c->Pen()->SetColor(clBlack);
-        const int hs = FPointer->HorizSize(), vs = FPointer->VertSize();
-        TColor prepared = clNone;
-        for (const TPointerAt& p : boxes) {
-            if (p.Color == clNone) continue;
-            if (p.Color != prepared) {
-                FPointer->PrepareCanvas(c, p.Color);
-                prepared = p.Color;
+        TColor prepared = clNone, lastDrawn = clNone;
+        COLORREF pen = 0, brush = 0;
+        auto inks = [&](TColor color) {
+            if (color != prepared) {
+                FPointer->PrepareCanvas(c, color);
+                prepared = color;
+                pen = static_cast<COLORREF>(ColorToRGB(c->Pen()->Color())) & 0xFFFFFF;
+                brush = static_cast<COLORREF>(ColorToRGB(c->Brush()->Color())) & 0xFFFFFF;
             }
-            c->Rectangle(p.X - hs, p.Y - vs, p.X + hs + 1, p.Y + vs + 1);
+        };
+        std::vector<POINT>& at = gPointerAt;
+        std::vector<COLORREF>& pens = gPointerPen;
+        std::vector<COLORREF>& brushes = gPointerBrush;
+        int count = 0;
+        TChartAxis* h = GetHorizAxis();
+        TChartAxis* v = GetVertAxis();
+        if (!HasPointColors() && !ColorEachPoint() && !IsStacking() && h && v) {
+            // One colour for every point: the positions straight from the values.
+            const TColor color = GetValueColor(lastShown);
+            if (color != clNone) {
+                inks(color);
+                lastDrawn = color;
+                const int n = LastDrawnIndex - FirstDrawnIndex + 1;
+                // Grown only: filling the room first would cost a pass of its own.
+                if (at.size() < static_cast<size_t>(n)) at.resize(static_cast<size_t>(n));
+                POINT* out = at.data();
+                if (!forward) out += n - 1;
+                const int outStep = forward ? 2 : -2;
+                h->CalcPosValues(true, XValues()->Values() + FirstDrawnIndex, n, &out->x, outStep);
+                v->CalcPosValues(false, YValues()->Values() + FirstDrawnIndex, n, &out->y, outStep);
+                pens.assign(1, pen);
+                brushes.assign(1, brush);
+                count = n;
+            }
+        } else {
+            at.clear();
+            pens.clear();
+            brushes.clear();
+            for (int i = firstShown;; i += step) {
+                const TColor color = GetValueColor(i);
+                if (color != clNone) {
+                    inks(color);
+                    lastDrawn = color;
+                    at.push_back(POINT{CalcXPos(i), CalcYPos(i)});
+                    pens.push_back(pen);
+                    brushes.push_back(brush);
+                }
+                if (i == lastShown) break;
+            }
+            count = static_cast<int>(at.size());
         }
+        TCanvas* rc = c->ReferenceCanvas();
+        rc->OnChanging(rc);
+        const bool drawn = PolyStamp(c->GetHandle(), &mask, at.data(), count, pens.data(), brushes.data(),
+                                     static_cast<int>(pens.size()) == count ? count : 1);
+        rc->OnChange(rc);
+        if (!drawn) return false;
 
-        // The state a pass point by point leaves behind: when neither of the
-        // last two points draws, the pen black and the brush in the last colour.
+        // The state a pass point by point leaves behind: the last pointer
+        // drawn prepared the canvas; when neither of the last two points
+        // draws, the pen black and the brush in the last colour.
+        if (c->Pen()->Color() != clBlack) c->Pen()->SetColor(clBlack);
+        if (lastDrawn != clNone) FPointer->PrepareCanvas(c, lastDrawn);
         const TColor lastColor = GetValueColor(lastShown);
         if (lastColor == clNone && (firstShown == lastShown || GetValueColor(lastShown - step) == clNone)) {
             if (c->Pen()->Color() != clBlack) c->Pen()->SetColor(clBlack);
@@ -1430,7 +1449,7 @@ void TCustomSeries::DrawAllValues() {
         FPrevColor = clNone;
     }
     if (CanDrawColumns()) DrawColumns();
-    else if (!DrawAreaColumns() && !drawUncoveredPointers())
+    else if (!DrawAreaColumns() && !drawStampedPointers())
         TChartSeries::DrawAllValues();
 }
 

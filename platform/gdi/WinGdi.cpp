@@ -10,6 +10,7 @@
 #include "platform/gdi/GdiPrivate.h"
 #include "platform/gdi/MetafileRecorder.h"
 #include "platform/gdi/MetafileWriter.h"
+#include "platform/gdi/PolyStamp.h"
 #include "platform/gdi/GdiSurface.h"
 #include "platform/rtl/System.h"
 
@@ -344,6 +345,7 @@ struct HDC__ {
     const QImage* clipImage = nullptr;   // the target and size the cache was made for
     QSize clipSize;
     std::vector<QRect> clipRects;
+    bool clipBanded = false;             // clipRects in rows of equal top and bottom, top to bottom
     QRect clipBounds;
     Target target;
     // A printer page's metrics (SetPrinterDeviceCaps); dpiX 0: not a printer.
@@ -470,11 +472,27 @@ void EnsureClip(HDC dc) {
     dc->clipSize = size;
     QRegion r = EffectiveClipDevice(dc).translated(dc->origin.x, dc->origin.y);
     dc->clipRects.assign(r.begin(), r.end());
+    dc->clipBanded = true;
+    for (size_t i = 1; i < dc->clipRects.size() && dc->clipBanded; ++i) {
+        const QRect &a = dc->clipRects[i - 1], &b = dc->clipRects[i];
+        dc->clipBanded = (a.top() == b.top() && a.bottom() == b.bottom()) || a.bottom() < b.top();
+    }
     dc->clipBounds = r.boundingRect();
     dc->clipValid = true;
 }
 
 // ---- The span and pixel writers: target coordinates, clipped ----------------
+// The clip rectangles that may hold rows top .. bottom: in a banded clip
+// (a region's rectangles) only the bands across those rows, found by halving.
+inline std::pair<const QRect*, const QRect*> ClipRectsOfRows(HDC dc, int top, int bottom) {
+    const QRect* first = dc->clipRects.data();
+    const QRect* last = first + dc->clipRects.size();
+    if (!dc->clipBanded || dc->clipRects.size() < 8) return {first, last};
+    first = std::lower_bound(first, last, top, [](const QRect& r, int y) { return r.bottom() < y; });
+    last = std::upper_bound(first, last, bottom, [](int y, const QRect& r) { return y < r.top(); });
+    return {first, last};
+}
+
 template <class F>
 void ForClippedSpan(HDC dc, int y, int x0, int x1, F&& f) {
     if (x0 >= x1) return;
@@ -485,9 +503,10 @@ void ForClippedSpan(HDC dc, int y, int x0, int x1, F&& f) {
         if (a < e) f(a, e);
         return;
     }
-    for (const QRect& r : dc->clipRects) {
-        if (y < r.top() || y > r.bottom()) continue;
-        int a = std::max(x0, r.left()), e = std::min(x1, r.right() + 1);
+    const auto [first, last] = ClipRectsOfRows(dc, y, y);
+    for (const QRect* r = first; r != last; ++r) {
+        if (y < r->top() || y > r->bottom()) continue;
+        int a = std::max(x0, r->left()), e = std::min(x1, r->right() + 1);
         if (a < e) f(a, e);
     }
 }
@@ -496,8 +515,9 @@ inline bool ClipHas(HDC dc, int x, int y) {
     const QRect& b = dc->clipBounds;
     if (x < b.left() || x > b.right() || y < b.top() || y > b.bottom()) return false;
     if (dc->clipRects.size() == 1) return true;
-    for (const QRect& r : dc->clipRects)
-        if (r.contains(x, y)) return true;
+    const auto [first, last] = ClipRectsOfRows(dc, y, y);
+    for (const QRect* r = first; r != last; ++r)
+        if (r->contains(x, y)) return true;
     return false;
 }
 
@@ -801,6 +821,8 @@ void CosmeticLine(HDC dc, const PenPaint& pp, long long x0, long long y0, long l
             left = pp.dashes[size_t(seg)] - pos;
         }
         const int nSeg = int(pp.dashes.size());
+        // Steps iLo .. iHi known to lie in one clip rectangle.
+        bool inRect = false;
         // One loop, specialised: the solid copy into one clip rectangle of a
         // 32-bit image, the common case, tests nothing per pixel but the box.
         auto run = [&]<bool Dashed, bool Fast>() {
@@ -811,7 +833,7 @@ void CosmeticLine(HDC dc, const PenPaint& pp, long long x0, long long y0, long l
                 if (mn >= minLo && mn <= minHi) {
                     const int px = int(xMajor ? mj : mn), py = int(xMajor ? mn : mj);
                     const bool on = !Dashed || seg % 2 == 0;
-                    if ((on || opaqueGaps) && (Fast || oneRect || ClipHas(dc, px, py))) {
+                    if ((on || opaqueGaps) && (Fast || oneRect || inRect || ClipHas(dc, px, py))) {
                         if constexpr (Fast) {
                             reinterpret_cast<std::uint32_t*>(bits + stride * py)[px] = on ? fg32 : bk32;
                         } else {
@@ -838,7 +860,54 @@ void CosmeticLine(HDC dc, const PenPaint& pp, long long x0, long long y0, long l
             }
         };
         const bool fast = direct32 && oneRect && rop == R2_COPYPEN;
-        if (fast && minor == 0) {
+        if (!oneRect) {
+            // A clip of many rectangles (a region, such as a 3D chart's walls):
+            // each rectangle across the line takes the run of steps whose
+            // pixels lie in it, worked out from its edges, so no pixel is
+            // looked up in the clip. The rectangles do not overlap: each
+            // pixel is drawn once, as by the step-by-step test.
+            auto floorDiv = [](__int128 a, __int128 b) { return (long long)(a >= 0 ? a / b : -((-a + b - 1) / b)); };
+            auto ceilDiv = [&](__int128 a, __int128 b) { return -floorDiv(-a, b); };
+            const long long allLo = iLo, allHi = iHi;
+            const long long xa = std::min(x0, x1), xb = std::max(x0, x1), ya = std::min(y0, y1), yb = std::max(y0, y1);
+            const auto [first, last] = ClipRectsOfRows(dc, int(std::max<long long>(ya, b.top())),
+                                                       int(std::min<long long>(yb, b.bottom())));
+            for (const QRect* rc = first; rc != last; ++rc) {
+                if (rc->right() < xa || rc->left() > xb || rc->bottom() < ya || rc->top() > yb) continue;
+                long long a = allLo, e = allHi;
+                clampRange(m0, sMaj, xMajor ? rc->left() : rc->top(), xMajor ? rc->right() : rc->bottom(), a, e);
+                const long long rMinLo = xMajor ? rc->top() : rc->left(), rMinHi = xMajor ? rc->bottom() : rc->right();
+                // The minor offset of step i is (2 i minor + major) / (2 major), rounded down.
+                const long long qa = sMin > 0 ? rMinLo - n0 : n0 - rMinHi, qb = sMin > 0 ? rMinHi - n0 : n0 - rMinLo;
+                if (minor == 0) {
+                    if (qa > 0 || qb < 0) continue;
+                } else {
+                    a = std::max(a, ceilDiv(__int128(2) * major * qa - major, __int128(2) * minor));
+                    e = std::min(e, floorDiv(__int128(2) * major * (qb + 1) - major - 1, __int128(2) * minor));
+                }
+                if (a > e) continue;
+                iLo = a;
+                iHi = e;
+                const long long at = 2 * a * minor + major;
+                q = at / twoMaj;
+                r = at % twoMaj;
+                if (dashed) {
+                    int pos = int((dc->stylePhase + a) % total);
+                    seg = 0;
+                    while (pos >= pp.dashes[size_t(seg)]) { pos -= pp.dashes[size_t(seg)]; ++seg; }
+                    left = pp.dashes[size_t(seg)] - pos;
+                }
+                inRect = true;
+                any = false;
+                if (dashed) run.template operator()<true, false>();
+                else run.template operator()<false, false>();
+                if (any) {
+                    tg.touch(std::min(fx, lx), fy, std::max(fx, lx) + 1);
+                    tg.touch(std::min(fx, lx), ly, std::max(fx, lx) + 1);
+                    any = false;
+                }
+            }
+        } else if (fast && minor == 0) {
             // A horizontal or vertical line (the grid, the axes, the frames):
             // runs of pixels, one a dash, along a row or column inside the clip.
             const std::uint32_t fg32 = 0xFF000000u | pp.rgb, bk32 = 0xFF000000u | bk;
@@ -1257,6 +1326,11 @@ struct Shape {
         double yc = y + 0.5;
         if (yc < t || yc >= b || r <= l) return false;
         double xl = l, xr = r;
+        // An ellipse on whole pixels is worked out from its left edge, so it
+        // inks the same pixels wherever it stands: from its centre, the
+        // rounding of the centre's coordinate could move an edge that falls
+        // just on a pixel centre.
+        const double base = kind == Ellipse && l == std::floor(l) && std::fabs(l) <= kHuge ? l : 0.0;
         if (kind == Ellipse || kind == Round) {
             double a = (kind == Ellipse ? (r - l) : std::min(rw, r - l)) / 2;
             double bb = (kind == Ellipse ? (b - t) : std::min(rh, b - t)) / 2;
@@ -1269,11 +1343,13 @@ struct Shape {
             double k = 1 - dy * dy;
             if (k < 0) return false;
             double half = a * std::sqrt(k);
-            if (kind == Ellipse) { double cx = (l + r) / 2; xl = cx - half; xr = cx + half; }
+            if (kind == Ellipse) { double cx = (l + r) / 2 - base; xl = cx - half; xr = cx + half; }
             else { xl = l + a - half; xr = r - a + half; }
         }
         long long a0 = (long long)std::ceil(xl - 0.5), a1 = (long long)std::ceil(xr - 0.5);
         if (kind == Ellipse || kind == Round) a1 = (long long)std::floor(xr - 0.5) + 1;
+        a0 += (long long)base;
+        a1 += (long long)base;
         if (a0 >= a1) return false;
         x0 = int(std::max<long long>(a0, -kHuge));
         x1 = int(std::min<long long>(a1, kHuge));
@@ -2668,6 +2744,173 @@ COLORREF SetPixel(HDC dc, int x, int y, COLORREF color) {
 }
 
 BOOL SetPixelV(HDC dc, int x, int y, COLORREF color) { return SetPixel(dc, x, y, color) != CLR_INVALID; }
+
+namespace {
+// The covered pixels of a stamp pass: one bit a pixel of the clip box grown
+// by a stamp all round, kept between passes.
+thread_local std::vector<std::uint64_t> gStampCover, gStampSeen;
+}  // namespace
+
+BOOL PolyStamp(HDC dc, const STAMPMASK* mask, const POINT* points, int count, const COLORREF* penColors,
+               const COLORREF* brushColors, int colorCount) {
+    if (!ValidDC(dc) || !mask || mask->width < 0 || mask->height < 0 || count < 0) return FALSE;
+    if (count > 0 && (!points || !penColors || !brushColors || (colorCount != count && colorCount != 1))) return FALSE;
+    const int colorStep = colorCount == 1 ? 0 : 1;
+    if (mask->width > 0 && mask->height > 0 && !mask->bits) return FALSE;
+    {
+        METAFILE_SCOPE(dc);
+        if (metafileRecord_) return FALSE;
+    }
+    if (dc->inPath || dc->st.rop2 != R2_COPYPEN || !IdentityScale(dc->st)) return FALSE;
+    EnsureClip(dc);
+    Target& t = dc->target;
+    const int w = mask->width, h = mask->height;
+    if (!t.img || dc->clipRects.empty() || count == 0 || w == 0 || h == 0) return TRUE;
+    // The device point of each stamp's top-left mask pixel, in target coordinates.
+    const POINT shift = ToDevice(dc->st, 0, 0);
+    const long long offX = static_cast<long long>(shift.x) + dc->origin.x - mask->originX;
+    const long long offY = static_cast<long long>(shift.y) + dc->origin.y - mask->originY;
+    const QRect& box = dc->clipBounds;
+    const long long bx0 = box.left(), by0 = box.top(), bw = box.width(), bh = box.height();
+    const BYTE* ink = mask->bits;
+    auto colourOf = [&](int k, BYTE what) {
+        return RgbOf((what == 1 ? penColors[k * colorStep] : brushColors[k * colorStep]) & 0xFFFFFFu);
+    };
+    int dx0 = INT32_MAX, dy0 = INT32_MAX, dx1 = INT32_MIN, dy1 = INT32_MIN;   // the pixels written
+    auto hits = [&](long long ax, long long ay) { return ax > bx0 - w && ax < bx0 + bw && ay > by0 - h && ay < by0 + bh; };
+
+    // The grid: the clip box with a stamp's width and height to each side
+    // (a stamp that reaches the box lies in it whole), one spare word a row.
+    const long long gx0 = bx0 - w, gy0 = by0 - h;
+    const long long gw = bw + 2LL * w, gh = bh + 2LL * h;
+    const long long words = (gw + 63) / 64 + 1;
+    if (words * gh > (1LL << 22)) {
+        // A huge surface (a print): each stamp in turn, row by row in runs of one ink.
+        for (int k = 0; k < count; ++k) {
+            const long long ax = points[k].x + offX, ay = points[k].y + offY;
+            if (!hits(ax, ay)) continue;
+            for (int r = 0; r < h; ++r)
+                for (int c = 0; c < w;) {
+                    const BYTE what = ink[r * w + c];
+                    int e = c + 1;
+                    while (e < w && ink[r * w + e] == what) ++e;
+                    if (what != 0) SolidSpan(dc, int(ay + r), int(ax + c), int(ax + e), colourOf(k, what), R2_COPYPEN);
+                    c = e;
+                }
+        }
+        Done(dc);
+        return TRUE;
+    }
+    // Outside the clip counts as covered: nothing is ever written there.
+    std::vector<std::uint64_t>& cover = gStampCover;
+    std::vector<std::uint64_t>& seen = gStampSeen;
+    cover.assign(static_cast<size_t>(words * gh), ~0ULL);
+    seen.assign(static_cast<size_t>(words * gh), 0);
+    for (const QRect& r : dc->clipRects) {
+        const long long a = r.left() - gx0, e = r.right() + 1 - gx0;
+        for (long long y = r.top() - gy0; y <= r.bottom() - gy0; ++y) {
+            std::uint64_t* row = &cover[static_cast<size_t>(y * words)];
+            for (long long x = a; x < e;) {
+                const long long wi = x / 64, from = x % 64, to = std::min<long long>(64, from + (e - x));
+                const std::uint64_t bits = (to == 64 ? ~0ULL : (1ULL << to) - 1) & ~((1ULL << from) - 1);
+                row[wi] &= ~bits;
+                x += to - from;
+            }
+        }
+    }
+    // Each mask row as bits, in words of 64 columns.
+    const int sw = (w + 63) / 64;
+    std::vector<std::uint64_t> rowBits(static_cast<size_t>(sw) * static_cast<size_t>(h), 0);
+    for (int r = 0; r < h; ++r)
+        for (int c = 0; c < w; ++c)
+            if (ink[r * w + c]) rowBits[static_cast<size_t>(r * sw + c / 64)] |= 1ULL << (c % 64);
+    const bool direct32 = t.format() == 32;
+    uchar* bits = t.img->bits();
+    const qsizetype stride = t.img->bytesPerLine();
+    // From the last stamp back: a pixel shows the last stamp over it, so a
+    // stamp draws only what the later ones left uncovered. A stamp on the
+    // same point as a later one is covered whole.
+    for (int k = count; k-- > 0;) {
+        const long long ax = points[k].x + offX, ay = points[k].y + offY;
+        if (!hits(ax, ay)) continue;
+        const long long gx = ax - gx0, gy = ay - gy0;
+        std::uint64_t& seenWord = seen[static_cast<size_t>(gy * words + gx / 64)];
+        const std::uint64_t seenBit = 1ULL << (gx % 64);
+        if (seenWord & seenBit) continue;
+        seenWord |= seenBit;
+        if (sw == 1) {
+            // A stamp of up to 64 columns: two words of a row each.
+            const long long wi = gx / 64;
+            const int sh = int(gx % 64);
+            std::uint64_t* row = &cover[static_cast<size_t>(gy * words + wi)];
+            const std::uint64_t* b = rowBits.data();
+            // Most stamps of a dense pass are covered whole: one sweep tells.
+            std::uint64_t any = 0;
+            if (sh == 0) {
+                for (int r = 0; r < h; ++r) any |= b[r] & ~row[r * words];
+            } else {
+                for (int r = 0; r < h; ++r)
+                    any |= ((b[r] << sh) & ~row[r * words]) | ((b[r] >> (64 - sh)) & ~row[r * words + 1]);
+            }
+            if (!any) continue;
+            for (int r = 0; r < h; ++r, row += words) {
+                const std::uint64_t lo = b[r] << sh, hi = sh ? b[r] >> (64 - sh) : 0;
+                const std::uint64_t fresh[2] = {lo & ~row[0], hi & ~row[1]};
+                if (!(fresh[0] | fresh[1])) continue;
+                row[0] |= lo;
+                row[1] |= hi;
+                const long long y = ay + r;
+                auto* line = direct32 ? reinterpret_cast<std::uint32_t*>(bits + stride * y) : nullptr;
+                dy0 = std::min(dy0, int(y));
+                dy1 = std::max(dy1, int(y));
+                for (int half = 0; half < 2; ++half)
+                    for (std::uint64_t f = fresh[half]; f; f &= f - 1) {
+                        const long long x = gx0 + (wi + half) * 64 + __builtin_ctzll(f);
+                        const std::uint32_t rgb = colourOf(k, ink[r * w + int(x - ax)]);
+                        if (line) line[x] = 0xFF000000u | rgb;
+                        else t.write(int(x), int(y), rgb);
+                        dx0 = std::min(dx0, int(x));
+                        dx1 = std::max(dx1, int(x));
+                    }
+            }
+            continue;
+        }
+        for (int r = 0; r < h; ++r) {
+            std::uint64_t* row = &cover[static_cast<size_t>((gy + r) * words)];
+            const long long y = ay + r;
+            for (int j = 0; j < sw; ++j) {
+                const std::uint64_t b = rowBits[static_cast<size_t>(r * sw + j)];
+                if (!b) continue;
+                const long long pos = gx + 64LL * j;
+                const long long wi = pos / 64;
+                const int sh = int(pos % 64);
+                const std::uint64_t lo = b << sh, hi = sh ? b >> (64 - sh) : 0;
+                std::uint64_t fresh[2] = {lo & ~row[wi], hi & ~row[wi + 1]};
+                if (!(fresh[0] | fresh[1])) continue;
+                row[wi] |= lo;
+                row[wi + 1] |= hi;
+                for (int half = 0; half < 2; ++half)
+                    for (std::uint64_t f = fresh[half]; f; f &= f - 1) {
+                        const long long x = gx0 + (wi + half) * 64 + __builtin_ctzll(f);
+                        const BYTE what = ink[r * w + int(x - ax)];
+                        const std::uint32_t rgb = colourOf(k, what);
+                        if (direct32) reinterpret_cast<std::uint32_t*>(bits + stride * y)[x] = 0xFF000000u | rgb;
+                        else t.write(int(x), int(y), rgb);
+                        dx0 = std::min(dx0, int(x));
+                        dx1 = std::max(dx1, int(x));
+                        dy0 = std::min(dy0, int(y));
+                        dy1 = std::max(dy1, int(y));
+                    }
+            }
+        }
+    }
+    if (dx0 <= dx1) {
+        t.touch(dx0, dy0, dx1 + 1);
+        t.touch(dx0, dy1, dx1 + 1);
+    }
+    Done(dc);
+    return TRUE;
+}
 
 COLORREF GetPixel(HDC dc, int x, int y) {
     if (!ValidDC(dc)) return CLR_INVALID;

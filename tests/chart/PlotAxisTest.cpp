@@ -9,6 +9,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -157,6 +158,38 @@ TEST(PlotAxis, FarValuesStayWithinThePixelLimitAlsoInFastMode) {
     EXPECT_EQ(x->CalcXPosValue(1e300), PlotAxisPixelLimit);
     EXPECT_EQ(x->CalcXPosValue(-1e300), -PlotAxisPixelLimit);
     EXPECT_EQ(x->CalcXPosValue(NAN), x->CenterPixel);
+}
+
+// A run of values mapped at once gives each the pixel it gets alone: both
+// orientations, inverted or not, linear, fast and logarithmic, halves,
+// far values, NaN and a zero range.
+TEST(PlotAxis, ValuesMappedTogetherGetThePixelsEachGetsAlone) {
+    std::vector<double> values{0, 0.25, 0.75, 1.25, -0.25, 2.5, 3.75, 1e300, -1e300, NAN, 1e-300, 7, -3.5, 123.456};
+    for (int i = 0; i < 200; ++i) values.push_back(std::sin(i * 0.7) * 9.5);
+    for (int kind = 0; kind < 8; ++kind) {
+        AxisFixture f;
+        f.chart->RecalcWidthHeight(TRect{3, 5, 803, 405});
+        const bool inverted = kind & 1, fast = kind == 2 || kind == 3, log = kind == 4 || kind == 5, zero = kind >= 6;
+        f.chart->Axes()->SetFastCalc(fast);
+        for (TChartAxis* a : {f.chart->BottomAxis(), f.chart->LeftAxis()}) {
+            a->SetInverted(inverted);
+            a->SetLogarithmic(log);
+            f.Scaled(a, log ? 0.1 : -4, zero ? (log ? 0.1 : -4) : 10);
+            if (zero) {
+                a->ScaleMinimum = a->ScaleMaximum = 2;
+                a->InternalCalcRange();
+            }
+            for (bool horizontal : {true, false}) {
+                std::vector<int> out(values.size() * 2, -7);
+                a->CalcPosValues(horizontal, values.data(), int(values.size()), out.data() + 1, 2);
+                for (size_t i = 0; i < values.size(); ++i) {
+                    const int alone = horizontal ? a->CalcXPosValue(values[i]) : a->CalcYPosValue(values[i]);
+                    EXPECT_EQ(out[2 * i + 1], alone) << "kind " << kind << ", value " << values[i];
+                    EXPECT_EQ(out[2 * i], -7);
+                }
+            }
+        }
+    }
 }
 
 TEST(PlotAxis, LogarithmicConversions) {

@@ -1,9 +1,10 @@
-// Square pointers that later ones cover whole are left out of a pass: a table
-// of data shapes (dense noise, nulls, unsorted X, points off the range, a
-// last point null, huge values) by pointer settings (pen or none, sizes, a
-// colour per point, inverted axes, a line series with its line off, and
-// settings that keep every pointer), drawn both ways and compared pixel for
-// pixel, with the canvas left in the same state and fewer drawing calls.
+// Pointers put as one picture at every point, each pixel written once: a
+// table of data shapes (dense noise, nulls, unsorted X, points off the range
+// and clipped at the edges, a last point null, huge values) by pointer
+// settings (every style, pen or none, sizes, a colour per point, inverted
+// axes, a shadow, a line series with its line off, and settings that keep
+// every pointer), drawn both ways and compared pixel for pixel, with the
+// canvas left in the same state and fewer drawing calls.
 #include "chart/engine/PlotPointerCulling.h"
 #include "chart/engine/PlotSeries.h"
 
@@ -116,8 +117,61 @@ std::vector<Kind> Kinds() {
              s->SetDrawLine(false);
              s->Pointer()->SetVisible(true);
          })},
-        {"points, circles (every pointer)", Make<TPointSeries>([](TPointSeries* s) { s->Pointer()->SetStyle(psCircle); }),
-         false, false},
+        {"points, circles", Make<TPointSeries>([](TPointSeries* s) { s->Pointer()->SetStyle(psCircle); })},
+        {"points, circles 7 x 2, no border", Make<TPointSeries>([](TPointSeries* s) {
+             s->Pointer()->SetStyle(psCircle);
+             s->Pointer()->SetHorizSize(7);
+             s->Pointer()->SetVertSize(2);
+             s->Pointer()->Pen()->SetVisible(false);
+         })},
+        {"points, circles 16, colour per point", Make<TPointSeries>([](TPointSeries* s) {
+             s->Pointer()->SetStyle(psCircle);
+             s->Pointer()->SetSize(16);
+             s->SetColorEachPoint(true);
+         })},
+        {"points, circles size 1, pen in the point colour", Make<TPointSeries>([](TPointSeries* s) {
+             s->Pointer()->SetStyle(psCircle);
+             s->Pointer()->SetSize(1);
+             s->Pointer()->Pen()->SetColor(clPlotAuto);
+         })},
+        {"points, circles 13, inverted axes", Make<TPointSeries>([](TPointSeries* s) {
+             s->Pointer()->SetStyle(psCircle);
+             s->Pointer()->SetSize(13);
+         }),
+         true},
+        {"points, triangles", Make<TPointSeries>([](TPointSeries* s) { s->Pointer()->SetStyle(psTriangle); })},
+        {"points, down triangles 6 x 3", Make<TPointSeries>([](TPointSeries* s) {
+             s->Pointer()->SetStyle(psDownTriangle);
+             s->Pointer()->SetHorizSize(6);
+             s->Pointer()->SetVertSize(3);
+         })},
+        {"points, left triangles", Make<TPointSeries>([](TPointSeries* s) {
+             s->Pointer()->SetStyle(psLeftTriangle);
+         })},
+        {"points, right triangles, no border", Make<TPointSeries>([](TPointSeries* s) {
+             s->Pointer()->SetStyle(psRightTriangle);
+             s->Pointer()->Pen()->SetVisible(false);
+         })},
+        {"points, diamonds 5", Make<TPointSeries>([](TPointSeries* s) {
+             s->Pointer()->SetStyle(psDiamond);
+             s->Pointer()->SetSize(5);
+         })},
+        {"points, crosses", Make<TPointSeries>([](TPointSeries* s) { s->Pointer()->SetStyle(psCross); })},
+        {"points, diagonal crosses", Make<TPointSeries>([](TPointSeries* s) { s->Pointer()->SetStyle(psDiagCross); })},
+        {"points, stars 9 x 4, colour per point", Make<TPointSeries>([](TPointSeries* s) {
+             s->Pointer()->SetStyle(psStar);
+             s->Pointer()->SetHorizSize(9);
+             s->Pointer()->SetVertSize(4);
+             s->SetColorEachPoint(true);
+         })},
+        {"points, small dots", Make<TPointSeries>([](TPointSeries* s) { s->Pointer()->SetStyle(psSmallDot); })},
+        {"line with its line off, circles, shadow", Make<TLineSeries>([](TLineSeries* s) {
+             s->SetDrawLine(false);
+             s->Pointer()->SetVisible(true);
+             s->Pointer()->SetStyle(psCircle);
+             s->Shadow()->SetHorizSize(2);
+             s->Shadow()->SetVertSize(3);
+         })},
         {"points, hollow (every pointer)", Make<TPointSeries>([](TPointSeries* s) {
              s->Pointer()->Brush()->SetStyle(bsClear);
          }),

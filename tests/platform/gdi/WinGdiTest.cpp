@@ -13,6 +13,7 @@
 #include <type_traits>
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <random>
 #include <string>
@@ -1301,6 +1302,60 @@ TEST(DeviceContext, SlantedPieAndChordEdgesAreNotDrawnTwice) {
         SelectObject(c.dc, GetStockObject(BLACK_PEN));
         DeleteObject(gray);
         DeleteObject(red);
+    }
+}
+
+// A stroke clipped to a region of many rectangles inks, inside the region,
+// what the unclipped stroke inks and nothing outside: random lines (far
+// ends, every slope, styled pens in both background modes, XOR) through
+// random regions (unions and differences of boxes, ellipses, a polygon),
+// against the unclipped drawing masked pixel by pixel with the region.
+TEST(DeviceContext, StrokesClippedToManyRectanglesInkWhatTheUnclippedStrokeInksInside) {
+    std::mt19937 rnd(20261214);
+    auto in = [&](int a, int b) { return std::uniform_int_distribution<int>(a, b)(rnd); };
+    constexpr int W = 97, H = 83;
+    for (int round = 0; round < 40; ++round) {
+        HRGN clip = CreateRectRgn(0, 0, 0, 0);
+        for (int k = in(1, 6); k-- > 0;) {
+            const int x = in(-10, W), y = in(-10, H);
+            HRGN part = k % 3 == 0   ? CreateEllipticRgn(x, y, x + in(5, 60), y + in(5, 60))
+                        : k % 3 == 1 ? CreateRectRgn(x, y, x + in(1, 50), y + in(1, 50))
+                                     : [&] {
+                                           const POINT tri[3] = {{x, y}, {x + in(10, 70), y + in(0, 40)}, {x + in(-20, 20), y + in(20, 70)}};
+                                           return CreatePolygonRgn(tri, 3, ALTERNATE);
+                                       }();
+            CombineRgn(clip, clip, part, in(0, 3) == 0 ? RGN_DIFF : RGN_OR);
+            DeleteObject(part);
+        }
+        const int style = std::array<int, 4>{PS_SOLID, PS_DOT, PS_DASH, PS_DASHDOT}[size_t(in(0, 3))];
+        const int mode = in(0, 1) ? OPAQUE : TRANSPARENT, rop = in(0, 4) == 0 ? R2_XORPEN : R2_COPYPEN;
+        std::vector<POINT> line;
+        for (int k = in(2, 8); k-- > 0;)
+            line.push_back(in(0, 5) == 0 ? POINT{in(-100000, 100000), in(-100000, 100000)} : POINT{in(-20, W + 20), in(-20, H + 20)});
+        auto draw = [&](Canvas32& c, bool clipped) {
+            c.Clear();
+            HPEN pen = CreatePen(style, 1, 0x2040C0);
+            HGDIOBJ old = SelectObject(c.dc, pen);
+            SetBkMode(c.dc, mode);
+            SetBkColor(c.dc, 0x30A050);
+            SetROP2(c.dc, rop);
+            SelectClipRgn(c.dc, clipped ? clip : nullptr);
+            Polyline(c.dc, line.data(), int(line.size()));
+            SelectClipRgn(c.dc, nullptr);
+            SelectObject(c.dc, old);
+            DeleteObject(pen);
+        };
+        Canvas32 clipped(W, H), whole(W, H);
+        draw(clipped, true);
+        draw(whole, false);
+        int differ = 0;
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x) {
+                const COLORREF want = PtInRegion(clip, x, y) ? whole.At(x, y) : 0xFFFFFFu;
+                differ += clipped.At(x, y) != want;
+            }
+        EXPECT_EQ(differ, 0) << "round " << round;
+        DeleteObject(clip);
     }
 }
 

@@ -1,0 +1,22 @@
+// PolyStamp: many copies of one small picture of two inks (a series'
+// markers), each at its point with its own pen and brush colour, as drawing
+// them one after the other would leave them (a later copy over an earlier
+// one, clipped), but each pixel written once.
+#pragma once
+
+#include "platform/gdi/WinGdi.h"
+
+// The mask is width x height bytes, row by row: 0 leaves the pixel, 1 takes
+// the pen colour, 2 the brush colour; its pixel (originX, originY) goes on
+// each point.
+struct STAMPMASK {
+    int width = 0, height = 0;
+    int originX = 0, originY = 0;
+    const BYTE* bits = nullptr;
+};
+
+// colorCount is count (a pen and brush colour each) or 1 (one pair for all).
+// Only on a copying (R2_COPYPEN) device context mapped pixel for pixel that
+// does not record a metafile: FALSE and nothing drawn otherwise.
+BOOL PolyStamp(HDC dc, const STAMPMASK* mask, const POINT* points, int count, const COLORREF* penColors,
+               const COLORREF* brushColors, int colorCount);

@@ -1,0 +1,137 @@
+// Many copies of a two-ink picture put in one call leave the pixels that
+// putting them one after the other pixel by pixel leaves: random pictures,
+// points (overlapping, repeated, at and past the edges, far away), colours,
+// clips of many rectangles, a moved window origin, 32- and 24-bit targets;
+// and the call refuses what it cannot draw that way.
+#include "platform/gdi/PolyStamp.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <vector>
+
+namespace {
+
+struct Target {
+    Target(int w, int h, int bpp) : w(w), h(h) {
+        dc = CreateCompatibleDC(nullptr);
+        bm = CreateBitmap(w, h, 1, UINT(bpp), nullptr);
+        old = SelectObject(dc, bm);
+        HBRUSH white = CreateSolidBrush(0xFFFFFF);
+        RECT r{0, 0, w, h};
+        FillRect(dc, &r, white);
+        DeleteObject(white);
+    }
+    ~Target() {
+        SelectObject(dc, old);
+        DeleteObject(bm);
+        DeleteDC(dc);
+    }
+    std::vector<COLORREF> Pixels() const {
+        std::vector<COLORREF> p;
+        SaveDC(dc);
+        SelectClipRgn(dc, nullptr);
+        SetWindowOrgEx(dc, 0, 0, nullptr);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) p.push_back(GetPixel(dc, x, y));
+        RestoreDC(dc, -1);
+        return p;
+    }
+    int w, h;
+    HDC dc;
+    HBITMAP bm;
+    HGDIOBJ old;
+};
+
+}  // namespace
+
+TEST(PolyStamp, LeavesWhatEachCopyInTurnLeaves) {
+    std::mt19937 rnd(1214);
+    auto in = [&](int a, int b) { return std::uniform_int_distribution<int>(a, b)(rnd); };
+    constexpr int W = 90, H = 70;
+    for (int round = 0; round < 60; ++round) {
+        STAMPMASK mask;
+        mask.width = in(1, round % 5 == 0 ? 90 : 12);
+        mask.height = in(1, 12);
+        mask.originX = in(0, mask.width - 1);
+        mask.originY = in(0, mask.height - 1);
+        std::vector<BYTE> ink(size_t(mask.width * mask.height));
+        for (BYTE& b : ink) b = BYTE(in(0, 2));
+        mask.bits = ink.data();
+        std::vector<POINT> at;
+        std::vector<COLORREF> pens, brushes;
+        const int n = in(0, 400);
+        for (int k = 0; k < n; ++k) {
+            const int pick = in(0, 9);
+            POINT p = pick == 0 && !at.empty() ? at[size_t(in(0, int(at.size()) - 1))]
+                      : pick == 1             ? POINT{in(-2000000000, 2000000000), in(-2000000000, 2000000000)}
+                                              : POINT{in(-15, W + 15), in(-15, H + 15)};
+            at.push_back(p);
+            pens.push_back(COLORREF(in(0, 0xFFFFFF)));
+            brushes.push_back(in(0, 3) ? COLORREF(0x123456) : COLORREF(in(0, 0xFFFFFF)));
+        }
+        HRGN clip = CreateRectRgn(0, 0, 0, 0);
+        for (int k = in(0, 4); k-- > 0;) {
+            const int x = in(-10, W), y = in(-10, H);
+            HRGN part = k % 2 ? CreateEllipticRgn(x, y, x + in(5, 70), y + in(5, 70))
+                              : CreateRectRgn(x, y, x + in(1, 60), y + in(1, 60));
+            CombineRgn(clip, clip, part, k == 0 ? RGN_DIFF : RGN_OR);
+            DeleteObject(part);
+        }
+        const bool clipped = round % 4 != 0;
+        const int bpp = round % 3 == 0 ? 24 : 32;
+        const POINT org{in(-5, 5), in(-5, 5)};
+
+        Target stamped(W, H, bpp), oneByOne(W, H, bpp);
+        for (Target* t : {&stamped, &oneByOne}) {
+            if (clipped) SelectClipRgn(t->dc, clip);
+            SetWindowOrgEx(t->dc, org.x, org.y, nullptr);
+        }
+        const bool oneColour = round % 5 == 1;
+        if (oneColour) {
+            std::fill(pens.begin(), pens.end(), pens.empty() ? 0 : pens[0]);
+            std::fill(brushes.begin(), brushes.end(), brushes.empty() ? 0 : brushes[0]);
+        }
+        EXPECT_TRUE(PolyStamp(stamped.dc, &mask, at.data(), n, pens.data(), brushes.data(), oneColour ? 1 : n));
+        for (int k = 0; k < n; ++k)
+            for (int y = 0; y < mask.height; ++y)
+                for (int x = 0; x < mask.width; ++x) {
+                    const BYTE b = ink[size_t(y * mask.width + x)];
+                    const long long px = at[size_t(k)].x + x - mask.originX, py = at[size_t(k)].y + y - mask.originY;
+                    if (b == 0 || px < -100 || py < -100 || px > 1000 || py > 1000) continue;
+                    SetPixel(oneByOne.dc, int(px), int(py), b == 1 ? pens[size_t(k)] : brushes[size_t(k)]);
+                }
+        const std::vector<COLORREF> a = stamped.Pixels(), b = oneByOne.Pixels();
+        int differ = 0;
+        for (size_t i = 0; i < a.size(); ++i) differ += a[i] != b[i];
+        EXPECT_EQ(differ, 0) << "round " << round << ", " << mask.width << " x " << mask.height << ", " << n
+                             << " copies";
+        DeleteObject(clip);
+    }
+}
+
+TEST(PolyStamp, RefusesWhatItCannotDrawPixelForPixel) {
+    const BYTE ink[4] = {1, 2, 2, 1};
+    STAMPMASK mask;
+    mask.width = mask.height = 2;
+    mask.bits = ink;
+    const POINT at{5, 5};
+    const COLORREF pen = 0x0000FF, brush = 0x00FF00;
+    Target t(20, 20, 32);
+    const std::vector<COLORREF> before = t.Pixels();
+    SetROP2(t.dc, R2_XORPEN);
+    EXPECT_FALSE(PolyStamp(t.dc, &mask, &at, 1, &pen, &brush, 1));
+    SetROP2(t.dc, R2_COPYPEN);
+    SetMapMode(t.dc, MM_ANISOTROPIC);
+    SetWindowExtEx(t.dc, 1, 1, nullptr);
+    SetViewportExtEx(t.dc, 2, 2, nullptr);
+    EXPECT_FALSE(PolyStamp(t.dc, &mask, &at, 1, &pen, &brush, 1));
+    SetMapMode(t.dc, MM_TEXT);
+    EXPECT_FALSE(PolyStamp(t.dc, &mask, nullptr, 1, &pen, &brush, 1));
+    EXPECT_EQ(t.Pixels(), before);
+    EXPECT_TRUE(PolyStamp(t.dc, &mask, &at, 1, &pen, &brush, 1));
+    EXPECT_EQ(GetPixel(t.dc, 5, 5), pen);
+    EXPECT_EQ(GetPixel(t.dc, 6, 5), brush);
+    EXPECT_EQ(GetPixel(t.dc, 4, 5), 0xFFFFFFu);
+}
