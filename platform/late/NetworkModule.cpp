@@ -31,12 +31,20 @@ TDownloadResult::TFailure FailureOf(QNetworkReply::NetworkError e) {
     }
 }
 
+// What the network layer may hold of a body before we take it: without a
+// bound it reads the socket as fast as the server sends, ahead of the
+// size check, into memory of its own.
+constexpr qint64 ReadBufferBytes = 1 << 20;
+
 void Download(const TDownloadRequest& r, TDownloadResult& result) {
     result = TDownloadResult{};
     QNetworkRequest request(r.Url);
     request.setHeader(QNetworkRequest::UserAgentHeader, r.Agent);
     request.setRawHeader("Cache-Control", "no-cache");
     request.setRawHeader("Pragma", "no-cache");
+    // Nothing is decompressed: the bytes counted against the limit are the
+    // bytes the server sent and the bytes kept.
+    request.setRawHeader("Accept-Encoding", "identity");
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
@@ -44,18 +52,33 @@ void Download(const TDownloadRequest& r, TDownloadResult& result) {
     request.setTransferTimeout(r.TimeoutMs);
 
     QNetworkReply* reply = Manager().get(request);
-    std::vector<char>& body = result.Body;
+    reply->setReadBufferSize(ReadBufferBytes);
+    QByteArray& body = result.Body;
     bool tooBig = false, badRedirect = false, expired = false;
     QEventLoop loop;
+    auto refuse = [&] {
+        tooBig = true;
+        body = QByteArray();
+        reply->abort();
+    };
+    // An announced length past the limit is refused before any of the body.
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, &loop, [&] {
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        if (status >= 300 && status < 400) return;   // a redirect's own body is not kept
+        bool known = false;
+        const qlonglong length = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
+        if (known && length > r.MaxBytes) refuse();
+        else if (known && length > 0) body.reserve(length);
+    });
+    // Counted as the bytes arrive, however the server frames them (length,
+    // chunks, or until it closes).
     QObject::connect(reply, &QNetworkReply::readyRead, &loop, [&] {
-        if (!reply->isOpen()) return;
-        const QByteArray chunk = reply->readAll();
-        if (static_cast<long long>(body.size()) + chunk.size() > r.MaxBytes) {
-            tooBig = true;
-            reply->abort();
+        if (!reply->isOpen() || tooBig) return;
+        if (body.size() + reply->bytesAvailable() > r.MaxBytes) {
+            refuse();
             return;
         }
-        body.insert(body.end(), chunk.begin(), chunk.end());
+        body.append(reply->readAll());
     });
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     // Redirects to another scheme than http/https are refused outright.
@@ -76,7 +99,7 @@ void Download(const TDownloadRequest& r, TDownloadResult& result) {
     if (!reply->isFinished()) loop.exec(QEventLoop::ExcludeUserInputEvents);
     guard.stop();
 
-    const QByteArray rest = reply->isOpen() ? reply->readAll() : QByteArray();
+    const QByteArray rest = reply->isOpen() && !tooBig ? reply->readAll() : QByteArray();
     result.Status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     const QNetworkReply::NetworkError error = reply->error();
     result.Failure = FailureOf(error);
@@ -85,7 +108,7 @@ void Download(const TDownloadRequest& r, TDownloadResult& result) {
     const bool timedOut = expired || (error == QNetworkReply::OperationCanceledError && !tooBig && !badRedirect);
     reply->deleteLater();
 
-    if (tooBig || static_cast<long long>(body.size()) + rest.size() > r.MaxBytes) {
+    if (tooBig || body.size() + rest.size() > r.MaxBytes) {
         result.Outcome = TDownloadResult::TooBig;
     } else if (result.Status >= 400) {
         result.Outcome = TDownloadResult::Done;   // the caller reports the status
@@ -98,9 +121,9 @@ void Download(const TDownloadRequest& r, TDownloadResult& result) {
         result.Outcome = TDownloadResult::Failed;
     } else {
         result.Outcome = TDownloadResult::Done;
-        body.insert(body.end(), rest.begin(), rest.end());
+        body.append(rest);
     }
-    if (result.Outcome != TDownloadResult::Done) body.clear();
+    if (result.Outcome != TDownloadResult::Done) body = QByteArray();
 }
 
 const TNetworkModule gModule{kNetworkModuleVersion, &Download};

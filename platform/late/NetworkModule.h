@@ -9,9 +9,7 @@
 #include <QString>
 #include <QUrl>
 
-#include <vector>
-
-constexpr int kNetworkModuleVersion = 1;
+constexpr int kNetworkModuleVersion = 2;
 constexpr const char* kNetworkModuleFile = "kwnetwork.so";
 constexpr const char* kNetworkModuleEntry = "KwNetworkModule";
 
@@ -50,7 +48,9 @@ struct TDownloadResult {
     TFailure Failure = OtherFailure;
     int Status = 0;         // the HTTP status, 0 when none came
     QString Reason;         // the network's text of the failure
-    std::vector<char> Body;
+    // Grown in place as it arrives, so a body near the limit never needs
+    // twice its size in memory.
+    QByteArray Body;
 };
 
 // The table the module's entry point (kNetworkModuleEntry, extern "C",

@@ -23,7 +23,7 @@ enum class HandleKind { Session, Url };
 struct TInternetHandle {
     HandleKind Kind;
     QByteArray Agent;                 // session
-    std::vector<char> Body;           // url
+    QByteArray Body;                  // url
     size_t ReadPos = 0;
 };
 
@@ -152,8 +152,8 @@ BOOL InternetReadFile(HINTERNET file, void* buffer, DWORD toRead, DWORD* read) {
     TInternetHandle* h = Find(file, HandleKind::Url);
     if (read) *read = 0;
     if (!h || !read || (!buffer && toRead)) return Fail(ERROR_INVALID_HANDLE);
-    const size_t n = std::min<size_t>(toRead, h->Body.size() - h->ReadPos);
-    if (n) std::memcpy(buffer, h->Body.data() + h->ReadPos, n);
+    const size_t n = std::min<size_t>(toRead, static_cast<size_t>(h->Body.size()) - h->ReadPos);
+    if (n) std::memcpy(buffer, h->Body.constData() + h->ReadPos, n);
     h->ReadPos += n;
     *read = static_cast<DWORD>(n);
     return TRUE;

@@ -1,15 +1,19 @@
 // A tiny HTTP/1.0 server on 127.0.0.1 for download tests: it answers each
 // request from a table of canned responses keyed by path, on its own thread,
 // and records the request heads it saw. A path without an entry gets 404.
+// A response may go on without end (a hostile server): a piece sent over and
+// over until the client closes, or for a bounded time at most.
 #pragma once
 
 #include <arpa/inet.h>
+#include <cerrno>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <map>
 #include <mutex>
 #include <string>
@@ -48,6 +52,13 @@ public:
         std::lock_guard lock(mutex_);
         responses_[path] = std::move(r);
     }
+    // An answer without end: the head, then the piece again and again until
+    // the client closes (20 s at most).
+    void SetEndless(const std::string& path, const std::string& head, const std::string& piece) {
+        std::lock_guard lock(mutex_);
+        responses_[path] = {head, ""};
+        endless_[path] = piece;
+    }
     static Response Ok(const std::string& body) {
         return {"HTTP/1.0 200 OK\r\nContent-Type: application/octet-stream\r\nContent-Length: " +
                     std::to_string(body.size()),
@@ -80,21 +91,34 @@ private:
             const size_t sp1 = request.find(' '), sp2 = request.find(' ', sp1 + 1);
             const std::string path = sp1 == std::string::npos ? "" : request.substr(sp1 + 1, sp2 - sp1 - 1);
             Response r{"HTTP/1.0 404 Not Found\r\nContent-Length: 0", ""};
+            std::string repeat;
             {
                 std::lock_guard lock(mutex_);
                 requests_.push_back(request);
                 if (auto it = responses_.find(path); it != responses_.end()) r = it->second;
+                if (auto it = endless_.find(path); it != endless_.end()) repeat = it->second;
             }
             if (r.stall) {
                 stalled_.push_back(c);
                 continue;
             }
-            const std::string out = r.head + "\r\n\r\n" + r.body;
-            for (size_t sent = 0; sent < out.size();) {
-                const ssize_t n = ::send(c, out.data() + sent, out.size() - sent, MSG_NOSIGNAL);
-                if (n <= 0) break;
-                sent += static_cast<size_t>(n);
-            }
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+            auto sendAll = [&](const std::string& out) {
+                for (size_t sent = 0; sent < out.size();) {
+                    pollfd q{c, POLLOUT, 0};
+                    if (stop_ || std::chrono::steady_clock::now() > deadline) return false;
+                    if (::poll(&q, 1, 100) <= 0) continue;
+                    if (q.revents & (POLLERR | POLLHUP)) return false;
+                    const ssize_t n = ::send(c, out.data() + sent, out.size() - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
+                    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) continue;
+                    if (n <= 0) return false;
+                    sent += static_cast<size_t>(n);
+                }
+                return true;
+            };
+            if (sendAll(r.head + "\r\n\r\n" + r.body) && !repeat.empty())
+                while (sendAll(repeat)) {
+                }
             ::shutdown(c, SHUT_WR);
             ::close(c);
         }
@@ -106,6 +130,7 @@ private:
     std::thread thread_;
     std::mutex mutex_;
     std::map<std::string, Response> responses_;
+    std::map<std::string, std::string> endless_;
     std::vector<std::string> requests_;
     std::vector<int> stalled_;
 };

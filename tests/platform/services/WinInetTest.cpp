@@ -5,9 +5,12 @@
 #include "platform/services/WinInet.h"
 
 #include "support/LoopbackHttpServer.h"
+#include "support/PeakMemory.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
 #include <string>
 
 namespace {
@@ -110,4 +113,81 @@ TEST(WinInet, ForeignAndClosedHandlesAreRefused) {
     EXPECT_FALSE(InternetCloseHandle(session));
     EXPECT_EQ(InternetOpenUrlA(session, "http://127.0.0.1/", nullptr, 0, 0, 0), nullptr);
     EXPECT_EQ(GetLastError(), ERROR_INTERNET_INCORRECT_HANDLE_TYPE);
+}
+
+namespace {
+// A gzip member whose deflate data (fixed codes: a zero, then copies of 258
+// bytes at distance 1) grows to `bytes` zeros: a decompression bomb.
+std::string GzipOfZeros(long long bytes) {
+    std::string out("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\xff", 10);
+    unsigned bits = 0;
+    int count = 0;
+    auto put = [&](unsigned value, int n) {   // value's n bits, least significant first
+        for (int i = 0; i < n; ++i) {
+            bits |= ((value >> i) & 1u) << count;
+            if (++count == 8) out += static_cast<char>(bits), bits = 0, count = 0;
+        }
+    };
+    auto code = [&](unsigned value, int n) {   // a Huffman code, most significant bit first
+        for (int i = n - 1; i >= 0; --i) put((value >> i) & 1u, 1);
+    };
+    put(1, 1);         // the last block
+    put(1, 2);         // fixed codes
+    code(0x30, 8);     // the literal 0
+    for (long long made = 1; made + 258 <= bytes; made += 258) {
+        code(0xC5, 8);  // length 258
+        code(0, 5);     // distance 1
+    }
+    code(0, 7);        // end of block
+    if (count) out += static_cast<char>(bits);
+    out.append(8, '\0');   // check sum and size: a bomb goes off before they are read
+    return out;
+}
+}  // namespace
+
+// A server that sends without end (chunked, or until it closes), one that
+// announces more than the limit, and a compressed bomb: the download is
+// refused (or kept as the compressed bytes it is) and the process never
+// holds much more than the limit, however fast the bytes come.
+TEST(WinInet, HostileBodiesStayWithinTheLimit) {
+    LoopbackHttpServer server;
+    const std::string piece(1 << 16, 'x');
+    char size[16];
+    std::snprintf(size, sizeof size, "%zx", piece.size());
+    server.SetEndless("/chunked", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nConnection: close",
+                      std::string(size) + "\r\n" + piece + "\r\n");
+    server.SetEndless("/plain", "HTTP/1.0 200 OK\r\nContent-Type: application/octet-stream", piece);
+    server.SetEndless("/announced", "HTTP/1.0 200 OK\r\nContent-Length: 100000000", piece);
+    const std::string bomb = GzipOfZeros(512LL << 20);
+    server.Set("/bomb", {"HTTP/1.0 200 OK\r\nContent-Encoding: gzip\r\nContent-Length: " + std::to_string(bomb.size()),
+                         bomb});
+    const long long limit = InternetLimits().MaxBytes;
+    struct Case {
+        const char* path;
+        long long most;   // peak growth allowed
+    };
+    for (const Case& c : {Case{"/chunked", limit + (16 << 20)}, Case{"/plain", limit + (16 << 20)},
+                          Case{"/announced", 16 << 20}}) {
+        Download d;
+        const auto start = std::chrono::steady_clock::now();
+        const long long growth = PeakMemory::Growth([&] { d = Fetch(server.Url(c.path)); });
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        EXPECT_FALSE(d.ok) << c.path;
+        EXPECT_EQ(d.error, ERROR_INTERNET_SIZE_LIMIT) << c.path;
+        EXPECT_LT(seconds, 15) << c.path;
+        std::printf("%s: refused in %.2f s, peak growth %lld MiB\n", c.path, seconds, growth >> 20);
+        if (PeakMemory::Measured) {
+            EXPECT_LT(growth, c.most) << c.path << ": " << (growth >> 20) << " MiB";
+        }
+    }
+    // Nothing is decompressed: the bytes are the ones sent.
+    Download d;
+    const long long growth = PeakMemory::Growth([&] { d = Fetch(server.Url("/bomb")); });
+    ASSERT_TRUE(d.ok) << d.error;
+    EXPECT_EQ(d.bytes.size(), bomb.size());
+    EXPECT_EQ(d.bytes == bomb, true);
+    if (PeakMemory::Measured) {
+        EXPECT_LT(growth, 16 << 20) << (growth >> 20) << " MiB";
+    }
+    for (const auto& head : server.Requests()) EXPECT_EQ(head.find("gzip"), std::string::npos) << head;
 }
