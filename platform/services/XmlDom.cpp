@@ -8,33 +8,113 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/services/WinInet.h"
 
+#include <QBuffer>
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QXmlStreamReader>
 
+#include <algorithm>
+#include <cstdint>
 #include <deque>
-#include <regex>
+#include <limits>
+#include <optional>
+#include <string_view>
 
 // Documents of the chart nest a few levels; this leaves ample room.
 constexpr int MaxElementDepth = 256;
 
 namespace {
+// The tables are small on purpose: a document of millions of points must not
+// take many times its size. Names are kept once and numbered; an element's
+// attributes run to the next element's first, a value to the next value.
 struct TXmlElement {
-    QString Name;           // as written, with its prefix
-    int FirstAttribute;     // into the attribute table
-    int AttributeCount;
-    int End;                // the index after its last descendant
+    int Name;
+    int FirstAttribute;   // into the attribute table
+    int End;              // the number after its last descendant
+    int Line;
+    int Column;
 };
 
 struct TXmlAttribute {
-    QString Name;
-    QString Value;
+    int Name;
+    std::uint32_t Value;   // where its text (UTF-8) starts in the value buffer
+};
+
+bool IsAscii(QStringView s) {
+    for (QChar c : s)
+        if (c.unicode() >= 0x80) return false;
+    return true;
+}
+
+void AppendUtf8(std::string& out, QStringView s) {
+    if (IsAscii(s)) {
+        for (QChar c : s) out += static_cast<char>(c.unicode());
+        return;
+    }
+    const QByteArray utf8 = s.toUtf8();
+    out.append(utf8.constData(), static_cast<size_t>(utf8.size()));
+}
+
+AnsiString FromUtf8(std::string_view s) {
+    if (std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return AnsiString(std::string(s));
+    return AnsiString::FromUtf8(s);
+}
+
+// The document's code units as its markup sees them: one, two or four bytes
+// wide, told by a byte order mark or by how its first "<" is written.
+class TCodeUnits {
+public:
+    explicit TCodeUnits(const QByteArray& bytes)
+        : FBytes(reinterpret_cast<const unsigned char*>(bytes.constData())), FSize(static_cast<size_t>(bytes.size())) {
+        auto at = [&](size_t i) { return i < FSize ? FBytes[i] : 0x100u; };
+        if (at(0) == 0xFF && at(1) == 0xFE && at(2) == 0 && at(3) == 0) FWidth = 4;
+        else if (at(0) == 0 && at(1) == 0 && at(2) == 0xFE && at(3) == 0xFF) FWidth = 4, FBig = true;
+        else if (at(0) == 0xFF && at(1) == 0xFE) FWidth = 2;
+        else if (at(0) == 0xFE && at(1) == 0xFF) FWidth = 2, FBig = true;
+        else if (at(0) == '<' && at(1) == 0 && at(2) == 0 && at(3) == 0) FWidth = 4;
+        else if (at(0) == 0 && at(1) == 0 && at(2) == 0 && at(3) == '<') FWidth = 4, FBig = true;
+        else if (at(0) == '<' && at(1) == 0) FWidth = 2;
+        else if (at(0) == 0 && at(1) == '<') FWidth = 2, FBig = true;
+    }
+    size_t Size() const { return FSize / FWidth; }
+    // Markup characters are ASCII in every encoding the parser takes.
+    char32_t operator[](size_t i) const {
+        if (i >= Size()) return 0;
+        const unsigned char* p = FBytes + i * FWidth;
+        char32_t c = 0;
+        for (size_t b = 0; b < FWidth; ++b) c |= static_cast<char32_t>(p[FBig ? FWidth - 1 - b : b]) << (8 * b);
+        return c;
+    }
+    bool Matches(size_t i, const char* text, bool anyCase = false) const {
+        for (; *text; ++text, ++i) {
+            char32_t c = (*this)[i];
+            if (anyCase && c >= 'a' && c <= 'z') c -= 'a' - 'A';
+            if (c != static_cast<unsigned char>(*text)) return false;
+        }
+        return true;
+    }
+    size_t Find(size_t from, const char* text) const {
+        for (size_t i = from; i < Size(); ++i)
+            if (Matches(i, text)) return i;
+        return Size();
+    }
+
+private:
+    const unsigned char* FBytes;
+    size_t FSize;
+    size_t FWidth = 1;
+    bool FBig = false;
 };
 }  // namespace
 
 struct TXmlDomState {
     std::vector<TXmlElement> Elements;   // in document order
     std::vector<TXmlAttribute> AttributeTable;
+    std::string Values;                  // every attribute's text, one after another
+    std::vector<QString> Names;
+    QHash<QString, int> NameIndex;
     // A node handed out: an element, or an attribute (index into the attribute table).
     struct TNodeRef {
         bool Attribute;
@@ -49,14 +129,50 @@ struct TXmlDomState {
     int Column = 0;
 
     void Reset() {
-        Elements.clear();
-        AttributeTable.clear();
-        Nodes.clear();
+        Elements = {};
+        AttributeTable = {};
+        Values = {};
+        Names.clear();
+        NameIndex.clear();
+        Nodes = {};
         Wrappers.clear();
         Lists.clear();
         Maps.clear();
         Reason = AnsiString();
         Line = Column = 0;
+    }
+    int Intern(QStringView name) {
+        // A document uses a handful of names over and over: a short list is
+        // searched as it is, without making a string to look it up.
+        if (Names.size() <= 16) {
+            for (size_t i = 0; i < Names.size(); ++i)
+                if (Names[i] == name) return static_cast<int>(i);
+        } else if (auto it = NameIndex.constFind(name.toString()); it != NameIndex.constEnd()) {
+            return it.value();
+        }
+        Names.push_back(name.toString());
+        NameIndex.insert(Names.back(), static_cast<int>(Names.size()) - 1);
+        return static_cast<int>(Names.size()) - 1;
+    }
+    int Lookup(const QString& name) const {
+        const auto it = NameIndex.constFind(name);
+        return it == NameIndex.constEnd() ? -1 : it.value();
+    }
+    int AttributesEnd(int element) const {
+        const size_t next = static_cast<size_t>(element) + 1;
+        return next < Elements.size() ? Elements[next].FirstAttribute : static_cast<int>(AttributeTable.size());
+    }
+    std::string_view Value(int attribute) const {
+        const size_t from = AttributeTable[static_cast<size_t>(attribute)].Value;
+        const size_t next = static_cast<size_t>(attribute) + 1;
+        const size_t to = next < AttributeTable.size() ? AttributeTable[next].Value : Values.size();
+        return std::string_view(Values.data() + from, to - from);
+    }
+    // The element an attribute belongs to.
+    int OwnerOf(int attribute) const {
+        const auto it = std::upper_bound(Elements.begin(), Elements.end(), attribute,
+                                         [](int a, const TXmlElement& e) { return a < e.FirstAttribute; });
+        return static_cast<int>(it - Elements.begin()) - 1;
     }
     TXmlDomNode* Wrap(bool attribute, int index) {
         Nodes.push_back(TNodeRef{attribute, index});
@@ -64,27 +180,90 @@ struct TXmlDomState {
         return &Wrappers.back();
     }
     // The elements [from, to) of the table named tag ("*": all).
+    std::vector<int> Numbers(int from, int to, const QString& tag) const {
+        std::vector<int> items;
+        const bool all = tag == QLatin1String("*");
+        const int name = all ? -1 : Lookup(tag);
+        if (!all && name < 0) return items;
+        for (int i = from; i < to; ++i)
+            if (all || Elements[static_cast<size_t>(i)].Name == name) items.push_back(i);
+        return items;
+    }
     TXmlDomNodeList* ElementsNamed(int from, int to, const QString& tag) {
         std::vector<TXmlDomNode*> items;
-        const bool all = tag == QLatin1String("*");
-        for (int i = from; i < to; ++i)
-            if (all || Elements[static_cast<size_t>(i)].Name == tag) items.push_back(Wrap(false, i));
+        for (int i : Numbers(from, to, tag)) items.push_back(Wrap(false, i));
         Lists.push_back(TXmlDomNodeList(std::move(items)));
         return &Lists.back();
     }
-    TXmlDomNamedNodeMap* AttributesOf(const TXmlElement& e) {
+    TXmlDomNamedNodeMap* AttributesOf(int element) {
         std::vector<TXmlDomNode*> items;
-        for (int i = 0; i < e.AttributeCount; ++i) items.push_back(Wrap(true, e.FirstAttribute + i));
+        for (int i = Elements[static_cast<size_t>(element)].FirstAttribute; i < AttributesEnd(element); ++i)
+            items.push_back(Wrap(true, i));
         Maps.push_back(TXmlDomNamedNodeMap(std::move(items)));
         return &Maps.back();
     }
-    bool Parse(const QByteArray& bytes) {
+    // Before the parser: entity declarations (the door to outside files and
+    // expansion bombs) and elements with more attributes than allowed.
+    bool Screen(const QByteArray& bytes, int maxAttributes) {
+        const TCodeUnits text(bytes);
+        const size_t n = text.Size();
+        size_t elements = 0, attributes = 0, quoted = 0;
+        for (size_t i = 0; i < n; ++i) {
+            if (text[i] != '<') continue;
+            const char32_t next = text[i + 1];
+            if (next == '!') {
+                if (text.Matches(i + 2, "ENTITY", true)) return Fail("Entity declarations are not accepted", 0, 0);
+                if (text.Matches(i + 2, "--")) i = text.Find(i + 4, "-->");
+                else if (text.Matches(i + 2, "[CDATA[")) i = text.Find(i + 9, "]]>");
+            } else if (next == '?') {
+                i = text.Find(i + 2, "?>");
+            } else if (next != '/') {
+                // A start tag: its attributes are its "=" outside quotes.
+                int count = 0;
+                char32_t quote = 0;
+                size_t j = i + 1;
+                for (; j < n; ++j) {
+                    const char32_t c = text[j];
+                    if (quote) {
+                        if (c == quote) quote = 0;
+                        else ++quoted;
+                    } else if (c == '"' || c == '\'') {
+                        quote = c;
+                    } else if (c == '=') {
+                        ++count;
+                    } else if (c == '>' || c == '<') {
+                        break;
+                    }
+                }
+                if (count > maxAttributes) {
+                    int line = 1;
+                    size_t lineStart = 0;
+                    for (size_t k = 0; k < i; ++k)
+                        if (text[k] == '\n') ++line, lineStart = k + 1;
+                    return Fail("An element with more than " + IntToStr(maxAttributes) + " attributes is not accepted",
+                                line, static_cast<int>(i - lineStart) + 1);
+                }
+                ++elements;
+                attributes += static_cast<size_t>(count);
+                i = j - 1;
+            }
+        }
+        // The tables are made once at their size: growing them would hold
+        // the old and the new copy at once.
+        Elements.reserve(elements);
+        AttributeTable.reserve(attributes);
+        Values.reserve(quoted);
+        return true;
+    }
+    bool Parse(const QByteArray& bytes, int maxAttributes) {
         Reset();
-        // Entity declarations are the door to outside files and expansion bombs.
-        static const std::regex entity("<!ENTITY", std::regex::icase);
-        if (std::regex_search(bytes.constData(), bytes.constData() + bytes.size(), entity))
-            return Fail("Entity declarations are not accepted", 0, 0);
-        QXmlStreamReader reader(bytes);
+        if (!Screen(bytes, maxAttributes)) return false;
+        // Read through a device, so the parser decodes a piece at a time
+        // rather than the whole text at once.
+        QByteArray view = bytes;
+        QBuffer device(&view);
+        device.open(QIODevice::ReadOnly);
+        QXmlStreamReader reader(&device);
         // Names stay as written, prefixes included.
         reader.setNamespaceProcessing(false);
         std::vector<size_t> open;
@@ -96,13 +275,17 @@ struct TXmlDomState {
                 if (open.size() >= static_cast<size_t>(MaxElementDepth))
                     return Fail("Elements nested deeper than " + IntToStr(MaxElementDepth) + " levels are not accepted",
                                 static_cast<int>(reader.lineNumber()), static_cast<int>(reader.columnNumber()));
-                const QXmlStreamAttributes attributes = reader.attributes();
                 open.push_back(Elements.size());
-                Elements.push_back(TXmlElement{reader.qualifiedName().toString(),
-                                               static_cast<int>(AttributeTable.size()),
-                                               static_cast<int>(attributes.size()), 0});
-                for (const QXmlStreamAttribute& a : attributes)
-                    AttributeTable.push_back(TXmlAttribute{a.qualifiedName().toString(), a.value().toString()});
+                Elements.push_back(TXmlElement{Intern(reader.qualifiedName()), static_cast<int>(AttributeTable.size()),
+                                               0, static_cast<int>(reader.lineNumber()),
+                                               static_cast<int>(reader.columnNumber())});
+                for (const QXmlStreamAttribute& a : reader.attributes()) {
+                    if (Values.size() > std::numeric_limits<std::uint32_t>::max() - 3 * static_cast<size_t>(a.value().size()))
+                        return Fail("The document is too large", static_cast<int>(reader.lineNumber()),
+                                    static_cast<int>(reader.columnNumber()));
+                    AttributeTable.push_back(TXmlAttribute{Intern(a.qualifiedName()), static_cast<std::uint32_t>(Values.size())});
+                    AppendUtf8(Values, a.value());
+                }
             } else if (token == QXmlStreamReader::EndElement && !open.empty()) {
                 Elements[open.back()].End = static_cast<int>(Elements.size());
                 open.pop_back();
@@ -114,8 +297,7 @@ struct TXmlDomState {
         return true;
     }
     bool Fail(const AnsiString& reason, int line, int column) {
-        Elements.clear();
-        AttributeTable.clear();
+        Reset();
         Reason = reason;
         Line = line;
         Column = column;
@@ -153,13 +335,13 @@ bool Download(const AnsiString& url, QByteArray& out, AnsiString& reason) {
 
 AnsiString TXmlDomNode::NodeName() const {
     const TXmlDomState::TNodeRef n = FState->Nodes[static_cast<size_t>(FIndex)];
-    return FromQString(n.Attribute ? FState->AttributeTable[static_cast<size_t>(n.Index)].Name
-                             : FState->Elements[static_cast<size_t>(n.Index)].Name);
+    return FromQString(FState->Names[static_cast<size_t>(n.Attribute ? FState->AttributeTable[static_cast<size_t>(n.Index)].Name
+                                                                     : FState->Elements[static_cast<size_t>(n.Index)].Name)]);
 }
 
 AnsiString TXmlDomNode::NodeValue() const {
     const TXmlDomState::TNodeRef n = FState->Nodes[static_cast<size_t>(FIndex)];
-    return n.Attribute ? FromQString(FState->AttributeTable[static_cast<size_t>(n.Index)].Value) : AnsiString();
+    return n.Attribute ? FromUtf8(FState->Value(n.Index)) : AnsiString();
 }
 
 TXmlDomNodeList* TXmlDomNode::getElementsByTagName(const AnsiString& tagName) {
@@ -171,7 +353,12 @@ TXmlDomNodeList* TXmlDomNode::getElementsByTagName(const AnsiString& tagName) {
 
 TXmlDomNamedNodeMap* TXmlDomNode::Attributes() {
     const TXmlDomState::TNodeRef n = FState->Nodes[static_cast<size_t>(FIndex)];
-    return n.Attribute ? nullptr : FState->AttributesOf(FState->Elements[static_cast<size_t>(n.Index)]);
+    return n.Attribute ? nullptr : FState->AttributesOf(n.Index);
+}
+
+int TXmlDomNode::ElementNumber() const {
+    const TXmlDomState::TNodeRef n = FState->Nodes[static_cast<size_t>(FIndex)];
+    return n.Attribute ? FState->OwnerOf(n.Index) : n.Index;
 }
 
 int TXmlDomNodeList::Length() const { return static_cast<int>(FItems.size()); }
@@ -195,11 +382,12 @@ TXmlDomDocument::~TXmlDomDocument() = default;
 bool TXmlDomDocument::LoadXML(const AnsiString& text) {
     // The text is the program's own (code page 1251); the parser wants UTF-8.
     const std::string utf8 = text.ToUtf8();
-    return FState->Parse(QByteArray(utf8.data(), static_cast<qsizetype>(utf8.size())));
+    return FState->Parse(QByteArray::fromRawData(utf8.data(), static_cast<qsizetype>(utf8.size())), MaxAttributes);
 }
 
 bool TXmlDomDocument::Load(const AnsiString& source) {
     QByteArray bytes;
+    std::optional<std::string> content;
     if (IsWebAddress(source)) {
         AnsiString reason;
         if (!Download(source, bytes, reason)) {
@@ -207,18 +395,18 @@ bool TXmlDomDocument::Load(const AnsiString& source) {
             return FState->Fail(reason, 0, 0);
         }
     } else {
-        const std::optional<std::string> content = ReadFileBytes(source);
+        content = ReadFileBytes(source);
         if (!content) {
             FState->Reset();
             return FState->Fail("Cannot open " + source, 0, 0);
         }
-        bytes = QByteArray(content->data(), static_cast<qsizetype>(content->size()));
+        bytes = QByteArray::fromRawData(content->data(), static_cast<qsizetype>(content->size()));
     }
-    return FState->Parse(bytes);
+    return FState->Parse(bytes, MaxAttributes);
 }
 
 bool TXmlDomDocument::LoadBytes(const void* data, long long size) {
-    return FState->Parse(QByteArray(static_cast<const char*>(data), static_cast<qsizetype>(size)));
+    return FState->Parse(QByteArray::fromRawData(static_cast<const char*>(data), static_cast<qsizetype>(size)), MaxAttributes);
 }
 
 TXmlDomNodeList* TXmlDomDocument::getElementsByTagName(const AnsiString& tagName) {
@@ -228,6 +416,27 @@ TXmlDomNodeList* TXmlDomDocument::getElementsByTagName(const AnsiString& tagName
 TXmlDomNode* TXmlDomDocument::DocumentElement() {
     return FState->Elements.empty() ? nullptr : FState->Wrap(false, 0);
 }
+
+std::vector<int> TXmlDomDocument::ElementNumbers(const AnsiString& tagName, const TXmlDomNode* within) const {
+    if (!within) return FState->Numbers(0, static_cast<int>(FState->Elements.size()), ToQString(tagName));
+    const int element = within->ElementNumber();
+    return FState->Numbers(element + 1, FState->Elements[static_cast<size_t>(element)].End, ToQString(tagName));
+}
+
+int TXmlDomDocument::NameNumber(const AnsiString& name) const { return FState->Lookup(ToQString(name)); }
+
+bool TXmlDomDocument::AttributeText(int element, int name, AnsiString& value) const {
+    if (element < 0 || element >= static_cast<int>(FState->Elements.size()) || name < 0) return false;
+    for (int i = FState->Elements[static_cast<size_t>(element)].FirstAttribute; i < FState->AttributesEnd(element); ++i)
+        if (FState->AttributeTable[static_cast<size_t>(i)].Name == name) {
+            value = FromUtf8(FState->Value(i));
+            return true;
+        }
+    return false;
+}
+
+int TXmlDomDocument::ElementLine(int element) const { return FState->Elements[static_cast<size_t>(element)].Line; }
+int TXmlDomDocument::ElementColumn(int element) const { return FState->Elements[static_cast<size_t>(element)].Column; }
 
 AnsiString TXmlDomDocument::ParseErrorReason() const { return FState->Reason; }
 int TXmlDomDocument::ParseErrorLine() const { return FState->Line; }

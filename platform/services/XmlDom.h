@@ -6,7 +6,11 @@
 // documents that declare entities are refused, so neither outside files nor
 // entity bombs can be pulled in.
 // Every node, list and attribute map handed out belongs to the document and
-// stays valid until the document is destroyed or loads again.
+// stays valid until the document is destroyed or loads again. A reader of
+// millions of elements uses the element numbers below instead: they cost no
+// node objects, and a loaded document takes about twice its size in memory.
+// An element with more attributes than MaxAttributes is refused before the
+// parser sees it (the parser's cost grows with their square).
 #pragma once
 
 #include "platform/rtl/System.h"
@@ -27,6 +31,9 @@ public:
     TXmlDomNodeList* getElementsByTagName(const AnsiString& tagName);
     // Attributes of an element; nullptr for other nodes.
     TXmlDomNamedNodeMap* Attributes();
+    // The element's number in document order (for the document's bulk
+    // reading); an attribute's is its element's.
+    int ElementNumber() const;
 
 private:
     friend struct TXmlDomState;
@@ -68,6 +75,8 @@ public:
 
     // Loading is always synchronous; the flag is kept for callers that set it.
     bool Async = false;
+    // An element with more attributes makes the load fail (with its place).
+    int MaxAttributes = 64;
     // False (and the reason kept) when the text does not parse; the document is then empty.
     bool LoadXML(const AnsiString& text);
     // A file name (code page 1251) or an http/https address.
@@ -76,6 +85,18 @@ public:
     bool LoadBytes(const void* data, long long size);
     TXmlDomNodeList* getElementsByTagName(const AnsiString& tagName);
     TXmlDomNode* DocumentElement();   // nullptr when empty
+
+    // Bulk reading by element number (document order), without node objects.
+    // The numbers of the elements named tag ("*": all) below `within`, or in
+    // the whole document when it is nullptr.
+    std::vector<int> ElementNumbers(const AnsiString& tagName, const TXmlDomNode* within = nullptr) const;
+    // A name's number for AttributeText; -1 when no attribute or element has it.
+    int NameNumber(const AnsiString& name) const;
+    // The element's attribute of that name number; false when it has none.
+    bool AttributeText(int element, int name, AnsiString& value) const;
+    // Where the element's start tag ends in the text (from 1).
+    int ElementLine(int element) const;
+    int ElementColumn(int element) const;
 
     AnsiString ParseErrorReason() const;
     int ParseErrorLine() const;

@@ -118,3 +118,46 @@ TEST(XmlDom, AttributesInWrittenOrderAndNamesAsWritten) {
     EXPECT_EQ(s->getElementsByTagName("*")->Length(), 1);
     EXPECT_EQ(doc.DocumentElement()->getElementsByTagName("s")->Length(), 1);
 }
+
+// The parser's cost grows with the square of an element's attributes: an
+// element with more than MaxAttributes is refused, with its place, before the
+// parser sees it, whatever the encoding; quoted "=" and comments do not count.
+TEST(XmlDom, ElementsWithTooManyAttributesAreRefusedBeforeParsing) {
+    TXmlDomDocument doc;
+    doc.MaxAttributes = 3;
+    EXPECT_TRUE(doc.LoadXML("<a x='1' y=\"=2\" z='a=b'><!-- <b p='1' q='2' r='3' s='4'> --><c/></a>"));
+    EXPECT_EQ(doc.getElementsByTagName("c")->Length(), 1);
+    EXPECT_FALSE(doc.LoadXML("<a>\n  <b p='1' q='2' r='3' s='4'/></a>"));
+    EXPECT_EQ(doc.ParseErrorReason(), "An element with more than 3 attributes is not accepted");
+    EXPECT_EQ(doc.ParseErrorLine(), 2);
+    EXPECT_EQ(doc.ParseErrorColumn(), 3);
+    const std::u16string wide = u"\xfeff<a>\n<b p='1' q='2' r='3' s='4'/></a>";
+    std::string bytes;
+    for (char16_t c : wide) bytes += static_cast<char>(c & 0xFF), bytes += static_cast<char>(c >> 8);
+    EXPECT_FALSE(doc.LoadBytes(bytes.data(), static_cast<long long>(bytes.size())));
+    EXPECT_EQ(doc.ParseErrorLine(), 2);
+    doc.MaxAttributes = 4;
+    EXPECT_TRUE(doc.LoadBytes(bytes.data(), static_cast<long long>(bytes.size())));
+    EXPECT_EQ(doc.getElementsByTagName("b")->Item(0)->Attributes()->GetNamedItem("s")->NodeValue(), "4");
+}
+
+// Reading by element number: the same elements, values and places as the
+// node objects give, without making any.
+TEST(XmlDom, ElementsByNumber) {
+    TXmlDomDocument doc;
+    ASSERT_TRUE(doc.LoadXML(AnsiString::FromUtf8(ChartXml)));
+    TXmlDomNode* pump = doc.getElementsByTagName("series")->Item(0);
+    const std::vector<int> points = doc.ElementNumbers("point", pump);
+    ASSERT_EQ(points.size(), 2u);
+    EXPECT_EQ(doc.ElementNumbers("point").size(), 2u);
+    EXPECT_EQ(doc.ElementNumbers("nothing").size(), 0u);
+    AnsiString value;
+    EXPECT_TRUE(doc.AttributeText(points[0], doc.NameNumber("text"), value));
+    EXPECT_EQ(value, "\xe0");
+    EXPECT_TRUE(doc.AttributeText(points[1], doc.NameNumber("Y"), value));
+    EXPECT_EQ(value, "3");
+    EXPECT_FALSE(doc.AttributeText(points[1], doc.NameNumber("X"), value));
+    EXPECT_EQ(doc.NameNumber("Z"), -1);
+    EXPECT_EQ(doc.ElementLine(points[0]), 4);
+    EXPECT_EQ(pump->Attributes()->GetNamedItem("title")->ElementNumber(), pump->ElementNumber());
+}
