@@ -313,7 +313,11 @@ const TFormatSettings& DotSettings() {
 // it, so the digits are the same, at a fraction of its cost on a million
 // values. A normal value whose shortest form has at most 15 digits is that
 // form: its error is far below half a unit of the 15th digit.
-void AppendNumber(std::string& Out, double Value) {
+// Exact: the shortest digits that read back as the same value where 15 do
+// not (the XML is read back by the chart). Otherwise too a value that 15
+// digits would round past the largest double keeps its digits, so that it
+// still reads as a number.
+void AppendNumber(std::string& Out, double Value, bool Exact = false) {
     if (!std::isfinite(Value)) {
         Out += FloatToStr(Value, DotSettings()).str();
         return;
@@ -331,8 +335,10 @@ void AppendNumber(std::string& Out, double Value) {
     size_t e = text.find('e');
     for (size_t t = 0; t < e; ++t)
         if (text[t] != '.') digits[count++] = text[t];
+    // 15 digits of these round up past the largest double.
+    if (a >= 1.797693134862315e308) Exact = true;
     // Subnormal values have too few bits for their shortest form to be it.
-    if (count > 15 || a < std::numeric_limits<double>::min()) {
+    if (!Exact && (count > 15 || a < std::numeric_limits<double>::min())) {
         r = std::to_chars(buffer, buffer + sizeof buffer, a, std::chars_format::scientific, 17);
         text = std::string_view(buffer, static_cast<size_t>(r.ptr - buffer));
         e = text.find('e');
@@ -344,7 +350,7 @@ void AppendNumber(std::string& Out, double Value) {
     std::from_chars(text.data() + e + (text[e + 1] == '+' ? 2 : 1), text.data() + text.size(), exponent);
     exponent += 1;
     while (count > 0 && digits[count - 1] == '0') --count;
-    if (count > 15) {
+    if (count > 15 && !Exact) {
         // Half away from zero on the 16th digit.
         const bool up = digits[15] >= '5';
         count = 15;
@@ -695,7 +701,7 @@ void TSeriesDataXML::AppendPoint(std::string& Out, int Index) {
     for (TChartValueList* list : ExportLists(series, FContents.Contains(tfNoMandatory))) {
         const int at = all.IndexOf(list);
         attribute(at >= 0 && at < static_cast<int>(FNames.size()) ? FNames[static_cast<size_t>(at)] : list->Name());
-        AppendNumber(Out, list->Values()[Index]);
+        AppendNumber(Out, list->Values()[Index], true);
         Out += '"';
     }
 }
@@ -714,7 +720,7 @@ void TSeriesDataXML::AppendSeries(std::string& Out, TChartSeries* Series) {
     Out += "\" type=\"";
     AppendEscaped(Out, GetGallerySeriesName(Series), true);
     Out += "\" color=\"";
-    Out += SeriesDataColorText(Series->SeriesColor()).str();
+    Out += SeriesDataColorText(Series->GetSeriesColor()).str();
     Out += "\">\r\n<points count=\"";
     AppendInt(Out, Series->Count());
     Out += "\">\r\n";

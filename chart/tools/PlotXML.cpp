@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <limits>
 #include <system_error>
 
 namespace {
@@ -66,6 +67,8 @@ AnsiString ListAttribute(const TChartValueList* list, const std::vector<AnsiStri
 
 // Numbers are written with "."; a document written with the locale's
 // separator still reads.
+// Values that are not finite are written as the float-to-text conversion
+// writes them, and read back as such.
 double XMLNumber(const AnsiString& text) {
     static const TFormatSettings dot = [] {
         TFormatSettings s = FormatSettings;
@@ -74,6 +77,10 @@ double XMLNumber(const AnsiString& text) {
     }();
     double value = 0;
     if (TryStrToFloat(text, value, dot)) return value;
+    const AnsiString word = text.Trim().UpperCase();
+    if (word == "NAN") return std::numeric_limits<double>::quiet_NaN();
+    if (word == "INF" || word == "+INF") return std::numeric_limits<double>::infinity();
+    if (word == "-INF") return -std::numeric_limits<double>::infinity();
     return StrToFloat(text);
 }
 
@@ -107,6 +114,7 @@ TColor XMLColorText(const AnsiString& text) {
 
 bool OpenXMLDocument(TXmlDomDocument& document, const TStrings* xml, const AnsiString& fileName) {
     document.Async = false;
+    document.MaxAttributes = PlotXMLMaxAttributes;
     if (xml && xml->Count() > 0) {
         const AnsiString text = xml->Text();
         if (text.Length() > PlotXMLMaxBytes) XMLError("Cannot load the XML text: " + TooLarge());
@@ -114,7 +122,8 @@ bool OpenXMLDocument(TXmlDomDocument& document, const TStrings* xml, const AnsiS
         return true;
     }
     if (fileName.IsEmpty()) return false;
-    if (!PlotIsURL(fileName)) {
+    const AnsiString address = fileName.Trim();
+    if (!PlotIsURL(address)) {
         // Measured before reading: the whole file would be read into memory.
         std::error_code error;
         const auto size = std::filesystem::file_size(OsFileName(ExpandFileName(fileName)), error);
@@ -124,7 +133,7 @@ bool OpenXMLDocument(TXmlDomDocument& document, const TStrings* xml, const AnsiS
     // Files and addresses are read as every file source reads them.
     TMemoryStream bytes;
     try {
-        if (PlotIsURL(fileName)) TPlotSeriesSourceFile::ReadURL(fileName, bytes);
+        if (PlotIsURL(address)) TPlotSeriesSourceFile::ReadURL(address, bytes);
         else TPlotSeriesSourceFile::ReadFile(fileName, bytes);
     } catch (const Exception& e) {
         XMLError("Cannot load " + fileName + ": " + e.Message);
@@ -135,89 +144,137 @@ bool OpenXMLDocument(TXmlDomDocument& document, const TStrings* xml, const AnsiS
 
 void OpenXMLBytes(TXmlDomDocument& document, TStream* stream, const AnsiString& name) {
     document.Async = false;
+    document.MaxAttributes = PlotXMLMaxAttributes;
     const Int64 size = stream->Size() - stream->Position();
     if (size > PlotXMLMaxBytes) XMLError("Cannot load " + name + ": " + TooLarge());
-    std::string bytes(static_cast<size_t>(size), '\0');
-    if (size > 0) stream->ReadBuffer(bytes.data(), static_cast<int>(size));
-    if (!document.LoadBytes(bytes.data(), static_cast<long long>(bytes.size())))
-        XMLError("Cannot load " + name + ": " + WhereItFailed(document));
+    bool loaded;
+    if (auto* memory = dynamic_cast<TMemoryStream*>(stream)) {
+        // Parsed where they are: a large document is not copied first.
+        loaded = document.LoadBytes(static_cast<const char*>(memory->Memory()) + stream->Position(), size);
+        stream->SetPosition(stream->Size());
+    } else {
+        std::string bytes(static_cast<size_t>(size), '\0');
+        if (size > 0) stream->ReadBuffer(bytes.data(), static_cast<int>(size));
+        loaded = document.LoadBytes(bytes.data(), static_cast<long long>(bytes.size()));
+    }
+    if (!loaded) XMLError("Cannot load " + name + ": " + WhereItFailed(document));
 }
 
-void LoadXMLSeriesNode(TXmlDomNode* node, TChartSeries* series, const AnsiString& valueSource) {
+namespace {
+
+// Where a point element is, for a value in it that does not read.
+AnsiString PointPlace(const TXmlDomDocument& document, int element, int index) {
+    return " in point " + IntToStr(index) + " (line " + IntToStr(document.ElementLine(element)) + ", column " +
+           IntToStr(document.ElementColumn(element)) + ")";
+}
+
+// The points of one series element. Read once to check every number and
+// colour without touching the series, then again to add them: a document
+// that fails leaves the series as it was.
+void ReadXMLPoints(TXmlDomDocument& document, TXmlDomNode* node, TChartSeries* series, const AnsiString& valueSource,
+                   const AnsiString& name, bool add) {
     TXmlDomNodeList* pointsList = node->getElementsByTagName("points");
     TXmlDomNode* points = pointsList ? pointsList->Item(0) : nullptr;
     if (!points) XMLError("No <points> node.");
-    TXmlDomNodeList* items = points->getElementsByTagName("point");
-    if (!items) XMLError("No <point> nodes.");
+    const std::vector<int> items = document.ElementNumbers("point", points);
 
     const std::vector<AnsiString> names = SeriesDataXMLNames(series);
-    const AnsiString mandatory = ListAttribute(series->MandatoryValueList(), names, valueSource);
-    const AnsiString notMandatory = ListAttribute(series->NotMandatoryValueList(), names);
+    const int mandatory = document.NameNumber(ListAttribute(series->MandatoryValueList(), names, valueSource));
+    const int notMandatory = document.NameNumber(ListAttribute(series->NotMandatoryValueList(), names));
+    const int text = document.NameNumber("text"), colour = document.NameNumber("color");
     TChartValueLists& lists = series->ValuesList();
-    for (int i = 0; i < items->Length(); ++i) {
-        TXmlDomNamedNodeMap* attributes = items->Item(i)->Attributes();
-        if (!attributes) XMLError("<point> node has no data.");
-        TXmlDomNode* text = Attribute(attributes, "text");
-        const AnsiString label = text ? text->NodeValue() : AnsiString();
-        TXmlDomNode* colour = Attribute(attributes, "color");
-        const TColor color = colour ? XMLColorText(colour->NodeValue()) : clPlotAuto;
-        for (int v = 2; v < lists.Count(); ++v) {
-            TChartValueList* list = lists[v];
-            if (TXmlDomNode* value = Attribute(attributes, ListAttribute(list, names)))
-                list->PendingValue = XMLNumber(value->NodeValue());
+    std::vector<int> further;
+    for (int v = 2; v < lists.Count(); ++v) further.push_back(document.NameNumber(ListAttribute(lists[v], names)));
+    // A horizontal series keeps its mandatory values in X.
+    const bool horizontal = !series->YIsMandatory();
+    AnsiString value, label;
+    for (size_t i = 0; i < items.size(); ++i) {
+        const int element = items[i];
+        try {
+            label = AnsiString();
+            if (add) document.AttributeText(element, text, label);
+            const TColor color = document.AttributeText(element, colour, value) ? XMLColorText(value) : clPlotAuto;
+            for (size_t v = 0; v < further.size(); ++v)
+                if (document.AttributeText(element, further[v], value)) {
+                    const double number = XMLNumber(value);
+                    if (add) lists[static_cast<int>(v) + 2]->PendingValue = number;
+                }
+            const bool hasM = document.AttributeText(element, mandatory, value);
+            const double m = hasM ? XMLNumber(value) : 0;
+            const bool hasN = document.AttributeText(element, notMandatory, value);
+            const double n = hasN ? XMLNumber(value) : 0;
+            if (!add) continue;
+            if (!hasM && !hasN)
+                series->AddNull(label);
+            else if (!hasM)
+                horizontal ? series->AddNullXY(0, n, label) : series->AddNullXY(n, 0, label);
+            else if (!hasN)
+                series->Add(m, label, color);
+            else
+                horizontal ? series->AddXY(m, n, label, color) : series->AddXY(n, m, label, color);
+        } catch (const EConvertError& e) {
+            XMLError("Cannot load " + name + ": " + e.Message + PointPlace(document, element, static_cast<int>(i)));
         }
-        TXmlDomNode* m = Attribute(attributes, mandatory);
-        TXmlDomNode* n = Attribute(attributes, notMandatory);
-        if (!m && !n)
-            series->AddNull(label);
-        else if (!m)
-            series->AddNullXY(XMLNumber(n->NodeValue()), 0, label);
-        else if (!n)
-            series->Add(XMLNumber(m->NodeValue()), label, color);
-        else
-            series->AddXY(XMLNumber(n->NodeValue()), XMLNumber(m->NodeValue()), label, color);
     }
+}
+
+}  // namespace
+
+void LoadXMLSeriesNode(TXmlDomDocument& document, TXmlDomNode* node, TChartSeries* series,
+                       const AnsiString& valueSource, const AnsiString& name) {
+    ReadXMLPoints(document, node, series, valueSource, name, true);
 }
 
 void LoadXMLSeries(TXmlDomDocument& document, const TPlotXMLTarget& target) {
     if (!target.Series && !target.Chart) return;
     TXmlDomNodeList* nodes = document.getElementsByTagName("series");
     if (!nodes) XMLError("No <series> nodes.");
-    if (!target.Series) target.Chart->FreeAllSeries();
+    const AnsiString name = target.Name.IsEmpty() ? AnsiString("the XML text") : target.Name;
 
-    auto loadOne = [&](TXmlDomNode* node) {
-        TChartSeries* series = target.Series;
-        if (!series) {
-            TXmlDomNamedNodeMap* attributes = node->Attributes();
-            auto* made = dynamic_cast<TChartSeries*>(SeriesClassOf(Attribute(attributes, "type"))->CreateComponent(target.Owner));
-            if (!made) XMLError("No series can be made for the chart.");
-            target.Chart->AddSeries(made);
-            series = made;
-            if (TXmlDomNode* title = Attribute(attributes, "title")) series->SetTitle(title->NodeValue());
-            if (TXmlDomNode* colour = Attribute(attributes, "color"))
-                series->SetSeriesColor(XMLColorText(colour->NodeValue()));
-        } else if (!target.Append) {
-            series->Clear();
-        }
-        LoadXMLSeriesNode(node, series, target.ValueSource);
-    };
-
+    // The elements to load.
+    std::vector<TXmlDomNode*> chosen;
     if (!target.SeriesNode.IsEmpty()) {
-        for (int i = 0; i < nodes->Length(); ++i) {
+        for (int i = 0; i < nodes->Length() && chosen.empty(); ++i) {
             TXmlDomNode* node = nodes->Item(i);
             TXmlDomNode* title = Attribute(node->Attributes(), "title");
-            if (title && SameText(title->NodeValue(), target.SeriesNode)) {
-                loadOne(node);
-                return;
+            if (title && SameText(title->NodeValue(), target.SeriesNode)) chosen.push_back(node);
+        }
+        if (chosen.empty()) XMLError("Series " + target.SeriesNode + " not found");
+    } else {
+        if (nodes->Length() == 0) XMLError("Empty <series> node.");
+        for (int i = 0; i < nodes->Length(); ++i) {
+            chosen.push_back(nodes->Item(i));
+            if (target.Series) break;
+        }
+    }
+
+    if (TChartSeries* series = target.Series) {
+        ReadXMLPoints(document, chosen.front(), series, target.ValueSource, name, false);
+        if (!target.Append) series->Clear();
+        ReadXMLPoints(document, chosen.front(), series, target.ValueSource, name, true);
+        return;
+    }
+    // A chart gets new series, filled before its own are freed: a document
+    // that fails leaves the chart as it was.
+    std::vector<std::unique_ptr<TChartSeries>> made;
+    for (TXmlDomNode* node : chosen) {
+        TXmlDomNamedNodeMap* attributes = node->Attributes();
+        std::unique_ptr<TChartSeries> series(
+            dynamic_cast<TChartSeries*>(SeriesClassOf(Attribute(attributes, "type"))->CreateComponent(target.Owner)));
+        if (!series) XMLError("No series can be made for the chart.");
+        if (TXmlDomNode* title = Attribute(attributes, "title")) series->SetTitle(title->NodeValue());
+        if (TXmlDomNode* colour = Attribute(attributes, "color")) {
+            try {
+                series->SetSeriesColor(XMLColorText(colour->NodeValue()));
+            } catch (const EConvertError& e) {
+                XMLError("Cannot load " + name + ": " + e.Message + " in the colour of series " + series->Title());
             }
         }
-        XMLError("Series " + target.SeriesNode + " not found");
+        ReadXMLPoints(document, node, series.get(), target.ValueSource, name, true);
+        made.push_back(std::move(series));
     }
-    if (nodes->Length() == 0) XMLError("Empty <series> node.");
-    for (int i = 0; i < nodes->Length(); ++i) {
-        loadOne(nodes->Item(i));
-        if (target.Series) break;
-    }
+    target.Chart->FreeAllSeries();
+    for (auto& series : made) target.Chart->AddSeries(series.release());
 }
 
 void XMLSeriesTitles(TXmlDomDocument& document, TStrings* strings) {
@@ -310,8 +367,10 @@ void TPlotXMLSource::Load() {
     }
     if (FileName().IsEmpty()) return;
     // The file or the address, read by the file source, comes to LoadFromStream.
+    // The address that is checked is the one fetched: blanks around it go first.
+    const AnsiString address = FileName().Trim();
     try {
-        if (PlotIsURL(FileName())) LoadFromURL(FileName());
+        if (PlotIsURL(address)) LoadFromURL(address);
         else LoadFromFile(FileName());
     } catch (const EFOpenError& e) {
         XMLError("Cannot load " + FileName() + ": " + e.Message);
@@ -334,6 +393,7 @@ void TPlotXMLSource::LoadDocument() {
     target.Append = LoadMode() == lmAppend;
     target.SeriesNode = FSeriesNode;
     target.ValueSource = FValueSource;
+    target.Name = FXML->Count() > 0 ? AnsiString() : FileName();
     LoadXMLSeries(*FDocument, target);
 }
 

@@ -1,8 +1,8 @@
 // Fuzz target of downloaded and file bodies: the bytes a file or web address
 // gave, handed to the XML series source (into one series, and into a chart
 // that makes a series per element) and to the chart loader as the body of a
-// chart download. Failures must be exceptions; a chart that fails to load
-// keeps its series. No crash, hang or unbounded allocation.
+// chart download. Failures must be exceptions; a series or chart that fails
+// to load keeps what it had. No crash, hang or unbounded allocation.
 #include "chart/engine/Chart.h"
 #include "chart/engine/PlotConst.h"
 #include "chart/engine/PlotSeries.h"
@@ -42,19 +42,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     {
         auto* source = new TPlotXMLSource(owner.get());
         source->SetSeries(series);
+        series->Clear();
+        series->AddXY(1, 2, "kept");
         auto stream = body();
         try {
             source->LoadFromStream(stream.get());
         } catch (const Exception&) {
+            // A document that fails leaves the series as it was.
+            if (series->Count() != 1 || series->YValue(0) != 2) __builtin_trap();
         }
     }
     {
         auto* source = new TPlotXMLSource(owner.get());
         source->SetChart(chart);
         auto stream = body();
+        const int before = chart->SeriesCount();
         try {
             source->LoadFromStream(stream.get());
         } catch (const Exception&) {
+            // ... and the chart with the series it had.
+            if (chart->SeriesCount() != before || chart->GetSeries(0) != series) __builtin_trap();
         }
     }
     auto target = std::make_unique<TChart>(nullptr);

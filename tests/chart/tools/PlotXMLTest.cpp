@@ -10,11 +10,15 @@
 #include "platform/rtl/ComponentStream.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/win/Forms.h"
+#include "support/PeakMemory.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
+#include <limits>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -215,17 +219,58 @@ TEST_F(PlotXml, FailuresSayWhatIsMissing) {
     for (const Case& c : {
              Case{"<chart/>", "RazArade XML: Empty <series> node."},
              Case{"<chart><series title='a'/></chart>", "RazArade XML: No <points> node."},
-             Case{"<series><points><point X='1' Y='x1'/></points></series>", "'x1' is not a valid floating point value"},
-             Case{"<series><points><point X='1' Y='2' color='#zz0000'/></points></series>",
-                  "'zz' is not a valid integer value"},
+             Case{"<series><points>\n<point X='1' Y='x1'/></points></series>",
+                  "RazArade XML: Cannot load the XML text: 'x1' is not a valid floating point value in point 0 "
+                  "(line 2, column 21)"},
+             Case{"<series><points><point Y='1'/>\n\n  <point X='1' Y='2' color='#zz0000'/></points></series>",
+                  "RazArade XML: Cannot load the XML text: 'zz' is not a valid integer value in point 1 "
+                  "(line 3, column 38)"},
          })
         EXPECT_EQ(Load(c.document, Into(&series)), c.message) << c.document;
-    // Points added before a failure stay.
-    ASSERT_EQ(Load("<series><points><point Y='1'/><point Y='2'/><point Y='?'/></points></series>", Into(&series)),
-              "'?' is not a valid floating point value");
-    EXPECT_EQ(series.Count(), 2);
     // No target at all: nothing happens.
     EXPECT_EQ(Load("<chart/>", TPlotXMLTarget{}), "");
+}
+
+// A document that fails part way leaves the target as it was: a series keeps
+// its points (cleared or appended to), a chart its series.
+TEST_F(PlotXml, AFailedLoadLeavesTheTargetAsItWas) {
+    const char* const bad = "<chart><series title='New' type='Line'><points><point Y='1'/><point Y='2'/></points></series>"
+                            "<series title='Bad' type='Line'><points><point Y='3'/><point Y='?'/></points></series></chart>";
+    TChartSeries series(nullptr);
+    series.AddXY(1, 10, "kept");
+    for (bool append : {false, true}) {
+        EXPECT_EQ(Load("<series><points><point Y='1'/><point Y='2'/><point Y='?'/></points></series>",
+                       Into(&series, append)),
+                  "RazArade XML: Cannot load the XML text: '?' is not a valid floating point value in point 2 "
+                  "(line 1, column 58)");
+        ASSERT_EQ(series.Count(), 1);
+        EXPECT_EQ(series.YValue(0), 10);
+        EXPECT_EQ(series.Labels().GetLabel(0), "kept");
+    }
+    auto owner = std::make_unique<TComponent>(nullptr);
+    auto* chart = new TCustomAxisPanel(owner.get());
+    auto* own = new TXmlLineSeries(owner.get());
+    own->SetTitle("Own");
+    own->AddXY(1, 2);
+    chart->AddSeries(own);
+    const int components = owner->ComponentCount();
+    TPlotXMLTarget target;
+    target.Chart = chart;
+    target.Owner = owner.get();
+    const std::string failure = Load(bad, target);
+    EXPECT_NE(failure.find("'?' is not a valid floating point value in point 1"), std::string::npos) << failure;
+    ASSERT_EQ(chart->SeriesCount(), 1);
+    EXPECT_EQ(chart->Series(0), own);
+    EXPECT_EQ(own->Count(), 1);
+    EXPECT_EQ(owner->ComponentCount(), components) << "the series made for the document are gone";
+    // Not-a-number and infinities are read as the writer writes them.
+    ASSERT_EQ(Load("<series><points><point Y='NAN'/><point Y='INF'/><point Y='-INF'/></points></series>",
+                   Into(&series)),
+              "");
+    ASSERT_EQ(series.Count(), 3);
+    EXPECT_TRUE(std::isnan(series.YValue(0)));
+    EXPECT_EQ(series.YValue(1), std::numeric_limits<double>::infinity());
+    EXPECT_EQ(series.YValue(2), -std::numeric_limits<double>::infinity());
 }
 
 TEST_F(PlotXml, TheDocumentIsOutsideInput) {
@@ -275,6 +320,48 @@ TEST_F(PlotXml, TheDocumentIsOutsideInput) {
     std::filesystem::remove_all(dir);
 }
 
+
+// An element with more attributes than the format can use is refused before
+// the parser spends time on it (its cost grows with their square); a large
+// document takes a few times its size in memory, not tens of times.
+TEST_F(PlotXml, LargeAndHostileDocumentsAreBounded) {
+    TChartSeries series(nullptr);
+    auto point = [](int attributes) {
+        std::string text = "<series><points>\n<point Y=\"1\"";
+        for (int i = 1; i < attributes; ++i) text += " a" + std::to_string(i) + "=\"1\"";
+        return text + "/></points></series>";
+    };
+    EXPECT_EQ(Load(point(PlotXMLMaxAttributes), Into(&series)), "");
+    EXPECT_EQ(series.Count(), 1);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(Load(point(300000), Into(&series)),
+              "RazArade XML: Cannot load the XML text: An element with more than 32 attributes is not accepted "
+              "(line 2, column 1)");
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 2.0);
+    EXPECT_EQ(series.Count(), 1);
+
+    const int count = 500000;
+    std::string document = "<series title=\"big\"><points>\r\n";
+    for (int i = 0; i < count; ++i) document += "<point Y=\"" + std::to_string(100000 + i) + "\"/>\r\n";
+    document += "</points></series>";
+    TMemoryStream bytes;
+    bytes.WriteBuffer(document.data(), static_cast<int>(document.size()));
+    bytes.SetPosition(0);
+    TChartSeries big(nullptr);
+    TXmlDomDocument dom;
+    const long long growth = PeakMemory::Growth([&] {
+        OpenXMLBytes(dom, &bytes, "big.xml");
+        LoadXMLSeries(dom, Into(&big));
+    });
+    ASSERT_EQ(big.Count(), count);
+    EXPECT_EQ(big.YValue(count - 1), 100000 + count - 1);
+    const double ratio = static_cast<double>(growth) / static_cast<double>(document.size());
+    std::printf("%d points, %zu bytes: peak growth %.1f MiB, %.2f times the document\n", count, document.size(),
+                static_cast<double>(growth) / (1 << 20), ratio);
+    if (PeakMemory::Measured) {
+        EXPECT_LT(ratio, 4.0);
+    }
+}
 
 // --- the source component -----------------------------------------------------
 

@@ -15,8 +15,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -394,3 +396,115 @@ TEST_F(SeriesDataTest, MaxSeriesCount) {
 }
 
 }  // namespace
+
+namespace {
+// The XML of a series (or of the chart) read back into a series of the same
+// class (or into an empty chart) by a source that the owner keeps.
+void ReadXml(const std::string& bytes, TChartSeries* series, TCustomChart* chart, TComponent* owner) {
+    auto* source = new TPlotXMLSource(owner);
+    TStringList lines;
+    lines.SetText(AnsiString(bytes));
+    source->SetXML(&lines);
+    if (series) source->SetSeries(series);
+    else source->SetChart(chart);
+    source->Load();
+}
+
+bool SameValue(double a, double b) { return (std::isnan(a) && std::isnan(b)) || a == b; }
+}  // namespace
+
+// The colour written is the one the series is drawn in: on its automatic
+// colour a series is not black.
+TEST_F(SeriesDataTest, XmlColoursAreTheDrawnOnesAndComeBack) {
+    auto* automatic = new TLineSeries(owner.get());
+    chart->AddSeries(automatic);
+    automatic->Add(7);
+    ASSERT_EQ(automatic->SeriesColor(), clPlotAuto);
+    ASSERT_NE(automatic->GetSeriesColor(), clPlotAuto);
+    auto* palette = new TLineSeries(owner.get());
+    palette->SetSeriesColor(chart->GetDefaultColor(5));
+    chart->AddSeries(palette);
+    palette->Add(8);
+    TSeriesDataXML xml(chart, nullptr);
+    const std::string bytes = xml.AsString().str();
+    EXPECT_NE(bytes.find("color=\"" + SeriesDataColorText(automatic->GetSeriesColor()).str() + "\""), std::string::npos);
+    EXPECT_EQ(bytes.find("#000000"), std::string::npos) << bytes;
+    TChart target(nullptr);
+    ReadXml(bytes, nullptr, &target, owner.get());
+    ASSERT_EQ(target.SeriesCount(), 4);
+    for (int s = 0; s < 4; ++s) EXPECT_EQ(target.GetSeries(s)->GetSeriesColor(), chart->GetSeries(s)->GetSeriesColor()) << s;
+}
+
+// Every value comes back as it was: not-a-number and infinities, values
+// whose 15 digits would round past the largest double or to another value.
+TEST_F(SeriesDataTest, XmlNumbersReadBackExactly) {
+    auto* values = new TLineSeries(owner.get());
+    chart->AddSeries(values);
+    const double inf = std::numeric_limits<double>::infinity(), max = std::numeric_limits<double>::max();
+    const double ys[] = {std::nan(""), inf, -inf, max, -max, 1.797693134862315e308, 0.1 + 0.2, 1.0 / 3,
+                         std::numeric_limits<double>::denorm_min(), std::numeric_limits<double>::min(), 2.5, 0};
+    for (size_t t = 0; t < std::size(ys); ++t) values->AddXY(static_cast<double>(t) + 0.1 * 3, ys[t]);
+    TSeriesDataXML xml(chart, values);
+    const std::string bytes = xml.AsString().str();
+    EXPECT_NE(bytes.find("Y=\"2.5\""), std::string::npos) << "short values keep their short form";
+    auto* back = new TLineSeries(owner.get());
+    chart->AddSeries(back);
+    ReadXml(bytes, back, nullptr, owner.get());
+    ASSERT_EQ(back->Count(), values->Count());
+    for (int t = 0; t < back->Count(); ++t) {
+        EXPECT_TRUE(SameValue(back->YValue(t), values->YValue(t))) << t << ": " << back->YValue(t);
+        EXPECT_EQ(back->XValue(t), values->XValue(t)) << t;
+    }
+    // Text and HTML keep the 15 digits of the float conversion, but a value
+    // that 15 digits would round past the largest double still reads.
+    auto* big = new TLineSeries(owner.get());
+    for (const double v : {max, 1.797693134862315e308, 1.79769313486231e308, 0.1 + 0.2}) big->Add(v);
+    TSeriesDataText text(chart, big);
+    EXPECT_EQ(text.AsString().str(),
+              "1.7976931348623157E308\r\n1.797693134862315E308\r\n1.79769313486231E308\r\n0.3\r\n\r\n");
+}
+
+// Every series kind, the horizontal ones too, comes back with each value in
+// its own list, alone and as part of a chart.
+TEST_F(SeriesDataTest, XmlOfEverySeriesKindReadsBackIntoTheSameLists) {
+    TChart all(nullptr);
+    std::vector<TChartSeries*> made;
+    for (int i = 0; i < PlotSeriesTypes->Count(); ++i) {
+        const TPlotSeriesType* type = PlotSeriesTypes->Get(i);
+        if (type->FunctionClass || !type->SeriesClass) continue;
+        auto* series = dynamic_cast<TChartSeries*>(type->SeriesClass->CreateComponent(owner.get()));
+        ASSERT_NE(series, nullptr);
+        series->SetTitle(type->DescriptionText());
+        all.AddSeries(series);
+        for (int t = 0; t < 3; ++t) {
+            for (int v = 2; v < series->ValuesList().Count(); ++v) series->ValuesList()[v]->PendingValue = 100 * v + t;
+            series->AddXY(t + 0.25, 5 + 3.5 * t);
+        }
+        made.push_back(series);
+    }
+    ASSERT_GE(made.size(), 9u);
+    auto same = [](TChartSeries* a, TChartSeries* b) {
+        ASSERT_EQ(a->Count(), b->Count()) << a->Title().c_str();
+        for (int v = 0; v < a->ValuesList().Count(); ++v)
+            // A list without a name (a pie's X) is not written.
+            for (int t = 0; t < a->Count() && !a->ValuesList()[v]->Name().IsEmpty(); ++t)
+                EXPECT_EQ(b->ValuesList()[v]->Value(t), a->ValuesList()[v]->Value(t))
+                    << a->Title().c_str() << " list " << a->ValuesList()[v]->Name().c_str() << " point " << t;
+    };
+    for (TChartSeries* series : made) {
+        TSeriesDataXML xml(&all, series);
+        TChart holder(nullptr);
+        std::unique_ptr<TChartSeries> back(dynamic_cast<TChartSeries*>(series->ClassType()->CreateComponent(nullptr)));
+        holder.AddSeries(back.get());
+        ReadXml(xml.AsString().str(), back.get(), nullptr, owner.get());
+        same(series, back.get());
+    }
+    TSeriesDataXML xml(&all, nullptr);
+    TChart target(nullptr);
+    ReadXml(xml.AsString().str(), nullptr, &target, owner.get());
+    ASSERT_EQ(target.SeriesCount(), static_cast<int>(made.size()));
+    for (size_t s = 0; s < made.size(); ++s) {
+        EXPECT_EQ(target.GetSeries(static_cast<int>(s))->ClassType(), made[s]->ClassType());
+        same(made[s], target.GetSeries(static_cast<int>(s)));
+    }
+}
