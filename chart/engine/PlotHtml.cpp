@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -20,6 +21,29 @@ std::function<int(const AnsiString& source, TMemoryStream* stream)> GraphicDownl
 namespace {
 
 const char CrLf[] = "\r\n";
+
+// Pictures that could not be had, by the chart text naming them: a redraw
+// of that text shows their placeholder at once instead of waiting on the
+// address again (texts are redrawn on every paint, and a picture that does
+// not answer held each one up). A new text, or HtmlReloadPictures, tries again.
+struct TFailedPictures {
+    AnsiString Text;
+    std::vector<AnsiString> Sources;
+};
+constexpr size_t MaxTextsWithFailures = 64;
+std::deque<TFailedPictures>& FailedPictures() {
+    static std::deque<TFailedPictures> failed;
+    return failed;
+}
+TFailedPictures* FailuresOf(const AnsiString& text, bool make) {
+    auto& failed = FailedPictures();
+    for (TFailedPictures& f : failed)
+        if (f.Text == text) return &f;
+    if (!make) return nullptr;
+    if (failed.size() >= MaxTextsWithFailures) failed.pop_front();
+    failed.push_back(TFailedPictures{text, {}});
+    return &failed.back();
+}
 
 bool StartsWith(const AnsiString& text, const char* prefix) {
     return text.view().substr(0, std::char_traits<char>::length(prefix)) == prefix;
@@ -112,6 +136,7 @@ public:
         : FCanvas(canvas), FX(x), FLeft(x), FY(y), FLineHeight(canvas->GetFontHeight()), FDraw(draw) {}
 
     void Run(const AnsiString& text) {
+        FText = text;
         AnsiString rest = text;
         while (!rest.IsEmpty()) {
             const int lt = rest.Pos("<");
@@ -347,9 +372,15 @@ private:
             Placeholder(width, height);
             return;
         }
+        if (const TFailedPictures* failed = FailuresOf(FText, false);
+            failed && std::find(failed->Sources.begin(), failed->Sources.end(), source) != failed->Sources.end()) {
+            Placeholder(width, height);
+            return;
+        }
         TMemoryStream stream;
         try {
             if (GraphicDownload(source, &stream) != 0 || stream.Size() == 0) {
+                FailuresOf(FText, true)->Sources.push_back(source);
                 Placeholder(width, height);
                 return;
             }
@@ -367,6 +398,7 @@ private:
     }
 
     TPlotCanvas* FCanvas;
+    AnsiString FText;
     int FX, FLeft, FY, FLineHeight;
     bool FCentred = false;
     bool FFontPushed = false;
@@ -383,6 +415,8 @@ void HtmlTextOut(TPlotCanvas* canvas, int x, int y, const AnsiString& text) {
     Layout layout(canvas, x, y, true);
     layout.Run(text);
 }
+
+void HtmlReloadPictures() { FailedPictures().clear(); }
 
 TSize HtmlTextExtent(TPlotCanvas* canvas, const AnsiString& text) {
     Layout layout(canvas, 0, 0, false);

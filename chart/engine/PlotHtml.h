@@ -29,3 +29,7 @@ extern std::function<int(const AnsiString& source, TMemoryStream* stream)> Graph
 void HtmlTextOut(TPlotCanvas* canvas, int x, int y, const AnsiString& text);
 // Width and height of the layout at (0, 0); texts are not written.
 TSize HtmlTextExtent(TPlotCanvas* canvas, const AnsiString& text);
+// A picture that could not be had is not asked for again while its text
+// stays the same (its placeholder shows); this forgets those failures, so
+// the next drawing of every text tries its pictures again.
+void HtmlReloadPictures();

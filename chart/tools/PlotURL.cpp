@@ -8,6 +8,7 @@
 #include "platform/services/SysInfo.h"
 #include "platform/services/WinInet.h"
 
+#include <algorithm>
 #include <deque>
 #include <vector>
 
@@ -119,7 +120,7 @@ bool PlotIsURL(const AnsiString& Text) {
 
 void LoadChartFromURL(TCustomChart*& Chart, const AnsiString& URL) {
     TMemoryStream stream;
-    const int code = DownloadURL(URL.c_str(), &stream);
+    const int code = DownloadURL(URL.Trim().c_str(), &stream);
     if (code != 0)
         throw ChartException(Format(PlotMsg_CannotLoadChartFromURL, code,
                                     AnsiString("\r") + URL + "\r" + PlotURLErrorMessage(code)));
@@ -139,7 +140,9 @@ void TPlotSeriesSourceFile::SetFileName(const AnsiString& Value) {
 
 void TPlotSeriesSourceFile::Load() {
     if (!Series() || FFileName.IsEmpty()) return;
-    if (PlotIsURL(FFileName)) LoadFromURL(FFileName);
+    // The address that is checked is the one fetched: blanks around it go first.
+    const AnsiString address = FFileName.Trim();
+    if (PlotIsURL(address)) LoadFromURL(address);
     else LoadFromFile(FFileName);
 }
 
@@ -216,7 +219,12 @@ int PlotCachedDownload(const AnsiString& URL, TMemoryStream* Stream) {
             return 0;
         }
     auto entry = std::make_unique<TCachedStream>(URL);
-    const int code = DownloadURL(URL.c_str(), entry->Stream.get());
+    // A picture is fetched while a chart is drawn: it waits less than a download the user asked for.
+    TInternetLimits& limits = InternetLimits();
+    const int timeout = limits.TimeoutMs;
+    limits.TimeoutMs = std::min(timeout, PlotURLPictureTimeoutMs);
+    const int code = DownloadURL(URL.Trim().c_str(), entry->Stream.get());
+    limits.TimeoutMs = timeout;
     if (code != 0) return code;
     entry->Stream->SetPosition(0);
     Stream->SetSize(0);

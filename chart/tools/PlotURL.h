@@ -89,7 +89,10 @@ constexpr int PlotURLCacheEntries = 64;
 constexpr long long PlotURLCacheBytes = 32LL * 1024 * 1024;
 // The picture download of the chart texts: from the cache, else downloaded
 // and kept. A failed download keeps nothing.
+// It waits at most PlotURLPictureTimeoutMs for an address (a chart text
+// remembers one that failed and does not wait on it again).
 int PlotCachedDownload(const AnsiString& URL, TMemoryStream* Stream);
+constexpr int PlotURLPictureTimeoutMs = 5000;
 int PlotURLCacheCount();
 void PlotURLClearCache();
 

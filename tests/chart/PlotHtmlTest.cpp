@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -165,4 +166,35 @@ TEST(PlotHtml, HugeFontSizesAreCappedWhereFontsAreRealised) {
         EXPECT_LE(info.largestEm, kMaxFontEmPixels) << text;
         EXPECT_LE(info.glyphBytes, kMaxGlyphCacheBytes) << text;
     }
+}
+
+// A picture whose address fails is asked for once per text: every later
+// drawing of that text shows its placeholder at once. Another text, or a
+// reload, asks again.
+TEST(PlotHtml, APictureThatFailedIsNotAskedForAgainByTheSameText) {
+    std::vector<std::string> asked;
+    GraphicFileExtension = [](const AnsiString&) -> TGraphic* { return new TBitmap; };
+    GraphicDownload = [&](const AnsiString& source, TMemoryStream*) {
+        asked.push_back(source.str());
+        return 12002;   // timed out
+    };
+    const AnsiString text = "Pump <IMG SRC=\"http://192.0.2.1/a.bmp\" WIDTH=20 HEIGHT=10> on";
+    for (int t = 0; t < 3; ++t) {
+        RecordingCanvas c;
+        HtmlTextExtent(&c, text);
+        HtmlTextOut(&c, 0, 0, text);
+        EXPECT_EQ(c.target.Canvas()->Pixels(c.runs[0].x + c.TextWidth("Pump "), 1), clRed) << "the placeholder";
+    }
+    EXPECT_EQ(asked.size(), 1u);
+    RecordingCanvas c;
+    HtmlTextOut(&c, 0, 0, text + "!");
+    EXPECT_EQ(asked.size(), 2u);
+    HtmlReloadPictures();
+    HtmlTextOut(&c, 0, 0, text);
+    EXPECT_EQ(asked.size(), 3u);
+    HtmlTextOut(&c, 0, 0, text);
+    EXPECT_EQ(asked.size(), 3u);
+    HtmlReloadPictures();
+    GraphicFileExtension = nullptr;
+    GraphicDownload = nullptr;
 }

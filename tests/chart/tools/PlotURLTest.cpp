@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -185,5 +186,37 @@ TEST_F(PlotURLTest, TheCacheIsBounded) {
     EXPECT_EQ(server.Requests().size(), before + 1);
     ASSERT_EQ(PlotCachedDownload(server.Url("/p" + std::to_string(PlotURLCacheEntries)).c_str(), &s), 0);
     EXPECT_EQ(server.Requests().size(), before + 1);
+}
+}  // namespace
+
+namespace {
+// Blanks around an address: it is an address, and the one fetched.
+TEST_F(PlotURLTest, BlanksAroundAnAddressAreTrimmedBeforeTheDownload) {
+    server.Set("/data.xml", LoopbackHttpServer::Ok("<series><points><point Y=\"5\"/></points></series>"));
+    TChart chart(nullptr);
+    auto* target = new TChartSeries(&chart);
+    chart.AddSeries(target);
+    auto source = std::make_unique<TPlotXMLSource>(nullptr);
+    source->SetSeries(target);
+    source->SetFileName(("  " + server.Url("/data.xml") + " ").c_str());
+    source->Load();
+    ASSERT_EQ(target->Count(), 1);
+    EXPECT_EQ(target->YValue(0), 5);
+    TStringList titles;
+    source->FillSeries(&titles);
+    EXPECT_EQ(server.Requests().size(), 2u);
+}
+
+// A picture is drawn while the chart paints: an address that does not
+// answer holds the paint for a bounded time, shorter than a download's.
+TEST_F(PlotURLTest, APictureWaitsABoundedTime) {
+    server.Set("/still.png", {"", "", true});
+    ASSERT_GT(InternetLimits().TimeoutMs, PlotURLPictureTimeoutMs);
+    TMemoryStream s;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_NE(GraphicDownload(server.Url("/still.png").c_str(), &s), 0);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_LT(seconds, PlotURLPictureTimeoutMs / 1000.0 + 2);
+    EXPECT_EQ(InternetLimits().TimeoutMs, TInternetLimits().TimeoutMs) << "the limit of other downloads is kept";
 }
 }  // namespace
