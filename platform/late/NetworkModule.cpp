@@ -34,7 +34,7 @@ TDownloadResult::TFailure FailureOf(QNetworkReply::NetworkError e) {
 // What the network layer may hold of a body before we take it: without a
 // bound it reads the socket as fast as the server sends, ahead of the
 // size check, into memory of its own.
-constexpr qint64 ReadBufferBytes = 1 << 20;
+constexpr qint64 ReadBufferBytes = 1 << 16;
 
 void Download(const TDownloadRequest& r, TDownloadResult& result) {
     result = TDownloadResult{};
@@ -67,8 +67,11 @@ void Download(const TDownloadRequest& r, TDownloadResult& result) {
         if (status >= 300 && status < 400) return;   // a redirect's own body is not kept
         bool known = false;
         const qlonglong length = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
+        // The body is given its room once: growing it step by step would
+        // copy it, holding it twice. Room not written to takes no memory.
         if (known && length > r.MaxBytes) refuse();
         else if (known && length > 0) body.reserve(length);
+        else if (!known) body.reserve(r.MaxBytes);
     });
     // Counted as the bytes arrive, however the server frames them (length,
     // chunks, or until it closes).

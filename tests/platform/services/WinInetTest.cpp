@@ -158,7 +158,7 @@ TEST(WinInet, HostileBodiesStayWithinTheLimit) {
                       std::string(size) + "\r\n" + piece + "\r\n");
     server.SetEndless("/plain", "HTTP/1.0 200 OK\r\nContent-Type: application/octet-stream", piece);
     server.SetEndless("/announced", "HTTP/1.0 200 OK\r\nContent-Length: 100000000", piece);
-    const std::string bomb = GzipOfZeros(512LL << 20);
+    const std::string bomb = GzipOfZeros(128LL << 20);
     server.Set("/bomb", {"HTTP/1.0 200 OK\r\nContent-Encoding: gzip\r\nContent-Length: " + std::to_string(bomb.size()),
                          bomb});
     const long long limit = InternetLimits().MaxBytes;
@@ -166,7 +166,7 @@ TEST(WinInet, HostileBodiesStayWithinTheLimit) {
         const char* path;
         long long most;   // peak growth allowed
     };
-    for (const Case& c : {Case{"/chunked", limit + (16 << 20)}, Case{"/plain", limit + (16 << 20)},
+    for (const Case& c : {Case{"/chunked", limit + (8 << 20)}, Case{"/plain", limit + (8 << 20)},
                           Case{"/announced", 16 << 20}}) {
         Download d;
         const auto start = std::chrono::steady_clock::now();
