@@ -2306,9 +2306,12 @@ void TPlotFunction::CalculateByPeriod(TChartSeries* Source, TChartValueList* Not
     const bool exact = axis && axis->ExactDateTime() && axis->IsDateTime();
     const bool calendar = exact && step >= dtHalfMonth && step != dtNone;
     const int points = std::max(1, RoundInt(FPeriod));
-    int produced = 0;
+    int produced = 0, walked = 0;
     bool inEmptyRun = false;
     do {
+        // However the positions defeat the jump (calendar steps, huge values),
+        // the walk ends where the output bound would.
+        if (++walked > MaxOutputPoints) break;
         double end = 0, start;
         int last;
         if (FPeriodStyle == psNumPoints) {
@@ -2333,6 +2336,8 @@ void TPlotFunction::CalculateByPeriod(TChartSeries* Source, TChartValueList* Not
                 inEmptyRun = false;
                 if (++produced >= MaxOutputPoints) break;
             } else {
+                // No period ever holds a position that is not a finite number.
+                if (!std::isfinite(X(first))) break;
                 // An empty period: the next one holds the next point, or the
                 // run goes on.
                 const bool lastOfRun = X(first) < PlotDateTimeIncrement(exact, true, d, FPeriod, step);
@@ -2345,8 +2350,11 @@ void TPlotFunction::CalculateByPeriod(TChartSeries* Source, TChartValueList* Not
                 if (!calendar && !lastOfRun) {
                     const double skip = std::floor((X(first) - d) / FPeriod) - 1;
                     if (skip >= 1) {
-                        const double jumped = d + skip * FPeriod;
-                        if (jumped > d && jumped < X(first)) d = jumped;
+                        double jumped = d + skip * FPeriod;
+                        // Where the step is lost in the rounding of such
+                        // positions, just below the point: the walk ends there.
+                        if (!(jumped < X(first))) jumped = std::nextafter(X(first), -HUGE_VAL);
+                        if (jumped > d) d = jumped;
                     }
                 }
             }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -128,6 +129,11 @@ TEST(PlotFunctions, EmptyRangePeriodsCostNoMoreThanThePoints) {
          {{0.4995, 1}, {1.4995, 0}, {1e9 - 0.5005, 0}, {1e9 + 0.4995, 2}, {1e9 + 1.4995, 0}, {1e9 + 2.4995, 0},
           {1e9 + 3.4995, 4}}},
         {"a gap of 1e14", {{0, 1}, {1e14, 2}}, {{0.4995, 1}, {1.4995, 0}, {1e14 - 0.5005, 0}, {1e14 + 0.4995, 2}}},
+        // Beyond what a step of 1 can reach, or not a number at all: the walk
+        // ends at once instead of stepping through the gap.
+        {"a point at 1e300", {{0, 1}, {1e300, 2}}, {{0.4995, 1}, {1.4995, 0}}},
+        {"an infinite position", {{0, 1}, {HUGE_VAL, 2}}, {{0.4995, 1}}},
+        {"a position that is not a number", {{0, 1}, {0.5, 3}, {NAN, 2}}, {{0.4995, 4}}},
     };
     for (const Case& c : cases) {
         FunctionFixture f;
