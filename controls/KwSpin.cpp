@@ -499,11 +499,6 @@ void TKwRapidFireButton::UpdateArrowGlyph() {
     }
     const bool horizontal = FScrollStyle == scsLeft || FScrollStyle == scsRight;
     const int w = 9, h = horizontal ? 9 : 6;
-    TBitmap work;
-    work.SetWidth(17);
-    work.SetHeight(17);
-    work.Canvas()->Brush()->SetColor(clBtnFace);
-    work.Canvas()->FillRect(TRect(0, 0, 17, 17));
     UINT kind = DFCS_SCROLLUP;
     TPoint from(4, 5);
     switch (FScrollStyle) {
@@ -514,14 +509,25 @@ void TKwRapidFireButton::UpdateArrowGlyph() {
     default: break;
     }
     if (Down()) kind |= DFCS_PUSHED;
-    if (!Enabled()) kind |= DFCS_INACTIVE;
-    RECT r{0, 0, 17, 17};
-    DrawFrameControl(work.Canvas()->Handle(), &r, DFC_SCROLL, kind);
+    // Two cells, the arrow and its disabled look, as the buttons' cell count
+    // says: a 9x6 arrow read as two cells of its own width would show only
+    // its left four columns.
     TBitmap glyph;
-    glyph.SetWidth(w);
+    glyph.SetWidth(2 * w);
     glyph.SetHeight(h);
-    glyph.Canvas()->CopyRect(TRect(0, 0, w, h), work.Canvas(), TRect(from.x, from.y, from.x + w, from.y + h));
+    for (int cell = 0; cell < 2; ++cell) {
+        TBitmap work;
+        work.SetWidth(17);
+        work.SetHeight(17);
+        work.Canvas()->Brush()->SetColor(clBtnFace);
+        work.Canvas()->FillRect(TRect(0, 0, 17, 17));
+        RECT r{0, 0, 17, 17};
+        DrawFrameControl(work.Canvas()->Handle(), &r, DFC_SCROLL, kind | (cell ? DFCS_INACTIVE : 0));
+        glyph.Canvas()->CopyRect(TRect(cell * w, 0, cell * w + w, h), work.Canvas(),
+                                 TRect(from.x, from.y, from.x + w, from.y + h));
+    }
     SetGlyph(&glyph);
+    SetNumGlyphs(2);
 }
 
 // ===========================================================================

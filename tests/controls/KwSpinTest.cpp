@@ -289,23 +289,58 @@ TEST_F(KwSpinEditTest, SpinButtonsSplitTheirSizeAndTurnWithTheirOrientation) {
     EXPECT_EQ(buttons.DownLeftButton()->ScrollStyle(), scsLeft);
 }
 
-// Each button of a shown spin edit carries its arrow: dark pixels inside the
-// button face, one run wider than the other (the arrow's base and tip).
-TEST_F(KwSpinEditTest, EachSpinButtonShowsItsArrow) {
-    TKwSpinEdit* e = NewEdit();
-    HWND form = e->Parent()->Handle();
-    for (TControl* b : {static_cast<TControl*>(e->SpinButtons()->UpRightButton()),
-                        static_cast<TControl*>(e->SpinButtons()->DownLeftButton())}) {
-        const TPoint o = e->Parent()->ScreenToClient(b->ClientToScreen(TPoint(0, 0)));
-        std::vector<int> runs;   // dark pixels per row, inside the button's frame
-        for (int y = 2; y < b->Height() - 2; ++y) {
-            int dark = 0;
-            for (int x = 2; x < b->Width() - 2; ++x)
-                if (GetWindowPixel(form, o.x + x, o.y + y) == RGB(0, 0, 0)) ++dark;
-            if (dark) runs.push_back(dark);
+// Each button of a shown spin edit carries its whole arrow, enabled and
+// disabled: a full triangle, symmetric about the axis through its tip. Read
+// along the arrow's axis, the runs of arrow pixels across it are unbroken,
+// centred on one line, and grow by two from a one-pixel tip to the base.
+TEST_F(KwSpinEditTest, EachSpinButtonShowsAWholeSymmetricArrow) {
+    struct Case {
+        TSpinDirection direction;
+        bool enabled;
+    };
+    for (const Case& k : {Case{sdUpDown, true}, Case{sdLeftRight, true}, Case{sdUpDown, false}}) {
+        TKwSpinEdit* e = NewEdit();
+        if (k.direction == sdLeftRight) {
+            e->SetOrientation(orHorizontal);
+            e->SetDirection(sdLeftRight);
         }
-        ASSERT_GE(runs.size(), 2u) << "no arrow in the button at " << o.x << "," << o.y;
-        EXPECT_NE(runs.front(), runs.back());
+        e->SpinButtons()->SetAllEnabled(k.enabled);
+        Settle();
+        HWND form = e->Parent()->Handle();
+        const COLORREF ink = k.enabled ? RGB(0, 0, 0) : ColorToRGB(clBtnShadow);
+        const bool across = k.direction == sdLeftRight;   // runs are columns
+        for (TKwRapidFireButton* b : {e->SpinButtons()->UpRightButton(), e->SpinButtons()->DownLeftButton()}) {
+            const std::string what = std::string(across ? "left/right" : "up/down") +
+                                     (k.enabled ? "" : " disabled") + " button " + b->Name().c_str() +
+                                     " style " + std::to_string(int(b->ScrollStyle()));
+            const TPoint o = e->Parent()->ScreenToClient(b->ClientToScreen(TPoint(0, 0)));
+            const int along = across ? b->Width() : b->Height(), wide = across ? b->Height() : b->Width();
+            struct Run {
+                int first, last, count;
+            };
+            std::vector<Run> runs;
+            for (int i = 2; i < along - 2; ++i) {
+                Run r{-1, -1, 0};
+                for (int j = 2; j < wide - 2; ++j) {
+                    const int x = across ? i : j, y = across ? j : i;
+                    if (GetWindowPixel(form, o.x + x, o.y + y) != ink) continue;
+                    if (r.first < 0) r.first = j;
+                    r.last = j;
+                    ++r.count;
+                }
+                if (r.count) runs.push_back(r);
+            }
+            ASSERT_GE(runs.size(), 3u) << what << ": no arrow";
+            const bool tipFirst = runs.front().count < runs.back().count;
+            for (size_t n = 0; n < runs.size(); ++n) {
+                const Run& r = runs[tipFirst ? n : runs.size() - 1 - n];
+                EXPECT_EQ(r.count, r.last - r.first + 1) << what << ": a broken run";
+                EXPECT_EQ(r.count, int(2 * n + 1)) << what << ": run " << n << " from the tip";
+                EXPECT_EQ(r.first + r.last, runs.front().first + runs.front().last) << what << ": not symmetric";
+            }
+            // Up and left point to the start of the axis.
+            EXPECT_EQ(tipFirst, b == e->SpinButtons()->UpRightButton() ? !across : across) << what;
+        }
     }
 }
 
