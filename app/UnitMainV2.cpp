@@ -420,6 +420,20 @@ void FollowPoints(TChartSeries* series, const std::vector<TLiveTemperatures::TPo
     for (const auto& p : points)
         if (p.X > last) series->AddXY(p.X, p.Y, "", color);
 }
+
+// The chart keeps no room for a label that reaches past the end of its axis,
+// and the last bottom label is centred on that end: the right margin holds
+// half of it (the widest, the axis maximum's), and never less than the
+// form's 12 pixels. Five-character labels ("1,000" on) were cut otherwise.
+void KeepRoomForTheLastBottomLabel(TChart* chart) {
+    TChartAxis* axis = chart->BottomAxis();
+    TBitmap measure;
+    measure.SetSize(1, 1);
+    measure.Canvas()->SetFont(axis->LabelsFont());
+    const int half = (measure.Canvas()->TextWidth(axis->LabelValue(axis->Maximum())) + 1) / 2;
+    const int margin = std::max(12, half + 2);
+    if (chart->MarginRight() != margin) chart->SetMarginRight(margin);
+}
 }  // namespace
 
 void TForm_Main_::UpdateLiveChart() {
@@ -428,6 +442,7 @@ void TForm_Main_::UpdateLiveChart() {
     Chart_Tcoldhot->LeftAxis()->SetMinMax(FLive.HotMin, FLive.HotMax);
     Chart_Tcoldhot->CustomAxes()->Get(0)->SetMinMax(FLive.ColdMin, FLive.ColdMax);
     Chart_Tcoldhot->BottomAxis()->SetMinMax(FLive.BottomMin, FLive.BottomMax);
+    KeepRoomForTheLastBottomLabel(Chart_Tcoldhot);
     Label_Hot->SetCaption(FLive.HotText);
     Label_Cold->SetCaption(FLive.ColdText);
     Label_Diff->SetCaption(FLive.DifferenceText);

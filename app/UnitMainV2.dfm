@@ -143,7 +143,11 @@ object Form_Main_: TForm_Main_
         AllowPanning = pmNone
         BackWall.Color = clWhite
         Legend.Visible = False
-        MarginRight = 5
+        MarginLeft = 7
+        MarginTop = 6
+        MarginRight = 12
+        MarginBottom = 6
+        MarginUnits = muPixels
         LeftAxis.Automatic = False
         LeftAxis.AutomaticMaximum = False
         LeftAxis.AutomaticMinimum = False

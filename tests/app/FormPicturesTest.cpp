@@ -28,12 +28,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -101,6 +103,12 @@ void ExpectCaptionsFit(TWinControl* root, const std::string& name) {
                 EXPECT_LE(c->TextHeight(text), label->Height()) << where;
             }
             EXPECT_LE(label->Top() + label->Height(), root->ClientHeight()) << where << " hangs below its parent";
+        } else if (auto* grid = dynamic_cast<TStringGrid*>(control); grid && grid->FixedRows() > 0) {
+            // Each heading inside its column, in the grid's font.
+            c->SetFont(grid->Font());
+            for (int col = 0; col < grid->ColCount(); ++col)
+                EXPECT_LE(c->TextWidth(grid->Cells(col, 0)), grid->ColWidths(col))
+                    << where << " heading \"" << grid->Cells(col, 0).c_str() << "\"";
         } else if (auto* pane = dynamic_cast<TKwStatusPane*>(control)) {
             c->SetFont(pane->Font());
             EXPECT_LE(c->TextWidth(pane->Caption()) + 4, pane->Width()) << where << " \"" << pane->Caption().c_str() << "\"";
@@ -172,6 +180,35 @@ TEST_F(FormPictures, MainWindowWithTheTesterFound) {
     ExpectPicture(Main->Handle(), "main");
 }
 
+// The live chart's last bottom label is centred on the end of its axis, where
+// the chart keeps no room of its own: once labels have five characters and
+// more, the chart still shows all of the last one, a blank column before its
+// right border.
+TEST_F(FormPictures, TheLiveChartShowsItsLastBottomLabelWhole) {
+    OpenMain();
+    TChart* chart = Main->Chart_Tcoldhot;
+    int shown = 60;
+    for (const auto& [readings, label] : {std::pair{950, "1,000"}, std::pair{9950, "10,000"}}) {
+        SCOPED_TRACE(label);
+        Readings(readings - shown);
+        shown = readings;
+        for (int i = 0; i < 5; ++i) Application->ProcessMessages();
+        FlushPaint();
+        TChartAxis* bottom = chart->BottomAxis();
+        ASSERT_EQ(bottom->LabelValue(bottom->Maximum()), label);
+        const TPoint o = Main->ScreenToClient(chart->ClientToScreen(TPoint(0, 0)));
+        // The rightmost dark pixel below the axis, short of the bevel.
+        int rightmost = -1;
+        for (int y = bottom->PosAxis() + 2; y < chart->Height() - 1; ++y)
+            for (int x = chart->Width() - 40; x < chart->Width() - 1; ++x) {
+                const COLORREF c = GetWindowPixel(Main->Handle(), o.x + x, o.y + y);
+                if (GetRValue(c) + GetGValue(c) + GetBValue(c) < 3 * 100) rightmost = std::max(rightmost, x);
+            }
+        EXPECT_GT(rightmost, chart->Width() - 30) << "no label at the end of the axis";
+        EXPECT_LT(rightmost, chart->Width() - 2) << "the label runs into the chart's right edge";
+    }
+}
+
 TEST_F(FormPictures, TestWindowsInTheMainWindow) {
     const std::pair<int, const char*> windows[] = {{11, "zmeter-air"},        {12, "zmeter-vacuum"}, {13, "zmeter-stabilised"},
                                                    {14, "zmeter-materials"},  {1, "dti"},            {2, "qdt"},
@@ -185,13 +222,14 @@ TEST_F(FormPictures, TestWindowsInTheMainWindow) {
         Readings(20);
         ExpectCaptionsFit(Main, name);
         ExpectPicture(Main->Handle(), name);
-        if (kind == 13) {
+        if (kind == 13 || kind == 14) {
             // The measuring history beside it.
             Main->ShowHistory1Click(nullptr);
             ASSERT_NE(Main->HistoryWindow(), nullptr);
             Main->HistoryWindow()->SetBounds(40, 40, 640, 420);
-            ExpectCaptionsFit(Main->HistoryWindow(), "history");
-            ExpectPicture(Main->HistoryWindow()->Handle(), "history");
+            const std::string history = kind == 13 ? "history" : "history-materials";
+            ExpectCaptionsFit(Main->HistoryWindow(), history);
+            ExpectPicture(Main->HistoryWindow()->Handle(), history);
             Main->HistoryWindow()->Hide();
         }
         Main->FOpenWindowKind = 0;
