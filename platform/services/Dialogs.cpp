@@ -10,6 +10,7 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/gdi/WinGdi.h"
 #include "platform/win/WinUser.h"
+#include "platform/win/WindowBridge.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -313,7 +314,11 @@ int RunQtDialog(QDialog& Dialog) {
     if (!Application) return Dialog.exec();
     Application->ModalStarted();
     struct Finish {
-        ~Finish() { Application->ModalFinished(); }
+        ~Finish() {
+            Application->ModalFinished();
+            // Closed: the keyboard goes back to the window it came from.
+            ReturnActivation();
+        }
     } finish;
     Application->ModalLoop([&] { return done; });
     if (!done) Dialog.reject();

@@ -2974,6 +2974,11 @@ void InputWindowActivated(HWND wnd) {
     });
 }
 
+void ReturnActivation() {
+    Window* w = Find(S().active);
+    if (w && VisibleChain(w) && !(w->style & WS_DISABLED)) RequestActivation(w->handle);
+}
+
 WindowingRequests WindowingSystemRequests() { return S().requests; }
 
 void TopLevelCloseRequested(HWND wnd) {

@@ -50,6 +50,11 @@ HWND WindowOwner(HWND wnd);
 void TopLevelExposed(HWND wnd);
 // The user asked to close a top-level window (its close box).
 void TopLevelCloseRequested(HWND wnd);
+// A dialog of the windowing system's own (outside the window manager) that
+// had the keyboard is gone: the active window asks for it again. Window
+// managers without focus rules of their own (no EWMH) leave the keyboard
+// nowhere after such a window, not with its owner.
+void ReturnActivation();
 
 // Cursor data for building the windowing system's cursor.
 struct CursorShape {

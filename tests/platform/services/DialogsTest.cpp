@@ -6,6 +6,7 @@
 #include "platform/services/Dialogs.h"
 #include "platform/stdctrls/ExtCtrls.h"
 #include "platform/win/Forms.h"
+#include "platform/win/WinUser.h"
 #include "platform/services/Printers.h"
 
 #include "tests/support/ScriptedDialogs.h"
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QItemSelectionModel>
@@ -349,6 +351,31 @@ TEST_F(AttendedTest, TheTypedFileNameWinsOverTheListSelection) {
         });
         ASSERT_TRUE(SystemDialogService().FileDialog(request)) << c.name;
         EXPECT_EQ(std::filesystem::path(request.FileName.str()), dir / c.result) << c.name;
+    }
+}
+
+// Qt's own dialogs lie outside the window layer, which keeps its active window
+// through them. A window manager without focus rules of its own leaves the
+// keyboard nowhere when such a dialog closes: the active window asks for it
+// again, whether the dialog was accepted or cancelled.
+TEST_F(AttendedTest, TheActiveWindowAsksForTheKeyboardBackWhenAQtDialogCloses) {
+    auto form = std::make_unique<TForm>(nullptr);
+    form->SetBounds(50, 50, 300, 200);
+    form->Show();
+    Application->ProcessMessages();
+    ASSERT_EQ(GetActiveWindow(), form->Handle());
+    for (bool accept : {false, true}) {
+        const unsigned before = WindowingSystemRequests().activations;
+        TInputQueryRequest request;
+        request.Caption = "Name";
+        WhenUp([&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible())
+                    QMetaObject::invokeMethod(d, accept ? "accept" : "reject");
+        });
+        EXPECT_EQ(SystemDialogService().InputQuery(request), accept);
+        EXPECT_EQ(GetActiveWindow(), form->Handle());
+        EXPECT_GT(WindowingSystemRequests().activations, before) << (accept ? "accepted" : "cancelled");
     }
 }
 
