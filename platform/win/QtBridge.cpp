@@ -32,6 +32,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -221,6 +223,72 @@ xcb_connection_t* DirectConnection() {
     return QCoreApplication::instance() ? connection : nullptr;
 }
 
+// The X connection whatever the screen's pixel layout (null off X).
+xcb_connection_t* X11Connection() {
+    auto* x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->connection() : nullptr;
+}
+
+xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
+    auto* reply = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr);
+    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::free(reply);
+    return atom;
+}
+
+// A window manager maximises windows itself when it lists both maximised
+// states among what it supports (_NET_SUPPORTED on the root window). Asked
+// each time: a window manager may start or end while the program runs.
+bool WindowManagerMaximises(xcb_connection_t* c) {
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    static const xcb_atom_t supported = Atom(c, "_NET_SUPPORTED");
+    static const xcb_atom_t vert = Atom(c, "_NET_WM_STATE_MAXIMIZED_VERT");
+    static const xcb_atom_t horz = Atom(c, "_NET_WM_STATE_MAXIMIZED_HORZ");
+    if (!screen || !supported || !vert || !horz) return false;
+    auto* reply = xcb_get_property_reply(
+        c, xcb_get_property(c, 0, screen->root, supported, XCB_ATOM_ATOM, 0, 4096), nullptr);
+    if (!reply) return false;
+    const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
+    const int n = xcb_get_property_value_length(reply) / int(sizeof(xcb_atom_t));
+    bool v = false, h = false;
+    for (int i = 0; i < n; ++i) {
+        v = v || atoms[i] == vert;
+        h = h || atoms[i] == horz;
+    }
+    std::free(reply);
+    return v && h;
+}
+
+// The frame a reparenting window manager put around a window, as margins of
+// its client area: the window's offset in the top-level ancestor below the
+// root, and that ancestor's size and border. Zero while the window lies on the
+// root itself (no window manager, or not taken over yet).
+QMargins FrameMargins(xcb_connection_t* c, xcb_window_t window) {
+    xcb_window_t frame = window;
+    for (int depth = 0; depth < 16; ++depth) {
+        auto* tree = xcb_query_tree_reply(c, xcb_query_tree(c, frame), nullptr);
+        if (!tree) return QMargins();
+        const xcb_window_t parent = tree->parent, root = tree->root;
+        std::free(tree);
+        if (parent == root || parent == XCB_WINDOW_NONE) break;
+        frame = parent;
+    }
+    if (frame == window) return QMargins();
+    auto* inner = xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr);
+    auto* outer = xcb_get_geometry_reply(c, xcb_get_geometry(c, frame), nullptr);
+    auto* at = xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, window, frame, 0, 0), nullptr);
+    QMargins m;
+    if (inner && outer && at) {
+        const int b = outer->border_width;
+        m = QMargins(at->dst_x + b, at->dst_y + b, outer->width + b - at->dst_x - inner->width,
+                     outer->height + b - at->dst_y - inner->height);
+    }
+    std::free(inner);
+    std::free(outer);
+    std::free(at);
+    return m;
+}
+
 #ifdef MADV_POPULATE_WRITE
 constexpr int KW_MADV_POPULATE_WRITE = MADV_POPULATE_WRITE;
 #else
@@ -349,8 +417,40 @@ public:
         // screen and inside the work area; the rectangle serves without one.
         const Qt::WindowStates state = StateOf(FWnd);
         if (windowState() != state) setWindowState(state);
-        if (geometry() != QRect(r.left, r.top, width, height)) setGeometry(r.left, r.top, width, height);
+        const QRect asked(r.left, r.top, width, height);
+        const QRect want = state == Qt::WindowMaximized ? OwnMaximisedRect(asked) : asked;
+        if (geometry() != want) setGeometry(want);
         gApplyingGeometry = false;
+        // The layer learns where its window went when that is not where it asked.
+        if (want != asked) Report();
+    }
+
+    // A window manager that frames windows but does not maximise them (no
+    // such state in what it supports) takes the maximised rectangle as the
+    // client area's and puts the title bar above the screen: there the frame
+    // fills the work area instead. Without a window manager, or with one that
+    // maximises, the rectangle stays as asked.
+    QRect OwnMaximisedRect(const QRect& asked) {
+#ifdef KW_HAVE_XCB
+        xcb_connection_t* c = X11Connection();
+        if (!c || !testAttribute(Qt::WA_WState_Created) || WindowManagerMaximises(c)) return asked;
+        const QMargins frame = FrameMargins(c, static_cast<xcb_window_t>(winId()));
+        QScreen* s = QGuiApplication::primaryScreen();
+        if (frame.isNull() || !s) return asked;
+        return s->availableGeometry().marginsRemoved(frame);
+#else
+        return asked;
+#endif
+    }
+
+    // Taken over by a window manager (shown, or a window manager started): a
+    // maximised window fits its frame into the work area where the window
+    // manager does not maximise.
+    void FitMaximisedFrame() {
+        if (StateOf(FWnd) != Qt::WindowMaximized) return;
+        RECT r;
+        GetWindowRect(FWnd, &r);
+        Place(r);
     }
 
     // Puts a presented rectangle on the screen at once where the back buffer
@@ -491,6 +591,7 @@ protected:
         // The X server lost what the region showed: put it back from the back
         // buffer here, as Qt's backing store would be flushed, rather than
         // through a paint event of Qt's.
+        FitMaximisedFrame();
         if (FDirect) {
             FInExpose = true;
             TopLevelExposed(FWnd);
@@ -500,6 +601,8 @@ protected:
             setAttribute(Qt::WA_Mapped);
             return true;
         }
+#else
+        FitMaximisedFrame();
 #endif
         TopLevelExposed(FWnd);
         return false;
