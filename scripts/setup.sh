@@ -9,7 +9,7 @@ packages=(cmake ninja-build g++ ccache clang lld pkg-config
           googletest libgtest-dev libgmock-dev libbenchmark-dev libqcustomplot-dev
           libqhull-dev
           fonts-liberation2 fonts-dejavu-core
-          xvfb openbox x11-utils xdotool imagemagick
+          xvfb openbox twm x11-utils xdotool imagemagick
           libxml2-utils python3-html5lib python3-xlrd)
 
 missing=()

@@ -50,15 +50,23 @@ export QT_QPA_PLATFORM=xcb
 unset WAYLAND_DISPLAY
 echo "display $DISPLAY, window manager: $wm"
 
+# A window manager is ready when it names itself on the root window or, one
+# without those conventions (twm), once it has made its own windows there.
+wm_ready() {
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+  [ "$1" = twm ] && xwininfo -root -children | grep -q '^ *0x'
+}
 if [ "$wm" != none ]; then
   HOME="$work" "$wm" >"$work/wm.log" 2>&1 &
   wm_pid=$!
   pids+=($wm_pid)
-  for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-    sleep 0.1
-  done
+  for _ in $(seq 100); do wm_ready "$wm" && break; sleep 0.1; done
+  sleep 0.2
 fi
+# Whether the window manager maximises windows itself (EWMH).
+wm_maximises() {
+  xprop -root _NET_SUPPORTED 2>/dev/null | grep -q _NET_WM_STATE_MAXIMIZED_VERT
+}
 
 convert -size 1280x1024 xc:'#ff00ff' "$work/backdrop.ppm"
 display -title kwbackdrop -geometry +0+0 "$work/backdrop.ppm" >/dev/null 2>&1 &
@@ -179,17 +187,24 @@ check_above_main() {
 }
 
 # --- the main window -------------------------------------------------------------
+# Maximised: by the window manager where it can, else by the program; either
+# way its frame (title bar, borders) fills the screen and lies inside it.
 read -r mx my mw mh < <(geometry "$main")
-if [ "$wm" != none ]; then
+if [ "$wm" != none ] && wm_maximises; then
   xprop -id "$main" _NET_WM_STATE | grep -q _NET_WM_STATE_MAXIMIZED_VERT &&
     xprop -id "$main" _NET_WM_STATE | grep -q _NET_WM_STATE_MAXIMIZED_HORZ ||
     fail "main window: not maximised by the window manager: $(xprop -id "$main" _NET_WM_STATE)"
-  top=$(xprop -id "$main" _NET_FRAME_EXTENTS | awk -F'[=,]' '{print $4 + 0}')
-  [ "$((my - top))" -ge 0 ] || fail "main window: its title bar lies above the screen (client at y=$my, title $top high)"
-else
-  [ "$mx $my $mw $mh" = "0 0 1280 1024" ] || fail "main window: not maximised to the screen: $mx $my $mw $mh"
 fi
-note "main window at ${mw}x${mh}+${mx}+${my}"
+frame=$main   # the window manager's frame: the ancestor just below the root
+while parent=$(xwininfo -tree -id "$frame" | awk '/Parent window id/{print $4}') &&
+      [ "$parent" != "$(xwininfo -root | awk '/Window id/{print $4}')" ]; do frame=$parent; done
+read -r fx fy fw fh < <(xwininfo -id "$frame" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF}
+    /Width:/{w=$NF} /Height:/{h=$NF} /Border width:/{b=$NF} END{print x, y, w + 2 * b, h + 2 * b}')
+[ "$fx" -ge 0 ] && [ "$fy" -ge 0 ] && [ $((fx + fw)) -le 1280 ] && [ $((fy + fh)) -le 1024 ] ||
+  fail "main window: its frame ${fw}x${fh}+${fx}+${fy} does not lie inside the screen (the title bar above it?)"
+[ "$fw" -ge 1270 ] && [ "$fh" -ge 1000 ] || fail "main window: not maximised, its frame is ${fw}x${fh}+${fx}+${fy}"
+[ "$wm" != none ] || [ "$mx $my $mw $mh" = "0 0 1280 1024" ] || fail "main window: not maximised to the screen: $mx $my $mw $mh"
+note "main window at ${mw}x${mh}+${mx}+${my}, its frame ${fw}x${fh}+${fx}+${fy}"
 check_settles "main window"
 
 # Connect (File > Connect > Connect), the keyboard on the main window.
@@ -357,6 +372,37 @@ test_window() {
 test_window dTI 264 Down Right Return
 test_window QdT 264 Down Right Down Return
 test_window expert 264 e
+
+# --- the keyboard after a Save As dialog ---------------------------------------------
+# The expert window's log Start opens Save As. Esc, typed to whatever holds the
+# keyboard, closes it; the keyboard is then back with the main window by
+# itself (Alt+T opens the Tests menu), under every window manager.
+focus "$main"
+xdotool key alt+t; sleep 0.3; xdotool key e
+sleep 1.5
+read -r mx my mw mh < <(geometry "$main")
+xdotool mousemove $((mx + 573)) $((my + 447)) click 1
+if saveas=$(wait_window '^Save As$'); then
+  sleep 0.5
+  xdotool key Escape
+  sleep 1
+  if viewable "$saveas"; then
+    fail "Save As: Esc did not reach it (it did not get the keyboard)"
+    focus "$saveas"; xdotool key Escape; sleep 1
+  fi
+  xdotool key alt+t
+  menu=$(open_menu)
+  if [ -n "$menu" ]; then
+    note "after Save As the keyboard is with the main window"
+    xdotool key Escape Escape; sleep 0.5
+  else
+    fail "after Save As closed the keyboard reached no window (Alt+T opened no menu)"
+  fi
+else
+  fail "the expert window's log Start opened no Save As dialog"
+fi
+xdotool mousemove $((mx + mw - 264)) $((my + 30)) click 1
+if dialog_at expert-saveas-exit-question "Question ..."; then answer "$found" Return; fi
 check_settles "test windows closed"
 
 # --- the tester gone, and a tester that stops sending ---------------------------------
