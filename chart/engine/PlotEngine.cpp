@@ -14,6 +14,9 @@
 
 #include <algorithm>
 #include <cmath>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <cstring>
 #include <limits>
 #include <set>
@@ -3023,7 +3026,7 @@ void TChartAxis::CalcPosValues(bool Horizontal, const double* Values, int Count,
     // nearest whole number, halves to even, as RoundInt's nearbyint does
     // (any int limit lies far inside 2^51).
     constexpr double kRound = 6755399441055744.0;
-    for (int i = 0; i < Count; ++i) {
+    auto one = [&](int i) {
         const double p = origin + (Values[i] - ScaleMinimum) * scale;
         int v;
         if (p > limit) v = PlotAxisPixelLimit;
@@ -3031,7 +3034,27 @@ void TChartAxis::CalcPosValues(bool Horizontal, const double* Values, int Count,
         else if (p == p) v = static_cast<int>((p + kRound) - kRound);
         else v = CenterPixel;
         Out[static_cast<ptrdiff_t>(i) * Stride] = v;
+    };
+    int i = 0;
+#if defined(__SSE2__)
+    // Two values at a time, the same operations in the same order; the
+    // limits are whole numbers, so clamping before rounding gives them as
+    // they are. A pair holding a NaN goes the plain way.
+    const __m128d o = _mm_set1_pd(origin), m = _mm_set1_pd(ScaleMinimum), k = _mm_set1_pd(scale);
+    const __m128d hi = _mm_set1_pd(limit), lo = _mm_set1_pd(-limit), r = _mm_set1_pd(kRound);
+    for (; i + 2 <= Count; i += 2) {
+        const __m128d p = _mm_add_pd(o, _mm_mul_pd(_mm_sub_pd(_mm_loadu_pd(Values + i), m), k));
+        if (_mm_movemask_pd(_mm_cmpunord_pd(p, p))) {
+            one(i);
+            one(i + 1);
+            continue;
+        }
+        const __m128i v = _mm_cvttpd_epi32(_mm_sub_pd(_mm_add_pd(_mm_min_pd(_mm_max_pd(p, lo), hi), r), r));
+        Out[static_cast<ptrdiff_t>(i) * Stride] = _mm_cvtsi128_si32(v);
+        Out[static_cast<ptrdiff_t>(i + 1) * Stride] = _mm_cvtsi128_si32(_mm_shuffle_epi32(v, 1));
     }
+#endif
+    for (; i < Count; ++i) one(i);
 }
 
 int TChartAxis::XPosLimited(double Value) const {

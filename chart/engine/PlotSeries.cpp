@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdlib>
 #include <typeinfo>
 #include <vector>
@@ -1328,6 +1329,7 @@ void TCustomSeries::DrawAllValues() {
         std::vector<COLORREF>& pens = gPointerPen;
         std::vector<COLORREF>& brushes = gPointerBrush;
         int count = 0;
+        bool stream = false;   // one colour: the points worked out a block at a time as they are put
         TChartAxis* h = GetHorizAxis();
         TChartAxis* v = GetVertAxis();
         if (!HasPointColors() && !ColorEachPoint() && !IsStacking() && h && v) {
@@ -1336,17 +1338,10 @@ void TCustomSeries::DrawAllValues() {
             if (color != clNone) {
                 inks(color);
                 lastDrawn = color;
-                const int n = LastDrawnIndex - FirstDrawnIndex + 1;
-                // Grown only: filling the room first would cost a pass of its own.
-                if (at.size() < static_cast<size_t>(n)) at.resize(static_cast<size_t>(n));
-                POINT* out = at.data();
-                if (!forward) out += n - 1;
-                const int outStep = forward ? 2 : -2;
-                h->CalcPosValues(true, XValues()->Values() + FirstDrawnIndex, n, &out->x, outStep);
-                v->CalcPosValues(false, YValues()->Values() + FirstDrawnIndex, n, &out->y, outStep);
                 pens.assign(1, pen);
                 brushes.assign(1, brush);
-                count = n;
+                count = LastDrawnIndex - FirstDrawnIndex + 1;
+                stream = true;
             }
         } else {
             at.clear();
@@ -1367,8 +1362,26 @@ void TCustomSeries::DrawAllValues() {
         }
         TCanvas* rc = c->ReferenceCanvas();
         rc->OnChanging(rc);
-        const bool drawn = PolyStamp(c->GetHandle(), &mask, at.data(), count, pens.data(), brushes.data(),
-                                     static_cast<int>(pens.size()) == count ? count : 1);
+        // Points First .. First + Count - 1 of the pass, straight from the values.
+        static_assert(sizeof(POINT) == 2 * sizeof(int) && offsetof(POINT, y) == sizeof(int));
+        struct TBlock {
+            TChartAxis *H, *V;
+            const double *Xs, *Ys;
+            int FirstIndex, LastIndex;
+            bool Forward;
+            static void Make(void* Context, int First, int Count, POINT* Out) {
+                const TBlock& b = *static_cast<const TBlock*>(Context);
+                const int from = b.Forward ? b.FirstIndex + First : b.LastIndex - First - Count + 1;
+                POINT* to = b.Forward ? Out : Out + Count - 1;
+                const int stride = b.Forward ? 2 : -2;
+                b.H->CalcPosValues(true, b.Xs + from, Count, &to->x, stride);
+                b.V->CalcPosValues(false, b.Ys + from, Count, &to->y, stride);
+            }
+        } block{h, v, XValues()->Values(), YValues()->Values(), FirstDrawnIndex, LastDrawnIndex, forward};
+        const bool drawn =
+            stream ? PolyStampBy(c->GetHandle(), &mask, &TBlock::Make, &block, count, pens.data(), brushes.data(), 1)
+                   : PolyStamp(c->GetHandle(), &mask, at.data(), count, pens.data(), brushes.data(),
+                               static_cast<int>(pens.size()) == count ? count : 1);
         rc->OnChange(rc);
         if (!drawn) return false;
 

@@ -20,3 +20,10 @@ struct STAMPMASK {
 // does not record a metafile: FALSE and nothing drawn otherwise.
 BOOL PolyStamp(HDC dc, const STAMPMASK* mask, const POINT* points, int count, const COLORREF* penColors,
                const COLORREF* brushColors, int colorCount);
+
+// The same with the points made a block at a time by a call, so that a long
+// series' points need no array of their own: Points(Context, First, Count,
+// Out) writes points First .. First + Count - 1 to Out[0 .. Count - 1].
+using STAMPPOINTSPROC = void (*)(void* context, int first, int count, POINT* out);
+BOOL PolyStampBy(HDC dc, const STAMPMASK* mask, STAMPPOINTSPROC points, void* context, int count,
+                 const COLORREF* penColors, const COLORREF* brushColors, int colorCount);

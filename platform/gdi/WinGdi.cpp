@@ -2751,10 +2751,16 @@ namespace {
 thread_local std::vector<std::uint64_t> gStampCover, gStampSeen;
 }  // namespace
 
-BOOL PolyStamp(HDC dc, const STAMPMASK* mask, const POINT* points, int count, const COLORREF* penColors,
+namespace {
+constexpr int kStampBlock = 2048;
+// PolyStamp with the points First .. First + Count - 1 (within one block of
+// kStampBlock) at PointsOf(First, Count), asked for from the last block to
+// the first (and first to last on a huge surface).
+template <class P>
+BOOL StampPass(HDC dc, const STAMPMASK* mask, P&& PointsOf, bool hasPoints, int count, const COLORREF* penColors,
                const COLORREF* brushColors, int colorCount) {
     if (!ValidDC(dc) || !mask || mask->width < 0 || mask->height < 0 || count < 0) return FALSE;
-    if (count > 0 && (!points || !penColors || !brushColors || (colorCount != count && colorCount != 1))) return FALSE;
+    if (count > 0 && (!hasPoints || !penColors || !brushColors || (colorCount != count && colorCount != 1))) return FALSE;
     const int colorStep = colorCount == 1 ? 0 : 1;
     if (mask->width > 0 && mask->height > 0 && !mask->bits) return FALSE;
     {
@@ -2784,10 +2790,18 @@ BOOL PolyStamp(HDC dc, const STAMPMASK* mask, const POINT* points, int count, co
     const long long gx0 = bx0 - w, gy0 = by0 - h;
     const long long gw = bw + 2LL * w, gh = bh + 2LL * h;
     const long long words = (gw + 63) / 64 + 1;
+    // The points, a block at a time: pts[k - blockStart] is point k.
+    const POINT* pts = nullptr;
+    int blockStart = 0;
     if (words * gh > (1LL << 22)) {
         // A huge surface (a print): each stamp in turn, row by row in runs of one ink.
         for (int k = 0; k < count; ++k) {
-            const long long ax = points[k].x + offX, ay = points[k].y + offY;
+            if (k % kStampBlock == 0) {
+                blockStart = k;
+                pts = PointsOf(k, std::min(kStampBlock, count - k));
+            }
+            const POINT pt = pts[k - blockStart];
+            const long long ax = pt.x + offX, ay = pt.y + offY;
             if (!hits(ax, ay)) continue;
             for (int r = 0; r < h; ++r)
                 for (int c = 0; c < w;) {
@@ -2831,7 +2845,12 @@ BOOL PolyStamp(HDC dc, const STAMPMASK* mask, const POINT* points, int count, co
     // stamp draws only what the later ones left uncovered. A stamp on the
     // same point as a later one is covered whole.
     for (int k = count; k-- > 0;) {
-        const long long ax = points[k].x + offX, ay = points[k].y + offY;
+        if (k == blockStart - 1 || k == count - 1) {
+            blockStart = k / kStampBlock * kStampBlock;
+            pts = PointsOf(blockStart, k + 1 - blockStart);
+        }
+        const POINT pt = pts[k - blockStart];
+        const long long ax = pt.x + offX, ay = pt.y + offY;
         if (!hits(ax, ay)) continue;
         const long long gx = ax - gx0, gy = ay - gy0;
         std::uint64_t& seenWord = seen[static_cast<size_t>(gy * words + gx / 64)];
@@ -2910,6 +2929,23 @@ BOOL PolyStamp(HDC dc, const STAMPMASK* mask, const POINT* points, int count, co
     }
     Done(dc);
     return TRUE;
+}
+}  // namespace
+
+BOOL PolyStamp(HDC dc, const STAMPMASK* mask, const POINT* points, int count, const COLORREF* penColors,
+               const COLORREF* brushColors, int colorCount) {
+    return StampPass(dc, mask, [points](int first, int) { return points + first; }, points != nullptr, count,
+                     penColors, brushColors, colorCount);
+}
+
+BOOL PolyStampBy(HDC dc, const STAMPMASK* mask, STAMPPOINTSPROC points, void* context, int count,
+                 const COLORREF* penColors, const COLORREF* brushColors, int colorCount) {
+    POINT block[kStampBlock];
+    auto pointsOf = [&](int first, int n) -> const POINT* {
+        points(context, first, n, block);
+        return block;
+    };
+    return StampPass(dc, mask, pointsOf, points != nullptr, count, penColors, brushColors, colorCount);
 }
 
 COLORREF GetPixel(HDC dc, int x, int y) {

@@ -164,7 +164,7 @@ TEST(PlotAxis, FarValuesStayWithinThePixelLimitAlsoInFastMode) {
 // orientations, inverted or not, linear, fast and logarithmic, halves,
 // far values, NaN and a zero range.
 TEST(PlotAxis, ValuesMappedTogetherGetThePixelsEachGetsAlone) {
-    std::vector<double> values{0, 0.25, 0.75, 1.25, -0.25, 2.5, 3.75, 1e300, -1e300, NAN, 1e-300, 7, -3.5, 123.456};
+    std::vector<double> values{0, 0.25, 0.75, 1.25, -0.25, 2.5, 3.75, 1e300, -1e300, NAN, 1e-300, 7, -3.5, 123.456, 0.5};
     for (int i = 0; i < 200; ++i) values.push_back(std::sin(i * 0.7) * 9.5);
     for (int kind = 0; kind < 8; ++kind) {
         AxisFixture f;

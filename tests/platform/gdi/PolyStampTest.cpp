@@ -1,5 +1,6 @@
 // Many copies of a two-ink picture put in one call leave the pixels that
-// putting them one after the other pixel by pixel leaves: random pictures,
+// putting them one after the other pixel by pixel leaves, with the points
+// given as an array or made a block at a time: random pictures,
 // points (overlapping, repeated, at and past the edges, far away), colours,
 // clips of many rectangles, a moved window origin, 32- and 24-bit targets;
 // and the call refuses what it cannot draw that way.
@@ -61,7 +62,7 @@ TEST(PolyStamp, LeavesWhatEachCopyInTurnLeaves) {
         mask.bits = ink.data();
         std::vector<POINT> at;
         std::vector<COLORREF> pens, brushes;
-        const int n = in(0, 400);
+        const int n = round % 7 == 3 ? in(2000, 5000) : in(0, 400);
         for (int k = 0; k < n; ++k) {
             const int pick = in(0, 9);
             POINT p = pick == 0 && !at.empty() ? at[size_t(in(0, int(at.size()) - 1))]
@@ -83,8 +84,8 @@ TEST(PolyStamp, LeavesWhatEachCopyInTurnLeaves) {
         const int bpp = round % 3 == 0 ? 24 : 32;
         const POINT org{in(-5, 5), in(-5, 5)};
 
-        Target stamped(W, H, bpp), oneByOne(W, H, bpp);
-        for (Target* t : {&stamped, &oneByOne}) {
+        Target stamped(W, H, bpp), oneByOne(W, H, bpp), byBlocks(W, H, bpp);
+        for (Target* t : {&stamped, &oneByOne, &byBlocks}) {
             if (clipped) SelectClipRgn(t->dc, clip);
             SetWindowOrgEx(t->dc, org.x, org.y, nullptr);
         }
@@ -94,6 +95,16 @@ TEST(PolyStamp, LeavesWhatEachCopyInTurnLeaves) {
             std::fill(brushes.begin(), brushes.end(), brushes.empty() ? 0 : brushes[0]);
         }
         EXPECT_TRUE(PolyStamp(stamped.dc, &mask, at.data(), n, pens.data(), brushes.data(), oneColour ? 1 : n));
+        // The same points asked for a block at a time (the blocks are asked
+        // for out of order: the pass runs from the last point back).
+        auto make = [](void* context, int first, int count, POINT* out) {
+            const auto& points = *static_cast<const std::vector<POINT>*>(context);
+            ASSERT_GE(first, 0);
+            ASSERT_LE(first + count, int(points.size()));
+            std::copy(points.begin() + first, points.begin() + first + count, out);
+        };
+        EXPECT_TRUE(PolyStampBy(byBlocks.dc, &mask, make, &at, n, pens.data(), brushes.data(), oneColour ? 1 : n));
+        EXPECT_EQ(byBlocks.Pixels(), stamped.Pixels()) << "round " << round;
         for (int k = 0; k < n; ++k)
             for (int y = 0; y < mask.height; ++y)
                 for (int x = 0; x < mask.width; ++x) {
