@@ -4,9 +4,14 @@
 
 #include "platform/kernel/WinBase.h"
 
+#include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <unordered_map>
 #include <utility>
+
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 bool TMessageFilter::Matches(const MSG& msg) const {
     if (Window && msg.hwnd != Window) return false;
@@ -16,18 +21,55 @@ bool TMessageFilter::Matches(const MSG& msg) const {
 
 TThreadQueue::TThreadQueue(DWORD threadId) : FThreadId(threadId) {}
 
-TThreadQueue::~TThreadQueue() { Clear(); }
+TThreadQueue::~TThreadQueue() {
+    Clear();
+    if (FWakeDescriptor >= 0) ::close(FWakeDescriptor);
+}
+
+void TThreadQueue::Signal(int descriptor) {
+    if (descriptor < 0) return;
+    const std::uint64_t one = 1;
+    ssize_t n;
+    do {
+        n = ::write(descriptor, &one, sizeof one);
+    } while (n < 0 && errno == EINTR);
+    // EAGAIN: the counter is full, so it is readable already.
+}
 
 void TThreadQueue::Post(const MSG& msg) {
     std::function<void()> hook;
+    int descriptor;
     {
         std::lock_guard lock(FMutex);
         FMessages.push_back(msg);
         if (FMessages.back().time == 0) FMessages.back().time = GetTickCount();
         hook = FWakeUpHook;
+        descriptor = FWakeDescriptor;
     }
     FChanged.notify_all();
+    // The descriptor lives as long as the queue, which the poster holds.
+    Signal(descriptor);
     if (hook) hook();
+}
+
+int TThreadQueue::WakeDescriptor() {
+    std::lock_guard lock(FMutex);
+    if (FWakeDescriptor < 0) FWakeDescriptor = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    return FWakeDescriptor;
+}
+
+void TThreadQueue::ClearWakeSignal() {
+    int descriptor;
+    {
+        std::lock_guard lock(FMutex);
+        descriptor = FWakeDescriptor;
+    }
+    if (descriptor < 0) return;
+    std::uint64_t count;
+    ssize_t n;
+    do {
+        n = ::read(descriptor, &count, sizeof count);
+    } while (n < 0 && errno == EINTR);
 }
 
 bool TThreadQueue::TakeLocked(MSG& msg, bool remove, const TMessageFilter& filter) {
@@ -71,11 +113,14 @@ bool TThreadQueue::Take(MSG& msg, DWORD timeoutMs, const TMessageFilter& filter)
 }
 
 void TThreadQueue::Wake() {
+    int descriptor;
     {
         std::lock_guard lock(FMutex);
         FWoken = true;
+        descriptor = FWakeDescriptor;
     }
     FChanged.notify_all();
+    Signal(descriptor);
 }
 
 std::size_t TThreadQueue::Count() const {

@@ -54,6 +54,14 @@ public:
 
     std::size_t Count() const;
 
+    // A descriptor that becomes readable on every Post and Wake, so the owning
+    // thread can wait for its queue and for other descriptors in one poll.
+    // Made on first use (-1 when the system has none to give); the queue
+    // closes it. ClearWakeSignal reads it empty before the owner looks at
+    // the queue, so a post that comes after the look is still signalled.
+    int WakeDescriptor();
+    void ClearWakeSignal();
+
     // Drops every queued message through the discard hook.
     void Clear();
 
@@ -66,12 +74,14 @@ public:
 
 private:
     bool TakeLocked(MSG& msg, bool remove, const TMessageFilter& filter);
+    void Signal(int descriptor);
 
     const DWORD FThreadId;
     mutable std::mutex FMutex;
     std::condition_variable FChanged;
     std::deque<MSG> FMessages;
     bool FWoken = false;
+    int FWakeDescriptor = -1;
     std::function<void()> FWakeUpHook;
     std::function<void(const MSG&)> FDiscardHook;
 };

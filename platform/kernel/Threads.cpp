@@ -110,6 +110,11 @@ struct TThread::TRunState {
     int ReturnValue = 0;
 };
 
+void TThread::Terminate() noexcept {
+    FTerminated = true;
+    if (FQueue) FQueue->Wake();
+}
+
 TThread::TThread(bool CreateSuspended)
     : ThreadID(NewThreadId()),
       FQueue(RegisterThreadQueue(ThreadID)),

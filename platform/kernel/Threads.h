@@ -38,8 +38,9 @@ public:
 
     void Start();
     void Resume() { Start(); }
-    // Asks Execute to end; it polls Terminated().
-    void Terminate() noexcept { FTerminated = true; }
+    // Asks Execute to end; it polls Terminated(). A thread asleep in a wait
+    // for its message queue (MsgWaitForMultipleObjects) wakes to see it.
+    void Terminate() noexcept;
     bool Terminated() const noexcept { return FTerminated; }
 
     // Waits until the thread has ended and returns its ReturnValue. On the main

@@ -18,6 +18,7 @@
 #include <string>
 #include <thread>
 #include <unordered_map>
+#include <vector>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -183,11 +184,44 @@ public:
         FTimeouts = t;
     }
 
+    // Bytes read from the device ahead of the caller: a read takes what has
+    // arrived in one system call, so a caller that reads byte by byte does
+    // not make two system calls per byte.
+    DWORD TakeBuffered(unsigned char* out, DWORD max) {
+        std::lock_guard lock(FMutex);
+        const DWORD n = static_cast<DWORD>(std::min<std::size_t>(max, FIn.size() - FInPos));
+        std::copy_n(FIn.begin() + static_cast<std::ptrdiff_t>(FInPos), n, out);
+        FInPos += n;
+        if (FInPos == FIn.size()) {
+            FIn.clear();
+            FInPos = 0;
+        }
+        return n;
+    }
+    void KeepBuffered(const unsigned char* bytes, std::size_t count) {
+        std::lock_guard lock(FMutex);
+        FIn.insert(FIn.end(), bytes, bytes + count);
+    }
+    std::size_t Buffered() const {
+        std::lock_guard lock(FMutex);
+        return FIn.size() - FInPos;
+    }
+    void ClearBuffered() {
+        std::lock_guard lock(FMutex);
+        FIn.clear();
+        FInPos = 0;
+    }
+
 private:
     const int FFd;
     mutable std::mutex FMutex;
     COMMTIMEOUTS FTimeouts;  // all 0 after opening: reads wait until done
+    std::vector<unsigned char> FIn;
+    std::size_t FInPos = 0;
 };
+
+// What one read asks the device for at least.
+constexpr std::size_t kReadAhead = 512;
 
 // Handles are numbers of our own, never reused, so a stale handle cannot reach
 // a port opened later.
@@ -390,7 +424,11 @@ BOOL ReadFile(HANDLE handle, LPVOID buffer, DWORD bytesToRead, LPDWORD bytesRead
                              t.ReadIntervalTimeout != MAXDWORD;
 
     auto* out = static_cast<unsigned char*>(buffer);
-    DWORD got = 0;
+    DWORD got = port->TakeBuffered(out, bytesToRead);
+    if (got == bytesToRead || (got > 0 && firstByteEnds)) {
+        if (bytesRead) *bytesRead = got;
+        return TRUE;
+    }
     Clock::time_point lastByte = start;
     bool gone = false;
     for (;;) {
@@ -412,9 +450,19 @@ BOOL ReadFile(HANDLE handle, LPVOID buffer, DWORD bytesToRead, LPDWORD bytesRead
             break;
         }
         if (revents & POLLIN) {
-            const ssize_t n = ::read(port->Fd(), out + got, bytesToRead - got);
+            // A short read takes what has arrived; the bytes beyond the
+            // request wait in the port for the next read.
+            const std::size_t want = bytesToRead - got;
+            unsigned char ahead[kReadAhead];
+            const bool viaAhead = want < kReadAhead;
+            const ssize_t n = ::read(port->Fd(), viaAhead ? ahead : out + got, viaAhead ? kReadAhead : want);
+            if (n > 0 && viaAhead) {
+                const std::size_t use = std::min(want, static_cast<std::size_t>(n));
+                std::copy_n(ahead, use, out + got);
+                port->KeepBuffered(ahead + use, static_cast<std::size_t>(n) - use);
+            }
             if (n > 0) {
-                got += static_cast<DWORD>(n);
+                got += static_cast<DWORD>(std::min(want, static_cast<std::size_t>(n)));
                 lastByte = Clock::now();
                 if (got == bytesToRead || firstByteEnds) break;
                 continue;
@@ -641,6 +689,7 @@ BOOL PurgeComm(HANDLE handle, DWORD flags) {
     const bool rx = flags & PURGE_RXCLEAR;
     const bool tx = flags & PURGE_TXCLEAR;
     if (!rx && !tx) return TRUE;
+    if (rx) port->ClearBuffered();
     const int queue = rx && tx ? TCIOFLUSH : rx ? TCIFLUSH : TCOFLUSH;
     if (::tcflush(port->Fd(), queue) != 0) {
         SetLastError(ErrorOfErrno(errno));
@@ -655,6 +704,7 @@ BOOL ClearCommError(HANDLE handle, LPDWORD errors, LPCOMSTAT stat) {
     if (!port) return FALSE;
     int waiting = 0;
     if (::ioctl(port->Fd(), FIONREAD, &waiting) != 0) waiting = 0;
+    waiting = std::max(waiting, 0) + static_cast<int>(std::min<std::size_t>(port->Buffered(), 1 << 20));
     int unsent = 0;
     if (::ioctl(port->Fd(), TIOCOUTQ, &unsent) != 0) unsent = 0;
     if (stat) {
@@ -670,6 +720,62 @@ BOOL ClearCommError(HANDLE handle, LPDWORD errors, LPCOMSTAT stat) {
         }
     }
     return TRUE;
+}
+
+// ---------------------------------------------------------------------------
+// Waiting
+
+DWORD MsgWaitForMultipleObjects(DWORD nCount, const HANDLE* pHandles, BOOL fWaitAll, DWORD dwMilliseconds,
+                                DWORD dwWakeMask) {
+    constexpr DWORD kMaxHandles = 63;
+    if (fWaitAll || nCount > kMaxHandles || (nCount > 0 && !pHandles)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return WAIT_FAILED;
+    }
+    // The ports stay open for the wait even if another thread closes them.
+    std::vector<std::shared_ptr<SerialPort>> ports;
+    ports.reserve(nCount);
+    for (DWORD i = 0; i < nCount; ++i) {
+        std::shared_ptr<SerialPort> port = FindPort(pHandles[i]);
+        if (!port) return WAIT_FAILED;
+        ports.push_back(std::move(port));
+    }
+    std::shared_ptr<TThreadQueue> queue;
+    int wakeFd = -1;
+    if (dwWakeMask != 0) {
+        queue = CurrentThreadQueue();
+        wakeFd = queue->WakeDescriptor();
+        // Signals of posts already in the queue are spent; the look at the
+        // queue below comes after, so nothing posted from here on is missed.
+        queue->ClearWakeSignal();
+        if (queue->Count() > 0) return WAIT_OBJECT_0 + nCount;
+    }
+    for (DWORD i = 0; i < nCount; ++i)
+        if (ports[i]->Buffered() > 0) return WAIT_OBJECT_0 + i;
+    std::vector<pollfd> fds;
+    fds.reserve(nCount + 1);
+    for (const auto& port : ports) fds.push_back({port->Fd(), POLLIN, 0});
+    if (wakeFd >= 0) fds.push_back({wakeFd, POLLIN, 0});
+    std::optional<Clock::time_point> deadline;
+    if (dwMilliseconds != INFINITE) deadline = Clock::now() + Milliseconds(dwMilliseconds);
+    for (;;) {
+        int waitMs = deadline ? MillisecondsUntil(*deadline) : -1;
+        // Without a descriptor for the queue it is looked at now and then.
+        constexpr int kQueueLookMs = 10;
+        if (queue && wakeFd < 0 && (waitMs < 0 || waitMs > kQueueLookMs)) waitMs = kQueueLookMs;
+        for (pollfd& p : fds) p.revents = 0;
+        const int ready = ::poll(fds.data(), static_cast<nfds_t>(fds.size()), waitMs);
+        if (ready < 0) {
+            if (errno == EINTR) continue;
+            SetLastError(ERROR_GEN_FAILURE);
+            return WAIT_FAILED;
+        }
+        for (DWORD i = 0; i < nCount; ++i)
+            if (fds[i].revents & (POLLIN | kGone)) return WAIT_OBJECT_0 + i;
+        if (wakeFd >= 0 && fds.back().revents) return WAIT_OBJECT_0 + nCount;
+        if (queue && queue->Count() > 0) return WAIT_OBJECT_0 + nCount;   // no descriptor to be had
+        if (deadline && Clock::now() >= *deadline) return WAIT_TIMEOUT;
+    }
 }
 
 // ---------------------------------------------------------------------------

@@ -122,6 +122,29 @@ BOOL PeekMessageA(LPMSG msg, HWND hWnd, UINT filterMin, UINT filterMax, UINT rem
 BOOL GetMessageA(LPMSG msg, HWND hWnd, UINT filterMin, UINT filterMax);
 
 // ---------------------------------------------------------------------------
+// Waiting for handles and messages.
+
+constexpr DWORD WAIT_OBJECT_0 = 0x00000000;
+constexpr DWORD WAIT_TIMEOUT = 0x00000102;
+constexpr DWORD WAIT_FAILED = 0xFFFFFFFF;
+
+constexpr DWORD QS_POSTMESSAGE = 0x0008;
+constexpr DWORD QS_ALLPOSTMESSAGE = 0x0100;
+constexpr DWORD QS_ALLINPUT = 0x04FF;
+
+// Sleeps until one of the handles is signalled, the calling thread's queue
+// holds a message, or the time-out (milliseconds, INFINITE) runs out, without
+// using the processor meanwhile. A serial port is signalled while bytes wait
+// to be read or once its device has gone away (a read would then fail at
+// once). Returns WAIT_OBJECT_0 + i for the first signalled handle,
+// WAIT_OBJECT_0 + nCount for the queue (a message already queued counts, and
+// so does a TThreadQueue::Wake), WAIT_TIMEOUT, or WAIT_FAILED for a handle
+// that is not open, more than 63 handles or fWaitAll (not served here).
+// dwWakeMask 0 leaves the queue out of the wait.
+DWORD MsgWaitForMultipleObjects(DWORD nCount, const HANDLE* pHandles, BOOL fWaitAll, DWORD dwMilliseconds,
+                                DWORD dwWakeMask);
+
+// ---------------------------------------------------------------------------
 // Serial ports.
 //
 // CreateFileA opens "COMn" (also written "\\.\COMn"), n >= 1. The device is a

@@ -462,3 +462,99 @@ TEST_F(SerialPortTest, FailedReadWithoutATimeLimitStillBacksOff) {
     }
     EXPECT_LE(calls, 10);
 }
+
+// The wait over a port and the thread's queue: it sleeps (no processor time)
+// until bytes come, a message is posted from another thread, or the time runs
+// out, and it reports which; a gone line signals at once.
+TEST_F(SerialPortTest, WaitForThePortAndTheQueueSleepsUntilOneOfThem) {
+    OpenPort();
+    const HANDLE ports[1] = {FPort};
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    }
+    auto cpu = [] {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+    };
+
+    // Nothing comes: the time runs out, asleep.
+    const double cpuBefore = cpu();
+    auto start = Clock::now();
+    EXPECT_EQ(MsgWaitForMultipleObjects(1, ports, FALSE, 300, QS_ALLPOSTMESSAGE), WAIT_TIMEOUT);
+    EXPECT_GE(MillisecondsSince(start), 300);
+    EXPECT_LT(MillisecondsSince(start), 1000);
+    EXPECT_LT(cpu() - cpuBefore, 0.03);
+
+    // Bytes on the line.
+    std::thread device([&] {
+        Sleep(100);
+        DeviceSends("x");
+    });
+    start = Clock::now();
+    EXPECT_EQ(MsgWaitForMultipleObjects(1, ports, FALSE, 5000, QS_ALLPOSTMESSAGE), WAIT_OBJECT_0);
+    EXPECT_LT(MillisecondsSince(start), 2000);
+    device.join();
+    char c = 0;
+    DWORD got = 0;
+    SetTimeouts(MAXDWORD, 0, 0);
+    ASSERT_TRUE(ReadFile(FPort, &c, 1, &got, nullptr));
+    EXPECT_EQ(got, 1u);
+
+    // A message posted by another thread; one already queued counts at once.
+    const DWORD self = GetCurrentThreadId();
+    std::thread poster([self] {
+        Sleep(100);
+        PostThreadMessageA(self, WM_USER + 1, 7, 0);
+    });
+    start = Clock::now();
+    EXPECT_EQ(MsgWaitForMultipleObjects(1, ports, FALSE, 5000, QS_ALLPOSTMESSAGE), WAIT_OBJECT_0 + 1);
+    EXPECT_LT(MillisecondsSince(start), 2000);
+    poster.join();
+    EXPECT_EQ(MsgWaitForMultipleObjects(0, nullptr, FALSE, 5000, QS_ALLPOSTMESSAGE), WAIT_OBJECT_0);
+    ASSERT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(msg.wParam, 7u);
+
+    // Without the queue in the wait a message does not end it.
+    PostThreadMessageA(self, WM_USER + 1, 8, 0);
+    EXPECT_EQ(MsgWaitForMultipleObjects(1, ports, FALSE, 50, 0), WAIT_TIMEOUT);
+    ASSERT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
+
+    // The line goes away: signalled at once, so the caller finds out.
+    CloseMaster();
+    start = Clock::now();
+    EXPECT_EQ(MsgWaitForMultipleObjects(1, ports, FALSE, 5000, QS_ALLPOSTMESSAGE), WAIT_OBJECT_0);
+    EXPECT_LT(MillisecondsSince(start), 1000);
+
+    const HANDLE closed[1] = {reinterpret_cast<HANDLE>(static_cast<std::uintptr_t>(0x7))};
+    EXPECT_EQ(MsgWaitForMultipleObjects(1, closed, FALSE, 10, QS_ALLPOSTMESSAGE), WAIT_FAILED);
+}
+
+// A read of one byte takes what has arrived in one go; the rest stays waiting
+// in the port: counted, read next, signalled to a wait, and purged.
+TEST_F(SerialPortTest, BytesReadAheadStayWaitingInThePort) {
+    OpenPort();
+    SetTimeouts(MAXDWORD, 0, 0);
+    DeviceSends("abcdef");
+    WaitUntilWaiting(6);
+    char c = 0;
+    DWORD got = 0;
+    ASSERT_TRUE(ReadFile(FPort, &c, 1, &got, nullptr));
+    EXPECT_EQ(got, 1u);
+    EXPECT_EQ(c, 'a');
+    EXPECT_EQ(WaitingBytes(), 5u);
+    const HANDLE ports[1] = {FPort};
+    EXPECT_EQ(MsgWaitForMultipleObjects(1, ports, FALSE, 1000, 0), WAIT_OBJECT_0);
+    char two[2] = {};
+    ASSERT_TRUE(ReadFile(FPort, two, 2, &got, nullptr));
+    EXPECT_EQ(got, 2u);
+    EXPECT_EQ(std::string(two, 2), "bc");
+    ASSERT_TRUE(PurgeComm(FPort, PURGE_RXCLEAR));
+    EXPECT_EQ(WaitingBytes(), 0u);
+    ASSERT_TRUE(ReadFile(FPort, &c, 1, &got, nullptr));
+    EXPECT_EQ(got, 0u);
+    DeviceSends("g");
+    WaitUntilWaiting(1);
+    ASSERT_TRUE(ReadFile(FPort, &c, 1, &got, nullptr));
+    EXPECT_EQ(c, 'g');
+}

@@ -111,6 +111,29 @@ TEST(Thread, TerminateEndsAPollingLoop) {
     EXPECT_TRUE(thread.Terminated());
 }
 
+// A thread asleep in a wait for its queue, without a time limit, wakes for a
+// posted message and for Terminate.
+TEST(Thread, TerminateAndPostsWakeAThreadWaitingForItsQueue) {
+    std::atomic<int> messages{0};
+    std::atomic<bool> waiting{false};
+    TTestThread thread([&](TTestThread& self) {
+        while (!self.Terminated()) {
+            waiting = true;
+            if (MsgWaitForMultipleObjects(0, nullptr, FALSE, INFINITE, QS_ALLPOSTMESSAGE) != WAIT_OBJECT_0) return;
+            MSG msg;
+            while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) ++messages;
+        }
+    });
+    thread.Start();
+    ASSERT_TRUE(ServeUntil([&] { return waiting.load(); }));
+    ASSERT_TRUE(PostThreadMessageA(thread.ThreadID, WM_USER, 0, 0));
+    ASSERT_TRUE(ServeUntil([&] { return messages == 1; }));
+    const auto start = std::chrono::steady_clock::now();
+    thread.Terminate();
+    thread.WaitFor();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+}
+
 TEST(Thread, SynchronizedCallsRunOnTheMainThreadInOrderWhileTheWorkerWaits) {
     std::vector<int> seen;  // touched only on the main thread
     std::atomic<int> afterCalls{0};
