@@ -217,12 +217,30 @@ TEST(SimDevice, NoPromptNoEchoAndNoise) {
     for (char c : out.substr(0, 3)) EXPECT_TRUE(c != '>' && c != '\r' && c != 'i' && c != 'd');
 }
 
+// A tester that prompts only for an empty line: a reply ends without ">",
+// and the CR that completes a line cut short by a lost echo gets none.
+TEST(SimDevice, PromptOnEmptyLineOnly) {
+    SimOptions o;
+    o.Faults.PromptOnEmptyLineOnly = true;
+    o.Faults.EchoLimit = 3;
+    Device d(o);
+    d.Dev.Receive("\r", d.Now);
+    EXPECT_EQ(d.Take(), ">");
+    d.Dev.Receive("go 3", d.Now);
+    EXPECT_EQ(d.Take(), "go ");
+    d.Dev.Receive("\r", d.Now);
+    const std::string reply = d.Take();
+    EXPECT_EQ(reply.find('>'), std::string::npos) << reply;
+    EXPECT_EQ(d.Dev.Commands().back(), "go 3");
+}
+
 TEST(SimCommandLine, ParsesEveryOption) {
     kwsim::SimCommandLine cmd;
     std::string error;
     ASSERT_TRUE(kwsim::ParseSimCommandLine(
         {"--name", "KW4171", "--version", "122", "--mask", "1F", "--ua", "4.5", "--delay", "4000:zr",
-         "--malformed", "frame:3", "--no-prompt", "--split-frames", "--hangup-on", "ga", "--link", "p/COM3", "--stuck-polarity", "0"},
+         "--malformed", "frame:3", "--no-prompt", "--split-frames", "--hangup-on", "ga", "--link", "p/COM3", "--stuck-polarity", "0",
+         "--prompt-on-empty-line"},
         cmd, error))
         << error;
     const SimOptions& o = cmd.Options;
@@ -235,6 +253,7 @@ TEST(SimCommandLine, ParsesEveryOption) {
     EXPECT_EQ(o.Faults.MalformedField, "frame:3");
     EXPECT_TRUE(o.Faults.NoPrompt);
     EXPECT_TRUE(o.Faults.SplitFrames);
+    EXPECT_TRUE(o.Faults.PromptOnEmptyLineOnly);
     EXPECT_EQ(o.Faults.HangupCommand, "ga");
     EXPECT_EQ(cmd.LinkPath, "p/COM3");
     EXPECT_EQ(o.Faults.StuckPolarity, 0);

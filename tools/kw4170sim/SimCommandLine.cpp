@@ -20,6 +20,7 @@ const char* SimUsage() {
            "  --resistance OHM       answer to \"zr\" (2.5)\n"
            "faults:\n"
            "  --no-prompt            never send \">\"\n"
+           "  --prompt-on-empty-line send \">\" only for an empty line, never after a reply\n"
            "  --echo-limit N         echo only the first N characters of a line\n"
            "  --no-cr                reply lines without CR\n"
            "  --delay MS[:CMD]       replies (of CMD only) come MS late\n"
@@ -100,6 +101,7 @@ bool ParseSimCommandLine(const std::vector<std::string>& args, SimCommandLine& o
     std::map<std::string, bool*> flags = {
         {"--no-prompt", &f.NoPrompt}, {"--no-cr", &f.NoReplyCr},       {"--extra-blanks", &f.ExtraBlanks},
         {"--split-frames", &f.SplitFrames}, {"--noise", &f.Noise},   {"--help", &out.Help},
+        {"--prompt-on-empty-line", &f.PromptOnEmptyLineOnly},
     };
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];

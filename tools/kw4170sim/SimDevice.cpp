@@ -148,7 +148,7 @@ void SimDevice::Reply(const std::string& word, const std::string& text, SimTime 
     int delay = extraDelayMs;
     if (f.ReplyDelayMs > 0 && (f.ReplyDelayCommand.empty() || f.ReplyDelayCommand == word)) delay += f.ReplyDelayMs;
     std::string line = "\n" + text + std::string(std::max(0, f.ReplyPadding), '.') + (f.NoReplyCr ? "" : "\r");
-    if (!f.NoPrompt) line += ">";
+    if (!f.NoPrompt && !f.PromptOnEmptyLineOnly) line += ">";
     if (!f.HangupInReply.empty() && f.HangupInReply == word) {
         Queue(now + std::chrono::milliseconds(delay), line.substr(0, line.size() / 2));
         Queue(now + std::chrono::milliseconds(delay), "", true);

@@ -19,6 +19,7 @@ using SimTime = SimClock::time_point;
 // Misbehaviours of the line or the device, each off by default.
 struct SimFaults {
     bool NoPrompt = false;            // never answers a CR with ">"
+    bool PromptOnEmptyLineOnly = false;  // no ">" after a reply, only for an empty line
     int EchoLimit = -1;               // echoes only the first n characters of each line
     bool NoReplyCr = false;           // reply lines lack their closing CR
     int ReplyDelayMs = 0;             // reply lines come this late...
