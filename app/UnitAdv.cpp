@@ -136,11 +136,14 @@ TForm_Adv* TForm_Adv::Create(TComponent* owner, TForm_Main_* main, TPoster poste
     return form;
 }
 
-void TForm_Adv::Post(Word code, const AnsiString& text) {
-    if (FPoster)
-        FPoster(code, text);
-    else
-        PostDeviceCommand(code, text);
+bool TForm_Adv::Post(Word code, const AnsiString& text) {
+    return FPoster ? FPoster(code, text) : PostDeviceCommand(code, text);
+}
+
+bool TForm_Adv::PostCommand(Word code, const AnsiString& text) {
+    if (Post(code, text)) return true;
+    Application->MessageBox(DeviceNotFoundText, DeviceErrorCaption, MB_OK | MB_ICONERROR);
+    return false;
 }
 
 AnsiString TForm_Adv::CoolerName() const {
@@ -168,18 +171,18 @@ void TForm_Adv::FormCreate(TObject*) {
 void TForm_Adv::Button_ApplyClick(TObject*) {
     bool checks[6];
     for (int i = 0; i < 6; ++i) checks[i] = ModeCheck(i)->Checked();
-    Post(dcGo, IntToStr(AdvModeMask(checks)));
+    PostCommand(dcGo, IntToStr(AdvModeMask(checks)));
 }
 
 void TForm_Adv::Button_SetClick(TObject* Sender) {
     if (Sender == Button_SetHotT)
-        Post(dcHotSideT, FormatFloatPoint(static_cast<double>(Edit_HotT->GetValue())));
+        PostCommand(dcHotSideT, FormatFloatPoint(static_cast<double>(Edit_HotT->GetValue())));
     else if (Sender == Button_SetCurrent)
-        Post(dcCurrent, FormatFloatPoint(static_cast<double>(Edit_Current->GetValue())));
+        PostCommand(dcCurrent, FormatFloatPoint(static_cast<double>(Edit_Current->GetValue())));
     else if (Sender == Button_SetHeat1)
-        Post(dcHeatLoads, FormatFloatPoint(static_cast<double>(Edit_Heat1->GetValue())));
+        PostCommand(dcHeatLoads, FormatFloatPoint(static_cast<double>(Edit_Heat1->GetValue())));
     else if (Sender == Button_SetHeat2)
-        Post(dcHeatLoads, "," + FormatFloatPoint(static_cast<double>(Edit_Heat2->GetValue())));
+        PostCommand(dcHeatLoads, "," + FormatFloatPoint(static_cast<double>(Edit_Heat2->GetValue())));
 }
 
 void TForm_Adv::Button_GetPointClick(TObject*) {

@@ -41,7 +41,8 @@ void RegisterAdvWindow();
 class TForm_Adv : public TForm, public ITestWindow, public ILogFileView {
     KW_CLASS(TForm_Adv, TForm)
 public:
-    using TPoster = std::function<void(Word code, const AnsiString& text)>;
+    // True when the command reached the worker.
+    using TPoster = std::function<bool(Word code, const AnsiString& text)>;
     explicit TForm_Adv(TComponent* AOwner, TForm_Main_* main = nullptr, TPoster poster = nullptr);
     ~TForm_Adv() override;
     // Constructed and read from its form.
@@ -108,7 +109,10 @@ public:
     void SetPauseCaption(const AnsiString& caption) override;
 
 private:
-    void Post(Word code, const AnsiString& text);
+    bool Post(Word code, const AnsiString& text);
+    // A command the operator gave: when it cannot reach the tester, the box
+    // says so at once. False then.
+    bool PostCommand(Word code, const AnsiString& text);
     AnsiString CoolerName() const;
     TKwCheckBox* ModeCheck(int i) const;
     TForm_Main_* FMain;

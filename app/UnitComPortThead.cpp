@@ -7,6 +7,7 @@
 #include "platform/kernel/ThreadQueue.h"
 #include "platform/kernel/WinBase.h"
 
+#include <algorithm>
 #include <cctype>
 #include <climits>
 #include <cmath>
@@ -300,17 +301,30 @@ TSampleStreamBuffer::TResult TSampleStreamBuffer::Next(TSampleFrame& frame) {
 // ---------------------------------------------------------------------------
 // The worker.
 
+const char* const DeviceNotFoundText = "KW4170 device not found. Check connection and\ncommunication parameters.";
+const char* const DeviceErrorCaption = "Error";
+
 namespace {
 
-constexpr int PollEveryTurns = 20;          // "ga" on every 21st turn
+// The loop polls on every 21st turn of 1 ms: the first poll 20 ms after the
+// start, then 21 ms after each poll. The worker sleeps in between rather than
+// turning, but keeps that cadence.
+constexpr unsigned TurnMs = 1;
+constexpr unsigned FirstPollMs = 20 * TurnMs;
+constexpr unsigned PollGapMs = 21 * TurnMs;
 constexpr unsigned StreamSilenceMs = 5000;
-// A tester that has answered no poll for this long has gone away.
+// A tester that has answered no poll for this long, over this many polls in
+// a row, has gone away. One failed poll is a failed line, not a lost tester:
+// it may take longer than the time alone (the prompt wait is 5 s).
 constexpr unsigned TesterSilenceMs = 5000;
+constexpr int TesterSilencePolls = 2;
 constexpr int StreamReadMax = 2048;
 
 const char* const PortErrorText = "Can`t open com port. Check communication parameters.";
-const char* const DeviceErrorText = "KW4170 device not found. Check connection and\ncommunication parameters.";
-const char* const ErrorCaption = "Error";
+const char* const LineLostText =
+    "The connection to the KW4170 device was lost. Check connection and\ncommunication parameters.";
+const char* const DeviceErrorText = DeviceNotFoundText;
+const char* const ErrorCaption = DeviceErrorCaption;
 
 TComPortThead* gDeviceWorker = nullptr;
 
@@ -423,30 +437,57 @@ void TComPortThead::RunLoop() {
     SyncMain([&](IDeviceMainWindow& w) { w.ShowHotSideSetPoint(FHotSideT); });
     SyncMain([&](IDeviceMainWindow& w) { w.ShowStatusBits(FStatus, FMode); });
     FTickStart = GetTickCount64();
-    int countdown = PollEveryTurns;
+    std::uint64_t nextPoll = FTickStart + FirstPollMs;
     while (!Terminated()) {
         FTickNow = GetTickCount64();
         MSG msg;
         if (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
             if (msg.message == DeviceCommandMessage) ExecuteDeviceCommand(msg);
         }
-        if (countdown > 0) {
-            --countdown;
-        } else {
+        if (FLineLost) {
+            ReportTesterLost(LineLostText);
+            return;
+        }
+        if (GetTickCount64() >= nextPoll) {
             const std::uint64_t pollStart = GetTickCount64();
             if (PollReadings()) {
                 FUnansweredSince = 0;
+                FUnansweredPolls = 0;
             } else {
                 if (FUnansweredSince == 0) FUnansweredSince = pollStart;
-                if (Elapsed(FUnansweredSince, TesterSilenceMs)) {
-                    ReportTesterLost();
+                ++FUnansweredPolls;
+                if (ComPortLost(FPort)) {
+                    ReportTesterLost(LineLostText);
+                    return;
+                }
+                if (FUnansweredPolls >= TesterSilencePolls && Elapsed(FUnansweredSince, TesterSilenceMs)) {
+                    ReportTesterLost(DeviceErrorText);
                     return;
                 }
             }
-            countdown = PollEveryTurns;
+            nextPoll = GetTickCount64() + PollGapMs;
         }
         ReportErrorPanel();
-        Sleep(1);
+        if (!WaitForWork(nextPoll)) {
+            ReportTesterLost(LineLostText);
+            return;
+        }
+    }
+}
+
+bool TComPortThead::WaitForWork(std::uint64_t until) {
+    char scratch[256];
+    bool withPort = true;
+    for (;;) {
+        const std::uint64_t now = GetTickCount64();
+        if (now >= until || Terminated()) return true;
+        const DWORD left = static_cast<DWORD>(std::min<std::uint64_t>(until - now, INFINITE - 1));
+        const DWORD woke = MsgWaitForMultipleObjects(withPort ? 1 : 0, &FPort, FALSE, left, QS_ALLPOSTMESSAGE);
+        if (woke != WAIT_OBJECT_0 || !withPort) return true;   // a command, the time, or no wait to be had
+        const int count = ReadWaitingBytes(FPort, scratch, sizeof scratch);
+        if (count < 0) return false;
+        // Signalled with nothing to read: sleep on without the port.
+        if (count == 0) withPort = false;
     }
 }
 
@@ -458,15 +499,20 @@ void TComPortThead::ReportErrorPanel() {
     SyncMain([error](IDeviceMainWindow& w) { w.DeliverErrorPanel(error); });
 }
 
-// The tester stopped answering while the worker ran: the operator hears of it
-// as of a tester not found at Connect, once, and the worker ends, so the
-// windows no longer show a tester that is not there.
-void TComPortThead::ReportTesterLost() {
+// The tester stopped answering, or its line went away, while the worker ran:
+// the operator hears of it once, by the box that names it, a running
+// measurement ends without a box of its own, the device pane stops showing a
+// tester, and the worker ends, so the windows no longer show a tester that is
+// not there.
+void TComPortThead::ReportTesterLost(const char* text) {
     FFound = false;
-    SyncZMeter([](IZMeterReports& z) { z.DeliverMeasureError(weMeasureFailed); });
+    FStreaming = false;
+    FError = weTesterLost;
+    SyncZMeter([](IZMeterReports& z) { z.DeliverMeasureError(weTesterLost); });
     const AnsiString caption = DeviceCaptionText(false, FDeviceName, FVersionText, FComPort);
     SyncMain([&](IDeviceMainWindow& w) { w.ShowDeviceCaption(caption); });
-    SyncMain([](IDeviceMainWindow& w) { w.ShowErrorBox(DeviceErrorText, ErrorCaption); });
+    const AnsiString box = text;
+    SyncMain([&](IDeviceMainWindow& w) { w.ShowErrorBox(box, ErrorCaption); });
 }
 
 bool TComPortThead::PollReadings() {
@@ -570,6 +616,15 @@ void TComPortThead::FailMeasurement(int error) {
     SyncZMeter([error](IZMeterReports& z) { z.DeliverMeasureError(error); });
 }
 
+// An exchange of the measurement failed: because the line has gone, which the
+// loop reports as the one fault it is, or for its own reason.
+void TComPortThead::FailExchange() {
+    if (ComPortLost(FPort))
+        FLineLost = true;
+    else
+        FailMeasurement(weMeasureFailed);
+}
+
 // Samples are filed under the polarity the window asked for: a "zd" the tester
 // refused, or one it took but did not act on (it still reports another
 // polarity), ends the measurement instead of letting the next polarity
@@ -579,7 +634,7 @@ void TComPortThead::SetPolarity() {
     if (!StrictInteger(FParam.view(), 10, asked) || (asked != 0 && asked != 1)) asked = -1;
     auto fail = [this] {
         FPolarityConfirmed = false;
-        FailMeasurement(weMeasureFailed);
+        FailExchange();
     };
     if (asked < 0 || SendDeviceCommand(FPort, "zd " + FParam) != SendOk ||
         ReadDeviceLine(FPort).UpperCase().Pos("ERROR") > 0) {
@@ -615,7 +670,7 @@ void TComPortThead::StopStream() {
     double t[2];
     AnsiString reply = ReadBracketReply(ReplyLimitMs);
     if (reply.IsEmpty() || DecodeBracketValues(reply, t, 2) != TBracketDecode::Ok) {
-        FailMeasurement(weMeasureFailed);
+        FailExchange();
         return;
     }
     FZTemp1 = t[0];
@@ -631,7 +686,7 @@ bool TComPortThead::MeasureResistance() {
     double r = 0;
     AnsiString reply = ReadBracketReply(LongReplyLimitMs);
     if (reply.IsEmpty() || DecodeBracketValues(reply, &r, 1) != TBracketDecode::Ok) {
-        FailMeasurement(weMeasureFailed);
+        FailExchange();
         return false;
     }
     FResistance = r;
@@ -649,6 +704,12 @@ void TComPortThead::RunStream() {
     SendDeviceCommand(FPort, "zg");
     FStreaming = true;
     int result = StreamZMeterSamples();
+    if (result == weTesterLost) {
+        // Not a failed measurement but a lost tester: the loop tells it.
+        FStreaming = false;
+        FLineLost = true;
+        return;
+    }
     FError = result;
     if (result != weNone) {
         FStreaming = false;
@@ -661,9 +722,10 @@ int TComPortThead::StreamZMeterSamples() {
     FStream.Clear();
     std::uint64_t lastData = GetTickCount64();
     char buffer[StreamReadMax];
+    bool withPort = true;
     for (;;) {
         const bool silent = Elapsed(lastData, StreamSilenceMs);
-        if (silent || Terminated() || !FStreaming) return silent ? weStreamSilent : weNone;
+        if (silent || Terminated() || !FStreaming || FLineLost) return silent ? weStreamSilent : weNone;
         MSG msg;
         if (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
             // "zt", "zs" and any other command act in the middle of the stream.
@@ -674,6 +736,7 @@ int TComPortThead::StreamZMeterSamples() {
         if (count > 0) {
             lastData = GetTickCount64();
             FStream.Append(buffer, static_cast<std::size_t>(count));
+            withPort = true;
         }
         // Every complete frame is decoded now and their samples reach the
         // window in one hand-over, so a main thread that is busy for a while
@@ -686,10 +749,18 @@ int TComPortThead::StreamZMeterSamples() {
             });
         }
         if (result != weNone) return result;
-        if (count < 0) return weStreamSilent;    // the line has gone: it will stay silent
+        if (count < 0) return weTesterLost;      // the line has gone: it will stay silent
         // The window's arrays end here: the polarity ends instead of overrunning them.
         if (FSampleCount >= ZMeterMaxSamples) StopStream();
-        Sleep(1);
+        if (count > 0) continue;                 // more may be waiting
+        // Sleep until the next bytes, a command or the silence limit. A port
+        // that says it has bytes and then has none is left out of the next
+        // wait, which then runs one turn of the loop.
+        const std::uint64_t waited = GetTickCount64() - lastData;
+        const DWORD left = waited >= StreamSilenceMs ? 0 : static_cast<DWORD>(StreamSilenceMs - waited + 1);
+        const DWORD woke = MsgWaitForMultipleObjects(withPort ? 1 : 0, &FPort, FALSE, withPort ? left : TurnMs,
+                                                     QS_ALLPOSTMESSAGE);
+        withPort = woke != WAIT_OBJECT_0 || !withPort;
     }
 }
 

@@ -90,6 +90,9 @@ enum WorkerError : int {
     // number, no reply, a polarity the tester refused, a failure inside the
     // worker): the measurement cannot go on.
     weMeasureFailed = 13,
+    // The line to the tester has gone (hang-up, unplugged adapter) or the
+    // tester stopped answering: the worker tells the operator once and ends.
+    weTesterLost = 14,
 };
 
 // Reply kinds: the code of the command whose reply is decoded ("id" has 8,
@@ -206,7 +209,8 @@ public:
     virtual void DeliverResistance(double resistance) = 0;
     virtual void DeliverPolarityEnd(int polarity) = 0;
     // The measurement failed: weStreamSilent, weStreamEndMark,
-    // weResistanceHigh or weMeasureFailed.
+    // weResistanceHigh, weMeasureFailed, or weTesterLost (the main window
+    // then shows the one box that tells why).
     virtual void DeliverMeasureError(int error) = 0;
 };
 
@@ -277,11 +281,16 @@ private:
     AnsiString ReadBracketReply(unsigned limitMs);
     // True when the tester answered.
     bool PollReadings();
-    void ReportTesterLost();
+    // Sleeps until the time (a tick count), a command, or - with the port -
+    // bytes on the line; bytes that come while no exchange runs are dropped
+    // (the next command would purge them). False when the line has gone.
+    bool WaitForWork(std::uint64_t until);
+    void ReportTesterLost(const char* text);
     bool ParseDeviceReply(const AnsiString& reply, int kind);
     void ParseReadings(const AnsiString& reply);
     void CheckSensorShortCut();
     void FailMeasurement(int error);
+    void FailExchange();
     void ReportErrorPanel();
     bool Hex() const { return IsHexDialect(FVersion); }
 
@@ -318,6 +327,8 @@ private:
     std::uint64_t FTickNow = 0;
     std::uint64_t FTickStart = 0;
     std::uint64_t FUnansweredSince = 0;  // start of the first unanswered poll in a row, 0 when answered
+    int FUnansweredPolls = 0;            // unanswered polls in a row
+    bool FLineLost = false;              // the port's device has gone away
     int FComPort = 0;
     int FBaudRate = 0;
     HANDLE FPort;
@@ -336,3 +347,8 @@ bool PostDeviceCommand(TComPortThead* worker, Word code, const AnsiString& text)
 void RegisterDeviceWorker(TComPortThead* worker);
 TComPortThead* RegisteredDeviceWorker();
 bool PostDeviceCommand(Word code, const AnsiString& text);
+
+// The box a window shows when a command of the operator's cannot reach the
+// tester (no worker: never connected, disconnected, or the link was lost).
+extern const char* const DeviceNotFoundText;
+extern const char* const DeviceErrorCaption;

@@ -246,11 +246,14 @@ TForm_QdT* TForm_QdT::Create(TComponent* owner, TForm_Main_* main, TPoster poste
     return form;
 }
 
-void TForm_QdT::Post(Word code, const AnsiString& text) {
-    if (FPoster)
-        FPoster(code, text);
-    else
-        PostDeviceCommand(code, text);
+bool TForm_QdT::Post(Word code, const AnsiString& text) {
+    return FPoster ? FPoster(code, text) : PostDeviceCommand(code, text);
+}
+
+bool TForm_QdT::PostCommand(Word code, const AnsiString& text) {
+    if (Post(code, text)) return true;
+    Application->MessageBox(DeviceNotFoundText, DeviceErrorCaption, MB_OK | MB_ICONERROR);
+    return false;
 }
 
 const TEC_kw4170* TForm_QdT::Cooler() const {
@@ -324,8 +327,9 @@ void TForm_QdT::BitBtn_StartClick(TObject*) {
     FCountdown = static_cast<int>(std::clamp<long double>(NumericEdit_Tstab->GetValue(), 0, INT_MAX));
     KwSpinEdit_Qc->SetValue(HeatLoadEdit(1)->GetValue());
     // The values as the edits hold them: typed text beyond the range is not posted.
-    Post(dcCurrent, FormatFloatPoint(static_cast<double>(KwSpinEdit_Ic->GetValue())));
-    Post(dcHeatLoads, FormatFloatPoint(static_cast<double>(KwSpinEdit_Qc->GetValue())));
+    if (!PostCommand(dcCurrent, FormatFloatPoint(static_cast<double>(KwSpinEdit_Ic->GetValue()))) ||
+        !PostCommand(dcHeatLoads, FormatFloatPoint(static_cast<double>(KwSpinEdit_Qc->GetValue()))))
+        return;
     SetRunning(true);
 }
 
@@ -336,11 +340,11 @@ void TForm_QdT::BitBtn_StopClick(TObject*) {
 
 void TForm_QdT::KwBitBtn4Click(TObject*) {
     FCurrent = static_cast<double>(KwSpinEdit_Ic->GetValue());
-    Post(dcCurrent, FormatFloatPoint(FCurrent));
+    PostCommand(dcCurrent, FormatFloatPoint(FCurrent));
 }
 
 void TForm_QdT::KwBitBtn1Click(TObject*) {
-    Post(dcHeatLoads, FormatFloatPoint(static_cast<double>(KwSpinEdit_Qc->GetValue())));
+    PostCommand(dcHeatLoads, FormatFloatPoint(static_cast<double>(KwSpinEdit_Qc->GetValue())));
 }
 
 void TForm_QdT::KwBitBtn_GetPointClick(TObject*) {
@@ -375,7 +379,12 @@ void TForm_QdT::Timer1Timer(TObject*) {
         return;
     }
     KwSpinEdit_Qc->SetValue(HeatLoadEdit(FStep)->GetValue());
-    Post(dcHeatLoads, FormatFloatPoint(static_cast<double>(KwSpinEdit_Qc->GetValue())));
+    if (!Post(dcHeatLoads, FormatFloatPoint(static_cast<double>(KwSpinEdit_Qc->GetValue())))) {
+        // The tester is gone: the run cannot go on.
+        BitBtn_StopClick(this);
+        Application->MessageBox(DeviceNotFoundText, DeviceErrorCaption, MB_OK | MB_ICONERROR);
+        return;
+    }
     FCountdown = static_cast<int>(std::clamp<long double>(NumericEdit_Tstab->GetValue(), 0, INT_MAX));
 }
 

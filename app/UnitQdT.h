@@ -94,7 +94,8 @@ void RegisterQdTWindow();
 class TForm_QdT : public TForm, public ITestWindow {
     KW_CLASS(TForm_QdT, TForm)
 public:
-    using TPoster = std::function<void(Word code, const AnsiString& text)>;
+    // True when the command reached the worker.
+    using TPoster = std::function<bool(Word code, const AnsiString& text)>;
     explicit TForm_QdT(TComponent* AOwner, TForm_Main_* main = nullptr, TPoster poster = nullptr);
     ~TForm_QdT() override;
     // Constructed and read from its form.
@@ -194,7 +195,10 @@ public:
     TDeviceReadings Readings;
 
 private:
-    void Post(Word code, const AnsiString& text);
+    bool Post(Word code, const AnsiString& text);
+    // A command the operator gave: when it cannot reach the tester, the box
+    // says so at once. False then.
+    bool PostCommand(Word code, const AnsiString& text);
     TKwNumericEdit* HeatLoadEdit(int n) const;
     void ShowLine(TChartSeries* series, const TQdTLine& line);
     void SetRunning(bool running);

@@ -306,11 +306,14 @@ TForm_StddTI* TForm_StddTI::Create(TComponent* owner, TForm_Main_* main, TPoster
     return form;
 }
 
-void TForm_StddTI::Post(Word code, const AnsiString& text) {
-    if (FPoster)
-        FPoster(code, text);
-    else
-        PostDeviceCommand(code, text);
+bool TForm_StddTI::Post(Word code, const AnsiString& text) {
+    return FPoster ? FPoster(code, text) : PostDeviceCommand(code, text);
+}
+
+bool TForm_StddTI::PostCommand(Word code, const AnsiString& text) {
+    if (Post(code, text)) return true;
+    Application->MessageBox(DeviceNotFoundText, DeviceErrorCaption, MB_OK | MB_ICONERROR);
+    return false;
 }
 
 AnsiString TForm_StddTI::CoolerName() const {
@@ -391,7 +394,7 @@ void TForm_StddTI::BitBtn_StartClick(TObject*) {
     const long double stab = NumericEdit_Tstab->GetValue();
     Countdown = static_cast<int>(std::clamp<long double>(std::trunc(stab), 0, 1000000));
     KwSpinEdit_Ic->SetValue(NumericEdit_Is->GetValue());
-    Post(dcCurrent, FormatFloatPoint(static_cast<double>(KwSpinEdit_Ic->GetValue())));
+    if (!PostCommand(dcCurrent, FormatFloatPoint(static_cast<double>(KwSpinEdit_Ic->GetValue())))) return;
     KwSpinEdit_Ic->SetValue(KwSpinEdit_Ic->GetValue() + NumericEdit_Istep->GetValue());
     Timer1->SetEnabled(true);
     KwSpinEdit_Ic->SetEnabled(false);
@@ -415,7 +418,7 @@ void TForm_StddTI::BitBtn_StopClick(TObject*) {
 }
 
 void TForm_StddTI::KwBitBtn1Click(TObject*) {
-    Post(dcCurrent, FormatFloatPoint(static_cast<double>(KwSpinEdit_Ic->GetValue())));
+    PostCommand(dcCurrent, FormatFloatPoint(static_cast<double>(KwSpinEdit_Ic->GetValue())));
 }
 
 void TForm_StddTI::KwBitBtn_GetPointClick(TObject*) {
@@ -440,7 +443,12 @@ void TForm_StddTI::Timer1Timer(TObject*) {
         CalcStddTIPolynomial();
         return;
     }
-    Post(dcCurrent, FormatFloatPoint(next));
+    if (!Post(dcCurrent, FormatFloatPoint(next))) {
+        // The tester is gone: the run cannot go on.
+        StopRun();
+        Application->MessageBox(DeviceNotFoundText, DeviceErrorCaption, MB_OK | MB_ICONERROR);
+        return;
+    }
     KwSpinEdit_Ic->SetValue(KwSpinEdit_Ic->GetValue() + NumericEdit_Istep->GetValue());
     const long double stab = NumericEdit_Tstab->GetValue();
     Countdown = static_cast<int>(std::clamp<long double>(std::trunc(stab), 0, 1000000));

@@ -106,7 +106,8 @@ void RegisterStddTIWindow();
 class TForm_StddTI : public TForm, public ITestWindow {
     KW_CLASS(TForm_StddTI, TForm)
 public:
-    using TPoster = std::function<void(Word code, const AnsiString& text)>;
+    // True when the command reached the worker.
+    using TPoster = std::function<bool(Word code, const AnsiString& text)>;
     explicit TForm_StddTI(TComponent* AOwner, TForm_Main_* main = nullptr, TPoster poster = nullptr);
     ~TForm_StddTI() override;
     // Constructed and read from its form.
@@ -213,7 +214,10 @@ public:
     void SaveResults() override { SaveStddTIResults(); }
 
 private:
-    void Post(Word code, const AnsiString& text);
+    bool Post(Word code, const AnsiString& text);
+    // A command the operator gave: when it cannot reach the tester, the box
+    // says so at once. False then.
+    bool PostCommand(Word code, const AnsiString& text);
     AnsiString CoolerName() const;
     void StopRun();
     void ShowFitCurves();

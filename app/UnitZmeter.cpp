@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -24,11 +25,16 @@ TZMeterProcedure::TZMeterProcedure(int kind, IZMeterView* view, TPoster poster)
     }
 }
 
-void TZMeterProcedure::Post(Word code, const AnsiString& text) {
-    if (FPoster)
-        FPoster(code, text);
-    else
-        PostDeviceCommand(code, text);
+bool TZMeterProcedure::Post(Word code, const AnsiString& text) {
+    return FPoster ? FPoster(code, text) : PostDeviceCommand(code, text);
+}
+
+bool TZMeterProcedure::PostMeasuring(Word code, const AnsiString& text) {
+    if (!Measuring) return false;
+    if (Post(code, text)) return true;
+    EndMeasure();
+    Box(DeviceNotFoundText, DeviceErrorCaption, MB_OK | MB_ICONERROR);
+    return false;
 }
 
 int TZMeterProcedure::Box(const AnsiString& text, const AnsiString& caption, UINT flags) {
@@ -90,10 +96,10 @@ void TZMeterProcedure::StartMeasure(const TZMeterInputs& inputs) {
     LeftMax = 1;
     BottomMax = PlannedSamples;
     FView->SetAxes(LeftMax, BottomMax);
-    Post(dcZCurrent, CurrentText);
-    Post(dcZPolarity, "0");
-    Post(dcZStep, IntToStr(TimeStep / StepUnitMs - 1));
-    Post(dcZMeasure, "");
+    if (!PostMeasuring(dcZCurrent, CurrentText) || !PostMeasuring(dcZPolarity, "0") ||
+        !PostMeasuring(dcZStep, IntToStr(TimeStep / StepUnitMs - 1)))
+        return;
+    PostMeasuring(dcZMeasure, "");
 }
 
 void TZMeterProcedure::CancelMeasure() {
@@ -137,7 +143,7 @@ void TZMeterProcedure::AfterAdd(int series, double y) {
     // One stop per polarity: samples that come before the stop acts are kept.
     if (SeriesCount[series] > PlannedSamples && !FStopPosted[polarity]) {
         FStopPosted[polarity] = true;
-        Post(dcZStop, "");
+        PostMeasuring(dcZStop, "");
     }
 }
 
@@ -215,9 +221,13 @@ void TZMeterProcedure::OnPolarityMeasured(int p) {
         Corr = Terms.Corr;
         if (FVariant == 3) ComputeMaterialProperties(FCooler, FKappaN, FKappaP, ACR, Z, Zp, FirstT, Material);
     } else {
-        Zp = 0;
-        Corr = 1;
-        Terms = TCorrectionTerms{};
+        // Without a cooler nothing of these can be computed: they show "-" on
+        // screen and in the history, never a number.
+        const double none = std::numeric_limits<double>::quiet_NaN();
+        Zp = none;
+        Corr = none;
+        Terms = TCorrectionTerms{none, none, none, none, none, none};
+        Material = TMaterialProperties{none, none, none, none, none, none, none};
     }
     ShowZMeterResults();
 
@@ -251,14 +261,15 @@ void TZMeterProcedure::TimerTick() {
     FWaiting = false;
     FView->SetTimer(false);
     FView->ShowStatus("Second Polarity");
-    Post(dcZPolarity, "1");
-    Post(dcZStream, "");
+    if (PostMeasuring(dcZPolarity, "1")) PostMeasuring(dcZStream, "");
 }
 
 void TZMeterProcedure::OnMeasureError(int error) {
     if (!Measuring) return;
     // The state goes first: the box below runs a loop in which reports go on.
     EndMeasure();
+    // The main window's box tells of the lost tester: one fault, one box.
+    if (error == weTesterLost) return;
     AnsiString text;
     switch (error) {
     case weResistanceHigh: text = "Measuring failed. Check TE Cooler."; break;

@@ -42,7 +42,8 @@ struct TZMeterInputs {
 
 class TZMeterProcedure : public IZMeterReports {
 public:
-    using TPoster = std::function<void(Word code, const AnsiString& text)>;
+    // True when the command reached the worker.
+    using TPoster = std::function<bool(Word code, const AnsiString& text)>;
 
     // kind: the main window's window kind, 11 to 14. The cooler is the main
     // window's record (none: no corrections).
@@ -106,7 +107,10 @@ public:
     int SeriesCount[4] = {0, 0, 0, 0};
 
 private:
-    void Post(Word code, const AnsiString& text);
+    bool Post(Word code, const AnsiString& text);
+    // Posts a command of the running measurement; when it cannot reach the
+    // tester the measurement fails at once instead of waiting for ever.
+    bool PostMeasuring(Word code, const AnsiString& text);
     void StartMeasure(const TZMeterInputs& inputs);
     void CancelMeasure();
     void EndMeasure();

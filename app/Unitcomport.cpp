@@ -129,3 +129,9 @@ int ReadWaitingBytes(HANDLE port, char* buffer, int capacity) {
     if (!ReadFile(port, buffer, want, &count, nullptr)) return -1;
     return static_cast<int>(count);
 }
+
+bool ComPortLost(HANDLE port) {
+    DWORD errors = 0;
+    COMSTAT stat;
+    return !ClearCommError(port, &errors, &stat);
+}

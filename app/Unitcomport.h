@@ -37,3 +37,7 @@ AnsiString ReadDeviceLineLong(HANDLE port);
 // Reads what has arrived, at most `capacity` bytes, without waiting; -1 when
 // the port has failed (the device has gone away).
 int ReadWaitingBytes(HANDLE port, char* buffer, int capacity);
+
+// True once the device behind the port has gone away (hang-up, unplugged
+// adapter) and nothing is left to read: no exchange on it can succeed.
+bool ComPortLost(HANDLE port);

@@ -88,6 +88,7 @@ protected:
         LogState().Paused = false;
         Adv = TForm_Adv::Create(nullptr, nullptr, [this](Word code, const AnsiString& text) {
             Posts.push_back({code, text.str()});
+            return Reachable;
         });
         Adv->SetBounds(0, 0, 760, 520);
         Adv->Show();
@@ -100,6 +101,7 @@ protected:
     }
     TempProgramFolder Folder;
     Cmds Posts;
+    bool Reachable = true;   // false: no worker takes the posts
     TForm_Adv* Adv = nullptr;
 };
 
@@ -126,6 +128,14 @@ TEST_F(AdvWindow, RegulatorsPostTheirCommands) {
     EXPECT_TRUE(Adv->CheckGroup_GO->GetChecks(5)->Checked());
     Adv->ShowDeviceStatus(0, dcModeZMeter);
     EXPECT_TRUE(Adv->CheckGroup_GO->GetChecks(0)->Checked());
+}
+
+TEST_F(AdvWindow, ARegulatorThatCannotReachTheTesterSaysSo) {
+    RecordedBoxes boxes;
+    Reachable = false;
+    Press(Adv->Button_Apply);
+    Press(Adv->Button_SetCurrent);
+    EXPECT_EQ(boxes.Boxes, (std::vector<std::string>{"Error|KW4170 device not found. Check connection and\ncommunication parameters.", "Error|KW4170 device not found. Check connection and\ncommunication parameters."}));
 }
 
 TEST_F(AdvWindow, TheDeviceModeIsACheckGroupOfSixUncheckedItems) {

@@ -155,6 +155,29 @@ TEST_F(ComPortWorker, ConnectsIdentifiesAndPollsReadings) {
     EXPECT_TRUE(Main.ErrorPanel.empty());   // no error, nothing to tell the panel
 }
 
+// The worker sleeps between polls but keeps the cadence of its loop: a poll
+// 21 ms after the last one ended (the first 20 ms after the start), and a
+// posted command is taken at once, not at the next poll.
+TEST_F(ComPortWorker, PollsKeepTheirCadenceAndCommandsAreTakenAtOnce) {
+    ConnectAndStart();
+    ASSERT_TRUE(PumpUntil([&] { return Main.Readings.size() >= 2; }, 5000));
+    const size_t before = Main.Readings.size();
+    const auto start = Clock::now();
+    PumpFor(2000);
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    const double polls = static_cast<double>(Main.Readings.size() - before);
+    // 21 ms and the exchange itself (a few ms over a pseudo-terminal) apart.
+    EXPECT_LE(polls, seconds * 1000.0 / 21.0 + 1) << polls << " polls in " << seconds << " s";
+    EXPECT_GE(polls, seconds * 1000.0 / 60.0) << polls << " polls in " << seconds << " s";
+
+    const size_t sent = Sim->Commands().size();
+    const auto posted = Clock::now();
+    Post(dcHotSideT, "30.5");
+    ASSERT_TRUE(PumpUntil([&] { return Main.SetPoints.size() >= 2; }, 3000));
+    EXPECT_LT(Clock::now() - posted, std::chrono::milliseconds(500));
+    EXPECT_EQ(CommandsAfter(sent), (std::vector<std::string>{"tn 30.5", "tn"}));
+}
+
 TEST_F(ComPortWorker, ConnectionFailuresShowTheirBoxOnTheMainThreadAndEnd) {
     struct Case {
         const char* name;
@@ -255,17 +278,24 @@ TEST_F(ComPortWorker, ErrorPanelHearsOfEachChangeOnce) {
     EXPECT_EQ(Main.ErrorPanel, (std::vector<int>{weSensorShortCut, weNone}));
 }
 
+const char* const kNotFoundBox = "KW4170 device not found. Check connection and\ncommunication parameters.";
+const char* const kLineLostBox =
+    "The connection to the KW4170 device was lost. Check connection and\ncommunication parameters.";
+
 TEST_F(ComPortWorker, TesterThatStopsAnsweringWhileIdleIsToldOnceAndTheWorkerEnds) {
     // Gone quiet (no prompt any more) or gone for good (the line hangs up):
-    // told as a tester not found at Connect, once, and the worker ends, so
-    // nothing goes on showing a tester that is not there.
+    // told once, by the box that names it, and the worker ends, so nothing
+    // goes on showing a tester that is not there. A line that has gone is
+    // told at once, not after the silence limit.
     struct Case {
         const char* name;
         std::function<void(kwsim::SimFaults&)> fault;
+        const char* box;
+        int withinMs;
     };
     const Case cases[] = {
-        {"silent", [](kwsim::SimFaults& f) { f.NoPrompt = true; }},
-        {"hung up", [](kwsim::SimFaults& f) { f.HangupCommand = "ga"; }},
+        {"silent", [](kwsim::SimFaults& f) { f.NoPrompt = true; }, kNotFoundBox, 20000},
+        {"hung up", [](kwsim::SimFaults& f) { f.HangupCommand = "ga"; }, kLineLostBox, 3000},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -273,12 +303,40 @@ TEST_F(ComPortWorker, TesterThatStopsAnsweringWhileIdleIsToldOnceAndTheWorkerEnd
         ConnectAndStart();
         ASSERT_TRUE(PumpUntil([&] { return Main.Readings.size() >= 2; }, 5000));
         Sim->WithDevice([&](kwsim::SimDevice& d) { c.fault(d.Options().Faults); });
-        ASSERT_TRUE(WorkerEnded(15000));
-        EXPECT_EQ(Main.Boxes, (std::vector<std::pair<std::string, std::string>>{
-                                  {"KW4170 device not found. Check connection and\ncommunication parameters.", "Error"}}));
+        ASSERT_TRUE(WorkerEnded(c.withinMs));
+        EXPECT_EQ(Main.Boxes, (std::vector<std::pair<std::string, std::string>>{{c.box, "Error"}}));
         EXPECT_EQ(Main.Captions.back(), "Device not found.");
         Sim->Stop();
     }
+}
+
+// A tester that loses one echo (here the fourth character of every line, so
+// two-letter commands pass) and prompts only for an empty line: the CR of the
+// next poll completes the cut line, whose answer brings no prompt, so that
+// poll fails after the prompt wait of 5 s. The line whose echo was lost fails
+// alone, and so does that one poll: the worker goes on polling and taking
+// commands, and nobody is told of a lost tester.
+TEST_F(ComPortWorker, OneLostEchoFailsThatLineAndTheWorkerGoesOn) {
+    kwsim::SimOptions options;
+    options.Faults.EchoLimit = 3;
+    options.Faults.PromptOnEmptyLineOnly = true;
+    ConnectAndStart(options);
+    ASSERT_TRUE(PumpUntil([&] { return Main.Readings.size() >= 2; }, 5000));
+    const size_t statusBefore = Main.StatusBits.size();
+    Post(dcModeDTI);                     // "go 22": the first "2" is not echoed
+    PumpFor(9000);                       // the lost echo, the poll without a prompt, and more
+    ASSERT_NE(RegisteredDeviceWorker(), nullptr);
+    EXPECT_TRUE(Main.Boxes.empty());
+    EXPECT_EQ(Main.Captions.size(), 1u);
+    EXPECT_EQ(Main.StatusBits.size(), statusBefore);   // the line did not go through: no status
+    const size_t seen = Main.Readings.size();
+    ASSERT_TRUE(PumpUntil([&] { return Main.Readings.size() >= seen + 5; }, 5000));
+    // The worker took the mode all the same: the readings go to the dT(I) window.
+    EXPECT_EQ(Main.ReadingModes.back(), dcModeDTI);
+    Sim->WithDevice([](kwsim::SimDevice& d) { d.Options().Faults.EchoLimit = -1; });
+    Post(dcGo, "34");
+    ASSERT_TRUE(PumpUntil([&] { return Main.StatusBits.size() > statusBefore; }, 12000));
+    EXPECT_EQ(Main.StatusBits.back().first, 34);
 }
 
 // Runs one polarity: polarity and stream (the first one with "zr"), waits for
@@ -479,7 +537,10 @@ TEST_F(ComPortWorker, ClosedZMeterWindowDropsTheDeliveries) {
     EXPECT_NE(std::find(commands.begin(), commands.end(), "zt"), commands.end());
 }
 
-TEST_F(ComPortWorker, VanishingLineMidStreamEndsTheMeasurementPromptly) {
+// The tester hangs up after some frames: one fault, told once by the box that
+// names it (not as a silent stream, nor a second time as a tester not found),
+// the device pane follows at once, and the worker ends.
+TEST_F(ComPortWorker, VanishingLineMidStreamIsToldOnceAsALostConnection) {
     kwsim::SimOptions options;
     options.Faults.HangupAfterFrames = 10;
     ConnectAndStart(options);
@@ -487,17 +548,21 @@ TEST_F(ComPortWorker, VanishingLineMidStreamEndsTheMeasurementPromptly) {
     Post(dcZMeasure);
     auto start = Clock::now();
     ASSERT_TRUE(PumpUntil([&] { return !Main.ZMeter.Errors.empty(); }, 8000));
-    EXPECT_EQ(Main.ZMeter.Errors, std::vector<int>{weStreamSilent});
     EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(4900));   // not the silence limit
+    EXPECT_EQ(Main.ZMeter.Errors, std::vector<int>{weTesterLost});
     EXPECT_GE(Main.ZMeter.Samples.size(), 8u);
     EXPECT_LE(Main.ZMeter.Samples.size(), 10u);
+    ASSERT_TRUE(WorkerEnded(3000));
+    PumpFor(200);
+    EXPECT_EQ(Main.Boxes, (std::vector<std::pair<std::string, std::string>>{{kLineLostBox, "Error"}}));
+    EXPECT_EQ(Main.Captions.back(), "Device not found.");
+    EXPECT_EQ(Main.ZMeter.Errors.size(), 1u);
 }
 
-TEST_F(ComPortWorker, LineVanishingHalfwayThroughTheZtReplyLeavesTheWorkerIdle) {
+TEST_F(ComPortWorker, LineVanishingHalfwayThroughTheZtReplyIsToldOnce) {
     // The tester goes away in the middle of its answer to "zt": the
-    // measurement fails, and while the line stays gone the worker waits on
-    // it instead of spinning (its process spends a fraction of a second of
-    // processor time per second).
+    // measurement ends and the operator is told of the lost connection once;
+    // the worker neither spins on the gone line nor stays.
     kwsim::SimOptions options;
     options.Faults.HangupInReply = "zt";
     ConnectAndStart(options);
@@ -507,18 +572,10 @@ TEST_F(ComPortWorker, LineVanishingHalfwayThroughTheZtReplyLeavesTheWorkerIdle) 
     Post(dcZStop);
     ASSERT_TRUE(PumpUntil([&] { return Sim->HungUp(); }, 5000));
     ASSERT_TRUE(PumpUntil([&] { return !Main.ZMeter.Errors.empty(); }, 5000));
-    EXPECT_EQ(Main.ZMeter.Errors, std::vector<int>{weMeasureFailed});
+    EXPECT_EQ(Main.ZMeter.Errors, std::vector<int>{weTesterLost});
     EXPECT_TRUE(Main.ZMeter.PolarityEnds.empty());
-    auto cpu = [] {
-        timespec t{};
-        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-        return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-    };
-    const double before = cpu();
-    const auto wall = Clock::now();
-    PumpFor(2000);
-    const double seconds = std::chrono::duration<double>(Clock::now() - wall).count();
-    EXPECT_LT((cpu() - before) / seconds, 0.25);
+    ASSERT_TRUE(WorkerEnded(3000));
+    EXPECT_EQ(Main.Boxes, (std::vector<std::pair<std::string, std::string>>{{kLineLostBox, "Error"}}));
 }
 
 TEST_F(ComPortWorker, FailureInsideTheWorkerIsReportedAndEndsIt) {

@@ -177,6 +177,7 @@ protected:
         QdT = TForm_QdT::Create(nullptr, nullptr, [this](Word code, const AnsiString& text) {
             Posts.push_back({code, text.str()});
             if (OnPost) OnPost();
+            return Reachable;
         });
         QdT->SetBounds(0, 0, 760, 520);
         QdT->Show();
@@ -223,6 +224,7 @@ protected:
     }
     TempProgramFolder Folder;
     Cmds Posts;
+    bool Reachable = true;   // false: no worker takes the posts
     std::function<void()> OnPost;
     TForm_QdT* QdT = nullptr;
 };
@@ -317,6 +319,26 @@ TEST_F(QdTWindow, ARunTakesFivePointsAtTheFiveLoadsAndShowsTheResults) {
     EXPECT_GT(QdT->Series4->Count(), 0);
     ASSERT_EQ(QdT->Series1->Count(), 5);
     EXPECT_EQ(QdT->Series1->XValues()->First(), 10.0);   // the chart orders by dT
+}
+
+// Without a worker to take the commands a run neither starts nor goes on: the
+// box says why at once.
+TEST_F(QdTWindow, ARunThatCannotReachTheTesterEndsWithTheBox) {
+    RecordedBoxes boxes;
+    QdT->NumericEdit_Tstab->SetValue(0);
+    Reachable = false;
+    QdT->BitBtn_StartClick(nullptr);
+    EXPECT_FALSE(QdT->Timer1->Enabled());
+    EXPECT_TRUE(QdT->BitBtn_Start->Enabled());
+    EXPECT_EQ(boxes.Boxes, std::vector<std::string>{"Error|KW4170 device not found. Check connection and\ncommunication parameters."});
+    Reachable = true;
+    QdT->BitBtn_StartClick(nullptr);
+    ASSERT_TRUE(QdT->Timer1->Enabled());
+    Reachable = false;   // the link is lost during the run
+    QdT->Timer1Timer(QdT->Timer1);
+    EXPECT_FALSE(QdT->Timer1->Enabled());
+    EXPECT_TRUE(QdT->BitBtn_Start->Enabled());
+    EXPECT_EQ(boxes.Boxes.size(), 2u);
 }
 
 TEST_F(QdTWindow, ATickDuringATickTakesNoSecondPoint) {

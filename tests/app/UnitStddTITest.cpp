@@ -178,6 +178,7 @@ protected:
     void Open(TForm_Main_* main) {
         W = TForm_StddTI::Create(nullptr, main, [this](Word code, const AnsiString& text) {
             Posts.push_back({code, text.str()});
+            return Reachable;
         });
         W->SetBounds(0, 0, 900, 640);
         W->Show();
@@ -225,6 +226,7 @@ protected:
     }
     TempProgramFolder Folder;
     Cmds Posts;
+    bool Reachable = true;   // false: no worker takes the posts
     TForm_StddTI* W = nullptr;
 };
 
@@ -270,6 +272,26 @@ TEST_F(StddTIWindow, ACoolerProposesTheRun) {
     delete W;
     W = nullptr;
     delete main;
+}
+
+// Without a worker to take the commands a run neither starts nor goes on: the
+// box says why at once.
+TEST_F(StddTIWindow, ARunThatCannotReachTheTesterEndsWithTheBox) {
+    RecordedBoxes boxes;
+    SetRun("100", "250", "100", "2");
+    Reachable = false;
+    Press(W->BitBtn_Start);
+    EXPECT_FALSE(W->Timer1->Enabled());
+    EXPECT_TRUE(W->BitBtn_Start->Enabled());
+    EXPECT_EQ(boxes.Boxes, std::vector<std::string>{"Error|KW4170 device not found. Check connection and\ncommunication parameters."});
+    Reachable = true;
+    Press(W->BitBtn_Start);
+    ASSERT_TRUE(W->Timer1->Enabled());
+    Reachable = false;   // the link is lost during the run
+    for (int i = 0; i < 4 && W->Timer1->Enabled(); ++i) Tick();
+    EXPECT_FALSE(W->Timer1->Enabled());
+    EXPECT_TRUE(W->BitBtn_Start->Enabled());
+    EXPECT_EQ(boxes.Boxes.size(), 2u);
 }
 
 TEST_F(StddTIWindow, AnAutomaticRunStopsBeforeTheCurrentBeyondTheEnd) {

@@ -50,7 +50,10 @@ struct ViewRecord : IZMeterView {
 struct Posted {
     std::vector<std::pair<int, std::string>> Commands;
     TZMeterProcedure::TPoster Poster() {
-        return [this](Word code, const AnsiString& text) { Commands.push_back({code, text.str()}); };
+        return [this](Word code, const AnsiString& text) {
+            Commands.push_back({code, text.str()});
+            return true;
+        };
     }
 };
 
@@ -239,6 +242,54 @@ TEST_F(ZMeterProcedureTest, FailuresEndTheMeasurementWithAMessage) {
         z.DeliverMeasureError(c.code);   // nothing runs: no second box
         EXPECT_EQ(boxes.Boxes.size(), 1u);
     }
+    // A lost tester is told by the main window's box alone: one fault, one box.
+    RecordedBoxes boxes;
+    TZMeterProcedure z(11, &View, Posts.Poster());
+    z.MeasureClick({20, 20, 40});
+    z.DeliverMeasureError(weTesterLost);
+    EXPECT_FALSE(z.Measuring);
+    EXPECT_EQ(View.Caption, "Measure");
+    EXPECT_TRUE(boxes.Boxes.empty());
+}
+
+// Without a selected cooler the corrected Z, the corrections and the material
+// properties cannot be computed: every variant shows "-" for them, on screen
+// and in the history row, never a number such as 0.000.
+TEST_F(ZMeterProcedureTest, WithoutACoolerWhatCannotBeComputedShowsADash) {
+    struct Case {
+        int kind;
+        std::vector<const char*> dashLabels;
+        int dashCells;   // in the history row
+    };
+    const Case cases[] = {
+        {11, {"Label_Zp", "Label_Corr"}, 7},
+        {12, {"Label_Zp", "Label_Corr"}, 5},
+        {13, {"Label_Zp", "Label_Corr"}, 5},
+        {14, {"Label_Zp", "Label_Rme", "Label_Rpellet", "Label_sigma", "Label_kappa", "Label_alfa", "Label_alfap"}, 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        ViewRecord view;
+        Posted posts;
+        TZMeterProcedure z(c.kind, &view, posts.Poster());
+        z.SetKappaPolynomials(TKappaPolynomial{0, {1.5}, true}, TKappaPolynomial{0, {1.4}, true});
+        z.MeasureClick({20, 2, 20});
+        z.DeliverResistance(2.5);
+        Stream(z, 0, 101, 2.0, 0.3, 20, 20);
+        z.DeliverZTemperatures(0, 25.0, 24.0);
+        z.DeliverPolarityEnd(0);
+        while (view.Timer) z.TimerTick();
+        Stream(z, 1, 101, 2.2, 0.3, 20, 20);
+        z.DeliverZTemperatures(1, 26.0, 24.5);
+        z.DeliverPolarityEnd(1);
+        ASSERT_FALSE(z.Measuring);
+        EXPECT_NE(view.Results.at("Label_Z"), "-");
+        for (const char* label : c.dashLabels) EXPECT_EQ(view.Results.at(label), "-") << label;
+        ASSERT_EQ(view.History.size(), 1u);
+        const std::vector<AnsiString>& row = view.History[0];
+        EXPECT_EQ(std::count(row.begin(), row.end(), AnsiString("-")), c.dashCells);
+        for (const AnsiString& cell : row) EXPECT_NE(cell, "0.000");
+    }
 }
 
 TEST_F(ZMeterProcedureTest, CancelAsksAndIgnoresPressesWhileAsking) {
@@ -411,6 +462,26 @@ TEST_F(ZMeterSimulator, ASilentStreamEndsTheMeasurementWithAMessage) {
     ASSERT_TRUE(RunUntilIdle(z, view, 15000));
     EXPECT_EQ(boxes.Boxes, std::vector<std::string>{"Error.|Measuring failed. The tester sent no data for 5 seconds."});
     EXPECT_EQ(view.Caption, "Measure");
+}
+
+// The worker has ended (the tester hung up at a poll): Measure fails at once
+// with the box that names it, instead of a measurement that never ends.
+TEST_F(ZMeterSimulator, MeasureAfterTheWorkerHasEndedFailsAtOnce) {
+    kwsim::SimOptions options;
+    Connect(options);
+    Sim->WithDevice([](kwsim::SimDevice& d) { d.Options().Faults.HangupCommand = "ga"; });
+    const auto start = std::chrono::steady_clock::now();
+    while (RegisteredDeviceWorker() && std::chrono::steady_clock::now() - start < std::chrono::seconds(15))
+        CheckSynchronize(5);
+    ASSERT_EQ(RegisteredDeviceWorker(), nullptr);
+    RecordedBoxes boxes;
+    ViewRecord view;
+    TZMeterProcedure z(11, &view);
+    z.MeasureClick({20, 1, 20});
+    EXPECT_FALSE(z.Measuring);
+    EXPECT_EQ(view.Caption, "Measure");
+    EXPECT_EQ(boxes.Boxes, std::vector<std::string>{
+                               "Error|KW4170 device not found. Check connection and\ncommunication parameters."});
 }
 
 }  // namespace
