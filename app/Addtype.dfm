@@ -76,6 +76,9 @@ object TypeForm: TTypeForm
         Height = 24
         ReadOnly = True
         DisplayFormat = '0.##'
+        IntegersOnly = False
+        MaxLength = 5
+        Max = 99
       end
       object Label_Ax: TKwLabel
         Left = 230
@@ -92,6 +95,9 @@ object TypeForm: TTypeForm
         Height = 24
         ReadOnly = True
         DisplayFormat = '0.##'
+        IntegersOnly = False
+        MaxLength = 5
+        Max = 99
       end
       object Label_A1: TKwLabel
         Left = 6
@@ -108,6 +114,9 @@ object TypeForm: TTypeForm
         Height = 24
         ReadOnly = True
         DisplayFormat = '0.##'
+        IntegersOnly = False
+        MaxLength = 5
+        Max = 99
       end
       object Label_A1x: TKwLabel
         Left = 230
@@ -124,6 +133,9 @@ object TypeForm: TTypeForm
         Height = 24
         ReadOnly = True
         DisplayFormat = '0.##'
+        IntegersOnly = False
+        MaxLength = 5
+        Max = 99
       end
       object Label_H: TKwLabel
         Left = 6
@@ -140,6 +152,7 @@ object TypeForm: TTypeForm
         Height = 24
         ReadOnly = True
         DisplayFormat = '0.##'
+        IntegersOnly = False
       end
       object Label_C: TKwLabel
         Left = 6
@@ -173,6 +186,9 @@ object TypeForm: TTypeForm
         Height = 24
         ReadOnly = True
         DisplayFormat = '0.##'
+        IntegersOnly = False
+        MaxLength = 5
+        Max = 99
       end
       object Label_Ex: TKwLabel
         Left = 230
@@ -189,6 +205,9 @@ object TypeForm: TTypeForm
         Height = 24
         ReadOnly = True
         DisplayFormat = '0.##'
+        IntegersOnly = False
+        MaxLength = 5
+        Max = 99
       end
       object Label_D: TKwLabel
         Left = 6
@@ -205,6 +224,9 @@ object TypeForm: TTypeForm
         Height = 24
         ReadOnly = True
         DisplayFormat = '0.##'
+        IntegersOnly = False
+        MaxLength = 5
+        Max = 99
       end
     end
     object GroupBox2: TKwGroupBox
@@ -228,6 +250,7 @@ object TypeForm: TTypeForm
         Height = 24
         ReadOnly = True
         DisplayFormat = '0.####'
+        IntegersOnly = False
       end
       object Label_L: TKwLabel
         Left = 6
@@ -244,6 +267,9 @@ object TypeForm: TTypeForm
         Height = 24
         ReadOnly = True
         DisplayFormat = '0.##'
+        IntegersOnly = False
+        MaxLength = 5
+        Max = 1000
       end
       object Label_T: TKwLabel
         Left = 6
@@ -260,6 +286,9 @@ object TypeForm: TTypeForm
         Height = 24
         ReadOnly = True
         DisplayFormat = '0.###'
+        IntegersOnly = False
+        MaxLength = 5
+        Max = 99
       end
     end
     object GroupBox3: TKwGroupBox
@@ -283,6 +312,7 @@ object TypeForm: TTypeForm
         Height = 24
         ReadOnly = True
         DisplayFormat = '0.###########'
+        IntegersOnly = False
       end
       object Label_Qmax: TKwLabel
         Left = 6
@@ -299,6 +329,9 @@ object TypeForm: TTypeForm
         Height = 24
         ReadOnly = True
         DisplayFormat = '0.##'
+        IntegersOnly = False
+        MaxLength = 5
+        Max = 1000
       end
     end
   end

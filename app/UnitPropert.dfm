@@ -47,6 +47,7 @@ object Form_Prop: TForm_Prop
         Width = 110
         Height = 24
         DisplayFormat = '0.#########'
+        IntegersOnly = False
       end
       object Label_Cp: TKwLabel
         Left = 8
@@ -62,6 +63,7 @@ object Form_Prop: TForm_Prop
         Width = 110
         Height = 24
         DisplayFormat = '0.#########'
+        IntegersOnly = False
       end
       object Label_A1: TKwLabel
         Left = 8
@@ -77,6 +79,7 @@ object Form_Prop: TForm_Prop
         Width = 110
         Height = 24
         DisplayFormat = '0.#########'
+        IntegersOnly = False
       end
       object Label_A2: TKwLabel
         Left = 8
@@ -92,6 +95,7 @@ object Form_Prop: TForm_Prop
         Width = 110
         Height = 24
         DisplayFormat = '0.#########'
+        IntegersOnly = False
       end
       object Label_Ae: TKwLabel
         Left = 8
@@ -107,6 +111,7 @@ object Form_Prop: TForm_Prop
         Width = 110
         Height = 24
         DisplayFormat = '0.#########'
+        IntegersOnly = False
       end
     end
     object TabSheet2: TKwTabSheet

@@ -242,12 +242,20 @@ TEST_F(FormPictures, TestWindowsInTheMainWindow) {
 TEST_F(FormPictures, Dialogs) {
     TEC_kw4170 c;
     c.Name = "TB-127";
-    c.ColdA = c.ColdB = 40;
-    c.HotA = c.HotB = 40;
+    // Values with decimals, as the edits show them.
+    c.ColdA = 40.25;
+    c.ColdB = 40;
+    c.HotA = 40.25;
+    c.HotB = 40;
+    c.CeramicsThickness = 0.75;
     c.PelletA = c.PelletB = 1.4;
-    c.PelletHeight = 1.5;
+    c.PelletHeight = 1.65;
     c.PelletCount = 127;
+    c.WireResistivity = 1.72e-5;
+    c.WireLength = 12.5;
     c.WireDiameter = 0.5;
+    c.Imax = 5300.5;
+    c.Qmax = 51.5;
     ASSERT_EQ(WriteTecFile(AnsiString(Folder->Path("own/TB-127.TEC")), c), 0);
     OpenMain();
     ScriptedDialogs dialogs;
