@@ -342,7 +342,7 @@ void TDataTableTool::Draw() {
             canvas->AssignFont(FLegend->Font());
             canvas->SetTextAlign(TA_LEFT);
             canvas->SetBackMode(cbmTransparent);
-            if (FLegend->FontSeriesColor()) canvas->Font()->SetColor(s->SeriesColor());
+            if (FLegend->FontSeriesColor()) canvas->Font()->SetColor(s->GetSeriesColor());
             const AnsiString title = SeriesTitleOrName(s);
             TRect r;
             if (h) {
@@ -359,7 +359,7 @@ void TDataTableTool::Draw() {
             }
             if (symbolShown) {
                 if (symbol->Gradient()->Visible())
-                    symbol->Draw(s->SeriesColor(), r);
+                    symbol->Draw(s->GetSeriesColor(), r);
                 else
                     s->DrawLegend(-1, r);
             }

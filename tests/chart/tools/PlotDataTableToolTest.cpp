@@ -12,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+
 namespace {
 
 // Colours no series or chart part has.
@@ -79,6 +82,35 @@ TEST(DataTableTool, TheWorkedLayoutUnderTheBottomAxis) {
     c.tool->SetAutoPos(false);
     c.Draw();
     EXPECT_EQ(c.chart->ChartRect.Bottom - bottomWith, 49);
+}
+
+// How far apart two colours are: the sum of their channels' differences.
+int ColourDistance(TColor a, TColor b) {
+    int d = 0;
+    for (int shift = 0; shift < 24; shift += 8)
+        d += std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF));
+    return d;
+}
+
+TEST(DataTableTool, TitlesInTheColourEachSeriesIsDrawnIn) {
+    // Series on their automatic colour: the titles take the colour the
+    // series is drawn in, not the stored "automatic" mark. The text is
+    // smoothed, so its core pixels come near the colour, not onto it.
+    TableChart c;
+    c.tool->Legend()->SetVisible(true);
+    c.tool->Legend()->SetFontSeriesColor(true);
+    c.tool->Legend()->Symbol()->SetVisible(false);  // the titles' pixels alone
+    c.Draw();
+    for (int n = 0; n < 3; ++n) {
+        const TColor drawn = c.series[n]->GetSeriesColor();
+        ASSERT_NE(drawn, c.series[n]->SeriesColor()) << n;
+        const int top = c.tool->RowLine(n) + 1;
+        int nearest = 3 * 255;
+        for (int y = top; y < top + 12; ++y)
+            for (int x = 0; x < c.chart->BottomAxis()->TickPixels[0]; ++x)
+                nearest = std::min(nearest, ColourDistance(c.Pixel(x, y), drawn));
+        EXPECT_LT(nearest, 60) << n;
+    }
 }
 
 TEST(DataTableTool, InvertedRowsNullAndMissingPoints) {
