@@ -526,10 +526,25 @@ AnsiString TCustomUpDown::PositionText(int Value) const {
     return AnsiString((Value < 0 ? "-" : "") + out);
 }
 
-void TCustomUpDown::UpdateAssociate(bool FromUser) {
+bool TCustomUpDown::AssociateValue(int& Value) const {
+    if (!FAssociate) return false;
+    const AnsiString text = FAssociate->Text().Trim();
+    std::string digits;
+    for (const char* p = text.c_str(); *p; ++p)
+        if (*p != ',') digits += *p;
+    int typed = 0;
+    if (digits.empty() || !TryStrToInt(AnsiString(digits), typed)) return false;
+    if (FMin <= FMax && (typed < FMin || typed > FMax)) return false;
+    Value = typed;
+    return true;
+}
+
+void TCustomUpDown::UpdateAssociate(bool FromUser, bool KeepTyped) {
     // While a form is read the edit is written once, when all is in place.
     if (!FAssociate || ComponentState().Contains(csLoading)) return;
     if (!FromUser && FAssociate->Text().IsEmpty()) return;
+    // A position taken from what the user typed leaves the edit as typed.
+    if (int shown; KeepTyped && AssociateValue(shown) && shown == FPosition) return;
     AnsiString text = PositionText(FPosition);
     if (FAssociate->Text() != text) FAssociate->SetText(text);
 }
@@ -556,7 +571,7 @@ void TCustomUpDown::SetPosition(int v) {
     if (FMin <= FMax) v = std::clamp(v, FMin, FMax);
     if (v == FPosition) return;
     FPosition = v;
-    UpdateAssociate(false);
+    UpdateAssociate(false, true);
 }
 
 void TCustomUpDown::SetThousands(bool v) {
@@ -580,15 +595,7 @@ void TCustomUpDown::DoClick(TUDBtnType Button) { OnClick(this, Button); }
 
 void TCustomUpDown::Step(TUDBtnType Button) {
     // The user may have typed a number: the step starts from it.
-    if (FAssociate) {
-        AnsiString typed = FAssociate->Text();
-        std::string digits;
-        for (const char* p = typed.c_str(); *p; ++p)
-            if (*p != ',') digits += *p;
-        int value;
-        if (!digits.empty() && TryStrToInt(AnsiString(digits), value) && value >= FMin && value <= FMax)
-            FPosition = value;
-    }
+    if (int typed; AssociateValue(typed)) FPosition = typed;
     if (!CanChange()) return;
     int next = FPosition + (Button == btNext ? FIncrement : -FIncrement);
     if (next > FMax)

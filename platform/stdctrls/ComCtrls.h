@@ -194,6 +194,9 @@ public:
     void SetAlignButton(TUDAlignButton v) { FAlignButton = v; }
     // The text the associate shows for a position.
     AnsiString PositionText(int Value) const;
+    // The whole number the associate's text reads as ("," between thousands
+    // allowed), when it lies within Min..Max; false for any other text.
+    bool AssociateValue(int& Value) const;
     void Notification(TComponent* AComponent, TOperation Operation) override;
     void Loaded() override;
 
@@ -211,7 +214,7 @@ protected:
     void Step(TUDBtnType Button);
 
 private:
-    void UpdateAssociate(bool FromUser);
+    void UpdateAssociate(bool FromUser, bool KeepTyped = false);
     void StopRepeat();
     void AssociateKeyDown(TMessage& Message);
     TUDBtnType ButtonAt(int X, int Y) const;

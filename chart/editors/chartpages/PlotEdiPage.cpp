@@ -2,6 +2,7 @@
 #include "chart/editors/chartpages/PlotEdiPage.h"
 
 #include "chart/editors/chartpages/PlotEdiGene.h"
+#include "chart/editors/dialogs/PlotNumberFields.h"
 #include "chart/editors/editor/PlotPageBuilder.h"
 #include "chart/engine/Chart.h"
 #include "chart/engine/PlotConst.h"
@@ -32,6 +33,8 @@ TFormPlotPage::TFormPlotPage(TComponent* AOwner, TCustomChart* Chart) : TForm(AO
     CBPageNum->OnClick = TNotifyEvent(this, &TFormPlotPage::CBPageNumClick);
     ChartPageNavigator1->OnButtonClicked = TPlotNavClickEvent(this, &TFormPlotPage::NavigatorClicked);
     if (Chart) ChartPageNavigator1->SetChart(Chart);
+    // An empty count means every point on one page.
+    PlotKeepSpinEdits(this, {.EmptyAllowed = {SEPointsPerPage}});
     AfterConstruction();
 }
 

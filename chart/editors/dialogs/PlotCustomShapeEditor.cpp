@@ -1,5 +1,6 @@
 // PlotCustomShapeEditor: the framed text box editor.
 #include "chart/editors/dialogs/PlotCustomShapeEditor.h"
+#include "chart/editors/dialogs/PlotNumberFields.h"
 
 #include "chart/editors/dialogs/PlotBrushDlg.h"
 #include "chart/editors/dialogs/PlotEdiFont.h"
@@ -76,6 +77,7 @@ void TFormPlotShape::FormCreate(TObject*) {
 TFormPlotShape* TFormPlotShape::CreateForm(TComponent* AOwner, TPlotCustomShape* Shape, TWinControl* AParent) {
     auto* form = static_cast<TFormPlotShape*>(NewFormOfClass(TFormPlotShape::StaticClass(), AOwner));
     form->TheShape = Shape;
+    PlotKeepSpinEdits(form);
     if (AParent) {
         form->SetBorderStyle(bsNone);
         form->SetParent(AParent);

@@ -1,5 +1,6 @@
 // PlotFormatting: the value format editor.
 #include "chart/editors/dialogs/PlotFormatting.h"
+#include "chart/editors/dialogs/PlotNumberFields.h"
 #include "chart/editors/dialogs/PlotPenDlg.h"
 
 #include "chart/engine/PlotProcs.h"
@@ -133,6 +134,7 @@ AnsiString TFormatEditor::Change(TComponent* AOwner, const AnsiString& Format, b
     std::unique_ptr<TFormatEditor> editor(
         static_cast<TFormatEditor*>(NewFormOfClass(TFormatEditor::StaticClass(), AOwner)));
     editor->FFormat = Format;
+    PlotKeepSpinEdits(editor.get());
     editor->RBDate->SetVisible(IsDateTime);
     editor->CBDate->SetVisible(IsDateTime);
     return editor->ShowModal() == mrOk ? editor->TheFormat() : Format;

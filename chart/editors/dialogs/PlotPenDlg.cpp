@@ -1,6 +1,7 @@
 // PlotPenDlg: the shared machinery of the chart editor dialogs.
 #include "chart/editors/dialogs/PlotPenDlg.h"
 
+#include "chart/editors/dialogs/PlotNumberFields.h"
 #include "chart/editors/editor/PlotEditorPictures.h"
 #include "chart/engine/PlotCanvas.h"
 #include "chart/engine/PlotConst.h"
@@ -28,6 +29,7 @@ TCustomForm* PlotCreateForm(TClass FormClass, TComponent* AOwner) {
     result->SetAlign(alNone);
     result->SetPosition(owner ? poOwnerFormCenter : poScreenCenter);
     result->SetBorderStyle(bsDialog);
+    PlotKeepSpinEdits(result);
     return result;
 }
 
@@ -79,6 +81,7 @@ void AddFormTo(TCustomForm* Form, TWinControl* Parent, std::intptr_t Tag) {
     Form->SetBorderStyle(bsNone);
     Form->SetBorderIcons(TBorderIcons{});
     Form->SetTag(Tag);
+    PlotKeepSpinEdits(Form);
     Form->SetParent(Parent);
     const bool wasVisible = Parent->Visible();
     Parent->SetVisible(true);

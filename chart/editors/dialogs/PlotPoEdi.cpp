@@ -1,5 +1,6 @@
 // PlotPoEdi: the series pointer editor.
 #include "chart/editors/dialogs/PlotPoEdi.h"
+#include "chart/editors/dialogs/PlotNumberFields.h"
 
 #include "chart/editors/dialogs/PlotBrushDlg.h"
 #include "chart/editors/dialogs/PlotEdiGrad.h"
@@ -75,7 +76,6 @@ TSeriesPointerEditor::TSeriesPointerEditor(TComponent* AOwner) : TForm(AOwner) {
 
 void TSeriesPointerEditor::FormCreate(TObject*) {
     SetAlign(alClient);
-    PlotKeepSpinEdits(this);
 }
 
 void TSeriesPointerEditor::HideSizeOptions() {

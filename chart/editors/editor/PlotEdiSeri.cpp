@@ -1,5 +1,6 @@
 // PlotEdiSeri: the series editor page and the editor lookup of a series.
 #include "chart/editors/editor/PlotEdiSeri.h"
+#include "chart/editors/dialogs/PlotNumberFields.h"
 
 #include "chart/editors/dialogs/PlotCustomShapeEditor.h"
 #include "chart/editors/dialogs/PlotFormatting.h"
@@ -200,6 +201,7 @@ TFormPlotSeries::~TFormPlotSeries() { FormDestroy(this); }
 
 void TFormPlotSeries::FormCreate(TObject*) {
     FLoading = true;
+    PlotKeepSpinEdits(this);
     SHColor->OnPaint = TNotifyEvent(this, &TFormPlotSeries::SHColorPaint);
     SHColor->OnClick = TNotifyEvent(this, &TFormPlotSeries::SHColorClick);
     ChartGrid1->OnSetEditText = TSetEditEvent(this, &TFormPlotSeries::ChartGrid1SetEditText);

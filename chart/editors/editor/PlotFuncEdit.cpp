@@ -1,5 +1,6 @@
 // PlotFuncEdit: the function page of the series editor.
 #include "chart/editors/editor/PlotFuncEdit.h"
+#include "chart/editors/dialogs/PlotNumberFields.h"
 
 #include "chart/editors/functionpages/PlotBaseFuncEdit.h"
 #include "chart/editors/functionpages/PlotEdiPeri.h"
@@ -253,6 +254,7 @@ void TPlotFuncEditor::ShowOptionsForm(const AnsiString& EditorClass) {
     TheFormFunction = NewFormOfClass(formClass, this);
     PlotTranslateControl(TheFormFunction);
     TheFormFunction->SetAlign(alClient);
+    PlotKeepSpinEdits(TheFormFunction, {.UntilApply = true});
     AddFormTo(TheFormFunction, TabOptions, TheSeries ? TheSeries->GetFunction() : nullptr);
     // "Options" may not be showing yet: the page loads its function now, so
     // that Apply writes what the page shows, not its resource's values.

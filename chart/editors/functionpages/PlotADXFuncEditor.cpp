@@ -50,7 +50,7 @@ void TADXFuncEditor::FormCloseQuery(TObject*, bool& CanClose) {
         TChartSeries* series = PlotFunctionPageSeries(this);
         ADX = new TADXFunction(series ? series->Owner() : nullptr);
     }
-    ADX->SetPeriod(PlotUpDownValue(UDPeriod));
+    ADX->SetPeriod(UDPeriod->Position());
     PlotAttachNewFunction(this, ADX);
     CanClose = true;
 }

@@ -52,7 +52,7 @@ void TBollingerFuncEditor::ApplyFormChanges() {
     TBaseFunctionEditor::ApplyFormChanges();
     // Every field is read before anything is written: a deviation that is
     // no number leaves the period and the average as they were.
-    const int period = PlotUpDownValue(UpDown1);
+    const int period = UpDown1->Position();
     const bool exponential = CheckBox1->Checked();
     const double deviation = StrToFloat(Edit1->Text());
     auto* f = dynamic_cast<TBollingerFunction*>(TheFunction);

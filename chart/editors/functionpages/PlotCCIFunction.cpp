@@ -53,7 +53,7 @@ void TCCIFuncEditor::ApplyFormChanges() {
     double constant;
     if (!TryStrToFloat(EConst->Text(), constant)) constant = f->Constant();
     f->SetConstant(constant);
-    f->SetPeriod(PlotUpDownValue(UDPeriod));
+    f->SetPeriod(UDPeriod->Position());
 }
 
 void TCCIFuncEditor::EConstChange(TObject*) {

@@ -82,7 +82,7 @@ void TCompressFuncEditor::ApplyFormChanges() {
     } else if (RadioPoints->Checked()) {
         // A number of 0 thus compresses by the chosen time period.
         f->SetCompress(static_cast<TCompressionPeriod>(time + kFirstTime));
-        f->SetPeriod(PlotUpDownValue(UpDown1));
+        f->SetPeriod(UpDown1->Position());
     }
 }
 

@@ -1,6 +1,5 @@
 // PlotFuncPageSupport: small routines the function and financial series
-// pages share: the element a page edits, the number an up-down stands for
-// while its edit may hold typed text, and the texts of numbers.
+// pages share: the element a page edits and the texts of numbers.
 #pragma once
 
 #include "chart/editors/dialogs/PlotPenDlg.h"
@@ -19,23 +18,6 @@ T* PlotPageElement(TCustomForm* Page) {
     if (T* e = PlotEditedElementAs<T>(Page)) return e;
     if (PlotEditedElement(Page) || !Page->Tag()) return nullptr;
     return dynamic_cast<T*>(reinterpret_cast<TObject*>(Page->Tag()));
-}
-
-// The up-down's number: what its edit shows when the user typed a whole
-// number within range there, else its position.
-inline int PlotUpDownValue(TUpDown* UpDown) {
-    int value = UpDown->Position();
-    if (auto* edit = dynamic_cast<TCustomEdit*>(UpDown->Associate())) {
-        const AnsiString text = edit->Text();
-        std::string digits;
-        for (const char* p = text.c_str(); *p; ++p)
-            if (*p != ',' && *p != ' ') digits += *p;
-        int typed;
-        if (!digits.empty() && TryStrToInt(AnsiString(digits), typed) && typed >= UpDown->Min() &&
-            typed <= UpDown->Max())
-            value = typed;
-    }
-    return value;
 }
 
 // A period rounded to the nearest integer for an up-down, within int.

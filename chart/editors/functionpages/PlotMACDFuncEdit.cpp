@@ -56,9 +56,9 @@ void TMACDFuncEditor::ApplyFormChanges() {
     TBaseFunctionEditor::ApplyFormChanges();
     auto* f = dynamic_cast<TMACDFunction*>(TheFunction);
     if (!f) return;
-    f->SetPeriod(PlotUpDownValue(UpDown1));
-    f->SetPeriod2(PlotUpDownValue(UpDown2));
-    f->SetPeriod3(PlotUpDownValue(UpDown3));
+    f->SetPeriod(UpDown1->Position());
+    f->SetPeriod2(UpDown2->Position());
+    f->SetPeriod3(UpDown3->Position());
 }
 
 void TMACDFuncEditor::ENumChange(TObject*) {

@@ -52,7 +52,7 @@ void TMovAveFuncEditor::ApplyFormChanges() {
     TBaseFunctionEditor::ApplyFormChanges();
     auto* f = dynamic_cast<TMovingAverageFunction*>(TheFunction);
     if (!f) return;
-    f->SetPeriod(PlotUpDownValue(UpDown1));
+    f->SetPeriod(UpDown1->Position());
     f->SetWeighted(CBStyle->ItemIndex() == 1);
     f->SetWeightedIndex(CBStyle->ItemIndex() == 2);
 }

@@ -49,8 +49,8 @@ void TPVOFuncEditor::ApplyFormChanges() {
     TBaseFunctionEditor::ApplyFormChanges();
     auto* f = dynamic_cast<TPVOFunction*>(TheFunction);
     if (!f) return;
-    f->SetPeriod(PlotUpDownValue(UDPeriod));
-    f->SetPeriod2(PlotUpDownValue(UDPeriod2));
+    f->SetPeriod(UDPeriod->Position());
+    f->SetPeriod2(UDPeriod2->Position());
     f->SetPercentage(CBPercent->Checked());
 }
 

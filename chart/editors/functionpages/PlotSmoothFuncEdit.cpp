@@ -46,7 +46,7 @@ void TSmoothFuncEditor::ApplyFormChanges() {
     auto* f = dynamic_cast<TSmoothingFunction*>(TheFunction);
     if (!f) return;
     f->SetInterpolate(CBInterp->Checked());
-    f->SetFactor(PlotUpDownValue(UpDown1));
+    f->SetFactor(UpDown1->Position());
 }
 
 void TSmoothFuncEditor::CBInterpClick(TObject*) {

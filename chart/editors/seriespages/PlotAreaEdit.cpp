@@ -1,5 +1,6 @@
 // PlotAreaEdit: the editor page of area series.
 #include "chart/editors/seriespages/PlotAreaEdit.h"
+#include "chart/editors/dialogs/PlotNumberFields.h"
 
 #include "chart/editors/dialogs/PlotBrushDlg.h"
 #include "chart/editors/dialogs/PlotEdiGrad.h"
@@ -67,7 +68,6 @@ TAreaSeriesEditor::TAreaSeriesEditor(TComponent* AOwner) : TForm(AOwner) {}
 
 void TAreaSeriesEditor::FormCreate(TObject*) {
     SetAlign(alClient);
-    PlotKeepSpinEdits(this);
 }
 
 void TAreaSeriesEditor::FormShow(TObject*) {

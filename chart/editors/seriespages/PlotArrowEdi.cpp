@@ -1,5 +1,6 @@
 // PlotArrowEdi: the editor page of arrow series.
 #include "chart/editors/seriespages/PlotArrowEdi.h"
+#include "chart/editors/dialogs/PlotNumberFields.h"
 
 #include "chart/editors/dialogs/PlotBrushDlg.h"
 #include "chart/editors/dialogs/PlotPenDlg.h"
@@ -54,7 +55,6 @@ TArrowSeriesEditor::TArrowSeriesEditor(TComponent* AOwner) : TForm(AOwner) {}
 
 void TArrowSeriesEditor::FormCreate(TObject*) {
     SetAlign(alClient);
-    PlotKeepSpinEdits(this);
 }
 
 void TArrowSeriesEditor::FormShow(TObject*) {

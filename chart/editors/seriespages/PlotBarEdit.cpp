@@ -1,5 +1,6 @@
 // PlotBarEdit: the editor page of bar series.
 #include "chart/editors/seriespages/PlotBarEdit.h"
+#include "chart/editors/dialogs/PlotNumberFields.h"
 
 #include "chart/editors/dialogs/PlotBrushDlg.h"
 #include "chart/editors/dialogs/PlotEdiGrad.h"
@@ -16,7 +17,6 @@ TBarSeriesEditor::TBarSeriesEditor(TComponent* AOwner) : TForm(AOwner) {}
 
 void TBarSeriesEditor::FormCreate(TObject*) {
     SetAlign(alClient);
-    PlotKeepSpinEdits(this);
     PlotSetActivePage(PageControl1, TabFormat);
 }
 

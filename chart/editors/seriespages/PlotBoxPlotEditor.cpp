@@ -1,5 +1,6 @@
 // PlotBoxPlotEditor: the box plot series page.
 #include "chart/editors/seriespages/PlotBoxPlotEditor.h"
+#include "chart/editors/dialogs/PlotNumberFields.h"
 
 #include "chart/editors/dialogs/PlotPenDlg.h"
 #include "chart/editors/seriespages/PlotSeriesPageTabs.h"
@@ -56,20 +57,20 @@ void TBoxSeriesEditor::FormShow(TObject*) {
 
 void TBoxSeriesEditor::EPosChange(TObject*) {
     double value = 0;
-    if (Box && !FLoading && Showing() && PlotFieldFloat(EPos, value)) Box->SetPosition(value);
+    if (Box && !FLoading && Showing() && PlotTypedFloat(EPos, value)) Box->SetPosition(value);
 }
 
 void TBoxSeriesEditor::EPosExit(TObject*) {
-    if (Box) PlotCheckFloatField(EPos, FloatToStr(Box->Position()), true);
+    if (Box) PlotCheckFloatEdit(EPos, FloatToStr(Box->Position()), TPlotEmptyField::ShownAgain);
 }
 
 void TBoxSeriesEditor::ELengthChange(TObject*) {
     double value = 0;
-    if (Box && !FLoading && Showing() && PlotFieldFloat(ELength, value)) Box->SetWhiskerLength(value);
+    if (Box && !FLoading && Showing() && PlotTypedFloat(ELength, value)) Box->SetWhiskerLength(value);
 }
 
 void TBoxSeriesEditor::ELengthExit(TObject*) {
-    if (Box) PlotCheckFloatField(ELength, FloatToStr(Box->WhiskerLength()), true);
+    if (Box) PlotCheckFloatEdit(ELength, FloatToStr(Box->WhiskerLength()), TPlotEmptyField::ShownAgain);
 }
 
 void PlotBoxPlotEditorInitialization() {

@@ -1,5 +1,6 @@
 // PlotBubbleEdit: the editor page of bubble series.
 #include "chart/editors/seriespages/PlotBubbleEdit.h"
+#include "chart/editors/dialogs/PlotNumberFields.h"
 
 #include "chart/editors/seriespages/PlotSeriesPageTools.h"
 #include "chart/series/PlotBubble.h"

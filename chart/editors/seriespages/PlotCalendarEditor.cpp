@@ -1,7 +1,7 @@
 // PlotCalendarEditor: the calendar page.
 #include "chart/editors/seriespages/PlotCalendarEditor.h"
 
-#include "chart/editors/seriespages/Plot3DPageTools.h"
+#include "chart/editors/seriespages/PlotSeriesPageTools.h"
 #include "chart/editors/dialogs/PlotCustomShapeEditor.h"
 #include "chart/editors/dialogs/PlotPenDlg.h"
 #include "chart/engine/PlotConst.h"
@@ -74,7 +74,7 @@ void TCalendarSeriesEditor::Notification(TComponent* AComponent, TOperation Oper
 }
 
 void TCalendarSeriesEditor::FormShow(TObject*) {
-    if (auto* series = dynamic_cast<TCalendarSeries*>(Plot3DPages::PageElement(this)); series && series != FSeries) {
+    if (auto* series = dynamic_cast<TCalendarSeries*>(PlotPageElement(this)); series && series != FSeries) {
         if (FSeries) FSeries->RemoveFreeNotification(this);
         FSeries = series;
         FSeries->FreeNotification(this);

@@ -113,7 +113,7 @@ void TCandleEditor::RGStyleClick(TObject*) {
 }
 
 void TCandleEditor::SEWidthChange(TObject*) {
-    if (!FLoading && Candle && Showing()) Candle->SetCandleWidth(PlotUpDownValue(UDWidth));
+    if (!FLoading && Candle && Showing()) Candle->SetCandleWidth(UDWidth->Position());
 }
 void TCandleEditor::CBShowOpenClick(TObject*) {
     if (!FLoading && Candle) Candle->SetShowOpenTick(CBShowOpen->Checked());

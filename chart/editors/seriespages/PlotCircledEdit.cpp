@@ -1,5 +1,6 @@
 // PlotCircledEdit: the circle options of round series.
 #include "chart/editors/seriespages/PlotCircledEdit.h"
+#include "chart/editors/dialogs/PlotNumberFields.h"
 
 #include "chart/editors/dialogs/PlotEdiGrad.h"
 #include "chart/editors/seriespages/PlotSeriesPageTools.h"
@@ -58,7 +59,6 @@ TCircledSeriesEditor::TCircledSeriesEditor(TComponent* AOwner) : TForm(AOwner) {
 
 void TCircledSeriesEditor::FormCreate(TObject*) {
     SetAlign(alClient);
-    PlotKeepSpinEdits(this);
 }
 
 void TCircledSeriesEditor::FormShow(TObject*) {

@@ -1,7 +1,8 @@
 // PlotColorGridEditor: the colour grid page.
 #include "chart/editors/seriespages/PlotColorGridEditor.h"
+#include "chart/editors/dialogs/PlotNumberFields.h"
 
-#include "chart/editors/seriespages/Plot3DPageTools.h"
+#include "chart/editors/seriespages/PlotSeriesPageTools.h"
 #include "chart/editors/dialogs/PlotBrushDlg.h"
 #include "chart/editors/seriespages/PlotGriEd.h"
 #include "chart/editors/dialogs/PlotPenDlg.h"
@@ -67,7 +68,7 @@ void TColorGridEditor::Notification(TComponent* AComponent, TOperation Operation
 
 void TColorGridEditor::FormShow(TObject*) {
     // Shown again without a new element, the page keeps its series.
-    if (auto* series = dynamic_cast<TColorGridSeries*>(Plot3DPages::PageElement(this)); series && series != FSeries) {
+    if (auto* series = dynamic_cast<TColorGridSeries*>(PlotPageElement(this)); series && series != FSeries) {
         if (FSeries) FSeries->RemoveFreeNotification(this);
         FSeries = series;
         FSeries->FreeNotification(this);
@@ -99,12 +100,12 @@ void TColorGridEditor::CBSmoothClick(TObject*) {
 
 void TColorGridEditor::Edit2Change(TObject*) {
     int v = 0;
-    if (CanChange() && Plot3DPages::SpinValue(UDX, v)) FSeries->SetXGridEvery(v);
+    if (CanChange() && PlotSpinValue(UDX, v)) FSeries->SetXGridEvery(v);
 }
 
 void TColorGridEditor::Edit1Change(TObject*) {
     int v = 0;
-    if (CanChange() && Plot3DPages::SpinValue(UDZ, v)) FSeries->SetZGridEvery(v);
+    if (CanChange() && PlotSpinValue(UDZ, v)) FSeries->SetZGridEvery(v);
 }
 
 bool TColorGridEditor::LoadPicture(const AnsiString& FileName) {

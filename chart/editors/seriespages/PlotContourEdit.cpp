@@ -1,7 +1,8 @@
 // PlotContourEdit: the contour page.
 #include "chart/editors/seriespages/PlotContourEdit.h"
+#include "chart/editors/dialogs/PlotNumberFields.h"
 
-#include "chart/editors/seriespages/Plot3DPageTools.h"
+#include "chart/editors/seriespages/PlotSeriesPageTools.h"
 #include "chart/editors/seriespages/PlotGriEd.h"
 #include "chart/engine/PlotButtons.h"
 #include "chart/engine/PlotEngine.h"
@@ -108,7 +109,7 @@ void TContourSeriesEditor::Notification(TComponent* AComponent, TOperation Opera
 
 int TContourSeriesEditor::LevelIndex() const {
     int i = 0;
-    return Plot3DPages::SpinValue(UDLevel, i) ? i : UDLevel->Position();
+    return PlotSpinValue(UDLevel, i) ? i : UDLevel->Position();
 }
 
 TContourLevel* TContourSeriesEditor::CurrentLevel() const {
@@ -156,7 +157,7 @@ void TContourSeriesEditor::SetLevel() {
 }
 
 void TContourSeriesEditor::FormShow(TObject*) {
-    if (auto* series = dynamic_cast<TContourSeries*>(Plot3DPages::PageElement(this)); series && series != FSeries) {
+    if (auto* series = dynamic_cast<TContourSeries*>(PlotPageElement(this)); series && series != FSeries) {
         if (FSeries) FSeries->RemoveFreeNotification(this);
         FSeries = series;
         FSeries->FreeNotification(this);
@@ -196,7 +197,7 @@ void TContourSeriesEditor::CBYPosLevelClick(TObject*) {
 
 void TContourSeriesEditor::SEYPosChange(TObject*) {
     int v = 0;
-    if (CanChange() && Plot3DPages::SpinValue(UDYPos, v)) FSeries->SetYPosition(v);
+    if (CanChange() && PlotSpinValue(UDYPos, v)) FSeries->SetYPosition(v);
 }
 
 void TContourSeriesEditor::CBSmoothClick(TObject*) {
@@ -219,7 +220,7 @@ void TContourSeriesEditor::CBAutoLevelsClick(TObject*) {
 
 void TContourSeriesEditor::SENumChange(TObject*) {
     int v = 0;
-    if (!CanChange() || !Plot3DPages::SpinValue(UDNum, v)) return;
+    if (!CanChange() || !PlotSpinValue(UDNum, v)) return;
     FSeries->SetNumLevels(v);
     if (FSeries->AutomaticLevels()) FSeries->CreateAutoLevels();
     const bool filling = FFilling;
@@ -245,7 +246,7 @@ void TContourSeriesEditor::EValueChange(TObject*) {
     // Written only once the text is a number: "-" or "1e" on the way to one
     // is accepted as typed and checked when the field is left.
     double v = 0;
-    if (!CanChange() || !Plot3DPages::TypedFloat(EValue, v)) return;
+    if (!CanChange() || !PlotTypedFloat(EValue, v)) return;
     if (TContourLevel* level = CurrentLevel()) {
         level->SetUpToValue(v);
         ReadAutomatic();
@@ -256,7 +257,7 @@ void TContourSeriesEditor::EValueExit(TObject*) {
     if (TContourLevel* level = CurrentLevel()) {
         const bool filling = FFilling;
         FFilling = true;
-        Plot3DPages::CheckFloatEdit(EValue, level->UpToValue(), kValueFormat);
+        PlotCheckFloatEdit(EValue, FormatFloat(kValueFormat, level->UpToValue()), TPlotEmptyField::Refused);
         FFilling = filling;
     }
 }

@@ -1,5 +1,6 @@
 // PlotCustEdit: the editor page of line series.
 #include "chart/editors/seriespages/PlotCustEdit.h"
+#include "chart/editors/dialogs/PlotNumberFields.h"
 
 #include "chart/editors/dialogs/PlotBrushDlg.h"
 #include "chart/editors/dialogs/PlotPenDlg.h"
@@ -65,7 +66,6 @@ TCustomSeriesEditor::TCustomSeriesEditor(TComponent* AOwner) : TForm(AOwner) {}
 
 void TCustomSeriesEditor::FormCreate(TObject*) {
     SetAlign(alClient);
-    PlotKeepSpinEdits(this);
 }
 
 void TCustomSeriesEditor::FormShow(TObject*) {

@@ -15,7 +15,7 @@ void TErrorSeriesEditor::FormShow(TObject*) {
     FLoading = true;
     ErrorSeries = PlotEditedElementAs<TCustomErrorSeries>(this);
     if (ErrorSeries) {
-        PlotSetUpDownPosition(UDBarWidth, ErrorSeries->ErrorWidth());
+        PlotSetSpinPosition(UDBarWidth, ErrorSeries->ErrorWidth());
         RGWidthUnit->SetItemIndex(static_cast<int>(ErrorSeries->ErrorWidthUnits()));
         RGStyle->SetVisible(dynamic_cast<TErrorSeries*>(ErrorSeries) != nullptr);
         RGStyle->SetItemIndex(static_cast<int>(ErrorSeries->ErrorStyle()));
@@ -28,7 +28,7 @@ void TErrorSeriesEditor::FormShow(TObject*) {
 }
 
 void TErrorSeriesEditor::SEBarwidthChange(TObject*) {
-    if (ErrorSeries && !FLoading && Showing()) ErrorSeries->SetErrorWidth(PlotUpDownPosition(UDBarWidth));
+    if (ErrorSeries && !FLoading && Showing()) ErrorSeries->SetErrorWidth(PlotSpinPosition(UDBarWidth));
 }
 
 void TErrorSeriesEditor::RGWidthUnitClick(TObject*) {

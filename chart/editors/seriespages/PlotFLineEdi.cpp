@@ -35,7 +35,6 @@ TFastLineSeriesEditor::TFastLineSeriesEditor(TComponent* AOwner) : TPenDialog(AO
 
 void TFastLineSeriesEditor::FormCreate(TObject*) {
     SetAlign(alClient);
-    PlotKeepSpinEdits(this);
 }
 
 void TFastLineSeriesEditor::FormShow(TObject* Sender) {

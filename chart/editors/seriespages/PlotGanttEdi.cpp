@@ -1,5 +1,6 @@
 // PlotGanttEdi: the editor page of gantt series.
 #include "chart/editors/seriespages/PlotGanttEdi.h"
+#include "chart/editors/dialogs/PlotNumberFields.h"
 
 #include "chart/editors/dialogs/PlotPenDlg.h"
 #include "chart/editors/dialogs/PlotPoEdi.h"
@@ -46,7 +47,6 @@ TGanttSeriesEditor::TGanttSeriesEditor(TComponent* AOwner) : TForm(AOwner) {}
 
 void TGanttSeriesEditor::FormCreate(TObject*) {
     SetAlign(alClient);
-    PlotKeepSpinEdits(this);
 }
 
 void TGanttSeriesEditor::FormShow(TObject*) {

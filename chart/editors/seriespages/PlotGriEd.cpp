@@ -1,7 +1,8 @@
 // PlotGriEd: the grid 3D page.
 #include "chart/editors/seriespages/PlotGriEd.h"
+#include "chart/editors/dialogs/PlotNumberFields.h"
 
-#include "chart/editors/seriespages/Plot3DPageTools.h"
+#include "chart/editors/seriespages/PlotSeriesPageTools.h"
 #include "chart/editors/dialogs/PlotEdiGrad.h"
 #include "chart/editors/dialogs/PlotPenDlg.h"
 #include "chart/engine/PlotButtons.h"
@@ -191,7 +192,7 @@ void TGrid3DSeriesEditor::RefreshControls(TCustom3DPaletteSeries* Series) {
 }
 
 void TGrid3DSeriesEditor::FormShow(TObject*) {
-    auto* series = dynamic_cast<TCustom3DPaletteSeries*>(Plot3DPages::PageElement(this));
+    auto* series = dynamic_cast<TCustom3DPaletteSeries*>(PlotPageElement(this));
     RefreshControls(series ? series : FSeries);
     FFilling = false;
     Timer1->SetEnabled(true);
@@ -219,13 +220,13 @@ void TGrid3DSeriesEditor::SEXGridChange(TObject*) {
     auto* grid = dynamic_cast<TCustom3DGridSeries*>(FSeries);
     if (!grid) return;
     int nx = 0, nz = 0;
-    if (!Plot3DPages::SpinValue(UDXGrid, nx) || !Plot3DPages::SpinValue(UDZGrid, nz)) return;
+    if (!PlotSpinValue(UDXGrid, nx) || !PlotSpinValue(UDZGrid, nz)) return;
     if (nx != grid->NumXValues() || nz != grid->NumZValues()) grid->CreateValues(nx, nz);
 }
 
 void TGrid3DSeriesEditor::EDepthChange(TObject*) {
     int v = 0;
-    if (CanChange() && Plot3DPages::SpinValue(UDDepth, v)) FSeries->SetTimesZOrder(v);
+    if (CanChange() && PlotSpinValue(UDDepth, v)) FSeries->SetTimesZOrder(v);
 }
 
 void TGrid3DSeriesEditor::CBIrregClick(TObject*) {
@@ -287,12 +288,12 @@ void TGrid3DSeriesEditor::Button2Click(TObject*) {
 
 void TGrid3DSeriesEditor::SEPaletteChange(TObject*) {
     int v = 0;
-    if (CanChange() && Plot3DPages::SpinValue(UDPalette, v)) FSeries->SetPaletteSteps(v);
+    if (CanChange() && PlotSpinValue(UDPalette, v)) FSeries->SetPaletteSteps(v);
 }
 
 void TGrid3DSeriesEditor::Edit1Change(TObject*) {
     int v = 0;
-    if (CanChange() && Plot3DPages::SpinValue(UDLegendEvery, v)) FSeries->SetLegendEvery(v);
+    if (CanChange() && PlotSpinValue(UDLegendEvery, v)) FSeries->SetLegendEvery(v);
 }
 
 void TGrid3DSeriesEditor::CBPalStyleChange(TObject*) {
@@ -309,12 +310,12 @@ void TGrid3DSeriesEditor::CBUseMinClick(TObject*) {
 
 void TGrid3DSeriesEditor::EPaletteMinChange(TObject*) {
     double v = 0;
-    if (CanChange() && Plot3DPages::TypedFloat(EPaletteMin, v)) FSeries->SetPaletteMin(v);
+    if (CanChange() && PlotTypedFloat(EPaletteMin, v)) FSeries->SetPaletteMin(v);
 }
 
 void TGrid3DSeriesEditor::EPaletteStepChange(TObject*) {
     double v = 0;
-    if (CanChange() && Plot3DPages::TypedFloat(EPaletteStep, v)) FSeries->SetPaletteStep(v);
+    if (CanChange() && PlotTypedFloat(EPaletteStep, v)) FSeries->SetPaletteStep(v);
 }
 
 void TGrid3DSeriesEditor::PageControl1Change(TObject*) {
@@ -337,7 +338,7 @@ void TGrid3DSeriesEditor::PageControl1Change(TObject*) {
 
 TGrid3DSeriesEditor* PlotInsertGrid3DForm(TComponent* Control, TCustom3DPaletteSeries* Series) {
     if (!Control) return nullptr;
-    return static_cast<TGrid3DSeriesEditor*>(Plot3DPages::InsertSeriesForm(
+    return static_cast<TGrid3DSeriesEditor*>(PlotInsertSeriesForm(
         Control, TGrid3DSeriesEditor::StaticClass(), 1, Series, PlotExtended::PlotMsg_Grid3D));
 }
 

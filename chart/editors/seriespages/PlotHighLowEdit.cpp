@@ -21,7 +21,7 @@ void THighLowEditor::FormShow(TObject*) {
         BLowPen->LinkPen(HighLow->LowPen());
         CBColorEach->SetChecked(HighLow->ColorEachPoint());
         BColor->LinkProperty(HighLow, "SeriesColor");
-        PlotSetUpDownPosition(UDTransp, HighLow->Transparency());
+        PlotSetSpinPosition(UDTransp, HighLow->Transparency());
     }
     FLoading = false;
 }
@@ -39,5 +39,5 @@ void THighLowEditor::CBColorEachClick(TObject*) {
 }
 
 void THighLowEditor::Edit1Change(TObject*) {
-    if (HighLow && !FLoading && Showing()) HighLow->SetTransparency(PlotUpDownPosition(UDTransp));
+    if (HighLow && !FLoading && Showing()) HighLow->SetTransparency(PlotSpinPosition(UDTransp));
 }

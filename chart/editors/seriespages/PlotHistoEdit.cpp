@@ -76,5 +76,5 @@ void THistogramSeriesEditor::Button1Click(TObject*) {
 }
 
 void THistogramSeriesEditor::Edit1Change(TObject*) {
-    if (!FCreating && Histogram && Showing()) Histogram->SetTransparency(PlotUpDownValue(UDTransp));
+    if (!FCreating && Histogram && Showing()) Histogram->SetTransparency(UDTransp->Position());
 }

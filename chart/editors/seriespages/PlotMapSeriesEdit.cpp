@@ -1,5 +1,6 @@
 // PlotMapSeriesEdit: the map series page.
 #include "chart/editors/seriespages/PlotMapSeriesEdit.h"
+#include "chart/editors/dialogs/PlotNumberFields.h"
 
 #include "chart/editors/dialogs/PlotBrushDlg.h"
 #include "chart/editors/dialogs/PlotEdiGrad.h"
@@ -262,12 +263,12 @@ void TMapSeriesEditor::ETextChange(TObject*) {
 void TMapSeriesEditor::EditZChange(TObject*) {
     TPlotPolygon* shape = Shape();
     double value = 0;
-    if (FFilling || !shape || !PlotFieldFloat(EditZ, value)) return;
+    if (FFilling || !shape || !PlotTypedFloat(EditZ, value)) return;
     if (value != shape->Z()) shape->SetZ(value);  // repaints the map
 }
 
 void TMapSeriesEditor::EditZExit(TObject*) {
-    if (TPlotPolygon* shape = Shape()) PlotCheckFloatField(EditZ, FloatToStr(shape->Z()));
+    if (TPlotPolygon* shape = Shape()) PlotCheckFloatEdit(EditZ, FloatToStr(shape->Z()), TPlotEmptyField::Refused);
 }
 
 // Runs after the pen dialog closed with OK: the shape has a pen of its own now.

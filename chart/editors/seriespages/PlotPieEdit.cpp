@@ -1,5 +1,6 @@
 // PlotPieEdit: the editor page of pie series.
 #include "chart/editors/seriespages/PlotPieEdit.h"
+#include "chart/editors/dialogs/PlotNumberFields.h"
 
 #include "chart/editors/seriespages/PlotCircledEdit.h"
 #include "chart/editors/dialogs/PlotEdiGrad.h"
@@ -85,7 +86,6 @@ TPieSeriesEditor::TPieSeriesEditor(TComponent* AOwner) : TForm(AOwner) {}
 
 void TPieSeriesEditor::FormCreate(TObject*) {
     SetAlign(alClient);
-    PlotKeepSpinEdits(this);
     PageControl1->SetActivePage(TabOptions);
 }
 
@@ -178,7 +178,7 @@ void TPieSeriesEditor::EOtherValueChange(TObject*) {
 void TPieSeriesEditor::EOtherValueExit(TObject*) {
     // Leaving the field as the page goes away asks nothing.
     if (CanChange() && !ComponentState().Contains(csDestroying))
-        PlotCheckFloatEdit(EOtherValue, ThePie->OtherSlice()->Value());
+        PlotCheckFloatEdit(EOtherValue, FloatToStr(ThePie->OtherSlice()->Value()));
 }
 
 void TPieSeriesEditor::EOtherLabelChange(TObject*) {

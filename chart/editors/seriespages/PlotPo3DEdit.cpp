@@ -1,7 +1,8 @@
 // PlotPo3DEdit: the point 3D page.
 #include "chart/editors/seriespages/PlotPo3DEdit.h"
+#include "chart/editors/dialogs/PlotNumberFields.h"
 
-#include "chart/editors/seriespages/Plot3DPageTools.h"
+#include "chart/editors/seriespages/PlotSeriesPageTools.h"
 #include "chart/editors/dialogs/PlotPenDlg.h"
 #include "chart/editors/dialogs/PlotPoEdi.h"
 #include "chart/engine/PlotButtons.h"
@@ -63,7 +64,7 @@ void TPoint3DSeriesEditor::Notification(TComponent* AComponent, TOperation Opera
 }
 
 void TPoint3DSeriesEditor::FormShow(TObject*) {
-    if (auto* series = dynamic_cast<TPoint3DSeries*>(Plot3DPages::PageElement(this)); series && series != FSeries) {
+    if (auto* series = dynamic_cast<TPoint3DSeries*>(PlotPageElement(this)); series && series != FSeries) {
         if (FSeries) FSeries->RemoveFreeNotification(this);
         FSeries = series;
         FSeries->FreeNotification(this);
@@ -94,7 +95,7 @@ void TPoint3DSeriesEditor::CBColorEachClick(TObject*) {
 
 void TPoint3DSeriesEditor::SEPointDepthChange(TObject*) {
     int v = 0;
-    if (CanChange() && Plot3DPages::SpinValue(UDPointDepth, v)) FSeries->SetDepthSize(v);
+    if (CanChange() && PlotSpinValue(UDPointDepth, v)) FSeries->SetDepthSize(v);
 }
 
 void PlotPo3DEditInitialization() { RegisterClass(TPoint3DSeriesEditor::StaticClass()); }

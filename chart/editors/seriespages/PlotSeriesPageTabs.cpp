@@ -14,8 +14,6 @@
 #include "platform/stdctrls/StdComboBox.h"
 
 namespace {
-void Report(const Exception& E) { ShowMessage(E.Message); }
-
 const bool gControls = (PlotRegisterPageControls(), true);
 }  // namespace
 
@@ -33,37 +31,3 @@ TCustomForm* PlotInsertSeriesTab(TCustomForm* Page, const AnsiString& ClassName,
     if (!cls) return nullptr;
     return host->InsertSeriesForm(cls, 1, Element, Caption);
 }
-
-bool PlotFieldFloat(TEdit* Edit, double& Value) { return TryStrToFloat(Edit->Text(), Value); }
-
-bool PlotFieldInteger(TEdit* Edit, int& Value) { return TryStrToInt(Edit->Text(), Value); }
-
-bool PlotCheckFloatField(TEdit* Edit, const AnsiString& Current, bool AllowEmpty) {
-    const AnsiString text = Edit->Text();
-    if (AllowEmpty && Trim(text).IsEmpty()) {
-        Edit->SetText(Current);
-        return false;
-    }
-    try {
-        (void)StrToFloat(text);
-        return true;
-    } catch (const EConvertError& E) {
-        Edit->SetText(Current);
-        Report(E);
-        return false;
-    }
-}
-
-bool PlotCheckIntegerField(TEdit* Edit, const AnsiString& Current) {
-    try {
-        (void)StrToInt(Edit->Text());
-        return true;
-    } catch (const EConvertError& E) {
-        Edit->SetText(Current);
-        Report(E);
-        return false;
-    }
-}
-
-int PlotUpDownPosition(TUpDown* UpDown) { return UpDown->Position(); }
-void PlotSetUpDownPosition(TUpDown* UpDown, int Position) { UpDown->SetPosition(Position); }

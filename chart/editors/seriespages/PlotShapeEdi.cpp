@@ -1,5 +1,6 @@
 // PlotShapeEdi: the editor page of shape series.
 #include "chart/editors/seriespages/PlotShapeEdi.h"
+#include "chart/editors/dialogs/PlotNumberFields.h"
 
 #include "chart/editors/dialogs/PlotBrushDlg.h"
 #include "chart/editors/dialogs/PlotEdiFont.h"

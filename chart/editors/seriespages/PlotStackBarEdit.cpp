@@ -1,5 +1,6 @@
 // PlotStackBarEdit: the stacking options of a bar series.
 #include "chart/editors/seriespages/PlotStackBarEdit.h"
+#include "chart/editors/dialogs/PlotNumberFields.h"
 
 #include "chart/editors/seriespages/PlotSeriesPageTools.h"
 #include "chart/series/PlotBar.h"
@@ -11,7 +12,6 @@ TStackBarSeriesEditor::TStackBarSeriesEditor(TComponent* AOwner) : TForm(AOwner)
 
 void TStackBarSeriesEditor::FormCreate(TObject*) {
     SetAlign(alClient);
-    PlotKeepSpinEdits(this);
 }
 
 void TStackBarSeriesEditor::FormShow(TObject*) {

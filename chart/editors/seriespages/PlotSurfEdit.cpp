@@ -1,7 +1,8 @@
 // PlotSurfEdit: the surface page.
 #include "chart/editors/seriespages/PlotSurfEdit.h"
+#include "chart/editors/dialogs/PlotNumberFields.h"
 
-#include "chart/editors/seriespages/Plot3DPageTools.h"
+#include "chart/editors/seriespages/PlotSeriesPageTools.h"
 #include "chart/editors/dialogs/PlotBrushDlg.h"
 #include "chart/editors/seriespages/PlotGriEd.h"
 #include "chart/editors/dialogs/PlotPenDlg.h"
@@ -66,7 +67,7 @@ void TSurfaceSeriesEditor::SetSeries(TSurfaceSeries* Series) {
 }
 
 void TSurfaceSeriesEditor::FormShow(TObject*) {
-    if (auto* series = dynamic_cast<TSurfaceSeries*>(Plot3DPages::PageElement(this))) SetSeries(series);
+    if (auto* series = dynamic_cast<TSurfaceSeries*>(PlotPageElement(this))) SetSeries(series);
     FFilling = true;
     if (FSeries) {
         RadioGroup1->SetItemIndex(FSeries->WireFrame() ? 1 : FSeries->DotFrame() ? 2 : 0);
@@ -113,7 +114,7 @@ void TSurfaceSeriesEditor::Button1Click(TObject*) {
 
 void TSurfaceSeriesEditor::Edit1Change(TObject*) {
     int v = 0;
-    if (CanChange() && Plot3DPages::SpinValue(UDTransp, v)) FSeries->SetTransparency(v);
+    if (CanChange() && PlotSpinValue(UDTransp, v)) FSeries->SetTransparency(v);
 }
 
 void TSurfaceSeriesEditor::CBFastBrushClick(TObject*) {

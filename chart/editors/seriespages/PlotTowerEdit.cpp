@@ -1,7 +1,8 @@
 // PlotTowerEdit: the tower page.
 #include "chart/editors/seriespages/PlotTowerEdit.h"
+#include "chart/editors/dialogs/PlotNumberFields.h"
 
-#include "chart/editors/seriespages/Plot3DPageTools.h"
+#include "chart/editors/seriespages/PlotSeriesPageTools.h"
 #include "chart/editors/dialogs/PlotBrushDlg.h"
 #include "chart/editors/seriespages/PlotGriEd.h"
 #include "chart/editors/dialogs/PlotPenDlg.h"
@@ -71,7 +72,7 @@ void TTowerSeriesEditor::Notification(TComponent* AComponent, TOperation Operati
 }
 
 void TTowerSeriesEditor::FormShow(TObject*) {
-    if (auto* series = dynamic_cast<TTowerSeries*>(Plot3DPages::PageElement(this)); series && series != FSeries) {
+    if (auto* series = dynamic_cast<TTowerSeries*>(PlotPageElement(this)); series && series != FSeries) {
         if (FSeries) FSeries->RemoveFreeNotification(this);
         FSeries = series;
         FSeries->FreeNotification(this);
@@ -116,22 +117,22 @@ void TTowerSeriesEditor::CBOriginClick(TObject*) {
 void TTowerSeriesEditor::EOriginChange(TObject*) {
     // A text that is no number (yet) keeps the origin.
     double v = 0;
-    if (CanChange() && Plot3DPages::TypedFloat(EOrigin, v)) FSeries->SetOrigin(v);
+    if (CanChange() && PlotTypedFloat(EOrigin, v)) FSeries->SetOrigin(v);
 }
 
 void TTowerSeriesEditor::Edit1Change(TObject*) {
     int v = 0;
-    if (CanChange() && Plot3DPages::SpinValue(UDDepth, v)) FSeries->SetPercDepth(v);
+    if (CanChange() && PlotSpinValue(UDDepth, v)) FSeries->SetPercDepth(v);
 }
 
 void TTowerSeriesEditor::Edit2Change(TObject*) {
     int v = 0;
-    if (CanChange() && Plot3DPages::SpinValue(UDWidth, v)) FSeries->SetPercWidth(v);
+    if (CanChange() && PlotSpinValue(UDWidth, v)) FSeries->SetPercWidth(v);
 }
 
 void TTowerSeriesEditor::Edit3Change(TObject*) {
     int v = 0;
-    if (CanChange() && Plot3DPages::SpinValue(UDTransp, v)) FSeries->SetTransparency(v);
+    if (CanChange() && PlotSpinValue(UDTransp, v)) FSeries->SetTransparency(v);
 }
 
 void PlotTowerEditInitialization() { RegisterClass(TTowerSeriesEditor::StaticClass()); }

@@ -1,7 +1,8 @@
 // PlotTriSurfEdit: the triangle surface page.
 #include "chart/editors/seriespages/PlotTriSurfEdit.h"
+#include "chart/editors/dialogs/PlotNumberFields.h"
 
-#include "chart/editors/seriespages/Plot3DPageTools.h"
+#include "chart/editors/seriespages/PlotSeriesPageTools.h"
 #include "chart/editors/dialogs/PlotBrushDlg.h"
 #include "chart/editors/seriespages/PlotGriEd.h"
 #include "chart/editors/dialogs/PlotPenDlg.h"
@@ -54,7 +55,7 @@ void TTriSurfaceSeriesEditor::Notification(TComponent* AComponent, TOperation Op
 }
 
 void TTriSurfaceSeriesEditor::FormShow(TObject*) {
-    if (auto* series = dynamic_cast<TCustomTriSurfaceSeries*>(Plot3DPages::PageElement(this));
+    if (auto* series = dynamic_cast<TCustomTriSurfaceSeries*>(PlotPageElement(this));
         series && series != FSeries) {
         if (FSeries) FSeries->RemoveFreeNotification(this);
         FSeries = series;
@@ -90,7 +91,7 @@ void TTriSurfaceSeriesEditor::CBHideClick(TObject*) {
 
 void TTriSurfaceSeriesEditor::ETranspChange(TObject*) {
     int v = 0;
-    if (CanChange() && Plot3DPages::SpinValue(UDTransp, v)) FSeries->SetTransparency(v);
+    if (CanChange() && PlotSpinValue(UDTransp, v)) FSeries->SetTransparency(v);
 }
 
 void PlotTriSurfEditInitialization() { RegisterClass(TTriSurfaceSeriesEditor::StaticClass()); }

@@ -1,7 +1,8 @@
 // PlotVectorEdit: the vector page.
 #include "chart/editors/seriespages/PlotVectorEdit.h"
+#include "chart/editors/dialogs/PlotNumberFields.h"
 
-#include "chart/editors/seriespages/Plot3DPageTools.h"
+#include "chart/editors/seriespages/PlotSeriesPageTools.h"
 #include "chart/editors/seriespages/PlotGriEd.h"
 #include "chart/editors/dialogs/PlotPenDlg.h"
 #include "chart/engine/PlotCanvas.h"
@@ -64,7 +65,7 @@ void TVectorSeriesEditor::FillDefaults() {
 }
 
 void TVectorSeriesEditor::FormShow(TObject*) {
-    if (auto* series = dynamic_cast<TVector3DSeries*>(Plot3DPages::PageElement(this)); series && series != FSeries) {
+    if (auto* series = dynamic_cast<TVector3DSeries*>(PlotPageElement(this)); series && series != FSeries) {
         if (FSeries) FSeries->RemoveFreeNotification(this);
         FSeries = series;
         FSeries->FreeNotification(this);
@@ -99,12 +100,12 @@ void TVectorSeriesEditor::CBEndClick(TObject*) {
 
 void TVectorSeriesEditor::Edit1Change(TObject*) {
     int v = 0;
-    if (CanChange() && Plot3DPages::SpinValue(UDWidth, v)) FSeries->SetArrowWidth(v);
+    if (CanChange() && PlotSpinValue(UDWidth, v)) FSeries->SetArrowWidth(v);
 }
 
 void TVectorSeriesEditor::Edit2Change(TObject*) {
     int v = 0;
-    if (CanChange() && Plot3DPages::SpinValue(UDHeight, v)) FSeries->SetArrowHeight(v);
+    if (CanChange() && PlotSpinValue(UDHeight, v)) FSeries->SetArrowHeight(v);
 }
 
 void PlotVectorEditInitialization() { RegisterClass(TVectorSeriesEditor::StaticClass()); }

@@ -1,5 +1,6 @@
 // PlotVolumePipeEditor: the volume pipe series page.
 #include "chart/editors/seriespages/PlotVolumePipeEditor.h"
+#include "chart/editors/dialogs/PlotNumberFields.h"
 
 #include "chart/editors/dialogs/PlotBrushDlg.h"
 #include "chart/editors/dialogs/PlotPenDlg.h"
@@ -42,7 +43,11 @@ void TVolumePipeSeriesEditor::DescribeClass(TClassBuilder<TVolumePipeSeriesEdito
     c.Method("CBDirectionChange", &TVolumePipeSeriesEditor::CBDirectionChange);
 }
 
-void TVolumePipeSeriesEditor::FormCreate(TObject*) { FLoading = true; }
+void TVolumePipeSeriesEditor::FormCreate(TObject*) {
+    FLoading = true;
+    // The cone percent is any integer typed, checked when left.
+    PlotKeepSpinEdits(this, {.ReadByPage = {Edit2}});
+}
 
 void TVolumePipeSeriesEditor::FormShow(TObject*) {
     FLoading = true;
@@ -71,11 +76,11 @@ void TVolumePipeSeriesEditor::CheckBox1Click(TObject*) {
 void TVolumePipeSeriesEditor::Edit2Change(TObject*) {
     if (!Pipe || FLoading || !Showing()) return;
     int value = 0;
-    if (PlotFieldInteger(Edit2, value)) Pipe->SetConePercent(value);
+    if (PlotTypedInteger(Edit2, value)) Pipe->SetConePercent(value);
 }
 
 void TVolumePipeSeriesEditor::Edit2Exit(TObject*) {
-    if (Pipe) PlotCheckIntegerField(Edit2, IntToStr(Pipe->ConePercent()));
+    if (Pipe) PlotCheckIntegerEdit(Edit2, IntToStr(Pipe->ConePercent()));
 }
 
 void TVolumePipeSeriesEditor::CheckGradientClick(TObject*) {

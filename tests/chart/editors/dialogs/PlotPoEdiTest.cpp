@@ -161,7 +161,11 @@ TEST_F(PointerEditorTest, AHalfTypedSizeIsNotWritten) {
     e->SEPointVertSize->SetFocus();
     Settle();
     EXPECT_EQ(e->SEPointHorizSize->Text(), "6");
-    e->SEPointHorizSize->SetText("1,200");  // beyond the range: its end, shown
+    e->SEPointHorizSize->SetFocus();
+    e->SEPointHorizSize->SetText("1,200");  // beyond the range: not taken while typing ...
+    EXPECT_EQ(s1->Pointer()->HorizSize(), 6);
+    e->SEPointVertSize->SetFocus();  // ... its end, shown, when the field is left
+    Settle();
     EXPECT_EQ(s1->Pointer()->HorizSize(), 1000);
     EXPECT_EQ(e->SEPointHorizSize->Text(), "1000");
     EXPECT_EQ(e->UDPointHorizSize->Position(), 1000);

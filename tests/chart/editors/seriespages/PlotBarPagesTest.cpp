@@ -185,8 +185,13 @@ TEST_F(BarPagesTest, HalfTypedPercentsAreNotWritten) {
     EXPECT_EQ(bar->OffsetPercent(), 10);
     e->SEBarOffset->SetText("-40");
     EXPECT_EQ(bar->OffsetPercent(), -40);
-    e->SEBarwidth->SetText("0");  // below the range: its end
+    const int width = bar->BarWidthPercent();
+    e->SEBarwidth->SetFocus();
+    e->SEBarwidth->SetText("0");  // below the range: not taken while typing ...
+    EXPECT_EQ(bar->BarWidthPercent(), width);
+    e->SEBarOffset->SetFocus();  // ... and its end when the field is left
     EXPECT_EQ(bar->BarWidthPercent(), 1);
+    EXPECT_EQ(e->SEBarwidth->Text(), "1");
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "chart/editors/seriespages/PlotLinePointEditor.h"
 #include "chart/editors/dialogs/PlotPenDlg.h"
 #include "chart/editors/seriespages/PlotSeriesPageTabs.h"
+#include "chart/editors/seriespages/PlotSeriesPageTools.h"
 
 #include "chart/engine/Chart.h"
 #include "chart/engine/PlotConst.h"
@@ -68,13 +69,13 @@ TEST_F(BarSeriesPagesTest, HighLowControlsShowAndWriteTheirProperties) {
     series->SetTransparency(30);
     auto* page = OpenPage<THighLowEditor>(series);
     EXPECT_TRUE(page->CBColorEach->Checked());
-    EXPECT_EQ(PlotUpDownPosition(page->UDTransp), 30);
+    EXPECT_EQ(PlotSpinPosition(page->UDTransp), 30);
     EXPECT_EQ(page->BPen->GetPen(), series->Pen());
     EXPECT_EQ(page->BHighPen->GetPen(), series->HighPen());
     EXPECT_EQ(page->BLowPen->GetPen(), series->LowPen());
     page->CBColorEach->SetChecked(false);
     EXPECT_FALSE(series->ColorEachPoint());
-    PlotSetUpDownPosition(page->UDTransp, 55);
+    PlotSetSpinPosition(page->UDTransp, 55);
     EXPECT_EQ(series->Transparency(), 55);
 }
 
@@ -84,14 +85,14 @@ TEST_F(BarSeriesPagesTest, ErrorControlsShowAndWriteTheirProperties) {
     series->SetErrorWidthUnits(ewuPixels);
     series->SetErrorStyle(essTopBottom);
     auto* page = OpenPage<TErrorSeriesEditor>(series);
-    EXPECT_EQ(PlotUpDownPosition(page->UDBarWidth), 40);
+    EXPECT_EQ(PlotSpinPosition(page->UDBarWidth), 40);
     EXPECT_EQ(page->RGWidthUnit->ItemIndex(), 1);
     EXPECT_EQ(page->RGStyle->ItemIndex(), 5);
     EXPECT_EQ(series->ErrorStyle(), essTopBottom) << "showing the page wrote back";
     EXPECT_TRUE(page->RGStyle->Visible());
     EXPECT_EQ(page->RGStyle->Columns(), 2);
 
-    PlotSetUpDownPosition(page->UDBarWidth, 75);
+    PlotSetSpinPosition(page->UDBarWidth, 75);
     EXPECT_EQ(series->ErrorWidth(), 75);
     page->RGWidthUnit->SetItemIndex(0);
     EXPECT_EQ(series->ErrorWidthUnits(), ewuPercent);

@@ -1,0 +1,202 @@
+// PlotNumberFields: the number fields of the editor pages.
+#include "chart/editors/dialogs/PlotNumberFields.h"
+
+#include "platform/rtl/SysUtils.h"
+#include "platform/services/Dialogs.h"
+#include "platform/stdctrls/ComCtrls.h"
+#include "platform/stdctrls/StdEdit.h"
+#include "platform/win/Forms.h"
+
+#include <algorithm>
+
+bool PlotSpinValue(TUpDown* UpDown, int& Value) {
+    if (!UpDown) return false;
+    if (!UpDown->Associate()) {
+        Value = UpDown->Position();
+        return true;
+    }
+    int typed = 0;
+    if (!UpDown->AssociateValue(typed)) return false;
+    // The edit already reads as this number, so it keeps its text.
+    UpDown->SetPosition(typed);
+    Value = typed;
+    return true;
+}
+
+namespace {
+
+// One spin field of a page, owned by the page: it stands between the edit
+// and the page's handlers of the edit's change and exit (unless the page
+// reads the field itself).
+class TSpinField : public TComponent {
+    KW_CLASS(TSpinField, TComponent)
+public:
+    TSpinField(TComponent* Page, TCustomEdit* Edit, TUpDown* UpDown, bool UntilApply, bool EmptyAllowed,
+               bool ReadByPage)
+        : TComponent(Page), FEdit(Edit), FUpDown(UpDown), FUntilApply(UntilApply), FEmptyAllowed(EmptyAllowed),
+          FChange(Edit->OnChange), FExit(Edit->OnExit) {
+        Edit->FreeNotification(this);
+        UpDown->FreeNotification(this);
+        if (ReadByPage) return;
+        Edit->OnChange = TNotifyEvent(this, &TSpinField::EditChange);
+        Edit->OnExit = TNotifyEvent(this, &TSpinField::EditExit);
+    }
+    ~TSpinField() override {
+        if (FEdit) FEdit->RemoveFreeNotification(this);
+        if (FUpDown) FUpDown->RemoveFreeNotification(this);
+    }
+    TCustomEdit* Edit() const { return FEdit; }
+    void Notification(TComponent* AComponent, TOperation Operation) override {
+        TComponent::Notification(AComponent, Operation);
+        if (Operation != opRemove) return;
+        if (AComponent == FEdit) FEdit = nullptr;
+        if (AComponent == FUpDown) FUpDown = nullptr;
+    }
+
+    // Text the user types waits for the field to be left (the up-down follows
+    // it, so that a reader of its position sees it, as on Apply); text the
+    // up-down or the page's code puts there (the edit is then unmodified)
+    // goes on at once.
+    void EditChange(TObject* Sender) {
+        if (FRestoring || !FEdit || !FUpDown) return;
+        const bool typing = FEdit->Modified();
+        if (typing && !FTyping) {
+            FTyping = true;
+            FInForce = FUpDown->Position();
+        }
+        if (typing && !FUntilApply) {
+            int value = 0;
+            PlotSpinValue(FUpDown, value);
+            return;
+        }
+        if (Taken()) FChange(Sender);
+    }
+
+    void EditExit(TObject* Sender) {
+        if (FEdit && FUpDown && FUpDown->Associate() == FEdit) Check(Sender);
+        FExit(Sender);
+    }
+
+private:
+    // A whole number within range (the up-down takes it), or an empty text
+    // where the page allows one.
+    bool Taken() {
+        int value = 0;
+        return PlotSpinValue(FUpDown, value) || (FEmptyAllowed && FEdit->Text().Trim().IsEmpty());
+    }
+
+    void Check(TObject* Sender) {
+        const AnsiString text = FEdit->Text().Trim();
+        const bool typed = FTyping;
+        FTyping = false;
+        FEdit->SetModified(false);
+        if (Taken()) {
+            if (typed && !FUntilApply) FChange(Sender);
+            return;
+        }
+        // Refused: the up-down goes back to the value in force, quietly.
+        FRestoring = true;
+        if (typed) FUpDown->SetPosition(FInForce);
+        FRestoring = false;
+        // A whole number beyond the range gives the range's end, which the
+        // page hears of as the up-down rewrites the edit.
+        AnsiString digits;
+        for (int i = 1; i <= text.Length(); ++i)
+            if (text[i] != ',') digits += text[i];
+        int number = 0;
+        if (FUpDown->Min() <= FUpDown->Max() && !digits.IsEmpty() && TryStrToInt(digits, number)) {
+            const int end = std::clamp(number, FUpDown->Min(), FUpDown->Max());
+            if (end != FUpDown->Position()) {
+                FUpDown->SetPosition(end);
+                return;
+            }
+        }
+        FRestoring = true;
+        FEdit->SetText(FUpDown->PositionText(FUpDown->Position()));
+        FRestoring = false;
+    }
+
+    TCustomEdit* FEdit;
+    TUpDown* FUpDown;
+    bool FUntilApply;
+    bool FEmptyAllowed;
+    bool FRestoring = false;
+    bool FTyping = false;  // the user has typed since the field was entered
+    int FInForce = 0;      // the up-down's position before that
+    TNotifyEvent FChange;
+    TNotifyEvent FExit;
+};
+
+}  // namespace
+
+KW_IMPLEMENT_CLASS(TSpinField)
+void TSpinField::DescribeClass(TClassBuilder<TSpinField>& c) {
+    c.Method("EditChange", &TSpinField::EditChange);
+    c.Method("EditExit", &TSpinField::EditExit);
+}
+
+void PlotKeepSpinEdits(TCustomForm* Page, const TPlotSpinFields& Fields) {
+    if (!Page) return;
+    auto kept = [Page](TCustomEdit* Edit) {
+        for (int i = 0; i < Page->ComponentCount(); ++i)
+            if (auto* field = dynamic_cast<TSpinField*>(Page->Components(i)); field && field->Edit() == Edit)
+                return true;
+        return false;
+    };
+    for (int i = 0, count = Page->ComponentCount(); i < count; ++i) {
+        auto* upDown = dynamic_cast<TUpDown*>(Page->Components(i));
+        auto* edit = upDown ? dynamic_cast<TCustomEdit*>(upDown->Associate()) : nullptr;
+        if (!edit || kept(edit)) continue;
+        auto listed = [edit](std::initializer_list<TCustomEdit*> List) {
+            return std::find(List.begin(), List.end(), edit) != List.end();
+        };
+        new TSpinField(Page, edit, upDown, Fields.UntilApply, listed(Fields.EmptyAllowed), listed(Fields.ReadByPage));
+    }
+}
+
+bool PlotTypedFloat(TCustomEdit* Edit, double& Value) {
+    if (!Edit) return false;
+    const AnsiString text = Edit->Text().Trim();
+    double typed = 0;
+    if (text.IsEmpty() || !TryStrToFloat(text, typed)) return false;
+    Value = typed;
+    return true;
+}
+
+bool PlotTypedInteger(TCustomEdit* Edit, int& Value) {
+    if (!Edit) return false;
+    const AnsiString text = Edit->Text().Trim();
+    int typed = 0;
+    if (text.IsEmpty() || !TryStrToInt(text, typed)) return false;
+    Value = typed;
+    return true;
+}
+
+namespace {
+template <class TConvert>
+bool CheckNumberEdit(TCustomEdit* Edit, const AnsiString& Shown, TPlotEmptyField Empty, TConvert Convert) {
+    if (!Edit) return true;
+    const AnsiString text = Edit->Text().Trim();
+    if (text.IsEmpty() && Empty != TPlotEmptyField::Refused) {
+        if (Empty == TPlotEmptyField::Passes) return true;
+        Edit->SetText(Shown);
+        return false;
+    }
+    try {
+        Convert(text);
+        return true;
+    } catch (const EConvertError& e) {
+        Edit->SetText(Shown);
+        MessageDlg(e.Message, mtError, TMsgDlgButtons{mbOK}, 0);
+        return false;
+    }
+}
+}  // namespace
+
+bool PlotCheckFloatEdit(TCustomEdit* Edit, const AnsiString& Shown, TPlotEmptyField Empty) {
+    return CheckNumberEdit(Edit, Shown, Empty, [](const AnsiString& Text) { (void)StrToFloat(Text); });
+}
+
+bool PlotCheckIntegerEdit(TCustomEdit* Edit, const AnsiString& Shown) {
+    return CheckNumberEdit(Edit, Shown, TPlotEmptyField::Refused, [](const AnsiString& Text) { (void)StrToInt(Text); });
+}
