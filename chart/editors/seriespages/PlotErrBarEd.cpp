@@ -4,6 +4,7 @@
 
 #include "chart/editors/dialogs/PlotPenDlg.h"
 #include "chart/editors/seriespages/PlotSeriesPageTabs.h"
+#include "chart/editors/seriespages/PlotSeriesPageTools.h"
 #include "chart/engine/PlotConst.h"
 #include "chart/series/ErrorBar.h"
 #include "platform/stdctrls/StdButtons.h"

@@ -5,6 +5,7 @@
 #include "chart/editors/dialogs/PlotBrushDlg.h"
 #include "chart/editors/dialogs/PlotPenDlg.h"
 #include "chart/editors/seriespages/PlotSeriesPageTabs.h"
+#include "chart/editors/seriespages/PlotSeriesPageTools.h"
 #include "chart/series/ErrorBar.h"
 #include "platform/rtl/ComponentStream.h"
 #include "platform/stdctrls/StdButtons.h"
