@@ -761,6 +761,13 @@ void CosmeticLine(HDC dc, const PenPaint& pp, long long x0, long long y0, long l
     const int sMaj = (xMajor ? dx : dy) < 0 ? -1 : 1;
     const int sMin = (xMajor ? dy : dx) < 0 ? -1 : 1;
     const long long m0 = xMajor ? x0 : y0, n0 = xMajor ? y0 : x0;
+    // A line with nothing inside the clip still moves a styled pen's dashes
+    // along by its length, so the next segment goes on from its end.
+    auto passOver = [&] {
+        int period = 0;
+        for (int v : pp.dashes) period += v;
+        if (period > 0) dc->stylePhase = int((dc->stylePhase + n) % period);
+    };
     const QRect& b = dc->clipBounds;
     const long long majLo = xMajor ? b.left() : b.top(), majHi = xMajor ? b.right() : b.bottom();
     const long long minLo = xMajor ? b.top() : b.left(), minHi = xMajor ? b.bottom() : b.right();
@@ -783,13 +790,16 @@ void CosmeticLine(HDC dc, const PenPaint& pp, long long x0, long long y0, long l
         long long l = 0, h = n - 1;
         long long lo = (sMin > 0 ? minLo - n0 : n0 - minHi), hi = (sMin > 0 ? minHi - n0 : n0 - minLo);
         // minor offset at i ~ i*minor/major
-        if (hi < 0) return;
+        if (hi < 0) {
+            passOver();
+            return;
+        }
         l = lo <= 0 ? 0 : (lo * major) / minor - 2;
         h = (hi + 1) * major / minor + 2;
         iLo = std::max(iLo, l);
         iHi = std::min(iHi, h);
     } else if (minor == 0 && (n0 < minLo || n0 > minHi)) {
-        dc->stylePhase += int(n % 65536);
+        passOver();
         return;
     }
     const bool dashed = !pp.dashes.empty();

@@ -337,7 +337,9 @@ TEST_F(PlotXml, LargeAndHostileDocumentsAreBounded) {
     EXPECT_EQ(Load(point(300000), Into(&series)),
               "RazArade XML: Cannot load the XML text: An element with more than 32 attributes is not accepted "
               "(line 2, column 1)");
-    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 5.0);
+    // (a sanitizer's build runs many times slower: the bound is for the program's)
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
+              PeakMemory::Measured ? 5.0 : 60.0);
     EXPECT_EQ(series.Count(), 1);
 
     const int count = 500000;

@@ -1318,8 +1318,11 @@ TEST(DeviceContext, StrokesClippedToManyRectanglesInkWhatTheUnclippedStrokeInksI
         HRGN clip = CreateRectRgn(0, 0, 0, 0);
         for (int k = in(1, 6); k-- > 0;) {
             const int x = in(-10, W), y = in(-10, H);
-            HRGN part = k % 3 == 0   ? CreateEllipticRgn(x, y, x + in(5, 60), y + in(5, 60))
-                        : k % 3 == 1 ? CreateRectRgn(x, y, x + in(1, 50), y + in(1, 50))
+            // The height is drawn before the width, one by one: the order in
+            // which a call's arguments are worked out is the compiler's, and
+            // every compiler must test the same regions.
+            HRGN part = k % 3 == 0   ? [&] { const int h = in(5, 60), w = in(5, 60); return CreateEllipticRgn(x, y, x + w, y + h); }()
+                        : k % 3 == 1 ? [&] { const int h = in(1, 50), w = in(1, 50); return CreateRectRgn(x, y, x + w, y + h); }()
                                      : [&] {
                                            const POINT tri[3] = {{x, y}, {x + in(10, 70), y + in(0, 40)}, {x + in(-20, 20), y + in(20, 70)}};
                                            return CreatePolygonRgn(tri, 3, ALTERNATE);
