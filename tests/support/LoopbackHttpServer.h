@@ -102,7 +102,9 @@ private:
                 stalled_.push_back(c);
                 continue;
             }
-            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+            // Bounded, yet long enough for a sanitizer's build to read a body
+            // the size of the download limit.
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
             auto sendAll = [&](const std::string& out) {
                 for (size_t sent = 0; sent < out.size();) {
                     pollfd q{c, POLLOUT, 0};

@@ -174,7 +174,7 @@ TEST(WinInet, HostileBodiesStayWithinTheLimit) {
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         EXPECT_FALSE(d.ok) << c.path;
         EXPECT_EQ(d.error, ERROR_INTERNET_SIZE_LIMIT) << c.path;
-        EXPECT_LT(seconds, 15) << c.path;
+        EXPECT_LT(seconds, PeakMemory::Measured ? 15 : 100) << c.path;  // (a sanitizer's build is slower)
         std::printf("%s: refused in %.2f s, peak growth %lld MiB\n", c.path, seconds, growth >> 20);
         if (PeakMemory::Measured) {
             EXPECT_LT(growth, c.most) << c.path << ": " << (growth >> 20) << " MiB";
