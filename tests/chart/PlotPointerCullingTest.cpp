@@ -10,6 +10,7 @@
 
 #include "chart/engine/PlotCanvas.h"
 #include "platform/win/Forms.h"
+#include "support/PeakMemory.h"
 #include "support/ChartBitmap.h"
 
 #include <gtest/gtest.h>
@@ -55,6 +56,9 @@ std::vector<Shape> Shapes() {
     std::uniform_real_distribution<double> unit(0, 1);
     std::vector<Shape> shapes;
     auto add = [&](const char* name, int n, const std::function<Sample(int)>& f) {
+        // A sanitizer's build draws every pointer many times slower: a fifth
+        // of the points still covers the chart many times over.
+        if (!PeakMemory::Measured && n > 1000) n /= 5;
         Shape s{name, {}};
         for (int i = 0; i < n; ++i) s.points.push_back(f(i));
         shapes.push_back(s);
