@@ -55,10 +55,12 @@ std::vector<Shape> Shapes() {
     std::mt19937 rnd(20261213);
     std::uniform_real_distribution<double> unit(0, 1);
     std::vector<Shape> shapes;
+    // A sanitizer's build draws every pointer many times slower: a fifth of
+    // the points (and of the ranges set on X) still covers the chart many
+    // times over.
+    const int thin = PeakMemory::Measured ? 1 : 5;
     auto add = [&](const char* name, int n, const std::function<Sample(int)>& f) {
-        // A sanitizer's build draws every pointer many times slower: a fifth
-        // of the points still covers the chart many times over.
-        if (!PeakMemory::Measured && n > 1000) n /= 5;
+        if (n > 1000) n /= thin;
         Shape s{name, {}};
         for (int i = 0; i < n; ++i) s.points.push_back(f(i));
         shapes.push_back(s);
@@ -69,7 +71,7 @@ std::vector<Shape> Shapes() {
     add("nulls", 20000, [&](int i) { return Sample{double(i), unit(rnd), unit(rnd) < 0.05}; });
     add("X not sorted", 20000, [&](int) { return Sample{unit(rnd) * 1000, unit(rnd), false}; });
     Shape* s = add("off the range", 20000, [&](int i) { return Sample{double(i), 4 * unit(rnd) - 2, false}; });
-    s->x0 = 5000.5, s->x1 = 9000, s->y0 = -1, s->y1 = 1;
+    s->x0 = 5000.5 / thin, s->x1 = 9000.0 / thin, s->y0 = -1, s->y1 = 1;
     s = add("huge values", 5000, [&](int i) {
         const double u = unit(rnd);
         return Sample{double(i), u < 0.3 ? 1e300 * unit(rnd) : u < 0.6 ? -1e300 * unit(rnd) : unit(rnd), false};
