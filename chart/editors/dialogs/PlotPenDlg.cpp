@@ -75,6 +75,12 @@ TObject* PlotEditedElement(TCustomForm* Page) {
     return nullptr;
 }
 
+TObject* PlotPageElement(TCustomForm* Page) {
+    if (!Page) return nullptr;
+    if (TObject* element = PlotEditedElement(Page)) return element;
+    return reinterpret_cast<TObject*>(Page->Tag());
+}
+
 void AddFormTo(TCustomForm* Form, TWinControl* Parent, std::intptr_t Tag) {
     Form->SetParentColor(true);
     Form->SetPosition(poDesigned);

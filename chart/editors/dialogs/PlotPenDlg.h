@@ -65,6 +65,8 @@ private:
 
 // The element of a page embedded with AddFormTo; nil when none or freed.
 TObject* PlotEditedElement(TCustomForm* Page);
+// The element a page edits: the one AddFormTo handed it, else its Tag.
+TObject* PlotPageElement(TCustomForm* Page);
 template <class T>
 T* PlotEditedElementAs(TCustomForm* Page) {
     return dynamic_cast<T*>(PlotEditedElement(Page));

@@ -5,7 +5,6 @@
 #include "chart/editors/dialogs/PlotBrushDlg.h"
 #include "chart/editors/dialogs/PlotEdiGrad.h"
 #include "chart/editors/dialogs/PlotPenDlg.h"
-#include "chart/editors/seriespages/PlotSeriesPageTools.h"
 #include "chart/engine/PlotCanvas.h"
 #include "chart/engine/PlotProcs.h"
 #include "chart/engine/PlotSeries.h"
@@ -259,12 +258,6 @@ void TSeriesPointerEditor::BGradientClick(TObject*) {
 }
 
 void TSeriesPointerEditor::Button1Click(TObject*) { Close(); }
-
-TSeriesPointerEditor* PlotInsertPointerForm(TComponent* Control, TSeriesPointer* Pointer,
-                                            const AnsiString& Caption) {
-    return static_cast<TSeriesPointerEditor*>(
-        PlotInsertSeriesForm(Control, TSeriesPointerEditor::StaticClass(), 1, Pointer, Caption));
-}
 
 bool EditSeriesPointer(TComponent* AOwner, TSeriesPointer* Pointer) {
     std::unique_ptr<TSeriesPointerEditor> editor(

@@ -83,9 +83,5 @@ private:
     void CheckDefaultColors();
 };
 
-// Inserts a pointer editor for Pointer as tab 1 of the series editor that
-// owns Control, under Caption; nil (and no tab) when Control is not a page
-// of a series editor.
-TSeriesPointerEditor* PlotInsertPointerForm(TComponent* Control, TSeriesPointer* Pointer, const AnsiString& Caption);
 // The pointer editor as a modal "Pointer" dialog with its "Close" button.
 bool EditSeriesPointer(TComponent* AOwner, TSeriesPointer* Pointer);

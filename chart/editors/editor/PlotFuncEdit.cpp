@@ -2,8 +2,6 @@
 #include "chart/editors/editor/PlotFuncEdit.h"
 #include "chart/editors/dialogs/PlotNumberFields.h"
 
-#include "chart/editors/functionpages/PlotBaseFuncEdit.h"
-#include "chart/editors/functionpages/PlotEdiPeri.h"
 #include "chart/editors/dialogs/PlotPenDlg.h"
 #include "chart/editors/dialogs/PlotSelectList.h"
 #include "chart/engine/Chart.h"
@@ -22,9 +20,8 @@ namespace {
 const bool gPlotFuncEditForm = RegisterFormResource("TPlotFuncEditor",
 #include "PlotFuncEdit.dfm.inc"
 );
-// The option pages are reached by name: naming them here brings their units in.
-const bool gPlotFuncEditClasses = (RegisterClasses({TPageControl::StaticClass(), TTabSheet::StaticClass(), TComboBox::StaticClass(),
-                                        TBaseFunctionEditor::StaticClass(), TPlotFunctionEditor::StaticClass()}),
+// The option pages are reached by name; their units register them.
+const bool gPlotFuncEditClasses = (RegisterClasses({TPageControl::StaticClass(), TTabSheet::StaticClass(), TComboBox::StaticClass()}),
                        true);
 }  // namespace
 
@@ -258,8 +255,7 @@ void TPlotFuncEditor::ShowOptionsForm(const AnsiString& EditorClass) {
     AddFormTo(TheFormFunction, TabOptions, TheSeries ? TheSeries->GetFunction() : nullptr);
     // "Options" may not be showing yet: the page loads its function now, so
     // that Apply writes what the page shows, not its resource's values.
-    if (auto* options = dynamic_cast<TBaseFunctionEditor*>(TheFormFunction); options && !options->TheFunction)
-        options->FormShow(options);
+    if (!TheFormFunction->Showing() && TheFormFunction->OnShow) TheFormFunction->OnShow(TheFormFunction);
 }
 
 void TPlotFuncEditor::CBSourcesChange(TObject* Sender) {

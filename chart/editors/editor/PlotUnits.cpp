@@ -5,7 +5,7 @@
 #include "chart/editors/seriespages/Plot3DSeriesPages.h"
 #include "chart/editors/chartpages/PlotChartPages.h"
 #include "chart/editors/editor/PlotEditPro.h"
-#include "chart/editors/functionpages/PlotFuncPageSupport.h"
+#include "chart/editors/functionpages/PlotFunctionPages.h"
 #include "chart/editors/toolpages/PlotToolPages.h"
 #include "chart/engine/Chart.h"
 #include "chart/engine/PlotEngine.h"

@@ -1,7 +1,7 @@
 // PlotBaseFuncEdit: the base of the function option pages.
 #include "chart/editors/functionpages/PlotBaseFuncEdit.h"
 
-#include "chart/editors/editor/PlotFuncEdit.h"
+#include "chart/editors/functionpages/PlotFuncPageSupport.h"
 #include "chart/editors/dialogs/PlotPenDlg.h"
 #include "chart/engine/Chart.h"
 #include "platform/StdCtrls.h"
@@ -27,11 +27,7 @@ void TBaseFunctionEditor::DescribeClass(TClassBuilder<TBaseFunctionEditor>& c) {
 
 TBaseFunctionEditor::TBaseFunctionEditor(TComponent* AOwner) : TForm(AOwner) {}
 
-TPlotFuncEditor* TBaseFunctionEditor::FuncPage() const { return dynamic_cast<TPlotFuncEditor*>(Owner()); }
-
-void TBaseFunctionEditor::EnableApply() {
-    if (TPlotFuncEditor* page = FuncPage()) page->BApply->SetEnabled(true);
-}
+void TBaseFunctionEditor::EnableApply() { PlotEnableFunctionApply(this); }
 
 void TBaseFunctionEditor::Watch(TPlotFunction* Function) {
     if (FWatched == Function) return;
@@ -67,9 +63,8 @@ void TBaseFunctionEditor::FormCloseQuery(TObject*, bool& CanClose) {
     // overwritten by the controls' first values.
     if (!TheFunction && PlotEditedElementAs<TPlotFunction>(this)) FormShow(this);
     Watch(TheFunction);
-    TPlotFuncEditor* page = FuncPage();
-    TChartSeries* series = page ? page->TheSeries : nullptr;
-    TClass functionClass = TheFunction ? TheFunction->ClassType() : (page ? page->FunctionClass() : nullptr);
+    TChartSeries* series = PlotFunctionPageSeries(this);
+    TClass functionClass = TheFunction ? TheFunction->ClassType() : PlotFunctionPageClass(this);
     if (!functionClass) return;
     // A trial run on a scratch function of the same class: a field that does
     // not convert raises here, before the function or the series is touched.

@@ -9,7 +9,6 @@
 #include "platform/win/Forms.h"
 
 class TPlotFunction;
-class TPlotFuncEditor;
 
 class TBaseFunctionEditor : public TForm {
     KW_CLASS(TBaseFunctionEditor, TForm)
@@ -26,8 +25,6 @@ public:
 
     // Enables the Apply button of the owning function page.
     void EnableApply();
-    // The owning function page (the owner), or nil.
-    TPlotFuncEditor* FuncPage() const;
     // True while SetFunction runs from the show handler.
     bool Loading() const { return FLoading; }
 

@@ -2,7 +2,7 @@
 #include "chart/editors/functionpages/PlotEdiPeri.h"
 
 #include "chart/editors/chartpages/PlotAxisIncr.h"
-#include "chart/editors/editor/PlotFuncEdit.h"
+#include "chart/editors/functionpages/PlotFuncPageSupport.h"
 #include "chart/engine/PlotConst.h"
 #include "chart/engine/PlotEngine.h"
 #include "chart/engine/PlotProcs.h"
@@ -103,9 +103,8 @@ void TPlotFunctionEditor::ApplyFormChanges() {
 void TPlotFunctionEditor::BChangeClick(TObject*) {
     std::unique_ptr<TAxisIncrement> dialog(NewForm<TAxisIncrement>(this));
     dialog->SetCaption(PlotMsg_PeriodRange);
-    TPlotFuncEditor* page = FuncPage();
-    TChartSeries* series = page && page->TheSeries ? page->TheSeries
-                                                   : (TheFunction ? TheFunction->ParentSeries() : nullptr);
+    TChartSeries* series = PlotFunctionPageSeries(this);
+    if (!series && TheFunction) series = TheFunction->ParentSeries();
     auto* source = series ? dynamic_cast<TChartSeries*>(series->DataSource()) : nullptr;
     dialog->IsDateTime = source && source->XValues()->DateTime();
     dialog->IsExact = true;

@@ -38,8 +38,5 @@ TChartSeries* PlotFunctionPageSeries(TCustomForm* Page);
 // Binds Function to the series of Page's function page when that series
 // has no function yet.
 void PlotAttachNewFunction(TCustomForm* Page, TPlotFunction* Function);
-
-// Registers the pages of the functions and the financial series for the
-// editor lookup (each page's unit does so at start-up too; this reaches
-// every one of them from a unit table).
-void PlotFunctionPagesInitialization();
+// The function class chosen on Page's function page, or nil.
+TClass PlotFunctionPageClass(TCustomForm* Page);

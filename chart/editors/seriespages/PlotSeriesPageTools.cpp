@@ -3,6 +3,7 @@
 
 #include "chart/editors/editor/PlotEdiSeri.h"
 #include "chart/editors/dialogs/PlotPenDlg.h"
+#include "chart/editors/dialogs/PlotPoEdi.h"
 #include "chart/engine/PlotButtons.h"
 #include "chart/engine/PlotEngine.h"
 #include "platform/rtl/SysUtils.h"
@@ -17,12 +18,6 @@ void PlotLinkSeriesColor(TButtonColor* Button, TChartSeries* Series) {
     Button->Invalidate();
 }
 
-TObject* PlotPageElement(TCustomForm* Page) {
-    if (!Page) return nullptr;
-    if (TObject* element = PlotEditedElement(Page)) return element;
-    return reinterpret_cast<TObject*>(Page->Tag());
-}
-
 bool PlotPageInSeriesEditor(TComponent* Page) {
     return Page && dynamic_cast<TFormPlotSeries*>(Page->Owner());
 }
@@ -31,6 +26,12 @@ TCustomForm* PlotInsertSeriesForm(TComponent* Page, TClass FormClass, int Positi
                                   const AnsiString& Caption) {
     auto* host = Page ? dynamic_cast<TFormPlotSeries*>(Page->Owner()) : nullptr;
     return host ? host->InsertSeriesForm(FormClass, Position, Element, Caption) : nullptr;
+}
+
+TSeriesPointerEditor* PlotInsertPointerForm(TComponent* Control, TSeriesPointer* Pointer,
+                                            const AnsiString& Caption) {
+    return static_cast<TSeriesPointerEditor*>(
+        PlotInsertSeriesForm(Control, TSeriesPointerEditor::StaticClass(), 1, Pointer, Caption));
 }
 
 void PlotSetSpinPosition(TUpDown* UpDown, int Position) { UpDown->SetPosition(Position); }

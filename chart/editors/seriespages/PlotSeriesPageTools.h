@@ -5,8 +5,11 @@
 
 #include "platform/rtl/System.h"
 #include "platform/rtl/TypInfo.h"
+#include "chart/editors/dialogs/PlotPenDlg.h"
 
 class TButtonColor;
+class TSeriesPointer;
+class TSeriesPointerEditor;
 class TChartSeries;
 class TComponent;
 class TCustomForm;
@@ -19,11 +22,13 @@ class TUpDown;
 // series draws in, also while that is the automatic one.
 void PlotLinkSeriesColor(TButtonColor* Button, TChartSeries* Series);
 
-// The element a page edits: the one AddFormTo handed it, else its Tag.
-TObject* PlotPageElement(TCustomForm* Page);
 
 // True when Page was created by the series editor (it is the page's owner).
 bool PlotPageInSeriesEditor(TComponent* Page);
+
+// Adds the pointer editor as tab 1 of the series editor that owns Control,
+// bound to Pointer; nil when Control is not in a series editor.
+TSeriesPointerEditor* PlotInsertPointerForm(TComponent* Control, TSeriesPointer* Pointer, const AnsiString& Caption);
 
 // Adds a tab at Position of the series editor that owns Page, holding a form
 // of FormClass bound to Element; nil when Page is not in a series editor.

@@ -3,6 +3,7 @@
 // chart and the style, the default-colour box, and the dialog form.
 #include "chart/editors/dialogs/PlotPenDlg.h"
 #include "chart/editors/dialogs/PlotPoEdi.h"
+#include "chart/editors/seriespages/PlotSeriesPageTools.h"
 
 #include "chart/engine/Chart.h"
 #include "chart/engine/PlotSeries.h"

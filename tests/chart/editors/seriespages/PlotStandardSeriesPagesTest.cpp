@@ -17,6 +17,7 @@
 #include "chart/editors/dialogs/PlotPenDlg.h"
 #include "chart/editors/seriespages/PlotPieEdit.h"
 #include "chart/editors/dialogs/PlotPoEdi.h"
+#include "chart/editors/seriespages/PlotSeriesPageTools.h"
 #include "chart/editors/dialogs/PlotShadowEditor.h"
 #include "chart/editors/seriespages/PlotShapeEdi.h"
 
