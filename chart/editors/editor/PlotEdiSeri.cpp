@@ -171,15 +171,6 @@ void TFormPlotSeries::DescribeClass(TClassBuilder<TFormPlotSeries>& c) {
     c.Method("Timer1Timer", &TFormPlotSeries::Timer1Timer);
 }
 
-class TFormPlotSeries::TListener : public IPlotEventListener {
-public:
-    explicit TListener(TFormPlotSeries* Page) : FPage(Page) {}
-    void PlotEvent(TPlotEvent* Event) override {
-        if (auto* e = dynamic_cast<TPlotSeriesEvent*>(Event); e && FPage) FPage->ChartEvent(e->Event, e->Series);
-    }
-    TFormPlotSeries* FPage;
-};
-
 namespace {
 enum { dsManual, dsRandom, dsFunction, dsFirstSource };
 enum { sortAscending, sortDescending, sortNone };
@@ -219,7 +210,7 @@ void TFormPlotSeries::FormCreate(TObject*) {
 // class is gone.
 void TFormPlotSeries::FormDestroy(TObject*) {
     FDestroying = true;
-    SetListenedChart(nullptr);
+    FListening.ListenTo(nullptr);
 }
 
 void TFormPlotSeries::FormShow(TObject*) {
@@ -240,34 +231,12 @@ bool TFormPlotSeries::CheckCanClose() { return !DataSourceForm || DataSourceForm
 void TFormPlotSeries::Notification(TComponent* AComponent, TOperation Operation) {
     TForm::Notification(AComponent, Operation);
     if (Operation != opRemove) return;
-    if (AComponent == ListenedChart) {
-        // The chart is going: nothing left to leave.
-        ListenedChart = nullptr;
-        if (FListener) static_cast<TListener*>(FListener.get())->FPage = nullptr;
-        FListener.reset();
-    }
+    FListening.Removed(AComponent);
     if (AComponent == DataSourceForm) DataSourceForm = nullptr;
     if (AComponent == MarksFormatForm) MarksFormatForm = nullptr;
     if (AComponent == MarksSymbolForm) MarksSymbolForm = nullptr;
     if (AComponent == SeriesListBox) SeriesListBox = nullptr;
     SeriesForms.erase(std::remove(SeriesForms.begin(), SeriesForms.end(), AComponent), SeriesForms.end());
-}
-
-void TFormPlotSeries::SetListenedChart(TCustomAxisPanel* Chart) {
-    if (ListenedChart == Chart) return;
-    if (ListenedChart) {
-        if (FListener) ListenedChart->RemoveListener(FListener);
-        ListenedChart->RemoveFreeNotification(this);
-    }
-    ListenedChart = Chart;
-    if (!Chart) {
-        if (FListener) static_cast<TListener*>(FListener.get())->FPage = nullptr;
-        FListener.reset();
-        return;
-    }
-    if (!FListener) FListener = std::make_shared<TListener>(this);
-    Chart->Listeners()->Add(FListener);
-    Chart->FreeNotification(this);
 }
 
 void TFormPlotSeries::ChartEvent(int Event, TChartSeries* Series) {
@@ -339,7 +308,7 @@ void TFormPlotSeries::CBSeriesChange(TObject*) {
 void TFormPlotSeries::RebuildTabs(const AnsiString& ActiveCaption) {
     TChartSeries* series = TheSeries;
     TCustomAxisPanel* chart = series->ParentChart();
-    SetListenedChart(chart);
+    FListening.ListenTo(chart);
     // The source combo: the three fixed styles, then the source types the chart can use.
     TStrings* styles = CBDataSourcestyle->Items();
     while (styles->Count() > dsFirstSource) styles->Delete(styles->Count() - 1);
@@ -504,7 +473,7 @@ void TFormPlotSeries::PageSeriesChange(TObject*) {
 }
 
 void TFormPlotSeries::FillAxes() {
-    TCustomAxisPanel* chart = TheSeries ? TheSeries->ParentChart() : ListenedChart;
+    TCustomAxisPanel* chart = TheSeries ? TheSeries->ParentChart() : ListenedChart();
     for (TComboBox* combo : {CBHorizAxis, CBVertAxis}) {
         TStrings* items = combo->Items();
         while (items->Count() > 3) items->Delete(items->Count() - 1);

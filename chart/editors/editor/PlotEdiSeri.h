@@ -5,6 +5,7 @@
 // classes the editor units registered.
 #pragma once
 
+#include "chart/editors/editor/PlotChartListening.h"
 #include "platform/rtl/TypInfo.h"
 #include "platform/win/Controls.h"
 #include "platform/win/Forms.h"
@@ -84,7 +85,8 @@ public:
     TFormPlotShape* MarksFormatForm = nullptr;
     TFormPlotShape* MarksSymbolForm = nullptr;
     // The chart whose events the page receives.
-    TCustomAxisPanel* ListenedChart = nullptr;
+    // The chart the page listens to.
+    TCustomAxisPanel* ListenedChart() const { return FListening.Chart(); }
 
     // Selects TheSeries in CBSeries and builds the page for it; without a
     // series the page control is hidden.
@@ -241,8 +243,6 @@ public:
     void Notification(TComponent* AComponent, TOperation Operation) override;
 
 private:
-    class TListener;
-    friend class TListener;
     void RebuildTabs(const AnsiString& ActiveCaption);
     void DataSourceStyleChosen();
     void RemoveOwnedSource();
@@ -255,12 +255,11 @@ private:
     void CheckDefaultSamples();
     bool AllMarksVisible() const;
     TChartValueList* DepthList() const;
-    void SetListenedChart(TCustomAxisPanel* Chart);
     void ChartEvent(int Event, TChartSeries* Series);
     bool Guarded() const { return FLoading || FChanging || !TheSeries; }
     bool FLoading = true;
     bool FChanging = false;
     bool FDestroying = false;
     int FDataSourceIndex = -1;
-    std::shared_ptr<IPlotEventListener> FListener;
+    TPlotChartListening FListening{this, [this](int Event, TChartSeries* Series) { ChartEvent(Event, Series); }};
 };

@@ -49,16 +49,8 @@ void TPlotFuncEditor::DescribeClass(TClassBuilder<TPlotFuncEditor>& c) {
     c.Method("Timer2Timer", &TPlotFuncEditor::Timer2Timer);
 }
 
-class TPlotFuncEditor::TListener : public IPlotEventListener {
-public:
-    explicit TListener(TPlotFuncEditor* Page) : FPage(Page) {}
-    void PlotEvent(TPlotEvent* Event) override {
-        if (auto* e = dynamic_cast<TPlotSeriesEvent*>(Event); e && FPage) FPage->SeriesEvent(e->Event, e->Series);
-    }
-    TPlotFuncEditor* FPage;
-};
-
-TPlotFuncEditor::TPlotFuncEditor(TComponent* AOwner) : TBaseSourceEditor(AOwner) {}
+TPlotFuncEditor::TPlotFuncEditor(TComponent* AOwner)
+    : TBaseSourceEditor(AOwner), FListening(this, [this](int Event, TChartSeries* Series) { SeriesEvent(Event, Series); }) {}
 
 TPlotFuncEditor::~TPlotFuncEditor() { FormDestroy(this); }
 
@@ -66,35 +58,13 @@ TPlotFuncEditor::~TPlotFuncEditor() { FormDestroy(this); }
 // class is gone.
 void TPlotFuncEditor::FormDestroy(TObject*) {
     FDestroying = true;
-    ListenTo(nullptr);
-}
-
-void TPlotFuncEditor::ListenTo(TCustomAxisPanel* Chart) {
-    if (FListenedChart == Chart) return;
-    if (FListenedChart) {
-        if (FListener) FListenedChart->RemoveListener(FListener);
-        FListenedChart->RemoveFreeNotification(this);
-    }
-    FListenedChart = Chart;
-    if (!Chart) {
-        if (FListener) static_cast<TListener*>(FListener.get())->FPage = nullptr;
-        FListener.reset();
-        return;
-    }
-    if (!FListener) FListener = std::make_shared<TListener>(this);
-    Chart->Listeners()->Add(FListener);
-    Chart->FreeNotification(this);
+    FListening.ListenTo(nullptr);
 }
 
 void TPlotFuncEditor::Notification(TComponent* AComponent, TOperation Operation) {
     TBaseSourceEditor::Notification(AComponent, Operation);
     if (Operation != opRemove) return;
-    if (AComponent == FListenedChart) {
-        // The chart is going: nothing to leave.
-        FListenedChart = nullptr;
-        if (FListener) static_cast<TListener*>(FListener.get())->FPage = nullptr;
-        FListener.reset();
-    }
+    FListening.Removed(AComponent);
     if (AComponent == ISources) ISources = nullptr;
     if (AComponent == TheFormFunction) TheFormFunction = nullptr;
 }
@@ -135,7 +105,7 @@ TClass TPlotFuncEditor::FunctionClass() const {
 void TPlotFuncEditor::FormShow(TObject* Sender) {
     TBaseSourceEditor::FormShow(Sender);
     PageControl1->SetActivePage(TabSource);
-    ListenTo(TheSeries ? TheSeries->ParentChart() : nullptr);
+    FListening.ListenTo(TheSeries ? TheSeries->ParentChart() : nullptr);
     if (!ISources) {
         ISources = static_cast<TSelectListForm*>(NewFormOfClass(TSelectListForm::StaticClass(), this));
         ISources->FromList->SetHeight(ISources->FromList->Height() - 5);

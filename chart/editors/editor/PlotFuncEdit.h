@@ -3,6 +3,7 @@
 // the function's own options, applied with "&Apply".
 #pragma once
 
+#include "chart/editors/editor/PlotChartListening.h"
 #include "chart/editors/editor/PlotSourceEdit.h"
 
 #include <memory>
@@ -68,14 +69,10 @@ protected:
     void ApplyChanges() override;
 
 private:
-    class TListener;
-    friend class TListener;
     void SeriesEvent(int Event, TObject* Series);
     void ShowOptionsForm(const AnsiString& EditorClass);
     void FillFunctions();
-    void ListenTo(TCustomAxisPanel* Chart);
     bool FFilling = false;
     bool FDestroying = false;
-    TCustomAxisPanel* FListenedChart = nullptr;
-    std::shared_ptr<IPlotEventListener> FListener;
+    TPlotChartListening FListening;
 };

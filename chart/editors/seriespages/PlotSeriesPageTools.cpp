@@ -6,6 +6,7 @@
 #include "chart/editors/dialogs/PlotPoEdi.h"
 #include "chart/engine/PlotButtons.h"
 #include "chart/engine/PlotEngine.h"
+#include "chart/engine/PlotSeries.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/stdctrls/ComCtrls.h"
 #include "platform/win/Forms.h"
