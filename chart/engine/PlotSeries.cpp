@@ -25,6 +25,7 @@ const bool gPlotSeriesStreamClasses = (RegisterClasses({TLineSeries::StaticClass
 // ---------------------------------------------------------------------------
 // Long lines.
 bool PlotLineColumnReduction = true;
+bool PlotLineSkipRepeatedBands = true;
 
 bool PlotPenDrawsThinSolid(TChartPen* Pen) {
     if (!Pen->Visible()) return true;
@@ -940,6 +941,11 @@ void TCustomSeries::DrawSegment(int PX, int PY, int PrevOrigin, int QX, int QY, 
     const bool is3D = Is3D();
     const TPoint P(PX, PY), Q(QX, QY);
     if (!(P == Q) && AColor != clNone) {
+        if (FBandMode == bandsList) {
+            FBandKeys.push_back({P.x, P.y, Q.x, Q.y, AColor});
+            return;
+        }
+        if (FBandMode == bandsSkip && FBandAt < FBandRepeated.size() && FBandRepeated[FBandAt++]) return;
         if (is3D && (FDrawLine || FDrawArea)) {
             FPreparedLineColor = clNone;
             c->AssignVisiblePen(DrawLinePen());
@@ -1462,8 +1468,84 @@ void TCustomSeries::DrawAllValues() {
         FPrevColor = clNone;
     }
     if (CanDrawColumns()) DrawColumns();
+    else if (CanSkipRepeatedBands()) DrawSkippingRepeatedBands();
     else if (!DrawAreaColumns() && !drawStampedPointers())
         TChartSeries::DrawAllValues();
+}
+
+// A 3D line of bands alone (no stairs, height, area, pointers or blending),
+// drawn by a copying pen on a canvas that paints in drawing order: a band
+// paints the same pixels in the same colours whenever its two points and
+// colour are the same, so a band that a later band repeats is painted over
+// by it whatever comes between, and can be left out.
+bool TCustomSeries::CanSkipRepeatedBands() {
+    TCanvas3D* c = Canvas3D();
+    return PlotLineSkipRepeatedBands && FParentChart && c && Is3D() && FDrawLine && !FDrawArea && !FStairs &&
+           FLineHeight == 0 && FTransparency == 0 && !FGradient->Visible() && !c->GetSupportsFullRotation() &&
+           !(FPointer->Visible() && !FPointerHidden) && DrawLinePen()->Mode() == pmCopy &&
+           c->Pen()->Mode() == pmCopy && !dynamic_cast<TPointSeries*>(this) && LastDrawnIndex - FirstDrawnIndex > 16;
+}
+
+void TCustomSeries::DrawSkippingRepeatedBands() {
+    // The pass is run once to list its bands, with the state it starts from
+    // put back afterwards, and once to draw them.
+    TCanvas3D* c = Canvas3D();
+    const TColor penColor = c->Pen()->Color(), brushColor = c->Brush()->Color();
+    const int originPos = FOriginPos, prevOrigin = FPrevOriginPos, prevX = FPrevX, prevY = FPrevY,
+              prevIndex = FPrevIndex;
+    const TColor prevColor = FPrevColor, prepared = FPreparedLineColor;
+    const double darkSlope = FDarkSlope;
+    FBandKeys.clear();
+    FBandMode = bandsList;
+    try {
+        TChartSeries::DrawAllValues();
+    } catch (...) {
+        FBandMode = bandsDraw;
+        throw;
+    }
+    if (c->Pen()->Color() != penColor) c->Pen()->SetColor(penColor);
+    if (c->Brush()->Color() != brushColor) c->Brush()->SetColor(brushColor);
+    FOriginPos = originPos;
+    FPrevOriginPos = prevOrigin;
+    FPrevX = prevX;
+    FPrevY = prevY;
+    FPrevIndex = prevIndex;
+    FPrevColor = prevColor;
+    FPreparedLineColor = prepared;
+    FDarkSlope = darkSlope;
+    // From the last band back: a band whose points and colour come again later is repeated.
+    const size_t n = FBandKeys.size();
+    FBandRepeated.assign(n, false);
+    size_t size = 64;
+    while (size < 2 * n) size *= 2;
+    std::vector<std::uint32_t> table(size, 0);  // band index + 1; 0 is empty
+    for (size_t k = n; k-- > 0;) {
+        const TBandKey& key = FBandKeys[k];
+        std::uint64_t h = static_cast<std::uint32_t>(key.px) * 0x9E3779B97F4A7C15ull;
+        h = (h ^ static_cast<std::uint32_t>(key.py)) * 0xC2B2AE3D27D4EB4Full;
+        h = (h ^ static_cast<std::uint32_t>(key.qx)) * 0x165667B19E3779F9ull;
+        h = (h ^ static_cast<std::uint32_t>(key.qy)) * 0x9E3779B97F4A7C15ull;
+        h = (h ^ static_cast<std::uint32_t>(key.color)) * 0xC2B2AE3D27D4EB4Full;
+        for (size_t i = (h >> 17) & (size - 1);; i = (i + 1) & (size - 1)) {
+            if (table[i] == 0) {
+                table[i] = static_cast<std::uint32_t>(k + 1);
+                break;
+            }
+            if (FBandKeys[table[i] - 1] == key) {
+                FBandRepeated[k] = true;
+                break;
+            }
+        }
+    }
+    FBandAt = 0;
+    FBandMode = bandsSkip;
+    try {
+        TChartSeries::DrawAllValues();
+    } catch (...) {
+        FBandMode = bandsDraw;
+        throw;
+    }
+    FBandMode = bandsDraw;
 }
 
 // --- layout ----------------------------------------------------------------------

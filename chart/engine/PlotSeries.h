@@ -179,6 +179,9 @@ using TOnGetPointerStyle = TClosure<TChartSeries*, int, TSeriesPointerStyle&>;
 // Long lines are drawn through the points each column needs; off, every
 // segment is drawn (the two pictures are compared by the tests).
 extern bool PlotLineColumnReduction;
+// The bands of a 3D line that a later band of the same points paints over
+// again are left out; false draws every band (for comparing the pictures).
+extern bool PlotLineSkipRepeatedBands;
 
 // The pen draws each pixel of a segment once, in one colour, whatever came
 // before: solid, one pixel wide, copy mode (or hidden: nothing drawn).
@@ -397,6 +400,8 @@ private:
     void DrawColumns();
     bool CanDrawAreaColumns();
     bool DrawAreaColumns();
+    bool CanSkipRepeatedBands();
+    void DrawSkippingRepeatedBands();
 
     TChartBrush* FAreaBrush;
     TColor FAreaColor = clPlotAuto;
@@ -428,6 +433,17 @@ private:
     TChartPen* FPassPen = nullptr;
     TChartPen* FOutlinePassPen;
     bool FPointerHidden = false;
+    // Bands of a 3D line: while listing, DrawSegment notes its band instead
+    // of drawing it; while skipping, a band marked in FBandRepeated is left out.
+    enum { bandsDraw, bandsList, bandsSkip } FBandMode = bandsDraw;
+    struct TBandKey {
+        int px, py, qx, qy;
+        TColor color;
+        bool operator==(const TBandKey&) const = default;
+    };
+    std::vector<TBandKey> FBandKeys;
+    std::vector<bool> FBandRepeated;
+    size_t FBandAt = 0;
     // The canvas pen is the line pen in this colour (clNone: not known), so
     // a run of segments of one colour prepares the canvas once.
     TColor FPreparedLineColor = clNone;

@@ -1028,9 +1028,30 @@ struct Edge {
     int dir;
 };
 
+// The working lists of a fill, kept per thread so that many small fills (a
+// band per segment of a 3D line) do not allocate them anew each time.
+struct FillScratch {
+    std::vector<Edge> edges;
+    std::vector<const Edge*> active;
+    std::vector<std::pair<double, int>> xs;
+    std::vector<std::pair<int, int>> spans;
+    bool busy = false;
+};
+
 template <class SpanFn>
 void FillPolygons(const std::vector<std::vector<QPointF>>& polys, bool winding, int clipTop, int clipBottom, SpanFn&& span) {
-    std::vector<Edge> edges;
+    thread_local FillScratch shared;
+    FillScratch own;
+    // A span callback that fills again gets lists of its own.
+    FillScratch& scratch = shared.busy ? own : shared;
+    struct Busy {
+        FillScratch& s;
+        bool was;
+        ~Busy() { s.busy = was; }
+    } busy{scratch, scratch.busy};
+    scratch.busy = true;
+    std::vector<Edge>& edges = scratch.edges;
+    edges.clear();
     double ymin = 1e300, ymax = -1e300;
     for (const auto& poly : polys) {
         size_t n = poly.size();
@@ -1052,12 +1073,15 @@ void FillPolygons(const std::vector<std::vector<QPointF>>& polys, bool winding, 
     long long yStart = (long long)std::ceil(ymin - 0.5), yEnd = (long long)std::ceil(ymax - 0.5) - 1;
     yStart = std::max<long long>(yStart, clipTop);
     yEnd = std::min<long long>(yEnd, clipBottom);
-    std::vector<const Edge*> active;
-    std::vector<std::pair<double, int>> xs;
+    std::vector<const Edge*>& active = scratch.active;
+    std::vector<std::pair<double, int>>& xs = scratch.xs;
+    active.clear();
+    xs.clear();
     // The spans of the last row worked out. While the same edges stay active
     // and all of them are vertical, every row crosses them at the same x: the
     // spans repeat (the long sides of wide lines, boxes and bars).
-    std::vector<std::pair<int, int>> spans;
+    std::vector<std::pair<int, int>>& spans = scratch.spans;
+    spans.clear();
     bool spansValid = false;
     size_t next = 0;
     for (long long y = yStart; y <= yEnd; ++y) {

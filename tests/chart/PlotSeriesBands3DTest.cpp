@@ -1,0 +1,169 @@
+// 3D lines drawn with the bands that later bands repeat left out, against the
+// same lines drawn band by band: data shapes (dense random walk, sparse,
+// clipped at the edges, per-point colours) by views (depths, elevations,
+// rotations, perspective, inverted axes) and pens (thin, wide, dashed),
+// compared pixel for pixel.
+#include "chart/engine/PlotSeries.h"
+
+#include "chart/engine/PlotCanvas.h"
+#include "platform/win/Forms.h"
+#include "support/ChartBitmap.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kW = 400, kH = 300;
+
+class WallsPanel : public TCustomAxisPanel {
+public:
+    using TCustomAxisPanel::TCustomAxisPanel;
+    void CalcWallsRect() override {
+        RecalcWidthHeight(TRect(40, 20, 360, 230));
+        CalcSize3DWalls();
+    }
+};
+
+struct Shape {
+    const char* name;
+    std::vector<double> y;
+    double y0 = 0, y1 = 0;  // an empty range leaves the axis automatic
+    bool colours = false;   // a colour of its own at every point
+};
+
+std::vector<Shape> Shapes() {
+    std::mt19937 rnd(20261214);
+    std::uniform_real_distribution<double> unit(0, 1);
+    std::vector<Shape> shapes;
+    Shape walk{"dense random walk", {}};
+    double level = 0;
+    for (int i = 0; i < 30000; ++i) walk.y.push_back(level += unit(rnd) - 0.5);
+    shapes.push_back(walk);
+    Shape sparse{"sparse", {}};
+    for (int i = 0; i < 40; ++i) sparse.y.push_back(unit(rnd));
+    shapes.push_back(sparse);
+    Shape clipped{"clipped at the edges", {}, 0.2, 0.8};
+    for (int i = 0; i < 20000; ++i) clipped.y.push_back(0.5 + 0.6 * std::sin(i * 1e-3) + 0.1 * unit(rnd));
+    shapes.push_back(clipped);
+    Shape levels{"few levels, coloured", {}, 0, 0, true};
+    for (int i = 0; i < 20000; ++i) levels.y.push_back(int(unit(rnd) * 6));
+    shapes.push_back(levels);
+    return shapes;
+}
+
+struct View {
+    const char* name;
+    std::function<void(TCustomAxisPanel*, TLineSeries*)> set;
+};
+
+std::vector<View> Views() {
+    return {
+        {"default", [](TCustomAxisPanel*, TLineSeries*) {}},
+        {"deep, high", [](TCustomAxisPanel* c, TLineSeries*) {
+             c->Set3DPercent(60);
+             c->View3DOptions()->SetElevation(300);
+         }},
+        {"rotated, perspective", [](TCustomAxisPanel* c, TLineSeries*) {
+             c->View3DOptions()->SetOrthogonal(false);
+             c->View3DOptions()->SetRotation(330);
+             c->View3DOptions()->SetElevation(340);
+             c->View3DOptions()->SetPerspective(40);
+         }},
+        {"ortho angle, inverted axes", [](TCustomAxisPanel* c, TLineSeries*) {
+             c->View3DOptions()->SetOrthoAngle(60);
+             c->BottomAxis()->SetInverted(true);
+             c->LeftAxis()->SetInverted(true);
+         }},
+        {"wide pen", [](TCustomAxisPanel*, TLineSeries* s) { s->LinePen()->SetWidth(3); }},
+        {"dashed pen, no darkening", [](TCustomAxisPanel*, TLineSeries* s) {
+             s->LinePen()->SetStyle(psDash);
+             s->SetDark3D(false);
+         }},
+        {"wide dashed pen", [](TCustomAxisPanel*, TLineSeries* s) {
+             s->LinePen()->SetWidth(2);
+             s->LinePen()->SetStyle(psDot);
+         }},
+    };
+}
+
+struct Counter : TObject {
+    int hits = 0;
+    void Hit(TObject*) { ++hits; }
+};
+
+struct Drawing {
+    std::vector<TColor> picture;
+    int calls = 0;  // drawing calls on the bitmap's canvas
+};
+
+Drawing Draw(const Shape& shape, const View& view, bool skip) {
+    auto bitmap = std::make_unique<TBitmap>();
+    std::unique_ptr<TComponent> owner{new TComponent(nullptr)};
+    auto* chart = new WallsPanel(owner.get());
+    bitmap->SetPixelFormat(pf32bit);
+    bitmap->SetSize(kW, kH);
+    chart->SetView3D(true);
+    chart->SetAxisVisible(false);
+    static_cast<TPlotCanvas3D*>(chart->Canvas3D())->SetUseBuffer(false);
+    auto* series = new TLineSeries(owner.get());
+    chart->AddSeries(series);
+    series->SetSeriesColor(clBlue);
+    for (size_t i = 0; i < shape.y.size(); ++i)
+        series->AddXY(double(i), shape.y[i], "", shape.colours ? TColor(0x10000 * (i % 7) + 0x40 * (i % 3)) : clPlotAuto);
+    if (shape.y1 > shape.y0) chart->LeftAxis()->SetMinMax(shape.y0, shape.y1);
+    view.set(chart, series);
+    auto& canvas = *static_cast<TPlotCanvas3D*>(chart->Canvas3D());
+    bitmap->Canvas()->Brush()->SetColor(clWhite);
+    bitmap->Canvas()->FillRect(TRect(0, 0, kW, kH));
+    canvas.InitWindow(bitmap->Canvas(), chart->View3DOptions(), clWhite, true, TRect(0, 0, kW, kH));
+    canvas.ResetState();
+    chart->ChartBounds = TRect(0, 0, kW, kH);
+    Counter counter;
+    bitmap->Canvas()->OnChange = TNotifyEvent(&counter, &Counter::Hit);
+    const bool saved = PlotLineSkipRepeatedBands;
+    PlotLineSkipRepeatedBands = skip;
+    chart->InternalDraw(TRect(0, 0, kW, kH));
+    PlotLineSkipRepeatedBands = saved;
+    bitmap->Canvas()->OnChange = nullptr;
+    Drawing d;
+    d.calls = counter.hits;
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) d.picture.push_back(bitmap->Canvas()->Pixels(x, y));
+    return d;
+}
+
+}  // namespace
+
+TEST(PlotSeriesBands3D, LeavingOutRepeatedBandsDrawsTheSamePixels) {
+    for (const Shape& shape : Shapes()) {
+        for (const View& view : Views()) {
+            const std::string what = std::string(shape.name) + " / " + view.name;
+            const Drawing everyBand = Draw(shape, view, false);
+            const Drawing skippingBands = Draw(shape, view, true);
+            const std::vector<TColor>& every = everyBand.picture;
+            const std::vector<TColor>& skipping = skippingBands.picture;
+            ASSERT_EQ(skipping.size(), every.size());
+            int differ = 0, first = -1;
+            for (size_t t = 0; t < every.size(); ++t)
+                if (every[t] != skipping[t]) {
+                    if (first < 0) first = int(t);
+                    ++differ;
+                }
+            EXPECT_EQ(differ, 0) << what << ", first at (" << first % kW << ", " << first / kW << ")";
+            int painted = 0;
+            for (TColor p : every) painted += p != clWhite;
+            EXPECT_GT(painted, 200) << what;
+            // The dense lines repeat bands, and those are left out.
+            if (shape.y.size() > 1000) {
+                EXPECT_LT(skippingBands.calls, everyBand.calls) << what;
+            }
+        }
+    }
+}
