@@ -133,6 +133,28 @@ int main(int argc, char** argv) {
         const double pass = OnePassMicros(c.series, runs);
         std::printf("  one pass over the X and Y values: %.0f us; replot / pass: %.2fx%s\n", pass, ours / pass,
                     n >= 10000000L ? " (goal < 1x)" : "");
+#ifdef KW_HAVE_QCUSTOMPLOT
+        if (n >= 10000000L) {
+            // One value changed before each drawing, on both sides.
+            c.series->SetDrawAllPoints(true);
+            const int at = static_cast<int>(n / 3);
+            int flips = 0;
+            const auto [changed, theirsChanged] = AlternatingMedians(
+                [&] {
+                    c.series->SetYValue(at, (++flips % 2) ? 20.0 : 80.0);
+                    c.Draw();
+                },
+                [&] {
+                    (peer.plot.graph(0)->data()->begin() + at)->value = (++flips % 2) ? 20.0 : 80.0;
+                    peer.Replot();
+                },
+                runs);
+            std::printf("fast line, one value changed before each drawing, %ld points: %.0f us, peer: %.0f us\n", n,
+                        changed, theirsChanged);
+            std::printf("ratio ours / peer, fast line %ld points one value changed: %.2fx (goal <= 0.1x)\n", n,
+                        changed / theirsChanged);
+        }
+#endif
         if (n >= 10000000L) {
             c.series->SetDrawAllPoints(true);
             long next = n;

@@ -82,9 +82,41 @@ double TChartValueList::GetValue(int Index) const {
 
 void TChartValueList::SetValue(int Index, double Value) {
     CheckIndex(Index);
+    const double old = FValues[static_cast<size_t>(Index)];
     FValues[static_cast<size_t>(Index)] = Value;
-    MarkChanged();
+    MarkWritten(Index, old);
     if (FOwner) FOwner->NotifyValue(veModify, Index);
+}
+
+void TChartValueList::MarkWritten(int Index, double Old) {
+    ++FChanges;
+    FWrites[FChanges % kWriteLog] = TWrite{FChanges, Index};
+    if (StatsDirty || Index >= FStatsCount) return;   // not folded into the statistics yet
+    // The extremes stay right unless the old value was one of them; the
+    // totals are summed again when asked for, in the order a full pass sums.
+    const double v = FValues[static_cast<size_t>(Index)];
+    if (std::isnan(Old) != std::isnan(v) || Old == FMinimum || Old == FMaximum) {
+        StatsDirty = true;
+        return;
+    }
+    if (!std::isnan(v)) {
+        if (v < FMinimum)
+            FMinimum = v;
+        else if (v > FMaximum)
+            FMaximum = v;
+        FTotalsStale = true;
+    }
+}
+
+bool TChartValueList::WrittenSince(unsigned Since, std::vector<int>& Indexes) const {
+    Indexes.clear();
+    if (FLastOtherChange > Since || FChanges - Since > kWriteLog) return false;
+    for (unsigned c = Since + 1; c != FChanges + 1; ++c) {
+        const TWrite& w = FWrites[c % kWriteLog];
+        if (w.Change != c) return false;
+        Indexes.push_back(w.Index);
+    }
+    return true;
 }
 
 int TChartValueList::GetCount() const {
@@ -188,7 +220,7 @@ void TChartValueList::ClearValues() {
 void TChartValueList::Scroll() {
     if (FCount < 2) return;
     std::rotate(FValues.begin(), FValues.begin() + 1, FValues.begin() + FCount);
-    ++FChanges;   // the positions changed
+    FLastOtherChange = ++FChanges;   // the positions changed
     // The same values: a cache that covered all of them stays right, but an
     // incremental one now covers different positions.
     if (FStatsCount != FCount) StatsDirty = true;
@@ -209,6 +241,7 @@ void TChartValueList::RecalcStats() {
     FMinimum = FMaximum = FTotal = FTotalABS = 0;
     FStatsCount = 0;
     StatsDirty = false;
+    FTotalsStale = false;
     RecalcStats(0);
 }
 
@@ -219,6 +252,7 @@ void TChartValueList::RecalcStats(int StartIndex) {
     bool have = StartIndex > 0 && FStatsCount > 0;
     if (StartIndex <= 0) {
         FMinimum = FMaximum = FTotal = FTotalABS = 0;
+        FTotalsStale = false;
         StartIndex = 0;
         have = false;
     } else if (FStatsCount == 0) {
@@ -261,10 +295,11 @@ double TChartValueList::GetMinValue() {
 }
 double TChartValueList::GetTotal() {
     GetMaxValue();
+    if (FTotalsStale) RecalcStats();
     return FTotal;
 }
 double TChartValueList::GetTotalABS() {
-    GetMaxValue();
+    GetTotal();
     return FTotalABS;
 }
 double TChartValueList::Range() {
@@ -917,15 +952,15 @@ double TChartSeries::GetxValue(int Index) const { return FX->GetValue(Index); }
 double TChartSeries::GetyValue(int Index) const { return FY->GetValue(Index); }
 
 void TChartSeries::SetXValue(int Index, double Value) {
-    FX->GetValue(Index);
+    const double old = FX->GetValue(Index);
     const_cast<double*>(FX->Values())[Index] = Value;
-    FX->MarkChanged();
+    FX->MarkWritten(Index, old);
     Repaint();
 }
 void TChartSeries::SetYValue(int Index, double Value) {
-    FY->GetValue(Index);
+    const double old = FY->GetValue(Index);
     const_cast<double*>(FY->Values())[Index] = Value;
-    FY->MarkChanged();
+    FY->MarkWritten(Index, old);
     Repaint();
 }
 

@@ -15,6 +15,7 @@
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/SysUtils.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -181,7 +182,7 @@ public:
     // Stores the number as it is (the point block sizes the array first).
     void SetCount(int Value) {
         FCount = Value;
-        ++FChanges;
+        FLastOtherChange = ++FChanges;
     }
     int Capacity() const { return static_cast<int>(FValues.size()); }
     // Makes the array Value elements long (never below Count).
@@ -236,9 +237,16 @@ public:
     // moved. Summaries of the values compare the count of changes they saw.
     void MarkChanged() {
         StatsDirty = true;
-        ++FChanges;
+        FLastOtherChange = ++FChanges;
     }
+    // Value Index was overwritten in place (it held Old): a change that
+    // summaries can follow by that value alone (see WrittenSince).
+    void MarkWritten(int Index, double Old);
     unsigned Changes() const { return FChanges; }
+    // The indexes written in place (MarkWritten) after change Since, when
+    // those were all the changes since then and few enough to be kept;
+    // false when the values must be read again whole.
+    bool WrittenSince(unsigned Since, std::vector<int>& Indexes) const;
 
     void Assign(TPersistent* Source) override;
     void DefineProperties(TFiler* Filer) override;
@@ -256,6 +264,15 @@ private:
     double FTotalABS = 0;
     int FStatsCount = 0;          // values folded into the statistics
     unsigned FChanges = 0;
+    unsigned FLastOtherChange = 0;   // the last change that was not a MarkWritten
+    // The last writes in place, by their change number modulo the size.
+    static constexpr unsigned kWriteLog = 64;
+    struct TWrite {
+        unsigned Change = 0;
+        int Index = 0;
+    };
+    std::array<TWrite, kWriteLog> FWrites{};
+    bool FTotalsStale = false;      // the totals miss a write in place
     AnsiString FName;
     AnsiString FValueSource;
     TChartSeries* FOwner;

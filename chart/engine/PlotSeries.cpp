@@ -126,16 +126,44 @@ void TValuePyramid::Fold(TEntry& E, const TEntry& Part) {
     }
 }
 
+void TValuePyramid::RefreshBlock(const double* Values, size_t Block) {
+    const int from = static_cast<int>(Block) * kPyramidBlock, to = std::min(FCount, from + kPyramidBlock);
+    auto entry = [Values](int i) {
+        return std::isnan(Values[i]) ? TEntry{0, 0, -1, -1} : TEntry{Values[i], Values[i], i, i};
+    };
+    TEntry e = entry(from);
+    for (int i = from + 1; i < to; ++i) Fold(e, entry(i));
+    FLevels[0][Block] = e;
+    size_t at = Block;
+    for (size_t level = 1; level < FLevels.size(); ++level) {
+        const std::vector<TEntry>& below = FLevels[level - 1];
+        at /= kPyramidFan;
+        const size_t first = at * kPyramidFan, last = std::min(below.size(), first + kPyramidFan);
+        TEntry& here = FLevels[level][at];
+        here = below[first];
+        for (size_t c = first + 1; c < last; ++c) Fold(here, below[c]);
+    }
+}
+
 void TValuePyramid::Update(const TChartValueList* List) {
     const int n = List->Count();
-    if (List != FList || List->Changes() != FChanges || n < FCount) {
-        FLevels.clear();
-        FList = List;
-        FChanges = List->Changes();
-        FCount = 0;
-    }
-    if (n == FCount) return;
     const double* v = List->Values();
+    if (List != FList || n < FCount) {
+        FLevels.clear();
+        FCount = 0;
+    } else if (List->Changes() != FChanges) {
+        // Values written in place: only their blocks are summarised again.
+        if (!FLevels.empty() && List->WrittenSince(FChanges, FWritten)) {
+            for (int i : FWritten)
+                if (i < FCount) RefreshBlock(v, static_cast<size_t>(i / kPyramidBlock));
+        } else {
+            FLevels.clear();
+            FCount = 0;
+        }
+    }
+    FList = List;
+    FChanges = List->Changes();
+    if (n == FCount) return;
     if (FLevels.empty()) FLevels.emplace_back();
     // Room grows by an eighth at a time, not twofold: appends stay O(1)
     // amortised and the slack stays small against the values' memory.

@@ -247,11 +247,14 @@ private:
     };
     static void Fold(TEntry& E, const TEntry& Part);
     void TakeEntries(size_t Level, long long First, long long Last, TEntry& Acc) const;
+    // Block Block of the values summarised again, and the entries above it.
+    void RefreshBlock(const double* Values, size_t Block);
 
     std::vector<std::vector<TEntry>> FLevels;
     const TChartValueList* FList = nullptr;
     unsigned FChanges = 0;
     int FCount = 0;   // values summarised
+    std::vector<int> FWritten;
 };
 
 // Visits the points of From .. To that a line through them needs under the

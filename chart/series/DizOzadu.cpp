@@ -6,6 +6,7 @@
 #include "chart/engine/PlotExtendedConst.h"
 #include "chart/engine/PlotProcs.h"
 #include "chart/engine/PlotSeries.h"
+#include "platform/gdi/WinGdi.h"
 #include "platform/rtl/SysUtils.h"
 
 #include "chart/functions/PlotSpline.h"
@@ -2019,6 +2020,7 @@ double TColorGridSeries::MaxYValue() { return MaxZValue(); }
 
 void TColorGridSeries::SetBitmap(TBitmap* Value) {
     FBitmap->Assign(Value);
+    FPictureValid = false;
     const int w = FBitmap->Width(), h = FBitmap->Height();
     BeginUpdate();
     try {
@@ -2063,7 +2065,100 @@ TCellSpan VisibleCells(TChartAxis* Axis, double Origin, double Offset, int Count
     r.High = Origin + r.Last - Offset;
     return r;
 }
+// Whether a canvas is raster pixels one to one with its coordinates (a
+// recording keeps the picture itself; a scaled one stretches differently).
+bool PlainPixels(TCanvas* Canvas) {
+    if (!Canvas) return false;
+    HDC dc = Canvas->Handle();
+    if (TMetafileCanvas::IsMetafiling(dc)) return false;
+    POINT p[2] = {{0, 0}, {1000, 1000}};
+    return LPtoDP(dc, p, 2) && p[1].x - p[0].x == 1000 && p[1].y - p[0].y == 1000;
+}
+
+// Cell c of a picture line in colour Color (white where it has none).
+void PutCell(Byte* Line, int C, TColor Color, bool& Holes) {
+    if (Color == clNone) {
+        Holes = true;
+        Color = clWhite;
+    }
+    // Only system colours (negative) need the look-up.
+    const std::int32_t rgb = Color >= 0 ? static_cast<std::int32_t>(Color) : ColorToRGB(Color);
+    Line[3 * C] = static_cast<Byte>(rgb >> 16);
+    Line[3 * C + 1] = static_cast<Byte>(rgb >> 8);
+    Line[3 * C + 2] = static_cast<Byte>(rgb);
+}
 }  // namespace
+
+bool PlotKeepColorGridPictures = true;
+
+bool TColorGridSeries::SamePictureBut(const TPictureSource& Source) const {
+    TPictureSource a = Source;
+    a.YChanges = FPictureFrom.YChanges;
+    if (!(a == FPictureFrom) || FBitmap->Width() != Source.XLast - Source.XFirst + 1 ||
+        FBitmap->Height() != Source.ZLast - Source.ZFirst + 1)
+        return false;
+    // The palette counts only where it colours the cells.
+    if (Source.UseColorRange || !Source.UsePalette) return true;
+    const TCustom3DPalette& p = Palette();
+    if (p.size() != FPicturePalette.size()) return false;
+    for (size_t t = 0; t < p.size(); ++t)
+        if (!(p[t].UpToValue == FPicturePalette[t].UpToValue) || p[t].Color != FPicturePalette[t].Color) return false;
+    return true;
+}
+
+bool TColorGridSeries::RecolourWrittenCells(const TPictureSource& Source, bool ByValue) {
+    // A picture with holes may lose one: it is made whole again.
+    if (FPictureHoles || !YValues()->WrittenSince(FPictureFrom.YChanges, FWritten)) return false;
+    const double* xv = XValues()->Values();
+    const double* yv = YValues()->Values();
+    const double* zv = ZValues()->Values();
+    const double xMin = std::nearbyint(XValues()->GetMinValue()), zMin = std::nearbyint(ZValues()->GetMinValue());
+    // The cell of point i: on a regular grid by its rounded place, else by
+    // the sorted distinct values; either is checked against the index.
+    auto cellOf = [&](int i, int& col, int& row) {
+        if (!std::isfinite(xv[i]) || !std::isfinite(zv[i])) return false;
+        const double rx = RoundHalfEven(xv[i]) - xMin + 1, rz = RoundHalfEven(zv[i]) - zMin + 1;
+        if (std::fabs(rx) < 1e9 && std::fabs(rz) < 1e9) {
+            col = static_cast<int>(rx);
+            row = static_cast<int>(rz);
+            if (GridIndex(col, row) == i) return true;
+        }
+        const std::vector<double>& gx = GridXValues();
+        const std::vector<double>& gz = GridZValues();
+        col = static_cast<int>(std::lower_bound(gx.begin(), gx.end(), xv[i]) - gx.begin()) + 1;
+        row = static_cast<int>(std::lower_bound(gz.begin(), gz.end(), zv[i]) - gz.begin()) + 1;
+        return GridIndex(col, row) == i;
+    };
+    struct TCell {
+        int c, r;
+        TColor color;
+    };
+    std::vector<TCell> cells;
+    for (int i : FWritten) {
+        if (i < 0 || i >= Source.Count) return false;
+        int col = 0, row = 0;
+        if (!cellOf(i, col, row)) {
+            // A point at no number's place is in no cell; one whose cell
+            // another point holds is left to a whole picture.
+            if (std::isfinite(xv[i]) && std::isfinite(zv[i])) return false;
+            continue;
+        }
+        if (col < Source.XFirst || col > Source.XLast || row < Source.ZFirst || row > Source.ZLast) continue;
+        TColor color;
+        if (ByValue)
+            GetValueColorValues(yv + i, 1, &color);
+        else
+            color = GetValueColor(i);
+        if (color == clNone) return false;
+        cells.push_back(TCell{Source.FlipX ? Source.XLast - col : col - Source.XFirst,
+                              Source.FlipZ ? row - Source.ZFirst : Source.ZLast - row, color});
+    }
+    bool holes = false;
+    for (const TCell& k : cells) PutCell(static_cast<Byte*>(FBitmap->ScanLine(k.r)), k.c, k.color, holes);
+    if (!cells.empty()) ++FPictureVersion;
+    FPictureFrom.YChanges = Source.YChanges;
+    return true;
+}
 
 int TCustom3DGridSeries::ConsecutiveGridRow(int X, int Z, int Count) const {
     if (X < 0 || Z < 0 || Count <= 0 || Z >= FIndexNZ || X + Count > FIndexNX) return -1;
@@ -2117,27 +2212,47 @@ void TColorGridSeries::DrawAllValues() {
         if (FBitmap->Width() != w || FBitmap->Height() != ht) FBitmap->SetSize(w, ht);
         bool holes = false;
         const bool paint = Brush()->Style() != bsClear;
-        if (paint) {
-            // Without colours of their own, per-point colour events or
-            // colours by index, a cell's colour follows from its value alone.
-            const bool byValue = !HasPointColors() && !OnGetColor && !ColorEachPoint() && UseColorRange();
+        // Without colours of their own or per-point colour events, a cell's
+        // colour follows from its value and the colour rule alone.
+        const bool cellsByValue = !HasPointColors() && !OnGetColor && !ColorEachPoint();
+        const bool byValue = cellsByValue && UseColorRange();
+        TPictureSource source;
+        if (paint && cellsByValue) {
+            source.XFirst = xs.First;
+            source.XLast = xs.Last;
+            source.ZFirst = zs.First;
+            source.ZLast = zs.Last;
+            source.FlipX = flipX;
+            source.FlipZ = flipZ;
+            source.Irregular = IrregularGrid();
+            source.Count = Count();
+            source.NumX = FNumXValues;
+            source.NumZ = FNumZValues;
+            source.XChanges = XValues()->Changes();
+            source.YChanges = YValues()->Changes();
+            source.ZChanges = ZValues()->Changes();
+            source.UseColorRange = UseColorRange();
+            source.UsePalette = UsePalette();
+            source.Start = StartColor();
+            source.Mid = MidColor();
+            source.End = EndColor();
+            source.Series = GetSeriesColor();
+            source.MinY = ColorRangeMin();
+            source.MaxY = ColorRangeMax();
+        }
+        const bool kept = PlotKeepColorGridPictures && paint && cellsByValue && FPictureValid && SamePictureBut(source) &&
+                          (source.YChanges == FPictureFrom.YChanges || RecolourWrittenCells(source, byValue));
+        if (!kept) ++FPictureVersion;
+        if (kept) {
+            holes = FPictureHoles;
+        } else if (paint) {
             const double* ys = YValues()->Values();
             const int n = Count();
             // A line's values are coloured together.
             std::vector<int> rowIndex(static_cast<size_t>(w));
             std::vector<double> rowValues(byValue ? static_cast<size_t>(w) : 0);
             std::vector<TColor> rowColors(byValue ? static_cast<size_t>(w) : 0);
-            auto put = [&holes](Byte* line, int c, TColor color) {
-                if (color == clNone) {
-                    holes = true;
-                    color = clWhite;
-                }
-                // Only system colours (negative) need the look-up.
-                const std::int32_t rgb = color >= 0 ? static_cast<std::int32_t>(color) : ColorToRGB(color);
-                line[3 * c] = static_cast<Byte>(rgb >> 16);
-                line[3 * c + 1] = static_cast<Byte>(rgb >> 8);
-                line[3 * c + 2] = static_cast<Byte>(rgb);
-            };
+            auto put = [&holes](Byte* line, int c, TColor color) { PutCell(line, c, color, holes); };
             for (int r = 0; r < ht; ++r) {
                 Byte* line = static_cast<Byte*>(FBitmap->ScanLine(r));
                 const int z = flipZ ? zs.First + r : zs.Last - r;
@@ -2162,7 +2277,12 @@ void TColorGridSeries::DrawAllValues() {
                     put(line, c, color);
                 }
             }
+            FPictureValid = cellsByValue;
+            FPictureFrom = source;
+            FPicturePalette = Palette();
+            FPictureHoles = holes;
         } else {
+            FPictureValid = false;
             FBitmap->Canvas()->Brush()->SetColor(clWhite);
             FBitmap->Canvas()->FillRect(TRect(0, 0, w, ht));
         }
@@ -2182,8 +2302,26 @@ void TColorGridSeries::DrawAllValues() {
         if (is3D && !canvas->RotationDisabled() && FParentChart->View3DOptions() &&
             !FParentChart->View3DOptions()->Orthogonal())
             canvas->StretchDraw(pixels, picture, StartZ);
-        else
+        else if (PlotKeepColorGridPictures && !is3D && picture == FBitmap && !FBitmap->Transparent() &&
+                 PlainPixels(canvas->ReferenceCanvas()) &&
+                 pixels.Width() > 0 && pixels.Height() > 0 && FPictureValid) {
+            // Stretched once per picture and size; drawn by a copy after.
+            if (!FStretched) {
+                FStretched = std::make_unique<TBitmap>();
+                FStretched->SetPixelFormat(pf32bit);
+                FStretchedVersion = FPictureVersion - 1;
+            }
+            if (FStretchedVersion != FPictureVersion || FStretched->Width() != pixels.Width() ||
+                FStretched->Height() != pixels.Height()) {
+                FStretched->SetSize(pixels.Width(), pixels.Height());
+                FStretched->Canvas()->StretchDraw(TRect(0, 0, pixels.Width(), pixels.Height()), FBitmap);
+                FStretchedVersion = FPictureVersion;
+            }
+            canvas->StretchDraw(pixels, FStretched.get());
+        } else {
+            FStretched.reset();
             canvas->StretchDraw(is3D ? canvas->CalcRect3D(pixels, StartZ) : pixels, picture);
+        }
     } else {
         canvas->Pen()->SetStyle(psClear);
         canvas->Brush()->SetStyle(bsSolid);

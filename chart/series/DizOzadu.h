@@ -129,6 +129,9 @@ public:
 protected:
     // Palette series show the palette in the legend.
     bool LegendShowsPalette();
+    // The values the colour range spans (CalcValueRange).
+    double ColorRangeMin() const { return FMinY; }
+    double ColorRangeMax() const { return FMaxY; }
 
 private:
     void Changed() { Repaint(); }
@@ -463,6 +466,11 @@ private:
 };
 
 // A grid drawn as a flat map of coloured cells; can be filled from a picture.
+// Colour grids keep their coloured picture, and its copy stretched to the
+// drawn size, between drawings (off: every drawing makes both anew, the
+// road the kept ones are compared with).
+extern bool PlotKeepColorGridPictures;
+
 class TColorGridSeries : public TCustom3DGridSeries {
     KW_CLASS(TColorGridSeries, TCustom3DGridSeries)
 public:
@@ -505,12 +513,38 @@ public:
 
 private:
     void DrawGridLines(const TRect& R, int Extra);
+    // What the coloured picture (FBitmap) was made from: the cells shown, the
+    // points and the colour rule. A drawing with the same source keeps the
+    // picture; values written in place since recolour their cells alone.
+    struct TPictureSource {
+        int XFirst = 0, XLast = 0, ZFirst = 0, ZLast = 0;
+        bool FlipX = false, FlipZ = false, Irregular = false;
+        int Count = 0, NumX = 0, NumZ = 0;
+        unsigned XChanges = 0, YChanges = 0, ZChanges = 0;
+        bool UseColorRange = false, UsePalette = false;
+        TColor Start = clNone, Mid = clNone, End = clNone, Series = clNone;
+        double MinY = 0, MaxY = 0;
+        bool operator==(const TPictureSource&) const = default;
+    };
+    bool SamePictureBut(const TPictureSource& Source) const;
+    // The cells of the points written since the picture was made, coloured
+    // again; false when the picture must be made whole.
+    bool RecolourWrittenCells(const TPictureSource& Source, bool ByValue);
     bool FCenteredPoints = false;
     int FXGridEvery = 1;
     int FZGridEvery = 1;
     bool FSmoothBitmap = false;
     TChartHiddenPen* FFrame;
     TBitmap* FBitmap;
+    TPictureSource FPictureFrom;
+    TCustom3DPalette FPicturePalette;
+    bool FPictureValid = false;
+    bool FPictureHoles = false;
+    std::vector<int> FWritten;
+    // The picture stretched to the size it is drawn at, for a plain copy
+    // each drawing: the same pixels as stretching it there.
+    std::unique_ptr<TBitmap> FStretched;
+    unsigned FPictureVersion = 0, FStretchedVersion = 0;
 };
 
 // One 3D arrow per point, from (X, Y, Z) to (EndX, EndY, EndZ).

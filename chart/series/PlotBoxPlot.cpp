@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 using namespace PlotExtended;
@@ -127,14 +128,35 @@ THorizBoxSeries::THorizBoxSeries(TComponent* AOwner) : TCustomBoxSeries(AOwner) 
     YValues()->SetName(AnsiString());
 }
 
+TCustomBoxSeries::TStatsSource TCustomBoxSeries::StatsSource() const {
+    const TChartValueList* samples = SampleValues();
+    return {samples, samples->Changes(), samples->Count(), FWhiskerLength};
+}
+
 void TCustomBoxSeries::RecalcStats() {
     TChartValueList* samples = SampleValues();
-    if (CalcBoxStatistics(samples->Values(), samples->Count(), FWhiskerLength, FStats, FSorted)) Repaint();
+    FComputedFrom = StatsSource();
+    FComputedValid = CalcBoxStatistics(samples->Values(), samples->Count(), FWhiskerLength, FComputed, FSorted);
+    FOutliers.clear();
+    if (FComputedValid) {
+        const double* v = samples->Values();
+        for (int t = 0; t < samples->Count(); ++t)
+            if (v[t] < FComputed.InnerFence1 || v[t] > FComputed.InnerFence3) FOutliers.push_back(t);
+        FStats = FComputed;
+        Repaint();
+    }
 }
 
 void TCustomBoxSeries::DoBeforeDrawValues() {
     TPointSeries::DoBeforeDrawValues();
-    if (!FUseCustomValues && Count() > 0) RecalcStats();
+    if (FUseCustomValues || Count() <= 0) return;
+    if (FComputedFrom != StatsSource()) {
+        RecalcStats();
+    } else if (FComputedValid && std::memcmp(&FStats, &FComputed, sizeof FStats) != 0) {
+        // Set by the program meanwhile: the samples' own statistics again.
+        FStats = FComputed;
+        Repaint();
+    }
 }
 
 TSeriesPointer* TCustomBoxSeries::OutlierMarker(double b) const {
@@ -162,8 +184,33 @@ void TCustomBoxSeries::DrawValue(int ValueIndex) {
 void TCustomBoxSeries::DrawAllValues() {
     TCanvas3D* canvas = Canvas3D();
     if (!canvas) return;
-    // Every sample is looked at (no column reduction): each may be an outlier.
-    TChartSeries::DrawAllValues();
+    // Every sample is looked at (no column reduction): each may be an
+    // outlier. Those inside the inner fences (and NaN ones) draw nothing, so
+    // they are passed over here, in the order the values are drawn.
+    if (FirstDrawnIndex >= 0) {
+        const int last = std::min(LastDrawnIndex, SampleValues()->Count() - 1);
+        const bool forward = DrawValuesForward();
+        if (FComputedValid && FComputedFrom == StatsSource() &&
+            std::memcmp(&FStats, &FComputed, sizeof FStats) == 0) {
+            // The outliers found with the statistics.
+            const auto from = std::lower_bound(FOutliers.begin(), FOutliers.end(), FirstDrawnIndex);
+            const auto to = std::upper_bound(from, FOutliers.end(), last);
+            if (forward)
+                for (auto t = from; t != to; ++t) DrawValue(*t);
+            else
+                for (auto t = to; t != from;) DrawValue(*--t);
+        } else {
+            const double* v = SampleValues()->Values();
+            const double f1 = FStats.InnerFence1, f3 = FStats.InnerFence3;
+            auto visit = [&](int t) {
+                if (v[t] < f1 || v[t] > f3) DrawValue(t);
+            };
+            if (forward)
+                for (int t = FirstDrawnIndex; t <= last; ++t) visit(t);
+            else
+                for (int t = last; t >= FirstDrawnIndex; --t) visit(t);
+        }
+    }
     // Statistics of samples that are gone are not drawn.
     if (Count() == 0 && !FUseCustomValues) return;
     TSeriesPointer* box = Box();

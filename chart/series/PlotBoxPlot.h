@@ -68,6 +68,7 @@ public:
     double AdjacentPoint3() const { return FStats.AdjacentPoint3; }
     void SetAdjacentPoint3(double Value) { SetDoubleProperty(FStats.AdjacentPoint3, Value); }
 
+    // Computes the statistics from the samples now.
     void RecalcStats();
     // The marker a sample gets: none inside the inner fences, the mild one
     // up to the outer fences, else the extreme one.
@@ -97,6 +98,22 @@ private:
     bool FUseCustomValues = false;
     TBoxStatistics FStats;
     std::vector<double> FSorted;
+    // What the last computation saw, and what it gave: a drawing of unchanged
+    // samples takes the statistics from here instead of sorting them again.
+    struct TStatsSource {
+        const TChartValueList* List = nullptr;
+        unsigned Changes = 0;
+        int Count = -1;
+        double WhiskerLength = 0;
+        bool operator==(const TStatsSource&) const = default;
+    };
+    TStatsSource StatsSource() const;
+    TStatsSource FComputedFrom;
+    TBoxStatistics FComputed;
+    bool FComputedValid = false;
+    // The samples outside the computed inner fences, in index order: the
+    // only ones drawn while the statistics are the computed ones.
+    std::vector<int> FOutliers;
 };
 
 class TBoxSeries : public TCustomBoxSeries {

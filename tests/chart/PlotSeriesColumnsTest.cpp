@@ -342,6 +342,20 @@ TEST(PlotSeriesColumns, ALongLineFollowsAppendsAndChangesOfItsValues) {
         same("a value raised");
         s->SetYValue(70000, -0.9);
         same("a value lowered");
+        // Several writes between drawings, in one block and at the ends.
+        for (int i : {70001, 70005, 70031, 0, 119999, 119998}) s->YValues()->SetValue(i, unit(rnd) * 2 - 0.5);
+        same("values written");
+        s->YValues()->SetValue(60000, std::numeric_limits<double>::quiet_NaN());
+        same("a NaN written");
+        s->YValues()->SetValue(60000, 1.5);
+        s->SetYValue(70000, 0.5);   // the lowest gone
+        same("the NaN and the lowest overwritten");
+        for (int i = 0; i < 300; ++i) s->SetYValue(i * 331, unit(rnd) * 2.5 - 1);
+        same("more writes than are followed one by one");
+        s->SetYValue(119999, 1.7);
+        s->AddXY(120000, 1.6);
+        s->SetYValue(120000, -0.7);
+        same("written, appended, the new one written");
         s->AddXY(30000.5, 1.95);   // into the middle: X stays sorted
         same("inserted");
         s->Delete(50000);

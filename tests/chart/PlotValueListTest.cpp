@@ -96,6 +96,70 @@ TEST(PlotValueList, StatisticsFollowChangesAndAppends) {
     EXPECT_EQ(f.list->GetMaxValue(), 10);
 }
 
+// Values written in place one at a time keep the statistics without a full
+// pass where they can: after each write of a table of them the statistics
+// equal those of a fresh list of the same values.
+TEST(PlotValueList, StatisticsAfterWritesInPlaceEqualAFreshPass) {
+    struct Write {
+        int index;
+        double value;
+    } writes[] = {
+        {2, 5},     // inside the range
+        {0, 100},   // a new highest
+        {0, 7},     // the highest gone
+        {4, -50},   // a new lowest
+        {3, NAN},   // a value gone
+        {3, 2.5},   // back
+        {4, 1},     // the lowest gone
+        {1, 0.1},   // the sum's rounding
+        {5, 0.2},
+    };
+    ListFixture f;
+    f.Fill({1, 2, 3, 4, 0, 6, 0.3});
+    for (const Write& w : writes) {
+        f.list->GetMaxValue();
+        f.list->SetValue(w.index, w.value);
+        ListFixture fresh;
+        for (double v : f.Values()) fresh.list->AddChartValue(v);
+        EXPECT_EQ(f.list->GetMinValue(), fresh.list->GetMinValue()) << w.index << " " << w.value;
+        EXPECT_EQ(f.list->GetMaxValue(), fresh.list->GetMaxValue()) << w.index << " " << w.value;
+        EXPECT_EQ(f.list->GetTotal(), fresh.list->GetTotal()) << w.index << " " << w.value;
+        EXPECT_EQ(f.list->GetTotalABS(), fresh.list->GetTotalABS()) << w.index << " " << w.value;
+    }
+}
+
+// WrittenSince names the writes in place after a change number, and only
+// when nothing else happened since and the writes are still kept.
+TEST(PlotValueList, WrittenSinceNamesOnlyWritesInPlace) {
+    ListFixture f;
+    f.Fill({1, 2, 3, 4});
+    std::vector<int> written;
+    unsigned seen = f.list->Changes();
+    EXPECT_TRUE(f.list->WrittenSince(seen, written));
+    EXPECT_TRUE(written.empty());
+    f.list->SetValue(2, 9);
+    f.series->SetYValue(0, 8);
+    EXPECT_TRUE(f.list->WrittenSince(seen, written));
+    EXPECT_EQ(written, (std::vector<int>{2, 0}));
+    f.list->AddChartValue(5);   // an append is no change of the values before it
+    EXPECT_TRUE(f.list->WrittenSince(seen, written));
+    EXPECT_EQ(written.size(), 2u);
+    for (auto other : {+[](TChartValueList* l) { l->Delete(0); }, +[](TChartValueList* l) { l->InsertChartValue(1, 3); },
+                       +[](TChartValueList* l) { l->Scroll(); }, +[](TChartValueList* l) { l->Exchange(0, 1); },
+                       +[](TChartValueList* l) { l->SetCount(l->Count()); }}) {
+        seen = f.list->Changes();
+        f.list->SetValue(0, 1);
+        other(f.list);
+        f.list->SetValue(1, 1);
+        EXPECT_FALSE(f.list->WrittenSince(seen, written));
+    }
+    seen = f.list->Changes();
+    for (int t = 0; t < 1000; ++t) f.list->SetValue(t % 4, t);
+    EXPECT_FALSE(f.list->WrittenSince(seen, written));   // too many to keep
+    EXPECT_TRUE(f.list->WrittenSince(f.list->Changes() - 3, written));
+    EXPECT_EQ(written, (std::vector<int>{1, 2, 3}));
+}
+
 TEST(PlotValueList, NaNStaysOutOfStatistics) {
     ListFixture f;
     f.Fill({NAN, 4, -2, NAN});

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include <limits>
 #include <memory>
@@ -644,6 +645,107 @@ TEST(ColorGridSeries, RowByRowAndShuffledPointsColourAlike) {
     EXPECT_EQ(draw(false, false), draw(true, false));
     EXPECT_EQ(draw(false, true), draw(true, true));
     EXPECT_NE(draw(false, false), draw(false, true));
+}
+
+namespace {
+// A whole 2D chart of one colour grid drawn into a bitmap, as a panel
+// paints it: the picture kept between drawings must equal a fresh chart's.
+struct GridChart {
+    std::unique_ptr<TComponent> owner{new TComponent(nullptr)};
+    TCustomAxisPanel* chart = new TCustomAxisPanel(owner.get());
+    TColorGridSeries* series = new TColorGridSeries(owner.get());
+    TBitmap target;
+    GridChart(const std::vector<double>& ys, bool irregular) {
+        chart->SetView3D(false);
+        chart->SetBounds(0, 0, 240, 180);
+        chart->AddSeries(series);
+        series->SetIrregularGrid(irregular);
+        for (int z = 0; z < 30; ++z)
+            for (int x = 0; x < 40; ++x)
+                series->AddXYZ(irregular ? x * x : x, ys[static_cast<size_t>(z * 40 + x)], irregular ? z * 3 : z);
+        target.SetPixelFormat(pf32bit);
+        target.SetSize(240, 180);
+    }
+    std::vector<TColor> Draw() {
+        target.Canvas()->Brush()->SetColor(clWhite);
+        target.Canvas()->FillRect(TRect(0, 0, 240, 180));
+        chart->Draw(target.Canvas(), TRect(0, 0, chart->Width(), chart->Height()));
+        std::vector<TColor> pixels;
+        for (int y = 0; y < 180; ++y)
+            for (int x = 0; x < 240; ++x) pixels.push_back(target.Canvas()->Pixels(x, y));
+        return pixels;
+    }
+};
+}  // namespace
+
+// The coloured picture (and its stretched copy) is kept while nothing it
+// shows changes, and is made again (whole, or by the cells written) after
+// every kind of change: each drawing equals that of a fresh chart with the
+// same values and settings that makes and stretches its picture anew.
+TEST(ColorGridSeries, KeptPictureEqualsAFreshChartAfterEveryChange) {
+    using Step = void (*)(GridChart&);
+    struct Change {
+        const char* name;
+        Step values;     // writes to the values (the fresh chart is given them)
+        Step settings;   // settings (applied to the fresh chart as well)
+    };
+    const Change changes[] = {
+        {"unchanged", nullptr, nullptr},
+        {"one value inside the range", [](GridChart& g) { g.series->YValues()->SetValue(301, 0.25); }, nullptr},
+        {"a cell set by place", [](GridChart& g) { g.series->SetValue(7, 3, 0.75); }, nullptr},
+        {"values written", [](GridChart& g) {
+             for (int i : {0, 39, 40, 1199, 600}) g.series->SetYValue(i, 0.1 * (i % 7));
+         }, nullptr},
+        {"a new highest value", [](GridChart& g) { g.series->YValues()->SetValue(500, 3); }, nullptr},
+        {"the highest value gone", [](GridChart& g) { g.series->YValues()->SetValue(500, 0.5); }, nullptr},
+        {"a NaN written", [](GridChart& g) { g.series->YValues()->SetValue(410, std::numeric_limits<double>::quiet_NaN()); }, nullptr},
+        {"many values written", [](GridChart& g) {
+             for (int i = 0; i < 300; ++i) g.series->SetYValue(i * 4, 0.001 * i);
+         }, nullptr},
+        {"start colour", nullptr, [](GridChart& g) { g.series->SetStartColor(clGreen); }},
+        {"middle colour", nullptr, [](GridChart& g) { g.series->SetMidColor(clYellow); }},
+        {"palette", nullptr, [](GridChart& g) {
+             g.series->SetUseColorRange(false);
+             g.series->SetUsePalette(true);
+             g.series->ClearPalette();
+             g.series->AddPalette(0.3, clRed);
+             g.series->AddPalette(0.6, clBlue);
+             g.series->AddPalette(2, clLime);
+         }},
+        {"a value under the palette", [](GridChart& g) { g.series->YValues()->SetValue(77, 0.1); }, nullptr},
+        {"a palette entry", nullptr, [](GridChart& g) {
+             g.series->ClearPalette();
+             g.series->AddPalette(0.3, clRed);
+             g.series->AddPalette(0.6, clFuchsia);
+             g.series->AddPalette(2, clLime);
+         }},
+        {"chart size", nullptr, [](GridChart& g) { g.chart->SetBounds(0, 0, 200, 170); }},
+        {"axis scrolled", nullptr, [](GridChart& g) { g.chart->BottomAxis()->SetMinMax(5, 30); }},
+        {"axis inverted", nullptr, [](GridChart& g) { g.chart->LeftAxis()->SetInverted(true); }},
+        {"a value after the flip", [](GridChart& g) { g.series->YValues()->SetValue(900, 0.95); }, nullptr},
+    };
+    for (bool irregular : {false, true}) {
+        std::vector<double> ys;
+        for (int t = 0; t < 1200; ++t) ys.push_back(0.5 + 0.5 * std::sin(t * 0.37) * std::cos(t * 0.011));
+        GridChart live(ys, irregular);
+        live.Draw();
+        std::vector<Step> settings;
+        for (const Change& k : changes) {
+            if (k.values) k.values(live);
+            if (k.settings) {
+                k.settings(live);
+                settings.push_back(k.settings);
+            }
+            const std::vector<TColor> kept = live.Draw();
+            std::vector<double> now(live.series->YValues()->Values(), live.series->YValues()->Values() + 1200);
+            GridChart fresh(now, irregular);
+            for (Step s : settings) s(fresh);
+            PlotKeepColorGridPictures = false;
+            const std::vector<TColor> made = fresh.Draw();
+            PlotKeepColorGridPictures = true;
+            EXPECT_TRUE(kept == made) << k.name << (irregular ? ", irregular" : "");
+        }
+    }
 }
 
 TEST(ColorGridSeries, IrregularClickFindsTheCellWhateverThePointOrder) {

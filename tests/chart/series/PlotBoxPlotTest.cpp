@@ -173,3 +173,45 @@ TEST(PlotBoxPlot, StreamKeepsSettingsAndSamples) {
     ASSERT_EQ(r2->Count(), 1);
     EXPECT_EQ(r2->SampleValues()->Value(0), 5);
 }
+
+// The statistics are kept between drawings of the same samples; every kind
+// of change to the samples (or the whisker length) gives the statistics a
+// fresh computation gives, and a median set by the program is replaced.
+TEST(PlotBoxPlot, KeptStatisticsFollowEveryChange) {
+    struct Change {
+        const char* name;
+        void (*apply)(TBoxSeries*);
+    } changes[] = {
+        {"value written", [](TBoxSeries* s) { s->SampleValues()->SetValue(4, 500); }},
+        {"value set", [](TBoxSeries* s) { s->SetYValue(0, -300); }},
+        {"appended", [](TBoxSeries* s) { s->Add(1000); }},
+        {"deleted", [](TBoxSeries* s) { s->Delete(8); }},
+        {"whisker", [](TBoxSeries* s) { s->SetWhiskerLength(0.5); }},
+        {"median set", [](TBoxSeries* s) { s->SetMedian(-1); }},
+        {"cleared and refilled",
+         [](TBoxSeries* s) {
+             s->Clear();
+             for (double v : {7, 3, 5}) s->Add(v);
+         }},
+    };
+    for (const Change& k : changes) {
+        RecordedChart c;
+        auto* s = c.Add<TBoxSeries>();
+        for (double v : {9, 1, 5, 3, 7, 2, 8, 4, 6}) s->Add(v);
+        c.Draw(s);
+        c.Draw(s);
+        EXPECT_EQ(s->Median(), 5) << k.name;
+        k.apply(s);
+        c.Draw(s);
+        TBoxStatistics fresh;
+        std::vector<double> work;
+        ASSERT_TRUE(CalcBoxStatistics(s->SampleValues()->Values(), s->Count(), s->WhiskerLength(), fresh, work));
+        EXPECT_EQ(s->Median(), fresh.Median) << k.name;
+        EXPECT_EQ(s->Quartile1(), fresh.Quartile1) << k.name;
+        EXPECT_EQ(s->Quartile3(), fresh.Quartile3) << k.name;
+        EXPECT_EQ(s->InnerFence1(), fresh.InnerFence1) << k.name;
+        EXPECT_EQ(s->OuterFence3(), fresh.OuterFence3) << k.name;
+        EXPECT_EQ(s->AdjacentPoint1(), fresh.AdjacentPoint1) << k.name;
+        EXPECT_EQ(s->AdjacentPoint3(), fresh.AdjacentPoint3) << k.name;
+    }
+}
