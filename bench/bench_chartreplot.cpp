@@ -40,7 +40,7 @@ double Value(long t) { return 50 + 40 * std::sin(t * 0.02) + 5 * std::sin(t * 0.
 
 // Our chart, drawn whole into an off-screen bitmap as the panel paints it.
 struct OurChart {
-    OurChart() {
+    explicit OurChart(int points = kPoints) {
         RegisterClasses({TLineSeries::StaticClass()});
         chart.SetView3D(false);
         chart.Legend()->SetVisible(false);
@@ -50,7 +50,7 @@ struct OurChart {
         chart.LeftAxis()->Title()->SetCaption("Y");
         auto* series = new TLineSeries(nullptr);
         chart.AddSeries(series);
-        for (int t = 0; t < kPoints; ++t) series->AddXY(t, Value(t));
+        for (int t = 0; t < points; ++t) series->AddXY(t, Value(t));
         target.SetPixelFormat(pf32bit);
         target.SetSize(kWidth, kHeight);
     }
@@ -62,7 +62,7 @@ struct OurChart {
 #ifdef KW_HAVE_QCUSTOMPLOT
 // The peer's plot of the same data at the same size, replotted and shown.
 struct PeerPlot : BenchPeerPlot {
-    PeerPlot() : BenchPeerPlot(kPoints, Value) {
+    explicit PeerPlot(int points = kPoints) : BenchPeerPlot(points, Value) {
         plot.addGraph();
         plot.graph(0)->setData(x, y, true);
         plot.xAxis->setLabel("X");
@@ -156,6 +156,28 @@ int main(int argc, char** argv) {
     std::printf("chart full redraw 800x600, 1000-point line: %.1f us\n", our);
     std::printf("peer replot, same data and size:           %.1f us\n", their);
     std::printf("ratio ours / peer: %.2fx (goal <= 1.0x)\n", our / their);
+    {
+        // The frame alone: axes, grid and labels round a 2-point line, the
+        // peer told our axis ranges and label steps (the same labels and
+        // grid lines on both sides).
+        OurChart frame(2);
+        frame.Draw();
+        PeerPlot peerFrame(2);
+        for (auto [axis, ourAxis] : {std::pair{peerFrame.plot.xAxis, frame.chart.BottomAxis()},
+                                     std::pair{peerFrame.plot.yAxis, frame.chart.LeftAxis()}}) {
+            QSharedPointer<QCPAxisTickerFixed> ticker(new QCPAxisTickerFixed);
+            ticker->setTickStep(ourAxis->CalcIncrement());
+            std::printf("  axis %g .. %g, labels every %g\n", ourAxis->Minimum(), ourAxis->Maximum(),
+                        ourAxis->CalcIncrement());
+            ticker->setScaleStrategy(QCPAxisTickerFixed::ssNone);
+            axis->setTicker(ticker);
+            axis->setRange(ourAxis->Minimum(), ourAxis->Maximum());
+        }
+        const auto [ourFrame, theirFrame] =
+            AlternatingMedians([&] { frame.Draw(); }, [&] { peerFrame.Replot(); }, kRuns);
+        std::printf("frame alone (axes, grid, labels, a 2-point line): %.1f us, peer: %.1f us\n", ourFrame, theirFrame);
+        std::printf("ratio ours / peer, frame alone: %.2fx (goal <= 0.5x)\n", ourFrame / theirFrame);
+    }
 #else
     std::printf("chart full redraw 800x600, 1000-point line: %.1f us\n", MedianMicros([&] { ours.Draw(); }, kRuns, kWarmUps));
     std::printf("peer not built (libqcustomplot-dev missing): no ratio\n");
