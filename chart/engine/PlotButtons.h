@@ -23,6 +23,8 @@ public:
     // Binds the button to the published property Name of Instance (nothing
     // more happens for a nil instance; an empty name links the object only).
     void LinkProperty(TObject* Instance, const AnsiString& Name);
+    TObject* LinkedInstance() const { return FInstance; }
+    const TPropInfo* LinkedProperty() const { return FInfo; }
     // The swatch at the right of the button.
     TRect SymbolRectangle() const;
     virtual void DrawSymbol(TPlotCanvas* ACanvas) {}

@@ -416,8 +416,12 @@ void TCanvas::RequiredState(TCanvasState Req) {
     if (Req.Contains(csBrushValid) && !FState.Contains(csBrushValid)) {
         HGDIOBJ old = SelectObject(FHandle, FBrush->Handle());
         if (!FOldBrush) FOldBrush = old;
-        SetBkColor(FHandle, static_cast<COLORREF>(ColorToRGB(FBrush->Color())));
-        SetBkMode(FHandle, FBrush->Style() == bsClear ? TRANSPARENT : OPAQUE);
+        // A hatch shows what lies under its gaps, and its background differs
+        // from its colour so that no device can merge them into a solid fill.
+        const COLORREF rgb = static_cast<COLORREF>(ColorToRGB(FBrush->Color()));
+        const bool solid = FBrush->Style() == bsSolid;
+        SetBkColor(FHandle, solid ? rgb : ~rgb & 0xFFFFFF);
+        SetBkMode(FHandle, solid ? OPAQUE : TRANSPARENT);
         FState << csBrushValid;
     }
     if (Req.Contains(csFontValid) && !FState.Contains(csFontValid)) {

@@ -4743,6 +4743,8 @@ void BlitCore(HDC dst, QRect d, bool mirrorX, bool mirrorY, BlitSource* src, QRe
                 default: {
                     bool keep = true;
                     std::uint32_t P = needPat && bp.kind != BrushPaint::None ? BrushPixel(bp, x, y, &keep) : 0;
+                    // A hatch's gaps in transparent mode leave the pixel, as FillRect does.
+                    if (!keep) continue;
                     R = Rop3(o.rop, P, S, D);
                 }
                 }

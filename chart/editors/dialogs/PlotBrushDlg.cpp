@@ -172,8 +172,10 @@ void TBrushDialog::LStyleDrawItem(TWinControl*, int Index, TRect Rect, TOwnerDra
         const TRect sample(Rect.Left + 2, Rect.Top + 2, Rect.Left + 16, Rect.Bottom - 2);
         canvas->Brush()->SetColor(clWhite);
         canvas->FillRect(sample);
+        // Through the canvas's font, so that the row's text takes its own
+        // colour again afterwards.
+        canvas->Font()->SetColor(clBlack);
         SetBkMode(canvas->Handle(), TRANSPARENT);
-        SetTextColor(canvas->Handle(), static_cast<COLORREF>(ColorToRGB(clBlack)));
         if (Index < kFirstPattern) {
             canvas->Brush()->SetStyle(static_cast<TBrushStyle>(Index));
             canvas->Brush()->SetColor(clBlack);

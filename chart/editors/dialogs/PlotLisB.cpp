@@ -389,6 +389,9 @@ void TChartListBox::MouseDown(TMouseButton Button, TShiftState Shift, int X, int
             if (OnChangeActive) OnChangeActive(this, s);
         } else if (s && PointInSection(p, clsTitle) && EnableDragSeries && !dbl && Button == mbLeft &&
                    !Shift.Contains(ssShift) && !Shift.Contains(ssCtrl)) {
+            // The drag takes the mouse from the list before its release, when
+            // the list would tell of the new selection: tell of it now.
+            Click();
             BeginDrag(false);
         }
     }

@@ -118,7 +118,10 @@ void TGrid3DSeriesEditor::Notification(TComponent* AComponent, TOperation Operat
         // The buttons must not read a freed series either.
         FSeries = nullptr;
         for (TButtonColor* b : {BColor, BFromColor, BMidColor, BToColor})
-            if (b) b->LinkProperty(nullptr, "");
+            if (b) {
+                b->LinkProperty(nullptr, "");
+                b->GetColorProc = nullptr;
+            }
     }
 }
 
@@ -182,7 +185,7 @@ void TGrid3DSeriesEditor::RefreshControls(TCustom3DPaletteSeries* Series) {
         UDLegendEvery->SetPosition(FSeries->LegendEvery());
         CheckNoMiddle();
         BRemove->SetEnabled(HasColors(FSeries));
-        BColor->LinkProperty(FSeries, "SeriesColor");
+        PlotLinkSeriesColor(BColor, FSeries);
         BFromColor->LinkProperty(FSeries, "StartColor");
         BMidColor->LinkProperty(FSeries, "MidColor");
         BToColor->LinkProperty(FSeries, "EndColor");

@@ -1,6 +1,7 @@
 // PlotHighLowEdit: the high-low series page (its class description and
 // start-up are in PlotBarSeriesPages).
 #include "chart/editors/seriespages/PlotHighLowEdit.h"
+#include "chart/editors/seriespages/PlotSeriesPageTools.h"
 
 #include "chart/editors/dialogs/PlotBrushDlg.h"
 #include "chart/editors/dialogs/PlotPenDlg.h"
@@ -21,7 +22,7 @@ void THighLowEditor::FormShow(TObject*) {
         BHighPen->LinkPen(HighLow->HighPen());
         BLowPen->LinkPen(HighLow->LowPen());
         CBColorEach->SetChecked(HighLow->ColorEachPoint());
-        BColor->LinkProperty(HighLow, "SeriesColor");
+        PlotLinkSeriesColor(BColor, HighLow);
         PlotSetSpinPosition(UDTransp, HighLow->Transparency());
     }
     FLoading = false;

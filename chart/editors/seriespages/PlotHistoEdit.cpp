@@ -1,5 +1,6 @@
 // PlotHistoEdit: the histogram series page.
 #include "chart/editors/seriespages/PlotHistoEdit.h"
+#include "chart/editors/seriespages/PlotSeriesPageTools.h"
 
 #include "chart/editors/dialogs/PlotBrushDlg.h"
 #include "chart/editors/functionpages/PlotFuncPageSupport.h"
@@ -59,7 +60,7 @@ void THistogramSeriesEditor::FormShow(TObject*) {
         BAreaLinesPen->LinkPen(Histogram->LinesPen());
         BAreaLinePen->LinkPen(Histogram->Pen());
         UDTransp->SetPosition(Histogram->Transparency());
-        BAreaColor->LinkProperty(Histogram, "SeriesColor");
+        PlotLinkSeriesColor(BAreaColor, Histogram);
         BAreaColor->SetEnabled(!Histogram->ColorEachPoint());
     }
     FCreating = false;

@@ -56,7 +56,10 @@ void TPoint3DSeriesEditor::Notification(TComponent* AComponent, TOperation Opera
     if (Operation != opRemove || !AComponent) return;
     if (AComponent == static_cast<TComponent*>(FSeries)) {
         FSeries = nullptr;
-        if (BColor) BColor->LinkProperty(nullptr, "");
+        if (BColor) {
+            BColor->LinkProperty(nullptr, "");
+            BColor->GetColorProc = nullptr;
+        }
         if (Button1) Button1->LinkPen(nullptr);
         if (BBasePen) BBasePen->LinkPen(nullptr);
     }
@@ -71,7 +74,7 @@ void TPoint3DSeriesEditor::FormShow(TObject*) {
     }
     FFilling = true;
     if (FSeries) {
-        BColor->LinkProperty(FSeries, "SeriesColor");
+        PlotLinkSeriesColor(BColor, FSeries);
         CBColorEach->SetChecked(FSeries->ColorEachPoint());
         BColor->SetEnabled(!FSeries->ColorEachPoint());
         Button1->LinkPen(FSeries->LinePen());

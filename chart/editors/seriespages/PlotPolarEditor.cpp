@@ -1,5 +1,6 @@
 // PlotPolarEditor: the polar family's page.
 #include "chart/editors/seriespages/PlotPolarEditor.h"
+#include "chart/editors/seriespages/PlotSeriesPageTools.h"
 
 #include "chart/editors/dialogs/PlotBrushDlg.h"
 #include "chart/editors/dialogs/PlotPenDlg.h"
@@ -77,7 +78,7 @@ void TPolarSeriesEditor::FormShow(TObject*) {
         BPen->LinkPen(Polar->Pen());
         BPiePen->LinkPen(Polar->CirclePen());
         UDTransp->SetPosition(Polar->Transparency());
-        BColor->LinkProperty(Polar, "SeriesColor");
+        PlotLinkSeriesColor(BColor, Polar);
         CBColorEach->SetChecked(Polar->ColorEachPoint());
         CBAngleLabels->SetChecked(Polar->CircleLabels());
         CBLabelsRot->SetChecked(Polar->CircleLabelsRotated());

@@ -1,5 +1,6 @@
 // PlotPyramidEdit: the pyramid series page.
 #include "chart/editors/seriespages/PlotPyramidEdit.h"
+#include "chart/editors/seriespages/PlotSeriesPageTools.h"
 
 #include "chart/editors/dialogs/PlotBrushDlg.h"
 #include "chart/editors/dialogs/PlotPenDlg.h"
@@ -42,7 +43,7 @@ void TPyramidSeriesEditor::FormShow(TObject*) {
     if (Pyramid) {
         BPen->LinkPen(Pyramid->Pen());
         CBColorEach->SetChecked(Pyramid->ColorEachPoint());
-        BColor->LinkProperty(Pyramid, "SeriesColor");
+        PlotLinkSeriesColor(BColor, Pyramid);
         BColor->SetEnabled(!Pyramid->ColorEachPoint());
         UDSize->SetPosition(Pyramid->SizePercent());
     }

@@ -87,6 +87,56 @@ TEST(Canvas, SelectsToolsLazilyAndDrawsWithThem) {
     EXPECT_EQ(c->TextHeight("x"), s.cy);
 }
 
+// A hatched brush draws only its lines: what lies under its gaps stays, even
+// after an opaque background mode was set before the brush changed. Each
+// canvas operation (FillRect, Rectangle, a pattern copy through the handle)
+// draws the same hatch as the device context's own FillRect.
+TEST(Canvas, HatchedBrushesLeaveTheirGapsUntouched) {
+    struct Case {
+        TBrushStyle style;
+        int hatch;
+    };
+    const Case cases[] = {{bsHorizontal, HS_HORIZONTAL}, {bsVertical, HS_VERTICAL}, {bsFDiagonal, HS_FDIAGONAL},
+                          {bsBDiagonal, HS_BDIAGONAL},   {bsCross, HS_CROSS},       {bsDiagCross, HS_DIAGCROSS}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.hatch);
+        // The reference: the device context's FillRect on white, transparent.
+        TBitmap want;
+        want.SetSize(16, 16);
+        want.Canvas()->Brush()->SetColor(clWhite);
+        want.Canvas()->FillRect(Rect(0, 0, 16, 16));
+        HDC dc = want.Canvas()->Handle();
+        SetBkMode(dc, TRANSPARENT);
+        HBRUSH hatch = CreateHatchBrush(k.hatch, 0x0000FF);
+        RECT all{0, 0, 16, 16};
+        ::FillRect(dc, &all, hatch);
+        DeleteObject(hatch);
+        for (int how = 0; how < 3; ++how) {
+            SCOPED_TRACE(how);
+            TBitmap b;
+            b.SetSize(16, 16);
+            TCanvas* c = b.Canvas();
+            c->Brush()->SetColor(clWhite);
+            c->FillRect(Rect(0, 0, 16, 16));
+            SetBkMode(c->Handle(), OPAQUE);
+            c->Brush()->SetStyle(k.style);
+            c->Brush()->SetColor(clRed);
+            c->Pen()->SetStyle(psClear);
+            if (how == 0) c->FillRect(Rect(0, 0, 16, 16));
+            else if (how == 1) c->Rectangle(0, 0, 17, 17);
+            else PatBlt(c->Handle(), 0, 0, 16, 16, PATCOPY);
+            int lines = 0;
+            for (int y = 0; y < 16; ++y)
+                for (int x = 0; x < 16; ++x) {
+                    ASSERT_EQ(c->Pixels(x, y), want.Canvas()->Pixels(x, y)) << x << "," << y;
+                    lines += c->Pixels(x, y) == clRed;
+                }
+            EXPECT_GT(lines, 0);
+            EXPECT_LT(lines, 16 * 16 / 2);
+        }
+    }
+}
+
 TEST(Canvas, FocusRectAndTextRectClip) {
     TBitmap b;
     b.SetSize(40, 20);

@@ -108,6 +108,58 @@ TEST_F(BrushDialogTest, CancelRestoresTheBrushAsOpened) {
     EXPECT_FALSE(brush.HasImage() && !brush.Image()->Empty());
 }
 
+// As the list shows itself: each hatch swatch is black lines on white (the
+// hatch as the device draws it), and the selected row's text is light on the
+// highlight.
+TEST_F(BrushDialogTest, HatchSwatchesShowTheirLinesAndTheSelectedRowIsReadable) {
+    brush.SetStyle(bsCross);
+    Edit([&](TBrushDialog* f) {
+        f->LStyle->SetFocus();
+        Settle();
+        const HWND list = f->LStyle->Handle();
+        for (int item = 2; item <= 7; ++item) {
+            SCOPED_TRACE(item);
+            const TRect r = f->LStyle->ItemRect(item);
+            // The hatch drawn by the device on white, as the swatch's reference.
+            TBitmap want;
+            want.SetSize(14, r.Height() - 4);
+            want.Canvas()->Brush()->SetColor(clWhite);
+            want.Canvas()->FillRect(Rect(0, 0, 14, r.Height() - 4));
+            HDC dc = want.Canvas()->Handle();
+            SetBkMode(dc, TRANSPARENT);
+            SetBrushOrgEx(dc, -(r.Left + 2), -(r.Top + 2), nullptr);
+            HBRUSH hatch = CreateHatchBrush(item - 2, 0);
+            RECT all{0, 0, 14, r.Height() - 4};
+            ::FillRect(dc, &all, hatch);
+            DeleteObject(hatch);
+            int black = 0;
+            for (int y = 0; y < r.Height() - 4; ++y)
+                for (int x = 0; x < 14; ++x) {
+                    const COLORREF seen = GetWindowPixel(list, r.Left + 2 + x, r.Top + 2 + y);
+                    ASSERT_EQ(seen, static_cast<COLORREF>(ColorToRGB(want.Canvas()->Pixels(x, y)))) << x << "," << y;
+                    black += seen == 0;
+                }
+            EXPECT_GT(black, 0);
+            EXPECT_LT(black, 14 * (r.Height() - 4) / 2);
+        }
+        // The selected row ("Cross"): its text's darkest pixel is lighter than the highlight.
+        const TRect r = f->LStyle->ItemRect(6);
+        const COLORREF back = static_cast<COLORREF>(ColorToRGB(clHighlight));
+        int light = 0, dark = 0;
+        for (int y = r.Top; y < r.Bottom; ++y)
+            for (int x = r.Left + 20; x < r.Left + 60; ++x) {
+                const COLORREF p = GetWindowPixel(list, x, y);
+                const int sum = GetRValue(p) + GetGValue(p) + GetBValue(p);
+                const int backSum = GetRValue(back) + GetGValue(back) + GetBValue(back);
+                light += sum > backSum + 200;
+                dark += sum < backSum - 30;
+            }
+        EXPECT_GT(light, 10);
+        EXPECT_EQ(dark, 0);
+        f->Button3->Click();
+    });
+}
+
 TEST_F(BrushDialogTest, PatternsAreTheirFourRowsRepeatedInBlackAndWhite) {
     RegisterEditorPictures();
     struct Case {

@@ -513,6 +513,45 @@ TEST_F(ChartEditorPagesTest, MultiSelectionAndInheritedSeriesLimitTheButtons) {
     });
 }
 
+// A click on a row's title (where a drag may start) refreshes the buttons as a
+// click on its icon does: the buttons follow the row clicked, never the one before.
+TEST_F(ChartEditorPagesTest, ClickingASeriesTitleRefreshesTheButtons) {
+    struct TInheritedLine : TLineSeries {
+        using TLineSeries::TLineSeries;
+        void MarkInherited() { SetComponentStateFlag(csAncestor, true); }
+    };
+    auto* inherited = new TInheritedLine(FForm);
+    inherited->SetName("Inherited");
+    chart->AddSeries(inherited);
+    inherited->MarkInherited();
+    TChartEditForm* f = Shown();
+    ShowWhile(f, [&] {
+        TChartListBox* list = f->LBSeries;
+        ASSERT_EQ(list->ItemIndex(), 0);
+        auto click = [&](int row, int x) {
+            const TRect r = list->ItemRect(row);
+            const LPARAM at = MAKELPARAM(x, (r.Top + r.Bottom) / 2);
+            SendMessage(list->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, at);
+            SendMessage(list->Handle(), WM_LBUTTONUP, 0, at);
+            FNow += 2000;   // never a double click
+        };
+        const int title = list->SectionLeft(clsTitle) + 20, icon = list->SectionLeft(clsIcon) + 5;
+        for (int x : {title, icon}) {
+            SCOPED_TRACE(x == title ? "title" : "icon");
+            click(2, x);
+            EXPECT_EQ(list->SelectedSeries(), inherited);
+            EXPECT_FALSE(f->BDeleteSeries->Enabled()) << "an inherited series stays";
+            EXPECT_FALSE(f->BMoveDown->Enabled());
+            EXPECT_TRUE(f->BMoveUP->Enabled());
+            click(0, x);
+            EXPECT_EQ(list->SelectedSeries(), s1);
+            EXPECT_TRUE(f->BDeleteSeries->Enabled());
+            EXPECT_TRUE(f->BMoveDown->Enabled());
+            EXPECT_FALSE(f->BMoveUP->Enabled());
+        }
+    });
+}
+
 TEST_F(ChartEditorPagesTest, TheSeriesPageIsMadeThroughItsHookAndFollowsTheList) {
     TChartEditForm* f = Shown();
     f->Options >> ceDataSource;

@@ -1,16 +1,25 @@
-// Every series and function type the program registers finds its editor page
-// by the class name it asks for (the tools have their own walk): the program's
-// units started as the program starts them, then each registered type made,
-// its page class looked up and the page made and shown on it.
+// Every series, function and tool type the program registers finds its editor
+// page by the class name it asks for: the program's units started as the
+// program starts them, then each registered type made, its page class looked
+// up and the page made and shown on it. Each page of a series or tool, shown
+// on an element whose colours were set beforehand, shows those colours on its
+// colour buttons, and the series colour as the series is drawn when the
+// colour is automatic.
+#include "chart/editors/dialogs/PlotPenDlg.h"
 #include "chart/editors/editor/PlotEdiSeri.h"
 #include "chart/editors/editor/PlotUnits.h"
 #include "chart/engine/Chart.h"
+#include "chart/engine/PlotButtons.h"
+#include "chart/engine/PlotCanvas.h"
 #include "chart/engine/PlotFunctions.h"
+#include "platform/stdctrls/ExtCtrls.h"
 #include "platform/win/Forms.h"
+#include "support/ChartEditorFixture.h"
 #include "support/ScriptedDialogs.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -42,3 +51,114 @@ TEST(EditorPagesWalk, EveryRegisteredSeriesAndFunctionFindsItsPage) {
     }
     EXPECT_GT(pages, 40);
 }
+
+namespace {
+
+class PageValuesWalk : public EditorFixture {
+protected:
+    void SetUp() override {
+        EditorFixture::SetUp();
+        InitializePlotUnits();
+        FForm->SetBounds(10, 10, 760, 600);
+        FForm->Show();
+        chart->SetBounds(0, 0, 300, 200);
+        host = new TPanel(FForm);
+        host->SetBounds(0, 0, 460, 420);
+        host->SetParent(FForm);
+    }
+    // Gives every published colour of the element but the series colour a
+    // value of its own; returns them by property name.
+    static std::map<std::string, TColor> SetColours(TObject* Element) {
+        std::map<std::string, TColor> set;
+        int n = 0;
+        for (const TPropInfo* p : Element->ClassType()->Properties()) {
+            if (p->Idents != IdentMapOf(static_cast<TColor*>(nullptr)) || !p->SetOrd || !p->GetOrd) continue;
+            if (SameText(p->Name, "SeriesColor")) continue;
+            const TColor c = static_cast<TColor>(RGB(0x20 + 9 * n, 0x90 - 3 * n, 0xC0 + n));
+            ++n;
+            SetOrdProp(Element, p->Name, c);
+            if (static_cast<TColor>(GetOrdProp(Element, p->Name)) == c) set[p->Name.c_str()] = c;
+        }
+        return set;
+    }
+    // Every colour button on the page bound to the element shows what the
+    // element is drawn in.
+    static int CheckColourButtons(TWinControl* Parent, TObject* Element, const std::map<std::string, TColor>& Set) {
+        int checked = 0;
+        for (int i = 0; i < Parent->ControlCount(); ++i) {
+            TControl* c = Parent->Controls(i);
+            if (auto* b = dynamic_cast<TButtonColor*>(c); b && b->LinkedInstance() && b->LinkedProperty()) {
+                const std::string prop = b->LinkedProperty()->Name.c_str();
+                SCOPED_TRACE(std::string(b->Name().c_str()) + " shows " + prop);
+                const auto shown = ColorToRGB(b->SymbolColor());
+                auto* series = dynamic_cast<TChartSeries*>(b->LinkedInstance());
+                if (series && prop == "SeriesColor") {
+                    // The series colour, or the colour of the part the button
+                    // stands for when that part has one of its own (an area's fill).
+                    bool own = false;
+                    for (const auto& [name, colour] : Set) own |= ColorToRGB(colour) == shown;
+                    if (!own) {
+                        EXPECT_EQ(shown, ColorToRGB(series->GetSeriesColor()));
+                    }
+                    ++checked;
+                } else if (b->LinkedInstance() == Element && Set.count(prop)) {
+                    EXPECT_EQ(shown, ColorToRGB(Set.at(prop)));
+                    ++checked;
+                }
+            }
+            if (auto* w = dynamic_cast<TWinControl*>(c)) checked += CheckColourButtons(w, Element, Set);
+        }
+        return checked;
+    }
+    TCustomForm* Open(TObject* Element, const AnsiString& PageName) {
+        const TClass cls = GetClass(PageName);
+        if (!cls) return nullptr;
+        TCustomForm* page = NewFormOfClass(cls, FForm);
+        page->SetAlign(alClient);
+        AddFormTo(page, host, Element);
+        return page;
+    }
+    TPanel* host = nullptr;
+};
+
+TEST_F(PageValuesWalk, EverySeriesAndToolPageShowsTheColoursOfItsElement) {
+    ScriptedDialogs dialogs;
+    std::set<std::string> seen;
+    int pages = 0, buttons = 0, autoColours = 0;
+    for (int t = 0; t < PlotSeriesTypes->Count(); ++t) {
+        const TClass cls = PlotSeriesTypes->Get(t)->SeriesClass;
+        if (!cls || !seen.insert(cls->ClassName().c_str()).second) continue;
+        auto* series = dynamic_cast<TChartSeries*>(cls->CreateComponent(FForm));
+        ASSERT_NE(series, nullptr);
+        chart->AddSeries(series);
+        series->FillSampleValues(5);
+        SCOPED_TRACE(std::string(cls->ClassName().c_str()) + " on " + series->GetEditorClass().c_str());
+        const auto set = SetColours(series);
+        if (series->SeriesColor() == clPlotAuto) ++autoColours;
+        if (TCustomForm* page = Open(series, series->GetEditorClass())) {
+            ++pages;
+            buttons += CheckColourButtons(page, series, set);
+            delete page;
+        }
+        delete series;
+    }
+    for (int i = 0; i < PlotToolTypes->Count(); ++i) {
+        const TClass cls = PlotToolTypes->Get(i);
+        auto* tool = dynamic_cast<TPlotCustomTool*>(cls->CreateComponent(FForm));
+        ASSERT_NE(tool, nullptr);
+        tool->SetParentChart(chart);
+        SCOPED_TRACE(std::string(cls->ClassName().c_str()) + " on " + tool->GetEditorClass().c_str());
+        const auto set = SetColours(tool);
+        if (TCustomForm* page = Open(tool, tool->GetEditorClass())) {
+            ++pages;
+            buttons += CheckColourButtons(page, tool, set);
+            delete page;
+        }
+        delete tool;
+    }
+    EXPECT_GT(pages, 80);
+    EXPECT_GT(buttons, 30);
+    EXPECT_GT(autoColours, 30);
+}
+
+}  // namespace
