@@ -1,5 +1,6 @@
 // PlotLisB: the series list box.
 #include "chart/editors/dialogs/PlotLisB.h"
+#include "chart/editors/dialogs/PlotTypePictures.h"
 
 #include "chart/editors/dialogs/PlotPenDlg.h"
 #include "chart/engine/PlotButtons.h"
@@ -350,6 +351,7 @@ void TChartListBox::DrawItem(int Index, TRect Rect, TOwnerDrawState State) {
     if (ShowSeriesIcon()) {
         TPlotCanvas3D plot;
         plot.SetCanvas(canvas);
+        PlotEnsureTypePicture(s);
         PlotDrawBitmapEditor(&plot, s, SectionLeft(clsIcon), Rect.Top);
     }
     if (ShowSeriesColor() && !s->ColorEachPoint()) {

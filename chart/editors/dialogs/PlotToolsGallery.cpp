@@ -1,5 +1,6 @@
 // PlotToolsGallery: the tools gallery.
 #include "chart/editors/dialogs/PlotToolsGallery.h"
+#include "chart/editors/dialogs/PlotTypePictures.h"
 
 #include "chart/engine/Chart.h"
 #include "chart/engine/PlotCanvas.h"
@@ -100,6 +101,7 @@ void PlotDrawTool(TListBox* List, int Index, const TRect& Rect, TPlotCustomTool*
     if (Tool) {
         TPlotCanvas3D plot;
         plot.SetCanvas(canvas);
+        PlotEnsureTypePicture(Tool);
         PlotDrawBitmapEditor(&plot, Tool, Rect.Left + 2, Rect.Top + 1);
     }
     canvas->Brush()->SetStyle(bsClear);

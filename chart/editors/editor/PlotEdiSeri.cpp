@@ -1,6 +1,7 @@
 // PlotEdiSeri: the series editor page and the editor lookup of a series.
 #include "chart/editors/editor/PlotEdiSeri.h"
 #include "chart/editors/dialogs/PlotNumberFields.h"
+#include "chart/editors/dialogs/PlotTypePictures.h"
 
 #include "chart/editors/dialogs/PlotCustomShapeEditor.h"
 #include "chart/editors/dialogs/PlotFormatting.h"
@@ -319,6 +320,7 @@ void TFormPlotSeries::RebuildTabs(const AnsiString& ActiveCaption) {
     }
     // The header.
     ImageSeries->Picture()->Bitmap()->SetSize(0, 0);
+    PlotEnsureTypePicture(series);
     PlotGetBitmapEditor(series, ImageSeries->Picture()->Bitmap());
     ImageSeries->SetVisible(true);
     ImageSeries->Invalidate();

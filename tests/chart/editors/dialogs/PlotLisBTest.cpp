@@ -4,6 +4,7 @@
 #include "chart/editors/dialogs/PlotLisB.h"
 
 #include "chart/engine/PlotSeries.h"
+#include "chart/series/PlotBar.h"
 #include "platform/stdctrls/StdEdit.h"
 #include "platform/win/WinUser.h"
 #include "support/ChartEditorFixture.h"
@@ -121,6 +122,31 @@ TEST_F(ListBoxTest, ColumnsAndTheActiveCheck) {
     Press(1, 30);  // on the colour: no toggle
     EXPECT_TRUE(s2->Active());
     FlushPaint();  // every row draws
+}
+
+// The icon column shows each row's type picture at the row's top: ink where
+// the column would otherwise be the list's colour, the same for two series of
+// one type and another for a series of another type.
+TEST_F(ListBoxTest, TheIconColumnShowsTheTypePicture) {
+    auto* bar = new TBarSeries(FForm);
+    bar->SetName("Bars");
+    chart->AddSeries(bar);
+    Settle();
+    auto icon = [&](int row) {
+        const TRect r = list->ItemRect(row);
+        std::vector<COLORREF> pixels;
+        for (int y = r.Top; y < r.Top + 16; ++y)
+            for (int x = list->SectionLeft(clsIcon); x < list->SectionLeft(clsIcon) + 16; ++x)
+                pixels.push_back(GetWindowPixel(list->Handle(), x, y));
+        return pixels;
+    };
+    const auto line = icon(0), bars = icon(3);
+    const COLORREF back = static_cast<COLORREF>(ColorToRGB(list->Color()));
+    int ink = 0;
+    for (COLORREF p : line) ink += p != back && p != 0xFFFFFF;
+    EXPECT_GT(ink, 12);
+    EXPECT_EQ(icon(1), line);
+    EXPECT_NE(bars, line);
 }
 
 TEST_F(ListBoxTest, RadioStyleKeepsOneActiveSeries) {

@@ -6,6 +6,7 @@
 // colour buttons, and the series colour as the series is drawn when the
 // colour is automatic.
 #include "chart/editors/dialogs/PlotPenDlg.h"
+#include "chart/editors/dialogs/PlotTypePictures.h"
 #include "chart/editors/editor/PlotEdiSeri.h"
 #include "chart/editors/editor/PlotUnits.h"
 #include "chart/engine/Chart.h"
@@ -162,3 +163,47 @@ TEST_F(PageValuesWalk, EverySeriesAndToolPageShowsTheColoursOfItsElement) {
 }
 
 }  // namespace
+
+// Every registered series and tool class has a picture of its own, which the
+// series list, the series page's header and the tool lists show; the series
+// pictures differ from type to type (each is its gallery sample).
+TEST_F(PageValuesWalk, EverySeriesAndToolClassHasAPicture) {
+    std::set<std::string> seen;
+    std::map<std::string, std::string> byPicture;
+    int series = 0, tools = 0;
+    auto picture = [&](TObject* element) {
+        SCOPED_TRACE(element->ClassName().c_str());
+        PlotEnsureTypePicture(element);
+        TBitmap b;
+        b.LoadFromResourceName(nullptr, element->ClassName());
+        EXPECT_EQ(b.Width(), PlotTypePictureSize);
+        EXPECT_EQ(b.Height(), PlotTypePictureSize);
+        std::string pixels;
+        int ink = 0;
+        for (int y = 0; y < b.Height(); ++y)
+            for (int x = 0; x < b.Width(); ++x) {
+                const auto c = ColorToRGB(b.Canvas()->Pixels(x, y));
+                ink += c != 0xFFFFFF;
+                pixels += std::to_string(c) + ",";
+            }
+        EXPECT_GT(ink, 6) << "a blank picture";
+        return pixels;
+    };
+    for (int t = 0; t < PlotSeriesTypes->Count(); ++t) {
+        const TClass cls = PlotSeriesTypes->Get(t)->SeriesClass;
+        if (!cls || !seen.insert(cls->ClassName().c_str()).second) continue;
+        std::unique_ptr<TObject> element(cls->CreateComponent(nullptr));
+        const std::string p = picture(element.get());
+        ++series;
+        // A class drawn exactly as another, different class would not be told apart.
+        if (auto [at, fresh] = byPicture.emplace(p, cls->ClassName().c_str()); !fresh)
+            ADD_FAILURE() << cls->ClassName().c_str() << " looks like " << at->second;
+    }
+    for (int i = 0; i < PlotToolTypes->Count(); ++i) {
+        std::unique_ptr<TObject> tool(PlotToolTypes->Get(i)->CreateComponent(nullptr));
+        picture(tool.get());
+        ++tools;
+    }
+    EXPECT_GT(series, 40);
+    EXPECT_GT(tools, 20);
+}

@@ -1,0 +1,13 @@
+// PlotTypePictures: the small picture of a series or tool class, which the
+// series list, the series page's header and the tool lists show. Each is a
+// named bitmap under the class's name, made on first need: a series class's
+// from the sample its gallery entry draws, a tool's from the family it
+// belongs to (series, axis or other tools).
+#pragma once
+
+class TObject;
+
+constexpr int PlotTypePictureSize = 16;
+
+// Registers the picture of the element's class unless it has one.
+void PlotEnsureTypePicture(TObject* Element);
