@@ -17,6 +17,8 @@ void TAxisMaxMin::DescribeClass(TClassBuilder<TAxisMaxMin>&) {}
 
 TAxisMaxMin::TAxisMaxMin(TComponent* AOwner) : TForm(AOwner) {
     NameForm(this, "AxisMaxMin");
+    // Over the page that asks, wherever the editor stands.
+    SetPosition(poOwnerFormCenter);
     SetClientWidth(250);
     SetClientHeight(100);
     EMaximum = Make<TEdit>(this, this, "EMaximum", 60, 8, 100, 24);

@@ -28,6 +28,8 @@ AnsiString PlotDateTimeIncrementText(double Increment) {
 
 TAxisIncrement::TAxisIncrement(TComponent* AOwner) : TForm(AOwner) {
     NameForm(this, "AxisIncrement");
+    // Over the page that asks, wherever the editor stands.
+    SetPosition(poOwnerFormCenter);
     SetClientWidth(290);
     SetClientHeight(150);
     CBExact = Check(this, this, "CBExact", "&Exact Date Time", 8, 4, 160);

@@ -13,6 +13,7 @@
 #include <memory>
 
 TColor clPlotGallery = clWhite;
+bool PlotGalleryCheckMaximize = true;
 
 namespace {
 constexpr TColor kTitleColor = static_cast<TColor>(0x800000);
@@ -66,6 +67,23 @@ protected:
 };
 }  // namespace
 
+namespace {
+// A sample chart shows its axis labels exactly while its form's window is
+// maximized (when the rule is on and the chart shows its axes).
+void ApplyMaximizeRule(TGalleryChart* Chart) {
+    if (!PlotGalleryCheckMaximize || !Chart->AxisVisible()) return;
+    const TCustomForm* form = GetParentForm(Chart);
+    const bool labels = form && form->WindowState() == wsMaximized;
+    if (Chart->LeftAxis()->Labels() == labels && Chart->BottomAxis()->Labels() == labels) return;
+    const bool repaint = Chart->AutoRepaint;
+    Chart->AutoRepaint = false;
+    Chart->LeftAxis()->SetLabels(labels);
+    Chart->BottomAxis()->SetLabels(labels);
+    Chart->AutoRepaint = repaint;
+    if (repaint && !Chart->Smoothing()) Chart->Invalidate();
+}
+}  // namespace
+
 KW_IMPLEMENT_CLASS(TGalleryChart)
 void TGalleryChart::DescribeClass(TClassBuilder<TGalleryChart>&) {}
 
@@ -74,6 +92,7 @@ TGalleryChart::TGalleryChart(TComponent* AOwner) : TCustomChart(AOwner) {
     LeftAxis()->SetLabels(false);
     BottomAxis()->SetLabels(false);
     Title()->Font()->SetColor(kTitleColor);
+    Zoom()->SetAnimated(true);
     View3DOptions()->SetOrthogonal(false);
     View3DOptions()->SetZoom(90);
     View3DOptions()->SetPerspective(55);
@@ -82,6 +101,7 @@ TGalleryChart::TGalleryChart(TComponent* AOwner) : TCustomChart(AOwner) {
         View3DOptions()->SetRotation(335);
         View3DOptions()->SetElevation(350);
     }
+    Set3DPercent(100);
     SetClipPoints(false);
     Frame()->SetVisible(false);
     SetBevelWidth(2);
@@ -121,6 +141,8 @@ void TGalleryChart::DoOnAfterDraw() {
 }
 
 void TGalleryChart::Draw(TCanvas* UserCanvas, const TRect& UserRect) {
+    // Checked at every drawing: the window may have been maximized or restored.
+    if (!FSmoothing) ApplyMaximizeRule(this);
     TChartGalleryPanel* panel = GalleryPanel();
     if (!panel || !panel->Smooth() || FSmoothing || UserRect.Width() < 4 || UserRect.Height() < 4) {
         TCustomChart::Draw(UserCanvas, UserRect);
@@ -302,6 +324,34 @@ void TChartGalleryPanel::CreateGalleryPage(const AnsiString& Page) {
     ClearCharts();
     ResizeCharts();
     for (const TPlotSeriesType* t : valid) CreateChart(*t);
+    Preselect();
+}
+
+void TChartGalleryPanel::CreateChartList(const std::vector<TClass>& SeriesClasses) {
+    std::vector<const TPlotSeriesType*> found;
+    for (TClass cls : SeriesClasses)
+        for (int i = 0; PlotSeriesTypes && i < PlotSeriesTypes->Count(); ++i)
+            if (PlotSeriesTypes->Get(i)->SeriesClass == cls) {
+                found.push_back(PlotSeriesTypes->Get(i));
+                break;
+            }
+    FNumRows = std::max(3, (static_cast<int>(found.size()) + Columns() - 1) / Columns());
+    ClearCharts();
+    ResizeCharts();
+    for (const TPlotSeriesType* t : found) CreateChart(*t);
+    Preselect();
+}
+
+void TChartGalleryPanel::UseTheme(TChartThemeClass ThemeClass) {
+    if (!ThemeClass) return;
+    for (TGalleryChart* c : FCharts) {
+        std::unique_ptr<TChartTheme> theme(ThemeClass(c));
+        if (theme) theme->Apply();
+        for (int i = 0; i < c->SeriesCount(); ++i) c->Series(i)->PrepareForGallery(!c->Disabled);
+    }
+}
+
+void TChartGalleryPanel::Preselect() {
     if (CurrentSeries)
         for (TGalleryChart* c : FCharts)
             if (c->SeriesCount() > 0 && c->Series(0)->ClassType() == CurrentSeries->ClassType() &&
@@ -374,6 +424,7 @@ TGalleryChart* TChartGalleryPanel::CreateChart(const TPlotSeriesType& Type) {
     }
     const int m = FView3D ? 4 : 5;
     for (int k = 0; k < 4; ++k) chart->SetMargin(k, m);
+    ApplyMaximizeRule(chart);
     chart->AutoRepaint = true;
     return chart;
 }
@@ -386,7 +437,11 @@ void TChartGalleryPanel::ResizeCharts() {
     } else {
         FChartWidth = FChartHeight = 0;
     }
-    for (TGalleryChart* c : FCharts) ResizeChart(c);
+    for (TGalleryChart* c : FCharts) {
+        ResizeChart(c);
+        // A maximized or restored window resizes the panel: the labels follow.
+        ApplyMaximizeRule(c);
+    }
 }
 
 void TChartGalleryPanel::ResizeChart(TGalleryChart* Chart, int Offset) {

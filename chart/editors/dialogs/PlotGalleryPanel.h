@@ -40,6 +40,12 @@ private:
 
 // The end colour of the focused chart's gradient.
 extern TColor clPlotGallery;
+// Sample charts show their axis labels while the gallery's window is maximized.
+extern bool PlotGalleryCheckMaximize;
+
+// A theme class as the gallery uses it: makes a theme for a chart (themes are
+// made with their chart, which a class reference alone cannot give them).
+using TChartThemeClass = TChartTheme* (*)(TCustomAxisPanel* Chart);
 
 class TChartGalleryPanel : public TCustomPanelNoCaption {
     KW_CLASS(TChartGalleryPanel, TCustomPanelNoCaption)
@@ -70,7 +76,13 @@ public:
     TChartSeries* CurrentSeries = nullptr;
 
     void CreateGalleryPage(const AnsiString& Page);
+    // One sample chart per class found in the registry, in the given order;
+    // then the current series' chart is selected as on a page.
+    void CreateChartList(const std::vector<TClass>& SeriesClasses);
     TGalleryChart* CreateChart(const TPlotSeriesType& Type);
+    // A new theme of that class on every sample chart, each series then
+    // prepared for the gallery again.
+    void UseTheme(TChartThemeClass ThemeClass);
     // An empty sample chart in the next cell, selectable (the direction
     // gallery of the gradient editor fills its own).
     TGalleryChart* AddChart();
@@ -103,6 +115,7 @@ public:
 
 protected:
     void KeyDown(Word& Key, TShiftState Shift) override;
+    void Preselect();
     void Resize() override;
 
 private:

@@ -92,6 +92,10 @@ void InitializePlotUnits() {
                      {"PlotToolPageDialogs", &PlotToolPageDialogsInitialization, nullptr},
                      {"Plot3DSeriesPages", &Plot3DSeriesPagesInitialization, nullptr},
                      {"PlotFunctionPages", &PlotFunctionPagesInitialization, nullptr},
+                     // The standard series enter the type registry with the
+                     // editor's gallery, before every other series unit, so
+                     // that they lead the "Standard" page.
+                     {"PlotStandardSeries", &RegisterPlotStandardSeries, nullptr},
                      {"PlotBubble", &PlotBubbleInitialization, &PlotBubbleFinalization},
                      {"PlotGantt", &PlotGanttInitialization, &PlotGanttFinalization},
                      {"PlotArrow", &PlotArrowInitialization, &PlotArrowFinalization},
@@ -129,8 +133,5 @@ void InitializePlotUnits() {
                      {"PlotBezie", &PlotBezieInitialization, &PlotBezieFinalization},
                      {"ImageBar", &ImageBarInitialization, &ImageBarFinalization},
                      {"ImaPoint", &ImaPointInitialization, &ImaPointFinalization},
-                     {"MyPoint", &MyPointInitialization, &MyPointFinalization},
-                     // The standard series enter the type registry with the
-                     // editors, as the editor's gallery would register them.
-                     {"PlotStandardSeries", &RegisterPlotStandardSeries, nullptr}});
+                     {"MyPoint", &MyPointInitialization, &MyPointFinalization}});
 }

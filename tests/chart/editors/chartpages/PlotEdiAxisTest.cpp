@@ -474,6 +474,36 @@ TEST_F(AxisPageTest, MaximumDialogSetsTheValueAndClearsAuto) {
     EXPECT_FALSE(page->CBAutomatic->Checked());
 }
 
+// The minimum/maximum and increment dialogs open over the page that asks,
+// wherever its window is, never at a spot of their own.
+TEST_F(AxisPageTest, ValueDialogsOpenOnThePage) {
+    FForm->SetBounds(600, 400, 500, 400);
+    TFormPlotAxis* page = Open(chart->LeftAxis());
+    Settle();
+    RECT r;
+    GetWindowRect(page->Handle(), &r);
+    struct Case {
+        const char* dialog;
+        TButton* TFormPlotAxis::*button;
+    };
+    for (const Case& c : {Case{"AxisMaxMin", &TFormPlotAxis::BAxisMax}, Case{"AxisMaxMin", &TFormPlotAxis::BAxisMin},
+                          Case{"AxisIncrement", &TFormPlotAxis::BIncre}}) {
+        SCOPED_TRACE(c.dialog);
+        ScriptedDialogs dialogs;
+        bool shown = false;
+        dialogs.WhileModal(c.dialog, [&](TCustomForm* f) {
+            shown = true;
+            const int x = f->Left() + f->Width() / 2, y = f->Top() + f->Height() / 2;
+            EXPECT_TRUE(x >= r.left && x < r.right && y >= r.top && y < r.bottom)
+                << "centre (" << x << ", " << y << ") outside the page (" << r.left << ", " << r.top << ")-(" << r.right
+                << ", " << r.bottom << ")";
+            f->SetModalResult(mrCancel);
+        });
+        (page->*c.button)->Click();
+        EXPECT_TRUE(shown);
+    }
+}
+
 TEST_F(AxisPageTest, MinimumDialogOfADateTimeAxisReadsDateAndTime) {
     s1->XValues()->SetDateTime(true);
     chart->BottomAxis()->SetAutomatic(false);

@@ -6,6 +6,7 @@
 
 #include "chart/engine/PlotConst.h"
 #include "chart/engine/PlotSeries.h"
+#include "chart/series/PlotBar.h"
 #include "chart/series/PlotStandardSeries.h"
 #include "platform/win/WinUser.h"
 #include "support/ChartEditorFixture.h"
@@ -247,6 +248,62 @@ TEST_F(GalleryPanelTest, ASubGalleryNearTheRightEdgeMovesInside) {
         form->SetModalResult(mrCancel);
     });
     panel->ShowSubGallery();
+}
+
+}  // namespace
+
+namespace {
+
+// A theme that paints every chart it is applied to.
+class TTealTheme : public TChartTheme {
+public:
+    using TChartTheme::TChartTheme;
+    void Apply() override { Chart()->SetColor(clTeal); }
+};
+TChartTheme* MakeTealTheme(TCustomAxisPanel* Chart) { return new TTealTheme(Chart); }
+
+// The sample charts zoom animated and use the whole depth; a list of classes
+// gives one chart per registered class in its order; a theme reaches every
+// chart and the samples are prepared again; the axis labels show exactly
+// while the gallery's window is maximized.
+TEST_F(GalleryPanelTest, ChartListThemesAndTheMaximizeRule) {
+    panel->SetAlign(alClient);   // as in the gallery dialogs
+    panel->CreateChartList({TBarSeries::StaticClass(), TPickySeries::StaticClass(), TLineSeries::StaticClass()});
+    const auto& charts = panel->Charts();
+    ASSERT_EQ(charts.size(), 3u);
+    EXPECT_EQ(charts[0]->Series(0)->ClassType(), TBarSeries::StaticClass());
+    EXPECT_EQ(charts[1]->Series(0)->ClassType(), TPickySeries::StaticClass());
+    EXPECT_EQ(charts[2]->Series(0)->ClassType(), TLineSeries::StaticClass());
+    EXPECT_EQ(panel->SelectedChart, charts[0]);
+    for (TGalleryChart* c : charts) {
+        EXPECT_TRUE(c->Zoom()->Animated);
+        EXPECT_EQ(c->Chart3DPercent(), 100);
+        EXPECT_FALSE(c->LeftAxis()->Labels());
+    }
+
+    charts[2]->Series(0)->Clear();
+    panel->UseTheme(&MakeTealTheme);
+    for (TGalleryChart* c : charts) EXPECT_EQ(c->Color(), clTeal);
+    EXPECT_GT(charts[2]->Series(0)->Count(), 0) << "the sample is filled again";
+
+    FForm->SetWindowState(wsMaximized);
+    Settle();
+    for (TGalleryChart* c : charts) {
+        EXPECT_TRUE(c->LeftAxis()->Labels());
+        EXPECT_TRUE(c->BottomAxis()->Labels());
+    }
+    // Restored (the offscreen windows keep the maximized size: given back here).
+    FForm->SetWindowState(wsNormal);
+    FForm->SetBounds(10, 10, 500, 400);
+    Settle();
+    for (TGalleryChart* c : charts) EXPECT_FALSE(c->BottomAxis()->Labels());
+    PlotGalleryCheckMaximize = false;
+    FForm->SetWindowState(wsMaximized);
+    Settle();
+    EXPECT_FALSE(charts[0]->LeftAxis()->Labels());
+    PlotGalleryCheckMaximize = true;
+    FForm->SetWindowState(wsNormal);
+    FForm->SetBounds(10, 10, 500, 400);
 }
 
 }  // namespace

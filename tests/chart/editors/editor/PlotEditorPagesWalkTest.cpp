@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <set>
@@ -206,4 +207,21 @@ TEST_F(PageValuesWalk, EverySeriesAndToolClassHasAPicture) {
     }
     EXPECT_GT(series, 40);
     EXPECT_GT(tools, 20);
+}
+
+// The program's start-up registers the standard series first: the "Standard"
+// gallery page opens on the line, and bubble, gantt and shape follow the nine.
+TEST(EditorPagesWalk, TheStandardPageLeadsWithTheStandardTypes) {
+    InitializePlotUnits();
+    std::vector<std::string> standard;
+    for (int t = 0; t < PlotSeriesTypes->Count(); ++t) {
+        const TPlotSeriesType* type = PlotSeriesTypes->Get(t);
+        if (type->GalleryPageText() == "Standard" && !type->FunctionClass && type->SeriesClass)
+            standard.push_back(type->SeriesClass->ClassName().c_str());
+    }
+    ASSERT_GE(standard.size(), 12u);
+    EXPECT_EQ(standard.front(), "TLineSeries");
+    const auto at = [&](const char* name) { return std::find(standard.begin(), standard.end(), name) - standard.begin(); };
+    for (const char* late : {"TBubbleSeries", "TGanttSeries", "TChartShape"})
+        EXPECT_GE(at(late), 9) << late;
 }
