@@ -7,6 +7,16 @@
 
 #include <qcustomplot.h>
 
+// The peer's axis told our axis's range and label step, so that both sides
+// draw the same labels and grid lines.
+inline void BenchPeerSameTicks(QCPAxis* Peer, TChartAxis* Ours) {
+    QSharedPointer<QCPAxisTickerFixed> ticker(new QCPAxisTickerFixed);
+    ticker->setTickStep(Ours->CalcIncrement());
+    ticker->setScaleStrategy(QCPAxisTickerFixed::ssNone);
+    Peer->setTicker(ticker);
+    Peer->setRange(Ours->Minimum(), Ours->Maximum());
+}
+
 struct BenchPeerPlot {
     BenchPeerPlot(long n, double (*value)(long)) : x(qsizetype(n)), y(qsizetype(n)) {
         plot.resize(kWidth, kHeight);

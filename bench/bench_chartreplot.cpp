@@ -165,13 +165,9 @@ int main(int argc, char** argv) {
         PeerPlot peerFrame(2);
         for (auto [axis, ourAxis] : {std::pair{peerFrame.plot.xAxis, frame.chart.BottomAxis()},
                                      std::pair{peerFrame.plot.yAxis, frame.chart.LeftAxis()}}) {
-            QSharedPointer<QCPAxisTickerFixed> ticker(new QCPAxisTickerFixed);
-            ticker->setTickStep(ourAxis->CalcIncrement());
             std::printf("  axis %g .. %g, labels every %g\n", ourAxis->Minimum(), ourAxis->Maximum(),
                         ourAxis->CalcIncrement());
-            ticker->setScaleStrategy(QCPAxisTickerFixed::ssNone);
-            axis->setTicker(ticker);
-            axis->setRange(ourAxis->Minimum(), ourAxis->Maximum());
+            BenchPeerSameTicks(axis, ourAxis);
         }
         const auto [ourFrame, theirFrame] =
             AlternatingMedians([&] { frame.Draw(); }, [&] { peerFrame.Replot(); }, kRuns);

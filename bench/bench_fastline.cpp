@@ -2,7 +2,8 @@
 // fast line series of 100k, 1M and 10M noisy points drawn with DrawAllPoints
 // on (its default: every point, the whole noise band), against the peer
 // plotting widget's replot of the same data at the same size without
-// antialiasing, timed in alternating blocks in the same run. Goals: 0.5x /
+// antialiasing (told our axis ranges and label steps: the same labels and
+// grid lines), timed in alternating blocks in the same run. Goals: 0.5x /
 // 0.3x / 0.1x the peer, and 10M below one pass over its X and Y values.
 // DrawAllPoints off is reported apart: it draws another picture (the first
 // point of each pixel column, so the noise band thins to one line).
@@ -115,8 +116,10 @@ int main(int argc, char** argv) {
         BenchPeerPlot peer(n, Value);
         peer.plot.addGraph();
         peer.plot.graph(0)->setData(peer.x, peer.y, true);
-        peer.plot.xAxis->setRange(0, static_cast<double>(n - 1));
-        peer.plot.yAxis->setRange(0, 100);
+        // The same ranges, labels and grid lines on both sides.
+        c.Draw();
+        BenchPeerSameTicks(peer.plot.xAxis, c.chart->BottomAxis());
+        BenchPeerSameTicks(peer.plot.yAxis, c.chart->LeftAxis());
         peer.plot.show();
         const auto [ours, theirs] = AlternatingMedians(drawAll, [&] { peer.Replot(); }, runs);
         std::printf("fast line replot 800x600, %ld points, DrawAllPoints on:  %.0f us\n", n, ours);

@@ -1,6 +1,7 @@
 // Line series replot: an 800 x 600 chart (axes, grid, labels) with one line
 // series of 1k, 100k, 1M and 10M noisy points, against the peer plotting widget's
-// replot of the same data at the same size without antialiasing, timed in
+// replot of the same data at the same size without antialiasing (told our
+// axis ranges and label steps: the same labels and grid lines), timed in
 // alternating blocks in the same run. Goal: 0.5x the peer or below; at 10M
 // points 0.1x, also with one value changed before each drawing. Both
 // draw every point's segment (ours through the points each pixel column
@@ -52,8 +53,10 @@ int main(int argc, char** argv) {
         BenchPeerPlot peer(n, Value);
         peer.plot.addGraph();
         peer.plot.graph(0)->setData(peer.x, peer.y, true);
-        peer.plot.xAxis->setRange(0, static_cast<double>(n - 1));
-        peer.plot.yAxis->setRange(0, 100);
+        // The same ranges, labels and grid lines on both sides.
+        c.Draw();
+        BenchPeerSameTicks(peer.plot.xAxis, c.chart->BottomAxis());
+        BenchPeerSameTicks(peer.plot.yAxis, c.chart->LeftAxis());
         peer.plot.show();
         const auto [ours, theirs] = AlternatingMedians([&] { c.Draw(); }, [&] { peer.Replot(); }, runs);
         std::printf("line series replot 800x600, %ld points: %.0f us\n", n, ours);
