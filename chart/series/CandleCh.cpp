@@ -6,6 +6,7 @@
 #include "chart/engine/PlotConst.h"
 #include "chart/engine/PlotExtendedConst.h"
 #include "chart/engine/PlotProcs.h"
+#include "chart/series/PlotRectBatch.h"
 
 #include <algorithm>
 #include <cmath>
@@ -128,12 +129,100 @@ void TCandleSeries::DrawAllValues() {
         FUpDirs[static_cast<size_t>(j)] = static_cast<char>(d >= 0 ? d : FUpDirs[static_cast<size_t>(j - 1)]);
     }
     try {
+        if (DrawCandleRects()) {
+            // The last candle drawn as ever: it leaves the canvas as a whole pass does.
+            if (DrawValuesForward()) {
+                FBatchedFirst = FirstDrawnIndex;
+                FBatchedLast = LastDrawnIndex - 1;
+            } else {
+                FBatchedFirst = FirstDrawnIndex + 1;
+                FBatchedLast = LastDrawnIndex;
+            }
+        }
         TOHLCSeries::DrawAllValues();
     } catch (...) {
         FUpDirs.clear();
+        FBatchedFirst = 0;
+        FBatchedLast = -1;
         throw;
     }
     FUpDirs.clear();
+    FBatchedFirst = 0;
+    FBatchedLast = -1;
+}
+
+namespace {
+thread_local TPlotRectBatch gCandleRects;
+}
+
+bool TCandleSeries::DrawCandleRects() {
+    if (FirstDrawnIndex < 0 || LastDrawnIndex <= FirstDrawnIndex || FCandleStyle == csLine || !FParentChart ||
+        Is3D() || OnGetPointerStyle)
+        return false;
+    // Only the values pass: no shadow or outline pass, no line or area.
+    if (Shadow()->HorizSize() != 0 || Shadow()->VertSize() != 0 || OutLine()->Visible() || DrawLine() || DrawArea())
+        return false;
+    if (FUpCloseGradient->Visible() || FDownCloseGradient->Visible() || !CandlePen()->Visible()) return false;
+    TCanvas3D* canvas = Canvas3D();
+    if (!TPlotRectBatch::CanDraw(canvas)) return false;
+    // The inks of a candle of each colour, flat (open = close) or not, as
+    // DrawValue prepares the canvas for it.
+    struct TInks {
+        TColor color;
+        bool flat;
+        bool wick;
+        COLORREF wickPen, bodyPen, brush;
+    };
+    std::vector<TInks> inks;
+    auto inksOf = [&](TColor color, bool flat) -> const TInks* {
+        for (const TInks& k : inks)
+            if (k.color == color && k.flat == flat) return &k;
+        TInks k{color, flat, false, 0, 0, 0};
+        Pointer()->PrepareCanvas(canvas, clPlotAuto);
+        bool visible = false;
+        if (FCandleStyle == csCandleBar) {
+            canvas->AssignVisiblePenColor(CandlePen(), color);
+            if (!TPlotRectBatch::PenInk(canvas, visible, k.bodyPen) || !visible) return nullptr;
+        } else {
+            if (FCandleStyle == csCandleStick) {
+                const TColor c = FHighLowPen->Color() == clPlotAuto ? CandlePen()->Color() : FHighLowPen->Color();
+                canvas->AssignVisiblePenColor(FHighLowPen, c == clPlotAuto ? color : c);
+                if (!TPlotRectBatch::PenInk(canvas, k.wick, k.wickPen)) return nullptr;
+            }
+            if (flat || CandlePen()->Color() == clPlotAuto)
+                canvas->AssignVisiblePenColor(CandlePen(), color);
+            else
+                canvas->AssignVisiblePen(CandlePen());
+            canvas->AssignBrushColor(Pointer()->Brush(), color, color);
+            if (!TPlotRectBatch::PenInk(canvas, visible, k.bodyPen) || !visible ||
+                !TPlotRectBatch::BrushInk(canvas, k.brush))
+                return nullptr;
+        }
+        inks.push_back(k);
+        return &inks.back();
+    };
+    TPlotRectBatch& batch = gCandleRects;
+    batch.Clear();
+    const bool forward = DrawValuesForward();
+    const int from = forward ? FirstDrawnIndex : LastDrawnIndex, to = forward ? LastDrawnIndex : FirstDrawnIndex;
+    const int step = forward ? 1 : -1;
+    for (int i = from; i != to; i += step) {
+        const TCandleItem it = CalcItem(i);
+        int yOpen = it.yOpen, yClose = it.yClose;
+        const bool flat = yOpen == yClose;
+        const TInks* k = inksOf(CalculateColor(i), flat && FCandleStyle != csCandleBar);
+        if (!k) return false;
+        if (FCandleStyle == csCandleBar) {
+            batch.VertLine(it.X, it.yLow, it.yHigh, k->bodyPen);
+            if (FShowOpenTick) batch.HorizLine(std::min(it.X, it.X - it.leftHalf - 1), std::max(it.X, it.X - it.leftHalf - 1), yOpen, k->bodyPen);
+            if (FShowCloseTick) batch.HorizLine(std::min(it.X, it.X + it.rightHalf + 1), std::max(it.X, it.X + it.rightHalf + 1), yClose, k->bodyPen);
+            continue;
+        }
+        if (FCandleStyle == csCandleStick && k->wick) batch.VertLine(it.X, it.yLow, it.yHigh, k->wickPen);
+        if (flat) yClose -= 1;
+        batch.Box(it.X - it.leftHalf, yOpen, it.X + it.rightHalf + 1, yClose, k->bodyPen, k->brush);
+    }
+    return batch.Draw(canvas);
 }
 
 void TCandleSeries::GradientBody(int ValueIndex, TRect R, int Z) {
@@ -148,6 +237,7 @@ void TCandleSeries::GradientBody(int ValueIndex, TRect R, int Z) {
 }
 
 void TCandleSeries::DrawValue(int ValueIndex) {
+    if (ValueIndex >= FBatchedFirst && ValueIndex <= FBatchedLast) return;
     TCanvas3D* canvas = Canvas3D();
     if (!canvas) return;
     if (OnGetPointerStyle) {

@@ -93,6 +93,11 @@ private:
     TPoint FOldPoint;
     int Direction(int j);
     int Decidable() const;
+    // Every candle of a 2D pass but the last drawn, put down as rectangles
+    // (false when the pass cannot be so, nothing drawn then); DrawValue
+    // leaves out the candles FBatchedFirst .. FBatchedLast.
+    bool DrawCandleRects();
+    int FBatchedFirst = 0, FBatchedLast = -1;
     // Up (1) or down (0) per candle while a drawing runs; empty otherwise.
     std::vector<char> FUpDirs;
 };

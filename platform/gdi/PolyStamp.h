@@ -27,3 +27,10 @@ BOOL PolyStamp(HDC dc, const STAMPMASK* mask, const POINT* points, int count, co
 using STAMPPOINTSPROC = void (*)(void* context, int first, int count, POINT* out);
 BOOL PolyStampBy(HDC dc, const STAMPMASK* mask, STAMPPOINTSPROC points, void* context, int count,
                  const COLORREF* penColors, const COLORREF* brushColors, int colorCount);
+
+// Solid rectangles [left, right) x [top, bottom), each in its colour, in
+// order (a later one over an earlier one), clipped: what FillRect with a
+// solid brush of each colour in turn leaves, without a brush a rectangle.
+// Empty rectangles draw nothing. The same device contexts as PolyStamp only:
+// FALSE and nothing drawn otherwise.
+BOOL PolyFillRects(HDC dc, const RECT* rects, const COLORREF* colors, int count);

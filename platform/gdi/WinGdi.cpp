@@ -2982,6 +2982,49 @@ BOOL PolyStampBy(HDC dc, const STAMPMASK* mask, STAMPPOINTSPROC points, void* co
     return StampPass(dc, mask, pointsOf, points != nullptr, count, penColors, brushColors, colorCount);
 }
 
+BOOL PolyFillRects(HDC dc, const RECT* rects, const COLORREF* colors, int count) {
+    if (!ValidDC(dc) || count < 0 || (count > 0 && (!rects || !colors))) return FALSE;
+    {
+        METAFILE_SCOPE(dc);
+        if (metafileRecord_) return FALSE;
+    }
+    if (dc->inPath || dc->st.rop2 != R2_COPYPEN || !IdentityScale(dc->st)) return FALSE;
+    EnsureClip(dc);
+    Target& t = dc->target;
+    if (!t.img || dc->clipRects.empty() || count == 0) return TRUE;
+    const POINT shift = ToDevice(dc->st, 0, 0);
+    const long long offX = static_cast<long long>(shift.x) + dc->origin.x;
+    const long long offY = static_cast<long long>(shift.y) + dc->origin.y;
+    const QRect& box = dc->clipBounds;
+    const long long bl = box.left(), br = box.right() + 1, bt = box.top(), bb = box.bottom() + 1;
+    // One clip rectangle of a 32-bit image: each row straight into the image.
+    const bool direct = t.format() == 32 && dc->clipRects.size() == 1;
+    uchar* bits = t.img->bits();
+    const qsizetype stride = t.img->bytesPerLine();
+    for (int k = 0; k < count; ++k) {
+        const RECT& r = rects[k];
+        const int a = int(std::max(bl, r.left + offX)), e = int(std::min(br, r.right + offX));
+        const int y0 = int(std::max(bt, r.top + offY)), y1 = int(std::min(bb, r.bottom + offY));
+        if (a >= e || y0 >= y1) continue;
+        const std::uint32_t rgb = RgbOf(colors[k] & 0xFFFFFFu);
+        if (direct) {
+            const std::uint32_t px = 0xFF000000u | rgb;
+            const size_t n = size_t(e - a);
+            for (int y = y0; y < y1; ++y) {
+                std::uint32_t* at = reinterpret_cast<std::uint32_t*>(bits + stride * y) + a;
+                if (n == 1) *at = px;
+                else FillPixels(at, n, px);
+            }
+            t.touch(a, y0, e);
+            t.touch(a, y1 - 1, e);
+        } else {
+            for (int y = y0; y < y1; ++y) SolidSpan(dc, y, a, e, rgb, R2_COPYPEN);
+        }
+    }
+    Done(dc);
+    return TRUE;
+}
+
 COLORREF GetPixel(HDC dc, int x, int y) {
     if (!ValidDC(dc)) return CLR_INVALID;
     EnsureClip(dc);

@@ -146,3 +146,84 @@ TEST(PolyStamp, RefusesWhatItCannotDrawPixelForPixel) {
     EXPECT_EQ(GetPixel(t.dc, 6, 5), brush);
     EXPECT_EQ(GetPixel(t.dc, 4, 5), 0xFFFFFFu);
 }
+
+// Solid rectangles in one call leave what FillRect with each colour in turn
+// leaves: random rectangles (overlapping, empty, turned over, at and past the
+// edges, far away), clips of many rectangles, a moved window origin, 32- and
+// 24-bit targets; and the call refuses what it cannot draw that way.
+TEST(PolyFillRects, LeavesWhatEachFillInTurnLeaves) {
+    std::mt19937 rnd(1215);
+    auto in = [&](int a, int b) { return std::uniform_int_distribution<int>(a, b)(rnd); };
+    constexpr int W = 90, H = 70;
+    for (int round = 0; round < 40; ++round) {
+        std::vector<RECT> rects;
+        std::vector<COLORREF> colors;
+        const int n = round % 7 == 3 ? in(2000, 5000) : in(0, 300);
+        for (int k = 0; k < n; ++k) {
+            const int pick = in(0, 9);
+            RECT r;
+            if (pick == 0) {
+                r = RECT{in(-2000000000, 2000000000), in(-2000000000, 2000000000), 0, 0};
+                r.right = r.left + in(-5, 1000000);
+                r.bottom = r.top + in(-5, 1000000);
+            } else {
+                r.left = in(-15, W + 15);
+                r.top = in(-15, H + 15);
+                r.right = r.left + in(pick == 1 ? -6 : 0, pick == 2 ? 200 : 8);
+                r.bottom = r.top + in(pick == 1 ? -6 : 0, pick == 3 ? 200 : 12);
+            }
+            rects.push_back(r);
+            colors.push_back(in(0, 2) ? COLORREF(in(0, 0xFFFFFF)) : COLORREF(0x123456));
+        }
+        HRGN clip = CreateRectRgn(0, 0, 0, 0);
+        for (int k = in(0, 4); k-- > 0;) {
+            const int x = in(-10, W), y = in(-10, H);
+            HRGN part = k % 2 ? CreateEllipticRgn(x, y, x + in(5, 70), y + in(5, 70))
+                              : CreateRectRgn(x, y, x + in(1, 60), y + in(1, 60));
+            CombineRgn(clip, clip, part, k == 0 ? RGN_DIFF : RGN_OR);
+            DeleteObject(part);
+        }
+        const bool clipped = round % 4 != 0;
+        const int bpp = round % 3 == 0 ? 24 : 32;
+        const POINT org{in(-5, 5), in(-5, 5)};
+        Target batched(W, H, bpp), oneByOne(W, H, bpp);
+        for (Target* t : {&batched, &oneByOne}) {
+            if (clipped) SelectClipRgn(t->dc, clip);
+            SetWindowOrgEx(t->dc, org.x, org.y, nullptr);
+        }
+        EXPECT_TRUE(PolyFillRects(batched.dc, rects.data(), colors.data(), n));
+        for (int k = 0; k < n; ++k) {
+            // FillRect takes a turned-over rectangle as empty too.
+            HBRUSH b = CreateSolidBrush(colors[size_t(k)]);
+            FillRect(oneByOne.dc, &rects[size_t(k)], b);
+            DeleteObject(b);
+        }
+        const std::vector<COLORREF> a = batched.Pixels(), b = oneByOne.Pixels();
+        int differ = 0;
+        for (size_t i = 0; i < a.size(); ++i) differ += a[i] != b[i];
+        EXPECT_EQ(differ, 0) << "round " << round << ", " << n << " rectangles";
+        DeleteObject(clip);
+    }
+}
+
+TEST(PolyFillRects, RefusesWhatItCannotDrawPixelForPixel) {
+    const RECT r{5, 5, 7, 6};
+    const COLORREF red = 0x0000FF;
+    Target t(20, 20, 32);
+    const std::vector<COLORREF> before = t.Pixels();
+    SetROP2(t.dc, R2_XORPEN);
+    EXPECT_FALSE(PolyFillRects(t.dc, &r, &red, 1));
+    SetROP2(t.dc, R2_COPYPEN);
+    SetMapMode(t.dc, MM_ANISOTROPIC);
+    SetWindowExtEx(t.dc, 1, 1, nullptr);
+    SetViewportExtEx(t.dc, 2, 2, nullptr);
+    EXPECT_FALSE(PolyFillRects(t.dc, &r, &red, 1));
+    SetMapMode(t.dc, MM_TEXT);
+    EXPECT_FALSE(PolyFillRects(t.dc, nullptr, &red, 1));
+    EXPECT_EQ(t.Pixels(), before);
+    EXPECT_TRUE(PolyFillRects(t.dc, &r, &red, 1));
+    EXPECT_EQ(GetPixel(t.dc, 5, 5), red);
+    EXPECT_EQ(GetPixel(t.dc, 6, 5), red);
+    EXPECT_EQ(GetPixel(t.dc, 7, 5), 0xFFFFFFu);
+    EXPECT_EQ(GetPixel(t.dc, 5, 6), 0xFFFFFFu);
+}

@@ -1,0 +1,38 @@
+// PlotRectBatch: series items put down as solid rectangles.
+#include "chart/series/PlotRectBatch.h"
+
+#include "platform/gdi/Graphics.h"
+#include "platform/gdi/PolyStamp.h"
+
+bool PlotRectBatching = true;
+
+bool TPlotRectBatch::CanDraw(TCanvas3D* Canvas) {
+    if (!PlotRectBatching || !Canvas || Canvas->Metafiling) return false;
+    const HDC dc = Canvas->GetHandle();
+    return dc && GetMapMode(dc) == MM_TEXT && GetROP2(dc) == R2_COPYPEN;
+}
+
+bool TPlotRectBatch::PenInk(TCanvas3D* Canvas, bool& Visible, COLORREF& Color) {
+    TPen* pen = Canvas->Pen();
+    Visible = pen->Style() != psClear;
+    if (!Visible) return true;
+    if (pen->Style() != psSolid || pen->Width() > 1 || pen->Mode() != pmCopy || pen->Color() == clNone) return false;
+    Color = static_cast<COLORREF>(ColorToRGB(pen->Color())) & 0xFFFFFF;
+    return true;
+}
+
+bool TPlotRectBatch::BrushInk(TCanvas3D* Canvas, COLORREF& Color) {
+    TBrush* brush = Canvas->Brush();
+    if (brush->Style() != bsSolid || brush->Bitmap() || brush->Color() == clNone) return false;
+    Color = static_cast<COLORREF>(ColorToRGB(brush->Color())) & 0xFFFFFF;
+    return true;
+}
+
+bool TPlotRectBatch::Draw(TCanvas3D* Canvas) {
+    if (FRects.empty()) return true;
+    TCanvas* rc = Canvas->ReferenceCanvas();
+    rc->OnChanging(rc);
+    const bool drawn = PolyFillRects(Canvas->GetHandle(), FRects.data(), FColors.data(), static_cast<int>(FRects.size()));
+    rc->OnChange(rc);
+    return drawn;
+}

@@ -1,0 +1,268 @@
+// Candles, candle bars, bars and error whiskers put down as one list of
+// rectangles: a table of data shapes (a dense walk, a few wide apart, flat
+// candles, values off the range and clipped at the edges, huge values,
+// points without a colour) by series settings (styles, widths, pens in the
+// point colour or their own, hidden pens, ticks off, inverted axes, a 24-bit
+// picture, and settings that keep every item), drawn both ways and compared
+// pixel for pixel, with the canvas left in the same state and fewer drawing
+// calls.
+#include "chart/series/PlotRectBatch.h"
+
+#include "chart/series/CandleCh.h"
+
+#include "chart/engine/PlotCanvas.h"
+#include "platform/win/Forms.h"
+#include "support/ChartBitmap.h"
+#include "support/PeakMemory.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kW = 400, kH = 300;
+
+class WallsPanel : public TCustomAxisPanel {
+public:
+    using TCustomAxisPanel::TCustomAxisPanel;
+    void CalcWallsRect() override {
+        RecalcWidthHeight(TRect(40, 20, 380, 230));
+        CalcSize3DWalls();
+    }
+};
+
+struct Counter : TObject {
+    int hits = 0;
+    void Hit(TObject*) { ++hits; }
+};
+
+struct Item {
+    double x, open, high, low, close;
+    bool colourless = false;
+};
+
+struct Shape {
+    const char* name;
+    std::vector<Item> items;
+    double x0 = 0, x1 = 0, y0 = 0, y1 = 0;   // an empty range leaves the axis automatic
+    bool many = true;                        // enough items for fewer drawing calls
+};
+
+std::vector<Shape> Shapes() {
+    std::mt19937 rnd(20261214);
+    std::uniform_real_distribution<double> unit(0, 1);
+    // A sanitizer's build draws every item many times slower.
+    const int thin = PeakMemory::Measured ? 1 : 4;
+    std::vector<Shape> shapes;
+    auto add = [&](const char* name, int n, const std::function<Item(int)>& f) {
+        if (n > 100) n /= thin;
+        Shape s{name, {}};
+        for (int i = 0; i < n; ++i) s.items.push_back(f(i));
+        shapes.push_back(s);
+        return &shapes.back();
+    };
+    double v = 50;
+    auto walk = [&](int i) {
+        const double open = v;
+        v += 6 * unit(rnd) - 3;
+        const double close = v;
+        return Item{double(i), open, std::max(open, close) + 3 * unit(rnd), std::min(open, close) - 3 * unit(rnd), close};
+    };
+    add("dense walk", 8000, walk);
+    add("few apart", 12, walk)->many = false;
+    add("flat and thin", 3000, [&](int i) {
+        const double open = std::round(10 * unit(rnd)), close = i % 3 ? open : open + 0.01 * (i % 5);
+        return Item{double(i), open, open + (i % 4 == 0 ? 0 : 1), open - (i % 7 == 0 ? 0 : 1), close};
+    });
+    Shape* s = add("off the range", 4000, [&](int i) {
+        const double open = 40 * unit(rnd) - 20, close = 40 * unit(rnd) - 20;
+        return Item{double(i), open, std::max(open, close) + 5, std::min(open, close) - 5, close};
+    });
+    s->x0 = 500.5 / thin, s->x1 = 1800.0 / thin, s->y0 = -10, s->y1 = 10;
+    s = add("huge values", 1000, [&](int i) {
+        const double u = unit(rnd), big = u < 0.3 ? 1e300 : u < 0.6 ? -1e300 : 1;
+        return Item{double(i), unit(rnd), big * unit(rnd) + 1, -big * unit(rnd), unit(rnd)};
+    });
+    s->y0 = -1, s->y1 = 2;
+    // A point without a colour leaves every item to be drawn in turn.
+    add("some without colour", 2000, [&](int i) {
+        Item it = walk(i);
+        it.colourless = unit(rnd) < 0.1;
+        return it;
+    })->many = false;
+    add("one", 1, walk)->many = false;
+    return shapes;
+}
+
+struct Kind {
+    const char* name;
+    std::function<TChartSeries*(TComponent*)> make;
+    std::function<void(TChartSeries*, const Item&)> add;
+    bool invert = false;
+    bool batches = true;    // draws fewer items one by one
+    TPixelFormat format = pf32bit;
+};
+
+template <class S>
+std::function<TChartSeries*(TComponent*)> Make(std::function<void(S*)> set = nullptr) {
+    return [set](TComponent* owner) -> TChartSeries* {
+        auto* s = new S(owner);
+        if (set) set(s);
+        return s;
+    };
+}
+
+void AddCandle(TChartSeries* s, const Item& it) {
+    static_cast<TCandleSeries*>(s)->AddOHLC(it.x, it.open, it.high, it.low, it.close);
+}
+
+std::vector<Kind> Kinds() {
+    using C = TCandleSeries;
+    auto candles = [](const char* name, std::function<void(C*)> set, bool invert = false, bool batches = true,
+                      TPixelFormat format = pf32bit) {
+        return Kind{name, Make<C>(std::move(set)), AddCandle, invert, batches, format};
+    };
+    return {
+        candles("candle sticks", nullptr),
+        candles("candle sticks 1 wide", [](C* s) { s->SetCandleWidth(1); }),
+        candles("candle sticks 2 wide", [](C* s) { s->SetCandleWidth(2); }),
+        candles("candle sticks 13 wide, colour per point", [](C* s) {
+            s->SetCandleWidth(13);
+            s->SetColorEachPoint(true);
+        }),
+        candles("candle sticks, pen in the candle colour", [](C* s) { s->CandlePen()->SetColor(clPlotAuto); }),
+        candles("candle sticks, green wicks", [](C* s) { s->HighLowPen()->SetColor(clGreen); }),
+        candles("candle sticks, hidden wicks", [](C* s) { s->HighLowPen()->SetVisible(false); }),
+        candles("candle sticks relative to the close", [](C* s) { s->SetColorStyle(cssRelativeToClose); }),
+        candles("candle sticks, inverted axes", nullptr, true),
+        candles("candle sticks, 24-bit picture", nullptr, false, true, pf24bit),
+        candles("open-close boxes", [](C* s) { s->SetCandleStyle(csOpenClose); }),
+        candles("candle bars", [](C* s) { s->SetCandleStyle(csCandleBar); }),
+        candles("candle bars 7 wide, no open tick", [](C* s) {
+            s->SetCandleStyle(csCandleBar);
+            s->SetCandleWidth(7);
+            s->SetShowOpenTick(false);
+        }),
+        candles("candle bars, no close tick, inverted axes", [](C* s) {
+            s->SetCandleStyle(csCandleBar);
+            s->SetShowCloseTick(false);
+        }, true),
+        candles("candle sticks, wide pen (every item)", [](C* s) { s->CandlePen()->SetWidth(2); }, false, false),
+        candles("candle sticks, hidden pen (every item)", [](C* s) { s->CandlePen()->SetVisible(false); }, false, false),
+        candles("candle sticks, gradient (every item)", [](C* s) { s->UpCloseGradient()->SetVisible(true); }, false,
+                false),
+        candles("candle sticks, shadow (every item)", [](C* s) {
+            s->Shadow()->SetHorizSize(2);
+            s->Shadow()->SetVertSize(2);
+        }, false, false),
+    };
+}
+
+struct Drawing {
+    std::vector<TColor> picture;
+    int calls = 0;   // drawing calls on the bitmap's canvas
+    // The canvas as the pass leaves it.
+    TColor penColor, brushColor;
+    TPenStyle penStyle;
+    TBrushStyle brushStyle;
+    int penWidth;
+};
+
+Drawing Draw(const Shape& shape, const Kind& kind, bool batch) {
+    auto bitmap = std::make_unique<TBitmap>();
+    auto owner = std::make_unique<TComponent>(nullptr);
+    auto* chart = new WallsPanel(owner.get());
+    bitmap->SetPixelFormat(kind.format);
+    bitmap->SetSize(kW, kH);
+    chart->SetView3D(false);
+    chart->SetAxisVisible(false);
+    auto& canvas = *static_cast<TPlotCanvas3D*>(chart->Canvas3D());
+    canvas.SetUseBuffer(false);
+    TChartSeries* series = kind.make(owner.get());
+    chart->AddSeries(series);
+    series->Marks()->SetVisible(false);
+    for (const Item& it : shape.items) {
+        kind.add(series, it);
+        if (it.colourless) series->SetValueColor(series->Count() - 1, clNone);
+    }
+    if (shape.x1 > shape.x0) chart->BottomAxis()->SetMinMax(shape.x0, shape.x1);
+    if (shape.y1 > shape.y0) chart->LeftAxis()->SetMinMax(shape.y0, shape.y1);
+    chart->BottomAxis()->SetInverted(kind.invert);
+    chart->LeftAxis()->SetInverted(kind.invert);
+
+    bitmap->Canvas()->Brush()->SetColor(clWhite);
+    bitmap->Canvas()->FillRect(TRect(0, 0, kW, kH));
+    canvas.InitWindow(bitmap->Canvas(), chart->View3DOptions(), clWhite, false, TRect(0, 0, kW, kH));
+    canvas.ResetState();
+    chart->ChartBounds = TRect(0, 0, kW, kH);
+    Counter counter;
+    bitmap->Canvas()->OnChange = TNotifyEvent(&counter, &Counter::Hit);
+    const bool saved = PlotRectBatching;
+    PlotRectBatching = batch;
+    chart->InternalDraw(TRect(0, 0, kW, kH));
+    PlotRectBatching = saved;
+    bitmap->Canvas()->OnChange = nullptr;
+    Drawing d;
+    d.calls = counter.hits;
+    d.penColor = canvas.Pen()->Color();
+    d.penStyle = canvas.Pen()->Style();
+    d.penWidth = canvas.Pen()->Width();
+    d.brushColor = canvas.Brush()->Color();
+    d.brushStyle = canvas.Brush()->Style();
+    if (kind.format == pf32bit) {
+        d.picture = BitmapPicture(bitmap.get());
+    } else {
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) d.picture.push_back(bitmap->Canvas()->Pixels(x, y));
+    }
+    return d;
+}
+
+// Where two pictures differ: the count and the first pixel.
+std::string Difference(const Drawing& a, const Drawing& b) {
+    int differ = 0, firstAt = -1;
+    for (size_t t = 0; t < a.picture.size() && t < b.picture.size(); ++t)
+        if (a.picture[t] != b.picture[t]) {
+            if (firstAt < 0) firstAt = static_cast<int>(t);
+            ++differ;
+        }
+    if (differ == 0) return "";
+    return std::to_string(differ) + " pixels, first at (" + std::to_string(firstAt % kW) + ", " +
+           std::to_string(firstAt / kW) + ")";
+}
+
+int CountNot(const std::vector<TColor>& picture, TColor c) {
+    int n = 0;
+    for (TColor p : picture) n += p != c;
+    return n;
+}
+
+}  // namespace
+
+TEST(PlotRectBatch, EveryDataShapeDrawsTheSamePixelsAsEveryItem) {
+    const std::vector<Shape> shapes = Shapes();
+    for (const Kind& kind : Kinds()) {
+        for (const Shape& shape : shapes) {
+            const Drawing full = Draw(shape, kind, false);
+            const Drawing batched = Draw(shape, kind, true);
+            const std::string what = std::string(kind.name) + " / " + shape.name;
+            ASSERT_EQ(batched.picture.size(), full.picture.size());
+            EXPECT_EQ(Difference(batched, full), "") << what;
+            EXPECT_GT(CountNot(full.picture, clWhite), 0) << what;
+            // What comes after the series (marks, the legend) finds the canvas as it was.
+            EXPECT_EQ(batched.penColor, full.penColor) << what;
+            EXPECT_EQ(batched.penStyle, full.penStyle) << what;
+            EXPECT_EQ(batched.penWidth, full.penWidth) << what;
+            EXPECT_EQ(batched.brushColor, full.brushColor) << what;
+            EXPECT_EQ(batched.brushStyle, full.brushStyle) << what;
+            if (kind.batches && shape.many) EXPECT_LT(batched.calls, full.calls / 10) << what;
+            else EXPECT_LE(batched.calls, full.calls) << what;
+        }
+    }
+}
