@@ -6,9 +6,12 @@
 #include "chart/engine/PlotConst.h"
 #include "chart/engine/PlotExtendedConst.h"
 #include "chart/engine/PlotProcs.h"
+#include "chart/series/PlotRectBatch.h"
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
+#include <utility>
 
 using namespace PlotExtended;
 
@@ -122,21 +125,84 @@ void TCustomErrorSeries::DrawError(int X, int Y, int Width, int Length, bool Dra
     }
 }
 
+bool TCustomErrorSeries::ErrorWhisker(int ValueIndex, int& X, int& Y, int& Width, int& Length) {
+    if (!FErrorPen->Visible() || ValueIndex >= FErrorValues->Count()) return false;
+    const double error = std::fabs(FErrorValues->Values()[ValueIndex]);
+    if (error == 0 || std::isnan(error)) return false;
+    const int barWidth = FBarBounds.Right - FBarBounds.Left;
+    Width = ErrorCapWidth(barWidth);
+    Y = CalcYPosValue(YValue(ValueIndex));
+    const bool vertical = FErrorStyle == essTop || FErrorStyle == essBottom || FErrorStyle == essTopBottom;
+    Length = vertical ? CalcYSizeValue(error) : CalcXSizeValue(error);
+    // A bar below its origin has its whisker pointing away from the origin.
+    if (DrawsBar() && YValue(ValueIndex) < PointOrigin(ValueIndex, false)) Length = -Length;
+    if (MultiBar() == mbStacked100) Y = CalcYPosValue(100);
+    X = (FBarBounds.Left + FBarBounds.Right) / 2;
+    return true;
+}
+
 void TCustomErrorSeries::DrawBar(int ValueIndex, int StartPos, int EndPos) {
     if (DrawsBar()) TBarSeries::DrawBar(ValueIndex, StartPos, EndPos);
-    if (!FErrorPen->Visible() || ValueIndex >= FErrorValues->Count()) return;
-    const double error = std::fabs(FErrorValues->Values()[ValueIndex]);
-    if (error == 0 || std::isnan(error)) return;
-    const int barWidth = FBarBounds.Right - FBarBounds.Left;
-    const int width = ErrorCapWidth(barWidth);
-    int y = CalcYPosValue(YValue(ValueIndex));
-    const bool vertical = FErrorStyle == essTop || FErrorStyle == essBottom || FErrorStyle == essTopBottom;
-    int length = vertical ? CalcYSizeValue(error) : CalcXSizeValue(error);
-    // A bar below its origin has its whisker pointing away from the origin.
-    if (DrawsBar() && YValue(ValueIndex) < PointOrigin(ValueIndex, false)) length = -length;
+    int x, y, width, length;
+    if (!ErrorWhisker(ValueIndex, x, y, width, length)) return;
     PrepareErrorPen(ValueIndex);
-    if (MultiBar() == mbStacked100) y = CalcYPosValue(100);
-    DrawError((FBarBounds.Left + FBarBounds.Right) / 2, y, width, length, Is3D());
+    DrawError(x, y, width, length, Is3D());
+}
+
+bool TCustomErrorSeries::CanBatchBars() {
+    const std::type_info& type = typeid(*this);
+    if (type != typeid(TErrorSeries) && type != typeid(TErrorBarSeries)) return false;
+    FErrorInks.clear();
+    return !DrawsBar() || (BarStyle() == bsRectangle && !TickLines()->Visible());
+}
+
+bool TCustomErrorSeries::BatchBar(int ValueIndex, TPlotRectBatch& Batch) {
+    if (DrawsBar()) {
+        const TBarInks* k = BarInks(FBarColor);
+        if (!k || !BatchRectangle(*k, FBarBounds.Left, std::min(FBarBounds.Top, FBarBounds.Bottom), FBarBounds.Right,
+                                  std::max(FBarBounds.Top, FBarBounds.Bottom), Batch))
+            return false;
+    }
+    int X, Y, width, length;
+    if (!ErrorWhisker(ValueIndex, X, Y, width, length)) return true;
+    // The error pen's ink, as PrepareErrorPen gives it for the point's colour.
+    const TColor key = DrawsBar() ? clNone : FBarColor;
+    const std::pair<TColor, COLORREF>* ink = nullptr;
+    for (const auto& k : FErrorInks)
+        if (k.first == key) ink = &k;
+    if (!ink) {
+        PrepareErrorPen(ValueIndex);
+        bool visible = false;
+        COLORREF color = 0;
+        if (!TPlotRectBatch::PenInk(Canvas3D(), visible, color) || !visible) return false;
+        FErrorInks.emplace_back(key, color);
+        ink = &FErrorInks.back();
+    }
+    const COLORREF pen = ink->second;
+    const int half = width / 2;
+    auto horizontal = [&](int xe) {
+        Batch.HorizLine(X, xe, Y, pen);
+        Batch.VertLine(xe, Y - half, Y + half, pen);
+    };
+    auto vertical = [&](int ye) {
+        Batch.VertLine(X, Y, ye, pen);
+        Batch.HorizLine(X - half, X + half, ye, pen);
+    };
+    switch (FErrorStyle) {
+    case essLeft: horizontal(X - length); break;
+    case essRight: horizontal(X + length); break;
+    case essLeftRight:
+        horizontal(X - length);
+        horizontal(X + length);
+        break;
+    case essTop: vertical(Y - length); break;
+    case essBottom: vertical(Y + length); break;
+    case essTopBottom:
+        vertical(Y - length);
+        vertical(Y + length);
+        break;
+    }
+    return true;
 }
 
 void TCustomErrorSeries::CalcHorizMargins(int& Left, int& Right) {

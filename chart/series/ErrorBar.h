@@ -9,6 +9,9 @@
 #include "chart/series/PlotBarSeriesUnits.h"
 #include "chart/series/PlotBar.h"
 
+#include <utility>
+#include <vector>
+
 enum TErrorSeriesStyle { essLeft, essRight, essLeftRight, essTop, essBottom, essTopBottom };
 KW_ENUM_INFO(TErrorSeriesStyle, essLeft, essRight, essLeftRight, essTop, essBottom, essTopBottom)
 enum TErrorWidthUnits { ewuPercent, ewuPixels };
@@ -55,8 +58,16 @@ public:
     void PrepareForGallery(bool IsEnabled) override;
     AnsiString GetEditorClass() const override { return "TErrorSeriesEditor"; }
 
+protected:
+    bool CanBatchBars() override;
+    bool BatchBar(int ValueIndex, TPlotRectBatch& Batch) override;
+
 private:
     void SubChanged(TObject*) { Repaint(); }
+    // The whisker of a point whose bar bounds are FBarBounds: false when it has none.
+    bool ErrorWhisker(int ValueIndex, int& X, int& Y, int& Width, int& Length);
+    // The error pen's ink by point colour (clNone: the pen's own) in a batched pass.
+    std::vector<std::pair<TColor, COLORREF>> FErrorInks;
     TChartPen* FErrorPen;
     TErrorSeriesStyle FErrorStyle = essTopBottom;
     TChartValueList* FErrorValues;

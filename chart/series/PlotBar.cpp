@@ -1,6 +1,8 @@
 // PlotBar: bar series, their arrangement on the chart and their shapes.
 #include "chart/series/PlotBar.h"
 
+#include "chart/series/PlotRectBatch.h"
+
 #include "chart/engine/PlotCanvas.h"
 #include "chart/engine/PlotConst.h"
 #include "chart/engine/PlotProcs.h"
@@ -8,6 +10,7 @@
 #include "platform/gdi/Graphics.h"
 
 #include <algorithm>
+#include <typeinfo>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
@@ -385,6 +388,7 @@ TPlotBlend* TCustomBarSeries::CreateBlend() {
 }
 
 void TCustomBarSeries::DrawValue(int ValueIndex) {
+    if (ValueIndex >= FBatchedFirst && ValueIndex <= FBatchedLast) return;
     TCanvas3D* c = Canvas3D();
     if (!c) return;
     FBarColor = GetValueColor(ValueIndex);
@@ -401,6 +405,91 @@ void TCustomBarSeries::DrawValue(int ValueIndex) {
         throw;
     }
     if (blend) c->EndBlending(blend);
+}
+
+void TCustomBarSeries::DrawAllValues() {
+    if (DrawBarRects()) {
+        // The last bar drawn as ever: it leaves the canvas as a whole pass does.
+        if (DrawValuesForward()) {
+            FBatchedFirst = FirstDrawnIndex;
+            FBatchedLast = LastDrawnIndex - 1;
+        } else {
+            FBatchedFirst = FirstDrawnIndex + 1;
+            FBatchedLast = LastDrawnIndex;
+        }
+    }
+    try {
+        TChartSeries::DrawAllValues();
+    } catch (...) {
+        FBatchedFirst = 0;
+        FBatchedLast = -1;
+        throw;
+    }
+    FBatchedFirst = 0;
+    FBatchedLast = -1;
+}
+
+namespace {
+thread_local TPlotRectBatch gBarRects;
+}
+
+bool TCustomBarSeries::DrawBarRects() {
+    if (FirstDrawnIndex < 0 || LastDrawnIndex <= FirstDrawnIndex || !FParentChart || Is3D() || FTransparency > 0 ||
+        OnGetBarStyle || !CanBatchBars())
+        return false;
+    TCanvas3D* c = Canvas3D();
+    if (!TPlotRectBatch::CanDraw(c)) return false;
+    FInks.clear();
+    TPlotRectBatch& batch = gBarRects;
+    batch.Clear();
+    const bool forward = DrawValuesForward();
+    const int from = forward ? FirstDrawnIndex : LastDrawnIndex, to = forward ? LastDrawnIndex : FirstDrawnIndex;
+    const int step = forward ? 1 : -1;
+    // The colour and bounds each bar leaves, as DrawValue leaves them.
+    const TColor color = FBarColor;
+    const TRect bounds = FBarBounds;
+    for (int i = from; i != to; i += step) {
+        FBarColor = GetValueColor(i);
+        if (FBarColor == clNone) continue;
+        FBarBounds = CalcBarBounds(i);
+        if (!BatchBar(i, batch)) {
+            FBarColor = color;
+            FBarBounds = bounds;
+            return false;
+        }
+    }
+    if (batch.Draw(c)) return true;
+    FBarColor = color;
+    FBarBounds = bounds;
+    return false;
+}
+
+bool TCustomBarSeries::BatchBar(int, TPlotRectBatch&) { return false; }
+
+const TCustomBarSeries::TBarInks* TCustomBarSeries::BarInks(TColor Color) {
+    for (const TBarInks& k : FInks)
+        if (k.color == Color) return &k;
+    TCanvas3D* c = Canvas3D();
+    SetPenBrushBar(Color);
+    TBarInks k{Color, false, 0, 0, 0};
+    if (!TPlotRectBatch::PenInk(c, k.pen, k.penColor) || !TPlotRectBatch::BrushInk(c, k.brushColor)) return nullptr;
+    k.penWidth = k.pen ? c->Pen()->Width() : 0;
+    FInks.push_back(k);
+    return &FInks.back();
+}
+
+bool TCustomBarSeries::BatchRectangle(const TBarInks& Inks, int Left, int Top, int Right, int Bottom,
+                                      TPlotRectBatch& Batch) {
+    if (Right == Left || Bottom == Top) {
+        // A line in the brush colour.
+        if (Right == Left) Batch.VertLine(Left, Top, Bottom, Inks.brushColor);
+        else if (Bottom == Top) Batch.HorizLine(Left, Right, Top, Inks.brushColor);
+        return true;
+    }
+    if (Right - Left < Inks.penWidth || Bottom - Top < Inks.penWidth || Right < Left || Bottom < Top) return false;
+    if (Inks.pen) Batch.Box(Left, Top, Right, Bottom, Inks.penColor, Inks.brushColor);
+    else Batch.Fill(Left, Top, Right - 1, Bottom - 1, Inks.brushColor);   // without a pen: no right column, no bottom row
+    return true;
 }
 
 void TCustomBarSeries::BarRectangle(TColor Color, int Left, int Top, int Right, int Bottom) {
@@ -803,6 +892,17 @@ void TBarSeries::DrawBar(int ValueIndex, int StartPos, int EndPos) {
     DrawTickLines(S, E, style);
 }
 
+bool TBarSeries::CanBatchBars() {
+    return typeid(*this) == typeid(TBarSeries) && BarStyle() == bsRectangle && !TickLines()->Visible();
+}
+
+bool TBarSeries::BatchBar(int, TPlotRectBatch& Batch) {
+    const TBarInks* k = BarInks(FBarColor);
+    if (!k) return false;
+    return BatchRectangle(*k, FBarBounds.Left, std::min(FBarBounds.Top, FBarBounds.Bottom), FBarBounds.Right,
+                          std::max(FBarBounds.Top, FBarBounds.Bottom), Batch);
+}
+
 void TBarSeries::DrawTickLine(int Position, TBarStyle Style) {
     TCanvas3D* c = Canvas3D();
     const int L = FBarBounds.Left, R = FBarBounds.Right;
@@ -956,6 +1056,17 @@ TRect THorizBarSeries::CalcBarBounds(int ValueIndex) {
         ++r.Bottom;
     }
     return r;
+}
+
+bool THorizBarSeries::CanBatchBars() {
+    return typeid(*this) == typeid(THorizBarSeries) && BarStyle() == bsRectangle && !TickLines()->Visible();
+}
+
+bool THorizBarSeries::BatchBar(int, TPlotRectBatch& Batch) {
+    const TBarInks* k = BarInks(FBarColor);
+    if (!k) return false;
+    return BatchRectangle(*k, std::min(FBarBounds.Left, FBarBounds.Right), FBarBounds.Top,
+                          std::max(FBarBounds.Left, FBarBounds.Right), FBarBounds.Bottom, Batch);
 }
 
 void THorizBarSeries::DrawBar(int ValueIndex, int StartPos, int EndPos) {

@@ -8,6 +8,10 @@
 
 #include "chart/engine/PlotEngine.h"
 
+#include <vector>
+
+class TPlotRectBatch;
+
 // In a namespace of its own: the control library has a progress-bar style of
 // the same name, and both end up in one program.
 namespace PlotBarShapes {
@@ -119,6 +123,7 @@ public:
     void CalcZOrder() override;
     void CalcDepthPositions() override;
     void DrawValue(int ValueIndex) override;
+    void DrawAllValues() override;
     int Clicked(int X, int Y) override;
     using TChartSeries::Clicked;
     int CalcMarkLength(int ValueIndex);
@@ -147,6 +152,22 @@ public:
     virtual void DrawTickLine(int Position, TBarStyle Style) {}
 
 protected:
+    // A 2D pass whose bars are put down as rectangles: each class that can
+    // says so, and lists a bar's rectangles (FBarColor and FBarBounds hold
+    // its colour and bounds) as DrawBar would ink it; false when it cannot.
+    virtual bool CanBatchBars() { return false; }
+    virtual bool BatchBar(int ValueIndex, TPlotRectBatch& Batch);
+    // The canvas's pen and brush inks SetPenBrushBar gives a colour (false
+    // when they are not one solid thin pen and a solid brush).
+    struct TBarInks {
+        TColor color;
+        bool pen;
+        int penWidth;
+        COLORREF penColor, brushColor;
+    };
+    const TBarInks* BarInks(TColor Color);
+    // BarRectangle's pixels in those inks; false when it cannot be so.
+    bool BatchRectangle(const TBarInks& Inks, int Left, int Top, int Right, int Bottom, TPlotRectBatch& Batch);
     virtual int InternalCalcMarkLength(int ValueIndex) = 0;
     virtual bool InternalClicked(int ValueIndex, const TPoint& P) = 0;
     // Bar bounds of a point for drawing and clicks.
@@ -167,6 +188,12 @@ private:
     void SubChanged(TObject* Sender) { CanvasChanged(Sender); }
     void ShareArrangement();
     TPlotBlend* CreateBlend();
+    // Every bar of a 2D pass but the last drawn, put down as rectangles (false
+    // when the pass cannot be so, nothing drawn then); DrawValue leaves out
+    // the bars FBatchedFirst .. FBatchedLast.
+    bool DrawBarRects();
+    int FBatchedFirst = 0, FBatchedLast = -1;
+    std::vector<TBarInks> FInks;
 
     bool FAutoBarSize = false;
     bool FAutoMarkPosition = true;
@@ -213,6 +240,8 @@ public:
     void DrawTickLine(int Position, TBarStyle Style) override;
 
 protected:
+    bool CanBatchBars() override;
+    bool BatchBar(int ValueIndex, TPlotRectBatch& Batch) override;
     int InternalCalcMarkLength(int ValueIndex) override;
     bool InternalClicked(int ValueIndex, const TPoint& P) override;
     TRect CalcBarBounds(int ValueIndex) override;
@@ -237,6 +266,8 @@ public:
     void DrawTickLine(int Position, TBarStyle Style) override;
 
 protected:
+    bool CanBatchBars() override;
+    bool BatchBar(int ValueIndex, TPlotRectBatch& Batch) override;
     int InternalCalcMarkLength(int ValueIndex) override;
     bool InternalClicked(int ValueIndex, const TPoint& P) override;
     TRect CalcBarBounds(int ValueIndex) override;

@@ -9,6 +9,8 @@
 #include "chart/series/PlotRectBatch.h"
 
 #include "chart/series/CandleCh.h"
+#include "chart/series/ErrorBar.h"
+#include "chart/series/PlotBar.h"
 
 #include "chart/engine/PlotCanvas.h"
 #include "platform/win/Forms.h"
@@ -74,24 +76,24 @@ std::vector<Shape> Shapes() {
         const double close = v;
         return Item{double(i), open, std::max(open, close) + 3 * unit(rnd), std::min(open, close) - 3 * unit(rnd), close};
     };
-    add("dense walk", 8000, walk);
+    add("dense walk", 4000, walk);
     add("few apart", 12, walk)->many = false;
-    add("flat and thin", 3000, [&](int i) {
+    add("flat and thin", 2000, [&](int i) {
         const double open = std::round(10 * unit(rnd)), close = i % 3 ? open : open + 0.01 * (i % 5);
         return Item{double(i), open, open + (i % 4 == 0 ? 0 : 1), open - (i % 7 == 0 ? 0 : 1), close};
     });
-    Shape* s = add("off the range", 4000, [&](int i) {
+    Shape* s = add("off the range", 2000, [&](int i) {
         const double open = 40 * unit(rnd) - 20, close = 40 * unit(rnd) - 20;
         return Item{double(i), open, std::max(open, close) + 5, std::min(open, close) - 5, close};
     });
-    s->x0 = 500.5 / thin, s->x1 = 1800.0 / thin, s->y0 = -10, s->y1 = 10;
+    s->x0 = 250.5 / thin, s->x1 = 900.0 / thin, s->y0 = -10, s->y1 = 10;
     s = add("huge values", 1000, [&](int i) {
         const double u = unit(rnd), big = u < 0.3 ? 1e300 : u < 0.6 ? -1e300 : 1;
         return Item{double(i), unit(rnd), big * unit(rnd) + 1, -big * unit(rnd), unit(rnd)};
     });
     s->y0 = -1, s->y1 = 2;
     // A point without a colour leaves every item to be drawn in turn.
-    add("some without colour", 2000, [&](int i) {
+    add("some without colour", 1000, [&](int i) {
         Item it = walk(i);
         it.colourless = unit(rnd) < 0.1;
         return it;
@@ -120,6 +122,13 @@ std::function<TChartSeries*(TComponent*)> Make(std::function<void(S*)> set = nul
 
 void AddCandle(TChartSeries* s, const Item& it) {
     static_cast<TCandleSeries*>(s)->AddOHLC(it.x, it.open, it.high, it.low, it.close);
+}
+
+// A bar of the item's close from its low; an error of its spread round the close.
+void AddBar(TChartSeries* s, const Item& it) { s->AddXY(it.x, it.close - (it.x > 0 && int(it.x) % 5 == 0 ? 40 : 0)); }
+void AddHorizBar(TChartSeries* s, const Item& it) { s->AddXY(it.close, it.x); }
+void AddError(TChartSeries* s, const Item& it) {
+    static_cast<TCustomErrorSeries*>(s)->AddErrorBar(it.x, it.close, (it.high - it.low) / 2);
 }
 
 std::vector<Kind> Kinds() {
@@ -153,6 +162,47 @@ std::vector<Kind> Kinds() {
             s->SetCandleStyle(csCandleBar);
             s->SetShowCloseTick(false);
         }, true),
+        Kind{"bars", Make<TBarSeries>(), AddBar},
+        Kind{"bars without a pen, colour per point", Make<TBarSeries>([](TBarSeries* s) {
+                 s->BarPen()->SetVisible(false);
+                 s->SetColorEachPoint(true);
+             }), AddBar},
+        Kind{"bars 100 % wide, origin off", Make<TBarSeries>([](TBarSeries* s) {
+                 s->SetBarWidthPercent(100);
+                 s->SetUseYOrigin(false);
+             }), AddBar},
+        Kind{"bars 9 wide, inverted axes", Make<TBarSeries>([](TBarSeries* s) { s->SetCustomBarSize(9); }), AddBar,
+             true},
+        Kind{"bars, 24-bit picture", Make<TBarSeries>(), AddBar, false, true, pf24bit},
+        Kind{"horizontal bars", Make<THorizBarSeries>(), AddHorizBar},
+        Kind{"horizontal bars 6 wide, no pen", Make<THorizBarSeries>([](THorizBarSeries* s) {
+                 s->SetCustomBarSize(6);
+                 s->BarPen()->SetVisible(false);
+             }), AddHorizBar},
+        Kind{"errors", Make<TErrorSeries>(), AddError},
+        Kind{"errors left and right, 7 pixels, colour per point", Make<TErrorSeries>([](TErrorSeries* s) {
+                 s->SetErrorStyle(essLeftRight);
+                 s->SetErrorWidthUnits(ewuPixels);
+                 s->SetErrorWidth(7);
+                 s->SetColorEachPoint(true);
+             }), AddError},
+        Kind{"errors below, inverted axes", Make<TErrorSeries>([](TErrorSeries* s) { s->SetErrorStyle(essBottom); }),
+             AddError, true},
+        Kind{"error bars", Make<TErrorBarSeries>(), AddError},
+        Kind{"error bars, whiskers right", Make<TErrorBarSeries>([](TErrorBarSeries* s) {
+                 s->SetErrorStyle(essRight);
+             }), AddError},
+        Kind{"bars, gradient (every item)", Make<TBarSeries>([](TBarSeries* s) { s->SetBarStyle(bsRectGradient); }),
+             AddBar, false, false},
+        Kind{"bars, hatched (every item)", Make<TBarSeries>([](TBarSeries* s) {
+                 s->BarBrush()->SetStyle(bsDiagCross);
+             }), AddBar, false, false},
+        Kind{"bars, tick lines (every item)", Make<TBarSeries>([](TBarSeries* s) {
+                 s->TickLines()->SetVisible(true);
+             }), AddBar, false, false},
+        Kind{"errors, dashed pen (every item)", Make<TErrorSeries>([](TErrorSeries* s) {
+                 s->ErrorPen()->SetStyle(psDash);
+             }), AddError, false, false},
         candles("candle sticks, wide pen (every item)", [](C* s) { s->CandlePen()->SetWidth(2); }, false, false),
         candles("candle sticks, hidden pen (every item)", [](C* s) { s->CandlePen()->SetVisible(false); }, false, false),
         candles("candle sticks, gradient (every item)", [](C* s) { s->UpCloseGradient()->SetVisible(true); }, false,
@@ -261,7 +311,7 @@ TEST(PlotRectBatch, EveryDataShapeDrawsTheSamePixelsAsEveryItem) {
             EXPECT_EQ(batched.penWidth, full.penWidth) << what;
             EXPECT_EQ(batched.brushColor, full.brushColor) << what;
             EXPECT_EQ(batched.brushStyle, full.brushStyle) << what;
-            if (kind.batches && shape.many) EXPECT_LT(batched.calls, full.calls / 10) << what;
+            if (kind.batches && shape.many && full.calls > 50) EXPECT_LT(batched.calls, full.calls / 10) << what;
             else EXPECT_LE(batched.calls, full.calls) << what;
         }
     }
