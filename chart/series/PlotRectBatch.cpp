@@ -4,10 +4,13 @@
 #include "platform/gdi/Graphics.h"
 #include "platform/gdi/PolyStamp.h"
 
+#include <typeinfo>
+
 bool PlotRectBatching = true;
 
 bool TPlotRectBatch::CanDraw(TCanvas3D* Canvas) {
-    if (!PlotRectBatching || !Canvas || Canvas->Metafiling) return false;
+    // A canvas of another kind may draw lines and rectangles its own way.
+    if (!PlotRectBatching || !Canvas || typeid(*Canvas) != typeid(TPlotCanvas3D) || Canvas->Metafiling) return false;
     const HDC dc = Canvas->GetHandle();
     return dc && GetMapMode(dc) == MM_TEXT && GetROP2(dc) == R2_COPYPEN;
 }

@@ -16,8 +16,8 @@ extern bool PlotRectBatching;
 
 class TPlotRectBatch {
 public:
-    // True when Canvas paints as the batch assumes: not recording a
-    // metafile, copying, one logical unit a pixel.
+    // True when Canvas paints as the batch assumes: the chart's own canvas,
+    // not recording a metafile, copying, one logical unit a pixel.
     static bool CanDraw(TCanvas3D* Canvas);
     // The canvas's pen as it would ink a line (false when it inks something
     // other than one solid pixel wide line; Visible false when it inks nothing).
