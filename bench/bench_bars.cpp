@@ -3,8 +3,8 @@
 // one error series of 10k and 100k points (black whiskers above and below
 // each value, capped), against the peer plotting widget's bars, and its
 // error bars on an invisible graph, of the same data at the same size
-// without antialiasing, timed in alternating blocks in the same run. Goal:
-// 0.5x the peer or below.
+// without antialiasing, told our axis ranges and label steps, timed in
+// alternating blocks in the same run. Goal: 0.5x the peer or below.
 #include "chart/series/ErrorBar.h"
 #include "chart/series/PlotBar.h"
 
@@ -88,6 +88,9 @@ void Compare(const char* what, long n) {
     Ours ours(n);
 #ifdef KW_HAVE_QCUSTOMPLOT
     Peer peer(n);
+    ours.Draw();
+    BenchPeerSameTicks(peer.plot.xAxis, ours.chart->BottomAxis());
+    BenchPeerSameTicks(peer.plot.yAxis, ours.chart->LeftAxis());
     const auto [our, theirs] = AlternatingMedians([&] { ours.Draw(); }, [&] { peer.Replot(); }, 41);
     std::printf("%s replot 800x600, %ld: %.0f us, peer: %.0f us\n", what, n, our, theirs);
     std::printf("ratio ours / peer, %s %ld: %.2fx (goal <= 0.5x)\n", what, n, our / theirs);

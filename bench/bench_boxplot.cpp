@@ -4,7 +4,8 @@
 // 100 box plots of 1000 samples each, redrawn with its samples unchanged,
 // against the peer plotting widget's statistical boxes of the same
 // statistics, outliers and box width at the same size without
-// antialiasing, timed in alternating blocks (goal: 0.5x or below).
+// antialiasing, with our axis ranges and label steps, timed in alternating
+// blocks (goal: 0.5x or below).
 #include "chart/series/PlotBoxPlot.h"
 
 #include "BenchChart.h"
@@ -109,8 +110,8 @@ struct PeerBoxes : BenchPeerPlot {
             boxes->addData(static_cast<double>(k), s->AdjacentPoint1(), s->Quartile1(), s->Median(), s->Quartile3(),
                            s->AdjacentPoint3(), outliers);
         }
-        plot.xAxis->setRange(-1, static_cast<double>(ours.series.size()));
-        plot.yAxis->setRange(0, 100);
+        BenchPeerSameTicks(plot.xAxis, ours.chart->BottomAxis());
+        BenchPeerSameTicks(plot.yAxis, ours.chart->LeftAxis());
         plot.show();
     }
 };

@@ -3,8 +3,8 @@
 // wide, up white, down red, black outline and wicks; and bars with open and
 // close ticks, up blue, down red), against the peer plotting widget's
 // financial chart of the same data, style, colours and pixel width at the
-// same size without antialiasing, timed in alternating blocks in the same
-// run. Goal: 0.5x the peer or below.
+// same size without antialiasing, told our axis ranges and label steps,
+// timed in alternating blocks in the same run. Goal: 0.5x the peer or below.
 #include "chart/series/CandleCh.h"
 
 #include "BenchChart.h"
@@ -106,6 +106,9 @@ int main(int argc, char** argv) {
             OurChart c(n, style);
 #ifdef KW_HAVE_QCUSTOMPLOT
             PeerChart peer(n, style);
+            c.Draw();
+            BenchPeerSameTicks(peer.plot.xAxis, c.chart->BottomAxis());
+            BenchPeerSameTicks(peer.plot.yAxis, c.chart->LeftAxis());
             const auto [ours, theirs] = AlternatingMedians([&] { c.Draw(); }, [&] { peer.Replot(); }, 41);
             std::printf("candle series replot 800x600, %ld %s: %.0f us, peer: %.0f us\n", n, Name(style), ours,
                         theirs);
