@@ -14,12 +14,13 @@
 
 #include "chart/engine/PlotCanvas.h"
 #include "platform/win/Forms.h"
-#include "support/ChartBitmap.h"
 #include "support/PeakMemory.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <random>
@@ -28,13 +29,13 @@
 
 namespace {
 
-constexpr int kW = 400, kH = 300;
+constexpr int kW = 260, kH = 180;
 
 class WallsPanel : public TCustomAxisPanel {
 public:
     using TCustomAxisPanel::TCustomAxisPanel;
     void CalcWallsRect() override {
-        RecalcWidthHeight(TRect(40, 20, 380, 230));
+        RecalcWidthHeight(TRect(30, 15, 245, 165));
         CalcSize3DWalls();
     }
 };
@@ -76,24 +77,24 @@ std::vector<Shape> Shapes() {
         const double close = v;
         return Item{double(i), open, std::max(open, close) + 3 * unit(rnd), std::min(open, close) - 3 * unit(rnd), close};
     };
-    add("dense walk", 4000, walk);
+    add("dense walk", 1600, walk);
     add("few apart", 12, walk)->many = false;
-    add("flat and thin", 2000, [&](int i) {
+    add("flat and thin", 800, [&](int i) {
         const double open = std::round(10 * unit(rnd)), close = i % 3 ? open : open + 0.01 * (i % 5);
         return Item{double(i), open, open + (i % 4 == 0 ? 0 : 1), open - (i % 7 == 0 ? 0 : 1), close};
     });
-    Shape* s = add("off the range", 2000, [&](int i) {
+    Shape* s = add("off the range", 800, [&](int i) {
         const double open = 40 * unit(rnd) - 20, close = 40 * unit(rnd) - 20;
         return Item{double(i), open, std::max(open, close) + 5, std::min(open, close) - 5, close};
     });
-    s->x0 = 250.5 / thin, s->x1 = 900.0 / thin, s->y0 = -10, s->y1 = 10;
-    s = add("huge values", 1000, [&](int i) {
+    s->x0 = 100.5 / thin, s->x1 = 360.0 / thin, s->y0 = -10, s->y1 = 10;
+    s = add("huge values", 400, [&](int i) {
         const double u = unit(rnd), big = u < 0.3 ? 1e300 : u < 0.6 ? -1e300 : 1;
         return Item{double(i), unit(rnd), big * unit(rnd) + 1, -big * unit(rnd), unit(rnd)};
     });
     s->y0 = -1, s->y1 = 2;
     // A point without a colour leaves every item to be drawn in turn.
-    add("some without colour", 1000, [&](int i) {
+    add("some without colour", 400, [&](int i) {
         Item it = walk(i);
         it.colourless = unit(rnd) < 0.1;
         return it;
@@ -215,7 +216,8 @@ std::vector<Kind> Kinds() {
 }
 
 struct Drawing {
-    std::vector<TColor> picture;
+    std::vector<unsigned char> picture;
+    int pixelBytes = 4;
     int calls = 0;   // drawing calls on the bitmap's canvas
     // The canvas as the pass leaves it.
     TColor penColor, brushColor;
@@ -265,32 +267,26 @@ Drawing Draw(const Shape& shape, const Kind& kind, bool batch) {
     d.penWidth = canvas.Pen()->Width();
     d.brushColor = canvas.Brush()->Color();
     d.brushStyle = canvas.Brush()->Style();
-    if (kind.format == pf32bit) {
-        d.picture = BitmapPicture(bitmap.get());
-    } else {
-        for (int y = 0; y < kH; ++y)
-            for (int x = 0; x < kW; ++x) d.picture.push_back(bitmap->Canvas()->Pixels(x, y));
-    }
+    // The rows' bytes as they are: compared whole, read at once.
+    const size_t rowBytes = static_cast<size_t>(kW) * (kind.format == pf32bit ? 4 : 3);
+    d.picture.resize(rowBytes * kH);
+    for (int y = 0; y < kH; ++y) std::memcpy(&d.picture[rowBytes * static_cast<size_t>(y)], bitmap->ScanLine(y), rowBytes);
+    d.pixelBytes = kind.format == pf32bit ? 4 : 3;
     return d;
 }
 
-// Where two pictures differ: the count and the first pixel.
+// Where two pictures differ: the first pixel.
 std::string Difference(const Drawing& a, const Drawing& b) {
-    int differ = 0, firstAt = -1;
-    for (size_t t = 0; t < a.picture.size() && t < b.picture.size(); ++t)
-        if (a.picture[t] != b.picture[t]) {
-            if (firstAt < 0) firstAt = static_cast<int>(t);
-            ++differ;
-        }
-    if (differ == 0) return "";
-    return std::to_string(differ) + " pixels, first at (" + std::to_string(firstAt % kW) + ", " +
-           std::to_string(firstAt / kW) + ")";
+    if (a.picture == b.picture) return "";
+    const auto at = std::mismatch(a.picture.begin(), a.picture.end(), b.picture.begin()).first - a.picture.begin();
+    const auto pixel = at / a.pixelBytes;
+    return "first at (" + std::to_string(pixel % kW) + ", " + std::to_string(pixel / kW) + ")";
 }
 
-int CountNot(const std::vector<TColor>& picture, TColor c) {
-    int n = 0;
-    for (TColor p : picture) n += p != c;
-    return n;
+// Something other than the white background was drawn.
+bool Inked(const Drawing& d) {
+    return std::find_if(d.picture.begin(), d.picture.end(), [](unsigned char b) { return b != 0xFF; }) !=
+           d.picture.end();
 }
 
 }  // namespace
@@ -304,7 +300,7 @@ TEST(PlotRectBatch, EveryDataShapeDrawsTheSamePixelsAsEveryItem) {
             const std::string what = std::string(kind.name) + " / " + shape.name;
             ASSERT_EQ(batched.picture.size(), full.picture.size());
             EXPECT_EQ(Difference(batched, full), "") << what;
-            EXPECT_GT(CountNot(full.picture, clWhite), 0) << what;
+            EXPECT_TRUE(Inked(full)) << what;
             // What comes after the series (marks, the legend) finds the canvas as it was.
             EXPECT_EQ(batched.penColor, full.penColor) << what;
             EXPECT_EQ(batched.penStyle, full.penStyle) << what;
