@@ -151,7 +151,7 @@ void TCustomPolarSeries::CalcXYRadius(double Value, int& XR, int& YR) {
     YR = RoundInt(Saturated(f * YRadius()));
 }
 
-void TCustomPolarSeries::CalcXYPos(int ValueIndex, double Radius, int& X, int& Y) {
+void TCustomPolarSeries::CalcXYPos(int ValueIndex, double RadiusX, double RadiusY, int& X, int& Y) {
     X = CircleXCenter();
     Y = CircleYCenter();
     TChartAxis* v = GetVertAxis();
@@ -161,27 +161,32 @@ void TCustomPolarSeries::CalcXYPos(int ValueIndex, double Radius, int& X, int& Y
     const bool inverted = v->Inverted(), log = v->Logarithmic();
     const double d = inverted ? mx - y : y - mn;
     if (EqualEnds(mn, mx) || (log ? !(d > 0) : !(d >= 0))) return;
-    double r;
+    double rx, ry;
     if (log) {
         // No logarithm of 0 or less: such a scale puts the point at the centre.
         if (!(mn > 0) || !(mx > mn) || !(y > 0)) return;
         const double range = std::log(mx) - std::log(mn);
-        r = RoundInt(Saturated(Radius * (inverted ? std::log(mx) - std::log(y) : std::log(y) - std::log(mn)) / range));
+        const double f = inverted ? std::log(mx) - std::log(y) : std::log(y) - std::log(mn);
+        rx = RoundInt(Saturated(RadiusX * f / range));
+        ry = RoundInt(Saturated(RadiusY * f / range));
     } else {
-        r = Saturated(d * Radius / dif);
+        rx = Saturated(d * RadiusX / dif);
+        ry = Saturated(d * RadiusY / dif);
     }
-    AngleToPos(GetxValue(ValueIndex) * PiDegree, r, r, X, Y);
+    // X follows from the horizontal radius alone and Y from the vertical
+    // one: both from one angle.
+    AngleToPos(GetxValue(ValueIndex) * PiDegree, rx, ry, X, Y);
 }
 
 int TCustomPolarSeries::CalcXPos(int ValueIndex) {
     int x, y;
-    CalcXYPos(ValueIndex, XRadius(), x, y);
+    CalcXYPos(ValueIndex, XRadius(), YRadius(), x, y);
     return x;
 }
 
 int TCustomPolarSeries::CalcYPos(int ValueIndex) {
     int x, y;
-    CalcXYPos(ValueIndex, YRadius(), x, y);
+    CalcXYPos(ValueIndex, XRadius(), YRadius(), x, y);
     return y;
 }
 
@@ -332,7 +337,8 @@ void TCustomPolarSeries::LinePrepareCanvas(int ValueIndex) {
 }
 
 void TCustomPolarSeries::DrawValue(int ValueIndex) {
-    const int x = CalcXPos(ValueIndex), y = CalcYPos(ValueIndex);
+    int x, y;
+    CalcXYPos(ValueIndex, XRadius(), YRadius(), x, y);
     LinePrepareCanvas(ValueIndex);
     InternalDrawValue(ValueIndex, x, y);
     OldX = x;
@@ -383,10 +389,51 @@ void TPolarBarSeries::InternalDrawValue(int ValueIndex, int X, int Y) {
     canvas->LineWithZ(CircleXCenter(), CircleYCenter(), X, Y, StartZ);
 }
 
+// A flat line of one colour, with a thin solid pen and no fan under it:
+// what DrawValue draws point by point, drawn as one line.
+bool TCustomPolarSeries::CanDrawLineAtOnce() {
+    return PlotLineColumnReduction && !Is3D() && Brush()->Style() == bsClear && Pen()->Visible() &&
+           PlotPenDrawsThinSolid(Pen()) && !ColorEachPoint() && !HasPointColors() &&
+           !dynamic_cast<TPolarBarSeries*>(this);
+}
+
+// Each point is placed once, and runs of points in one pixel column are
+// drawn through the few that add pixels: the same pixels as the segments
+// one by one.
+void TCustomPolarSeries::DrawLineAtOnce() {
+    TCanvas3D* canvas = Canvas3D();
+    if (FirstDrawnIndex < 0) return;
+    LinePrepareCanvas(FirstDrawnIndex);
+    TColumnPolyline line(canvas, FLineBuffer);
+    const double xr = XRadius(), yr = YRadius();
+    int x = 0, y = 0;
+    for (int t = FirstDrawnIndex; t <= LastDrawnIndex; ++t) {
+        CalcXYPos(t, xr, yr, x, y);
+        if (t == FirstDrawnIndex) {
+            canvas->MoveTo3D(x, y, StartZ);
+        } else if (x != OldX || y != OldY) {
+            line.MoveTo(OldX, OldY);
+            line.LineTo(x, y);
+        }
+        OldX = x;
+        OldY = y;
+    }
+    if (FCloseCircle && Count() > 0) {
+        int x0, y0;
+        CalcXYPos(0, xr, yr, x0, y0);
+        if (x0 != x || y0 != y) {
+            line.MoveTo(x, y);
+            line.LineTo(x0, y0);
+        }
+    }
+    line.Finish();
+}
+
 void TCustomPolarSeries::DrawAllValues() {
     TCanvas3D* canvas = Canvas3D();
     if (!canvas) return;
-    TCircledSeries::DrawAllValues();
+    if (CanDrawLineAtOnce()) DrawLineAtOnce();
+    else TCircledSeries::DrawAllValues();
     if (!FPointer->Visible() || FirstDrawnIndex < 0) return;
     const bool is3D = Is3D();
     for (int t = FirstDrawnIndex; t <= LastDrawnIndex && t < Count(); ++t) {

@@ -65,7 +65,8 @@ public:
     void DrawRing(double Value, int Z);
     void DrawZone(double Min, double Max, int Z);
     void CalcXYRadius(double Value, int& XRadius, int& YRadius);
-    void CalcXYPos(int ValueIndex, double Radius, int& X, int& Y);
+    // The point's place on a circle of these radii.
+    void CalcXYPos(int ValueIndex, double RadiusX, double RadiusY, int& X, int& Y);
     int CalcXPos(int ValueIndex) override;
     int CalcYPos(int ValueIndex) override;
     void DrawAxis();
@@ -109,6 +110,8 @@ protected:
     void DrawPolarBackground();
     // Points i and 0 joined (or the segment ending at i) with the fan triangle.
     void DrawSegmentTo(int ValueIndex, int X, int Y);
+    bool CanDrawLineAtOnce();
+    void DrawLineAtOnce();
 
 private:
     void SubChanged(TObject*) { Repaint(); }
@@ -125,6 +128,8 @@ private:
     // The chart rectangle before the labels' room was taken from it.
     TRect FOldChartRect;
     bool FChartRectSaved = false;
+    // The line's vertices not yet drawn, kept from one drawing to the next.
+    TPointArray FLineBuffer;
 };
 
 class TPolarSeries : public TCustomPolarSeries {

@@ -1430,14 +1430,40 @@ void DrawShapeRows(HDC dc, const Shape& outer, const Shape* inner, bool thinRing
         if (!pp.none) { put(a, std::min(ia, e), true); put(std::max(ie, a), e, true); }
         if (bp.kind != BrushPaint::None) put(ia, ie, false);
     };
+    // A thin ring needs each row's span with its neighbours': the rows are
+    // worked out once each, rolling down the shape.
+    struct Row {
+        bool in = false;
+        int a = 0, e = 0;
+    };
+    auto rowOf = [&](int y) {
+        Row r;
+        r.in = outer.span(y, r.a, r.e);
+        return r;
+    };
+    Row above, here, below;
+    if (thinRing && y0 <= y1) {
+        above = rowOf(y0 - 1);
+        below = rowOf(y0);
+    }
     for (int y = y0; y <= y1; ++y) {
         int a, e;
-        if (!outer.span(y, a, e)) continue;
+        if (thinRing) {
+            if (y > y0) above = here;
+            here = below;
+            below = rowOf(y + 1);
+            if (!here.in) continue;
+            a = here.a;
+            e = here.e;
+        } else if (!outer.span(y, a, e)) {
+            continue;
+        }
         int ia = 0, ie = 0;
         if (thinRing) {
-            int pa, pe, na, ne;
-            bool up = outer.span(y - 1, pa, pe), dn = outer.span(y + 1, na, ne);
-            if (up && dn) { ia = std::max({a + 1, pa, na}); ie = std::min({e - 1, pe, ne}); }
+            if (above.in && below.in) {
+                ia = std::max({a + 1, above.a, below.a});
+                ie = std::min({e - 1, above.e, below.e});
+            }
         } else if (inner) {
             if (!inner->span(y, ia, ie)) ia = ie = 0;
         } else {

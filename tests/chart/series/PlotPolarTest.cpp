@@ -143,15 +143,24 @@ TEST(PlotPolar, EqualAxisEndsPutThePointsAtTheCentre) {
 
 TEST(PlotPolar, SegmentsCloseTheCircleAndFillTheFan) {
     {
+        // Segment by segment, and the same vertices as one line.
         PolarChart c;
         auto* s = c.AddPolar<TPolarSeries>({{0, 100}, {90, 100}, {180, 100}});
+        PlotLineColumnReduction = false;
         c.Draw(s);
+        PlotLineColumnReduction = true;
         const auto lines = c.SeriesLines();
         ASSERT_EQ(lines.size(), 3u);
         EXPECT_EQ(lines[0].Args, (std::vector<int>{210, 110, 110, 10, s->StartZ}));
         EXPECT_EQ(lines[1].Args, (std::vector<int>{110, 10, 10, 110, s->StartZ}));
         EXPECT_EQ(lines[2].Args, (std::vector<int>{10, 110, 210, 110, s->StartZ}));  // back to point 0
         EXPECT_EQ(c.canvas->Count("Triangle"), 0);  // the brush starts clear
+        c.canvas->Clear();
+        c.Draw(s);
+        EXPECT_EQ(c.SeriesLines().size(), 0u);
+        const auto line = c.canvas->Of("Polyline");
+        ASSERT_EQ(line.size(), 1u);
+        EXPECT_EQ(line[0].Args, (std::vector<int>{210, 110, 110, 10, 10, 110, 210, 110}));
     }
     {
         PolarChart c;

@@ -105,6 +105,16 @@ public:
         Record("Polygon", a);
         TPlotCanvas3D::Polygon(points);
     }
+    using TPlotCanvas3D::Polyline;
+    void Polyline(const TPointArray& points) override {
+        std::vector<int> a;
+        for (const TPoint& p : points) {
+            a.push_back(p.x);
+            a.push_back(p.y);
+        }
+        Record("Polyline", a);
+        TPlotCanvas3D::Polyline(points);
+    }
     void PlaneWithZ(const TPoint& p1, const TPoint& p2, const TPoint& p3, const TPoint& p4, int z) override {
         Record("Plane", {p1.x, p1.y, p2.x, p2.y, p3.x, p3.y, p4.x, p4.y, z});
         TPlotCanvas3D::PlaneWithZ(p1, p2, p3, p4, z);
