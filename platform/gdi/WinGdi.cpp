@@ -1405,12 +1405,29 @@ void DrawShapeRows(HDC dc, const Shape& outer, const Shape* inner, bool thinRing
                    const BrushPaint& bp, Filter&& keep) {
     const int rop = dc->st.rop2;
     int y0 = std::max(outer.top(), dc->clipBounds.top()), y1 = std::min(outer.bottom(), dc->clipBounds.bottom());
+    // A copy into one clip rectangle of a 32-bit image (rings, circles): the
+    // pen's and a solid brush's spans go straight into the rows, cut to the
+    // box (the rows are inside it already).
+    Target& tg = dc->target;
+    const bool direct = rop == R2_COPYPEN && tg.img && tg.format() == 32 && dc->clipRects.size() == 1;
+    uchar* const bits = direct ? tg.img->bits() : nullptr;
+    const qsizetype stride = direct ? tg.img->bytesPerLine() : 0;
+    const int boxL = dc->clipBounds.left(), boxR = dc->clipBounds.right() + 1;
+    auto directSpan = [&](int y, int s, int f, std::uint32_t rgb) {
+        s = std::max(s, boxL);
+        f = std::min(f, boxR);
+        if (s >= f) return;
+        tg.touch(s, y, f);
+        FillPixels(reinterpret_cast<std::uint32_t*>(bits + stride * y) + s, size_t(f - s), 0xFF000000u | rgb);
+    };
     auto ringAndFill = [&](int y, int a, int e, int ia, int ie) {
         // ring: [a, e) minus [ia, ie); fill: [ia, ie)
         auto put = [&](int s, int f, bool isPen) {
             if (s >= f) return;
             if (!keep) {
-                if (isPen) SolidSpan(dc, y, s, f, pp.rgb, rop);
+                if (direct && isPen) directSpan(y, s, f, pp.rgb);
+                else if (direct && bp.kind == BrushPaint::Solid) directSpan(y, s, f, bp.rgb);
+                else if (isPen) SolidSpan(dc, y, s, f, pp.rgb, rop);
                 else BrushSpan(dc, bp, y, s, f, rop);
                 return;
             }

@@ -1614,9 +1614,10 @@ std::vector<COLORREF> DrawnPixels(int w, int h, bool splitClip, const std::funct
 
 TEST(DeviceContext, OneClipRectangleDrawsWhatEveryPixelTestedDraws) {
     // Solid lines in every octant, of every slope, some leaving the bitmap,
-    // and rectangle frames of every small size with and without a pen: the
-    // common case (one clip rectangle, copy mode) writes the pixels a clip
-    // of several rectangles lets through one by one.
+    // rectangle frames of every small size with and without a pen, and
+    // rings and filled ellipses: the common case (one clip rectangle, copy
+    // mode) writes the pixels a clip of several rectangles lets through one
+    // by one.
     auto lines = [](HDC dc) {
         HPEN pen = CreatePen(PS_SOLID, 1, 0x0000FF);
         HGDIOBJ old = SelectObject(dc, pen);
@@ -1652,7 +1653,31 @@ TEST(DeviceContext, OneClipRectangleDrawsWhatEveryPixelTestedDraws) {
         DeleteObject(brush);
         DeleteObject(pen);
     };
-    for (const auto& draw : {std::function<void(HDC)>(lines), std::function<void(HDC)>(frames)}) {
+    auto ellipses = [](HDC dc) {
+        // Rings of a 1-pixel pen, circles filled solid and hatched, without
+        // a pen, and ellipses reaching beyond each edge of the bitmap.
+        HBRUSH brush = CreateSolidBrush(0x808080), hatch = CreateHatchBrush(HS_CROSS, 0x00FF00);
+        HPEN pen = CreatePen(PS_SOLID, 1, 0x0000FF);
+        HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(NULL_BRUSH)), oldPen = SelectObject(dc, pen);
+        for (int r = 1; r <= 19; r += 3) Ellipse(dc, 20 - r, 20 - r * 2 / 3, 21 + r, 21 + r * 2 / 3);
+        Ellipse(dc, -6, -4, 9, 7);
+        Ellipse(dc, 33, 30, 50, 47);
+        SelectObject(dc, brush);
+        Ellipse(dc, 2, 30, 12, 38);
+        Ellipse(dc, 28, -5, 45, 9);
+        SelectObject(dc, hatch);
+        Ellipse(dc, 13, 29, 25, 41);
+        SelectObject(dc, GetStockObject(NULL_PEN));
+        SelectObject(dc, brush);
+        Ellipse(dc, 24, 24, 31, 30);
+        SelectObject(dc, oldBrush);
+        SelectObject(dc, oldPen);
+        DeleteObject(brush);
+        DeleteObject(hatch);
+        DeleteObject(pen);
+    };
+    for (const auto& draw :
+         {std::function<void(HDC)>(lines), std::function<void(HDC)>(frames), std::function<void(HDC)>(ellipses)}) {
         const auto one = DrawnPixels(40, 40, false, draw), split = DrawnPixels(40, 40, true, draw);
         EXPECT_EQ(one, split);
         EXPECT_GT(std::count_if(one.begin(), one.end(), [](COLORREF c) { return c != 0xFFFFFF; }), 200);
