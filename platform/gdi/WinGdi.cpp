@@ -715,40 +715,48 @@ namespace {
 // A cosmetic line in target coordinates, end pixel left out. The pixel of
 // step i is exact for any coordinate range (64-bit arithmetic), and only the
 // steps inside the clip box are visited.
+// A solid copied segment whose both ends lie inside the one clip rectangle
+// of a 32-bit image (Row: the image's pixels a row): the pixel pointer walks
+// the steps as the general case of CosmeticLine would, without its clipping.
+inline void SegmentInBox(Target& tg, uchar* bits, std::ptrdiff_t row, std::uint32_t fg32, long long x0, long long y0,
+                         long long x1, long long y1) {
+    const long long dx = x1 - x0, dy = y1 - y0, adx = std::llabs(dx), ady = std::llabs(dy);
+    const long long major = std::max(adx, ady), minor = std::min(adx, ady);
+    if (major == 0) return;
+    const bool xMajor = adx >= ady;
+    const std::ptrdiff_t sx = dx < 0 ? -1 : 1, sy = dy < 0 ? -row : row;
+    const std::ptrdiff_t dMaj = xMajor ? sx : sy, dMin = xMajor ? sy : sx;
+    std::uint32_t* at = reinterpret_cast<std::uint32_t*>(bits) + y0 * row + x0;
+    const long long twoMaj = 2 * major, twoMin = 2 * minor;
+    long long r = major, q = 0;
+    for (long long i = 0; i < major; ++i) {
+        *at = fg32;
+        at += dMaj;
+        r += twoMin;
+        if (r >= twoMaj) { r -= twoMaj; at += dMin; ++q; }
+    }
+    // The last pixel drawn is that of step major - 1.
+    const long long lastMinor = q - (r < twoMin ? 1 : 0);
+    const long long lx = xMajor ? x0 + (dx < 0 ? -(major - 1) : major - 1) : x0 + (dx < 0 ? -lastMinor : lastMinor);
+    const long long ly = xMajor ? y0 + (dy < 0 ? -lastMinor : lastMinor) : y0 + (dy < 0 ? -(major - 1) : major - 1);
+    tg.touch(int(std::min(x0, lx)), int(y0), int(std::max(x0, lx)) + 1);
+    tg.touch(int(std::min(x0, lx)), int(ly), int(std::max(x0, lx)) + 1);
+}
+
+inline bool InBox(const QRect& b, long long x, long long y) {
+    return x >= b.left() && x <= b.right() && y >= b.top() && y <= b.bottom();
+}
+
 void CosmeticLine(HDC dc, const PenPaint& pp, long long x0, long long y0, long long x1, long long y1) {
     {
         // The common segment of a series: solid, copied, both ends inside
-        // one clip rectangle of a 32-bit image. The pixel pointer walks the
-        // steps as the general case below would, without its clipping.
+        // one clip rectangle of a 32-bit image.
         const QRect& b = dc->clipBounds;
         Target& tg = dc->target;
         if (pp.dashes.empty() && dc->st.rop2 == R2_COPYPEN && dc->clipRects.size() == 1 && tg.img &&
-            x0 >= b.left() && x0 <= b.right() && x1 >= b.left() && x1 <= b.right() && y0 >= b.top() &&
-            y0 <= b.bottom() && y1 >= b.top() && y1 <= b.bottom() && tg.format() == 32) {
-            const long long dx = x1 - x0, dy = y1 - y0, adx = std::llabs(dx), ady = std::llabs(dy);
-            const long long major = std::max(adx, ady), minor = std::min(adx, ady);
-            if (major == 0) return;
-            const bool xMajor = adx >= ady;
-            uchar* bits = tg.img->bits();
-            const std::ptrdiff_t row = std::ptrdiff_t(tg.img->bytesPerLine() / 4);
-            const std::ptrdiff_t sx = dx < 0 ? -1 : 1, sy = dy < 0 ? -row : row;
-            const std::ptrdiff_t dMaj = xMajor ? sx : sy, dMin = xMajor ? sy : sx;
-            std::uint32_t* at = reinterpret_cast<std::uint32_t*>(bits) + y0 * row + x0;
-            const std::uint32_t fg32 = 0xFF000000u | pp.rgb;
-            const long long twoMaj = 2 * major, twoMin = 2 * minor;
-            long long r = major, q = 0;
-            for (long long i = 0; i < major; ++i) {
-                *at = fg32;
-                at += dMaj;
-                r += twoMin;
-                if (r >= twoMaj) { r -= twoMaj; at += dMin; ++q; }
-            }
-            // The last pixel drawn is that of step major - 1.
-            const long long lastMinor = q - (r < twoMin ? 1 : 0);
-            const long long lx = xMajor ? x0 + (dx < 0 ? -(major - 1) : major - 1) : x0 + (dx < 0 ? -lastMinor : lastMinor);
-            const long long ly = xMajor ? y0 + (dy < 0 ? -lastMinor : lastMinor) : y0 + (dy < 0 ? -(major - 1) : major - 1);
-            tg.touch(int(std::min(x0, lx)), int(y0), int(std::max(x0, lx)) + 1);
-            tg.touch(int(std::min(x0, lx)), int(ly), int(std::max(x0, lx)) + 1);
+            InBox(b, x0, y0) && InBox(b, x1, y1) && tg.format() == 32) {
+            SegmentInBox(tg, tg.img->bits(), std::ptrdiff_t(tg.img->bytesPerLine() / 4), 0xFF000000u | pp.rgb, x0,
+                         y0, x1, y1);
             return;
         }
     }
@@ -2587,9 +2595,20 @@ BOOL Polyline(HDC dc, const POINT* pts, int count) {
         };
         long long x0, y0, x1, y1;
         target(pts[0], x0, y0);
+        // A solid copy into one clip rectangle of a 32-bit image (a series'
+        // line): the image is fetched once for the whole line, and each
+        // segment inside the box goes straight to its pixels.
+        Target& tg = dc->target;
+        const bool direct = thin.dashes.empty() && dc->st.rop2 == R2_COPYPEN && dc->clipRects.size() == 1 && tg.img &&
+                            tg.format() == 32;
+        uchar* const bits = direct ? tg.img->bits() : nullptr;
+        const std::ptrdiff_t row = direct ? std::ptrdiff_t(tg.img->bytesPerLine() / 4) : 0;
+        const std::uint32_t fg32 = 0xFF000000u | thin.rgb;
+        const QRect box = dc->clipBounds;
         for (int i = 1; i < count; ++i) {
             target(pts[i], x1, y1);
-            CosmeticLine(dc, thin, x0, y0, x1, y1);
+            if (direct && InBox(box, x0, y0) && InBox(box, x1, y1)) SegmentInBox(tg, bits, row, fg32, x0, y0, x1, y1);
+            else CosmeticLine(dc, thin, x0, y0, x1, y1);
             x0 = x1;
             y0 = y1;
         }

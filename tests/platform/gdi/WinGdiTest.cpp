@@ -1614,10 +1614,10 @@ std::vector<COLORREF> DrawnPixels(int w, int h, bool splitClip, const std::funct
 
 TEST(DeviceContext, OneClipRectangleDrawsWhatEveryPixelTestedDraws) {
     // Solid lines in every octant, of every slope, some leaving the bitmap,
-    // rectangle frames of every small size with and without a pen, and
-    // rings and filled ellipses: the common case (one clip rectangle, copy
-    // mode) writes the pixels a clip of several rectangles lets through one
-    // by one.
+    // rectangle frames of every small size with and without a pen, rings
+    // and filled ellipses, and a long polyline: the common case (one clip
+    // rectangle, copy mode) writes the pixels a clip of several rectangles
+    // lets through one by one.
     auto lines = [](HDC dc) {
         HPEN pen = CreatePen(PS_SOLID, 1, 0x0000FF);
         HGDIOBJ old = SelectObject(dc, pen);
@@ -1676,8 +1676,22 @@ TEST(DeviceContext, OneClipRectangleDrawsWhatEveryPixelTestedDraws) {
         DeleteObject(hatch);
         DeleteObject(pen);
     };
-    for (const auto& draw :
-         {std::function<void(HDC)>(lines), std::function<void(HDC)>(frames), std::function<void(HDC)>(ellipses)}) {
+    auto polyline = [](HDC dc) {
+        // A long line of short and long steps, some out of the bitmap and
+        // back, drawn as one polyline.
+        std::vector<POINT> pts;
+        for (int i = 0; i < 300; ++i) {
+            const int k = (i * 37) % 23;
+            pts.push_back(POINT{20 + (i % 11 == 0 ? 30 : 1) * (k - 11) / 2, 20 + ((i * 13) % 17 - 8) * (i % 7 == 0 ? 4 : 1)});
+        }
+        HPEN pen = CreatePen(PS_SOLID, 1, 0xFF0000);
+        HGDIOBJ old = SelectObject(dc, pen);
+        Polyline(dc, pts.data(), int(pts.size()));
+        SelectObject(dc, old);
+        DeleteObject(pen);
+    };
+    for (const auto& draw : {std::function<void(HDC)>(lines), std::function<void(HDC)>(frames),
+                             std::function<void(HDC)>(ellipses), std::function<void(HDC)>(polyline)}) {
         const auto one = DrawnPixels(40, 40, false, draw), split = DrawnPixels(40, 40, true, draw);
         EXPECT_EQ(one, split);
         EXPECT_GT(std::count_if(one.begin(), one.end(), [](COLORREF c) { return c != 0xFFFFFF; }), 200);
