@@ -1458,12 +1458,26 @@ void DrawShapeRows(HDC dc, const Shape& outer, const Shape* inner, bool thinRing
     // A thin ring needs each row's span with its neighbours': the rows are
     // worked out once each, rolling down the shape.
     struct Row {
-        bool in = false;
+        bool in = false, known = false;
         int a = 0, e = 0;
     };
+    // An ellipse on whole pixel rows is symmetric about its middle: a row of
+    // the lower half has the span its mirror row had, worked out from the
+    // same values (a large ring's rows cost a square root each).
+    const double height = outer.b - outer.t;
+    const bool mirror = thinRing && outer.kind == Shape::Ellipse && outer.t == std::floor(outer.t) &&
+                        outer.b == std::floor(outer.b) && std::fabs(outer.t) <= kHuge && std::fabs(outer.b) <= kHuge &&
+                        height >= 64 && height <= 16384;
+    const int shapeTop = mirror ? int(outer.t) : 0, mirrorSum = mirror ? int(outer.t + outer.b) - 1 : 0;
+    std::vector<Row> upper(mirror ? size_t(height / 2) + 1 : 0);
     auto rowOf = [&](int y) {
+        const int m = mirrorSum - y;
+        if (mirror && m < y && m >= shapeTop && size_t(m - shapeTop) < upper.size() && upper[size_t(m - shapeTop)].known)
+            return upper[size_t(m - shapeTop)];
         Row r;
         r.in = outer.span(y, r.a, r.e);
+        r.known = true;
+        if (mirror && y >= shapeTop && size_t(y - shapeTop) < upper.size()) upper[size_t(y - shapeTop)] = r;
         return r;
     };
     Row above, here, below;

@@ -1889,3 +1889,29 @@ TEST(Palettes, TheDeviceContextKeepsItsPaletteThroughSavesAndDeletion) {
     EXPECT_EQ(GetObjectType(p), 0u);
     DeleteDC(dc);
 }
+
+TEST(DeviceContext, ALargeRingsLowerHalfIsTheSameWithItsUpperHalfClippedAway) {
+    // A tall ring's lower rows follow from its upper ones; with the upper
+    // half clipped away they are worked out on their own: the same pixels.
+    for (const RECT box : {RECT{3, 2, 97, 117}, RECT{10, 5, 61, 100}, RECT{-20, 1, 120, 66}, RECT{40, 0, 45, 119}}) {
+        const int middle = int(box.top + box.bottom) / 2;
+        Canvas32 whole(100, 120), lower(100, 120);
+        for (Canvas32* c : {&whole, &lower}) {
+            if (c == &lower) {
+                HRGN r = CreateRectRgn(0, middle + 1, 100, 120);
+                SelectClipRgn(c->dc, r);
+                DeleteObject(r);
+            }
+            HPEN pen = CreatePen(PS_SOLID, 1, 0x000000);
+            HBRUSH brush = CreateSolidBrush(0x808080);
+            HGDIOBJ oldPen = SelectObject(c->dc, pen), oldBrush = SelectObject(c->dc, brush);
+            Ellipse(c->dc, box.left, box.top, box.right, box.bottom);
+            SelectObject(c->dc, oldPen);
+            SelectObject(c->dc, oldBrush);
+            DeleteObject(pen);
+            DeleteObject(brush);
+        }
+        EXPECT_EQ(whole.Picture(0, middle + 1, 100, 120), lower.Picture(0, middle + 1, 100, 120)) << box.left;
+        EXPECT_NE(whole.Ink().bottom, -1);
+    }
+}
