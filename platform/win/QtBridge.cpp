@@ -8,6 +8,7 @@
 #include "platform/win/WindowBridge.h"
 
 #include <QAbstractEventDispatcher>
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
@@ -462,7 +463,8 @@ public:
                 FPending += r;
             else if (windowHandle() && windowHandle()->isExposed())
                 PutOnScreen(r);
-            // Not on the screen: its next expose puts all of it.
+            else
+                FDue += r;   // not on the screen: its next expose puts it
             return true;
         }
 #endif
@@ -475,6 +477,13 @@ public:
         if (xcb_connection_t* c = FGc ? DirectConnection() : nullptr) xcb_free_gc(c, FGc);
     }
     QPaintEngine* paintEngine() const override { return FDirect ? nullptr : QWidget::paintEngine(); }
+
+    // About to be shown: its first expose puts all of it.
+    void ShowingAnew() { FDue = QRegion(0, 0, QWIDGETSIZE_MAX, QWIDGETSIZE_MAX); }
+
+    // The X server told of pixels of this window lost (read from the
+    // connection now): only puts from now on give them back.
+    void XExposeRead() { FPutSinceXExpose = QRegion(); }
 #endif
 
 protected:
@@ -485,6 +494,7 @@ protected:
             return;
         }
 #endif
+        CountPut();
         GdiSurface* surface = TopLevelSurface(FWnd);
         QPainter p(this);
         const QRect want = e->rect();
@@ -503,6 +513,8 @@ protected:
     void PutOnScreen(const QRegion& region) {
         xcb_connection_t* c = DirectConnection();
         if (!c) return;
+        if (region.isEmpty()) return;
+        CountPut();
         const auto win = static_cast<xcb_window_t>(winId());
         if (!FGc) {
             FGc = xcb_generate_id(c);
@@ -547,8 +559,15 @@ protected:
             }
         }
         xcb_flush(c);
+        FDue -= region;
+        FPutSinceXExpose += region;
+        // Forgetting what was put only costs a put more.
+        if (FPutSinceXExpose.rectCount() > 64) FPutSinceXExpose = QRegion();
     }
 #endif
+
+    // Tests count the puts of a window on the screen by this.
+    void CountPut() { setProperty("kwScreenPuts", property("kwScreenPuts").toInt() + 1); }
 
     POINT Screen(const QPointF& local) const {
         RECT r;
@@ -596,7 +615,11 @@ protected:
             FInExpose = true;
             TopLevelExposed(FWnd);
             FInExpose = false;
-            PutOnScreen(static_cast<QExposeEvent*>(e)->*ExposeRegion::Of() + FPending);
+            // Qt exposes a window when it is mapped and again for the X
+            // server's own expose of that mapping: what was put after the
+            // server's last expose was read is still on the screen.
+            const QRegion exposed = static_cast<QExposeEvent*>(e)->*ExposeRegion::Of();
+            PutOnScreen((exposed - FPutSinceXExpose) + (exposed & FDue) + FPending);
             FPending = QRegion();
             setAttribute(Qt::WA_Mapped);
             return true;
@@ -656,6 +679,8 @@ private:
     uint32_t FGc = 0;        // its graphics context there, made at the first put
     bool FInExpose = false;  // painting what an expose found unpainted
     QRegion FPending;        // presented meanwhile: put with the exposed region
+    QRegion FDue;            // to put at the next expose whatever it names
+    QRegion FPutSinceXExpose;   // put since the X server last told of lost pixels
 
     // The exposed region without the accessor Qt has deprecated in favour of
     // paint events, which this window does without.
@@ -690,6 +715,21 @@ TopLevelWidget* WidgetOf(HWND wnd) {
     return it == Widgets().end() ? nullptr : it->second;
 }
 
+#ifdef KW_HAVE_XCB
+// Sees the X server's expose events as they are read, before Qt turns them
+// into expose events of its own.
+struct XExposeWatch : QAbstractNativeEventFilter {
+    bool nativeEventFilter(const QByteArray&, void* message, qintptr*) override {
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7F) != XCB_EXPOSE) return false;
+        const xcb_window_t window = reinterpret_cast<const xcb_expose_event_t*>(event)->window;
+        for (auto& [h, w] : Widgets())
+            if (w->testAttribute(Qt::WA_WState_Created) && w->internalWinId() == window) w->XExposeRead();
+        return false;
+    }
+};
+#endif
+
 void DeleteRetired() {
     std::vector<QWidget*> retired;
     retired.swap(gRetired);
@@ -721,7 +761,11 @@ void BridgeStart() {
         InputAppActivate(state == Qt::ApplicationActive);
     });
 #ifdef KW_HAVE_XCB
-    if (DirectConnection()) SetGdiSurfaceMemory(&AllocateShared, &ReleaseShared);
+    if (DirectConnection()) {
+        SetGdiSurfaceMemory(&AllocateShared, &ReleaseShared);
+        static XExposeWatch watch;
+        qApp->installNativeEventFilter(&watch);
+    }
 #endif
     gRunning = true;
 }
@@ -787,6 +831,9 @@ void BridgeShowPending(const std::vector<HWND>& bottomToTop) {
         w->PendingShow = false;
         (void)w->winId();   // the native window, to watch its exposure
         if (QWindow* native = w->windowHandle()) native->installEventFilter(w);
+#ifdef KW_HAVE_XCB
+        w->ShowingAnew();
+#endif
         w->show();
         if (w->PendingRaise && gCanRaise) w->raise();
         if (w->PendingActivate && gCanRaise) w->activateWindow();

@@ -1,0 +1,182 @@
+// The windowing system on a real X server: a virtual display (Xvfb) that the
+// test starts itself, without a window manager and under one that maximises
+// windows (openbox, when installed). The test runs itself again as a child on
+// that display, where Qt talks to the X server and the back buffer goes to the
+// window directly. Skipped where Xvfb is not installed.
+#include "platform/win/Forms.h"
+#include "platform/win/WinUser.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+const char* const kChildRole = "KW_BRIDGE_X_CHILD";
+
+bool Installed(const char* tool) {
+    const std::string command = std::string("command -v ") + tool + " >/dev/null 2>&1";
+    return std::system(command.c_str()) == 0;
+}
+
+// A process of the test's own, ended and waited for when it goes.
+struct Child {
+    pid_t Pid = -1;
+    ~Child() {
+        if (Pid > 0) {
+            kill(Pid, SIGTERM);
+            waitpid(Pid, nullptr, 0);
+        }
+    }
+};
+
+// A virtual X display of its own (the display number Xvfb picks).
+struct VirtualDisplay {
+    Child Server;
+    std::string Name;
+    bool Start() {
+        int fds[2];
+        if (pipe(fds) != 0) return false;
+        Server.Pid = fork();
+        if (Server.Pid == 0) {
+            close(fds[0]);
+            const std::string fd = std::to_string(fds[1]);
+            freopen("/dev/null", "w", stderr);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+                   static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(fds[1]);
+        char buffer[32] = {};
+        const ssize_t n = read(fds[0], buffer, sizeof buffer - 1);
+        close(fds[0]);
+        if (n <= 0) return false;
+        Name = ":" + std::to_string(std::atoi(buffer));
+        const std::string probe = "DISPLAY=" + Name + " xprop -root >/dev/null 2>&1";
+        for (int i = 0; i < 100; ++i) {
+            if (std::system(probe.c_str()) == 0) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return false;
+    }
+};
+
+// Runs this test again as the child on the display; its exit status.
+int RunChild(const std::string& display, const char* test) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        setenv("DISPLAY", display.c_str(), 1);
+        setenv("QT_QPA_PLATFORM", "xcb", 1);
+        setenv(kChildRole, "1", 1);
+        // What Qt's X and desktop-bus libraries keep till the exit is no leak of ours.
+        const char* asan = std::getenv("ASAN_OPTIONS");
+        setenv("ASAN_OPTIONS", (std::string(asan ? asan : "") + ":detect_leaks=0").c_str(), 1);
+        const std::string filter = std::string("--gtest_filter=") + test;
+        execl("/proc/self/exe", "self", filter.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
+}
+
+bool WindowManagerReady(const std::string& display) {
+    const std::string command = "DISPLAY=" + display + " xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'";
+    return std::system(command.c_str()) == 0;
+}
+
+LRESULT PaintedProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg != WM_PAINT) return DefWindowProc(wnd, msg, wp, lp);
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(wnd, &ps);
+    RECT rc;
+    GetClientRect(wnd, &rc);
+    HBRUSH brush = CreateSolidBrush(RGB(0, 128, 0));
+    FillRect(dc, &rc, brush);
+    DeleteObject(brush);
+    EndPaint(wnd, &ps);
+    return 0;
+}
+
+QWidget* QtWindowOf(HWND wnd) {
+    for (QWidget* w : QApplication::allWidgets())
+        if (w->isWindow() && w->property("kwWindow").value<quintptr>() == reinterpret_cast<quintptr>(wnd)) return w;
+    return nullptr;
+}
+
+}  // namespace
+
+// A window shown maximised is put on the screen once: Qt exposes it when it
+// is mapped and again for the X server's own expose of that mapping, which
+// the first put already answered. Counted over the start and half a second
+// after it, when a second put came 50 to 400 ms after the first.
+TEST(QtBridgeOnX, AMaximisedWindowIsPutOnTheScreenOnce) {
+    if (std::getenv(kChildRole)) {
+        ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+        WNDCLASS wc;
+        wc.lpfnWndProc = PaintedProc;
+        wc.lpszClassName = "KwBridgeXTest";
+        RegisterClass(&wc);
+        HWND wnd = CreateWindowEx(0, "KwBridgeXTest", "put once", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200, nullptr,
+                                  nullptr, nullptr, nullptr);
+        ShowWindow(wnd, SW_SHOWMAXIMIZED);
+        QWidget* qt = QtWindowOf(wnd);
+        ASSERT_TRUE(qt);
+        const auto start = std::chrono::steady_clock::now();
+        int putsAtFirst = 0;
+        std::chrono::steady_clock::time_point first;
+        for (;;) {
+            const auto now = std::chrono::steady_clock::now();
+            if (putsAtFirst == 0 && qt->property("kwScreenPuts").toInt() > 0) {
+                putsAtFirst = qt->property("kwScreenPuts").toInt();
+                first = now;
+            }
+            if (putsAtFirst ? now - first > std::chrono::milliseconds(500) : now - start > std::chrono::seconds(10))
+                break;
+            MSG m;
+            while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&m);
+            QApplication::processEvents();
+            PeekMessage(&m, nullptr, 0, 0, PM_NOREMOVE);   // the idle point
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        EXPECT_EQ(putsAtFirst, 1);
+        EXPECT_EQ(qt->property("kwScreenPuts").toInt(), 1) << "the whole window put again";
+        DestroyWindow(wnd);
+        return;
+    }
+    if (!Installed("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
+    const char* test = "QtBridgeOnX.AMaximisedWindowIsPutOnTheScreenOnce";
+    {
+        VirtualDisplay display;
+        ASSERT_TRUE(display.Start());
+        EXPECT_EQ(RunChild(display.Name, test), 0) << "without a window manager";
+    }
+    if (Installed("openbox") && Installed("xprop")) {
+        VirtualDisplay display;
+        ASSERT_TRUE(display.Start());
+        Child wm;
+        wm.Pid = fork();
+        if (wm.Pid == 0) {
+            setenv("DISPLAY", display.Name.c_str(), 1);
+            freopen("/dev/null", "w", stderr);
+            execlp("openbox", "openbox", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        for (int i = 0; i < 200 && !WindowManagerReady(display.Name); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        ASSERT_TRUE(WindowManagerReady(display.Name));
+        EXPECT_EQ(RunChild(display.Name, test), 0) << "under openbox";
+    }
+}
