@@ -8,7 +8,12 @@
 // to 2,000 (n log n against the grouping floor, constant stack); a redraw of
 // 100k and 200k candles with long
 // runs of equal closes. Goal: within 3x of the floor for period 14.
+// And a recalculation of 1M points (moving average, curve fitting) against
+// the same recalculation with warm memory (the C library told to keep every
+// freed block, so no page goes back and is faulted in again): goal about 1,
+// as the output's memory is reused. These run last, as the setting stays.
 #include "chart/engine/PlotEngine.h"
+#include "chart/functions/CurvFitt.h"
 #include "chart/functions/PlotCCIFunction.h"
 #include "chart/functions/PlotDownSampling.h"
 #include "chart/functions/PlotSpline.h"
@@ -18,6 +23,9 @@
 #include "../tests/support/SeriesPlot.h"
 #include "BenchRatio.h"
 
+#include <malloc.h>
+
+#include <climits>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -283,6 +291,30 @@ void Ours_CandleRedraw(benchmark::State& st) {
     for (auto _ : st) p.Draw(s);
 }
 
+// --- memory reuse ------------------------------------------------------------------------
+void Ours_Fitting(benchmark::State& st) {
+    Computed c(new TCurveFittingFunction(nullptr), 1);
+    for (auto _ : st) c.Run();
+}
+// Freed memory stays in the process from here on: what a run costs when
+// every page it writes is warm.
+void KeepFreedMemory() {
+    mallopt(M_MMAP_MAX, 0);
+    mallopt(M_TRIM_THRESHOLD, INT_MAX);
+}
+void Warm_SMA(benchmark::State& st) {
+    KeepFreedMemory();
+    Computed c(new TMovingAverageFunction(nullptr), static_cast<double>(st.range(0)));
+    c.Run();
+    for (auto _ : st) c.Run();
+}
+void Warm_Fitting(benchmark::State& st) {
+    KeepFreedMemory();
+    Computed c(new TCurveFittingFunction(nullptr), 1);
+    c.Run();
+    for (auto _ : st) c.Run();
+}
+
 }  // namespace
 
 BENCHMARK(Ours_SMA)->Arg(14)->Arg(1000)->Unit(benchmark::kMillisecond);
@@ -301,6 +333,9 @@ BENCHMARK(Ours_DouglasOf10M)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(Ours_DouglasDeep)->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(Ours_DouglasDeepTo2000)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(Ours_CandleRedraw)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond);
+BENCHMARK(Ours_Fitting)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(Warm_SMA)->Arg(14)->Unit(benchmark::kMillisecond);
+BENCHMARK(Warm_Fitting)->Unit(benchmark::kMillisecond)->MinTime(2);
 
 KW_BENCHMARK_MAIN_WITH_RATIOS({{"Ours_SMA/14", "Floor_SMA/14"},
                                {"Ours_SMA/1000", "Floor_SMA/1000"},
@@ -317,4 +352,6 @@ KW_BENCHMARK_MAIN_WITH_RATIOS({{"Ours_SMA/14", "Floor_SMA/14"},
                                {"Ours_DouglasDeep/10000000/iterations:1", "Floor_GroupTo2000"},
                                {"Ours_DouglasDeep/10000000/iterations:1", "Ours_DouglasDeep/1000000/iterations:1"},
                                {"Ours_DouglasDeepTo2000/iterations:2", "Floor_GroupTo2000"},
-                               {"Ours_CandleRedraw/200000", "Ours_CandleRedraw/100000"}})
+                               {"Ours_CandleRedraw/200000", "Ours_CandleRedraw/100000"},
+                               {"Ours_SMA/14", "Warm_SMA/14"},
+                               {"Ours_Fitting", "Warm_Fitting"}})

@@ -217,6 +217,16 @@ void TChartValueList::ClearValues() {
     FStatsCount = 0;
 }
 
+void TChartValueList::EmptyKeepingArray() {
+    FCount = 0;
+    MarkChanged();
+    FStatsCount = 0;
+}
+
+void TChartValueList::ReleaseSpare() {
+    if (Capacity() > std::max(2 * FCount, PlotDefaultCapacity)) SetCapacity(FCount);
+}
+
 void TChartValueList::Scroll() {
     if (FCount < 2) return;
     std::rotate(FValues.begin(), FValues.begin() + 1, FValues.begin() + FCount);
@@ -1174,7 +1184,11 @@ void TChartSeries::Delete(int Start, int Quantity, bool RemoveGap) {
 }
 
 void TChartSeries::ClearLists() {
-    for (int t = 0; t < FValueLists.Count(); ++t) FValueLists[t]->ClearValues();
+    for (int t = 0; t < FValueLists.Count(); ++t)
+        if (FRefilling)
+            FValueLists[t]->EmptyKeepingArray();
+        else
+            FValueLists[t]->ClearValues();
     std::vector<TColor>().swap(FPointColors);
     FHasPointColors = false;
     FLabels.Clear();
@@ -1375,8 +1389,12 @@ void TChartSeries::SetLabelsSource(const AnsiString& Value) {
     CheckDataSource();
 }
 
+// A recalculation refills the series with about as many points as before:
+// the value arrays are kept through it, and only a large excess is given back.
 void TChartSeries::AddValues(TChartSeries* Source) {
     BeginUpdate();
+    const bool outer = !FRefilling;
+    FRefilling = true;
     try {
         Clear();
         if (FFunction) {
@@ -1387,8 +1405,13 @@ void TChartSeries::AddValues(TChartSeries* Source) {
             for (int t = 0; t < Source->Count(); ++t) AddedValue(Source, t);
         }
     } catch (...) {
+        if (outer) FRefilling = false;
         EndUpdate();
         throw;
+    }
+    if (outer) {
+        FRefilling = false;
+        for (int t = 0; t < FValueLists.Count(); ++t) FValueLists[t]->ReleaseSpare();
     }
     EndUpdate();
 }

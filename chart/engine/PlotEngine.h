@@ -160,6 +160,11 @@ public:
         FValues[static_cast<size_t>(FCount++)] = Value;
     }
     virtual void ClearValues();
+    // Empties the list but keeps its array, for a refill of about the same
+    // size: the memory is not given back and taken anew (fresh pages cost
+    // far more than writing them); ReleaseSpare gives back a large excess.
+    void EmptyKeepingArray();
+    void ReleaseSpare();
     // Index 0..Count; raises EListError outside.
     virtual void InsertChartValue(int Index, double Value);
     // Raises EListError for an index outside 0..Count-1.
@@ -966,6 +971,7 @@ private:
     TReader* FLoadingReader = nullptr;
     AnsiString FValueFormat;
     TChartValueLists FValueLists;
+    bool FRefilling = false;   // a recalculation refills the series: its arrays stay
     TChartValueList* FX;
     TLabelsList FLabels;
     TChartValueList* FY;

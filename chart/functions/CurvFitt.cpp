@@ -60,12 +60,13 @@ void TCustomFittingFunction::AddPoints(TChartSeries* Source) {
                                FLastCalcPoint == -1 ? count - 1 : FLastCalcPoint});
     const int n = last - first + 1;
     if (n <= 0) return;
-    TVector X(static_cast<size_t>(n) + 1), Y(static_cast<size_t>(n) + 1);
+    FFitX.resize(static_cast<size_t>(n) + 1);
+    FFitY.resize(static_cast<size_t>(n) + 1);
     for (int k = 1; k <= n; ++k) {
-        X[static_cast<size_t>(k)] = static_cast<long double>(XL->Values()[first + k - 1]) - xmin;
-        Y[static_cast<size_t>(k)] = static_cast<long double>(V->Values()[first + k - 1]) - FYOffset;
+        FFitX[static_cast<size_t>(k)] = static_cast<long double>(XL->Values()[first + k - 1]) - xmin;
+        FFitY[static_cast<size_t>(k)] = static_cast<long double>(V->Values()[first + k - 1]) - FYOffset;
     }
-    PolyFitting(n, FPolyDegree, X, Y, FAnswer);
+    PolyFitting(n, FPolyDegree, FFitX, FFitY, FAnswer);
     AddFittedPoints(Source);
 }
 

@@ -55,6 +55,8 @@ private:
     int FPolyDegree = 5;
     TTypeFitting FTypeFitting = cfPolynomial;
     TPolyAnswer FAnswer{};
+    // The points of the last fit, kept for the next of about the same size.
+    TVector FFitX, FFitY;
     double FYOffset = 0;
 };
 

@@ -49,27 +49,24 @@ long double SolveByElimination(int T, TMatrix& M, TWork& B, long double tol, TWo
 }  // namespace
 
 void PolyFitting(int N, int T, const TVector& X, const TVector& Y, TPolyAnswer& Answer) {
-    // Powers of every x: row j holds x^j.
-    std::vector<TVector> P(static_cast<size_t>(T), TVector(static_cast<size_t>(N) + 1, 0));
-    for (int k = 1; k <= N; ++k) {
-        long double p = 1;
-        for (int j = 0; j < T; ++j) {
-            P[static_cast<size_t>(j)][static_cast<size_t>(k)] = p;
-            p *= X[static_cast<size_t>(k)];
-        }
-    }
+    // The sums of the normal equations in one pass over the points, each in
+    // the points' order as a table of all the powers would give them: no
+    // T x N table is made at every fit.
     TMatrix M{};
-    TWork B{}, a{};
-    for (int j = 0; j < T; ++j) {
-        for (int m = j; m < T; ++m) {
-            long double s = 0;
-            for (int k = 1; k <= N; ++k) s += P[static_cast<size_t>(m)][static_cast<size_t>(k)] * P[static_cast<size_t>(j)][static_cast<size_t>(k)];
-            M[j + 1][m + 1] = M[m + 1][j + 1] = s;
+    TWork B{}, a{}, p{};
+    for (int k = 1; k <= N; ++k) {
+        long double power = 1;
+        for (int j = 0; j < T; ++j) {
+            p[j] = power;
+            power *= X[static_cast<size_t>(k)];
         }
-        long double s = 0;
-        for (int k = 1; k <= N; ++k) s += P[static_cast<size_t>(j)][static_cast<size_t>(k)] * Y[static_cast<size_t>(k)];
-        B[j + 1] = s;
+        for (int j = 0; j < T; ++j) {
+            for (int m = j; m < T; ++m) M[j + 1][m + 1] += p[m] * p[j];
+            B[j + 1] += p[j] * Y[static_cast<size_t>(k)];
+        }
     }
+    for (int j = 0; j < T; ++j)
+        for (int m = j + 1; m < T; ++m) M[m + 1][j + 1] = M[j + 1][m + 1];
     if (SolveByElimination(T, M, B, 1e-15L, a) == 0) throw Exception(PlotMsg_FittingError);
     for (int j = 0; j < T; ++j) Answer[j] = a[j + 1];
 }

@@ -256,4 +256,32 @@ TEST(PlotFunctions, PeriodRulesAndRecalculation) {
     EXPECT_EQ(out->GetFunction(), nullptr);
 }
 
+// A recalculation refills the output in the arrays it had: a refill of the
+// same size takes no new memory (fresh pages cost far more than the
+// calculation), a much smaller one gives the excess back, and a plain Clear
+// still gives everything back.
+TEST(PlotFunctions, ARecalculationRefillsTheOutputInItsOwnArrays) {
+    FunctionFixture f;
+    Points pts;
+    for (int t = 0; t < 5000; ++t) pts.emplace_back(t, t % 7);
+    TChartSeries* src = f.Source(pts);
+    auto* fn = new TAveragePlotFunction(f.owner.get());
+    TChartSeries* out = f.Computed(fn, {src}, 2);
+    ASSERT_EQ(out->Count(), 2500);
+    const double* xs = out->XValues()->Values();
+    const double* ys = out->YValues()->Values();
+    src->YValues()->SetValue(0, 100);
+    src->RefreshSeries();
+    EXPECT_EQ(out->Count(), 2500);
+    EXPECT_EQ(out->YValue(0), 50.5);
+    EXPECT_EQ(out->XValues()->Values(), xs);
+    EXPECT_EQ(out->YValues()->Values(), ys);
+    // Far fewer points: the array shrinks to them.
+    fn->SetPeriod(1000);
+    EXPECT_EQ(out->Count(), 5);
+    EXPECT_LE(out->YValues()->Capacity(), PlotDefaultCapacity);
+    out->Clear();
+    EXPECT_EQ(out->YValues()->Capacity(), 0);
+}
+
 }  // namespace
