@@ -17,9 +17,11 @@ bool TPlotRectBatch::CanDraw(TCanvas3D* Canvas) {
 
 bool TPlotRectBatch::PenInk(TCanvas3D* Canvas, bool& Visible, COLORREF& Color) {
     TPen* pen = Canvas->Pen();
+    // A hidden pen keeps the canvas pen's mode, which a fill uses too.
+    if (pen->Mode() != pmCopy) return false;
     Visible = pen->Style() != psClear;
     if (!Visible) return true;
-    if (pen->Style() != psSolid || pen->Width() > 1 || pen->Mode() != pmCopy || pen->Color() == clNone) return false;
+    if (pen->Style() != psSolid || pen->Width() > 1 || pen->Color() == clNone) return false;
     Color = static_cast<COLORREF>(ColorToRGB(pen->Color())) & 0xFFFFFF;
     return true;
 }

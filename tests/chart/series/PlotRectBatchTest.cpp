@@ -3,7 +3,8 @@
 // candles, values off the range and clipped at the edges, huge values,
 // points without a colour) by series settings (styles, widths, pens in the
 // point colour or their own, hidden pens, ticks off, inverted axes, a 24-bit
-// picture, and settings that keep every item), drawn both ways and compared
+// picture, and settings that keep every item, a canvas pen not copying
+// among them), drawn both ways and compared
 // pixel for pixel, with the canvas left in the same state and fewer drawing
 // calls.
 #include "chart/series/PlotRectBatch.h"
@@ -43,6 +44,12 @@ public:
 struct Counter : TObject {
     int hits = 0;
     void Hit(TObject*) { ++hits; }
+};
+
+// A hidden pen keeps the canvas pen's mode, which its fill uses.
+struct NotCopying : TObject {
+    TCanvas3D* canvas = nullptr;
+    void Set(TObject*) { canvas->Pen()->SetMode(pmNotXor); }
 };
 
 struct Item {
@@ -110,6 +117,7 @@ struct Kind {
     bool invert = false;
     bool batches = true;    // draws fewer items one by one
     TPixelFormat format = pf32bit;
+    bool notCopying = false;   // the canvas pen left in a mode other than copying before the series
 };
 
 template <class S>
@@ -201,6 +209,9 @@ std::vector<Kind> Kinds() {
         Kind{"bars, tick lines (every item)", Make<TBarSeries>([](TBarSeries* s) {
                  s->TickLines()->SetVisible(true);
              }), AddBar, false, false},
+        Kind{"bars without a pen on a canvas pen not copying (every item)", Make<TBarSeries>([](TBarSeries* s) {
+                 s->BarPen()->SetVisible(false);
+             }), AddBar, false, false, pf32bit, true},
         Kind{"errors, dashed pen (every item)", Make<TErrorSeries>([](TErrorSeries* s) {
                  s->ErrorPen()->SetStyle(psDash);
              }), AddError, false, false},
@@ -255,6 +266,9 @@ Drawing Draw(const Shape& shape, const Kind& kind, bool batch) {
     chart->ChartBounds = TRect(0, 0, kW, kH);
     Counter counter;
     bitmap->Canvas()->OnChange = TNotifyEvent(&counter, &Counter::Hit);
+    NotCopying notCopying;
+    notCopying.canvas = &canvas;
+    if (kind.notCopying) chart->OnBeforeDrawSeries = TNotifyEvent(&notCopying, &NotCopying::Set);
     const bool saved = PlotRectBatching;
     PlotRectBatching = batch;
     chart->InternalDraw(TRect(0, 0, kW, kH));
