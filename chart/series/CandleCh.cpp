@@ -207,6 +207,7 @@ bool TCandleSeries::DrawCandleRects() {
     const int from = forward ? FirstDrawnIndex : LastDrawnIndex, to = forward ? LastDrawnIndex : FirstDrawnIndex;
     const int step = forward ? 1 : -1;
     for (int i = from; i != to; i += step) {
+        if (batch.Full() && !batch.Draw(canvas)) return false;
         const TCandleItem it = CalcItem(i);
         int yOpen = it.yOpen, yClose = it.yClose;
         const bool flat = yOpen == yClose;

@@ -449,6 +449,11 @@ bool TCustomBarSeries::DrawBarRects() {
     const TColor color = FBarColor;
     const TRect bounds = FBarBounds;
     for (int i = from; i != to; i += step) {
+        if (batch.Full() && !batch.Draw(c)) {
+            FBarColor = color;
+            FBarBounds = bounds;
+            return false;
+        }
         FBarColor = GetValueColor(i);
         if (FBarColor == clNone) continue;
         FBarBounds = CalcBarBounds(i);

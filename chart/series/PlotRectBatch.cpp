@@ -39,5 +39,6 @@ bool TPlotRectBatch::Draw(TCanvas3D* Canvas) {
     rc->OnChanging(rc);
     const bool drawn = PolyFillRects(Canvas->GetHandle(), FRects.data(), FColors.data(), static_cast<int>(FRects.size()));
     rc->OnChange(rc);
+    Clear();
     return drawn;
 }

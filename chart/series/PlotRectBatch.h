@@ -51,10 +51,16 @@ public:
         Fill(l, t, r, b, Pen);
         if (r - l > 2 && b - t > 2) Fill(l + 1, t + 1, r - 1, b - 1, Brush);
     }
-    // Paints the list on the canvas; false (nothing painted) when it cannot.
+    // Paints the list on the canvas and empties it; false (nothing painted)
+    // when it cannot.
     bool Draw(TCanvas3D* Canvas);
+    // A long pass is painted a block at a time, so the list stays small. A
+    // pass given up after some blocks is drawn item by item from its start:
+    // the items paint opaquely in order, so the picture is the same.
+    bool Full() const { return FRects.size() >= kBlock; }
 
 private:
+    static constexpr size_t kBlock = 16384;
     std::vector<RECT> FRects;
     std::vector<COLORREF> FColors;
 };

@@ -1,12 +1,11 @@
 // Candles, candle bars, bars and error whiskers put down as one list of
 // rectangles: a table of data shapes (a dense walk, a few wide apart, flat
 // candles, values off the range and clipped at the edges, huge values,
-// points without a colour) by series settings (styles, widths, pens in the
-// point colour or their own, hidden pens, ticks off, inverted axes, a 24-bit
-// picture, and settings that keep every item, a canvas pen not copying
-// among them), drawn both ways and compared
-// pixel for pixel, with the canvas left in the same state and fewer drawing
-// calls.
+// points without a colour, early and late) by series settings (styles,
+// widths, pens in the point colour or their own, hidden pens, ticks off,
+// inverted axes, a 24-bit picture, and settings that keep every item, a
+// canvas pen not copying among them), drawn both ways and compared pixel for
+// pixel, with the canvas left in the same state and fewer drawing calls.
 #include "chart/series/PlotRectBatch.h"
 
 #include "chart/series/CandleCh.h"
@@ -62,6 +61,7 @@ struct Shape {
     std::vector<Item> items;
     double x0 = 0, x1 = 0, y0 = 0, y1 = 0;   // an empty range leaves the axis automatic
     bool many = true;                        // enough items for fewer drawing calls
+    int blocks = 0;                          // blocks painted before the pass is given up
 };
 
 std::vector<Shape> Shapes() {
@@ -106,6 +106,17 @@ std::vector<Shape> Shapes() {
         it.colourless = unit(rnd) < 0.1;
         return it;
     })->many = false;
+    // The same, given up late: after a block of rectangles was painted (too
+    // long a pass for a sanitizer's build).
+    if (thin == 1) {
+        s = add("a late one without colour", 12000, [&](int i) {
+            Item it = walk(i);
+            it.colourless = i == 12000 - 2;
+            return it;
+        });
+        s->many = false;
+        s->blocks = 3;
+    }
     add("one", 1, walk)->many = false;
     return shapes;
 }
@@ -322,7 +333,7 @@ TEST(PlotRectBatch, EveryDataShapeDrawsTheSamePixelsAsEveryItem) {
             EXPECT_EQ(batched.brushColor, full.brushColor) << what;
             EXPECT_EQ(batched.brushStyle, full.brushStyle) << what;
             if (kind.batches && shape.many && full.calls > 50) EXPECT_LT(batched.calls, full.calls / 10) << what;
-            else EXPECT_LE(batched.calls, full.calls) << what;
+            else EXPECT_LE(batched.calls, full.calls + shape.blocks) << what;
         }
     }
 }
