@@ -2,6 +2,9 @@
 // saved and loaded against writing and reading the same doubles with
 // QDataStream (goal <= 2x), and the text and XML export against a plain
 // std::to_chars loop over the same values (goal <= 3x). Ratios of the same run.
+// And the chart stream saved and loaded again against the same with warm
+// memory (the C library told to keep every freed block, so no page goes back
+// and is faulted in again): goal about 1, as memory is reused.
 #include "BenchChart.h"
 #include "chart/engine/Chart.h"
 #include "chart/tools/PlotStore.h"
@@ -11,7 +14,10 @@
 #include <QByteArray>
 #include <QDataStream>
 
+#include <malloc.h>
+
 #include <charconv>
+#include <climits>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -106,6 +112,19 @@ int main() {
         if (data.AsString().Length() == 1) std::puts("");
     }, 5);
 
+    // Warm memory from here on.
+    mallopt(M_MMAP_MAX, 0);
+    mallopt(M_TRIM_THRESHOLD, INT_MAX);
+    const double warmSave = BestSeconds([&] {
+        saved.SetSize(0);
+        SaveChartToStream(f.chart, &saved, true, false);
+    }, 5);
+    const double warmLoad = BestSeconds([&] {
+        saved.SetPosition(0);
+        TCustomChart* c = &target;
+        LoadChartFromStream(c, &saved);
+    }, 5);
+
     std::printf("filling a series of %d points: %.1f ms\n", kPoints, fill * 1e3);
     std::printf("chart stream save %.1f ms / QDataStream write %.1f ms: ratio %.2f (goal <= 2)\n", save * 1e3,
                 qtWrite * 1e3, save / qtWrite);
@@ -115,5 +134,9 @@ int main() {
                 text / floor);
     std::printf("XML export %.1f ms / to_chars loop %.1f ms: ratio %.2f (goal <= 3)\n", xml * 1e3, floor * 1e3,
                 xml / floor);
+    std::printf("ratio chart stream save again / with warm memory (%.1f / %.1f ms): %.2f (goal about 1)\n", save * 1e3,
+                warmSave * 1e3, save / warmSave);
+    std::printf("ratio chart stream load again / with warm memory (%.1f / %.1f ms): %.2f (goal about 1)\n", load * 1e3,
+                warmLoad * 1e3, load / warmLoad);
     return 0;
 }

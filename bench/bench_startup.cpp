@@ -133,9 +133,12 @@ int RunProgram(int fd) {
     if (QCoreApplication::instance()) QCoreApplication::instance()->installEventFilter(&screen);
     SetTimer(nullptr, 0, 50, &Settle);
     Application->Run();
-    // The larger of the two counts: WM_PAINT of the main window, and its
-    // presentations on the screen.
-    Report(fd, std::max(gMainPaints, screen.Count));
+    // The largest of the counts: WM_PAINT of the main window, its Qt paint
+    // events, and the puts of a window's back buffer on the screen (on X
+    // the buffer goes to the window without a paint event of Qt's).
+    int puts = 0;
+    for (QWidget* w : QApplication::topLevelWidgets()) puts = std::max(puts, w->property("kwScreenPuts").toInt());
+    Report(fd, std::max({gMainPaints, screen.Count, puts}));
     std::_Exit(0);
 }
 
