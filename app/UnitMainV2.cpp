@@ -5,6 +5,7 @@
 #include "app/HistoryUnit.h"
 #include "app/UnitPropForm.h"
 #include "app/UnitPropert.h"
+#include "platform/kernel/WinBase.h"
 #include "platform/rtl/ComponentStream.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/win/Forms.h"
@@ -425,27 +426,60 @@ void FollowPoints(TChartSeries* series, const std::vector<TLiveTemperatures::TPo
 // and the last bottom label is centred on that end: the right margin holds
 // half of it (the widest, the axis maximum's), and never less than the
 // form's 12 pixels. Five-character labels ("1,000" on) were cut otherwise.
-void KeepRoomForTheLastBottomLabel(TChart* chart) {
+// The label is measured only when its text changes (`measured`).
+void KeepRoomForTheLastBottomLabel(TChart* chart, AnsiString& measured) {
     TChartAxis* axis = chart->BottomAxis();
+    const AnsiString label = axis->LabelValue(axis->Maximum());
+    if (label == measured && !measured.IsEmpty()) return;
+    measured = label;
     TBitmap measure;
     measure.SetSize(1, 1);
     measure.Canvas()->SetFont(axis->LabelsFont());
-    const int half = (measure.Canvas()->TextWidth(axis->LabelValue(axis->Maximum())) + 1) / 2;
+    const int half = (measure.Canvas()->TextWidth(label) + 1) / 2;
     const int margin = std::max(12, half + 2);
     if (chart->MarginRight() != margin) chart->SetMarginRight(margin);
 }
 }  // namespace
 
 void TForm_Main_::UpdateLiveChart() {
-    FollowPoints(Series1, FLive.Hot(), clRed);
-    FollowPoints(Series2, FLive.Cold(), clBlue);
-    Chart_Tcoldhot->LeftAxis()->SetMinMax(FLive.HotMin, FLive.HotMax);
-    Chart_Tcoldhot->CustomAxes()->Get(0)->SetMinMax(FLive.ColdMin, FLive.ColdMax);
-    Chart_Tcoldhot->BottomAxis()->SetMinMax(FLive.BottomMin, FLive.BottomMax);
-    KeepRoomForTheLastBottomLabel(Chart_Tcoldhot);
+    {
+        TNoRepaint paced(Chart_Tcoldhot);
+        FollowPoints(Series1, FLive.Hot(), clRed);
+        FollowPoints(Series2, FLive.Cold(), clBlue);
+        Chart_Tcoldhot->LeftAxis()->SetMinMax(FLive.HotMin, FLive.HotMax);
+        Chart_Tcoldhot->CustomAxes()->Get(0)->SetMinMax(FLive.ColdMin, FLive.ColdMax);
+        Chart_Tcoldhot->BottomAxis()->SetMinMax(FLive.BottomMin, FLive.BottomMax);
+        KeepRoomForTheLastBottomLabel(Chart_Tcoldhot, FLastBottomLabel);
+    }
+    PaceLiveChartPaint();
     Label_Hot->SetCaption(FLive.HotText);
     Label_Cold->SetCaption(FLive.ColdText);
     Label_Diff->SetCaption(FLive.DifferenceText);
+}
+
+// Drawn now when the last drawing is LivePaintGapMs old, else once that time
+// is up, with whatever points have come meanwhile.
+void TForm_Main_::PaceLiveChartPaint() {
+    if (FLivePaintTimer && FLivePaintTimer->Enabled()) return;
+    const std::uint64_t now = GetTickCount64();
+    if (now - FLastLivePaint >= LivePaintGapMs) {
+        FLastLivePaint = now;
+        Chart_Tcoldhot->Invalidate();
+        return;
+    }
+    if (!FLivePaintTimer) {
+        FLivePaintTimer = new TTimer(this);
+        FLivePaintTimer->SetEnabled(false);
+        FLivePaintTimer->SetOnTimer(TNotifyEvent(this, &TForm_Main_::LivePaintTimerFired));
+    }
+    FLivePaintTimer->SetInterval(static_cast<Cardinal>(LivePaintGapMs - (now - FLastLivePaint)));
+    FLivePaintTimer->SetEnabled(true);
+}
+
+void TForm_Main_::LivePaintTimerFired(TObject*) {
+    FLivePaintTimer->SetEnabled(false);
+    FLastLivePaint = GetTickCount64();
+    Chart_Tcoldhot->Invalidate();
 }
 
 TKwFieldStatus* TForm_Main_::StatusField(int bit) const {

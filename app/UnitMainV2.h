@@ -11,6 +11,7 @@
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/System.h"
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -128,6 +129,7 @@ void RegisterTestWindow(int kind, TTestWindowFactory factory);
 class TForm_Main_ : public TForm, public IDeviceMainWindow, public IZMeterHost {
     KW_CLASS(TForm_Main_, TForm)
 public:
+    static constexpr unsigned LivePaintGapMs = 200;
     explicit TForm_Main_(TComponent* AOwner);
     ~TForm_Main_() override;
 
@@ -227,12 +229,19 @@ private:
     void WorkerEnded();
     void ShowNotConnected();
     void UpdateLiveChart();
+    void PaceLiveChartPaint();
+    void LivePaintTimerFired(TObject* Sender);
     TKwFieldStatus* StatusField(int bit) const;
 
     char FKeptSeparator = '.';
     std::unique_ptr<TDeviceConnection> FConnection;
     std::unique_ptr<TEC_kw4170> FCooler;
     TLiveTemperatures FLive;
+    // The live chart is drawn at most once per LivePaintGapMs: readings come
+    // some forty times a second and move its line by less than a pixel each.
+    TTimer* FLivePaintTimer = nullptr;
+    std::uint64_t FLastLivePaint = 0;
+    AnsiString FLastBottomLabel;
     TForm* FTestWindow = nullptr;
     THistoryForm* FHistory = nullptr;
 };

@@ -357,6 +357,42 @@ TEST_F(MainWindow, DisconnectLeavesNoStaleStatusAndHealthyReadingsEndTheWarning)
     EXPECT_TRUE(Main->KwPanelError->Visible());
 }
 
+// Readings come some forty times a second and move the live chart's line by
+// less than a pixel each: the chart is drawn at most once per gap, and a
+// reading that comes inside a gap is drawn when the gap is up.
+TEST_F(MainWindow, LiveChartIsDrawnAtItsPaceNotOnEveryReading) {
+    struct Drawings : TObject {
+        int Count = 0;
+        void Drawn(TObject*) { ++Count; }
+    } drawings;
+    Main = NewForm<TForm_Main_>(nullptr);
+    Main->Show();
+    Pump(50);
+    Main->Chart_Tcoldhot->OnAfterDraw = TNotifyEvent(&drawings, &Drawings::Drawn);
+    TDeviceReadings readings;
+    readings.T2 = 20;
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < 40; ++i) {
+        readings.T1 = 25 + i * 0.1;
+        Main->ShowReadings(readings, dcModeIdle, 0);
+        Pump(25);
+    }
+    const auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_GE(drawings.Count, 2);
+    EXPECT_LE(drawings.Count, ms / TForm_Main_::LivePaintGapMs + 2) << ms << " ms";
+    EXPECT_EQ(Main->Label_Hot->Caption(), "28.9");   // the labels follow every reading
+
+    const int before = drawings.Count;
+    readings.T1 = 99;
+    Main->ShowReadings(readings, dcModeIdle, 0);
+    ASSERT_TRUE(PumpUntil([&] { return drawings.Count > before; }, 3 * TForm_Main_::LivePaintGapMs));
+    EXPECT_EQ(Main->Series1->YValues()->Last(), 99);
+    Pump(3 * TForm_Main_::LivePaintGapMs);
+    EXPECT_EQ(drawings.Count, before + 1);   // nothing new: no drawing
+    Main->Chart_Tcoldhot->OnAfterDraw = nullptr;
+}
+
 // A tester that goes quiet while idle: the operator is told once, the window
 // no longer shows it, and Connect finds it again once it answers.
 TEST_F(MainWindow, TesterGoneQuietWhileIdleIsToldOnceAndTheWindowStaysUsable) {
