@@ -12,6 +12,9 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <exception>
+#include <mutex>
+#include <utility>
 #include <vector>
 
 // ---------------------------------------------------------------------------
@@ -339,8 +342,30 @@ bool Elapsed(std::uint64_t start, unsigned limitMs) { return GetTickCount64() - 
 TComPortThead::TComPortThead(IDeviceMainWindow* mainWindow)
     : TComPortThead(mainWindow, ReadConnectionSettings()) {}
 
+// Readings polled but not yet taken by the main window, in their order; a
+// main thread held up for long gets the newest MaxWaiting of them.
+// The main thread is woken for readings at most once per WakeGapMs (the
+// readings that come between go with the next wake): it shows them, and a
+// person sees no difference, while its waking for each poll cost more than
+// the showing.
+struct TComPortThead::TReadingsHandOver {
+    static constexpr std::size_t MaxWaiting = 100;
+    static constexpr std::uint64_t WakeGapMs = 100;
+    std::uint64_t LastWake = 0;           // worker thread only
+    struct TItem {
+        TDeviceReadings Readings;
+        Word Mode;
+        Cardinal ElapsedMs;
+    };
+    std::mutex Lock;
+    std::vector<TItem> Items;
+    bool Queued = false;                  // a call to take them is on its way
+    std::exception_ptr Error;             // what taking them raised
+};
+
 TComPortThead::TComPortThead(IDeviceMainWindow* mainWindow, const TConnectionSettings& settings)
-    : TThread(true), FMainWindow(mainWindow), FPort(INVALID_HANDLE_VALUE) {
+    : TThread(true), FMainWindow(mainWindow), FPort(INVALID_HANDLE_VALUE),
+      FHandOver(std::make_shared<TReadingsHandOver>()) {
     FreeOnTerminate = true;
     FMode = dcModeIdle;
     // Commands still queued when the worker goes are dropped with their blocks.
@@ -439,6 +464,7 @@ void TComPortThead::RunLoop() {
     FTickStart = GetTickCount64();
     std::uint64_t nextPoll = FTickStart + FirstPollMs;
     while (!Terminated()) {
+        RaiseHandOverError();
         FTickNow = GetTickCount64();
         MSG msg;
         if (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
@@ -520,11 +546,52 @@ bool TComPortThead::PollReadings() {
     if (SendDeviceCommand(FPort, "ga") != SendOk) return false;
     // Any reply, even one that does not decode, says the tester is there.
     if (!ParseDeviceReply(ReadDeviceLine(FPort), rkReadings)) return false;
-    TDeviceReadings readings = FReadings;
-    Word mode = FMode;
-    Cardinal elapsed = static_cast<Cardinal>(FTickNow - FTickStart);
-    SyncMain([&](IDeviceMainWindow& w) { w.ShowReadings(readings, mode, elapsed); });
+    HandOverReadings();
     return true;
+}
+
+void TComPortThead::HandOverReadings() {
+    if (!FMainWindow) return;
+    const Cardinal elapsed = static_cast<Cardinal>(FTickNow - FTickStart);
+    bool call, wake;
+    {
+        std::lock_guard lock(FHandOver->Lock);
+        auto& items = FHandOver->Items;
+        if (items.size() >= TReadingsHandOver::MaxWaiting) items.erase(items.begin());
+        items.push_back({FReadings, FMode, elapsed});
+        wake = FTickNow - FHandOver->LastWake >= TReadingsHandOver::WakeGapMs;
+        // A wake comes with a call of its own: the one on its way may be one
+        // that did not wake the main thread.
+        call = !FHandOver->Queued || wake;
+        FHandOver->Queued = true;
+    }
+    if (wake) FHandOver->LastWake = FTickNow;
+    if (!call) return;
+    // The call holds neither the worker nor its fields: it may run after the
+    // worker has ended (its end-of-thread call comes after it).
+    Queue([handOver = FHandOver, window = FMainWindow] {
+        std::vector<TReadingsHandOver::TItem> items;
+        {
+            std::lock_guard lock(handOver->Lock);
+            items.swap(handOver->Items);
+            handOver->Queued = false;
+        }
+        try {
+            for (const auto& item : items) window->ShowReadings(item.Readings, item.Mode, item.ElapsedMs);
+        } catch (...) {
+            std::lock_guard lock(handOver->Lock);
+            if (!handOver->Error) handOver->Error = std::current_exception();
+        }
+    }, wake);
+}
+
+void TComPortThead::RaiseHandOverError() {
+    std::exception_ptr error;
+    {
+        std::lock_guard lock(FHandOver->Lock);
+        error = std::exchange(FHandOver->Error, nullptr);
+    }
+    if (error) std::rethrow_exception(error);
 }
 
 bool TComPortThead::ParseDeviceReply(const AnsiString& reply, int kind) {

@@ -14,6 +14,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -294,6 +295,13 @@ private:
     void ReportErrorPanel();
     bool Hex() const { return IsHexDialect(FVersion); }
 
+    // Readings go to the main thread without the worker waiting there: it
+    // sleeps until its next poll at once. An exception the main window raises
+    // taking them ends the worker as one in a synchronised call does.
+    struct TReadingsHandOver;
+    void HandOverReadings();
+    void RaiseHandOverError();
+
     // Synchronised calls.
     void SyncMain(const std::function<void(IDeviceMainWindow&)>& call);
     void SyncZMeter(const std::function<void(IZMeterReports&)>& call);
@@ -335,6 +343,7 @@ private:
     bool FFound = false;
     Word FMode = dcModeIdle;
     TSampleStreamBuffer FStream;
+    std::shared_ptr<TReadingsHandOver> FHandOver;
 };
 
 // Posts a command to the worker: the text (at most 79 characters; a longer one

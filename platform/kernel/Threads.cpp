@@ -20,6 +20,10 @@ struct SyncRequest {
     const std::function<void()>* Method = nullptr;
     std::exception_ptr Error;
     bool Done = false;
+    // A queued call: nobody waits for it, the request owns the method and
+    // CheckSynchronize frees it.
+    bool Queued = false;
+    std::function<void()> Owned;
 };
 
 // One lock and one condition for both the synchronised calls and the ends of
@@ -79,6 +83,7 @@ bool CheckSynchronize(int Timeout) {
             Sync().Changed.wait_for(lock, std::chrono::milliseconds(Timeout), [] { return !Sync().Pending.empty(); });
         batch.swap(Sync().Pending);
     }
+    std::exception_ptr queuedError;
     for (SyncRequest* request : batch) {
         runningCallsOf.push_back(request->From);
         try {
@@ -87,12 +92,18 @@ bool CheckSynchronize(int Timeout) {
             request->Error = std::current_exception();
         }
         runningCallsOf.pop_back();
+        if (request->Queued) {
+            if (request->Error && !queuedError) queuedError = request->Error;
+            delete request;
+            continue;
+        }
         {
             std::lock_guard lock(Sync().Mutex);
             request->Done = true;
         }
         Sync().Changed.notify_all();
     }
+    if (queuedError) std::rethrow_exception(queuedError);
     return !batch.empty();
 }
 
@@ -134,6 +145,18 @@ TThread::~TThread() {
             WaitFor();
             FThread.join();
         }
+    }
+    {
+        // Queued calls of this thread that have not run yet go with it.
+        std::lock_guard lock(Sync().Mutex);
+        auto& pending = Sync().Pending;
+        pending.erase(std::remove_if(pending.begin(), pending.end(),
+                                     [this](SyncRequest* r) {
+                                         if (!r->Queued || r->From != ThreadID) return false;
+                                         delete r;
+                                         return true;
+                                     }),
+                      pending.end());
     }
     UnregisterThreadQueue(ThreadID);
 }
@@ -226,6 +249,24 @@ void TThread::Synchronize(const std::function<void()>& method) {
         Sync().Changed.wait(lock, [&] { return request.Done; });
     }
     if (request.Error) std::rethrow_exception(request.Error);
+}
+
+void TThread::Queue(std::function<void()> method, bool wakeMain) {
+    if (OnMainThread()) {
+        method();
+        return;
+    }
+    auto* request = new SyncRequest;
+    request->From = ThreadID;
+    request->Queued = true;
+    request->Owned = std::move(method);
+    request->Method = &request->Owned;
+    {
+        std::lock_guard lock(Sync().Mutex);
+        Sync().Pending.push_back(request);
+    }
+    Sync().Changed.notify_all();
+    if (wakeMain) WakeMain();
 }
 
 void TThread::DoTerminate() {

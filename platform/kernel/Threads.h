@@ -76,6 +76,15 @@ protected:
     // exception the method raises is raised again here, in this thread. Called
     // on the main thread itself, it just runs the method.
     void Synchronize(const std::function<void()>& method);
+    // Runs method on the main thread without waiting for it, in order with
+    // the synchronised calls. Calls still waiting when the thread object goes
+    // are dropped. An exception the method raises comes out of the
+    // CheckSynchronize (or WaitFor) that ran it, after the rest of its calls.
+    // Called on the main thread itself, it just runs the method. Without
+    // wakeMain the main thread's event loop is not woken for it: it runs with
+    // the next call that wakes it (or whenever its loops look), for calls that
+    // may wait a little and come often.
+    void Queue(std::function<void()> method, bool wakeMain = true);
     // Runs OnTerminate through Synchronize.
     virtual void DoTerminate();
 

@@ -155,6 +155,25 @@ TEST_F(ComPortWorker, ConnectsIdentifiesAndPollsReadings) {
     EXPECT_TRUE(Main.ErrorPanel.empty());   // no error, nothing to tell the panel
 }
 
+// The worker hands its readings over without waiting for the main thread:
+// while that is busy the polls go on, and it then gets every one of them, in
+// order.
+TEST_F(ComPortWorker, PollsGoOnWhileTheMainThreadIsBusyAndNoReadingIsLost) {
+    ConnectAndStart();
+    ASSERT_TRUE(PumpUntil([&] { return Main.Readings.size() >= 2; }, 5000));
+    auto polls = [&] {
+        const std::vector<std::string> all = Sim->Commands();
+        return std::count(all.begin(), all.end(), std::string("ga"));
+    };
+    const auto before = polls();
+    const size_t shown = Main.Readings.size();
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));   // the main thread serves nothing
+    const auto during = polls() - before;
+    EXPECT_GE(during, 10) << "the worker waited for the main thread";
+    EXPECT_EQ(Main.Readings.size(), shown);   // nothing is taken while it serves nothing
+    ASSERT_TRUE(PumpUntil([&] { return Main.Readings.size() >= shown + static_cast<size_t>(during); }, 3000));
+}
+
 // The worker sleeps between polls but keeps the cadence of its loop: a poll
 // 21 ms after the last one ended (the first 20 ms after the start), and a
 // posted command is taken at once, not at the next poll.

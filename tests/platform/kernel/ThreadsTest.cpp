@@ -36,6 +36,7 @@ public:
     }
 
     void CallOnMain(const std::function<void()>& method) { Synchronize(method); }
+    void QueueOnMain(std::function<void()> method) { Queue(std::move(method)); }
     void SetReturnValue(int value) { ReturnValue = value; }
 
 protected:
@@ -374,5 +375,63 @@ TEST(Thread, CheckSynchronizeWaitsUpToItsTimeOut) {
     });
     thread.Start();
     EXPECT_TRUE(CheckSynchronize(5000));
+    thread.WaitFor();
+}
+
+namespace {
+bool WaitUntil(const std::function<bool()>& done) {
+    const auto start = std::chrono::steady_clock::now();
+    while (!done()) {
+        if (std::chrono::steady_clock::now() - start > std::chrono::seconds(5)) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+}  // namespace
+
+// Queued calls: the thread goes on at once, and the main thread runs them in
+// order with the synchronised ones.
+TEST(Threads, QueuedCallsDoNotWaitAndKeepTheirOrder) {
+    std::vector<int> order;
+    std::atomic<bool> queuedBoth{false};
+    TTestThread thread([&](TTestThread& self) {
+        self.QueueOnMain([&] { order.push_back(1); });
+        self.QueueOnMain([&] { order.push_back(2); });
+        queuedBoth = true;   // reached while the main thread has run nothing
+        self.CallOnMain([&] { order.push_back(3); });
+    });
+    thread.Start();
+    ASSERT_TRUE(WaitUntil([&] { return queuedBoth.load(); }));
+    EXPECT_TRUE(order.empty());
+    thread.WaitFor();   // serves the calls while it waits
+    EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
+}
+
+// Calls not yet run when the thread object goes are dropped with it.
+TEST(Threads, QueuedCallsGoWithTheThreadObject) {
+    int runs = 0;
+    {
+        TTestThread thread([&](TTestThread& self) { self.QueueOnMain([&] { ++runs; }); });
+        thread.Start();
+        ASSERT_TRUE(WaitUntil([&] { return thread.Finished(); }));
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        EXPECT_TRUE(SynchronizePending());
+    }
+    EXPECT_FALSE(SynchronizePending());
+    CheckSynchronize();
+    EXPECT_EQ(runs, 0);
+}
+
+TEST(Threads, AQueuedCallsExceptionComesOutOfCheckSynchronizeAfterTheOthers) {
+    std::vector<int> order;
+    TTestThread thread([&](TTestThread& self) {
+        self.QueueOnMain([] { throw std::runtime_error("queued"); });
+        self.QueueOnMain([&] { order.push_back(2); });
+    });
+    thread.Start();
+    ASSERT_TRUE(WaitUntil([&] { return thread.Finished(); }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_THROW(CheckSynchronize(), std::runtime_error);
+    EXPECT_EQ(order, std::vector<int>{2});
     thread.WaitFor();
 }
