@@ -350,7 +350,7 @@ TComPortThead::TComPortThead(IDeviceMainWindow* mainWindow)
 // the showing.
 struct TComPortThead::TReadingsHandOver {
     static constexpr std::size_t MaxWaiting = 100;
-    static constexpr std::uint64_t WakeGapMs = 100;
+    static constexpr std::uint64_t WakeGapMs = 200;
     std::uint64_t LastWake = 0;           // worker thread only
     struct TItem {
         TDeviceReadings Readings;

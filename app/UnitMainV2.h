@@ -129,7 +129,7 @@ void RegisterTestWindow(int kind, TTestWindowFactory factory);
 class TForm_Main_ : public TForm, public IDeviceMainWindow, public IZMeterHost {
     KW_CLASS(TForm_Main_, TForm)
 public:
-    static constexpr unsigned LivePaintGapMs = 200;
+    static constexpr unsigned LivePaintGapMs = 150;
     explicit TForm_Main_(TComponent* AOwner);
     ~TForm_Main_() override;
 
@@ -239,6 +239,8 @@ private:
     TLiveTemperatures FLive;
     // The live chart is drawn at most once per LivePaintGapMs: readings come
     // some forty times a second and move its line by less than a pixel each.
+    // The gap is a little under the worker's for handing readings over
+    // (200 ms), so each hand-over is drawn at once.
     TTimer* FLivePaintTimer = nullptr;
     std::uint64_t FLastLivePaint = 0;
     AnsiString FLastBottomLabel;
