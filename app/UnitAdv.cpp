@@ -123,32 +123,17 @@ void TForm_Adv::DescribeClass(TClassBuilder<TForm_Adv>& c) {
 }
 
 TForm_Adv::TForm_Adv(TComponent* AOwner, TForm_Main_* main, TPoster poster)
-    : TForm(AOwner), FMain(main), FPoster(std::move(poster)) {}
+    : TForm(AOwner), TTestWindowLink(main, std::move(poster)) {}
 
 TForm_Adv::~TForm_Adv() {
     // Readings must not reach a window that is going.
-    if (FMain && FMain->TestWindow() == this) FMain->TestWindowClosed();
+    ReleaseMain(this);
 }
 
 TForm_Adv* TForm_Adv::Create(TComponent* owner, TForm_Main_* main, TPoster poster) {
     auto* form = new TForm_Adv(owner, main, std::move(poster));
     form->AfterConstruction();
     return form;
-}
-
-bool TForm_Adv::Post(Word code, const AnsiString& text) {
-    return FPoster ? FPoster(code, text) : PostDeviceCommand(code, text);
-}
-
-bool TForm_Adv::PostCommand(Word code, const AnsiString& text) {
-    if (Post(code, text)) return true;
-    Application->MessageBox(DeviceNotFoundText, DeviceErrorCaption, MB_OK | MB_ICONERROR);
-    return false;
-}
-
-AnsiString TForm_Adv::CoolerName() const {
-    const TEC_kw4170* cooler = FMain ? FMain->Cooler() : nullptr;
-    return cooler ? cooler->Name : AnsiString("Default");
 }
 
 TKwCheckBox* TForm_Adv::ModeCheck(int i) const { return CheckGroup_GO->GetChecks(i); }
@@ -211,7 +196,7 @@ void TForm_Adv::ShowDeviceStatus(Byte status, Word mode) {
 
 bool TForm_Adv::SaveAdvResults() {
     if (Saved) return true;
-    if (SaveDialog->FileName.IsEmpty()) SaveDialog->FileName = ProposedAdvFileName(CoolerName(), Now());
+    if (SaveDialog->FileName.IsEmpty()) SaveDialog->FileName = ProposedAdvFileName(CoolerName("Default"), Now());
     if (!SaveDialog->Execute()) return false;
     const AnsiString fileName = SaveDialog->FileName;
     // The log is still being written: the table would cut it short.
@@ -233,8 +218,7 @@ bool TForm_Adv::SaveAdvResults() {
 }
 
 void TForm_Adv::WriteAdvFile(const AnsiString& fileName) {
-    const TEC_kw4170* cooler = FMain ? FMain->Cooler() : nullptr;
-    SaveFileAtomically(fileName, AdvFileBytes(StringGrid1, cooler ? cooler->Name : AnsiString(), Now()));
+    SaveFileAtomically(fileName, AdvFileBytes(StringGrid1, CoolerName(), Now()));
 }
 
 void TForm_Adv::BmpButton_CloseClick(TObject*) {
@@ -259,8 +243,7 @@ void TForm_Adv::FormCloseQuery(TObject*, bool& CanClose) {
 }
 
 void TForm_Adv::FormClose(TObject*, TCloseAction& Action) {
-    if (FMain && FMain->TestWindow() == this) FMain->TestWindowClosed();
-    FMain = nullptr;
+    ReleaseMain(this);
     // A closed test window goes; the next menu choice makes a new one.
     Action = caFree;
 }

@@ -38,11 +38,10 @@ AnsiString ProposedAdvFileName(const AnsiString& coolerName, TDateTime now);
 // Makes the window the main window's test window of kind 20 ("&Expert mode").
 void RegisterAdvWindow();
 
-class TForm_Adv : public TForm, public ITestWindow, public ILogFileView {
+class TForm_Adv : public TForm, public ITestWindow, public ILogFileView, protected TTestWindowLink {
     KW_CLASS(TForm_Adv, TForm)
 public:
-    // True when the command reached the worker.
-    using TPoster = std::function<bool(Word code, const AnsiString& text)>;
+    using TPoster = TTestWindowLink::TPoster;
     explicit TForm_Adv(TComponent* AOwner, TForm_Main_* main = nullptr, TPoster poster = nullptr);
     ~TForm_Adv() override;
     // Constructed and read from its form.
@@ -109,12 +108,5 @@ public:
     void SetPauseCaption(const AnsiString& caption) override;
 
 private:
-    bool Post(Word code, const AnsiString& text);
-    // A command the operator gave: when it cannot reach the tester, the box
-    // says so at once. False then.
-    bool PostCommand(Word code, const AnsiString& text);
-    AnsiString CoolerName() const;
     TKwCheckBox* ModeCheck(int i) const;
-    TForm_Main_* FMain;
-    TPoster FPoster;
 };

@@ -7,6 +7,7 @@
 #include "app/UnitPropert.h"
 #include "platform/kernel/WinBase.h"
 #include "platform/rtl/ComponentStream.h"
+#include "platform/services/Dialogs.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/win/Forms.h"
 
@@ -170,6 +171,45 @@ constexpr const char* MainCaption = "KW4170 Operation programm";
 }  // namespace
 
 TForm_Main_* Form_Main_ = nullptr;
+
+TTestWindowLink::TTestWindowLink(TForm_Main_* main, TPoster poster) : FMain(main), FPoster(std::move(poster)) {}
+
+bool TTestWindowLink::Post(Word code, const AnsiString& text) {
+    return FPoster ? FPoster(code, text) : PostDeviceCommand(code, text);
+}
+
+bool TTestWindowLink::PostCommand(Word code, const AnsiString& text) {
+    if (Post(code, text)) return true;
+    Application->MessageBox(DeviceNotFoundText, DeviceErrorCaption, MB_OK | MB_ICONERROR);
+    return false;
+}
+
+const TEC_kw4170* TTestWindowLink::Cooler() const {
+    return FMain ? FMain->Cooler() : nullptr;
+}
+
+AnsiString TTestWindowLink::CoolerName(const AnsiString& none) const {
+    const TEC_kw4170* cooler = Cooler();
+    return cooler ? cooler->Name : none;
+}
+
+void TTestWindowLink::ReleaseMain(TForm* window) {
+    if (FMain && FMain->TestWindow() == window) FMain->TestWindowClosed();
+    FMain = nullptr;
+}
+
+bool TTestWindowLink::SaveResultsAs(TSaveDialog* dialog, const AnsiString& proposedName,
+                                    const std::function<void(const AnsiString& fileName)>& write) {
+    if (dialog->FileName.IsEmpty()) dialog->FileName = proposedName;
+    if (!dialog->Execute()) return false;
+    try {
+        write(dialog->FileName);
+    } catch (Exception& e) {
+        Application->MessageBox("The results could not be saved. " + e.Message, "Error.", MB_OK | MB_ICONERROR);
+        return false;
+    }
+    return true;
+}
 
 void RegisterTestWindow(int kind, TTestWindowFactory factory) {
     TestWindowFactories()[kind] = std::move(factory);

@@ -121,6 +121,38 @@ public:
     virtual void ShowDeviceStatus(Byte /*status*/, Word /*mode*/) {}
 };
 class TForm_Main_;
+class TSaveDialog;
+struct TEC_kw4170;
+
+// What each test window holds of the main window: the window itself and the
+// road its commands take to the tester (a poster of its own, the tests', or
+// else the worker's). The window releases it when it goes or closes.
+class TTestWindowLink {
+public:
+    // True when the command reached the worker.
+    using TPoster = std::function<bool(Word code, const AnsiString& text)>;
+    TTestWindowLink(TForm_Main_* main, TPoster poster);
+
+protected:
+    bool Post(Word code, const AnsiString& text);
+    // A command the operator gave: when it cannot reach the tester, the box
+    // says so at once. False then.
+    bool PostCommand(Word code, const AnsiString& text);
+    const TEC_kw4170* Cooler() const;
+    // The selected cooler's name, `none` without one.
+    AnsiString CoolerName(const AnsiString& none = AnsiString()) const;
+    // Readings no longer reach the window, and it no longer reaches the main
+    // window.
+    void ReleaseMain(TForm* window);
+    // Asks for the results file (the proposed name the first time) and has
+    // `write` write it; a failed write is shown. False when cancelled or failed.
+    static bool SaveResultsAs(TSaveDialog* dialog, const AnsiString& proposedName,
+                              const std::function<void(const AnsiString& fileName)>& write);
+
+    TForm_Main_* FMain;
+    TPoster FPoster;
+};
+
 using TTestWindowFactory = std::function<TForm*(TForm_Main_* main)>;
 // Registers the window of a kind (1 dT(I), 2 Q(dT), 20 expert mode); the
 // window calls TestWindowClosed when it is allowed to close.

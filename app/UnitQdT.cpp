@@ -233,36 +233,17 @@ void TForm_QdT::DescribeClass(TClassBuilder<TForm_QdT>& c) {
 }
 
 TForm_QdT::TForm_QdT(TComponent* AOwner, TForm_Main_* main, TPoster poster)
-    : TForm(AOwner), FMain(main), FPoster(std::move(poster)) {}
+    : TForm(AOwner), TTestWindowLink(main, std::move(poster)) {}
 
 TForm_QdT::~TForm_QdT() {
     // Readings must not reach a window that is going.
-    if (FMain && FMain->TestWindow() == this) FMain->TestWindowClosed();
+    ReleaseMain(this);
 }
 
 TForm_QdT* TForm_QdT::Create(TComponent* owner, TForm_Main_* main, TPoster poster) {
     auto* form = new TForm_QdT(owner, main, std::move(poster));
     form->AfterConstruction();
     return form;
-}
-
-bool TForm_QdT::Post(Word code, const AnsiString& text) {
-    return FPoster ? FPoster(code, text) : PostDeviceCommand(code, text);
-}
-
-bool TForm_QdT::PostCommand(Word code, const AnsiString& text) {
-    if (Post(code, text)) return true;
-    Application->MessageBox(DeviceNotFoundText, DeviceErrorCaption, MB_OK | MB_ICONERROR);
-    return false;
-}
-
-const TEC_kw4170* TForm_QdT::Cooler() const {
-    return FMain ? FMain->Cooler() : nullptr;
-}
-
-AnsiString TForm_QdT::CoolerName() const {
-    const TEC_kw4170* cooler = Cooler();
-    return cooler ? cooler->Name : AnsiString();
 }
 
 TKwNumericEdit* TForm_QdT::HeatLoadEdit(int n) const {
@@ -537,15 +518,8 @@ void TForm_QdT::TakeTimedReadings(const TDeviceReadings& readings, Word mode, Ca
 
 bool TForm_QdT::SaveQdTResults() {
     if (FNoPoint) return true;
-    if (SaveDialog->FileName.IsEmpty()) SaveDialog->FileName = ProposedQdTFileName(CoolerName(), Now());
-    if (!SaveDialog->Execute()) return false;
-    try {
-        WriteQdTFile(SaveDialog->FileName);
-    } catch (Exception& e) {
-        Application->MessageBox("The results could not be saved. " + e.Message, "Error.", MB_OK | MB_ICONERROR);
-        return false;
-    }
-    return true;
+    return SaveResultsAs(SaveDialog, ProposedQdTFileName(CoolerName(), Now()),
+                         [this](const AnsiString& fileName) { WriteQdTFile(fileName); });
 }
 
 void TForm_QdT::WriteQdTFile(const AnsiString& fileName) {
@@ -581,8 +555,7 @@ void TForm_QdT::FormCloseQuery(TObject*, bool& CanClose) {
 
 void TForm_QdT::FormClose(TObject*, TCloseAction& Action) {
     Timer1->SetEnabled(false);
-    if (FMain && FMain->TestWindow() == this) FMain->TestWindowClosed();
-    FMain = nullptr;
+    ReleaseMain(this);
     // A closed test window goes; the next menu choice makes a new one.
     Action = caFree;
 }

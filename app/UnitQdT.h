@@ -91,11 +91,10 @@ AnsiString ProposedQdTFileName(const AnsiString& coolerName, TDateTime now);
 // Makes the window the main window's test window of kind 2 ("Q(dT)").
 void RegisterQdTWindow();
 
-class TForm_QdT : public TForm, public ITestWindow {
+class TForm_QdT : public TForm, public ITestWindow, protected TTestWindowLink {
     KW_CLASS(TForm_QdT, TForm)
 public:
-    // True when the command reached the worker.
-    using TPoster = std::function<bool(Word code, const AnsiString& text)>;
+    using TPoster = TTestWindowLink::TPoster;
     explicit TForm_QdT(TComponent* AOwner, TForm_Main_* main = nullptr, TPoster poster = nullptr);
     ~TForm_QdT() override;
     // Constructed and read from its form.
@@ -195,18 +194,10 @@ public:
     TDeviceReadings Readings;
 
 private:
-    bool Post(Word code, const AnsiString& text);
-    // A command the operator gave: when it cannot reach the tester, the box
-    // says so at once. False then.
-    bool PostCommand(Word code, const AnsiString& text);
     TKwNumericEdit* HeatLoadEdit(int n) const;
     void ShowLine(TChartSeries* series, const TQdTLine& line);
     void SetRunning(bool running);
-    AnsiString CoolerName() const;
-    const TEC_kw4170* Cooler() const;
 
-    TForm_Main_* FMain;
-    TPoster FPoster;
 
     int FHighlightedRow = 0;
     int FCountdown = 0;

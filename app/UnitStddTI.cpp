@@ -293,32 +293,17 @@ void TForm_StddTI::DescribeClass(TClassBuilder<TForm_StddTI>& c) {
 }
 
 TForm_StddTI::TForm_StddTI(TComponent* AOwner, TForm_Main_* main, TPoster poster)
-    : TForm(AOwner), FMain(main), FPoster(std::move(poster)) {}
+    : TForm(AOwner), TTestWindowLink(main, std::move(poster)) {}
 
 TForm_StddTI::~TForm_StddTI() {
     // Readings must not reach a window that is going.
-    if (FMain && FMain->TestWindow() == this) FMain->TestWindowClosed();
+    ReleaseMain(this);
 }
 
 TForm_StddTI* TForm_StddTI::Create(TComponent* owner, TForm_Main_* main, TPoster poster) {
     auto* form = new TForm_StddTI(owner, main, std::move(poster));
     form->AfterConstruction();
     return form;
-}
-
-bool TForm_StddTI::Post(Word code, const AnsiString& text) {
-    return FPoster ? FPoster(code, text) : PostDeviceCommand(code, text);
-}
-
-bool TForm_StddTI::PostCommand(Word code, const AnsiString& text) {
-    if (Post(code, text)) return true;
-    Application->MessageBox(DeviceNotFoundText, DeviceErrorCaption, MB_OK | MB_ICONERROR);
-    return false;
-}
-
-AnsiString TForm_StddTI::CoolerName() const {
-    const TEC_kw4170* cooler = FMain ? FMain->Cooler() : nullptr;
-    return cooler ? cooler->Name : AnsiString();
 }
 
 namespace {
@@ -354,7 +339,7 @@ void TForm_StddTI::FormCreate(TObject*) {
     Timer1->SetInterval(1000);
 
     Post(dcModeDTI, "");
-    if (const TEC_kw4170* cooler = FMain ? FMain->Cooler() : nullptr) {
+    if (const TEC_kw4170* cooler = Cooler()) {
         const TStddTIStartValues v = StddTIStartValues(cooler->Imax);
         NumericEdit_Ie->SetValue(v.End);
         NumericEdit_Istep->SetValue(v.Step);
@@ -650,15 +635,8 @@ void TForm_StddTI::StringGrid_MaxDrawCell(TObject*, int ACol, int ARow, TRect Re
 bool TForm_StddTI::SaveStddTIResults() {
     if (NoPoint) return false;
     TTimerHold hold(Timer1, FTimerHeld);
-    if (SaveDialog->FileName.IsEmpty()) SaveDialog->FileName = ProposedStddTIFileName(CoolerName(), Now());
-    if (!SaveDialog->Execute()) return false;
-    try {
-        WriteStddTIFile(SaveDialog->FileName);
-    } catch (Exception& e) {
-        Application->MessageBox("The results could not be saved. " + e.Message, "Error.", MB_OK | MB_ICONERROR);
-        return false;
-    }
-    return true;
+    return SaveResultsAs(SaveDialog, ProposedStddTIFileName(CoolerName(), Now()),
+                         [this](const AnsiString& fileName) { WriteStddTIFile(fileName); });
 }
 
 void TForm_StddTI::WriteStddTIFile(const AnsiString& fileName) {
@@ -691,8 +669,7 @@ void TForm_StddTI::FormCloseQuery(TObject*, bool& CanClose) {
 
 void TForm_StddTI::FormClose(TObject*, TCloseAction& Action) {
     Timer1->SetEnabled(false);
-    if (FMain && FMain->TestWindow() == this) FMain->TestWindowClosed();
-    FMain = nullptr;
+    ReleaseMain(this);
     // A closed test window goes; the next menu choice makes a new one.
     Action = caFree;
 }

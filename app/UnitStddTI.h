@@ -103,11 +103,10 @@ void RegisterStddTIWindow();
 
 #include <functional>
 
-class TForm_StddTI : public TForm, public ITestWindow {
+class TForm_StddTI : public TForm, public ITestWindow, protected TTestWindowLink {
     KW_CLASS(TForm_StddTI, TForm)
 public:
-    // True when the command reached the worker.
-    using TPoster = std::function<bool(Word code, const AnsiString& text)>;
+    using TPoster = TTestWindowLink::TPoster;
     explicit TForm_StddTI(TComponent* AOwner, TForm_Main_* main = nullptr, TPoster poster = nullptr);
     ~TForm_StddTI() override;
     // Constructed and read from its form.
@@ -214,17 +213,10 @@ public:
     void SaveResults() override { SaveStddTIResults(); }
 
 private:
-    bool Post(Word code, const AnsiString& text);
-    // A command the operator gave: when it cannot reach the tester, the box
-    // says so at once. False then.
-    bool PostCommand(Word code, const AnsiString& text);
-    AnsiString CoolerName() const;
     void StopRun();
     void ShowFitCurves();
     void FixFitRangeAfterDelete(int index);
 
-    TForm_Main_* FMain;
-    TPoster FPoster;
     TStddTIPoints FPoints;
     TStddTIFit FFit;
     bool FFitted = false;
