@@ -89,7 +89,7 @@ bool TFormPlot3D::FullRotation() const {
 }
 
 void TFormPlot3D::FormShow(TObject*) {
-    if (!TheChart) TheChart = Element<TCustomChart>(this);
+    if (!TheChart) TheChart = PlotPageElement<TCustomChart>(this);
     if (!TheChart) return;
     FShowing = false;
     RefreshOptions();

@@ -290,8 +290,8 @@ TCustomChart* TFormPlotAxis::Chart() const {
 
 void TFormPlotAxis::FormShow(TObject*) {
     if (!TheAxis) {
-        if (auto* axis = Element<TChartAxis>(this)) TheAxis = axis;
-        else if (auto* chart = Element<TCustomAxisPanel>(this)) TheAxis = chart->LeftAxis();
+        if (auto* axis = PlotPageElement<TChartAxis>(this)) TheAxis = axis;
+        else if (auto* chart = PlotPageElement<TCustomAxisPanel>(this)) TheAxis = chart->LeftAxis();
     }
     if (!TheAxis) return;
     TCustomAxisPanel* chart = TheAxis->ParentChart();

@@ -175,7 +175,7 @@ void TFormPlotGeneral::FormCreate(TObject*) {
 }
 
 void TFormPlotGeneral::FormShow(TObject*) {
-    if (!TheChart) TheChart = Element<TCustomChart>(this);
+    if (!TheChart) TheChart = PlotPageElement<TCustomChart>(this);
     if (!TheChart) return;
     FShowing = false;
     RGPanning->SetItemIndex(TheChart->AllowPanning);

@@ -116,8 +116,8 @@ void TFormPlotLegend::SetLegend(TCustomChartLegend* Legend) {
 
 void TFormPlotLegend::FormShow(TObject*) {
     if (!FLegend) {
-        if (auto* legend = Element<TCustomChartLegend>(this)) SetLegend(legend);
-        else if (auto* chart = Element<TCustomChart>(this)) SetLegend(chart->Legend());
+        if (auto* legend = PlotPageElement<TCustomChartLegend>(this)) SetLegend(legend);
+        else if (auto* chart = PlotPageElement<TCustomChart>(this)) SetLegend(chart->Legend());
     }
     if (!FLegend) return;
     FLoading = true;

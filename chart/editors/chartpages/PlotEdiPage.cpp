@@ -53,7 +53,7 @@ TPlotCustomTool* PageNumberTool(TCustomChart* Chart) {
 
 void TFormPlotPage::FormShow(TObject*) {
     if (!Chart())
-        if (auto* chart = Element<TCustomChart>(this)) ChartPageNavigator1->SetChart(chart);
+        if (auto* chart = PlotPageElement<TCustomChart>(this)) ChartPageNavigator1->SetChart(chart);
     TCustomChart* chart = Chart();
     if (!chart) return;
     FShowing = false;

@@ -86,7 +86,7 @@ void TFormPlotPanel::Bind(TCustomPlotPanelExtended* Panel) {
 }
 
 void TFormPlotPanel::FormShow(TObject*) {
-    if (!ThePanel) Bind(Element<TCustomPlotPanelExtended>(this));
+    if (!ThePanel) Bind(PlotPageElement<TCustomPlotPanelExtended>(this));
     if (!ThePanel) return;
     FShowing = false;
     CBInner->SetItemIndex(ThePanel->BevelInner());

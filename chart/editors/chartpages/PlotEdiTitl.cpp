@@ -61,10 +61,10 @@ void TFormPlotTitle::FormCreate(TObject*) {
 
 void TFormPlotTitle::FormShow(TObject*) {
     if (!FTitle) {
-        if (auto* title = Element<TChartTitle>(this)) {
+        if (auto* title = PlotPageElement<TChartTitle>(this)) {
             FTitle = title;
             FChart = dynamic_cast<TCustomChart*>(title->Parent());
-        } else if (auto* chart = Element<TCustomChart>(this)) {
+        } else if (auto* chart = PlotPageElement<TCustomChart>(this)) {
             FChart = chart;
             FTitle = chart->Title();
         }

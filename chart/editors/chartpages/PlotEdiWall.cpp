@@ -65,8 +65,8 @@ void TFormPlotWall::FormCreate(TObject*) {
 
 void TFormPlotWall::FormShow(TObject*) {
     if (!TheWall) {
-        if (auto* wall = Element<TChartWall>(this)) TheWall = wall;
-        else if (auto* chart = Element<TCustomChart>(this)) TheWall = chart->LeftWall();
+        if (auto* wall = PlotPageElement<TChartWall>(this)) TheWall = wall;
+        else if (auto* chart = PlotPageElement<TCustomChart>(this)) TheWall = chart->LeftWall();
     }
     if (!TheWall) return;
     TCustomChart* chart = Chart();

@@ -68,16 +68,25 @@ void TEditedElement::Notification(TComponent* AComponent, TOperation Operation) 
     }
 }
 
-TObject* PlotEditedElement(TCustomForm* Page) {
+namespace {
+TEditedElement* EditedElementOf(TCustomForm* Page) {
     if (!Page) return nullptr;
     for (int i = 0; i < Page->ComponentCount(); ++i)
-        if (auto* e = dynamic_cast<TEditedElement*>(Page->Components(i))) return e->Element();
+        if (auto* e = dynamic_cast<TEditedElement*>(Page->Components(i))) return e;
     return nullptr;
 }
+}  // namespace
 
+TObject* PlotEditedElement(TCustomForm* Page) {
+    TEditedElement* e = EditedElementOf(Page);
+    return e ? e->Element() : nullptr;
+}
+
+// A binding answers alone: while its page is being destroyed a freed element
+// leaves the Tag as it was, and the Tag would then point at freed memory.
 TObject* PlotPageElement(TCustomForm* Page) {
     if (!Page) return nullptr;
-    if (TObject* element = PlotEditedElement(Page)) return element;
+    if (TEditedElement* e = EditedElementOf(Page)) return e->Element();
     return reinterpret_cast<TObject*>(Page->Tag());
 }
 

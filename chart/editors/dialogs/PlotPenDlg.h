@@ -44,8 +44,6 @@ void AddFormTo(TCustomForm* Form, TWinControl* Parent);
 void AddFormTo(TCustomForm* Form, TWinControl* Parent, std::intptr_t Tag);
 void AddFormTo(TCustomForm* Form, TWinControl* Parent, TObject* Element);
 
-// Asks Message with Yes and No under the default cursor; true for Yes. With a
-// control the box's corner is 20 pixels right of and 30 below its client origin.
 // The element a page embedded with AddFormTo edits. A component element
 // tells it when it is freed: the element then reads nil and the page's Tag
 // is cleared, so a page never reaches a freed element.
@@ -65,13 +63,17 @@ private:
 
 // The element of a page embedded with AddFormTo; nil when none or freed.
 TObject* PlotEditedElement(TCustomForm* Page);
-// The element a page edits: the one AddFormTo handed it, else its Tag.
+// The element a page edits, the one way every page reads it: the one AddFormTo
+// handed it (nil once freed), else a plain object its Tag holds (a page shown
+// alone, as EditOneSeries does).
 TObject* PlotPageElement(TCustomForm* Page);
 template <class T>
-T* PlotEditedElementAs(TCustomForm* Page) {
-    return dynamic_cast<T*>(PlotEditedElement(Page));
+T* PlotPageElement(TCustomForm* Page) {
+    return dynamic_cast<T*>(PlotPageElement(Page));
 }
 
+// Asks Message with Yes and No under the default cursor; true for Yes. With a
+// control the box's corner is 20 pixels right of and 30 below its client origin.
 bool PlotYesNo(const AnsiString& Message, TControl* Control = nullptr);
 bool PlotYesNoDelete(const AnsiString& Name, TControl* Control = nullptr);
 

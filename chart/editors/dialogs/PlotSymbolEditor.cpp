@@ -59,7 +59,7 @@ void TSymbolEditor::EnableWidth() {
 void TSymbolEditor::FormShow(TObject*) {
     // The symbol comes from the page's binding (cleared if the symbol's
     // owner goes) or, for a plain object, from the Tag.
-    Symbol = PlotEditedElementAs<TLegendSymbol>(this);
+    Symbol = PlotPageElement<TLegendSymbol>(this);
     if (!Symbol && Tag()) Symbol = dynamic_cast<TLegendSymbol*>(reinterpret_cast<TObject*>(Tag()));
     if (Symbol) {
         FLoading = true;

@@ -172,7 +172,7 @@ void TFormPlotTools::LBToolsClick(TObject*) {
     }
     // An editor that refuses to close keeps its own tool selected.
     if (FToolForm && !FToolForm->CloseQuery()) {
-        if (auto* edited = PlotEditedElementAs<TPlotCustomTool>(FToolForm)) {
+        if (auto* edited = PlotPageElement<TPlotCustomTool>(FToolForm)) {
             const int row = LBTools->Items()->IndexOfObject(edited);
             if (row >= 0) LBTools->SetItemIndex(row);
             tool = edited;

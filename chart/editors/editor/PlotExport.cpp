@@ -168,7 +168,7 @@ void TPlotExportFormBase::FormShow(TObject*) {
     RGText->SetItemIndex(kText);
     for (TSaveDialog* dialog : {SaveDialogPicture, SaveDialogData, SaveDialogNative}) dialog->Options << ofEnableSizing;
     if (Tag() != 0)
-        if (auto* panel = PlotEditedElementAs<TCustomPlotPanel>(this)) ExportPanel = panel;
+        if (auto* panel = PlotPageElement<TCustomPlotPanel>(this)) ExportPanel = panel;
     if (ExportPanel) {
         FUpdating = true;
         try {

@@ -107,12 +107,4 @@ inline void NameForm(TComponent* Form, const AnsiString& Name) {
     Form->SetName(unique);
 }
 
-// The element a page embedded with AddFormTo edits: from its Tag, as T.
-template <class T>
-T* Element(TCustomForm* Page) {
-    if (T* element = PlotEditedElementAs<T>(Page)) return element;
-    if (Page->Tag()) return dynamic_cast<T*>(reinterpret_cast<TObject*>(Page->Tag()));
-    return nullptr;
-}
-
 }  // namespace PlotPage

@@ -35,7 +35,7 @@ TBaseSourceEditor::TBaseSourceEditor(TComponent* AOwner) : TForm(AOwner) {}
 void TBaseSourceEditor::FormCreate(TObject*) { SetAlign(alClient); }
 
 void TBaseSourceEditor::FormShow(TObject*) {
-    TheSeries = PlotEditedElementAs<TChartSeries>(this);
+    TheSeries = PlotPageElement<TChartSeries>(this);
     BApply->SetEnabled(false);
 }
 

@@ -44,7 +44,7 @@ void TBaseFunctionEditor::Notification(TComponent* AComponent, TOperation Operat
 }
 
 void TBaseFunctionEditor::FormShow(TObject*) {
-    TheFunction = PlotEditedElementAs<TPlotFunction>(this);
+    TheFunction = PlotPageElement<TPlotFunction>(this);
     Watch(TheFunction);
     if (!TheFunction) return;
     FLoading = true;
@@ -61,7 +61,7 @@ void TBaseFunctionEditor::FormCloseQuery(TObject*, bool& CanClose) {
     CanClose = true;
     // Never shown: load the bound function first, so its settings are not
     // overwritten by the controls' first values.
-    if (!TheFunction && PlotEditedElementAs<TPlotFunction>(this)) FormShow(this);
+    if (!TheFunction && PlotPageElement<TPlotFunction>(this)) FormShow(this);
     Watch(TheFunction);
     TChartSeries* series = PlotFunctionPageSeries(this);
     TClass functionClass = TheFunction ? TheFunction->ClassType() : PlotFunctionPageClass(this);

@@ -1,5 +1,5 @@
 // PlotFuncPageSupport: small routines the function and financial series
-// pages share: the element a page edits and the texts of numbers.
+// pages share: the texts of numbers and the function page that owns an option page.
 #pragma once
 
 #include "chart/editors/dialogs/PlotPenDlg.h"
@@ -10,15 +10,6 @@
 #include <cmath>
 #include <limits>
 #include <string>
-
-// The element the page edits: its binding (cleared when the element is
-// freed), else a plain object in its Tag, as the two AddFormTo overloads give.
-template <class T>
-T* PlotPageElement(TCustomForm* Page) {
-    if (T* e = PlotEditedElementAs<T>(Page)) return e;
-    if (PlotEditedElement(Page) || !Page->Tag()) return nullptr;
-    return dynamic_cast<T*>(reinterpret_cast<TObject*>(Page->Tag()));
-}
 
 // A period rounded to the nearest integer for an up-down, within int.
 inline int PlotRoundedPeriod(double Value) {

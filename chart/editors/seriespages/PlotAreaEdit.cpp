@@ -71,7 +71,7 @@ void TAreaSeriesEditor::FormCreate(TObject*) {
 }
 
 void TAreaSeriesEditor::FormShow(TObject*) {
-    TheSeries = dynamic_cast<TAreaSeries*>(PlotPageElement(this));
+    TheSeries = PlotPageElement<TAreaSeries>(this);
     if (!TheSeries) return;
     FLoading = true;
     RGMultiArea->SetItemIndex(static_cast<int>(TheSeries->MultiArea()));

@@ -58,7 +58,7 @@ void TArrowSeriesEditor::FormCreate(TObject*) {
 }
 
 void TArrowSeriesEditor::FormShow(TObject*) {
-    Arrow = dynamic_cast<TArrowSeries*>(PlotPageElement(this));
+    Arrow = PlotPageElement<TArrowSeries>(this);
     if (!Arrow) return;
     FLoading = true;
     BPen->LinkPen(Arrow->Pointer()->Pen());

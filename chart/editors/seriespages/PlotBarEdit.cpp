@@ -21,7 +21,7 @@ void TBarSeriesEditor::FormCreate(TObject*) {
 }
 
 void TBarSeriesEditor::FormShow(TObject*) {
-    Bar = dynamic_cast<TCustomBarSeries*>(PlotPageElement(this));
+    Bar = PlotPageElement<TCustomBarSeries>(this);
     if (!Bar) return;
     FLoading = true;
     CBBarStyle->SetItemIndex(static_cast<int>(Bar->BarStyle()));

@@ -22,7 +22,7 @@ void TBarJoinEditor::DescribeClass(TClassBuilder<TBarJoinEditor>& c) {
 
 void TBarJoinEditor::FormShow(TObject* Sender) {
     TBarSeriesEditor::FormShow(Sender);
-    if (auto* series = PlotEditedElementAs<TBarJoinSeries>(this)) BJoin->LinkPen(series->JoinPen());
+    if (auto* series = PlotPageElement<TBarJoinSeries>(this)) BJoin->LinkPen(series->JoinPen());
 }
 
 void PlotBarJoinEditorInitialization() {

@@ -39,7 +39,7 @@ void TBoxSeriesEditor::FormCreate(TObject*) { FLoading = true; }
 
 void TBoxSeriesEditor::FormShow(TObject*) {
     FLoading = true;
-    Box = PlotEditedElementAs<TCustomBoxSeries>(this);
+    Box = PlotPageElement<TCustomBoxSeries>(this);
     if (Box) {
         BMedian->LinkPen(Box->MedianPen());
         BWhisker->LinkPen(Box->WhiskerPen());

@@ -74,7 +74,7 @@ void TCalendarSeriesEditor::Notification(TComponent* AComponent, TOperation Oper
 }
 
 void TCalendarSeriesEditor::FormShow(TObject*) {
-    if (auto* series = dynamic_cast<TCalendarSeries*>(PlotPageElement(this)); series && series != FSeries) {
+    if (auto* series = PlotPageElement<TCalendarSeries>(this); series && series != FSeries) {
         if (FSeries) FSeries->RemoveFreeNotification(this);
         FSeries = series;
         FSeries->FreeNotification(this);

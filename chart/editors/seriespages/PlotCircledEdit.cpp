@@ -62,7 +62,7 @@ void TCircledSeriesEditor::FormCreate(TObject*) {
 }
 
 void TCircledSeriesEditor::FormShow(TObject*) {
-    Circled = dynamic_cast<TCircledSeries*>(PlotPageElement(this));
+    Circled = PlotPageElement<TCircledSeries>(this);
     if (!Circled) return;
     // Held for the whole fill: ticking "Transparent" here must not clear the background.
     FLoading = true;

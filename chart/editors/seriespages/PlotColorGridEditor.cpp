@@ -51,65 +51,53 @@ void TColorGridEditor::DescribeClass(TClassBuilder<TColorGridEditor>& c) {
     c.Method("Button2Click", &T::Button2Click);
 }
 
-TColorGridEditor::TColorGridEditor(TComponent* AOwner) : TForm(AOwner) {}
+TColorGridEditor::TColorGridEditor(TComponent* AOwner) : TGrid3DTabPage(AOwner) {}
+
+TColorGridSeries* TColorGridEditor::Series() const { return static_cast<TColorGridSeries*>(BoundSeries()); }
 
 void TColorGridEditor::FormCreate(TObject*) { FFilling = true; }
 
-void TColorGridEditor::Notification(TComponent* AComponent, TOperation Operation) {
-    TForm::Notification(AComponent, Operation);
-    if (Operation != opRemove || !AComponent) return;
-    if (AComponent == static_cast<TComponent*>(FSeries)) {
-        FSeries = nullptr;
-        if (BGrid) BGrid->LinkPen(nullptr);
-        if (ButtonPen1) ButtonPen1->LinkPen(nullptr);
-    }
-    if (AComponent == static_cast<TComponent*>(FGrid3D)) FGrid3D = nullptr;
+void TColorGridEditor::SeriesFreed() {
+    if (BGrid) BGrid->LinkPen(nullptr);
+    if (ButtonPen1) ButtonPen1->LinkPen(nullptr);
 }
 
 void TColorGridEditor::FormShow(TObject*) {
     // Shown again without a new element, the page keeps its series.
-    if (auto* series = dynamic_cast<TColorGridSeries*>(PlotPageElement(this)); series && series != FSeries) {
-        if (FSeries) FSeries->RemoveFreeNotification(this);
-        FSeries = series;
-        FSeries->FreeNotification(this);
-    }
+    BindElement<TColorGridSeries>();
     FFilling = true;
-    if (FSeries) {
-        BGrid->LinkPen(FSeries->Pen());
-        ButtonPen1->LinkPen(FSeries->Frame());
-        CBCentered->SetChecked(FSeries->CenteredPoints());
-        CBSmooth->SetChecked(FSeries->SmoothBitmap());
-        UDX->SetPosition(FSeries->XGridEvery());
-        UDZ->SetPosition(FSeries->ZGridEvery());
-        if (!FGridAdded) {
-            FGridAdded = true;
-            FGrid3D = PlotInsertGrid3DForm(this, FSeries);
-            if (FGrid3D) FGrid3D->FreeNotification(this);
-        }
+    if (Series()) {
+        BGrid->LinkPen(Series()->Pen());
+        ButtonPen1->LinkPen(Series()->Frame());
+        CBCentered->SetChecked(Series()->CenteredPoints());
+        CBSmooth->SetChecked(Series()->SmoothBitmap());
+        UDX->SetPosition(Series()->XGridEvery());
+        UDZ->SetPosition(Series()->ZGridEvery());
+        AddGrid3DTab();
     }
     FFilling = false;
 }
 
 void TColorGridEditor::CBCenteredClick(TObject*) {
-    if (CanChange()) FSeries->SetCenteredPoints(CBCentered->Checked());
+    if (CanChange()) Series()->SetCenteredPoints(CBCentered->Checked());
 }
 
 void TColorGridEditor::CBSmoothClick(TObject*) {
-    if (CanChange()) FSeries->SetSmoothBitmap(CBSmooth->Checked());
+    if (CanChange()) Series()->SetSmoothBitmap(CBSmooth->Checked());
 }
 
 void TColorGridEditor::Edit2Change(TObject*) {
     int v = 0;
-    if (CanChange() && PlotSpinValue(UDX, v)) FSeries->SetXGridEvery(v);
+    if (CanChange() && PlotSpinValue(UDX, v)) Series()->SetXGridEvery(v);
 }
 
 void TColorGridEditor::Edit1Change(TObject*) {
     int v = 0;
-    if (CanChange() && PlotSpinValue(UDZ, v)) FSeries->SetZGridEvery(v);
+    if (CanChange() && PlotSpinValue(UDZ, v)) Series()->SetZGridEvery(v);
 }
 
 bool TColorGridEditor::LoadPicture(const AnsiString& FileName) {
-    if (!FSeries || FileName.IsEmpty()) return false;
+    if (!Series() || FileName.IsEmpty()) return false;
     auto picture = std::make_unique<TPicture>();
     picture->LoadFromFile(FileName);
     const long long cells = static_cast<long long>(picture->Width()) * picture->Height();
@@ -119,13 +107,13 @@ bool TColorGridEditor::LoadPicture(const AnsiString& FileName) {
         return false;
     }
     if (!dynamic_cast<TBitmap*>(picture->Graphic())) PlotPictureToBitmap(picture.get());
-    FSeries->SetBitmap(picture->Bitmap());
-    if (FGrid3D) FGrid3D->BRemove->SetEnabled(HasColors(FSeries));
+    Series()->SetBitmap(picture->Bitmap());
+    if (Grid3DPage()) Grid3DPage()->BRemove->SetEnabled(HasColors(Series()));
     return true;
 }
 
 void TColorGridEditor::Button2Click(TObject*) {
-    if (!FSeries) return;
+    if (!Series()) return;
     const AnsiString name = PlotGetPictureFileName(this);
     if (!name.IsEmpty()) LoadPicture(name);
 }

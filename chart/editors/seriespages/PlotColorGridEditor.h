@@ -3,15 +3,14 @@
 // the grid's cells. Adds the "Grid 3D" tab.
 #pragma once
 
+#include "chart/editors/seriespages/PlotGriEd.h"
 #include "platform/rtl/TypInfo.h"
-#include "platform/win/Forms.h"
 
 class TButton;
 class TButtonPen;
 class TCheckBox;
 class TColorGridSeries;
 class TEdit;
-class TGrid3DSeriesEditor;
 class TGroupBox;
 class TLabel;
 class TUpDown;
@@ -20,17 +19,15 @@ class TUpDown;
 // a larger picture is refused with a message rather than loaded.
 constexpr int PlotMaxColorGridPictureCells = 1 << 20;
 
-class TColorGridEditor : public TForm {
-    KW_CLASS(TColorGridEditor, TForm)
+class TColorGridEditor : public TGrid3DTabPage {
+    KW_CLASS(TColorGridEditor, TGrid3DTabPage)
 public:
     explicit TColorGridEditor(TComponent* AOwner);
 
-    TColorGridSeries* Series() const { return FSeries; }
-    TGrid3DSeriesEditor* Grid3DPage() const { return FGrid3D; }
+    TColorGridSeries* Series() const;
     // Loads the picture file into the series; false (and a message) when
     // the picture would make more than PlotMaxColorGridPictureCells cells.
     bool LoadPicture(const AnsiString& FileName);
-    void Notification(TComponent* AComponent, TOperation Operation) override;
 
     // --- controls (from the form resource)
     TButtonPen* BGrid = nullptr;
@@ -56,11 +53,7 @@ public:
     void Button2Click(TObject* Sender);
 
 private:
-    bool CanChange() const { return !FFilling && FSeries; }
-    TColorGridSeries* FSeries = nullptr;
-    TGrid3DSeriesEditor* FGrid3D = nullptr;
-    bool FGridAdded = false;
-    bool FFilling = true;
+    void SeriesFreed() override;
 };
 
 // Unit start-up: registers the page class by name.

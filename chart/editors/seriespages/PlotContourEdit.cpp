@@ -84,7 +84,9 @@ void TContourSeriesEditor::DescribeClass(TClassBuilder<TContourSeriesEditor>& c)
     c.Method("bLevelPenClick", &T::bLevelPenClick);
 }
 
-TContourSeriesEditor::TContourSeriesEditor(TComponent* AOwner) : TForm(AOwner) {}
+TContourSeriesEditor::TContourSeriesEditor(TComponent* AOwner) : TGrid3DTabPage(AOwner) {}
+
+TContourSeries* TContourSeriesEditor::Series() const { return static_cast<TContourSeries*>(BoundSeries()); }
 
 void TContourSeriesEditor::FormCreate(TObject*) {
     FFilling = true;
@@ -96,15 +98,9 @@ void TContourSeriesEditor::FormCreate(TObject*) {
     };
 }
 
-void TContourSeriesEditor::Notification(TComponent* AComponent, TOperation Operation) {
-    TForm::Notification(AComponent, Operation);
-    if (Operation != opRemove || !AComponent) return;
-    if (AComponent == static_cast<TComponent*>(FSeries)) {
-        FSeries = nullptr;
-        if (Button2) Button2->LinkPen(nullptr);
-        if (bLevelPen) bLevelPen->LinkPen(nullptr);
-    }
-    if (AComponent == static_cast<TComponent*>(FGrid3D)) FGrid3D = nullptr;
+void TContourSeriesEditor::SeriesFreed() {
+    if (Button2) Button2->LinkPen(nullptr);
+    if (bLevelPen) bLevelPen->LinkPen(nullptr);
 }
 
 int TContourSeriesEditor::LevelIndex() const {
@@ -113,16 +109,16 @@ int TContourSeriesEditor::LevelIndex() const {
 }
 
 TContourLevel* TContourSeriesEditor::CurrentLevel() const {
-    if (!FSeries) return nullptr;
+    if (!Series()) return nullptr;
     const int i = LevelIndex();
-    const int count = std::min(FSeries->NumLevels(), FSeries->Levels()->Count());
-    return i >= 0 && i < count ? FSeries->Levels()->Get(i) : nullptr;
+    const int count = std::min(Series()->NumLevels(), Series()->Levels()->Count());
+    return i >= 0 && i < count ? Series()->Levels()->Get(i) : nullptr;
 }
 
 void TContourSeriesEditor::ReadAutomatic() {
     const bool filling = FFilling;
     FFilling = true;
-    CBAutoLevels->SetChecked(FSeries && FSeries->AutomaticLevels());
+    CBAutoLevels->SetChecked(Series() && Series()->AutomaticLevels());
     EnableLevelControls();
     FFilling = filling;
 }
@@ -141,7 +137,7 @@ void TContourSeriesEditor::SetLevel() {
         const int i = LevelIndex();
         TColor color = level->Color();
         if (color == clPlotAuto) {
-            TCustomAxisPanel* chart = FSeries->ParentChart();
+            TCustomAxisPanel* chart = Series()->ParentChart();
             color = chart ? chart->GetDefaultColor(i) : GetDefaultColor(i);
         }
         SHColor->Brush()->SetColor(color);
@@ -157,63 +153,55 @@ void TContourSeriesEditor::SetLevel() {
 }
 
 void TContourSeriesEditor::FormShow(TObject*) {
-    if (auto* series = dynamic_cast<TContourSeries*>(PlotPageElement(this)); series && series != FSeries) {
-        if (FSeries) FSeries->RemoveFreeNotification(this);
-        FSeries = series;
-        FSeries->FreeNotification(this);
-    }
+    BindElement<TContourSeries>();
     FFilling = true;
-    if (FSeries) {
-        Button2->LinkPen(FSeries->Pen());
-        CBYPosLevel->SetChecked(FSeries->YPositionLevel());
-        SEYPos->SetEnabled(!FSeries->YPositionLevel());
-        UDYPos->SetEnabled(!FSeries->YPositionLevel());
-        const double y = FSeries->YPosition();
+    if (Series()) {
+        Button2->LinkPen(Series()->Pen());
+        CBYPosLevel->SetChecked(Series()->YPositionLevel());
+        SEYPos->SetEnabled(!Series()->YPositionLevel());
+        UDYPos->SetEnabled(!Series()->YPositionLevel());
+        const double y = Series()->YPosition();
         UDYPos->SetPosition(std::isfinite(y) ? static_cast<int>(std::clamp(std::round(y), -30000.0, 30000.0)) : 0);
-        CBSmooth->SetChecked(FSeries->Smoothing()->Active());
-        CBInterpolate->SetChecked(FSeries->Smoothing()->Interpolate());
-        CBInterpolate->SetEnabled(FSeries->Smoothing()->Active());
-        CBAutoLevels->SetChecked(FSeries->AutomaticLevels());
+        CBSmooth->SetChecked(Series()->Smoothing()->Active());
+        CBInterpolate->SetChecked(Series()->Smoothing()->Interpolate());
+        CBInterpolate->SetEnabled(Series()->Smoothing()->Active());
+        CBAutoLevels->SetChecked(Series()->AutomaticLevels());
         EnableLevelControls();
-        UDNum->SetPosition(FSeries->NumLevels());
-        CBColorEach->SetChecked(FSeries->ColorEachPoint());
-        UDLevel->SetMax(std::max(0, FSeries->NumLevels() - 1));
-        if (!FGridAdded) {
-            FGridAdded = true;
-            FGrid3D = PlotInsertGrid3DForm(this, FSeries);
-            if (FGrid3D) FGrid3D->FreeNotification(this);
-        }
+        UDNum->SetPosition(Series()->NumLevels());
+        CBColorEach->SetChecked(Series()->ColorEachPoint());
+        UDLevel->SetMax(std::max(0, Series()->NumLevels() - 1));
+        AddGrid3DTab();
         SetLevel();
     }
     FFilling = false;
 }
 
 void TContourSeriesEditor::CBYPosLevelClick(TObject*) {
-    if (!FSeries) return;
-    FSeries->SetYPositionLevel(CBYPosLevel->Checked());
+    if (!Series()) return;
+    Series()->SetYPositionLevel(CBYPosLevel->Checked());
     SEYPos->SetEnabled(!CBYPosLevel->Checked());
     UDYPos->SetEnabled(!CBYPosLevel->Checked());
 }
 
 void TContourSeriesEditor::SEYPosChange(TObject*) {
     int v = 0;
-    if (CanChange() && PlotSpinValue(UDYPos, v)) FSeries->SetYPosition(v);
+    if (CanChange() && PlotSpinValue(UDYPos, v)) Series()->SetYPosition(v);
 }
 
 void TContourSeriesEditor::CBSmoothClick(TObject*) {
-    if (!FSeries) return;
-    FSeries->Smoothing()->SetActive(CBSmooth->Checked());
+    if (!Series()) return;
+    Series()->Smoothing()->SetActive(CBSmooth->Checked());
     CBInterpolate->SetEnabled(CBSmooth->Checked());
 }
 
 void TContourSeriesEditor::CBInterpolateClick(TObject*) {
-    if (FSeries) FSeries->Smoothing()->SetInterpolate(CBInterpolate->Checked());
+    if (Series()) Series()->Smoothing()->SetInterpolate(CBInterpolate->Checked());
 }
 
 void TContourSeriesEditor::CBAutoLevelsClick(TObject*) {
     if (!CanChange()) return;
-    FSeries->SetAutomaticLevels(CBAutoLevels->Checked());
-    if (FSeries->AutomaticLevels()) FSeries->CreateAutoLevels();
+    Series()->SetAutomaticLevels(CBAutoLevels->Checked());
+    if (Series()->AutomaticLevels()) Series()->CreateAutoLevels();
     EnableLevelControls();
     SetLevel();
 }
@@ -221,11 +209,11 @@ void TContourSeriesEditor::CBAutoLevelsClick(TObject*) {
 void TContourSeriesEditor::SENumChange(TObject*) {
     int v = 0;
     if (!CanChange() || !PlotSpinValue(UDNum, v)) return;
-    FSeries->SetNumLevels(v);
-    if (FSeries->AutomaticLevels()) FSeries->CreateAutoLevels();
+    Series()->SetNumLevels(v);
+    if (Series()->AutomaticLevels()) Series()->CreateAutoLevels();
     const bool filling = FFilling;
     FFilling = true;
-    UDLevel->SetMax(std::max(0, FSeries->NumLevels() - 1));
+    UDLevel->SetMax(std::max(0, Series()->NumLevels() - 1));
     ELevel->SetText(UDLevel->PositionText(UDLevel->Position()));
     FFilling = filling;
     SetLevel();
@@ -233,13 +221,13 @@ void TContourSeriesEditor::SENumChange(TObject*) {
 
 void TContourSeriesEditor::CBColorEachClick(TObject*) {
     if (!CanChange()) return;
-    FSeries->SetColorEachPoint(CBColorEach->Checked());
-    FSeries->CreateAutoLevels();
+    Series()->SetColorEachPoint(CBColorEach->Checked());
+    Series()->CreateAutoLevels();
     SetLevel();
 }
 
 void TContourSeriesEditor::ELevelChange(TObject*) {
-    if (CanChange() && FSeries->Levels()->Count() > 0) SetLevel();
+    if (CanChange() && Series()->Levels()->Count() > 0) SetLevel();
 }
 
 void TContourSeriesEditor::EValueChange(TObject*) {
@@ -263,7 +251,7 @@ void TContourSeriesEditor::EValueExit(TObject*) {
 }
 
 void TContourSeriesEditor::SHColorClick(TObject*) {
-    if (!FSeries) return;
+    if (!Series()) return;
     if (TContourLevel* level = CurrentLevel()) {
         TColor color = SHColor->Brush()->Color();
         if (EditColorDialog(this, color)) {

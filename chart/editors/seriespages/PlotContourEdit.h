@@ -4,8 +4,8 @@
 #pragma once
 
 #include "chart/editors/dialogs/PlotPenDlg.h"
+#include "chart/editors/seriespages/PlotGriEd.h"
 #include "platform/rtl/TypInfo.h"
-#include "platform/win/Forms.h"
 
 #include <functional>
 
@@ -14,7 +14,6 @@ class TCheckBox;
 class TContourLevel;
 class TContourSeries;
 class TEdit;
-class TGrid3DSeriesEditor;
 class TGroupBox;
 class TLabel;
 class TShape;
@@ -35,18 +34,16 @@ private:
     void Relink();
 };
 
-class TContourSeriesEditor : public TForm {
-    KW_CLASS(TContourSeriesEditor, TForm)
+class TContourSeriesEditor : public TGrid3DTabPage {
+    KW_CLASS(TContourSeriesEditor, TGrid3DTabPage)
 public:
     explicit TContourSeriesEditor(TComponent* AOwner);
 
-    TContourSeries* Series() const { return FSeries; }
-    TGrid3DSeriesEditor* Grid3DPage() const { return FGrid3D; }
+    TContourSeries* Series() const;
     // The level the level edit shows, nil when none.
     TContourLevel* CurrentLevel() const;
     // Shows the level the level edit names.
     void SetLevel();
-    void Notification(TComponent* AComponent, TOperation Operation) override;
 
     // --- controls (from the form resource)
     TButtonPen* Button2 = nullptr;
@@ -88,14 +85,10 @@ public:
     void bLevelPenClick(TObject* Sender);
 
 private:
-    bool CanChange() const { return !FFilling && FSeries; }
+    void SeriesFreed() override;
     int LevelIndex() const;
     void ReadAutomatic();
     void EnableLevelControls();
-    TContourSeries* FSeries = nullptr;
-    TGrid3DSeriesEditor* FGrid3D = nullptr;
-    bool FGridAdded = false;
-    bool FFilling = true;
 };
 
 // Unit start-up: registers the page class by name.

@@ -69,7 +69,7 @@ void TCustomSeriesEditor::FormCreate(TObject*) {
 }
 
 void TCustomSeriesEditor::FormShow(TObject*) {
-    TheSeries = dynamic_cast<TCustomSeries*>(PlotPageElement(this));
+    TheSeries = PlotPageElement<TCustomSeries>(this);
     if (!TheSeries) return;
     FLoading = true;
     BLineBorder->LinkPen(TheSeries->LinePen());

@@ -32,7 +32,7 @@ void TDonutSeriesEditor::FormCreate(TObject*) { FLoading = true; }
 
 void TDonutSeriesEditor::FormShow(TObject*) {
     FLoading = true;
-    Donut = PlotEditedElementAs<TDonutSeries>(this);
+    Donut = PlotPageElement<TDonutSeries>(this);
     if (Donut) {
         UDDonut->SetPosition(Donut->DonutPercent());
         if (!PieForm) PieForm = PlotInsertSeriesTab(this, "TPieSeriesEditor", Donut, PlotExtended::PlotMsg_GalleryDonut);

@@ -14,7 +14,7 @@ void TErrorSeriesEditor::FormCreate(TObject*) { FLoading = true; }
 
 void TErrorSeriesEditor::FormShow(TObject*) {
     FLoading = true;
-    ErrorSeries = PlotEditedElementAs<TCustomErrorSeries>(this);
+    ErrorSeries = PlotPageElement<TCustomErrorSeries>(this);
     if (ErrorSeries) {
         PlotSetSpinPosition(UDBarWidth, ErrorSeries->ErrorWidth());
         RGWidthUnit->SetItemIndex(static_cast<int>(ErrorSeries->ErrorWidthUnits()));

@@ -38,7 +38,7 @@ void TFastLineSeriesEditor::FormCreate(TObject*) {
 }
 
 void TFastLineSeriesEditor::FormShow(TObject* Sender) {
-    TheSeries = dynamic_cast<TFastLineSeries*>(PlotPageElement(this));
+    TheSeries = PlotPageElement<TFastLineSeries>(this);
     if (!TheSeries) return;
     FFilling = true;
     ThePen = TheSeries->Pen();

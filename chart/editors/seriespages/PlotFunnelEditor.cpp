@@ -41,7 +41,7 @@ void TFunnelSeriesEditor::FormCreate(TObject*) { FLoading = true; }
 
 void TFunnelSeriesEditor::FormShow(TObject*) {
     FLoading = true;
-    Funnel = PlotEditedElementAs<TFunnelSeries>(this);
+    Funnel = PlotPageElement<TFunnelSeries>(this);
     if (Funnel) {
         ButtonPen1->LinkPen(Funnel->LinesPen());
         ButtonPen2->LinkPen(Funnel->Pen());

@@ -50,7 +50,7 @@ void TGanttSeriesEditor::FormCreate(TObject*) {
 }
 
 void TGanttSeriesEditor::FormShow(TObject*) {
-    Gantt = dynamic_cast<TGanttSeries*>(PlotPageElement(this));
+    Gantt = PlotPageElement<TGanttSeries>(this);
     if (!Gantt) return;
     FLoading = true;
     UDPointVertSize->SetPosition(Gantt->Pointer()->VertSize());

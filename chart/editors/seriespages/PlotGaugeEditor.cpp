@@ -109,7 +109,7 @@ TChartAxis* TGaugeSeriesEditor::ScaleAxis() const { return Gauge ? Gauge->Axis()
 
 void TGaugeSeriesEditor::FormShow(TObject*) {
     FLoading = true;
-    Gauge = PlotEditedElementAs<TGaugeSeries>(this);
+    Gauge = PlotPageElement<TGaugeSeries>(this);
     if (Gauge) {
         BLine->LinkPen(Gauge->Pen());
         CheckBox4->SetChecked(Gauge->FullRepaint());

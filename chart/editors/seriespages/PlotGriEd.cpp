@@ -195,7 +195,7 @@ void TGrid3DSeriesEditor::RefreshControls(TCustom3DPaletteSeries* Series) {
 }
 
 void TGrid3DSeriesEditor::FormShow(TObject*) {
-    auto* series = dynamic_cast<TCustom3DPaletteSeries*>(PlotPageElement(this));
+    auto* series = PlotPageElement<TCustom3DPaletteSeries>(this);
     RefreshControls(series ? series : FSeries);
     FFilling = false;
     Timer1->SetEnabled(true);
@@ -343,6 +343,36 @@ TGrid3DSeriesEditor* PlotInsertGrid3DForm(TComponent* Control, TCustom3DPaletteS
     if (!Control) return nullptr;
     return static_cast<TGrid3DSeriesEditor*>(PlotInsertSeriesForm(
         Control, TGrid3DSeriesEditor::StaticClass(), 1, Series, PlotExtended::PlotMsg_Grid3D));
+}
+
+KW_IMPLEMENT_CLASS(TGrid3DTabPage)
+void TGrid3DTabPage::DescribeClass(TClassBuilder<TGrid3DTabPage>&) {}
+
+TGrid3DTabPage::TGrid3DTabPage(TComponent* AOwner) : TForm(AOwner) {}
+
+void TGrid3DTabPage::Notification(TComponent* AComponent, TOperation Operation) {
+    TForm::Notification(AComponent, Operation);
+    if (Operation != opRemove || !AComponent) return;
+    if (AComponent == static_cast<TComponent*>(FBound)) {
+        FBound = nullptr;
+        SeriesFreed();
+    }
+    if (AComponent == static_cast<TComponent*>(FGrid3D)) FGrid3D = nullptr;
+}
+
+void TGrid3DTabPage::Bind(TCustom3DPaletteSeries* Series) {
+    if (Series == FBound) return;
+    if (FBound) FBound->RemoveFreeNotification(this);
+    FBound = Series;
+    if (FBound) FBound->FreeNotification(this);
+}
+
+bool TGrid3DTabPage::AddGrid3DTab() {
+    if (FGridAdded || !FBound) return false;
+    FGridAdded = true;
+    FGrid3D = PlotInsertGrid3DForm(this, FBound);
+    if (FGrid3D) FGrid3D->FreeNotification(this);
+    return true;
 }
 
 void PlotGriEdInitialization() { RegisterClass(TGrid3DSeriesEditor::StaticClass()); }

@@ -3,6 +3,7 @@
 // of grid series. The pages of palette series add it as their "Grid 3D" tab.
 #pragma once
 
+#include "chart/editors/dialogs/PlotPenDlg.h"
 #include "platform/rtl/TypInfo.h"
 #include "platform/win/Forms.h"
 
@@ -111,6 +112,42 @@ private:
 // Adds a grid 3D page bound to Series to the series editor that owns Control,
 // as its tab 1 "Grid 3D"; nil without a control or outside a series editor.
 TGrid3DSeriesEditor* PlotInsertGrid3DForm(TComponent* Control, TCustom3DPaletteSeries* Series);
+
+// The base of the pages of palette series that add the "Grid 3D" tab
+// (surface, tower, triangle surface, contour, colour grid, vector): the series
+// the page edits, let go of when it is freed, and the tab, added on the first
+// showing with a series.
+class TGrid3DTabPage : public TForm {
+    KW_CLASS(TGrid3DTabPage, TForm)
+public:
+    explicit TGrid3DTabPage(TComponent* AOwner);
+
+    // The grid 3D page this page added (nil outside a series editor).
+    TGrid3DSeriesEditor* Grid3DPage() const { return FGrid3D; }
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+
+protected:
+    // Binds the page to its element when that is a T; shown again without
+    // one, the page keeps the series it has.
+    template <class T>
+    void BindElement() {
+        if (T* series = PlotPageElement<T>(this)) Bind(series);
+    }
+    void Bind(TCustom3DPaletteSeries* Series);
+    TCustom3DPaletteSeries* BoundSeries() const { return FBound; }
+    // Adds the "Grid 3D" tab bound to the series, once; true when it did now.
+    bool AddGrid3DTab();
+    // The series is being freed (BoundSeries is nil already): the page lets
+    // go of the buttons that show its pens.
+    virtual void SeriesFreed() {}
+    bool CanChange() const { return !FFilling && FBound; }
+    bool FFilling = true;
+
+private:
+    TCustom3DPaletteSeries* FBound = nullptr;
+    TGrid3DSeriesEditor* FGrid3D = nullptr;
+    bool FGridAdded = false;
+};
 
 // Unit start-up: registers the page class by name.
 void PlotGriEdInitialization();

@@ -16,7 +16,7 @@ void THighLowEditor::FormCreate(TObject*) { FLoading = true; }
 
 void THighLowEditor::FormShow(TObject*) {
     FLoading = true;
-    HighLow = PlotEditedElementAs<THighLowSeries>(this);
+    HighLow = PlotPageElement<THighLowSeries>(this);
     if (HighLow) {
         BPen->LinkPen(HighLow->Pen());
         BHighPen->LinkPen(HighLow->HighPen());

@@ -15,7 +15,7 @@ void TImageBarSeriesEditor::FormCreate(TObject*) { FLoading = true; }
 
 void TImageBarSeriesEditor::FormShow(TObject*) {
     FLoading = true;
-    ImageBar = PlotEditedElementAs<TImageBarSeries>(this);
+    ImageBar = PlotPageElement<TImageBarSeries>(this);
     if (ImageBar) {
         CBTiled->SetChecked(ImageBar->ImageTiled());
         RefreshImage();

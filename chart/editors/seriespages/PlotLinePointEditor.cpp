@@ -22,7 +22,7 @@ void TLinePointEditor::DescribeClass(TClassBuilder<TLinePointEditor>& c) {
 
 void TLinePointEditor::FormShow(TObject* Sender) {
     TSeriesPointerEditor::FormShow(Sender);
-    if (auto* series = PlotEditedElementAs<TMyPointSeries>(this)) BLines->LinkPen(series->LinesPen());
+    if (auto* series = PlotPageElement<TMyPointSeries>(this)) BLines->LinkPen(series->LinesPen());
 }
 
 void PlotLinePointEditorInitialization() {

@@ -120,7 +120,7 @@ TPlotPolygon* TMapSeriesEditor::Shape() const {
 void TMapSeriesEditor::FormShow(TObject*) {
     FFilling = false;
     if (Parent()) SetAlign(alClient);
-    Map = PlotEditedElementAs<TMapSeries>(this);
+    Map = PlotPageElement<TMapSeries>(this);
     if (!Map) return;
     ButtonPen1->LinkPen(Map->Pen());
     ButtonPen1->SetEnabled(true);

@@ -90,7 +90,7 @@ void TPieSeriesEditor::FormCreate(TObject*) {
 }
 
 void TPieSeriesEditor::FormShow(TObject*) {
-    ThePie = dynamic_cast<TPieSeries*>(PlotPageElement(this));
+    ThePie = PlotPageElement<TPieSeries>(this);
     if (!ThePie) return;
     FLoading = true;
     CBDark3d->SetChecked(ThePie->Dark3D());

@@ -67,7 +67,7 @@ void TPoint3DSeriesEditor::Notification(TComponent* AComponent, TOperation Opera
 }
 
 void TPoint3DSeriesEditor::FormShow(TObject*) {
-    if (auto* series = dynamic_cast<TPoint3DSeries*>(PlotPageElement(this)); series && series != FSeries) {
+    if (auto* series = PlotPageElement<TPoint3DSeries>(this); series && series != FSeries) {
         if (FSeries) FSeries->RemoveFreeNotification(this);
         FSeries = series;
         FSeries->FreeNotification(this);

@@ -70,7 +70,7 @@ void TPolarSeriesEditor::FormCreate(TObject*) { FLoading = true; }
 
 void TPolarSeriesEditor::FormShow(TObject*) {
     FLoading = true;
-    Polar = PlotEditedElementAs<TCustomPolarSeries>(this);
+    Polar = PlotPageElement<TCustomPolarSeries>(this);
     if (Polar) {
         CBClose->SetChecked(Polar->CloseCircle());
         UDAngleInc->SetPosition(static_cast<int>(std::lround(Polar->AngleIncrement())));

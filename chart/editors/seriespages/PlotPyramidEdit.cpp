@@ -39,7 +39,7 @@ void TPyramidSeriesEditor::FormCreate(TObject*) { FLoading = true; }
 
 void TPyramidSeriesEditor::FormShow(TObject*) {
     FLoading = true;
-    Pyramid = PlotEditedElementAs<TPyramidSeries>(this);
+    Pyramid = PlotPageElement<TPyramidSeries>(this);
     if (Pyramid) {
         BPen->LinkPen(Pyramid->Pen());
         CBColorEach->SetChecked(Pyramid->ColorEachPoint());

@@ -89,7 +89,7 @@ void TChartShapeEditor::FormCreate(TObject*) {
 }
 
 void TChartShapeEditor::FormShow(TObject*) {
-    Shape = dynamic_cast<TChartShape*>(PlotPageElement(this));
+    Shape = PlotPageElement<TChartShape>(this);
     if (!Shape) return;
     FLoading = true;
     CBStyle->SetItemIndex(static_cast<int>(Shape->Style()));

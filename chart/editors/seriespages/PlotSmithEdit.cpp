@@ -45,7 +45,7 @@ void TSmithSeriesEdit::FormCreate(TObject*) { FLoading = true; }
 
 void TSmithSeriesEdit::FormShow(TObject*) {
     FLoading = true;
-    Smith = PlotEditedElementAs<TSmithSeries>(this);
+    Smith = PlotPageElement<TSmithSeries>(this);
     if (Smith) {
         CBC->SetChecked(Smith->CLabels());
         CBR->SetChecked(Smith->RLabels());

@@ -15,7 +15,7 @@ void TStackBarSeriesEditor::FormCreate(TObject*) {
 }
 
 void TStackBarSeriesEditor::FormShow(TObject*) {
-    Bar = dynamic_cast<TCustomBarSeries*>(PlotPageElement(this));
+    Bar = PlotPageElement<TCustomBarSeries>(this);
     if (!Bar) return;
     FLoading = true;
     CBYOrigin->SetChecked(Bar->UseYOrigin());

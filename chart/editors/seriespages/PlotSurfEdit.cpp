@@ -44,45 +44,28 @@ void TSurfaceSeriesEditor::DescribeClass(TClassBuilder<TSurfaceSeriesEditor>& c)
     c.Method("CBFastBrushClick", &T::CBFastBrushClick);
 }
 
-TSurfaceSeriesEditor::TSurfaceSeriesEditor(TComponent* AOwner) : TForm(AOwner) {}
+TSurfaceSeriesEditor::TSurfaceSeriesEditor(TComponent* AOwner) : TGrid3DTabPage(AOwner) {}
+
+TSurfaceSeries* TSurfaceSeriesEditor::Series() const { return static_cast<TSurfaceSeries*>(BoundSeries()); }
 
 void TSurfaceSeriesEditor::FormCreate(TObject*) { FFilling = true; }
 
-void TSurfaceSeriesEditor::Notification(TComponent* AComponent, TOperation Operation) {
-    TForm::Notification(AComponent, Operation);
-    if (Operation != opRemove || !AComponent) return;
-    if (AComponent == static_cast<TComponent*>(FSeries)) {
-        FSeries = nullptr;
-        Button2->LinkPen(nullptr);
-        BSideLines->LinkPen(nullptr);
-    }
-    if (AComponent == static_cast<TComponent*>(FGrid3D)) FGrid3D = nullptr;
-}
-
-void TSurfaceSeriesEditor::SetSeries(TSurfaceSeries* Series) {
-    if (Series == FSeries) return;
-    if (FSeries) FSeries->RemoveFreeNotification(this);
-    FSeries = Series;
-    if (FSeries) FSeries->FreeNotification(this);
+void TSurfaceSeriesEditor::SeriesFreed() {
+    Button2->LinkPen(nullptr);
+    BSideLines->LinkPen(nullptr);
 }
 
 void TSurfaceSeriesEditor::FormShow(TObject*) {
-    if (auto* series = dynamic_cast<TSurfaceSeries*>(PlotPageElement(this))) SetSeries(series);
+    BindElement<TSurfaceSeries>();
     FFilling = true;
-    if (FSeries) {
-        RadioGroup1->SetItemIndex(FSeries->WireFrame() ? 1 : FSeries->DotFrame() ? 2 : 0);
-        CBSmooth->SetChecked(FSeries->SmoothPalette());
-        Button2->LinkPen(FSeries->Pen());
-        BSideLines->LinkPen(FSeries->SideLines());
-        UDTransp->SetPosition(FSeries->Transparency());
-        CBFastBrush->SetChecked(FSeries->FastBrush());
-        if (!FGridAdded) {
-            FGridAdded = true;
-            FGrid3D = PlotInsertGrid3DForm(this, FSeries);
-            if (FGrid3D) FGrid3D->FreeNotification(this);
-        } else if (FGrid3D) {
-            FGrid3D->RefreshControls(FSeries);
-        }
+    if (Series()) {
+        RadioGroup1->SetItemIndex(Series()->WireFrame() ? 1 : Series()->DotFrame() ? 2 : 0);
+        CBSmooth->SetChecked(Series()->SmoothPalette());
+        Button2->LinkPen(Series()->Pen());
+        BSideLines->LinkPen(Series()->SideLines());
+        UDTransp->SetPosition(Series()->Transparency());
+        CBFastBrush->SetChecked(Series()->FastBrush());
+        if (!AddGrid3DTab() && Grid3DPage()) Grid3DPage()->RefreshControls(Series());
     }
     FFilling = false;
 }
@@ -91,34 +74,34 @@ void TSurfaceSeriesEditor::RadioGroup1Click(TObject*) {
     if (!CanChange() || !Showing()) return;
     switch (RadioGroup1->ItemIndex()) {
     case 0:
-        FSeries->SetDotFrame(false);
-        FSeries->SetWireFrame(false);
+        Series()->SetDotFrame(false);
+        Series()->SetWireFrame(false);
         break;
-    case 1: FSeries->SetWireFrame(true); break;
-    case 2: FSeries->SetDotFrame(true); break;
+    case 1: Series()->SetWireFrame(true); break;
+    case 2: Series()->SetDotFrame(true); break;
     default: break;
     }
 }
 
 void TSurfaceSeriesEditor::CBSmoothClick(TObject*) {
-    if (CanChange()) FSeries->SetSmoothPalette(CBSmooth->Checked());
+    if (CanChange()) Series()->SetSmoothPalette(CBSmooth->Checked());
 }
 
 void TSurfaceSeriesEditor::Button3Click(TObject*) {
-    if (FSeries) EditChartBrush(this, FSeries->Brush());
+    if (Series()) EditChartBrush(this, Series()->Brush());
 }
 
 void TSurfaceSeriesEditor::Button1Click(TObject*) {
-    if (FSeries) EditChartBrush(this, FSeries->SideBrush());
+    if (Series()) EditChartBrush(this, Series()->SideBrush());
 }
 
 void TSurfaceSeriesEditor::Edit1Change(TObject*) {
     int v = 0;
-    if (CanChange() && PlotSpinValue(UDTransp, v)) FSeries->SetTransparency(v);
+    if (CanChange() && PlotSpinValue(UDTransp, v)) Series()->SetTransparency(v);
 }
 
 void TSurfaceSeriesEditor::CBFastBrushClick(TObject*) {
-    if (CanChange()) FSeries->SetFastBrush(CBFastBrush->Checked());
+    if (CanChange()) Series()->SetFastBrush(CBFastBrush->Checked());
 }
 
 void PlotSurfEditInitialization() { RegisterClass(TSurfaceSeriesEditor::StaticClass()); }

@@ -3,28 +3,24 @@
 // show adds the "Grid 3D" tab, later shows refresh that tab.
 #pragma once
 
+#include "chart/editors/seriespages/PlotGriEd.h"
 #include "platform/rtl/TypInfo.h"
-#include "platform/win/Forms.h"
 
 class TButton;
 class TButtonPen;
 class TCheckBox;
 class TEdit;
-class TGrid3DSeriesEditor;
 class TLabel;
 class TRadioGroup;
 class TSurfaceSeries;
 class TUpDown;
 
-class TSurfaceSeriesEditor : public TForm {
-    KW_CLASS(TSurfaceSeriesEditor, TForm)
+class TSurfaceSeriesEditor : public TGrid3DTabPage {
+    KW_CLASS(TSurfaceSeriesEditor, TGrid3DTabPage)
 public:
     explicit TSurfaceSeriesEditor(TComponent* AOwner);
 
-    TSurfaceSeries* Series() const { return FSeries; }
-    // The grid 3D page this page added (nil outside a series editor).
-    TGrid3DSeriesEditor* Grid3DPage() const { return FGrid3D; }
-    void Notification(TComponent* AComponent, TOperation Operation) override;
+    TSurfaceSeries* Series() const;
 
     // --- controls (from the form resource)
     TRadioGroup* RadioGroup1 = nullptr;
@@ -49,12 +45,7 @@ public:
     void CBFastBrushClick(TObject* Sender);
 
 protected:
-    bool CanChange() const { return !FFilling && FSeries; }
-    void SetSeries(TSurfaceSeries* Series);
-    TSurfaceSeries* FSeries = nullptr;
-    TGrid3DSeriesEditor* FGrid3D = nullptr;
-    bool FGridAdded = false;
-    bool FFilling = true;
+    void SeriesFreed() override;
 };
 
 // Unit start-up: registers the page class by name.

@@ -57,41 +57,29 @@ void TTowerSeriesEditor::DescribeClass(TClassBuilder<TTowerSeriesEditor>& c) {
     c.Method("Edit3Change", &T::Edit3Change);
 }
 
-TTowerSeriesEditor::TTowerSeriesEditor(TComponent* AOwner) : TForm(AOwner) {}
+TTowerSeriesEditor::TTowerSeriesEditor(TComponent* AOwner) : TGrid3DTabPage(AOwner) {}
+
+TTowerSeries* TTowerSeriesEditor::Series() const { return static_cast<TTowerSeries*>(BoundSeries()); }
 
 void TTowerSeriesEditor::FormCreate(TObject*) { FFilling = true; }
 
-void TTowerSeriesEditor::Notification(TComponent* AComponent, TOperation Operation) {
-    TForm::Notification(AComponent, Operation);
-    if (Operation != opRemove || !AComponent) return;
-    if (AComponent == static_cast<TComponent*>(FSeries)) {
-        FSeries = nullptr;
-        if (ButtonPen1) ButtonPen1->LinkPen(nullptr);
-    }
-    if (AComponent == static_cast<TComponent*>(FGrid3D)) FGrid3D = nullptr;
+void TTowerSeriesEditor::SeriesFreed() {
+    if (ButtonPen1) ButtonPen1->LinkPen(nullptr);
 }
 
 void TTowerSeriesEditor::FormShow(TObject*) {
-    if (auto* series = dynamic_cast<TTowerSeries*>(PlotPageElement(this)); series && series != FSeries) {
-        if (FSeries) FSeries->RemoveFreeNotification(this);
-        FSeries = series;
-        FSeries->FreeNotification(this);
-    }
+    BindElement<TTowerSeries>();
     FFilling = true;
-    if (FSeries) {
-        CBStyle->SetItemIndex(static_cast<int>(FSeries->TowerStyle()));
-        ButtonPen1->LinkPen(FSeries->Pen());
-        CBDark3D->SetChecked(FSeries->Dark3D());
-        CBOrigin->SetChecked(FSeries->UseOrigin());
-        EOrigin->SetText(FloatToStr(FSeries->Origin()));
-        UDDepth->SetPosition(FSeries->PercentDepth());
-        UDWidth->SetPosition(FSeries->PercentWidth());
-        UDTransp->SetPosition(FSeries->Transparency());
-        if (!FGridAdded) {
-            FGridAdded = true;
-            FGrid3D = PlotInsertGrid3DForm(this, FSeries);
-            if (FGrid3D) FGrid3D->FreeNotification(this);
-        }
+    if (Series()) {
+        CBStyle->SetItemIndex(static_cast<int>(Series()->TowerStyle()));
+        ButtonPen1->LinkPen(Series()->Pen());
+        CBDark3D->SetChecked(Series()->Dark3D());
+        CBOrigin->SetChecked(Series()->UseOrigin());
+        EOrigin->SetText(FloatToStr(Series()->Origin()));
+        UDDepth->SetPosition(Series()->PercentDepth());
+        UDWidth->SetPosition(Series()->PercentWidth());
+        UDTransp->SetPosition(Series()->Transparency());
+        AddGrid3DTab();
     }
     FFilling = false;
 }
@@ -99,40 +87,40 @@ void TTowerSeriesEditor::FormShow(TObject*) {
 void TTowerSeriesEditor::CBStyleChange(TObject*) {
     const int i = CBStyle->ItemIndex();
     if (CanChange() && i >= 0 && i <= static_cast<int>(tsSlantCube))
-        FSeries->SetTowerStyle(static_cast<TTowerStyle>(i));
+        Series()->SetTowerStyle(static_cast<TTowerStyle>(i));
 }
 
 void TTowerSeriesEditor::Button1Click(TObject*) {
-    if (FSeries) EditChartBrush(this, FSeries->Brush());
+    if (Series()) EditChartBrush(this, Series()->Brush());
 }
 
 void TTowerSeriesEditor::CBDark3DClick(TObject*) {
-    if (CanChange()) FSeries->SetDark3D(CBDark3D->Checked());
+    if (CanChange()) Series()->SetDark3D(CBDark3D->Checked());
 }
 
 void TTowerSeriesEditor::CBOriginClick(TObject*) {
-    if (CanChange()) FSeries->SetUseOrigin(CBOrigin->Checked());
+    if (CanChange()) Series()->SetUseOrigin(CBOrigin->Checked());
 }
 
 void TTowerSeriesEditor::EOriginChange(TObject*) {
     // A text that is no number (yet) keeps the origin.
     double v = 0;
-    if (CanChange() && PlotTypedFloat(EOrigin, v)) FSeries->SetOrigin(v);
+    if (CanChange() && PlotTypedFloat(EOrigin, v)) Series()->SetOrigin(v);
 }
 
 void TTowerSeriesEditor::Edit1Change(TObject*) {
     int v = 0;
-    if (CanChange() && PlotSpinValue(UDDepth, v)) FSeries->SetPercDepth(v);
+    if (CanChange() && PlotSpinValue(UDDepth, v)) Series()->SetPercDepth(v);
 }
 
 void TTowerSeriesEditor::Edit2Change(TObject*) {
     int v = 0;
-    if (CanChange() && PlotSpinValue(UDWidth, v)) FSeries->SetPercWidth(v);
+    if (CanChange() && PlotSpinValue(UDWidth, v)) Series()->SetPercWidth(v);
 }
 
 void TTowerSeriesEditor::Edit3Change(TObject*) {
     int v = 0;
-    if (CanChange() && PlotSpinValue(UDTransp, v)) FSeries->SetTransparency(v);
+    if (CanChange() && PlotSpinValue(UDTransp, v)) Series()->SetTransparency(v);
 }
 
 void PlotTowerEditInitialization() { RegisterClass(TTowerSeriesEditor::StaticClass()); }

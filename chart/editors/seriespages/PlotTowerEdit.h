@@ -3,28 +3,25 @@
 // series. Adds the "Grid 3D" tab.
 #pragma once
 
+#include "chart/editors/seriespages/PlotGriEd.h"
 #include "platform/rtl/TypInfo.h"
-#include "platform/win/Forms.h"
 
 class TButton;
 class TButtonPen;
 class TCheckBox;
 class TComboBox;
 class TEdit;
-class TGrid3DSeriesEditor;
 class TGroupBox;
 class TLabel;
 class TTowerSeries;
 class TUpDown;
 
-class TTowerSeriesEditor : public TForm {
-    KW_CLASS(TTowerSeriesEditor, TForm)
+class TTowerSeriesEditor : public TGrid3DTabPage {
+    KW_CLASS(TTowerSeriesEditor, TGrid3DTabPage)
 public:
     explicit TTowerSeriesEditor(TComponent* AOwner);
 
-    TTowerSeries* Series() const { return FSeries; }
-    TGrid3DSeriesEditor* Grid3DPage() const { return FGrid3D; }
-    void Notification(TComponent* AComponent, TOperation Operation) override;
+    TTowerSeries* Series() const;
 
     // --- controls (from the form resource)
     TLabel* Label1 = nullptr;
@@ -59,11 +56,7 @@ public:
     void Edit3Change(TObject* Sender);
 
 private:
-    bool CanChange() const { return !FFilling && FSeries; }
-    TTowerSeries* FSeries = nullptr;
-    TGrid3DSeriesEditor* FGrid3D = nullptr;
-    bool FGridAdded = false;
-    bool FFilling = true;
+    void SeriesFreed() override;
 };
 
 // Unit start-up: registers the page class by name.

@@ -39,59 +39,46 @@ void TTriSurfaceSeriesEditor::DescribeClass(TClassBuilder<TTriSurfaceSeriesEdito
     c.Method("ETranspChange", &T::ETranspChange);
 }
 
-TTriSurfaceSeriesEditor::TTriSurfaceSeriesEditor(TComponent* AOwner) : TForm(AOwner) {}
+TTriSurfaceSeriesEditor::TTriSurfaceSeriesEditor(TComponent* AOwner) : TGrid3DTabPage(AOwner) {}
+
+TCustomTriSurfaceSeries* TTriSurfaceSeriesEditor::Series() const { return static_cast<TCustomTriSurfaceSeries*>(BoundSeries()); }
 
 void TTriSurfaceSeriesEditor::FormCreate(TObject*) { FFilling = true; }
 
-void TTriSurfaceSeriesEditor::Notification(TComponent* AComponent, TOperation Operation) {
-    TForm::Notification(AComponent, Operation);
-    if (Operation != opRemove || !AComponent) return;
-    if (AComponent == static_cast<TComponent*>(FSeries)) {
-        FSeries = nullptr;
-        if (Button1) Button1->LinkPen(nullptr);
-        if (Button2) Button2->LinkPen(nullptr);
-    }
-    if (AComponent == static_cast<TComponent*>(FGrid3D)) FGrid3D = nullptr;
+void TTriSurfaceSeriesEditor::SeriesFreed() {
+    if (Button1) Button1->LinkPen(nullptr);
+    if (Button2) Button2->LinkPen(nullptr);
 }
 
 void TTriSurfaceSeriesEditor::FormShow(TObject*) {
-    if (auto* series = dynamic_cast<TCustomTriSurfaceSeries*>(PlotPageElement(this));
-        series && series != FSeries) {
-        if (FSeries) FSeries->RemoveFreeNotification(this);
-        FSeries = series;
-        FSeries->FreeNotification(this);
-    }
+    BindElement<TCustomTriSurfaceSeries>();
     FFilling = true;
-    if (FSeries) {
-        Button2->LinkPen(FSeries->Pen());
-        Button1->LinkPen(FSeries->Border());
-        CBFastBrush->SetChecked(FSeries->FastBrush());
-        CBHide->SetChecked(FSeries->HideTriangles());
-        UDTransp->SetPosition(FSeries->Transparency());
-        if (!FGridAdded) {
-            FGridAdded = true;
-            FGrid3D = PlotInsertGrid3DForm(this, FSeries);
-            if (FGrid3D) FGrid3D->FreeNotification(this);
-        }
+    if (Series()) {
+        Button2->LinkPen(Series()->Pen());
+        Button1->LinkPen(Series()->Border());
+        CBFastBrush->SetChecked(Series()->FastBrush());
+        CBHide->SetChecked(Series()->HideTriangles());
+        UDTransp->SetPosition(Series()->Transparency());
+        AddGrid3DTab();
     }
     FFilling = false;
 }
 
 void TTriSurfaceSeriesEditor::Button3Click(TObject*) {
-    if (FSeries) EditChartBrush(this, FSeries->Brush());
+    if (Series()) EditChartBrush(this, Series()->Brush());
 }
 
 void TTriSurfaceSeriesEditor::CBFastBrushClick(TObject*) {
-    if (CanChange()) FSeries->SetFastBrush(CBFastBrush->Checked());
+    if (CanChange()) Series()->SetFastBrush(CBFastBrush->Checked());
 }
 
 void TTriSurfaceSeriesEditor::CBHideClick(TObject*) {
-    if (CanChange()) FSeries->SetHideTriangles(CBHide->Checked());
+    if (CanChange()) Series()->SetHideTriangles(CBHide->Checked());
 }
 
 void TTriSurfaceSeriesEditor::ETranspChange(TObject*) {
     int v = 0;
-    if (CanChange() && PlotSpinValue(UDTransp, v)) FSeries->SetTransparency(v);
+    if (CanChange() && PlotSpinValue(UDTransp, v)) Series()->SetTransparency(v);
 }
 
 void PlotTriSurfEditInitialization() { RegisterClass(TTriSurfaceSeriesEditor::StaticClass()); }

@@ -3,26 +3,23 @@
 // "Grid 3D" tab.
 #pragma once
 
+#include "chart/editors/seriespages/PlotGriEd.h"
 #include "platform/rtl/TypInfo.h"
-#include "platform/win/Forms.h"
 
 class TButton;
 class TButtonPen;
 class TCheckBox;
 class TCustomTriSurfaceSeries;
 class TEdit;
-class TGrid3DSeriesEditor;
 class TLabel;
 class TUpDown;
 
-class TTriSurfaceSeriesEditor : public TForm {
-    KW_CLASS(TTriSurfaceSeriesEditor, TForm)
+class TTriSurfaceSeriesEditor : public TGrid3DTabPage {
+    KW_CLASS(TTriSurfaceSeriesEditor, TGrid3DTabPage)
 public:
     explicit TTriSurfaceSeriesEditor(TComponent* AOwner);
 
-    TCustomTriSurfaceSeries* Series() const { return FSeries; }
-    TGrid3DSeriesEditor* Grid3DPage() const { return FGrid3D; }
-    void Notification(TComponent* AComponent, TOperation Operation) override;
+    TCustomTriSurfaceSeries* Series() const;
 
     // --- controls (from the form resource)
     TButtonPen* Button2 = nullptr;
@@ -43,11 +40,7 @@ public:
     void ETranspChange(TObject* Sender);
 
 private:
-    bool CanChange() const { return !FFilling && FSeries; }
-    TCustomTriSurfaceSeries* FSeries = nullptr;
-    TGrid3DSeriesEditor* FGrid3D = nullptr;
-    bool FGridAdded = false;
-    bool FFilling = true;
+    void SeriesFreed() override;
 };
 
 // Unit start-up: registers the page class by name.

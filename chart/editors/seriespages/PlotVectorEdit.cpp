@@ -41,71 +41,59 @@ void TVectorSeriesEditor::DescribeClass(TClassBuilder<TVectorSeriesEditor>& c) {
     c.Method("Edit2Change", &T::Edit2Change);
 }
 
-TVectorSeriesEditor::TVectorSeriesEditor(TComponent* AOwner) : TForm(AOwner) {}
+TVectorSeriesEditor::TVectorSeriesEditor(TComponent* AOwner) : TGrid3DTabPage(AOwner) {}
+
+TVector3DSeries* TVectorSeriesEditor::Series() const { return static_cast<TVector3DSeries*>(BoundSeries()); }
 
 void TVectorSeriesEditor::FormCreate(TObject*) { FFilling = true; }
 
-void TVectorSeriesEditor::Notification(TComponent* AComponent, TOperation Operation) {
-    TForm::Notification(AComponent, Operation);
-    if (Operation != opRemove || !AComponent) return;
-    if (AComponent == static_cast<TComponent*>(FSeries)) {
-        FSeries = nullptr;
-        if (BStart) BStart->LinkPen(nullptr);
-        if (BEnd) BEnd->LinkPen(nullptr);
-    }
-    if (AComponent == static_cast<TComponent*>(FGrid3D)) FGrid3D = nullptr;
+void TVectorSeriesEditor::SeriesFreed() {
+    if (BStart) BStart->LinkPen(nullptr);
+    if (BEnd) BEnd->LinkPen(nullptr);
 }
 
 void TVectorSeriesEditor::FillDefaults() {
     const bool filling = FFilling;
     FFilling = true;
-    CBStart->SetChecked(FSeries->StartArrow()->Color() == clPlotAuto);
-    CBEnd->SetChecked(FSeries->EndArrow()->Color() == clPlotAuto);
+    CBStart->SetChecked(Series()->StartArrow()->Color() == clPlotAuto);
+    CBEnd->SetChecked(Series()->EndArrow()->Color() == clPlotAuto);
     FFilling = filling;
 }
 
 void TVectorSeriesEditor::FormShow(TObject*) {
-    if (auto* series = dynamic_cast<TVector3DSeries*>(PlotPageElement(this)); series && series != FSeries) {
-        if (FSeries) FSeries->RemoveFreeNotification(this);
-        FSeries = series;
-        FSeries->FreeNotification(this);
-    }
+    BindElement<TVector3DSeries>();
     FFilling = true;
-    if (FSeries) {
-        BStart->LinkPen(FSeries->StartArrow());
-        BEnd->LinkPen(FSeries->EndArrow());
+    if (Series()) {
+        BStart->LinkPen(Series()->StartArrow());
+        BEnd->LinkPen(Series()->EndArrow());
         FillDefaults();
-        UDWidth->SetPosition(FSeries->ArrowWidth());
-        UDHeight->SetPosition(FSeries->ArrowHeight());
-        if (!FGridAdded) {
-            FGridAdded = true;
-            FGrid3D = PlotInsertGrid3DForm(this, FSeries);
-            if (FGrid3D) FGrid3D->FreeNotification(this);
-        }
+        UDWidth->SetPosition(Series()->ArrowWidth());
+        UDHeight->SetPosition(Series()->ArrowHeight());
+        AddGrid3DTab();
     }
     FFilling = false;
 }
 
 void TVectorSeriesEditor::CBStartClick(TObject*) {
     if (!CanChange()) return;
-    FSeries->StartArrow()->SetColor(CBStart->Checked() ? clPlotAuto : clBlack);
+    Series()->StartArrow()->SetColor(CBStart->Checked() ? clPlotAuto : clBlack);
     BStart->Repaint();
 }
 
 void TVectorSeriesEditor::CBEndClick(TObject*) {
     if (!CanChange()) return;
-    FSeries->EndArrow()->SetColor(CBEnd->Checked() ? clPlotAuto : clBlack);
+    Series()->EndArrow()->SetColor(CBEnd->Checked() ? clPlotAuto : clBlack);
     BEnd->Repaint();
 }
 
 void TVectorSeriesEditor::Edit1Change(TObject*) {
     int v = 0;
-    if (CanChange() && PlotSpinValue(UDWidth, v)) FSeries->SetArrowWidth(v);
+    if (CanChange() && PlotSpinValue(UDWidth, v)) Series()->SetArrowWidth(v);
 }
 
 void TVectorSeriesEditor::Edit2Change(TObject*) {
     int v = 0;
-    if (CanChange() && PlotSpinValue(UDHeight, v)) FSeries->SetArrowHeight(v);
+    if (CanChange() && PlotSpinValue(UDHeight, v)) Series()->SetArrowHeight(v);
 }
 
 void PlotVectorEditInitialization() { RegisterClass(TVectorSeriesEditor::StaticClass()); }

@@ -3,25 +3,22 @@
 // height. Adds the "Grid 3D" tab.
 #pragma once
 
+#include "chart/editors/seriespages/PlotGriEd.h"
 #include "platform/rtl/TypInfo.h"
-#include "platform/win/Forms.h"
 
 class TButtonPen;
 class TCheckBox;
 class TEdit;
-class TGrid3DSeriesEditor;
 class TLabel;
 class TUpDown;
 class TVector3DSeries;
 
-class TVectorSeriesEditor : public TForm {
-    KW_CLASS(TVectorSeriesEditor, TForm)
+class TVectorSeriesEditor : public TGrid3DTabPage {
+    KW_CLASS(TVectorSeriesEditor, TGrid3DTabPage)
 public:
     explicit TVectorSeriesEditor(TComponent* AOwner);
 
-    TVector3DSeries* Series() const { return FSeries; }
-    TGrid3DSeriesEditor* Grid3DPage() const { return FGrid3D; }
-    void Notification(TComponent* AComponent, TOperation Operation) override;
+    TVector3DSeries* Series() const;
 
     // --- controls (from the form resource)
     TButtonPen* BStart = nullptr;
@@ -44,12 +41,8 @@ public:
     void Edit2Change(TObject* Sender);
 
 private:
-    bool CanChange() const { return !FFilling && FSeries; }
+    void SeriesFreed() override;
     void FillDefaults();
-    TVector3DSeries* FSeries = nullptr;
-    TGrid3DSeriesEditor* FGrid3D = nullptr;
-    bool FGridAdded = false;
-    bool FFilling = true;
 };
 
 // Unit start-up: registers the page class by name.

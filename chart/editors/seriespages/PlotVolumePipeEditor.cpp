@@ -51,7 +51,7 @@ void TVolumePipeSeriesEditor::FormCreate(TObject*) {
 
 void TVolumePipeSeriesEditor::FormShow(TObject*) {
     FLoading = true;
-    Pipe = PlotEditedElementAs<TVolumePipeSeries>(this);
+    Pipe = PlotPageElement<TVolumePipeSeries>(this);
     if (Pipe) {
         ButtonPen1->LinkPen(Pipe->Pen());
         ButtonPen2->LinkPen(Pipe->LinesPen());

@@ -21,13 +21,12 @@ TWaterFallEditor::TWaterFallEditor(TComponent* AOwner) : TSurfaceSeriesEditor(AO
 
 void TWaterFallEditor::FormShow(TObject* Sender) {
     TSurfaceSeriesEditor::FormShow(Sender);
-    if (FSeries) BLines->LinkPen(FSeries->WaterLines());
+    if (Series()) BLines->LinkPen(Series()->WaterLines());
 }
 
-void TWaterFallEditor::Notification(TComponent* AComponent, TOperation Operation) {
-    if (Operation == opRemove && AComponent && AComponent == static_cast<TComponent*>(FSeries) && BLines)
-        BLines->LinkPen(nullptr);
-    TSurfaceSeriesEditor::Notification(AComponent, Operation);
+void TWaterFallEditor::SeriesFreed() {
+    TSurfaceSeriesEditor::SeriesFreed();
+    if (BLines) BLines->LinkPen(nullptr);
 }
 
 void PlotWaterFallEditInitialization() { RegisterClass(TWaterFallEditor::StaticClass()); }

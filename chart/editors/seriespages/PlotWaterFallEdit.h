@@ -13,7 +13,9 @@ public:
     TButtonPen* BLines = nullptr;
 
     void FormShow(TObject* Sender) override;
-    void Notification(TComponent* AComponent, TOperation Operation) override;
+
+protected:
+    void SeriesFreed() override;
 };
 
 // Unit start-up: registers the page class by name.

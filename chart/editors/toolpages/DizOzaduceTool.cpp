@@ -47,7 +47,7 @@ TSurfaceNearest::TSurfaceNearest(TComponent* AOwner) : TForm(AOwner) {
 }
 
 TSurfaceNearestTool* TSurfaceNearest::Tool() const {
-    return PlotEditedElementAs<TSurfaceNearestTool>(const_cast<TSurfaceNearest*>(this));
+    return PlotPageElement<TSurfaceNearestTool>(const_cast<TSurfaceNearest*>(this));
 }
 
 TColor TSurfaceNearest::Color(int Row) const {

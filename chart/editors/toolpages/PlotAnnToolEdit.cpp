@@ -85,7 +85,7 @@ TAnnotationToolEdit::TAnnotationToolEdit(TComponent* AOwner) : TForm(AOwner) {
 }
 
 TAnnotationTool* TAnnotationToolEdit::Tool() const {
-    return PlotEditedElementAs<TAnnotationTool>(const_cast<TAnnotationToolEdit*>(this));
+    return PlotPageElement<TAnnotationTool>(const_cast<TAnnotationToolEdit*>(this));
 }
 
 void TAnnotationToolEdit::FormShow(TObject*) {

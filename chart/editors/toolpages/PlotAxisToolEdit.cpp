@@ -30,7 +30,7 @@ TAxisToolEditor::TAxisToolEditor(TComponent* AOwner) : TForm(AOwner), FLayout(th
 }
 
 TPlotCustomToolAxis* TAxisToolEditor::AxisTool() const {
-    return PlotEditedElementAs<TPlotCustomToolAxis>(const_cast<TAxisToolEditor*>(this));
+    return PlotPageElement<TPlotCustomToolAxis>(const_cast<TAxisToolEditor*>(this));
 }
 
 void TAxisToolEditor::FormShow(TObject*) {

@@ -44,7 +44,7 @@ TDataTableEditor::TDataTableEditor(TComponent* AOwner) : TForm(AOwner) {
 }
 
 TDataTableTool* TDataTableEditor::Tool() const {
-    return PlotEditedElementAs<TDataTableTool>(const_cast<TDataTableEditor*>(this));
+    return PlotPageElement<TDataTableTool>(const_cast<TDataTableEditor*>(this));
 }
 
 void TDataTableEditor::EnablePosition() {

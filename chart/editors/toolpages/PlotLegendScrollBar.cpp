@@ -35,7 +35,7 @@ TScrollbarEditor::TScrollbarEditor(TComponent* AOwner) : TForm(AOwner) {
 }
 
 TPlotScrollBar* TScrollbarEditor::Tool() const {
-    return PlotEditedElementAs<TPlotScrollBar>(const_cast<TScrollbarEditor*>(this));
+    return PlotPageElement<TPlotScrollBar>(const_cast<TScrollbarEditor*>(this));
 }
 
 void TScrollbarEditor::FormShow(TObject*) {

@@ -44,7 +44,7 @@ TLightToolEditor::TLightToolEditor(TComponent* AOwner) : TForm(AOwner) {
 }
 
 TLightTool* TLightToolEditor::Tool() const {
-    return PlotEditedElementAs<TLightTool>(const_cast<TLightToolEditor*>(this));
+    return PlotPageElement<TLightTool>(const_cast<TLightToolEditor*>(this));
 }
 
 void TLightToolEditor::FormShow(TObject*) {

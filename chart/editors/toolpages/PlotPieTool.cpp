@@ -33,7 +33,7 @@ TPieToolEditor::TPieToolEditor(TComponent* AOwner) : TForm(AOwner) {
     OnShow = TNotifyEvent(this, &T::FormShow);
 }
 
-TPieTool* TPieToolEditor::Tool() const { return PlotEditedElementAs<TPieTool>(const_cast<TPieToolEditor*>(this)); }
+TPieTool* TPieToolEditor::Tool() const { return PlotPageElement<TPieTool>(const_cast<TPieToolEditor*>(this)); }
 
 void TPieToolEditor::FormShow(TObject*) {
     Label1->SetCaption(PlotMsg_GalleryPie);

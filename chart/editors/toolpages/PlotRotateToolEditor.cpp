@@ -30,7 +30,7 @@ TRotateToolEditor::TRotateToolEditor(TComponent* AOwner) : TForm(AOwner) {
 }
 
 TRotateTool* TRotateToolEditor::Tool() const {
-    return PlotEditedElementAs<TRotateTool>(const_cast<TRotateToolEditor*>(this));
+    return PlotPageElement<TRotateTool>(const_cast<TRotateToolEditor*>(this));
 }
 
 void TRotateToolEditor::FormShow(TObject*) {

@@ -25,7 +25,7 @@ TSelectorToolEditor::TSelectorToolEditor(TComponent* AOwner) : TForm(AOwner) {
 }
 
 TSelectorTool* TSelectorToolEditor::Tool() const {
-    return PlotEditedElementAs<TSelectorTool>(const_cast<TSelectorToolEditor*>(this));
+    return PlotPageElement<TSelectorTool>(const_cast<TSelectorToolEditor*>(this));
 }
 
 void TSelectorToolEditor::FormShow(TObject*) {

@@ -21,7 +21,7 @@ TSeriesToolEditor::TSeriesToolEditor(TComponent* AOwner) : TForm(AOwner), FLayou
 }
 
 TPlotCustomToolSeries* TSeriesToolEditor::SeriesTool() const {
-    return PlotEditedElementAs<TPlotCustomToolSeries>(const_cast<TSeriesToolEditor*>(this));
+    return PlotPageElement<TPlotCustomToolSeries>(const_cast<TSeriesToolEditor*>(this));
 }
 
 void TSeriesToolEditor::FillSeriesCombo(TComboBox* Combo, TChartSeries* Selected, TCustomAxisPanel* Chart) {

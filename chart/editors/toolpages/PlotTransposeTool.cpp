@@ -23,7 +23,7 @@ TGridTransposeToolEdit::TGridTransposeToolEdit(TComponent* AOwner) : TForm(AOwne
 }
 
 TGridTransposeTool* TGridTransposeToolEdit::Tool() const {
-    return PlotEditedElementAs<TGridTransposeTool>(const_cast<TGridTransposeToolEdit*>(this));
+    return PlotPageElement<TGridTransposeTool>(const_cast<TGridTransposeToolEdit*>(this));
 }
 
 void TGridTransposeToolEdit::FormShow(TObject*) {

@@ -222,12 +222,17 @@ TEST_F(PenDlgTest, AnEmbeddedPageNeverReachesAFreedElement) {
     auto* page = NewForm<TForm>(host);
     AddFormTo(page, host, s2);
     EXPECT_EQ(PlotEditedElement(page), s2);
-    EXPECT_EQ(PlotEditedElementAs<TLineSeries>(page), s2);
-    EXPECT_EQ(PlotEditedElementAs<TChart>(page), nullptr);
+    EXPECT_EQ(PlotPageElement<TLineSeries>(page), s2);
+    EXPECT_EQ(PlotPageElement<TChart>(page), nullptr);
     delete s2;
     s2 = nullptr;
     EXPECT_EQ(PlotEditedElement(page), nullptr);
     EXPECT_EQ(page->Tag(), 0);
+    // The binding answers alone: a Tag left over (as while the page is being
+    // destroyed, when it is not cleared) is not read past a freed element.
+    page->SetTag(reinterpret_cast<std::intptr_t>(static_cast<TObject*>(chart)));
+    EXPECT_EQ(PlotPageElement(page), nullptr);
+    EXPECT_EQ(PlotPageElement<TChart>(page), nullptr);
     // Binding again replaces the element; a page freed first leaves the element alone.
     AddFormTo(page, host, s1);
     EXPECT_EQ(PlotEditedElement(page), s1);

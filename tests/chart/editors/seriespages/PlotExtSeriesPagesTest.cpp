@@ -7,6 +7,7 @@
 #include "chart/editors/seriespages/PlotDonutEdit.h"
 #include "chart/editors/dialogs/PlotEdiGrad.h"
 #include "chart/editors/editor/PlotEdiSeri.h"
+#include "chart/editors/editor/PlotEditPro.h"
 #include "chart/editors/seriespages/PlotFunnelEditor.h"
 #include "chart/editors/seriespages/PlotGaugeEditor.h"
 #include "chart/editors/dialogs/PlotLisB.h"
@@ -161,8 +162,9 @@ std::function<void(TChartSeries*, double)> Set(F f) {
     return [f](TChartSeries* s, double v) { f(static_cast<S*>(s), v); };
 }
 
-TEST_F(ExtSeriesPagesTest, EveryControlShowsItsPropertyAndWritesItAtOnce) {
-    const TBinding cases[] = {
+// One control of every page: what the series shows and what typing writes.
+const std::vector<TBinding>& Bindings() {
+    static const std::vector<TBinding> cases = {
         {"pyramid colour each", Make<TPyramidSeries>(), "CBColorEach", 1, 0,
          Set<TPyramidSeries>([](auto* s, double v) { s->SetColorEachPoint(v != 0); }),
          Get<TPyramidSeries>([](auto* s) { return s->ColorEachPoint(); })},
@@ -263,7 +265,11 @@ TEST_F(ExtSeriesPagesTest, EveryControlShowsItsPropertyAndWritesItAtOnce) {
          Set<TGaugeSeries>([](auto* s, double v) { s->Axis()->SetMinorTickLength(int(v)); }),
          Get<TGaugeSeries>([](auto* s) { return s->Axis()->MinorTickLength(); })},
     };
-    for (const TBinding& c : cases) {
+    return cases;
+}
+
+TEST_F(ExtSeriesPagesTest, EveryControlShowsItsPropertyAndWritesItAtOnce) {
+    for (const TBinding& c : Bindings()) {
         SCOPED_TRACE(c.Name);
         TChartSeries* series = c.Make(FForm);
         chart->AddSeries(series);
@@ -277,6 +283,31 @@ TEST_F(ExtSeriesPagesTest, EveryControlShowsItsPropertyAndWritesItAtOnce) {
         SetControl(control, c.Typed);
         EXPECT_DOUBLE_EQ(c.Get(series), c.Typed);
         delete page;
+        delete series;
+    }
+}
+
+// A page opened on its own, as a dialog, knows its series only by its Tag.
+TEST_F(ExtSeriesPagesTest, APageOpenedAloneEditsItsSeries) {
+    for (const TBinding& c : Bindings()) {
+        SCOPED_TRACE(c.Name);
+        TChartSeries* series = c.Make(FForm);
+        chart->AddSeries(series);
+        c.Set(series, c.Shown);
+        const AnsiString name = std::unique_ptr<TCustomForm>(NewFormOfClass(SeriesEditorForm(series), nullptr))->Name();
+        ScriptedDialogs dialogs;
+        bool seen = false;
+        dialogs.WhileModal(name, [&](TCustomForm* page) {
+            seen = true;
+            page->SetModalResult(mrOk);  // closes once this returns
+            TComponent* control = page->FindComponent(c.Control);
+            ASSERT_NE(control, nullptr) << c.Control;
+            EXPECT_EQ(ControlValue(control), std::lround(c.Shown));
+            SetControl(control, c.Typed);
+            EXPECT_DOUBLE_EQ(c.Get(series), c.Typed);
+        });
+        EditOneSeries(chart, series);
+        EXPECT_TRUE(seen);
         delete series;
     }
 }
