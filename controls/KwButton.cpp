@@ -1207,6 +1207,37 @@ int KwMenuWidth(TControl* Control, TPopupMenu* Menu) {
     return widest + 56;
 }
 
+void KwDropMenuBelow(TControl* Control, TPopupMenu* Menu) {
+    TPoint p = Control->ClientToScreen(TPoint(0, Control->Height()));
+    const int menuWidth = KwMenuWidth(Control, Menu);
+    HMONITOR monitor = GetMonitorContainingPoint(p);
+    const int right = monitor ? GetMonitorWorkArea(monitor).Right : GetActiveWorkAreaWidth(Control->Parent());
+    if (p.x + menuWidth > right) p.x -= menuWidth - Control->Width();
+    Menu->SetPopupComponent(Control);
+    Menu->Popup(p.x, p.y);
+}
+
+namespace {
+// A left press on a menu button. A press within 100 ms of the last drop-down
+// is the one that closed that menu: it only lets the mouse go. Any other
+// drops the menu. Either way the click the press would make is skipped.
+// False when the drop-down freed the button.
+template <class Button>
+bool PressMenuButton(Button* B, ULONGLONG& DropTime, bool& SkipNextClick) {
+    if (DropTime != 0 && GetTickCount64() - DropTime < 100) {
+        SkipNextClick = true;
+        DropTime = 0;
+        B->SetMouseCapture(false);
+        return true;
+    }
+    B->DoDropDown();
+    if (!ControlAlive(B)) return false;
+    SkipNextClick = true;
+    DropTime = GetTickCount64();
+    return true;
+}
+}  // namespace
+
 KW_IMPLEMENT_CLASS(TKwMenuButton)
 void TKwMenuButton::DescribeClass(TClassBuilder<TKwMenuButton>& c) {
     using T = TKwMenuButton;
@@ -1244,29 +1275,14 @@ void TKwMenuButton::DoDropDown() {
     if (!FDropDownMenu) return;
     DropDown();
     if (!ControlAlive(this) || !FDropDownMenu) return;
-    TPoint p = ClientToScreen(TPoint(0, Height()));
-    const int menuWidth = KwMenuWidth(this, FDropDownMenu);
-    HMONITOR monitor = GetMonitorContainingPoint(p);
-    const int right = monitor ? GetMonitorWorkArea(monitor).Right : GetActiveWorkAreaWidth(Parent());
-    if (p.x + menuWidth > right) p.x -= menuWidth - Width();
-    FDropDownMenu->SetPopupComponent(this);
-    FDropDownMenu->Popup(p.x, p.y);
+    KwDropMenuBelow(this, FDropDownMenu);
 }
 
 void TKwMenuButton::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
     TKwBitBtn::MouseDown(Button, Shift, X, Y);
     if (!ControlAlive(this) || Button != mbLeft || !FDropDownMenu || !FTracking) return;
     // A press within 100 ms of the last drop-down is the one that closed it.
-    if (FDropTime != 0 && GetTickCount64() - FDropTime < 100) {
-        FSkipNextClick = true;
-        FDropTime = 0;
-        SetMouseCapture(false);
-    } else {
-        DoDropDown();
-        if (!ControlAlive(this)) return;
-        FSkipNextClick = true;
-        FDropTime = GetTickCount64();
-    }
+    if (!PressMenuButton(this, FDropTime, FSkipNextClick)) return;
     TKwBitBtn::MouseUp(Button, Shift, X, Y);
 }
 
@@ -1719,13 +1735,7 @@ void TKwMenuToolbarButton::DoDropDown() {
     if (!FDropDownMenu) return;
     DropDown();
     if (!ControlAlive(this) || !FDropDownMenu) return;
-    TPoint p = ClientToScreen(TPoint(0, Height()));
-    const int menuWidth = KwMenuWidth(this, FDropDownMenu);
-    HMONITOR monitor = GetMonitorContainingPoint(p);
-    const int right = monitor ? GetMonitorWorkArea(monitor).Right : GetActiveWorkAreaWidth(Parent());
-    if (p.x + menuWidth > right) p.x -= menuWidth - Width();
-    FDropDownMenu->SetPopupComponent(this);
-    FDropDownMenu->Popup(p.x, p.y);
+    KwDropMenuBelow(this, FDropDownMenu);
     if (ControlAlive(this) && GroupIndex() > 0 && !Down()) Click();
 }
 
@@ -1733,16 +1743,7 @@ void TKwMenuToolbarButton::MouseDown(TMouseButton Button, TShiftState Shift, int
     TKwToolbarButton::MouseDown(Button, Shift, X, Y);
     if (!ControlAlive(this) || !FDropDownMenu || Shift != TShiftState{ssLeft}) return;
     if (FShowArrow && X < Width() - 15) return;
-    if (FDropTime != 0 && GetTickCount64() - FDropTime < 100) {
-        FSkipNextClick = true;
-        FDropTime = 0;
-        SetMouseCapture(false);
-    } else {
-        DoDropDown();
-        if (!ControlAlive(this)) return;
-        FSkipNextClick = true;
-        FDropTime = GetTickCount64();
-    }
+    if (!PressMenuButton(this, FDropTime, FSkipNextClick)) return;
     TSpeedButton::MouseUp(Button, Shift, X, Y);
 }
 
@@ -2278,13 +2279,7 @@ void TKwToolButton::DoDropDown() {
     try {
         DropDown();
         if (ControlAlive(this) && FDropDownMenu) {
-            TPoint p = ClientToScreen(TPoint(0, Height()));
-            const int menuWidth = KwMenuWidth(this, FDropDownMenu);
-            HMONITOR monitor = GetMonitorContainingPoint(p);
-            const int right = monitor ? GetMonitorWorkArea(monitor).Right : GetActiveWorkAreaWidth(Parent());
-            if (p.x + menuWidth > right) p.x -= menuWidth - Width();
-            FDropDownMenu->SetPopupComponent(this);
-            FDropDownMenu->Popup(p.x, p.y);
+            KwDropMenuBelow(this, FDropDownMenu);
             if (ControlAlive(this) && FGroupIndex > 0 && !FDown) Click();
         }
     } catch (...) {

@@ -351,6 +351,9 @@ class TPopupMenu;
 // The width a drop-down menu takes: its widest top-level caption in the
 // screen's menu font, plus 56 pixels.
 int KwMenuWidth(TControl* Control, TPopupMenu* Menu);
+// Drops Menu below Control, from its left edge; moved left to end at the
+// control's right edge when it would pass the right of the work area.
+void KwDropMenuBelow(TControl* Control, TPopupMenu* Menu);
 
 // A glyph button that drops a popup menu below itself instead of clicking,
 // marked by a small triangle at its right edge.

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include <string>
 #include <vector>
@@ -511,33 +512,39 @@ void TKwPopup::RunLoop() {
 // ===========================================================================
 // The time picker
 
-KW_IMPLEMENT_CLASS(TKwClockFaceColors)
-void TKwClockFaceColors::DescribeClass(TClassBuilder<TKwClockFaceColors>& c) {
-    using T = TKwClockFaceColors;
-    c.Property("Face", [](const T& t) { return t.GetColor(0); }, [](T& t, TColor v) { t.SetColor(0, v); }).Default(clBtnFace);
-    c.Property("Hands", [](const T& t) { return t.GetColor(1); }, [](T& t, TColor v) { t.SetColor(1, v); })
-        .Default(clWindowText);
-    c.Property("Numbers", [](const T& t) { return t.GetColor(2); }, [](T& t, TColor v) { t.SetColor(2, v); })
-        .Default(clWindowText);
-    c.Property("HourTicks", [](const T& t) { return t.GetColor(3); }, [](T& t, TColor v) { t.SetColor(3, v); })
-        .Default(clBtnShadow);
-    c.Property("MinuteTicks", [](const T& t) { return t.GetColor(4); }, [](T& t, TColor v) { t.SetColor(4, v); })
-        .Default(clWindowText);
+KW_IMPLEMENT_CLASS(TKwPartColors)
+void TKwPartColors::DescribeClass(TClassBuilder<TKwPartColors>&) {}
+
+TColor TKwPartColors::GetColor(int Index) const {
+    return Index >= 0 && Index < static_cast<int>(FColors.size()) ? FColors[static_cast<size_t>(Index)] : clNone;
 }
 
-void TKwClockFaceColors::SetColor(int Index, TColor Value) {
-    if (Index < 0 || Index >= 5 || FColors[Index] == Value) return;
-    FColors[Index] = Value;
+void TKwPartColors::SetColor(int Index, TColor Value) {
+    if (Index < 0 || Index >= static_cast<int>(FColors.size()) || FColors[static_cast<size_t>(Index)] == Value) return;
+    FColors[static_cast<size_t>(Index)] = Value;
     if (FOwner) FOwner->Invalidate();
 }
 
-void TKwClockFaceColors::Assign(TPersistent* Source) {
-    if (auto* s = dynamic_cast<TKwClockFaceColors*>(Source)) {
-        for (int i = 0; i < 5; ++i) SetColor(i, s->FColors[i]);
+void TKwPartColors::Assign(TPersistent* Source) {
+    if (auto* s = dynamic_cast<TKwPartColors*>(Source); s && s->ClassType()->InheritsFrom(ClassType())) {
+        for (int i = 0; i < static_cast<int>(FColors.size()); ++i) SetColor(i, s->GetColor(i));
         return;
     }
     TPersistent::Assign(Source);
 }
+
+namespace {
+const char* const ClockFaceColorNames[5] = {"Face", "Hands", "Numbers", "HourTicks", "MinuteTicks"};
+const TColor ClockFaceColorDefaults[5] = {clBtnFace, clWindowText, clWindowText, clBtnShadow, clWindowText};
+}  // namespace
+
+KW_IMPLEMENT_CLASS(TKwClockFaceColors)
+void TKwClockFaceColors::DescribeClass(TClassBuilder<TKwClockFaceColors>& c) {
+    DescribeColors(c, ClockFaceColorNames, ClockFaceColorDefaults, std::make_index_sequence<5>());
+}
+
+TKwClockFaceColors::TKwClockFaceColors(TControl* Owner)
+    : TKwPartColors(Owner, std::vector<TColor>(std::begin(ClockFaceColorDefaults), std::end(ClockFaceColorDefaults))) {}
 
 KW_IMPLEMENT_CLASS(TKwTimePicker)
 void TKwTimePicker::DescribeClass(TClassBuilder<TKwTimePicker>& c) {
@@ -1049,36 +1056,20 @@ void DrawCalendarButtonFace(TCanvas* Canvas, TRect R, const AnsiString& Caption,
     Canvas->Brush()->SetStyle(bsSolid);
 }
 
+namespace {
+const char* const CalendarColorNames[7] = {"Days",  "FillDays", "DaysOfWeek", "Lines", "SelectedDateBack",
+                                           "SelectedDateFore", "TodaysDateFrame"};
+const TColor CalendarColorDefaults[7] = {clWindowText, clBtnShadow,     clWindowText, clBtnShadow,
+                                         clHighlight,  clHighlightText, static_cast<TColor>(128)};
+}  // namespace
+
 KW_IMPLEMENT_CLASS(TKwCalendarColors)
 void TKwCalendarColors::DescribeClass(TClassBuilder<TKwCalendarColors>& c) {
-    using T = TKwCalendarColors;
-    static const char* const names[7] = {"Days",  "FillDays",         "DaysOfWeek",     "Lines",
-                                         "SelectedDateBack", "SelectedDateFore", "TodaysDateFrame"};
-    static const TColor defaults[7] = {clWindowText, clBtnShadow,     clWindowText, clBtnShadow,
-                                       clHighlight,  clHighlightText, static_cast<TColor>(128)};
-    // One accessor pair per index: the property table takes plain functions.
-    c.Property(names[0], [](const T& t) { return t.GetColor(0); }, [](T& t, TColor v) { t.SetColor(0, v); }).Default(defaults[0]);
-    c.Property(names[1], [](const T& t) { return t.GetColor(1); }, [](T& t, TColor v) { t.SetColor(1, v); }).Default(defaults[1]);
-    c.Property(names[2], [](const T& t) { return t.GetColor(2); }, [](T& t, TColor v) { t.SetColor(2, v); }).Default(defaults[2]);
-    c.Property(names[3], [](const T& t) { return t.GetColor(3); }, [](T& t, TColor v) { t.SetColor(3, v); }).Default(defaults[3]);
-    c.Property(names[4], [](const T& t) { return t.GetColor(4); }, [](T& t, TColor v) { t.SetColor(4, v); }).Default(defaults[4]);
-    c.Property(names[5], [](const T& t) { return t.GetColor(5); }, [](T& t, TColor v) { t.SetColor(5, v); }).Default(defaults[5]);
-    c.Property(names[6], [](const T& t) { return t.GetColor(6); }, [](T& t, TColor v) { t.SetColor(6, v); }).Default(defaults[6]);
+    DescribeColors(c, CalendarColorNames, CalendarColorDefaults, std::make_index_sequence<7>());
 }
 
-void TKwCalendarColors::SetColor(int Index, TColor Value) {
-    if (Index < 0 || Index >= 7 || FColors[Index] == Value) return;
-    FColors[Index] = Value;
-    if (FOwner) FOwner->Invalidate();
-}
-
-void TKwCalendarColors::Assign(TPersistent* Source) {
-    if (auto* s = dynamic_cast<TKwCalendarColors*>(Source)) {
-        for (int i = 0; i < 7; ++i) SetColor(i, s->FColors[i]);
-        return;
-    }
-    TPersistent::Assign(Source);
-}
+TKwCalendarColors::TKwCalendarColors(TControl* Owner)
+    : TKwPartColors(Owner, std::vector<TColor>(std::begin(CalendarColorDefaults), std::end(CalendarColorDefaults))) {}
 
 KW_IMPLEMENT_CLASS(TKwYearSpinner)
 void TKwYearSpinner::DescribeClass(TClassBuilder<TKwYearSpinner>&) {}

@@ -17,6 +17,8 @@
 #include <array>
 #include <initializer_list>
 #include <memory>
+#include <vector>
+#include <utility>
 #include "platform/rtl/DateUtils.h"
 #include "platform/rtl/System.h"
 
@@ -108,22 +110,44 @@ TDateTime StrToTimeEx(const AnsiString& S);
 // ---------------------------------------------------------------------------
 // The time picker: a clock face on which the left button picks the hour and
 // the right button the minute, with AM/PM choices and an optional Set button.
-class TKwClockFaceColors : public TPersistent {
-    KW_CLASS(TKwClockFaceColors, TPersistent)
+// The colours of a control's parts, one published property each; a change
+// repaints the control that owns them.
+class TKwPartColors : public TPersistent {
+    KW_CLASS(TKwPartColors, TPersistent)
 public:
-    explicit TKwClockFaceColors(TControl* Owner = nullptr) : FOwner(Owner) {}
+    // Takes the colours of a set of the same class.
     void Assign(TPersistent* Source) override;
-    TColor GetColor(int Index) const { return Index >= 0 && Index < 5 ? FColors[Index] : clNone; }
+    // clNone outside the set.
+    TColor GetColor(int Index) const;
     void SetColor(int Index, TColor Value);
-    TColor Face() const { return FColors[0]; }
-    TColor Hands() const { return FColors[1]; }
-    TColor Numbers() const { return FColors[2]; }
-    TColor HourTicks() const { return FColors[3]; }
-    TColor MinuteTicks() const { return FColors[4]; }
+
+protected:
+    TKwPartColors(TControl* Owner, std::vector<TColor> Defaults) : FOwner(Owner), FColors(std::move(Defaults)) {}
+    // Publishes colour I as Names[I] with the default Defaults[I].
+    template <class T, std::size_t N, std::size_t... I>
+    static void DescribeColors(TClassBuilder<T>& c, const char* const (&Names)[N], const TColor (&Defaults)[N],
+                               std::index_sequence<I...>) {
+        // One accessor pair per index: the property table takes plain functions.
+        (c.Property(Names[I], [](const T& t) { return t.GetColor(static_cast<int>(I)); },
+                    [](T& t, TColor v) { t.SetColor(static_cast<int>(I), v); })
+             .Default(Defaults[I]),
+         ...);
+    }
 
 private:
     TControl* FOwner;
-    TColor FColors[5] = {clBtnFace, clWindowText, clWindowText, clBtnShadow, clWindowText};
+    std::vector<TColor> FColors;
+};
+
+class TKwClockFaceColors : public TKwPartColors {
+    KW_CLASS(TKwClockFaceColors, TKwPartColors)
+public:
+    explicit TKwClockFaceColors(TControl* Owner = nullptr);
+    TColor Face() const { return GetColor(0); }
+    TColor Hands() const { return GetColor(1); }
+    TColor Numbers() const { return GetColor(2); }
+    TColor HourTicks() const { return GetColor(3); }
+    TColor MinuteTicks() const { return GetColor(4); }
 };
 
 class TKwTimePicker : public TKwCustomPanel {
@@ -274,25 +298,17 @@ public:
 // A mask with bit d - 1 set for every day d from 1 to 31 (others ignored).
 Cardinal DaysToBitmask(std::initializer_list<Byte> Days);
 
-class TKwCalendarColors : public TPersistent {
-    KW_CLASS(TKwCalendarColors, TPersistent)
+class TKwCalendarColors : public TKwPartColors {
+    KW_CLASS(TKwCalendarColors, TKwPartColors)
 public:
-    explicit TKwCalendarColors(TControl* Owner = nullptr) : FOwner(Owner) {}
-    void Assign(TPersistent* Source) override;
-    TColor GetColor(int Index) const { return Index >= 0 && Index < 7 ? FColors[Index] : clNone; }
-    void SetColor(int Index, TColor Value);
-    TColor Days() const { return FColors[0]; }
-    TColor FillDays() const { return FColors[1]; }
-    TColor DaysOfWeek() const { return FColors[2]; }
-    TColor Lines() const { return FColors[3]; }
-    TColor SelectedDateBack() const { return FColors[4]; }
-    TColor SelectedDateFore() const { return FColors[5]; }
-    TColor TodaysDateFrame() const { return FColors[6]; }
-
-private:
-    TControl* FOwner;
-    TColor FColors[7] = {clWindowText, clBtnShadow, clWindowText, clBtnShadow, clHighlight, clHighlightText,
-                         static_cast<TColor>(128)};
+    explicit TKwCalendarColors(TControl* Owner = nullptr);
+    TColor Days() const { return GetColor(0); }
+    TColor FillDays() const { return GetColor(1); }
+    TColor DaysOfWeek() const { return GetColor(2); }
+    TColor Lines() const { return GetColor(3); }
+    TColor SelectedDateBack() const { return GetColor(4); }
+    TColor SelectedDateFore() const { return GetColor(5); }
+    TColor TodaysDateFrame() const { return GetColor(6); }
 };
 
 class TKwCalendar;

@@ -29,17 +29,15 @@ TThemedElementDetails GetElementDetails(TThemedElement Element, int Ordinal);
 // ---------------------------------------------------------------------------
 // The values of each element, named after the visual-style schema's parts and
 // states, each with its typed GetElementDetails.
-enum TThemedButton : std::uint8_t {
-    tbButtonDontCare, tbButtonRoot, tbPushButtonNormal, tbPushButtonHot, tbPushButtonPressed,
-    tbPushButtonDisabled, tbPushButtonDefaulted, tbRadioButtonUncheckedNormal, tbRadioButtonUncheckedHot,
-    tbRadioButtonUncheckedPressed, tbRadioButtonUncheckedDisabled, tbRadioButtonCheckedNormal,
-    tbRadioButtonCheckedHot, tbRadioButtonCheckedPressed, tbRadioButtonCheckedDisabled,
-    tbCheckBoxUncheckedNormal, tbCheckBoxUncheckedHot, tbCheckBoxUncheckedPressed,
-    tbCheckBoxUncheckedDisabled, tbCheckBoxCheckedNormal, tbCheckBoxCheckedHot, tbCheckBoxCheckedPressed,
-    tbCheckBoxCheckedDisabled, tbCheckBoxMixedNormal, tbCheckBoxMixedHot, tbCheckBoxMixedPressed,
-    tbCheckBoxMixedDisabled, tbGroupBoxNormal, tbGroupBoxDisabled, tbUserButton
-};
-KW_ENUM_INFO(TThemedButton,
+
+// Declares an element's values, their identifiers and the typed
+// GetElementDetails from one list, so that names and values cannot part.
+#define KW_THEMED_VALUES(Type, Element, ...)                                      \
+    enum Type : std::uint8_t { __VA_ARGS__ };                                    \
+    KW_ENUM_INFO(Type, __VA_ARGS__)                                               \
+    inline TThemedElementDetails GetElementDetails(Type Value) { return GetElementDetails(Element, Value); }
+
+KW_THEMED_VALUES(TThemedButton, teButton,
     tbButtonDontCare, tbButtonRoot, tbPushButtonNormal, tbPushButtonHot, tbPushButtonPressed,
     tbPushButtonDisabled, tbPushButtonDefaulted, tbRadioButtonUncheckedNormal, tbRadioButtonUncheckedHot,
     tbRadioButtonUncheckedPressed, tbRadioButtonUncheckedDisabled, tbRadioButtonCheckedNormal,
@@ -48,45 +46,19 @@ KW_ENUM_INFO(TThemedButton,
     tbCheckBoxUncheckedDisabled, tbCheckBoxCheckedNormal, tbCheckBoxCheckedHot, tbCheckBoxCheckedPressed,
     tbCheckBoxCheckedDisabled, tbCheckBoxMixedNormal, tbCheckBoxMixedHot, tbCheckBoxMixedPressed,
     tbCheckBoxMixedDisabled, tbGroupBoxNormal, tbGroupBoxDisabled, tbUserButton)
-inline TThemedElementDetails GetElementDetails(TThemedButton Value) { return GetElementDetails(teButton, Value); }
 
-enum TThemedClock : std::uint8_t {
-    tcClockDontCare, tcClockRoot, tcTimeNormal
-};
-KW_ENUM_INFO(TThemedClock,
+KW_THEMED_VALUES(TThemedClock, teClock,
     tcClockDontCare, tcClockRoot, tcTimeNormal)
-inline TThemedElementDetails GetElementDetails(TThemedClock Value) { return GetElementDetails(teClock, Value); }
 
-enum TThemedComboBox : std::uint8_t {
-    tcComboBoxDontCare, tcComboBoxRoot, tcDropDownButtonNormal, tcDropDownButtonHot, tcDropDownButtonPressed,
-    tcDropDownButtonDisabled
-};
-KW_ENUM_INFO(TThemedComboBox,
+KW_THEMED_VALUES(TThemedComboBox, teComboBox,
     tcComboBoxDontCare, tcComboBoxRoot, tcDropDownButtonNormal, tcDropDownButtonHot, tcDropDownButtonPressed,
     tcDropDownButtonDisabled)
-inline TThemedElementDetails GetElementDetails(TThemedComboBox Value) { return GetElementDetails(teComboBox, Value); }
 
-enum TThemedEdit : std::uint8_t {
-    teEditDontCare, teEditRoot, teEditTextNormal, teEditTextHot, teEditTextSelected, teEditTextDisabled,
-    teEditTextFocused, teEditTextReadOnly, teEditTextAssist, teEditCaret
-};
-KW_ENUM_INFO(TThemedEdit,
+KW_THEMED_VALUES(TThemedEdit, teEdit,
     teEditDontCare, teEditRoot, teEditTextNormal, teEditTextHot, teEditTextSelected, teEditTextDisabled,
     teEditTextFocused, teEditTextReadOnly, teEditTextAssist, teEditCaret)
-inline TThemedElementDetails GetElementDetails(TThemedEdit Value) { return GetElementDetails(teEdit, Value); }
 
-enum TThemedExplorerBar : std::uint8_t {
-    tebExplorerBarDontCare, tebExplorerBarRoot, tebHeaderBackgroundNormal, tebHeaderBackgroundHot,
-    tebHeaderBackgroundPressed, tebHeaderCloseNormal, tebHeaderCloseHot, tebHeaderClosePressed,
-    tebHeaderPinNormal, tebHeaderPinHot, tebHeaderPinPressed, tebHeaderPinSelectedNormal,
-    tebHeaderPinSelectedHot, tebHeaderPinSelectedPressed, tebIEBarMenuNormal, tebIEBarMenuHot,
-    tebIEBarMenuPressed, tebNormalGroupBackground, tebNormalGroupCollapseNormal, tebNormalGroupCollapseHot,
-    tebNormalGroupCollapsePressed, tebNormalGroupExpandNormal, tebNormalGroupExpandHot,
-    tebNormalGroupExpandPressed, tebNormalGroupHead, tebSpecialGroupBackground,
-    tebSpecialGroupCollapseSpecial, tebSpecialGroupCollapseHot, tebSpecialGroupCollapsePressed,
-    tebSpecialGroupExpandSpecial, tebSpecialGroupExpandHot, tebSpecialGroupExpandPressed, tebSpecialGroupHead
-};
-KW_ENUM_INFO(TThemedExplorerBar,
+KW_THEMED_VALUES(TThemedExplorerBar, teExplorerBar,
     tebExplorerBarDontCare, tebExplorerBarRoot, tebHeaderBackgroundNormal, tebHeaderBackgroundHot,
     tebHeaderBackgroundPressed, tebHeaderCloseNormal, tebHeaderCloseHot, tebHeaderClosePressed,
     tebHeaderPinNormal, tebHeaderPinHot, tebHeaderPinPressed, tebHeaderPinSelectedNormal,
@@ -96,82 +68,34 @@ KW_ENUM_INFO(TThemedExplorerBar,
     tebNormalGroupExpandPressed, tebNormalGroupHead, tebSpecialGroupBackground,
     tebSpecialGroupCollapseSpecial, tebSpecialGroupCollapseHot, tebSpecialGroupCollapsePressed,
     tebSpecialGroupExpandSpecial, tebSpecialGroupExpandHot, tebSpecialGroupExpandPressed, tebSpecialGroupHead)
-inline TThemedElementDetails GetElementDetails(TThemedExplorerBar Value) { return GetElementDetails(teExplorerBar, Value); }
 
-enum TThemedHeader : std::uint8_t {
-    thHeaderDontCare, thHeaderRoot, thHeaderItemNormal, thHeaderItemHot, thHeaderItemPressed,
-    thHeaderItemLeftNormal, thHeaderItemLeftHot, thHeaderItemLeftPressed, thHeaderItemRightNormal,
-    thHeaderItemRightHot, thHeaderItemRightPressed, thHeaderSortArrowSortedUp, thHeaderSortArrowSortedDown
-};
-KW_ENUM_INFO(TThemedHeader,
+KW_THEMED_VALUES(TThemedHeader, teHeader,
     thHeaderDontCare, thHeaderRoot, thHeaderItemNormal, thHeaderItemHot, thHeaderItemPressed,
     thHeaderItemLeftNormal, thHeaderItemLeftHot, thHeaderItemLeftPressed, thHeaderItemRightNormal,
     thHeaderItemRightHot, thHeaderItemRightPressed, thHeaderSortArrowSortedUp, thHeaderSortArrowSortedDown)
-inline TThemedElementDetails GetElementDetails(TThemedHeader Value) { return GetElementDetails(teHeader, Value); }
 
-enum TThemedListview : std::uint8_t {
-    tlListviewDontCare, tlListviewRoot, tlListItemNormal, tlListItemHot, tlListItemSelected,
-    tlListItemDisabled, tlListItemSelectedNotFocus, tlListGroup, tlListDetail, tlListSortDetail, tlEmptyText
-};
-KW_ENUM_INFO(TThemedListview,
+KW_THEMED_VALUES(TThemedListview, teListView,
     tlListviewDontCare, tlListviewRoot, tlListItemNormal, tlListItemHot, tlListItemSelected,
     tlListItemDisabled, tlListItemSelectedNotFocus, tlListGroup, tlListDetail, tlListSortDetail, tlEmptyText)
-inline TThemedElementDetails GetElementDetails(TThemedListview Value) { return GetElementDetails(teListView, Value); }
 
-enum TThemedMenu : std::uint8_t {
-    tmMenuDontCare, tmMenuRoot, tmMenuItemNormal, tmMenuItemSelected, tmMenuItemDemoted, tmMenuDropDown,
-    tmMenuBarItem, tmMenuBarDropDown, tmChevron, tmSeparator
-};
-KW_ENUM_INFO(TThemedMenu,
+KW_THEMED_VALUES(TThemedMenu, teMenu,
     tmMenuDontCare, tmMenuRoot, tmMenuItemNormal, tmMenuItemSelected, tmMenuItemDemoted, tmMenuDropDown,
     tmMenuBarItem, tmMenuBarDropDown, tmChevron, tmSeparator)
-inline TThemedElementDetails GetElementDetails(TThemedMenu Value) { return GetElementDetails(teMenu, Value); }
 
-enum TThemedPage : std::uint8_t {
-    tpPageDontCare, tpPageRoot, tpUpNormal, tpUpHot, tpUpPressed, tpUpDisabled, tpDownNormal, tpDownHot,
-    tpDownPressed, tpDownDisabled, tpUpHorzNormal, tpUpHorzHot, tpUpHorzPressed, tpUpHorzDisabled,
-    tpDownHorzNormal, tpDownHorzHot, tpDownHorzPressed, tpDownHorzDisabled
-};
-KW_ENUM_INFO(TThemedPage,
+KW_THEMED_VALUES(TThemedPage, tePage,
     tpPageDontCare, tpPageRoot, tpUpNormal, tpUpHot, tpUpPressed, tpUpDisabled, tpDownNormal, tpDownHot,
     tpDownPressed, tpDownDisabled, tpUpHorzNormal, tpUpHorzHot, tpUpHorzPressed, tpUpHorzDisabled,
     tpDownHorzNormal, tpDownHorzHot, tpDownHorzPressed, tpDownHorzDisabled)
-inline TThemedElementDetails GetElementDetails(TThemedPage Value) { return GetElementDetails(tePage, Value); }
 
-enum TThemedProgress : std::uint8_t {
-    tpProgressDontCare, tpProgressRoot, tpBar, tpBarVert, tpChunk, tpChunkVert
-};
-KW_ENUM_INFO(TThemedProgress,
+KW_THEMED_VALUES(TThemedProgress, teProgress,
     tpProgressDontCare, tpProgressRoot, tpBar, tpBarVert, tpChunk, tpChunkVert)
-inline TThemedElementDetails GetElementDetails(TThemedProgress Value) { return GetElementDetails(teProgress, Value); }
 
-enum TThemedRebar : std::uint8_t {
-    trRebarDontCare, trRebarRoot, trGripper, trGripperVert, trBandNormal, trBandHot, trBandPressed,
-    trBandDisabled, trBandChecked, trBandHotChecked, trChevronNormal, trChevronHot, trChevronPressed,
-    trChevronDisabled, trChevronVertNormal, trChevronVertHot, trChevronVertPressed, trChevronVertDisabled
-};
-KW_ENUM_INFO(TThemedRebar,
+KW_THEMED_VALUES(TThemedRebar, teRebar,
     trRebarDontCare, trRebarRoot, trGripper, trGripperVert, trBandNormal, trBandHot, trBandPressed,
     trBandDisabled, trBandChecked, trBandHotChecked, trChevronNormal, trChevronHot, trChevronPressed,
     trChevronDisabled, trChevronVertNormal, trChevronVertHot, trChevronVertPressed, trChevronVertDisabled)
-inline TThemedElementDetails GetElementDetails(TThemedRebar Value) { return GetElementDetails(teRebar, Value); }
 
-enum TThemedScrollBar : std::uint8_t {
-    tsScrollBarDontCare, tsScrollBarRoot, tsArrowBtnUpNormal, tsArrowBtnUpHot, tsArrowBtnUpPressed,
-    tsArrowBtnUpDisabled, tsArrowBtnDownNormal, tsArrowBtnDownHot, tsArrowBtnDownPressed,
-    tsArrowBtnDownDisabled, tsArrowBtnLeftNormal, tsArrowBtnLeftHot, tsArrowBtnLeftPressed,
-    tsArrowBtnLeftDisabled, tsArrowBtnRightNormal, tsArrowBtnRightHot, tsArrowBtnRightPressed,
-    tsArrowBtnRightDisabled, tsThumbBtnHorzNormal, tsThumbBtnHorzHot, tsThumbBtnHorzPressed,
-    tsThumbBtnHorzDisabled, tsThumbBtnVertNormal, tsThumbBtnVertHot, tsThumbBtnVertPressed,
-    tsThumbBtnVertDisabled, tsLowerTrackHorzNormal, tsLowerTrackHorzHot, tsLowerTrackHorzPressed,
-    tsLowerTrackHorzDisabled, tsUpperTrackHorzNormal, tsUpperTrackHorzHot, tsUpperTrackHorzPressed,
-    tsUpperTrackHorzDisabled, tsLowerTrackVertNormal, tsLowerTrackVertHot, tsLowerTrackVertPressed,
-    tsLowerTrackVertDisabled, tsUpperTrackVertNormal, tsUpperTrackVertHot, tsUpperTrackVertPressed,
-    tsUpperTrackVertDisabled, tsGripperHorzNormal, tsGripperHorzHot, tsGripperHorzPressed,
-    tsGripperHorzDisabled, tsGripperVertNormal, tsGripperVertHot, tsGripperVertPressed, tsGripperVertDisabled,
-    tsSizeBoxRightAlign, tsSizeBoxLeftAlign
-};
-KW_ENUM_INFO(TThemedScrollBar,
+KW_THEMED_VALUES(TThemedScrollBar, teScrollBar,
     tsScrollBarDontCare, tsScrollBarRoot, tsArrowBtnUpNormal, tsArrowBtnUpHot, tsArrowBtnUpPressed,
     tsArrowBtnUpDisabled, tsArrowBtnDownNormal, tsArrowBtnDownHot, tsArrowBtnDownPressed,
     tsArrowBtnDownDisabled, tsArrowBtnLeftNormal, tsArrowBtnLeftHot, tsArrowBtnLeftPressed,
@@ -185,53 +109,22 @@ KW_ENUM_INFO(TThemedScrollBar,
     tsUpperTrackVertDisabled, tsGripperHorzNormal, tsGripperHorzHot, tsGripperHorzPressed,
     tsGripperHorzDisabled, tsGripperVertNormal, tsGripperVertHot, tsGripperVertPressed, tsGripperVertDisabled,
     tsSizeBoxRightAlign, tsSizeBoxLeftAlign)
-inline TThemedElementDetails GetElementDetails(TThemedScrollBar Value) { return GetElementDetails(teScrollBar, Value); }
 
-enum TThemedSpin : std::uint8_t {
-    tsSpinDontCare, tsSpinRoot, tsUpNormal, tsUpHot, tsUpPressed, tsUpDisabled, tsDownNormal, tsDownHot,
-    tsDownPressed, tsDownDisabled, tsUpHorzNormal, tsUpHorzHot, tsUpHorzPressed, tsUpHorzDisabled,
-    tsDownHorzNormal, tsDownHorzHot, tsDownHorzPressed, tsDownHorzDisabled
-};
-KW_ENUM_INFO(TThemedSpin,
+KW_THEMED_VALUES(TThemedSpin, teSpin,
     tsSpinDontCare, tsSpinRoot, tsUpNormal, tsUpHot, tsUpPressed, tsUpDisabled, tsDownNormal, tsDownHot,
     tsDownPressed, tsDownDisabled, tsUpHorzNormal, tsUpHorzHot, tsUpHorzPressed, tsUpHorzDisabled,
     tsDownHorzNormal, tsDownHorzHot, tsDownHorzPressed, tsDownHorzDisabled)
-inline TThemedElementDetails GetElementDetails(TThemedSpin Value) { return GetElementDetails(teSpin, Value); }
 
-enum TThemedStartPanel : std::uint8_t {
-    tspStartPanelDontCare, tspStartPanelRoot, tspUserPane, tspMorePrograms, tspMoreProgramsArrowNormal,
-    tspMoreProgramsArrowHot, tspMoreProgramsArrowPressed, tspProgList, tspProgListSeparator, tspPlacesList,
-    tspPlacesListSeparator, tspLogOff, tspLogOffButtonsNormal, tspLogOffButtonsHot, tspLogOffButtonsPressed,
-    tspUserPicture, tspPreview
-};
-KW_ENUM_INFO(TThemedStartPanel,
+KW_THEMED_VALUES(TThemedStartPanel, teStartPanel,
     tspStartPanelDontCare, tspStartPanelRoot, tspUserPane, tspMorePrograms, tspMoreProgramsArrowNormal,
     tspMoreProgramsArrowHot, tspMoreProgramsArrowPressed, tspProgList, tspProgListSeparator, tspPlacesList,
     tspPlacesListSeparator, tspLogOff, tspLogOffButtonsNormal, tspLogOffButtonsHot, tspLogOffButtonsPressed,
     tspUserPicture, tspPreview)
-inline TThemedElementDetails GetElementDetails(TThemedStartPanel Value) { return GetElementDetails(teStartPanel, Value); }
 
-enum TThemedStatus : std::uint8_t {
-    tsStatusDontCare, tsStatusRoot, tsPane, tsGripperPane, tsGripper
-};
-KW_ENUM_INFO(TThemedStatus,
+KW_THEMED_VALUES(TThemedStatus, teStatus,
     tsStatusDontCare, tsStatusRoot, tsPane, tsGripperPane, tsGripper)
-inline TThemedElementDetails GetElementDetails(TThemedStatus Value) { return GetElementDetails(teStatus, Value); }
 
-enum TThemedTab : std::uint8_t {
-    ttTabDontCare, ttTabRoot, ttTabItemNormal, ttTabItemHot, ttTabItemSelected, ttTabItemDisabled,
-    ttTabItemFocused, ttTabItemLeftEdgeNormal, ttTabItemLeftEdgeHot, ttTabItemLeftEdgeSelected,
-    ttTabItemLeftEdgeDisabled, ttTabItemLeftEdgeFocused, ttTabItemRightEdgeNormal, ttTabItemRightEdgeHot,
-    ttTabItemRightEdgeSelected, ttTabItemRightEdgeDisabled, ttTabItemRightEdgeFocused,
-    ttTabItemBothEdgeNormal, ttTabItemBothEdgeHot, ttTabItemBothEdgeSelected, ttTabItemBothEdgeDisabled,
-    ttTabItemBothEdgeFocused, ttTopTabItemNormal, ttTopTabItemHot, ttTopTabItemSelected, ttTopTabItemDisabled,
-    ttTopTabItemFocused, ttTopTabItemLeftEdgeNormal, ttTopTabItemLeftEdgeHot, ttTopTabItemLeftEdgeSelected,
-    ttTopTabItemLeftEdgeDisabled, ttTopTabItemLeftEdgeFocused, ttTopTabItemRightEdgeNormal,
-    ttTopTabItemRightEdgeHot, ttTopTabItemRightEdgeSelected, ttTopTabItemRightEdgeDisabled,
-    ttTopTabItemRightEdgeFocused, ttTopTabItemBothEdgeNormal, ttTopTabItemBothEdgeHot,
-    ttTopTabItemBothEdgeSelected, ttTopTabItemBothEdgeDisabled, ttTopTabItemBothEdgeFocused, ttPane, ttBody
-};
-KW_ENUM_INFO(TThemedTab,
+KW_THEMED_VALUES(TThemedTab, teTab,
     ttTabDontCare, ttTabRoot, ttTabItemNormal, ttTabItemHot, ttTabItemSelected, ttTabItemDisabled,
     ttTabItemFocused, ttTabItemLeftEdgeNormal, ttTabItemLeftEdgeHot, ttTabItemLeftEdgeSelected,
     ttTabItemLeftEdgeDisabled, ttTabItemLeftEdgeFocused, ttTabItemRightEdgeNormal, ttTabItemRightEdgeHot,
@@ -243,35 +136,14 @@ KW_ENUM_INFO(TThemedTab,
     ttTopTabItemRightEdgeHot, ttTopTabItemRightEdgeSelected, ttTopTabItemRightEdgeDisabled,
     ttTopTabItemRightEdgeFocused, ttTopTabItemBothEdgeNormal, ttTopTabItemBothEdgeHot,
     ttTopTabItemBothEdgeSelected, ttTopTabItemBothEdgeDisabled, ttTopTabItemBothEdgeFocused, ttPane, ttBody)
-inline TThemedElementDetails GetElementDetails(TThemedTab Value) { return GetElementDetails(teTab, Value); }
 
-enum TThemedTaskBand : std::uint8_t {
-    ttbTaskBandDontCare, ttbTaskBandRoot, ttbGroupCount, ttbFlashButton, ttpFlashButtonGroupMenu
-};
-KW_ENUM_INFO(TThemedTaskBand,
+KW_THEMED_VALUES(TThemedTaskBand, teTaskBand,
     ttbTaskBandDontCare, ttbTaskBandRoot, ttbGroupCount, ttbFlashButton, ttpFlashButtonGroupMenu)
-inline TThemedElementDetails GetElementDetails(TThemedTaskBand Value) { return GetElementDetails(teTaskBand, Value); }
 
-enum TThemedTaskBar : std::uint8_t {
-    ttTaskBarDontCare, ttTaskBarRoot, ttbTimeNormal
-};
-KW_ENUM_INFO(TThemedTaskBar,
+KW_THEMED_VALUES(TThemedTaskBar, teTaskBar,
     ttTaskBarDontCare, ttTaskBarRoot, ttbTimeNormal)
-inline TThemedElementDetails GetElementDetails(TThemedTaskBar Value) { return GetElementDetails(teTaskBar, Value); }
 
-enum TThemedToolBar : std::uint8_t {
-    ttbToolBarDontCare, ttbToolBarRoot, ttbButtonNormal, ttbButtonHot, ttbButtonPressed, ttbButtonDisabled,
-    ttbButtonChecked, ttbButtonCheckedHot, ttbDropDownButtonNormal, ttbDropDownButtonHot,
-    ttbDropDownButtonPressed, ttbDropDownButtonDisabled, ttbDropDownButtonChecked,
-    ttbDropDownButtonCheckedHot, ttbSplitButtonNormal, ttbSplitButtonHot, ttbSplitButtonPressed,
-    ttbSplitButtonDisabled, ttbSplitButtonChecked, ttbSplitButtonCheckedHot, ttbSplitButtonDropDownNormal,
-    ttbSplitButtonDropDownHot, ttbSplitButtonDropDownPressed, ttbSplitButtonDropDownDisabled,
-    ttbSplitButtonDropDownChecked, ttbSplitButtonDropDownCheckedHot, ttbSeparatorNormal, ttbSeparatorHot,
-    ttbSeparatorPressed, ttbSeparatorDisabled, ttbSeparatorChecked, ttbSeparatorCheckedHot,
-    ttbSeparatorVertNormal, ttbSeparatorVertHot, ttbSeparatorVertPressed, ttbSeparatorVertDisabled,
-    ttbSeparatorVertChecked, ttbSeparatorVertCheckedHot
-};
-KW_ENUM_INFO(TThemedToolBar,
+KW_THEMED_VALUES(TThemedToolBar, teToolBar,
     ttbToolBarDontCare, ttbToolBarRoot, ttbButtonNormal, ttbButtonHot, ttbButtonPressed, ttbButtonDisabled,
     ttbButtonChecked, ttbButtonCheckedHot, ttbDropDownButtonNormal, ttbDropDownButtonHot,
     ttbDropDownButtonPressed, ttbDropDownButtonDisabled, ttbDropDownButtonChecked,
@@ -282,29 +154,13 @@ KW_ENUM_INFO(TThemedToolBar,
     ttbSeparatorPressed, ttbSeparatorDisabled, ttbSeparatorChecked, ttbSeparatorCheckedHot,
     ttbSeparatorVertNormal, ttbSeparatorVertHot, ttbSeparatorVertPressed, ttbSeparatorVertDisabled,
     ttbSeparatorVertChecked, ttbSeparatorVertCheckedHot)
-inline TThemedElementDetails GetElementDetails(TThemedToolBar Value) { return GetElementDetails(teToolBar, Value); }
 
-enum TThemedToolTip : std::uint8_t {
-    tttToolTipDontCare, tttToolTipRoot, tttStandardNormal, tttStandardLink, tttStandardTitleNormal,
-    tttStandardTitleLink, tttBaloonNormal, tttBaloonLink, tttBaloonTitleNormal, tttBaloonTitleLink,
-    tttCloseNormal, tttCloseHot, tttClosePressed
-};
-KW_ENUM_INFO(TThemedToolTip,
+KW_THEMED_VALUES(TThemedToolTip, teToolTip,
     tttToolTipDontCare, tttToolTipRoot, tttStandardNormal, tttStandardLink, tttStandardTitleNormal,
     tttStandardTitleLink, tttBaloonNormal, tttBaloonLink, tttBaloonTitleNormal, tttBaloonTitleLink,
     tttCloseNormal, tttCloseHot, tttClosePressed)
-inline TThemedElementDetails GetElementDetails(TThemedToolTip Value) { return GetElementDetails(teToolTip, Value); }
 
-enum TThemedTrackBar : std::uint8_t {
-    ttbTrackBarDontCare, ttbTrackBarRoot, ttbTrack, ttbTrackVert, ttbThumbNormal, ttbThumbHot,
-    ttbThumbPressed, ttbThumbFocused, ttbThumbDisabled, ttbThumbBottomNormal, ttbThumbBottomHot,
-    ttbThumbBottomPressed, ttbThumbBottomFocused, ttbThumbBottomDisabled, ttbThumbTopNormal, ttbThumbTopHot,
-    ttbThumbTopPressed, ttbThumbTopFocused, ttbThumbTopDisabled, ttbThumbVertNormal, ttbThumbVertHot,
-    ttbThumbVertPressed, ttbThumbVertFocused, ttbThumbVertDisabled, ttbThumbLeftNormal, ttbThumbLeftHot,
-    ttbThumbLeftPressed, ttbThumbLeftFocused, ttbThumbLeftDisabled, ttbThumbRightNormal, ttbThumbRightHot,
-    ttbThumbRightPressed, ttbThumbRightFocused, ttbThumbRightDisabled, ttbThumbTics, ttbThumbTicsVert
-};
-KW_ENUM_INFO(TThemedTrackBar,
+KW_THEMED_VALUES(TThemedTrackBar, teTrackBar,
     ttbTrackBarDontCare, ttbTrackBarRoot, ttbTrack, ttbTrackVert, ttbThumbNormal, ttbThumbHot,
     ttbThumbPressed, ttbThumbFocused, ttbThumbDisabled, ttbThumbBottomNormal, ttbThumbBottomHot,
     ttbThumbBottomPressed, ttbThumbBottomFocused, ttbThumbBottomDisabled, ttbThumbTopNormal, ttbThumbTopHot,
@@ -312,54 +168,15 @@ KW_ENUM_INFO(TThemedTrackBar,
     ttbThumbVertPressed, ttbThumbVertFocused, ttbThumbVertDisabled, ttbThumbLeftNormal, ttbThumbLeftHot,
     ttbThumbLeftPressed, ttbThumbLeftFocused, ttbThumbLeftDisabled, ttbThumbRightNormal, ttbThumbRightHot,
     ttbThumbRightPressed, ttbThumbRightFocused, ttbThumbRightDisabled, ttbThumbTics, ttbThumbTicsVert)
-inline TThemedElementDetails GetElementDetails(TThemedTrackBar Value) { return GetElementDetails(teTrackBar, Value); }
 
-enum TThemedTrayNotify : std::uint8_t {
-    ttnTrayNotifyDontCare, ttnTrayNotifyRoot, ttnBackground, ttnAnimBackground
-};
-KW_ENUM_INFO(TThemedTrayNotify,
+KW_THEMED_VALUES(TThemedTrayNotify, teTrayNotify,
     ttnTrayNotifyDontCare, ttnTrayNotifyRoot, ttnBackground, ttnAnimBackground)
-inline TThemedElementDetails GetElementDetails(TThemedTrayNotify Value) { return GetElementDetails(teTrayNotify, Value); }
 
-enum TThemedTreeview : std::uint8_t {
-    ttTreeviewDontCare, ttTreeviewRoot, ttItemNormal, ttItemHot, ttItemSelected, ttItemDisabled,
-    ttItemSelectedNotFocus, ttGlyphClosed, ttGlyphOpened, ttBranch
-};
-KW_ENUM_INFO(TThemedTreeview,
+KW_THEMED_VALUES(TThemedTreeview, teTreeview,
     ttTreeviewDontCare, ttTreeviewRoot, ttItemNormal, ttItemHot, ttItemSelected, ttItemDisabled,
     ttItemSelectedNotFocus, ttGlyphClosed, ttGlyphOpened, ttBranch)
-inline TThemedElementDetails GetElementDetails(TThemedTreeview Value) { return GetElementDetails(teTreeview, Value); }
 
-enum TThemedWindow : std::uint8_t {
-    twWindowDontCare, twWindowRoot, twCaptionActive, twCaptionInactive, twCaptionDisabled,
-    twSmallCaptionActive, twSmallCaptionInactive, twSmallCaptionDisabled, twMinCaptionActive,
-    twMinCaptionInactive, twMinCaptionDisabled, twSmallMinCaptionActive, twSmallMinCaptionInactive,
-    twSmallMinCaptionDisabled, twMaxCaptionActive, twMaxCaptionInactive, twMaxCaptionDisabled,
-    twSmallMaxCaptionActive, twSmallMaxCaptionInactive, twSmallMaxCaptionDisabled, twFrameLeftActive,
-    twFrameLeftInactive, twFrameRightActive, twFrameRightInactive, twFrameBottomActive, twFrameBottomInactive,
-    twSmallFrameLeftActive, twSmallFrameLeftInactive, twSmallFrameRightActive, twSmallFrameRightInactive,
-    twSmallFrameBottomActive, twSmallFrameBottomInactive, twSysButtonNormal, twSysButtonHot,
-    twSysButtonPushed, twSysButtonDisabled, twSysButtonInactive, twMDISysButtonNormal, twMDISysButtonHot,
-    twMDISysButtonPushed, twMDISysButtonDisabled, twMDISysButtonInactive, twMinButtonNormal, twMinButtonHot,
-    twMinButtonPushed, twMinButtonDisabled, twMinButtonInactive, twMDIMinButtonNormal, twMDIMinButtonHot,
-    twMDIMinButtonPushed, twMDIMinButtonDisabled, twMDIMinButtonInactive, twMaxButtonNormal, twMaxButtonHot,
-    twMaxButtonPushed, twMaxButtonDisabled, twMaxButtonInactive, twCloseButtonNormal, twCloseButtonHot,
-    twCloseButtonPushed, twCloseButtonDisabled, twCloseButtonInactive, twSmallCloseButtonNormal,
-    twSmallCloseButtonHot, twSmallCloseButtonPushed, twSmallCloseButtonDisabled, twSmallCloseButtonInactive,
-    twMDICloseButtonNormal, twMDICloseButtonHot, twMDICloseButtonPushed, twMDICloseButtonDisabled,
-    twMDICloseButtonInactive, twRestoreButtonNormal, twRestoreButtonHot, twRestoreButtonPushed,
-    twRestoreButtonDisabled, twRestoreButtonInactive, twMDIRestoreButtonNormal, twMDIRestoreButtonHot,
-    twMDIRestoreButtonPushed, twMDIRestoreButtonDisabled, twMDIRestoreButtonInactive, twHelpButtonNormal,
-    twHelpButtonHot, twHelpButtonPushed, twHelpButtonDisabled, twHelpButtonInactive, twMDIHelpButtonNormal,
-    twMDIHelpButtonHot, twMDIHelpButtonPushed, twMDIHelpButtonDisabled, twMDIHelpButtonInactive,
-    twHorzScrollNormal, twHorzScrollHot, twHorzScrollPushed, twHorzScrollDisabled, twHorzThumbNormal,
-    twHorzThumbHot, twHorzThumbPushed, twHorzThumbDisabled, twVertScrollNormal, twVertScrollHot,
-    twVertScrollPushed, twVertScrollDisabled, twVertThumbNormal, twVertThumbHot, twVertThumbPushed,
-    twVertThumbDisabled, twDialog, twCaptionSizingTemplate, twSmallCaptionSizingTemplate,
-    twFrameLeftSizingTemplate, twSmallFrameLeftSizingTemplate, twFrameRightSizingTemplate,
-    twSmallFrameRightSizingTemplate, twFrameBottomSizingTemplate, twSmallFrameBottomSizingTemplate
-};
-KW_ENUM_INFO(TThemedWindow,
+KW_THEMED_VALUES(TThemedWindow, teWindow,
     twWindowDontCare, twWindowRoot, twCaptionActive, twCaptionInactive, twCaptionDisabled,
     twSmallCaptionActive, twSmallCaptionInactive, twSmallCaptionDisabled, twMinCaptionActive,
     twMinCaptionInactive, twMinCaptionDisabled, twSmallMinCaptionActive, twSmallMinCaptionInactive,
@@ -387,7 +204,7 @@ KW_ENUM_INFO(TThemedWindow,
     twVertThumbDisabled, twDialog, twCaptionSizingTemplate, twSmallCaptionSizingTemplate,
     twFrameLeftSizingTemplate, twSmallFrameLeftSizingTemplate, twFrameRightSizingTemplate,
     twSmallFrameRightSizingTemplate, twFrameBottomSizingTemplate, twSmallFrameBottomSizingTemplate)
-inline TThemedElementDetails GetElementDetails(TThemedWindow Value) { return GetElementDetails(teWindow, Value); }
+#undef KW_THEMED_VALUES
 
 // Load counting of the style library; it is never present here, so
 // InitThemeLibrary answers false. Extra frees leave the count at 0.

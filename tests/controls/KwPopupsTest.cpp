@@ -104,6 +104,7 @@ TEST_F(KwDateTextTest, ATextWithoutANumberIsNoTimeNotMidnight) {
 
 #include "platform/StdCtrls.h"
 #include "platform/win/Forms.h"
+#include "support/ComponentText.h"
 #include "support/FormTest.h"
 #include "support/PostedAction.h"
 
@@ -577,6 +578,41 @@ TEST_F(KwCalendarTest, TheMonthMenuAndTodayButton) {
     Press(clear, false);
     EXPECT_TRUE(FCal->IsClear());
     EXPECT_TRUE(FCal->ClearClicked);
+}
+
+// The part colours store only what differs from their defaults and come
+// back from the stream; an index outside the set is nothing.
+TEST_F(KwCalendarTest, PartColoursStoreWhatDiffersAndReadBack) {
+    auto* picker = new TKwTimePicker(FForm);
+    picker->SetParent(FForm);
+    picker->SetLeft(200);
+    static_cast<TComponent*>(picker)->SetName("Picker");
+    static_cast<TComponent*>(FCal)->SetName("Cal");
+    FCal->CalendarColors()->SetColor(6, clRed);  // TodaysDateFrame
+    picker->ClockFaceColors()->SetColor(1, clBlue);  // Hands
+    const std::string text = ComponentToText(FForm);
+    EXPECT_NE(text.find("CalendarColors.TodaysDateFrame"), std::string::npos) << text;
+    EXPECT_NE(text.find("ClockFaceColors.Hands"), std::string::npos) << text;
+    for (const char* kept : {"CalendarColors.Days ", "CalendarColors.SelectedDateBack", "ClockFaceColors.Face",
+                             "ClockFaceColors.MinuteTicks"})
+        EXPECT_EQ(text.find(kept), std::string::npos) << kept;
+    std::unique_ptr<TForm> back(NewForm<TForm>(nullptr));
+    ComponentFromText(text, back.get());
+    auto* cal = dynamic_cast<TKwCalendar*>(back->FindComponent("Cal"));
+    auto* face = dynamic_cast<TKwTimePicker*>(back->FindComponent("Picker"));
+    ASSERT_TRUE(cal && face);
+    EXPECT_EQ(cal->CalendarColors()->TodaysDateFrame(), clRed);
+    EXPECT_EQ(cal->CalendarColors()->Days(), clWindowText);
+    EXPECT_EQ(face->ClockFaceColors()->Hands(), clBlue);
+    EXPECT_EQ(face->ClockFaceColors()->Face(), clBtnFace);
+    // Copies go between sets of one kind.
+    TKwCalendarColors copy;
+    copy.Assign(cal->CalendarColors());
+    EXPECT_EQ(copy.TodaysDateFrame(), clRed);
+    copy.SetColor(7, clRed);
+    copy.SetColor(-1, clRed);
+    EXPECT_EQ(copy.GetColor(7), clNone);
+    EXPECT_EQ(TKwClockFaceColors().GetColor(5), clNone);
 }
 
 TEST(KwCalendarMask, DaysToBitmaskIgnoresDaysOutsideAMonth) {
