@@ -10,8 +10,8 @@
 
 #include "chart/engine/PlotCanvas.h"
 #include "platform/win/Forms.h"
-#include "support/PeakMemory.h"
 #include "support/ChartBitmap.h"
+#include "support/Sanitizer.h"
 
 #include <gtest/gtest.h>
 
@@ -58,7 +58,7 @@ std::vector<Shape> Shapes() {
     // A sanitizer's build draws every pointer many times slower: a fifth of
     // the points (and of the ranges set on X) still covers the chart many
     // times over.
-    const int thin = PeakMemory::Measured ? 1 : 5;
+    const int thin = Sanitizer::Active ? 5 : 1;
     auto add = [&](const char* name, int n, const std::function<Sample(int)>& f) {
         if (n > 1000) n /= thin;
         Shape s{name, {}};

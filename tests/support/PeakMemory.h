@@ -1,7 +1,9 @@
 // The growth of the process's resident memory at its peak while a piece of
 // work runs (Linux: the peak is reset first). Under a sanitizer the numbers
-// mean nothing (shadow memory, freed blocks held back): Measured() says so.
+// mean nothing (shadow memory, freed blocks held back): Measured says so.
 #pragma once
+
+#include "support/Sanitizer.h"
 
 #include <fstream>
 #include <functional>
@@ -9,17 +11,7 @@
 
 namespace PeakMemory {
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr bool Measured = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
-constexpr bool Measured = false;
-#else
-constexpr bool Measured = true;
-#endif
-#else
-constexpr bool Measured = true;
-#endif
+constexpr bool Measured = !Sanitizer::Active;
 
 // A line of /proc/self/status in bytes ("VmRSS:", "VmHWM:").
 inline long long StatusBytes(const std::string& key) {

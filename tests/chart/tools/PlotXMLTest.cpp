@@ -11,6 +11,7 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/win/Forms.h"
 #include "support/PeakMemory.h"
+#include "support/Sanitizer.h"
 
 #include <gtest/gtest.h>
 
@@ -339,7 +340,7 @@ TEST_F(PlotXml, LargeAndHostileDocumentsAreBounded) {
               "(line 2, column 1)");
     // (a sanitizer's build runs many times slower: the bound is for the program's)
     EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
-              PeakMemory::Measured ? 5.0 : 60.0);
+              Sanitizer::Active ? 60.0 : 5.0);
     EXPECT_EQ(series.Count(), 1);
 
     const int count = 500000;

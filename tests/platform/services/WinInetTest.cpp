@@ -6,6 +6,7 @@
 
 #include "support/LoopbackHttpServer.h"
 #include "support/PeakMemory.h"
+#include "support/Sanitizer.h"
 
 #include <gtest/gtest.h>
 
@@ -174,7 +175,7 @@ TEST(WinInet, HostileBodiesStayWithinTheLimit) {
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         EXPECT_FALSE(d.ok) << c.path;
         EXPECT_EQ(d.error, ERROR_INTERNET_SIZE_LIMIT) << c.path;
-        EXPECT_LT(seconds, PeakMemory::Measured ? 15 : 100) << c.path;  // (a sanitizer's build is slower)
+        EXPECT_LT(seconds, Sanitizer::Active ? 100 : 15) << c.path;  // (a sanitizer's build is slower)
         std::printf("%s: refused in %.2f s, peak growth %lld MiB\n", c.path, seconds, growth >> 20);
         if (PeakMemory::Measured) {
             EXPECT_LT(growth, c.most) << c.path << ": " << (growth >> 20) << " MiB";
