@@ -1,5 +1,6 @@
 // PlotLisB: the series list box.
 #include "chart/editors/dialogs/PlotLisB.h"
+#include "chart/editors/editor/PlotChartListening.h"
 #include "chart/editors/dialogs/PlotTypePictures.h"
 
 #include "chart/editors/dialogs/PlotPenDlg.h"
@@ -19,13 +20,9 @@ TPlotAddGalleryProc PlotAddGalleryProc = nullptr;
 TPlotChangeGalleryProc PlotChangeGalleryProc = nullptr;
 
 // Forwards the chart's events while the list lives; the chart may hold it longer.
-class TChartListBox::TListener : public IPlotEventListener {
+class TChartListBox::TListener : public TPlotEventForwarder<TChartListBox, &TChartListBox::ChartEvent> {
 public:
-    explicit TListener(TChartListBox* List) : FList(List) {}
-    void PlotEvent(TPlotEvent* Event) override {
-        if (FList) FList->ChartEvent(Event);
-    }
-    TChartListBox* FList;
+    using TPlotEventForwarder::TPlotEventForwarder;
 };
 
 KW_IMPLEMENT_CLASS(TChartListBox)
@@ -41,7 +38,7 @@ TChartListBox::TChartListBox(TComponent* AOwner) : TCustomListBox(AOwner) {
 
 TChartListBox::~TChartListBox() {
     FDestroying = true;
-    FListener->FList = nullptr;
+    FListener->Target = nullptr;
     Detach();
     delete FEditor;
 }

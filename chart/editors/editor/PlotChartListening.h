@@ -1,7 +1,10 @@
 // PlotChartListening: an editor page's place among a chart's listeners. The
 // page hears the chart's series events while it listens to that chart, and
 // no more once it listens to another chart, to none, or the chart is gone.
+// Also the listener that forwards every chart event to an editor control.
 #pragma once
+
+#include "chart/engine/PlotProcs.h"
 
 #include <functional>
 #include <memory>
@@ -9,7 +12,18 @@
 class TChartSeries;
 class TComponent;
 class TCustomAxisPanel;
-class IPlotEventListener;
+
+// Forwards a chart's events to Target's Handler while Target lives. The chart
+// may hold the listener longer: Target sets Target to nil as it goes.
+template <class T, void (T::*Handler)(TPlotEvent*)>
+class TPlotEventForwarder : public IPlotEventListener {
+public:
+    explicit TPlotEventForwarder(T* Owner) : Target(Owner) {}
+    void PlotEvent(TPlotEvent* Event) override {
+        if (Target) (Target->*Handler)(Event);
+    }
+    T* Target;
+};
 
 class TPlotChartListening {
 public:

@@ -1,5 +1,6 @@
 // PlotComma: the commander bar.
 #include "chart/editors/editor/PlotComma.h"
+#include "chart/editors/editor/PlotChartListening.h"
 
 #include "chart/editors/editor/PlotEdit.h"
 #include "chart/editors/editor/PlotEditPro.h"
@@ -147,13 +148,9 @@ void RegisterCommanderGlyphs() {
 // TCustomPlotCommander
 
 // Reaches the commander while it lives; the panel's list keeps it alive.
-class TCustomPlotCommander::TListener : public IPlotEventListener {
+class TCustomPlotCommander::TListener : public TPlotEventForwarder<TCustomPlotCommander, &TCustomPlotCommander::PlotEvent> {
 public:
-    explicit TListener(TCustomPlotCommander* Commander) : FCommander(Commander) {}
-    void PlotEvent(TPlotEvent* Event) override {
-        if (FCommander) FCommander->PlotEvent(Event);
-    }
-    TCustomPlotCommander* FCommander;
+    using TPlotEventForwarder::TPlotEventForwarder;
 };
 
 KW_IMPLEMENT_CLASS(TCustomPlotCommander)
@@ -172,7 +169,7 @@ TCustomPlotCommander::TCustomPlotCommander(TComponent* AOwner)
 
 TCustomPlotCommander::~TCustomPlotCommander() {
     Destroying();
-    FListener->FCommander = nullptr;
+    FListener->Target = nullptr;
     DetachPanel();
     delete FGradient;
 }

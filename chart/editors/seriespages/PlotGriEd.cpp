@@ -1,5 +1,6 @@
 // PlotGriEd: the grid 3D page.
 #include "chart/editors/seriespages/PlotGriEd.h"
+#include "chart/editors/editor/PlotChartListening.h"
 #include "chart/editors/dialogs/PlotNumberFields.h"
 
 #include "chart/editors/seriespages/PlotSeriesPageTools.h"
@@ -32,13 +33,9 @@ const bool gPlotGriEdRegistered = (RegisterClass(TGrid3DSeriesEditor::StaticClas
 }  // namespace
 
 // Forwards the chart's events while the page lives; the chart may hold it longer.
-class TGrid3DSeriesEditor::TListener : public IPlotEventListener {
+class TGrid3DSeriesEditor::TListener : public TPlotEventForwarder<TGrid3DSeriesEditor, &TGrid3DSeriesEditor::PlotEvent> {
 public:
-    explicit TListener(TGrid3DSeriesEditor* Page) : FPage(Page) {}
-    void PlotEvent(TPlotEvent* Event) override {
-        if (FPage) FPage->PlotEvent(Event);
-    }
-    TGrid3DSeriesEditor* FPage;
+    using TPlotEventForwarder::TPlotEventForwarder;
 };
 
 KW_IMPLEMENT_CLASS(TGrid3DSeriesEditor)
@@ -104,7 +101,7 @@ TGrid3DSeriesEditor::TGrid3DSeriesEditor(TComponent* AOwner)
     : TForm(AOwner), FListener(std::make_shared<TListener>(this)) {}
 
 TGrid3DSeriesEditor::~TGrid3DSeriesEditor() {
-    FListener->FPage = nullptr;
+    FListener->Target = nullptr;
     if (FChart) FChart->RemoveListener(FListener);
     FChart = nullptr;
     FSeries = nullptr;
