@@ -607,6 +607,23 @@ void TKwCustomStatusPane::DrawStatusBorder() {
         DrawBorder(c, r, FFrameStyle);
 }
 
+void TKwCustomStatusPane::PaintPercentBar(const TPercentBarLook& Look, int Percent) {
+    DrawStatusBorder();
+    TCanvas* c = Canvas();
+    c->SetFont(Font());
+    TRect r = GetCaptionRect();
+    r.Top += 1;
+    r.Bottom -= 1;
+    switch (Look.Style) {
+    case bsLED: DrawLEDBar(c, r, Look.Orientation, Look.Bar, Look.Back, Look.Segments, Percent, true, true); break;
+    case bsGradient:
+        DrawGradientPercentBar(c, r, Look.Orientation, Look.Bar, Look.BarStop, Look.Back, Look.BackStop, Look.Direction,
+                               Percent, Look.ShowPercent, true);
+        break;
+    default: DrawPercentBar(c, r, Look.Orientation, Look.Bar, Look.Back, Percent, Look.ShowPercent, true); break;
+    }
+}
+
 void TKwCustomStatusPane::DrawCaption(const AnsiString& S) {
     TCanvas* c = Canvas();
     c->SetFont(Font());
@@ -1249,21 +1266,9 @@ void TKwResourceStatus::Paint() {
         TKwPollingStatus::Paint();
         return;
     }
-    DrawStatusBorder();
-    TCanvas* c = Canvas();
-    c->SetFont(Font());
-    TRect r = GetCaptionRect();
-    r.Top += 1;
-    r.Bottom -= 1;
-    const int percent = std::max(FPercent, 0);
-    switch (FBarStyle) {
-    case bsLED: DrawLEDBar(c, r, FOrientation, FBarColor, FBackColor, FNumSegments, percent, true, true); break;
-    case bsGradient:
-        DrawGradientPercentBar(c, r, FOrientation, FBarColor, BarColorStop, FBackColor, BackColorStop, GradientDirection,
-                               percent, FShowPercent, true);
-        break;
-    default: DrawPercentBar(c, r, FOrientation, FBarColor, FBackColor, percent, FShowPercent, true); break;
-    }
+    PaintPercentBar({FBarStyle, FOrientation, FBarColor, BarColorStop, FBackColor, BackColorStop, GradientDirection,
+                     FNumSegments, FShowPercent},
+                    std::max(FPercent, 0));
 }
 
 // ===========================================================================
@@ -1465,20 +1470,9 @@ void TKwProgressStatus::SetPercent(Word Value) {
 }
 
 void TKwProgressStatus::Paint() {
-    DrawStatusBorder();
-    TCanvas* c = Canvas();
-    c->SetFont(Font());
-    TRect r = GetCaptionRect();
-    r.Top += 1;
-    r.Bottom -= 1;
-    switch (FBarStyle) {
-    case bsLED: DrawLEDBar(c, r, orHorizontal, FBarColor, FBackColor, FNumSegments, FPercent, true, true); break;
-    case bsGradient:
-        DrawGradientPercentBar(c, r, orHorizontal, FBarColor, BarColorStop, FBackColor, BackColorStop, GradientDirection,
-                               FPercent, FShowPercent, true);
-        break;
-    default: DrawPercentBar(c, r, orHorizontal, FBarColor, FBackColor, FPercent, FShowPercent, true); break;
-    }
+    PaintPercentBar({FBarStyle, orHorizontal, FBarColor, BarColorStop, FBackColor, BackColorStop, GradientDirection,
+                     FNumSegments, FShowPercent},
+                    FPercent);
 }
 
 // ===========================================================================

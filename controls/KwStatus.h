@@ -139,6 +139,17 @@ protected:
     void Paint() override;
     virtual void DrawCaption(const AnsiString& S);
     virtual void DrawStatusBorder();
+    // How the resource and progress panes draw their percentage bar.
+    struct TPercentBarLook {
+        TBarStyle Style;
+        TOrientation Orientation;
+        TColor Bar, BarStop, Back, BackStop;
+        KwCommon::TGradientDirection Direction;
+        int Segments;
+        bool ShowPercent;
+    };
+    // The border, and inside it Percent as LED segments, a gradient or a plain bar.
+    void PaintPercentBar(const TPercentBarLook& Look, int Percent);
     int FrameWidth() const;
     // Width of a text in the pane's font.
     int MeasureText(const AnsiString& S, UINT Flags);
