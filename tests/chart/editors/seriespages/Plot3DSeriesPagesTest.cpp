@@ -37,6 +37,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -923,6 +924,30 @@ TEST_F(Series3DPagesTest, PagesForgetASeriesFreedUnderThem) {
     p->Show();  // nothing to fill
     p->Button3->Click();
     delete p;
+    // Every page with the grid tab: no pen button keeps a freed pen, and
+    // showing the page again or pressing its buttons reaches nothing.
+    auto* waterfall = Add<TWaterFallSeries>();
+    waterfall->SetWaterFall(true);
+    for (TChartSeries* series : std::vector<TChartSeries*>{Add<TSurfaceSeries>(), waterfall, Add<TTowerSeries>(),
+                                                           Add<TTriSurfaceSeries>(), Add<TContourSeries>(),
+                                                           Add<TColorGridSeries>(), Add<TVector3DSeries>()}) {
+        SCOPED_TRACE(series->GetEditorClass().c_str());
+        TCustomForm* page = Open(series);
+        ASSERT_NE(page, nullptr);
+        std::vector<TButtonPen*> pens;
+        for (int i = 0; i < page->ComponentCount(); ++i)
+            if (auto* pen = dynamic_cast<TButtonPen*>(page->Components(i))) pens.push_back(pen);
+        EXPECT_TRUE(std::any_of(pens.begin(), pens.end(), [](TButtonPen* pen) { return pen->GetPen(); }));
+        delete series;
+        for (TButtonPen* pen : pens) EXPECT_EQ(pen->GetPen(), nullptr) << pen->Name().c_str();
+        page->Hide();
+        page->Show();
+        ScriptedDialogs dialogs;  // a dialog opened now would be a surprise
+        for (int i = 0; i < page->ComponentCount(); ++i)
+            if (auto* button = dynamic_cast<TButton*>(page->Components(i)); button && !dynamic_cast<TButtonPen*>(button))
+                button->Click();
+        delete page;
+    }
 }
 
 }  // namespace
