@@ -1358,6 +1358,20 @@ void StrokePolyline(HDC dc, const PenPaint& pp, const std::vector<QPointF>& pts,
 }
 
 // ---- Convex shapes by rows: [x0, x1) of the pixels whose centres are inside --
+// Floor and ceiling worked out inline where the value has a fractional part
+// to lose (the same whole number; a zero's sign aside): a shape's rows take
+// a few of them each.
+inline double RowFloor(double x) {
+    if (!(std::fabs(x) < 4503599627370496.0)) return std::floor(x);
+    const double t = double(static_cast<long long>(x));
+    return t > x ? t - 1 : t;
+}
+inline double RowCeil(double x) {
+    if (!(std::fabs(x) < 4503599627370496.0)) return std::ceil(x);
+    const double t = double(static_cast<long long>(x));
+    return t < x ? t + 1 : t;
+}
+
 struct Shape {
     enum Kind { Rect, Ellipse, Round } kind = Rect;
     double l = 0, t = 0, r = 0, b = 0;   // continuous box
@@ -1372,7 +1386,7 @@ struct Shape {
         // inks the same pixels wherever it stands: from its centre, the
         // rounding of the centre's coordinate could move an edge that falls
         // just on a pixel centre.
-        const double base = kind == Ellipse && l == std::floor(l) && std::fabs(l) <= kHuge ? l : 0.0;
+        const double base = kind == Ellipse && l == RowFloor(l) && std::fabs(l) <= kHuge ? l : 0.0;
         if (kind == Ellipse || kind == Round) {
             double a = (kind == Ellipse ? (r - l) : std::min(rw, r - l)) / 2;
             double bb = (kind == Ellipse ? (b - t) : std::min(rh, b - t)) / 2;
@@ -1388,8 +1402,8 @@ struct Shape {
             if (kind == Ellipse) { double cx = (l + r) / 2 - base; xl = cx - half; xr = cx + half; }
             else { xl = l + a - half; xr = r - a + half; }
         }
-        long long a0 = (long long)std::ceil(xl - 0.5), a1 = (long long)std::ceil(xr - 0.5);
-        if (kind == Ellipse || kind == Round) a1 = (long long)std::floor(xr - 0.5) + 1;
+        long long a0 = (long long)RowCeil(xl - 0.5), a1 = (long long)RowCeil(xr - 0.5);
+        if (kind == Ellipse || kind == Round) a1 = (long long)RowFloor(xr - 0.5) + 1;
         a0 += (long long)base;
         a1 += (long long)base;
         if (a0 >= a1) return false;
