@@ -480,6 +480,34 @@ void TReader::DefineProperty(const AnsiString& Name, const TReaderProc& ReadData
     ReadData(this);
 }
 
+namespace {
+// A block of bytes read in place, as a read-only memory stream.
+class TBlockView : public TStream {
+public:
+    TBlockView(const std::uint8_t* Data, Int64 Size) : FData(Data), FSize(Size) {}
+    int Read(void* Buffer, int Count) override {
+        if (Count <= 0 || FPosition >= FSize) return 0;
+        const int n = static_cast<int>(std::min<Int64>(Count, FSize - FPosition));
+        std::memcpy(Buffer, FData + FPosition, static_cast<std::size_t>(n));
+        FPosition += n;
+        return n;
+    }
+    int Write(const void*, int) override { throw EWriteError("Stream write error"); }
+    Int64 Seek(Int64 Offset, TSeekOrigin Origin) override {
+        const Int64 base = Origin == soBeginning ? 0 : Origin == soCurrent ? FPosition : FSize;
+        FPosition = std::max<Int64>(0, base + Offset);
+        return FPosition;
+    }
+    Int64 Size() override { return FSize; }
+    void SetSize(Int64) override { throw EWriteError("Stream write error"); }
+
+private:
+    const std::uint8_t* FData;
+    Int64 FSize;
+    Int64 FPosition = 0;
+};
+}  // namespace
+
 void TReader::DefineBinaryProperty(const AnsiString& Name, const TStreamProc& ReadData, const TStreamProc&, bool) {
     if (FPropHandled || !ReadData || !SameText(Name, FPropName)) return;
     FPropHandled = true;
@@ -492,6 +520,16 @@ void TReader::DefineBinaryProperty(const AnsiString& Name, const TStreamProc& Re
     Read(b, 4);
     Int64 n = static_cast<Int64>(b[0] | (b[1] << 8) | (b[2] << 16) | (static_cast<std::uint32_t>(b[3]) << 24));
     if (n > BytesLeft()) InvalidStream();
+    // From a stream in memory the block is read where it lies: a large
+    // block (a chart's points) is not copied into fresh memory at every load.
+    if (auto* memory = dynamic_cast<TCustomMemoryStream*>(FStream)) {
+        const Int64 at = Position();
+        TBlockView block(static_cast<const std::uint8_t*>(memory->Memory()) + at, n);
+        FBufPos = FBufEnd = 0;
+        FStream->SetPosition(at + n);   // the reader goes on after the block
+        ReadData(&block);
+        return;
+    }
     TMemoryStream block;
     block.SetSize(n);
     if (n) Read(block.Memory(), static_cast<int>(n));

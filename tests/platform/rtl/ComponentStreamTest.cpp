@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -271,6 +272,29 @@ public:
 KW_IMPLEMENT_CLASS(TLineSeries)
 void TLineSeries::DescribeClass(TClassBuilder<TLineSeries>&) {}
 
+// Reads a point block partly: its last value, then its first.
+class TPartialSeries : public TComponent {
+    KW_CLASS(TPartialSeries, TComponent)
+public:
+    explicit TPartialSeries(TComponent* AOwner) : TComponent(AOwner) {}
+    std::vector<double> Y;
+    double Last = 0;
+    void DefineProperties(TFiler* Filer) override {
+        TComponent::DefineProperties(Filer);
+        Filer->DefineBinaryProperty(
+            "Data",
+            [this](TStream* s) {
+                s->Seek(-8, soEnd);
+                Last = s->ReadDouble();
+                s->SetPosition(5);
+                Y.push_back(s->ReadDouble());
+            },
+            nullptr, false);
+    }
+};
+KW_IMPLEMENT_CLASS(TPartialSeries)
+void TPartialSeries::DescribeClass(TClassBuilder<TPartialSeries>&) {}
+
 class TChart : public TComponent {
     KW_CLASS(TChart, TComponent)
 public:
@@ -317,6 +341,67 @@ TEST(ComponentStream, ChartFixtureReadsWritesAndConvertsByteForByte) {
               "  end\r\n"
               "end\r\n");
     EXPECT_EQ(ToBinary(text), stream);
+}
+
+// A binary block is read where it lies in a memory stream and through a
+// copy from any other stream: the same bytes either way, random access within
+// the block, and the reading goes on after the block however much of it the
+// reader took.
+TEST(ComponentStream, BinaryBlocksReadInPlaceOrThroughACopyAlike) {
+    TChart chart(nullptr);
+    for (int k = 0; k < 2; ++k) {
+        auto* series = new TLineSeries(&chart);
+        series->SetName(k ? "Second" : "First");
+        for (int i = 0; i < 1000; ++i) series->Y.push_back(i * 0.5 + k);
+    }
+    const std::string bytes = Write(&chart);
+    const std::string path = ::testing::TempDir() + "/blocks.bin";
+    {
+        TFileStream file(path.c_str(), fmCreate);
+        file.WriteBuffer(bytes.data(), static_cast<int>(bytes.size()));
+    }
+    for (bool inMemory : {true, false}) {
+        TChart back(nullptr);
+        std::unique_ptr<TStream> source;
+        if (inMemory)
+            source = std::make_unique<TStringStream>(AnsiString(bytes));
+        else
+            source = std::make_unique<TFileStream>(path.c_str(), fmOpenRead);
+        TReader r(source.get());
+        r.OnFindComponentClass = [](TReader*, const AnsiString& name, TClass& cls) {
+            if (name == "TLineSeries") cls = TLineSeries::StaticClass();
+        };
+        r.ReadRootComponent(&back);
+        ASSERT_EQ(back.ComponentCount(), 2) << inMemory;
+        for (int k = 0; k < 2; ++k) {
+            auto* series = dynamic_cast<TLineSeries*>(back.Components(k));
+            ASSERT_NE(series, nullptr);
+            EXPECT_EQ(series->Y, dynamic_cast<TLineSeries*>(chart.Components(k))->Y) << inMemory << k;
+        }
+    }
+    // A reader that takes only part of each block, after a look at its end:
+    // the next series is read all the same.
+    for (bool inMemory : {true, false}) {
+        TChart back(nullptr);
+        std::unique_ptr<TStream> source;
+        if (inMemory)
+            source = std::make_unique<TStringStream>(AnsiString(bytes));
+        else
+            source = std::make_unique<TFileStream>(path.c_str(), fmOpenRead);
+        TReader r(source.get());
+        r.OnFindComponentClass = [](TReader*, const AnsiString& name, TClass& cls) {
+            if (name == "TLineSeries") cls = TPartialSeries::StaticClass();
+        };
+        r.ReadRootComponent(&back);
+        ASSERT_EQ(back.ComponentCount(), 2) << inMemory;
+        for (int k = 0; k < 2; ++k) {
+            auto* series = dynamic_cast<TPartialSeries*>(back.Components(k));
+            ASSERT_NE(series, nullptr);
+            EXPECT_EQ(series->Name(), k ? "Second" : "First");
+            EXPECT_EQ(series->Y, (std::vector<double>{static_cast<double>(k)})) << inMemory << k;
+            EXPECT_EQ(series->Last, 999 * 0.5 + k) << inMemory << k;
+        }
+    }
 }
 
 TEST(ComponentStream, ComponentTreeRoundTripsThroughBothForms) {
