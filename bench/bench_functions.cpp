@@ -354,4 +354,4 @@ KW_BENCHMARK_MAIN_WITH_RATIOS({{"Ours_SMA/14", "Floor_SMA/14"},
                                {"Ours_DouglasDeepTo2000/iterations:2", "Floor_GroupTo2000"},
                                {"Ours_CandleRedraw/200000", "Ours_CandleRedraw/100000"},
                                {"Ours_SMA/14", "Warm_SMA/14"},
-                               {"Ours_Fitting", "Warm_Fitting"}})
+                               {"Ours_Fitting/min_time:2.000", "Warm_Fitting/min_time:2.000"}})
