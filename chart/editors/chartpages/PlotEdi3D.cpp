@@ -19,12 +19,12 @@ void TFormPlot3D::DescribeClass(TClassBuilder<TFormPlot3D>&) {}
 namespace {
 TTrackBar* Bar(TComponent* Owner, TWinControl* Parent, const AnsiString& Name, const AnsiString& Caption, int Top,
                int Min, int Max, TLabel*& Value, const AnsiString& ValueName) {
-    TTrackBar* bar = Make<TTrackBar>(Owner, Parent, Name, 240, Top, 130, 26);
+    TTrackBar* bar = Make<TTrackBar>(Owner, Parent, Name, 232, Top, 126, 26);
     bar->SetMin(Min);
     bar->SetMax(Max);
     Label(Owner, Parent, "L" + Name, Caption, 160, Top + 4, bar);
-    Value = Label(Owner, Parent, ValueName, "", 372, Top + 4);
-    Value->SetWidth(40);
+    Value = Label(Owner, Parent, ValueName, "", 360, Top + 4);
+    Value->SetWidth(30);
     return bar;
 }
 }  // namespace

@@ -107,12 +107,12 @@ TFormPlotAxis::TFormPlotAxis(TComponent* AOwner, TChartAxis* Axis) : TForm(AOwne
     CBInverted = Check(this, TabScales, "CBInverted", "&Inverted", 4, 64, 100);
     Label(this, TabScales, "Label1", "Desired Increment:", 110, 4);
     LAxisIncre = Label(this, TabScales, "LAxisIncre", "(increment)", 110, 22);
-    BIncre = Button(this, TabScales, "BIncre", "&Change...", 220, 18, 80);
-    ELogBase = Make<TEdit>(this, TabScales, "ELogBase", 180, 44, 50, 24);
+    BIncre = Button(this, TabScales, "BIncre", "&Change...", 186, 16, 66);
+    ELogBase = Make<TEdit>(this, TabScales, "ELogBase", 164, 44, 40, 24);
     ELogBase->SetText("10");
     Label(this, TabScales, "LLogBase", "L&og Base:", 110, 48, ELogBase);
-    LogE = Check(this, TabScales, "LogE", "e", 236, 46, 40);
-    PageScales = Make<TPageControl>(this, TabScales, "PageScales", 4, 88, 310, 120);
+    LogE = Check(this, TabScales, "LogE", "e", 208, 46, 36);
+    PageScales = Make<TPageControl>(this, TabScales, "PageScales", 4, 88, 248, 120);
     TTabSheet* tabMin = Sheet(this, PageScales, "TabMinimum", "Minimum");
     TTabSheet* tabMax = Sheet(this, PageScales, "TabMaximum", "Maximum");
     CBAutoMin = Check(this, tabMin, "CBAutoMin", "Aut&o", 4, 4, 80);
@@ -131,7 +131,7 @@ TFormPlotAxis::TFormPlotAxis(TComponent* AOwner, TChartAxis* Axis) : TForm(AOwne
     PageTitle = Pages(this, TabTitle, "PageTitle");
     TabTitleStyle = Sheet(this, PageTitle, "TabTitleStyle", "Style");
     TabTitleText = Sheet(this, PageTitle, "TabTitleText", "Text");
-    ETitle = Make<TEdit>(this, TabTitleStyle, "ETitle", 60, 4, 200, 24);
+    ETitle = Make<TEdit>(this, TabTitleStyle, "ETitle", 60, 4, 180, 24);
     Label(this, TabTitleStyle, "LTitle", "T&itle:", 4, 8, ETitle);
     UpDownEdit(this, TabTitleStyle, "SETitleAngle", "UDTitleAngle", 60, 34, 0, 360, 90, SETitleAngle, UDTitleAngle);
     Label(this, TabTitleStyle, "LTitleAngle", "&Angle:", 4, 38, SETitleAngle);
@@ -145,20 +145,20 @@ TFormPlotAxis::TFormPlotAxis(TComponent* AOwner, TChartAxis* Axis) : TForm(AOwne
     TabLabelsStyle = Sheet(this, PageLabels, "TabLabelsStyle", "Style");
     TabLabelsFormat = Sheet(this, PageLabels, "TabLabelsFormat", "Format");
     TabLabelsText = Sheet(this, PageLabels, "TabLabelsText", "Text");
-    CBLabels = Check(this, TabLabelsStyle, "CBLabels", "V&isible", 4, 4, 110);
-    CBMultiline = Check(this, TabLabelsStyle, "CBMultiline", "Multi-lin&e", 4, 24, 110);
-    CBOnAxis = Check(this, TabLabelsStyle, "CBOnAxis", "Label On A&xis", 4, 44, 110);
-    CBRoundFirst = Check(this, TabLabelsStyle, "CBRoundFirst", "Ro&und First", 4, 64, 110);
-    CBAlternate = Check(this, TabLabelsStyle, "CBAlternate", "&Alternate", 4, 84, 110);
-    UpDownEdit(this, TabLabelsStyle, "SELabelsSize", "UDLabelsSize", 230, 4, 0, 1000, 1, SELabelsSize, UDLabelsSize);
-    Label(this, TabLabelsStyle, "LLabelsSize", "Si&ze:", 120, 8, SELabelsSize);
-    UpDownEdit(this, TabLabelsStyle, "SELabelsAngle", "UDLabelsAngle", 230, 34, 0, 360, 90, SELabelsAngle,
-               UDLabelsAngle);
-    Label(this, TabLabelsStyle, "LLabelsAngle", "An&gle:", 120, 38, SELabelsAngle);
-    UpDownEdit(this, TabLabelsStyle, "SESepar", "UDSepar", 230, 64, 0, 100, 10, SESepar, UDSepar);
-    Label(this, TabLabelsStyle, "LSepar", "Min. Se&paration %:", 120, 68, SESepar);
-    CBLabelStyle = Combo(this, TabLabelsStyle, "CBLabelStyle", 170, 96, 100, {"Auto", "None", "Value", "Mark", "Text"});
-    Label(this, TabLabelsStyle, "LLabelStyle", "&Style:", 120, 100, CBLabelStyle);
+    CBLabels = Check(this, TabLabelsStyle, "CBLabels", "V&isible", 4, 4, 100);
+    CBMultiline = Check(this, TabLabelsStyle, "CBMultiline", "Multi-lin&e", 4, 24, 100);
+    CBOnAxis = Check(this, TabLabelsStyle, "CBOnAxis", "Label On A&xis", 4, 44, 100);
+    CBRoundFirst = Check(this, TabLabelsStyle, "CBRoundFirst", "Ro&und First", 4, 64, 100);
+    CBAlternate = Check(this, TabLabelsStyle, "CBAlternate", "&Alternate", 4, 84, 100);
+    UpDownEdit(this, TabLabelsStyle, "SELabelsSize", "UDLabelsSize", 200, 4, 0, 1000, 1, SELabelsSize, UDLabelsSize, 30);
+    Label(this, TabLabelsStyle, "LLabelsSize", "Si&ze:", 106, 8, SELabelsSize);
+    UpDownEdit(this, TabLabelsStyle, "SELabelsAngle", "UDLabelsAngle", 200, 34, 0, 360, 90, SELabelsAngle,
+               UDLabelsAngle, 30);
+    Label(this, TabLabelsStyle, "LLabelsAngle", "An&gle:", 106, 38, SELabelsAngle);
+    UpDownEdit(this, TabLabelsStyle, "SESepar", "UDSepar", 200, 64, 0, 100, 10, SESepar, UDSepar, 30);
+    Label(this, TabLabelsStyle, "LSepar", "Min. Se&paration %:", 106, 68, SESepar);
+    CBLabelStyle = Combo(this, TabLabelsStyle, "CBLabelStyle", 150, 96, 94, {"Auto", "None", "Value", "Mark", "Text"});
+    Label(this, TabLabelsStyle, "LLabelStyle", "&Style:", 106, 100, CBLabelStyle);
     CBFormat = Combo(this, TabLabelsFormat, "CBFormat", 4, 24, 180, {}, csDropDown);
     LabelAxisFormat = Label(this, TabLabelsFormat, "LabelAxisFormat", "Labels For&mat:", 4, 4, CBFormat);
     Button1 = Button(this, TabLabelsFormat, "Button1", "...", 188, 23, 25);
@@ -178,9 +178,9 @@ TFormPlotAxis::TFormPlotAxis(TComponent* AOwner, TChartAxis* Axis) : TForm(AOwne
     UpDownEdit(this, TabTicks, "SEInnerTicksLength", "UDInnerTicksLength", 146, 64, 0, 1000, 1, SEInnerTicksLength,
                UDInnerTicksLength);
     CBTickOnLabels = Check(this, TabTicks, "CBTickOnLabels", "At Labels Onl&y", 4, 126, 140);
-    CBGridCentered = Check(this, TabTicks, "CBGridCentered", "C&entered", 112, 96, 90);
-    UpDownEdit(this, TabTicks, "Edit2", "UDGridZ", 240, 94, 0, 100, 1, Edit2, UDGridZ, 40);
-    Label(this, TabTicks, "LGridZ", "&Z:", 210, 98, Edit2);
+    CBGridCentered = Check(this, TabTicks, "CBGridCentered", "C&entered", 112, 96, 80);
+    UpDownEdit(this, TabTicks, "Edit2", "UDGridZ", 210, 94, 0, 100, 1, Edit2, UDGridZ, 28);
+    Label(this, TabTicks, "LGridZ", "&Z:", 196, 98, Edit2);
 
     // Minor
     TabMinor = Sheet(this, PageAxis, "TabMinor", "Minor");
@@ -194,18 +194,18 @@ TFormPlotAxis::TFormPlotAxis(TComponent* AOwner, TChartAxis* Axis) : TForm(AOwne
 
     // Position
     TabPosition = Sheet(this, PageAxis, "TabPosition", "Position");
-    UpDownEdit(this, TabPosition, "EPos", "UDPos", 100, 4, -1000, 1000, 1, EPos, UDPos);
+    UpDownEdit(this, TabPosition, "EPos", "UDPos", 70, 4, -1000, 1000, 1, EPos, UDPos);
     Label(this, TabPosition, "LPos", "&Position %:", 4, 8, EPos);
-    UpDownEdit(this, TabPosition, "EStart", "UDStart", 100, 34, 0, 100, 1, EStart, UDStart);
+    UpDownEdit(this, TabPosition, "EStart", "UDStart", 70, 34, 0, 100, 1, EStart, UDStart);
     Label(this, TabPosition, "LStart", "St&art %:", 4, 38, EStart);
-    UpDownEdit(this, TabPosition, "EEnd", "UDEnd", 100, 64, 0, 100, 1, EEnd, UDEnd);
+    UpDownEdit(this, TabPosition, "EEnd", "UDEnd", 70, 64, 0, 100, 1, EEnd, UDEnd);
     Label(this, TabPosition, "LEnd", "&End %:", 4, 68, EEnd);
-    UpDownEdit(this, TabPosition, "Edit1", "UDZ", 100, 94, 0, 100, 1, Edit1, UDZ);
+    UpDownEdit(this, TabPosition, "Edit1", "UDZ", 70, 94, 0, 100, 1, Edit1, UDZ);
     Label(this, TabPosition, "LZ", "&Z %:", 4, 98, Edit1);
-    CBPosUnits = Combo(this, TabPosition, "CBPosUnits", 240, 4, 80, {"Percent", "Pixels"});
-    Label(this, TabPosition, "LPosUnits", "&Units:", 190, 8, CBPosUnits);
-    CBOtherSide = Check(this, TabPosition, "CBOtherSide", "&Other side", 190, 38, 110);
-    CBHorizAxis = Check(this, TabPosition, "CBHorizAxis", "&Horizontal", 190, 60, 110);
+    CBPosUnits = Combo(this, TabPosition, "CBPosUnits", 180, 4, 76, {"Percent", "Pixels"});
+    Label(this, TabPosition, "LPosUnits", "&Units:", 146, 8, CBPosUnits);
+    CBOtherSide = Check(this, TabPosition, "CBOtherSide", "&Other side", 146, 38, 106);
+    CBHorizAxis = Check(this, TabPosition, "CBHorizAxis", "&Horizontal", 146, 60, 106);
 
     // Handlers.
     OnCreate = TNotifyEvent(this, &TFormPlotAxis::FormCreate);

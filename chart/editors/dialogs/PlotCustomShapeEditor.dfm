@@ -63,7 +63,7 @@ object FormPlotShape: TFormPlotShape
       object CBBevel: TComboBox
         Left = 200
         Top = 8
-        Width = 110
+        Width = 86
         Height = 24
         Style = csDropDownList
         Items.Strings = (

@@ -2,7 +2,7 @@ object PlotFontEditor: TPlotFontEditor
   Left = 300
   Top = 200
   Caption = 'PlotFont Editor'
-  ClientWidth = 260
+  ClientWidth = 240
   ClientHeight = 132
   OnShow = FormShow
   object SHText: TShape
@@ -47,9 +47,9 @@ object PlotFontEditor: TPlotFontEditor
     Max = 100
   end
   object BOutline: TButtonPen
-    Left = 144
+    Left = 140
     Top = 8
-    Width = 108
+    Width = 96
     Height = 25
     Caption = '&Outline...'
   end
@@ -70,9 +70,9 @@ object PlotFontEditor: TPlotFontEditor
     OnClick = CBOutGradClick
   end
   object BGradient: TButtonGradient
-    Left = 144
+    Left = 104
     Top = 72
-    Width = 108
+    Width = 96
     Height = 25
     Caption = '&Gradient...'
   end

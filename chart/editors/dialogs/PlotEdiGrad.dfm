@@ -16,7 +16,7 @@ object PlotGradientEditor: TPlotGradientEditor
     Align = alTop
     BevelOuter = bvNone
     object Label1: TLabel
-      Left = 110
+      Left = 80
       Top = 10
       Width = 60
       Height = 16
@@ -26,15 +26,15 @@ object PlotGradientEditor: TPlotGradientEditor
     object CBVisible: TCheckBox
       Left = 8
       Top = 8
-      Width = 96
+      Width = 70
       Height = 20
       Caption = '&Visible'
       OnClick = CBVisibleClick
     end
     object CBDirection: TComboBox
-      Left = 176
+      Left = 132
       Top = 6
-      Width = 136
+      Width = 122
       Height = 24
       Style = csDropDownList
       DropDownCount = 10
@@ -117,78 +117,78 @@ object PlotGradientEditor: TPlotGradientEditor
       Caption = 'Options'
       object Label2: TLabel
         Left = 8
-        Top = 10
-        Width = 60
+        Top = 6
+        Width = 50
         Height = 16
         Caption = '&Balance:'
         FocusControl = SBBalance
       end
       object SBBalance: TScrollBar
-        Left = 72
-        Top = 8
-        Width = 160
+        Left = 60
+        Top = 4
+        Width = 150
         Height = 18
         Max = 100
         Position = 50
         OnChange = SBBalanceChange
       end
       object LabelBalance: TLabel
-        Left = 240
-        Top = 10
-        Width = 60
+        Left = 216
+        Top = 6
+        Width = 30
         Height = 16
       end
       object GroupBox1: TGroupBox
-        Left = 8
-        Top = 36
-        Width = 296
-        Height = 92
+        Left = 4
+        Top = 26
+        Width = 249
+        Height = 74
         Caption = 'Radial offset:'
         object Label3: TLabel
           Left = 8
-          Top = 22
-          Width = 40
+          Top = 20
+          Width = 30
           Height = 16
           Caption = '&Horiz:'
           FocusControl = TrackBar1
         end
         object TrackBar1: TTrackBar
-          Left = 52
-          Top = 18
-          Width = 190
+          Left = 40
+          Top = 14
+          Width = 168
           Height = 28
           Min = -300
           Max = 300
           OnChange = TrackBarChange
         end
         object LRadialX: TLabel
-          Left = 248
-          Top = 22
-          Width = 40
+          Left = 212
+          Top = 20
+          Width = 30
           Height = 16
           Caption = '0'
         end
         object Label4: TLabel
           Left = 8
-          Top = 56
-          Width = 40
+          Top = 50
+          Width = 30
           Height = 16
           Caption = '&Vert:'
           FocusControl = TrackBar2
         end
         object TrackBar2: TTrackBar
-          Left = 52
-          Top = 52
-          Width = 190
+          Left = 40
+          Top = 44
+          Width = 168
           Height = 28
           Min = -300
           Max = 300
           OnChange = TrackBarChange
         end
         object LRadialY: TLabel
-          Left = 248
-          Top = 56
-          Width = 40
+          Left = 212
+          Top = 50
+          Width = 30
           Height = 16
           Caption = '0'
         end

@@ -30,10 +30,11 @@ object SelectListForm: TSelectListForm
     MultiSelect = True
     OnClick = ListClick
     OnDblClick = FromListDblClick
+    Anchors = [akLeft, akTop, akBottom]
   end
   object BRightOne: TButton
     Left = 136
-    Top = 30
+    Top = 22
     Width = 36
     Height = 25
     Caption = '>'
@@ -41,7 +42,7 @@ object SelectListForm: TSelectListForm
   end
   object BRightAll: TButton
     Left = 136
-    Top = 60
+    Top = 48
     Width = 36
     Height = 25
     Caption = '>>'
@@ -49,7 +50,7 @@ object SelectListForm: TSelectListForm
   end
   object BLeftOne: TButton
     Left = 136
-    Top = 96
+    Top = 74
     Width = 36
     Height = 25
     Caption = '<'
@@ -57,7 +58,7 @@ object SelectListForm: TSelectListForm
   end
   object BLeftAll: TButton
     Left = 136
-    Top = 126
+    Top = 100
     Width = 36
     Height = 25
     Caption = '<<'
@@ -71,6 +72,7 @@ object SelectListForm: TSelectListForm
     MultiSelect = True
     OnClick = ListClick
     OnDblClick = ToListDblClick
+    Anchors = [akLeft, akTop, akBottom]
   end
   object BMoveUP: TSpeedButton
     Left = 304

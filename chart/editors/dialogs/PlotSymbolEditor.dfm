@@ -41,7 +41,7 @@ object SymbolEditor: TSymbolEditor
   object CBColWUnits: TComboBox
     Left = 96
     Top = 36
-    Width = 96
+    Width = 86
     Height = 24
     Style = csDropDownList
     Items.Strings = (
@@ -60,7 +60,7 @@ object SymbolEditor: TSymbolEditor
   object CBSymbolPos: TComboBox
     Left = 96
     Top = 66
-    Width = 96
+    Width = 86
     Height = 24
     Style = csDropDownList
     Items.Strings = (
@@ -93,22 +93,22 @@ object SymbolEditor: TSymbolEditor
     OnClick = CBSquaredClick
   end
   object CBSymPen: TCheckBox
-    Left = 200
+    Left = 188
     Top = 8
-    Width = 96
+    Width = 94
     Height = 20
     Caption = '&Default border'
     OnClick = CBSymPenClick
   end
   object BSymPen: TButtonPen
-    Left = 200
+    Left = 188
     Top = 34
     Width = 92
     Height = 25
     Caption = '&Border...'
   end
   object BSymGradient: TButtonGradient
-    Left = 200
+    Left = 188
     Top = 66
     Width = 92
     Height = 25

@@ -25,7 +25,7 @@ object FormPlotSeries: TFormPlotSeries
     object LabelSeriesClass: TLabel
       Left = 32
       Top = 8
-      Width = 180
+      Width = 176
       Height = 16
       AutoSize = False
     end
@@ -39,7 +39,7 @@ object FormPlotSeries: TFormPlotSeries
     object CBSeries: TComboBox
       Left = 262
       Top = 4
-      Width = 170
+      Width = 138
       Height = 24
       Style = csDropDownList
       DropDownCount = 12
@@ -178,14 +178,14 @@ object FormPlotSeries: TFormPlotSeries
       end
       object GBHorizAxis: TGroupBox
         Left = 8
-        Top = 124
-        Width = 200
-        Height = 76
+        Top = 120
+        Width = 190
+        Height = 70
         Caption = 'Horizontal Axis:'
         object CBHorizAxis: TComboBox
           Left = 8
           Top = 20
-          Width = 180
+          Width = 172
           Height = 24
           Style = csDropDownList
           Items.Strings = (
@@ -196,7 +196,7 @@ object FormPlotSeries: TFormPlotSeries
         end
         object CBXDateTime: TCheckBox
           Left = 8
-          Top = 48
+          Top = 44
           Width = 150
           Height = 21
           Caption = 'Dat&eTime'
@@ -204,15 +204,15 @@ object FormPlotSeries: TFormPlotSeries
         end
       end
       object GBVertAxis: TGroupBox
-        Left = 216
-        Top = 124
-        Width = 200
-        Height = 76
+        Left = 204
+        Top = 120
+        Width = 190
+        Height = 70
         Caption = 'Vertical Axis:'
         object CBVertAxis: TComboBox
           Left = 8
           Top = 20
-          Width = 180
+          Width = 172
           Height = 24
           Style = csDropDownList
           Items.Strings = (
@@ -223,7 +223,7 @@ object FormPlotSeries: TFormPlotSeries
         end
         object CBYDateTime: TCheckBox
           Left = 8
-          Top = 48
+          Top = 44
           Width = 150
           Height = 21
           Caption = 'D&ateTime'
@@ -232,16 +232,16 @@ object FormPlotSeries: TFormPlotSeries
       end
       object LSort: TLabel
         Left = 8
-        Top = 210
-        Width = 60
+        Top = 200
+        Width = 38
         Height = 16
         Caption = 'S&ort:'
         FocusControl = CBSort
       end
       object CBSort: TComboBox
-        Left = 72
-        Top = 206
-        Width = 120
+        Left = 48
+        Top = 196
+        Width = 110
         Height = 24
         Style = csDropDownList
         Items.Strings = (
@@ -251,18 +251,18 @@ object FormPlotSeries: TFormPlotSeries
         OnChange = CBSortChange
       end
       object CBZDateTime: TCheckBox
-        Left = 216
-        Top = 208
-        Width = 120
+        Left = 166
+        Top = 198
+        Width = 90
         Height = 21
         Caption = '&Z DateTime'
         OnClick = CBZDateTimeClick
         Visible = False
       end
       object CBShowInEditor: TCheckBox
-        Left = 8
-        Top = 236
-        Width = 200
+        Left = 260
+        Top = 198
+        Width = 134
         Height = 21
         Caption = 'Show in this editor'
         OnClick = CBShowInEditorClick

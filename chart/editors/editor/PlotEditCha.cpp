@@ -709,6 +709,7 @@ void TChartEditForm::ShowPrintPage() {
         PreviewPage->GBMargins->Hide();
         PreviewPage->PanelMargins->Hide();
         PreviewPage->HideCloseButton();
+        PreviewPage->SetAlign(alClient);
         AddFormTo(PreviewPage, TabPrint, reinterpret_cast<std::intptr_t>(static_cast<TCustomPlotPanel*>(FChart)));
     } catch (...) {
         Screen->SetCursor(old);

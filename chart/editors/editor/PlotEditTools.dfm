@@ -73,7 +73,7 @@ object FormPlotTools: TFormPlotTools
   object LBTools: TListBox
     Left = 0
     Top = 30
-    Width = 130
+    Width = 104
     Height = 208
     Align = alLeft
     ItemHeight = 18
@@ -82,15 +82,15 @@ object FormPlotTools: TFormPlotTools
     OnDrawItem = LBToolsDrawItem
   end
   object Splitter1: TSplitter
-    Left = 130
+    Left = 104
     Top = 30
     Width = 3
     Height = 208
   end
   object PanelToolEditor: TPanel
-    Left = 133
+    Left = 107
     Top = 30
-    Width = 265
+    Width = 291
     Height = 208
     Align = alClient
     BevelOuter = bvNone

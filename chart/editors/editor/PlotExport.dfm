@@ -11,8 +11,9 @@ object PlotExportForm: TPlotExportFormBase
     Top = 0
     Width = 430
     Height = 258
-    Align = alTop
+    Align = alNone
     OnChange = PageControl1Change
+    Anchors = [akLeft, akTop, akRight, akBottom]
     object TabPicture: TTabSheet
       Caption = 'Picture'
       object RGFormat: TRadioGroup
@@ -28,6 +29,7 @@ object PlotExportForm: TPlotExportFormBase
           Width = 134
           Height = 200
           OnClick = LBFormatClick
+          Anchors = [akLeft, akTop, akBottom]
         end
       end
       object SplitPic: TSplitter
@@ -276,6 +278,7 @@ object PlotExportForm: TPlotExportFormBase
     Height = 26
     Caption = '&Copy'
     OnClick = BCopyClick
+    Anchors = [akLeft, akBottom]
   end
   object BSave: TButton
     Left = 160
@@ -284,6 +287,7 @@ object PlotExportForm: TPlotExportFormBase
     Height = 26
     Caption = '&Save...'
     OnClick = BSaveClick
+    Anchors = [akLeft, akBottom]
   end
   object BSend: TButton
     Left = 250
@@ -292,6 +296,7 @@ object PlotExportForm: TPlotExportFormBase
     Height = 26
     Caption = 'S&end...'
     OnClick = BSendClick
+    Anchors = [akLeft, akBottom]
   end
   object BClose: TButton
     Left = 340
@@ -302,6 +307,7 @@ object PlotExportForm: TPlotExportFormBase
     Caption = 'Close'
     Default = True
     ModalResult = 1
+    Anchors = [akLeft, akBottom]
   end
   object SaveDialogPicture: TSaveDialog
   end

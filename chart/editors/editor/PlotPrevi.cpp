@@ -4,6 +4,7 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/services/Printers.h"
 
+#include <iterator>
 #include <memory>
 
 bool PlotChangePaperOrientation = true;
@@ -165,7 +166,24 @@ void TChartPreview::ShowPrinterOrientation() {
     Orientation->OnClick = click;
 }
 
+// The option groups down the left side at their designed places; a group its
+// host hid (the editor hides the margins) leaves no gap, so the rest stay
+// within a smaller window.
+void TChartPreview::StackOptions() {
+    TControl* const parts[] = {Orientation, GBMargins, ChangeDetailGroup, PanelMargins, Panel4};
+    const int designed[] = {4, 68, 168, 242, 300};
+    int shift = 0;
+    for (size_t i = 0; i < std::size(parts); ++i) {
+        if (!parts[i]->Visible()) {
+            if (i + 1 < std::size(parts)) shift += designed[i + 1] - designed[i];
+            continue;
+        }
+        parts[i]->SetTop(designed[i] - shift);
+    }
+}
+
 void TChartPreview::DoShow() {
+    StackOptions();
     if (PageNavigatorClass && !FNavigator) {
         FNavigator = PageNavigatorClass(this);
         FNavigator->HelpContext = 1488;

@@ -74,6 +74,7 @@ private:
     void ResetMargins();
     void ShowPanelMargins(bool DisableProportional, const TRect& Margins);
     void ShowPrinterOrientation();
+    void StackOptions();
     void FillPrinters();
     // Event handlers.
     void SETopMaChange(TObject* Sender);

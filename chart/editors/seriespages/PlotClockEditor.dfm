@@ -25,6 +25,18 @@ inherited ClockEditor: TClockEditor
       inherited BPen: TButtonPen
         Visible = False
       end
+      inherited Label1: TLabel
+        Top = 42
+      end
+      inherited Edit1: TEdit
+        Top = 38
+      end
+      inherited UDTransp: TUpDown
+        Top = 38
+      end
+      inherited BColor: TButtonColor
+        Top = 8
+      end
       object BHour: TButtonPen
         Left = 250
         Top = 8

@@ -68,11 +68,11 @@ object ContourSeriesEditor: TContourSeriesEditor
     Left = 190
     Top = 2
     Width = 146
-    Height = 232
+    Height = 214
     Caption = 'Levels:'
     object CBAutoLevels: TCheckBox
       Left = 8
-      Top = 18
+      Top = 16
       Width = 110
       Height = 20
       Caption = '&Automatic'
@@ -80,7 +80,7 @@ object ContourSeriesEditor: TContourSeriesEditor
     end
     object Label2: TLabel
       Left = 8
-      Top = 46
+      Top = 44
       Width = 50
       Height = 16
       Caption = '&Number:'
@@ -88,7 +88,7 @@ object ContourSeriesEditor: TContourSeriesEditor
     end
     object SENum: TEdit
       Left = 62
-      Top = 42
+      Top = 40
       Width = 44
       Height = 24
       Text = '10'
@@ -96,7 +96,7 @@ object ContourSeriesEditor: TContourSeriesEditor
     end
     object UDNum: TUpDown
       Left = 106
-      Top = 42
+      Top = 40
       Width = 17
       Height = 24
       Associate = SENum
@@ -107,7 +107,7 @@ object ContourSeriesEditor: TContourSeriesEditor
     end
     object CBColorEach: TCheckBox
       Left = 8
-      Top = 72
+      Top = 68
       Width = 110
       Height = 20
       Caption = '&Color Each'
@@ -115,7 +115,7 @@ object ContourSeriesEditor: TContourSeriesEditor
     end
     object Label3: TLabel
       Left = 8
-      Top = 104
+      Top = 98
       Width = 50
       Height = 16
       Caption = '&Level:'
@@ -123,7 +123,7 @@ object ContourSeriesEditor: TContourSeriesEditor
     end
     object ELevel: TEdit
       Left = 62
-      Top = 100
+      Top = 94
       Width = 44
       Height = 24
       Text = '0'
@@ -131,7 +131,7 @@ object ContourSeriesEditor: TContourSeriesEditor
     end
     object UDLevel: TUpDown
       Left = 106
-      Top = 100
+      Top = 94
       Width = 17
       Height = 24
       Associate = ELevel
@@ -140,14 +140,14 @@ object ContourSeriesEditor: TContourSeriesEditor
     end
     object SHColor: TShape
       Left = 8
-      Top = 132
+      Top = 124
       Width = 24
       Height = 24
       OnClick = SHColorClick
     end
     object EValue: TEdit
       Left = 40
-      Top = 132
+      Top = 124
       Width = 90
       Height = 24
       OnChange = EValueChange
@@ -155,7 +155,7 @@ object ContourSeriesEditor: TContourSeriesEditor
     end
     object cbDefaultPen: TCheckBox
       Left = 8
-      Top = 166
+      Top = 154
       Width = 110
       Height = 20
       Caption = '&Default'
@@ -163,7 +163,7 @@ object ContourSeriesEditor: TContourSeriesEditor
     end
     object bLevelPen: TContourLevelPenButton
       Left = 8
-      Top = 192
+      Top = 180
       Width = 100
       Height = 25
       Caption = 'P&en...'

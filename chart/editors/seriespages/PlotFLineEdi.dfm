@@ -11,23 +11,23 @@ inherited FastLineSeriesEditor: TFastLineSeriesEditor
     Visible = False
   end
   object CBDrawAll: TCheckBox
-    Left = 306
+    Left = 286
     Top = 8
-    Width = 110
+    Width = 108
     Height = 20
     Caption = 'Draw &All'
     OnClick = CBDrawAllClick
   end
   object GBStair: TGroupBox
-    Left = 306
+    Left = 286
     Top = 32
-    Width = 110
+    Width = 108
     Height = 66
     Caption = 'Line Mode:'
     object CBStairs: TCheckBox
       Left = 8
       Top = 18
-      Width = 94
+      Width = 90
       Height = 20
       Caption = '&Stairs'
       OnClick = CBStairsClick
@@ -35,16 +35,16 @@ inherited FastLineSeriesEditor: TFastLineSeriesEditor
     object CBInvStairs: TCheckBox
       Left = 8
       Top = 40
-      Width = 94
+      Width = 90
       Height = 20
       Caption = '&Inverted'
       OnClick = CBInvStairsClick
     end
   end
   object CBNulls: TCheckBox
-    Left = 306
+    Left = 286
     Top = 104
-    Width = 110
+    Width = 108
     Height = 20
     Caption = '&Ignore Nulls'
     Checked = True

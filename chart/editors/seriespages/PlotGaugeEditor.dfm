@@ -71,48 +71,48 @@ object GaugeSeriesEditor: TGaugeSeriesEditor
         OnChange = ComboBox1Change
       end
       object Label7: TLabel
-        Left = 8
-        Top = 192
+        Left = 230
+        Top = 12
         Width = 80
         Height = 16
         Caption = 'Total angle:'
         FocusControl = Edit6
       end
       object Edit6: TEdit
-        Left = 98
-        Top = 188
+        Left = 320
+        Top = 8
         Width = 44
         Height = 24
         Text = '0'
         OnChange = Edit6Change
       end
       object UDAngle: TUpDown
-        Left = 142
-        Top = 188
+        Left = 364
+        Top = 8
         Width = 17
         Height = 24
         Associate = Edit6
         Max = 360
       end
       object Label8: TLabel
-        Left = 8
-        Top = 222
+        Left = 230
+        Top = 42
         Width = 80
         Height = 16
         Caption = 'Distance:'
         FocusControl = Edit7
       end
       object Edit7: TEdit
-        Left = 98
-        Top = 218
+        Left = 320
+        Top = 38
         Width = 44
         Height = 24
         Text = '0'
         OnChange = Edit7Change
       end
       object UDDist: TUpDown
-        Left = 142
-        Top = 218
+        Left = 364
+        Top = 38
         Width = 17
         Height = 24
         Associate = Edit7
@@ -120,24 +120,24 @@ object GaugeSeriesEditor: TGaugeSeriesEditor
         Max = 500
       end
       object Label9: TLabel
-        Left = 8
-        Top = 252
+        Left = 230
+        Top = 72
         Width = 80
         Height = 16
         Caption = '&Value:'
         FocusControl = Edit8
       end
       object Edit8: TEdit
-        Left = 98
-        Top = 248
+        Left = 320
+        Top = 68
         Width = 44
         Height = 24
         Text = '0'
         OnChange = Edit8Change
       end
       object UDValue: TUpDown
-        Left = 142
-        Top = 248
+        Left = 364
+        Top = 68
         Width = 17
         Height = 24
         Associate = Edit8
@@ -330,47 +330,47 @@ object GaugeSeriesEditor: TGaugeSeriesEditor
         Associate = Edit3
       end
       object Label10: TLabel
-        Left = 8
-        Top = 194
+        Left = 200
+        Top = 74
         Width = 80
         Height = 16
         Caption = 'Minor count:'
         FocusControl = Edit2
       end
       object Edit2: TEdit
-        Left = 98
-        Top = 190
+        Left = 290
+        Top = 70
         Width = 44
         Height = 24
         Text = '0'
         OnChange = Edit2Change
       end
       object UpDown1: TUpDown
-        Left = 142
-        Top = 190
+        Left = 334
+        Top = 70
         Width = 17
         Height = 24
         Associate = Edit2
       end
       object Label12: TLabel
-        Left = 8
-        Top = 224
+        Left = 200
+        Top = 104
         Width = 80
         Height = 16
         Caption = 'Minor length:'
         FocusControl = Edit5
       end
       object Edit5: TEdit
-        Left = 98
-        Top = 220
+        Left = 290
+        Top = 100
         Width = 44
         Height = 24
         Text = '0'
         OnChange = Edit5Change
       end
       object UpDown4: TUpDown
-        Left = 142
-        Top = 220
+        Left = 334
+        Top = 100
         Width = 17
         Height = 24
         Associate = Edit5

@@ -1,9 +1,9 @@
 inherited LinePointEditor: TLinePointEditor
   inherited GPPoint: TGroupBox
     object BLines: TButtonPen
-      Left = 200
-      Top = 150
-      Width = 100
+      Left = 124
+      Top = 56
+      Width = 84
       Height = 25
       Caption = '&Lines...'
     end

@@ -204,24 +204,24 @@ object MapSeriesEditor: TMapSeriesEditor
             OnClick = CBVisibleClick
           end
           object Label4: TLabel
-            Left = 8
-            Top = 172
+            Left = 120
+            Top = 76
             Width = 80
             Height = 16
             Caption = '&Transparency:'
             FocusControl = ETransp
           end
           object ETransp: TEdit
-            Left = 96
-            Top = 168
+            Left = 190
+            Top = 72
             Width = 40
             Height = 24
             Text = '0'
             OnChange = ETranspChange
           end
           object UDTransp: TUpDown
-            Left = 136
-            Top = 168
+            Left = 230
+            Top = 72
             Width = 17
             Height = 24
             Associate = ETransp

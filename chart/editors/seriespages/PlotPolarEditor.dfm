@@ -93,39 +93,39 @@ object PolarSeriesEditor: TPolarSeriesEditor
         OnClick = BBrushClick
       end
       object Label1: TLabel
-        Left = 8
-        Top = 191
+        Left = 180
+        Top = 160
         Width = 80
         Height = 16
         Caption = '&Transparency:'
         FocusControl = Edit1
       end
       object Edit1: TEdit
-        Left = 98
-        Top = 187
+        Left = 266
+        Top = 156
         Width = 44
         Height = 24
         Text = '0'
         OnChange = Edit1Change
       end
       object UDTransp: TUpDown
-        Left = 142
-        Top = 187
+        Left = 310
+        Top = 156
         Width = 17
         Height = 24
         Associate = Edit1
         Increment = 5
       end
       object BColor: TButtonColor
-        Left = 8
-        Top = 217
+        Left = 180
+        Top = 94
         Width = 110
         Height = 25
         Caption = 'Color...'
       end
       object CBColorEach: TCheckBox
-        Left = 8
-        Top = 248
+        Left = 180
+        Top = 128
         Width = 110
         Height = 20
         Caption = 'Color Each'

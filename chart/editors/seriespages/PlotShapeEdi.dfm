@@ -48,21 +48,21 @@ object ChartShapeEditor: TChartShapeEditor
       end
       object BShapeColor: TButtonColor
         Left = 8
-        Top = 36
+        Top = 34
         Width = 90
         Height = 25
         Caption = '&Color...'
       end
       object BShapePen: TButtonPen
         Left = 8
-        Top = 66
+        Top = 62
         Width = 90
         Height = 25
         Caption = 'Bor&der...'
       end
       object CBTrans: TCheckBox
         Left = 8
-        Top = 96
+        Top = 90
         Width = 100
         Height = 20
         Caption = 'Tra&nsparent'
@@ -70,7 +70,7 @@ object ChartShapeEditor: TChartShapeEditor
       end
       object BShapeBrush: TButton
         Left = 8
-        Top = 120
+        Top = 112
         Width = 90
         Height = 25
         Caption = '&Pattern...'
@@ -78,7 +78,7 @@ object ChartShapeEditor: TChartShapeEditor
       end
       object CBRound: TCheckBox
         Left = 8
-        Top = 150
+        Top = 140
         Width = 130
         Height = 20
         Caption = '&Round Rectangle'
@@ -86,7 +86,7 @@ object ChartShapeEditor: TChartShapeEditor
       end
       object BGradient: TButtonGradient
         Left = 8
-        Top = 172
+        Top = 164
         Width = 90
         Height = 25
         Caption = '&Gradient...'
@@ -103,12 +103,12 @@ object ChartShapeEditor: TChartShapeEditor
         Left = 180
         Top = 28
         Width = 186
-        Height = 60
+        Height = 56
         OnChange = MemoTextChange
       end
       object RGAlign: TRadioGroup
         Left = 180
-        Top = 92
+        Top = 88
         Width = 186
         Height = 42
         Caption = '&Horiz. Alignment'
@@ -121,7 +121,7 @@ object ChartShapeEditor: TChartShapeEditor
       end
       object RGVertAlign: TRadioGroup
         Left = 180
-        Top = 136
+        Top = 132
         Width = 186
         Height = 60
         Caption = '&Alignment'

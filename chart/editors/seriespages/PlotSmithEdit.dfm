@@ -58,23 +58,23 @@ object SmithSeriesEdit: TSmithSeriesEdit
     OnClick = CBColorEachClick
   end
   object BCFont: TButton
-    Left = 8
-    Top = 210
+    Left = 130
+    Top = 4
     Width = 110
     Height = 25
     Caption = '&Font...'
     OnClick = BCFontClick
   end
   object BRFont: TButton
-    Left = 8
-    Top = 241
+    Left = 130
+    Top = 30
     Width = 110
     Height = 25
     Caption = 'Fo&nt...'
     OnClick = BRFontClick
   end
   object Label1: TLabel
-    Left = 238
+    Left = 240
     Top = 12
     Width = 80
     Height = 16
@@ -82,7 +82,7 @@ object SmithSeriesEdit: TSmithSeriesEdit
     FocusControl = EImag
   end
   object EImag: TEdit
-    Left = 328
+    Left = 312
     Top = 8
     Width = 80
     Height = 24

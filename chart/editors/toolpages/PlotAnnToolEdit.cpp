@@ -67,6 +67,9 @@ TAnnotationToolEdit::TAnnotationToolEdit(TComponent* AOwner) : TForm(AOwner) {
     BCalloutPen = callout.Button<TButtonPen>("BCalloutPen", "&Border...");
     BCalloutPointer = callout.Button<TButton>("BCalloutPointer", "&Pointer...",
                                               TNotifyEvent(this, &T::BCalloutPointerClick));
+    // Beside the border button, so the tab fits the editor as it opens.
+    BCalloutPointer->SetBounds(146, BCalloutPen->Top(), 130, 25);
+    callout.Skip(-30);
     callout.Label("LabelPosition", "P&osition:");
     callout.Skip(20);
     EX = callout.Edit("EX", "&X:", TNotifyEvent(this, &T::EXChange));

@@ -23,6 +23,9 @@ TAxisArrowToolEditor::TAxisArrowToolEditor(TComponent* AOwner) : TAxisToolEditor
                            "%");
     EWidth = FLayout.Number("EWidth", "UDWidth", "&Width:", 0, 100, TNotifyEvent(this, &T::EWidthChange), UDWidth);
     Button1 = FLayout.Button<TButton>("Button1", "&Pattern...", TNotifyEvent(this, &T::Button1Click));
+    // Beside the scroll check box, so the page fits the editor as it opens.
+    CBInv->SetWidth(136);
+    Button1->SetBounds(150, CBInv->Top() - 2, 130, 25);
     OnShow = TNotifyEvent(this, &T::FormShow);
 }
 

@@ -36,6 +36,29 @@ TColorBandToolEditor::TColorBandToolEditor(TComponent* AOwner) : TAxisToolEditor
     CBDrawBehind = options.Check("CBDrawBehind", "&Draw Behind", TNotifyEvent(this, &T::CBDrawBehindClick));
     CBBeforeAxes = options.Check("CBBeforeAxes", "&Draw Behind A&xes", TNotifyEvent(this, &T::CBBeforeAxesClick));
     CBCursor = options.Combo("CBCursor", "C&ursor:", {}, TNotifyEvent(this, &T::CBCursorChange));
+    // Pairs side by side, so both tabs fit the editor as it opens.
+    const auto move = [](TControl* Control, int Left, int Top) {
+        Control->SetBounds(Left, Top, Control->Width(), Control->Height());
+    };
+    const auto row = [&](TControl* Control, int Top) {
+        move(Control, Control->Left(), Top);
+        if (auto* label = dynamic_cast<TControl*>(FindComponent(Control->Name() + "Label")))
+            move(label, label->Left(), Top);
+    };
+    CBStart->SetWidth(130);
+    move(BStart, 146, CBStart->Top() - 2);
+    row(EEnd, 64);
+    CBEnd->SetWidth(130);
+    move(CBEnd, CBEnd->Left(), 92);
+    move(BEnd, 146, 90);
+    move(ButtonColor1, 146, BGradient->Top());
+    row(ETrans, 38);
+    move(UDTrans, UDTrans->Left(), 38);
+    CBDrawBehind->SetWidth(130);
+    move(CBDrawBehind, 8, 66);
+    CBBeforeAxes->SetWidth(140);
+    move(CBBeforeAxes, 146, 66);
+    row(CBCursor, 92);
     PageControl1->SetActivePage(TabValues);
     OnShow = TNotifyEvent(this, &T::FormShow);
 }

@@ -31,6 +31,9 @@ TScrollbarEditor::TScrollbarEditor(TComponent* AOwner) : TForm(AOwner) {
                           25, false);
     ButtonColor1 = layout.Button<TButtonColor>("ButtonColor1", "Back &Color...");
     BGradient = layout.Button<TButtonGradient>("BGradient", "&Gradient...");
+    // Beside the first buttons, so the page fits the editor as it opens.
+    ButtonColor1->SetBounds(146, ButtonPen1->Top(), 130, 25);
+    BGradient->SetBounds(146, Button1->Top(), 130, 25);
     OnShow = TNotifyEvent(this, &T::FormShow);
 }
 

@@ -1,0 +1,246 @@
+// The chart editor at the size it opens with: every control of every page a
+// user can open lies inside what can be seen of its page, so it can be seen
+// and reached without enlarging the window. The editor is opened by its
+// entry routines, as a user opens it, on every registered series, function
+// and tool class and on the chart itself; each tab of each page control is
+// clicked open in turn and its controls measured.
+#include "chart/editors/editor/Editchar.h"
+#include "chart/editors/editor/PlotEditCha.h"
+#include "chart/editors/editor/PlotEditTools.h"
+#include "chart/editors/editor/PlotUnits.h"
+#include "chart/engine/Chart.h"
+#include "chart/engine/PlotFunctions.h"
+#include "chart/tools/PlotTools.h"
+#include "platform/stdctrls/ComCtrls.h"
+#include "platform/stdctrls/StdButtons.h"
+#include "platform/win/Forms.h"
+#include "platform/win/WinUser.h"
+#include "support/ChartEditorFixture.h"
+#include "support/ScriptedDialogs.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+TRect Intersect(const TRect& a, const TRect& b) {
+    return TRect(std::max(a.Left, b.Left), std::max(a.Top, b.Top), std::min(a.Right, b.Right),
+                 std::min(a.Bottom, b.Bottom));
+}
+
+bool Contains(const TRect& outer, const TRect& inner) {
+    return inner.Left >= outer.Left && inner.Top >= outer.Top && inner.Right <= outer.Right &&
+           inner.Bottom <= outer.Bottom;
+}
+
+// The control's client area on the screen.
+TRect ScreenClient(const TControl* c) {
+    const TPoint o = c->ClientOrigin();
+    return TRect(o.x, o.y, o.x + c->ClientWidth(), o.y + c->ClientHeight());
+}
+
+// What can be seen of the control's client area: cut by every parent's.
+TRect Seen(const TControl* c) {
+    TRect r = ScreenClient(c);
+    for (const TControl* p = c->Parent(); p; p = p->Parent()) r = Intersect(r, ScreenClient(p));
+    return r;
+}
+
+std::string Describe(const TControl* c) {
+    std::string name = c->Name().IsEmpty() ? std::string(c->ClassName().c_str()) : std::string(c->Name().c_str());
+    for (const TControl* p = c->Parent(); p && !dynamic_cast<const TChartEditForm*>(p); p = p->Parent())
+        if (!p->Name().IsEmpty()) name = std::string(p->Name().c_str()) + "." + name;
+    return name;
+}
+
+TControl* FindControl(TWinControl* Parent, const char* Name) {
+    for (int i = 0; i < Parent->ControlCount(); ++i) {
+        TControl* c = Parent->Controls(i);
+        if (c->Name() == Name) return c;
+        if (auto* w = dynamic_cast<TWinControl*>(c))
+            if (TControl* found = FindControl(w, Name)) return found;
+    }
+    return nullptr;
+}
+
+// Measures every visible control under a root, opening every tab of every
+// page control met on the way (by clicking it) and measuring what it shows.
+class ReachWalk {
+public:
+    ReachWalk(std::string Where, std::function<void()> Tick) : FWhere(std::move(Where)), FTick(std::move(Tick)) {}
+
+    void Walk(TWinControl* Root) {
+        Settle();
+        if (Root->Parent()) Measure(Root, Seen(Root->Parent()));
+        Children(Root);
+    }
+
+    std::vector<std::string> Out;
+    int Checked = 0;
+
+private:
+    void Settle() {
+        Application->ProcessMessages();
+        Application->ProcessMessages();
+    }
+    void Measure(TControl* c, const TRect& Area) {
+        const TPoint o = c->Parent()->ClientToScreen(TPoint(c->Left(), c->Top()));
+        const TRect r(o.x, o.y, o.x + c->Width(), o.y + c->Height());
+        ++Checked;
+        if (!Contains(Area, r))
+            Out.push_back(FWhere + ": " + Describe(c) + " (" + c->ClassName().c_str() + ") at " +
+                          std::to_string(r.Left - Area.Left) + "," + std::to_string(r.Top - Area.Top) + " size " +
+                          std::to_string(r.Width()) + "x" + std::to_string(r.Height()) + " in " +
+                          std::to_string(Area.Width()) + "x" + std::to_string(Area.Height()));
+    }
+    void Children(TWinControl* Parent) {
+        const TRect area = Seen(Parent);
+        std::vector<TControl*> kids;
+        for (int i = 0; i < Parent->ControlCount(); ++i) kids.push_back(Parent->Controls(i));
+        for (TControl* c : kids) {
+            if (!ControlAlive(c) || !c->Visible() || c->Width() <= 0 || c->Height() <= 0) continue;
+            Measure(c, area);
+            if (auto* pages = dynamic_cast<TPageControl*>(c))
+                Tabs(pages);
+            else if (auto* w = dynamic_cast<TWinControl*>(c))
+                Children(w);
+        }
+    }
+    // Every tab of the page control opens its sheet when clicked.
+    void Tabs(TPageControl* Pages) {
+        TTabSheet* was = Pages->ActivePage();
+        std::vector<TTabSheet*> sheets;
+        for (int i = 0; i < Pages->PageCount(); ++i)
+            if (Pages->Pages(i)->TabVisible()) sheets.push_back(Pages->Pages(i));
+        for (TTabSheet* sheet : sheets) {
+            if (!ControlAlive(Pages) || !ControlAlive(sheet)) return;
+            const TRect tab = Pages->TabRect(sheet->TabIndex());
+            ++Checked;
+            if (Pages->ActivePage() != sheet) Click(Pages, tab);
+            if (Pages->ActivePage() != sheet) {
+                Out.push_back(FWhere + ": tab \"" + std::string(sheet->Caption().c_str()) + "\" does not open");
+                continue;
+            }
+            Children(Pages);
+        }
+        if (ControlAlive(Pages) && was && ControlAlive(was) && Pages->ActivePage() != was)
+            Click(Pages, Pages->TabRect(was->TabIndex()));
+    }
+    void Click(TPageControl* Pages, const TRect& Tab) {
+        const LPARAM at = MAKELPARAM((Tab.Left + Tab.Right) / 2, (Tab.Top + Tab.Bottom) / 2);
+        SendMessage(Pages->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, at);
+        SendMessage(Pages->Handle(), WM_LBUTTONUP, 0, at);
+        FTick();
+        Settle();
+    }
+
+    std::string FWhere;
+    std::function<void()> FTick;
+};
+
+class EditorFitTest : public EditorFixture {
+protected:
+    void SetUp() override {
+        EditorFixture::SetUp();
+        InitializePlotUnits();
+        FForm->SetBounds(10, 10, 760, 600);
+        chart->SetBounds(0, 0, 300, 200);
+        FForm->Show();
+    }
+    // Opens the editor through Open (an entry routine) and walks what Root
+    // gives of it at the size it opened with.
+    void Check(const std::string& Where, const std::function<void()>& Open,
+               const std::function<TWinControl*(TChartEditForm*)>& Root) {
+        ScriptedDialogs dialogs;
+        dialogs.WhileModal("ChartEditForm", [&](TCustomForm* f) {
+            auto* e = dynamic_cast<TChartEditForm*>(f);
+            ASSERT_NE(e, nullptr);
+            EXPECT_EQ(e->Width(), 414);
+            if (TWinControl* root = Root(e)) {
+                ReachWalk walk(Where, [this] { FNow += 2000; });   // never a double click
+                walk.Walk(root);
+                Checked += walk.Checked;
+                Out.insert(Out.end(), walk.Out.begin(), walk.Out.end());
+            } else {
+                ADD_FAILURE() << Where << ": nothing to walk";
+            }
+            // A function the walk left unapplied would hold the editor open.
+            if (auto* apply = dynamic_cast<TButton*>(FindControl(e, "BApply")); apply && apply->Enabled())
+                apply->Click();
+            e->BClose->Click();
+        });
+        Open();
+    }
+    void ExpectAllInReach(int AtLeast) {
+        for (const std::string& o : Out) ADD_FAILURE() << o;
+        std::printf("%d controls and tabs measured, %d out of reach\n", Checked, static_cast<int>(Out.size()));
+        EXPECT_GT(Checked, AtLeast);
+    }
+
+    std::vector<std::string> Out;
+    int Checked = 0;
+};
+
+TEST_F(EditorFitTest, EveryChartPageFitsTheEditor) {
+    ScriptedDialogs quiet;
+    auto* tool = new TColorLineTool(FForm);
+    tool->SetParentChart(chart);
+    Check("chart", [&] { EditChart(nullptr, chart); }, [](TChartEditForm* e) { return e; });
+    ExpectAllInReach(200);
+}
+
+TEST_F(EditorFitTest, EverySeriesPageFitsTheEditor) {
+    std::set<std::string> seen;
+    for (int t = 0; t < PlotSeriesTypes->Count(); ++t) {
+        const TClass cls = PlotSeriesTypes->Get(t)->SeriesClass;
+        if (!cls || !seen.insert(cls->ClassName().c_str()).second) continue;
+        auto* series = dynamic_cast<TChartSeries*>(cls->CreateComponent(FForm));
+        ASSERT_NE(series, nullptr);
+        chart->AddSeries(series);
+        series->FillSampleValues(5);
+        Check(cls->ClassName().c_str(), [&] { EditSeries(nullptr, series); },
+              [](TChartEditForm* e) { return e->TabSeries; });
+        delete series;
+    }
+    ExpectAllInReach(2000);
+}
+
+TEST_F(EditorFitTest, EveryFunctionPageFitsTheEditor) {
+    std::set<std::string> seen;
+    for (int t = 0; t < PlotSeriesTypes->Count(); ++t) {
+        const TPlotSeriesType* type = PlotSeriesTypes->Get(t);
+        if (!type->FunctionClass || !seen.insert(type->FunctionClass->ClassName().c_str()).second) continue;
+        auto* series = dynamic_cast<TChartSeries*>((type->SeriesClass ? type->SeriesClass : TLineSeries::StaticClass())
+                                                       ->CreateComponent(FForm));
+        ASSERT_NE(series, nullptr);
+        chart->AddSeries(series);
+        series->SetFunction(CreateNewPlotFunction(series, type->FunctionClass));
+        // Only the data source tab: leaving it would ask to apply the function.
+        Check(type->FunctionClass->ClassName().c_str(), [&] { EditSeriesDataSource(nullptr, series); },
+              [](TChartEditForm* e) { return dynamic_cast<TWinControl*>(e->SeriesPage()->Form()->FindComponent("TabDataSource")); });
+        delete series;
+    }
+    ExpectAllInReach(500);
+}
+
+TEST_F(EditorFitTest, EveryToolPageFitsTheEditor) {
+    for (int i = 0; i < PlotToolTypes->Count(); ++i) {
+        const TClass cls = PlotToolTypes->Get(i);
+        auto* tool = dynamic_cast<TPlotCustomTool*>(cls->CreateComponent(FForm));
+        ASSERT_NE(tool, nullptr);
+        tool->SetParentChart(chart);
+        Check(cls->ClassName().c_str(), [&] { EditChartTool(nullptr, tool); },
+              [](TChartEditForm* e) { return e->TabTools; });
+        delete tool;
+    }
+    ExpectAllInReach(500);
+}
+
+}  // namespace
