@@ -2,8 +2,8 @@ inherited BarJoinEditor: TBarJoinEditor
   inherited PageControl1: TPageControl
     inherited TabFormat: TTabSheet
       object BJoin: TButtonPen
-        Left = 230
-        Top = 200
+        Left = 180
+        Top = 140
         Width = 100
         Height = 25
         Caption = '&Join...'

@@ -26,15 +26,19 @@ inherited ClockEditor: TClockEditor
         Visible = False
       end
       inherited Label1: TLabel
+        Left = 8
         Top = 42
       end
       inherited Edit1: TEdit
+        Left = 98
         Top = 38
       end
       inherited UDTransp: TUpDown
+        Left = 142
         Top = 38
       end
       inherited BColor: TButtonColor
+        Left = 8
         Top = 8
       end
       object BHour: TButtonPen

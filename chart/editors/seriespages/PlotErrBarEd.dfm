@@ -64,8 +64,8 @@ object ErrorSeriesEditor: TErrorSeriesEditor
     OnClick = CBColorEachClick
   end
   object BPen: TButtonPen
-    Left = 8
-    Top = 226
+    Left = 236
+    Top = 104
     Width = 110
     Height = 25
     Caption = '&Border...'

@@ -58,24 +58,24 @@ object HighLowEditor: THighLowEditor
     Caption = '&Color...'
   end
   object Label1: TLabel
-    Left = 8
-    Top = 224
+    Left = 130
+    Top = 193
     Width = 80
     Height = 16
     Caption = '&Transparency:'
     FocusControl = Edit1
   end
   object Edit1: TEdit
-    Left = 98
-    Top = 220
+    Left = 220
+    Top = 189
     Width = 44
     Height = 24
     Text = '0'
     OnChange = Edit1Change
   end
   object UDTransp: TUpDown
-    Left = 142
-    Top = 220
+    Left = 264
+    Top = 189
     Width = 17
     Height = 24
     Associate = Edit1
