@@ -9,6 +9,7 @@
 #include "platform/stdctrls/ComCtrls.h"
 #include "platform/stdctrls/StdButtons.h"
 #include "platform/stdctrls/StdListBox.h"
+#include "platform/win/WinUser.h"
 #include "support/ChartEditorFixture.h"
 #include "support/ScriptedDialogs.h"
 
@@ -62,6 +63,39 @@ TEST_F(ToolsGalleryTest, EveryRegisteredToolIsOnTheTabOfWhatItIsBoundTo) {
     });
     EXPECT_EQ(g->ShowModal(), mrOk);
     EXPECT_EQ(g->SelectedTool(), chosen);
+}
+
+// Each row of the gallery shows its tool's picture left of the name: ink in
+// the picture's square where the row is otherwise the list's colour.
+TEST_F(ToolsGalleryTest, EveryRowShowsTheToolsPicture) {
+    PlotToolsInitialization();
+    struct Done {
+        ~Done() { PlotToolsFinalization(); }
+    } done;
+    std::unique_ptr<TPlotToolsGallery> g(
+        static_cast<TPlotToolsGallery*>(PlotCreateForm(TPlotToolsGallery::StaticClass(), FForm)));
+    ScriptedDialogs dialogs;
+    int rows = 0;
+    dialogs.WhileModal("PlotToolsGallery", [&](TCustomForm*) {
+        Settle();
+        const COLORREF back = static_cast<COLORREF>(ColorToRGB(g->LBTool->Color()));
+        for (int i = 0; i < g->LBTool->Items()->Count(); ++i) {
+            const TRect r = g->LBTool->ItemRect(i);
+            if (r.Bottom > g->LBTool->ClientHeight()) break;
+            SCOPED_TRACE(g->LBTool->Items()->Strings(i).c_str());
+            int ink = 0;
+            for (int y = r.Top + 1; y < r.Top + 17; ++y)
+                for (int x = r.Left + 2; x < r.Left + 18; ++x) {
+                    const COLORREF p = GetWindowPixel(g->LBTool->Handle(), x, y);
+                    ink += p != back && p != 0xFFFFFF;
+                }
+            EXPECT_GT(ink, 6);
+            ++rows;
+        }
+        g->SetModalResult(mrCancel);
+    });
+    g->ShowModal();
+    EXPECT_GT(rows, 3);
 }
 
 }  // namespace

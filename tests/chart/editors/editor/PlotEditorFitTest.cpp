@@ -10,6 +10,7 @@
 #include "chart/editors/editor/PlotUnits.h"
 #include "chart/engine/Chart.h"
 #include "chart/engine/PlotFunctions.h"
+#include "chart/series/PlotBar.h"
 #include "chart/tools/PlotTools.h"
 #include "platform/stdctrls/ComCtrls.h"
 #include "platform/stdctrls/StdButtons.h"
@@ -241,6 +242,37 @@ TEST_F(EditorFitTest, EveryToolPageFitsTheEditor) {
         delete tool;
     }
     ExpectAllInReach(500);
+}
+
+// The series page's header shows the type's picture of the series edited,
+// and another one for a series of another type.
+TEST_F(EditorFitTest, TheSeriesPageHeaderShowsTheTypePicture) {
+    auto* bar = new TBarSeries(FForm);
+    chart->AddSeries(bar);
+    auto header = [&](TChartSeries* Series) {
+        std::vector<COLORREF> pixels;
+        ScriptedDialogs dialogs;
+        dialogs.WhileModal("ChartEditForm", [&](TCustomForm* f) {
+            auto* e = dynamic_cast<TChartEditForm*>(f);
+            Application->ProcessMessages();
+            FlushPaint();
+            auto* image = dynamic_cast<TControl*>(e->SeriesPage()->Form()->FindComponent("ImageSeries"));
+            ASSERT_NE(image, nullptr);
+            ASSERT_TRUE(image->Visible());
+            for (int y = 0; y < image->Height(); ++y)
+                for (int x = 0; x < image->Width(); ++x)
+                    pixels.push_back(GetWindowPixel(image->Parent()->Handle(), image->Left() + x, image->Top() + y));
+            e->BClose->Click();
+        });
+        EditSeries(nullptr, Series);
+        return pixels;
+    };
+    const auto line = header(s1), bars = header(bar);
+    ASSERT_FALSE(line.empty());
+    int ink = 0;
+    for (COLORREF p : line) ink += p != line.front();
+    EXPECT_GT(ink, 12) << "a blank header picture";
+    EXPECT_NE(line, bars);
 }
 
 }  // namespace
