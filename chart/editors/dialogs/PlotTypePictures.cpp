@@ -6,7 +6,9 @@
 #include "chart/engine/PlotEngine.h"
 #include "platform/gdi/Graphics.h"
 #include "platform/rtl/Classes.h"
+#include "platform/rtl/Math.h"
 
+#include <cstdint>
 #include <memory>
 #include <set>
 #include <string>
@@ -149,7 +151,22 @@ void PlotEnsureTypePicture(TObject* Element) {
     if (!done.insert(name.c_str()).second || HasPicture(name)) return;
     std::unique_ptr<TBitmap> picture;
     try {
-        if (dynamic_cast<TChartSeries*>(Element)) picture = SeriesPicture(Element->ClassType());
+        if (dynamic_cast<TChartSeries*>(Element)) {
+            // The sample's random values from a seed of the class's own: a
+            // class looks the same in every run, and unlike its relatives;
+            // the program's own random sequence goes on undisturbed.
+            const std::uint32_t seed = GetRandSeed();
+            std::uint32_t own = 0x4170;
+            for (const char* c = name.c_str(); *c; ++c) own = own * 31 + static_cast<unsigned char>(*c);
+            SetRandSeed(own);
+            try {
+                picture = SeriesPicture(Element->ClassType());
+            } catch (...) {
+                SetRandSeed(seed);
+                throw;
+            }
+            SetRandSeed(seed);
+        }
         else if (dynamic_cast<TPlotCustomTool*>(Element)) picture = ToolPicture(Element);
     } catch (const Exception&) {
         picture.reset();   // a sample that cannot be drawn leaves the class without a picture
