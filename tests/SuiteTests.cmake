@@ -40,4 +40,9 @@ foreach(kw_suite IN LISTS kw_suites)
   add_test("${kw_suite}" "${kw_program}" "--gtest_filter=${kw_suite}.*")
   set_tests_properties("${kw_suite}" PROPERTIES LABELS "${kw_label}"
                        ENVIRONMENT "KW_TEST_DATA=${kw_data}")
+  if(kw_suite MATCHES "OnX$")
+    # A suite on a real X server counts what happens over time: never beside
+    # other tests, which could delay a window past the time it is given.
+    set_tests_properties("${kw_suite}" PROPERTIES RUN_SERIAL TRUE)
+  endif()
 endforeach()
