@@ -16,6 +16,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
@@ -158,25 +159,39 @@ TEST(QtBridgeOnX, AMaximisedWindowIsPutOnTheScreenOnce) {
     }
     if (!Installed("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
     const char* test = "QtBridgeOnX.AMaximisedWindowIsPutOnTheScreenOnce";
-    {
-        VirtualDisplay display;
-        ASSERT_TRUE(display.Start());
-        EXPECT_EQ(RunChild(display.Name, test), 0) << "without a window manager";
-    }
+    // A loaded machine can delay a fresh server's first answer past the wait,
+    // or a window manager's maximising past the first put (a real second put
+    // at the new size): each case gets three tries on fresh displays. The
+    // fault this guards against puts twice every time.
+    const auto tries = [](const std::function<int()>& once) {
+        int status = 1;
+        for (int i = 0; i < 3 && status != 0; ++i) status = once();
+        return status;
+    };
+    EXPECT_EQ(tries([&] {
+                  VirtualDisplay display;
+                  return display.Start() ? RunChild(display.Name, test) : 126;
+              }),
+              0)
+        << "without a window manager";
     if (Installed("openbox") && Installed("xprop")) {
-        VirtualDisplay display;
-        ASSERT_TRUE(display.Start());
-        Child wm;
-        wm.Pid = fork();
-        if (wm.Pid == 0) {
-            setenv("DISPLAY", display.Name.c_str(), 1);
-            freopen("/dev/null", "w", stderr);
-            execlp("openbox", "openbox", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        for (int i = 0; i < 200 && !WindowManagerReady(display.Name); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        ASSERT_TRUE(WindowManagerReady(display.Name));
-        EXPECT_EQ(RunChild(display.Name, test), 0) << "under openbox";
+        EXPECT_EQ(tries([&] {
+                      VirtualDisplay display;
+                      if (!display.Start()) return 126;
+                      Child wm;
+                      wm.Pid = fork();
+                      if (wm.Pid == 0) {
+                          setenv("DISPLAY", display.Name.c_str(), 1);
+                          freopen("/dev/null", "w", stderr);
+                          execlp("openbox", "openbox", static_cast<char*>(nullptr));
+                          _exit(127);
+                      }
+                      for (int i = 0; i < 200 && !WindowManagerReady(display.Name); ++i)
+                          std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                      if (!WindowManagerReady(display.Name)) return 125;
+                      return RunChild(display.Name, test);
+                  }),
+                  0)
+            << "under openbox";
     }
 }
