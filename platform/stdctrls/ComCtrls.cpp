@@ -51,16 +51,62 @@ int TCustomTabControl::TabHeight() const {
     return std::max(Font()->Height() < 0 ? -Font()->Height() : Font()->Height(), 13) + 6;
 }
 
-TRect TCustomTabControl::TabRect(int Index) const {
-    if (Index < 0 || Index >= TabCount()) return TRect();
+int TCustomTabControl::TabWidth(int Index) const {
     auto* canvas = const_cast<TCustomTabControl*>(this)->Canvas();
     canvas->Font()->Assign(Font());
-    int x = 2;
+    return canvas->TextWidth(TabCaption(Index)) + 12;
+}
+
+int TCustomTabControl::TabsWidth(int From) const {
+    int w = 0;
+    for (int i = std::max(From, 0); i < TabCount(); ++i) w += TabWidth(i);
+    return w;
+}
+
+TRect TCustomTabControl::ScrollArrowsRect() const {
+    if (TabCount() == 0 || 2 + TabsWidth(0) <= Width()) return TRect();
+    // Two square buttons on the frame's top edge, at the row's right end.
+    const int s = TabHeight();
+    return TRect(std::max(0, Width() - 2 * s), 2, Width(), 2 + s);
+}
+
+int TCustomTabControl::LastFirstTab() const {
+    const TRect arrows = ScrollArrowsRect();
+    if (arrows.Width() <= 0) return 0;
+    // Scrolling stops once the last tab is shown whole.
+    const int n = TabCount();
+    for (int f = 0; f < n; ++f)
+        if (2 + TabsWidth(f) <= arrows.Left) return f;
+    return n - 1;
+}
+
+int TCustomTabControl::FirstShownTab() const {
+    // Kept in range here, so a resize or a refill needs no bookkeeping.
+    return std::clamp(FFirstTab, 0, LastFirstTab());
+}
+
+TRect TCustomTabControl::TabRect(int Index) const {
+    if (Index < 0 || Index >= TabCount()) return TRect();
+    // Tabs scrolled off to the left lie at negative x.
+    int x = 2 - (FirstShownTab() > 0 ? TabsWidth(0) - TabsWidth(FirstShownTab()) : 0);
     for (int i = 0;; ++i) {
-        int w = canvas->TextWidth(TabCaption(i)) + 12;
+        int w = TabWidth(i);
         if (i == Index) return TRect(x, 2, x + w, 2 + TabHeight());
         x += w;
     }
+}
+
+void TCustomTabControl::ShowTab(int Index) {
+    if (!HandleAllocated() || Index < 0 || Index >= TabCount()) return;
+    const TRect arrows = ScrollArrowsRect();
+    if (arrows.Width() <= 0) return;
+    const int first = FirstShownTab();
+    FFirstTab = first;
+    if (Index < first)
+        FFirstTab = Index;
+    else
+        while (FFirstTab < Index && FFirstTab < LastFirstTab() && TabRect(Index).Right > arrows.Left) ++FFirstTab;
+    if (FFirstTab != first) Invalidate();
 }
 
 TRect TCustomTabControl::DisplayRect() const {
@@ -71,7 +117,9 @@ TRect TCustomTabControl::DisplayRect() const {
 void TCustomTabControl::AdjustClientRect(TRect& Rect) { Rect = DisplayRect(); }
 
 int TCustomTabControl::IndexOfTabAt(int X, int Y) const {
-    for (int i = 0; i < TabCount(); ++i)
+    // A tab partly under the arrows is hit only beside them.
+    if (Inside(ScrollArrowsRect(), X, Y)) return -1;
+    for (int i = FirstShownTab(); i < TabCount(); ++i)
         if (Inside(TabRect(i), X, Y)) return i;
     return -1;
 }
@@ -88,6 +136,7 @@ bool TCustomTabControl::UserSelectTab(int Index) {
     if (Index < 0 || Index >= TabCount() || Index == CurrentTab()) return false;
     if (!CanChange()) return false;
     SelectTab(Index);
+    ShowTab(Index);
     Change();
     return true;
 }
@@ -109,7 +158,8 @@ void TCustomTabControl::Paint() {
     c->Font()->Assign(Font());
     SetBkMode(dc, TRANSPARENT);
     int current = CurrentTab();
-    for (int i = 0; i < TabCount(); ++i) {
+    const int first = FirstShownTab();
+    for (int i = first; i < TabCount(); ++i) {
         TRect t = TabRect(i);
         RECT r = ToRECT(t);
         if (i == current) InflateRect(&r, 2, 0), r.top -= 2;
@@ -127,11 +177,30 @@ void TCustomTabControl::Paint() {
             DrawFocusRect(dc, &text);
         }
     }
+    const TRect arrows = ScrollArrowsRect();
+    if (arrows.Width() > 0) {
+        // The arrows cover the end of the row, the raised current tab included.
+        c->Brush()->SetColor(Color());
+        c->FillRect(TRect(arrows.Left, 0, arrows.Right, arrows.Bottom));
+        const int mid = (arrows.Left + arrows.Right) / 2;
+        RECT left{arrows.Left, arrows.Top, mid, arrows.Bottom};
+        RECT right{mid, arrows.Top, arrows.Right, arrows.Bottom};
+        DrawFrameControl(dc, &left, DFC_SCROLL, DFCS_SCROLLLEFT | (first > 0 ? 0 : DFCS_INACTIVE));
+        DrawFrameControl(dc, &right, DFC_SCROLL, DFCS_SCROLLRIGHT | (first < LastFirstTab() ? 0 : DFCS_INACTIVE));
+    }
 }
 
 void TCustomTabControl::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
     TCustomControl::MouseDown(Button, Shift, X, Y);
     if (Button != mbLeft) return;
+    const TRect arrows = ScrollArrowsRect();
+    if (Inside(arrows, X, Y)) {
+        // Each arrow shifts the first shown tab by one.
+        const int first = FirstShownTab();
+        FFirstTab = X < (arrows.Left + arrows.Right) / 2 ? std::max(0, first - 1) : std::min(LastFirstTab(), first + 1);
+        if (FFirstTab != first) Invalidate();
+        return;
+    }
     int i = IndexOfTabAt(X, Y);
     if (i < 0) return;
     if (CanFocus()) SetFocus();
@@ -185,6 +254,7 @@ AnsiString TTabControl::TabCaption(int Index) const { return FTabs->Strings(Inde
 void TTabControl::SetTabIndex(int v) {
     if (v < -1 || v >= FTabs->Count() || v == FTabIndex) return;
     FTabIndex = v;
+    ShowTab(v);
     Invalidate();
 }
 
@@ -396,6 +466,7 @@ void TPageControl::SetActivePage(TTabSheet* v) {
         if (v && v->CanFocus()) v->SelectFirst();
         if (!(v && v->HandleAllocated() && IsChild(v->WindowHandle(), GetFocus())) && CanFocus()) SetFocus();
     }
+    if (v) ShowTab(v->TabIndex());
     Invalidate();
 }
 

@@ -28,6 +28,11 @@ public:
     int IndexOfTabAt(int X, int Y) const;
     TRect TabRect(int Index) const;
     bool MultiLine() const { return false; }
+    // While the tabs are wider than the control, a pair of left/right arrows
+    // at the right end of the row scrolls them; tabs before the first shown
+    // one are not drawn. Empty when every tab fits.
+    TRect ScrollArrowsRect() const;
+    int FirstShownTab() const;
 
     TTabChangingEvent OnChanging;
     TNotifyEvent OnChange;
@@ -49,6 +54,14 @@ protected:
     void KeyDown(Word& Key, TShiftState Shift) override;
     void Dispatch(TMessage& Message) override;
     void TabsChanged();
+    // Scrolls the row so that the tab is shown whole (as far as it can be).
+    void ShowTab(int Index);
+
+private:
+    int TabWidth(int Index) const;
+    int TabsWidth(int From) const;
+    int LastFirstTab() const;
+    int FFirstTab = 0;
 };
 
 // Tabs from a string list (refilled at run time) and the selected TabIndex.

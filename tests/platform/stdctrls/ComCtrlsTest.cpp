@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -251,6 +252,75 @@ TEST_F(ComCtrlsTest, SheetsAreInsertedAtAnIndexMovedBetweenControlsAndFreedWithC
     EXPECT_EQ(other.pc->Pages(2), p.sheets[1]);
     EXPECT_EQ(other.pc->ActivePage(), other.sheets[0]);
     Settle();
+}
+
+// Tabs wider than the control: arrows at the row's end scroll it, tabs under
+// them are not hit, the keyboard scrolls the chosen tab into view, and the
+// arrows go once everything fits.
+TEST_F(ComCtrlsTest, TabsWiderThanTheControlScrollWithArrows) {
+    Pages p = MakePages(FForm, {"General", "Format", "Text", "Gradient", "Shadow"});
+    p.pc->SetWidth(150);
+    Settle();
+    FlushPaint();
+    const TRect arrows = p.pc->ScrollArrowsRect();
+    ASSERT_GT(arrows.Width(), 0);
+    EXPECT_EQ(arrows.Right, p.pc->Width());
+    EXPECT_LT(arrows.Bottom, p.pc->DisplayRect().Top);
+    int ink = 0;
+    for (int y = arrows.Top; y < arrows.Bottom; ++y)
+        for (int x = arrows.Left; x < arrows.Right; ++x)
+            ink += GetWindowPixel(p.pc->Handle(), x, y) == RGB(0, 0, 0);
+    EXPECT_GT(ink, 3) << "no arrow drawn";
+
+    // The last tab cannot be clicked yet: it lies under or past the arrows.
+    TTabSheet* last = p.sheets.back();
+    const TPoint hidden = TabCentre(p.pc, last);
+    EXPECT_GE(hidden.x, arrows.Left);
+    EXPECT_LT(p.pc->IndexOfTabAt(arrows.Left - 1, hidden.y), last->TabIndex());
+    EXPECT_EQ(p.pc->FirstShownTab(), 0);
+
+    // The right arrow shifts one tab a click; the tabs left of the first are not hit.
+    const int right = arrows.Right - 3, left = arrows.Left + 3, mid = (arrows.Top + arrows.Bottom) / 2;
+    Click(p.pc, right, mid);
+    EXPECT_EQ(p.pc->FirstShownTab(), 1);
+    EXPECT_EQ(p.pc->IndexOfTabAt(3, mid), 1);
+    for (int i = 0; i < 10 && p.pc->TabRect(last->TabIndex()).Right > arrows.Left; ++i) Click(p.pc, right, mid);
+    const int scrolled = p.pc->FirstShownTab();
+    EXPECT_LE(p.pc->TabRect(last->TabIndex()).Right, arrows.Left);
+    Click(p.pc, right, mid);
+    EXPECT_EQ(p.pc->FirstShownTab(), scrolled) << "no scrolling past the last tab";
+    const TPoint shown = TabCentre(p.pc, last);
+    Click(p.pc, shown.x, shown.y);
+    EXPECT_EQ(p.pc->ActivePage(), last);
+
+    // A tab partly under the arrows is hit beside them only.
+    Click(p.pc, left, mid);
+    const int partly = p.pc->IndexOfTabAt(arrows.Left - 1, mid);
+    ASSERT_GE(partly, 0);
+    EXPECT_GT(p.pc->TabRect(partly).Right, arrows.Left);
+    Click(p.pc, arrows.Left + 1, mid);
+    EXPECT_EQ(p.pc->ActivePage(), last) << "the click went to the arrows";
+
+    // Choosing tabs by key brings each into view.
+    ASSERT_TRUE(p.pc->Focused());
+    for (int i = 0; i < 5; ++i) Key(VK_LEFT);
+    EXPECT_EQ(p.pc->ActivePage(), p.sheets[0]);
+    EXPECT_EQ(p.pc->FirstShownTab(), 0);
+    for (int i = 0; i < 5; ++i) {
+        Key(VK_RIGHT);
+        const TRect t = p.pc->TabRect(p.pc->ActivePage()->TabIndex());
+        EXPECT_GE(t.Left, 2) << i;
+        EXPECT_LE(t.Right, arrows.Left) << i;
+    }
+    EXPECT_EQ(p.pc->ActivePage(), last);
+
+    // Wide enough for every tab: no arrows, and the row starts at the first tab.
+    p.pc->SetWidth(380);
+    Settle();
+    EXPECT_EQ(p.pc->ScrollArrowsRect().Width(), 0);
+    EXPECT_EQ(p.pc->FirstShownTab(), 0);
+    EXPECT_EQ(p.pc->TabRect(0).Left, 2);
+    EXPECT_EQ(p.pc->IndexOfTabAt(3, mid), 0);
 }
 
 // --- tab control ------------------------------------------------------------------

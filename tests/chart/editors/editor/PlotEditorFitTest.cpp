@@ -1,6 +1,7 @@
 // The chart editor at the size it opens with: every control of every page a
 // user can open lies inside what can be seen of its page, so it can be seen
-// and reached without enlarging the window. The editor is opened by its
+// and reached without enlarging the window (a tab past the row's end after
+// clicking its scroll arrows). The editor is opened by its
 // entry routines, as a user opens it, on every registered series, function
 // and tool class and on the chart itself; each tab of each page control is
 // clicked open in turn and its controls measured.
@@ -122,17 +123,39 @@ private:
             if (Pages->Pages(i)->TabVisible()) sheets.push_back(Pages->Pages(i));
         for (TTabSheet* sheet : sheets) {
             if (!ControlAlive(Pages) || !ControlAlive(sheet)) return;
-            const TRect tab = Pages->TabRect(sheet->TabIndex());
             ++Checked;
-            if (Pages->ActivePage() != sheet) Click(Pages, tab);
+            if (!Reach(Pages, sheet->TabIndex())) {
+                Out.push_back(FWhere + ": tab \"" + std::string(sheet->Caption().c_str()) + "\" cannot be reached");
+                continue;
+            }
+            if (Pages->ActivePage() != sheet) Click(Pages, Pages->TabRect(sheet->TabIndex()));
             if (Pages->ActivePage() != sheet) {
                 Out.push_back(FWhere + ": tab \"" + std::string(sheet->Caption().c_str()) + "\" does not open");
                 continue;
             }
             Children(Pages);
         }
-        if (ControlAlive(Pages) && was && ControlAlive(was) && Pages->ActivePage() != was)
+        if (ControlAlive(Pages) && was && ControlAlive(was) && Pages->ActivePage() != was &&
+            Reach(Pages, was->TabIndex()))
             Click(Pages, Pages->TabRect(was->TabIndex()));
+    }
+    // Brings the tab whole into the row by clicking the scroll arrows, as a
+    // user would; false when it stays out of sight.
+    bool Reach(TPageControl* Pages, int Index) {
+        auto whole = [&] {
+            const TRect arrows = Pages->ScrollArrowsRect();
+            const TRect tab = Pages->TabRect(Index);
+            const int end = arrows.Width() > 0 ? arrows.Left : Pages->Width();
+            return tab.Left >= 0 && tab.Right <= end && tab.Bottom <= Pages->Height();
+        };
+        for (int i = 0; i < Pages->PageCount() && !whole(); ++i) {
+            const TRect arrows = Pages->ScrollArrowsRect();
+            if (arrows.Width() <= 0) break;
+            const bool back = Pages->TabRect(Index).Left < 0;
+            const int x = back ? arrows.Left + 2 : arrows.Right - 3;
+            Click(Pages, TRect(x, arrows.Top, x + 1, arrows.Bottom));
+        }
+        return whole();
     }
     void Click(TPageControl* Pages, const TRect& Tab) {
         const LPARAM at = MAKELPARAM((Tab.Left + Tab.Right) / 2, (Tab.Top + Tab.Bottom) / 2);
