@@ -4,11 +4,10 @@
 // in step, margins, and a point added without a repaint of the chart.
 #include "chart/engine/PlotFastLine.h"
 
-#include "chart/engine/PlotCanvas.h"
-#include "platform/win/Forms.h"
 #include "platform/win/WinUser.h"
 
 #include "support/FormTest.h"
+#include "support/WallsChart.h"
 
 #include <gtest/gtest.h>
 
@@ -18,50 +17,11 @@
 
 namespace {
 
-class WallsPanel : public TCustomAxisPanel {
-public:
-    using TCustomAxisPanel::TCustomAxisPanel;
-    TRect walls{40, 20, 380, 230};
-    int draws = 0;
-    void CalcWallsRect() override {
-        RecalcWidthHeight(walls);
-        CalcSize3DWalls();
-    }
-    void DoOnAfterDraw() override {
-        ++draws;
-        TCustomAxisPanel::DoOnAfterDraw();
-    }
-};
-
-struct Fixture {
-    std::unique_ptr<TBitmap> bitmap{new TBitmap()};
-    std::unique_ptr<TComponent> owner{new TComponent(nullptr)};
-    WallsPanel* chart = new WallsPanel(owner.get());
-    TPlotCanvas3D& canvas = *static_cast<TPlotCanvas3D*>(chart->Canvas3D());
+struct Fixture : WallsChart {
     TFastLineSeries* series = new TFastLineSeries(owner.get());
-    Fixture() {
-        bitmap->SetPixelFormat(pf24bit);
-        bitmap->SetSize(400, 300);
-        chart->SetView3D(false);
-        chart->SetAxisVisible(false);
-        canvas.SetUseBuffer(false);
+    Fixture() : WallsChart(400, 300, TRect(40, 20, 380, 230), pf24bit) {
         chart->AddSeries(series);
         series->SetSeriesColor(clBlue);
-    }
-    void Draw() {
-        bitmap->Canvas()->Brush()->SetColor(clWhite);
-        bitmap->Canvas()->FillRect(TRect(0, 0, 400, 300));
-        canvas.InitWindow(bitmap->Canvas(), chart->View3DOptions(), clWhite, false, TRect(0, 0, 400, 300));
-        canvas.ResetState();
-        chart->ChartBounds = TRect(0, 0, 400, 300);
-        chart->InternalDraw(TRect(0, 0, 400, 300));
-    }
-    TColor At(int x, int y) { return bitmap->Canvas()->Pixels(x, y); }
-    std::vector<TColor> Picture() {
-        std::vector<TColor> p;
-        for (int y = 0; y < 300; ++y)
-            for (int x = 0; x < 400; ++x) p.push_back(At(x, y));
-        return p;
     }
     void FixRanges(double x0, double x1, double y0, double y1) {
         chart->BottomAxis()->SetMinMax(x0, x1);
@@ -157,7 +117,7 @@ TEST_F(FastLineOnAForm, APointAddedWithoutAutoRepaintIsOneSegmentInTheBufferAndI
     FForm = NewForm<TForm>(nullptr);
     FForm->SetBorderStyle(bsNone);
     FForm->SetBounds(20, 20, 420, 320);
-    auto* chart = new WallsPanel(FForm);
+    auto* chart = new FixedWallsPanel(FForm);
     chart->SetBounds(0, 0, 400, 300);
     chart->SetView3D(false);
     chart->SetAxisVisible(false);

@@ -8,10 +8,8 @@
 #include "chart/engine/PlotPointerCulling.h"
 #include "chart/engine/PlotSeries.h"
 
-#include "chart/engine/PlotCanvas.h"
-#include "platform/win/Forms.h"
-#include "support/ChartBitmap.h"
 #include "support/Sanitizer.h"
+#include "support/WallsChart.h"
 
 #include <gtest/gtest.h>
 
@@ -24,20 +22,6 @@
 namespace {
 
 constexpr int kW = 400, kH = 300;
-
-class WallsPanel : public TCustomAxisPanel {
-public:
-    using TCustomAxisPanel::TCustomAxisPanel;
-    void CalcWallsRect() override {
-        RecalcWidthHeight(TRect(40, 20, 380, 230));
-        CalcSize3DWalls();
-    }
-};
-
-struct Counter : TObject {
-    int hits = 0;
-    void Hit(TObject*) { ++hits; }
-};
 
 struct Sample {
     double x, y;
@@ -193,58 +177,26 @@ std::vector<Kind> Kinds() {
     };
 }
 
-struct Drawing {
+struct Drawing : WallsDrawing {
     std::vector<TColor> picture;
-    int calls = 0;   // drawing calls on the bitmap's canvas
-    // The canvas as the pass leaves it.
-    TColor penColor, brushColor;
-    TPenStyle penStyle;
-    TBrushStyle brushStyle;
 };
 
 Drawing Draw(const Shape& shape, const Kind& kind, bool cull) {
-    auto bitmap = std::make_unique<TBitmap>();
-    auto owner = std::make_unique<TComponent>(nullptr);
-    auto* chart = new WallsPanel(owner.get());
-    bitmap->SetPixelFormat(pf32bit);
-    bitmap->SetSize(kW, kH);
-    chart->SetView3D(false);
-    chart->SetAxisVisible(false);
-    auto& canvas = *static_cast<TPlotCanvas3D*>(chart->Canvas3D());
-    canvas.SetUseBuffer(false);
-    TCustomSeries* series = kind.make(owner.get());
-    chart->AddSeries(series);
+    WallsChart plot(kW, kH, TRect(40, 20, 380, 230));
+    TCustomSeries* series = kind.make(plot.owner.get());
+    plot.chart->AddSeries(series);
     series->SetSeriesColor(clBlue);
     series->Marks()->SetVisible(false);
     for (const Sample& p : shape.points) {
         if (p.null) series->AddNullXY(p.x, p.y);
         else series->AddXY(p.x, p.y);
     }
-    if (shape.x1 > shape.x0) chart->BottomAxis()->SetMinMax(shape.x0, shape.x1);
-    if (shape.y1 > shape.y0) chart->LeftAxis()->SetMinMax(shape.y0, shape.y1);
-    chart->BottomAxis()->SetInverted(kind.invert);
-    chart->LeftAxis()->SetInverted(kind.invert);
-
-    bitmap->Canvas()->Brush()->SetColor(clWhite);
-    bitmap->Canvas()->FillRect(TRect(0, 0, kW, kH));
-    canvas.InitWindow(bitmap->Canvas(), chart->View3DOptions(), clWhite, false, TRect(0, 0, kW, kH));
-    canvas.ResetState();
-    chart->ChartBounds = TRect(0, 0, kW, kH);
-    Counter counter;
-    bitmap->Canvas()->OnChange = TNotifyEvent(&counter, &Counter::Hit);
-    const bool saved = PlotPointerCulling;
-    PlotPointerCulling = cull;
-    chart->InternalDraw(TRect(0, 0, kW, kH));
-    PlotPointerCulling = saved;
-    bitmap->Canvas()->OnChange = nullptr;
-    Drawing d;
-    d.calls = counter.hits;
-    d.penColor = canvas.Pen()->Color();
-    d.penStyle = canvas.Pen()->Style();
-    d.brushColor = canvas.Brush()->Color();
-    d.brushStyle = canvas.Brush()->Style();
-    d.picture = BitmapPicture(bitmap.get());
-    return d;
+    if (shape.x1 > shape.x0) plot.chart->BottomAxis()->SetMinMax(shape.x0, shape.x1);
+    if (shape.y1 > shape.y0) plot.chart->LeftAxis()->SetMinMax(shape.y0, shape.y1);
+    plot.chart->BottomAxis()->SetInverted(kind.invert);
+    plot.chart->LeftAxis()->SetInverted(kind.invert);
+    const WallsDrawing drawn = plot.Draw(PlotPointerCulling, cull);
+    return Drawing{drawn, plot.Picture()};
 }
 
 // Where two pictures differ: the count and the first pixel.

@@ -5,9 +5,7 @@
 // compared pixel for pixel.
 #include "chart/engine/PlotSeries.h"
 
-#include "chart/engine/PlotCanvas.h"
-#include "platform/win/Forms.h"
-#include "support/ChartBitmap.h"
+#include "support/WallsChart.h"
 
 #include <gtest/gtest.h>
 
@@ -21,15 +19,6 @@
 namespace {
 
 constexpr int kW = 400, kH = 300;
-
-class WallsPanel : public TCustomAxisPanel {
-public:
-    using TCustomAxisPanel::TCustomAxisPanel;
-    void CalcWallsRect() override {
-        RecalcWidthHeight(TRect(40, 20, 360, 230));
-        CalcSize3DWalls();
-    }
-};
 
 struct Shape {
     const char* name;
@@ -93,50 +82,21 @@ std::vector<View> Views() {
     };
 }
 
-struct Counter : TObject {
-    int hits = 0;
-    void Hit(TObject*) { ++hits; }
-};
-
-struct Drawing {
+struct Drawing : WallsDrawing {
     std::vector<TColor> picture;
-    int calls = 0;  // drawing calls on the bitmap's canvas
 };
 
 Drawing Draw(const Shape& shape, const View& view, bool skip) {
-    auto bitmap = std::make_unique<TBitmap>();
-    std::unique_ptr<TComponent> owner{new TComponent(nullptr)};
-    auto* chart = new WallsPanel(owner.get());
-    bitmap->SetPixelFormat(pf32bit);
-    bitmap->SetSize(kW, kH);
-    chart->SetView3D(true);
-    chart->SetAxisVisible(false);
-    static_cast<TPlotCanvas3D*>(chart->Canvas3D())->SetUseBuffer(false);
-    auto* series = new TLineSeries(owner.get());
-    chart->AddSeries(series);
+    WallsChart plot(kW, kH, TRect(40, 20, 360, 230), pf32bit, true);
+    auto* series = new TLineSeries(plot.owner.get());
+    plot.chart->AddSeries(series);
     series->SetSeriesColor(clBlue);
     for (size_t i = 0; i < shape.y.size(); ++i)
         series->AddXY(double(i), shape.y[i], "", shape.colours ? TColor(0x10000 * (i % 7) + 0x40 * (i % 3)) : clPlotAuto);
-    if (shape.y1 > shape.y0) chart->LeftAxis()->SetMinMax(shape.y0, shape.y1);
-    view.set(chart, series);
-    auto& canvas = *static_cast<TPlotCanvas3D*>(chart->Canvas3D());
-    bitmap->Canvas()->Brush()->SetColor(clWhite);
-    bitmap->Canvas()->FillRect(TRect(0, 0, kW, kH));
-    canvas.InitWindow(bitmap->Canvas(), chart->View3DOptions(), clWhite, true, TRect(0, 0, kW, kH));
-    canvas.ResetState();
-    chart->ChartBounds = TRect(0, 0, kW, kH);
-    Counter counter;
-    bitmap->Canvas()->OnChange = TNotifyEvent(&counter, &Counter::Hit);
-    const bool saved = PlotLineSkipRepeatedBands;
-    PlotLineSkipRepeatedBands = skip;
-    chart->InternalDraw(TRect(0, 0, kW, kH));
-    PlotLineSkipRepeatedBands = saved;
-    bitmap->Canvas()->OnChange = nullptr;
-    Drawing d;
-    d.calls = counter.hits;
-    for (int y = 0; y < kH; ++y)
-        for (int x = 0; x < kW; ++x) d.picture.push_back(bitmap->Canvas()->Pixels(x, y));
-    return d;
+    if (shape.y1 > shape.y0) plot.chart->LeftAxis()->SetMinMax(shape.y0, shape.y1);
+    view.set(plot.chart, series);
+    const WallsDrawing drawn = plot.Draw(PlotLineSkipRepeatedBands, skip);
+    return Drawing{drawn, plot.Picture()};
 }
 
 }  // namespace

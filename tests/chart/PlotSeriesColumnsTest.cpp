@@ -7,9 +7,7 @@
 #include "chart/engine/PlotSeries.h"
 #include "chart/series/PlotArea.h"
 
-#include "chart/engine/PlotCanvas.h"
-#include "platform/win/Forms.h"
-#include "support/ChartBitmap.h"
+#include "support/WallsChart.h"
 
 #include <gtest/gtest.h>
 
@@ -24,20 +22,6 @@
 namespace {
 
 constexpr int kW = 400, kH = 300;
-
-class WallsPanel : public TCustomAxisPanel {
-public:
-    using TCustomAxisPanel::TCustomAxisPanel;
-    void CalcWallsRect() override {
-        RecalcWidthHeight(TRect(40, 20, 380, 230));
-        CalcSize3DWalls();
-    }
-};
-
-struct Counter : TObject {
-    int hits = 0;
-    void Hit(TObject*) { ++hits; }
-};
 
 struct Sample {
     double x, y;
@@ -170,24 +154,15 @@ std::vector<Kind> Kinds() {
     };
 }
 
-struct Drawing {
+struct Drawing : WallsDrawing {
     std::vector<TColor> picture;
-    int lines = 0;   // drawing calls on the bitmap's canvas
 };
 
 // A chart of one series on a bitmap, drawn either way.
-struct Plot {
-    std::unique_ptr<TBitmap> bitmap = std::make_unique<TBitmap>();
-    std::unique_ptr<TComponent> owner{new TComponent(nullptr)};
-    WallsPanel* chart = new WallsPanel(owner.get());
+struct Plot : WallsChart {
     TChartSeries* series;
 
-    Plot(const Shape& shape, const Kind& kind) {
-        bitmap->SetPixelFormat(pf32bit);
-        bitmap->SetSize(kW, kH);
-        chart->SetView3D(false);
-        chart->SetAxisVisible(false);
-        static_cast<TPlotCanvas3D*>(chart->Canvas3D())->SetUseBuffer(false);
+    Plot(const Shape& shape, const Kind& kind) : WallsChart(kW, kH, TRect(40, 20, 380, 230)) {
         series = kind.make(owner.get());
         chart->AddSeries(series);
         series->SetSeriesColor(clBlue);
@@ -202,24 +177,8 @@ struct Plot {
         chart->LeftAxis()->SetInverted(kind.invertY);
     }
     Drawing Draw(bool reduce) {
-        auto& canvas = *static_cast<TPlotCanvas3D*>(chart->Canvas3D());
-        bitmap->Canvas()->Brush()->SetColor(clWhite);
-        bitmap->Canvas()->FillRect(TRect(0, 0, kW, kH));
-        canvas.InitWindow(bitmap->Canvas(), chart->View3DOptions(), clWhite, false, TRect(0, 0, kW, kH));
-        canvas.ResetState();
-        chart->ChartBounds = TRect(0, 0, kW, kH);
-        Counter counter;
-        bitmap->Canvas()->OnChange = TNotifyEvent(&counter, &Counter::Hit);
-        const bool saved = PlotLineColumnReduction;
-        PlotLineColumnReduction = reduce;
-        chart->InternalDraw(TRect(0, 0, kW, kH));
-        PlotLineColumnReduction = saved;
-        bitmap->Canvas()->OnChange = nullptr;
-        Drawing d;
-        d.lines = counter.hits;
-        for (int y = 0; y < kH; ++y)
-            for (int x = 0; x < kW; ++x) d.picture.push_back(bitmap->Canvas()->Pixels(x, y));
-        return d;
+        const WallsDrawing drawn = WallsChart::Draw(PlotLineColumnReduction, reduce);
+        return Drawing{drawn, Picture()};
     }
 };
 
@@ -257,11 +216,11 @@ TEST(PlotSeriesColumns, EveryDataShapeDrawsTheSamePixelsAsEverySegment) {
             EXPECT_EQ(Difference(reduced, full), "") << what;
             // The pictures are not empty, and the dense ones took fewer drawing calls.
             EXPECT_GT(kW * kH - Count(full.picture, clWhite), 20) << what;
-            EXPECT_LE(reduced.lines, full.lines) << what;
+            EXPECT_LE(reduced.calls, full.calls) << what;
             const bool fewer = kind.reduces && shape.sorted && !shape.everyColumn &&
                                (kind.reducesWithNulls || !shape.nulls);
-            if (fewer && full.lines > 10000) {
-                EXPECT_LT(reduced.lines * 3, full.lines) << what << ": " << reduced.lines << " vs " << full.lines;
+            if (fewer && full.calls > 10000) {
+                EXPECT_LT(reduced.calls * 3, full.calls) << what << ": " << reduced.calls << " vs " << full.calls;
             }
         }
     }
@@ -285,7 +244,7 @@ TEST(PlotSeriesColumns, DashedWideAndColouredLinesKeepEverySegment) {
     for (const Kind& kind : kinds) {
         const Drawing full = Draw(shape, kind, false);
         const Drawing reduced = Draw(shape, kind, true);
-        EXPECT_EQ(reduced.lines, full.lines) << kind.name;
+        EXPECT_EQ(reduced.calls, full.calls) << kind.name;
         EXPECT_TRUE(reduced.picture == full.picture) << kind.name;
     }
 }

@@ -3,38 +3,14 @@
 // land where the widened axes put the points.
 #include "chart/engine/PlotSeries.h"
 
-#include <gtest/gtest.h>
+#include "support/WallsChart.h"
 
-#include <memory>
+#include <gtest/gtest.h>
 
 namespace {
 
-class WallsPanel : public TCustomAxisPanel {
-public:
-    using TCustomAxisPanel::TCustomAxisPanel;
-    TRect walls{40, 20, 380, 230};
-    void CalcWallsRect() override {
-        RecalcWidthHeight(walls);
-        CalcSize3DWalls();
-    }
-};
-
-struct Fixture {
-    std::unique_ptr<TBitmap> bitmap{new TBitmap()};   // outlives the panel's canvas
-    std::unique_ptr<TComponent> owner{new TComponent(nullptr)};
-    WallsPanel* chart = new WallsPanel(owner.get());
-    TPlotCanvas3D& canvas = *static_cast<TPlotCanvas3D*>(chart->Canvas3D());
-    Fixture() {
-        bitmap->SetPixelFormat(pf24bit);
-        bitmap->SetSize(400, 300);
-        chart->SetView3D(false);
-        chart->SetAxisVisible(false);
-        canvas.SetUseBuffer(false);
-        canvas.InitWindow(bitmap->Canvas(), chart->View3DOptions(), clWhite, false, TRect(0, 0, 400, 300));
-        canvas.ResetState();
-        chart->ChartBounds = TRect(0, 0, 400, 300);
-    }
-    TColor At(int x, int y) { return bitmap->Canvas()->Pixels(x, y); }
+struct Fixture : WallsChart {
+    Fixture() : WallsChart(400, 300, TRect(40, 20, 380, 230), pf24bit) {}
 };
 
 }  // namespace
@@ -51,7 +27,7 @@ TEST(PlotSeriesDrawPipeline, PointerMarginsWidenTheAxesAndSeriesDrawInside) {
         s->AddXY(0, 0);
         s->AddXY(10, 10);
     }
-    f.chart->InternalDraw(TRect(0, 0, 400, 300));
+    f.Draw();
     const TColor back = f.At(210, 150);   // the panel's background, off the line
     EXPECT_NE(back, clBlue);
     // The pointers (half size 4) ask for 5 pixels on every side: X 0 .. 10
@@ -78,7 +54,7 @@ TEST(PlotSeriesDrawPipeline, MarksAreLiftedByTheCalloutAboveTheirPoints) {
     line->AddXY(10, 10, "b");
     line->Marks()->SetVisible(true);
     line->Marks()->Callout()->SetDistance(3);
-    f.chart->InternalDraw(TRect(0, 0, 400, 300));
+    f.Draw();
     for (int i : {0, 1}) {
         TSeriesMarkPosition* pos = line->Marks()->Positions().Get(i);
         ASSERT_NE(pos, nullptr) << i;

@@ -12,9 +12,8 @@
 #include "chart/series/ErrorBar.h"
 #include "chart/series/PlotBar.h"
 
-#include "chart/engine/PlotCanvas.h"
-#include "platform/win/Forms.h"
 #include "support/PeakMemory.h"
+#include "support/WallsChart.h"
 
 #include <gtest/gtest.h>
 
@@ -30,20 +29,6 @@
 namespace {
 
 constexpr int kW = 260, kH = 180;
-
-class WallsPanel : public TCustomAxisPanel {
-public:
-    using TCustomAxisPanel::TCustomAxisPanel;
-    void CalcWallsRect() override {
-        RecalcWidthHeight(TRect(30, 15, 245, 165));
-        CalcSize3DWalls();
-    }
-};
-
-struct Counter : TObject {
-    int hits = 0;
-    void Hit(TObject*) { ++hits; }
-};
 
 // A hidden pen keeps the canvas pen's mode, which its fill uses.
 struct NotCopying : TObject {
@@ -237,67 +222,29 @@ std::vector<Kind> Kinds() {
     };
 }
 
-struct Drawing {
-    std::vector<unsigned char> picture;
+struct Drawing : WallsDrawing {
+    std::vector<unsigned char> picture;   // the rows' bytes as they are: compared whole, read at once
     int pixelBytes = 4;
-    int calls = 0;   // drawing calls on the bitmap's canvas
-    // The canvas as the pass leaves it.
-    TColor penColor, brushColor;
-    TPenStyle penStyle;
-    TBrushStyle brushStyle;
-    int penWidth;
 };
 
 Drawing Draw(const Shape& shape, const Kind& kind, bool batch) {
-    auto bitmap = std::make_unique<TBitmap>();
-    auto owner = std::make_unique<TComponent>(nullptr);
-    auto* chart = new WallsPanel(owner.get());
-    bitmap->SetPixelFormat(kind.format);
-    bitmap->SetSize(kW, kH);
-    chart->SetView3D(false);
-    chart->SetAxisVisible(false);
-    auto& canvas = *static_cast<TPlotCanvas3D*>(chart->Canvas3D());
-    canvas.SetUseBuffer(false);
-    TChartSeries* series = kind.make(owner.get());
-    chart->AddSeries(series);
+    WallsChart plot(kW, kH, TRect(30, 15, 245, 165), kind.format);
+    TChartSeries* series = kind.make(plot.owner.get());
+    plot.chart->AddSeries(series);
     series->Marks()->SetVisible(false);
     for (const Item& it : shape.items) {
         kind.add(series, it);
         if (it.colourless) series->SetValueColor(series->Count() - 1, clNone);
     }
-    if (shape.x1 > shape.x0) chart->BottomAxis()->SetMinMax(shape.x0, shape.x1);
-    if (shape.y1 > shape.y0) chart->LeftAxis()->SetMinMax(shape.y0, shape.y1);
-    chart->BottomAxis()->SetInverted(kind.invert);
-    chart->LeftAxis()->SetInverted(kind.invert);
-
-    bitmap->Canvas()->Brush()->SetColor(clWhite);
-    bitmap->Canvas()->FillRect(TRect(0, 0, kW, kH));
-    canvas.InitWindow(bitmap->Canvas(), chart->View3DOptions(), clWhite, false, TRect(0, 0, kW, kH));
-    canvas.ResetState();
-    chart->ChartBounds = TRect(0, 0, kW, kH);
-    Counter counter;
-    bitmap->Canvas()->OnChange = TNotifyEvent(&counter, &Counter::Hit);
+    if (shape.x1 > shape.x0) plot.chart->BottomAxis()->SetMinMax(shape.x0, shape.x1);
+    if (shape.y1 > shape.y0) plot.chart->LeftAxis()->SetMinMax(shape.y0, shape.y1);
+    plot.chart->BottomAxis()->SetInverted(kind.invert);
+    plot.chart->LeftAxis()->SetInverted(kind.invert);
     NotCopying notCopying;
-    notCopying.canvas = &canvas;
-    if (kind.notCopying) chart->OnBeforeDrawSeries = TNotifyEvent(&notCopying, &NotCopying::Set);
-    const bool saved = PlotRectBatching;
-    PlotRectBatching = batch;
-    chart->InternalDraw(TRect(0, 0, kW, kH));
-    PlotRectBatching = saved;
-    bitmap->Canvas()->OnChange = nullptr;
-    Drawing d;
-    d.calls = counter.hits;
-    d.penColor = canvas.Pen()->Color();
-    d.penStyle = canvas.Pen()->Style();
-    d.penWidth = canvas.Pen()->Width();
-    d.brushColor = canvas.Brush()->Color();
-    d.brushStyle = canvas.Brush()->Style();
-    // The rows' bytes as they are: compared whole, read at once.
-    const size_t rowBytes = static_cast<size_t>(kW) * (kind.format == pf32bit ? 4 : 3);
-    d.picture.resize(rowBytes * kH);
-    for (int y = 0; y < kH; ++y) std::memcpy(&d.picture[rowBytes * static_cast<size_t>(y)], bitmap->ScanLine(y), rowBytes);
-    d.pixelBytes = kind.format == pf32bit ? 4 : 3;
-    return d;
+    notCopying.canvas = &plot.canvas;
+    if (kind.notCopying) plot.chart->OnBeforeDrawSeries = TNotifyEvent(&notCopying, &NotCopying::Set);
+    const WallsDrawing drawn = plot.Draw(PlotRectBatching, batch);
+    return Drawing{drawn, plot.Bytes(), plot.PixelBytes()};
 }
 
 // Where two pictures differ: the first pixel.
