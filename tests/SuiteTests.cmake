@@ -40,14 +40,6 @@ foreach(kw_suite IN LISTS kw_suites)
   add_test("${kw_suite}" "${kw_program}" "--gtest_filter=${kw_suite}.*")
   set_tests_properties("${kw_suite}" PROPERTIES LABELS "${kw_label}"
                        ENVIRONMENT "KW_TEST_DATA=${kw_data}")
-  if(kw_suite STREQUAL "PlotPreviTest")
-    # After this suite's printing, LeakSanitizer's thread tracer stops on a
-    # dynamic TLS range the printing libraries leave (its own fault, not a
-    # leak, and only in this order of tests): memory errors are still caught
-    # here, leaks are not.
-    set_tests_properties("${kw_suite}" PROPERTIES
-                         ENVIRONMENT "KW_TEST_DATA=${kw_data};ASAN_OPTIONS=detect_leaks=0")
-  endif()
   if(kw_suite MATCHES "OnX$")
     # A suite on a real X server counts what happens over time: never beside
     # other tests, which could delay a window past the time it is given.

@@ -5331,4 +5331,12 @@ RealisedFontCacheInfo GetRealisedFontCacheInfo(bool resetLargest) {
 // The system font configuration library keeps a few bytes of its own alive
 // until exit; the leak checker is told so, nothing of ours is hidden.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+// The runtime follows __tls_get_addr to record the thread-local blocks of
+// loaded libraries and guesses a block's extent from the bytes before it, a
+// header this C library does not write: a block that happens to start 16 bytes
+// into a page (the JPEG library's, once a PDF page is written) yields a wild
+// range the leak checker's tracer faults on. Without the interception nothing
+// is lost: those blocks are heap blocks the dynamic linker keeps in each
+// thread's vector, so what they hold is still found reachable.
+extern "C" const char* __asan_default_options() { return "intercept_tls_get_addr=0"; }
 #endif
