@@ -1,6 +1,6 @@
-// BenchChart: what the chart benchmarks share: the median and best times of a call, and
-// an 800 x 600 2D chart with one series, its walls inside fixed margins, drawn
-// whole into an off-screen bitmap.
+// BenchChart: what the chart benchmarks share: the median and best times of a call, the
+// profiling mode that times our drawing alone, and an 800 x 600 2D chart with one
+// series, its walls inside fixed margins, drawn whole into an off-screen bitmap.
 #pragma once
 
 #include "chart/engine/PlotCanvas.h"
@@ -9,8 +9,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -62,6 +66,26 @@ inline std::pair<double, double> AlternatingMedians(const std::function<void()>&
     std::sort(ta.begin(), ta.end());
     std::sort(tb.begin(), tb.end());
     return {ta[ta.size() / 2], tb[tb.size() / 2]};
+}
+
+// What the profiling mode times: its name in the printed line, and our drawing.
+struct BenchDraw {
+    std::string what;
+    std::function<void()> draw;
+};
+
+// The profiling mode of a drawing benchmark, "PROGRAM draw ARG... [runs]" with
+// `args` arguments: `make` builds our chart from them, and the median of its
+// drawing (`runs` calls unless the line gives their number) is printed as
+// "<what>: <us> us", with no peer beside it for a profiler to see. Answers
+// whether the command line asked for it.
+inline bool BenchDrawCommand(int argc, char** argv, int args, const std::function<BenchDraw(char** args)>& make,
+                             int runs = 41, int warmUps = 3) {
+    if (argc < 2 + args || std::strcmp(argv[1], "draw") != 0) return false;
+    const BenchDraw d = make(argv + 2);
+    if (argc > 2 + args) runs = std::max(1, std::atoi(argv[2 + args]));
+    std::printf("%s: %.0f us\n", d.what.c_str(), MedianMicros(d.draw, runs, warmUps));
+    return true;
 }
 
 // A chart with its walls inside fixed margins, so that the axes have room.

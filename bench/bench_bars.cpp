@@ -112,20 +112,16 @@ int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     InitApplication();
     Application->Initialize();
-    if (argc > 3 && std::strcmp(argv[1], "draw") == 0) {
-        const long n = std::atol(argv[3]);
-        const int runs = argc > 4 ? std::max(1, std::atoi(argv[4])) : 41;
-        double us;
-        if (std::strcmp(argv[2], "bars") == 0) {
-            OurBars c(n);
-            us = MedianMicros([&] { c.Draw(); }, runs);
-        } else {
-            OurErrors c(n);
-            us = MedianMicros([&] { c.Draw(); }, runs);
-        }
-        std::printf("%s replot 800x600, %ld: %.0f us\n", argv[2], n, us);
+    if (BenchDrawCommand(argc, argv, 2, [](char** a) {
+            const long n = std::atol(a[1]);
+            std::function<void()> draw;
+            if (std::strcmp(a[0], "bars") == 0)
+                draw = [c = std::make_shared<OurBars>(n)] { c->Draw(); };
+            else
+                draw = [c = std::make_shared<OurErrors>(n)] { c->Draw(); };
+            return BenchDraw{std::string(a[0]) + " replot 800x600, " + std::to_string(n), draw};
+        }))
         return 0;
-    }
     for (long n : {1000L, 10000L, 100000L}) Compare<OurBars, PeerBars>("bars", n);
     for (long n : {10000L, 100000L}) Compare<OurErrors, PeerErrors>("error bars", n);
     return 0;

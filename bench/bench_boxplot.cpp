@@ -124,12 +124,11 @@ int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     InitApplication();
     Application->Initialize();
-    if (argc > 2 && std::strcmp(argv[1], "draw") == 0) {
-        OurBoxes ours(std::atoi(argv[2]));
-        const int runs = argc > 3 ? std::max(1, std::atoi(argv[3])) : 41;
-        std::printf("box plot redraw, %s boxes: %.0f us\n", argv[2], MedianMicros([&] { ours.Draw(); }, runs));
+    if (BenchDrawCommand(argc, argv, 1, [](char** a) {
+            return BenchDraw{std::string("box plot redraw, ") + a[0] + " boxes",
+                             [c = std::make_shared<OurBoxes>(std::atoi(a[0]))] { c->Draw(); }};
+        }))
         return 0;
-    }
     std::printf("ratio box statistics / std::sort, 1M samples: %.2fx (goal <= 2.0x)\n", StatisticsRatio());
     for (int boxes : {10, 100}) {
         OurBoxes ours(boxes);

@@ -87,14 +87,13 @@ int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     InitApplication();
     Application->Initialize();
+    if (BenchDrawCommand(argc, argv, 0, [](char**) {
+            return BenchDraw{"colour grid redraw, unchanged", [c = std::make_shared<OurGrid>()] { c->Draw(); }};
+        }))
+        return 0;
     const int runs = 41;
     OurGrid ours;
     ours.Draw();
-    if (argc > 1 && std::strcmp(argv[1], "draw") == 0) {
-        const int n = argc > 2 ? std::max(1, std::atoi(argv[2])) : runs;
-        std::printf("colour grid redraw, unchanged: %.0f us\n", MedianMicros([&] { ours.Draw(); }, n));
-        return 0;
-    }
 #ifdef KW_HAVE_QCUSTOMPLOT
     PeerGrid peer;
     peer.Replot();

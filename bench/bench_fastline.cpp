@@ -92,12 +92,11 @@ int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     InitApplication();
     Application->Initialize();
-    if (argc > 2 && std::strcmp(argv[1], "draw") == 0) {
-        OurChart c(std::atol(argv[2]));
-        const int runs = argc > 3 ? std::max(1, std::atoi(argv[3])) : 41;
-        std::printf("fast line replot 800x600, %s points: %.0f us\n", argv[2], MedianMicros([&] { c.Draw(); }, runs));
+    if (BenchDrawCommand(argc, argv, 1, [](char** a) {
+            return BenchDraw{std::string("fast line replot 800x600, ") + a[0] + " points",
+                             [c = std::make_shared<OurChart>(std::atol(a[0]))] { c->Draw(); }};
+        }))
         return 0;
-    }
     const double goals[] = {0.5, 0.3, 0.1};
     int g = 0;
     for (long n : {100000L, 1000000L, 10000000L}) {

@@ -93,14 +93,12 @@ int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     InitApplication();
     Application->Initialize();
-    if (argc > 3 && std::strcmp(argv[1], "draw") == 0) {
-        const TCandleStyle style = std::strcmp(argv[2], "candles") == 0 ? csCandleStick : csCandleBar;
-        OurChart c(std::atol(argv[3]), style);
-        const int runs = argc > 4 ? std::max(1, std::atoi(argv[4])) : 41;
-        std::printf("candle series replot 800x600, %s %s: %.0f us\n", argv[3], Name(style),
-                    MedianMicros([&] { c.Draw(); }, runs));
+    if (BenchDrawCommand(argc, argv, 2, [](char** a) {
+            const TCandleStyle style = std::strcmp(a[0], "candles") == 0 ? csCandleStick : csCandleBar;
+            return BenchDraw{std::string("candle series replot 800x600, ") + a[1] + " " + Name(style),
+                             [c = std::make_shared<OurChart>(std::atol(a[1]), style)] { c->Draw(); }};
+        }))
         return 0;
-    }
     for (TCandleStyle style : {csCandleStick, csCandleBar}) {
         for (long n : {10000L, 100000L}) {
             OurChart c(n, style);

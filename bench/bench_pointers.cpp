@@ -43,14 +43,12 @@ int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     InitApplication();
     Application->Initialize();
-    if (argc > 3 && std::strcmp(argv[1], "draw") == 0) {
-        const TSeriesPointerStyle style = std::strcmp(argv[2], "circles") == 0 ? psCircle : psRectangle;
-        OurChart c(std::atol(argv[3]), style);
-        const int runs = argc > 4 ? std::max(1, std::atoi(argv[4])) : 41;
-        std::printf("point series replot 800x600, %s %s: %.0f us\n", argv[3], Name(style),
-                    MedianMicros([&] { c.Draw(); }, runs));
+    if (BenchDrawCommand(argc, argv, 2, [](char** a) {
+            const TSeriesPointerStyle style = std::strcmp(a[0], "circles") == 0 ? psCircle : psRectangle;
+            return BenchDraw{std::string("point series replot 800x600, ") + a[1] + " " + Name(style),
+                             [c = std::make_shared<OurChart>(std::atol(a[1]), style)] { c->Draw(); }};
+        }))
         return 0;
-    }
     for (TSeriesPointerStyle style : {psCircle, psRectangle}) {
         for (long n : {10000L, 100000L, 1000000L}) {
             const int runs = n >= 1000000L ? 21 : 41;
