@@ -1,10 +1,9 @@
-// Point and bar series replot: an 800 x 600 chart (axes, grid, labels) with a
-// point series of 100k points (2D squares of 4 pixels) and with a bar series
-// of 10k bars, against the peer plotting widget's replot of the same data at
-// the same size without antialiasing (its scatter with squares, and its
-// bars), timed in alternating blocks in the same run. Goal: 0.5x or below.
+// Point series replot: an 800 x 600 chart (axes, grid, labels) with a point
+// series of 100k points (2D squares of 4 pixels), against the peer plotting
+// widget's replot of the same data at the same size without antialiasing (its
+// scatter with squares), timed in alternating blocks in the same run. Goal:
+// 0.5x or below. (Bars are compared in bench_bars, the peer told our ticks.)
 #include "chart/engine/PlotSeries.h"
-#include "chart/series/PlotBar.h"
 
 #include "BenchChart.h"
 
@@ -20,13 +19,12 @@ namespace {
 
 double Value(long t) { return 50 + 40 * std::sin(t * 2e-3) + 5 * std::sin(t * 0.37); }
 
-template <class S>
-struct OurChart : BenchSeriesChart<S> {
+struct OurChart : BenchSeriesChart<TPointSeries> {
     explicit OurChart(long n) {
-        this->Fill(n, Value);
-        this->series->Marks()->SetVisible(false);
-        this->chart->BottomAxis()->SetMinMax(-1, static_cast<double>(n));
-        this->chart->LeftAxis()->SetMinMax(0, 100);
+        Fill(n, Value);
+        series->Marks()->SetVisible(false);
+        chart->BottomAxis()->SetMinMax(-1, static_cast<double>(n));
+        chart->LeftAxis()->SetMinMax(0, 100);
     }
 };
 
@@ -42,19 +40,6 @@ struct PeerScatter : BenchPeerPlot {
         plot.show();
     }
 };
-
-struct PeerBars : BenchPeerPlot {
-    explicit PeerBars(long n) : BenchPeerPlot(n, Value) {
-        auto* bars = new QCPBars(plot.xAxis, plot.yAxis);
-        bars->setData(x, y, true);
-        bars->setWidth(0.7);
-        bars->setPen(QPen(Qt::black));
-        bars->setBrush(Qt::red);
-        plot.xAxis->setRange(-1, static_cast<double>(n));
-        plot.yAxis->setRange(0, 100);
-        plot.show();
-    }
-};
 #endif
 
 }  // namespace
@@ -63,10 +48,9 @@ int main() {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     InitApplication();
     Application->Initialize();
-    const long points = 100000, bars = 10000;
+    const long points = 100000;
     const int runs = 41;
-    OurChart<TPointSeries> ourPoints(points);
-    OurChart<TBarSeries> ourBars(bars);
+    OurChart ourPoints(points);
 #ifdef KW_HAVE_QCUSTOMPLOT
     {
         PeerScatter peer(points);
@@ -75,16 +59,8 @@ int main() {
         std::printf("peer scatter replot, same data and size, no antialiasing: %.0f us\n", theirs);
         std::printf("ratio ours / peer, points: %.2fx (goal <= 0.5x)\n", ours / theirs);
     }
-    {
-        PeerBars peer(bars);
-        const auto [ours, theirs] = AlternatingMedians([&] { ourBars.Draw(); }, [&] { peer.Replot(); }, runs);
-        std::printf("bar series replot 800x600, %ld bars: %.0f us\n", bars, ours);
-        std::printf("peer bars replot, same data and size, no antialiasing: %.0f us\n", theirs);
-        std::printf("ratio ours / peer, bars: %.2fx (goal <= 0.5x)\n", ours / theirs);
-    }
 #else
     std::printf("point series replot 800x600, %ld points: %.0f us\n", points, MedianMicros([&] { ourPoints.Draw(); }, runs));
-    std::printf("bar series replot 800x600, %ld bars: %.0f us\n", bars, MedianMicros([&] { ourBars.Draw(); }, runs));
     std::printf("peer not built (libqcustomplot-dev missing): no ratio\n");
 #endif
     return 0;
