@@ -53,9 +53,10 @@ build() {  # build DIR TARGET [cmake options...]: configures and builds (TARGET 
 clang=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++)
 stage build build build all -DKW_WERROR=ON -DKW_TEST_PER_SUITE=ON
 stage test ctest --test-dir build -j "$jobs" --output-on-failure --timeout 300 -LE desktop
-# The program on a virtual X display, under a window manager and under none:
-# timing-sensitive, so after the other tests, one at a time.
-stage test-desktop ctest --test-dir build --output-on-failure --timeout 600 -L desktop
+# The program on a virtual X display, under each window manager and under none:
+# timing-sensitive, so after the other tests; the runs mostly wait on the
+# program and the simulator, so they go side by side.
+stage test-desktop ctest --test-dir build -j 3 --output-on-failure --timeout 600 -L desktop
 
 stage build-asan build build-asan all "${clang[@]}" -DKW_FUZZ=ON -DKW_WERROR=ON -DKW_BENCH=OFF -DKW_TEST_PER_SUITE=ON
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \

@@ -410,6 +410,9 @@ xdotool windowraise "$backdrop"; sleep 0.3
 focus "$main"
 xdotool key alt+f; sleep 0.3; xdotool key c; sleep 0.3; xdotool key d
 sleep 1
+# The port's name goes first: the pseudo-terminal it named is freed with the
+# simulator, and another run's simulator may be given it next.
+rm -f "$work/ports/COM3"
 kill "$sim_pid"; wait "$sim_pid" 2>/dev/null
 focus "$main"
 xdotool key alt+f; sleep 0.3; xdotool key c; sleep 0.3; xdotool key n
