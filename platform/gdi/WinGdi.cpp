@@ -1420,6 +1420,90 @@ struct Shape {
     }
 };
 
+// A thin ellipse outline's rows, relative to its box: [a, e) is the row's
+// span and [ia, ie) its inside (the pixels whose 4-neighbours are all in the
+// shape); a row outside the shape has a == e.
+struct RingRow {
+    int a = 0, e = 0, ia = 0, ie = 0;
+};
+
+// The rows of a thin ellipse on whole pixels depend on its size alone, and
+// the rings of a chart come back at the same few sizes at every redraw: each
+// size's rows are worked out once and kept (per thread, the least recently
+// used size going first). Null for a shape they do not fit.
+const RingRow* RingRowsOf(const Shape& s) {
+    constexpr int kMinHeight = 32, kMaxHeight = 16384, kMaxSizes = 64;
+    constexpr size_t kMaxRows = size_t(1) << 16;
+    if (s.kind != Shape::Ellipse) return nullptr;
+    if (!(std::fabs(s.l) <= kHuge && std::fabs(s.r) <= kHuge && std::fabs(s.t) <= kHuge && std::fabs(s.b) <= kHuge))
+        return nullptr;
+    if (s.l != std::floor(s.l) || s.t != std::floor(s.t) || s.r != std::floor(s.r) || s.b != std::floor(s.b))
+        return nullptr;
+    const int w = int(s.r - s.l), h = int(s.b - s.t);
+    if (w <= 0 || h < kMinHeight || h > kMaxHeight) return nullptr;
+    struct Entry {
+        int w = 0, h = 0;
+        std::uint64_t used = 0;
+        std::vector<RingRow> rows;
+    };
+    struct Cache {
+        std::vector<Entry> sizes;
+        std::uint64_t clock = 0;
+        size_t rows = 0;
+    };
+    thread_local Cache cache;
+    ++cache.clock;
+    for (Entry& en : cache.sizes)
+        if (en.w == w && en.h == h) {
+            en.used = cache.clock;
+            return en.rows.data();
+        }
+    while (!cache.sizes.empty() && (cache.sizes.size() >= kMaxSizes || cache.rows + size_t(h) > kMaxRows)) {
+        auto old = std::min_element(cache.sizes.begin(), cache.sizes.end(),
+                                    [](const Entry& x, const Entry& y) { return x.used < y.used; });
+        cache.rows -= old->rows.size();
+        cache.sizes.erase(old);
+    }
+    // The same shape at the origin: an ellipse on whole pixels is worked out
+    // from its left edge, so its spans do not depend on where it stands. It is
+    // symmetric about its middle row: the lower half mirrors the upper one.
+    Shape at = s;
+    at.l = 0;
+    at.t = 0;
+    at.r = w;
+    at.b = h;
+    struct Span {
+        bool in = false;
+        int a = 0, e = 0;
+    };
+    std::vector<Span> spans(size_t(h) + 2);   // rows -1 .. h
+    for (int y = -1; y <= h; ++y) {
+        const int m = h - 1 - y;
+        Span& sp = spans[size_t(y + 1)];
+        if (m < y) sp = spans[size_t(m + 1)];
+        else sp.in = at.span(y, sp.a, sp.e);
+    }
+    Entry en;
+    en.w = w;
+    en.h = h;
+    en.used = cache.clock;
+    en.rows.resize(size_t(h));
+    for (int y = 0; y < h; ++y) {
+        const Span &up = spans[size_t(y)], &here = spans[size_t(y + 1)], &dn = spans[size_t(y + 2)];
+        if (!here.in) continue;
+        RingRow& r = en.rows[size_t(y)];
+        r.a = here.a;
+        r.e = here.e;
+        if (up.in && dn.in) {
+            r.ia = std::max({here.a + 1, up.a, dn.a});
+            r.ie = std::min({here.e - 1, up.e, dn.e});
+        }
+    }
+    cache.rows += en.rows.size();
+    cache.sizes.push_back(std::move(en));
+    return cache.sizes.back().rows.data();
+}
+
 // Fill and outline of a shape: the outline is the set of pixels of `outer`
 // not in `inner` (1-px pens: the pixels with a 4-neighbour outside).
 template <class Filter>
@@ -1469,29 +1553,61 @@ void DrawShapeRows(HDC dc, const Shape& outer, const Shape* inner, bool thinRing
         if (!pp.none) { put(a, std::min(ia, e), true); put(std::max(ie, a), e, true); }
         if (bp.kind != BrushPaint::None) put(ia, ie, false);
     };
-    // A thin ring needs each row's span with its neighbours': the rows are
-    // worked out once each, rolling down the shape.
+    // A thin ring's rows: its outline and inside per row, worked out from the
+    // row's span and its neighbours', kept per size (see RingRowsOf).
+    if (const RingRow* rows = thinRing ? RingRowsOf(outer) : nullptr) {
+        const int left = int(outer.l), top = int(outer.t);
+        if (direct && !keep && !pp.none && bp.kind == BrushPaint::None) {
+            // The outline alone (grid rings): its few pixels a row straight
+            // into the image, and the touched box marked once.
+            const std::uint32_t px = 0xFF000000u | pp.rgb;
+            int lo = INT32_MAX, hi = INT32_MIN, first = -1, last = -1;
+            auto run = [&](std::uint32_t* line, int y, int s, int f) {
+                s = std::max(s, boxL);
+                f = std::min(f, boxR);
+                if (s >= f) return;
+                lo = std::min(lo, s);
+                hi = std::max(hi, f);
+                if (first < 0) first = y;
+                last = y;
+                if (f - s >= 8) FillPixels(line + s, size_t(f - s), px);
+                else for (int x = s; x < f; ++x) line[x] = px;
+            };
+            for (int y = y0; y <= y1; ++y) {
+                const RingRow& w = rows[y - top];
+                if (w.a >= w.e) continue;
+                auto* line = reinterpret_cast<std::uint32_t*>(bits + stride * y);
+                const int a = left + w.a, e = left + w.e;
+                if (w.ia >= w.ie) {
+                    run(line, y, a, e);
+                } else {
+                    run(line, y, a, std::min(left + w.ia, e));
+                    run(line, y, std::max(left + w.ie, a), e);
+                }
+            }
+            if (first >= 0) {
+                tg.touch(lo, first, hi);
+                tg.touch(lo, last, hi);
+            }
+            return;
+        }
+        for (int y = y0; y <= y1; ++y) {
+            const RingRow& w = rows[y - top];
+            if (w.a >= w.e) continue;
+            if (pp.none) ringAndFill(y, left + w.a, left + w.e, left + w.a, left + w.e);
+            else ringAndFill(y, left + w.a, left + w.e, left + w.ia, left + w.ie);
+        }
+        return;
+    }
+    // Other thin rings need each row's span with its neighbours': the rows
+    // are worked out once each, rolling down the shape.
     struct Row {
-        bool in = false, known = false;
+        bool in = false;
         int a = 0, e = 0;
     };
-    // An ellipse on whole pixel rows is symmetric about its middle: a row of
-    // the lower half has the span its mirror row had, worked out from the
-    // same values (a large ring's rows cost a square root each).
-    const double height = outer.b - outer.t;
-    const bool mirror = thinRing && outer.kind == Shape::Ellipse && outer.t == std::floor(outer.t) &&
-                        outer.b == std::floor(outer.b) && std::fabs(outer.t) <= kHuge && std::fabs(outer.b) <= kHuge &&
-                        height >= 64 && height <= 16384;
-    const int shapeTop = mirror ? int(outer.t) : 0, mirrorSum = mirror ? int(outer.t + outer.b) - 1 : 0;
-    std::vector<Row> upper(mirror ? size_t(height / 2) + 1 : 0);
     auto rowOf = [&](int y) {
-        const int m = mirrorSum - y;
-        if (mirror && m < y && m >= shapeTop && size_t(m - shapeTop) < upper.size() && upper[size_t(m - shapeTop)].known)
-            return upper[size_t(m - shapeTop)];
         Row r;
         r.in = outer.span(y, r.a, r.e);
-        r.known = true;
-        if (mirror && y >= shapeTop && size_t(y - shapeTop) < upper.size()) upper[size_t(y - shapeTop)] = r;
         return r;
     };
     Row above, here, below;

@@ -17,6 +17,8 @@
 #include <functional>
 #include <random>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -176,6 +178,150 @@ TEST(DeviceContext, EllipseFitsInsideTheBox) {
     EXPECT_EQ(c.At(8, 7), 0xFFFFFFu);
     EXPECT_EQ(c.At(2, 7), 0u);
     EXPECT_EQ(c.At(14, 7), 0u);
+}
+
+namespace {
+
+// A white 32-bit DIB section whose pixels are read straight from its bits.
+struct DibCanvas {
+    DibCanvas(int width, int height) : w(width), h(height) {
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+        info.bmiHeader.biWidth = w;
+        info.bmiHeader.biHeight = -h;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        void* p = nullptr;
+        bm = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &p, nullptr, 0);
+        bits = static_cast<std::uint32_t*>(p);
+        dc = CreateCompatibleDC(nullptr);
+        old = SelectObject(dc, bm);
+        std::fill(bits, bits + size_t(w) * size_t(h), 0xFFFFFFFFu);
+    }
+    ~DibCanvas() {
+        SelectObject(dc, old);
+        DeleteDC(dc);
+        DeleteObject(bm);
+    }
+    bool Ink(int x, int y) const { return x >= 0 && y >= 0 && x < w && y < h && (bits[size_t(y) * size_t(w) + size_t(x)] & 0xFFFFFFu) != 0xFFFFFFu; }
+    // The black pen's ellipse, with a black inside or none.
+    void Ring(const RECT& b, bool filled) {
+        HGDIOBJ oldPen = SelectObject(dc, GetStockObject(BLACK_PEN));
+        HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(filled ? BLACK_BRUSH : NULL_BRUSH));
+        Ellipse(dc, b.left, b.top, b.right, b.bottom);
+        SelectObject(dc, oldPen);
+        SelectObject(dc, oldBrush);
+    }
+    // The inked pixels of the box, as rows of '#' and '.'.
+    std::vector<std::string> Picture(const RECT& b) const {
+        std::vector<std::string> rows;
+        for (int y = b.top; y < b.bottom; ++y) {
+            std::string r;
+            for (int x = b.left; x < b.right; ++x) r += Ink(x, y) ? '#' : '.';
+            rows.push_back(r);
+        }
+        return rows;
+    }
+    int w, h;
+    HBITMAP bm;
+    HDC dc;
+    HGDIOBJ old;
+    std::uint32_t* bits = nullptr;
+};
+
+RECT Moved(const RECT& b, int dx, int dy) { return RECT{b.left + dx, b.top + dy, b.right + dx, b.bottom + dy}; }
+
+// Sizes of one width or one height with another, small and large, odd and
+// even: a ring of one size drawn in place of another shows.
+const RECT kRingBoxes[] = {{10, 10, 50, 42}, {10, 10, 51, 42}, {10, 10, 50, 43}, {10, 10, 50, 41},
+                           {5, 7, 305, 227}, {5, 7, 227, 305}, {30, 20, 91, 115}, {2, 3, 400, 67},
+                           {40, 40, 47, 140}};
+
+}  // namespace
+
+TEST(DeviceContext, AThinRingIsTheEdgeOfItsFilledEllipse) {
+    // The 1-pixel outline is the ellipse's pixels with a 4-neighbour outside it.
+    for (const RECT& b : kRingBoxes) {
+        DibCanvas filled(420, 320), ring(420, 320);
+        filled.Ring(b, true);
+        ring.Ring(b, false);
+        int inked = 0;
+        for (int y = 0; y < 320; ++y)
+            for (int x = 0; x < 420; ++x) {
+                const bool in = filled.Ink(x, y);
+                const bool edge = in && !(filled.Ink(x - 1, y) && filled.Ink(x + 1, y) && filled.Ink(x, y - 1) && filled.Ink(x, y + 1));
+                ASSERT_EQ(ring.Ink(x, y), edge) << b.right - b.left << "x" << b.bottom - b.top << " at " << x << "," << y;
+                inked += in;
+            }
+        EXPECT_GT(inked, 0);
+    }
+}
+
+TEST(DeviceContext, ARingOfOneSizeIsTheSameWhereverWheneverAndOnWhicheverThreadItIsDrawn) {
+    std::vector<std::vector<std::string>> first;
+    for (const RECT& b : kRingBoxes) {
+        DibCanvas c(420, 320);
+        c.Ring(b, false);
+        first.push_back(c.Picture(b));
+        // The ring touches its box's four sides and stays inside it.
+        const std::vector<std::string>& p = first.back();
+        const auto inked = [](const std::string& row) { return row.find('#') != std::string::npos; };
+        EXPECT_TRUE(inked(p.front()) && inked(p.back())) << b.right - b.left << "x" << b.bottom - b.top;
+        EXPECT_TRUE(std::any_of(p.begin(), p.end(), [](const std::string& r) { return r.front() == '#'; }));
+        EXPECT_TRUE(std::any_of(p.begin(), p.end(), [](const std::string& r) { return r.back() == '#'; }));
+    }
+    // Many other sizes in between, so each size's rows are worked out anew
+    // or taken from what was kept, and the sizes crowd each other out.
+    {
+        DibCanvas c(420, 320);
+        for (int k = 0; k < 150; ++k) c.Ring(RECT{0, 0, 60 + k, 40 + 2 * k}, false);
+    }
+    auto check = [&](const char* when, bool backwards) {
+        const size_t n = std::size(kRingBoxes);
+        for (size_t k = 0; k < n; ++k) {
+            const size_t i = backwards ? n - 1 - k : k;
+            const RECT& b = kRingBoxes[i];
+            for (const auto& [dx, dy] : {std::pair{0, 0}, std::pair{7, 3}, std::pair{-30, -25}, std::pair{13, 200}}) {
+                DibCanvas c(420, 320);
+                const RECT m = Moved(b, dx, dy);
+                c.Ring(m, false);
+                // Where the moved ring leaves the canvas, only its part on it is compared.
+                std::vector<std::string> want = first[i], got = c.Picture(m);
+                for (int y = 0; y < int(want.size()); ++y)
+                    for (int x = 0; x < int(want[size_t(y)].size()); ++x)
+                        if (m.left + x < 0 || m.top + y < 0 || m.left + x >= 420 || m.top + y >= 320)
+                            want[size_t(y)][size_t(x)] = '.';
+                EXPECT_EQ(got, want) << when << ": " << b.right - b.left << "x" << b.bottom - b.top << " moved by " << dx << "," << dy;
+                int outside = 0;
+                for (int y = 0; y < 320; ++y)
+                    for (int x = 0; x < 420; ++x) outside += c.Ink(x, y) && (x < m.left || x >= m.right || y < m.top || y >= m.bottom);
+                EXPECT_EQ(outside, 0) << when << ": " << b.right - b.left << "x" << b.bottom - b.top << " moved by " << dx << "," << dy;
+            }
+        }
+    };
+    check("again", false);
+    std::thread fresh([&] { check("on a new thread, sizes in the other order", true); });
+    fresh.join();
+}
+
+TEST(DeviceContext, ARingCutByAClipOfManyRectanglesKeepsItsPixelsInside) {
+    // A clip of two rectangles side by side with a gap: the ring's pixels in
+    // them, none in the gap, as the same ring without a clip has them.
+    for (const RECT& b : kRingBoxes) {
+        DibCanvas whole(420, 320), cut(420, 320);
+        whole.Ring(b, false);
+        HRGN left = CreateRectRgn(0, 0, 100, 320), right = CreateRectRgn(120, 30, 420, 320);
+        CombineRgn(left, left, right, RGN_OR);
+        SelectClipRgn(cut.dc, left);
+        DeleteObject(left);
+        DeleteObject(right);
+        cut.Ring(b, false);
+        for (int y = 0; y < 320; ++y)
+            for (int x = 0; x < 420; ++x) {
+                const bool inClip = x < 100 || (x >= 120 && y >= 30);
+                ASSERT_EQ(cut.Ink(x, y), inClip && whole.Ink(x, y)) << b.right - b.left << "x" << b.bottom - b.top << " at " << x << "," << y;
+            }
+    }
 }
 
 TEST(DeviceContext, PolygonFillFollowsTheTopLeftRule) {
