@@ -363,13 +363,32 @@ const SharedBuffer* SharedBufferOf(const QImage& image) {
 }
 #endif
 
+// Where the back buffer is shown as it is, Qt's backing store would hold a
+// second copy of each window's pixels: on an X display the buffer goes to
+// the window itself, and without a display (the offscreen platform) the
+// buffer is the window's picture, nothing to copy it to.
+bool BackBufferShownItself() {
+#ifdef KW_HAVE_XCB
+    if (DirectConnection()) return true;
+#endif
+    return QGuiApplication::platformName() == QStringLiteral("offscreen");
+}
+
+// Whether the screen can lose what was put there (an X window's pixels
+// covered or unmapped), so that an expose asks for it again.
+bool ScreenLosesPixels() {
+#ifdef KW_HAVE_XCB
+    return DirectConnection() != nullptr;
+#else
+    return false;
+#endif
+}
+
 class TopLevelWidget : public QWidget {
 public:
     explicit TopLevelWidget(HWND wnd) : FWnd(wnd) {
-#ifdef KW_HAVE_XCB
-        FDirect = DirectConnection() != nullptr;
+        FDirect = BackBufferShownItself();
         if (FDirect) setAttribute(Qt::WA_PaintOnScreen);
-#endif
         setAttribute(Qt::WA_OpaquePaintEvent);
         setAttribute(Qt::WA_NoSystemBackground);
         setAutoFillBackground(false);
@@ -457,30 +476,27 @@ public:
     // Puts a presented rectangle on the screen at once where the back buffer
     // goes there directly (false: Qt's paint event is to do it).
     bool Present(const QRect& r) {
-#ifdef KW_HAVE_XCB
-        if (FDirect) {
-            if (FInExpose)
-                FPending += r;
-            else if (windowHandle() && windowHandle()->isExposed())
-                PutOnScreen(r);
-            else
-                FDue += r;   // not on the screen: its next expose puts it
-            return true;
-        }
-#endif
-        (void)r;
-        return false;
+        if (!FDirect) return false;
+        if (FInExpose)
+            FPending += r;
+        else if (windowHandle() && windowHandle()->isExposed())
+            PutOnScreen(r);
+        else
+            FDue += r;   // not on the screen: its next expose puts it
+        return true;
     }
 
-#ifdef KW_HAVE_XCB
     ~TopLevelWidget() override {
+#ifdef KW_HAVE_XCB
         if (xcb_connection_t* c = FGc ? DirectConnection() : nullptr) xcb_free_gc(c, FGc);
+#endif
     }
     QPaintEngine* paintEngine() const override { return FDirect ? nullptr : QWidget::paintEngine(); }
 
     // About to be shown: its first expose puts all of it.
     void ShowingAnew() { FDue = QRegion(0, 0, QWIDGETSIZE_MAX, QWIDGETSIZE_MAX); }
 
+#ifdef KW_HAVE_XCB
     // The X server told of pixels of this window lost (read from the
     // connection now): only puts from now on give them back.
     void XExposeRead() { FPutSinceXExpose = QRegion(); }
@@ -488,12 +504,10 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* e) override {
-#ifdef KW_HAVE_XCB
         if (FDirect) {
             PutOnScreen(e->region());
             return;
         }
-#endif
         CountPut();
         GdiSurface* surface = TopLevelSurface(FWnd);
         QPainter p(this);
@@ -507,14 +521,23 @@ protected:
         for (const QRect& r : QRegion(want) - QRegion(have)) p.fillRect(r, WindowFace());
     }
 
-#ifdef KW_HAVE_XCB
     // The region from the back buffer straight to the window, in requests of
     // at most 64 KB; what the buffer does not cover shows the window's colour.
+    // Without a display the back buffer is the picture: nothing to copy.
     void PutOnScreen(const QRegion& region) {
-        xcb_connection_t* c = DirectConnection();
-        if (!c) return;
         if (region.isEmpty()) return;
         CountPut();
+#ifdef KW_HAVE_XCB
+        if (xcb_connection_t* c = DirectConnection()) PutOnX(c, region);
+#endif
+        FDue -= region;
+        FPutSinceXExpose += region;
+        // Forgetting what was put only costs a put more.
+        if (FPutSinceXExpose.rectCount() > 64) FPutSinceXExpose = QRegion();
+    }
+
+#ifdef KW_HAVE_XCB
+    void PutOnX(xcb_connection_t* c, const QRegion& region) {
         const auto win = static_cast<xcb_window_t>(winId());
         if (!FGc) {
             FGc = xcb_generate_id(c);
@@ -559,10 +582,6 @@ protected:
             }
         }
         xcb_flush(c);
-        FDue -= region;
-        FPutSinceXExpose += region;
-        // Forgetting what was put only costs a put more.
-        if (FPutSinceXExpose.rectCount() > 64) FPutSinceXExpose = QRegion();
     }
 #endif
 
@@ -606,7 +625,6 @@ protected:
     // for its placement is painted then, so its first picture is its last.
     bool eventFilter(QObject* o, QEvent* e) override {
         if (e->type() != QEvent::Expose || o != windowHandle() || !windowHandle()->isExposed()) return false;
-#ifdef KW_HAVE_XCB
         // The X server lost what the region showed: put it back from the back
         // buffer here, as Qt's backing store would be flushed, rather than
         // through a paint event of Qt's.
@@ -617,16 +635,15 @@ protected:
             FInExpose = false;
             // Qt exposes a window when it is mapped and again for the X
             // server's own expose of that mapping: what was put after the
-            // server's last expose was read is still on the screen.
+            // server's last expose was read is still on the screen. Without
+            // a display nothing is ever lost.
             const QRegion exposed = static_cast<QExposeEvent*>(e)->*ExposeRegion::Of();
-            PutOnScreen((exposed - FPutSinceXExpose) + (exposed & FDue) + FPending);
+            const QRegion lost = ScreenLosesPixels() ? exposed - FPutSinceXExpose : QRegion();
+            PutOnScreen(lost + (exposed & FDue) + FPending);
             FPending = QRegion();
             setAttribute(Qt::WA_Mapped);
             return true;
         }
-#else
-        FitMaximisedFrame();
-#endif
         TopLevelExposed(FWnd);
         return false;
     }
@@ -674,9 +691,10 @@ protected:
 
 private:
     HWND FWnd;
+    bool FDirect = false;    // the back buffer is shown as it is, not through Qt's backing store
 #ifdef KW_HAVE_XCB
-    bool FDirect = false;    // the back buffer goes to the X window itself
     uint32_t FGc = 0;        // its graphics context there, made at the first put
+#endif
     bool FInExpose = false;  // painting what an expose found unpainted
     QRegion FPending;        // presented meanwhile: put with the exposed region
     QRegion FDue;            // to put at the next expose whatever it names
@@ -687,7 +705,6 @@ private:
     struct ExposeRegion : QExposeEvent {
         static QRegion QExposeEvent::*Of() { return &ExposeRegion::m_region; }
     };
-#endif
 };
 
 // Owner, flags and the window manager's type, set again only when they change
@@ -831,9 +848,7 @@ void BridgeShowPending(const std::vector<HWND>& bottomToTop) {
         w->PendingShow = false;
         (void)w->winId();   // the native window, to watch its exposure
         if (QWindow* native = w->windowHandle()) native->installEventFilter(w);
-#ifdef KW_HAVE_XCB
         w->ShowingAnew();
-#endif
         w->show();
         if (w->PendingRaise && gCanRaise) w->raise();
         if (w->PendingActivate && gCanRaise) w->activateWindow();

@@ -7,6 +7,7 @@
 #include "platform/win/WinUser.h"
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QEvent>
 #include <QWidget>
 #include <QWindow>
@@ -177,10 +178,14 @@ TEST_F(QtBridgeTest, AMaximisedWindowIsPaintedOnceAtThePlaceTheWindowManagerGave
     int screenPaints = 0;
     QRect firstShown;
     COLORREF cornerAtFirst = CLR_INVALID;
+    // A put of the window on the screen, whether through a paint event of
+    // Qt's or, where the back buffer is shown as it is, without one.
     struct PaintWatch : QObject {
         std::function<void()> onPaint;
         bool eventFilter(QObject*, QEvent* e) override {
-            if (e->type() == QEvent::Paint) onPaint();
+            if (e->type() == QEvent::DynamicPropertyChange &&
+                static_cast<QDynamicPropertyChangeEvent*>(e)->propertyName() == "kwScreenPuts")
+                onPaint();
             return false;
         }
     } watch;
@@ -225,6 +230,25 @@ TEST_F(QtBridgeTest, AMaximisedWindowIsPaintedOnceAtThePlaceTheWindowManagerGave
     MSG m;
     while (bPaints == 0 && GetTickCount() - start < 3000 && GetMessage(&m, nullptr, 0, 0)) DispatchMessage(&m);
     EXPECT_EQ(bPaints, 1);
+}
+
+// Without a display the back buffer is the window's picture: Qt's backing
+// store, a second copy of every pixel, is never given a size, neither at the
+// first paint nor at a repaint or a resize.
+TEST_F(QtBridgeTest, AShownWindowKeepsItsPixelsOnce) {
+    HWND a = Make(WS_OVERLAPPEDWINDOW, 0, RECT{0, 0, 300, 200});
+    ShowWindow(a, SW_SHOWMAXIMIZED);
+    for (int i = 0; i < 5; ++i) Drain();
+    QWidget* qa = QtWindowOf(a);
+    ASSERT_TRUE(qa);
+    ASSERT_GT(qa->property("kwScreenPuts").toInt(), 0) << "never shown";
+    InvalidateRect(a, nullptr, TRUE);
+    ShowWindow(a, SW_RESTORE);
+    MoveWindow(a, 10, 10, 250, 150, TRUE);
+    for (int i = 0; i < 5; ++i) Drain();
+    qa->repaint();
+    const QBackingStore* store = qa->backingStore();
+    EXPECT_TRUE(!store || store->size().isEmpty()) << store->size().width() << " x " << store->size().height();
 }
 
 // What each kind of window tells the window manager.
