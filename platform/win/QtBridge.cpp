@@ -504,8 +504,12 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* e) override {
+        // Where the back buffer is shown as it is, lost pixels come back at
+        // their expose and drawn ones as they are presented: Qt's own paint
+        // events (after a resize the window manager made, say) find nothing
+        // new but what is still due.
         if (FDirect) {
-            PutOnScreen(e->region());
+            PutOnScreen(e->region() & FDue);
             return;
         }
         CountPut();

@@ -8,6 +8,9 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -98,6 +101,12 @@ bool WindowManagerReady(const std::string& display) {
     return std::system(command.c_str()) == 0;
 }
 
+// twm names no supporting window; it sets the root's colour priorities once it runs.
+bool TwmReady(const std::string& display) {
+    const std::string command = "DISPLAY=" + display + " xprop -root _MIT_PRIORITY_COLORS 2>/dev/null | grep -q CARDINAL";
+    return std::system(command.c_str()) == 0;
+}
+
 LRESULT PaintedProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
     if (msg != WM_PAINT) return DefWindowProc(wnd, msg, wp, lp);
     PAINTSTRUCT ps;
@@ -121,8 +130,11 @@ QWidget* QtWindowOf(HWND wnd) {
 
 // A window shown maximised is put on the screen once: Qt exposes it when it
 // is mapped and again for the X server's own expose of that mapping, which
-// the first put already answered. Counted over the start and half a second
-// after it, when a second put came 50 to 400 ms after the first.
+// the first put already answered; and where the window manager does not
+// maximise (twm), the frame is fitted into the work area at the first expose,
+// so the resize that follows brings nothing new to put. Counted over the
+// start and half a second after it, when a second put came 50 to 400 ms
+// after the first; then the screen shows the painted window to its corners.
 TEST(QtBridgeOnX, AMaximisedWindowIsPutOnTheScreenOnce) {
     if (std::getenv(kChildRole)) {
         ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
@@ -154,6 +166,13 @@ TEST(QtBridgeOnX, AMaximisedWindowIsPutOnTheScreenOnce) {
         }
         EXPECT_EQ(putsAtFirst, 1);
         EXPECT_EQ(qt->property("kwScreenPuts").toInt(), 1) << "the whole window put again";
+        RECT r;
+        GetWindowRect(wnd, &r);
+        const QImage shown = QGuiApplication::primaryScreen()->grabWindow(qt->winId()).toImage();
+        EXPECT_EQ(shown.width(), r.right - r.left);
+        EXPECT_EQ(shown.height(), r.bottom - r.top);
+        for (const QPoint& p : {QPoint(0, 0), QPoint(shown.width() - 1, shown.height() - 1)})
+            EXPECT_EQ(shown.pixel(p) & 0xFFFFFFu, 0x008000u) << p.x() << ", " << p.y();
         DestroyWindow(wnd);
         return;
     }
@@ -193,5 +212,25 @@ TEST(QtBridgeOnX, AMaximisedWindowIsPutOnTheScreenOnce) {
                   }),
                   0)
             << "under openbox";
+    }
+    if (Installed("twm") && Installed("xprop")) {
+        EXPECT_EQ(tries([&] {
+                      VirtualDisplay display;
+                      if (!display.Start()) return 126;
+                      Child wm;
+                      wm.Pid = fork();
+                      if (wm.Pid == 0) {
+                          setenv("DISPLAY", display.Name.c_str(), 1);
+                          freopen("/dev/null", "w", stderr);
+                          execlp("twm", "twm", static_cast<char*>(nullptr));
+                          _exit(127);
+                      }
+                      for (int i = 0; i < 200 && !TwmReady(display.Name); ++i)
+                          std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                      if (!TwmReady(display.Name)) return 125;
+                      return RunChild(display.Name, test);
+                  }),
+                  0)
+            << "under twm";
     }
 }
