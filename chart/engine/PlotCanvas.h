@@ -476,6 +476,8 @@ public:
     int XOffset() const { return FXOffset; }
     // Extra offset of the rotation centre (0 after construction).
     double RotationCenterX = 0, RotationCenterY = 0, RotationCenterZ = 0;
+    // Every number the projection is made of is the same.
+    bool operator==(const TPlotProjection&) const = default;
 
 private:
     const TView3DOptions* FOptions = nullptr;
@@ -862,6 +864,7 @@ public:
     void Calc3DTPoint(TPoint& P, int Z) { P = Calculate3DPosition(P.x, P.y, Z); }
     TPoint Calc3DTPoint3D(const TPoint3D& P) { return Calculate3DPosition(P.x, P.y, P.z); }
     void Calc3DPoints(const TPointArray& Points, int Z, TPointArray& Result);
+    const TPlotProjection& Projection() const { return FProjection; }
     // The 64 projected points of the ellipse in (X1, Y1)-(X2, Y2) at depth Z:
     // the first at the bottom middle, the last closing the ring on it.
     void GetCirclePoints(TPointArray& Points, int X1, int Y1, int X2, int Y2, int Z);

@@ -4,6 +4,7 @@
 #include "chart/engine/PlotCanvas.h"
 #include "chart/engine/PlotConst.h"
 #include "chart/engine/PlotPointerCulling.h"
+#include "platform/gdi/DrawLayer.h"
 #include "platform/gdi/Graphics.h"
 #include "platform/gdi/PolyStamp.h"
 
@@ -26,6 +27,83 @@ const bool gPlotSeriesStreamClasses = (RegisterClasses({TLineSeries::StaticClass
 // Long lines.
 bool PlotLineColumnReduction = true;
 bool PlotLineSkipRepeatedBands = true;
+bool PlotLineKeepBands = true;
+
+namespace {
+// What an axis maps values to pixels with.
+struct TAxisMapping {
+    const TChartAxis* axis = nullptr;
+    bool depth = false, logarithmic = false, fast = false, inverted = false, horizontal = false, rangeIsZero = false;
+    double minimum = 0, maximum = 0, perValue = 0, logMinimum = 0, logMaximum = 0, logRange = 0, perLogValue = 0;
+    int start = 0, end = 0, pixels = 0, center = 0, limit = 0;
+    bool operator==(const TAxisMapping&) const = default;
+
+    TAxisMapping() = default;
+    explicit TAxisMapping(const TChartAxis* a) : axis(a) {
+        if (!a) return;
+        depth = a->IsDepth;
+        logarithmic = a->Logarithmic();
+        fast = a->ParentChart() && a->ParentChart()->Axes() && a->ParentChart()->Axes()->FastCalc();
+        inverted = a->Inverted();
+        horizontal = a->Horizontal();
+        rangeIsZero = a->ScaleRangeIsZero;
+        minimum = a->ScaleMinimum;
+        maximum = a->ScaleMaximum;
+        perValue = a->PixelsPerValue;
+        logMinimum = a->LogMinimum;
+        logMaximum = a->LogMaximum;
+        logRange = a->LogRange;
+        perLogValue = a->PixelsPerLogValue;
+        start = a->StartPixel;
+        end = a->EndPixel;
+        pixels = a->AxisPixels;
+        center = a->CenterPixel;
+        limit = PlotAxisPixelLimit;
+    }
+};
+
+// Everything a 3D line's bands are drawn from (see CanSkipRepeatedBands and
+// DrawBandsKept for what is fixed beforehand).
+struct TBandsSource {
+    const void *chart = nullptr, *xList = nullptr, *yList = nullptr;
+    unsigned xChanges = 0, yChanges = 0;
+    int xCount = 0, yCount = 0;
+    int first = 0, last = 0;
+    bool forward = true;
+    TAxisMapping horiz, vert;
+    TPlotProjection projection;
+    TRect chartRect;
+    int startZ = 0, endZ = 0, seriesDepth = 0, seriesRise = 0;
+    bool monochrome = false, dark3D = false, colorEachLine = false;
+    TColor seriesColor = clNone, areaColor = clNone, backColor = clNone;
+    TCanvasBackMode backMode = cbmNone;
+    int fillMode = 0;
+    TBrushStyle brushStyle = bsSolid;
+    bool penVisible = false, penSmallDots = false, checkPenWidth = false;
+    TColor penColor = clNone;
+    int penWidth = 0, penSmallSpace = 0;
+    TPenStyle penStyle = psSolid;
+    TPenMode penMode = pmCopy;
+    TPenEndStyle penEndStyle = esRound;
+    bool operator==(const TBandsSource&) const = default;
+};
+}  // namespace
+
+struct TCustomSeries::TKeptBands {
+    TBandsSource source;
+    HDRAWLAYER layer = CreateDrawLayer();
+    bool valid = false;
+    // The state the pass left behind.
+    int originPos = 0, prevOrigin = 0, prevX = 0, prevY = 0, prevIndex = -1;
+    TColor prevColor = clNone, prepared = clNone;
+    double darkSlope = 1;
+    bool bandPrepared = false, pointAfterBand = false;
+
+    TKeptBands() = default;
+    TKeptBands(const TKeptBands&) = delete;
+    TKeptBands& operator=(const TKeptBands&) = delete;
+    ~TKeptBands() { DeleteDrawLayer(layer); }
+};
 
 bool PlotPenDrawsThinSolid(TChartPen* Pen) {
     if (!Pen->Visible()) return true;
@@ -918,6 +996,7 @@ void TCustomSeries::DrawValue(int ValueIndex) {
         FPreparedLineColor = clNone;
     }
     if (c->Brush()->Color() != color) c->Brush()->SetColor(color);
+    FPointAfterBand = true;
     if (FPrevColor == clNone) {
         FPrevX = x;
         FPrevY = y;
@@ -975,13 +1054,7 @@ void TCustomSeries::DrawSegment(int PX, int PY, int PrevOrigin, int QX, int QY, 
         }
         if (FBandMode == bandsSkip && FBandAt < FBandRepeated.size() && FBandRepeated[FBandAt++]) return;
         if (is3D && (FDrawLine || FDrawArea)) {
-            FPreparedLineColor = clNone;
-            c->AssignVisiblePen(DrawLinePen());
-            const TColor brushColor = (FColorEachLine || FDrawArea) ? GetAreaBrushColor(AColor) : DrawSeriesColor();
-            c->Brush()->SetColor(brushColor);
-            c->Brush()->SetStyle(LineBrush());
-            c->Brush()->SetBitmap(Brush()->HasImage() && !Brush()->Image()->Empty() ? Brush()->Image()->Bitmap()
-                                                                                     : nullptr);
+            PrepareBandCanvas(AColor);
             const TColor savedBrush = c->Brush()->Color();
             const TColor savedBack = c->GetBackColor();
             auto darken = [&] {
@@ -1048,6 +1121,19 @@ void TCustomSeries::DrawSegment(int PX, int PY, int PrevOrigin, int QX, int QY, 
         if (FPrevColor != clNone) DrawPointer(P.x, P.y, FPrevColor, FPrevIndex);
         if (IsLastInPass && AColor != clNone) DrawPointer(Q.x, Q.y, AColor, ValueIndex);
     }
+}
+
+// The pen and brush a band is drawn with.
+void TCustomSeries::PrepareBandCanvas(TColor AColor) {
+    TCanvas3D* c = Canvas3D();
+    FPreparedLineColor = clNone;
+    c->AssignVisiblePen(DrawLinePen());
+    const TColor brushColor = (FColorEachLine || FDrawArea) ? GetAreaBrushColor(AColor) : DrawSeriesColor();
+    c->Brush()->SetColor(brushColor);
+    c->Brush()->SetStyle(LineBrush());
+    c->Brush()->SetBitmap(Brush()->HasImage() && !Brush()->Image()->Empty() ? Brush()->Image()->Bitmap() : nullptr);
+    FBandPrepared = true;
+    FPointAfterBand = false;
 }
 
 void TCustomSeries::DrawAreaUnderSegment(const TPoint& P, int P0, const TPoint& Q, int Q0, TColor AColor,
@@ -1496,7 +1582,7 @@ void TCustomSeries::DrawAllValues() {
         FPrevColor = clNone;
     }
     if (CanDrawColumns()) DrawColumns();
-    else if (CanSkipRepeatedBands()) DrawSkippingRepeatedBands();
+    else if (CanSkipRepeatedBands()) DrawBandsKept();
     else if (!DrawAreaColumns() && !drawStampedPointers())
         TChartSeries::DrawAllValues();
 }
@@ -1512,6 +1598,127 @@ bool TCustomSeries::CanSkipRepeatedBands() {
            FLineHeight == 0 && FTransparency == 0 && !FGradient->Visible() && !c->GetSupportsFullRotation() &&
            !(FPointer->Visible() && !FPointerHidden) && DrawLinePen()->Mode() == pmCopy &&
            c->Pen()->Mode() == pmCopy && !dynamic_cast<TPointSeries*>(this) && LastDrawnIndex - FirstDrawnIndex > 16;
+}
+
+// The bands of a pass as they were drawn last, while nothing they are drawn
+// from changed: their pixels are put back where they were, in their place
+// in the drawing order, and the state the pass left is set again.
+void TCustomSeries::DrawBandsKept() {
+    auto* c = dynamic_cast<TPlotCanvas3D*>(Canvas3D());
+    TChartAxis* h = GetHorizAxis();
+    TChartAxis* v = GetVertAxis();
+    TCanvas* rc = c ? c->ReferenceCanvas() : nullptr;
+    const HDC dc = c ? c->GetHandle() : nullptr;
+    TChartPen* pen = DrawLinePen();
+    // One colour for every point, no point of another kind: no per-point
+    // colours, no stacking, no drawing of a series type's own.
+    const bool keepable = PlotLineKeepBands && c && rc && dc && h && v && FPassPen == nullptr &&
+                          FPassColor == clPlotAuto && !HasPointColors() && !ColorEachPoint() && !IsStacking() &&
+                          LineBrush() == bsSolid && !(Brush()->HasImage() && !Brush()->Image()->Empty()) &&
+                          (typeid(*this) == typeid(TLineSeries) || typeid(*this) == typeid(THorizLineSeries));
+    if (!keepable) {
+        FKeptBands.reset();
+        DrawSkippingRepeatedBands();
+        return;
+    }
+    TBandsSource source;
+    source.chart = FParentChart;
+    source.xList = XValues();
+    source.yList = YValues();
+    source.xChanges = XValues()->Changes();
+    source.yChanges = YValues()->Changes();
+    source.xCount = XValues()->Count();
+    source.yCount = YValues()->Count();
+    source.first = FirstDrawnIndex;
+    source.last = LastDrawnIndex;
+    source.forward = DrawValuesForward();
+    source.horiz = TAxisMapping(h);
+    source.vert = TAxisMapping(v);
+    source.projection = c->Projection();
+    source.chartRect = FParentChart->ChartRect;
+    source.startZ = StartZ;
+    source.endZ = EndZ;
+    source.seriesDepth = FParentChart->SeriesDepth;
+    source.seriesRise = FParentChart->SeriesRise;
+    source.monochrome = c->GetMonochrome();
+    source.dark3D = FDark3D;
+    source.colorEachLine = FColorEachLine;
+    source.areaColor = FAreaColor;
+    source.seriesColor = GetSeriesColor();
+    source.backColor = c->GetBackColor();
+    source.backMode = c->GetBackMode();
+    source.fillMode = GetPolyFillMode(dc);
+    source.brushStyle = LineBrush();
+    source.penVisible = pen->Visible();
+    source.penSmallDots = pen->SmallDots();
+    source.checkPenWidth = PlotCheckPenWidth;
+    source.penColor = pen->Color();
+    source.penWidth = pen->Width();
+    source.penSmallSpace = pen->SmallSpace();
+    source.penStyle = pen->Style();
+    source.penMode = pen->Mode();
+    source.penEndStyle = pen->EndStyle();
+
+    TKeptBands* kept = FKeptBands.get();
+    if (kept && kept->valid && kept->source == source) {
+        rc->OnChanging(rc);
+        const bool put = PutDrawLayer(dc, kept->layer);
+        rc->OnChange(rc);
+        if (put) {
+            // The canvas as the pass leaves it: the last band's pen and
+            // brush, then a point's black pen and colour when one came after.
+            // Every point sets the pen black and the brush to its colour
+            // before its band prepares the canvas.
+            auto point = [&] {
+                if (c->Pen()->Color() != clBlack) c->Pen()->SetColor(clBlack);
+                if (c->Brush()->Color() != kept->prevColor) c->Brush()->SetColor(kept->prevColor);
+            };
+            if (kept->bandPrepared || kept->pointAfterBand) point();
+            if (kept->bandPrepared) {
+                PrepareBandCanvas(kept->prevColor);
+                if (kept->pointAfterBand) point();
+            }
+            FOriginPos = kept->originPos;
+            FPrevOriginPos = kept->prevOrigin;
+            FPrevX = kept->prevX;
+            FPrevY = kept->prevY;
+            FPrevIndex = kept->prevIndex;
+            FPrevColor = kept->prevColor;
+            FPreparedLineColor = kept->prepared;
+            FDarkSlope = kept->darkSlope;
+            FBandPrepared = kept->bandPrepared;
+            FPointAfterBand = kept->pointAfterBand;
+            return;
+        }
+    }
+    if (!kept) {
+        FKeptBands = std::make_unique<TKeptBands>();
+        kept = FKeptBands.get();
+    }
+    kept->valid = false;
+    if (!BeginDrawLayer(dc, kept->layer)) {
+        DrawSkippingRepeatedBands();
+        return;
+    }
+    FBandPrepared = FPointAfterBand = false;
+    try {
+        DrawSkippingRepeatedBands();
+    } catch (...) {
+        EndDrawLayer(dc, kept->layer);
+        throw;
+    }
+    kept->valid = EndDrawLayer(dc, kept->layer) != FALSE;
+    kept->source = source;
+    kept->originPos = FOriginPos;
+    kept->prevOrigin = FPrevOriginPos;
+    kept->prevX = FPrevX;
+    kept->prevY = FPrevY;
+    kept->prevIndex = FPrevIndex;
+    kept->prevColor = FPrevColor;
+    kept->prepared = FPreparedLineColor;
+    kept->darkSlope = FDarkSlope;
+    kept->bandPrepared = FBandPrepared;
+    kept->pointAfterBand = FPointAfterBand;
 }
 
 void TCustomSeries::DrawSkippingRepeatedBands() {

@@ -182,6 +182,10 @@ extern bool PlotLineColumnReduction;
 // The bands of a 3D line that a later band of the same points paints over
 // again are left out; false draws every band (for comparing the pictures).
 extern bool PlotLineSkipRepeatedBands;
+// The pixels a 3D line's bands wrote are kept and put back on the next
+// drawing while nothing they were drawn from changed; false draws them
+// every time (for comparing the pictures).
+extern bool PlotLineKeepBands;
 
 // The pen draws each pixel of a segment once, in one colour, whatever came
 // before: solid, one pixel wide, copy mode (or hidden: nothing drawn).
@@ -405,6 +409,8 @@ private:
     bool DrawAreaColumns();
     bool CanSkipRepeatedBands();
     void DrawSkippingRepeatedBands();
+    void PrepareBandCanvas(TColor AColor);
+    void DrawBandsKept();
 
     TChartBrush* FAreaBrush;
     TColor FAreaColor = clPlotAuto;
@@ -447,6 +453,12 @@ private:
     std::vector<TBandKey> FBandKeys;
     std::vector<bool> FBandRepeated;
     size_t FBandAt = 0;
+    // The pixels the bands of the last pass wrote, kept with everything they
+    // were drawn from, to be put back while none of it changes.
+    struct TKeptBands;
+    std::unique_ptr<TKeptBands> FKeptBands;
+    // In a pass: a band prepared the canvas, and a point changed it after the last band did.
+    bool FBandPrepared = false, FPointAfterBand = false;
     // The canvas pen is the line pen in this colour (clNone: not known), so
     // a run of segments of one colour prepares the canvas once.
     TColor FPreparedLineColor = clNone;

@@ -11,6 +11,7 @@
 #include "platform/gdi/MetafileRecorder.h"
 #include "platform/gdi/MetafileWriter.h"
 #include "platform/gdi/PolyStamp.h"
+#include "platform/gdi/DrawLayer.h"
 #include "platform/gdi/GdiSurface.h"
 #include "platform/rtl/System.h"
 
@@ -348,6 +349,8 @@ struct HDC__ {
     bool clipBanded = false;             // clipRects in rows of equal top and bottom, top to bottom
     QRect clipBounds;
     Target target;
+    // While a layer is drawn (BeginDrawLayer): the image drawing goes to.
+    QImage* layerImage = nullptr;
     // A printer page's metrics (SetPrinterDeviceCaps); dpiX 0: not a printer.
     int printerWidth = 0, printerHeight = 0, printerDpiX = 0, printerDpiY = 0;
 };
@@ -437,6 +440,11 @@ void InitState(DCState& s) {
 
 // ---- Targets and clipping ---------------------------------------------------
 void BindTarget(HDC dc) {
+    if (dc->layerImage) {
+        dc->target.surface = nullptr;
+        dc->target.img = dc->layerImage;
+        return;
+    }
     dc->target.surface = dc->surface;
     if (dc->kind == HDC__::SurfaceDC) {
         dc->target.img = dc->surface ? &dc->surface->image : nullptr;
@@ -3228,6 +3236,149 @@ BOOL PolyFillRects(HDC dc, const RECT* rects, const COLORREF* colors, int count)
         }
     }
     Done(dc);
+    return TRUE;
+}
+
+// ---- Draw layers --------------------------------------------------------------
+struct DRAWLAYER__ {
+    // Where the pixels were drawn: the target's size, the logical to target
+    // offset and the clip, in target coordinates.
+    QSize size;
+    QPoint offset;
+    std::vector<QRect> clip;
+    bool kept = false;
+    // The pixels written: runs of one colour along a row.
+    struct Run {
+        int x, y, length;
+        std::uint32_t rgb;
+    };
+    std::vector<Run> runs;
+    HDC drawing = nullptr;   // the DC drawing into the layer now
+};
+
+namespace {
+// The image layers are drawn into, one per thread, its memory kept between
+// layers (fresh pages cost far more than writing them).
+struct LayerScratch {
+    QImage image;
+    bool busy = false;
+};
+thread_local LayerScratch gLayerScratch;
+
+QPoint LayerOffset(HDC dc) {
+    const POINT shift = ToDevice(dc->st, 0, 0);
+    return QPoint(shift.x + dc->origin.x, shift.y + dc->origin.y);
+}
+
+void PutLayerRuns(HDC dc, const DRAWLAYER__& layer) {
+    Target& t = dc->target;
+    const bool direct = t.format() == 32;
+    uchar* bits = direct ? t.img->bits() : nullptr;
+    const qsizetype stride = direct ? t.img->bytesPerLine() : 0;
+    for (const DRAWLAYER__::Run& r : layer.runs) {
+        if (direct) {
+            FillPixels(reinterpret_cast<std::uint32_t*>(bits + stride * r.y) + r.x, size_t(r.length),
+                       0xFF000000u | r.rgb);
+        } else {
+            for (int x = r.x; x < r.x + r.length; ++x) t.write(x, r.y, r.rgb);
+        }
+        t.touch(r.x, r.y, r.x + r.length);
+    }
+    Done(dc);
+}
+}  // namespace
+
+HDRAWLAYER CreateDrawLayer() { return new DRAWLAYER__; }
+
+void DeleteDrawLayer(HDRAWLAYER layer) {
+    if (layer && layer->drawing) EndDrawLayer(layer->drawing, layer);
+    delete layer;
+}
+
+BOOL BeginDrawLayer(HDC dc, HDRAWLAYER layer) {
+    if (!ValidDC(dc) || !layer || layer->drawing || dc->layerImage || gLayerScratch.busy) return FALSE;
+    {
+        METAFILE_SCOPE(dc);
+        if (metafileRecord_) return FALSE;
+    }
+    if (dc->inPath || dc->st.rop2 != R2_COPYPEN || !IdentityScale(dc->st)) return FALSE;
+    EnsureClip(dc);
+    const Target& t = dc->target;
+    if (!t.img || t.format() != 32) return FALSE;
+    QImage& image = gLayerScratch.image;
+    if (image.size() != t.img->size() || image.format() != QImage::Format_RGB32)
+        image = QImage(t.img->size(), QImage::Format_RGB32);
+    if (image.isNull()) return FALSE;
+    // The pixels drawing may reach start out of any colour: every write
+    // makes a pixel opaque, so the untouched ones keep a clear top byte.
+    const QRect& box = dc->clipBounds;
+    const qsizetype stride = image.bytesPerLine();
+    uchar* bits = image.bits();
+    if (!dc->clipRects.empty())
+        for (int y = box.top(); y <= box.bottom(); ++y)
+            std::memset(bits + stride * y + qsizetype(box.left()) * 4, 0, size_t(box.width()) * 4);
+    layer->size = t.img->size();
+    layer->offset = LayerOffset(dc);
+    layer->clip = dc->clipRects;
+    layer->kept = false;
+    layer->runs.clear();
+    layer->drawing = dc;
+    gLayerScratch.busy = true;
+    dc->layerImage = &image;
+    InvalidateClip(dc);
+    return TRUE;
+}
+
+BOOL EndDrawLayer(HDC dc, HDRAWLAYER layer) {
+    if (!ValidDC(dc) || !layer || layer->drawing != dc || !dc->layerImage) return FALSE;
+    const QImage& image = *dc->layerImage;
+    dc->layerImage = nullptr;
+    layer->drawing = nullptr;
+    gLayerScratch.busy = false;
+    InvalidateClip(dc);
+    EnsureClip(dc);
+    // The layer's clip is the one drawing had; the runs lie within it.
+    QRect box;
+    for (const QRect& r : layer->clip) box = box.united(r);
+    for (int y = box.top(); y <= box.bottom() && !box.isEmpty(); ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(image.constScanLine(y));
+        for (int x = box.left(); x <= box.right();) {
+            if ((row[x] >> 24) == 0) {
+                ++x;
+                continue;
+            }
+            const std::uint32_t p = row[x];
+            int e = x + 1;
+            while (e <= box.right() && row[e] == p) ++e;
+            layer->runs.push_back({x, y, e - x, p & 0xFFFFFFu});
+            x = e;
+        }
+    }
+    // Drawing that moved the mapping or the clip may have written outside
+    // what was scanned: what was found is put, and nothing is kept.
+    const Target& t = dc->target;
+    if (!t.img || t.img->size() != layer->size) {
+        layer->runs.clear();
+        return FALSE;
+    }
+    PutLayerRuns(dc, *layer);
+    layer->kept = LayerOffset(dc) == layer->offset && dc->clipRects == layer->clip;
+    if (!layer->kept) layer->runs.clear();
+    return layer->kept ? TRUE : FALSE;
+}
+
+BOOL PutDrawLayer(HDC dc, HDRAWLAYER layer) {
+    if (!ValidDC(dc) || !layer || !layer->kept || layer->drawing || dc->layerImage) return FALSE;
+    {
+        METAFILE_SCOPE(dc);
+        if (metafileRecord_) return FALSE;
+    }
+    if (dc->inPath || dc->st.rop2 != R2_COPYPEN || !IdentityScale(dc->st)) return FALSE;
+    EnsureClip(dc);
+    const Target& t = dc->target;
+    if (!t.img || t.format() != 32 || t.img->size() != layer->size || LayerOffset(dc) != layer->offset || dc->clipRects != layer->clip)
+        return FALSE;
+    PutLayerRuns(dc, *layer);
     return TRUE;
 }
 
