@@ -1,8 +1,11 @@
 // 3D line against the 2D line: an 800 x 600 chart (axes, grid, labels) with
 // one line series of 10k, 100k and 1M noisy points drawn in the default 3D
 // view (each segment a band in depth), against the same chart and points
-// drawn flat, timed in alternating blocks in the same run. Goals: 1M points
-// well under a second, and 2.0x the 2D line or below.
+// drawn flat, timed in alternating blocks in the same run (a redraw with
+// nothing changed: the 3D line puts back the pixels it kept). Goals: 1M
+// points well under a second, and 2.0x the 2D line or below. The first
+// paint is timed too: a drawing after one value changed, which draws every
+// band again.
 #include "chart/engine/PlotSeries.h"
 
 #include "BenchChart.h"
@@ -66,6 +69,15 @@ int main(int argc, char** argv) {
         std::printf("line series replot 800x600 in 3D, %ld points: %.0f us\n", n, ours);
         std::printf("the same flat (2D), same data and size: %.0f us\n", theirs);
         std::printf("ratio 3D / 2D at %ld points: %.2fx (goal <= 2.0x)\n", n, ours / theirs);
+        // One value moved up and back at every other drawing: each is a first paint.
+        int flip = 0;
+        auto edited3D = [&] {
+            const double y = deep.series->YValues()->Value(static_cast<int>(n / 2));
+            deep.series->YValues()->SetValue(static_cast<int>(n / 2), y + ((flip++ & 1) ? -1 : 1));
+            deep.Draw();
+        };
+        std::printf("3D first paint (after one value changed), %ld points: %.0f us\n", n,
+                    MedianMicros(edited3D, n >= 1000000 ? 3 : 7, 1));
     }
     return 0;
 }
