@@ -17,7 +17,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
-#include <tuple>
 
 namespace {
 
@@ -56,16 +55,10 @@ int main(int argc, char** argv) {
         OurChart flat(n, false), deep(n, true);
         auto draw3D = [&] { deep.Draw(); };
         auto draw2D = [&] { flat.Draw(); };
-        // A slow 3D line is timed a few times only.
+        // The first drawing draws every band; the redraws after it put back what it kept.
         const double first = OnceMicros(draw3D);
-        double ours, theirs;
-        if (first < 200000) {
-            std::tie(ours, theirs) = AlternatingMedians(draw3D, draw2D, 21);
-        } else {
-            const int runs = first < 2e6 ? 3 : 1;
-            ours = MedianMicros(draw3D, runs, 0);
-            theirs = MedianMicros(draw2D, 21);
-        }
+        const auto [ours, theirs] = AlternatingMedians(draw3D, draw2D, 21);
+        std::printf("3D first paint, %ld points: %.0f us\n", n, first);
         std::printf("line series replot 800x600 in 3D, %ld points: %.0f us\n", n, ours);
         std::printf("the same flat (2D), same data and size: %.0f us\n", theirs);
         std::printf("ratio 3D / 2D at %ld points: %.2fx (goal <= 2.0x)\n", n, ours / theirs);
