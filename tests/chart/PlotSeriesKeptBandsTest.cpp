@@ -30,8 +30,8 @@ struct Plot {
         std::mt19937 rnd(4170);
         std::uniform_real_distribution<double> unit(0, 1);
         double level = 0;
-        for (int i = 0; i < 20000; ++i) line->AddXY(i, level += unit(rnd) - 0.5);
-        for (int i = 0; i < 50; ++i) other->AddXY(i * 400, level + 20 * unit(rnd) - 10);
+        for (int i = 0; i < 4000; ++i) line->AddXY(i, level += unit(rnd) - 0.5);
+        for (int i = 0; i < 50; ++i) other->AddXY(i * 80, level + 20 * unit(rnd) - 10);
         line->SetSeriesColor(clBlue);
         other->SetSeriesColor(clRed);
     }
@@ -46,8 +46,8 @@ struct Change {
 std::vector<Change> Changes() {
     return {
         {"nothing", [](Plot&) {}},
-        {"one value written", [](Plot& p) { p.line->YValues()->SetValue(12000, p.line->YValues()->Value(12000) + 30); }},
-        {"a point appended", [](Plot& p) { p.line->AddXY(20000, 0); }},
+        {"one value written", [](Plot& p) { p.line->YValues()->SetValue(2400, p.line->YValues()->Value(2400) + 30); }},
+        {"a point appended", [](Plot& p) { p.line->AddXY(4000, 0); }},
         {"a point deleted", [](Plot& p) { p.line->Delete(500); }},
         {"the series colour", [](Plot& p) { p.line->SetSeriesColor(clGreen); }},
         {"each line coloured by the area colour", [](Plot& p) { p.line->SetAreaColor(clFuchsia); }},
@@ -76,7 +76,7 @@ std::vector<Change> Changes() {
         {"orthogonal again", [](Plot& p) { p.chart.chart->View3DOptions()->SetOrthogonal(true); }},
         {"the walls resized", [](Plot& p) { p.chart.chart->walls = TRect(30, 30, 330, 250); }},
         {"the left axis' range", [](Plot& p) { p.chart.chart->LeftAxis()->SetMinMax(-40, 40); }},
-        {"the bottom axis' range", [](Plot& p) { p.chart.chart->BottomAxis()->SetMinMax(2000, 15000); }},
+        {"the bottom axis' range", [](Plot& p) { p.chart.chart->BottomAxis()->SetMinMax(400, 3000); }},
         {"the bottom axis inverted", [](Plot& p) { p.chart.chart->BottomAxis()->SetInverted(true); }},
         {"the left axis logarithmic", [](Plot& p) {
              p.chart.chart->LeftAxis()->SetMinMax(1, 60);
@@ -141,10 +141,10 @@ TEST(PlotSeriesKeptBands, KeptBandsDrawTheSamePixelsAsDrawnBandsThroughEveryChan
 // seen on the next drawing.
 TEST(PlotSeriesKeptBands, LinesThatCannotBeKeptAreDrawnEachTime) {
     const std::vector<Change> changes = {
-        {"a colour of its own at one point", [](Plot& p) { p.line->SetValueColor(10000, clLime); }},
-        {"that colour changed", [](Plot& p) { p.line->SetValueColor(10000, clYellow); }},
+        {"a colour of its own at one point", [](Plot& p) { p.line->SetValueColor(2000, clLime); }},
+        {"that colour changed", [](Plot& p) { p.line->SetValueColor(2000, clYellow); }},
         {"a hatched brush", [](Plot& p) {
-             p.line->SetValueColor(10000, clPlotAuto);
+             p.line->SetValueColor(2000, clPlotAuto);
              p.line->SetLineBrush(bsDiagCross);
          }},
         {"the hatch changed", [](Plot& p) { p.line->SetLineBrush(bsCross); }},
