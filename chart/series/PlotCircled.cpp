@@ -13,7 +13,58 @@
 #include <numbers>
 
 namespace {
+// cos and sin of A to within a few units in the last place, without the
+// library's rounding-mode switch: the reduction by pi/2 in three parts and
+// the usual polynomials of the quarter circle. False outside the range
+// where the reduction stays exact.
+bool QuickCosSin(double A, double& Cos, double& Sin) {
+    if (!(std::fabs(A) < 65536)) return false;
+    constexpr double twoOverPi = 6.36619772367581382433e-01;
+    constexpr double pio2_1 = 1.57079632673412561417e+00;   // first 33 bits of pi/2
+    constexpr double pio2_2 = 6.07710050630396597660e-11;   // next 33 bits
+    constexpr double pio2_2t = 2.02226624879595063154e-21;  // pi/2 - pio2_1 - pio2_2
+    const long long k = static_cast<long long>(A * twoOverPi + (A < 0 ? -0.5 : 0.5));
+    const double kd = static_cast<double>(k);
+    const double r = ((A - kd * pio2_1) - kd * pio2_2) - kd * pio2_2t;
+    // Pairs of terms side by side: short chains of dependent steps.
+    const double z = r * r, z2 = z * z, z4 = z2 * z2;
+    const double sp = (-1.66666666666666324348e-01 + z * 8.33333333332248946124e-03) +
+                      z2 * (-1.98412698298579493134e-04 + z * 2.75573137070700676789e-06) +
+                      z4 * (-2.50507602534068634195e-08 + z * 1.58969099521155010221e-10);
+    const double cp = (4.16666666666666019037e-02 + z * -1.38888888888741095749e-03) +
+                      z2 * (2.48015872894767294178e-05 + z * -2.75573143513906633035e-07) +
+                      z4 * (2.08757232129817482790e-09 + z * -1.13596475577881948265e-11);
+    const double sn = r + r * z * sp, cs = (1 - 0.5 * z) + z2 * cp;
+    const bool odd = k & 1;
+    Cos = odd ? sn : cs;
+    Sin = odd ? cs : sn;
+    if ((k + 1) & 2) Cos = -Cos;
+    if (k & 2) Sin = -Sin;
+    return true;
+}
+
+// V rounded as RoundInt rounds the exact product would be, when V lies
+// clearly away from a half: the quick cosine's error moves it by far less
+// than the margin.
+bool ClearlyRounded(double V, double Radius, int& Out) {
+    if (!(std::fabs(V) < 1e9)) return false;
+    // To the nearest whole number by adding and taking away 1.5 * 2^52.
+    constexpr double kShift = 6755399441055744.0;
+    const double n = (V + kShift) - kShift;
+    const double margin = 1e-9 + 1e-12 * std::fabs(Radius);
+    if (std::fabs(std::fabs(V - n) - 0.5) <= margin) return false;
+    Out = static_cast<int>(n);
+    return true;
+}
 }  // namespace
+
+void CirclePointOffset(double Angle, double XRadius, double YRadius, int& DX, int& DY) {
+    double c, s;
+    if (QuickCosSin(Angle, c, s) && ClearlyRounded(c * XRadius, XRadius, DX) && ClearlyRounded(s * YRadius, YRadius, DY))
+        return;
+    DX = RoundInt(std::cos(Angle) * XRadius);
+    DY = RoundInt(std::sin(Angle) * YRadius);
+}
 
 KW_IMPLEMENT_CLASS(TCircledSeries)
 void TCircledSeries::DescribeClass(TClassBuilder<TCircledSeries>& c) {
@@ -85,9 +136,10 @@ void TCircledSeries::SetRotationAngle(int Value) {
 void TCircledSeries::Rotate(int Degrees) { SetRotationAngle(Degrees + FRotationAngle); }
 
 void TCircledSeries::AngleToPos(double Angle, double AXRadius, double AYRadius, int& X, int& Y) const {
-    const double a = Angle + FRotDegree;
-    X = FCircleXCenter + RoundInt(std::cos(a) * AXRadius);
-    Y = FCircleYCenter - RoundInt(std::sin(a) * AYRadius);
+    int dx, dy;
+    CirclePointOffset(Angle + FRotDegree, AXRadius, AYRadius, dx, dy);
+    X = FCircleXCenter + dx;
+    Y = FCircleYCenter - dy;
 }
 
 double TCircledSeries::PointToAngle(int X, int Y) const {

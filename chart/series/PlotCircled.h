@@ -9,6 +9,12 @@
 // Degrees to radians, for every round series.
 inline constexpr double PiDegree = 0.017453292519943295;
 
+// The whole-pixel offsets from the centre of the point at Angle (radians) on
+// an ellipse of radii XRadius and YRadius: RoundInt(cos(Angle) * XRadius) and
+// RoundInt(sin(Angle) * YRadius), worked out quickly where that gives the
+// same numbers.
+void CirclePointOffset(double Angle, double XRadius, double YRadius, int& DX, int& DY);
+
 class TCircledSeries : public TChartSeries {
     KW_CLASS(TCircledSeries, TChartSeries)
 public:

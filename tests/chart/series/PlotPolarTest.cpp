@@ -1,10 +1,11 @@
 // The polar, radar and polar bar series: points by angle and radius on
 // linear, inverted and logarithmic radius axes, the joining segments and the
 // fan, spokes and rings (with their caps), angle labels, the radar's polygon
-// and labels, clicks, the labels' room given back after drawing, and the
-// stream form.
+// and labels, clicks, the labels' room given back after drawing, the
+// stream form, and the round series' rounded point offsets.
 #include "chart/series/PlotPolar.h"
 
+#include "chart/engine/PlotCanvas.h"
 #include "chart/engine/PlotConst.h"
 #include "platform/rtl/ComponentStream.h"
 
@@ -337,4 +338,41 @@ TEST(PlotPolar, StreamKeepsSettingsAndPoints) {
     EXPECT_EQ(r->XValue(1), 60);
     EXPECT_EQ(r->YValue(1), 7);
     EXPECT_EQ(r->YValues()->Name(), "Radius");
+}
+
+TEST(PlotCircled, PointOffsetsAreTheRoundedCosineAndSineOfTheLibrary) {
+    // The offsets are those of RoundInt(cos * radius) and RoundInt(sin *
+    // radius), worked out quickly where that gives the same whole numbers.
+    int checked = 0;
+    auto same = [&](double angle, double xr, double yr) {
+        int dx = 7, dy = 7;
+        CirclePointOffset(angle, xr, yr, dx, dy);
+        ASSERT_EQ(dx, RoundInt(std::cos(angle) * xr)) << "angle " << angle << ", x radius " << xr;
+        ASSERT_EQ(dy, RoundInt(std::sin(angle) * yr)) << "angle " << angle << ", y radius " << yr;
+        ++checked;
+    };
+    // Round the circle and beyond, both ways, at small, large and odd radii.
+    for (const double r : {0.0, 0.5, 1.0, 7.5, 99.5, 100.0, 261.0, 299.5, 10000.5, 1e8, -50.0})
+        for (int i = -3000; i <= 30000; ++i) same(i * 0.00073 + (i % 3) * 1e-9, r, 0.75 * r);
+    // Radii that put the product on a half, or within a few units in the
+    // last place of one: the rounding there is the library's own.
+    for (int i = 0; i < 4000; ++i) {
+        const double angle = i * (2 * 3.14159265358979323846 / 4000);
+        for (const double half : {0.5, 10.5, 137.5, 1000.5}) {
+            const double c = std::cos(angle), s = std::sin(angle);
+            if (std::fabs(c) > 1e-3) {
+                double r = half / c;
+                for (int k = 0; k < 3; ++k, r = std::nextafter(r, 1e9)) same(angle, r, 1);
+            }
+            if (std::fabs(s) > 1e-3) {
+                double r = half / s;
+                for (int k = 0; k < 3; ++k, r = std::nextafter(r, -1e9)) same(angle, 1, r);
+            }
+        }
+    }
+    for (const double r : {10.5, 11.5, -10.5, 2.5}) same(0, r, r);
+    // Angles past the quick range, and values that are no number.
+    for (const double angle : {1e6, -1e6, 65535.9, -65536.0, 1e300, std::nan(""), HUGE_VAL})
+        for (const double r : {100.0, 1e8, std::nan(""), HUGE_VAL}) same(angle, r, r);
+    EXPECT_GT(checked, 300000);
 }
