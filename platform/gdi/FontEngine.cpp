@@ -13,8 +13,12 @@
 #include <QPainterPath>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace fontengine {
 
@@ -52,11 +56,16 @@ struct Face::Impl {
     mutable FT_Size current = nullptr;
     // The face at its design size, for outlines.
     FT_Size unscaled = nullptr;
+    // A face read from its file: the file and FreeType's stream over it.
+    int fd = -1;
+    std::unique_ptr<FT_StreamRec> stream;
     ~Impl() {
-        if (!face) return;
-        Library& lib = TheLibrary();
-        std::lock_guard<std::mutex> g(lib.lock);
-        FT_Done_Face(face);
+        if (face) {
+            Library& lib = TheLibrary();
+            std::lock_guard<std::mutex> g(lib.lock);
+            FT_Done_Face(face);
+        }
+        if (fd >= 0) close(fd);
     }
     void Use(FT_Size s) const {
         if (current == s) return;
@@ -68,22 +77,69 @@ struct Face::Impl {
 Face::Face(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 Face::~Face() = default;
 
-std::unique_ptr<Face> Face::Open(const unsigned char* data, std::size_t size) {
-    if (!data || size == 0) return nullptr;
+namespace {
+
+// FreeType's reads of a face file: count 0 asks only whether the offset lies
+// within the file (non-zero: it does not).
+unsigned long ReadFaceFile(FT_Stream stream, unsigned long offset, unsigned char* buffer, unsigned long count) {
+    if (count == 0) return offset > stream->size ? 1 : 0;
+    const int fd = int(stream->descriptor.value);
+    unsigned long done = 0;
+    while (done < count) {
+        const ssize_t n = pread(fd, buffer + done, count - done, off_t(offset + done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += static_cast<unsigned long>(n);
+    }
+    return done;
+}
+
+// The face at its design size, for outlines, made current.
+bool OpenFace(Face::Impl& impl, const FT_Open_Args& args) {
     Library& lib = TheLibrary();
-    auto impl = std::make_unique<Face::Impl>();
     {
         std::lock_guard<std::mutex> g(lib.lock);
-        if (!lib.ft || FT_New_Memory_Face(lib.ft, data, FT_Long(size), 0, &impl->face) != 0) {
-            impl->face = nullptr;
-            return nullptr;
+        if (!lib.ft || FT_Open_Face(lib.ft, &args, 0, &impl.face) != 0) {
+            impl.face = nullptr;
+            return false;
         }
-        if (!FT_IS_SCALABLE(impl->face) || FT_New_Size(impl->face, &impl->unscaled) != 0) return nullptr;
+        if (!FT_IS_SCALABLE(impl.face) || FT_New_Size(impl.face, &impl.unscaled) != 0) return false;
     }
-    FT_Activate_Size(impl->unscaled);
-    const FT_UShort upem = impl->face->units_per_EM;
-    FT_Set_Char_Size(impl->face, FT_F26Dot6(upem) << 6, FT_F26Dot6(upem) << 6, 0, 0);
-    impl->current = impl->unscaled;
+    FT_Activate_Size(impl.unscaled);
+    const FT_UShort upem = impl.face->units_per_EM;
+    FT_Set_Char_Size(impl.face, FT_F26Dot6(upem) << 6, FT_F26Dot6(upem) << 6, 0, 0);
+    impl.current = impl.unscaled;
+    return true;
+}
+
+}  // namespace
+
+std::unique_ptr<Face> Face::Open(const unsigned char* data, std::size_t size) {
+    if (!data || size == 0) return nullptr;
+    FT_Open_Args args{};
+    args.flags = FT_OPEN_MEMORY;
+    args.memory_base = data;
+    args.memory_size = FT_Long(size);
+    auto impl = std::make_unique<Face::Impl>();
+    if (!OpenFace(*impl, args)) return nullptr;
+    return std::unique_ptr<Face>(new Face(std::move(impl)));
+}
+
+std::unique_ptr<Face> Face::OpenFile(const char* path) {
+    if (!path) return nullptr;
+    auto impl = std::make_unique<Face::Impl>();
+    impl->fd = open(path, O_RDONLY | O_CLOEXEC);
+    struct stat st {};
+    if (impl->fd < 0 || fstat(impl->fd, &st) != 0 || st.st_size <= 0) return nullptr;
+    impl->stream = std::make_unique<FT_StreamRec>();
+    *impl->stream = FT_StreamRec{};
+    impl->stream->size = static_cast<unsigned long>(st.st_size);
+    impl->stream->descriptor.value = impl->fd;
+    impl->stream->read = &ReadFaceFile;
+    FT_Open_Args args{};
+    args.flags = FT_OPEN_STREAM;
+    args.stream = impl->stream.get();
+    if (!OpenFace(*impl, args)) return nullptr;
     return std::unique_ptr<Face>(new Face(std::move(impl)));
 }
 

@@ -15,13 +15,18 @@ class QPainterPath;
 
 namespace fontengine {
 
-// One face file held in memory by the caller for the face's lifetime.
+// One face, from a file held in memory by the caller for the face's
+// lifetime or read from its file as FreeType needs its parts.
 // FreeType's objects serve one caller at a time: every call on the face or
 // on one of its sizes takes the face's lock.
 class Face {
 public:
     // nullptr when the data is not a face FreeType can read.
     static std::unique_ptr<Face> Open(const unsigned char* data, std::size_t size);
+    // The file is read where FreeType asks, not mapped: a start draws with a
+    // few dozen glyphs, and a mapping keeps every page that was read around
+    // them. nullptr when the file cannot be opened or is not such a face.
+    static std::unique_ptr<Face> OpenFile(const char* path);
     ~Face();
     Face(const Face&) = delete;
     Face& operator=(const Face&) = delete;

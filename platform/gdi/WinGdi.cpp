@@ -37,6 +37,7 @@
 #include <string_view>
 #include <strings.h>
 #include <unordered_map>
+#include <unistd.h>
 #include <unordered_set>
 
 #if defined(__SSE2__)
@@ -3997,7 +3998,8 @@ constexpr int kFaceCount = int(Face::Count);
 // A face file is mapped, not read: the font engine touches only the tables
 // and glyphs it uses. The mapping (and its file, kept in `file`) lives as
 // long as the process.
-QByteArray LoadFontFile(const char* name, QFile*& file) {
+// The folders a face file is looked for in, in order.
+std::vector<std::string> FontDirs() {
     std::vector<std::string> dirs;
     if (const char* env = std::getenv("KW_FONT_DIR")) dirs.emplace_back(env);
     std::string here = __FILE__;
@@ -4005,7 +4007,11 @@ QByteArray LoadFontFile(const char* name, QFile*& file) {
     if (slash != std::string::npos) dirs.push_back(here.substr(0, slash) + "/fonts");
     dirs.emplace_back("/usr/share/fonts/truetype/dejavu");
     dirs.emplace_back("/usr/share/fonts/truetype/liberation2");
-    for (const auto& d : dirs) {
+    return dirs;
+}
+
+QByteArray LoadFontFile(const char* name, QFile*& file) {
+    for (const auto& d : FontDirs()) {
         auto* f = new QFile(QString::fromStdString(d + "/" + name));
         if (f->open(QIODevice::ReadOnly)) {
             if (uchar* mapped = f->size() > 0 ? f->map(0, f->size()) : nullptr) {
@@ -4021,29 +4027,36 @@ QByteArray LoadFontFile(const char* name, QFile*& file) {
     return {};
 }
 
-// Each face is loaded when a font first needs it.
+const char* const kFaceFiles[kFaceCount] = {
+    "LiberationSans-Regular.ttf", "LiberationSans-Bold.ttf", "LiberationSerif-Regular.ttf",
+    "LiberationSerif-Bold.ttf",   "LiberationMono-Regular.ttf", "LiberationMono-Bold.ttf",
+    "DejaVuSans.ttf",             "DejaVuSans-Bold.ttf",     "DejaVuSansCondensed.ttf",
+    "DejaVuSansCondensed-Bold.ttf", "DejaVuSansMono.ttf",    "DejaVuSansMono-Bold.ttf"};
+
+// The whole file in memory, for Qt's font database; loaded when Qt first
+// draws with the face.
 const QByteArray& FaceData(Face f) {
-    static const char* const files[kFaceCount] = {
-        "LiberationSans-Regular.ttf", "LiberationSans-Bold.ttf", "LiberationSerif-Regular.ttf",
-        "LiberationSerif-Bold.ttf",   "LiberationMono-Regular.ttf", "LiberationMono-Bold.ttf",
-        "DejaVuSans.ttf",             "DejaVuSans-Bold.ttf",     "DejaVuSansCondensed.ttf",
-        "DejaVuSansCondensed-Bold.ttf", "DejaVuSansMono.ttf",    "DejaVuSansMono-Bold.ttf"};
     static QByteArray data[kFaceCount];
     static QFile* mapped[kFaceCount];
     static std::once_flag loaded[kFaceCount];
-    std::call_once(loaded[int(f)], [f] { data[int(f)] = LoadFontFile(files[int(f)], mapped[int(f)]); });
+    std::call_once(loaded[int(f)], [f] { data[int(f)] = LoadFontFile(kFaceFiles[int(f)], mapped[int(f)]); });
     return data[int(f)];
 }
 
-// The face read by the font engine, opened when a font first needs it;
-// nullptr when its file is missing or unreadable. Faces live as long as the
-// process, as the cache of realised fonts that uses them does.
+// The face read by the font engine, opened when a font first needs it and
+// read from its file as the engine needs its parts; nullptr when its file is
+// missing or unreadable. Faces live as long as the process, as the cache of
+// realised fonts that uses them does.
 const fontengine::Face* EngineFace(Face f) {
     static fontengine::Face* faces[kFaceCount];
     static std::once_flag opened[kFaceCount];
     std::call_once(opened[int(f)], [f] {
-        const QByteArray& data = FaceData(f);
-        faces[int(f)] = fontengine::Face::Open(reinterpret_cast<const unsigned char*>(data.constData()), size_t(data.size())).release();
+        for (const auto& d : FontDirs()) {
+            const std::string path = d + "/" + kFaceFiles[int(f)];
+            if (access(path.c_str(), R_OK) != 0) continue;
+            faces[int(f)] = fontengine::Face::OpenFile(path.c_str()).release();
+            break;
+        }
     });
     return faces[int(f)];
 }
