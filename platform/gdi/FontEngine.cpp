@@ -57,7 +57,14 @@ struct Face::Impl {
     // The face at its design size, for outlines.
     FT_Size unscaled = nullptr;
     // A face read from its file: the file and FreeType's stream over it.
-    int fd = -1;
+    struct File {
+        int fd = -1;
+        // The last block read: FreeType reads a table's fields a few bytes
+        // at a time.
+        unsigned char block[4096];
+        unsigned long blockStart = 0, blockSize = 0;
+    };
+    std::unique_ptr<File> file;
     std::unique_ptr<FT_StreamRec> stream;
     ~Impl() {
         if (face) {
@@ -65,7 +72,7 @@ struct Face::Impl {
             std::lock_guard<std::mutex> g(lib.lock);
             FT_Done_Face(face);
         }
-        if (fd >= 0) close(fd);
+        if (file && file->fd >= 0) close(file->fd);
     }
     void Use(FT_Size s) const {
         if (current == s) return;
@@ -79,11 +86,7 @@ Face::~Face() = default;
 
 namespace {
 
-// FreeType's reads of a face file: count 0 asks only whether the offset lies
-// within the file (non-zero: it does not).
-unsigned long ReadFaceFile(FT_Stream stream, unsigned long offset, unsigned char* buffer, unsigned long count) {
-    if (count == 0) return offset > stream->size ? 1 : 0;
-    const int fd = int(stream->descriptor.value);
+unsigned long ReadAt(int fd, unsigned long offset, unsigned char* buffer, unsigned long count) {
     unsigned long done = 0;
     while (done < count) {
         const ssize_t n = pread(fd, buffer + done, count - done, off_t(offset + done));
@@ -92,6 +95,23 @@ unsigned long ReadFaceFile(FT_Stream stream, unsigned long offset, unsigned char
         done += static_cast<unsigned long>(n);
     }
     return done;
+}
+
+// FreeType's reads of a face file: count 0 asks only whether the offset lies
+// within the file (non-zero: it does not). Small reads are served from the
+// block around them, larger ones (a glyph's outline, a whole table) read
+// straight into FreeType's buffer.
+unsigned long ReadFaceFile(FT_Stream stream, unsigned long offset, unsigned char* buffer, unsigned long count) {
+    if (count == 0) return offset > stream->size ? 1 : 0;
+    auto& f = *static_cast<Face::Impl::File*>(stream->descriptor.pointer);
+    if (count > sizeof f.block / 4) return ReadAt(f.fd, offset, buffer, count);
+    if (offset < f.blockStart || offset + count > f.blockStart + f.blockSize) {
+        f.blockStart = offset;
+        f.blockSize = ReadAt(f.fd, offset, f.block, sizeof f.block);
+    }
+    const unsigned long have = offset >= f.blockStart + f.blockSize ? 0 : std::min(count, f.blockStart + f.blockSize - offset);
+    if (have) std::memcpy(buffer, f.block + (offset - f.blockStart), have);
+    return have;
 }
 
 // The face at its design size, for outlines, made current.
@@ -128,13 +148,14 @@ std::unique_ptr<Face> Face::Open(const unsigned char* data, std::size_t size) {
 std::unique_ptr<Face> Face::OpenFile(const char* path) {
     if (!path) return nullptr;
     auto impl = std::make_unique<Face::Impl>();
-    impl->fd = open(path, O_RDONLY | O_CLOEXEC);
+    impl->file = std::make_unique<Face::Impl::File>();
+    impl->file->fd = open(path, O_RDONLY | O_CLOEXEC);
     struct stat st {};
-    if (impl->fd < 0 || fstat(impl->fd, &st) != 0 || st.st_size <= 0) return nullptr;
+    if (impl->file->fd < 0 || fstat(impl->file->fd, &st) != 0 || st.st_size <= 0) return nullptr;
     impl->stream = std::make_unique<FT_StreamRec>();
     *impl->stream = FT_StreamRec{};
     impl->stream->size = static_cast<unsigned long>(st.st_size);
-    impl->stream->descriptor.value = impl->fd;
+    impl->stream->descriptor.pointer = impl->file.get();
     impl->stream->read = &ReadFaceFile;
     FT_Open_Args args{};
     args.flags = FT_OPEN_STREAM;
