@@ -40,7 +40,8 @@ double OnceMicros(const std::function<void()>& f) {
 
 }  // namespace
 
-// "bench_line3d draw N [runs]" times our 3D redraw of N points alone, for a profiler.
+// "bench_line3d draw N [runs]" times our 3D first paint of N points alone (one
+// value changed before each drawing), for a profiler.
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     InitApplication();
@@ -48,7 +49,14 @@ int main(int argc, char** argv) {
     if (argc > 2 && std::strcmp(argv[1], "draw") == 0) {
         OurChart c(std::atol(argv[2]), true);
         const int runs = argc > 3 ? std::max(1, std::atoi(argv[3])) : 11;
-        std::printf("3D line replot 800x600, %s points: %.0f us\n", argv[2], MedianMicros([&] { c.Draw(); }, runs, 1));
+        const int at = static_cast<int>(std::atol(argv[2]) / 2);
+        int flip = 0;
+        auto edited = [&] {
+            const double y = c.series->YValues()->Value(at);
+            c.series->YValues()->SetValue(at, y + ((flip++ & 1) ? -1 : 1));
+            c.Draw();
+        };
+        std::printf("3D line first paint 800x600, %s points: %.0f us\n", argv[2], MedianMicros(edited, runs, 1));
         return 0;
     }
     for (long n : {10000L, 100000L, 1000000L}) {

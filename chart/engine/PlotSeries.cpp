@@ -1042,6 +1042,57 @@ void TCustomSeries::DrawEdgeEntry(int ValueIndex, int X, int Y, TColor AColor, b
     if (!IsNull(prev)) DrawSegment(FPrevX, FPrevY, FPrevOriginPos, X, Y, AColor, ValueIndex, IsLastInPass, false);
 }
 
+// The band of a 3D segment from P to Q, in depth from StartZ to EndZ.
+void TCustomSeries::DrawBand3D(const TPoint& P, const TPoint& Q, TColor AColor, bool IsLastInPass) {
+    TCanvas3D* c = Canvas3D();
+    PrepareBandCanvas(AColor);
+    const TColor savedBrush = c->Brush()->Color();
+    const TColor savedBack = c->GetBackColor();
+    auto darken = [&] {
+        if (FDark3D) c->InternalDark(savedBrush, DarkColorQuantity);
+    };
+    auto restore = [&] {
+        if (c->Brush()->Color() != savedBrush) c->Brush()->SetColor(savedBrush);
+        if (c->GetBackColor() != savedBack) c->SetBackColor(savedBack);
+    };
+    if (FStairs) {
+        const bool vertical = MandatoryIsY();
+        if (!FInvertedStairs) {
+            if (vertical) c->RectangleY(P.x, P.y, Q.x, StartZ, EndZ);
+            else c->RectangleZ(P.x, P.y, Q.y, StartZ, EndZ);
+            darken();
+            if (vertical) c->RectangleZ(Q.x, Q.y, P.y, StartZ, EndZ);
+            else c->RectangleY(P.x, Q.y, Q.x, StartZ, EndZ);
+            restore();
+        } else {
+            darken();
+            if (vertical) c->RectangleZ(P.x, P.y, Q.y, StartZ, EndZ);
+            else c->RectangleY(P.x, P.y, Q.x, StartZ, EndZ);
+            restore();
+            if (vertical) c->RectangleY(Q.x, Q.y, P.x, StartZ, EndZ);
+            else c->RectangleZ(Q.x, Q.y, P.y, StartZ, EndZ);
+        }
+    } else {
+        const int lh = FLineHeight;
+        if (lh > 0 && !FDrawArea) {
+            c->PlaneFour3D(TFourPoints{Q, P, TPoint(P.x, P.y + lh), TPoint(Q.x, Q.y + lh)}, StartZ, StartZ);
+            if (IsLastInPass) c->RectangleZ(Q.x, Q.y, Q.y + lh, StartZ, EndZ);
+        }
+        TPoint p = P, q = Q;
+        if (FDark3D && !c->GetSupportsFullRotation() && Q.x != P.x && FDarkSlope != 0 &&
+            static_cast<double>(P.y - Q.y) / (Q.x - P.x) > FDarkSlope) {
+            darken();
+            if (lh > 0 && !FDrawArea) {
+                p.y += lh;
+                q.y += lh;
+            }
+        }
+        if (c->GetMonochrome()) c->Brush()->SetColor(clWhite);
+        c->Plane3D(q, p, StartZ, EndZ);
+        restore();
+    }
+}
+
 void TCustomSeries::DrawSegment(int PX, int PY, int PrevOrigin, int QX, int QY, TColor AColor, int ValueIndex,
                                 bool IsLastInPass, bool WithPointers) {
     TCanvas3D* c = Canvas3D();
@@ -1050,57 +1101,12 @@ void TCustomSeries::DrawSegment(int PX, int PY, int PrevOrigin, int QX, int QY, 
     if (!(P == Q) && AColor != clNone) {
         if (FBandMode == bandsList) {
             FBandKeys.push_back({P.x, P.y, Q.x, Q.y, AColor});
+            // Drawn, this band would prepare the canvas.
+            FBandPrepared = true;
+            FPointAfterBand = false;
             return;
         }
-        if (FBandMode == bandsSkip && FBandAt < FBandRepeated.size() && FBandRepeated[FBandAt++]) return;
-        if (is3D && (FDrawLine || FDrawArea)) {
-            PrepareBandCanvas(AColor);
-            const TColor savedBrush = c->Brush()->Color();
-            const TColor savedBack = c->GetBackColor();
-            auto darken = [&] {
-                if (FDark3D) c->InternalDark(savedBrush, DarkColorQuantity);
-            };
-            auto restore = [&] {
-                if (c->Brush()->Color() != savedBrush) c->Brush()->SetColor(savedBrush);
-                if (c->GetBackColor() != savedBack) c->SetBackColor(savedBack);
-            };
-            if (FStairs) {
-                const bool vertical = MandatoryIsY();
-                if (!FInvertedStairs) {
-                    if (vertical) c->RectangleY(P.x, P.y, Q.x, StartZ, EndZ);
-                    else c->RectangleZ(P.x, P.y, Q.y, StartZ, EndZ);
-                    darken();
-                    if (vertical) c->RectangleZ(Q.x, Q.y, P.y, StartZ, EndZ);
-                    else c->RectangleY(P.x, Q.y, Q.x, StartZ, EndZ);
-                    restore();
-                } else {
-                    darken();
-                    if (vertical) c->RectangleZ(P.x, P.y, Q.y, StartZ, EndZ);
-                    else c->RectangleY(P.x, P.y, Q.x, StartZ, EndZ);
-                    restore();
-                    if (vertical) c->RectangleY(Q.x, Q.y, P.x, StartZ, EndZ);
-                    else c->RectangleZ(Q.x, Q.y, P.y, StartZ, EndZ);
-                }
-            } else {
-                const int lh = FLineHeight;
-                if (lh > 0 && !FDrawArea) {
-                    c->PlaneFour3D(TFourPoints{Q, P, TPoint(P.x, P.y + lh), TPoint(Q.x, Q.y + lh)}, StartZ, StartZ);
-                    if (IsLastInPass) c->RectangleZ(Q.x, Q.y, Q.y + lh, StartZ, EndZ);
-                }
-                TPoint p = P, q = Q;
-                if (FDark3D && !c->GetSupportsFullRotation() && Q.x != P.x && FDarkSlope != 0 &&
-                    static_cast<double>(P.y - Q.y) / (Q.x - P.x) > FDarkSlope) {
-                    darken();
-                    if (lh > 0 && !FDrawArea) {
-                        p.y += lh;
-                        q.y += lh;
-                    }
-                }
-                if (c->GetMonochrome()) c->Brush()->SetColor(clWhite);
-                c->Plane3D(q, p, StartZ, EndZ);
-                restore();
-            }
-        }
+        if (is3D && (FDrawLine || FDrawArea)) DrawBand3D(P, Q, AColor, IsLastInPass);
         if (!FDrawArea && !is3D && FDrawLine) {
             const TColor lineColor = (ColorEachPoint() && FColorEachLine) ? AColor : DrawSeriesColor();
             if (lineColor != FPreparedLineColor) {
@@ -1723,7 +1729,8 @@ void TCustomSeries::DrawBandsKept() {
 
 void TCustomSeries::DrawSkippingRepeatedBands() {
     // The pass is run once to list its bands, with the state it starts from
-    // put back afterwards, and once to draw them.
+    // put back afterwards; the bands that count are drawn from the list, and
+    // the state the pass leaves is set as it ended.
     TCanvas3D* c = Canvas3D();
     const TColor penColor = c->Pen()->Color(), brushColor = c->Brush()->Color();
     const int originPos = FOriginPos, prevOrigin = FPrevOriginPos, prevX = FPrevX, prevY = FPrevY,
@@ -1731,6 +1738,8 @@ void TCustomSeries::DrawSkippingRepeatedBands() {
     const TColor prevColor = FPrevColor, prepared = FPreparedLineColor;
     const double darkSlope = FDarkSlope;
     FBandKeys.clear();
+    FBandKeys.reserve(static_cast<size_t>(LastDrawnIndex - FirstDrawnIndex + 2));
+    FBandPrepared = FPointAfterBand = false;
     FBandMode = bandsList;
     try {
         TChartSeries::DrawAllValues();
@@ -1738,6 +1747,12 @@ void TCustomSeries::DrawSkippingRepeatedBands() {
         FBandMode = bandsDraw;
         throw;
     }
+    FBandMode = bandsDraw;
+    const int endOrigin = FOriginPos, endPrevOrigin = FPrevOriginPos, endX = FPrevX, endY = FPrevY,
+              endIndex = FPrevIndex;
+    const TColor endColor = FPrevColor, endPrepared = FPreparedLineColor;
+    const double endDarkSlope = FDarkSlope;
+    const bool bandPrepared = FBandPrepared, pointAfterBand = FPointAfterBand;
     if (c->Pen()->Color() != penColor) c->Pen()->SetColor(penColor);
     if (c->Brush()->Color() != brushColor) c->Brush()->SetColor(brushColor);
     FOriginPos = originPos;
@@ -1753,7 +1768,8 @@ void TCustomSeries::DrawSkippingRepeatedBands() {
     FBandRepeated.assign(n, false);
     size_t size = 64;
     while (size < 2 * n) size *= 2;
-    std::vector<std::uint32_t> table(size, 0);  // band index + 1; 0 is empty
+    std::vector<std::uint32_t>& table = FBandTable;  // band index + 1; 0 is empty
+    table.assign(size, 0);
     for (size_t k = n; k-- > 0;) {
         const TBandKey& key = FBandKeys[k];
         std::uint64_t h = static_cast<std::uint32_t>(key.px) * 0x9E3779B97F4A7C15ull;
@@ -1772,15 +1788,33 @@ void TCustomSeries::DrawSkippingRepeatedBands() {
             }
         }
     }
-    FBandAt = 0;
-    FBandMode = bandsSkip;
-    try {
-        TChartSeries::DrawAllValues();
-    } catch (...) {
-        FBandMode = bandsDraw;
-        throw;
+    // Set by the pass's first point, before any band.
+    FDarkSlope = endDarkSlope;
+    // Each point sets the pen black and the brush to its colour before its
+    // band prepares the canvas and is drawn.
+    auto point = [c](TColor AColor) {
+        if (c->Pen()->Color() != clBlack) c->Pen()->SetColor(clBlack);
+        if (c->Brush()->Color() != AColor) c->Brush()->SetColor(AColor);
+    };
+    for (size_t k = 0; k < n; ++k) {
+        if (FBandRepeated[k]) continue;
+        const TBandKey& key = FBandKeys[k];
+        point(key.color);
+        DrawBand3D(TPoint(key.px, key.py), TPoint(key.qx, key.qy), key.color, false);
     }
-    FBandMode = bandsDraw;
+    // The canvas as the pass leaves it: its last band is drawn last (no
+    // later band repeats it), and a point after it sets the canvas again.
+    if (pointAfterBand) point(endColor);
+    FOriginPos = endOrigin;
+    FPrevOriginPos = endPrevOrigin;
+    FPrevX = endX;
+    FPrevY = endY;
+    FPrevIndex = endIndex;
+    FPrevColor = endColor;
+    FPreparedLineColor = endPrepared;
+    FDarkSlope = endDarkSlope;
+    FBandPrepared = bandPrepared;
+    FPointAfterBand = pointAfterBand;
 }
 
 // --- layout ----------------------------------------------------------------------

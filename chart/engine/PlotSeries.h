@@ -397,6 +397,7 @@ private:
     void SubChanged(TObject* Sender) { CanvasChanged(Sender); }
     void DrawSegment(int PX, int PY, int PrevOrigin, int QX, int QY, TColor AColor, int ValueIndex,
                      bool IsLastInPass, bool WithPointers);
+    void DrawBand3D(const TPoint& P, const TPoint& Q, TColor AColor, bool IsLastInPass);
     void DrawEdgeEntry(int ValueIndex, int X, int Y, TColor AColor, bool IsLastInPass);
     void DrawAreaUnderSegment(const TPoint& P, int P0, const TPoint& Q, int Q0, TColor AColor, bool IsLastInPass);
     // The extent of the mandatory values with the stacking origins folded in.
@@ -443,8 +444,8 @@ private:
     TChartPen* FOutlinePassPen;
     bool FPointerHidden = false;
     // Bands of a 3D line: while listing, DrawSegment notes its band instead
-    // of drawing it; while skipping, a band marked in FBandRepeated is left out.
-    enum { bandsDraw, bandsList, bandsSkip } FBandMode = bandsDraw;
+    // of drawing it; FBandRepeated marks those a later band repeats.
+    enum { bandsDraw, bandsList } FBandMode = bandsDraw;
     struct TBandKey {
         int px, py, qx, qy;
         TColor color;
@@ -452,7 +453,8 @@ private:
     };
     std::vector<TBandKey> FBandKeys;
     std::vector<bool> FBandRepeated;
-    size_t FBandAt = 0;
+    // The hash table of the bands listed, kept between drawings as the lists are.
+    std::vector<std::uint32_t> FBandTable;
     // The pixels the bands of the last pass wrote, kept with everything they
     // were drawn from, to be put back while none of it changes.
     struct TKeptBands;

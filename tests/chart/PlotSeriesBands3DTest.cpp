@@ -1,8 +1,8 @@
 // 3D lines drawn with the bands that later bands repeat left out, against the
 // same lines drawn band by band: data shapes (dense random walk, sparse,
 // clipped at the edges, per-point colours) by views (depths, elevations,
-// rotations, perspective, inverted axes) and pens (thin, wide, dashed),
-// compared pixel for pixel.
+// rotations, perspective, inverted axes) and pens (thin, wide, dashed,
+// hidden), compared pixel for pixel with the canvas each road leaves.
 #include "chart/engine/PlotSeries.h"
 
 #include "support/WallsChart.h"
@@ -75,6 +75,7 @@ std::vector<View> Views() {
              s->LinePen()->SetStyle(psDash);
              s->SetDark3D(false);
          }},
+        {"hidden pen", [](TCustomAxisPanel*, TLineSeries* s) { s->LinePen()->SetVisible(false); }},
         {"wide dashed pen", [](TCustomAxisPanel*, TLineSeries* s) {
              s->LinePen()->SetWidth(2);
              s->LinePen()->SetStyle(psDot);
@@ -117,6 +118,12 @@ TEST(PlotSeriesBands3D, LeavingOutRepeatedBandsDrawsTheSamePixels) {
                     ++differ;
                 }
             EXPECT_EQ(differ, 0) << what << ", first at (" << first % kW << ", " << first / kW << ")";
+            // The canvas as each road leaves it.
+            EXPECT_EQ(skippingBands.penColor, everyBand.penColor) << what;
+            EXPECT_EQ(skippingBands.penStyle, everyBand.penStyle) << what;
+            EXPECT_EQ(skippingBands.penWidth, everyBand.penWidth) << what;
+            EXPECT_EQ(skippingBands.brushColor, everyBand.brushColor) << what;
+            EXPECT_EQ(skippingBands.brushStyle, everyBand.brushStyle) << what;
             int painted = 0;
             for (TColor p : every) painted += p != clWhite;
             EXPECT_GT(painted, 200) << what;
