@@ -59,10 +59,13 @@ struct Face::Impl {
     // A face read from its file: the file and FreeType's stream over it.
     struct File {
         int fd = -1;
-        // The last block read: FreeType reads a table's fields a few bytes
-        // at a time.
-        unsigned char block[4096];
-        unsigned long blockStart = 0, blockSize = 0;
+        // The last two blocks read: FreeType reads a table's fields a few
+        // bytes at a time, and a glyph's metrics and its outline by turns.
+        struct Block {
+            unsigned char bytes[4096];
+            unsigned long start = 0, size = 0;
+        } blocks[2];
+        int last = 0;   // the block read from last
     };
     std::unique_ptr<File> file;
     std::unique_ptr<FT_StreamRec> stream;
@@ -104,13 +107,22 @@ unsigned long ReadAt(int fd, unsigned long offset, unsigned char* buffer, unsign
 unsigned long ReadFaceFile(FT_Stream stream, unsigned long offset, unsigned char* buffer, unsigned long count) {
     if (count == 0) return offset > stream->size ? 1 : 0;
     auto& f = *static_cast<Face::Impl::File*>(stream->descriptor.pointer);
-    if (count > sizeof f.block / 4) return ReadAt(f.fd, offset, buffer, count);
-    if (offset < f.blockStart || offset + count > f.blockStart + f.blockSize) {
-        f.blockStart = offset;
-        f.blockSize = ReadAt(f.fd, offset, f.block, sizeof f.block);
+    constexpr unsigned long kBlock = sizeof f.blocks[0].bytes;
+    if (count > kBlock / 4) return ReadAt(f.fd, offset, buffer, count);
+    const auto holds = [&](const Face::Impl::File::Block& b) {
+        return offset >= b.start && offset + count <= b.start + b.size;
+    };
+    if (!holds(f.blocks[f.last])) {
+        f.last = 1 - f.last;
+        auto& b = f.blocks[f.last];
+        if (!holds(b)) {
+            b.start = offset;
+            b.size = ReadAt(f.fd, offset, b.bytes, kBlock);
+        }
     }
-    const unsigned long have = offset >= f.blockStart + f.blockSize ? 0 : std::min(count, f.blockStart + f.blockSize - offset);
-    if (have) std::memcpy(buffer, f.block + (offset - f.blockStart), have);
+    const auto& b = f.blocks[f.last];
+    const unsigned long have = offset >= b.start + b.size ? 0 : std::min(count, b.start + b.size - offset);
+    if (have) std::memcpy(buffer, b.bytes + (offset - b.start), have);
     return have;
 }
 
