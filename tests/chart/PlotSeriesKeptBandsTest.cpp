@@ -66,6 +66,10 @@ std::vector<Change> Changes() {
         {"darkening again", [](Plot& p) { p.line->SetDark3D(true); }},
         {"elevation", [](Plot& p) { p.chart.chart->View3DOptions()->SetElevation(320); }},
         {"zoom", [](Plot& p) { p.chart.chart->View3DOptions()->SetZoom(80); }},
+        {"the view moved", [](Plot& p) {
+             p.chart.chart->View3DOptions()->SetHorizOffset(15);
+             p.chart.chart->View3DOptions()->SetVertOffset(-10);
+         }},
         {"depth", [](Plot& p) { p.chart.chart->Set3DPercent(40); }},
         {"ortho angle", [](Plot& p) { p.chart.chart->View3DOptions()->SetOrthoAngle(30); }},
         {"rotation with perspective", [](Plot& p) {
@@ -73,6 +77,8 @@ std::vector<Change> Changes() {
              p.chart.chart->View3DOptions()->SetRotation(335);
              p.chart.chart->View3DOptions()->SetPerspective(30);
          }},
+        {"more perspective", [](Plot& p) { p.chart.chart->View3DOptions()->SetPerspective(70); }},
+        {"tilted", [](Plot& p) { p.chart.chart->View3DOptions()->SetTilt(10); }},
         {"orthogonal again", [](Plot& p) { p.chart.chart->View3DOptions()->SetOrthogonal(true); }},
         {"the walls resized", [](Plot& p) { p.chart.chart->walls = TRect(30, 30, 330, 250); }},
         {"the left axis' range", [](Plot& p) { p.chart.chart->LeftAxis()->SetMinMax(-40, 40); }},
