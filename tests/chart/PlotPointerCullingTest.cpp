@@ -199,19 +199,6 @@ Drawing Draw(const Shape& shape, const Kind& kind, bool cull) {
     return Drawing{drawn, plot.Picture()};
 }
 
-// Where two pictures differ: the count and the first pixel.
-std::string Difference(const Drawing& a, const Drawing& b) {
-    int differ = 0, firstAt = -1;
-    for (size_t t = 0; t < a.picture.size() && t < b.picture.size(); ++t)
-        if (a.picture[t] != b.picture[t]) {
-            if (firstAt < 0) firstAt = static_cast<int>(t);
-            ++differ;
-        }
-    if (differ == 0) return "";
-    return std::to_string(differ) + " pixels, first at (" + std::to_string(firstAt % kW) + ", " +
-           std::to_string(firstAt / kW) + ")";
-}
-
 int CountNot(const std::vector<TColor>& picture, TColor c) {
     int n = 0;
     for (TColor p : picture) n += p != c;
@@ -228,7 +215,7 @@ TEST(PlotPointerCulling, EveryDataShapeDrawsTheSamePixelsAsEveryPointer) {
             const Drawing culled = Draw(shape, kind, true);
             const std::string what = std::string(kind.name) + " / " + shape.name;
             ASSERT_EQ(culled.picture.size(), full.picture.size());
-            EXPECT_EQ(Difference(culled, full), "") << what;
+            EXPECT_EQ(PictureDifference(culled.picture, full.picture, kW), "") << what;
             EXPECT_GT(CountNot(full.picture, clWhite), 0) << what;
             // What comes after the series (marks, the legend) finds the canvas as it was.
             EXPECT_EQ(culled.penColor, full.penColor) << what;

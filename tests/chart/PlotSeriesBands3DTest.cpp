@@ -108,16 +108,7 @@ TEST(PlotSeriesBands3D, LeavingOutRepeatedBandsDrawsTheSamePixels) {
             const std::string what = std::string(shape.name) + " / " + view.name;
             const Drawing everyBand = Draw(shape, view, false);
             const Drawing skippingBands = Draw(shape, view, true);
-            const std::vector<TColor>& every = everyBand.picture;
-            const std::vector<TColor>& skipping = skippingBands.picture;
-            ASSERT_EQ(skipping.size(), every.size());
-            int differ = 0, first = -1;
-            for (size_t t = 0; t < every.size(); ++t)
-                if (every[t] != skipping[t]) {
-                    if (first < 0) first = int(t);
-                    ++differ;
-                }
-            EXPECT_EQ(differ, 0) << what << ", first at (" << first % kW << ", " << first / kW << ")";
+            EXPECT_EQ(PictureDifference(skippingBands.picture, everyBand.picture, kW), "") << what;
             // The canvas as each road leaves it.
             EXPECT_EQ(skippingBands.penColor, everyBand.penColor) << what;
             EXPECT_EQ(skippingBands.penStyle, everyBand.penStyle) << what;
@@ -125,7 +116,7 @@ TEST(PlotSeriesBands3D, LeavingOutRepeatedBandsDrawsTheSamePixels) {
             EXPECT_EQ(skippingBands.brushColor, everyBand.brushColor) << what;
             EXPECT_EQ(skippingBands.brushStyle, everyBand.brushStyle) << what;
             int painted = 0;
-            for (TColor p : every) painted += p != clWhite;
+            for (TColor p : everyBand.picture) painted += p != clWhite;
             EXPECT_GT(painted, 200) << what;
             // The dense lines repeat bands, and those are left out.
             if (shape.y.size() > 1000) {

@@ -184,19 +184,6 @@ struct Plot : WallsChart {
 
 Drawing Draw(const Shape& shape, const Kind& kind, bool reduce) { return Plot(shape, kind).Draw(reduce); }
 
-// Where two pictures differ: the count and the first pixel.
-std::string Difference(const Drawing& a, const Drawing& b) {
-    int differ = 0, firstAt = -1;
-    for (size_t t = 0; t < a.picture.size() && t < b.picture.size(); ++t)
-        if (a.picture[t] != b.picture[t]) {
-            if (firstAt < 0) firstAt = static_cast<int>(t);
-            ++differ;
-        }
-    if (differ == 0) return "";
-    return std::to_string(differ) + " pixels, first at (" + std::to_string(firstAt % kW) + ", " +
-           std::to_string(firstAt / kW) + ")";
-}
-
 int Count(const std::vector<TColor>& picture, TColor c) {
     int n = 0;
     for (TColor p : picture) n += p == c;
@@ -213,7 +200,7 @@ TEST(PlotSeriesColumns, EveryDataShapeDrawsTheSamePixelsAsEverySegment) {
             const Drawing reduced = Draw(shape, kind, true);
             const std::string what = std::string(kind.name) + " / " + shape.name;
             ASSERT_EQ(reduced.picture.size(), full.picture.size());
-            EXPECT_EQ(Difference(reduced, full), "") << what;
+            EXPECT_EQ(PictureDifference(reduced.picture, full.picture, kW), "") << what;
             // The pictures are not empty, and the dense ones took fewer drawing calls.
             EXPECT_GT(kW * kH - Count(full.picture, clWhite), 20) << what;
             EXPECT_LE(reduced.calls, full.calls) << what;
@@ -288,7 +275,7 @@ TEST(PlotSeriesColumns, ALongLineFollowsAppendsAndChangesOfItsValues) {
         TChartSeries* s = p.series;
         auto same = [&](const char* step) {
             const Drawing reduced = p.Draw(true);
-            EXPECT_EQ(Difference(reduced, p.Draw(false)), "") << kind.name << " / " << step;
+            EXPECT_EQ(PictureDifference(reduced.picture, p.Draw(false).picture, kW), "") << kind.name << " / " << step;
             EXPECT_GT(Count(reduced.picture, clBlue), 100) << kind.name << " / " << step;
         };
         same("drawn");

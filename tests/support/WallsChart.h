@@ -1,15 +1,18 @@
 // WallsChart: an axis panel whose walls sit at a fixed rectangle, drawn
 // without axes or a buffer straight into a bitmap, so that two roads of
 // drawing the same series can be compared pixel for pixel; and what a
-// drawing left: the count of drawing calls and the canvas's pen and brush.
+// drawing left: the count of drawing calls and the canvas's pen and brush;
+// and where two such pictures differ.
 #pragma once
 
 #include "chart/engine/PlotCanvas.h"
 #include "chart/engine/PlotSeries.h"
 #include "platform/win/Forms.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 class FixedWallsPanel : public TCustomAxisPanel {
@@ -122,3 +125,21 @@ private:
         chart->ChartBounds = Bounds();
     }
 };
+
+// Where two pictures differ, "" where they do not: the count of differing
+// pixels and the first of them. A picture holds its rows one after the other,
+// `width` pixels of `perPixel` entries each (Picture(): one colour a pixel;
+// Bytes(): PixelBytes() bytes).
+template <class T>
+std::string PictureDifference(const std::vector<T>& a, const std::vector<T>& b, int width, int perPixel = 1) {
+    if (a.size() != b.size()) return "sizes " + std::to_string(a.size()) + " and " + std::to_string(b.size());
+    if (a == b) return "";
+    const size_t step = static_cast<size_t>(perPixel), w = static_cast<size_t>(width);
+    size_t differ = 0, first = 0;
+    for (size_t p = 0; p < a.size() / step; ++p)
+        if (!std::equal(a.begin() + p * step, a.begin() + (p + 1) * step, b.begin() + p * step) && differ++ == 0)
+            first = p;
+    if (differ == 0) return "";
+    return std::to_string(differ) + " pixels, first at (" + std::to_string(first % w) + ", " +
+           std::to_string(first / w) + ")";
+}

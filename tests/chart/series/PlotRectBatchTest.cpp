@@ -247,14 +247,6 @@ Drawing Draw(const Shape& shape, const Kind& kind, bool batch) {
     return Drawing{drawn, plot.Bytes(), plot.PixelBytes()};
 }
 
-// Where two pictures differ: the first pixel.
-std::string Difference(const Drawing& a, const Drawing& b) {
-    if (a.picture == b.picture) return "";
-    const auto at = std::mismatch(a.picture.begin(), a.picture.end(), b.picture.begin()).first - a.picture.begin();
-    const auto pixel = at / a.pixelBytes;
-    return "first at (" + std::to_string(pixel % kW) + ", " + std::to_string(pixel / kW) + ")";
-}
-
 // Something other than the white background was drawn.
 bool Inked(const Drawing& d) {
     return std::find_if(d.picture.begin(), d.picture.end(), [](unsigned char b) { return b != 0xFF; }) !=
@@ -271,7 +263,7 @@ TEST(PlotRectBatch, EveryDataShapeDrawsTheSamePixelsAsEveryItem) {
             const Drawing batched = Draw(shape, kind, true);
             const std::string what = std::string(kind.name) + " / " + shape.name;
             ASSERT_EQ(batched.picture.size(), full.picture.size());
-            EXPECT_EQ(Difference(batched, full), "") << what;
+            EXPECT_EQ(PictureDifference(batched.picture, full.picture, kW, full.pixelBytes), "") << what;
             EXPECT_TRUE(Inked(full)) << what;
             // What comes after the series (marks, the legend) finds the canvas as it was.
             EXPECT_EQ(batched.penColor, full.penColor) << what;
