@@ -22,15 +22,13 @@
 #include "platform/stdctrls/StdButtons.h"
 #include "support/ChartEditorFixture.h"
 #include "support/ScriptedDialogs.h"
+#include "support/SeriesEditorTabs.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
-
-// In the extended series pages' tests.
-std::vector<std::string> SeriesEditorAddedTabs(TFormPlotSeries* Host);
 
 namespace {
 

@@ -38,6 +38,7 @@
 #include "platform/stdctrls/StdEdit.h"
 #include "support/ChartEditorFixture.h"
 #include "support/ScriptedDialogs.h"
+#include "support/SeriesEditorTabs.h"
 
 #include <gtest/gtest.h>
 
@@ -46,23 +47,6 @@
 #include <functional>
 #include <string>
 #include <vector>
-
-// The captions of the visible tabs a series editor shows between "Format"
-// and "General": the tabs its page added. (Shared with the bar pages' tests,
-// which cannot include the page control's header.)
-std::vector<std::string> SeriesEditorAddedTabs(TFormPlotSeries* Host) {
-    std::vector<std::string> added;
-    bool inside = false;
-    for (int i = 0; i < Host->PageSeries->PageCount(); ++i) {
-        TTabSheet* tab = Host->PageSeries->Pages(i);
-        if (!tab->TabVisible()) continue;
-        const std::string caption = tab->Caption().c_str();
-        if (caption == "General") break;
-        if (inside) added.push_back(caption);
-        if (caption == "Format") inside = true;
-    }
-    return added;
-}
 
 namespace {
 
