@@ -87,6 +87,30 @@ int TCustomErrorSeries::ErrorCapWidth(int BarWidth) const {
     return RoundPixel(FErrorWidth * BarWidth * 0.01);
 }
 
+namespace {
+
+// The whiskers the style draws from (X, Y), each by its far end: a
+// horizontal one by its X, a vertical one by its Y. Drawn and batched alike.
+template <class Horizontal, class Vertical>
+void EachWhisker(TErrorSeriesStyle Style, int X, int Y, int Length, Horizontal horizontal, Vertical vertical) {
+    switch (Style) {
+    case essLeft: horizontal(X - Length); break;
+    case essRight: horizontal(X + Length); break;
+    case essLeftRight:
+        horizontal(X - Length);
+        horizontal(X + Length);
+        break;
+    case essTop: vertical(Y - Length); break;
+    case essBottom: vertical(Y + Length); break;
+    case essTopBottom:
+        vertical(Y - Length);
+        vertical(Y + Length);
+        break;
+    }
+}
+
+}  // namespace
+
 void TCustomErrorSeries::DrawError(int X, int Y, int Width, int Length, bool Draw3D) {
     TCanvas3D* canvas = Canvas3D();
     if (!canvas) return;
@@ -109,20 +133,7 @@ void TCustomErrorSeries::DrawError(int X, int Y, int Width, int Length, bool Dra
             canvas->DoHorizLine(X - half, X + half, ye);
         }
     };
-    switch (FErrorStyle) {
-    case essLeft: horizontal(X - Length); break;
-    case essRight: horizontal(X + Length); break;
-    case essLeftRight:
-        horizontal(X - Length);
-        horizontal(X + Length);
-        break;
-    case essTop: vertical(Y - Length); break;
-    case essBottom: vertical(Y + Length); break;
-    case essTopBottom:
-        vertical(Y - Length);
-        vertical(Y + Length);
-        break;
-    }
+    EachWhisker(FErrorStyle, X, Y, Length, horizontal, vertical);
 }
 
 bool TCustomErrorSeries::ErrorWhisker(int ValueIndex, int& X, int& Y, int& Width, int& Length) {
@@ -188,20 +199,7 @@ bool TCustomErrorSeries::BatchBar(int ValueIndex, TPlotRectBatch& Batch) {
         Batch.VertLine(X, Y, ye, pen);
         Batch.HorizLine(X - half, X + half, ye, pen);
     };
-    switch (FErrorStyle) {
-    case essLeft: horizontal(X - length); break;
-    case essRight: horizontal(X + length); break;
-    case essLeftRight:
-        horizontal(X - length);
-        horizontal(X + length);
-        break;
-    case essTop: vertical(Y - length); break;
-    case essBottom: vertical(Y + length); break;
-    case essTopBottom:
-        vertical(Y - length);
-        vertical(Y + length);
-        break;
-    }
+    EachWhisker(FErrorStyle, X, Y, length, horizontal, vertical);
     return true;
 }
 
