@@ -17,8 +17,7 @@
 #include "chart/series/PlotVolumePipe.h"
 
 #include "chart/engine/Chart.h"
-#include "platform/rtl/ComponentStream.h"
-#include "platform/win/Forms.h"
+#include "FuzzForm.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -46,22 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string text = std::string("object F: TForm\n  object C: TChart\n    View3D = ") +
                              (is3D ? "True" : "False") + "\n    object S: " + Types[type] + "\n" + rest +
                              "\n    end\n  end\nend\n";
-    TMemoryStream in, binary;
-    in.WriteBuffer(text.data(), static_cast<int>(text.size()));
-    in.SetPosition(0);
-    try {
-        ObjectTextToBinary(&in, &binary);
-    } catch (const Exception&) {
-        return 0;
-    }
-    binary.SetPosition(0);
     TForm form(nullptr);
-    try {
-        TReader r(&binary);
-        r.ReadRootComponent(&form);
-    } catch (const Exception&) {
-        return 0;
-    }
+    if (!FuzzReadForm(text, form)) return 0;
     auto* chart = dynamic_cast<TChart*>(form.FindComponent("C"));
     if (!chart) return 0;
     TBitmap bitmap;

@@ -16,8 +16,7 @@
 #include "chart/series/PlotPolar.h"
 #include "chart/series/PlotRose.h"
 #include "chart/series/PlotSmith.h"
-#include "platform/rtl/ComponentStream.h"
-#include "platform/win/Forms.h"
+#include "FuzzForm.h"
 
 #include <cmath>
 #include <cstddef>
@@ -66,18 +65,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string seriesText = bar == std::string::npos ? rest : rest.substr(bar + 1);
     const std::string text = std::string("object F: TForm\n  object C: TChart\n    Width = 200\n    Height = 150\n") +
                              chartText + "\n    object S: " + type + "\n" + seriesText + "\n    end\n  end\nend\n";
-    TMemoryStream in, binary;
-    in.WriteBuffer(text.data(), static_cast<int>(text.size()));
-    in.SetPosition(0);
     TForm form(nullptr);
-    try {
-        ObjectTextToBinary(&in, &binary);
-        binary.SetPosition(0);
-        TReader r(&binary);
-        r.ReadRootComponent(&form);
-    } catch (const Exception&) {
-        return 0;
-    }
+    if (!FuzzReadForm(text, form)) return 0;
     auto* chart = dynamic_cast<TChart*>(form.FindComponent("C"));
     auto* series = dynamic_cast<TChartSeries*>(form.FindComponent("S"));
     if (!chart || !series) return 0;

@@ -10,8 +10,7 @@
 #include "chart/series/PlotPoin3.h"
 #include "chart/series/PlotTriSurface.h"
 
-#include "platform/rtl/ComponentStream.h"
-#include "platform/win/Forms.h"
+#include "FuzzForm.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -37,28 +36,6 @@ double Value(std::uint8_t b) {
     }
 }
 
-struct Input {
-    const std::uint8_t* p;
-    std::size_t n;
-    std::uint8_t Next() {
-        if (n == 0) return 0;
-        --n;
-        return *p++;
-    }
-};
-
-std::string Hex(const std::string& bytes) {
-    static const char digits[] = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : bytes) {
-        out += digits[c >> 4];
-        out += digits[c & 15];
-    }
-    return out;
-}
-
-void PutDouble(std::string& s, double v) { s.append(reinterpret_cast<const char*>(&v), 8); }
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -71,7 +48,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    Input in{data, size};
+    FuzzInput in{data, size};
     const int type = in.Next() % 5;
     const std::uint8_t flags = in.Next();
     const int transparency = in.Next() % 101;
@@ -111,29 +88,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::int32_t n = count;
         block.append(reinterpret_cast<const char*>(&n), 4);
         for (int t = 0; t < count; ++t)
-            for (int k = 0; k < 2 + kExtraValues[type]; ++k) PutDouble(block, Value(in.Next()));
-        record += "      Data = {" + Hex(block) + "}\n";
+            for (int k = 0; k < 2 + kExtraValues[type]; ++k) FuzzPutDouble(block, Value(in.Next()));
+        record += "      Data = {" + FuzzHex(block) + "}\n";
     }
-    const std::string rest(reinterpret_cast<const char*>(in.p), in.n);
+    const std::string rest = in.Rest();
     record += rest + "\n    end\n";
     const std::string text = "object F: TForm\n  object C: TCustomAxisPanel\n" + record + "  end\nend\n";
 
-    TMemoryStream textStream, binary;
-    textStream.WriteBuffer(text.data(), static_cast<int>(text.size()));
-    textStream.SetPosition(0);
-    try {
-        ObjectTextToBinary(&textStream, &binary);
-    } catch (const Exception&) {
-        return 0;
-    }
-    binary.SetPosition(0);
     TForm form(nullptr);
-    try {
-        TReader r(&binary);
-        r.ReadRootComponent(&form);
-    } catch (const Exception&) {
-        return 0;
-    }
+    if (!FuzzReadForm(text, form)) return 0;
     auto* chart = dynamic_cast<TCustomAxisPanel*>(form.FindComponent("C"));
     if (!chart) return 0;
     chart->SetView3D((flags & 0x40) != 0);
