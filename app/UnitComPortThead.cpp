@@ -377,6 +377,10 @@ TComPortThead::TComPortThead(IDeviceMainWindow* mainWindow, const TConnectionSet
         FError = wePortOpen;
         return;
     }
+    // Between its exchanges the worker sleeps through bytes on the line (the
+    // next command purges them) and wakes only when the line goes away; the
+    // sample stream watches for bytes while it runs.
+    SetCommMask(FPort, 0);
     Identify();
 }
 
@@ -502,18 +506,13 @@ void TComPortThead::RunLoop() {
 }
 
 bool TComPortThead::WaitForWork(std::uint64_t until) {
-    char scratch[256];
-    bool withPort = true;
     for (;;) {
         const std::uint64_t now = GetTickCount64();
         if (now >= until || Terminated()) return true;
         const DWORD left = static_cast<DWORD>(std::min<std::uint64_t>(until - now, INFINITE - 1));
-        const DWORD woke = MsgWaitForMultipleObjects(withPort ? 1 : 0, &FPort, FALSE, left, QS_ALLPOSTMESSAGE);
-        if (woke != WAIT_OBJECT_0 || !withPort) return true;   // a command, the time, or no wait to be had
-        const int count = ReadWaitingBytes(FPort, scratch, sizeof scratch);
-        if (count < 0) return false;
-        // Signalled with nothing to read: sleep on without the port.
-        if (count == 0) withPort = false;
+        const DWORD woke = MsgWaitForMultipleObjects(1, &FPort, FALSE, left, QS_ALLPOSTMESSAGE);
+        if (woke == WAIT_OBJECT_0) return false;    // the port signals only a line that has gone
+        if (woke != WAIT_TIMEOUT) return true;      // a command, or no wait to be had
     }
 }
 
@@ -785,6 +784,12 @@ void TComPortThead::RunStream() {
 }
 
 int TComPortThead::StreamZMeterSamples() {
+    // The stream's bytes wake the worker while it runs, and only then.
+    struct TWatchBytes {
+        HANDLE Port;
+        explicit TWatchBytes(HANDLE port) : Port(port) { SetCommMask(Port, EV_RXCHAR); }
+        ~TWatchBytes() { SetCommMask(Port, 0); }
+    } watchBytes(FPort);
     FSampleCount = 0;
     FStream.Clear();
     std::uint64_t lastData = GetTickCount64();

@@ -282,9 +282,9 @@ private:
     AnsiString ReadBracketReply(unsigned limitMs);
     // True when the tester answered.
     bool PollReadings();
-    // Sleeps until the time (a tick count), a command, or - with the port -
-    // bytes on the line; bytes that come while no exchange runs are dropped
-    // (the next command would purge them). False when the line has gone.
+    // Sleeps until the time (a tick count), a command, or the line going
+    // away; bytes that come while no exchange runs do not wake it (the next
+    // command purges them). False when the line has gone.
     bool WaitForWork(std::uint64_t until);
     void ReportTesterLost(const char* text);
     bool ParseDeviceReply(const AnsiString& reply, int kind);

@@ -58,18 +58,23 @@ int TThreadQueue::WakeDescriptor() {
     return FWakeDescriptor;
 }
 
-void TThreadQueue::ClearWakeSignal() {
+bool TThreadQueue::TakeWakeSignal() {
     int descriptor;
     {
         std::lock_guard lock(FMutex);
         descriptor = FWakeDescriptor;
     }
-    if (descriptor < 0) return;
-    std::uint64_t count;
-    ssize_t n;
-    do {
-        n = ::read(descriptor, &count, sizeof count);
-    } while (n < 0 && errno == EINTR);
+    if (descriptor >= 0) {
+        std::uint64_t count;
+        ssize_t n;
+        do {
+            n = ::read(descriptor, &count, sizeof count);
+        } while (n < 0 && errno == EINTR);
+    }
+    // Looked at after the read: a post that the read took the signal of has
+    // its message in the queue by now.
+    std::lock_guard lock(FMutex);
+    return !FMessages.empty() || std::exchange(FWoken, false);
 }
 
 bool TThreadQueue::TakeLocked(MSG& msg, bool remove, const TMessageFilter& filter) {

@@ -57,10 +57,13 @@ public:
     // A descriptor that becomes readable on every Post and Wake, so the owning
     // thread can wait for its queue and for other descriptors in one poll.
     // Made on first use (-1 when the system has none to give); the queue
-    // closes it. ClearWakeSignal reads it empty before the owner looks at
-    // the queue, so a post that comes after the look is still signalled.
+    // closes it. Once it is readable the owner calls TakeWakeSignal: it reads
+    // the descriptor empty and tells whether a message is queued or Wake was
+    // called (which it consumes, as a Wait does). False for the leftover
+    // signal of a post whose message was already taken: the owner sleeps on.
+    // A post after the read signals the descriptor again.
     int WakeDescriptor();
-    void ClearWakeSignal();
+    bool TakeWakeSignal();
 
     // Drops every queued message through the discard hook.
     void Clear();

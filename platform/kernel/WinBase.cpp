@@ -6,6 +6,7 @@
 #include "platform/kernel/ThreadQueue.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstdio>
 #include <cerrno>
@@ -183,6 +184,8 @@ public:
         std::lock_guard lock(FMutex);
         FTimeouts = t;
     }
+    DWORD EventMask() const { return FEventMask.load(std::memory_order_relaxed); }
+    void SetEventMask(DWORD mask) { FEventMask.store(mask, std::memory_order_relaxed); }
 
     // Bytes read from the device ahead of the caller: a read takes what has
     // arrived in one system call, so a caller that reads byte by byte does
@@ -216,6 +219,7 @@ private:
     const int FFd;
     mutable std::mutex FMutex;
     COMMTIMEOUTS FTimeouts;  // all 0 after opening: reads wait until done
+    std::atomic<DWORD> FEventMask{EV_RXCHAR};
     std::vector<unsigned char> FIn;
     std::size_t FInPos = 0;
 };
@@ -683,6 +687,24 @@ BOOL GetCommTimeouts(HANDLE handle, LPCOMMTIMEOUTS timeouts) {
     return TRUE;
 }
 
+BOOL SetCommMask(HANDLE handle, DWORD eventMask) {
+    std::shared_ptr<SerialPort> port = FindPort(handle);
+    if (!port) return FALSE;
+    port->SetEventMask(eventMask);
+    return TRUE;
+}
+
+BOOL GetCommMask(HANDLE handle, LPDWORD eventMask) {
+    std::shared_ptr<SerialPort> port = FindPort(handle);
+    if (!port) return FALSE;
+    if (!eventMask) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    *eventMask = port->EventMask();
+    return TRUE;
+}
+
 BOOL PurgeComm(HANDLE handle, DWORD flags) {
     std::shared_ptr<SerialPort> port = FindPort(handle);
     if (!port) return FALSE;
@@ -732,39 +754,38 @@ DWORD MsgWaitForMultipleObjects(DWORD nCount, const HANDLE* pHandles, BOOL fWait
         SetLastError(ERROR_INVALID_PARAMETER);
         return WAIT_FAILED;
     }
-    // The ports stay open for the wait even if another thread closes them.
-    std::vector<std::shared_ptr<SerialPort>> ports;
-    ports.reserve(nCount);
+    // A thread may wait many times a second: nothing here allocates, and the
+    // only system call of a quiet wait is the one poll. The ports stay open
+    // for the wait even if another thread closes them.
+    std::array<std::shared_ptr<SerialPort>, kMaxHandles> ports;
+    std::array<pollfd, kMaxHandles + 1> fds;
     for (DWORD i = 0; i < nCount; ++i) {
-        std::shared_ptr<SerialPort> port = FindPort(pHandles[i]);
-        if (!port) return WAIT_FAILED;
-        ports.push_back(std::move(port));
+        ports[i] = FindPort(pHandles[i]);
+        if (!ports[i]) return WAIT_FAILED;
+        const bool bytes = ports[i]->EventMask() & EV_RXCHAR;
+        if (bytes && ports[i]->Buffered() > 0) return WAIT_OBJECT_0 + i;
+        // Without POLLIN the poll still reports the device going away.
+        fds[i] = {ports[i]->Fd(), static_cast<short>(bytes ? POLLIN : 0), 0};
     }
+    nfds_t count = nCount;
     std::shared_ptr<TThreadQueue> queue;
-    int wakeFd = -1;
     if (dwWakeMask != 0) {
         queue = CurrentThreadQueue();
-        wakeFd = queue->WakeDescriptor();
-        // Signals of posts already in the queue are spent; the look at the
-        // queue below comes after, so nothing posted from here on is missed.
-        queue->ClearWakeSignal();
         if (queue->Count() > 0) return WAIT_OBJECT_0 + nCount;
+        // Readable on every post and wake, also those before this wait.
+        const int wakeFd = queue->WakeDescriptor();
+        if (wakeFd >= 0) fds[count++] = {wakeFd, POLLIN, 0};
     }
-    for (DWORD i = 0; i < nCount; ++i)
-        if (ports[i]->Buffered() > 0) return WAIT_OBJECT_0 + i;
-    std::vector<pollfd> fds;
-    fds.reserve(nCount + 1);
-    for (const auto& port : ports) fds.push_back({port->Fd(), POLLIN, 0});
-    if (wakeFd >= 0) fds.push_back({wakeFd, POLLIN, 0});
+    const bool queueByDescriptor = count > nCount;
     std::optional<Clock::time_point> deadline;
     if (dwMilliseconds != INFINITE) deadline = Clock::now() + Milliseconds(dwMilliseconds);
     for (;;) {
         int waitMs = deadline ? MillisecondsUntil(*deadline) : -1;
         // Without a descriptor for the queue it is looked at now and then.
         constexpr int kQueueLookMs = 10;
-        if (queue && wakeFd < 0 && (waitMs < 0 || waitMs > kQueueLookMs)) waitMs = kQueueLookMs;
-        for (pollfd& p : fds) p.revents = 0;
-        const int ready = ::poll(fds.data(), static_cast<nfds_t>(fds.size()), waitMs);
+        if (queue && !queueByDescriptor && (waitMs < 0 || waitMs > kQueueLookMs)) waitMs = kQueueLookMs;
+        for (nfds_t i = 0; i < count; ++i) fds[i].revents = 0;
+        const int ready = ::poll(fds.data(), count, waitMs);
         if (ready < 0) {
             if (errno == EINTR) continue;
             SetLastError(ERROR_GEN_FAILURE);
@@ -772,8 +793,12 @@ DWORD MsgWaitForMultipleObjects(DWORD nCount, const HANDLE* pHandles, BOOL fWait
         }
         for (DWORD i = 0; i < nCount; ++i)
             if (fds[i].revents & (POLLIN | kGone)) return WAIT_OBJECT_0 + i;
-        if (wakeFd >= 0 && fds.back().revents) return WAIT_OBJECT_0 + nCount;
-        if (queue && queue->Count() > 0) return WAIT_OBJECT_0 + nCount;   // no descriptor to be had
+        if (queueByDescriptor) {
+            // The leftover signal of a message taken since is no reason to wake.
+            if (fds[nCount].revents && queue->TakeWakeSignal()) return WAIT_OBJECT_0 + nCount;
+        } else if (queue && queue->Count() > 0) {
+            return WAIT_OBJECT_0 + nCount;
+        }
         if (deadline && Clock::now() >= *deadline) return WAIT_TIMEOUT;
     }
 }

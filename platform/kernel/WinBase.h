@@ -135,12 +135,13 @@ constexpr DWORD QS_ALLINPUT = 0x04FF;
 // Sleeps until one of the handles is signalled, the calling thread's queue
 // holds a message, or the time-out (milliseconds, INFINITE) runs out, without
 // using the processor meanwhile. A serial port is signalled while bytes wait
-// to be read or once its device has gone away (a read would then fail at
-// once). Returns WAIT_OBJECT_0 + i for the first signalled handle,
-// WAIT_OBJECT_0 + nCount for the queue (a message already queued counts, and
-// so does a TThreadQueue::Wake), WAIT_TIMEOUT, or WAIT_FAILED for a handle
-// that is not open, more than 63 handles or fWaitAll (not served here).
-// dwWakeMask 0 leaves the queue out of the wait.
+// to be read (unless its event mask leaves EV_RXCHAR out, see SetCommMask)
+// and once its device has gone away (a read would then fail at once).
+// Returns WAIT_OBJECT_0 + i for the first signalled handle, WAIT_OBJECT_0 +
+// nCount for the queue (a message already queued counts, and so does a
+// TThreadQueue::Wake, also one that came just before the wait), WAIT_TIMEOUT,
+// or WAIT_FAILED for a handle that is not open, more than 63 handles or
+// fWaitAll (not served here). dwWakeMask 0 leaves the queue out of the wait.
 DWORD MsgWaitForMultipleObjects(DWORD nCount, const HANDLE* pHandles, BOOL fWaitAll, DWORD dwMilliseconds,
                                 DWORD dwWakeMask);
 
@@ -291,6 +292,14 @@ struct COMSTAT {
     DWORD cbOutQue = 0;    // bytes written and not yet sent
 };
 using LPCOMSTAT = COMSTAT*;
+
+// What a wait on a port (MsgWaitForMultipleObjects) watches besides the
+// device going away, which it always does: EV_RXCHAR, bytes to read. A port
+// opens with EV_RXCHAR; a thread that reads only in its own exchanges leaves
+// it out, so bytes that come between them do not wake it.
+constexpr DWORD EV_RXCHAR = 0x0001;
+BOOL SetCommMask(HANDLE handle, DWORD eventMask);
+BOOL GetCommMask(HANDLE handle, LPDWORD eventMask);
 
 // Reports the waiting bytes; errors is set to 0 (line errors are not tracked).
 // Fails once the device has gone away and nothing is left to read.

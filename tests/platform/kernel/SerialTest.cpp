@@ -530,6 +530,39 @@ TEST_F(SerialPortTest, WaitForThePortAndTheQueueSleepsUntilOneOfThem) {
     EXPECT_EQ(MsgWaitForMultipleObjects(1, closed, FALSE, 10, QS_ALLPOSTMESSAGE), WAIT_FAILED);
 }
 
+// A port whose event mask leaves out EV_RXCHAR does not wake a wait for
+// bytes, neither for those read ahead nor for new ones, but still for the
+// device going away.
+TEST_F(SerialPortTest, WaitWithoutTheBytesEventWakesOnlyForAGoneLine) {
+    OpenPort();
+    SetTimeouts(MAXDWORD, 0, 0);
+    DWORD mask = 0;
+    ASSERT_TRUE(GetCommMask(FPort, &mask));
+    EXPECT_EQ(mask, EV_RXCHAR);
+    DeviceSends("ab");
+    WaitUntilWaiting(2);
+    char c = 0;
+    DWORD got = 0;
+    ASSERT_TRUE(ReadFile(FPort, &c, 1, &got, nullptr));   // "b" stays read ahead
+    ASSERT_TRUE(SetCommMask(FPort, 0));
+    const HANDLE ports[1] = {FPort};
+    auto start = Clock::now();
+    EXPECT_EQ(MsgWaitForMultipleObjects(1, ports, FALSE, 150, 0), WAIT_TIMEOUT);
+    EXPECT_GE(MillisecondsSince(start), 150);
+    DeviceSends("cd");
+    WaitUntilWaiting(3);
+    EXPECT_EQ(MsgWaitForMultipleObjects(1, ports, FALSE, 150, 0), WAIT_TIMEOUT);
+    ASSERT_TRUE(SetCommMask(FPort, EV_RXCHAR));
+    EXPECT_EQ(MsgWaitForMultipleObjects(1, ports, FALSE, 150, 0), WAIT_OBJECT_0);
+    ASSERT_TRUE(SetCommMask(FPort, 0));
+    ASSERT_TRUE(PurgeComm(FPort, PURGE_RXCLEAR));
+    CloseMaster();
+    start = Clock::now();
+    EXPECT_EQ(MsgWaitForMultipleObjects(1, ports, FALSE, 5000, 0), WAIT_OBJECT_0);
+    EXPECT_LT(MillisecondsSince(start), 1000);
+    EXPECT_FALSE(SetCommMask(reinterpret_cast<HANDLE>(static_cast<std::uintptr_t>(0x7)), 0));
+}
+
 // A read of one byte takes what has arrived in one go; the rest stays waiting
 // in the port: counted, read next, signalled to a wait, and purged.
 TEST_F(SerialPortTest, BytesReadAheadStayWaitingInThePort) {

@@ -135,6 +135,40 @@ TEST(Thread, TerminateAndPostsWakeAThreadWaitingForItsQueue) {
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
 }
 
+// Terminate may come after the thread looked at Terminated() and before it
+// went to sleep: the wait still ends at once, not when its time runs out.
+// And a post whose message the thread took before the wait leaves no signal
+// that ends the next wait early.
+TEST(Thread, TerminateJustBeforeTheWaitEndsItAndATakenMessageDoesNot) {
+    std::atomic<int> step{0};
+    std::atomic<DWORD> staleWait{0}, wait{0};
+    std::atomic<long long> staleMs{0}, waitMs{0};
+    auto timed = [](std::atomic<DWORD>& result, std::atomic<long long>& ms, DWORD limit) {
+        const auto start = std::chrono::steady_clock::now();
+        result = MsgWaitForMultipleObjects(0, nullptr, FALSE, limit, QS_ALLPOSTMESSAGE);
+        ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+    };
+    TTestThread thread([&](TTestThread& self) {
+        MSG msg;
+        while (!PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) Sleep(1);   // taken without a wait
+        timed(staleWait, staleMs, 200);
+        if (self.Terminated()) return;
+        step = 1;
+        while (step != 2) Sleep(1);   // Terminate comes now
+        timed(wait, waitMs, 5000);
+    });
+    thread.Start();
+    ASSERT_TRUE(PostThreadMessageA(thread.ThreadID, WM_USER, 0, 0));
+    ASSERT_TRUE(ServeUntil([&] { return step == 1; }));
+    thread.Terminate();
+    step = 2;
+    thread.WaitFor();
+    EXPECT_EQ(staleWait.load(), WAIT_TIMEOUT);
+    EXPECT_GE(staleMs.load(), 190);
+    EXPECT_EQ(wait.load(), WAIT_OBJECT_0);
+    EXPECT_LT(waitMs.load(), 1000);
+}
+
 TEST(Thread, SynchronizedCallsRunOnTheMainThreadInOrderWhileTheWorkerWaits) {
     std::vector<int> seen;  // touched only on the main thread
     std::atomic<int> afterCalls{0};
