@@ -497,22 +497,27 @@ void TForm_Main_::UpdateLiveChart() {
     Label_Diff->SetCaption(FLive.DifferenceText);
 }
 
-// Drawn now when the last drawing is LivePaintGapMs old, else once that time
-// is up, with whatever points have come meanwhile.
+// Drawn now when the last drawing is LivePaintGapMs old. Sooner it waits for
+// the next readings that come when it is: the worker hands readings over at a
+// slower pace than that gap, so they draw it without a wake of their own.
+// Readings run at other wakes (a few may come in just after a drawing) and
+// then no more (the worker stopped polling) are drawn LiveCatchUpMs after the
+// last drawing.
 void TForm_Main_::PaceLiveChartPaint() {
-    if (FLivePaintTimer && FLivePaintTimer->Enabled()) return;
     const std::uint64_t now = GetTickCount64();
     if (now - FLastLivePaint >= LivePaintGapMs) {
+        if (FLivePaintTimer) FLivePaintTimer->SetEnabled(false);
         FLastLivePaint = now;
         Chart_Tcoldhot->Invalidate();
         return;
     }
+    if (FLivePaintTimer && FLivePaintTimer->Enabled()) return;
     if (!FLivePaintTimer) {
         FLivePaintTimer = new TTimer(this);
         FLivePaintTimer->SetEnabled(false);
         FLivePaintTimer->SetOnTimer(TNotifyEvent(this, &TForm_Main_::LivePaintTimerFired));
     }
-    FLivePaintTimer->SetInterval(static_cast<Cardinal>(LivePaintGapMs - (now - FLastLivePaint)));
+    FLivePaintTimer->SetInterval(static_cast<Cardinal>(LiveCatchUpMs - (now - FLastLivePaint)));
     FLivePaintTimer->SetEnabled(true);
 }
 

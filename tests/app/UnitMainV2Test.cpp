@@ -358,8 +358,11 @@ TEST_F(MainWindow, DisconnectLeavesNoStaleStatusAndHealthyReadingsEndTheWarning)
 }
 
 // Readings come some forty times a second and move the live chart's line by
-// less than a pixel each: the chart is drawn at most once per gap, and a
-// reading that comes inside a gap is drawn when the gap is up.
+// less than a pixel each: the chart is drawn at most once per gap. Readings
+// handed over at the worker's pace are each drawn at once, also when a few
+// more came just after the last drawing (they wait for the next hand-over,
+// not for a wake of their own); readings after which none come are drawn
+// when the catch-up time is up.
 TEST_F(MainWindow, LiveChartIsDrawnAtItsPaceNotOnEveryReading) {
     struct Drawings : TObject {
         int Count = 0;
@@ -367,11 +370,15 @@ TEST_F(MainWindow, LiveChartIsDrawnAtItsPaceNotOnEveryReading) {
     } drawings;
     Main = NewForm<TForm_Main_>(nullptr);
     Main->Show();
-    Pump(50);
     Main->Chart_Tcoldhot->OnAfterDraw = TNotifyEvent(&drawings, &Drawings::Drawn);
+    // The window is on the screen once its chart has been drawn.
+    Main->Chart_Tcoldhot->Invalidate();
+    ASSERT_TRUE(PumpUntil([&] { return drawings.Count > 0; }, 5000));
+    Pump(TForm_Main_::LivePaintGapMs);
+    drawings.Count = 0;
     TDeviceReadings readings;
     readings.T2 = 20;
-    const auto start = std::chrono::steady_clock::now();
+    auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < 40; ++i) {
         readings.T1 = 25 + i * 0.1;
         Main->ShowReadings(readings, dcModeIdle, 0);
@@ -383,12 +390,26 @@ TEST_F(MainWindow, LiveChartIsDrawnAtItsPaceNotOnEveryReading) {
     EXPECT_LE(drawings.Count, ms / TForm_Main_::LivePaintGapMs + 2) << ms << " ms";
     EXPECT_EQ(Main->Label_Hot->Caption(), "28.9");   // the labels follow every reading
 
+    // Hand-overs 200 ms apart, each followed by a stray reading 10 ms later.
+    Pump(TForm_Main_::LivePaintGapMs);
+    for (int i = 0; i < 4; ++i) {
+        const int before = drawings.Count;
+        start = std::chrono::steady_clock::now();
+        readings.T1 = 40 + i;
+        Main->ShowReadings(readings, dcModeIdle, 0);
+        EXPECT_TRUE(PumpUntil([&] { return drawings.Count > before; }, 80)) << "hand-over " << i << " waited";
+        Pump(10);
+        Main->ShowReadings(readings, dcModeIdle, 0);
+        PumpUntil([&] { return std::chrono::steady_clock::now() - start >= std::chrono::milliseconds(200); }, 1000);
+        EXPECT_EQ(drawings.Count, before + 1) << "hand-over " << i;
+    }
+
     const int before = drawings.Count;
     readings.T1 = 99;
     Main->ShowReadings(readings, dcModeIdle, 0);
-    ASSERT_TRUE(PumpUntil([&] { return drawings.Count > before; }, 3 * TForm_Main_::LivePaintGapMs));
+    ASSERT_TRUE(PumpUntil([&] { return drawings.Count > before; }, TForm_Main_::LiveCatchUpMs + 200));
     EXPECT_EQ(Main->Series1->YValues()->Last(), 99);
-    Pump(3 * TForm_Main_::LivePaintGapMs);
+    Pump(TForm_Main_::LiveCatchUpMs + 100);
     EXPECT_EQ(drawings.Count, before + 1);   // nothing new: no drawing
     Main->Chart_Tcoldhot->OnAfterDraw = nullptr;
 }
