@@ -4,7 +4,8 @@
 # driven by keyboard and mouse as a user would. It checks what only a real X
 # server shows: the program and the window manager settle after each change
 # (a bounded number of activations and configure events, little CPU while
-# idle), every window that appears is painted at once (a magenta backdrop
+# idle, at most 2 % of a core with the tester connected), every window that
+# appears is painted at once (a magenta backdrop
 # window lies beneath: no magenta pixel may show inside a window of ours, and
 # what shows at once stays as it is), titles, window types and stacking.
 #   DesktopTest.sh PROGRAM SIMULATOR WM|none
@@ -211,6 +212,15 @@ check_settles "main window"
 focus "$main"
 xdotool key alt+f; sleep 0.3; xdotool key c; sleep 0.3; xdotool key n
 sleep 2
+
+# Idle with the tester connected (polled some thirty times a second): at most
+# 2 % of a core over five seconds.
+c0=$(cpu_ticks "$app_pid")
+sleep 5
+c1=$(cpu_ticks "$app_pid")
+idle=$(( (c1 - c0) * 1000 / ($(getconf CLK_TCK) * 5) ))   # per mille of a core
+note "idle and connected: the program used $((idle / 10)).$((idle % 10)) % of a core"
+[ "$idle" -le 20 ] || fail "idle and connected: the program used $((idle / 10)).$((idle % 10)) % of a core (at most 2 %)"
 
 # The backdrop over the main window: whatever opens next lies over magenta.
 xdotool windowraise "$backdrop"; sleep 0.3
