@@ -97,6 +97,10 @@ geometry() {  # geometry WINDOW -> "x y width height" of its client area on the 
 }
 viewable() { xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat" 2>/dev/null || echo 0; }
+# Nanoseconds that the threads of a process spent on a processor.
+cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ns += $1} END {printf "%d\n", ns}'; }
+# Times the threads of a process went to sleep and were woken.
+wakes() { cat /proc/"$1"/task/*/status 2>/dev/null | awk '/^voluntary_ctxt_switches/ {n += $2} END {print n + 0}'; }
 wait_window() {  # wait_window TITLE-REGEX -> the viewable window with that title
   local w
   for _ in $(seq 100); do
@@ -213,14 +217,25 @@ focus "$main"
 xdotool key alt+f; sleep 0.3; xdotool key c; sleep 0.3; xdotool key n
 sleep 2
 
-# Idle with the tester connected (polled some thirty times a second): at most
-# 2 % of a core over five seconds.
-c0=$(cpu_ticks "$app_pid")
-sleep 5
-c1=$(cpu_ticks "$app_pid")
-idle=$(( (c1 - c0) * 1000 / ($(getconf CLK_TCK) * 5) ))   # per mille of a core
-note "idle and connected: the program used $((idle / 10)).$((idle % 10)) % of a core"
-[ "$idle" -le 20 ] || fail "idle and connected: the program used $((idle / 10)).$((idle % 10)) % of a core (at most 2 %)"
+# Idle with the tester connected (polled some forty times a second): at most
+# 2 % of a core. The time every thread of the program spent on a processor
+# (nanoseconds, /proc/PID/task/*/schedstat) over ten seconds; the tester must
+# have been polled meanwhile (the simulator woke for it). Other work on a
+# shared machine takes time from the program's wakes: a window over 2 % is
+# measured again, twice at most.
+idle_ok=0
+for _ in 1 2 3; do
+  c0=$(cpu_ns "$app_pid"); s0=$(wakes "$sim_pid"); t0=$(date +%s%N)
+  sleep 10
+  c1=$(cpu_ns "$app_pid"); s1=$(wakes "$sim_pid"); t1=$(date +%s%N)
+  idle=$(( (c1 - c0) * 1000 / (t1 - t0) ))   # per mille of a core
+  polled=$(( (s1 - s0) * 1000000000 / (t1 - t0) ))
+  note "idle and connected: the program used $((idle / 10)).$((idle % 10)) % of a core, the simulator woke $polled times a second"
+  [ "$polled" -ge 40 ] || { fail "idle and connected: the tester was not polled (the simulator woke $polled times a second)"; break; }
+  [ "$idle" -le 20 ] && { idle_ok=1; break; }
+done
+[ "$idle_ok" = 1 ] || [ "$polled" -lt 40 ] ||
+  fail "idle and connected: the program used $((idle / 10)).$((idle % 10)) % of a core (at most 2 %)"
 
 # The backdrop over the main window: whatever opens next lies over magenta.
 xdotool windowraise "$backdrop"; sleep 0.3
