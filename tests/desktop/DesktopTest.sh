@@ -98,7 +98,10 @@ geometry() {  # geometry WINDOW -> "x y width height" of its client area on the 
 viewable() { xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat" 2>/dev/null || echo 0; }
 # Nanoseconds that the threads of a process spent on a processor.
-cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ns += $1} END {printf "%d\n", ns}'; }
+cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ns += $1} END {printf "%.0f\n", ns}'; }
+# Microseconds that runnable tasks of the machine waited for a processor (0
+# where the kernel does not tell).
+cpu_stall_us() { awk '/^some/ {sub("total=", "", $5); printf "%.0f\n", $5; found = 1} END {if (!found) print 0}' /proc/pressure/cpu 2>/dev/null || echo 0; }
 # Times the threads of a process went to sleep and were woken.
 wakes() { cat /proc/"$1"/task/*/status 2>/dev/null | awk '/^voluntary_ctxt_switches/ {n += $2} END {print n + 0}'; }
 wait_window() {  # wait_window TITLE-REGEX -> the viewable window with that title
@@ -221,21 +224,29 @@ sleep 2
 # 2 % of a core. The time every thread of the program spent on a processor
 # (nanoseconds, /proc/PID/task/*/schedstat) over ten seconds; the tester must
 # have been polled meanwhile (the simulator woke for it). Other work on a
-# shared machine takes time from the program's wakes: a window over 2 % is
-# measured again, twice at most.
+# shared machine makes each of the program's wakes dearer: a window over 2 %
+# is measured again, twice at most, and when the machine was busy all the
+# while (its tasks waited for a processor more than a tenth of the time,
+# /proc/pressure/cpu) the bound is 10 %.
 idle_ok=0
 for _ in 1 2 3; do
-  c0=$(cpu_ns "$app_pid"); s0=$(wakes "$sim_pid"); t0=$(date +%s%N)
+  c0=$(cpu_ns "$app_pid"); s0=$(wakes "$sim_pid"); p0=$(cpu_stall_us); t0=$(date +%s%N)
   sleep 10
-  c1=$(cpu_ns "$app_pid"); s1=$(wakes "$sim_pid"); t1=$(date +%s%N)
-  idle=$(( (c1 - c0) * 1000 / (t1 - t0) ))   # per mille of a core
-  polled=$(( (s1 - s0) * 1000000000 / (t1 - t0) ))
-  note "idle and connected: the program used $((idle / 10)).$((idle % 10)) % of a core, the simulator woke $polled times a second"
+  c1=$(cpu_ns "$app_pid"); s1=$(wakes "$sim_pid"); p1=$(cpu_stall_us); t1=$(date +%s%N)
+  idle=$(( (c1 - c0) * 1000 / (t1 - t0) ))           # per mille of a core
+  polled=$(( (s1 - s0) * 1000000000 / (t1 - t0) ))   # per second
+  stall=$(( (p1 - p0) * 1000000 / (t1 - t0) ))       # per mille of the time
+  note "idle and connected: the program used $((idle / 10)).$((idle % 10)) % of a core, the simulator woke $polled times a second, tasks waited for a processor $((stall / 10)) % of the time"
   [ "$polled" -ge 40 ] || { fail "idle and connected: the tester was not polled (the simulator woke $polled times a second)"; break; }
   [ "$idle" -le 20 ] && { idle_ok=1; break; }
 done
-[ "$idle_ok" = 1 ] || [ "$polled" -lt 40 ] ||
-  fail "idle and connected: the program used $((idle / 10)).$((idle % 10)) % of a core (at most 2 %)"
+if [ "$idle_ok" = 0 ] && [ "$polled" -ge 40 ]; then
+  if [ "$stall" -ge 100 ] && [ "$idle" -le 100 ]; then
+    note "idle and connected: over 2 % on a busy machine, within its bound of 10 %"
+  else
+    fail "idle and connected: the program used $((idle / 10)).$((idle % 10)) % of a core (at most 2 %)"
+  fi
+fi
 
 # The backdrop over the main window: whatever opens next lies over magenta.
 xdotool windowraise "$backdrop"; sleep 0.3
