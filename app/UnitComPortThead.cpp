@@ -344,14 +344,15 @@ TComPortThead::TComPortThead(IDeviceMainWindow* mainWindow)
 
 // Readings polled but not yet taken by the main window, in their order; a
 // main thread held up for long gets the newest MaxWaiting of them.
-// The main thread is woken for readings at most once per WakeGapMs (the
-// readings that come between go with the next wake): it shows them, and a
-// person sees no difference, while its waking for each poll cost more than
-// the showing.
+// A call to show them goes to the main thread at most once per CallGapMs (the
+// readings that come between go with the next): it shows them, and a person
+// sees no difference, while its waking for each poll cost more than the
+// showing. Before any other report the waiting readings go at once, so the
+// main thread gets everything in the order the worker had it.
 struct TComPortThead::TReadingsHandOver {
     static constexpr std::size_t MaxWaiting = 100;
-    static constexpr std::uint64_t WakeGapMs = 200;
-    std::uint64_t LastWake = 0;           // worker thread only
+    static constexpr std::uint64_t CallGapMs = 200;
+    std::uint64_t LastCall = 0;           // worker thread only
     struct TItem {
         TDeviceReadings Readings;
         Word Mode;
@@ -410,11 +411,13 @@ void TComPortThead::Identify() {
 
 void TComPortThead::SyncMain(const std::function<void(IDeviceMainWindow&)>& call) {
     if (!FMainWindow) return;
+    SendWaitingReadings();
     Synchronize([&] { call(*FMainWindow); });
 }
 
 void TComPortThead::SyncZMeter(const std::function<void(IZMeterReports&)>& call) {
     if (!FMainWindow) return;
+    SendWaitingReadings();
     // The Z-meter window is looked up at delivery: it may have closed meanwhile.
     Synchronize([&] {
         if (IZMeterReports* window = FMainWindow->OpenZMeterWindow()) call(*window);
@@ -446,6 +449,7 @@ void TComPortThead::ReportFailure(const AnsiString& message) {
 }
 
 void TComPortThead::DoTerminate() {
+    SendWaitingReadings();
     Synchronize([this] {
         if (gDeviceWorker == this) gDeviceWorker = nullptr;
     });
@@ -552,20 +556,24 @@ bool TComPortThead::PollReadings() {
 void TComPortThead::HandOverReadings() {
     if (!FMainWindow) return;
     const Cardinal elapsed = static_cast<Cardinal>(FTickNow - FTickStart);
-    bool call, wake;
     {
         std::lock_guard lock(FHandOver->Lock);
         auto& items = FHandOver->Items;
         if (items.size() >= TReadingsHandOver::MaxWaiting) items.erase(items.begin());
         items.push_back({FReadings, FMode, elapsed});
-        wake = FTickNow - FHandOver->LastWake >= TReadingsHandOver::WakeGapMs;
-        // A wake comes with a call of its own: the one on its way may be one
-        // that did not wake the main thread.
-        call = !FHandOver->Queued || wake;
+    }
+    if (FTickNow - FHandOver->LastCall >= TReadingsHandOver::CallGapMs) SendWaitingReadings();
+}
+
+void TComPortThead::SendWaitingReadings() {
+    if (!FMainWindow) return;
+    {
+        std::lock_guard lock(FHandOver->Lock);
+        // A call on its way takes the readings that came since it was sent.
+        if (FHandOver->Queued || FHandOver->Items.empty()) return;
         FHandOver->Queued = true;
     }
-    if (wake) FHandOver->LastWake = FTickNow;
-    if (!call) return;
+    FHandOver->LastCall = GetTickCount64();
     // The call holds neither the worker nor its fields: it may run after the
     // worker has ended (its end-of-thread call comes after it).
     Queue([handOver = FHandOver, window = FMainWindow] {
@@ -581,7 +589,7 @@ void TComPortThead::HandOverReadings() {
             std::lock_guard lock(handOver->Lock);
             if (!handOver->Error) handOver->Error = std::current_exception();
         }
-    }, wake);
+    });
 }
 
 void TComPortThead::RaiseHandOverError() {

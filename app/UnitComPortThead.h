@@ -300,6 +300,7 @@ private:
     // taking them ends the worker as one in a synchronised call does.
     struct TReadingsHandOver;
     void HandOverReadings();
+    void SendWaitingReadings();
     void RaiseHandOverError();
 
     // Synchronised calls.

@@ -251,7 +251,7 @@ void TThread::Synchronize(const std::function<void()>& method) {
     if (request.Error) std::rethrow_exception(request.Error);
 }
 
-void TThread::Queue(std::function<void()> method, bool wakeMain) {
+void TThread::Queue(std::function<void()> method) {
     if (OnMainThread()) {
         method();
         return;
@@ -266,7 +266,7 @@ void TThread::Queue(std::function<void()> method, bool wakeMain) {
         Sync().Pending.push_back(request);
     }
     Sync().Changed.notify_all();
-    if (wakeMain) WakeMain();
+    WakeMain();
 }
 
 void TThread::DoTerminate() {

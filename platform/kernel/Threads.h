@@ -80,11 +80,8 @@ protected:
     // the synchronised calls. Calls still waiting when the thread object goes
     // are dropped. An exception the method raises comes out of the
     // CheckSynchronize (or WaitFor) that ran it, after the rest of its calls.
-    // Called on the main thread itself, it just runs the method. Without
-    // wakeMain the main thread's event loop is not woken for it: it runs with
-    // the next call that wakes it (or whenever its loops look), for calls that
-    // may wait a little and come often.
-    void Queue(std::function<void()> method, bool wakeMain = true);
+    // Called on the main thread itself, it just runs the method.
+    void Queue(std::function<void()> method);
     // Runs OnTerminate through Synchronize.
     virtual void DoTerminate();
 

@@ -69,10 +69,16 @@ struct MainStandIn : IDeviceMainWindow {
 
     void ShowDeviceCaption(const AnsiString& c) override { Captions.push_back(c.str()); }
     void ShowHotSideSetPoint(double t) override { SetPoints.push_back(t); }
-    void ShowStatusBits(Byte s, Word m) override { StatusBits.push_back({s, m}); }
+    // The modes of the readings and of the status reports in the order they came.
+    std::vector<std::pair<char, Word>> Order;
+    void ShowStatusBits(Byte s, Word m) override {
+        StatusBits.push_back({s, m});
+        Order.push_back({'S', m});
+    }
     void ShowReadings(const TDeviceReadings& r, Word mode, Cardinal) override {
         Readings.push_back(r);
         ReadingModes.push_back(mode);
+        Order.push_back({'R', mode});
         if (OnReadings) OnReadings();
     }
     void DeliverErrorPanel(int e) override { ErrorPanel.push_back(e); }
@@ -172,6 +178,33 @@ TEST_F(ComPortWorker, PollsGoOnWhileTheMainThreadIsBusyAndNoReadingIsLost) {
     EXPECT_GE(during, 10) << "the worker waited for the main thread";
     EXPECT_EQ(Main.Readings.size(), shown);   // nothing is taken while it serves nothing
     ASSERT_TRUE(PumpUntil([&] { return Main.Readings.size() >= shown + static_cast<size_t>(during); }, 3000));
+    // Readings still waiting when the worker ends are shown before its end.
+    RegisteredDeviceWorker()->Terminate();
+    ASSERT_TRUE(WorkerEnded());
+    EXPECT_EQ(Main.Readings.size(), static_cast<size_t>(polls()));
+}
+
+// Readings wait to be handed over in batches, but never behind a later
+// report: those polled before a mode change are shown before its status, and
+// none after it comes before it.
+TEST_F(ComPortWorker, ReadingsAndReportsReachTheMainThreadInTheirOrder) {
+    ConnectAndStart();
+    ASSERT_TRUE(PumpUntil([&] { return Main.Readings.size() >= 3; }, 5000));
+    for (Word mode : {dcModeDTI, dcModeQdT, dcModeIdle}) {
+        PumpFor(50);   // a few polls wait for the next batch
+        const size_t before = Main.Order.size();
+        Post(mode);
+        ASSERT_TRUE(PumpUntil([&] {
+            for (size_t i = before; i < Main.Order.size(); ++i)
+                if (Main.Order[i] == std::pair<char, Word>{'R', mode}) return true;
+            return false;
+        }, 5000));
+    }
+    Word current = dcModeIdle;
+    for (const auto& [kind, mode] : Main.Order) {
+        if (kind == 'S') current = mode;
+        else EXPECT_EQ(mode, current) << "a reading came behind a later report";
+    }
 }
 
 // The worker sleeps between polls but keeps the cadence of its loop: a poll
