@@ -4,7 +4,7 @@
 # driven by keyboard and mouse as a user would. It checks what only a real X
 # server shows: the program and the window manager settle after each change
 # (a bounded number of activations and configure events, little CPU while
-# idle, at most 2 % of a core with the tester connected), every window that
+# idle, also with the tester connected), every window that
 # appears is painted at once (a magenta backdrop
 # window lies beneath: no magenta pixel may show inside a window of ours, and
 # what shows at once stays as it is), titles, window types and stacking.
@@ -220,13 +220,17 @@ focus "$main"
 xdotool key alt+f; sleep 0.3; xdotool key c; sleep 0.3; xdotool key n
 sleep 2
 
-# Idle with the tester connected (polled some forty times a second): at most
-# 2 % of a core. The time every thread of the program spent on a processor
-# (nanoseconds, /proc/PID/task/*/schedstat) over ten seconds; the tester must
-# have been polled meanwhile (the simulator woke for it). Other work on a
-# shared machine makes each of the program's wakes dearer: a window over 2 %
-# is measured again, twice at most, and when the machine was busy all the
-# while (its tasks waited for a processor more than a tenth of the time,
+# Idle with the tester connected (polled some forty times a second): the time
+# every thread of the program spent on a processor (nanoseconds,
+# /proc/PID/task/*/schedstat) over ten seconds; the tester must have been
+# polled meanwhile (the simulator woke for it). The goal is 2 % of a core; the
+# polls alone take about that where a wake is dear (a virtual machine: five
+# wakes a poll, the protocol's prompt, two echoes, reply, and the next poll's
+# time), so the check fails above 4 %, twice the goal, which a worker that
+# turns instead of sleeping, or a main thread woken for every poll, passes.
+# Other work on a shared machine makes each wake dearer: a window over the
+# bound is measured again, twice at most, and when the machine was busy all
+# the while (its tasks waited for a processor more than a tenth of the time,
 # /proc/pressure/cpu) the bound is 10 %.
 idle_ok=0
 for _ in 1 2 3; do
@@ -236,15 +240,15 @@ for _ in 1 2 3; do
   idle=$(( (c1 - c0) * 1000 / (t1 - t0) ))           # per mille of a core
   polled=$(( (s1 - s0) * 1000000000 / (t1 - t0) ))   # per second
   stall=$(( (p1 - p0) * 1000000 / (t1 - t0) ))       # per mille of the time
-  note "idle and connected: the program used $((idle / 10)).$((idle % 10)) % of a core, the simulator woke $polled times a second, tasks waited for a processor $((stall / 10)) % of the time"
+  note "idle and connected: the program used $((idle / 10)).$((idle % 10)) % of a core (goal 2 %), the simulator woke $polled times a second, tasks waited for a processor $((stall / 10)) % of the time"
   [ "$polled" -ge 40 ] || { fail "idle and connected: the tester was not polled (the simulator woke $polled times a second)"; break; }
-  [ "$idle" -le 20 ] && { idle_ok=1; break; }
+  [ "$idle" -le 40 ] && { idle_ok=1; break; }
 done
 if [ "$idle_ok" = 0 ] && [ "$polled" -ge 40 ]; then
   if [ "$stall" -ge 100 ] && [ "$idle" -le 100 ]; then
-    note "idle and connected: over 2 % on a busy machine, within its bound of 10 %"
+    note "idle and connected: over 4 % on a busy machine, within its bound of 10 %"
   else
-    fail "idle and connected: the program used $((idle / 10)).$((idle % 10)) % of a core (at most 2 %)"
+    fail "idle and connected: the program used $((idle / 10)).$((idle % 10)) % of a core (at most 4 %)"
   fi
 fi
 
