@@ -3032,7 +3032,9 @@ BOOL StampPass(HDC dc, const STAMPMASK* mask, P&& PointsOf, bool hasPoints, int 
         return RgbOf((what == 1 ? penColors[k * colorStep] : brushColors[k * colorStep]) & 0xFFFFFFu);
     };
     int dx0 = INT32_MAX, dy0 = INT32_MAX, dx1 = INT32_MIN, dy1 = INT32_MIN;   // the pixels written
-    auto hits = [&](long long ax, long long ay) { return ax > bx0 - w && ax < bx0 + bw && ay > by0 - h && ay < by0 + bh; };
+    auto hits = [&](long long ax, long long ay) {
+        return (ax > bx0 - w) & (ax < bx0 + bw) & (ay > by0 - h) & (ay < by0 + bh);
+    };
 
     // The grid: the clip box with a stamp's width and height to each side
     // (a stamp that reaches the box lies in it whole), one spare word a row.
@@ -3093,82 +3095,94 @@ BOOL StampPass(HDC dc, const STAMPMASK* mask, P&& PointsOf, bool hasPoints, int 
     // From the last stamp back: a pixel shows the last stamp over it, so a
     // stamp draws only what the later ones left uncovered. A stamp on the
     // same point as a later one is covered whole.
-    for (int k = count; k-- > 0;) {
-        if (k == blockStart - 1 || k == count - 1) {
-            blockStart = k / kStampBlock * kStampBlock;
-            pts = PointsOf(blockStart, k + 1 - blockStart);
+    int showing[kStampBlock];
+    for (int end = count; end > 0; end = blockStart) {
+        blockStart = (end - 1) / kStampBlock * kStampBlock;
+        pts = PointsOf(blockStart, end - blockStart);
+        // The stamps of the block that can show (on the grid, on a pixel no
+        // later stamp took), from the last: told without a branch a point,
+        // since which points of a dense pass repeat a pixel follows no pattern.
+        int shown = 0;
+        for (int j = end; j-- > blockStart;) {
+            const POINT p = pts[j - blockStart];
+            const long long px = p.x + offX, py = p.y + offY;
+            const bool in = hits(px, py);
+            const long long gx = in ? px - gx0 : 0, gy = in ? py - gy0 : 0;
+            std::uint64_t& seenWord = seen[static_cast<size_t>(gy * words + gx / 64)];
+            const std::uint64_t seenBit = std::uint64_t(in) << (gx % 64);
+            showing[shown] = j;
+            shown += in & ((seenWord & seenBit) == 0);
+            seenWord |= seenBit;
         }
-        const POINT pt = pts[k - blockStart];
-        const long long ax = pt.x + offX, ay = pt.y + offY;
-        if (!hits(ax, ay)) continue;
-        const long long gx = ax - gx0, gy = ay - gy0;
-        std::uint64_t& seenWord = seen[static_cast<size_t>(gy * words + gx / 64)];
-        const std::uint64_t seenBit = 1ULL << (gx % 64);
-        if (seenWord & seenBit) continue;
-        seenWord |= seenBit;
-        if (sw == 1) {
-            // A stamp of up to 64 columns: two words of a row each.
-            const long long wi = gx / 64;
-            const int sh = int(gx % 64);
-            std::uint64_t* row = &cover[static_cast<size_t>(gy * words + wi)];
-            const std::uint64_t* b = rowBits.data();
-            // Most stamps of a dense pass are covered whole: one sweep tells.
-            std::uint64_t any = 0;
-            if (sh == 0) {
-                for (int r = 0; r < h; ++r) any |= b[r] & ~row[r * words];
-            } else {
-                for (int r = 0; r < h; ++r)
-                    any |= ((b[r] << sh) & ~row[r * words]) | ((b[r] >> (64 - sh)) & ~row[r * words + 1]);
+        for (int i = 0; i < shown; ++i) {
+            const int k = showing[i];
+            const POINT pt = pts[k - blockStart];
+            const long long ax = pt.x + offX, ay = pt.y + offY;
+            const long long gx = ax - gx0, gy = ay - gy0;
+            if (sw == 1) {
+                // A stamp of up to 64 columns: two words of a row each.
+                const long long wi = gx / 64;
+                const int sh = int(gx % 64);
+                std::uint64_t* row = &cover[static_cast<size_t>(gy * words + wi)];
+                const std::uint64_t* b = rowBits.data();
+                // Most stamps of a dense pass are covered whole: one sweep tells.
+                std::uint64_t any = 0;
+                if (sh == 0) {
+                    for (int r = 0; r < h; ++r) any |= b[r] & ~row[r * words];
+                } else {
+                    for (int r = 0; r < h; ++r)
+                        any |= ((b[r] << sh) & ~row[r * words]) | ((b[r] >> (64 - sh)) & ~row[r * words + 1]);
+                }
+                if (!any) continue;
+                for (int r = 0; r < h; ++r, row += words) {
+                    const std::uint64_t lo = b[r] << sh, hi = sh ? b[r] >> (64 - sh) : 0;
+                    const std::uint64_t fresh[2] = {lo & ~row[0], hi & ~row[1]};
+                    if (!(fresh[0] | fresh[1])) continue;
+                    row[0] |= lo;
+                    row[1] |= hi;
+                    const long long y = ay + r;
+                    auto* line = direct32 ? reinterpret_cast<std::uint32_t*>(bits + stride * y) : nullptr;
+                    dy0 = std::min(dy0, int(y));
+                    dy1 = std::max(dy1, int(y));
+                    for (int half = 0; half < 2; ++half)
+                        for (std::uint64_t f = fresh[half]; f; f &= f - 1) {
+                            const long long x = gx0 + (wi + half) * 64 + __builtin_ctzll(f);
+                            const std::uint32_t rgb = colourOf(k, ink[r * w + int(x - ax)]);
+                            if (line) line[x] = 0xFF000000u | rgb;
+                            else t.write(int(x), int(y), rgb);
+                            dx0 = std::min(dx0, int(x));
+                            dx1 = std::max(dx1, int(x));
+                        }
+                }
+                continue;
             }
-            if (!any) continue;
-            for (int r = 0; r < h; ++r, row += words) {
-                const std::uint64_t lo = b[r] << sh, hi = sh ? b[r] >> (64 - sh) : 0;
-                const std::uint64_t fresh[2] = {lo & ~row[0], hi & ~row[1]};
-                if (!(fresh[0] | fresh[1])) continue;
-                row[0] |= lo;
-                row[1] |= hi;
+            for (int r = 0; r < h; ++r) {
+                std::uint64_t* row = &cover[static_cast<size_t>((gy + r) * words)];
                 const long long y = ay + r;
-                auto* line = direct32 ? reinterpret_cast<std::uint32_t*>(bits + stride * y) : nullptr;
-                dy0 = std::min(dy0, int(y));
-                dy1 = std::max(dy1, int(y));
-                for (int half = 0; half < 2; ++half)
-                    for (std::uint64_t f = fresh[half]; f; f &= f - 1) {
-                        const long long x = gx0 + (wi + half) * 64 + __builtin_ctzll(f);
-                        const std::uint32_t rgb = colourOf(k, ink[r * w + int(x - ax)]);
-                        if (line) line[x] = 0xFF000000u | rgb;
-                        else t.write(int(x), int(y), rgb);
-                        dx0 = std::min(dx0, int(x));
-                        dx1 = std::max(dx1, int(x));
-                    }
-            }
-            continue;
-        }
-        for (int r = 0; r < h; ++r) {
-            std::uint64_t* row = &cover[static_cast<size_t>((gy + r) * words)];
-            const long long y = ay + r;
-            for (int j = 0; j < sw; ++j) {
-                const std::uint64_t b = rowBits[static_cast<size_t>(r * sw + j)];
-                if (!b) continue;
-                const long long pos = gx + 64LL * j;
-                const long long wi = pos / 64;
-                const int sh = int(pos % 64);
-                const std::uint64_t lo = b << sh, hi = sh ? b >> (64 - sh) : 0;
-                std::uint64_t fresh[2] = {lo & ~row[wi], hi & ~row[wi + 1]};
-                if (!(fresh[0] | fresh[1])) continue;
-                row[wi] |= lo;
-                row[wi + 1] |= hi;
-                for (int half = 0; half < 2; ++half)
-                    for (std::uint64_t f = fresh[half]; f; f &= f - 1) {
-                        const long long x = gx0 + (wi + half) * 64 + __builtin_ctzll(f);
-                        const BYTE what = ink[r * w + int(x - ax)];
-                        const std::uint32_t rgb = colourOf(k, what);
-                        if (direct32) reinterpret_cast<std::uint32_t*>(bits + stride * y)[x] = 0xFF000000u | rgb;
-                        else t.write(int(x), int(y), rgb);
-                        dx0 = std::min(dx0, int(x));
-                        dx1 = std::max(dx1, int(x));
-                        dy0 = std::min(dy0, int(y));
-                        dy1 = std::max(dy1, int(y));
-                    }
+                for (int j = 0; j < sw; ++j) {
+                    const std::uint64_t b = rowBits[static_cast<size_t>(r * sw + j)];
+                    if (!b) continue;
+                    const long long pos = gx + 64LL * j;
+                    const long long wi = pos / 64;
+                    const int sh = int(pos % 64);
+                    const std::uint64_t lo = b << sh, hi = sh ? b >> (64 - sh) : 0;
+                    std::uint64_t fresh[2] = {lo & ~row[wi], hi & ~row[wi + 1]};
+                    if (!(fresh[0] | fresh[1])) continue;
+                    row[wi] |= lo;
+                    row[wi + 1] |= hi;
+                    for (int half = 0; half < 2; ++half)
+                        for (std::uint64_t f = fresh[half]; f; f &= f - 1) {
+                            const long long x = gx0 + (wi + half) * 64 + __builtin_ctzll(f);
+                            const BYTE what = ink[r * w + int(x - ax)];
+                            const std::uint32_t rgb = colourOf(k, what);
+                            if (direct32) reinterpret_cast<std::uint32_t*>(bits + stride * y)[x] = 0xFF000000u | rgb;
+                            else t.write(int(x), int(y), rgb);
+                            dx0 = std::min(dx0, int(x));
+                            dx1 = std::max(dx1, int(x));
+                            dy0 = std::min(dy0, int(y));
+                            dy1 = std::max(dy1, int(y));
+                        }
+                }
             }
         }
     }
