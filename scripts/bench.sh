@@ -17,7 +17,7 @@ for src in bench/bench_*.cpp; do
     programs+=("$name")
 done
 [ ${#programs[@]} -gt 0 ] || { echo "no benchmark matches '$pattern'"; exit 1; }
-cmake -S . -B build -G Ninja >/dev/null
+cmake -S . -B build -G Ninja -DKW_BENCH=ON >/dev/null
 cmake --build build -j "$(nproc)" --target "${programs[@]}" >/dev/null
 # The last core, so that both sides of each comparison share one.
 core=$(( $(nproc) - 1 ))

@@ -51,7 +51,9 @@ build() {  # build DIR TARGET [cmake options...]: configures and builds (TARGET 
 # compiler's warnings pass unseen. CTest runs the tests a GoogleTest suite per
 # process (KW_TEST_PER_SUITE): starting a process costs more than most tests.
 clang=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++)
-stage build build build all -DKW_WERROR=ON -DKW_TEST_PER_SUITE=ON
+# The benchmarks are not built here: they are a fifth of this build and no test
+# runs them; scripts/bench.sh builds and runs them.
+stage build build build all -DKW_WERROR=ON -DKW_TEST_PER_SUITE=ON -DKW_BENCH=OFF
 stage test ctest --test-dir build -j "$jobs" --output-on-failure --timeout 300 -LE desktop
 # The program on a virtual X display, under each window manager and under none:
 # timing-sensitive, so after the other tests; the runs mostly wait on the
