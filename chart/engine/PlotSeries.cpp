@@ -94,10 +94,7 @@ struct TCustomSeries::TKeptBands {
     HDRAWLAYER layer = CreateDrawLayer();
     bool valid = false;
     // The state the pass left behind.
-    int originPos = 0, prevOrigin = 0, prevX = 0, prevY = 0, prevIndex = -1;
-    TColor prevColor = clNone, prepared = clNone;
-    double darkSlope = 1;
-    bool bandPrepared = false, pointAfterBand = false;
+    TPassState pass;
 
     TKeptBands() = default;
     TKeptBands(const TKeptBands&) = delete;
@@ -939,7 +936,7 @@ void TCustomSeries::DrawPointer(int AX, int AY, TColor AColor, int ValueIndex) {
     FPointer->PrepareCanvas(c, AColor);
     FPointer->DrawPointer(c, Is3D(), AX, AY, FPointer->HorizSize(), FPointer->VertSize(), AColor,
                           PointerStyle(ValueIndex));
-    FPreparedLineColor = clNone;
+    FPass.preparedLineColor = clNone;
 }
 
 void TCustomSeries::LinePrepareCanvas(TCanvas3D* ACanvas, TColor AColor) {
@@ -993,53 +990,54 @@ void TCustomSeries::DrawValue(int ValueIndex) {
     const bool plain2DLine = !Is3D() && FDrawLine && !FDrawArea;
     if (!plain2DLine && c->Pen()->Color() != clBlack) {
         c->Pen()->SetColor(clBlack);
-        FPreparedLineColor = clNone;
+        FPass.preparedLineColor = clNone;
     }
     if (c->Brush()->Color() != color) c->Brush()->SetColor(color);
-    FPointAfterBand = true;
-    if (FPrevColor == clNone) {
-        FPrevX = x;
-        FPrevY = y;
+    FPass.pointAfterBand = true;
+    if (FPass.prevColor == clNone) {
+        FPass.prevX = x;
+        FPass.prevY = y;
     }
-    FOriginPos = GetOriginPos(ValueIndex);
+    FPass.originPos = GetOriginPos(ValueIndex);
     const bool forward = DrawValuesForward();
     const bool isLast = ValueIndex == (forward ? LastDrawnIndex : FirstDrawnIndex);
 
     if (ValueIndex == (forward ? FirstDrawnIndex : LastDrawnIndex)) {
-        FPreparedLineColor = clNone;
+        FPass.preparedLineColor = clNone;
         if (FDark3D) {
             const int depth = FParentChart->SeriesDepth;
-            FDarkSlope = depth == 0 ? 1.0 : std::fabs(static_cast<double>(FParentChart->SeriesRise) / depth);
+            FPass.darkSlope = depth == 0 ? 1.0 : std::fabs(static_cast<double>(FParentChart->SeriesRise) / depth);
         }
         if (ValueIndex == FirstDrawnIndex && ValueIndex > 0) DrawEdgeEntry(ValueIndex, x, y, color, isLast);
         if (isLast && FPointer->Visible() && !FPointerHidden && color != clNone)
             DrawPointer(x, y, color, ValueIndex);
         if (c->GetSupportsFullRotation() && FDrawArea && Is3D())
-            c->RectangleZ(x, y, FOriginPos, StartZ, EndZ);
+            c->RectangleZ(x, y, FPass.originPos, StartZ, EndZ);
     } else {
-        DrawSegment(FPrevX, FPrevY, FPrevOriginPos, x, y, color, ValueIndex, isLast, true);
+        DrawSegment(FPass.prevX, FPass.prevY, FPass.prevOriginPos, x, y, color, ValueIndex, isLast, true);
     }
-    FPrevX = x;
-    FPrevY = y;
-    FPrevOriginPos = FOriginPos;
-    FPrevColor = color;
-    FPrevIndex = ValueIndex;
+    FPass.prevX = x;
+    FPass.prevY = y;
+    FPass.prevOriginPos = FPass.originPos;
+    FPass.prevColor = color;
+    FPass.prevIndex = ValueIndex;
 }
 
 void TCustomSeries::DrawEdgeEntry(int ValueIndex, int X, int Y, TColor AColor, bool IsLastInPass) {
     const int prev = ValueIndex - 1;
     if (FDrawArea) {
-        FPrevX = CalcXPos(prev);
-        FPrevY = CalcYPos(prev);
-        FPrevOriginPos = GetOriginPos(prev);
+        FPass.prevX = CalcXPos(prev);
+        FPass.prevY = CalcYPos(prev);
+        FPass.prevOriginPos = GetOriginPos(prev);
     } else {
         TChartAxis* h = GetHorizAxis();
         const TRect& r = FParentChart->ChartRect;
-        FPrevX = (h && h->Inverted()) ? r.Right : r.Left;
-        FPrevY = FStairs ? CalcYPos(prev) : InterpolatedEdgeY(ValueIndex, FPrevX);
-        FPrevOriginPos = FOriginPos;
+        FPass.prevX = (h && h->Inverted()) ? r.Right : r.Left;
+        FPass.prevY = FStairs ? CalcYPos(prev) : InterpolatedEdgeY(ValueIndex, FPass.prevX);
+        FPass.prevOriginPos = FPass.originPos;
     }
-    if (!IsNull(prev)) DrawSegment(FPrevX, FPrevY, FPrevOriginPos, X, Y, AColor, ValueIndex, IsLastInPass, false);
+    if (!IsNull(prev))
+        DrawSegment(FPass.prevX, FPass.prevY, FPass.prevOriginPos, X, Y, AColor, ValueIndex, IsLastInPass, false);
 }
 
 // The band of a 3D segment from P to Q, in depth from StartZ to EndZ.
@@ -1079,8 +1077,8 @@ void TCustomSeries::DrawBand3D(const TPoint& P, const TPoint& Q, TColor AColor, 
             if (IsLastInPass) c->RectangleZ(Q.x, Q.y, Q.y + lh, StartZ, EndZ);
         }
         TPoint p = P, q = Q;
-        if (FDark3D && !c->GetSupportsFullRotation() && Q.x != P.x && FDarkSlope != 0 &&
-            static_cast<double>(P.y - Q.y) / (Q.x - P.x) > FDarkSlope) {
+        if (FDark3D && !c->GetSupportsFullRotation() && Q.x != P.x && FPass.darkSlope != 0 &&
+            static_cast<double>(P.y - Q.y) / (Q.x - P.x) > FPass.darkSlope) {
             darken();
             if (lh > 0 && !FDrawArea) {
                 p.y += lh;
@@ -1102,16 +1100,16 @@ void TCustomSeries::DrawSegment(int PX, int PY, int PrevOrigin, int QX, int QY, 
         if (FBandMode == bandsList) {
             FBandKeys.push_back({P.x, P.y, Q.x, Q.y, AColor});
             // Drawn, this band would prepare the canvas.
-            FBandPrepared = true;
-            FPointAfterBand = false;
+            FPass.bandPrepared = true;
+            FPass.pointAfterBand = false;
             return;
         }
         if (is3D && (FDrawLine || FDrawArea)) DrawBand3D(P, Q, AColor, IsLastInPass);
         if (!FDrawArea && !is3D && FDrawLine) {
             const TColor lineColor = (ColorEachPoint() && FColorEachLine) ? AColor : DrawSeriesColor();
-            if (lineColor != FPreparedLineColor) {
+            if (lineColor != FPass.preparedLineColor) {
                 LinePrepareCanvas(c, lineColor);
-                FPreparedLineColor = lineColor;
+                FPass.preparedLineColor = lineColor;
             }
             if (FStairs) {
                 if (FInvertedStairs) c->DoVertLine(P.x, P.y, Q.y);
@@ -1122,9 +1120,10 @@ void TCustomSeries::DrawSegment(int PX, int PY, int PrevOrigin, int QX, int QY, 
             }
         }
     }
-    if (FDrawArea && !(P == Q) && AColor != clNone) DrawAreaUnderSegment(P, PrevOrigin, Q, FOriginPos, AColor, IsLastInPass);
+    if (FDrawArea && !(P == Q) && AColor != clNone)
+        DrawAreaUnderSegment(P, PrevOrigin, Q, FPass.originPos, AColor, IsLastInPass);
     if (WithPointers && FPointer->Visible() && !FPointerHidden) {
-        if (FPrevColor != clNone) DrawPointer(P.x, P.y, FPrevColor, FPrevIndex);
+        if (FPass.prevColor != clNone) DrawPointer(P.x, P.y, FPass.prevColor, FPass.prevIndex);
         if (IsLastInPass && AColor != clNone) DrawPointer(Q.x, Q.y, AColor, ValueIndex);
     }
 }
@@ -1132,14 +1131,14 @@ void TCustomSeries::DrawSegment(int PX, int PY, int PrevOrigin, int QX, int QY, 
 // The pen and brush a band is drawn with.
 void TCustomSeries::PrepareBandCanvas(TColor AColor) {
     TCanvas3D* c = Canvas3D();
-    FPreparedLineColor = clNone;
+    FPass.preparedLineColor = clNone;
     c->AssignVisiblePen(DrawLinePen());
     const TColor brushColor = (FColorEachLine || FDrawArea) ? GetAreaBrushColor(AColor) : DrawSeriesColor();
     c->Brush()->SetColor(brushColor);
     c->Brush()->SetStyle(LineBrush());
     c->Brush()->SetBitmap(Brush()->HasImage() && !Brush()->Image()->Empty() ? Brush()->Image()->Bitmap() : nullptr);
-    FBandPrepared = true;
-    FPointAfterBand = false;
+    FPass.bandPrepared = true;
+    FPass.pointAfterBand = false;
 }
 
 void TCustomSeries::DrawAreaUnderSegment(const TPoint& P, int P0, const TPoint& Q, int Q0, TColor AColor,
@@ -1147,7 +1146,7 @@ void TCustomSeries::DrawAreaUnderSegment(const TPoint& P, int P0, const TPoint& 
     TCanvas3D* c = Canvas3D();
     const bool is3D = Is3D();
     const bool vertical = MandatoryIsY();
-    FPreparedLineColor = clNone;
+    FPass.preparedLineColor = clNone;
     if (FAreaLinesPen->Visible() && FAreaLinesPen->Color() != clPlotAuto) c->AssignVisiblePen(FAreaLinesPen);
     else c->AssignVisiblePenColor(FAreaLinesPen, AColor);
     const TColor brushColor = GetAreaBrushColor(AColor);
@@ -1324,11 +1323,11 @@ void TCustomSeries::DrawColumns() {
     // The state a pass point by point leaves behind.
     const TColor lastColor = GetValueColor(lastShown);
     if (c->Brush()->Color() != lastColor) c->Brush()->SetColor(lastColor);
-    FPreparedLineColor = prepared ? lineColor : clNone;
-    FPrevX = prevX;
-    FPrevY = prevY;
-    FPrevColor = lastColor;
-    FPrevIndex = lastShown;
+    FPass.preparedLineColor = prepared ? lineColor : clNone;
+    FPass.prevX = prevX;
+    FPass.prevY = prevY;
+    FPass.prevColor = lastColor;
+    FPass.prevIndex = lastShown;
 }
 
 // A 2D area of one colour under a thin solid line, with X sorted and no
@@ -1523,19 +1522,19 @@ void TCustomSeries::DrawAllValues() {
         }
         if (FDark3D) {
             const int depth = FParentChart->SeriesDepth;
-            FDarkSlope = depth == 0 ? 1.0 : std::fabs(static_cast<double>(FParentChart->SeriesRise) / depth);
+            FPass.darkSlope = depth == 0 ? 1.0 : std::fabs(static_cast<double>(FParentChart->SeriesRise) / depth);
         }
-        FPreparedLineColor = clNone;
-        FPrevX = CalcXPos(lastShown);
-        FPrevY = CalcYPos(lastShown);
-        FOriginPos = FPrevOriginPos = GetOriginPos(lastShown);
-        FPrevColor = lastColor;
-        FPrevIndex = lastShown;
+        FPass.preparedLineColor = clNone;
+        FPass.prevX = CalcXPos(lastShown);
+        FPass.prevY = CalcYPos(lastShown);
+        FPass.originPos = FPass.prevOriginPos = GetOriginPos(lastShown);
+        FPass.prevColor = lastColor;
+        FPass.prevIndex = lastShown;
         return true;
     };
 
-    FPrevColor = clNone;
-    FPreparedLineColor = clNone;
+    FPass.prevColor = clNone;
+    FPass.preparedLineColor = clNone;
     if (FShadow->HorizSize() != 0 || FShadow->VertSize() != 0) {
         TChartAxis* h = GetHorizAxis();
         TChartAxis* v = GetVertAxis();
@@ -1565,7 +1564,7 @@ void TCustomSeries::DrawAllValues() {
         shift(-hs, -vs);
         FPassColor = clPlotAuto;
         FPointerHidden = false;
-        FPrevColor = clNone;
+        FPass.prevColor = clNone;
     }
     if (FOutLine->Visible()) {
         // The outline pass draws a wider line in the outline colour under the
@@ -1574,7 +1573,7 @@ void TCustomSeries::DrawAllValues() {
         FOutlinePassPen->SetWidth(2 * LinePen()->Width() + FOutLine->Width() + 1);
         FPassPen = FOutlinePassPen;
         FPassColor = FOutLine->Color();
-        FPreparedLineColor = clNone;
+        FPass.preparedLineColor = clNone;
         try {
             TChartSeries::DrawAllValues();
         } catch (...) {
@@ -1584,8 +1583,8 @@ void TCustomSeries::DrawAllValues() {
         }
         FPassPen = nullptr;
         FPassColor = clPlotAuto;
-        FPreparedLineColor = clNone;
-        FPrevColor = clNone;
+        FPass.preparedLineColor = clNone;
+        FPass.prevColor = clNone;
     }
     if (CanDrawColumns()) DrawColumns();
     else if (CanSkipRepeatedBands()) DrawBandsKept();
@@ -1677,23 +1676,14 @@ void TCustomSeries::DrawBandsKept() {
             // before its band prepares the canvas.
             auto point = [&] {
                 if (c->Pen()->Color() != clBlack) c->Pen()->SetColor(clBlack);
-                if (c->Brush()->Color() != kept->prevColor) c->Brush()->SetColor(kept->prevColor);
+                if (c->Brush()->Color() != kept->pass.prevColor) c->Brush()->SetColor(kept->pass.prevColor);
             };
-            if (kept->bandPrepared || kept->pointAfterBand) point();
-            if (kept->bandPrepared) {
-                PrepareBandCanvas(kept->prevColor);
-                if (kept->pointAfterBand) point();
+            if (kept->pass.bandPrepared || kept->pass.pointAfterBand) point();
+            if (kept->pass.bandPrepared) {
+                PrepareBandCanvas(kept->pass.prevColor);
+                if (kept->pass.pointAfterBand) point();
             }
-            FOriginPos = kept->originPos;
-            FPrevOriginPos = kept->prevOrigin;
-            FPrevX = kept->prevX;
-            FPrevY = kept->prevY;
-            FPrevIndex = kept->prevIndex;
-            FPrevColor = kept->prevColor;
-            FPreparedLineColor = kept->prepared;
-            FDarkSlope = kept->darkSlope;
-            FBandPrepared = kept->bandPrepared;
-            FPointAfterBand = kept->pointAfterBand;
+            FPass = kept->pass;
             return;
         }
     }
@@ -1706,7 +1696,7 @@ void TCustomSeries::DrawBandsKept() {
         DrawSkippingRepeatedBands();
         return;
     }
-    FBandPrepared = FPointAfterBand = false;
+    FPass.bandPrepared = FPass.pointAfterBand = false;
     try {
         DrawSkippingRepeatedBands();
     } catch (...) {
@@ -1715,16 +1705,7 @@ void TCustomSeries::DrawBandsKept() {
     }
     kept->valid = EndDrawLayer(dc, kept->layer) != FALSE;
     kept->source = source;
-    kept->originPos = FOriginPos;
-    kept->prevOrigin = FPrevOriginPos;
-    kept->prevX = FPrevX;
-    kept->prevY = FPrevY;
-    kept->prevIndex = FPrevIndex;
-    kept->prevColor = FPrevColor;
-    kept->prepared = FPreparedLineColor;
-    kept->darkSlope = FDarkSlope;
-    kept->bandPrepared = FBandPrepared;
-    kept->pointAfterBand = FPointAfterBand;
+    kept->pass = FPass;
 }
 
 void TCustomSeries::DrawSkippingRepeatedBands() {
@@ -1733,13 +1714,10 @@ void TCustomSeries::DrawSkippingRepeatedBands() {
     // the state the pass leaves is set as it ended.
     TCanvas3D* c = Canvas3D();
     const TColor penColor = c->Pen()->Color(), brushColor = c->Brush()->Color();
-    const int originPos = FOriginPos, prevOrigin = FPrevOriginPos, prevX = FPrevX, prevY = FPrevY,
-              prevIndex = FPrevIndex;
-    const TColor prevColor = FPrevColor, prepared = FPreparedLineColor;
-    const double darkSlope = FDarkSlope;
+    const TPassState start = FPass;
     FBandKeys.clear();
     FBandKeys.reserve(static_cast<size_t>(LastDrawnIndex - FirstDrawnIndex + 2));
-    FBandPrepared = FPointAfterBand = false;
+    FPass.bandPrepared = FPass.pointAfterBand = false;
     FBandMode = bandsList;
     try {
         TChartSeries::DrawAllValues();
@@ -1748,21 +1726,10 @@ void TCustomSeries::DrawSkippingRepeatedBands() {
         throw;
     }
     FBandMode = bandsDraw;
-    const int endOrigin = FOriginPos, endPrevOrigin = FPrevOriginPos, endX = FPrevX, endY = FPrevY,
-              endIndex = FPrevIndex;
-    const TColor endColor = FPrevColor, endPrepared = FPreparedLineColor;
-    const double endDarkSlope = FDarkSlope;
-    const bool bandPrepared = FBandPrepared, pointAfterBand = FPointAfterBand;
+    const TPassState end = FPass;
     if (c->Pen()->Color() != penColor) c->Pen()->SetColor(penColor);
     if (c->Brush()->Color() != brushColor) c->Brush()->SetColor(brushColor);
-    FOriginPos = originPos;
-    FPrevOriginPos = prevOrigin;
-    FPrevX = prevX;
-    FPrevY = prevY;
-    FPrevIndex = prevIndex;
-    FPrevColor = prevColor;
-    FPreparedLineColor = prepared;
-    FDarkSlope = darkSlope;
+    FPass = start;
     // From the last band back: a band whose points and colour come again later is repeated.
     const size_t n = FBandKeys.size();
     FBandRepeated.assign(n, false);
@@ -1789,7 +1756,7 @@ void TCustomSeries::DrawSkippingRepeatedBands() {
         }
     }
     // Set by the pass's first point, before any band.
-    FDarkSlope = endDarkSlope;
+    FPass.darkSlope = end.darkSlope;
     // Each point sets the pen black and the brush to its colour before its
     // band prepares the canvas and is drawn.
     auto point = [c](TColor AColor) {
@@ -1804,17 +1771,8 @@ void TCustomSeries::DrawSkippingRepeatedBands() {
     }
     // The canvas as the pass leaves it: its last band is drawn last (no
     // later band repeats it), and a point after it sets the canvas again.
-    if (pointAfterBand) point(endColor);
-    FOriginPos = endOrigin;
-    FPrevOriginPos = endPrevOrigin;
-    FPrevX = endX;
-    FPrevY = endY;
-    FPrevIndex = endIndex;
-    FPrevColor = endColor;
-    FPreparedLineColor = endPrepared;
-    FDarkSlope = endDarkSlope;
-    FBandPrepared = bandPrepared;
-    FPointAfterBand = pointAfterBand;
+    if (end.pointAfterBand) point(end.prevColor);
+    FPass = end;
 }
 
 // --- layout ----------------------------------------------------------------------
@@ -1939,7 +1897,7 @@ void TCustomSeries::DrawLegendShape(int ValueIndex, const TRect& Rect) {
     if (!c) return;
     const TColor color = ValueIndex == -1 ? GetSeriesColor() : LegendItemColor(ValueIndex);
     const int midY = (Rect.Top + Rect.Bottom) / 2;
-    FPreparedLineColor = clNone;
+    FPass.preparedLineColor = clNone;
     // The legend's own symbol pen, when it does not use the series' pen.
     TChartPen* symbolPen = FParentChart ? FParentChart->LegendPen : nullptr;
     if (FPointer->Visible()) {

@@ -431,14 +431,24 @@ private:
     TPlotTransparency FTransparency = 0;
     TPlotGradient* FGradient;
 
-    // Drawing state of one pass.
-    int FOriginPos = 0;
-    int FPrevOriginPos = 0;
-    int FPrevX = 0;
-    int FPrevY = 0;
-    int FPrevIndex = -1;
-    TColor FPrevColor = clNone;
-    double FDarkSlope = 1.0;
+    // Drawing state of one pass: what the last point left for the next
+    // point's segment, and what the canvas holds. Kept bands save and put
+    // back the whole of it.
+    struct TPassState {
+        int originPos = 0;
+        int prevOriginPos = 0;
+        int prevX = 0;
+        int prevY = 0;
+        int prevIndex = -1;
+        TColor prevColor = clNone;
+        double darkSlope = 1.0;
+        // The canvas pen is the line pen in this colour (clNone: not known),
+        // so a run of segments of one colour prepares the canvas once.
+        TColor preparedLineColor = clNone;
+        // A band prepared the canvas, and a point changed it after the last band did.
+        bool bandPrepared = false, pointAfterBand = false;
+    };
+    TPassState FPass;
     TColor FPassColor = clPlotAuto;
     TChartPen* FPassPen = nullptr;
     TChartPen* FOutlinePassPen;
@@ -459,11 +469,6 @@ private:
     // were drawn from, to be put back while none of it changes.
     struct TKeptBands;
     std::unique_ptr<TKeptBands> FKeptBands;
-    // In a pass: a band prepared the canvas, and a point changed it after the last band did.
-    bool FBandPrepared = false, FPointAfterBand = false;
-    // The canvas pen is the line pen in this colour (clNone: not known), so
-    // a run of segments of one colour prepares the canvas once.
-    TColor FPreparedLineColor = clNone;
 };
 
 class TLineSeries : public TCustomSeries {
