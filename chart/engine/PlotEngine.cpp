@@ -3068,29 +3068,43 @@ int TChartAxis::LimitPixel(double Pixel) const {
     return RoundInt(Pixel);
 }
 
-void TChartAxis::CalcPosValues(bool Horizontal, const double* Values, int Count, int* Out, int Stride) const {
+bool TChartAxis::PosValuesKey(bool Horizontal, TPosValuesKey& Key) const {
     const TAxisCalcPos f = Horizontal ? FCalcXPosValue : FCalcYPosValue;
     const bool limitedX = f == &TChartAxis::XPosLimited, limitedY = f == &TChartAxis::YPosLimited;
-    if (!f || (!limitedX && !limitedY) || ScaleRangeIsZero) {
-        for (int i = 0; i < Count; ++i) Out[static_cast<ptrdiff_t>(i) * Stride] = f ? (this->*f)(Values[i]) : 0;
-        return;
-    }
+    if (!f || (!limitedX && !limitedY) || ScaleRangeIsZero) return false;
     // XPosLimited and YPosLimited with their branches taken once: from
     // StartPixel up or from EndPixel down (x - a is x + -a, bit for bit).
     const bool down = limitedX == FInverted;
-    const double origin = down ? EndPixel : StartPixel, scale = down ? -PixelsPerValue : PixelsPerValue;
-    const double limit = PlotAxisPixelLimit;
+    Key.Origin = down ? EndPixel : StartPixel;
+    Key.Scale = down ? -PixelsPerValue : PixelsPerValue;
+    Key.Minimum = ScaleMinimum;
+    Key.Limit = PlotAxisPixelLimit;
+    Key.Center = CenterPixel;
+    return true;
+}
+
+void TChartAxis::CalcPosValues(bool Horizontal, const double* Values, int Count, int* Out, int Stride) const {
+    TPosValuesKey key;
+    if (!PosValuesKey(Horizontal, key)) {
+        const TAxisCalcPos f = Horizontal ? FCalcXPosValue : FCalcYPosValue;
+        for (int i = 0; i < Count; ++i) Out[static_cast<ptrdiff_t>(i) * Stride] = f ? (this->*f)(Values[i]) : 0;
+        return;
+    }
+    // Only what the key holds is read below: a kept mapping stays right while the key does.
+    const double origin = key.Origin, scale = key.Scale, minimum = key.Minimum;
+    const double limit = key.Limit;
+    const int limitPixel = key.Limit, center = key.Center;
     // Within the limit, adding and taking off 1.5 * 2^52 rounds to the
     // nearest whole number, halves to even, as RoundInt's nearbyint does
     // (any int limit lies far inside 2^51).
     constexpr double kRound = 6755399441055744.0;
     auto one = [&](int i) {
-        const double p = origin + (Values[i] - ScaleMinimum) * scale;
+        const double p = origin + (Values[i] - minimum) * scale;
         int v;
-        if (p > limit) v = PlotAxisPixelLimit;
-        else if (p < -limit) v = -PlotAxisPixelLimit;
+        if (p > limit) v = limitPixel;
+        else if (p < -limit) v = -limitPixel;
         else if (p == p) v = static_cast<int>((p + kRound) - kRound);
-        else v = CenterPixel;
+        else v = center;
         Out[static_cast<ptrdiff_t>(i) * Stride] = v;
     };
     int i = 0;
@@ -3098,7 +3112,7 @@ void TChartAxis::CalcPosValues(bool Horizontal, const double* Values, int Count,
     // Two values at a time, the same operations in the same order; the
     // limits are whole numbers, so clamping before rounding gives them as
     // they are. A pair holding a NaN goes the plain way.
-    const __m128d o = _mm_set1_pd(origin), m = _mm_set1_pd(ScaleMinimum), k = _mm_set1_pd(scale);
+    const __m128d o = _mm_set1_pd(origin), m = _mm_set1_pd(minimum), k = _mm_set1_pd(scale);
     const __m128d hi = _mm_set1_pd(limit), lo = _mm_set1_pd(-limit), r = _mm_set1_pd(kRound);
     for (; i + 2 <= Count; i += 2) {
         const __m128d p = _mm_add_pd(o, _mm_mul_pd(_mm_sub_pd(_mm_loadu_pd(Values + i), m), k));

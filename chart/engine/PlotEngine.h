@@ -1338,6 +1338,15 @@ public:
     // CalcYPosValue gives it, into Out[0], Out[Stride], ...: a long series
     // is mapped in one tight loop.
     void CalcPosValues(bool Horizontal, const double* Values, int Count, int* Out, int Stride) const;
+    // All that CalcPosValues' pixels depend on when it maps linearly: two
+    // equal keys map every value to the same pixel. False for any other
+    // mapping (logarithmic, custom, an empty range).
+    struct TPosValuesKey {
+        double Origin = 0, Scale = 0, Minimum = 0;
+        int Limit = 0, Center = 0;
+        bool operator==(const TPosValuesKey&) const = default;
+    };
+    bool PosValuesKey(bool Horizontal, TPosValuesKey& Key) const;
     double CalcPosPoint(int Value) const;
     int CalcSizeValue(double Value) const;
     // Chooses the converters for the axis' kind and the fast mode.

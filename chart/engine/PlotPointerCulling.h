@@ -7,3 +7,7 @@
 // On, pointers are put as pictures; off, every pointer is drawn (the two
 // pictures are compared by the tests).
 extern bool PlotPointerCulling;
+// On, a pass of pointers in one colour keeps their pixel positions (less
+// those a later pointer lies exactly on) while the values and both axes'
+// mappings stay as they were; off, they are mapped anew at every drawing.
+extern bool PlotKeepPointerPositions;

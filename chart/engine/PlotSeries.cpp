@@ -11,7 +11,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <typeinfo>
 #include <vector>
 
@@ -799,6 +801,22 @@ TCustomSeries::TCustomSeries(TComponent* AOwner) : TCustomLineSeries(AOwner) {
     KeepOuterNeighbour = true;
 }
 
+struct TCustomSeries::TKeptPointers {
+    // What the positions were mapped from.
+    struct TSource {
+        const TChartValueList *X = nullptr, *Y = nullptr;
+        const double *Xs = nullptr, *Ys = nullptr;
+        unsigned XChanges = 0, YChanges = 0;
+        int XCount = 0, YCount = 0, First = 0, Last = -1;
+        bool Forward = true;
+        TChartAxis::TPosValuesKey H, V;
+        bool operator==(const TSource&) const = default;
+    } Source;
+    // In drawing order; a point a later one lies on is left out, as that
+    // one puts the same pixels in the same colour over it.
+    std::vector<POINT> At;
+};
+
 TCustomSeries::~TCustomSeries() {
     delete FOutlinePassPen;
     delete FGradient;
@@ -1397,6 +1415,83 @@ bool PointerStamp(TSeriesPointer* Pointer, TSeriesPointerStyle Style, TColor ACo
 }  // namespace
 
 bool PlotPointerCulling = true;
+bool PlotKeepPointerPositions = true;
+
+const std::vector<POINT>* TCustomSeries::KeptPointerPositions(TChartAxis* Horiz, TChartAxis* Vert, bool Forward) {
+    TKeptPointers::TSource source;
+    if (!PlotKeepPointerPositions) return nullptr;
+    if (!Horiz->PosValuesKey(true, source.H) || !Vert->PosValuesKey(false, source.V)) {
+        FKeptPointers.reset();
+        return nullptr;
+    }
+    const TChartValueList* xs = XValues();
+    const TChartValueList* ys = YValues();
+    source.X = xs;
+    source.Y = ys;
+    source.Xs = xs->Values();
+    source.Ys = ys->Values();
+    source.XChanges = xs->Changes();
+    source.YChanges = ys->Changes();
+    source.XCount = xs->Count();
+    source.YCount = ys->Count();
+    source.First = FirstDrawnIndex;
+    source.Last = LastDrawnIndex;
+    source.Forward = Forward;
+    const int n = LastDrawnIndex - FirstDrawnIndex + 1;
+    if (FirstDrawnIndex < 0 || n <= 0 || LastDrawnIndex >= source.XCount || LastDrawnIndex >= source.YCount) {
+        FKeptPointers.reset();
+        return nullptr;
+    }
+    if (FKeptPointers && FKeptPointers->Source == source) return &FKeptPointers->At;
+
+    // Every point in drawing order, as the pass would map it.
+    std::vector<POINT>& all = gPointerAt;
+    all.resize(static_cast<size_t>(n));
+    static_assert(sizeof(POINT) == 2 * sizeof(int) && offsetof(POINT, y) == sizeof(int));
+    POINT* to = Forward ? all.data() : all.data() + n - 1;
+    const int stride = Forward ? 2 : -2;
+    Horiz->CalcPosValues(true, source.Xs + FirstDrawnIndex, n, &to->x, stride);
+    Vert->CalcPosValues(false, source.Ys + FirstDrawnIndex, n, &to->y, stride);
+
+    if (!FKeptPointers) FKeptPointers = std::make_unique<TKeptPointers>();
+    TKeptPointers& kept = *FKeptPointers;
+    kept.Source = source;
+    std::vector<POINT>& at = kept.At;
+    at.clear();
+    // One bit a pixel over the points near the chart (a far one is kept as
+    // it is), from the last point back: the first seen of a pixel is kept.
+    constexpr int kNear = 1 << 14;
+    auto inReach = [](const POINT& p) { return p.x >= -kNear && p.x < kNear && p.y >= -kNear && p.y < kNear; };
+    int x0 = kNear, y0 = kNear, x1 = -kNear, y1 = -kNear;
+    for (const POINT& p : all)
+        if (inReach(p)) {
+            x0 = std::min(x0, p.x);
+            x1 = std::max(x1, p.x);
+            y0 = std::min(y0, p.y);
+            y1 = std::max(y1, p.y);
+        }
+    const long long words = x1 >= x0 ? (static_cast<long long>(x1) - x0) / 64 + 1 : 0;
+    const long long rows = y1 >= y0 ? static_cast<long long>(y1) - y0 + 1 : 0;
+    if (words * rows > (1LL << 21)) {
+        at = all;
+    } else {
+        thread_local std::vector<std::uint64_t> seen;
+        seen.assign(static_cast<size_t>(words * rows), 0);
+        for (int k = n; k-- > 0;) {
+            const POINT p = all[static_cast<size_t>(k)];
+            if (inReach(p)) {
+                const long long gx = p.x - x0;
+                std::uint64_t& word = seen[static_cast<size_t>((p.y - y0) * words + gx / 64)];
+                const std::uint64_t bit = 1ULL << (gx % 64);
+                if (word & bit) continue;
+                word |= bit;
+            }
+            at.push_back(p);
+        }
+        std::reverse(at.begin(), at.end());
+    }
+    return &at;
+}
 
 void TCustomSeries::DrawAllValues() {
     // A 2D pass of pointers alone, each inking its pixels opaquely in the
@@ -1503,10 +1598,13 @@ void TCustomSeries::DrawAllValues() {
                 b.V->CalcPosValues(false, b.Ys + from, Count, &to->y, stride);
             }
         } block{h, v, XValues()->Values(), YValues()->Values(), FirstDrawnIndex, LastDrawnIndex, forward};
+        const std::vector<POINT>* kept = stream ? KeptPointerPositions(h, v, forward) : nullptr;
         const bool drawn =
-            stream ? PolyStampBy(c->GetHandle(), &mask, &TBlock::Make, &block, count, pens.data(), brushes.data(), 1)
-                   : PolyStamp(c->GetHandle(), &mask, at.data(), count, pens.data(), brushes.data(),
-                               static_cast<int>(pens.size()) == count ? count : 1);
+            kept ? PolyStamp(c->GetHandle(), &mask, kept->data(), static_cast<int>(kept->size()), pens.data(),
+                             brushes.data(), 1)
+            : stream ? PolyStampBy(c->GetHandle(), &mask, &TBlock::Make, &block, count, pens.data(), brushes.data(), 1)
+                     : PolyStamp(c->GetHandle(), &mask, at.data(), count, pens.data(), brushes.data(),
+                                 static_cast<int>(pens.size()) == count ? count : 1);
         rc->OnChange(rc);
         if (!drawn) return false;
 

@@ -430,6 +430,11 @@ private:
     bool FStairs = false;
     TPlotTransparency FTransparency = 0;
     TPlotGradient* FGradient;
+    // The pixel positions of a pass of pointers in one colour, kept with all
+    // they were mapped from, to be stamped again while none of it changes.
+    struct TKeptPointers;
+    std::unique_ptr<TKeptPointers> FKeptPointers;
+    const std::vector<POINT>* KeptPointerPositions(TChartAxis* Horiz, TChartAxis* Vert, bool Forward);
 
     // Drawing state of one pass: what the last point left for the next
     // point's segment, and what the canvas holds. Kept bands save and put

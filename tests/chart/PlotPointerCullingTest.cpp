@@ -227,3 +227,81 @@ TEST(PlotPointerCulling, EveryDataShapeDrawsTheSamePixelsAsEveryPointer) {
         }
     }
 }
+
+// The positions a pass keeps between drawings against positions mapped anew,
+// on one chart through a run of changes to everything they come from or that
+// could be taken for it: each drawing with kept positions (the ones from the
+// drawing before the change) must equal a drawing that maps every point.
+TEST(PlotPointerCulling, KeptPositionsDrawAsMappedOnesThroughEveryChange) {
+    WallsChart plot(kW, kH, TRect(40, 20, 380, 230));
+    auto* series = new TPointSeries(plot.owner.get());
+    plot.chart->AddSeries(series);
+    series->SetSeriesColor(clBlue);
+    series->Marks()->SetVisible(false);
+    std::mt19937 rnd(20261214);
+    std::uniform_real_distribution<double> unit(0, 1);
+    const int n = Sanitizer::Active ? 4000 : 20000;
+    for (int i = 0; i < n; ++i) series->AddXY(i, unit(rnd));
+    TChartAxis* bottom = plot.chart->BottomAxis();
+    TChartAxis* left = plot.chart->LeftAxis();
+    bottom->SetMinMax(0, n);
+    left->SetMinMax(0, 1);
+    const struct {
+        const char* name;
+        std::function<void()> change;
+    } steps[] = {
+        {"first drawing", [] {}},
+        {"nothing changed", [] {}},
+        // The last point is drawn over the others: a change of it shows.
+        {"one Y written", [&] { series->SetYValue(n - 1, 0.5); }},
+        {"one X written", [&] { series->SetXValue(n - 1, n - 300); }},
+        {"appended", [&] { series->AddXY(n, 0.5); }},
+        {"appended past the range", [&] { series->AddXY(n + 10, 0.25); }},
+        {"first deleted", [&] { series->Delete(0); }},
+        {"one deleted", [&] { series->Delete(n / 4); }},
+        {"appended after the deletes", [&] { series->AddXY(n + 11, 0.75); }},
+        {"X range", [&] { bottom->SetMinMax(n / 10.0, n / 2.0); }},
+        {"Y range", [&] { left->SetMinMax(0.2, 0.9); }},
+        {"Y range moved by a pixel's worth", [&] { left->SetMinMax(0.2 + 0.7 / 210, 0.9 + 0.7 / 210); }},
+        {"X inverted", [&] { bottom->SetInverted(true); }},
+        {"Y inverted (drawn backwards)", [&] { left->SetInverted(true); }},
+        {"Y back", [&] { left->SetInverted(false); }},
+        {"walls resized", [&] { plot.chart->walls = TRect(30, 10, 300, 280); }},
+        {"walls moved", [&] { plot.chart->walls = TRect(31, 12, 301, 282); }},
+        {"walls widened (the Y mapping stays)", [&] { plot.chart->walls = TRect(31, 12, 331, 282); }},
+        {"pointer size", [&] { series->Pointer()->SetSize(2); }},
+        {"pointer style", [&] { series->Pointer()->SetStyle(psCircle); }},
+        {"pointer 5 x 1", [&] {
+             series->Pointer()->SetHorizSize(5);
+             series->Pointer()->SetVertSize(1);
+         }},
+        {"series colour", [&] { series->SetSeriesColor(clRed); }},
+        {"pen colour", [&] { series->Pointer()->Pen()->SetColor(clGreen); }},
+        {"colour per point", [&] { series->SetColorEachPoint(true); }},
+        {"one colour again", [&] { series->SetColorEachPoint(false); }},
+        {"hidden", [&] { series->SetActive(false); }},
+        {"shown", [&] { series->SetActive(true); }},
+        {"not clipped", [&] { plot.chart->SetClipPoints(false); }},
+        {"logarithmic Y", [&] { left->SetLogarithmic(true); }},
+        {"linear Y", [&] { left->SetLogarithmic(false); }},
+        {"cleared and refilled", [&] {
+             series->Clear();
+             for (int i = 0; i < n; ++i) series->AddXY(i, unit(rnd));
+         }},
+        {"all Y written", [&] {
+             for (int i = 0; i < series->Count(); ++i) series->SetYValue(i, 1 - series->YValues()->Value(i));
+         }},
+        // Colours of their own take the road of a colour a point for good.
+        {"a point's colour", [&] { series->SetValueColor(n / 2, clYellow); }},
+        {"a null", [&] { series->SetNull(n / 5); }},
+    };
+    for (const auto& step : steps) {
+        step.change();
+        plot.Draw(PlotKeepPointerPositions, true);
+        const std::vector<TColor> kept = plot.Picture();
+        plot.Draw(PlotKeepPointerPositions, false);
+        const std::vector<TColor> mapped = plot.Picture();
+        EXPECT_EQ(PictureDifference(kept, mapped, kW), "") << step.name;
+        EXPECT_GT(CountNot(mapped, clWhite), 0) << step.name;
+    }
+}
