@@ -815,6 +815,13 @@ struct TCustomSeries::TKeptPointers {
     // In drawing order; a point a later one lies on is left out, as that
     // one puts the same pixels in the same colour over it.
     std::vector<POINT> At;
+    // Those of At whose pointer the later ones do not cover whole, for the
+    // pointer's picture of Footprint (the pixels it inks), when Showing.
+    bool Showing = false;
+    int FootWidth = 0, FootHeight = 0;
+    std::vector<bool> Footprint;
+    std::vector<POINT> Shown;
+    const std::vector<POINT>& ShownFor(const STAMPMASK& Mask);
 };
 
 TCustomSeries::~TCustomSeries() {
@@ -1417,7 +1424,7 @@ bool PointerStamp(TSeriesPointer* Pointer, TSeriesPointerStyle Style, TColor ACo
 bool PlotPointerCulling = true;
 bool PlotKeepPointerPositions = true;
 
-const std::vector<POINT>* TCustomSeries::KeptPointerPositions(TChartAxis* Horiz, TChartAxis* Vert, bool Forward) {
+TCustomSeries::TKeptPointers* TCustomSeries::KeptPointerPositions(TChartAxis* Horiz, TChartAxis* Vert, bool Forward) {
     TKeptPointers::TSource source;
     if (!PlotKeepPointerPositions) return nullptr;
     if (!Horiz->PosValuesKey(true, source.H) || !Vert->PosValuesKey(false, source.V)) {
@@ -1442,7 +1449,7 @@ const std::vector<POINT>* TCustomSeries::KeptPointerPositions(TChartAxis* Horiz,
         FKeptPointers.reset();
         return nullptr;
     }
-    if (FKeptPointers && FKeptPointers->Source == source) return &FKeptPointers->At;
+    if (FKeptPointers && FKeptPointers->Source == source) return FKeptPointers.get();
 
     // Every point in drawing order, as the pass would map it.
     std::vector<POINT>& all = gPointerAt;
@@ -1456,6 +1463,7 @@ const std::vector<POINT>* TCustomSeries::KeptPointerPositions(TChartAxis* Horiz,
     if (!FKeptPointers) FKeptPointers = std::make_unique<TKeptPointers>();
     TKeptPointers& kept = *FKeptPointers;
     kept.Source = source;
+    kept.Showing = false;
     std::vector<POINT>& at = kept.At;
     at.clear();
     // One bit a pixel over the points near the chart (a far one is kept as
@@ -1490,7 +1498,26 @@ const std::vector<POINT>* TCustomSeries::KeptPointerPositions(TChartAxis* Horiz,
         }
         std::reverse(at.begin(), at.end());
     }
-    return &at;
+    return &kept;
+}
+
+// The kept points whose pointer of this picture can show, found again when
+// the points or the pixels the picture inks differ.
+const std::vector<POINT>& TCustomSeries::TKeptPointers::ShownFor(const STAMPMASK& Mask) {
+    const size_t size = static_cast<size_t>(Mask.width) * static_cast<size_t>(Mask.height);
+    std::vector<bool> foot(size);
+    for (size_t i = 0; i < size; ++i) foot[i] = Mask.bits[i] != 0;
+    if (Showing && FootWidth == Mask.width && FootHeight == Mask.height && Footprint == foot) return Shown;
+    Shown.resize(At.size());
+    const int n = PolyStampShowing(&Mask, At.data(), static_cast<int>(At.size()), Shown.data());
+    if (n < 0) Shown = At;
+    else Shown.resize(static_cast<size_t>(n));
+    Shown.shrink_to_fit();
+    FootWidth = Mask.width;
+    FootHeight = Mask.height;
+    Footprint = std::move(foot);
+    Showing = true;
+    return Shown;
 }
 
 void TCustomSeries::DrawAllValues() {
@@ -1598,7 +1625,8 @@ void TCustomSeries::DrawAllValues() {
                 b.V->CalcPosValues(false, b.Ys + from, Count, &to->y, stride);
             }
         } block{h, v, XValues()->Values(), YValues()->Values(), FirstDrawnIndex, LastDrawnIndex, forward};
-        const std::vector<POINT>* kept = stream ? KeptPointerPositions(h, v, forward) : nullptr;
+        TKeptPointers* keptPointers = stream ? KeptPointerPositions(h, v, forward) : nullptr;
+        const std::vector<POINT>* kept = keptPointers ? &keptPointers->ShownFor(mask) : nullptr;
         const bool drawn =
             kept ? PolyStamp(c->GetHandle(), &mask, kept->data(), static_cast<int>(kept->size()), pens.data(),
                              brushes.data(), 1)

@@ -434,7 +434,7 @@ private:
     // they were mapped from, to be stamped again while none of it changes.
     struct TKeptPointers;
     std::unique_ptr<TKeptPointers> FKeptPointers;
-    const std::vector<POINT>* KeptPointerPositions(TChartAxis* Horiz, TChartAxis* Vert, bool Forward);
+    TKeptPointers* KeptPointerPositions(TChartAxis* Horiz, TChartAxis* Vert, bool Forward);
 
     // Drawing state of one pass: what the last point left for the next
     // point's segment, and what the canvas holds. Kept bands save and put

@@ -28,6 +28,13 @@ using STAMPPOINTSPROC = void (*)(void* context, int first, int count, POINT* out
 BOOL PolyStampBy(HDC dc, const STAMPMASK* mask, STAMPPOINTSPROC points, void* context, int count,
                  const COLORREF* penColors, const COLORREF* brushColors, int colorCount);
 
+// The points of a pass that can show at all: those whose stamp the later
+// stamps do not cover whole (pixels the mask inks, whatever their ink), in
+// order, copied to Keep (room for Count points); returns how many. Whatever
+// the device context, its clip and the colours, a stamp left out would
+// write nothing. -1 (nothing copied) for a bad argument.
+int PolyStampShowing(const STAMPMASK* mask, const POINT* points, int count, POINT* keep);
+
 // Solid rectangles [left, right) x [top, bottom), each in its colour, in
 // order (a later one over an earlier one), clipped: what FillRect with a
 // solid brush of each colour in turn leaves, without a brush a rectangle.

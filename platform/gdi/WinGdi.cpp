@@ -3211,6 +3211,75 @@ BOOL PolyStampBy(HDC dc, const STAMPMASK* mask, STAMPPOINTSPROC points, void* co
     return StampPass(dc, mask, pointsOf, points != nullptr, count, penColors, brushColors, colorCount);
 }
 
+int PolyStampShowing(const STAMPMASK* mask, const POINT* points, int count, POINT* keep) {
+    if (!mask || mask->width < 0 || mask->height < 0 || count < 0 || (count > 0 && (!points || !keep))) return -1;
+    const int w = mask->width, h = mask->height;
+    if (w > 0 && h > 0 && !mask->bits) return -1;
+    // Stamps near the origin go on a grid of one bit a pixel (one spare word
+    // a row); a stamp beyond it, or all of them when the grid would be too
+    // large, is kept as it is.
+    constexpr long long kNear = 1 << 14;
+    auto inReach = [&](const POINT& p) { return p.x >= -kNear && p.x < kNear && p.y >= -kNear && p.y < kNear; };
+    long long x0 = kNear, y0 = kNear, x1 = -kNear, y1 = -kNear;
+    for (int k = 0; k < count; ++k)
+        if (inReach(points[k])) {
+            x0 = std::min<long long>(x0, points[k].x);
+            x1 = std::max<long long>(x1, points[k].x);
+            y0 = std::min<long long>(y0, points[k].y);
+            y1 = std::max<long long>(y1, points[k].y);
+        }
+    const long long words = x1 >= x0 ? (x1 - x0 + w) / 64 + 2 : 0, rows = y1 >= y0 ? y1 - y0 + h : 0;
+    const int sw = (w + 63) / 64;
+    std::vector<std::uint64_t> rowBits(static_cast<size_t>(sw) * static_cast<size_t>(h), 0);
+    bool inks = false;
+    for (int r = 0; r < h; ++r)
+        for (int c = 0; c < w; ++c)
+            if (mask->bits[r * w + c]) {
+                rowBits[static_cast<size_t>(r * sw + c / 64)] |= 1ULL << (c % 64);
+                inks = true;
+            }
+    if (!inks) return 0;   // a stamp that inks nothing never shows
+    if (words * rows > (1LL << 21)) {
+        std::copy(points, points + count, keep);
+        return count;
+    }
+    thread_local std::vector<std::uint64_t> grid;
+    grid.assign(static_cast<size_t>(words * rows), 0);
+    int kept = 0;
+    for (int k = count; k-- > 0;) {
+        const POINT p = points[k];
+        bool shows = true;
+        if (inReach(p)) {
+            const long long gx = p.x - x0, gy = p.y - y0;
+            std::uint64_t any = 0;
+            for (int pass = 0; pass < 2; ++pass) {
+                // First tell whether a pixel is left, then take them all.
+                for (int r = 0; r < h; ++r) {
+                    std::uint64_t* row = &grid[static_cast<size_t>((gy + r) * words)];
+                    for (int j = 0; j < sw; ++j) {
+                        const std::uint64_t b = rowBits[static_cast<size_t>(r * sw + j)];
+                        const long long pos = gx + 64LL * j;
+                        const long long wi = pos / 64;
+                        const int sh = int(pos % 64);
+                        const std::uint64_t lo = b << sh, hi = sh ? b >> (64 - sh) : 0;
+                        if (pass == 0) {
+                            any |= (lo & ~row[wi]) | (hi & ~row[wi + 1]);
+                        } else {
+                            row[wi] |= lo;
+                            row[wi + 1] |= hi;
+                        }
+                    }
+                }
+                if (!any) break;
+            }
+            shows = any != 0;
+        }
+        if (shows) keep[kept++] = p;
+    }
+    std::reverse(keep, keep + kept);
+    return kept;
+}
+
 BOOL PolyFillRects(HDC dc, const RECT* rects, const COLORREF* colors, int count) {
     if (!ValidDC(dc) || count < 0 || (count > 0 && (!rects || !colors))) return FALSE;
     {

@@ -118,8 +118,73 @@ TEST(PolyStamp, LeavesWhatEachCopyInTurnLeaves) {
         for (size_t i = 0; i < a.size(); ++i) differ += a[i] != b[i];
         EXPECT_EQ(differ, 0) << "round " << round << ", " << mask.width << " x " << mask.height << ", " << n
                              << " copies";
+
+        // Only the copies the later ones do not cover whole, in one colour,
+        // leave what all of them leave; a dense pass keeps fewer.
+        if (n > 0) {
+            std::vector<POINT> shown(size_t(n) + 1, POINT{-7, -7});
+            const int kept = PolyStampShowing(&mask, at.data(), n, shown.data());
+            ASSERT_GE(kept, 0);
+            ASSERT_LE(kept, n);
+            EXPECT_EQ(shown[size_t(n)].x, -7) << "round " << round;   // nothing past Count written
+            if (n >= 2000 && std::count(ink.begin(), ink.end(), 0) < long(ink.size())) {
+                EXPECT_LT(kept, n) << "round " << round;
+            }
+            Target all(W, H, bpp), some(W, H, bpp);
+            for (Target* t : {&all, &some}) {
+                if (clipped) SelectClipRgn(t->dc, clip);
+                SetWindowOrgEx(t->dc, org.x, org.y, nullptr);
+            }
+            EXPECT_TRUE(PolyStamp(all.dc, &mask, at.data(), n, pens.data(), brushes.data(), 1));
+            EXPECT_TRUE(PolyStamp(some.dc, &mask, shown.data(), kept, pens.data(), brushes.data(), 1));
+            EXPECT_EQ(some.Pixels(), all.Pixels()) << "round " << round << ", " << kept << " of " << n << " kept";
+        }
         DeleteObject(clip);
     }
+}
+
+// The copies that can show: those the later copies do not cover whole,
+// whatever the clip, in order; a copy far away is kept as it is.
+TEST(PolyStamp, ShowingKeepsTheCopiesLaterOnesDoNotCoverWhole) {
+    const BYTE ink[6] = {1, 2, 0, 2, 1, 1};   // 3 x 2, one pixel blank
+    STAMPMASK mask;
+    mask.width = 3;
+    mask.height = 2;
+    mask.bits = ink;
+    const struct {
+        const char* name;
+        std::vector<POINT> at, kept;
+    } cases[] = {
+        {"none", {}, {}},
+        {"one", {{4, 4}}, {{4, 4}}},
+        {"a repeat", {{4, 4}, {9, 9}, {4, 4}}, {{9, 9}, {4, 4}}},
+        {"a later one's blank pixel over an inked one", {{4, 4}, {4, 3}, {4, 5}}, {{4, 4}, {4, 3}, {4, 5}}},
+        {"covered by three later ones", {{4, 4}, {4, 3}, {4, 5}, {5, 5}}, {{4, 3}, {4, 5}, {5, 5}}},
+        {"earlier ones cover nothing", {{3, 4}, {5, 4}, {4, 3}, {4, 5}, {4, 4}},
+         {{3, 4}, {5, 4}, {4, 3}, {4, 5}, {4, 4}}},
+        {"far away", {{2000000000, 5}, {2000000000, 5}, {-3, -2000000000}}, {{2000000000, 5}, {2000000000, 5},
+                                                                              {-3, -2000000000}}},
+    };
+    for (const auto& c : cases) {
+        std::vector<POINT> kept(c.at.size());
+        const int n = PolyStampShowing(&mask, c.at.data(), int(c.at.size()), kept.data());
+        ASSERT_GE(n, 0) << c.name;
+        kept.resize(size_t(n));
+        ASSERT_EQ(kept.size(), c.kept.size()) << c.name;
+        for (size_t i = 0; i < kept.size(); ++i) {
+            EXPECT_EQ(kept[i].x, c.kept[i].x) << c.name << " " << i;
+            EXPECT_EQ(kept[i].y, c.kept[i].y) << c.name << " " << i;
+        }
+    }
+    const POINT one{1, 1};
+    POINT out{};
+    EXPECT_EQ(PolyStampShowing(nullptr, &one, 1, &out), -1);
+    EXPECT_EQ(PolyStampShowing(&mask, nullptr, 1, &out), -1);
+    EXPECT_EQ(PolyStampShowing(&mask, &one, -1, &out), -1);
+    const BYTE blank[1] = {0};
+    mask.width = mask.height = 1;
+    mask.bits = blank;
+    EXPECT_EQ(PolyStampShowing(&mask, &one, 1, &out), 0);   // a picture that inks nothing never shows
 }
 
 TEST(PolyStamp, RefusesWhatItCannotDrawPixelForPixel) {
