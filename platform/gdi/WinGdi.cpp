@@ -4202,6 +4202,9 @@ bool IsGlyphFace(const char* face) {
     return f == "marlett";
 }
 
+// Turned glyph images kept per realised font (a few turned titles' worth).
+constexpr size_t kMaxTurnedGlyphs = 256;
+
 struct RealisedFont {
     // The face at this size; null when the face could not be read.
     std::unique_ptr<fontengine::Size> size;
@@ -4228,6 +4231,41 @@ struct RealisedFont {
     mutable GlyphMask masks[256];
     mutable std::atomic<long long> maskBytes{0};
     mutable std::mutex engineLock;
+    // Turned glyphs as rendered under one matrix and shift: a turned axis
+    // title is drawn again at every redraw of its chart, and rendering a
+    // glyph reads its outline from the face file. Used under engineLock.
+    struct TurnedKey {
+        unsigned glyph;
+        long m[4];
+        int shift;
+        bool operator==(const TurnedKey& o) const {
+            return glyph == o.glyph && shift == o.shift && std::equal(m, m + 4, o.m);
+        }
+    };
+    struct TurnedKeyHash {
+        size_t operator()(const TurnedKey& k) const {
+            size_t h = k.glyph * 0x9E3779B97F4A7C15ull ^ size_t(k.shift);
+            for (long v : k.m) h = (h ^ size_t(v)) * 0x100000001B3ull;
+            return h;
+        }
+    };
+    mutable std::unordered_map<TurnedKey, fontengine::Size::Image, TurnedKeyHash> turned;
+    // The glyph under the matrix, rendered once per matrix and shift; null
+    // when it has no outline. Called under engineLock.
+    const fontengine::Size::Image* Turned(unsigned g, const long m[4], int shift) const {
+        const TurnedKey key{g, {m[0], m[1], m[2], m[3]}, shift};
+        if (auto it = turned.find(key); it != turned.end()) return it->second.width ? &it->second : nullptr;
+        // Any angle may come: the set stays small by starting again.
+        if (turned.size() >= kMaxTurnedGlyphs) {
+            for (const auto& e : turned) maskBytes -= (long long)e.second.coverage.size();
+            turned.clear();
+        }
+        fontengine::Size::Image img;
+        if (!size || !size->RenderTransformed(g, m, shift, aa, img)) img = {};
+        maskBytes += (long long)img.coverage.size();
+        const auto& kept = turned.emplace(key, std::move(img)).first->second;
+        return kept.width ? &kept : nullptr;
+    }
     // Glyph images are kept only for sizes where 256 of them stay small.
     bool CachesMasks() const { return em <= kMaxCachedGlyphEm; }
     // The glyph's box relative to its origin, 2 pixels of margin around.
@@ -4605,7 +4643,6 @@ void DrawGlyphs(HDC dc, const RealisedFont& rf, const TextFrame& f, const char* 
             // Small glyphs: rendered one by one under the run's matrix, as
             // FreeType takes it (16.16, y up).
             const long m[4] = {long(T.m11() * 65536), long(-T.m21() * 65536), long(-T.m12() * 65536), long(T.m22() * 65536)};
-            fontengine::Size::Image g;
             for (int i = 0; i < n; ++i) {
                 const QPointF d = T.map(pos[i]);
                 // Whole-pixel glyphs go to the nearest pixel (a cut would move
@@ -4615,7 +4652,9 @@ void DrawGlyphs(HDC dc, const RealisedFont& rf, const TextFrame& f, const char* 
                 // Antialiased glyphs are placed to a quarter pixel across.
                 int shift = 0;
                 if ((fx & 63) && rf.aa) shift = int((((fx & 63) + 1) * 4) >> 6) * 16;
-                if (!rf.size->RenderTransformed(glyphs[i], m, shift, rf.aa, g)) continue;
+                const fontengine::Size::Image* turned = rf.Turned(glyphs[i], m, shift);
+                if (!turned) continue;
+                const fontengine::Size::Image& g = *turned;
                 const int gx = int(fx >> 6) + g.left, gy = int((fy + 32) >> 6) + g.top;
                 for (int y = std::max(0, -gy); y < g.height && gy + y < cov.height(); ++y) {
                     const std::uint8_t* src = g.coverage.data() + std::ptrdiff_t(y) * g.width;

@@ -1082,6 +1082,35 @@ TEST(Text, EscapementTurnsTheRunCounterClockwiseAboutTheReferencePoint) {
     DeleteObject(up);
 }
 
+// Turned glyphs are rendered once per matrix and placement and then reused:
+// a run drawn again, also after enough other glyphs and placements to have
+// renewed what is kept, has the same pixels as the first time.
+TEST(Text, TurnedRunDrawsTheSameWhenDrawnAgain) {
+    Canvas32 c(80, 80);
+    HFONT up = CreateFont(-13, 0, 300, 300, FW_NORMAL, 0, 0, 0, ANTIALIASED_QUALITY, 0, 0, 0, 0, "Arial");
+    HGDIOBJ old = SelectObject(c.dc, up);
+    SetBkMode(c.dc, TRANSPARENT);
+    SetTextAlign(c.dc, TA_BASELINE);
+    const auto draw = [&] {
+        RECT all{0, 0, 80, 80};
+        FillRect(c.dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+        TextOut(c.dc, 10, 70, "T, 0.75 Ka", 10);
+        std::vector<COLORREF> px;
+        for (int y = 0; y < 80; ++y)
+            for (int x = 0; x < 80; ++x) px.push_back(c.At(x, y));
+        return px;
+    };
+    const std::vector<COLORREF> first = draw();
+    EXPECT_NE(std::count(first.begin(), first.end(), COLORREF(0xFFFFFF)), long(first.size()));
+    EXPECT_EQ(draw(), first);
+    char every[224];
+    for (int i = 0; i < 224; ++i) every[i] = char(32 + i);
+    for (int x = 0; x < 8; ++x) TextOut(c.dc, x, 40, every, 224);
+    EXPECT_EQ(draw(), first);
+    SelectObject(c.dc, old);
+    DeleteObject(up);
+}
+
 // Metrics and advances are the bundled face's own tables scaled to the em,
 // unhinted. Arial's face has 2048 units to the em, ascender 1854 and
 // descender -434 in its horizontal header, an underline 150 units thick
