@@ -812,12 +812,14 @@ struct TCustomSeries::TKeptPointers {
         TChartAxis::TPosValuesKey H, V;
         bool operator==(const TSource&) const = default;
     } Source;
+    bool Pending = true;   // Source drawn once, nothing kept yet
     // In drawing order; a point a later one lies on is left out, as that
     // one puts the same pixels in the same colour over it.
     std::vector<POINT> At;
     // Those of At whose pointer the later ones do not cover whole, for the
     // pointer's picture of Footprint (the pixels it inks), when Showing.
-    bool Showing = false;
+    // Found at the next drawing of the same points.
+    bool Showing = false, DrawnOnce = false;
     int FootWidth = 0, FootHeight = 0;
     std::vector<bool> Footprint;
     std::vector<POINT> Shown;
@@ -1449,9 +1451,22 @@ TCustomSeries::TKeptPointers* TCustomSeries::KeptPointerPositions(TChartAxis* Ho
         FKeptPointers.reset();
         return nullptr;
     }
-    if (FKeptPointers && FKeptPointers->Source == source) return FKeptPointers.get();
+    if (!FKeptPointers) FKeptPointers = std::make_unique<TKeptPointers>();
+    TKeptPointers& kept = *FKeptPointers;
+    if (!(kept.Source == source)) {
+        // Points not drawn before are drawn straight from the values: those
+        // that change at every drawing would pay for keeping and not gain.
+        kept.Source = source;
+        kept.Pending = true;
+        kept.At.clear();
+        kept.Shown.clear();
+        kept.Showing = false;
+        return nullptr;
+    }
+    if (!kept.Pending) return &kept;
 
-    // Every point in drawing order, as the pass would map it.
+    // The same points a second time: kept from now on. Every point in
+    // drawing order, as the pass would map it.
     std::vector<POINT>& all = gPointerAt;
     all.resize(static_cast<size_t>(n));
     static_assert(sizeof(POINT) == 2 * sizeof(int) && offsetof(POINT, y) == sizeof(int));
@@ -1460,10 +1475,7 @@ TCustomSeries::TKeptPointers* TCustomSeries::KeptPointerPositions(TChartAxis* Ho
     Horiz->CalcPosValues(true, source.Xs + FirstDrawnIndex, n, &to->x, stride);
     Vert->CalcPosValues(false, source.Ys + FirstDrawnIndex, n, &to->y, stride);
 
-    if (!FKeptPointers) FKeptPointers = std::make_unique<TKeptPointers>();
-    TKeptPointers& kept = *FKeptPointers;
-    kept.Source = source;
-    kept.Showing = false;
+    kept.Pending = kept.Showing = kept.DrawnOnce = false;
     std::vector<POINT>& at = kept.At;
     at.clear();
     // One bit a pixel over the points near the chart (a far one is kept as
@@ -1485,6 +1497,8 @@ TCustomSeries::TKeptPointers* TCustomSeries::KeptPointerPositions(TChartAxis* Ho
     } else {
         thread_local std::vector<std::uint64_t> seen;
         seen.assign(static_cast<size_t>(words * rows), 0);
+        at.resize(static_cast<size_t>(n));
+        size_t to = at.size();   // filled from the end back
         for (int k = n; k-- > 0;) {
             const POINT p = all[static_cast<size_t>(k)];
             if (inReach(p)) {
@@ -1494,9 +1508,9 @@ TCustomSeries::TKeptPointers* TCustomSeries::KeptPointerPositions(TChartAxis* Ho
                 if (word & bit) continue;
                 word |= bit;
             }
-            at.push_back(p);
+            at[--to] = p;
         }
-        std::reverse(at.begin(), at.end());
+        at.erase(at.begin(), at.begin() + static_cast<ptrdiff_t>(to));
     }
     return &kept;
 }
@@ -1508,11 +1522,14 @@ const std::vector<POINT>& TCustomSeries::TKeptPointers::ShownFor(const STAMPMASK
     std::vector<bool> foot(size);
     for (size_t i = 0; i < size; ++i) foot[i] = Mask.bits[i] != 0;
     if (Showing && FootWidth == Mask.width && FootHeight == Mask.height && Footprint == foot) return Shown;
+    if (!DrawnOnce) {
+        DrawnOnce = true;
+        return At;
+    }
     Shown.resize(At.size());
     const int n = PolyStampShowing(&Mask, At.data(), static_cast<int>(At.size()), Shown.data());
     if (n < 0) Shown = At;
     else Shown.resize(static_cast<size_t>(n));
-    Shown.shrink_to_fit();
     FootWidth = Mask.width;
     FootHeight = Mask.height;
     Footprint = std::move(foot);

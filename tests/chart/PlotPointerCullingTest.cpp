@@ -230,8 +230,8 @@ TEST(PlotPointerCulling, EveryDataShapeDrawsTheSamePixelsAsEveryPointer) {
 
 // The positions a pass keeps between drawings against positions mapped anew,
 // on one chart through a run of changes to everything they come from or that
-// could be taken for it: each drawing with kept positions (the ones from the
-// drawing before the change) must equal a drawing that maps every point.
+// could be taken for it: each drawing with kept positions (the first after a
+// change finds those kept before it) must equal a drawing that maps every point.
 TEST(PlotPointerCulling, KeptPositionsDrawAsMappedOnesThroughEveryChange) {
     WallsChart plot(kW, kH, TRect(40, 20, 380, 230));
     auto* series = new TPointSeries(plot.owner.get());
@@ -297,11 +297,14 @@ TEST(PlotPointerCulling, KeptPositionsDrawAsMappedOnesThroughEveryChange) {
     };
     for (const auto& step : steps) {
         step.change();
-        plot.Draw(PlotKeepPointerPositions, true);
-        const std::vector<TColor> kept = plot.Picture();
         plot.Draw(PlotKeepPointerPositions, false);
         const std::vector<TColor> mapped = plot.Picture();
-        EXPECT_EQ(PictureDifference(kept, mapped, kW), "") << step.name;
         EXPECT_GT(CountNot(mapped, clWhite), 0) << step.name;
+        // Positions are kept from the second drawing of the same points and
+        // culled to those that show at the third.
+        for (int drawing = 1; drawing <= 3; ++drawing) {
+            plot.Draw(PlotKeepPointerPositions, true);
+            EXPECT_EQ(PictureDifference(plot.Picture(), mapped, kW), "") << step.name << ", drawing " << drawing;
+        }
     }
 }
