@@ -1497,8 +1497,9 @@ TCustomSeries::TKeptPointers* TCustomSeries::KeptPointerPositions(TChartAxis* Ho
     } else {
         thread_local std::vector<std::uint64_t> seen;
         seen.assign(static_cast<size_t>(words * rows), 0);
-        at.resize(static_cast<size_t>(n));
-        size_t to = at.size();   // filled from the end back
+        // Packed towards the end in place (a point goes no lower than it
+        // was), then kept at its own size.
+        size_t packed = all.size();
         for (int k = n; k-- > 0;) {
             const POINT p = all[static_cast<size_t>(k)];
             if (inReach(p)) {
@@ -1508,9 +1509,9 @@ TCustomSeries::TKeptPointers* TCustomSeries::KeptPointerPositions(TChartAxis* Ho
                 if (word & bit) continue;
                 word |= bit;
             }
-            at[--to] = p;
+            all[--packed] = p;
         }
-        at.erase(at.begin(), at.begin() + static_cast<ptrdiff_t>(to));
+        at.assign(all.begin() + static_cast<ptrdiff_t>(packed), all.end());
     }
     return &kept;
 }

@@ -288,6 +288,10 @@ TEST(PlotPointerCulling, KeptPositionsDrawAsMappedOnesThroughEveryChange) {
              series->Clear();
              for (int i = 0; i < n; ++i) series->AddXY(i, unit(rnd));
          }},
+        {"values far off the range and at its edges", [&] {
+             const double far[] = {1e300, -1e300, 3, -2, 1, 0, 1e12, -1e12};
+             for (int k = 0; k < 8; ++k) series->SetYValue(series->Count() - 1 - 3 * k, far[k]);
+         }},
         {"all Y written", [&] {
              for (int i = 0; i < series->Count(); ++i) series->SetYValue(i, 1 - series->YValues()->Value(i));
          }},
