@@ -576,6 +576,123 @@ void TCustomBarSeries::DrawBevel() {
                         FBevelSize);
 }
 
+// One bar's shape, for both orientations: a horizontal bar is a vertical
+// one with the axes swapped. "Across" runs along the bar's slot (X for a
+// vertical bar), "along" runs along the value axis; at() puts such a
+// position on the canvas.
+void TCustomBarSeries::DrawBarShape(int ValueIndex, int StartPos, int EndPos, bool Vertical) {
+    SetPenBrushBar(FBarColor);
+    TCanvas3D* c = Canvas3D();
+    const TBarStyle style = GetBarStyle(ValueIndex);
+    auto at = [Vertical](int across, int along) { return Vertical ? TPoint(across, along) : TPoint(along, across); };
+    // Across, the bounds as they are; along, in order.
+    const int lo = Vertical ? FBarBounds.Left : FBarBounds.Top, hi = Vertical ? FBarBounds.Right : FBarBounds.Bottom;
+    const int a0 = Vertical ? FBarBounds.Top : FBarBounds.Left, a1 = Vertical ? FBarBounds.Bottom : FBarBounds.Right;
+    const TPoint topLeft = at(lo, std::min(a0, a1)), bottomRight = at(hi, std::max(a0, a1));
+    const int L = topLeft.x, T = topLeft.y, R = bottomRight.x, B = bottomRight.y;
+    const int S = StartPos, E = EndPos, mid = (lo + hi) / 2;
+    const TPoint start = at(lo, S), end = at(hi, E);
+    // A pyramid, cone or arrow points up or right, its inverted style the other way.
+    const bool inverted = style == bsInvPyramid || style == bsInvCone || style == bsInvArrow;
+    const int tip = Vertical != inverted ? S : E, base = Vertical != inverted ? E : S;
+    const bool is3D = Is3D();
+    auto polygon = [&](const TPointArray& p) {
+        if (is3D) c->PolygonWithZ(p, MiddleZ);
+        else c->Polygon(p);
+    };
+    switch (style) {
+    case bsRectangle:
+    case bsRectGradient:
+    case bsBevel:
+        if (is3D) c->Cube(start.x, end.x, start.y, end.y, StartZ, EndZ, Dark3D());
+        else BarRectangle(FBarColor, L, T, R, B);
+        break;
+    case bsPyramid:
+    case bsCone:
+    case bsInvPyramid:
+    case bsInvCone: {
+        const TPoint p = at(lo, tip), q = at(hi, base);
+        if (is3D && (style == bsPyramid || style == bsInvPyramid))
+            c->Pyramid(Vertical, p.x, p.y, q.x, q.y, StartZ, EndZ, Dark3D());
+        else if (is3D) c->Cone(Vertical, p.x, p.y, q.x, q.y, StartZ, EndZ, Dark3D(), ConePercent());
+        else c->Polygon({at(lo, base), at(mid, tip), at(hi, base)});
+        break;
+    }
+    case bsCilinder:
+        if (is3D) c->Cylinder(Vertical, L, T, R, B, StartZ, EndZ, Dark3D());
+        else BarRectangle(FBarColor, L, T, R, B);
+        break;
+    case bsEllipse:
+        if (is3D) c->EllipseWithZ(L, T, R, B, MiddleZ);
+        else c->Ellipse(L, T, R, B);
+        break;
+    case bsArrow:
+    case bsInvArrow: c->Arrow(true, at(mid, base), at(mid, tip), hi - lo, (hi - lo) / 2, MiddleZ, 50.0); break;
+    case bsSlantCube:
+        if (is3D) {
+            const int sides = PlotNumCylinderSides;
+            PlotNumCylinderSides = 4;
+            try {
+                c->Cylinder(Vertical, L, T, R, B, StartZ, EndZ, Dark3D());
+            } catch (...) {
+                PlotNumCylinderSides = sides;
+                throw;
+            }
+            PlotNumCylinderSides = sides;
+        } else {
+            BarRectangle(FBarColor, L, T, R, B);
+            if (Vertical) c->DoVertLine(mid, T, B);
+            else c->DoHorizLine(L, R, mid);
+        }
+        break;
+    case bsDiamond: {
+        // Clockwise on the canvas from the start end: swapping the axes turns the order round.
+        const int m = (E + S) / 2, first = Vertical ? hi : lo, second = Vertical ? lo : hi;
+        polygon({at(mid, S), at(first, m), at(mid, E), at(second, m)});
+        break;
+    }
+    }
+    if (style == bsRectGradient) BarGradient(ValueIndex, TRect(start.x, start.y, end.x, end.y));
+    else if (style == bsBevel) DrawBevel();
+    DrawTickLines(S, E, style);
+}
+
+// Whether P is on a point's bar, for both orientations as DrawBarShape draws them.
+bool TCustomBarSeries::ClickedBarShape(int ValueIndex, const TPoint& P, bool Vertical) {
+    TCanvas3D* c = Canvas3D();
+    auto at = [Vertical](int across, int along) { return Vertical ? TPoint(across, along) : TPoint(along, across); };
+    auto across = [Vertical](const TPoint& p) { return Vertical ? p.x : p.y; };
+    const int lo = Vertical ? CalcXPos(ValueIndex) : CalcYPos(ValueIndex), size = BarSize();
+    const bool is3D = Is3D();
+    if (!is3D && (across(P) < lo || across(P) > lo + size)) return false;
+    const int end = Vertical ? CalcYPos(ValueIndex) : CalcXPos(ValueIndex), origin = GetOriginPos(ValueIndex);
+    const int first = std::min(end, origin), last = std::max(end, origin);
+    const TBarStyle style = GetBarStyle(ValueIndex);
+    const bool pyramid = style == bsPyramid || style == bsCone;
+    const bool invPyramid = style == bsInvPyramid || style == bsInvCone;
+    if (pyramid || invPyramid) {
+        const int tip = Vertical != invPyramid ? first : last, base = Vertical != invPyramid ? last : first;
+        TPoint p[3] = {at(lo, base), at(lo + size, base), at(lo + size / 2, tip)};
+        if (is3D && c) {
+            p[0] = c->Calculate3DPosition(p[0], StartZ);
+            p[1] = c->Calculate3DPosition(p[1], StartZ);
+            p[2] = c->Calculate3DPosition(p[2], MiddleZ);
+        }
+        return PointInPolygon(P, p, 3);
+    }
+    TPoint q = P;
+    if (is3D && c) {
+        c->Calculate2DPosition(q.x, q.y, StartZ);
+        if (across(q) < lo || across(q) > lo + size) return false;
+    }
+    if (style == bsEllipse) {
+        const TPoint a = at(lo, first), b = at(lo + size, last);
+        return PointInEllipse(q, TRect(a.x, a.y, b.x, b.y));
+    }
+    const int along = Vertical ? q.y : q.x;
+    return along >= first && along <= last;
+}
+
 void TCustomBarSeries::DrawTickLines(int StartPos, int EndPos, TBarStyle Style) {
     if (!FTickLines->Visible()) return;
     TChartAxis* axis = MandatoryAxis();
@@ -834,67 +951,7 @@ TRect TBarSeries::CalcBarBounds(int ValueIndex) {
 }
 
 void TBarSeries::DrawBar(int ValueIndex, int StartPos, int EndPos) {
-    SetPenBrushBar(FBarColor);
-    TCanvas3D* c = Canvas3D();
-    const TBarStyle style = GetBarStyle(ValueIndex);
-    const int L = FBarBounds.Left, R = FBarBounds.Right;
-    const int T = std::min(FBarBounds.Top, FBarBounds.Bottom), B = std::max(FBarBounds.Top, FBarBounds.Bottom);
-    const int S = StartPos, E = EndPos, cx = (L + R) / 2, W = R - L;
-    const bool is3D = Is3D();
-    auto polygon = [&](const TPointArray& p) {
-        if (is3D) c->PolygonWithZ(p, MiddleZ);
-        else c->Polygon(p);
-    };
-    switch (style) {
-    case bsRectangle:
-    case bsRectGradient:
-    case bsBevel:
-        if (is3D) c->Cube(L, R, S, E, StartZ, EndZ, Dark3D());
-        else BarRectangle(FBarColor, L, T, R, B);
-        break;
-    case bsPyramid:
-    case bsCone:
-        if (is3D && style == bsPyramid) c->Pyramid(true, L, S, R, E, StartZ, EndZ, Dark3D());
-        else if (is3D) c->Cone(true, L, S, R, E, StartZ, EndZ, Dark3D(), ConePercent());
-        else c->Polygon({{L, E}, {cx, S}, {R, E}});
-        break;
-    case bsInvPyramid:
-    case bsInvCone:
-        if (is3D && style == bsInvPyramid) c->Pyramid(true, L, E, R, S, StartZ, EndZ, Dark3D());
-        else if (is3D) c->Cone(true, L, E, R, S, StartZ, EndZ, Dark3D(), ConePercent());
-        else c->Polygon({{L, S}, {cx, E}, {R, S}});
-        break;
-    case bsCilinder:
-        if (is3D) c->Cylinder(true, L, T, R, B, StartZ, EndZ, Dark3D());
-        else BarRectangle(FBarColor, L, T, R, B);
-        break;
-    case bsEllipse:
-        if (is3D) c->EllipseWithZ(L, T, R, B, MiddleZ);
-        else c->Ellipse(L, T, R, B);
-        break;
-    case bsArrow: c->Arrow(true, TPoint(cx, E), TPoint(cx, S), W, W / 2, MiddleZ, 50.0); break;
-    case bsInvArrow: c->Arrow(true, TPoint(cx, S), TPoint(cx, E), W, W / 2, MiddleZ, 50.0); break;
-    case bsSlantCube:
-        if (is3D) {
-            const int sides = PlotNumCylinderSides;
-            PlotNumCylinderSides = 4;
-            try {
-                c->Cylinder(true, L, T, R, B, StartZ, EndZ, Dark3D());
-            } catch (...) {
-                PlotNumCylinderSides = sides;
-                throw;
-            }
-            PlotNumCylinderSides = sides;
-        } else {
-            BarRectangle(FBarColor, L, T, R, B);
-            c->DoVertLine(cx, T, B);
-        }
-        break;
-    case bsDiamond: polygon({{cx, S}, {R, (E + S) / 2}, {cx, E}, {L, (E + S) / 2}}); break;
-    }
-    if (style == bsRectGradient) BarGradient(ValueIndex, TRect(L, S, R, E));
-    else if (style == bsBevel) DrawBevel();
-    DrawTickLines(S, E, style);
+    DrawBarShape(ValueIndex, StartPos, EndPos, true);
 }
 
 bool TBarSeries::CanBatchBars() {
@@ -928,32 +985,7 @@ void TBarSeries::DrawTickLine(int Position, TBarStyle Style) {
 }
 
 bool TBarSeries::InternalClicked(int ValueIndex, const TPoint& P) {
-    TCanvas3D* c = Canvas3D();
-    const int left = CalcXPos(ValueIndex), size = BarSize();
-    const bool is3D = Is3D();
-    if (!is3D && (P.x < left || P.x > left + size)) return false;
-    const int end = CalcYPos(ValueIndex), origin = GetOriginPos(ValueIndex);
-    const int top = std::min(end, origin), bottom = std::max(end, origin);
-    const TBarStyle style = GetBarStyle(ValueIndex);
-    const bool pyramid = style == bsPyramid || style == bsCone;
-    const bool invPyramid = style == bsInvPyramid || style == bsInvCone;
-    if (pyramid || invPyramid) {
-        const int baseY = pyramid ? bottom : top, tipY = pyramid ? top : bottom;
-        TPoint p[3] = {TPoint(left, baseY), TPoint(left + size, baseY), TPoint(left + size / 2, tipY)};
-        if (is3D && c) {
-            p[0] = c->Calculate3DPosition(p[0], StartZ);
-            p[1] = c->Calculate3DPosition(p[1], StartZ);
-            p[2] = c->Calculate3DPosition(p[2], MiddleZ);
-        }
-        return PointInPolygon(P, p, 3);
-    }
-    TPoint q = P;
-    if (is3D && c) {
-        c->Calculate2DPosition(q.x, q.y, StartZ);
-        if (q.x < left || q.x > left + size) return false;
-    }
-    if (style == bsEllipse) return PointInEllipse(q, TRect(left, top, left + size, bottom));
-    return q.y >= top && q.y <= bottom;
+    return ClickedBarShape(ValueIndex, P, true);
 }
 
 // ---------------------------------------------------------------------------
@@ -1075,68 +1107,7 @@ bool THorizBarSeries::BatchBar(int, TPlotRectBatch& Batch) {
 }
 
 void THorizBarSeries::DrawBar(int ValueIndex, int StartPos, int EndPos) {
-    SetPenBrushBar(FBarColor);
-    TCanvas3D* c = Canvas3D();
-    const TBarStyle style = GetBarStyle(ValueIndex);
-    const int T = FBarBounds.Top, B = FBarBounds.Bottom;
-    const int L = std::min(FBarBounds.Left, FBarBounds.Right), R = std::max(FBarBounds.Left, FBarBounds.Right);
-    const int S = StartPos, E = EndPos, cy = (T + B) / 2, H = B - T;
-    const bool is3D = Is3D();
-    auto polygon = [&](const TPointArray& p) {
-        if (is3D) c->PolygonWithZ(p, MiddleZ);
-        else c->Polygon(p);
-    };
-    switch (style) {
-    case bsRectangle:
-    case bsRectGradient:
-    case bsBevel:
-        if (is3D) c->Cube(S, E, T, B, StartZ, EndZ, Dark3D());
-        else BarRectangle(FBarColor, L, T, R, B);
-        break;
-    case bsPyramid:
-    case bsCone:
-        // The tip at the far end along X.
-        if (is3D && style == bsPyramid) c->Pyramid(false, E, T, S, B, StartZ, EndZ, Dark3D());
-        else if (is3D) c->Cone(false, E, T, S, B, StartZ, EndZ, Dark3D(), ConePercent());
-        else c->Polygon({{S, T}, {E, cy}, {S, B}});
-        break;
-    case bsInvPyramid:
-    case bsInvCone:
-        if (is3D && style == bsInvPyramid) c->Pyramid(false, S, T, E, B, StartZ, EndZ, Dark3D());
-        else if (is3D) c->Cone(false, S, T, E, B, StartZ, EndZ, Dark3D(), ConePercent());
-        else c->Polygon({{E, T}, {S, cy}, {E, B}});
-        break;
-    case bsCilinder:
-        if (is3D) c->Cylinder(false, L, T, R, B, StartZ, EndZ, Dark3D());
-        else BarRectangle(FBarColor, L, T, R, B);
-        break;
-    case bsEllipse:
-        if (is3D) c->EllipseWithZ(L, T, R, B, MiddleZ);
-        else c->Ellipse(L, T, R, B);
-        break;
-    case bsArrow: c->Arrow(true, TPoint(S, cy), TPoint(E, cy), H, H / 2, MiddleZ, 50.0); break;
-    case bsInvArrow: c->Arrow(true, TPoint(E, cy), TPoint(S, cy), H, H / 2, MiddleZ, 50.0); break;
-    case bsSlantCube:
-        if (is3D) {
-            const int sides = PlotNumCylinderSides;
-            PlotNumCylinderSides = 4;
-            try {
-                c->Cylinder(false, L, T, R, B, StartZ, EndZ, Dark3D());
-            } catch (...) {
-                PlotNumCylinderSides = sides;
-                throw;
-            }
-            PlotNumCylinderSides = sides;
-        } else {
-            BarRectangle(FBarColor, L, T, R, B);
-            c->DoHorizLine(L, R, cy);
-        }
-        break;
-    case bsDiamond: polygon({{S, cy}, {(E + S) / 2, T}, {E, cy}, {(E + S) / 2, B}}); break;
-    }
-    if (style == bsRectGradient) BarGradient(ValueIndex, TRect(S, T, E, B));
-    else if (style == bsBevel) DrawBevel();
-    DrawTickLines(S, E, style);
+    DrawBarShape(ValueIndex, StartPos, EndPos, false);
 }
 
 void THorizBarSeries::DrawTickLine(int Position, TBarStyle Style) {
@@ -1151,30 +1122,5 @@ void THorizBarSeries::DrawTickLine(int Position, TBarStyle Style) {
 }
 
 bool THorizBarSeries::InternalClicked(int ValueIndex, const TPoint& P) {
-    TCanvas3D* c = Canvas3D();
-    const int top = CalcYPos(ValueIndex), size = BarSize();
-    const bool is3D = Is3D();
-    if (!is3D && (P.y < top || P.y > top + size)) return false;
-    const int end = CalcXPos(ValueIndex), origin = GetOriginPos(ValueIndex);
-    const int left = std::min(end, origin), right = std::max(end, origin);
-    const TBarStyle style = GetBarStyle(ValueIndex);
-    const bool pyramid = style == bsPyramid || style == bsCone;
-    const bool invPyramid = style == bsInvPyramid || style == bsInvCone;
-    if (pyramid || invPyramid) {
-        const int baseX = pyramid ? left : right, tipX = pyramid ? right : left;
-        TPoint p[3] = {TPoint(baseX, top), TPoint(baseX, top + size), TPoint(tipX, top + size / 2)};
-        if (is3D && c) {
-            p[0] = c->Calculate3DPosition(p[0], StartZ);
-            p[1] = c->Calculate3DPosition(p[1], StartZ);
-            p[2] = c->Calculate3DPosition(p[2], MiddleZ);
-        }
-        return PointInPolygon(P, p, 3);
-    }
-    TPoint q = P;
-    if (is3D && c) {
-        c->Calculate2DPosition(q.x, q.y, StartZ);
-        if (q.y < top || q.y > top + size) return false;
-    }
-    if (style == bsEllipse) return PointInEllipse(q, TRect(left, top, right, top + size));
-    return q.x >= left && q.x <= right;
+    return ClickedBarShape(ValueIndex, P, false);
 }

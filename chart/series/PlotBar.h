@@ -170,6 +170,10 @@ protected:
     bool BatchRectangle(const TBarInks& Inks, int Left, int Top, int Right, int Bottom, TPlotRectBatch& Batch);
     virtual int InternalCalcMarkLength(int ValueIndex) = 0;
     virtual bool InternalClicked(int ValueIndex, const TPoint& P) = 0;
+    // A bar's shape and its clicks, drawn and tested once for both
+    // orientations (a horizontal bar is a vertical one with the axes swapped).
+    void DrawBarShape(int ValueIndex, int StartPos, int EndPos, bool Vertical);
+    bool ClickedBarShape(int ValueIndex, const TPoint& P, bool Vertical);
     // Bar bounds of a point for drawing and clicks.
     virtual TRect CalcBarBounds(int ValueIndex) = 0;
     // The position of a stacked value along the value axis.
