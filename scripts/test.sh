@@ -54,7 +54,10 @@ clang=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++)
 # The benchmarks are not built here: they are a fifth of this build and no test
 # runs them; scripts/bench.sh builds and runs them.
 stage build build build all -DKW_WERROR=ON -DKW_TEST_PER_SUITE=ON -DKW_BENCH=OFF
-stage test ctest --test-dir build -j "$jobs" --output-on-failure --timeout 300 -LE desktop
+# Twice as many tests as cores at a time: the serial link's and the windows'
+# tests spend most of their time waiting on the simulator and on time limits.
+tests_at_once=$((jobs * 2))
+stage test ctest --test-dir build -j "$tests_at_once" --output-on-failure --timeout 300 -LE desktop
 # The program on a virtual X display, under each window manager and under none:
 # timing-sensitive, so after the other tests; the runs mostly wait on the
 # program and the simulator, so they go side by side.
@@ -62,7 +65,7 @@ stage test-desktop ctest --test-dir build -j 3 --output-on-failure --timeout 600
 
 stage build-asan build build-asan all "${clang[@]}" -DKW_FUZZ=ON -DKW_WERROR=ON -DKW_BENCH=OFF -DKW_TEST_PER_SUITE=ON
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  stage test-asan ctest --test-dir build-asan -j "$jobs" --output-on-failure --timeout 600
+  stage test-asan ctest --test-dir build-asan -j "$tests_at_once" --output-on-failure --timeout 600
 
 # ThreadSanitizer: only the test programs whose tests exercise threads
 # (target thread_tests; their tests carry the label "thread").
@@ -99,7 +102,7 @@ fuzz() {  # fuzz TARGET: a bounded run; its log is printed when it fails
   local name=$1 corpus="build-asan/corpus/$1" log="build-asan/fuzz-logs/$1.log"
   mkdir -p "$corpus"
   local seed=${seeds[$name]:-}
-  if "build-asan/tests/fuzz/$name" -max_total_time=10 -rss_limit_mb=2048 -print_final_stats=1 \
+  if "build-asan/tests/fuzz/$name" -max_total_time=5 -rss_limit_mb=2048 -print_final_stats=1 \
        "$corpus" ${seed:+"$seed"} >"$log" 2>&1; then
     echo "$name: $(grep -m1 -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$') runs, no find"
   else

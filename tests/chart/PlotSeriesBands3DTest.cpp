@@ -5,6 +5,7 @@
 // hidden), compared pixel for pixel with the canvas each road leaves.
 #include "chart/engine/PlotSeries.h"
 
+#include "support/Sanitizer.h"
 #include "support/WallsChart.h"
 
 #include <gtest/gtest.h>
@@ -103,8 +104,15 @@ Drawing Draw(const Shape& shape, const View& view, bool skip) {
 }  // namespace
 
 TEST(PlotSeriesBands3D, LeavingOutRepeatedBandsDrawsTheSamePixels) {
-    for (const Shape& shape : Shapes()) {
-        for (const View& view : Views()) {
+    const std::vector<Shape> shapes = Shapes();
+    const std::vector<View> views = Views();
+    // A sanitizer build draws a third of the pairs, every shape and every view among them.
+    const size_t thin = Sanitizer::Active ? 3 : 1;
+    for (size_t s = 0; s < shapes.size(); ++s) {
+        const Shape& shape = shapes[s];
+        for (size_t v = 0; v < views.size(); ++v) {
+            if ((s + v) % thin) continue;
+            const View& view = views[v];
             const std::string what = std::string(shape.name) + " / " + view.name;
             const Drawing everyBand = Draw(shape, view, false);
             const Drawing skippingBands = Draw(shape, view, true);

@@ -7,6 +7,7 @@
 #include "chart/engine/PlotSeries.h"
 #include "chart/series/PlotArea.h"
 
+#include "support/Sanitizer.h"
 #include "support/WallsChart.h"
 
 #include <gtest/gtest.h>
@@ -194,8 +195,14 @@ int Count(const std::vector<TColor>& picture, TColor c) {
 
 TEST(PlotSeriesColumns, EveryDataShapeDrawsTheSamePixelsAsEverySegment) {
     const std::vector<Shape> shapes = Shapes();
-    for (const Kind& kind : Kinds()) {
-        for (const Shape& shape : shapes) {
+    const std::vector<Kind> kinds = Kinds();
+    // A sanitizer build draws a third of the pairs, every kind and every shape among them.
+    const size_t thin = Sanitizer::Active ? 3 : 1;
+    for (size_t k = 0; k < kinds.size(); ++k) {
+        const Kind& kind = kinds[k];
+        for (size_t i = 0; i < shapes.size(); ++i) {
+            if ((k + i) % thin) continue;
+            const Shape& shape = shapes[i];
             const Drawing full = Draw(shape, kind, false);
             const Drawing reduced = Draw(shape, kind, true);
             const std::string what = std::string(kind.name) + " / " + shape.name;
