@@ -56,6 +56,7 @@ clang=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++)
 stage build build build all -DKW_WERROR=ON -DKW_TEST_PER_SUITE=ON -DKW_BENCH=OFF
 # Twice as many tests as cores at a time: the serial link's and the windows'
 # tests spend most of their time waiting on the simulator and on time limits.
+# (Not in the sanitizer tree: there its download test's limits need a core.)
 tests_at_once=$((jobs * 2))
 stage test ctest --test-dir build -j "$tests_at_once" --output-on-failure --timeout 300 -LE desktop
 # The program on a virtual X display, under each window manager and under none:
@@ -65,7 +66,7 @@ stage test-desktop ctest --test-dir build -j 3 --output-on-failure --timeout 600
 
 stage build-asan build build-asan all "${clang[@]}" -DKW_FUZZ=ON -DKW_WERROR=ON -DKW_BENCH=OFF -DKW_TEST_PER_SUITE=ON
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  stage test-asan ctest --test-dir build-asan -j "$tests_at_once" --output-on-failure --timeout 600
+  stage test-asan ctest --test-dir build-asan -j "$jobs" --output-on-failure --timeout 600
 
 # ThreadSanitizer: only the test programs whose tests exercise threads
 # (target thread_tests; their tests carry the label "thread").
