@@ -188,30 +188,40 @@ void ReadXMLPoints(TXmlDomDocument& document, TXmlDomNode* node, TChartSeries* s
     // A horizontal series keeps its mandatory values in X.
     const bool horizontal = !series->YIsMandatory();
     AnsiString value, label;
+    std::vector<std::pair<int, double>> given;
     for (size_t i = 0; i < items.size(); ++i) {
         const int element = items[i];
         try {
             label = AnsiString();
             if (add) document.AttributeText(element, text, label);
             const TColor color = document.AttributeText(element, colour, value) ? XMLColorText(value) : clPlotAuto;
+            // What the element gives of the further lists, set again once the
+            // point is in: a series' own Add may set a list's pending value
+            // (a gantt task starts without a next task).
+            given.clear();
             for (size_t v = 0; v < further.size(); ++v)
                 if (document.AttributeText(element, further[v], value)) {
                     const double number = XMLNumber(value);
                     if (add) lists[static_cast<int>(v) + 2]->PendingValue = number;
+                    given.emplace_back(static_cast<int>(v) + 2, number);
                 }
             const bool hasM = document.AttributeText(element, mandatory, value);
             const double m = hasM ? XMLNumber(value) : 0;
             const bool hasN = document.AttributeText(element, notMandatory, value);
             const double n = hasN ? XMLNumber(value) : 0;
             if (!add) continue;
+            int added;
             if (!hasM && !hasN)
-                series->AddNull(label);
+                added = series->AddNull(label);
             else if (!hasM)
-                horizontal ? series->AddNullXY(0, n, label) : series->AddNullXY(n, 0, label);
+                added = horizontal ? series->AddNullXY(0, n, label) : series->AddNullXY(n, 0, label);
             else if (!hasN)
-                series->Add(m, label, color);
+                added = series->Add(m, label, color);
             else
-                horizontal ? series->AddXY(m, n, label, color) : series->AddXY(n, m, label, color);
+                added = horizontal ? series->AddXY(m, n, label, color) : series->AddXY(n, m, label, color);
+            if (added >= 0 && added < series->Count())
+                for (const auto& [list, number] : given)
+                    if (lists[list]->Value(added) != number) lists[list]->SetValue(added, number);
         } catch (const EConvertError& e) {
             XMLError("Cannot load " + name + ": " + e.Message + PointPlace(document, element, static_cast<int>(i)));
         }
@@ -262,6 +272,9 @@ void LoadXMLSeries(TXmlDomDocument& document, const TPlotXMLTarget& target) {
         std::unique_ptr<TChartSeries> series(
             dynamic_cast<TChartSeries*>(SeriesClassOf(Attribute(attributes, "type"))->CreateComponent(target.Owner)));
         if (!series) XMLError("No series can be made for the chart.");
+        // Some kinds make sample points of their own when they are made
+        // (a shape, a clock, a gauge): the document's points are the data.
+        series->Clear();
         if (TXmlDomNode* title = Attribute(attributes, "title")) series->SetTitle(title->NodeValue());
         if (TXmlDomNode* colour = Attribute(attributes, "color")) {
             try {
