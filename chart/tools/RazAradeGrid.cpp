@@ -420,7 +420,10 @@ void TCustomChartGrid::AppendRow() {
     if (col == FColorColumn) ++col;
     TChartSeries* s = SeriesOfColumn(col);
     if (!s) return;
-    s->AddNull();
+    // The new row's point belongs to the column's series: a series shorter
+    // than the grid gets empty points up to it, as typing there would.
+    const int index = RowCount() - FirstDataRow();
+    while (s->Count() <= index) s->AddNull();
     RecalcDimensions();
     SetRowCount(std::max(RowCount(), FirstDataRow() + s->Count()));
     SetRow(RowCount() - 1);

@@ -103,18 +103,25 @@ TEST_F(RazAradeGridTest, CancelPutsBackTheOldValueAndWritesNothingElse) {
 }
 
 TEST_F(RazAradeGridTest, DownAppendsARowAndUpTakesItBack) {
-    grid->SetCol(3);
-    grid->SetRow(grid->RowCount() - 1);
-    Word key = VK_DOWN;
-    grid->KeyDown(key, TShiftState());
-    EXPECT_EQ(two->Count(), 6);
-    EXPECT_TRUE(two->IsNull(5));
-    EXPECT_EQ(grid->RowCount(), 8);
-    EXPECT_EQ(grid->Row(), 7);
-    key = VK_UP;
-    grid->KeyDown(key, TShiftState());
-    EXPECT_EQ(two->Count(), 5);
-    EXPECT_EQ(grid->RowCount(), 7);
+    // In the longer series' column and in the shorter one's: either way the
+    // new row's point is the column's series' own, and Up takes it back.
+    for (const int column : {3, 2}) {
+        TLineSeries* s = column == 3 ? two : one;
+        SCOPED_TRACE(s->Title().str());
+        const int count = s->Count();
+        grid->SetCol(column);
+        grid->SetRow(grid->RowCount() - 1);
+        grid->Perform(WM_KEYDOWN, VK_DOWN, 0);
+        EXPECT_EQ(grid->RowCount(), 8);
+        EXPECT_EQ(grid->Row(), 7);
+        ASSERT_EQ(s->Count(), 6);
+        EXPECT_TRUE(s->IsNull(5));
+        EXPECT_EQ(two->Count(), column == 3 ? 6 : 5) << "the other series keeps its points";
+        grid->Perform(WM_KEYDOWN, VK_UP, 0);
+        EXPECT_EQ(grid->RowCount(), 7);
+        // The shorter series keeps the empty points that led to the row.
+        EXPECT_EQ(s->Count(), column == 3 ? count : 5);
+    }
 }
 
 TEST_F(RazAradeGridTest, InsertAndDelete) {
