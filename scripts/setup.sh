@@ -10,7 +10,8 @@ packages=(cmake ninja-build g++ ccache clang lld pkg-config
           libqhull-dev
           fonts-liberation2 fonts-dejavu-core
           xvfb openbox twm x11-utils xdotool imagemagick
-          libxml2-utils python3-html5lib python3-xlrd)
+          libxml2-utils python3-html5lib python3-xlrd
+          libcurl4-openssl-dev python3-pyftpdlib)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -114,8 +114,9 @@ AnsiString PlotURLErrorMessage(int Code) {
 }
 
 bool PlotIsURL(const AnsiString& Text) {
-    const AnsiString s = Text.Trim().LowerCase();
-    return s.Pos("http://") == 1 || s.Pos("https://") == 1;
+    const AnsiString s = Text.Trim().UpperCase();
+    // Secure web addresses are addresses too, though "HTTP://" is not in them.
+    return s.Pos("HTTP://") > 0 || s.Pos("HTTPS://") > 0 || s.Pos("FTP://") > 0;
 }
 
 void LoadChartFromURL(TCustomChart*& Chart, const AnsiString& URL) {
@@ -218,20 +219,25 @@ int PlotCachedDownload(const AnsiString& URL, TMemoryStream* Stream) {
             Stream->SetPosition(0);
             return 0;
         }
-    auto entry = std::make_unique<TCachedStream>(URL);
     // A picture is fetched while a chart is drawn: it waits less than a download the user asked for.
     TInternetLimits& limits = InternetLimits();
     const int timeout = limits.TimeoutMs;
     limits.TimeoutMs = std::min(timeout, PlotURLPictureTimeoutMs);
-    const int code = DownloadURL(URL.Trim().c_str(), entry->Stream.get());
-    limits.TimeoutMs = timeout;
-    if (code != 0) return code;
-    entry->Stream->SetPosition(0);
+    // Fetched straight into the caller's stream: a download larger than the
+    // whole cache is handed over, not kept, and so held only once.
     Stream->SetSize(0);
-    Stream->CopyFrom(entry->Stream.get(), 0);
+    const int code = DownloadURL(URL.Trim().c_str(), Stream);
+    limits.TimeoutMs = timeout;
+    if (code != 0) {
+        Stream->SetSize(0);
+        return code;
+    }
     Stream->SetPosition(0);
-    // A download larger than the whole cache is handed over, not kept.
-    if (entry->Stream->Size() > PlotURLCacheBytes) return 0;
+    if (Stream->Size() > PlotURLCacheBytes) return 0;
+    auto entry = std::make_unique<TCachedStream>(URL);
+    entry->Stream->CopyFrom(Stream, 0);
+    entry->Stream->SetPosition(0);
+    Stream->SetPosition(0);
     cache.push_back(std::move(entry));
     while (static_cast<int>(cache.size()) > PlotURLCacheEntries || CacheBytes() > PlotURLCacheBytes) cache.pop_front();
     return 0;

@@ -18,8 +18,8 @@ int DownloadURL(const char* URL, TStream* Stream);
 // The internet library's text for the code, without trailing blanks, line
 // ends and "."; empty when it has none.
 AnsiString PlotURLErrorMessage(int Code);
-// An address to download: after trimming, it begins with "http://" or
-// "https://" in any letter case. Anything else is a file name.
+// An address to download: after trimming, it holds "http://", "https://" or
+// "ftp://" anywhere, in any letter case. Anything else is a file name.
 bool PlotIsURL(const AnsiString& Text);
 
 // Downloads a chart stream and loads it into the chart; a chart being

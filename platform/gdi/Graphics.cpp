@@ -1013,9 +1013,20 @@ void TBitmap::SetTransparentMode(TTransparentMode Value) {
 }
 
 void TBitmap::LoadFromStream(TStream* Stream) {
-    Int64 size = Stream->Size() - Stream->Position();
-    std::string bytes(static_cast<size_t>(std::max<Int64>(0, size)), '\0');
-    if (!bytes.empty()) Stream->ReadBuffer(bytes.data(), static_cast<int>(bytes.size()));
+    const Int64 size = std::max<Int64>(0, Stream->Size() - Stream->Position());
+    // A memory stream's bytes are decoded where they are: a large picture
+    // is not held twice.
+    std::string copy;
+    std::string_view bytes;
+    if (auto* memory = dynamic_cast<TCustomMemoryStream*>(Stream)) {
+        bytes = std::string_view(static_cast<const char*>(memory->Memory()) + Stream->Position(),
+                                 static_cast<size_t>(size));
+        Stream->Seek(size, soCurrent);
+    } else {
+        copy.assign(static_cast<size_t>(size), '\0');
+        if (!copy.empty()) Stream->ReadBuffer(copy.data(), static_cast<int>(copy.size()));
+        bytes = copy;
+    }
     QImage img = DecodePicture(bytes.data(), bytes.size(), "Bitmap image is not valid");
     // The stored depth of a BMP file decides the format; other files load as 32 bits.
     int depth = 32, compression = BI_RGB;

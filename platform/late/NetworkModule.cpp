@@ -1,5 +1,5 @@
-// NetworkModule: downloads over Qt Network, in a module loaded on first use
-// (see the header). Only Qt is called here.
+// NetworkModule: downloads over Qt Network (http, https) and libcurl (ftp),
+// in a module loaded on first use (see the header).
 #include "platform/late/NetworkModule.h"
 
 #include <QEventLoop>
@@ -7,6 +7,12 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QTimer>
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <atomic>
+#include <thread>
 
 namespace {
 
@@ -36,6 +42,18 @@ TDownloadResult::TFailure FailureOf(QNetworkReply::NetworkError e) {
 // size check, into memory of its own.
 constexpr qint64 ReadBufferBytes = 1 << 16;
 
+void KeepBody(TDownloadResult& result, const char* data, qsizetype n) {
+    result.BodyBytes += n;
+    while (n > 0) {
+        if (result.Body.empty() || result.Body.back().Room() == 0) result.Body.emplace_back();
+        TBodyBlock& block = result.Body.back();
+        const qsizetype take = std::min<qsizetype>(n, static_cast<qsizetype>(block.Room()));
+        block.Append(data, static_cast<std::size_t>(take));
+        data += take;
+        n -= take;
+    }
+}
+
 void Download(const TDownloadRequest& r, TDownloadResult& result) {
     result = TDownloadResult{};
     QNetworkRequest request(r.Url);
@@ -53,12 +71,12 @@ void Download(const TDownloadRequest& r, TDownloadResult& result) {
 
     QNetworkReply* reply = Manager().get(request);
     reply->setReadBufferSize(ReadBufferBytes);
-    QByteArray& body = result.Body;
     bool tooBig = false, badRedirect = false, expired = false;
     QEventLoop loop;
     auto refuse = [&] {
         tooBig = true;
-        body = QByteArray();
+        result.Body.clear();
+        result.BodyBytes = 0;
         reply->abort();
     };
     // An announced length past the limit is refused before any of the body.
@@ -67,21 +85,18 @@ void Download(const TDownloadRequest& r, TDownloadResult& result) {
         if (status >= 300 && status < 400) return;   // a redirect's own body is not kept
         bool known = false;
         const qlonglong length = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
-        // The body is given its room once: growing it step by step would
-        // copy it, holding it twice. Room not written to takes no memory.
         if (known && length > r.MaxBytes) refuse();
-        else if (known && length > 0) body.reserve(length);
-        else if (!known) body.reserve(r.MaxBytes);
     });
     // Counted as the bytes arrive, however the server frames them (length,
-    // chunks, or until it closes).
+    // chunks, or until it closes); kept in the pieces they come in.
     QObject::connect(reply, &QNetworkReply::readyRead, &loop, [&] {
         if (!reply->isOpen() || tooBig) return;
-        if (body.size() + reply->bytesAvailable() > r.MaxBytes) {
+        if (result.BodyBytes + reply->bytesAvailable() > r.MaxBytes) {
             refuse();
             return;
         }
-        body.append(reply->readAll());
+        const QByteArray piece = reply->readAll();
+        KeepBody(result, piece.constData(), piece.size());
     });
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     // Redirects to another scheme than http/https are refused outright.
@@ -111,7 +126,7 @@ void Download(const TDownloadRequest& r, TDownloadResult& result) {
     const bool timedOut = expired || (error == QNetworkReply::OperationCanceledError && !tooBig && !badRedirect);
     reply->deleteLater();
 
-    if (tooBig || body.size() + rest.size() > r.MaxBytes) {
+    if (tooBig || result.BodyBytes + rest.size() > r.MaxBytes) {
         result.Outcome = TDownloadResult::TooBig;
     } else if (result.Status >= 400) {
         result.Outcome = TDownloadResult::Done;   // the caller reports the status
@@ -124,12 +139,119 @@ void Download(const TDownloadRequest& r, TDownloadResult& result) {
         result.Outcome = TDownloadResult::Failed;
     } else {
         result.Outcome = TDownloadResult::Done;
-        body.append(rest);
+        KeepBody(result, rest.constData(), rest.size());
     }
-    if (result.Outcome != TDownloadResult::Done) body = QByteArray();
+    if (result.Outcome != TDownloadResult::Done) {
+        result.Body.clear();
+        result.BodyBytes = 0;
+    }
 }
 
-const TNetworkModule gModule{kNetworkModuleVersion, &Download};
+// ftp, through libcurl on a thread of its own while a local event loop
+// keeps timers and painting going, as a web download does.
+struct TFtpTransfer {
+    const TDownloadRequest* Request = nullptr;
+    TDownloadResult* Result = nullptr;
+    bool TooBig = false;
+    std::atomic<bool> Done{false};
+};
+
+size_t KeepFtpPiece(char* data, size_t size, size_t count, void* user) {
+    auto* t = static_cast<TFtpTransfer*>(user);
+    const size_t n = size * count;
+    if (t->Result->BodyBytes + static_cast<long long>(n) > t->Request->MaxBytes) {
+        t->TooBig = true;
+        return 0;   // libcurl ends the transfer with a write error
+    }
+    KeepBody(*t->Result, data, static_cast<qsizetype>(n));
+    return n;
+}
+
+TDownloadResult::TFailure FtpFailureOf(CURLcode code) {
+    switch (code) {
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY: return TDownloadResult::HostNotFound;
+    case CURLE_COULDNT_CONNECT: return TDownloadResult::ConnectionRefused;
+    case CURLE_OPERATION_TIMEDOUT: return TDownloadResult::Timeout;
+    case CURLE_LOGIN_DENIED: return TDownloadResult::LoginFailed;
+    case CURLE_REMOTE_FILE_NOT_FOUND:
+    case CURLE_REMOTE_ACCESS_DENIED: return TDownloadResult::NotFound;
+    case CURLE_UNSUPPORTED_PROTOCOL: return TDownloadResult::ProtocolUnknown;
+    case CURLE_RECV_ERROR:
+    case CURLE_SEND_ERROR:
+    case CURLE_PARTIAL_FILE:
+    case CURLE_GOT_NOTHING: return TDownloadResult::RemoteHostClosed;
+    default: return TDownloadResult::ProtocolFailure;
+    }
+}
+
+void DownloadFtp(const TDownloadRequest& r, TDownloadResult& result) {
+    result = TDownloadResult{};
+    static const bool ready = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    CURL* curl = ready ? curl_easy_init() : nullptr;
+    if (!curl) {
+        result.Outcome = TDownloadResult::Failed;
+        result.Reason = QStringLiteral("The ftp library could not be started");
+        return;
+    }
+    TFtpTransfer transfer;
+    transfer.Request = &r;
+    transfer.Result = &result;
+    char reason[CURL_ERROR_SIZE] = {};
+    const QByteArray url = r.Url.toEncoded();
+    curl_easy_setopt(curl, CURLOPT_URL, url.constData());
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "ftp");
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, reason);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &KeepFtpPiece);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
+    // A size the server tells in advance is checked before the transfer.
+    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(r.MaxBytes));
+    // The whole request, and any stall in it (less than a byte a second).
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(r.TimeoutMs));
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(r.TimeoutMs));
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, std::max(1L, static_cast<long>(r.TimeoutMs / 1000)));
+
+    CURLcode code = CURLE_OK;
+    QEventLoop loop;
+    std::thread worker([&] {
+        code = curl_easy_perform(curl);
+        transfer.Done = true;
+        QMetaObject::invokeMethod(&loop, "quit", Qt::QueuedConnection);
+    });
+    // The loop may be asked to quit before it runs: it is checked first.
+    if (!transfer.Done) loop.exec(QEventLoop::ExcludeUserInputEvents);
+    worker.join();
+    curl_easy_cleanup(curl);
+
+    if (transfer.TooBig || code == CURLE_FILESIZE_EXCEEDED) {
+        result.Outcome = TDownloadResult::TooBig;
+    } else if (code == CURLE_OPERATION_TIMEDOUT) {
+        result.Outcome = TDownloadResult::TimedOut;
+    } else if (code != CURLE_OK) {
+        result.Outcome = TDownloadResult::Failed;
+        result.Failure = FtpFailureOf(code);
+        result.Reason = QString::fromUtf8(reason[0] ? reason : curl_easy_strerror(code));
+        if (result.Failure == TDownloadResult::NotFound)
+            result.Reason = QStringLiteral("The FTP server refused the file (") + result.Reason + QStringLiteral(")");
+        else if (result.Failure == TDownloadResult::LoginFailed)
+            result.Reason = QStringLiteral("The FTP server refused the login (") + result.Reason + QStringLiteral(")");
+    } else {
+        result.Outcome = TDownloadResult::Done;
+    }
+    if (result.Outcome != TDownloadResult::Done) {
+        result.Body.clear();
+        result.BodyBytes = 0;
+    }
+}
+
+void DownloadAny(const TDownloadRequest& r, TDownloadResult& result) {
+    if (r.Url.scheme().toLower() == QLatin1String("ftp")) DownloadFtp(r, result);
+    else Download(r, result);
+}
+
+const TNetworkModule gModule{kNetworkModuleVersion, &DownloadAny};
 
 }  // namespace
 

@@ -7,13 +7,16 @@
 #include "platform/rtl/SysUtils.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <mutex>
 #include <string>
 
@@ -1309,6 +1312,74 @@ TFileStream::~TFileStream() {
 }
 
 // ---------------------------------------------------------------------------
+namespace {
+// From this size a block is mapped from the system on its own and grown by
+// remapping its pages: the allocator's heap would copy a growing block and
+// keep the old one's pages with the process.
+constexpr std::size_t MappedBlockBytes = std::size_t(1) << 20;
+
+std::uint8_t* Mapped(std::size_t capacity) {
+    void* p = ::mmap(nullptr, capacity, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED) throw std::bad_alloc();
+    return static_cast<std::uint8_t*>(p);
+}
+
+void Release(std::uint8_t* bytes, std::size_t capacity) {
+    if (!bytes) return;
+    if (capacity >= MappedBlockBytes) ::munmap(bytes, capacity);
+    else std::free(bytes);
+}
+
+// A block of the capacity holding the first `keep` bytes of the old one.
+std::uint8_t* Regrown(std::uint8_t* bytes, std::size_t oldCapacity, std::size_t capacity, std::size_t keep) {
+    if (capacity >= MappedBlockBytes && oldCapacity >= MappedBlockBytes) {
+        void* p = ::mremap(bytes, oldCapacity, capacity, MREMAP_MAYMOVE);
+        if (p == MAP_FAILED) throw std::bad_alloc();
+        return static_cast<std::uint8_t*>(p);
+    }
+    if (capacity < MappedBlockBytes && oldCapacity < MappedBlockBytes) {
+        auto* p = static_cast<std::uint8_t*>(std::realloc(bytes, capacity));
+        if (!p) throw std::bad_alloc();
+        return p;
+    }
+    auto* p = capacity >= MappedBlockBytes ? Mapped(capacity) : static_cast<std::uint8_t*>(std::malloc(capacity));
+    if (!p) throw std::bad_alloc();
+    if (keep) std::memcpy(p, bytes, keep);
+    Release(bytes, oldCapacity);
+    return p;
+}
+}  // namespace
+
+TMemoryBlock::~TMemoryBlock() { Release(FBytes, FCapacity); }
+
+void TMemoryBlock::resize(std::size_t NewSize) {
+    if (NewSize > FCapacity) {
+        // Half as much again: a stream written piece by piece is grown a few
+        // dozen times, not once a piece.
+        const std::size_t capacity = std::max(NewSize, FCapacity + FCapacity / 2);
+        FBytes = Regrown(FBytes, FCapacity, capacity, FSize);
+        FCapacity = capacity;
+    }
+    if (NewSize > FSize) std::memset(FBytes + FSize, 0, NewSize - FSize);
+    FSize = NewSize;
+}
+
+void TMemoryBlock::shrink_to_fit() {
+    if (FSize == FCapacity) return;
+    if (FSize == 0) {
+        Release(FBytes, FCapacity);
+        FBytes = nullptr;
+        FCapacity = 0;
+        return;
+    }
+    try {
+        FBytes = Regrown(FBytes, FCapacity, FSize, FSize);
+        FCapacity = FSize;
+    } catch (const std::bad_alloc&) {
+        // The larger block stays: nothing is lost.
+    }
+}
+
 KW_IMPLEMENT_CLASS(TCustomMemoryStream)
 void TCustomMemoryStream::DescribeClass(TClassBuilder<TCustomMemoryStream>&) {}
 

@@ -591,6 +591,30 @@ private:
     AnsiString FFileName;
 };
 
+// The bytes of a memory stream: grown with realloc, so a large block grows
+// in place (the system remaps its pages) instead of being copied into a new
+// one while the old one is still held. Bytes past the size are zero when
+// they come into it, as a vector's are.
+class TMemoryBlock {
+public:
+    TMemoryBlock() = default;
+    TMemoryBlock(const TMemoryBlock&) = delete;
+    TMemoryBlock& operator=(const TMemoryBlock&) = delete;
+    ~TMemoryBlock();
+    std::uint8_t* data() { return FBytes; }
+    const std::uint8_t* data() const { return FBytes; }
+    std::size_t size() const { return FSize; }
+    bool empty() const { return FSize == 0; }
+    void resize(std::size_t NewSize);
+    void clear() { FSize = 0; }
+    void shrink_to_fit();
+
+private:
+    std::uint8_t* FBytes = nullptr;
+    std::size_t FSize = 0;
+    std::size_t FCapacity = 0;
+};
+
 // Streams over a block of memory.
 class TCustomMemoryStream : public TStream {
     KW_CLASS(TCustomMemoryStream, TStream)
@@ -604,7 +628,7 @@ public:
     const void* Memory() const { return FData.data(); }
 
 protected:
-    std::vector<std::uint8_t> FData;
+    TMemoryBlock FData;
     Int64 FPosition = 0;
 };
 

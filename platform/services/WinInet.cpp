@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <deque>
 #include <map>
 #include <memory>
 #include <vector>
@@ -23,8 +24,8 @@ enum class HandleKind { Session, Url };
 struct TInternetHandle {
     HandleKind Kind;
     QByteArray Agent;                 // session
-    QByteArray Body;                  // url
-    size_t ReadPos = 0;
+    std::deque<TBodyBlock> Body;      // url: the blocks not yet read, each freed once read
+    size_t ReadPos = 0;               // in the first block
 };
 
 // Handles live in this set so a stale or foreign pointer is refused, not followed.
@@ -59,6 +60,8 @@ DWORD CodeOf(TDownloadResult::TFailure f) {
     case TDownloadResult::RedirectRefused: return ERROR_HTTP_REDIRECT_FAILED;
     case TDownloadResult::ProtocolUnknown: return ERROR_INTERNET_UNRECOGNIZED_SCHEME;
     case TDownloadResult::ProtocolFailure: return ERROR_HTTP_INVALID_SERVER_RESPONSE;
+    case TDownloadResult::LoginFailed: return ERROR_INTERNET_LOGIN_FAILURE;
+    case TDownloadResult::NotFound: return ERROR_INTERNET_EXTENDED_ERROR;
     default: return ERROR_INTERNET_CONNECTION_RESET;
     }
 }
@@ -68,7 +71,9 @@ AnsiString FixedMessage(DWORD code) {
     case ERROR_INTERNET_TIMEOUT: return "The operation timed out";
     case ERROR_INTERNET_INTERNAL_ERROR: return "An internal error occurred";
     case ERROR_INTERNET_INVALID_URL: return "The URL is invalid";
-    case ERROR_INTERNET_UNRECOGNIZED_SCHEME: return "The URL does not use a recognized protocol (only http and https are)";
+    case ERROR_INTERNET_UNRECOGNIZED_SCHEME: return "The URL does not use a recognized protocol (only http, https and ftp are)";
+    case ERROR_INTERNET_EXTENDED_ERROR: return "The server refused the request";
+    case ERROR_INTERNET_LOGIN_FAILURE: return "The login request was denied";
     case ERROR_INTERNET_NAME_NOT_RESOLVED: return "The server name or address could not be resolved";
     case ERROR_INTERNET_OPERATION_CANCELLED: return "The operation was cancelled";
     case ERROR_INTERNET_INCORRECT_HANDLE_TYPE: return "The handle is not of the correct type";
@@ -113,7 +118,8 @@ HINTERNET InternetOpenUrlA(HINTERNET internet, const char* url, const char*, DWO
     const QUrl target(ToQString(AnsiString(url ? url : "")), QUrl::StrictMode);
     if (!target.isValid() || target.host().isEmpty()) return Fail(ERROR_INTERNET_INVALID_URL), nullptr;
     const QString scheme = target.scheme().toLower();
-    if (scheme != "http" && scheme != "https") return Fail(ERROR_INTERNET_UNRECOGNIZED_SCHEME), nullptr;
+    if (scheme != "http" && scheme != "https" && scheme != "ftp")
+        return Fail(ERROR_INTERNET_UNRECOGNIZED_SCHEME), nullptr;
 
     AnsiString missing;
     const TNetworkModule* network = NetworkModule(&missing);
@@ -152,9 +158,18 @@ BOOL InternetReadFile(HINTERNET file, void* buffer, DWORD toRead, DWORD* read) {
     TInternetHandle* h = Find(file, HandleKind::Url);
     if (read) *read = 0;
     if (!h || !read || (!buffer && toRead)) return Fail(ERROR_INVALID_HANDLE);
-    const size_t n = std::min<size_t>(toRead, static_cast<size_t>(h->Body.size()) - h->ReadPos);
-    if (n) std::memcpy(buffer, h->Body.constData() + h->ReadPos, n);
-    h->ReadPos += n;
+    size_t n = 0;
+    while (n < toRead && !h->Body.empty()) {
+        const TBodyBlock& block = h->Body.front();
+        const size_t take = std::min<size_t>(toRead - n, block.Size() - h->ReadPos);
+        std::memcpy(static_cast<char*>(buffer) + n, block.Bytes() + h->ReadPos, take);
+        n += take;
+        h->ReadPos += take;
+        if (h->ReadPos == block.Size()) {
+            h->Body.pop_front();
+            h->ReadPos = 0;
+        }
+    }
     *read = static_cast<DWORD>(n);
     return TRUE;
 }

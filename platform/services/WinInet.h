@@ -1,9 +1,11 @@
 // WinInet: downloading a URL the way the internet library of the system does
 // it (open a session, open the URL, read it in chunks, close both), built on
-// Qt Network in the network module, loaded on the first download. Only http and https are fetched; always from the network, never
-// from or into a cache; with a time limit, a size limit and a bounded number
-// of redirects that stay within http and https; server certificates are
-// verified. Any status but 2xx (after redirects) is a failure. The library is a built-in
+// Qt Network (http, https) and libcurl (ftp) in the network module, loaded on
+// the first download. Only http, https and ftp are fetched; always from the
+// network, never from or into a cache; with a time limit, a size limit and a
+// bounded number of redirects that stay within http and https; server
+// certificates are verified. Any status but 2xx (after redirects) is a
+// failure. A body is held once: each piece is freed as it is read. The library is a built-in
 // one: LoadLibrary("wininet.dll") finds it with the four entry points by name.
 #pragma once
 
@@ -28,10 +30,12 @@ constexpr DWORD INTERNET_FLAG_HYPERLINK = 0x00000400;
 // Error codes (GetLastError after a failed call) and their texts (FormatMessage
 // on the library's module).
 constexpr DWORD ERROR_INTERNET_TIMEOUT = 12002;
+constexpr DWORD ERROR_INTERNET_EXTENDED_ERROR = 12003;
 constexpr DWORD ERROR_INTERNET_INTERNAL_ERROR = 12004;
 constexpr DWORD ERROR_INTERNET_INVALID_URL = 12005;
 constexpr DWORD ERROR_INTERNET_UNRECOGNIZED_SCHEME = 12006;
 constexpr DWORD ERROR_INTERNET_NAME_NOT_RESOLVED = 12007;
+constexpr DWORD ERROR_INTERNET_LOGIN_FAILURE = 12015;
 constexpr DWORD ERROR_INTERNET_OPERATION_CANCELLED = 12017;
 constexpr DWORD ERROR_INTERNET_INCORRECT_HANDLE_TYPE = 12018;
 constexpr DWORD ERROR_INTERNET_CANNOT_CONNECT = 12029;

@@ -15,6 +15,7 @@
 #include <atomic>
 #include <chrono>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -50,13 +51,13 @@ public:
 
     void Set(const std::string& path, Response r) {
         std::lock_guard lock(mutex_);
-        responses_[path] = std::move(r);
+        responses_[path] = std::make_shared<const Response>(std::move(r));
     }
     // An answer without end: the head, then the piece again and again until
     // the client closes (20 s at most).
     void SetEndless(const std::string& path, const std::string& head, const std::string& piece) {
         std::lock_guard lock(mutex_);
-        responses_[path] = {head, ""};
+        responses_[path] = std::make_shared<const Response>(Response{head, ""});
         endless_[path] = piece;
     }
     static Response Ok(const std::string& body) {
@@ -90,7 +91,9 @@ private:
             }
             const size_t sp1 = request.find(' '), sp2 = request.find(' ', sp1 + 1);
             const std::string path = sp1 == std::string::npos ? "" : request.substr(sp1 + 1, sp2 - sp1 - 1);
-            Response r{"HTTP/1.0 404 Not Found\r\nContent-Length: 0", ""};
+            // Shared, not copied: a large body is held once, so the memory a
+            // download costs can be measured in this process.
+            auto r = std::make_shared<const Response>(Response{"HTTP/1.0 404 Not Found\r\nContent-Length: 0", ""});
             std::string repeat;
             {
                 std::lock_guard lock(mutex_);
@@ -98,7 +101,7 @@ private:
                 if (auto it = responses_.find(path); it != responses_.end()) r = it->second;
                 if (auto it = endless_.find(path); it != endless_.end()) repeat = it->second;
             }
-            if (r.stall) {
+            if (r->stall) {
                 stalled_.push_back(c);
                 continue;
             }
@@ -118,7 +121,7 @@ private:
                 }
                 return true;
             };
-            if (sendAll(r.head + "\r\n\r\n" + r.body) && !repeat.empty())
+            if (sendAll(r->head + "\r\n\r\n") && sendAll(r->body) && !repeat.empty())
                 while (sendAll(repeat)) {
                 }
             ::shutdown(c, SHUT_WR);
@@ -131,7 +134,7 @@ private:
     std::atomic<bool> stop_{false};
     std::thread thread_;
     std::mutex mutex_;
-    std::map<std::string, Response> responses_;
+    std::map<std::string, std::shared_ptr<const Response>> responses_;
     std::map<std::string, std::string> endless_;
     std::vector<std::string> requests_;
     std::vector<int> stalled_;

@@ -1,7 +1,8 @@
 // Files and downloads of the chart: which texts are addresses, downloads
 // against a loopback server (a non-2xx answer is an error, never content),
 // a chart and series data loaded from an address or a file, the web source,
-// and the picture cache (exact keys, failures kept out, bounded).
+// the picture cache (exact keys, failures kept out, bounded), and what a
+// large body costs in memory.
 #include "chart/tools/PlotURL.h"
 
 #include "chart/engine/PlotConst.h"
@@ -9,7 +10,9 @@
 #include "chart/tools/PlotStore.h"
 #include "chart/tools/PlotXML.h"
 #include "platform/services/WinInet.h"
+#include "support/LoopbackFtpServer.h"
 #include "support/LoopbackHttpServer.h"
+#include "support/PeakMemory.h"
 
 #include <gtest/gtest.h>
 
@@ -39,17 +42,21 @@ protected:
     LoopbackHttpServer server;
 };
 
-TEST(PlotIsURL, OnlyAWebSchemeAtTheStart) {
+TEST(PlotIsURL, AWebOrFileTransferSchemeAnywhereInAnyCase) {
     const std::pair<const char*, bool> cases[] = {
         {"http://host/a.plot", true},
         {"  HTTPS://host/a.plot  ", true},
         {"Http://host", true},
-        {"ftp://host/a.plot", false},
-        {"C:\\data\\HTTP://x.plot", false},
-        {"/home/u/http://x.plot", false},
+        {"ftp://host/a.plot", true},
+        {" FTP://HOST/A.PLOT", true},
+        {"see http://host/a.plot", true},
+        {"C:\\data\\HTTP://x.plot", true},
+        {"C:\\data\\a.plot", false},
+        {"/home/u/data.xml", false},
         {"data.xml", false},
         {"", false},
         {"http:/host", false},
+        {"sftp:/host", false},
     };
     for (const auto& [text, url] : cases) EXPECT_EQ(PlotIsURL(text), url) << text;
 }
@@ -106,6 +113,25 @@ TEST_F(PlotURLTest, ChartsLoadFromAnAddressAndAFailureKeepsTheChart) {
     ASSERT_EQ(target.SeriesCount(), 1);
     EXPECT_EQ(target.GetSeries(0)->Name(), "Remote");
     EXPECT_EQ(target.GetSeries(0)->YValue(0), 2);
+}
+
+TEST_F(PlotURLTest, AChartLoadsFromAnFtpAddress) {
+    LoopbackFtpServer ftp;
+    ASSERT_TRUE(ftp.Ready());
+    TChart source(nullptr);
+    auto* series = new TChartSeries(&source);
+    series->SetName("Remote");
+    source.AddSeries(series);
+    series->AddXY(1, 7);
+    ftp.Put("chart.plot", ChartStream(&source));
+
+    TChart target(nullptr);
+    TChartWebSource web(nullptr);
+    web.SetChart(&target);
+    web.SetURL(ftp.Url("/chart.plot").c_str());
+    web.Execute();
+    ASSERT_EQ(target.SeriesCount(), 1);
+    EXPECT_EQ(target.GetSeries(0)->YValue(0), 7);
 }
 
 TEST_F(PlotURLTest, SeriesDataFromAnAddressOrAFile) {
@@ -220,3 +246,32 @@ TEST_F(PlotURLTest, APictureWaitsABoundedTime) {
     EXPECT_EQ(InternetLimits().TimeoutMs, TInternetLimits().TimeoutMs) << "the limit of other downloads is kept";
 }
 }  // namespace
+
+// A body near the limit costs little more than itself: it is never held
+// twice on its way into the stream, on the data road or the picture road
+// (which keeps no copy of a body larger than its cache).
+TEST_F(PlotURLTest, AnAcceptedBodyIsHeldAboutOnce) {
+    const long long data = 60LL << 20, picture = 50LL << 20;
+    server.Set("/data", LoopbackHttpServer::Ok(std::string(static_cast<size_t>(data), 'd')));
+    server.Set("/picture.bmp", LoopbackHttpServer::Ok(std::string(static_cast<size_t>(picture), 'p')));
+    {
+        TMemoryStream stream;
+        const long long growth = PeakMemory::Growth([&] { EXPECT_EQ(DownloadURL(server.Url("/data").c_str(), &stream), 0); });
+        EXPECT_EQ(stream.Size(), data);
+        std::printf("data road: %.2f times the body\n", static_cast<double>(growth) / static_cast<double>(data));
+        if (PeakMemory::Measured) {
+            EXPECT_LT(growth, data + data / 4) << (growth >> 20) << " MiB";
+        }
+    }
+    {
+        TMemoryStream stream;
+        const long long growth =
+            PeakMemory::Growth([&] { EXPECT_EQ(GraphicDownload(server.Url("/picture.bmp").c_str(), &stream), 0); });
+        EXPECT_EQ(stream.Size(), picture);
+        EXPECT_EQ(PlotURLCacheCount(), 0);
+        std::printf("picture road: %.2f times the body\n", static_cast<double>(growth) / static_cast<double>(picture));
+        if (PeakMemory::Measured) {
+            EXPECT_LT(growth, picture + picture / 4) << (growth >> 20) << " MiB";
+        }
+    }
+}

@@ -1,9 +1,10 @@
 // Downloads through the built-in internet library against a loopback server:
 // the bytes arrive whole and in chunks, the request asks for a fresh copy,
 // and every failure (status, scheme, size, redirect, time-out, bad handle)
-// comes back as a code with a readable message.
+// comes back as a code with a readable message; ftp addresses alike.
 #include "platform/services/WinInet.h"
 
+#include "support/LoopbackFtpServer.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/PeakMemory.h"
 #include "support/Sanitizer.h"
@@ -80,7 +81,7 @@ TEST(WinInet, FailuresComeBackAsCodesWithMessages) {
     };
     const Case cases[] = {
         {server.Url("/missing"), ERROR_INTERNET_HTTP_STATUS, "HTTP status 404"},
-        {"ftp://127.0.0.1/file", ERROR_INTERNET_UNRECOGNIZED_SCHEME, "protocol"},
+        {"gopher://127.0.0.1/file", ERROR_INTERNET_UNRECOGNIZED_SCHEME, "protocol"},
         {"no url at all", ERROR_INTERNET_INVALID_URL, "invalid"},
         {server.Url("/big"), ERROR_INTERNET_SIZE_LIMIT, "size limit"},
         {server.Url("/to-ftp"), ERROR_HTTP_REDIRECT_FAILED, "redirection"},
@@ -191,4 +192,57 @@ TEST(WinInet, HostileBodiesStayWithinTheLimit) {
         EXPECT_LT(growth, 16 << 20) << (growth >> 20) << " MiB";
     }
     for (const auto& head : server.Requests()) EXPECT_EQ(head.find("gzip"), std::string::npos) << head;
+}
+
+// ftp addresses come through the same routines, with the same limits and
+// coded failures, against a real FTP server on the loopback address.
+TEST(WinInet, FtpAddressesDownloadWithTheSameLimitsAndCodes) {
+    LoopbackFtpServer server;
+    ASSERT_TRUE(server.Ready()) << "an FTP server (/usr/bin/python3 -m pyftpdlib) could not be started";
+    const std::string body = "<chart>\r\n" + std::string(300000, 'f') + "\r\n</chart>";
+    server.Put("chart.plot", body);
+    server.Put("big.plot", std::string(3000, 'b'));
+
+    const Download d = Fetch(server.Url("/chart.plot"));
+    ASSERT_TRUE(d.ok) << d.error;
+    EXPECT_EQ(d.bytes == body, true) << d.bytes.size() << " bytes";
+
+    // A server that takes the connection and never greets.
+    const int silent = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::bind(silent, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    ::listen(silent, 4);
+    socklen_t len = sizeof addr;
+    ::getsockname(silent, reinterpret_cast<sockaddr*>(&addr), &len);
+    const std::string silentUrl = "ftp://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)) + "/a.plot";
+
+    InternetLimits().MaxBytes = 2048;
+    struct Case {
+        std::string url;
+        DWORD error;
+        const char* inMessage;
+        int timeoutMs;   // the server waits some seconds before it refuses a login
+    };
+    const Case cases[] = {
+        {server.Url("/missing.plot"), ERROR_INTERNET_EXTENDED_ERROR, "refused the file", 5000},
+        {server.Url("/big.plot"), ERROR_INTERNET_SIZE_LIMIT, "size limit", 5000},
+        {server.Url("someone:secret", "/chart.plot"), ERROR_INTERNET_LOGIN_FAILURE, "refused the login", 8000},
+        {silentUrl, ERROR_INTERNET_TIMEOUT, "timed out", 1000},
+    };
+    for (const Case& c : cases) {
+        InternetLimits().TimeoutMs = c.timeoutMs;
+        const auto start = std::chrono::steady_clock::now();
+        const Download failed = Fetch(c.url);
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        EXPECT_FALSE(failed.ok) << c.url;
+        EXPECT_EQ(failed.error, c.error) << c.url;
+        EXPECT_LT(seconds, c.timeoutMs / 1000.0 + 2) << c.url;
+        const AnsiString message = InternetErrorMessage(failed.error);
+        EXPECT_NE(message.Pos(c.inMessage), 0) << c.url << ": " << message.str();
+        EXPECT_EQ(message.SubString(message.Length() - 2, 3), ".\r\n") << c.url << ": " << message.str();
+    }
+    InternetLimits() = TInternetLimits();
+    ::close(silent);
 }
