@@ -22,6 +22,8 @@ void TChartWebSource::DescribeClass(TClassBuilder<TChartWebSource>& c) {
 KW_IMPLEMENT_CLASS(TCachedStream)
 void TCachedStream::DescribeClass(TClassBuilder<TCachedStream>&) {}
 
+HMODULE PlotWinInetDLL = 0;
+
 namespace {
 using TInternetOpen = HINTERNET (*)(const char*, DWORD, const char*, const char*, DWORD);
 using TInternetOpenUrl = HINTERNET (*)(HINTERNET, const char*, const char*, DWORD, DWORD, std::uintptr_t);
@@ -29,7 +31,6 @@ using TInternetReadFile = BOOL (*)(HINTERNET, void*, DWORD, DWORD*);
 using TInternetCloseHandle = BOOL (*)(HINTERNET);
 
 struct TWinInet {
-    HMODULE Module = 0;
     TInternetOpen Open = nullptr;
     TInternetOpenUrl OpenUrl = nullptr;
     TInternetReadFile Read = nullptr;
@@ -42,12 +43,12 @@ TWinInet& WinInet() {
     static TWinInet library;
     if (!library.Tried) {
         library.Tried = true;
-        library.Module = LoadLibrary("wininet.dll");
-        if (library.Module) {
-            library.Open = reinterpret_cast<TInternetOpen>(GetProcAddress(library.Module, "InternetOpenA"));
-            library.OpenUrl = reinterpret_cast<TInternetOpenUrl>(GetProcAddress(library.Module, "InternetOpenUrlA"));
-            library.Read = reinterpret_cast<TInternetReadFile>(GetProcAddress(library.Module, "InternetReadFile"));
-            library.Close = reinterpret_cast<TInternetCloseHandle>(GetProcAddress(library.Module, "InternetCloseHandle"));
+        PlotWinInetDLL = LoadLibrary("wininet.dll");
+        if (PlotWinInetDLL) {
+            library.Open = reinterpret_cast<TInternetOpen>(GetProcAddress(PlotWinInetDLL, "InternetOpenA"));
+            library.OpenUrl = reinterpret_cast<TInternetOpenUrl>(GetProcAddress(PlotWinInetDLL, "InternetOpenUrlA"));
+            library.Read = reinterpret_cast<TInternetReadFile>(GetProcAddress(PlotWinInetDLL, "InternetReadFile"));
+            library.Close = reinterpret_cast<TInternetCloseHandle>(GetProcAddress(PlotWinInetDLL, "InternetCloseHandle"));
         }
     }
     return library;
@@ -104,7 +105,8 @@ int DownloadURL(const char* URL, TStream* Stream) {
 
 AnsiString PlotURLErrorMessage(int Code) {
     char buffer[1024] = {};
-    const HMODULE module = WinInet().Module;
+    WinInet();
+    const HMODULE module = PlotWinInetDLL;
     if (!module) return AnsiString();
     const DWORD n = FormatMessage(FORMAT_MESSAGE_FROM_HMODULE | FORMAT_MESSAGE_IGNORE_INSERTS, module,
                                   static_cast<DWORD>(Code), 0, buffer, sizeof buffer, nullptr);

@@ -8,6 +8,7 @@
 
 #include "chart/engine/Chart.h"
 #include "platform/rtl/Classes.h"
+#include "platform/services/SysInfo.h"
 
 #include <memory>
 
@@ -15,6 +16,8 @@
 // to 0; otherwise an error code (-1: the internet library is missing, which
 // the user is told).
 int DownloadURL(const char* URL, TStream* Stream);
+// The internet library's module: 0 until the first download loads it.
+extern HMODULE PlotWinInetDLL;
 // The internet library's text for the code, without trailing blanks, line
 // ends and "."; empty when it has none.
 AnsiString PlotURLErrorMessage(int Code);
