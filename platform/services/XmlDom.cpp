@@ -309,10 +309,10 @@ namespace {
 
 bool IsWebAddress(const AnsiString& s) {
     const AnsiString lower = s.LowerCase();
-    return lower.Pos("http://") == 1 || lower.Pos("https://") == 1;
+    return lower.Pos("http://") == 1 || lower.Pos("https://") == 1 || lower.Pos("ftp://") == 1;
 }
 
-// The body of an http/https address, or false with the reason.
+// The body of an http, https or ftp address, or false with the reason.
 bool Download(const AnsiString& url, QByteArray& out, AnsiString& reason) {
     HINTERNET session = InternetOpenA("Plot", INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0);
     HINTERNET file = InternetOpenUrlA(session, url.c_str(), nullptr, 0,
