@@ -1346,20 +1346,15 @@ void TileRealizedBitmap(TCanvas* Canvas, TBitmap* Bitmap, const TRect& Bounds) {
 }
 
 void CenterBitmap(TCanvas* Canvas, TBitmap* Bitmap, const TRect& Bounds) {
-    const int rw = Bounds.Right - Bounds.Left, rh = Bounds.Bottom - Bounds.Top;
-    const int cw = rw / 2, ch = rh / 2, bw = Bitmap->Width() / 2, bh = Bitmap->Height() / 2;
-    TRect src(0, 0, Bitmap->Width(), Bitmap->Height());
-    if (bh >= ch) {
-        src.Top = bh - ch;
-        src.Bottom = bh - ch + rh;
-    }
-    if (bw >= cw) {
-        src.Left = bw - cw;
-        src.Right = bw - cw + rw;
-    }
-    const TRect dest(std::max(Bounds.Left, cw - bw), std::max(Bounds.Top, ch - bh), std::min(Bounds.Right, cw + bw),
-                     std::min(Bounds.Bottom, ch + bh));
-    Canvas->CopyRect(dest, Bitmap->Canvas(), src);
+    // The picture at its own size in the middle of Bounds, wherever Bounds
+    // lies, cut to Bounds: an odd-sized picture is not squeezed by a pixel,
+    // and one larger than Bounds shows its middle.
+    const int W = Bitmap->Width(), H = Bitmap->Height();
+    const int x = Bounds.Left + (Bounds.Width() - W) / 2, y = Bounds.Top + (Bounds.Height() - H) / 2;
+    const TRect dest(std::max(Bounds.Left, x), std::max(Bounds.Top, y), std::min(Bounds.Right, x + W),
+                     std::min(Bounds.Bottom, y + H));
+    if (dest.Left >= dest.Right || dest.Top >= dest.Bottom) return;
+    Canvas->CopyRect(dest, Bitmap->Canvas(), TRect(dest.Left - x, dest.Top - y, dest.Right - x, dest.Bottom - y));
 }
 
 void StretchBitmap(TCanvas* Canvas, TBitmap* Bitmap, const TRect& Bounds) {

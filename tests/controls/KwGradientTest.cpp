@@ -353,3 +353,28 @@ TEST(KwGradient, EveryShapeKeepsItsPixelsOverATableOfSizes) {
         EXPECT_EQ(h, hash) << "direction " << int(direction);
     }
 }
+
+// A centred bitmap keeps its own size, sits in the middle of the rectangle
+// wherever that lies on the canvas, and a larger one shows its middle part.
+TEST(KwGradient, CenteredBitmapKeepsItsSizeInsideTheRectangle) {
+    struct Case {
+        int W, H;
+        TRect R;
+    } cases[] = {{10, 6, TRect(0, 0, 40, 30)},   {15, 9, TRect(0, 0, 40, 30)}, {15, 9, TRect(60, 40, 100, 70)},
+                 {7, 5, TRect(3, 2, 12, 9)},     {61, 45, TRect(5, 5, 45, 35)}, {40, 30, TRect(10, 20, 50, 50)}};
+    for (const Case& k : cases) {
+        auto picture = Surface(k.W, k.H, clWhite);
+        for (int y = 0; y < k.H; ++y)
+            for (int x = 0; x < k.W; ++x) picture->Canvas()->SetPixels(x, y, KwRGB(x, y, 200));
+        auto b = Surface(110, 80, clWhite);
+        CenterBitmap(b->Canvas(), picture.get(), k.R);
+        const int x0 = k.R.Left + (k.R.Width() - k.W) / 2, y0 = k.R.Top + (k.R.Height() - k.H) / 2;
+        for (int y = 0; y < 80; ++y)
+            for (int x = 0; x < 110; ++x) {
+                const bool in = x >= std::max(x0, k.R.Left) && x < std::min(x0 + k.W, k.R.Right) &&
+                                y >= std::max(y0, k.R.Top) && y < std::min(y0 + k.H, k.R.Bottom);
+                ASSERT_EQ(ColorToRGB(b->Canvas()->Pixels(x, y)), ColorToRGB(in ? KwRGB(x - x0, y - y0, 200) : clWhite))
+                    << x << ", " << y << " for " << k.W << " x " << k.H << " in " << k.R.Left << ", " << k.R.Top;
+            }
+    }
+}
