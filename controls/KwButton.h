@@ -208,6 +208,8 @@ public:
 
     void Notification(TComponent* AComponent, TOperation Operation) override;
     void ChangeScale(int M, int D) override;
+    // The glyph's palette.
+    HPALETTE GetPalette() override { return FGlyph->Palette(); }
 
 protected:
     // A linked action gives its image index (unless one is set while loading).
@@ -433,6 +435,8 @@ public:
     virtual TPoint GetImageSize() const;
     // One tick of the repeat timer.
     void TimerExpired(TObject* Sender);
+    // The glyph's palette.
+    HPALETTE GetPalette() override { return FGlyph->Palette(); }
 
     void Dispatch(TMessage& Message) override;
 

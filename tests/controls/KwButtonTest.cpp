@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <map>
 #include <string>
@@ -658,6 +659,23 @@ TEST(KwShapeButtonPalette, CopyPaletteMakesAPaletteOfItsOwnOrSaysWhyNot) {
         ADD_FAILURE() << "a resource error";
     } catch (const Exception& e) {
         EXPECT_STREQ(e.Message.c_str(), "Invalid palette in CopyPalette");
+    }
+}
+
+// The glyph buttons answer with their glyph's palette.
+TEST_F(KwButtonTest, GlyphButtonsAnswerWithTheirGlyphsPalette) {
+    auto* bit = new TKwBitBtn(FForm);
+    auto* control = new TKwControlButton(FForm);
+    const std::pair<TControl*, std::function<void(TBitmap*)>> buttons[] = {
+        {bit, [bit](TBitmap* g) { bit->SetGlyph(g); }}, {control, [control](TBitmap* g) { control->SetGlyph(g); }}};
+    for (const auto& [button, setGlyph] : buttons) {
+        EXPECT_EQ(button->GetPalette(), nullptr);
+        TBitmap glyph;
+        glyph.SetSize(32, 16);
+        glyph.SetPalette(MakePalette({0x102030, 0x405060}));
+        setGlyph(&glyph);
+        ASSERT_NE(button->GetPalette(), nullptr);
+        EXPECT_EQ(EntriesOf(button->GetPalette()), (std::vector<std::uint32_t>{0x102030, 0x405060}));
     }
 }
 
