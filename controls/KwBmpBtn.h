@@ -99,6 +99,8 @@ public:
     void Click() override;
     void Dispatch(TMessage& Message) override;
     void Loaded() override;
+    // The palette of the Up bitmap.
+    HPALETTE GetPalette() override { return FBitmaps->Up()->Palette(); }
     // The number of living bitmap buttons, and whether the shared pattern exists.
     static int InstanceCount();
     static bool PatternExists();

@@ -838,7 +838,7 @@ std::vector<TPoint> RingOffsets(int R, int Side) {
 }
 
 // Inside the shape: every pixel that is not the outside colour.
-std::vector<bool> Shape(TBitmap* B, TColor Outside) {
+std::vector<bool> ShapeMask(TBitmap* B, TColor Outside) {
     const int w = B->Width(), h = B->Height();
     std::vector<bool> s(static_cast<size_t>(w) * static_cast<size_t>(h));
     const auto q = ColorToRGB(Outside);
@@ -923,11 +923,15 @@ void TKwShapeButton::SetAutoSize(bool Value) {
     AdjustBounds();
 }
 
-void TKwShapeButton::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
+void TKwShapeButton::AdjustButtonSize(int& AWidth, int& AHeight) const {
     if (FAutoSize && !ComponentState().Contains(csReading) && !FBitmap->Empty()) {
         AWidth = FBitmap->Width() + 4;
         AHeight = FBitmap->Height() + 4;
     }
+}
+
+void TKwShapeButton::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
+    AdjustButtonSize(AWidth, AHeight);
     TGraphicControl::SetBounds(ALeft, ATop, AWidth, AHeight);
 }
 
@@ -962,10 +966,10 @@ void TKwShapeButton::Create3DBitmap(TBitmap* Source, bool Down, TBitmap* Target)
     InitPalette(Target->Canvas()->Handle());
     const int w = Source->Width(), h = Source->Height();
     const TColor q = Source->TransparentColor();
-    const std::vector<bool> a = Shape(Source, q);
+    const std::vector<bool> a = ShapeMask(Source, q);
     const int n = FBevelWidth + (FBorderStyle == bsSingle ? 1 : 0);
     for (int ring = 1; ring <= n; ++ring) {
-        const std::vector<bool> b = Shape(Target, q);  // the picture at the ring's start
+        const std::vector<bool> b = ShapeMask(Target, q);  // the picture at the ring's start
         for (int side = 0; side < 2; ++side) {
             if (Down && ring == n && side == 0) continue;
             const TColor k = (ring == n && FBorderStyle == bsSingle) ? FBorderColor : BevelColor(Down, side);
@@ -997,9 +1001,9 @@ void TKwShapeButton::BuildMask(bool WithSource) {
     TBitmap* base = FBitmapUp->Empty() ? FBitmap : FBitmapUp;
     FMaskWidth = base->Width();
     FMaskHeight = base->Height();
-    FMask = Shape(base, q);
+    FMask = ShapeMask(base, q);
     if (WithSource && base != FBitmap) {
-        const std::vector<bool> s = Shape(FBitmap, q);
+        const std::vector<bool> s = ShapeMask(FBitmap, q);
         const int w = std::min(FMaskWidth, FBitmap->Width()), h = std::min(FMaskHeight, FBitmap->Height());
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x)
@@ -1036,15 +1040,20 @@ bool TKwShapeButton::PtInMask(int X, int Y) const {
     return FMask[static_cast<size_t>(Y * FMaskWidth + X)];
 }
 
+void TKwShapeButton::ReadBitmapUpData(TStream* Stream) { FBitmapUp->LoadFromStream(Stream); }
+void TKwShapeButton::WriteBitmapUpData(TStream* Stream) { FBitmapUp->SaveToStream(Stream); }
+void TKwShapeButton::ReadBitmapDownData(TStream* Stream) { FBitmapDown->LoadFromStream(Stream); }
+void TKwShapeButton::WriteBitmapDownData(TStream* Stream) { FBitmapDown->SaveToStream(Stream); }
+
 void TKwShapeButton::DefineProperties(TFiler* Filer) {
     TGraphicControl::DefineProperties(Filer);
     // The pictures travel with the form, so loading needs no recomputation.
     Filer->DefineBinaryProperty(
-        "BitmapUp", [this](TStream* s) { FBitmapUp->LoadFromStream(s); },
-        [this](TStream* s) { FBitmapUp->SaveToStream(s); }, !FBitmapUp->Empty());
+        "BitmapUp", [this](TStream* s) { ReadBitmapUpData(s); }, [this](TStream* s) { WriteBitmapUpData(s); },
+        !FBitmapUp->Empty());
     Filer->DefineBinaryProperty(
-        "BitmapDown", [this](TStream* s) { FBitmapDown->LoadFromStream(s); },
-        [this](TStream* s) { FBitmapDown->SaveToStream(s); }, !FBitmapDown->Empty());
+        "BitmapDown", [this](TStream* s) { ReadBitmapDownData(s); }, [this](TStream* s) { WriteBitmapDownData(s); },
+        !FBitmapDown->Empty());
 }
 
 TRect TKwShapeButton::GetCaptionRect() {

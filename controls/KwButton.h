@@ -208,6 +208,8 @@ public:
 
     void Notification(TComponent* AComponent, TOperation Operation) override;
     void ChangeScale(int M, int D) override;
+    // The glyph's palette.
+    HPALETTE GetPalette() override { return FGlyph->Palette(); }
 
 protected:
     // A linked action gives its image index (unless one is set while loading).
@@ -308,6 +310,12 @@ protected:
     // Selects the control's palette, if any, into DC and realises it.
     void InitPalette(HDC DC);
     virtual TRect GetCaptionRect();
+    // The computed pictures as the form stream carries them: a form read back
+    // shows the pictures it was saved with, without building them again.
+    virtual void ReadBitmapUpData(TStream* Stream);
+    virtual void WriteBitmapUpData(TStream* Stream);
+    virtual void ReadBitmapDownData(TStream* Stream);
+    virtual void WriteBitmapDownData(TStream* Stream);
     // Builds the up (Down false) or down picture of Source into Target.
     void Create3DBitmap(TBitmap* Source, bool Down, TBitmap* Target);
     TColor BevelColor(bool Down, int Side) const;
@@ -317,6 +325,9 @@ protected:
     void MouseMove(TShiftState Shift, int X, int Y) override;
     void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void AdjustBounds() { SetBounds(Left(), Top(), Width(), Height()); }
+    // With AutoSize, the size the bitmap gives the button: 2 pixels of rim
+    // room on every side.
+    void AdjustButtonSize(int& AWidth, int& AHeight) const;
 
 private:
     void BitmapChanged(TObject* Sender);
@@ -424,6 +435,8 @@ public:
     virtual TPoint GetImageSize() const;
     // One tick of the repeat timer.
     void TimerExpired(TObject* Sender);
+    // The glyph's palette.
+    HPALETTE GetPalette() override { return FGlyph->Palette(); }
 
     void Dispatch(TMessage& Message) override;
 

@@ -722,22 +722,6 @@ bool QuarterBands(int W, int H, int xo, int yo, int start, int stop, int smooth,
     return true;
 }
 
-// Concentric bands in the upper-left quarter, mirrored into the other three.
-void BoxGradient(std::vector<TColor>& px, int W, int H, int xo, int yo, int start, int stop, int smooth,
-                 bool solidFirst) {
-    auto fill = [&](int l, int t, int r, int b, TColor c) {
-        for (int y = std::max(t, 0); y < std::min(b, H); ++y)
-            for (int x = std::max(l, 0); x < std::min(r, W); ++x) px[y * W + x] = c;
-    };
-    if (solidFirst) fill(0, 0, W, H, KwRGB(start & 0xFF, (start >> 8) & 0xFF, (start >> 16) & 0xFF));
-    if (!QuarterBands(W, H, xo, yo, start, stop, smooth, fill)) return;
-    const int hw = (W - 1) / 2, hh = (H - 1) / 2;
-    for (int y = 0; y <= hh; ++y)
-        for (int x = 0; x <= hw; ++x) px[(H - 1 - y) * W + x] = px[y * W + x];
-    for (int y = 0; y < H; ++y)
-        for (int x = 0; x <= hw; ++x) px[y * W + (W - 1 - x)] = px[y * W + x];
-}
-
 // Bands parallel to the line from (x0, 0) to (xw, H): the first colour at the
 // corner (x0, H), the last at (xw, 0); each band is painted through
 // Band(four corners, colour).
@@ -781,15 +765,6 @@ void DiagonalBands(int W, int H, bool down, int start, int stop, int smooth, Ban
             if (endOfPass) break;
         }
     }
-}
-
-void DiagonalGradient(TCanvas* c, int W, int H, bool down, int start, int stop, int smooth) {
-    c->Pen()->SetStyle(psClear);
-    DiagonalBands(W, H, down, start, stop, smooth, [&](const TPoint (&pts)[4], TColor col) {
-        c->Brush()->SetColor(col);
-        c->Polygon(pts, 4);
-    });
-    c->Pen()->SetStyle(psSolid);
 }
 
 // One band on a device context: a brush of its own, deleted after.
@@ -878,48 +853,49 @@ void PaintGradient(TCanvas* Canvas, TRect Bounds, TGradientDirection Direction, 
     const int W = std::abs(Bounds.Right - Bounds.Left), H = std::abs(Bounds.Bottom - Bounds.Top);
     if (W == 0 || H == 0) return;
     Smooth = std::clamp(Smooth, 1, 8);
+    // 32 bits a pixel: the block copies below are then plain row copies.
     TBitmap bmp;
-    bmp.SetPixelFormat(pf24bit);
+    bmp.SetPixelFormat(pf32bit);
     bmp.SetSize(W, H);
     TCanvas* c = bmp.Canvas();
     c->Pen()->SetWidth(1);
+    c->Pen()->SetStyle(psClear);
+    c->Pen()->SetMode(pmCopy);
     c->Brush()->SetStyle(bsSolid);
-    auto solid = [&](int rgb) {
-        c->Brush()->SetColor(TColorOf(static_cast<std::uint32_t>(rgb)));
-        c->FillRect(TRect(0, 0, W, H));
-    };
-    auto rows = [&](const std::vector<TColor>& at) {
-        for (int y = 0; y < H; ++y) {
-            c->Brush()->SetColor(at[y]);
-            c->FillRect(TRect(0, y, W, y + 1));
-        }
-    };
-    auto columns = [&](const std::vector<TColor>& at) {
-        for (int x = 0; x < W; ++x) {
-            c->Brush()->SetColor(at[x]);
-            c->FillRect(TRect(x, 0, x + 1, H));
-        }
-    };
-    auto box = [&](int xo, int yo, bool solidFirst) {
-        std::vector<TColor> px(static_cast<std::size_t>(W) * H, ColorOfFixed(FixedOf(S)));
-        BoxGradient(px, W, H, xo, yo, S, T, Smooth, solidFirst);
-        for (int y = 0; y < H; ++y)
-            for (int x = 0; x < W; ++x) c->SetPixels(x, y, px[y * W + x]);
-    };
+    // The start colour under every shape: what a band leaves uncovered (a
+    // diagonal's last sliver, a quarter's edge) shows it.
+    c->Brush()->SetColor(TColorOf(static_cast<std::uint32_t>(S)));
+    c->FillRect(TRect(0, 0, W, H));
+    HDC dc = c->Handle();
     switch (Direction) {
     case gdDiagonalUp:
     case gdDiagonalDown:
-        solid(S);
-        if (S != T) DiagonalGradient(c, W, H, Direction == gdDiagonalDown, S, T, Smooth);
+        if (S != T) FillGradDiag(dc, Direction == gdDiagonalDown ? -W : W, H, StartColor, StopColor, Smooth);
         break;
-    case gdHorizontalEnd: rows(LinearColors(H, -1, S, T, Smooth)); break;
-    case gdHorizontalCenter: rows(LinearColors(H, H / 2, S, T, Smooth)); break;
-    case gdVerticalEnd: columns(LinearColors(W, -1, S, T, Smooth)); break;
-    case gdVerticalCenter: columns(LinearColors(W, W / 2, S, T, Smooth)); break;
-    case gdHorizontalBox: box(W / 4, 0, true); break;
-    case gdVerticalBox: box(0, H / 4, false); break;
-    case gdSquareBox: box(0, 0, true); break;
-    case gdBigSquareBox: box(W / 4, H / 4, false); break;
+    // Linear shapes: one 8-pixel strip, then copies of it doubling across.
+    case gdHorizontalEnd:
+    case gdHorizontalCenter:
+        FillGrad(dc, 0, Direction == gdHorizontalEnd ? -1 : H / 2, H, StartColor, StopColor, Smooth);
+        BitFillBlit(dc, 0, 0, W, H, 8, H, SRCCOPY);
+        break;
+    case gdVerticalEnd:
+    case gdVerticalCenter:
+        // A split at column 0 would read as no split along x; a whole pass of
+        // one column gives it the stop colour, as the split would.
+        FillGrad(dc, Direction == gdVerticalEnd || W / 2 == 0 ? -1 : W / 2, 0, W, StartColor, StopColor, Smooth);
+        BitFillBlit(dc, 0, 0, W, H, W, 8, SRCCOPY);
+        break;
+    // Box shapes: the upper-left quarter, mirrored into the other three.
+    case gdHorizontalBox:
+    case gdVerticalBox:
+    case gdSquareBox:
+    case gdBigSquareBox: {
+        const bool wide = Direction == gdHorizontalBox || Direction == gdBigSquareBox;
+        const bool tall = Direction == gdVerticalBox || Direction == gdBigSquareBox;
+        FillGradRect(dc, W, H, wide ? W / 4 : 0, tall ? H / 4 : 0, StartColor, StopColor, Smooth);
+        BoxBitMirrorBlit(dc, 0, 0, W, H, SRCCOPY);
+        break;
+    }
     }
     Canvas->Draw(Bounds.Left, Bounds.Top, &bmp);
 }
@@ -1370,20 +1346,15 @@ void TileRealizedBitmap(TCanvas* Canvas, TBitmap* Bitmap, const TRect& Bounds) {
 }
 
 void CenterBitmap(TCanvas* Canvas, TBitmap* Bitmap, const TRect& Bounds) {
-    const int rw = Bounds.Right - Bounds.Left, rh = Bounds.Bottom - Bounds.Top;
-    const int cw = rw / 2, ch = rh / 2, bw = Bitmap->Width() / 2, bh = Bitmap->Height() / 2;
-    TRect src(0, 0, Bitmap->Width(), Bitmap->Height());
-    if (bh >= ch) {
-        src.Top = bh - ch;
-        src.Bottom = bh - ch + rh;
-    }
-    if (bw >= cw) {
-        src.Left = bw - cw;
-        src.Right = bw - cw + rw;
-    }
-    const TRect dest(std::max(Bounds.Left, cw - bw), std::max(Bounds.Top, ch - bh), std::min(Bounds.Right, cw + bw),
-                     std::min(Bounds.Bottom, ch + bh));
-    Canvas->CopyRect(dest, Bitmap->Canvas(), src);
+    // The picture at its own size in the middle of Bounds, wherever Bounds
+    // lies, cut to Bounds: an odd-sized picture is not squeezed by a pixel,
+    // and one larger than Bounds shows its middle.
+    const int W = Bitmap->Width(), H = Bitmap->Height();
+    const int x = Bounds.Left + (Bounds.Width() - W) / 2, y = Bounds.Top + (Bounds.Height() - H) / 2;
+    const TRect dest(std::max(Bounds.Left, x), std::max(Bounds.Top, y), std::min(Bounds.Right, x + W),
+                     std::min(Bounds.Bottom, y + H));
+    if (dest.Left >= dest.Right || dest.Top >= dest.Bottom) return;
+    Canvas->CopyRect(dest, Bitmap->Canvas(), TRect(dest.Left - x, dest.Top - y, dest.Right - x, dest.Bottom - y));
 }
 
 void StretchBitmap(TCanvas* Canvas, TBitmap* Bitmap, const TRect& Bounds) {

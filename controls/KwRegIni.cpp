@@ -66,7 +66,10 @@ void TKwRegIniFile::CheckAccess() {
         }
         auto reg = std::make_unique<TRegIniFile>("", RegAccessMask(FRegAccess));
         reg->SetRootKey(RootKeys[FRegKey]);
-        if (!reg->OpenKey(p, true)) throw ERegistryException("Unable to open key " + p);
+        // The store says why (the file it could not read or save and the OS
+        // reason), as every other failed save does.
+        if (!reg->OpenKey(p, true))
+            throw ERegistryException("Unable to open key " + p + ": " + reg->Registry().LastErrorMsg());
         FStore = std::move(reg);
     } else {
         if (p.IsEmpty()) p = ChangeFileExt(ParamStr(0), ".ini");

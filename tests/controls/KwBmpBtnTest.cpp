@@ -230,6 +230,25 @@ TEST_F(KwBmpBtnTest, ACloseButtonReleasesItsFormOnceHoweverOftenEnterRepeats) {
     EXPECT_GE(closer.clicks, 1);
 }
 
+// The button's palette is its Up bitmap's, whichever picture shows.
+TEST_F(KwBmpBtnTest, ThePaletteIsTheUpBitmaps) {
+    TKwBmpButton* b = Add("B", 20, 20);
+    EXPECT_EQ(b->GetPalette(), nullptr);
+    LOGPALETTE one{0x300, 1, {{255, 0, 0, 0}}};
+    TBitmap up, down;
+    Paint(&up, 16, 14, clBlack);
+    up.SetPalette(CreatePalette(&one));
+    Paint(&down, 16, 14, clRed);
+    down.SetPalette(CreatePalette(&one));
+    b->Bitmaps()->SetUp(&up);
+    b->Bitmaps()->SetDown(&down);
+    ASSERT_NE(b->GetPalette(), nullptr);
+    EXPECT_EQ(b->GetPalette(), b->Bitmaps()->Up()->Palette());
+    PALETTEENTRY e{};
+    EXPECT_EQ(GetPaletteEntries(b->GetPalette(), 0, 1, &e), 1u);
+    EXPECT_EQ(e.peRed, 255);
+}
+
 TEST_F(KwBmpBtnTest, StreamsItsBitmapsAndAlwaysItsTransparentColour) {
     TKwBmpButton* b = Add("B", 20, 20);
     b->SetButtonBorder(bbSingle);

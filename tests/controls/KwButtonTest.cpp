@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <map>
 #include <string>
@@ -547,6 +548,72 @@ TEST_F(KwButtonTest, ShapeButtonRimsFollowTheOutlineAndOnlyTheShapeIsHit) {
     EXPECT_EQ(s->CaptionPosition(), cpXY);
 }
 
+// A shape button that counts the stream routines of its pictures.
+class CountingShapeButton : public TKwShapeButton {
+public:
+    using TKwShapeButton::TKwShapeButton;
+    int Reads = 0, Writes = 0;
+
+protected:
+    void ReadBitmapUpData(TStream* s) override { ++Reads, TKwShapeButton::ReadBitmapUpData(s); }
+    void WriteBitmapUpData(TStream* s) override { ++Writes, TKwShapeButton::WriteBitmapUpData(s); }
+    void ReadBitmapDownData(TStream* s) override { ++Reads, TKwShapeButton::ReadBitmapDownData(s); }
+    void WriteBitmapDownData(TStream* s) override { ++Writes, TKwShapeButton::WriteBitmapDownData(s); }
+};
+
+std::string Bytes(TMemoryStream& m) { return std::string(static_cast<const char*>(m.Memory()), static_cast<size_t>(m.Size())); }
+
+TEST_F(KwButtonTest, ShapeButtonFormsCarryTheirPicturesThroughTheirStreamRoutines) {
+    auto* s = new TKwShapeButton(FForm);
+    s->SetParent(FForm);
+    TBitmap disc;
+    Disc(&disc);
+    s->SetBitmap(&disc);
+    // Marks that building the pictures would not give: a copy that shows
+    // them read its pictures from the stream.
+    s->BitmapUp()->Canvas()->SetPixels(0, 0, clRed);
+    s->BitmapDown()->Canvas()->SetPixels(59, 39, clLime);
+    TMemoryStream binary, text;
+    binary.WriteComponent(s);
+    binary.SetPosition(0);
+    ObjectBinaryToText(&binary, &text);
+    const std::string written = Bytes(text);
+    EXPECT_NE(written.find("BitmapUp = {"), std::string::npos) << written.substr(0, 400);
+    EXPECT_NE(written.find("BitmapDown = {"), std::string::npos);
+
+    binary.SetPosition(0);
+    auto* copy = new CountingShapeButton(FForm);
+    copy->SetParent(FForm);
+    binary.ReadComponent(copy);
+    EXPECT_EQ(copy->Reads, 2);
+    EXPECT_EQ(ColorToRGB(copy->BitmapUp()->Canvas()->Pixels(0, 0)), ColorToRGB(clRed));
+    EXPECT_EQ(ColorToRGB(copy->BitmapDown()->Canvas()->Pixels(59, 39)), ColorToRGB(clLime));
+    EXPECT_EQ(ColorToRGB(copy->BitmapUp()->Canvas()->Pixels(30, 2)), ColorToRGB(cl3DDkShadow));
+    // The hit mask is the bitmap's shape and the stored up picture's.
+    EXPECT_TRUE(copy->PtInMask(0, 0));
+    EXPECT_TRUE(copy->PtInMask(30, 20));
+    EXPECT_FALSE(copy->PtInMask(1, 1));
+
+    // Written back: the same pictures.
+    TMemoryStream again, againText;
+    again.WriteComponent(copy);
+    EXPECT_EQ(copy->Writes, 2);
+    again.SetPosition(0);
+    ObjectBinaryToText(&again, &againText);
+    const std::string rewritten = Bytes(againText);
+    ASSERT_NE(rewritten.find("BitmapUp = {"), std::string::npos);
+    EXPECT_EQ(rewritten.substr(rewritten.find("BitmapUp = {")), written.substr(written.find("BitmapUp = {")));
+
+    // Without pictures nothing of them is written.
+    auto* bare = new CountingShapeButton(FForm);
+    TMemoryStream none, noneText;
+    none.WriteComponent(bare);
+    none.SetPosition(0);
+    ObjectBinaryToText(&none, &noneText);
+    EXPECT_EQ(bare->Writes, 0);
+    EXPECT_EQ(Bytes(noneText).find("Bitmap"), std::string::npos) << Bytes(noneText);
+}
+
 TEST(KwShapeButtonTexts, PaletteErrorsAreTheSystemsOwn) {
     const std::pair<const char*, const char*> texts[] = {
         {SInvalidPaletteInCopy, "Invalid palette in CopyPalette"},
@@ -592,6 +659,23 @@ TEST(KwShapeButtonPalette, CopyPaletteMakesAPaletteOfItsOwnOrSaysWhyNot) {
         ADD_FAILURE() << "a resource error";
     } catch (const Exception& e) {
         EXPECT_STREQ(e.Message.c_str(), "Invalid palette in CopyPalette");
+    }
+}
+
+// The glyph buttons answer with their glyph's palette.
+TEST_F(KwButtonTest, GlyphButtonsAnswerWithTheirGlyphsPalette) {
+    auto* bit = new TKwBitBtn(FForm);
+    auto* control = new TKwControlButton(FForm);
+    const std::pair<TControl*, std::function<void(TBitmap*)>> buttons[] = {
+        {bit, [bit](TBitmap* g) { bit->SetGlyph(g); }}, {control, [control](TBitmap* g) { control->SetGlyph(g); }}};
+    for (const auto& [button, setGlyph] : buttons) {
+        EXPECT_EQ(button->GetPalette(), nullptr);
+        TBitmap glyph;
+        glyph.SetSize(32, 16);
+        glyph.SetPalette(MakePalette({0x102030, 0x405060}));
+        setGlyph(&glyph);
+        ASSERT_NE(button->GetPalette(), nullptr);
+        EXPECT_EQ(EntriesOf(button->GetPalette()), (std::vector<std::uint32_t>{0x102030, 0x405060}));
     }
 }
 

@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace KwCommon;
@@ -315,6 +317,64 @@ TEST(KwGradient, BoxBitMirrorBlitMirrorsTheQuarterIntoTheOthers) {
                     want = Marked(qx, qy);
                 }
                 ASSERT_EQ(ColorToRGB(b->Canvas()->Pixels(x, y)), ColorToRGB(want)) << x << ", " << y << " of " << w << " x " << h;
+            }
+    }
+}
+
+// Every shape over a table of sizes (one and two pixels, odd and even, under
+// and over the 8-pixel strip, long and thin), colours and band merging,
+// painted at an offset on a marked ground: one FNV-1a hash of all pixels per
+// shape. The hashes are the pictures the gradients have always had, so any
+// change in how a gradient is built that moves a single pixel shows here.
+TEST(KwGradient, EveryShapeKeepsItsPixelsOverATableOfSizes) {
+    const std::pair<int, int> sizes[] = {{1, 1},  {1, 9},  {9, 1},   {2, 3},   {5, 5},   {7, 4},    {4, 7},
+                                         {8, 8},  {9, 17}, {33, 10}, {64, 48}, {100, 3}, {3, 100}, {257, 19}};
+    struct Colours {
+        TColor Start, Stop;
+        int Smooth;
+    };
+    const Colours colours[] = {{clBlack, clRed, 1}, {KwRGB(10, 200, 30), KwRGB(250, 20, 140), 1},
+                               {KwRGB(10, 200, 30), KwRGB(250, 20, 140), 3}, {clBtnFace, clHighlight, 8}};
+    const std::pair<TGradientDirection, std::uint64_t> expected[] = {
+        {gdDiagonalUp, 9675556698133558886ull},     {gdDiagonalDown, 933713946190151396ull},
+        {gdHorizontalEnd, 8480984587875442668ull},  {gdHorizontalCenter, 13647653298476311125ull},
+        {gdHorizontalBox, 2302698566971440748ull},  {gdVerticalEnd, 3186555576544525273ull},
+        {gdVerticalCenter, 10596578274748730240ull}, {gdVerticalBox, 14615704358440631728ull},
+        {gdSquareBox, 10320034851357850964ull},     {gdBigSquareBox, 6866144603861990552ull}};
+    for (const auto& [direction, hash] : expected) {
+        std::uint64_t h = 14695981039346656037ull;
+        for (const auto& [w, hgt] : sizes)
+            for (const Colours& c : colours) {
+                auto b = Surface(w + 5, hgt + 4, KwRGB(1, 2, 3));
+                PaintGradient(b->Canvas(), TRect(3, 2, 3 + w, 2 + hgt), direction, c.Start, c.Stop, c.Smooth);
+                for (int v : Rgb(b.get(), TRect(0, 0, w + 5, hgt + 4)))
+                    for (int k = 0; k < 3; ++k) h = (h ^ ((v >> (8 * k)) & 0xFF)) * 1099511628211ull;
+            }
+        EXPECT_EQ(h, hash) << "direction " << int(direction);
+    }
+}
+
+// A centred bitmap keeps its own size, sits in the middle of the rectangle
+// wherever that lies on the canvas, and a larger one shows its middle part.
+TEST(KwGradient, CenteredBitmapKeepsItsSizeInsideTheRectangle) {
+    struct Case {
+        int W, H;
+        TRect R;
+    } cases[] = {{10, 6, TRect(0, 0, 40, 30)},   {15, 9, TRect(0, 0, 40, 30)}, {15, 9, TRect(60, 40, 100, 70)},
+                 {7, 5, TRect(3, 2, 12, 9)},     {61, 45, TRect(5, 5, 45, 35)}, {40, 30, TRect(10, 20, 50, 50)}};
+    for (const Case& k : cases) {
+        auto picture = Surface(k.W, k.H, clWhite);
+        for (int y = 0; y < k.H; ++y)
+            for (int x = 0; x < k.W; ++x) picture->Canvas()->SetPixels(x, y, KwRGB(x, y, 200));
+        auto b = Surface(110, 80, clWhite);
+        CenterBitmap(b->Canvas(), picture.get(), k.R);
+        const int x0 = k.R.Left + (k.R.Width() - k.W) / 2, y0 = k.R.Top + (k.R.Height() - k.H) / 2;
+        for (int y = 0; y < 80; ++y)
+            for (int x = 0; x < 110; ++x) {
+                const bool in = x >= std::max(x0, k.R.Left) && x < std::min(x0 + k.W, k.R.Right) &&
+                                y >= std::max(y0, k.R.Top) && y < std::min(y0 + k.H, k.R.Bottom);
+                ASSERT_EQ(ColorToRGB(b->Canvas()->Pixels(x, y)), ColorToRGB(in ? KwRGB(x - x0, y - y0, 200) : clWhite))
+                    << x << ", " << y << " for " << k.W << " x " << k.H << " in " << k.R.Left << ", " << k.R.Top;
             }
     }
 }

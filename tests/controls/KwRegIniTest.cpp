@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <unistd.h>
 
@@ -98,4 +99,28 @@ TEST_F(KwRegIniTest, AFailedWriteRaises) {
     store.SetPath((Dir + "/no-such-folder/settings.ini").c_str());
     EXPECT_THROW(store.WriteString("S", "K", "v"), Exception);
     EXPECT_THROW(store.WriteInteger("S", "K", 1), Exception);
+}
+
+// A file where the store's folder should be: the key cannot be opened, and
+// the error names the key, the file in the way and the OS reason.
+TEST_F(KwRegIniTest, AKeyThatCannotBeOpenedSaysWhy) {
+    SetRegistryFileName((Dir + "/blocked/registry.dat").c_str());
+    { std::ofstream(Dir + "/blocked") << "not a folder"; }
+    TKwRegIniFile store(nullptr);
+    store.SetPathType(ptRegistry);
+    store.SetPath("\\Software\\KwTest");
+    for (bool write : {true, false}) {
+        try {
+            if (write)
+                store.WriteInteger("S", "K", 1);
+            else
+                store.ReadInteger("S", "K", 0);
+            ADD_FAILURE() << "opened";
+        } catch (const ERegistryException& e) {
+            const std::string m = e.Message.c_str();
+            EXPECT_NE(m.find("\\Software\\KwTest"), std::string::npos) << m;
+            EXPECT_NE(m.find(Dir + "/blocked\" is a file, not a folder"), std::string::npos) << m;
+            EXPECT_NE(m.find("Not a directory"), std::string::npos) << m;
+        }
+    }
 }
