@@ -264,9 +264,9 @@ void TKwCustomTabControl::DescribeClass(TClassBuilder<TKwCustomTabControl>& c) {
     c.Property("FlatColor", &T::FlatColor, &T::SetFlatColor).Default(clBtnShadow);
     c.Property("FlatColorAdjustment", &T::FlatColorAdjustment, &T::SetFlatColorAdjustment).Default(0);
     c.Property("HotTrack", &T::HotTrack, &T::SetHotTrack).Default(true);
-    c.Property("HotTrackColor", &T::HotTrackColor).Default(1350640);
-    c.Property("HotTrackColorType", &T::HotTrackColorType).Default(htctActual);
-    c.Property("HotTrackStyle", &T::HotTrackStyle).Default(htsTab);
+    c.Property("HotTrackColor", &T::HotTrackColor, &T::SetHotTrackColor).Default(1350640);
+    c.Property("HotTrackColorType", &T::HotTrackColorType, &T::SetHotTrackColorType).Default(htctActual);
+    c.Property("HotTrackStyle", &T::HotTrackStyle, &T::SetHotTrackStyle).Default(htsTab);
     c.Property("ImageAlignment", &T::ImageAlignment, &T::SetImageAlignment).Default(haCenter);
     c.Property("ImageAlignmentVertical", &T::ImageAlignmentVertical, &T::SetImageAlignmentVertical).Default(vaCenter);
     c.Property("ImageMargin", &T::ImageMargin, &T::SetImageMargin).Default(2);
@@ -279,7 +279,7 @@ void TKwCustomTabControl::DescribeClass(TClassBuilder<TKwCustomTabControl>& c) {
     c.Property("RowOverlap", &T::RowOverlap, &T::SetRowOverlap).Default(5);
     c.Property("ShowCardFrame", &T::ShowCardFrame, &T::SetShowCardFrame).Default(true);
     c.Property("ShowCloseButton", &T::ShowCloseButton, &T::SetShowCloseButton).Default(false);
-    c.Property("ShowFocusRect", &T::ShowFocusRect).Default(true);
+    c.Property("ShowFocusRect", &T::ShowFocusRect, &T::SetShowFocusRect).Default(true);
     c.Property("ShowFullFrame", &T::ShowFullFrame, &T::SetShowFullFrame).Default(true);
     c.Property("ShowMenuButton", &T::ShowMenuButton, &T::SetShowMenuButton).Default(false);
     c.Property("ShowShadow", &T::ShowShadow, &T::SetShowShadow).Default(true);
@@ -294,8 +294,8 @@ void TKwCustomTabControl::DescribeClass(TClassBuilder<TKwCustomTabControl>& c) {
     c.Property("TabStop", &T::TabStop, &T::SetTabStop).Default(true);
     c.Property("TabStyle", &T::TabStyle, &T::SetTabStyle).Default(tsSingleSlant);
     c.Property("TabWidth", &T::TabWidth, &T::SetTabWidth).Default(0);
-    c.Property("TextAlignment", &T::TextAlignment).Default(haCenter);
-    c.Property("TextAlignmentVertical", &T::TextAlignmentVertical).Default(vaCenter);
+    c.Property("TextAlignment", &T::TextAlignment, &T::SetTextAlignment).Default(haCenter);
+    c.Property("TextAlignmentVertical", &T::TextAlignmentVertical, &T::SetTextAlignmentVertical).Default(vaCenter);
     c.Property("TextColors", &T::TextColors, &T::SetTextColors);
     c.Property("TextOrientation", &T::TextOrientation, &T::SetTextOrientation).Default(orHorizontal);
     c.Property("Transparent", &T::Transparent, &T::SetTransparent).Default(false);
@@ -308,6 +308,8 @@ void TKwCustomTabControl::DescribeClass(TClassBuilder<TKwCustomTabControl>& c) {
     c.Property("OnTabOrderChange", &T::OnTabOrderChange);
     c.Property("OnPaintBackground", &T::OnPaintBackground);
     c.Property("OnPaintTabBackground", &T::OnPaintTabBackground);
+    c.Property("OnPaintCardBackground", &T::OnPaintCardBackground);
+    c.Property("OnGetTextColor", &T::OnGetTextColor);
 }
 
 TKwCustomTabControl::TKwCustomTabControl(TComponent* AOwner)
@@ -444,6 +446,14 @@ void TKwCustomTabControl::SetTabOrientation(TKwTabOrientation v) {
     if (v == FTabOrientation) return;
     FTabOrientation = v;
     if (!Loading()) Rebuild();
+}
+
+// Rotated captions need an outline font.
+void TKwCustomTabControl::SetTextOrientation(TOrientation v) {
+    if (v == FTextOrientation) return;
+    FTextOrientation = v;
+    if (v == orVertical && !Loading() && !IsTrueTypeFont(Font())) Font()->SetName("Verdana");
+    Rebuild();
 }
 
 void TKwCustomTabControl::SetTabRegionCacheSize(int v) {
@@ -1667,14 +1677,14 @@ void TKwCustomTabControl::DrawTabFace(TCanvas* c, int Index, const TRect& Rect) 
     TColor color = clNone;
     bool handled = false;
     if (hot) {
-        color = HotTrackStyle == htsText ? HotTrackColor : FTextColors->Selected();
+        color = FHotTrackStyle == htsText ? FHotTrackColor : FTextColors->Selected();
         GetTextColor(Index, tsHotTrack, handled, color);
-        if (HotTrackStyle == htsTab)
-            bar(HotTrackColorType == htctActual ? HotTrackColor : ComplementaryColor(HotTrackColor, 140));
+        if (FHotTrackStyle == htsTab)
+            bar(FHotTrackColorType == htctActual ? FHotTrackColor : ComplementaryColor(FHotTrackColor, 140));
     } else if (Index == FTabIndex) {
         color = FTextColors->Selected();
         GetTextColor(Index, tsSelected, handled, color);
-        if (FHotTrack && HotTrackStyle == htsTab) bar(FTabColors->HighlightBar());
+        if (FHotTrack && FHotTrackStyle == htsTab) bar(FTabColors->HighlightBar());
     } else if (d->Enabled) {
         color = FTextColors->Unselected();
         GetTextColor(Index, tsUnselected, handled, color);
@@ -1707,11 +1717,11 @@ void TKwCustomTabControl::DrawTabFace(TCanvas* c, int Index, const TRect& Rect) 
     auto caption = [&](int dx, int dy, TColor col) {
         const int spareW = text.Width() - blockW, spareH = text.Height() - blockH;
         if (horizontalText) {
-            int y = text.Top + (TextAlignmentVertical == vaCenter ? spareH / 2 : TextAlignmentVertical == vaBottom ? spareH : 0);
+            int y = text.Top + (FTextAlignmentVertical == vaCenter ? spareH / 2 : FTextAlignmentVertical == vaBottom ? spareH : 0);
             for (size_t i = 0; i < lines.size(); ++i) {
                 const int lw = extents[i].cx;
-                int x = text.Left + (TextAlignment == haCenter ? (text.Width() - lw) / 2
-                                     : TextAlignment == haRight ? text.Width() - lw : 0);
+                int x = text.Left + (FTextAlignment == haCenter ? (text.Width() - lw) / 2
+                                     : FTextAlignment == haRight ? text.Width() - lw : 0);
                 int yy = y + dy;
                 x += dx;
                 DoTextOut(x, yy, col, true, c, AnsiString(lines[i].c_str()));
@@ -1720,10 +1730,10 @@ void TKwCustomTabControl::DrawTabFace(TCanvas* c, int Index, const TRect& Rect) 
             return;
         }
         if (FTabOrientation != toRight) {
-            int x = text.Left + (TextAlignment == haRight ? spareW : TextAlignment == haCenter ? spareW / 2 : 0);
+            int x = text.Left + (FTextAlignment == haRight ? spareW : FTextAlignment == haCenter ? spareW / 2 : 0);
             for (size_t i = 0; i < lines.size(); ++i) {
                 const int spare = text.Height() - extents[i].cx;
-                int y = text.Bottom - (TextAlignmentVertical == vaCenter ? spare / 2 : TextAlignmentVertical == vaTop ? spare : 0);
+                int y = text.Bottom - (FTextAlignmentVertical == vaCenter ? spare / 2 : FTextAlignmentVertical == vaTop ? spare : 0);
                 int xx = x + dx;
                 y += dy;
                 DoTextOut(xx, y, col, false, c, AnsiString(lines[i].c_str()));
@@ -1731,10 +1741,10 @@ void TKwCustomTabControl::DrawTabFace(TCanvas* c, int Index, const TRect& Rect) 
             }
             return;
         }
-        int x = text.Right - (TextAlignment == haLeft ? spareW : TextAlignment == haCenter ? spareW / 2 : 0);
+        int x = text.Right - (FTextAlignment == haLeft ? spareW : FTextAlignment == haCenter ? spareW / 2 : 0);
         for (size_t i = 0; i < lines.size(); ++i) {
             const int spare = text.Height() - extents[i].cx;
-            int y = text.Top + (TextAlignmentVertical == vaCenter ? spare / 2 : TextAlignmentVertical == vaBottom ? spare : 0);
+            int y = text.Top + (FTextAlignmentVertical == vaCenter ? spare / 2 : FTextAlignmentVertical == vaBottom ? spare : 0);
             int xx = x + dx;
             y += dy;
             DoTextOut(xx, y, col, false, c, AnsiString(lines[i].c_str()));
@@ -1753,7 +1763,7 @@ void TKwCustomTabControl::DrawTabFace(TCanvas* c, int Index, const TRect& Rect) 
         caption(0, 0, color);
     }
 
-    if (ShowFocusRect && Index == FTabIndex && Focused()) {
+    if (FShowFocusRect && Index == FTabIndex && Focused()) {
         TRect f = text;
         if (Horizontal(FTabOrientation)) {
             Inflate(f, 1, 0);

@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <map>
 #include <string>
 #include <vector>
@@ -545,6 +547,54 @@ TEST_F(KwTabsTest, ImageAlignmentRepaintsWhenChanged) {
     // Through the base class too.
     static_cast<TKwCustomTabControl*>(t)->HideAllTabs();
     EXPECT_FALSE(t->Tabs()->Items(0)->Visible());
+}
+
+// Caption alignment, hot-track look and the focus rectangle take effect when
+// set: the caption alignments lay the tabs out again, the rest repaint; an
+// unchanged value does neither.
+TEST_F(KwTabsTest, CaptionAndHotTrackLookTakeEffectWhenSet) {
+    TKwTabControl* t = Tabs({"One", "Two"});
+    struct Paints : TObject {
+        int n = 0;
+        void Paint(TObject*, TCanvas*, TRect, bool&) { ++n; }
+    } paints;
+    t->OnPaintBackground = TKwPaintBackgroundEvent(&paints, &Paints::Paint);
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        bool relayout;
+    };
+    const Case cases[] = {
+        {"TextAlignment", [&] { t->SetTextAlignment(haLeft); }, true},
+        {"TextAlignmentVertical", [&] { t->SetTextAlignmentVertical(vaBottom); }, true},
+        {"HotTrackColor", [&] { t->SetHotTrackColor(clRed); }, false},
+        {"HotTrackColorType", [&] { t->SetHotTrackColorType(htctComplement); }, false},
+        {"HotTrackStyle", [&] { t->SetHotTrackStyle(htsText); }, false},
+        {"ShowFocusRect", [&] { t->SetShowFocusRect(false); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Settle();
+        ASSERT_FALSE(t->CalcNeeded());
+        const int before = paints.n;
+        c.change();
+        EXPECT_EQ(t->CalcNeeded(), c.relayout);
+        Settle();
+        EXPECT_GT(paints.n, before);
+        const int after = paints.n;
+        c.change();
+        Settle();
+        EXPECT_EQ(paints.n, after) << "the same value again";
+    }
+    EXPECT_EQ(t->TextAlignment(), haLeft);
+    EXPECT_EQ(t->TextAlignmentVertical(), vaBottom);
+    EXPECT_EQ(t->HotTrackColor(), clRed);
+    EXPECT_EQ(t->HotTrackColorType(), htctComplement);
+    EXPECT_EQ(t->HotTrackStyle(), htsText);
+    EXPECT_FALSE(t->ShowFocusRect());
+    // A stored form can name handlers for the caption colours and the cards.
+    for (const char* event : {"OnGetTextColor", "OnPaintCardBackground"})
+        EXPECT_NE(TKwTabControl::StaticClass()->FindProperty(event), nullptr) << event;
 }
 
 TEST_F(KwTabsTest, ADockedControlGetsASheetOfItsOwnAndADoubleClickFloatsIt) {
@@ -1182,7 +1232,7 @@ TEST_F(KwTabPaintTest, OutlinesHaveTheirShapesPointCountAndStayOpenTowardTheCard
 TEST_F(KwTabPaintTest, TheTabUnderTheMouseIsHotUntilTheMouseLeavesTheTabs) {
     TKwTabControl* t = Tabs({"One", "Two", "Three"});
     t->SetTabIndex(0);
-    t->HotTrackColor = clRed;
+    t->SetHotTrackColor(clRed);
     Repainted(t);
     const TRect two = t->CalcMappedTabRect(1);
     MoveTo(t, Centre(two));
@@ -1207,7 +1257,7 @@ TEST_F(KwTabPaintTest, TheTabUnderTheMouseIsHotUntilTheMouseLeavesTheTabs) {
     Settle();
     EXPECT_EQ(t->HotTabIndex(), -1);
     // Complement colour type.
-    t->HotTrackColorType = htctComplement;
+    t->SetHotTrackColorType(htctComplement);
     MoveTo(t, Centre(two));
     Settle();
     EXPECT_EQ(Px(t, Centre(two).x, two.Top + 1), Rgb(ComplementaryColor(clRed, 140)));
