@@ -406,18 +406,21 @@ void TKwCustomTabControl::UpdateButtonFrames() {
     if (FMenuButton) FMenuButton->SetFrameColor(frame);
 }
 
-// Hiding a button only makes it invisible; the strip gets its room back.
+// A button is made when first shown, so a caller can reach it at once; hiding
+// it only makes it invisible, and the strip gets its room back.
 void TKwCustomTabControl::SetShowCloseButton(bool v) {
     if (v == FShowCloseButton) return;
     FShowCloseButton = v;
-    if (!v && FCloseButton) FCloseButton->SetVisible(false);
+    if (v && !FCloseButton && !Loading()) CreateCloseButton();
+    if (FCloseButton) FCloseButton->SetVisible(v);
     Rebuild();
 }
 
 void TKwCustomTabControl::SetShowMenuButton(bool v) {
     if (v == FShowMenuButton) return;
     FShowMenuButton = v;
-    if (!v && FMenuButton) FMenuButton->SetVisible(false);
+    if (v && !FMenuButton && !Loading()) CreateMenuButton();
+    if (FMenuButton) FMenuButton->SetVisible(v);
     Rebuild();
 }
 
@@ -1064,6 +1067,19 @@ B* TKwCustomTabControl::MakeButton() {
     return button;
 }
 
+void TKwCustomTabControl::CreateScroller() {
+    FScroller = MakeButton<TKwTabScroller>();
+    FScroller->OnDownLeftClick = TNotifyEvent(this, &TKwCustomTabControl::ScrollDownLeftClickHandler);
+    FScroller->OnUpRightClick = TNotifyEvent(this, &TKwCustomTabControl::ScrollUpRightClickHandler);
+}
+
+void TKwCustomTabControl::CreateCloseButton() {
+    FCloseButton = MakeButton<TKwTabCloseButton>();
+    FCloseButton->OnCloseClick = TNotifyEvent(this, &TKwCustomTabControl::CloseButtonClickHandler);
+}
+
+void TKwCustomTabControl::CreateMenuButton() { FMenuButton = MakeButton<TKwTabMenuButton>(); }
+
 void TKwCustomTabControl::AlignScroller() {
     if (Loading() || FMakingButton) return;
     if (!FScrollerNeeded) {
@@ -1071,11 +1087,7 @@ void TKwCustomTabControl::AlignScroller() {
                                             FScroller->Height());
         return;
     }
-    if (!FScroller) {
-        FScroller = MakeButton<TKwTabScroller>();
-        FScroller->OnDownLeftClick = TNotifyEvent(this, &TKwCustomTabControl::ScrollDownLeftClickHandler);
-        FScroller->OnUpRightClick = TNotifyEvent(this, &TKwCustomTabControl::ScrollUpRightClickHandler);
-    }
+    if (!FScroller) CreateScroller();
     FScroller->SetOrientation(Horizontal(FTabOrientation) ? orHorizontal : orVertical);
     const int s = GetScrollerSize();
     FScroller->SetBoundsRect(ButtonBounds(ButtonsLength(), 2 * s - 1));
@@ -1084,17 +1096,14 @@ void TKwCustomTabControl::AlignScroller() {
 
 void TKwCustomTabControl::AlignCloseButton() {
     if (Loading() || FMakingButton || !FShowCloseButton) return;
-    if (!FCloseButton) {
-        FCloseButton = MakeButton<TKwTabCloseButton>();
-        FCloseButton->OnCloseClick = TNotifyEvent(this, &TKwCustomTabControl::CloseButtonClickHandler);
-    }
+    if (!FCloseButton) CreateCloseButton();
     FCloseButton->SetBoundsRect(ButtonBounds(0, GetScrollerSize()));
     FCloseButton->SetVisible(true);
 }
 
 void TKwCustomTabControl::AlignMenuButton() {
     if (Loading() || FMakingButton || !FShowMenuButton) return;
-    if (!FMenuButton) FMenuButton = MakeButton<TKwTabMenuButton>();
+    if (!FMenuButton) CreateMenuButton();
     FMenuButton->SetBoundsRect(ButtonBounds(FShowCloseButton ? GetCloseButtonSize() + 2 : 0, GetScrollerSize()));
     FMenuButton->SetVisible(true);
 }

@@ -254,6 +254,10 @@ public:
     TKwTabScroller* Scroller() const { return FScroller; }
     TKwTabCloseButton* CloseButton() const { return FCloseButton; }
     TKwTabMenuButton* MenuButton() const { return FMenuButton; }
+    // Each made once, owned and parented by the control, framed in its flat colour.
+    void CreateScroller();
+    void CreateCloseButton();
+    void CreateMenuButton();
     void ScrollUpRightClickHandler(TObject* Sender);
     void ScrollDownLeftClickHandler(TObject* Sender);
     void CloseButtonClickHandler(TObject* Sender);

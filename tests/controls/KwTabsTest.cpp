@@ -986,6 +986,29 @@ TEST_F(KwTabButtonsTest, TheStripPlacesItsButtonsAtItsEnd) {
     }
 }
 
+// Showing the close or the menu button makes it at once, framed in the
+// control's flat colour, so a caller can reach it before the next paint.
+TEST_F(KwTabButtonsTest, ShowingAButtonMakesItAtOnce) {
+    TKwTabControl* t = Tabs({"One", "Two"});
+    t->SetFlatColor(clNavy);
+    const std::pair<std::function<void(bool)>, std::function<TControl*()>> buttons[] = {
+        {[&](bool v) { t->SetShowCloseButton(v); }, [&] { return static_cast<TControl*>(t->CloseButton()); }},
+        {[&](bool v) { t->SetShowMenuButton(v); }, [&] { return static_cast<TControl*>(t->MenuButton()); }},
+    };
+    for (const auto& [show, button] : buttons) {
+        ASSERT_EQ(button(), nullptr);
+        show(true);
+        ASSERT_NE(button(), nullptr);
+        EXPECT_TRUE(button()->Visible());
+        EXPECT_EQ(button()->Parent(), t);
+        show(false);
+        ASSERT_NE(button(), nullptr) << "hidden, it stays made";
+        EXPECT_FALSE(button()->Visible());
+    }
+    EXPECT_EQ(t->CloseButton()->FrameColor(), AdjustColor(clNavy, 0));
+    EXPECT_EQ(t->MenuButton()->FrameColor(), AdjustColor(clNavy, 0));
+}
+
 TEST_F(KwTabButtonsTest, TheButtonsComeAndGoWithTheirNeed) {
     TKwTabControl* t = Tabs({"Thermostabilization", "Heat load one", "Heat load two", "Thermistor"}, 200, 150);
     t->Invalidate();
