@@ -2853,8 +2853,14 @@ void TKwTabCollectionItem::DescribeClass(TClassBuilder<TKwTabCollectionItem>& c)
 
 // Joins its collection only once its fields exist: joining rebuilds the tabs,
 // which reads them.
+// An item added in the form designer is named after its place; items read
+// from a stream keep their stored captions.
 TKwTabCollectionItem::TKwTabCollectionItem(TCollection* Collection) : TCollectionItem(nullptr) {
     SetCollection(Collection);
+    const auto* control = Collection ? dynamic_cast<const TComponent*>(Collection->GetOwner()) : nullptr;
+    if (control && control->IsDesigning() && !control->ComponentState().Contains(csLoading) &&
+        !control->ComponentState().Contains(csReading))
+        FCaption = "Tab" + IntToStr(Index() + 1);
 }
 
 AnsiString TKwTabCollectionItem::GetDisplayName() const {

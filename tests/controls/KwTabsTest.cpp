@@ -323,6 +323,27 @@ TEST_F(KwTabsTest, AFailingTabIsLeftOutOfThePaint) {
     EXPECT_EQ(t->SkippedTabs(), 0);
 }
 
+// Tabs added in the form designer are named after their place; tabs added at
+// run time or read from a stream keep their own captions.
+TEST_F(KwTabsTest, TabsAddedInTheDesignerAreNamedAfterTheirPlace) {
+    struct TDesignTabs : TKwTabControl {
+        using TKwTabControl::TKwTabControl;
+        void Design() { SetComponentStateFlag(csDesigning, true); }
+    };
+    TDesignTabs designed(nullptr);
+    EXPECT_EQ(designed.Tabs()->Add()->Caption(), "") << "at run time";
+    designed.Design();
+    for (int i = 2; i <= 4; ++i) EXPECT_EQ(designed.Tabs()->Add()->Caption(), "Tab" + std::to_string(i));
+
+    TDesignTabs read(nullptr);
+    read.Design();
+    ComponentFromText("object T: TKwTabControl\n  Tabs = <\n    item\n      Caption = 'Coolers'\n    end\n    item\n    end>\nend\n",
+                      &read);
+    ASSERT_EQ(read.Tabs()->Count(), 2);
+    EXPECT_EQ(read.Tabs()->Items(0)->Caption(), "Coolers");
+    EXPECT_EQ(read.Tabs()->Items(1)->Caption(), "") << "a stored empty caption stays empty";
+}
+
 TEST_F(KwTabsTest, CollectionDeletesAndClosesReportOnce) {
     TKwTabControl* t = Tabs({"a", "b", "c"});
     TabEvents e;
