@@ -35,20 +35,20 @@ void TKwDialogButtons::DescribeClass(TClassBuilder<TKwDialogButtons>& c) {
     c.Property("ActionCancel", &Indexed<2>::Action, &Indexed<2>::SetAction);
     c.Property("ActionHelp", &Indexed<3>::Action, &Indexed<3>::SetAction);
     c.Property("Align", &T::GetAlign, &T::SetAlignValue).Default(alBottom);
-    c.Property("ButtonColor", &T::ButtonColor, &T::SetButtonColor).Default(clBtnFace);
-    c.Property("ButtonFrameColor", &T::ButtonFrameColor, &T::SetButtonFrameColor).Default(cl3DDkShadow);
+    c.Property("ButtonColor", &T::GetButtonColor, &T::SetButtonColor).Default(clBtnFace);
+    c.Property("ButtonFrameColor", &T::GetButtonFrameColor, &T::SetButtonFrameColor).Default(cl3DDkShadow);
     c.Property("CaptionOk", &Indexed<1>::Caption, &Indexed<1>::SetCaption);
     c.Property("CaptionCancel", &Indexed<2>::Caption, &Indexed<2>::SetCaption);
     c.Property("CaptionHelp", &Indexed<3>::Caption, &Indexed<3>::SetCaption);
     c.Property("EnableOk", &Indexed<1>::Enable, &Indexed<1>::SetEnable).Default(true);
     c.Property("EnableCancel", &Indexed<2>::Enable, &Indexed<2>::SetEnable).Default(true);
     c.Property("EnableHelp", &Indexed<3>::Enable, &Indexed<3>::SetEnable).Default(true);
-    c.Property("HotTrack", &T::HotTrack, &T::SetHotTrack).Default(false);
-    c.Property("HighlightColor", &T::HighlightColor, &T::SetHighlightColor).Default(clHighlight);
-    c.Property("HotTrackColor", &T::HotTrackColor, &T::SetHotTrackColor).Default(1350640);
-    c.Property("HotTrackColorType", &T::HotTrackColorType, &T::SetHotTrackColorType).Default(htctActual);
-    c.Property("CancelCancel", &T::CancelCancel, &T::SetCancelCancel).Default(true);
-    c.Property("OKDefault", &T::OKDefault, &T::SetOKDefault).Default(true);
+    c.Property("HotTrack", &T::GetHotTrack, &T::SetHotTrack).Default(false);
+    c.Property("HighlightColor", &T::GetHighlightColor, &T::SetHighlightColor).Default(clHighlight);
+    c.Property("HotTrackColor", &T::GetHotTrackColor, &T::SetHotTrackColor).Default(1350640);
+    c.Property("HotTrackColorType", &T::GetHotTrackColorType, &T::SetHotTrackColorType).Default(htctActual);
+    c.Property("CancelCancel", &T::GetCancelCancel, &T::SetCancelCancel).Default(true);
+    c.Property("OKDefault", &T::GetOKDefault, &T::SetOKDefault).Default(true);
     c.Property("ModalResultOk", &Indexed<1>::Result, &Indexed<1>::SetResult).Default(mrOk);
     c.Property("ModalResultCancel", &Indexed<2>::Result, &Indexed<2>::SetResult).Default(mrCancel);
     c.Property("ModalResultHelp", &Indexed<3>::Result, &Indexed<3>::SetResult).Default(0);
@@ -72,13 +72,18 @@ TKwDialogButtons::TKwDialogButtons(TComponent* AOwner) : TKwCustomPanel(AOwner) 
     FHeight = 36;
     SetAlign(alBottom);
     FBorderOuter = fsNone;
+    CreateButtons();
+    PositionButtons();
+}
+
+void TKwDialogButtons::CreateButtons() {
+    for (int& w : FWidths) w = FDefaultWidth;
     FOk = MakeButton(mrOk, bkOK, &TKwDialogButtons::OkClicked);
     FOk->SetDefault(true);
     FCancel = MakeButton(mrCancel, bkCancel, &TKwDialogButtons::CancelClicked);
     FCancel->SetCancel(true);
     FHelp = MakeButton(mrNone, bkHelp, &TKwDialogButtons::HelpClicked);
     FHelp->SetVisible(false);
-    PositionButtons();
 }
 
 TKwBitBtn* TKwDialogButtons::MakeButton(TModalResult Result, TBitBtnKind Kind,

@@ -34,22 +34,23 @@ public:
     void SetBtnModalResult(int Index, TModalResult Value) { Button(Index)->SetModalResult(Value); }
     bool GetShowButton(int Index) const { return Button(Index)->Visible(); }
     virtual void SetShowButton(int Index, bool Value);
-    TColor ButtonColor() const { return FOk->Color(); }
-    void SetButtonColor(TColor Value);
-    TColor ButtonFrameColor() const { return FOk->FrameColor(); }
-    void SetButtonFrameColor(TColor Value);
-    bool HotTrack() const { return FOk->HotTrack(); }
-    void SetHotTrack(bool Value);
-    TColor HighlightColor() const { return FOk->HighlightColor(); }
-    void SetHighlightColor(TColor Value);
-    TColor HotTrackColor() const { return FOk->HotTrackColor(); }
-    void SetHotTrackColor(TColor Value);
-    TKwHotTrackColorType HotTrackColorType() const { return FOk->HotTrackColorType(); }
-    void SetHotTrackColorType(TKwHotTrackColorType Value);
-    bool CancelCancel() const { return FCancel->Cancel(); }
-    void SetCancelCancel(bool Value) { FCancel->SetCancel(Value); }
-    bool OKDefault() const { return FOk->Default(); }
-    void SetOKDefault(bool Value) { FOk->SetDefault(Value); }
+    // The look is forwarded to all three buttons and read back from OK.
+    virtual TColor GetButtonColor() const { return FOk->Color(); }
+    virtual void SetButtonColor(TColor Value);
+    virtual TColor GetButtonFrameColor() const { return FOk->FrameColor(); }
+    virtual void SetButtonFrameColor(TColor Value);
+    virtual bool GetHotTrack() const { return FOk->HotTrack(); }
+    virtual void SetHotTrack(bool Value);
+    virtual TColor GetHighlightColor() const { return FOk->HighlightColor(); }
+    virtual void SetHighlightColor(TColor Value);
+    virtual TColor GetHotTrackColor() const { return FOk->HotTrackColor(); }
+    virtual void SetHotTrackColor(TColor Value);
+    virtual TKwHotTrackColorType GetHotTrackColorType() const { return FOk->HotTrackColorType(); }
+    virtual void SetHotTrackColorType(TKwHotTrackColorType Value);
+    virtual bool GetCancelCancel() const { return FCancel->Cancel(); }
+    virtual void SetCancelCancel(bool Value) { FCancel->SetCancel(Value); }
+    virtual bool GetOKDefault() const { return FOk->Default(); }
+    virtual void SetOKDefault(bool Value) { FOk->SetDefault(Value); }
     bool ShowDivider() const { return FShowDivider; }
     virtual void SetShowDivider(bool Value);
     bool ShowGlyphs() const { return FShowGlyphs; }
@@ -61,6 +62,8 @@ public:
     TNotifyEvent OnClickHelp;
 
 protected:
+    // Makes the OK, Cancel and Help buttons at the default width.
+    virtual void CreateButtons();
     void DefineProperties(TFiler* Filer) override;
     void Paint() override;
     void Resize() override;

@@ -270,6 +270,7 @@ void TKwPopupPanel::DescribeClass(TClassBuilder<TKwPopupPanel>& c) {
     using T = TKwPopupPanel;
     c.Property("Alignment", &T::Alignment, &T::SetAlignment).Default(taRightJustify);
     c.Property("AutoSize", &T::AutoSize, &T::SetAutoSize).Default(true);
+    c.Property("ParentCtl3D", &T::ParentCtl3D).Default(true);
     c.Property("OnPopup", &T::OnPopup);
     c.Property("OnClose", &T::OnClose);
 }
@@ -550,12 +551,12 @@ KW_IMPLEMENT_CLASS(TKwTimePicker)
 void TKwTimePicker::DescribeClass(TClassBuilder<TKwTimePicker>& c) {
     using T = TKwTimePicker;
     c.Property("Time", &T::Time, &T::SetTime).NoDefault().AsDate();
-    c.Property("Format", &T::TimeFormat);
+    c.Property("Format", &T::TimeFormat, &T::SetFormat);
     c.Property("ShowTime", &T::ShowTime, &T::SetShowTime).Default(true);
     c.Property("ShowSetButton", &T::ShowSetButton, &T::SetShowSetButton).Default(false);
-    c.Property("CaptionAM", &T::CaptionAM);
-    c.Property("CaptionPM", &T::CaptionPM);
-    c.Property("CaptionSet", &T::CaptionSet);
+    c.Property("CaptionAM", &T::CaptionAM, &T::SetCaptionAM);
+    c.Property("CaptionPM", &T::CaptionPM, &T::SetCaptionPM);
+    c.Property("CaptionSet", &T::CaptionSet, &T::SetCaptionSet);
     c.Property("RestrictMinutes", &T::RestrictMinutes).Default(false);
     c.Property("RestrictMinutesBy", &T::RestrictMinutesBy, &T::SetRestrictMinutesBy).Default(5);
     c.Property("ShowHowToUseHint", &T::ShowHowToUseHint).Default(true);
@@ -658,6 +659,19 @@ void TKwTimePicker::SetShowTime(bool v) {
     Invalidate();
 }
 
+void TKwTimePicker::SetFormat(const AnsiString& Value) {
+    if (Value == FTimeFormat) return;
+    FTimeFormat = Value;
+    Invalidate();
+}
+
+void TKwTimePicker::SetCaption(AnsiString& Field, const AnsiString& Value) {
+    if (Value == Field) return;
+    Field = Value;
+    AdjustSize();
+    Invalidate();
+}
+
 void TKwTimePicker::SetShowSetButton(bool v) {
     if (v == FShowSetButton) return;
     FShowSetButton = v;
@@ -682,13 +696,23 @@ void TKwTimePicker::CalcRects() {
     FFaceRect = TRect(FCentre.x - FRadius, FCentre.y - FRadius, FCentre.x + FRadius, FCentre.y + FRadius);
 }
 
+void TKwTimePicker::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
+    int w = AWidth, h = AHeight;
+    CanAutoSize(w, h);
+    if (!AutoSize()) {
+        w = std::max(w, AWidth);
+        h = std::max(h, AHeight);
+    }
+    inherited::SetBounds(ALeft, ATop, w, h);
+}
+
 bool TKwTimePicker::CanAutoSize(int& NewWidth, int& NewHeight) {
     TBitmap scratch;
     scratch.SetSize(1, 1);
     scratch.Canvas()->SetFont(Font());
     const int cw = scratch.Canvas()->TextWidth("0"), tht = scratch.Canvas()->TextHeight("0");
     NewHeight = 14 * tht + 8;
-    const int second = CaptionSet.IsEmpty() ? 24 * cw : 2 * cw * (CaptionSet.Length() + 2);
+    const int second = FCaptionSet.IsEmpty() ? 24 * cw : 2 * cw * (FCaptionSet.Length() + 2);
     NewWidth = std::max(13 * cw + 78, 12 * cw + second);
     return true;
 }
@@ -946,7 +970,7 @@ void TKwTimePicker::Paint() {
         c->Brush()->SetStyle(bsClear);
         c->Font()->SetColor(FButtonFontColor);
         TRect text = FTimeRect;
-        CanvasDrawText(c, FormatDateTime(TimeFormat.IsEmpty() ? AnsiString("h:mm ampm") : TimeFormat, FTime), text,
+        CanvasDrawText(c, FormatDateTime(FTimeFormat.IsEmpty() ? AnsiString("h:mm ampm") : FTimeFormat, FTime), text,
                        DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     }
     DrawClock(FFaceRect, FCentre, FRadius);
@@ -1145,6 +1169,7 @@ void TKwCalendar::DescribeClass(TClassBuilder<TKwCalendar>& c) {
     c.Property("Color", &T::Color, &T::SetColor).Default(clWindow);
     c.Property("FlatColorAdjustment", &T::FlatColorAdjustment, &T::SetFlatColorAdjustment).Default(0);
     c.Property("TabStop", &T::TabStop, &T::SetTabStop).Default(true);
+    c.Property("ParentCtl3D", &T::ParentCtl3D).Default(true);
     c.Property("OnChange", &T::OnChange);
     c.Property("OnGetBoldDays", &T::OnGetBoldDays);
     c.Property("OnGetDayFormat", &T::OnGetDayFormat);
@@ -2509,9 +2534,9 @@ void TKwDateTimeEdit::DisplayTimePicker() {
     picker->SetColor(Color());
     picker->SetButtonColor(PopupButtonColor);
     picker->SetButtonFontColor(PopupButtonFontColor);
-    picker->CaptionAM = CaptionAM;
-    picker->CaptionPM = CaptionPM;
-    picker->CaptionSet = CaptionSet;
+    picker->SetCaptionAM(CaptionAM);
+    picker->SetCaptionPM(CaptionPM);
+    picker->SetCaptionSet(CaptionSet);
     picker->SetTime(GetTime());
     if ((FrameVisible() && !UseThemes() && FrameStyle() == fsFlat) || FrameStyle() == fsFlatBold) {
         picker->SetBorderOuter(fsFlat);
@@ -2520,7 +2545,7 @@ void TKwDateTimeEdit::DisplayTimePicker() {
     picker->SetParent(panel.get());
     picker->SetVisible(true);
     picker->SetClockFaceColors(FClockFaceColors.get());
-    picker->TimeFormat = FFormat;
+    picker->SetFormat(FFormat);
     picker->SetShowSetButton(true);
     picker->ShowHowToUseHint = ShowHowToUseHint;
     picker->HowToUseMsg = HowToUseMsg;

@@ -52,6 +52,8 @@ public:
     TKwPopup* PopupWindow() const { return FPopupWindow; }
     TControl* PopupControl() const { return FPopupControl; }
     void Notification(TComponent* AComponent, TOperation Operation) override;
+    // Stored with the form for the other system's 3D look; it changes nothing here.
+    bool ParentCtl3D = true;
 
     TNotifyEvent OnPopup;
     TNotifyEvent OnClose;
@@ -158,6 +160,8 @@ public:
 
     void AdjustClientRect(TRect& Rect) override;
     void Dispatch(TMessage& Message) override;
+    // The automatic size, or at least it when AutoSize is off.
+    void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
 
     TDateTime Time() const { return FTime; }
     // Whole minutes; a time that shows the same minute changes nothing.
@@ -181,14 +185,20 @@ public:
     TRect PMRect() const { return FPMRect; }
     TRect SetRect() const { return FSetRect; }
 
-    AnsiString TimeFormat;
+    // The format of the time shown above the face ("h:mm ampm" when empty).
+    const AnsiString& TimeFormat() const { return FTimeFormat; }
+    virtual void SetFormat(const AnsiString& Value);
     bool ShowTime() const { return FShowTime; }
     void SetShowTime(bool v);
     bool ShowSetButton() const { return FShowSetButton; }
     void SetShowSetButton(bool v);
-    AnsiString CaptionAM;
-    AnsiString CaptionPM;
-    AnsiString CaptionSet;
+    // Empty captions stand for "AM", "PM" and "Set"; a new caption sizes the picker again.
+    const AnsiString& CaptionAM() const { return FCaptionAM; }
+    virtual void SetCaptionAM(const AnsiString& Value) { SetCaption(FCaptionAM, Value); }
+    const AnsiString& CaptionPM() const { return FCaptionPM; }
+    virtual void SetCaptionPM(const AnsiString& Value) { SetCaption(FCaptionPM, Value); }
+    const AnsiString& CaptionSet() const { return FCaptionSet; }
+    virtual void SetCaptionSet(const AnsiString& Value) { SetCaption(FCaptionSet, Value); }
     bool RestrictMinutes = false;
     int RestrictMinutesBy() const { return FRestrictMinutesBy; }
     // A step below 1 would divide by zero when snapping: it is taken as 1.
@@ -231,9 +241,14 @@ private:
     void CheckHintWindowHandler(TObject* Sender);
     int Hours() const;
     int Minutes() const;
-    AnsiString AMText() const { return CaptionAM.IsEmpty() ? AnsiString("AM") : CaptionAM; }
-    AnsiString PMText() const { return CaptionPM.IsEmpty() ? AnsiString("PM") : CaptionPM; }
-    AnsiString SetText() const { return CaptionSet.IsEmpty() ? AnsiString("Set") : CaptionSet; }
+    AnsiString AMText() const { return FCaptionAM.IsEmpty() ? AnsiString("AM") : FCaptionAM; }
+    AnsiString PMText() const { return FCaptionPM.IsEmpty() ? AnsiString("PM") : FCaptionPM; }
+    AnsiString SetText() const { return FCaptionSet.IsEmpty() ? AnsiString("Set") : FCaptionSet; }
+    void SetCaption(AnsiString& Field, const AnsiString& Value);
+    AnsiString FTimeFormat;
+    AnsiString FCaptionAM;
+    AnsiString FCaptionPM;
+    AnsiString FCaptionSet;
     bool InFace(int X, int Y) const;
 
     std::unique_ptr<TKwClockFaceColors> FColors;
@@ -386,6 +401,8 @@ public:
 
     bool IsPopup = false;
     bool ClearClicked = false;
+    // Stored with the form for the other system's 3D look; it changes nothing here.
+    bool ParentCtl3D = true;
     TNotifyEvent OnChange;
     TKwGetBoldDaysEvent OnGetBoldDays;
     TKwGetDayFormatEvent OnGetDayFormat;

@@ -77,13 +77,6 @@ void TKwCustomItemGroup::SetItemCount(int N) {
     while (ItemCount() > N) delete FItems.back();
 }
 
-void TKwCustomItemGroup::UpdateItems() {
-    SetItemCount(FStrings->Count());
-    for (int i = 0; i < ItemCount(); ++i) Item(i)->SetCaption(FStrings->Strings(i));
-    Arrange();
-    Invalidate();
-}
-
 void TKwCustomItemGroup::ReadState(TReader* Reader) {
     FReading = true;
     try {
@@ -96,7 +89,7 @@ void TKwCustomItemGroup::ReadState(TReader* Reader) {
     UpdateItems();
 }
 
-void TKwCustomItemGroup::Arrange() {
+void TKwCustomItemGroup::LayOutItems() {
     const int n = ItemCount();
     if (n == 0 || FReading) return;
     const int rows = (n + FColumns - 1) / FColumns;
@@ -388,13 +381,16 @@ void TKwCustomRadioGroup::ItemsChanged() {
     inherited::ItemsChanged();
 }
 
-void TKwCustomRadioGroup::UpdateItems() {
-    TKwCustomItemGroup::UpdateItems();
+void TKwCustomRadioGroup::UpdateButtons() {
+    SetButtonCount(Items()->Count());
+    for (int i = 0; i < ItemCount(); ++i) Item(i)->SetCaption(Items()->Strings(i));
     if (FItemIndex >= 0 && FItemIndex < ItemCount()) {
         FReverting = true;
         Item(FItemIndex)->SetChecked(true);
         FReverting = false;
     }
+    ArrangeButtons();
+    Invalidate();
 }
 
 void TKwCustomRadioGroup::DefineProperties(TFiler* Filer) {
@@ -466,9 +462,16 @@ TKwCustomGlyphButton* TKwCustomCheckGroup::NewItem() {
     return item;
 }
 
-void TKwCustomCheckGroup::Arrange() {
-    TKwCustomItemGroup::Arrange();
+void TKwCustomCheckGroup::ArrangeChecks() {
+    LayOutItems();
     for (int i = 0; i < ItemCount(); ++i) GetChecks(i)->SetAllowGrayed(FAllowGrayed);
+}
+
+void TKwCustomCheckGroup::UpdateChecks() {
+    SetCheckCount(Items()->Count());
+    for (int i = 0; i < ItemCount(); ++i) Item(i)->SetCaption(Items()->Strings(i));
+    ArrangeChecks();
+    Invalidate();
 }
 
 void TKwCustomCheckGroup::SetAllowGrayed(bool Value) {

@@ -32,8 +32,9 @@ public:
     TKwCustomGlyphButton* Item(int Index) const { return FItems.at(static_cast<size_t>(Index)); }
     bool GetItemEnabled(int Index) const { return Item(Index)->Enabled(); }
     void SetItemEnabled(int Index, bool Value) { Item(Index)->SetEnabled(Value); }
-    // Places the items and hands them the group's item look.
-    virtual void Arrange();
+    // Places the items and hands them the group's item look (each group
+    // through its own ArrangeButtons or ArrangeChecks).
+    virtual void Arrange() { LayOutItems(); }
 
     TStrings* Items() const { return FStrings.get(); }
     void SetItems(TStrings* Value) { FStrings->Assign(Value); }
@@ -55,9 +56,11 @@ public:
     int VerticalSpacing() const { return FVerticalSpacing; }
     void SetVerticalSpacing(int Value) { SetLayoutValue(FVerticalSpacing, Value); }
     int StartXPos() const { return FStartXPos; }
-    void SetStartXPos(int Value) { SetLayoutValue(FStartXPos, Value); }
+    void SetStartXPos(int Value) { SetStartPos(1, Value); }
     int StartYPos() const { return FStartYPos; }
-    void SetStartYPos(int Value) { SetLayoutValue(FStartYPos, Value); }
+    void SetStartYPos(int Value) { SetStartPos(2, Value); }
+    // Index 1 StartXPos, 2 StartYPos.
+    virtual void SetStartPos(int Index, int Value) { SetLayoutValue(Index == 1 ? FStartXPos : FStartYPos, Value); }
     bool SpaceEvenly() const { return FSpaceEvenly; }
     void SetSpaceEvenly(bool Value) { SetLayoutValue(FSpaceEvenly, Value); }
     TColor ItemFrameColor() const { return FItemFrameColor; }
@@ -90,9 +93,14 @@ protected:
     friend class TKwGroupButton;
     friend class TKwGroupCheck;
     virtual TKwCustomGlyphButton* NewItem() = 0;
-    virtual void UpdateItems();
+    // Rebuilds the items from the strings (each group through its own
+    // UpdateButtons or UpdateChecks).
+    virtual void UpdateItems() = 0;
     virtual void ItemsChanged();
+    // Makes or frees items until there are N.
     void SetItemCount(int N);
+    // The column layout shared by both groups.
+    void LayOutItems();
     void KeyPress(char& Key) override;
     // The strips' cell count: 6 for radio glyphs, 9 for check glyphs.
     virtual int GlyphCells() const = 0;
@@ -170,12 +178,16 @@ public:
     virtual void SetItemIndex(int Value);
     TKwGroupButton* GetButtons(int Index) const { return static_cast<TKwGroupButton*>(Item(Index)); }
     virtual bool CanChange(int NewIndex);
+    void Arrange() override { ArrangeButtons(); }
     TKwIndexChangingEvent OnChanging;
 
 protected:
     friend class TKwGroupButton;
+    virtual void SetButtonCount(int N) { SetItemCount(N); }
+    virtual void ArrangeButtons() { LayOutItems(); }
+    virtual void UpdateButtons();
     TKwCustomGlyphButton* NewItem() override;
-    void UpdateItems() override;
+    void UpdateItems() override { UpdateButtons(); }
     void ItemsChanged() override;
     int GlyphCells() const override { return 6; }
     void DefineProperties(TFiler* Filer) override;
@@ -229,12 +241,18 @@ public:
     }
     bool AllowGrayed() const { return FAllowGrayed; }
     void SetAllowGrayed(bool Value);
+    void Arrange() override { ArrangeChecks(); }
     TStateChangeEvent OnChange;
 
 protected:
     friend class TKwGroupCheck;
+    virtual void SetCheckCount(int N) { SetItemCount(N); }
+    // The shared layout, then every item takes AllowGrayed.
+    virtual void ArrangeChecks();
+    // The items follow the strings; their states are left as they are.
+    virtual void UpdateChecks();
     TKwCustomGlyphButton* NewItem() override;
-    void Arrange() override;
+    void UpdateItems() override { UpdateChecks(); }
     int GlyphCells() const override { return 9; }
     void DefineProperties(TFiler* Filer) override;
     virtual void Change(int Index, TKwCheckState NewState) { OnChange(this, Index, NewState); }

@@ -881,15 +881,16 @@ void TKwCustomSizePanel::DescribeClass(TClassBuilder<TKwCustomSizePanel>& c) {
     c.Property("LockBar", &T::LockBar).Default(false);
     c.Property("RealTimeDrag", &T::RealTimeDrag).Default(false);
     c.Property("HotSpotVisible", &T::HotSpotVisible, &T::SetHotSpotVisible).Default(false);
-    c.Property("HotSpotColor", &T::HotSpotColor).Default(clBtnFace);
-    c.Property("HotSpotDotColor", &T::HotSpotDotColor).Default(clHighlight);
-    c.Property("HotSpotFrameColor", &T::HotSpotFrameColor).Default(clBtnShadow);
-    c.Property("HotSpotHighlight", &T::HotSpotHighlight).Default(clWindow);
+    c.Property("HotSpotColor", &T::HotSpotColor, &T::SetHotSpotColor).Default(clBtnFace);
+    c.Property("HotSpotDotColor", &T::HotSpotDotColor, &T::SetHotSpotDotColor).Default(clHighlight);
+    c.Property("HotSpotFrameColor", &T::HotSpotFrameColor, &T::SetHotSpotFrameColor).Default(clBtnShadow);
+    c.Property("HotSpotHighlight", &T::HotSpotHighlight, &T::SetHotSpotHighlight).Default(clWindow);
     c.Property("HotSpotIgnoreMargins", &T::HotSpotIgnoreMargins).Default(false);
     c.Property("HotSpotSizePercent", &T::HotSpotSizePercent, &T::SetHotSpotSizePercent).Default(40);
-    c.Property("GradientColorAdjustment", &T::GradientColorAdjustment).Default(30);
-    c.Property("GradientPath", &T::GradientPath).Default(gpTopToBottom);
+    c.Property("GradientColorAdjustment", &T::GradientColorAdjustment, &T::SetGradientColorAdjustment).Default(30);
+    c.Property("GradientPath", &T::GradientPath, &T::SetGradientPath).Default(gpTopToBottom);
     c.Property("BorderOuter", &T::BorderOuter, &T::SetBorderOuter).Default(fsNone);
+    c.Property("ParentCtl3D", &T::ParentCtl3D).Default(true);
     c.Property("OnHotSpotClick", &T::OnHotSpotClick);
 }
 
@@ -1298,7 +1299,7 @@ void TKwCustomSizePanel::DrawSizeBar() {
         case sdRight: r.Right += 1; break;
         case sdBottom:
             r.Bottom += 1;
-            color = LighterColor(Color(), static_cast<Byte>(GradientColorAdjustment));
+            color = LighterColor(Color(), static_cast<Byte>(FGradientColorAdjustment));
             break;
         default: break;
         }
@@ -1306,7 +1307,7 @@ void TKwCustomSizePanel::DrawSizeBar() {
     FillBar(c, r, color);
     if (FSizeBarStyle == ssGroove || FSizeBarStyle == ssBump) DrawBarStrips(c, r, HotSpotTopBottom(), FSizeBarStyle);
     if (FSizeBarStyle == ssGroupBar && (side == sdLeft || side == sdRight) && Align() != alClient)
-        DrawGroupBarBackground(c, r, FVisualStyle, FGradientColorStyle, GradientPath, FGradientColorStart,
+        DrawGroupBarBackground(c, r, FVisualStyle, FGradientColorStyle, FGradientPath, FGradientColorStart,
                                FGradientColorStop);
     if (FHotSpotVisible) DrawHotSpot(false);
 }
@@ -1317,25 +1318,25 @@ void TKwCustomSizePanel::DrawHotSpot(bool Highlighted) {
     canvas.SetControl(this);
     TCanvas* c = &canvas;
     const TRect h = FHotSpotRect;
-    const TRect in = DrawSides(c, h, HotSpotFrameColor, HotSpotFrameColor, AllSides);
+    const TRect in = DrawSides(c, h, FHotSpotFrameColor, FHotSpotFrameColor, AllSides);
     c->Brush()->SetStyle(bsSolid);
-    c->Brush()->SetColor(Highlighted ? HotSpotHighlight : HotSpotColor);
+    c->Brush()->SetColor(Highlighted ? FHotSpotHighlight : FHotSpotColor);
     c->FillRect(in);
-    c->Pen()->SetColor(HotSpotDotColor);
-    c->Brush()->SetColor(HotSpotDotColor);
+    c->Pen()->SetColor(FHotSpotDotColor);
+    c->Brush()->SetColor(FHotSpotDotColor);
     const TSide side = BarSide();
     if (HotSpotTopBottom()) {
         const int m = h.Top + h.Height() / 2;
         const bool up = (side == sdTop && !FClosed) || (side == sdBottom && FClosed);
         DrawArrow(c, up ? Arrow::Up : Arrow::Down, h.Left + 8, m);
         DrawArrow(c, up ? Arrow::Up : Arrow::Down, h.Right - 8, m);
-        HotSpotDots(h.Width(), [&](int d) { c->SetPixels(h.Left + d, m, HotSpotDotColor); });
+        HotSpotDots(h.Width(), [&](int d) { c->SetPixels(h.Left + d, m, FHotSpotDotColor); });
     } else {
         const int m = h.Left + h.Width() / 2;
         const bool left = (side == sdLeft && !FClosed) || (side == sdRight && FClosed);
         DrawArrow(c, left ? Arrow::Left : Arrow::Right, m, h.Top + 8);
         DrawArrow(c, left ? Arrow::Left : Arrow::Right, m, h.Bottom - 8);
-        HotSpotDots(h.Height(), [&](int d) { c->SetPixels(m, h.Top + d, HotSpotDotColor); });
+        HotSpotDots(h.Height(), [&](int d) { c->SetPixels(m, h.Top + d, FHotSpotDotColor); });
     }
 }
 

@@ -280,15 +280,24 @@ public:
     bool RealTimeDrag = false;
     bool HotSpotVisible() const { return FHotSpotVisible; }
     virtual void SetHotSpotVisible(bool B);
-    TColor HotSpotColor = clBtnFace;
-    TColor HotSpotDotColor = clHighlight;
-    TColor HotSpotFrameColor = clBtnShadow;
-    TColor HotSpotHighlight = clWindow;
+    // The look of the bar and its hot spot repaints when changed.
+    TColor HotSpotColor() const { return FHotSpotColor; }
+    void SetHotSpotColor(TColor Value) { SetLook(FHotSpotColor, Value); }
+    TColor HotSpotDotColor() const { return FHotSpotDotColor; }
+    void SetHotSpotDotColor(TColor Value) { SetLook(FHotSpotDotColor, Value); }
+    TColor HotSpotFrameColor() const { return FHotSpotFrameColor; }
+    void SetHotSpotFrameColor(TColor Value) { SetLook(FHotSpotFrameColor, Value); }
+    TColor HotSpotHighlight() const { return FHotSpotHighlight; }
+    virtual void SetHotSpotHighlight(TColor Value) { SetLook(FHotSpotHighlight, Value); }
     bool HotSpotIgnoreMargins = false;
     int HotSpotSizePercent() const { return FHotSpotSizePercent; }
     virtual void SetHotSpotSizePercent(int P);
-    int GradientColorAdjustment = 30;
-    TKwGroupBarGradientPath GradientPath = gpTopToBottom;
+    int GradientColorAdjustment() const { return FGradientColorAdjustment; }
+    virtual void SetGradientColorAdjustment(int Value) { SetLook(FGradientColorAdjustment, Value); }
+    TKwGroupBarGradientPath GradientPath() const { return FGradientPath; }
+    virtual void SetGradientPath(TKwGroupBarGradientPath Value) { SetLook(FGradientPath, Value); }
+    // Stored with the form for the other system's 3D look; it changes nothing here.
+    bool ParentCtl3D = true;
     TNotifyEvent OnHotSpotClick;
 
 protected:
@@ -307,6 +316,18 @@ protected:
     virtual void HotSpotClick() { OnHotSpotClick(this); }
 
 private:
+    template <class V>
+    void SetLook(V& Field, V Value) {
+        if (Field == Value) return;
+        Field = Value;
+        Invalidate();
+    }
+    TColor FHotSpotColor = clBtnFace;
+    TColor FHotSpotDotColor = clHighlight;
+    TColor FHotSpotFrameColor = clBtnShadow;
+    TColor FHotSpotHighlight = clWindow;
+    int FGradientColorAdjustment = 30;
+    TKwGroupBarGradientPath FGradientPath = gpTopToBottom;
     // The edge the bar sits on: the panel's side.
     TSide BarSide() const;
     bool NearSide() const { return BarSide() == sdLeft || BarSide() == sdTop; }

@@ -264,9 +264,9 @@ void TKwCustomTabControl::DescribeClass(TClassBuilder<TKwCustomTabControl>& c) {
     c.Property("FlatColor", &T::FlatColor, &T::SetFlatColor).Default(clBtnShadow);
     c.Property("FlatColorAdjustment", &T::FlatColorAdjustment, &T::SetFlatColorAdjustment).Default(0);
     c.Property("HotTrack", &T::HotTrack, &T::SetHotTrack).Default(true);
-    c.Property("HotTrackColor", &T::HotTrackColor).Default(1350640);
-    c.Property("HotTrackColorType", &T::HotTrackColorType).Default(htctActual);
-    c.Property("HotTrackStyle", &T::HotTrackStyle).Default(htsTab);
+    c.Property("HotTrackColor", &T::HotTrackColor, &T::SetHotTrackColor).Default(1350640);
+    c.Property("HotTrackColorType", &T::HotTrackColorType, &T::SetHotTrackColorType).Default(htctActual);
+    c.Property("HotTrackStyle", &T::HotTrackStyle, &T::SetHotTrackStyle).Default(htsTab);
     c.Property("ImageAlignment", &T::ImageAlignment, &T::SetImageAlignment).Default(haCenter);
     c.Property("ImageAlignmentVertical", &T::ImageAlignmentVertical, &T::SetImageAlignmentVertical).Default(vaCenter);
     c.Property("ImageMargin", &T::ImageMargin, &T::SetImageMargin).Default(2);
@@ -279,7 +279,7 @@ void TKwCustomTabControl::DescribeClass(TClassBuilder<TKwCustomTabControl>& c) {
     c.Property("RowOverlap", &T::RowOverlap, &T::SetRowOverlap).Default(5);
     c.Property("ShowCardFrame", &T::ShowCardFrame, &T::SetShowCardFrame).Default(true);
     c.Property("ShowCloseButton", &T::ShowCloseButton, &T::SetShowCloseButton).Default(false);
-    c.Property("ShowFocusRect", &T::ShowFocusRect).Default(true);
+    c.Property("ShowFocusRect", &T::ShowFocusRect, &T::SetShowFocusRect).Default(true);
     c.Property("ShowFullFrame", &T::ShowFullFrame, &T::SetShowFullFrame).Default(true);
     c.Property("ShowMenuButton", &T::ShowMenuButton, &T::SetShowMenuButton).Default(false);
     c.Property("ShowShadow", &T::ShowShadow, &T::SetShowShadow).Default(true);
@@ -294,8 +294,8 @@ void TKwCustomTabControl::DescribeClass(TClassBuilder<TKwCustomTabControl>& c) {
     c.Property("TabStop", &T::TabStop, &T::SetTabStop).Default(true);
     c.Property("TabStyle", &T::TabStyle, &T::SetTabStyle).Default(tsSingleSlant);
     c.Property("TabWidth", &T::TabWidth, &T::SetTabWidth).Default(0);
-    c.Property("TextAlignment", &T::TextAlignment).Default(haCenter);
-    c.Property("TextAlignmentVertical", &T::TextAlignmentVertical).Default(vaCenter);
+    c.Property("TextAlignment", &T::TextAlignment, &T::SetTextAlignment).Default(haCenter);
+    c.Property("TextAlignmentVertical", &T::TextAlignmentVertical, &T::SetTextAlignmentVertical).Default(vaCenter);
     c.Property("TextColors", &T::TextColors, &T::SetTextColors);
     c.Property("TextOrientation", &T::TextOrientation, &T::SetTextOrientation).Default(orHorizontal);
     c.Property("Transparent", &T::Transparent, &T::SetTransparent).Default(false);
@@ -308,6 +308,8 @@ void TKwCustomTabControl::DescribeClass(TClassBuilder<TKwCustomTabControl>& c) {
     c.Property("OnTabOrderChange", &T::OnTabOrderChange);
     c.Property("OnPaintBackground", &T::OnPaintBackground);
     c.Property("OnPaintTabBackground", &T::OnPaintTabBackground);
+    c.Property("OnPaintCardBackground", &T::OnPaintCardBackground);
+    c.Property("OnGetTextColor", &T::OnGetTextColor);
 }
 
 TKwCustomTabControl::TKwCustomTabControl(TComponent* AOwner)
@@ -404,18 +406,21 @@ void TKwCustomTabControl::UpdateButtonFrames() {
     if (FMenuButton) FMenuButton->SetFrameColor(frame);
 }
 
-// Hiding a button only makes it invisible; the strip gets its room back.
+// A button is made when first shown, so a caller can reach it at once; hiding
+// it only makes it invisible, and the strip gets its room back.
 void TKwCustomTabControl::SetShowCloseButton(bool v) {
     if (v == FShowCloseButton) return;
     FShowCloseButton = v;
-    if (!v && FCloseButton) FCloseButton->SetVisible(false);
+    if (v && !FCloseButton && !Loading()) CreateCloseButton();
+    if (FCloseButton) FCloseButton->SetVisible(v);
     Rebuild();
 }
 
 void TKwCustomTabControl::SetShowMenuButton(bool v) {
     if (v == FShowMenuButton) return;
     FShowMenuButton = v;
-    if (!v && FMenuButton) FMenuButton->SetVisible(false);
+    if (v && !FMenuButton && !Loading()) CreateMenuButton();
+    if (FMenuButton) FMenuButton->SetVisible(v);
     Rebuild();
 }
 
@@ -444,6 +449,14 @@ void TKwCustomTabControl::SetTabOrientation(TKwTabOrientation v) {
     if (v == FTabOrientation) return;
     FTabOrientation = v;
     if (!Loading()) Rebuild();
+}
+
+// Rotated captions need an outline font.
+void TKwCustomTabControl::SetTextOrientation(TOrientation v) {
+    if (v == FTextOrientation) return;
+    FTextOrientation = v;
+    if (v == orVertical && !Loading() && !IsTrueTypeFont(Font())) Font()->SetName("Verdana");
+    Rebuild();
 }
 
 void TKwCustomTabControl::SetTabRegionCacheSize(int v) {
@@ -1054,6 +1067,19 @@ B* TKwCustomTabControl::MakeButton() {
     return button;
 }
 
+void TKwCustomTabControl::CreateScroller() {
+    FScroller = MakeButton<TKwTabScroller>();
+    FScroller->OnDownLeftClick = TNotifyEvent(this, &TKwCustomTabControl::ScrollDownLeftClickHandler);
+    FScroller->OnUpRightClick = TNotifyEvent(this, &TKwCustomTabControl::ScrollUpRightClickHandler);
+}
+
+void TKwCustomTabControl::CreateCloseButton() {
+    FCloseButton = MakeButton<TKwTabCloseButton>();
+    FCloseButton->OnCloseClick = TNotifyEvent(this, &TKwCustomTabControl::CloseButtonClickHandler);
+}
+
+void TKwCustomTabControl::CreateMenuButton() { FMenuButton = MakeButton<TKwTabMenuButton>(); }
+
 void TKwCustomTabControl::AlignScroller() {
     if (Loading() || FMakingButton) return;
     if (!FScrollerNeeded) {
@@ -1061,11 +1087,7 @@ void TKwCustomTabControl::AlignScroller() {
                                             FScroller->Height());
         return;
     }
-    if (!FScroller) {
-        FScroller = MakeButton<TKwTabScroller>();
-        FScroller->OnDownLeftClick = TNotifyEvent(this, &TKwCustomTabControl::ScrollDownLeftClickHandler);
-        FScroller->OnUpRightClick = TNotifyEvent(this, &TKwCustomTabControl::ScrollUpRightClickHandler);
-    }
+    if (!FScroller) CreateScroller();
     FScroller->SetOrientation(Horizontal(FTabOrientation) ? orHorizontal : orVertical);
     const int s = GetScrollerSize();
     FScroller->SetBoundsRect(ButtonBounds(ButtonsLength(), 2 * s - 1));
@@ -1074,17 +1096,14 @@ void TKwCustomTabControl::AlignScroller() {
 
 void TKwCustomTabControl::AlignCloseButton() {
     if (Loading() || FMakingButton || !FShowCloseButton) return;
-    if (!FCloseButton) {
-        FCloseButton = MakeButton<TKwTabCloseButton>();
-        FCloseButton->OnCloseClick = TNotifyEvent(this, &TKwCustomTabControl::CloseButtonClickHandler);
-    }
+    if (!FCloseButton) CreateCloseButton();
     FCloseButton->SetBoundsRect(ButtonBounds(0, GetScrollerSize()));
     FCloseButton->SetVisible(true);
 }
 
 void TKwCustomTabControl::AlignMenuButton() {
     if (Loading() || FMakingButton || !FShowMenuButton) return;
-    if (!FMenuButton) FMenuButton = MakeButton<TKwTabMenuButton>();
+    if (!FMenuButton) CreateMenuButton();
     FMenuButton->SetBoundsRect(ButtonBounds(FShowCloseButton ? GetCloseButtonSize() + 2 : 0, GetScrollerSize()));
     FMenuButton->SetVisible(true);
 }
@@ -1667,14 +1686,14 @@ void TKwCustomTabControl::DrawTabFace(TCanvas* c, int Index, const TRect& Rect) 
     TColor color = clNone;
     bool handled = false;
     if (hot) {
-        color = HotTrackStyle == htsText ? HotTrackColor : FTextColors->Selected();
+        color = FHotTrackStyle == htsText ? FHotTrackColor : FTextColors->Selected();
         GetTextColor(Index, tsHotTrack, handled, color);
-        if (HotTrackStyle == htsTab)
-            bar(HotTrackColorType == htctActual ? HotTrackColor : ComplementaryColor(HotTrackColor, 140));
+        if (FHotTrackStyle == htsTab)
+            bar(FHotTrackColorType == htctActual ? FHotTrackColor : ComplementaryColor(FHotTrackColor, 140));
     } else if (Index == FTabIndex) {
         color = FTextColors->Selected();
         GetTextColor(Index, tsSelected, handled, color);
-        if (FHotTrack && HotTrackStyle == htsTab) bar(FTabColors->HighlightBar());
+        if (FHotTrack && FHotTrackStyle == htsTab) bar(FTabColors->HighlightBar());
     } else if (d->Enabled) {
         color = FTextColors->Unselected();
         GetTextColor(Index, tsUnselected, handled, color);
@@ -1707,11 +1726,11 @@ void TKwCustomTabControl::DrawTabFace(TCanvas* c, int Index, const TRect& Rect) 
     auto caption = [&](int dx, int dy, TColor col) {
         const int spareW = text.Width() - blockW, spareH = text.Height() - blockH;
         if (horizontalText) {
-            int y = text.Top + (TextAlignmentVertical == vaCenter ? spareH / 2 : TextAlignmentVertical == vaBottom ? spareH : 0);
+            int y = text.Top + (FTextAlignmentVertical == vaCenter ? spareH / 2 : FTextAlignmentVertical == vaBottom ? spareH : 0);
             for (size_t i = 0; i < lines.size(); ++i) {
                 const int lw = extents[i].cx;
-                int x = text.Left + (TextAlignment == haCenter ? (text.Width() - lw) / 2
-                                     : TextAlignment == haRight ? text.Width() - lw : 0);
+                int x = text.Left + (FTextAlignment == haCenter ? (text.Width() - lw) / 2
+                                     : FTextAlignment == haRight ? text.Width() - lw : 0);
                 int yy = y + dy;
                 x += dx;
                 DoTextOut(x, yy, col, true, c, AnsiString(lines[i].c_str()));
@@ -1720,10 +1739,10 @@ void TKwCustomTabControl::DrawTabFace(TCanvas* c, int Index, const TRect& Rect) 
             return;
         }
         if (FTabOrientation != toRight) {
-            int x = text.Left + (TextAlignment == haRight ? spareW : TextAlignment == haCenter ? spareW / 2 : 0);
+            int x = text.Left + (FTextAlignment == haRight ? spareW : FTextAlignment == haCenter ? spareW / 2 : 0);
             for (size_t i = 0; i < lines.size(); ++i) {
                 const int spare = text.Height() - extents[i].cx;
-                int y = text.Bottom - (TextAlignmentVertical == vaCenter ? spare / 2 : TextAlignmentVertical == vaTop ? spare : 0);
+                int y = text.Bottom - (FTextAlignmentVertical == vaCenter ? spare / 2 : FTextAlignmentVertical == vaTop ? spare : 0);
                 int xx = x + dx;
                 y += dy;
                 DoTextOut(xx, y, col, false, c, AnsiString(lines[i].c_str()));
@@ -1731,10 +1750,10 @@ void TKwCustomTabControl::DrawTabFace(TCanvas* c, int Index, const TRect& Rect) 
             }
             return;
         }
-        int x = text.Right - (TextAlignment == haLeft ? spareW : TextAlignment == haCenter ? spareW / 2 : 0);
+        int x = text.Right - (FTextAlignment == haLeft ? spareW : FTextAlignment == haCenter ? spareW / 2 : 0);
         for (size_t i = 0; i < lines.size(); ++i) {
             const int spare = text.Height() - extents[i].cx;
-            int y = text.Top + (TextAlignmentVertical == vaCenter ? spare / 2 : TextAlignmentVertical == vaBottom ? spare : 0);
+            int y = text.Top + (FTextAlignmentVertical == vaCenter ? spare / 2 : FTextAlignmentVertical == vaBottom ? spare : 0);
             int xx = x + dx;
             y += dy;
             DoTextOut(xx, y, col, false, c, AnsiString(lines[i].c_str()));
@@ -1753,7 +1772,7 @@ void TKwCustomTabControl::DrawTabFace(TCanvas* c, int Index, const TRect& Rect) 
         caption(0, 0, color);
     }
 
-    if (ShowFocusRect && Index == FTabIndex && Focused()) {
+    if (FShowFocusRect && Index == FTabIndex && Focused()) {
         TRect f = text;
         if (Horizontal(FTabOrientation)) {
             Inflate(f, 1, 0);
@@ -2834,8 +2853,14 @@ void TKwTabCollectionItem::DescribeClass(TClassBuilder<TKwTabCollectionItem>& c)
 
 // Joins its collection only once its fields exist: joining rebuilds the tabs,
 // which reads them.
+// An item added in the form designer is named after its place; items read
+// from a stream keep their stored captions.
 TKwTabCollectionItem::TKwTabCollectionItem(TCollection* Collection) : TCollectionItem(nullptr) {
     SetCollection(Collection);
+    const auto* control = Collection ? dynamic_cast<const TComponent*>(Collection->GetOwner()) : nullptr;
+    if (control && control->IsDesigning() && !control->ComponentState().Contains(csLoading) &&
+        !control->ComponentState().Contains(csReading))
+        FCaption = "Tab" + IntToStr(Index() + 1);
 }
 
 AnsiString TKwTabCollectionItem::GetDisplayName() const {

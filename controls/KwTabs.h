@@ -195,6 +195,8 @@ public:
     virtual void InvalidateControl();
     int FixedDimension() const { return FFixedDimension; }
     int RowExtent() const { return FRowExtent; }
+    // The layout counts the rows; setting it only stores.
+    virtual void SetRowExtent(int v) { FRowExtent = v; }
     int FirstTabInView() const { return FFirstTabInView; }
     bool ScrollerNeeded() const { return FScrollerNeeded; }
     int IndexHeight() const;
@@ -252,6 +254,10 @@ public:
     TKwTabScroller* Scroller() const { return FScroller; }
     TKwTabCloseButton* CloseButton() const { return FCloseButton; }
     TKwTabMenuButton* MenuButton() const { return FMenuButton; }
+    // Each made once, owned and parented by the control, framed in its flat colour.
+    void CreateScroller();
+    void CreateCloseButton();
+    void CreateMenuButton();
     void ScrollUpRightClickHandler(TObject* Sender);
     void ScrollDownLeftClickHandler(TObject* Sender);
     void CloseButtonClickHandler(TObject* Sender);
@@ -287,13 +293,16 @@ public:
     void SetFlatColorAdjustment(int v);
     bool HotTrack() const { return FHotTrack; }
     virtual void SetHotTrack(bool v);
-    TColor HotTrackColor = static_cast<TColor>(1350640);
-    TKwHotTrackColorType HotTrackColorType = htctActual;
-    TKwTabHotTrackStyle HotTrackStyle = htsTab;
+    TColor HotTrackColor() const { return FHotTrackColor; }
+    virtual void SetHotTrackColor(TColor v) { SetLook(FHotTrackColor, v); }
+    TKwHotTrackColorType HotTrackColorType() const { return FHotTrackColorType; }
+    virtual void SetHotTrackColorType(TKwHotTrackColorType v) { SetLook(FHotTrackColorType, v); }
+    TKwTabHotTrackStyle HotTrackStyle() const { return FHotTrackStyle; }
+    virtual void SetHotTrackStyle(TKwTabHotTrackStyle v) { SetLook(FHotTrackStyle, v); }
     TKwHorizontalAlignment ImageAlignment() const { return FImageAlignment; }
-    virtual void SetImageAlignment(TKwHorizontalAlignment v) { SetLook(FImageAlignment, v); }
+    virtual void SetImageAlignment(TKwHorizontalAlignment v) { SetLayout(FImageAlignment, v); }
     TKwVerticalAlignment ImageAlignmentVertical() const { return FImageAlignmentVertical; }
-    virtual void SetImageAlignmentVertical(TKwVerticalAlignment v) { SetLook(FImageAlignmentVertical, v); }
+    virtual void SetImageAlignmentVertical(TKwVerticalAlignment v) { SetLayout(FImageAlignmentVertical, v); }
     // Every tab hidden or shown (nothing in this class: the tabs belong to the descendants).
     virtual void HideAllTabs() {}
     virtual void ShowAllTabs() {}
@@ -317,7 +326,12 @@ public:
     void SetShowCardFrame(bool v) { SetLayout(FShowCardFrame, v); }
     bool ShowCloseButton() const { return FShowCloseButton; }
     virtual void SetShowCloseButton(bool v);
-    bool ShowFocusRect = true;
+    bool ShowFocusRect() const { return FShowFocusRect; }
+    virtual void SetShowFocusRect(bool v) {
+        if (v == FShowFocusRect) return;
+        FShowFocusRect = v;
+        Invalidate();
+    }
     bool ShowFullFrame() const { return FShowFullFrame; }
     void SetShowFullFrame(bool v);
     bool ShowMenuButton() const { return FShowMenuButton; }
@@ -345,12 +359,14 @@ public:
     void SetTabStyle(TKwTabStyle v) { SetLayout(FTabStyle, v); }
     int TabWidth() const { return FTabWidth; }
     void SetTabWidth(int v) { if (v >= 0) SetLayout(FTabWidth, v); }
-    TKwHorizontalAlignment TextAlignment = haCenter;
-    TKwVerticalAlignment TextAlignmentVertical = vaCenter;
+    TKwHorizontalAlignment TextAlignment() const { return FTextAlignment; }
+    virtual void SetTextAlignment(TKwHorizontalAlignment v) { SetLayout(FTextAlignment, v); }
+    TKwVerticalAlignment TextAlignmentVertical() const { return FTextAlignmentVertical; }
+    virtual void SetTextAlignmentVertical(TKwVerticalAlignment v) { SetLayout(FTextAlignmentVertical, v); }
     TKwTextColors* TextColors() const { return FTextColors.get(); }
     void SetTextColors(TKwTextColors* v) { FTextColors->Assign(v); }
     TOrientation TextOrientation() const { return FTextOrientation; }
-    void SetTextOrientation(TOrientation v) { SetLayout(FTextOrientation, v); }
+    virtual void SetTextOrientation(TOrientation v);
     bool Transparent() const { return FTransparent; }
     void SetTransparent(bool v) { SetLook(FTransparent, v); }
     bool UseColoredTabs() const { return FUseColoredTabs; }
@@ -414,6 +430,12 @@ protected:
 private:
     TKwHorizontalAlignment FImageAlignment = haCenter;
     TKwVerticalAlignment FImageAlignmentVertical = vaCenter;
+    TKwHorizontalAlignment FTextAlignment = haCenter;
+    TKwVerticalAlignment FTextAlignmentVertical = vaCenter;
+    TColor FHotTrackColor = static_cast<TColor>(1350640);
+    TKwHotTrackColorType FHotTrackColorType = htctActual;
+    TKwTabHotTrackStyle FHotTrackStyle = htsTab;
+    bool FShowFocusRect = true;
     template <class V>
     void SetLayout(V& Field, V Value) {
         if (Field == Value) return;

@@ -955,6 +955,7 @@ TKwFrmCustomizeToolbar::TKwFrmCustomizeToolbar(TComponent* AOwner, TComponent* T
     LstControls->OnChange = TStateChangeEvent(this, &TKwFrmCustomizeToolbar::LstControlsChange);
     Timer1->SetOnTimer(TNotifyEvent(this, &TKwFrmCustomizeToolbar::Timer1Timer));
     CbxTextOptions->OnClick = TNotifyEvent(this, &TKwFrmCustomizeToolbar::CbxTextOptionsClick);
+    LstControls->OnDrawItem = TDrawItemEvent(this, &TKwFrmCustomizeToolbar::ListBoxDrawItem);
 }
 
 void TKwFrmCustomizeToolbar::Reposition() {
@@ -1079,7 +1080,40 @@ void TKwFrmCustomizeToolbar::LstControlsDragDrop(TObject*, TObject*, int X, int 
 
 void TKwFrmCustomizeToolbar::LstControlsEndDrag(TObject*, TObject*, int, int) { Timer1->SetEnabled(false); }
 
-void TKwFrmCustomizeToolbar::ListBoxDrawItem(TWinControl*, int, TRect, TOwnerDrawState) {}
+// Each entry shows its control's picture beside its text: a tool button's
+// image, a speed button's first glyph cell, a spacer's own glyph.
+void TKwFrmCustomizeToolbar::ListBoxDrawItem(TWinControl*, int Index, TRect R, TOwnerDrawState) {
+    TCanvas* c = LstControls->Canvas();
+    c->FillRect(R);
+    TKwToolbarControlList* list = FToolbar->ControlList();
+    TControl* control = Index >= 0 && Index < list->Count() ? list->Get(Index)->Control : nullptr;
+    // The first cell of a glyph strip, its transparent colour (the bottom-left
+    // pixel of the strip) shown white.
+    auto drawCell = [&](TBitmap* Glyph, int CellWidth, TColor Transparent) {
+        if (!Glyph || Glyph->Empty() || CellWidth <= 0) return;
+        const TColor brush = c->Brush()->Color();
+        c->Brush()->SetColor(clWhite);
+        const int h = Glyph->Height();
+        c->BrushCopy(Bounds(R.Left + 2, R.Top + 2, CellWidth, h), Glyph, TRect(0, 0, CellWidth, h), Transparent);
+        c->Brush()->SetColor(brush);
+    };
+    if (auto* tool = dynamic_cast<TKwToolButton*>(control)) {
+        if (tool->Images()) tool->Images()->Draw(c, R.Left + 2, R.Top + 2, tool->ImageIndex());
+    } else if (auto* speed = dynamic_cast<TSpeedButton*>(control)) {
+        TBitmap* glyph = speed->Glyph();
+        if (glyph && !glyph->Empty())
+            drawCell(glyph, glyph->Width() / std::max(1, speed->NumGlyphs()),
+                     glyph->Canvas()->Pixels(0, glyph->Height() - 1));
+    } else if (auto* spacer = dynamic_cast<TKwSpacer*>(control)) {
+        TBitmap* plain = BtnSpacer->Glyph();
+        if (plain && !plain->Empty())
+            drawCell(spacer->Grooved() ? BtnGrooveSpacer->Glyph() : plain, 16,
+                     plain->Canvas()->Pixels(0, plain->Height() - 1));
+    }
+    if (Index >= 0 && Index < LstControls->Items()->Count())
+        c->TextRect(TRect(R.Left + 28, R.Top, R.Right, R.Bottom), R.Left + 30,
+                    R.Top + (LstControls->ItemHeight() - c->TextHeight("Pp")) / 2, LstControls->Items()->Strings(Index));
+}
 
 void TKwFrmCustomizeToolbar::Timer1Timer(TObject*) {
     const int top = LstControls->TopIndex();

@@ -6,6 +6,7 @@
 #include "platform/StdCtrls.h"
 #include "platform/win/Forms.h"
 
+#include "support/ComponentText.h"
 #include "support/FormTest.h"
 
 #include <gtest/gtest.h>
@@ -137,6 +138,60 @@ TEST_F(KwDlgBtnsTest, AButtonsActionRunsBeforeTheBarsClickEvent) {
     EXPECT_NE(TKwDialogButtons::StaticClass()->FindProperty("ActionHelp"), nullptr);
     delete action;
     EXPECT_EQ(FBar->GetBtnAction(1), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// A stored bar's look reaches all three buttons, and what is written back is
+// read from the OK button.
+TEST_F(KwDlgBtnsTest, AStoredLookReachesEveryButtonAndIsWrittenBack) {
+    TKwDialogButtons bar(nullptr);
+    ComponentFromText("object B: TKwDialogButtons\n"
+                      "  ButtonColor = clYellow\n"
+                      "  ButtonFrameColor = clNavy\n"
+                      "  HighlightColor = clLime\n"
+                      "  HotTrackColor = clAqua\n"
+                      "  HotTrackColorType = htctComplement\n"
+                      "  FrameFlat = True\n"
+                      "  CancelCancel = False\n"
+                      "  OKDefault = False\n"
+                      "end\n",
+                      &bar);
+    for (int i = 1; i <= 3; ++i) {
+        SCOPED_TRACE(i);
+        TKwBitBtn* b = bar.Button(i);
+        EXPECT_EQ(b->Color(), clYellow);
+        EXPECT_EQ(b->FrameColor(), clNavy);
+        EXPECT_EQ(b->HighlightColor(), clLime);
+        EXPECT_EQ(b->HotTrackColor(), clAqua);
+        EXPECT_EQ(b->HotTrackColorType(), htctComplement);
+        EXPECT_TRUE(b->HotTrack()) << "the obsolete FrameFlat means hot tracking";
+    }
+    EXPECT_FALSE(bar.Button(2)->Cancel());
+    EXPECT_FALSE(bar.Button(1)->Default());
+
+    // The getters read the OK button.
+    bar.Button(1)->SetColor(clRed);
+    bar.Button(1)->SetHotTrack(false);
+    EXPECT_EQ(bar.GetButtonColor(), clRed);
+    EXPECT_FALSE(bar.GetHotTrack());
+    EXPECT_EQ(bar.GetButtonFrameColor(), clNavy);
+    EXPECT_EQ(bar.GetHighlightColor(), clLime);
+    EXPECT_EQ(bar.GetHotTrackColor(), clAqua);
+    EXPECT_EQ(bar.GetHotTrackColorType(), htctComplement);
+    EXPECT_FALSE(bar.GetCancelCancel());
+    EXPECT_FALSE(bar.GetOKDefault());
+    // The bar's own lines (its buttons follow as owned components).
+    std::string text = ComponentToText(&bar);
+    text = text.substr(0, text.find("\n  object "));
+    for (const char* line : {"ButtonColor = clRed", "ButtonFrameColor = clNavy", "HighlightColor = clLime",
+                             "HotTrackColor = clAqua", "HotTrackColorType = htctComplement", "CancelCancel = False",
+                             "OKDefault = False"})
+        EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
+    EXPECT_EQ(text.find("FrameFlat"), std::string::npos) << text;
+    EXPECT_EQ(text.find("HotTrack = "), std::string::npos) << "off is the default" << text;
 }
 
 }  // namespace

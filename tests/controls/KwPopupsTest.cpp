@@ -108,7 +108,9 @@ TEST_F(KwDateTextTest, ATextWithoutANumberIsNoTimeNotMidnight) {
 #include "support/FormTest.h"
 #include "support/PostedAction.h"
 
+#include <algorithm>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -365,6 +367,42 @@ TEST_F(KwTimePickerTest, TheUsageHintShowsUnderThePickerWhileThePointerIsOverThe
     FPicker->ShowHowToUseHint = false;
     moveTo(At(9, 12));
     EXPECT_FALSE(hint->HandleAllocated() && IsWindowVisible(hint->WindowHandle()));
+}
+
+// New captions size the picker again at once; a new time format shows at once.
+TEST_F(KwTimePickerTest, CaptionsResizeAndTheFormatRepaints) {
+    TBitmap scratch;
+    scratch.SetSize(1, 1);
+    scratch.Canvas()->SetFont(FPicker->Font());
+    const int cw = scratch.Canvas()->TextWidth("0");
+    FPicker->SetShowSetButton(true);
+    FPicker->SetCaptionSet("Apply this time");
+    EXPECT_EQ(FPicker->Width(), std::max(13 * cw + 78, 12 * cw + 2 * cw * (15 + 2)));
+    FPicker->SetCaptionSet("");
+    EXPECT_EQ(FPicker->Width(), std::max(13 * cw + 78, 12 * cw + 24 * cw));
+    const TRect pm = FPicker->PMRect();
+    FPicker->SetCaptionAM("Before noon");
+    FPicker->CalcRects();
+    EXPECT_GT(FPicker->PMRect().Left, pm.Left) << "the PM choice moves right of the longer AM caption";
+    EXPECT_EQ(FPicker->CaptionAM(), "Before noon");
+
+    FPicker->SetTime((13 * 60 + 5) / 1440.0);
+    FPicker->SetButtonFontColor(clFuchsia);
+    Settle();
+    auto inkInTimeBand = [&] {
+        FlushPaint();
+        int n = 0;
+        const TRect b = FPicker->BoundsRect();
+        for (int y = b.Top; y < b.Top + FPicker->FaceRect().Top; ++y)
+            for (int x = b.Left; x < b.Right; ++x)
+                n += GetWindowPixel(FForm->Handle(), x, y) == static_cast<COLORREF>(ColorToRGB(clFuchsia));
+        return n;
+    };
+    const int shortText = inkInTimeBand();
+    FPicker->SetFormat("hh:nn:ss ampm");
+    EXPECT_EQ(FPicker->TimeFormat(), "hh:nn:ss ampm");
+    Settle();
+    EXPECT_GT(inkInTimeBand(), shortText) << "the longer time text shows without another repaint";
 }
 
 TEST_F(KwTimePickerTest, ButtonColoursRepaintWhenChanged) {
@@ -858,6 +896,27 @@ TEST_F(KwColorEditTest, APickReportsOnce) {
     EXPECT_EQ(FLog.log, (std::vector<std::string>{"change"}));
     FColor->SetReadOnly(true);
     EXPECT_FALSE(FColor->DropButtonVisible());
+}
+
+}  // namespace
+
+namespace {
+
+// Forms made for the other system carry its 3D-look flag: the popup panel and
+// the calendar load it, keep it and write it back, and look the same.
+TEST_F(KwPopupTest, TheOldThreeDFlagLoadsAndIsWrittenBack) {
+    const std::pair<const char*, std::function<TComponent*()>> kinds[] = {
+        {"TKwPopupPanel", [] { return new TKwPopupPanel(nullptr); }},
+        {"TKwCalendar", [] { return new TKwCalendar(nullptr); }},
+    };
+    for (const auto& [name, make] : kinds) {
+        SCOPED_TRACE(name);
+        std::unique_ptr<TComponent> plain(make()), stored(make());
+        EXPECT_EQ(ComponentToText(plain.get()).find("ParentCtl3D"), std::string::npos) << "on is the default";
+        ComponentFromText(std::string("object C: ") + name + "\n  ParentCtl3D = False\nend\n", stored.get());
+        const std::string text = ComponentToText(stored.get());
+        EXPECT_NE(text.find("ParentCtl3D = False"), std::string::npos) << text;
+    }
 }
 
 }  // namespace

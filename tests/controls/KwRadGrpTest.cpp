@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -345,6 +347,104 @@ TEST_F(KwRadGrpTest, ItemPropertiesReachTheLibrarysOwnItems) {
     EXPECT_EQ(checks->Item(0)->Left(), 20);
     checks->SetSpaceEvenly(true);
     EXPECT_EQ(checks->Item(0)->Width(), 300 - 20 - 10);
+}
+
+}  // namespace
+
+namespace {
+
+// Descendants that hook the groups' item building and layout, as a derived
+// group does to lay its items out its own way.
+class TLoggedCheckGroup : public TKwCheckGroup {
+public:
+    using TKwCheckGroup::TKwCheckGroup;
+    std::vector<std::string> log;
+    void UpdateChecks() override {
+        log.push_back("update");
+        TKwCheckGroup::UpdateChecks();
+    }
+
+protected:
+    void SetCheckCount(int N) override {
+        log.push_back("count " + std::to_string(N));
+        TKwCheckGroup::SetCheckCount(N);
+    }
+    void ArrangeChecks() override {
+        log.push_back("arrange");
+        TKwCheckGroup::ArrangeChecks();
+        // The derived layout: every item one pixel further right.
+        for (int i = 0; i < ItemCount(); ++i) Item(i)->SetLeft(Item(i)->Left() + 1);
+    }
+};
+
+class TLoggedRadioGroup : public TKwRadioGroup {
+public:
+    using TKwRadioGroup::TKwRadioGroup;
+    std::vector<std::string> log;
+
+protected:
+    void SetButtonCount(int N) override {
+        log.push_back("count " + std::to_string(N));
+        TKwRadioGroup::SetButtonCount(N);
+    }
+    void ArrangeButtons() override {
+        log.push_back("arrange");
+        TKwRadioGroup::ArrangeButtons();
+    }
+    void UpdateButtons() override {
+        log.push_back("update");
+        TKwRadioGroup::UpdateButtons();
+    }
+};
+
+TEST_F(KwRadGrpTest, DescendantsBuildAndLayTheirItemsThroughTheGroupsHooks) {
+    auto* checks = new TLoggedCheckGroup(FForm);
+    checks->SetParent(FForm);
+    checks->SetBounds(10, 10, 200, 120);
+    checks->log.clear();
+    checks->Items()->Add("Vacuum");
+    EXPECT_EQ(checks->log, (std::vector<std::string>{"update", "count 1", "arrange"}));
+    EXPECT_EQ(checks->Item(0)->Left(), 8 + 1) << "the derived layout has the last word";
+
+    // Every re-layout goes through the derived layout: size, columns, grayed.
+    const std::pair<const char*, std::function<void()>> relayouts[] = {
+        {"size", [&] { checks->SetBounds(10, 10, 220, 120); }},
+        {"columns", [&] { checks->SetColumns(2); }},
+        {"grayed", [&] { checks->SetAllowGrayed(true); }},
+        {"start x", [&] { checks->SetStartPos(1, 12); }},
+    };
+    for (const auto& [what, change] : relayouts) {
+        checks->log.clear();
+        change();
+        EXPECT_NE(std::find(checks->log.begin(), checks->log.end(), "arrange"), checks->log.end()) << what;
+    }
+    EXPECT_EQ(checks->StartXPos(), 12);
+    EXPECT_EQ(checks->Item(0)->Left(), 12 + 1);
+    checks->SetStartPos(2, 9);
+    EXPECT_EQ(checks->StartYPos(), 9);
+
+    // Rebuilding keeps the states.
+    checks->Items()->Add("Thermistor");
+    checks->SetItemChecked(1, true);
+    checks->log.clear();
+    checks->UpdateChecks();
+    EXPECT_EQ(checks->log, (std::vector<std::string>{"update", "count 2", "arrange"}));
+    EXPECT_TRUE(checks->GetItemChecked(1));
+    checks->Items()->Clear();
+    EXPECT_EQ(checks->ItemCount(), 0);
+    EXPECT_NE(std::find(checks->log.begin(), checks->log.end(), "count 0"), checks->log.end());
+
+    auto* radios = new TLoggedRadioGroup(FForm);
+    radios->SetParent(FForm);
+    radios->SetBounds(10, 140, 200, 120);
+    radios->log.clear();
+    radios->Items()->Add("Copper");
+    radios->Items()->Add("Manganin");
+    EXPECT_EQ(radios->log, (std::vector<std::string>{"update", "count 1", "arrange", "update", "count 2", "arrange"}));
+    radios->log.clear();
+    radios->SetStartPos(2, 7);
+    EXPECT_EQ(radios->log, std::vector<std::string>{"arrange"});
+    EXPECT_EQ(radios->StartYPos(), 7);
 }
 
 }  // namespace

@@ -8,10 +8,12 @@
 #include "platform/rtl/ComponentStream.h"
 #include "platform/win/Forms.h"
 
+#include "support/ComponentText.h"
 #include "support/FormTest.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -357,6 +359,64 @@ protected:
         return p;
     }
 };
+
+// Forms made for the other system carry its 3D-look flag: loaded, kept,
+// written back, and nothing else changes.
+TEST_F(KwSizePanelTest, TheOldThreeDFlagLoadsAndIsWrittenBack) {
+    TKwSizePanel plain(nullptr), stored(nullptr);
+    EXPECT_EQ(ComponentToText(&plain).find("ParentCtl3D"), std::string::npos) << "on is the default";
+    ComponentFromText("object P: TKwSizePanel\n  ParentCtl3D = False\nend\n", &stored);
+    EXPECT_NE(ComponentToText(&stored).find("ParentCtl3D = False"), std::string::npos);
+}
+
+class TPaintCountingSizePanel : public TKwSizePanel {
+public:
+    using TKwSizePanel::TKwSizePanel;
+    int paints = 0;
+
+protected:
+    void Paint() override {
+        ++paints;
+        TKwSizePanel::Paint();
+    }
+};
+
+// The bar's and the hot spot's look show as soon as they are set; the same
+// value again paints nothing.
+TEST_F(KwSizePanelTest, ChangingTheBarsLookRepaintsIt) {
+    auto* p = new TPaintCountingSizePanel(FForm);
+    p->SetParent(FForm);
+    p->SetAlignValue(alLeft);
+    p->SetWidth(150);
+    p->SetHotSpotVisible(true);
+    p->SetSizeBarStyle(ssGroupBar);
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"HotSpotColor", [&] { p->SetHotSpotColor(clRed); }},
+        {"HotSpotDotColor", [&] { p->SetHotSpotDotColor(clNavy); }},
+        {"HotSpotFrameColor", [&] { p->SetHotSpotFrameColor(clGreen); }},
+        {"HotSpotHighlight", [&] { p->SetHotSpotHighlight(clYellow); }},
+        {"GradientColorAdjustment", [&] { p->SetGradientColorAdjustment(50); }},
+        {"GradientPath", [&] { p->SetGradientPath(gpBottomToTop); }},
+    };
+    for (const auto& [what, change] : changes) {
+        SCOPED_TRACE(what);
+        Settle();
+        const int before = p->paints;
+        change();
+        Settle();
+        EXPECT_GT(p->paints, before);
+        const int after = p->paints;
+        change();
+        Settle();
+        EXPECT_EQ(p->paints, after);
+    }
+    EXPECT_EQ(p->HotSpotColor(), clRed);
+    EXPECT_EQ(p->HotSpotDotColor(), clNavy);
+    EXPECT_EQ(p->HotSpotFrameColor(), clGreen);
+    EXPECT_EQ(p->HotSpotHighlight(), clYellow);
+    EXPECT_EQ(p->GradientColorAdjustment(), 50);
+    EXPECT_EQ(p->GradientPath(), gpBottomToTop);
+}
 
 TEST_F(KwSizePanelTest, DraggingTheBarSizesThePanel) {
     struct Case {

@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <map>
 #include <string>
 #include <vector>
@@ -321,6 +323,27 @@ TEST_F(KwTabsTest, AFailingTabIsLeftOutOfThePaint) {
     EXPECT_EQ(t->SkippedTabs(), 0);
 }
 
+// Tabs added in the form designer are named after their place; tabs added at
+// run time or read from a stream keep their own captions.
+TEST_F(KwTabsTest, TabsAddedInTheDesignerAreNamedAfterTheirPlace) {
+    struct TDesignTabs : TKwTabControl {
+        using TKwTabControl::TKwTabControl;
+        void Design() { SetComponentStateFlag(csDesigning, true); }
+    };
+    TDesignTabs designed(nullptr);
+    EXPECT_EQ(designed.Tabs()->Add()->Caption(), "") << "at run time";
+    designed.Design();
+    for (int i = 2; i <= 4; ++i) EXPECT_EQ(designed.Tabs()->Add()->Caption(), "Tab" + std::to_string(i));
+
+    TDesignTabs read(nullptr);
+    read.Design();
+    ComponentFromText("object T: TKwTabControl\n  Tabs = <\n    item\n      Caption = 'Coolers'\n    end\n    item\n    end>\nend\n",
+                      &read);
+    ASSERT_EQ(read.Tabs()->Count(), 2);
+    EXPECT_EQ(read.Tabs()->Items(0)->Caption(), "Coolers");
+    EXPECT_EQ(read.Tabs()->Items(1)->Caption(), "") << "a stored empty caption stays empty";
+}
+
 TEST_F(KwTabsTest, CollectionDeletesAndClosesReportOnce) {
     TKwTabControl* t = Tabs({"a", "b", "c"});
     TabEvents e;
@@ -545,6 +568,54 @@ TEST_F(KwTabsTest, ImageAlignmentRepaintsWhenChanged) {
     // Through the base class too.
     static_cast<TKwCustomTabControl*>(t)->HideAllTabs();
     EXPECT_FALSE(t->Tabs()->Items(0)->Visible());
+}
+
+// Caption alignment, hot-track look and the focus rectangle take effect when
+// set: the caption alignments lay the tabs out again, the rest repaint; an
+// unchanged value does neither.
+TEST_F(KwTabsTest, CaptionAndHotTrackLookTakeEffectWhenSet) {
+    TKwTabControl* t = Tabs({"One", "Two"});
+    struct Paints : TObject {
+        int n = 0;
+        void Paint(TObject*, TCanvas*, TRect, bool&) { ++n; }
+    } paints;
+    t->OnPaintBackground = TKwPaintBackgroundEvent(&paints, &Paints::Paint);
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        bool relayout;
+    };
+    const Case cases[] = {
+        {"TextAlignment", [&] { t->SetTextAlignment(haLeft); }, true},
+        {"TextAlignmentVertical", [&] { t->SetTextAlignmentVertical(vaBottom); }, true},
+        {"HotTrackColor", [&] { t->SetHotTrackColor(clRed); }, false},
+        {"HotTrackColorType", [&] { t->SetHotTrackColorType(htctComplement); }, false},
+        {"HotTrackStyle", [&] { t->SetHotTrackStyle(htsText); }, false},
+        {"ShowFocusRect", [&] { t->SetShowFocusRect(false); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Settle();
+        ASSERT_FALSE(t->CalcNeeded());
+        const int before = paints.n;
+        c.change();
+        EXPECT_EQ(t->CalcNeeded(), c.relayout);
+        Settle();
+        EXPECT_GT(paints.n, before);
+        const int after = paints.n;
+        c.change();
+        Settle();
+        EXPECT_EQ(paints.n, after) << "the same value again";
+    }
+    EXPECT_EQ(t->TextAlignment(), haLeft);
+    EXPECT_EQ(t->TextAlignmentVertical(), vaBottom);
+    EXPECT_EQ(t->HotTrackColor(), clRed);
+    EXPECT_EQ(t->HotTrackColorType(), htctComplement);
+    EXPECT_EQ(t->HotTrackStyle(), htsText);
+    EXPECT_FALSE(t->ShowFocusRect());
+    // A stored form can name handlers for the caption colours and the cards.
+    for (const char* event : {"OnGetTextColor", "OnPaintCardBackground"})
+        EXPECT_NE(TKwTabControl::StaticClass()->FindProperty(event), nullptr) << event;
 }
 
 TEST_F(KwTabsTest, ADockedControlGetsASheetOfItsOwnAndADoubleClickFloatsIt) {
@@ -936,6 +1007,29 @@ TEST_F(KwTabButtonsTest, TheStripPlacesItsButtonsAtItsEnd) {
     }
 }
 
+// Showing the close or the menu button makes it at once, framed in the
+// control's flat colour, so a caller can reach it before the next paint.
+TEST_F(KwTabButtonsTest, ShowingAButtonMakesItAtOnce) {
+    TKwTabControl* t = Tabs({"One", "Two"});
+    t->SetFlatColor(clNavy);
+    const std::pair<std::function<void(bool)>, std::function<TControl*()>> buttons[] = {
+        {[&](bool v) { t->SetShowCloseButton(v); }, [&] { return static_cast<TControl*>(t->CloseButton()); }},
+        {[&](bool v) { t->SetShowMenuButton(v); }, [&] { return static_cast<TControl*>(t->MenuButton()); }},
+    };
+    for (const auto& [show, button] : buttons) {
+        ASSERT_EQ(button(), nullptr);
+        show(true);
+        ASSERT_NE(button(), nullptr);
+        EXPECT_TRUE(button()->Visible());
+        EXPECT_EQ(button()->Parent(), t);
+        show(false);
+        ASSERT_NE(button(), nullptr) << "hidden, it stays made";
+        EXPECT_FALSE(button()->Visible());
+    }
+    EXPECT_EQ(t->CloseButton()->FrameColor(), AdjustColor(clNavy, 0));
+    EXPECT_EQ(t->MenuButton()->FrameColor(), AdjustColor(clNavy, 0));
+}
+
 TEST_F(KwTabButtonsTest, TheButtonsComeAndGoWithTheirNeed) {
     TKwTabControl* t = Tabs({"Thermostabilization", "Heat load one", "Heat load two", "Thermistor"}, 200, 150);
     t->Invalidate();
@@ -1182,7 +1276,7 @@ TEST_F(KwTabPaintTest, OutlinesHaveTheirShapesPointCountAndStayOpenTowardTheCard
 TEST_F(KwTabPaintTest, TheTabUnderTheMouseIsHotUntilTheMouseLeavesTheTabs) {
     TKwTabControl* t = Tabs({"One", "Two", "Three"});
     t->SetTabIndex(0);
-    t->HotTrackColor = clRed;
+    t->SetHotTrackColor(clRed);
     Repainted(t);
     const TRect two = t->CalcMappedTabRect(1);
     MoveTo(t, Centre(two));
@@ -1207,7 +1301,7 @@ TEST_F(KwTabPaintTest, TheTabUnderTheMouseIsHotUntilTheMouseLeavesTheTabs) {
     Settle();
     EXPECT_EQ(t->HotTabIndex(), -1);
     // Complement colour type.
-    t->HotTrackColorType = htctComplement;
+    t->SetHotTrackColorType(htctComplement);
     MoveTo(t, Centre(two));
     Settle();
     EXPECT_EQ(Px(t, Centre(two).x, two.Top + 1), Rgb(ComplementaryColor(clRed, 140)));

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -231,6 +232,50 @@ TEST_F(KwToolbarLayoutTest, OrderAndVisibilitySurviveASaveAndRestore) {
     b->SetVisible(true);
     FBar->RestoreLayout();
     EXPECT_TRUE(b->Visible()) << "a count that differs leaves the layout alone";
+}
+
+// Each entry of the customising list shows its control's picture: a tool
+// button's image, a spacer's glyph with its background shown white.
+TEST_F(KwToolbarTest, TheCustomisingListShowsEachControlsPicture) {
+    auto* images = new TCustomImageList(FForm);
+    images->SetWidth(8);
+    images->SetHeight(8);
+    TBitmap red;
+    red.SetSize(8, 8);
+    red.Canvas()->Brush()->SetColor(clRed);
+    red.Canvas()->FillRect(TRect(0, 0, 8, 8));
+    images->Add(&red, nullptr);
+    TKwToolButton* a = AddButton("A");
+    a->SetCaption("Open");
+    a->SetImages(images);
+    a->SetImageIndex(0);
+    auto* spacer = new TKwSpacer(FForm);
+    spacer->SetParent(FBar);
+    auto* dialog = new TKwFrmCustomizeToolbar(nullptr, FForm, FBar);
+    FOwned.push_back(dialog);
+    dialog->UpdateControls(FBar->CustomizeCaptions(), false);
+    dialog->Show();
+    Settle();
+    const HWND list = dialog->LstControls->Handle();
+    auto count = [&](int Item, TColor Color) {
+        const TRect row = dialog->LstControls->ItemRect(Item);
+        int n = 0;
+        for (int y = row.Top; y < row.Bottom; ++y)
+            for (int x = row.Left; x < row.Right; ++x)
+                n += GetWindowPixel(list, x, y) == static_cast<COLORREF>(ColorToRGB(Color));
+        return n;
+    };
+    EXPECT_EQ(count(0, clRed), 64) << "the tool button's image";
+    EXPECT_EQ(count(1, clRed), 0);
+    EXPECT_EQ(count(1, clFuchsia), 0) << "the spacer glyph's background is shown white";
+    // The spacer glyph's arrow line, 13 pixels long, 8 below the glyph's top.
+    const TRect row = dialog->LstControls->ItemRect(1);
+    int run = 0, longest = 0;
+    for (int x = row.Left; x < row.Right; ++x) {
+        run = GetWindowPixel(list, x, row.Top + 10) == static_cast<COLORREF>(ColorToRGB(clBlack)) ? run + 1 : 0;
+        longest = std::max(longest, run);
+    }
+    EXPECT_GE(longest, 13);
 }
 
 TEST_F(KwToolbarTest, TheCustomisingDialog) {
