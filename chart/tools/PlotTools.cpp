@@ -553,7 +553,9 @@ void TColorBandTool::ChartMouseEvent(TChartMouseEvent Event, TMouseButton Button
     } else if (Event == cmeMove && FParentChart) {
         if (Cursor != 0 && !FParentChart->CancelMouse && Clicked(X, Y)) {
             FParentChart->SetCursor(Cursor);
-            FParentChart->CancelMouse = true;
+            // A zoom rectangle or a scroll by mouse goes on across the band.
+            const bool dragging = FParentChart->Zoom()->Active || FParentChart->Panning()->Active;
+            if (!dragging) FParentChart->CancelMouse = true;
         }
     }
 }

@@ -347,6 +347,31 @@ TEST(ColorBandTool, ItsEdgeLinesAreDraggedThroughTheBand) {
     EXPECT_DOUBLE_EQ(band->EndValue(), 5);
 }
 
+// Over the band its cursor shows; the band takes the mouse only when the
+// chart is not drawing a zoom rectangle or scrolling, which must go on.
+TEST(ColorBandTool, ItsCursorShowsWithoutStoppingAZoomOrAScroll) {
+    struct Case {
+        const char* what;
+        bool zooming, panning, taken;
+    };
+    for (const Case& c : {Case{"idle", false, false, true}, Case{"zooming", true, false, false},
+                          Case{"scrolling", false, true, false}}) {
+        Fixture f;
+        f.Series({{1, 1}});
+        TColorBandTool* band = Band(f, 2, 5);
+        band->Cursor = crHandPoint;
+        f.Draw();
+        f.chart->Zoom()->Active = c.zooming;
+        f.chart->Panning()->Active = c.panning;
+        f.chart->SetCursor(crDefault);
+        f.chart->CancelMouse = false;
+        const int mid = (f.chart->ChartRect.Top + f.chart->ChartRect.Bottom) / 2;
+        band->ChartMouseEvent(cmeMove, mbLeft, {}, f.X(3.5), mid);
+        EXPECT_EQ(f.chart->Cursor(), crHandPoint) << c.what;
+        EXPECT_EQ(f.chart->CancelMouse, c.taken) << c.what;
+    }
+}
+
 TEST(ColorBandTool, ABandReadFromAStreamHandsItsAxisToItsEdges) {
     Fixture f;
     TColorBandTool* band = Band(f, 2, 5);
