@@ -5,6 +5,7 @@
 #include "chart/engine/PlotExtendedConst.h"
 #include "chart/engine/PlotProcs.h"
 #include "platform/rtl/Classes.h"
+#include "platform/rtl/Math.h"
 #include "platform/win/Forms.h"
 
 #include <algorithm>
@@ -552,7 +553,9 @@ void TColorBandTool::ChartMouseEvent(TChartMouseEvent Event, TMouseButton Button
     } else if (Event == cmeMove && FParentChart) {
         if (Cursor != 0 && !FParentChart->CancelMouse && Clicked(X, Y)) {
             FParentChart->SetCursor(Cursor);
-            FParentChart->CancelMouse = true;
+            // A zoom rectangle or a scroll by mouse goes on across the band.
+            const bool dragging = FParentChart->Zoom()->Active || FParentChart->Panning()->Active;
+            if (!dragging) FParentChart->CancelMouse = true;
         }
     }
 }
@@ -1456,8 +1459,8 @@ void TRotateTool::ChartMouseEvent(TChartMouseEvent Event, TMouseButton AButton, 
         if (!FDragging) return;
         // A chart of no width or height gives no angle.
         if (chart->Width() <= 0 || chart->Height() <= 0) return;
-        int r = static_cast<int>(std::lround((X - FOldX) * 90.0 / chart->Width()));
-        int e = static_cast<int>(std::lround((FOldY - Y) * 90.0 / chart->Height()));
+        int r = static_cast<int>(Round((X - FOldX) * 90.0 / chart->Width()));
+        int e = static_cast<int>(Round((FOldY - Y) * 90.0 / chart->Height()));
         if (Inverted) {
             r = -r;
             e = -e;
@@ -1658,8 +1661,8 @@ TRect TAnnotationTool::GetTextBounds(int& NumLines, int& X, int& Y) {
             X = FShape->Left() + 4;
             Y = FShape->Top() + 2;
         } else {
-            X = static_cast<int>(std::lround(FShape->Left() * cw * 0.01));
-            Y = static_cast<int>(std::lround(FShape->Top() * ch * 0.01));
+            X = static_cast<int>(Round(FShape->Left() * cw * 0.01));
+            Y = static_cast<int>(Round(FShape->Top() * ch * 0.01));
         }
     } else {
         switch (FPosition) {

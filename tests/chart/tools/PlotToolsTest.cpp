@@ -347,6 +347,31 @@ TEST(ColorBandTool, ItsEdgeLinesAreDraggedThroughTheBand) {
     EXPECT_DOUBLE_EQ(band->EndValue(), 5);
 }
 
+// Over the band its cursor shows; the band takes the mouse only when the
+// chart is not drawing a zoom rectangle or scrolling, which must go on.
+TEST(ColorBandTool, ItsCursorShowsWithoutStoppingAZoomOrAScroll) {
+    struct Case {
+        const char* what;
+        bool zooming, panning, taken;
+    };
+    for (const Case& c : {Case{"idle", false, false, true}, Case{"zooming", true, false, false},
+                          Case{"scrolling", false, true, false}}) {
+        Fixture f;
+        f.Series({{1, 1}});
+        TColorBandTool* band = Band(f, 2, 5);
+        band->Cursor = crHandPoint;
+        f.Draw();
+        f.chart->Zoom()->Active = c.zooming;
+        f.chart->Panning()->Active = c.panning;
+        f.chart->SetCursor(crDefault);
+        f.chart->CancelMouse = false;
+        const int mid = (f.chart->ChartRect.Top + f.chart->ChartRect.Bottom) / 2;
+        band->ChartMouseEvent(cmeMove, mbLeft, {}, f.X(3.5), mid);
+        EXPECT_EQ(f.chart->Cursor(), crHandPoint) << c.what;
+        EXPECT_EQ(f.chart->CancelMouse, c.taken) << c.what;
+    }
+}
+
 TEST(ColorBandTool, ABandReadFromAStreamHandsItsAxisToItsEdges) {
     Fixture f;
     TColorBandTool* band = Band(f, 2, 5);
@@ -951,6 +976,28 @@ TEST(RotateTool, DraggingTurnsTheChartAndANullSizeIsSkipped) {
     EXPECT_FALSE(tool->Dragging());
 }
 
+// Each move turns by its share of a quarter turn, halves going to the even
+// angle: half a degree turns nothing, one and a half turn two.
+TEST(RotateTool, AMoveTurnsByItsRoundedShare) {
+    Fixture f;
+    f.Series({{0, 0}, {10, 10}});
+    auto* tool = f.Tool<TRotateTool>();
+    f.chart->SetBounds(0, 0, 360, 180);
+    f.chart->View3DOptions()->SetRotation(345);
+    f.chart->View3DOptions()->SetElevation(345);
+    struct Step {
+        int x, y, rotation, elevation;
+    };
+    Replay(tool, {{cmeDown, 100, 100}});
+    for (const Step& s : {Step{102, 99, 345, 345}, Step{108, 96, 347, 347}, Step{110, 95, 347, 347},
+                          Step{116, 92, 349, 349}}) {
+        Replay(tool, {{cmeMove, s.x, s.y}});
+        EXPECT_EQ(f.chart->View3DOptions()->Rotation(), s.rotation) << s.x;
+        EXPECT_EQ(f.chart->View3DOptions()->Elevation(), s.elevation) << s.y;
+    }
+    Replay(tool, {{cmeUp, 116, 92}});
+}
+
 // The worked example: ppRightBottom on a 400 x 300 chart; a text W pixels
 // wide on one line of H pixels has its origin at (400 - W - 8, 300 - H - 8)
 // and its box from 4, 2 before it, W + 6 by H + 4 (W 100, H 13: (292, 279)
@@ -984,6 +1031,28 @@ TEST(AnnotationTool, CornerGeometryOnA400By300Chart) {
     // Setting a width switches AutoSize off.
     tool->SetWidth(80);
     EXPECT_FALSE(tool->AutoSize());
+}
+
+// A place in percent of the chart's size lands on the nearest pixel, halves
+// on the even one.
+TEST(AnnotationTool, APlaceInPercentRoundsToTheEvenPixel) {
+    Fixture f;
+    auto* tool = f.Tool<TAnnotationTool>();
+    tool->SetText("Q");
+    tool->SetPositionUnits(muPercent);
+    tool->Shape()->SetCustomPosition(true);
+    tool->Shape()->SetLeft(50);
+    tool->Shape()->SetTop(50);
+    struct Case {
+        int width, height, x, y;
+    };
+    for (const Case& c : {Case{401, 301, 200, 150}, Case{403, 303, 202, 152}, Case{400, 300, 200, 150}}) {
+        f.chart->SetBounds(0, 0, c.width, c.height);
+        int n = 0, x = 0, y = 0;
+        tool->GetTextBounds(n, x, y);
+        EXPECT_EQ(x, c.x) << c.width;
+        EXPECT_EQ(y, c.y) << c.height;
+    }
 }
 
 TEST(RectangleTool, MovesAndResizesButNeverBelowThreePixels) {
