@@ -202,6 +202,18 @@ TEST(PlotTriSurface, TiedDiagonalsFollowTheOrderOfConstruction) {
         EXPECT_EQ(t.Triangles, expected);
         EXPECT_EQ(Diagonals(p, 3, 2), "/\\");
     }
+    {
+        // Twelve points on one circle: every exchange ties, so the zigzag
+        // across it is the one the joins leave.
+        Points p;
+        const int ring[12][2] = {{5, 0}, {4, 3}, {3, 4}, {0, 5}, {-3, 4}, {-4, 3},
+                                 {-5, 0}, {-4, -3}, {-3, -4}, {0, -5}, {3, -4}, {4, -3}};
+        for (const auto& r : ring) p.Add(r[0], r[1]);
+        const std::vector<std::array<int, 3>> expected = {{1, 2, 3},   {1, 3, 0},  {0, 3, 11}, {11, 3, 4},
+                                                          {11, 4, 10}, {10, 4, 5}, {10, 5, 9}, {9, 5, 6},
+                                                          {9, 6, 8},   {8, 6, 7}};
+        EXPECT_EQ(p.Triangulate().Triangles, expected);
+    }
     struct Case {
         int nx, nz;
         bool columns;   // X outer when adding
