@@ -18,11 +18,15 @@
 //
 // The points are added in order of their distance from the middle of the
 // closest pair, so each new point lies outside the border built so far: it is
-// joined to the part of the border it sees, and every new triangle side is
-// checked with the exchange test (Lawson's flips) until no side asks for an
-// exchange. The border is a linked ring with a hash by angle around the first
-// triangle's centre, so finding the visible part costs O(1) on average; the
-// sides are half-edges with their opposite, so a flip is O(1).
+// joined to the part of the border it sees, each new triangle is tested once
+// against the one behind its border line, and the sides those exchanges touch
+// are checked again, pass by pass, until a pass exchanges nothing. Where
+// diagonals tie (points on one circle, every cell of a regular grid) the
+// result follows from this order, from the numbering and from the order of
+// equal distances, so these are kept exactly. The border is a linked ring with
+// a hash by angle around the first triangle's centre, so finding the visible
+// part costs O(1) on average; the sides are half-edges with their opposite, so
+// an exchange is O(1).
 
 int TriExchangeTest(const double* X, const double* Z, int I1, int I2, int I3, int I4) {
     const double x1 = X[I1], z1 = Z[I1], x2 = X[I2], z2 = Z[I2];
@@ -65,19 +69,37 @@ private:
                              (std::fabs(x[p] - x[a]) + std::fabs(z[p] - z[a]));
         return d < -1e-12 * scale;
     }
+    // Seen from p, q lies further round than the candidate c: counter-clockwise
+    // (Turn > 0) or clockwise (Turn < 0); within a millionth of the candidate's
+    // squared distance the nearer point wins.
+    bool Beyond(int p, int q, int c, int Turn) const {
+        const double dx = x[q] - x[p], dz = z[q] - z[p], dxm = x[c] - x[p], dzm = z[c] - z[p];
+        const double dm = dxm * dxm + dzm * dzm, t = 1e-6 * dm, v = (dz * dxm - dx * dzm) * Turn;
+        return v > t || (std::fabs(v) <= t && dx * dx + dz * dz < dm);
+    }
     int HashKey(int p) const;
     int AddTriangle(int a, int b, int c, int ab, int bc, int ca);
     void Link(int e, int opposite);
-    void Legalize(int e);
+    // The side a->b of a triangle, -1 when no triangle has it (a walk round a).
+    int Side(int a, int b) const;
+    // Exchanges the diagonal of the two triangles on the side e and its
+    // opposite f: e's triangle (a, b, oa) becomes (oa, a, ob), f's becomes
+    // (ob, b, oa), or (b, oa, ob) when ThirdInMiddle.
+    void Exchange(int e, int f, bool ThirdInMiddle);
+    void Improve();
+    // The points are numbered from 1, point 0 taking the last number; ties in
+    // the order of construction go by these numbers.
+    int Rank(int p) const { return p == 0 ? n : p; }
     bool SelectSeed(const std::vector<int>& kept, int& s1, int& s2, double& dmin) const;
 
     const double* x;
     const double* z;
     int n;
-    std::vector<int> tri;    // three point indexes per triangle
-    std::vector<int> opp;    // opposite half-edge, -1 on the border
+    std::vector<int> tri;        // three point indexes per triangle
+    std::vector<int> opp;        // opposite half-edge, -1 on the border
+    std::vector<int> pointEdge;  // a half-edge leaving each point
     std::vector<int> hullNext, hullPrev, hullTri, hash;
-    std::vector<int> stack;
+    std::vector<std::pair<int, int>> queue, checking;  // sides to check again
     double cx = 0, cz = 0;
     int hashSize = 1;
     std::int64_t flipBudget = 0;
@@ -107,56 +129,88 @@ void TTriBuilder::Link(int e, int opposite) {
 
 int TTriBuilder::AddTriangle(int a, int b, int c, int ab, int bc, int ca) {
     const int t = static_cast<int>(tri.size());
-    tri.push_back(a);
-    tri.push_back(b);
-    tri.push_back(c);
-    opp.push_back(-1);
-    opp.push_back(-1);
-    opp.push_back(-1);
+    tri.insert(tri.end(), {a, b, c});
+    opp.insert(opp.end(), {-1, -1, -1});
+    for (int k = 0; k < 3; ++k) pointEdge[tri[t + k]] = t + k;
     Link(t, ab);
     Link(t + 1, bc);
     Link(t + 2, ca);
     return t;
 }
 
-// Checks side e (and the sides an exchange uncovers) with the exchange test.
-void TTriBuilder::Legalize(int e) {
-    stack.push_back(e);
-    while (!stack.empty()) {
-        const int a = stack.back();
-        stack.pop_back();
-        const int b = opp[a];
-        if (b < 0) continue;
-        const int t1 = a - a % 3, t2 = b - b % 3;
-        const int pa = tri[a], q = tri[NextEdge(a)];
-        const int o1 = tri[PrevEdge(a)], o2 = tri[PrevEdge(b)];
-        // Floating-point ties could make the flips cycle: a budget ends them.
-        if (flipBudget <= 0 || TriExchangeTest(x, z, o1, o2, pa, q) == 0) continue;
-        --flipBudget;
-        const int x1 = opp[PrevEdge(a)];  // o1 -> pa
-        const int x4 = opp[NextEdge(a)];  // q -> o1
-        const int x2 = opp[NextEdge(b)];  // pa -> o2
-        const int x3 = opp[PrevEdge(b)];  // o2 -> q
-        tri[t1] = o1;
-        tri[t1 + 1] = pa;
-        tri[t1 + 2] = o2;
-        tri[t2] = o2;
-        tri[t2 + 1] = q;
-        tri[t2 + 2] = o1;
-        Link(t1, x1);
-        Link(t1 + 1, x2);
-        Link(t2, x3);
-        Link(t2 + 1, x4);
-        opp[t1 + 2] = t2 + 2;
-        opp[t2 + 2] = t1 + 2;
-        // The sides of the far triangle are the ones the exchange may spoil.
-        stack.push_back(t1 + 1);
-        stack.push_back(t2);
+int TTriBuilder::Side(int a, int b) const {
+    const int start = pointEdge[a];
+    int e = start;
+    do {
+        if (tri[NextEdge(e)] == b) return e;
+        e = opp[PrevEdge(e)];
+    } while (e >= 0 && e != start);
+    if (e == start) return -1;
+    // The border stopped the turn: the other way round.
+    for (e = start;;) {
+        const int o = opp[e];
+        if (o < 0) return -1;
+        e = NextEdge(o);
+        if (e == start) return -1;
+        if (tri[NextEdge(e)] == b) return e;
     }
 }
 
+void TTriBuilder::Exchange(int e, int f, bool ThirdInMiddle) {
+    const int t1 = e - e % 3, t2 = f - f % 3;
+    const int a = tri[e], b = tri[NextEdge(e)], oa = tri[PrevEdge(e)], ob = tri[PrevEdge(f)];
+    const int xOaA = opp[PrevEdge(e)], xBOa = opp[NextEdge(e)];
+    const int xAOb = opp[NextEdge(f)], xObB = opp[PrevEdge(f)];
+    tri[t1] = oa;
+    tri[t1 + 1] = a;
+    tri[t1 + 2] = ob;
+    // s2 is where the second triangle's side ob->b lands.
+    const int s2 = ThirdInMiddle ? t2 + 2 : t2;
+    tri[s2] = ob;
+    tri[NextEdge(s2)] = b;
+    tri[PrevEdge(s2)] = oa;
+    for (int k = 0; k < 3; ++k) {
+        pointEdge[tri[t1 + k]] = t1 + k;
+        pointEdge[tri[t2 + k]] = t2 + k;
+    }
+    Link(t1, xOaA);
+    Link(t1 + 1, xAOb);
+    Link(s2, xObB);
+    Link(NextEdge(s2), xBOa);
+    opp[t1 + 2] = PrevEdge(s2);
+    opp[PrevEdge(s2)] = t1 + 2;
+}
+
+// The sides queued by the joins and exchanges are checked again, pass by
+// pass, until a pass exchanges nothing (at most 100 passes).
+void TTriBuilder::Improve() {
+    for (int pass = 0; pass < 100 && !queue.empty(); ++pass) {
+        checking.swap(queue);
+        queue.clear();
+        for (const auto& [a, b] : checking) {
+            const int e = Side(a, b);
+            const int f = e < 0 ? -1 : opp[e];
+            if (f < 0) continue;
+            // The newer triangle first.
+            const int o1 = e > f ? tri[PrevEdge(e)] : tri[PrevEdge(f)];
+            const int o2 = e > f ? tri[PrevEdge(f)] : tri[PrevEdge(e)];
+            // Floating-point ties could make exchanges cycle: a budget ends them.
+            if (flipBudget <= 0 || TriExchangeTest(x, z, o1, o2, a, b) == 0) continue;
+            --flipBudget;
+            const int oa = tri[PrevEdge(e)], ob = tri[PrevEdge(f)];
+            Exchange(e, f, false);
+            queue.push_back({a, oa});
+            queue.push_back({oa, b});
+            queue.push_back({b, ob});
+            queue.push_back({ob, a});
+        }
+    }
+    queue.clear();
+}
+
 // The closest pair of the kept points (a sweep by X with the active points
-// ordered by Z), ties going to the pair with the lower first index.
+// ordered by Z). Of equally close pairs the one first in the order of the
+// points' numbers wins, point 0 counting as the last (see Rank).
 bool TTriBuilder::SelectSeed(const std::vector<int>& kept, int& s1, int& s2, double& dmin) const {
     std::vector<int> byX(kept);
     std::sort(byX.begin(), byX.end(), [this](int a, int b) { return x[a] < x[b] || (x[a] == x[b] && a < b); });
@@ -165,7 +219,9 @@ bool TTriBuilder::SelectSeed(const std::vector<int>& kept, int& s1, int& s2, dou
     int bi = -1, bj = -1;
     std::size_t left = 0;
     for (int p : byX) {
-        const double w = std::sqrt(best);
+        // A little wider than the best distance, so that rounding in the root
+        // drops no pair as close as the best one.
+        const double w = std::sqrt(best) * (1 + 1e-9);
         while (left < byX.size() && x[byX[left]] < x[p] - w) {
             active.erase({z[byX[left]], byX[left]});
             ++left;
@@ -174,7 +230,7 @@ bool TTriBuilder::SelectSeed(const std::vector<int>& kept, int& s1, int& s2, dou
             const int q = it->second;
             const double dx = x[p] - x[q], dz = z[p] - z[q];
             const double d = dx * dx + dz * dz;
-            const int i = std::min(p, q), j = std::max(p, q);
+            const int i = std::min(Rank(p), Rank(q)), j = std::max(Rank(p), Rank(q));
             if (d < best || (d == best && (i < bi || (i == bi && j < bj)))) {
                 best = d;
                 bi = i;
@@ -184,10 +240,41 @@ bool TTriBuilder::SelectSeed(const std::vector<int>& kept, int& s1, int& s2, dou
         active.insert({z[p], p});
     }
     if (bi < 0) return false;
-    s1 = bi;
-    s2 = bj;
+    s1 = bi % n;
+    s2 = bj % n;
     dmin = best;
     return true;
+}
+
+// Orders the points by distance as a selection sort does (each place takes
+// the first of the nearest remaining points and gives its own point that
+// one's place), which decides the order of equally distant points; a tree of
+// minima makes each place O(log n).
+void SelectionOrder(std::vector<std::pair<double, int>>& order) {
+    const std::size_t m = order.size();
+    std::size_t size = 1;
+    while (size < m) size *= 2;
+    // Leaf i stands for place i while it is unsettled (else for none, m);
+    // an inner node holds the place of the first minimum below it.
+    std::vector<std::size_t> best(2 * size, m);
+    auto first = [&](std::size_t a, std::size_t b) {
+        if (a == m) return b;
+        if (b == m) return a;
+        return order[b].first < order[a].first || (order[b].first == order[a].first && b < a) ? b : a;
+    };
+    for (std::size_t i = 0; i < m; ++i) best[size + i] = i;
+    for (std::size_t k = size - 1; k >= 1; --k) best[k] = first(best[2 * k], best[2 * k + 1]);
+    auto update = [&](std::size_t i, std::size_t leaf) {
+        std::size_t k = size + i;
+        best[k] = leaf;
+        for (k /= 2; k >= 1; k /= 2) best[k] = first(best[2 * k], best[2 * k + 1]);
+    };
+    for (std::size_t i = 0; i + 1 < m; ++i) {
+        const std::size_t j = best[1];
+        std::swap(order[i], order[j]);
+        update(i, m);
+        if (j != i) update(j, j);
+    }
 }
 
 void TTriBuilder::Run(TTriangulation& Result) {
@@ -212,12 +299,13 @@ void TTriBuilder::Run(TTriangulation& Result) {
     const double mx = (x[s1] + x[s2]) / 2, mz = (z[s1] + z[s2]) / 2;
     std::vector<std::pair<double, int>> order;
     order.reserve(kept.size());
+    std::sort(kept.begin(), kept.end(), [this](int a, int b) { return Rank(a) < Rank(b); });
     for (int p : kept)
         if (p != s1 && p != s2) {
             const double dx = x[p] - mx, dz = z[p] - mz;
             order.push_back({dx * dx + dz * dz, p});
         }
-    std::sort(order.begin(), order.end());
+    SelectionOrder(order);
 
     // The third point: the nearest that is off the pair's line.
     std::size_t third = order.size();
@@ -238,12 +326,13 @@ void TTriBuilder::Run(TTriangulation& Result) {
     const std::size_t m = kept.size();
     tri.reserve(3 * (2 * m));
     opp.reserve(3 * (2 * m));
+    pointEdge.assign(n, -1);
+    hullTri.assign(n, -1);
     hullNext.assign(n, -1);
     hullPrev.assign(n, -1);
-    hullTri.assign(n, -1);
+    flipBudget = 100 * static_cast<std::int64_t>(m) + 1000;
     hashSize = std::max(1, static_cast<int>(std::ceil(std::sqrt(static_cast<double>(m)))));
     hash.assign(hashSize, -1);
-    flipBudget = 100 * static_cast<std::int64_t>(m) + 1000;
     cx = (x[s1] + x[s2] + x[s3]) / 3;
     cz = (z[s1] + z[s2] + z[s3]) / 3;
 
@@ -258,6 +347,7 @@ void TTriBuilder::Run(TTriangulation& Result) {
     hash[HashKey(s2)] = s2;
     hash[HashKey(s3)] = s3;
     int hullStart = s1;
+    std::vector<int> chain;
 
     for (std::size_t k = 1; k < order.size(); ++k) {
         const int p = order[k].second;
@@ -281,39 +371,48 @@ void TTriBuilder::Run(TTriangulation& Result) {
         }
         if (e < 0) continue;  // not outside the border (within rounding): left out
 
-        int t = AddTriangle(hullNext[e], e, p, hullTri[e], -1, -1);
-        Legalize(t);
-        // Forward along the border while p sees the lines.
-        int nx = hullNext[e];
-        while (Sees(p, nx, hullNext[nx])) {
-            const int q = hullNext[nx];
-            t = AddTriangle(q, nx, p, hullTri[nx], hullTri[p], -1);
-            Legalize(t);
-            hullNext[nx] = -1;  // no longer on the border
-            nx = q;
-        }
-        // Backward from e.
-        if (e == start) {
-            while (Sees(p, hullPrev[e], e)) {
-                const int q = hullPrev[e];
-                t = AddTriangle(e, q, p, hullTri[q], -1, hullTri[e]);
-                Legalize(t);
-                hullNext[e] = -1;
-                e = q;
+        // The border points seen furthest round either way: the lines between
+        // them are joined to p, from the counter-clockwise end on.
+        int first = e, last = hullNext[e];
+        for (std::size_t guard = 0; guard < m && hullPrev[first] != last && Beyond(p, hullPrev[first], first, 1); ++guard)
+            first = hullPrev[first];
+        for (std::size_t guard = 0; guard < m && hullNext[last] != first && Beyond(p, hullNext[last], last, -1); ++guard)
+            last = hullNext[last];
+        chain.clear();
+        for (int v = first; v != last; v = hullNext[v]) chain.push_back(v);
+        chain.push_back(last);
+
+        int previous = -1;  // the side p->a of the triangle made before
+        for (std::size_t c = 0; c + 1 < chain.size(); ++c) {
+            const int a = chain[c], b = chain[c + 1];
+            const int r = hullTri[a];
+            const int t = AddTriangle(b, a, p, r, previous, -1);
+            const int r3 = tri[PrevEdge(r)];
+            if (flipBudget > 0 && TriExchangeTest(x, z, p, r3, b, a) == 1) {
+                --flipBudget;
+                // The recorded triangle turns round to p, and the new one
+                // takes the recorded triangle's third point as its middle.
+                Exchange(r, t, true);
+                queue.push_back({r3, a});
+                queue.push_back({b, r3});
             }
+            previous = t + 2;
         }
-        hullStart = e;
-        hullPrev[p] = e;
-        hullNext[e] = p;
-        hullPrev[nx] = p;
-        hullNext[p] = nx;
+        for (std::size_t c = 1; c + 1 < chain.size(); ++c) hullNext[chain[c]] = -1;  // no longer on the border
+        hullTri[p] = previous;
+        hullNext[first] = p;
+        hullPrev[p] = first;
+        hullNext[p] = last;
+        hullPrev[last] = p;
+        hullStart = first;
         hash[HashKey(p)] = p;
-        hash[HashKey(e)] = e;
+        hash[HashKey(first)] = first;
+        Improve();
     }
 
-    const std::size_t nt = tri.size() / 3;
-    Result.Triangles.resize(nt);
-    for (std::size_t i = 0; i < nt; ++i) Result.Triangles[i] = {tri[3 * i], tri[3 * i + 1], tri[3 * i + 2]};
+    Result.Triangles.resize(tri.size() / 3);
+    for (std::size_t i = 0; i < Result.Triangles.size(); ++i)
+        Result.Triangles[i] = {tri[3 * i], tri[3 * i + 1], tri[3 * i + 2]};
     int v = hullStart;
     do {
         Result.Border.push_back({v, hullNext[v], hullTri[v] / 3});
@@ -365,6 +464,10 @@ TCustomTriSurfaceSeries::TCustomTriSurfaceSeries(TComponent* AOwner) : TCustom3D
 }
 
 TCustomTriSurfaceSeries::~TCustomTriSurfaceSeries() { delete FBorder; }
+
+void TCustomTriSurfaceSeries::SetFastBrush(bool Value) {
+    if (PlotSetDCBrushColor) FFastBrush = Value;
+}
 
 void TCustomTriSurfaceSeries::SetTransparency(TPlotTransparency Value) {
     if (FTransparency == Value) return;
@@ -513,7 +616,7 @@ void TCustomTriSurfaceSeries::DrawSorted(TCanvas3D* Canvas) {
         }
         if (dc) {
             // Only the colour of the device context's own brush changes.
-            SetDCBrushColor(dc, ColorToRGB(e.Color));
+            PlotSetDCBrushColor(dc, static_cast<COLORREF>(ColorToRGB(e.Color)));
             const POINT p[3] = {{e.P[0].x, e.P[0].y}, {e.P[1].x, e.P[1].y}, {e.P[2].x, e.P[2].y}};
             ::Polygon(dc, p, 3);
         } else {
@@ -522,7 +625,7 @@ void TCustomTriSurfaceSeries::DrawSorted(TCanvas3D* Canvas) {
             Canvas->Polygon(points);
             // The first polygon went through the canvas, so its pen is in the
             // device context; from here on the stock brush fills.
-            if (FFastBrush && k == 0 && (dc = Canvas->GetHandle()) != nullptr)
+            if (FFastBrush && PlotSetDCBrushColor && k == 0 && (dc = Canvas->GetHandle()) != nullptr)
                 oldBrush = SelectObject(dc, GetStockObject(DC_BRUSH));
         }
         if (blend) blend->DoBlend(FTransparency);

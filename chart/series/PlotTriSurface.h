@@ -58,9 +58,10 @@ public:
     // The pen of the outer border (the convex hull).
     TChartHiddenPen* Border() const { return FBorder; }
     void SetBorder(TChartHiddenPen* Value) { FBorder->Assign(Value); }
-    // Fill through the device context's own brush colour.
+    // Fill through the device context's own brush colour; stays off where the
+    // platform cannot set that colour.
     bool FastBrush() const { return FFastBrush; }
-    void SetFastBrush(bool Value) { FFastBrush = Value; }
+    void SetFastBrush(bool Value);
     TPlotTransparency Transparency() const { return FTransparency; }
     void SetTransparency(TPlotTransparency Value);
 

@@ -17,6 +17,7 @@
 #include <map>
 #include <random>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace {
@@ -154,6 +155,89 @@ TEST(PlotTriSurface, PointsOnACircleAndAGridStayValid) {
     for (int i = 0; i < 20; ++i)
         for (int j = 0; j < 20; ++j) grid.Add(i, j);
     valid(grid, 2 * 19 * 19);
+}
+
+namespace {
+
+// The diagonal of every cell of a whole-number grid, rows from Z = 0 up,
+// separated by spaces: '/' joins (x, z) and (x + 1, z + 1), a backslash joins
+// (x + 1, z) and (x, z + 1), '?' for neither or both.
+std::string Diagonals(const Points& p, int nx, int nz) {
+    const TTriangulation t = p.Triangulate();
+    auto at = [&](int x, int z) {
+        for (int i = 0; i < p.Count(); ++i)
+            if (p.x[i] == x && p.z[i] == z) return i;
+        return -1;
+    };
+    std::set<std::pair<int, int>> sides;
+    for (const auto& tr : t.Triangles)
+        for (int k = 0; k < 3; ++k) sides.insert(std::minmax(tr[k], tr[(k + 1) % 3]));
+    std::string s;
+    for (int z = 0; z + 1 < nz; ++z) {
+        if (z > 0) s += ' ';
+        for (int x = 0; x + 1 < nx; ++x) {
+            const bool up = sides.count(std::minmax(at(x, z), at(x + 1, z + 1))) > 0;
+            const bool down = sides.count(std::minmax(at(x + 1, z), at(x, z + 1))) > 0;
+            s += up && !down ? '/' : down && !up ? '\\' : '?';
+        }
+    }
+    return s;
+}
+
+}  // namespace
+
+TEST(PlotTriSurface, TiedDiagonalsFollowTheOrderOfConstruction) {
+    // Every cell of a regular grid has two equally good diagonals; the one
+    // drawn follows from the closest pair (the first in the points' numbering,
+    // point 0 numbered last), the order of equal distances from its middle and
+    // the order in which the border is joined.
+    {
+        // Points 1 and 2 are the closest pair (the first of many), so (1, 1)
+        // comes third; (2, 1), (0, 0) and (0, 1) follow.
+        Points p;
+        for (int z = 0; z < 2; ++z)
+            for (int x = 0; x < 3; ++x) p.Add(x, z);
+        const TTriangulation t = p.Triangulate();
+        const std::vector<std::array<int, 3>> expected = {{1, 2, 4}, {4, 2, 5}, {1, 4, 0}, {0, 4, 3}};
+        EXPECT_EQ(t.Triangles, expected);
+        EXPECT_EQ(Diagonals(p, 3, 2), "/\\");
+    }
+    {
+        // Twelve points on one circle: every exchange ties, so the zigzag
+        // across it is the one the joins leave.
+        Points p;
+        const int ring[12][2] = {{5, 0}, {4, 3}, {3, 4}, {0, 5}, {-3, 4}, {-4, 3},
+                                 {-5, 0}, {-4, -3}, {-3, -4}, {0, -5}, {3, -4}, {4, -3}};
+        for (const auto& r : ring) p.Add(r[0], r[1]);
+        const std::vector<std::array<int, 3>> expected = {{1, 2, 3},   {1, 3, 0},  {0, 3, 11}, {11, 3, 4},
+                                                          {11, 4, 10}, {10, 4, 5}, {10, 5, 9}, {9, 5, 6},
+                                                          {9, 6, 8},   {8, 6, 7}};
+        EXPECT_EQ(p.Triangulate().Triangles, expected);
+    }
+    struct Case {
+        int nx, nz;
+        bool columns;   // X outer when adding
+        bool reversed;  // added from the last point back
+        const char* diagonals;
+    };
+    const Case cases[] = {
+        {5, 4, false, false, "/\\\\\\ /\\\\\\ /\\\\\\"},
+        {4, 4, true, false, "/// \\\\\\ \\\\\\"},
+        {4, 3, false, true, "\\\\/ \\\\/"},
+        {6, 3, true, true, "\\\\\\\\\\ /////"},
+    };
+    for (const Case& c : cases) {
+        Points p;
+        for (int i = 0; i < c.nx * c.nz; ++i) {
+            const int k = c.reversed ? c.nx * c.nz - 1 - i : i;
+            if (c.columns)
+                p.Add(k / c.nz, k % c.nz);
+            else
+                p.Add(k % c.nx, k / c.nx);
+        }
+        EXPECT_EQ(Diagonals(p, c.nx, c.nz), c.diagonals) << c.nx << "x" << c.nz << (c.columns ? " by columns" : "")
+                                                         << (c.reversed ? " reversed" : "");
+    }
 }
 
 TEST(PlotTriSurface, SmallAndDegenerateInputs) {
@@ -325,6 +409,34 @@ TEST(PlotTriSurface, FastBrushAndTransparencyFillAlike) {
     EXPECT_NE(c, solid);
     EXPECT_NE(c, clWhite);
     EXPECT_EQ(glass.s->DrawnOrder(), plain.s->DrawnOrder());
+}
+
+TEST(PlotTriSurface, FastBrushNeedsThePlatformsBrushColourCall) {
+    // Where the platform cannot set the device context's brush colour, both
+    // surfaces refuse the fast brush and a series that had it on fills
+    // through the canvas brush.
+    TriPlot fast;
+    fast.s->SetFastBrush(true);
+    TriPlot plain;
+    plain.Draw(plain.s);
+    const TPlotSetDCColor saved = PlotSetDCBrushColor;
+    struct Restore {
+        TPlotSetDCColor call;
+        ~Restore() { PlotSetDCBrushColor = call; }
+    } restore{saved};
+    PlotSetDCBrushColor = nullptr;
+    TTriSurfaceSeries tri(nullptr);
+    TSurfaceSeries surface(nullptr);
+    tri.SetFastBrush(true);
+    surface.SetFastBrush(true);
+    EXPECT_FALSE(tri.FastBrush());
+    EXPECT_FALSE(surface.FastBrush());
+    fast.Draw(fast.s);
+    for (auto [x, y] : {std::pair{78, 70}, std::pair{60, 70}, std::pair{45, 85}})
+        EXPECT_EQ(fast.At(x, y), plain.At(x, y)) << x << "," << y;
+    PlotSetDCBrushColor = saved;
+    tri.SetFastBrush(true);
+    EXPECT_TRUE(tri.FastBrush());
 }
 
 TEST(PlotTriSurface, TriangulationIsKeptUntilThePointsChange) {
