@@ -1519,6 +1519,11 @@ void TCustomChart::DrawBackWall() {
         if (wall->Size() < 1) canvas->RectangleWithZ(r, w3);
         else canvas->Cube(r, w3, w3 + s, wall->ApplyDark3D());
     }
+    // An image kept to the back wall's area shows whatever the wall's brush is.
+    if (HasBackImage() && BackImage()->Inside()) {
+        const int d = wall->Pen()->Visible() ? 1 : 0;
+        DrawBitmap(TRect(ChartRect.Left + d, ChartRect.Top + d, ChartRect.Right + d, ChartRect.Bottom + d), w3);
+    }
     if (blend) canvas->EndBlending(blend);
 }
 

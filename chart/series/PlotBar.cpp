@@ -592,8 +592,8 @@ void TCustomBarSeries::DrawBarShape(int ValueIndex, int StartPos, int EndPos, bo
     const int L = topLeft.x, T = topLeft.y, R = bottomRight.x, B = bottomRight.y;
     const int S = StartPos, E = EndPos, mid = (lo + hi) / 2;
     const TPoint start = at(lo, S), end = at(hi, E);
-    // A pyramid, cone or arrow points up or right, its inverted style the other way.
-    const bool inverted = style == bsInvPyramid || style == bsInvCone || style == bsInvArrow;
+    // A pyramid or cone points up or right, its inverted style the other way.
+    const bool inverted = style == bsInvPyramid || style == bsInvCone;
     const int tip = Vertical != inverted ? S : E, base = Vertical != inverted ? E : S;
     const bool is3D = Is3D();
     auto polygon = [&](const TPointArray& p) {
@@ -611,7 +611,8 @@ void TCustomBarSeries::DrawBarShape(int ValueIndex, int StartPos, int EndPos, bo
     case bsCone:
     case bsInvPyramid:
     case bsInvCone: {
-        const TPoint p = at(lo, tip), q = at(hi, base);
+        // A vertical solid has its apex at its top edge, a horizontal one at its right edge.
+        const TPoint p = at(lo, Vertical ? tip : base), q = at(hi, Vertical ? base : tip);
         if (is3D && (style == bsPyramid || style == bsInvPyramid))
             c->Pyramid(Vertical, p.x, p.y, q.x, q.y, StartZ, EndZ, Dark3D());
         else if (is3D) c->Cone(Vertical, p.x, p.y, q.x, q.y, StartZ, EndZ, Dark3D(), ConePercent());
@@ -626,8 +627,9 @@ void TCustomBarSeries::DrawBarShape(int ValueIndex, int StartPos, int EndPos, bo
         if (is3D) c->EllipseWithZ(L, T, R, B, MiddleZ);
         else c->Ellipse(L, T, R, B);
         break;
-    case bsArrow:
-    case bsInvArrow: c->Arrow(true, at(mid, base), at(mid, tip), hi - lo, (hi - lo) / 2, MiddleZ, 50.0); break;
+    // An arrow points at the smaller coordinate along the value axis, its inverted style at the larger.
+    case bsArrow: c->Arrow(true, at(mid, E), at(mid, S), hi - lo, (hi - lo) / 2, MiddleZ, 50.0); break;
+    case bsInvArrow: c->Arrow(true, at(mid, S), at(mid, E), hi - lo, (hi - lo) / 2, MiddleZ, 50.0); break;
     case bsSlantCube:
         if (is3D) {
             const int sides = PlotNumCylinderSides;

@@ -124,6 +124,38 @@ TEST(ChartWall, BackWallIn2DIsTheFramedChartRectangle) {
     EXPECT_EQ(chart->GetBackColor(), chart->Color());
 }
 
+TEST(ChartWall, InsideBackImageFillsTheBackWallEvenWhenTransparent) {
+    TBitmap image;
+    image.SetPixelFormat(pf24bit);
+    image.SetSize(16, 16);
+    image.Canvas()->Brush()->SetColor(clLime);
+    image.Canvas()->FillRect(TRect(0, 0, 16, 16));
+    for (bool is3D : {false, true}) {
+        for (bool inside : {false, true}) {
+            ChartOnBitmap f(is3D);
+            TChart* chart = f.chart.get();
+            chart->BackImage()->SetGraphic(&image);
+            chart->SetBackImageInside(inside);
+            ASSERT_TRUE(chart->BackWall()->Transparent());
+            f.Project();
+            chart->DrawWalls();
+            const TRect r = chart->ChartRect;
+            const int lime = CountColor(f.Canvas(), TRect(0, 0, 400, 300), clLime);
+            if (!inside) {
+                EXPECT_EQ(lime, 0) << "an image over the whole panel is the panel's, not the wall's";
+                continue;
+            }
+            EXPECT_GT(lime, r.Width() * r.Height() * 9 / 10) << (is3D ? "3D" : "2D");
+            if (!is3D) {
+                // Moved one pixel right and down, past the wall's frame.
+                EXPECT_EQ(f.Pixel(r.Left, r.Top + 20), clBlack);
+                EXPECT_EQ(f.Pixel(r.Left + 1, r.Top + 20), clLime);
+                EXPECT_EQ(f.Pixel(r.Left + 20, r.Top + 1), clLime);
+            }
+        }
+    }
+}
+
 TEST(ChartWall, DefaultsOfTheFourWalls) {
     TChart chart(nullptr);
     EXPECT_EQ(chart.BackWall()->Color(), clSilver);

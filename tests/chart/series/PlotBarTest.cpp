@@ -253,6 +253,49 @@ TEST(PlotBar, ShapesAndSlantCubeKeepTheCylinderSides) {
     }
 }
 
+// Which end a pointed shape points at, read from the drawn pixels: a few
+// pixels in from either end of what was drawn along the value axis, the
+// pointed end is the narrower one (a pyramid's apex, a cone's tip, an
+// arrow's point against the square end of its shaft).
+TEST(PlotBar, PointedShapesPointTheSameWayIn2DAnd3D) {
+    struct Case {
+        TBarStyle style;
+        bool vertical;
+        bool tipAtStart;  // at the smaller coordinate along the value axis
+    };
+    const Case cases[] = {
+        {bsPyramid, true, true},     {bsInvPyramid, true, false}, {bsCone, true, true},
+        {bsInvCone, true, false},    {bsArrow, true, true},       {bsInvArrow, true, false},
+        {bsPyramid, false, false},   {bsInvPyramid, false, true}, {bsCone, false, false},
+        {bsInvCone, false, true},    {bsArrow, false, true},      {bsInvArrow, false, false},
+    };
+    for (const Case& c : cases) {
+        for (bool is3D : {false, true}) {
+            SeriesPlot p(is3D);
+            TCustomBarSeries* s = c.vertical ? static_cast<TCustomBarSeries*>(Bars<TBarSeries>(p, {80}))
+                                             : Bars<THorizBarSeries>(p, {80});
+            s->SetCustomBarSize(40);
+            s->SetBarStyle(c.style);
+            s->BarPen()->SetVisible(false);
+            Arrange(p, {s});
+            s->DrawAllValues();
+            const int lines = c.vertical ? 150 : 200;
+            auto across = [&](int along) {
+                return c.vertical ? 200 - p.Count(clWhite, TRect(0, along, 200, along + 1))
+                                  : 150 - p.Count(clWhite, TRect(along, 0, along + 1, 150));
+            };
+            int first = 0, last = lines - 1;
+            while (first < lines && across(first) == 0) ++first;
+            while (last > first && across(last) == 0) --last;
+            ASSERT_GT(last - first, 40) << "style " << c.style;
+            const int nearStart = across(first + 3), nearEnd = across(last - 3);
+            EXPECT_EQ(nearStart < nearEnd, c.tipAtStart)
+                << "style " << c.style << (c.vertical ? " vertical" : " horizontal") << (is3D ? " 3D" : " 2D")
+                << ": " << nearStart << " across near the start, " << nearEnd << " near the end";
+        }
+    }
+}
+
 TEST(PlotBar, RelativeGradientEndsBetweenStartAndBarColour) {
     SeriesPlot p;
     auto* s = Bars<TBarSeries>(p, {10, 55, 100}, clBlue);
