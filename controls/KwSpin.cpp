@@ -551,6 +551,7 @@ void TKwSpinButtons::DescribeClass(TClassBuilder<TKwSpinButtons>& c) {
         .Stored(&T::DownLeftGlyphStored);
     c.Property("ParentColor", &TControl::ParentColor, &TControl::SetParentColor).Default(true);
     c.Property("TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop).Default(false);
+    c.Property("ParentCtl3D", &T::ParentCtl3D).Default(true);
     c.Property("OnUpRightClick", &T::OnUpRightClick);
     c.Property("OnDownLeftClick", &T::OnDownLeftClick);
 }
@@ -757,6 +758,10 @@ void TKwSpinEdit::DescribeClass(TClassBuilder<TKwSpinEdit>& c) {
     c.Property("AutoSize", &TControl::AutoSize, &TCustomEdit::SetAutoSize).Default(true);
     c.Property("CharCase", &TCustomEdit::CharCase, &TCustomEdit::SetCharCase).Default(ecNormal);
     c.Property("HideSelection", &TCustomEdit::HideSelection, &TCustomEdit::SetHideSelection).Default(true);
+    c.Property("ImeMode", &E::ImeMode).Default(imDontCare);
+    c.Property("ImeName", &E::ImeName);
+    c.Property("OEMConvert", &E::OEMConvert).Default(false);
+    c.Property("ParentCtl3D", &E::ParentCtl3D).Default(true);
     c.Property("ReadOnly", &E::GetReadOnly, &E::SetReadOnly).Default(false);
     c.Property("TabOnEnter", &E::TabOnEnter, &E::SetTabOnEnter).Default(false);
     c.Property("BeepOnInvalidKey", &E::BeepOnInvalidKey, &E::SetBeepOnInvalidKey).Default(true);

@@ -195,6 +195,9 @@ public:
     explicit TKwSpinButtons(TComponent* AOwner);
     ~TKwSpinButtons() override;
 
+    // Kept for the forms that carry it; no 3D look comes from the parent here.
+    bool ParentCtl3D = true;
+
     TOrientation Orientation() const { return FOrientation; }
     virtual void SetOrientation(TOrientation Value);
     TSpinDirection Direction() const { return FDirection; }
