@@ -309,7 +309,8 @@ void TKwSpinner::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
     Invalidate();
 }
 
-// Repeats the pressed button's step while the cursor stays over that button.
+// Each tick steps by the button now under the cursor, so a held press
+// dragged onto the other button counts the other way.
 void TKwSpinner::TimerExpired(TObject*) {
     FRepeatTimer->SetInterval(FDelay);
     POINT p{0, 0};
@@ -317,9 +318,9 @@ void TKwSpinner::TimerExpired(TObject*) {
     const TPoint client = ScreenToClient(TPoint(p.x, p.y));
     const TKwSpinnerArea area = AreaAt(client.x, client.y);
     try {
-        if (area == saPlusButton && FPlusPressed)
+        if (area == saPlusButton)
             IncValue(FIncrement);
-        else if (area == saMinusButton && FMinusPressed)
+        else if (area == saMinusButton)
             DecValue(FIncrement);
     } catch (...) {
         FRepeatTimer->SetEnabled(false);
@@ -330,16 +331,14 @@ void TKwSpinner::TimerExpired(TObject*) {
 void TKwSpinner::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
     TCustomControl::MouseUp(Button, Shift, X, Y);
     if (Button != mbLeft) return;
-    // A release steps only over the button the press began on.
+    // The release steps by the button under the cursor, wherever the press began.
     const TKwSpinnerArea area = AreaAt(X, Y);
-    const bool plus = area == saPlusButton && FPlusPressed;
-    const bool minus = area == saMinusButton && FMinusPressed;
     if (FRepeatTimer) FRepeatTimer->SetEnabled(false);
     FMinusPressed = false;
     FPlusPressed = false;
     Invalidate();
-    if (plus) IncValue(FIncrement);
-    if (minus) DecValue(FIncrement);
+    if (area == saPlusButton) IncValue(FIncrement);
+    if (area == saMinusButton) DecValue(FIncrement);
 }
 
 void TKwSpinner::UpdateHot(TKwSpinnerArea Area) {

@@ -1,6 +1,6 @@
 // Tests of the spin family. The spinner: its defaults, the range and its absence, vetoed
-// changes, auto-repeat while a button is held and a release that steps only
-// over the pressed button, keys and wheel, and the obsolete stream properties.
+// changes, auto-repeat and release stepping by the button under the cursor,
+// keys and wheel, and the obsolete stream properties.
 // The spin buttons: layout and glyphs. The spin edit: stepping to the
 // maximum, decimals, key entry off and on, reading clamped, filtered pastes,
 // the caret kept inside the text and the read-only look.
@@ -124,32 +124,40 @@ TEST_F(KwSpinTest, NewSpinnerAndItsRangeWithVetoAndAtTheBound) {
     EXPECT_EQ(s->Value(), 0);
 }
 
-TEST_F(KwSpinTest, HoldingPlusRepeatsAndAReleaseStepsOnlyOverThePressedButton) {
+// The repeat and the release both step by the button under the cursor at that
+// moment, whichever button (or the value) the press began on.
+TEST_F(KwSpinTest, HeldPressStepsByTheButtonUnderTheCursor) {
     TKwSpinner* s = NewSpinner();
-    const POINT plus = At(s, 80, 10), minus = At(s, 4, 10), middle = At(s, 40, 10);
-    Press(plus, true);
-    FNow += 450;
-    Settle();
-    EXPECT_EQ(s->Value(), 1);   // one step by the timer
-    Press(plus, false);
-    EXPECT_EQ(s->Value(), 2);   // and one on release
-
-    // Held plus, cursor moved onto minus: no counting down, no step on release.
-    Press(plus, true);
-    InputMouseMove(minus);
-    FNow += 450;
-    Settle();
-    FNow += 100;
-    Settle();
-    Press(minus, false);
-    EXPECT_EQ(s->Value(), 2);
-    // A press that began on the value and ends on a button steps nothing.
-    Press(middle, true);
-    Press(plus, false);
-    EXPECT_EQ(s->Value(), 2);
-    Press(minus, true);
-    Press(minus, false);
-    EXPECT_EQ(s->Value(), 1);
+    enum Where { Minus, Value, Plus };
+    struct Case {
+        const char* name;
+        Where press, hold, release;
+        int heldMs;
+        int whileHeld, afterRelease;
+    } cases[] = {
+        {"plus held 450 ms", Plus, Plus, Plus, 450, 51, 52},
+        {"plus held, moved onto minus", Plus, Minus, Minus, 700, 46, 45},
+        {"minus held, moved onto plus", Minus, Plus, Plus, 700, 54, 55},
+        {"plus held, moved onto the value", Plus, Value, Value, 700, 50, 50},
+        {"value pressed, released over plus", Value, Value, Plus, 0, 50, 51},
+        {"minus pressed, released over plus", Minus, Minus, Plus, 0, 50, 51},
+    };
+    const POINT at[] = {At(s, 4, 10), At(s, 40, 10), At(s, 80, 10)};
+    for (const Case& c : cases) {
+        s->SetValue(50);
+        Press(at[c.press], true);
+        InputMouseMove(at[c.hold]);
+        for (int ms = 0; ms < c.heldMs; ms += 50) {
+            FNow += 50;
+            Settle();
+        }
+        EXPECT_EQ(s->Value(), c.whileHeld) << c.name;
+        Press(at[c.release], false);
+        EXPECT_EQ(s->Value(), c.afterRelease) << c.name;
+        FNow += 1000;   // released: the repeat has stopped
+        Settle();
+        EXPECT_EQ(s->Value(), c.afterRelease) << c.name;
+    }
 }
 
 TEST_F(KwSpinTest, KeysAndWheelStepByIncrementAndPageSize) {
