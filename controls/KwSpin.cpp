@@ -498,13 +498,16 @@ void TKwRapidFireButton::UpdateArrowGlyph() {
     }
     const bool horizontal = FScrollStyle == scsLeft || FScrollStyle == scsRight;
     const int w = 9, h = horizontal ? 9 : 6;
+    // The up and down arrows fill the glyph's top four rows (the disabled
+    // look's highlight one row lower): centred in a spin edit's half of 8 or
+    // 9 rows, each arrow then keeps one free row inside the button's edges.
     UINT kind = DFCS_SCROLLUP;
-    TPoint from(4, 5);
+    TPoint from(4, 6);
     switch (FScrollStyle) {
     case scsLeft: kind = DFCS_SCROLLLEFT; from = TPoint(4, 4); break;
-    case scsUp: kind = DFCS_SCROLLUP; from = TPoint(4, 5); break;
+    case scsUp: kind = DFCS_SCROLLUP; from = TPoint(4, 6); break;
     case scsRight: kind = DFCS_SCROLLRIGHT; from = TPoint(6, 4); break;
-    case scsDown: kind = DFCS_SCROLLDOWN; from = TPoint(4, 6); break;
+    case scsDown: kind = DFCS_SCROLLDOWN; from = TPoint(4, 7); break;
     default: break;
     }
     if (Down()) kind |= DFCS_PUSHED;

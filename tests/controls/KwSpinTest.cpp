@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -348,6 +349,36 @@ TEST_F(KwSpinEditTest, EachSpinButtonShowsAWholeSymmetricArrow) {
             }
             // Up and left point to the start of the axis.
             EXPECT_EQ(tipFirst, b == e->SpinButtons()->UpRightButton() ? !across : across) << what;
+        }
+    }
+}
+
+// Up and down arrows sit centred between a button's edge lines: the face rows
+// free above and below the arrow (the row under the top highlight counts as
+// face) differ by one at most, and the arrow never covers an edge line.
+TEST_F(KwSpinEditTest, UpAndDownArrowsSitCentredBetweenTheButtonEdges) {
+    for (int height : {21, 24, 25}) {
+        TKwSpinEdit* e = NewEdit();
+        e->SetHeight(height);
+        Settle();
+        HWND form = e->Parent()->Handle();
+        for (TKwRapidFireButton* b : {e->GetButton(sbUp), e->GetButton(sbDown)}) {
+            const std::string what = std::to_string(b->Height()) + "-row " + (b == e->GetButton(sbUp) ? "up" : "down") +
+                                     " half of a " + std::to_string(e->Height()) + "-pixel edit";
+            const TPoint o = e->Parent()->ScreenToClient(b->ClientToScreen(TPoint(0, 0)));
+            int top = -1, bottom = -1;
+            for (int y = 0; y < b->Height(); ++y)
+                for (int x = 0; x < b->Width(); ++x)
+                    if (GetWindowPixel(form, o.x + x, o.y + y) == RGB(0, 0, 0)) {
+                        if (top < 0) top = y;
+                        bottom = y;
+                    }
+            ASSERT_GE(top, 0) << what << ": no arrow";
+            const int freeAbove = top - 1, freeBelow = (b->Height() - 2) - bottom - 1;
+            EXPECT_GE(freeAbove, 0) << what;
+            EXPECT_GE(freeBelow, 0) << what;
+            EXPECT_LE(std::abs(freeAbove - freeBelow), 1) << what << ": " << freeAbove << " rows free above, "
+                                                          << freeBelow << " below";
         }
     }
 }
