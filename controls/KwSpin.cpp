@@ -564,6 +564,10 @@ TKwSpinButtons::TKwSpinButtons(TComponent* AOwner) : TWinControl(AOwner) {
     FColor = clBtnFace;
     FUpRight = CreateButton();
     FDownLeft = CreateButton();
+    FUpRightGlyphChange = FUpRight->Glyph()->OnChange;
+    FUpRight->Glyph()->OnChange = TNotifyEvent(this, &TKwSpinButtons::BtnGlyphChangeHandler);
+    FDownLeftGlyphChange = FDownLeft->Glyph()->OnChange;
+    FDownLeft->Glyph()->OnChange = TNotifyEvent(this, &TKwSpinButtons::BtnGlyphChangeHandler);
     ResetGlyphs();
     SetBounds(0, 0, 16, 25);
 }
@@ -581,7 +585,18 @@ TKwRapidFireButton* TKwSpinButtons::CreateButton() {
     return b;
 }
 
+namespace {
+struct TCountedGuard {
+    int& count;
+    explicit TCountedGuard(int& c) : count(c) { ++count; }
+    ~TCountedGuard() { --count; }
+    TCountedGuard(const TCountedGuard&) = delete;
+    TCountedGuard& operator=(const TCountedGuard&) = delete;
+};
+}  // namespace
+
 void TKwSpinButtons::ResetGlyphs() {
+    TCountedGuard setting(FSettingGlyphs);
     FUpRight->SetScrollStyle(scsNone);
     FDownLeft->SetScrollStyle(scsNone);
     FUpRight->SetScrollStyle(FDirection == sdLeftRight ? scsRight : scsUp);
@@ -590,6 +605,7 @@ void TKwSpinButtons::ResetGlyphs() {
 }
 
 void TKwSpinButtons::SetUpRightGlyph(TBitmap* Value) {
+    TCountedGuard setting(FSettingGlyphs);
     if (Value) {
         FUpRight->SetScrollStyle(scsNone);
         FUpRight->SetGlyph(Value);
@@ -602,6 +618,7 @@ void TKwSpinButtons::SetUpRightGlyph(TBitmap* Value) {
 }
 
 void TKwSpinButtons::SetDownLeftGlyph(TBitmap* Value) {
+    TCountedGuard setting(FSettingGlyphs);
     if (Value) {
         FDownLeft->SetScrollStyle(scsNone);
         FDownLeft->SetGlyph(Value);
@@ -651,6 +668,7 @@ void TKwSpinButtons::SetAllEnabled(bool Value) {
     SetEnabled(Value);
     FUpRight->SetEnabled(Value);
     FDownLeft->SetEnabled(Value);
+    TCountedGuard setting(FSettingGlyphs);
     if (!FCustomUpRight) FUpRight->UpdateArrowGlyph();
     if (!FCustomDownLeft) FDownLeft->UpdateArrowGlyph();
 }
@@ -720,6 +738,25 @@ void TKwSpinButtons::BtnMouseDownHandler(TObject*, TMouseButton Button, TShiftSt
         SetFocus();
         if (!Focused()) Abort();
     }
+}
+
+// A glyph changed in place (read from a form into the bitmap, drawn on by
+// the program) is the user's own and is written with the form; emptied,
+// the button shows its arrow again.
+void TKwSpinButtons::BtnGlyphChangeHandler(TObject* Sender) {
+    const bool upRight = Sender == FUpRight->Glyph();
+    (upRight ? FUpRightGlyphChange : FDownLeftGlyphChange)(Sender);
+    if (FSettingGlyphs) return;
+    TKwRapidFireButton* b = upRight ? FUpRight : FDownLeft;
+    const bool custom = !b->Glyph()->Empty();
+    (upRight ? FCustomUpRight : FCustomDownLeft) = custom;
+    if (custom) return;
+    TCountedGuard setting(FSettingGlyphs);
+    b->SetScrollStyle(scsNone);
+    if (upRight)
+        b->SetScrollStyle(FDirection == sdLeftRight ? scsRight : scsUp);
+    else
+        b->SetScrollStyle(FDirection == sdLeftRight ? scsLeft : scsDown);
 }
 
 void TKwSpinButtons::KeyDown(Word& Key, TShiftState Shift) {

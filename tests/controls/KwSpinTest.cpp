@@ -546,3 +546,36 @@ TEST_F(KwSpinEditTest, ButtonGlyphsReachTheSpinButtonsAndAreWrittenOnlyWhenCusto
 }
 
 }  // namespace
+
+namespace {
+
+// A glyph that reaches a spin button other than through the glyph setter (a
+// form read into the bitmap, a program drawing on it) is the user's own: it
+// is written with the edit again; emptied in place, the arrow returns.
+TEST_F(KwSpinEditTest, AGlyphReadOrDrawnInPlaceIsKeptAndWrittenAgain) {
+    TKwSpinEdit source(nullptr);
+    TBitmap up;
+    up.SetSize(27, 9);
+    source.SetButtonUpGlyph(&up);
+    source.SetButtonUpNumGlyphs(3);
+    TKwSpinEdit copy(nullptr);
+    ComponentFromText(ComponentToText(&source), &copy);
+    EXPECT_TRUE(copy.ButtonUpGlyphStored());
+    TKwSpinEdit again(nullptr);
+    ComponentFromText(ComponentToText(&copy), &again);
+    EXPECT_EQ(again.GetButtonUpGlyph()->Width(), 27) << "the glyph was lost on the second save";
+    EXPECT_EQ(again.GetButtonUpNumGlyphs(), 3);
+
+    TKwSpinEdit drawn(nullptr);
+    drawn.GetButtonDownGlyph()->SetSize(12, 12);
+    EXPECT_TRUE(drawn.ButtonDownGlyphStored());
+    drawn.SetDirection(sdUpDown);   // no change of direction: the glyph stays
+    EXPECT_EQ(drawn.GetButtonDownGlyph()->Width(), 12);
+    TBitmap empty;
+    drawn.GetButtonDownGlyph()->Assign(&empty);
+    EXPECT_FALSE(drawn.ButtonDownGlyphStored());
+    EXPECT_FALSE(drawn.GetButtonDownGlyph()->Empty()) << "the arrow is back";
+    EXPECT_EQ(drawn.SpinButtons()->DownLeftButton()->ScrollStyle(), scsDown);
+}
+
+}  // namespace
