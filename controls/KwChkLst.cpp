@@ -233,6 +233,9 @@ void TKwCheckList::DescribeClass(TClassBuilder<TKwCheckList>& c) {
     using T = TKwCheckList;
     using L = TKwCustomListBox;
     DescribeFraming<TKwCheckList, false>(c);
+    c.Property("ImeMode", &TKwCustomListBox::ImeMode).Default(imDontCare);
+    c.Property("ImeName", &TKwCustomListBox::ImeName);
+    c.Property("ParentCtl3D", &TKwCustomListBox::ParentCtl3D).Default(true);
     c.Property("Items", &T::CheckItems, &T::SetItems);
     c.Property("Style", &TCustomListBox::Style, &TCustomListBox::SetStyle).Stored(false);
     c.Property("TabWidth", &TCustomListBox::TabWidth, &TCustomListBox::SetTabWidth).Stored(false);

@@ -133,6 +133,7 @@ void TKwCustomComboBox::SetFlatButtonColor(TColor Value) {
 void TKwCustomComboBox::SetFrameVisible(bool Value) {
     if (FFraming.FrameVisible == Value) return;
     FFraming.FrameVisible = Value;
+    ParentCtl3D = !Value;
     Ctl3D = !Value;
     Invalidate();
 }
@@ -641,6 +642,9 @@ KW_IMPLEMENT_CLASS(TKwComboBox)
 void TKwComboBox::DescribeClass(TClassBuilder<TKwComboBox>& c) {
     using T = TKwCustomComboBox;
     DescribeFraming(c);
+    c.Property("ImeMode", &TKwCustomComboBox::ImeMode).Default(imDontCare);
+    c.Property("ImeName", &TKwCustomComboBox::ImeName);
+    c.Property("ParentCtl3D", &TKwCustomComboBox::ParentCtl3D).Default(true);
     c.Property("AllowEdit", &T::AllowEdit, &T::SetAllowEdit).Default(true);
     c.Property("AutoComplete", &T::AutoComplete, &T::SetAutoComplete).Default(true);
     c.Property("BeepOnInvalidKey", &T::BeepOnInvalidKey, &T::SetBeepOnInvalidKey).Default(true);
@@ -730,6 +734,9 @@ void TKwMRUComboBox::DescribeClass(TClassBuilder<TKwMRUComboBox>& c) {
     using T = TKwMRUComboBox;
     using B = TKwCustomComboBox;
     DescribeFraming(c);
+    c.Property("ImeMode", &TKwCustomComboBox::ImeMode).Default(imDontCare);
+    c.Property("ImeName", &TKwCustomComboBox::ImeName);
+    c.Property("ParentCtl3D", &TKwCustomComboBox::ParentCtl3D).Default(true);
     c.Property("AllowEdit", &B::AllowEdit, &B::SetAllowEdit).Default(true);
     c.Property("AutoComplete", &B::AutoComplete, &B::SetAutoComplete).Default(true);
     c.Property("BeepOnInvalidKey", &B::BeepOnInvalidKey, &B::SetBeepOnInvalidKey).Default(true);
@@ -980,6 +987,9 @@ void TKwImageComboBox::DescribeClass(TClassBuilder<TKwImageComboBox>& c) {
     using T = TKwCustomImageComboBox;
     using B = TKwCustomComboBox;
     DescribeFraming(c);
+    c.Property("ImeMode", &TKwCustomComboBox::ImeMode).Default(imDontCare);
+    c.Property("ImeName", &TKwCustomComboBox::ImeName);
+    c.Property("ParentCtl3D", &TKwCustomComboBox::ParentCtl3D).Default(true);
     c.Property("DropDownWidth", &B::DropDownWidth, &B::SetDropDownWidth).Default(0);
     c.Property("FlatButtonColor", &B::FlatButtonColor, &B::SetFlatButtonColor).Default(clBtnFace);
     c.Property("FlatButtons", &B::FlatButtons, &B::SetFlatButtons).Default(false);
@@ -1264,6 +1274,7 @@ void TKwColorComboBox::DescribeClass(TClassBuilder<TKwColorComboBox>& c) {
     using T = TKwColorComboBox;
     using B = TKwCustomComboBox;
     DescribeFraming(c);
+    c.Property("ParentCtl3D", &B::ParentCtl3D).Default(true);
     c.Property("BeepOnInvalidKey", &B::BeepOnInvalidKey, &B::SetBeepOnInvalidKey).Default(true);
     c.Property("DropDownWidth", &B::DropDownWidth, &B::SetDropDownWidth).Default(0);
     c.Property("FlatButtonColor", &B::FlatButtonColor, &B::SetFlatButtonColor).Default(clBtnFace);
@@ -1786,6 +1797,7 @@ void TKwFontComboBox::DescribeClass(TClassBuilder<TKwFontComboBox>& c) {
     using T = TKwFontComboBox;
     using B = TKwCustomComboBox;
     DescribeFraming(c);
+    c.Property("ParentCtl3D", &B::ParentCtl3D).Default(true);
     c.Property("BeepOnInvalidKey", &B::BeepOnInvalidKey, &B::SetBeepOnInvalidKey).Default(true);
     c.Property("DropDownWidth", &B::DropDownWidth, &B::SetDropDownWidth).Default(0);
     c.Property("FlatButtonColor", &B::FlatButtonColor, &B::SetFlatButtonColor).Default(clBtnFace);

@@ -25,6 +25,12 @@ public:
     explicit TKwCustomComboBox(TComponent* AOwner);
     ~TKwCustomComboBox() override;
 
+    // Kept for the forms that carry them; nothing here acts on them (no
+    // input method, no second character set, no 3D look from the parent).
+    TImeMode ImeMode = imDontCare;
+    AnsiString ImeName;
+    bool ParentCtl3D = true;
+
     int Add(const AnsiString& S) { return Items()->Add(S); }
     int AddObject(const AnsiString& S, TObject* Obj) { return Items()->AddObject(S, Obj); }
     void Insert(int Index, const AnsiString& S) { Items()->Insert(Index, S); }

@@ -325,12 +325,14 @@ void TKwCustomEdit::Dispatch(TMessage& Message) {
 KW_IMPLEMENT_CLASS(TKwEdit)
 void TKwEdit::DescribeClass(TClassBuilder<TKwEdit>& c) {
     DescribeEditProps(c);
+    c.Property("ParentCtl3D", &TKwCustomEdit::ParentCtl3D).Default(true);
     c.Property("Text", [](TKwEdit& e) { return e.GetText(); }, [](TKwEdit& e, const AnsiString& v) { e.SetText(v); });
 }
 
 KW_IMPLEMENT_CLASS(TKwMaskEdit)
 void TKwMaskEdit::DescribeClass(TClassBuilder<TKwMaskEdit>& c) {
     DescribeEditProps(c);
+    c.Property("ParentCtl3D", &TKwCustomEdit::ParentCtl3D).Default(true);
     c.Property("EditMask", &TCustomMaskEdit::EditMask, &TCustomMaskEdit::SetEditMask);
     c.Property("Text", [](TKwMaskEdit& e) { return e.Text(); },
                [](TKwMaskEdit& e, const AnsiString& v) { e.SetText(v); });

@@ -28,6 +28,13 @@ public:
     explicit TKwCustomEdit(TComponent* AOwner);
     ~TKwCustomEdit() override;
 
+    // Kept for the forms that carry them; nothing here acts on them (no
+    // input method, no second character set, no 3D look from the parent).
+    TImeMode ImeMode = imDontCare;
+    AnsiString ImeName;
+    bool OEMConvert = false;
+    bool ParentCtl3D = true;
+
     TLeftRight Alignment() const { return FAlignment; }
     virtual void SetAlignment(TLeftRight Value);
     bool TabOnEnter() const { return FTabOnEnter; }
@@ -305,6 +312,9 @@ void DescribeEditProps(TClassBuilder<T>& c) {
     c.Property("CharCase", &TCustomEdit::CharCase, &TCustomEdit::SetCharCase).Default(ecNormal);
     c.Property("HideSelection", &TCustomEdit::HideSelection, &TCustomEdit::SetHideSelection).Default(true);
     c.Property("MaxLength", &TCustomEdit::MaxLength, &TCustomEdit::SetMaxLength).Default(0);
+    c.Property("ImeMode", &TKwCustomEdit::ImeMode).Default(imDontCare);
+    c.Property("ImeName", &TKwCustomEdit::ImeName);
+    c.Property("OEMConvert", &TKwCustomEdit::OEMConvert).Default(false);
     c.Property(
         "PasswordChar",
         [](T& e) {

@@ -18,6 +18,16 @@
 
 class TFiler;
 
+// What an input method does on entering a control. Edits, list and combo
+// boxes keep it (with the input method's name) so that forms carrying it
+// load and write it back; no input method is driven here.
+enum TImeMode : std::uint8_t {
+    imDisable, imClose, imOpen, imDontCare, imSAlpha, imAlpha, imHira, imSKata, imKata, imChineseClose,
+    imChineseOpen, imHanguel, imHangul
+};
+KW_ENUM_INFO(TImeMode, imDisable, imClose, imOpen, imDontCare, imSAlpha, imAlpha, imHira, imSKata, imKata,
+             imChineseClose, imChineseOpen, imHanguel, imHangul)
+
 struct TKwFraming {
     TColor DisabledColor = clBtnFace;
     TColor FocusColor = clWindow;

@@ -37,6 +37,9 @@ KW_IMPLEMENT_CLASS(TKwListBox)
 void TKwListBox::DescribeClass(TClassBuilder<TKwListBox>& c) {
     using T = TKwCustomListBox;
     DescribeFraming<TKwListBox, false>(c);
+    c.Property("ImeMode", &TKwCustomListBox::ImeMode).Default(imDontCare);
+    c.Property("ImeName", &TKwCustomListBox::ImeName);
+    c.Property("ParentCtl3D", &TKwCustomListBox::ParentCtl3D).Default(true);
     c.Property("BeepOnInvalidKey", &T::BeepOnInvalidKey, &T::SetBeepOnInvalidKey).Default(true);
     c.Property("GroupColor", &T::GroupColor, &T::SetGroupColor).Default(clInactiveCaptionText);
     c.Property("GroupFont", &T::GroupFont, &T::SetGroupFont).Stored(&T::GroupFontStored);
@@ -666,6 +669,9 @@ void TKwCustomTabbedListBox::DescribeClass(TClassBuilder<TKwCustomTabbedListBox>
 KW_IMPLEMENT_CLASS(TKwTabbedListBox)
 void TKwTabbedListBox::DescribeClass(TClassBuilder<TKwTabbedListBox>& c) {
     DescribeFraming<TKwTabbedListBox, false>(c);
+    c.Property("ImeMode", &TKwCustomListBox::ImeMode).Default(imDontCare);
+    c.Property("ImeName", &TKwCustomListBox::ImeName);
+    c.Property("ParentCtl3D", &TKwCustomListBox::ParentCtl3D).Default(true);
     using T = TKwCustomListBox;
     c.Property("BeepOnInvalidKey", &T::BeepOnInvalidKey, &T::SetBeepOnInvalidKey).Default(true);
     c.Property("GroupColor", &T::GroupColor, &T::SetGroupColor).Default(clInactiveCaptionText);
@@ -1232,6 +1238,7 @@ KW_IMPLEMENT_CLASS(TKwFontListBox)
 void TKwFontListBox::DescribeClass(TClassBuilder<TKwFontListBox>& c) {
     using B = TKwCustomListBox;
     DescribeFraming<TKwFontListBox, false>(c);
+    c.Property("ParentCtl3D", &TKwCustomListBox::ParentCtl3D).Default(true);
     c.Property("BeepOnInvalidKey", &B::BeepOnInvalidKey, &B::SetBeepOnInvalidKey).Default(true);
     c.Property("TabOnEnter", &B::TabOnEnter, &B::SetTabOnEnter).Default(false);
     // The list is the fonts, drawn by the control itself.

@@ -24,6 +24,12 @@ public:
     explicit TKwCustomListBox(TComponent* AOwner);
     ~TKwCustomListBox() override;
 
+    // Kept for the forms that carry them; nothing here acts on them (no
+    // input method, no second character set, no 3D look from the parent).
+    TImeMode ImeMode = imDontCare;
+    AnsiString ImeName;
+    bool ParentCtl3D = true;
+
     // --- items ---
     int Add(const AnsiString& S);
     void AddObject(const AnsiString& S, TObject* Obj) { GetItems()->AddObject(S, Obj); }

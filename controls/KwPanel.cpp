@@ -16,6 +16,7 @@ using namespace KwCommon;
 KW_IMPLEMENT_CLASS(TKwCustomPanel)
 void TKwCustomPanel::DescribeClass(TClassBuilder<TKwCustomPanel>& c) {
     using T = TKwCustomPanel;
+    c.Property("ParentCtl3D", &T::ParentCtl3D).Default(true);
     c.Property("AlignmentVertical", &T::AlignmentVertical, &T::SetAlignmentVertical).Default(avCenter);
     c.Property("BorderInner", &T::BorderInner, &T::SetBorderInner).Default(fsNone);
     c.Property("BorderOuter", &T::BorderOuter, &T::SetBorderOuter).Default(fsRaised);

@@ -28,6 +28,9 @@ public:
     explicit TKwCustomPanel(TComponent* AOwner);
     ~TKwCustomPanel() override;
 
+    // Kept for the forms that carry it; no 3D look comes from the parent here.
+    bool ParentCtl3D = true;
+
     // Frame widths taken off R (the BorderWidth band too when asked).
     virtual void FixClientRect(TRect& R, bool ShrinkBorderWidth) const;
     virtual TRect GetControlRect() const { return TRect(0, 0, Width(), Height()); }

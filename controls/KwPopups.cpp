@@ -1981,6 +1981,8 @@ void TKwColorEdit::DescribeClass(TClassBuilder<TKwColorEdit>& c) {
     c.Property("AutoSize", &TControl::AutoSize, &TCustomEdit::SetAutoSize).Default(true);
     c.Property("BorderStyle", &TCustomEdit::BorderStyle, &TCustomEdit::SetBorderStyle).Default(bsSingle);
     c.Property("ReadOnly", &TKwCustomEdit::GetReadOnly, &TKwCustomEdit::SetReadOnly).Default(false);
+    c.Property("ImeMode", &TKwCustomEdit::ImeMode).Default(imDontCare);
+    c.Property("ImeName", &TKwCustomEdit::ImeName);
     c.Property("TabOnEnter", &TKwCustomEdit::TabOnEnter, &TKwCustomEdit::SetTabOnEnter).Default(false);
     c.Property("DropButtonVisible", &TKwCustomEdit::DropButtonVisible, &TKwCustomEdit::SetDropButtonVisible).Default(true);
     c.Property("FlatButtons", &TKwCustomEdit::FlatButtons, &TKwCustomEdit::SetFlatButtons).Default(false);

@@ -309,7 +309,8 @@ void TKwSpinner::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
     Invalidate();
 }
 
-// Repeats the pressed button's step while the cursor stays over that button.
+// Each tick steps by the button now under the cursor, so a held press
+// dragged onto the other button counts the other way.
 void TKwSpinner::TimerExpired(TObject*) {
     FRepeatTimer->SetInterval(FDelay);
     POINT p{0, 0};
@@ -317,9 +318,9 @@ void TKwSpinner::TimerExpired(TObject*) {
     const TPoint client = ScreenToClient(TPoint(p.x, p.y));
     const TKwSpinnerArea area = AreaAt(client.x, client.y);
     try {
-        if (area == saPlusButton && FPlusPressed)
+        if (area == saPlusButton)
             IncValue(FIncrement);
-        else if (area == saMinusButton && FMinusPressed)
+        else if (area == saMinusButton)
             DecValue(FIncrement);
     } catch (...) {
         FRepeatTimer->SetEnabled(false);
@@ -330,16 +331,14 @@ void TKwSpinner::TimerExpired(TObject*) {
 void TKwSpinner::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
     TCustomControl::MouseUp(Button, Shift, X, Y);
     if (Button != mbLeft) return;
-    // A release steps only over the button the press began on.
+    // The release steps by the button under the cursor, wherever the press began.
     const TKwSpinnerArea area = AreaAt(X, Y);
-    const bool plus = area == saPlusButton && FPlusPressed;
-    const bool minus = area == saMinusButton && FMinusPressed;
     if (FRepeatTimer) FRepeatTimer->SetEnabled(false);
     FMinusPressed = false;
     FPlusPressed = false;
     Invalidate();
-    if (plus) IncValue(FIncrement);
-    if (minus) DecValue(FIncrement);
+    if (area == saPlusButton) IncValue(FIncrement);
+    if (area == saMinusButton) DecValue(FIncrement);
 }
 
 void TKwSpinner::UpdateHot(TKwSpinnerArea Area) {
@@ -499,13 +498,16 @@ void TKwRapidFireButton::UpdateArrowGlyph() {
     }
     const bool horizontal = FScrollStyle == scsLeft || FScrollStyle == scsRight;
     const int w = 9, h = horizontal ? 9 : 6;
+    // The up and down arrows fill the glyph's top four rows (the disabled
+    // look's highlight one row lower): centred in a spin edit's half of 8 or
+    // 9 rows, each arrow then keeps one free row inside the button's edges.
     UINT kind = DFCS_SCROLLUP;
-    TPoint from(4, 5);
+    TPoint from(4, 6);
     switch (FScrollStyle) {
     case scsLeft: kind = DFCS_SCROLLLEFT; from = TPoint(4, 4); break;
-    case scsUp: kind = DFCS_SCROLLUP; from = TPoint(4, 5); break;
+    case scsUp: kind = DFCS_SCROLLUP; from = TPoint(4, 6); break;
     case scsRight: kind = DFCS_SCROLLRIGHT; from = TPoint(6, 4); break;
-    case scsDown: kind = DFCS_SCROLLDOWN; from = TPoint(4, 6); break;
+    case scsDown: kind = DFCS_SCROLLDOWN; from = TPoint(4, 7); break;
     default: break;
     }
     if (Down()) kind |= DFCS_PUSHED;
@@ -551,6 +553,7 @@ void TKwSpinButtons::DescribeClass(TClassBuilder<TKwSpinButtons>& c) {
         .Stored(&T::DownLeftGlyphStored);
     c.Property("ParentColor", &TControl::ParentColor, &TControl::SetParentColor).Default(true);
     c.Property("TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop).Default(false);
+    c.Property("ParentCtl3D", &T::ParentCtl3D).Default(true);
     c.Property("OnUpRightClick", &T::OnUpRightClick);
     c.Property("OnDownLeftClick", &T::OnDownLeftClick);
 }
@@ -561,6 +564,10 @@ TKwSpinButtons::TKwSpinButtons(TComponent* AOwner) : TWinControl(AOwner) {
     FColor = clBtnFace;
     FUpRight = CreateButton();
     FDownLeft = CreateButton();
+    FUpRightGlyphChange = FUpRight->Glyph()->OnChange;
+    FUpRight->Glyph()->OnChange = TNotifyEvent(this, &TKwSpinButtons::BtnGlyphChangeHandler);
+    FDownLeftGlyphChange = FDownLeft->Glyph()->OnChange;
+    FDownLeft->Glyph()->OnChange = TNotifyEvent(this, &TKwSpinButtons::BtnGlyphChangeHandler);
     ResetGlyphs();
     SetBounds(0, 0, 16, 25);
 }
@@ -578,7 +585,18 @@ TKwRapidFireButton* TKwSpinButtons::CreateButton() {
     return b;
 }
 
+namespace {
+struct TCountedGuard {
+    int& count;
+    explicit TCountedGuard(int& c) : count(c) { ++count; }
+    ~TCountedGuard() { --count; }
+    TCountedGuard(const TCountedGuard&) = delete;
+    TCountedGuard& operator=(const TCountedGuard&) = delete;
+};
+}  // namespace
+
 void TKwSpinButtons::ResetGlyphs() {
+    TCountedGuard setting(FSettingGlyphs);
     FUpRight->SetScrollStyle(scsNone);
     FDownLeft->SetScrollStyle(scsNone);
     FUpRight->SetScrollStyle(FDirection == sdLeftRight ? scsRight : scsUp);
@@ -587,6 +605,7 @@ void TKwSpinButtons::ResetGlyphs() {
 }
 
 void TKwSpinButtons::SetUpRightGlyph(TBitmap* Value) {
+    TCountedGuard setting(FSettingGlyphs);
     if (Value) {
         FUpRight->SetScrollStyle(scsNone);
         FUpRight->SetGlyph(Value);
@@ -599,6 +618,7 @@ void TKwSpinButtons::SetUpRightGlyph(TBitmap* Value) {
 }
 
 void TKwSpinButtons::SetDownLeftGlyph(TBitmap* Value) {
+    TCountedGuard setting(FSettingGlyphs);
     if (Value) {
         FDownLeft->SetScrollStyle(scsNone);
         FDownLeft->SetGlyph(Value);
@@ -648,6 +668,7 @@ void TKwSpinButtons::SetAllEnabled(bool Value) {
     SetEnabled(Value);
     FUpRight->SetEnabled(Value);
     FDownLeft->SetEnabled(Value);
+    TCountedGuard setting(FSettingGlyphs);
     if (!FCustomUpRight) FUpRight->UpdateArrowGlyph();
     if (!FCustomDownLeft) FDownLeft->UpdateArrowGlyph();
 }
@@ -719,6 +740,25 @@ void TKwSpinButtons::BtnMouseDownHandler(TObject*, TMouseButton Button, TShiftSt
     }
 }
 
+// A glyph changed in place (read from a form into the bitmap, drawn on by
+// the program) is the user's own and is written with the form; emptied,
+// the button shows its arrow again.
+void TKwSpinButtons::BtnGlyphChangeHandler(TObject* Sender) {
+    const bool upRight = Sender == FUpRight->Glyph();
+    (upRight ? FUpRightGlyphChange : FDownLeftGlyphChange)(Sender);
+    if (FSettingGlyphs) return;
+    TKwRapidFireButton* b = upRight ? FUpRight : FDownLeft;
+    const bool custom = !b->Glyph()->Empty();
+    (upRight ? FCustomUpRight : FCustomDownLeft) = custom;
+    if (custom) return;
+    TCountedGuard setting(FSettingGlyphs);
+    b->SetScrollStyle(scsNone);
+    if (upRight)
+        b->SetScrollStyle(FDirection == sdLeftRight ? scsRight : scsUp);
+    else
+        b->SetScrollStyle(FDirection == sdLeftRight ? scsLeft : scsDown);
+}
+
 void TKwSpinButtons::KeyDown(Word& Key, TShiftState Shift) {
     if (Key == VK_UP) FUpRight->Click();
     if (Key == VK_DOWN) FDownLeft->Click();
@@ -757,6 +797,10 @@ void TKwSpinEdit::DescribeClass(TClassBuilder<TKwSpinEdit>& c) {
     c.Property("AutoSize", &TControl::AutoSize, &TCustomEdit::SetAutoSize).Default(true);
     c.Property("CharCase", &TCustomEdit::CharCase, &TCustomEdit::SetCharCase).Default(ecNormal);
     c.Property("HideSelection", &TCustomEdit::HideSelection, &TCustomEdit::SetHideSelection).Default(true);
+    c.Property("ImeMode", &E::ImeMode).Default(imDontCare);
+    c.Property("ImeName", &E::ImeName);
+    c.Property("OEMConvert", &E::OEMConvert).Default(false);
+    c.Property("ParentCtl3D", &E::ParentCtl3D).Default(true);
     c.Property("ReadOnly", &E::GetReadOnly, &E::SetReadOnly).Default(false);
     c.Property("TabOnEnter", &E::TabOnEnter, &E::SetTabOnEnter).Default(false);
     c.Property("BeepOnInvalidKey", &E::BeepOnInvalidKey, &E::SetBeepOnInvalidKey).Default(true);

@@ -195,6 +195,9 @@ public:
     explicit TKwSpinButtons(TComponent* AOwner);
     ~TKwSpinButtons() override;
 
+    // Kept for the forms that carry it; no 3D look comes from the parent here.
+    bool ParentCtl3D = true;
+
     TOrientation Orientation() const { return FOrientation; }
     virtual void SetOrientation(TOrientation Value);
     TSpinDirection Direction() const { return FDirection; }
@@ -236,6 +239,7 @@ protected:
     virtual TKwRapidFireButton* CreateButton();
     virtual void BtnClickHandler(TObject* Sender);
     virtual void BtnMouseDownHandler(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    virtual void BtnGlyphChangeHandler(TObject* Sender);
     virtual void AdjustDimensions(int& W, int& H);
     virtual void UpRightClick() { OnUpRightClick(this); }
     virtual void DownLeftClick() { OnDownLeftClick(this); }
@@ -251,6 +255,10 @@ private:
     TKwRapidFireButton* FDownLeft;
     bool FCustomUpRight = false;
     bool FCustomDownLeft = false;
+    // The buttons' own handling of a glyph change, run before ours.
+    TNotifyEvent FUpRightGlyphChange;
+    TNotifyEvent FDownLeftGlyphChange;
+    int FSettingGlyphs = 0;   // the glyphs are being set here, not by a user
 };
 
 // ---------------------------------------------------------------------------

@@ -626,7 +626,9 @@ void TKwToolbar::RestoreLayout() {
                 name = name.SubString(3, name.Length() - 2);
                 visible = false;
             }
+            // A name saved for a control that has gone (or was renamed) is skipped.
             const int at = FControls->IndexOfName(name);
+            if (at < 0) continue;
             FControls->Move(at, i);
             if (TControl* c = FControls->Get(i)->Control) c->SetVisible(visible);
         }

@@ -20,6 +20,7 @@
 
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -782,6 +783,75 @@ TEST_F(KwEditTest, RichEditFramePixelsFollowTheState) {
         Settle();
         EXPECT_EQ(at(0), rgb(c.outer)) << c.state;
         EXPECT_EQ(at(1), rgb(c.inner)) << c.state;
+    }
+}
+
+}  // namespace
+
+#include "controls/KwChkLst.h"
+#include "controls/KwCmboBx.h"
+#include "controls/KwLstBox.h"
+#include "controls/KwPanel.h"
+#include "controls/KwPopups.h"
+#include "controls/KwSpin.h"
+#include "controls/KwStatus.h"
+#include "controls/KwToolbar.h"
+
+namespace {
+
+// Input-method, 3D-parent and OEM settings do nothing here, but forms written
+// elsewhere carry them: each control that publishes them loads them, keeps
+// them and writes them back, and writes nothing while they hold their defaults.
+TEST(KwInertSettings, FormsCarryingThemLoadAndWriteThemBack) {
+    const std::vector<std::string> edit = {"ImeMode = imDisable", "ImeName = 'Pinyin'", "OEMConvert = True",
+                                           "ParentCtl3D = False"};
+    const std::vector<std::string> list = {"ImeMode = imClose", "ImeName = 'Kana'", "ParentCtl3D = False"};
+    const std::vector<std::string> panel = {"ParentCtl3D = False"};
+    struct Case {
+        const char* className;
+        std::function<TComponent*()> make;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"TKwEdit", [] { return new TKwEdit(nullptr); }, edit},
+        {"TKwMaskEdit", [] { return new TKwMaskEdit(nullptr); }, edit},
+        {"TKwNumericEdit", [] { return new TKwNumericEdit(nullptr); }, edit},
+        {"TKwSpinEdit", [] { return new TKwSpinEdit(nullptr); }, edit},
+        {"TKwDateTimeEdit", [] { return new TKwDateTimeEdit(nullptr); }, {"ImeMode = imOpen", "OEMConvert = True"}},
+        {"TKwColorEdit", [] { return new TKwColorEdit(nullptr); }, {"ImeMode = imOpen", "ImeName = 'Kana'"}},
+        {"TKwListBox", [] { return new TKwListBox(nullptr); }, list},
+        {"TKwTabbedListBox", [] { return new TKwTabbedListBox(nullptr); }, list},
+        {"TKwEditListBox", [] { return new TKwEditListBox(nullptr); }, list},
+        {"TKwCheckList", [] { return new TKwCheckList(nullptr); }, list},
+        {"TKwFontListBox", [] { return new TKwFontListBox(nullptr); }, panel},
+        {"TKwComboBox", [] { return new TKwComboBox(nullptr); }, list},
+        {"TKwMRUComboBox", [] { return new TKwMRUComboBox(nullptr); }, list},
+        {"TKwImageComboBox", [] { return new TKwImageComboBox(nullptr); }, list},
+        {"TKwColorComboBox", [] { return new TKwColorComboBox(nullptr); }, panel},
+        {"TKwSpinButtons", [] { return new TKwSpinButtons(nullptr); }, panel},
+        {"TKwPanel", [] { return new TKwPanel(nullptr); }, panel},
+        {"TKwGroupBox", [] { return new TKwGroupBox(nullptr); }, panel},
+        {"TKwStatusBar", [] { return new TKwStatusBar(nullptr); }, panel},
+        {"TKwToolbar", [] { return new TKwToolbar(nullptr); }, panel},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<TComponent> fresh(c.make());
+        const std::string plain = ComponentToText(fresh.get());
+        for (const char* name : {"ImeMode", "ImeName", "OEMConvert", "ParentCtl3D"})
+            EXPECT_EQ(plain.find(name), std::string::npos) << c.className << " writes a default " << name;
+
+        std::string text = std::string("object Carrier: ") + c.className + "\n";
+        for (const std::string& line : c.lines) text += "  " + line + "\n";
+        text += "end\n";
+        std::unique_ptr<TComponent> loaded(c.make());
+        try {
+            ComponentFromText(text, loaded.get());
+        } catch (const Exception& e) {
+            ADD_FAILURE() << c.className << ": " << e.what();
+            continue;
+        }
+        const std::string written = ComponentToText(loaded.get());
+        for (const std::string& line : c.lines)
+            EXPECT_NE(written.find(line), std::string::npos) << c.className << " lost " << line << ":\n" << written;
     }
 }
 

@@ -1,6 +1,6 @@
 // Tests of the spin family. The spinner: its defaults, the range and its absence, vetoed
-// changes, auto-repeat while a button is held and a release that steps only
-// over the pressed button, keys and wheel, and the obsolete stream properties.
+// changes, auto-repeat and release stepping by the button under the cursor,
+// keys and wheel, and the obsolete stream properties.
 // The spin buttons: layout and glyphs. The spin edit: stepping to the
 // maximum, decimals, key entry off and on, reading clamped, filtered pastes,
 // the caret kept inside the text and the read-only look.
@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -124,32 +125,40 @@ TEST_F(KwSpinTest, NewSpinnerAndItsRangeWithVetoAndAtTheBound) {
     EXPECT_EQ(s->Value(), 0);
 }
 
-TEST_F(KwSpinTest, HoldingPlusRepeatsAndAReleaseStepsOnlyOverThePressedButton) {
+// The repeat and the release both step by the button under the cursor at that
+// moment, whichever button (or the value) the press began on.
+TEST_F(KwSpinTest, HeldPressStepsByTheButtonUnderTheCursor) {
     TKwSpinner* s = NewSpinner();
-    const POINT plus = At(s, 80, 10), minus = At(s, 4, 10), middle = At(s, 40, 10);
-    Press(plus, true);
-    FNow += 450;
-    Settle();
-    EXPECT_EQ(s->Value(), 1);   // one step by the timer
-    Press(plus, false);
-    EXPECT_EQ(s->Value(), 2);   // and one on release
-
-    // Held plus, cursor moved onto minus: no counting down, no step on release.
-    Press(plus, true);
-    InputMouseMove(minus);
-    FNow += 450;
-    Settle();
-    FNow += 100;
-    Settle();
-    Press(minus, false);
-    EXPECT_EQ(s->Value(), 2);
-    // A press that began on the value and ends on a button steps nothing.
-    Press(middle, true);
-    Press(plus, false);
-    EXPECT_EQ(s->Value(), 2);
-    Press(minus, true);
-    Press(minus, false);
-    EXPECT_EQ(s->Value(), 1);
+    enum Where { Minus, Value, Plus };
+    struct Case {
+        const char* name;
+        Where press, hold, release;
+        int heldMs;
+        int whileHeld, afterRelease;
+    } cases[] = {
+        {"plus held 450 ms", Plus, Plus, Plus, 450, 51, 52},
+        {"plus held, moved onto minus", Plus, Minus, Minus, 700, 46, 45},
+        {"minus held, moved onto plus", Minus, Plus, Plus, 700, 54, 55},
+        {"plus held, moved onto the value", Plus, Value, Value, 700, 50, 50},
+        {"value pressed, released over plus", Value, Value, Plus, 0, 50, 51},
+        {"minus pressed, released over plus", Minus, Minus, Plus, 0, 50, 51},
+    };
+    const POINT at[] = {At(s, 4, 10), At(s, 40, 10), At(s, 80, 10)};
+    for (const Case& c : cases) {
+        s->SetValue(50);
+        Press(at[c.press], true);
+        InputMouseMove(at[c.hold]);
+        for (int ms = 0; ms < c.heldMs; ms += 50) {
+            FNow += 50;
+            Settle();
+        }
+        EXPECT_EQ(s->Value(), c.whileHeld) << c.name;
+        Press(at[c.release], false);
+        EXPECT_EQ(s->Value(), c.afterRelease) << c.name;
+        FNow += 1000;   // released: the repeat has stopped
+        Settle();
+        EXPECT_EQ(s->Value(), c.afterRelease) << c.name;
+    }
 }
 
 TEST_F(KwSpinTest, KeysAndWheelStepByIncrementAndPageSize) {
@@ -344,6 +353,36 @@ TEST_F(KwSpinEditTest, EachSpinButtonShowsAWholeSymmetricArrow) {
     }
 }
 
+// Up and down arrows sit centred between a button's edge lines: the face rows
+// free above and below the arrow (the row under the top highlight counts as
+// face) differ by one at most, and the arrow never covers an edge line.
+TEST_F(KwSpinEditTest, UpAndDownArrowsSitCentredBetweenTheButtonEdges) {
+    for (int height : {21, 24, 25}) {
+        TKwSpinEdit* e = NewEdit();
+        e->SetHeight(height);
+        Settle();
+        HWND form = e->Parent()->Handle();
+        for (TKwRapidFireButton* b : {e->GetButton(sbUp), e->GetButton(sbDown)}) {
+            const std::string what = std::to_string(b->Height()) + "-row " + (b == e->GetButton(sbUp) ? "up" : "down") +
+                                     " half of a " + std::to_string(e->Height()) + "-pixel edit";
+            const TPoint o = e->Parent()->ScreenToClient(b->ClientToScreen(TPoint(0, 0)));
+            int top = -1, bottom = -1;
+            for (int y = 0; y < b->Height(); ++y)
+                for (int x = 0; x < b->Width(); ++x)
+                    if (GetWindowPixel(form, o.x + x, o.y + y) == RGB(0, 0, 0)) {
+                        if (top < 0) top = y;
+                        bottom = y;
+                    }
+            ASSERT_GE(top, 0) << what << ": no arrow";
+            const int freeAbove = top - 1, freeBelow = (b->Height() - 2) - bottom - 1;
+            EXPECT_GE(freeAbove, 0) << what;
+            EXPECT_GE(freeBelow, 0) << what;
+            EXPECT_LE(std::abs(freeAbove - freeBelow), 1) << what << ": " << freeAbove << " rows free above, "
+                                                          << freeBelow << " below";
+        }
+    }
+}
+
 TEST_F(KwSpinEditTest, StreamedEditStepsByItsIncrementUpToItsMaximum) {
     auto* form = NewForm<TSpinEditForm>(nullptr);
     FForm = form;
@@ -504,6 +543,39 @@ TEST_F(KwSpinEditTest, ButtonGlyphsReachTheSpinButtonsAndAreWrittenOnlyWhenCusto
 
     e->SetButtonUpGlyph(nullptr);
     EXPECT_FALSE(cls->FindProperty("ButtonUpGlyph")->IsStored(e)) << "back to the drawn arrow";
+}
+
+}  // namespace
+
+namespace {
+
+// A glyph that reaches a spin button other than through the glyph setter (a
+// form read into the bitmap, a program drawing on it) is the user's own: it
+// is written with the edit again; emptied in place, the arrow returns.
+TEST_F(KwSpinEditTest, AGlyphReadOrDrawnInPlaceIsKeptAndWrittenAgain) {
+    TKwSpinEdit source(nullptr);
+    TBitmap up;
+    up.SetSize(27, 9);
+    source.SetButtonUpGlyph(&up);
+    source.SetButtonUpNumGlyphs(3);
+    TKwSpinEdit copy(nullptr);
+    ComponentFromText(ComponentToText(&source), &copy);
+    EXPECT_TRUE(copy.ButtonUpGlyphStored());
+    TKwSpinEdit again(nullptr);
+    ComponentFromText(ComponentToText(&copy), &again);
+    EXPECT_EQ(again.GetButtonUpGlyph()->Width(), 27) << "the glyph was lost on the second save";
+    EXPECT_EQ(again.GetButtonUpNumGlyphs(), 3);
+
+    TKwSpinEdit drawn(nullptr);
+    drawn.GetButtonDownGlyph()->SetSize(12, 12);
+    EXPECT_TRUE(drawn.ButtonDownGlyphStored());
+    drawn.SetDirection(sdUpDown);   // no change of direction: the glyph stays
+    EXPECT_EQ(drawn.GetButtonDownGlyph()->Width(), 12);
+    TBitmap empty;
+    drawn.GetButtonDownGlyph()->Assign(&empty);
+    EXPECT_FALSE(drawn.ButtonDownGlyphStored());
+    EXPECT_FALSE(drawn.GetButtonDownGlyph()->Empty()) << "the arrow is back";
+    EXPECT_EQ(drawn.SpinButtons()->DownLeftButton()->ScrollStyle(), scsDown);
 }
 
 }  // namespace

@@ -278,6 +278,23 @@ TEST_F(KwToolbarTest, TheCustomisingListShowsEachControlsPicture) {
     EXPECT_GE(longest, 13);
 }
 
+// A saved layout naming a control the toolbar no longer has (renamed since)
+// skips that name and applies the rest.
+TEST_F(KwToolbarLayoutTest, ASavedNameWithoutAControlIsSkipped) {
+    FBar->SetRegIniFile(FStore);
+    TKwToolButton* a = AddButton("A");
+    TKwToolButton* b = AddButton("B");
+    FStore->WriteInteger("Bar", "Count", 2);
+    FStore->WriteString("Bar", "Control0", "##Renamed");
+    FStore->WriteString("Bar", "Control1", "##A");
+    FStore->WriteInteger("Bar", "TextOptions", 1);
+    EXPECT_NO_THROW(FBar->RestoreLayout());
+    EXPECT_EQ(FBar->ControlList()->Get(1)->Control, a);
+    EXPECT_FALSE(a->Visible());
+    EXPECT_TRUE(b->Visible());
+    EXPECT_EQ(FBar->TextOptions(), ttoShowTextLabels);
+}
+
 TEST_F(KwToolbarTest, TheCustomisingDialog) {
     TKwToolButton* a = AddButton("A");
     a->SetCaption("Open");
