@@ -6,6 +6,22 @@
 // entry routines, as a user opens it, on every registered series, function
 // and tool class and on the chart itself; each tab of each page control is
 // clicked open in turn and its controls measured.
+#include "chart/editors/chartpages/PlotAxMaxMin.h"
+#include "chart/editors/chartpages/PlotAxisIncr.h"
+#include "chart/editors/dialogs/PlotAbout.h"
+#include "chart/editors/dialogs/PlotBrushDlg.h"
+#include "chart/editors/dialogs/PlotCustomShapeEditor.h"
+#include "chart/editors/dialogs/PlotEdiFont.h"
+#include "chart/editors/dialogs/PlotEdiGrad.h"
+#include "chart/editors/dialogs/PlotFormatting.h"
+#include "chart/editors/dialogs/PlotGalleryAlternate.h"
+#include "chart/editors/dialogs/PlotGally.h"
+#include "chart/editors/dialogs/PlotPenDlg.h"
+#include "chart/editors/dialogs/PlotPoEdi.h"
+#include "chart/editors/dialogs/PlotSelectList.h"
+#include "chart/editors/dialogs/PlotShadowEditor.h"
+#include "chart/editors/dialogs/PlotSymbolEditor.h"
+#include "chart/editors/dialogs/PlotToolsGallery.h"
 #include "chart/editors/editor/Editchar.h"
 #include "chart/editors/editor/PlotEditCha.h"
 #include "chart/editors/editor/PlotEditTools.h"
@@ -290,6 +306,30 @@ TEST_F(EditorFitTest, EveryToolPageFitsTheEditor) {
         delete tool;
     }
     ExpectAllInReach(500);
+}
+
+// The dialogs the pages open, shown on their own at the size they open with:
+// every control within the dialog, none hiding part of another.
+TEST_F(EditorFitTest, EveryDialogShowsItsControlsWhole) {
+    ScriptedDialogs quiet;
+    for (const TClass cls :
+         {TPenDialog::StaticClass(), TBrushDialog::StaticClass(), TPlotGradientEditor::StaticClass(),
+          TFormatEditor::StaticClass(), TPlotFontEditor::StaticClass(), TPlotShadowEditor::StaticClass(),
+          TFormPlotShape::StaticClass(), TSymbolEditor::StaticClass(), TSeriesPointerEditor::StaticClass(),
+          TSelectListForm::StaticClass(), TPlotToolsGallery::StaticClass(), TPlotGallery::StaticClass(),
+          TPlotGalleryForm::StaticClass(), TPlotAboutForm::StaticClass(), TAxisIncrement::StaticClass(),
+          TAxisMaxMin::StaticClass()}) {
+        const char* name = cls->ClassName().c_str();
+        SCOPED_TRACE(name);
+        TCustomForm* form = NewFormOfClass(cls, FForm);
+        form->Show();
+        ReachWalk walk(name, [this] { FNow += 2000; });
+        walk.Walk(form);
+        Checked += walk.Checked;
+        Out.insert(Out.end(), walk.Out.begin(), walk.Out.end());
+        delete form;
+    }
+    ExpectAllInReach(100);
 }
 
 // Every tool's name shows whole in its row of the tools page, right of the
