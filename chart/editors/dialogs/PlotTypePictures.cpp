@@ -234,10 +234,10 @@ const std::vector<std::pair<const char*, TToolDrawing>>& ToolDrawings() {
          }},
         {"TRotateTool",
          [](TCanvas* c) {
-             c->Pen()->SetColor(kNavy);
-             c->Brush()->SetStyle(bsClear);
-             c->Arc(2, 2, 14, 14, 14, 8, 8, 2);
-             Shape(c, kNavy, kNavy, {TPoint(7, 0), TPoint(11, 2), TPoint(7, 5)});
+             // Three quarters of a circle ending in an arrow head.
+             Lines(c, kNavy, {TPoint(8, 2), TPoint(5, 3), TPoint(3, 5), TPoint(2, 8), TPoint(3, 11), TPoint(5, 13),
+                              TPoint(8, 14), TPoint(11, 13), TPoint(13, 11), TPoint(14, 8), TPoint(13, 5)});
+             Shape(c, kNavy, kNavy, {TPoint(11, 2), TPoint(15, 2), TPoint(13, 6)});
          }},
         {"TChartImageTool",
          [](TCanvas* c) {
