@@ -419,6 +419,7 @@ TEST_F(NumberFieldsWalk, PlainNumberFieldsShowTheValueInForceAgain) {
         {"TPointFigureSeries", "EReversal", nullptr}, {"TVolumeSeries", "EOrigin", "UseYOrigin"},
         {"TBarSeries", "EYOrigin", "UseYOrigin"},    {"TTowerSeries", "EOrigin", "UseOrigin"},
         {"TSurfaceSeries", "EPaletteMin", "UsePaletteMin"}, {"TSurfaceSeries", "EPaletteStep", nullptr},
+        {"TChartShape", "SEX0", nullptr},           {"TChartShape", "SEY1", nullptr},
     };
     std::function<TCustomEdit*(TWinControl*, const char*)> find = [&](TWinControl* Root,
                                                                       const char* Name) -> TCustomEdit* {
