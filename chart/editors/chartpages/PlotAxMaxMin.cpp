@@ -55,6 +55,10 @@ void TAxisMaxMin::FormShow(TObject*) {
         Label2->SetVisible(false);
         EMinimum->SetVisible(false);
     }
+    // What the user types first replaces the value shown.
+    TEdit* first = EMaximum->Visible() ? EMaximum : EMinimum;
+    SetActiveControl(first);
+    first->SelectAll();
     PlotTranslateControl(this);
 }
 

@@ -105,7 +105,7 @@ TFormPlotAxis::TFormPlotAxis(TComponent* AOwner, TChartAxis* Axis) : TForm(AOwne
     CBAutomatic = Check(this, TabScales, "CBAutomatic", "&Automatic", 4, 24, 100);
     CBLogarithmic = Check(this, TabScales, "CBLogarithmic", "Logarith&mic", 4, 44, 100);
     CBInverted = Check(this, TabScales, "CBInverted", "&Inverted", 4, 64, 100);
-    Label(this, TabScales, "Label1", "Desired Increment:", 110, 4);
+    Label(this, TabScales, "Label1", "Desired Increment:", 110, 3);
     LAxisIncre = Label(this, TabScales, "LAxisIncre", "(increment)", 110, 22);
     BIncre = Button(this, TabScales, "BIncre", "&Change...", 186, 16, 66);
     ELogBase = Make<TEdit>(this, TabScales, "ELogBase", 164, 44, 40, 24);

@@ -53,7 +53,7 @@ object FormPlotShape: TFormPlotShape
         OnClick = CBTransparentClick
       end
       object Label1: TLabel
-        Left = 140
+        Left = 116
         Top = 12
         Width = 50
         Height = 16
@@ -63,7 +63,7 @@ object FormPlotShape: TFormPlotShape
       object CBBevel: TComboBox
         Left = 200
         Top = 8
-        Width = 86
+        Width = 74
         Height = 24
         Style = csDropDownList
         Items.Strings = (
@@ -73,7 +73,7 @@ object FormPlotShape: TFormPlotShape
         OnChange = CBBevelChange
       end
       object Label2: TLabel
-        Left = 140
+        Left = 116
         Top = 44
         Width = 50
         Height = 16
@@ -98,7 +98,7 @@ object FormPlotShape: TFormPlotShape
         Position = 1
       end
       object Label3: TLabel
-        Left = 140
+        Left = 116
         Top = 76
         Width = 56
         Height = 16

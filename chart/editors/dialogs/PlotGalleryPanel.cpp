@@ -3,6 +3,7 @@
 
 #include "chart/engine/PlotCanvas.h"
 #include "chart/engine/PlotEngine.h"
+#include "chart/engine/PlotProcs.h"
 #include "chart/engine/PlotSeries.h"
 #include "chart/series/PlotStandardSeries.h"
 #include "platform/rtl/SysUtils.h"
@@ -389,6 +390,7 @@ TGalleryChart* TChartGalleryPanel::CreateChart(const TPlotSeriesType& Type) {
     for (int at; (at = rest.Pos("\r")) > 0; rest = rest.SubString(at + 1, rest.Length())) title->Add(rest.SubString(1, at - 1));
     title->Add(rest);
     chart->SetParent(this);
+    static_cast<TComponent*>(chart)->SetName(PlotGetUniqueName(this, "PlotGalleryChart"));
     ResizeChart(chart);
     const int count = std::max(1, Type.NumGallerySeries);
     for (int i = 0; i < count; ++i) CreateNewSeries(chart, chart, seriesClass, Type.FunctionClass);

@@ -398,6 +398,13 @@ void TChartListBox::MouseDown(TMouseButton Button, TShiftState Shift, int X, int
     if (OnOtherItemsChange) OnOtherItemsChange(this);
 }
 
+int TChartListBox::SeriesAtMousePos(TPoint& Pos) const {
+    POINT screen{};
+    GetCursorPos(&screen);
+    Pos = ScreenToClient(TPoint(screen.x, screen.y));
+    return ItemAtPos(Pos, true);
+}
+
 void TChartListBox::DblClick() {
     FDblClicked = true;
     TCustomListBox::DblClick();

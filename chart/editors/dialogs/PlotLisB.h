@@ -86,6 +86,9 @@ public:
     void ShowEditor();
     void HideEditor();
     void SelectAll() override;
+    // The mouse position in client coordinates (Pos) and the row under it,
+    // -1 when none.
+    int SeriesAtMousePos(TPoint& Pos) const;
     void RefreshDesigner();
     // The in-place title editor, while there is one.
     TEdit* Editor() const { return FEditor; }

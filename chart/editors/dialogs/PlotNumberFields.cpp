@@ -8,6 +8,7 @@
 #include "platform/win/Forms.h"
 
 #include <algorithm>
+#include <utility>
 
 bool PlotSpinValue(TUpDown* UpDown, int& Value) {
     if (!UpDown) return false;
@@ -199,4 +200,62 @@ bool PlotCheckFloatEdit(TCustomEdit* Edit, const AnsiString& Shown, TPlotEmptyFi
 
 bool PlotCheckIntegerEdit(TCustomEdit* Edit, const AnsiString& Shown) {
     return CheckNumberEdit(Edit, Shown, TPlotEmptyField::Refused, [](const AnsiString& Text) { (void)StrToInt(Text); });
+}
+
+namespace {
+
+// One lenient plain number field, owned by its page: it checks the edit's
+// text when the edit is left, before the page's own exit handler.
+class TPlainField : public TComponent {
+    KW_CLASS(TPlainField, TComponent)
+public:
+    TPlainField(TComponent* Page, TCustomEdit* Edit, std::function<AnsiString()> InForce, bool Integer)
+        : TComponent(Page), FEdit(Edit), FInForce(std::move(InForce)), FInteger(Integer), FExit(Edit->OnExit) {
+        Edit->FreeNotification(this);
+        Edit->OnExit = TNotifyEvent(this, &TPlainField::EditExit);
+    }
+    ~TPlainField() override {
+        if (FEdit) FEdit->RemoveFreeNotification(this);
+    }
+    TCustomEdit* Edit() const { return FEdit; }
+    void Notification(TComponent* AComponent, TOperation Operation) override {
+        TComponent::Notification(AComponent, Operation);
+        if (Operation == opRemove && AComponent == FEdit) FEdit = nullptr;
+    }
+
+    void EditExit(TObject* Sender) {
+        if (FEdit && FInForce) {
+            double number = 0;
+            int whole = 0;
+            const bool taken = FInteger ? PlotTypedInteger(FEdit, whole) : PlotTypedFloat(FEdit, number);
+            if (!taken) {
+                // The page holds the value in force already: it hears nothing.
+                const TNotifyEvent change = FEdit->OnChange;
+                FEdit->OnChange = nullptr;
+                FEdit->SetText(FInForce());
+                FEdit->OnChange = change;
+                FEdit->SetModified(false);
+            }
+        }
+        FExit(Sender);
+    }
+
+private:
+    TCustomEdit* FEdit;
+    std::function<AnsiString()> FInForce;
+    bool FInteger;
+    TNotifyEvent FExit;
+};
+
+}  // namespace
+
+KW_IMPLEMENT_CLASS(TPlainField)
+void TPlainField::DescribeClass(TClassBuilder<TPlainField>& c) { c.Method("EditExit", &TPlainField::EditExit); }
+
+void PlotKeepPlainNumber(TCustomEdit* Edit, std::function<AnsiString()> InForce, bool Integer) {
+    if (!Edit) return;
+    TComponent* page = Edit->Owner() ? Edit->Owner() : Edit;
+    for (int i = 0; i < page->ComponentCount(); ++i)
+        if (auto* field = dynamic_cast<TPlainField*>(page->Components(i)); field && field->Edit() == Edit) return;
+    new TPlainField(page, Edit, std::move(InForce), Integer);
 }

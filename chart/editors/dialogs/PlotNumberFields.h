@@ -8,11 +8,13 @@
 // make reach the page at once. On pages that write on Apply the page hears of
 // a whole number while it is typed (to enable Apply), and Apply reads the
 // positions. A plain number field takes a number and refuses other text as
-// its page says (kept silently, or reported with the conversion error).
+// its page says (kept silently, or reported with the conversion error); left
+// with text it refused, it shows the value in force again.
 #pragma once
 
 #include "platform/rtl/System.h"
 
+#include <functional>
 #include <initializer_list>
 
 class TCustomEdit;
@@ -57,3 +59,10 @@ enum class TPlotEmptyField { Passes, ShownAgain, Refused };
 // number (or an empty text passed).
 bool PlotCheckFloatEdit(TCustomEdit* Edit, const AnsiString& Shown, TPlotEmptyField Empty = TPlotEmptyField::Passes);
 bool PlotCheckIntegerEdit(TCustomEdit* Edit, const AnsiString& Shown);
+
+// A plain number field whose page keeps the value in force, silently, for
+// text that is no number (or an empty text): when the field is left with such
+// text it shows the value in force again, as InForce writes it, and the page
+// does not hear of that text. Integer fields take whole numbers only. Once per
+// field however often.
+void PlotKeepPlainNumber(TCustomEdit* Edit, std::function<AnsiString()> InForce, bool Integer = false);

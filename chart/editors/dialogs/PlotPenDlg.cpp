@@ -159,7 +159,8 @@ void AddDefaultValueFormats(TStrings* Items) {
 // Cursors by name.
 
 namespace {
-// The class library's cursor identifiers, in its order.
+// The class library's cursor identifiers, in its order: the names a cursor
+// list offers (the library's map gives no list of its own).
 const std::pair<const char*, TCursor> kCursors[] = {
     {"crDefault", crDefault},     {"crNone", crNone},         {"crArrow", crArrow},       {"crCross", crCross},
     {"crIBeam", crIBeam},         {"crSizeNESW", crSizeNESW}, {"crSizeNS", crSizeNS},     {"crSizeNWSE", crSizeNWSE},
@@ -178,12 +179,11 @@ bool PlotIdentToCursor(const AnsiString& Ident, TCursor& Cursor) {
         Cursor = crPlotHand;
         return true;
     }
-    for (const auto& [name, value] : kCursors)
-        if (SameText(Ident, name)) {
-            Cursor = value;
-            return true;
-        }
-    return false;
+    // Every other name as the class library maps it (the names streamed forms use).
+    int value = 0;
+    if (!CursorIdents().IdentToInt(Ident, value)) return false;
+    Cursor = static_cast<TCursor>(value);
+    return true;
 }
 
 bool PlotCursorToIdent(TCursor Cursor, AnsiString& Ident) {
@@ -191,12 +191,7 @@ bool PlotCursorToIdent(TCursor Cursor, AnsiString& Ident) {
         Ident = "crPlotHand";
         return true;
     }
-    for (const auto& [name, value] : kCursors)
-        if (value == Cursor) {
-            Ident = name;
-            return true;
-        }
-    return false;
+    return CursorIdents().IntToIdent(Cursor, Ident);
 }
 
 TCursor PlotSetCursor(TCursor Current, const AnsiString& Name) {

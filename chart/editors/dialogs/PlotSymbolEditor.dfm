@@ -41,7 +41,7 @@ object SymbolEditor: TSymbolEditor
   object CBColWUnits: TComboBox
     Left = 96
     Top = 36
-    Width = 86
+    Width = 74
     Height = 24
     Style = csDropDownList
     Items.Strings = (
@@ -60,7 +60,7 @@ object SymbolEditor: TSymbolEditor
   object CBSymbolPos: TComboBox
     Left = 96
     Top = 66
-    Width = 86
+    Width = 74
     Height = 24
     Style = csDropDownList
     Items.Strings = (
@@ -93,22 +93,22 @@ object SymbolEditor: TSymbolEditor
     OnClick = CBSquaredClick
   end
   object CBSymPen: TCheckBox
-    Left = 188
+    Left = 174
     Top = 8
-    Width = 94
+    Width = 92
     Height = 20
     Caption = '&Default border'
     OnClick = CBSymPenClick
   end
   object BSymPen: TButtonPen
-    Left = 188
+    Left = 174
     Top = 34
     Width = 92
     Height = 25
     Caption = '&Border...'
   end
   object BSymGradient: TButtonGradient
-    Left = 188
+    Left = 174
     Top = 66
     Width = 92
     Height = 25

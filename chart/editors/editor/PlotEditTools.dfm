@@ -73,7 +73,7 @@ object FormPlotTools: TFormPlotTools
   object LBTools: TListBox
     Left = 0
     Top = 30
-    Width = 104
+    Width = 120
     Height = 208
     Align = alLeft
     ItemHeight = 18
@@ -82,15 +82,15 @@ object FormPlotTools: TFormPlotTools
     OnDrawItem = LBToolsDrawItem
   end
   object Splitter1: TSplitter
-    Left = 104
+    Left = 120
     Top = 30
     Width = 3
     Height = 208
   end
   object PanelToolEditor: TPanel
-    Left = 107
+    Left = 123
     Top = 30
-    Width = 291
+    Width = 275
     Height = 208
     Align = alClient
     BevelOuter = bvNone

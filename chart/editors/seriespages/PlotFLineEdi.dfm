@@ -10,6 +10,9 @@ inherited FastLineSeriesEditor: TFastLineSeriesEditor
   inherited BCancel: TButton
     Visible = False
   end
+  inherited CBEndStyle: TComboBox
+    Width = 80
+  end
   object CBDrawAll: TCheckBox
     Left = 286
     Top = 8

@@ -1,8 +1,8 @@
 // PlotGriEd: the grid 3D page.
 #include "chart/editors/seriespages/PlotGriEd.h"
 #include "chart/editors/editor/PlotChartListening.h"
-#include "chart/editors/dialogs/PlotNumberFields.h"
 
+#include "chart/editors/dialogs/PlotNumberFields.h"
 #include "chart/editors/seriespages/PlotSeriesPageTools.h"
 #include "chart/editors/dialogs/PlotEdiGrad.h"
 #include "chart/editors/dialogs/PlotPenDlg.h"
@@ -179,6 +179,10 @@ void TGrid3DSeriesEditor::RefreshControls(TCustom3DPaletteSeries* Series) {
         EPaletteMin->SetText(FloatToStr(FSeries->PaletteMin()));
         EPaletteMin->SetEnabled(FSeries->UsePaletteMin());
         EPaletteStep->SetText(FloatToStr(FSeries->PaletteStep()));
+        PlotKeepPlainNumber(EPaletteMin,
+                            [this] { return FSeries ? FloatToStr(FSeries->PaletteMin()) : EPaletteMin->Text(); });
+        PlotKeepPlainNumber(EPaletteStep,
+                            [this] { return FSeries ? FloatToStr(FSeries->PaletteStep()) : EPaletteStep->Text(); });
         UDLegendEvery->SetPosition(FSeries->LegendEvery());
         CheckNoMiddle();
         BRemove->SetEnabled(HasColors(FSeries));

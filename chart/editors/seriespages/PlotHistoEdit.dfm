@@ -44,7 +44,7 @@ object HistogramSeriesEditor: THistogramSeriesEditor
   end
   object Button1: TButton
     Left = 150
-    Top = 72
+    Top = 70
     Width = 100
     Height = 25
     Caption = '&Pattern...'

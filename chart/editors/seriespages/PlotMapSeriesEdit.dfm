@@ -212,7 +212,7 @@ object MapSeriesEditor: TMapSeriesEditor
             FocusControl = ETransp
           end
           object ETransp: TEdit
-            Left = 190
+            Left = 194
             Top = 72
             Width = 40
             Height = 24
@@ -220,7 +220,7 @@ object MapSeriesEditor: TMapSeriesEditor
             OnChange = ETranspChange
           end
           object UDTransp: TUpDown
-            Left = 230
+            Left = 234
             Top = 72
             Width = 17
             Height = 24

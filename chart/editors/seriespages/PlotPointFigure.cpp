@@ -1,6 +1,7 @@
 // PlotPointFigure (editors): the point and figure series page.
 #include "chart/editors/seriespages/PlotPointFigure.h"
 
+#include "chart/editors/dialogs/PlotNumberFields.h"
 #include "chart/editors/editor/PlotEdiSeri.h"
 #include "chart/editors/functionpages/PlotFuncPageSupport.h"
 #include "chart/engine/PlotExtendedConst.h"
@@ -48,6 +49,9 @@ const bool gPlotPointFigureRegistered = (PlotPointFigureEditorInitialization(), 
 void TPointFigureEditor::FormShow(TObject*) {
     PointFigure = PlotPageElement<TPointFigureSeries>(this);
     if (!PointFigure) return;
+    PlotKeepPlainNumber(EBoxSize, [this] { return PointFigure ? FloatToStr(PointFigure->BoxSize()) : EBoxSize->Text(); });
+    PlotKeepPlainNumber(EReversal,
+                        [this] { return PointFigure ? FloatToStr(PointFigure->ReversalAmount()) : EReversal->Text(); });
     FLoading = true;
     EBoxSize->SetText(FloatToStr(PointFigure->BoxSize()));
     EReversal->SetText(FloatToStr(PointFigure->ReversalAmount()));
@@ -59,7 +63,8 @@ void TPointFigureEditor::FormShow(TObject*) {
     }
 }
 
-// Lenient: a text that is no number (yet) keeps the value in force.
+// Lenient: a text that is no number (yet) keeps the value in force, shown
+// again when the field is left.
 void TPointFigureEditor::EBoxSizeChange(TObject*) {
     double value;
     if (!FLoading && PointFigure && Showing() && TryStrToFloat(EBoxSize->Text(), value))

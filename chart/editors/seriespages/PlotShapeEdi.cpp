@@ -108,6 +108,14 @@ void TChartShapeEditor::FormShow(TObject*) {
     SEY0->SetText(corners ? FloatToStr(Shape->Y0()) : AnsiString());
     SEX1->SetText(corners ? FloatToStr(Shape->X1()) : AnsiString());
     SEY1->SetText(corners ? FloatToStr(Shape->Y1()) : AnsiString());
+    // A corner shows its value in force again when left with text that is no number.
+    const auto corner = [this](double (TChartShape::*Value)() const) {
+        return [this, Value] { return Shape && Shape->Count() == 2 ? FloatToStr((Shape->*Value)()) : AnsiString(); };
+    };
+    PlotKeepPlainNumber(SEX0, corner(&TChartShape::X0));
+    PlotKeepPlainNumber(SEY0, corner(&TChartShape::Y0));
+    PlotKeepPlainNumber(SEX1, corner(&TChartShape::X1));
+    PlotKeepPlainNumber(SEY1, corner(&TChartShape::Y1));
     CBUnits->SetItemIndex(static_cast<int>(Shape->XYStyle()));
     if (FontEditor) FontEditor->RefreshControls(Shape->Font());
     FLoading = false;

@@ -1,7 +1,7 @@
 // PlotStackBarEdit: the stacking options of a bar series.
 #include "chart/editors/seriespages/PlotStackBarEdit.h"
-#include "chart/editors/dialogs/PlotNumberFields.h"
 
+#include "chart/editors/dialogs/PlotNumberFields.h"
 #include "chart/editors/seriespages/PlotSeriesPageTools.h"
 #include "chart/series/PlotBar.h"
 #include "platform/rtl/SysUtils.h"
@@ -21,6 +21,7 @@ void TStackBarSeriesEditor::FormShow(TObject*) {
     CBYOrigin->SetChecked(Bar->UseYOrigin());
     EYOrigin->SetEnabled(Bar->UseYOrigin());
     EYOrigin->SetText(FloatToStr(Bar->YOrigin()));
+    PlotKeepPlainNumber(EYOrigin, [this] { return Bar ? FloatToStr(Bar->YOrigin()) : EYOrigin->Text(); });
     RGMultiBar->SetItemIndex(static_cast<int>(Bar->MultiBar()));
     PlotSetSpinPosition(UDGroup, Bar->StackGroup());
     EnableGroup();

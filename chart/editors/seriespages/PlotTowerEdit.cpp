@@ -1,7 +1,7 @@
 // PlotTowerEdit: the tower page.
 #include "chart/editors/seriespages/PlotTowerEdit.h"
-#include "chart/editors/dialogs/PlotNumberFields.h"
 
+#include "chart/editors/dialogs/PlotNumberFields.h"
 #include "chart/editors/seriespages/PlotSeriesPageTools.h"
 #include "chart/editors/dialogs/PlotBrushDlg.h"
 #include "chart/editors/seriespages/PlotGriEd.h"
@@ -76,6 +76,7 @@ void TTowerSeriesEditor::FormShow(TObject*) {
         CBDark3D->SetChecked(Series()->Dark3D());
         CBOrigin->SetChecked(Series()->UseOrigin());
         EOrigin->SetText(FloatToStr(Series()->Origin()));
+        PlotKeepPlainNumber(EOrigin, [this] { return Series() ? FloatToStr(Series()->Origin()) : EOrigin->Text(); });
         UDDepth->SetPosition(Series()->PercentDepth());
         UDWidth->SetPosition(Series()->PercentWidth());
         UDTransp->SetPosition(Series()->Transparency());

@@ -1,6 +1,7 @@
 // PlotVolEd: the volume series page.
 #include "chart/editors/seriespages/PlotVolEd.h"
 
+#include "chart/editors/dialogs/PlotNumberFields.h"
 #include "chart/editors/functionpages/PlotFuncPageSupport.h"
 #include "chart/series/CandleCh.h"
 #include "platform/rtl/ComponentStream.h"
@@ -50,6 +51,7 @@ void TVolumeSeriesEditor::VolumeFormShow(TObject* Sender) {
     CBUseOrigin->SetChecked(Volume->UseYOrigin());
     EOrigin->SetText(FloatToStr(Volume->YOrigin()));
     EOrigin->SetEnabled(Volume->UseYOrigin());
+    PlotKeepPlainNumber(EOrigin, [this] { return Volume ? FloatToStr(Volume->YOrigin()) : EOrigin->Text(); });
     FLoading = false;
 }
 

@@ -78,7 +78,7 @@ object VolumePipeSeriesEditor: TVolumePipeSeriesEditor
     FocusControl = CBDirection
   end
   object CBDirection: TComboBox
-    Left = 98
+    Left = 102
     Top = 183
     Width = 120
     Height = 24

@@ -2,6 +2,7 @@
 #include "chart/editors/toolpages/PlotAnnToolEdit.h"
 
 #include "chart/editors/dialogs/PlotCustomShapeEditor.h"
+#include "chart/editors/dialogs/PlotNumberFields.h"
 #include "chart/editors/dialogs/PlotPenDlg.h"
 #include "chart/engine/PlotProcs.h"
 #include "chart/tools/PlotTools.h"
@@ -68,13 +69,19 @@ TAnnotationToolEdit::TAnnotationToolEdit(TComponent* AOwner) : TForm(AOwner) {
     BCalloutPointer = callout.Button<TButton>("BCalloutPointer", "&Pointer...",
                                               TNotifyEvent(this, &T::BCalloutPointerClick));
     // Beside the border button, so the tab fits the editor as it opens.
-    BCalloutPointer->SetBounds(146, BCalloutPen->Top(), 130, 25);
+    BCalloutPointer->SetBounds(140, BCalloutPen->Top(), 130, 25);
     callout.Skip(-30);
     callout.Label("LabelPosition", "P&osition:");
     callout.Skip(20);
     EX = callout.Edit("EX", "&X:", TNotifyEvent(this, &T::EXChange));
     EY = callout.Edit("EY", "&Y:", TNotifyEvent(this, &T::EYChange));
     EZ = callout.Edit("EZ", "&Z:", TNotifyEvent(this, &T::EZChange));
+    PlotKeepPlainNumber(
+        EX, [this] { return Tool() ? IntToStr(Tool()->Callout()->XPosition()) : EX->Text(); }, true);
+    PlotKeepPlainNumber(
+        EY, [this] { return Tool() ? IntToStr(Tool()->Callout()->YPosition()) : EY->Text(); }, true);
+    PlotKeepPlainNumber(
+        EZ, [this] { return Tool() ? IntToStr(Tool()->Callout()->ZPosition()) : EZ->Text(); }, true);
     EArrowDist = callout.Number("EArrowDist", "UDArrowDist", "&Distance:", -1000, 1000,
                                 TNotifyEvent(this, &T::EArrowDistChange), UDArrowDist);
     CBHead = callout.Combo("CBHead", "&Arrow head:", {"None", "Line", "Solid"}, TNotifyEvent(this, &T::CBHeadChange));

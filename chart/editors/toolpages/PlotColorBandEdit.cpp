@@ -3,6 +3,7 @@
 
 #include "chart/editors/dialogs/PlotBrushDlg.h"
 #include "chart/editors/dialogs/PlotEdiGrad.h"
+#include "chart/editors/dialogs/PlotNumberFields.h"
 #include "chart/editors/dialogs/PlotPenDlg.h"
 #include "chart/tools/PlotTools.h"
 #include "platform/stdctrls/ComCtrls.h"
@@ -26,6 +27,8 @@ TColorBandToolEditor::TColorBandToolEditor(TComponent* AOwner) : TAxisToolEditor
     CBStart = values.Check("CBStart", "Allo&w drag", TNotifyEvent(this, &T::CBStartClick));
     BStart = values.Button<TButtonPen>("BStart", "B&order...");
     EEnd = values.Edit("EEnd", "&End value:", TNotifyEvent(this, &T::EEndChange));
+    PlotKeepPlainNumber(EStart, [this] { return Tool() ? FloatToStr(Tool()->StartValue()) : EStart->Text(); });
+    PlotKeepPlainNumber(EEnd, [this] { return Tool() ? FloatToStr(Tool()->EndValue()) : EEnd->Text(); });
     CBEnd = values.Check("CBEnd", "Allow &drag", TNotifyEvent(this, &T::CBEndClick));
     BEnd = values.Button<TButtonPen>("BEnd", "Bo&rder...");
     TToolPageLayout options(this, TabOptions);
@@ -46,18 +49,18 @@ TColorBandToolEditor::TColorBandToolEditor(TComponent* AOwner) : TAxisToolEditor
             move(label, label->Left(), Top);
     };
     CBStart->SetWidth(130);
-    move(BStart, 146, CBStart->Top() - 2);
+    move(BStart, 142, CBStart->Top() - 2);
     row(EEnd, 64);
     CBEnd->SetWidth(130);
     move(CBEnd, CBEnd->Left(), 92);
-    move(BEnd, 146, 90);
-    move(ButtonColor1, 146, BGradient->Top());
+    move(BEnd, 142, 90);
+    move(ButtonColor1, 142, BGradient->Top());
     row(ETrans, 38);
     move(UDTrans, UDTrans->Left(), 38);
     CBDrawBehind->SetWidth(130);
     move(CBDrawBehind, 8, 66);
-    CBBeforeAxes->SetWidth(140);
-    move(CBBeforeAxes, 146, 66);
+    CBBeforeAxes->SetWidth(130);
+    move(CBBeforeAxes, 142, 66);
     row(CBCursor, 92);
     PageControl1->SetActivePage(TabValues);
     OnShow = TNotifyEvent(this, &T::FormShow);

@@ -1,6 +1,7 @@
 // PlotColorLineEditor: the colour line tool page.
 #include "chart/editors/toolpages/PlotColorLineEditor.h"
 
+#include "chart/editors/dialogs/PlotNumberFields.h"
 #include "chart/editors/dialogs/PlotPenDlg.h"
 #include "chart/tools/PlotTools.h"
 #include "platform/stdctrls/ComCtrls.h"
@@ -18,6 +19,7 @@ TColorLineToolEditor::TColorLineToolEditor(TComponent* AOwner) : TAxisToolEditor
     TabOptions = AddToolPageSheet(this, PageControl1, "Options");
     TToolPageLayout value(this, TabValue);
     EValue = value.Edit("EValue", "&Value: ", TNotifyEvent(this, &T::EValueChange));
+    PlotKeepPlainNumber(EValue, [this] { return Tool() ? FloatToStr(Tool()->Value()) : EValue->Text(); });
     CBStyle = value.Combo("CBStyle", "&Style:", {"Custom", "Axis Maximum", "Axis Center", "Axis Minimum"},
                           TNotifyEvent(this, &T::CBStyleChange));
     TToolPageLayout options(this, TabOptions);

@@ -19,7 +19,7 @@ TChartImageToolEditor::TChartImageToolEditor(TComponent* AOwner) : TSeriesToolEd
     GroupBox1 = new TGroupBox(this);
     static_cast<TComponent*>(GroupBox1)->SetName("GroupBox1");
     GroupBox1->SetCaption("Image:");
-    GroupBox1->SetBounds(8, FLayout.Top(), 288, 150);
+    GroupBox1->SetBounds(8, FLayout.Top(), 270, 150);
     GroupBox1->SetParent(this);
     Image1 = new TImage(this);
     static_cast<TComponent*>(Image1)->SetName("Image1");
@@ -30,6 +30,9 @@ TChartImageToolEditor::TChartImageToolEditor(TComponent* AOwner) : TSeriesToolEd
     Button1 = buttons.Button<TButton>("Button1", PlotMsg_BrowseImage, TNotifyEvent(this, &T::Button1Click));
     BSave = buttons.Button<TButton>("BSave", "&Save...", TNotifyEvent(this, &T::BSaveClick));
     BSave->SetEnabled(false);
+    // Beside the preview, inside the group as the editor opens.
+    Button1->SetWidth(110);
+    BSave->SetWidth(110);
     OnShow = TNotifyEvent(this, &T::FormShow);
 }
 

@@ -7,6 +7,7 @@
 // and forgets the tool when the tool goes.
 #include "chart/editors/toolpages/PlotSeriesAnimEdit.h"
 
+#include "chart/editors/dialogs/PlotNumberFields.h"
 #include "chart/engine/PlotButtons.h"
 #include "chart/engine/PlotExtendedConst.h"
 #include "platform/stdctrls/ComCtrls.h"
@@ -24,18 +25,19 @@ TSeriesAnimToolEditor::TSeriesAnimToolEditor(TComponent* AOwner) : TSeriesToolEd
     TLabel* steps = FLayout.Label("SBStepsLabel", "S&teps:");
     SBSteps = new TScrollBar(this);
     static_cast<TComponent*>(SBSteps)->SetName("SBSteps");
-    SBSteps->SetBounds(128, FLayout.Top(), 140, 18);
+    SBSteps->SetBounds(128, FLayout.Top(), 118, 18);
     SBSteps->SetParent(this);
     SBSteps->SetParams(100, 1, 1000);
     SBSteps->OnChange = TNotifyEvent(this, &T::SBStepsChange);
     steps->SetFocusControl(SBSteps);
     Label3 = new TLabel(this);
     static_cast<TComponent*>(Label3)->SetName("Label3");
-    Label3->SetBounds(276, FLayout.Top(), 40, 16);
+    Label3->SetBounds(252, FLayout.Top(), 30, 16);
     Label3->SetParent(this);
     FLayout.Skip(28);
     CBStartMin = FLayout.Check("CBStartMin", "St&art at Min. value", TNotifyEvent(this, &T::CBStartMinClick));
     EStart = FLayout.Edit("EStart", "Start &Value:", TNotifyEvent(this, &T::EStartChange));
+    PlotKeepPlainNumber(EStart, [this] { return Tool() ? FloatToStr(Tool()->StartValue) : EStart->Text(); });
     Edit1 = FLayout.Number("Edit1", "UpDown1", "&Draw every:", 0, 100, TNotifyEvent(this, &T::Edit1Change), UpDown1);
     TLabel* loop = FLayout.Label("ComboFlat1Label", "&Loop:");
     ComboFlat1 = new TComboFlat(this);

@@ -17,6 +17,8 @@
 #include "platform/stdctrls/StdComboBox.h"
 #include "platform/stdctrls/StdEdit.h"
 #include "platform/stdctrls/StdListBox.h"
+#include "platform/win/Forms.h"
+#include "platform/win/WinUser.h"
 #include "support/ChartEditorFixture.h"
 #include "support/ScriptedDialogs.h"
 
@@ -472,6 +474,52 @@ TEST_F(AxisPageTest, MaximumDialogSetsTheValueAndClearsAuto) {
     EXPECT_FALSE(chart->LeftAxis()->AutomaticMaximum());
     EXPECT_FALSE(page->CBAutoMax->Checked());
     EXPECT_FALSE(page->CBAutomatic->Checked());
+}
+
+// The minimum/maximum dialog opens ready to take what the user types: its
+// edit focused with the value selected, so typing replaces it and Return
+// accepts the typed value.
+TEST_F(AxisPageTest, MinMaxDialogTakesWhatIsTypedAtOnce) {
+    struct Case {
+        bool dateTime;
+        bool maximum;
+        const char* typed;
+        double expected;
+    };
+    const std::string time = TimeToStr(0.5).c_str();
+    for (const Case& c : {Case{false, true, "250", 250}, Case{false, false, "-4", -4},
+                          Case{true, false, time.c_str(), 0.5}}) {
+        SCOPED_TRACE(c.typed);
+        s1->XValues()->SetDateTime(c.dateTime);
+        TChartAxis* axis = c.dateTime ? chart->BottomAxis() : chart->LeftAxis();
+        if (c.dateTime) {
+            axis->SetAutomatic(false);
+            axis->SetMinMax(0.25, 100);
+        }
+        TFormPlotAxis* page = Open(axis);
+        ScriptedDialogs dialogs;
+        dialogs.WhileModal("AxisMaxMin", [&](TCustomForm* f) {
+            Application->ProcessMessages();
+            auto* d = static_cast<TAxisMaxMin*>(f);
+            TEdit* edit = c.dateTime ? d->EMinimum : d->EMaximum;
+            EXPECT_TRUE(edit->Focused());
+            for (const char* k = c.typed; *k; ++k) {
+                const char ch = *k;
+                const WORD vk = ch == '-' ? 0xBD : ch == ':' ? 0xBA : ch == '.' ? 0xBE : ch == ' ' ? VK_SPACE
+                                                                                           : static_cast<WORD>(ch);
+                InputKey(vk, true, ch);
+                InputKey(vk, false);
+                Application->ProcessMessages();
+            }
+            EXPECT_EQ(edit->Text(), c.typed);
+            InputKey(VK_RETURN, true, 13);
+            InputKey(VK_RETURN, false);
+            Application->ProcessMessages();
+        });
+        (c.maximum ? page->BAxisMax : page->BAxisMin)->Click();
+        EXPECT_DOUBLE_EQ(c.maximum ? axis->Maximum() : axis->Minimum(), c.expected);
+        delete page;
+    }
 }
 
 // The minimum/maximum and increment dialogs open over the page that asks,

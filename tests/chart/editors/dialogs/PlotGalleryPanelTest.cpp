@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -84,6 +85,14 @@ TEST_F(GalleryPanelTest, RowsFollowTheNumberOfTypes) {
         EXPECT_EQ(panel->NumRows(), c.rows);
         const int margin = panel->Charts().front()->Left();  // bevel and border
         EXPECT_EQ(panel->ChartWidth(), (400 - margin) / 4);
+        // Each sample chart found by a name of its own.
+        std::set<std::string> names;
+        for (TGalleryChart* chart : panel->Charts()) {
+            const std::string name = chart->Name().c_str();
+            EXPECT_EQ(name.rfind("PlotGalleryChart", 0), 0u) << name;
+            EXPECT_TRUE(names.insert(name).second) << name;
+            EXPECT_EQ(panel->FindComponent(chart->Name()), chart);
+        }
     }
     TGalleryChart* first = panel->Charts().front();
     EXPECT_EQ(first->Title()->Text()->Count(), 2);

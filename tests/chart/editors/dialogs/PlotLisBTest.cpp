@@ -124,6 +124,34 @@ TEST_F(ListBoxTest, ColumnsAndTheActiveCheck) {
     FlushPaint();  // every row draws
 }
 
+// The row under the mouse wherever the mouse is: on a row, below the last
+// row, outside the list; and an empty list has no item index.
+TEST_F(ListBoxTest, TheRowUnderTheMouse) {
+    Application->ProcessMessages();
+    struct Case {
+        int x, y;  // client point
+        int row;
+    };
+    const TRect second = list->ItemRect(1);
+    for (const Case& c : {Case{40, second.Top + 3, 1}, Case{200, 2, 0}, Case{40, second.Top + 3 + 24, 2},
+                          Case{40, 3 * 24 + 10, -1}, Case{-20, 10, -1}}) {
+        SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
+        const TPoint screen = list->ClientToScreen(TPoint(c.x, c.y));
+        InputMouseMove(POINT{screen.x, screen.y});
+        Application->ProcessMessages();
+        TPoint at(-99, -99);
+        EXPECT_EQ(list->SeriesAtMousePos(at), c.row);
+        EXPECT_EQ(at.x, c.x);
+        EXPECT_EQ(at.y, c.y);
+    }
+    list->SetItemIndex(1);
+    delete chart;
+    chart = nullptr;
+    EXPECT_EQ(list->Items()->Count(), 0);
+    EXPECT_EQ(list->ItemIndex(), -1);
+    EXPECT_EQ(list->SelectedSeries(), nullptr);
+}
+
 // The icon column shows each row's type picture at the row's top: ink where
 // the column would otherwise be the list's colour, the same for two series of
 // one type and another for a series of another type.

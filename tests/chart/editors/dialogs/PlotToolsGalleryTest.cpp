@@ -15,8 +15,11 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <set>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -65,8 +68,9 @@ TEST_F(ToolsGalleryTest, EveryRegisteredToolIsOnTheTabOfWhatItIsBoundTo) {
     EXPECT_EQ(g->SelectedTool(), chosen);
 }
 
-// Each row of the gallery shows its tool's picture left of the name: ink in
-// the picture's square where the row is otherwise the list's colour.
+// Each row of the gallery shows its tool's own picture left of the name: ink
+// in the picture's square where the row is otherwise the list's colour, and
+// no two rows alike.
 TEST_F(ToolsGalleryTest, EveryRowShowsTheToolsPicture) {
     PlotToolsInitialization();
     struct Done {
@@ -76,6 +80,7 @@ TEST_F(ToolsGalleryTest, EveryRowShowsTheToolsPicture) {
         static_cast<TPlotToolsGallery*>(PlotCreateForm(TPlotToolsGallery::StaticClass(), FForm)));
     ScriptedDialogs dialogs;
     int rows = 0;
+    std::map<std::vector<COLORREF>, std::string> pictures;
     dialogs.WhileModal("PlotToolsGallery", [&](TCustomForm*) {
         Settle();
         const COLORREF back = static_cast<COLORREF>(ColorToRGB(g->LBTool->Color()));
@@ -84,12 +89,17 @@ TEST_F(ToolsGalleryTest, EveryRowShowsTheToolsPicture) {
             if (r.Bottom > g->LBTool->ClientHeight()) break;
             SCOPED_TRACE(g->LBTool->Items()->Strings(i).c_str());
             int ink = 0;
+            std::vector<COLORREF> picture;
             for (int y = r.Top + 1; y < r.Top + 17; ++y)
                 for (int x = r.Left + 2; x < r.Left + 18; ++x) {
                     const COLORREF p = GetWindowPixel(g->LBTool->Handle(), x, y);
                     ink += p != back && p != 0xFFFFFF;
+                    picture.push_back(p);
                 }
             EXPECT_GT(ink, 6);
+            // Each tool its own picture, not the sign of its family.
+            if (auto [at, fresh] = pictures.emplace(picture, g->LBTool->Items()->Strings(i).c_str()); !fresh)
+                ADD_FAILURE() << "looks like " << at->second;
             ++rows;
         }
         g->SetModalResult(mrCancel);

@@ -1,10 +1,27 @@
 // The chart editor at the size it opens with: every control of every page a
 // user can open lies inside what can be seen of its page, so it can be seen
 // and reached without enlarging the window (a tab past the row's end after
-// clicking its scroll arrows). The editor is opened by its
+// clicking its scroll arrows), and no control hides part of another beside
+// it (a label's text under an edit). The editor is opened by its
 // entry routines, as a user opens it, on every registered series, function
 // and tool class and on the chart itself; each tab of each page control is
 // clicked open in turn and its controls measured.
+#include "chart/editors/chartpages/PlotAxMaxMin.h"
+#include "chart/editors/chartpages/PlotAxisIncr.h"
+#include "chart/editors/dialogs/PlotAbout.h"
+#include "chart/editors/dialogs/PlotBrushDlg.h"
+#include "chart/editors/dialogs/PlotCustomShapeEditor.h"
+#include "chart/editors/dialogs/PlotEdiFont.h"
+#include "chart/editors/dialogs/PlotEdiGrad.h"
+#include "chart/editors/dialogs/PlotFormatting.h"
+#include "chart/editors/dialogs/PlotGalleryAlternate.h"
+#include "chart/editors/dialogs/PlotGally.h"
+#include "chart/editors/dialogs/PlotPenDlg.h"
+#include "chart/editors/dialogs/PlotPoEdi.h"
+#include "chart/editors/dialogs/PlotSelectList.h"
+#include "chart/editors/dialogs/PlotShadowEditor.h"
+#include "chart/editors/dialogs/PlotSymbolEditor.h"
+#include "chart/editors/dialogs/PlotToolsGallery.h"
 #include "chart/editors/editor/Editchar.h"
 #include "chart/editors/editor/PlotEditCha.h"
 #include "chart/editors/editor/PlotEditTools.h"
@@ -13,7 +30,9 @@
 #include "chart/engine/PlotFunctions.h"
 #include "chart/series/PlotBar.h"
 #include "chart/tools/PlotTools.h"
+#include "platform/gdi/Graphics.h"
 #include "platform/stdctrls/ComCtrls.h"
+#include "platform/stdctrls/StdListBox.h"
 #include "platform/stdctrls/StdButtons.h"
 #include "platform/win/Forms.h"
 #include "platform/win/WinUser.h"
@@ -23,6 +42,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <set>
@@ -102,10 +122,31 @@ private:
                           std::to_string(r.Width()) + "x" + std::to_string(r.Height()) + " in " +
                           std::to_string(Area.Width()) + "x" + std::to_string(Area.Height()));
     }
+    // Two visible controls side by side that overlap: one hides part of the
+    // other (a label's text under an edit, a combo's arrow under a group box).
+    void Overlaps(const std::vector<TControl*>& Kids) {
+        auto solid = [](TControl* c) {
+            const std::string cls = c->ClassName().c_str();
+            return ControlAlive(c) && c->Visible() && c->Width() > 0 && c->Height() > 0 && cls != "TBevel" &&
+                   cls != "TShape" && cls != "TImage" && cls != "TSplitter" && cls != "TPaintBox";
+        };
+        for (std::size_t i = 0; i < Kids.size(); ++i)
+            for (std::size_t j = i + 1; j < Kids.size(); ++j) {
+                TControl* a = Kids[i];
+                TControl* b = Kids[j];
+                if (!solid(a) || !solid(b)) continue;
+                const TRect r = Intersect(a->BoundsRect(), b->BoundsRect());
+                ++Checked;
+                if (r.Left < r.Right && r.Top < r.Bottom)
+                    Out.push_back(FWhere + ": " + Describe(a) + " and " + Describe(b) + " overlap by " +
+                                  std::to_string(r.Width()) + "x" + std::to_string(r.Height()));
+            }
+    }
     void Children(TWinControl* Parent) {
         const TRect area = Seen(Parent);
         std::vector<TControl*> kids;
         for (int i = 0; i < Parent->ControlCount(); ++i) kids.push_back(Parent->Controls(i));
+        Overlaps(kids);
         for (TControl* c : kids) {
             if (!ControlAlive(c) || !c->Visible() || c->Width() <= 0 || c->Height() <= 0) continue;
             Measure(c, area);
@@ -265,6 +306,58 @@ TEST_F(EditorFitTest, EveryToolPageFitsTheEditor) {
         delete tool;
     }
     ExpectAllInReach(500);
+}
+
+// The dialogs the pages open, shown on their own at the size they open with:
+// every control within the dialog, none hiding part of another.
+TEST_F(EditorFitTest, EveryDialogShowsItsControlsWhole) {
+    ScriptedDialogs quiet;
+    for (const TClass cls :
+         {TPenDialog::StaticClass(), TBrushDialog::StaticClass(), TPlotGradientEditor::StaticClass(),
+          TFormatEditor::StaticClass(), TPlotFontEditor::StaticClass(), TPlotShadowEditor::StaticClass(),
+          TFormPlotShape::StaticClass(), TSymbolEditor::StaticClass(), TSeriesPointerEditor::StaticClass(),
+          TSelectListForm::StaticClass(), TPlotToolsGallery::StaticClass(), TPlotGallery::StaticClass(),
+          TPlotGalleryForm::StaticClass(), TPlotAboutForm::StaticClass(), TAxisIncrement::StaticClass(),
+          TAxisMaxMin::StaticClass()}) {
+        const char* name = cls->ClassName().c_str();
+        SCOPED_TRACE(name);
+        TCustomForm* form = NewFormOfClass(cls, FForm);
+        form->Show();
+        ReachWalk walk(name, [this] { FNow += 2000; });
+        walk.Walk(form);
+        Checked += walk.Checked;
+        Out.insert(Out.end(), walk.Out.begin(), walk.Out.end());
+        delete form;
+    }
+    ExpectAllInReach(100);
+}
+
+// Every tool's name shows whole in its row of the tools page, right of the
+// picture, on a chart with as many tools as the list shows without scrolling.
+TEST_F(EditorFitTest, EveryToolsNameFitsTheToolsList) {
+    constexpr int kShown = 11;  // rows of the list as the page opens
+    int names = 0;
+    for (int first = 0; first < PlotToolTypes->Count(); first += kShown) {
+        chart->Tools()->Clear();
+        for (int i = first; i < std::min(first + kShown, PlotToolTypes->Count()); ++i) {
+            auto* tool = dynamic_cast<TPlotCustomTool*>(PlotToolTypes->Get(i)->CreateComponent(FForm));
+            ASSERT_NE(tool, nullptr);
+            tool->SetParentChart(chart);
+        }
+        auto* page = NewForm<TFormPlotTools>(FForm);
+        page->SetTag(reinterpret_cast<std::intptr_t>(static_cast<TObject*>(chart)));
+        page->FormShow(page);
+        Application->ProcessMessages();
+        TBitmap measure;
+        measure.Canvas()->Font()->Assign(page->LBTools->Font());
+        for (int i = 0; i < page->LBTools->Items()->Count(); ++i, ++names) {
+            const AnsiString name = page->LBTools->Items()->Strings(i);
+            EXPECT_LE(22 + measure.Canvas()->TextWidth(name), page->LBTools->ClientWidth()) << name.c_str();
+        }
+        delete page;
+    }
+    chart->Tools()->Clear();
+    EXPECT_GT(names, 20);
 }
 
 // The series page's header shows the type's picture of the series edited,

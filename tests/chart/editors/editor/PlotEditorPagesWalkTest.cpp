@@ -166,8 +166,8 @@ TEST_F(PageValuesWalk, EverySeriesAndToolPageShowsTheColoursOfItsElement) {
 }  // namespace
 
 // Every registered series and tool class has a picture of its own, which the
-// series list, the series page's header and the tool lists show; the series
-// pictures differ from type to type (each is its gallery sample).
+// series list, the series page's header and the tool lists show; the
+// pictures differ from class to class (a series' is its gallery sample).
 TEST_F(PageValuesWalk, EverySeriesAndToolClassHasAPicture) {
     std::set<std::string> seen;
     std::map<std::string, std::string> byPicture;
@@ -202,8 +202,10 @@ TEST_F(PageValuesWalk, EverySeriesAndToolClassHasAPicture) {
     }
     for (int i = 0; i < PlotToolTypes->Count(); ++i) {
         std::unique_ptr<TObject> tool(PlotToolTypes->Get(i)->CreateComponent(nullptr));
-        picture(tool.get());
+        const std::string p = picture(tool.get());
         ++tools;
+        if (auto [at, fresh] = byPicture.emplace(p, tool->ClassName().c_str()); !fresh)
+            ADD_FAILURE() << tool->ClassName().c_str() << " looks like " << at->second;
     }
     EXPECT_GT(series, 40);
     EXPECT_GT(tools, 20);

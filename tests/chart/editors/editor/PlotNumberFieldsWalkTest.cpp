@@ -14,6 +14,8 @@
 #include "chart/editors/editor/PlotUnits.h"
 #include "chart/engine/Chart.h"
 #include "chart/engine/PlotFunctions.h"
+#include "chart/tools/PlotTools.h"
+#include "platform/rtl/TypInfo.h"
 #include "platform/stdctrls/ComCtrls.h"
 #include "platform/stdctrls/ExtCtrls.h"
 #include "platform/stdctrls/StdButtons.h"
@@ -396,6 +398,97 @@ TEST_F(NumberFieldsWalk, EveryNumberFieldTakesWhatIsTypedWhenLeft) {
     std::cout << bySection["chart editor"] << " on the chart pages; ";
     // Fields a page keeps disabled or hidden for every sample element.
     std::cout << fields << " number fields typed into; never reachable (disabled or hidden):" << skipped << "\n";
+}
+
+// A plain number field (no up-down) whose page keeps the value in force for
+// text that is no number: left with such text, it shows that value again and
+// nothing is written; a number typed there is written.
+TEST_F(NumberFieldsWalk, PlainNumberFieldsShowTheValueInForceAgain) {
+    ScriptedDialogs script;
+    dialogs = &script;
+    struct Case {
+        const char* element;  // a tool or series class
+        const char* field;
+        const char* prepare;  // a Boolean property set true first, if any
+    };
+    const Case cases[] = {
+        {"TColorBandTool", "EStart", nullptr},       {"TColorBandTool", "EEnd", nullptr},
+        {"TColorLineTool", "EValue", nullptr},       {"TSeriesAnimationTool", "EStart", nullptr},
+        {"TAnnotationTool", "EX", nullptr},          {"TAnnotationTool", "EY", nullptr},
+        {"TAnnotationTool", "EZ", nullptr},          {"TPointFigureSeries", "EBoxSize", nullptr},
+        {"TPointFigureSeries", "EReversal", nullptr}, {"TVolumeSeries", "EOrigin", "UseYOrigin"},
+        {"TBarSeries", "EYOrigin", "UseYOrigin"},    {"TTowerSeries", "EOrigin", "UseOrigin"},
+        {"TSurfaceSeries", "EPaletteMin", "UsePaletteMin"}, {"TSurfaceSeries", "EPaletteStep", nullptr},
+        {"TChartShape", "SEX0", nullptr},           {"TChartShape", "SEY1", nullptr},
+    };
+    std::function<TCustomEdit*(TWinControl*, const char*)> find = [&](TWinControl* Root,
+                                                                      const char* Name) -> TCustomEdit* {
+        for (int i = 0; i < Root->ControlCount(); ++i) {
+            TControl* c = Root->Controls(i);
+            if (auto* e = dynamic_cast<TCustomEdit*>(c); e && e->Name() == Name) return e;
+            if (auto* w = dynamic_cast<TWinControl*>(c))
+                if (TCustomEdit* e = find(w, Name)) return e;
+        }
+        return nullptr;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.element) + "." + c.field);
+        TObject* element = GetClass(c.element)->CreateComponent(FForm);
+        static_cast<TComponent*>(element)->SetName("Plain");
+        if (c.prepare) SetOrdProp(element, c.prepare, 1);
+        TWinControl* root = nullptr;
+        TCustomForm* page = nullptr;
+        if (auto* tool = dynamic_cast<TPlotCustomTool*>(element)) {
+            tool->SetParentChart(chart);
+            if (auto* animation = dynamic_cast<TSeriesAnimationTool*>(tool)) animation->StartAtMin = false;
+            auto* panel = new TPanel(host);
+            panel->SetParent(host);
+            panel->SetBounds(0, 0, 690, 550);
+            page = NewFormOfClass(GetClass(tool->GetEditorClass()), panel);
+            page->SetAlign(alClient);
+            AddFormTo(page, panel, tool);
+            root = panel;
+        } else {
+            auto* series = dynamic_cast<TChartSeries*>(element);
+            ASSERT_NE(series, nullptr);
+            chart->AddSeries(series);
+            series->FillSampleValues(6);
+            auto* editor = NewForm<TFormPlotSeries>(host);
+            editor->SetParent(host);
+            editor->SetBounds(0, 0, 690, 550);
+            editor->TheSeries = series;
+            editor->Show();
+            editor->SetCBSeries();
+            page = editor;
+            root = editor;
+        }
+        Pump();
+        OpenTabs(root);
+        TCustomEdit* edit = find(root, c.field);
+        ASSERT_NE(edit, nullptr);
+        Reach(edit);
+        ASSERT_TRUE(edit->CanFocus());
+
+        const std::string before = State();
+        Enter(edit);
+        Retype("7");
+        Key(VK_TAB, 9);
+        const std::string typed = State();
+        EXPECT_TRUE(Stores(before, typed, 7)) << Changed(before, typed);
+        EXPECT_EQ(edit->Text(), "7");
+        for (const char* refused : {"x", ""}) {
+            SCOPED_TRACE(refused);
+            Enter(edit);
+            Retype(refused);
+            if (!*refused) Key(VK_DELETE);
+            Key(VK_TAB, 9);
+            if (const std::string now = State(); now != typed) ADD_FAILURE() << "wrote " << Changed(typed, now);
+            EXPECT_EQ(edit->Text(), "7");
+        }
+        if (root != page) delete root;  // the tool page with it
+        else delete page;
+        delete element;
+    }
 }
 
 }  // namespace
