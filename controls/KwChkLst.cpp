@@ -488,8 +488,10 @@ void TKwCheckList::DrawListItem(int Index, TRect Rect, TOwnerDrawState State) {
     c->FillRect(TRect(Rect.Left - FGlyphWidth - 8, Rect.Top, Rect.Left, Rect.Bottom));
     const int x = Rect.Left - FGlyphWidth - 4;
     const int y = Rect.Top + (ItemHeight() - FGlyphHeight) / 2;
-    DrawTransparentBitmap(c, &glyph, TRect(x, y, x + FGlyphWidth, y + FGlyphHeight),
-                          TRect(0, 0, FGlyphWidth, FGlyphHeight), FTransparentColor);
+    // The glyph's transparent colour shown in the list's colour. A brush copy
+    // leaves the canvas's copy mode alone, so a handler's Draw still copies.
+    c->BrushCopy(TRect(x, y, x + FGlyphWidth, y + FGlyphHeight), &glyph, TRect(0, 0, FGlyphWidth, FGlyphHeight),
+                 FTransparentColor);
     c->Brush()->Assign(&saved);
     c->SetFont(Font());
     if (!GetItemEnabled(Index) || !Enabled()) c->Font()->SetColor(Color() == clBtnShadow ? clBtnFace : clBtnShadow);

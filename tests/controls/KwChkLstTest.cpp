@@ -304,3 +304,49 @@ TEST_F(KwChkLstTest, FormStreamCarriesStatesAndEnabledFlagsBothWays) {
 }
 
 }  // namespace
+
+namespace {
+struct TPictureItems : TObject {
+    TBitmap* Picture = nullptr;
+    TKwCheckList* List = nullptr;
+    void Draw(TWinControl*, int, TRect Rect, TOwnerDrawState) {
+        List->Canvas()->FillRect(Rect);
+        List->Canvas()->Draw(Rect.Left + 2, Rect.Top + 2, Picture);
+    }
+};
+}  // namespace
+
+// The check glyph is drawn before the handler runs; the handler still finds a
+// canvas that copies a bitmap as it is, plain or with its transparent colour.
+TEST_F(KwChkLstTest, AHandlerDrawsABitmapBesideTheCheckGlyph) {
+    for (bool transparent : {false, true}) {
+        SCOPED_TRACE(transparent ? "transparent" : "plain");
+        auto* list = NewList<TKwCheckList>();
+        list->Items()->Add("ZM");
+        list->Items()->Add("DT");
+        TBitmap picture;
+        picture.SetSize(8, 8);
+        picture.Canvas()->Brush()->SetColor(clRed);
+        picture.Canvas()->FillRect(TRect(0, 0, 8, 8));
+        picture.Canvas()->SetPixels(0, 7, clFuchsia);   // the transparent colour
+        picture.SetTransparent(transparent);
+        TPictureItems items;
+        items.Picture = &picture;
+        items.List = list;
+        list->OnDrawItem = TDrawItemEvent(&items, &TPictureItems::Draw);
+        list->Invalidate();
+        Settle();
+        auto count = [&](int Item, TColor Color) {
+            const TRect r = list->ItemRect(Item);
+            int n = 0;
+            for (int y = r.Top; y < r.Bottom; ++y)
+                for (int x = r.Left; x < r.Right; ++x)
+                    n += GetWindowPixel(list->Handle(), x, y) == static_cast<COLORREF>(ColorToRGB(Color));
+            return n;
+        };
+        for (int item : {0, 1}) {
+            EXPECT_EQ(count(item, clRed), 63);
+            EXPECT_EQ(count(item, clFuchsia), transparent ? 0 : 1);
+        }
+    }
+}
