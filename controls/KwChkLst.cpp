@@ -499,10 +499,22 @@ void TKwCheckList::DrawListItem(int Index, TRect Rect, TOwnerDrawState State) {
         c->Brush()->SetColor(clHighlight);
         c->Font()->SetColor(clHighlightText);
     }
-    if (OnDrawItem)
-        OnDrawItem(this, Index, Rect, State);
-    else
-        DefaultDrawItem(Index, Rect, State);
+    // The handler paints its item only: not the check glyph beside it, nor
+    // the other items; the clip goes whatever the handler does.
+    HRGN clip = CreateRectRgn(Rect.Left, Rect.Top, Rect.Right, Rect.Bottom);
+    SelectClipRgn(c->Handle(), clip);
+    try {
+        if (OnDrawItem)
+            OnDrawItem(this, Index, Rect, State);
+        else
+            DefaultDrawItem(Index, Rect, State);
+    } catch (...) {
+        SelectClipRgn(c->Handle(), HRGN(nullptr));
+        DeleteObject(clip);
+        throw;
+    }
+    SelectClipRgn(c->Handle(), HRGN(nullptr));
+    DeleteObject(clip);
 }
 
 // --- mouse and keys ------------------------------------------------------------------

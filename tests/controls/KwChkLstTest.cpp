@@ -314,7 +314,43 @@ struct TPictureItems : TObject {
         List->Canvas()->Draw(Rect.Left + 2, Rect.Top + 2, Picture);
     }
 };
+// Paints well past its item on every side.
+struct TSpillingItems : TObject {
+    TKwCheckList* List = nullptr;
+    std::vector<TRect> Given;   // the rectangles the handler was given
+    void Draw(TWinControl*, int, TRect Rect, TOwnerDrawState) {
+        Given.push_back(Rect);
+        List->Canvas()->Brush()->SetColor(clRed);
+        List->Canvas()->FillRect(TRect(Rect.Left - 40, Rect.Top - 6, Rect.Right + 6, Rect.Bottom + 6));
+    }
+};
 }  // namespace
+
+// A handler paints only its item's text area: the check glyph beside it and
+// the other items stay as they were.
+TEST_F(KwChkLstTest, AHandlerIsClippedToItsItem) {
+    auto* list = NewList<TKwCheckList>();
+    list->Items()->Add("ZM");
+    list->Items()->Add("DT");
+    list->Items()->Add("QT");
+    TSpillingItems spill;
+    spill.List = list;
+    list->OnDrawItem = TDrawItemEvent(&spill, &TSpillingItems::Draw);
+    list->Invalidate();
+    Settle();
+    ASSERT_FALSE(spill.Given.empty());
+    int outside = 0, inside = 0;
+    for (int y = 0; y < list->ClientHeight(); ++y)
+        for (int x = 0; x < list->ClientWidth(); ++x) {
+            const bool red = GetWindowPixel(list->Handle(), x, y) == static_cast<COLORREF>(ColorToRGB(clRed));
+            bool given = false;
+            for (const TRect& r : spill.Given) given = given || (x >= r.Left && x < r.Right && y >= r.Top && y < r.Bottom);
+            if (red && !given) ++outside;
+            if (red && given) ++inside;
+        }
+    EXPECT_GT(inside, 0);
+    EXPECT_EQ(outside, 0) << "the handler painted beyond its item";
+}
 
 // The check glyph is drawn before the handler runs; the handler still finds a
 // canvas that copies a bitmap as it is, plain or with its transparent colour.
