@@ -566,6 +566,27 @@ void TPointIndexedList<T>::Clear() {
 template class TPointIndexedList<TSeriesMarkPosition>;
 template class TPointIndexedList<TMarksItem>;
 
+void TSeriesMarksPositions::Put(int Index, const TSeriesMarkPosition& Position) {
+    if (Index < 0) return;
+    TSeriesMarkPosition* p = Get(Index);
+    if (!p) {
+        p = new TSeriesMarkPosition;
+        Put(Index, p);
+    }
+    p->IsCustom = true;
+    p->Assign(Position);
+}
+
+void TSeriesMarksPositions::Automatic(int Index) {
+    if (TSeriesMarkPosition* p = Get(Index)) p->IsCustom = false;
+}
+
+bool TSeriesMarksPositions::ExistCustom() const {
+    for (int t = 0; t < Count(); ++t)
+        if (const TSeriesMarkPosition* p = Get(t); p && p->IsCustom) return true;
+    return false;
+}
+
 KW_IMPLEMENT_CLASS(TSeriesMarksSymbol)
 void TSeriesMarksSymbol::DescribeClass(TClassBuilder<TSeriesMarksSymbol>& c) {
     using P = TSeriesMarksSymbol;
@@ -788,8 +809,7 @@ void TSeriesMarks::Clear() {
 }
 
 void TSeriesMarks::ResetPositions() {
-    for (int t = 0; t < FPositions.Count(); ++t)
-        if (TSeriesMarkPosition* p = FPositions.Get(t)) p->IsCustom = false;
+    for (int t = 0; t < FPositions.Count(); ++t) FPositions.Automatic(t);
     if (FSeries) FSeries->Repaint();
 }
 
@@ -2051,12 +2071,7 @@ Byte SeriesGuessContents(TChartSeries* Series) {
                 break;
             }
     }
-    TSeriesMarksPositions& positions = Series->Marks()->Positions();
-    for (int t = 0; t < positions.Count(); ++t)
-        if (positions[t] && positions[t]->IsCustom) {
-            flags |= dsMarkPositions;
-            break;
-        }
+    if (Series->Marks()->Positions().ExistCustom()) flags |= dsMarkPositions;
     return flags;
 }
 

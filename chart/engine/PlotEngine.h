@@ -471,7 +471,18 @@ public:
     explicit TSeriesMarksGradient(TNotifyEvent onChange = nullptr);
 };
 
-using TSeriesMarksPositions = TPointIndexedList<TSeriesMarkPosition>;
+// The marks' positions by point index.
+class TSeriesMarksPositions : public TPointIndexedList<TSeriesMarkPosition> {
+public:
+    using TPointIndexedList<TSeriesMarkPosition>::Put;
+    // Places the mark of Index where Position says and keeps it there: the
+    // entry is made when missing, marked custom and takes Position's points
+    // and size.
+    void Put(int Index, const TSeriesMarkPosition& Position);
+    // The mark of Index follows the series' layout again.
+    void Automatic(int Index);
+    bool ExistCustom() const;
+};
 using TMarksItems = TPointIndexedList<TMarksItem>;
 
 // The framed text boxes drawn next to a series' points.
