@@ -629,9 +629,27 @@ void TMarksItem::DescribeClass(TClassBuilder<TMarksItem>& c) {
     c.Property("Transparent", &P::Transparent, &P::SetTransparent).Default(false);
 }
 
+namespace {
+// Grey and one pixel, as the shadow's defaults too, so that the stream stores
+// only a shadow changed from them.
+void InitMarksShadow(TPlotShadow* shadow) {
+    if (!shadow) return;
+    shadow->SetDefaultColor(static_cast<TColor>(0x808080));
+    shadow->SetDefaultSize(1);
+    const TNotifyEvent saved = shadow->OnChange;
+    shadow->OnChange = nullptr;
+    shadow->SetColor(static_cast<TColor>(0x808080));
+    shadow->SetSize(1);
+    shadow->OnChange = saved;
+}
+}  // namespace
+
 TMarksItem::TMarksItem(TCustomPlotPanel* AOwner) : TPlotCustomShape(AOwner) {
     SetColor(static_cast<TColor>(clInfoBk));
+    InitShadow();
 }
+
+void TMarksItem::InitShadow() { InitMarksShadow(Shadow()); }
 
 TMarksItem::~TMarksItem() { delete FText; }
 
@@ -733,16 +751,7 @@ void TSeriesMarks::ApplyArrowLength(TSeriesMarkPosition& Position) {
     if (FCallout) FCallout->ApplyArrowLength(&Position);
 }
 
-void TSeriesMarks::InitShadow() {
-    if (!Shadow()) return;
-    Shadow()->SetDefaultColor(static_cast<TColor>(0x808080));
-    Shadow()->SetDefaultSize(1);
-    const TNotifyEvent saved = Shadow()->OnChange;
-    Shadow()->OnChange = nullptr;
-    Shadow()->SetColor(static_cast<TColor>(0x808080));
-    Shadow()->SetSize(1);
-    Shadow()->OnChange = saved;
-}
+void TSeriesMarks::InitShadow() { InitMarksShadow(Shadow()); }
 
 TCustomAxisPanel* TSeriesMarks::ParentChart() const { return dynamic_cast<TCustomAxisPanel*>(Parent()); }
 

@@ -459,6 +459,10 @@ public:
     void SetText(TStrings* Value);
     void Assign(TPersistent* Source) override;
 
+protected:
+    // The marks' own shadow: grey, one pixel.
+    void InitShadow() override;
+
 private:
     void TextChanged(TObject*) { Repaint(); }
     TStringList* FText = nullptr;

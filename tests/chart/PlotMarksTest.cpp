@@ -84,6 +84,16 @@ TEST(PlotMarks, NewMarksAreHiddenLabelsOnInfoTipColour) {
     EXPECT_EQ(s.Marks()->Shadow()->Color(), static_cast<TColor>(0x808080));
     EXPECT_EQ(s.Marks()->Shadow()->Size(), 1);
     EXPECT_FALSE(s.Marks()->Symbol()->Visible());
+    // A point's own box starts as the marks' box: colour and shadow, the
+    // shadow's defaults too (so the stream stores no unchanged shadow).
+    TMarksItem* item = s.Marks()->Item(2);
+    EXPECT_EQ(s.Marks()->Items().Count(), 3);
+    EXPECT_EQ(item->Color(), static_cast<TColor>(clInfoBk));
+    EXPECT_EQ(item->Shadow()->Color(), static_cast<TColor>(0x808080));
+    EXPECT_EQ(item->Shadow()->Size(), 1);
+    EXPECT_FALSE(item->Shadow()->IsColorStored());
+    EXPECT_FALSE(item->Shadow()->IsHorizSizeStored());
+    EXPECT_FALSE(item->Shadow()->IsVertSizeStored());
 }
 
 TEST(PlotMarks, CustomPositionsStayAutomaticOnesFollowTheLayout) {
