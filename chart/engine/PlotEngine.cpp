@@ -2375,9 +2375,11 @@ void TPlotFunction::CalculateAllPoints(TChartSeries* Source, TChartValueList* No
 
 // Periods by number of points (at least one point each) or by X range. A
 // range step too small to move D forward ends the calculation, and so does an
-// output beyond MaxOutputPoints. A run of empty range periods gives its first
-// and its last zero point only (a line through them is the same), and a plain
-// step jumps over the run at once: a huge gap in X costs no more than a small one.
+// output beyond MaxOutputPoints. Every empty range period gives its zero point
+// until they number as many as the source's points or ZeroPointsBound,
+// whichever is more; past that a run of empty periods gives its first and its
+// last zero point only (a line through them is the same) and a plain step
+// jumps over the run at once, so a huge gap in X costs no more than the bound.
 void TPlotFunction::CalculateByPeriod(TChartSeries* Source, TChartValueList* NotMandatorySource) {
     const int n = Source->Count();
     if (n == 0) return;
@@ -2391,7 +2393,8 @@ void TPlotFunction::CalculateByPeriod(TChartSeries* Source, TChartValueList* Not
     const bool exact = axis && axis->ExactDateTime() && axis->IsDateTime();
     const bool calendar = exact && step >= dtHalfMonth && step != dtNone;
     const int points = std::max(1, RoundInt(FPeriod));
-    int produced = 0, walked = 0;
+    const int zeroBound = std::max(n, ZeroPointsBound);
+    int produced = 0, walked = 0, zeros = 0;
     bool inEmptyRun = false;
     do {
         // However the positions defeat the jump (calendar steps, huge values),
@@ -2426,13 +2429,14 @@ void TPlotFunction::CalculateByPeriod(TChartSeries* Source, TChartValueList* Not
                 // An empty period: the next one holds the next point, or the
                 // run goes on.
                 const bool lastOfRun = X(first) < PlotDateTimeIncrement(exact, true, d, FPeriod, step);
-                if (!inEmptyRun || lastOfRun) {
+                if (zeros < zeroBound || !inEmptyRun || lastOfRun) {
                     AddFunctionXY(Source->MandatoryIsY(), x, 0);
+                    ++zeros;
                     if (++produced >= MaxOutputPoints) break;
                 }
                 inEmptyRun = true;
-                // Straight to the run's last period.
-                if (!calendar && !lastOfRun) {
+                // Past the bound, straight to the run's last period.
+                if (zeros >= zeroBound && !calendar && !lastOfRun) {
                     const double skip = std::floor((X(first) - d) / FPeriod) - 1;
                     if (skip >= 1) {
                         double jumped = d + skip * FPeriod;

@@ -1073,6 +1073,12 @@ protected:
     // A stop for runaway periods: output points of one calculation.
     static constexpr int MaxOutputPoints = 4000000;
 
+public:
+    // Empty range periods give a zero point each up to the source's point
+    // count or this, whichever is more; beyond it a run of them gives its
+    // first and its last only.
+    static constexpr int ZeroPointsBound = 10000;
+
 private:
     double FPeriod = 0;
     TFunctionPeriodStyle FPeriodStyle = psNumPoints;
