@@ -3437,10 +3437,15 @@ TRect TChartAxis::AxisRect() const {
     return FHorizontal ? TRect{s, a, e, b} : TRect{a, s, b, e};
 }
 
+// The band is where the axis is drawn: in 3D at the front, or at the back
+// for an axis on the other side.
 bool TChartAxis::Clicked(int X, int Y) {
     if (!FParentChart || !FParentChart->IsAxisVisible(this)) return false;
-    const TRect r = AxisRect();
-    return X >= r.Left && X < r.Right && Y >= r.Top && Y < r.Bottom;
+    TRect r = AxisRect();
+    if (FParentChart->View3D())
+        if (TCanvas3D* canvas = FParentChart->Canvas3D())
+            r = canvas->CalcRect3D(r, FOtherSide ? FParentChart->Width3D : 0);
+    return PointInRect(r, X, Y);
 }
 
 KW_IMPLEMENT_CLASS(TChartDepthAxis)
