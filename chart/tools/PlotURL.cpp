@@ -1,6 +1,7 @@
 // PlotURL: files, downloads and their cache.
 #include "chart/tools/PlotURL.h"
 
+#include "chart/engine/PlotCanvas.h"
 #include "chart/engine/PlotConst.h"
 #include "chart/engine/PlotHtml.h"
 #include "chart/tools/PlotStore.h"
@@ -42,7 +43,7 @@ TWinInet& WinInet() {
     static TWinInet library;
     if (!library.Tried) {
         library.Tried = true;
-        library.Module = LoadLibrary("wininet.dll");
+        library.Module = PlotLoadLibrary("wininet.dll");
         if (library.Module) {
             library.Open = reinterpret_cast<TInternetOpen>(GetProcAddress(library.Module, "InternetOpenA"));
             library.OpenUrl = reinterpret_cast<TInternetOpenUrl>(GetProcAddress(library.Module, "InternetOpenUrlA"));
