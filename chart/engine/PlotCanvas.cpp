@@ -9,6 +9,7 @@
 #include "platform/rtl/Math.h"
 #include "platform/win/Controls.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/services/SysInfo.h"
 #include "platform/gdi/WinGdi.h"
 
 #include <cmath>
@@ -179,6 +180,20 @@ void SmoothStretch(TBitmap* src, TBitmap* dst, TSmoothStretchOption option) {
                 out[3 * column + channel] = ClampSum(sum);
             }
     }
+}
+
+// The error mode silences the boxes some systems show for a missing file;
+// the mode in force before is put back at once.
+HINSTANCE PlotLoadLibrary(const AnsiString& fileName) {
+    constexpr UINT noOpenFileErrorBox = 0x8000;
+    const UINT previous = SetErrorMode(noOpenFileErrorBox);
+    HINSTANCE module = LoadLibrary(fileName);
+    SetErrorMode(previous);
+    return module;
+}
+
+void PlotFreeLibrary(HINSTANCE module) {
+    if (module) FreeLibrary(module);
 }
 
 // ---------------------------------------------------------------------------

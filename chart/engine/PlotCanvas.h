@@ -60,6 +60,11 @@ enum TSmoothStretchOption { ssBestQuality, ssBestPerformance };
 void SmoothStretch(TBitmap* src, TBitmap* dst);
 void SmoothStretch(TBitmap* src, TBitmap* dst, TSmoothStretchOption option);
 
+// Loads a module with the system's file-error boxes silenced: 0 when there
+// is none of that name. PlotFreeLibrary lets a loaded one go (0 is ignored).
+HINSTANCE PlotLoadLibrary(const AnsiString& fileName);
+void PlotFreeLibrary(HINSTANCE module);
+
 // ---------------------------------------------------------------------------
 // Setting objects: every line, fill, text, gradient and shadow of a chart is
 // described by one of these. Each holds its owner's change callback and calls

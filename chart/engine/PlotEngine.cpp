@@ -566,6 +566,27 @@ void TPointIndexedList<T>::Clear() {
 template class TPointIndexedList<TSeriesMarkPosition>;
 template class TPointIndexedList<TMarksItem>;
 
+void TSeriesMarksPositions::Put(int Index, const TSeriesMarkPosition& Position) {
+    if (Index < 0) return;
+    TSeriesMarkPosition* p = Get(Index);
+    if (!p) {
+        p = new TSeriesMarkPosition;
+        Put(Index, p);
+    }
+    p->IsCustom = true;
+    p->Assign(Position);
+}
+
+void TSeriesMarksPositions::Automatic(int Index) {
+    if (TSeriesMarkPosition* p = Get(Index)) p->IsCustom = false;
+}
+
+bool TSeriesMarksPositions::ExistCustom() const {
+    for (int t = 0; t < Count(); ++t)
+        if (const TSeriesMarkPosition* p = Get(t); p && p->IsCustom) return true;
+    return false;
+}
+
 KW_IMPLEMENT_CLASS(TSeriesMarksSymbol)
 void TSeriesMarksSymbol::DescribeClass(TClassBuilder<TSeriesMarksSymbol>& c) {
     using P = TSeriesMarksSymbol;
@@ -608,9 +629,27 @@ void TMarksItem::DescribeClass(TClassBuilder<TMarksItem>& c) {
     c.Property("Transparent", &P::Transparent, &P::SetTransparent).Default(false);
 }
 
+namespace {
+// Grey and one pixel, as the shadow's defaults too, so that the stream stores
+// only a shadow changed from them.
+void InitMarksShadow(TPlotShadow* shadow) {
+    if (!shadow) return;
+    shadow->SetDefaultColor(static_cast<TColor>(0x808080));
+    shadow->SetDefaultSize(1);
+    const TNotifyEvent saved = shadow->OnChange;
+    shadow->OnChange = nullptr;
+    shadow->SetColor(static_cast<TColor>(0x808080));
+    shadow->SetSize(1);
+    shadow->OnChange = saved;
+}
+}  // namespace
+
 TMarksItem::TMarksItem(TCustomPlotPanel* AOwner) : TPlotCustomShape(AOwner) {
     SetColor(static_cast<TColor>(clInfoBk));
+    InitShadow();
 }
+
+void TMarksItem::InitShadow() { InitMarksShadow(Shadow()); }
 
 TMarksItem::~TMarksItem() { delete FText; }
 
@@ -712,16 +751,7 @@ void TSeriesMarks::ApplyArrowLength(TSeriesMarkPosition& Position) {
     if (FCallout) FCallout->ApplyArrowLength(&Position);
 }
 
-void TSeriesMarks::InitShadow() {
-    if (!Shadow()) return;
-    Shadow()->SetDefaultColor(static_cast<TColor>(0x808080));
-    Shadow()->SetDefaultSize(1);
-    const TNotifyEvent saved = Shadow()->OnChange;
-    Shadow()->OnChange = nullptr;
-    Shadow()->SetColor(static_cast<TColor>(0x808080));
-    Shadow()->SetSize(1);
-    Shadow()->OnChange = saved;
-}
+void TSeriesMarks::InitShadow() { InitMarksShadow(Shadow()); }
 
 TCustomAxisPanel* TSeriesMarks::ParentChart() const { return dynamic_cast<TCustomAxisPanel*>(Parent()); }
 
@@ -788,8 +818,7 @@ void TSeriesMarks::Clear() {
 }
 
 void TSeriesMarks::ResetPositions() {
-    for (int t = 0; t < FPositions.Count(); ++t)
-        if (TSeriesMarkPosition* p = FPositions.Get(t)) p->IsCustom = false;
+    for (int t = 0; t < FPositions.Count(); ++t) FPositions.Automatic(t);
     if (FSeries) FSeries->Repaint();
 }
 
@@ -2051,12 +2080,7 @@ Byte SeriesGuessContents(TChartSeries* Series) {
                 break;
             }
     }
-    TSeriesMarksPositions& positions = Series->Marks()->Positions();
-    for (int t = 0; t < positions.Count(); ++t)
-        if (positions[t] && positions[t]->IsCustom) {
-            flags |= dsMarkPositions;
-            break;
-        }
+    if (Series->Marks()->Positions().ExistCustom()) flags |= dsMarkPositions;
     return flags;
 }
 
@@ -2351,9 +2375,11 @@ void TPlotFunction::CalculateAllPoints(TChartSeries* Source, TChartValueList* No
 
 // Periods by number of points (at least one point each) or by X range. A
 // range step too small to move D forward ends the calculation, and so does an
-// output beyond MaxOutputPoints. A run of empty range periods gives its first
-// and its last zero point only (a line through them is the same), and a plain
-// step jumps over the run at once: a huge gap in X costs no more than a small one.
+// output beyond MaxOutputPoints. Every empty range period gives its zero point
+// until they number as many as the source's points or ZeroPointsBound,
+// whichever is more; past that a run of empty periods gives its first and its
+// last zero point only (a line through them is the same) and a plain step
+// jumps over the run at once, so a huge gap in X costs no more than the bound.
 void TPlotFunction::CalculateByPeriod(TChartSeries* Source, TChartValueList* NotMandatorySource) {
     const int n = Source->Count();
     if (n == 0) return;
@@ -2367,7 +2393,8 @@ void TPlotFunction::CalculateByPeriod(TChartSeries* Source, TChartValueList* Not
     const bool exact = axis && axis->ExactDateTime() && axis->IsDateTime();
     const bool calendar = exact && step >= dtHalfMonth && step != dtNone;
     const int points = std::max(1, RoundInt(FPeriod));
-    int produced = 0, walked = 0;
+    const int zeroBound = std::max(n, ZeroPointsBound);
+    int produced = 0, walked = 0, zeros = 0;
     bool inEmptyRun = false;
     do {
         // However the positions defeat the jump (calendar steps, huge values),
@@ -2402,13 +2429,14 @@ void TPlotFunction::CalculateByPeriod(TChartSeries* Source, TChartValueList* Not
                 // An empty period: the next one holds the next point, or the
                 // run goes on.
                 const bool lastOfRun = X(first) < PlotDateTimeIncrement(exact, true, d, FPeriod, step);
-                if (!inEmptyRun || lastOfRun) {
+                if (zeros < zeroBound || !inEmptyRun || lastOfRun) {
                     AddFunctionXY(Source->MandatoryIsY(), x, 0);
+                    ++zeros;
                     if (++produced >= MaxOutputPoints) break;
                 }
                 inEmptyRun = true;
-                // Straight to the run's last period.
-                if (!calendar && !lastOfRun) {
+                // Past the bound, straight to the run's last period.
+                if (zeros >= zeroBound && !calendar && !lastOfRun) {
                     const double skip = std::floor((X(first) - d) / FPeriod) - 1;
                     if (skip >= 1) {
                         double jumped = d + skip * FPeriod;
@@ -3409,10 +3437,15 @@ TRect TChartAxis::AxisRect() const {
     return FHorizontal ? TRect{s, a, e, b} : TRect{a, s, b, e};
 }
 
+// The band is where the axis is drawn: in 3D at the front, or at the back
+// for an axis on the other side.
 bool TChartAxis::Clicked(int X, int Y) {
     if (!FParentChart || !FParentChart->IsAxisVisible(this)) return false;
-    const TRect r = AxisRect();
-    return X >= r.Left && X < r.Right && Y >= r.Top && Y < r.Bottom;
+    TRect r = AxisRect();
+    if (FParentChart->View3D())
+        if (TCanvas3D* canvas = FParentChart->Canvas3D())
+            r = canvas->CalcRect3D(r, FOtherSide ? FParentChart->Width3D : 0);
+    return PointInRect(r, X, Y);
 }
 
 KW_IMPLEMENT_CLASS(TChartDepthAxis)

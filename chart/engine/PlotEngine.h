@@ -459,6 +459,10 @@ public:
     void SetText(TStrings* Value);
     void Assign(TPersistent* Source) override;
 
+protected:
+    // The marks' own shadow: grey, one pixel.
+    void InitShadow() override;
+
 private:
     void TextChanged(TObject*) { Repaint(); }
     TStringList* FText = nullptr;
@@ -471,7 +475,18 @@ public:
     explicit TSeriesMarksGradient(TNotifyEvent onChange = nullptr);
 };
 
-using TSeriesMarksPositions = TPointIndexedList<TSeriesMarkPosition>;
+// The marks' positions by point index.
+class TSeriesMarksPositions : public TPointIndexedList<TSeriesMarkPosition> {
+public:
+    using TPointIndexedList<TSeriesMarkPosition>::Put;
+    // Places the mark of Index where Position says and keeps it there: the
+    // entry is made when missing, marked custom and takes Position's points
+    // and size.
+    void Put(int Index, const TSeriesMarkPosition& Position);
+    // The mark of Index follows the series' layout again.
+    void Automatic(int Index);
+    bool ExistCustom() const;
+};
 using TMarksItems = TPointIndexedList<TMarksItem>;
 
 // The framed text boxes drawn next to a series' points.
@@ -1057,6 +1072,12 @@ protected:
     void CalculateAllSources(TChartSeries* Source);
     // A stop for runaway periods: output points of one calculation.
     static constexpr int MaxOutputPoints = 4000000;
+
+public:
+    // Empty range periods give a zero point each up to the source's point
+    // count or this, whichever is more; beyond it a run of them gives its
+    // first and its last only.
+    static constexpr int ZeroPointsBound = 10000;
 
 private:
     double FPeriod = 0;

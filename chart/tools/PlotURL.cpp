@@ -1,6 +1,7 @@
 // PlotURL: files, downloads and their cache.
 #include "chart/tools/PlotURL.h"
 
+#include "chart/engine/PlotCanvas.h"
 #include "chart/engine/PlotConst.h"
 #include "chart/engine/PlotHtml.h"
 #include "chart/tools/PlotStore.h"
@@ -43,7 +44,7 @@ TWinInet& WinInet() {
     static TWinInet library;
     if (!library.Tried) {
         library.Tried = true;
-        PlotWinInetDLL = LoadLibrary("wininet.dll");
+        PlotWinInetDLL = PlotLoadLibrary("wininet.dll");
         if (PlotWinInetDLL) {
             library.Open = reinterpret_cast<TInternetOpen>(GetProcAddress(PlotWinInetDLL, "InternetOpenA"));
             library.OpenUrl = reinterpret_cast<TInternetOpenUrl>(GetProcAddress(PlotWinInetDLL, "InternetOpenUrlA"));

@@ -135,6 +135,36 @@ TEST(PlotAxisDraw, TicksAxisLineAndGridPixels) {
     EXPECT_EQ(f.Pixel(a, mid + 5), clBlack);
 }
 
+// A click finds an axis where it is drawn: its band of ticks and labels,
+// edges included, and in 3D at the axis' depth (the back for the right axis).
+TEST(PlotAxisDraw, ClickedFindsTheAxisWhereItIsDrawn) {
+    for (bool view3D : {false, true}) {
+        Fixture f;
+        f.series->Add(0.5);
+        f.series->SetVertAxis(aRightAxis);
+        if (view3D) {
+            f.chart->SetView3D(true);
+            f.canvas.InitWindow(f.bitmap->Canvas(), f.chart->View3DOptions(), clWhite, true, TRect(0, 0, 400, 300));
+        }
+        f.Draw();
+        TChartAxis* right = f.chart->RightAxis();
+        const TRect band = right->AxisRect();
+        const TRect drawn = view3D ? f.canvas.CalcRect3D(band, f.chart->Width3D) : band;
+        if (view3D) {
+            ASSERT_NE(drawn, band);
+        }
+        const int y = (drawn.Top + drawn.Bottom) / 2;
+        EXPECT_TRUE(right->Clicked(drawn.Left, y)) << view3D;
+        EXPECT_TRUE(right->Clicked(drawn.Right, y)) << view3D;
+        EXPECT_TRUE(right->Clicked(drawn.Left, drawn.Bottom)) << view3D;
+        EXPECT_FALSE(right->Clicked(drawn.Right + 1, y)) << view3D;
+        EXPECT_FALSE(right->Clicked(drawn.Left - 1, y)) << view3D;
+        if (view3D) {
+            EXPECT_FALSE(right->Clicked(band.Left, band.Bottom));
+        }
+    }
+}
+
 TEST(PlotAxisDraw, LabelsOffWithTickOnLabelsOnlyDrawNoTicks) {
     Fixture f;
     f.series->Add(0.5);

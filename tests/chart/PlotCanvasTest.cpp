@@ -2,6 +2,7 @@
 #include "chart/engine/PlotCanvas.h"
 
 #include "platform/gdi/WinGdi.h"
+#include "platform/services/SysInfo.h"
 
 #include <gtest/gtest.h>
 
@@ -132,4 +133,24 @@ TEST(PlotCanvasColors, SmoothStretchRejectsTinyBitmapsUntouched) {
     EXPECT_EQ(At(flat.get(), 2, 0), (TRGB{255, 0, 0}));
     EXPECT_EQ(At(dst.get(), 0, 0), (TRGB{255, 255, 255}));
     SmoothStretch(nullptr, dst.get());
+}
+
+namespace {
+int Answer() { return 42; }
+}  // namespace
+
+// A module loads through the engine only when there is one of that name,
+// and the caller's error mode is the same afterwards.
+TEST(PlotCanvasModules, LoadKeepsTheCallersErrorMode) {
+    RegisterBuiltInLibrary("plotprobe.dll", {{"Answer", reinterpret_cast<FARPROC>(&Answer)}});
+    const UINT before = SetErrorMode(3);
+    HINSTANCE module = PlotLoadLibrary("PlotProbe.dll");
+    ASSERT_NE(module, nullptr);
+    auto answer = reinterpret_cast<int (*)()>(GetProcAddress(module, "Answer"));
+    ASSERT_NE(answer, nullptr);
+    EXPECT_EQ(answer(), 42);
+    EXPECT_EQ(PlotLoadLibrary("missing.dll"), nullptr);
+    EXPECT_EQ(SetErrorMode(before), 3u);
+    PlotFreeLibrary(module);
+    PlotFreeLibrary(nullptr);
 }

@@ -112,26 +112,46 @@ TEST(PlotFunctions, PeriodsThatCannotLoopOrExplode) {
     EXPECT_LE(out2->Count(), 1);
 }
 
-// A run of empty range periods gives its first and its last zero point, so a
-// gap however wide costs as much as a narrow one, and the points beyond it
-// are still reached.
-TEST(PlotFunctions, EmptyRangePeriodsCostNoMoreThanThePoints) {
+// Zero points at From, From + 1, ...
+Points Zeros(double from, int count) {
+    Points r;
+    for (int k = 0; k < count; ++k) r.emplace_back(from + k, 0);
+    return r;
+}
+
+Points Join(std::initializer_list<Points> parts) {
+    Points r;
+    for (const Points& p : parts) r.insert(r.end(), p.begin(), p.end());
+    return r;
+}
+
+// Every empty range period gives its zero point. Past a bound (the source's
+// point count, but no less than ZeroPointsBound) a run of empty periods gives
+// its first and its last zero point only, so a gap however wide costs no more
+// than the bound, and the points beyond it are still reached.
+TEST(PlotFunctions, EmptyRangePeriodsGiveAZeroPointEachUpToTheBound) {
     struct Case {
         const char* name;
         Points source;
         Points expected;
     };
+    const int bound = TPlotFunction::ZeroPointsBound;
     const Case cases[]{
         {"one empty period", {{0, 1}, {1.5, 2}}, {{0.4995, 1}, {1.4995, 2}}},
         {"two", {{0, 1}, {2.5, 2}}, {{0.4995, 1}, {1.4995, 0}, {2.4995, 2}}},
-        {"five", {{0, 1}, {5.5, 2}}, {{0.4995, 1}, {1.4995, 0}, {4.4995, 0}, {5.4995, 2}}},
+        {"five", {{0, 1}, {5.5, 2}}, Join({{{0.4995, 1}}, Zeros(1.4995, 4), {{5.4995, 2}}})},
+        {"a gap between two pairs", {{0, 1}, {1, 2}, {6, 3}, {7, 4}},
+         Join({{{0.4995, 1}, {1.4995, 2}}, Zeros(2.4995, 4), {{6.4995, 3}, {7.4995, 4}}})},
+        {"a gap as wide as the bound", {{0, 1}, {bound + 1.5, 2}},
+         Join({{{0.4995, 1}}, Zeros(1.4995, bound), {{bound + 1.4995, 2}}})},
         {"a gap of 1e9", {{0, 1}, {1e9, 2}, {1e9 + 3, 4}},
-         {{0.4995, 1}, {1.4995, 0}, {1e9 - 0.5005, 0}, {1e9 + 0.4995, 2}, {1e9 + 1.4995, 0}, {1e9 + 2.4995, 0},
-          {1e9 + 3.4995, 4}}},
-        {"a gap of 1e14", {{0, 1}, {1e14, 2}}, {{0.4995, 1}, {1.4995, 0}, {1e14 - 0.5005, 0}, {1e14 + 0.4995, 2}}},
+         Join({{{0.4995, 1}}, Zeros(1.4995, bound),
+               {{1e9 - 0.5005, 0}, {1e9 + 0.4995, 2}, {1e9 + 1.4995, 0}, {1e9 + 2.4995, 0}, {1e9 + 3.4995, 4}}})},
+        {"a gap of 1e14", {{0, 1}, {1e14, 2}},
+         Join({{{0.4995, 1}}, Zeros(1.4995, bound), {{1e14 - 0.5005, 0}, {1e14 + 0.4995, 2}}})},
         // Beyond what a step of 1 can reach, or not a number at all: the walk
-        // ends at once instead of stepping through the gap.
-        {"a point at 1e300", {{0, 1}, {1e300, 2}}, {{0.4995, 1}, {1.4995, 0}}},
+        // ends instead of stepping through the gap.
+        {"a point at 1e300", {{0, 1}, {1e300, 2}}, Join({{{0.4995, 1}}, Zeros(1.4995, bound)})},
         {"an infinite position", {{0, 1}, {HUGE_VAL, 2}}, {{0.4995, 1}}},
         {"a position that is not a number", {{0, 1}, {0.5, 3}, {NAN, 2}}, {{0.4995, 4}}},
     };
@@ -141,11 +161,32 @@ TEST(PlotFunctions, EmptyRangePeriodsCostNoMoreThanThePoints) {
         fn->SetPeriodStyle(psRange);
         const Points got = PointsOf(f.Computed(fn, {f.Source(c.source)}, 1));
         ASSERT_EQ(got.size(), c.expected.size()) << c.name;
-        for (size_t i = 0; i < got.size(); ++i) {
-            EXPECT_NEAR(got[i].first, c.expected[i].first, 1e-3) << c.name << " " << i;
-            EXPECT_EQ(got[i].second, c.expected[i].second) << c.name << " " << i;
+        int wrong = 0;
+        for (size_t i = 0; i < got.size() && wrong < 5; ++i) {
+            const bool same = std::fabs(got[i].first - c.expected[i].first) <= 1e-3 &&
+                              got[i].second == c.expected[i].second;
+            if (!same) ++wrong;
+            EXPECT_TRUE(same) << c.name << " " << i << ": (" << got[i].first << ", " << got[i].second << ")";
         }
     }
+}
+
+// A source of more points than the bound keeps a zero point for every empty
+// period up to its own point count.
+TEST(PlotFunctions, ZeroPointsAreBoundedByTheSourcesPointCount) {
+    const int n = TPlotFunction::ZeroPointsBound + 10;
+    Points source;
+    for (int k = 0; k < n - 1; ++k) source.emplace_back(k, 1);
+    source.emplace_back(3.0 * n, 1);   // a gap of 2n + 1 empty periods
+    FunctionFixture f;
+    auto* fn = new TAddPlotFunction(f.owner.get());
+    fn->SetPeriodStyle(psRange);
+    const Points got = PointsOf(f.Computed(fn, {f.Source(source)}, 1));
+    int zeros = 0;
+    for (const auto& p : got) zeros += p.second == 0;
+    EXPECT_EQ(zeros, n + 1);   // n one by one, then the run's last
+    ASSERT_FALSE(got.empty());
+    EXPECT_NEAR(got.back().first, 3.0 * n + 0.4995, 1e-3);
 }
 
 TEST(PlotFunctions, ManySourcesCombinePerIndex) {

@@ -84,6 +84,16 @@ TEST(PlotMarks, NewMarksAreHiddenLabelsOnInfoTipColour) {
     EXPECT_EQ(s.Marks()->Shadow()->Color(), static_cast<TColor>(0x808080));
     EXPECT_EQ(s.Marks()->Shadow()->Size(), 1);
     EXPECT_FALSE(s.Marks()->Symbol()->Visible());
+    // A point's own box starts as the marks' box: colour and shadow, the
+    // shadow's defaults too (so the stream stores no unchanged shadow).
+    TMarksItem* item = s.Marks()->Item(2);
+    EXPECT_EQ(s.Marks()->Items().Count(), 3);
+    EXPECT_EQ(item->Color(), static_cast<TColor>(clInfoBk));
+    EXPECT_EQ(item->Shadow()->Color(), static_cast<TColor>(0x808080));
+    EXPECT_EQ(item->Shadow()->Size(), 1);
+    EXPECT_FALSE(item->Shadow()->IsColorStored());
+    EXPECT_FALSE(item->Shadow()->IsHorizSizeStored());
+    EXPECT_FALSE(item->Shadow()->IsVertSizeStored());
 }
 
 TEST(PlotMarks, CustomPositionsStayAutomaticOnesFollowTheLayout) {
@@ -117,6 +127,50 @@ TEST(PlotMarks, CustomPositionsStayAutomaticOnesFollowTheLayout) {
     m->UsePosition(2, p);
     EXPECT_EQ(p.TopLeft, (TPoint{12, 12}));
     EXPECT_EQ(m->Positions().Get(2)->TopLeft, (TPoint{12, 12}));
+}
+
+// A position put by a caller is a copy that stays where it was put; the
+// entries before it stay empty, and Automatic lets it follow the layout again.
+TEST(PlotMarks, PutPlacesACustomMarkAndAutomaticReleasesIt) {
+    TChartSeries s(nullptr);
+    TSeriesMarks* m = s.Marks();
+    TSeriesMarksPositions& list = m->Positions();
+    EXPECT_FALSE(list.ExistCustom());
+    TSeriesMarkPosition put = Box(100, 50, 30, 12);
+    put.ArrowStart = TPoint{7, 8};
+    list.Put(5, put);
+    ASSERT_EQ(list.Count(), 6);
+    for (int t : {0, 1, 2, 3, 4, 9}) EXPECT_EQ(list.Get(t), nullptr) << t;
+    ASSERT_NE(list.Get(5), nullptr);
+    EXPECT_NE(list.Get(5), &put);
+    EXPECT_TRUE(list.Get(5)->IsCustom);
+    EXPECT_EQ(list.Get(5)->Bounds(), put.Bounds());
+    EXPECT_EQ(list.Get(5)->ArrowStart, put.ArrowStart);
+    EXPECT_EQ(list.Get(5)->ArrowEnd, put.ArrowEnd);
+    EXPECT_TRUE(list.ExistCustom());
+
+    // The next drawing takes the place put, not the layout's.
+    TSeriesMarkPosition p = Box(10, 10, 30, 12);
+    m->UsePosition(5, p);
+    EXPECT_EQ(p.TopLeft, put.TopLeft);
+
+    // Put over an automatic entry makes it custom too.
+    p = Box(10, 10, 30, 12);
+    m->UsePosition(2, p);
+    EXPECT_FALSE(list.Get(2)->IsCustom);
+    list.Put(2, Box(1, 2, 3, 4));
+    EXPECT_TRUE(list.Get(2)->IsCustom);
+    EXPECT_EQ(list.Get(2)->TopLeft, (TPoint{1, 2}));
+
+    list.Automatic(5);
+    list.Automatic(2);
+    list.Automatic(9);   // beyond the list: nothing
+    EXPECT_FALSE(list.ExistCustom());
+    EXPECT_EQ(list.Count(), 6);
+    p = Box(10, 10, 30, 12);
+    m->UsePosition(5, p);
+    EXPECT_EQ(p.TopLeft, (TPoint{10, 10}));
+    EXPECT_EQ(list.Get(5)->TopLeft, (TPoint{10, 10}));
 }
 
 TEST(PlotMarks, ClickedPrefersTheHigherIndexAndHonoursDrawEvery) {
