@@ -1,10 +1,14 @@
 // The properties dialog's wire grid: keys it takes, cells formatted on
 // leaving, cells validated before they reach Parameters.ini, the resistivity
-// shown times 1e8 and stored times 1e-8.
+// shown times 1e8 and stored times 1e-8; the dialog driven by mouse and keys
+// through the wire-type switch and OK.
 #include "app/UnitPropert.h"
 
 #include "support/ProgramFolder.h"
 #include "support/TestFiles.h"
+#include "platform/win/WinUser.h"
+#include "support/FormTest.h"
+#include "support/ScriptedDialogs.h"
 
 #include <gtest/gtest.h>
 
@@ -54,10 +58,6 @@ TEST(UnitPropert, SectionRoundTripAndValidation) {
 // ---------------------------------------------------------------------------
 // The dialog as the operator drives it: mouse clicks on cells and radio
 // buttons, keys typed into the grid.
-
-#include "platform/win/WinUser.h"
-#include "support/FormTest.h"
-#include "support/ScriptedDialogs.h"
 
 namespace {
 
