@@ -1,12 +1,16 @@
 // The cooler database's rules: IDs that can name a file, listing a base,
 // loading either file format without keeping a failed read, and saving with
-// the read-only base refused, the overwrite asked and failures reported.
+// the read-only base refused, the overwrite asked and failures reported; the
+// window's base choice across openings.
 #include "app/Addtype.h"
 
 #include "platform/rtl/SysUtils.h"
 #include "support/ProgramFolder.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestFiles.h"
+#include "app/Settings.h"
+#include "platform/win/WinUser.h"
+#include "support/FormTest.h"
 
 #include <gtest/gtest.h>
 
@@ -109,6 +113,90 @@ TEST_F(AddtypeFiles, AFailedLoadLeavesTheRecordAsItWas) {
         EXPECT_FALSE(message.IsEmpty()) << id;
         EXPECT_EQ(record.Name, "Before");
     }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// The window as the operator meets it: the base picked in the combo box with
+// the keyboard, and what a second opening shows.
+
+namespace {
+
+class CoolerWindow : public FormTest {
+protected:
+    void SetUp() override {
+        FormTest::SetUp();
+        Folder = std::make_unique<TempProgramFolder>();
+        fs::create_directories(Folder->Dir / "own");
+        fs::create_directories(Folder->Dir / "pnv");
+        Folder->WriteIni("[ListTECBASE]\nPNVBASE=" + Folder->Path("pnv/") + "\nOwn=" + Folder->Path("own/") + "\n");
+        for (const char* id : {"P1"}) ASSERT_EQ(WriteTecFile(AnsiString(Folder->Path(std::string("pnv/") + id + ".TEC")), Cooler(id)), 0);
+        for (const char* id : {"O2", "O1"}) ASSERT_EQ(WriteTecFile(AnsiString(Folder->Path(std::string("own/") + id + ".TEC")), Cooler(id)), 0);
+        GlobalSettings = TGlobalSettings{};
+        GlobalSettings.TecBaseFolder = AnsiString(Folder->Path("pnv/"));
+    }
+    void TearDown() override {
+        FormTest::TearDown();
+        GlobalSettings = TGlobalSettings{};
+        Folder.reset();
+    }
+    TTypeForm* Open() {
+        auto* form = TTypeForm::Create(nullptr, &Selected);
+        FOwned.push_back(form);
+        form->Show();
+        Settle();
+        return form;
+    }
+    void Key(WORD vk) {
+        InputKey(vk, true);
+        InputKey(vk, false);
+        Settle();
+    }
+    static std::vector<std::string> Listed(const TTypeForm* w) {
+        std::vector<std::string> names;
+        for (int i = 0; i < w->IDList->Items()->Count(); ++i) names.emplace_back(w->IDList->Items()->Strings(i).c_str());
+        return names;
+    }
+
+    std::unique_ptr<TempProgramFolder> Folder;
+    std::unique_ptr<TEC_kw4170> Selected;
+};
+
+TEST_F(CoolerWindow, TheChosenBaseOutlivesTheWindowButTheComboBoxStartsAtTheFirst) {
+    TTypeForm* w = Open();
+    EXPECT_EQ(std::string(w->KwComboBoxList->Text().c_str()), "PNVBASE");
+    EXPECT_EQ(Listed(w), std::vector<std::string>{"P1"});
+    EXPECT_EQ(std::string(w->ID->Text().c_str()), "P1");
+    EXPECT_FALSE(w->KwButton2->Visible());
+
+    // Another base: its coolers listed, none loaded, New offered.
+    w->KwComboBoxList->SetFocus();
+    Settle();
+    Key(VK_DOWN);
+    EXPECT_EQ(std::string(w->KwComboBoxList->Text().c_str()), "Own");
+    EXPECT_EQ(Listed(w), (std::vector<std::string>{"O1", "O2"}));
+    EXPECT_EQ(w->IDList->ItemIndex(), -1);
+    EXPECT_TRUE(w->KwButton2->Visible());
+    EXPECT_TRUE(w->KwButton2->Enabled());
+    // Back to the read-only base: New goes again.
+    Key(VK_UP);
+    EXPECT_EQ(Listed(w), std::vector<std::string>{"P1"});
+    EXPECT_FALSE(w->KwButton2->Visible());
+    EXPECT_FALSE(w->KwButton2->Enabled());
+    Key(VK_DOWN);
+    w->Close();
+    Settle();
+
+    // The next opening shows the first base's name but lists and loads the
+    // folder chosen last; New is not offered at creation.
+    TTypeForm* again = Open();
+    EXPECT_EQ(std::string(again->KwComboBoxList->Text().c_str()), "PNVBASE");
+    EXPECT_EQ(Listed(again), (std::vector<std::string>{"O1", "O2"}));
+    EXPECT_EQ(std::string(again->ID->Text().c_str()), "O1");
+    ASSERT_TRUE(Selected);
+    EXPECT_EQ(Selected->Name, "O1");
+    EXPECT_FALSE(again->KwButton2->Visible());
 }
 
 }  // namespace

@@ -1,10 +1,14 @@
 // The properties dialog's wire grid: keys it takes, cells formatted on
 // leaving, cells validated before they reach Parameters.ini, the resistivity
-// shown times 1e8 and stored times 1e-8.
+// shown times 1e8 and stored times 1e-8; the dialog driven by mouse and keys
+// through the wire-type switch and OK.
 #include "app/UnitPropert.h"
 
 #include "support/ProgramFolder.h"
 #include "support/TestFiles.h"
+#include "platform/win/WinUser.h"
+#include "support/FormTest.h"
+#include "support/ScriptedDialogs.h"
 
 #include <gtest/gtest.h>
 
@@ -46,6 +50,176 @@ TEST(UnitPropert, SectionRoundTripAndValidation) {
         const std::string before = FileBytes(folder.Path("Parameters.ini"));
         EXPECT_THROW(WriteWireCells(1, bad), EConvertError);
         EXPECT_EQ(FileBytes(folder.Path("Parameters.ini")), before);
+    }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// The dialog as the operator drives it: mouse clicks on cells and radio
+// buttons, keys typed into the grid.
+
+namespace {
+
+constexpr const char* SecondType = "[QdTWire1]\nN=2\nd=0.1\nL=20\nk=390\np=1.7e-08\nG=0.03\n";
+
+class PropertiesDialog : public FormTest {
+protected:
+    void SetUp() override {
+        FormTest::SetUp();
+        Folder = std::make_unique<TempProgramFolder>();
+        GlobalSettings = TGlobalSettings{};
+    }
+    void TearDown() override {
+        FormTest::TearDown();
+        GlobalSettings = TGlobalSettings{};
+        Folder.reset();
+    }
+    TForm_Prop* Open() {
+        auto* d = TForm_Prop::Create(nullptr);
+        FOwned.push_back(d);
+        d->Show();
+        Settle();
+        return d;
+    }
+    void Click(TControl* c, int x, int y) {
+        FNow += 1000;   // never a double click
+        const TPoint p = c->ClientToScreen(TPoint(x, y));
+        InputMouseMove(POINT{p.x, p.y});
+        InputMouseButton(POINT{p.x, p.y}, MouseButton::Left, true);
+        Settle();
+        InputMouseButton(POINT{p.x, p.y}, MouseButton::Left, false);
+        Settle();
+    }
+    void ClickCentre(TControl* c) { Click(c, c->Width() / 2, c->Height() / 2); }
+    void ClickCell(TStringGrid* g, int col, int row) {
+        const TRect r = g->CellRect(col, row);
+        Click(g, (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+    }
+    void Type(const char* text) {
+        for (const char* p = text; *p; ++p) {
+            WORD vk = static_cast<WORD>(*p);
+            if (*p >= 'a' && *p <= 'z') vk = static_cast<WORD>(*p - 'a' + 'A');
+            if (*p == '.') vk = 0xBE;
+            if (*p == '-') vk = 0xBD;
+            InputKey(vk, true, *p);
+            InputKey(vk, false);
+        }
+        Settle();
+    }
+    static std::vector<std::string> Values(const TForm_Prop* d) {
+        std::vector<std::string> values;
+        for (int r = 0; r < WireRowCount; ++r) values.emplace_back(d->StringGrid_Wire->Cells(1, r).c_str());
+        return values;
+    }
+    // Answers the save question after checking its text, title and buttons.
+    static std::function<TModalResult(const TMessageBoxRequest&)> SaveQuestion(TModalResult answer, UINT buttons) {
+        return [answer, buttons](const TMessageBoxRequest& r) {
+            EXPECT_EQ(std::string(r.Text.c_str()), "Do you want save changes?");
+            EXPECT_EQ(std::string(r.Caption.c_str()), "Information...");
+            EXPECT_EQ(r.Flags & 0x0F, buttons);
+            return answer;
+        };
+    }
+
+    std::unique_ptr<TempProgramFolder> Folder;
+};
+
+TEST_F(PropertiesDialog, TypedKeysAreFilteredAndTheCellIsFormattedOnLeaving) {
+    TForm_Prop* d = Open();
+    TStringGrid* g = d->StringGrid_Wire;
+    ClickCell(g, 1, 1);
+    // A letter, a minus sign and a second decimal point are refused.
+    Type("1a-.5.");
+    ASSERT_TRUE(g->EditorMode());
+    EXPECT_EQ(std::string(g->InplaceEditor()->Text().c_str()), "1.5");
+    EXPECT_TRUE(d->Changed());
+    ClickCell(g, 1, 4);
+    EXPECT_EQ(std::string(g->Cells(1, 1).c_str()), "1.50");
+    Type("2");
+    ClickCell(g, 1, 3);
+    EXPECT_EQ(std::string(g->Cells(1, 4).c_str()), "2.0000");
+}
+
+TEST_F(PropertiesDialog, SwitchingTheWireTypeAsksAndFollowsTheAnswer) {
+    Folder->WriteIni(SecondType);
+    const std::string file = FileBytes(Folder->Path("Parameters.ini"));
+    TForm_Prop* d = Open();
+    TStringGrid* g = d->StringGrid_Wire;
+    const std::vector<std::string> firstType{"1", "0.07", "15", "400", "1.667", "0.02"};
+    const std::vector<std::string> secondType{"2", "0.1", "20", "390", "1.7", "0.03"};
+    ASSERT_EQ(Values(d), firstType);
+    ScriptedDialogs dialogs;
+
+    // No: the edits are lost and the second section shows.
+    ClickCell(g, 1, 2);
+    Type("33");
+    dialogs.AnswerMessageBox(SaveQuestion(mrNo, MB_YESNOCANCEL));
+    ClickCentre(d->RadioGroup_Wires->GetButtons(1));
+    EXPECT_EQ(d->RadioGroup_Wires->ItemIndex(), 1);
+    EXPECT_EQ(Values(d), secondType);
+    EXPECT_FALSE(d->Changed());
+    EXPECT_EQ(FileBytes(Folder->Path("Parameters.ini")), file);
+
+    // Unchanged: back without a question.
+    ClickCentre(d->RadioGroup_Wires->GetButtons(0));
+    EXPECT_EQ(d->RadioGroup_Wires->ItemIndex(), 0);
+    EXPECT_EQ(Values(d), firstType);
+
+    // Cancel: the type and the edits stay.
+    ClickCell(g, 1, 2);
+    Type("44");
+    dialogs.AnswerMessageBox(SaveQuestion(mrCancel, MB_YESNOCANCEL));
+    ClickCentre(d->RadioGroup_Wires->GetButtons(1));
+    EXPECT_EQ(d->RadioGroup_Wires->ItemIndex(), 0);
+    EXPECT_EQ(std::string(g->Cells(1, 2).c_str()), "44");
+    EXPECT_TRUE(d->Changed());
+
+    // Yes: the first section takes the edits, then the second shows.
+    dialogs.AnswerMessageBox(SaveQuestion(mrYes, MB_YESNOCANCEL));
+    ClickCentre(d->RadioGroup_Wires->GetButtons(1));
+    EXPECT_EQ(d->RadioGroup_Wires->ItemIndex(), 1);
+    EXPECT_EQ(Values(d), secondType);
+    EXPECT_EQ(ReadWireSettings(0).L, 44);
+    EXPECT_EQ(ReadWireSettings(1).L, 20);
+}
+
+TEST_F(PropertiesDialog, OkWritesOnlyAChangedGridAndOnlyWhenTold) {
+    {
+        // Untouched grid: no question, nothing written, even with a constant edited.
+        TForm_Prop* d = Open();
+        d->PageControl1->SetActivePage(d->TabSheet1);
+        Settle();
+        SendMessage(d->Edit_Cp->Handle(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>("1010"));
+        ScriptedDialogs dialogs;
+        ClickCentre(d->Button_OK);
+        EXPECT_EQ(d->ModalResult(), mrOk);
+        EXPECT_FALSE(FileExists(ParametersFileName()));
+    }
+    {
+        // Changed, answered No: nothing written, the dialog closes.
+        TForm_Prop* d = Open();
+        ClickCell(d->StringGrid_Wire, 1, 2);
+        Type("33");
+        ScriptedDialogs dialogs;
+        dialogs.AnswerMessageBox(SaveQuestion(mrNo, MB_YESNO));
+        ClickCentre(d->Button_OK);
+        EXPECT_EQ(d->ModalResult(), mrOk);
+        EXPECT_FALSE(FileExists(ParametersFileName()));
+    }
+    {
+        // Changed, answered Yes: the section and the eight constants.
+        TForm_Prop* d = Open();
+        ClickCell(d->StringGrid_Wire, 1, 2);
+        Type("33");
+        ScriptedDialogs dialogs;
+        dialogs.AnswerMessageBox(SaveQuestion(mrYes, MB_YESNO));
+        ClickCentre(d->Button_OK);
+        EXPECT_EQ(d->ModalResult(), mrOk);
+        EXPECT_EQ(ReadWireSettings(0).L, 33);
+        const std::string ini = FileBytes(ParametersFileName().c_str());
+        for (const char* key : {"Sb=", "Gam=", "Cp=", "A1=", "A2=", "Ae=", "F2=", "Fe="})
+            EXPECT_NE(ini.find(std::string("\n") + key), std::string::npos) << key;
     }
 }
 
