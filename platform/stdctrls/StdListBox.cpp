@@ -80,6 +80,7 @@ public:
     void Clear() override { FListBox->ResetContent(); }
 
     int IndexOf(const AnsiString& S) const override {
+        if (FListBox->IsVirtual()) return FListBox->DoFindData(S);
         if (FListBox->ListHandle()) {
             LRESULT i = FListBox->Send(LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(S.c_str()));
             return i < 0 ? -1 : static_cast<int>(i);
@@ -126,6 +127,7 @@ protected:
 
     TObject* GetObject(int Index) const override {
         FListBox->CheckIndex(Index);
+        if (FListBox->IsVirtual()) return FListBox->DoGetDataObject(Index);
         return reinterpret_cast<TObject*>(FListBox->GetItemData(Index));
     }
 
@@ -167,6 +169,8 @@ void TCustomListBox::DescribeClass(TClassBuilder<TCustomListBox>& c) {
     c.Property("OnDrawItem", &TCustomListBox::OnDrawItem);
     c.Property("OnMeasureItem", &TCustomListBox::OnMeasureItem);
     c.Property("OnData", &TCustomListBox::OnData);
+    c.Property("OnDataFind", &TCustomListBox::OnDataFind);
+    c.Property("OnDataObject", &TCustomListBox::OnDataObject);
 }
 
 KW_IMPLEMENT_CLASS(TListBox)
@@ -543,6 +547,19 @@ void TCustomListBox::Dispatch(TMessage& Message) {
             DoKeyPress(MessageAs<TWMKey>(Message));
             return;
         }
+        if (IsVirtual()) {
+            VirtualTypeAhead(MessageAs<TWMKey>(Message));
+            return;
+        }
+        break;
+    case LB_FINDSTRING:
+    case LB_FINDSTRINGEXACT:
+        // A virtual list's window has no texts: the owner finds the item.
+        if (IsVirtual()) {
+            int found = DoFindData(Message.LParam ? reinterpret_cast<const char*>(Message.LParam) : "");
+            Message.Result = found < 0 || found >= Count() ? LB_ERR : found;
+            return;
+        }
         break;
     case WM_SIZE:
         TWinControl::Dispatch(Message);
@@ -614,6 +631,45 @@ AnsiString TCustomListBox::DoGetData(int Index) {
     AnsiString text;
     if (OnData) OnData(this, Index, text);
     return text;
+}
+
+TObject* TCustomListBox::DoGetDataObject(int Index) {
+    TObject* object = nullptr;
+    if (OnDataObject) OnDataObject(this, Index, object);
+    return object;
+}
+
+int TCustomListBox::DoFindData(const AnsiString& Data) {
+    int index = -1;
+    if (OnDataFind) OnDataFind(this, Data, index);
+    return index;
+}
+
+void TCustomListBox::VirtualTypeAhead(TWMKey& Message) {
+    if (DoKeyPress(Message)) return;
+    const unsigned char ch = static_cast<unsigned char>(Message.CharCode());
+    const DWORD now = GetTickCount();
+    if (now - FTypedAt > ListBoxTypeAheadMs) FTyped = AnsiString();
+    FTypedAt = now;
+    if (ch == VK_BACK) {
+        if (!FTyped.IsEmpty()) FTyped = FTyped.SubString(1, FTyped.Length() - 1);
+    } else if (ch >= 32) {
+        if (ch == ' ' && FTyped.IsEmpty() && FMultiSelect) return;   // Space selects there
+        FTyped += AnsiString(reinterpret_cast<const char*>(&ch), 1);
+    } else {
+        return;
+    }
+    if (FTyped.IsEmpty() || Count() == 0) return;
+    const int found = DoFindData(FTyped);
+    if (found < 0 || found >= Count() || found == ItemIndex()) return;
+    if (FMultiSelect) {
+        Send(LB_SETSEL, FALSE, -1);
+        Send(LB_SETSEL, TRUE, found);
+        Send(LB_SETCARETINDEX, static_cast<WPARAM>(found), 0);
+    } else {
+        SetItemIndex(found);
+    }
+    Click();
 }
 
 void TCustomListBox::MeasureItem(int Index, int& Height) {

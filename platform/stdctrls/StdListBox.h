@@ -13,11 +13,15 @@
 #include <memory>
 #include <vector>
 
-// The virtual styles hold no texts: only a count (SetCount), the texts come from OnData.
+// The virtual styles hold no texts: only a count (SetCount), the texts come from
+// OnData, the objects from OnDataObject and the index of a text from OnDataFind.
 enum TListBoxStyle { lbStandard, lbOwnerDrawFixed, lbOwnerDrawVariable, lbVirtual, lbVirtualOwnerDraw };
 KW_ENUM_INFO(TListBoxStyle, lbStandard, lbOwnerDrawFixed, lbOwnerDrawVariable, lbVirtual, lbVirtualOwnerDraw)
 
 using TLBGetDataEvent = TClosure<TWinControl*, int, AnsiString&>;
+using TLBGetDataObjectEvent = TClosure<TWinControl*, int, TObject*&>;
+// The handler sets the index of the item with the text (it starts as -1: none).
+using TLBFindDataEvent = TClosure<TWinControl*, const AnsiString&, int&>;
 
 class TCustomListBox : public TWinControl {
     KW_CLASS(TCustomListBox, TWinControl)
@@ -74,6 +78,8 @@ public:
     TDrawItemEvent OnDrawItem;
     TMeasureItemEvent OnMeasureItem;
     TLBGetDataEvent OnData;
+    TLBGetDataObjectEvent OnDataObject;
+    TLBFindDataEvent OnDataFind;
 
     void Dispatch(TMessage& Message) override;
 
@@ -86,6 +92,10 @@ protected:
     virtual void MeasureItem(int Index, int& Height);
     // The text of an item of a virtual list (OnData).
     virtual AnsiString DoGetData(int Index);
+    // The object of an item of a virtual list (OnDataObject).
+    virtual TObject* DoGetDataObject(int Index);
+    // The index of the item of a virtual list with a text (OnDataFind); -1 for none.
+    virtual int DoFindData(const AnsiString& Data);
     bool IsVirtual() const { return FStyle == lbVirtual || FStyle == lbVirtualOwnerDraw; }
     // The item-data path of Items.Objects; a subclass may keep its own record
     // in the window's item data (the check list box does).
@@ -114,6 +124,8 @@ private:
     };
     LRESULT Send(UINT Msg, WPARAM WParam, LPARAM LParam) const;
     void ApplyWindowSettings();
+    // Typed search of a virtual list: the window holds no texts to search.
+    void VirtualTypeAhead(TWMKey& Message);
 
     std::unique_ptr<TStrings> FItems;
     std::unique_ptr<TControlCanvas> FCanvas;
@@ -132,6 +144,8 @@ private:
     int FTabWidth = 0;
     TBorderStyle FBorderStyle = bsSingle;
     bool FAutoComplete = true;
+    AnsiString FTyped;   // the virtual list's typed search so far
+    DWORD FTypedAt = 0;
     UINT FControlId = 0;
 };
 

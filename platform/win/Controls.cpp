@@ -266,6 +266,7 @@ void TControl::DescribeClass(TClassBuilder<TControl>& c) {
     c.Property("OnMouseWheelUp", &TControl::OnMouseWheelUp);
     c.Property("OnResize", &TControl::OnResize);
     c.Property("OnCanResize", &TControl::OnCanResize);
+    c.Property("OnConstrainedResize", &TControl::OnConstrainedResize);
     c.Property("OnDragOver", &TControl::OnDragOver);
     c.Property("OnDragDrop", &TControl::OnDragDrop);
     c.Property("OnEndDrag", &TControl::OnEndDrag);
@@ -451,11 +452,18 @@ void TControl::SetParentComponent(TComponent* Value) {
 
 bool TControl::CheckNewSize(int& NewWidth, int& NewHeight) {
     if (!CanResize(NewWidth, NewHeight)) return false;
-    if (FConstraints->MinWidth > 0 && NewWidth < FConstraints->MinWidth) NewWidth = FConstraints->MinWidth;
-    if (FConstraints->MaxWidth > 0 && NewWidth > FConstraints->MaxWidth) NewWidth = FConstraints->MaxWidth;
-    if (FConstraints->MinHeight > 0 && NewHeight < FConstraints->MinHeight) NewHeight = FConstraints->MinHeight;
-    if (FConstraints->MaxHeight > 0 && NewHeight > FConstraints->MaxHeight) NewHeight = FConstraints->MaxHeight;
+    int minW = FConstraints->MinWidth, minH = FConstraints->MinHeight;
+    int maxW = FConstraints->MaxWidth, maxH = FConstraints->MaxHeight;
+    ConstrainedResize(minW, minH, maxW, maxH);
+    if (minW > 0 && NewWidth < minW) NewWidth = minW;
+    if (maxW > 0 && NewWidth > maxW) NewWidth = maxW;
+    if (minH > 0 && NewHeight < minH) NewHeight = minH;
+    if (maxH > 0 && NewHeight > maxH) NewHeight = maxH;
     return true;
+}
+
+void TControl::ConstrainedResize(int& MinWidth, int& MinHeight, int& MaxWidth, int& MaxHeight) {
+    OnConstrainedResize(this, MinWidth, MinHeight, MaxWidth, MaxHeight);
 }
 
 bool TControl::CanResize(int& NewWidth, int& NewHeight) {

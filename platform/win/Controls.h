@@ -113,6 +113,8 @@ using TDragDropEvent = TClosure<TObject*, TObject*, int, int>;
 using TEndDragEvent = TClosure<TObject*, TObject*, int, int>;
 using TStartDragEvent = TClosure<TObject*, TObject*&>;
 using TCanResizeEvent = TClosure<TObject*, int&, int&, bool&>;
+// The limits a new size is held to (MinWidth, MinHeight, MaxWidth, MaxHeight; 0 = none).
+using TConstrainedResizeEvent = TClosure<TObject*, int&, int&, int&, int&>;
 using TContextPopupEvent = TClosure<TObject*, TPoint, bool&>;
 // Docking (DockTree): the object moving, the client and the sites.
 class TDragDockObject;
@@ -339,6 +341,7 @@ public:
     TMouseWheelUpDownEvent OnMouseWheelUp;
     TNotifyEvent OnResize;
     TCanResizeEvent OnCanResize;
+    TConstrainedResizeEvent OnConstrainedResize;
     TDragOverEvent OnDragOver;
     TDragDropEvent OnDragDrop;
     TEndDragEvent OnEndDrag;
@@ -356,6 +359,8 @@ protected:
     virtual bool DoMouseWheelUp(TShiftState Shift, TPoint MousePos);
     virtual void Resize();
     virtual bool CanResize(int& NewWidth, int& NewHeight);
+    // Starts from Constraints; the limits left here are the ones a new size is held to.
+    virtual void ConstrainedResize(int& MinWidth, int& MinHeight, int& MaxWidth, int& MaxHeight);
     virtual bool CanAutoSize(int& NewWidth, int& NewHeight);
     virtual void AdjustSize();
     virtual void DoAutoSize();

@@ -60,6 +60,50 @@ const bool gListFormResource = RegisterFormResource("TListForm", R"(object ListF
 end
 )");
 
+// A virtual framed list of "row 0".."row 49" whose objects and lookups come from its form.
+class TVirtualKwListForm : public TForm {
+    KW_CLASS(TVirtualKwListForm, TForm)
+public:
+    explicit TVirtualKwListForm(TComponent* AOwner) : TForm(AOwner) {}
+    TKwListBox* Rows = nullptr;
+    TObject Marks[50];
+    std::vector<std::string> Searched;
+    void RowsData(TWinControl*, int Index, AnsiString& Text) { Text = AnsiString("row ") + IntToStr(Index); }
+    void RowsDataObject(TWinControl*, int Index, TObject*& DataObject) { DataObject = &Marks[Index]; }
+    void RowsDataFind(TWinControl*, const AnsiString& FindString, int& Index) {
+        Searched.push_back(FindString.c_str());
+        if (FindString == "r") Index = 0;
+        if (FindString == "r4") Index = 40;
+    }
+};
+
+KW_IMPLEMENT_CLASS(TVirtualKwListForm)
+void TVirtualKwListForm::DescribeClass(TClassBuilder<TVirtualKwListForm>& c) {
+    c.Field("Rows", &TVirtualKwListForm::Rows);
+    c.Method("RowsData", &TVirtualKwListForm::RowsData);
+    c.Method("RowsDataObject", &TVirtualKwListForm::RowsDataObject);
+    c.Method("RowsDataFind", &TVirtualKwListForm::RowsDataFind);
+}
+
+const bool gVirtualKwListFormResource = RegisterFormResource("TVirtualKwListForm", R"(object VirtualKwListForm: TVirtualKwListForm
+  Left = 40
+  Top = 40
+  BorderStyle = bsNone
+  ClientWidth = 200
+  ClientHeight = 200
+  object Rows: TKwListBox
+    Left = 0
+    Top = 0
+    Width = 200
+    Height = 200
+    Style = lbVirtual
+    OnData = RowsData
+    OnDataFind = RowsDataFind
+    OnDataObject = RowsDataObject
+  end
+end
+)");
+
 class KwLstBoxTest : public FormTest {
 protected:
     TKwListBox* NewList(std::initializer_list<const char*> items) {
@@ -156,6 +200,29 @@ TEST_F(KwLstBoxTest, TypedPrefixesSearchUntilTheResetDelayAndAMissBeepsAndKeepsT
     EXPECT_EQ(list->SearchText(), "");
     Key(VK_ESCAPE);
     EXPECT_EQ(list->ItemIndex(), -1);
+}
+
+TEST_F(KwLstBoxTest, AVirtualListSearchesAndFindsThroughTheHandlersOfItsForm) {
+    auto* form = NewForm<TVirtualKwListForm>(nullptr);
+    FOwned.push_back(form);
+    TKwListBox* list = form->Rows;
+    ASSERT_NE(list, nullptr);
+    list->SetCount(50);
+    form->Show();
+    list->SetFocus();
+    Settle();
+    EXPECT_EQ(list->Items()->Objects(7), &form->Marks[7]);
+    EXPECT_EQ(list->IndexOf("r4"), 40);
+    EXPECT_EQ(list->IndexOf("row 4"), -1);
+    form->Searched.clear();
+    Char('r');
+    Char('4');
+    EXPECT_EQ(list->ItemIndex(), 40);
+    EXPECT_EQ(list->SearchText(), "r4");
+    Char('x');   // a miss keeps the choice and the search text
+    EXPECT_EQ(list->ItemIndex(), 40);
+    EXPECT_EQ(list->SearchText(), "r4");
+    EXPECT_EQ(form->Searched, (std::vector<std::string>{"r", "r4", "r4x"}));
 }
 
 TEST_F(KwLstBoxTest, BackspaceToAnEmptySearchReturnsToTheTopButNotOnAnEmptyList) {

@@ -29,6 +29,56 @@ struct Events : TObject {
     void HotSpot(TObject*) { ++clicks; }
 };
 
+// A panel, a splitter and a size panel whose form narrows the widths their Constraints allow.
+class TLimitedPanelsForm : public TForm {
+    KW_CLASS(TLimitedPanelsForm, TForm)
+public:
+    explicit TLimitedPanelsForm(TComponent* AOwner) : TForm(AOwner) {}
+    TKwPanel* Plain = nullptr;
+    TKwSplitter* Split = nullptr;
+    TKwSizePanel* Sized = nullptr;
+    void LimitWidth(TObject*, int&, int&, int& MaxWidth, int&) { MaxWidth = 90; }
+};
+
+KW_IMPLEMENT_CLASS(TLimitedPanelsForm)
+void TLimitedPanelsForm::DescribeClass(TClassBuilder<TLimitedPanelsForm>& c) {
+    c.Field("Plain", &TLimitedPanelsForm::Plain);
+    c.Field("Split", &TLimitedPanelsForm::Split);
+    c.Field("Sized", &TLimitedPanelsForm::Sized);
+    c.Method("LimitWidth", &TLimitedPanelsForm::LimitWidth);
+}
+
+const bool gLimitedPanelsForm = RegisterFormResource("TLimitedPanelsForm", R"(object LimitedPanelsForm: TLimitedPanelsForm
+  Left = 0
+  Top = 0
+  BorderStyle = bsNone
+  ClientWidth = 400
+  ClientHeight = 300
+  object Plain: TKwPanel
+    Left = 0
+    Top = 0
+    Width = 60
+    Height = 40
+    Constraints.MaxWidth = 300
+    OnConstrainedResize = LimitWidth
+  end
+  object Split: TKwSplitter
+    Left = 0
+    Top = 50
+    Width = 60
+    Height = 40
+    OnConstrainedResize = LimitWidth
+  end
+  object Sized: TKwSizePanel
+    Left = 0
+    Top = 100
+    Width = 60
+    Height = 40
+    OnConstrainedResize = LimitWidth
+  end
+end
+)");
+
 class KwSplitTest : public FormTest {
 protected:
     void SetUp() override {
@@ -79,6 +129,16 @@ protected:
         Button(c, x, y, false);
     }
 };
+
+TEST(KwConstrainedResize, PanelsFromAFormResourceTakeTheLimitsTheirHandlerGives) {
+    auto* form = NewForm<TLimitedPanelsForm>(nullptr);
+    for (TControl* c : std::vector<TControl*>{form->Plain, form->Split, form->Sized}) {
+        ASSERT_NE(c, nullptr);
+        c->SetWidth(200);
+        EXPECT_EQ(c->Width(), 90) << c->Name().c_str();
+    }
+    delete form;
+}
 
 TEST_F(KwSplitTest, PercentPlacesTheBarAndSurvivesResizing) {
     TKwSplitter* s = Splitter(200, 100);

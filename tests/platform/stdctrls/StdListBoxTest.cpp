@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -372,6 +373,101 @@ TEST_F(StdListBoxTest, AVirtualListIsCountedAndDrawsTheTextsOnDataGives) {
     EXPECT_EQ(l->ItemIndex(), 500);
     Settle();
     EXPECT_GE(FData.Asked, 1);
+}
+
+// A virtual list of the rows "row 0".."row 99" whose objects and lookups come from its form.
+class TVirtualListForm : public TForm {
+    KW_CLASS(TVirtualListForm, TForm)
+public:
+    explicit TVirtualListForm(TComponent* AOwner) : TForm(AOwner) {}
+    TListBox* Rows = nullptr;
+    TObject Marks[100];
+    std::vector<std::string> Searched;
+    int Clicks = 0;
+    void RowsData(TWinControl*, int Index, AnsiString& Text) { Text = AnsiString("row ") + IntToStr(Index); }
+    void RowsDataObject(TWinControl*, int Index, TObject*& DataObject) { DataObject = &Marks[Index]; }
+    // A prefix "row N" finds row N; anything else finds nothing.
+    void RowsDataFind(TWinControl*, const AnsiString& FindString, int& Index) {
+        Searched.push_back(FindString.c_str());
+        std::string s = FindString.c_str();
+        if (s.rfind("row ", 0) == 0 && s.size() > 4) Index = std::stoi(s.substr(4));
+    }
+    void RowsClick(TObject*) { ++Clicks; }
+};
+
+KW_IMPLEMENT_CLASS(TVirtualListForm)
+void TVirtualListForm::DescribeClass(TClassBuilder<TVirtualListForm>& c) {
+    c.Field("Rows", &TVirtualListForm::Rows);
+    c.Method("RowsData", &TVirtualListForm::RowsData);
+    c.Method("RowsDataObject", &TVirtualListForm::RowsDataObject);
+    c.Method("RowsDataFind", &TVirtualListForm::RowsDataFind);
+    c.Method("RowsClick", &TVirtualListForm::RowsClick);
+}
+
+const bool gVirtualListFormResource = RegisterFormResource("TVirtualListForm", R"(object VirtualListForm: TVirtualListForm
+  Left = 40
+  Top = 30
+  BorderStyle = bsNone
+  ClientWidth = 200
+  ClientHeight = 150
+  object Rows: TListBox
+    Left = 10
+    Top = 10
+    Width = 120
+    Height = 100
+    Style = lbVirtual
+    OnClick = RowsClick
+    OnData = RowsData
+    OnDataFind = RowsDataFind
+    OnDataObject = RowsDataObject
+  end
+end
+)");
+
+TEST_F(StdListBoxTest, AVirtualListTakesItsObjectsAndLookupsFromTheHandlersOfItsForm) {
+    auto* form = NewForm<TVirtualListForm>(nullptr);
+    FForm = form;
+    form->Show();
+    TListBox* l = form->Rows;
+    ASSERT_NE(l, nullptr);
+    l->SetCount(100);
+    Settle();
+    EXPECT_EQ(l->Items()->Objects(42), &form->Marks[42]);
+    EXPECT_EQ(l->Items()->IndexOf("row 7"), 7);
+    EXPECT_EQ(l->Items()->IndexOf("nothing"), -1);
+    EXPECT_EQ(form->Searched, (std::vector<std::string>{"row 7", "nothing"}));
+
+    // Typed characters build one search text, each step looked up by the handler;
+    // a pause starts a new text, and a text the handler does not find keeps the choice.
+    form->Searched.clear();
+    l->SetFocus();
+    for (char ch : std::string("row 12")) {
+        InputKey(static_cast<WORD>(ch == ' ' ? VK_SPACE : toupper(ch)), true, ch);
+        InputKey(static_cast<WORD>(ch == ' ' ? VK_SPACE : toupper(ch)), false);
+        Application->ProcessMessages();
+        FNow += 100;
+    }
+    EXPECT_EQ(form->Searched, (std::vector<std::string>{"r", "ro", "row", "row ", "row 1", "row 12"}));
+    EXPECT_EQ(l->ItemIndex(), 12);
+    EXPECT_EQ(form->Clicks, 2);   // "row 1" then "row 12"
+    InputKey(VK_BACK, true, '\b');
+    InputKey(VK_BACK, false);
+    Application->ProcessMessages();
+    EXPECT_EQ(form->Searched.back(), "row 1");
+    EXPECT_EQ(l->ItemIndex(), 1);
+    FNow += 5000;
+    InputKey('X', true, 'x');
+    InputKey('X', false);
+    Application->ProcessMessages();
+    EXPECT_EQ(form->Searched.back(), "x");
+    EXPECT_EQ(l->ItemIndex(), 1);
+    EXPECT_EQ(form->Clicks, 3);
+
+    // Without handlers a virtual list has no objects and finds nothing.
+    l->OnDataObject = nullptr;
+    l->OnDataFind = nullptr;
+    EXPECT_EQ(l->Items()->Objects(42), nullptr);
+    EXPECT_EQ(l->Items()->IndexOf("row 7"), -1);
 }
 
 TEST_F(StdListBoxTest, AListInsideAPanelWithoutAFormKeepsItsItemsUntilItGetsAWindow) {

@@ -83,6 +83,47 @@ const bool gTestFormResource = RegisterFormResource("TTestForm", R"(object TestF
 end
 )");
 
+// A panel whose form narrows the limits its Constraints give.
+class TLimitForm : public TForm {
+    KW_CLASS(TLimitForm, TForm)
+public:
+    explicit TLimitForm(TComponent* AOwner) : TForm(AOwner) {}
+    TPanel* Box = nullptr;
+    std::vector<std::string> Offered;   // the limits the handler was handed
+    int MaxWidth = 120;
+    int MinHeight = 40;
+    void BoxConstrainedResize(TObject*, int& MinW, int& MinH, int& MaxW, int& MaxH) {
+        Offered.push_back(std::to_string(MinW) + " " + std::to_string(MinH) + " " + std::to_string(MaxW) + " " +
+                          std::to_string(MaxH));
+        MaxW = MaxWidth;
+        MinH = MinHeight;
+    }
+};
+
+KW_IMPLEMENT_CLASS(TLimitForm)
+void TLimitForm::DescribeClass(TClassBuilder<TLimitForm>& c) {
+    c.Field("Box", &TLimitForm::Box);
+    c.Method("BoxConstrainedResize", &TLimitForm::BoxConstrainedResize);
+}
+
+const bool gLimitFormResource = RegisterFormResource("TLimitForm", R"(object LimitForm: TLimitForm
+  Left = 40
+  Top = 30
+  BorderStyle = bsNone
+  ClientWidth = 300
+  ClientHeight = 200
+  object Box: TPanel
+    Left = 0
+    Top = 0
+    Width = 100
+    Height = 60
+    Constraints.MaxWidth = 250
+    Constraints.MinWidth = 50
+    OnConstrainedResize = BoxConstrainedResize
+  end
+end
+)");
+
 COLORREF Rgb(TColor c) { return static_cast<COLORREF>(ColorToRGB(c)); }
 
 class ControlsTest : public ::testing::Test {
@@ -177,6 +218,41 @@ TEST_F(ControlsTest, FormFromItsResourceBuildsNestedWindowsBindsEventsAndDrawsTh
     Click(form->Inner, 5, 5);
     Settle();
     EXPECT_EQ(form->InnerClicks, 1);
+}
+
+TEST_F(ControlsTest, TheLimitsAConstrainedResizeHandlerGivesAreTheOnesANewSizeIsHeldTo) {
+    auto* form = Own(NewForm<TLimitForm>(nullptr));
+    TPanel* box = form->Box;
+    ASSERT_NE(box, nullptr);
+    form->Offered.clear();
+    struct Case {
+        int width, height, maxWidth, minHeight;
+        int expectedWidth, expectedHeight;
+    } cases[] = {
+        {200, 10, 120, 40, 120, 40},   // the handler's limits, not the stored 250 and 0
+        {20, 80, 120, 40, 50, 80},     // the stored minimum the handler kept
+        {240, 10, 0, 0, 240, 10},      // limits the handler lifts are none
+        {300, 10, 0, 0, 300, 10},
+    };
+    for (const Case& c : cases) {
+        form->MaxWidth = c.maxWidth;
+        form->MinHeight = c.minHeight;
+        box->SetBounds(0, 0, c.width, c.height);
+        EXPECT_EQ(box->Width(), c.expectedWidth) << c.width;
+        EXPECT_EQ(box->Height(), c.expectedHeight) << c.height;
+        EXPECT_EQ(form->Offered.back(), "50 0 250 0");   // each time from the Constraints
+    }
+    // A windowless control goes the same way.
+    auto* shape = new TShape(form);
+    shape->SetParent(form);
+    shape->Constraints()->MinWidth = 30;
+    shape->OnConstrainedResize = TConstrainedResizeEvent(form, &TLimitForm::BoxConstrainedResize);
+    form->MaxWidth = 60;
+    shape->SetBounds(0, 0, 90, 50);
+    EXPECT_EQ(shape->Width(), 60);
+    shape->SetWidth(10);
+    EXPECT_EQ(shape->Width(), 30);
+    EXPECT_EQ(form->Offered.back(), "30 0 0 0");
 }
 
 TEST_F(ControlsTest, AlignPlacesSidesInOrderInsideBorderWidthAndAnchorsKeepDistances) {
