@@ -317,8 +317,10 @@ constexpr unsigned FirstPollMs = 20 * TurnMs;
 constexpr unsigned PollGapMs = 21 * TurnMs;
 constexpr unsigned StreamSilenceMs = 5000;
 // A tester that has answered no poll for this long, over this many polls in
-// a row, has gone away. One failed poll is a failed line, not a lost tester:
-// it may take longer than the time alone (the prompt wait is 5 s).
+// a row, with no prompt to any exchange meanwhile, has gone away. One failed
+// poll is a failed line, not a lost tester: it may take longer than the time
+// alone (the prompt wait is 5 s), and a line cut short by a lost echo makes
+// the next one miss its prompt.
 constexpr unsigned TesterSilenceMs = 5000;
 constexpr int TesterSilencePolls = 2;
 constexpr int StreamReadMax = 2048;
@@ -327,6 +329,8 @@ const char* const PortErrorText = "Can`t open com port. Check communication para
 const char* const LineLostText =
     "The connection to the KW4170 device was lost. Check connection and\ncommunication parameters.";
 const char* const DeviceErrorText = DeviceNotFoundText;
+const char* const TesterSilentText =
+    "The KW4170 device stopped answering. Check connection and\ncommunication parameters.";
 const char* const ErrorCaption = DeviceErrorCaption;
 
 TComPortThead* gDeviceWorker = nullptr;
@@ -378,9 +382,8 @@ TComPortThead::TComPortThead(IDeviceMainWindow* mainWindow, const TConnectionSet
         FError = wePortOpen;
         return;
     }
-    // Between its exchanges the worker sleeps through bytes on the line (the
-    // next command purges them) and wakes only when the line goes away; the
-    // sample stream watches for bytes while it runs.
+    // Bytes wake the worker only while a sample stream runs (it watches
+    // for them then); the stream's end sets this back.
     SetCommMask(FPort, 0);
     Identify();
 }
@@ -404,7 +407,7 @@ void TComPortThead::Identify() {
     const struct { const char* word; int kind; } queries[] = {
         {"di", rkReadingsMask}, {"go", rkGo}, {"tn", rkHotSideT}, {"sh", rkHeatLoads}};
     for (const auto& q : queries) {
-        SendDeviceCommand(FPort, q.word);
+        Send(q.word);
         ParseDeviceReply(ReadDeviceLine(FPort), q.kind);
     }
 }
@@ -482,6 +485,10 @@ void TComPortThead::RunLoop() {
             ReportTesterLost(LineLostText);
             return;
         }
+        if (FTesterSilent) {
+            ReportTesterLost(TesterSilentText);
+            return;
+        }
         if (GetTickCount64() >= nextPoll) {
             const std::uint64_t pollStart = GetTickCount64();
             if (PollReadings()) {
@@ -495,28 +502,27 @@ void TComPortThead::RunLoop() {
                     return;
                 }
                 if (FUnansweredPolls >= TesterSilencePolls && Elapsed(FUnansweredSince, TesterSilenceMs)) {
-                    ReportTesterLost(DeviceErrorText);
+                    ReportTesterLost(TesterSilentText);
                     return;
                 }
             }
             nextPoll = GetTickCount64() + PollGapMs;
         }
         ReportErrorPanel();
-        if (!WaitForWork(nextPoll)) {
-            ReportTesterLost(LineLostText);
-            return;
-        }
+        WaitForWork(nextPoll);
     }
 }
 
-bool TComPortThead::WaitForWork(std::uint64_t until) {
+void TComPortThead::WaitForWork(std::uint64_t until) {
     for (;;) {
         const std::uint64_t now = GetTickCount64();
-        if (now >= until || Terminated()) return true;
+        if (now >= until || Terminated()) return;
         const DWORD left = static_cast<DWORD>(std::min<std::uint64_t>(until - now, INFINITE - 1));
-        const DWORD woke = MsgWaitForMultipleObjects(1, &FPort, FALSE, left, QS_ALLPOSTMESSAGE);
-        if (woke == WAIT_OBJECT_0) return false;    // the port signals only a line that has gone
-        if (woke != WAIT_TIMEOUT) return true;      // a command, or no wait to be had
+        // The queue alone: a port in the wait costs the terminal's own poll
+        // at every wait, and a line that has gone is found by the next poll,
+        // a few milliseconds on.
+        const DWORD woke = MsgWaitForMultipleObjects(0, nullptr, FALSE, left, QS_ALLPOSTMESSAGE);
+        if (woke != WAIT_TIMEOUT) return;           // a command, or no wait to be had
     }
 }
 
@@ -546,7 +552,7 @@ void TComPortThead::ReportTesterLost(const char* text) {
 
 bool TComPortThead::PollReadings() {
     // A command that did not go out has no reply to wait for.
-    if (SendDeviceCommand(FPort, "ga") != SendOk) return false;
+    if (Send("ga") != SendOk) return false;
     // Any reply, even one that does not decode, says the tester is there.
     if (!ParseDeviceReply(ReadDeviceLine(FPort), rkReadings)) return false;
     HandOverReadings();
@@ -630,11 +636,21 @@ void TComPortThead::ParseReadings(const AnsiString& reply) {
 
 void TComPortThead::CheckSensorShortCut() { FError = SensorShortCutError(FReadings); }
 
+int TComPortThead::Send(const AnsiString& line) {
+    const int result = SendDeviceCommand(FPort, line);
+    FLastSendResult = result;
+    if (result != SendNoPrompt) {
+        FUnansweredSince = 0;
+        FUnansweredPolls = 0;
+    }
+    return result;
+}
+
 TComPortThead::TExchange TComPortThead::SetAndQuery(const AnsiString& setLine, const AnsiString& queryWord,
                                                     int kind) {
-    if (SendDeviceCommand(FPort, setLine) != SendOk) return TExchange::Failed;
+    if (Send(setLine) != SendOk) return TExchange::Failed;
     if (ReadDeviceLine(FPort).UpperCase().Pos("ERROR") > 0) return TExchange::Failed;
-    SendDeviceCommand(FPort, queryWord);
+    Send(queryWord);
     return ParseDeviceReply(ReadDeviceLine(FPort), kind) ? TExchange::Decoded : TExchange::NoReply;
 }
 
@@ -656,14 +672,18 @@ void TComPortThead::ExecuteDeviceCommand(const MSG& msg) {
             SyncMain([&](IDeviceMainWindow& w) { w.ShowHotSideSetPoint(FHotSideT); });
         break;
     case dcCurrent: SetAndQuery("cn " + FParam, "cn", rkCurrent); break;
-    case dcZCurrent: SetAndQuery("zc " + FParam, "zc", rkZCurrent); break;
-    case dcZStep: SetAndQuery("zf " + FParam, "zf", rkZStep); break;
+    case dcZCurrent:
+        // The first command of every measurement.
+        FMeasureFailed = false;
+        SetMeasureParameter("zc " + FParam, "zc", rkZCurrent);
+        break;
+    case dcZStep: SetMeasureParameter("zf " + FParam, "zf", rkZStep); break;
     case dcZPolarity: SetPolarity(); break;
     case dcZStop: StopStream(); break;
     case dcZResistance: MeasureResistance(); break;
     case dcZStream: RunStream(); break;
     case dcZCancel:
-        SendDeviceCommand(FPort, "zs");
+        Send("zs");
         FStreaming = false;
         break;
     case dcModeIdle:
@@ -678,7 +698,7 @@ void TComPortThead::ExecuteDeviceCommand(const MSG& msg) {
         break;
     }
     case dcZMeasure:
-        if (!FPolarityConfirmed) break;          // the failed "zd" has ended this measurement
+        if (FMeasureFailed) break;               // reported when its command failed
         if (MeasureResistance()) RunStream();
         break;
     default: break;
@@ -687,16 +707,43 @@ void TComPortThead::ExecuteDeviceCommand(const MSG& msg) {
 
 void TComPortThead::FailMeasurement(int error) {
     FError = error;
+    FMeasureFailed = true;
     SyncZMeter([error](IZMeterReports& z) { z.DeliverMeasureError(error); });
 }
 
-// An exchange of the measurement failed: because the line has gone, which the
-// loop reports as the one fault it is, or for its own reason.
-void TComPortThead::FailExchange() {
+// An exchange of the measurement failed: because the line has gone or the
+// tester has gone quiet (`silent`: no prompt or no answer came, and no poll
+// is answered either), which the loop reports as the one fault it is, or for
+// its own reason while the tester still answers. A lost echo or an ERROR
+// answer says the tester is there; a poll then could miss its prompt for the
+// cut line the lost echo left.
+void TComPortThead::FailExchange(int error, bool silent) {
+    FMeasureFailed = true;
+    if (ComPortLost(FPort)) {
+        FLineLost = true;
+        return;
+    }
+    if (silent && !TesterAnswers()) return;
+    FailMeasurement(error);
+}
+
+bool TComPortThead::TesterAnswers() {
+    if (!ComPortLost(FPort) && PollReadings()) return true;
     if (ComPortLost(FPort))
         FLineLost = true;
     else
-        FailMeasurement(weMeasureFailed);
+        FTesterSilent = true;
+    FStreaming = false;
+    return false;
+}
+
+// A measuring current or step that did not reach the tester would give a
+// measurement at other settings than the operator's: it fails instead. Once
+// failed, the measurement's later commands are not sent.
+void TComPortThead::SetMeasureParameter(const AnsiString& setLine, const AnsiString& queryWord, int kind) {
+    if (FMeasureFailed) return;
+    if (SetAndQuery(setLine, queryWord, kind) == TExchange::Failed)
+        FailExchange(weCommandFailed, FLastSendResult == SendNoPrompt);
 }
 
 // Samples are filed under the polarity the window asked for: a "zd" the tester
@@ -704,26 +751,25 @@ void TComPortThead::FailExchange() {
 // polarity), ends the measurement instead of letting the next polarity
 // overwrite the last one. A reply without a number keeps the asked polarity.
 void TComPortThead::SetPolarity() {
+    if (FMeasureFailed) return;
     int asked = -1;
     if (!StrictInteger(FParam.view(), 10, asked) || (asked != 0 && asked != 1)) asked = -1;
-    auto fail = [this] {
-        FPolarityConfirmed = false;
-        FailExchange();
-    };
-    if (asked < 0 || SendDeviceCommand(FPort, "zd " + FParam) != SendOk ||
-        ReadDeviceLine(FPort).UpperCase().Pos("ERROR") > 0) {
-        fail();
+    if (asked < 0) {
+        FailMeasurement(weCommandFailed);
         return;
     }
-    SendDeviceCommand(FPort, "zd");
+    if (Send("zd " + FParam) != SendOk || ReadDeviceLine(FPort).UpperCase().Pos("ERROR") > 0) {
+        FailExchange(weCommandFailed, FLastSendResult == SendNoPrompt);
+        return;
+    }
+    Send("zd");
     int replied = 0;
     AnsiString reply = ReadDeviceLine(FPort);
     if (TryDecodeReplyInteger(reply, replied) && replied != asked) {
-        fail();
+        FailMeasurement(weCommandFailed);
         return;
     }
     FChannel = asked;
-    FPolarityConfirmed = true;
 }
 
 // The bracketed answer of "zt" or "zr": late sample frames and other lines
@@ -739,12 +785,12 @@ AnsiString TComPortThead::ReadBracketReply(unsigned limitMs) {
 }
 
 void TComPortThead::StopStream() {
-    SendDeviceCommand(FPort, "zt");
+    Send("zt");
     FStreaming = false;
     double t[2];
     AnsiString reply = ReadBracketReply(ReplyLimitMs);
     if (reply.IsEmpty() || DecodeBracketValues(reply, t, 2) != TBracketDecode::Ok) {
-        FailExchange();
+        FailExchange(weMeasureFailed, reply.IsEmpty());
         return;
     }
     FZTemp1 = t[0];
@@ -756,11 +802,11 @@ void TComPortThead::StopStream() {
 }
 
 bool TComPortThead::MeasureResistance() {
-    SendDeviceCommand(FPort, "zr");
+    Send("zr");
     double r = 0;
     AnsiString reply = ReadBracketReply(LongReplyLimitMs);
     if (reply.IsEmpty() || DecodeBracketValues(reply, &r, 1) != TBracketDecode::Ok) {
-        FailExchange();
+        FailExchange(weMeasureFailed, reply.IsEmpty());
         return false;
     }
     FResistance = r;
@@ -774,10 +820,17 @@ bool TComPortThead::MeasureResistance() {
 }
 
 void TComPortThead::RunStream() {
-    if (!FPolarityConfirmed) return;             // reported when the "zd" failed
-    SendDeviceCommand(FPort, "zg");
+    if (FMeasureFailed) return;                  // reported when its command failed
+    Send("zg");
     FStreaming = true;
     int result = StreamZMeterSamples();
+    if (FTesterSilent || FLineLost) {           // the loop tells it
+        FStreaming = false;
+        return;
+    }
+    // A silent stream from a tester that no longer answers at all is a lost
+    // tester, told once as such, not a failed measurement followed by it.
+    if (result == weStreamSilent && !TesterAnswers()) return;
     if (result == weTesterLost) {
         // Not a failed measurement but a lost tester: the loop tells it.
         FStreaming = false;
@@ -805,7 +858,8 @@ int TComPortThead::StreamZMeterSamples() {
     bool withPort = true;
     for (;;) {
         const bool silent = Elapsed(lastData, StreamSilenceMs);
-        if (silent || Terminated() || !FStreaming || FLineLost) return silent ? weStreamSilent : weNone;
+        if (silent || Terminated() || !FStreaming || FLineLost || FTesterSilent)
+            return silent ? weStreamSilent : weNone;
         MSG msg;
         if (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
             // "zt", "zs" and any other command act in the middle of the stream.

@@ -94,6 +94,10 @@ enum WorkerError : int {
     // The line to the tester has gone (hang-up, unplugged adapter) or the
     // tester stopped answering: the worker tells the operator once and ends.
     weTesterLost = 14,
+    // A command of the measurement did not go through (no prompt, a lost
+    // echo, an ERROR answer) or the tester did not act on it, while the
+    // tester still answers: the measurement cannot go on, the link can.
+    weCommandFailed = 15,
 };
 
 // Reply kinds: the code of the command whose reply is decoded ("id" has 8,
@@ -210,8 +214,8 @@ public:
     virtual void DeliverResistance(double resistance) = 0;
     virtual void DeliverPolarityEnd(int polarity) = 0;
     // The measurement failed: weStreamSilent, weStreamEndMark,
-    // weResistanceHigh, weMeasureFailed, or weTesterLost (the main window
-    // then shows the one box that tells why).
+    // weResistanceHigh, weMeasureFailed, weCommandFailed, or weTesterLost
+    // (the main window then shows the one box that tells why).
     virtual void DeliverMeasureError(int error) = 0;
 };
 
@@ -268,7 +272,10 @@ private:
     void RunLoop();
     void ReportFailure(const AnsiString& message);
     void ExecuteDeviceCommand(const MSG& msg);
+    // SendDeviceCommand; a prompt that came says the tester is there.
+    int Send(const AnsiString& line);
     TExchange SetAndQuery(const AnsiString& setLine, const AnsiString& queryWord, int kind);
+    void SetMeasureParameter(const AnsiString& setLine, const AnsiString& queryWord, int kind);
     void SetPolarity();
     void StopStream();
     bool MeasureResistance();
@@ -282,16 +289,19 @@ private:
     AnsiString ReadBracketReply(unsigned limitMs);
     // True when the tester answered.
     bool PollReadings();
-    // Sleeps until the time (a tick count), a command, or the line going
-    // away; bytes that come while no exchange runs do not wake it (the next
-    // command purges them). False when the line has gone.
-    bool WaitForWork(std::uint64_t until);
+    // Sleeps until the time (a tick count) or a command; bytes that come
+    // while no exchange runs do not wake it (the next command purges them).
+    void WaitForWork(std::uint64_t until);
     void ReportTesterLost(const char* text);
     bool ParseDeviceReply(const AnsiString& reply, int kind);
     void ParseReadings(const AnsiString& reply);
     void CheckSensorShortCut();
     void FailMeasurement(int error);
-    void FailExchange();
+    void FailExchange(int error, bool silent);
+    // After a failed exchange: true when the tester still answers a poll;
+    // otherwise the line has gone or the tester has gone quiet, which the
+    // loop tells as the one fault it is.
+    bool TesterAnswers();
     void ReportErrorPanel();
     bool Hex() const { return IsHexDialect(FVersion); }
 
@@ -330,7 +340,7 @@ private:
     int FZCurrent = 0;
     int FChannel = 0;
     int FStepCode = 0;
-    bool FPolarityConfirmed = true;    // false after a "zd" the tester did not take
+    bool FMeasureFailed = false;       // the measurement under way has failed: its later commands are not sent
     bool FStreaming = false;
     int FSampleCount = 0;
     std::uint64_t FTickNow = 0;
@@ -338,6 +348,8 @@ private:
     std::uint64_t FUnansweredSince = 0;  // start of the first unanswered poll in a row, 0 when answered
     int FUnansweredPolls = 0;            // unanswered polls in a row
     bool FLineLost = false;              // the port's device has gone away
+    bool FTesterSilent = false;          // the tester answered neither an exchange nor the poll after it
+    int FLastSendResult = 0;             // of the last SendDeviceCommand
     int FComPort = 0;
     int FBaudRate = 0;
     HANDLE FPort;

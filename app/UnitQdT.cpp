@@ -27,7 +27,7 @@ const bool gUnitQdTFormClasses = (RegisterClasses({TKwPanel::StaticClass(), TKwG
                                             TKwSpinEdit::StaticClass(), TKwNumericEdit::StaticClass(),
                                             TKwStringGrid::StaticClass(), TKwLabel::StaticClass(),
                                             TChart::StaticClass(), TPointSeries::StaticClass(),
-                                            TLineSeries::StaticClass(), TNearestTool::StaticClass()}),
+                                            TLineSeries::StaticClass(), TNearestTool::StaticClass(), TKwBmpButton::StaticClass()}),
                            true);
 
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();

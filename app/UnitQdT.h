@@ -12,6 +12,7 @@
 #include "chart/engine/Chart.h"
 #include "chart/engine/PlotSeries.h"
 #include "chart/tools/PlotTools.h"
+#include "controls/KwBmpBtn.h"
 #include "controls/KwButton.h"
 #include "controls/KwEdit.h"
 #include "controls/KwGrids.h"
@@ -102,7 +103,7 @@ public:
 
     TKwPanel* Panel_Top = nullptr;
     TLabel* Label_TopName = nullptr;
-    TSpeedButton* BmpButton_Close = nullptr;
+    TKwBmpButton* BmpButton_Close = nullptr;
     TKwPanel* Panel_Charts = nullptr;
     TChart* Chart_QdT = nullptr;
     TPointSeries* Series1 = nullptr;

@@ -207,7 +207,7 @@ const bool gUnitStddTIFormClasses = (RegisterClasses({TForm_StddTI::StaticClass(
                                             TKwStringGrid::StaticClass(), TKwLabel::StaticClass(),
                                             TChart::StaticClass(), TPointSeries::StaticClass(),
                                             TLineSeries::StaticClass(), TColorLineTool::StaticClass(),
-                                            TNearestTool::StaticClass(), TChartEditor::StaticClass()}),
+                                            TNearestTool::StaticClass(), TChartEditor::StaticClass(), TKwBmpButton::StaticClass()}),
                            true);
 
 constexpr TColor PlotColour = static_cast<TColor>(255);

@@ -88,6 +88,7 @@ void RegisterStddTIWindow();
 #include "chart/engine/Chart.h"
 #include "chart/engine/PlotSeries.h"
 #include "chart/tools/PlotTools.h"
+#include "controls/KwBmpBtn.h"
 #include "controls/KwButton.h"
 #include "controls/KwEdit.h"
 #include "controls/KwGrids.h"
@@ -114,7 +115,7 @@ public:
 
     TKwPanel* Panel_Top = nullptr;
     TLabel* Label_TopName = nullptr;
-    TSpeedButton* BmpButton_Close = nullptr;
+    TKwBmpButton* BmpButton_Close = nullptr;
     TKwPanel* Panel_Charts = nullptr;
     TChart* Chart_dT = nullptr;
     TPointSeries* Series1 = nullptr;

@@ -275,6 +275,7 @@ void TZMeterProcedure::OnMeasureError(int error) {
     case weResistanceHigh: text = "Measuring failed. Check TE Cooler."; break;
     case weStreamSilent: text = "Measuring failed. The tester sent no data for 5 seconds."; break;
     case weStreamEndMark: text = "Measuring failed. The tester ended the measurement."; break;
+    case weCommandFailed: text = "Measuring failed. The tester did not take a command of the measurement."; break;
     default: text = "Measuring failed. The tester's answer could not be read."; break;
     }
     Box(text, "Error.", MB_OK | MB_ICONERROR);

@@ -54,6 +54,7 @@ bool AwaitByte(HANDLE port, char awaited, const TWait& wait) {
 AnsiString ReadLine(HANDLE port, unsigned limitMs) {
     TWait wait(limitMs);
     std::string text;
+    text.reserve(128);   // a readings line, without growing byte by byte
     char last = 0;
     while (last != CR && !wait.RanOut()) {
         char c;

@@ -175,6 +175,9 @@ public:
     SerialPort& operator=(const SerialPort&) = delete;
 
     int Fd() const { return FFd; }
+    // Set when its handle is closed; calls already running finish.
+    bool Closed() const { return FClosed.load(std::memory_order_acquire); }
+    void SetClosed() { FClosed.store(true, std::memory_order_release); }
 
     COMMTIMEOUTS Timeouts() const {
         std::lock_guard lock(FMutex);
@@ -217,6 +220,7 @@ public:
 
 private:
     const int FFd;
+    std::atomic<bool> FClosed{false};
     mutable std::mutex FMutex;
     COMMTIMEOUTS FTimeouts;  // all 0 after opening: reads wait until done
     std::atomic<DWORD> FEventMask{EV_RXCHAR};
@@ -251,16 +255,34 @@ HANDLE AddPort(std::shared_ptr<SerialPort> port) {
 }
 
 // The port behind a handle, kept alive for the duration of a call even if
-// another thread closes the handle meanwhile.
+// another thread closes the handle meanwhile. A thread that talks to one port
+// byte by byte finds it again without the table's lock: it keeps the last
+// handle it used with a weak reference, which neither keeps the device open
+// nor outlives the handle's closing.
 std::shared_ptr<SerialPort> FindPort(HANDLE handle) {
+    struct TLastPort {
+        std::uintptr_t Key = 0;
+        std::weak_ptr<SerialPort> Port;
+    };
+    thread_local TLastPort last;
+    const auto key = reinterpret_cast<std::uintptr_t>(handle);
+    if (key == last.Key) {
+        if (std::shared_ptr<SerialPort> port = last.Port.lock(); port && !port->Closed()) return port;
+    }
     HandleTable& table = Handles();
-    std::lock_guard lock(table.Mutex);
-    auto it = table.Ports.find(reinterpret_cast<std::uintptr_t>(handle));
-    if (it == table.Ports.end()) {
+    std::shared_ptr<SerialPort> port;
+    {
+        std::lock_guard lock(table.Mutex);
+        auto it = table.Ports.find(key);
+        if (it != table.Ports.end()) port = it->second;
+    }
+    if (!port) {
         SetLastError(ERROR_INVALID_HANDLE);
         return nullptr;
     }
-    return it->second;
+    last.Key = key;
+    last.Port = port;
+    return port;
 }
 
 // "COMn" or "\\.\COMn" (any letter case), n >= 1; 0 when the name is not a port.
@@ -396,6 +418,7 @@ BOOL CloseHandle(HANDLE handle) {
         port = std::move(it->second);
         table.Ports.erase(it);
     }
+    port->SetClosed();
     return TRUE;  // the device closes when the last call using it returns
 }
 
@@ -409,6 +432,15 @@ BOOL ReadFile(HANDLE handle, LPVOID buffer, DWORD bytesToRead, LPDWORD bytesRead
         return FALSE;
     }
     if (bytesToRead == 0) return TRUE;
+
+    // Bytes read ahead that fill the request need neither the time-outs nor
+    // the clock: a caller reading a line byte by byte mostly takes these.
+    auto* out = static_cast<unsigned char*>(buffer);
+    DWORD got = port->TakeBuffered(out, bytesToRead);
+    if (got == bytesToRead) {
+        if (bytesRead) *bytesRead = got;
+        return TRUE;
+    }
 
     const COMMTIMEOUTS t = port->Timeouts();
     const auto start = Clock::now();
@@ -427,9 +459,7 @@ BOOL ReadFile(HANDLE handle, LPVOID buffer, DWORD bytesToRead, LPDWORD bytesRead
     const bool useInterval = !immediate && !firstByteEnds && t.ReadIntervalTimeout != 0 &&
                              t.ReadIntervalTimeout != MAXDWORD;
 
-    auto* out = static_cast<unsigned char*>(buffer);
-    DWORD got = port->TakeBuffered(out, bytesToRead);
-    if (got == bytesToRead || (got > 0 && firstByteEnds)) {
+    if (got > 0 && firstByteEnds) {
         if (bytesRead) *bytesRead = got;
         return TRUE;
     }
@@ -520,15 +550,12 @@ BOOL WriteFile(HANDLE handle, LPCVOID buffer, DWORD bytesToWrite, LPDWORD bytesW
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    const COMMTIMEOUTS t = port->Timeouts();
-    std::optional<Clock::time_point> deadline;
-    if (t.WriteTotalTimeoutMultiplier || t.WriteTotalTimeoutConstant) {
-        deadline = Clock::now() + Milliseconds(static_cast<ULONGLONG>(t.WriteTotalTimeoutMultiplier) *
-                                                   bytesToWrite +
-                                               t.WriteTotalTimeoutConstant);
-    }
+    // The time-outs and the clock matter only once the device holds back:
+    // a write that goes out at once (nearly all) needs neither.
     const auto* in = static_cast<const unsigned char*>(buffer);
     DWORD done = 0;
+    bool timed = false;
+    std::optional<Clock::time_point> deadline;
     while (done < bytesToWrite) {
         const ssize_t n = ::write(port->Fd(), in + done, bytesToWrite - done);
         if (n > 0) {
@@ -540,6 +567,14 @@ BOOL WriteFile(HANDLE handle, LPCVOID buffer, DWORD bytesToWrite, LPDWORD bytesW
             if (bytesWritten) *bytesWritten = done;
             SetLastError(ERROR_GEN_FAILURE);
             return FALSE;
+        }
+        if (!timed) {
+            timed = true;
+            const COMMTIMEOUTS t = port->Timeouts();
+            if (t.WriteTotalTimeoutMultiplier || t.WriteTotalTimeoutConstant)
+                deadline = Clock::now() + Milliseconds(static_cast<ULONGLONG>(t.WriteTotalTimeoutMultiplier) *
+                                                           bytesToWrite +
+                                                       t.WriteTotalTimeoutConstant);
         }
         const int waitMs = deadline ? MillisecondsUntil(*deadline) : -1;
         short revents = 0;

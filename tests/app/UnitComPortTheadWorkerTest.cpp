@@ -333,6 +333,7 @@ TEST_F(ComPortWorker, ErrorPanelHearsOfEachChangeOnce) {
 const char* const kNotFoundBox = "KW4170 device not found. Check connection and\ncommunication parameters.";
 const char* const kLineLostBox =
     "The connection to the KW4170 device was lost. Check connection and\ncommunication parameters.";
+const char* const kSilentBox = "The KW4170 device stopped answering. Check connection and\ncommunication parameters.";
 
 TEST_F(ComPortWorker, TesterThatStopsAnsweringWhileIdleIsToldOnceAndTheWorkerEnds) {
     // Gone quiet (no prompt any more) or gone for good (the line hangs up):
@@ -346,7 +347,7 @@ TEST_F(ComPortWorker, TesterThatStopsAnsweringWhileIdleIsToldOnceAndTheWorkerEnd
         int withinMs;
     };
     const Case cases[] = {
-        {"silent", [](kwsim::SimFaults& f) { f.NoPrompt = true; }, kNotFoundBox, 20000},
+        {"silent", [](kwsim::SimFaults& f) { f.NoPrompt = true; }, kSilentBox, 20000},
         {"hung up", [](kwsim::SimFaults& f) { f.HangupCommand = "ga"; }, kLineLostBox, 3000},
     };
     for (const Case& c : cases) {
@@ -389,6 +390,72 @@ TEST_F(ComPortWorker, OneLostEchoFailsThatLineAndTheWorkerGoesOn) {
     Post(dcGo, "34");
     ASSERT_TRUE(PumpUntil([&] { return Main.StatusBits.size() > statusBefore; }, 12000));
     EXPECT_EQ(Main.StatusBits.back().first, 34);
+}
+
+// The same tester through a whole measurement as the Z-meter window posts it:
+// the measuring current's line loses its echo, so the measurement fails at
+// once with the one report that names it, its later commands stay unsent,
+// and the poll that the cut line leaves without a prompt is no lost tester:
+// the worker polls on, and the next measurement starts afresh.
+TEST_F(ComPortWorker, LostEchoFailsTheMeasurementOnceAndTheConnectionStays) {
+    kwsim::SimOptions options;
+    options.Faults.EchoLimit = 3;
+    options.Faults.PromptOnEmptyLineOnly = true;
+    ConnectAndStart(options);
+    ASSERT_TRUE(PumpUntil([&] { return Main.Readings.size() >= 2; }, 5000));
+    auto measure = [&] {
+        Post(dcZCurrent, "20");
+        Post(dcZPolarity, "0");
+        Post(dcZStep, "1");
+        Post(dcZMeasure);
+    };
+    const size_t sent = Sim->Commands().size();
+    measure();
+    ASSERT_TRUE(PumpUntil([&] { return !Main.ZMeter.Errors.empty(); }, 8000));
+    PumpFor(12000);                      // the poll without a prompt, and well past the silence limit
+    ASSERT_NE(RegisteredDeviceWorker(), nullptr);
+    EXPECT_EQ(Main.ZMeter.Errors, std::vector<int>{weCommandFailed});
+    EXPECT_TRUE(Main.Boxes.empty());
+    EXPECT_EQ(Main.Captions.size(), 1u);
+    for (const std::string& c : CommandsAfter(sent)) EXPECT_EQ(c.rfind("zc", 0), 0u) << c;   // nothing after "zc"
+    const size_t seen = Main.Readings.size();
+    ASSERT_TRUE(PumpUntil([&] { return Main.Readings.size() >= seen + 5; }, 5000));
+
+    Sim->WithDevice([](kwsim::SimDevice& d) { d.Options().Faults.EchoLimit = -1; });
+    measure();
+    ASSERT_TRUE(PumpUntil([&] { return Main.ZMeter.Samples.size() >= 5; }, 15000));
+    EXPECT_EQ(Main.ZMeter.Errors.size(), 1u);
+    EXPECT_EQ(Main.ZMeter.Resistances.size(), 1u);
+}
+
+// A tester that stops answering without hanging up, in the middle of a
+// stream or while the window waits between the polarities: one fault, one
+// box that says the tester stopped answering; the measurement ends without a
+// box of its own and the worker ends.
+TEST_F(ComPortWorker, TesterGoingQuietMidMeasurementIsToldOnce) {
+    for (bool midStream : {true, false}) {
+        SCOPED_TRACE(midStream ? "mid-stream" : "between polarities");
+        Main = MainStandIn();
+        ConnectAndStart();
+        Post(dcZPolarity, "0");
+        Post(dcZMeasure);
+        ASSERT_TRUE(PumpUntil([&] { return Main.ZMeter.Samples.size() >= 5; }, 5000));
+        if (!midStream) {
+            Post(dcZStop);
+            ASSERT_TRUE(PumpUntil([&] { return !Main.ZMeter.PolarityEnds.empty(); }, 5000));
+        }
+        Sim->WithDevice([](kwsim::SimDevice& d) { d.Options().Faults.Mute = true; });
+        if (!midStream) {
+            Post(dcZPolarity, "1");
+            Post(dcZStream);
+        }
+        ASSERT_TRUE(WorkerEnded(20000));
+        PumpFor(200);
+        EXPECT_EQ(Main.ZMeter.Errors, std::vector<int>{weTesterLost});
+        EXPECT_EQ(Main.Boxes, (std::vector<std::pair<std::string, std::string>>{{kSilentBox, "Error"}}));
+        EXPECT_EQ(Main.Captions.back(), "Device not found.");
+        Sim->Stop();
+    }
 }
 
 // Runs one polarity: polarity and stream (the first one with "zr"), waits for
@@ -503,7 +570,7 @@ TEST_F(ComPortWorker, MeasurementFailuresReachTheZMeterAndTheWorkerGoesOn) {
         {"malformed frame", [](kwsim::SimFaults& f, kwsim::SimOptions&) { f.MalformedField = "frame:2"; }, weMeasureFailed, true},
         {"resistance too high", [](kwsim::SimFaults&, kwsim::SimOptions& o) { o.Resistance = 70000; }, weResistanceHigh, false},
         {"malformed resistance", [](kwsim::SimFaults& f, kwsim::SimOptions&) { f.MalformedField = "zr"; }, weMeasureFailed, false},
-        {"polarity refused", [](kwsim::SimFaults& f, kwsim::SimOptions&) { f.ErrorCommand = "zd"; }, weMeasureFailed, false},
+        {"polarity refused", [](kwsim::SimFaults& f, kwsim::SimOptions&) { f.ErrorCommand = "zd"; }, weCommandFailed, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -541,7 +608,7 @@ TEST_F(ComPortWorker, PolarityTheTesterDidNotTakeFailsTheMeasurement) {
     Post(dcZStream);
     ASSERT_TRUE(PumpUntil([&] { return !Main.ZMeter.Errors.empty(); }, 5000));
     PumpFor(300);
-    EXPECT_EQ(Main.ZMeter.Errors, std::vector<int>{weMeasureFailed});
+    EXPECT_EQ(Main.ZMeter.Errors, std::vector<int>{weCommandFailed});
     EXPECT_EQ(Main.ZMeter.Samples.size(), firstSamples);   // nothing filed under either polarity
     EXPECT_EQ(Main.ZMeter.PolarityEnds, std::vector<int>{0});
     std::vector<std::string> commands = Sim->Commands();

@@ -429,7 +429,8 @@ TEST_F(MainWindow, TesterGoneQuietWhileIdleIsToldOnceAndTheWindowStaysUsable) {
         ASSERT_TRUE(PumpUntil([&] { return Main->Connection().Worker() == nullptr; }, 15000));
         Pump(50);
         EXPECT_EQ(boxes.Boxes,
-                  std::vector<std::string>{"Error|KW4170 device not found. Check connection and\ncommunication parameters."});
+                  std::vector<std::string>{
+                      "Error|The KW4170 device stopped answering. Check connection and\ncommunication parameters."});
     }
     EXPECT_EQ(Main->KwStatusDevice->Caption(), "Disconnected");
     EXPECT_EQ(Main->Label_Hot->Caption(), "-");

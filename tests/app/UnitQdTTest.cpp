@@ -229,6 +229,24 @@ protected:
     TForm_QdT* QdT = nullptr;
 };
 
+// The close button of the title strip is the bitmap button every test
+// window has: sized to its up bitmap, with a pressed one, olive left out; a
+// click on it asks whether to leave the test.
+TEST_F(QdTWindow, CloseButtonIsTheBitmapButtonOfTheTitleStrip) {
+    TKwBmpButton* b = QdT->BmpButton_Close;
+    ASSERT_FALSE(b->Bitmaps()->Up()->Empty());
+    EXPECT_FALSE(b->Bitmaps()->Down()->Empty());
+    EXPECT_EQ(b->Bitmaps()->TransparentColor(), clOlive);
+    EXPECT_EQ(b->Width(), b->Bitmaps()->Up()->Width());
+    EXPECT_EQ(b->Height(), b->Bitmaps()->Up()->Height());
+    EXPECT_LE(b->Top() + b->Height(), QdT->Panel_Top->Height());
+    ScriptedDialogs dialogs;
+    dialogs.AnswerMessageBox(mrNo);   // "Do you want exit from test?"
+    b->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(8, 8));
+    b->Perform(WM_LBUTTONUP, 0, MAKELPARAM(8, 8));
+    EXPECT_TRUE(QdT->Visible());
+}
+
 TEST_F(QdTWindow, CreationSetsUpTablesWiresAndTheMode) {
     EXPECT_EQ(Posts, (Cmds{{dcModeQdT, ""}}));
     TStringGrid* g = QdT->StringGrid;

@@ -757,6 +757,23 @@ TEST_F(StddTIWindow, LayoutFollowsTheWindow) {
     EXPECT_EQ(W->KwBitBtn_GetPoint->Left(), (W->Panel_GetPoint->Width() - button) / 2);
 }
 
+// The close button of the title strip is the bitmap button every test
+// window has: sized to its up bitmap, with a pressed one, olive left out; a
+// click on it asks whether to leave the test.
+TEST_F(StddTIWindow, CloseButtonIsTheBitmapButtonOfTheTitleStrip) {
+    TKwBmpButton* b = W->BmpButton_Close;
+    ASSERT_FALSE(b->Bitmaps()->Up()->Empty());
+    EXPECT_FALSE(b->Bitmaps()->Down()->Empty());
+    EXPECT_EQ(b->Bitmaps()->TransparentColor(), clOlive);
+    EXPECT_EQ(b->Width(), b->Bitmaps()->Up()->Width());
+    EXPECT_EQ(b->Height(), b->Bitmaps()->Up()->Height());
+    EXPECT_LE(b->Top() + b->Height(), W->Panel_Top->Height());
+    ScriptedDialogs dialogs;
+    dialogs.AnswerMessageBox(mrNo);   // "Do you want exit from test?"
+    Press(b);
+    EXPECT_TRUE(W->Visible());
+}
+
 // --- the window in the program, against the tester simulator ------------------
 
 using StddTIInTheProgram = TesterProgramTest;

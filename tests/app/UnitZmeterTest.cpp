@@ -231,7 +231,9 @@ TEST_F(ZMeterProcedureTest, FailuresEndTheMeasurementWithAMessage) {
     for (Case c : {Case{weResistanceHigh, "Error.|Measuring failed. Check TE Cooler."},
                    Case{weStreamSilent, "Error.|Measuring failed. The tester sent no data for 5 seconds."},
                    Case{weStreamEndMark, "Error.|Measuring failed. The tester ended the measurement."},
-                   Case{weMeasureFailed, "Error.|Measuring failed. The tester's answer could not be read."}}) {
+                   Case{weMeasureFailed, "Error.|Measuring failed. The tester's answer could not be read."},
+                   Case{weCommandFailed,
+                        "Error.|Measuring failed. The tester did not take a command of the measurement."}}) {
         RecordedBoxes boxes;
         TZMeterProcedure z(11, &View, Posts.Poster());
         z.MeasureClick({20, 20, 40});

@@ -132,6 +132,7 @@ std::string SimDevice::TakeDue(SimTime now, bool& hangup) {
     while (!FOut.empty() && FOut.front().Due <= now) {
         SimOutput out = std::move(FOut.front());
         FOut.pop_front();
+        if (FOptions.Faults.Mute) continue;
         bytes += out.Bytes;
         if (out.Hangup) {
             hangup = true;

@@ -40,6 +40,7 @@ struct SimFaults {
     int ReplyPadding = 0;             // reply lines padded with this many "." before the CR
     int BurstFrames = 0;              // a stream starts with this many frames at once
     int StuckPolarity = -1;           // 0 or 1: takes "zd" but keeps (and reports) this polarity
+    bool Mute = false;                // says nothing more, line kept open (a tester that hangs)
 };
 
 struct SimOptions {

@@ -168,6 +168,9 @@ TEST_F(SerialPortTest, IsExclusiveUntilClosed) {
     SetLastError(ERROR_SUCCESS);
     EXPECT_EQ(Open(), INVALID_HANDLE_VALUE);
     EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
+    // Used by this thread (which then finds it without the handle table)
+    // and closed: the device is free again at once.
+    ASSERT_TRUE(PurgeComm(FPort, PURGE_RXCLEAR | PURGE_TXCLEAR));
     ASSERT_TRUE(CloseHandle(FPort));
     FPort = Open();
     EXPECT_NE(FPort, INVALID_HANDLE_VALUE);
@@ -176,6 +179,7 @@ TEST_F(SerialPortTest, IsExclusiveUntilClosed) {
 TEST_F(SerialPortTest, ClosingABadHandleFailsHarmlessly) {
     OpenPort();
     HANDLE h = FPort;
+    ASSERT_TRUE(PurgeComm(h, PURGE_RXCLEAR | PURGE_TXCLEAR));   // the handle this thread used last
     ASSERT_TRUE(CloseHandle(h));
     FPort = INVALID_HANDLE_VALUE;
     for (HANDLE bad : {h, INVALID_HANDLE_VALUE, static_cast<HANDLE>(nullptr)}) {
