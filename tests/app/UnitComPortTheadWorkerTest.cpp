@@ -330,7 +330,6 @@ TEST_F(ComPortWorker, ErrorPanelHearsOfEachChangeOnce) {
     EXPECT_EQ(Main.ErrorPanel, (std::vector<int>{weSensorShortCut, weNone}));
 }
 
-const char* const kNotFoundBox = "KW4170 device not found. Check connection and\ncommunication parameters.";
 const char* const kLineLostBox =
     "The connection to the KW4170 device was lost. Check connection and\ncommunication parameters.";
 const char* const kSilentBox = "The KW4170 device stopped answering. Check connection and\ncommunication parameters.";
