@@ -87,6 +87,7 @@ private:
     // (ob, b, oa), or (b, oa, ob) when ThirdInMiddle.
     void Exchange(int e, int f, bool ThirdInMiddle);
     void Improve();
+    void FillNotches(int& HullStart);
     // The points are numbered from 1, point 0 taking the last number; ties in
     // the order of construction go by these numbers.
     int Rank(int p) const { return p == 0 ? n : p; }
@@ -179,6 +180,37 @@ void TTriBuilder::Exchange(int e, int f, bool ThirdInMiddle) {
     Link(NextEdge(s2), xBOa);
     opp[t1 + 2] = PrevEdge(s2);
     opp[PrevEdge(s2)] = t1 + 2;
+}
+
+// A join takes a border point within its tolerance of the line through its
+// neighbours as in line, so rounding can leave the border turning the wrong
+// way there by a hair; each such notch gets its triangle (and the sides it
+// touches are checked), so the border is convex and the surface has no hole.
+void TTriBuilder::FillNotches(int& HullStart) {
+    int size = 0, v = HullStart;
+    do {
+        ++size;
+        v = hullNext[v];
+    } while (v != HullStart);
+    for (int unchanged = 0; unchanged < size && size > 3;) {
+        const int a = hullPrev[v], b = hullNext[v];
+        if (!(Orient(a, v, b) < 0)) {
+            v = b;
+            ++unchanged;
+            continue;
+        }
+        AddTriangle(b, v, a, hullTri[v], hullTri[a], -1);
+        hullNext[v] = -1;
+        hullNext[a] = b;
+        hullPrev[b] = a;
+        if (HullStart == v) HullStart = a;
+        --size;
+        queue.push_back({b, v});
+        queue.push_back({v, a});
+        Improve();
+        v = a;   // a may turn the wrong way now
+        unchanged = 0;
+    }
 }
 
 // The sides queued by the joins and exchanges are checked again, pass by
@@ -409,6 +441,8 @@ void TTriBuilder::Run(TTriangulation& Result) {
         hash[HashKey(first)] = first;
         Improve();
     }
+
+    FillNotches(hullStart);
 
     Result.Triangles.resize(tri.size() / 3);
     for (std::size_t i = 0; i < Result.Triangles.size(); ++i)

@@ -135,6 +135,25 @@ TEST(PlotTriSurface, RandomPointsGiveTheDelaunayTriangulation) {
     ExpectDelaunay(p, p.Triangulate());
 }
 
+// Thin strips far from a cluster: hull points within a hair of the line
+// through their neighbours; the border stays convex with no point left out.
+TEST(PlotTriSurface, ThinStripsLeaveNoNotchInTheBorder) {
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<double> u(-1, 1);
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE(round);
+        Points p;
+        for (int i = 0; i < 60; ++i) p.Add(u(rng) * 1e4, u(rng) * 1e4);
+        for (int i = 0; i < 80; ++i) p.Add(u(rng) * 1e3, 5e4 + u(rng) * 0.01);
+        const TTriangulation t = p.Triangulate();
+        ASSERT_EQ(static_cast<int>(t.Triangles.size()), 2 * p.Count() - 2 - static_cast<int>(t.Border.size()));
+        for (std::size_t i = 0; i < t.Border.size(); ++i) {
+            const int a = t.Border[i].P1, v = t.Border[i].P2, b = t.Border[(i + 1) % t.Border.size()].P2;
+            ASSERT_GE(Cross(p, a, v, b), 0) << "the border turns the wrong way at point " << v;
+        }
+    }
+}
+
 TEST(PlotTriSurface, PointsOnACircleAndAGridStayValid) {
     // Co-circular and grid points are not in general position: any of the
     // equally good diagonals may be chosen, but the triangulation stays whole.
