@@ -350,6 +350,7 @@ TEST_F(KwChkLstTest, AHandlerIsClippedToItsItem) {
         }
     EXPECT_GT(inside, 0);
     EXPECT_EQ(outside, 0) << "the handler painted beyond its item";
+    list->OnDrawItem = TDrawItemEvent();   // the handler's object ends here; the list lives on
 }
 
 // The check glyph is drawn before the handler runs; the handler still finds a
@@ -384,5 +385,7 @@ TEST_F(KwChkLstTest, AHandlerDrawsABitmapBesideTheCheckGlyph) {
             EXPECT_EQ(count(item, clRed), 63);
             EXPECT_EQ(count(item, clFuchsia), transparent ? 0 : 1);
         }
+        // The handler's object ends with this round; the list lives on.
+        list->OnDrawItem = TDrawItemEvent();
     }
 }
