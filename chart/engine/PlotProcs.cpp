@@ -1521,7 +1521,12 @@ void TCustomPlotPanelExtended::MouseMove(TShiftState Shift, int X, int Y) {
         return;
     }
     TZoomPanning* pan = Panning();
-    if (!pan->Active) return;
+    if (!pan->Active) {
+        // No drag: the series under the mouse show their cursor; over none,
+        // the chart's own cursor comes back (also after a tool's cursor).
+        if (!chart->CheckMouseSeries(X, Y)) SetCursor(SavedCursor);
+        return;
+    }
     if (!PointInRect(ChartRect, X, Y)) {
         pan->Active = false;
         return;

@@ -4,14 +4,18 @@
 #include "chart/engine/Chart.h"
 
 #include "chart/engine/PlotConst.h"
+#include "chart/engine/PlotSeries.h"
 #include "platform/rtl/ComponentStream.h"
 #include "platform/win/Forms.h"
+#include "platform/win/WinUser.h"
 #include "tests/support/ChartBitmap.h"
+#include "tests/support/FormTest.h"
 
 #include "support/ComponentText.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -242,3 +246,116 @@ TEST(ChartMouse, PagesAndSeriesOrder) {
 }
 
 }  // namespace
+
+// --- hovering: the chart shown on a form, the mouse moved over its window ------------
+
+namespace {
+
+struct THoverLog : public TObject {
+    int Enters = 0;
+    int Leaves = 0;
+    void Enter(TObject*) { ++Enters; }
+    void Leave(TObject*) { ++Leaves; }
+};
+
+// Shows the cross within 4 pixels of its handle and takes the mouse there,
+// as a drawn line's end does; elsewhere it leaves the mouse to the chart.
+class THandleTool : public TPlotCustomTool {
+    KW_CLASS(THandleTool, TPlotCustomTool)
+public:
+    explicit THandleTool(TComponent* AOwner) : TPlotCustomTool(AOwner) {}
+    TPoint Handle{60, 60};
+    void ChartMouseEvent(TChartMouseEvent Event, TMouseButton, TShiftState, int X, int Y) override {
+        if (Event != cmeMove || !ParentChart()) return;
+        const bool over = std::abs(X - Handle.x) <= 4 && std::abs(Y - Handle.y) <= 4;
+        if (over) ParentChart()->SetCursor(crCross);
+        ParentChart()->CancelMouse = over;
+    }
+};
+KW_IMPLEMENT_CLASS(THandleTool)
+void THandleTool::DescribeClass(TClassBuilder<THandleTool>&) {}
+
+class ChartHoverTest : public FormTest {
+protected:
+    TChart* chart = nullptr;
+    void SetUp() override {
+        FormTest::SetUp();
+        FForm = NewForm<TForm>(nullptr);
+        FForm->SetBorderStyle(bsNone);
+        FForm->SetBounds(0, 0, 420, 320);
+        chart = new TChart(FForm);
+        chart->SetParent(FForm);
+        chart->SetBounds(0, 0, 400, 300);
+        chart->SetView3D(false);
+        chart->Legend()->SetVisible(false);
+        FForm->Show();
+        Settle();
+    }
+    // The mouse arrives at (x, y) from the pixel to its right: the window
+    // shows the cursor a move asks for when the mouse moves on, as it is
+    // asked for its cursor before each move.
+    void MoveTo(int x, int y) {
+        for (int dx : {1, 0}) {
+            FNow += 50;
+            const TPoint s = chart->ClientToScreen(TPoint(x + dx, y));
+            InputMouseMove(POINT{s.x, s.y});
+            Application->ProcessMessages();
+        }
+    }
+    static int ShownCursor() { return GetCursorStandardId(GetCursor()); }
+};
+
+}  // namespace
+
+TEST_F(ChartHoverTest, SeriesUnderTheMouseShowsItsCursorAndHearsEnterAndLeave) {
+    auto* s = new TPointSeries(FForm);
+    chart->AddSeries(s);
+    s->AddXY(1, 1);
+    s->AddXY(2, 3);
+    s->AddXY(3, 2);
+    THoverLog log;
+    s->Cursor = crHandPoint;
+    s->OnMouseEnter = TNotifyEvent(&log, &THoverLog::Enter);
+    s->OnMouseLeave = TNotifyEvent(&log, &THoverLog::Leave);
+    Settle();
+    const int x = s->CalcXPos(1), y = s->CalcYPos(1);
+    const TRect r = chart->ChartRect;
+    const int freeX = (r.Left + r.Right) / 2 + 7, freeY = r.Bottom - 5;   // no point near
+    ASSERT_EQ(s->Clicked(freeX, freeY), -1);
+
+    MoveTo(freeX, freeY);
+    EXPECT_EQ(ShownCursor(), IDC_ARROW);
+    EXPECT_EQ(log.Enters, 0);
+    MoveTo(x, y);
+    EXPECT_EQ(ShownCursor(), IDC_HAND) << "over the second point";
+    EXPECT_EQ(log.Enters, 1);
+    MoveTo(x, y + 1);
+    EXPECT_EQ(log.Enters, 1) << "still over it: no second enter";
+    EXPECT_EQ(log.Leaves, 0);
+    MoveTo(freeX, freeY);
+    EXPECT_EQ(log.Leaves, 1);
+    EXPECT_EQ(ShownCursor(), IDC_ARROW) << "the chart's own cursor again";
+
+    // A series that is switched off is not asked.
+    s->SetActive(false);
+    Settle();
+    MoveTo(x, y);
+    EXPECT_EQ(log.Enters, 1);
+    EXPECT_EQ(ShownCursor(), IDC_ARROW);
+}
+
+TEST_F(ChartHoverTest, ACursorAToolShowsOverItsHandleGoesWhenTheMouseMovesOn) {
+    auto* s = new TPointSeries(FForm);
+    chart->AddSeries(s);
+    s->AddXY(1, 1);
+    s->AddXY(3, 2);
+    auto* tool = new THandleTool(FForm);
+    chart->Tools()->Add(tool);
+    Settle();
+    const TRect r = chart->ChartRect;
+    tool->Handle = TPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+    MoveTo(tool->Handle.x + 2, tool->Handle.y);
+    EXPECT_EQ(ShownCursor(), IDC_CROSS);
+    MoveTo(tool->Handle.x + 40, tool->Handle.y + 20);
+    EXPECT_EQ(ShownCursor(), IDC_ARROW) << "away from the handle, still inside the chart";
+}
