@@ -642,8 +642,10 @@ double TPieSeries::MinXValue() { return GetHorizAxis() ? GetHorizAxis()->Minimum
 double TPieSeries::MaxYValue() { return GetVertAxis() ? GetVertAxis()->Maximum() : 0; }
 double TPieSeries::MinYValue() { return GetVertAxis() ? GetVertAxis()->Minimum() : 0; }
 
-// A pie takes no depth slot of its own: it fills the whole depth.
-void TPieSeries::CalcZOrder() { InternalZOrder = 0; }
+// A pie takes no depth slot of its own: it fills the whole depth. Below the
+// first slot, it comes out at the front once the chart counts its slots
+// from the back, so a lone pie spans 0 to Width3D.
+void TPieSeries::CalcZOrder() { InternalZOrder = -1; }
 
 // --- lists follow the points -----------------------------------------------------------
 void TPieSeries::ClearLists() {

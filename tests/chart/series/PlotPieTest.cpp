@@ -393,6 +393,21 @@ TEST(PlotPie, WholeChartDrawsThePieFlatAnd3DWithMarks) {
     }
 }
 
+// A lone pie in a 3D chart takes the chart's depth from the front (0) to the
+// back (Width3D), so that it and its marks stand where the walls and axes
+// are, not one series depth in front of them.
+TEST(PlotPie, LonePieIn3DFillsTheChartDepthFromTheFront) {
+    ChartOnBitmap c(true, 400, 300);
+    auto* s = new TPieSeries(c.chart.get());
+    c.chart->AddSeries(s);
+    s->Add(30, "A", clRed);
+    s->Add(70, "B", clBlue);
+    RenderChart(c.chart.get(), c.target.get());
+    ASSERT_GT(c.chart->Width3D, 0);
+    EXPECT_EQ(s->StartZ, 0);
+    EXPECT_EQ(s->EndZ, c.chart->Width3D);
+}
+
 TEST(PlotCircled, CircledKeepsTheEllipseRoundAndMarksGetRoom) {
     PieChart c;
     auto* s = c.Add({{1, clRed}});
