@@ -384,6 +384,32 @@ void TPieSeries::DoAfterDrawValues() {
     TCircledSeries::DoAfterDrawValues();
 }
 
+// A donut's shadow is a ring as the donut is: the hole, moved with the
+// shadow, is left out, so the hole shows what lies behind the chart and not
+// the dark middle of the shadow.
+void TPieSeries::DrawShadow() {
+    TCanvas3D* canvas = Canvas3D();
+    const int z = EndZ - 10;
+    const int h = FShadow->HorizSize(), v = FShadow->VertSize();
+    const bool ring = FDonutPercent > 0 && FShadow->Color() != clNone && (h != 0 || v != 0);
+    if (ring) {
+        const TRect circle = CircleRect();
+        const TRect moved(circle.Left + h, circle.Top + v, circle.Right + h, circle.Bottom + v);
+        const double hx = FDonutPercent * XRadius() * 0.01, hy = FDonutPercent * YRadius() * 0.01;
+        const int cx = CircleXCenter() + h, cy = CircleYCenter() + v;
+        const TRect hole(RoundInt(cx - hx), RoundInt(cy - hy), RoundInt(cx + hx), RoundInt(cy + hy));
+        TRect bounds = canvas->CalcRect3D(moved, z);
+        bounds.Left -= 1;
+        bounds.Top -= 1;
+        bounds.Right += 1;
+        bounds.Bottom += 1;
+        canvas->ClipRectangle(bounds);
+        canvas->ClipEllipse(canvas->CalcRect3D(hole, z), true);
+    }
+    FShadow->DrawEllipse(canvas, CircleRect(), z);
+    if (ring) canvas->UnClipRectangle();
+}
+
 void TPieSeries::DrawAllValues() {
     TCanvas3D* canvas = Canvas3D();
     if (!canvas) return;
@@ -410,7 +436,7 @@ void TPieSeries::DrawAllValues() {
     int x, y;
     AngleToPos(0, XRadius(), YRadius(), x, y);
     FFirstArc = TPoint{x, y};
-    FShadow->DrawEllipse(canvas, CircleRect(), EndZ - 10);
+    DrawShadow();
 
     const bool is3D = Is3D();
     if (!is3D || (!FIsExploded && FDonutPercent == 0) || FullRotation()) {

@@ -191,6 +191,7 @@ private:
     bool Is3D() const { return FParentChart && FParentChart->View3D(); }
     bool FullRotation() const;
     TColor SliceColor(int ValueIndex) const;
+    void DrawShadow();
 
     int FAngleSize = 360;
     bool FAutoMarkPosition = true;

@@ -408,6 +408,37 @@ TEST(PlotPie, LonePieIn3DFillsTheChartDepthFromTheFront) {
     EXPECT_EQ(s->EndZ, c.chart->Width3D);
 }
 
+// A donut's shadow is a ring like the donut: its hole shows what lies behind
+// the chart, not the dark middle of the shadow's gradient.
+TEST(PlotPie, DonutShadowLeavesTheHoleClear) {
+    for (bool smooth : {true, false}) {
+        TColor hole[2], ring[2];
+        TPoint centre, outside;
+        for (int shadow : {0, 1}) {
+            ChartOnBitmap c(false, 400, 300);
+            c.chart->Legend()->SetVisible(false);
+            auto* s = new TPieSeries(c.chart.get());
+            c.chart->AddSeries(s);
+            s->Marks()->SetVisible(false);
+            s->Add(30, "A", clRed);
+            s->Add(70, "B", clBlue);
+            s->SetDonutPercent(50);
+            s->Shadow()->SetSmooth(smooth);
+            s->Shadow()->SetHorizSize(shadow * 10);
+            s->Shadow()->SetVertSize(shadow * 10);
+            RenderChart(c.chart.get(), c.target.get());
+            const TRect r = s->CircleRect();
+            centre = TPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+            // Just below the donut's bottom edge, where only the shadow falls.
+            outside = TPoint(centre.x + 5, r.Bottom + 4);
+            hole[shadow] = c.Pixel(centre.x, centre.y);
+            ring[shadow] = c.Pixel(outside.x, outside.y);
+        }
+        EXPECT_EQ(hole[1], hole[0]) << "smooth " << smooth << ": the hole at " << centre.x << "," << centre.y;
+        EXPECT_NE(ring[1], ring[0]) << "smooth " << smooth << ": the shadow below the donut";
+    }
+}
+
 TEST(PlotCircled, CircledKeepsTheEllipseRoundAndMarksGetRoom) {
     PieChart c;
     auto* s = c.Add({{1, clRed}});
