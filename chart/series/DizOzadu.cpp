@@ -124,9 +124,11 @@ void TCustom3DSeries::DrawMark(int ValueIndex, const AnsiString& St, TSeriesMark
 
 void TCustom3DSeries::CalcZOrder() {
     TChartSeries::CalcZOrder();
-    // The box must hold this series' whole depth; raising (never lowering)
-    // the chart's highest order keeps an earlier 3D series inside it too.
-    if (FParentChart) FParentChart->MaxZOrder = std::max(FParentChart->MaxZOrder, InternalZOrder + FTimesZOrder);
+    // The series spreads over the whole depth axis, which spans the box: the
+    // box is at least TimesZOrder + 1 series depths deep. Raising (never
+    // lowering) the chart's highest order keeps every slot taken so far,
+    // this series' own included, inside the box.
+    if (FParentChart) FParentChart->MaxZOrder = std::max(FParentChart->MaxZOrder, FTimesZOrder);
 }
 
 void TCustom3DSeries::PrepareLegendCanvas(int ValueIndex, TColor& BackColor, TBrushStyle& BrushStyle) {

@@ -5,7 +5,9 @@
 #include "chart/engine/Chart.h"
 #include "chart/engine/PlotConst.h"
 #include "chart/engine/PlotExtendedConst.h"
+#include "chart/engine/PlotSeries.h"
 
+#include "support/ChartBitmap.h"
 #include "support/SeriesPlot.h"
 
 #include <gtest/gtest.h>
@@ -171,8 +173,41 @@ TEST(Custom3DSeries, SecondSeriesStaysInsideTheBox) {
     a->CalcZOrder();
     b->CalcZOrder();
     EXPECT_EQ(a->InternalZOrder, 0);
-    EXPECT_GE(p.chart->MaxZOrder, b->InternalZOrder + b->TimesZOrder());
-    EXPECT_GE(p.chart->MaxZOrder, a->InternalZOrder + a->TimesZOrder());
+    EXPECT_GE(p.chart->MaxZOrder, b->InternalZOrder);
+    EXPECT_GE(p.chart->MaxZOrder, a->TimesZOrder());
+}
+
+// The 3D box of a whole chart drawn: a surface spreads over the whole depth
+// axis, so the box is as deep as the surface asks (its TimesZOrder + 1 series
+// depths) or as the depth slots the series took, whichever is more; every
+// series' slot lies inside it.
+TEST(Custom3DSeries, ChartBoxIsAsDeepAsItsSeriesNeed) {
+    struct Case {
+        const char* kinds;   // l: a line series, s: a surface
+        int depths;
+    } cases[] = {{"s", 4}, {"ls", 4}, {"ss", 5}, {"sl", 5}, {"lllll", 5}, {"lllls", 5}, {"llllls", 6}};
+    for (const Case& c : cases) {
+        ChartOnBitmap f(true, 400, 300);
+        TChart* chart = f.chart.get();
+        chart->Legend()->SetVisible(false);
+        std::vector<TChartSeries*> list;
+        for (const char* k = c.kinds; *k; ++k) {
+            TChartSeries* s = *k == 's' ? static_cast<TChartSeries*>(new TSurfaceSeries(chart))
+                                        : static_cast<TChartSeries*>(new TLineSeries(chart));
+            chart->AddSeries(s);
+            if (*k == 's') s->FillSampleValues(5);
+            else for (int x = 0; x < 5; ++x) s->AddXY(x, x % 3);
+            list.push_back(s);
+        }
+        RenderChart(chart, f.target.get());
+        ASSERT_GT(chart->SeriesDepth, 0);
+        EXPECT_EQ(chart->Width3D, c.depths * chart->SeriesDepth) << c.kinds;
+        EXPECT_EQ(chart->MaxZOrder, c.depths - 1) << c.kinds;
+        for (TChartSeries* s : list) {
+            EXPECT_GE(s->InternalZOrder, 0) << c.kinds;
+            EXPECT_LE(s->InternalZOrder, chart->MaxZOrder) << c.kinds;
+        }
+    }
 }
 
 TEST(Custom3DSeries, ZListAndArray) {
