@@ -4426,7 +4426,12 @@ int TChartAxis::MaxLabelsWidth() {
     switch (CalcLabelStyle()) {
         case talValue: {
             double first = ScaleMinimum, last = ScaleMaximum;
-            if (FRoundFirstLabel || (ScaleIsDateTime && FExactDateTime)) {
+            // Ends that print alike get the one label at the maximum itself
+            // (see the linear labels): measured so, not rounded down, or the
+            // title is written over it.
+            const bool oneLabel = !(ScaleIsDateTime && FExactDateTime) &&
+                                  FloatToStr(ScaleMinimum) == FloatToStr(ScaleMaximum);
+            if (!oneLabel && (FRoundFirstLabel || (ScaleIsDateTime && FExactDateTime))) {
                 const double inc = CalcIncrement();
                 if (inc > 0) {
                     first = std::trunc(ScaleMinimum / inc) * inc;

@@ -4,6 +4,7 @@
 // of the drawing shows. To accept a deliberate change, run this program with
 // KW_REGENERATE_CHART_PICTURES=1 (see README) and commit the new pictures.
 #include "chart/engine/Chart.h"
+#include "chart/engine/PlotSeries.h"
 
 #include "platform/rtl/ComponentStream.h"
 #include "platform/win/Forms.h"
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -118,6 +120,51 @@ TEST(ChartRender, ThreeDimensionalChartHasItsWalls) {
     EXPECT_EQ(bottomBack.y, r.Bottom - chart->Height3D);
 }
 
+// A chart with one point: both ends of each axis are that point's value, and
+// the label drawn is the value itself. The room the labels take must hold
+// it, or the axis title (red here) is written over it.
+TEST(ChartRender, OnePointLeavesRoomForItsLabelBesideTheAxisTitle) {
+    struct Case {
+        double y;
+        TVertAxis axis;
+    } cases[] = {{12.94, aLeftAxis}, {11852.95, aRightAxis}, {0.125, aLeftAxis}};
+    for (const Case& c : cases) {
+        for (int points : {1, 2}) {
+            ChartOnBitmap f(false, 400, 300);
+            TChart* chart = f.chart.get();
+            chart->Legend()->SetVisible(false);
+            auto* s = new TLineSeries(chart);
+            chart->AddSeries(s);
+            s->SetVertAxis(c.axis);
+            s->SetSeriesColor(clBlue);
+            for (int i = 0; i < points; ++i) s->AddXY(0.5 + i, c.y + i * c.y / 10);
+            TChartAxis* axis = c.axis == aLeftAxis ? chart->LeftAxis() : chart->RightAxis();
+            axis->Title()->SetCaption("dT [C]");
+            axis->Title()->Font()->SetColor(clRed);
+            chart->BottomAxis()->Title()->SetCaption("I [A]");
+            RenderChart(chart, f.target.get());
+            const TRect r = chart->ChartRect;
+            // Rows of the labels: the whole plot height; columns: outside the plot.
+            const bool left = c.axis == aLeftAxis;
+            int titleEdge = left ? -1 : 10000, labelEdge = left ? 10000 : -1;
+            for (int y = r.Top; y <= r.Bottom; ++y)
+                for (int x = left ? 2 : r.Right + 1; x < (left ? r.Left : 397); ++x) {   // inside the bevel
+                    const int red = f.Pixel(x, y) & 0xFF, green = (f.Pixel(x, y) >> 8) & 0xFF,
+                              blue = (f.Pixel(x, y) >> 16) & 0xFF;
+                    const bool title = red > green + 80 && red > blue + 80;
+                    const bool label = red < 160 && red == green && green == blue;
+                    if (title) titleEdge = left ? std::max(titleEdge, x) : std::min(titleEdge, x);
+                    else if (label && (left ? x < axis->AxisLinePos - 8 : x > axis->AxisLinePos + 8))
+                        labelEdge = left ? std::min(labelEdge, x) : std::max(labelEdge, x);
+                }
+            ASSERT_NE(titleEdge, left ? -1 : 10000) << "title drawn, " << c.y << " " << points;
+            ASSERT_NE(labelEdge, left ? 10000 : -1) << "label drawn, " << c.y << " " << points;
+            EXPECT_TRUE(left ? titleEdge < labelEdge : titleEdge > labelEdge)
+                << c.y << " with " << points << " point(s): title to " << titleEdge << ", label from " << labelEdge;
+        }
+    }
+}
+
 // --- stored pictures ---------------------------------------------------------------------
 
 TEST(ChartPictures, WholeChartsLookAsStored) {
@@ -144,3 +191,4 @@ TEST(ChartPictures, WholeChartsLookAsStored) {
 }
 
 }  // namespace
+
