@@ -3298,9 +3298,29 @@ double TChartAxis::CalcXYIncrement(int MaxLabelSize) {
     int n = 1;
     if (MaxLabelSize > 0) {
         if (FLabelsSeparation > 0) MaxLabelSize += RoundInt(FLabelsSeparation * 0.01 * MaxLabelSize);
-        n = RoundInt(static_cast<double>(AxisPixels) / MaxLabelSize);
+        n = RoundInt(static_cast<double>(LabelsRoom()) / MaxLabelSize);
     }
     return CalcLabelsIncrement(n);
+}
+
+// The room the labels share along the axis. A rotated 3D view draws the axis
+// shorter on the screen than its length in the chart (the labels are written
+// at its projected points, at their own size): the room is then the axis'
+// projected extent across the screen (x for a horizontal axis, y for a
+// vertical one), taken back to the chart's scale when texts follow the zoom,
+// and never more than the axis' length.
+int TChartAxis::LabelsRoom() const {
+    if (IsDepth || !FParentChart || !FParentChart->View3D()) return AxisPixels;
+    const TView3DOptions* view = FParentChart->View3DOptions();
+    TCanvas3D* canvas = FParentChart->Canvas3D();
+    if (!view || view->Orthogonal() || !canvas) return AxisPixels;
+    const TPoint a = FHorizontal ? canvas->Calculate3DPosition(StartPixel, AxisLinePos, DepthPixel)
+                                 : canvas->Calculate3DPosition(AxisLinePos, StartPixel, DepthPixel);
+    const TPoint b = FHorizontal ? canvas->Calculate3DPosition(EndPixel, AxisLinePos, DepthPixel)
+                                 : canvas->Calculate3DPosition(AxisLinePos, EndPixel, DepthPixel);
+    double room = FHorizontal ? std::abs(b.x - a.x) : std::abs(b.y - a.y);
+    if (view->ZoomText() && view->Zoom() > 0) room = room * 100.0 / view->Zoom();
+    return AxisPixels > 0 ? std::min(AxisPixels, RoundInt(room)) : AxisPixels;
 }
 
 double TChartAxis::RoundLogPower(double Value) const {

@@ -1375,6 +1375,9 @@ public:
 
     double CalcIncrement();
     double CalcXYIncrement(int MaxLabelSize);
+    // Pixels along the axis that its labels share (the projected length in a
+    // rotated 3D view).
+    int LabelsRoom() const;
     double CalcLabelsIncrement(int MaxNumLabels);
     double CalcDateTimeIncrement(int MaxNumLabels);
     // The label text of a value (number format or date-time format).

@@ -19,6 +19,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -162,6 +164,42 @@ TEST(ChartRender, OnePointLeavesRoomForItsLabelBesideTheAxisTitle) {
             EXPECT_TRUE(left ? titleEdge < labelEdge : titleEdge > labelEdge)
                 << c.y << " with " << points << " point(s): title to " << titleEdge << ", label from " << labelEdge;
         }
+    }
+}
+
+// In a rotated 3D view the bottom axis runs shorter on the screen than in
+// the flat chart; its labels must still keep apart. Each label is seen where
+// the canvas writes it: its projected point, centred, its text's width.
+struct TLabelSpans : public TObject {
+    TCanvas3D* Canvas = nullptr;
+    std::vector<std::pair<int, int>> Spans;
+    void Drawn(TChartAxis*, int& X, int& Y, int& Z, AnsiString& Text, bool&) {
+        const TPoint p = Canvas->Calculate3DPosition(X, Y, Z);
+        const int w = Canvas->TextWidth(Text);
+        Spans.emplace_back(p.x - w / 2, p.x + w / 2);
+    }
+};
+
+TEST(ChartRender, RotatedViewKeepsTheBottomLabelsApart) {
+    for (int rotation : {360, 345, 330, 300}) {
+        ChartOnBitmap f(true, 400, 300);
+        TChart* chart = f.chart.get();
+        chart->Legend()->SetVisible(false);
+        chart->View3DOptions()->SetOrthogonal(false);
+        chart->View3DOptions()->SetRotation(rotation);
+        chart->View3DOptions()->SetElevation(345);
+        auto* s = new TLineSeries(chart);
+        chart->AddSeries(s);
+        for (int i = 0; i <= 6; ++i) s->AddXY(2.2 + i * 0.1, i % 3);
+        TLabelSpans labels;
+        labels.Canvas = chart->Canvas3D();
+        chart->BottomAxis()->OnDrawLabel = TAxisDrawLabelEvent(&labels, &TLabelSpans::Drawn);
+        RenderChart(chart, f.target.get());
+        ASSERT_GE(labels.Spans.size(), 3u) << rotation;
+        std::sort(labels.Spans.begin(), labels.Spans.end());
+        for (size_t i = 1; i < labels.Spans.size(); ++i)
+            EXPECT_LT(labels.Spans[i - 1].second, labels.Spans[i].first)
+                << "rotation " << rotation << ": label " << i << " runs into the one before";
     }
 }
 
