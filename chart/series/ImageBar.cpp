@@ -69,19 +69,20 @@ void TImageBarSeries::DrawBar(int ValueIndex, int StartPos, int EndPos) {
             --r.Bottom;
         }
     }
-    if (is3D) {
-        if (!IsOrthogonal()) {
-            const TFourPoints p = canvas->FourPointsFromRect(r, StartZ);
-            if (PlotCull(p[0], p[1], p[2])) return;  // the face is turned away
-        }
-        r = canvas->CalcRect3D(r, StartZ);
+    const bool downwards = CalcYPos(ValueIndex) > GetOriginPos(ValueIndex);
+    if (is3D && !IsOrthogonal()) {
+        // Corners running clockwise on the screen: the face looks at the viewer.
+        const TFourPoints p = canvas->FourPointsFromRect(r, StartZ);
+        if (!PlotCull(p[0], p[1], p[2])) return;
+        // Turned or in perspective the face is no rectangle: the picture
+        // follows its projected corners.
+        if (FImageTiled) DrawTiledImage(FImage, canvas->CalcRect3D(r, StartZ), downwards);
+        else canvas->StretchDraw(r, FImage->Graphic(), StartZ);
+        return;
     }
-    if (FImageTiled) {
-        const bool downwards = CalcYPos(ValueIndex) > GetOriginPos(ValueIndex);
-        DrawTiledImage(FImage, r, downwards);
-    } else {
-        canvas->StretchDraw(r, FImage->Graphic());
-    }
+    if (is3D) r = canvas->CalcRect3D(r, StartZ);
+    if (FImageTiled) DrawTiledImage(FImage, r, downwards);
+    else canvas->StretchDraw(r, FImage->Graphic());
 }
 
 void TImageBarSeries::PrepareForGallery(bool IsEnabled) {
