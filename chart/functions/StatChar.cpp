@@ -681,7 +681,11 @@ void THistogramSeries::DrawValue(int ValueIndex) {
     const bool vertical = MandatoryIsY();
     TRect r = CalcRect(ValueIndex);
     const bool first = ValueIndex == FirstDisplayedIndex();
-    const int last = DrawValuesForward() ? LastDrawnIndex : FirstDrawnIndex;
+    const bool forward = DrawValuesForward();
+    const int last = forward ? LastDrawnIndex : FirstDrawnIndex;
+    // The bar drawn just before this one: its neighbour on the side the
+    // drawing comes from (a view turned to the left draws backwards).
+    const int previous = forward ? ValueIndex - 1 : ValueIndex + 1;
     canvas->Pen()->SetStyle(psClear);
     if (Brush()->Style() != bsClear) {
         canvas->AssignBrush(Brush(), GetValueColor(ValueIndex));
@@ -714,11 +718,11 @@ void THistogramSeries::DrawValue(int ValueIndex) {
     if (Pen()->Visible()) {
         canvas->AssignVisiblePen(Pen());
         if (vertical) {
-            vline(r.Left, first ? r.Bottom : CalcYPos(ValueIndex - 1), r.Top);
+            vline(r.Left, first ? r.Bottom : CalcYPos(previous), r.Top);
             hline(r.Left, r.Right, r.Top);
             if (ValueIndex == last) vline(r.Right - 1, r.Top, r.Bottom);
         } else {
-            hline(first ? r.Left : CalcXPos(ValueIndex - 1), r.Right, r.Bottom - 1);
+            hline(first ? r.Left : CalcXPos(previous), r.Right, r.Bottom - 1);
             vline(r.Right - Pen()->Width(), r.Top, r.Bottom);
             if (ValueIndex == last) hline(r.Left, r.Right, r.Top);
         }
@@ -727,13 +731,13 @@ void THistogramSeries::DrawValue(int ValueIndex) {
         canvas->AssignVisiblePen(FLinesPen);
         if (vertical) {
             TChartAxis* v = GetVertAxis();
-            const int prev = CalcYPos(ValueIndex - 1);
+            const int prev = CalcYPos(previous);
             int e = v && v->Inverted() ? std::min(prev, r.Top) : std::max(prev, r.Top);
             if (!Pen()->Visible()) --e;
             vline(r.Left, r.Bottom, e);
         } else {
             TChartAxis* h = GetHorizAxis();
-            const int prev = CalcXPos(ValueIndex - 1);
+            const int prev = CalcXPos(previous);
             int e = h && h->Inverted() ? std::min(prev, r.Right) : std::max(prev, r.Left);
             if (!Pen()->Visible()) --e;
             hline(r.Left, e, r.Bottom - 1);
