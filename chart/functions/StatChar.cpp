@@ -749,7 +749,12 @@ int THistogramSeries::Clicked(int X, int Y) {
     if (FirstDrawnIndex < 0 || LastDrawnIndex < 0) return -1;
     int x = X, y = Y;
     if (FParentChart && FParentChart->View3D()) FParentChart->Canvas3D()->Calculate2DPosition(x, y, MiddleZ);
-    for (int t = FirstDrawnIndex; t <= LastDrawnIndex && t < Count(); ++t) {
+    // Each bar starts at the edge of the one drawn before it, so the bars are
+    // laid in the drawing's order (backwards in a view turned to the left).
+    const int last = std::min(LastDrawnIndex, Count() - 1);
+    const bool forward = DrawValuesForward();
+    for (int k = FirstDrawnIndex; k <= last; ++k) {
+        const int t = forward ? k : last - (k - FirstDrawnIndex);
         TRect r = CalcRect(t);
         if (r.Left > r.Right) std::swap(r.Left, r.Right);
         if (r.Top > r.Bottom) std::swap(r.Top, r.Bottom);

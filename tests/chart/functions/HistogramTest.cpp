@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 struct Plot : SeriesPlot {
@@ -154,6 +156,51 @@ TEST_F(HistogramOnAForm, BarsShowWholeInEveryView) {
                 EXPECT_EQ(at(i, values[i] / 2), colour) << "rotation " << v.rotation << name << ", bar " << i;
             for (int i = 1; i < 5; ++i)
                 EXPECT_EQ(at(i - 0.5, 10), colour) << "rotation " << v.rotation << name << ", between " << i - 1 << " and " << i;
+        }
+    }
+}
+
+struct ClickedBars : TObject {
+    std::vector<int> indexes;
+    void Clicked(TCustomChart*, TChartSeries*, int ValueIndex, TMouseButton, TShiftState, int, int) {
+        indexes.push_back(ValueIndex);
+    }
+};
+
+TEST_F(HistogramOnAForm, ClickingABarNamesThatBarInEveryView) {
+    FForm = NewForm<TForm>(nullptr);
+    FForm->SetBorderStyle(bsNone);
+    FForm->SetBounds(20, 20, 420, 320);
+    auto* chart = new TChart(FForm);
+    chart->SetBounds(0, 0, 400, 300);
+    chart->SetParent(FForm);
+    chart->Legend()->SetVisible(false);
+    ClickedBars clicks;
+    chart->OnClickSeries = TChartClickSeries(&clicks, &ClickedBars::Clicked);
+    auto* h = new THistogramSeries(FForm);
+    chart->AddSeries(h);
+    h->Marks()->SetVisible(false);
+    for (int i = 0; i < 5; ++i) h->AddXY(i, 20 + 15 * i);
+    chart->LeftAxis()->SetMinMax(0, 100);
+    chart->BottomAxis()->SetMinMax(-0.5, 4.5);
+    FForm->Show();
+    struct View {
+        bool is3D, orthogonal;
+        int rotation;
+    };
+    for (const View v : {View{false, true, 0}, View{true, true, 345}, View{true, false, 35}, View{true, false, 325}}) {
+        chart->SetView3D(v.is3D);
+        chart->View3DOptions()->SetOrthogonal(v.orthogonal);
+        chart->View3DOptions()->SetRotation(v.rotation);
+        Settle();
+        for (int i = 0; i < 5; ++i) {
+            const TPoint p(h->CalcXPos(i), h->CalcYPosValue((20 + 15 * i) / 2.0));
+            const TPoint s = v.is3D ? chart->Canvas3D()->Calculate3DPosition(p, h->MiddleZ) : p;
+            clicks.indexes.clear();
+            SendMessage(chart->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(s.x, s.y));
+            SendMessage(chart->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(s.x, s.y));
+            Settle();
+            EXPECT_EQ(clicks.indexes, std::vector<int>{i}) << "rotation " << v.rotation << ", bar " << i;
         }
     }
 }
