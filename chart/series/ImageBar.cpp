@@ -10,6 +10,7 @@
 #include "platform/gdi/Graphics.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 const bool gImageBarStreamClasses = (RegisterClasses({TImageBarSeries::StaticClass()}), true);
@@ -76,8 +77,25 @@ void TImageBarSeries::DrawBar(int ValueIndex, int StartPos, int EndPos) {
         if (!PlotCull(p[0], p[1], p[2])) return;
         // Turned or in perspective the face is no rectangle: the picture
         // follows its projected corners.
-        if (FImageTiled) DrawTiledImage(FImage, canvas->CalcRect3D(r, StartZ), downwards);
-        else canvas->StretchDraw(r, FImage->Graphic(), StartZ);
+        if (FImageTiled) {
+            DrawTiledImage(FImage, canvas->CalcRect3D(r, StartZ), downwards);
+            return;
+        }
+        // The canvas lays one quadrilateral per picture pixel: a picture finer
+        // than the face on the screen is first brought to the face's size.
+        TGraphic* graphic = FImage->Graphic();
+        const TRect face = RectFromPolygon(p.data(), 4);
+        const int w = std::min(FImage->Width(), std::max(1, face.Right - face.Left));
+        const int h = std::min(FImage->Height(), std::max(1, face.Bottom - face.Top));
+        std::unique_ptr<TBitmap> fitted;
+        if (w < FImage->Width() || h < FImage->Height()) {
+            fitted = std::make_unique<TBitmap>();
+            fitted->SetPixelFormat(pf24bit);
+            fitted->SetSize(w, h);
+            fitted->Canvas()->StretchDraw(TRect(0, 0, w, h), graphic);
+            graphic = fitted.get();
+        }
+        canvas->StretchDraw(r, graphic, StartZ);
         return;
     }
     if (is3D) r = canvas->CalcRect3D(r, StartZ);

@@ -289,16 +289,19 @@ protected:
         Series->SetColorEachPoint(false);
         Series->SetSeriesColor(clRed);
         Series->Add(70);
+        SetPicture(8, 8);
+        FForm->Show();
+    }
+    void SetPicture(int w, int h) {
         TPicture picture;
         TBitmap* b = picture.Bitmap();
         b->SetPixelFormat(pf24bit);
-        b->SetSize(8, 8);
+        b->SetSize(w, h);
         b->Canvas()->Brush()->SetColor(kTop);
-        b->Canvas()->FillRect(TRect(0, 0, 8, 4));
+        b->Canvas()->FillRect(TRect(0, 0, w, h / 2));
         b->Canvas()->Brush()->SetColor(kBottom);
-        b->Canvas()->FillRect(TRect(0, 4, 8, 8));
+        b->Canvas()->FillRect(TRect(0, h / 2, w, h));
         Series->SetImage(&picture);
-        FForm->Show();
     }
     struct Seen {
         int top = 0, bottom = 0, outside = 0;
@@ -347,7 +350,9 @@ TEST_F(ImageBarOnAForm, PictureCoversTheFrontFaceInEveryThreeDView) {
     ASSERT_GT(orthogonal.top, 1000);
     EXPECT_EQ(orthogonal.outside, 0);
     Chart->View3DOptions()->SetOrthogonal(false);
-    for (int rotation : {325, 35, 345}) {
+    // A picture far larger than the bar looks the same as a small one.
+    for (auto [rotation, size] : {std::pair{325, 8}, {35, 8}, {345, 8}, {35, 2000}}) {
+        SetPicture(size, size);
         Chart->View3DOptions()->SetRotation(rotation);
         const Seen seen = Look();
         // Turned, the face is a little smaller or larger, never gone.
