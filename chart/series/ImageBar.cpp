@@ -77,13 +77,32 @@ void TImageBarSeries::DrawBar(int ValueIndex, int StartPos, int EndPos) {
         if (!PlotCull(p[0], p[1], p[2])) return;
         // Turned or in perspective the face is no rectangle: the picture
         // follows its projected corners.
+        TGraphic* graphic = FImage->Graphic();
         if (FImageTiled) {
-            DrawTiledImage(FImage, canvas->CalcRect3D(r, StartZ), downwards);
+            // The tiles are laid on a picture of the face, which then follows
+            // the face's corners as a stretched picture does.
+            const int w = r.Right - r.Left, h = r.Bottom - r.Top;
+            if (w <= 0 || h <= 0) return;
+            TBitmap face;
+            face.SetPixelFormat(pf24bit);
+            face.SetSize(w, h);
+            TCanvas* c = face.Canvas();
+            c->Brush()->SetColor(GetValueColor(ValueIndex));
+            c->FillRect(TRect(0, 0, w, h));
+            const int pw = FImage->Width(), ph = FImage->Height();
+            if (pw <= 0 || ph <= 0) return;
+            if (downwards) {
+                for (int y = 0; y < h; y += ph)
+                    for (int x = 0; x < w; x += pw) c->Draw(x, y, graphic);
+            } else {
+                for (int y = h - ph; y + ph > 0; y -= ph)
+                    for (int x = 0; x < w; x += pw) c->Draw(x, y, graphic);
+            }
+            canvas->StretchDraw(r, &face, StartZ);
             return;
         }
         // The canvas lays one quadrilateral per picture pixel: a picture finer
         // than the face on the screen is first brought to the face's size.
-        TGraphic* graphic = FImage->Graphic();
         const TRect face = RectFromPolygon(p.data(), 4);
         const int w = std::min(FImage->Width(), std::max(1, face.Right - face.Left));
         const int h = std::min(FImage->Height(), std::max(1, face.Bottom - face.Top));

@@ -364,6 +364,20 @@ TEST_F(ImageBarOnAForm, PictureCoversTheFrontFaceInEveryThreeDView) {
     }
 }
 
+TEST_F(ImageBarOnAForm, TilesStayOnTheFrontFaceInEveryThreeDView) {
+    Series->SetImageTiled(true);
+    const Seen orthogonal = Look();
+    ASSERT_GT(orthogonal.top + orthogonal.bottom, 1000);
+    EXPECT_EQ(orthogonal.outside, 0);
+    Chart->View3DOptions()->SetOrthogonal(false);
+    for (int rotation : {325, 35, 345}) {
+        Chart->View3DOptions()->SetRotation(rotation);
+        const Seen seen = Look();
+        EXPECT_GT(seen.top + seen.bottom, (orthogonal.top + orthogonal.bottom) / 2) << rotation;
+        EXPECT_EQ(seen.outside, 0) << rotation << ": the tiles stay on the bar's face";
+    }
+}
+
 TEST(PictureSeries, StreamTheirSettings) {
     SeriesForm f;
     auto* b = f.Add<TBezierSeries>("Bezier1");
