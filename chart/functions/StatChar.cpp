@@ -681,7 +681,11 @@ void THistogramSeries::DrawValue(int ValueIndex) {
     const bool vertical = MandatoryIsY();
     TRect r = CalcRect(ValueIndex);
     const bool first = ValueIndex == FirstDisplayedIndex();
-    const int last = DrawValuesForward() ? LastDrawnIndex : FirstDrawnIndex;
+    const bool forward = DrawValuesForward();
+    const int last = forward ? LastDrawnIndex : FirstDrawnIndex;
+    // The bar drawn just before this one: its neighbour on the side the
+    // drawing comes from (a view turned to the left draws backwards).
+    const int previous = forward ? ValueIndex - 1 : ValueIndex + 1;
     canvas->Pen()->SetStyle(psClear);
     if (Brush()->Style() != bsClear) {
         canvas->AssignBrush(Brush(), GetValueColor(ValueIndex));
@@ -714,11 +718,11 @@ void THistogramSeries::DrawValue(int ValueIndex) {
     if (Pen()->Visible()) {
         canvas->AssignVisiblePen(Pen());
         if (vertical) {
-            vline(r.Left, first ? r.Bottom : CalcYPos(ValueIndex - 1), r.Top);
+            vline(r.Left, first ? r.Bottom : CalcYPos(previous), r.Top);
             hline(r.Left, r.Right, r.Top);
             if (ValueIndex == last) vline(r.Right - 1, r.Top, r.Bottom);
         } else {
-            hline(first ? r.Left : CalcXPos(ValueIndex - 1), r.Right, r.Bottom - 1);
+            hline(first ? r.Left : CalcXPos(previous), r.Right, r.Bottom - 1);
             vline(r.Right - Pen()->Width(), r.Top, r.Bottom);
             if (ValueIndex == last) hline(r.Left, r.Right, r.Top);
         }
@@ -727,13 +731,13 @@ void THistogramSeries::DrawValue(int ValueIndex) {
         canvas->AssignVisiblePen(FLinesPen);
         if (vertical) {
             TChartAxis* v = GetVertAxis();
-            const int prev = CalcYPos(ValueIndex - 1);
+            const int prev = CalcYPos(previous);
             int e = v && v->Inverted() ? std::min(prev, r.Top) : std::max(prev, r.Top);
             if (!Pen()->Visible()) --e;
             vline(r.Left, r.Bottom, e);
         } else {
             TChartAxis* h = GetHorizAxis();
-            const int prev = CalcXPos(ValueIndex - 1);
+            const int prev = CalcXPos(previous);
             int e = h && h->Inverted() ? std::min(prev, r.Right) : std::max(prev, r.Left);
             if (!Pen()->Visible()) --e;
             hline(r.Left, e, r.Bottom - 1);
@@ -745,7 +749,12 @@ int THistogramSeries::Clicked(int X, int Y) {
     if (FirstDrawnIndex < 0 || LastDrawnIndex < 0) return -1;
     int x = X, y = Y;
     if (FParentChart && FParentChart->View3D()) FParentChart->Canvas3D()->Calculate2DPosition(x, y, MiddleZ);
-    for (int t = FirstDrawnIndex; t <= LastDrawnIndex && t < Count(); ++t) {
+    // Each bar starts at the edge of the one drawn before it, so the bars are
+    // laid in the drawing's order (backwards in a view turned to the left).
+    const int last = std::min(LastDrawnIndex, Count() - 1);
+    const bool forward = DrawValuesForward();
+    for (int k = FirstDrawnIndex; k <= last; ++k) {
+        const int t = forward ? k : last - (k - FirstDrawnIndex);
         TRect r = CalcRect(t);
         if (r.Left > r.Right) std::swap(r.Left, r.Right);
         if (r.Top > r.Bottom) std::swap(r.Top, r.Bottom);

@@ -384,13 +384,18 @@ void THighLowSeries::DrawValue(int ValueIndex) {
             line(FLowPen, FPrevLow, low);
         }
         if (Pen()->Visible() && !IsNull(prev)) {
+            // In 3D the joining lines stand at the depth of the high and low lines.
+            auto vertLine = [&](int lx, int y0, int y1) {
+                if (is3D) canvas->VertLine3D(lx, y0, y1, MiddleZ);
+                else canvas->DoVertLine(lx, y0, y1);
+            };
             canvas->AssignVisiblePenColor(Pen(), Pen()->Color() == clPlotAuto ? c : Pen()->Color());
-            canvas->DoVertLine(FPrevX, FPrevHigh, FPrevLow);
+            vertLine(FPrevX, FPrevHigh, FPrevLow);
             const int last = DrawValuesForward() ? LastDrawnIndex : FirstDrawnIndex;
             if (ValueIndex == last && !IsNull(ValueIndex)) {
                 const TColor own = GetValueColor(ValueIndex);
                 canvas->AssignVisiblePenColor(Pen(), Pen()->Color() == clPlotAuto ? own : Pen()->Color());
-                canvas->DoVertLine(x, high, low);
+                vertLine(x, high, low);
             }
         }
     }

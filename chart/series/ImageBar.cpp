@@ -10,6 +10,7 @@
 #include "platform/gdi/Graphics.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 const bool gImageBarStreamClasses = (RegisterClasses({TImageBarSeries::StaticClass()}), true);
@@ -69,19 +70,56 @@ void TImageBarSeries::DrawBar(int ValueIndex, int StartPos, int EndPos) {
             --r.Bottom;
         }
     }
-    if (is3D) {
-        if (!IsOrthogonal()) {
-            const TFourPoints p = canvas->FourPointsFromRect(r, StartZ);
-            if (PlotCull(p[0], p[1], p[2])) return;  // the face is turned away
+    const bool downwards = CalcYPos(ValueIndex) > GetOriginPos(ValueIndex);
+    if (is3D && !IsOrthogonal()) {
+        // Corners running clockwise on the screen: the face looks at the viewer.
+        const TFourPoints p = canvas->FourPointsFromRect(r, StartZ);
+        if (!PlotCull(p[0], p[1], p[2])) return;
+        // Turned or in perspective the face is no rectangle: the picture
+        // follows its projected corners.
+        TGraphic* graphic = FImage->Graphic();
+        if (FImageTiled) {
+            // The tiles are laid on a picture of the face, which then follows
+            // the face's corners as a stretched picture does.
+            const int w = r.Right - r.Left, h = r.Bottom - r.Top;
+            if (w <= 0 || h <= 0) return;
+            TBitmap face;
+            face.SetPixelFormat(pf24bit);
+            face.SetSize(w, h);
+            TCanvas* c = face.Canvas();
+            c->Brush()->SetColor(GetValueColor(ValueIndex));
+            c->FillRect(TRect(0, 0, w, h));
+            const int pw = FImage->Width(), ph = FImage->Height();
+            if (pw <= 0 || ph <= 0) return;
+            if (downwards) {
+                for (int y = 0; y < h; y += ph)
+                    for (int x = 0; x < w; x += pw) c->Draw(x, y, graphic);
+            } else {
+                for (int y = h - ph; y + ph > 0; y -= ph)
+                    for (int x = 0; x < w; x += pw) c->Draw(x, y, graphic);
+            }
+            canvas->StretchDraw(r, &face, StartZ);
+            return;
         }
-        r = canvas->CalcRect3D(r, StartZ);
+        // The canvas lays one quadrilateral per picture pixel: a picture finer
+        // than the face on the screen is first brought to the face's size.
+        const TRect face = RectFromPolygon(p.data(), 4);
+        const int w = std::min(FImage->Width(), std::max(1, face.Right - face.Left));
+        const int h = std::min(FImage->Height(), std::max(1, face.Bottom - face.Top));
+        std::unique_ptr<TBitmap> fitted;
+        if (w < FImage->Width() || h < FImage->Height()) {
+            fitted = std::make_unique<TBitmap>();
+            fitted->SetPixelFormat(pf24bit);
+            fitted->SetSize(w, h);
+            fitted->Canvas()->StretchDraw(TRect(0, 0, w, h), graphic);
+            graphic = fitted.get();
+        }
+        canvas->StretchDraw(r, graphic, StartZ);
+        return;
     }
-    if (FImageTiled) {
-        const bool downwards = CalcYPos(ValueIndex) > GetOriginPos(ValueIndex);
-        DrawTiledImage(FImage, r, downwards);
-    } else {
-        canvas->StretchDraw(r, FImage->Graphic());
-    }
+    if (is3D) r = canvas->CalcRect3D(r, StartZ);
+    if (FImageTiled) DrawTiledImage(FImage, r, downwards);
+    else canvas->StretchDraw(r, FImage->Graphic());
 }
 
 void TImageBarSeries::PrepareForGallery(bool IsEnabled) {

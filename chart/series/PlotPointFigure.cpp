@@ -129,6 +129,13 @@ int TPointFigureSeries::CalcMaxColumns(bool Draw) {
     return column + 1;
 }
 
+void TPointFigureSeries::SetParentChart(TCustomAxisPanel* Value) {
+    TOHLCSeries::SetParentChart(Value);
+    if (IsDestroying()) return;
+    FUpSymbol->SetParent(Value);
+    FDownSymbol->SetParent(Value);
+}
+
 AnsiString TPointFigureSeries::LegendString(int LegendIndex, TLegendTextStyle) {
     return LegendIndex == 0 ? PlotMsg_Up : PlotMsg_Down;
 }

@@ -40,6 +40,8 @@ public:
     AnsiString LegendString(int LegendIndex, TLegendTextStyle LegendTextStyle) override;
     TColor LegendItemColor(int LegendIndex) override;
     void PrepareForGallery(bool IsEnabled) override;
+    // The symbols draw on, and repaint, the chart the series belongs to.
+    void SetParentChart(TCustomAxisPanel* Value) override;
     AnsiString GetEditorClass() const override { return "TPointFigureEditor"; }
 
 private:

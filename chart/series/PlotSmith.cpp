@@ -278,7 +278,9 @@ void TSmithSeries::LinePrepareCanvas(int ValueIndex) {
 void TSmithSeries::DrawValue(int ValueIndex) {
     TCanvas3D* canvas = Canvas3D();
     if (!canvas) return;
-    if (ValueIndex == FirstDrawnIndex) FHasOld = false;
+    // The line starts at the first point drawn, the last one when a turned
+    // view draws the points backwards.
+    if (ValueIndex == FirstDisplayedIndex()) FHasOld = false;
     int x, y;
     // A point without a reflection coefficient is left out; the line starts
     // again at the next point.

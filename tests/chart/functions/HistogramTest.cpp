@@ -3,10 +3,15 @@
 // sideways variant.
 #include "chart/functions/StatChar.h"
 
+#include "chart/engine/Chart.h"
 #include "chart/engine/PlotConst.h"
+#include "platform/win/Forms.h"
+#include "support/FormTest.h"
 #include "support/SeriesPlot.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace {
 
@@ -95,3 +100,107 @@ TEST(Histogram, SidewaysBarsGrowFromTheLeft) {
 }
 
 }  // namespace
+
+// Charts at their real size on a shown form, read back from the window, in
+// 2D and in 3D views turned either way (a view turned to the left draws the
+// bars from the last to the first).
+class HistogramOnAForm : public FormTest {};
+
+TEST_F(HistogramOnAForm, BarsShowWholeInEveryView) {
+    FForm = NewForm<TForm>(nullptr);
+    FForm->SetBorderStyle(bsNone);
+    FForm->SetBounds(20, 20, 420, 320);
+    auto* chart = new TChart(FForm);
+    chart->SetBounds(0, 0, 400, 300);
+    chart->SetParent(FForm);
+    chart->Legend()->SetVisible(false);
+    const double values[] = {40, 80, 20, 60, 70};
+    for (bool sideways : {false, true}) {
+        chart->FreeAllSeries();
+        THistogramSeries* h = sideways ? new THorizHistogramSeries(FForm) : new THistogramSeries(FForm);
+        chart->AddSeries(h);
+        h->Marks()->SetVisible(false);
+        for (int i = 0; i < 5; ++i) {
+            if (sideways) h->AddXY(values[i], i);
+            else h->AddXY(i, values[i]);
+        }
+        (sideways ? chart->BottomAxis() : chart->LeftAxis())->SetMinMax(0, 100);
+        (sideways ? chart->LeftAxis() : chart->BottomAxis())->SetMinMax(-0.5, 4.5);
+        FForm->Show();
+        struct View {
+            bool is3D, orthogonal;
+            int rotation;
+        };
+        // Each view in a colour of its own: a drawing that fails leaves the
+        // last view's colour in the window.
+        const TColor colours[] = {clRed, clBlue, clGreen, clPurple};
+        const View views[] = {View{false, true, 0}, View{true, true, 345}, View{true, false, 35}, View{true, false, 325}};
+        for (int k = 0; k < 4; ++k) {
+            const View v = views[k];
+            h->SetSeriesColor(colours[k]);
+            chart->SetView3D(v.is3D);
+            chart->View3DOptions()->SetOrthogonal(v.orthogonal);
+            chart->View3DOptions()->SetRotation(v.rotation);
+            Settle();
+            auto at = [&](double position, double value) {
+                const int p = sideways ? h->CalcYPosValue(position) : h->CalcXPosValue(position);
+                const int q = sideways ? h->CalcXPosValue(value) : h->CalcYPosValue(value);
+                const TPoint pt = sideways ? TPoint(q, p) : TPoint(p, q);
+                const TPoint s = v.is3D ? chart->Canvas3D()->Calculate3DPosition(pt, h->MiddleZ) : pt;
+                return GetWindowPixel(FForm->Handle(), s.x, s.y);
+            };
+            const COLORREF colour = static_cast<COLORREF>(ColorToRGB(colours[k]));
+            const char* name = sideways ? " sideways" : " upright";
+            // Inside every bar, and where two bars meet below both tops.
+            for (int i = 0; i < 5; ++i)
+                EXPECT_EQ(at(i, values[i] / 2), colour) << "rotation " << v.rotation << name << ", bar " << i;
+            for (int i = 1; i < 5; ++i)
+                EXPECT_EQ(at(i - 0.5, 10), colour) << "rotation " << v.rotation << name << ", between " << i - 1 << " and " << i;
+        }
+    }
+}
+
+struct ClickedBars : TObject {
+    std::vector<int> indexes;
+    void Clicked(TCustomChart*, TChartSeries*, int ValueIndex, TMouseButton, TShiftState, int, int) {
+        indexes.push_back(ValueIndex);
+    }
+};
+
+TEST_F(HistogramOnAForm, ClickingABarNamesThatBarInEveryView) {
+    FForm = NewForm<TForm>(nullptr);
+    FForm->SetBorderStyle(bsNone);
+    FForm->SetBounds(20, 20, 420, 320);
+    auto* chart = new TChart(FForm);
+    chart->SetBounds(0, 0, 400, 300);
+    chart->SetParent(FForm);
+    chart->Legend()->SetVisible(false);
+    ClickedBars clicks;
+    chart->OnClickSeries = TChartClickSeries(&clicks, &ClickedBars::Clicked);
+    auto* h = new THistogramSeries(FForm);
+    chart->AddSeries(h);
+    h->Marks()->SetVisible(false);
+    for (int i = 0; i < 5; ++i) h->AddXY(i, 20 + 15 * i);
+    chart->LeftAxis()->SetMinMax(0, 100);
+    chart->BottomAxis()->SetMinMax(-0.5, 4.5);
+    FForm->Show();
+    struct View {
+        bool is3D, orthogonal;
+        int rotation;
+    };
+    for (const View v : {View{false, true, 0}, View{true, true, 345}, View{true, false, 35}, View{true, false, 325}}) {
+        chart->SetView3D(v.is3D);
+        chart->View3DOptions()->SetOrthogonal(v.orthogonal);
+        chart->View3DOptions()->SetRotation(v.rotation);
+        Settle();
+        for (int i = 0; i < 5; ++i) {
+            const TPoint p(h->CalcXPos(i), h->CalcYPosValue((20 + 15 * i) / 2.0));
+            const TPoint s = v.is3D ? chart->Canvas3D()->Calculate3DPosition(p, h->MiddleZ) : p;
+            clicks.indexes.clear();
+            SendMessage(chart->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(s.x, s.y));
+            SendMessage(chart->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(s.x, s.y));
+            Settle();
+            EXPECT_EQ(clicks.indexes, std::vector<int>{i}) << "rotation " << v.rotation << ", bar " << i;
+        }
+    }
+}

@@ -4,7 +4,11 @@
 // extents.
 #include "chart/series/ErrorBar.h"
 
+#include "chart/engine/Chart.h"
+#include "platform/win/Forms.h"
+
 #include "support/ComponentText.h"
+#include "support/FormTest.h"
 #include "support/SeriesPlot.h"
 #include "tests/chart/series/RecordedChart.h"
 
@@ -173,4 +177,49 @@ TEST(ErrorBar, StreamKeepsErrorsLowsAndSettings) {
     ASSERT_EQ(h2->Count(), 1);
     EXPECT_EQ(h2->LowValues()->Value(0), 4);
     EXPECT_EQ(h2->HighValues()->Value(0), 9);
+}
+
+// A chart at its real size on a shown form, read back from the window: the
+// joining lines stand where the high and low lines meet them.
+class HighLowOnAForm : public FormTest {};
+
+TEST_F(HighLowOnAForm, JoiningLinesStandOnThePointsInEveryView) {
+    FForm = NewForm<TForm>(nullptr);
+    FForm->SetBorderStyle(bsNone);
+    FForm->SetBounds(20, 20, 420, 320);
+    auto* chart = new TChart(FForm);
+    chart->SetBounds(0, 0, 400, 300);
+    chart->SetParent(FForm);
+    chart->Legend()->SetVisible(false);
+    auto* s = new THighLowSeries(FForm);
+    chart->AddSeries(s);
+    s->Marks()->SetVisible(false);
+    s->Pen()->SetColor(clRed);
+    s->Pen()->SetWidth(2);
+    const double highs[] = {80, 90, 70, 85}, lows[] = {20, 40, 10, 30};
+    for (int i = 0; i < 4; ++i) s->AddHighLow(i, highs[i], lows[i]);
+    FForm->Show();
+    auto redNear = [&](const TPoint& p) {
+        int n = 0;
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                n += GetWindowPixel(FForm->Handle(), p.x + dx, p.y + dy) == static_cast<COLORREF>(ColorToRGB(clRed));
+        return n;
+    };
+    struct View {
+        bool is3D, orthogonal;
+        int rotation;
+    };
+    for (const View v : {View{false, true, 0}, View{true, true, 345}, View{true, false, 35}, View{true, false, 325}}) {
+        chart->SetView3D(v.is3D);
+        chart->View3DOptions()->SetOrthogonal(v.orthogonal);
+        chart->View3DOptions()->SetRotation(v.rotation);
+        Settle();
+        // The first and the last stand on the chart's frame in 2D; the middle two are free.
+        for (int i = 1; i < 3; ++i) {
+            const int x = s->CalcXPos(i), mid = s->CalcYPosValue((highs[i] + lows[i]) / 2);
+            const TPoint p = v.is3D ? chart->Canvas3D()->Calculate3DPosition(x, mid, s->MiddleZ) : TPoint(x, mid);
+            EXPECT_GT(redNear(p), 0) << "rotation " << v.rotation << (v.is3D ? " 3D" : " 2D") << ", point " << i;
+        }
+    }
 }

@@ -21,9 +21,12 @@
 
 #include "support/ChartBitmap.h"
 #include "support/ComponentText.h"
+#include "support/FormTest.h"
 #include "support/SeriesPlot.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace {
 
@@ -264,6 +267,115 @@ TEST(ImageBar, TilesFromTheBottomUpClippedAtTheTop) {
     s->DrawAllValues();
     EXPECT_EQ(p.At(60, 100), clGreen);  // stretched over the bar
     EXPECT_EQ(p.At(60, 40), clBlue);
+}
+
+// A chart at its real size on a shown form, one image bar with a picture of
+// two colours found nowhere else in the chart, read back from the window.
+class ImageBarOnAForm : public FormTest {
+protected:
+    static constexpr TColor kTop = static_cast<TColor>(0xD20AC8), kBottom = static_cast<TColor>(0x1EC80A);
+    void SetUp() override {
+        FormTest::SetUp();
+        FForm = NewForm<TForm>(nullptr);
+        FForm->SetBorderStyle(bsNone);
+        FForm->SetBounds(20, 20, 420, 320);
+        Chart = new TChart(FForm);
+        Chart->SetBounds(0, 0, 400, 300);
+        Chart->SetParent(FForm);
+        Chart->Legend()->SetVisible(false);
+        Series = new TImageBarSeries(FForm);
+        Chart->AddSeries(Series);
+        Series->Marks()->SetVisible(false);
+        Series->SetColorEachPoint(false);
+        Series->SetSeriesColor(clRed);
+        Series->Add(70);
+        SetPicture(8, 8);
+        FForm->Show();
+    }
+    void SetPicture(int w, int h) {
+        TPicture picture;
+        TBitmap* b = picture.Bitmap();
+        b->SetPixelFormat(pf24bit);
+        b->SetSize(w, h);
+        b->Canvas()->Brush()->SetColor(kTop);
+        b->Canvas()->FillRect(TRect(0, 0, w, h / 2));
+        b->Canvas()->Brush()->SetColor(kBottom);
+        b->Canvas()->FillRect(TRect(0, h / 2, w, h));
+        Series->SetImage(&picture);
+    }
+    struct Seen {
+        int top = 0, bottom = 0, outside = 0;
+        double topY = 0, bottomY = 0;
+    };
+    // The picture's pixels in the window; those off the bar's front face (its
+    // projected quadrilateral at the series' start depth, a pixel of slack
+    // for the edges) count as outside.
+    Seen Look() {
+        Settle();
+        const TFourPoints q = Chart->Canvas3D()->FourPointsFromRect(Series->BarBounds(), Series->StartZ);
+        auto inside = [&](int x, int y) {
+            int sign = 0;
+            for (int k = 0; k < 4; ++k) {
+                const TPoint& a = q[k];
+                const TPoint& b = q[(k + 1) % 4];
+                const double len = std::hypot(b.x - a.x, b.y - a.y);
+                const double d = len > 0 ? ((b.x - a.x) * double(y - a.y) - (b.y - a.y) * double(x - a.x)) / len : 0;
+                if (std::abs(d) <= 1.5) continue;
+                const int s = d > 0 ? 1 : -1;
+                if (sign != 0 && s != sign) return false;
+                sign = s;
+            }
+            return true;
+        };
+        Seen seen;
+        for (int y = 0; y < 300; ++y)
+            for (int x = 0; x < 400; ++x) {
+                const COLORREF c = GetWindowPixel(FForm->Handle(), x, y);
+                const bool top = c == static_cast<COLORREF>(kTop), bottom = c == static_cast<COLORREF>(kBottom);
+                if (!top && !bottom) continue;
+                if (top) ++seen.top, seen.topY += y;
+                else ++seen.bottom, seen.bottomY += y;
+                if (!inside(x, y)) ++seen.outside;
+            }
+        if (seen.top) seen.topY /= seen.top;
+        if (seen.bottom) seen.bottomY /= seen.bottom;
+        return seen;
+    }
+    TChart* Chart = nullptr;
+    TImageBarSeries* Series = nullptr;
+};
+
+TEST_F(ImageBarOnAForm, PictureCoversTheFrontFaceInEveryThreeDView) {
+    const Seen orthogonal = Look();
+    ASSERT_GT(orthogonal.top, 1000);
+    EXPECT_EQ(orthogonal.outside, 0);
+    Chart->View3DOptions()->SetOrthogonal(false);
+    // A picture far larger than the bar looks the same as a small one.
+    for (auto [rotation, size] : {std::pair{325, 8}, {35, 8}, {345, 8}, {35, 2000}}) {
+        SetPicture(size, size);
+        Chart->View3DOptions()->SetRotation(rotation);
+        const Seen seen = Look();
+        // Turned, the face is a little smaller or larger, never gone.
+        EXPECT_GT(seen.top + seen.bottom, (orthogonal.top + orthogonal.bottom) / 2) << rotation;
+        EXPECT_GT(seen.top, 0) << rotation;
+        EXPECT_GT(seen.bottom, 0) << rotation;
+        EXPECT_LT(seen.topY, seen.bottomY) << rotation << ": the picture stands upright";
+        EXPECT_EQ(seen.outside, 0) << rotation << ": the picture stays on the bar's face";
+    }
+}
+
+TEST_F(ImageBarOnAForm, TilesStayOnTheFrontFaceInEveryThreeDView) {
+    Series->SetImageTiled(true);
+    const Seen orthogonal = Look();
+    ASSERT_GT(orthogonal.top + orthogonal.bottom, 1000);
+    EXPECT_EQ(orthogonal.outside, 0);
+    Chart->View3DOptions()->SetOrthogonal(false);
+    for (int rotation : {325, 35, 345}) {
+        Chart->View3DOptions()->SetRotation(rotation);
+        const Seen seen = Look();
+        EXPECT_GT(seen.top + seen.bottom, (orthogonal.top + orthogonal.bottom) / 2) << rotation;
+        EXPECT_EQ(seen.outside, 0) << rotation << ": the tiles stay on the bar's face";
+    }
 }
 
 TEST(PictureSeries, StreamTheirSettings) {

@@ -7,6 +7,7 @@
 #include "platform/win/Forms.h"
 
 #include "support/ComponentText.h"
+#include "support/FormTest.h"
 #include "support/SeriesPlot.h"
 
 #include <gtest/gtest.h>
@@ -79,3 +80,46 @@ TEST(PlotPointFigure, LegendAndStream) {
 }
 
 }  // namespace
+
+// A chart at its real size on a shown form: the symbols belong to the chart
+// the series is added to, so a change to one shows at once.
+class PointFigureOnAForm : public FormTest {};
+
+TEST_F(PointFigureOnAForm, SymbolChangesRepaintTheShownChart) {
+    FForm = NewForm<TForm>(nullptr);
+    FForm->SetBorderStyle(bsNone);
+    FForm->SetBounds(20, 20, 420, 320);
+    auto* chart = new TChart(FForm);
+    chart->SetBounds(0, 0, 400, 300);
+    chart->SetParent(FForm);
+    chart->SetView3D(false);
+    chart->Legend()->SetVisible(false);
+    auto* s = new TPointFigureSeries(FForm);
+    chart->AddSeries(s);
+    s->Marks()->SetVisible(false);
+    // A falling column 2..6, then a rising one 3..9.
+    s->AddOHLC(0, 0, 6, 2, 0);
+    s->AddOHLC(1, 0, 9, 4, 0);
+    EXPECT_EQ(s->UpSymbol()->Parent(), chart);
+    EXPECT_EQ(s->DownSymbol()->Parent(), chart);
+    FForm->Show();
+    Settle();
+    auto count = [&](TColor c) {
+        int n = 0;
+        for (int y = 0; y < 300; ++y)
+            for (int x = 0; x < 400; ++x)
+                n += GetWindowPixel(FForm->Handle(), x, y) == static_cast<COLORREF>(ColorToRGB(c));
+        return n;
+    };
+    // The crosses are drawn with the symbol's black pen, the circles filled red.
+    EXPECT_EQ(count(clGreen), 0);
+    ASSERT_GT(count(clRed), 0);
+
+    s->UpSymbol()->SetStyle(psRectangle);
+    Settle();
+    EXPECT_GT(count(clGreen), 0) << "the rising column shows green squares";
+    s->DownSymbol()->Brush()->SetColor(clBlue);
+    Settle();
+    EXPECT_EQ(count(clRed), 0);
+    EXPECT_GT(count(clBlue), 0);
+}

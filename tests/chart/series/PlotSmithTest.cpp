@@ -4,7 +4,11 @@
 // series, the grid pens kept on the axes, and the sample values.
 #include "chart/series/PlotSmith.h"
 
+#include "chart/engine/Chart.h"
+#include "platform/win/Forms.h"
+
 #include "support/ComponentText.h"
+#include "support/FormTest.h"
 #include "support/SeriesPlot.h"
 #include "tests/chart/series/RecordedChart.h"
 
@@ -175,4 +179,48 @@ TEST(PlotSmith, StreamKeepsSettingsAndPoints) {
     EXPECT_EQ(r->ResistanceValues()->Value(0), 2);
     EXPECT_EQ(r->ReactanceValues()->Value(1), -1);
     EXPECT_EQ(r->ResistanceValues()->Name(), "Resistance");
+}
+
+// A chart at its real size on a shown form, read back from the window.
+class SmithOnAForm : public FormTest {};
+
+TEST_F(SmithOnAForm, EverySegmentShowsInEveryThreeDView) {
+    FForm = NewForm<TForm>(nullptr);
+    FForm->SetBorderStyle(bsNone);
+    FForm->SetBounds(20, 20, 420, 320);
+    auto* chart = new TChart(FForm);
+    chart->SetBounds(0, 0, 400, 300);
+    chart->SetParent(FForm);
+    chart->Legend()->SetVisible(false);
+    auto* s = new TSmithSeries(FForm);
+    chart->AddSeries(s);
+    s->SetSeriesColor(clRed);
+    s->Pointer()->SetVisible(false);
+    const double points[][2] = {{0, 0.5}, {0.8, 0.5}, {2, 0.5}, {3, 0.2}};
+    for (const auto& p : points) s->AddPoint(p[0], p[1]);
+    FForm->Show();
+    auto redNear = [&](const TPoint& p) {
+        int n = 0;
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                n += GetWindowPixel(FForm->Handle(), p.x + dx, p.y + dy) == static_cast<COLORREF>(ColorToRGB(clRed));
+        return n;
+    };
+    struct View {
+        bool is3D, orthogonal;
+        int rotation;
+    };
+    for (const View v : {View{false, true, 0}, View{true, true, 345}, View{true, false, 35}, View{true, false, 325}}) {
+        chart->SetView3D(v.is3D);
+        chart->View3DOptions()->SetOrthogonal(v.orthogonal);
+        chart->View3DOptions()->SetRotation(v.rotation);
+        Settle();
+        for (int i = 1; i < 4; ++i) {
+            int x0, y0, x1, y1;
+            ASSERT_TRUE(s->ZToPos(points[i - 1][0], points[i - 1][1], x0, y0));
+            ASSERT_TRUE(s->ZToPos(points[i][0], points[i][1], x1, y1));
+            const TPoint mid = chart->Canvas3D()->Calculate3DPosition((x0 + x1) / 2, (y0 + y1) / 2, s->StartZ);
+            EXPECT_GT(redNear(mid), 0) << "rotation " << v.rotation << (v.is3D ? " 3D" : " 2D") << ", segment " << i;
+        }
+    }
 }
