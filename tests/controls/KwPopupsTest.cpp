@@ -875,6 +875,30 @@ TEST_F(KwColorEditTest, KeysDoNothingAndAltDownOpensThePicker) {
     EXPECT_TRUE(FLog.log.empty());
 }
 
+// Over a drop button the pointer is the arrow, over the text the I-beam: on
+// the framed edit and the date edit; the colour edit, all of it a button,
+// shows no text cursor anywhere.
+TEST_F(KwColorEditTest, TheDropButtonShowsNoTextCursor) {
+    auto* plain = new TKwEdit(FForm);
+    plain->SetParent(FForm);
+    plain->SetBounds(300, 20, 100, 21);
+    plain->SetDropButtonVisible(true);
+    Settle();
+    for (TKwCustomEdit* e : {static_cast<TKwCustomEdit*>(plain), static_cast<TKwCustomEdit*>(FEdit),
+                             static_cast<TKwCustomEdit*>(FColor)}) {
+        SCOPED_TRACE(e->ClassName().c_str());
+        RECT wr;
+        GetWindowRect(e->Handle(), &wr);
+        const int y = (wr.top + wr.bottom) / 2;
+        InputMouseMove(POINT{wr.left + 10, y});
+        Application->ProcessMessages();
+        EXPECT_EQ(GetCursorStandardId(GetCursor()), e == FColor ? IDC_ARROW : IDC_IBEAM);
+        InputMouseMove(POINT{wr.right - 6, y});
+        Application->ProcessMessages();
+        EXPECT_EQ(GetCursorStandardId(GetCursor()), IDC_ARROW);
+    }
+}
+
 TEST_F(KwColorEditTest, APickReportsOnce) {
     bool shown = false;
     const TPoint s = FColor->ClientToScreen(TPoint(10, 10));
