@@ -990,12 +990,9 @@ void TKwTimePicker::Paint() {
         CanvasDrawText(c, i == 0 ? AMText() : PMText(), text, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     }
     if (FShowSetButton) {
-        TRect face = DrawBorder(c, FSetRect, FSetPressed ? fsLowered : fsRaised);
-        c->Brush()->SetColor(FButtonColor);
-        c->FillRect(face);
-        c->Brush()->SetStyle(bsClear);
-        c->Font()->SetColor(FButtonFontColor);
-        CanvasDrawText(c, SetText(), face, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+        c->SetFont(Font());   // not the clock numbers' bold
+        DrawCalendarButtonFace(c, FSetRect, SetText(), FThemeAware, FSetPressed && FLeftDown, flat, FButtonFontColor,
+                               FButtonColor);
     }
 }
 

@@ -405,6 +405,50 @@ TEST_F(KwTimePickerTest, CaptionsResizeAndTheFormatRepaints) {
     EXPECT_GT(inkInTimeBand(), shortText) << "the longer time text shows without another repaint";
 }
 
+// The Set button is the calendar's button face: flat with a flat border,
+// raised otherwise, and pressed (caption moved in) while the left button
+// holds it down.
+TEST_F(KwTimePickerTest, TheSetButtonIsTheCalendarsButtonFace) {
+    FPicker->SetLeft(20);
+    FPicker->SetTop(20);
+    FPicker->SetShowSetButton(true);
+    FPicker->SetCaptionSet("Set");
+    const TPoint at = FPicker->BoundsRect().TopLeft();
+    // Differing pixels between the Set button on the form and the face drawn
+    // into a bitmap of its size.
+    auto differing = [&](bool pressed, bool flat) {
+        FlushPaint();
+        const TRect r = FPicker->SetRect();
+        TBitmap face;   // the picker's size, so the text is centred alike
+        face.SetSize(FPicker->Width(), FPicker->Height());
+        face.Canvas()->SetFont(FPicker->Font());
+        DrawCalendarButtonFace(face.Canvas(), r, "Set", true, pressed, flat, FPicker->ButtonFontColor(),
+                               FPicker->ButtonColor());
+        int n = 0;
+        for (int y = r.Top; y < r.Bottom; ++y)
+            for (int x = r.Left; x < r.Right; ++x)
+                n += GetWindowPixel(FForm->Handle(), at.x + x, at.y + y) !=
+                     static_cast<COLORREF>(ColorToRGB(face.Canvas()->Pixels(x, y)));
+        return n;
+    };
+    for (TFrameStyleEx outer : {fsLowered, fsFlat}) {
+        SCOPED_TRACE(int(outer));
+        FPicker->SetBorderOuter(outer);
+        Settle();
+        const bool flat = outer == fsFlat;
+        EXPECT_EQ(differing(false, flat), 0);
+        const TRect r = FPicker->SetRect();
+        const TPoint s = FPicker->ClientToScreen(TPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
+        InputMouseMove(POINT{s.x, s.y});
+        InputMouseButton(POINT{s.x, s.y}, MouseButton::Left, true);
+        Settle();
+        EXPECT_EQ(differing(true, flat), 0) << "held down";
+        InputMouseButton(POINT{s.x, s.y}, MouseButton::Left, false);
+        Settle();
+        EXPECT_EQ(differing(false, flat), 0) << "let go";
+    }
+}
+
 TEST_F(KwTimePickerTest, ButtonColoursRepaintWhenChanged) {
     auto count = [&](TColor c) {
         FlushPaint();
