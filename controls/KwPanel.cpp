@@ -530,6 +530,11 @@ void TKwCustomGroupBox::Dispatch(TMessage& Message) {
         inherited::Dispatch(Message);
         Invalidate();
         return;
+    case CM_TEXTCHANGED:
+        inherited::Dispatch(Message);
+        // The custom style reserves the caption's height only while there is a caption.
+        if (FGroupStyle == gsCustom) Realign();
+        return;
     case CM_DIALOGCHAR:
         if (IsAccel(static_cast<Word>(Message.WParam), Caption()) && CanFocus()) {
             SelectFirst();

@@ -208,6 +208,23 @@ TEST_F(KwPanelTest, GroupBoxChildrenSitBelowTheCaption) {
     }
 }
 
+// A custom-style box makes room for its caption, or gives it back, as the
+// caption changes, without a resize.
+TEST_F(KwPanelTest, CustomGroupBoxMovesItsChildrenWhenTheCaptionChanges) {
+    TCanvas* measure = FForm->Canvas();
+    measure->SetFont(FForm->Font());
+    const int h = measure->TextHeight("Yy");
+    auto* box = Place<TKwGroupBox>(100, 80);
+    box->SetGroupBoxStyle(gsCustom);
+    TControl* child = ClientChild(box);
+    Settle();
+    EXPECT_EQ(child->Top(), 2);
+    box->SetCaption("Box");
+    EXPECT_EQ(child->Top(), h + 2);
+    box->SetCaption("");
+    EXPECT_EQ(child->Top(), 2);
+}
+
 TEST_F(KwPanelTest, GroupBoxDrawsItsCaptionEmbossedWhenDisabled) {
     auto* box = Place<TKwGroupBox>(100, 60);
     box->SetGroupBoxStyle(gsTopLine);
