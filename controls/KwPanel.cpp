@@ -637,9 +637,10 @@ void TKwCustomGroupBox::Paint() {
         break;
     }
     case gsUnderline:
+        // Just below the caption box, which the caption fills or clips out.
         if (!Empty(box)) {
             c->Pen()->SetColor(fc);
-            Line(c, box.Left, box.Bottom - 1, box.Right, box.Bottom - 1);
+            Line(c, box.Left, box.Bottom, box.Right, box.Bottom);
         }
         break;
     default: break;
