@@ -544,6 +544,35 @@ void TKwCustomComboBox::CloseUp() {
 
 // --- messages ------------------------------------------------------------------------
 
+// The entry is drawn as the platform does it, but the selected entry's focus
+// border is the library's dotted one, and only when the focus-border flag
+// asks for it (the image combo clears it).
+void TKwCustomComboBox::DrawItemMessage(TMessage& Message) {
+    auto* dis = reinterpret_cast<DRAWITEMSTRUCT*>(Message.LParam);
+    if (!dis) return;
+    const TOwnerDrawState state = TOwnerDrawState::FromBits(dis->itemState);
+    const int index = static_cast<int>(dis->itemID);
+    const TRect rect(dis->rcItem.left, dis->rcItem.top, dis->rcItem.right, dis->rcItem.bottom);
+    TCanvas* c = Canvas();
+    PaintOnCanvas(c, dis->hDC, [&] {
+        c->Font()->Assign(Font());
+        c->Brush()->SetColor(Color());
+        if (index >= 0) {
+            if (state.Contains(odSelected)) {
+                c->Brush()->SetColor(clHighlight);
+                c->Font()->SetColor(clHighlightText);
+            }
+            DrawItem(index, rect, state);
+            if (state.Contains(odSelected) && FFocusBorder) DrawFocusBorder(c, rect);
+        } else if (state.Contains(odSelected)) {
+            DrawFocusBorder(c, rect);
+        } else {
+            c->FillRect(rect);
+        }
+    });
+    Message.Result = TRUE;
+}
+
 void TKwCustomComboBox::Dispatch(TMessage& Message) {
     switch (Message.Msg) {
     case WM_KEYDOWN:
@@ -585,6 +614,9 @@ void TKwCustomComboBox::Dispatch(TMessage& Message) {
         } else if (HIWORD(Message.WParam) == CBN_SELENDCANCEL) {
             SelEndCancel();
         }
+        return;
+    case CN_DRAWITEM:
+        DrawItemMessage(Message);
         return;
     case CN_DELETEITEM: {
         auto* dis = reinterpret_cast<DELETEITEMSTRUCT*>(Message.LParam);

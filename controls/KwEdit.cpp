@@ -290,6 +290,11 @@ void TKwCustomEdit::Dispatch(TMessage& Message) {
             }
         }
         return;
+    case WM_SETCURSOR:
+        // Over the drop button the pointer is the one for no particular place, not the text cursor.
+        if (FCursorOnButton && FDropButtonVisible)
+            Message.LParam = MAKELPARAM(static_cast<int>(HTNOWHERE), static_cast<int>(HIWORD(Message.LParam)));
+        break;
     case WM_RBUTTONDOWN:
         if (FCursorOnButton && FDropButtonVisible) {
             Message.Result = 0;

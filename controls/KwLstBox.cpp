@@ -1015,10 +1015,7 @@ void TKwEditListBox::ShowEditor() {
     FEditedText = GetItems()->Strings(FCurrentIndex);
     FEditedObject = GetItems()->Objects(FCurrentIndex);
     FEdit->SetText(FEditedText);
-    if (!DoShowingEditor(FCurrentIndex)) {
-        SetItemIndex(FCurrentIndex);
-        return;
-    }
+    if (!DoShowingEditor(FCurrentIndex)) return;   // the selection stays cleared
     TRect r = ItemRect(FCurrentIndex);
     r = TRect(r.Left, r.Top - 2, r.Right, r.Bottom + 2);
     SizeEditRect(FCurrentIndex, r);

@@ -530,6 +530,11 @@ void TKwCustomGroupBox::Dispatch(TMessage& Message) {
         inherited::Dispatch(Message);
         Invalidate();
         return;
+    case CM_TEXTCHANGED:
+        inherited::Dispatch(Message);
+        // The custom style reserves the caption's height only while there is a caption.
+        if (FGroupStyle == gsCustom) Realign();
+        return;
     case CM_DIALOGCHAR:
         if (IsAccel(static_cast<Word>(Message.WParam), Caption()) && CanFocus()) {
             SelectFirst();
@@ -632,9 +637,10 @@ void TKwCustomGroupBox::Paint() {
         break;
     }
     case gsUnderline:
+        // Just below the caption box, which the caption fills or clips out.
         if (!Empty(box)) {
             c->Pen()->SetColor(fc);
-            Line(c, box.Left, box.Bottom - 1, box.Right, box.Bottom - 1);
+            Line(c, box.Left, box.Bottom, box.Right, box.Bottom);
         }
         break;
     default: break;

@@ -307,6 +307,7 @@ bool TKwPopupPanel::Popup(TControl* Control, int X, int Y) {
     try {
         DoPopup();
         HandleNeeded();
+        SizeToControls();
         FPopupWindow = new TKwPopup(this);
         FPopupWindow->SetBorderOuter(BorderOuter());
         FPopupWindow->SetFlatColor(FlatColor());
@@ -323,6 +324,34 @@ bool TKwPopupPanel::Popup(TControl* Control, int X, int Y) {
     FPopupControl = nullptr;
     FPopupWindow = nullptr;
     return result;
+}
+
+// With AutoSize the panel, and so the drop-down, wraps what it holds: the
+// controls move to the inside of the frame and the panel takes their extent
+// plus the frame.
+void TKwPopupPanel::SizeToControls() {
+    if (!AutoSize()) return;
+    bool any = false;
+    TRect extent;
+    for (int i = 0; i < ControlCount(); ++i) {
+        const TControl* c = Controls(i);
+        if (!c->Visible()) continue;
+        const TRect b = c->BoundsRect();
+        extent = any ? TRect(std::min(extent.Left, b.Left), std::min(extent.Top, b.Top), std::max(extent.Right, b.Right),
+                             std::max(extent.Bottom, b.Bottom))
+                     : b;
+        any = true;
+    }
+    if (!any) return;
+    TRect inside(0, 0, Width(), Height());
+    AdjustClientRect(inside);
+    const int dx = inside.Left - extent.Left, dy = inside.Top - extent.Top;
+    if (dx != 0 || dy != 0)
+        for (int i = 0; i < ControlCount(); ++i) {
+            TControl* c = Controls(i);
+            if (c->Visible() && c->Align() == alNone) c->SetBounds(c->Left() + dx, c->Top() + dy, c->Width(), c->Height());
+        }
+    SetBounds(Left(), Top(), extent.Width() + Width() - inside.Width(), extent.Height() + Height() - inside.Height());
 }
 
 void TKwPopupPanel::Close(TObject*) {
@@ -437,7 +466,9 @@ bool TKwPopup::Popup(TControl* Control, TAlignment Alignment, int X, int Y) {
     HandleNeeded();
     SetBounds(left, top, w, h);
     SetWindowPos(WindowHandle(), nullptr, left, top, w, h, SWP_SHOWWINDOW | SWP_NOACTIVATE | SWP_NOZORDER);
-    FVisible = true;
+    // Through the property, so the controls moved in while the window was
+    // hidden are shown with it.
+    SetVisible(true);
     FCancelled = true;
     // A caller that held the mouse (a drop button pressed) lets it go, so
     // presses reach the drop-down.
@@ -456,7 +487,7 @@ void TKwPopup::CleanUp() {
     if (HandleAllocated())
         SetWindowPos(WindowHandle(), nullptr, 0, 0, 0, 0,
                      SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    FVisible = false;
+    SetVisible(false);
     MoveControls(this, FPanel);
 }
 
@@ -500,6 +531,8 @@ void TKwPopup::RunLoop() {
         default:
             if (m.message >= WM_KEYDOWN && m.message <= 264) {
                 PeekMessage(&m, nullptr, m.message, m.message, PM_REMOVE);
+                // A key's character follows it through the loop to the keyboard target.
+                TranslateMessage(&m);
                 if (HandleAllocated()) SendMessage(WindowHandle(), m.message, m.wParam, m.lParam);
                 continue;
             }
@@ -990,12 +1023,9 @@ void TKwTimePicker::Paint() {
         CanvasDrawText(c, i == 0 ? AMText() : PMText(), text, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     }
     if (FShowSetButton) {
-        TRect face = DrawBorder(c, FSetRect, FSetPressed ? fsLowered : fsRaised);
-        c->Brush()->SetColor(FButtonColor);
-        c->FillRect(face);
-        c->Brush()->SetStyle(bsClear);
-        c->Font()->SetColor(FButtonFontColor);
-        CanvasDrawText(c, SetText(), face, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+        c->SetFont(Font());   // not the clock numbers' bold
+        DrawCalendarButtonFace(c, FSetRect, SetText(), FThemeAware, FSetPressed && FLeftDown, flat, FButtonFontColor,
+                               FButtonColor);
     }
 }
 

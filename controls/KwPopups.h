@@ -65,6 +65,7 @@ protected:
 
 private:
     friend class TKwPopup;
+    void SizeToControls();
     TControl* FPopupControl = nullptr;
     TKwPopup* FPopupWindow = nullptr;
     bool FControlGone = false;

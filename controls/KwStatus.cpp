@@ -1567,8 +1567,29 @@ void TKwMarqueeStatus::DrawCaption(const AnsiString& S) {
     b->SetFont(Font());
     b->Font()->SetColor(FCaptionColor);
     b->Brush()->SetStyle(bsSolid);
-    b->Brush()->SetColor(FFillColor);
-    b->FillRect(TRect(0, 0, k.Width(), k.Height()));
+    auto* bar = dynamic_cast<TKwStatusBar*>(Parent());
+    if (FTransparent && bar && bar->Width() > 0 && bar->Height() > 0) {
+        // See-through: the text scrolls over what the bar shows there, its
+        // gradient or its colour, taken from where the buffer lands.
+        TBitmap under;
+        under.SetSize(bar->Width(), bar->Height());
+        TCanvas* u = under.Canvas();
+        const TRect all(0, 0, bar->Width(), bar->Height());
+        if (bar->VisualStyle() == vsGradient) {
+            TColor first, second;
+            bar->GetGradientColors(first, second);
+            PaintGradient(u, all, bar->GradientDirection(), first, second, 1);
+        } else {
+            u->Brush()->SetStyle(bsSolid);
+            u->Brush()->SetColor(Color());
+            u->FillRect(all);
+        }
+        const int x0 = Left() + FBorderWidth + 1, y0 = Top() + FBorderWidth + 1;
+        b->CopyRect(TRect(0, 0, k.Width(), k.Height()), u, TRect(x0, y0, x0 + k.Width(), y0 + k.Height()));
+    } else {
+        b->Brush()->SetColor(FFillColor);
+        b->FillRect(TRect(0, 0, k.Width(), k.Height()));
+    }
     b->Brush()->SetStyle(bsClear);
     const int y = k.Top + (k.Height() - b->TextHeight("Pp")) / 2 - FBorderWidth - 1;
     TRect clip(0, 0, k.Width(), k.Height());

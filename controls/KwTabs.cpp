@@ -23,24 +23,14 @@ bool Horizontal(TKwTabOrientation o) { return o == toTop || o == toBottom; }
 
 // Caption lines without their accelerator marks: "&&" is one "&", the first
 // single "&" goes unless it ends the line.
+// The line as drawn: only its first marker counts (a doubled one stands for
+// one ampersand, a single one goes, except as the last character); later
+// ampersands show as they are.
 AnsiString MeasuredLine(const std::string& line) {
-    std::string out;
-    bool marked = false;
-    for (size_t i = 0; i < line.size(); ++i) {
-        if (line[i] == '&' && i + 1 < line.size()) {
-            if (line[i + 1] == '&') {
-                out += '&';
-                ++i;
-                continue;
-            }
-            if (!marked) {
-                marked = true;
-                continue;
-            }
-        }
-        out += line[i];
-    }
-    return AnsiString(out.c_str());
+    const size_t at = line.find('&');
+    if (at == std::string::npos || at + 1 >= line.size()) return AnsiString(line.c_str());
+    const size_t drop = line[at + 1] == '&' ? at + 1 : at;
+    return AnsiString((line.substr(0, drop) + line.substr(drop + 1)).c_str());
 }
 
 std::vector<std::string> Lines(const AnsiString& text) {
@@ -653,35 +643,45 @@ void TKwCustomTabControl::CalcMetrics() {
         return c;
     }();
 
-    // Rows: assume one more until the tabs fit. The count never exceeds the
-    // visible tabs, and stops when no length is left for a row.
+    // Rows: assume one, lay the tabs out against U = the strip less both
+    // margins (less one indent per further row), and assume one more row
+    // while they do not fit. A tab that fits no row stands alone on its own.
     if (FMultiLine && visibleCount > 0) {
-        int assumed = 1;
-        for (;;) {
+        std::vector<int> order;
+        for (int i = 0; i < n; ++i)
+            if (FTabData->Items(i)->Visible) order.push_back(i);
+        for (int assumed = 1;; ++assumed) {
             const int limit = UsableLength() - (assumed - 1) * FRowIndent;
             int used = 1, x = FMargin;
-            bool rowEmpty = true;
-            bool fits = true;
-            for (int i = 0; i < n; ++i) {
-                if (!FTabData->Items(i)->Visible) continue;
-                const int len = lengths[static_cast<size_t>(i)];
-                if (x + len < limit + FMargin || rowEmpty) {
+            bool rowEmpty = true, again = false;
+            for (size_t k = 0; k < order.size(); ++k) {
+                const int len = lengths[static_cast<size_t>(order[k])];
+                if (x + len < limit) {
                     x += len - step + 1;
                     rowEmpty = false;
                     continue;
                 }
-                ++used;
-                x = FMargin + len - step + 1;
-                if (used > assumed) {
-                    fits = false;
-                    break;
+                const bool more = k + 1 < order.size();
+                if (used < assumed) {
+                    ++used;
+                    if (rowEmpty) {
+                        // Alone on the row it began; the next tab starts the new one.
+                        x = FMargin;
+                        rowEmpty = true;
+                        if (!more) --used;
+                    } else {
+                        x = FMargin + len - step + 1;
+                        rowEmpty = false;
+                    }
+                    continue;
                 }
-            }
-            if (fits || assumed >= visibleCount || limit - FRowIndent <= 0) {
-                FRowExtent = std::min(std::max(used, 1), visibleCount);
+                if (!rowEmpty || more) again = true;
                 break;
             }
-            ++assumed;
+            if (!again || assumed >= visibleCount) {
+                FRowExtent = used;
+                break;
+            }
         }
     }
 
@@ -693,16 +693,25 @@ void TKwCustomTabControl::CalcMetrics() {
     int row = 0;
     const bool reverse = FTabSequence == tsReverse;
     int x = reverse ? -FMargin : FMargin;
-    bool rowHasTab = false;
+    bool breakAfter = false;   // the last tab filled its row alone
+    auto newRow = [&] {
+        x = reverse ? -FMargin : FMargin;
+        rowTop += FRowOverlap - fd;
+        ++row;
+    };
     for (int i = 0; i < n; ++i) {
         TKwTabData* d = FTabData->Items(i);
         if (!d->Visible) continue;
         const int len = lengths[static_cast<size_t>(i)];
-        if (FMultiLine && rowHasTab && row + 1 < FRowExtent &&
-            (reverse ? x - len <= -(u + FMargin) : x + len >= u + FMargin)) {
-            x = reverse ? -FMargin : FMargin;
-            rowTop += FRowOverlap - fd;
-            ++row;
+        if (breakAfter) {
+            newRow();
+            breakAfter = false;
+        }
+        if (FMultiLine && (reverse ? x - len <= -u : x + len >= u)) {
+            if (x == (reverse ? -FMargin : FMargin))
+                breakAfter = true;
+            else
+                newRow();
         }
         if (reverse) {
             d->RawRect = TRect(x - len, rowTop, x, rowTop + fd);
@@ -712,7 +721,6 @@ void TKwCustomTabControl::CalcMetrics() {
             x += len - step + 1;
         }
         d->Row = row;
-        rowHasTab = true;
     }
     if (reverse) {
         const int shift = FMultiLine ? Width() : std::abs(x);

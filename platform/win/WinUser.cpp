@@ -917,8 +917,19 @@ DWORD TimeToNextTimer() {
 // An input message taken from the queue brings the key state it was made
 // with; a key goes to the window that has the focus when it is taken, so keys
 // typed ahead follow focus changes made by the keys before them.
+// The menu key (Alt or F10) while nothing else was pressed since it went down.
+WPARAM& MenuKeyAlone() {
+    static WPARAM key = 0;
+    return key;
+}
+
 void ApplyInputState(MSG& m) {
     auto& s = S();
+    // Any other key taken from the queue ends the menu key's "alone", also one
+    // that a control handles without the default procedure (Alt+Down opening
+    // a drop-down, whose release of Alt must not open the menu).
+    if ((m.message == WM_KEYDOWN || m.message == WM_SYSKEYDOWN) && m.wParam != VK_MENU && m.wParam != VK_F10)
+        MenuKeyAlone() = 0;
     auto& states = s.inputStates;
     for (auto it = states.begin(); it != states.end(); ++it) {
         const MSG& x = it->msg;
@@ -1246,14 +1257,6 @@ LRESULT DefSubclassProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
         if (it->window == w) return CallChainFrom(w, it->position, msg, wp, lp);
     return w->proc ? w->proc(wnd, msg, wp, lp) : DefWindowProc(wnd, msg, wp, lp);
 }
-
-namespace {
-// The menu key (Alt or F10) while nothing else was pressed since it went down.
-WPARAM& MenuKeyAlone() {
-    static WPARAM key = 0;
-    return key;
-}
-}  // namespace
 
 LRESULT DefWindowProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
     Window* w = Find(wnd);

@@ -430,6 +430,76 @@ TEST_F(KwCmboBxTest, ImageComboFreesItsItemsAfterTheirEventHoweverTheyGo) {
 
 namespace {
 
+// The selected entry's focus border follows the combo's own flag, closed and
+// dropped: the plain framed combo draws its dotted border in black, the image
+// combo (which clears the flag) none; neither the platform's inverted one.
+TEST_F(KwCmboBxTest, TheFocusBorderAroundTheSelectedEntryFollowsTheFlag) {
+    struct Fill : TObject {
+        TCustomComboBox* combo = nullptr;
+        void Draw(TWinControl*, int, TRect r, TOwnerDrawState) {
+            combo->Canvas()->Brush()->SetColor(clLime);
+            combo->Canvas()->FillRect(r);
+        }
+    };
+    const COLORREF lime = RGB(0, 255, 0), black = RGB(0, 0, 0);
+    // The pixels of the drawn entry in a window: those of the box around the
+    // lime fill, lime or not.
+    struct Seen {
+        int other = 0, black = 0;
+    };
+    auto look = [&](HWND wnd) {
+        RECT cr;
+        GetClientRect(wnd, &cr);
+        const int w = cr.right, h = cr.bottom;
+        int l = w, t = h, r = -1, b = -1;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                if (GetWindowPixel(wnd, x, y) == lime) {
+                    l = std::min(l, x), t = std::min(t, y), r = std::max(r, x), b = std::max(b, y);
+                }
+        Seen seen;
+        for (int y = t; y <= b; ++y)
+            for (int x = l; x <= r; ++x) {
+                const COLORREF c = GetWindowPixel(wnd, x, y);
+                if (c == black) ++seen.black;
+                else if (c != lime) ++seen.other;
+            }
+        EXPECT_GT(r - l, 10) << "an entry was drawn";
+        return seen;
+    };
+    for (bool image : {false, true}) {
+        SCOPED_TRACE(image ? "image combo" : "framed combo");
+        auto* f = NewForm<TForm>(nullptr);
+        FOwned.push_back(f);
+        f->SetBorderStyle(bsNone);
+        f->SetBounds(100, 100, 300, 200);
+        TKwCustomComboBox* combo = image ? static_cast<TKwCustomComboBox*>(new TKwImageComboBox(f)) : new TKwComboBox(f);
+        combo->SetParent(f);
+        combo->SetStyle(csOwnerDrawFixed);
+        combo->SetBounds(8, 8, 150, 21);
+        Fill fill;
+        fill.combo = combo;
+        combo->OnDrawItem = TDrawItemEvent(&fill, &Fill::Draw);
+        for (const char* s : {"one", "two", "three"}) combo->Items()->Add(s);
+        f->Show();
+        combo->SetFocus();
+        combo->SetItemIndex(1);
+        Settle();
+        Seen closed = look(combo->Handle());
+        EXPECT_EQ(closed.other, 0) << "no inverted dots";
+        EXPECT_EQ(closed.black > 0, !image);
+        combo->SetDroppedDown(true);
+        Settle();
+        ASSERT_NE(combo->ListHandle(), nullptr);
+        Seen dropped = look(combo->ListHandle());
+        EXPECT_EQ(dropped.other, 0) << "no inverted dots";
+        EXPECT_EQ(dropped.black > 0, !image);
+        combo->SetDroppedDown(false);
+        combo->OnDrawItem = TDrawItemEvent();
+        Settle();
+    }
+}
+
 TEST_F(KwCmboBxTest, ColourComboListsItsEntriesKeepsRenamedNamesAndSelectsCustomForAnyColour) {
     auto* f = NewForm<TForm>(nullptr);
     FOwned.push_back(f);

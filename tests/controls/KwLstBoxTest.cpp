@@ -389,6 +389,8 @@ TEST_F(KwEditRankTest, F2EditsTheCaretItemEnterStoresEscapeDiscards) {
     list->OnShowingEditor = TKwShowingEditorEvent(&FSink, &TSink::Showing);
     Key(VK_F2);
     EXPECT_FALSE(list->PopupVisible());
+    EXPECT_EQ(list->ItemIndex(), -1) << "a refused editor leaves the selection cleared";
+    EXPECT_FALSE(list->Selected(1));
     list->OnShowingEditor = TKwShowingEditorEvent();
     list->OnItemChanged = TKwItemChangedEvent();
 }

@@ -208,6 +208,47 @@ TEST_F(KwPanelTest, GroupBoxChildrenSitBelowTheCaption) {
     }
 }
 
+// A custom-style box makes room for its caption, or gives it back, as the
+// caption changes, without a resize.
+TEST_F(KwPanelTest, CustomGroupBoxMovesItsChildrenWhenTheCaptionChanges) {
+    TCanvas* measure = FForm->Canvas();
+    measure->SetFont(FForm->Font());
+    const int h = measure->TextHeight("Yy");
+    auto* box = Place<TKwGroupBox>(100, 80);
+    box->SetGroupBoxStyle(gsCustom);
+    TControl* child = ClientChild(box);
+    Settle();
+    EXPECT_EQ(child->Top(), 2);
+    box->SetCaption("Box");
+    EXPECT_EQ(child->Top(), h + 2);
+    box->SetCaption("");
+    EXPECT_EQ(child->Top(), 2);
+}
+
+// The underline style draws its line in the frame colour along the bottom
+// edge of the caption box, opaque or transparent.
+TEST_F(KwPanelTest, UnderlineGroupBoxShowsItsLineBelowTheCaption) {
+    TCanvas* measure = FForm->Canvas();
+    measure->SetFont(FForm->Font());
+    const int cy = measure->TextHeight("Box");
+    for (bool transparent : {false, true}) {
+        auto* box = Place<TKwGroupBox>(100, 60);
+        box->SetGroupBoxStyle(gsUnderline);
+        box->SetCaption("Box");
+        box->SetColor(clWhite);
+        box->SetFlatColor(clBlue);
+        box->SetFlatColorAdjustment(0);
+        box->SetTransparent(transparent);
+        Settle();
+        const int y = 10 + cy + 2;
+        for (int x = 10; x < 110; ++x) ASSERT_EQ(Pixel(x, y), Rgb(clBlue)) << x << " transparent " << transparent;
+        EXPECT_NE(Pixel(50, y + 1), Rgb(clBlue));
+        EXPECT_NE(Pixel(50, y - 1), Rgb(clBlue));
+        delete box;
+        Settle();
+    }
+}
+
 TEST_F(KwPanelTest, GroupBoxDrawsItsCaptionEmbossedWhenDisabled) {
     auto* box = Place<TKwGroupBox>(100, 60);
     box->SetGroupBoxStyle(gsTopLine);

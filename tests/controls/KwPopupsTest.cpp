@@ -103,6 +103,7 @@ TEST_F(KwDateTextTest, ATextWithoutANumberIsNoTimeNotMidnight) {
 // --- the popup host ------------------------------------------------------------------
 
 #include "platform/StdCtrls.h"
+#include "platform/stdctrls/ExtCtrls.h"
 #include "platform/win/Forms.h"
 #include "support/ComponentText.h"
 #include "support/FormTest.h"
@@ -136,6 +137,7 @@ protected:
         FCaller->SetBounds(100, 200, 200, 21);
         FPanel = new TKwPopupPanel(FForm);
         FPanel->SetParent(FForm);
+        FPanel->SetAutoSize(false);   // the placement cases need a fixed size
         FPanel->SetBounds(0, 0, 150, 100);
         FChild = new TButton(FForm);
         FChild->SetParent(FPanel);
@@ -212,6 +214,74 @@ TEST_F(KwPopupTest, EscAndClicksOutsideDismiss) {
     EXPECT_FALSE(FPanel->Popup(FCaller));
     Application->ProcessMessages();
     EXPECT_EQ(FLog.log, (std::vector<std::string>{"popup", "close"})) << "the click is not delivered";
+}
+
+// The drop-down as a user meets it: its windowed controls are shown, and a
+// click on one inside a panel of its own is handled like any click there.
+TEST_F(KwPopupTest, ControlsInTheDropDownAreShownAndTakeClicks) {
+    auto* group = new TPanel(FForm);
+    group->SetParent(FPanel);
+    group->SetBounds(10, 40, 130, 50);
+    auto* inner = new TButton(FForm);
+    inner->SetParent(group);
+    inner->SetBounds(5, 10, 60, 25);
+    inner->OnClick = TNotifyEvent(FPanel, &TKwPopupPanel::Close);
+    bool shown = false, innerShown = false;
+    FActor->Later([&] {
+        shown = IsWindowVisible(FChild->Handle()) != FALSE;
+        innerShown = IsWindowVisible(inner->Handle()) != FALSE;
+        const TPoint s = inner->ClientToScreen(TPoint(30, 12));
+        InputMouseMove(POINT{s.x, s.y});
+        InputMouseButton(POINT{s.x, s.y}, MouseButton::Left, true);
+        InputMouseButton(POINT{s.x, s.y}, MouseButton::Left, false);
+        Key(VK_ESCAPE);   // dismisses what the click did not close
+    });
+    EXPECT_TRUE(FPanel->Popup(FCaller)) << "the click on the button inside the panel picks";
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(innerShown);
+    EXPECT_EQ(inner->Parent(), group);
+    EXPECT_EQ(group->Parent(), FPanel);
+}
+
+// The keyboard reaches the first enabled windowed child, characters included.
+TEST_F(KwPopupTest, CharactersReachAnEditInTheDropDown) {
+    FChild->SetEnabled(false);
+    auto* edit = new TEdit(FForm);
+    edit->SetParent(FPanel);
+    edit->SetBounds(10, 50, 100, 21);
+    std::string typed;
+    FActor->Later([&] {
+        for (char c : std::string("ab1")) {
+            InputKey(static_cast<WORD>(c >= 'a' ? c - 32 : c), true, c);
+            InputKey(static_cast<WORD>(c >= 'a' ? c - 32 : c), false);
+        }
+        InputKey(VK_ESCAPE, true);
+        InputKey(VK_ESCAPE, false);
+    });
+    EXPECT_FALSE(FPanel->Popup(FCaller));
+    EXPECT_EQ(std::string(edit->Text().c_str()), "ab1");
+}
+
+// With AutoSize the drop-down is the size of what it holds, inside its frame.
+TEST_F(KwPopupTest, AnAutoSizedDropDownFitsItsControls) {
+    FPanel->SetAutoSize(true);
+    TRect drop, child;
+    FActor->Later([&] {
+        drop = FPanel->PopupWindow()->BoundsRect();
+        const TPoint tl = FChild->ClientToScreen(TPoint(0, 0));
+        child = TRect(tl.x, tl.y, tl.x + FChild->Width(), tl.y + FChild->Height());
+        FPanel->Close();
+    });
+    EXPECT_TRUE(FPanel->Popup(FCaller));
+    TRect inside(0, 0, 100, 100);
+    FPanel->AdjustClientRect(inside);
+    const int frame = inside.Left;
+    ASSERT_GT(frame, 0);
+    EXPECT_EQ(drop.Width(), 60 + 2 * frame);
+    EXPECT_EQ(drop.Height(), 25 + 2 * frame);
+    EXPECT_EQ(child.Left - drop.Left, frame);
+    EXPECT_EQ(child.Top - drop.Top, frame);
+    EXPECT_EQ(drop.Right, 300) << "right-justified under the caller";
 }
 
 TEST_F(KwPopupTest, TheLoopEndsWhenItsCallerIsFreed) {
@@ -403,6 +473,50 @@ TEST_F(KwTimePickerTest, CaptionsResizeAndTheFormatRepaints) {
     EXPECT_EQ(FPicker->TimeFormat(), "hh:nn:ss ampm");
     Settle();
     EXPECT_GT(inkInTimeBand(), shortText) << "the longer time text shows without another repaint";
+}
+
+// The Set button is the calendar's button face: flat with a flat border,
+// raised otherwise, and pressed (caption moved in) while the left button
+// holds it down.
+TEST_F(KwTimePickerTest, TheSetButtonIsTheCalendarsButtonFace) {
+    FPicker->SetLeft(20);
+    FPicker->SetTop(20);
+    FPicker->SetShowSetButton(true);
+    FPicker->SetCaptionSet("Set");
+    const TPoint at = FPicker->BoundsRect().TopLeft();
+    // Differing pixels between the Set button on the form and the face drawn
+    // into a bitmap of its size.
+    auto differing = [&](bool pressed, bool flat) {
+        FlushPaint();
+        const TRect r = FPicker->SetRect();
+        TBitmap face;   // the picker's size, so the text is centred alike
+        face.SetSize(FPicker->Width(), FPicker->Height());
+        face.Canvas()->SetFont(FPicker->Font());
+        DrawCalendarButtonFace(face.Canvas(), r, "Set", true, pressed, flat, FPicker->ButtonFontColor(),
+                               FPicker->ButtonColor());
+        int n = 0;
+        for (int y = r.Top; y < r.Bottom; ++y)
+            for (int x = r.Left; x < r.Right; ++x)
+                n += GetWindowPixel(FForm->Handle(), at.x + x, at.y + y) !=
+                     static_cast<COLORREF>(ColorToRGB(face.Canvas()->Pixels(x, y)));
+        return n;
+    };
+    for (TFrameStyleEx outer : {fsLowered, fsFlat}) {
+        SCOPED_TRACE(int(outer));
+        FPicker->SetBorderOuter(outer);
+        Settle();
+        const bool flat = outer == fsFlat;
+        EXPECT_EQ(differing(false, flat), 0);
+        const TRect r = FPicker->SetRect();
+        const TPoint s = FPicker->ClientToScreen(TPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
+        InputMouseMove(POINT{s.x, s.y});
+        InputMouseButton(POINT{s.x, s.y}, MouseButton::Left, true);
+        Settle();
+        EXPECT_EQ(differing(true, flat), 0) << "held down";
+        InputMouseButton(POINT{s.x, s.y}, MouseButton::Left, false);
+        Settle();
+        EXPECT_EQ(differing(false, flat), 0) << "let go";
+    }
 }
 
 TEST_F(KwTimePickerTest, ButtonColoursRepaintWhenChanged) {
@@ -730,6 +844,14 @@ protected:
     }
     static TDateTime D(int y, int m, int d) { return EncodeDate(static_cast<Word>(y), static_cast<Word>(m), static_cast<Word>(d)); }
     std::string Text() { return FEdit->Text().c_str(); }
+    // The calendar of the open drop-down, or none.
+    TKwCalendar* Calendar() {
+        for (int i = 0; i < FEdit->ComponentCount(); ++i)
+            if (auto* p = dynamic_cast<TKwPopupPanel*>(FEdit->Components(i)); p && p->GetActive())
+                for (int j = 0; j < p->ComponentCount(); ++j)
+                    if (auto* c = dynamic_cast<TKwCalendar*>(p->Components(j))) return c;
+        return nullptr;
+    }
     TFormatSettings FSaved;
     TKwDateTimeEdit* FEdit = nullptr;
     TEdit* FOther = nullptr;
@@ -840,6 +962,66 @@ TEST_F(KwDropEditTest, TheCalendarDropsDownAndPicks) {
     EXPECT_EQ(Text(), "11.12.2024");
 }
 
+// The calendar's drop-down as a user meets it: opened by the drop button,
+// the calendar shown whole in it, a day picked with the mouse; and opened by
+// Alt+Down, it stays open when Alt is let go.
+TEST_F(KwDropEditTest, TheCalendarDropDownShowsTheCalendarAndTakesClicks) {
+    FEdit->SetDate(D(2024, 12, 10));
+    TKwCalendar* cal = nullptr;
+    bool visible = false;
+    TRect drop, calendar;
+    RECT er;
+    GetWindowRect(FEdit->Handle(), &er);
+    const POINT button{er.right - 6, (er.top + er.bottom) / 2};
+    InputMouseMove(button);
+    InputMouseButton(button, MouseButton::Left, true);
+    InputMouseButton(button, MouseButton::Left, false);
+    FActor->Later([&] {
+        cal = Calendar();
+        ASSERT_NE(cal, nullptr);
+        visible = IsWindowVisible(cal->Handle()) != FALSE;
+        RECT pr, cr;
+        GetWindowRect(GetParent(cal->Handle()), &pr);
+        GetWindowRect(cal->Handle(), &cr);
+        drop = TRect(pr.left, pr.top, pr.right, pr.bottom);
+        calendar = TRect(cr.left, cr.top, cr.right, cr.bottom);
+        TKwCalendarAreas areas;
+        cal->CalcAreas(areas);
+        const int i = static_cast<int>(D(2024, 12, 19) - cal->GridStart());
+        const TPoint s = cal->ClientToScreen(TPoint(areas[caDays].Left + (i % 7) * cal->CellWidth() + cal->CellWidth() / 2,
+                                                    areas[caDays].Top - 1 + (i / 7) * cal->CellHeight() + cal->CellHeight() / 2));
+        InputMouseMove(POINT{s.x, s.y});
+        InputMouseButton(POINT{s.x, s.y}, MouseButton::Left, true);
+        InputMouseButton(POINT{s.x, s.y}, MouseButton::Left, false);
+        LoopKey(VK_ESCAPE);   // dismisses what the click did not close
+    });
+    Settle();
+    ASSERT_NE(cal, nullptr);
+    EXPECT_TRUE(visible);
+    const int frame = calendar.Left - drop.Left;
+    EXPECT_GT(frame, 0);
+    EXPECT_EQ(drop.Right - calendar.Right, frame) << "the drop-down is sized around the calendar";
+    EXPECT_EQ(calendar.Top - drop.Top, frame);
+    EXPECT_EQ(drop.Bottom - calendar.Bottom, frame);
+    EXPECT_EQ(Text(), "19.12.2024");
+
+    bool open = false;
+    FEdit->SetFocus();
+    InputKey(VK_MENU, true);
+    InputKey(VK_DOWN, true);
+    InputKey(VK_DOWN, false);
+    InputKey(VK_MENU, false);
+    FActor->Later([&] {
+        open = Calendar() != nullptr;
+        LoopKey(VK_RIGHT);
+        LoopKey(VK_RETURN);
+        LoopKey(VK_ESCAPE);
+    });
+    Settle();
+    EXPECT_TRUE(open) << "letting Alt go leaves the drop-down open";
+    EXPECT_EQ(Text(), "20.12.2024");
+}
+
 class KwColorEditTest : public KwDropEditTest {
 protected:
     void SetUp() override {
@@ -873,6 +1055,30 @@ TEST_F(KwColorEditTest, KeysDoNothingAndAltDownOpensThePicker) {
     EXPECT_TRUE(opened);
     EXPECT_EQ(FColor->SelectedColor(), clNone) << "a cancelled picker changes nothing";
     EXPECT_TRUE(FLog.log.empty());
+}
+
+// Over a drop button the pointer is the arrow, over the text the I-beam: on
+// the framed edit and the date edit; the colour edit, all of it a button,
+// shows no text cursor anywhere.
+TEST_F(KwColorEditTest, TheDropButtonShowsNoTextCursor) {
+    auto* plain = new TKwEdit(FForm);
+    plain->SetParent(FForm);
+    plain->SetBounds(300, 20, 100, 21);
+    plain->SetDropButtonVisible(true);
+    Settle();
+    for (TKwCustomEdit* e : {static_cast<TKwCustomEdit*>(plain), static_cast<TKwCustomEdit*>(FEdit),
+                             static_cast<TKwCustomEdit*>(FColor)}) {
+        SCOPED_TRACE(e->ClassName().c_str());
+        RECT wr;
+        GetWindowRect(e->Handle(), &wr);
+        const int y = (wr.top + wr.bottom) / 2;
+        InputMouseMove(POINT{wr.left + 10, y});
+        Application->ProcessMessages();
+        EXPECT_EQ(GetCursorStandardId(GetCursor()), e == FColor ? IDC_ARROW : IDC_IBEAM);
+        InputMouseMove(POINT{wr.right - 6, y});
+        Application->ProcessMessages();
+        EXPECT_EQ(GetCursorStandardId(GetCursor()), IDC_ARROW);
+    }
 }
 
 TEST_F(KwColorEditTest, APickReportsOnce) {

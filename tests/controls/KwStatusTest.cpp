@@ -437,6 +437,35 @@ TEST_F(KwStatusTest, TheMarqueeScrollsThroughThePane) {
     EXPECT_EQ(m->ScrollSize(), 1);
 }
 
+// A see-through marquee on a gradient bar shows the bar's gradient behind
+// its text, row for row, not a block of its fill colour.
+TEST_F(KwStatusTest, ATransparentMarqueeShowsTheBarsGradientBehindItsText) {
+    MakeForm(bsNone, 400);
+    TKwStatusBar* bar = Bar();
+    bar->SetVisualStyle(vsGradient);
+    bar->SetGradientColorStyle(gcsCustom);
+    bar->SetGradientColorStart(clBlue);
+    bar->SetGradientColorStop(clYellow);
+    bar->SetGradientDirection(KwCommon::gdHorizontalEnd);
+    auto* m = new TKwMarqueeStatus(FForm);
+    m->SetParent(bar);
+    m->SetAlign(alLeft);
+    m->SetWidth(100);
+    m->SetCaption("Scrolling text");
+    m->SetScrolling(false);   // the text waits beyond the right edge
+    Settle();
+    ASSERT_TRUE(m->Transparent());
+    const TRect k = m->GetCaptionRect();
+    int differing = 0;
+    for (int y = k.Top; y < k.Bottom; ++y) {
+        const int formY = bar->Top() + m->Top() + y;
+        const COLORREF under = Pixel(300, formY);   // the bar itself, no pane there
+        for (int x = k.Left; x < k.Right; ++x) differing += Pixel(m->Left() + x, formY) != under;
+    }
+    EXPECT_EQ(differing, 0);
+    EXPECT_NE(Pixel(300, bar->Top() + 2), Pixel(300, bar->Top() + bar->Height() - 3)) << "the bar is a gradient";
+}
+
 }  // namespace
 
 namespace {

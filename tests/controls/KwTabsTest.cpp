@@ -247,6 +247,58 @@ TEST_F(KwTabsTest, TooManyTabsNeedTheScrollerOrRows) {
     EXPECT_EQ(narrow->RowExtent(), 2);
 }
 
+// Rows break where a tab reaches U = strip length - 2 * Margin (less an indent
+// per further row), the margin counted once at each end, not added to U.
+TEST_F(KwTabsTest, MultiLineRowsBreakAtTheStripLessBothMargins) {
+    {
+        TKwTabControl* wide = Tabs({"Thermostabilization", "Heat load one", "Heat load two", "Thermistor"}, 1200, 150);
+        std::vector<int> lengths;
+        for (int i = 0; i < 4; ++i) lengths.push_back(wide->TabDataList()->Items(i)->RawRect.Width());
+        ASSERT_EQ(lengths, (std::vector<int>{120, 93, 92, 79})) << "the lengths the rows below are worked out from";
+        ASSERT_EQ(wide->GetTabOffset(wide->FixedDimension()), 9);
+        ASSERT_EQ(wide->RowIndent(), 5);
+        delete wide;
+    }
+    const struct {
+        int Margin, Width;
+        std::vector<int> Rows;   // of each tab
+        int LastLeft;            // the last tab's left end
+    } cases[] = {
+        {0, 189, {0, 1, 2, 2}, 84}, {0, 230, {0, 0, 1, 1}, 84}, {3, 189, {0, 1, 2, 2}, 87},
+        {3, 200, {0, 1, 1, 2}, 3},  {6, 189, {0, 1, 2, 3}, 6},  {6, 200, {0, 1, 2, 2}, 90},
+        {6, 230, {0, 1, 1, 2}, 6},  {6, 260, {0, 0, 1, 1}, 90},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "margin " << c.Margin << " width " << c.Width);
+        TKwTabControl* t = Tabs({"Thermostabilization", "Heat load one", "Heat load two", "Thermistor"}, c.Width, 150);
+        t->SetMultiLine(true);
+        t->SetMargin(c.Margin);
+        t->CheckCalcNeeded();
+        std::vector<int> rows;
+        for (int i = 0; i < 4; ++i) rows.push_back(t->TabDataList()->Items(i)->Row);
+        EXPECT_EQ(rows, c.Rows);
+        EXPECT_EQ(t->RowExtent(), c.Rows.back() + 1);
+        EXPECT_EQ(t->TabDataList()->Items(3)->RawRect.Left, c.LastLeft);
+        delete t;
+    }
+}
+
+// Only a line's first accelerator marker counts, in the measure as in the
+// drawing: the tab is as wide as the text it shows.
+TEST_F(KwTabsTest, CaptionsMeasureAsTheyAreDrawn) {
+    TKwTabControl* t = Tabs({"A&&B&C"}, 300, 100);
+    TBitmap scratch;
+    scratch.SetSize(1, 1);
+    scratch.Canvas()->SetFont(t->Font());
+    auto width = [&](const char* s) { return static_cast<int>(scratch.Canvas()->TextExtent(s).cx); };
+    const std::pair<const char*, const char*> shown[] = {
+        {"A&&B&C", "A&B&C"}, {"A&B&C", "AB&C"}, {"&&AB", "&AB"}, {"AB&", "AB&"}, {"A&B&&C", "AB&&C"}, {"ABC", "ABC"},
+    };
+    for (const auto& [caption, text] : shown) EXPECT_EQ(t->CalcTextExtent(caption).cx, width(text)) << caption;
+    const TRect face = t->CalcTabFaceRect(t->CalcMappedTabRect(0));
+    EXPECT_GE(face.Width(), width("A&B&C")) << "the tab holds the text it draws";
+}
+
 TEST_F(KwTabsTest, SelectionAsksFirstAndReportsOnce) {
     TKwTabControl* t = Tabs({"One", "Two", "Three"});
     TabEvents e;
