@@ -13,6 +13,7 @@
 #include "support/LoopbackFtpServer.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/PeakMemory.h"
+#include "support/ScriptedFtpServer.h"
 
 #include <gtest/gtest.h>
 
@@ -132,6 +133,58 @@ TEST_F(PlotURLTest, AChartLoadsFromAnFtpAddress) {
     web.Execute();
     ASSERT_EQ(target.SeriesCount(), 1);
     EXPECT_EQ(target.GetSeries(0)->YValue(0), 7);
+}
+
+// The size an FTP server gives is checked: one that is no number refuses
+// the download, and a body shorter than the size is an error, never a chart
+// cut short.
+TEST_F(PlotURLTest, AnFtpSizeThatIsNoSizeOrAShortBodyIsAnError) {
+    TChart source(nullptr);
+    auto* series = new TChartSeries(&source);
+    series->SetName("Remote");
+    source.AddSeries(series);
+    for (int i = 0; i < 400; ++i) series->AddXY(i, i % 7);
+    const std::string body = ChartStream(&source);
+    const std::string size = std::to_string(body.size());
+    struct Case {
+        std::string sizeAnswer;
+        long long sent;
+        DWORD code;
+    };
+    const Case cases[] = {
+        {"213 -5", -1, ERROR_HTTP_INVALID_SERVER_RESPONSE},
+        {"213 +" + size, -1, ERROR_HTTP_INVALID_SERVER_RESPONSE},
+        {"213 size " + size, -1, ERROR_HTTP_INVALID_SERVER_RESPONSE},
+        {"213 ", -1, ERROR_HTTP_INVALID_SERVER_RESPONSE},
+        {"213 " + size, 5, ERROR_INTERNET_CONNECTION_ABORTED},
+        {"213 " + size, static_cast<long long>(body.size()) - 1, ERROR_INTERNET_CONNECTION_ABORTED},
+    };
+    for (const Case& c : cases) {
+        ScriptedFtpServer ftp(body, c.sizeAnswer, c.sent);
+        TMemoryStream stream;
+        EXPECT_EQ(DownloadURL(ftp.Url("/chart.plot").c_str(), &stream), static_cast<int>(c.code)) << c.sizeAnswer;
+        EXPECT_EQ(stream.Size(), 0) << c.sizeAnswer;
+
+        TChart target(nullptr);
+        target.AddSeries(new TChartSeries(&target));
+        TCustomChart* chart = &target;
+        try {
+            LoadChartFromURL(chart, ftp.Url("/chart.plot").c_str());
+            ADD_FAILURE() << c.sizeAnswer << ", " << c.sent << " bytes: loaded";
+        } catch (const ChartException& e) {
+            EXPECT_EQ(e.Message.str().rfind("Error code: " + std::to_string(c.code) + " downloading Chart from URL: ", 0), 0u)
+                << e.Message.str();
+        }
+        EXPECT_EQ(target.SeriesCount(), 1) << c.sizeAnswer;
+        EXPECT_EQ(target.GetSeries(0)->Count(), 0) << c.sizeAnswer;
+    }
+    // The same server with a true size and the whole body gives the chart.
+    ScriptedFtpServer ftp(body, "213 " + size);
+    TChart target(nullptr);
+    TCustomChart* chart = &target;
+    LoadChartFromURL(chart, ftp.Url("/chart.plot").c_str());
+    ASSERT_EQ(target.SeriesCount(), 1);
+    EXPECT_EQ(target.GetSeries(0)->Count(), 400);
 }
 
 TEST_F(PlotURLTest, SeriesDataFromAnAddressOrAFile) {
