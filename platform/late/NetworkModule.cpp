@@ -201,6 +201,7 @@ TDownloadResult::TFailure FtpFailureOf(CURLcode code) {
     case CURLE_REMOTE_FILE_NOT_FOUND:
     case CURLE_REMOTE_ACCESS_DENIED: return TDownloadResult::NotFound;
     case CURLE_UNSUPPORTED_PROTOCOL: return TDownloadResult::ProtocolUnknown;
+    case CURLE_URL_MALFORMAT: return TDownloadResult::InvalidUrl;
     case CURLE_RECV_ERROR:
     case CURLE_SEND_ERROR:
     case CURLE_PARTIAL_FILE:
@@ -209,8 +210,33 @@ TDownloadResult::TFailure FtpFailureOf(CURLcode code) {
     }
 }
 
+// An FTP command carries a part of the address as it is, on one line and
+// with the length libcurl allows a command (64000 bytes): a control
+// character, or a longer part, cannot be sent. libcurl refuses them too, but
+// only after it has logged in, and a long part as if memory had run out.
+constexpr qsizetype MaxFtpArgument = 60000;
+
+bool FtpAddressSendable(const QUrl& url) {
+    QStringList parts = url.path(QUrl::FullyDecoded).split(QLatin1Char('/'));
+    parts << url.userName(QUrl::FullyDecoded) << url.password(QUrl::FullyDecoded);
+    for (const QString& part : parts) {
+        const QByteArray bytes = part.toUtf8();
+        if (bytes.size() > MaxFtpArgument) return false;
+        for (char c : bytes)
+            if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return false;
+    }
+    return true;
+}
+
 void DownloadFtp(const TDownloadRequest& r, TDownloadResult& result) {
     result = TDownloadResult{};
+    if (!FtpAddressSendable(r.Url)) {
+        result.Outcome = TDownloadResult::Failed;
+        result.Failure = TDownloadResult::InvalidUrl;
+        result.Reason = QStringLiteral("The URL is invalid (a part of it holds a control character or is too long "
+                                       "for an FTP command)");
+        return;
+    }
     static const bool ready = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
     CURL* curl = ready ? curl_easy_init() : nullptr;
     if (!curl) {

@@ -187,6 +187,53 @@ TEST_F(PlotURLTest, AnFtpSizeThatIsNoSizeOrAShortBodyIsAnError) {
     EXPECT_EQ(target.GetSeries(0)->Count(), 400);
 }
 
+// An address the transfer refuses to send is an invalid address, whatever
+// part of it is at fault; and a password in an address is never shown.
+TEST_F(PlotURLTest, ARefusedAddressIsInvalidAndItsPasswordIsNotShown) {
+    ScriptedFtpServer ftp("x", "213 1");
+    const std::string host = ftp.Url("");   // ftp://127.0.0.1:port
+    const std::string at = host.substr(6);
+    const std::string refused[] = {
+        host + "/a%0Ab.plot",
+        host + "/a%0D%0ADELE%20b.plot",
+        host + "/a%00b.plot",
+        "ftp://us%0Aer@" + at + "/a.plot",
+        "ftp://user:pa%0Dss@" + at + "/a.plot",
+        host + "/" + std::string(120000, 'a') + ".plot",
+    };
+    for (const std::string& url : refused) {
+        TMemoryStream stream;
+        EXPECT_EQ(DownloadURL(url.c_str(), &stream), static_cast<int>(ERROR_INTERNET_INVALID_URL)) << url.substr(0, 80);
+    }
+    for (const auto& c : ftp.Commands()) ADD_FAILURE() << "a refused address reached the server: " << c.substr(0, 60);
+
+    // The password stays out of the error text, of the web and of ftp.
+    for (const std::string& url : {"http://user:s3cret@" + server.Url("/gone.plot").substr(7),
+                                   "ftp://user:s3cret@" + at + "/a%0Ab.plot"}) {
+        TChart target(nullptr);
+        TCustomChart* chart = &target;
+        try {
+            LoadChartFromURL(chart, url.c_str());
+            ADD_FAILURE() << url;
+        } catch (const ChartException& e) {
+            const std::string text = e.Message.str();
+            EXPECT_EQ(text.find("s3cret"), std::string::npos) << text;
+            EXPECT_NE(text.find("user@127.0.0.1"), std::string::npos) << "the rest of the address is shown: " << text;
+        }
+        auto* series = new TChartSeries(&target);
+        target.AddSeries(series);
+        TPlotXMLSource xml(nullptr);
+        xml.SetSeries(series);
+        xml.SetFileName(url.c_str());
+        try {
+            xml.Load();
+            ADD_FAILURE() << url;
+        } catch (const ChartException& e) {
+            EXPECT_EQ(e.Message.str().find("s3cret"), std::string::npos) << e.Message.str();
+        }
+    }
+}
+
 TEST_F(PlotURLTest, SeriesDataFromAnAddressOrAFile) {
     const std::string document =
         "<series title=\"A\"><points count=\"2\"><point Y=\"5\"/><point Y=\"6\"/></points></series>";
