@@ -17,9 +17,11 @@ public:
     AnsiString Description() const override;
 };
 
-// The pattern filled with two numbers: each "%d" takes the next one, "%%"
-// gives "%", everything else (also "%s" or "%n" from a chart file) stays as
-// written.
+// The pattern filled with two numbers, the page and the page count: each
+// integer conversion ("%d", "%u", "%x", with an index "0:" or "1:", the flag
+// "-", a width and a precision, as Format takes them) shows the next number or
+// the indexed one, "%%" gives "%", and every other conversion (also "%s" or
+// "%n" from a chart file) stays as written.
 AnsiString FormatPageNumber(const AnsiString& Pattern, int Page, int Pages);
 
 void PlotPageNumToolInitialization();

@@ -562,7 +562,12 @@ void TCustomChartGrid::DblClick() {
 void TCustomChartGrid::DrawCell(int ACol, int ARow, TRect ARect, TGridDrawState AState) {
     TCanvas* canvas = Canvas();
     const bool fixed = ACol == 0 || ARow < FixedRows();
-    canvas->Brush()->SetColor(fixed ? FixedColor() : Color());
+    // A data cell keeps the fill and the text colour the grid chose for it
+    // (the selection's when selected): refilled with the grid's colour, a
+    // selected cell's text would be drawn white on white. Without the grid's
+    // own drawing the cell is filled here.
+    const bool fill = fixed || !DefaultDrawing();
+    if (fill) canvas->Brush()->SetColor(fixed ? FixedColor() : Color());
     if (!FGrid3DMode && ACol == FColorColumn && ARow >= FirstDataRow()) {
         TChartSeries* s = SeriesOfColumn(ACol);
         const int index = ARow - FirstDataRow();
@@ -571,7 +576,7 @@ void TCustomChartGrid::DrawCell(int ACol, int ARow, TRect ARect, TGridDrawState 
         canvas->FillRect(ARect);
         return;
     }
-    canvas->FillRect(ARect);
+    if (fill) canvas->FillRect(ARect);
     AnsiString text = GetEditText(ACol, ARow);
     if (ARow == 0 && ACol > 0 && text.IsEmpty()) {
         // The header row: the series title over the first column of each series.

@@ -153,8 +153,32 @@ struct TFtpTransfer {
     const TDownloadRequest* Request = nullptr;
     TDownloadResult* Result = nullptr;
     bool TooBig = false;
+    long long Size = -1;      // the server's answer to SIZE, when it gave one
+    QByteArray BadSize;       // an answer to SIZE that is no size
     std::atomic<bool> Done{false};
 };
+
+// The server's answers pass here line by line. A download asks no file time,
+// so a 213 answers SIZE: the library would take the digits at its end as the
+// size ("213 -5" as 5 bytes) and end the transfer there, so anything but a
+// plain non-negative number refuses the download.
+size_t CheckFtpAnswer(char* data, size_t size, size_t count, void* user) {
+    auto* t = static_cast<TFtpTransfer*>(user);
+    const size_t n = size * count;
+    QByteArray line(data, static_cast<qsizetype>(n));
+    while (!line.isEmpty() && (line.back() == '\n' || line.back() == '\r')) line.chop(1);
+    if (line.startsWith("213")) {
+        const QByteArray text = line.mid(4);
+        bool digits = line.size() > 4 && line[3] == ' ' && text.size() <= 18;
+        for (char c : text) digits = digits && c >= '0' && c <= '9';
+        if (!digits) {
+            t->BadSize = line.left(64);
+            return 0;   // libcurl ends the transfer with a write error
+        }
+        t->Size = text.toLongLong();
+    }
+    return n;
+}
 
 size_t KeepFtpPiece(char* data, size_t size, size_t count, void* user) {
     auto* t = static_cast<TFtpTransfer*>(user);
@@ -177,6 +201,7 @@ TDownloadResult::TFailure FtpFailureOf(CURLcode code) {
     case CURLE_REMOTE_FILE_NOT_FOUND:
     case CURLE_REMOTE_ACCESS_DENIED: return TDownloadResult::NotFound;
     case CURLE_UNSUPPORTED_PROTOCOL: return TDownloadResult::ProtocolUnknown;
+    case CURLE_URL_MALFORMAT: return TDownloadResult::InvalidUrl;
     case CURLE_RECV_ERROR:
     case CURLE_SEND_ERROR:
     case CURLE_PARTIAL_FILE:
@@ -185,8 +210,33 @@ TDownloadResult::TFailure FtpFailureOf(CURLcode code) {
     }
 }
 
+// An FTP command carries a part of the address as it is, on one line and
+// with the length libcurl allows a command (64000 bytes): a control
+// character, or a longer part, cannot be sent. libcurl refuses them too, but
+// only after it has logged in, and a long part as if memory had run out.
+constexpr qsizetype MaxFtpArgument = 60000;
+
+bool FtpAddressSendable(const QUrl& url) {
+    QStringList parts = url.path(QUrl::FullyDecoded).split(QLatin1Char('/'));
+    parts << url.userName(QUrl::FullyDecoded) << url.password(QUrl::FullyDecoded);
+    for (const QString& part : parts) {
+        const QByteArray bytes = part.toUtf8();
+        if (bytes.size() > MaxFtpArgument) return false;
+        for (char c : bytes)
+            if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return false;
+    }
+    return true;
+}
+
 void DownloadFtp(const TDownloadRequest& r, TDownloadResult& result) {
     result = TDownloadResult{};
+    if (!FtpAddressSendable(r.Url)) {
+        result.Outcome = TDownloadResult::Failed;
+        result.Failure = TDownloadResult::InvalidUrl;
+        result.Reason = QStringLiteral("The URL is invalid (a part of it holds a control character or is too long "
+                                       "for an FTP command)");
+        return;
+    }
     static const bool ready = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
     CURL* curl = ready ? curl_easy_init() : nullptr;
     if (!curl) {
@@ -205,6 +255,8 @@ void DownloadFtp(const TDownloadRequest& r, TDownloadResult& result) {
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, reason);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &KeepFtpPiece);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
+    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, &CheckFtpAnswer);
+    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &transfer);
     // A size the server tells in advance is checked before the transfer.
     curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(r.MaxBytes));
     // The whole request, and any stall in it (less than a byte a second).
@@ -225,8 +277,18 @@ void DownloadFtp(const TDownloadRequest& r, TDownloadResult& result) {
     worker.join();
     curl_easy_cleanup(curl);
 
-    if (transfer.TooBig || code == CURLE_FILESIZE_EXCEEDED) {
+    if (!transfer.BadSize.isEmpty()) {
+        result.Outcome = TDownloadResult::Failed;
+        result.Failure = TDownloadResult::ProtocolFailure;
+        result.Reason = QStringLiteral("The FTP server gave no valid file size (") + QString::fromLatin1(transfer.BadSize) +
+                        QStringLiteral(")");
+    } else if (transfer.TooBig || code == CURLE_FILESIZE_EXCEEDED) {
         result.Outcome = TDownloadResult::TooBig;
+    } else if (code == CURLE_OK && transfer.Size >= 0 && result.BodyBytes != transfer.Size) {
+        // The data connection closed before (or after) the size the server gave.
+        result.Outcome = TDownloadResult::Failed;
+        result.Failure = TDownloadResult::RemoteHostClosed;
+        result.Reason = QStringLiteral("The FTP server sent %1 of %2 bytes").arg(result.BodyBytes).arg(transfer.Size);
     } else if (code == CURLE_OPERATION_TIMEDOUT) {
         result.Outcome = TDownloadResult::TimedOut;
     } else if (code != CURLE_OK) {

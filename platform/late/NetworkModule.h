@@ -17,7 +17,7 @@
 #include <new>
 #include <utility>
 
-constexpr int kNetworkModuleVersion = 3;
+constexpr int kNetworkModuleVersion = 4;
 constexpr const char* kNetworkModuleFile = "kwnetwork.so";
 constexpr const char* kNetworkModuleEntry = "KwNetworkModule";
 
@@ -89,6 +89,7 @@ struct TDownloadResult {
         ProtocolFailure,
         LoginFailed,       // the ftp server refused the user
         NotFound,          // the ftp server has no such file
+        InvalidUrl,        // the address cannot be sent as it is
     };
     TOutcome Outcome = Failed;
     TFailure Failure = OtherFailure;

@@ -62,6 +62,7 @@ DWORD CodeOf(TDownloadResult::TFailure f) {
     case TDownloadResult::ProtocolFailure: return ERROR_HTTP_INVALID_SERVER_RESPONSE;
     case TDownloadResult::LoginFailed: return ERROR_INTERNET_LOGIN_FAILURE;
     case TDownloadResult::NotFound: return ERROR_INTERNET_EXTENDED_ERROR;
+    case TDownloadResult::InvalidUrl: return ERROR_INTERNET_INVALID_URL;
     default: return ERROR_INTERNET_CONNECTION_RESET;
     }
 }
@@ -139,8 +140,13 @@ HINTERNET InternetOpenUrlA(HINTERNET internet, const char* url, const char*, DWO
     case TDownloadResult::TooBig: return Fail(ERROR_INTERNET_SIZE_LIMIT), nullptr;
     case TDownloadResult::BadRedirect: return Fail(ERROR_HTTP_REDIRECT_FAILED), nullptr;
     case TDownloadResult::TimedOut: return Fail(ERROR_INTERNET_TIMEOUT), nullptr;
-    case TDownloadResult::Failed:
-        return Fail(CodeOf(result.Failure), FromQString(result.Reason)), nullptr;
+    case TDownloadResult::Failed: {
+        // The network's text may quote the address: its password stays out.
+        QString reason = result.Reason;
+        for (const QString& password : {target.password(QUrl::FullyDecoded), target.password(QUrl::FullyEncoded)})
+            if (!password.isEmpty()) reason.replace(QLatin1Char(':') + password + QLatin1Char('@'), QStringLiteral("@"));
+        return Fail(CodeOf(result.Failure), FromQString(reason)), nullptr;
+    }
     case TDownloadResult::Done: break;
     }
     // Only a 2xx answer is the resource: a 3xx that leads nowhere (no

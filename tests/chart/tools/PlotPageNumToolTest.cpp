@@ -1,5 +1,6 @@
 // The page-number tool: its pattern filled with the page and the page count
-// (only "%d" and "%%" are replaced, whatever a chart file holds), the stored
+// (integer conversions with their index, flag, width and precision, and "%%";
+// any other conversion a chart file holds stays as written), the stored
 // pattern and the unit's class reference.
 #include "chart/tools/PlotPageNumTool.h"
 
@@ -17,9 +18,12 @@ TEST(PageNumTool, ThePatternTakesOnlyTwoNumbers) {
         const char* pattern;
         const char* text;
     };
-    for (const Case& c : {Case{"Page %d of %d", "Page 2 of 5"}, Case{"%d%%", "2%"}, Case{"%s %n %x", "%s %n %x"},
-                          Case{"%d %d %d", "2 5 %d"}, Case{"100%", "100%"}, Case{"", ""}, Case{"%", "%"}})
-        EXPECT_EQ(FormatPageNumber(c.pattern, 2, 5), c.text) << c.pattern;
+    for (const Case& c : {Case{"Page %d of %d", "Page 2 of 5"}, Case{"Page %2d of %-3d|", "Page  2 of 5  |"},
+                          Case{"%.3d/%x", "002/5"}, Case{"%u|%u", "2|5"}, Case{"%1:d-%0:d-%d", "5-2-5"}, Case{"%D %I", "2 5"},
+                          Case{"%d%%", "2%"}, Case{"%s %n %f %p %3s", "%s %n %f %p %3s"}, Case{"%4d %s", "   2 %s"},
+                          Case{"%s %d", "%s 2"}, Case{"%*d %2:d %-x", "%*d %2:d 2"}, Case{"%d %d %d", "2 5 %d"},
+                          Case{"100%", "100%"}, Case{"%-", "%-"}, Case{"", ""}, Case{"%", "%"}})
+        EXPECT_EQ(FormatPageNumber(c.pattern, 2, 5).str(), c.text) << c.pattern;
 }
 
 TEST(PageNumTool, ShowsTheChartsPageAndStoresOnlyAChangedPattern) {
@@ -36,6 +40,8 @@ TEST(PageNumTool, ShowsTheChartsPageAndStoresOnlyAChangedPattern) {
     chart->SetMaxPointsPerPage(2);
     chart->SetPage(2);
     EXPECT_EQ(tool->GetText(), "Page 2 of 5");
+    tool->SetFormat("Page %2d of %-3d|");
+    EXPECT_EQ(tool->GetText().str(), "Page  2 of 5  |");
     tool->SetFormat("%s%n");
     EXPECT_TRUE(tool->IsFormatStored());
     EXPECT_EQ(tool->GetText(), "%s%n");

@@ -13,6 +13,7 @@
 #include "support/LoopbackFtpServer.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/PeakMemory.h"
+#include "support/ScriptedFtpServer.h"
 
 #include <gtest/gtest.h>
 
@@ -132,6 +133,105 @@ TEST_F(PlotURLTest, AChartLoadsFromAnFtpAddress) {
     web.Execute();
     ASSERT_EQ(target.SeriesCount(), 1);
     EXPECT_EQ(target.GetSeries(0)->YValue(0), 7);
+}
+
+// The size an FTP server gives is checked: one that is no number refuses
+// the download, and a body shorter than the size is an error, never a chart
+// cut short.
+TEST_F(PlotURLTest, AnFtpSizeThatIsNoSizeOrAShortBodyIsAnError) {
+    TChart source(nullptr);
+    auto* series = new TChartSeries(&source);
+    series->SetName("Remote");
+    source.AddSeries(series);
+    for (int i = 0; i < 400; ++i) series->AddXY(i, i % 7);
+    const std::string body = ChartStream(&source);
+    const std::string size = std::to_string(body.size());
+    struct Case {
+        std::string sizeAnswer;
+        long long sent;
+        DWORD code;
+    };
+    const Case cases[] = {
+        {"213 -5", -1, ERROR_HTTP_INVALID_SERVER_RESPONSE},
+        {"213 +" + size, -1, ERROR_HTTP_INVALID_SERVER_RESPONSE},
+        {"213 size " + size, -1, ERROR_HTTP_INVALID_SERVER_RESPONSE},
+        {"213 ", -1, ERROR_HTTP_INVALID_SERVER_RESPONSE},
+        {"213 " + size, 5, ERROR_INTERNET_CONNECTION_ABORTED},
+        {"213 " + size, static_cast<long long>(body.size()) - 1, ERROR_INTERNET_CONNECTION_ABORTED},
+    };
+    for (const Case& c : cases) {
+        ScriptedFtpServer ftp(body, c.sizeAnswer, c.sent);
+        TMemoryStream stream;
+        EXPECT_EQ(DownloadURL(ftp.Url("/chart.plot").c_str(), &stream), static_cast<int>(c.code)) << c.sizeAnswer;
+        EXPECT_EQ(stream.Size(), 0) << c.sizeAnswer;
+
+        TChart target(nullptr);
+        target.AddSeries(new TChartSeries(&target));
+        TCustomChart* chart = &target;
+        try {
+            LoadChartFromURL(chart, ftp.Url("/chart.plot").c_str());
+            ADD_FAILURE() << c.sizeAnswer << ", " << c.sent << " bytes: loaded";
+        } catch (const ChartException& e) {
+            EXPECT_EQ(e.Message.str().rfind("Error code: " + std::to_string(c.code) + " downloading Chart from URL: ", 0), 0u)
+                << e.Message.str();
+        }
+        EXPECT_EQ(target.SeriesCount(), 1) << c.sizeAnswer;
+        EXPECT_EQ(target.GetSeries(0)->Count(), 0) << c.sizeAnswer;
+    }
+    // The same server with a true size and the whole body gives the chart.
+    ScriptedFtpServer ftp(body, "213 " + size);
+    TChart target(nullptr);
+    TCustomChart* chart = &target;
+    LoadChartFromURL(chart, ftp.Url("/chart.plot").c_str());
+    ASSERT_EQ(target.SeriesCount(), 1);
+    EXPECT_EQ(target.GetSeries(0)->Count(), 400);
+}
+
+// An address the transfer refuses to send is an invalid address, whatever
+// part of it is at fault; and a password in an address is never shown.
+TEST_F(PlotURLTest, ARefusedAddressIsInvalidAndItsPasswordIsNotShown) {
+    ScriptedFtpServer ftp("x", "213 1");
+    const std::string host = ftp.Url("");   // ftp://127.0.0.1:port
+    const std::string at = host.substr(6);
+    const std::string refused[] = {
+        host + "/a%0Ab.plot",
+        host + "/a%0D%0ADELE%20b.plot",
+        host + "/a%00b.plot",
+        "ftp://us%0Aer@" + at + "/a.plot",
+        "ftp://user:pa%0Dss@" + at + "/a.plot",
+        host + "/" + std::string(120000, 'a') + ".plot",
+    };
+    for (const std::string& url : refused) {
+        TMemoryStream stream;
+        EXPECT_EQ(DownloadURL(url.c_str(), &stream), static_cast<int>(ERROR_INTERNET_INVALID_URL)) << url.substr(0, 80);
+    }
+    for (const auto& c : ftp.Commands()) ADD_FAILURE() << "a refused address reached the server: " << c.substr(0, 60);
+
+    // The password stays out of the error text, of the web and of ftp.
+    for (const std::string& url : {"http://user:s3cret@" + server.Url("/gone.plot").substr(7),
+                                   "ftp://user:s3cret@" + at + "/a%0Ab.plot"}) {
+        TChart target(nullptr);
+        TCustomChart* chart = &target;
+        try {
+            LoadChartFromURL(chart, url.c_str());
+            ADD_FAILURE() << url;
+        } catch (const ChartException& e) {
+            const std::string text = e.Message.str();
+            EXPECT_EQ(text.find("s3cret"), std::string::npos) << text;
+            EXPECT_NE(text.find("user@127.0.0.1"), std::string::npos) << "the rest of the address is shown: " << text;
+        }
+        auto* series = new TChartSeries(&target);
+        target.AddSeries(series);
+        TPlotXMLSource xml(nullptr);
+        xml.SetSeries(series);
+        xml.SetFileName(url.c_str());
+        try {
+            xml.Load();
+            ADD_FAILURE() << url;
+        } catch (const ChartException& e) {
+            EXPECT_EQ(e.Message.str().find("s3cret"), std::string::npos) << e.Message.str();
+        }
+    }
 }
 
 TEST_F(PlotURLTest, SeriesDataFromAnAddressOrAFile) {

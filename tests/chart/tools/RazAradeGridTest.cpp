@@ -1,15 +1,19 @@
 // The chart data grid: its layout over the series, cell texts, editing
 // (numbers, empty cells, texts that are no number), cancelling, the keys that
 // append and remove rows, inserting and deleting, 3D mode over the distinct
-// X and Z values, and the navigator's buttons.
+// X and Z values, the navigator's buttons, and selected cells as a shown grid
+// draws them.
 #include "chart/tools/RazAradeGrid.h"
 
 #include "chart/engine/PlotSeries.h"
 #include "platform/win/Forms.h"
+#include "platform/win/WinUser.h"
 #include "support/ScriptedDialogs.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <map>
 #include <memory>
 
 namespace {
@@ -271,5 +275,101 @@ TEST_F(RazAradeGridColoursTest, TheHeaderShowsEachSeriesSymbol) {
     };
     EXPECT_GT(count(2, clRed), 0);
     EXPECT_GT(count(3, clBlue), 0);
+}
+}  // namespace
+
+namespace {
+// The grid on a shown form at its real size, driven by mouse and key messages
+// on its window; its drawing is read back from the window.
+class RazAradeGridShownTest : public RazAradeGridTest {
+protected:
+    void SetUp() override {
+        RazAradeGridTest::SetUp();
+        one->YValues()->SetValue(0, 1.5);
+        form->SetBounds(10, 10, 420, 320);
+        form->Show();
+        Settle();
+    }
+    void Settle() {
+        for (int i = 0; i < 3; ++i) Application->ProcessMessages();
+        FlushPaint();
+    }
+    void Click(int ACol, int ARow) {
+        const TRect r = grid->CellRect(ACol, ARow);
+        const LPARAM at = MAKELPARAM(r.Left + 5, r.Top + 5);
+        SendMessage(grid->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, at);
+        SendMessage(grid->Handle(), WM_LBUTTONUP, 0, at);
+        Settle();
+    }
+    void Key(Word Key) {
+        SendMessage(grid->Handle(), WM_KEYDOWN, Key, 0);
+        SendMessage(grid->Handle(), WM_KEYUP, Key, 0);
+        Settle();
+    }
+    // The grid's window as drawn.
+    std::unique_ptr<TBitmap> Shot() {
+        Settle();
+        const std::filesystem::path file = std::filesystem::temp_directory_path() / "razaradegrid-shown.png";
+        EXPECT_TRUE(SaveWindowToPng(grid->Handle(), file.string().c_str()));
+        auto shot = std::make_unique<TBitmap>();
+        shot->LoadFromFile(file.string().c_str());
+        std::filesystem::remove(file);
+        return shot;
+    }
+    // Inside the cell (two pixels at its border, where the focus frame goes,
+    // left out): the pixels that differ from the cell's fill (the text), and
+    // whether that fill is the selection's colour.
+    static int TextPixels(TBitmap& Shot, const TRect& Cell, bool& FilledAsSelected) {
+        std::map<int, int> colours;
+        for (int y = Cell.Top + 2; y < Cell.Bottom - 2; ++y)
+            for (int x = Cell.Left + 2; x < Cell.Right - 2; ++x) ++colours[ColorToRGB(Shot.Canvas()->Pixels(x, y))];
+        auto fill = colours.begin();
+        int total = 0;
+        for (auto it = colours.begin(); it != colours.end(); ++it) {
+            total += it->second;
+            if (it->second > fill->second) fill = it;
+        }
+        FilledAsSelected = fill->first == ColorToRGB(clHighlight);
+        return total - fill->second;
+    }
+};
+
+TEST_F(RazAradeGridShownTest, SelectedCellsShowTheirValues) {
+    const int first = grid->FirstDataRow();
+    // The current cell, chosen by a click, holds 1.5.
+    Click(2, first);
+    ASSERT_EQ(grid->Col(), 2);
+    ASSERT_EQ(grid->Row(), first);
+    ASSERT_EQ(grid->CellText(2, first), "1.5");
+    {
+        auto shot = Shot();
+        bool filled = false;
+        EXPECT_GT(TextPixels(*shot, grid->CellRect(2, first), filled), 8) << "the text of 1.5";
+        EXPECT_TRUE(filled);
+    }
+    // Moved by the Down key: the next value, 2, shows the same way.
+    Key(VK_DOWN);
+    ASSERT_EQ(grid->Row(), first + 1);
+    {
+        auto shot = Shot();
+        bool filled = false;
+        EXPECT_GT(TextPixels(*shot, grid->CellRect(2, first + 1), filled), 4) << "the text of 2";
+        EXPECT_TRUE(filled);
+    }
+    // A press on the second series' header selects its column: all five
+    // values show on the selection's fill.
+    Click(3, 0);
+    ASSERT_EQ(grid->Selection().Left, 3);
+    ASSERT_EQ(grid->Selection().Bottom, grid->RowCount() - 1);
+    auto shot = Shot();
+    for (int row = first; row < grid->RowCount(); ++row) {
+        bool filled = false;
+        EXPECT_GT(TextPixels(*shot, grid->CellRect(3, row), filled), 8) << "row " << row;
+        EXPECT_TRUE(filled) << "row " << row;
+    }
+    // The first series' cells, not selected, keep the grid's own colour.
+    bool filled = true;
+    TextPixels(*shot, grid->CellRect(2, first), filled);
+    EXPECT_FALSE(filled);
 }
 }  // namespace
