@@ -4,6 +4,7 @@
 #include "chart/editors/chartpages/PlotAxisIncr.h"
 #include "chart/editors/dialogs/PlotEdiFont.h"
 #include "chart/editors/dialogs/PlotFormatting.h"
+#include "chart/editors/dialogs/PlotNumberFields.h"
 #include "chart/editors/editor/PlotPageBuilder.h"
 #include "chart/editors/dialogs/PlotPenDlg.h"
 #include "chart/engine/Chart.h"
@@ -261,6 +262,12 @@ TFormPlotAxis::TFormPlotAxis(TComponent* AOwner, TChartAxis* Axis) : TForm(AOwne
     CBPosUnits->OnChange = TNotifyEvent(this, &TFormPlotAxis::CBPosUnitsChange);
     CBOtherSide->OnClick = TNotifyEvent(this, &TFormPlotAxis::CBOtherSideClick);
     CBHorizAxis->OnClick = TNotifyEvent(this, &TFormPlotAxis::CBHorizAxisClick);
+
+    // The base refuses 1, 0 and what it cannot be: left with such a number
+    // the field shows the base in force again.
+    PlotKeepPlainNumber(
+        ELogBase, [this] { return TheAxis ? FloatToStr(TheAxis->LogarithmicBase()) : ELogBase->Text(); }, false,
+        [this](double Value) { return TheAxis && Value == TheAxis->LogarithmicBase(); });
 
     FRefreshing = false;
     TheAxis = Axis;

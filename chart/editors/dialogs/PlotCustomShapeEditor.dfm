@@ -53,7 +53,7 @@ object FormPlotShape: TFormPlotShape
         OnClick = CBTransparentClick
       end
       object Label1: TLabel
-        Left = 116
+        Left = 110
         Top = 12
         Width = 50
         Height = 16
@@ -61,9 +61,9 @@ object FormPlotShape: TFormPlotShape
         FocusControl = CBBevel
       end
       object CBBevel: TComboBox
-        Left = 200
+        Left = 184
         Top = 8
-        Width = 74
+        Width = 72
         Height = 24
         Style = csDropDownList
         Items.Strings = (
@@ -73,7 +73,7 @@ object FormPlotShape: TFormPlotShape
         OnChange = CBBevelChange
       end
       object Label2: TLabel
-        Left = 116
+        Left = 110
         Top = 44
         Width = 50
         Height = 16
@@ -81,7 +81,7 @@ object FormPlotShape: TFormPlotShape
         FocusControl = EBevWidth
       end
       object EBevWidth: TEdit
-        Left = 200
+        Left = 184
         Top = 40
         Width = 44
         Height = 24
@@ -89,7 +89,7 @@ object FormPlotShape: TFormPlotShape
         OnChange = EBevWidthChange
       end
       object UDBevW: TUpDown
-        Left = 244
+        Left = 228
         Top = 40
         Width = 17
         Height = 24
@@ -98,7 +98,7 @@ object FormPlotShape: TFormPlotShape
         Position = 1
       end
       object Label3: TLabel
-        Left = 116
+        Left = 110
         Top = 76
         Width = 56
         Height = 16
@@ -106,7 +106,7 @@ object FormPlotShape: TFormPlotShape
         FocusControl = EShadowTransp
       end
       object EShadowTransp: TEdit
-        Left = 200
+        Left = 184
         Top = 72
         Width = 44
         Height = 24
@@ -114,7 +114,7 @@ object FormPlotShape: TFormPlotShape
         OnChange = EShadowTranspChange
       end
       object UDShadowTransp: TUpDown
-        Left = 244
+        Left = 228
         Top = 72
         Width = 17
         Height = 24

@@ -141,7 +141,7 @@ object PlotGradientEditor: TPlotGradientEditor
       object GroupBox1: TGroupBox
         Left = 4
         Top = 26
-        Width = 249
+        Width = 244
         Height = 74
         Caption = 'Radial offset:'
         object Label3: TLabel
@@ -155,14 +155,14 @@ object PlotGradientEditor: TPlotGradientEditor
         object TrackBar1: TTrackBar
           Left = 40
           Top = 14
-          Width = 168
+          Width = 164
           Height = 28
           Min = -300
           Max = 300
           OnChange = TrackBarChange
         end
         object LRadialX: TLabel
-          Left = 212
+          Left = 206
           Top = 20
           Width = 30
           Height = 16
@@ -179,14 +179,14 @@ object PlotGradientEditor: TPlotGradientEditor
         object TrackBar2: TTrackBar
           Left = 40
           Top = 44
-          Width = 168
+          Width = 164
           Height = 28
           Min = -300
           Max = 300
           OnChange = TrackBarChange
         end
         object LRadialY: TLabel
-          Left = 212
+          Left = 206
           Top = 50
           Width = 30
           Height = 16

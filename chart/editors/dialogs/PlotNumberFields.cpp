@@ -209,8 +209,14 @@ namespace {
 class TPlainField : public TComponent {
     KW_CLASS(TPlainField, TComponent)
 public:
-    TPlainField(TComponent* Page, TCustomEdit* Edit, std::function<AnsiString()> InForce, bool Integer)
-        : TComponent(Page), FEdit(Edit), FInForce(std::move(InForce)), FInteger(Integer), FExit(Edit->OnExit) {
+    TPlainField(TComponent* Page, TCustomEdit* Edit, std::function<AnsiString()> InForce, bool Integer,
+                std::function<bool(double)> Taken)
+        : TComponent(Page),
+          FEdit(Edit),
+          FInForce(std::move(InForce)),
+          FInteger(Integer),
+          FTaken(std::move(Taken)),
+          FExit(Edit->OnExit) {
         Edit->FreeNotification(this);
         Edit->OnExit = TNotifyEvent(this, &TPlainField::EditExit);
     }
@@ -227,7 +233,8 @@ public:
         if (FEdit && FInForce) {
             double number = 0;
             int whole = 0;
-            const bool taken = FInteger ? PlotTypedInteger(FEdit, whole) : PlotTypedFloat(FEdit, number);
+            bool taken = FInteger ? PlotTypedInteger(FEdit, whole) : PlotTypedFloat(FEdit, number);
+            if (taken && FTaken) taken = FTaken(FInteger ? whole : number);
             if (!taken) {
                 // The page holds the value in force already: it hears nothing.
                 const TNotifyEvent change = FEdit->OnChange;
@@ -244,6 +251,7 @@ private:
     TCustomEdit* FEdit;
     std::function<AnsiString()> FInForce;
     bool FInteger;
+    std::function<bool(double)> FTaken;
     TNotifyEvent FExit;
 };
 
@@ -252,10 +260,11 @@ private:
 KW_IMPLEMENT_CLASS(TPlainField)
 void TPlainField::DescribeClass(TClassBuilder<TPlainField>& c) { c.Method("EditExit", &TPlainField::EditExit); }
 
-void PlotKeepPlainNumber(TCustomEdit* Edit, std::function<AnsiString()> InForce, bool Integer) {
+void PlotKeepPlainNumber(TCustomEdit* Edit, std::function<AnsiString()> InForce, bool Integer,
+                         std::function<bool(double)> Taken) {
     if (!Edit) return;
     TComponent* page = Edit->Owner() ? Edit->Owner() : Edit;
     for (int i = 0; i < page->ComponentCount(); ++i)
         if (auto* field = dynamic_cast<TPlainField*>(page->Components(i)); field && field->Edit() == Edit) return;
-    new TPlainField(page, Edit, std::move(InForce), Integer);
+    new TPlainField(page, Edit, std::move(InForce), Integer, std::move(Taken));
 }

@@ -63,6 +63,8 @@ bool PlotCheckIntegerEdit(TCustomEdit* Edit, const AnsiString& Shown);
 // A plain number field whose page keeps the value in force, silently, for
 // text that is no number (or an empty text): when the field is left with such
 // text it shows the value in force again, as InForce writes it, and the page
-// does not hear of that text. Integer fields take whole numbers only. Once per
-// field however often.
-void PlotKeepPlainNumber(TCustomEdit* Edit, std::function<AnsiString()> InForce, bool Integer = false);
+// does not hear of that text. Integer fields take whole numbers only. A page
+// that refuses some numbers too says which it took (Taken): a number it did
+// not take is shown again the same way. Once per field however often.
+void PlotKeepPlainNumber(TCustomEdit* Edit, std::function<AnsiString()> InForce, bool Integer = false,
+                         std::function<bool(double)> Taken = {});

@@ -15,7 +15,7 @@ object SymbolEditor: TSymbolEditor
     FocusControl = SEColWi
   end
   object SEColWi: TEdit
-    Left = 96
+    Left = 80
     Top = 6
     Width = 44
     Height = 24
@@ -23,7 +23,7 @@ object SymbolEditor: TSymbolEditor
     OnChange = SEColWiChange
   end
   object UDColWi: TUpDown
-    Left = 140
+    Left = 124
     Top = 6
     Width = 17
     Height = 24
@@ -39,9 +39,9 @@ object SymbolEditor: TSymbolEditor
     FocusControl = CBColWUnits
   end
   object CBColWUnits: TComboBox
-    Left = 96
+    Left = 80
     Top = 36
-    Width = 74
+    Width = 70
     Height = 24
     Style = csDropDownList
     Items.Strings = (
@@ -58,9 +58,9 @@ object SymbolEditor: TSymbolEditor
     FocusControl = CBSymbolPos
   end
   object CBSymbolPos: TComboBox
-    Left = 96
+    Left = 80
     Top = 66
-    Width = 74
+    Width = 70
     Height = 24
     Style = csDropDownList
     Items.Strings = (
@@ -93,24 +93,24 @@ object SymbolEditor: TSymbolEditor
     OnClick = CBSquaredClick
   end
   object CBSymPen: TCheckBox
-    Left = 174
+    Left = 154
     Top = 8
-    Width = 92
+    Width = 94
     Height = 20
     Caption = '&Default border'
     OnClick = CBSymPenClick
   end
   object BSymPen: TButtonPen
-    Left = 174
+    Left = 154
     Top = 34
-    Width = 92
+    Width = 94
     Height = 25
     Caption = '&Border...'
   end
   object BSymGradient: TButtonGradient
-    Left = 174
+    Left = 154
     Top = 66
-    Width = 92
+    Width = 94
     Height = 25
     Caption = '&Gradient...'
   end

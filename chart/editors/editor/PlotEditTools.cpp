@@ -13,7 +13,9 @@
 #include "platform/stdctrls/ExtCtrls.h"
 #include "platform/stdctrls/StdButtons.h"
 #include "platform/stdctrls/StdListBox.h"
+#include "platform/win/WinUser.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -111,9 +113,26 @@ void TFormPlotTools::FillTools() {
             }
         }
     items->EndUpdate();
+    FitListWidth();
     const bool any = items->Count() > 0;
     CBActive->SetEnabled(any);
     BDelete->SetEnabled(any);
+}
+
+void TFormPlotTools::FitListWidth() {
+    if (!FListWidth) FListWidth = LBTools->Width();
+    TStrings* items = LBTools->Items();
+    TCanvas* canvas = LBTools->Canvas();
+    canvas->Font()->Assign(LBTools->Font());
+    int text = 0;
+    for (int i = 0; i < items->Count(); ++i) text = std::max(text, canvas->TextWidth(items->Strings(i)));
+    // The picture and the gap before the text, a pixel clear after it, the
+    // list's frame and, with more rows than it shows, its scroll bar.
+    const int bar = GetSystemMetrics(SM_CXVSCROLL);
+    const bool hasBar = (GetWindowLong(LBTools->Handle(), GWL_STYLE) & static_cast<LONG>(WS_VSCROLL)) != 0;
+    const bool scrolls = items->Count() * LBTools->ItemHeight() > LBTools->ClientHeight();
+    const int width = 22 + text + 1 + LBTools->Width() - LBTools->ClientWidth() - (hasBar ? bar : 0) + (scrolls ? bar : 0);
+    LBTools->SetWidth(std::max(FListWidth, width));
 }
 
 void TFormPlotTools::FillAndSet() {

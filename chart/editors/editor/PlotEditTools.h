@@ -73,6 +73,11 @@ public:
     void Notification(TComponent* AComponent, TOperation Operation) override;
 
 private:
+    // Widens the list so every name shows whole beside its picture, also
+    // when the list needs its scroll bar; never narrower than designed.
+    void FitListWidth();
+
     TCustomForm* FToolForm = nullptr;
     TPlotCustomTool* FPending = nullptr;
+    int FListWidth = 0;  // the list's designed width
 };

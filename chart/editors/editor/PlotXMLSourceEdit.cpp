@@ -126,8 +126,6 @@ void TXMLSourceEditor::FormShow(TObject* Sender) {
     }
     FFilling = false;
     BApply->SetEnabled(!Applied());
-    // Switching on a source that is not the series' yet would load nothing it keeps.
-    CBActive->SetEnabled(Applied());
 }
 
 void TXMLSourceEditor::FillXMLSeries() {
@@ -170,7 +168,8 @@ void TXMLSourceEditor::CBLoadModeChange(TObject*) {
 }
 
 void TXMLSourceEditor::CBActiveClick(TObject*) {
-    if (FFilling || !FSource || !Applied()) return;
+    // At once, before Apply too (Apply opens the source again anyway).
+    if (FFilling || !FSource) return;
     FSource->SetActive(CBActive->Checked());
 }
 
@@ -183,7 +182,6 @@ void TXMLSourceEditor::ApplyChanges() {
     FSource->SetValueSource(ESource->Text());
     BApply->SetEnabled(false);
     FSource->SetLoadMode(CBLoadMode->ItemIndex() == 0 ? lmClear : lmAppend);
-    CBActive->SetEnabled(true);
     FSource->Close();
     if (!FSource->FileName().IsEmpty() || FSource->XML()->Count() > 0) FSource->Open();
     FFilling = true;

@@ -36,7 +36,7 @@ TSurfaceNearest::TSurfaceNearest(TComponent* AOwner) : TForm(AOwner) {
             auto* check = new TCheckBox(this);
             static_cast<TComponent*>(check)->SetName("CheckBox" + IntToStr(row + 1 + 3 * kind));
             check->SetCaption(kind == 0 ? "Default" : "None");
-            check->SetBounds(142 + 70 * kind, top, 66, 20);
+            check->SetBounds(142 + 62 * kind, top, 60, 20);
             check->SetParent(this);
             check->SetTag(row);
             check->OnClick = kind == 0 ? TNotifyEvent(this, &T::DefaultClick) : TNotifyEvent(this, &T::NoneClick);

@@ -38,7 +38,7 @@ TAnnotationToolEdit::TAnnotationToolEdit(TComponent* AOwner) : TForm(AOwner) {
     options.Skip(18);
     MemoText = new TMemo(this);
     static_cast<TComponent*>(MemoText)->SetName("MemoText");
-    MemoText->SetBounds(8, options.Top(), 260, 70);
+    MemoText->SetBounds(8, options.Top(), 244, 70);
     MemoText->SetParent(TabOptions);
     MemoText->OnChange = TNotifyEvent(this, &T::MemoTextChange);
     options.Skip(78);
@@ -69,7 +69,7 @@ TAnnotationToolEdit::TAnnotationToolEdit(TComponent* AOwner) : TForm(AOwner) {
     BCalloutPointer = callout.Button<TButton>("BCalloutPointer", "&Pointer...",
                                               TNotifyEvent(this, &T::BCalloutPointerClick));
     // Beside the border button, so the tab fits the editor as it opens.
-    BCalloutPointer->SetBounds(140, BCalloutPen->Top(), 130, 25);
+    BCalloutPointer->SetBounds(140, BCalloutPen->Top(), 110, 25);
     callout.Skip(-30);
     callout.Label("LabelPosition", "P&osition:");
     callout.Skip(20);

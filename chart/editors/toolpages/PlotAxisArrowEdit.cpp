@@ -25,7 +25,7 @@ TAxisArrowToolEditor::TAxisArrowToolEditor(TComponent* AOwner) : TAxisToolEditor
     Button1 = FLayout.Button<TButton>("Button1", "&Pattern...", TNotifyEvent(this, &T::Button1Click));
     // Beside the scroll check box, so the page fits the editor as it opens.
     CBInv->SetWidth(136);
-    Button1->SetBounds(150, CBInv->Top() - 2, 130, 25);
+    Button1->SetBounds(146, CBInv->Top() - 2, 110, 25);
     OnShow = TNotifyEvent(this, &T::FormShow);
 }
 

@@ -19,14 +19,14 @@ TChartImageToolEditor::TChartImageToolEditor(TComponent* AOwner) : TSeriesToolEd
     GroupBox1 = new TGroupBox(this);
     static_cast<TComponent*>(GroupBox1)->SetName("GroupBox1");
     GroupBox1->SetCaption("Image:");
-    GroupBox1->SetBounds(8, FLayout.Top(), 270, 150);
+    GroupBox1->SetBounds(8, FLayout.Top(), 252, 150);
     GroupBox1->SetParent(this);
     Image1 = new TImage(this);
     static_cast<TComponent*>(Image1)->SetName("Image1");
     Image1->SetBounds(8, 20, 140, 120);
     Image1->SetStretch(true);
     Image1->SetParent(GroupBox1);
-    TToolPageLayout buttons(this, GroupBox1, 152, 24);
+    TToolPageLayout buttons(this, GroupBox1, 134, 24);
     Button1 = buttons.Button<TButton>("Button1", PlotMsg_BrowseImage, TNotifyEvent(this, &T::Button1Click));
     BSave = buttons.Button<TButton>("BSave", "&Save...", TNotifyEvent(this, &T::BSaveClick));
     BSave->SetEnabled(false);

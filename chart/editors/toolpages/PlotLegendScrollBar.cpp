@@ -32,8 +32,8 @@ TScrollbarEditor::TScrollbarEditor(TComponent* AOwner) : TForm(AOwner) {
     ButtonColor1 = layout.Button<TButtonColor>("ButtonColor1", "Back &Color...");
     BGradient = layout.Button<TButtonGradient>("BGradient", "&Gradient...");
     // Beside the first buttons, so the page fits the editor as it opens.
-    ButtonColor1->SetBounds(146, ButtonPen1->Top(), 130, 25);
-    BGradient->SetBounds(146, Button1->Top(), 130, 25);
+    ButtonColor1->SetBounds(144, ButtonPen1->Top(), 112, 25);
+    BGradient->SetBounds(144, Button1->Top(), 112, 25);
     OnShow = TNotifyEvent(this, &T::FormShow);
 }
 

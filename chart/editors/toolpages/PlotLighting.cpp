@@ -17,7 +17,7 @@ TTrackBar* AddTrack(TLightToolEditor* Page, TToolPageLayout& Layout, const char*
     TLabel* label = Layout.Label(AnsiString(Name) + "Label", Caption);
     auto* track = new TTrackBar(Page);
     static_cast<TComponent*>(track)->SetName(Name);
-    track->SetBounds(128, Layout.Top(), 146, 28);
+    track->SetBounds(124, Layout.Top(), 132, 28);
     track->SetParent(Layout.Parent());
     track->SetMax(Max);
     track->SetLineSize(10);

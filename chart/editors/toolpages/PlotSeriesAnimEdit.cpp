@@ -25,14 +25,14 @@ TSeriesAnimToolEditor::TSeriesAnimToolEditor(TComponent* AOwner) : TSeriesToolEd
     TLabel* steps = FLayout.Label("SBStepsLabel", "S&teps:");
     SBSteps = new TScrollBar(this);
     static_cast<TComponent*>(SBSteps)->SetName("SBSteps");
-    SBSteps->SetBounds(128, FLayout.Top(), 118, 18);
+    SBSteps->SetBounds(124, FLayout.Top(), 104, 18);
     SBSteps->SetParent(this);
     SBSteps->SetParams(100, 1, 1000);
     SBSteps->OnChange = TNotifyEvent(this, &T::SBStepsChange);
     steps->SetFocusControl(SBSteps);
     Label3 = new TLabel(this);
     static_cast<TComponent*>(Label3)->SetName("Label3");
-    Label3->SetBounds(252, FLayout.Top(), 30, 16);
+    Label3->SetBounds(232, FLayout.Top(), 30, 16);
     Label3->SetParent(this);
     FLayout.Skip(28);
     CBStartMin = FLayout.Check("CBStartMin", "St&art at Min. value", TNotifyEvent(this, &T::CBStartMinClick));

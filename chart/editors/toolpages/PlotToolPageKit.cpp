@@ -13,7 +13,7 @@
 
 namespace {
 constexpr int kRow = 28;
-constexpr int kLabelWidth = 120;
+constexpr int kLabelWidth = 116;
 }  // namespace
 
 TToolPageLayout::TToolPageLayout(TComponent* Owner, TWinControl* Parent, int Left, int Top)
@@ -45,7 +45,7 @@ TComboBox* TToolPageLayout::Combo(const AnsiString& Name, const AnsiString& Capt
                                   std::initializer_list<const char*> Items, TNotifyEvent OnChange) {
     TLabel* label = Caption.IsEmpty() ? nullptr : Label(Name + "Label", Caption);
     auto* combo = new TComboBox(FOwner);
-    Place(combo, Name, FLeft + kLabelWidth, 146, 24);
+    Place(combo, Name, FLeft + kLabelWidth, 132, 24);
     combo->SetStyle(csDropDownList);
     for (const char* item : Items) combo->Items()->Add(item);
     combo->OnChange = OnChange;

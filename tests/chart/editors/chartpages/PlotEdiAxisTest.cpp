@@ -61,6 +61,29 @@ protected:
         combo->SetItemIndex(index);
         combo->OnChange(combo);
     }
+    // The user's hand: a click on the control's middle, a key pressed and
+    // released, and a field's text replaced (all selected, then typed).
+    static void Click(TControl* Control) {
+        const TPoint p = Control->ClientToScreen(TPoint(Control->Width() / 2, Control->Height() / 2));
+        InputMouseButton(POINT{p.x, p.y}, MouseButton::Left, true);
+        InputMouseButton(POINT{p.x, p.y}, MouseButton::Left, false);
+        Application->ProcessMessages();
+    }
+    static void Key(WORD Vk, char Ch = 0) {
+        InputKey(Vk, true, Ch);
+        InputKey(Vk, false);
+        Application->ProcessMessages();
+    }
+    static void Retype(TCustomEdit* Edit, const std::string& Text) {
+        Click(Edit);
+        ASSERT_TRUE(Edit->Focused());
+        Key(VK_HOME);
+        InputKey(VK_SHIFT, true);
+        Key(VK_END);
+        InputKey(VK_SHIFT, false);
+        if (Text.empty()) Key(VK_DELETE);
+        for (char c : Text) Key(static_cast<WORD>(c == '.' ? 0xBE : c >= 'a' && c <= 'z' ? c - 32 : c), c);
+    }
     std::vector<std::string> Lines(TFormPlotAxis* page) {
         std::vector<std::string> lines;
         for (int i = 0; i < page->LBAxes->Items()->Count(); ++i)
@@ -583,6 +606,30 @@ TEST_F(AxisPageTest, LogBaseIgnoresOneAndZero) {
     EXPECT_EQ(chart->LeftAxis()->LogarithmicBase(), std::exp(1.0));
     EXPECT_TRUE(page->LogE->Checked());
     EXPECT_FALSE(page->LogE->Enabled());
+}
+
+// Typed and left with Tab: a base the axis refuses (1, 0) or text that is no
+// number leaves the base in force, and the field shows it again.
+TEST_F(AxisPageTest, ALogBaseRefusedShowsTheBaseInForceWhenLeft) {
+    chart->LeftAxis()->SetLogarithmic(true);
+    TFormPlotAxis* page = Open(chart->LeftAxis());
+    Settle();
+    ASSERT_TRUE(page->ELogBase->Enabled());
+    const struct {
+        const char* Typed;
+        double Base;
+        const char* Shown;
+    } cases[] = {{"1", 10, "10"}, {"0", 10, "10"}, {"2", 2, "2"}, {"0", 2, "2"}, {"x", 2, "2"}, {"", 2, "2"},
+                 {"2.5", 2.5, "2.5"}, {"1", 2.5, "2.5"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Typed);
+        Retype(page->ELogBase, c.Typed);
+        EXPECT_STREQ(page->ELogBase->Text().c_str(), c.Typed);
+        Key(VK_TAB, 9);
+        EXPECT_FALSE(page->ELogBase->Focused());
+        EXPECT_EQ(chart->LeftAxis()->LogarithmicBase(), c.Base);
+        EXPECT_STREQ(page->ELogBase->Text().c_str(), c.Shown);
+    }
 }
 
 TEST_F(AxisPageTest, ARefusedLogarithmicScaleIsSwitchedOff) {

@@ -360,6 +360,66 @@ TEST_F(EditorFitTest, EveryToolsNameFitsTheToolsList) {
     EXPECT_GT(names, 20);
 }
 
+// The tools tab of the editor as it opens, on a chart holding every tool
+// class: more rows than the list shows, so it has a scroll bar, and every
+// name still shows whole beside its picture; each tool's page beside the
+// list, narrower then, keeps every control in sight.
+TEST_F(EditorFitTest, EveryToolsNameFitsTheToolsListWhenItScrolls) {
+    for (int i = 0; i < PlotToolTypes->Count(); ++i) {
+        auto* tool = dynamic_cast<TPlotCustomTool*>(PlotToolTypes->Get(i)->CreateComponent(FForm));
+        ASSERT_NE(tool, nullptr);
+        tool->SetParentChart(chart);
+    }
+    ScriptedDialogs dialogs;
+    int rows = 0;
+    dialogs.WhileModal("ChartEditForm", [&](TCustomForm* f) {
+        auto* e = dynamic_cast<TChartEditForm*>(f);
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(e->Width(), 414);
+        TPageControl* pages = e->TabTools->PageControl();
+        const TRect tab = pages->TabRect(e->TabTools->TabIndex());
+        const LPARAM at = MAKELPARAM((tab.Left + tab.Right) / 2, (tab.Top + tab.Bottom) / 2);
+        SendMessage(pages->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, at);
+        SendMessage(pages->Handle(), WM_LBUTTONUP, 0, at);
+        FNow += 2000;
+        Application->ProcessMessages();
+        ASSERT_EQ(pages->ActivePage(), e->TabTools);
+        ASSERT_NE(e->ToolsPage, nullptr);
+        TListBox* list = e->ToolsPage->LBTools;
+        FlushPaint();
+        ASSERT_GT(list->Items()->Count() * list->ItemHeight(), list->ClientHeight());
+        ASSERT_NE(GetWindowLong(list->Handle(), GWL_STYLE) & static_cast<LONG>(WS_VSCROLL), 0) << "no scroll bar";
+        TBitmap measure;
+        measure.Canvas()->Font()->Assign(list->Font());
+        for (int i = 0; i < list->Items()->Count(); ++i, ++rows) {
+            const AnsiString name = list->Items()->Strings(i);
+            // The text starts 22 pixels in and keeps a pixel clear of the edge.
+            EXPECT_LE(22 + measure.Canvas()->TextWidth(name) + 1, list->ClientWidth()) << name.c_str();
+        }
+        // Each tool's page beside the wider list keeps every control in
+        // sight: the rows chosen with the arrow keys, as a user goes down.
+        SetFocus(list->Handle());
+        for (int i = 0; i < list->Items()->Count(); ++i) {
+            if (i > 0) {
+                InputKey(VK_DOWN, true);
+                InputKey(VK_DOWN, false);
+                Application->ProcessMessages();
+            }
+            ASSERT_EQ(list->ItemIndex(), i);
+            ReachWalk walk(list->Items()->Strings(i).c_str(), [this] { FNow += 2000; });
+            walk.Walk(e->ToolsPage->PanelToolEditor);
+            Checked += walk.Checked;
+            Out.insert(Out.end(), walk.Out.begin(), walk.Out.end());
+            if (ControlAlive(list) && !list->Focused()) SetFocus(list->Handle());
+        }
+        e->BClose->Click();
+    });
+    EditChart(nullptr, chart);
+    EXPECT_EQ(rows, PlotToolTypes->Count());
+    chart->Tools()->Clear();
+    ExpectAllInReach(200);
+}
+
 // The series page's header shows the type's picture of the series edited,
 // and another one for a series of another type.
 TEST_F(EditorFitTest, TheSeriesPageHeaderShowsTheTypePicture) {

@@ -1,7 +1,7 @@
 // The XML source page: the file's series listed, Apply binding the source
 // to the series and loading it, one new source per page freed when never
-// applied, "Active" only for an applied source, and the series page
-// offering the registered source type.
+// applied, "Active" switching the source at once (before Apply too), and the
+// series page offering the registered source type.
 #include "chart/editors/editor/PlotEdiSeri.h"
 #include "chart/editors/dialogs/PlotPenDlg.h"
 #include "chart/editors/editor/PlotXMLSourceEdit.h"
@@ -13,6 +13,7 @@
 #include "platform/stdctrls/StdButtons.h"
 #include "platform/stdctrls/StdComboBox.h"
 #include "platform/stdctrls/StdEdit.h"
+#include "platform/win/WinUser.h"
 #include "support/ChartEditorFixture.h"
 #include "support/ScriptedDialogs.h"
 
@@ -58,6 +59,13 @@ protected:
         AddFormTo(page, host, Series);
         return page;
     }
+    // A click with the mouse on the middle of the control, as a user gives it.
+    static void Click(TControl* Control) {
+        const TPoint p = Control->ClientToScreen(TPoint(Control->Width() / 2, Control->Height() / 2));
+        InputMouseButton(POINT{p.x, p.y}, MouseButton::Left, true);
+        InputMouseButton(POINT{p.x, p.y}, MouseButton::Left, false);
+        Application->ProcessMessages();
+    }
     int Sources() const {
         int n = 0;
         for (int t = 0; t < FForm->ComponentCount(); ++t)
@@ -79,7 +87,6 @@ TEST_F(XMLSourcePageTest, ApplyBindsAndLoadsTheSource) {
     EXPECT_EQ(page->DataSource()->Owner(), FForm);
     EXPECT_EQ(page->DataSource()->Name(), "PlotXMLSource1");
     EXPECT_TRUE(page->BApply->Enabled());
-    EXPECT_FALSE(page->CBActive->Enabled());
     EXPECT_EQ(page->ESource->Text(), page->DataSource()->ValueSource());
     EXPECT_FALSE(page->CBSources->Visible());
     page->EFile->SetText(file.c_str());
@@ -121,10 +128,6 @@ TEST_F(XMLSourcePageTest, UnappliedSourceIsOneAndGoesWithThePage) {
     page->Show();
     EXPECT_EQ(page->DataSource(), first);
     EXPECT_EQ(Sources(), before + 1);
-    // "Active" cannot switch on what the series does not use.
-    EXPECT_FALSE(page->CBActive->Enabled());
-    page->CBActive->SetChecked(true);
-    EXPECT_FALSE(first->Active());
     {
         ScriptedDialogs dialogs;
         dialogs.AnswerMessageBox(mrNo);
@@ -133,6 +136,37 @@ TEST_F(XMLSourcePageTest, UnappliedSourceIsOneAndGoesWithThePage) {
     delete page;
     EXPECT_EQ(Sources(), before);
     EXPECT_EQ(s1->DataSource(), nullptr);
+}
+
+// "Active" switches the edited source at once, before Apply as after it.
+TEST_F(XMLSourcePageTest, TheActiveBoxSwitchesTheSourceAtOnce) {
+    TXMLSourceEditor* page = OpenPage(s1);
+    TPlotXMLSource* source = page->DataSource();
+    ASSERT_NE(source, nullptr);
+    ASSERT_NE(s1->DataSource(), source);
+    Settle();
+    ASSERT_FALSE(source->Active());
+    Click(page->CBActive);
+    EXPECT_TRUE(page->CBActive->Checked());
+    EXPECT_TRUE(source->Active());
+    EXPECT_TRUE(page->BApply->Enabled());
+    Click(page->CBActive);
+    EXPECT_FALSE(page->CBActive->Checked());
+    EXPECT_FALSE(source->Active());
+    // Applied: the box shows the opened source and switches it off and on.
+    page->EFile->SetText(file.c_str());
+    page->CBSeriesDropDown(page->CBSeries);
+    page->CBSeries->SetItemIndex(0);
+    Click(page->BApply);
+    ASSERT_EQ(s1->DataSource(), source);
+    EXPECT_EQ(s1->Count(), 3);
+    EXPECT_TRUE(page->CBActive->Checked());
+    Click(page->CBActive);
+    EXPECT_FALSE(source->Active());
+    EXPECT_EQ(s1->Count(), 0);
+    Click(page->CBActive);
+    EXPECT_TRUE(source->Active());
+    EXPECT_EQ(s1->Count(), 3);
 }
 
 TEST_F(XMLSourcePageTest, SourceFreedWithItsOwnerLeavesThePageSafe) {
