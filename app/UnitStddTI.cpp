@@ -71,6 +71,10 @@ TStddTIFit FitStddTICurves(const TStddTIPoints& points, int first, int last) {
     // NaN coefficients when the range holds fewer than three currents.
     PolynomialFit(2, x.data(), y.data(), static_cast<int>(x.size()), fit.Parabola);
     fit.Imax = -fit.Parabola[1] / (2.0 * fit.Parabola[0]);
+    // Only a parabola that opens downwards with its top where the tester can
+    // set the current has a maximum: points in line put the top of a
+    // rounding-error parabola anywhere, even at a 13-digit current.
+    if (!(fit.Parabola[0] < 0 && fit.Imax >= 0 && fit.Imax <= StddTIMaxCurrent)) fit.Imax = NaN;
     fit.dTmax = PolynomialValue(fit.Imax, 2, fit.Parabola);
 
     std::vector<double> current, voltage;
