@@ -330,6 +330,11 @@ void TForm_Main_::FormClose(TObject*, TCloseAction&) {
 void TForm_Main_::WorkerEnded() {
     if (FConnection->Worker()) return;   // an earlier worker: the running one stays
     ShowNotConnected();
+    TellTestWindowTesterGone();
+}
+
+void TForm_Main_::TellTestWindowTesterGone() {
+    if (auto* window = dynamic_cast<ITestWindow*>(FTestWindow)) window->TesterGone();
 }
 
 // Without a tester nothing it reported stands: the status bar, the labels and
@@ -572,6 +577,11 @@ void TForm_Main_::ShowErrorBox(const AnsiString& text, const AnsiString& caption
 
 IZMeterReports* TForm_Main_::OpenZMeterWindow() {
     return ZMeterWindow();
+}
+
+void TForm_Main_::ShowLinkEnding() {
+    // Before the box: a test window's timer would run on behind it.
+    TellTestWindowTesterGone();
 }
 
 void TForm_Main_::ShowCountdown(const AnsiString& text) {

@@ -411,10 +411,14 @@ void TForm_StddTI::KwBitBtn1Click(TObject*) {
 }
 
 void TForm_StddTI::KwBitBtn_GetPointClick(TObject*) {
-    if (Running())
+    if (Running()) {
         Countdown = 0;
-    else
+    } else if (!FHaveReadings) {
+        // No tester to read from: a point would repeat readings it never sent.
+        Application->MessageBox(DeviceNotFoundText, DeviceErrorCaption, MB_OK | MB_ICONERROR);
+    } else {
         AddStddTIPoint(Readings.T2, Readings.T1, Readings.U, Readings.I);
+    }
 }
 
 void TForm_StddTI::Timer1Timer(TObject*) {
@@ -423,6 +427,7 @@ void TForm_StddTI::Timer1Timer(TObject*) {
         KwBitBtn_GetPoint->SetCaption("Get Point (" + IntToStr(Countdown) + " [sec])");
         return;
     }
+    if (!FHaveReadings) return;   // the point waits for the tester's first readings
     AddStddTIPoint(Readings.T2, Readings.T1, Readings.U, Readings.I);
     const double next = static_cast<double>(KwSpinEdit_Ic->GetValue());
     // The current beyond the end is never set, not even for an instant.
@@ -446,9 +451,18 @@ void TForm_StddTI::Timer1Timer(TObject*) {
 void TForm_StddTI::TakeTimedReadings(const TDeviceReadings& readings, Word mode, Cardinal) {
     if (mode != dcModeDTI) return;
     Readings = readings;
+    FHaveReadings = true;
     Label_dT->SetCaption(FormatFloat("0.0", readings.T1 - readings.T2));
     Label_I->SetCaption(FormatFloat("0", readings.I));
     Label_U->SetCaption(FormatFloat("0", readings.U));
+}
+
+void TForm_StddTI::TesterGone() {
+    // The run stops where it was: every later point would repeat the last
+    // readings, and its end would fit results to them.
+    FHaveReadings = false;
+    if (Running()) StopRun();
+    for (TLabel* label : {Label_dT, Label_I, Label_U}) label->SetCaption("-");
 }
 
 // --- points -----------------------------------------------------------------------

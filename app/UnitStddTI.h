@@ -216,6 +216,7 @@ public:
     void TakeReadings(const TDeviceReadings&) override {}
     void TakeTimedReadings(const TDeviceReadings& readings, Word mode, Cardinal elapsedMs) override;
     void SaveResults() override { SaveStddTIResults(); }
+    void TesterGone() override;
 
 private:
     void StopRun();
@@ -230,4 +231,7 @@ private:
     unsigned FPopupPointId = 0;
     // The timer is held while a question is open.
     bool FTimerHeld = false;
+    // Readings came from the tester since the window opened or the tester
+    // was last lost: a point is taken only from these.
+    bool FHaveReadings = false;
 };

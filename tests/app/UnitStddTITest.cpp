@@ -322,6 +322,7 @@ TEST_F(StddTIWindow, ARunThatCannotReachTheTesterEndsWithTheBox) {
     EXPECT_TRUE(W->BitBtn_Start->Enabled());
     EXPECT_EQ(boxes.Boxes, std::vector<std::string>{"Error|KW4170 device not found. Check connection and\ncommunication parameters."});
     Reachable = true;
+    Feed(100, 25, 20, 300);
     Press(W->BitBtn_Start);
     ASSERT_TRUE(W->Timer1->Enabled());
     Reachable = false;   // the link is lost during the run
@@ -891,6 +892,51 @@ TEST_F(StddTIInTheProgram, RunsToASavedResultFile) {
     EXPECT_EQ(Main->FOpenWindowKind, 0);
     EXPECT_EQ(Main->TestWindow(), nullptr);
     Main->Close();
+}
+
+// The line to the tester goes during an automatic run while the operator
+// reads the box that says so: the run stops where it was, no point is taken
+// from the readings the tester sent before it went, no result is computed
+// from them, and that box is the only one.
+TEST_F(StddTIInTheProgram, ALostLineStopsTheRunWithoutAPointMore) {
+    RegisterStddTIWindow();
+    ASSERT_TRUE(StartProgram());
+    ASSERT_TRUE(Connect());
+    Main->DTI1->Click();
+    auto* w = dynamic_cast<TForm_StddTI*>(Main->TestWindow());
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return w->Label_dT->Caption() != "-"; }, 5000));
+
+    Type(w->NumericEdit_Is, "500");
+    Type(w->NumericEdit_Ie, "3000");
+    Type(w->NumericEdit_Istep, "500");
+    Type(w->NumericEdit_Tstab, "1");
+    Press(w->BitBtn_Start);
+    ASSERT_TRUE(PumpUntil([&] { return w->Points().Count() == 1; }, 10000));
+    SlowlyReadBoxes boxes([&] { Pump(3000); });
+    PullTheLine();
+    ASSERT_TRUE(PumpUntil([&] { return Main->KwStatusDevice->Caption() == "Disconnected"; }, 15000));
+    Pump(3000);
+
+    EXPECT_EQ(boxes.Boxes, std::vector<std::string>{"Error|The connection to the KW4170 device was lost. Check "
+                                                    "connection and\ncommunication parameters."});
+    EXPECT_EQ(w->Points().Count(), 1);
+    EXPECT_EQ(w->StringGrid->RowCount(), 2);
+    EXPECT_FALSE(w->Running());
+    EXPECT_TRUE(w->BitBtn_Start->Enabled());
+    EXPECT_FALSE(w->BitBtn_Stop->Enabled());
+    EXPECT_EQ(w->KwBitBtn_GetPoint->Caption(), "Get Point");
+    EXPECT_TRUE(w->StringGrid_Max->Cells(1, 1).IsEmpty());
+    // What the tester showed last no longer stands.
+    EXPECT_EQ(w->Label_dT->Caption(), "-");
+    EXPECT_EQ(w->Label_I->Caption(), "-");
+
+    // A point by hand has no tester to read from either.
+    Press(w->KwBitBtn_GetPoint);
+    EXPECT_EQ(w->Points().Count(), 1);
+    ASSERT_EQ(boxes.Boxes.size(), 2u);
+    EXPECT_EQ(boxes.Boxes[1], "Error|KW4170 device not found. Check connection and\ncommunication parameters.");
+    Main->FOpenWindowKind = 0;
 }
 
 }  // namespace
