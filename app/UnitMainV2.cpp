@@ -354,6 +354,10 @@ void TForm_Main_::ShowNotConnected() {
 
 void TForm_Main_::Connect1Click(TObject*) {
     FConnection->Connect();
+    // A test window left open over a lost link takes the tester up again (a
+    // worker that found none drops the commands as it ends).
+    if (!FConnection->Worker()) return;
+    if (auto* window = dynamic_cast<ITestWindow*>(FTestWindow)) window->TesterConnected();
 }
 
 void TForm_Main_::Disconnect1Click(TObject*) {

@@ -122,6 +122,9 @@ public:
     // The tester is gone (lost, or disconnected): a running test stops and
     // nothing it showed of the tester stands. No box: the main window's says why.
     virtual void TesterGone() {}
+    // A worker was started (File, Connect): the window puts the tester in its
+    // mode again.
+    virtual void TesterConnected() {}
 };
 class TForm_Main_;
 class TSaveDialog;

@@ -347,6 +347,10 @@ void TForm_QdT::TesterGone() {
     for (TLabel* label : {Label_dT, Label_I, Label_Q}) label->SetCaption("-");
 }
 
+void TForm_QdT::TesterConnected() {
+    Post(dcModeQdT, "");
+}
+
 void TForm_QdT::Timer1Timer(TObject*) {
     // A tick that arrives while the last one still runs (a loop of its own
     // inside it) must not take a second point.

@@ -192,6 +192,7 @@ public:
     void TakeTimedReadings(const TDeviceReadings& readings, Word mode, Cardinal elapsedMs) override;
     void SaveResults() override { SaveQdTResults(); }
     void TesterGone() override;
+    void TesterConnected() override;
 
     TDeviceReadings Readings;
 

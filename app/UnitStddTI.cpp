@@ -465,6 +465,10 @@ void TForm_StddTI::TesterGone() {
     for (TLabel* label : {Label_dT, Label_I, Label_U}) label->SetCaption("-");
 }
 
+void TForm_StddTI::TesterConnected() {
+    Post(dcModeDTI, "");
+}
+
 // --- points -----------------------------------------------------------------------
 
 void TForm_StddTI::AddStddTIPoint(double T2, double T1, double U, double I) {

@@ -217,6 +217,7 @@ public:
     void TakeTimedReadings(const TDeviceReadings& readings, Word mode, Cardinal elapsedMs) override;
     void SaveResults() override { SaveStddTIResults(); }
     void TesterGone() override;
+    void TesterConnected() override;
 
 private:
     void StopRun();

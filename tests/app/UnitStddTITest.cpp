@@ -936,6 +936,12 @@ TEST_F(StddTIInTheProgram, ALostLineStopsTheRunWithoutAPointMore) {
     EXPECT_EQ(w->Points().Count(), 1);
     ASSERT_EQ(boxes.Boxes.size(), 2u);
     EXPECT_EQ(boxes.Boxes[1], "Error|KW4170 device not found. Check connection and\ncommunication parameters.");
+
+    // Connected again, the window takes the tester's readings again.
+    ASSERT_TRUE(PlugInAgain());
+    ASSERT_TRUE(Connect());
+    EXPECT_TRUE(PumpUntil([&] { return w->Label_dT->Caption() != "-"; }, 5000));
+    EXPECT_TRUE(SimSaw("go 22"));   // the dT(I) mode
     Main->FOpenWindowKind = 0;
 }
 

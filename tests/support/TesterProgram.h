@@ -61,6 +61,16 @@ protected:
     void PullTheLine() {
         Sim->WithDevice([](kwsim::SimDevice& d) { d.Options().Faults.HangupCommand = "ga"; });
     }
+    // A new simulator on port 9, as a tester plugged in again.
+    ::testing::AssertionResult PlugInAgain() {
+        if (Sim) Sim->Stop();
+        Sim = std::make_unique<kwsim::SimPort>(kwsim::SimOptions{});
+        std::string error;
+        if (!Sim->Open(&error) || !Sim->LinkAsComPort(9, &error))
+            return ::testing::AssertionFailure() << error;
+        Sim->Start();
+        return ::testing::AssertionSuccess();
+    }
     std::unique_ptr<kwsim::SimPort> Sim;
     TForm_Main_* Main = nullptr;
 };
