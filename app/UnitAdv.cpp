@@ -189,6 +189,24 @@ void TForm_Adv::TakeTimedReadings(const TDeviceReadings& readings, Word mode, Ca
     ShowAdvReadings(elapsedMs, Readings);
 }
 
+void TForm_Adv::TesterGone() {
+    // The live row showed the tester's last readings; they no longer stand.
+    for (int c = 1; c < AdvColumns; ++c) StringGrid1->SetCells(c, 1, "");
+    // A log left open would look as if it wrote while nothing comes, and a
+    // new worker counts its times from 0 again: the file ends here.
+    if (LogState().File) {
+        LogStopClick(*this);
+        // A failed last line keeps its own message.
+        if (Label_LogMessage->Caption() == "Log file closed.")
+            ShowLogMessage("The tester is no longer connected. Log file closed.");
+    }
+}
+
+void TForm_Adv::TesterConnected() {
+    Post(dcModeExpert, "");
+    Post(dcGo, "");   // the status
+}
+
 void TForm_Adv::ShowDeviceStatus(Byte status, Word mode) {
     if (mode != dcModeExpert) return;
     for (int i = 0; i < 6; ++i) ModeCheck(i)->InitState(((status >> (i + 1)) & 1) ? cbChecked : cbUnchecked);

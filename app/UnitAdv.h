@@ -99,6 +99,8 @@ public:
     void TakeTimedReadings(const TDeviceReadings& readings, Word mode, Cardinal elapsedMs) override;
     void ShowDeviceStatus(Byte status, Word mode) override;
     void SaveResults() override { SaveAdvResults(); }
+    void TesterGone() override;
+    void TesterConnected() override;
 
     // ILogFileView
     bool ChooseLogFile(AnsiString& fileName) override;

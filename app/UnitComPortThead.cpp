@@ -444,6 +444,7 @@ void TComPortThead::ReportFailure(const AnsiString& message) {
     try {
         FError = weMeasureFailed;
         SyncZMeter([&](IZMeterReports& z) { z.DeliverMeasureError(FError); });
+        SyncMain([](IDeviceMainWindow& w) { w.ShowLinkEnding(); });
         AnsiString text = message.IsEmpty() ? AnsiString("The serial link to the tester failed.") : message;
         SyncMain([&](IDeviceMainWindow& w) { w.ShowErrorBox(text, ErrorCaption); });
     } catch (...) {
@@ -544,6 +545,7 @@ void TComPortThead::ReportTesterLost(const char* text) {
     FStreaming = false;
     FError = weTesterLost;
     SyncZMeter([](IZMeterReports& z) { z.DeliverMeasureError(weTesterLost); });
+    SyncMain([](IDeviceMainWindow& w) { w.ShowLinkEnding(); });
     const AnsiString caption = DeviceCaptionText(false, FDeviceName, FVersionText, FComPort);
     SyncMain([&](IDeviceMainWindow& w) { w.ShowDeviceCaption(caption); });
     const AnsiString box = text;

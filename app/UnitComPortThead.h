@@ -236,6 +236,9 @@ public:
     virtual void ShowErrorBox(const AnsiString& text, const AnsiString& caption) = 0;
     // The Z-meter window now open, or none.
     virtual IZMeterReports* OpenZMeterWindow() = 0;
+    // The worker is ending because the tester was lost or the link failed;
+    // called before the box that says why, so nothing runs on behind it.
+    virtual void ShowLinkEnding() {}
 };
 
 // ---------------------------------------------------------------------------

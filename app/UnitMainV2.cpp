@@ -330,6 +330,11 @@ void TForm_Main_::FormClose(TObject*, TCloseAction&) {
 void TForm_Main_::WorkerEnded() {
     if (FConnection->Worker()) return;   // an earlier worker: the running one stays
     ShowNotConnected();
+    TellTestWindowTesterGone();
+}
+
+void TForm_Main_::TellTestWindowTesterGone() {
+    if (auto* window = dynamic_cast<ITestWindow*>(FTestWindow)) window->TesterGone();
 }
 
 // Without a tester nothing it reported stands: the status bar, the labels and
@@ -349,6 +354,10 @@ void TForm_Main_::ShowNotConnected() {
 
 void TForm_Main_::Connect1Click(TObject*) {
     FConnection->Connect();
+    // A test window left open over a lost link takes the tester up again (a
+    // worker that found none drops the commands as it ends).
+    if (!FConnection->Worker()) return;
+    if (auto* window = dynamic_cast<ITestWindow*>(FTestWindow)) window->TesterConnected();
 }
 
 void TForm_Main_::Disconnect1Click(TObject*) {
@@ -572,6 +581,11 @@ void TForm_Main_::ShowErrorBox(const AnsiString& text, const AnsiString& caption
 
 IZMeterReports* TForm_Main_::OpenZMeterWindow() {
     return ZMeterWindow();
+}
+
+void TForm_Main_::ShowLinkEnding() {
+    // Before the box: a test window's timer would run on behind it.
+    TellTestWindowTesterGone();
 }
 
 void TForm_Main_::ShowCountdown(const AnsiString& text) {

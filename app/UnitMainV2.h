@@ -119,6 +119,12 @@ public:
     // for the windows that show them (expert mode).
     virtual void TakeTimedReadings(const TDeviceReadings&, Word /*mode*/, Cardinal /*elapsedMs*/) {}
     virtual void ShowDeviceStatus(Byte /*status*/, Word /*mode*/) {}
+    // The tester is gone (lost, or disconnected): a running test stops and
+    // nothing it showed of the tester stands. No box: the main window's says why.
+    virtual void TesterGone() {}
+    // A worker was started (File, Connect): the window puts the tester in its
+    // mode again.
+    virtual void TesterConnected() {}
 };
 class TForm_Main_;
 class TSaveDialog;
@@ -249,6 +255,7 @@ public:
     void DeliverErrorPanel(int error) override;
     void ShowErrorBox(const AnsiString& text, const AnsiString& caption) override;
     IZMeterReports* OpenZMeterWindow() override;
+    void ShowLinkEnding() override;
 
     // IZMeterHost
     const TEC_kw4170* SelectedCooler() const override { return FCooler.get(); }
@@ -260,6 +267,7 @@ public:
 
 private:
     void WorkerEnded();
+    void TellTestWindowTesterGone();
     void ShowNotConnected();
     void UpdateLiveChart();
     void PaceLiveChartPaint();

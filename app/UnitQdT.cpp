@@ -329,10 +329,26 @@ void TForm_QdT::KwBitBtn1Click(TObject*) {
 }
 
 void TForm_QdT::KwBitBtn_GetPointClick(TObject*) {
-    if (Timer1->Enabled())
+    if (Timer1->Enabled()) {
         FCountdown = 0;
-    else
+    } else if (!FHaveReadings) {
+        // No tester to read from: a point would repeat readings it never sent.
+        Application->MessageBox(DeviceNotFoundText, DeviceErrorCaption, MB_OK | MB_ICONERROR);
+    } else {
         AddQdTPoint();
+    }
+}
+
+void TForm_QdT::TesterGone() {
+    // The run stops at the load it reached: every later point would repeat
+    // the last readings, and its end would fit lines to them.
+    FHaveReadings = false;
+    if (Timer1->Enabled()) BitBtn_StopClick(this);
+    for (TLabel* label : {Label_dT, Label_I, Label_Q}) label->SetCaption("-");
+}
+
+void TForm_QdT::TesterConnected() {
+    Post(dcModeQdT, "");
 }
 
 void TForm_QdT::Timer1Timer(TObject*) {
@@ -350,6 +366,7 @@ void TForm_QdT::Timer1Timer(TObject*) {
         KwBitBtn_GetPoint->SetCaption("Get Point (" + IntToStr(FCountdown) + " [sec])");
         return;
     }
+    if (!FHaveReadings) return;   // the point waits for the tester's first readings
     AddQdTPoint();
     ++FStep;
     if (FStep > 5) {
@@ -511,6 +528,7 @@ void TForm_QdT::StringGrid_MaxDrawCell(TObject*, int ACol, int ARow, TRect Rect,
 void TForm_QdT::TakeTimedReadings(const TDeviceReadings& readings, Word mode, Cardinal) {
     if (mode != dcModeQdT) return;
     Readings = readings;
+    FHaveReadings = true;
     Label_dT->SetCaption(FormatFloat("0.0", readings.T1 - readings.T2));
     Label_I->SetCaption(FormatFloat("0", readings.I));
     Label_Q->SetCaption(FormatFloat("0", readings.Q1));

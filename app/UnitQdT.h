@@ -191,6 +191,8 @@ public:
     void TakeReadings(const TDeviceReadings&) override {}
     void TakeTimedReadings(const TDeviceReadings& readings, Word mode, Cardinal elapsedMs) override;
     void SaveResults() override { SaveQdTResults(); }
+    void TesterGone() override;
+    void TesterConnected() override;
 
     TDeviceReadings Readings;
 
@@ -209,6 +211,9 @@ private:
     double FQmax = 0, FCorrectedQmax = 0, FdTmax = 0, FCorrecteddTmax = 0;
     double FBaseTemperature = 0;
     bool FNoPoint = true;
+    // Readings came from the tester since the window opened or the tester
+    // was last lost: a point is taken only from these.
+    bool FHaveReadings = false;
 
     std::vector<TQdTPoint> FPoints[2];
     // The table row of the point the popup opened on (0: none).

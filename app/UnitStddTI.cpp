@@ -71,6 +71,10 @@ TStddTIFit FitStddTICurves(const TStddTIPoints& points, int first, int last) {
     // NaN coefficients when the range holds fewer than three currents.
     PolynomialFit(2, x.data(), y.data(), static_cast<int>(x.size()), fit.Parabola);
     fit.Imax = -fit.Parabola[1] / (2.0 * fit.Parabola[0]);
+    // Only a parabola that opens downwards with its top where the tester can
+    // set the current has a maximum: points in line put the top of a
+    // rounding-error parabola anywhere, even at a 13-digit current.
+    if (!(fit.Parabola[0] < 0 && fit.Imax >= 0 && fit.Imax <= StddTIMaxCurrent)) fit.Imax = NaN;
     fit.dTmax = PolynomialValue(fit.Imax, 2, fit.Parabola);
 
     std::vector<double> current, voltage;
@@ -407,10 +411,14 @@ void TForm_StddTI::KwBitBtn1Click(TObject*) {
 }
 
 void TForm_StddTI::KwBitBtn_GetPointClick(TObject*) {
-    if (Running())
+    if (Running()) {
         Countdown = 0;
-    else
+    } else if (!FHaveReadings) {
+        // No tester to read from: a point would repeat readings it never sent.
+        Application->MessageBox(DeviceNotFoundText, DeviceErrorCaption, MB_OK | MB_ICONERROR);
+    } else {
         AddStddTIPoint(Readings.T2, Readings.T1, Readings.U, Readings.I);
+    }
 }
 
 void TForm_StddTI::Timer1Timer(TObject*) {
@@ -419,6 +427,7 @@ void TForm_StddTI::Timer1Timer(TObject*) {
         KwBitBtn_GetPoint->SetCaption("Get Point (" + IntToStr(Countdown) + " [sec])");
         return;
     }
+    if (!FHaveReadings) return;   // the point waits for the tester's first readings
     AddStddTIPoint(Readings.T2, Readings.T1, Readings.U, Readings.I);
     const double next = static_cast<double>(KwSpinEdit_Ic->GetValue());
     // The current beyond the end is never set, not even for an instant.
@@ -442,9 +451,22 @@ void TForm_StddTI::Timer1Timer(TObject*) {
 void TForm_StddTI::TakeTimedReadings(const TDeviceReadings& readings, Word mode, Cardinal) {
     if (mode != dcModeDTI) return;
     Readings = readings;
+    FHaveReadings = true;
     Label_dT->SetCaption(FormatFloat("0.0", readings.T1 - readings.T2));
     Label_I->SetCaption(FormatFloat("0", readings.I));
     Label_U->SetCaption(FormatFloat("0", readings.U));
+}
+
+void TForm_StddTI::TesterGone() {
+    // The run stops where it was: every later point would repeat the last
+    // readings, and its end would fit results to them.
+    FHaveReadings = false;
+    if (Running()) StopRun();
+    for (TLabel* label : {Label_dT, Label_I, Label_U}) label->SetCaption("-");
+}
+
+void TForm_StddTI::TesterConnected() {
+    Post(dcModeDTI, "");
 }
 
 // --- points -----------------------------------------------------------------------

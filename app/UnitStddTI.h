@@ -55,9 +55,13 @@ struct TStddTIFit {
     std::vector<std::pair<double, double>> LineCurve;       // (I, U)
 };
 // The parabola through points first..last (clamped to the points), the line
-// through all points. Curves hold at most StddTIMaxCurvePoints points.
+// through all points. The fitted Imax, dTmax and Umax are NaN unless the
+// parabola has its top within 0..StddTIMaxCurrent. Curves hold at most StddTIMaxCurvePoints points.
 TStddTIFit FitStddTICurves(const TStddTIPoints& points, int first, int last);
 constexpr int StddTIMaxCurvePoints = 6000;
+// The highest current the window sets (its current edit's maximum), mA: a
+// fitted Imax beyond 0..this is no result.
+constexpr double StddTIMaxCurrent = 5500;
 
 // The start values for a cooler of that Imax [mA]: End, Step, Start.
 struct TStddTIStartValues {
@@ -212,6 +216,8 @@ public:
     void TakeReadings(const TDeviceReadings&) override {}
     void TakeTimedReadings(const TDeviceReadings& readings, Word mode, Cardinal elapsedMs) override;
     void SaveResults() override { SaveStddTIResults(); }
+    void TesterGone() override;
+    void TesterConnected() override;
 
 private:
     void StopRun();
@@ -226,4 +232,7 @@ private:
     unsigned FPopupPointId = 0;
     // The timer is held while a question is open.
     bool FTimerHeld = false;
+    // Readings came from the tester since the window opened or the tester
+    // was last lost: a point is taken only from these.
+    bool FHaveReadings = false;
 };

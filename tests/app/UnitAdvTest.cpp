@@ -416,4 +416,61 @@ TEST_F(AdvInTheProgram, RunsToASavedTableAndAClosedLog) {
     Main->Close();
 }
 
+// The line goes while the expert window logs, and the tester is connected
+// again: the log does not go on looking as if it wrote (it is closed, its
+// file ended, and the window says why), the live row drops what the tester
+// showed last, and after Connect the window is back in its mode, its live row
+// following the tester again.
+TEST_F(AdvInTheProgram, ALostLineClosesTheLogAndConnectBringsTheWindowBack) {
+    Sim = std::make_unique<kwsim::SimPort>(kwsim::SimOptions{});
+    std::string error;
+    ASSERT_TRUE(Sim->Open(&error)) << error;
+    ASSERT_TRUE(Sim->LinkAsComPort(9, &error)) << error;
+    Sim->Start();
+    Folder->WriteIni("[General]\nComPort=9\n");
+    RegisterAdvWindow();
+    Main = new TForm_Main_(nullptr);
+    Main->AfterConstruction();
+    Main->Show();
+    const char* found = "KW4170 ver. 123 found at com port 9.";
+    Main->Connect1->Click();
+    ASSERT_TRUE(PumpUntil([&] { return Main->KwStatusDevice->Caption() == found; }, 5000));
+    Main->Expert1->Click();
+    auto* adv = dynamic_cast<TForm_Adv*>(Main->TestWindow());
+    ASSERT_NE(adv, nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return !adv->StringGrid1->Cells(1, 1).IsEmpty(); }, 5000));
+
+    const std::string log = Folder->Path("log.txt");
+    {
+        ScriptedDialogs dialogs;
+        dialogs.AnswerFileDialog(true, AnsiString(log));
+        Press(adv->Button_LogStart);
+    }
+    ASSERT_TRUE(PumpUntil([&] { return FileBytes(log).size() > 60; }, 5000));
+
+    SlowlyReadBoxes boxes([&] { Pump(500); });
+    PullTheLine();
+    ASSERT_TRUE(PumpUntil([&] { return Main->KwStatusDevice->Caption() == "Disconnected"; }, 15000));
+    EXPECT_EQ(boxes.Boxes.size(), 1u);
+    EXPECT_FALSE(LogState().File);
+    const std::string logText = FileBytes(log);
+    ASSERT_GE(logText.size(), 17u);
+    EXPECT_EQ(logText.substr(logText.size() - 17), "END OF LOG FILE\r\n");
+    EXPECT_EQ(adv->Label_LogMessage->Caption(), "The tester is no longer connected. Log file closed.");
+    EXPECT_TRUE(adv->Button_LogStart->Enabled());
+    EXPECT_FALSE(adv->Button_LogStop->Enabled());
+    for (int c = 1; c < AdvColumns; ++c) EXPECT_TRUE(adv->StringGrid1->Cells(c, 1).IsEmpty()) << c;
+
+    ASSERT_TRUE(PlugInAgain());
+    Main->Connect1->Click();
+    ASSERT_TRUE(PumpUntil([&] { return Main->KwStatusDevice->Caption() == found; }, 5000));
+    EXPECT_TRUE(PumpUntil([&] { return !adv->StringGrid1->Cells(1, 1).IsEmpty(); }, 5000));
+    EXPECT_TRUE(PumpUntil([&] {
+        const std::vector<std::string> c = Sim->Commands();
+        return std::count(c.begin(), c.end(), "go") >= 2;   // the status, asked again after "id"
+    }, 5000));
+    EXPECT_EQ(boxes.Boxes.size(), 1u);
+    Main->FOpenWindowKind = 0;
+}
+
 }  // namespace

@@ -350,6 +350,7 @@ TEST_F(QdTWindow, ARunThatCannotReachTheTesterEndsWithTheBox) {
     EXPECT_TRUE(QdT->BitBtn_Start->Enabled());
     EXPECT_EQ(boxes.Boxes, std::vector<std::string>{"Error|KW4170 device not found. Check connection and\ncommunication parameters."});
     Reachable = true;
+    Reading(30, 10, 0, 1000);
     QdT->BitBtn_StartClick(nullptr);
     ASSERT_TRUE(QdT->Timer1->Enabled());
     Reachable = false;   // the link is lost during the run
@@ -729,6 +730,52 @@ TEST_F(QdTInTheProgram, RunsFiveHeatLoadsToASavedResultFile) {
     const std::vector<std::string> after = Sim->Commands();
     EXPECT_NE(std::find(after.begin() + static_cast<std::ptrdiff_t>(before), after.end(), "cn 0"), after.end());
     Main->Close();
+}
+
+// The line to the tester goes during a run while the operator reads the box
+// that says so: the run stops at the load it had reached, no row repeats the
+// readings from before the loss, nothing is fitted to them, and no second box
+// comes when the next load cannot be posted.
+TEST_F(QdTInTheProgram, ALostLineStopsTheRunWithoutAPointMore) {
+    RegisterQdTWindow();
+    ASSERT_TRUE(StartProgram("[QdT]\nQ1=0.1\nQ2=0.2\nQ3=0.3\nQ4=0.4\nQ5=0.5\n"));
+    auto cooler = std::make_unique<TEC_kw4170>();
+    cooler->Name = "TB-127";
+    cooler->Imax = 2000;
+    cooler->Qmax = 2000;
+    Main->CoolerSlot() = std::move(cooler);
+    ASSERT_TRUE(Connect());
+    Main->QdT1->Click();
+    auto* qdt = dynamic_cast<TForm_QdT*>(Main->TestWindow());
+    ASSERT_NE(qdt, nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return qdt->Label_I->Caption() != "-"; }, 5000));
+
+    qdt->NumericEdit_Tstab->SetValue(1);
+    qdt->BitBtn_Start->Click();
+    ASSERT_TRUE(PumpUntil([&] { return qdt->Points().size() == 1; }, 10000));
+    SlowlyReadBoxes boxes([&] { Pump(3000); });
+    PullTheLine();
+    ASSERT_TRUE(PumpUntil([&] { return Main->KwStatusDevice->Caption() == "Disconnected"; }, 15000));
+    Pump(3000);
+
+    EXPECT_EQ(boxes.Boxes, std::vector<std::string>{"Error|The connection to the KW4170 device was lost. Check "
+                                                    "connection and\ncommunication parameters."});
+    EXPECT_EQ(qdt->Points().size(), 1u);
+    EXPECT_EQ(qdt->StringGrid->RowCount(), 2);
+    EXPECT_FALSE(qdt->Timer1->Enabled());
+    EXPECT_TRUE(qdt->BitBtn_Start->Enabled());
+    EXPECT_FALSE(qdt->BitBtn_Stop->Enabled());
+    EXPECT_EQ(qdt->KwBitBtn_GetPoint->Caption(), "Get Point");
+    EXPECT_TRUE(qdt->StringGrid_Max->Cells(2, 1).IsEmpty());
+    EXPECT_EQ(qdt->Label_dT->Caption(), "-");
+    EXPECT_EQ(qdt->Label_Q->Caption(), "-");
+
+    // A point by hand has no tester to read from either.
+    qdt->KwBitBtn_GetPoint->Click();
+    EXPECT_EQ(qdt->Points().size(), 1u);
+    ASSERT_EQ(boxes.Boxes.size(), 2u);
+    EXPECT_EQ(boxes.Boxes[1], "Error|KW4170 device not found. Check connection and\ncommunication parameters.");
+    Main->FOpenWindowKind = 0;
 }
 
 }  // namespace

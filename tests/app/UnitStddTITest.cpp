@@ -25,6 +25,7 @@
 #include <chrono>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -149,6 +150,42 @@ TEST(StddTI, FitsWithTooFewPointsGiveNoResultAndNeverLoop) {
     // A stale range beyond the points is clamped, not read past the end.
     const TStddTIFit clamped = FitStddTICurves(Parabolic(3), 0, 9);
     EXPECT_NEAR(clamped.Imax, 300, 1e-6);
+}
+
+// A parabola without a top in the tester's current range (0 to 5500 mA) has
+// no Imax: opening upwards, a line in all but rounding, a top at a negative
+// current or far beyond the range. A top a little past the last point is one.
+TEST(StddTI, AFittedMaximumOutOfTheCurrentRangeIsNoResult) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<double, double>> points;   // (I, dT); U = I / 2
+        double imax;                                     // NaN: no result
+    };
+    const double none = std::numeric_limits<double>::quiet_NaN();
+    const std::vector<Case> cases = {
+        {"in line", {{500, 5}, {1000, 10}, {1500, 15}}, none},
+        {"opens upwards", {{500, 5}, {1000, 10}, {1500, 15.01}}, none},
+        {"top far beyond", {{500, 5}, {1000, 10}, {1500, 14.99}}, none},
+        {"top below zero", {{500, 10}, {1000, 8}, {1500, 5}}, none},
+        {"top past the last point", {{1000, 49.75}, {2000, 63.75}, {3000, 69.75}}, 3250},
+        {"top near the range's end", {{4500, 59.19}, {5000, 59.84}, {5300, 59.99}}, 5400},
+    };
+    for (const Case& c : cases) {
+        TStddTIPoints p;
+        int row = 1;
+        for (auto [I, dT] : c.points) p.Add(I, dT, I / 2, row++);
+        const TStddTIFit fit = FitStddTICurves(p, 0, p.Count() - 1);
+        if (std::isnan(c.imax)) {
+            EXPECT_TRUE(std::isnan(fit.Imax)) << c.name << ": " << fit.Imax;
+            EXPECT_TRUE(std::isnan(fit.dTmax)) << c.name;
+            EXPECT_TRUE(std::isnan(fit.Umax)) << c.name;
+        } else {
+            EXPECT_NEAR(fit.Imax, c.imax, 1e-3) << c.name;
+            EXPECT_NEAR(fit.Umax, c.imax / 2, 1e-3) << c.name;
+        }
+        // The fitted curve is drawn either way.
+        EXPECT_FALSE(fit.ParabolaCurve.empty()) << c.name;
+    }
 }
 
 TEST(StddTI, MoreThanSixThousandPointsAreAllFitted) {
@@ -285,6 +322,7 @@ TEST_F(StddTIWindow, ARunThatCannotReachTheTesterEndsWithTheBox) {
     EXPECT_TRUE(W->BitBtn_Start->Enabled());
     EXPECT_EQ(boxes.Boxes, std::vector<std::string>{"Error|KW4170 device not found. Check connection and\ncommunication parameters."});
     Reachable = true;
+    Feed(100, 25, 20, 300);
     Press(W->BitBtn_Start);
     ASSERT_TRUE(W->Timer1->Enabled());
     Reachable = false;   // the link is lost during the run
@@ -422,6 +460,23 @@ TEST_F(StddTIWindow, NothingIsSavedOrComputedWithoutPoints) {
     EXPECT_EQ(W->StringGrid_Max->Cells(1, 1), "");
     EXPECT_EQ(W->FirstFitPoint, 0);
     EXPECT_EQ(W->LastFitPoint, 0);
+}
+
+// Points in line, as a cooler far below its maximum gives them: the results
+// table has no fitted maximum to show, and says so as for any value it cannot
+// compute.
+TEST_F(StddTIWindow, PointsInLineShowNoFittedMaximum) {
+    for (double I : {500.0, 1000.0, 1500.0}) {
+        Feed(I, 27, 27 - I / 100, I / 2);
+        Press(W->KwBitBtn_GetPoint);
+    }
+    W->N7->Click();
+    TStringGrid* m = W->StringGrid_Max;
+    EXPECT_EQ(m->Cells(1, 1), "15.00");
+    EXPECT_EQ(m->Cells(3, 1), "1500");
+    EXPECT_EQ(m->Cells(4, 1), "-");
+    EXPECT_EQ(m->Cells(5, 1), "-");
+    EXPECT_EQ(m->Cells(6, 1), "-");
 }
 
 TEST_F(StddTIWindow, NearestPointHighlightsItsOwnRow) {
@@ -813,9 +868,13 @@ TEST_F(StddTIInTheProgram, RunsToASavedResultFile) {
     EXPECT_EQ(lines[1].rfind("Date/Time:\t", 0), 0u);
     EXPECT_EQ(lines[2], "TE Cooler:\tDefault");
     EXPECT_EQ(lines[3], "Base temperature :\t" + CFormat("%f", w->BaseTemperature).str() + "\t[C]");
+    // A fitted value the points give none of reads "-".
+    auto fitted = [](const char* format, double value) {
+        return std::isfinite(value) ? FormatFloat(format, value).str() : std::string("-");
+    };
     EXPECT_EQ(lines[5], FormatFloat("0.00", w->dTmax).str() + "\t" + FormatFloat("0", w->Umax).str() + "\t" +
-                            FormatFloat("0", w->Imax).str() + "\t" + FormatFloat("0.00", w->FitdTmax).str() + "\t" +
-                            FormatFloat("0", w->FitUmax).str() + "\t" + FormatFloat("0", w->FitImax).str() + "\t");
+                            FormatFloat("0", w->Imax).str() + "\t" + fitted("0.00", w->FitdTmax) + "\t" +
+                            fitted("0", w->FitUmax) + "\t" + fitted("0", w->FitImax) + "\t");
     EXPECT_EQ(lines[6], "Results table");
     for (int r = 1; r <= 3; ++r) {
         const TStddTIPoint& p = w->Points()[r - 1];
@@ -833,6 +892,57 @@ TEST_F(StddTIInTheProgram, RunsToASavedResultFile) {
     EXPECT_EQ(Main->FOpenWindowKind, 0);
     EXPECT_EQ(Main->TestWindow(), nullptr);
     Main->Close();
+}
+
+// The line to the tester goes during an automatic run while the operator
+// reads the box that says so: the run stops where it was, no point is taken
+// from the readings the tester sent before it went, no result is computed
+// from them, and that box is the only one.
+TEST_F(StddTIInTheProgram, ALostLineStopsTheRunWithoutAPointMore) {
+    RegisterStddTIWindow();
+    ASSERT_TRUE(StartProgram());
+    ASSERT_TRUE(Connect());
+    Main->DTI1->Click();
+    auto* w = dynamic_cast<TForm_StddTI*>(Main->TestWindow());
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return w->Label_dT->Caption() != "-"; }, 5000));
+
+    Type(w->NumericEdit_Is, "500");
+    Type(w->NumericEdit_Ie, "3000");
+    Type(w->NumericEdit_Istep, "500");
+    Type(w->NumericEdit_Tstab, "1");
+    Press(w->BitBtn_Start);
+    ASSERT_TRUE(PumpUntil([&] { return w->Points().Count() == 1; }, 10000));
+    SlowlyReadBoxes boxes([&] { Pump(3000); });
+    PullTheLine();
+    ASSERT_TRUE(PumpUntil([&] { return Main->KwStatusDevice->Caption() == "Disconnected"; }, 15000));
+    Pump(3000);
+
+    EXPECT_EQ(boxes.Boxes, std::vector<std::string>{"Error|The connection to the KW4170 device was lost. Check "
+                                                    "connection and\ncommunication parameters."});
+    EXPECT_EQ(w->Points().Count(), 1);
+    EXPECT_EQ(w->StringGrid->RowCount(), 2);
+    EXPECT_FALSE(w->Running());
+    EXPECT_TRUE(w->BitBtn_Start->Enabled());
+    EXPECT_FALSE(w->BitBtn_Stop->Enabled());
+    EXPECT_EQ(w->KwBitBtn_GetPoint->Caption(), "Get Point");
+    EXPECT_TRUE(w->StringGrid_Max->Cells(1, 1).IsEmpty());
+    // What the tester showed last no longer stands.
+    EXPECT_EQ(w->Label_dT->Caption(), "-");
+    EXPECT_EQ(w->Label_I->Caption(), "-");
+
+    // A point by hand has no tester to read from either.
+    Press(w->KwBitBtn_GetPoint);
+    EXPECT_EQ(w->Points().Count(), 1);
+    ASSERT_EQ(boxes.Boxes.size(), 2u);
+    EXPECT_EQ(boxes.Boxes[1], "Error|KW4170 device not found. Check connection and\ncommunication parameters.");
+
+    // Connected again, the window takes the tester's readings again.
+    ASSERT_TRUE(PlugInAgain());
+    ASSERT_TRUE(Connect());
+    EXPECT_TRUE(PumpUntil([&] { return w->Label_dT->Caption() != "-"; }, 5000));
+    EXPECT_TRUE(SimSaw("go 22"));   // the dT(I) mode
+    Main->FOpenWindowKind = 0;
 }
 
 }  // namespace

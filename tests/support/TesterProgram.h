@@ -9,6 +9,7 @@
 #include "platform/kernel/Threads.h"
 #include "platform/win/Forms.h"
 #include "support/ProgramFolder.h"
+#include "support/ScriptedDialogs.h"
 
 #include <gtest/gtest.h>
 
@@ -55,8 +56,39 @@ protected:
         return true;
     }
     void Pump(int ms) { PumpUntil([] { return false; }, ms); }
+    // The line to the tester vanishes at the worker's next poll, as when the
+    // cable is pulled or the simulator killed.
+    void PullTheLine() {
+        Sim->WithDevice([](kwsim::SimDevice& d) { d.Options().Faults.HangupCommand = "ga"; });
+    }
+    // A new simulator on port 9, as a tester plugged in again.
+    ::testing::AssertionResult PlugInAgain() {
+        if (Sim) Sim->Stop();
+        Sim = std::make_unique<kwsim::SimPort>(kwsim::SimOptions{});
+        std::string error;
+        if (!Sim->Open(&error) || !Sim->LinkAsComPort(9, &error))
+            return ::testing::AssertionFailure() << error;
+        Sim->Start();
+        return ::testing::AssertionSuccess();
+    }
     std::unique_ptr<kwsim::SimPort> Sim;
     TForm_Main_* Main = nullptr;
+};
+
+// Records every message box ("caption|text") and keeps it open while
+// `behind` runs the program on (its timers, the worker's hand-overs), as a box
+// the operator takes a while to read.
+class SlowlyReadBoxes : public RecordedBoxes {
+public:
+    explicit SlowlyReadBoxes(std::function<void()> behind) : FBehind(std::move(behind)) {}
+    TModalResult MessageBox(const TMessageBoxRequest& Request) override {
+        const TModalResult result = RecordedBoxes::MessageBox(Request);
+        FBehind();
+        return result;
+    }
+
+private:
+    std::function<void()> FBehind;
 };
 
 class TesterProgramTest : public InTheProgramTest {
