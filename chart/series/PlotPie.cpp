@@ -670,8 +670,12 @@ double TPieSeries::MinYValue() { return GetVertAxis() ? GetVertAxis()->Minimum()
 
 // A pie takes no depth slot of its own: it fills the whole depth. Below the
 // first slot, it comes out at the front once the chart counts its slots
-// from the back, so a lone pie spans 0 to Width3D.
-void TPieSeries::CalcZOrder() { InternalZOrder = -1; }
+// from the back, so a lone pie spans 0 to Width3D; an inverted depth axis
+// keeps the slots as taken, so there the front is 0 itself.
+void TPieSeries::CalcZOrder() {
+    const bool inverted = FParentChart && FParentChart->DepthAxis() && FParentChart->DepthAxis()->Inverted();
+    InternalZOrder = inverted ? 0 : -1;
+}
 
 // --- lists follow the points -----------------------------------------------------------
 void TPieSeries::ClearLists() {

@@ -397,15 +397,18 @@ TEST(PlotPie, WholeChartDrawsThePieFlatAnd3DWithMarks) {
 // back (Width3D), so that it and its marks stand where the walls and axes
 // are, not one series depth in front of them.
 TEST(PlotPie, LonePieIn3DFillsTheChartDepthFromTheFront) {
-    ChartOnBitmap c(true, 400, 300);
-    auto* s = new TPieSeries(c.chart.get());
-    c.chart->AddSeries(s);
-    s->Add(30, "A", clRed);
-    s->Add(70, "B", clBlue);
-    RenderChart(c.chart.get(), c.target.get());
-    ASSERT_GT(c.chart->Width3D, 0);
-    EXPECT_EQ(s->StartZ, 0);
-    EXPECT_EQ(s->EndZ, c.chart->Width3D);
+    for (bool inverted : {false, true}) {
+        ChartOnBitmap c(true, 400, 300);
+        c.chart->DepthAxis()->SetInverted(inverted);
+        auto* s = new TPieSeries(c.chart.get());
+        c.chart->AddSeries(s);
+        s->Add(30, "A", clRed);
+        s->Add(70, "B", clBlue);
+        RenderChart(c.chart.get(), c.target.get());
+        ASSERT_GT(c.chart->Width3D, 0);
+        EXPECT_EQ(s->StartZ, 0) << "depth axis inverted " << inverted;
+        EXPECT_EQ(s->EndZ, c.chart->Width3D) << "depth axis inverted " << inverted;
+    }
 }
 
 // A donut's shadow is a ring like the donut: its hole shows what lies behind
