@@ -5887,5 +5887,14 @@ std::vector<TClass>& PlotSources() {
 
 void TCustomAxisPanel::WndProc(TMessage& Message) {
     TCustomPlotPanelExtended::WndProc(Message);
-    if (Message.Msg == CM_MOUSELEAVE) BroadcastToolEvent(cteMouseLeave);
+    if (Message.Msg != CM_MOUSELEAVE) return;
+    // A series the mouse was over when it left the window hears it left, so
+    // that coming back onto it is a new enter.
+    for (int t = 0; t < SeriesCount(); ++t) {
+        TChartSeries* s = GetSeries(t);
+        if (!s->MouseInside) continue;
+        s->MouseInside = false;
+        s->OnMouseLeave(s);
+    }
+    BroadcastToolEvent(cteMouseLeave);
 }

@@ -668,10 +668,20 @@ double TPieSeries::MinXValue() { return GetHorizAxis() ? GetHorizAxis()->Minimum
 double TPieSeries::MaxYValue() { return GetVertAxis() ? GetVertAxis()->Maximum() : 0; }
 double TPieSeries::MinYValue() { return GetVertAxis() ? GetVertAxis()->Minimum() : 0; }
 
-// A pie takes no depth slot of its own: it fills the whole depth. Below the
-// first slot, it comes out at the front once the chart counts its slots
-// from the back, so a lone pie spans 0 to Width3D.
+// A pie takes no depth slot of its own (z order -1, so a lone pie leaves the
+// chart one series depth deep): it fills the chart's whole depth from the
+// front, whatever slots other series took and whichever way the depth axis
+// runs.
 void TPieSeries::CalcZOrder() { InternalZOrder = -1; }
+
+void TPieSeries::CalcDepthPositions() {
+    TCircledSeries::CalcDepthPositions();
+    if (!FParentChart) return;
+    StartZ = 0;
+    EndZ = Depth() == -1 ? FParentChart->Width3D : Depth();
+    MiddleZ = (StartZ + EndZ) / 2;
+    Marks()->ZPosition = MiddleZ;
+}
 
 // --- lists follow the points -----------------------------------------------------------
 void TPieSeries::ClearLists() {

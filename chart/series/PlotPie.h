@@ -153,6 +153,7 @@ public:
     void DoBeforeDrawChart() override;
     void CalcFirstLastVisibleIndex() override;
     void CalcZOrder() override;
+    void CalcDepthPositions() override;
     void ClearLists() override;
     void CreateSubGallery(const TSubGalleryProc& AddSubChart) override;
     void SetSubGallery(TChartSeries* Series, int Index) override;

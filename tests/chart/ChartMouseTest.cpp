@@ -336,11 +336,23 @@ TEST_F(ChartHoverTest, SeriesUnderTheMouseShowsItsCursorAndHearsEnterAndLeave) {
     EXPECT_EQ(log.Leaves, 1);
     EXPECT_EQ(ShownCursor(), IDC_ARROW) << "the chart's own cursor again";
 
+    // Out of the window straight from the point: the series hears it left,
+    // and coming back onto the point is a new enter.
+    MoveTo(x, y);
+    EXPECT_EQ(log.Enters, 2);
+    InputMouseLeaveApp();
+    Application->ProcessMessages();
+    EXPECT_EQ(log.Leaves, 2) << "left the window from over the point";
+    MoveTo(x, y);
+    EXPECT_EQ(log.Enters, 3) << "back on the point";
+    MoveTo(freeX, freeY);
+    EXPECT_EQ(log.Leaves, 3);
+
     // A series that is switched off is not asked.
     s->SetActive(false);
     Settle();
     MoveTo(x, y);
-    EXPECT_EQ(log.Enters, 1);
+    EXPECT_EQ(log.Enters, 3);
     EXPECT_EQ(ShownCursor(), IDC_ARROW);
 }
 

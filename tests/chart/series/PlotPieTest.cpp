@@ -7,6 +7,7 @@
 
 #include "chart/engine/Chart.h"
 #include "chart/engine/PlotConst.h"
+#include "chart/engine/PlotSeries.h"
 #include "platform/rtl/ComponentStream.h"
 #include "platform/win/Forms.h"
 
@@ -397,15 +398,32 @@ TEST(PlotPie, WholeChartDrawsThePieFlatAnd3DWithMarks) {
 // back (Width3D), so that it and its marks stand where the walls and axes
 // are, not one series depth in front of them.
 TEST(PlotPie, LonePieIn3DFillsTheChartDepthFromTheFront) {
-    ChartOnBitmap c(true, 400, 300);
-    auto* s = new TPieSeries(c.chart.get());
-    c.chart->AddSeries(s);
-    s->Add(30, "A", clRed);
-    s->Add(70, "B", clBlue);
-    RenderChart(c.chart.get(), c.target.get());
-    ASSERT_GT(c.chart->Width3D, 0);
-    EXPECT_EQ(s->StartZ, 0);
-    EXPECT_EQ(s->EndZ, c.chart->Width3D);
+    for (bool inverted : {false, true}) {
+        ChartOnBitmap c(true, 400, 300);
+        c.chart->DepthAxis()->SetInverted(inverted);
+        auto* s = new TPieSeries(c.chart.get());
+        c.chart->AddSeries(s);
+        s->Add(30, "A", clRed);
+        s->Add(70, "B", clBlue);
+        RenderChart(c.chart.get(), c.target.get());
+        ASSERT_GT(c.chart->Width3D, 0);
+        EXPECT_EQ(c.chart->Width3D, c.chart->SeriesDepth) << "one series depth";
+        EXPECT_EQ(s->StartZ, 0) << "depth axis inverted " << inverted;
+        EXPECT_EQ(s->EndZ, c.chart->Width3D) << "depth axis inverted " << inverted;
+    }
+    // Beside a line series, before or after it in the list: still the chart's whole depth.
+    for (bool pieFirst : {true, false}) {
+        ChartOnBitmap c(true, 400, 300);
+        auto* pie = new TPieSeries(c.chart.get());
+        auto* line = new TLineSeries(c.chart.get());
+        c.chart->AddSeries(pieFirst ? static_cast<TChartSeries*>(pie) : line);
+        c.chart->AddSeries(pieFirst ? static_cast<TChartSeries*>(line) : pie);
+        pie->Add(30, "A", clRed);
+        for (int i = 0; i < 5; ++i) line->AddXY(i, i);
+        RenderChart(c.chart.get(), c.target.get());
+        EXPECT_EQ(pie->StartZ, 0) << "pie first " << pieFirst;
+        EXPECT_EQ(pie->EndZ, c.chart->Width3D) << "pie first " << pieFirst;
+    }
 }
 
 // A donut's shadow is a ring like the donut: its hole shows what lies behind
