@@ -1,12 +1,8 @@
-// NetworkModule: downloads over Qt Network (http, https) and libcurl (ftp),
-// in a module loaded on first use (see the header).
+// NetworkModule: downloads over libcurl (http, https, ftp), in a module
+// loaded on first use (see the header).
 #include "platform/late/NetworkModule.h"
 
 #include <QEventLoop>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
-#include <QTimer>
 
 #include <curl/curl.h>
 
@@ -15,32 +11,6 @@
 #include <thread>
 
 namespace {
-
-QNetworkAccessManager& Manager() {
-    static QNetworkAccessManager* manager = new QNetworkAccessManager;   // lives for the run
-    return *manager;
-}
-
-TDownloadResult::TFailure FailureOf(QNetworkReply::NetworkError e) {
-    switch (e) {
-    case QNetworkReply::HostNotFoundError: return TDownloadResult::HostNotFound;
-    case QNetworkReply::ConnectionRefusedError: return TDownloadResult::ConnectionRefused;
-    case QNetworkReply::RemoteHostClosedError: return TDownloadResult::RemoteHostClosed;
-    case QNetworkReply::TimeoutError: return TDownloadResult::Timeout;
-    case QNetworkReply::OperationCanceledError: return TDownloadResult::Cancelled;
-    case QNetworkReply::SslHandshakeFailedError: return TDownloadResult::SslHandshakeFailed;
-    case QNetworkReply::TooManyRedirectsError:
-    case QNetworkReply::InsecureRedirectError: return TDownloadResult::RedirectRefused;
-    case QNetworkReply::ProtocolUnknownError: return TDownloadResult::ProtocolUnknown;
-    case QNetworkReply::ProtocolFailure: return TDownloadResult::ProtocolFailure;
-    default: return TDownloadResult::OtherFailure;
-    }
-}
-
-// What the network layer may hold of a body before we take it: without a
-// bound it reads the socket as fast as the server sends, ahead of the
-// size check, into memory of its own.
-constexpr qint64 ReadBufferBytes = 1 << 16;
 
 void KeepBody(TDownloadResult& result, const char* data, qsizetype n) {
     result.BodyBytes += n;
@@ -54,101 +24,12 @@ void KeepBody(TDownloadResult& result, const char* data, qsizetype n) {
     }
 }
 
-void Download(const TDownloadRequest& r, TDownloadResult& result) {
-    result = TDownloadResult{};
-    QNetworkRequest request(r.Url);
-    request.setHeader(QNetworkRequest::UserAgentHeader, r.Agent);
-    request.setRawHeader("Cache-Control", "no-cache");
-    request.setRawHeader("Pragma", "no-cache");
-    // Nothing is decompressed: the bytes counted against the limit are the
-    // bytes the server sent and the bytes kept.
-    request.setRawHeader("Accept-Encoding", "identity");
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    request.setMaximumRedirectsAllowed(r.MaxRedirects);
-    request.setTransferTimeout(r.TimeoutMs);
-
-    QNetworkReply* reply = Manager().get(request);
-    reply->setReadBufferSize(ReadBufferBytes);
-    bool tooBig = false, badRedirect = false, expired = false;
-    QEventLoop loop;
-    auto refuse = [&] {
-        tooBig = true;
-        result.Body.clear();
-        result.BodyBytes = 0;
-        reply->abort();
-    };
-    // An announced length past the limit is refused before any of the body.
-    QObject::connect(reply, &QNetworkReply::metaDataChanged, &loop, [&] {
-        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        if (status >= 300 && status < 400) return;   // a redirect's own body is not kept
-        bool known = false;
-        const qlonglong length = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
-        if (known && length > r.MaxBytes) refuse();
-    });
-    // Counted as the bytes arrive, however the server frames them (length,
-    // chunks, or until it closes); kept in the pieces they come in.
-    QObject::connect(reply, &QNetworkReply::readyRead, &loop, [&] {
-        if (!reply->isOpen() || tooBig) return;
-        if (result.BodyBytes + reply->bytesAvailable() > r.MaxBytes) {
-            refuse();
-            return;
-        }
-        const QByteArray piece = reply->readAll();
-        KeepBody(result, piece.constData(), piece.size());
-    });
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    // Redirects to another scheme than http/https are refused outright.
-    QObject::connect(reply, &QNetworkReply::redirected, &loop, [&](const QUrl& to) {
-        const QString s = to.scheme().toLower();
-        if (s != QLatin1String("http") && s != QLatin1String("https")) {
-            badRedirect = true;
-            reply->abort();
-        }
-    });
-    QTimer guard;   // the transfer timeout covers stalls; this covers the whole request
-    guard.setSingleShot(true);
-    QObject::connect(&guard, &QTimer::timeout, reply, [&] {
-        expired = true;
-        reply->abort();
-    });
-    guard.start(r.TimeoutMs + 1000);
-    if (!reply->isFinished()) loop.exec(QEventLoop::ExcludeUserInputEvents);
-    guard.stop();
-
-    const QByteArray rest = reply->isOpen() && !tooBig ? reply->readAll() : QByteArray();
-    result.Status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    const QNetworkReply::NetworkError error = reply->error();
-    result.Failure = FailureOf(error);
-    result.Reason = reply->errorString();
-    // Qt ends a stalled transfer as cancelled; we cancel only for size and redirects.
-    const bool timedOut = expired || (error == QNetworkReply::OperationCanceledError && !tooBig && !badRedirect);
-    reply->deleteLater();
-
-    if (tooBig || result.BodyBytes + rest.size() > r.MaxBytes) {
-        result.Outcome = TDownloadResult::TooBig;
-    } else if (result.Status >= 400) {
-        result.Outcome = TDownloadResult::Done;   // the caller reports the status
-    } else if (badRedirect || (error != QNetworkReply::NoError && result.Status >= 300 && result.Status < 400)) {
-        // A redirect that was not followed (too many, or to another protocol).
-        result.Outcome = TDownloadResult::BadRedirect;
-    } else if (timedOut) {
-        result.Outcome = TDownloadResult::TimedOut;
-    } else if (error != QNetworkReply::NoError) {
-        result.Outcome = TDownloadResult::Failed;
-    } else {
-        result.Outcome = TDownloadResult::Done;
-        KeepBody(result, rest.constData(), rest.size());
-    }
-    if (result.Outcome != TDownloadResult::Done) {
-        result.Body.clear();
-        result.BodyBytes = 0;
-    }
-}
-
-// ftp, through libcurl on a thread of its own while a local event loop
-// keeps timers and painting going, as a web download does.
+// Through libcurl on a thread of its own while a local event loop keeps
+// timers and painting going. libcurl reads the socket only as the pieces
+// are kept (in the same thread, one piece at a time), so no layer reads ahead
+// of the size check into memory of its own: a web library that reads on a
+// thread of its own ran ahead by most of a body whenever the thread taking
+// the pieces was slow to run (a busy machine held a body about twice).
 struct TFtpTransfer {
     const TDownloadRequest* Request = nullptr;
     TDownloadResult* Result = nullptr;
@@ -180,7 +61,7 @@ size_t CheckFtpAnswer(char* data, size_t size, size_t count, void* user) {
     return n;
 }
 
-size_t KeepFtpPiece(char* data, size_t size, size_t count, void* user) {
+size_t KeepPiece(char* data, size_t size, size_t count, void* user) {
     auto* t = static_cast<TFtpTransfer*>(user);
     const size_t n = size * count;
     if (t->Result->BodyBytes + static_cast<long long>(n) > t->Request->MaxBytes) {
@@ -191,7 +72,7 @@ size_t KeepFtpPiece(char* data, size_t size, size_t count, void* user) {
     return n;
 }
 
-TDownloadResult::TFailure FtpFailureOf(CURLcode code) {
+TDownloadResult::TFailure FailureOf(CURLcode code) {
     switch (code) {
     case CURLE_COULDNT_RESOLVE_HOST:
     case CURLE_COULDNT_RESOLVE_PROXY: return TDownloadResult::HostNotFound;
@@ -202,6 +83,12 @@ TDownloadResult::TFailure FtpFailureOf(CURLcode code) {
     case CURLE_REMOTE_ACCESS_DENIED: return TDownloadResult::NotFound;
     case CURLE_UNSUPPORTED_PROTOCOL: return TDownloadResult::ProtocolUnknown;
     case CURLE_URL_MALFORMAT: return TDownloadResult::InvalidUrl;
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_ISSUER_ERROR: return TDownloadResult::SslHandshakeFailed;
+    case CURLE_ABORTED_BY_CALLBACK: return TDownloadResult::Cancelled;
     case CURLE_RECV_ERROR:
     case CURLE_SEND_ERROR:
     case CURLE_PARTIAL_FILE:
@@ -228,9 +115,10 @@ bool FtpAddressSendable(const QUrl& url) {
     return true;
 }
 
-void DownloadFtp(const TDownloadRequest& r, TDownloadResult& result) {
+void Download(const TDownloadRequest& r, TDownloadResult& result) {
     result = TDownloadResult{};
-    if (!FtpAddressSendable(r.Url)) {
+    const bool ftp = r.Url.scheme().toLower() == QLatin1String("ftp");
+    if (ftp && !FtpAddressSendable(r.Url)) {
         result.Outcome = TDownloadResult::Failed;
         result.Failure = TDownloadResult::InvalidUrl;
         result.Reason = QStringLiteral("The URL is invalid (a part of it holds a control character or is too long "
@@ -241,7 +129,7 @@ void DownloadFtp(const TDownloadRequest& r, TDownloadResult& result) {
     CURL* curl = ready ? curl_easy_init() : nullptr;
     if (!curl) {
         result.Outcome = TDownloadResult::Failed;
-        result.Reason = QStringLiteral("The ftp library could not be started");
+        result.Reason = QStringLiteral("The transfer library could not be started");
         return;
     }
     TFtpTransfer transfer;
@@ -250,13 +138,33 @@ void DownloadFtp(const TDownloadRequest& r, TDownloadResult& result) {
     char reason[CURL_ERROR_SIZE] = {};
     const QByteArray url = r.Url.toEncoded();
     curl_easy_setopt(curl, CURLOPT_URL, url.constData());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "ftp");
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, reason);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &KeepFtpPiece);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &KeepPiece);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
-    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, &CheckFtpAnswer);
-    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &transfer);
+    // Pieces of up to 256 KiB: fewer, larger copies into the body's blocks.
+    curl_easy_setopt(curl, CURLOPT_BUFFERSIZE, 256L * 1024);
+    // Straight to the server: the environment's proxy settings are not used.
+    curl_easy_setopt(curl, CURLOPT_PROXY, "");
+    curl_slist* headers = nullptr;
+    if (ftp) {
+        curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "ftp");
+        curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, &CheckFtpAnswer);
+        curl_easy_setopt(curl, CURLOPT_HEADERDATA, &transfer);
+    } else {
+        const bool secure = r.Url.scheme().toLower() == QLatin1String("https");
+        curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+        // Redirects stay within the web and never go from https to http.
+        curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+        curl_easy_setopt(curl, CURLOPT_MAXREDIRS, static_cast<long>(r.MaxRedirects));
+        curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
+        curl_easy_setopt(curl, CURLOPT_USERAGENT, r.Agent.constData());
+        // Never from a cache; nothing is asked compressed, so the bytes
+        // counted against the limit are the bytes sent and the bytes kept.
+        headers = curl_slist_append(headers, "Cache-Control: no-cache");
+        headers = curl_slist_append(headers, "Pragma: no-cache");
+        curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+    }
     // A size the server tells in advance is checked before the transfer.
     curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(r.MaxBytes));
     // The whole request, and any stall in it (less than a byte a second).
@@ -275,7 +183,11 @@ void DownloadFtp(const TDownloadRequest& r, TDownloadResult& result) {
     // The loop may be asked to quit before it runs: it is checked first.
     if (!transfer.Done) loop.exec(QEventLoop::ExcludeUserInputEvents);
     worker.join();
+    long status = 0;
+    if (!ftp) curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    result.Status = static_cast<int>(status);
     curl_easy_cleanup(curl);
+    curl_slist_free_all(headers);
 
     if (!transfer.BadSize.isEmpty()) {
         result.Outcome = TDownloadResult::Failed;
@@ -291,13 +203,16 @@ void DownloadFtp(const TDownloadRequest& r, TDownloadResult& result) {
         result.Reason = QStringLiteral("The FTP server sent %1 of %2 bytes").arg(result.BodyBytes).arg(transfer.Size);
     } else if (code == CURLE_OPERATION_TIMEDOUT) {
         result.Outcome = TDownloadResult::TimedOut;
+    } else if (!ftp && (code == CURLE_TOO_MANY_REDIRECTS || code == CURLE_UNSUPPORTED_PROTOCOL)) {
+        // The first address is http or https: an unsupported one came from a redirect.
+        result.Outcome = TDownloadResult::BadRedirect;
     } else if (code != CURLE_OK) {
         result.Outcome = TDownloadResult::Failed;
-        result.Failure = FtpFailureOf(code);
+        result.Failure = FailureOf(code);
         result.Reason = QString::fromUtf8(reason[0] ? reason : curl_easy_strerror(code));
-        if (result.Failure == TDownloadResult::NotFound)
+        if (ftp && result.Failure == TDownloadResult::NotFound)
             result.Reason = QStringLiteral("The FTP server refused the file (") + result.Reason + QStringLiteral(")");
-        else if (result.Failure == TDownloadResult::LoginFailed)
+        else if (ftp && result.Failure == TDownloadResult::LoginFailed)
             result.Reason = QStringLiteral("The FTP server refused the login (") + result.Reason + QStringLiteral(")");
     } else {
         result.Outcome = TDownloadResult::Done;
@@ -308,12 +223,7 @@ void DownloadFtp(const TDownloadRequest& r, TDownloadResult& result) {
     }
 }
 
-void DownloadAny(const TDownloadRequest& r, TDownloadResult& result) {
-    if (r.Url.scheme().toLower() == QLatin1String("ftp")) DownloadFtp(r, result);
-    else Download(r, result);
-}
-
-const TNetworkModule gModule{kNetworkModuleVersion, &DownloadAny};
+const TNetworkModule gModule{kNetworkModuleVersion, &Download};
 
 }  // namespace
 

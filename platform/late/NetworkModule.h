@@ -1,9 +1,9 @@
 // NetworkModule: what the download routines ask of the network module, a
 // library of its own that is loaded on the first download (LateModules), so
-// Qt's network library and what it pulls in (Kerberos, proxy lookup) are not
-// loaded and relocated at every start of the program. Both sides are built from
-// this header in one tree; the module uses Qt (http and https) and libcurl
-// (ftp), none of our libraries.
+// the transfer library and what it pulls in (TLS, Kerberos) are not loaded
+// and relocated at every start of the program. Both sides are built from this
+// header in one tree; the module uses Qt's core library (addresses, texts)
+// and libcurl (http, https and ftp), none of our libraries.
 #pragma once
 
 #include <QByteArray>

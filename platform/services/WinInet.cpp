@@ -1,4 +1,4 @@
-// WinInet: the download routines over Qt Network (see the header).
+// WinInet: the download routines over the network module (see the header).
 #include "platform/services/WinInet.h"
 
 #include "platform/rtl/QtText.h"

@@ -1,7 +1,7 @@
 // WinInet: downloading a URL the way the internet library of the system does
 // it (open a session, open the URL, read it in chunks, close both), built on
-// Qt Network (http, https) and libcurl (ftp) in the network module, loaded on
-// the first download. Only http, https and ftp are fetched; always from the
+// libcurl (http, https, ftp) in the network module, loaded on the first
+// download. Only http, https and ftp are fetched; always from the
 // network, never from or into a cache; with a time limit, a size limit and a
 // bounded number of redirects that stay within http and https; server
 // certificates are verified. Any status but 2xx (after redirects) is a

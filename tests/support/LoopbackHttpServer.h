@@ -27,6 +27,11 @@ public:
         std::string head;   // status line and headers, without the blank line
         std::string body;
         bool stall = false; // accept and never answer (time-out tests)
+        // After the body, this many bytes more of `fill`, made as they are
+        // sent: a large body the server does not hold, so that it is no part
+        // of the memory a download is measured by in this process.
+        long long fillBytes = 0;
+        char fill = 0;
     };
 
     LoopbackHttpServer() {
@@ -64,6 +69,14 @@ public:
         return {"HTTP/1.0 200 OK\r\nContent-Type: application/octet-stream\r\nContent-Length: " +
                     std::to_string(body.size()),
                 body};
+    }
+    // A body of `bytes` bytes of `c`, with its length announced.
+    static Response OkFilled(long long bytes, char c) {
+        Response r{"HTTP/1.0 200 OK\r\nContent-Type: application/octet-stream\r\nContent-Length: " + std::to_string(bytes),
+                   ""};
+        r.fillBytes = bytes;
+        r.fill = c;
+        return r;
     }
     std::string Url(const std::string& path) const {
         return "http://127.0.0.1:" + std::to_string(port_) + path;
@@ -121,7 +134,14 @@ private:
                 }
                 return true;
             };
-            if (sendAll(r->head + "\r\n\r\n") && sendAll(r->body) && !repeat.empty())
+            bool sending = sendAll(r->head + "\r\n\r\n") && sendAll(r->body);
+            if (sending && r->fillBytes > 0) {
+                const std::string piece(64 * 1024, r->fill);
+                for (long long left = r->fillBytes; sending && left > 0; left -= static_cast<long long>(piece.size()))
+                    sending = sendAll(left >= static_cast<long long>(piece.size()) ? piece
+                                                                                  : piece.substr(0, static_cast<size_t>(left)));
+            }
+            if (sending && !repeat.empty())
                 while (sendAll(repeat)) {
                 }
             ::shutdown(c, SHUT_WR);

@@ -17,11 +17,16 @@
 
 #include <gtest/gtest.h>
 
+#include <sched.h>
+
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 std::string Bytes(TMemoryStream& s) { return std::string(static_cast<const char*>(s.Memory()), static_cast<size_t>(s.Size())); }
@@ -352,12 +357,15 @@ TEST_F(PlotURLTest, APictureWaitsABoundedTime) {
 // (which keeps no copy of a body larger than its cache).
 TEST_F(PlotURLTest, AnAcceptedBodyIsHeldAboutOnce) {
     const long long data = 60LL << 20, picture = 50LL << 20;
-    server.Set("/data", LoopbackHttpServer::Ok(std::string(static_cast<size_t>(data), 'd')));
-    server.Set("/picture.bmp", LoopbackHttpServer::Ok(std::string(static_cast<size_t>(picture), 'p')));
+    // Made as they are sent: bodies the server held would be memory of this
+    // process that the kernel may swap out and read back in meanwhile.
+    server.Set("/data", LoopbackHttpServer::OkFilled(data, 'd'));
+    server.Set("/picture.bmp", LoopbackHttpServer::OkFilled(picture, 'p'));
     {
         TMemoryStream stream;
         const long long growth = PeakMemory::Growth([&] { EXPECT_EQ(DownloadURL(server.Url("/data").c_str(), &stream), 0); });
-        EXPECT_EQ(stream.Size(), data);
+        ASSERT_EQ(stream.Size(), data);
+        EXPECT_TRUE(Bytes(stream) == std::string(static_cast<size_t>(data), 'd'));
         std::printf("data road: %.2f times the body\n", static_cast<double>(growth) / static_cast<double>(data));
         if (PeakMemory::Measured) {
             EXPECT_LT(growth, data + data / 4) << (growth >> 20) << " MiB";
@@ -367,11 +375,50 @@ TEST_F(PlotURLTest, AnAcceptedBodyIsHeldAboutOnce) {
         TMemoryStream stream;
         const long long growth =
             PeakMemory::Growth([&] { EXPECT_EQ(GraphicDownload(server.Url("/picture.bmp").c_str(), &stream), 0); });
-        EXPECT_EQ(stream.Size(), picture);
+        ASSERT_EQ(stream.Size(), picture);
+        EXPECT_TRUE(Bytes(stream) == std::string(static_cast<size_t>(picture), 'p'));
         EXPECT_EQ(PlotURLCacheCount(), 0);
         std::printf("picture road: %.2f times the body\n", static_cast<double>(growth) / static_cast<double>(picture));
         if (PeakMemory::Measured) {
             EXPECT_LT(growth, picture + picture / 4) << (growth >> 20) << " MiB";
         }
     }
+}
+
+// The same on a busy machine: the process shares one core with two threads
+// that never wait, so the thread that takes the body's pieces often waits
+// its turn. No layer below may read ahead of it meanwhile.
+TEST_F(PlotURLTest, ABodyIsHeldAboutOnceOnABusyCore) {
+    if (!PeakMemory::Measured) GTEST_SKIP() << "memory is not measured under a sanitizer";
+    const long long size = 32LL << 20;
+    server.Set("/body", LoopbackHttpServer::OkFilled(size, 'b'));
+    cpu_set_t allowed;
+    ASSERT_EQ(sched_getaffinity(0, sizeof allowed, &allowed), 0);
+    int core = 0;
+    while (!CPU_ISSET(core, &allowed)) ++core;
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(core, &one);
+    // Every thread of the process (the network's too), and those started later.
+    auto pinAll = [](const cpu_set_t& set) {
+        for (const auto& task : std::filesystem::directory_iterator("/proc/self/task"))
+            sched_setaffinity(static_cast<pid_t>(std::stol(task.path().filename().string())), sizeof set, &set);
+    };
+    pinAll(one);
+    std::atomic<bool> busy{true};
+    std::vector<std::thread> others;
+    for (int i = 0; i < 2; ++i)
+        others.emplace_back([&] {
+            while (busy.load(std::memory_order_relaxed)) {
+            }
+        });
+    for (int i = 0; i < 4; ++i) {
+        TMemoryStream stream;
+        const long long growth = PeakMemory::Growth([&] { EXPECT_EQ(DownloadURL(server.Url("/body").c_str(), &stream), 0); });
+        EXPECT_EQ(stream.Size(), size);
+        EXPECT_LT(growth, size + size / 4) << "download " << i << ": " << (growth >> 20) << " MiB";
+    }
+    busy = false;
+    for (auto& t : others) t.join();
+    pinAll(allowed);
 }
