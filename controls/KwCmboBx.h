@@ -68,6 +68,8 @@ public:
     // Owner-draw styles only; the standard styles keep the platform's height.
     void SetKwItemHeight(int Value);
     bool IsFocused() const { return FFocused; }
+    // Focused while the control or its edit field holds the focus (entered and not yet left).
+    bool Focused() const { return FFocused; }
 
     // The frame is drawn over the client area (see PaintOver), off Ctl3D.
     void SetFrameVisible(bool Value) override;

@@ -500,6 +500,26 @@ TEST_F(KwCmboBxTest, TheFocusBorderAroundTheSelectedEntryFollowsTheFlag) {
     }
 }
 
+// A combo with an edit field is focused while its edit field holds the
+// focus: given by code, by Tab and by a click, and no longer after leaving.
+TEST_F(KwCmboBxTest, FocusedFollowsTheFocusInTheEditField) {
+    TKwComboBox* combo = NewCombo({"alpha", "beta"}, csDropDown);
+    EXPECT_TRUE(combo->Focused());
+    EXPECT_FALSE(FOther->Focused());
+    InputKey(VK_TAB, true);
+    InputKey(VK_TAB, false);
+    Settle();
+    EXPECT_FALSE(combo->Focused());
+    EXPECT_TRUE(FOther->Focused());
+    const TPoint s = combo->ClientToScreen(TPoint(10, 5));
+    InputMouseMove(POINT{s.x, s.y});
+    InputMouseButton(POINT{s.x, s.y}, MouseButton::Left, true);
+    InputMouseButton(POINT{s.x, s.y}, MouseButton::Left, false);
+    Settle();
+    EXPECT_TRUE(combo->Focused());
+    EXPECT_FALSE(FOther->Focused());
+}
+
 TEST_F(KwCmboBxTest, ColourComboListsItsEntriesKeepsRenamedNamesAndSelectsCustomForAnyColour) {
     auto* f = NewForm<TForm>(nullptr);
     FOwned.push_back(f);
