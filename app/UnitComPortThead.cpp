@@ -457,6 +457,10 @@ void TComPortThead::DoTerminate() {
     Synchronize([this] {
         if (gDeviceWorker == this) gDeviceWorker = nullptr;
     });
+    // The port is free before the main window hears the worker has ended:
+    // a Connect right after "Disconnected" must be able to open it.
+    CloseComPort(FPort);
+    FPort = INVALID_HANDLE_VALUE;
     TThread::DoTerminate();
 }
 

@@ -358,6 +358,7 @@ void TForm_Main_::Connect1Click(TObject*) {
     // worker that found none drops the commands as it ends).
     if (!FConnection->Worker()) return;
     if (auto* window = dynamic_cast<ITestWindow*>(FTestWindow)) window->TesterConnected();
+    if (TForm_ZMeter* z = ZMeterWindow()) z->Procedure().PostMode();
 }
 
 void TForm_Main_::Disconnect1Click(TObject*) {

@@ -342,7 +342,7 @@ void TForm_QdT::KwBitBtn_GetPointClick(TObject*) {
 void TForm_QdT::TesterGone() {
     // The run stops at the load it reached: every later point would repeat
     // the last readings, and its end would fit lines to them.
-    FHaveReadings = false;
+    FHaveReadings = FNewReadings = false;
     if (Timer1->Enabled()) BitBtn_StopClick(this);
     for (TLabel* label : {Label_dT, Label_I, Label_Q}) label->SetCaption("-");
 }
@@ -366,7 +366,8 @@ void TForm_QdT::Timer1Timer(TObject*) {
         KwBitBtn_GetPoint->SetCaption("Get Point (" + IntToStr(FCountdown) + " [sec])");
         return;
     }
-    if (!FHaveReadings) return;   // the point waits for the tester's first readings
+    if (!FNewReadings) return;   // the point waits for readings newer than the last point's
+    FNewReadings = false;
     AddQdTPoint();
     ++FStep;
     if (FStep > 5) {
@@ -529,6 +530,7 @@ void TForm_QdT::TakeTimedReadings(const TDeviceReadings& readings, Word mode, Ca
     if (mode != dcModeQdT) return;
     Readings = readings;
     FHaveReadings = true;
+    FNewReadings = true;
     Label_dT->SetCaption(FormatFloat("0.0", readings.T1 - readings.T2));
     Label_I->SetCaption(FormatFloat("0", readings.I));
     Label_Q->SetCaption(FormatFloat("0", readings.Q1));

@@ -214,6 +214,9 @@ private:
     // Readings came from the tester since the window opened or the tester
     // was last lost: a point is taken only from these.
     bool FHaveReadings = false;
+    // Readings came since the run's last point: a tester gone quiet (before
+    // the worker calls it lost) gives the run no point of old readings.
+    bool FNewReadings = false;
 
     std::vector<TQdTPoint> FPoints[2];
     // The table row of the point the popup opened on (0: none).

@@ -427,7 +427,8 @@ void TForm_StddTI::Timer1Timer(TObject*) {
         KwBitBtn_GetPoint->SetCaption("Get Point (" + IntToStr(Countdown) + " [sec])");
         return;
     }
-    if (!FHaveReadings) return;   // the point waits for the tester's first readings
+    if (!FNewReadings) return;   // the point waits for readings newer than the last point's
+    FNewReadings = false;
     AddStddTIPoint(Readings.T2, Readings.T1, Readings.U, Readings.I);
     const double next = static_cast<double>(KwSpinEdit_Ic->GetValue());
     // The current beyond the end is never set, not even for an instant.
@@ -452,6 +453,7 @@ void TForm_StddTI::TakeTimedReadings(const TDeviceReadings& readings, Word mode,
     if (mode != dcModeDTI) return;
     Readings = readings;
     FHaveReadings = true;
+    FNewReadings = true;
     Label_dT->SetCaption(FormatFloat("0.0", readings.T1 - readings.T2));
     Label_I->SetCaption(FormatFloat("0", readings.I));
     Label_U->SetCaption(FormatFloat("0", readings.U));
@@ -460,7 +462,7 @@ void TForm_StddTI::TakeTimedReadings(const TDeviceReadings& readings, Word mode,
 void TForm_StddTI::TesterGone() {
     // The run stops where it was: every later point would repeat the last
     // readings, and its end would fit results to them.
-    FHaveReadings = false;
+    FHaveReadings = FNewReadings = false;
     if (Running()) StopRun();
     for (TLabel* label : {Label_dT, Label_I, Label_U}) label->SetCaption("-");
 }

@@ -235,4 +235,7 @@ private:
     // Readings came from the tester since the window opened or the tester
     // was last lost: a point is taken only from these.
     bool FHaveReadings = false;
+    // Readings came since the run's last point: a tester gone quiet (before
+    // the worker calls it lost) gives the run no point of old readings.
+    bool FNewReadings = false;
 };

@@ -310,6 +310,41 @@ TEST_F(MainWindow, ZMeterMeasuresSavesTheHistoryAndCloses) {
     EXPECT_EQ(RegisteredDeviceWorker(), nullptr);
 }
 
+// A Z-meter window left open over Disconnect puts the tester back into its
+// mode when it is connected again (a new worker starts idle), however soon
+// after the disconnect that comes.
+TEST_F(MainWindow, ConnectPutsTheTesterBackIntoTheOpenZMetersMode) {
+    StartSimulator(6);
+    Folder->WriteIni("[General]\nComPort=6\n");
+    Main = NewForm<TForm_Main_>(nullptr);
+    Main->Show();
+    const char* found = "KW4170 ver. 123 found at com port 6.";
+    Main->Connect1->Click();
+    ASSERT_TRUE(PumpUntil([&] { return Main->KwStatusDevice->Caption() == found; }, 5000));
+    {
+        ScriptedDialogs dialogs;
+        dialogs.AnswerMessageBox(mrOk);   // "TE Cooler not selected."
+        Main->ZAir1->Click();
+    }
+    ASSERT_NE(Main->ZMeterWindow(), nullptr);
+    auto modeLines = [&] {
+        const std::vector<std::string> c = Sim->Commands();
+        return std::count(c.begin(), c.end(), "go 21");
+    };
+    ASSERT_TRUE(PumpUntil([&] { return modeLines() == 1; }, 5000));
+    // Connect as soon as the window says "Disconnected": the port is free by then.
+    RecordedBoxes boxes;
+    for (int again = 2; again <= 8; ++again) {
+        Main->Disconnect1->Click();
+        ASSERT_TRUE(PumpUntil([&] { return Main->KwStatusDevice->Caption() == "Disconnected"; }, 5000));
+        Main->Connect1->Click();
+        ASSERT_TRUE(PumpUntil([&] { return Main->KwStatusDevice->Caption() == found; }, 5000))
+            << again << ": " << ::testing::PrintToString(boxes.Boxes);
+        ASSERT_TRUE(PumpUntil([&] { return modeLines() == again; }, 5000)) << again;
+    }
+    EXPECT_TRUE(boxes.Boxes.empty());
+}
+
 // After a disconnect nothing the tester reported stands, as when the window
 // came up; and the sensor warning goes with the next healthy readings.
 TEST_F(MainWindow, DisconnectLeavesNoStaleStatusAndHealthyReadingsEndTheWarning) {

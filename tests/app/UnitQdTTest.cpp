@@ -375,11 +375,13 @@ TEST_F(QdTWindow, ATickDuringATickTakesNoSecondPoint) {
     EXPECT_EQ(QdT->Step(), 2);
     // Get point while running takes the point at the next tick.
     QdT->NumericEdit_Tstab->SetValue(5);
+    Reading(30, 2, 200, 1000);
     QdT->Timer1Timer(nullptr);
     EXPECT_EQ(QdT->Points().size(), 2u);
     EXPECT_EQ(QdT->Countdown(), 5);
     QdT->KwBitBtn_GetPointClick(nullptr);
     EXPECT_EQ(QdT->Points().size(), 2u);
+    Reading(30, 4, 300, 1000);
     QdT->Timer1Timer(nullptr);
     EXPECT_EQ(QdT->Points().size(), 3u);
     // A tick queued before Stop takes nothing.

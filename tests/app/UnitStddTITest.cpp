@@ -386,7 +386,10 @@ TEST_F(StddTIWindow, AnAutomaticRunStopsBeforeTheCurrentBeyondTheEnd) {
     EXPECT_EQ(Posts.back(), (Cmds::value_type{6, "1234.5"}));
     SetRun("100", "5500", "0", "0");
     Press(W->BitBtn_Start);
-    for (int i = 0; i < 5; ++i) Tick();   // a step of 0 runs on until Stop
+    for (int i = 0; i < 5; ++i) {   // a step of 0 runs on until Stop
+        Feed(100, 25, 20, 300);
+        Tick();
+    }
     EXPECT_TRUE(W->Timer1->Enabled());
     Press(W->BitBtn_Stop);
     EXPECT_FALSE(W->Timer1->Enabled());
@@ -892,6 +895,34 @@ TEST_F(StddTIInTheProgram, RunsToASavedResultFile) {
     EXPECT_EQ(Main->FOpenWindowKind, 0);
     EXPECT_EQ(Main->TestWindow(), nullptr);
     Main->Close();
+}
+
+// The tester stops answering during a run, its line still up: the worker
+// needs a few seconds of silence to call it lost, and meanwhile the run takes
+// no point from the readings that came before the silence.
+TEST_F(StddTIInTheProgram, ATesterGoneQuietGivesTheRunNoPointMore) {
+    RegisterStddTIWindow();
+    ASSERT_TRUE(StartProgram());
+    ASSERT_TRUE(Connect());
+    Main->DTI1->Click();
+    auto* w = dynamic_cast<TForm_StddTI*>(Main->TestWindow());
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return w->Label_dT->Caption() != "-"; }, 5000));
+
+    Type(w->NumericEdit_Is, "500");
+    Type(w->NumericEdit_Ie, "3000");
+    Type(w->NumericEdit_Istep, "500");
+    Type(w->NumericEdit_Tstab, "0");
+    Press(w->BitBtn_Start);
+    ASSERT_TRUE(PumpUntil([&] { return w->Points().Count() == 1; }, 10000));
+    RecordedBoxes boxes;
+    Sim->WithDevice([](kwsim::SimDevice& d) { d.Options().Faults.Mute = true; });
+    ASSERT_TRUE(PumpUntil([&] { return Main->KwStatusDevice->Caption() == "Disconnected"; }, 30000));
+    EXPECT_EQ(boxes.Boxes, std::vector<std::string>{"Error|The KW4170 device stopped answering. Check connection "
+                                                    "and\ncommunication parameters."});
+    EXPECT_EQ(w->Points().Count(), 1);
+    EXPECT_FALSE(w->Running());
+    Main->FOpenWindowKind = 0;
 }
 
 // The line to the tester goes during an automatic run while the operator
