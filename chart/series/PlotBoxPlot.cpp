@@ -1,5 +1,6 @@
 // PlotBoxPlot: the box plot series.
 #include "chart/series/PlotBoxPlot.h"
+#include "chart/series/PlotSeriesSymbol.h"
 
 #include "chart/engine/Chart.h"
 #include "chart/engine/PlotCanvas.h"
@@ -97,10 +98,8 @@ TCustomBoxSeries::TCustomBoxSeries(TComponent* AOwner) : TPointSeries(AOwner) {
     YValues()->SetName(SamplesName());
     Marks()->SetVisible(false);
     Marks()->Callout()->SetLength(0);
-    FMildOut = new TSeriesPointer(this);
-    FMildOut->SetStyle(psCircle);
-    FExtrOut = new TSeriesPointer(this);
-    FExtrOut->SetStyle(psStar);
+    FMildOut = new TSeriesSymbol(this, psCircle);
+    FExtrOut = new TSeriesSymbol(this, psStar);
     TSeriesPointer* box = Pointer();
     box->SetDraw3D(false);
     box->Pen()->SetWidth(1);

@@ -35,8 +35,10 @@ KW_IMPLEMENT_CLASS(TCalendarCell)
 void TCalendarCell::DescribeClass(TClassBuilder<TCalendarCell>& c) {
     using T = TCalendarCell;
     c.Property("Brush", &T::Brush, &T::SetBrush);
+    c.Property("Color", &TPlotShape::Color, &TPlotShape::SetColor).NoDefault().Stored(&T::IsColorKept);
     c.Property("Pen", &T::Pen, &T::SetPen);
     c.Property("Transparency", &T::Transparency, &T::SetTransparency).Default(0);
+    c.Property("Transparent", &TPlotShape::Transparent, &TPlotShape::SetTransparent).Stored(&T::IsTransparentKept);
     c.Property("Visible", &T::Visible, &T::SetVisible).Default(true);
 }
 
@@ -118,6 +120,9 @@ TCalendarSeries::TCalendarSeries(TComponent* AOwner) : TChartSeries(AOwner) {
     FTrailing = make(new TCalendarCell());
     FTrailing->SetTransparent(true);
     FTrailing->Font()->SetColor(static_cast<TColor>(0x808080));
+    for (TCalendarCell* cell : {FDays, static_cast<TCalendarCell*>(FMonths), static_cast<TCalendarCell*>(FWeekDays),
+                                FSunday, FToday, FTrailing})
+        cell->KeepStartingLook();
 
     AddNull();
     SetShowInLegend(false);

@@ -16,6 +16,19 @@ class TCalendarCell : public TPlotShape {
 public:
     explicit TCalendarCell(TCustomPlotPanel* AOwner = nullptr) : TPlotShape(AOwner) {}
     TCalendarSeries* Series = nullptr;
+    // The colour and transparency the series starts the cell with. A value set
+    // back to the shape's stream default is written too, or a load would bring
+    // the starting value back.
+    void KeepStartingLook() {
+        FStartColor = Color();
+        FStartTransparent = Transparent();
+    }
+    bool IsColorKept() const { return Color() != clWhite || Color() != FStartColor; }
+    bool IsTransparentKept() const { return IsTransparentStored() || Transparent() != FStartTransparent; }
+
+private:
+    TColor FStartColor = clWhite;
+    bool FStartTransparent = false;
 };
 
 // The look of a header row, with the date format of its text.

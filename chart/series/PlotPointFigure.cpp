@@ -1,5 +1,6 @@
 // PlotPointFigure: the point and figure series.
 #include "chart/series/PlotPointFigure.h"
+#include "chart/series/PlotSeriesSymbol.h"
 
 #include "chart/engine/Chart.h"
 #include "chart/engine/PlotCanvas.h"
@@ -24,11 +25,9 @@ void TPointFigureSeries::DescribeClass(TClassBuilder<TPointFigureSeries>& c) {
 }
 
 TPointFigureSeries::TPointFigureSeries(TComponent* AOwner) : TOHLCSeries(AOwner) {
-    FUpSymbol = new TSeriesPointer(this);
-    FUpSymbol->SetStyle(psDiagCross);
+    FUpSymbol = new TSeriesSymbol(this, psDiagCross);
     FUpSymbol->Brush()->SetColor(clGreen);
-    FDownSymbol = new TSeriesPointer(this);
-    FDownSymbol->SetStyle(psCircle);
+    FDownSymbol = new TSeriesSymbol(this, psCircle);
     FDownSymbol->Brush()->SetColor(clRed);
     XValues()->InitDateTime(false);
 }

@@ -150,6 +150,7 @@ TEST(PlotBoxPlot, StreamKeepsSettingsAndSamples) {
     s->SetWhiskerLength(2);
     s->SetUseCustomValues(true);
     s->MildOut()->SetStyle(psDiamond);
+    s->ExtrOut()->SetStyle(psRectangle);   // the pointer's stream default, not the marker's
     s->MedianPen()->SetVisible(false);
     for (double v : {3, 1, 2}) s->Add(v);
     s->DataIsManual = true;
@@ -167,6 +168,8 @@ TEST(PlotBoxPlot, StreamKeepsSettingsAndSamples) {
     EXPECT_EQ(r->WhiskerLength(), 2);
     EXPECT_TRUE(r->UseCustomValues());
     EXPECT_EQ(r->MildOut()->Style(), psDiamond);
+    EXPECT_EQ(r->ExtrOut()->Style(), psRectangle);
+    EXPECT_EQ(r2->ExtrOut()->Style(), psStar);
     EXPECT_FALSE(r->MedianPen()->Visible());
     ASSERT_EQ(r->Count(), 3);
     EXPECT_EQ(r->SampleValues()->Value(0), 3);  // in the order added

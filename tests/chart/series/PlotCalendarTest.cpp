@@ -10,9 +10,12 @@
 #include "platform/stdctrls/Buttons.h"
 #include "platform/win/Menus.h"
 
+#include "support/ComponentText.h"
 #include "support/SeriesPlot.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace {
 
@@ -208,6 +211,34 @@ TEST(PlotCalendar, ButtonsAndClicksOnlyInsideAChart) {
     p.chart->BroadcastMouseEvent(meDown, mbLeft, TShiftState(), p.X(5), p.Y(4));
     EXPECT_EQ(p.s->Date(), EncodeDate(2026, 12, 10));
     delete p.s;
+}
+
+TEST(PlotCalendar, LooksSetBackToTheShapeDefaultsSurviveASaveAndALoad) {
+    SeriesForm f;
+    auto* s = f.Add<TCalendarSeries>("Cal1");
+    const std::string starting = ComponentToText(f.form.get());
+    s->Sunday()->SetColor(clWhite);      // the shape's stream default; Sunday starts red
+    s->Today()->SetColor(clWhite);
+    s->Days()->SetTransparent(false);    // the stream default; days start transparent
+    s->Trailing()->SetTransparent(false);
+    const std::string text = ComponentToText(f.form.get());
+    RegisterFormResource("TCalendarLooksForm", text.c_str());
+    TForm back(nullptr);
+    ReadComponentRes("TCalendarLooksForm", &back);
+    auto* b = dynamic_cast<TCalendarSeries*>(back.FindComponent("Cal1"));
+    ASSERT_TRUE(b) << text;
+    EXPECT_EQ(b->Sunday()->Color(), clWhite);
+    EXPECT_EQ(b->Today()->Color(), clWhite);
+    EXPECT_FALSE(b->Days()->Transparent());
+    EXPECT_FALSE(b->Trailing()->Transparent());
+    EXPECT_TRUE(b->Months()->Transparent());
+    // A calendar as it starts is written as before: nothing is added for
+    // looks left as the series made them.
+    for (const char* line : {"Days.Color", "Sunday.Transparent", "Today.Transparent", "Months.Color"})
+        EXPECT_EQ(starting.find(line), std::string::npos) << line << "\n" << starting;
+    for (const char* line : {"Days.Transparent = True", "Months.Transparent = True", "Trailing.Transparent = True",
+                             "Sunday.Color = clRed", "Today.Color = clBlue"})
+        EXPECT_NE(starting.find(line), std::string::npos) << line << "\n" << starting;
 }
 
 TEST(PlotCalendar, Registration) {

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 namespace {
 
@@ -77,6 +78,25 @@ TEST(PlotPointFigure, LegendAndStream) {
     EXPECT_EQ(b->ReversalAmount(), 2);
     EXPECT_EQ(b->HighValues()->GetValue(0), 5);
     EXPECT_EQ(ComponentToText(&back), text);
+}
+
+TEST(PlotPointFigure, SymbolStylesSurviveASaveAndALoad) {
+    // Every style on either symbol, the series' own starting styles among them.
+    for (TSeriesPointerStyle style : {psRectangle, psCircle, psDiagCross, psStar}) {
+        SeriesForm f;
+        auto* s = f.Add<TPointFigureSeries>("Figure1");
+        s->UpSymbol()->SetStyle(style);
+        s->DownSymbol()->SetStyle(style);
+        const std::string text = ComponentToText(f.form.get());
+        const std::string name = "TFigureSymbolsForm" + std::to_string(static_cast<int>(style));
+        RegisterFormResource(name.c_str(), text.c_str());
+        TForm back(nullptr);
+        ReadComponentRes(name.c_str(), &back);
+        auto* b = dynamic_cast<TPointFigureSeries*>(back.FindComponent("Figure1"));
+        ASSERT_TRUE(b);
+        EXPECT_EQ(b->UpSymbol()->Style(), style) << static_cast<int>(style);
+        EXPECT_EQ(b->DownSymbol()->Style(), style) << static_cast<int>(style);
+    }
 }
 
 }  // namespace
