@@ -119,6 +119,11 @@ void TFormPlotTools::FillTools() {
     BDelete->SetEnabled(any);
 }
 
+void TFormPlotTools::Resize() {
+    TForm::Resize();
+    if (LBTools && Chart && !ComponentState().Contains(csDestroying)) FitListWidth();
+}
+
 void TFormPlotTools::FitListWidth() {
     if (!FListWidth) FListWidth = LBTools->Width();
     TStrings* items = LBTools->Items();

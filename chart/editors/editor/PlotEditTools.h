@@ -71,6 +71,9 @@ public:
     void BMoveDownClick(TObject* Sender);
 
     void Notification(TComponent* AComponent, TOperation Operation) override;
+    // A page made shorter or taller may give the list its scroll bar or take
+    // it away: the list fits its names again.
+    void Resize() override;
 
 private:
     // Widens the list so every name shows whole beside its picture, also

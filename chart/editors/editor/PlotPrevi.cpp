@@ -1,6 +1,8 @@
 // PlotPrevi: the print preview dialog.
 #include "chart/editors/editor/PlotPrevi.h"
 
+#include "chart/editors/dialogs/PlotNumberFields.h"
+
 #include "platform/rtl/SysUtils.h"
 #include "platform/services/Printers.h"
 
@@ -125,6 +127,9 @@ TChartPreview::TChartPreview(TComponent* AOwner) : TForm(AOwner) {
     SELeftMa->OnChange = TNotifyEvent(this, &TChartPreview::SELeftMaChange);
     SEBotMa->OnChange = TNotifyEvent(this, &TChartPreview::SEBotMaChange);
     SERightMa->OnChange = TNotifyEvent(this, &TChartPreview::SERightMaChange);
+    // Typed margins are taken when their edit is left, as in every editor
+    // page: the first digit of "75" is no margin of its own.
+    PlotKeepSpinEdits(this);
     CBProp->OnClick = TNotifyEvent(this, &TChartPreview::CBPropClick);
     BReset->OnClick = TNotifyEvent(this, &TChartPreview::BResetClick);
     Orientation->OnClick = TNotifyEvent(this, &TChartPreview::OrientationClick);

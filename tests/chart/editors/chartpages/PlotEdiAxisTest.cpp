@@ -82,7 +82,8 @@ protected:
         Key(VK_END);
         InputKey(VK_SHIFT, false);
         if (Text.empty()) Key(VK_DELETE);
-        for (char c : Text) Key(static_cast<WORD>(c == '.' ? 0xBE : c >= 'a' && c <= 'z' ? c - 32 : c), c);
+        for (char c : Text)
+            Key(static_cast<WORD>(c == '.' ? 0xBE : c == '-' ? 0xBD : c >= 'a' && c <= 'z' ? c - 32 : c), c);
     }
     std::vector<std::string> Lines(TFormPlotAxis* page) {
         std::vector<std::string> lines;
@@ -630,6 +631,16 @@ TEST_F(AxisPageTest, ALogBaseRefusedShowsTheBaseInForceWhenLeft) {
         EXPECT_EQ(chart->LeftAxis()->LogarithmicBase(), c.Base);
         EXPECT_STREQ(page->ELogBase->Text().c_str(), c.Shown);
     }
+    // A base the axis itself refuses reaches the error display as typed, and
+    // the field shows the base in force when left.
+    ScriptedDialogs dialogs;
+    int errors = 0;
+    dialogs.AnswerMessageBox([&](const TMessageBoxRequest&) { ++errors; return mrOk; });
+    Retype(page->ELogBase, "-3");
+    EXPECT_EQ(errors, 1);
+    Key(VK_TAB, 9);
+    EXPECT_EQ(chart->LeftAxis()->LogarithmicBase(), 2.5);
+    EXPECT_STREQ(page->ELogBase->Text().c_str(), "2.5");
 }
 
 TEST_F(AxisPageTest, ARefusedLogarithmicScaleIsSwitchedOff) {

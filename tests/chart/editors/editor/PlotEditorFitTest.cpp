@@ -420,6 +420,50 @@ TEST_F(EditorFitTest, EveryToolsNameFitsTheToolsListWhenItScrolls) {
     ExpectAllInReach(200);
 }
 
+// A chart with as many tools as the list shows without a scroll bar; the
+// editor, made shorter while open, gives the list a scroll bar, and the
+// names still show whole.
+TEST_F(EditorFitTest, ToolsNamesStayWholeWhenTheEditorIsMadeShorter) {
+    const std::set<std::string> longest = {"Series Animation", "Legend Scrollbar", "Surface Nearest", "3D Grid Transpose"};
+    for (int i = 0; i < PlotToolTypes->Count(); ++i) {
+        auto* tool = dynamic_cast<TPlotCustomTool*>(PlotToolTypes->Get(i)->CreateComponent(FForm));
+        ASSERT_NE(tool, nullptr);
+        if (longest.count(tool->Description().c_str())) tool->SetParentChart(chart);
+        else delete tool;
+    }
+    ASSERT_EQ(chart->Tools()->Count(), 4);
+    ScriptedDialogs dialogs;
+    dialogs.WhileModal("ChartEditForm", [&](TCustomForm* f) {
+        auto* e = dynamic_cast<TChartEditForm*>(f);
+        ASSERT_NE(e, nullptr);
+        TPageControl* pages = e->TabTools->PageControl();
+        const TRect tab = pages->TabRect(e->TabTools->TabIndex());
+        const LPARAM at = MAKELPARAM((tab.Left + tab.Right) / 2, (tab.Top + tab.Bottom) / 2);
+        SendMessage(pages->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, at);
+        SendMessage(pages->Handle(), WM_LBUTTONUP, 0, at);
+        FNow += 2000;
+        Application->ProcessMessages();
+        ASSERT_NE(e->ToolsPage, nullptr);
+        TListBox* list = e->ToolsPage->LBTools;
+        ASSERT_LE(list->Items()->Count() * list->ItemHeight(), list->ClientHeight());
+        // Shorter by the window's edge, as a user drags it: three rows left.
+        e->SetHeight(e->Height() - (list->ClientHeight() - 3 * list->ItemHeight()));
+        Application->ProcessMessages();
+        FlushPaint();
+        ASSERT_GT(list->Items()->Count() * list->ItemHeight(), list->ClientHeight());
+        ASSERT_NE(GetWindowLong(list->Handle(), GWL_STYLE) & static_cast<LONG>(WS_VSCROLL), 0) << "no scroll bar";
+        TBitmap measure;
+        measure.Canvas()->Font()->Assign(list->Font());
+        for (int i = 0; i < list->Items()->Count(); ++i) {
+            const AnsiString name = list->Items()->Strings(i);
+            EXPECT_LE(22 + measure.Canvas()->TextWidth(name) + 1, list->ClientWidth()) << name.c_str();
+        }
+        e->BClose->Click();
+    });
+    EditChart(nullptr, chart);
+    chart->Tools()->Clear();
+}
+
 // The series page's header shows the type's picture of the series edited,
 // and another one for a series of another type.
 TEST_F(EditorFitTest, TheSeriesPageHeaderShowsTheTypePicture) {

@@ -5,12 +5,15 @@
 
 #include "chart/engine/Chart.h"
 #include "platform/services/Printers.h"
+#include "platform/stdctrls/StdEdit.h"
+#include "platform/win/WinUser.h"
 #include "support/ScriptedDialogs.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <memory>
+#include <string>
 
 namespace {
 // A navigator of a chart with three pages that counts its prints.
@@ -107,15 +110,53 @@ TEST_F(PlotPreviTest, ATopMarginThatMeetsTheBottomOneIsRefused) {
         EXPECT_EQ(f->UDTopMa->Position(), 65);
         EXPECT_TRUE(f->BReset->Enabled());
         EXPECT_FALSE(f->CBProp->Checked());
-        f->SELeftMa->SetText("-5");
-        EXPECT_EQ(f->SELeftMa->Text(), "15") << "a negative margin is refused";
-        f->SERightMa->SetText("x");
-        EXPECT_EQ(f->SERightMa->Text(), "15") << "text that is no number is refused";
         // Reset brings back the margins of the moment the dialog opened.
         f->BReset->Click();
         EXPECT_EQ(chart->PrintMargins, TRect(15, 10, 15, 30));
         EXPECT_EQ(f->SETopMa->Text(), "10");
         EXPECT_FALSE(f->BReset->Enabled());
+    });
+}
+
+// Typed as a user types (a click into the edit, all selected, the digits,
+// Tab): the margin is taken when the edit is left, so the first digit of
+// "75" never becomes a margin of its own.
+TEST_F(PlotPreviTest, ATypedMarginIsTakenWhenTheEditIsLeft) {
+    const auto key = [](WORD Vk, char Ch = 0) {
+        InputKey(Vk, true, Ch);
+        InputKey(Vk, false);
+        Application->ProcessMessages();
+    };
+    const auto retype = [&](TCustomEdit* Edit, const std::string& Text) {
+        const TPoint p = Edit->ClientToScreen(TPoint(Edit->Width() / 2, Edit->Height() / 2));
+        InputMouseButton(POINT{p.x, p.y}, MouseButton::Left, true);
+        InputMouseButton(POINT{p.x, p.y}, MouseButton::Left, false);
+        Application->ProcessMessages();
+        ASSERT_TRUE(Edit->Focused());
+        key(VK_HOME);
+        InputKey(VK_SHIFT, true);
+        key(VK_END);
+        InputKey(VK_SHIFT, false);
+        for (char c : Text) key(static_cast<WORD>(c == '-' ? 0xBD : c >= 'a' && c <= 'z' ? c - 32 : c), c);
+        key(VK_TAB, 9);
+    };
+    WhileUp([&](TChartPreview* f) {
+        retype(f->SETopMa, "75");   // 75 + 30 reaches 100
+        EXPECT_EQ(chart->PrintMargins.Top, 10);
+        EXPECT_EQ(f->SETopMa->Text(), "10");
+        EXPECT_FALSE(f->BReset->Enabled());
+        retype(f->SETopMa, "65");
+        EXPECT_EQ(chart->PrintMargins.Top, 65);
+        EXPECT_EQ(f->SETopMa->Text(), "65");
+        EXPECT_TRUE(f->BReset->Enabled());
+        EXPECT_FALSE(f->CBProp->Checked());
+        // Left with a number below the range: the range's end; with text
+        // that is no number: the margin in force again.
+        retype(f->SELeftMa, "-5");
+        EXPECT_EQ(f->SELeftMa->Text(), "0");
+        retype(f->SERightMa, "x");
+        EXPECT_EQ(f->SERightMa->Text(), "15");
+        EXPECT_EQ(chart->PrintMargins, TRect(0, 65, 15, 30));
     });
 }
 
