@@ -1,5 +1,6 @@
 // PlotEdiFont: the font editor.
 #include "chart/editors/dialogs/PlotEdiFont.h"
+#include "chart/editors/dialogs/PlotNumberFields.h"
 
 #include "chart/editors/dialogs/PlotBrushDlg.h"
 #include "chart/editors/dialogs/PlotEdiGrad.h"
@@ -101,5 +102,7 @@ void EditPlotFontEx(TComponent* AOwner, TPlotFont* Font) {
         static_cast<TPlotFontEditor*>(NewFormOfClass(TPlotFontEditor::StaticClass(), AOwner)));
     editor->SetBorderStyle(bsDialog);
     editor->TheFont = Font;
+    // The spacing typed is taken when its edit is left, as where it is embedded.
+    PlotKeepSpinEdits(editor.get());
     editor->ShowModal();
 }

@@ -1,6 +1,8 @@
 // PlotExport (dialog): the export dialog.
 #include "chart/editors/editor/PlotExport.h"
 
+#include "chart/editors/dialogs/PlotNumberFields.h"
+
 #include "chart/editors/dialogs/PlotPenDlg.h"
 #include "chart/engine/Chart.h"
 #include "chart/engine/PlotConst.h"
@@ -478,6 +480,8 @@ TMemoryStream* TPlotExportForm::CreateNativeStream() {
 void PlotExport(TComponent* AOwner, TCustomPlotPanel* Panel) {
     std::unique_ptr<TPlotExportForm> form(NewForm<TPlotExportForm>(AOwner));
     form->ExportPanel = Panel;
+    // A typed size is taken when its edit is left, as on the editor's page.
+    PlotKeepSpinEdits(form.get());
     form->ShowModal();
 }
 

@@ -14,12 +14,37 @@
 #include "platform/stdctrls/StdButtons.h"
 #include "platform/stdctrls/StdComboBox.h"
 #include "platform/stdctrls/StdEdit.h"
+#include "platform/win/WinUser.h"
 #include "support/ChartEditorFixture.h"
 #include "support/ScriptedDialogs.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
+
+// The user's hand: an edit's text replaced (a click into it, all selected,
+// the keys typed) and the edit left with Tab.
+void PressKey(WORD Vk, char Ch = 0) {
+    InputKey(Vk, true, Ch);
+    InputKey(Vk, false);
+    Application->ProcessMessages();
+}
+void TypeAndLeave(TCustomEdit* Edit, const std::string& Text) {
+    const TPoint p = Edit->ClientToScreen(TPoint(Edit->Width() / 2, Edit->Height() / 2));
+    InputMouseButton(POINT{p.x, p.y}, MouseButton::Left, true);
+    InputMouseButton(POINT{p.x, p.y}, MouseButton::Left, false);
+    Application->ProcessMessages();
+    ASSERT_TRUE(Edit->Focused());
+    PressKey(VK_HOME);
+    InputKey(VK_SHIFT, true);
+    PressKey(VK_END);
+    InputKey(VK_SHIFT, false);
+    if (Text.empty()) PressKey(VK_DELETE);
+    for (char c : Text) PressKey(static_cast<WORD>(c == '-' ? 0xBD : c >= 'a' && c <= 'z' ? c - 32 : c), c);
+    PressKey(VK_TAB, 9);
+}
 
 class StyleEditorsTest : public EditorFixture {
 protected:
@@ -146,6 +171,26 @@ TEST_F(StyleEditorsTest, FontEditorSwatchEditsTheColourOnlyWhenChosen) {
     EXPECT_EQ(font->InterCharSize(), -7);
     e->CBOutGrad->SetChecked(true);
     EXPECT_TRUE(font->Gradient()->Outline());
+}
+
+// The font editor opened as a dialog on its own: the spacing typed as a
+// user types is taken when the edit is left; other text shows it again.
+TEST_F(StyleEditorsTest, TheFontEditorAsADialogTakesATypedSpacing) {
+    TPlotFont font;
+    ScriptedDialogs dialogs;
+    dialogs.WhileModal("PlotFontEditor", [&](TCustomForm* f) {
+        auto* e = static_cast<TPlotFontEditor*>(f);
+        Application->ProcessMessages();
+        TypeAndLeave(e->Edit2, "25");
+        EXPECT_EQ(font.InterCharSize(), 25);
+        TypeAndLeave(e->Edit2, "x");
+        EXPECT_EQ(font.InterCharSize(), 25);
+        EXPECT_EQ(e->Edit2->Text(), "25");
+        TypeAndLeave(e->Edit2, "-7");
+        EXPECT_EQ(font.InterCharSize(), -7);
+        f->SetModalResult(mrOk);
+    });
+    EditPlotFontEx(FForm, &font);
 }
 
 TEST_F(StyleEditorsTest, ShapeEditorBevelAndTabsMovedIntoAHost) {

@@ -15,6 +15,7 @@
 #include "platform/stdctrls/StdComboBox.h"
 #include "platform/stdctrls/StdEdit.h"
 #include "platform/stdctrls/StdListBox.h"
+#include "platform/win/WinUser.h"
 #include "support/ScriptedDialogs.h"
 
 #include <gtest/gtest.h>
@@ -24,8 +25,31 @@
 #include <functional>
 #include <memory>
 #include <sstream>
+#include <string>
 
 namespace {
+// The user's hand: an edit's text replaced (a click into it, all selected,
+// the keys typed) and the edit left with Tab.
+void PressKey(WORD Vk, char Ch = 0) {
+    InputKey(Vk, true, Ch);
+    InputKey(Vk, false);
+    Application->ProcessMessages();
+}
+void TypeAndLeave(TCustomEdit* Edit, const std::string& Text) {
+    const TPoint p = Edit->ClientToScreen(TPoint(Edit->Width() / 2, Edit->Height() / 2));
+    InputMouseButton(POINT{p.x, p.y}, MouseButton::Left, true);
+    InputMouseButton(POINT{p.x, p.y}, MouseButton::Left, false);
+    Application->ProcessMessages();
+    ASSERT_TRUE(Edit->Focused());
+    PressKey(VK_HOME);
+    InputKey(VK_SHIFT, true);
+    PressKey(VK_END);
+    InputKey(VK_SHIFT, false);
+    if (Text.empty()) PressKey(VK_DELETE);
+    for (char c : Text) PressKey(static_cast<WORD>(c == '-' ? 0xBD : c >= 'a' && c <= 'z' ? c - 32 : c), c);
+    PressKey(VK_TAB, 9);
+}
+
 std::string ReadFile(const std::filesystem::path& Path) {
     std::ifstream in(Path, std::ios::binary);
     std::stringstream s;
@@ -90,6 +114,27 @@ TEST_F(PlotExportTest, KeepsTheAspectRatioBothWays) {
         f->CBAspect->SetChecked(false);
         f->EWidth->SetText("500");
         EXPECT_EQ(f->ExportHeight(), 150);
+    });
+}
+
+// The size typed as a user types, in the dialog opened on its own: taken
+// when the edit is left, a number past the range is the range's end, and
+// text that is no number shows the size in force again, the height kept.
+TEST_F(PlotExportTest, ATypedSizeIsTakenWhenTheEditIsLeft) {
+    WhileUp([&](TPlotExportForm* f) {
+        f->PageOptions->SetActivePage(f->TabSize);
+        Application->ProcessMessages();
+        TypeAndLeave(f->EWidth, "x");
+        EXPECT_EQ(f->EWidth->Text(), "400");
+        EXPECT_EQ(f->ExportHeight(), 300);
+        TypeAndLeave(f->EWidth, "4000");
+        EXPECT_EQ(f->EWidth->Text(), "3000");
+        EXPECT_EQ(f->ExportHeight(), 2250);
+        TypeAndLeave(f->EWidth, "");
+        EXPECT_EQ(f->EWidth->Text(), "3000");
+        EXPECT_EQ(f->ExportHeight(), 2250);
+        TypeAndLeave(f->EHeight, "150");
+        EXPECT_EQ(f->ExportWidth(), 200);
     });
 }
 
