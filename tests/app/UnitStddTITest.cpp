@@ -172,6 +172,16 @@ TDeviceReadings Reading(double I, double T1, double T2, double U) {
     return r;
 }
 
+// The fitted columns fill the grid's client exactly: no horizontal scroll bar
+// over the rows, no gap at the right.
+void ExpectColumnsFill(TStringGrid* g, const char* name) {
+    int used = 0;
+    for (int c = 0; c < g->ColCount(); ++c) used += g->ColWidths(c) + (c + 1 < g->ColCount() ? g->GridLineWidth() : 0);
+    EXPECT_EQ(used, g->ClientWidth()) << name;
+    EXPECT_EQ(GetWindowLong(g->Handle(), GWL_STYLE) & WS_HSCROLL, 0) << name << " has a horizontal scroll bar";
+    EXPECT_EQ(g->LeftCol(), g->FixedCols()) << name;
+}
+
 class StddTIWindow : public ::testing::Test {
 protected:
     void SetUp() override { Open(nullptr); }
@@ -741,6 +751,14 @@ TEST_F(StddTIWindow, ClosingAsksAndACancelledSaveKeepsTheWindow) {
     W->FormCloseQuery(W, canClose);
     EXPECT_TRUE(canClose);
     EXPECT_EQ(Posts, (Cmds{{6, "0"}, {35559, ""}}));
+}
+
+// At the window's designed size the tables open fitted.
+TEST_F(StddTIWindow, TheTablesOpenFittedToTheirWidth) {
+    Application->ProcessMessages();
+    FlushPaint();
+    ExpectColumnsFill(W->StringGrid, "StringGrid");
+    ExpectColumnsFill(W->StringGrid_Max, "StringGrid_Max");
 }
 
 TEST_F(StddTIWindow, LayoutFollowsTheWindow) {
