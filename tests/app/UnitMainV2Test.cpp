@@ -414,6 +414,38 @@ TEST_F(MainWindow, LiveChartIsDrawnAtItsPaceNotOnEveryReading) {
     Main->Chart_Tcoldhot->OnAfterDraw = nullptr;
 }
 
+// The live chart as the window comes up: thin axis lines (one red pixel across
+// the left axis on the screen), points not clipped, the first bottom label
+// where the range starts, the points kept in the order they come.
+TEST_F(MainWindow, LiveChartComesUpWithItsOwnSetUp) {
+    Main = NewForm<TForm_Main_>(nullptr);
+    Main->Show();
+    Pump(20);
+    FlushPaint();
+    TChart* chart = Main->Chart_Tcoldhot;
+    EXPECT_FALSE(chart->ClipPoints());
+    EXPECT_EQ(chart->LeftAxis()->Axis()->Width(), 1);
+    EXPECT_EQ(chart->BottomAxis()->Axis()->Width(), 1);
+    EXPECT_FALSE(chart->BottomAxis()->RoundFirstLabel());
+    EXPECT_EQ(Main->Series1->XValues()->Order, loNone);
+    EXPECT_EQ(Main->Series2->XValues()->Order, loNone);
+    EXPECT_EQ(chart->LeftAxis()->Minimum(), -20);
+    EXPECT_EQ(chart->LeftAxis()->Maximum(), 80);
+    EXPECT_EQ(chart->CustomAxes()->Get(0)->Minimum(), -20);
+    EXPECT_EQ(chart->CustomAxes()->Get(0)->Maximum(), 80);
+    EXPECT_EQ(chart->BottomAxis()->Minimum(), 1);
+    EXPECT_EQ(chart->BottomAxis()->Maximum(), 500);
+
+    const TPoint o = Main->ScreenToClient(chart->ClientToScreen(TPoint(0, 0)));
+    const int y = o.y + chart->Height() / 4;
+    int red = 0;
+    for (int x = o.x; x < o.x + chart->Width() / 2; ++x) {
+        const COLORREF c = GetWindowPixel(Main->Handle(), x, y);
+        if (GetRValue(c) > 200 && GetGValue(c) < 60 && GetBValue(c) < 60) ++red;
+    }
+    EXPECT_EQ(red, 1) << "the left axis line's width on the screen";
+}
+
 // A tester that goes quiet while idle: the operator is told once, the window
 // no longer shows it, and Connect finds it again once it answers.
 TEST_F(MainWindow, TesterGoneQuietWhileIdleIsToldOnceAndTheWindowStaysUsable) {
