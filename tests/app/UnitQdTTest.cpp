@@ -242,12 +242,11 @@ protected:
 // The close button of the title strip is the bitmap button every test
 // window has: sized to its up bitmap, with a pressed one, olive left out; a
 // click on it asks whether to leave the test.
-// The tables open fitted: the results table at the window's designed size,
-// and the points table too in a window wide enough for its eight columns
-// (narrower, they keep their default width and scroll).
+// The tables open fitted, at the window's designed size and in a wider one.
 TEST_F(QdTWindow, TheTablesOpenFittedToTheirWidth) {
     Application->ProcessMessages();
     FlushPaint();
+    ExpectColumnsFill(QdT->StringGrid, "StringGrid");
     ExpectColumnsFill(QdT->StringGrid_Max, "StringGrid_Max");
     delete QdT;
     QdT = TForm_QdT::Create(nullptr, nullptr, [](Word, const AnsiString&) { return true; });

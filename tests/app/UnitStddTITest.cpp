@@ -761,6 +761,19 @@ TEST_F(StddTIWindow, TheTablesOpenFittedToTheirWidth) {
     ExpectColumnsFill(W->StringGrid_Max, "StringGrid_Max");
 }
 
+// Points beyond the table's height bring its vertical scroll bar: the columns
+// then share the narrower client, still without a gap at the right.
+TEST_F(StddTIWindow, TheTableStaysFittedWhenItsRowsOutgrowIt) {
+    for (int i = 1; i <= 12; ++i) {
+        Feed(100 * i, 27, 18, 300 + i);
+        Press(W->KwBitBtn_GetPoint);
+    }
+    Application->ProcessMessages();
+    FlushPaint();
+    ASSERT_NE(GetWindowLong(W->StringGrid->Handle(), GWL_STYLE) & WS_VSCROLL, 0);
+    ExpectColumnsFill(W->StringGrid, "StringGrid");
+}
+
 TEST_F(StddTIWindow, LayoutFollowsTheWindow) {
     W->SetBounds(0, 0, 1000, 700);
     EXPECT_EQ(W->Chart_dT->Width(), W->Panel_Charts->Width() / 2);
