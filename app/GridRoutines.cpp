@@ -9,13 +9,15 @@ void FitGridColumns(TStringGrid* grid) {
     if (cols < 2) return;
     const int line = grid->GridLineWidth();
     const int client = grid->ClientWidth();
-    if (grid->DefaultColWidth() * cols + (cols - 1) * line >= client) {
+    const int w = (client - grid->ColWidths(0)) / (cols - 1);
+    if (w - line < 1) {
         // Too narrow to share out: the table scrolls rather than showing
-        // columns of no or negative width.
+        // columns of no or negative width. Narrower than their default width
+        // the columns still share the table (the Q(dT) points table, a table
+        // with its vertical scroll bar), so no band is left blank.
         for (int c = 1; c < cols; ++c) grid->SetColWidths(c, grid->DefaultColWidth());
         return;
     }
-    const int w = (client - grid->ColWidths(0)) / (cols - 1);
     int used = grid->ColWidths(0) + line;
     for (int c = 1; c < cols - 1; ++c) {
         grid->SetColWidths(c, w - line);

@@ -311,6 +311,16 @@ void TForm_Main_::FormCreate(TObject*) {
         led.Canvas()->Ellipse(3, 3, 14, 14);
         ImageList_Led->AddMasked(&led, clFuchsia);
     }
+    // The live chart's own set-up over the chart's defaults: thin axis lines,
+    // points drawn to the chart's edge, the first bottom label where the
+    // range starts, the points kept in the order they come (the
+    // ranges follow the kept points, below).
+    Chart_Tcoldhot->SetClipPoints(false);
+    Chart_Tcoldhot->LeftAxis()->Axis()->SetWidth(1);
+    Chart_Tcoldhot->BottomAxis()->Axis()->SetWidth(1);
+    Chart_Tcoldhot->BottomAxis()->SetRoundFirstLabel(false);
+    Series1->XValues()->Order = loNone;
+    Series2->XValues()->Order = loNone;
     UpdateLiveChart();
     // A malformed value is shown once; the window still comes up.
     ReadConstantsShowingErrors();

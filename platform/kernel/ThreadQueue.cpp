@@ -4,6 +4,7 @@
 
 #include "platform/kernel/WinBase.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
@@ -36,13 +37,16 @@ void TThreadQueue::Signal(int descriptor) {
     // EAGAIN: the counter is full, so it is readable already.
 }
 
-void TThreadQueue::Post(const MSG& msg) {
+void TThreadQueue::Post(const MSG& msg) { PostAhead(msg, nullptr); }
+
+void TThreadQueue::PostAhead(const MSG& msg, bool (*behind)(const MSG&)) {
     std::function<void()> hook;
     int descriptor;
     {
         std::lock_guard lock(FMutex);
-        FMessages.push_back(msg);
-        if (FMessages.back().time == 0) FMessages.back().time = GetTickCount();
+        auto at = behind ? std::find_if(FMessages.begin(), FMessages.end(), behind) : FMessages.end();
+        at = FMessages.insert(at, msg);
+        if (at->time == 0) at->time = GetTickCount();
         hook = FWakeUpHook;
         descriptor = FWakeDescriptor;
     }

@@ -36,6 +36,10 @@ public:
     // Appends the message (its time is stamped when 0), wakes a waiting owner
     // and then calls the wake-up hook. Never fails.
     void Post(const MSG& msg);
+    // Post, but ahead of the first queued message that `behind` picks (at the
+    // end when none): a message that answers one just taken overtakes what
+    // came in after that one.
+    void PostAhead(const MSG& msg, bool (*behind)(const MSG&));
 
     // The first matching message, taken out when remove is set; false when none.
     bool Peek(MSG& msg, bool remove, const TMessageFilter& filter = {});

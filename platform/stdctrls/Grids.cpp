@@ -805,6 +805,16 @@ void TCustomGrid::CreateParams(TCreateParams& Params) {
     Params.WindowClass.style &= ~(CS_HREDRAW | CS_VREDRAW);
 }
 
+// Before its window exists the grid's client is already the one inside its
+// border: columns fitted to it then (as a form lays itself out at creation)
+// fit the window it gets.
+TRect TCustomGrid::GetClientRect() const {
+    const TRect r = TCustomControl::GetClientRect();
+    if (HandleAllocated() || FBorderStyle != bsSingle) return r;
+    const int edge = Ctl3D ? 2 : 1;
+    return TRect(0, 0, std::max(0, r.Width() - 2 * edge), std::max(0, r.Height() - 2 * edge));
+}
+
 void TCustomGrid::CreateWnd() {
     TCustomControl::CreateWnd();
     UpdateScrollRange();

@@ -89,6 +89,7 @@ class TCustomGrid : public TCustomControl {
 public:
     explicit TCustomGrid(TComponent* AOwner);
     ~TCustomGrid() override;
+    TRect GetClientRect() const override;
 
     // --- size ---
     int ColCount() const { return FColCount; }

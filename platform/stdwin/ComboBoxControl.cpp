@@ -406,8 +406,10 @@ void ShowDropDown(ComboState& s) {
 }
 
 // Closes the list; accept takes the highlighted item. Notifications: SELENDOK or
-// SELENDCANCEL, then CLOSEUP, then SELCHANGE when the selection changed.
-void CloseUp(ComboState& s, bool accept) {
+// SELENDCANCEL, then CLOSEUP, then SELCHANGE when the selection changed, or when
+// the user picked an item in the list (a click on it, Enter): picking the item
+// already selected is a choice too, so a list of one item can be chosen from.
+void CloseUp(ComboState& s, bool accept, bool picked = false) {
     if (!s.Dropped) return;
     s.Dropped = false;
     s.TrackFromButton = false;
@@ -430,7 +432,7 @@ void CloseUp(ComboState& s, bool accept) {
     if (!Alive(self)) return;
     Notify(s, CBN_CLOSEUP);
     if (!Alive(self)) return;
-    if (changed) Notify(s, CBN_SELCHANGE);
+    if (changed || (picked && accept && s.Valid(s.Hot))) Notify(s, CBN_SELCHANGE);
 }
 
 // A change the user made without the list: select and report it.
@@ -461,7 +463,7 @@ bool ComboKey(ComboState& s, WPARAM vk, bool alt) {
         if (s.Dropped) {
             const int from = s.Hot < 0 ? s.Current : s.Hot;
             switch (vk) {
-            case VK_RETURN: CloseUp(s, true); return true;
+            case VK_RETURN: CloseUp(s, true, true); return true;
             case VK_ESCAPE: CloseUp(s, false); return true;
             case VK_UP: MoveHot(s, from < 0 ? 0 : from - 1); return true;
             case VK_DOWN: MoveHot(s, from + 1); return true;
@@ -699,7 +701,7 @@ LRESULT ListProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         const int i = ItemAtListPoint(*s, p);
         if (i >= 0 && s->ListPressed) {
             s->Hot = i;
-            CloseUp(*s, true);
+            CloseUp(*s, true, true);
             return 0;
         }
         // The release of the press that opened the list keeps it open.

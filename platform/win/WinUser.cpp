@@ -2004,8 +2004,22 @@ BOOL TranslateMessage(const MSG* msg) {
     if (!msg || (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN)) return FALSE;
     char c = CharOfKey(*msg);
     if (!c) return FALSE;
-    PostMessage(msg->hwnd, msg->message == WM_KEYDOWN ? WM_CHAR : WM_SYSCHAR,
-                static_cast<WPARAM>(static_cast<unsigned char>(c)), msg->lParam);
+    // The character comes next, ahead of keys and clicks queued after its key
+    // (typed ahead): Alt+T opens its menu before the arrows that follow reach it.
+    std::shared_ptr<TThreadQueue> q;
+    {
+        std::lock_guard lock(gLiveMutex);
+        if (msg->hwnd && !gLive.count(msg->hwnd)) return FALSE;
+        q = msg->hwnd ? gGuiQueue : nullptr;
+    }
+    if (!q) q = CurrentThreadQueue();
+    const MSG ch{msg->hwnd, static_cast<UINT>(msg->message == WM_KEYDOWN ? WM_CHAR : WM_SYSCHAR),
+                 static_cast<WPARAM>(static_cast<unsigned char>(c)), msg->lParam, 0, {}};
+    q->PostAhead(ch, [](const MSG& m) {
+        return (m.message >= WM_KEYDOWN && m.message <= WM_SYSDEADCHAR) ||
+               (m.message >= WM_MOUSEFIRST && m.message <= WM_MOUSEWHEEL) ||
+               (m.message >= WM_NCMOUSEMOVE && m.message <= WM_NCMBUTTONDBLCLK);
+    });
     return TRUE;
 }
 

@@ -10,6 +10,7 @@
 #include "support/TestFiles.h"
 #include "app/Settings.h"
 #include "platform/win/WinUser.h"
+#include "platform/stdwin/ComboBoxControl.h"
 #include "support/FormTest.h"
 
 #include <gtest/gtest.h>
@@ -197,6 +198,61 @@ TEST_F(CoolerWindow, TheChosenBaseOutlivesTheWindowButTheComboBoxStartsAtTheFirs
     ASSERT_TRUE(Selected);
     EXPECT_EQ(Selected->Name, "O1");
     EXPECT_FALSE(again->KwButton2->Visible());
+}
+
+// One base of one's own, the only one listed (no read-only base): choosing it
+// in the drop-down, with the mouse or with the keys, offers New.
+class OnlyOwnBase : public CoolerWindow {
+protected:
+    void SetUp() override {
+        CoolerWindow::SetUp();
+        Folder->WriteIni("[ListTECBASE]\nOwn=" + Folder->Path("own/") + "\n");
+    }
+    void Click(POINT screen) {
+        FNow += 1000;   // never a double click
+        InputMouseMove(screen);
+        InputMouseButton(screen, MouseButton::Left, true);
+        Settle();
+        InputMouseButton(screen, MouseButton::Left, false);
+        Settle();
+    }
+};
+
+TEST_F(OnlyOwnBase, ChoosingTheOnlyBaseInTheDropDownOffersNew) {
+    for (const bool withKeys : {false, true}) {
+        SCOPED_TRACE(withKeys ? "keys" : "mouse");
+        TTypeForm* w = Open();
+        TKwComboBox* combo = w->KwComboBoxList;
+        ASSERT_EQ(combo->Items()->Count(), 1);
+        EXPECT_EQ(std::string(combo->Text().c_str()), "Own");
+        EXPECT_FALSE(w->KwButton2->Visible());   // not at creation
+        if (withKeys) {
+            combo->SetFocus();
+            Settle();
+            InputKey(VK_MENU, true);
+            InputKey(VK_DOWN, true);
+            InputKey(VK_DOWN, false);
+            InputKey(VK_MENU, false);
+            Settle();
+            ASSERT_TRUE(combo->DroppedDown());
+            InputKey(VK_RETURN, true, '\r');
+            InputKey(VK_RETURN, false);
+            Settle();
+        } else {
+            const TPoint face = combo->ClientToScreen(TPoint(combo->Width() / 2, combo->Height() / 2));
+            Click(POINT{face.x, face.y});
+            ASSERT_TRUE(combo->DroppedDown());
+            RECT list{};
+            GetWindowRect(GetComboListWindow(combo->Handle()), &list);
+            Click(POINT{list.left + 20, list.top + 5});   // on the one item
+        }
+        EXPECT_FALSE(combo->DroppedDown());
+        EXPECT_TRUE(w->KwButton2->Visible());
+        EXPECT_TRUE(w->KwButton2->Enabled());
+        EXPECT_EQ(Listed(w), (std::vector<std::string>{"O1", "O2"}));
+        w->Close();
+        Settle();
+    }
 }
 
 }  // namespace

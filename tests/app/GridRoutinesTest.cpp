@@ -38,9 +38,19 @@ TEST(GridRoutines, FitFillsTheClientWidthExactly) {
 }
 
 TEST(GridRoutines, FitNeverGivesNegativeWidthsToANarrowGrid) {
+    // Narrower than the default widths the columns still share the table...
     auto grid = Grid(8, 60);
     FitGridColumns(grid.get());
-    for (int c = 0; c < grid->ColCount(); ++c) EXPECT_EQ(grid->ColWidths(c), 20) << c;
+    int sum = 0;
+    for (int c = 0; c < grid->ColCount(); ++c) {
+        EXPECT_GE(grid->ColWidths(c), 1) << c;
+        sum += grid->ColWidths(c) + (c + 1 < grid->ColCount() ? grid->GridLineWidth() : 0);
+    }
+    EXPECT_EQ(sum, grid->ClientWidth());
+    // ...until a share would be under a pixel: then they keep their default width.
+    auto narrow = Grid(8, 30);
+    FitGridColumns(narrow.get());
+    for (int c = 0; c < narrow->ColCount(); ++c) EXPECT_EQ(narrow->ColWidths(c), 20) << c;
 }
 
 TEST(GridRoutines, AppendFillsRowOneThenGrows) {

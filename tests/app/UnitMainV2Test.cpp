@@ -11,11 +11,15 @@
 #include "support/ScriptedDialogs.h"
 #include "support/TestFiles.h"
 #include "support/TesterProgram.h"
+#include "support/PostedAction.h"
+#include "platform/win/Menus.h"
 #include "app/Addtype.h"
 #include "controls/KwEdit.h"
 #include "app/HistoryUnit.h"
 #include "app/UnitPropForm.h"
 #include "app/UnitPropert.h"
+#include "app/UnitQdT.h"
+#include "app/UnitStddTI.h"
 #include "platform/win/WinUser.h"
 #include "platform/win/Messages.h"
 
@@ -447,6 +451,84 @@ TEST_F(MainWindow, LiveChartIsDrawnAtItsPaceNotOnEveryReading) {
     Pump(TForm_Main_::LiveCatchUpMs + 100);
     EXPECT_EQ(drawings.Count, before + 1);   // nothing new: no drawing
     Main->Chart_Tcoldhot->OnAfterDraw = nullptr;
+}
+
+// The live chart as the window comes up: thin axis lines (one red pixel across
+// the left axis on the screen), points not clipped, the first bottom label
+// where the range starts, the points kept in the order they come.
+TEST_F(MainWindow, LiveChartComesUpWithItsOwnSetUp) {
+    Main = NewForm<TForm_Main_>(nullptr);
+    Main->Show();
+    Pump(20);
+    FlushPaint();
+    TChart* chart = Main->Chart_Tcoldhot;
+    EXPECT_FALSE(chart->ClipPoints());
+    EXPECT_EQ(chart->LeftAxis()->Axis()->Width(), 1);
+    EXPECT_EQ(chart->BottomAxis()->Axis()->Width(), 1);
+    EXPECT_FALSE(chart->BottomAxis()->RoundFirstLabel());
+    EXPECT_EQ(Main->Series1->XValues()->Order, loNone);
+    EXPECT_EQ(Main->Series2->XValues()->Order, loNone);
+    EXPECT_EQ(chart->LeftAxis()->Minimum(), -20);
+    EXPECT_EQ(chart->LeftAxis()->Maximum(), 80);
+    EXPECT_EQ(chart->CustomAxes()->Get(0)->Minimum(), -20);
+    EXPECT_EQ(chart->CustomAxes()->Get(0)->Maximum(), 80);
+    EXPECT_EQ(chart->BottomAxis()->Minimum(), 1);
+    EXPECT_EQ(chart->BottomAxis()->Maximum(), 500);
+
+    const TPoint o = Main->ScreenToClient(chart->ClientToScreen(TPoint(0, 0)));
+    const int y = o.y + chart->Height() / 4;
+    int red = 0;
+    for (int x = o.x; x < o.x + chart->Width() / 2; ++x) {
+        const COLORREF c = GetWindowPixel(Main->Handle(), x, y);
+        if (GetRValue(c) > 200 && GetGValue(c) < 60 && GetBValue(c) < 60) ++red;
+    }
+    EXPECT_EQ(red, 1) << "the left axis line's width on the screen";
+}
+
+// The keyboard road to the test windows whose items have no marked letter:
+// Alt+T, Down to "Standard tests", Right into it, (Down,) Return, typed
+// ahead while a control of the window has the focus: each key in its turn,
+// the arrows after the menu that Alt+T opens.
+TEST_F(MainWindow, TheKeysOpenTheStandardTestWindows) {
+    RegisterStddTIWindow();
+    RegisterQdTWindow();
+    for (const auto& [downs, kind] : {std::pair{0, 1}, std::pair{1, 2}}) {
+        SCOPED_TRACE(kind);
+        Main = NewForm<TForm_Main_>(nullptr);
+        Main->Show();
+        Pump(20);
+        auto key = [](WORD vk, char ch = 0) {
+            InputKey(vk, true, ch);
+            InputKey(vk, false);
+        };
+        Main->SpinEdit_SetPoint->SetFocus();
+        Pump(20);
+        // The keys are all queued first: the menu takes them from the queue.
+        InputKey(VK_MENU, true);
+        key('T', 't');
+        InputKey(VK_MENU, false);
+        key(VK_DOWN);
+        key(VK_RIGHT);
+        for (int i = 0; i < downs; ++i) key(VK_DOWN);
+        key(VK_RETURN, '\r');
+        // A menu still up once the keys are spent is closed, so a failure
+        // does not wait for keys that never come.
+        auto* ender = new TPostedAction(Main);
+        ender->SetParent(Main);
+        int tries = 0;
+        std::function<void()> end = [&] {
+            if (MenuTracking()) EndMenu();
+            else if (++tries < 100) ender->Later(end);
+        };
+        ender->Later(end);
+        Pump(50);
+        EXPECT_EQ(Main->FOpenWindowKind, kind);
+        EXPECT_NE(Main->TestWindow(), nullptr);
+        Main->FOpenWindowKind = 0;
+        delete Main;
+        Main = nullptr;
+        Pump(20);
+    }
 }
 
 // A tester that goes quiet while idle: the operator is told once, the window

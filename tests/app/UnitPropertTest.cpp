@@ -141,6 +141,33 @@ TEST_F(PropertiesDialog, TypedKeysAreFilteredAndTheCellIsFormattedOnLeaving) {
     EXPECT_EQ(std::string(g->Cells(1, 4).c_str()), "2.0000");
 }
 
+// The grid's two columns fill it exactly, so moving about it never scrolls
+// the labels out of sight (it has no scroll bar to bring them back).
+TEST_F(PropertiesDialog, TheLabelsStayInSightAfterTabbingOut) {
+    TForm_Prop* d = Open();
+    TStringGrid* g = d->StringGrid_Wire;
+    EXPECT_EQ(g->ColWidths(0) + g->GridLineWidth() + g->ColWidths(1), g->ClientWidth());
+    ClickCell(g, 1, 0);
+    for (WORD vk : {VK_DOWN, VK_DOWN}) {
+        InputKey(vk, true);
+        InputKey(vk, false);
+    }
+    Settle();
+    Type("12.5");
+    EXPECT_EQ(g->Row(), 2);
+    InputKey(VK_TAB, true, '\t');
+    InputKey(VK_TAB, false);
+    Settle();
+    EXPECT_EQ(g->LeftCol(), 0);
+    EXPECT_EQ(g->CellRect(0, 2).Left, 0);
+    InputKey(VK_SHIFT, true);
+    InputKey(VK_TAB, true, '\t');
+    InputKey(VK_TAB, false);
+    InputKey(VK_SHIFT, false);
+    Settle();
+    EXPECT_EQ(g->LeftCol(), 0);
+}
+
 TEST_F(PropertiesDialog, SwitchingTheWireTypeAsksAndFollowsTheAnswer) {
     Folder->WriteIni(SecondType);
     const std::string file = FileBytes(Folder->Path("Parameters.ini"));

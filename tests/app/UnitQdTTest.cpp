@@ -170,6 +170,16 @@ TEST(UnitQdT, RowTextAndFileName) {
 
 // --- the window with its commands recorded ------------------------------------
 
+// The fitted columns fill the grid's client exactly: no horizontal scroll bar
+// over the rows, no gap at the right.
+void ExpectColumnsFill(TStringGrid* g, const char* name) {
+    int used = 0;
+    for (int c = 0; c < g->ColCount(); ++c) used += g->ColWidths(c) + (c + 1 < g->ColCount() ? g->GridLineWidth() : 0);
+    EXPECT_EQ(used, g->ClientWidth()) << name;
+    EXPECT_EQ(GetWindowLong(g->Handle(), GWL_STYLE) & WS_HSCROLL, 0) << name << " has a horizontal scroll bar";
+    EXPECT_EQ(g->LeftCol(), g->FixedCols()) << name;
+}
+
 class QdTWindow : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -232,6 +242,22 @@ protected:
 // The close button of the title strip is the bitmap button every test
 // window has: sized to its up bitmap, with a pressed one, olive left out; a
 // click on it asks whether to leave the test.
+// The tables open fitted, at the window's designed size and in a wider one.
+TEST_F(QdTWindow, TheTablesOpenFittedToTheirWidth) {
+    Application->ProcessMessages();
+    FlushPaint();
+    ExpectColumnsFill(QdT->StringGrid, "StringGrid");
+    ExpectColumnsFill(QdT->StringGrid_Max, "StringGrid_Max");
+    delete QdT;
+    QdT = TForm_QdT::Create(nullptr, nullptr, [](Word, const AnsiString&) { return true; });
+    QdT->SetBounds(0, 0, 1200, 520);
+    QdT->Show();
+    Application->ProcessMessages();
+    FlushPaint();
+    ExpectColumnsFill(QdT->StringGrid, "StringGrid");
+    ExpectColumnsFill(QdT->StringGrid_Max, "StringGrid_Max");
+}
+
 TEST_F(QdTWindow, CloseButtonIsTheBitmapButtonOfTheTitleStrip) {
     TKwBmpButton* b = QdT->BmpButton_Close;
     ASSERT_FALSE(b->Bitmaps()->Up()->Empty());

@@ -209,6 +209,16 @@ TDeviceReadings Reading(double I, double T1, double T2, double U) {
     return r;
 }
 
+// The fitted columns fill the grid's client exactly: no horizontal scroll bar
+// over the rows, no gap at the right.
+void ExpectColumnsFill(TStringGrid* g, const char* name) {
+    int used = 0;
+    for (int c = 0; c < g->ColCount(); ++c) used += g->ColWidths(c) + (c + 1 < g->ColCount() ? g->GridLineWidth() : 0);
+    EXPECT_EQ(used, g->ClientWidth()) << name;
+    EXPECT_EQ(GetWindowLong(g->Handle(), GWL_STYLE) & WS_HSCROLL, 0) << name << " has a horizontal scroll bar";
+    EXPECT_EQ(g->LeftCol(), g->FixedCols()) << name;
+}
+
 class StddTIWindow : public ::testing::Test {
 protected:
     void SetUp() override { Open(nullptr); }
@@ -799,6 +809,27 @@ TEST_F(StddTIWindow, ClosingAsksAndACancelledSaveKeepsTheWindow) {
     W->FormCloseQuery(W, canClose);
     EXPECT_TRUE(canClose);
     EXPECT_EQ(Posts, (Cmds{{6, "0"}, {35559, ""}}));
+}
+
+// At the window's designed size the tables open fitted.
+TEST_F(StddTIWindow, TheTablesOpenFittedToTheirWidth) {
+    Application->ProcessMessages();
+    FlushPaint();
+    ExpectColumnsFill(W->StringGrid, "StringGrid");
+    ExpectColumnsFill(W->StringGrid_Max, "StringGrid_Max");
+}
+
+// Points beyond the table's height bring its vertical scroll bar: the columns
+// then share the narrower client, still without a gap at the right.
+TEST_F(StddTIWindow, TheTableStaysFittedWhenItsRowsOutgrowIt) {
+    for (int i = 1; i <= 12; ++i) {
+        Feed(100 * i, 27, 18, 300 + i);
+        Press(W->KwBitBtn_GetPoint);
+    }
+    Application->ProcessMessages();
+    FlushPaint();
+    ASSERT_NE(GetWindowLong(W->StringGrid->Handle(), GWL_STYLE) & WS_VSCROLL, 0);
+    ExpectColumnsFill(W->StringGrid, "StringGrid");
 }
 
 TEST_F(StddTIWindow, LayoutFollowsTheWindow) {

@@ -207,12 +207,14 @@ TEST_F(StdComboBoxTest, OnlyTheUsersChoicesFireEventsAndInTheirOrder) {
     Key(VK_RETURN, '\r');
     EXPECT_EQ(Take(), (Events{"dropdown", "closeup", "click", "change", "select"}));
     EXPECT_EQ(c->ItemIndex(), 2);
-    // Cancelling or picking the same item changes nothing.
+    // Cancelling changes nothing; picking the same item again is a choice
+    // (a list of one item can be chosen from), its index stays.
     Key(VK_F4);
     Key(VK_ESCAPE, 0x1B);
     c->SetDroppedDown(true);
     Key(VK_RETURN, '\r');
-    EXPECT_EQ(Take(), (Events{"dropdown", "closeup", "dropdown", "closeup"}));
+    EXPECT_EQ(Take(), (Events{"dropdown", "closeup", "dropdown", "closeup", "click", "change", "select"}));
+    EXPECT_EQ(c->ItemIndex(), 2);
 
     // The list may be filled as it opens; a click on a row picks it.
     c->OnDropDown = TNotifyEvent();

@@ -356,6 +356,35 @@ TEST_F(ComboBoxControlTest, ClicksPickAnItemOrCancelOutsideAndTheListDoesNotTake
     EXPECT_EQ(Take(), (Log{"DROPDOWN", "SELENDCANCEL", "CLOSEUP"}));
 }
 
+// Picking the item already selected, by a click in the list or Enter, is a
+// choice and is reported; closing the list any other way is not. So a list of
+// one item can be chosen from at all.
+TEST_F(ComboBoxControlTest, PickingTheSelectedItemAgainIsReported) {
+    HWND c = Combo(CBS_DROPDOWNLIST);
+    Add(c, {"only"});
+    SendMessage(c, CB_SETCURSEL, 0, 0);
+    SetFocus(c);
+    Drain();
+    Take();
+    const int row = static_cast<int>(SendMessage(c, CB_GETITEMHEIGHT, 0, 0));
+    Click(c, POINT{60, 10});
+    Click(GetComboListWindow(c), POINT{20, row / 2});
+    EXPECT_EQ(Take(), (Log{"DROPDOWN", "SELENDOK", "CLOSEUP", "SELCHANGE"}));
+    AltKey(VK_DOWN);
+    Key(VK_RETURN, '\r');
+    EXPECT_EQ(Take(), (Log{"DROPDOWN", "SELENDOK", "CLOSEUP", "SELCHANGE"}));
+    EXPECT_EQ(CurSel(c), 0);
+    // Not a pick: F4 or the face again, Esc, a press outside.
+    Key(VK_F4);
+    Key(VK_F4);
+    Click(c, POINT{60, 10});
+    Click(c, POINT{60, 10});
+    AltKey(VK_DOWN);
+    Key(VK_ESCAPE, 0x1B);
+    EXPECT_EQ(Take(), (Log{"DROPDOWN", "SELENDOK", "CLOSEUP", "DROPDOWN", "SELENDCANCEL", "CLOSEUP", "DROPDOWN",
+                           "SELENDCANCEL", "CLOSEUP"}));
+}
+
 TEST_F(ComboBoxControlTest, AnEditableComboKeepsItsTextInTheEditAndReportsOnlyTyping) {
     HWND c = Combo(CBS_DROPDOWN);
     HWND edit = GetComboEditWindow(c);

@@ -484,6 +484,37 @@ TEST_F(WinUserTest, KeysTranslateToCharactersLikeTypedOnesAlsoWhenPosted) {
     EXPECT_EQ(GetKeyState(VK_SHIFT) & 0x8000, 0);
 }
 
+// Keys typed ahead (queued before the loop takes the first): each character
+// comes right after its key, before the keys and clicks that followed it, so
+// what a character starts (a menu, a mnemonic) sees the keys after it.
+TEST_F(WinUserTest, ACharacterComesBeforeTheKeysTypedAfterIt) {
+    HWND top = Make("top", nullptr, 0, 0, 100, 100);
+    HWND edit = Make("edit", top, 0, 0, 50, 20);
+    SetFocus(edit);
+    Drain();
+    std::vector<std::string> seen;
+    gHandlers[edit] = [&](UINT m, WPARAM wp, LPARAM, LRESULT&) {
+        if (m == WM_KEYDOWN || m == WM_SYSKEYDOWN) seen.push_back("down " + std::to_string(wp));
+        if (m == WM_CHAR || m == WM_SYSCHAR) seen.push_back(std::string("char ") + static_cast<char>(wp));
+        if (m == WM_LBUTTONDOWN) seen.push_back("click");
+        return false;
+    };
+    Take();
+    InputKey(VK_MENU, true);
+    InputKey('T', true, 't');
+    InputKey('T', false);
+    InputKey(VK_MENU, false);
+    InputKey(VK_DOWN, true);
+    InputKey(VK_DOWN, false);
+    InputKey('A', true, 'a');
+    const POINT p{10, 10};
+    InputMouseButton(p, MouseButton::Left, true);
+    InputKey('B', true, 'b');
+    Drain();
+    EXPECT_EQ(seen, (std::vector<std::string>{"down 18", "down 84", "char t", "down 40", "down 65", "char a", "click",
+                                              "down 66", "char b"}));
+}
+
 TEST_F(WinUserTest, ExceptionsInHandlersReachTheHookAndTheLoopGoesOn) {
     static int reported = 0;
     reported = 0;
