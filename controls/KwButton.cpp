@@ -332,6 +332,8 @@ void TKwButton::KeyUp(Word& Key, TShiftState Shift) {
     if (Key == VK_SPACE) {
         FDrawPressed = false;
         if (FSpaceArmed) {
+            // One press, one click: an Alt+Space after it finds nothing armed.
+            FSpaceArmed = false;
             ChangeState();
             if (!ControlAlive(this)) return;
         }

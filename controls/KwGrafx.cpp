@@ -745,7 +745,10 @@ void DiagonalBands(int W, int H, bool down, int start, int stop, int smooth, Ban
             fy -= sy;
             ++k;
             ++bandSteps;
-            const bool endOfPass = fy < 0;
+            // The first pass ends when y runs out; the second also when the
+            // colours do, whichever comes first: its last band then reaches
+            // the far corner (xw, 0) all the same.
+            const bool endOfPass = fy < 0 || (pass == 1 && k >= n);
             const int x = endOfPass ? xw : static_cast<int>(fx >> 16);
             const int y = endOfPass ? 0 : static_cast<int>(fy >> 16);
             const TColor next = colors[std::min(k, n - 1)];

@@ -497,10 +497,10 @@ void TKwRapidFireButton::UpdateArrowGlyph() {
         return;
     }
     const bool horizontal = FScrollStyle == scsLeft || FScrollStyle == scsRight;
-    const int w = 9, h = horizontal ? 9 : 6;
+    const int w = 9;
+    int h = horizontal ? 9 : 6;
     // The up and down arrows fill the glyph's top four rows (the disabled
-    // look's highlight one row lower): centred in a spin edit's half of 8 or
-    // 9 rows, each arrow then keeps one free row inside the button's edges.
+    // look's highlight one row lower).
     UINT kind = DFCS_SCROLLUP;
     TPoint from(4, 6);
     switch (FScrollStyle) {
@@ -509,6 +509,18 @@ void TKwRapidFireButton::UpdateArrowGlyph() {
     case scsRight: kind = DFCS_SCROLLRIGHT; from = TPoint(6, 4); break;
     case scsDown: kind = DFCS_SCROLLDOWN; from = TPoint(4, 7); break;
     default: break;
+    }
+    if (!horizontal) {
+        // The arrow goes where the arrow routine's anchor puts it in the face:
+        // the face's middle row (the upper one of two), moved down by one, is
+        // the arrow's last row. Centring the glyph in the face rounds toward
+        // zero, so a face shorter than the glyph gets a glyph one row taller
+        // below the arrow: the arrow then rises to its row too, and each arrow
+        // keeps a free face row toward the other button.
+        const int face = Height() - 2 * (Flat() ? 1 : 2);
+        const int arrowTop = face / 2 - (face % 2 == 0 ? 1 : 0) + 1 - 3;
+        while (h < 8 && (face - h + 1) / 2 > arrowTop) ++h;
+        from.y -= arrowTop - (face - h + 1) / 2;
     }
     if (Down()) kind |= DFCS_PUSHED;
     // Two cells, the arrow and its disabled look, as the buttons' cell count
@@ -691,6 +703,7 @@ void TKwSpinButtons::SetInitialDelay(Word Value) {
 
 void TKwSpinButtons::AdjustDimensions(int& W, int& H) {
     if (ComponentState().Contains(csLoading) || !FUpRight || !FDownLeft) return;
+    const int upHeight = FUpRight->Height(), downHeight = FDownLeft->Height();
     if (FOrientation == orVertical) {
         const int half = H / 2;
         FUpRight->SetBounds(0, 0, W, half);
@@ -700,6 +713,10 @@ void TKwSpinButtons::AdjustDimensions(int& W, int& H) {
         FDownLeft->SetBounds(0, 0, half, H);
         FUpRight->SetBounds(half, 0, W - half, H);
     }
+    // The arrows' place in their glyphs follows the buttons' height.
+    TCountedGuard setting(FSettingGlyphs);
+    if (!FCustomUpRight && FUpRight->Height() != upHeight) FUpRight->UpdateArrowGlyph();
+    if (!FCustomDownLeft && FDownLeft->Height() != downHeight) FDownLeft->UpdateArrowGlyph();
 }
 
 void TKwSpinButtons::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {

@@ -1014,6 +1014,10 @@ void TBitmap::SetTransparentMode(TTransparentMode Value) {
 
 void TBitmap::LoadFromStream(TStream* Stream) {
     const Int64 size = std::max<Int64>(0, Stream->Size() - Stream->Position());
+    // Nothing left to read (an empty stream, or one at or past its end) is no
+    // picture; refused before any byte is looked at, so no pointer is formed
+    // into memory that is not there.
+    if (size == 0) throw EInvalidGraphic("Bitmap image is not valid");
     // A memory stream's bytes are decoded where they are: a large picture
     // is not held twice.
     std::string copy;

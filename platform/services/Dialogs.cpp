@@ -273,6 +273,12 @@ protected:
             if (FEscape != mrNone) Choose(FEscape);
             return;
         }
+        // Tab and the arrows move among the box's own buttons, which are no
+        // controls the form could move the focus to.
+        if (Message.Msg == WM_GETDLGCODE) {
+            Message.Result = DLGC_WANTTAB | DLGC_WANTARROWS;
+            return;
+        }
         TForm::Dispatch(Message);
     }
 

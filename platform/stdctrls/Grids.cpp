@@ -514,10 +514,14 @@ void TCustomGrid::CalcDrawInfo(TGridDrawInfo& DrawInfo) const {
         }
     };
     const TRect client = GetClientRect();
-    axis(DrawInfo.Horz, FOptions.Contains(goVertLine) ? FGridLineWidth : 0, FFixedCols, FTopLeft.X, FColCount,
-         client.Width(), [this](int i) { return ColWidths(i); });
-    axis(DrawInfo.Vert, FOptions.Contains(goHorzLine) ? FGridLineWidth : 0, FFixedRows, FTopLeft.Y, FRowCount,
-         client.Height(), [this](int i) { return RowHeights(i); });
+    // A direction has its lines when the fixed or the cell option for it is
+    // on; each area then paints them in its line colour or in its background.
+    const bool vertLines = FOptions.Contains(goVertLine) || FOptions.Contains(goFixedVertLine);
+    const bool horzLines = FOptions.Contains(goHorzLine) || FOptions.Contains(goFixedHorzLine);
+    axis(DrawInfo.Horz, vertLines ? FGridLineWidth : 0, FFixedCols, FTopLeft.X, FColCount, client.Width(),
+         [this](int i) { return ColWidths(i); });
+    axis(DrawInfo.Vert, horzLines ? FGridLineWidth : 0, FFixedRows, FTopLeft.Y, FRowCount, client.Height(),
+         [this](int i) { return RowHeights(i); });
 }
 
 TRect TCustomGrid::BoxRect(int ALeft, int ATop, int ARight, int ABottom) const {

@@ -266,6 +266,12 @@ void TCustomForm::CMShowingChangedForm(TMessage&) {
             ShowWindow(FHandle, SW_SHOWNOACTIVATE);
         } else {
             PlaceForShowing();
+            // The controls' windows show before the form's own: as the form
+            // becomes active, the focus can then reach its active control.
+            std::vector<TControl*> controls = FControls;
+            for (TControl* c : controls)
+                if (auto* w = dynamic_cast<TWinControl*>(c); w && ControlAlive(w)) w->UpdateShowing();
+            if (!HandleAllocated() || !FShowing) return;
             ShowWindow(FHandle, FWindowState == wsMaximized ? SW_SHOWMAXIMIZED
                                 : FWindowState == wsMinimized ? SW_SHOWMINIMIZED
                                                               : SW_SHOWNORMAL);
@@ -395,20 +401,36 @@ void TCustomForm::CMRelease(TMessage&) { FreeControlLater(this); }
 
 // --- focus ---
 
+namespace {
+// A control that can take the focus once its form shows: it and its parents
+// up to the form are visible and enabled; the form itself may still be hidden.
+bool FocusableInForm(const TCustomForm* form, const TWinControl* control) {
+    for (const TControl* c = control; c && c != form; c = c->Parent())
+        if (!c->Visible() || !c->Enabled()) return false;
+    return true;
+}
+}  // namespace
+
 void TCustomForm::SetActiveControl(TWinControl* Control) {
     if (FActiveControl == Control) return;
     if (Control && (Control == this || GetParentForm(Control) != this)) return;
-    if (Control && !ComponentState().Contains(csLoading) && !Control->CanFocus()) return;
+    // A form not yet shown remembers the control it will start with.
+    if (Control && !ComponentState().Contains(csLoading) && !FocusableInForm(this, Control)) return;
     FActiveControl = Control;
     if (!ComponentState().Contains(csLoading) && FActive) SetWindowFocus();
 }
 
 void TCustomForm::FocusControl(TWinControl* Control) {
     bool wasActive = FActive;
+    const bool already = Control && FActiveControl == Control;
     SetActiveControl(Control);
     if (!wasActive && Control && Control->CanFocus()) {
         // A form that is not active remembers the control; focusing it activates the form.
         if (HandleAllocated() && Showing()) ::SetFocus(Control->Handle());
+    } else if (already && Control->CanFocus() && HandleAllocated() && Showing()) {
+        // The active control that has not got the keyboard yet gets it now.
+        HWND focus = GetFocus();
+        if (focus != Control->Handle() && !IsChild(Control->Handle(), focus)) ::SetFocus(Control->Handle());
     }
 }
 
@@ -539,6 +561,10 @@ void TCustomForm::WMActivate(TWMActivate& Message) {
     if (active == FActive) return;
     FActive = active;
     if (active) {
+        // A form without an active control starts at its first control in tab
+        // order that can take the focus: typed keys then reach a control at once.
+        if (!FActiveControl || !ControlAlive(FActiveControl) || !FActiveControl->CanFocus())
+            if (TWinControl* first = FindNextControl(nullptr, true, true, false)) FActiveControl = first;
         SetWindowFocus();
         Perform(CM_ACTIVATE, 0, 0);
     } else {

@@ -1258,6 +1258,106 @@ LRESULT DefSubclassProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
     return w->proc ? w->proc(wnd, msg, wp, lp) : DefWindowProc(wnd, msg, wp, lp);
 }
 
+namespace {
+// A size or move command a window sent itself (a size grip, a drag handle):
+// the window follows the mouse until the left button comes up. A hidden
+// window holds the capture meanwhile, so the window's own mouse handling
+// sees none of the drag.
+struct SizeMoveDrag {
+    HWND wnd = nullptr;
+    HWND tracker = nullptr;
+    WPARAM command = 0;   // SC_MOVE, or SC_SIZE plus the edges dragged (1 .. 8)
+    POINT start{};
+    RECT rect{};          // where the window was when the drag began
+};
+
+SizeMoveDrag& SizeMoveState() {
+    static SizeMoveDrag d;
+    return d;
+}
+
+void SizeMoveFollow(POINT p) {
+    SizeMoveDrag& d = SizeMoveState();
+    Window* w = Find(d.wnd);
+    if (!w) return;
+    const int dx = p.x - d.start.x, dy = p.y - d.start.y;
+    RECT r = d.rect;
+    if ((d.command & 0xFFF0) == SC_MOVE) {
+        OffsetRect(&r, dx, dy);
+    } else {
+        const int edges = static_cast<int>(d.command & 0x0F);
+        // Never smaller than the frame and one client pixel each way.
+        const RECT in = DefaultInsets(w);
+        const int minW = in.left + in.right + 1, minH = in.top + in.bottom + 1;
+        if (edges == 1 || edges == 4 || edges == 7) r.left = std::min(r.left + dx, r.right - minW);
+        if (edges == 2 || edges == 5 || edges == 8) r.right = std::max(r.right + dx, r.left + minW);
+        if (edges == 3 || edges == 4 || edges == 5) r.top = std::min(r.top + dy, r.bottom - minH);
+        if (edges == 6 || edges == 7 || edges == 8) r.bottom = std::max(r.bottom + dy, r.top + minH);
+    }
+    if (EqualRect(&r, &w->rect)) return;
+    SetWindowPos(d.wnd, nullptr, r.left, r.top, W(r), H(r), SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void SizeMoveEnd() {
+    SizeMoveDrag& d = SizeMoveState();
+    HWND wnd = d.wnd;
+    d.wnd = nullptr;
+    if (GetCapture() == d.tracker) ReleaseCapture();
+    if (Window* w = Find(wnd)) Send(w, WM_EXITSIZEMOVE, 0, 0);
+}
+
+LRESULT SizeMoveTrackerProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
+    switch (msg) {
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONUP: {
+        if (!SizeMoveState().wnd) return 0;
+        POINT p{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
+        ClientToScreen(wnd, &p);
+        SizeMoveFollow(p);
+        // The button came up (also where another window took that message).
+        if (msg == WM_LBUTTONUP || !(wp & MK_LBUTTON)) SizeMoveEnd();
+        return 0;
+    }
+    case WM_CAPTURECHANGED:
+        // Someone else took the mouse: the window stays where the drag left it.
+        if (SizeMoveState().wnd && reinterpret_cast<HWND>(lp) != wnd) {
+            HWND dragged = SizeMoveState().wnd;
+            SizeMoveState().wnd = nullptr;
+            if (Window* w = Find(dragged)) Send(w, WM_EXITSIZEMOVE, 0, 0);
+        }
+        return 0;
+    default: return DefWindowProc(wnd, msg, wp, lp);
+    }
+}
+
+void SizeMoveStart(HWND wnd, WPARAM command) {
+    SizeMoveDrag& d = SizeMoveState();
+    if (d.wnd) SizeMoveEnd();
+    Window* w = Find(wnd);
+    // Only while the left button is held: a press already released drags nothing.
+    if (!w || GetAsyncKeyState(VK_LBUTTON) >= 0) return;
+    if (!Find(d.tracker)) {
+        static bool registered = false;
+        if (!registered) {
+            WNDCLASS wc;
+            wc.lpfnWndProc = SizeMoveTrackerProc;
+            wc.lpszClassName = "KwSizeMoveTracker";
+            RegisterClass(&wc);
+            registered = true;
+        }
+        d.tracker = CreateWindowEx(WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, "KwSizeMoveTracker", "", WS_POPUP, 0, 0, 0,
+                                   0, nullptr, nullptr, nullptr, nullptr);
+        if (!d.tracker || !(w = Find(wnd))) return;
+    }
+    d.wnd = wnd;
+    d.command = command;
+    d.rect = w->rect;
+    GetCursorPos(&d.start);
+    Send(w, WM_ENTERSIZEMOVE, 0, 0);
+    if (d.wnd == wnd) SetCapture(d.tracker);
+}
+}  // namespace
+
 LRESULT DefWindowProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
     Window* w = Find(wnd);
     if (!w) return 0;
@@ -1337,6 +1437,8 @@ LRESULT DefWindowProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
         case SC_MINIMIZE: ShowWindow(wnd, SW_MINIMIZE); return 0;
         case SC_MAXIMIZE: ShowWindow(wnd, SW_MAXIMIZE); return 0;
         case SC_RESTORE: ShowWindow(wnd, SW_RESTORE); return 0;
+        case SC_SIZE:
+        case SC_MOVE: SizeMoveStart(wnd, wp); return 0;
         default: return 0;
         }
     case WM_SYSKEYDOWN: {

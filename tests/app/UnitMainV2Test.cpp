@@ -248,8 +248,9 @@ TEST_F(MainWindow, ZMeterMeasuresSavesTheHistoryAndCloses) {
     EXPECT_EQ(Main->Series1->YValues()->Last(), Main->LiveChart().Hot().back().Y);
     EXPECT_EQ(Main->Series2->GetVertAxis(), Main->Chart_Tcoldhot->CustomAxes()->Get(0));
 
-    // The set-point goes formatted and clamped.
-    Type(Main->SpinEdit_SetPoint, "95,04");
+    // The set-point goes formatted and clamped (the edit, focused as the
+    // window came up, is left for the Set button).
+    Type(Main->SpinEdit_SetPoint, "95.04");
     Press(Main->KwButton_Set);
     EXPECT_EQ(Main->SpinEdit_SetPoint->Text(), "80.0");
     ASSERT_TRUE(PumpUntil([&] { return Main->Label_SetPoint->Caption() == "80.0"; }, 5000));

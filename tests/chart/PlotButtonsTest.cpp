@@ -136,6 +136,7 @@ TEST_F(PlotButtonsTest, FlatComboDrawsItsFlatFrameOnlyWhileTheMouseIsAway) {
     combo->SetBounds(20, 60, 120, 21);
     combo->SetParent(FForm);
     FForm->Show();
+    FForm->SetActiveControl(nullptr);   // unfocused: a focused flat combo shows its full frame
     const COLORREF face = static_cast<COLORREF>(ColorToRGB(clBtnFace));
     EXPECT_EQ(Pixel(combo, 0, 10), face);
     EXPECT_EQ(Pixel(combo, 1, 10), face);

@@ -185,6 +185,13 @@ TEST_F(KwButtonTest, EnterEscapeSpaceAndTheAcceleratorFollowTheDialogRules) {
     EXPECT_TRUE(Take().empty());
     Key(VK_SPACE, false);
     EXPECT_EQ(Take(), (Log{"click:Other"}));
+    // Alt+Space right after that click: no second click.
+    Key(VK_MENU, true);
+    Key(VK_SPACE, true, ' ');
+    EXPECT_FALSE(other->DrawPressed());
+    Key(VK_SPACE, false);
+    Key(VK_MENU, false);
+    EXPECT_TRUE(Take().empty());
     Key(VK_SPACE, true, ' ');
     edit->SetFocus();
     Settle();
@@ -266,7 +273,12 @@ TEST_F(KwButtonTest, TheHotTrackLookCutsItsCornersAndFramesTheFace) {
 TEST_F(KwButtonTest, TheClassicLookOfTheDefaultButtonAndARightAlignedCaption) {
     TKwButton* b = Add("B", 20, 20, 40, 25);
     b->SetDefault(true);
+    auto* edit = new TEdit(FForm);   // holds the focus: the button shows no focus rectangle
+    edit->SetParent(FForm);
+    edit->SetBounds(100, 100, 80, 21);
     FForm->Show();
+    Settle();
+    edit->SetFocus();
     Settle();
     const std::map<TColor, char> letters{{clWindowFrame, 'k'}, {clBtnHighlight, 'w'}, {clBtnShadow, 's'},
                                          {cl3DDkShadow, 'D'}, {clBtnFace, '.'}};

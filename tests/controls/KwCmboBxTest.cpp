@@ -256,6 +256,8 @@ TEST_F(KwCmboBxTest, FormResourcePlacesReadOnlyAndListOnlyCombos) {
     FForm = form;
     form->Show();
     Settle();
+    form->PortCombo->SetFocus();   // the read-only combo unfocused shows its own colour
+    Settle();
     EXPECT_TRUE(form->BaudCombo->ReadOnly());
     EXPECT_EQ(form->BaudCombo->ItemIndex(), 1);
     EXPECT_EQ(form->BaudCombo->Text(), "19200");

@@ -147,6 +147,8 @@ TEST_F(KwEditTest, ReadOnlyEditShowsInfoColourAndFocusColourUnlessKeptOnFocus) {
     auto* other = Place<TKwEdit>(form, 40);
     form->Show();
     Settle();
+    other->SetFocus();   // the form came up with the edit focused
+    Settle();
     edit->SetReadOnly(true);
     EXPECT_EQ(edit->Color(), clInfoBk);
     edit->SetFocus();
@@ -757,6 +759,8 @@ TEST_F(KwEditTest, RichEditFramePixelsFollowTheState) {
     auto* form = NewForm<TRichForm>(nullptr);
     FForm = form;
     form->Show();
+    Settle();
+    form->Other->SetFocus();   // at rest: the form came up with the notes focused
     Settle();
     TKwRichEdit* notes = form->Notes;
     notes->SetFrameSides(AllSides);

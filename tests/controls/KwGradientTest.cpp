@@ -282,6 +282,24 @@ TEST(KwGradient, FillGradDiagRunsFromCornerToCorner) {
         }
 }
 
+// The rising diagonal ends in the stop colour at the upper-right corner
+// whichever of its two steps (across, up) runs out first: no corner is left
+// in the start colour beneath.
+TEST(KwGradient, TheRisingDiagonalReachesTheStopColourInItsCornerAtEverySize) {
+    int wrong = 0;
+    std::string first;
+    for (int w = 5; w <= 80; ++w)
+        for (int h = 5; h <= 80; ++h) {
+            auto b = Surface(w, h, clWhite);
+            PaintGradient(b->Canvas(), TRect(0, 0, w, h), gdDiagonalUp, clBlack, clRed);
+            const int corner = ColorToRGB(b->Canvas()->Pixels(w - 1, 0));
+            // The last band's colour or the one before it: near red, no black left.
+            if ((corner & 0xFF) >= 200 && (corner & 0xFFFF00) == 0) continue;
+            if (wrong++ == 0) first = std::to_string(w) + " x " + std::to_string(h);
+        }
+    EXPECT_EQ(wrong, 0) << "first: " << first;
+}
+
 TEST(KwGradient, BitFillBlitRepeatsTheStripOverTheArea) {
     struct Case {
         int w, h, stripW, stripH;
@@ -336,7 +354,7 @@ TEST(KwGradient, EveryShapeKeepsItsPixelsOverATableOfSizes) {
     const Colours colours[] = {{clBlack, clRed, 1}, {KwRGB(10, 200, 30), KwRGB(250, 20, 140), 1},
                                {KwRGB(10, 200, 30), KwRGB(250, 20, 140), 3}, {clBtnFace, clHighlight, 8}};
     const std::pair<TGradientDirection, std::uint64_t> expected[] = {
-        {gdDiagonalUp, 9675556698133558886ull},     {gdDiagonalDown, 933713946190151396ull},
+        {gdDiagonalUp, 2161950121953239341ull},     {gdDiagonalDown, 933713946190151396ull},
         {gdHorizontalEnd, 8480984587875442668ull},  {gdHorizontalCenter, 13647653298476311125ull},
         {gdHorizontalBox, 2302698566971440748ull},  {gdVerticalEnd, 3186555576544525273ull},
         {gdVerticalCenter, 10596578274748730240ull}, {gdVerticalBox, 14615704358440631728ull},

@@ -135,6 +135,42 @@ TEST_F(KwGridsTest, LinesTakeTheirColoursAndFixedCellsStayFlat) {
     EXPECT_EQ(At(59, 17), Rgb(FGrid->FixedColor()));
 }
 
+// Each area's lines follow their own options: the fixed rows' and columns'
+// lines show with only the fixed-line options set (the fixed cells stay
+// apart), the cells' lines with only the cell-line options; a direction
+// switched off in one area is painted in that area's colour.
+TEST_F(KwGridsTest, FixedLinesAndCellLinesFollowTheirOwnOptions) {
+    FGrid->SetColCount(3);
+    FGrid->SetRowCount(4);
+    FGrid->SetFixedCols(1);
+    FGrid->SetFixedRows(1);
+    FGrid->SetBorderStyle(bsNone);
+    FGrid->SetLineColor(clBlue);
+    FGrid->SetFixedLineColor(clRed);
+    FForm->Show();
+    const COLORREF fixedColor = Rgb(FGrid->FixedColor()), cellColor = Rgb(clWindow);
+    struct Case {
+        const char* name;
+        TGridOptions options;
+        COLORREF fixedVert, fixedHorz, cellVert, cellHorz;
+    } cases[] = {
+        {"fixed lines only", TGridOptions{goFixedVertLine, goFixedHorzLine}, Rgb(clRed), Rgb(clRed), cellColor,
+         cellColor},
+        {"cell lines only", TGridOptions{goVertLine, goHorzLine}, fixedColor, fixedColor, Rgb(clBlue), Rgb(clBlue)},
+        {"fixed vertical, cell horizontal", TGridOptions{goFixedVertLine, goHorzLine}, Rgb(clRed), fixedColor,
+         cellColor, Rgb(clBlue)},
+    };
+    for (const Case& c : cases) {
+        FGrid->SetOptions(c.options);
+        Settle();
+        // Columns of 60 and rows of 18 with a one-pixel line after each.
+        EXPECT_EQ(At(60, 5), c.fixedVert) << c.name << ": between the fixed row's first cells";
+        EXPECT_EQ(At(5, 18), c.fixedHorz) << c.name << ": below the fixed column's first cell";
+        EXPECT_EQ(At(121, 40), c.cellVert) << c.name << ": between two cells";
+        EXPECT_EQ(At(90, 37), c.cellHorz) << c.name << ": below a cell";
+    }
+}
+
 TEST_F(KwGridsTest, AControllerOwnsWhatItSetsInTheStream) {
     auto write = [&]() {
         TMemoryStream binary, text;

@@ -328,7 +328,8 @@ TEST_F(KwSpinEditTest, EachSpinButtonShowsAWholeSymmetricArrow) {
                 int first, last, count;
             };
             std::vector<Run> runs;
-            for (int i = 2; i < along - 2; ++i) {
+            // From the inner ring's row or column on: an arrow may reach it.
+            for (int i = 1; i < along - 2; ++i) {
                 Run r{-1, -1, 0};
                 for (int j = 2; j < wide - 2; ++j) {
                     const int x = across ? i : j, y = across ? j : i;
@@ -379,6 +380,44 @@ TEST_F(KwSpinEditTest, UpAndDownArrowsSitCentredBetweenTheButtonEdges) {
             EXPECT_GE(freeBelow, 0) << what;
             EXPECT_LE(std::abs(freeAbove - freeBelow), 1) << what << ": " << freeAbove << " rows free above, "
                                                           << freeBelow << " below";
+        }
+    }
+}
+
+// The up and down arrows sit where the arrow routine's anchor puts them: the
+// last row of the arrow's four is the face's middle row (the upper one of
+// two) moved down by one, the face being what lies inside the button's two
+// edge rings. In the 21-pixel edit of the tester's windows each arrow then
+// keeps one free face row toward the other button: the up arrow no longer
+// touches its lower edge line.
+TEST_F(KwSpinEditTest, UpAndDownArrowsEndOnTheAnchorRowOfTheirFace) {
+    for (int height : {21, 22, 23, 24, 25}) {
+        TKwSpinEdit* e = NewEdit();
+        e->SetHeight(height);
+        Settle();
+        HWND form = e->Parent()->Handle();
+        for (TKwRapidFireButton* b : {e->GetButton(sbUp), e->GetButton(sbDown)}) {
+            const bool up = b == e->GetButton(sbUp);
+            const std::string what = std::to_string(b->Height()) + "-row " + (up ? "up" : "down") + " half of a " +
+                                     std::to_string(e->Height()) + "-pixel edit";
+            const TPoint o = e->Parent()->ScreenToClient(b->ClientToScreen(TPoint(0, 0)));
+            int top = -1, bottom = -1;
+            for (int y = 0; y < b->Height(); ++y)
+                for (int x = 0; x < b->Width(); ++x)
+                    if (GetWindowPixel(form, o.x + x, o.y + y) == RGB(0, 0, 0)) {
+                        if (top < 0) top = y;
+                        bottom = y;
+                    }
+            ASSERT_GE(top, 0) << what << ": no arrow";
+            const int face = b->Height() - 4;
+            const int anchor = 2 + face / 2 - (face % 2 == 0 ? 1 : 0) + 1;
+            EXPECT_EQ(bottom, anchor) << what;
+            EXPECT_EQ(top, anchor - 3) << what;
+            if (e->Height() == 21) {
+                // Rows 1 .. height - 3 show the face colour inside the edge lines.
+                if (up) EXPECT_EQ((b->Height() - 3) - bottom, 1) << what << ": free rows below the arrow";
+                else EXPECT_EQ(top - 1, 1) << what << ": free rows above the arrow";
+            }
         }
     }
 }

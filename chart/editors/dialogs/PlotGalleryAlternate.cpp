@@ -73,6 +73,13 @@ void TPlotGalleryForm::FormCreate(TObject*) {
 void TPlotGalleryForm::FormShow(TObject*) {
     CBPageChange(CBPage);
     PlotTranslateControl(this);
+    // The focused sample has the keyboard as the form comes up.
+    if (Gallery->SelectedChart) SetActiveControl(Gallery->SelectedChart);
+}
+
+void TPlotGalleryForm::KeyDown(Word& Key, TShiftState Shift) {
+    TForm::KeyDown(Key, Shift);
+    if (Key && Gallery && Gallery->NavigateKey(Key, Shift)) Key = 0;
 }
 
 void TPlotGalleryForm::CBPageChange(TObject*) {

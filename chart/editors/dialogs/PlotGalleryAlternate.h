@@ -42,6 +42,10 @@ public:
     void ListClick(TObject* Sender);
     void GallerySelected(TObject* Sender);
 
+protected:
+    // Key preview: every key goes to the gallery panel first.
+    void KeyDown(Word& Key, TShiftState Shift) override;
+
 private:
     TClass FShown = nullptr;
 };

@@ -81,6 +81,9 @@ void TPlotGallery::FormShow(TObject*) {
     TabTypes->SetTabIndex(0);
     TabTypesChange(TabTypes);
     PlotTranslateControl(this);
+    // The selected sample has the keyboard as the form comes up: the arrow
+    // keys move the selection at once.
+    if (ChartGalleryPanel1->SelectedChart) SetActiveControl(ChartGalleryPanel1->SelectedChart);
 }
 
 void TPlotGallery::TabTypesChange(TObject*) {

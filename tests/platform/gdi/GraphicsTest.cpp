@@ -263,6 +263,21 @@ TEST(Bitmap, BmpFilesRoundTripInEveryFormat) {
     junk.SetPosition(0);
     TBitmap bad;
     EXPECT_THROW(bad.LoadFromStream(&junk), EInvalidGraphic);
+    // Nothing left to read: an empty stream, and streams positioned at or
+    // past their end, are refused with the same error and touch no memory.
+    struct Case {
+        const char* name;
+        int bytes;
+        Int64 position;
+    } nothing[] = {{"empty", 0, 0}, {"empty, past its end", 0, 10}, {"at its end", 13, 13}, {"past its end", 13, 40}};
+    for (const Case& c : nothing) {
+        TMemoryStream ms;
+        if (c.bytes) ms.WriteBuffer("not a picture", c.bytes);
+        ms.SetPosition(c.position);
+        TBitmap none;
+        EXPECT_THROW(none.LoadFromStream(&ms), EInvalidGraphic) << c.name;
+        EXPECT_TRUE(none.Empty()) << c.name;
+    }
 }
 
 TEST(Picture, FormatsByExtensionAndRecordings) {

@@ -158,6 +158,9 @@ TEST_F(AttendedTest, KeysAnswerTheBoxAndEscOnlyWhenThereIsAWayOut) {
         {"Enter takes the default button", MB_OKCANCEL | MB_DEFBUTTON2, {{VK_RETURN, 13}}, IDCANCEL},
         {"a letter presses its button", MB_YESNO, {{'N', 'n'}}, IDNO},
         {"arrows move the focus", MB_YESNO, {{VK_RIGHT, 0}, {VK_RETURN, 13}}, IDNO},
+        {"Tab moves the focus", MB_YESNO, {{VK_TAB, '\t'}, {VK_RETURN, 13}}, IDNO},
+        {"Tab goes round", MB_YESNOCANCEL, {{VK_TAB, '\t'}, {VK_TAB, '\t'}, {VK_TAB, '\t'}, {VK_TAB, '\t'}, {' ', ' '}},
+         IDNO},
         {"abort/retry/ignore ignores Esc", MB_ABORTRETRYIGNORE, {{VK_ESCAPE, 27}, {'I', 'i'}}, IDIGNORE},
     };
     for (const Case& c : cases) {

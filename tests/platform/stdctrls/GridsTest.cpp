@@ -558,6 +558,8 @@ TEST_F(GridsTest, AlwaysShownEditorFollowsTheCurrentCell) {
     TStringGrid* g = NewGrid(3, 4);
     g->SetCells(1, 2, "next");
     g->SetOptions(g->Options() + TGridOptions{goEditing, goAlwaysShowEditor});
+    FForm->SetActiveControl(nullptr);   // the grid, focused as the form came up, is entered anew
+    Settle();
     g->SetFocus();
     Settle();
     ASSERT_NE(g->InplaceEditor(), nullptr);
@@ -702,6 +704,7 @@ TEST_F(GridsTest, LinesArePaintedInTheirColoursAndWidths) {
     g->SetGridLineWidth(2);
     g->SetColor(clWhite);
     g->SetFixedColor(clBtnFace);
+    FForm->SetActiveControl(nullptr);   // the form came up with the grid focused
     Settle();
     HWND wnd = g->Handle();
     // Columns: 0..40, line 40..42, 42..82, line 82..84. Rows: 0..20, line 20..22, 22..42 ...
@@ -722,8 +725,15 @@ TEST_F(GridsTest, LinesArePaintedInTheirColoursAndWidths) {
     };
     for (const auto& p : probes) EXPECT_EQ(GetWindowPixel(wnd, p.x, p.y), Rgb(p.color)) << p.x << "," << p.y;
 
-    // Without the vertical option the scrolling columns close up.
+    // Without the vertical cell option the scrolling columns keep their
+    // lines' place (the fixed option still draws its lines), in the cells'
+    // colour; without both vertical options they close up.
     g->SetOptions(g->Options() - TGridOptions{goVertLine});
+    Settle();
+    EXPECT_EQ(g->CellRect(2, 1).Left, 84);
+    EXPECT_EQ(GetWindowPixel(wnd, 82, 30), Rgb(clWhite));
+    EXPECT_EQ(GetWindowPixel(wnd, 40, 10), Rgb(clBlack));
+    g->SetOptions(g->Options() - TGridOptions{goFixedVertLine});
     Settle();
     EXPECT_EQ(g->CellRect(2, 1).Left, 80);
     EXPECT_EQ(GetWindowPixel(wnd, 81, 30), Rgb(clWhite));

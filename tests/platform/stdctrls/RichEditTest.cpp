@@ -69,6 +69,7 @@ TEST_F(RichEditTest, FormatsAreHeldDrawnAndFollowEditsAndUndo) {
     Select(Edit, 11, 14);
     Edit->SelAttributes()->SetColor(clRed);
     FForm->Show();
+    FForm->SetActiveControl(nullptr);   // unfocused: the selection shows no highlight over the red
     EXPECT_GT(RedInk(Edit), 5);
 
     Select(Edit, 6, 10);

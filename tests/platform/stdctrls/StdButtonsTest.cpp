@@ -445,6 +445,7 @@ TEST_F(StdButtonsTest, ASubclassPaintsOverTheDefaultButtonDrawing) {
     TForm* form = PlainForm();
     auto* button = Add<TMarkedButton>(form, form, "Marked", 10, 10, 75, 25);
     form->Show();
+    form->SetActiveControl(nullptr);   // unfocused: no default frame around it
     Settle();
     HWND wnd = button->Handle();
     EXPECT_EQ(GetWindowPixel(wnd, 25, 12), Rgb(clRed));                 // its own mark

@@ -449,6 +449,7 @@ TEST_F(StdEditTest, TheEditPaintsInItsColourAndFontColour) {
     edit->SetText("WWW");
     edit->SetHeight(30);
     form->Show();
+    form->SetActiveControl(nullptr);   // unfocused: the text is not selected
     Settle();
     HWND h = edit->Handle();
     EXPECT_EQ(GetWindowPixel(h, 100, 20), static_cast<COLORREF>(ColorToRGB(clYellow)));

@@ -2,6 +2,7 @@
 // modal loops (results, disabled owners, timers inside), deferred release,
 // exception reporting through the error box, and the main form ending the run.
 #include "platform/stdctrls/ExtCtrls.h"
+#include "platform/stdctrls/StdEdit.h"
 #include "platform/win/Forms.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/kernel/WinBase.h"
@@ -135,6 +136,92 @@ TEST_F(FormsTest, ShowModalDisablesOtherWindowsAndReturnsTheResult) {
     // Showing a visible form modally is an error.
     dlg->Show();
     EXPECT_THROW(dlg->ShowModal(), EInvalidOperation);
+}
+
+// A form that comes up hands the keyboard to its active control, else to the
+// first control in tab order that can take it: what the user types goes there
+// before any click. Disabled, hidden and tab-stop-less controls are passed by.
+TEST_F(FormsTest, AFormThatComesUpFocusesItsActiveControlElseItsFirstTabStop) {
+    struct Built {
+        TForm* form;
+        TEdit* disabled;
+        TEdit* noTabStop;
+        TEdit* first;
+        TEdit* second;
+    };
+    auto build = [&](int left) {
+        TForm* f = MakeForm(left);
+        f->SetBounds(left, 100, 200, 160);
+        auto* panel = new TPanel(f);   // a container in between, itself no tab stop
+        panel->SetParent(f);
+        panel->SetBounds(0, 0, 200, 160);
+        auto edit = [&](int top) {
+            auto* e = new TEdit(f);
+            e->SetParent(panel);
+            e->SetBounds(10, top, 100, 21);
+            return e;
+        };
+        Built b{f, edit(5), edit(30), edit(55), edit(80)};
+        b.disabled->SetEnabled(false);
+        b.noTabStop->SetTabStop(false);
+        return b;
+    };
+    auto type = [](WORD vk, char ch) {
+        InputKey(vk, true, ch);
+        InputKey(vk, false);
+        Application->ProcessMessages();
+    };
+
+    Built plain = build(100);
+    plain.form->Show();
+    Application->ProcessMessages();
+    EXPECT_EQ(GetFocus(), plain.first->Handle());
+    EXPECT_EQ(plain.form->ActiveControl(), plain.first);
+    type('7', '7');
+    EXPECT_EQ(plain.first->Text(), "7");
+    plain.form->Hide();
+    Application->ProcessMessages();
+
+    Built chosen = build(320);
+    chosen.form->SetActiveControl(chosen.second);
+    chosen.form->Show();
+    Application->ProcessMessages();
+    EXPECT_EQ(GetFocus(), chosen.second->Handle());
+    chosen.form->Hide();
+    Application->ProcessMessages();
+
+    // A modal form the same: the first key typed inside its loop lands.
+    auto* modal = NewForm<TAnswerForm>(nullptr);
+    FOwned.push_back(modal);
+    modal->SetBorderStyle(bsNone);
+    modal->SetBounds(540, 100, 200, 100);
+    auto* edit = new TEdit(modal);
+    edit->SetParent(modal);
+    edit->SetBounds(10, 10, 100, 21);
+    struct Typist : TObject {
+        TForm* form = nullptr;
+        HWND focus = nullptr;
+        int stage = 0;
+        void Idle(TObject*, bool& done) {
+            done = true;
+            if (!form->Showing()) return;
+            if (stage == 0) {
+                focus = GetFocus();
+                InputKey('5', true, '5');
+                InputKey('5', false);
+            } else if (stage == 1) {
+                // The next idle: the key and its character are handled.
+                PostMessage(form->Handle(), WM_USER + 7, mrOk, 0);
+            }
+            ++stage;
+        }
+    } typist;
+    typist.form = modal;
+    Application->OnIdle = TIdleEvent(&typist, &Typist::Idle);
+    EXPECT_EQ(modal->ShowModal(), mrOk);
+    Application->OnIdle = nullptr;
+    EXPECT_EQ(typist.focus, edit->Handle());
+    EXPECT_EQ(edit->Text(), "5");
 }
 
 TEST_F(FormsTest, TimersKeepFiringInsideModalLoopsAndAnIntervalChangeAppliesNextTick) {

@@ -424,6 +424,55 @@ TEST_F(WinUserTest, MouseGoesToDeepestEnabledWindowOrTheCaptureAndDoubleClicksNe
     (void)off;
 }
 
+// A window that sends itself the size or move command on a press (a size
+// grip, a drag handle) is sized or moved by the default procedure as the
+// mouse drags, until the button comes up; later moves change nothing.
+TEST_F(WinUserTest, SizeAndMoveCommandsFollowTheMouseUntilTheButtonIsReleased) {
+    struct Case {
+        const char* name;
+        WPARAM command;
+        int dx, dy;
+        RECT expected;   // the window's screen rectangle after the drag
+    } cases[] = {
+        {"bottom-right grip", SC_SIZE_BOTTOMRIGHT, 40, 30, {100, 100, 340, 280}},
+        {"bottom-right grip, shrinking", SC_SIZE_BOTTOMRIGHT, -50, -20, {100, 100, 250, 230}},
+        {"left edge", SC_SIZE + 1, 25, 70, {125, 100, 300, 250}},
+        {"top edge", SC_SIZE + 3, 5, -10, {100, 90, 300, 250}},
+        {"move", SC_MOVE + 2, 30, -15, {130, 85, 330, 235}},
+    };
+    for (const Case& c : cases) {
+        HWND top = Make("top", nullptr, 100, 100, 200, 150);
+        HWND grip = Make("grip", top, 180, 130, 20, 20);
+        const WPARAM command = c.command;
+        gHandlers[grip] = [top, command](UINT msg, WPARAM, LPARAM, LRESULT&) {
+            if (msg == WM_LBUTTONDOWN) SendMessage(top, WM_SYSCOMMAND, command, 0);
+            return msg == WM_LBUTTONDOWN;
+        };
+        Drain();
+        const POINT at{290, 240};
+        InputMouseMove(at);
+        InputMouseButton(at, MouseButton::Left, true);
+        Drain();
+        InputMouseMove(POINT{at.x + c.dx / 2, at.y + c.dy / 2});
+        Drain();
+        InputMouseMove(POINT{at.x + c.dx, at.y + c.dy});
+        Drain();
+        InputMouseButton(POINT{at.x + c.dx, at.y + c.dy}, MouseButton::Left, false);
+        Drain();
+        InputMouseMove(POINT{at.x + c.dx + 50, at.y + c.dy + 50});
+        Drain();
+        RECT r;
+        GetWindowRect(top, &r);
+        EXPECT_EQ(r.left, c.expected.left) << c.name;
+        EXPECT_EQ(r.top, c.expected.top) << c.name;
+        EXPECT_EQ(r.right, c.expected.right) << c.name;
+        EXPECT_EQ(r.bottom, c.expected.bottom) << c.name;
+        EXPECT_EQ(GetCapture(), nullptr) << c.name;
+        DestroyWindow(top);
+        Drain();
+    }
+}
+
 TEST_F(WinUserTest, TransparentHitTestPassesToTheWindowBelow) {
     HWND top = Make("top", nullptr, 0, 0, 200, 200);
     HWND below = Make("below", top, 0, 0, 100, 100);

@@ -10,6 +10,7 @@
 #include "chart/engine/PlotSeries.h"
 #include "platform/stdctrls/ComCtrls.h"
 #include "platform/stdctrls/StdButtons.h"
+#include "platform/win/WinUser.h"
 #include "support/ChartEditorFixture.h"
 #include "support/ScriptedDialogs.h"
 
@@ -118,6 +119,47 @@ TEST_F(GalleryTest, GalleryModeOneOpensTheAlternateGallery) {
     TChartSeries* made = CreateNewSeriesGallery(FForm, chart);
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(made->ParentChart(), chart);
+}
+
+}  // namespace
+
+namespace {
+
+// Keys typed as the user types them, to whatever window has the focus.
+void TypeKey(WORD Key) {
+    InputKey(Key, true, Key == VK_RETURN ? '\r' : 0);
+    InputKey(Key, false);
+    for (int i = 0; i < 3; ++i) Application->ProcessMessages();
+}
+
+// Both galleries take the arrow keys as they open, before any click: Right
+// moves the selection to the next sample and Enter chooses it.
+TEST_F(GalleryTest, BothGalleriesTakeTheArrowKeysAsTheyOpen) {
+    for (int mode : {0, 1}) {
+        TChartGalleryPanel::SaveMode(mode);
+        TClass expected = nullptr;
+        ScriptedDialogs dialogs;
+        dialogs.WhileModal(mode == 0 ? "PlotGallery" : "PlotGalleryForm", [&](TCustomForm* f) {
+            TChartGalleryPanel* panel = mode == 0 ? static_cast<TPlotGallery*>(f)->ChartGalleryPanel1
+                                                  : static_cast<TPlotGalleryForm*>(f)->Gallery;
+            const auto& charts = panel->Charts();
+            ASSERT_GE(charts.size(), 2u);
+            EXPECT_EQ(panel->SelectedChart, charts[0]);
+            TypeKey(VK_RIGHT);
+            EXPECT_EQ(panel->SelectedChart, charts[1]) << "mode " << mode;
+            expected = charts[1]->Series(0)->ClassType();
+            TypeKey(VK_RETURN);
+            if (f->ModalResult() == mrNone) {
+                ADD_FAILURE() << "Enter did not choose, mode " << mode;
+                f->SetModalResult(mrCancel);
+            }
+        });
+        TChartSeries* made = CreateNewSeriesGallery(FForm, chart);
+        ASSERT_NE(made, nullptr) << "mode " << mode;
+        EXPECT_EQ(made->ClassType(), expected) << "mode " << mode;
+        delete made;
+    }
+    TChartGalleryPanel::SaveMode(0);
 }
 
 }  // namespace

@@ -1,0 +1,111 @@
+// The tester's windows as the operator meets them with keyboard and mouse
+// alone: a dialog takes typed keys the moment it opens, and the main window's
+// size grip resizes the window as it is dragged.
+#include "app/UnitMainV2.h"
+#include "app/UnitPropForm.h"
+#include "app/UnitPropert.h"
+#include "controls/KwStatus.h"
+#include "platform/win/Forms.h"
+#include "platform/win/WinUser.h"
+#include "support/ProgramFolder.h"
+#include "support/ScriptedDialogs.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+void Settle() {
+    for (int i = 0; i < 3; ++i) Application->ProcessMessages();
+}
+
+void Key(WORD vk, char ch = 0) {
+    InputKey(vk, true, ch);
+    InputKey(vk, false);
+    Settle();
+}
+
+class FormKeyboardTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Folder = std::make_unique<TempProgramFolder>();
+        GlobalSettings = TGlobalSettings{};
+    }
+    void TearDown() override {
+        if (Main && ControlAlive(Main)) delete Main;
+        Settle();
+        GlobalSettings = TGlobalSettings{};
+        Folder.reset();
+    }
+    std::unique_ptr<TempProgramFolder> Folder;
+    TForm_Main_* Main = nullptr;
+};
+
+// File > Connect > Settings: Down picks the next port at once, Enter keeps it.
+TEST_F(FormKeyboardTest, ConnectionSettingsTakeTheArrowKeysAsTheyOpen) {
+    Folder->WriteIni("[General]\nComPort=1\nBaudPort=9600\n");
+    Main = NewForm<TForm_Main_>(nullptr);
+    ScriptedDialogs dialogs;
+    dialogs.WhileModal("Form_Proper", [&](TCustomForm* f) {
+        auto* d = static_cast<TForm_Proper*>(f);
+        EXPECT_EQ(d->ComboBox_Port->Text(), "1");
+        Key(VK_DOWN);
+        EXPECT_EQ(d->ComboBox_Port->Text(), "2");
+        Key(VK_RETURN, '\r');
+        if (f->ModalResult() == mrNone) {
+            ADD_FAILURE() << "Enter did not close the dialog";
+            f->SetModalResult(mrCancel);
+        }
+    });
+    Main->Settings1->Click();
+    EXPECT_EQ(ReadConnectionSettings().ComPort, 2);
+    EXPECT_EQ(ReadConnectionSettings().BaudPort, 9600);
+}
+
+// Tests > Raza Parameters: the page tabs have the keyboard at once (they come
+// first in tab order), so Left shows the constants' page without a click.
+TEST_F(FormKeyboardTest, PropertiesDialogTakesKeysAsItOpens) {
+    Main = NewForm<TForm_Main_>(nullptr);
+    ScriptedDialogs dialogs;
+    dialogs.WhileModal("Form_Prop", [&](TCustomForm* f) {
+        auto* d = static_cast<TForm_Prop*>(f);
+        EXPECT_EQ(d->PageControl1->ActivePage(), d->TabSheet2);
+        EXPECT_EQ(GetFocus(), d->PageControl1->Handle());
+        Key(VK_LEFT);
+        EXPECT_EQ(d->PageControl1->ActivePage(), d->TabSheet1);
+        f->SetModalResult(mrCancel);
+    });
+    Main->Raza1->Click();
+}
+
+// The grip at the status bar's right end: pressed and dragged, the window
+// grows by as much as the pointer moved.
+TEST_F(FormKeyboardTest, TheStatusBarsGripResizesTheMainWindow) {
+    Main = NewForm<TForm_Main_>(nullptr);
+    Main->SetWindowState(wsNormal);   // the window opens maximized, where it has no grip
+    Main->SetBounds(20, 20, 640, 480);
+    Main->Show();
+    Settle();
+    FlushPaint();
+    const int width = Main->Width(), height = Main->Height();
+    TKwStatusBar* bar = Main->KwStatusBar1;
+    const TPoint grip = bar->ClientToScreen(TPoint(bar->Width() - 4, bar->Height() - 4));
+    InputMouseMove(POINT{grip.x, grip.y});
+    InputMouseButton(POINT{grip.x, grip.y}, MouseButton::Left, true);
+    Settle();
+    InputMouseMove(POINT{grip.x + 20, grip.y + 10});
+    Settle();
+    InputMouseMove(POINT{grip.x + 40, grip.y + 30});
+    Settle();
+    InputMouseButton(POINT{grip.x + 40, grip.y + 30}, MouseButton::Left, false);
+    Settle();
+    EXPECT_EQ(Main->Width(), width + 40);
+    EXPECT_EQ(Main->Height(), height + 30);
+    // The bar follows the new bottom edge, its grip under the pointer again.
+    const TPoint moved = bar->ClientToScreen(TPoint(bar->Width() - 4, bar->Height() - 4));
+    EXPECT_EQ(moved.x, grip.x + 40);
+    EXPECT_EQ(moved.y, grip.y + 30);
+}
+
+}  // namespace
