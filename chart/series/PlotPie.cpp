@@ -247,7 +247,10 @@ void TPieSeries::DoBeforeDrawChart() {
             grouped = true;
         }
     }
-    if (grouped) AddXY(OtherSliceX, sum, FOtherSlice->Text(), FOtherSlice->Color());
+    if (!grouped) return;
+    AddXY(OtherSliceX, sum, FOtherSlice->Text(), FOtherSlice->Color());
+    // The other slice repeats the grouped values: percents share out the total once.
+    YValues()->SetTotalABS(total);
 }
 
 void TPieSeries::CheckOrder() {

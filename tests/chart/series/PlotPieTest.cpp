@@ -481,3 +481,25 @@ TEST(PlotPie, MarksSitOutsideTheirSliceAtTheCalloutLength) {
     EXPECT_EQ(down->TopLeft.y, down->ArrowEnd.y);            // below the centre: the box starts there
     EXPECT_EQ(down->TopLeft.x, down->ArrowEnd.x - down->Width);  // not right of the centre
 }
+
+// The other slice repeats the points it groups: a percent mark or legend text
+// must still share out the values that were added, not them twice.
+TEST(PlotPie, OtherSliceLeavesThePercentTextsOfTheAddedValues) {
+    ChartOnBitmap c(false, 400, 300);
+    auto* s = new TPieSeries(c.chart.get());
+    c.chart->AddSeries(s);
+    s->Add(5, "a", clRed);
+    s->Add(5, "b", clBlue);
+    s->Add(90, "c", clLime);
+    s->OtherSlice()->SetStyle(poBelowPercent);
+    s->OtherSlice()->SetValue(10);
+    s->Marks()->SetStyle(smsPercent);
+    c.chart->Legend()->SetTextStyle(ltsLeftPercent);
+    for (int drawing = 0; drawing < 2; ++drawing) {
+        RenderChart(c.chart.get(), c.target.get());
+        ASSERT_EQ(s->Count(), 4);
+        EXPECT_EQ(s->GetMarkText(2), AnsiString("90 %")) << drawing;
+        EXPECT_EQ(s->GetMarkText(3), AnsiString("10 %")) << drawing;
+        EXPECT_EQ(s->LegendString(1, ltsLeftPercent), AnsiString("10 %") + AnsiString(PlotColumnSeparator) + AnsiString("Other")) << drawing;
+    }
+}
