@@ -123,6 +123,38 @@ TEST(PlotCircled, PieImposesItsOwn3DViewWhileShown) {
     EXPECT_EQ(o->Elevation(), 30);
 }
 
+// Two pies share the one chart view: it stays the pies' own while either is
+// shown, and the chart's own comes back once both are hidden, whichever goes first.
+TEST(PlotCircled, TwoPiesGiveTheChartItsOwnViewBackOnlyWhenBothAreHidden) {
+    for (bool firstHiddenFirst : {true, false}) {
+        PieChart c;
+        TView3DOptions* o = c.chart->View3DOptions();
+        o->SetRotation(20);
+        o->SetElevation(30);
+        o->SetOrthogonal(true);
+        auto* a = c.Add({{1, clRed}});
+        auto* b = c.Add({{1, clBlue}});
+        (firstHiddenFirst ? a : b)->SetActive(false);
+        EXPECT_EQ(o->Rotation(), 360) << firstHiddenFirst;
+        EXPECT_EQ(o->Elevation(), 315) << firstHiddenFirst;
+        (firstHiddenFirst ? b : a)->SetActive(false);
+        EXPECT_EQ(o->Rotation(), 20) << firstHiddenFirst;
+        EXPECT_EQ(o->Elevation(), 30) << firstHiddenFirst;
+        EXPECT_TRUE(o->Orthogonal()) << firstHiddenFirst;
+        // Shown again and removed from the chart in the same order.
+        a->SetActive(true);
+        b->SetActive(true);
+        c.chart->RemoveSeries(a);
+        EXPECT_EQ(o->Rotation(), 360) << firstHiddenFirst;
+        delete a;
+        EXPECT_EQ(o->Elevation(), 315) << firstHiddenFirst;
+        c.chart->RemoveSeries(b);
+        delete b;
+        EXPECT_EQ(o->Rotation(), 20) << firstHiddenFirst;
+        EXPECT_EQ(o->Elevation(), 30) << firstHiddenFirst;
+    }
+}
+
 TEST(PlotPie, SliceAnglesFollowTheAbsoluteValues) {
     struct Case {
         std::vector<double> values;
