@@ -902,6 +902,9 @@ public:
     // --- stream
     void DefineProperties(TFiler* Filer) override;
     virtual void WriteData(TStream* Stream);
+    // Drops the points the series added for its own drawing, before its
+    // points are copied into another series.
+    virtual void DropDrawingPoints() {}
     virtual void ReadData(TStream* Stream);
     void Loaded() override;
     void GetChildren(const TGetChildProc& Proc, TComponent* Root) override;

@@ -263,6 +263,11 @@ int TPieSeries::CalcXPos(int ValueIndex) {
     return TCircledSeries::CalcXPos(ValueIndex);
 }
 
+void TPieSeries::DropDrawingPoints() {
+    RemoveOtherSlice();
+    XValues()->FillSequence();
+}
+
 void TPieSeries::WriteData(TStream* Stream) {
     // The other slice is rebuilt at every drawing: only the points that were
     // added are stored.

@@ -4,6 +4,7 @@
 // "other" slice with its legend, several pies in one chart, clicks, and the
 // stream form without the other slice.
 #include "chart/series/PlotPie.h"
+#include "chart/series/PlotBar.h"
 
 #include "chart/engine/Chart.h"
 #include "chart/engine/PlotConst.h"
@@ -534,4 +535,30 @@ TEST(PlotPie, OtherSliceLeavesThePercentTextsOfTheAddedValues) {
         EXPECT_EQ(s->GetMarkText(3), AnsiString("10 %")) << drawing;
         EXPECT_EQ(s->LegendString(1, ltsLeftPercent), AnsiString("10 %") + AnsiString(PlotColumnSeparator) + AnsiString("Other")) << drawing;
     }
+}
+
+// A pie changed into another type hands over the points that were added: not
+// the other slice it built for its last drawing, nor that slice's marks on
+// the grouped points.
+TEST(PlotPie, ChangedIntoBarsItKeepsOnlyTheAddedPoints) {
+    ChartOnBitmap c(false, 400, 300);
+    auto* pie = new TPieSeries(c.chart.get());
+    c.chart->AddSeries(pie);
+    pie->Add(5, "a", clRed);
+    pie->Add(5, "b", clBlue);
+    pie->Add(90, "c", clLime);
+    pie->OtherSlice()->SetStyle(poBelowPercent);
+    pie->OtherSlice()->SetValue(10);
+    RenderChart(c.chart.get(), c.target.get());
+    ASSERT_EQ(pie->Count(), 4);
+    TChartSeries* s = pie;
+    ChangeSeriesType(s, TBarSeries::StaticClass());
+    ASSERT_EQ(s->Count(), 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(s->XValue(i), i);
+        EXPECT_EQ(s->YValue(i), i < 2 ? 5 : 90);
+    }
+    RenderChart(c.chart.get(), c.target.get());
+    EXPECT_EQ(c.chart->BottomAxis()->Minimum(), 0);
+    EXPECT_EQ(c.chart->BottomAxis()->Maximum(), 2);
 }
