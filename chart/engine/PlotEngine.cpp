@@ -1518,6 +1518,7 @@ void TChartSeries::Assign(TPersistent* Source) {
     DataIsManual = s->DataIsManual;
     if (!s->DataSource() || s->DataIsManual) {
         if (s->DataIsManual || !s->IsDesigning()) {
+            s->DropDrawingPoints();
             // The copy keeps this series' own bookkeeping: no link to s.
             BeginUpdate();
             try {

@@ -210,6 +210,12 @@ public:
     double TotalABS() { return GetTotalABS(); }
     void RecalcStats();
     void RecalcStats(int StartIndex);
+    // Replaces the cached absolute total until the values change next: a
+    // value that repeats others (a pie's other slice) must not count twice.
+    void SetTotalABS(double Value) {
+        GetTotalABS();
+        FTotalABS = Value;
+    }
 
     void Exchange(int Index1, int Index2);
     // Swaps two values without notifying the owner (its own point swaps).
@@ -896,6 +902,9 @@ public:
     // --- stream
     void DefineProperties(TFiler* Filer) override;
     virtual void WriteData(TStream* Stream);
+    // Drops the points the series added for its own drawing, before its
+    // points are copied into another series.
+    virtual void DropDrawingPoints() {}
     virtual void ReadData(TStream* Stream);
     void Loaded() override;
     void GetChildren(const TGetChildProc& Proc, TComponent* Root) override;

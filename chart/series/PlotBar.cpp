@@ -144,6 +144,8 @@ void TCustomBarSeries::SetParentChart(TCustomAxisPanel* Value) {
         if (!s || !SameClass(s)) continue;
         FMultiBar = s->FMultiBar;
         FSideMargins = s->FSideMargins;
+        // Self-stacked bars stand at the series' place, not at their X values.
+        LimitToVisiblePoints = FMultiBar != mbSelfStack;
         break;
     }
 }

@@ -300,8 +300,11 @@ void TCircledSeries::SetParentProperties(bool Restore) {
     if (!options || (canvas && canvas->GetSupportsFullRotation())) return;
     if (!Restore || (Active() && !IsDestroying())) {
         if (!FOldChartRanges) {
-            FOldChartRanges = new TView3DOptions(nullptr);
-            FOldChartRanges->Assign(options);
+            // Another circled series shown already holds the chart's own view.
+            if (!OtherShownCircled(true)) {
+                FOldChartRanges = new TView3DOptions(nullptr);
+                FOldChartRanges->Assign(options);
+            }
             const bool old = FParentChart->AutoRepaint;
             FParentChart->AutoRepaint = false;
             InitCustom3DOptions();
@@ -312,8 +315,31 @@ void TCircledSeries::SetParentProperties(bool Restore) {
     }
 }
 
+// A circled series of the same chart, other than this one, that is shown
+// (and, with Holding, keeps the chart's own view).
+TCircledSeries* TCircledSeries::OtherShownCircled(bool Holding) const {
+    if (!FParentChart) return nullptr;
+    for (int t = 0; t < FParentChart->SeriesCount(); ++t) {
+        auto* s = dynamic_cast<TCircledSeries*>(FParentChart->GetSeries(t));
+        if (s && s != this && s->Active() && !s->IsDestroying() && (!Holding || s->FOldChartRanges)) return s;
+    }
+    return nullptr;
+}
+
 void TCircledSeries::RestoreView() {
     if (!FOldChartRanges) return;
+    // While another circled series is shown the chart keeps a circled view:
+    // that series keeps the chart's own view until it is hidden in turn.
+    if (FParentChart && !FParentChart->ComponentState().Contains(csDestroying))
+        if (TCircledSeries* other = OtherShownCircled(false); other && !other->FOldChartRanges) {
+            other->FOldChartRanges = FOldChartRanges;
+            FOldChartRanges = nullptr;
+            const bool old = FParentChart->AutoRepaint;
+            FParentChart->AutoRepaint = false;
+            other->InitCustom3DOptions();
+            FParentChart->AutoRepaint = old;
+            return;
+        }
     if (FParentChart && !FParentChart->ComponentState().Contains(csDestroying))
         if (TView3DOptions* options = FParentChart->View3DOptions()) options->Assign(FOldChartRanges);
     delete FOldChartRanges;

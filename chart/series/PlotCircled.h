@@ -79,6 +79,7 @@ protected:
 private:
     // The chart's own 3D options back, when this series imposed its view.
     void RestoreView();
+    TCircledSeries* OtherShownCircled(bool Holding) const;
     TColor FCircleBackColor = clPlotAuto;
     bool FCircled = false;
     int FCustomXRadius = 0;

@@ -247,7 +247,10 @@ void TPieSeries::DoBeforeDrawChart() {
             grouped = true;
         }
     }
-    if (grouped) AddXY(OtherSliceX, sum, FOtherSlice->Text(), FOtherSlice->Color());
+    if (!grouped) return;
+    AddXY(OtherSliceX, sum, FOtherSlice->Text(), FOtherSlice->Color());
+    // The other slice repeats the grouped values: percents share out the total once.
+    YValues()->SetTotalABS(total);
 }
 
 void TPieSeries::CheckOrder() {
@@ -258,6 +261,11 @@ void TPieSeries::CheckOrder() {
 int TPieSeries::CalcXPos(int ValueIndex) {
     if (ValueIndex >= 0 && ValueIndex < Count() && XValues()->Values()[ValueIndex] == OtherSliceX) return 0;
     return TCircledSeries::CalcXPos(ValueIndex);
+}
+
+void TPieSeries::DropDrawingPoints() {
+    RemoveOtherSlice();
+    XValues()->FillSequence();
 }
 
 void TPieSeries::WriteData(TStream* Stream) {

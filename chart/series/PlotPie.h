@@ -181,6 +181,7 @@ public:
     void SwapValueIndex(int a, int b) override;
     int NumSampleValues() override { return 8; }
     void CheckOrder() override;
+    void DropDrawingPoints() override;
     void WriteData(TStream* Stream) override;
     void PrepareForGallery(bool IsEnabled) override;
     void AddSampleValues(int NumValues, bool OnlyMandatory = false) override;

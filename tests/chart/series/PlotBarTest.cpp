@@ -7,6 +7,7 @@
 #include "chart/engine/PlotCanvas.h"
 #include "chart/engine/PlotConst.h"
 
+#include "support/ChartBitmap.h"
 #include "support/ComponentText.h"
 #include "support/SeriesPlot.h"
 
@@ -473,4 +474,26 @@ TEST(PlotBar, LegendCanvasTakesTheBarPenAndBrush) {
     EXPECT_EQ(back, clYellow);
     EXPECT_EQ(style, bsCross);
     EXPECT_EQ(p.chart->Canvas3D()->Pen()->Color(), clGreen);
+}
+
+// A series added to a chart whose bars are already self-stacked takes that
+// arrangement, and with it every point: they all stand at the series' own
+// place, however far the axis across the bars reaches.
+TEST(PlotBar, ASeriesJoiningSelfStackedBarsDrawsAllItsPoints) {
+    ChartOnBitmap c(false, 300, 220);
+    c.chart->Legend()->SetVisible(false);
+    auto* a = new TBarSeries(c.chart.get());
+    c.chart->AddSeries(a);
+    a->SetMultiBar(mbSelfStack);
+    for (double v : {5, 4, 2}) a->Add(v);
+    auto* b = new TBarSeries(c.chart.get());
+    c.chart->AddSeries(b);
+    b->SetSeriesColor(clBlue);
+    for (double v : {3, -2, 6}) b->Add(v);
+    ASSERT_EQ(b->MultiBar(), mbSelfStack);
+    RenderChart(c.chart.get(), c.target.get());
+    EXPECT_EQ(b->LastDrawnIndex, 2);
+    // The third point stacks from 1 to 7: its bar shows at 5.
+    const int x = b->CalcXPos(2) + b->BarSize() / 4;   // beside the mark's callout
+    EXPECT_EQ(c.Pixel(x, b->CalcYPosValue(5)), clBlue);
 }

@@ -4,6 +4,7 @@
 // "other" slice with its legend, several pies in one chart, clicks, and the
 // stream form without the other slice.
 #include "chart/series/PlotPie.h"
+#include "chart/series/PlotBar.h"
 
 #include "chart/engine/Chart.h"
 #include "chart/engine/PlotConst.h"
@@ -122,6 +123,38 @@ TEST(PlotCircled, PieImposesItsOwn3DViewWhileShown) {
     EXPECT_EQ(o->Rotation(), 20);
     delete s;
     EXPECT_EQ(o->Elevation(), 30);
+}
+
+// Two pies share the one chart view: it stays the pies' own while either is
+// shown, and the chart's own comes back once both are hidden, whichever goes first.
+TEST(PlotCircled, TwoPiesGiveTheChartItsOwnViewBackOnlyWhenBothAreHidden) {
+    for (bool firstHiddenFirst : {true, false}) {
+        PieChart c;
+        TView3DOptions* o = c.chart->View3DOptions();
+        o->SetRotation(20);
+        o->SetElevation(30);
+        o->SetOrthogonal(true);
+        auto* a = c.Add({{1, clRed}});
+        auto* b = c.Add({{1, clBlue}});
+        (firstHiddenFirst ? a : b)->SetActive(false);
+        EXPECT_EQ(o->Rotation(), 360) << firstHiddenFirst;
+        EXPECT_EQ(o->Elevation(), 315) << firstHiddenFirst;
+        (firstHiddenFirst ? b : a)->SetActive(false);
+        EXPECT_EQ(o->Rotation(), 20) << firstHiddenFirst;
+        EXPECT_EQ(o->Elevation(), 30) << firstHiddenFirst;
+        EXPECT_TRUE(o->Orthogonal()) << firstHiddenFirst;
+        // Shown again and removed from the chart in the same order.
+        a->SetActive(true);
+        b->SetActive(true);
+        c.chart->RemoveSeries(a);
+        EXPECT_EQ(o->Rotation(), 360) << firstHiddenFirst;
+        delete a;
+        EXPECT_EQ(o->Elevation(), 315) << firstHiddenFirst;
+        c.chart->RemoveSeries(b);
+        delete b;
+        EXPECT_EQ(o->Rotation(), 20) << firstHiddenFirst;
+        EXPECT_EQ(o->Elevation(), 30) << firstHiddenFirst;
+    }
 }
 
 TEST(PlotPie, SliceAnglesFollowTheAbsoluteValues) {
@@ -498,4 +531,52 @@ TEST(PlotPie, MarksSitOutsideTheirSliceAtTheCalloutLength) {
     EXPECT_EQ(down->ArrowEnd, TPoint(cx, cy + s->YRadius() + 8));
     EXPECT_EQ(down->TopLeft.y, down->ArrowEnd.y);            // below the centre: the box starts there
     EXPECT_EQ(down->TopLeft.x, down->ArrowEnd.x - down->Width);  // not right of the centre
+}
+
+// The other slice repeats the points it groups: a percent mark or legend text
+// must still share out the values that were added, not them twice.
+TEST(PlotPie, OtherSliceLeavesThePercentTextsOfTheAddedValues) {
+    ChartOnBitmap c(false, 400, 300);
+    auto* s = new TPieSeries(c.chart.get());
+    c.chart->AddSeries(s);
+    s->Add(5, "a", clRed);
+    s->Add(5, "b", clBlue);
+    s->Add(90, "c", clLime);
+    s->OtherSlice()->SetStyle(poBelowPercent);
+    s->OtherSlice()->SetValue(10);
+    s->Marks()->SetStyle(smsPercent);
+    c.chart->Legend()->SetTextStyle(ltsLeftPercent);
+    for (int drawing = 0; drawing < 2; ++drawing) {
+        RenderChart(c.chart.get(), c.target.get());
+        ASSERT_EQ(s->Count(), 4);
+        EXPECT_EQ(s->GetMarkText(2), AnsiString("90 %")) << drawing;
+        EXPECT_EQ(s->GetMarkText(3), AnsiString("10 %")) << drawing;
+        EXPECT_EQ(s->LegendString(1, ltsLeftPercent), AnsiString("10 %") + AnsiString(PlotColumnSeparator) + AnsiString("Other")) << drawing;
+    }
+}
+
+// A pie changed into another type hands over the points that were added: not
+// the other slice it built for its last drawing, nor that slice's marks on
+// the grouped points.
+TEST(PlotPie, ChangedIntoBarsItKeepsOnlyTheAddedPoints) {
+    ChartOnBitmap c(false, 400, 300);
+    auto* pie = new TPieSeries(c.chart.get());
+    c.chart->AddSeries(pie);
+    pie->Add(5, "a", clRed);
+    pie->Add(5, "b", clBlue);
+    pie->Add(90, "c", clLime);
+    pie->OtherSlice()->SetStyle(poBelowPercent);
+    pie->OtherSlice()->SetValue(10);
+    RenderChart(c.chart.get(), c.target.get());
+    ASSERT_EQ(pie->Count(), 4);
+    TChartSeries* s = pie;
+    ChangeSeriesType(s, TBarSeries::StaticClass());
+    ASSERT_EQ(s->Count(), 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(s->XValue(i), i);
+        EXPECT_EQ(s->YValue(i), i < 2 ? 5 : 90);
+    }
+    RenderChart(c.chart.get(), c.target.get());
+    EXPECT_EQ(c.chart->BottomAxis()->Minimum(), 0);
+    EXPECT_EQ(c.chart->BottomAxis()->Maximum(), 2);
 }
