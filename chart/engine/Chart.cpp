@@ -906,7 +906,7 @@ int TCustomChartLegend::CalcTextWidth(const std::vector<std::array<AnsiString, 2
             for (int c = 0; c < 2; ++c) {
                 AnsiString text = Texts[i][static_cast<size_t>(c)];
                 if (c == 0 && FItems.Custom) text = FItems.Get(static_cast<int>(i))->Text();
-                const int w = TextFormat() == ttfHtml ? HtmlTextExtent(canvas, text).cx : canvas->TextWidth(text);
+                const int w = TextFormat() == ttfHtml ? ChartHtmlTextExtent(canvas, text).cx : canvas->TextWidth(text);
                 ColumnWidths[c] = std::max(ColumnWidths[c], w);
             }
     }

@@ -1070,7 +1070,7 @@ int TPlotCanvas::TextHeight(const AnsiString& text) {
 }
 
 void TPlotCanvas::TextOut(int x, int y, const AnsiString& text, bool allowHtml) {
-    if (allowHtml) HtmlTextOut(this, x, y, text);
+    if (allowHtml) ChartHtmlTextOut(this, x, y, text);
     else TextOut(x, y, text);
 }
 

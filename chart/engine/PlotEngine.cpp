@@ -5580,7 +5580,7 @@ void TChartSeries::DrawMarks() {
         int width, height;
         const int fontHeight = canvas->GetFontHeight();
         if (FMarks->TextFormat() == ttfHtml) {
-            const TSize size = HtmlTextExtent(canvas, text);
+            const TSize size = ChartHtmlTextExtent(canvas, text);
             width = size.cx;
             height = size.cy;
         } else {

@@ -416,6 +416,32 @@ void HtmlTextOut(TPlotCanvas* canvas, int x, int y, const AnsiString& text) {
     layout.Run(text);
 }
 
+namespace {
+// Whether the tags of the text can be read; the canvas font is left as found.
+bool HtmlReadable(TPlotCanvas* canvas, const AnsiString& text) {
+    TFont saved;
+    saved.Assign(canvas->Font());
+    bool readable = true;
+    try {
+        HtmlTextExtent(canvas, text);
+    } catch (HtmlParserException&) {
+        readable = false;
+    }
+    canvas->Font()->Assign(&saved);
+    return readable;
+}
+}  // namespace
+
+void ChartHtmlTextOut(TPlotCanvas* canvas, int x, int y, const AnsiString& text) {
+    if (HtmlReadable(canvas, text)) HtmlTextOut(canvas, x, y, text);
+    else canvas->TextOut(x, y, text);
+}
+
+TSize ChartHtmlTextExtent(TPlotCanvas* canvas, const AnsiString& text) {
+    if (HtmlReadable(canvas, text)) return HtmlTextExtent(canvas, text);
+    return TSize{canvas->TextWidth(text), canvas->TextHeight(text)};
+}
+
 void HtmlReloadPictures() { FailedPictures().clear(); }
 
 TSize HtmlTextExtent(TPlotCanvas* canvas, const AnsiString& text) {

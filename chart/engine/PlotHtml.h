@@ -29,6 +29,11 @@ extern std::function<int(const AnsiString& source, TMemoryStream* stream)> Graph
 void HtmlTextOut(TPlotCanvas* canvas, int x, int y, const AnsiString& text);
 // Width and height of the layout at (0, 0); texts are not written.
 TSize HtmlTextExtent(TPlotCanvas* canvas, const AnsiString& text);
+// The chart's own texts (titles, legend, marks): a text whose tags cannot be
+// read is written and measured as typed, so that one such text does not stop
+// the whole chart from drawing.
+void ChartHtmlTextOut(TPlotCanvas* canvas, int x, int y, const AnsiString& text);
+TSize ChartHtmlTextExtent(TPlotCanvas* canvas, const AnsiString& text);
 // A picture that could not be had is not asked for again while its text
 // stays the same (its placeholder shows); this forgets those failures, so
 // the next drawing of every text tries its pictures again.

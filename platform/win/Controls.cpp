@@ -1889,6 +1889,17 @@ void TWinControl::Dispatch(TMessage& Message) {
     case CM_FONTCHANGED: CMFontChangedWin(Message); return;
     case CM_TEXTCHANGED: CMTextChangedWin(Message); return;
     case CM_SYSCOLORCHANGE: CMSysColorChange(Message); return;
+    // A cursor changed while the mouse rests over the window (often during a
+    // mouse move) shows at once, not only when the mouse moves again. Not
+    // while the mouse is captured: a drag keeps its own cursor.
+    case CM_CURSORCHANGED:
+        if (FHandle && !GetCapture()) {
+            POINT p;
+            GetCursorPos(&p);
+            if (FindDragTarget(TPoint(p.x, p.y), false) == this)
+                Perform(WM_SETCURSOR, reinterpret_cast<WPARAM>(FHandle), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+        }
+        return;
     case WM_SYSCOLORCHANGE: Perform(CM_SYSCOLORCHANGE, 0, 0); return;
     case WM_COMMAND:
     case WM_NOTIFY:

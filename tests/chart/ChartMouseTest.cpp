@@ -291,9 +291,8 @@ protected:
         FForm->Show();
         Settle();
     }
-    // The mouse arrives at (x, y) from the pixel to its right: the window
-    // shows the cursor a move asks for when the mouse moves on, as it is
-    // asked for its cursor before each move.
+    // The mouse arrives at (x, y) from the pixel to its right, as a moving
+    // mouse does.
     void MoveTo(int x, int y) {
         for (int dx : {1, 0}) {
             FNow += 50;
@@ -354,6 +353,35 @@ TEST_F(ChartHoverTest, SeriesUnderTheMouseShowsItsCursorAndHearsEnterAndLeave) {
     MoveTo(x, y);
     EXPECT_EQ(log.Enters, 3);
     EXPECT_EQ(ShownCursor(), IDC_ARROW);
+}
+
+// One move straight onto the point shows the series' cursor at once, and one
+// move away gives the chart's own back: the cursor set during the move is
+// shown without waiting for the next one.
+TEST_F(ChartHoverTest, CursorSetDuringAMoveShowsAtOnce) {
+    auto* s = new TPointSeries(FForm);
+    chart->AddSeries(s);
+    s->AddXY(1, 1);
+    s->AddXY(2, 3);
+    s->AddXY(3, 2);
+    s->Cursor = crHandPoint;
+    Settle();
+    const int x = s->CalcXPos(1), y = s->CalcYPos(1);
+    const TRect r = chart->ChartRect;
+    const int freeX = (r.Left + r.Right) / 2 + 7, freeY = r.Bottom - 5;
+    ASSERT_EQ(s->Clicked(freeX, freeY), -1);
+    const auto moveOnce = [&](int px, int py) {
+        FNow += 50;
+        const TPoint p = chart->ClientToScreen(TPoint(px, py));
+        InputMouseMove(POINT{p.x, p.y});
+        Application->ProcessMessages();
+    };
+    moveOnce(freeX, freeY);
+    EXPECT_EQ(ShownCursor(), IDC_ARROW);
+    moveOnce(x, y);
+    EXPECT_EQ(ShownCursor(), IDC_HAND) << "one move onto the point";
+    moveOnce(freeX, freeY);
+    EXPECT_EQ(ShownCursor(), IDC_ARROW) << "one move away";
 }
 
 TEST_F(ChartHoverTest, ACursorAToolShowsOverItsHandleGoesWhenTheMouseMovesOn) {

@@ -3,6 +3,8 @@
 #include "chart/engine/PlotHtml.h"
 
 #include "chart/engine/PlotCanvas.h"
+#include "chart/engine/PlotSeries.h"
+#include "tests/support/ChartBitmap.h"
 #include "platform/gdi/WinGdi.h"
 
 #include <gtest/gtest.h>
@@ -197,4 +199,46 @@ TEST(PlotHtml, APictureThatFailedIsNotAskedForAgainByTheSameText) {
     HtmlReloadPictures();
     GraphicFileExtension = nullptr;
     GraphicDownload = nullptr;
+}
+
+// A chart whose tagged texts cannot be read (a "<" with no ">", an unknown
+// font field) still draws: such a text is shown and measured as typed.
+namespace {
+struct FixedMarkText : TObject {
+    AnsiString Text;
+    void Get(TChartSeries*, int, AnsiString& text) { text = Text; }
+};
+}  // namespace
+
+TEST(PlotHtml, AnUnreadableChartTextIsShownAsTyped) {
+    struct Case {
+        const char* where;
+        const char* text;
+    };
+    const Case cases[] = {{"title", "T < 5 and more"}, {"legend", "a < b"}, {"marks", "<FONT SHADE=1>x</FONT>"}};
+    for (const Case& c : cases) {
+        FixedMarkText marks;
+        ChartOnBitmap f(false, 400, 300);
+        TChart* chart = f.chart.get();
+        auto* s = new TLineSeries(chart);
+        chart->AddSeries(s);
+        s->SetSeriesColor(clRed);
+        for (int i = 0; i <= 5; ++i) s->AddXY(i, i * i);
+        const std::string where = c.where;
+        if (where == "title") {
+            chart->Title()->SetTextFormat(ttfHtml);
+            chart->Title()->Text()->Clear();
+            chart->Title()->Text()->Add(c.text);
+        } else if (where == "legend") {
+            chart->Legend()->SetTextFormat(ttfHtml);
+            s->SetTitle(c.text);
+        } else {
+            s->Marks()->SetVisible(true);
+            s->Marks()->SetTextFormat(ttfHtml);
+            marks.Text = c.text;
+            s->OnGetMarkText = TSeriesOnGetMarkText(&marks, &FixedMarkText::Get);
+        }
+        EXPECT_NO_THROW(RenderChart(chart, f.target.get())) << c.where;
+        EXPECT_GT(CountColor(f.target->Canvas(), TRect(0, 0, 400, 300), clRed), 20) << c.where << ": the line is drawn";
+    }
 }
