@@ -450,13 +450,24 @@ void TBollingerFunction::SetDeviation(double Value) {
     ReCalculate();
 }
 
-void TBollingerFunction::Clear() { FLowerBand->Clear(); }
+// The chart frees every series in its list, the lower band among them, before
+// the function's own series frees the function: the band is then forgotten
+// here, so that it is not freed twice, and made again if it is needed.
+void TBollingerFunction::Notification(TComponent* AComponent, TOperation Operation) {
+    TPlotFunction::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == FLowerBand) FLowerBand = nullptr;
+}
+
+void TBollingerFunction::Clear() {
+    if (FLowerBand) FLowerBand->Clear();
+}
 
 // One rounded period P (at least one point) for the windows, the divisors and
 // the average; without one both bands are empty.
 void TBollingerFunction::AddPoints(TChartSeries* Source) {
     TChartSeries* own = ParentSeries();
     if (Updating || !Source || !own) return;
+    if (!FLowerBand) FLowerBand = MakeCompanion<TFastLineSeries>(this, clPlotAuto);
     BindCompanion(FLowerBand, own);
     if (FLowerBand->ClassType() == own->ClassType()) FLowerBand->Pen()->Assign(own->Pen());
     own->Clear();

@@ -200,6 +200,9 @@ public:
     void Clear() override;
     AnsiString GetEditorClass() const override { return "TBollingerFuncEditor"; }
 
+protected:
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+
 private:
     bool FExponential = true;
     double FDeviation = 2;

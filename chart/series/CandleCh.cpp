@@ -594,9 +594,21 @@ TADXFunction::~TADXFunction() {
     delete FDownLine;
 }
 
+// The chart frees the two lines with every other series in its list before
+// the function's own series frees the function: they are forgotten here, so
+// that they are not freed twice, and made again if they are needed.
+void TADXFunction::Notification(TComponent* AComponent, TOperation Operation) {
+    TPlotFunction::Notification(AComponent, Operation);
+    if (Operation != opRemove) return;
+    if (AComponent == FUpLine) FUpLine = nullptr;
+    if (AComponent == FDownLine) FDownLine = nullptr;
+}
+
 void TADXFunction::AddPoints(TChartSeries* Source) {
     TChartSeries* own = ParentSeries();
     if (Updating || !Source || !own) return;
+    if (!FDownLine) FDownLine = Companion(this, clRed);
+    if (!FUpLine) FUpLine = Companion(this, clGreen);
     own->Clear();
     FUpLine->Clear();
     FDownLine->Clear();

@@ -156,6 +156,9 @@ public:
     bool IsValidSource(TChartSeries* Value) override { return dynamic_cast<TOHLCSeries*>(Value) != nullptr; }
     AnsiString GetEditorClass() const override { return "TADXFuncEditor"; }
 
+protected:
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+
 private:
     TFastLineSeries* FDownLine;
     TFastLineSeries* FUpLine;

@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 #include <set>
 
 namespace {
@@ -191,6 +193,49 @@ TEST(StatCharFinancial, PerimeterWaitsForALayout) {
     }
     EXPECT_FALSE(wait->WaitingForLayout());
     EXPECT_EQ(later->Count(), 4);
+}
+
+}  // namespace
+
+namespace {
+
+// A chart frees every series it holds, the companion lines of a function
+// included (they sit in its series list), before the function's own series:
+// as it is destroyed, and as a chart file or document is read into it. The
+// function must not free its companions a second time.
+TEST(StatCharFinancial, ChartFreesSeriesWithCompanionLines) {
+    const std::vector<std::function<TPlotFunction*(TComponent*)>> makers{
+        [](TComponent* o) { return new TBollingerFunction(o); },
+        [](TComponent* o) { return new TMACDFunction(o); },
+        [](TComponent* o) { return new TADXFunction(o); },
+    };
+    for (size_t m = 0; m < makers.size(); ++m) {
+        for (bool destroy : {true, false}) {
+            std::unique_ptr<TComponent> owner(new TComponent(nullptr));
+            auto* chart = new TCustomAxisPanel(nullptr);
+            // Destroyed: the series belong to the chart; freed: to the form.
+            TComponent* seriesOwner = destroy ? static_cast<TComponent*>(chart) : owner.get();
+            auto* src = new TCandleSeries(seriesOwner);
+            chart->AddSeries(src);
+            for (int d = 0; d < 40; ++d) src->AddOHLC(d + 1, 10 + d % 7, 14 + d % 5, 8 - d % 3, 11 + d % 4);
+            auto* out = new TFastLineSeries(seriesOwner);
+            chart->AddSeries(out);
+            TPlotFunction* fn = makers[m](seriesOwner);
+            fn->InternalSetPeriod(5);
+            out->SetFunction(fn);
+            out->DataSources().Add(src);
+            ASSERT_GT(out->Count(), 0) << m;
+            ASSERT_GT(chart->SeriesCount(), 2) << m << ": the companions join the chart";
+            if (destroy) {
+                delete chart;
+            } else {
+                chart->FreeAllSeries();
+                EXPECT_EQ(chart->SeriesCount(), 0) << m;
+                delete chart;
+                owner.reset();
+            }
+        }
+    }
 }
 
 }  // namespace
