@@ -32,7 +32,11 @@ void TPieTool::ChartMouseEvent(TChartMouseEvent Event, TMouseButton, TShiftState
     if (Event != cmeMove || !s) return;
     const int j = s->Clicked(X, Y);
     if (j == FSlice) return;
-    if (FSlice != -1) FocusSlice(FSlice, false);
+    // The repaint that takes the old outline away draws the focused slice
+    // again: it must no longer be the old one.
+    const int old = FSlice;
+    FSlice = -1;
+    if (old != -1) FocusSlice(old, false);
     FSlice = j;
     if (j != -1) FocusSlice(j, true);
 }
