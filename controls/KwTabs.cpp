@@ -2442,7 +2442,7 @@ void TKwTabSheet::SetSheetColor(TColor Value) {
         if (Value != FPageControl->Color()) FPageControl->SetUseColoredTabs(true);
         if (!FPageControl->UseColoredTabs() && Color() == Value) return;
     }
-    SetColor(Value);
+    TCustomControl::SetColor(Value);
     Changed();
 }
 

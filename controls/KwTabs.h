@@ -558,6 +558,8 @@ public:
     void SetTabVisible(bool Value);
     TColor SheetColor() const { return Color(); }
     void SetSheetColor(TColor Value);
+    // Colouring a sheet in code colours its tab, as the stored property does.
+    void SetColor(TColor Value) { SetSheetColor(Value); }
     // A page is shown and hidden by its page control only.
     void SetSheetVisible(bool Value);
     void AssignTo(TPersistent* Dest) const;

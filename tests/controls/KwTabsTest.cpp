@@ -562,6 +562,39 @@ TEST_F(KwTabsTest, HiddenTabsAndPageOrder) {
     EXPECT_EQ(pages->PageCount(), 2);
 }
 
+// A program that colours a sheet gets a coloured tab, as the form stream
+// does: colouring switches coloured tabs on, and the tab shows the colour at
+// once, before and after the user picks it.
+TEST_F(KwTabsTest, ColouringASheetInCodeColoursItsTab) {
+    auto* pages = new TKwPageControl(FForm);
+    pages->SetParent(FForm);
+    pages->SetBounds(0, 0, 300, 200);
+    TKwTabSheet* sheets[2];
+    for (int i = 0; i < 2; ++i) {
+        sheets[i] = new TKwTabSheet(FForm);
+        sheets[i]->SetCaption(i == 0 ? "One" : "Two");
+        sheets[i]->SetPageControl(pages);
+    }
+    pages->SetActivePage(sheets[0]);
+    Settle();
+    sheets[1]->SetColor(clRed);
+    Settle();
+    EXPECT_TRUE(pages->UseColoredTabs());
+    const TRect tab = pages->CalcMappedTabRect(1);
+    // Beside the caption, below the selected tab's highlight stripe.
+    const TPoint at(tab.Left + 5, (tab.Top + tab.Bottom) / 2);
+    const auto red = [&](const char* what) {
+        const TPoint p = FForm->ScreenToClient(pages->ClientToScreen(at));
+        const COLORREF c = GetWindowPixel(FForm->Handle(), p.x, p.y);
+        EXPECT_TRUE(GetRValue(c) >= 0xC0 && GetGValue(c) < 60 && GetBValue(c) < 60) << what << std::hex << c;
+    };
+    red("the tab before it is picked: ");
+    ClickAt(pages, TPoint((tab.Left + tab.Right) / 2, (tab.Top + tab.Bottom) / 2));
+    Settle();
+    EXPECT_EQ(pages->ActivePage(), sheets[1]);
+    red("the picked tab: ");
+}
+
 TEST_F(KwTabsTest, SavingResourcesKeepsAWindowForTheActivePageOnlyAndAllTabsHideAndShow) {
     auto* form = NewForm<TPageForm>(nullptr);
     FOwned.push_back(form);
