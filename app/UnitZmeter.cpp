@@ -56,10 +56,10 @@ void TZMeterProcedure::MeasureClick(const TZMeterInputs& inputs) {
 }
 
 void TZMeterProcedure::StartMeasure(const TZMeterInputs& inputs) {
-    // The tester samples only at multiples of 20 ms; the fit must use the step
-    // the tester uses.
-    long step = std::lround(std::isfinite(inputs.TimeStep) ? inputs.TimeStep / StepUnitMs : 1.0) * StepUnitMs;
-    step = std::max<long>(step, StepUnitMs);
+    // The tester samples every (k + 1) * 20 ms, k being step / 20 - 1 to the
+    // nearest integer (a half to the even one); the fit must use that step.
+    const double code = std::isfinite(inputs.TimeStep) ? std::nearbyint(inputs.TimeStep / StepUnitMs - 1) : 1.0;
+    const long step = (static_cast<long>(std::clamp(code, 0.0, 1e6)) + 1) * StepUnitMs;
     const long time = std::isfinite(inputs.MeasuringTime) ? std::lround(inputs.MeasuringTime) : 0;
     const long samples = time > 0 ? time * 1000 / step : 0;
     if (samples < MinSamples) {

@@ -106,13 +106,15 @@ TEST_F(ZMeterProcedureTest, MeasurePostsTheSequenceAndRefusesTooFewSamples) {
     z.DeliverSample(0, 0, 22.0, 2.0, 0.0);   // 2.0 * 1.2 > 1: the axis goes to 2.0 * 1.5
     EXPECT_EQ(View.LeftMax, 3.0);
 
-    // A step off the 20 ms grid is taken as the tester will sample.
+    // A step off the 20 ms grid is taken as the tester will sample: the code
+    // is step / 20 - 1 to the nearest integer, a half to the even one.
     struct Case {
         double step;
         int used;
         const char* code;
     };
-    for (Case c : {Case{20, 20, "0"}, Case{60, 60, "2"}, Case{50, 60, "2"}, Case{45, 40, "1"}, Case{5, 20, "0"}}) {
+    for (Case c : {Case{20, 20, "0"}, Case{60, 60, "2"}, Case{50, 60, "2"}, Case{45, 40, "1"}, Case{5, 20, "0"},
+                   Case{30, 20, "0"}, Case{70, 60, "2"}, Case{90, 100, "4"}, Case{10, 20, "0"}}) {
         Posted posts;
         TZMeterProcedure m(13, &View, posts.Poster());
         m.MeasureClick({20, 20, c.step});
