@@ -306,7 +306,7 @@ TWhitePen::TWhitePen(TNotifyEvent onChange) : TChartPen(nullptr) {
 
 KW_IMPLEMENT_CLASS(TChartBrush)
 void TChartBrush::DescribeClass(TClassBuilder<TChartBrush>& c) {
-    c.Property("Color", &TBrush::Color, &TBrush::SetColor).Default(clPlotAuto);
+    c.Property("Color", &TBrush::Color, &TBrush::SetColor).NoDefault().Stored(&TChartBrush::IsColorStored);
     c.Property("Image", &TChartBrush::Image, &TChartBrush::SetImage).Stored(&TChartBrush::HasImage);
     c.Property("Style", &TBrush::Style, &TBrush::SetStyle).Stored(&TChartBrush::IsStyleStored);
 }

@@ -170,6 +170,9 @@ public:
     // The style its owner starts it with; the stream stores any other.
     TBrushStyle DefaultStyle = bsSolid;
     bool IsStyleStored() const { return Style() != DefaultStyle; }
+    // The colour its owner starts it with; the stream stores any other.
+    TColor DefaultColor = clPlotAuto;
+    bool IsColorStored() const { return Color() != DefaultColor; }
 
 private:
     void ImageChanged(TObject* Sender);
