@@ -463,8 +463,9 @@ TSeriesPointer::~TSeriesPointer() { delete FGradient; }
 namespace {
 bool PublishedBy(TObject* Owner, TObject* Part) {
     if (!Owner) return false;
+    // Parts written only when present may be made by their getter: not asked.
     for (const TPropInfo* p : Owner->ClassType()->Properties())
-        if (p->Kind == tkClass && p->GetObject(Owner) == Part) return true;
+        if (p->Kind == tkClass && !p->StoredFn && p->GetObject(Owner) == Part) return true;
     return false;
 }
 }  // namespace
