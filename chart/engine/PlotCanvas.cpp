@@ -306,7 +306,7 @@ TWhitePen::TWhitePen(TNotifyEvent onChange) : TChartPen(nullptr) {
 
 KW_IMPLEMENT_CLASS(TChartBrush)
 void TChartBrush::DescribeClass(TClassBuilder<TChartBrush>& c) {
-    c.Property("Color", &TBrush::Color, &TBrush::SetColor).Default(clPlotAuto);
+    c.Property("Color", &TBrush::Color, &TBrush::SetColor).NoDefault().Stored(&TChartBrush::IsColorStored);
     c.Property("Image", &TChartBrush::Image, &TChartBrush::SetImage).Stored(&TChartBrush::HasImage);
     c.Property("Style", &TBrush::Style, &TBrush::SetStyle).Stored(&TChartBrush::IsStyleStored);
 }
@@ -782,10 +782,25 @@ void TPlotProjection::Calculate2DPosition(int& x, int& y, int z) const {
         y = RoundToInt((y - FYOffset) * u + z * FOrthoY) + FCenter.y;
         return;
     }
-    const int x0 = x, y0 = y;
-    const double zp = z - FCenter.z;
-    x = RoundToInt(((x0 - FXOffset) * u - zp * k5 - (y0 - FCenter.y) * k1) / k3) + FCenter.x;
-    y = RoundToInt(((y0 - FYOffset) * u - zp * k6 - (x0 - FCenter.x) * k4) / k2) + FCenter.y;
+    // Undoes Calc3DPos: the tilt turned back gives b f and d f; with
+    // f = zoom / (g P + 1), g = cE a + yp sE, both are linear in the
+    // unknown xp and yp (a = zp cR - xp sR, b = xp cR + zp sR,
+    // d = yp cE - sE a), solved together.
+    const long double X = x - FXOffset, Y = y - FYOffset;
+    const long double bf = FHasTilt ? cT * X + sT * Y : X;
+    const long double df = FHasTilt ? cT * Y - sT * X : Y;
+    const long double zp = z - FCenter.z;
+    const long double P = FHasPerspective ? FPerspectiveFactor : 0, Z = FZoomFactor;
+    // bf (g P + 1) = Z b and df (g P + 1) = Z d.
+    const long double a11 = Z * cR + bf * P * cE * sR, a12 = -bf * P * sE;
+    const long double c1 = bf + bf * P * cE * zp * cR - Z * zp * sR;
+    const long double a21 = Z * sE * sR + df * P * cE * sR, a22 = Z * cE - df * P * sE;
+    const long double c2 = df + df * P * cE * zp * cR + Z * sE * zp * cR;
+    const long double det = a11 * a22 - a12 * a21;
+    // Seen edge on, no plane position answers the point.
+    if (std::fabs(det) < 1e-9L) return;
+    x = RoundToInt((c1 * a22 - a12 * c2) / det) + FCenter.x;
+    y = RoundToInt((a11 * c2 - a21 * c1) / det) + FCenter.y;
 }
 
 void TPlotProjection::DisableRotation() {

@@ -102,7 +102,13 @@ public:
     bool IsEndStyleStored() const { return FEndStyle != FDefaultEndStyle; }
     // Owners whose pen starts with another end style make it the default.
     void SetDefaultEndStyle(TPenEndStyle Value) { FEndStyle = FDefaultEndStyle = Value; }
-    bool IsVisibleStored() const { return FVisible != FDefaultVisible; }
+    bool IsVisibleStored() const { return FVisible != FDefaultVisible || (FKeepsStart && FVisible != FStartVisible); }
+    // For owners that change the pen after making it: what it shows now is
+    // its start, and a value set back to the class default is written too.
+    void KeepStartingValues() {
+        FStartVisible = FVisible;
+        FKeepsStart = true;
+    }
 
 protected:
     // Variants start from other values and keep them as their defaults.
@@ -115,6 +121,8 @@ private:
     bool FVisible = true;
     TPenEndStyle FDefaultEndStyle = esRound;
     bool FDefaultVisible = true;
+    bool FKeepsStart = false;
+    bool FStartVisible = true;
 };
 
 // A one-pixel dotted pen: alternate pixels for a gap of 0 or less, else dots
@@ -170,6 +178,9 @@ public:
     // The style its owner starts it with; the stream stores any other.
     TBrushStyle DefaultStyle = bsSolid;
     bool IsStyleStored() const { return Style() != DefaultStyle; }
+    // The colour its owner starts it with; the stream stores any other.
+    TColor DefaultColor = clPlotAuto;
+    bool IsColorStored() const { return Color() != DefaultColor; }
 
 private:
     void ImageChanged(TObject* Sender);
@@ -284,9 +295,19 @@ public:
     // Owners that start with other values make them the stream defaults.
     void SetDefaultColor(TColor Value) { FDefaultColor = Value; }
     void SetDefaultSize(int Value) { FDefaultSize = Value; }
-    bool IsColorStored() const { return FColor != FDefaultColor; }
-    bool IsHorizSizeStored() const { return FHorizSize != FDefaultSize; }
-    bool IsVertSizeStored() const { return FVertSize != FDefaultSize; }
+    bool IsColorStored() const { return FColor != FDefaultColor || (FKeepsStart && FColor != FStartColor); }
+    bool IsHorizSizeStored() const {
+        return FHorizSize != FDefaultSize || (FKeepsStart && FHorizSize != FStartHorizSize);
+    }
+    bool IsVertSizeStored() const { return FVertSize != FDefaultSize || (FKeepsStart && FVertSize != FStartVertSize); }
+    // For owners that change the shadow after making it: what it shows now is
+    // its start, and a value set back to the default is written too.
+    void KeepStartingValues() {
+        FStartColor = FColor;
+        FStartHorizSize = FHorizSize;
+        FStartVertSize = FVertSize;
+        FKeepsStart = true;
+    }
 
     // The shadow of a rectangle or an ellipse at depth Z: bands below and
     // right of it (above and left for negative sizes), fading to white when
@@ -313,6 +334,9 @@ private:
     int FVertSize = 0;
     TColor FDefaultColor = clSilver;
     int FDefaultSize = 0;
+    bool FKeepsStart = false;
+    TColor FStartColor = clSilver;
+    int FStartHorizSize = 0, FStartVertSize = 0;
     TPlotBlend* FBlend = nullptr;
 };
 
@@ -343,7 +367,13 @@ public:
     TColor DefaultColor = clBlack;
     TFontStyles DefaultStyle;
 
-    bool IsColorStored() const { return Color() != DefaultColor; }
+    bool IsColorStored() const { return Color() != DefaultColor || (FKeepsStart && Color() != FStartColor); }
+    // For owners that change the font after making it: its colour now is its
+    // start, and a colour set back to the default is written too.
+    void KeepStartingValues() {
+        FStartColor = Color();
+        FKeepsStart = true;
+    }
     bool IsHeightStored() const { return Size() != GetDefaultFontSize; }
     bool IsNameStored() const { return Name() != GetDefaultFontName; }
     bool IsStyleStored() const { return !(Style() == DefaultStyle); }
@@ -354,6 +384,8 @@ private:
     int FInterCharSize = 0;
     TChartHiddenPen* FOutLine = nullptr;
     TPlotShadow* FShadow = nullptr;
+    bool FKeepsStart = false;
+    TColor FStartColor = clBlack;
 };
 
 // ---------------------------------------------------------------------------

@@ -2043,6 +2043,12 @@ void TPlotCustomShape::Assign(TPersistent* Source) {
     TPlotCustomShapeBrushPen::Assign(Source);
 }
 
+void TPlotCustomShape::KeepStartingValues() {
+    FFont->KeepStartingValues();
+    Pen()->KeepStartingValues();
+    if (FShadow) FShadow->KeepStartingValues();
+}
+
 void TPlotCustomShape::ReadShadowColor(TReader* Reader) {
     TColor color = clBlack;
     if (Reader->NextValue() == vaIdent) {

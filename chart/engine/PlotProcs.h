@@ -785,6 +785,9 @@ public:
 
     void Assign(TPersistent* Source) override;
     void DefineProperties(TFiler* Filer) override;
+    // For owners that change the shape's font, pen and shadow after making
+    // it: each is written whenever it differs from its default or from now.
+    void KeepStartingValues();
 
 protected:
     virtual TClass GetGradientClass() const { return TPlotGradient::StaticClass(); }

@@ -437,12 +437,18 @@ KW_IMPLEMENT_CLASS(TSeriesPointer)
 void TSeriesPointer::DescribeClass(TClassBuilder<TSeriesPointer>& c) {
     // Series types start their pointer shown or hidden: always stored.
     c.Property("Visible", &TPlotCustomShapeBrushPen::Visible, &TPlotCustomShapeBrushPen::SetVisible).NoDefault();
+    c.Property("Brush", &TPlotCustomShapeBrushPen::Brush, &TPlotCustomShapeBrushPen::SetBrush)
+        .Stored(&TSeriesPointer::IsBrushStored);
     c.Property("Dark3D", &TSeriesPointer::Dark3D, &TSeriesPointer::SetDark3D).Default(true);
     c.Property("Draw3D", &TSeriesPointer::Draw3D, &TSeriesPointer::SetDraw3D).Default(true);
     c.Property("Gradient", &TSeriesPointer::Gradient, &TSeriesPointer::SetGradient);
     c.Property("HorizSize", &TSeriesPointer::HorizSize, &TSeriesPointer::SetHorizSize).Default(4);
     c.Property("InflateMargins", &TSeriesPointer::InflateMargins, &TSeriesPointer::SetInflateMargins).Default(true);
-    c.Property("Style", &TSeriesPointer::Style, &TSeriesPointer::SetStyle).Default(psRectangle);
+    c.Property("Pen", &TPlotCustomShapeBrushPen::Pen, &TPlotCustomShapeBrushPen::SetPen)
+        .Stored(&TSeriesPointer::IsPenStored);
+    c.Property("Style", &TSeriesPointer::Style, &TSeriesPointer::SetStyle)
+        .NoDefault()
+        .Stored(&TSeriesPointer::IsStyleStored);
     c.Property("Transparency", &TSeriesPointer::Transparency, &TSeriesPointer::SetTransparency).Default(0);
     c.Property("VertSize", &TSeriesPointer::VertSize, &TSeriesPointer::SetVertSize).Default(4);
 }
@@ -453,6 +459,21 @@ TSeriesPointer::TSeriesPointer(TChartSeries* ASeries) : FSeries(ASeries) {
 }
 
 TSeriesPointer::~TSeriesPointer() { delete FGradient; }
+
+namespace {
+bool PublishedBy(TObject* Owner, TObject* Part) {
+    if (!Owner) return false;
+    // Parts written only when present may be made by their getter: not asked.
+    for (const TPropInfo* p : Owner->ClassType()->Properties())
+        if (p->Kind == tkClass && !p->StoredFn && p->GetObject(Owner) == Part) return true;
+    return false;
+}
+}  // namespace
+
+bool TSeriesPointer::IsBrushStored() const {
+    return !PublishedBy(FSeries, const_cast<TSeriesPointer*>(this)->Brush());
+}
+bool TSeriesPointer::IsPenStored() const { return !PublishedBy(FSeries, Pen()); }
 
 void TSeriesPointer::CheckPointerSize(int Value) const {
     if (Value <= 0) throw ChartException(PlotMsg_CheckPointerSize);
@@ -701,6 +722,7 @@ TCallout::TCallout(TChartSeries* AOwner) : TSeriesPointer(AOwner) {
     FDraw3D = false;
     FKeepGradientColors = true;
     Brush()->SetColor(clBlack);
+    Brush()->DefaultColor = clBlack;
 }
 
 TCallout::~TCallout() { delete FArrow; }

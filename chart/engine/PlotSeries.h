@@ -45,6 +45,13 @@ public:
     TChartSeries* Series() const { return FSeries; }
     TSeriesPointerStyle Style() const { return FStyle; }
     void SetStyle(TSeriesPointerStyle Value) { Store(FStyle, Value); }
+    // For series that start their pointer in another style: written whenever
+    // the style differs from the rectangle or from that starting style.
+    void SetDefaultStyle(TSeriesPointerStyle Value) { FStyle = FDefaultStyle = Value; }
+    bool IsStyleStored() const { return FStyle != psRectangle || FStyle != FDefaultStyle; }
+    // Not when the series writes the same brush or pen under a name of its own.
+    bool IsBrushStored() const;
+    bool IsPenStored() const;
     TPlotTransparency Transparency() const { return FTransparency; }
     void SetTransparency(TPlotTransparency Value) { Store(FTransparency, Value); }
     bool SizeEditable = true;
@@ -101,6 +108,7 @@ private:
     bool FInflateMargins = true;
     TChartSeries* FSeries;
     TSeriesPointerStyle FStyle = psRectangle;
+    TSeriesPointerStyle FDefaultStyle = psRectangle;
     TPlotTransparency FTransparency = 0;
     int FVertSize = 4;
 };

@@ -20,7 +20,7 @@ TMyPointSeries::TMyPointSeries(TComponent* AOwner) : TPointSeries(AOwner) {
     FLinesPen = new TChartPen(TNotifyEvent(this, &TMyPointSeries::PenChanged));
     FLinesPen->SetColor(TColor(0xFF));
     Pointer()->SetDraw3D(false);
-    Pointer()->SetStyle(psDiamond);
+    Pointer()->SetDefaultStyle(psDiamond);
 }
 
 TMyPointSeries::~TMyPointSeries() { delete FLinesPen; }

@@ -106,6 +106,7 @@ TCustomBoxSeries::TCustomBoxSeries(TComponent* AOwner) : TPointSeries(AOwner) {
     box->SetHorizSize(15);
     box->SetVertSize(15);
     box->Brush()->SetColor(clWhite);
+    box->Brush()->DefaultColor = clWhite;
     FWhiskerPen = new TChartPen(changed);
     FMedianPen = new TChartPen(changed);
     FMedianPen->SetWidth(1);

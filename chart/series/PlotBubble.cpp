@@ -24,7 +24,7 @@ void TBubbleSeries::DescribeClass(TClassBuilder<TBubbleSeries>& c) {
 TBubbleSeries::TBubbleSeries(TComponent* AOwner) : TPointSeries(AOwner) {
     FRadiusValues = new TChartValueList(this, PlotMsg_ValuesBubbleRadius);
     Pointer()->SetInflateMargins(false);
-    Pointer()->SetStyle(psCircle);
+    Pointer()->SetDefaultStyle(psCircle);
     Pointer()->SizeEditable = false;
     Marks()->Pen()->SetVisible(false);
     Marks()->SetTransparent(true);

@@ -22,6 +22,7 @@ public:
     void KeepStartingLook() {
         FStartColor = Color();
         FStartTransparent = Transparent();
+        KeepStartingValues();
     }
     bool IsColorKept() const { return Color() != clWhite || Color() != FStartColor; }
     bool IsTransparentKept() const { return IsTransparentStored() || Transparent() != FStartTransparent; }

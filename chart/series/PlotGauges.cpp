@@ -52,14 +52,16 @@ TGaugeSeries::TGaugeSeries(TComponent* AOwner) : TCircledSeries(AOwner) {
     FCenter = new TSeriesPointer(this);
     FCenter->Brush()->SetStyle(bsSolid);
     FCenter->Brush()->SetColor(clBlack);
-    FCenter->SetStyle(psCircle);
+    FCenter->Brush()->DefaultColor = clBlack;
+    FCenter->SetDefaultStyle(psCircle);
     FCenter->ChangeHorizSize(8);
     FCenter->ChangeVertSize(8);
     FCenter->Gradient()->SetVisible(true);
     FEndPoint = new TSeriesPointer(this);
     FEndPoint->Brush()->SetStyle(bsSolid);
     FEndPoint->Brush()->SetColor(clWhite);
-    FEndPoint->SetStyle(psCircle);
+    FEndPoint->Brush()->DefaultColor = clWhite;
+    FEndPoint->SetDefaultStyle(psCircle);
     FEndPoint->ChangeHorizSize(3);
     FEndPoint->ChangeVertSize(3);
     FEndPoint->SetVisible(false);

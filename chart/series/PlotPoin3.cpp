@@ -221,7 +221,7 @@ void TBubble3DSeries::DescribeClass(TClassBuilder<TBubble3DSeries>& c) {
 TBubble3DSeries::TBubble3DSeries(TComponent* AOwner) : TPoint3DSeries(AOwner) {
     FRadiusValues = new TChartValueList(this, "Radius");
     Pointer()->SizeEditable = false;
-    Pointer()->SetStyle(psCircle);
+    Pointer()->SetDefaultStyle(psCircle);
     SetColorEachPoint(true);
     LinePen()->SetVisible(false);
 }

@@ -27,8 +27,10 @@ void TPointFigureSeries::DescribeClass(TClassBuilder<TPointFigureSeries>& c) {
 TPointFigureSeries::TPointFigureSeries(TComponent* AOwner) : TOHLCSeries(AOwner) {
     FUpSymbol = new TSeriesSymbol(this, psDiagCross);
     FUpSymbol->Brush()->SetColor(clGreen);
+    FUpSymbol->Brush()->DefaultColor = clGreen;
     FDownSymbol = new TSeriesSymbol(this, psCircle);
     FDownSymbol->Brush()->SetColor(clRed);
+    FDownSymbol->Brush()->DefaultColor = clRed;
     XValues()->InitDateTime(false);
 }
 

@@ -149,3 +149,35 @@ TEST(PlotProjection, RotatedViewAndPerspective) {
     p.EnableRotation();
     EXPECT_TRUE(p.Is3D());
 }
+
+// A mouse position taken back to its depth finds the point that was drawn
+// there, in every turned view: rotations either way, elevation, tilt,
+// perspective and zoom.
+TEST(PlotProjection, InverseFindsTheDrawnPointInTurnedViews) {
+    struct View {
+        int rotation, elevation, tilt, perspective, zoom;
+    };
+    const View views[] = {{35, 345, 0, 15, 100}, {325, 345, 0, 15, 100}, {345, 345, 0, 0, 100}, {20, 300, 0, 40, 140},
+                          {300, 10, 15, 15, 80},  {180, 345, 0, 15, 100}, {0, 0, 0, 15, 100},   {35, 345, 30, 60, 100}};
+    const TPoint3D points[] = {{40, 40, 0},    {360, 40, 100}, {40, 280, 100},
+                               {360, 280, 0},  {200, 150, 50}, {120, 220, 30}};
+    for (const View& v : views) {
+        TView3DOptions view(nullptr);
+        view.SetOrthogonal(false);
+        view.SetRotation(v.rotation);
+        view.SetElevation(v.elevation);
+        view.SetTilt(v.tilt);
+        view.SetPerspective(v.perspective);
+        view.SetZoom(v.zoom);
+        TPlotProjection p;
+        p.InitView(&view, true);
+        p.Projection(100, TRect(0, 0, 400, 300));
+        for (const TPoint3D& q : points) {
+            TPoint s = Project(p, q.x, q.y, q.z);
+            p.Calculate2DPosition(s.x, s.y, q.z);
+            // Only the screen's whole pixels are lost on the way.
+            EXPECT_NEAR(s.x, q.x, 2) << "rotation " << v.rotation << " tilt " << v.tilt << " at " << q.x << "," << q.y;
+            EXPECT_NEAR(s.y, q.y, 2) << "rotation " << v.rotation << " tilt " << v.tilt << " at " << q.x << "," << q.y;
+        }
+    }
+}

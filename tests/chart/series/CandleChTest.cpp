@@ -142,6 +142,7 @@ TEST(CandleCh, StreamAndRegistration) {
     SeriesForm f;
     auto* c = f.Add<TCandleSeries>("Candle1");
     c->SetCandleStyle(csOpenClose);
+    c->CandlePen()->SetColor(clBlue);   // the pointer's pen: written once, as the candle's
     c->AddCandle(1, 2, 3, 1, 2.5);
     c->DataIsManual = true;
     auto* v = f.Add<TVolumeSeries>("Volume1");
@@ -149,8 +150,9 @@ TEST(CandleCh, StreamAndRegistration) {
     v->AddXY(1, 7);
     v->DataIsManual = true;
     const std::string text = ComponentToText(f.form.get());
-    for (const char* piece : {"CandleStyle = csOpenClose", "UseYOrigin = True"})
+    for (const char* piece : {"CandleStyle = csOpenClose", "UseYOrigin = True", "Pen.Color = clBlue"})
         EXPECT_NE(text.find(piece), std::string::npos) << piece << "\n" << text;
+    EXPECT_EQ(text.find("Pointer.Pen"), std::string::npos) << text;
     RegisterFormResource("TCandleStreamForm", text.c_str());
     TForm back(nullptr);
     ReadComponentRes("TCandleStreamForm", &back);
@@ -159,6 +161,7 @@ TEST(CandleCh, StreamAndRegistration) {
     ASSERT_EQ(c2->Count(), 1);
     EXPECT_EQ(c2->HighValues()->GetValue(0), 3);
     EXPECT_EQ(c2->OpenValues()->GetValue(0), 2);
+    EXPECT_EQ(c2->CandlePen()->Color(), clBlue);
     EXPECT_EQ(ComponentToText(&back), text);
     CandleChFinalization();
     BigCandlFinalization();

@@ -241,6 +241,41 @@ TEST(PlotCalendar, LooksSetBackToTheShapeDefaultsSurviveASaveAndALoad) {
         EXPECT_NE(starting.find(line), std::string::npos) << line << "\n" << starting;
 }
 
+// The cells' font, pen and shadow start differently from their classes:
+// set back to the class default, each is written and comes back after a load.
+TEST(PlotCalendar, FontPenAndShadowSetBackToTheirClassDefaultsSurviveASaveAndALoad) {
+    SeriesForm f;
+    auto* s = f.Add<TCalendarSeries>("Cal1");
+    const std::string starting = ComponentToText(f.form.get());
+    s->Today()->Font()->SetColor(clBlack);     // starts white
+    s->Sunday()->Font()->SetColor(clBlack);    // starts white
+    s->Trailing()->Font()->SetColor(clBlack);  // starts grey
+    s->WeekDays()->Pen()->SetVisible(true);    // starts hidden
+    s->Sunday()->SetShadowSize(3);             // both start without a shadow
+    s->Today()->SetShadowSize(3);
+    const std::string text = ComponentToText(f.form.get());
+    RegisterFormResource("TCalendarFontPenShadowForm", text.c_str());
+    TForm back(nullptr);
+    ReadComponentRes("TCalendarFontPenShadowForm", &back);
+    auto* b = dynamic_cast<TCalendarSeries*>(back.FindComponent("Cal1"));
+    ASSERT_TRUE(b) << text;
+    EXPECT_EQ(b->Today()->Font()->Color(), clBlack) << text;
+    EXPECT_EQ(b->Sunday()->Font()->Color(), clBlack) << text;
+    EXPECT_EQ(b->Trailing()->Font()->Color(), clBlack) << text;
+    EXPECT_TRUE(b->WeekDays()->Pen()->Visible()) << text;
+    EXPECT_EQ(b->Sunday()->GetShadowSize(), 3) << text;
+    EXPECT_EQ(b->Today()->GetShadowSize(), 3) << text;
+    // Set back to the looks the series started with, the calendar is written
+    // as before.
+    s->Today()->Font()->SetColor(clWhite);
+    s->Sunday()->Font()->SetColor(clWhite);
+    s->Trailing()->Font()->SetColor(static_cast<TColor>(0x808080));
+    s->WeekDays()->Pen()->SetVisible(false);
+    s->Sunday()->SetShadowSize(0);
+    s->Today()->SetShadowSize(0);
+    EXPECT_EQ(ComponentToText(f.form.get()), starting);
+}
+
 TEST(PlotCalendar, Registration) {
     PlotCalendarInitialization();
     TPlotSeriesType* t = PlotSeriesTypes->Find(TCalendarSeries::StaticClass());

@@ -6,6 +6,7 @@
 #include "chart/series/ImaPoint.h"
 #include "chart/series/ImageBar.h"
 #include "chart/series/MyPoint.h"
+#include "chart/series/PlotBubble.h"
 #include "chart/series/PlotBezie.h"
 #include "chart/series/PlotDonut.h"
 #include "chart/series/PlotFunnel.h"
@@ -403,6 +404,61 @@ TEST(PictureSeries, StreamTheirSettings) {
     EXPECT_EQ(d2->ImageStyle(), disHands);
     EXPECT_FALSE(i2->ImageTransparent());
     EXPECT_EQ(j2->JoinPen()->Width(), 3);
+}
+
+// A pointer's brush and pen, and a rectangle chosen for a pointer its series
+// starts in another style, come back after a save and a load; pointers left as
+// their series made them are written as before.
+TEST(PictureSeries, PointerLooksSurviveASaveAndALoad) {
+    SeriesForm f;
+    const std::string starting = [] {
+        SeriesForm plain;
+        plain.Add<TMyPointSeries>("Coloured");
+        plain.Add<TMyPointSeries>("Square");
+        plain.Add<TBubbleSeries>("Bubble");
+        plain.Add<TPointSeries>("Point");
+        return ComponentToText(plain.form.get());
+    }();
+    for (const char* absent : {"Pointer.Brush", "Pointer.Pen", "Pointer.Style = psRectangle"})
+        EXPECT_EQ(starting.find(absent), std::string::npos) << absent << "\n" << starting;
+    auto* coloured = f.Add<TMyPointSeries>("Coloured");
+    coloured->Pointer()->Brush()->SetColor(clLime);
+    coloured->Pointer()->Pen()->SetColor(clBlue);
+    coloured->Pointer()->Pen()->SetWidth(2);
+    auto* square = f.Add<TMyPointSeries>("Square");
+    ASSERT_EQ(square->Pointer()->Style(), psDiamond);
+    square->Pointer()->SetStyle(psRectangle);
+    auto* bubble = f.Add<TBubbleSeries>("Bubble");
+    ASSERT_EQ(bubble->Pointer()->Style(), psCircle);
+    bubble->Pointer()->SetStyle(psRectangle);
+    auto* point = f.Add<TPointSeries>("Point");
+    point->Pointer()->Brush()->SetStyle(bsCross);
+    point->Pointer()->Pen()->SetVisible(false);
+    const std::string text = ComponentToText(f.form.get());
+    std::unique_ptr<TForm> back(new TForm(nullptr));
+    ComponentFromText(text, back.get());
+    auto* c2 = dynamic_cast<TMyPointSeries*>(back->FindComponent("Coloured"));
+    auto* s2 = dynamic_cast<TMyPointSeries*>(back->FindComponent("Square"));
+    auto* b2 = dynamic_cast<TBubbleSeries*>(back->FindComponent("Bubble"));
+    auto* p2 = dynamic_cast<TPointSeries*>(back->FindComponent("Point"));
+    ASSERT_TRUE(c2 && s2 && b2 && p2) << text;
+    EXPECT_EQ(c2->Pointer()->Brush()->Color(), clLime) << text;
+    EXPECT_EQ(c2->Pointer()->Pen()->Color(), clBlue) << text;
+    EXPECT_EQ(c2->Pointer()->Pen()->Width(), 2) << text;
+    EXPECT_EQ(c2->Pointer()->Style(), psDiamond);
+    EXPECT_EQ(s2->Pointer()->Style(), psRectangle) << text;
+    EXPECT_EQ(b2->Pointer()->Style(), psRectangle) << text;
+    EXPECT_EQ(p2->Pointer()->Brush()->Style(), bsCross) << text;
+    EXPECT_FALSE(p2->Pointer()->Pen()->Visible()) << text;
+    // Set back to how their series made them, the pointers are written as before.
+    coloured->Pointer()->Brush()->SetColor(clPlotAuto);
+    coloured->Pointer()->Pen()->SetColor(clBlack);
+    coloured->Pointer()->Pen()->SetWidth(1);
+    square->Pointer()->SetStyle(psDiamond);
+    bubble->Pointer()->SetStyle(psCircle);
+    point->Pointer()->Brush()->SetStyle(bsSolid);
+    point->Pointer()->Pen()->SetVisible(true);
+    EXPECT_EQ(ComponentToText(f.form.get()), starting);
 }
 
 TEST(PictureSeries, TypesRegisterAtTheirUnitsStartUp) {

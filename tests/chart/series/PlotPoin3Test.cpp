@@ -6,6 +6,8 @@
 #include "chart/engine/Chart.h"
 #include "chart/engine/PlotExtendedConst.h"
 
+#include "platform/win/Forms.h"
+#include "support/FormTest.h"
 #include "support/SeriesPlot.h"
 
 #include <gtest/gtest.h>
@@ -152,4 +154,56 @@ TEST(PlotPoin3, SubGalleryAndRegistration) {
         EXPECT_EQ(t->NumGallerySeries, 1);
     }
     PlotPoin3Finalization();
+}
+
+// A chart at its real size on a shown form, clicked through mouse messages
+// exactly where each point's marker is drawn, in flat-fronted and turned
+// views: the click names that point.
+class Point3DOnAForm : public FormTest {};
+
+TEST_F(Point3DOnAForm, ClickingAMarkerNamesThatPointInEveryView) {
+    FForm = NewForm<TForm>(nullptr);
+    FForm->SetBorderStyle(bsNone);
+    FForm->SetBounds(20, 20, 420, 320);
+    auto* chart = new TChart(FForm);
+    chart->SetBounds(0, 0, 400, 300);
+    chart->SetParent(FForm);
+    chart->Legend()->SetVisible(false);
+    struct Clicks : TObject {
+        std::vector<int> indexes;
+        void Clicked(TCustomChart*, TChartSeries*, int ValueIndex, TMouseButton, TShiftState, int, int) {
+            indexes.push_back(ValueIndex);
+        }
+    } clicks;
+    chart->OnClickSeries = TChartClickSeries(&clicks, &Clicks::Clicked);
+    auto* s = new TPoint3DSeries(FForm);
+    chart->AddSeries(s);
+    s->Marks()->SetVisible(false);
+    s->LinePen()->SetVisible(false);
+    const double points[][3] = {{0, 10, 0}, {1, 80, 100}, {2, 30, 50}, {3, 60, 20}, {4, 90, 80}};
+    for (const auto& q : points) s->AddXYZ(q[0], q[1], q[2]);
+    chart->LeftAxis()->SetMinMax(0, 100);
+    chart->BottomAxis()->SetMinMax(-0.5, 4.5);
+    chart->DepthAxis()->SetMinMax(0, 100);
+    FForm->Show();
+    struct View {
+        bool orthogonal;
+        int rotation;
+    };
+    for (const View v : {View{true, 345}, View{false, 345}, View{false, 35}, View{false, 325}}) {
+        chart->View3DOptions()->SetOrthogonal(v.orthogonal);
+        chart->View3DOptions()->SetRotation(v.rotation);
+        Settle();
+        for (int i = 0; i < 5; ++i) {
+            s->CalcZPositions(i);
+            const TPoint at =
+                chart->Canvas3D()->Calculate3DPosition(TPoint(s->CalcXPos(i), s->CalcYPos(i)), s->MiddleZ);
+            clicks.indexes.clear();
+            SendMessage(chart->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+            SendMessage(chart->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+            Settle();
+            EXPECT_EQ(clicks.indexes, std::vector<int>{i})
+                << (v.orthogonal ? "orthogonal " : "rotation ") << v.rotation << ", point " << i;
+        }
+    }
 }
