@@ -6,6 +6,7 @@
 #include "chart/engine/Chart.h"
 #include "chart/engine/PlotConst.h"
 #include "platform/win/Forms.h"
+#include "support/ChartOnAForm.h"
 #include "support/FormTest.h"
 #include "support/SeriesPlot.h"
 
@@ -104,16 +105,10 @@ TEST(Histogram, SidewaysBarsGrowFromTheLeft) {
 // Charts at their real size on a shown form, read back from the window, in
 // 2D and in 3D views turned either way (a view turned to the left draws the
 // bars from the last to the first).
-class HistogramOnAForm : public FormTest {};
+class HistogramOnAForm : public ChartOnAForm {};
 
 TEST_F(HistogramOnAForm, BarsShowWholeInEveryView) {
-    FForm = NewForm<TForm>(nullptr);
-    FForm->SetBorderStyle(bsNone);
-    FForm->SetBounds(20, 20, 420, 320);
-    auto* chart = new TChart(FForm);
-    chart->SetBounds(0, 0, 400, 300);
-    chart->SetParent(FForm);
-    chart->Legend()->SetVisible(false);
+    auto* chart = NewChartOnForm();
     const double values[] = {40, 80, 20, 60, 70};
     for (bool sideways : {false, true}) {
         chart->FreeAllSeries();
@@ -127,21 +122,13 @@ TEST_F(HistogramOnAForm, BarsShowWholeInEveryView) {
         (sideways ? chart->BottomAxis() : chart->LeftAxis())->SetMinMax(0, 100);
         (sideways ? chart->LeftAxis() : chart->BottomAxis())->SetMinMax(-0.5, 4.5);
         FForm->Show();
-        struct View {
-            bool is3D, orthogonal;
-            int rotation;
-        };
         // Each view in a colour of its own: a drawing that fails leaves the
         // last view's colour in the window.
         const TColor colours[] = {clRed, clBlue, clGreen, clPurple};
-        const View views[] = {View{false, true, 0}, View{true, true, 345}, View{true, false, 35}, View{true, false, 325}};
         for (int k = 0; k < 4; ++k) {
-            const View v = views[k];
+            const View& v = Views[k];
             h->SetSeriesColor(colours[k]);
-            chart->SetView3D(v.is3D);
-            chart->View3DOptions()->SetOrthogonal(v.orthogonal);
-            chart->View3DOptions()->SetRotation(v.rotation);
-            Settle();
+            ShowView(chart, v);
             auto at = [&](double position, double value) {
                 const int p = sideways ? h->CalcYPosValue(position) : h->CalcXPosValue(position);
                 const int q = sideways ? h->CalcXPosValue(value) : h->CalcYPosValue(value);
@@ -168,13 +155,7 @@ struct ClickedBars : TObject {
 };
 
 TEST_F(HistogramOnAForm, ClickingABarNamesThatBarInEveryView) {
-    FForm = NewForm<TForm>(nullptr);
-    FForm->SetBorderStyle(bsNone);
-    FForm->SetBounds(20, 20, 420, 320);
-    auto* chart = new TChart(FForm);
-    chart->SetBounds(0, 0, 400, 300);
-    chart->SetParent(FForm);
-    chart->Legend()->SetVisible(false);
+    auto* chart = NewChartOnForm();
     ClickedBars clicks;
     chart->OnClickSeries = TChartClickSeries(&clicks, &ClickedBars::Clicked);
     auto* h = new THistogramSeries(FForm);
@@ -184,15 +165,8 @@ TEST_F(HistogramOnAForm, ClickingABarNamesThatBarInEveryView) {
     chart->LeftAxis()->SetMinMax(0, 100);
     chart->BottomAxis()->SetMinMax(-0.5, 4.5);
     FForm->Show();
-    struct View {
-        bool is3D, orthogonal;
-        int rotation;
-    };
-    for (const View v : {View{false, true, 0}, View{true, true, 345}, View{true, false, 35}, View{true, false, 325}}) {
-        chart->SetView3D(v.is3D);
-        chart->View3DOptions()->SetOrthogonal(v.orthogonal);
-        chart->View3DOptions()->SetRotation(v.rotation);
-        Settle();
+    for (const View& v : Views) {
+        ShowView(chart, v);
         for (int i = 0; i < 5; ++i) {
             const TPoint p(h->CalcXPos(i), h->CalcYPosValue((20 + 15 * i) / 2.0));
             const TPoint s = v.is3D ? chart->Canvas3D()->Calculate3DPosition(p, h->MiddleZ) : p;

@@ -7,6 +7,7 @@
 #include "chart/engine/Chart.h"
 #include "platform/win/Forms.h"
 
+#include "support/ChartOnAForm.h"
 #include "support/ComponentText.h"
 #include "support/FormTest.h"
 #include "support/SeriesPlot.h"
@@ -181,16 +182,10 @@ TEST(ErrorBar, StreamKeepsErrorsLowsAndSettings) {
 
 // A chart at its real size on a shown form, read back from the window: the
 // joining lines stand where the high and low lines meet them.
-class HighLowOnAForm : public FormTest {};
+class HighLowOnAForm : public ChartOnAForm {};
 
 TEST_F(HighLowOnAForm, JoiningLinesStandOnThePointsInEveryView) {
-    FForm = NewForm<TForm>(nullptr);
-    FForm->SetBorderStyle(bsNone);
-    FForm->SetBounds(20, 20, 420, 320);
-    auto* chart = new TChart(FForm);
-    chart->SetBounds(0, 0, 400, 300);
-    chart->SetParent(FForm);
-    chart->Legend()->SetVisible(false);
+    auto* chart = NewChartOnForm();
     auto* s = new THighLowSeries(FForm);
     chart->AddSeries(s);
     s->Marks()->SetVisible(false);
@@ -206,15 +201,8 @@ TEST_F(HighLowOnAForm, JoiningLinesStandOnThePointsInEveryView) {
                 n += GetWindowPixel(FForm->Handle(), p.x + dx, p.y + dy) == static_cast<COLORREF>(ColorToRGB(clRed));
         return n;
     };
-    struct View {
-        bool is3D, orthogonal;
-        int rotation;
-    };
-    for (const View v : {View{false, true, 0}, View{true, true, 345}, View{true, false, 35}, View{true, false, 325}}) {
-        chart->SetView3D(v.is3D);
-        chart->View3DOptions()->SetOrthogonal(v.orthogonal);
-        chart->View3DOptions()->SetRotation(v.rotation);
-        Settle();
+    for (const View& v : Views) {
+        ShowView(chart, v);
         // The first and the last stand on the chart's frame in 2D; the middle two are free.
         for (int i = 1; i < 3; ++i) {
             const int x = s->CalcXPos(i), mid = s->CalcYPosValue((highs[i] + lows[i]) / 2);

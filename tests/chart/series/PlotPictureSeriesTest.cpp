@@ -20,6 +20,7 @@
 #include "chart/engine/PlotExtendedConst.h"
 #include "platform/win/Forms.h"
 
+#include "support/ChartOnAForm.h"
 #include "support/ChartBitmap.h"
 #include "support/ComponentText.h"
 #include "support/FormTest.h"
@@ -272,18 +273,12 @@ TEST(ImageBar, TilesFromTheBottomUpClippedAtTheTop) {
 
 // A chart at its real size on a shown form, one image bar with a picture of
 // two colours found nowhere else in the chart, read back from the window.
-class ImageBarOnAForm : public FormTest {
+class ImageBarOnAForm : public ChartOnAForm {
 protected:
     static constexpr TColor kTop = static_cast<TColor>(0xD20AC8), kBottom = static_cast<TColor>(0x1EC80A);
     void SetUp() override {
         FormTest::SetUp();
-        FForm = NewForm<TForm>(nullptr);
-        FForm->SetBorderStyle(bsNone);
-        FForm->SetBounds(20, 20, 420, 320);
-        Chart = new TChart(FForm);
-        Chart->SetBounds(0, 0, 400, 300);
-        Chart->SetParent(FForm);
-        Chart->Legend()->SetVisible(false);
+        Chart = NewChartOnForm();
         Series = new TImageBarSeries(FForm);
         Chart->AddSeries(Series);
         Series->Marks()->SetVisible(false);

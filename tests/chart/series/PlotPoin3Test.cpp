@@ -7,6 +7,7 @@
 #include "chart/engine/PlotExtendedConst.h"
 
 #include "platform/win/Forms.h"
+#include "support/ChartOnAForm.h"
 #include "support/FormTest.h"
 #include "support/SeriesPlot.h"
 
@@ -159,16 +160,10 @@ TEST(PlotPoin3, SubGalleryAndRegistration) {
 // A chart at its real size on a shown form, clicked through mouse messages
 // exactly where each point's marker is drawn, in flat-fronted and turned
 // views: the click names that point.
-class Point3DOnAForm : public FormTest {};
+class Point3DOnAForm : public ChartOnAForm {};
 
 TEST_F(Point3DOnAForm, ClickingAMarkerNamesThatPointInEveryView) {
-    FForm = NewForm<TForm>(nullptr);
-    FForm->SetBorderStyle(bsNone);
-    FForm->SetBounds(20, 20, 420, 320);
-    auto* chart = new TChart(FForm);
-    chart->SetBounds(0, 0, 400, 300);
-    chart->SetParent(FForm);
-    chart->Legend()->SetVisible(false);
+    auto* chart = NewChartOnForm();
     struct Clicks : TObject {
         std::vector<int> indexes;
         void Clicked(TCustomChart*, TChartSeries*, int ValueIndex, TMouseButton, TShiftState, int, int) {

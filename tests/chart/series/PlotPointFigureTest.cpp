@@ -6,6 +6,7 @@
 #include "platform/rtl/ComponentStream.h"
 #include "platform/win/Forms.h"
 
+#include "support/ChartOnAForm.h"
 #include "support/ComponentText.h"
 #include "support/FormTest.h"
 #include "support/SeriesPlot.h"
@@ -103,17 +104,11 @@ TEST(PlotPointFigure, SymbolStylesSurviveASaveAndALoad) {
 
 // A chart at its real size on a shown form: the symbols belong to the chart
 // the series is added to, so a change to one shows at once.
-class PointFigureOnAForm : public FormTest {};
+class PointFigureOnAForm : public ChartOnAForm {};
 
 TEST_F(PointFigureOnAForm, SymbolChangesRepaintTheShownChart) {
-    FForm = NewForm<TForm>(nullptr);
-    FForm->SetBorderStyle(bsNone);
-    FForm->SetBounds(20, 20, 420, 320);
-    auto* chart = new TChart(FForm);
-    chart->SetBounds(0, 0, 400, 300);
-    chart->SetParent(FForm);
+    auto* chart = NewChartOnForm();
     chart->SetView3D(false);
-    chart->Legend()->SetVisible(false);
     auto* s = new TPointFigureSeries(FForm);
     chart->AddSeries(s);
     s->Marks()->SetVisible(false);

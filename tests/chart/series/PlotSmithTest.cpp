@@ -7,6 +7,7 @@
 #include "chart/engine/Chart.h"
 #include "platform/win/Forms.h"
 
+#include "support/ChartOnAForm.h"
 #include "support/ComponentText.h"
 #include "support/FormTest.h"
 #include "support/SeriesPlot.h"
@@ -182,16 +183,10 @@ TEST(PlotSmith, StreamKeepsSettingsAndPoints) {
 }
 
 // A chart at its real size on a shown form, read back from the window.
-class SmithOnAForm : public FormTest {};
+class SmithOnAForm : public ChartOnAForm {};
 
 TEST_F(SmithOnAForm, EverySegmentShowsInEveryThreeDView) {
-    FForm = NewForm<TForm>(nullptr);
-    FForm->SetBorderStyle(bsNone);
-    FForm->SetBounds(20, 20, 420, 320);
-    auto* chart = new TChart(FForm);
-    chart->SetBounds(0, 0, 400, 300);
-    chart->SetParent(FForm);
-    chart->Legend()->SetVisible(false);
+    auto* chart = NewChartOnForm();
     auto* s = new TSmithSeries(FForm);
     chart->AddSeries(s);
     s->SetSeriesColor(clRed);
@@ -206,15 +201,8 @@ TEST_F(SmithOnAForm, EverySegmentShowsInEveryThreeDView) {
                 n += GetWindowPixel(FForm->Handle(), p.x + dx, p.y + dy) == static_cast<COLORREF>(ColorToRGB(clRed));
         return n;
     };
-    struct View {
-        bool is3D, orthogonal;
-        int rotation;
-    };
-    for (const View v : {View{false, true, 0}, View{true, true, 345}, View{true, false, 35}, View{true, false, 325}}) {
-        chart->SetView3D(v.is3D);
-        chart->View3DOptions()->SetOrthogonal(v.orthogonal);
-        chart->View3DOptions()->SetRotation(v.rotation);
-        Settle();
+    for (const View& v : Views) {
+        ShowView(chart, v);
         for (int i = 1; i < 4; ++i) {
             int x0, y0, x1, y1;
             ASSERT_TRUE(s->ZToPos(points[i - 1][0], points[i - 1][1], x0, y0));
