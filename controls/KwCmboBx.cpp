@@ -213,8 +213,16 @@ void TKwCustomComboBox::PostTab() {
     if (HandleAllocated()) PostMessage(WindowHandle(), WM_KEYDOWN, VK_TAB, 0);
 }
 
+void TKwCustomComboBox::KeyDown(Word& Key, TShiftState Shift) {
+    // The list closes on the key going down, before its character arrives.
+    FEnterOnOpenList = Key == VK_RETURN && DroppedDown();
+    TCustomComboBox::KeyDown(Key, Shift);
+}
+
+bool TKwCustomComboBox::EnterClosedTheList(char Key) const { return Key == '\r' && FEnterOnOpenList; }
+
 void TKwCustomComboBox::KeyPress(char& Key) {
-    if (FTabOnEnter && Key == '\r' && !DroppedDown()) {
+    if (FTabOnEnter && Key == '\r' && !DroppedDown() && !EnterClosedTheList(Key)) {
         Key = 0;
         PostTab();
         return;
@@ -938,7 +946,7 @@ void TKwMRUComboBox::DoExit() {
 }
 
 void TKwMRUComboBox::KeyPress(char& Key) {
-    if (Key == '\r' && !DroppedDown()) {
+    if (Key == '\r' && !DroppedDown() && !EnterClosedTheList(Key)) {
         UpdateMRUList();
         EnterKeyPressed();
         if (TabOnEnter()) {

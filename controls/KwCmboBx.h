@@ -97,7 +97,11 @@ protected:
     virtual void SelEndCancel() { OnSelEndCancel(this); }
     virtual void SelEndOk() { OnSelEndOk(this); }
     void CloseUp() override;
+    void KeyDown(Word& Key, TShiftState Shift) override;
     void KeyPress(char& Key) override;
+    // The character of an Enter that went down on the open list: that Enter
+    // picked from the list and is no Enter of the closed combo.
+    bool EnterClosedTheList(char Key) const;
     bool DoMouseWheelDown(TShiftState Shift, TPoint MousePos) override;
     bool DoMouseWheelUp(TShiftState Shift, TPoint MousePos) override;
     void CreateWnd() override;
@@ -130,6 +134,7 @@ private:
     bool FKeyProcessing = false;
     std::unique_ptr<TTimer> FSearchTimer;
     bool FTabOnEnter = false;
+    bool FEnterOnOpenList = false;
     bool FSkipCompletion = false;
     bool FEnterPressed = false;
     bool FReadOnly = false;

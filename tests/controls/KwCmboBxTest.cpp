@@ -344,6 +344,36 @@ TEST_F(KwMruComboTest, LeavingPutsTheTextFirstAndWritesTheHistory) {
     EXPECT_EQ(combo->Items()->Strings(0), "COM2");
 }
 
+// Enter on the open list picks from it and keeps the focus; only an Enter on
+// the closed combo is the combo's own Enter (event, history, next control).
+TEST_F(KwMruComboTest, EnterOnTheOpenListOnlyPicks) {
+    TKwMRUComboBox* combo = NewMru();
+    combo->Add("COM1");
+    combo->Add("COM2");
+    combo->SetTabOnEnter(true);
+    struct Sink : TObject {
+        int enters = 0;
+        void Enter(TObject*) { ++enters; }
+    } sink;
+    combo->OnEnterKeyPressed = TNotifyEvent(&sink, &Sink::Enter);
+    auto press = [&](WORD vk, char ch = 0) {
+        InputKey(vk, true, ch);
+        InputKey(vk, false);
+        Settle();
+    };
+    press(VK_F4);
+    press(VK_DOWN);
+    press(VK_DOWN);
+    press(VK_RETURN, '\r');
+    EXPECT_EQ(combo->Items()->Strings(0), "COM2");
+    EXPECT_EQ(sink.enters, 0);
+    EXPECT_TRUE(combo->Focused());
+    press(VK_RETURN, '\r');
+    EXPECT_EQ(sink.enters, 1);
+    EXPECT_FALSE(combo->Focused());
+    combo->OnEnterKeyPressed = TNotifyEvent();
+}
+
 TEST_F(KwMruComboTest, OnlyMaxHistoryEntriesAreWrittenAndStaleOnesDeleted) {
     TKwMRUComboBox* combo = NewMru();
     for (int i = 0; i < 30; ++i) combo->Add(IntToStr(i));
