@@ -16,6 +16,7 @@
 #include "platform/stdctrls/StdEdit.h"
 #include "platform/stdctrls/StdListBox.h"
 #include "platform/win/WinUser.h"
+#include "support/TypeAndLeave.h"
 #include "support/ScriptedDialogs.h"
 
 #include <gtest/gtest.h>
@@ -28,27 +29,6 @@
 #include <string>
 
 namespace {
-// The user's hand: an edit's text replaced (a click into it, all selected,
-// the keys typed) and the edit left with Tab.
-void PressKey(WORD Vk, char Ch = 0) {
-    InputKey(Vk, true, Ch);
-    InputKey(Vk, false);
-    Application->ProcessMessages();
-}
-void TypeAndLeave(TCustomEdit* Edit, const std::string& Text) {
-    const TPoint p = Edit->ClientToScreen(TPoint(Edit->Width() / 2, Edit->Height() / 2));
-    InputMouseButton(POINT{p.x, p.y}, MouseButton::Left, true);
-    InputMouseButton(POINT{p.x, p.y}, MouseButton::Left, false);
-    Application->ProcessMessages();
-    ASSERT_TRUE(Edit->Focused());
-    PressKey(VK_HOME);
-    InputKey(VK_SHIFT, true);
-    PressKey(VK_END);
-    InputKey(VK_SHIFT, false);
-    if (Text.empty()) PressKey(VK_DELETE);
-    for (char c : Text) PressKey(static_cast<WORD>(c == '-' ? 0xBD : c >= 'a' && c <= 'z' ? c - 32 : c), c);
-    PressKey(VK_TAB, 9);
-}
 
 std::string ReadFile(const std::filesystem::path& Path) {
     std::ifstream in(Path, std::ios::binary);
