@@ -2198,8 +2198,11 @@ void TKwToolButton::MouseDown(TMouseButton Button, TShiftState Shift, int X, int
     if (!ControlAlive(this)) return;
     if (FToolStyle == tsDropDown && FDropDownMenu && Shift == TShiftState{ssLeft} &&
         (X >= Width() - ArrowPart || !IsSplitButton())) {
+        // A press within 100 ms of the menu closing is the one that closed it:
+        // it only lets the mouse go. The menu's loop keeps the press that
+        // closes it, so no later press is owed to the menu: the next press on
+        // the main part is the user's next click.
         if (FDropTime != 0 && GetTickCount64() - FDropTime < 100) {
-            FTreatAsNormal = true;
             FDropTime = 0;
             SetMouseCapture(false);
         } else {
@@ -2207,7 +2210,6 @@ void TKwToolButton::MouseDown(TMouseButton Button, TShiftState Shift, int X, int
             Repaint();
             DoDropDown();
             if (!ControlAlive(this)) return;
-            FTreatAsNormal = false;
             FDropTime = GetTickCount64();
         }
         MouseUp(Button, Shift, X, Y);
@@ -2215,10 +2217,6 @@ void TKwToolButton::MouseDown(TMouseButton Button, TShiftState Shift, int X, int
     }
     if (Button != mbLeft || !Enabled()) return;
     if (FToolStyle == tsDropDown) {
-        if (!FTreatAsNormal) {
-            FTreatAsNormal = true;
-            return;
-        }
         if (!FDown) FState = tbsDown;
     } else if (!(FDown && FState != tbsExclusive)) {
         FState = tbsDown;
@@ -2265,17 +2263,12 @@ void TKwToolButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y
         UpdateTracking();
     }
     if (FToolStyle == tsDropDown) {
-        if (!Inside(X, Y)) FTreatAsNormal = true;
         FState = tbsUp;
         Repaint();
         UpdateTracking();
     }
 }
 
-void TKwToolButton::Click() {
-    if (FToolStyle == tsDropDown && !FTreatAsNormal) return;
-    TGraphicControl::Click();
-}
 
 void TKwToolButton::UpdateTracking() {
     if (!HotTrackingStyle() || !Enabled()) return;

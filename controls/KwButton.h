@@ -620,7 +620,6 @@ public:
     TKwToolButtonState State() const { return FState; }
     bool Tracking() const { return FTracking; }
     bool PointerOver() const { return FPointerOver; }
-    bool TreatAsNormal() const { return FTreatAsNormal; }
     // A drop-down button with its own click: the arrow part drops the menu.
     bool IsSplitButton() const;
     virtual TPoint GetImageSize();
@@ -630,7 +629,6 @@ public:
     TNotifyEvent OnMouseEnter;
     TNotifyEvent OnMouseLeave;
 
-    void Click() override;
     void Loaded() override;
     void SetParent(TWinControl* AParent) override;
     void Notification(TComponent* AComponent, TOperation Operation) override;
@@ -702,7 +700,6 @@ private:
     bool FPointerOver = false;
     bool FInDropDown = false;
     ULONGLONG FDropTime = 0;
-    bool FTreatAsNormal = true;
     bool FPickingUp = false;
 };
 

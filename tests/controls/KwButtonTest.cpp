@@ -909,6 +909,7 @@ TEST_F(KwButtonTest, ToolbarButtonsSwapInTheirHotGlyphAndHideTheirCaption) {
 // --- the tool button ------------------------------------------------------------------
 
 #include "controls/KwToolbar.h"
+#include "support/PostedAction.h"
 
 namespace {
 
@@ -988,10 +989,7 @@ TEST_F(KwButtonTest, AToolButtonClicksAndDropsItsMenu) {
     EXPECT_EQ(drops, 1);
     EXPECT_EQ(dropLog.sender, static_cast<TObject*>(menu)) << "the menu is the sender";
     EXPECT_TRUE(Take().empty());
-    // The press after a drop-down is taken as the one that closed the menu.
-    Mouse(b, 5, 5, 1);
-    Mouse(b, 5, 5, -1);
-    EXPECT_TRUE(Take().empty());
+    // The menu has closed: the next press on the main part clicks.
     Mouse(b, 5, 5, 1);
     Mouse(b, 5, 5, -1);
     EXPECT_EQ(drops, 1);
@@ -1017,6 +1015,75 @@ TEST_F(KwButtonTest, AToolButtonClicksAndDropsItsMenu) {
     button(false);
     EXPECT_EQ(drops, 3);
     SetMenuHook(nullptr);
+}
+
+// The menu runs its own loop here, and the user closes it in each of the ways
+// the loop knows. Whatever closed it, one press on the main part is one click.
+TEST_F(KwButtonTest, ASplitToolButtonClicksOnTheFirstPressAfterItsMenuCloses) {
+    auto* menu = new TPopupMenu(FForm);
+    auto* item = new TMenuItem(menu);
+    item->SetCaption("First");
+    menu->Items()->Add(item);
+    auto* b = new TKwToolButton(FForm);
+    static_cast<TComponent*>(b)->SetName("Tool");
+    b->SetParent(FForm);
+    b->SetBounds(10, 10, 25, 25);
+    b->SetToolStyle(tsDropDown);
+    b->SetDropDownMenu(menu);
+    b->OnClick = TNotifyEvent(&FRecorder, &Recorder::Clicked);
+    DropLog dropLog;
+    b->OnDropDown = TNotifyEvent(&dropLog, &DropLog::Dropped);
+    auto* actor = new TPostedAction(FForm);
+    actor->SetParent(FForm);
+    actor->SetBounds(300, 0, 10, 10);
+    FForm->Show();
+    Settle();
+    auto at = [&](int x, int y) {
+        const TPoint p = b->ClientToScreen(TPoint(x, y));
+        return POINT{p.x, p.y};
+    };
+    auto press = [](POINT p) {
+        InputMouseMove(p);
+        InputMouseButton(p, MouseButton::Left, true);
+        InputMouseButton(p, MouseButton::Left, false);
+    };
+    auto keys = [](std::initializer_list<WORD> vks) {
+        for (WORD vk : vks) {
+            InputKey(vk, true);
+            InputKey(vk, false);
+        }
+    };
+    const struct {
+        const char* how;
+        std::function<void()> close;
+    } cases[] = {
+        {"a press beside the button", [&] { press(at(150, 120)); }},
+        {"a press on the button's main part", [&] { press(at(5, 5)); }},
+        {"Esc", [&] { keys({VK_ESCAPE}); }},
+        {"the item chosen by keys", [&] { keys({VK_DOWN, VK_RETURN}); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        dropLog.sender = nullptr;
+        bool closedInside = false;
+        InputMouseMove(at(30, 5));
+        InputMouseButton(at(30, 5), MouseButton::Left, true);
+        actor->Later([&] {
+            closedInside = MenuTracking();
+            InputMouseButton(at(30, 5), MouseButton::Left, false);
+            c.close();
+        });
+        FNow += 1000;
+        Application->ProcessMessages();
+        EXPECT_TRUE(closedInside) << "the menu was up";
+        EXPECT_FALSE(MenuTracking());
+        EXPECT_EQ(dropLog.sender, static_cast<TObject*>(menu));
+        EXPECT_TRUE(Take().empty()) << "the arrow part and the closing input click nothing";
+        Mouse(b, 5, 5, 1);
+        Mouse(b, 5, 5, -1);
+        EXPECT_EQ(Take(), (Log{"click:Tool"}));
+        EXPECT_EQ(b->State(), tbsUp);
+    }
 }
 
 TEST_F(KwButtonTest, GroupedToolButtonsStayDownOneAtATime) {
