@@ -144,8 +144,15 @@ bool TKwIntegerList::Equals(const TKwIntegerList* List) const { return List && L
 void TKwIntegerList::Assign(TPersistent* Source) {
     if (auto* src = dynamic_cast<TKwIntegerList*>(Source)) {
         if (src == this) return;
-        Clear();
-        AddIntegers(src);
+        // A value the list refuses leaves it as it was, not half copied.
+        const std::vector<int> before = FItems;
+        try {
+            Clear();
+            AddIntegers(src);
+        } catch (...) {
+            FItems = before;
+            throw;
+        }
         return;
     }
     inherited::Assign(Source);

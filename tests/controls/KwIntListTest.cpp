@@ -41,6 +41,9 @@ TEST(KwIntegerList, NewListAcceptsAnyValueAndRangeViolationsLeaveItUnchanged) {
     }
     EXPECT_THROW(r.SetMin(1), EOutOfRange);
     EXPECT_THROW(r.SetItem(0, 99), EOutOfRange);
+    TKwIntegerList from;
+    Fill(from, {3, 12});  // 3 fits, 12 does not: nothing of it is taken
+    EXPECT_THROW(r.Assign(&from), EOutOfRange);
     EXPECT_EQ(Values(r), (std::vector<int>{0, 7}));
     EXPECT_EQ(r.Max(), 10);
     // Raising the minimum above the maximum drags the maximum along.
