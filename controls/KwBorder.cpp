@@ -72,8 +72,20 @@ TKwBorder::~TKwBorder() {
         Field = Value;                              \
         Repaint();                                  \
     }
-KW_BORDER_REPAINT(TKwBorder, BevelWidth, int, FBevelWidth)
-KW_BORDER_REPAINT(TKwBorder, BorderWidth, int, FBorderWidth)
+// A bevel is at least 1 pixel wide and a band never negative, so the room
+// the frame takes stays inside the control.
+void TKwBorder::SetBevelWidth(int Value) {
+    Value = std::max(1, Value);
+    if (FBevelWidth == Value) return;
+    FBevelWidth = Value;
+    Repaint();
+}
+void TKwBorder::SetBorderWidth(int Value) {
+    Value = std::max(0, Value);
+    if (FBorderWidth == Value) return;
+    FBorderWidth = Value;
+    Repaint();
+}
 KW_BORDER_REPAINT(TKwBorder, BorderColor, TColor, FBorderColor)
 KW_BORDER_REPAINT(TKwBorder, BorderHighlight, TColor, FBorderHighlight)
 KW_BORDER_REPAINT(TKwBorder, BorderShadow, TColor, FBorderShadow)

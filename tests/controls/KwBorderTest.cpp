@@ -52,6 +52,9 @@ TEST_F(KwBorderTest, FrameRoomFollowsStylesSidesAndBand) {
         {fsStatus, TSides{sdLeft, sdBottom}, 3, 0, TRect(3, 0, 50, 37)},
         {fsNone, TSides{}, 1, 4, TRect(4, 4, 46, 36)},
         {fsFlatRounded, AllSides, 1, 1, TRect(3, 3, 47, 37)},
+        // Widths below their least values are taken as those: a bevel of 1, no band.
+        {fsStatus, AllSides, 0, -5, TRect(1, 1, 49, 39)},
+        {fsPopup, TSides{sdTop}, -3, 0, TRect(0, 1, 50, 40)},
     };
     for (const Case& c : cases) {
         b.SetBorderOuter(c.Outer);
