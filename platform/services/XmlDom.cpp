@@ -255,15 +255,22 @@ struct TXmlDomState {
         Values.reserve(quoted);
         return true;
     }
-    bool Parse(const QByteArray& bytes, int maxAttributes) {
+    // Text already decoded (UTF-8 here) keeps its characters whatever
+    // encoding its declaration names; bytes are decoded as they declare.
+    bool Parse(const QByteArray& bytes, int maxAttributes, bool decoded = false) {
         Reset();
         if (!Screen(bytes, maxAttributes)) return false;
-        // Read through a device, so the parser decodes a piece at a time
-        // rather than the whole text at once.
+        // Bytes are read through a device, so the parser decodes a piece at a
+        // time rather than the whole text at once.
         QByteArray view = bytes;
         QBuffer device(&view);
-        device.open(QIODevice::ReadOnly);
-        QXmlStreamReader reader(&device);
+        QXmlStreamReader reader;
+        if (decoded) {
+            reader.addData(QString::fromUtf8(bytes));
+        } else {
+            device.open(QIODevice::ReadOnly);
+            reader.setDevice(&device);
+        }
         // Names stay as written, prefixes included.
         reader.setNamespaceProcessing(false);
         std::vector<size_t> open;
@@ -382,7 +389,7 @@ TXmlDomDocument::~TXmlDomDocument() = default;
 bool TXmlDomDocument::LoadXML(const AnsiString& text) {
     // The text is the program's own (code page 1251); the parser wants UTF-8.
     const std::string utf8 = text.ToUtf8();
-    return FState->Parse(QByteArray::fromRawData(utf8.data(), static_cast<qsizetype>(utf8.size())), MaxAttributes);
+    return FState->Parse(QByteArray::fromRawData(utf8.data(), static_cast<qsizetype>(utf8.size())), MaxAttributes, true);
 }
 
 bool TXmlDomDocument::Load(const AnsiString& source) {

@@ -78,6 +78,7 @@ public:
     // An element with more attributes makes the load fail (with its place).
     int MaxAttributes = 64;
     // False (and the reason kept) when the text does not parse; the document is then empty.
+    // The text is already characters: an encoding its declaration names is not applied.
     bool LoadXML(const AnsiString& text);
     // A file name (code page 1251) or an http/https address.
     bool Load(const AnsiString& source);

@@ -453,6 +453,35 @@ TEST_F(XmlSource, WithoutASeriesItFillsItsChartFromTheFile) {
     EXPECT_EQ(source->Chart(), nullptr);
 }
 
+// The XML lines are the program's own text, already read: whatever encoding
+// their declaration names (a document exported in code page 1251 and pasted
+// in, say), the labels come back as they were typed.
+TEST_F(XmlSource, TheTextOfItsLinesIsTakenAsItIsWhateverItsDeclarationSays) {
+    TCustomAxisPanel chart(nullptr);
+    TChartSeries series(nullptr);
+    chart.AddSeries(&series);
+    TPlotXMLSource source(nullptr);
+    source.SetSeries(&series);
+    // "Privet & ji" in code page 1251, written in the document with the ampersand escaped.
+    const AnsiString label = "\xcf\xf0\xe8\xe2\xe5\xf2 & \xe9";
+    for (const char* declaration :
+         {"", "<?xml version=\"1.0\"?>", "<?xml version=\"1.0\" encoding=\"windows-1251\"?>",
+          "<?xml version=\"1.0\" encoding=\"UTF-8\"?>", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>",
+          "<?xml version=\"1.0\" encoding=\"UTF-16\"?>"}) {
+        source.XML()->SetText(AnsiString(declaration) + "\r\n<series><points><point text=\"\xcf\xf0\xe8\xe2\xe5\xf2 &amp; \xe9\" Y=\"1\"/>"
+                              "</points></series>");
+        source.Close();
+        try {
+            source.Open();
+        } catch (const Exception& e) {
+            ADD_FAILURE() << declaration << ": " << e.Message.c_str();
+            continue;
+        }
+        ASSERT_EQ(series.Count(), 1) << declaration;
+        EXPECT_EQ(series.Labels().GetLabel(0), label) << declaration;
+    }
+}
+
 std::string FormText(const std::string& file, bool active) {
     return "object F: TForm\n"
            "  object C: TCustomAxisPanel\n"
