@@ -112,6 +112,12 @@ void TLiveTemperatures::Range(const std::vector<TPoint>& points, double& lo, dou
     }
     lo = mn - std::fabs(0.2 * mn);
     hi = mx + std::fabs(0.2 * mx);
+    // Readings that are all 0 leave no band: the line would lie on its edge,
+    // away from its label. One degree either side shows it flat at its label.
+    if (hi - lo < 1e-6) {
+        lo = mn - 1;
+        hi = mx + 1;
+    }
 }
 
 void TLiveTemperatures::AddHot(double t) {

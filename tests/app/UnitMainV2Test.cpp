@@ -25,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -81,6 +82,29 @@ TEST(UnitMainV2, LiveChartScrollsAtTheFiveHundredthPoint) {
     EXPECT_EQ(chart.HotText, "30.0");
     EXPECT_DOUBLE_EQ(chart.HotMax, 30 + 0.2 * 30);
     EXPECT_DOUBLE_EQ(chart.ColdMin, 10 - 0.2 * 10);
+}
+
+// The band of each temperature: 20 % of its smallest and largest reading
+// beyond them; readings that are all 0 leave no band, so they get one degree
+// either side.
+TEST(UnitMainV2, LiveChartBandHoldsTheReadings) {
+    struct Case {
+        std::vector<double> Readings;
+        double Min, Max;
+    };
+    for (const Case& c : {Case{{25, 25}, 20, 30}, Case{{-5}, -6, -4}, Case{{0, 10}, 0, 12},
+                          Case{{-10, 10}, -12, 12}, Case{{0}, -1, 1}, Case{{0, 0, 0}, -1, 1}}) {
+        TLiveTemperatures chart;
+        for (double t : c.Readings) {
+            chart.AddHot(t);
+            chart.AddCold(t);
+        }
+        SCOPED_TRACE(c.Readings.size());
+        EXPECT_DOUBLE_EQ(chart.HotMin, c.Min);
+        EXPECT_DOUBLE_EQ(chart.HotMax, c.Max);
+        EXPECT_DOUBLE_EQ(chart.ColdMin, c.Min);
+        EXPECT_DOUBLE_EQ(chart.ColdMax, c.Max);
+    }
 }
 
 struct MainStandIn : IDeviceMainWindow {
@@ -739,3 +763,40 @@ TEST_F(MainWindow, DialogsEditParameters) {
 }
 
 }  // namespace
+
+
+// Readings that are all 0 give the rule's range 0 to 0: the line is shown
+// flat in the middle of its band, at the label 0, like any other steady
+// temperature, not pressed onto the edge of the band.
+TEST_F(MainWindow, ReadingsOfZeroShowAFlatLineAtTheirLabel) {
+    Main = NewForm<TForm_Main_>(nullptr);
+    Main->Show();
+    Pump(20);
+    TDeviceReadings readings;
+    readings.T1 = readings.T2 = 0;
+    for (int i = 0; i < 100; ++i) Main->ShowReadings(readings, dcModeIdle, 0);
+    Pump(TForm_Main_::LiveCatchUpMs + 100);
+    FlushPaint();
+    TChart* chart = Main->Chart_Tcoldhot;
+    const TPoint o = Main->ScreenToClient(chart->ClientToScreen(TPoint(0, 0)));
+    struct Band {
+        const char* Name;
+        TChartAxis* Axis;
+        COLORREF Line;
+    };
+    for (const Band& band : {Band{"hot", chart->LeftAxis(), RGB(255, 0, 0)},
+                             Band{"cold", chart->CustomAxes()->Get(0), RGB(0, 0, 255)}}) {
+        SCOPED_TRACE(band.Name);
+        EXPECT_DOUBLE_EQ(band.Axis->Minimum(), -1);
+        EXPECT_DOUBLE_EQ(band.Axis->Maximum(), 1);
+        const int y = band.Axis->CalcPosValue(0);
+        const int top = std::min(band.Axis->StartPos(), band.Axis->EndPos());
+        const int bottom = std::max(band.Axis->StartPos(), band.Axis->EndPos());
+        EXPECT_GT(y, top + 5);
+        EXPECT_LT(y, bottom - 5);
+        int lit = 0;
+        for (int x = o.x; x < o.x + chart->Width(); ++x)
+            if (GetWindowPixel(Main->Handle(), x, o.y + y) == band.Line) ++lit;
+        EXPECT_GE(lit, 20) << "the line across the band at its label 0";
+    }
+}
