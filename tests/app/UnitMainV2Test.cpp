@@ -11,6 +11,7 @@
 #include "support/ScriptedDialogs.h"
 #include "support/TestFiles.h"
 #include "support/TesterProgram.h"
+#include "support/TypeAndLeave.h"
 #include "support/PostedAction.h"
 #include "platform/win/Menus.h"
 #include "app/Addtype.h"
@@ -258,7 +259,7 @@ TEST_F(MainWindow, ZMeterMeasuresSavesTheHistoryAndCloses) {
         o.Tau = 0.2;
         return o;
     }());
-    Folder->WriteIni("[General]\nComPort=6\n[ZMeter]\nTm=1\nTstep=20\n");
+    Folder->WriteIni("[General]\nComPort=6\n[ZMeter]\nI=1200\nTm=1\nTstep=20\n");
     Main = NewForm<TForm_Main_>(nullptr);
     Main->Show();
     Main->Connect1->Click();
@@ -289,6 +290,7 @@ TEST_F(MainWindow, ZMeterMeasuresSavesTheHistoryAndCloses) {
     EXPECT_TRUE(Main->N8->Visible());
     EXPECT_EQ(z->Label_TopName->Caption(), "Z - Meter : TE Module Free in the Air");
     EXPECT_EQ(z->SpinEdit_Time->Text(), "1");
+    EXPECT_EQ(z->SpinEdit_I->Text(), "1200");   // a current of the tester's range, as set
     ASSERT_NE(z->ChartEditor1, nullptr);
     EXPECT_EQ(z->ChartEditor1->Chart(), z->Chart);
     Main->DTI1->Click();                      // a second test window: nothing
@@ -297,6 +299,8 @@ TEST_F(MainWindow, ZMeterMeasuresSavesTheHistoryAndCloses) {
     Main->FormCloseQuery(Main, canClose);    // refused while a test window is open
     EXPECT_FALSE(canClose);
 
+    TypeAndLeave(z->SpinEdit_I, "250");
+    EXPECT_EQ(z->SpinEdit_I->Text(), "250");
     Press(z->BitBtn_Measure);
     EXPECT_EQ(z->BitBtn_Measure->Caption(), "Cancel Measure");
     ASSERT_TRUE(PumpUntil([&] { return !z->Procedure().Measuring; }, 20000));
@@ -308,6 +312,7 @@ TEST_F(MainWindow, ZMeterMeasuresSavesTheHistoryAndCloses) {
     ASSERT_NE(history, nullptr);
     EXPECT_EQ(history->HGrid->RowCount(), 3);
     EXPECT_EQ(history->HGrid->Cells(2, 1), "2.50");
+    EXPECT_EQ(history->HGrid->Cells(6, 1), "250");
     EXPECT_EQ(history->HGrid->Cells(10, 1), "-");
     z->Show();
     Pump(20);
@@ -335,6 +340,7 @@ TEST_F(MainWindow, ZMeterMeasuresSavesTheHistoryAndCloses) {
     EXPECT_FALSE(Main->N8->Visible());
     const std::vector<std::string> commands = Sim->Commands();
     EXPECT_NE(std::find(commands.begin(), commands.end(), "tn 80.0"), commands.end());
+    EXPECT_NE(std::find(commands.begin(), commands.end(), "zc 250"), commands.end());
     Main->Close();
     EXPECT_EQ(RegisteredDeviceWorker(), nullptr);
 }
