@@ -594,10 +594,12 @@ void DeleteHistoryRows(TStringGrid* grid, int rememberedRow) {
         return;
     }
     CompactMarkedRows(grid);
-    grid->SetRowCount(std::max(1, grid->RowCount() - marked));
+    // Never down to the heading row alone: the grid would take the headings
+    // for a result row, no longer fixed, and scroll them out of sight.
+    grid->SetRowCount(std::max(2, grid->RowCount() - marked));
     // The empty last row went too (the corner marks it): give it back so the
     // next result has a row of its own.
-    if (grid->RowCount() < 2 || !RowEmpty(grid, grid->RowCount() - 1)) {
+    if (!RowEmpty(grid, grid->RowCount() - 1)) {
         grid->SetRowCount(grid->RowCount() + 1);
         ClearGridRow(grid, grid->RowCount() - 1);
     }
@@ -658,7 +660,7 @@ void HistoryTableFromBytes(TStringGrid* grid, std::string_view bytes) {
         SetHistoryRowMark(grid, static_cast<int>(r), false);
         for (size_t c = 0; c < cols; ++c) grid->SetCells(static_cast<int>(c), static_cast<int>(r), rows[r][c]);
     }
-    if (grid->RowCount() < 2 || !RowEmpty(grid, grid->RowCount() - 1)) {
+    if (!RowEmpty(grid, grid->RowCount() - 1)) {
         grid->SetRowCount(grid->RowCount() + 1);
         ClearGridRow(grid, grid->RowCount() - 1);
     }
