@@ -565,6 +565,12 @@ void AddHistoryRow(TStringGrid* grid, const std::vector<AnsiString>& cells) {
     }
     const int r = grid->RowCount() - 1;
     grid->SetCells(0, r, IntToStr(r));
+    // The number column was fitted to "1" as the window opened: it widens
+    // when a number no longer fits, so the tenth result's "10" is not cut.
+    if (grid->Parent()) {
+        const int needed = grid->Canvas()->TextWidth(IntToStr(r)) + grid->GridLineWidth() + 3;
+        if (needed > grid->ColWidths(0)) grid->SetColWidths(0, needed);
+    }
     for (size_t i = 0; i < cells.size() && static_cast<int>(i) + 1 < grid->ColCount(); ++i)
         grid->SetCells(static_cast<int>(i) + 1, r, cells[i]);
     grid->SetRowCount(r + 2);

@@ -503,8 +503,8 @@ TEST(HistoryWindow, ClicksMarkRowsAndThePopupDeletes) {
 
 // The heading row stays on top of the table whatever was deleted: after the
 // corner marked every row and Delete took them all, results that outgrow
-// the window scroll under the headings.
-TEST(HistoryWindow, HeadingsStayInSightAfterEverythingWasDeleted) {
+// the window scroll under the headings, and their numbers can be read.
+TEST(HistoryWindow, HeadingsAndRowNumbersStayInSightAfterEverythingWasDeleted) {
     THistoryForm* form = THistoryForm::Create(nullptr, 11);
     TStringGrid* g = form->HGrid;
     for (int i = 1; i <= 3; ++i) AddHistoryRow(g, HistoryRowCells(11, AirRow()));
@@ -537,6 +537,10 @@ TEST(HistoryWindow, HeadingsStayInSightAfterEverythingWasDeleted) {
     ASSERT_GT(heading.Height(), 0) << "the heading row scrolled away";
     EXPECT_EQ(heading.Top, 0);
     EXPECT_EQ(GetWindowPixel(g->Handle(), heading.Left + 1, heading.Top + 1), static_cast<COLORREF>(15791348));
+    // Two-digit numbers fit their column.
+    const int row = g->TopRow();
+    EXPECT_GE(g->Cells(0, row).Length(), 2);
+    EXPECT_LE(g->Canvas()->TextWidth(g->Cells(0, row)), g->ColWidths(0) - 2);
     delete form;
 }
 
