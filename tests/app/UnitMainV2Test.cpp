@@ -86,15 +86,15 @@ TEST(UnitMainV2, LiveChartScrollsAtTheFiveHundredthPoint) {
 }
 
 // The band of each temperature: 20 % of its smallest and largest reading
-// beyond them; readings that are all 0 leave no band, so they get one degree
-// either side.
+// beyond them; readings that are all 0 leave no band, so they get five
+// degrees either side, as a steady 25 degrees does.
 TEST(UnitMainV2, LiveChartBandHoldsTheReadings) {
     struct Case {
         std::vector<double> Readings;
         double Min, Max;
     };
     for (const Case& c : {Case{{25, 25}, 20, 30}, Case{{-5}, -6, -4}, Case{{0, 10}, 0, 12},
-                          Case{{-10, 10}, -12, 12}, Case{{0}, -1, 1}, Case{{0, 0, 0}, -1, 1}}) {
+                          Case{{-10, 10}, -12, 12}, Case{{0}, -5, 5}, Case{{0, 0, 0}, -5, 5}}) {
         TLiveTemperatures chart;
         for (double t : c.Readings) {
             chart.AddHot(t);
@@ -793,8 +793,8 @@ TEST_F(MainWindow, ReadingsOfZeroShowAFlatLineAtTheirLabel) {
     for (const Band& band : {Band{"hot", chart->LeftAxis(), RGB(255, 0, 0)},
                              Band{"cold", chart->CustomAxes()->Get(0), RGB(0, 0, 255)}}) {
         SCOPED_TRACE(band.Name);
-        EXPECT_DOUBLE_EQ(band.Axis->Minimum(), -1);
-        EXPECT_DOUBLE_EQ(band.Axis->Maximum(), 1);
+        EXPECT_DOUBLE_EQ(band.Axis->Minimum(), -5);
+        EXPECT_DOUBLE_EQ(band.Axis->Maximum(), 5);
         const int y = band.Axis->CalcPosValue(0);
         const int top = std::min(band.Axis->StartPos(), band.Axis->EndPos());
         const int bottom = std::max(band.Axis->StartPos(), band.Axis->EndPos());
