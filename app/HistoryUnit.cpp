@@ -565,6 +565,12 @@ void AddHistoryRow(TStringGrid* grid, const std::vector<AnsiString>& cells) {
     }
     const int r = grid->RowCount() - 1;
     grid->SetCells(0, r, IntToStr(r));
+    // The number column was fitted to "1" as the window opened: it widens
+    // when a number no longer fits, so the tenth result's "10" is not cut.
+    if (grid->Parent()) {
+        const int needed = grid->Canvas()->TextWidth(IntToStr(r)) + grid->GridLineWidth() + 3;
+        if (needed > grid->ColWidths(0)) grid->SetColWidths(0, needed);
+    }
     for (size_t i = 0; i < cells.size() && static_cast<int>(i) + 1 < grid->ColCount(); ++i)
         grid->SetCells(static_cast<int>(i) + 1, r, cells[i]);
     grid->SetRowCount(r + 2);
@@ -594,10 +600,12 @@ void DeleteHistoryRows(TStringGrid* grid, int rememberedRow) {
         return;
     }
     CompactMarkedRows(grid);
-    grid->SetRowCount(std::max(1, grid->RowCount() - marked));
+    // Never down to the heading row alone: the grid would take the headings
+    // for a result row, no longer fixed, and scroll them out of sight.
+    grid->SetRowCount(std::max(2, grid->RowCount() - marked));
     // The empty last row went too (the corner marks it): give it back so the
     // next result has a row of its own.
-    if (grid->RowCount() < 2 || !RowEmpty(grid, grid->RowCount() - 1)) {
+    if (!RowEmpty(grid, grid->RowCount() - 1)) {
         grid->SetRowCount(grid->RowCount() + 1);
         ClearGridRow(grid, grid->RowCount() - 1);
     }
@@ -658,7 +666,7 @@ void HistoryTableFromBytes(TStringGrid* grid, std::string_view bytes) {
         SetHistoryRowMark(grid, static_cast<int>(r), false);
         for (size_t c = 0; c < cols; ++c) grid->SetCells(static_cast<int>(c), static_cast<int>(r), rows[r][c]);
     }
-    if (grid->RowCount() < 2 || !RowEmpty(grid, grid->RowCount() - 1)) {
+    if (!RowEmpty(grid, grid->RowCount() - 1)) {
         grid->SetRowCount(grid->RowCount() + 1);
         ClearGridRow(grid, grid->RowCount() - 1);
     }

@@ -112,6 +112,13 @@ void TLiveTemperatures::Range(const std::vector<TPoint>& points, double& lo, dou
     }
     lo = mn - std::fabs(0.2 * mn);
     hi = mx + std::fabs(0.2 * mx);
+    // Readings that are all 0 leave no band: the line would lie on its edge,
+    // away from its label. Five degrees either side, the band a steady 25 degrees
+    // gets, shows it flat at its label among whole-number labels.
+    if (hi - lo < 1e-6) {
+        lo = mn - 5;
+        hi = mx + 5;
+    }
 }
 
 void TLiveTemperatures::AddHot(double t) {

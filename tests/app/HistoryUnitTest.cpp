@@ -500,4 +500,48 @@ TEST(HistoryWindow, ClicksMarkRowsAndThePopupDeletes) {
     delete form;
 }
 
+
+// The heading row stays on top of the table whatever was deleted: after the
+// corner marked every row and Delete took them all, results that outgrow
+// the window scroll under the headings, and their numbers can be read.
+TEST(HistoryWindow, HeadingsAndRowNumbersStayInSightAfterEverythingWasDeleted) {
+    THistoryForm* form = THistoryForm::Create(nullptr, 11);
+    TStringGrid* g = form->HGrid;
+    for (int i = 1; i <= 3; ++i) AddHistoryRow(g, HistoryRowCells(11, AirRow()));
+    form->Show();
+    FlushPaint();
+    auto click = [&](int col, int row, MouseButton button) {
+        const TRect r = g->CellRect(col, row);
+        const TPoint p = g->ClientToScreen(TPoint(r.Left + 3, r.Top + 3));
+        InputMouseButton(POINT{p.x, p.y}, button, true);
+        InputMouseButton(POINT{p.x, p.y}, button, false);
+        Application->ProcessMessages();
+    };
+    click(0, 0, MouseButton::Left);   // the corner marks every row
+    SetMenuHook([](const std::vector<TMenuHookItem>&) { return AnsiString("Delete"); });
+    click(2, 1, MouseButton::Right);
+    SetMenuHook({});
+    ASSERT_EQ(g->RowCount(), 2);
+    EXPECT_EQ(g->Cells(1, 0), "  Ta [C]  ");
+
+    for (int i = 1; i <= 40; ++i) AddHistoryRow(g, HistoryRowCells(11, AirRow()));
+    click(2, 1, MouseButton::Left);
+    for (int i = 0; i < 4; ++i) {
+        InputKey(VK_NEXT, true);
+        InputKey(VK_NEXT, false);
+        Application->ProcessMessages();
+    }
+    ASSERT_GT(g->TopRow(), 10);
+    FlushPaint();
+    const TRect heading = g->CellRect(3, 0);
+    ASSERT_GT(heading.Height(), 0) << "the heading row scrolled away";
+    EXPECT_EQ(heading.Top, 0);
+    EXPECT_EQ(GetWindowPixel(g->Handle(), heading.Left + 1, heading.Top + 1), static_cast<COLORREF>(15791348));
+    // Two-digit numbers fit their column.
+    const int row = g->TopRow();
+    EXPECT_GE(g->Cells(0, row).Length(), 2);
+    EXPECT_LE(g->Canvas()->TextWidth(g->Cells(0, row)), g->ColWidths(0) - 2);
+    delete form;
+}
+
 }  // namespace

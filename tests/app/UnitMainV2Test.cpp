@@ -11,6 +11,7 @@
 #include "support/ScriptedDialogs.h"
 #include "support/TestFiles.h"
 #include "support/TesterProgram.h"
+#include "support/TypeAndLeave.h"
 #include "support/PostedAction.h"
 #include "platform/win/Menus.h"
 #include "app/Addtype.h"
@@ -25,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -81,6 +83,29 @@ TEST(UnitMainV2, LiveChartScrollsAtTheFiveHundredthPoint) {
     EXPECT_EQ(chart.HotText, "30.0");
     EXPECT_DOUBLE_EQ(chart.HotMax, 30 + 0.2 * 30);
     EXPECT_DOUBLE_EQ(chart.ColdMin, 10 - 0.2 * 10);
+}
+
+// The band of each temperature: 20 % of its smallest and largest reading
+// beyond them; readings that are all 0 leave no band, so they get five
+// degrees either side, as a steady 25 degrees does.
+TEST(UnitMainV2, LiveChartBandHoldsTheReadings) {
+    struct Case {
+        std::vector<double> Readings;
+        double Min, Max;
+    };
+    for (const Case& c : {Case{{25, 25}, 20, 30}, Case{{-5}, -6, -4}, Case{{0, 10}, 0, 12},
+                          Case{{-10, 10}, -12, 12}, Case{{0}, -5, 5}, Case{{0, 0, 0}, -5, 5}}) {
+        TLiveTemperatures chart;
+        for (double t : c.Readings) {
+            chart.AddHot(t);
+            chart.AddCold(t);
+        }
+        SCOPED_TRACE(c.Readings.size());
+        EXPECT_DOUBLE_EQ(chart.HotMin, c.Min);
+        EXPECT_DOUBLE_EQ(chart.HotMax, c.Max);
+        EXPECT_DOUBLE_EQ(chart.ColdMin, c.Min);
+        EXPECT_DOUBLE_EQ(chart.ColdMax, c.Max);
+    }
 }
 
 struct MainStandIn : IDeviceMainWindow {
@@ -234,7 +259,7 @@ TEST_F(MainWindow, ZMeterMeasuresSavesTheHistoryAndCloses) {
         o.Tau = 0.2;
         return o;
     }());
-    Folder->WriteIni("[General]\nComPort=6\n[ZMeter]\nTm=1\nTstep=20\n");
+    Folder->WriteIni("[General]\nComPort=6\n[ZMeter]\nI=1200\nTm=1\nTstep=20\n");
     Main = NewForm<TForm_Main_>(nullptr);
     Main->Show();
     Main->Connect1->Click();
@@ -265,6 +290,7 @@ TEST_F(MainWindow, ZMeterMeasuresSavesTheHistoryAndCloses) {
     EXPECT_TRUE(Main->N8->Visible());
     EXPECT_EQ(z->Label_TopName->Caption(), "Z - Meter : TE Module Free in the Air");
     EXPECT_EQ(z->SpinEdit_Time->Text(), "1");
+    EXPECT_EQ(z->SpinEdit_I->Text(), "1200");   // a current of the tester's range, as set
     ASSERT_NE(z->ChartEditor1, nullptr);
     EXPECT_EQ(z->ChartEditor1->Chart(), z->Chart);
     Main->DTI1->Click();                      // a second test window: nothing
@@ -273,6 +299,8 @@ TEST_F(MainWindow, ZMeterMeasuresSavesTheHistoryAndCloses) {
     Main->FormCloseQuery(Main, canClose);    // refused while a test window is open
     EXPECT_FALSE(canClose);
 
+    TypeAndLeave(z->SpinEdit_I, "250");
+    EXPECT_EQ(z->SpinEdit_I->Text(), "250");
     Press(z->BitBtn_Measure);
     EXPECT_EQ(z->BitBtn_Measure->Caption(), "Cancel Measure");
     ASSERT_TRUE(PumpUntil([&] { return !z->Procedure().Measuring; }, 20000));
@@ -284,6 +312,7 @@ TEST_F(MainWindow, ZMeterMeasuresSavesTheHistoryAndCloses) {
     ASSERT_NE(history, nullptr);
     EXPECT_EQ(history->HGrid->RowCount(), 3);
     EXPECT_EQ(history->HGrid->Cells(2, 1), "2.50");
+    EXPECT_EQ(history->HGrid->Cells(6, 1), "250");
     EXPECT_EQ(history->HGrid->Cells(10, 1), "-");
     z->Show();
     Pump(20);
@@ -311,6 +340,7 @@ TEST_F(MainWindow, ZMeterMeasuresSavesTheHistoryAndCloses) {
     EXPECT_FALSE(Main->N8->Visible());
     const std::vector<std::string> commands = Sim->Commands();
     EXPECT_NE(std::find(commands.begin(), commands.end(), "tn 80.0"), commands.end());
+    EXPECT_NE(std::find(commands.begin(), commands.end(), "zc 250"), commands.end());
     Main->Close();
     EXPECT_EQ(RegisteredDeviceWorker(), nullptr);
 }
@@ -739,3 +769,40 @@ TEST_F(MainWindow, DialogsEditParameters) {
 }
 
 }  // namespace
+
+
+// Readings that are all 0 give the rule's range 0 to 0: the line is shown
+// flat in the middle of its band, at the label 0, like any other steady
+// temperature, not pressed onto the edge of the band.
+TEST_F(MainWindow, ReadingsOfZeroShowAFlatLineAtTheirLabel) {
+    Main = NewForm<TForm_Main_>(nullptr);
+    Main->Show();
+    Pump(20);
+    TDeviceReadings readings;
+    readings.T1 = readings.T2 = 0;
+    for (int i = 0; i < 100; ++i) Main->ShowReadings(readings, dcModeIdle, 0);
+    Pump(TForm_Main_::LiveCatchUpMs + 100);
+    FlushPaint();
+    TChart* chart = Main->Chart_Tcoldhot;
+    const TPoint o = Main->ScreenToClient(chart->ClientToScreen(TPoint(0, 0)));
+    struct Band {
+        const char* Name;
+        TChartAxis* Axis;
+        COLORREF Line;
+    };
+    for (const Band& band : {Band{"hot", chart->LeftAxis(), RGB(255, 0, 0)},
+                             Band{"cold", chart->CustomAxes()->Get(0), RGB(0, 0, 255)}}) {
+        SCOPED_TRACE(band.Name);
+        EXPECT_DOUBLE_EQ(band.Axis->Minimum(), -5);
+        EXPECT_DOUBLE_EQ(band.Axis->Maximum(), 5);
+        const int y = band.Axis->CalcPosValue(0);
+        const int top = std::min(band.Axis->StartPos(), band.Axis->EndPos());
+        const int bottom = std::max(band.Axis->StartPos(), band.Axis->EndPos());
+        EXPECT_GT(y, top + 5);
+        EXPECT_LT(y, bottom - 5);
+        int lit = 0;
+        for (int x = o.x; x < o.x + chart->Width(); ++x)
+            if (GetWindowPixel(Main->Handle(), x, o.y + y) == band.Line) ++lit;
+        EXPECT_GE(lit, 20) << "the line across the band at its label 0";
+    }
+}
