@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
@@ -27,6 +28,8 @@ struct SimPort::Impl {
     int Master = -1;
     int Slave = -1;          // held open so the line stays up between host sessions
     bool HungUp = false;
+    bool HangupDue = false;  // the device has hung up; the line closes once the host has read what was sent
+    SimTime HangupDeadline{};
     std::string Pending;     // output the line could not take yet
     std::thread Thread;
     std::atomic<bool> StopRequested{false};
@@ -160,15 +163,25 @@ void SimPort::Run(const std::function<bool()>& stop) {
                     F->Pending.erase(0, static_cast<size_t>(n));
                 }
                 if (hangup) {
-                    F->HungUp = true;
-                    F->CloseLine();
-                    continue;
+                    F->HangupDue = true;
+                    F->HangupDeadline = now + milliseconds(2000);
+                }
+                if (F->HangupDue && F->Pending.empty()) {
+                    // "Vanishes after N frames" means after the host got them:
+                    // closing at once would drop what a busy host had not read yet.
+                    int unread = 0;
+                    if (::ioctl(F->Slave, FIONREAD, &unread) != 0 || unread <= 0 || now >= F->HangupDeadline) {
+                        F->HungUp = true;
+                        F->HangupDue = false;
+                        F->CloseLine();
+                        continue;
+                    }
                 }
                 if (auto due = F->Device.NextDue()) {
                     auto wait = duration_cast<milliseconds>(*due - SimClock::now()).count();
                     timeoutMs = static_cast<int>(std::clamp<long long>(wait, 0, 20));
                 }
-                if (!F->Pending.empty()) timeoutMs = std::min(timeoutMs, 1);
+                if (!F->Pending.empty() || F->HangupDue) timeoutMs = std::min(timeoutMs, 1);
             }
         }
         if (timeoutMs == -2) {
