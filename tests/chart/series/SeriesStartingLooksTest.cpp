@@ -4,11 +4,13 @@
 // is written, and a save and a load give it back.
 #include "chart/series/CandleCh.h"
 #include "chart/series/DizOzadu.h"
+#include "chart/series/ErrorBar.h"
 #include "chart/series/MyPoint.h"
 #include "chart/series/PlotArrow.h"
 #include "chart/series/PlotBoxPlot.h"
 #include "chart/series/PlotBubble.h"
 #include "chart/series/PlotGauges.h"
+#include "chart/series/PlotPoin3.h"
 #include "chart/series/PlotTriSurface.h"
 
 #include "support/ComponentText.h"
@@ -82,6 +84,14 @@ TEST(SeriesStartingLooks, SetBackToThePlainStartTheySurviveASaveAndALoad) {
          [](TChartSeries* s) { As<TCandleSeries>(s)->HighLowPen()->SetColor(clBlack); },
          [](TChartSeries* s) { return As<TCandleSeries>(s)->HighLowPen()->Color() == clBlack; },
          [](TChartSeries* s) { As<TCandleSeries>(s)->HighLowPen()->SetColor(clPlotAuto); }},
+        {"high-low pen black", [](SeriesForm& f) { return f.Add<THighLowSeries>("S"); },
+         [](TChartSeries* s) { s->Pen()->SetColor(clBlack); },
+         [](TChartSeries* s) { return s->Pen()->Color() == clBlack; },
+         [](TChartSeries* s) { s->Pen()->SetColor(clPlotAuto); }},
+        {"3D bubble line shown", [](SeriesForm& f) { return f.Add<TBubble3DSeries>("S"); },
+         [](TChartSeries* s) { As<TBubble3DSeries>(s)->LinePen()->SetVisible(true); },
+         [](TChartSeries* s) { return As<TBubble3DSeries>(s)->LinePen()->Visible(); },
+         [](TChartSeries* s) { As<TBubble3DSeries>(s)->LinePen()->SetVisible(false); }},
         {"surface border black", [](SeriesForm& f) { return f.Add<TTriSurfaceSeries>("S"); },
          [](TChartSeries* s) { As<TTriSurfaceSeries>(s)->Border()->SetColor(clBlack); },
          [](TChartSeries* s) { return As<TTriSurfaceSeries>(s)->Border()->Color() == clBlack; },
