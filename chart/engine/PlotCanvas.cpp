@@ -201,6 +201,11 @@ void PlotFreeLibrary(HINSTANCE module) {
 
 KW_IMPLEMENT_CLASS(TChartPen)
 void TChartPen::DescribeClass(TClassBuilder<TChartPen>& c) {
+    // Without their stream defaults: a pen its owner starts otherwise
+    // (KeepStartingValues) writes them also when set back to those defaults.
+    c.Property("Color", &TPen::Color, &TPen::SetColor).NoDefault().Stored(&TChartPen::IsColorStored);
+    c.Property("Style", &TPen::Style, &TPen::SetStyle).NoDefault().Stored(&TChartPen::IsStyleStored);
+    c.Property("Width", &TPen::Width, &TPen::SetWidth).NoDefault().Stored(&TChartPen::IsWidthStored);
     c.Property("EndStyle", &TChartPen::EndStyle, &TChartPen::SetEndStyle).Stored(&TChartPen::IsEndStyleStored);
     c.Property("SmallDots", &TChartPen::SmallDots, &TChartPen::SetSmallDots).Default(false);
     c.Property("SmallSpace", &TChartPen::SmallSpace, &TChartPen::SetSmallSpace).Default(0);

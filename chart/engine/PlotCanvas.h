@@ -103,10 +103,16 @@ public:
     // Owners whose pen starts with another end style make it the default.
     void SetDefaultEndStyle(TPenEndStyle Value) { FEndStyle = FDefaultEndStyle = Value; }
     bool IsVisibleStored() const { return FVisible != FDefaultVisible || (FKeepsStart && FVisible != FStartVisible); }
+    bool IsColorStored() const { return Color() != clBlack || (FKeepsStart && Color() != FStartColor); }
+    bool IsStyleStored() const { return Style() != psSolid || (FKeepsStart && Style() != FStartStyle); }
+    bool IsWidthStored() const { return Width() != 1 || (FKeepsStart && Width() != FStartWidth); }
     // For owners that change the pen after making it: what it shows now is
     // its start, and a value set back to the class default is written too.
     void KeepStartingValues() {
         FStartVisible = FVisible;
+        FStartColor = Color();
+        FStartStyle = Style();
+        FStartWidth = Width();
         FKeepsStart = true;
     }
 
@@ -123,6 +129,9 @@ private:
     bool FDefaultVisible = true;
     bool FKeepsStart = false;
     bool FStartVisible = true;
+    TColor FStartColor = clBlack;
+    TPenStyle FStartStyle = psSolid;
+    int FStartWidth = 1;
 };
 
 // A one-pixel dotted pen: alternate pixels for a gap of 0 or less, else dots

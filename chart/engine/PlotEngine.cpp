@@ -60,7 +60,7 @@ void TChartValueList::DescribeClass(TClassBuilder<TChartValueList>& c) {
     c.Property("DateTime", &TChartValueList::DateTime, &TChartValueList::SetDateTime)
         .Stored(&TChartValueList::IsDateTimeStored);
     c.Property("Name", &TChartValueList::Name, &TChartValueList::SetName);
-    c.Property("Order", &TChartValueList::Order).Default(loNone);
+    c.Property("Order", &TChartValueList::Order).NoDefault().Stored(&TChartValueList::IsOrderStored);
     c.Property("ValueSource", &TChartValueList::ValueSource, &TChartValueList::SetValueSource);
 }
 
@@ -956,7 +956,7 @@ void TChartSeries::DescribeClass(TClassBuilder<TChartSeries>& c) {
 TChartSeries::TChartSeries(TComponent* AOwner)
     : TCustomChartSeries(AOwner), FDataSources(this), FLabels(this) {
     FX = new TChartValueList(this, PlotMsg_ValuesX);
-    FX->Order = loAscending;
+    FX->InitOrder(loAscending);
     FY = new TChartValueList(this, PlotMsg_ValuesY);
     FMandatory = FY;
     FNotMandatory = FX;

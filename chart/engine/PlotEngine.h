@@ -234,6 +234,10 @@ public:
     const AnsiString& Name() const { return FName; }
     void SetName(const AnsiString& Value) { FName = Value; }
     TChartListOrder Order = loNone;
+    // For lists a series starts in order: the order is written also when set
+    // back to none.
+    void InitOrder(TChartListOrder Value) { Order = FStartOrder = Value; }
+    bool IsOrderStored() const { return Order != loNone || Order != FStartOrder; }
     const AnsiString& ValueSource() const { return FValueSource; }
     void SetValueSource(const AnsiString& Value);
 
@@ -269,6 +273,7 @@ private:
 
     bool FDateTime = false;
     bool FDefaultDateTime = false;
+    TChartListOrder FStartOrder = loNone;
     double FMaximum = 0;
     double FMinimum = 0;
     double FTotal = 0;

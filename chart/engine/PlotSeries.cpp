@@ -440,17 +440,25 @@ void TSeriesPointer::DescribeClass(TClassBuilder<TSeriesPointer>& c) {
     c.Property("Brush", &TPlotCustomShapeBrushPen::Brush, &TPlotCustomShapeBrushPen::SetBrush)
         .Stored(&TSeriesPointer::IsBrushStored);
     c.Property("Dark3D", &TSeriesPointer::Dark3D, &TSeriesPointer::SetDark3D).Default(true);
-    c.Property("Draw3D", &TSeriesPointer::Draw3D, &TSeriesPointer::SetDraw3D).Default(true);
+    c.Property("Draw3D", &TSeriesPointer::Draw3D, &TSeriesPointer::SetDraw3D)
+        .NoDefault()
+        .Stored(&TSeriesPointer::IsDraw3DStored);
     c.Property("Gradient", &TSeriesPointer::Gradient, &TSeriesPointer::SetGradient);
-    c.Property("HorizSize", &TSeriesPointer::HorizSize, &TSeriesPointer::SetHorizSize).Default(4);
-    c.Property("InflateMargins", &TSeriesPointer::InflateMargins, &TSeriesPointer::SetInflateMargins).Default(true);
+    c.Property("HorizSize", &TSeriesPointer::HorizSize, &TSeriesPointer::SetHorizSize)
+        .NoDefault()
+        .Stored(&TSeriesPointer::IsHorizSizeStored);
+    c.Property("InflateMargins", &TSeriesPointer::InflateMargins, &TSeriesPointer::SetInflateMargins)
+        .NoDefault()
+        .Stored(&TSeriesPointer::IsInflateMarginsStored);
     c.Property("Pen", &TPlotCustomShapeBrushPen::Pen, &TPlotCustomShapeBrushPen::SetPen)
         .Stored(&TSeriesPointer::IsPenStored);
     c.Property("Style", &TSeriesPointer::Style, &TSeriesPointer::SetStyle)
         .NoDefault()
         .Stored(&TSeriesPointer::IsStyleStored);
     c.Property("Transparency", &TSeriesPointer::Transparency, &TSeriesPointer::SetTransparency).Default(0);
-    c.Property("VertSize", &TSeriesPointer::VertSize, &TSeriesPointer::SetVertSize).Default(4);
+    c.Property("VertSize", &TSeriesPointer::VertSize, &TSeriesPointer::SetVertSize)
+        .NoDefault()
+        .Stored(&TSeriesPointer::IsVertSizeStored);
 }
 
 TSeriesPointer::TSeriesPointer(TChartSeries* ASeries) : FSeries(ASeries) {
@@ -2171,8 +2179,8 @@ void THorizLineSeries::DescribeClass(TClassBuilder<THorizLineSeries>&) {}
 THorizLineSeries::THorizLineSeries(TComponent* AOwner) : TLineSeries(AOwner) {
     SetHorizontal();
     LimitToVisiblePoints = false;
-    XValues()->Order = loNone;
-    YValues()->Order = loAscending;
+    XValues()->InitOrder(loNone);
+    YValues()->InitOrder(loAscending);
 }
 
 int THorizLineSeries::CalcMarkLength() { return MaxMarkWidth(); }

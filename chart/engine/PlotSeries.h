@@ -49,6 +49,19 @@ public:
     // the style differs from the rectangle or from that starting style.
     void SetDefaultStyle(TSeriesPointerStyle Value) { FStyle = FDefaultStyle = Value; }
     bool IsStyleStored() const { return FStyle != psRectangle || FStyle != FDefaultStyle; }
+    // For series that set their pointer up after making it: what it shows now
+    // is its start, and a size or switch set back to the class default is
+    // written too.
+    void KeepStartingValues() {
+        FStartHorizSize = FHorizSize;
+        FStartVertSize = FVertSize;
+        FStartDraw3D = FDraw3D;
+        FStartInflateMargins = FInflateMargins;
+    }
+    bool IsHorizSizeStored() const { return FHorizSize != 4 || FHorizSize != FStartHorizSize; }
+    bool IsVertSizeStored() const { return FVertSize != 4 || FVertSize != FStartVertSize; }
+    bool IsDraw3DStored() const { return !FDraw3D || FDraw3D != FStartDraw3D; }
+    bool IsInflateMarginsStored() const { return !FInflateMargins || FInflateMargins != FStartInflateMargins; }
     // Not when the series writes the same brush or pen under a name of its own.
     bool IsBrushStored() const;
     bool IsPenStored() const;
@@ -111,6 +124,8 @@ private:
     TSeriesPointerStyle FDefaultStyle = psRectangle;
     TPlotTransparency FTransparency = 0;
     int FVertSize = 4;
+    int FStartHorizSize = 4, FStartVertSize = 4;
+    bool FStartDraw3D = true, FStartInflateMargins = true;
 };
 
 // A pointer as a legend symbol, centred in Rect on its series' chart canvas:

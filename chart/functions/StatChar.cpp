@@ -810,8 +810,8 @@ void THorizHistogramSeries::DescribeClass(TClassBuilder<THorizHistogramSeries>&)
 
 THorizHistogramSeries::THorizHistogramSeries(TComponent* AOwner) : THistogramSeries(AOwner) {
     SetHorizontal();
-    XValues()->Order = loNone;
-    YValues()->Order = loAscending;
+    XValues()->InitOrder(loNone);
+    YValues()->InitOrder(loAscending);
 }
 
 TRect THorizHistogramSeries::CalcRect(int ValueIndex) {

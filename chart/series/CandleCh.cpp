@@ -44,7 +44,9 @@ TCandleSeries::TCandleSeries(TComponent* AOwner) : TOHLCSeries(AOwner) {
     FDownCloseGradient->SetStartColor(clRed);
     FHighLowPen = new TChartPen(changed);
     FHighLowPen->SetColor(clPlotAuto);
+    FHighLowPen->KeepStartingValues();
     Pointer()->SetDraw3D(false);
+    Pointer()->KeepStartingValues();
 }
 
 TCandleSeries::~TCandleSeries() {

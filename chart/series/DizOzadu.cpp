@@ -65,7 +65,7 @@ void TCustom3DSeries::DescribeClass(TClassBuilder<TCustom3DSeries>& c) {
 
 TCustom3DSeries::TCustom3DSeries(TComponent* AOwner) : TChartSeries(AOwner) {
     FZValues = new TChartValueList(this, "Z");
-    XValues()->Order = loNone;
+    XValues()->InitOrder(loNone);
     UsesZValues = true;
     LimitToVisiblePoints = false;
 }
@@ -2491,6 +2491,8 @@ TVector3DSeries::TVector3DSeries(TComponent* AOwner) : TCustom3DPaletteSeries(AO
     FStartArrow->SetColor(clPlotAuto);
     FEndArrow = new TChartPen(changed);
     FEndArrow->SetColor(clPlotAuto);
+    FStartArrow->KeepStartingValues();
+    FEndArrow->KeepStartingValues();
     LimitToVisiblePoints = false;
     XValues()->InitDateTime(false);
 }

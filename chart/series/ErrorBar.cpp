@@ -330,6 +330,7 @@ THighLowSeries::THighLowSeries(TComponent* AOwner) : TChartSeries(AOwner) {
     Brush()->SetStyle(bsClear);
     Brush()->DefaultStyle = bsClear;
     Pen()->SetColor(clPlotAuto);
+    Pen()->KeepStartingValues();
     LimitToVisiblePoints = false;
 }
 

@@ -21,6 +21,8 @@ TMyPointSeries::TMyPointSeries(TComponent* AOwner) : TPointSeries(AOwner) {
     FLinesPen->SetColor(TColor(0xFF));
     Pointer()->SetDraw3D(false);
     Pointer()->SetDefaultStyle(psDiamond);
+    Pointer()->KeepStartingValues();
+    FLinesPen->KeepStartingValues();
 }
 
 TMyPointSeries::~TMyPointSeries() { delete FLinesPen; }

@@ -160,8 +160,8 @@ void THorizAreaSeries::DescribeClass(TClassBuilder<THorizAreaSeries>&) {}
 
 THorizAreaSeries::THorizAreaSeries(TComponent* AOwner) : TAreaSeries(AOwner) {
     SetHorizontal();
-    XValues()->Order = loNone;
-    YValues()->Order = loAscending;
+    XValues()->InitOrder(loNone);
+    YValues()->InitOrder(loAscending);
     GetGradient()->SetDirection(gdRightLeft);
 }
 

@@ -35,6 +35,7 @@ TArrowSeries::TArrowSeries(TComponent* AOwner) : TPointSeries(AOwner) {
     FEndYValues = new TChartValueList(this, PlotMsg_ValuesArrowEndY);
     LimitToVisiblePoints = false;
     Pointer()->SetInflateMargins(false);
+    Pointer()->KeepStartingValues();
     Marks()->Pen()->SetVisible(false);
     Marks()->SetTransparent(true);
 }

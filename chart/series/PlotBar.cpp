@@ -1002,8 +1002,8 @@ void THorizBarSeries::DescribeClass(TClassBuilder<THorizBarSeries>& c) {
 THorizBarSeries::THorizBarSeries(TComponent* AOwner) : TCustomBarSeries(AOwner) {
     SetHorizontal();
     MandatoryValueList()->SetName(PlotMsg_ValuesBar);
-    XValues()->Order = loNone;
-    YValues()->Order = loAscending;
+    XValues()->InitOrder(loNone);
+    YValues()->InitOrder(loAscending);
     const TNotifyEvent keep = Gradient()->OnChange;
     Gradient()->OnChange = nullptr;
     Gradient()->SetDirection(gdLeftRight);

@@ -111,6 +111,8 @@ TCustomBoxSeries::TCustomBoxSeries(TComponent* AOwner) : TPointSeries(AOwner) {
     FMedianPen = new TChartPen(changed);
     FMedianPen->SetWidth(1);
     FMedianPen->SetStyle(psDot);
+    box->KeepStartingValues();
+    FMedianPen->KeepStartingValues();
     LimitToVisiblePoints = false;
 }
 

@@ -25,6 +25,7 @@ TBubbleSeries::TBubbleSeries(TComponent* AOwner) : TPointSeries(AOwner) {
     FRadiusValues = new TChartValueList(this, PlotMsg_ValuesBubbleRadius);
     Pointer()->SetInflateMargins(false);
     Pointer()->SetDefaultStyle(psCircle);
+    Pointer()->KeepStartingValues();
     Pointer()->SizeEditable = false;
     Marks()->Pen()->SetVisible(false);
     Marks()->SetTransparent(true);

@@ -33,9 +33,9 @@ void TFunnelSeries::DescribeClass(TClassBuilder<TFunnelSeries>& c) {
 
 TFunnelSeries::TFunnelSeries(TComponent* AOwner) : TChartSeries(AOwner) {
     XValues()->SetName("");
-    XValues()->Order = loNone;
+    XValues()->InitOrder(loNone);
     YValues()->SetName(PlotMsg_QuoteValues);
-    YValues()->Order = loDescending;
+    YValues()->InitOrder(loDescending);
     FOpportunityValues = new TChartValueList(this, PlotMsg_OpportunityValues);
     FLinesPen = new TChartPen(TNotifyEvent(this, &TFunnelSeries::LinesPenChanged));
     SetPercentFormat(PlotMsg_FunnelPercent);

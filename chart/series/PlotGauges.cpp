@@ -65,6 +65,8 @@ TGaugeSeries::TGaugeSeries(TComponent* AOwner) : TCircledSeries(AOwner) {
     FEndPoint->ChangeHorizSize(3);
     FEndPoint->ChangeVertSize(3);
     FEndPoint->SetVisible(false);
+    FCenter->KeepStartingValues();
+    FEndPoint->KeepStartingValues();
     Add(0);
     FMaximum = 100;
     FTotalAngle = 90;

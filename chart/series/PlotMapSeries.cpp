@@ -43,7 +43,7 @@ KW_IMPLEMENT_CLASS(TPolygonSeries)
 void TPolygonSeries::DescribeClass(TClassBuilder<TPolygonSeries>&) {}
 
 TPolygonSeries::TPolygonSeries(TComponent* AOwner) : TChartSeries(AOwner) {
-    XValues()->Order = loNone;
+    XValues()->InitOrder(loNone);
     SetShowInLegend(false);
 }
 

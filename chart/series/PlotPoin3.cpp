@@ -224,6 +224,7 @@ TBubble3DSeries::TBubble3DSeries(TComponent* AOwner) : TPoint3DSeries(AOwner) {
     Pointer()->SetDefaultStyle(psCircle);
     SetColorEachPoint(true);
     LinePen()->SetVisible(false);
+    LinePen()->KeepStartingValues();
 }
 
 int TBubble3DSeries::AddBubble(double X, double Y, double Z, double Radius, const AnsiString& Text, TColor Color) {

@@ -44,7 +44,7 @@ void TSmithSeries::DescribeClass(TClassBuilder<TSmithSeries>& c) {
 
 TSmithSeries::TSmithSeries(TComponent* AOwner) : TCircledSeries(AOwner) {
     XValues()->SetName(PlotMsg_SmithResistance);
-    XValues()->Order = loNone;
+    XValues()->InitOrder(loNone);
     YValues()->SetName(PlotMsg_SmithReactance);
     FCirclePen = CreateChartPen();
     FPointer = new TSeriesPointer(this);

@@ -495,6 +495,7 @@ void TTriSurfaceSeries::DescribeClass(TClassBuilder<TTriSurfaceSeries>& c) {
 TCustomTriSurfaceSeries::TCustomTriSurfaceSeries(TComponent* AOwner) : TCustom3DPaletteSeries(AOwner) {
     FBorder = new TChartHiddenPen(TNotifyEvent(this, &TCustomTriSurfaceSeries::CanvasChanged));
     FBorder->SetColor(clWhite);
+    FBorder->KeepStartingValues();
 }
 
 TCustomTriSurfaceSeries::~TCustomTriSurfaceSeries() { delete FBorder; }

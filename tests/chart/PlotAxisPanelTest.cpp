@@ -251,12 +251,18 @@ TEST(PlotAxisPanel, CustomAxesFollowAndItemsCopy) {
     f.chart->LeftAxis()->SetMinMax(0, 10);
     EXPECT_EQ(c->Minimum(), 0);
     EXPECT_EQ(c->Maximum(), 10);
-    f.chart->LeftAxis()->Items().Add(1, "one");
+    TAxisItem* boxed = f.chart->LeftAxis()->Items().Add(1, "one");
+    boxed->Font()->SetStyle(TFontStyles{fsBold});
+    boxed->SetTransparent(false);
     f.chart->LeftAxis()->Items().Add(2);
     c->Items().CopyFrom(f.chart->LeftAxis()->Items());
     ASSERT_EQ(c->Items().Count(), 2);
     EXPECT_EQ(c->Items().Get(0)->Text(), "one");
     EXPECT_EQ(c->Items().Get(1)->Value(), 2);
+    // A copy keeps each label's own looks.
+    EXPECT_TRUE(c->Items().Get(0)->Font()->Style().Contains(fsBold));
+    EXPECT_FALSE(c->Items().Get(0)->Transparent());
+    EXPECT_TRUE(c->Items().Get(1)->Transparent());
     f.chart->Axes()->Reset();
     EXPECT_TRUE(f.chart->LeftAxis()->Automatic());
 }
