@@ -1055,8 +1055,14 @@ struct FillScratch {
     bool busy = false;
 };
 
+// A pixel is filled when its centre lies inside, a centre on a left or top
+// edge counting as inside and one on a right or bottom edge as outside. The
+// centre of pixel (x, y) is at (x + centre, y + centre): 0.5 for the shapes
+// worked out on pixel corners (wide pens, paths, regions), 0 for Polygon,
+// whose points name pixels.
 template <class SpanFn>
-void FillPolygons(const std::vector<std::vector<QPointF>>& polys, bool winding, int clipTop, int clipBottom, SpanFn&& span) {
+void FillPolygons(const std::vector<std::vector<QPointF>>& polys, bool winding, int clipTop, int clipBottom, SpanFn&& span,
+                  double centre = 0.5) {
     thread_local FillScratch shared;
     FillScratch own;
     // A span callback that fills again gets lists of its own.
@@ -1086,8 +1092,8 @@ void FillPolygons(const std::vector<std::vector<QPointF>>& polys, bool winding, 
     }
     if (edges.empty()) return;
     std::sort(edges.begin(), edges.end(), [](const Edge& a, const Edge& b) { return a.y0 < b.y0; });
-    // Rows whose centre y+0.5 lies in [ymin, ymax).
-    long long yStart = (long long)std::ceil(ymin - 0.5), yEnd = (long long)std::ceil(ymax - 0.5) - 1;
+    // Rows whose centre lies in [ymin, ymax).
+    long long yStart = (long long)std::ceil(ymin - centre), yEnd = (long long)std::ceil(ymax - centre) - 1;
     yStart = std::max<long long>(yStart, clipTop);
     yEnd = std::min<long long>(yEnd, clipBottom);
     std::vector<const Edge*>& active = scratch.active;
@@ -1102,7 +1108,7 @@ void FillPolygons(const std::vector<std::vector<QPointF>>& polys, bool winding, 
     bool spansValid = false;
     size_t next = 0;
     for (long long y = yStart; y <= yEnd; ++y) {
-        double yc = double(y) + 0.5;
+        double yc = double(y) + centre;
         bool changed = false;
         while (next < edges.size() && edges[next].y0 <= yc) {
             active.push_back(&edges[next++]);
@@ -1130,7 +1136,7 @@ void FillPolygons(const std::vector<std::vector<QPointF>>& polys, bool winding, 
                     bool inside = winding ? wind != 0 : (wind & 1);
                     if (!inside) continue;
                     double xl = xs[i].first, xr = xs[i + 1].first;
-                    long long a = (long long)std::ceil(xl - 0.5), e = (long long)std::ceil(xr - 0.5);
+                    long long a = (long long)std::ceil(xl - centre), e = (long long)std::ceil(xr - centre);
                     if (a < e) {
                         a = std::max<long long>(a, -kHuge);
                         e = std::min<long long>(e, kHuge);
@@ -1149,12 +1155,12 @@ QPointF ToTargetF(HDC dc, double lx, double ly) {
     return QPointF(p.x() + dc->origin.x, p.y() + dc->origin.y);
 }
 
-void FillPolysWithBrush(HDC dc, const std::vector<std::vector<QPointF>>& polys, bool winding) {
+void FillPolysWithBrush(HDC dc, const std::vector<std::vector<QPointF>>& polys, bool winding, double centre = 0.5) {
     BrushPaint bp = MakeBrushPaint(dc, dc->st.brush);
     if (bp.kind == BrushPaint::None) return;
     const int rop = dc->st.rop2;
     FillPolygons(polys, winding, dc->clipBounds.top(), dc->clipBounds.bottom(),
-                 [&](int y, int a, int e) { BrushSpan(dc, bp, y, a, e, rop); });
+                 [&](int y, int a, int e) { BrushSpan(dc, bp, y, a, e, rop); }, centre);
 }
 
 void FillPolysSolid(HDC dc, const std::vector<std::vector<QPointF>>& polys, bool winding, std::uint32_t rgb, int rop) {
@@ -2804,7 +2810,10 @@ BOOL PolyPolyline(HDC dc, const POINT* pts, const DWORD* counts, DWORD polylines
 namespace {
 void DrawPolygons(HDC dc, const std::vector<std::vector<QPointF>>& polys) {
     EnsureClip(dc);
-    FillPolysWithBrush(dc, polys, dc->st.fillMode == WINDING);
+    // A polygon's points name pixels, so each pixel's centre is its own
+    // coordinate: the fill lies under the outline the pen draws through the
+    // same points (a small arrow is solid, not a pixel off to the left).
+    FillPolysWithBrush(dc, polys, dc->st.fillMode == WINDING, 0.0);
     const PenPaint& pp = MakePenPaint(dc);
     for (const auto& p : polys) {
         dc->stylePhase = 0;

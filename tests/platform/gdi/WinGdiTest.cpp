@@ -1735,7 +1735,9 @@ TEST(DeviceContext, AClipCutsStyledLinesWithoutShiftingTheirPattern) {
 TEST(DeviceContext, PolygonsWithUprightSidesFillExactlyTheCentresInside) {
     // Rows between the same upright sides repeat, and a side that ends, starts
     // or turns slanted changes the row at once: each pixel is filled exactly
-    // when its centre lies inside (vertices on whole pixels never meet a centre).
+    // when its centre, the point of its own coordinates, lies inside (a centre
+    // on a side counts when the side is a top or left one: the crossings to
+    // its right, counted strictly, come out odd).
     struct Case { const char* name; std::vector<POINT> pts; };
     const Case cases[] = {
         {"staircase", {{2, 1}, {8, 1}, {8, 6}, {14, 6}, {14, 11}, {20, 11}, {20, 19}, {2, 19}}},
@@ -1758,7 +1760,131 @@ TEST(DeviceContext, PolygonsWithUprightSidesFillExactlyTheCentresInside) {
         Polygon(c.dc, k.pts.data(), int(k.pts.size()));
         for (int y = 0; y < 22; ++y)
             for (int x = 0; x < 24; ++x)
-                EXPECT_EQ(c.At(x, y), inside(k.pts, x + 0.5, y + 0.5) ? 0x000000u : 0xFFFFFFu) << k.name << " " << x << "," << y;
+                EXPECT_EQ(c.At(x, y), inside(k.pts, x, y) ? 0x000000u : 0xFFFFFFu) << k.name << " " << x << "," << y;
+    }
+}
+
+namespace {
+
+// Whether Polygon fills pixel (x, y), worked out on whole numbers: a pixel's
+// centre is its own coordinate, and it is inside when the edges crossing its
+// row at or left of it count odd (ALTERNATE) or to a non-zero sum of their
+// directions (WINDING). An edge takes the rows from its upper end up to, not
+// including, its lower one (a top edge in, a bottom edge out), and a centre
+// on a crossing counts it (a left edge in, a right edge out).
+bool PolygonCovers(const std::vector<POINT>& p, int x, int y, bool winding) {
+    int wind = 0, crossings = 0;
+    for (size_t i = 0; i < p.size(); ++i) {
+        POINT a = p[i], b = p[(i + 1) % p.size()];
+        if (a.y == b.y) continue;
+        const int dir = a.y < b.y ? 1 : -1;
+        if (dir < 0) std::swap(a, b);
+        if (y < a.y || y >= b.y) continue;
+        const long long dy = b.y - a.y;
+        if (a.x * dy + (long long)(y - a.y) * (b.x - a.x) <= (long long)x * dy) {
+            wind += dir;
+            ++crossings;
+        }
+    }
+    return winding ? wind != 0 : crossings % 2 == 1;
+}
+
+std::vector<std::string> PolygonPicture(const std::vector<POINT>& p, int w, int h, bool winding) {
+    std::vector<std::string> rows;
+    for (int y = 0; y < h; ++y) {
+        std::string r;
+        for (int x = 0; x < w; ++x) r += PolygonCovers(p, x, y, winding) ? '#' : '.';
+        rows.push_back(r);
+    }
+    return rows;
+}
+
+}  // namespace
+
+TEST(DeviceContext, PolygonFillsThePixelsWhoseCentresItsPointsEncloseByTheTopLeftRule) {
+    // Triangles pointing down, up, left and right of sizes 3 to 9, each with
+    // its points in both turning directions; a self-crossing star; no pen, so
+    // the fill alone shows.
+    struct Case {
+        std::string name;
+        std::vector<POINT> pts;
+        bool winding = false;
+    };
+    std::vector<Case> cases;
+    for (int n = 3; n <= 9; ++n) {
+        const int x = 3, y = 2, h = (n + 1) / 2, m = n / 2;
+        const std::vector<std::pair<const char*, std::vector<POINT>>> shapes = {
+            {"down", {{x, y}, {x + n, y}, {x + m, y + h}}},
+            {"up", {{x, y + h}, {x + m, y}, {x + n, y + h}}},
+            {"left", {{x + h, y}, {x + h, y + n}, {x, y + m}}},
+            {"right", {{x, y}, {x + h, y + m}, {x, y + n}}},
+            {"down, odd apex", {{x, y}, {x + n - 1, y}, {x + (n - 1) / 2, y + (n - 1) / 2}}},
+            {"right, odd apex", {{x, y}, {x + (n - 1) / 2, y + (n - 1) / 2}, {x, y + n - 1}}},
+        };
+        for (const auto& [name, pts] : shapes) {
+            cases.push_back({std::string(name) + " " + std::to_string(n), pts});
+            cases.push_back({std::string(name) + " " + std::to_string(n) + " reversed", {pts.rbegin(), pts.rend()}});
+        }
+    }
+    const std::vector<POINT> star = {{8, 1}, {11, 13}, {2, 5}, {14, 5}, {4, 13}};
+    cases.push_back({"star, alternate", star, false});
+    cases.push_back({"star, winding", star, true});
+    const std::vector<POINT> crossed = {{1, 1}, {13, 1}, {13, 9}, {5, 9}, {5, 5}, {9, 5}, {9, 13}, {1, 13}};
+    cases.push_back({"overlap, alternate", crossed, false});
+    cases.push_back({"overlap, winding", crossed, true});
+    for (const Case& k : cases) {
+        Canvas32 c(16, 16);
+        SelectObject(c.dc, GetStockObject(NULL_PEN));
+        SelectObject(c.dc, GetStockObject(BLACK_BRUSH));
+        SetPolyFillMode(c.dc, k.winding ? WINDING : ALTERNATE);
+        Polygon(c.dc, k.pts.data(), int(k.pts.size()));
+        EXPECT_EQ(c.Picture(0, 0, 16, 16), PolygonPicture(k.pts, 16, 16, k.winding)) << k.name;
+    }
+    // The star's middle is enclosed twice: a hole under ALTERNATE only.
+    EXPECT_FALSE(PolygonCovers(star, 8, 7, false));
+    EXPECT_TRUE(PolygonCovers(star, 8, 7, true));
+}
+
+TEST(DeviceContext, ARectangleAsAPolygonFillsWhatFillRectFills) {
+    const RECT boxes[] = {{2, 3, 9, 7}, {0, 0, 1, 1}, {4, 1, 5, 11}, {1, 5, 11, 6}, {3, 3, 3, 8}};
+    for (const RECT& r : boxes) {
+        Canvas32 poly(12, 12), rect(12, 12);
+        SelectObject(poly.dc, GetStockObject(NULL_PEN));
+        SelectObject(poly.dc, GetStockObject(BLACK_BRUSH));
+        const POINT pts[] = {{r.left, r.top}, {r.right, r.top}, {r.right, r.bottom}, {r.left, r.bottom}};
+        Polygon(poly.dc, pts, 4);
+        FillRect(rect.dc, &r, HBRUSH(GetStockObject(BLACK_BRUSH)));
+        EXPECT_EQ(poly.Picture(0, 0, 12, 12), rect.Picture(0, 0, 12, 12)) << r.left << "," << r.top << "," << r.right << "," << r.bottom;
+    }
+}
+
+TEST(DeviceContext, SmallArrowsInTheirOwnColourAreSolidTriangles) {
+    // The arrows of the splitter's hot spot (five pixels wide) and of a
+    // menu button (seven), drawn as the controls draw them: pen and brush in
+    // one colour. The fill lies under the outline, with no hole and no pixel
+    // beside it.
+    struct Case {
+        const char* name;
+        std::vector<POINT> pts;
+        std::vector<std::string> rows;   // from (4, 4)
+    };
+    const Case cases[] = {
+        {"up", {{4, 7}, {6, 5}, {8, 7}}, Rows({".....", "..#..", ".###.", "#####", "....."})},
+        {"down", {{4, 5}, {6, 7}, {8, 5}}, Rows({".....", "#####", ".###.", "..#..", "....."})},
+        {"left", {{7, 4}, {5, 6}, {7, 8}}, Rows({"...#.", "..##.", ".###.", "..##.", "...#."})},
+        {"right", {{5, 4}, {7, 6}, {5, 8}}, Rows({".#...", ".##..", ".###.", ".##..", ".#..."})},
+        {"menu", {{7, 7}, {4, 4}, {10, 4}}, Rows({"#######", ".#####.", "..###..", "...#...", "......."})},
+    };
+    for (const Case& k : cases) {
+        Canvas32 c(14, 14);
+        HPEN pen = CreatePen(PS_SOLID, 0, 0);
+        SelectObject(c.dc, pen);
+        SelectObject(c.dc, GetStockObject(BLACK_BRUSH));
+        Polygon(c.dc, k.pts.data(), int(k.pts.size()));
+        const int w = int(k.rows[0].size());
+        EXPECT_EQ(c.Picture(4, 4, 4 + w, 9), k.rows) << k.name;
+        SelectObject(c.dc, GetStockObject(BLACK_PEN));
+        DeleteObject(pen);
     }
 }
 
