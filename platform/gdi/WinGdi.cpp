@@ -1055,8 +1055,14 @@ struct FillScratch {
     bool busy = false;
 };
 
+// A pixel is filled when its centre lies inside, a centre on a left or top
+// edge counting as inside and one on a right or bottom edge as outside. The
+// centre of pixel (x, y) is at (x + centre, y + centre): 0.5 for the shapes
+// worked out on pixel corners (wide pens, paths, regions), 0 for Polygon,
+// whose points name pixels.
 template <class SpanFn>
-void FillPolygons(const std::vector<std::vector<QPointF>>& polys, bool winding, int clipTop, int clipBottom, SpanFn&& span) {
+void FillPolygons(const std::vector<std::vector<QPointF>>& polys, bool winding, int clipTop, int clipBottom, SpanFn&& span,
+                  double centre = 0.5) {
     thread_local FillScratch shared;
     FillScratch own;
     // A span callback that fills again gets lists of its own.
@@ -1086,8 +1092,8 @@ void FillPolygons(const std::vector<std::vector<QPointF>>& polys, bool winding, 
     }
     if (edges.empty()) return;
     std::sort(edges.begin(), edges.end(), [](const Edge& a, const Edge& b) { return a.y0 < b.y0; });
-    // Rows whose centre y+0.5 lies in [ymin, ymax).
-    long long yStart = (long long)std::ceil(ymin - 0.5), yEnd = (long long)std::ceil(ymax - 0.5) - 1;
+    // Rows whose centre lies in [ymin, ymax).
+    long long yStart = (long long)std::ceil(ymin - centre), yEnd = (long long)std::ceil(ymax - centre) - 1;
     yStart = std::max<long long>(yStart, clipTop);
     yEnd = std::min<long long>(yEnd, clipBottom);
     std::vector<const Edge*>& active = scratch.active;
@@ -1102,7 +1108,7 @@ void FillPolygons(const std::vector<std::vector<QPointF>>& polys, bool winding, 
     bool spansValid = false;
     size_t next = 0;
     for (long long y = yStart; y <= yEnd; ++y) {
-        double yc = double(y) + 0.5;
+        double yc = double(y) + centre;
         bool changed = false;
         while (next < edges.size() && edges[next].y0 <= yc) {
             active.push_back(&edges[next++]);
@@ -1130,7 +1136,7 @@ void FillPolygons(const std::vector<std::vector<QPointF>>& polys, bool winding, 
                     bool inside = winding ? wind != 0 : (wind & 1);
                     if (!inside) continue;
                     double xl = xs[i].first, xr = xs[i + 1].first;
-                    long long a = (long long)std::ceil(xl - 0.5), e = (long long)std::ceil(xr - 0.5);
+                    long long a = (long long)std::ceil(xl - centre), e = (long long)std::ceil(xr - centre);
                     if (a < e) {
                         a = std::max<long long>(a, -kHuge);
                         e = std::min<long long>(e, kHuge);
@@ -1149,12 +1155,12 @@ QPointF ToTargetF(HDC dc, double lx, double ly) {
     return QPointF(p.x() + dc->origin.x, p.y() + dc->origin.y);
 }
 
-void FillPolysWithBrush(HDC dc, const std::vector<std::vector<QPointF>>& polys, bool winding) {
+void FillPolysWithBrush(HDC dc, const std::vector<std::vector<QPointF>>& polys, bool winding, double centre = 0.5) {
     BrushPaint bp = MakeBrushPaint(dc, dc->st.brush);
     if (bp.kind == BrushPaint::None) return;
     const int rop = dc->st.rop2;
     FillPolygons(polys, winding, dc->clipBounds.top(), dc->clipBounds.bottom(),
-                 [&](int y, int a, int e) { BrushSpan(dc, bp, y, a, e, rop); });
+                 [&](int y, int a, int e) { BrushSpan(dc, bp, y, a, e, rop); }, centre);
 }
 
 void FillPolysSolid(HDC dc, const std::vector<std::vector<QPointF>>& polys, bool winding, std::uint32_t rgb, int rop) {
@@ -1658,6 +1664,120 @@ struct NoFilter {
     bool operator()(int, int, bool) const { return true; }
 };
 
+// The brush alone, inside a shape's thin ring (its outline drawn apart).
+struct InsideOnly {
+    explicit operator bool() const { return true; }
+    bool operator()(int, int, bool isPen) const { return !isPen; }
+};
+
+// The pixels of a thin outline (an ellipse's or a rounded box's ring, as
+// DrawShapeRows inks it) in their order along the curve: counter-clockwise on
+// the screen, from the right end of the middle row. In each quarter about the
+// centre the ring is a staircase, so the order there is row by row, and along
+// the row towards the next quarter. Empty for a shape too large to list.
+std::vector<QPoint> RingInOrder(const Shape& s) {
+    std::vector<QPoint> out;
+    if (!(std::fabs(s.l) <= kHuge && std::fabs(s.r) <= kHuge && std::fabs(s.t) <= kHuge && std::fabs(s.b) <= kHuge))
+        return out;
+    const int top = s.top(), bottom = s.bottom();
+    if (bottom < top || bottom - top > 65536 || s.r - s.l > 65536) return out;
+    struct Row {
+        bool in = false;
+        int a = 0, e = 0;
+    };
+    std::vector<Row> spans(size_t(bottom - top) + 3);   // rows top - 1 .. bottom + 1
+    for (int y = top - 1; y <= bottom + 1; ++y) {
+        Row& r = spans[size_t(y - top + 1)];
+        r.in = s.span(y, r.a, r.e);
+    }
+    // Each row's ring: [a, e) less [ia, ie), the pixels with all four
+    // neighbours in the shape.
+    struct Ring {
+        int a = 0, e = 0, ia = 0, ie = 0;
+    };
+    std::vector<Ring> rings(size_t(bottom - top) + 1);
+    for (int y = top; y <= bottom; ++y) {
+        const Row &up = spans[size_t(y - top)], &here = spans[size_t(y - top + 1)], &dn = spans[size_t(y - top + 2)];
+        Ring& g = rings[size_t(y - top)];
+        if (!here.in) continue;
+        g.a = here.a;
+        g.e = here.e;
+        if (up.in && dn.in) {
+            g.ia = std::max({here.a + 1, up.a, dn.a});
+            g.ie = std::min({here.e - 1, up.e, dn.e});
+        }
+    }
+    // Twice the centre, so that a pixel's side of it is worked out on whole
+    // numbers: the pixel centre x + 0.5 against (l + r) / 2.
+    const double cx2 = s.l + s.r, cy2 = s.t + s.b;
+    auto quarter = [&](int x, int y) {
+        const double u = 2 * x + 1 - cx2, v = cy2 - (2 * y + 1);
+        if (u > 0 && v >= 0) return 0;
+        if (u <= 0 && v > 0) return 1;
+        if (u < 0 && v <= 0) return 2;
+        if (u >= 0 && v < 0) return 3;
+        return 0;   // the centre itself
+    };
+    // A row's ring is one run, or a run at each end around its inside.
+    auto take = [&](int q, int y, bool leftward) {
+        const Ring& g = rings[size_t(y - top)];
+        if (g.a >= g.e) return;
+        const bool split = g.ia < g.ie;
+        const int runs[2][2] = {{g.a, split ? std::min(g.ia, g.e) : g.e}, {split ? std::max(g.ie, g.a) : g.e, g.e}};
+        for (int i = 0; i < 2; ++i) {
+            const auto& run = runs[leftward ? 1 - i : i];
+            if (leftward) {
+                for (int x = run[1] - 1; x >= run[0]; --x)
+                    if (quarter(x, y) == q) out.emplace_back(x, y);
+            } else {
+                for (int x = run[0]; x < run[1]; ++x)
+                    if (quarter(x, y) == q) out.emplace_back(x, y);
+            }
+        }
+    };
+    for (int y = bottom; y >= top; --y) take(0, y, true);    // up the right side
+    for (int y = top; y <= bottom; ++y) take(1, y, true);    // down the left side from the top
+    for (int y = top; y <= bottom; ++y) take(2, y, false);   // on down the left side
+    for (int y = bottom; y >= top; --y) take(3, y, false);   // up the right side from the bottom
+    return out;
+}
+
+// A thin styled outline, pixel by pixel along the curve: the pattern's dashes
+// in the pen colour, its gaps in the background colour when it is opaque.
+// Index k of `pts` is the k-th pixel of the pattern, from its start.
+template <class Pixels>
+void StyledRun(HDC dc, const PenPaint& pp, size_t count, Pixels&& pixel) {
+    int total = 0;
+    for (int v : pp.dashes) total += v;
+    if (total <= 0) return;
+    const std::uint32_t bk = RgbOf(dc->st.bkColor);
+    const bool opaqueGaps = dc->st.bkMode == OPAQUE;
+    const int rop = dc->st.rop2;
+    int seg = 0, left = pp.dashes[0];
+    while (left == 0) left = pp.dashes[size_t(++seg)];
+    for (size_t k = 0; k < count; ++k) {
+        const QPoint p = pixel(k);
+        const bool on = seg % 2 == 0;
+        if (on || opaqueGaps) SolidSpan(dc, p.y(), p.x(), p.x() + 1, on ? pp.rgb : bk, rop);
+        if (--left == 0) {
+            do { if (++seg == int(pp.dashes.size())) seg = 0; } while (pp.dashes[size_t(seg)] == 0);
+            left = pp.dashes[size_t(seg)];
+        }
+    }
+    dc->stylePhase = int(count % size_t(total));
+}
+
+// A 1-pixel pen drawing its style along curves: a cosmetic styled pen, or a
+// geometric one of width 1 turned into its thin dashes. Null for a solid pen
+// or a wide one.
+const PenPaint* ThinStyled(HDC dc, const PenPaint& pp, PenPaint& geometric) {
+    if (pp.none) return nullptr;
+    if (!pp.wide) return pp.dashes.empty() ? nullptr : &pp;
+    if (pp.width > 1 || (pp.full & PS_TYPE_MASK) != PS_GEOMETRIC) return nullptr;
+    geometric = ThinGeometric(dc, pp);
+    return geometric.dashes.empty() ? nullptr : &geometric;
+}
+
 // A rectangle [l, r) x [t, b) as DrawShapeRows draws it, without its shape
 // arithmetic per row: with a 1-pixel pen, the top and bottom rows and the
 // side columns in the pen and the inside in the brush; without a pen, the
@@ -1754,19 +1874,31 @@ void DrawBoxShape(HDC dc, Shape::Kind kind, int l, int t, int r, int b, int cw, 
         else DrawShapeRows(dc, f, nullptr, false, pp, bp, NoFilter{});
         return;
     }
-    if (!pp.wide && !pp.dashes.empty() && kind == Shape::Rect) {
+    PenPaint geometric;
+    const PenPaint* styled = ThinStyled(dc, pp, geometric);
+    if (styled && s.kind == Shape::Rect) {
         // Styled outline as a closed run of lines (each pixel once), fill inside.
         Shape inner = s.inset(1, 1, 1, 1);
         PenPaint none;
         DrawShapeRows(dc, inner, nullptr, false, none, bp, NoFilter{});
         int L = int(s.l), T = int(s.t), R = int(s.r) - 1, B = int(s.b) - 1;
-        if (R <= L || B <= T) { SolidSpan(dc, T, L, R + 1, pp.rgb, dc->st.rop2); return; }
+        if (R <= L || B <= T) { SolidSpan(dc, T, L, R + 1, styled->rgb, dc->st.rop2); return; }
         dc->stylePhase = 0;
-        CosmeticLine(dc, pp, L, T, R, T);
-        CosmeticLine(dc, pp, R, T, R, B);
-        CosmeticLine(dc, pp, R, B, L, B);
-        CosmeticLine(dc, pp, L, B, L, T);
+        CosmeticLine(dc, *styled, L, T, R, T);
+        CosmeticLine(dc, *styled, R, T, R, B);
+        CosmeticLine(dc, *styled, R, B, L, B);
+        CosmeticLine(dc, *styled, L, B, L, T);
         return;
+    }
+    if (styled) {
+        // An ellipse or rounded box: the fill inside the ring, then the ring
+        // pixel by pixel along the curve, so the dots run round it.
+        const std::vector<QPoint> ring = RingInOrder(s);
+        if (!ring.empty()) {
+            if (bp.kind != BrushPaint::None) DrawShapeRows(dc, s, nullptr, true, *styled, bp, InsideOnly{});
+            StyledRun(dc, *styled, ring.size(), [&](size_t k) { return ring[k]; });
+            return;
+        }
     }
     if (!pp.wide) {
         if (PlainRect(s)) DrawRectRows(dc, int(s.l), int(s.t), int(s.r), int(s.b), pp, bp);
@@ -1853,6 +1985,9 @@ void DrawArcShape(HDC dc, ArcKind kind, int l, int t, int r, int b, int xs, int 
     if (startPt) *startPt = a0;
     if (endPt) *endPt = a1;
     const PenPaint& pp = MakePenPaint(dc);
+    PenPaint geometric;
+    const PenPaint* styled = ThinStyled(dc, pp, geometric);
+    const bool thin = !pp.wide || styled;
     BrushPaint bp = kind == ArcKind::Arc ? BrushPaint{} : MakeBrushPaint(dc, dc->st.brush);
     const double cx = ar.cx, cy = ar.cy;
     // Chord: keep the side of the chord line that holds the arc's middle.
@@ -1876,7 +2011,7 @@ void DrawArcShape(HDC dc, ArcKind kind, int l, int t, int r, int b, int xs, int 
             linePixels.insert((y << 32) ^ (x & 0xFFFFFFFF));
         }
     };
-    if (!pp.none && !pp.wide) {
+    if (!pp.none && thin) {
         if (kind == ArcKind::Pie) {
             addLine(RoundLL(cx - 0.5), RoundLL(cy - 0.5), RoundLL(a0.x() - 0.5), RoundLL(a0.y() - 0.5));
             addLine(RoundLL(a1.x() - 0.5), RoundLL(a1.y() - 0.5), RoundLL(cx - 0.5), RoundLL(cy - 0.5));
@@ -1892,7 +2027,7 @@ void DrawArcShape(HDC dc, ArcKind kind, int l, int t, int r, int b, int xs, int 
         if (kind == ArcKind::Chord) { double v = side(px, py); return ar.sweep >= 2 * M_PI - 1e-9 || (v * midSide > 0); }
         return false;
     };
-    if (!pp.wide) {
+    if (thin) {
         if (kind != ArcKind::Arc && bp.kind != BrushPaint::None) {
             // With a pen the fill stops inside the outline ring (each pixel once).
             PenPaint ringOnly = pp;
@@ -1903,11 +2038,41 @@ void DrawArcShape(HDC dc, ArcKind kind, int l, int t, int r, int b, int xs, int 
             DrawShapeRows(dc, inner, nullptr, !pp.none, ringOnly, bp, F{filter});
         }
         if (pp.none) return;
-        BrushPaint noBrush;
         auto onArc = [&](int x, int y, bool) { return ar.contains(x + 0.5, y + 0.5); };
+        // A styled pen: the arc is one run of the ellipse's ring, walked in
+        // the drawing direction from its start, and the pattern goes on along
+        // the straight sides.
+        const std::vector<QPoint> ring = styled ? RingInOrder(s) : std::vector<QPoint>{};
+        if (!ring.empty()) {
+            const size_t n = ring.size();
+            auto on = [&](size_t i) { return onArc(ring[i].x(), ring[i].y(), true); };
+            size_t first = n, len = 0;
+            for (size_t i = 0; i < n && first == n; ++i)
+                if (on(i) && !on((i + n - 1) % n)) first = i;
+            if (first != n) {
+                while (len < n && on((first + len) % n)) ++len;
+            } else if (on(0)) {
+                // The whole ring: from the pixel nearest the start.
+                double best = 1e300;
+                for (size_t i = 0; i < n; ++i) {
+                    const double d = NormAngle(std::atan2(-(ring[i].y() + 0.5 - cy), ring[i].x() + 0.5 - cx) - ar.start);
+                    if (d < best) { best = d; first = i; }
+                }
+                len = n;
+            }
+            StyledRun(dc, *styled, len, [&](size_t k) { return ring[(ccw ? first + k : first + len - 1 - k) % n]; });
+            if (kind == ArcKind::Pie) {
+                CosmeticLine(dc, *styled, RoundLL(a1.x() - 0.5), RoundLL(a1.y() - 0.5), RoundLL(cx - 0.5), RoundLL(cy - 0.5));
+                CosmeticLine(dc, *styled, RoundLL(cx - 0.5), RoundLL(cy - 0.5), RoundLL(a0.x() - 0.5), RoundLL(a0.y() - 0.5));
+            } else if (kind == ArcKind::Chord) {
+                CosmeticLine(dc, *styled, RoundLL(a1.x() - 0.5), RoundLL(a1.y() - 0.5), RoundLL(a0.x() - 0.5), RoundLL(a0.y() - 0.5));
+            }
+            return;
+        }
+        BrushPaint noBrush;
         struct G { decltype(onArc)& f; explicit operator bool() const { return true; } bool operator()(int x, int y, bool p) const { return f(x, y, p); } };
-        DrawShapeRows(dc, s, nullptr, true, pp, noBrush, G{onArc});
-        PenPaint solid = pp;
+        DrawShapeRows(dc, s, nullptr, true, styled ? *styled : pp, noBrush, G{onArc});
+        PenPaint solid = styled ? *styled : pp;
         solid.dashes.clear();
         if (kind == ArcKind::Pie) {
             CosmeticLine(dc, solid, RoundLL(cx - 0.5), RoundLL(cy - 0.5), RoundLL(a0.x() - 0.5), RoundLL(a0.y() - 0.5));
@@ -2804,7 +2969,10 @@ BOOL PolyPolyline(HDC dc, const POINT* pts, const DWORD* counts, DWORD polylines
 namespace {
 void DrawPolygons(HDC dc, const std::vector<std::vector<QPointF>>& polys) {
     EnsureClip(dc);
-    FillPolysWithBrush(dc, polys, dc->st.fillMode == WINDING);
+    // A polygon's points name pixels, so each pixel's centre is its own
+    // coordinate: the fill lies under the outline the pen draws through the
+    // same points (a small arrow is solid, not a pixel off to the left).
+    FillPolysWithBrush(dc, polys, dc->st.fillMode == WINDING, 0.0);
     const PenPaint& pp = MakePenPaint(dc);
     for (const auto& p : polys) {
         dc->stylePhase = 0;

@@ -354,7 +354,7 @@ TEST(KwGradient, EveryShapeKeepsItsPixelsOverATableOfSizes) {
     const Colours colours[] = {{clBlack, clRed, 1}, {KwRGB(10, 200, 30), KwRGB(250, 20, 140), 1},
                                {KwRGB(10, 200, 30), KwRGB(250, 20, 140), 3}, {clBtnFace, clHighlight, 8}};
     const std::pair<TGradientDirection, std::uint64_t> expected[] = {
-        {gdDiagonalUp, 2161950121953239341ull},     {gdDiagonalDown, 933713946190151396ull},
+        {gdDiagonalUp, 16117229239142789179ull},    {gdDiagonalDown, 17467146538901136987ull},
         {gdHorizontalEnd, 8480984587875442668ull},  {gdHorizontalCenter, 13647653298476311125ull},
         {gdHorizontalBox, 2302698566971440748ull},  {gdVerticalEnd, 3186555576544525273ull},
         {gdVerticalCenter, 10596578274748730240ull}, {gdVerticalBox, 14615704358440631728ull},

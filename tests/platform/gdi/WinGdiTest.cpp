@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 
@@ -1735,7 +1736,9 @@ TEST(DeviceContext, AClipCutsStyledLinesWithoutShiftingTheirPattern) {
 TEST(DeviceContext, PolygonsWithUprightSidesFillExactlyTheCentresInside) {
     // Rows between the same upright sides repeat, and a side that ends, starts
     // or turns slanted changes the row at once: each pixel is filled exactly
-    // when its centre lies inside (vertices on whole pixels never meet a centre).
+    // when its centre, the point of its own coordinates, lies inside (a centre
+    // on a side counts when the side is a top or left one: the crossings to
+    // its right, counted strictly, come out odd).
     struct Case { const char* name; std::vector<POINT> pts; };
     const Case cases[] = {
         {"staircase", {{2, 1}, {8, 1}, {8, 6}, {14, 6}, {14, 11}, {20, 11}, {20, 19}, {2, 19}}},
@@ -1758,7 +1761,297 @@ TEST(DeviceContext, PolygonsWithUprightSidesFillExactlyTheCentresInside) {
         Polygon(c.dc, k.pts.data(), int(k.pts.size()));
         for (int y = 0; y < 22; ++y)
             for (int x = 0; x < 24; ++x)
-                EXPECT_EQ(c.At(x, y), inside(k.pts, x + 0.5, y + 0.5) ? 0x000000u : 0xFFFFFFu) << k.name << " " << x << "," << y;
+                EXPECT_EQ(c.At(x, y), inside(k.pts, x, y) ? 0x000000u : 0xFFFFFFu) << k.name << " " << x << "," << y;
+    }
+}
+
+namespace {
+
+// Whether Polygon fills pixel (x, y), worked out on whole numbers: a pixel's
+// centre is its own coordinate, and it is inside when the edges crossing its
+// row at or left of it count odd (ALTERNATE) or to a non-zero sum of their
+// directions (WINDING). An edge takes the rows from its upper end up to, not
+// including, its lower one (a top edge in, a bottom edge out), and a centre
+// on a crossing counts it (a left edge in, a right edge out).
+bool PolygonCovers(const std::vector<POINT>& p, int x, int y, bool winding) {
+    int wind = 0, crossings = 0;
+    for (size_t i = 0; i < p.size(); ++i) {
+        POINT a = p[i], b = p[(i + 1) % p.size()];
+        if (a.y == b.y) continue;
+        const int dir = a.y < b.y ? 1 : -1;
+        if (dir < 0) std::swap(a, b);
+        if (y < a.y || y >= b.y) continue;
+        const long long dy = b.y - a.y;
+        if (a.x * dy + (long long)(y - a.y) * (b.x - a.x) <= (long long)x * dy) {
+            wind += dir;
+            ++crossings;
+        }
+    }
+    return winding ? wind != 0 : crossings % 2 == 1;
+}
+
+std::vector<std::string> PolygonPicture(const std::vector<POINT>& p, int w, int h, bool winding) {
+    std::vector<std::string> rows;
+    for (int y = 0; y < h; ++y) {
+        std::string r;
+        for (int x = 0; x < w; ++x) r += PolygonCovers(p, x, y, winding) ? '#' : '.';
+        rows.push_back(r);
+    }
+    return rows;
+}
+
+}  // namespace
+
+TEST(DeviceContext, PolygonFillsThePixelsWhoseCentresItsPointsEncloseByTheTopLeftRule) {
+    // Triangles pointing down, up, left and right of sizes 3 to 9, each with
+    // its points in both turning directions; a self-crossing star; no pen, so
+    // the fill alone shows.
+    struct Case {
+        std::string name;
+        std::vector<POINT> pts;
+        bool winding = false;
+    };
+    std::vector<Case> cases;
+    for (int n = 3; n <= 9; ++n) {
+        const int x = 3, y = 2, h = (n + 1) / 2, m = n / 2;
+        const std::vector<std::pair<const char*, std::vector<POINT>>> shapes = {
+            {"down", {{x, y}, {x + n, y}, {x + m, y + h}}},
+            {"up", {{x, y + h}, {x + m, y}, {x + n, y + h}}},
+            {"left", {{x + h, y}, {x + h, y + n}, {x, y + m}}},
+            {"right", {{x, y}, {x + h, y + m}, {x, y + n}}},
+            {"down, odd apex", {{x, y}, {x + n - 1, y}, {x + (n - 1) / 2, y + (n - 1) / 2}}},
+            {"right, odd apex", {{x, y}, {x + (n - 1) / 2, y + (n - 1) / 2}, {x, y + n - 1}}},
+        };
+        for (const auto& [name, pts] : shapes) {
+            cases.push_back({std::string(name) + " " + std::to_string(n), pts});
+            cases.push_back({std::string(name) + " " + std::to_string(n) + " reversed", {pts.rbegin(), pts.rend()}});
+        }
+    }
+    const std::vector<POINT> star = {{8, 1}, {11, 13}, {2, 5}, {14, 5}, {4, 13}};
+    cases.push_back({"star, alternate", star, false});
+    cases.push_back({"star, winding", star, true});
+    const std::vector<POINT> crossed = {{1, 1}, {13, 1}, {13, 9}, {5, 9}, {5, 5}, {9, 5}, {9, 13}, {1, 13}};
+    cases.push_back({"overlap, alternate", crossed, false});
+    cases.push_back({"overlap, winding", crossed, true});
+    for (const Case& k : cases) {
+        Canvas32 c(16, 16);
+        SelectObject(c.dc, GetStockObject(NULL_PEN));
+        SelectObject(c.dc, GetStockObject(BLACK_BRUSH));
+        SetPolyFillMode(c.dc, k.winding ? WINDING : ALTERNATE);
+        Polygon(c.dc, k.pts.data(), int(k.pts.size()));
+        EXPECT_EQ(c.Picture(0, 0, 16, 16), PolygonPicture(k.pts, 16, 16, k.winding)) << k.name;
+    }
+    // The star's middle is enclosed twice: a hole under ALTERNATE only.
+    EXPECT_FALSE(PolygonCovers(star, 8, 7, false));
+    EXPECT_TRUE(PolygonCovers(star, 8, 7, true));
+}
+
+TEST(DeviceContext, ARectangleAsAPolygonFillsWhatFillRectFills) {
+    const RECT boxes[] = {{2, 3, 9, 7}, {0, 0, 1, 1}, {4, 1, 5, 11}, {1, 5, 11, 6}, {3, 3, 3, 8}};
+    for (const RECT& r : boxes) {
+        Canvas32 poly(12, 12), rect(12, 12);
+        SelectObject(poly.dc, GetStockObject(NULL_PEN));
+        SelectObject(poly.dc, GetStockObject(BLACK_BRUSH));
+        const POINT pts[] = {{r.left, r.top}, {r.right, r.top}, {r.right, r.bottom}, {r.left, r.bottom}};
+        Polygon(poly.dc, pts, 4);
+        FillRect(rect.dc, &r, HBRUSH(GetStockObject(BLACK_BRUSH)));
+        EXPECT_EQ(poly.Picture(0, 0, 12, 12), rect.Picture(0, 0, 12, 12)) << r.left << "," << r.top << "," << r.right << "," << r.bottom;
+    }
+}
+
+TEST(DeviceContext, SmallArrowsInTheirOwnColourAreSolidTriangles) {
+    // The arrows of the splitter's hot spot (five pixels wide) and of a
+    // menu button (seven), drawn as the controls draw them: pen and brush in
+    // one colour. The fill lies under the outline, with no hole and no pixel
+    // beside it.
+    struct Case {
+        const char* name;
+        std::vector<POINT> pts;
+        std::vector<std::string> rows;   // from (4, 4)
+    };
+    const Case cases[] = {
+        {"up", {{4, 7}, {6, 5}, {8, 7}}, Rows({".....", "..#..", ".###.", "#####", "....."})},
+        {"down", {{4, 5}, {6, 7}, {8, 5}}, Rows({".....", "#####", ".###.", "..#..", "....."})},
+        {"left", {{7, 4}, {5, 6}, {7, 8}}, Rows({"...#.", "..##.", ".###.", "..##.", "...#."})},
+        {"right", {{5, 4}, {7, 6}, {5, 8}}, Rows({".#...", ".##..", ".###.", ".##..", ".#..."})},
+        {"menu", {{7, 7}, {4, 4}, {10, 4}}, Rows({"#######", ".#####.", "..###..", "...#...", "......."})},
+    };
+    for (const Case& k : cases) {
+        Canvas32 c(14, 14);
+        HPEN pen = CreatePen(PS_SOLID, 0, 0);
+        SelectObject(c.dc, pen);
+        SelectObject(c.dc, GetStockObject(BLACK_BRUSH));
+        Polygon(c.dc, k.pts.data(), int(k.pts.size()));
+        const int w = int(k.rows[0].size());
+        EXPECT_EQ(c.Picture(4, 4, 4 + w, 9), k.rows) << k.name;
+        SelectObject(c.dc, GetStockObject(BLACK_PEN));
+        DeleteObject(pen);
+    }
+}
+
+namespace {
+
+// The pattern of a thin styled pen: dash and gap lengths in pixels.
+std::vector<int> PatternOf(int style) {
+    switch (style) {
+    case PS_DOT: return {3, 3};
+    case PS_DASH: return {18, 6};
+    case PS_DASHDOT: return {9, 6, 3, 6};
+    case PS_DASHDOTDOT: return {9, 3, 3, 3, 3, 3};
+    default: return {1, 1};   // PS_ALTERNATE
+    }
+}
+
+const char* StyleName(int style) {
+    switch (style) {
+    case PS_DOT: return "dot";
+    case PS_DASH: return "dash";
+    case PS_DASHDOT: return "dash dot";
+    case PS_DASHDOTDOT: return "dash dot dot";
+    default: return "alternate";
+    }
+}
+
+HPEN ThinPen(int style, COLORREF color = 0) {
+    if (style == PS_ALTERNATE) {
+        LOGBRUSH lb{BS_SOLID, color, 0};
+        return ExtCreatePen(PS_COSMETIC | PS_ALTERNATE, 1, &lb, 0, nullptr);
+    }
+    return CreatePen(style, 0, color);
+}
+
+// The pixels a curve inks, counter-clockwise about (cx2 / 2, cy2 / 2) from the
+// angle `from` (radians, y upwards): the order a walk along the curve meets them.
+std::vector<std::pair<int, int>> AlongTheCurve(const Canvas32& c, int w, int h, double cx2, double cy2, double from) {
+    std::vector<std::pair<double, std::pair<int, int>>> at;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (c.At(x, y) == 0) {
+                double a = std::atan2(cy2 - (2 * y + 1), 2 * x + 1 - cx2) - from;
+                while (a < 0) a += 2 * M_PI;
+                while (a >= 2 * M_PI) a -= 2 * M_PI;
+                at.push_back({a, {x, y}});
+            }
+    std::sort(at.begin(), at.end());
+    std::vector<std::pair<int, int>> out;
+    for (const auto& p : at) out.push_back(p.second);
+    return out;
+}
+
+// The runs of inked and left pixels along `order`: lengths, alternately
+// inked and left, starting with the first pixel's kind.
+std::vector<int> Runs(const Canvas32& c, const std::vector<std::pair<int, int>>& order, bool* firstInked) {
+    std::vector<int> runs;
+    bool last = false;
+    for (size_t i = 0; i < order.size(); ++i) {
+        const bool inked = c.At(order[i].first, order[i].second) == 0;
+        if (i == 0) *firstInked = inked;
+        if (i == 0 || inked != last) runs.push_back(0);
+        ++runs.back();
+        last = inked;
+    }
+    return runs;
+}
+
+}  // namespace
+
+TEST(DeviceContext, ThinStyledPensKeepTheirPatternAlongCurves) {
+    // Each curve drawn solid, then with a thin styled pen: the styled one inks
+    // a part of the solid one's pixels, and walking along the curve its dashes
+    // and gaps come in the pattern's lengths and order, from the start of the
+    // walk on, without starting again at a row or a quarter.
+    struct Shape {
+        const char* name;
+        std::function<void(HDC)> draw;
+        double cx2, cy2, from;   // twice the centre; where the walk starts
+        bool whole;              // a closed curve: its last run meets its first
+    };
+    const Shape shapes[] = {
+        {"ellipse", [](HDC dc) { Ellipse(dc, 4, 4, 76, 50); }, 80, 54, 0, true},
+        {"circle", [](HDC dc) { Ellipse(dc, 10, 3, 61, 54); }, 71, 57, 0, true},
+        {"rounded box", [](HDC dc) { RoundRect(dc, 4, 4, 76, 50, 30, 24); }, 80, 54, 0, true},
+        {"upper half arc", [](HDC dc) { Arc(dc, 4, 4, 76, 50, 76, 27, 4, 27); }, 80, 54, 0, false},
+        {"long arc", [](HDC dc) { Arc(dc, 4, 4, 76, 50, 76, 50, 0, 50); }, 80, 54, std::atan2(-23.0, 36.0) - 0.02, false},
+    };
+    for (const Shape& s : shapes)
+        for (int style : {PS_DOT, PS_DASH, PS_DASHDOT, PS_DASHDOTDOT, PS_ALTERNATE}) {
+            const std::string name = std::string(s.name) + ", " + StyleName(style);
+            Canvas32 solid(80, 56), styled(80, 56);
+            for (Canvas32* c : {&solid, &styled}) SelectObject(c->dc, GetStockObject(NULL_BRUSH));
+            s.draw(solid.dc);
+            HPEN pen = ThinPen(style);
+            SelectObject(styled.dc, pen);
+            SetBkMode(styled.dc, TRANSPARENT);
+            s.draw(styled.dc);
+            SelectObject(styled.dc, GetStockObject(BLACK_PEN));
+            DeleteObject(pen);
+            const auto order = AlongTheCurve(solid, 80, 56, s.cx2, s.cy2, s.from);
+            ASSERT_GT(order.size(), 30u) << name;
+            int inked = 0;
+            for (int y = 0; y < 56; ++y)
+                for (int x = 0; x < 80; ++x)
+                    if (styled.At(x, y) == 0) {
+                        ++inked;
+                        EXPECT_EQ(solid.At(x, y), 0u) << name << ": " << x << "," << y << " is off the curve";
+                    }
+            const std::vector<int> pattern = PatternOf(style);
+            const size_t kinds = pattern.size();
+            int period = 0, dashes = 0;
+            for (size_t j = 0; j < kinds; ++j) {
+                period += pattern[j];
+                if (j % 2 == 0) dashes += pattern[j];
+            }
+            // About the pattern's share of the curve is inked.
+            EXPECT_NEAR(double(inked) / double(order.size()), double(dashes) / period, 0.1) << name;
+            bool firstInked = false;
+            const std::vector<int> runs = Runs(styled, order, &firstInked);
+            // An open arc starts with a whole dash; a closed curve's walk may
+            // start anywhere in its pattern, and its last run is cut.
+            if (!s.whole) {
+                EXPECT_TRUE(firstInked) << name;
+                EXPECT_EQ(runs.front(), pattern[0]) << name;
+            }
+            // The runs between the first and the last follow the pattern in
+            // order, from one of its entries on.
+            ASSERT_GT(runs.size(), 4u) << name;
+            bool follows = false;
+            for (size_t j = firstInked ? 1 : 0; j < kinds && !follows; j += 2) {
+                follows = true;
+                for (size_t r = 1; r + 1 < runs.size(); ++r) follows = follows && runs[r] == pattern[(j + r - 1) % kinds];
+            }
+            std::string seen;
+            for (int r : runs) seen += std::to_string(r) + " ";
+            EXPECT_TRUE(follows) << name << ": runs " << seen;
+        }
+}
+
+TEST(DeviceContext, ThinStyledPensRunOnAcrossTheSidesOfPiesAndChords) {
+    // The pattern goes on from the arc along the straight sides: they are
+    // dotted too, and an opaque background fills the gaps in its colour.
+    for (int style : {PS_DOT, PS_DASHDOT}) {
+        for (bool pie : {true, false}) {
+            Canvas32 c(64, 64);
+            HPEN pen = ThinPen(style);
+            SelectObject(c.dc, pen);
+            SelectObject(c.dc, GetStockObject(NULL_BRUSH));
+            SetBkColor(c.dc, 0x0000FF);
+            SetBkMode(c.dc, OPAQUE);
+            if (pie) Pie(c.dc, 2, 2, 62, 62, 62, 32, 32, 62);   // three quarters: the right and bottom radii
+            else Chord(c.dc, 2, 2, 62, 62, 62, 32, 32, 62);
+            const std::string name = std::string(pie ? "pie, " : "chord, ") + StyleName(style);
+            // The lower right quarter holds only the straight sides: the
+            // pie's right radius, the chord's slant.
+            int ink = 0, gap = 0;
+            for (int y = pie ? 30 : 36; y <= (pie ? 34 : 58); ++y)
+                for (int x = 36; x <= 58; ++x) {
+                    ink += c.At(x, y) == 0;
+                    gap += c.At(x, y) == 0x0000FF;
+                }
+            EXPECT_GT(ink, 4) << name;
+            EXPECT_GT(gap, 4) << name;
+            SelectObject(c.dc, GetStockObject(BLACK_PEN));
+            DeleteObject(pen);
+        }
     }
 }
 
