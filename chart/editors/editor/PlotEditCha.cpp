@@ -407,9 +407,11 @@ void TChartEditForm::FormShow(TObject*) {
     if (groups) FillGroups();
     else CBNames->SetLeft(LBSeries->Left());
     // 9. The element to open on.
+    // In the tree layout the tree keeps the focus it took when it was built:
+    // the user walks the chart's parts with the arrow keys from the start.
     auto selectFirst = [this] {
         if (LBSeries->Items()->Count() > 0) {
-            if (LBSeries->CanFocus()) LBSeries->SetFocus();
+            if (!FTreeBuilt && LBSeries->CanFocus()) LBSeries->SetFocus();
             LBSeries->SetItemIndex(0);
             if (LBSeries->MultiSelect()) LBSeries->SetSelected(0, true);
         }
