@@ -549,6 +549,32 @@ void TChartEditForm::SubPageChange(TObject* Sender) {
     if (index == cet3D && form && PlotEditorPageHooks().Recheck3D) PlotEditorPageHooks().Recheck3D(form);
 }
 
+void TChartEditForm::OpenChartPage(TTabSheet* Tab, TObject* Element) {
+    auto* axis = dynamic_cast<TChartAxis*>(Element);
+    auto* title = dynamic_cast<TChartTitle*>(Element);
+    if (axis) EditedAxis = axis;
+    if (title) EditedTitle = title;
+    MainPage->SetActivePage(TabChart);
+    SubPage->SetActivePage(Tab);
+    MainPageChange(MainPage);
+    SubPageChange(SubPage);
+    if (!FChart) return;
+    // The positions are those of the axis page's list and of the tree.
+    if (TCustomForm* page = FSubForms[cetAxis]; axis && page && PlotEditorPageHooks().AxisPart) {
+        const TChartAxis* standard[] = {FChart->LeftAxis(),   FChart->RightAxis(), FChart->TopAxis(),
+                                        FChart->BottomAxis(), FChart->DepthAxis(), FChart->DepthTopAxis()};
+        const auto* at = std::find(std::begin(standard), std::end(standard), axis);
+        const int position =
+            at != std::end(standard) ? static_cast<int>(at - std::begin(standard)) : FChart->Axes()->IndexOf(axis);
+        PlotEditorPageHooks().AxisPart(page, axis, position);
+    }
+    if (TCustomForm* page = FSubForms[cetTitles]; title && page && PlotEditorPageHooks().TitlePart) {
+        const TChartTitle* titles[] = {FChart->Title(), FChart->SubTitle(), FChart->Foot(), FChart->SubFoot()};
+        const auto* at = std::find(std::begin(titles), std::end(titles), title);
+        if (at != std::end(titles)) PlotEditorPageHooks().TitlePart(page, title, static_cast<int>(at - std::begin(titles)));
+    }
+}
+
 void TChartEditForm::AxisNotifyCustom(TObject*) {
     if (FSeriesPage) FSeriesPage->FillAxes();
 }
