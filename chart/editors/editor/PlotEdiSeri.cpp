@@ -325,7 +325,8 @@ void TFormPlotSeries::RebuildTabs(const AnsiString& ActiveCaption) {
     ImageSeries->SetVisible(true);
     ImageSeries->Invalidate();
     SHColor->SetVisible(series->HasSeriesColor && !series->ColorEachPoint());
-    AnsiString gallery = GetGallerySeriesName(series);
+    // The header is one line: a gallery name written on two lines reads on one.
+    AnsiString gallery = StringReplace(GetGallerySeriesName(series), AnsiString(PlotLineSeparator), " ", {rfReplaceAll});
     const int amp = gallery.Pos("&");
     if (amp > 0) gallery.Insert("&", amp);
     LabelSeriesClass->SetCaption(gallery + ": " + SeriesText(series));

@@ -240,27 +240,20 @@ void TChartEditorPanel::SelectUnderMouse() {
     TChartClickedPart part;
     FChart->CalcClickedPart(FChart->GetCursorPos(), part);
     TChartEditForm* e = FEditor;
-    auto openSub = [e](TTabSheet* tab) {
-        e->MainPage->SetActivePage(e->TabChart);
-        e->SubPage->SetActivePage(tab);
-        e->MainPageChange(e->MainPage);
-    };
     switch (part.Part) {
-    case cpLegend: openSub(e->TabLegend); break;
-    case cpAxis:
-        e->EditedAxis = part.AAxis;
-        openSub(e->TabAxis);
-        break;
+    case cpLegend: e->OpenChartPage(e->TabLegend); break;
+    case cpAxis: e->OpenChartPage(e->TabAxis, part.AAxis); break;
     case cpSeries:
     case cpSeriesMarks:
         e->EditedSeries = part.ASeries;
         e->LBSeries->SetItemIndex(e->LBSeries->Items()->IndexOfObject(part.ASeries));
         e->LBSeriesEditSeries();
+        if (part.Part == cpSeriesMarks && e->SeriesPage()) e->SeriesPage()->OpenTab(TChartEditorSeriesPage::Marks);
         break;
-    case cpTitle: e->EditedTitle = FChart->Title(); openSub(e->TabTitle); break;
-    case cpSubTitle: e->EditedTitle = FChart->SubTitle(); openSub(e->TabTitle); break;
-    case cpFoot: e->EditedTitle = FChart->Foot(); openSub(e->TabTitle); break;
-    case cpSubFoot: e->EditedTitle = FChart->SubFoot(); openSub(e->TabTitle); break;
-    default: openSub(e->TabPanel); break;
+    case cpTitle: e->OpenChartPage(e->TabTitle, FChart->Title()); break;
+    case cpSubTitle: e->OpenChartPage(e->TabTitle, FChart->SubTitle()); break;
+    case cpFoot: e->OpenChartPage(e->TabTitle, FChart->Foot()); break;
+    case cpSubFoot: e->OpenChartPage(e->TabTitle, FChart->SubFoot()); break;
+    default: e->OpenChartPage(e->TabPanel); break;
     }
 }

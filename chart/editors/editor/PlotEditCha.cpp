@@ -407,9 +407,11 @@ void TChartEditForm::FormShow(TObject*) {
     if (groups) FillGroups();
     else CBNames->SetLeft(LBSeries->Left());
     // 9. The element to open on.
+    // In the tree layout the tree keeps the focus it took when it was built:
+    // the user walks the chart's parts with the arrow keys from the start.
     auto selectFirst = [this] {
         if (LBSeries->Items()->Count() > 0) {
-            if (LBSeries->CanFocus()) LBSeries->SetFocus();
+            if (!FTreeBuilt && LBSeries->CanFocus()) LBSeries->SetFocus();
             LBSeries->SetItemIndex(0);
             if (LBSeries->MultiSelect()) LBSeries->SetSelected(0, true);
         }
@@ -545,6 +547,32 @@ void TChartEditForm::SubPageChange(TObject* Sender) {
         PlotTranslateControl(form, keep);
     }
     if (index == cet3D && form && PlotEditorPageHooks().Recheck3D) PlotEditorPageHooks().Recheck3D(form);
+}
+
+void TChartEditForm::OpenChartPage(TTabSheet* Tab, TObject* Element) {
+    auto* axis = dynamic_cast<TChartAxis*>(Element);
+    auto* title = dynamic_cast<TChartTitle*>(Element);
+    if (axis) EditedAxis = axis;
+    if (title) EditedTitle = title;
+    MainPage->SetActivePage(TabChart);
+    SubPage->SetActivePage(Tab);
+    MainPageChange(MainPage);
+    SubPageChange(SubPage);
+    if (!FChart) return;
+    // The positions are those of the axis page's list and of the tree.
+    if (TCustomForm* page = FSubForms[cetAxis]; axis && page && PlotEditorPageHooks().AxisPart) {
+        const TChartAxis* standard[] = {FChart->LeftAxis(),   FChart->RightAxis(), FChart->TopAxis(),
+                                        FChart->BottomAxis(), FChart->DepthAxis(), FChart->DepthTopAxis()};
+        const auto* at = std::find(std::begin(standard), std::end(standard), axis);
+        const int position =
+            at != std::end(standard) ? static_cast<int>(at - std::begin(standard)) : FChart->Axes()->IndexOf(axis);
+        PlotEditorPageHooks().AxisPart(page, axis, position);
+    }
+    if (TCustomForm* page = FSubForms[cetTitles]; title && page && PlotEditorPageHooks().TitlePart) {
+        const TChartTitle* titles[] = {FChart->Title(), FChart->SubTitle(), FChart->Foot(), FChart->SubFoot()};
+        const auto* at = std::find(std::begin(titles), std::end(titles), title);
+        if (at != std::end(titles)) PlotEditorPageHooks().TitlePart(page, title, static_cast<int>(at - std::begin(titles)));
+    }
 }
 
 void TChartEditForm::AxisNotifyCustom(TObject*) {

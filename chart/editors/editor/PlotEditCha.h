@@ -251,6 +251,10 @@ public:
     void LBSeriesEditSeries();
     // Builds or refreshes the series page.
     void SetTabSeries();
+    // Opens the "Chart" page's tab Tab, its page made when missing, on
+    // Element when it is an axis or a title (a page made earlier for another
+    // axis or title takes this one).
+    void OpenChartPage(TTabSheet* Tab, TObject* Element = nullptr);
     // Stops every running series animation of the chart.
     void StopAnimations();
 

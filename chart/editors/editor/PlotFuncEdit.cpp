@@ -89,8 +89,11 @@ void TPlotFuncEditor::FillFunctions() {
             if (!type->FunctionClass || type->SeriesClass) continue;
             auto* object = reinterpret_cast<TObject*>(const_cast<TClassInfo*>(type->FunctionClass));
             if (items->IndexOfObject(object) != -1) continue;
+            // A gallery name may run over lines; the list shows it on one.
             AnsiString text = type->DescriptionText();
-            text = StringReplace(StringReplace(text, "\r\n", " ", {rfReplaceAll}), "\n", " ", {rfReplaceAll});
+            text = StringReplace(text, "\r\n", " ", {rfReplaceAll});
+            for (const char separator : {'\n', PlotLineSeparator})
+                text = StringReplace(text, AnsiString(separator), " ", {rfReplaceAll});
             items->AddObject(text, object);
         }
     items->EndUpdate();

@@ -36,6 +36,15 @@ public:
 KW_IMPLEMENT_CLASS(TPagelessLine)
 void TPagelessLine::DescribeClass(TClassBuilder<TPagelessLine>&) {}
 
+// A series type whose gallery name runs over two lines.
+class TTwoLineNamedLine : public TLineSeries {
+    KW_CLASS(TTwoLineNamedLine, TLineSeries)
+public:
+    using TLineSeries::TLineSeries;
+};
+KW_IMPLEMENT_CLASS(TTwoLineNamedLine)
+void TTwoLineNamedLine::DescribeClass(TClassBuilder<TTwoLineNamedLine>&) {}
+
 namespace {
 
 class SeriesPageTest : public EditorFixture {
@@ -504,6 +513,22 @@ TEST_F(SeriesPageTest, PointerButtonEditsTheMarksCalloutPointer) {
         f->SetModalResult(mrCancel);
     });
     page->BPointer->Click();
+}
+
+// The header is one line high: a gallery name written on two lines in the
+// gallery reads on one line there, with a blank where the line breaks, so
+// none of it is cut off.
+TEST_F(SeriesPageTest, TheHeaderShowsATwoLineTypeNameOnOneLine) {
+    static const AnsiString name = AnsiString("Two") + PlotLineSeparator + "Line";
+    RegisterPlotSeries(TTwoLineNamedLine::StaticClass(), &name);
+    struct Unregister {
+        ~Unregister() { UnRegisterPlotSeries({TTwoLineNamedLine::StaticClass()}); }
+    } unregister;
+    auto* series = new TTwoLineNamedLine(FForm);
+    series->SetName("Named");
+    chart->AddSeries(series);
+    Edit(series);
+    EXPECT_EQ(page->LabelSeriesClass->Caption(), "Two Line: Named");
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "platform/win/WinUser.h"
 #include "support/ChartEditorFixture.h"
 #include "support/ScriptedDialogs.h"
+#include "support/TypeAndLeave.h"
 
 #include <gtest/gtest.h>
 
@@ -901,6 +902,38 @@ TEST_F(ChartEditorPagesTest, TheTreeListsTheChartsPartsAndShowsTheChosenPage) {
         EXPECT_TRUE(f->MainPage->Visible());
         EXPECT_EQ(f->Width(), width);
     });
+}
+
+// The user who keeps the tree layout opens the editor and walks its parts
+// with the arrow keys at once: the tree has the focus, not the series list
+// shown beside it. With a default page or an edited series the tree keeps it
+// too.
+TEST_F(ChartEditorPagesTest, TheTreeLayoutOpensWithTheFocusInTheTree) {
+    Remember("TreeMode", 1);
+    struct Case {
+        const char* what;
+        int defaultTab;
+        TChartSeries* edited;
+    };
+    for (const Case& c : {Case{"plain", -1, nullptr}, Case{"default list page", cetMain, nullptr},
+                          Case{"edited series", -1, s2}}) {
+        SCOPED_TRACE(c.what);
+        TChartEditForm* f = Shown();
+        ASSERT_TRUE(f->TreeVisible());
+        f->DefaultTab = c.defaultTab;
+        f->EditedSeries = c.edited;
+        ShowWhile(f, [&] {
+            Settle();
+            EXPECT_EQ(f->ActiveControl(), f->Tree);
+            EXPECT_TRUE(f->Tree->Focused());
+            TTreeNode* before = f->Tree->Selected();
+            ASSERT_NE(before, nullptr);
+            // Down walks the tree: the node below the selected one.
+            PressKey(VK_DOWN);
+            EXPECT_TRUE(f->Tree->Focused());
+            EXPECT_EQ(f->Tree->Selected(), before->GetNextVisible());
+        });
+    }
 }
 
 TEST_F(ChartEditorPagesTest, ElevenSeriesCollapseTheSeriesNode) {

@@ -7,6 +7,8 @@
 #include "chart/editors/editor/PlotEdit.h"
 #include "chart/editors/dialogs/PlotLisB.h"
 
+#include "chart/editors/chartpages/PlotEdiAxis.h"
+#include "chart/editors/chartpages/PlotEdiTitl.h"
 #include "chart/editors/editor/PlotPrevi.h"
 #include "platform/rtl/ComponentStream.h"
 #include "platform/stdctrls/ComCtrls.h"
@@ -360,6 +362,76 @@ TEST_F(ChartEditorTest, PanelOpensThePageOfThePartUnderTheMouse) {
     // Nothing in particular: the panel page.
     mouseAt(1, 1);
     EXPECT_EQ(e->SubPage->ActivePage(), e->TabPanel);
+}
+
+// The page opened for the part under the mouse edits that part: the axis
+// page on the axis clicked (also when the page was already made for another
+// axis), the titles page on the title clicked, and the series page on the
+// marks' "Marks" tab.
+TEST_F(ChartEditorTest, PanelEditsThePartUnderTheMouse) {
+    auto* panel = new TChartEditorPanel(FForm);
+    panel->SetParent(FForm);
+    panel->SetBounds(320, 0, 420, 320);
+    panel->SetChart(chart);
+    chart->SetBounds(0, 0, 300, 250);
+    chart->Title()->SetVisible(true);
+    chart->Title()->Text()->SetText("Top");
+    chart->Foot()->SetVisible(true);
+    chart->Foot()->Text()->SetText("Bottom");
+    for (double y : {2.0, 5.0, 3.0}) s1->Add(y);
+    s1->Marks()->SetVisible(true);
+    FForm->Show();
+    Settle();
+    chart->Draw();
+    TChartEditForm* e = panel->Editor();
+    // Where each part lies, found as the chart finds it.
+    auto find = [&](TChartClickedPartStyle Part, TObject* Element) {
+        TChartClickedPart part;
+        for (int y = 0; y < chart->Height(); ++y)
+            for (int x = 0; x < chart->Width(); ++x) {
+                chart->CalcClickedPart(TPoint{x, y}, part);
+                if (part.Part == Part && (!Element || Element == part.AAxis || Element == part.ASeries)) return TPoint{x, y};
+            }
+        ADD_FAILURE() << "no part " << Part;
+        return TPoint{0, 0};
+    };
+    auto mouseOn = [&](TPoint At) {
+        const TPoint p = chart->ClientToScreen(At);
+        SetCursorPos(p.x, p.y);
+        panel->SelectUnderMouse();
+        Settle();
+    };
+    auto pageOn = [](TTabSheet* Tab) -> TCustomForm* {
+        for (int i = 0; i < Tab->ControlCount(); ++i)
+            if (auto* f = dynamic_cast<TCustomForm*>(Tab->Controls(i))) return f;
+        return nullptr;
+    };
+    for (TChartAxis* axis : {chart->BottomAxis(), chart->LeftAxis()}) {
+        mouseOn(find(cpAxis, axis));
+        EXPECT_EQ(e->SubPage->ActivePage(), e->TabAxis);
+        auto* page = dynamic_cast<TFormPlotAxis*>(pageOn(e->TabAxis));
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(page->TheAxis, axis);
+        EXPECT_EQ(page->LBAxes->ItemIndex(), axis == chart->LeftAxis() ? 0 : 3);
+    }
+    struct TitleCase {
+        TChartClickedPartStyle part;
+        TChartTitle* title;
+    };
+    for (const TitleCase& c : {TitleCase{cpTitle, chart->Title()}, TitleCase{cpFoot, chart->Foot()}}) {
+        mouseOn(find(c.part, nullptr));
+        EXPECT_EQ(e->SubPage->ActivePage(), e->TabTitle);
+        auto* page = dynamic_cast<TFormPlotTitle*>(pageOn(e->TabTitle));
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(page->TheTitle(), c.title);
+    }
+    mouseOn(find(cpSeriesMarks, s1));
+    EXPECT_EQ(e->MainPage->ActivePage(), e->TabSeries);
+    EXPECT_EQ(e->SelectedSeries(), s1);
+    ASSERT_NE(e->SeriesPage(), nullptr);
+    auto* tabs = dynamic_cast<TPageControl*>(e->SeriesPage()->Form()->FindComponent("PageSeries"));
+    ASSERT_NE(tabs, nullptr);
+    EXPECT_EQ(tabs->ActivePage()->Caption(), "Marks");
 }
 
 }  // namespace

@@ -63,9 +63,19 @@ public:
 KW_IMPLEMENT_CLASS(TStrictTestFuncEditor)
 void TStrictTestFuncEditor::DescribeClass(TClassBuilder<TStrictTestFuncEditor>&) {}
 
+// A function whose gallery name runs over two lines.
+class TTwoLineTestFunction : public TPlotMovingFunction {
+    KW_CLASS(TTwoLineTestFunction, TPlotMovingFunction)
+public:
+    using TPlotMovingFunction::TPlotMovingFunction;
+};
+KW_IMPLEMENT_CLASS(TTwoLineTestFunction)
+void TTwoLineTestFunction::DescribeClass(TClassBuilder<TTwoLineTestFunction>&) {}
+
 namespace {
 
 AnsiString gOneSourceName = "Test one source";
+AnsiString gTwoLineName = AnsiString("Test two") + PlotLineSeparator + "line name";
 
 class FuncEditTest : public EditorFixture {
 protected:
@@ -73,6 +83,7 @@ protected:
         EditorFixture::SetUp();
         RegisterClass(TStrictTestFuncEditor::StaticClass());
         RegisterPlotFunction(TOneSourceTestFunction::StaticClass(), &gOneSourceName, &PlotMsg_GalleryStandard, 1);
+        RegisterPlotFunction(TTwoLineTestFunction::StaticClass(), &gTwoLineName, &PlotMsg_GalleryStandard, 1);
         for (TClass f : {TAddPlotFunction::StaticClass(), TCustomPlotFunction::StaticClass()})
             if (!Registered(f)) {
                 RegisterPlotBasicFunction(f, f == TAddPlotFunction::StaticClass() ? &PlotMsg_FunctionAdd
@@ -84,7 +95,7 @@ protected:
         for (double y : {10.0, 20.0, 30.0, 40.0}) s3->Add(y);
     }
     void TearDown() override {
-        UnRegisterPlotFunctions({TOneSourceTestFunction::StaticClass()});
+        UnRegisterPlotFunctions({TOneSourceTestFunction::StaticClass(), TTwoLineTestFunction::StaticClass()});
         for (TClass f : FAdded) UnRegisterPlotFunctions({f});
         UnRegisterClass(TStrictTestFuncEditor::StaticClass());
         EditorFixture::TearDown();
@@ -264,6 +275,19 @@ TEST_F(FuncEditTest, FieldThatDoesNotConvertWritesNothing) {
         EXPECT_EQ(f->Weight, 2);
         EXPECT_FALSE(f->Updating);
     }
+}
+
+// The gallery writes a long function name on two lines; the one-line
+// function list shows it with a blank where the line breaks, so the words
+// do not run together.
+TEST_F(FuncEditTest, TheFunctionListShowsATwoLineNameOnOneLine) {
+    TPlotFuncEditor* page = OpenPage(s2);
+    TStrings* items = page->CBSources->Items();
+    EXPECT_GE(items->IndexOf("Test two line name"), 0);
+    for (int i = 0; i < items->Count(); ++i)
+        EXPECT_EQ(items->Strings(i).Pos(AnsiString(PlotLineSeparator)), 0) << items->Strings(i).c_str();
+    Choose(page, TTwoLineTestFunction::StaticClass());
+    EXPECT_EQ(page->CBSources->Text(), "Test two line name");
 }
 
 TEST_F(FuncEditTest, FreshSeriesGetsItsFunctionAndSourcesOnApply) {

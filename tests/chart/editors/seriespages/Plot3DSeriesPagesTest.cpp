@@ -32,6 +32,7 @@
 #include "platform/stdctrls/StdComboBox.h"
 #include "platform/stdctrls/StdListBox.h"
 #include "platform/stdctrls/StdEdit.h"
+#include "platform/win/WinUser.h"
 #include "support/ChartEditorFixture.h"
 #include "support/ScriptedDialogs.h"
 
@@ -679,6 +680,36 @@ TEST_F(Series3DPagesTest, GalleryWritesThePresetColoursOnOkOnly) {
     EXPECT_EQ(s->MidColor(), mid);
     EXPECT_EQ(s->EndColor(), end);
     EXPECT_EQ(p->CheckBox1->Checked(), mid == clNone);
+    delete p;
+}
+
+// "Gallery..." offers the presets alone: of the gradient editor only the
+// "Default" tab shows, so no direction can be picked that the series would
+// not take.
+TEST_F(Series3DPagesTest, TheGalleryDialogShowsOnlyThePresets) {
+    auto* s = Add<TSurfaceSeries>();
+    auto* p = static_cast<TGrid3DSeriesEditor*>(Open(s, TGrid3DSeriesEditor::StaticClass()));
+    std::vector<std::string> tabs;
+    {
+        ScriptedDialogs dialogs;
+        dialogs.WhileModal("PlotGradientEditor", [&](TCustomForm* f) {
+            auto* e = static_cast<TPlotGradientEditor*>(f);
+            for (int i = 0; i < e->PageControl1->PageCount(); ++i)
+                if (e->PageControl1->Pages(i)->TabVisible()) tabs.push_back(e->PageControl1->Pages(i)->Caption().c_str());
+            e->BCancel->Click();
+        });
+        auto click = [](TControl* c, TPoint at) {
+            at = c->ClientToScreen(at);
+            InputMouseButton(POINT{at.x, at.y}, MouseButton::Left, true);
+            Application->ProcessMessages();
+            InputMouseButton(POINT{at.x, at.y}, MouseButton::Left, false);
+            Application->ProcessMessages();
+        };
+        const TRect range = p->PageControl1->TabRect(1);  // "Range", where "Gallery..." lies
+        click(p->PageControl1, TPoint((range.Left + range.Right) / 2, (range.Top + range.Bottom) / 2));
+        click(p->Button2, TPoint(p->Button2->Width() / 2, p->Button2->Height() / 2));
+    }
+    EXPECT_EQ(tabs, std::vector<std::string>{"Default"});
     delete p;
 }
 
