@@ -566,6 +566,7 @@ protected:
 
 private:
     void Changed();
+    int DrawnAngle() const;
     void DrawItemText(TPlotCustomShape* Shape, const TRect& R, const AnsiString& Text);
     TRect ExtendedBounds(const TSeriesMarkPosition& P, TPlotCustomShape* Shape);
     void ReadItems(TStream* Stream);
