@@ -1456,12 +1456,17 @@ void TPlotCanvas3D::GradientFill(const TRect& rect, TColor startColor, TColor en
     const TBrushStyle savedStyle = FBrush->Style();
     FBrush->SetStyle(bsSolid);
     TColor current = clNone;
+    // The corner fills run their columns and rows on past the shorter side:
+    // each band is cut to the rectangle, so nothing lands beside it.
     auto band = [&](TColor color, const TRect& part) {
+        const TRect inside(Max(part.Left, r.Left), Max(part.Top, r.Top), Min(part.Right, r.Right),
+                           Min(part.Bottom, r.Bottom));
+        if (inside.Left >= inside.Right || inside.Top >= inside.Bottom) return;
         if (color != current) {
             FBrush->SetColor(color);
             current = color;
         }
-        FCanvas->FillRect(part);
+        FCanvas->FillRect(inside);
     };
     if (direction == gdBottomTop || direction == gdRightLeft || direction == gdFromCenter ||
         direction == gdFromTopLeft || direction == gdFromBottomLeft)
@@ -1541,7 +1546,10 @@ void TPlotCanvas3D::GradientFill(const TRect& rect, TColor startColor, TColor en
             TPoint p(r.Left, up ? r.Bottom : r.Top), q = p;
             for (int c = 0; c < s; ++c) {
                 FPen->SetColor(steps.At(c * n / s, n));
-                FCanvas->MoveTo(p.x, p.y);
+                // Once a downward line starts on the bottom edge, its first
+                // pixel would lie below the rectangle: it starts one step on.
+                const TPoint from = !up && p.y >= r.Bottom && p != q ? TPoint(p.x + 1, p.y - 1) : p;
+                FCanvas->MoveTo(from.x, from.y);
                 FCanvas->LineTo(q.x, q.y);
                 // A line leaves out its end point; the top edge of a downward
                 // diagonal consists of end points only.
