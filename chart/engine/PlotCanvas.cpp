@@ -2236,7 +2236,11 @@ void TCustomPlotGradient::DrawRadial(TPlotCanvas* canvas, const TRect& rect) {
         return;
     }
     const double u = 1.0 / n, sx = w * 0.5 * u, sy = h * 0.5 * u;
-    const TRGB start = RGBValue(FStartColor), end = RGBValue(FEndColor);
+    // A monochrome canvas shows the rings in grey, as every other direction.
+    const bool gray = canvas->GetMonochrome();
+    const TColor startColor = gray ? GrayOf(FStartColor) : FStartColor;
+    const TColor endColor = gray ? GrayOf(FEndColor) : FEndColor;
+    const TRGB start = RGBValue(startColor), end = RGBValue(endColor);
     const bool even = FBalance == 50;
     const double dr = even ? double(end.Red - start.Red) / n : end.Red - start.Red;
     const double dg = even ? double(end.Green - start.Green) / n : end.Green - start.Green;
@@ -2248,7 +2252,7 @@ void TCustomPlotGradient::DrawRadial(TPlotCanvas* canvas, const TRect& rect) {
     const TColor brushColor = brush->Color();
     try {
         pen->SetStyle(psClear);
-        brush->SetColor(FEndColor);
+        brush->SetColor(endColor);
         canvas->FillRect(r);
         if (w % 2 != 0 || h % 2 != 0) --n;
         const double cx = FRadialX + 1 + (r.Left + r.Right) * 0.5, cy = FRadialY + 1 + (r.Top + r.Bottom) * 0.5;

@@ -230,3 +230,25 @@ TEST(ChartPictures, WholeChartsLookAsStored) {
 
 }  // namespace
 
+
+// A monochrome chart shows no colour, whatever the direction of its
+// background gradient.
+TEST(ChartRender, MonochromeChartShowsNoColourInAnyBackgroundGradient) {
+    for (TGradientDirection direction : {gdTopBottom, gdFromCenter, gdRadial}) {
+        ChartOnBitmap f(false, 200, 150);
+        TChart* chart = f.chart.get();
+        chart->Gradient()->SetVisible(true);
+        chart->Gradient()->SetDirection(direction);
+        chart->Gradient()->SetStartColor(clRed);
+        chart->Gradient()->SetEndColor(clBlue);
+        chart->SetMonochrome(true);
+        RenderChart(chart, f.target.get());
+        int coloured = 0;
+        for (int y = 0; y < 150; ++y)
+            for (int x = 0; x < 200; ++x) {
+                const TRGB p = RGBValue(f.Pixel(x, y));
+                coloured += p.Red != p.Green || p.Green != p.Blue;
+            }
+        EXPECT_EQ(coloured, 0) << "direction " << direction;
+    }
+}
