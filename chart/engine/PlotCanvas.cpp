@@ -1316,9 +1316,26 @@ TRect TextRectangle(TPlotCanvas* canvas, int x, int y, const AnsiString& text) {
     const int w = canvas->TextWidth(text), h = canvas->TextHeight(text);
     int align = canvas->GetTextAlign();
     if (align >= 8) align -= 8;
-    if (align == 2) return TRect(x - w, y, x, y + h);
-    if (align == 6) return TRect(x - w / 2, y, x + w / 2, y + h);
-    return TRect(x, y, x + w, y + h);
+    TRect r(x, y, x + w, y + h);
+    if (align == 2) r = TRect(x - w, y, x, y + h);
+    else if (align == 6) r = TRect(x - w / 2, y, x + w / 2, y + h);
+    const int tenths = canvas->Font()->Orientation() % 3600;
+    if (tenths == 0) return r;
+    // Turned text lies around (x, y) turned the same way: the rectangle that
+    // holds the turned one, so that a gradient or a blend covers all of it.
+    const double a = tenths * 0.1 * PlotPiStep, c = std::cos(a), s = std::sin(a);
+    double left = x, top = y, right = x, bottom = y;
+    for (const TPoint& p : {TPoint(r.Left, r.Top), TPoint(r.Right, r.Top), TPoint(r.Right, r.Bottom),
+                            TPoint(r.Left, r.Bottom)}) {
+        const double dx = p.x - x, dy = p.y - y;
+        const double px = x + dx * c + dy * s, py = y - dx * s + dy * c;
+        left = std::min(left, px);
+        right = std::max(right, px);
+        top = std::min(top, py);
+        bottom = std::max(bottom, py);
+    }
+    return TRect(static_cast<int>(std::floor(left)), static_cast<int>(std::floor(top)),
+                 static_cast<int>(std::ceil(right)) + 1, static_cast<int>(std::ceil(bottom)) + 1);
 }
 }  // namespace
 

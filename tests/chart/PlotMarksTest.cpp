@@ -383,3 +383,61 @@ TEST(PlotMarks, ANegativeAngleTurnsBoxAndTextAsItsPositiveTwin) {
         EXPECT_TRUE(a.picture == b.picture) << negative << " and " << positive << " draw the same picture";
     }
 }
+
+// A turned mark text in a gradient font shows its glyphs in the gradient's
+// colour, as the unturned one does, and its transparent shadow is blended
+// over the whole text.
+TEST(PlotMarks, ATurnedTextPaintsItsGradientAndBlendsItsShadowWhole) {
+    auto draw = [](int angle, bool gradient) {
+        Fixture f;
+        f.series->Add(5, "5");
+        f.chart->BottomAxis()->SetLabelStyle(talValue);
+        f.marks->SetVisible(true);
+        f.marks->SetTransparent(true);
+        f.marks->SetAngle(angle);
+        TPlotFont* font = f.marks->Font();
+        font->SetSize(20);
+        font->SetColor(clLime);
+        if (gradient) {
+            font->Gradient()->SetVisible(true);
+            font->Gradient()->SetStartColor(clLime);
+            font->Gradient()->SetEndColor(clLime);
+        }
+        f.Draw();
+        int lime = 0;
+        for (int y = 0; y < 300; ++y)
+            for (int x = 0; x < 400; ++x) lime += f.bitmap->Canvas()->Pixels(x, y) == clLime;
+        return lime;
+    };
+    for (int angle : {0, 90, 270, 45}) {
+        const int plain = draw(angle, false);
+        ASSERT_GT(plain, 30) << angle;
+        // The gradient fills the glyphs' whole outline; plain text is
+        // smoothed, so fewer of its pixels are the pure colour.
+        EXPECT_GE(draw(angle, true), plain) << "angle " << angle << ": the glyphs are painted";
+    }
+    // A half transparent red shadow: none of its pixels stays pure red.
+    for (int angle : {0, 90, 270, 45}) {
+        Fixture f;
+        f.series->Add(5, "5");
+        f.chart->BottomAxis()->SetLabelStyle(talValue);
+        f.marks->SetVisible(true);
+        f.marks->SetTransparent(true);
+        f.marks->SetAngle(angle);
+        TPlotFont* font = f.marks->Font();
+        font->SetSize(20);
+        font->Shadow()->SetColor(clRed);
+        font->Shadow()->SetSize(4);
+        font->Shadow()->SetTransparency(50);
+        f.Draw();
+        int red = 0, reddish = 0;
+        for (int y = 0; y < 300; ++y)
+            for (int x = 0; x < 400; ++x) {
+                const TRGB p = RGBValue(f.bitmap->Canvas()->Pixels(x, y));
+                red += p.Red == 255 && p.Green == 0 && p.Blue == 0;
+                reddish += p.Red > p.Green + 60;
+            }
+        EXPECT_GT(reddish, 20) << "angle " << angle << ": the shadow shows";
+        EXPECT_EQ(red, 0) << "angle " << angle << ": the shadow is blended everywhere";
+    }
+}
