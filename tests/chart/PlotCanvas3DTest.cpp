@@ -168,8 +168,8 @@ TEST(PlotCanvas3D, GradientsStayInsideTheirRectangle) {
         for (const TRect& r : rects) {
             Direct d;
             d.canvas.GradientFill(r, clRed, clBlue, static_cast<TGradientDirection>(direction), 50);
-            const int outside = 60 * 40 - r.Width() * r.Height() - CountColor(d.Target(), TRect(0, 0, 60, 40), clWhite) +
-                                CountColor(d.Target(), r, clWhite);
+            const int painted = 60 * 40 - CountColor(d.Target(), TRect(0, 0, 60, 40), clWhite);
+            const int outside = painted - (r.Width() * r.Height() - CountColor(d.Target(), r, clWhite));
             EXPECT_EQ(outside, 0) << "direction " << direction << ", " << r.Width() << " x " << r.Height();
         }
 }
