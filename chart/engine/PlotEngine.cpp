@@ -5721,6 +5721,14 @@ void TSeriesMarks::DrawItemText(TPlotCustomShape* Shape, const TRect& R, const A
     const bool text3D = canvas->GetSupports3DText();
     const std::vector<AnsiString> lines = SplitTextLines(Text);
     const int angle = DrawnAngle();
+    // In a zoomed 3D view the series hands over the font at the zoomed size
+    // (the box is measured with it), and the canvas zooms turned text once
+    // more: a turned text takes the font's own size, so it is zoomed once.
+    const TView3DOptions* view = chart->View3DOptions();
+    const bool zoomedTwice = !text3D && angle != 0 && chart->View3D() && view && view->ZoomText() &&
+                             view->Zoom() != 100;
+    const int zoomedSize = canvas->Font()->Size();
+    if (zoomedTwice) canvas->AssignFont(Shape->Font());
     for (size_t i = 0; i < lines.size(); ++i) {
         int x, y;
         if (angle != 0) {
@@ -5743,6 +5751,7 @@ void TSeriesMarks::DrawItemText(TPlotCustomShape* Shape, const TRect& R, const A
             canvas->TextOut(x, y, lines[i]);
         }
     }
+    if (zoomedTwice) canvas->Font()->SetSize(zoomedSize);
 }
 
 TRect TSeriesMarks::ExtendedBounds(const TSeriesMarkPosition& P, TPlotCustomShape* Shape) {
