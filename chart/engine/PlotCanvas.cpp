@@ -1321,9 +1321,26 @@ TRect TextRectangle(TPlotCanvas* canvas, int x, int y, const AnsiString& text) {
     const int w = canvas->TextWidth(text), h = canvas->TextHeight(text);
     int align = canvas->GetTextAlign();
     if (align >= 8) align -= 8;
-    if (align == 2) return TRect(x - w, y, x, y + h);
-    if (align == 6) return TRect(x - w / 2, y, x + w / 2, y + h);
-    return TRect(x, y, x + w, y + h);
+    TRect r(x, y, x + w, y + h);
+    if (align == 2) r = TRect(x - w, y, x, y + h);
+    else if (align == 6) r = TRect(x - w / 2, y, x + w / 2, y + h);
+    const int tenths = canvas->Font()->Orientation() % 3600;
+    if (tenths == 0) return r;
+    // Turned text lies around (x, y) turned the same way: the rectangle that
+    // holds the turned one, so that a gradient or a blend covers all of it.
+    const double a = tenths * 0.1 * PlotPiStep, c = std::cos(a), s = std::sin(a);
+    double left = x, top = y, right = x, bottom = y;
+    for (const TPoint& p : {TPoint(r.Left, r.Top), TPoint(r.Right, r.Top), TPoint(r.Right, r.Bottom),
+                            TPoint(r.Left, r.Bottom)}) {
+        const double dx = p.x - x, dy = p.y - y;
+        const double px = x + dx * c + dy * s, py = y - dx * s + dy * c;
+        left = std::min(left, px);
+        right = std::max(right, px);
+        top = std::min(top, py);
+        bottom = std::max(bottom, py);
+    }
+    return TRect(static_cast<int>(std::floor(left)), static_cast<int>(std::floor(top)),
+                 static_cast<int>(std::ceil(right)) + 1, static_cast<int>(std::ceil(bottom)) + 1);
 }
 }  // namespace
 
@@ -1461,12 +1478,17 @@ void TPlotCanvas3D::GradientFill(const TRect& rect, TColor startColor, TColor en
     const TBrushStyle savedStyle = FBrush->Style();
     FBrush->SetStyle(bsSolid);
     TColor current = clNone;
+    // The corner fills run their columns and rows on past the shorter side:
+    // each band is cut to the rectangle, so nothing lands beside it.
     auto band = [&](TColor color, const TRect& part) {
+        const TRect inside(Max(part.Left, r.Left), Max(part.Top, r.Top), Min(part.Right, r.Right),
+                           Min(part.Bottom, r.Bottom));
+        if (inside.Left >= inside.Right || inside.Top >= inside.Bottom) return;
         if (color != current) {
             FBrush->SetColor(color);
             current = color;
         }
-        FCanvas->FillRect(part);
+        FCanvas->FillRect(inside);
     };
     if (direction == gdBottomTop || direction == gdRightLeft || direction == gdFromCenter ||
         direction == gdFromTopLeft || direction == gdFromBottomLeft)
@@ -1546,7 +1568,10 @@ void TPlotCanvas3D::GradientFill(const TRect& rect, TColor startColor, TColor en
             TPoint p(r.Left, up ? r.Bottom : r.Top), q = p;
             for (int c = 0; c < s; ++c) {
                 FPen->SetColor(steps.At(c * n / s, n));
-                FCanvas->MoveTo(p.x, p.y);
+                // Once a downward line starts on the bottom edge, its first
+                // pixel would lie below the rectangle: it starts one step on.
+                const TPoint from = !up && p.y >= r.Bottom && p != q ? TPoint(p.x + 1, p.y - 1) : p;
+                FCanvas->MoveTo(from.x, from.y);
                 FCanvas->LineTo(q.x, q.y);
                 // A line leaves out its end point; the top edge of a downward
                 // diagonal consists of end points only.
@@ -2233,7 +2258,11 @@ void TCustomPlotGradient::DrawRadial(TPlotCanvas* canvas, const TRect& rect) {
         return;
     }
     const double u = 1.0 / n, sx = w * 0.5 * u, sy = h * 0.5 * u;
-    const TRGB start = RGBValue(FStartColor), end = RGBValue(FEndColor);
+    // A monochrome canvas shows the rings in grey, as every other direction.
+    const bool gray = canvas->GetMonochrome();
+    const TColor startColor = gray ? GrayOf(FStartColor) : FStartColor;
+    const TColor endColor = gray ? GrayOf(FEndColor) : FEndColor;
+    const TRGB start = RGBValue(startColor), end = RGBValue(endColor);
     const bool even = FBalance == 50;
     const double dr = even ? double(end.Red - start.Red) / n : end.Red - start.Red;
     const double dg = even ? double(end.Green - start.Green) / n : end.Green - start.Green;
@@ -2245,7 +2274,7 @@ void TCustomPlotGradient::DrawRadial(TPlotCanvas* canvas, const TRect& rect) {
     const TColor brushColor = brush->Color();
     try {
         pen->SetStyle(psClear);
-        brush->SetColor(FEndColor);
+        brush->SetColor(endColor);
         canvas->FillRect(r);
         if (w % 2 != 0 || h % 2 != 0) --n;
         const double cx = FRadialX + 1 + (r.Left + r.Right) * 0.5, cy = FRadialY + 1 + (r.Top + r.Bottom) * 0.5;

@@ -5676,7 +5676,7 @@ void TSeriesMarks::InternalDraw(int Index, TColor AColor, const AnsiString& Text
     Position.TopLeft = ConvertTo2D(Position.ArrowEnd, Position.TopLeft);
     TRect r(Position.TopLeft.x, Position.TopLeft.y, Position.TopLeft.x + Position.Width,
             Position.TopLeft.y + Position.Height);
-    const int angle = FAngle % 360;
+    const int angle = DrawnAngle();
     shape->DrawRectRotated(r, angle, ZPosition + 1);
     const bool symbol = FSymbol && FSymbol->ShouldDraw();
     if (symbol) {
@@ -5703,6 +5703,10 @@ void TSeriesMarks::InternalDraw(int Index, TColor AColor, const AnsiString& Text
 
 void TSeriesMarks::DrawText(const TRect& R, const AnsiString& Text) { DrawItemText(this, R, Text); }
 
+// The angle the box and its text are turned by, 0..359: a negative angle
+// turns them the same way as the angle 360 degrees above it, box included.
+int TSeriesMarks::DrawnAngle() const { return ((FAngle % 360) + 360) % 360; }
+
 // Lines of any length: a long mark text is written whole.
 void TSeriesMarks::DrawItemText(TPlotCustomShape* Shape, const TRect& R, const AnsiString& Text) {
     TCustomAxisPanel* chart = ParentChart();
@@ -5716,28 +5720,38 @@ void TSeriesMarks::DrawItemText(TPlotCustomShape* Shape, const TRect& R, const A
     const int h = canvas->GetFontHeight();
     const bool text3D = canvas->GetSupports3DText();
     const std::vector<AnsiString> lines = SplitTextLines(Text);
+    const int angle = DrawnAngle();
+    // In a zoomed 3D view the series hands over the font at the zoomed size
+    // (the box is measured with it), and the canvas zooms turned text once
+    // more: a turned text takes the font's own size, so it is zoomed once.
+    const TView3DOptions* view = chart->View3DOptions();
+    const bool zoomedTwice = !text3D && angle != 0 && chart->View3D() && view && view->ZoomText() &&
+                             view->Zoom() != 100;
+    const int zoomedSize = canvas->Font()->Size();
+    if (zoomedTwice) canvas->AssignFont(Shape->Font());
     for (size_t i = 0; i < lines.size(); ++i) {
         int x, y;
-        if (FAngle != 0) {
-            const double a = FAngle * PlotPiStep;
+        if (angle != 0) {
+            const double a = angle * PlotPiStep;
             const int d = static_cast<int>(i) * h + cy - R.Bottom;
-            x = cx + RoundInt(std::sin(a) * d) + (FAngle == 90 ? 1 : 0);
+            x = cx + RoundInt(std::sin(a) * d) + (angle == 90 ? 1 : 0);
             y = cy + RoundInt(std::cos(a) * d);
         } else {
             x = cx;
             y = static_cast<int>(i) * h + R.Top + (Shape->Pen()->Visible() ? Shape->Pen()->Width() : 0);
         }
         if (text3D) {
-            if (FAngle != 0)
-                canvas->RotateLabel3D(x, y, ZPosition, lines[i], FAngle);
+            if (angle != 0)
+                canvas->RotateLabel3D(x, y, ZPosition, lines[i], angle);
             else
                 canvas->TextOut3D(x, y, ZPosition, lines[i]);
-        } else if (FAngle != 0) {
-            canvas->RotateLabel(x, y, lines[i], FAngle);
+        } else if (angle != 0) {
+            canvas->RotateLabel(x, y, lines[i], angle);
         } else {
             canvas->TextOut(x, y, lines[i]);
         }
     }
+    if (zoomedTwice) canvas->Font()->SetSize(zoomedSize);
 }
 
 TRect TSeriesMarks::ExtendedBounds(const TSeriesMarkPosition& P, TPlotCustomShape* Shape) {

@@ -571,6 +571,7 @@ protected:
 
 private:
     void Changed();
+    int DrawnAngle() const;
     void DrawItemText(TPlotCustomShape* Shape, const TRect& R, const AnsiString& Text);
     TRect ExtendedBounds(const TSeriesMarkPosition& P, TPlotCustomShape* Shape);
     void ReadItems(TStream* Stream);

@@ -230,3 +230,61 @@ TEST(ChartPictures, WholeChartsLookAsStored) {
 
 }  // namespace
 
+
+// A monochrome chart shows no colour, whatever the direction of its
+// background gradient.
+TEST(ChartRender, MonochromeChartShowsNoColourInAnyBackgroundGradient) {
+    for (TGradientDirection direction : {gdTopBottom, gdFromCenter, gdRadial}) {
+        ChartOnBitmap f(false, 200, 150);
+        TChart* chart = f.chart.get();
+        chart->Gradient()->SetVisible(true);
+        chart->Gradient()->SetDirection(direction);
+        chart->Gradient()->SetStartColor(clRed);
+        chart->Gradient()->SetEndColor(clBlue);
+        chart->SetMonochrome(true);
+        RenderChart(chart, f.target.get());
+        int coloured = 0;
+        for (int y = 0; y < 150; ++y)
+            for (int x = 0; x < 200; ++x) {
+                const TRGB p = RGBValue(f.Pixel(x, y));
+                coloured += p.Red != p.Green || p.Green != p.Blue;
+            }
+        EXPECT_EQ(coloured, 0) << "direction " << direction;
+    }
+}
+
+// In a zoomed 3D view a turned mark text shrinks with the zoom as an
+// upright one does: its length is the upright text's width.
+TEST(ChartRender, ATurnedMarkTextTakesTheZoomOnce) {
+    // The extent of the red text: along the text, and across it.
+    auto drawn = [](int angle, int zoom) {
+        ChartOnBitmap f(true, 300, 240);
+        TChart* chart = f.chart.get();
+        chart->Legend()->SetVisible(false);
+        chart->View3DOptions()->SetZoom(zoom);
+        auto* s = new TPointSeries(chart);
+        chart->AddSeries(s);
+        s->SetSeriesColor(clBlue);
+        s->AddXY(1, 5, "WWWWW");
+        s->Marks()->SetVisible(true);
+        s->Marks()->SetTransparent(true);
+        s->Marks()->SetAngle(angle);
+        s->Marks()->Font()->SetColor(clRed);
+        s->Marks()->Font()->SetSize(16);
+        RenderChart(chart, f.target.get());
+        TRect box(300, 240, -1, -1);
+        for (int y = 0; y < 240; ++y)
+            for (int x = 0; x < 300; ++x) {
+                const TRGB p = RGBValue(f.Pixel(x, y));
+                if (p.Red < 150 || p.Green > 100 || p.Blue > 100) continue;
+                box = TRect(std::min<int>(box.Left, x), std::min<int>(box.Top, y), std::max<int>(box.Right, x + 1),
+                            std::max<int>(box.Bottom, y + 1));
+            }
+        return angle == 0 ? std::pair{box.Width(), box.Height()} : std::pair{box.Height(), box.Width()};
+    };
+    for (int zoom : {100, 50, 150}) {
+        const auto upright = drawn(0, zoom), turned = drawn(90, zoom);
+        EXPECT_NEAR(turned.first, upright.first, 2) << "zoom " << zoom << ": length along the text";
+        EXPECT_NEAR(turned.second, upright.second, 2) << "zoom " << zoom << ": height across the text";
+    }
+}

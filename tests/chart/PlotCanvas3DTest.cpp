@@ -160,6 +160,20 @@ TEST(PlotCanvas3D, OtherGradientDirectionsCoverTheRectangle) {
     EXPECT_EQ(centre.Target()->Pixels(0, 0), clBlue);
 }
 
+// Every direction paints inside its rectangle only, whatever its shape:
+// nothing on the row below, nor on the column to the right.
+TEST(PlotCanvas3D, GradientsStayInsideTheirRectangle) {
+    const TRect rects[] = {TRect(10, 10, 30, 26), TRect(10, 10, 15, 22), TRect(10, 10, 11, 16), TRect(10, 10, 17, 15)};
+    for (int direction = gdTopBottom; direction <= gdDiagonalDown; ++direction)
+        for (const TRect& r : rects) {
+            Direct d;
+            d.canvas.GradientFill(r, clRed, clBlue, static_cast<TGradientDirection>(direction), 50);
+            const int painted = 60 * 40 - CountColor(d.Target(), TRect(0, 0, 60, 40), clWhite);
+            const int outside = painted - (r.Width() * r.Height() - CountColor(d.Target(), r, clWhite));
+            EXPECT_EQ(outside, 0) << "direction " << direction << ", " << r.Width() << " x " << r.Height();
+        }
+}
+
 TEST(PlotCanvas3D, FrameShrinksTheRectangle) {
     Direct d;
     TRect r(0, 0, 10, 10);
@@ -422,3 +436,4 @@ TEST(PlotCanvas3D, PointProjectionsAndTheEllipseRing) {
     const TPoint quarter = canvas.Calc3DTPoint3D(Point3D(40 + 20, 50, 5));  // sin = 1 at a quarter turn
     EXPECT_LE(std::abs(ring[16].x - quarter.x) + std::abs(ring[16].y - quarter.y), 4);
 }
+

@@ -10,8 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -331,4 +334,110 @@ TEST(PlotMarks, TheCalloutArrowRunsFromThePointToTheBox) {
     TChartSeries plain(nullptr);
     other.Marks()->Assign(plain.Marks());
     EXPECT_FALSE(other.Marks()->HasCallout());
+}
+
+// Rectangles in failure messages.
+void PrintTo(const TRect& r, std::ostream* os) {
+    *os << "(" << r.Left << ", " << r.Top << ", " << r.Right << ", " << r.Bottom << ")";
+}
+
+namespace {
+// The marks of a one-point series drawn with a lime box turned by Angle, and
+// the picture read back.
+struct TurnedMark {
+    std::vector<TColor> picture;
+    TRect box{400, 300, -1, -1};   // around the lime pixels
+};
+
+TurnedMark DrawTurnedMark(int angle) {
+    Fixture f;
+    f.series->Add(5, "Turned");
+    f.chart->BottomAxis()->SetLabelStyle(talValue);
+    f.marks->SetVisible(true);
+    f.marks->SetBackColor(clLime);
+    f.marks->SetAngle(angle);
+    f.Draw();
+    TurnedMark m;
+    for (int y = 0; y < 300; ++y)
+        for (int x = 0; x < 400; ++x) {
+            const TColor c = f.bitmap->Canvas()->Pixels(x, y);
+            m.picture.push_back(c);
+            if (c != clLime) continue;
+            m.box = TRect(std::min<int>(m.box.Left, x), std::min<int>(m.box.Top, y), std::max<int>(m.box.Right, x + 1),
+                          std::max<int>(m.box.Bottom, y + 1));
+        }
+    return m;
+}
+}  // namespace
+
+// A negative angle turns box and text the same way round as the angle 360
+// degrees above it: the pictures are the same, and the box is turned.
+TEST(PlotMarks, ANegativeAngleTurnsBoxAndTextAsItsPositiveTwin) {
+    const TurnedMark flat = DrawTurnedMark(0);
+    ASSERT_GT(flat.box.Width(), flat.box.Height()) << "the unturned box is wider than tall";
+    for (const auto& [negative, positive] : {std::pair{-90, 270}, std::pair{-45, 315}, std::pair{-270, 90},
+                                            std::pair{-420, 300}}) {
+        const TurnedMark a = DrawTurnedMark(negative), b = DrawTurnedMark(positive);
+        EXPECT_NE(a.box, flat.box) << negative << ": the box is turned";
+        EXPECT_EQ(a.box, b.box) << negative << " and " << positive;
+        EXPECT_TRUE(a.picture == b.picture) << negative << " and " << positive << " draw the same picture";
+    }
+}
+
+// A turned mark text in a gradient font shows its glyphs in the gradient's
+// colour, as the unturned one does, and its transparent shadow is blended
+// over the whole text.
+TEST(PlotMarks, ATurnedTextPaintsItsGradientAndBlendsItsShadowWhole) {
+    auto draw = [](int angle, bool gradient) {
+        Fixture f;
+        f.series->Add(5, "5");
+        f.chart->BottomAxis()->SetLabelStyle(talValue);
+        f.marks->SetVisible(true);
+        f.marks->SetTransparent(true);
+        f.marks->SetAngle(angle);
+        TPlotFont* font = f.marks->Font();
+        font->SetSize(20);
+        font->SetColor(clLime);
+        if (gradient) {
+            font->Gradient()->SetVisible(true);
+            font->Gradient()->SetStartColor(clLime);
+            font->Gradient()->SetEndColor(clLime);
+        }
+        f.Draw();
+        int lime = 0;
+        for (int y = 0; y < 300; ++y)
+            for (int x = 0; x < 400; ++x) lime += f.bitmap->Canvas()->Pixels(x, y) == clLime;
+        return lime;
+    };
+    for (int angle : {0, 90, 270, 45}) {
+        const int plain = draw(angle, false);
+        ASSERT_GT(plain, 30) << angle;
+        // The gradient fills the glyphs' whole outline; plain text is
+        // smoothed, so fewer of its pixels are the pure colour.
+        EXPECT_GE(draw(angle, true), plain) << "angle " << angle << ": the glyphs are painted";
+    }
+    // A half transparent red shadow: none of its pixels stays pure red.
+    for (int angle : {0, 90, 270, 45}) {
+        Fixture f;
+        f.series->Add(5, "5");
+        f.chart->BottomAxis()->SetLabelStyle(talValue);
+        f.marks->SetVisible(true);
+        f.marks->SetTransparent(true);
+        f.marks->SetAngle(angle);
+        TPlotFont* font = f.marks->Font();
+        font->SetSize(20);
+        font->Shadow()->SetColor(clRed);
+        font->Shadow()->SetSize(4);
+        font->Shadow()->SetTransparency(50);
+        f.Draw();
+        int red = 0, reddish = 0;
+        for (int y = 0; y < 300; ++y)
+            for (int x = 0; x < 400; ++x) {
+                const TRGB p = RGBValue(f.bitmap->Canvas()->Pixels(x, y));
+                red += p.Red == 255 && p.Green == 0 && p.Blue == 0;
+                reddish += p.Red > p.Green + 60;
+            }
+        EXPECT_GT(reddish, 20) << "angle " << angle << ": the shadow shows";
+        EXPECT_EQ(red, 0) << "angle " << angle << ": the shadow is blended everywhere";
+    }
 }
