@@ -2965,11 +2965,12 @@ void TKwCollectionTabControl::RebuildTabs() {
     Rebuild();
 }
 
-// Deleting the item reports the change; closing reports nothing more, so a
-// close fires OnChange once.
+// Deleting the item reports the change of the item list; the close then
+// reports the change of the selection.
 void TKwCollectionTabControl::DestroyActiveTab() {
     if (FTabIndex < 0) return;
     FTabs->Delete(FTabIndex);
+    Change();
 }
 
 void TKwCollectionTabControl::ActiveTabMoved(int Index) {

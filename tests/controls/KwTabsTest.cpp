@@ -396,7 +396,7 @@ TEST_F(KwTabsTest, TabsAddedInTheDesignerAreNamedAfterTheirPlace) {
     EXPECT_EQ(read.Tabs()->Items(1)->Caption(), "") << "a stored empty caption stays empty";
 }
 
-TEST_F(KwTabsTest, CollectionDeletesAndClosesReportOnce) {
+TEST_F(KwTabsTest, CollectionDeletesReportOnceAndClosesTwice) {
     TKwTabControl* t = Tabs({"a", "b", "c"});
     TabEvents e;
     t->OnChange = TNotifyEvent(&e, &TabEvents::Changed);
@@ -419,7 +419,7 @@ TEST_F(KwTabsTest, CollectionDeletesAndClosesReportOnce) {
     c->OnClose = TKwTabCloseEvent(&e, &TabEvents::Close);
     c->CloseActiveTab();
     EXPECT_EQ(c->Tabs()->Count(), 2);
-    EXPECT_EQ(e.log, std::vector<std::string>{"change"}) << "one change for one close";
+    EXPECT_EQ(e.log, (std::vector<std::string>{"change", "change"})) << "the delete's change, then the close's";
 
     c->Tabs()->Items(0)->SetVisible(false);
     c->CheckCalcNeeded();
@@ -1007,6 +1007,38 @@ TEST_F(KwTabButtonsTest, CloseAndMenuButtons) {
     SetMenuHook({});
     EXPECT_EQ(offered, (std::vector<std::string>{"One*", "Three"})) << "visible tabs only, the selected one checked";
     EXPECT_EQ(t->TabIndex(), 2);
+}
+
+// The close button closes the selected item only when OnClose allows it;
+// then the delete reports the change and the close reports it once more.
+TEST_F(KwTabButtonsTest, TheCloseButtonClosesTheSelectedItemWhenAllowed) {
+    TKwTabControl* t = Tabs({"Coolers", "Wires", "Constants"});
+    TabEvents e;
+    t->OnChange = TNotifyEvent(&e, &TabEvents::Changed);
+    t->SetShowCloseButton(true);
+    t->SetTabIndex(1);
+    Settle();
+    TControl* close = t->CloseButton();
+    ASSERT_NE(close, nullptr);
+    ASSERT_TRUE(close->Visible());
+    e.log.clear();
+    ClickAt(close, TPoint(close->Width() / 2, close->Height() / 2));
+    EXPECT_EQ(t->Tabs()->Count(), 3) << "no OnClose: nothing closes";
+    EXPECT_TRUE(e.log.empty());
+
+    t->OnClose = TKwTabCloseEvent(&e, &TabEvents::Close);
+    e.allowClose = false;
+    ClickAt(close, TPoint(close->Width() / 2, close->Height() / 2));
+    EXPECT_EQ(t->Tabs()->Count(), 3) << "refused";
+    EXPECT_TRUE(e.log.empty());
+
+    e.allowClose = true;
+    ClickAt(close, TPoint(close->Width() / 2, close->Height() / 2));
+    ASSERT_EQ(t->Tabs()->Count(), 2);
+    EXPECT_EQ(t->Tabs()->Items(0)->Caption(), "Coolers");
+    EXPECT_EQ(t->Tabs()->Items(1)->Caption(), "Constants");
+    EXPECT_EQ(t->TabIndex(), 0);
+    EXPECT_EQ(e.log, (std::vector<std::string>{"change", "change"}));
 }
 
 }  // namespace
