@@ -1238,10 +1238,14 @@ void TKwCustomTabControl::KeyDown(Word& Key, TShiftState Shift) {
         }
         return FTabIndex;
     };
+    // After the last tab comes the first, before the first the last (also
+    // from no selection); one round at most.
     auto stepFrom = [&](int step) {
         int i = FTabIndex;
         for (int k = 0; k < n; ++k) {
-            i = ((i + step) % n + n) % n;
+            i += step;
+            if (i < 0) i = n - 1;
+            else if (i >= n) i = 0;
             if (i == FTabIndex) return FTabIndex;
             if (CanSelectTab(i)) return i;
         }

@@ -348,6 +348,38 @@ TEST_F(KwTabsTest, ArrowKeysSkipDisabledTabs) {
     EXPECT_EQ(t->TabIndex(), before);
 }
 
+// With no tab selected, the key toward the next tab selects the first one and
+// the key toward the previous tab wraps round to the last one.
+TEST_F(KwTabsTest, ArrowKeysFromNoSelectionStartAtEitherEnd) {
+    struct Case {
+        TKwTabOrientation orientation;
+        TKwTabSequence sequence;
+        WORD key;
+        int selected;
+    };
+    const Case cases[] = {
+        {toTop, tsStandard, VK_RIGHT, 0}, {toTop, tsStandard, VK_LEFT, 3},  {toTop, tsStandard, VK_UP, 3},
+        {toTop, tsReverse, VK_LEFT, 0},   {toTop, tsReverse, VK_RIGHT, 3},  {toBottom, tsStandard, VK_DOWN, 0},
+        {toLeft, tsStandard, VK_UP, 0},   {toLeft, tsStandard, VK_DOWN, 3}, {toRight, tsStandard, VK_UP, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "orientation " << int(c.orientation) << " sequence " << int(c.sequence)
+                                        << " key " << c.key);
+        TKwTabControl* t = Tabs({"One", "Two", "Three", "Four"});
+        t->SetTabOrientation(c.orientation);
+        t->SetTabSequence(c.sequence);
+        t->SetTabIndex(-1);
+        t->SetFocus();
+        Settle();
+        ASSERT_TRUE(t->Focused());
+        InputKey(c.key, true);
+        InputKey(c.key, false);
+        Settle();
+        EXPECT_EQ(t->TabIndex(), c.selected);
+        delete t;
+    }
+}
+
 TEST_F(KwTabsTest, AFailingTabIsLeftOutOfThePaint) {
     TKwTabControl* t = Tabs({"One", "Two", "Three"});
     TabEvents e;
