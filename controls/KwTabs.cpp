@@ -365,7 +365,10 @@ void TKwCustomTabControl::SetCalcNeeded(bool Value) {
     if (Value) InvalidateControl();
 }
 
+// A colour of its own stops the following of the parent's colour; the
+// colour already shown is none.
 void TKwCustomTabControl::SetBackgroundColor(TColor v) {
+    if (v == FBackgroundColor) return;
     FParentBackgroundColor = false;
     SetLook(FBackgroundColor, v);
 }

@@ -380,6 +380,29 @@ TEST_F(KwTabsTest, ArrowKeysFromNoSelectionStartAtEitherEnd) {
     }
 }
 
+// The area beside the tabs follows the parent's colour until the control is
+// given a colour of its own; giving it the colour it already shows changes nothing.
+TEST_F(KwTabsTest, TheBackgroundFollowsTheParentUntilGivenAnotherColour) {
+    TKwTabControl* t = Tabs({"One"}, 300, 100);
+    auto beside = [&] {   // a pixel of the strip right of the only tab
+        Settle();
+        return GetWindowPixel(FForm->Handle(), 250, 5);
+    };
+    auto rgb = [](TColor c) { return static_cast<COLORREF>(ColorToRGB(c)); };
+    FForm->SetColor(clAqua);
+    EXPECT_EQ(beside(), rgb(clAqua));
+    t->SetBackgroundColor(clAqua);   // the colour it already shows
+    EXPECT_TRUE(t->ParentBackgroundColor());
+    FForm->SetColor(clYellow);
+    EXPECT_EQ(beside(), rgb(clYellow));
+    t->SetBackgroundColor(clRed);
+    EXPECT_FALSE(t->ParentBackgroundColor());
+    FForm->SetColor(clLime);
+    EXPECT_EQ(beside(), rgb(clRed));
+    t->SetParentBackgroundColor(true);
+    EXPECT_EQ(beside(), rgb(clLime));
+}
+
 TEST_F(KwTabsTest, AFailingTabIsLeftOutOfThePaint) {
     TKwTabControl* t = Tabs({"One", "Two", "Three"});
     TabEvents e;
