@@ -1709,6 +1709,13 @@ TFont* TKwFontPicker::FontFor(const AnsiString& Family) {
 
 void TKwFontPicker::DrawEntry(TCanvas* C, TStrings* Items, int Index, const TRect& Rect, TOwnerDrawState State,
                               bool ClipNames) {
+    // The glyph column left of Rect is part of the row: painted on the
+    // control's colour, so nothing of an earlier picture of the list (a
+    // shorter list's border, a recent section's former line) stays there.
+    const TColor brush = C->Brush()->Color();
+    C->Brush()->SetColor(FControl->Color());
+    C->FillRect(TRect(Rect.Left - GlyphColumn, Rect.Top, Rect.Left, Rect.Bottom));
+    C->Brush()->SetColor(brush);
     C->FillRect(Rect);
     if (Index < 0 || Index >= Items->Count()) return;
     const AnsiString name = Items->Strings(Index);
@@ -1863,6 +1870,12 @@ TKwFontComboBox::~TKwFontComboBox() { Destroying(); }
 
 void TKwFontComboBox::DrawItem(int Index, const TRect& Rect, TOwnerDrawState State) {
     FFonts.DrawEntry(Canvas(), Items(), Index, Rect, State, true);
+    // The column the entry leaves free on the right, on the control's colour.
+    TCanvas* c = Canvas();
+    const TColor brush = c->Brush()->Color();
+    c->Brush()->SetColor(Color());
+    c->FillRect(TRect(Rect.Right, Rect.Top, Rect.Right + 1, Rect.Bottom));
+    c->Brush()->SetColor(brush);
 }
 
 void TKwFontComboBox::ShowPreviewPanel() {
@@ -1888,7 +1901,7 @@ void TKwFontComboBox::CloseUp() {
 void TKwFontComboBox::Dispatch(TMessage& Message) {
     if (Message.Msg == CN_DRAWITEM)
         if (auto* dis = reinterpret_cast<DRAWITEMSTRUCT*>(Message.LParam)) {
-            dis->rcItem.left += 24;
+            dis->rcItem.left += TKwFontPicker::GlyphColumn;
             dis->rcItem.right -= 1;
         }
     TKwFontPicking::Dispatch(Message);

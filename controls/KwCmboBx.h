@@ -493,6 +493,9 @@ public:
     AnsiString PreviewText;
     TCustomEdit* PreviewEdit = nullptr;
 
+    // The width left of each entry's rectangle that holds its glyph.
+    static constexpr int GlyphColumn = 24;
+
     TKwPreviewFontPanel* Panel() const { return FPanel; }
     TFont* SelectedFont() const { return FSelectedFont.get(); }
     TBitmap* Glyph(int Index) const { return FGlyphs[Index].get(); }

@@ -1287,6 +1287,6 @@ void TKwFontListBox::MouseUp(TMouseButton Button, TShiftState Shift, int X, int 
 
 void TKwFontListBox::Dispatch(TMessage& Message) {
     if (Message.Msg == CN_DRAWITEM)
-        if (auto* dis = reinterpret_cast<DRAWITEMSTRUCT*>(Message.LParam)) dis->rcItem.left += 24;
+        if (auto* dis = reinterpret_cast<DRAWITEMSTRUCT*>(Message.LParam)) dis->rcItem.left += TKwFontPicker::GlyphColumn;
     TKwFontPicking::Dispatch(Message);
 }

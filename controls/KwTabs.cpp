@@ -365,7 +365,10 @@ void TKwCustomTabControl::SetCalcNeeded(bool Value) {
     if (Value) InvalidateControl();
 }
 
+// A colour of its own stops the following of the parent's colour; the
+// colour already shown is none.
 void TKwCustomTabControl::SetBackgroundColor(TColor v) {
+    if (v == FBackgroundColor) return;
     FParentBackgroundColor = false;
     SetLook(FBackgroundColor, v);
 }
@@ -1238,10 +1241,14 @@ void TKwCustomTabControl::KeyDown(Word& Key, TShiftState Shift) {
         }
         return FTabIndex;
     };
+    // After the last tab comes the first, before the first the last (also
+    // from no selection); one round at most.
     auto stepFrom = [&](int step) {
         int i = FTabIndex;
         for (int k = 0; k < n; ++k) {
-            i = ((i + step) % n + n) % n;
+            i += step;
+            if (i < 0) i = n - 1;
+            else if (i >= n) i = 0;
             if (i == FTabIndex) return FTabIndex;
             if (CanSelectTab(i)) return i;
         }
@@ -2965,11 +2972,12 @@ void TKwCollectionTabControl::RebuildTabs() {
     Rebuild();
 }
 
-// Deleting the item reports the change; closing reports nothing more, so a
-// close fires OnChange once.
+// Deleting the item reports the change of the item list; the close then
+// reports the change of the selection.
 void TKwCollectionTabControl::DestroyActiveTab() {
     if (FTabIndex < 0) return;
     FTabs->Delete(FTabIndex);
+    Change();
 }
 
 void TKwCollectionTabControl::ActiveTabMoved(int Index) {

@@ -1021,20 +1021,22 @@ void TKwFrmCustomizeToolbar::EnableMoveButtons(int Index) {
 }
 
 void TKwFrmCustomizeToolbar::MoveItem(int From, int To) {
-    const int count = LstControls->Items()->Count();
+    // The check list's own strings move an entry with its check box.
+    TStrings* entries = LstControls->CheckItems();
+    const int count = entries->Count();
     if (From < 0 || From >= count || To < 0 || To >= count) return;
-    LstControls->Items()->BeginUpdate();
+    entries->BeginUpdate();
     try {
-        LstControls->Items()->Move(From, To);
+        entries->Move(From, To);
         FToolbar->ControlList()->Move(From, To);
         FToolbar->PositionControls();
         LstControls->SetItemIndex(To);
         LstControls->Invalidate();
     } catch (...) {
-        LstControls->Items()->EndUpdate();
+        entries->EndUpdate();
         throw;
     }
-    LstControls->Items()->EndUpdate();
+    entries->EndUpdate();
     EnableMoveButtons(To);
 }
 

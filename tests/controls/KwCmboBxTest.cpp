@@ -787,6 +787,42 @@ TEST_F(KwFontComboTest, TheEditPartShowsTheGlyphOfTheFontKindOnTheControlColour)
     for (auto [x, y] : stem) EXPECT_EQ(GetWindowPixel(form, x, y), grey) << x << "," << y;
 }
 
+// The columns left and right of the names hold only the glyphs on the
+// control's colour (and the line under the recent fonts), also when the list
+// comes up taller after a font chosen by mouse joined the recent section.
+TEST_F(KwFontComboTest, TheGlyphColumnOfTheOpenListIsOnTheControlColour) {
+    TKwFontComboBox* combo = NewFontCombo();
+    auto click = [&](HWND wnd, int x, int y) {
+        FNow += 1000;
+        POINT p{x, y};
+        ClientToScreen(wnd, &p);
+        InputMouseMove(p);
+        InputMouseButton(p, MouseButton::Left, true);
+        InputMouseButton(p, MouseButton::Left, false);
+        Settle();
+    };
+    const COLORREF back = ColorToRGB(combo->Color());
+    for (const char* chosen : {"Tahoma", "Verdana", "Arial"}) {
+        SCOPED_TRACE(chosen);
+        click(combo->Handle(), combo->Width() - 5, combo->Height() / 2);
+        ASSERT_TRUE(combo->DroppedDown());
+        const HWND list = combo->ListHandle();
+        RECT r{};
+        GetClientRect(list, &r);
+        const int h = combo->ItemHeight();
+        // Columns 1 and 2 lie left of every glyph; the last one right of every name.
+        for (int row = 0; row < combo->Count(); ++row)
+            for (int y = row * h; y < (row + 1) * h && y < r.bottom; ++y)
+                for (int x : {1, 2, int(r.right) - 1}) {
+                    if (row == combo->LastRecentIndex() && y == row * h + h - 1) continue;   // the separator
+                    EXPECT_EQ(GetWindowPixel(list, x, y), back) << "row " << row << " at " << x << "," << y;
+                }
+        click(list, 60, combo->Items()->IndexOf(chosen) * h + h / 2);
+        ASSERT_FALSE(combo->DroppedDown());
+        EXPECT_EQ(combo->GetFontName(), chosen);
+    }
+}
+
 TEST_F(KwFontComboTest, PreviewPanelShowsTheSampleBesideTheListAndHidesOnClosing) {
     TKwFontComboBox* combo = NewFontCombo();
     combo->SetShowStyle(ssFontPreview);

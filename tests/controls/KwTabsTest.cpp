@@ -348,6 +348,61 @@ TEST_F(KwTabsTest, ArrowKeysSkipDisabledTabs) {
     EXPECT_EQ(t->TabIndex(), before);
 }
 
+// With no tab selected, the key toward the next tab selects the first one and
+// the key toward the previous tab wraps round to the last one.
+TEST_F(KwTabsTest, ArrowKeysFromNoSelectionStartAtEitherEnd) {
+    struct Case {
+        TKwTabOrientation orientation;
+        TKwTabSequence sequence;
+        WORD key;
+        int selected;
+    };
+    const Case cases[] = {
+        {toTop, tsStandard, VK_RIGHT, 0}, {toTop, tsStandard, VK_LEFT, 3},  {toTop, tsStandard, VK_UP, 3},
+        {toTop, tsReverse, VK_LEFT, 0},   {toTop, tsReverse, VK_RIGHT, 3},  {toBottom, tsStandard, VK_DOWN, 0},
+        {toLeft, tsStandard, VK_UP, 0},   {toLeft, tsStandard, VK_DOWN, 3}, {toRight, tsStandard, VK_UP, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "orientation " << int(c.orientation) << " sequence " << int(c.sequence)
+                                        << " key " << c.key);
+        TKwTabControl* t = Tabs({"One", "Two", "Three", "Four"});
+        t->SetTabOrientation(c.orientation);
+        t->SetTabSequence(c.sequence);
+        t->SetTabIndex(-1);
+        t->SetFocus();
+        Settle();
+        ASSERT_TRUE(t->Focused());
+        InputKey(c.key, true);
+        InputKey(c.key, false);
+        Settle();
+        EXPECT_EQ(t->TabIndex(), c.selected);
+        delete t;
+    }
+}
+
+// The area beside the tabs follows the parent's colour until the control is
+// given a colour of its own; giving it the colour it already shows changes nothing.
+TEST_F(KwTabsTest, TheBackgroundFollowsTheParentUntilGivenAnotherColour) {
+    TKwTabControl* t = Tabs({"One"}, 300, 100);
+    auto beside = [&] {   // a pixel of the strip right of the only tab
+        Settle();
+        return GetWindowPixel(FForm->Handle(), 250, 5);
+    };
+    auto rgb = [](TColor c) { return static_cast<COLORREF>(ColorToRGB(c)); };
+    FForm->SetColor(clAqua);
+    EXPECT_EQ(beside(), rgb(clAqua));
+    t->SetBackgroundColor(clAqua);   // the colour it already shows
+    EXPECT_TRUE(t->ParentBackgroundColor());
+    FForm->SetColor(clYellow);
+    EXPECT_EQ(beside(), rgb(clYellow));
+    t->SetBackgroundColor(clRed);
+    EXPECT_FALSE(t->ParentBackgroundColor());
+    FForm->SetColor(clLime);
+    EXPECT_EQ(beside(), rgb(clRed));
+    t->SetParentBackgroundColor(true);
+    EXPECT_EQ(beside(), rgb(clLime));
+}
+
 TEST_F(KwTabsTest, AFailingTabIsLeftOutOfThePaint) {
     TKwTabControl* t = Tabs({"One", "Two", "Three"});
     TabEvents e;
@@ -396,7 +451,7 @@ TEST_F(KwTabsTest, TabsAddedInTheDesignerAreNamedAfterTheirPlace) {
     EXPECT_EQ(read.Tabs()->Items(1)->Caption(), "") << "a stored empty caption stays empty";
 }
 
-TEST_F(KwTabsTest, CollectionDeletesAndClosesReportOnce) {
+TEST_F(KwTabsTest, CollectionDeletesReportOnceAndClosesTwice) {
     TKwTabControl* t = Tabs({"a", "b", "c"});
     TabEvents e;
     t->OnChange = TNotifyEvent(&e, &TabEvents::Changed);
@@ -419,7 +474,7 @@ TEST_F(KwTabsTest, CollectionDeletesAndClosesReportOnce) {
     c->OnClose = TKwTabCloseEvent(&e, &TabEvents::Close);
     c->CloseActiveTab();
     EXPECT_EQ(c->Tabs()->Count(), 2);
-    EXPECT_EQ(e.log, std::vector<std::string>{"change"}) << "one change for one close";
+    EXPECT_EQ(e.log, (std::vector<std::string>{"change", "change"})) << "the delete's change, then the close's";
 
     c->Tabs()->Items(0)->SetVisible(false);
     c->CheckCalcNeeded();
@@ -1007,6 +1062,38 @@ TEST_F(KwTabButtonsTest, CloseAndMenuButtons) {
     SetMenuHook({});
     EXPECT_EQ(offered, (std::vector<std::string>{"One*", "Three"})) << "visible tabs only, the selected one checked";
     EXPECT_EQ(t->TabIndex(), 2);
+}
+
+// The close button closes the selected item only when OnClose allows it;
+// then the delete reports the change and the close reports it once more.
+TEST_F(KwTabButtonsTest, TheCloseButtonClosesTheSelectedItemWhenAllowed) {
+    TKwTabControl* t = Tabs({"Coolers", "Wires", "Constants"});
+    TabEvents e;
+    t->OnChange = TNotifyEvent(&e, &TabEvents::Changed);
+    t->SetShowCloseButton(true);
+    t->SetTabIndex(1);
+    Settle();
+    TControl* close = t->CloseButton();
+    ASSERT_NE(close, nullptr);
+    ASSERT_TRUE(close->Visible());
+    e.log.clear();
+    ClickAt(close, TPoint(close->Width() / 2, close->Height() / 2));
+    EXPECT_EQ(t->Tabs()->Count(), 3) << "no OnClose: nothing closes";
+    EXPECT_TRUE(e.log.empty());
+
+    t->OnClose = TKwTabCloseEvent(&e, &TabEvents::Close);
+    e.allowClose = false;
+    ClickAt(close, TPoint(close->Width() / 2, close->Height() / 2));
+    EXPECT_EQ(t->Tabs()->Count(), 3) << "refused";
+    EXPECT_TRUE(e.log.empty());
+
+    e.allowClose = true;
+    ClickAt(close, TPoint(close->Width() / 2, close->Height() / 2));
+    ASSERT_EQ(t->Tabs()->Count(), 2);
+    EXPECT_EQ(t->Tabs()->Items(0)->Caption(), "Coolers");
+    EXPECT_EQ(t->Tabs()->Items(1)->Caption(), "Constants");
+    EXPECT_EQ(t->TabIndex(), 0);
+    EXPECT_EQ(e.log, (std::vector<std::string>{"change", "change"}));
 }
 
 }  // namespace

@@ -295,6 +295,71 @@ TEST_F(KwToolbarLayoutTest, ASavedNameWithoutAControlIsSkipped) {
     EXPECT_EQ(FBar->TextOptions(), ttoShowTextLabels);
 }
 
+// Moved by the Move buttons or by dragging, each entry keeps its check box,
+// which keeps showing whether its control is visible.
+TEST_F(KwToolbarTest, MovedEntriesKeepTheirCheckBoxes) {
+    for (const char* name : {"A", "B", "C", "D", "E"}) AddButton(name)->SetCaption(name);
+    Settle();
+    TKwFrmCustomizeToolbar* dialog = nullptr;
+    std::vector<std::string> seen;   // per step: the entries with their boxes, and the toolbar
+    auto look = [&](const char* step) {
+        std::string s = std::string(step) + ":";
+        for (int i = 0; i < dialog->LstControls->Items()->Count(); ++i)
+            s += std::string(" ") + dialog->LstControls->Items()->Strings(i).c_str() +
+                 (dialog->LstControls->GetItemChecked(i) ? "+" : "-");
+        s += " |";
+        for (int i = 0; i < FBar->ControlList()->Count(); ++i) {
+            TControl* c = FBar->ControlList()->Get(i)->Control;
+            s += std::string(" ") + c->Name().c_str() + (c->Visible() ? "+" : "-");
+        }
+        seen.push_back(s);
+    };
+    auto press = [&](TControl* c, TPoint at) {
+        Click(c, at);
+    };
+    auto row = [&](int Index) {
+        const TRect r = dialog->LstControls->ItemRect(Index);
+        return TPoint(r.Left, (r.Top + r.Bottom) / 2);
+    };
+    std::function<void()> close = [&] {
+        look("dragged D onto B");
+        press(dialog->BtnClose, TPoint(10, 10));
+    };
+    std::function<void()> drag = [&] {
+        look("moved A down");
+        const TPoint from = row(3), to = row(1);
+        const TPoint s = dialog->LstControls->ClientToScreen(TPoint(60, from.y));
+        InputMouseMove(POINT{s.x, s.y});
+        InputMouseButton(POINT{s.x, s.y}, MouseButton::Left, true);
+        for (int y = from.y; y >= to.y; y -= 4) {
+            const TPoint m = dialog->LstControls->ClientToScreen(TPoint(60, y));
+            InputMouseMove(POINT{m.x, m.y});
+        }
+        const TPoint e = dialog->LstControls->ClientToScreen(TPoint(60, to.y));
+        InputMouseButton(POINT{e.x, e.y}, MouseButton::Left, false);
+        FActor->Later(close);
+    };
+    std::function<void()> moveDown = [&] {
+        look("hid B");
+        press(dialog->LstControls, TPoint(60, row(0).y));   // A's text selects A
+        press(dialog->BtnMoveDown, TPoint(10, 10));
+        FActor->Later(drag);
+    };
+    FActor->Later([&] {
+        for (int i = 0; i < Application->ComponentCount() && !dialog; ++i)
+            dialog = dynamic_cast<TKwFrmCustomizeToolbar*>(Application->Components(i));
+        ASSERT_NE(dialog, nullptr);
+        press(dialog->LstControls, TPoint(row(1).x + 8, row(1).y));   // B's check box
+        FActor->Later(moveDown);
+    });
+    FBar->Customize(false);
+    EXPECT_EQ(seen, (std::vector<std::string>{
+                        "hid B: A+ B- C+ D+ E+ | A+ B- C+ D+ E+",
+                        "moved A down: B- A+ C+ D+ E+ | B- A+ C+ D+ E+",
+                        "dragged D onto B: B- D+ A+ C+ E+ | B- D+ A+ C+ E+",
+                    }));
+}
+
 TEST_F(KwToolbarTest, TheCustomisingDialog) {
     TKwToolButton* a = AddButton("A");
     a->SetCaption("Open");
