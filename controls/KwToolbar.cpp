@@ -1054,6 +1054,9 @@ void TKwFrmCustomizeToolbar::LstControlsClick(TObject*) { EnableMoveButtons(LstC
 
 void TKwFrmCustomizeToolbar::LstControlsMouseDown(TObject*, TMouseButton, TShiftState, int, int) {
     FDragStart = LstControls->ItemIndex();
+    // The press has picked the entry; the list, ready to drag it, reports no
+    // click for it, so the move buttons follow the pick here.
+    EnableMoveButtons(FDragStart);
 }
 
 void TKwFrmCustomizeToolbar::LstControlsDragOver(TObject*, TObject* Source, int X, int Y, TDragState, bool& Accept) {

@@ -1694,6 +1694,10 @@ void TCustomHotKey::Dispatch(TMessage& Message) {
     case WM_SYSKEYUP: KeyEvent(static_cast<Word>(Message.WParam), false); return;
     case WM_CHAR:
     case WM_SYSCHAR: return;
+    case WM_LBUTTONDOWN:
+        // A click enters the field, as it does any edit.
+        if (CanFocus() && !Focused()) SetFocus();
+        break;
     default: break;
     }
     TCustomControl::Dispatch(Message);

@@ -15,6 +15,7 @@
 
 #include "support/ComponentText.h"
 #include "support/FormTest.h"
+#include "support/TypeAndLeave.h"
 
 #include <gtest/gtest.h>
 
@@ -495,6 +496,59 @@ TEST_F(KwEditTest, HotKeyEditIsFramedAndColouredByFocus) {
     hotKey->SetColor(clYellow);
     EXPECT_EQ(hotKey->FocusColor(), clYellow);
     EXPECT_EQ(hotKey->IdleColor(), clYellow);
+}
+
+// The field is entered with a click, as any edit: it takes the focus, shows
+// the focus colour and the hot frame, and records the keys then held down.
+TEST_F(KwEditTest, HotKeyEditTakesTheFocusFromAClickAndRecordsTheKeys) {
+    TForm* form = PlainForm();
+    auto* hotKey = Place<TKwHotKeyEdit>(form, 8);
+    auto* other = Place<TKwEdit>(form, 40);
+    hotKey->SetFocusColor(clAqua);
+    hotKey->SetFrameVisible(true);
+    hotKey->SetFrameColor(clRed);
+    hotKey->SetFrameHotTrack(true);
+    hotKey->SetFrameHotColor(clBlue);
+    form->Show();
+    other->SetFocus();
+    Settle();
+    auto click = [&](TControl* c) {
+        const TPoint p = c->ClientToScreen(TPoint(20, 8));
+        InputMouseMove(POINT{p.x, p.y});
+        InputMouseButton(POINT{p.x, p.y}, MouseButton::Left, true);
+        InputMouseButton(POINT{p.x, p.y}, MouseButton::Left, false);
+        Settle();
+    };
+    const HWND wnd = form->Handle();
+    const int y = hotKey->Top() + 10;
+    auto rgb = [](TColor c) { return static_cast<COLORREF>(ColorToRGB(c)); };
+    click(hotKey);
+    // The mouse gone, the frame stays hot for the focus.
+    const TPoint away = form->ClientToScreen(TPoint(250, 150));
+    InputMouseMove(POINT{away.x, away.y});
+    Settle();
+    ASSERT_TRUE(hotKey->Focused());
+    EXPECT_EQ(hotKey->Color(), clAqua);
+    EXPECT_EQ(GetWindowPixel(wnd, hotKey->Left(), y), rgb(clBlue));
+    EXPECT_EQ(GetWindowPixel(wnd, hotKey->Left() + 1, y), rgb(clBlue));
+    EXPECT_EQ(GetWindowPixel(wnd, hotKey->Left() + 2, y), rgb(clAqua));
+
+    InputKey(VK_CONTROL, true);
+    InputKey(VK_SHIFT, true);
+    PressKey('K', 'K');
+    InputKey(VK_SHIFT, false);
+    InputKey(VK_CONTROL, false);
+    Settle();
+    EXPECT_EQ(hotKey->HotKeyText(), "Ctrl+Shift+K");
+
+    click(other);
+    InputMouseMove(POINT{away.x, away.y});
+    Settle();
+    EXPECT_FALSE(hotKey->Focused());
+    EXPECT_EQ(hotKey->Color(), clWindow);
+    EXPECT_EQ(GetWindowPixel(wnd, hotKey->Left(), y), rgb(clRed));
+    EXPECT_EQ(GetWindowPixel(wnd, hotKey->Left() + 1, y), rgb(clWindow));
+    EXPECT_EQ(hotKey->HotKeyText(), "Ctrl+Shift+K");
 }
 
 }  // namespace

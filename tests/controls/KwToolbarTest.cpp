@@ -408,3 +408,48 @@ TEST_F(KwToolbarTest, TheCustomisingDialog) {
 }
 
 }  // namespace
+
+namespace {
+
+// Picking an entry with the mouse sets the move buttons for it, so a middle
+// entry can go up and down, the first only down and the last only up; the
+// buttons, clicked, move the picked entry and the toolbar's control with it.
+TEST_F(KwToolbarTest, AnEntryPickedWithTheMouseCanBeMoved) {
+    for (const char* name : {"A", "B", "C", "D"}) AddButton(name)->SetCaption(name);
+    auto* dialog = new TKwFrmCustomizeToolbar(nullptr, FForm, FBar);
+    FOwned.push_back(dialog);
+    dialog->UpdateControls(FBar->CustomizeCaptions(), false);
+    dialog->Show();
+    Settle();
+    auto pick = [&](int Index) {
+        const TRect r = dialog->LstControls->ItemRect(Index);
+        Click(dialog->LstControls, TPoint(r.Left + 60, (r.Top + r.Bottom) / 2));
+        Settle();
+    };
+    auto order = [&] {
+        std::string s;
+        for (int i = 0; i < FBar->ControlList()->Count(); ++i) s += FBar->ControlList()->Get(i)->Control->Name().c_str();
+        return s;
+    };
+    const struct {
+        int item;
+        bool up, down;
+    } cases[] = {{2, true, true}, {3, true, false}, {0, false, true}, {1, true, true}};
+    for (const auto& c : cases) {
+        pick(c.item);
+        EXPECT_EQ(dialog->LstControls->ItemIndex(), c.item);
+        EXPECT_EQ(dialog->BtnMoveUp->Enabled(), c.up) << "entry " << c.item;
+        EXPECT_EQ(dialog->BtnMoveDown->Enabled(), c.down) << "entry " << c.item;
+    }
+    pick(2);
+    Click(dialog->BtnMoveUp, TPoint(40, 12));
+    Settle();
+    EXPECT_EQ(order(), "ACBD");
+    EXPECT_EQ(dialog->LstControls->ItemIndex(), 1);
+    pick(3);
+    Click(dialog->BtnMoveUp, TPoint(40, 12));
+    Settle();
+    EXPECT_EQ(order(), "ACDB");
+}
+
+}  // namespace
