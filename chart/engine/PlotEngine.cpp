@@ -4467,13 +4467,21 @@ int TChartAxis::MaxLabelsWidth() {
 }
 
 // The widest value label. The labels between the ends may print wider than
-// both ends ("4.5" between "5" and "0"), so on a linear axis every label the
-// labels pass walks is measured; else the title is written over them.
+// both ends ("4.5" between "5" and "0"), so every label the labels pass
+// walks is measured; else the title is written over them.
 int TChartAxis::ValueLabelsWidth() {
     const double inc = CalcIncrement();
-    if (FParentChart && !FParentChart->OnGetNextAxisLabel && (!FLogarithmic || FDesiredIncrement != 0)) {
+    if (FParentChart && !FParentChart->OnGetNextAxisLabel) {
         int widest = -1;
-        WalkLinearLabels(inc, DateLabelStep(inc), [&](double v) { widest = std::max(widest, LabelWidth(v)); });
+        const auto measure = [&](double v) { widest = std::max(widest, LabelWidth(v)); };
+        if (!FLogarithmic || FDesiredIncrement != 0) {
+            WalkLinearLabels(inc, DateLabelStep(inc), measure);
+        } else if (ScaleMinimum != ScaleMaximum) {
+            // As drawn: a minimum of 0 or below is replaced for the labels.
+            const double minimum =
+                ScaleMinimum > 0 ? ScaleMinimum : ScaleMinimum == 0 ? 0.1 : RoundLogPower(MinAxisRange);
+            WalkLogLabels(minimum, ScaleMinimum > 0 ? RoundLogPower(ScaleMinimum) : minimum, measure);
+        }
         if (widest >= 0) return widest;
     }
     double first = ScaleMinimum, last = ScaleMaximum;
@@ -4624,11 +4632,21 @@ void TChartAxis::DrawLogLabels(TDrawState& S) {
         if (v >= ScaleMinimum) w = std::pow(base, std::log(ScaleMinimum) / std::log(base) - 1);
         if (w < ScaleMinimum) AddTick(CalcPosValue(w));
     }
+    WalkLogLabels(ScaleMinimum, v, [&](double x) { InternalDrawLabel(S, x); });
+    if (minorGrid && v > ScaleMaximum) AddTick(CalcPosValue(v));
+}
+
+// The values of the logarithmic labels from Start: the powers of the base,
+// or, when none lies in the range, steps of Start / base.
+template <class F>
+void TChartAxis::WalkLogLabels(double Minimum, double Start, F&& Label) {
+    const double base = FLogarithmicBase;
+    const double v = Start;
     int drawn = 0;
     if (base > 1 && v > 0 && std::log(ScaleMaximum / v) / std::log(base) < MaxValueLabels) {
         for (double x = v; x <= ScaleMaximum; x *= base) {
-            if (x < ScaleMinimum) continue;
-            InternalDrawLabel(S, x);
+            if (x < Minimum) continue;
+            Label(x);
             ++drawn;
         }
     }
@@ -4636,12 +4654,11 @@ void TChartAxis::DrawLogLabels(TDrawState& S) {
         const double step = v / base;
         if (step > 0 && (ScaleMaximum - v) / step < MaxValueLabels) {
             for (double x = v; x <= ScaleMaximum; x += step) {
-                if (x < ScaleMinimum) continue;
-                InternalDrawLabel(S, x);
+                if (x < Minimum) continue;
+                Label(x);
             }
         }
     }
-    if (minorGrid && v > ScaleMaximum) AddTick(CalcPosValue(v));
 }
 
 void TChartAxis::DrawEventLabels(TDrawState& S) {

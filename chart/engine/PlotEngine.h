@@ -1445,6 +1445,8 @@ private:
     void InternalDrawLabel(TDrawState& S, double Value);
     template <class F>
     void WalkLinearLabels(double Increment, TDateTimeStep Step, F&& Label);
+    template <class F>
+    void WalkLogLabels(double Minimum, double Start, F&& Label);
     TDateTimeStep DateLabelStep(double Increment) const;
     int ValueLabelsWidth();
     void DrawLinearLabels(TDrawState& S);

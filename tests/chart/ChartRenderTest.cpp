@@ -183,12 +183,15 @@ TEST(ChartRender, OnePointLeavesRoomForItsLabelBesideTheAxisTitle) {
 // The labels between the ends can print wider than the ends: an axis from 0
 // to 5.2 steps by 0.5 and ends at "5" and "0", but "4.5" and "3.5" lie
 // between. The room the labels take must hold the widest drawn, or the axis
-// title is written over it (the Z-meter's Seebeck voltage chart).
+// title is written over it (the Z-meter's Seebeck voltage chart). So too on
+// a logarithmic axis from 2 to 8, whose labels step by 0.1 from "2" to "8".
 TEST(ChartRender, LabelsWiderThanTheEndsStayClearOfTheAxisTitle) {
     struct Case {
         double min, max;
         TVertAxis axis;
-    } cases[] = {{0, 5.2, aLeftAxis}, {0, 6.1, aLeftAxis}, {5, 9, aLeftAxis}, {0, 5.2, aRightAxis}, {-10, 10.4, aLeftAxis}};
+        bool logarithmic;
+    } cases[] = {{0, 5.2, aLeftAxis, false}, {0, 6.1, aLeftAxis, false},   {5, 9, aLeftAxis, false},
+                 {0, 5.2, aRightAxis, false}, {-10, 10.4, aLeftAxis, false}, {2, 8, aLeftAxis, true}};
     for (const Case& c : cases) {
         ChartOnBitmap f(false, 378, 276);
         TChart* chart = f.chart.get();
@@ -202,6 +205,7 @@ TEST(ChartRender, LabelsWiderThanTheEndsStayClearOfTheAxisTitle) {
         axis->Title()->SetCaption("Seebeck voltage [mV]");
         axis->Title()->Font()->SetColor(clRed);
         axis->SetMinMax(c.min, c.max);
+        axis->SetLogarithmic(c.logarithmic);
         chart->BottomAxis()->Title()->SetCaption("Time [sec]");
         chart->BottomAxis()->SetMinMax(0, 5);
         RenderChart(chart, f.target.get());
