@@ -218,6 +218,37 @@ TEST(ChartRender, LabelsWiderThanTheEndsStayClearOfTheAxisTitle) {
     }
 }
 
+// Staggered custom labels on a left axis, each in its own colour: the label
+// moved out is written in its own font, not in that of the last label, which
+// measuring the labels' room left on the canvas.
+TEST(ChartRender, AStaggeredCustomLabelKeepsItsOwnFont) {
+    ChartOnBitmap f(false, 400, 300);
+    TChart* chart = f.chart.get();
+    chart->Legend()->SetVisible(false);
+    auto* s = new TLineSeries(chart);
+    chart->AddSeries(s);
+    s->SetSeriesColor(clBlack);
+    for (int i = 0; i <= 10; ++i) s->AddXY(i, i);
+    TChartAxis* axis = chart->LeftAxis();
+    axis->SetLabelsAlternate(true);
+    const TColor colours[] = {clRed, clBlack, clBlue};
+    for (int i = 0; i < 3; ++i) axis->Items().Add(2 + 3 * i, "Label")->Font()->SetColor(colours[i]);
+    RenderChart(chart, f.target.get());
+    // Each label's colour is counted on its own rows, left of the axis.
+    for (int i = 0; i < 3; ++i) {
+        const int y = axis->CalcYPosValue(2 + 3 * i);
+        int own = 0;
+        for (int row = y - 6; row <= y + 6; ++row)
+            for (int x = 2; x < axis->AxisLinePos - 6; ++x) {
+                const TColor c = f.Pixel(x, row);
+                const int red = c & 0xFF, green = (c >> 8) & 0xFF, blue = (c >> 16) & 0xFF;
+                const bool reddish = red > green + 80 && red > blue + 80, bluish = blue > red + 80 && blue > green + 80;
+                own += colours[i] == clRed ? reddish : colours[i] == clBlue ? bluish : (red < 100 && green < 100 && blue < 100);
+            }
+        EXPECT_GT(own, 10) << "label " << i << " in its own colour";
+    }
+}
+
 // In a rotated 3D view the bottom axis runs shorter on the screen than in
 // the flat chart; its labels must still keep apart. Each label is seen where
 // the canvas writes it: its projected point, centred, its text's width.
