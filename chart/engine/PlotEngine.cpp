@@ -4399,6 +4399,7 @@ struct TChartAxis::TDrawState {
     double Increment = 0;
     TDateTimeStep Step = dtNone;
     bool Toggle = false;   // alternation: the next label stays in place
+    int LabelsWidth = -1;  // alternation: the widest label, once measured
 };
 
 TAxisLabelStyle TChartAxis::CalcLabelStyle() {
@@ -4446,25 +4447,12 @@ int TChartAxis::MaxLabelsWidth() {
     }
     switch (CalcLabelStyle()) {
         case talValue: {
-            double first = ScaleMinimum, last = ScaleMaximum;
-            // Ends that print alike get the one label at the maximum itself
-            // (see the linear labels): measured so, not rounded down, or the
-            // title is written over it.
-            const bool oneLabel = !(ScaleIsDateTime && FExactDateTime) &&
-                                  FloatToStr(ScaleMinimum) == FloatToStr(ScaleMaximum);
-            if (!oneLabel && (FRoundFirstLabel || (ScaleIsDateTime && FExactDateTime))) {
-                const double inc = CalcIncrement();
-                if (inc > 0) {
-                    first = std::trunc(ScaleMinimum / inc) * inc;
-                    last = std::trunc(ScaleMaximum / inc) * inc;
-                }
-            }
             // The chart's label event is not asked while measuring.
             TAxisOnGetLabel saved;
             if (FParentChart) std::swap(saved, FParentChart->OnGetAxisLabel);
-            int w;
+            int w = 0;
             try {
-                w = std::max(LabelWidth(last), LabelWidth(first));
+                w = ValueLabelsWidth();
             } catch (...) {
                 if (FParentChart) std::swap(saved, FParentChart->OnGetAxisLabel);
                 throw;
@@ -4476,6 +4464,46 @@ int TChartAxis::MaxLabelsWidth() {
         case talText: return FParentChart ? FParentChart->MaxTextWidth() : 0;
         default: return 0;
     }
+}
+
+// The widest value label. The labels between the ends may print wider than
+// both ends ("4.5" between "5" and "0"), so every label the labels pass
+// walks is measured; else the title is written over them.
+int TChartAxis::ValueLabelsWidth() {
+    const double inc = CalcIncrement();
+    if (FParentChart && !FParentChart->OnGetNextAxisLabel) {
+        int widest = -1;
+        const auto measure = [&](double v) { widest = std::max(widest, LabelWidth(v)); };
+        if (!FLogarithmic || FDesiredIncrement != 0) {
+            WalkLinearLabels(inc, DateLabelStep(inc), measure);
+        } else if (ScaleMinimum != ScaleMaximum) {
+            // As drawn: a minimum of 0 or below is replaced for the labels.
+            const double minimum =
+                ScaleMinimum > 0 ? ScaleMinimum : ScaleMinimum == 0 ? 0.1 : RoundLogPower(MinAxisRange);
+            WalkLogLabels(minimum, ScaleMinimum > 0 ? RoundLogPower(ScaleMinimum) : minimum, measure);
+        }
+        if (widest >= 0) return widest;
+    }
+    double first = ScaleMinimum, last = ScaleMaximum;
+    // Ends that print alike get the one label at the maximum itself: measured
+    // so, not rounded down.
+    const bool oneLabel =
+        !(ScaleIsDateTime && FExactDateTime) && FloatToStr(ScaleMinimum) == FloatToStr(ScaleMaximum);
+    if (!oneLabel && (FRoundFirstLabel || (ScaleIsDateTime && FExactDateTime)) && inc > 0) {
+        first = std::trunc(ScaleMinimum / inc) * inc;
+        last = std::trunc(ScaleMaximum / inc) * inc;
+    }
+    return std::max(LabelWidth(last), LabelWidth(first));
+}
+
+TDateTimeStep TChartAxis::DateLabelStep(double Increment) const {
+    TDateTimeStep step = dtNone;
+    if (ScaleIsDateTime && FExactDateTime && FDesiredIncrement != 0) {
+        step = FindDateTimeStep(FDesiredIncrement);
+        if (step != dtNone)
+            while (Increment > DateTimeStep[step] && step < dtOneYear) step = static_cast<TDateTimeStep>(step + 1);
+    }
+    return step;
 }
 
 void TChartAxis::Draw(bool CalculatePosAxis) {
@@ -4510,12 +4538,7 @@ void TChartAxis::Draw(bool CalculatePosAxis) {
         if (style != talNone) {
             canvas->AssignFont(FLabelsFont);
             S.Increment = CalcIncrement();
-            if (ScaleIsDateTime && FExactDateTime && FDesiredIncrement != 0) {
-                S.Step = FindDateTimeStep(FDesiredIncrement);
-                if (S.Step != dtNone)
-                    while (S.Increment > DateTimeStep[S.Step] && S.Step < dtOneYear)
-                        S.Step = static_cast<TDateTimeStep>(S.Step + 1);
-            }
+            S.Step = DateLabelStep(S.Increment);
             const bool calendar = S.Step >= dtHalfMonth && S.Step <= dtOneYear;
             if ((S.Increment > 0 || calendar) && ScaleMaximum >= ScaleMinimum) {
                 switch (style) {
@@ -4547,37 +4570,47 @@ void TChartAxis::DrawValueLabels(TDrawState& S) {
         DrawLogLabels(S);
 }
 
-void TChartAxis::InternalDrawLabel(TDrawState& S, double& Value, bool Step) {
+void TChartAxis::InternalDrawLabel(TDrawState& S, double Value) {
     const int p = CalcPosValue(Value);
     if (FLabelsOnAxis || (p > StartPixel && p < EndPixel)) {
         if (!FTickOnLabelsOnly) AddTick(p);
         if (FLabels) DrawThisLabel(S, p, LabelValue(Value), nullptr);
     }
-    if (!Step) return;
-    if (FExactDateTime && ScaleIsDateTime && S.Step >= dtHalfMonth && S.Step != dtNone)
-        Value = PlotDateTimeIncrement(true, false, Value, S.Increment, S.Step);
-    else
-        Value -= S.Increment;
 }
 
-void TChartAxis::DrawLinearLabels(TDrawState& S) {
-    const double inc = S.Increment;
+// The values of the linear labels, from the maximum down, as drawn.
+template <class F>
+void TChartAxis::WalkLinearLabels(double Increment, TDateTimeStep Step, F&& Label) {
+    const double inc = Increment;
     if (!(inc > 0) || !(std::fabs(ScaleRange / inc) < MaxValueLabels)) return;
     double v;
-    if (ScaleIsDateTime && FExactDateTime && S.Step >= dtOneDay && S.Step <= dtOneYear)
-        v = PlotRoundDate(ScaleMaximum, S.Step);
+    if (ScaleIsDateTime && FExactDateTime && Step >= dtOneDay && Step <= dtOneYear)
+        v = PlotRoundDate(ScaleMaximum, Step);
     else if (FloatToStr(ScaleMinimum) == FloatToStr(ScaleMaximum) || !FRoundFirstLabel)
         v = ScaleMaximum;
     else
         v = std::trunc(ScaleMaximum / inc) * inc;
+    const auto down = [&] {
+        if (FExactDateTime && ScaleIsDateTime && Step >= dtHalfMonth && Step != dtNone)
+            v = PlotDateTimeIncrement(true, false, v, inc, Step);
+        else
+            v -= inc;
+    };
     for (int guard = 0; v > ScaleMaximum && guard < MaxValueLabels; ++guard) v -= inc;
     if (ScaleRangeIsZero || std::fabs(ScaleMaximum - ScaleMinimum) < 1e-10 || FloatToStr(v) == FloatToStr(v - inc)) {
-        InternalDrawLabel(S, v, false);
+        Label(v);
         return;
     }
     const double limit =
         ScaleMinimum >= 0 ? (ScaleMinimum - MinAxisIncrement) / (1 + MinAxisIncrement) : ScaleMinimum;
-    for (int n = 0; v >= limit && n <= MaxValueLabels; ++n) InternalDrawLabel(S, v, true);
+    for (int n = 0; v >= limit && n <= MaxValueLabels; ++n) {
+        Label(v);
+        down();
+    }
+}
+
+void TChartAxis::DrawLinearLabels(TDrawState& S) {
+    WalkLinearLabels(S.Increment, S.Step, [&](double v) { InternalDrawLabel(S, v); });
 }
 
 // Both passes are capped like the linear labels: a base near one or a tiny
@@ -4599,12 +4632,21 @@ void TChartAxis::DrawLogLabels(TDrawState& S) {
         if (v >= ScaleMinimum) w = std::pow(base, std::log(ScaleMinimum) / std::log(base) - 1);
         if (w < ScaleMinimum) AddTick(CalcPosValue(w));
     }
+    WalkLogLabels(ScaleMinimum, v, [&](double x) { InternalDrawLabel(S, x); });
+    if (minorGrid && v > ScaleMaximum) AddTick(CalcPosValue(v));
+}
+
+// The values of the logarithmic labels from Start: the powers of the base,
+// or, when none lies in the range, steps of Start / base.
+template <class F>
+void TChartAxis::WalkLogLabels(double Minimum, double Start, F&& Label) {
+    const double base = FLogarithmicBase;
+    const double v = Start;
     int drawn = 0;
     if (base > 1 && v > 0 && std::log(ScaleMaximum / v) / std::log(base) < MaxValueLabels) {
         for (double x = v; x <= ScaleMaximum; x *= base) {
-            if (x < ScaleMinimum) continue;
-            double label = x;
-            InternalDrawLabel(S, label, false);
+            if (x < Minimum) continue;
+            Label(x);
             ++drawn;
         }
     }
@@ -4612,13 +4654,11 @@ void TChartAxis::DrawLogLabels(TDrawState& S) {
         const double step = v / base;
         if (step > 0 && (ScaleMaximum - v) / step < MaxValueLabels) {
             for (double x = v; x <= ScaleMaximum; x += step) {
-                if (x < ScaleMinimum) continue;
-                double label = x;
-                InternalDrawLabel(S, label, false);
+                if (x < Minimum) continue;
+                Label(x);
             }
         }
     }
-    if (minorGrid && v > ScaleMaximum) AddTick(CalcPosValue(v));
 }
 
 void TChartAxis::DrawEventLabels(TDrawState& S) {
@@ -4631,8 +4671,7 @@ void TChartAxis::DrawEventLabels(TDrawState& S) {
             return;
         }
         if (v < ScaleMinimum - 1e-7 || v > ScaleMaximum + 1e-7) return;
-        double label = v;
-        InternalDrawLabel(S, label, false);
+        InternalDrawLabel(S, v);
         ++i;
     }
 }
@@ -4722,7 +4761,15 @@ void TChartAxis::DrawThisLabel(TDrawState& S, int P, const AnsiString& Text, TAx
             if (FHorizontal)
                 c += FOtherSide ? -canvas->GetFontHeight() : canvas->GetFontHeight();
             else
-                c += FOtherSide ? MaxLabelsWidth() : -MaxLabelsWidth();
+            {
+                // Measured once a drawing: it measures every label. Measuring
+                // may change the canvas font; this label's is put back.
+                if (S.LabelsWidth < 0) {
+                    S.LabelsWidth = MaxLabelsWidth();
+                    canvas->AssignFont(Format ? Format->Font() : FLabelsFont);
+                }
+                c += FOtherSide ? S.LabelsWidth : -S.LabelsWidth;
+            }
         }
         S.Toggle = !S.Toggle;
     }

@@ -1448,7 +1448,13 @@ private:
     // One drawing's label state.
     struct TDrawState;
     void DrawThisLabel(TDrawState& S, int P, const AnsiString& Text, TAxisItem* Format);
-    void InternalDrawLabel(TDrawState& S, double& Value, bool Step);
+    void InternalDrawLabel(TDrawState& S, double Value);
+    template <class F>
+    void WalkLinearLabels(double Increment, TDateTimeStep Step, F&& Label);
+    template <class F>
+    void WalkLogLabels(double Minimum, double Start, F&& Label);
+    TDateTimeStep DateLabelStep(double Increment) const;
+    int ValueLabelsWidth();
     void DrawLinearLabels(TDrawState& S);
     void DrawLogLabels(TDrawState& S);
     void DrawValueLabels(TDrawState& S);

@@ -122,6 +122,31 @@ TEST(ChartRender, ThreeDimensionalChartHasItsWalls) {
     EXPECT_EQ(bottomBack.y, r.Bottom - chart->Height3D);
 }
 
+// Where the axis title (drawn red) and the labels (drawn grey) land beside a
+// vertical axis, over the plot's height: the title's edge nearest the axis
+// and the labels' edge farthest from it. -1 when nothing of the kind is drawn.
+struct TitleAndLabelEdges {
+    int Title = -1, Label = -1;
+};
+
+TitleAndLabelEdges TitleAndLabelEdgesBeside(const ChartOnBitmap& f, TChartAxis* axis, bool left) {
+    const TRect r = f.chart->ChartRect;
+    TitleAndLabelEdges e;
+    const int width = f.target->Width();
+    for (int y = r.Top; y <= r.Bottom; ++y)
+        for (int x = left ? 2 : r.Right + 1; x < (left ? r.Left : width - 3); ++x) {   // inside the bevel
+            const TColor c = f.Pixel(x, y);
+            const int red = c & 0xFF, green = (c >> 8) & 0xFF, blue = (c >> 16) & 0xFF;
+            const bool title = red > green + 80 && red > blue + 80;
+            const bool label = red < 160 && red == green && green == blue;
+            if (title)
+                e.Title = e.Title == -1 ? x : left ? std::max(e.Title, x) : std::min(e.Title, x);
+            else if (label && (left ? x < axis->AxisLinePos - 8 : x > axis->AxisLinePos + 8))
+                e.Label = e.Label == -1 ? x : left ? std::min(e.Label, x) : std::max(e.Label, x);
+        }
+    return e;
+}
+
 // A chart with one point: both ends of each axis are that point's value, and
 // the label drawn is the value itself. The room the labels take must hold
 // it, or the axis title (red here) is written over it.
@@ -145,25 +170,82 @@ TEST(ChartRender, OnePointLeavesRoomForItsLabelBesideTheAxisTitle) {
             axis->Title()->Font()->SetColor(clRed);
             chart->BottomAxis()->Title()->SetCaption("I [A]");
             RenderChart(chart, f.target.get());
-            const TRect r = chart->ChartRect;
-            // Rows of the labels: the whole plot height; columns: outside the plot.
             const bool left = c.axis == aLeftAxis;
-            int titleEdge = left ? -1 : 10000, labelEdge = left ? 10000 : -1;
-            for (int y = r.Top; y <= r.Bottom; ++y)
-                for (int x = left ? 2 : r.Right + 1; x < (left ? r.Left : 397); ++x) {   // inside the bevel
-                    const int red = f.Pixel(x, y) & 0xFF, green = (f.Pixel(x, y) >> 8) & 0xFF,
-                              blue = (f.Pixel(x, y) >> 16) & 0xFF;
-                    const bool title = red > green + 80 && red > blue + 80;
-                    const bool label = red < 160 && red == green && green == blue;
-                    if (title) titleEdge = left ? std::max(titleEdge, x) : std::min(titleEdge, x);
-                    else if (label && (left ? x < axis->AxisLinePos - 8 : x > axis->AxisLinePos + 8))
-                        labelEdge = left ? std::min(labelEdge, x) : std::max(labelEdge, x);
-                }
-            ASSERT_NE(titleEdge, left ? -1 : 10000) << "title drawn, " << c.y << " " << points;
-            ASSERT_NE(labelEdge, left ? 10000 : -1) << "label drawn, " << c.y << " " << points;
-            EXPECT_TRUE(left ? titleEdge < labelEdge : titleEdge > labelEdge)
-                << c.y << " with " << points << " point(s): title to " << titleEdge << ", label from " << labelEdge;
+            const TitleAndLabelEdges e = TitleAndLabelEdgesBeside(f, axis, left);
+            ASSERT_NE(e.Title, -1) << "title drawn, " << c.y << " " << points;
+            ASSERT_NE(e.Label, -1) << "label drawn, " << c.y << " " << points;
+            EXPECT_TRUE(left ? e.Title < e.Label : e.Title > e.Label)
+                << c.y << " with " << points << " point(s): title to " << e.Title << ", label from " << e.Label;
         }
+    }
+}
+
+// The labels between the ends can print wider than the ends: an axis from 0
+// to 5.2 steps by 0.5 and ends at "5" and "0", but "4.5" and "3.5" lie
+// between. The room the labels take must hold the widest drawn, or the axis
+// title is written over it (the Z-meter's Seebeck voltage chart). So too on
+// a logarithmic axis from 2 to 8, whose labels step by 0.1 from "2" to "8".
+TEST(ChartRender, LabelsWiderThanTheEndsStayClearOfTheAxisTitle) {
+    struct Case {
+        double min, max;
+        TVertAxis axis;
+        bool logarithmic;
+    } cases[] = {{0, 5.2, aLeftAxis, false}, {0, 6.1, aLeftAxis, false},   {5, 9, aLeftAxis, false},
+                 {0, 5.2, aRightAxis, false}, {-10, 10.4, aLeftAxis, false}, {2, 8, aLeftAxis, true}};
+    for (const Case& c : cases) {
+        ChartOnBitmap f(false, 378, 276);
+        TChart* chart = f.chart.get();
+        chart->Legend()->SetVisible(false);
+        auto* s = new TLineSeries(chart);
+        chart->AddSeries(s);
+        s->SetVertAxis(c.axis);
+        s->SetSeriesColor(clBlue);
+        for (int i = 0; i < 50; ++i) s->AddXY(i * 0.1, c.min + (c.max - c.min) * 0.6 * (1 - std::exp(-i / 10.0)));
+        TChartAxis* axis = c.axis == aLeftAxis ? chart->LeftAxis() : chart->RightAxis();
+        axis->Title()->SetCaption("Seebeck voltage [mV]");
+        axis->Title()->Font()->SetColor(clRed);
+        axis->SetMinMax(c.min, c.max);
+        axis->SetLogarithmic(c.logarithmic);
+        chart->BottomAxis()->Title()->SetCaption("Time [sec]");
+        chart->BottomAxis()->SetMinMax(0, 5);
+        RenderChart(chart, f.target.get());
+        const bool left = c.axis == aLeftAxis;
+        const TitleAndLabelEdges e = TitleAndLabelEdgesBeside(f, axis, left);
+        ASSERT_NE(e.Title, -1) << c.min << ".." << c.max;
+        ASSERT_NE(e.Label, -1) << c.min << ".." << c.max;
+        EXPECT_TRUE(left ? e.Title < e.Label : e.Title > e.Label)
+            << c.min << ".." << c.max << ": title to " << e.Title << ", labels from " << e.Label;
+    }
+}
+
+// Staggered custom labels on a left axis, each in its own colour: the label
+// moved out is written in its own font, not in that of the last label, which
+// measuring the labels' room left on the canvas.
+TEST(ChartRender, AStaggeredCustomLabelKeepsItsOwnFont) {
+    ChartOnBitmap f(false, 400, 300);
+    TChart* chart = f.chart.get();
+    chart->Legend()->SetVisible(false);
+    auto* s = new TLineSeries(chart);
+    chart->AddSeries(s);
+    s->SetSeriesColor(clBlack);
+    for (int i = 0; i <= 10; ++i) s->AddXY(i, i);
+    TChartAxis* axis = chart->LeftAxis();
+    axis->SetLabelsAlternate(true);
+    const TColor colours[] = {clRed, clBlack, clBlue};
+    for (int i = 0; i < 3; ++i) axis->Items().Add(2 + 3 * i, "Label")->Font()->SetColor(colours[i]);
+    RenderChart(chart, f.target.get());
+    // Each label's colour is counted on its own rows, left of the axis.
+    for (int i = 0; i < 3; ++i) {
+        const int y = axis->CalcYPosValue(2 + 3 * i);
+        int own = 0;
+        for (int row = y - 6; row <= y + 6; ++row)
+            for (int x = 2; x < axis->AxisLinePos - 6; ++x) {
+                const TColor c = f.Pixel(x, row);
+                const int red = c & 0xFF, green = (c >> 8) & 0xFF, blue = (c >> 16) & 0xFF;
+                const bool reddish = red > green + 80 && red > blue + 80, bluish = blue > red + 80 && blue > green + 80;
+                own += colours[i] == clRed ? reddish : colours[i] == clBlue ? bluish : (red < 100 && green < 100 && blue < 100);
+            }
+        EXPECT_GT(own, 10) << "label " << i << " in its own colour";
     }
 }
 
