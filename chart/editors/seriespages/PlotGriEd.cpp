@@ -279,6 +279,7 @@ void TGrid3DSeriesEditor::Button2Click(TObject*) {
     editor->Panel1->SetVisible(false);
     editor->TabColors->SetTabVisible(false);
     editor->TabOptions->SetTabVisible(false);
+    editor->TabDirections->SetTabVisible(false);
     editor->PageControl1->SetActivePage(editor->TabDefault);
     if (editor->ShowModal() != mrOk) return;
     FSeries->SetStartColor(gradient.StartColor());
