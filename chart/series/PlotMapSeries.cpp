@@ -447,7 +447,9 @@ void TMapSeries::Delete(int Start, int Quantity, bool RemoveGap) {
 
 void TMapSeries::Clear() {
     TCustom3DPaletteSeries::Clear();
-    if (FRemovingPolygons) return;
+    // A stream holding the map's own points reads them after the polygons,
+    // clearing first: the polygons just read stay, and the points pair again.
+    if (FRemovingPolygons || ComponentState().Contains(csReading)) return;
     FRemovingPolygons = true;
     FShapes->Clear();
     FRemovingPolygons = false;

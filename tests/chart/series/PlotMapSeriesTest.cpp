@@ -187,6 +187,33 @@ TEST(PlotMapSeries, StreamsEachPolygonWithItsOwnPoints) {
     EXPECT_EQ(r->GetPolygon(1)->Points()->Count(), 1);
 }
 
+// A chart file written with its data makes every series store its points:
+// the map's own points then follow its polygons in the stream, and reading
+// them must not take the polygons just read away.
+TEST(PlotMapSeries, PolygonsSurviveAStreamThatHoldsTheMapsOwnPoints) {
+    SeriesForm f;
+    auto* m = f.Add<TMapSeries>("Map1");
+    m->FillSampleValues(4);
+    TPlotPolygon* a = m->GetPolygon(1);
+    a->SetText("Ohio");
+    a->SetZ(7.5);
+    a->SetColor(clLime);
+    const int points = a->Points()->Count();
+    m->AlwaysStoreData = true;
+    const std::string text = ComponentToText(f.form.get());
+    f.form.reset();
+    std::unique_ptr<TForm> back(new TForm(nullptr));
+    ComponentFromText(text, back.get());
+    auto* r = dynamic_cast<TMapSeries*>(back->FindComponent("Map1"));
+    ASSERT_NE(r, nullptr) << text;
+    ASSERT_EQ(r->PolygonCount(), 4) << text;
+    EXPECT_EQ(r->Count(), 4);
+    EXPECT_EQ(r->GetPolygon(1)->Text(), "Ohio");
+    EXPECT_EQ(r->GetPolygon(1)->Z(), 7.5);
+    EXPECT_EQ(r->GetPolygon(1)->Color(), clLime);
+    EXPECT_EQ(r->GetPolygon(1)->Points()->Count(), points);
+}
+
 TEST(PlotMapSeries, AssignCopiesThePolygons) {
     MapPlot p;
     p.Square(10, 10, 40, 40, "a", 0.5);

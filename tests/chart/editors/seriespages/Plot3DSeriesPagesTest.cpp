@@ -1001,6 +1001,21 @@ protected:
         editor->SetCBSeries();
         return editor->NumSeriesForms() > 0;
     }
+    static void Click(TControl* Control, int X, int Y) {
+        const TPoint p = Control->ClientToScreen(TPoint(X, Y));
+        InputMouseButton(POINT{p.x, p.y}, MouseButton::Left, true);
+        InputMouseButton(POINT{p.x, p.y}, MouseButton::Left, false);
+        Application->ProcessMessages();
+    }
+    static void Click(TControl* Control) { Click(Control, Control->Width() / 2, Control->Height() / 2); }
+    static void ClickTab(TTabSheet* Sheet) {
+        TPageControl* pages = Sheet->PageControl();
+        int index = 0;
+        for (int i = 0; i < pages->PageCount() && pages->Pages(i) != Sheet; ++i)
+            if (pages->Pages(i)->TabVisible()) ++index;
+        const TRect r = pages->TabRect(index);
+        Click(pages, (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+    }
     TFormPlotSeries* editor = nullptr;
 };
 
@@ -1052,4 +1067,29 @@ TEST_F(Series3DInHostTest, ThePoint3DPageAddsThePointerEditorAsItsPointTab) {
     page->Hide();
     page->Show();
     EXPECT_EQ(editor->NumSeriesForms(), 2);
+}
+
+// The colour range's gallery offers the preset gallery alone: a direction
+// chosen there would be lost, as only the three colours are taken.
+TEST_F(Series3DInHostTest, TheRangeGalleryShowsOnlyThePresetTab) {
+    auto* s = Add<TSurfaceSeries>();
+    if (!Edit(s)) GTEST_SKIP() << "the series editor embeds no per-type page";
+    ClickTab(editor->PageSeries->Pages(1));
+    auto* grid = dynamic_cast<TGrid3DSeriesEditor*>(editor->SeriesForms[1]);
+    ASSERT_NE(grid, nullptr);
+    ClickTab(grid->TabRange);
+    ASSERT_EQ(grid->PageControl1->ActivePage(), grid->TabRange);
+    std::vector<std::string> tabs;
+    bool panel = true;
+    ScriptedDialogs dialogs;
+    dialogs.WhileModal("PlotGradientEditor", [&](TCustomForm* f) {
+        auto* e = static_cast<TPlotGradientEditor*>(f);
+        panel = e->Panel1->Visible();
+        for (int i = 0; i < e->PageControl1->PageCount(); ++i)
+            if (e->PageControl1->Pages(i)->TabVisible()) tabs.push_back(e->PageControl1->Pages(i)->Caption().c_str());
+        e->SetModalResult(mrCancel);
+    });
+    Click(grid->Button2);
+    EXPECT_FALSE(panel);
+    EXPECT_EQ(tabs, std::vector<std::string>{"Default"});
 }
