@@ -30,6 +30,10 @@ inline int RoundInt(double v) {
     return static_cast<int>(r);
 }
 
+// A text or box angle in degrees brought into 0..359, as it is drawn: -90
+// turns as 270. The angle a user sets is stored as set.
+inline int PlotDrawnAngle(int angle) { return ((angle % 360) + 360) % 360; }
+
 // A colour's channels in the byte order of a 24-bit bitmap pixel.
 struct TRGB {
     Byte Blue = 0;

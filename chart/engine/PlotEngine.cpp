@@ -3258,8 +3258,8 @@ int TChartAxis::InternalLabelSize(double Value) {
         if (run > 0 || text.IsEmpty()) ++lines;
         width = std::max(longest, run) * 7;
     }
-    const bool alongIsHeight = FHorizontal ? (FLabelsAngle == 90 || FLabelsAngle == 270)
-                                           : (FLabelsAngle == 0 || FLabelsAngle == 180);
+    const int angle = PlotDrawnAngle(FLabelsAngle);
+    const bool alongIsHeight = FHorizontal ? (angle == 90 || angle == 270) : (angle == 0 || angle == 180);
     if (!alongIsHeight) return width;
     const int fontHeight =
         FParentChart && FParentChart->Canvas3D() ? FParentChart->Canvas3D()->GetFontHeight() : 12;
@@ -4269,6 +4269,7 @@ void ShowMessageUser(const AnsiString& Text) {
 
 int TChartAxis::InternalCalcSize(TPlotFont* Font, int Angle, int FixedSize, const AnsiString& Text) {
     if (FixedSize != 0) return FixedSize;
+    Angle = PlotDrawnAngle(Angle);
     TCanvas3D* canvas = FParentChart ? FParentChart->Canvas3D() : nullptr;
     if (canvas) canvas->AssignFont(Font);
     const bool along = FHorizontal ? (Angle == 0 || Angle == 180) : (Angle == 90 || Angle == 270);
@@ -4690,7 +4691,7 @@ void TChartAxis::DrawSeriesLabels(TDrawState& S, TAxisLabelStyle Style) {
     }
     if (last < 0) return;
     bool along = FHorizontal;
-    if (FLabelsAngle == 90 || FLabelsAngle == 270) along = !along;
+    if (const int angle = PlotDrawnAngle(FLabelsAngle); angle == 90 || angle == 270) along = !along;
     int prevPos = -1, prevHalf = 0;
     for (int i = first; i <= last; ++i) {
         TChartSeries* source = nullptr;
@@ -4782,6 +4783,7 @@ void TChartAxis::DrawThisLabel(TDrawState& S, int P, const AnsiString& Text, TAx
 void TChartAxis::DrawAxisLabel(int X, int Y, int Angle, const AnsiString& Text, TAxisItem* Format) {
     TCanvas3D* canvas = FParentChart ? FParentChart->Canvas3D() : nullptr;
     if (!canvas) return;
+    Angle = PlotDrawnAngle(Angle);
     const int fontHeight = canvas->GetFontHeight();
     const int h = fontHeight / 2;
     int align = TA_LEFT;
@@ -4879,7 +4881,7 @@ void TChartAxis::DrawAxisLabel(int X, int Y, int Angle, const AnsiString& Text, 
         r.Left -= grow;
         r.Right += grow;
         if (DepthPixel != 0) r = canvas->CalcRect3D(r, DepthPixel);
-        box->DrawRectRotated(r, FLabelsAngle, DepthPixel);
+        box->DrawRectRotated(r, PlotDrawnAngle(FLabelsAngle), DepthPixel);
         ResetBrush(canvas);
     }
     canvas->SetTextAlign(align);
@@ -5752,7 +5754,7 @@ void TSeriesMarks::DrawText(const TRect& R, const AnsiString& Text) { DrawItemTe
 
 // The angle the box and its text are turned by, 0..359: a negative angle
 // turns them the same way as the angle 360 degrees above it, box included.
-int TSeriesMarks::DrawnAngle() const { return ((FAngle % 360) + 360) % 360; }
+int TSeriesMarks::DrawnAngle() const { return PlotDrawnAngle(FAngle); }
 
 // Lines of any length: a long mark text is written whole.
 void TSeriesMarks::DrawItemText(TPlotCustomShape* Shape, const TRect& R, const AnsiString& Text) {

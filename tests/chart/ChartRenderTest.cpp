@@ -11,6 +11,7 @@
 #include "tests/support/ChartBitmap.h"
 #include "tests/support/ChartPictures.h"
 #include "tests/support/LiveChart.h"
+#include "tests/support/ComponentText.h"
 
 #include <gtest/gtest.h>
 
@@ -368,5 +369,67 @@ TEST(ChartRender, ATurnedMarkTextTakesTheZoomOnce) {
         const auto upright = drawn(0, zoom), turned = drawn(90, zoom);
         EXPECT_NEAR(turned.first, upright.first, 2) << "zoom " << zoom << ": length along the text";
         EXPECT_NEAR(turned.second, upright.second, 2) << "zoom " << zoom << ": height across the text";
+    }
+}
+
+// An axis angle below zero turns the labels or the title as the angle a whole
+// turn above it does: the label box turns with the text, and the label room
+// and the placement at 90 and 270 apply. The angle set is the one saved and
+// read back.
+TEST(ChartRender, ANegativeAxisAngleDrawsAsItsPositiveTwin) {
+    enum TurnedText { labels, title };
+    struct Case {
+        bool bottom;
+        TurnedText text;
+        int negative, positive;
+    } cases[] = {{true, labels, -90, 270},  {true, labels, -270, 90},  {true, labels, -45, 315},
+                 {true, labels, -420, 300}, {false, labels, -90, 270}, {false, labels, -270, 90},
+                 {false, labels, -180, 180}, {true, title, -90, 270},  {false, title, -270, 90},
+                 {false, title, -90, 270}};
+    const auto axisOf = [](TChart* chart, const Case& c) { return c.bottom ? chart->BottomAxis() : chart->LeftAxis(); };
+    const auto angleOf = [&](TChart* chart, const Case& c) {
+        TChartAxis* axis = axisOf(chart, c);
+        return c.text == labels ? axis->LabelsAngle() : axis->Title()->Angle();
+    };
+    // The chart with the angle set, saved and read back into a new chart, and
+    // drawn: the angle read back and every pixel, row by row.
+    const auto draw = [&](const Case& c, int angle, int& readBack) {
+        ChartOnBitmap saved(false, 360, 280);
+        TChartAxis* axis = axisOf(saved.chart.get(), c);
+        if (c.text == labels)
+            axis->SetLabelsAngle(angle);
+        else
+            axis->Title()->SetAngle(angle);
+        ChartOnBitmap f(false, 360, 280);
+        ComponentFromText(ComponentToText(saved.chart.get()), f.chart.get());
+        TChart* chart = f.chart.get();
+        readBack = angleOf(chart, c);
+        chart->Legend()->SetVisible(false);
+        chart->LeftAxis()->Title()->SetCaption("Seebeck voltage [mV]");
+        chart->BottomAxis()->Title()->SetCaption("Time [sec]");
+        if (c.text == labels) {
+            TPlotShape* box = axisOf(chart, c)->Items().Format();
+            box->SetTransparent(false);
+            box->SetColor(clYellow);
+        }
+        auto* s = new TLineSeries(chart);
+        chart->AddSeries(s);
+        for (int i = 0; i <= 5; ++i) s->AddXY(i * 10, 100 + i * i * 25);
+        RenderChart(chart, f.target.get());
+        std::vector<unsigned char> picture;
+        for (int y = 0; y < f.target->Height(); ++y) {
+            const auto* row = static_cast<const unsigned char*>(f.target->ScanLine(y));
+            picture.insert(picture.end(), row, row + 3 * f.target->Width());
+        }
+        return picture;
+    };
+    for (const Case& c : cases) {
+        const char* what = c.text == labels ? "labels" : "title";
+        int negativeRead = 0, positiveRead = 0;
+        const auto negative = draw(c, c.negative, negativeRead), positive = draw(c, c.positive, positiveRead);
+        EXPECT_TRUE(negative == positive) << (c.bottom ? "bottom " : "left ") << what << " at " << c.negative
+                                          << " draws as at " << c.positive;
+        EXPECT_EQ(negativeRead, c.negative % 360) << what << ": the angle set is kept";
+        EXPECT_EQ(positiveRead, c.positive) << what;
     }
 }
