@@ -569,6 +569,8 @@ void TLegendTitle::DescribeClass(TClassBuilder<TLegendTitle>& c) {
     c.Property("Text", &T::Text, &T::SetText);
     c.Property("TextAlignment", &T::TextAlignment, &T::SetTextAlignment).Default(taLeftJustify);
     c.Property("TextFormat", &T::TextFormat, &T::SetTextFormat).Default(ttfNormal);
+    // The legend page hides the title; files without the switch show it.
+    c.Property("Visible", &T::Visible, &T::SetVisible).Default(true);
 }
 
 TLegendTitle::TLegendTitle(TCustomPlotPanel* AOwner) : TPlotShape(AOwner) {
@@ -703,6 +705,7 @@ TChartLegendGradient::TChartLegendGradient(TNotifyEvent onChange) : TPlotGradien
     SetDirection(gdRightLeft);
     SetEndColor(clWhite);
     SetStartColor(clSilver);
+    KeepStartingValues();
     OnChange = onChange;
 }
 

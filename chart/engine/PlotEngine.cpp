@@ -681,6 +681,7 @@ TSeriesMarksGradient::TSeriesMarksGradient(TNotifyEvent onChange) : TPlotGradien
     SetDirection(gdRightLeft);
     SetEndColor(clWhite);
     SetStartColor(clSilver);
+    KeepStartingValues();
     OnChange = onChange;
 }
 
@@ -707,8 +708,8 @@ void TSeriesMarks::DescribeClass(TClassBuilder<TSeriesMarks>& c) {
     c.Property("Style", &P::Style, &P::SetStyle).Default(smsLabel);
     c.Property("Symbol", &P::Symbol, &P::SetSymbol).Stored(&P::HasSymbol);
     c.Property("Transparency", &P::Transparency, &P::SetTransparency).Default(0);
-    c.Property("Transparent", &P::Transparent, &P::SetTransparent).Default(false);
-    c.Property("Visible", &P::Visible, &P::SetVisible).Default(false);
+    c.Property("Transparent", &P::Transparent, &P::SetTransparent).Stored(&P::IsTransparentStored);
+    c.Property("Visible", &P::Visible, &P::SetVisible).Stored(&P::IsVisibleStored);
 }
 
 TSeriesMarks::TSeriesMarks(TChartSeries* ASeries) : TPlotCustomShape(nullptr), FSeries(ASeries) {
@@ -718,6 +719,14 @@ TSeriesMarks::TSeriesMarks(TChartSeries* ASeries) : TPlotCustomShape(nullptr), F
     SetColor(static_cast<TColor>(clInfoBk));
     Brush()->OnChange = saved;
     InitShadow();
+}
+
+void TSeriesMarks::KeepStartingValues() {
+    TPlotCustomShape::KeepStartingValues();
+    if (HasGradient()) Gradient()->KeepStartingValues();
+    FStartVisible = Visible();
+    FStartTransparent = Transparent();
+    FKeepsStart = true;
 }
 
 TSeriesMarks::~TSeriesMarks() {

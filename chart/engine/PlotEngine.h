@@ -525,6 +525,14 @@ public:
     void SetBackColor(TColor Value) { SetColor(Value); }
     TSeriesMarksSymbol* Symbol();
     bool HasSymbol() const { return FSymbol != nullptr; }
+    // For series that set their marks up after making them (shown, drawn
+    // without a frame): what they show now is their start, and a value set
+    // back to the plain marks' default is written too.
+    void KeepStartingValues();
+    bool IsVisibleStored() const { return Visible() || (FKeepsStart && Visible() != FStartVisible); }
+    bool IsTransparentStored() const {
+        return Transparent() || (FKeepsStart && Transparent() != FStartTransparent);
+    }
     // nullptr frees the symbol.
     void SetSymbol(TSeriesMarksSymbol* Value);
     int ZPosition = 0;
@@ -585,6 +593,9 @@ private:
     TMarksCallout* FCallout = nullptr;
     TSeriesMarksPositions FPositions;
     TMarksItems FItems;
+    bool FKeepsStart = false;
+    bool FStartVisible = false;
+    bool FStartTransparent = false;
 };
 
 // ---------------------------------------------------------------------------

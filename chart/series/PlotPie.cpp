@@ -173,6 +173,8 @@ TPieSeries::TPieSeries(TComponent* AOwner) : TCircledSeries(AOwner) {
     SetColorEachPoint(true);
     CircleGradient()->SetStartColor(clWhite);
     CircleGradient()->SetDirection(gdRadial);
+    CircleGradient()->KeepStartingValues();
+    Marks()->KeepStartingValues();
 }
 
 TPieSeries::~TPieSeries() {
