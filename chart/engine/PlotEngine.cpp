@@ -724,7 +724,6 @@ TSeriesMarks::TSeriesMarks(TChartSeries* ASeries) : TPlotCustomShape(nullptr), F
 void TSeriesMarks::KeepStartingValues() {
     TPlotCustomShape::KeepStartingValues();
     if (HasGradient()) Gradient()->KeepStartingValues();
-    FStartVisible = Visible();
     FStartTransparent = Transparent();
     FKeepsStart = true;
 }
@@ -942,7 +941,9 @@ void TChartSeries::DescribeClass(TClassBuilder<TChartSeries>& c) {
     c.Property("Marks", &TChartSeries::Marks, &TChartSeries::SetMarks);
     c.Property("PercentFormat", &TChartSeries::PercentFormat, &TChartSeries::SetPercentFormat)
         .Stored(&TChartSeries::IsPercentFormatStored);
-    c.Property("SeriesColor", &TChartSeries::SeriesColor, &TChartSeries::SetSeriesColor).Default(clPlotAuto);
+    c.Property("SeriesColor", &TChartSeries::SeriesColor, &TChartSeries::SetSeriesColor)
+        .NoDefault()
+        .Stored(&TChartSeries::IsSeriesColorStored);
     c.Property("ValueFormat", &TChartSeries::ValueFormat, &TChartSeries::SetValueFormat)
         .Stored(&TChartSeries::IsValueFormatStored);
     c.Property("VertAxis", &TChartSeries::VertAxis, &TChartSeries::SetVertAxis).Default(aLeftAxis);

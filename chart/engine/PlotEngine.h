@@ -529,7 +529,7 @@ public:
     // without a frame): what they show now is their start, and a value set
     // back to the plain marks' default is written too.
     void KeepStartingValues();
-    bool IsVisibleStored() const { return Visible() || (FKeepsStart && Visible() != FStartVisible); }
+    bool IsVisibleStored() const { return IsVisibleStoredAgainst(false); }
     bool IsTransparentStored() const {
         return Transparent() || (FKeepsStart && Transparent() != FStartTransparent);
     }
@@ -594,7 +594,6 @@ private:
     TSeriesMarksPositions FPositions;
     TMarksItems FItems;
     bool FKeepsStart = false;
-    bool FStartVisible = false;
     bool FStartTransparent = false;
 };
 
@@ -728,6 +727,15 @@ public:
     TColor GetSeriesColor() const { return FSeriesColor == clPlotAuto ? FAutoSeriesColor : FSeriesColor; }
     TColor SeriesColor() const { return FSeriesColor; }
     virtual void SetSeriesColor(TColor Value);
+    // For series that start with a colour of their own: the colour now is
+    // the start, and automatic colour set back is written too.
+    void KeepStartingColor() {
+        FStartSeriesColor = FSeriesColor;
+        FKeepsStartColor = true;
+    }
+    bool IsSeriesColorStored() const {
+        return FSeriesColor != clPlotAuto || (FKeepsStartColor && FSeriesColor != FStartSeriesColor);
+    }
     void ChangeInternalColor(TColor Value);
     TColor AutoSeriesColor() const { return FAutoSeriesColor; }
     bool ColorEachPoint() const { return FColorEachPoint; }
@@ -993,6 +1001,8 @@ private:
     bool LeadsTo(TChartSeries* Target) const;
 
     TColor FSeriesColor = clPlotAuto;
+    TColor FStartSeriesColor = clPlotAuto;
+    bool FKeepsStartColor = false;
     TColor FAutoSeriesColor = clPlotAuto;
     bool FColorEachPoint = false;
     std::vector<TColor> FPointColors;

@@ -93,6 +93,7 @@ TChartLegend* TPieOtherSlice::Legend() {
         TCustomAxisPanel* chart = FOwner ? FOwner->ParentChart() : nullptr;
         FLegend = new TChartLegend(chart);
         FLegend->SetVisible(false);
+        FLegend->KeepStartingValues();
         FLegend->SetSeries(FOwner);
     }
     return FLegend;

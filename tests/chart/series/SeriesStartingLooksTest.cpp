@@ -17,6 +17,7 @@
 #include "chart/series/PlotGauges.h"
 #include "chart/series/PlotPie.h"
 #include "chart/series/PlotPoin3.h"
+#include "chart/series/PlotShape.h"
 #include "chart/series/PlotTriSurface.h"
 #include "chart/series/PlotVolumePipe.h"
 
@@ -191,11 +192,12 @@ TEST(SeriesStartingLooks, ValueOrderSetToNoneSurvivesASaveAndALoad) {
 }
 
 
-// Marks, gradients, fills and switches a series starts its own way (bars
-// show their marks, arrows and bubbles draw them bare, the marks' gradient
-// runs right to left from silver, a pie's gradient is radial, points cannot
-// be clicked between): set back to what a plain one starts with, they
-// survive a save and a load.
+// Marks, gradients, fills, colours and switches a series starts its own way
+// (bars show their marks, arrows and bubbles draw them bare, the marks'
+// gradient runs right to left from silver, a pie's gradient is radial and
+// its other slice's legend hidden, a shape is white, points cannot be
+// clicked between): set back to what a plain one starts with, they survive
+// a save and a load.
 TEST(SeriesStartingLooks, MarksGradientsAndSwitchesSetBackSurviveASaveAndALoad) {
     auto plainGradient = [](TCustomPlotGradient* g) {
         g->SetDirection(gdTopBottom);
@@ -296,7 +298,24 @@ TEST(SeriesStartingLooks, MarksGradientsAndSwitchesSetBackSurviveASaveAndALoad) 
          [](TChartSeries* s) { As<TGaugeSeries>(s)->Center()->Gradient()->SetVisible(false); },
          [](TChartSeries* s) { return !As<TGaugeSeries>(s)->Center()->Gradient()->Visible(); },
          [](TChartSeries* s) { As<TGaugeSeries>(s)->Center()->Gradient()->SetVisible(true); }},
+        {"pie other slice legend shown",
+         [](SeriesForm& f) {
+             auto* s = f.Add<TPieSeries>("S");
+             s->OtherSlice()->Legend();
+             return s;
+         },
+         [](TChartSeries* s) { As<TPieSeries>(s)->OtherSlice()->Legend()->SetVisible(true); },
+         [](TChartSeries* s) { return As<TPieSeries>(s)->OtherSlice()->Legend()->Visible(); },
+         [](TChartSeries* s) { As<TPieSeries>(s)->OtherSlice()->Legend()->SetVisible(false); }},
+        {"shape colour automatic", [](SeriesForm& f) { return f.Add<TChartShape>("S"); },
+         [](TChartSeries* s) { s->SetSeriesColor(clPlotAuto); },
+         [](TChartSeries* s) { return s->SeriesColor() == clPlotAuto && s->Brush()->Color() == clPlotAuto; },
+         [](TChartSeries* s) { s->SetSeriesColor(clWhite); }},
         {"surface sides solid", [](SeriesForm& f) { return f.Add<TSurfaceSeries>("S"); },
+         [](TChartSeries* s) { As<TSurfaceSeries>(s)->SideBrush()->SetStyle(bsSolid); },
+         [](TChartSeries* s) { return As<TSurfaceSeries>(s)->SideBrush()->Style() == bsSolid; },
+         [](TChartSeries* s) { As<TSurfaceSeries>(s)->SideBrush()->SetStyle(bsClear); }},
+        {"waterfall sides solid", [](SeriesForm& f) { return f.Add<TWaterFallSeries>("S"); },
          [](TChartSeries* s) { As<TSurfaceSeries>(s)->SideBrush()->SetStyle(bsSolid); },
          [](TChartSeries* s) { return As<TSurfaceSeries>(s)->SideBrush()->Style() == bsSolid; },
          [](TChartSeries* s) { As<TSurfaceSeries>(s)->SideBrush()->SetStyle(bsClear); }},
