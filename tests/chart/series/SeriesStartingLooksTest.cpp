@@ -10,6 +10,7 @@
 #include "chart/series/PlotArea.h"
 #include "chart/series/PlotArrow.h"
 #include "chart/series/PlotBar.h"
+#include "chart/series/PlotCalendar.h"
 #include "chart/series/PlotBoxPlot.h"
 #include "chart/series/PlotBubble.h"
 #include "chart/series/PlotDonut.h"
@@ -192,12 +193,12 @@ TEST(SeriesStartingLooks, ValueOrderSetToNoneSurvivesASaveAndALoad) {
 }
 
 
-// Marks, gradients, fills, colours and switches a series starts its own way
-// (bars show their marks, arrows and bubbles draw them bare, the marks'
-// gradient runs right to left from silver, a pie's gradient is radial and
-// its other slice's legend hidden, a shape is white, points cannot be
-// clicked between): set back to what a plain one starts with, they survive
-// a save and a load.
+// Marks, gradients, fills, colours, formats and switches a series starts
+// its own way (bars show their marks, arrows and bubbles draw them bare, the
+// marks' gradient runs right to left from silver, a pie's gradient is radial
+// and its other slice's legend hidden, a shape is white, a calendar's headers
+// carry formats, points cannot be clicked between): set back to what a plain
+// one starts with, they survive a save and a load.
 TEST(SeriesStartingLooks, MarksGradientsAndSwitchesSetBackSurviveASaveAndALoad) {
     auto plainGradient = [](TCustomPlotGradient* g) {
         g->SetDirection(gdTopBottom);
@@ -311,6 +312,19 @@ TEST(SeriesStartingLooks, MarksGradientsAndSwitchesSetBackSurviveASaveAndALoad) 
          [](TChartSeries* s) { s->SetSeriesColor(clPlotAuto); },
          [](TChartSeries* s) { return s->SeriesColor() == clPlotAuto && s->Brush()->Color() == clPlotAuto; },
          [](TChartSeries* s) { s->SetSeriesColor(clWhite); }},
+        {"calendar month and weekday formats cleared", [](SeriesForm& f) { return f.Add<TCalendarSeries>("S"); },
+         [](TChartSeries* s) {
+             As<TCalendarSeries>(s)->Months()->SetFormat("");
+             As<TCalendarSeries>(s)->WeekDays()->SetFormat("");
+         },
+         [](TChartSeries* s) {
+             return As<TCalendarSeries>(s)->Months()->Format().IsEmpty() &&
+                    As<TCalendarSeries>(s)->WeekDays()->Format().IsEmpty();
+         },
+         [](TChartSeries* s) {
+             As<TCalendarSeries>(s)->Months()->SetFormat("mmmm, yyyy");
+             As<TCalendarSeries>(s)->WeekDays()->SetFormat("ddd");
+         }},
         {"surface sides solid", [](SeriesForm& f) { return f.Add<TSurfaceSeries>("S"); },
          [](TChartSeries* s) { As<TSurfaceSeries>(s)->SideBrush()->SetStyle(bsSolid); },
          [](TChartSeries* s) { return As<TSurfaceSeries>(s)->SideBrush()->Style() == bsSolid; },
