@@ -170,7 +170,11 @@ void PublishShape(TClassBuilder<T>& c) {
     c.Property("TextFormat", &T::TextFormat, &T::SetTextFormat).Default(ttfNormal);
     c.Property("Transparency", &T::Transparency, &T::SetTransparency).Default(0);
     c.Property("Transparent", &T::Transparent, &T::SetTransparent).Stored(&T::IsTransparentStored);
-    c.Property("Visible", &T::Visible, &T::SetVisible).Default(true);
+    // Without a stream default: a box its owner starts hidden
+    // (KeepStartingValues) writes itself shown too.
+    c.Property("Visible", &T::Visible, &T::SetVisible).Stored([](const T& s) {
+        return s.IsVisibleStoredAgainst(true);
+    });
 }
 
 KW_IMPLEMENT_CLASS(TPlotCustomShapePosition)
@@ -569,6 +573,8 @@ void TLegendTitle::DescribeClass(TClassBuilder<TLegendTitle>& c) {
     c.Property("Text", &T::Text, &T::SetText);
     c.Property("TextAlignment", &T::TextAlignment, &T::SetTextAlignment).Default(taLeftJustify);
     c.Property("TextFormat", &T::TextFormat, &T::SetTextFormat).Default(ttfNormal);
+    // The legend page hides the title; files without the switch show it.
+    c.Property("Visible", &T::Visible, &T::SetVisible).Default(true);
 }
 
 TLegendTitle::TLegendTitle(TCustomPlotPanel* AOwner) : TPlotShape(AOwner) {
@@ -703,6 +709,7 @@ TChartLegendGradient::TChartLegendGradient(TNotifyEvent onChange) : TPlotGradien
     SetDirection(gdRightLeft);
     SetEndColor(clWhite);
     SetStartColor(clSilver);
+    KeepStartingValues();
     OnChange = onChange;
 }
 

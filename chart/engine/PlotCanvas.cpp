@@ -415,16 +415,18 @@ void TCustomPlotGradient::Assign(TPersistent* Source) {
 
 KW_IMPLEMENT_CLASS(TPlotGradient)
 void TPlotGradient::DescribeClass(TClassBuilder<TPlotGradient>& c) {
-    c.Property("Balance", &TCustomPlotGradient::Balance, &TCustomPlotGradient::SetBalance).Default(50);
-    c.Property("Direction", &TCustomPlotGradient::Direction, &TCustomPlotGradient::SetDirection)
-        .Default(gdTopBottom);
-    c.Property("EndColor", &TCustomPlotGradient::EndColor, &TCustomPlotGradient::SetEndColor).Default(clYellow);
-    c.Property("MidColor", &TCustomPlotGradient::MidColor, &TCustomPlotGradient::SetMidColor).Default(clNone);
-    c.Property("RadialX", &TCustomPlotGradient::RadialX, &TCustomPlotGradient::SetRadialX).Default(0);
-    c.Property("RadialY", &TCustomPlotGradient::RadialY, &TCustomPlotGradient::SetRadialY).Default(0);
-    c.Property("StartColor", &TCustomPlotGradient::StartColor, &TCustomPlotGradient::SetStartColor)
-        .Default(clWhite);
-    c.Property("Visible", &TCustomPlotGradient::Visible, &TCustomPlotGradient::SetVisible).Default(false);
+    // Without stream defaults: a gradient its owner starts otherwise
+    // (KeepStartingValues) writes a value also when set back to the default.
+    using G = TPlotGradient;
+    c.Property("Balance", &G::Balance, &G::SetBalance).Stored([](const G& g) { return g.IsBalanceStored(); });
+    c.Property("Direction", &G::Direction, &G::SetDirection).Stored([](const G& g) { return g.IsDirectionStored(); });
+    c.Property("EndColor", &G::EndColor, &G::SetEndColor).Stored([](const G& g) { return g.IsEndColorStored(); });
+    c.Property("MidColor", &G::MidColor, &G::SetMidColor).Stored([](const G& g) { return g.IsMidColorStored(); });
+    c.Property("RadialX", &G::RadialX, &G::SetRadialX).Stored([](const G& g) { return g.IsRadialXStored(); });
+    c.Property("RadialY", &G::RadialY, &G::SetRadialY).Stored([](const G& g) { return g.IsRadialYStored(); });
+    c.Property("StartColor", &G::StartColor, &G::SetStartColor)
+        .Stored([](const G& g) { return g.IsStartColorStored(); });
+    c.Property("Visible", &G::Visible, &G::SetVisible).Stored([](const G& g) { return g.IsVisibleStored(); });
 }
 
 KW_IMPLEMENT_CLASS(TPlotFontGradient)

@@ -190,14 +190,25 @@ public:
     void Clear();
     // The style its owner starts it with; the stream stores any other.
     TBrushStyle DefaultStyle = bsSolid;
-    bool IsStyleStored() const { return Style() != DefaultStyle; }
+    bool IsStyleStored() const { return Style() != DefaultStyle || (FKeepsStart && Style() != FStartStyle); }
     // The colour its owner starts it with; the stream stores any other.
     TColor DefaultColor = clPlotAuto;
-    bool IsColorStored() const { return Color() != DefaultColor; }
+    bool IsColorStored() const { return Color() != DefaultColor || (FKeepsStart && Color() != FStartColor); }
+    // For owners that change the brush after making it and keep the class
+    // defaults: what it shows now is its start, and a style or colour set
+    // back to the default is written too.
+    void KeepStartingValues() {
+        FStartStyle = Style();
+        FStartColor = Color();
+        FKeepsStart = true;
+    }
 
 private:
     void ImageChanged(TObject* Sender);
     TPicture* FImage = nullptr;
+    bool FKeepsStart = false;
+    TBrushStyle FStartStyle = bsSolid;
+    TColor FStartColor = clPlotAuto;
 };
 
 enum TGradientDirection {
@@ -232,6 +243,28 @@ public:
     bool Visible() const { return FVisible; }
     void SetVisible(bool Value);
 
+    // For owners that set the gradient up after making it: what it shows now
+    // is its start, and a value set back to the plain gradient's default is
+    // written too.
+    void KeepStartingValues() {
+        FStart = {FBalance, FDirection, FEndColor, MidColor(), FRadialX, FRadialY, FStartColor, FVisible};
+        FKeepsStart = true;
+    }
+    bool IsBalanceStored() const { return FBalance != 50 || (FKeepsStart && FBalance != FStart.Balance); }
+    bool IsDirectionStored() const {
+        return FDirection != gdTopBottom || (FKeepsStart && FDirection != FStart.Direction);
+    }
+    bool IsEndColorStored() const { return FEndColor != clYellow || (FKeepsStart && FEndColor != FStart.EndColor); }
+    bool IsMidColorStored() const {
+        return MidColor() != clNone || (FKeepsStart && MidColor() != FStart.MidColor);
+    }
+    bool IsRadialXStored() const { return FRadialX != 0 || (FKeepsStart && FRadialX != FStart.RadialX); }
+    bool IsRadialYStored() const { return FRadialY != 0 || (FKeepsStart && FRadialY != FStart.RadialY); }
+    bool IsStartColorStored() const {
+        return FStartColor != clWhite || (FKeepsStart && FStartColor != FStart.StartColor);
+    }
+    bool IsVisibleStored() const { return FVisible || (FKeepsStart && FVisible != FStart.Visible); }
+
     // Fills the rectangle (clipped to rounded corners of that size when > 0).
     void Draw(TPlotCanvas* canvas, const TRect& rect, int roundRectSize = 0);
     // Fills a polygon, projected at depth Z when asked.
@@ -261,6 +294,16 @@ private:
     TColor FStartColor = clWhite;
     bool FVisible = false;
     bool FHasMiddle = false;
+    struct TStart {
+        int Balance;
+        TGradientDirection Direction;
+        TColor EndColor, MidColor;
+        int RadialX, RadialY;
+        TColor StartColor;
+        bool Visible;
+    };
+    TStart FStart{};
+    bool FKeepsStart = false;
 };
 
 class TPlotGradient : public TCustomPlotGradient {

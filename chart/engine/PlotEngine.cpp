@@ -681,6 +681,7 @@ TSeriesMarksGradient::TSeriesMarksGradient(TNotifyEvent onChange) : TPlotGradien
     SetDirection(gdRightLeft);
     SetEndColor(clWhite);
     SetStartColor(clSilver);
+    KeepStartingValues();
     OnChange = onChange;
 }
 
@@ -707,8 +708,8 @@ void TSeriesMarks::DescribeClass(TClassBuilder<TSeriesMarks>& c) {
     c.Property("Style", &P::Style, &P::SetStyle).Default(smsLabel);
     c.Property("Symbol", &P::Symbol, &P::SetSymbol).Stored(&P::HasSymbol);
     c.Property("Transparency", &P::Transparency, &P::SetTransparency).Default(0);
-    c.Property("Transparent", &P::Transparent, &P::SetTransparent).Default(false);
-    c.Property("Visible", &P::Visible, &P::SetVisible).Default(false);
+    c.Property("Transparent", &P::Transparent, &P::SetTransparent).Stored(&P::IsTransparentStored);
+    c.Property("Visible", &P::Visible, &P::SetVisible).Stored(&P::IsVisibleStored);
 }
 
 TSeriesMarks::TSeriesMarks(TChartSeries* ASeries) : TPlotCustomShape(nullptr), FSeries(ASeries) {
@@ -718,6 +719,13 @@ TSeriesMarks::TSeriesMarks(TChartSeries* ASeries) : TPlotCustomShape(nullptr), F
     SetColor(static_cast<TColor>(clInfoBk));
     Brush()->OnChange = saved;
     InitShadow();
+}
+
+void TSeriesMarks::KeepStartingValues() {
+    TPlotCustomShape::KeepStartingValues();
+    if (HasGradient()) Gradient()->KeepStartingValues();
+    FStartTransparent = Transparent();
+    FKeepsStart = true;
 }
 
 TSeriesMarks::~TSeriesMarks() {
@@ -933,7 +941,9 @@ void TChartSeries::DescribeClass(TClassBuilder<TChartSeries>& c) {
     c.Property("Marks", &TChartSeries::Marks, &TChartSeries::SetMarks);
     c.Property("PercentFormat", &TChartSeries::PercentFormat, &TChartSeries::SetPercentFormat)
         .Stored(&TChartSeries::IsPercentFormatStored);
-    c.Property("SeriesColor", &TChartSeries::SeriesColor, &TChartSeries::SetSeriesColor).Default(clPlotAuto);
+    c.Property("SeriesColor", &TChartSeries::SeriesColor, &TChartSeries::SetSeriesColor)
+        .NoDefault()
+        .Stored(&TChartSeries::IsSeriesColorStored);
     c.Property("ValueFormat", &TChartSeries::ValueFormat, &TChartSeries::SetValueFormat)
         .Stored(&TChartSeries::IsValueFormatStored);
     c.Property("VertAxis", &TChartSeries::VertAxis, &TChartSeries::SetVertAxis).Default(aLeftAxis);

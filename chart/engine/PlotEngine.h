@@ -525,6 +525,14 @@ public:
     void SetBackColor(TColor Value) { SetColor(Value); }
     TSeriesMarksSymbol* Symbol();
     bool HasSymbol() const { return FSymbol != nullptr; }
+    // For series that set their marks up after making them (shown, drawn
+    // without a frame): what they show now is their start, and a value set
+    // back to the plain marks' default is written too.
+    void KeepStartingValues();
+    bool IsVisibleStored() const { return IsVisibleStoredAgainst(false); }
+    bool IsTransparentStored() const {
+        return Transparent() || (FKeepsStart && Transparent() != FStartTransparent);
+    }
     // nullptr frees the symbol.
     void SetSymbol(TSeriesMarksSymbol* Value);
     int ZPosition = 0;
@@ -586,6 +594,8 @@ private:
     TMarksCallout* FCallout = nullptr;
     TSeriesMarksPositions FPositions;
     TMarksItems FItems;
+    bool FKeepsStart = false;
+    bool FStartTransparent = false;
 };
 
 // ---------------------------------------------------------------------------
@@ -718,6 +728,15 @@ public:
     TColor GetSeriesColor() const { return FSeriesColor == clPlotAuto ? FAutoSeriesColor : FSeriesColor; }
     TColor SeriesColor() const { return FSeriesColor; }
     virtual void SetSeriesColor(TColor Value);
+    // For series that start with a colour of their own: the colour now is
+    // the start, and automatic colour set back is written too.
+    void KeepStartingColor() {
+        FStartSeriesColor = FSeriesColor;
+        FKeepsStartColor = true;
+    }
+    bool IsSeriesColorStored() const {
+        return FSeriesColor != clPlotAuto || (FKeepsStartColor && FSeriesColor != FStartSeriesColor);
+    }
     void ChangeInternalColor(TColor Value);
     TColor AutoSeriesColor() const { return FAutoSeriesColor; }
     bool ColorEachPoint() const { return FColorEachPoint; }
@@ -983,6 +1002,8 @@ private:
     bool LeadsTo(TChartSeries* Target) const;
 
     TColor FSeriesColor = clPlotAuto;
+    TColor FStartSeriesColor = clPlotAuto;
+    bool FKeepsStartColor = false;
     TColor FAutoSeriesColor = clPlotAuto;
     bool FColorEachPoint = false;
     std::vector<TColor> FPointColors;

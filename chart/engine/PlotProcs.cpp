@@ -2047,6 +2047,8 @@ void TPlotCustomShape::KeepStartingValues() {
     FFont->KeepStartingValues();
     Pen()->KeepStartingValues();
     if (FShadow) FShadow->KeepStartingValues();
+    FStartVisible = Visible();
+    FKeepsStart = true;
 }
 
 void TPlotCustomShape::ReadShadowColor(TReader* Reader) {

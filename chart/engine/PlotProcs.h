@@ -785,9 +785,13 @@ public:
 
     void Assign(TPersistent* Source) override;
     void DefineProperties(TFiler* Filer) override;
-    // For owners that change the shape's font, pen and shadow after making
-    // it: each is written whenever it differs from its default or from now.
+    // For owners that change the shape's font, pen, shadow or visibility
+    // after making it: each is written whenever it differs from its default
+    // or from now.
     void KeepStartingValues();
+    bool IsVisibleStoredAgainst(bool streamDefault) const {
+        return Visible() != streamDefault || (FKeepsStart && Visible() != FStartVisible);
+    }
 
 protected:
     virtual TClass GetGradientClass() const { return TPlotGradient::StaticClass(); }
@@ -809,6 +813,8 @@ private:
     bool FTransparent = false;
     TPlotGradient* FGradient = nullptr;
     TPlotTransparency FTransparency = 0;
+    bool FKeepsStart = false;
+    bool FStartVisible = true;
 };
 
 // The published framed shape.

@@ -813,7 +813,9 @@ void TCustomLineSeries::DescribeClass(TClassBuilder<TCustomLineSeries>&) {}
 
 KW_IMPLEMENT_CLASS(TCustomSeries)
 void TCustomSeries::DescribeClass(TClassBuilder<TCustomSeries>& c) {
-    c.Property("ClickableLine", &TCustomSeries::ClickableLine, &TCustomSeries::SetClickableLine).Default(true);
+    c.Property("ClickableLine", &TCustomSeries::ClickableLine, &TCustomSeries::SetClickableLine)
+        .NoDefault()
+        .Stored(&TCustomSeries::IsClickableLineStored);
     c.Property("Pointer", &TCustomSeries::Pointer, &TCustomSeries::SetPointer);
     c.Property("Stacked", &TCustomSeries::Stacked, &TCustomSeries::SetStacked).Default(cssNone);
     c.Property("OnGetPointerStyle", &TCustomSeries::OnGetPointerStyle);
@@ -2214,7 +2216,7 @@ void TPointSeries::FixSettings() {
     Pointer()->SetVisible(true);
     SetDrawArea(false);
     SetDrawLine(false);
-    SetClickableLine(false);
+    InitClickableLine(false);
     TMarksCallout* callout = Marks()->Callout();
     callout->SetLength(0);
     callout->SetDefaultLength(0);

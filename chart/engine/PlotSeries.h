@@ -336,12 +336,24 @@ public:
     void SetAreaLinesPen(TChartPen* Value) { FAreaLinesPen->Assign(Value); }
     bool ClickableLine() const { return FClickableLine; }
     void SetClickableLine(bool Value) { SetBooleanProperty(FClickableLine, Value); }
+    // For series that start the switch otherwise: written whenever it
+    // differs from the class default or from that start.
+    void InitClickableLine(bool Value) {
+        SetClickableLine(Value);
+        FStartClickableLine = Value;
+    }
+    bool IsClickableLineStored() const { return !FClickableLine || FClickableLine != FStartClickableLine; }
     bool ColorEachLine() const { return FColorEachLine; }
     void SetColorEachLine(bool Value) { SetBooleanProperty(FColorEachLine, Value); }
     bool Dark3D() const { return FDark3D; }
     void SetDark3D(bool Value) { SetBooleanProperty(FDark3D, Value); }
     bool DrawArea() const { return FDrawArea; }
     void SetDrawArea(bool Value) { SetBooleanProperty(FDrawArea, Value); }
+    void InitDrawArea(bool Value) {
+        SetDrawArea(Value);
+        FStartDrawArea = Value;
+    }
+    bool IsDrawAreaStored() const { return FDrawArea || FDrawArea != FStartDrawArea; }
     bool DrawLine() const { return FDrawLine; }
     void SetDrawLine(bool Value) { SetBooleanProperty(FDrawLine, Value); }
     bool InvertedStairs() const { return FInvertedStairs; }
@@ -443,6 +455,8 @@ private:
     bool FColorEachLine = true;
     bool FDark3D = true;
     bool FDrawArea = false;
+    bool FStartClickableLine = true;
+    bool FStartDrawArea = false;
     bool FDrawLine = false;
     bool FInvertedStairs = false;
     int FLineHeight = 0;

@@ -21,6 +21,7 @@ void TBigCandleSeries::DescribeClass(TClassBuilder<TBigCandleSeries>& c) {
 TBigCandleSeries::TBigCandleSeries(TComponent* AOwner) : TCandleSeries(AOwner) {
     Marks()->SetVisible(true);
     Marks()->Callout()->SetLength(0);
+    Marks()->KeepStartingValues();
 }
 
 void TBigCandleSeries::DrawMark(int ValueIndex, const AnsiString& St, TSeriesMarkPosition& APosition) {

@@ -454,7 +454,7 @@ void TVolumeSeries::DescribeClass(TClassBuilder<TVolumeSeries>& c) {
 
 TVolumeSeries::TVolumeSeries(TComponent* AOwner) : TCustomSeries(AOwner) {
     SetDrawArea(false);
-    SetClickableLine(false);
+    InitClickableLine(false);
     Pointer()->SetVisible(false);
     KeepOuterNeighbour = false;
 }

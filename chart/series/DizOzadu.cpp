@@ -817,6 +817,7 @@ TSurfaceSeries::TSurfaceSeries(TComponent* AOwner) : TCustom3DGridSeries(AOwner)
     const TNotifyEvent changed(this, &TCustomChartElement::CanvasChanged);
     FSideBrush = new TChartBrush(changed);
     FSideBrush->SetStyle(bsClear);
+    FSideBrush->KeepStartingValues();
     FSideLines = new TChartHiddenPen(changed);
     FWaterLines = CreateChartPen();
 }

@@ -50,6 +50,7 @@ TCustomErrorSeries::TCustomErrorSeries(TComponent* AOwner) : TBarSeries(AOwner) 
     FErrorPen = new TChartPen(TNotifyEvent(this, &TCustomErrorSeries::SubChanged));
     FErrorValues = new TChartValueList(this, PlotMsg_ValuesStdError);
     Marks()->SetVisible(false);
+    Marks()->KeepStartingValues();
 }
 
 TCustomErrorSeries::~TCustomErrorSeries() { delete FErrorPen; }

@@ -22,7 +22,9 @@ void TAreaSeries::DescribeClass(TClassBuilder<TAreaSeries>& c) {
     c.Property("AreaLinesPen", &TCustomSeries::AreaLinesPen, &TCustomSeries::SetAreaLinesPen);
     c.Property("ColorEachLine", &TCustomSeries::ColorEachLine, &TCustomSeries::SetColorEachLine).Default(true);
     c.Property("Dark3D", &TCustomSeries::Dark3D, &TCustomSeries::SetDark3D).Default(true);
-    c.Property("DrawArea", &TCustomSeries::DrawArea, &TCustomSeries::SetDrawArea).Default(false);
+    c.Property("DrawArea", &TCustomSeries::DrawArea, &TCustomSeries::SetDrawArea)
+        .NoDefault()
+        .Stored(&TCustomSeries::IsDrawAreaStored);
     c.Property("Gradient", &TCustomSeries::GetGradient, &TCustomSeries::SetGradient);
     c.Property("InvertedStairs", &TCustomSeries::InvertedStairs, &TCustomSeries::SetInvertedStairs).Default(false);
     c.Property("LinePen", &TCustomLineSeries::LinePen, &TCustomLineSeries::SetLinePen);
@@ -35,7 +37,7 @@ void TAreaSeries::DescribeClass(TClassBuilder<TAreaSeries>& c) {
 }
 
 TAreaSeries::TAreaSeries(TComponent* AOwner) : TCustomSeries(AOwner) {
-    SetDrawArea(true);
+    InitDrawArea(true);
     Pointer()->SetVisible(false);
     FunctionResultAsPoint = false;
 }
@@ -163,6 +165,7 @@ THorizAreaSeries::THorizAreaSeries(TComponent* AOwner) : TAreaSeries(AOwner) {
     XValues()->InitOrder(loNone);
     YValues()->InitOrder(loAscending);
     GetGradient()->SetDirection(gdRightLeft);
+    GetGradient()->KeepStartingValues();
 }
 
 void THorizAreaSeries::DrawMark(int ValueIndex, const AnsiString& St, TSeriesMarkPosition& APosition) {

@@ -38,6 +38,7 @@ TArrowSeries::TArrowSeries(TComponent* AOwner) : TPointSeries(AOwner) {
     Pointer()->KeepStartingValues();
     Marks()->Pen()->SetVisible(false);
     Marks()->SetTransparent(true);
+    Marks()->KeepStartingValues();
 }
 
 int TArrowSeries::AddArrow(double X0, double Y0, double X1, double Y1, const AnsiString& Label, TColor Color) {

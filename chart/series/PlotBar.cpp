@@ -87,6 +87,7 @@ TCustomBarSeries::TCustomBarSeries(TComponent* AOwner) : TChartSeries(AOwner) {
     Marks()->SetVisible(true);
     Marks()->Callout()->SetLength(20);
     Marks()->Callout()->SetDefaultLength(20);
+    Marks()->KeepStartingValues();
     MandatoryValueList()->SetName(PlotMsg_ValuesBar);
 }
 

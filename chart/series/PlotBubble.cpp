@@ -29,6 +29,7 @@ TBubbleSeries::TBubbleSeries(TComponent* AOwner) : TPointSeries(AOwner) {
     Pointer()->SizeEditable = false;
     Marks()->Pen()->SetVisible(false);
     Marks()->SetTransparent(true);
+    Marks()->KeepStartingValues();
     SetColorEachPoint(true);
 }
 

@@ -4,6 +4,7 @@
 #include "chart/engine/Chart.h"
 #include "chart/engine/PlotExtendedConst.h"
 #include "platform/kernel/WinBase.h"
+#include "platform/rtl/ComponentStream.h"
 #include "platform/rtl/DateUtils.h"
 #include "platform/rtl/Math.h"
 #include "platform/stdctrls/Buttons.h"
@@ -47,6 +48,13 @@ void TCalendarCellUpper::DescribeClass(TClassBuilder<TCalendarCellUpper>& c) {
     using T = TCalendarCellUpper;
     c.Property("Format", &T::Format, &T::SetFormat);
     c.Property("UpperCase", &T::UpperCase, &T::SetUpperCase).Default(false);
+}
+
+void TCalendarCellUpper::DefineProperties(TFiler* Filer) {
+    TCalendarCell::DefineProperties(Filer);
+    Filer->DefineProperty(
+        "Format", nullptr, [](TWriter* w) { w->WriteString(AnsiString()); },
+        FFormat.IsEmpty() && !FStartFormat.IsEmpty());
 }
 
 void TCalendarCellUpper::SetFormat(const AnsiString& Value) {
@@ -123,6 +131,8 @@ TCalendarSeries::TCalendarSeries(TComponent* AOwner) : TChartSeries(AOwner) {
     for (TCalendarCell* cell : {FDays, static_cast<TCalendarCell*>(FMonths), static_cast<TCalendarCell*>(FWeekDays),
                                 FSunday, FToday, FTrailing})
         cell->KeepStartingLook();
+    FMonths->KeepStartingFormat();
+    FWeekDays->KeepStartingFormat();
 
     AddNull();
     SetShowInLegend(false);

@@ -43,9 +43,15 @@ public:
     void SetUpperCase(bool Value);
     // The header's text for a date.
     AnsiString DateText(TDateTime Value) const;
+    // The format the series starts the header with. Empty texts are not
+    // written by the published path, so a format cleared from that start
+    // is written by DefineProperties, or a load would bring it back.
+    void KeepStartingFormat() { FStartFormat = FFormat; }
+    void DefineProperties(TFiler* Filer) override;
 
 private:
     AnsiString FFormat;
+    AnsiString FStartFormat;
     bool FUpperCase = false;
 };
 

@@ -33,7 +33,7 @@ TGanttSeries::TGanttSeries(TComponent* AOwner) : TPointSeries(AOwner) {
     FEndValues = new TChartValueList(this, PlotMsg_ValuesGanttEnd);
     FEndValues->InitDateTime(true);
     FNextTask = new TChartValueList(this, PlotMsg_ValuesGanttNextTask);
-    SetClickableLine(false);
+    InitClickableLine(false);
     LimitToVisiblePoints = false;
     SetColorEachPoint(true);
     Pointer()->SetStyle(psRectangle);

@@ -57,6 +57,7 @@ TGaugeSeries::TGaugeSeries(TComponent* AOwner) : TCircledSeries(AOwner) {
     FCenter->ChangeHorizSize(8);
     FCenter->ChangeVertSize(8);
     FCenter->Gradient()->SetVisible(true);
+    FCenter->Gradient()->KeepStartingValues();
     FEndPoint = new TSeriesPointer(this);
     FEndPoint->Brush()->SetStyle(bsSolid);
     FEndPoint->Brush()->SetColor(clWhite);

@@ -93,6 +93,7 @@ TChartLegend* TPieOtherSlice::Legend() {
         TCustomAxisPanel* chart = FOwner ? FOwner->ParentChart() : nullptr;
         FLegend = new TChartLegend(chart);
         FLegend->SetVisible(false);
+        FLegend->KeepStartingValues();
         FLegend->SetSeries(FOwner);
     }
     return FLegend;
@@ -173,6 +174,8 @@ TPieSeries::TPieSeries(TComponent* AOwner) : TCircledSeries(AOwner) {
     SetColorEachPoint(true);
     CircleGradient()->SetStartColor(clWhite);
     CircleGradient()->SetDirection(gdRadial);
+    CircleGradient()->KeepStartingValues();
+    Marks()->KeepStartingValues();
 }
 
 TPieSeries::~TPieSeries() {

@@ -49,6 +49,7 @@ TChartShape::TChartShape(TComponent* AOwner) : TChartSeries(AOwner) {
     FText = new TStringList;
     FText->OnChange = changed;
     TChartSeries::SetSeriesColor(Brush()->Color());
+    KeepStartingColor();
     AddDefaultPoints();
 }
 

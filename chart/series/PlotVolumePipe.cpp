@@ -29,6 +29,7 @@ TVolumePipeSeries::TVolumePipeSeries(TComponent* AOwner) : TChartSeries(AOwner) 
     FGradient = new TPlotGradient(TNotifyEvent(this, &TVolumePipeSeries::PartChanged));
     FGradient->SetVisible(true);
     FGradient->SetMidColor(clWhite);
+    FGradient->KeepStartingValues();
     FLinesPen = new TChartPen(TNotifyEvent(this, &TVolumePipeSeries::PartChanged));
     SetColorEachPoint(true);
 }
