@@ -382,6 +382,41 @@ TEST_F(ScrollBarTest, ReleaseQueuedWithItsPressEndsTheDrag) {
     }
 }
 
+// Where a bar has more positions than its track has pixels, a pixel does not
+// map back to the position it was drawn for: a click on the thumb, or a drag
+// that comes back to where it began, must keep the position all the same.
+TEST_F(ScrollBarTest, AThumbLetGoWhereItWasTakenKeepsItsPosition) {
+    struct Case {
+        int width, max, pos;
+        int thumbX;   // on the thumb, in the bar: track from 17, thumb 17 px wide
+    };
+    for (const Case& c : {Case{150, 100, 50, 17 + 50 + 8}, Case{217, 1000, 500, 17 + 83 + 8}}) {
+        SCOPED_TRACE(c.width);
+        HWND wnd = CreateWindowEx(0, "SCROLLBAR", "", WS_CHILD | WS_VISIBLE | SBS_HORZ, 10, 10, c.width, 17, FTop,
+                                  nullptr, nullptr, nullptr);
+        SetScrollRange(wnd, SB_CTL, 0, c.max, FALSE);
+        SetScrollPos(wnd, SB_CTL, c.pos, FALSE);
+        gFollow = true;
+        Drain();
+        const POINT thumb = At(10 + c.thumbX, 18);
+        Press(thumb);
+        Release(thumb);
+        EXPECT_EQ(Take(), (Requests{"H:4:" + std::to_string(c.pos), "H:8"}));
+        EXPECT_EQ(GetScrollPos(wnd, SB_CTL), c.pos);
+
+        Press(thumb);
+        Move(POINT{thumb.x + 20, thumb.y});
+        Move(thumb);
+        Release(thumb);
+        Requests got = Take();
+        ASSERT_GE(got.size(), 2u);
+        EXPECT_EQ(Requests(got.end() - 2, got.end()), (Requests{"H:4:" + std::to_string(c.pos), "H:8"}));
+        EXPECT_EQ(GetScrollPos(wnd, SB_CTL), c.pos);
+        DestroyWindow(wnd);
+        Drain();
+    }
+}
+
 TEST_F(ScrollBarTest, PaintsClassicArrowsTrackAndThumb) {
     HWND wnd = Child(WS_VSCROLL, 120, 150);
     SCROLLINFO si;
