@@ -527,6 +527,13 @@ void TCustomForm::Notification(TComponent* AComponent, TOperation Operation) {
     if (Operation == opRemove && AComponent == FMenu) FMenu = nullptr;
 }
 
+void TCustomForm::GetChildren(const TGetChildProc& Proc, TComponent* Root) {
+    TWinControl::GetChildren(Proc, Root);
+    if (Root != this) return;
+    for (int i = 0; i < ComponentCount(); ++i)
+        if (TComponent* c = Components(i); !c->HasParent()) Proc(c);
+}
+
 // --- messages ---
 
 void TCustomForm::WndProc(TMessage& Message) {

@@ -131,6 +131,9 @@ public:
     void WndProc(TMessage& Message) override;
     bool Showing() const override;
     void Notification(TComponent* AComponent, TOperation Operation) override;
+    // The controls, then (written as the root) the components the form owns
+    // that have no parent: timers, menus, data sources.
+    void GetChildren(const TGetChildProc& Proc, TComponent* Root) override;
 
 protected:
     friend class TWinControl;

@@ -267,6 +267,8 @@ struct Tracking {
     Part part = Part::None;
     bool over = false;        // the pointer is over the held part
     int grab = 0;             // pointer offset into the thumb
+    int startOffset = 0;      // the thumb's place in the track when taken
+    int startPos = 0;         // and the position it showed there
     HWND tracker = nullptr;
 };
 
@@ -371,7 +373,11 @@ void TrackMove(POINT screen) {
     int travel = (l.trackEnd - l.trackStart) - (l.thumbEnd - l.thumbStart);
     long long steps = static_cast<long long>(MaxPos(*b)) - b->min;
     int offset = std::clamp(along - l.trackStart, 0, std::max(travel, 0));
-    int pos = travel > 0 ? static_cast<int>(b->min + (steps * offset + travel / 2) / travel) : b->min;
+    // Back where it was taken: the position it had (with more positions than
+    // pixels, the pixel would give a neighbour).
+    int pos = offset == t.startOffset ? t.startPos
+              : travel > 0            ? static_cast<int>(b->min + (steps * offset + travel / 2) / travel)
+                                      : b->min;
     if (pos == b->trackPos) return;
     b->trackPos = pos;
     SendRequest(t.owner, t.bar, SB_THUMBTRACK, pos);
@@ -454,6 +460,8 @@ bool StartTracking(HWND owner, int bar, POINT screen) {
     SetCapture(tracker);
     if (part == Part::Thumb) {
         t.grab = (l.vertical ? p.y : p.x) - l.thumbStart;
+        t.startOffset = l.thumbStart - l.trackStart;
+        t.startPos = b->pos;
         b->trackPos = b->pos;
         b->tracking = true;
         PaintTracked(owner, bar);

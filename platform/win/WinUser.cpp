@@ -130,6 +130,8 @@ struct State {
     struct InputState {
         MSG msg;
         std::array<BYTE, 256> keys;
+        POINT screen{};            // where the pointer was, for mouse input
+        bool byCapture = false;    // routed to the capture window when it arrived
     };
     std::deque<InputState> inputStates;
     // double clicks
@@ -923,6 +925,55 @@ WPARAM& MenuKeyAlone() {
     return key;
 }
 
+bool IsClientMouse(UINT msg) { return msg >= WM_MOUSEMOVE && msg <= WM_MBUTTONDBLCLK; }
+bool IsNonClientMouse(UINT msg) { return msg >= WM_NCMOUSEMOVE && msg <= WM_NCMBUTTONDBLCLK; }
+
+// The mouse keys as of the input message being taken.
+WPARAM TakenMouseKeys() {
+    auto& s = S();
+    WPARAM k = 0;
+    if (s.keys[VK_LBUTTON] & 0x80) k |= MK_LBUTTON;
+    if (s.keys[VK_RBUTTON] & 0x80) k |= MK_RBUTTON;
+    if (s.keys[VK_MBUTTON] & 0x80) k |= MK_MBUTTON;
+    if (s.keys[VK_SHIFT] & 0x80) k |= MK_SHIFT;
+    if (s.keys[VK_CONTROL] & 0x80) k |= MK_CONTROL;
+    return k;
+}
+
+// Mouse input was routed as it arrived; the capture may have changed since,
+// while the messages before it were handled (a press and its release arriving
+// together: the press takes the capture). The capture window as it stands
+// when the message is taken gets it; input that went to a capture released
+// since goes to the window under the pointer.
+void RerouteMouse(MSG& m, POINT screen, bool byCapture) {
+    const bool client = IsClientMouse(m.message);
+    if (!client && !IsNonClientMouse(m.message)) return;
+    auto& s = S();
+    if (Window* cap = Find(s.capture)) {
+        if (cap->handle == m.hwnd && client) return;
+        m.hwnd = cap->handle;
+        if (!client) m.message = m.message - WM_NCMOUSEMOVE + WM_MOUSEMOVE;
+        m.wParam = TakenMouseKeys();
+        m.lParam = ClientPointParam(cap, screen);
+        return;
+    }
+    if (!byCapture) return;
+    LRESULT hit = HTNOWHERE;
+    Window* w = WindowAt(screen, &hit);
+    if (!w || (Root(w)->style & WS_DISABLED)) return;
+    const UINT plain = client ? m.message : m.message - WM_NCMOUSEMOVE + WM_MOUSEMOVE;
+    m.hwnd = w->handle;
+    if (hit == HTCLIENT) {
+        m.message = plain;
+        m.wParam = TakenMouseKeys();
+        m.lParam = ClientPointParam(w, screen);
+    } else {
+        m.message = plain - WM_MOUSEMOVE + WM_NCMOUSEMOVE;
+        m.wParam = static_cast<WPARAM>(hit);
+        m.lParam = MAKELPARAM(screen.x, screen.y);
+    }
+}
+
 void ApplyInputState(MSG& m) {
     auto& s = S();
     // Any other key taken from the queue ends the menu key's "alone", also one
@@ -935,11 +986,14 @@ void ApplyInputState(MSG& m) {
         const MSG& x = it->msg;
         if (x.hwnd == m.hwnd && x.message == m.message && x.wParam == m.wParam && x.lParam == m.lParam) {
             std::copy(it->keys.begin(), it->keys.end(), s.keys);
+            const POINT screen = it->screen;
+            const bool byCapture = it->byCapture;
             states.erase(states.begin(), it + 1);
             if (m.message >= WM_KEYFIRST && m.message <= WM_KEYLAST) {
                 HWND target = Find(s.focus) ? s.focus : (Find(s.active) ? s.active : nullptr);
                 if (target) m.hwnd = target;
             }
+            RerouteMouse(m, screen, byCapture);
             return;
         }
     }
@@ -951,6 +1005,8 @@ void PostInput(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
     State::InputState st;
     st.msg = MSG{wnd, msg, wp, lp, 0, {}};
     std::copy(std::begin(s.asyncKeys), std::end(s.asyncKeys), st.keys.begin());
+    st.screen = s.cursorPos;
+    st.byCapture = s.capture && s.capture == wnd;
     s.inputStates.push_back(st);
     if (s.inputStates.size() > 4096) s.inputStates.pop_front();
     PostMessage(wnd, msg, wp, lp);

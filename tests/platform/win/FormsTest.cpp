@@ -4,6 +4,7 @@
 #include "platform/stdctrls/ExtCtrls.h"
 #include "platform/stdctrls/StdEdit.h"
 #include "platform/win/Forms.h"
+#include "platform/rtl/ComponentStream.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/kernel/WinBase.h"
 
@@ -383,6 +384,104 @@ TEST_F(FormsTest, AFormPlacedInAPanelBecomesABorderlessChildFillingIt) {
     EXPECT_EQ(r.top - hostRect.top, 40);
     delete inner;   // before the panel it lives in
     FOwned.pop_back();
+}
+
+// A form as a plot editor saves it: a plot control holding traces (children
+// of the plot in the stream, owned by the form), one trace taking its values
+// from a non-visual feed the form owns.
+class TFeedStub : public TComponent {
+    KW_CLASS(TFeedStub, TComponent)
+public:
+    explicit TFeedStub(TComponent* AOwner) : TComponent(AOwner) {}
+    int Rate = 0;
+};
+KW_IMPLEMENT_CLASS(TFeedStub)
+void TFeedStub::DescribeClass(TClassBuilder<TFeedStub>& c) { c.Property("Rate", &TFeedStub::Rate).Default(0); }
+
+class TTraceStub;
+class TPlotStub : public TCustomControl {
+    KW_CLASS(TPlotStub, TCustomControl)
+public:
+    explicit TPlotStub(TComponent* AOwner) : TCustomControl(AOwner) {}
+    std::vector<TTraceStub*> Traces;
+    void GetChildren(const TGetChildProc& Proc, TComponent* Root) override;
+};
+KW_IMPLEMENT_CLASS(TPlotStub)
+void TPlotStub::DescribeClass(TClassBuilder<TPlotStub>&) {}
+
+class TTraceStub : public TComponent {
+    KW_CLASS(TTraceStub, TComponent)
+public:
+    explicit TTraceStub(TComponent* AOwner) : TComponent(AOwner) {}
+    bool HasParent() const override { return true; }
+    TComponent* GetParentComponent() const override { return FPlot; }
+    void SetParentComponent(TComponent* Value) override {
+        if ((FPlot = dynamic_cast<TPlotStub*>(Value))) FPlot->Traces.push_back(this);
+    }
+    TComponent* DataSource = nullptr;
+
+private:
+    TPlotStub* FPlot = nullptr;
+};
+KW_IMPLEMENT_CLASS(TTraceStub)
+void TTraceStub::DescribeClass(TClassBuilder<TTraceStub>& c) { c.Property("DataSource", &TTraceStub::DataSource); }
+
+void TPlotStub::GetChildren(const TGetChildProc& Proc, TComponent* Root) {
+    TCustomControl::GetChildren(Proc, Root);
+    for (TTraceStub* t : Traces)
+        if (t->Owner() == Root) Proc(t);
+}
+
+TEST_F(FormsTest, ASavedFormKeepsItsNonVisualComponentsAndTheLinksToThem) {
+    RegisterClasses({TFeedStub::StaticClass(), TPlotStub::StaticClass(), TTraceStub::StaticClass()});
+    TForm* form = MakeForm();
+    static_cast<TComponent*>(form)->SetName("Editor");
+    auto* plot = new TPlotStub(form);
+    static_cast<TComponent*>(plot)->SetName("Plot");
+    plot->SetParent(form);
+    auto* src = new TFeedStub(form);
+    src->SetName("Src");
+    src->Rate = 4;
+    auto* linked = new TTraceStub(form);
+    linked->SetName("Series1");
+    linked->SetParentComponent(plot);
+    linked->DataSource = src;
+    auto* plain = new TTraceStub(form);
+    plain->SetName("Series2");
+    plain->SetParentComponent(plot);
+
+    TMemoryStream binary;
+    {
+        TWriter writer(&binary);
+        writer.WriteRootComponent(form);
+    }
+    binary.SetPosition(0);
+    TStringStream text;
+    ObjectBinaryToText(&binary, &text);
+    const std::string written = text.DataString().c_str();
+    // The controls first (the traces inside their plot), then what the form owns besides.
+    EXPECT_LT(written.find("object Plot: TPlotStub"), written.find("object Series1: TTraceStub")) << written;
+    EXPECT_LT(written.find("object Series2: TTraceStub"), written.find("object Src: TFeedStub")) << written;
+    EXPECT_NE(written.find("DataSource = Src"), std::string::npos) << written;
+    EXPECT_EQ(written.find("object Src"), written.rfind("object Src")) << written;   // once only
+
+    TForm* back = MakeForm(300);
+    binary.SetPosition(0);
+    {
+        TReader reader(&binary);
+        reader.ReadRootComponent(back);
+    }
+    auto* plot2 = dynamic_cast<TPlotStub*>(back->FindComponent("Plot"));
+    auto* src2 = dynamic_cast<TFeedStub*>(back->FindComponent("Src"));
+    ASSERT_NE(plot2, nullptr);
+    ASSERT_NE(src2, nullptr);
+    EXPECT_EQ(src2->Owner(), back);
+    EXPECT_EQ(src2->Rate, 4);
+    ASSERT_EQ(plot2->Traces.size(), 2u);
+    EXPECT_EQ(plot2->Traces[0]->Name(), "Series1");
+    EXPECT_EQ(plot2->Traces[0]->DataSource, src2);
+    EXPECT_EQ(plot2->Traces[1]->DataSource, nullptr);
+    UnRegisterClasses({TFeedStub::StaticClass(), TPlotStub::StaticClass(), TTraceStub::StaticClass()});
 }
 
 TEST_F(FormsTest, ScreenKnowsStandardAndProgramCursorsAndFixedDpi) {

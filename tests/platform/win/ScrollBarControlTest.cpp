@@ -324,6 +324,99 @@ TEST_F(ScrollBarTest, ThumbDragTracksThenSetsThePositionOnRelease) {
     EXPECT_EQ(track.nTrackPos, track.nPos);
 }
 
+// A fast click arrives as a press and its release in one batch: the release
+// waits in the queue while the press is handled. It must go to the window that
+// took the mouse on the press (the bar's tracker), not to the window under the
+// pointer, or the drag never ends and the next click anywhere moves the thumb.
+TEST_F(ScrollBarTest, ReleaseQueuedWithItsPressEndsTheDrag) {
+    struct Case {
+        const char* name;
+        bool control;   // a "SCROLLBAR" child, else the window's own bar
+    };
+    for (const Case& c : {Case{"control", true}, Case{"window bar", false}}) {
+        SCOPED_TRACE(c.name);
+        HWND wnd = c.control ? CreateWindowEx(0, "SCROLLBAR", "", WS_CHILD | WS_VISIBLE | SBS_HORZ, 10, 10 + 100 - 17,
+                                              217, 17, FTop, nullptr, nullptr, nullptr)
+                             : Child(WS_HSCROLL, 217, 100);
+        ASSERT_NE(wnd, nullptr);
+        const int bar = c.control ? SB_CTL : SB_HORZ;
+        SCROLLINFO si;
+        si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+        si.nMin = 0;
+        si.nMax = 1000;
+        si.nPage = 0;
+        si.nPos = 0;
+        SetScrollInfo(wnd, bar, &si, FALSE);
+        gFollow = true;
+        Drain();
+        Take();
+        const POINT thumb = At(10 + 17 + 5, 10 + 100 - 8);
+        InputMouseButton(thumb, MouseButton::Left, true);
+        InputMouseButton(thumb, MouseButton::Left, false);
+        Drain();
+        EXPECT_EQ(GetCapture(), nullptr);
+        EXPECT_EQ(Take(), (Requests{"H:4:0", "H:8"}));
+
+        // A later click away from the bar leaves the thumb alone.
+        const POINT away = At(250, 250);
+        InputMouseMove(away);
+        InputMouseButton(away, MouseButton::Left, true);
+        InputMouseButton(away, MouseButton::Left, false);
+        Drain();
+        EXPECT_EQ(Take(), Requests{});
+        EXPECT_EQ(GetScrollPos(wnd, bar), 0);
+
+        // A click queued behind the release that ends a drag goes where it
+        // points once the drag has let the mouse go: the right arrow.
+        Press(thumb);
+        const POINT arrow = At(10 + 217 - 8, 10 + 100 - 8);
+        InputMouseButton(thumb, MouseButton::Left, false);
+        InputMouseButton(arrow, MouseButton::Left, true);
+        InputMouseButton(arrow, MouseButton::Left, false);
+        Drain();
+        EXPECT_EQ(GetCapture(), nullptr);
+        EXPECT_EQ(Take(), (Requests{"H:4:0", "H:8", "H:1", "H:8"}));
+        EXPECT_EQ(GetScrollPos(wnd, bar), 1);
+        DestroyWindow(wnd);
+        Drain();
+    }
+}
+
+// Where a bar has more positions than its track has pixels, a pixel does not
+// map back to the position it was drawn for: a click on the thumb, or a drag
+// that comes back to where it began, must keep the position all the same.
+TEST_F(ScrollBarTest, AThumbLetGoWhereItWasTakenKeepsItsPosition) {
+    struct Case {
+        int width, max, pos;
+        int thumbX;   // on the thumb, in the bar: track from 17, thumb 17 px wide
+    };
+    for (const Case& c : {Case{150, 100, 50, 17 + 50 + 8}, Case{217, 1000, 500, 17 + 83 + 8}}) {
+        SCOPED_TRACE(c.width);
+        HWND wnd = CreateWindowEx(0, "SCROLLBAR", "", WS_CHILD | WS_VISIBLE | SBS_HORZ, 10, 10, c.width, 17, FTop,
+                                  nullptr, nullptr, nullptr);
+        SetScrollRange(wnd, SB_CTL, 0, c.max, FALSE);
+        SetScrollPos(wnd, SB_CTL, c.pos, FALSE);
+        gFollow = true;
+        Drain();
+        const POINT thumb = At(10 + c.thumbX, 18);
+        Press(thumb);
+        Release(thumb);
+        EXPECT_EQ(Take(), (Requests{"H:4:" + std::to_string(c.pos), "H:8"}));
+        EXPECT_EQ(GetScrollPos(wnd, SB_CTL), c.pos);
+
+        Press(thumb);
+        Move(POINT{thumb.x + 20, thumb.y});
+        Move(thumb);
+        Release(thumb);
+        Requests got = Take();
+        ASSERT_GE(got.size(), 2u);
+        EXPECT_EQ(Requests(got.end() - 2, got.end()), (Requests{"H:4:" + std::to_string(c.pos), "H:8"}));
+        EXPECT_EQ(GetScrollPos(wnd, SB_CTL), c.pos);
+        DestroyWindow(wnd);
+        Drain();
+    }
+}
+
 TEST_F(ScrollBarTest, PaintsClassicArrowsTrackAndThumb) {
     HWND wnd = Child(WS_VSCROLL, 120, 150);
     SCROLLINFO si;
