@@ -386,6 +386,13 @@ void TKwRadioButton::Dispatch(TMessage& Message) {
     TKwCustomGlyphButton::Dispatch(Message);
 }
 
+// The repaint on losing the focus runs while the button still holds it, so
+// the focus rectangle is taken away once the focus has gone.
+void TKwRadioButton::DoExit() {
+    TKwCustomGlyphButton::DoExit();
+    if (ControlAlive(this)) UpdateDisplay();
+}
+
 void TKwRadioButton::SelectGlyph(TBitmap* Glyph) {
     const TRect R(0, 0, GlyphWidth(), GlyphHeight());
     TCanvas* c = Glyph->Canvas();

@@ -125,6 +125,7 @@ protected:
     void ChangeState() override;
     void SelectGlyph(TBitmap* Glyph) override;
     void BlendButtonFrame(TBitmap* Bitmap) override;
+    void DoExit() override;
 
 private:
     bool FChecked = false;

@@ -365,6 +365,13 @@ void TControl::WndProc(TMessage& Message) {
             if (Screen) ::SetCursor(Screen->Cursors(gDragAccept ? FDragCursor : crNoDrop));
             return;
         }
+        if (gDragControl == this && msg == WM_LBUTTONUP && !gDragActive) {
+            // The mouse never left the threshold: the release is the control's
+            // own (a list's click), so it sees it while it still holds the capture.
+            Dispatch(Message);
+            if (ControlAlive(this)) EndDrag(false);
+            return;
+        }
         if (gDragControl == this && msg == WM_LBUTTONUP) {
             EndDrag(true);
             // The end of the drag may have freed the control (OnEndDrag, OnEndDock).

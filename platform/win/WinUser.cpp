@@ -1504,6 +1504,11 @@ LRESULT DefWindowProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
         return 0;
     }
     case WM_KEYDOWN: MenuKeyAlone() = 0; return 0;
+    case WM_KEYUP:
+        // The context-menu key asks the focused window for its menu, placed by
+        // the window itself (no point given).
+        if (wp == VK_APPS) Send(w, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(wnd), MAKELPARAM(-1, -1));
+        return 0;
     case WM_SYSKEYUP:
         if ((wp == VK_MENU || wp == VK_F10) && MenuKeyAlone() == wp) {
             MenuKeyAlone() = 0;

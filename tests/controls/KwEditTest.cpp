@@ -237,6 +237,39 @@ TEST_F(KwEditTest, HotTrackFromCodeShowsTheFrameOnAllSidesAndDisabledEditsStoreN
     edit->SetFrameController(nullptr);
 }
 
+// The context-menu key opens the focused edit's own menu at the edit, as a
+// right click does, and types nothing.
+TEST_F(KwEditTest, TheContextMenuKeyOpensTheFocusedEditsMenu) {
+    TForm* form = PlainForm();
+    auto* edit = Place<TKwEdit>(form, 8);
+    edit->SetText("TB-7");
+    auto* menu = new TPopupMenu(form);
+    auto* item = new TMenuItem(menu);
+    item->SetCaption("Clear");
+    menu->Items()->Add(item);
+    struct Sink : TObject {
+        TKwEdit* edit = nullptr;
+        void Clear(TObject*) { edit->SetText(""); }
+    } sink;
+    sink.edit = edit;
+    item->OnClick = TNotifyEvent(&sink, &Sink::Clear);
+    edit->SetPopupMenu(menu);
+    form->Show();
+    Settle();
+    edit->SetFocus();
+    Settle();
+    std::vector<std::string> shown;
+    SetMenuHook([&](const std::vector<TMenuHookItem>& items) {
+        for (const auto& i : items) shown.push_back(i.Caption.c_str());
+        return AnsiString(menu->PopupComponent() == edit ? "Clear" : "");
+    });
+    Key(VK_APPS);
+    SetMenuHook({});
+    EXPECT_EQ(shown, std::vector<std::string>{"Clear"});
+    EXPECT_EQ(edit->Text(), "");
+    EXPECT_TRUE(edit->Focused());
+}
+
 TEST_F(KwEditTest, EnterWithTabOnEnterMovesTheFocusAndNeverReachesTheText) {
     TForm* form = PlainForm();
     auto* edit = Place<TKwEdit>(form, 8);

@@ -177,6 +177,44 @@ TEST_F(KwRadChkTest, EnterMovesOnWithTabOnEnter) {
     EXPECT_EQ(box->State(), cbUnchecked);
 }
 
+// Tabbing away leaves the button as it was before it had the focus: no dotted
+// rectangle stays behind around its caption.
+TEST_F(KwRadChkTest, TabbingAwayRemovesTheFocusRectangle) {
+    for (const bool radio : {true, false}) {
+        SCOPED_TRACE(radio ? "radio button" : "check box");
+        TKwCustomGlyphButton* b = radio ? static_cast<TKwCustomGlyphButton*>(Add<TKwRadioButton>("Alpha", 10, 10))
+                                        : Add<TKwCheckBox>("Alpha", 10, 10);
+        b->SetCheckedValue(true);
+        auto* next = Add<TKwCheckBox>("Next", 10, 40);
+        FForm->Show();
+        Settle();
+        auto picture = [&] {
+            FlushPaint();
+            std::vector<COLORREF> px;
+            for (int y = 0; y < b->Height(); ++y)
+                for (int x = 0; x < b->Width(); ++x) px.push_back(GetWindowPixel(FForm->Handle(), 10 + x, 10 + y));
+            return px;
+        };
+        next->SetFocus();
+        Settle();
+        const std::vector<COLORREF> idle = picture();
+        Key(VK_SHIFT, true);
+        Key(VK_TAB, true, '\t');
+        Key(VK_TAB, false);
+        Key(VK_SHIFT, false);
+        ASSERT_TRUE(b->Focused());
+        EXPECT_NE(picture(), idle) << "the focus rectangle shows while focused";
+        Key(VK_TAB, true, '\t');
+        Key(VK_TAB, false);
+        ASSERT_TRUE(next->Focused());
+        EXPECT_EQ(picture(), idle);
+        FForm->Hide();
+        delete next;
+        delete b;
+        Settle();
+    }
+}
+
 TEST_F(KwRadChkTest, CustomGlyphCellsAndTheirPlace) {
     auto* box = Add<TKwCheckBox>("Box", 10, 10);
     box->SetCaption("");

@@ -131,6 +131,49 @@ TEST_F(KwRadGrpTest, ARefusedChangeKeepsTheOldItem) {
     EXPECT_FALSE(none->Item(1)->Checked()) << "without a previous selection the click is undone";
 }
 
+// The focus rectangle follows the focus: an arrow the group refuses leaves it
+// on the old item only, and Tab takes it out of the group.
+TEST_F(KwRadGrpTest, TheFocusRectangleLeavesTheItemsWithTheFocus) {
+    TKwRadioGroup* g = Radio({"Copper", "Manganin", "Constantan"});
+    GroupEvents e;
+    g->OnChanging = TKwIndexChangingEvent(&e, &GroupEvents::Changing);
+    g->SetItemIndex(0);
+    auto* next = new TKwCheckBox(FForm);
+    next->SetCaption("Next");
+    next->SetBounds(10, 150, 100, 17);
+    next->SetParent(FForm);
+    Settle();
+    auto picture = [&] {
+        FlushPaint();
+        std::vector<COLORREF> px;
+        for (int y = g->Top(); y < g->Top() + g->Height(); ++y)
+            for (int x = g->Left(); x < g->Left() + g->Width(); ++x) px.push_back(GetWindowPixel(FForm->Handle(), x, y));
+        return px;
+    };
+    auto key = [&](WORD vk, char ch = 0) {
+        InputKey(vk, true, ch);
+        InputKey(vk, false);
+        Application->ProcessMessages();
+    };
+    next->SetFocus();
+    Settle();
+    const std::vector<COLORREF> idle = picture();
+    g->Item(0)->SetFocus();
+    Settle();
+    const std::vector<COLORREF> onFirst = picture();
+    EXPECT_NE(onFirst, idle);
+
+    e.allow = false;
+    key(VK_DOWN);
+    ASSERT_TRUE(g->Item(0)->Focused());
+    EXPECT_EQ(g->ItemIndex(), 0);
+    EXPECT_EQ(picture(), onFirst) << "no rectangle stays on the refused item";
+
+    key(VK_TAB, '\t');
+    ASSERT_TRUE(next->Focused());
+    EXPECT_EQ(picture(), idle);
+}
+
 TEST_F(KwRadGrpTest, ItemsFollowTheGroupFontUntilSetOnTheirOwn) {
     TKwRadioGroup* g = Radio({"a"});
     g->Font()->SetSize(12);

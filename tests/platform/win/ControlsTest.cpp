@@ -6,6 +6,7 @@
 #include "platform/win/Controls.h"
 #include "platform/stdwin/ComboBoxControl.h"
 #include "platform/stdctrls/ExtCtrls.h"
+#include "platform/stdctrls/StdListBox.h"
 #include "platform/win/Forms.h"
 #include "platform/kernel/WinBase.h"
 
@@ -782,6 +783,59 @@ TEST_F(ControlsTest, DraggingOntoAnAcceptingControlDropsThereAndShowsTheDragCurs
     EXPECT_EQ(drop.log, (std::vector<std::string>{"enter", "move", "move", "drop@20,10"}));
     EXPECT_EQ(drop.endTarget, target);
     EXPECT_FALSE(source->Dragging());
+}
+
+// An automatic drag waits for the mouse to move past the threshold: until then
+// the press and release are the list's own, and pick an item with a click.
+TEST_F(ControlsTest, APlainClickOnAnAutomaticDragListPicksTheItemAndAMoveStillDrags) {
+    TForm* form = PlainForm();
+    auto* list = new TListBox(form);
+    list->SetParent(form);
+    list->SetBounds(0, 0, 80, 120);
+    for (const char* s : {"TB-7", "TB-127", "KW-3", "KW-9"}) list->Items()->Add(s);
+    list->SetDragMode(dmAutomatic);
+    auto* target = new TMouseLog(form, "target");
+    target->SetParent(form);
+    target->SetBounds(100, 0, 50, 50);
+    struct Events : TObject {
+        std::vector<std::string> log;
+        void Clicked(TObject*) { log.push_back("click"); }
+        void Over(TObject*, TObject*, int, int, TDragState, bool& accept) { accept = true; }
+        void Dropped(TObject*, TObject*, int, int) { log.push_back("drop"); }
+    } ev;
+    list->OnClick = TNotifyEvent(&ev, &Events::Clicked);
+    target->OnDragOver = TDragOverEvent(&ev, &Events::Over);
+    target->OnDragDrop = TDragDropEvent(&ev, &Events::Dropped);
+    form->Show();
+    Settle();
+    const int row = list->ItemHeight();
+
+    for (int item : {1, 3, 0}) {
+        SCOPED_TRACE(item);
+        FNow += 1000;   // apart enough not to make a double click
+        Click(list, 10, item * row + row / 2);
+        EXPECT_EQ(list->ItemIndex(), item);
+        EXPECT_EQ(ev.log, std::vector<std::string>{"click"});
+        EXPECT_FALSE(list->Dragging());
+        EXPECT_FALSE(list->MouseCapture());
+        ev.log.clear();
+    }
+
+    FNow += 1000;
+    TPoint p = list->ClientToScreen(TPoint(10, 2 * row + row / 2));
+    InputMouseMove(POINT{p.x, p.y});
+    InputMouseButton(POINT{p.x, p.y}, MouseButton::Left, true);
+    Application->ProcessMessages();
+    for (TPoint q : {target->ClientToScreen(TPoint(5, 10)), target->ClientToScreen(TPoint(20, 10))}) {
+        InputMouseMove(POINT{q.x, q.y});
+        Application->ProcessMessages();
+    }
+    const TPoint end = target->ClientToScreen(TPoint(20, 10));
+    InputMouseButton(POINT{end.x, end.y}, MouseButton::Left, false);
+    Application->ProcessMessages();
+    EXPECT_EQ(ev.log.back(), "drop");
+    EXPECT_FALSE(list->Dragging());
+    EXPECT_FALSE(list->MouseCapture());
 }
 
 TEST_F(ControlsTest, RecreatingTheWindowKeepsFocusTextBoundsVisibilityAndChildren) {
