@@ -273,6 +273,9 @@ namespace {
 struct PathFigure {
     std::vector<QPointF> pts;   // device coordinates
     bool closed = false;
+    // Worked out on pixel corners (ellipses, rounded boxes, glyphs, widened
+    // outlines) rather than through pixels named by points.
+    bool corners = false;
 };
 
 struct DCState {
@@ -1058,8 +1061,8 @@ struct FillScratch {
 // A pixel is filled when its centre lies inside, a centre on a left or top
 // edge counting as inside and one on a right or bottom edge as outside. The
 // centre of pixel (x, y) is at (x + centre, y + centre): 0.5 for the shapes
-// worked out on pixel corners (wide pens, paths, regions), 0 for Polygon,
-// whose points name pixels.
+// worked out on pixel corners (wide pens, glyph cells), 0 for polygons,
+// polygon regions and paths, whose points name pixels.
 template <class SpanFn>
 void FillPolygons(const std::vector<std::vector<QPointF>>& polys, bool winding, int clipTop, int clipBottom, SpanFn&& span,
                   double centre = 0.5) {
@@ -2806,8 +2809,8 @@ void PathLineTo(HDC dc, QPointF p) {
     }
     dc->path.back().pts.push_back(p);
 }
-void PathAddClosed(HDC dc, std::vector<QPointF> pts) {
-    dc->path.push_back(PathFigure{std::move(pts), true});
+void PathAddClosed(HDC dc, std::vector<QPointF> pts, bool corners = false) {
+    dc->path.push_back(PathFigure{std::move(pts), true, corners});
 }
 
 void Done(HDC dc) { dc->target.flushDirty(); }
@@ -3069,7 +3072,7 @@ BOOL Rectangle(HDC dc, int l, int t, int r, int b) {
 BOOL Ellipse(HDC dc, int l, int t, int r, int b) {
     METAFILE_RECORD(dc)->Box(EMR_ELLIPSE, l, t, r, b);
     if (!ValidDC(dc)) return FALSE;
-    if (dc->inPath) { PathAddClosed(dc, EllipsePolygon(dc, l, t, r, b)); return TRUE; }
+    if (dc->inPath) { PathAddClosed(dc, EllipsePolygon(dc, l, t, r, b), true); return TRUE; }
     DrawBoxShape(dc, Shape::Ellipse, l, t, r, b, 0, 0);
     Done(dc);
     return TRUE;
@@ -3082,7 +3085,7 @@ BOOL RoundRect(HDC dc, int l, int t, int r, int b, int w, int h) {
         QPainterPath p;
         p.addRoundedRect(QRectF(ToTargetF(dc, l, t), ToTargetF(dc, r, b)).normalized(), w / 2.0, h / 2.0);
         QPolygonF poly = p.toFillPolygon();
-        PathAddClosed(dc, std::vector<QPointF>(poly.begin(), poly.end()));
+        PathAddClosed(dc, std::vector<QPointF>(poly.begin(), poly.end()), true);
         return TRUE;
     }
     DrawBoxShape(dc, Shape::Round, l, t, r, b, w, h);
@@ -3876,9 +3879,11 @@ QRegion ShapeRegion(const Shape& s) {
     return b.region();
 }
 
+// A polygon's points name pixels, so the region holds the pixels Polygon
+// fills through the same points (a tab clipped by it meets its outline).
 QRegion PolygonRegion(const std::vector<std::vector<QPointF>>& polys, bool winding) {
     SpanRegionBuilder b;
-    FillPolygons(polys, winding, -kHuge, kHuge, [&](int y, int a, int e) { b.add(y, a, e); });
+    FillPolygons(polys, winding, -kHuge, kHuge, [&](int y, int a, int e) { b.add(y, a, e); }, 0.0);
     return b.region();
 }
 
@@ -4081,10 +4086,18 @@ BOOL RectVisible(HDC dc, const RECT* rc) {
 // ===========================================================================
 
 namespace {
+// The figures to fill, with each pixel's centre on its own coordinate: a
+// path's points name pixels as a polygon's do, so it fills (and clips to)
+// what Polygon fills through them. Figures worked out on pixel corners move
+// half a pixel up and left, which keeps their pixels.
 std::vector<std::vector<QPointF>> PathPolys(HDC dc) {
     std::vector<std::vector<QPointF>> v;
-    for (const auto& f : dc->path)
-        if (f.pts.size() >= 2) v.push_back(f.pts);
+    for (const auto& f : dc->path) {
+        if (f.pts.size() < 2) continue;
+        v.push_back(f.pts);
+        if (f.corners)
+            for (QPointF& p : v.back()) p -= QPointF(0.5, 0.5);
+    }
     return v;
 }
 }  // namespace
@@ -4127,7 +4140,7 @@ namespace {
 BOOL PathDraw(HDC dc, bool fill, bool stroke) {
     if (!ValidDC(dc) || !dc->pathDone) return FALSE;
     EnsureClip(dc);
-    if (fill) FillPolysWithBrush(dc, PathPolys(dc), dc->st.fillMode == WINDING);
+    if (fill) FillPolysWithBrush(dc, PathPolys(dc), dc->st.fillMode == WINDING, 0.0);
     if (stroke) {
         const PenPaint& pp = MakePenPaint(dc);
         for (const auto& f : dc->path) {
@@ -4177,7 +4190,7 @@ BOOL WidenPath(HDC dc) {
     QPainterPath wide = st.createStroke(all).simplified();
     dc->path.clear();
     for (const QPolygonF& poly : wide.toSubpathPolygons())
-        dc->path.push_back(PathFigure{std::vector<QPointF>(poly.begin(), poly.end()), true});
+        dc->path.push_back(PathFigure{std::vector<QPointF>(poly.begin(), poly.end()), true, true});
     return TRUE;
 }
 
@@ -4877,7 +4890,7 @@ void AddTextToPath(HDC dc, const RealisedFont& rf, const TextFrame& f, const cha
         if (rf.size) rf.size->AddOutline(rf.glyph[static_cast<unsigned char>(s[i])], 0, 0, gp);
         QTransform t = QTransform::fromTranslate(x, f.baseline) * f.toTarget;
         for (const QPolygonF& poly : t.map(gp).toSubpathPolygons())
-            dc->path.push_back(PathFigure{std::vector<QPointF>(poly.begin(), poly.end()), true});
+            dc->path.push_back(PathFigure{std::vector<QPointF>(poly.begin(), poly.end()), true, true});
         x += adv[size_t(i)];
     }
 }

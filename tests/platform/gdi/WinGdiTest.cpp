@@ -1846,6 +1846,79 @@ TEST(DeviceContext, PolygonFillsThePixelsWhoseCentresItsPointsEncloseByTheTopLef
     EXPECT_TRUE(PolygonCovers(star, 8, 7, true));
 }
 
+namespace {
+
+// Slanted shapes whose edges cross rows between pixel centres: triangles, a
+// tab's trapezoid (its sides slanting out towards its base) and the star
+// under both fill modes.
+struct SlantedCase {
+    const char* name;
+    std::vector<POINT> pts;
+    bool winding;
+};
+
+std::vector<SlantedCase> SlantedPolygons() {
+    return {
+        {"shallow triangle", {{1, 2}, {14, 5}, {3, 11}}, false},
+        {"steep triangle", {{6, 1}, {9, 14}, {2, 9}}, false},
+        {"triangle turned the other way", {{3, 11}, {14, 5}, {1, 2}}, false},
+        {"tab", {{1, 13}, {4, 2}, {11, 2}, {14, 13}}, false},
+        {"tab on its bottom edge", {{2, 1}, {13, 1}, {10, 12}, {5, 12}}, false},
+        {"star, alternate", {{8, 1}, {11, 13}, {2, 5}, {14, 5}, {4, 13}}, false},
+        {"star, winding", {{8, 1}, {11, 13}, {2, 5}, {14, 5}, {4, 13}}, true},
+    };
+}
+
+std::vector<std::string> PolygonWithoutPen(const SlantedCase& k) {
+    Canvas32 c(16, 16);
+    SelectObject(c.dc, GetStockObject(NULL_PEN));
+    SelectObject(c.dc, GetStockObject(BLACK_BRUSH));
+    SetPolyFillMode(c.dc, k.winding ? WINDING : ALTERNATE);
+    Polygon(c.dc, k.pts.data(), int(k.pts.size()));
+    return c.Picture(0, 0, 16, 16);
+}
+
+}  // namespace
+
+TEST(Regions, APolygonRegionHoldsThePixelsPolygonFills) {
+    for (const SlantedCase& k : SlantedPolygons()) {
+        const std::vector<std::string> polygon = PolygonWithoutPen(k);
+        HRGN rgn = CreatePolygonRgn(k.pts.data(), int(k.pts.size()), k.winding ? WINDING : ALTERNATE);
+        Canvas32 c(16, 16);
+        FillRgn(c.dc, rgn, HBRUSH(GetStockObject(BLACK_BRUSH)));
+        EXPECT_EQ(c.Picture(0, 0, 16, 16), polygon) << k.name;
+        std::vector<std::string> held(16, std::string(16, '.'));
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x)
+                if (PtInRegion(rgn, x, y)) held[y][x] = '#';
+        EXPECT_EQ(held, polygon) << k.name << ", point by point";
+        DeleteObject(rgn);
+    }
+}
+
+TEST(Paths, AFilledOrClippingPolygonPathHoldsThePixelsPolygonFills) {
+    for (const SlantedCase& k : SlantedPolygons()) {
+        const std::vector<std::string> polygon = PolygonWithoutPen(k);
+        auto record = [&](HDC dc) {
+            SetPolyFillMode(dc, k.winding ? WINDING : ALTERNATE);
+            BeginPath(dc);
+            Polygon(dc, k.pts.data(), int(k.pts.size()));
+            EndPath(dc);
+        };
+        Canvas32 filled(16, 16);
+        SelectObject(filled.dc, GetStockObject(BLACK_BRUSH));
+        record(filled.dc);
+        FillPath(filled.dc);
+        EXPECT_EQ(filled.Picture(0, 0, 16, 16), polygon) << k.name << ", filled";
+        Canvas32 clipped(16, 16);
+        record(clipped.dc);
+        SelectClipPath(clipped.dc, RGN_COPY);
+        RECT all{0, 0, 16, 16};
+        FillRect(clipped.dc, &all, HBRUSH(GetStockObject(BLACK_BRUSH)));
+        EXPECT_EQ(clipped.Picture(0, 0, 16, 16), polygon) << k.name << ", as a clip";
+    }
+}
+
 TEST(DeviceContext, ARectangleAsAPolygonFillsWhatFillRectFills) {
     const RECT boxes[] = {{2, 3, 9, 7}, {0, 0, 1, 1}, {4, 1, 5, 11}, {1, 5, 11, 6}, {3, 3, 3, 8}};
     for (const RECT& r : boxes) {
