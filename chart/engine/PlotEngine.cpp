@@ -4288,7 +4288,9 @@ int TChartAxis::InternalCalcSize(TPlotFont* Font, int Angle, int FixedSize, cons
     return canvas ? canvas->TextWidth(Text) : Text.Length() * 7;
 }
 
-int TChartAxis::SizeLabels() {
+int TChartAxis::SizeLabels() { return HeldLabelsSize >= 0 ? HeldLabelsSize : MeasureSizeLabels(); }
+
+int TChartAxis::MeasureSizeLabels() {
     const int size = InternalCalcSize(FLabelsFont, FLabelsAngle, FLabelsSize, AnsiString());
     return FLabelsAlternate ? 2 * size : size;
 }
@@ -4298,7 +4300,8 @@ void TChartAxis::CalcRect(TRect& R, bool InflateChartRectangle) {
     if (!InflateChartRectangle) {
         AxisLinePos = ApplyPosition(GetRectangleEdge(R), R);
         LabelsPos = InflateAxisPos(AxisLinePos, SizeTickAxis());
-        TitlePos = InflateAxisPos(LabelsPos, SizeLabels());
+        LaidLabelsSize = SizeLabels();
+        TitlePos = InflateAxisPos(LabelsPos, LaidLabelsSize);
         return;
     }
     if (IsDepth) {
@@ -4308,7 +4311,7 @@ void TChartAxis::CalcRect(TRect& R, bool InflateChartRectangle) {
         TitlePos = GetRectangleEdge(R);
     }
     if (FLabels) {
-        int size = SizeLabels();
+        int size = LaidLabelsSize = SizeLabels();
         if (FParentChart && FParentChart->Axes()) size = FParentChart->Axes()->CalcPosLabels(this, size);
         InflateAxisRect(R, size);
         LabelsPos = GetRectangleEdge(R);
@@ -5395,10 +5398,7 @@ void TCustomAxisPanel::InternalDraw(const TRect& UserRect) {
     CalcZOrders();
     CalcWallsRect();
     const TRect wallsRect = ChartRect;
-    CalcAxesRoom();
-    for (int t = 0; t < SeriesCount(); ++t)
-        if (GetSeries(t)->Active()) GetSeries(t)->CalcDepthPositions();
-    CalcSeriesMargins();
+    LayOutAxes(wallsRect);
     canvas->Projection(Width3D, ChartBounds, ChartRect);
     if (fullRotation) {
         const TRect axesRect = ChartRect;
@@ -5468,6 +5468,42 @@ void TCustomAxisPanel::CalcAxesRoom() {
     }
     RecalcWidthHeight(r);
     for (int t = 0; t < FAxes->Count(); ++t) FAxes->Get(t)->InternalCalcPositions();
+}
+
+// The labels' room is measured while the rectangle is laid out, with the
+// label step of the axis' length and range at that moment. The final axis
+// (shorter, widened by the series' margins) may step otherwise and draw
+// narrower or wider labels ("8.5" measured, only "9" drawn): the layout is
+// then done again with the room of the labels the final axes draw. A room
+// that has to grow after that never shrinks again, so the layout settles and
+// the title never runs over the labels drawn.
+void TCustomAxisPanel::LayOutAxes(const TRect& WallsRect) {
+    constexpr int MaxLayouts = 3;
+    // Held rooms belong to this layout only, whether it ends or raises.
+    struct Release {
+        TChartAxes* Axes;
+        ~Release() {
+            for (int t = 0; t < Axes->Count(); ++t) Axes->Get(t)->HeldLabelsSize = -1;
+        }
+    } release{FAxes};
+    for (int pass = 1;; ++pass) {
+        RecalcWidthHeight(WallsRect);
+        CalcAxesRoom();
+        for (int t = 0; t < SeriesCount(); ++t)
+            if (GetSeries(t)->Active()) GetSeries(t)->CalcDepthPositions();
+        CalcSeriesMargins();
+        bool again = false;
+        if (pass < MaxLayouts)
+            for (int t = 0; t < FAxes->Count(); ++t) {
+                TChartAxis* a = FAxes->Get(t);
+                if (!a->VisibleInDrawing || !a->Labels()) continue;
+                const int drawn = a->MeasureSizeLabels();
+                if (drawn == a->LaidLabelsSize || (pass > 1 && drawn < a->LaidLabelsSize)) continue;
+                a->HeldLabelsSize = drawn;
+                again = true;
+            }
+        if (!again) break;
+    }
 }
 
 void TCustomAxisPanel::CalcSeriesMargins() {

@@ -1360,6 +1360,10 @@ public:
     int AxisLinePos = 0;
     int LabelsPos = 0;
     int TitlePos = 0;
+    // The room the last layout gave the labels, and a room the next layout
+    // takes instead of measuring (-1: measure).
+    int LaidLabelsSize = 0;
+    int HeldLabelsSize = -1;
     std::vector<int> TickPixels;
     bool BackGridHidden = false;
     bool SideGridHidden = false;
@@ -1429,6 +1433,8 @@ public:
     // height when the text runs along, else the text's (or the labels') width.
     int InternalCalcSize(TPlotFont* Font, int Angle, int FixedSize, const AnsiString& Text);
     int SizeLabels();
+    // The labels' room measured at the current scale and step.
+    int MeasureSizeLabels();
     // The widest label of the current scale (the labels unit measures them
     // all; here the two ends).
     virtual int MaxLabelsWidth();
@@ -2046,6 +2052,7 @@ private:
     void CalcZOrders();
     void CalcAxesRoom();
     void CalcSeriesMargins();
+    void LayOutAxes(const TRect& WallsRect);
     void DrawAxes();
     void DrawAllSeries();
     void DrawSeries(TChartSeries* Series);

@@ -219,6 +219,41 @@ TEST(ChartRender, LabelsWiderThanTheEndsStayClearOfTheAxisTitle) {
     }
 }
 
+// The left axis' room is measured while the chart is laid out, before the
+// bottom axis takes its room: over a taller axis 0 ... 9 may step by 0.5
+// ("8.5"), the final, shorter axis by 1 ("9"). The room beside the axis is
+// that of the labels drawn: the widest of them plus a blank, no more.
+TEST(ChartRender, TheLabelsRoomIsThatOfTheLabelsTheFinalAxisDraws) {
+    bool stepChanged = false;
+    for (int height = 200; height <= 420; height += 20) {
+        ChartOnBitmap f(false, 300, height);
+        TChart* chart = f.chart.get();
+        chart->Legend()->SetVisible(false);
+        auto* s = new TLineSeries(chart);
+        chart->AddSeries(s);
+        for (int i = 0; i <= 9; ++i) s->AddXY(i, i);
+        TChartAxis* axis = chart->LeftAxis();
+        axis->Title()->SetCaption("dT [C]");
+        axis->SetMinMax(0, 9);
+        chart->BottomAxis()->Title()->SetCaption("I [A]");
+        RenderChart(chart, f.target.get());
+        const double drawnStep = axis->CalcIncrement();
+        TCanvas3D* canvas = chart->Canvas3D();
+        canvas->AssignFont(axis->LabelsFont());
+        int widest = 0;
+        for (double v = std::trunc(9 / drawnStep) * drawnStep; v >= -1e-9; v -= drawnStep)
+            widest = std::max(widest, canvas->TextWidth(axis->LabelValue(v)));
+        EXPECT_EQ(axis->LabelsPos - axis->TitlePos, widest + canvas->TextWidth(" "))
+            << "height " << height << ", step " << drawnStep;
+        // The same axis lengthened by (at least) the bottom labels' room, as
+        // it was when its room was measured.
+        axis->EndPixel += chart->BottomAxis()->TitlePos - chart->ChartRect.Bottom;
+        axis->RecalcSizeCenter();
+        if (axis->CalcIncrement() != drawnStep) stepChanged = true;
+    }
+    EXPECT_TRUE(stepChanged) << "no height made the layout's step differ from the drawn one";
+}
+
 // Staggered custom labels on a left axis, each in its own colour: the label
 // moved out is written in its own font, not in that of the last label, which
 // measuring the labels' room left on the canvas.
