@@ -751,6 +751,11 @@ void TKwToolbarPopupButton::DisplayButtons() {
     TCustomForm* form = GetParentForm(this);
     if (!form || !FToolbar) return;
     std::unique_ptr<TKwPopupPanel> panel(new TKwPopupPanel(this));
+    // Parented before the copies are made: a copy that shows its caption
+    // measures it as it joins the popup toolbar, which needs a window.
+    panel->SetParent(form);
+    panel->Font()->SetName(Font()->Name());
+    panel->Font()->SetColor(Font()->Color());
     auto* bar = new TKwToolbar(panel.get());
     bar->SetParent(panel.get());
     bar->SetBorderOuter(fsFlat);
@@ -781,9 +786,6 @@ void TKwToolbarPopupButton::DisplayButtons() {
         bar->ControlList()->AddControl(copy);
     }
     bar->PositionControls();
-    panel->SetParent(form);
-    panel->Font()->SetName(Font()->Name());
-    panel->Font()->SetColor(Font()->Color());
     bar->HandleNeeded();
     bar->SetVisible(true);
     bar->OnClick = TNotifyEvent(panel.get(), &TKwPopupPanel::Close);

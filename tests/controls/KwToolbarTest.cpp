@@ -185,6 +185,56 @@ TEST_F(KwToolbarTest, TheOverflowPopupClicksTheChosenButton) {
     EXPECT_EQ(FLog.log.size(), 1u);
 }
 
+// Cut-off buttons that show their captions: the popup still opens, shows
+// them in toolbar order (a disabled one disabled), and a mouse click on a copy
+// clicks its source once the popup is gone; Escape closes it clicking nothing.
+TEST_F(KwToolbarTest, TheOverflowPopupTakesMouseClicksOnCaptionedCopies) {
+    for (const char* name : {"A", "B", "C", "D"}) {
+        TKwToolButton* b = AddButton(name);
+        b->SetCaption(name);
+        b->SetShowCaption(true);
+        if (b->Name() == "D") b->SetEnabled(false);
+    }
+    FBar->SetWrapControls(false);
+    TKwToolbarPopupButton* chevron = FBar->PopupButton();
+    ASSERT_NE(chevron, nullptr);
+    Settle();
+    auto copies = [&] {
+        std::vector<TKwPopupToolButton*> out;
+        for (int i = 0; i < chevron->ComponentCount(); ++i)
+            if (auto* panel = dynamic_cast<TKwPopupPanel*>(chevron->Components(i)))
+                if (TKwPopup* window = panel->PopupWindow())
+                    for (int j = 0; j < window->ControlCount(); ++j)
+                        if (auto* bar = dynamic_cast<TKwToolbar*>(window->Controls(j)))
+                            for (int k = 0; k < bar->ControlCount(); ++k)
+                                if (auto* copy = dynamic_cast<TKwPopupToolButton*>(bar->Controls(k))) out.push_back(copy);
+        return out;
+    };
+    std::vector<std::string> shown;
+    Click(chevron, TPoint(5, 5));
+    FActor->Later([&] {
+        for (TKwPopupToolButton* copy : copies()) {
+            shown.push_back(std::string(copy->SourceButton()->Name().c_str()) + (copy->Enabled() ? "" : " disabled"));
+            if (copy->SourceButton()->Name() == "C") Click(copy, TPoint(copy->Width() / 2, copy->Height() / 2));
+        }
+    });
+    Settle();
+    EXPECT_EQ(shown, (std::vector<std::string>{"C", "D disabled"}));
+    EXPECT_EQ(FLog.log, (std::vector<std::string>{"C"}));
+    EXPECT_TRUE(copies().empty()) << "the popup is gone";
+
+    size_t open = 0;
+    Click(chevron, TPoint(5, 5));
+    FActor->Later([&] {
+        open = copies().size();
+        InputKey(VK_ESCAPE, true);
+        InputKey(VK_ESCAPE, false);
+    });
+    Settle();
+    EXPECT_EQ(open, 2u);
+    EXPECT_EQ(FLog.log.size(), 1u) << "closing the popup clicks nothing";
+}
+
 class KwToolbarLayoutTest : public KwToolbarTest {
 protected:
     void SetUp() override {
