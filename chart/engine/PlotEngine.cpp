@@ -1340,10 +1340,14 @@ void TChartSeries::SetDataSource(TComponent* Value) {
         InternalRemoveDataSource(nullptr);
 }
 
-int TChartSeries::InternalSetDataSource(TComponent* Value, bool ClearOthers) {
+void TChartSeries::CheckValidDataSource(TComponent* Value) const {
     if (!FParentChart) throw ChartException(PlotMsg_SeriesSetDataSource);
-    if (!FParentChart->IsValidDataSource(this, Value))
+    if (!FParentChart->IsValidDataSource(const_cast<TChartSeries*>(this), Value))
         throw ChartException(PlotFormatMsg(PlotMsg_SeriesInvDataSource, Value ? Value->Name() : AnsiString()));
+}
+
+int TChartSeries::InternalSetDataSource(TComponent* Value, bool ClearOthers) {
+    CheckValidDataSource(Value);
     if (FDataSources.IndexOf(Value) >= 0) return -1;
     if (auto* s = dynamic_cast<TChartSeries*>(Value)) FParentChart->CheckOtherSeries(this, s);
     if (ClearOthers && !IsLoading()) FDataSources.Clear();
@@ -5901,12 +5905,18 @@ TPlotSeriesSource::~TPlotSeriesSource() {
 
 void TPlotSeriesSource::SetSeries(TChartSeries* Value) {
     if (FSeries == Value) return;
+    // A series whose chart refuses this source leaves both links as they were.
+    if (Value && Value->DataSource() != this) Value->CheckValidDataSource(this);
     Close();
     TChartSeries* old = FSeries;
+    // Cleared first: the old series, dropping this source, tells it back
+    // (RemovedDataSource), and that must not undo the new link.
+    FSeries = nullptr;
+    if (old) {
+        old->RemoveFreeNotification(this);
+        if (old->DataSource() == this && !old->ComponentState().Contains(csDestroying)) old->SetDataSource(nullptr);
+    }
     FSeries = Value;
-    // The old series no longer takes its points from here.
-    if (old && old->DataSource() == this && !old->ComponentState().Contains(csDestroying)) old->SetDataSource(nullptr);
-    if (old) old->RemoveFreeNotification(this);
     if (Value) {
         Value->FreeNotification(this);
         if (Value->DataSource() != this) Value->SetDataSource(this);

@@ -784,6 +784,8 @@ public:
     void SetDataSource(TComponent* Value);
     TDataSourcesList& DataSources() { return FDataSources; }
     int InternalSetDataSource(TComponent* Value, bool ClearOthers);
+    // Raises what InternalSetDataSource raises when the chart refuses Value.
+    void CheckValidDataSource(TComponent* Value) const;
     int InternalAddDataSource(TComponent* Value);
     void InternalRemoveDataSource(TComponent* Value);
     void RemoveDataSource(TComponent* Value);

@@ -15,7 +15,7 @@ public:
     void BeginLoading() { Loading(); }
     void Load() override {
         ++loads;
-        Series()->Add(7);
+        if (Series()) Series()->Add(7);
     }
 };
 KW_IMPLEMENT_CLASS(TCountingSource)
@@ -74,6 +74,7 @@ TEST(PlotSources, MovingToAnotherSeriesClosesAndDetaches) {
     f.source->Open();
     f.source->SetSeries(second);
     EXPECT_FALSE(f.source->Active());
+    EXPECT_EQ(f.source->Series(), second);
     EXPECT_EQ(f.series->DataSource(), nullptr);
     EXPECT_EQ(second->DataSource(), f.source);
     // The series drops the source: the source forgets the series.
@@ -99,4 +100,37 @@ TEST(PlotSources, AStreamedActiveSourceLoadsOnceAfterLoading) {
     EXPECT_EQ(f.series->Count(), 1);
     f.source->Refresh();
     EXPECT_EQ(f.source->loads, 2);
+}
+
+TEST(PlotSources, ARefusedSeriesLeavesTheSourceAsItWas) {
+    Fixture f;
+    auto* chartless = new TChartSeries(f.form.get());
+    struct TNoChartSource : TCountingSource {
+        using TCountingSource::TCountingSource;
+        bool Available(TCustomAxisPanel*) const override { return false; }
+    };
+    auto* refused = new TNoChartSource(f.form.get());
+    f.source->SetSeries(f.series);
+    f.source->Open();
+    struct Case {
+        TPlotSeriesSource* source;
+        TChartSeries* series;
+        const char* message;
+    };
+    for (const Case& c : {Case{f.source, chartless, "No ParentChart to validate DataSource"},
+                          Case{refused, f.series, "No valid DataSource: Refused"}}) {
+        refused->SetName("Refused");
+        TChartSeries* before = c.source->Series();
+        try {
+            c.source->SetSeries(c.series);
+            ADD_FAILURE() << c.message;
+        } catch (const ChartException& e) {
+            EXPECT_EQ(e.Message, c.message);
+        }
+        EXPECT_EQ(c.source->Series(), before) << c.message;
+    }
+    EXPECT_EQ(f.series->DataSource(), f.source);
+    EXPECT_TRUE(f.source->Active());
+    EXPECT_EQ(f.series->Count(), 1);
+    EXPECT_EQ(chartless->DataSource(), nullptr);
 }
