@@ -1352,7 +1352,9 @@ int TChartSeries::InternalSetDataSource(TComponent* Value, bool ClearOthers) {
     if (auto* s = dynamic_cast<TChartSeries*>(Value)) FParentChart->CheckOtherSeries(this, s);
     if (ClearOthers && !IsLoading()) FDataSources.Clear();
     const int result = InternalAddDataSource(Value);
-    CheckDataSource();
+    const bool loaded = FReopenedSource == Value && DataSource() == Value;
+    FReopenedSource = nullptr;
+    if (!loaded) CheckDataSource();
     return result;
 }
 
@@ -1360,10 +1362,28 @@ int TChartSeries::InternalAddDataSource(TComponent* Value) {
     if (!Value) return -1;
     FDataSources.InternalAppend(Value);
     DataIsManual = false;
-    if (auto* s = dynamic_cast<TChartSeries*>(Value))
+    if (auto* s = dynamic_cast<TChartSeries*>(Value)) {
         s->AddLinkedSeries(this);
-    else
+    } else {
         Value->FreeNotification(this);
+        // A source filling another series comes over whole: closed there,
+        // detached from it, and reopened here when it was open.
+        auto* source = dynamic_cast<TPlotSeriesSource*>(Value);
+        if (source && source->Series() != this) {
+            const bool wasActive = source->Active();
+            if (wasActive) source->Close();
+            TChartSeries* old = source->Series();
+            if (old && source->Owner() == old) {
+                old->RemoveComponent(source);
+                InsertComponent(source);
+            }
+            source->SetSeries(this);
+            if (wasActive) {
+                source->Open();
+                FReopenedSource = source;
+            }
+        }
+    }
     return FDataSources.Count() - 1;
 }
 

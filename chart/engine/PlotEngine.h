@@ -989,6 +989,9 @@ protected:
     bool IsDestroying() const { return ComponentState().Contains(csDestroying); }
 
 private:
+    // A source just moved over from another series and reopened here: it
+    // has loaded its points, the check that follows must not load them again.
+    TComponent* FReopenedSource = nullptr;
     // Stream properties.
     void ReadIdentifier(TReader* Reader);
     void WriteIdentifier(TWriter* Writer);

@@ -102,6 +102,40 @@ TEST(PlotSources, AStreamedActiveSourceLoadsOnceAfterLoading) {
     EXPECT_EQ(f.source->loads, 2);
 }
 
+TEST(PlotSources, ASeriesTakingAnotherSeriesSourceMovesItOver) {
+    for (bool active : {false, true}) {
+        Fixture f;
+        auto* second = new TChartSeries(f.form.get());
+        f.chart->AddSeries(second);
+        // A source owned by its series goes with it to the new one.
+        auto* owned = new TCountingSource(f.series);
+        owned->SetSeries(f.series);
+        if (active) owned->Open();
+        second->SetDataSource(owned);
+        EXPECT_EQ(owned->Series(), second) << active;
+        EXPECT_EQ(owned->Owner(), second) << active;
+        EXPECT_EQ(f.series->DataSource(), nullptr) << active;
+        EXPECT_EQ(second->DataSource(), owned) << active;
+        EXPECT_EQ(owned->Active(), active);
+        // Reopened into the new series; the old one was closed (cleared).
+        EXPECT_EQ(second->Count(), active ? 1 : 0) << active;
+        EXPECT_EQ(f.series->Count(), 0) << active;
+        // The old series is gone: the source keeps its new series.
+        delete f.series;
+        EXPECT_EQ(owned->Series(), second) << active;
+    }
+}
+
+TEST(PlotSources, ASeriesTakingAnOpenSourceWithoutASeriesLoadsItOnce) {
+    Fixture f;
+    f.source->Open();
+    f.series->SetDataSource(f.source);
+    EXPECT_EQ(f.source->Series(), f.series);
+    EXPECT_TRUE(f.source->Active());
+    EXPECT_EQ(f.source->loads, 1);
+    EXPECT_EQ(f.series->Count(), 1);
+}
+
 TEST(PlotSources, ARefusedSeriesLeavesTheSourceAsItWas) {
     Fixture f;
     auto* chartless = new TChartSeries(f.form.get());
