@@ -1340,15 +1340,21 @@ void TChartSeries::SetDataSource(TComponent* Value) {
         InternalRemoveDataSource(nullptr);
 }
 
-int TChartSeries::InternalSetDataSource(TComponent* Value, bool ClearOthers) {
+void TChartSeries::CheckValidDataSource(TComponent* Value) const {
     if (!FParentChart) throw ChartException(PlotMsg_SeriesSetDataSource);
-    if (!FParentChart->IsValidDataSource(this, Value))
+    if (!FParentChart->IsValidDataSource(const_cast<TChartSeries*>(this), Value))
         throw ChartException(PlotFormatMsg(PlotMsg_SeriesInvDataSource, Value ? Value->Name() : AnsiString()));
+}
+
+int TChartSeries::InternalSetDataSource(TComponent* Value, bool ClearOthers) {
+    CheckValidDataSource(Value);
     if (FDataSources.IndexOf(Value) >= 0) return -1;
     if (auto* s = dynamic_cast<TChartSeries*>(Value)) FParentChart->CheckOtherSeries(this, s);
     if (ClearOthers && !IsLoading()) FDataSources.Clear();
     const int result = InternalAddDataSource(Value);
-    CheckDataSource();
+    const bool loaded = FReopenedSource == Value && DataSource() == Value;
+    FReopenedSource = nullptr;
+    if (!loaded) CheckDataSource();
     return result;
 }
 
@@ -1356,10 +1362,28 @@ int TChartSeries::InternalAddDataSource(TComponent* Value) {
     if (!Value) return -1;
     FDataSources.InternalAppend(Value);
     DataIsManual = false;
-    if (auto* s = dynamic_cast<TChartSeries*>(Value))
+    if (auto* s = dynamic_cast<TChartSeries*>(Value)) {
         s->AddLinkedSeries(this);
-    else
+    } else {
         Value->FreeNotification(this);
+        // A source filling another series comes over whole: closed there,
+        // detached from it, and reopened here when it was open.
+        auto* source = dynamic_cast<TPlotSeriesSource*>(Value);
+        if (source && source->Series() != this) {
+            const bool wasActive = source->Active();
+            if (wasActive) source->Close();
+            TChartSeries* old = source->Series();
+            if (old && source->Owner() == old) {
+                old->RemoveComponent(source);
+                InsertComponent(source);
+            }
+            source->SetSeries(this);
+            if (wasActive) {
+                source->Open();
+                FReopenedSource = source;
+            }
+        }
+    }
     return FDataSources.Count() - 1;
 }
 
@@ -5937,12 +5961,18 @@ TPlotSeriesSource::~TPlotSeriesSource() {
 
 void TPlotSeriesSource::SetSeries(TChartSeries* Value) {
     if (FSeries == Value) return;
+    // A series whose chart refuses this source leaves both links as they were.
+    if (Value && Value->DataSource() != this) Value->CheckValidDataSource(this);
     Close();
     TChartSeries* old = FSeries;
+    // Cleared first: the old series, dropping this source, tells it back
+    // (RemovedDataSource), and that must not undo the new link.
+    FSeries = nullptr;
+    if (old) {
+        old->RemoveFreeNotification(this);
+        if (old->DataSource() == this && !old->ComponentState().Contains(csDestroying)) old->SetDataSource(nullptr);
+    }
     FSeries = Value;
-    // The old series no longer takes its points from here.
-    if (old && old->DataSource() == this && !old->ComponentState().Contains(csDestroying)) old->SetDataSource(nullptr);
-    if (old) old->RemoveFreeNotification(this);
     if (Value) {
         Value->FreeNotification(this);
         if (Value->DataSource() != this) Value->SetDataSource(this);

@@ -784,6 +784,8 @@ public:
     void SetDataSource(TComponent* Value);
     TDataSourcesList& DataSources() { return FDataSources; }
     int InternalSetDataSource(TComponent* Value, bool ClearOthers);
+    // Raises what InternalSetDataSource raises when the chart refuses Value.
+    void CheckValidDataSource(TComponent* Value) const;
     int InternalAddDataSource(TComponent* Value);
     void InternalRemoveDataSource(TComponent* Value);
     void RemoveDataSource(TComponent* Value);
@@ -987,6 +989,9 @@ protected:
     bool IsDestroying() const { return ComponentState().Contains(csDestroying); }
 
 private:
+    // A source just moved over from another series and reopened here: it
+    // has loaded its points, the check that follows must not load them again.
+    TComponent* FReopenedSource = nullptr;
     // Stream properties.
     void ReadIdentifier(TReader* Reader);
     void WriteIdentifier(TWriter* Writer);

@@ -15,7 +15,7 @@ public:
     void BeginLoading() { Loading(); }
     void Load() override {
         ++loads;
-        Series()->Add(7);
+        if (Series()) Series()->Add(7);
     }
 };
 KW_IMPLEMENT_CLASS(TCountingSource)
@@ -74,6 +74,7 @@ TEST(PlotSources, MovingToAnotherSeriesClosesAndDetaches) {
     f.source->Open();
     f.source->SetSeries(second);
     EXPECT_FALSE(f.source->Active());
+    EXPECT_EQ(f.source->Series(), second);
     EXPECT_EQ(f.series->DataSource(), nullptr);
     EXPECT_EQ(second->DataSource(), f.source);
     // The series drops the source: the source forgets the series.
@@ -99,4 +100,71 @@ TEST(PlotSources, AStreamedActiveSourceLoadsOnceAfterLoading) {
     EXPECT_EQ(f.series->Count(), 1);
     f.source->Refresh();
     EXPECT_EQ(f.source->loads, 2);
+}
+
+TEST(PlotSources, ASeriesTakingAnotherSeriesSourceMovesItOver) {
+    for (bool active : {false, true}) {
+        Fixture f;
+        auto* second = new TChartSeries(f.form.get());
+        f.chart->AddSeries(second);
+        // A source owned by its series goes with it to the new one.
+        auto* owned = new TCountingSource(f.series);
+        owned->SetSeries(f.series);
+        if (active) owned->Open();
+        second->SetDataSource(owned);
+        EXPECT_EQ(owned->Series(), second) << active;
+        EXPECT_EQ(owned->Owner(), second) << active;
+        EXPECT_EQ(f.series->DataSource(), nullptr) << active;
+        EXPECT_EQ(second->DataSource(), owned) << active;
+        EXPECT_EQ(owned->Active(), active);
+        // Reopened into the new series; the old one was closed (cleared).
+        EXPECT_EQ(second->Count(), active ? 1 : 0) << active;
+        EXPECT_EQ(f.series->Count(), 0) << active;
+        // The old series is gone: the source keeps its new series.
+        delete f.series;
+        EXPECT_EQ(owned->Series(), second) << active;
+    }
+}
+
+TEST(PlotSources, ASeriesTakingAnOpenSourceWithoutASeriesLoadsItOnce) {
+    Fixture f;
+    f.source->Open();
+    f.series->SetDataSource(f.source);
+    EXPECT_EQ(f.source->Series(), f.series);
+    EXPECT_TRUE(f.source->Active());
+    EXPECT_EQ(f.source->loads, 1);
+    EXPECT_EQ(f.series->Count(), 1);
+}
+
+TEST(PlotSources, ARefusedSeriesLeavesTheSourceAsItWas) {
+    Fixture f;
+    auto* chartless = new TChartSeries(f.form.get());
+    struct TNoChartSource : TCountingSource {
+        using TCountingSource::TCountingSource;
+        bool Available(TCustomAxisPanel*) const override { return false; }
+    };
+    auto* refused = new TNoChartSource(f.form.get());
+    f.source->SetSeries(f.series);
+    f.source->Open();
+    struct Case {
+        TPlotSeriesSource* source;
+        TChartSeries* series;
+        const char* message;
+    };
+    for (const Case& c : {Case{f.source, chartless, "No ParentChart to validate DataSource"},
+                          Case{refused, f.series, "No valid DataSource: Refused"}}) {
+        refused->SetName("Refused");
+        TChartSeries* before = c.source->Series();
+        try {
+            c.source->SetSeries(c.series);
+            ADD_FAILURE() << c.message;
+        } catch (const ChartException& e) {
+            EXPECT_EQ(e.Message, c.message);
+        }
+        EXPECT_EQ(c.source->Series(), before) << c.message;
+    }
+    EXPECT_EQ(f.series->DataSource(), f.source);
+    EXPECT_TRUE(f.source->Active());
+    EXPECT_EQ(f.series->Count(), 1);
+    EXPECT_EQ(chartless->DataSource(), nullptr);
 }
