@@ -9,6 +9,7 @@
 #include "platform/win/WinUser.h"
 #include "support/ProgramFolder.h"
 #include "support/ScriptedDialogs.h"
+#include "support/SettledKeys.h"
 
 #include <gtest/gtest.h>
 
@@ -16,15 +17,8 @@
 
 namespace {
 
-void Settle() {
-    for (int i = 0; i < 3; ++i) Application->ProcessMessages();
-}
-
-void Key(WORD vk, char ch = 0) {
-    InputKey(vk, true, ch);
-    InputKey(vk, false);
-    Settle();
-}
+using settledkeys::Key;
+using settledkeys::Settle;
 
 class FormKeyboardTest : public ::testing::Test {
 protected:

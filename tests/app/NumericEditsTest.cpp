@@ -22,6 +22,7 @@
 #include "platform/win/WinUser.h"
 #include "support/ProgramFolder.h"
 #include "support/ScriptedDialogs.h"
+#include "support/SettledKeys.h"
 
 #include <gtest/gtest.h>
 
@@ -46,15 +47,8 @@ WORD KeyOf(char c) {
     }
 }
 
-void Settle() {
-    for (int i = 0; i < 3; ++i) Application->ProcessMessages();
-}
-
-void Key(WORD vk, char ch = 0) {
-    InputKey(vk, true, ch);
-    InputKey(vk, false);
-    Settle();
-}
+using settledkeys::Key;
+using settledkeys::Settle;
 
 // Clicks into the edit, clears it with Backspace, types the text and leaves
 // the edit with Tab.

@@ -148,6 +148,17 @@ TitleAndLabelEdges TitleAndLabelEdgesBeside(const ChartOnBitmap& f, TChartAxis* 
     return e;
 }
 
+// A chart with no legend and one blue line series on the given vertical axis,
+// so that only the axes' titles and labels are red or grey beside it.
+TLineSeries* BlueLineBesideTheAxes(TChart* chart, TVertAxis axis) {
+    chart->Legend()->SetVisible(false);
+    auto* s = new TLineSeries(chart);
+    chart->AddSeries(s);
+    s->SetVertAxis(axis);
+    s->SetSeriesColor(clBlue);
+    return s;
+}
+
 // A chart with one point: both ends of each axis are that point's value, and
 // the label drawn is the value itself. The room the labels take must hold
 // it, or the axis title (red here) is written over it.
@@ -160,11 +171,7 @@ TEST(ChartRender, OnePointLeavesRoomForItsLabelBesideTheAxisTitle) {
         for (int points : {1, 2}) {
             ChartOnBitmap f(false, 400, 300);
             TChart* chart = f.chart.get();
-            chart->Legend()->SetVisible(false);
-            auto* s = new TLineSeries(chart);
-            chart->AddSeries(s);
-            s->SetVertAxis(c.axis);
-            s->SetSeriesColor(clBlue);
+            TLineSeries* s = BlueLineBesideTheAxes(chart, c.axis);
             for (int i = 0; i < points; ++i) s->AddXY(0.5 + i, c.y + i * c.y / 10);
             TChartAxis* axis = c.axis == aLeftAxis ? chart->LeftAxis() : chart->RightAxis();
             axis->Title()->SetCaption("dT [C]");
@@ -196,11 +203,7 @@ TEST(ChartRender, LabelsWiderThanTheEndsStayClearOfTheAxisTitle) {
     for (const Case& c : cases) {
         ChartOnBitmap f(false, 378, 276);
         TChart* chart = f.chart.get();
-        chart->Legend()->SetVisible(false);
-        auto* s = new TLineSeries(chart);
-        chart->AddSeries(s);
-        s->SetVertAxis(c.axis);
-        s->SetSeriesColor(clBlue);
+        TLineSeries* s = BlueLineBesideTheAxes(chart, c.axis);
         for (int i = 0; i < 50; ++i) s->AddXY(i * 0.1, c.min + (c.max - c.min) * 0.6 * (1 - std::exp(-i / 10.0)));
         TChartAxis* axis = c.axis == aLeftAxis ? chart->LeftAxis() : chart->RightAxis();
         axis->Title()->SetCaption("Seebeck voltage [mV]");

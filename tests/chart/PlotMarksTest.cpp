@@ -388,8 +388,8 @@ TEST(PlotMarks, ANegativeAngleTurnsBoxAndTextAsItsPositiveTwin) {
 // colour, as the unturned one does, and its transparent shadow is blended
 // over the whole text.
 TEST(PlotMarks, ATurnedTextPaintsItsGradientAndBlendsItsShadowWhole) {
-    auto draw = [](int angle, bool gradient) {
-        Fixture f;
+    // One transparent mark "5" turned by the angle; its 20 pt font is returned.
+    auto turnedMark = [](Fixture& f, int angle) {
         f.series->Add(5, "5");
         f.chart->BottomAxis()->SetLabelStyle(talValue);
         f.marks->SetVisible(true);
@@ -397,6 +397,11 @@ TEST(PlotMarks, ATurnedTextPaintsItsGradientAndBlendsItsShadowWhole) {
         f.marks->SetAngle(angle);
         TPlotFont* font = f.marks->Font();
         font->SetSize(20);
+        return font;
+    };
+    auto draw = [&](int angle, bool gradient) {
+        Fixture f;
+        TPlotFont* font = turnedMark(f, angle);
         font->SetColor(clLime);
         if (gradient) {
             font->Gradient()->SetVisible(true);
@@ -419,13 +424,7 @@ TEST(PlotMarks, ATurnedTextPaintsItsGradientAndBlendsItsShadowWhole) {
     // A half transparent red shadow: none of its pixels stays pure red.
     for (int angle : {0, 90, 270, 45}) {
         Fixture f;
-        f.series->Add(5, "5");
-        f.chart->BottomAxis()->SetLabelStyle(talValue);
-        f.marks->SetVisible(true);
-        f.marks->SetTransparent(true);
-        f.marks->SetAngle(angle);
-        TPlotFont* font = f.marks->Font();
-        font->SetSize(20);
+        TPlotFont* font = turnedMark(f, angle);
         font->Shadow()->SetColor(clRed);
         font->Shadow()->SetSize(4);
         font->Shadow()->SetTransparency(50);
