@@ -32,8 +32,10 @@ df -h . | tail -1
 jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen
 # The compiler cache keys on paths relative to the clone, so a clone in another
-# folder reuses the objects of a developer's own build on the same machine.
-export CCACHE_BASEDIR=$root
+# folder reuses the objects of a developer's own build on the same machine
+# (the builds carry debug information, whose working folder would otherwise
+# be part of the key).
+export CCACHE_BASEDIR=$root CCACHE_NOHASHDIR=1
 
 build() {  # build DIR TARGET [cmake options...]: configures and builds (TARGET all: everything)
   local dir=$1 target=$2; shift 2
