@@ -2988,22 +2988,6 @@ void TChartAxis::AdjustMaxMin() {
     CalcMinMax(FMinimumValue, FMaximumValue);
     ScaleMaximum = FMaximumValue;
     ScaleMinimum = FMinimumValue;
-    // A logarithmic scale cannot start at or below zero: it starts at the
-    // smallest positive value its series hold (or one step below its top).
-    if (FLogarithmic && ScaleMinimum <= 0 && FParentChart) {
-        double smallest = 0;
-        for (int t = 0; t < FParentChart->SeriesCount(); ++t) {
-            TChartSeries* s = FParentChart->GetSeries(t);
-            TChartValueList* l = s->ValueListOfAxis(this);
-            if (!l) continue;
-            const double* v = l->Values();
-            for (int i = 0; i < l->Count(); ++i)
-                if (v[i] > 0 && (smallest == 0 || v[i] < smallest)) smallest = v[i];
-        }
-        if (smallest == 0) smallest = ScaleMaximum > 1 ? 1 : (ScaleMaximum > 0 ? ScaleMaximum / FLogarithmicBase : 1);
-        if (smallest > ScaleMaximum) smallest = ScaleMaximum;
-        if (smallest > 0) ScaleMinimum = smallest;
-    }
     InternalCalcRange();
 }
 

@@ -432,14 +432,44 @@ bool HtmlReadable(TPlotCanvas* canvas, const AnsiString& text) {
 }
 }  // namespace
 
+namespace {
+// The lines of a text shown as typed: its line ends (CR LF, or a lone CR or
+// LF) separate lines and are never drawn; a final line end opens no line.
+std::vector<AnsiString> TypedLines(const AnsiString& text) {
+    std::vector<AnsiString> lines;
+    const char* p = text.c_str();
+    const int n = text.Length();
+    int start = 0;
+    for (int i = 0; i <= n; ++i) {
+        if (i < n && p[i] != '\r' && p[i] != '\n') continue;
+        if (i < n || i > start) lines.push_back(text.SubString(start + 1, i - start));
+        if (i < n - 1 && p[i] == '\r' && p[i + 1] == '\n') ++i;
+        start = i + 1;
+    }
+    if (lines.empty()) lines.push_back(AnsiString());
+    return lines;
+}
+}  // namespace
+
 void ChartHtmlTextOut(TPlotCanvas* canvas, int x, int y, const AnsiString& text) {
-    if (HtmlReadable(canvas, text)) HtmlTextOut(canvas, x, y, text);
-    else canvas->TextOut(x, y, text);
+    if (HtmlReadable(canvas, text)) {
+        HtmlTextOut(canvas, x, y, text);
+        return;
+    }
+    for (const AnsiString& line : TypedLines(text)) {
+        canvas->TextOut(x, y, line);
+        y += canvas->TextHeight(line);
+    }
 }
 
 TSize ChartHtmlTextExtent(TPlotCanvas* canvas, const AnsiString& text) {
     if (HtmlReadable(canvas, text)) return HtmlTextExtent(canvas, text);
-    return TSize{canvas->TextWidth(text), canvas->TextHeight(text)};
+    TSize size{0, 0};
+    for (const AnsiString& line : TypedLines(text)) {
+        size.cx = std::max(size.cx, canvas->TextWidth(line));
+        size.cy += canvas->TextHeight(line);
+    }
+    return size;
 }
 
 void HtmlReloadPictures() { FailedPictures().clear(); }

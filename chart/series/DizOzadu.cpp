@@ -1550,9 +1550,15 @@ TChartPen* TContourLevel::Pen() {
     if (!FPen) {
         FPen = new TChartPen(TNotifyEvent(this, &TContourLevel::PenChanged));
         if (TContourSeries* s = ParentSeries()) FPen->Assign(s->Pen());
-        if (FColor != clPlotAuto) FPen->SetColor(FColor);
+        FPen->SetColor(DrawColor());
     }
     return FPen;
+}
+
+TColor TContourLevel::DrawColor() const {
+    if (FColor != clPlotAuto) return FColor;
+    const TContourSeries* s = ParentSeries();
+    return s && s->ParentChart() ? s->ParentChart()->GetDefaultColor(Index()) : ::GetDefaultColor(Index());
 }
 
 void TContourLevel::SetPen(TChartPen* Value) {
@@ -1873,8 +1879,7 @@ void TContourSeries::DrawAllValues() {
     TPointArray points, smooth;
     for (int i = 0; i < FLevels->Count(); ++i) {
         TContourLevel* level = FLevels->Get(i);
-        TColor color = level->Color();
-        if (color == clPlotAuto) color = FParentChart ? FParentChart->GetDefaultColor(i) : ::GetDefaultColor(i);
+        const TColor color = level->DrawColor();
         if (TChartPen* pen = level->InternalPen()) canvas->AssignVisiblePenColor(pen, color);
         if (FYPositionLevel && v) height = v->CalcYPosValue(level->UpToValue());
         OnBeforeDrawLevel(this, i);

@@ -351,6 +351,9 @@ public:
     void SetUpToValue(double Value);
     TColor Color() const { return FColor; }
     void SetColor(TColor Value);
+    // The colour the level is drawn in: the automatic colour stands for the
+    // chart's default colour of the level's index.
+    TColor DrawColor() const;
     // Reading creates the level's own pen.
     TChartPen* Pen();
     void SetPen(TChartPen* Value);

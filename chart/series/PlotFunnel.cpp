@@ -64,8 +64,8 @@ void TFunnelSeries::SetQuotesSorted(bool Value) {
 int TFunnelSeries::AddSegment(double Quote, double Opportunity, const AnsiString& Label, TColor Color) {
     FOpportunityValues->PendingValue = Opportunity;
     const int result = Add(Quote, Label, Color);
-    // Sorted once before drawing, not on every add.
-    if (!FQuotesSorted) FSorted = false;
+    // A caller reading the series right after the add sees it in order.
+    if (!FQuotesSorted) SortQuotes();
     return result;
 }
 

@@ -114,16 +114,10 @@ void TGaugeSeries::SetHandStyle(THandStyle Value) {
 }
 
 void TGaugeSeries::NotifyNewValue(TChartSeries* Sender, int ValueIndex) {
-    if (!FSettingValue && ValueIndex >= 0 && ValueIndex < Count()) {
-        const double v = MandatoryValueList()->Value(ValueIndex);
-        if (ValueIndex != 0) {
-            // The gauge holds one value: a later point becomes point 0's value.
-            FSettingValue = true;
-            YValues()->SetValue(0, v);
-            FSettingValue = false;
-        }
-        if (OnChange) OnChange(this);
-    }
+    // The gauge holds one value: a point added or edited becomes point 0's
+    // value, through SetValue so that only a real change is told.
+    if (!FSettingValue && ValueIndex >= 0 && ValueIndex < Count())
+        SetValue(MandatoryValueList()->Value(ValueIndex));
     TCircledSeries::NotifyNewValue(Sender, ValueIndex);
 }
 

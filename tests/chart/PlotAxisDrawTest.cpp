@@ -206,13 +206,8 @@ TEST(PlotAxisDraw, LogarithmicLabels) {
         left->SetLogarithmic(true);
         left->SetLogarithmicBase(c.base);
         left->SetMinMax(c.min, c.max);
-        // Draw the axis alone on the scale as given.
-        f.Draw();
-        left->ScaleMinimum = c.min;
-        left->ScaleMaximum = c.max;
-        left->InternalCalcRange();
         f.canvas.texts.clear();
-        left->Draw(false);
+        f.Draw();
         const std::vector<std::string> labels = f.Labels(left->LabelsPos);
         ASSERT_GE(labels.size(), c.first.size());
         EXPECT_EQ(std::vector<std::string>(labels.begin(), labels.begin() + c.first.size()), c.first);

@@ -214,7 +214,7 @@ TEST(PlotAxis, LogarithmicConversions) {
     EXPECT_EQ(y->CalcSizeValue(10), 100);
 }
 
-TEST(PlotAxis, LogarithmicAxisStartsAtSmallestPositiveValue) {
+TEST(PlotAxis, LogarithmicAxisKeepsAMinimumOfZero) {
     AxisFixture f;
     auto* s = new TChartSeries(nullptr);
     f.chart->AddSeries(s);
@@ -225,10 +225,12 @@ TEST(PlotAxis, LogarithmicAxisStartsAtSmallestPositiveValue) {
     y->SetLogarithmic(true);
     y->InternalCalcPositions();
     y->AdjustMaxMin();
-    EXPECT_EQ(y->ScaleMinimum, 0.5);
+    // The scale keeps its minimum; its logarithm counts as 0.
+    EXPECT_EQ(y->ScaleMinimum, 0);
     EXPECT_EQ(y->ScaleMaximum, 1000);
-    EXPECT_TRUE(std::isfinite(y->LogMinimum));
-    EXPECT_EQ(y->CalcYPosValue(0.5), y->EndPixel);
+    EXPECT_EQ(y->LogMinimum, 0);
+    EXPECT_EQ(y->CalcYPosValue(1), y->EndPixel);
+    EXPECT_EQ(y->CalcYPosValue(0), y->EndPixel);
     // Turning it on over negative values is refused.
     s->AddXY(3, -1);
     y->SetLogarithmic(false);

@@ -242,3 +242,34 @@ TEST(PlotHtml, AnUnreadableChartTextIsShownAsTyped) {
         EXPECT_GT(CountColor(f.target->Canvas(), TRect(0, 0, 400, 300), clRed), 20) << c.where << ": the line is drawn";
     }
 }
+
+// A title shown as typed looks as the same text does in the plain format: the
+// line ends the title passes along draw nothing.
+TEST(PlotHtml, AnUnreadableTitleShowsNoLineEndGlyphs) {
+    auto titlePicture = [](TTextFormat format, std::initializer_list<const char*> lines) {
+        auto f = std::make_unique<ChartOnBitmap>(false, 400, 300);
+        TChart* chart = f->chart.get();
+        chart->Title()->SetTextFormat(format);
+        chart->Title()->Text()->Clear();
+        for (const char* line : lines) chart->Title()->Text()->Add(line);
+        RenderChart(chart, f->target.get());
+        return f;
+    };
+    auto tagged = titlePicture(ttfHtml, {"<B>T</B> < 5"});
+    auto plain = titlePicture(ttfNormal, {"<B>T</B> < 5"});
+    int differ = 0;
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 400; ++x)
+            differ += tagged->target->Canvas()->Pixels(x, y) != plain->target->Canvas()->Pixels(x, y);
+    EXPECT_EQ(differ, 0);
+
+    // Lines of such a text stand one under the other, as typed.
+    ChartOnBitmap f(false, 400, 300);
+    RenderChart(f.chart.get(), f.target.get());
+    auto* canvas = f.chart->Canvas3D();
+    canvas->AssignFont(f.chart->Title()->Font());
+    const TSize one = ChartHtmlTextExtent(canvas, "a < b");
+    const TSize two = ChartHtmlTextExtent(canvas, "a < b\r\na < b\r\n");
+    EXPECT_EQ(two.cx, one.cx);
+    EXPECT_EQ(two.cy, 2 * one.cy);
+}

@@ -558,6 +558,17 @@ TEST_F(ContourFixture, AutomaticLevelsAndLegend) {
     EXPECT_EQ(s->MaxYValue(), 3);
 }
 
+TEST_F(ContourFixture, ALevelsOwnPenTakesTheLevelsColour) {
+    Levels({1, 2});
+    s->Pen()->SetColor(clBlack);
+    s->Levels()->Get(1)->SetColor(clRed);
+    // The automatic colour is the chart's default colour of the level's index.
+    EXPECT_EQ(s->Levels()->Get(0)->Pen()->Color(), p.chart->GetDefaultColor(0));
+    EXPECT_EQ(s->Levels()->Get(1)->Pen()->Color(), clRed);
+    s->Levels()->Get(1)->SetColor(clBlue);
+    EXPECT_EQ(s->Levels()->Get(1)->Pen()->Color(), clBlue);
+}
+
 TEST(ContourSmoothing, FourFragmentsAPointUpTo600) {
     TSmoothPoints sp;
     TPointArray out;

@@ -37,21 +37,20 @@ struct FunnelPlot : SeriesPlot {
 
 }  // namespace
 
-TEST(PlotFunnel, QuotesAreSortedOnceWithTheirOpportunities) {
+TEST(PlotFunnel, QuotesAreSortedOnEachAddWithTheirOpportunities) {
     FunnelPlot p;
     auto* f = p.funnel;
     f->AddSegment(10, 1, "c");
     f->AddSegment(30, 3, "a");
     f->AddSegment(20, 2, "b");
-    // Not sorted on every add: once, before use.
-    EXPECT_EQ(f->QuoteValues()->Value(0), 10);
-    f->Recalc();
+    // Each add sorts the quotes, the opportunities and labels going along.
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(f->QuoteValues()->Value(i), 30 - 10 * i);
         EXPECT_EQ(f->OpportunityValues()->Value(i), 3 - i);
         EXPECT_EQ(f->XValues()->Value(i), i);
     }
     EXPECT_EQ(f->GetXLabel(0), "a");
+    f->Recalc();
     EXPECT_EQ(f->FirstQuote(), 30);
     EXPECT_EQ(f->LastQuote(), 10);
     EXPECT_DOUBLE_EQ(f->Step(), (30 - 10) * 0.5 / 3);

@@ -138,6 +138,19 @@ TEST(PlotGauges, ValueStaysWithinTheScaleAndTellsItsChange) {
     g->NotifyNewValue(g, 0);
     EXPECT_EQ(g->Value(), 61);
     EXPECT_EQ(g->Count(), 1);
+
+    // A value added becomes the gauge's value; the event tells only a change.
+    changes = 0;
+    g->Add(61);
+    EXPECT_EQ(changes, 0);
+    g->Add(40);
+    EXPECT_EQ(g->Value(), 40);
+    EXPECT_EQ(changes, 1);
+    g->Clear();
+    changes = 0;
+    g->SetValue(30);
+    EXPECT_EQ(g->Value(), 30);
+    EXPECT_EQ(changes, 1);
 }
 
 TEST(PlotGauges, ClickOnTheHandAndTheDrawnScale) {
