@@ -59,12 +59,13 @@ void TLightTool::ChartEvent(TChartToolEvent Event) {
     Iluminate();
 }
 
-// The image is shaded in its own pixels: the default centre is the middle of
-// the chart whatever the chart's place in its parent.
+// The default centre is the chart control's place in its parent plus half
+// its size.
 TPoint TLightTool::Centre() const {
-    const int w = FParentChart ? FParentChart->Width() : 0;
-    const int h = FParentChart ? FParentChart->Height() : 0;
-    return TPoint{FLeft == -1 ? w / 2 : FLeft, FTop == -1 ? h / 2 : FTop};
+    const TControl* c = FParentChart;
+    const int x = c ? c->Left() + c->Width() / 2 : 0;
+    const int y = c ? c->Top() + c->Height() / 2 : 0;
+    return TPoint{FLeft == -1 ? x : FLeft, FTop == -1 ? y : FTop};
 }
 
 void TLightTool::Iluminate() {

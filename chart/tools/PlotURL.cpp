@@ -60,27 +60,26 @@ std::deque<std::unique_ptr<TCachedStream>>& Cache() {
     return cache;
 }
 
-// The address as an error text shows it: a password in it is left out
-// ("ftp://user:secret@host/a" shows as "ftp://user@host/a").
-AnsiString ShownAddress(const AnsiString& URL) {
-    std::string text = URL.str();
-    const size_t scheme = text.find("://");
-    if (scheme == std::string::npos) return URL;
-    const size_t start = scheme + 3;
-    const size_t end = std::min(text.find_first_of("/?#", start), text.size());
-    const size_t at = text.rfind('@', end - 1);
-    if (at == std::string::npos || at < start) return URL;
-    const size_t colon = text.find(':', start);
-    if (colon < at) text.erase(colon, at - colon);
-    return AnsiString(text);
-}
-
 long long CacheBytes() {
     long long total = 0;
     for (const auto& entry : Cache()) total += entry->Stream->Size();
     return total;
 }
 }  // namespace
+
+AnsiString PlotShownAddress(const AnsiString& URL) {
+    std::string text = URL.str();
+    const size_t scheme = text.find("://");
+    if (scheme == std::string::npos) return URL;
+    const size_t start = scheme + 3;
+    const size_t end = std::min(text.find_first_of("/?#", start), text.size());
+    if (end == start) return URL;
+    const size_t at = text.rfind('@', end - 1);
+    if (at == std::string::npos || at < start) return URL;
+    const size_t colon = text.find(':', start);
+    if (colon < at) text.erase(colon, at - colon);
+    return AnsiString(text);
+}
 
 int DownloadURL(const char* URL, TStream* Stream) {
     TWinInet& library = WinInet();
@@ -142,7 +141,7 @@ void LoadChartFromURL(TCustomChart*& Chart, const AnsiString& URL) {
     const int code = DownloadURL(URL.Trim().c_str(), &stream);
     if (code != 0)
         throw ChartException(Format(PlotMsg_CannotLoadChartFromURL, code,
-                                    AnsiString("\r") + ShownAddress(URL) + "\r" + PlotURLErrorMessage(code)));
+                                    AnsiString("\r") + PlotShownAddress(URL) + "\r" + PlotURLErrorMessage(code)));
     const int left = Chart->Left(), top = Chart->Top(), width = Chart->Width(), height = Chart->Height();
     stream.SetPosition(0);
     LoadChartFromStream(Chart, &stream);
@@ -181,7 +180,7 @@ void TPlotSeriesSourceFile::ReadURL(const AnsiString& URL, TMemoryStream& Bytes)
     const int code = DownloadURL(URL.c_str(), &Bytes);
     if (code != 0)
         throw ChartException(
-            Format(PlotMsg_CannotLoadSeriesDataFromURL, code, ShownAddress(URL) + " " + PlotURLErrorMessage(code)));
+            Format(PlotMsg_CannotLoadSeriesDataFromURL, code, PlotShownAddress(URL) + " " + PlotURLErrorMessage(code)));
     Bytes.SetPosition(0);
 }
 

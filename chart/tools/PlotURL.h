@@ -25,6 +25,10 @@ AnsiString PlotURLErrorMessage(int Code);
 // "ftp://" anywhere, in any letter case. Anything else is a file name.
 bool PlotIsURL(const AnsiString& Text);
 
+// The address as an error text shows it: a password in it is left out
+// ("ftp://user:secret@host/a" shows as "ftp://user@host/a").
+AnsiString PlotShownAddress(const AnsiString& URL);
+
 // Downloads a chart stream and loads it into the chart; a chart being
 // designed keeps its place and size. Raises ChartException with the code,
 // the address and the message.

@@ -128,7 +128,7 @@ bool OpenXMLDocument(TXmlDomDocument& document, const TStrings* xml, const AnsiS
         std::error_code error;
         const auto size = std::filesystem::file_size(OsFileName(ExpandFileName(fileName)), error);
         if (!error && size > static_cast<std::uintmax_t>(PlotXMLMaxBytes))
-            XMLError("Cannot load " + fileName + ": " + TooLarge());
+            XMLError("Cannot load " + PlotShownAddress(fileName) + ": " + TooLarge());
     }
     // Files and addresses are read as every file source reads them.
     TMemoryStream bytes;
@@ -136,7 +136,7 @@ bool OpenXMLDocument(TXmlDomDocument& document, const TStrings* xml, const AnsiS
         if (PlotIsURL(address)) TPlotSeriesSourceFile::ReadURL(address, bytes);
         else TPlotSeriesSourceFile::ReadFile(fileName, bytes);
     } catch (const Exception& e) {
-        XMLError("Cannot load " + fileName + ": " + e.Message);
+        XMLError("Cannot load " + PlotShownAddress(fileName) + ": " + e.Message);
     }
     OpenXMLBytes(document, &bytes, fileName);
     return true;
@@ -146,7 +146,7 @@ void OpenXMLBytes(TXmlDomDocument& document, TStream* stream, const AnsiString& 
     document.Async = false;
     document.MaxAttributes = PlotXMLMaxAttributes;
     const Int64 size = stream->Size() - stream->Position();
-    if (size > PlotXMLMaxBytes) XMLError("Cannot load " + name + ": " + TooLarge());
+    if (size > PlotXMLMaxBytes) XMLError("Cannot load " + PlotShownAddress(name) + ": " + TooLarge());
     bool loaded;
     if (auto* memory = dynamic_cast<TMemoryStream*>(stream)) {
         // Parsed where they are: a large document is not copied first.
@@ -157,7 +157,7 @@ void OpenXMLBytes(TXmlDomDocument& document, TStream* stream, const AnsiString& 
         if (size > 0) stream->ReadBuffer(bytes.data(), static_cast<int>(size));
         loaded = document.LoadBytes(bytes.data(), static_cast<long long>(bytes.size()));
     }
-    if (!loaded) XMLError("Cannot load " + name + ": " + WhereItFailed(document));
+    if (!loaded) XMLError("Cannot load " + PlotShownAddress(name) + ": " + WhereItFailed(document));
 }
 
 namespace {
@@ -223,7 +223,7 @@ void ReadXMLPoints(TXmlDomDocument& document, TXmlDomNode* node, TChartSeries* s
                 for (const auto& [list, number] : given)
                     if (lists[list]->Value(added) != number) lists[list]->SetValue(added, number);
         } catch (const EConvertError& e) {
-            XMLError("Cannot load " + name + ": " + e.Message + PointPlace(document, element, static_cast<int>(i)));
+            XMLError("Cannot load " + PlotShownAddress(name) + ": " + e.Message + PointPlace(document, element, static_cast<int>(i)));
         }
     }
 }
@@ -280,7 +280,7 @@ void LoadXMLSeries(TXmlDomDocument& document, const TPlotXMLTarget& target) {
             try {
                 series->SetSeriesColor(XMLColorText(colour->NodeValue()));
             } catch (const EConvertError& e) {
-                XMLError("Cannot load " + name + ": " + e.Message + " in the colour of series " + series->Title());
+                XMLError("Cannot load " + PlotShownAddress(name) + ": " + e.Message + " in the colour of series " + series->Title());
             }
         }
         ReadXMLPoints(document, node, series.get(), target.ValueSource, name, true);
@@ -386,7 +386,7 @@ void TPlotXMLSource::Load() {
         if (PlotIsURL(address)) LoadFromURL(address);
         else LoadFromFile(FileName());
     } catch (const EFOpenError& e) {
-        XMLError("Cannot load " + FileName() + ": " + e.Message);
+        XMLError("Cannot load " + PlotShownAddress(FileName()) + ": " + e.Message);
     }
 }
 

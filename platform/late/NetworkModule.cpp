@@ -30,22 +30,36 @@ void KeepBody(TDownloadResult& result, const char* data, qsizetype n) {
 // of the size check into memory of its own: a web library that reads on a
 // thread of its own ran ahead by most of a body whenever the thread taking
 // the pieces was slow to run (a busy machine held a body about twice).
-struct TFtpTransfer {
+struct TTransfer {
     const TDownloadRequest* Request = nullptr;
     TDownloadResult* Result = nullptr;
     bool TooBig = false;
+    long long HeaderBytes = 0; // header and trailer lines so far
+    bool HeadersTooBig = false;
     long long Size = -1;      // the server's answer to SIZE, when it gave one
     QByteArray BadSize;       // an answer to SIZE that is no size
     std::atomic<bool> Done{false};
 };
 
-// The server's answers pass here line by line. A download asks no file time,
-// so a 213 answers SIZE: the library would take the digits at its end as the
-// size ("213 -5" as 5 bytes) and end the transfer there, so anything but a
-// plain non-negative number refuses the download.
-size_t CheckFtpAnswer(char* data, size_t size, size_t count, void* user) {
-    auto* t = static_cast<TFtpTransfer*>(user);
+// Header and trailer lines (and an FTP server's answers) are kept by the
+// transfer library: their bytes are bounded like the body's, or a server
+// that sends trailer lines without end would fill the memory.
+constexpr long long MaxHeaderBytes = 256 * 1024;
+
+// Every header line, trailer line and FTP answer passes here. The FTP
+// transfer asks SIZE itself (the library is told to rely on no announced
+// length, so it never ends a body early at a size the server understated):
+// its 213 answer must be a plain non-negative number, anything else refuses
+// the download.
+size_t CheckHeader(char* data, size_t size, size_t count, void* user) {
+    auto* t = static_cast<TTransfer*>(user);
     const size_t n = size * count;
+    t->HeaderBytes += static_cast<long long>(n);
+    if (t->HeaderBytes > MaxHeaderBytes) {
+        t->HeadersTooBig = true;
+        return 0;   // libcurl ends the transfer with a write error
+    }
+    if (!t->Request->Url.scheme().startsWith(QLatin1String("ftp"), Qt::CaseInsensitive)) return n;
     QByteArray line(data, static_cast<qsizetype>(n));
     while (!line.isEmpty() && (line.back() == '\n' || line.back() == '\r')) line.chop(1);
     if (line.startsWith("213")) {
@@ -54,7 +68,7 @@ size_t CheckFtpAnswer(char* data, size_t size, size_t count, void* user) {
         for (char c : text) digits = digits && c >= '0' && c <= '9';
         if (!digits) {
             t->BadSize = line.left(64);
-            return 0;   // libcurl ends the transfer with a write error
+            return 0;
         }
         t->Size = text.toLongLong();
     }
@@ -62,7 +76,7 @@ size_t CheckFtpAnswer(char* data, size_t size, size_t count, void* user) {
 }
 
 size_t KeepPiece(char* data, size_t size, size_t count, void* user) {
-    auto* t = static_cast<TFtpTransfer*>(user);
+    auto* t = static_cast<TTransfer*>(user);
     const size_t n = size * count;
     if (t->Result->BodyBytes + static_cast<long long>(n) > t->Request->MaxBytes) {
         t->TooBig = true;
@@ -70,6 +84,20 @@ size_t KeepPiece(char* data, size_t size, size_t count, void* user) {
     }
     KeepBody(*t->Result, data, static_cast<qsizetype>(n));
     return n;
+}
+
+// A server's answer quoted in an error text: its control bytes (an escape
+// sequence, a bell, a NUL that would end the text) are shown as \xNN.
+QString Printable(const QString& text) {
+    QString out;
+    out.reserve(text.size());
+    for (QChar c : text) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+            out += QStringLiteral("\\x") + QString::number(c.unicode(), 16).rightJustified(2, QLatin1Char('0')).toUpper();
+        else
+            out += c;
+    }
+    return out;
 }
 
 TDownloadResult::TFailure FailureOf(CURLcode code) {
@@ -132,7 +160,7 @@ void Download(const TDownloadRequest& r, TDownloadResult& result) {
         result.Reason = QStringLiteral("The transfer library could not be started");
         return;
     }
-    TFtpTransfer transfer;
+    TTransfer transfer;
     transfer.Request = &r;
     transfer.Result = &result;
     char reason[CURL_ERROR_SIZE] = {};
@@ -146,11 +174,21 @@ void Download(const TDownloadRequest& r, TDownloadResult& result) {
     curl_easy_setopt(curl, CURLOPT_BUFFERSIZE, 256L * 1024);
     // Straight to the server: the environment's proxy settings are not used.
     curl_easy_setopt(curl, CURLOPT_PROXY, "");
+    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, &CheckHeader);
+    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &transfer);
     curl_slist* headers = nullptr;
+    curl_slist* sizeCommand = nullptr;
     if (ftp) {
         curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "ftp");
-        curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, &CheckFtpAnswer);
-        curl_easy_setopt(curl, CURLOPT_HEADERDATA, &transfer);
+        // The body runs until the server closes the data connection; the
+        // size, asked just before the file (a server without SIZE may
+        // refuse it), tells a body cut short.
+        curl_easy_setopt(curl, CURLOPT_IGNORE_CONTENT_LENGTH, 1L);
+        const QString file = r.Url.fileName(QUrl::FullyDecoded);
+        if (!file.isEmpty()) {
+            sizeCommand = curl_slist_append(sizeCommand, ("*SIZE " + file.toUtf8()).constData());
+            curl_easy_setopt(curl, CURLOPT_PREQUOTE, sizeCommand);
+        }
     } else {
         const bool secure = r.Url.scheme().toLower() == QLatin1String("https");
         curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
@@ -183,29 +221,41 @@ void Download(const TDownloadRequest& r, TDownloadResult& result) {
     // The loop may be asked to quit before it runs: it is checked first.
     if (!transfer.Done) loop.exec(QEventLoop::ExcludeUserInputEvents);
     worker.join();
-    long status = 0;
-    if (!ftp) curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    long status = 0, redirects = 0;
+    if (!ftp) {
+        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+        curl_easy_getinfo(curl, CURLINFO_REDIRECT_COUNT, &redirects);
+    }
     result.Status = static_cast<int>(status);
     curl_easy_cleanup(curl);
     curl_slist_free_all(headers);
+    curl_slist_free_all(sizeCommand);
 
     if (!transfer.BadSize.isEmpty()) {
         result.Outcome = TDownloadResult::Failed;
         result.Failure = TDownloadResult::ProtocolFailure;
         result.Reason = QStringLiteral("The FTP server gave no valid file size (") + QString::fromLatin1(transfer.BadSize) +
                         QStringLiteral(")");
-    } else if (transfer.TooBig || code == CURLE_FILESIZE_EXCEEDED) {
+    } else if (transfer.TooBig || transfer.HeadersTooBig || code == CURLE_FILESIZE_EXCEEDED) {
         result.Outcome = TDownloadResult::TooBig;
-    } else if (code == CURLE_OK && transfer.Size >= 0 && result.BodyBytes != transfer.Size) {
-        // The data connection closed before (or after) the size the server gave.
+    } else if (code == CURLE_OK && transfer.Size >= 0 && result.BodyBytes < transfer.Size) {
+        // The data connection closed before the size the server gave.
         result.Outcome = TDownloadResult::Failed;
         result.Failure = TDownloadResult::RemoteHostClosed;
         result.Reason = QStringLiteral("The FTP server sent %1 of %2 bytes").arg(result.BodyBytes).arg(transfer.Size);
     } else if (code == CURLE_OPERATION_TIMEDOUT) {
         result.Outcome = TDownloadResult::TimedOut;
-    } else if (!ftp && (code == CURLE_TOO_MANY_REDIRECTS || code == CURLE_UNSUPPORTED_PROTOCOL)) {
+    } else if (!ftp && (code == CURLE_TOO_MANY_REDIRECTS || (code == CURLE_UNSUPPORTED_PROTOCOL && (redirects > 0 || (status >= 300 && status <= 399))))) {
         // The first address is http or https: an unsupported one came from a redirect.
         result.Outcome = TDownloadResult::BadRedirect;
+    } else if (!ftp && (code == CURLE_UNSUPPORTED_PROTOCOL || code == CURLE_OUT_OF_MEMORY)) {
+        // An answer that is no HTTP, or a header line (a Location) longer
+        // than the library takes: the answer cannot be read.
+        result.Outcome = TDownloadResult::Failed;
+        result.Failure = TDownloadResult::ProtocolFailure;
+        result.Reason = code == CURLE_UNSUPPORTED_PROTOCOL
+                            ? QStringLiteral("The server's answer is not HTTP")
+                            : QStringLiteral("A header line of the server's answer is too long");
     } else if (code != CURLE_OK) {
         result.Outcome = TDownloadResult::Failed;
         result.Failure = FailureOf(code);
@@ -217,6 +267,7 @@ void Download(const TDownloadRequest& r, TDownloadResult& result) {
     } else {
         result.Outcome = TDownloadResult::Done;
     }
+    result.Reason = Printable(result.Reason);
     if (result.Outcome != TDownloadResult::Done) {
         result.Body.clear();
         result.BodyBytes = 0;

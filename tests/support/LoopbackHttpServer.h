@@ -58,11 +58,12 @@ public:
         std::lock_guard lock(mutex_);
         responses_[path] = std::make_shared<const Response>(std::move(r));
     }
-    // An answer without end: the head, then the piece again and again until
-    // the client closes (20 s at most).
-    void SetEndless(const std::string& path, const std::string& head, const std::string& piece) {
+    // An answer without end: the head (and a body), then the piece again and
+    // again until the client closes.
+    void SetEndless(const std::string& path, const std::string& head, const std::string& piece,
+                    const std::string& body = "") {
         std::lock_guard lock(mutex_);
-        responses_[path] = std::make_shared<const Response>(Response{head, ""});
+        responses_[path] = std::make_shared<const Response>(Response{head, body});
         endless_[path] = piece;
     }
     static Response Ok(const std::string& body) {

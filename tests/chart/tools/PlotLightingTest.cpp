@@ -1,6 +1,6 @@
 // The light tool: the shading's amounts (linear and spot light, a factor of
-// 0, a one-row image), the default centre in the chart's own pixels whatever
-// its place in the parent, following the mouse, and the shaded chart drawn
+// 0, a one-row image), the default centre at the chart's place in its parent
+// plus half its size, following the mouse, and the shaded chart drawn
 // after the chart.
 #include "chart/tools/PlotLighting.h"
 
@@ -63,11 +63,11 @@ TEST(LightTool, CentreIsTheChartsMiddleOrTheMouse) {
     ChartOnBitmap c;
     auto* tool = new TLightTool(c.chart.get());
     c.chart->Tools()->Add(tool);
-    // Not at (0, 0) in its parent: the image's middle all the same.
+    // Not at (0, 0) in its parent: its place there counts.
     c.chart->SetBounds(50, 40, 400, 300);
-    EXPECT_EQ(tool->Centre(), (TPoint{200, 150}));
+    EXPECT_EQ(tool->Centre(), (TPoint{250, 190}));
     tool->SetLeft(10);
-    EXPECT_EQ(tool->Centre(), (TPoint{10, 150}));
+    EXPECT_EQ(tool->Centre(), (TPoint{10, 190}));
     tool->ChartMouseEvent(cmeMove, mbLeft, {}, 30, 40);
     EXPECT_EQ(tool->Left(), 10) << "not following the mouse";
     tool->FollowMouse = true;

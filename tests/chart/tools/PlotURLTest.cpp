@@ -183,13 +183,35 @@ TEST_F(PlotURLTest, AnFtpSizeThatIsNoSizeOrAShortBodyIsAnError) {
         EXPECT_EQ(target.SeriesCount(), 1) << c.sizeAnswer;
         EXPECT_EQ(target.GetSeries(0)->Count(), 0) << c.sizeAnswer;
     }
-    // The same server with a true size and the whole body gives the chart.
-    ScriptedFtpServer ftp(body, "213 " + size);
+    // The whole body gives the chart, with a true size and with a size
+    // smaller than the file (the body is never cut at the size).
+    for (const std::string& answer : {"213 " + size, std::string("213 5")}) {
+        ScriptedFtpServer ftp(body, answer);
+        TChart target(nullptr);
+        TCustomChart* chart = &target;
+        LoadChartFromURL(chart, ftp.Url("/chart.plot").c_str());
+        ASSERT_EQ(target.SeriesCount(), 1) << answer;
+        EXPECT_EQ(target.GetSeries(0)->Count(), 400) << answer;
+        TMemoryStream stream;
+        EXPECT_EQ(DownloadURL(ftp.Url("/chart.plot").c_str(), &stream), 0) << answer;
+        EXPECT_EQ(stream.Size(), static_cast<Int64>(body.size())) << answer;
+    }
+}
+
+// A server's answer quoted in an error text shows its control bytes escaped.
+TEST_F(PlotURLTest, ControlBytesOfAnAnswerAreShownEscaped) {
+    ScriptedFtpServer ftp("x", std::string("213 \x1b[31m1\x07\0002", 13));
     TChart target(nullptr);
     TCustomChart* chart = &target;
-    LoadChartFromURL(chart, ftp.Url("/chart.plot").c_str());
-    ASSERT_EQ(target.SeriesCount(), 1);
-    EXPECT_EQ(target.GetSeries(0)->Count(), 400);
+    try {
+        LoadChartFromURL(chart, ftp.Url("/a.plot").c_str());
+        ADD_FAILURE() << "loaded";
+    } catch (const ChartException& e) {
+        const std::string text = e.Message.str();
+        EXPECT_EQ(text.find('\x1b'), std::string::npos) << text;
+        EXPECT_EQ(text.find('\x07'), std::string::npos) << text;
+        EXPECT_NE(text.find("\\x1B[31m1\\x07\\x002"), std::string::npos) << text;
+    }
 }
 
 // An address the transfer refuses to send is an invalid address, whatever
@@ -212,7 +234,24 @@ TEST_F(PlotURLTest, ARefusedAddressIsInvalidAndItsPasswordIsNotShown) {
     }
     for (const auto& c : ftp.Commands()) ADD_FAILURE() << "a refused address reached the server: " << c.substr(0, 60);
 
-    // The password stays out of the error text, of the web and of ftp.
+    // The password stays out of the error text, of the web and of ftp; also
+    // when the download arrived and is not what it should be.
+    server.Set("/bad.xml", LoopbackHttpServer::Ok("no document"));
+    {
+        TChart target(nullptr);
+        auto* series = new TChartSeries(&target);
+        target.AddSeries(series);
+        TPlotXMLSource xml(nullptr);
+        xml.SetSeries(series);
+        xml.SetFileName(("http://user:s3cret@" + server.Url("/bad.xml").substr(7)).c_str());
+        try {
+            xml.Load();
+            ADD_FAILURE() << "loaded";
+        } catch (const ChartException& e) {
+            EXPECT_EQ(e.Message.str().find("s3cret"), std::string::npos) << e.Message.str();
+            EXPECT_NE(e.Message.str().find("user@127.0.0.1"), std::string::npos) << e.Message.str();
+        }
+    }
     for (const std::string& url : {"http://user:s3cret@" + server.Url("/gone.plot").substr(7),
                                    "ftp://user:s3cret@" + at + "/a%0Ab.plot"}) {
         TChart target(nullptr);

@@ -72,6 +72,9 @@ TEST(WinInet, FailuresComeBackAsCodesWithMessages) {
     server.Set("/slow", {"", "", true});
     server.Set("/broken", {"HTTP/1.0 500 Internal Server Error\r\nContent-Length: 5", "oops!"});
     server.Set("/nowhere", {"HTTP/1.0 300 Multiple Choices\r\nContent-Length: 4", "list"});
+    server.Set("/not-http", {"SSH-2.0-OpenSSH_9.2", "garbage"});
+    server.Set("/long-line", {"HTTP/1.0 200 OK\r\nX-Long: " + std::string(200000, 'a'), "body"});
+    server.Set("/long-location", {"HTTP/1.0 302 Found\r\nLocation: /" + std::string(200000, 'l'), ""});
     InternetLimits().MaxBytes = 2048;
     InternetLimits().TimeoutMs = 500;
     struct Case {
@@ -88,6 +91,10 @@ TEST(WinInet, FailuresComeBackAsCodesWithMessages) {
         {server.Url("/slow"), ERROR_INTERNET_TIMEOUT, "timed out"},
         {server.Url("/broken"), ERROR_INTERNET_HTTP_STATUS, "HTTP status 500"},
         {server.Url("/nowhere"), ERROR_INTERNET_HTTP_STATUS, "HTTP status 300"},
+        // No redirect happened: an answer that cannot be read.
+        {server.Url("/not-http"), ERROR_HTTP_INVALID_SERVER_RESPONSE, "not HTTP"},
+        {server.Url("/long-line"), ERROR_HTTP_INVALID_SERVER_RESPONSE, "too long"},
+        {server.Url("/long-location"), ERROR_HTTP_INVALID_SERVER_RESPONSE, "too long"},
     };
     for (const Case& c : cases) {
         const Download d = Fetch(c.url);
@@ -180,6 +187,19 @@ TEST(WinInet, HostileBodiesStayWithinTheLimit) {
         std::printf("%s: refused in %.2f s, peak growth %lld MiB\n", c.path, seconds, growth >> 20);
         if (PeakMemory::Measured) {
             EXPECT_LT(growth, c.most) << c.path << ": " << (growth >> 20) << " MiB";
+        }
+    }
+    // Trailer lines without end after a chunked body: the library would keep
+    // every one of them.
+    server.SetEndless("/trailers", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nConnection: close",
+                      "X-Trailer: " + std::string(1000, 't') + "\r\n", "5\r\nhello\r\n0\r\n");
+    {
+        Download d;
+        const long long growth = PeakMemory::Growth([&] { d = Fetch(server.Url("/trailers")); });
+        EXPECT_FALSE(d.ok);
+        EXPECT_EQ(d.error, ERROR_INTERNET_SIZE_LIMIT);
+        if (PeakMemory::Measured) {
+            EXPECT_LT(growth, 16 << 20) << (growth >> 20) << " MiB";
         }
     }
     // Nothing is decompressed: the bytes are the ones sent.
