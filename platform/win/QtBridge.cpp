@@ -903,6 +903,20 @@ void BridgeSetCursor(HCURSOR cursor) {
     if (gHover) gHover->setCursor(QtCursor(cursor));
 }
 
+void BridgeHoldPointer(HWND wnd) {
+    if (!gRunning) return;
+    if (!wnd) {
+        if (QWidget* holder = QWidget::mouseGrabber()) holder->releaseMouse();
+        return;
+    }
+    TopLevelWidget* holder = WidgetOf(wnd);
+    if (!holder || !holder->isVisible()) holder = WidgetOf(GetActiveWindow());
+    if (!holder || !holder->isVisible())
+        for (auto& [h, w] : Widgets())
+            if (w->isVisible() && !KindOf(h).popup) holder = w;
+    if (holder && holder->isVisible()) holder->grabMouse();
+}
+
 void BridgeSetCursorPos(POINT screen) {
     if (!gRunning) return;
     QCursor::setPos(screen.x, screen.y);
