@@ -51,6 +51,8 @@ GdiSurface* TopLevelSurface(HWND wnd);
 DWORD WindowStyle(HWND wnd);
 DWORD WindowExStyle(HWND wnd);
 HWND WindowOwner(HWND wnd);
+// Where a maximised or minimised window goes back to when it is restored.
+RECT WindowRestoreRect(HWND wnd);
 // The windowing system shows the window for the first time, at the place the
 // window manager gave it: a maximised window waiting for that is painted now.
 void TopLevelExposed(HWND wnd);
