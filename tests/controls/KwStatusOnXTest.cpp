@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <sstream>
@@ -22,34 +23,6 @@ namespace {
 
 constexpr const char* Title = "kw size grip on x";
 
-bool PumpUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        MSG m;
-        if (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&m);
-            DispatchMessage(&m);
-        } else {
-            WaitMessage();
-        }
-    }
-    return true;
-}
-
-// Runs the loop until the window's rectangle has stayed the same a while
-// (the window manager and the layer agree where it is).
-RECT Settled(HWND wnd) {
-    RECT last{};
-    for (int i = 0; i < 75; ++i) {
-        PumpUntil([] { return false; }, std::chrono::milliseconds(400));
-        RECT now;
-        GetWindowRect(wnd, &now);
-        if (EqualRect(&now, &last)) break;
-        last = now;
-    }
-    return last;
-}
 
 void Xdotool(const std::string& arguments) { std::system(("xdotool " + arguments + " >/dev/null 2>&1").c_str()); }
 
@@ -99,18 +72,31 @@ TEST(KwStatusOnX, TheGripOfARestoredMaximisedFormSizesItUnderOpenbox) {
     const HWND wnd = form->Handle();
     SetTimer(wnd, 1, 50, nullptr);   // the loop wakes while the X server and openbox answer
     const std::string search = "xdotool search --onlyvisible --name '^" + std::string(Title) + "$' >/dev/null 2>&1";
-    ASSERT_TRUE(PumpUntil([&] { return std::system(search.c_str()) == 0; }, std::chrono::milliseconds(30000)))
+    ASSERT_TRUE(xdisplay::PumpUntil([&] { return std::system(search.c_str()) == 0; }, std::chrono::milliseconds(30000)))
         << "the form was never mapped";
-    RECT r = Settled(wnd);
+    // Framed and maximised by openbox, the layer following.
+    RECT frame{};
+    ASSERT_TRUE(xdisplay::PumpUntil(
+        [&] {
+            frame = FrameExtents();
+            RECT now;
+            GetWindowRect(wnd, &now);
+            return frame.top > 0 && now.top >= frame.top;
+        },
+        std::chrono::milliseconds(30000)))
+        << "openbox gave the form no title bar";
+    RECT r = xdisplay::Settled(wnd);
     ASSERT_TRUE(IsZoomed(wnd));
     EXPECT_EQ(GripPixels(bar), 0) << "a grip on a maximised form";
 
-    // Restored by a double click on its title bar.
-    RECT frame = FrameExtents();
-    ASSERT_GT(frame.top, 0) << "openbox gave the form no title bar";
-    Xdotool("mousemove " + At(r.left + 100, r.top - frame.top / 2) + " click --repeat 2 --delay 80 1");
-    ASSERT_TRUE(PumpUntil([&] { return !IsZoomed(wnd); }, std::chrono::milliseconds(30000))) << "not restored";
-    r = Settled(wnd);
+    // Restored by a double click on its title bar (again where a loaded
+    // machine made two clicks of it).
+    for (int i = 0; i < 3 && IsZoomed(wnd); ++i) {
+        Xdotool("mousemove " + At(r.left + 100, r.top - frame.top / 2) + " click --repeat 2 --delay 80 1");
+        xdisplay::PumpUntil([&] { return !IsZoomed(wnd); }, std::chrono::milliseconds(10000));
+    }
+    ASSERT_FALSE(IsZoomed(wnd)) << "not restored";
+    r = xdisplay::Settled(wnd);
     frame = FrameExtents();
     RECT work;
     SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0);
@@ -126,6 +112,10 @@ TEST(KwStatusOnX, TheGripOfARestoredMaximisedFormSizesItUnderOpenbox) {
     const TRect g = bar->SizeGripRect();
     POINT grip{(g.Left + g.Right) / 2, (g.Top + g.Bottom) / 2};
     ClientToScreen(bar->Handle(), &grip);
+    // The button comes up once the form has followed the pointer, however
+    // long the loop took to see the moves.
+    std::atomic<LONG> width{0}, height{0};
+    std::atomic<bool> done{false};
     std::thread user([&] {
         Xdotool("mousemove " + At(grip.x, grip.y));
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -134,12 +124,21 @@ TEST(KwStatusOnX, TheGripOfARestoredMaximisedFormSizesItUnderOpenbox) {
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
             Xdotool("mousemove " + At(grip.x - 20 * step, grip.y - 10 * step));
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        xdisplay::WaitFor([&] { return width == 500 && height == 350; }, std::chrono::milliseconds(30000));
         Xdotool("mouseup 1");
+        done = true;
     });
-    PumpUntil([] { return false; }, std::chrono::milliseconds(3000));
+    xdisplay::PumpUntil(
+        [&] {
+            RECT now;
+            GetWindowRect(wnd, &now);
+            width = now.right - now.left;
+            height = now.bottom - now.top;
+            return done.load();
+        },
+        std::chrono::milliseconds(60000));
     user.join();
-    r = Settled(wnd);
+    r = xdisplay::Settled(wnd);
     EXPECT_EQ(r.right - r.left, 500);
     EXPECT_EQ(r.bottom - r.top, 350);
     delete form;

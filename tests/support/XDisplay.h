@@ -6,6 +6,8 @@
 // when the display or the window manager does not come up.
 #pragma once
 
+#include "platform/win/WinUser.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -50,6 +52,38 @@ inline bool WaitFor(const std::function<bool()>& condition, std::chrono::millise
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     return true;
+}
+
+// Runs the program's loop until the condition holds or the time is up. Each
+// turn takes every message waiting and then the windowing system's events
+// (a window that wakes the loop with a timer is still told where the window
+// manager put it).
+inline bool PumpUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        MSG m;
+        while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&m);
+            DispatchMessage(&m);
+        }
+        WaitMessage();
+    }
+    return true;
+}
+
+// Runs the loop until the window's rectangle has stayed the same a while
+// (the window manager and the layer agree where it is); that rectangle.
+inline RECT Settled(HWND wnd) {
+    RECT last{};
+    for (int i = 0; i < 75; ++i) {
+        PumpUntil([] { return false; }, std::chrono::milliseconds(400));
+        RECT now;
+        GetWindowRect(wnd, &now);
+        if (EqualRect(&now, &last)) break;
+        last = now;
+    }
+    return last;
 }
 
 // A process of the test's own, ended and waited for when it goes.

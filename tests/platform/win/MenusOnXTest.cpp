@@ -38,22 +38,6 @@ LRESULT MenuWindowProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
     }
 }
 
-// Runs the loop until the condition holds or the time is up.
-bool PumpUntil(const std::function<bool()>& condition, std::chrono::seconds limit) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        MSG m;
-        if (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&m);
-            DispatchMessage(&m);
-        } else {
-            WaitMessage();
-        }
-    }
-    return true;
-}
-
 void Xdotool(const std::string& arguments) { std::system(("xdotool " + arguments + " >/dev/null 2>&1").c_str()); }
 
 std::string At(POINT p) { return std::to_string(p.x) + " " + std::to_string(p.y); }
@@ -89,20 +73,10 @@ TEST(MenusOnX, StayOpenAsThePointerMovesOntoThemUnderTwm) {
     ShowWindow(wnd, SW_SHOWNORMAL);
     SetTimer(wnd, 1, 50, nullptr);   // the loop wakes while the X server and twm answer
     const std::string search = "xdotool search --onlyvisible --name '^" + std::string(Title) + "$' >/dev/null 2>&1";
-    ASSERT_TRUE(PumpUntil([&] { return std::system(search.c_str()) == 0; }, std::chrono::seconds(30)))
+    ASSERT_TRUE(xdisplay::PumpUntil([&] { return std::system(search.c_str()) == 0; }, std::chrono::milliseconds(30000)))
         << "the window was never mapped";
-    // twm has framed it and Qt told where the window went: the layer's rectangle is settled.
-    RECT placed{};
-    ASSERT_TRUE(PumpUntil(
-        [&] {
-            RECT now;
-            GetWindowRect(wnd, &now);
-            const bool settled = EqualRect(&now, &placed);
-            placed = now;
-            if (!settled) std::this_thread::sleep_for(std::chrono::milliseconds(300));
-            return settled;
-        },
-        std::chrono::seconds(30)));
+    // twm has framed it and the layer follows where it went.
+    const RECT placed = xdisplay::Settled(wnd);
 
     RECT item;
     ASSERT_TRUE(GetMenuItemRect(wnd, bar, 0, &item));
@@ -120,7 +94,7 @@ TEST(MenusOnX, StayOpenAsThePointerMovesOntoThemUnderTwm) {
             Xdotool("mousemove " + At(inside));
             std::this_thread::sleep_for(std::chrono::milliseconds(500));   // twm gives the window the keyboard
             Xdotool("mousemove " + At(opener) + " click " + std::to_string(button));
-            xdisplay::WaitFor([&] { return gPopupsOpened > opened; }, std::chrono::seconds(30));
+            xdisplay::WaitFor([&] { return gPopupsOpened > opened; }, std::chrono::milliseconds(30000));
             std::this_thread::sleep_for(std::chrono::milliseconds(700));   // the menu is on the screen
             Xdotool("mousemove " + At(choice));
             std::this_thread::sleep_for(std::chrono::milliseconds(1500));  // twm moves the focus meanwhile
@@ -128,10 +102,10 @@ TEST(MenusOnX, StayOpenAsThePointerMovesOntoThemUnderTwm) {
             done = true;
         });
         gCommand = 0;
-        PumpUntil([&] { return done.load(); }, std::chrono::seconds(120));
-        PumpUntil([] { return gCommand != 0; }, std::chrono::seconds(5));
+        xdisplay::PumpUntil([&] { return done.load(); }, std::chrono::milliseconds(120000));
+        xdisplay::PumpUntil([] { return gCommand != 0; }, std::chrono::milliseconds(5000));
         user.join();
-        PumpUntil([] { return !MenuTracking(); }, std::chrono::seconds(10));
+        xdisplay::PumpUntil([] { return !MenuTracking(); }, std::chrono::milliseconds(10000));
         return static_cast<UINT>(gCommand);
     };
     EXPECT_EQ(clickThenMoveOnto(fileItem, 1, openItem), OpenId) << "the menu bar's menu";
