@@ -2518,6 +2518,14 @@ TKwPageControl::TKwPageControl(TComponent* AOwner) : TKwCustomTabControl(AOwner)
     FHeight = 150;
 }
 
+// The control paints its tabs and card around the page, never over it: a
+// repaint of the tabs (the focus moving off them) leaves the page's controls
+// as they are.
+void TKwPageControl::CreateParams(TCreateParams& Params) {
+    inherited::CreateParams(Params);
+    Params.Style |= WS_CLIPCHILDREN;
+}
+
 TKwPageControl::~TKwPageControl() {
     for (TKwTabSheet* p : FPages) p->FPageControl = nullptr;
     FPages.clear();

@@ -624,6 +624,7 @@ public:
     TNotifyEvent OnPageChange;
 
 protected:
+    void CreateParams(TCreateParams& Params) override;
     void Changing(int NewIndex, bool& AllowChange) override;
     void PageChange() override {
         if (!FInLoaded) OnPageChange(this);

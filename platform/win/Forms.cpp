@@ -559,6 +559,17 @@ void TCustomForm::Dispatch(TMessage& Message) {
     case CM_DIALOGKEY: CMDialogKeyForm(MessageAs<TWMKey>(Message)); return;
     case CM_ACTIVATE: CMActivate(Message); return;
     case CM_DEACTIVATE: CMDeactivate(Message); return;
+    case WM_SIZE:
+        // The form follows its window's state, whoever changed it (the window
+        // manager restoring a maximised form): its size grip, and the state
+        // it is shown in again, go by it.
+        if (HandleAllocated() && IsWindowVisible(FHandle) && !Parent()) {
+            if (Message.WParam == SIZE_MAXIMIZED) FWindowState = wsMaximized;
+            if (Message.WParam == SIZE_MINIMIZED) FWindowState = wsMinimized;
+            if (Message.WParam == SIZE_RESTORED) FWindowState = wsNormal;
+        }
+        TWinControl::Dispatch(Message);
+        return;
     default: TWinControl::Dispatch(Message);
     }
 }

@@ -5,6 +5,7 @@
 
 #include "platform/win/ActnList.h"
 #include "platform/win/Forms.h"
+#include "platform/win/WindowBridge.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/kernel/Threads.h"
 
@@ -1181,6 +1182,9 @@ UINT Track(Tracker& t) {
     Tracker* outer = gTracker;
     gTracker = &t;
     GetCursorPos(&t.lastMouse);
+    // Held before the first level appears: a level shown under the pointer is
+    // no crossing for the window manager either.
+    BridgeHoldPointer(t.owner ? GetAncestor(t.owner, GA_ROOT) : GetActiveWindow());
     if (Notify(t) && t.owner) SendMessage(t.owner, WM_ENTERMENULOOP, t.bar ? FALSE : TRUE, 0);
     struct Finish {
         Tracker& t;
@@ -1189,6 +1193,7 @@ UINT Track(Tracker& t) {
             HWND cap = GetCapture();
             bool ours = cap && (LevelOf(cap) >= 0 || cap == t.barWnd);
             CloseLevelsFrom(t, 0);
+            BridgeHoldPointer(nullptr);
             if (t.bar) {
                 t.barHot = -1;
                 if (IsWindow(t.barWnd)) PaintBar(t.barWnd);

@@ -436,13 +436,47 @@ public:
         // Maximised through the window manager, which keeps the frame on the
         // screen and inside the work area; the rectangle serves without one.
         const Qt::WindowStates state = StateOf(FWnd);
-        if (windowState() != state) setWindowState(state);
         const QRect asked(r.left, r.top, width, height);
+        if (state == Qt::WindowMaximized && ManagerMaximises()) {
+            // It keeps the geometry the window had before for the restore:
+            // one not shown yet gets its normal place now, one shown keeps
+            // what the window manager gave it.
+            if (!isVisible()) PlaceNormal();
+            if (windowState() != state) setWindowState(state);
+            gApplyingGeometry = false;
+            return;
+        }
+        if (windowState() != state) setWindowState(state);
         const QRect want = state == Qt::WindowMaximized ? OwnMaximisedRect(asked) : asked;
         if (geometry() != want) setGeometry(want);
         gApplyingGeometry = false;
         // The layer learns where its window went when that is not where it asked.
         if (want != asked) Report();
+    }
+
+    bool ManagerMaximises() const {
+#ifdef KW_HAVE_XCB
+        xcb_connection_t* c = X11Connection();
+        return c && WindowManagerMaximises(c);
+#else
+        return false;
+#endif
+    }
+
+    // The restore rectangle's size inside the work area, the frame's top
+    // left corner where the rectangle's lies (kept inside the work area): a
+    // restored window shows its title bar.
+    void PlaceNormal() {
+        const RECT n = WindowRestoreRect(FWnd);
+        QRect work(0, 0, QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        if (QScreen* s = QGuiApplication::primaryScreen()) work = s->availableGeometry();
+        const QSize size(std::clamp<int>(n.right - n.left, 1, work.width()),
+                         std::clamp<int>(n.bottom - n.top, 1, work.height()));
+        const QPoint corner(std::clamp<int>(n.left, work.left(), work.right() + 1 - size.width()),
+                            std::clamp<int>(n.top, work.top(), work.bottom() + 1 - size.height()));
+        resize(size);
+        create();
+        windowHandle()->setFramePosition(corner);
     }
 
     // A window manager that frames windows but does not maximise them (no
@@ -901,6 +935,20 @@ void BridgePresent(HWND wnd, const RECT& dirty) {
 void BridgeSetCursor(HCURSOR cursor) {
     if (!gRunning) return;
     if (gHover) gHover->setCursor(QtCursor(cursor));
+}
+
+void BridgeHoldPointer(HWND wnd) {
+    if (!gRunning) return;
+    if (!wnd) {
+        if (QWidget* holder = QWidget::mouseGrabber()) holder->releaseMouse();
+        return;
+    }
+    TopLevelWidget* holder = WidgetOf(wnd);
+    if (!holder || !holder->isVisible()) holder = WidgetOf(GetActiveWindow());
+    if (!holder || !holder->isVisible())
+        for (auto& [h, w] : Widgets())
+            if (w->isVisible() && !KindOf(h).popup) holder = w;
+    if (holder && holder->isVisible()) holder->grabMouse();
 }
 
 void BridgeSetCursorPos(POINT screen) {

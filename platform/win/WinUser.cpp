@@ -3107,6 +3107,12 @@ HWND WindowOwner(HWND wnd) {
     return w && IsTop(w) ? w->owner : nullptr;
 }
 
+RECT WindowRestoreRect(HWND wnd) {
+    Window* w = Find(wnd);
+    if (!w) return RECT{};
+    return w->maximized || w->minimized ? w->restoreRect : w->rect;
+}
+
 void InputWindowPlaced(HWND wnd, RECT r, int state) {
     Window* w = Find(wnd);
     if (!w || !IsTop(w)) return;

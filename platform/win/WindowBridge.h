@@ -29,6 +29,12 @@ void BridgePresent(HWND wnd, const RECT& dirty);
 // bottom up. Visible top-level windows, bottom first.
 void BridgeShowPending(const std::vector<HWND>& bottomToTop);
 void BridgeSetCursor(HCURSOR cursor);
+// While a menu is up the program holds the pointer (through the window given,
+// or another visible one of its windows when that one is hidden): the window
+// manager then sees no crossing into the menu's windows, so one whose focus
+// follows the pointer leaves the keyboard where it was, and a press outside
+// the program comes to the menu, which closes. nullptr lets the pointer go.
+void BridgeHoldPointer(HWND wnd);
 void BridgeSetCursorPos(POINT screen);
 // Runs the windowing system's events for up to timeoutMs (0: only what is
 // pending), returning early when input arrived or the queue was woken.
@@ -45,6 +51,8 @@ GdiSurface* TopLevelSurface(HWND wnd);
 DWORD WindowStyle(HWND wnd);
 DWORD WindowExStyle(HWND wnd);
 HWND WindowOwner(HWND wnd);
+// Where a maximised or minimised window goes back to when it is restored.
+RECT WindowRestoreRect(HWND wnd);
 // The windowing system shows the window for the first time, at the place the
 // window manager gave it: a maximised window waiting for that is painted now.
 void TopLevelExposed(HWND wnd);

@@ -12,6 +12,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
 namespace {
 
 TEST(UnitPropert, KeysOfTheGrid) {
@@ -209,6 +215,51 @@ TEST_F(PropertiesDialog, SwitchingTheWireTypeAsksAndFollowsTheAnswer) {
     EXPECT_EQ(Values(d), secondType);
     EXPECT_EQ(ReadWireSettings(0).L, 44);
     EXPECT_EQ(ReadWireSettings(1).L, 20);
+}
+
+// What the page shows after each step equals a repaint of the whole window:
+// moving the focus off the tabs (Tab, a click in the grid), to the other
+// page and back, leaves no control of a page painted over.
+TEST_F(PropertiesDialog, ThePagesKeepTheirControlsAsTheFocusMoves) {
+    TForm_Prop* d = Open();
+    const HWND form = d->Handle();
+    const auto shownPage = [&] {
+        TKwTabSheet* page = d->PageControl1->ActivePage();
+        std::vector<COLORREF> pixels;
+        for (int y = 0; y < page->Height(); ++y)
+            for (int x = 0; x < page->Width(); ++x) pixels.push_back(GetWindowPixel(page->Handle(), x, y));
+        return pixels;
+    };
+    const auto clickTab = [&](int tab) {
+        TKwPageControl* pages = d->PageControl1;
+        for (int y = 0; y < pages->Height(); y += 2)
+            for (int x = 0; x < pages->Width(); x += 4)
+                if (pages->TabAtPos(x, y) == tab) return Click(pages, x + 2, y + 1);
+        FAIL() << "no tab " << tab;
+    };
+    const std::pair<const char*, std::function<void()>> steps[] = {
+        {"Tab off the tabs", [&] { Type("\t"); }},
+        {"a click in the grid", [&] { ClickCell(d->StringGrid_Wire, 1, 3); }},
+        {"the first page", [&] { clickTab(0); }},
+        {"Tab on the first page", [&] { Type("\t"); }},
+        {"back to the second page", [&] { clickTab(1); }},
+    };
+    for (const auto& [step, act] : steps) {
+        act();
+        const std::vector<COLORREF> shown = shownPage();
+        const std::string picture =
+            (std::filesystem::temp_directory_path() / ("properties, " + std::string(step) + ".png")).string();
+        SaveWindowToPng(form, picture.c_str());
+        RedrawWindow(form, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
+        Settle();
+        const std::vector<COLORREF> repainted = shownPage();
+        int differ = 0;
+        for (size_t i = 0; i < shown.size(); ++i) differ += shown[i] != repainted[i];
+        EXPECT_EQ(differ, 0) << "after " << step << " pixels of the page not painted by its controls, shown in "
+                             << picture;
+        if (!differ) std::remove(picture.c_str());
+    }
+    EXPECT_EQ(d->PageControl1->ActivePage(), d->TabSheet2);
 }
 
 TEST_F(PropertiesDialog, OkWritesOnlyAChangedGridAndOnlyWhenTold) {
