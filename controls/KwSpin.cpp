@@ -926,13 +926,11 @@ void TKwSpinEdit::SetValue(long double Value) {
         SetText(text);
         return;
     }
-    const int oldLength = Text().Length();
-    int caret = SelStart();
+    // The caret keeps its distance from the end of the text: a sign or a
+    // digit gained or lost in front leaves it on the same decimal place.
+    const int fromEnd = Text().Length() - SelStart();
     SetText(text);
-    if (text.Length() > oldLength) ++caret;
-    if (text.Length() < oldLength) --caret;
-    caret = std::clamp(caret, 0, text.Length());
-    SetSelStart(caret);
+    SetSelStart(std::clamp(text.Length() - fromEnd, 0, text.Length()));
 }
 
 int TKwSpinEdit::GetIntValue() { return static_cast<int>(std::nearbyint(GetValue())); }

@@ -516,6 +516,35 @@ TEST_F(KwSpinEditTest, PastedTextMustBeWhatTheKeysCouldTypeAndTheCaretStaysInThe
     EXPECT_EQ(e->SelLength(), 0);
 }
 
+// A value set by the program keeps the caret where the operator left it,
+// counted from the end of the text: on the same digit however many signs
+// and digits the new value gains or loses in front.
+TEST_F(KwSpinEditTest, SetValueKeepsTheCaretsDistanceFromTheEnd) {
+    TKwSpinEdit* e = NewEdit();
+    e->SetAllowKeyEdit(true);
+    e->SetIntegersOnly(false);
+    e->SetDecimals(1);
+    e->SetMin(-30);
+    e->SetMax(80);
+    struct Case {
+        long double from;
+        int left;   // Left-arrow presses after End
+        long double value;
+        const char* text;
+        int selStart;
+    } cases[] = {{5, 0, -12.5L, "-12.5", 5}, {5, 1, -12.5L, "-12.5", 4}, {5, 2, -12.5L, "-12.5", 3},
+                 {-12.5L, 0, 7, "7.0", 3}, {-12.5L, 3, 7, "7.0", 0}};
+    for (const Case& c : cases) {
+        e->SetValue(c.from);
+        Key(VK_END);
+        for (int i = 0; i < c.left; ++i) Key(VK_LEFT);
+        e->SetValue(c.value);
+        EXPECT_EQ(e->Text(), c.text);
+        EXPECT_EQ(e->SelStart(), c.selStart) << c.text << " after " << c.left << " Left";
+        EXPECT_EQ(e->SelLength(), 0) << c.text;
+    }
+}
+
 TEST_F(KwSpinEditTest, ReadOnlyEditHidesItsButtonsAndStepsOnlyBeep) {
     TKwSpinEdit* e = NewEdit();
     e->SetReadOnly(true);
