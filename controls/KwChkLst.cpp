@@ -357,7 +357,7 @@ void TKwCheckList::InvalidateCheck(int Index) {
     if (!HandleAllocated()) return;
     const TRect item = ItemRect(Index);
     const int inset = (ItemHeight() - FGlyphHeight) / 2;
-    RECT r{item.Left, item.Top + inset, item.Left + OwnerDrawItemIndent() + 4, item.Bottom - inset};
+    RECT r{item.Left, item.Top + inset, item.Left + CheckStripWidth(), item.Bottom - inset};
     InvalidateRect(WindowHandle(), &r, FALSE);
 }
 
@@ -527,7 +527,7 @@ void TKwCheckList::MouseDown(TMouseButton Button, TShiftState Shift, int X, int 
     }
     if (Button == mbLeft && index >= 0) {
         const TRect item = ItemRect(index);
-        if (FToggleOnItemClick || X < item.Left + FGlyphWidth + 8) {
+        if (FToggleOnItemClick || X < item.Left + CheckStripWidth()) {
             FTogglePending = true;
             FToggleIndex = index;
         }
@@ -570,6 +570,12 @@ void TKwCheckList::Dispatch(TMessage& Message) {
     case CM_FONTCHANGED:
         TKwCustomTabbedListBox::Dispatch(Message);
         UpdateItemHeight();
+        return;
+    case CM_ENABLEDCHANGED:
+        // The list's Enabled sets every item's: enabling it again enables
+        // also the items disabled one by one before.
+        TKwCustomTabbedListBox::Dispatch(Message);
+        for (int i = 0; i < Count(); ++i) SetItemEnabled(i, Enabled());
         return;
     default: break;
     }
