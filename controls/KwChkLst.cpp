@@ -8,6 +8,14 @@
 #include <algorithm>
 #include <string>
 
+// The classes a form stream may name.
+namespace {
+const bool gKwChkLstRegistered = [] {
+    RegisterClasses({TKwCheckList::StaticClass()});
+    return true;
+}();
+}  // namespace
+
 // ===========================================================================
 // The text format
 

@@ -16,6 +16,17 @@
 #include <algorithm>
 #include <cstring>
 
+// The classes a form stream may name.
+namespace {
+const bool gKwCmboBxRegistered = [] {
+    RegisterClasses({TKwCustomComboBox::StaticClass(), TKwComboBox::StaticClass(), TKwMRUComboBox::StaticClass(),
+                     TKwCustomImageComboBox::StaticClass(), TKwImageComboBox::StaticClass(),
+                     TKwColorComboBox::StaticClass(), TKwPreviewFontPanel::StaticClass(),
+                     TKwFontComboBox::StaticClass()});
+    return true;
+}();
+}  // namespace
+
 namespace {
 
 bool Printable(unsigned char ch) { return ch >= 32 && ch != 127; }

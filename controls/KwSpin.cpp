@@ -10,6 +10,15 @@
 
 #include <algorithm>
 
+// The classes a form stream may name.
+namespace {
+const bool gKwSpinRegistered = [] {
+    RegisterClasses({TKwSpinner::StaticClass(), TKwRapidFireButton::StaticClass(), TKwSpinButtons::StaticClass(),
+                     TKwSpinEdit::StaticClass()});
+    return true;
+}();
+}  // namespace
+
 KW_IMPLEMENT_CLASS(TKwSpinner)
 void TKwSpinner::DescribeClass(TClassBuilder<TKwSpinner>& c) {
     using T = TKwSpinner;
