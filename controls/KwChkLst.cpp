@@ -64,13 +64,20 @@ void TKwCheckListStrings::DescribeClass(TClassBuilder<TKwCheckListStrings>&) {}
 TStrings* TKwCheckListStrings::Inner() const { return static_cast<TCustomListBox*>(FCheckList)->Items(); }
 
 int TKwCheckListStrings::Count() const { return FCheckList ? Inner()->Count() : 0; }
-AnsiString TKwCheckListStrings::Get(int Index) const { return Inner()->Strings(Index); }
+// A bad index is the string list's error, as for every other string list.
+AnsiString TKwCheckListStrings::Get(int Index) const {
+    if (Index < 0 || Index >= Count()) IndexError(Index);
+    return Inner()->Strings(Index);
+}
 void TKwCheckListStrings::Put(int Index, const AnsiString& S) {
     const int selected = FCheckList->ItemIndex();
     Inner()->SetStrings(Index, S);   // the item's flags stay with its data
     if (selected == Index) FCheckList->SetItemIndex(Index);
 }
-TObject* TKwCheckListStrings::GetObject(int Index) const { return Inner()->Objects(Index); }
+TObject* TKwCheckListStrings::GetObject(int Index) const {
+    if (Index < 0 || Index >= Count()) IndexError(Index);
+    return Inner()->Objects(Index);
+}
 void TKwCheckListStrings::PutObject(int Index, TObject* AObject) { Inner()->SetObjects(Index, AObject); }
 int TKwCheckListStrings::Add(const AnsiString& S) { return Inner()->Add(S); }
 void TKwCheckListStrings::Insert(int Index, const AnsiString& S) { Inner()->Insert(Index, S); }

@@ -298,6 +298,20 @@ TEST_F(KwChkLstTest, EnablingTheListEnablesEveryItemAndANewWindowKeepsTheItems) 
     EXPECT_TRUE(list->GetItemChecked(1));
 }
 
+// The items are a string list to their callers: a bad index raises the
+// string list's error.
+TEST_F(KwChkLstTest, ABadIndexRaisesTheStringListsError) {
+    auto* list = NewList<TKwCheckList>();
+    list->AddEx("a", true, true);
+    EXPECT_THROW(list->GetItems()->Strings(1), EStringListError);
+    EXPECT_THROW(list->GetItems()->Objects(-1), EStringListError);
+    try {
+        list->GetItems()->Strings(5);
+    } catch (const EStringListError& e) {
+        EXPECT_STREQ(e.what(), "List index out of bounds (5)");
+    }
+}
+
 TEST_F(KwChkLstTest, FormStreamCarriesStatesAndEnabledFlagsBothWays) {
     auto* form = NewForm<TCheckForm>(nullptr);
     FForm = form;
