@@ -471,9 +471,14 @@ protected:
         const int ring = down ? 1 : 2;
         const int fw = w - 2 * ring, fh = h - 2 * ring;
         int x = ring + fw / 2, y = ring + fh / 2 - (fh % 2 == 0 ? 1 : 0);
-        if (dir == dirUp || dir == dirDown) ++y;
-        else x -= 2;
-        if (down) ++x, ++y;
+        if (dir == dirUp || dir == dirDown)
+            ++y;
+        else
+            x -= 2;
+        if (down) {
+            ++x;
+            ++y;
+        }
         const TRect arrow = dir == dirUp || dir == dirDown ? TRect(x - 3, y - 3, x + 4, y + 1)
                                                            : TRect(x, y - 3, x + 4, y + 4);
         return TRect(std::max(arrow.Left, ring), std::max(arrow.Top, ring), std::min(arrow.Right, w - ring),
