@@ -8,6 +8,14 @@
 #include <algorithm>
 #include <string>
 
+// The classes a form stream may name.
+namespace {
+const bool gKwChkLstRegistered = [] {
+    RegisterClasses({TKwCheckList::StaticClass()});
+    return true;
+}();
+}  // namespace
+
 // ===========================================================================
 // The text format
 
@@ -56,13 +64,20 @@ void TKwCheckListStrings::DescribeClass(TClassBuilder<TKwCheckListStrings>&) {}
 TStrings* TKwCheckListStrings::Inner() const { return static_cast<TCustomListBox*>(FCheckList)->Items(); }
 
 int TKwCheckListStrings::Count() const { return FCheckList ? Inner()->Count() : 0; }
-AnsiString TKwCheckListStrings::Get(int Index) const { return Inner()->Strings(Index); }
+// A bad index is the string list's error, as for every other string list.
+AnsiString TKwCheckListStrings::Get(int Index) const {
+    if (Index < 0 || Index >= Count()) IndexError(Index);
+    return Inner()->Strings(Index);
+}
 void TKwCheckListStrings::Put(int Index, const AnsiString& S) {
     const int selected = FCheckList->ItemIndex();
     Inner()->SetStrings(Index, S);   // the item's flags stay with its data
     if (selected == Index) FCheckList->SetItemIndex(Index);
 }
-TObject* TKwCheckListStrings::GetObject(int Index) const { return Inner()->Objects(Index); }
+TObject* TKwCheckListStrings::GetObject(int Index) const {
+    if (Index < 0 || Index >= Count()) IndexError(Index);
+    return Inner()->Objects(Index);
+}
 void TKwCheckListStrings::PutObject(int Index, TObject* AObject) { Inner()->SetObjects(Index, AObject); }
 int TKwCheckListStrings::Add(const AnsiString& S) { return Inner()->Add(S); }
 void TKwCheckListStrings::Insert(int Index, const AnsiString& S) { Inner()->Insert(Index, S); }
@@ -357,7 +372,7 @@ void TKwCheckList::InvalidateCheck(int Index) {
     if (!HandleAllocated()) return;
     const TRect item = ItemRect(Index);
     const int inset = (ItemHeight() - FGlyphHeight) / 2;
-    RECT r{item.Left, item.Top + inset, item.Left + OwnerDrawItemIndent() + 4, item.Bottom - inset};
+    RECT r{item.Left, item.Top + inset, item.Left + CheckStripWidth(), item.Bottom - inset};
     InvalidateRect(WindowHandle(), &r, FALSE);
 }
 
@@ -527,7 +542,7 @@ void TKwCheckList::MouseDown(TMouseButton Button, TShiftState Shift, int X, int 
     }
     if (Button == mbLeft && index >= 0) {
         const TRect item = ItemRect(index);
-        if (FToggleOnItemClick || X < item.Left + FGlyphWidth + 8) {
+        if (FToggleOnItemClick || X < item.Left + CheckStripWidth()) {
             FTogglePending = true;
             FToggleIndex = index;
         }
@@ -570,6 +585,12 @@ void TKwCheckList::Dispatch(TMessage& Message) {
     case CM_FONTCHANGED:
         TKwCustomTabbedListBox::Dispatch(Message);
         UpdateItemHeight();
+        return;
+    case CM_ENABLEDCHANGED:
+        // The list's Enabled sets every item's: enabling it again enables
+        // also the items disabled one by one before.
+        TKwCustomTabbedListBox::Dispatch(Message);
+        for (int i = 0; i < Count(); ++i) SetItemEnabled(i, Enabled());
         return;
     default: break;
     }

@@ -144,6 +144,9 @@ private:
     };
     TPacket* Packet(int Index) const;
     TPacket* EnsurePacket(int Index);
+    // The strip at an item's left edge that holds its box: the glyph and
+    // the four pixels before it. A click there toggles the item.
+    int CheckStripWidth() const { return FGlyphWidth + 4; }
     void InvalidateCheck(int Index);
     void GlyphsChanged(TObject* Sender);
     void ApplyToGroup(int Group, const std::function<void(int)>& Action);

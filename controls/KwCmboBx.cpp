@@ -16,6 +16,17 @@
 #include <algorithm>
 #include <cstring>
 
+// The classes a form stream may name.
+namespace {
+const bool gKwCmboBxRegistered = [] {
+    RegisterClasses({TKwCustomComboBox::StaticClass(), TKwComboBox::StaticClass(), TKwMRUComboBox::StaticClass(),
+                     TKwCustomImageComboBox::StaticClass(), TKwImageComboBox::StaticClass(),
+                     TKwColorComboBox::StaticClass(), TKwPreviewFontPanel::StaticClass(),
+                     TKwFontComboBox::StaticClass()});
+    return true;
+}();
+}  // namespace
+
 namespace {
 
 bool Printable(unsigned char ch) { return ch >= 32 && ch != 127; }
@@ -1369,7 +1380,12 @@ void TKwColorComboBox::CreateWnd() {
         FColorNames->Assign(FSavedNames.get());
         FSavedNames.reset();
     }
-    SetItemIndex(std::min(FSavedItemIndex, Count() - 1));
+    if (FSelectWhenBuilt) {
+        FSelectWhenBuilt = false;
+        SelectColor(FColorToSelect);
+    } else {
+        SetItemIndex(std::min(FSavedItemIndex, Count() - 1));
+    }
 }
 
 void TKwColorComboBox::DestroyWnd() {
@@ -1399,11 +1415,24 @@ TColor TKwColorComboBox::GetColorFromItem(int Index) const {
 }
 
 TColor TKwColorComboBox::GetSelectedColor() const {
+    if (FSelectWhenBuilt) return FColorToSelect;
     const int index = ItemIndex();
     return index == -1 ? FDefaultColor : GetColorFromItem(index);
 }
 
+// The list exists only with a window: a colour read with a form is kept
+// until the list is built, and is what the form writes again meanwhile.
 void TKwColorComboBox::SetSelectedColor(TColor Value) {
+    if (!HandleAllocated()) {
+        FSelectWhenBuilt = true;
+        FColorToSelect = Value;
+        return;
+    }
+    SelectColor(Value);
+    Change();
+}
+
+void TKwColorComboBox::SelectColor(TColor Value) {
     int found = -1;
     for (int i = 0; i < Count() && found == -1; ++i)
         if (GetColorFromItem(i) == Value) found = i;
@@ -1412,7 +1441,6 @@ void TKwColorComboBox::SetSelectedColor(TColor Value) {
         found = Count() - 1;
     }
     SetItemIndex(found);
-    Change();
 }
 
 void TKwColorComboBox::SetDefaultColor(TColor Value) {
@@ -1465,18 +1493,11 @@ void TKwColorComboBox::SetRegIniFile(TKwRegIniFile* Value) {
     if (Value) Value->FreeNotification(this);
 }
 
-// A stored value that is no hexadecimal number is dropped instead of
-// stopping the form from loading.
 void TKwColorComboBox::FixupCustomColors() {
-    for (int i = FCustomColors->Count() - 1; i >= 0; --i) {
-        const AnsiString name = FCustomColors->Names(i);
-        const AnsiString value = FCustomColors->ValueFromIndex(i);
-        Int64 number = 0;
-        if (value.IsEmpty() || !TryStrToInt64("$" + value, number)) {
-            FCustomColors->Delete(i);
-            continue;
-        }
-        FCustomColors->SetStrings(i, name + "=" + Format("%.6x", static_cast<int>(number & 0xFFFFFF)));
+    for (int i = 0; i < FCustomColors->Count(); ++i) {
+        const Int64 number = StrToInt64("$" + FCustomColors->ValueFromIndex(i));
+        const AnsiString digits = Format("%.6x", static_cast<int>(number & 0xFFFFFF));
+        FCustomColors->SetStrings(i, FCustomColors->Names(i) + "=" + digits);
     }
 }
 

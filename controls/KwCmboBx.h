@@ -401,7 +401,7 @@ public:
     virtual TColor GetSelectedColor() const;
     virtual void SetSelectedColor(TColor Value);
     // Values become six upper-case hex digits; a value that is no hex
-    // number is dropped.
+    // number raises the conversion error.
     virtual void FixupCustomColors();
     void LoadCustomColors(const AnsiString& Section);
     void SaveCustomColors(const AnsiString& Section);
@@ -431,6 +431,11 @@ private:
     std::unique_ptr<TStringList> FCustomColors;
     TKwRegIniFile* FRegIniFile = nullptr;
     bool FCancelled = false;
+    // A colour selected while there is no list (no window: a form being
+    // read), selected when the list is built.
+    bool FSelectWhenBuilt = false;
+    TColor FColorToSelect = clBlack;
+    void SelectColor(TColor Value);
 };
 
 // ---------------------------------------------------------------------------

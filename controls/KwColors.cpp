@@ -14,6 +14,14 @@
 
 #include <algorithm>
 
+// The classes a form stream may name.
+namespace {
+const bool gKwColorsRegistered = [] {
+    RegisterClasses({TKwCustomColors::StaticClass(), TKwMenuController::StaticClass()});
+    return true;
+}();
+}  // namespace
+
 KW_IMPLEMENT_CLASS(TKwCustomColors)
 void TKwCustomColors::DescribeClass(TClassBuilder<TKwCustomColors>& c) {
     c.Property("Colors", &TKwCustomColors::Colors);

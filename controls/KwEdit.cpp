@@ -12,6 +12,16 @@
 #include <cmath>
 #include <cstdlib>
 
+// The classes a form stream may name.
+namespace {
+const bool gKwEditRegistered = [] {
+    RegisterClasses({TKwCustomEdit::StaticClass(), TKwEdit::StaticClass(), TKwMaskEdit::StaticClass(),
+                     TKwNumericEdit::StaticClass(), TKwMemo::StaticClass(), TKwRichEdit::StaticClass(),
+                     TKwHotKeyEdit::StaticClass(), TKwExpandEdit::StaticClass()});
+    return true;
+}();
+}  // namespace
+
 namespace {
 
 bool IsLoading(const TComponent* c) { return c->ComponentState().Contains(csLoading); }

@@ -9,6 +9,14 @@
 
 #include <algorithm>
 
+// The classes a form stream may name.
+namespace {
+const bool gKwFrameCtrlRegistered = [] {
+    RegisterClasses({TKwFrameController::StaticClass(), TKwDialogComponent::StaticClass()});
+    return true;
+}();
+}  // namespace
+
 KW_IMPLEMENT_CLASS(TKwFrameController)
 void TKwFrameController::DescribeClass(TClassBuilder<TKwFrameController>& c) {
     using T = TKwFrameController;

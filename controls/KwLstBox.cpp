@@ -11,6 +11,17 @@
 
 #include <algorithm>
 
+// The classes a form stream may name.
+namespace {
+const bool gKwLstBoxRegistered = [] {
+    RegisterClasses({TKwCustomListBox::StaticClass(), TKwListBox::StaticClass(),
+                     TKwCustomTabbedListBox::StaticClass(), TKwTabbedListBox::StaticClass(),
+                     TKwPopupEdit::StaticClass(), TKwEditListBox::StaticClass(), TKwRankListBox::StaticClass(),
+                     TKwFontListBox::StaticClass()});
+    return true;
+}();
+}  // namespace
+
 namespace {
 
 // Lends a DC to a canvas for one drawing and takes it back, also on failure.

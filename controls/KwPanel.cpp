@@ -72,8 +72,9 @@ int CanvasDrawText(TCanvas* Canvas, const AnsiString& Text, TRect& R, UINT Flags
 
 namespace {
 const bool gKwPanelRegistered = (RegisterClasses({TKwPanel::StaticClass(), TKwGroupBox::StaticClass(),
-                                           TKwSpacer::StaticClass()}),
-                          true);
+                                                   TKwSpacer::StaticClass(), TKwCustomPanel::StaticClass(),
+                                                   TKwCustomGroupBox::StaticClass()}),
+                                  true);
 
 UINT AlignmentFlag(TAlignment a) {
     switch (a) {

@@ -609,7 +609,9 @@ void TKwTimePicker::DescribeClass(TClassBuilder<TKwTimePicker>& c) {
 }
 
 namespace {
-const bool gPickerRegistered = (RegisterClasses({TKwTimePicker::StaticClass(), TKwPopupPanel::StaticClass()}), true);
+const bool gPickerRegistered = (RegisterClasses({TKwTimePicker::StaticClass(), TKwPopupPanel::StaticClass(),
+                                                  TKwCustomPopup::StaticClass(), TKwPopup::StaticClass()}),
+                                 true);
 constexpr double ClockPi = 3.14159265358979323846;
 int RoundHalfEven(double v) { return static_cast<int>(std::nearbyint(v)); }
 }  // namespace
@@ -1210,7 +1212,8 @@ void TKwCalendar::DescribeClass(TClassBuilder<TKwCalendar>& c) {
 }
 
 namespace {
-const bool gCalendarRegistered = (RegisterClasses({TKwCalendar::StaticClass()}), true);
+const bool gCalendarRegistered =
+    (RegisterClasses({TKwCalendar::StaticClass(), TKwYearSpinner::StaticClass()}), true);
 constexpr UINT_PTR CalendarTimerId = 1;
 bool Inside(const TRect& r, TPoint p) { return p.x >= r.Left && p.x < r.Right && p.y >= r.Top && p.y < r.Bottom; }
 double WholeDays(TDateTime d) { return std::trunc(d); }

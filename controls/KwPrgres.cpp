@@ -8,7 +8,7 @@
 
 namespace {
 const bool gKwPrgresRegistered = [] {
-    RegisterClasses({TKwProgressBar::StaticClass()});
+    RegisterClasses({TKwProgressBar::StaticClass(), TKwCustomProgressBar::StaticClass()});
     return true;
 }();
 }  // namespace

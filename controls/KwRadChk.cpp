@@ -8,7 +8,7 @@
 
 namespace {
 const bool gKwRadChkRegistered = [] {
-    RegisterClasses({TKwRadioButton::StaticClass(), TKwCheckBox::StaticClass()});
+    RegisterClasses({TKwRadioButton::StaticClass(), TKwCheckBox::StaticClass(), TKwCustomCheckBox::StaticClass()});
     return true;
 }();
 

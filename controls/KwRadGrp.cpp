@@ -7,7 +7,10 @@
 #include <algorithm>
 
 namespace {
-const bool gKwRadGrpRegistered = (RegisterClasses({TKwRadioGroup::StaticClass(), TKwCheckGroup::StaticClass()}), true);
+const bool gKwRadGrpRegistered = (RegisterClasses({TKwRadioGroup::StaticClass(), TKwCheckGroup::StaticClass(),
+                                                    TKwCustomRadioGroup::StaticClass(),
+                                                    TKwCustomCheckGroup::StaticClass()}),
+                                   true);
 
 template <class T>
 void DescribeItemGroup(TClassBuilder<T>& c) {

@@ -6,6 +6,14 @@
 #include "platform/rtl/Registry.h"
 #include "platform/rtl/SysUtils.h"
 
+// The classes a form stream may name.
+namespace {
+const bool gKwRegIniRegistered = [] {
+    RegisterClasses({TKwRegIniFile::StaticClass()});
+    return true;
+}();
+}  // namespace
+
 KW_IMPLEMENT_CLASS(TKwRegIniFile)
 void TKwRegIniFile::DescribeClass(TClassBuilder<TKwRegIniFile>& c) {
     c.Property("Path", &TKwRegIniFile::Path, &TKwRegIniFile::SetPath);

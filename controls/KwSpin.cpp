@@ -10,6 +10,15 @@
 
 #include <algorithm>
 
+// The classes a form stream may name.
+namespace {
+const bool gKwSpinRegistered = [] {
+    RegisterClasses({TKwSpinner::StaticClass(), TKwRapidFireButton::StaticClass(), TKwSpinButtons::StaticClass(),
+                     TKwSpinEdit::StaticClass()});
+    return true;
+}();
+}  // namespace
+
 KW_IMPLEMENT_CLASS(TKwSpinner)
 void TKwSpinner::DescribeClass(TClassBuilder<TKwSpinner>& c) {
     using T = TKwSpinner;
@@ -486,62 +495,38 @@ void TKwRapidFireButton::Paint() {
 void TKwRapidFireButton::SetScrollStyle(TKwScrollStyle Value) {
     if (FScrollStyle == Value) return;
     FScrollStyle = Value;
-    UpdateArrowGlyph();
+    TBitmap empty;
+    SetGlyph(&empty);
+    if (FScrollStyle != scsNone) BuildArrowGlyph();
     Invalidate();
 }
 
-void TKwRapidFireButton::UpdateArrowGlyph() {
-    TBitmap empty;
-    if (FScrollStyle == scsNone) {
-        SetGlyph(&empty);
-        return;
-    }
-    const bool horizontal = FScrollStyle == scsLeft || FScrollStyle == scsRight;
-    const int w = 9;
-    int h = horizontal ? 9 : 6;
-    // The up and down arrows fill the glyph's top four rows (the disabled
-    // look's highlight one row lower).
+// The system's scroll-bar arrow, cut from its 17 x 17 picture: 9 x 9 for
+// left and right, 9 x 6 for up and down.
+void TKwRapidFireButton::BuildArrowGlyph() {
     UINT kind = DFCS_SCROLLUP;
-    TPoint from(4, 6);
+    TPoint from;
     switch (FScrollStyle) {
     case scsLeft: kind = DFCS_SCROLLLEFT; from = TPoint(4, 4); break;
-    case scsUp: kind = DFCS_SCROLLUP; from = TPoint(4, 6); break;
+    case scsUp: kind = DFCS_SCROLLUP; from = TPoint(4, 5); break;
     case scsRight: kind = DFCS_SCROLLRIGHT; from = TPoint(6, 4); break;
-    case scsDown: kind = DFCS_SCROLLDOWN; from = TPoint(4, 7); break;
-    default: break;
-    }
-    if (!horizontal) {
-        // The arrow goes where the arrow routine's anchor puts it in the face:
-        // the face's middle row (the upper one of two), moved down by one, is
-        // the arrow's last row. Centring the glyph in the face rounds toward
-        // zero, so a face shorter than the glyph gets a glyph one row taller
-        // below the arrow: the arrow then rises to its row too, and each arrow
-        // keeps a free face row toward the other button.
-        const int face = Height() - 2 * (Flat() ? 1 : 2);
-        const int arrowTop = face / 2 - (face % 2 == 0 ? 1 : 0) + 1 - 3;
-        while (h < 8 && (face - h + 1) / 2 > arrowTop) ++h;
-        from.y -= arrowTop - (face - h + 1) / 2;
+    case scsDown: kind = DFCS_SCROLLDOWN; from = TPoint(4, 6); break;
+    default: return;
     }
     if (Down()) kind |= DFCS_PUSHED;
-    // Two cells, the arrow and its disabled look, as the buttons' cell count
-    // says: a 9x6 arrow read as two cells of its own width would show only
-    // its left four columns.
+    if (!Enabled()) kind |= DFCS_INACTIVE;
+    const bool horizontal = FScrollStyle == scsLeft || FScrollStyle == scsRight;
+    const int w = 9, h = horizontal ? 9 : 6;
+    TBitmap work;
+    work.SetWidth(17);
+    work.SetHeight(17);
+    RECT r{0, 0, 17, 17};
+    DrawFrameControl(work.Canvas()->Handle(), &r, DFC_SCROLL, kind);
     TBitmap glyph;
-    glyph.SetWidth(2 * w);
+    glyph.SetWidth(w);
     glyph.SetHeight(h);
-    for (int cell = 0; cell < 2; ++cell) {
-        TBitmap work;
-        work.SetWidth(17);
-        work.SetHeight(17);
-        work.Canvas()->Brush()->SetColor(clBtnFace);
-        work.Canvas()->FillRect(TRect(0, 0, 17, 17));
-        RECT r{0, 0, 17, 17};
-        DrawFrameControl(work.Canvas()->Handle(), &r, DFC_SCROLL, kind | (cell ? DFCS_INACTIVE : 0));
-        glyph.Canvas()->CopyRect(TRect(cell * w, 0, cell * w + w, h), work.Canvas(),
-                                 TRect(from.x, from.y, from.x + w, from.y + h));
-    }
+    glyph.Canvas()->CopyRect(TRect(0, 0, w, h), work.Canvas(), TRect(from.x, from.y, from.x + w, from.y + h));
     SetGlyph(&glyph);
-    SetNumGlyphs(2);
 }
 
 // ===========================================================================
@@ -586,13 +571,14 @@ TKwSpinButtons::TKwSpinButtons(TComponent* AOwner) : TWinControl(AOwner) {
 
 TKwSpinButtons::~TKwSpinButtons() { Destroying(); }
 
-TKwRapidFireButton* TKwSpinButtons::CreateButton() {
-    auto* b = new TKwRapidFireButton(this);
+TKwControlButton* TKwSpinButtons::CreateButton() {
+    auto* b = new TKwControlButton(this);
     b->SetParent(this);
     b->OnClick = TNotifyEvent(this, &TKwSpinButtons::BtnClickHandler);
     b->OnMouseDown = TMouseEvent(this, &TKwSpinButtons::BtnMouseDownHandler);
     b->SetVisible(true);
     b->SetEnabled(true);
+    b->SetRepeatClicks(true);
     b->SetNumGlyphs(2);
     return b;
 }
@@ -607,39 +593,32 @@ struct TCountedGuard {
 };
 }  // namespace
 
-void TKwSpinButtons::ResetGlyphs() {
-    TCountedGuard setting(FSettingGlyphs);
-    FUpRight->SetScrollStyle(scsNone);
-    FDownLeft->SetScrollStyle(scsNone);
-    FUpRight->SetScrollStyle(FDirection == sdLeftRight ? scsRight : scsUp);
-    FDownLeft->SetScrollStyle(FDirection == sdLeftRight ? scsLeft : scsDown);
-    FCustomUpRight = FCustomDownLeft = false;
+TKwControlButtonStyle TKwSpinButtons::ArrowStyle(bool UpRight) const {
+    if (FDirection == sdLeftRight) return UpRight ? cbsRight : cbsLeft;
+    return UpRight ? cbsUp : cbsDown;
 }
 
+void TKwSpinButtons::ResetGlyphs() {
+    SetUpRightGlyph(nullptr);
+    SetDownLeftGlyph(nullptr);
+}
+
+// With a bitmap the half shows a copy of it on its face; without one it
+// draws its arrow.
 void TKwSpinButtons::SetUpRightGlyph(TBitmap* Value) {
     TCountedGuard setting(FSettingGlyphs);
-    if (Value) {
-        FUpRight->SetScrollStyle(scsNone);
-        FUpRight->SetGlyph(Value);
-        FCustomUpRight = true;
-    } else {
-        FUpRight->SetScrollStyle(scsNone);
-        FUpRight->SetScrollStyle(FDirection == sdLeftRight ? scsRight : scsUp);
-        FCustomUpRight = false;
-    }
+    TBitmap empty;
+    FUpRight->SetGlyph(Value ? Value : &empty);
+    FUpRight->SetStyle(Value ? cbsNone : ArrowStyle(true));
+    FCustomUpRight = Value != nullptr;
 }
 
 void TKwSpinButtons::SetDownLeftGlyph(TBitmap* Value) {
     TCountedGuard setting(FSettingGlyphs);
-    if (Value) {
-        FDownLeft->SetScrollStyle(scsNone);
-        FDownLeft->SetGlyph(Value);
-        FCustomDownLeft = true;
-    } else {
-        FDownLeft->SetScrollStyle(scsNone);
-        FDownLeft->SetScrollStyle(FDirection == sdLeftRight ? scsLeft : scsDown);
-        FCustomDownLeft = false;
-    }
+    TBitmap empty;
+    FDownLeft->SetGlyph(Value ? Value : &empty);
+    FDownLeft->SetStyle(Value ? cbsNone : ArrowStyle(false));
+    FCustomDownLeft = Value != nullptr;
 }
 
 void TKwSpinButtons::SetDirection(TSpinDirection Value) {
@@ -680,9 +659,6 @@ void TKwSpinButtons::SetAllEnabled(bool Value) {
     SetEnabled(Value);
     FUpRight->SetEnabled(Value);
     FDownLeft->SetEnabled(Value);
-    TCountedGuard setting(FSettingGlyphs);
-    if (!FCustomUpRight) FUpRight->UpdateArrowGlyph();
-    if (!FCustomDownLeft) FDownLeft->UpdateArrowGlyph();
 }
 
 void TKwSpinButtons::SetButtonsColor(TColor Value) {
@@ -703,7 +679,6 @@ void TKwSpinButtons::SetInitialDelay(Word Value) {
 
 void TKwSpinButtons::AdjustDimensions(int& W, int& H) {
     if (ComponentState().Contains(csLoading) || !FUpRight || !FDownLeft) return;
-    const int upHeight = FUpRight->Height(), downHeight = FDownLeft->Height();
     if (FOrientation == orVertical) {
         const int half = H / 2;
         FUpRight->SetBounds(0, 0, W, half);
@@ -713,10 +688,6 @@ void TKwSpinButtons::AdjustDimensions(int& W, int& H) {
         FDownLeft->SetBounds(0, 0, half, H);
         FUpRight->SetBounds(half, 0, W - half, H);
     }
-    // The arrows' place in their glyphs follows the buttons' height.
-    TCountedGuard setting(FSettingGlyphs);
-    if (!FCustomUpRight && FUpRight->Height() != upHeight) FUpRight->UpdateArrowGlyph();
-    if (!FCustomDownLeft && FDownLeft->Height() != downHeight) FDownLeft->UpdateArrowGlyph();
 }
 
 void TKwSpinButtons::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
@@ -764,16 +735,10 @@ void TKwSpinButtons::BtnGlyphChangeHandler(TObject* Sender) {
     const bool upRight = Sender == FUpRight->Glyph();
     (upRight ? FUpRightGlyphChange : FDownLeftGlyphChange)(Sender);
     if (FSettingGlyphs) return;
-    TKwRapidFireButton* b = upRight ? FUpRight : FDownLeft;
+    TKwControlButton* b = upRight ? FUpRight : FDownLeft;
     const bool custom = !b->Glyph()->Empty();
     (upRight ? FCustomUpRight : FCustomDownLeft) = custom;
-    if (custom) return;
-    TCountedGuard setting(FSettingGlyphs);
-    b->SetScrollStyle(scsNone);
-    if (upRight)
-        b->SetScrollStyle(FDirection == sdLeftRight ? scsRight : scsUp);
-    else
-        b->SetScrollStyle(FDirection == sdLeftRight ? scsLeft : scsDown);
+    b->SetStyle(custom ? cbsNone : ArrowStyle(upRight));
 }
 
 void TKwSpinButtons::KeyDown(Word& Key, TShiftState Shift) {
@@ -926,13 +891,11 @@ void TKwSpinEdit::SetValue(long double Value) {
         SetText(text);
         return;
     }
-    const int oldLength = Text().Length();
-    int caret = SelStart();
+    // The caret keeps its distance from the end of the text: a sign or a
+    // digit gained or lost in front leaves it on the same decimal place.
+    const int fromEnd = Text().Length() - SelStart();
     SetText(text);
-    if (text.Length() > oldLength) ++caret;
-    if (text.Length() < oldLength) --caret;
-    caret = std::clamp(caret, 0, text.Length());
-    SetSelStart(caret);
+    SetSelStart(std::clamp(text.Length() - fromEnd, 0, text.Length()));
 }
 
 int TKwSpinEdit::GetIntValue() { return static_cast<int>(std::nearbyint(GetValue())); }
@@ -1017,7 +980,7 @@ void TKwSpinEdit::SetOrientation(TOrientation Value) {
     Invalidate();
 }
 
-TKwRapidFireButton* TKwSpinEdit::GetButton(TSpinButtonType Button) const {
+TKwControlButton* TKwSpinEdit::GetButton(TSpinButtonType Button) const {
     return Button == sbUp ? FButtons->UpRightButton() : FButtons->DownLeftButton();
 }
 

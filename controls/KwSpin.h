@@ -1,6 +1,7 @@
 // KwSpin: the spin family. TKwRapidFireButton is a speed button that repeats
-// its click while held; TKwSpinButtons a windowed pair of them (up/down or
-// right/left) that hands the focus to an associated control; TKwSpinEdit a
+// its click while held; TKwSpinButtons a windowed pair of repeating control
+// buttons (up/down or right/left) that hands the focus to an associated
+// control; TKwSpinEdit a
 // framed edit for a number with such a pair inside its right edge, stepping
 // by Increment or PageSize within Min and Max and showing Decimals digits.
 // TKwSpinner is a self-drawn integer value control: the value in the middle,
@@ -9,6 +10,7 @@
 // hexadecimal display and optional images.
 #pragma once
 
+#include "controls/KwButton.h"
 #include "controls/KwEdit.h"
 #include "controls/KwFrameCtrl.h"
 #include "platform/stdctrls/Buttons.h"
@@ -165,8 +167,6 @@ public:
     TKwScrollStyle ScrollStyle() const { return FScrollStyle; }
     virtual void SetScrollStyle(TKwScrollStyle Value);
     TKwRapidFireStyles RapidFireStyle;
-    // Rebuilds the arrow glyph (after a change of Down or Enabled).
-    void UpdateArrowGlyph();
 
 protected:
     void Paint() override;
@@ -175,6 +175,7 @@ protected:
 
 private:
     void TimerExpired(TObject* Sender);
+    void BuildArrowGlyph();
     Word FInitialDelay = 400;
     Word FDelay = 100;
     TKwScrollStyle FScrollStyle = scsNone;
@@ -224,8 +225,8 @@ public:
     virtual void SetDownLeftNumGlyphs(TNumGlyphs Value) { FDownLeft->SetNumGlyphs(Value); }
     bool UpRightGlyphStored() const { return FCustomUpRight; }
     bool DownLeftGlyphStored() const { return FCustomDownLeft; }
-    TKwRapidFireButton* UpRightButton() const { return FUpRight; }
-    TKwRapidFireButton* DownLeftButton() const { return FDownLeft; }
+    TKwControlButton* UpRightButton() const { return FUpRight; }
+    TKwControlButton* DownLeftButton() const { return FDownLeft; }
 
     TNotifyEvent OnUpRightClick;
     TNotifyEvent OnDownLeftClick;
@@ -236,7 +237,7 @@ public:
     void Dispatch(TMessage& Message) override;
 
 protected:
-    virtual TKwRapidFireButton* CreateButton();
+    virtual TKwControlButton* CreateButton();
     virtual void BtnClickHandler(TObject* Sender);
     virtual void BtnMouseDownHandler(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
     virtual void BtnGlyphChangeHandler(TObject* Sender);
@@ -247,12 +248,14 @@ protected:
 
 private:
     void ResetGlyphs();
+    // The arrow a half shows without a glyph of its own.
+    TKwControlButtonStyle ArrowStyle(bool UpRight) const;
     TOrientation FOrientation = orVertical;
     TSpinDirection FDirection = sdUpDown;
     bool FFlat = false;
     TWinControl* FFocusControl = nullptr;
-    TKwRapidFireButton* FUpRight;
-    TKwRapidFireButton* FDownLeft;
+    TKwControlButton* FUpRight;
+    TKwControlButton* FDownLeft;
     bool FCustomUpRight = false;
     bool FCustomDownLeft = false;
     // The buttons' own handling of a glyph change, run before ours.
@@ -317,7 +320,7 @@ public:
     bool ButtonDownGlyphStored() const { return FButtons->DownLeftGlyphStored(); }
     TColor SpinFlatButtonColor() const { return FSpinFlatButtonColor; }
     void SetSpinFlatButtonColor(TColor Value) { FSpinFlatButtonColor = Value; }
-    virtual TKwRapidFireButton* GetButton(TSpinButtonType Button) const;
+    virtual TKwControlButton* GetButton(TSpinButtonType Button) const;
     void SetFlatButtons(bool Value) override;
     void SetFrameStyle(TFrameStyle Value) override;
     TRect GetEditRect() override;

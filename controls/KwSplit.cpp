@@ -13,7 +13,7 @@ using namespace KwCommon;
 
 namespace {
 const bool gKwSplitRegistered = (RegisterClasses({TKwSplitter::StaticClass(), TKwSplitterPane::StaticClass(),
-                                           TKwSizePanel::StaticClass()}),
+                                           TKwSizePanel::StaticClass(), TKwCustomSizePanel::StaticClass()}),
                           true);
 
 // Splitters inside Loaded: none of them aligns meanwhile.

@@ -23,7 +23,9 @@ const bool gKwStatusRegistered = (RegisterClasses({TKwStatusBar::StaticClass(), 
                                            TKwClockStatus::StaticClass(), TKwKeyStatus::StaticClass(),
                                            TKwProgressStatus::StaticClass(), TKwMarqueeStatus::StaticClass(),
                                            TKwResourceStatus::StaticClass(), TKwVersionInfo::StaticClass(),
-                                           TKwVersionInfoStatus::StaticClass()}),
+                                           TKwVersionInfoStatus::StaticClass(), TKwCustomStatusPane::StaticClass(),
+                                           TKwCustomGlyphStatus::StaticClass(), TKwCustomFieldStatus::StaticClass(),
+                                           TKwPollingStatus::StaticClass()}),
                           true);
 
 void Line(TCanvas* c, int x1, int y1, int x2, int y2) {

@@ -16,8 +16,10 @@
 
 namespace {
 const bool gKwTabsRegistered = (RegisterClasses({TKwPageControl::StaticClass(), TKwTabSheet::StaticClass(),
-                                           TKwTabControl::StaticClass(), TKwTabCollectionItem::StaticClass()}),
-                          true);
+                                                  TKwTabControl::StaticClass(), TKwTabCollectionItem::StaticClass(),
+                                                  TKwCustomTabControl::StaticClass(),
+                                                  TKwCollectionTabControl::StaticClass()}),
+                                 true);
 
 bool Horizontal(TKwTabOrientation o) { return o == toTop || o == toBottom; }
 
@@ -3016,7 +3018,8 @@ void DrawTabButtonFace(TCanvas* Canvas, TRect R, TKwCustomTabControl* TabControl
 
 namespace {
 const bool gTabButtonsRegistered =
-    (RegisterClasses({TKwTabScroller::StaticClass(), TKwTabCloseButton::StaticClass(), TKwTabMenuButton::StaticClass()}),
+    (RegisterClasses({TKwTabScroller::StaticClass(), TKwTabPressButton::StaticClass(),
+                      TKwTabCloseButton::StaticClass(), TKwTabMenuButton::StaticClass()}),
      true);
 bool InClient(const TControl* c, int X, int Y) { return X >= 0 && X < c->Width() && Y >= 0 && Y < c->Height(); }
 }  // namespace

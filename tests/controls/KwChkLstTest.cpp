@@ -1,7 +1,8 @@
 // Tests of the tabbed list box (cells, automatic tab stops, header errors)
 // and the check list: its text format both ways (short and bad lines
-// included), toggling by mouse and key with a veto, enabled flags apart
-// from the control's, group rows, a recreated window and form streams.
+// included), toggling by mouse and key with a veto, the box strip, enabled
+// flags set by the control's Enabled, group rows, a recreated window and
+// form streams.
 #include "controls/KwChkLst.h"
 
 #include "platform/rtl/ComponentStream.h"
@@ -71,9 +72,9 @@ protected:
         Settle();
         return list;
     }
-    void ClickBox(TKwCheckList* list, int index) {
+    void ClickBox(TKwCheckList* list, int index, int x = 6) {
         const TRect r = list->ItemRect(index);
-        const TPoint p = list->ClientToScreen(TPoint(r.Left + 6, r.Top + r.Height() / 2));
+        const TPoint p = list->ClientToScreen(TPoint(r.Left + x, r.Top + r.Height() / 2));
         InputMouseMove(POINT{p.x, p.y});
         InputMouseButton(POINT{p.x, p.y}, MouseButton::Left, true);
         InputMouseButton(POINT{p.x, p.y}, MouseButton::Left, false);
@@ -258,14 +259,31 @@ TEST_F(KwChkLstTest, ClicksOnTheBoxCycleStatesAndAVetoChangesNothing) {
     EXPECT_EQ(list->ItemsChecked(), 1);
 }
 
-TEST_F(KwChkLstTest, ItemFlagsStayApartFromTheControlsEnabledStateAndSurviveANewWindow) {
+// The box strip is the glyph and the four pixels before it: a click between
+// the box and the text selects the item but leaves its state.
+TEST_F(KwChkLstTest, OnlyAClickInTheBoxStripToggles) {
+    auto* list = NewList<TKwCheckList>();
+    list->AddEx("one", false, true);
+    list->SetItemIndex(0);
+    for (int x = 0; x <= 24; ++x) {
+        ClickBox(list, 0, x);
+        const bool toggled = list->GetItemChecked(0);
+        EXPECT_EQ(toggled, x <= 16) << "a click " << x << " px from the left";
+        list->SetItemChecked(0, false);
+    }
+}
+
+TEST_F(KwChkLstTest, EnablingTheListEnablesEveryItemAndANewWindowKeepsTheItems) {
     auto* list = NewList<TKwCheckList>();
     list->AddEx("a", true, true);
     list->AddEx("b", false, false);
     list->SetEnabled(false);
-    EXPECT_TRUE(list->GetItemEnabled(0));
+    EXPECT_FALSE(list->GetItemEnabled(0));
+    EXPECT_FALSE(list->GetItemEnabled(1));
     list->SetEnabled(true);
-    EXPECT_FALSE(list->GetItemEnabled(1));   // disabled one by one: stays so
+    EXPECT_TRUE(list->GetItemEnabled(0));
+    EXPECT_TRUE(list->GetItemEnabled(1)) << "disabled one by one before: enabled again";
+    list->SetItemEnabled(1, false);
 
     list->GetItems()->SetObjects(0, list);
     list->SetItemIndex(1);
@@ -278,6 +296,20 @@ TEST_F(KwChkLstTest, ItemFlagsStayApartFromTheControlsEnabledStateAndSurviveANew
     EXPECT_EQ(list->GetItems()->Strings(0), "b");
     EXPECT_FALSE(list->GetItemEnabled(0));
     EXPECT_TRUE(list->GetItemChecked(1));
+}
+
+// The items are a string list to their callers: a bad index raises the
+// string list's error.
+TEST_F(KwChkLstTest, ABadIndexRaisesTheStringListsError) {
+    auto* list = NewList<TKwCheckList>();
+    list->AddEx("a", true, true);
+    EXPECT_THROW(list->GetItems()->Strings(1), EStringListError);
+    EXPECT_THROW(list->GetItems()->Objects(-1), EStringListError);
+    try {
+        list->GetItems()->Strings(5);
+    } catch (const EStringListError& e) {
+        EXPECT_STREQ(e.what(), "List index out of bounds (5)");
+    }
 }
 
 TEST_F(KwChkLstTest, FormStreamCarriesStatesAndEnabledFlagsBothWays) {

@@ -585,20 +585,81 @@ TEST_F(KwCmboBxTest, ColourComboListsItsEntriesKeepsRenamedNamesAndSelectsCustom
     EXPECT_EQ(combo->Count(), 18);
 }
 
-TEST(KwColorComboCustomColors, ValuesBecomeSixHexDigitsAndNonHexValuesAreDropped) {
+// The list exists only with a window, so a form being read has none: the
+// colour it saved is selected once the list is built, and written again by
+// a form that is read and saved without ever being shown.
+TEST_F(KwCmboBxTest, ASavedSelectedColourIsSelectedAgainWhenTheFormIsRead) {
+    struct Case {
+        TColor color;
+        int item;
+        TColor custom;
+    } cases[] = {{clOlive, 4, clBlack}, {static_cast<TColor>(0x123456), 42, static_cast<TColor>(0x123456)}};
+    for (const Case& c : cases) {
+        auto* f = NewForm<TForm>(nullptr);
+        FOwned.push_back(f);
+        f->SetBounds(100, 100, 300, 200);
+        auto* source = new TKwColorComboBox(f);
+        source->SetParent(f);
+        f->Show();
+        Settle();
+        source->SetSelectedColor(c.color);
+        const std::string text = ComponentToText(source);
+        auto selectedLine = [](const std::string& t) {
+            const size_t at = t.find("SelectedColor");
+            return at == std::string::npos ? std::string() : t.substr(at, t.find('\n', at) - at);
+        };
+        ASSERT_FALSE(selectedLine(text).empty()) << text;
+
+        auto* unseen = new TKwColorComboBox(f);
+        ComponentFromText(text, unseen);
+        EXPECT_EQ(selectedLine(ComponentToText(unseen)), selectedLine(text)) << "read and saved again unshown";
+
+        auto* read = new TKwColorComboBox(f);
+        ComponentFromText(text, read);
+        read->SetParent(f);
+        read->SetTop(40);
+        Settle();
+        EXPECT_EQ(read->ItemIndex(), c.item) << text;
+        EXPECT_EQ(read->GetSelectedColor(), c.color) << text;
+        EXPECT_EQ(read->CustomColor(), c.custom) << text;
+    }
+}
+
+// Custom colours are six upper-case hex digits; a value that is no
+// hexadecimal number is refused with the conversion error, whether the
+// program, a form or a settings file hands it over.
+TEST(KwColorComboCustomColors, ValuesBecomeSixHexDigitsAndANonHexValueRaises) {
     TKwColorComboBox combo(nullptr);
     TStringList colors;
     colors.Add("ColorA=ff");
-    colors.Add("ColorB=zz");
     colors.Add("ColorC=1abcdef0");
-    colors.Add("ColorD=");
     combo.SetCustomColors(&colors);
     ASSERT_EQ(combo.CustomColors()->Count(), 2);
     EXPECT_EQ(combo.CustomColors()->Strings(0), "ColorA=0000FF");
     EXPECT_EQ(combo.CustomColors()->Strings(1), "ColorC=BCDEF0");
     EXPECT_THROW(combo.LoadCustomColors("Colors"), ENoRegIniFile);
-}
 
+    for (const char* bad : {"ColorB=xyz", "ColorD="}) {
+        TStringList wrong;
+        wrong.Add(bad);
+        EXPECT_THROW(combo.SetCustomColors(&wrong), EConvertError) << bad;
+    }
+
+    char folder[] = "/tmp/kwcolors-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const AnsiString ini = AnsiString(folder) + "/colors.ini";
+    {
+        TIniFile file(ini);
+        file.WriteString("Colors", "ColorA", "00ff00");
+        file.WriteString("Colors", "ColorB", "xyz");
+    }
+    TKwRegIniFile store(nullptr);
+    store.SetPath(ini);
+    combo.SetRegIniFile(&store);
+    EXPECT_THROW(combo.LoadCustomColors("Colors"), EConvertError);
+    combo.SetRegIniFile(nullptr);
+    std::system((std::string("rm -rf ") + folder).c_str());
+}
 
 // --- font combo box ------------------------------------------------------------------
 

@@ -1,7 +1,9 @@
 // Tests of the spin family. The spinner: its defaults, the range and its absence, vetoed
 // changes, auto-repeat and release stepping by the button under the cursor,
 // keys and wheel, and the obsolete stream properties.
-// The spin buttons: layout and glyphs. The spin edit: stepping to the
+// The spin buttons: layout, glyphs, and their halves' arrows, colours,
+// pressed and disabled looks and repeat; the repeating button's arrow
+// glyph. The spin edit: stepping to the
 // maximum, decimals, key entry off and on, reading clamped, filtered pastes,
 // the caret kept inside the text and the read-only look.
 #include "controls/KwSpin.h"
@@ -14,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -294,8 +297,8 @@ TEST_F(KwSpinEditTest, SpinButtonsSplitTheirSizeAndTurnWithTheirOrientation) {
     EXPECT_TRUE(buttons.UpRightGlyphStored());
     buttons.SetDirection(sdLeftRight);
     EXPECT_FALSE(buttons.UpRightGlyphStored());
-    EXPECT_EQ(buttons.UpRightButton()->ScrollStyle(), scsRight);
-    EXPECT_EQ(buttons.DownLeftButton()->ScrollStyle(), scsLeft);
+    EXPECT_EQ(buttons.UpRightButton()->Style(), cbsRight);
+    EXPECT_EQ(buttons.DownLeftButton()->Style(), cbsLeft);
 }
 
 // Each button of a shown spin edit carries its whole arrow, enabled and
@@ -318,10 +321,10 @@ TEST_F(KwSpinEditTest, EachSpinButtonShowsAWholeSymmetricArrow) {
         HWND form = e->Parent()->Handle();
         const COLORREF ink = k.enabled ? RGB(0, 0, 0) : ColorToRGB(clBtnShadow);
         const bool across = k.direction == sdLeftRight;   // runs are columns
-        for (TKwRapidFireButton* b : {e->SpinButtons()->UpRightButton(), e->SpinButtons()->DownLeftButton()}) {
+        for (TKwControlButton* b : {e->SpinButtons()->UpRightButton(), e->SpinButtons()->DownLeftButton()}) {
             const std::string what = std::string(across ? "left/right" : "up/down") +
                                      (k.enabled ? "" : " disabled") + " button " + b->Name().c_str() +
-                                     " style " + std::to_string(int(b->ScrollStyle()));
+                                     " style " + std::to_string(int(b->Style()));
             const TPoint o = e->Parent()->ScreenToClient(b->ClientToScreen(TPoint(0, 0)));
             const int along = across ? b->Width() : b->Height(), wide = across ? b->Height() : b->Width();
             struct Run {
@@ -363,7 +366,7 @@ TEST_F(KwSpinEditTest, UpAndDownArrowsSitCentredBetweenTheButtonEdges) {
         e->SetHeight(height);
         Settle();
         HWND form = e->Parent()->Handle();
-        for (TKwRapidFireButton* b : {e->GetButton(sbUp), e->GetButton(sbDown)}) {
+        for (TKwControlButton* b : {e->GetButton(sbUp), e->GetButton(sbDown)}) {
             const std::string what = std::to_string(b->Height()) + "-row " + (b == e->GetButton(sbUp) ? "up" : "down") +
                                      " half of a " + std::to_string(e->Height()) + "-pixel edit";
             const TPoint o = e->Parent()->ScreenToClient(b->ClientToScreen(TPoint(0, 0)));
@@ -396,7 +399,7 @@ TEST_F(KwSpinEditTest, UpAndDownArrowsEndOnTheAnchorRowOfTheirFace) {
         e->SetHeight(height);
         Settle();
         HWND form = e->Parent()->Handle();
-        for (TKwRapidFireButton* b : {e->GetButton(sbUp), e->GetButton(sbDown)}) {
+        for (TKwControlButton* b : {e->GetButton(sbUp), e->GetButton(sbDown)}) {
             const bool up = b == e->GetButton(sbUp);
             const std::string what = std::to_string(b->Height()) + "-row " + (up ? "up" : "down") + " half of a " +
                                      std::to_string(e->Height()) + "-pixel edit";
@@ -419,6 +422,189 @@ TEST_F(KwSpinEditTest, UpAndDownArrowsEndOnTheAnchorRowOfTheirFace) {
                 else EXPECT_EQ(top - 1, 1) << what << ": free rows above the arrow";
             }
         }
+    }
+}
+
+// --- the spin buttons' halves ---------------------------------------------------------
+
+class KwSpinButtonsTest : public FormTest {
+protected:
+    TKwSpinButtons* NewButtons(TOrientation orientation, TSpinDirection direction, int w, int h) {
+        auto* f = NewForm<TForm>(nullptr);
+        FOwned.push_back(f);
+        f->SetBorderStyle(bsNone);
+        f->SetBounds(100, 100, 200, 100);
+        auto* b = new TKwSpinButtons(f);
+        b->SetParent(f);
+        b->SetOrientation(orientation);
+        b->SetDirection(direction);
+        b->SetBounds(10, 10, w, h);
+        b->OnUpRightClick = TNotifyEvent(&FClicks, &TClicks::UpRight);
+        b->OnDownLeftClick = TNotifyEvent(&FClicks, &TClicks::DownLeft);
+        f->Show();
+        Settle();
+        return b;
+    }
+    static COLORREF Rgb(TColor c) { return static_cast<COLORREF>(ColorToRGB(c)); }
+    // The pixel at (x, y) of a half, read off its form's window.
+    static COLORREF Pixel(TControl* half, int x, int y) {
+        TWinControl* form = half->Parent();
+        while (form->Parent()) form = form->Parent();
+        const TPoint o = form->ScreenToClient(half->ClientToScreen(TPoint(x, y)));
+        return GetWindowPixel(form->Handle(), o.x, o.y);
+    }
+    // The bounds of the pixels of colour ink inside a half's face (within
+    // its rings: two, or the one of a pressed half); empty when none.
+    static TRect InkBounds(TControl* half, COLORREF ink, bool down = false) {
+        const int ring = down ? 1 : 2;
+        TRect r(half->Width(), half->Height(), -1, -1);
+        for (int y = ring; y < half->Height() - ring; ++y)
+            for (int x = ring; x < half->Width() - ring; ++x)
+                if (Pixel(half, x, y) == ink) r = TRect(std::min(r.Left, x), std::min(r.Top, y),
+                                                        std::max(r.Right, x + 1), std::max(r.Bottom, y + 1));
+        return r.Right < 0 ? TRect() : r;
+    }
+    // Where the arrow routine puts a classic spin arrow in a raised half of
+    // w x h (pressed: inside the one-pixel box, moved by one pixel), as far
+    // as it falls on the face.
+    static TRect ArrowBounds(TDirection dir, int w, int h, bool down) {
+        const int ring = down ? 1 : 2;
+        const int fw = w - 2 * ring, fh = h - 2 * ring;
+        int x = ring + fw / 2, y = ring + fh / 2 - (fh % 2 == 0 ? 1 : 0);
+        if (dir == dirUp || dir == dirDown)
+            ++y;
+        else
+            x -= 2;
+        if (down) {
+            ++x;
+            ++y;
+        }
+        const TRect arrow = dir == dirUp || dir == dirDown ? TRect(x - 3, y - 3, x + 4, y + 1)
+                                                           : TRect(x, y - 3, x + 4, y + 4);
+        return TRect(std::max(arrow.Left, ring), std::max(arrow.Top, ring), std::min(arrow.Right, w - ring),
+                     std::min(arrow.Bottom, h - ring));
+    }
+    void Press(TControl* half, bool down) {
+        const TPoint p = half->ClientToScreen(TPoint(half->Width() / 2, half->Height() / 2));
+        InputMouseMove(POINT{p.x, p.y});
+        InputMouseButton(POINT{p.x, p.y}, MouseButton::Left, down);
+        Settle();
+    }
+    struct TClicks : TObject {
+        int upRight = 0, downLeft = 0;
+        void UpRight(TObject*) { ++upRight; }
+        void DownLeft(TObject*) { ++downLeft; }
+    };
+    TClicks FClicks;
+};
+
+// Each half draws its arrow where the arrow routine's anchor puts it in the
+// face inside the half's two rings, whichever way the pair stands and points.
+TEST_F(KwSpinButtonsTest, EachHalfDrawsItsArrowAtTheAnchorOfItsFace) {
+    struct Case {
+        TOrientation orientation;
+        TSpinDirection direction;
+        int w, h;
+    } cases[] = {{orVertical, sdUpDown, 16, 25}, {orVertical, sdLeftRight, 16, 25}, {orVertical, sdLeftRight, 17, 21},
+                 {orHorizontal, sdUpDown, 32, 25}, {orHorizontal, sdLeftRight, 33, 20}};
+    for (const Case& c : cases) {
+        TKwSpinButtons* b = NewButtons(c.orientation, c.direction, c.w, c.h);
+        const bool lr = c.direction == sdLeftRight;
+        for (TControl* half : std::initializer_list<TControl*>{b->UpRightButton(), b->DownLeftButton()}) {
+            const bool upRight = half == b->UpRightButton();
+            const TDirection dir = lr ? (upRight ? dirRight : dirLeft) : (upRight ? dirUp : dirDown);
+            EXPECT_EQ(InkBounds(half, RGB(0, 0, 0)), ArrowBounds(dir, half->Width(), half->Height(), false))
+                << (c.orientation == orVertical ? "vertical " : "horizontal ") << (lr ? "left/right " : "up/down ")
+                << c.w << "x" << c.h << (upRight ? " up/right" : " down/left");
+        }
+    }
+}
+
+// The halves take the pair's colour on their faces; inside a spin edit they
+// keep the button face whatever the edit's colour.
+TEST_F(KwSpinButtonsTest, TheFacesTakeThePairsColourOutsideASpinEdit) {
+    TKwSpinButtons* b = NewButtons(orVertical, sdUpDown, 16, 25);
+    b->SetButtonsColor(clYellow);
+    Settle();
+    for (TControl* half : std::initializer_list<TControl*>{b->UpRightButton(), b->DownLeftButton()}) {
+        EXPECT_EQ(Pixel(half, 3, 3), RGB(255, 255, 0));
+        EXPECT_EQ(Pixel(half, half->Width() - 4, half->Height() - 4), RGB(255, 255, 0));
+    }
+
+    auto* e = new TKwSpinEdit(b->Parent());
+    e->SetParent(b->Parent());
+    e->SetBounds(60, 10, 80, 21);
+    e->SetColor(clYellow);
+    Settle();
+    for (TControl* half : std::initializer_list<TControl*>{e->SpinButtons()->UpRightButton(),
+                                                           e->SpinButtons()->DownLeftButton()})
+        EXPECT_EQ(Pixel(half, 3, 3), Rgb(clBtnFace));
+}
+
+// Disabled, each arrow is drawn once in the shadow colour (no highlight
+// copy beside it) at the same place.
+TEST_F(KwSpinButtonsTest, ADisabledArrowIsDrawnFlatInTheShadowColour) {
+    TKwSpinButtons* b = NewButtons(orVertical, sdUpDown, 16, 25);
+    b->SetAllEnabled(false);
+    Settle();
+    for (TControl* half : std::initializer_list<TControl*>{b->UpRightButton(), b->DownLeftButton()}) {
+        const TDirection dir = half == b->UpRightButton() ? dirUp : dirDown;
+        const TRect face(2, 2, half->Width() - 2, half->Height() - 2);
+        int highlights = 0, shadows = 0;
+        for (int y = face.Top; y < face.Bottom; ++y)
+            for (int x = face.Left; x < face.Right; ++x) {
+                highlights += Pixel(half, x, y) == Rgb(clBtnHighlight);
+                shadows += Pixel(half, x, y) == Rgb(clBtnShadow);
+            }
+        EXPECT_EQ(highlights, 0) << "an embossed arrow";
+        EXPECT_EQ(shadows, 16) << "the arrow's 16 pixels";
+        const TRect at = ArrowBounds(dir, half->Width(), half->Height(), false);
+        EXPECT_EQ(InkBounds(half, Rgb(clBtnShadow)), at);
+    }
+}
+
+// Held down, a half shows a one-pixel shadow box around its face with the
+// arrow moved by one pixel; it clicks after 400 ms and then every 100 ms
+// even when the pointer is dragged off, and a release outside adds none.
+TEST_F(KwSpinButtonsTest, AHeldHalfShowsAShadowBoxAndKeepsClickingWhenDraggedOff) {
+    TKwSpinButtons* b = NewButtons(orVertical, sdUpDown, 16, 25);
+    TControl* up = b->UpRightButton();
+    Press(up, true);
+    const int w = up->Width(), h = up->Height();
+    for (const TPoint& p : {TPoint(0, 0), TPoint(w / 2, 0), TPoint(w - 1, 0), TPoint(0, h / 2), TPoint(w - 1, h / 2),
+                            TPoint(0, h - 1), TPoint(w / 2, h - 1), TPoint(w - 1, h - 1)})
+        EXPECT_EQ(Pixel(up, p.x, p.y), Rgb(clBtnShadow)) << p.x << "," << p.y << ": the box";
+    for (const TPoint& p : {TPoint(1, 1), TPoint(w - 2, 1), TPoint(1, h - 2), TPoint(w - 2, h - 2)})
+        EXPECT_EQ(Pixel(up, p.x, p.y), Rgb(clBtnFace)) << p.x << "," << p.y << ": the face";
+    EXPECT_EQ(InkBounds(up, RGB(0, 0, 0), true), ArrowBounds(dirUp, w, h, true));
+
+    const TPoint away = up->ClientToScreen(TPoint(w + 60, h + 40));
+    InputMouseMove(POINT{away.x, away.y});
+    for (int ms = 0; ms < 1000; ms += 50) {
+        FNow += 50;
+        Settle();
+    }
+    EXPECT_EQ(FClicks.upRight, 7) << "at 400, 500, ... 1000 ms";
+    InputMouseButton(POINT{away.x, away.y}, MouseButton::Left, false);
+    Settle();
+    FNow += 1000;
+    Settle();
+    EXPECT_EQ(FClicks.upRight, 7) << "released outside: no click, and the repeat has stopped";
+    EXPECT_EQ(FClicks.downLeft, 0);
+}
+
+// A stand-alone repeating button shows the system's scroll arrow as one
+// glyph of the arrow's own size.
+TEST_F(KwSpinButtonsTest, ARepeatingButtonsArrowGlyphHasTheArrowsSize) {
+    struct Case {
+        TKwScrollStyle style;
+        int w, h;
+    } cases[] = {{scsLeft, 9, 9}, {scsRight, 9, 9}, {scsUp, 9, 6}, {scsDown, 9, 6}};
+    for (const Case& c : cases) {
+        TKwRapidFireButton button(nullptr);
+        button.SetScrollStyle(c.style);
+        EXPECT_EQ(button.Glyph()->Width(), c.w) << int(c.style);
+        EXPECT_EQ(button.Glyph()->Height(), c.h) << int(c.style);
     }
 }
 
@@ -516,6 +702,35 @@ TEST_F(KwSpinEditTest, PastedTextMustBeWhatTheKeysCouldTypeAndTheCaretStaysInThe
     EXPECT_EQ(e->SelLength(), 0);
 }
 
+// A value set by the program keeps the caret where the operator left it,
+// counted from the end of the text: on the same digit however many signs
+// and digits the new value gains or loses in front.
+TEST_F(KwSpinEditTest, SetValueKeepsTheCaretsDistanceFromTheEnd) {
+    TKwSpinEdit* e = NewEdit();
+    e->SetAllowKeyEdit(true);
+    e->SetIntegersOnly(false);
+    e->SetDecimals(1);
+    e->SetMin(-30);
+    e->SetMax(80);
+    struct Case {
+        long double from;
+        int left;   // Left-arrow presses after End
+        long double value;
+        const char* text;
+        int selStart;
+    } cases[] = {{5, 0, -12.5L, "-12.5", 5}, {5, 1, -12.5L, "-12.5", 4}, {5, 2, -12.5L, "-12.5", 3},
+                 {-12.5L, 0, 7, "7.0", 3}, {-12.5L, 3, 7, "7.0", 0}};
+    for (const Case& c : cases) {
+        e->SetValue(c.from);
+        Key(VK_END);
+        for (int i = 0; i < c.left; ++i) Key(VK_LEFT);
+        e->SetValue(c.value);
+        EXPECT_EQ(e->Text(), c.text);
+        EXPECT_EQ(e->SelStart(), c.selStart) << c.text << " after " << c.left << " Left";
+        EXPECT_EQ(e->SelLength(), 0) << c.text;
+    }
+}
+
 TEST_F(KwSpinEditTest, ReadOnlyEditHidesItsButtonsAndStepsOnlyBeep) {
     TKwSpinEdit* e = NewEdit();
     e->SetReadOnly(true);
@@ -529,7 +744,7 @@ TEST_F(KwSpinEditTest, ReadOnlyEditHidesItsButtonsAndStepsOnlyBeep) {
     // A click on the up half steps once and leaves the focus in the edit.
     FNext->SetFocus();
     Settle();
-    TKwRapidFireButton* up = e->GetButton(sbUp);
+    TKwControlButton* up = e->GetButton(sbUp);
     const TPoint p = up->ClientToScreen(TPoint(up->Width() / 2, up->Height() / 2));
     InputMouseMove(POINT{p.x, p.y});
     InputMouseButton(POINT{p.x, p.y}, MouseButton::Left, true);
@@ -613,8 +828,7 @@ TEST_F(KwSpinEditTest, AGlyphReadOrDrawnInPlaceIsKeptAndWrittenAgain) {
     TBitmap empty;
     drawn.GetButtonDownGlyph()->Assign(&empty);
     EXPECT_FALSE(drawn.ButtonDownGlyphStored());
-    EXPECT_FALSE(drawn.GetButtonDownGlyph()->Empty()) << "the arrow is back";
-    EXPECT_EQ(drawn.SpinButtons()->DownLeftButton()->ScrollStyle(), scsDown);
+    EXPECT_EQ(drawn.SpinButtons()->DownLeftButton()->Style(), cbsDown) << "the arrow is back";
 }
 
 }  // namespace

@@ -906,8 +906,9 @@ TEST(FrameDrawings, EdgesUseTheClassicColoursAndAdjust) {
     EXPECT_EQ(c.At(3, 3), GetSysColor(COLOR_BTNFACE));
 }
 
-TEST(FrameDrawings, ScrollArrowsSitWhereTheSpinButtonsCutThem) {
-    // Arrows of a 17x17 button lie inside the glyph windows cut from it.
+TEST(FrameDrawings, ScrollArrowsSitWhereTheRepeatingButtonCutsThem) {
+    // Arrows of a 17x17 button lie inside the glyph windows the repeating
+    // button cuts from it.
     struct Case { UINT kind; RECT window; };
     const Case cases[] = {
         {DFCS_SCROLLLEFT, {4, 4, 13, 13}},

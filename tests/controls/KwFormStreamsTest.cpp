@@ -1,0 +1,144 @@
+// Every class of the control library that a form can hold loads from a
+// form stream by its name alone: the form need not declare a field of that
+// class. The list below is held against the library's sources, so a new
+// class cannot be left out of the check.
+#include "controls/KwBlink.h"
+#include "controls/KwBmpBtn.h"
+#include "controls/KwBorder.h"
+#include "controls/KwButton.h"
+#include "controls/KwChkLst.h"
+#include "controls/KwCmboBx.h"
+#include "controls/KwColors.h"
+#include "controls/KwCommon.h"
+#include "controls/KwDlgBtns.h"
+#include "controls/KwEdit.h"
+#include "controls/KwFrameCtrl.h"
+#include "controls/KwFraming.h"
+#include "controls/KwGrafx.h"
+#include "controls/KwGrids.h"
+#include "controls/KwIntList.h"
+#include "controls/KwLabel.h"
+#include "controls/KwLstBox.h"
+#include "controls/KwPanel.h"
+#include "controls/KwPopups.h"
+#include "controls/KwPrgres.h"
+#include "controls/KwRadChk.h"
+#include "controls/KwRadGrp.h"
+#include "controls/KwRegIni.h"
+#include "controls/KwSpin.h"
+#include "controls/KwSplit.h"
+#include "controls/KwStatus.h"
+#include "controls/KwTabs.h"
+#include "controls/KwThemes.h"
+#include "controls/KwToolbar.h"
+
+#include "platform/rtl/ComponentStream.h"
+#include "platform/win/Forms.h"
+
+#include "support/ComponentText.h"
+#include "support/TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::vector<TClass>& LibraryClasses() {
+    static const std::vector<TClass> classes{
+        TKwBitBtn::StaticClass(), TKwBmpButton::StaticClass(), TKwBorder::StaticClass(), TKwButton::StaticClass(),
+        TKwButtonBitmaps::StaticClass(), TKwCalendar::StaticClass(), TKwCalendarColors::StaticClass(),
+        TKwCheckBox::StaticClass(), TKwCheckGroup::StaticClass(), TKwCheckList::StaticClass(),
+        TKwCheckListStrings::StaticClass(), TKwClockFaceColors::StaticClass(), TKwClockStatus::StaticClass(),
+        TKwCollectionTabControl::StaticClass(), TKwColorComboBox::StaticClass(), TKwColorEdit::StaticClass(),
+        TKwColorNames::StaticClass(), TKwColorPicker::StaticClass(), TKwComboBox::StaticClass(),
+        TKwControlButton::StaticClass(), TKwCustomButton::StaticClass(), TKwCustomCheckBox::StaticClass(),
+        TKwCustomCheckGroup::StaticClass(), TKwCustomColors::StaticClass(), TKwCustomComboBox::StaticClass(),
+        TKwCustomEdit::StaticClass(), TKwCustomFieldStatus::StaticClass(), TKwCustomGlyphButton::StaticClass(),
+        TKwCustomGlyphStatus::StaticClass(), TKwCustomGroupBox::StaticClass(),
+        TKwCustomImageComboBox::StaticClass(), TKwCustomItemGroup::StaticClass(), TKwCustomListBox::StaticClass(),
+        TKwCustomPanel::StaticClass(), TKwCustomPopup::StaticClass(), TKwCustomProgressBar::StaticClass(),
+        TKwCustomRadioGroup::StaticClass(), TKwCustomSizePanel::StaticClass(), TKwCustomStatusPane::StaticClass(),
+        TKwCustomTabControl::StaticClass(), TKwCustomTabbedListBox::StaticClass(),
+        TKwCustomizeCaptions::StaticClass(), TKwDateTimeEdit::StaticClass(), TKwDialogButtons::StaticClass(),
+        TKwDialogComponent::StaticClass(), TKwEdit::StaticClass(), TKwEditListBox::StaticClass(),
+        TKwExpandEdit::StaticClass(), TKwFieldStatus::StaticClass(), TKwFontComboBox::StaticClass(),
+        TKwFontListBox::StaticClass(), TKwFrameController::StaticClass(), TKwFrmCustomizeToolbar::StaticClass(),
+        TKwGlyphStatus::StaticClass(), TKwGroupBox::StaticClass(), TKwGroupButton::StaticClass(),
+        TKwGroupCheck::StaticClass(), TKwHotKeyEdit::StaticClass(), TKwImageComboBox::StaticClass(),
+        TKwImageComboBoxItem::StaticClass(), TKwIntegerList::StaticClass(), TKwKeyStatus::StaticClass(),
+        TKwKeyStrings::StaticClass(), TKwLEDDisplay::StaticClass(), TKwLabel::StaticClass(),
+        TKwListBox::StaticClass(), TKwMRUComboBox::StaticClass(), TKwMarqueeStatus::StaticClass(),
+        TKwMaskEdit::StaticClass(), TKwMemo::StaticClass(), TKwMenuButton::StaticClass(),
+        TKwMenuController::StaticClass(), TKwMenuToolbarButton::StaticClass(), TKwMeter::StaticClass(),
+        TKwNumericEdit::StaticClass(), TKwPageControl::StaticClass(), TKwPaneData::StaticClass(),
+        TKwPanel::StaticClass(), TKwPartColors::StaticClass(), TKwPollingList::StaticClass(),
+        TKwPollingStatus::StaticClass(), TKwPopup::StaticClass(), TKwPopupEdit::StaticClass(),
+        TKwPopupPanel::StaticClass(), TKwPopupToolButton::StaticClass(), TKwPreviewFontPanel::StaticClass(),
+        TKwProgressBar::StaticClass(), TKwProgressStatus::StaticClass(), TKwRadioButton::StaticClass(),
+        TKwRadioGroup::StaticClass(), TKwRankListBox::StaticClass(), TKwRapidFireButton::StaticClass(),
+        TKwRegIniFile::StaticClass(), TKwResourceStatus::StaticClass(), TKwResourceStrings::StaticClass(),
+        TKwRichEdit::StaticClass(), TKwShapeButton::StaticClass(), TKwSizePanel::StaticClass(),
+        TKwSpacer::StaticClass(), TKwSpinButtons::StaticClass(), TKwSpinEdit::StaticClass(),
+        TKwSpinner::StaticClass(), TKwSplitter::StaticClass(), TKwSplitterPane::StaticClass(),
+        TKwStatusBar::StaticClass(), TKwStatusPane::StaticClass(), TKwStringGrid::StaticClass(),
+        TKwTabCloseButton::StaticClass(), TKwTabCollection::StaticClass(), TKwTabCollectionItem::StaticClass(),
+        TKwTabColors::StaticClass(), TKwTabControl::StaticClass(), TKwTabData::StaticClass(),
+        TKwTabDataList::StaticClass(), TKwTabMenuButton::StaticClass(), TKwTabPressButton::StaticClass(),
+        TKwTabScroller::StaticClass(), TKwTabSheet::StaticClass(), TKwTabStopList::StaticClass(),
+        TKwTabbedListBox::StaticClass(), TKwTextColors::StaticClass(), TKwTimePicker::StaticClass(),
+        TKwToolButton::StaticClass(), TKwToolbar::StaticClass(), TKwToolbarButton::StaticClass(),
+        TKwToolbarControl::StaticClass(), TKwToolbarPopupButton::StaticClass(), TKwURLLabel::StaticClass(),
+        TKwVersionInfo::StaticClass(), TKwVersionInfoStatus::StaticClass(), TKwYearSpinner::StaticClass(),
+    };
+    return classes;
+}
+
+// The classes the library's sources define, by name.
+std::set<std::string> ClassesInTheSources() {
+    std::set<std::string> names;
+    const std::regex implemented(R"(KW_IMPLEMENT_CLASS\((\w+)\))");
+    for (const auto& entry : std::filesystem::directory_iterator(TestDataFolder() / ".." / ".." / "controls")) {
+        if (entry.path().extension() != ".cpp") continue;
+        const std::string text = FileBytes(entry.path());
+        for (std::sregex_iterator m(text.begin(), text.end(), implemented), end; m != end; ++m)
+            names.insert((*m)[1].str());
+    }
+    return names;
+}
+
+TEST(KwFormStreams, TheListHoldsEveryClassOfTheLibrary) {
+    std::set<std::string> listed;
+    for (TClass cls : LibraryClasses()) listed.insert(cls->ClassName().c_str());
+    const std::set<std::string> sources = ClassesInTheSources();
+    ASSERT_FALSE(sources.empty()) << "the library's sources were not found";
+    EXPECT_EQ(listed, sources);
+}
+
+TEST(KwFormStreams, EveryComponentClassLoadsFromAFormStreamByItsName) {
+    // The toolbar makes these for itself, owned by it; no form holds one.
+    const std::set<TClass> madeByTheToolbar{TKwPopupToolButton::StaticClass()};
+    for (TClass cls : LibraryClasses()) {
+        if (!cls->InheritsFrom(TComponent::StaticClass()) || !cls->CanCreateComponent()) continue;
+        if (madeByTheToolbar.count(cls)) continue;
+        const std::string name = cls->ClassName().c_str();
+        EXPECT_EQ(GetClass(cls->ClassName()), cls) << name << " is not registered";
+        const std::string text = "object Host: TForm\n  object Probe: " + name + "\n  end\nend\n";
+        TForm host(nullptr);
+        try {
+            ComponentFromText(text, &host);
+        } catch (const Exception& e) {
+            ADD_FAILURE() << name << ": " << e.what();
+            continue;
+        }
+        TComponent* probe = host.FindComponent("Probe");
+        ASSERT_NE(probe, nullptr) << name;
+        EXPECT_EQ(probe->ClassType(), cls) << name;
+    }
+}
+
+}  // namespace
