@@ -358,6 +358,8 @@ void Guarded(const std::function<void()>& call) { GuardedCall(call); }
 
 bool PresentAll(bool idle = false);
 
+void InvalidateChildren(Window* w, const QRegion& rgn, bool erase, int childMode, const Window* except);
+
 void InvalidateClient(Window* w, QRegion rgn, bool erase, int childMode /*0 by style, 1 all, -1 none*/) {
     if (!VisibleChain(w)) return;
     rgn &= QRect(0, 0, W(w->client), H(w->client));
@@ -365,9 +367,13 @@ void InvalidateClient(Window* w, QRegion rgn, bool erase, int childMode /*0 by s
     w->update |= rgn;
     if (erase) w->erasePending = true;
     bool children = childMode > 0 || (childMode == 0 && !(w->style & WS_CLIPCHILDREN));
-    if (!children) return;
+    if (children) InvalidateChildren(w, rgn, erase, childMode, nullptr);
+}
+
+// The children of w under rgn (w's client coordinates), frame and client.
+void InvalidateChildren(Window* w, const QRegion& rgn, bool erase, int childMode, const Window* except) {
     for (Window* c : w->children) {
-        if (!(c->style & WS_VISIBLE)) continue;
+        if (c == except || !(c->style & WS_VISIBLE)) continue;
         QRegion part = rgn & ToQ(c->rect);
         if (part.isEmpty()) continue;
         part.translate(-c->rect.left, -c->rect.top);          // child window coordinates
@@ -384,10 +390,16 @@ void InvalidateWhole(Window* w) {
     InvalidateClient(w, QRegion(0, 0, W(w->client), H(w->client)), true, 1);
 }
 
-// Part of the parent (in the parent's client coordinates) after a child moved away.
-void InvalidateParentArea(Window* w, const QRect& area) {
-    if (!w->parent) return;
-    InvalidateClient(w->parent, QRegion(area), true, 0);
+// What a child no longer covers (in the parent's client coordinates) after it
+// moved, shrank, hid or went: the parent repaints it and so does every window
+// beneath it there, the siblings and their children, also where the parent
+// clips its children and would not pass the area on.
+void InvalidateUncovered(Window* parent, QRegion area, const Window* gone) {
+    if (!VisibleChain(parent)) return;
+    area &= QRect(0, 0, W(parent->client), H(parent->client));
+    if (area.isEmpty()) return;
+    InvalidateClient(parent, area, true, -1);
+    InvalidateChildren(parent, area, true, 1, gone);
 }
 
 // Depth first, parents before children, bottom sibling first so the top one
@@ -1208,7 +1220,7 @@ BOOL DestroyWindow(HWND wnd) {
     }
     if ((w = Find(wnd))) DestroyTree(w);
     if (wasVisible && parentHandle)
-        if (Window* p = Find(parentHandle)) InvalidateClient(p, QRegion(area), true, 0);
+        if (Window* p = Find(parentHandle)) InvalidateUncovered(p, QRegion(area), nullptr);
     return TRUE;
 }
 
@@ -1593,7 +1605,7 @@ HWND SetParent(HWND wnd, HWND newParent) {
     HWND old = w->parent ? w->parent->handle : nullptr;
     if (w->parent == p) return old;
     bool visible = VisibleChain(w);
-    if (visible && w->parent) InvalidateParentArea(w, ToQ(w->rect));
+    if (visible && w->parent) InvalidateUncovered(w->parent, QRegion(ToQ(w->rect)), w);
     if (visible) DropFocusInside(w);
     POINT screen = ScreenOrigin(w);
     Unlink(w);
@@ -1779,13 +1791,12 @@ BOOL SetWindowPos(HWND wnd, HWND insertAfter, int x, int y, int width, int heigh
 
     if (!(flags & SWP_NOREDRAW)) {
         if (wasVisible && !nowVisible) {
-            InvalidateParentArea(w, ToQ(oldRect));
+            if (w->parent) InvalidateUncovered(w->parent, QRegion(ToQ(oldRect)), w);
         } else if (!wasVisible && nowVisible) {
             InvalidateWhole(w);
         } else if (nowVisible) {
             if (w->parent && (moved || sized)) {
-                QRegion uncovered = QRegion(ToQ(oldRect)) - QRegion(ToQ(w->rect));
-                if (!uncovered.isEmpty()) InvalidateClient(w->parent, uncovered, true, 0);
+                InvalidateUncovered(w->parent, QRegion(ToQ(oldRect)) - QRegion(ToQ(w->rect)), w);
             }
             bool clientMoved = oldClient.left != w->client.left || oldClient.top != w->client.top;
             if ((moved && w->parent) || zChanged || (flags & SWP_FRAMECHANGED) || clientMoved) {

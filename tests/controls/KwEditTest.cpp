@@ -9,6 +9,7 @@
 
 #include "platform/rtl/ComponentStream.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/stdctrls/ExtCtrls.h"
 #include "platform/stdwin/Rtf.h"
 #include "platform/win/Clipbrd.h"
 #include "platform/win/Forms.h"
@@ -20,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -619,6 +621,62 @@ TEST_F(KwEditTest, ExpandEditWidensWhileFocusedOrAfterARightClick) {
     edit->SetFocus();
     Settle();
     EXPECT_EQ(edit->Width(), 60);
+}
+
+// An edit that narrows back gives the neighbour it covered its own picture
+// again, also where the form clips its children: the expand edit opened by a
+// click and closed by Tab, and a plain edit brought to the front and resized.
+TEST_F(KwEditTest, AnEditThatNarrowsLeavesNoPictureOnTheNeighbourItUncovers) {
+    TForm* form = PlainForm();
+    auto* plain = Place<TKwEdit>(form, 40);   // first in the tab order: the form opens on it
+    auto* edit = Place<TKwExpandEdit>(form, 8);
+    auto* neighbour = new TPanel(form);
+    neighbour->SetParent(form);
+    neighbour->SetBevelOuter(bvNone);
+    neighbour->SetCaption("");
+    neighbour->SetColor(clYellow);
+    neighbour->SetBounds(80, 4, 150, 64);
+    neighbour->BringToFront();
+    edit->SetWidth(60);
+    edit->SetText("TB-127 thermoelectric module, batch 42");
+    edit->SetExpandOn(etFocus);
+    edit->SetExpandedWidth(200);
+    plain->SetWidth(60);
+    plain->SetText("a plain edit's long text over the neighbour");
+    form->Show();
+    Settle();
+    const HWND wnd = form->Handle();
+    auto staleOnNeighbour = [&] {
+        int stale = 0;
+        for (int y = neighbour->Top(); y < neighbour->Top() + neighbour->Height(); ++y)
+            for (int x = neighbour->Left(); x < neighbour->Left() + neighbour->Width(); ++x)
+                if (GetWindowPixel(wnd, x, y) != static_cast<COLORREF>(ColorToRGB(clYellow))) ++stale;
+        return stale;
+    };
+    ASSERT_EQ(staleOnNeighbour(), 0);
+
+    const TPoint p = edit->ClientToScreen(TPoint(10, 5));
+    InputMouseButton(POINT{p.x, p.y}, MouseButton::Left, true);
+    InputMouseButton(POINT{p.x, p.y}, MouseButton::Left, false);
+    Settle();
+    ASSERT_EQ(edit->Width(), 200);
+    EXPECT_GT(staleOnNeighbour(), 0);   // the open edit lies over it
+    Key(VK_TAB);
+    ASSERT_EQ(edit->Width(), 60);
+    EXPECT_EQ(staleOnNeighbour(), 0) << "the expand edit closed by Tab";
+    Type("7");
+    form->Invalidate();
+    Settle();
+    EXPECT_EQ(staleOnNeighbour(), 0) << "after typing and a repaint of the form";
+
+    plain->BringToFront();
+    plain->SetWidth(200);
+    Settle();
+    EXPECT_GT(staleOnNeighbour(), 0);
+    plain->SetWidth(60);
+    Settle();
+    EXPECT_EQ(staleOnNeighbour(), 0) << "the plain edit brought to the front and narrowed";
+    if (HasFailure()) SaveWindowToPng(wnd, (std::filesystem::temp_directory_path() / "narrowed.png").string().c_str());
 }
 
 
