@@ -121,7 +121,6 @@ struct State {
     std::vector<ChainFrame> chain;
     std::unordered_map<HDC, HWND> dcs;
     HWND lastMouseWindow = nullptr;
-    bool lastMouseClient = false;
     POINT cursorPos{};
     HCURSOR cursor = nullptr;
     int cursorShowCount = 0;
@@ -838,18 +837,25 @@ WPARAM MouseKeys() {
     return k;
 }
 
-// WM_MOUSELEAVE for a tracked window the pointer is no longer over.
-void UpdateHover(Window* target, bool client) {
+// Whether the window is w or lies inside it.
+bool Within(const Window* window, const Window* w) {
+    for (; window; window = window->parent)
+        if (window == w) return true;
+    return false;
+}
+
+// WM_MOUSELEAVE for each tracked window the pointer has left. A window is
+// left as a whole: while the pointer is over its frame, its non-client parts
+// or a window inside it, it is still over the window.
+void UpdateHover(Window* target) {
     auto& s = S();
-    HWND h = target ? target->handle : nullptr;
-    if (s.lastMouseWindow && (s.lastMouseWindow != h || s.lastMouseClient != client)) {
-        if (Window* old = Find(s.lastMouseWindow); old && old->trackLeave) {
-            old->trackLeave = false;
-            Post(old->handle, WM_MOUSELEAVE, 0, 0);
+    for (Window* w = Find(s.lastMouseWindow); w && !Within(target, w); w = w->parent) {
+        if (w->trackLeave) {
+            w->trackLeave = false;
+            Post(w->handle, WM_MOUSELEAVE, 0, 0);
         }
     }
-    s.lastMouseWindow = h;
-    s.lastMouseClient = client;
+    s.lastMouseWindow = target ? target->handle : nullptr;
 }
 
 // The window the mouse input is for: the capture, else the window under the
@@ -2633,7 +2639,7 @@ BOOL TrackMouseEvent(TRACKMOUSEEVENT* track) {
     }
     if (track->dwFlags & TME_LEAVE) {
         auto& s = S();
-        if (s.lastMouseWindow != w->handle || !s.lastMouseClient)
+        if (!Within(Find(s.lastMouseWindow), w))
             Post(w->handle, WM_MOUSELEAVE, 0, 0);   // the pointer is already elsewhere
         else
             w->trackLeave = true;
@@ -2966,7 +2972,7 @@ void InputMouseMove(POINT screen, HWND receivedBy) {
         LRESULT hit = HTNOWHERE;
         Window* w = MouseTarget(screen, &hit, held ? nullptr : receivedBy);
         bool client = hit == HTCLIENT;
-        UpdateHover(w, client);
+        UpdateHover(w);
         if (!w) return;
         if (Root(w)->style & WS_DISABLED) {
             SetCursor(StandardCursor(IDC_ARROW));
@@ -3048,7 +3054,7 @@ void InputMouseWheel(POINT screen, int delta, HWND) {
     PostInput(target, WM_MOUSEWHEEL, MAKEWPARAM(static_cast<int>(MouseKeys()), delta), MAKELPARAM(screen.x, screen.y));
 }
 
-void InputMouseLeaveApp() { GuardedCall([] { UpdateHover(nullptr, false); }); }
+void InputMouseLeaveApp() { GuardedCall([] { UpdateHover(nullptr); }); }
 
 void InputKey(WORD vk, bool down, char ch, bool autoRepeat) {
     auto& s = S();

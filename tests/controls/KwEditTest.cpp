@@ -23,6 +23,7 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -1002,6 +1003,66 @@ TEST(KwInertSettings, FormsCarryingThemLoadAndWriteThemBack) {
         for (const std::string& line : c.lines)
             EXPECT_NE(written.find(line), std::string::npos) << c.className << " lost " << line << ":\n" << written;
     }
+}
+
+}  // namespace
+
+namespace {
+
+struct HoverLog : TObject {
+    std::map<TObject*, std::string> names;
+    std::vector<std::string> events;
+    void Entered(TObject* Sender) { events.push_back(names[Sender] + " enter"); }
+    void Left(TObject* Sender) { events.push_back(names[Sender] + " leave"); }
+};
+
+// A control is entered and left as a whole: the pointer going from the text
+// of a framed edit onto its drop button, or from a combo's edit field onto
+// its button, stays over the control, which stays hot.
+TEST_F(KwEditTest, TheMouseEntersAndLeavesAFramedEditOrAComboAsAWhole) {
+    TForm* form = PlainForm();
+    Place<TKwEdit>(form, 150);   // takes the focus, so that only the mouse makes the others hot
+    auto* edit = Place<TKwEdit>(form, 8);
+    edit->SetWidth(150);
+    edit->SetDropButtonVisible(true);
+    edit->SetFlatButtons(true);
+    edit->SetFrameColor(clRed);
+    edit->SetFrameHotTrack(true);
+    edit->SetFrameHotColor(clBlue);
+    auto* combo = Place<TKwComboBox>(form, 60);
+    combo->SetStyle(csDropDown);
+    HoverLog log;
+    log.names = {{edit, "edit"}, {combo, "combo"}};
+    for (TControl* c : std::initializer_list<TControl*>{edit, combo}) {
+        c->OnMouseEnter = TNotifyEvent(&log, &HoverLog::Entered);
+        c->OnMouseLeave = TNotifyEvent(&log, &HoverLog::Left);
+    }
+    form->Show();
+    Settle();
+    auto moveTo = [&](int x, int y) {
+        const TPoint p = form->ClientToScreen(TPoint(x, y));
+        InputMouseMove(POINT{p.x, p.y});
+        Settle();
+    };
+    const HWND wnd = form->Handle();
+    const COLORREF blue = static_cast<COLORREF>(ColorToRGB(clBlue));
+    const int frameY = edit->Top() + edit->Height() / 2;
+    moveTo(250, 120);
+    for (int x = edit->Left() + 10; x < edit->Left() + edit->Width(); x += 4) moveTo(x, frameY);
+    EXPECT_EQ(GetWindowPixel(wnd, edit->Left(), frameY), blue) << "hot over the drop button";
+    EXPECT_EQ(log.events, (std::vector<std::string>{"edit enter"}));
+    moveTo(250, 120);
+    EXPECT_EQ(log.events, (std::vector<std::string>{"edit enter", "edit leave"}));
+    EXPECT_NE(GetWindowPixel(wnd, edit->Left(), frameY), blue);
+
+    log.events.clear();
+    const int comboY = combo->Top() + combo->Height() / 2;
+    moveTo(combo->Left() + 10, comboY);
+    EXPECT_EQ(log.events, (std::vector<std::string>{"combo enter"})) << "over the edit field";
+    for (int x = combo->Left() + 10; x < combo->Left() + combo->Width(); x += 4) moveTo(x, comboY);
+    EXPECT_EQ(log.events, (std::vector<std::string>{"combo enter"})) << "over the button";
+    moveTo(250, 120);
+    EXPECT_EQ(log.events, (std::vector<std::string>{"combo enter", "combo leave"}));
 }
 
 }  // namespace
