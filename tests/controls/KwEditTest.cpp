@@ -1066,3 +1066,75 @@ TEST_F(KwEditTest, TheMouseEntersAndLeavesAFramedEditOrAComboAsAWhole) {
 }
 
 }  // namespace
+
+namespace {
+
+struct ValidateWatch : TObject {
+    int errors = 0, shown = 0;
+    AnsiString message;
+    void Error(TObject*, AnsiString& ErrorMsg) {
+        ++errors;
+        ErrorMsg = message;
+    }
+    void Shown(TObject*, Exception* E) {
+        ++shown;
+        last = E->Message;
+    }
+    AnsiString last;
+};
+
+// The masked edit takes only what its mask allows, keeps the literals in
+// place and, left with a position to fill still empty, asks OnValidateError
+// and keeps the focus; the handler's message is the error shown.
+TEST_F(KwEditTest, AMaskedEditTakesOnlyWhatItsMaskAllowsAndValidatesOnLeaving) {
+    TForm* form = PlainForm();
+    auto* code = Place<TKwMaskEdit>(form, 8);
+    auto* other = Place<TKwEdit>(form, 40);
+    code->SetEditMask("000;1;_");
+    ValidateWatch watch;
+    code->OnValidateError = TKwValidateErrorEvent(&watch, &ValidateWatch::Error);
+    auto oldHandler = Application->OnException;
+    Application->OnException = TExceptionEvent(&watch, &ValidateWatch::Shown);
+    form->Show();
+    code->SetFocus();
+    Settle();
+    EXPECT_EQ(code->EditText(), "___");
+    Type("a");
+    EXPECT_EQ(code->EditText(), "___") << "a letter where a digit must go";
+    Type("12");
+    EXPECT_EQ(code->EditText(), "12_");
+    Key(VK_TAB);
+    EXPECT_EQ(watch.errors, 1);
+    EXPECT_EQ(watch.shown, 1);
+    EXPECT_TRUE(code->Focused()) << "the incomplete text keeps the focus";
+    EXPECT_FALSE(other->Focused());
+    Type("3");
+    EXPECT_EQ(code->Text(), "123");
+    Key(VK_TAB);
+    EXPECT_EQ(watch.errors, 1);
+    EXPECT_TRUE(other->Focused());
+
+    // Literals stay where they are; the handler's message is the error shown.
+    code->SetText("");
+    code->SetEditMask("00-00;0;*");
+    EXPECT_EQ(code->EditText(), "**-**");
+    watch.message = "Give the four digits of the batch";
+    code->SetFocus();
+    Settle();
+    Type("4x7");
+    EXPECT_EQ(code->EditText(), "47-**");
+    Key(VK_BACK, '\b');
+    Type("5");
+    EXPECT_EQ(code->EditText(), "45-**");
+    Key(VK_TAB);
+    EXPECT_EQ(watch.errors, 2);
+    EXPECT_EQ(watch.last, "Give the four digits of the batch");
+    EXPECT_TRUE(code->Focused());
+    Type("67");
+    EXPECT_EQ(code->Text(), "4567") << "the literal is left out of Text";
+    Key(VK_TAB);
+    EXPECT_TRUE(other->Focused());
+    Application->OnException = oldHandler;
+}
+
+}  // namespace
