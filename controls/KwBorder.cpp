@@ -648,17 +648,18 @@ void TKwMeter::DrawStandardBar(TCanvas* C, TRect R) {
     const bool trap = FMeterShape == msTrapezoidal;
     TTrap barTrap = BarTrapezoid(R, FTrapMin - 2 * FInset);
     if (trap) barTrap = AdjustTrapezoid(barTrap, bar, FDirection);
+    // At Min there is no bar: the edge formulas above still leave the row or
+    // column R reaches beyond the drawing area at the bar's base.
+    const bool empty = FValue <= FMin;
     if (!FBitmap->Empty()) {
-        if (!trap || FValue > FMin) TileBitmap(C, FBitmap, bar);
-    } else {
+        if (!empty) TileBitmap(C, FBitmap, bar);
+    } else if (!empty) {
         C->Brush()->SetStyle(FBrushStyle);
         C->Brush()->SetColor(FBarColor);
         C->Pen()->SetColor(FBarColor);
         if (trap) {
-            if (FValue > FMin) {
-                const TPoint pts[4] = {barTrap.P0, barTrap.P1, barTrap.P2, barTrap.P3};
-                C->Polygon(pts, 4);
-            }
+            const TPoint pts[4] = {barTrap.P0, barTrap.P1, barTrap.P2, barTrap.P3};
+            C->Polygon(pts, 4);
         } else if (FBrushStyle != bsSolid) {
             C->Rectangle(bar);
         } else {

@@ -258,7 +258,8 @@ void TKwCustomEdit::Dispatch(TMessage& Message) {
         break;
     case CM_EXIT:
         TCustomMaskEdit::Dispatch(Message);
-        UpdateFrame(false, false);
+        // A text the mask refused keeps the focus here: the frame stays focused.
+        if (ControlAlive(this) && !Focused()) UpdateFrame(false, false);
         return;
     case CM_MOUSEENTER:
         TCustomMaskEdit::Dispatch(Message);

@@ -16,16 +16,13 @@ for tool in valgrind Xvfb; do
 done
 
 work=$(mktemp -d)
-trap 'kill "$xvfb" 2>/dev/null; rm -rf "$work"' EXIT
+xvfb=
+trap 'if [ -n "$xvfb" ]; then kill "$xvfb" 2>/dev/null; fi; rm -rf "$work"' EXIT
 # The main window opens maximised: a screen of the usual size.
-exec 5> >(cat >"$work/display")
-Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-exec 5>&-
-for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || { echo "Xvfb did not start" >&2; exit 1; }
+read -r display xvfb <<<"$("$root/tests/support/StartXvfb.sh" 1280x1024x24)" || true
+[ -n "$xvfb" ] || { echo "no X display started" >&2; exit 1; }
 
-DISPLAY=":$(cat "$work/display")" QT_QPA_PLATFORM=xcb \
+DISPLAY=":$display" QT_QPA_PLATFORM=xcb \
   valgrind --tool=callgrind --demangle=no --callgrind-out-file="$work/profile" \
   "$program" --program 1 >/dev/null 2>"$work/log" || { cat "$work/log" >&2; exit 1; }
 

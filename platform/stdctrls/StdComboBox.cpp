@@ -302,6 +302,14 @@ void TCustomComboBox::EditWndProc(TMessage& Message) {
         if (DoKeyUp(MessageAs<TWMKey>(Message))) return;
         if (!ControlAlive(this)) return;
         break;
+    case WM_MOUSEMOVE: {
+        // The edit field is part of the combo: the pointer over it is over the combo.
+        POINT p{GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam)};
+        MapWindowPoints(FEditHandle, FHandle, &p, 1);
+        UpdateMouseControl(TPoint(p.x, p.y));
+        if (!ControlAlive(this)) return;
+        break;
+    }
     case WM_SETFOCUS:
         if (TCustomForm* form = GetParentForm(this); form && form->ActiveControl() != this) {
             form->SetFocusedControl(this);

@@ -1,9 +1,12 @@
 // StdEdit: TCustomEdit, TEdit, TCustomMemo and TMemo over the "EDIT" class.
 #include "platform/stdctrls/StdEdit.h"
 
+#include "platform/win/Clipbrd.h"
 #include "platform/win/Forms.h"
 #include "platform/rtl/SysUtils.h"
 
+#include <algorithm>
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -355,12 +358,289 @@ void TEdit::DescribeClass(TClassBuilder<TEdit>& c) {
 // ===========================================================================
 // TCustomMaskEdit, TMaskEdit
 
+namespace {
+
+// One position of an edit mask: a literal (Rule 0) or a character to type.
+struct MaskSlot {
+    char Rule = 0;      // L l A a C c 0 9 #, or 0 for a literal
+    char Literal = 0;
+    char Fold = 0;      // '>' upper case, '<' lower case
+};
+
+struct ParsedMask {
+    std::vector<MaskSlot> Slots;
+    bool SaveLiterals = true;
+    char Blank = '_';
+};
+
+ParsedMask ParseMask(const AnsiString& mask) {
+    const std::string s(mask.c_str(), static_cast<size_t>(mask.Length()));
+    ParsedMask m;
+    char fold = 0;
+    size_t i = 0;
+    for (; i < s.size() && s[i] != ';'; ++i) {
+        const char c = s[i];
+        if (c == '\\' && i + 1 < s.size()) {
+            m.Slots.push_back({0, s[++i], 0});
+        } else if (c == '>') {
+            fold = '>';
+        } else if (c == '<') {
+            if (i + 1 < s.size() && s[i + 1] == '>') {
+                fold = 0;
+                ++i;
+            } else {
+                fold = '<';
+            }
+        } else if (c == '!') {
+            // Optional positions shown as leading blanks: typing goes from the left here.
+        } else if (std::string("LlAaCc09#").find(c) != std::string::npos) {
+            m.Slots.push_back({c, 0, fold});
+        } else {
+            m.Slots.push_back({0, c == '_' ? ' ' : c, 0});
+        }
+    }
+    if (i < s.size()) {   // ";save literals;blank"
+        const size_t save = i + 1;
+        if (save < s.size() && s[save] != ';') m.SaveLiterals = s[save] != '0';
+        const size_t second = s.find(';', save);
+        if (second != std::string::npos && second + 1 < s.size()) m.Blank = s[second + 1];
+    }
+    return m;
+}
+
+bool MustFill(const MaskSlot& slot) { return std::string("LAC0").find(slot.Rule) != std::string::npos; }
+
+// The character as it goes into the position, or 0 when it does not fit.
+char Fit(const MaskSlot& slot, char c) {
+    const auto u = static_cast<unsigned char>(c);
+    bool fits = false;
+    switch (slot.Rule) {
+    case 'L':
+    case 'l': fits = std::isalpha(u) != 0; break;
+    case 'A':
+    case 'a': fits = std::isalnum(u) != 0; break;
+    case 'C':
+    case 'c': fits = u >= ' '; break;
+    case '0':
+    case '9': fits = std::isdigit(u) != 0; break;
+    case '#': fits = std::isdigit(u) != 0 || c == '+' || c == '-'; break;
+    default: break;
+    }
+    if (!fits) return 0;
+    if (slot.Fold == '>') return static_cast<char>(std::toupper(u));
+    if (slot.Fold == '<') return static_cast<char>(std::tolower(u));
+    return c;
+}
+
+// A text put under the mask: with the literals saved it holds them at their
+// places, else only what goes into the positions to type; what does not fit
+// leaves its position empty.
+std::string ToEditText(const ParsedMask& m, const AnsiString& text) {
+    const std::string t(text.c_str(), static_cast<size_t>(text.Length()));
+    std::string out;
+    size_t j = 0;
+    for (const MaskSlot& slot : m.Slots) {
+        if (slot.Rule == 0) {
+            out += slot.Literal;
+            if (m.SaveLiterals) ++j;
+            continue;
+        }
+        const char c = j < t.size() ? t[j++] : ' ';
+        const char fitted = c == ' ' || c == m.Blank ? 0 : Fit(slot, c);
+        out += fitted ? fitted : m.Blank;
+    }
+    return out;
+}
+
+// The edit text fitted to the mask's length (a text set before the mask, or
+// cut by a window that was not there yet, is put under it again).
+std::string CurrentEditText(const ParsedMask& m, const AnsiString& shown) {
+    std::string t(shown.c_str(), static_cast<size_t>(shown.Length()));
+    if (t.size() != m.Slots.size()) t = ToEditText(m, shown);
+    return t;
+}
+
+}  // namespace
+
 KW_IMPLEMENT_CLASS(TCustomMaskEdit)
 void TCustomMaskEdit::DescribeClass(TClassBuilder<TCustomMaskEdit>&) {}
 
+void TCustomMaskEdit::SetEditMask(const AnsiString& v) {
+    if (v == FEditMask) return;
+    const AnsiString text = GetText();
+    FEditMask = v;
+    if (!IsMasked()) {
+        SetEditText(text);
+        return;
+    }
+    const std::string shown = ToEditText(ParseMask(FEditMask), text);
+    SetEditText(AnsiString(shown.data(), static_cast<int>(shown.size())));
+}
+
+void TCustomMaskEdit::SetEditText(const AnsiString& v) {
+    if (v == EditText()) return;
+    FSettingEditText = true;
+    try {
+        Perform(WM_SETTEXT, 0, reinterpret_cast<LPARAM>(v.c_str()));
+    } catch (...) {
+        FSettingEditText = false;
+        throw;
+    }
+    FSettingEditText = false;
+}
+
+AnsiString TCustomMaskEdit::GetText() const {
+    const AnsiString shown = EditText();
+    if (!IsMasked()) return shown;
+    const ParsedMask m = ParseMask(FEditMask);
+    const std::string t = CurrentEditText(m, shown);
+    std::string out;
+    for (size_t i = 0; i < m.Slots.size(); ++i) {
+        if (m.Slots[i].Rule == 0) {
+            if (m.SaveLiterals) out += m.Slots[i].Literal;
+        } else {
+            out += t[i] == m.Blank ? ' ' : t[i];
+        }
+    }
+    return AnsiString(out.data(), static_cast<int>(out.size()));
+}
+
+void TCustomMaskEdit::ValidateEdit() {
+    if (!IsMasked()) return;
+    const ParsedMask m = ParseMask(FEditMask);
+    const std::string t = CurrentEditText(m, EditText());
+    for (size_t i = 0; i < m.Slots.size(); ++i) {
+        const MaskSlot& slot = m.Slots[i];
+        if (slot.Rule == 0 || t[i] != m.Blank || !MustFill(slot)) continue;
+        // Back into the edit, on the position to fill.
+        if (CanFocus()) SetFocus();
+        if (HandleAllocated()) SendMessage(FHandle, EM_SETSEL, i, static_cast<LPARAM>(i + 1));
+        ValidateError();
+        return;
+    }
+}
+
 void TCustomMaskEdit::ValidateError() {
     MessageBeep(0);
-    throw EDBEditError("Invalid input value");
+    throw EDBEditError("Invalid input value.  Use escape key to abandon changes");
+}
+
+void TCustomMaskEdit::TypeOver(int From, int To, const AnsiString& Typed) {
+    const ParsedMask m = ParseMask(FEditMask);
+    std::string t = CurrentEditText(m, EditText());
+    const int n = static_cast<int>(m.Slots.size());
+    From = std::clamp(From, 0, n);
+    To = std::clamp(To, From, n);
+    for (int i = From; i < To; ++i)
+        if (m.Slots[static_cast<size_t>(i)].Rule) t[static_cast<size_t>(i)] = m.Blank;
+    int p = From;
+    for (int k = 1; k <= Typed.Length(); ++k) {
+        const char c = Typed[k];
+        // A literal typed where it stands steps over it.
+        while (p < n && m.Slots[static_cast<size_t>(p)].Rule == 0 && m.Slots[static_cast<size_t>(p)].Literal != c) ++p;
+        if (p < n && m.Slots[static_cast<size_t>(p)].Rule == 0) {
+            ++p;
+            continue;
+        }
+        const char fitted = p < n ? Fit(m.Slots[static_cast<size_t>(p)], c) : 0;
+        if (fitted) {
+            t[static_cast<size_t>(p++)] = fitted;
+            continue;
+        }
+        // A literal further on, typed here, leaves the positions before it as they are.
+        int literal = p;
+        while (literal < n && !(m.Slots[static_cast<size_t>(literal)].Rule == 0 &&
+                                m.Slots[static_cast<size_t>(literal)].Literal == c))
+            ++literal;
+        if (literal == n) {
+            MessageBeep(0);
+            return;
+        }
+        p = literal + 1;
+    }
+    while (p < n && m.Slots[static_cast<size_t>(p)].Rule == 0) ++p;
+    SetEditText(AnsiString(t.data(), static_cast<int>(t.size())));
+    SetModified(true);
+    if (HandleAllocated()) SendMessage(FHandle, EM_SETSEL, static_cast<WPARAM>(p), p);
+}
+
+void TCustomMaskEdit::EmptyBackwards() {
+    const int start = SelStart(), length = SelLength();
+    if (length > 0) {
+        TypeOver(start, start + length, AnsiString());
+        return;
+    }
+    const ParsedMask m = ParseMask(FEditMask);
+    int p = start - 1;
+    while (p >= 0 && m.Slots[static_cast<size_t>(p)].Rule == 0) --p;
+    if (p >= 0) TypeOver(p, p + 1, AnsiString());
+}
+
+void TCustomMaskEdit::KeyPress(char& Key) {
+    TCustomEdit::KeyPress(Key);
+    if (!IsMasked() || Key == 0) return;
+    const char typed = Key;
+    if (typed < ' ' && typed != '\b' && typed != 22 && typed != 24) return;   // copy and the like
+    Key = 0;
+    if (ReadOnly()) return;
+    if (typed == 22)
+        PasteFromClipboard();
+    else if (typed == 24)
+        CutToClipboard();
+    else if (typed == '\b')
+        EmptyBackwards();
+    else
+        TypeOver(SelStart(), SelStart() + SelLength(), AnsiString(&typed, 1));
+}
+
+void TCustomMaskEdit::KeyDown(Word& Key, TShiftState Shift) {
+    TCustomEdit::KeyDown(Key, Shift);
+    if (!IsMasked() || Key != VK_DELETE || ReadOnly()) return;
+    // Delete empties the selection or the position at the caret; the text keeps its length.
+    const int start = SelStart(), length = SelLength();
+    TypeOver(start, start + std::max(length, 1), AnsiString());
+    if (HandleAllocated()) SendMessage(FHandle, EM_SETSEL, static_cast<WPARAM>(start), start);
+    Key = 0;
+}
+
+void TCustomMaskEdit::Dispatch(TMessage& Message) {
+    if (IsMasked()) {
+        switch (Message.Msg) {
+        case WM_SETTEXT: {
+            if (FSettingEditText) break;
+            // A text from the program is put under the mask.
+            const std::string shown =
+                ToEditText(ParseMask(FEditMask), AnsiString(reinterpret_cast<const char*>(Message.LParam)));
+            Message.LParam = reinterpret_cast<LPARAM>(shown.c_str());
+            TCustomEdit::Dispatch(Message);
+            return;
+        }
+        case WM_PASTE:
+            if (!ReadOnly() && Clipboard()->HasFormat(CF_TEXT))
+                TypeOver(SelStart(), SelStart() + SelLength(), Clipboard()->AsText());
+            return;
+        case WM_CUT:
+            if (ReadOnly()) return;
+            CopyToClipboard();
+            [[fallthrough]];
+        case WM_CLEAR:
+            if (!ReadOnly()) TypeOver(SelStart(), SelStart() + SelLength(), AnsiString());
+            return;
+        case CM_EXIT:
+            // An edited text that leaves a position to fill empty keeps the focus.
+            if (Modified()) {
+                try {
+                    ValidateEdit();
+                } catch (...) {
+                    if (Application) Application->HandleException(this);
+                    return;
+                }
+            }
+            break;
+        default: break;
+        }
+    }
+    TCustomEdit::Dispatch(Message);
 }
 
 KW_IMPLEMENT_CLASS(TMaskEdit)

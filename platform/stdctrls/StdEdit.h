@@ -95,29 +95,51 @@ public:
     using Exception::Exception;
 };
 
-// The masked edit. Without a mask it is a plain edit; the mask engine
-// (editing and validation under a non-empty mask) is not built yet, so a mask
-// is kept and streamed but does not restrict the text.
+// The masked edit. Without a mask it is a plain edit. An edit mask has up to
+// three sections, "mask;save literals;blank": the mask holds one position a
+// character, where L (letter), A (letter or digit), C (any character) and 0
+// (digit) must be filled, l, a, c, 9 and # (digit or sign) may be; > and <
+// turn what follows to upper or lower case (<> ends that), \ takes the next
+// character as a literal, _ is a space and every other character a literal.
+// "0" as the second section leaves the literals out of Text; the third names
+// the character shown in an empty position ('_' by default). The edit shows
+// every position (EditText); a typed character lands on the next position
+// that is to be filled, past the literals, and one that does not fit there is
+// refused with a beep. Leaving an edited text with a position that must be
+// filled still empty goes to ValidateError, with the focus kept.
 class TCustomMaskEdit : public TCustomEdit {
     KW_CLASS(TCustomMaskEdit, TCustomEdit)
 public:
     explicit TCustomMaskEdit(TComponent* AOwner) : TCustomEdit(AOwner) {}
 
     const AnsiString& EditMask() const { return FEditMask; }
-    void SetEditMask(const AnsiString& v) { FEditMask = v; }
+    // The text kept is put under the new mask.
+    void SetEditMask(const AnsiString& v);
     bool IsMasked() const { return !FEditMask.IsEmpty(); }
-    // The text as shown, mask literals included.
-    AnsiString EditText() const { return GetText(); }
-    void SetEditText(const AnsiString& v) { SetText(v); }
+    // The text as shown: literals and empty positions included.
+    AnsiString EditText() const { return TCustomEdit::GetText(); }
+    void SetEditText(const AnsiString& v);
+    // Under a mask: each filled position, a space for an empty one, and the
+    // literals unless the mask leaves them out.
+    AnsiString GetText() const override;
     // Checks the text against the mask; a misfit goes to ValidateError.
-    virtual void ValidateEdit() {}
+    virtual void ValidateEdit();
+
+    void Dispatch(TMessage& Message) override;
 
 protected:
     // Beeps and raises EDBEditError.
     virtual void ValidateError();
+    void KeyPress(char& Key) override;
+    void KeyDown(Word& Key, TShiftState Shift) override;
 
 private:
+    // Empties the positions from..to (selection end), puts in what is typed
+    // from there on and places the caret after it; a misfit beeps and changes nothing.
+    void TypeOver(int From, int To, const AnsiString& Typed);
+    void EmptyBackwards();
     AnsiString FEditMask;
+    bool FSettingEditText = false;
 };
 
 class TMaskEdit : public TCustomMaskEdit {

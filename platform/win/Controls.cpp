@@ -1758,6 +1758,14 @@ void TWinControl::WndProc(TMessage& Message) {
         if (IsControlMouseMsg(m)) return;
         break;
     }
+    case WM_NCMOUSEMOVE:
+        if (FHandle) {
+            POINT p{GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam)};
+            ::ScreenToClient(FHandle, &p);
+            UpdateMouseControl(TPoint(p.x, p.y));
+            if (!ControlAlive(this)) return;
+        }
+        break;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
     case WM_RBUTTONDOWN:
@@ -1795,11 +1803,18 @@ bool TWinControl::IsControlMouseMsg(TWMMouse& Message) {
 }
 
 // The deepest control under the pointer, windowed or not, hears CM_MOUSEENTER
-// when the pointer arrives and CM_MOUSELEAVE once when it goes.
+// when the pointer arrives and CM_MOUSELEAVE once when it goes. A windowed
+// control is entered and left as a whole: its frame and its non-client parts
+// (a drop button, a scroll bar) are the control too.
 void TWinControl::UpdateMouseControl(const TPoint& Pos) {
     TControl* now = nullptr;
-    TRect r = GetClientRect();
-    if (Pos.x >= r.Left && Pos.x < r.Right && Pos.y >= r.Top && Pos.y < r.Bottom) {
+    RECT window{};
+    POINT screen{Pos.x, Pos.y};
+    if (FHandle) {
+        GetWindowRect(FHandle, &window);
+        ::ClientToScreen(FHandle, &screen);
+    }
+    if (screen.x >= window.left && screen.x < window.right && screen.y >= window.top && screen.y < window.bottom) {
         now = ControlAtPos(Pos, false);
         if (!now) now = this;
     }

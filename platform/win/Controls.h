@@ -674,11 +674,14 @@ protected:
     IDockManager* FDockManager = nullptr;
     std::vector<TControl*> FDockClients;
 
+    // The control under the pointer (at a point of the client) hears it
+    // arrive; the one it left hears it go.
+    void UpdateMouseControl(const TPoint& ClientPos);
+
 private:
     void DoAlign(TAlign AAlign, TControl* AControl, TRect& Rect);
     bool IsControlMouseMsg(TWMMouse& Message);
     bool ReflectNotification(TMessage& Message);
-    void UpdateMouseControl(const TPoint& ClientPos);
 };
 
 // A control without a window, drawn by its parent onto the parent's surface.

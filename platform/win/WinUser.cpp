@@ -121,7 +121,6 @@ struct State {
     std::vector<ChainFrame> chain;
     std::unordered_map<HDC, HWND> dcs;
     HWND lastMouseWindow = nullptr;
-    bool lastMouseClient = false;
     POINT cursorPos{};
     HCURSOR cursor = nullptr;
     int cursorShowCount = 0;
@@ -358,6 +357,8 @@ void Guarded(const std::function<void()>& call) { GuardedCall(call); }
 
 bool PresentAll(bool idle = false);
 
+void InvalidateChildren(Window* w, const QRegion& rgn, bool erase, int childMode, const Window* except);
+
 void InvalidateClient(Window* w, QRegion rgn, bool erase, int childMode /*0 by style, 1 all, -1 none*/) {
     if (!VisibleChain(w)) return;
     rgn &= QRect(0, 0, W(w->client), H(w->client));
@@ -365,9 +366,13 @@ void InvalidateClient(Window* w, QRegion rgn, bool erase, int childMode /*0 by s
     w->update |= rgn;
     if (erase) w->erasePending = true;
     bool children = childMode > 0 || (childMode == 0 && !(w->style & WS_CLIPCHILDREN));
-    if (!children) return;
+    if (children) InvalidateChildren(w, rgn, erase, childMode, nullptr);
+}
+
+// The children of w under rgn (w's client coordinates), frame and client.
+void InvalidateChildren(Window* w, const QRegion& rgn, bool erase, int childMode, const Window* except) {
     for (Window* c : w->children) {
-        if (!(c->style & WS_VISIBLE)) continue;
+        if (c == except || !(c->style & WS_VISIBLE)) continue;
         QRegion part = rgn & ToQ(c->rect);
         if (part.isEmpty()) continue;
         part.translate(-c->rect.left, -c->rect.top);          // child window coordinates
@@ -384,10 +389,16 @@ void InvalidateWhole(Window* w) {
     InvalidateClient(w, QRegion(0, 0, W(w->client), H(w->client)), true, 1);
 }
 
-// Part of the parent (in the parent's client coordinates) after a child moved away.
-void InvalidateParentArea(Window* w, const QRect& area) {
-    if (!w->parent) return;
-    InvalidateClient(w->parent, QRegion(area), true, 0);
+// What a child no longer covers (in the parent's client coordinates) after it
+// moved, shrank, hid or went: the parent repaints it and so does every window
+// beneath it there, the siblings and their children, also where the parent
+// clips its children and would not pass the area on.
+void InvalidateUncovered(Window* parent, QRegion area, const Window* gone) {
+    if (!VisibleChain(parent)) return;
+    area &= QRect(0, 0, W(parent->client), H(parent->client));
+    if (area.isEmpty()) return;
+    InvalidateClient(parent, area, true, -1);
+    InvalidateChildren(parent, area, true, 1, gone);
 }
 
 // Depth first, parents before children, bottom sibling first so the top one
@@ -826,18 +837,25 @@ WPARAM MouseKeys() {
     return k;
 }
 
-// WM_MOUSELEAVE for a tracked window the pointer is no longer over.
-void UpdateHover(Window* target, bool client) {
+// Whether the window is w or lies inside it.
+bool Within(const Window* window, const Window* w) {
+    for (; window; window = window->parent)
+        if (window == w) return true;
+    return false;
+}
+
+// WM_MOUSELEAVE for each tracked window the pointer has left. A window is
+// left as a whole: while the pointer is over its frame, its non-client parts
+// or a window inside it, it is still over the window.
+void UpdateHover(Window* target) {
     auto& s = S();
-    HWND h = target ? target->handle : nullptr;
-    if (s.lastMouseWindow && (s.lastMouseWindow != h || s.lastMouseClient != client)) {
-        if (Window* old = Find(s.lastMouseWindow); old && old->trackLeave) {
-            old->trackLeave = false;
-            Post(old->handle, WM_MOUSELEAVE, 0, 0);
+    for (Window* w = Find(s.lastMouseWindow); w && !Within(target, w); w = w->parent) {
+        if (w->trackLeave) {
+            w->trackLeave = false;
+            Post(w->handle, WM_MOUSELEAVE, 0, 0);
         }
     }
-    s.lastMouseWindow = h;
-    s.lastMouseClient = client;
+    s.lastMouseWindow = target ? target->handle : nullptr;
 }
 
 // The window the mouse input is for: the capture, else the window under the
@@ -1208,7 +1226,7 @@ BOOL DestroyWindow(HWND wnd) {
     }
     if ((w = Find(wnd))) DestroyTree(w);
     if (wasVisible && parentHandle)
-        if (Window* p = Find(parentHandle)) InvalidateClient(p, QRegion(area), true, 0);
+        if (Window* p = Find(parentHandle)) InvalidateUncovered(p, QRegion(area), nullptr);
     return TRUE;
 }
 
@@ -1593,7 +1611,7 @@ HWND SetParent(HWND wnd, HWND newParent) {
     HWND old = w->parent ? w->parent->handle : nullptr;
     if (w->parent == p) return old;
     bool visible = VisibleChain(w);
-    if (visible && w->parent) InvalidateParentArea(w, ToQ(w->rect));
+    if (visible && w->parent) InvalidateUncovered(w->parent, QRegion(ToQ(w->rect)), w);
     if (visible) DropFocusInside(w);
     POINT screen = ScreenOrigin(w);
     Unlink(w);
@@ -1779,13 +1797,12 @@ BOOL SetWindowPos(HWND wnd, HWND insertAfter, int x, int y, int width, int heigh
 
     if (!(flags & SWP_NOREDRAW)) {
         if (wasVisible && !nowVisible) {
-            InvalidateParentArea(w, ToQ(oldRect));
+            if (w->parent) InvalidateUncovered(w->parent, QRegion(ToQ(oldRect)), w);
         } else if (!wasVisible && nowVisible) {
             InvalidateWhole(w);
         } else if (nowVisible) {
             if (w->parent && (moved || sized)) {
-                QRegion uncovered = QRegion(ToQ(oldRect)) - QRegion(ToQ(w->rect));
-                if (!uncovered.isEmpty()) InvalidateClient(w->parent, uncovered, true, 0);
+                InvalidateUncovered(w->parent, QRegion(ToQ(oldRect)) - QRegion(ToQ(w->rect)), w);
             }
             bool clientMoved = oldClient.left != w->client.left || oldClient.top != w->client.top;
             if ((moved && w->parent) || zChanged || (flags & SWP_FRAMECHANGED) || clientMoved) {
@@ -2622,7 +2639,7 @@ BOOL TrackMouseEvent(TRACKMOUSEEVENT* track) {
     }
     if (track->dwFlags & TME_LEAVE) {
         auto& s = S();
-        if (s.lastMouseWindow != w->handle || !s.lastMouseClient)
+        if (!Within(Find(s.lastMouseWindow), w))
             Post(w->handle, WM_MOUSELEAVE, 0, 0);   // the pointer is already elsewhere
         else
             w->trackLeave = true;
@@ -2955,7 +2972,7 @@ void InputMouseMove(POINT screen, HWND receivedBy) {
         LRESULT hit = HTNOWHERE;
         Window* w = MouseTarget(screen, &hit, held ? nullptr : receivedBy);
         bool client = hit == HTCLIENT;
-        UpdateHover(w, client);
+        UpdateHover(w);
         if (!w) return;
         if (Root(w)->style & WS_DISABLED) {
             SetCursor(StandardCursor(IDC_ARROW));
@@ -3037,7 +3054,7 @@ void InputMouseWheel(POINT screen, int delta, HWND) {
     PostInput(target, WM_MOUSEWHEEL, MAKEWPARAM(static_cast<int>(MouseKeys()), delta), MAKELPARAM(screen.x, screen.y));
 }
 
-void InputMouseLeaveApp() { GuardedCall([] { UpdateHover(nullptr, false); }); }
+void InputMouseLeaveApp() { GuardedCall([] { UpdateHover(nullptr); }); }
 
 void InputKey(WORD vk, bool down, char ch, bool autoRepeat) {
     auto& s = S();

@@ -247,6 +247,43 @@ TEST_F(KwBorderTest, MeterSegmentsLightByGroupAndNoSegmentsDrawNothing) {
     EXPECT_EQ(At(tiny, 1, 10), Rgb(clWhite));
 }
 
+// At the minimum a flat or bevelled bar shows nothing of the bar in any
+// direction, whatever fills it; one step above, the bar is there.
+TEST_F(KwBorderTest, MeterAtTheMinimumShowsNoBar) {
+    auto* m = Add<TKwMeter>(10, 10, 150, 30);
+    m->SetBackColor(clBlack);
+    m->SetShowPercent(false);
+    m->SetMin(-50);
+    m->SetMax(50);
+    FForm->Show();
+    Settle();
+    auto barPixels = [&] {
+        int n = 0;
+        for (int y = 0; y < m->Height(); ++y)
+            for (int x = 0; x < m->Width(); ++x)
+                if (At(m, x, y) == Rgb(m->BarColor())) ++n;
+        return n;
+    };
+    struct Fill {
+        TKwMeterType type;
+        TBrushStyle brush;
+        const char* name;
+    } fills[] = {{mtNormal, bsSolid, "flat"}, {mtNormal, bsCross, "hatched"}, {mtBar3D, bsSolid, "bevelled"}};
+    for (const Fill& f : fills) {
+        m->SetMeterType(f.type);
+        m->SetBrush(f.brush);
+        for (TDirection d : {dirUp, dirDown, dirLeft, dirRight}) {
+            m->SetDirection(d);
+            m->SetValue(-50);
+            Settle();
+            EXPECT_EQ(barPixels(), 0) << f.name << " direction " << int(d);
+            m->SetValue(-40);
+            Settle();
+            EXPECT_GT(barPixels(), 0) << f.name << " direction " << int(d);
+        }
+    }
+}
+
 }  // namespace
 
 #include "controls/KwColors.h"

@@ -9,6 +9,7 @@
 
 #include "platform/rtl/ComponentStream.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/stdctrls/ExtCtrls.h"
 #include "platform/stdwin/Rtf.h"
 #include "platform/win/Clipbrd.h"
 #include "platform/win/Forms.h"
@@ -20,7 +21,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -621,6 +624,62 @@ TEST_F(KwEditTest, ExpandEditWidensWhileFocusedOrAfterARightClick) {
     EXPECT_EQ(edit->Width(), 60);
 }
 
+// An edit that narrows back gives the neighbour it covered its own picture
+// again, also where the form clips its children: the expand edit opened by a
+// click and closed by Tab, and a plain edit brought to the front and resized.
+TEST_F(KwEditTest, AnEditThatNarrowsLeavesNoPictureOnTheNeighbourItUncovers) {
+    TForm* form = PlainForm();
+    auto* plain = Place<TKwEdit>(form, 40);   // first in the tab order: the form opens on it
+    auto* edit = Place<TKwExpandEdit>(form, 8);
+    auto* neighbour = new TPanel(form);
+    neighbour->SetParent(form);
+    neighbour->SetBevelOuter(bvNone);
+    neighbour->SetCaption("");
+    neighbour->SetColor(clYellow);
+    neighbour->SetBounds(80, 4, 150, 64);
+    neighbour->BringToFront();
+    edit->SetWidth(60);
+    edit->SetText("TB-127 thermoelectric module, batch 42");
+    edit->SetExpandOn(etFocus);
+    edit->SetExpandedWidth(200);
+    plain->SetWidth(60);
+    plain->SetText("a plain edit's long text over the neighbour");
+    form->Show();
+    Settle();
+    const HWND wnd = form->Handle();
+    auto staleOnNeighbour = [&] {
+        int stale = 0;
+        for (int y = neighbour->Top(); y < neighbour->Top() + neighbour->Height(); ++y)
+            for (int x = neighbour->Left(); x < neighbour->Left() + neighbour->Width(); ++x)
+                if (GetWindowPixel(wnd, x, y) != static_cast<COLORREF>(ColorToRGB(clYellow))) ++stale;
+        return stale;
+    };
+    ASSERT_EQ(staleOnNeighbour(), 0);
+
+    const TPoint p = edit->ClientToScreen(TPoint(10, 5));
+    InputMouseButton(POINT{p.x, p.y}, MouseButton::Left, true);
+    InputMouseButton(POINT{p.x, p.y}, MouseButton::Left, false);
+    Settle();
+    ASSERT_EQ(edit->Width(), 200);
+    EXPECT_GT(staleOnNeighbour(), 0);   // the open edit lies over it
+    Key(VK_TAB);
+    ASSERT_EQ(edit->Width(), 60);
+    EXPECT_EQ(staleOnNeighbour(), 0) << "the expand edit closed by Tab";
+    Type("7");
+    form->Invalidate();
+    Settle();
+    EXPECT_EQ(staleOnNeighbour(), 0) << "after typing and a repaint of the form";
+
+    plain->BringToFront();
+    plain->SetWidth(200);
+    Settle();
+    EXPECT_GT(staleOnNeighbour(), 0);
+    plain->SetWidth(60);
+    Settle();
+    EXPECT_EQ(staleOnNeighbour(), 0) << "the plain edit brought to the front and narrowed";
+    if (HasFailure()) SaveWindowToPng(wnd, (std::filesystem::temp_directory_path() / "narrowed.png").string().c_str());
+}
+
 
 // --- rich edit ---------------------------------------------------------------------
 
@@ -944,6 +1003,138 @@ TEST(KwInertSettings, FormsCarryingThemLoadAndWriteThemBack) {
         for (const std::string& line : c.lines)
             EXPECT_NE(written.find(line), std::string::npos) << c.className << " lost " << line << ":\n" << written;
     }
+}
+
+}  // namespace
+
+namespace {
+
+struct HoverLog : TObject {
+    std::map<TObject*, std::string> names;
+    std::vector<std::string> events;
+    void Entered(TObject* Sender) { events.push_back(names[Sender] + " enter"); }
+    void Left(TObject* Sender) { events.push_back(names[Sender] + " leave"); }
+};
+
+// A control is entered and left as a whole: the pointer going from the text
+// of a framed edit onto its drop button, or from a combo's edit field onto
+// its button, stays over the control, which stays hot.
+TEST_F(KwEditTest, TheMouseEntersAndLeavesAFramedEditOrAComboAsAWhole) {
+    TForm* form = PlainForm();
+    Place<TKwEdit>(form, 150);   // takes the focus, so that only the mouse makes the others hot
+    auto* edit = Place<TKwEdit>(form, 8);
+    edit->SetWidth(150);
+    edit->SetDropButtonVisible(true);
+    edit->SetFlatButtons(true);
+    edit->SetFrameColor(clRed);
+    edit->SetFrameHotTrack(true);
+    edit->SetFrameHotColor(clBlue);
+    auto* combo = Place<TKwComboBox>(form, 60);
+    combo->SetStyle(csDropDown);
+    HoverLog log;
+    log.names = {{edit, "edit"}, {combo, "combo"}};
+    for (TControl* c : std::initializer_list<TControl*>{edit, combo}) {
+        c->OnMouseEnter = TNotifyEvent(&log, &HoverLog::Entered);
+        c->OnMouseLeave = TNotifyEvent(&log, &HoverLog::Left);
+    }
+    form->Show();
+    Settle();
+    auto moveTo = [&](int x, int y) {
+        const TPoint p = form->ClientToScreen(TPoint(x, y));
+        InputMouseMove(POINT{p.x, p.y});
+        Settle();
+    };
+    const HWND wnd = form->Handle();
+    const COLORREF blue = static_cast<COLORREF>(ColorToRGB(clBlue));
+    const int frameY = edit->Top() + edit->Height() / 2;
+    moveTo(250, 120);
+    for (int x = edit->Left() + 10; x < edit->Left() + edit->Width(); x += 4) moveTo(x, frameY);
+    EXPECT_EQ(GetWindowPixel(wnd, edit->Left(), frameY), blue) << "hot over the drop button";
+    EXPECT_EQ(log.events, (std::vector<std::string>{"edit enter"}));
+    moveTo(250, 120);
+    EXPECT_EQ(log.events, (std::vector<std::string>{"edit enter", "edit leave"}));
+    EXPECT_NE(GetWindowPixel(wnd, edit->Left(), frameY), blue);
+
+    log.events.clear();
+    const int comboY = combo->Top() + combo->Height() / 2;
+    moveTo(combo->Left() + 10, comboY);
+    EXPECT_EQ(log.events, (std::vector<std::string>{"combo enter"})) << "over the edit field";
+    for (int x = combo->Left() + 10; x < combo->Left() + combo->Width(); x += 4) moveTo(x, comboY);
+    EXPECT_EQ(log.events, (std::vector<std::string>{"combo enter"})) << "over the button";
+    moveTo(250, 120);
+    EXPECT_EQ(log.events, (std::vector<std::string>{"combo enter", "combo leave"}));
+}
+
+}  // namespace
+
+namespace {
+
+struct ValidateWatch : TObject {
+    int errors = 0, shown = 0;
+    AnsiString message;
+    void Error(TObject*, AnsiString& ErrorMsg) {
+        ++errors;
+        ErrorMsg = message;
+    }
+    void Shown(TObject*, Exception* E) {
+        ++shown;
+        last = E->Message;
+    }
+    AnsiString last;
+};
+
+// The masked edit takes only what its mask allows, keeps the literals in
+// place and, left with a position to fill still empty, asks OnValidateError
+// and keeps the focus; the handler's message is the error shown.
+TEST_F(KwEditTest, AMaskedEditTakesOnlyWhatItsMaskAllowsAndValidatesOnLeaving) {
+    TForm* form = PlainForm();
+    auto* code = Place<TKwMaskEdit>(form, 8);
+    auto* other = Place<TKwEdit>(form, 40);
+    code->SetEditMask("000;1;_");
+    ValidateWatch watch;
+    code->OnValidateError = TKwValidateErrorEvent(&watch, &ValidateWatch::Error);
+    auto oldHandler = Application->OnException;
+    Application->OnException = TExceptionEvent(&watch, &ValidateWatch::Shown);
+    form->Show();
+    code->SetFocus();
+    Settle();
+    EXPECT_EQ(code->EditText(), "___");
+    Type("a");
+    EXPECT_EQ(code->EditText(), "___") << "a letter where a digit must go";
+    Type("12");
+    EXPECT_EQ(code->EditText(), "12_");
+    Key(VK_TAB);
+    EXPECT_EQ(watch.errors, 1);
+    EXPECT_EQ(watch.shown, 1);
+    EXPECT_TRUE(code->Focused()) << "the incomplete text keeps the focus";
+    EXPECT_FALSE(other->Focused());
+    Type("3");
+    EXPECT_EQ(code->Text(), "123");
+    Key(VK_TAB);
+    EXPECT_EQ(watch.errors, 1);
+    EXPECT_TRUE(other->Focused());
+
+    // Literals stay where they are; the handler's message is the error shown.
+    code->SetText("");
+    code->SetEditMask("00-00;0;*");
+    EXPECT_EQ(code->EditText(), "**-**");
+    watch.message = "Give the four digits of the batch";
+    code->SetFocus();
+    Settle();
+    Type("4x7");
+    EXPECT_EQ(code->EditText(), "47-**");
+    Key(VK_BACK, '\b');
+    Type("5");
+    EXPECT_EQ(code->EditText(), "45-**");
+    Key(VK_TAB);
+    EXPECT_EQ(watch.errors, 2);
+    EXPECT_EQ(watch.last, "Give the four digits of the batch");
+    EXPECT_TRUE(code->Focused());
+    Type("67");
+    EXPECT_EQ(code->Text(), "4567") << "the literal is left out of Text";
+    Key(VK_TAB);
+    EXPECT_TRUE(other->Focused());
+    Application->OnException = oldHandler;
 }
 
 }  // namespace

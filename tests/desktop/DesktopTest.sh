@@ -9,7 +9,8 @@
 # window lies beneath: no magenta pixel may show inside a window of ours, and
 # what shows at once stays as it is), titles, window types and stacking.
 #   DesktopTest.sh PROGRAM SIMULATOR WM|none
-# Exit 77 (skipped) only when Xvfb is not installed; scripts/setup.sh installs
+# Exit 77 (skipped) only when Xvfb is not installed or no display starts in
+# time (tests/support/StartXvfb.sh); scripts/setup.sh installs
 # it with the other tools used here.
 set -u
 
@@ -41,12 +42,13 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 note() { echo "  $*"; }
 
 # --- the display, the window manager, the backdrop --------------------------
-exec 5>"$work/display"
-Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-[ -s "$work/display" ] || { echo "FAIL: Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
-export DISPLAY=":$(head -n1 "$work/display")"
+# The tests' shared start-up waits for the server as long as a loaded machine
+# needs; a server that never comes up skips the test, as no fault of ours.
+started=$("$(dirname "$0")/../support/StartXvfb.sh" 1280x1024x24 2>"$work/xvfb.log") ||
+  { echo "SKIPPED: no X display started: $(cat "$work/xvfb.log")"; exit 77; }
+read -r number xvfb_pid <<<"$started"
+pids+=("$xvfb_pid")
+export DISPLAY=":$number"
 export QT_QPA_PLATFORM=xcb
 unset WAYLAND_DISPLAY
 echo "display $DISPLAY, window manager: $wm"

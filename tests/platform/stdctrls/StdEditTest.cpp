@@ -125,6 +125,63 @@ protected:
 
 };
 
+// --- the edit mask -----------------------------------------------------------------
+
+// Typed on a shown edit: each mask character takes what it allows, in the
+// case it asks for, literals stay in place, and Text keeps or drops them.
+TEST_F(StdEditTest, AnEditMaskTakesWhatEachPositionAllowsAndKeepsItsLiterals) {
+    TForm* form = PlainForm();
+    auto* edit = Place<TMaskEdit>(form, 8);
+    form->Show();
+    struct Case {
+        const char* mask;
+        const char* typed;
+        const char* shown;
+        const char* text;
+    } cases[] = {
+        {"000;1;_", "1a2", "12_", "12 "},
+        {">LL-0000;1;_", "ab1234", "AB-1234", "AB-1234"},
+        {"<LL;0;_", "Xy", "xy", "xy"},
+        {"99\\-aa;0;*", "7-z9", "7*-z9", "7 z9"},    // the dash typed steps over the literal
+        {"#0:00;1;_", "-5x30", "-5:30", "-5:30"},
+        {"Cc;1; ", "% ", "% ", "% "},
+    };
+    for (const Case& c : cases) {
+        edit->SetText("");
+        edit->SetEditMask(c.mask);
+        edit->SetFocus();
+        Settle();
+        edit->SetSelStart(0);
+        edit->SetSelLength(0);
+        Type(c.typed);
+        EXPECT_EQ(edit->EditText(), c.shown) << c.mask;
+        EXPECT_EQ(edit->Text(), c.text) << c.mask;
+    }
+    // Delete and Backspace empty positions; the text keeps its length.
+    edit->SetEditMask("00/00;1;_");
+    edit->SetText("12/34");
+    edit->SetSelStart(1);
+    edit->SetSelLength(0);
+    Key(VK_DELETE);
+    EXPECT_EQ(edit->EditText(), "1_/34");
+    edit->SetSelStart(3);
+    edit->SetSelLength(0);
+    Key(VK_BACK, '\b');
+    EXPECT_EQ(edit->EditText(), "1_/34") << "Backspace steps over the literal onto an empty position";
+    edit->SetSelStart(4);
+    Key(VK_BACK, '\b');
+    EXPECT_EQ(edit->EditText(), "1_/_4");
+    // A pasted text goes in as typed, up to what does not fit.
+    Clipboard()->SetAsText("98x7");
+    edit->SetSelStart(0);
+    edit->SetSelLength(5);
+    Chord(VK_CONTROL, 'V');
+    EXPECT_EQ(edit->EditText(), "1_/_4") << "refused whole";
+    Clipboard()->SetAsText("9876");
+    Chord(VK_CONTROL, 'V');
+    EXPECT_EQ(edit->Text(), "98/76");
+}
+
 // --- change events ---------------------------------------------------------------
 
 TEST_F(StdEditTest, OnChangeFiresForTypingAndCodeButNotForTheFirstText) {
@@ -545,7 +602,7 @@ TEST_F(StdEditTest, EditsAndMemosReadAndWriteThroughFormText) {
     EXPECT_TRUE(form->NotesMemo->WantTabs());
     EXPECT_FALSE(form->NotesMemo->WordWrap());
 
-    // The mask is kept; until the mask engine exists the edit takes any text.
+    // The mask is kept and the text read under it.
     ASSERT_NE(form->CodeEdit, nullptr);
     EXPECT_TRUE(form->CodeEdit->IsMasked());
     EXPECT_EQ(form->CodeEdit->EditText(), "12");

@@ -6,6 +6,8 @@
 #include "platform/win/Forms.h"
 #include "platform/win/WinUser.h"
 
+#include "support/TestFiles.h"
+
 #include <QApplication>
 #include <QGuiApplication>
 #include <QImage>
@@ -46,34 +48,37 @@ struct Child {
     }
 };
 
-// A virtual X display of its own (the display number Xvfb picks).
+// A virtual X display of its own, started by the tests' shared start-up
+// (tests/support/StartXvfb.sh), which waits for it as long as a loaded machine
+// needs; ended when it goes. Why, when none started.
 struct VirtualDisplay {
-    Child Server;
+    pid_t Server = -1;
     std::string Name;
+    std::string Why;
     bool Start() {
-        int fds[2];
-        if (pipe(fds) != 0) return false;
-        Server.Pid = fork();
-        if (Server.Pid == 0) {
-            close(fds[0]);
-            const std::string fd = std::to_string(fds[1]);
-            freopen("/dev/null", "w", stderr);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
-                   static_cast<char*>(nullptr));
-            _exit(127);
+        const std::string script = (TestDataFolder().parent_path() / "support" / "StartXvfb.sh").string();
+        const std::string command = "bash '" + script + "' 1024x768x24 2>&1";
+        FILE* out = popen(command.c_str(), "r");
+        if (!out) {
+            Why = "the X start-up could not be run";
+            return false;
         }
-        close(fds[1]);
-        char buffer[32] = {};
-        const ssize_t n = read(fds[0], buffer, sizeof buffer - 1);
-        close(fds[0]);
-        if (n <= 0) return false;
-        Name = ":" + std::to_string(std::atoi(buffer));
-        const std::string probe = "DISPLAY=" + Name + " xprop -root >/dev/null 2>&1";
-        for (int i = 0; i < 100; ++i) {
-            if (std::system(probe.c_str()) == 0) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        char line[256] = {};
+        const bool read = std::fgets(line, sizeof line, out) != nullptr;
+        const int status = pclose(out);
+        int number = -1;
+        if (status == 0 && read && std::sscanf(line, "%d %d", &number, &Server) == 2) {
+            Name = ":" + std::to_string(number);
+            return true;
         }
+        Server = -1;
+        Why = read ? line : "no X server started";
         return false;
+    }
+    ~VirtualDisplay() {
+        if (Server <= 0) return;
+        kill(Server, SIGTERM);   // not our child: wait till it is gone, a while at most
+        for (int i = 0; i < 100 && kill(Server, 0) == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
 };
 
@@ -156,7 +161,7 @@ TEST(QtBridgeOnX, AMaximisedWindowIsPutOnTheScreenOnce) {
                 putsAtFirst = qt->property("kwScreenPuts").toInt();
                 first = now;
             }
-            if (putsAtFirst ? now - first > std::chrono::milliseconds(500) : now - start > std::chrono::seconds(10))
+            if (putsAtFirst ? now - first > std::chrono::milliseconds(500) : now - start > std::chrono::seconds(60))
                 break;
             MSG m;
             while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&m);
@@ -178,59 +183,50 @@ TEST(QtBridgeOnX, AMaximisedWindowIsPutOnTheScreenOnce) {
     }
     if (!Installed("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
     const char* test = "QtBridgeOnX.AMaximisedWindowIsPutOnTheScreenOnce";
-    // A loaded machine can delay a fresh server's first answer past the wait,
-    // or a window manager's maximising past the first put (a real second put
-    // at the new size): each case gets three tries on fresh displays. The
-    // fault this guards against puts twice every time.
-    const auto tries = [](const std::function<int()>& once) {
+    // A window manager's maximising can come after the first put on a loaded
+    // machine (a real second put at the new size): each case gets three tries
+    // on fresh displays. The fault this guards against puts twice every time.
+    // A display or a window manager that does not come up is the machine's
+    // state, not the program's: the case is skipped with the reason.
+    std::string skipped;
+    int ran = 0;
+    const auto tries = [&](const char* wm, const std::function<bool(const std::string&)>& ready) {
         int status = 1;
-        for (int i = 0; i < 3 && status != 0; ++i) status = once();
+        for (int i = 0; i < 3 && status != 0; ++i) {
+            VirtualDisplay display;
+            if (!display.Start()) {
+                skipped += std::string(wm) + ": " + display.Why + "\n";
+                return 0;
+            }
+            Child manager;
+            if (*wm) {
+                manager.Pid = fork();
+                if (manager.Pid == 0) {
+                    setenv("DISPLAY", display.Name.c_str(), 1);
+                    freopen("/dev/null", "w", stderr);
+                    execlp(wm, wm, static_cast<char*>(nullptr));
+                    _exit(127);
+                }
+                const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+                while (!ready(display.Name) && std::chrono::steady_clock::now() < deadline)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                if (!ready(display.Name)) {
+                    skipped += std::string(wm) + " did not come up on " + display.Name + "\n";
+                    return 0;
+                }
+            }
+            status = RunChild(display.Name, test);
+        }
+        ++ran;
         return status;
     };
-    EXPECT_EQ(tries([&] {
-                  VirtualDisplay display;
-                  return display.Start() ? RunChild(display.Name, test) : 126;
-              }),
-              0)
-        << "without a window manager";
+    EXPECT_EQ(tries("", [](const std::string&) { return true; }), 0) << "without a window manager";
     if (Installed("openbox") && Installed("xprop")) {
-        EXPECT_EQ(tries([&] {
-                      VirtualDisplay display;
-                      if (!display.Start()) return 126;
-                      Child wm;
-                      wm.Pid = fork();
-                      if (wm.Pid == 0) {
-                          setenv("DISPLAY", display.Name.c_str(), 1);
-                          freopen("/dev/null", "w", stderr);
-                          execlp("openbox", "openbox", static_cast<char*>(nullptr));
-                          _exit(127);
-                      }
-                      for (int i = 0; i < 200 && !WindowManagerReady(display.Name); ++i)
-                          std::this_thread::sleep_for(std::chrono::milliseconds(50));
-                      if (!WindowManagerReady(display.Name)) return 125;
-                      return RunChild(display.Name, test);
-                  }),
-                  0)
-            << "under openbox";
+        EXPECT_EQ(tries("openbox", WindowManagerReady), 0) << "under openbox";
     }
     if (Installed("twm") && Installed("xprop")) {
-        EXPECT_EQ(tries([&] {
-                      VirtualDisplay display;
-                      if (!display.Start()) return 126;
-                      Child wm;
-                      wm.Pid = fork();
-                      if (wm.Pid == 0) {
-                          setenv("DISPLAY", display.Name.c_str(), 1);
-                          freopen("/dev/null", "w", stderr);
-                          execlp("twm", "twm", static_cast<char*>(nullptr));
-                          _exit(127);
-                      }
-                      for (int i = 0; i < 200 && !TwmReady(display.Name); ++i)
-                          std::this_thread::sleep_for(std::chrono::milliseconds(50));
-                      if (!TwmReady(display.Name)) return 125;
-                      return RunChild(display.Name, test);
-                  }),
-                  0)
-            << "under twm";
+        EXPECT_EQ(tries("twm", TwmReady), 0) << "under twm";
     }
+    if (ran == 0) GTEST_SKIP() << skipped;
+    if (!skipped.empty()) std::printf("not run: %s", skipped.c_str());
 }

@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -314,6 +315,48 @@ TEST_F(WinUserTest, ClipChildrenKeepsParentPaintOffChildPixels) {
         EXPECT_EQ(GetWindowPixel(child, 5, 5), clip ? RGB(255, 0, 0) : RGB(0, 0, 0)) << clip;
         EXPECT_EQ(GetWindowPixel(top, 5, 5), RGB(0, 0, 0));
         DestroyWindow(top);
+    }
+}
+
+// What a window stops covering is repainted by every window beneath it, also
+// where their parents clip their children and would not pass the area on.
+TEST_F(WinUserTest, AWindowThatShrinksMovesHidesOrGoesLeavesNoPictureOnTheWindowsBeneath) {
+    auto paintsIn = [&](HWND wnd, COLORREF colour) {
+        gHandlers[wnd] = [wnd, colour](UINT m, WPARAM wp, LPARAM, LRESULT& r) {
+            if (m != WM_ERASEBKGND) return false;
+            RECT rc;
+            GetClientRect(wnd, &rc);
+            HBRUSH b = CreateSolidBrush(colour);
+            FillRect(reinterpret_cast<HDC>(wp), &rc, b);
+            DeleteObject(b);
+            r = 1;
+            return true;
+        };
+    };
+    const COLORREF red = RGB(255, 0, 0), blue = RGB(0, 0, 255), green = RGB(0, 255, 0);
+    const std::vector<std::pair<std::string, std::function<void(HWND)>>> ways = {
+        {"shrinks", [](HWND w) { SetWindowPos(w, nullptr, 0, 0, 5, 5, SWP_NOZORDER | SWP_NOMOVE); }},
+        {"moves", [](HWND w) { SetWindowPos(w, nullptr, 70, 70, 0, 0, SWP_NOZORDER | SWP_NOSIZE); }},
+        {"hides", [](HWND w) { ShowWindow(w, SW_HIDE); }},
+        {"goes", [](HWND w) { DestroyWindow(w); }},
+    };
+    for (const auto& [way, act] : ways) {
+        HWND top = Make("top", nullptr, 0, 0, 120, 120, WS_VISIBLE | WS_CLIPCHILDREN);
+        HWND under = Make("under", top, 0, 0, 60, 60, WS_VISIBLE | WS_CLIPCHILDREN);
+        HWND inner = Make("inner", under, 30, 0, 20, 20);
+        HWND over = Make("over", top, 10, 10, 50, 40);
+        BringWindowToTop(over);
+        paintsIn(under, red);
+        paintsIn(inner, blue);
+        paintsIn(over, green);
+        Drain();
+        ASSERT_EQ(GetWindowPixel(top, 40, 15), green) << way;
+        act(over);
+        Drain();
+        EXPECT_EQ(GetWindowPixel(top, 20, 30), red) << way;
+        EXPECT_EQ(GetWindowPixel(top, 40, 15), blue) << way;
+        DestroyWindow(top);
+        gHandlers.clear();
     }
 }
 
