@@ -1804,11 +1804,7 @@ void StyledRun(HDC dc, const PenPaint& pp, size_t count, Pixels&& pixel) {
     const int boxL = dc->clipBounds.left(), boxT = dc->clipBounds.top();
     const int boxR = dc->clipBounds.right(), boxB = dc->clipBounds.bottom();
     int minX = INT32_MAX, minY = INT32_MAX, maxX = INT32_MIN, maxY = INT32_MIN;
-    auto put = [&](const QPoint& p, std::uint32_t rgb) {
-        if (!direct) {
-            SolidSpan(dc, p.y(), p.x(), p.x() + 1, rgb, rop);
-            return;
-        }
+    auto directPut = [&](const QPoint& p, std::uint32_t rgb) {
         const int x = p.x(), y = p.y();
         if (x < boxL || x > boxR || y < boxT || y > boxB) return;
         minX = std::min(minX, x);
@@ -1817,17 +1813,26 @@ void StyledRun(HDC dc, const PenPaint& pp, size_t count, Pixels&& pixel) {
         maxY = std::max(maxY, y);
         reinterpret_cast<std::uint32_t*>(bits + stride * y)[x] = 0xFF000000u | rgb;
     };
-    int seg = 0, left = pp.dashes[0];
-    while (left == 0) left = pp.dashes[size_t(++seg)];
-    for (size_t k = 0; k < count; ++k) {
-        const QPoint p = pixel(k);
-        const bool on = seg % 2 == 0;
-        if (on || opaqueGaps) put(p, on ? pp.rgb : bk);
-        if (--left == 0) {
+    auto spanPut = [&](const QPoint& p, std::uint32_t rgb) { SolidSpan(dc, p.y(), p.x(), p.x() + 1, rgb, rop); };
+    // Dash by dash: a dash's pixels in the pen colour, a gap's in the
+    // background colour or left alone.
+    auto walk = [&](auto&& put) {
+        int seg = 0, left = pp.dashes[0];
+        while (left == 0) left = pp.dashes[size_t(++seg)];
+        for (size_t k = 0; k < count;) {
+            const size_t end = std::min(count, k + size_t(left));
+            const bool on = seg % 2 == 0;
+            if (on || opaqueGaps) {
+                const std::uint32_t rgb = on ? pp.rgb : bk;
+                for (; k < end; ++k) put(pixel(k), rgb);
+            }
+            k = end;
             do { if (++seg == int(pp.dashes.size())) seg = 0; } while (pp.dashes[size_t(seg)] == 0);
             left = pp.dashes[size_t(seg)];
         }
-    }
+    };
+    if (direct) walk(directPut);
+    else walk(spanPut);
     if (minX <= maxX) {
         tg.touch(minX, minY, maxX + 1);
         tg.touch(minX, maxY, maxX + 1);
@@ -1964,7 +1969,8 @@ void DrawBoxShape(HDC dc, Shape::Kind kind, int l, int t, int r, int b, int cw, 
         const RingPixels ring = RingInOrder(s);
         if (!ring.empty()) {
             if (bp.kind != BrushPaint::None) DrawShapeRows(dc, s, nullptr, true, *styled, bp, InsideOnly{});
-            StyledRun(dc, *styled, ring.size(), [&](size_t k) { return ring[k]; });
+            const QPoint* pts = ring.list().data();
+            StyledRun(dc, *styled, ring.size(), [&](size_t k) { return pts[k] + ring.at; });
             return;
         }
     }
