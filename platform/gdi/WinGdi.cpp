@@ -1682,12 +1682,11 @@ struct InsideOnly {
 };
 
 // The pixels of a thin outline whose rows are `rows` (top to bottom, the
-// first being row `top`, their columns shifted by `shift`), in their order
-// along the curve: counter-clockwise on the screen, from the right end of the
-// middle row. In each quarter about the centre the ring is a staircase, so
-// the order there is row by row, and along the row towards the next quarter.
-// (cx2, cy2) is twice the centre.
-void WalkRing(const RingRow* rows, int top, int bottom, int shift, double cx2, double cy2, std::vector<QPoint>& out) {
+// first being row `top`), in their order along the curve: counter-clockwise
+// on the screen, from the right end of the middle row. In each quarter about
+// the centre the ring is a staircase, so the order there is row by row, and
+// along the row towards the next quarter. (cx2, cy2) is twice the centre.
+void WalkRing(const RingRow* rows, int top, int bottom, double cx2, double cy2, std::vector<QPoint>& out) {
     // A pixel's quarter, on twice the coordinates so that it is worked out on
     // whole numbers: u = 2x + 1 - cx2 and v = cy2 - (2y + 1). Quarter 0:
     // u > 0, v >= 0 (and the centre itself); 1: u <= 0, v > 0; 2: u < 0,
@@ -1712,7 +1711,7 @@ void WalkRing(const RingRow* rows, int top, int bottom, int shift, double cx2, d
         const int runs[2][2] = {{g.a, split ? std::min(g.ia, g.e) : g.e}, {split ? std::max(g.ie, g.a) : g.e, g.e}};
         for (int i = 0; i < 2; ++i) {
             const auto& run = runs[leftward ? 1 - i : i];
-            const int a = std::max(run[0] + shift, lo), e = std::min(run[1] + shift, hi);
+            const int a = std::max(run[0], lo), e = std::min(run[1], hi);
             if (leftward) {
                 for (int x = e - 1; x >= a; --x) out.emplace_back(x, y);
             } else {
@@ -1751,7 +1750,7 @@ RingPixels RingInOrder(const Shape& s) {
     const int top = s.top(), bottom = s.bottom();
     if (bottom < top || bottom - top > 65536 || s.r - s.l > 65536) return ring;
     if (RingOfSize* kept = RingOf(s)) {
-        if (kept->order.empty()) WalkRing(kept->rows.data(), 0, kept->h - 1, 0, kept->w, kept->h, kept->order);
+        if (kept->order.empty()) WalkRing(kept->rows.data(), 0, kept->h - 1, kept->w, kept->h, kept->order);
         ring.kept = &kept->order;
         ring.at = QPoint(int(s.l), int(s.t));
         return ring;
@@ -1779,7 +1778,7 @@ RingPixels RingInOrder(const Shape& s) {
             g.ie = std::min({here.e - 1, up.e, dn.e});
         }
     }
-    WalkRing(rings.data(), top, bottom, 0, s.l + s.r, s.t + s.b, out);
+    WalkRing(rings.data(), top, bottom, s.l + s.r, s.t + s.b, out);
     return ring;
 }
 
