@@ -1445,11 +1445,22 @@ struct RingRow {
     int a = 0, e = 0, ia = 0, ie = 0;
 };
 
-// The rows of a thin ellipse on whole pixels depend on its size alone, and
+// A thin ellipse's ring at one size: its rows and, once a styled pen has
+// asked for them, its pixels in their order along the curve (RingInOrder),
+// both relative to its box.
+struct RingOfSize {
+    int w = 0, h = 0;
+    std::uint64_t used = 0;
+    std::vector<RingRow> rows;
+    std::vector<QPoint> order;
+};
+
+// The ring of a thin ellipse on whole pixels depends on its size alone, and
 // the rings of a chart come back at the same few sizes at every redraw: each
-// size's rows are worked out once and kept (per thread, the least recently
-// used size going first). Null for a shape they do not fit.
-const RingRow* RingRowsOf(const Shape& s) {
+// size's ring is worked out once and kept (per thread, the least recently
+// used size going first; a ring stays where it is until a new size pushes it
+// out). Null for a shape it does not fit.
+RingOfSize* RingOf(const Shape& s) {
     constexpr int kMinHeight = 32, kMaxHeight = 16384, kMaxSizes = 64;
     constexpr size_t kMaxRows = size_t(1) << 16;
     if (s.kind != Shape::Ellipse) return nullptr;
@@ -1459,27 +1470,22 @@ const RingRow* RingRowsOf(const Shape& s) {
         return nullptr;
     const int w = int(s.r - s.l), h = int(s.b - s.t);
     if (w <= 0 || h < kMinHeight || h > kMaxHeight) return nullptr;
-    struct Entry {
-        int w = 0, h = 0;
-        std::uint64_t used = 0;
-        std::vector<RingRow> rows;
-    };
     struct Cache {
-        std::vector<Entry> sizes;
+        std::vector<std::unique_ptr<RingOfSize>> sizes;
         std::uint64_t clock = 0;
         size_t rows = 0;
     };
     thread_local Cache cache;
     ++cache.clock;
-    for (Entry& en : cache.sizes)
-        if (en.w == w && en.h == h) {
-            en.used = cache.clock;
-            return en.rows.data();
+    for (const auto& en : cache.sizes)
+        if (en->w == w && en->h == h) {
+            en->used = cache.clock;
+            return en.get();
         }
     while (!cache.sizes.empty() && (cache.sizes.size() >= kMaxSizes || cache.rows + size_t(h) > kMaxRows)) {
         auto old = std::min_element(cache.sizes.begin(), cache.sizes.end(),
-                                    [](const Entry& x, const Entry& y) { return x.used < y.used; });
-        cache.rows -= old->rows.size();
+                                    [](const auto& x, const auto& y) { return x->used < y->used; });
+        cache.rows -= (*old)->rows.size();
         cache.sizes.erase(old);
     }
     // The same shape at the origin: an ellipse on whole pixels is worked out
@@ -1501,7 +1507,8 @@ const RingRow* RingRowsOf(const Shape& s) {
         if (m < y) sp = spans[size_t(m + 1)];
         else sp.in = at.span(y, sp.a, sp.e);
     }
-    Entry en;
+    auto kept = std::make_unique<RingOfSize>();
+    RingOfSize& en = *kept;
     en.w = w;
     en.h = h;
     en.used = cache.clock;
@@ -1518,8 +1525,8 @@ const RingRow* RingRowsOf(const Shape& s) {
         }
     }
     cache.rows += en.rows.size();
-    cache.sizes.push_back(std::move(en));
-    return cache.sizes.back().rows.data();
+    cache.sizes.push_back(std::move(kept));
+    return cache.sizes.back().get();
 }
 
 // Fill and outline of a shape: the outline is the set of pixels of `outer`
@@ -1572,8 +1579,9 @@ void DrawShapeRows(HDC dc, const Shape& outer, const Shape* inner, bool thinRing
         if (bp.kind != BrushPaint::None) put(ia, ie, false);
     };
     // A thin ring's rows: its outline and inside per row, worked out from the
-    // row's span and its neighbours', kept per size (see RingRowsOf).
-    if (const RingRow* rows = thinRing ? RingRowsOf(outer) : nullptr) {
+    // row's span and its neighbours', kept per size (see RingOf).
+    const RingOfSize* kept = thinRing ? RingOf(outer) : nullptr;
+    if (const RingRow* rows = kept ? kept->rows.data() : nullptr) {
         const int left = int(outer.l), top = int(outer.t);
         if (direct && !keep && !pp.none && bp.kind == BrushPaint::None) {
             // The outline alone (grid rings): its few pixels a row straight
@@ -1673,17 +1681,82 @@ struct InsideOnly {
     bool operator()(int, int, bool isPen) const { return !isPen; }
 };
 
+// The pixels of a thin outline whose rows are `rows` (top to bottom, the
+// first being row `top`), in their order along the curve: counter-clockwise
+// on the screen, from the right end of the middle row. In each quarter about
+// the centre the ring is a staircase, so the order there is row by row, and
+// along the row towards the next quarter. (cx2, cy2) is twice the centre.
+void WalkRing(const RingRow* rows, int top, int bottom, double cx2, double cy2, std::vector<QPoint>& out) {
+    // A pixel's quarter, on twice the coordinates so that it is worked out on
+    // whole numbers: u = 2x + 1 - cx2 and v = cy2 - (2y + 1). Quarter 0:
+    // u > 0, v >= 0 (and the centre itself); 1: u <= 0, v > 0; 2: u < 0,
+    // v <= 0; 3: u >= 0, v < 0. Along a row only u changes, so a quarter takes
+    // the row's pixels on one side of a column: xPos is the first with u > 0,
+    // xNonNeg the first with u >= 0.
+    const int xPos = int(std::floor((cx2 - 1) / 2)) + 1, xNonNeg = int(std::ceil((cx2 - 1) / 2));
+    // A row's ring is one run, or a run at each end around its inside; of
+    // them, the pixels of quarter q, walked leftward or rightward.
+    auto take = [&](int q, int y, bool leftward) {
+        const RingRow& g = rows[y - top];
+        if (g.a >= g.e) return;
+        const double v = cy2 - (2.0 * y + 1);
+        int lo = INT32_MIN, hi = INT32_MAX;
+        switch (q) {
+        case 0: if (v < 0) return; lo = v > 0 ? xPos : xNonNeg; break;
+        case 1: if (v <= 0) return; hi = xPos; break;
+        case 2: if (v > 0) return; hi = xNonNeg; break;
+        default: if (v >= 0) return; lo = xNonNeg; break;
+        }
+        const bool split = g.ia < g.ie;
+        const int runs[2][2] = {{g.a, split ? std::min(g.ia, g.e) : g.e}, {split ? std::max(g.ie, g.a) : g.e, g.e}};
+        for (int i = 0; i < 2; ++i) {
+            const auto& run = runs[leftward ? 1 - i : i];
+            const int a = std::max(run[0], lo), e = std::min(run[1], hi);
+            if (leftward) {
+                for (int x = e - 1; x >= a; --x) out.emplace_back(x, y);
+            } else {
+                for (int x = a; x < e; ++x) out.emplace_back(x, y);
+            }
+        }
+    };
+    for (int y = bottom; y >= top; --y) take(0, y, true);    // up the right side
+    for (int y = top; y <= bottom; ++y) take(1, y, true);    // down the left side from the top
+    for (int y = top; y <= bottom; ++y) take(2, y, false);   // on down the left side
+    for (int y = bottom; y >= top; --y) take(3, y, false);   // up the right side from the bottom
+}
+
+// A thin outline's pixels in their order along the curve: a list of its own,
+// or the list kept for an ellipse's size (RingOf) placed at its box, read
+// while no other size is kept.
+struct RingPixels {
+    std::vector<QPoint> own;
+    const std::vector<QPoint>* kept = nullptr;
+    QPoint at;
+    const std::vector<QPoint>& list() const { return kept ? *kept : own; }
+    size_t size() const { return list().size(); }
+    bool empty() const { return list().empty(); }
+    QPoint operator[](size_t k) const { return list()[k] + at; }
+};
+
 // The pixels of a thin outline (an ellipse's or a rounded box's ring, as
-// DrawShapeRows inks it) in their order along the curve: counter-clockwise on
-// the screen, from the right end of the middle row. In each quarter about the
-// centre the ring is a staircase, so the order there is row by row, and along
-// the row towards the next quarter. Empty for a shape too large to list.
-std::vector<QPoint> RingInOrder(const Shape& s) {
-    std::vector<QPoint> out;
+// DrawShapeRows inks it) in their order along the curve (see WalkRing).
+// Empty for a shape too large to list. An ellipse on whole pixels walks the
+// ring kept for its size once (a polar grid's dotted rings at every redraw).
+RingPixels RingInOrder(const Shape& s) {
+    RingPixels ring;
+    std::vector<QPoint>& out = ring.own;
     if (!(std::fabs(s.l) <= kHuge && std::fabs(s.r) <= kHuge && std::fabs(s.t) <= kHuge && std::fabs(s.b) <= kHuge))
-        return out;
+        return ring;
     const int top = s.top(), bottom = s.bottom();
-    if (bottom < top || bottom - top > 65536 || s.r - s.l > 65536) return out;
+    if (bottom < top || bottom - top > 65536 || s.r - s.l > 65536) return ring;
+    if (RingOfSize* kept = RingOf(s)) {
+        if (kept->order.empty()) WalkRing(kept->rows.data(), 0, kept->h - 1, kept->w, kept->h, kept->order);
+        ring.kept = &kept->order;
+        ring.at = QPoint(int(s.l), int(s.t));
+        return ring;
+    }
+    // Each row's ring: [a, e) less [ia, ie), the pixels with all four
+    // neighbours in the shape.
     struct Row {
         bool in = false;
         int a = 0, e = 0;
@@ -1693,15 +1766,10 @@ std::vector<QPoint> RingInOrder(const Shape& s) {
         Row& r = spans[size_t(y - top + 1)];
         r.in = s.span(y, r.a, r.e);
     }
-    // Each row's ring: [a, e) less [ia, ie), the pixels with all four
-    // neighbours in the shape.
-    struct Ring {
-        int a = 0, e = 0, ia = 0, ie = 0;
-    };
-    std::vector<Ring> rings(size_t(bottom - top) + 1);
+    std::vector<RingRow> rings(size_t(bottom - top) + 1);
     for (int y = top; y <= bottom; ++y) {
         const Row &up = spans[size_t(y - top)], &here = spans[size_t(y - top + 1)], &dn = spans[size_t(y - top + 2)];
-        Ring& g = rings[size_t(y - top)];
+        RingRow& g = rings[size_t(y - top)];
         if (!here.in) continue;
         g.a = here.a;
         g.e = here.e;
@@ -1710,39 +1778,8 @@ std::vector<QPoint> RingInOrder(const Shape& s) {
             g.ie = std::min({here.e - 1, up.e, dn.e});
         }
     }
-    // Twice the centre, so that a pixel's side of it is worked out on whole
-    // numbers: the pixel centre x + 0.5 against (l + r) / 2.
-    const double cx2 = s.l + s.r, cy2 = s.t + s.b;
-    auto quarter = [&](int x, int y) {
-        const double u = 2 * x + 1 - cx2, v = cy2 - (2 * y + 1);
-        if (u > 0 && v >= 0) return 0;
-        if (u <= 0 && v > 0) return 1;
-        if (u < 0 && v <= 0) return 2;
-        if (u >= 0 && v < 0) return 3;
-        return 0;   // the centre itself
-    };
-    // A row's ring is one run, or a run at each end around its inside.
-    auto take = [&](int q, int y, bool leftward) {
-        const Ring& g = rings[size_t(y - top)];
-        if (g.a >= g.e) return;
-        const bool split = g.ia < g.ie;
-        const int runs[2][2] = {{g.a, split ? std::min(g.ia, g.e) : g.e}, {split ? std::max(g.ie, g.a) : g.e, g.e}};
-        for (int i = 0; i < 2; ++i) {
-            const auto& run = runs[leftward ? 1 - i : i];
-            if (leftward) {
-                for (int x = run[1] - 1; x >= run[0]; --x)
-                    if (quarter(x, y) == q) out.emplace_back(x, y);
-            } else {
-                for (int x = run[0]; x < run[1]; ++x)
-                    if (quarter(x, y) == q) out.emplace_back(x, y);
-            }
-        }
-    };
-    for (int y = bottom; y >= top; --y) take(0, y, true);    // up the right side
-    for (int y = top; y <= bottom; ++y) take(1, y, true);    // down the left side from the top
-    for (int y = top; y <= bottom; ++y) take(2, y, false);   // on down the left side
-    for (int y = bottom; y >= top; --y) take(3, y, false);   // up the right side from the bottom
-    return out;
+    WalkRing(rings.data(), top, bottom, s.l + s.r, s.t + s.b, out);
+    return ring;
 }
 
 // A thin styled outline, pixel by pixel along the curve: the pattern's dashes
@@ -1756,16 +1793,48 @@ void StyledRun(HDC dc, const PenPaint& pp, size_t count, Pixels&& pixel) {
     const std::uint32_t bk = RgbOf(dc->st.bkColor);
     const bool opaqueGaps = dc->st.bkMode == OPAQUE;
     const int rop = dc->st.rop2;
-    int seg = 0, left = pp.dashes[0];
-    while (left == 0) left = pp.dashes[size_t(++seg)];
-    for (size_t k = 0; k < count; ++k) {
-        const QPoint p = pixel(k);
-        const bool on = seg % 2 == 0;
-        if (on || opaqueGaps) SolidSpan(dc, p.y(), p.x(), p.x() + 1, on ? pp.rgb : bk, rop);
-        if (--left == 0) {
+    // A copy into one clip rectangle of a 32-bit image (a polar grid's
+    // dotted rings): each pixel straight into its row, kept to the box, and
+    // the touched box marked once.
+    Target& tg = dc->target;
+    const bool direct = rop == R2_COPYPEN && tg.img && tg.format() == 32 && dc->clipRects.size() == 1;
+    uchar* const bits = direct ? tg.img->bits() : nullptr;
+    const qsizetype stride = direct ? tg.img->bytesPerLine() : 0;
+    const int boxL = dc->clipBounds.left(), boxT = dc->clipBounds.top();
+    const int boxR = dc->clipBounds.right(), boxB = dc->clipBounds.bottom();
+    int minX = INT32_MAX, minY = INT32_MAX, maxX = INT32_MIN, maxY = INT32_MIN;
+    auto directPut = [&](const QPoint& p, std::uint32_t rgb) {
+        const int x = p.x(), y = p.y();
+        if (x < boxL || x > boxR || y < boxT || y > boxB) return;
+        minX = std::min(minX, x);
+        maxX = std::max(maxX, x);
+        minY = std::min(minY, y);
+        maxY = std::max(maxY, y);
+        reinterpret_cast<std::uint32_t*>(bits + stride * y)[x] = 0xFF000000u | rgb;
+    };
+    auto spanPut = [&](const QPoint& p, std::uint32_t rgb) { SolidSpan(dc, p.y(), p.x(), p.x() + 1, rgb, rop); };
+    // Dash by dash: a dash's pixels in the pen colour, a gap's in the
+    // background colour or left alone.
+    auto walk = [&](auto&& put) {
+        int seg = 0, left = pp.dashes[0];
+        while (left == 0) left = pp.dashes[size_t(++seg)];
+        for (size_t k = 0; k < count;) {
+            const size_t end = std::min(count, k + size_t(left));
+            const bool on = seg % 2 == 0;
+            if (on || opaqueGaps) {
+                const std::uint32_t rgb = on ? pp.rgb : bk;
+                for (; k < end; ++k) put(pixel(k), rgb);
+            }
+            k = end;
             do { if (++seg == int(pp.dashes.size())) seg = 0; } while (pp.dashes[size_t(seg)] == 0);
             left = pp.dashes[size_t(seg)];
         }
+    };
+    if (direct) walk(directPut);
+    else walk(spanPut);
+    if (minX <= maxX) {
+        tg.touch(minX, minY, maxX + 1);
+        tg.touch(minX, maxY, maxX + 1);
     }
     dc->stylePhase = int(count % size_t(total));
 }
@@ -1896,10 +1965,11 @@ void DrawBoxShape(HDC dc, Shape::Kind kind, int l, int t, int r, int b, int cw, 
     if (styled) {
         // An ellipse or rounded box: the fill inside the ring, then the ring
         // pixel by pixel along the curve, so the dots run round it.
-        const std::vector<QPoint> ring = RingInOrder(s);
+        const RingPixels ring = RingInOrder(s);
         if (!ring.empty()) {
             if (bp.kind != BrushPaint::None) DrawShapeRows(dc, s, nullptr, true, *styled, bp, InsideOnly{});
-            StyledRun(dc, *styled, ring.size(), [&](size_t k) { return ring[k]; });
+            const QPoint* pts = ring.list().data();
+            StyledRun(dc, *styled, ring.size(), [&](size_t k) { return pts[k] + ring.at; });
             return;
         }
     }
@@ -2045,7 +2115,7 @@ void DrawArcShape(HDC dc, ArcKind kind, int l, int t, int r, int b, int xs, int 
         // A styled pen: the arc is one run of the ellipse's ring, walked in
         // the drawing direction from its start, and the pattern goes on along
         // the straight sides.
-        const std::vector<QPoint> ring = styled ? RingInOrder(s) : std::vector<QPoint>{};
+        const RingPixels ring = styled ? RingInOrder(s) : RingPixels{};
         if (!ring.empty()) {
             const size_t n = ring.size();
             auto on = [&](size_t i) { return onArc(ring[i].x(), ring[i].y(), true); };
