@@ -2,10 +2,12 @@
 // with the program's pages, and driven by clicks and keys on its window. A
 // type changed on the middle series keeps the list in the chart's order; the
 // series page's combo holds the series' titles untranslated; typed numbers
-// reach the chart as they are typed, and a 3D percent out of range reaches the
-// error display.
+// reach the chart as they are typed, a percent margin refused shows the one
+// in force before the typing, and a 3D percent out of range reaches the error
+// display.
 #include "chart/editors/chartpages/PlotEdi3D.h"
 #include "chart/editors/chartpages/PlotEdiAxis.h"
+#include "chart/editors/chartpages/PlotEdiGene.h"
 #include "chart/editors/dialogs/PlotGalleryPanel.h"
 #include "chart/editors/dialogs/PlotGally.h"
 #include "chart/editors/dialogs/PlotLisB.h"
@@ -230,6 +232,27 @@ TEST_F(EditorByHandTest, A3DPercentOutOfRangeReachesTheErrorDisplay) {
         EXPECT_EQ(page->UD3D->Position(), 40);
     });
     EXPECT_EQ(errors.size(), 2u);
+}
+
+// Percent margins left 60 and right 30: a right margin of 40 typed on the
+// General page is refused when the field is left, which then shows the
+// margin in force before the typing (not its first digit); 35 is taken.
+TEST_F(EditorByHandTest, APercentMarginRefusedShowsTheMarginBeforeTheTyping) {
+    chart->SetMarginLeft(60);
+    chart->SetMarginRight(30);
+    Edit([&](TChartEditForm* e) {
+        ClickTab(e->TabGeneral);
+        auto* page = Page<TFormPlotGeneral>(e);
+        ASSERT_NE(page, nullptr);
+        Type(page->SERightMa, "40");
+        Key(VK_TAB, 9);
+        EXPECT_EQ(chart->MarginRight(), 30);
+        EXPECT_EQ(page->SERightMa->Text(), "30");
+        Type(page->SERightMa, "35");
+        Key(VK_TAB, 9);
+        EXPECT_EQ(chart->MarginRight(), 35);
+        EXPECT_EQ(page->SERightMa->Text(), "35");
+    });
 }
 
 }  // namespace
