@@ -6,6 +6,7 @@
 #include "chart/engine/PlotProcs.h"
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/Math.h"
+#include "platform/rtl/TypInfoWithdraw.h"
 #include "platform/win/Forms.h"
 
 #include <algorithm>
@@ -616,6 +617,9 @@ void TGridBandBrush::Assign(TPersistent* Source) {
 
 KW_IMPLEMENT_CLASS(TGridBandTool)
 void TGridBandTool::DescribeClass(TClassBuilder<TGridBandTool>& c) {
+    // Its bands are its brushes; it draws no pen of its own.
+    WithdrawPublishedProperty(StaticClass(), "Brush");
+    WithdrawPublishedProperty(StaticClass(), "Pen");
     c.Property("Band1", &TGridBandTool::Band1, &TGridBandTool::SetBand1);
     c.Property("Band2", &TGridBandTool::Band2, &TGridBandTool::SetBand2);
 }
@@ -1323,6 +1327,9 @@ void TAxisArrowTool::ChartMouseEvent(TChartMouseEvent Event, TMouseButton, TShif
 
 KW_IMPLEMENT_CLASS(TAxisScrollTool)
 void TAxisScrollTool::DescribeClass(TClassBuilder<TAxisScrollTool>& c) {
+    // It draws nothing: no brush, no pen to edit or store.
+    WithdrawPublishedProperty(StaticClass(), "Brush");
+    WithdrawPublishedProperty(StaticClass(), "Pen");
     c.Property("ScrollInverted", &TAxisScrollTool::ScrollInverted).Default(false);
 }
 

@@ -1,5 +1,6 @@
 // TypInfo: class descriptions, the class registry and by-name property access.
 #include "platform/rtl/TypInfo.h"
+#include "platform/rtl/TypInfoWithdraw.h"
 
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/SysUtils.h"
@@ -105,6 +106,26 @@ void typinfo_detail::FillClassProp(TPropInfo& p, bool isComponent, TClass (*clas
 }
 
 // ---------------------------------------------------------------------------
+// Inherited properties a class does not publish, by class (see
+// TypInfoWithdraw.h); classes are described on whichever thread asks first.
+namespace {
+std::mutex gWithdrawnLock;
+std::map<TClass, std::vector<AnsiString>>& Withdrawn() {
+    static std::map<TClass, std::vector<AnsiString>> withdrawn;
+    return withdrawn;
+}
+std::vector<AnsiString> WithdrawnProperties(TClass Class) {
+    std::lock_guard<std::mutex> lock(gWithdrawnLock);
+    auto it = Withdrawn().find(Class);
+    return it == Withdrawn().end() ? std::vector<AnsiString>() : it->second;
+}
+}  // namespace
+
+void WithdrawPublishedProperty(TClass Class, const AnsiString& Name) {
+    std::lock_guard<std::mutex> lock(gWithdrawnLock);
+    Withdrawn()[Class].push_back(Name);
+}
+
 TClassInfo::TClassInfo(const char* name, TClass (*parentOf)(), TDescribe describe)
     : FName(name), FParentOf(parentOf), FDescribe(describe) {}
 
@@ -118,6 +139,8 @@ void TClassInfo::Build() const {
     std::call_once(FBuilt, [this] {
         if (FDescribe) FDescribe(const_cast<TClassInfo&>(*this));
         if (TClass parent = ClassParent()) FProps = parent->Properties();
+        for (const AnsiString& name : WithdrawnProperties(this))
+            std::erase_if(FProps, [&](const TPropInfo* p) { return SameText(p->Name, name); });
         for (const TPropInfo& own : FOwnProps) {
             auto same = std::find_if(FProps.begin(), FProps.end(),
                                      [&](const TPropInfo* p) { return SameText(p->Name, own.Name); });

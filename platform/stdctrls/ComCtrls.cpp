@@ -157,17 +157,17 @@ void TCustomTabControl::Paint() {
     DrawEdge(dc, &frame, EDGE_RAISED, BF_RECT);
     c->Font()->Assign(Font());
     SetBkMode(dc, TRANSPARENT);
-    int current = CurrentTab();
+    const int current = CurrentTab();
     const int first = FirstShownTab();
-    for (int i = first; i < TabCount(); ++i) {
+    auto drawTab = [&](int i) {
         TRect t = TabRect(i);
         RECT r = ToRECT(t);
-        if (i == current) InflateRect(&r, 2, 0), r.top -= 2;
-        // The tab joins the frame: its bottom edge is left open.
-        RECT body{r.left, r.top, r.right, r.bottom + (i == current ? 1 : 0)};
+        // The current tab stands out: two pixels wider on each side and
+        // higher, and it runs into the frame, whose top edge it breaks.
+        if (i == current) InflateRect(&r, 2, 0), r.top -= 2, r.bottom += 2;
         const bool highlighted = TabHighlighted(i);
         c->Brush()->SetColor(highlighted ? clHighlight : Color());
-        FillRect(dc, &body, c->Brush()->Handle());
+        FillRect(dc, &r, c->Brush()->Handle());
         DrawEdge(dc, &r, EDGE_RAISED, BF_LEFT | BF_TOP | BF_RIGHT | BF_SOFT);
         RECT text = ToRECT(t);
         SetTextColor(dc, static_cast<COLORREF>(ColorToRGB(highlighted ? clHighlightText : Font()->Color())));
@@ -176,7 +176,11 @@ void TCustomTabControl::Paint() {
             InflateRect(&text, -3, -3);
             DrawFocusRect(dc, &text);
         }
-    }
+    };
+    // The current tab last, over the edges of its neighbours.
+    for (int i = first; i < TabCount(); ++i)
+        if (i != current) drawTab(i);
+    if (current >= first && current < TabCount()) drawTab(current);
     const TRect arrows = ScrollArrowsRect();
     if (arrows.Width() > 0) {
         // The arrows cover the end of the row, the raised current tab included.

@@ -2,6 +2,7 @@
 #include "chart/editors/chartpages/PlotEdi3D.h"
 
 #include "chart/editors/dialogs/PlotGalleryPanel.h"
+#include "chart/editors/dialogs/PlotNumberFields.h"
 #include "chart/editors/editor/PlotPageBuilder.h"
 #include "chart/engine/Chart.h"
 #include "chart/engine/PlotCanvas.h"
@@ -81,6 +82,13 @@ TFormPlot3D::TFormPlot3D(TComponent* AOwner, TCustomChart* Chart) : TForm(AOwner
     ETextSize->OnChange = TNotifyEvent(this, &TFormPlot3D::ETextSizeChange);
     CBClipPoints->OnClick = TNotifyEvent(this, &TFormPlot3D::CBClipPointsClick);
     TheChart = Chart;
+    // The 3D percent goes to the chart as typed, whatever its number: the
+    // chart refuses one outside its range with its own error. Left with text
+    // the chart did not take, the field shows the percent in force again.
+    PlotKeepSpinEdits(this, {.ReadByPage = {SE3d}});
+    PlotKeepPlainNumber(
+        SE3d, [this] { return IntToStr(TheChart ? TheChart->Chart3DPercent() : UD3D->Position()); }, true,
+        [this](double Typed) { return TheChart && Typed == TheChart->Chart3DPercent(); });
     AfterConstruction();
 }
 
@@ -265,7 +273,10 @@ void TFormPlot3D::CBView3dClick(TObject*) {
     CheckControls();
 }
 void TFormPlot3D::SE3dChange(TObject*) {
-    if (CanEdit()) TheChart->Set3DPercent(UD3D->Position());
+    int typed = 0;
+    if (!CanEdit() || !PlotTypedInteger(SE3d, typed)) return;
+    TheChart->Set3DPercent(typed);
+    PlotSpinValue(UD3D, typed);   // the up-down follows, the edit keeps its text
 }
 void TFormPlot3D::CBOrthogonalClick(TObject*) {
     if (FRefreshing || !TheChart) return;

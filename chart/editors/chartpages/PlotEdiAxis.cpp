@@ -289,6 +289,9 @@ void TFormPlotAxis::FormCreate(TObject*) {
     FLoading = true;
     LabelsFontEditor = InsertPlotFontEditor(TabLabelsText);
     TitleFontEditor = InsertPlotFontEditor(TabTitleText);
+    // A start or end typed digit by digit would cross the other on the way
+    // (an end of 100 passes 1): they take what is typed when left.
+    PlotKeepSpinEdits(this, {.WhenLeft = {EStart, EEnd}});
 }
 
 TCustomChart* TFormPlotAxis::Chart() const {

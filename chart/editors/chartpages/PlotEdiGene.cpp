@@ -3,6 +3,7 @@
 #include "chart/editors/chartpages/PlotEdiGene.h"
 
 #include "chart/editors/dialogs/PlotBrushDlg.h"
+#include "chart/editors/dialogs/PlotNumberFields.h"
 #include "chart/editors/editor/PlotPageBuilder.h"
 #include "chart/editors/dialogs/PlotPenDlg.h"
 #include "chart/editors/editor/PlotPrevi.h"
@@ -166,6 +167,10 @@ TFormPlotGeneral::TFormPlotGeneral(TComponent* AOwner, TCustomChart* Chart) : TF
     RGPanning->OnClick = TNotifyEvent(this, &TFormPlotGeneral::RGPanningClick);
     CBScrollMouse->OnChange = TNotifyEvent(this, &TFormPlotGeneral::CBScrollMouseChange);
     TheChart = Chart;
+    // A percent margin refused shows the margin in force before the typing
+    // again, which a margin taken digit by digit would have moved: the
+    // margins take what is typed when left.
+    PlotKeepSpinEdits(this, {.WhenLeft = {SETopMa, SELeftMa, SERightMa, SEBotMa}});
     AfterConstruction();
 }
 

@@ -619,7 +619,7 @@ void TChartGalleryPanel::ShowSubGallery() {
     }
     const int rows = std::max(1, (styles + Columns() - 1) / Columns());
     const int width = Width();
-    const int height = rows * FChartHeight + 8 + kSubStripHeight;
+    const int height = rows * FChartHeight + 8;   // the top strip takes its part of that
     TPoint at = chart->ClientToScreen(TPoint(0, chart->Height()));
     const TRect work = Screen->WorkAreaRect();
     // Kept inside the work area, 2 pixels from its edge.

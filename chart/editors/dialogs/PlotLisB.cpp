@@ -241,6 +241,9 @@ void TChartListBox::ChangeTypeSeries() {
     if (!chosen) return;
     list.front() = first;
     for (std::size_t i = 1; i < list.size(); ++i) ChangeSeriesType(list[i], chosen);
+    // A new series takes its old one's place in the chart without an event
+    // the list hears: the rows follow the chart's order again.
+    FillSeries(first);
     if (MultiSelect())
         for (int i = 0; i < Items()->Count(); ++i) SetSelected(i, false);
     for (TChartSeries* s : list) SetSelectedSeries(s);

@@ -33,9 +33,9 @@ class TSpinField : public TComponent {
     KW_CLASS(TSpinField, TComponent)
 public:
     TSpinField(TComponent* Page, TCustomEdit* Edit, TUpDown* UpDown, bool UntilApply, bool EmptyAllowed,
-               bool ReadByPage)
+               bool WhenLeft, bool ReadByPage)
         : TComponent(Page), FEdit(Edit), FUpDown(UpDown), FUntilApply(UntilApply), FEmptyAllowed(EmptyAllowed),
-          FChange(Edit->OnChange), FExit(Edit->OnExit) {
+          FWhenLeft(WhenLeft && !UntilApply), FChange(Edit->OnChange), FExit(Edit->OnExit) {
         Edit->FreeNotification(this);
         UpDown->FreeNotification(this);
         if (ReadByPage) return;
@@ -54,10 +54,10 @@ public:
         if (AComponent == FUpDown) FUpDown = nullptr;
     }
 
-    // Text the user types waits for the field to be left (the up-down follows
-    // it, so that a reader of its position sees it, as on Apply); text the
-    // up-down or the page's code puts there (the edit is then unmodified)
-    // goes on at once.
+    // Each whole number in range goes on as it stands in the edit, typed or
+    // put there by the up-down or the page's code. A field that takes what is
+    // typed when left only lets the up-down follow the typing (so that a
+    // reader of its position sees it).
     void EditChange(TObject* Sender) {
         if (FRestoring || !FEdit || !FUpDown) return;
         const bool typing = FEdit->Modified();
@@ -65,7 +65,7 @@ public:
             FTyping = true;
             FInForce = FUpDown->Position();
         }
-        if (typing && !FUntilApply) {
+        if (typing && FWhenLeft) {
             int value = 0;
             PlotSpinValue(FUpDown, value);
             return;
@@ -92,12 +92,14 @@ private:
         FTyping = false;
         FEdit->SetModified(false);
         if (Taken()) {
-            if (typed && !FUntilApply) FChange(Sender);
+            if (typed && FWhenLeft) FChange(Sender);
             return;
         }
-        // Refused: the up-down goes back to the value in force, quietly.
+        // Refused. A field taken when left goes back to the value in force
+        // before the typing, quietly; elsewhere the last number taken is in
+        // force.
         FRestoring = true;
-        if (typed) FUpDown->SetPosition(FInForce);
+        if (typed && FWhenLeft) FUpDown->SetPosition(FInForce);
         FRestoring = false;
         // A whole number beyond the range gives the range's end, which the
         // page hears of as the up-down rewrites the edit.
@@ -121,6 +123,7 @@ private:
     TUpDown* FUpDown;
     bool FUntilApply;
     bool FEmptyAllowed;
+    bool FWhenLeft;        // what is typed goes on when the field is left
     bool FRestoring = false;
     bool FTyping = false;  // the user has typed since the field was entered
     int FInForce = 0;      // the up-down's position before that
@@ -151,7 +154,8 @@ void PlotKeepSpinEdits(TCustomForm* Page, const TPlotSpinFields& Fields) {
         auto listed = [edit](std::initializer_list<TCustomEdit*> List) {
             return std::find(List.begin(), List.end(), edit) != List.end();
         };
-        new TSpinField(Page, edit, upDown, Fields.UntilApply, listed(Fields.EmptyAllowed), listed(Fields.ReadByPage));
+        new TSpinField(Page, edit, upDown, Fields.UntilApply, listed(Fields.EmptyAllowed), listed(Fields.WhenLeft),
+                       listed(Fields.ReadByPage));
     }
 }
 

@@ -1,15 +1,15 @@
 // PlotNumberFields: the number fields of the editor pages, one rule for all.
-// A spin field is an edit with an up-down. What the user types there is taken
-// when the field is left: a whole number within the up-down's range becomes
-// the up-down's position and the page hears of the change then; a whole
-// number beyond the range becomes the range's end; any other text is refused
-// and the field shows the value in force again, writing nothing. A field only
-// visited writes nothing. Changes the up-down's arrows or the page's own code
-// make reach the page at once. On pages that write on Apply the page hears of
-// a whole number while it is typed (to enable Apply), and Apply reads the
-// positions. A plain number field takes a number and refuses other text as
-// its page says (kept silently, or reported with the conversion error); left
-// with text it refused, it shows the value in force again.
+// A spin field is an edit with an up-down. Each whole number within the
+// up-down's range that the edit holds, typed or not, becomes the up-down's
+// position and the page hears of it at once; other text ("", "-", a number
+// beyond the range) is not passed on. When the field is left, a whole number
+// beyond the range becomes the range's end and any other text is replaced by
+// the value in force. A field where a number would be refused on the way to
+// the one being typed takes what is typed when it is left instead. On pages
+// that write on Apply, Apply reads the positions. A plain number field takes
+// a number and refuses other text as its page says (kept silently, or
+// reported with the conversion error); left with text it refused, it shows
+// the value in force again.
 #pragma once
 
 #include "platform/rtl/System.h"
@@ -23,8 +23,7 @@ class TUpDown;
 
 // The whole number a spin field holds; the up-down takes it (its edit keeps
 // the text as typed). False while the text is no whole number within the
-// up-down's range ("", "-", "1e", a first digit of a longer number), so a
-// half-typed value is never written. An up-down without an edit gives its
+// up-down's range ("", "-", "1e", a number beyond the range). An up-down without an edit gives its
 // position.
 bool PlotSpinValue(TUpDown* UpDown, int& Value);
 
@@ -34,6 +33,9 @@ struct TPlotSpinFields {
     bool UntilApply = false;
     // Fields whose empty text the page reads as "none": it passes on.
     std::initializer_list<TCustomEdit*> EmptyAllowed = {};
+    // Fields whose page would refuse a number on the way to the one typed
+    // (a start typed up to an end): what is typed goes on when left.
+    std::initializer_list<TCustomEdit*> WhenLeft = {};
     // Fields the page reads itself, by a rule of its own.
     std::initializer_list<TCustomEdit*> ReadByPage = {};
 };

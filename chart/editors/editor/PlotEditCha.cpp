@@ -95,6 +95,16 @@ TChartSeries* FirstSeries(TCustomChart* Chart) {
 
 // A tree node carries the object it stands for.
 void* NodeData(TObject* Object) { return Object; }
+
+// Translates a page of the editor but the controls that hold the user's data
+// rather than texts of the program: the cursor list, the titles' text and
+// the series page's list of series.
+void TranslatePage(TCustomForm* Page) {
+    std::vector<TControl*> keep;
+    for (const char* name : {"CBCursor", "MText", "CBSeries"})
+        if (auto* c = dynamic_cast<TControl*>(Page->FindComponent(name))) keep.push_back(c);
+    PlotTranslateControl(Page, keep);
+}
 TObject* NodeObject(TTreeNode* Node) { return Node ? static_cast<TObject*>(Node->Data()) : nullptr; }
 }  // namespace
 
@@ -407,11 +417,9 @@ void TChartEditForm::FormShow(TObject*) {
     if (groups) FillGroups();
     else CBNames->SetLeft(LBSeries->Left());
     // 9. The element to open on.
-    // In the tree layout the tree keeps the focus it took when it was built:
-    // the user walks the chart's parts with the arrow keys from the start.
     auto selectFirst = [this] {
         if (LBSeries->Items()->Count() > 0) {
-            if (!FTreeBuilt && LBSeries->CanFocus()) LBSeries->SetFocus();
+            if (LBSeries->CanFocus()) LBSeries->SetFocus();
             LBSeries->SetItemIndex(0);
             if (LBSeries->MultiSelect()) LBSeries->SetSelected(0, true);
         }
@@ -540,11 +548,7 @@ void TChartEditForm::SubPageChange(TObject* Sender) {
         form->SetAlign(alClient);
         AddFormTo(form, tab, element);
         form->Realign();
-        // Data the user typed is no caption to translate.
-        std::vector<TControl*> keep;
-        for (const char* name : {"CBCursor", "MText"})
-            if (auto* c = dynamic_cast<TControl*>(form->FindComponent(name))) keep.push_back(c);
-        PlotTranslateControl(form, keep);
+        TranslatePage(form);
     }
     if (index == cet3D && form && PlotEditorPageHooks().Recheck3D) PlotEditorPageHooks().Recheck3D(form);
 }
@@ -597,7 +601,7 @@ void TChartEditForm::SetTabSeries() {
     page->SetAlign(alClient);
     LBSeries->FillSeries(LBSeries->SelectedSeries());
     page->Show();
-    PlotTranslateControl(page);
+    TranslatePage(page);
     FSeriesPage->SetCBSeries();
 }
 

@@ -127,9 +127,10 @@ TChartPreview::TChartPreview(TComponent* AOwner) : TForm(AOwner) {
     SELeftMa->OnChange = TNotifyEvent(this, &TChartPreview::SELeftMaChange);
     SEBotMa->OnChange = TNotifyEvent(this, &TChartPreview::SEBotMaChange);
     SERightMa->OnChange = TNotifyEvent(this, &TChartPreview::SERightMaChange);
-    // Typed margins are taken when their edit is left, as in every editor
-    // page: the first digit of "75" is no margin of its own.
-    PlotKeepSpinEdits(this);
+    // Typed margins are taken when their edit is left: a margin refused shows
+    // the margin in force before the typing again, and the first digit of
+    // "75" is no margin of its own.
+    PlotKeepSpinEdits(this, {.WhenLeft = {SETopMa, SELeftMa, SEBotMa, SERightMa}});
     CBProp->OnClick = TNotifyEvent(this, &TChartPreview::CBPropClick);
     BReset->OnClick = TNotifyEvent(this, &TChartPreview::BResetClick);
     Orientation->OnClick = TNotifyEvent(this, &TChartPreview::OrientationClick);

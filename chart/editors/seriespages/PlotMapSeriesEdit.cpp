@@ -240,7 +240,6 @@ void TMapSeriesEditor::SBDeleteClick(TObject*) {
     TPlotPolygon* shape = Shape();
     if (!shape) return;
     const int index = ChartListBox1->ItemIndex();
-    if (!PlotYesNoDelete(ChartListBox1->Items()->Strings(index), this)) return;
     // The entries point at the shapes' point lists: none may outlive its shape.
     ChartListBox1->Items()->Clear();
     Map->Delete(index);

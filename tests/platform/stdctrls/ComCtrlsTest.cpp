@@ -257,6 +257,34 @@ TEST_F(ComCtrlsTest, SheetsAreInsertedAtAnIndexMovedBetweenControlsAndFreedWithC
 // Tabs wider than the control: arrows at the row's end scroll it, tabs under
 // them are not hit, the keyboard scrolls the chosen tab into view, and the
 // arrows go once everything fits.
+// The current tab stands in front of its neighbours: its right edge shows
+// over the next tab's left edge, as the last tab's right edge shows, and its
+// body runs into the frame, whose top edge it breaks. Checked with the first
+// and with a middle tab current.
+TEST_F(ComCtrlsTest, TheCurrentTabIsDrawnInFrontOfItsNeighbours) {
+    Pages p = MakePages(FForm, {"Series", "Functions", "Stats"});
+    for (int current : {0, 1}) {
+        SCOPED_TRACE(current);
+        const TPoint at = TabCentre(p.pc, p.sheets[current]);
+        Click(p.pc, at.x, at.y);
+        ASSERT_EQ(p.pc->ActivePage(), p.sheets[current]);
+        Settle();
+        FlushPaint();
+        HWND w = p.pc->Handle();
+        const TRect cur = p.pc->TabRect(current), last = p.pc->TabRect(2);
+        const int y = (cur.Top + cur.Bottom) / 2;
+        // The right edge's two columns, as the last tab (not current) draws them.
+        EXPECT_EQ(GetWindowPixel(w, cur.Right + 1, y), GetWindowPixel(w, last.Right - 1, y));
+        EXPECT_EQ(GetWindowPixel(w, cur.Right, y), GetWindowPixel(w, last.Right - 2, y));
+        // The frame's top edge runs under the other tabs, not under this one.
+        const COLORREF face = GetWindowPixel(w, cur.Left + 2, y);
+        const int frame = cur.Bottom;
+        EXPECT_NE(GetWindowPixel(w, (last.Left + last.Right) / 2, frame + 1), face);
+        EXPECT_EQ(GetWindowPixel(w, (cur.Left + cur.Right) / 2, frame), face);
+        EXPECT_EQ(GetWindowPixel(w, (cur.Left + cur.Right) / 2, frame + 1), face);
+    }
+}
+
 TEST_F(ComCtrlsTest, TabsWiderThanTheControlScrollWithArrows) {
     Pages p = MakePages(FForm, {"General", "Format", "Text", "Gradient", "Shadow"});
     p.pc->SetWidth(150);

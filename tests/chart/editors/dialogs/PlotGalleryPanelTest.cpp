@@ -247,6 +247,38 @@ TEST_F(GalleryPanelTest, TheSubGalleryAppliesTheChosenStyle) {
     EXPECT_EQ(chosen.count, 1);
 }
 
+// Alt+Down on the focused chart opens its styles one cell row per four
+// styles: the window is as high as those rows and 8 pixels, its top strip
+// inside that height.
+TEST_F(GalleryPanelTest, TheSubGalleryIsAsHighAsItsRowsOfCells) {
+    panel->CreateGalleryPage(gPages[0]);
+    const int margin = panel->Charts().front()->Left();
+    panel->SetBounds(0, 0, 400, 3 * 120 + margin);
+    ASSERT_EQ(panel->ChartHeight(), 120);
+    Settle();
+    TGalleryChart* chart = panel->SelectedChart;
+    ASSERT_NE(chart, nullptr);
+    ASSERT_TRUE(chart->Focused());
+    int styles = 0;
+    {
+        TLineSeries probe(nullptr);
+        probe.CreateSubGallery([&styles](const AnsiString&) { ++styles; });
+    }
+    const int rows = (styles + 3) / 4;
+    ScriptedDialogs dialogs;
+    int height = -1;
+    dialogs.WhileModal("PlotSubGallery", [&](TCustomForm* form) {
+        height = form->Height();
+        form->SetModalResult(mrCancel);
+    });
+    InputKey(VK_MENU, true);
+    InputKey(VK_DOWN, true);
+    InputKey(VK_DOWN, false);
+    InputKey(VK_MENU, false);
+    Settle();
+    EXPECT_EQ(height, rows * 120 + 8);
+}
+
 TEST_F(GalleryPanelTest, ASubGalleryNearTheRightEdgeMovesInside) {
     panel->CreateGalleryPage(gPages[0]);
     const TRect work = Screen->WorkAreaRect();

@@ -904,19 +904,19 @@ TEST_F(ChartEditorPagesTest, TheTreeListsTheChartsPartsAndShowsTheChosenPage) {
     });
 }
 
-// The user who keeps the tree layout opens the editor and walks its parts
-// with the arrow keys at once: the tree has the focus, not the series list
-// shown beside it. With a default page or an edited series the tree keeps it
-// too.
-TEST_F(ChartEditorPagesTest, TheTreeLayoutOpensWithTheFocusInTheTree) {
+// The tree layout opens as the page layout does: with the "Series" node
+// selected the series list has the focus and Down walks the series. An
+// edited series leaves the focus in the tree, on its node.
+TEST_F(ChartEditorPagesTest, TheTreeLayoutOpensWithTheFocusInTheSeriesList) {
     Remember("TreeMode", 1);
     struct Case {
         const char* what;
         int defaultTab;
         TChartSeries* edited;
+        bool list;
     };
-    for (const Case& c : {Case{"plain", -1, nullptr}, Case{"default list page", cetMain, nullptr},
-                          Case{"edited series", -1, s2}}) {
+    for (const Case& c : {Case{"plain", -1, nullptr, true}, Case{"default list page", cetMain, nullptr, true},
+                          Case{"edited series", -1, s2, false}}) {
         SCOPED_TRACE(c.what);
         TChartEditForm* f = Shown();
         ASSERT_TRUE(f->TreeVisible());
@@ -924,14 +924,23 @@ TEST_F(ChartEditorPagesTest, TheTreeLayoutOpensWithTheFocusInTheTree) {
         f->EditedSeries = c.edited;
         ShowWhile(f, [&] {
             Settle();
-            EXPECT_EQ(f->ActiveControl(), f->Tree);
-            EXPECT_TRUE(f->Tree->Focused());
-            TTreeNode* before = f->Tree->Selected();
-            ASSERT_NE(before, nullptr);
-            // Down walks the tree: the node below the selected one.
-            PressKey(VK_DOWN);
-            EXPECT_TRUE(f->Tree->Focused());
-            EXPECT_EQ(f->Tree->Selected(), before->GetNextVisible());
+            if (c.list) {
+                EXPECT_EQ(f->Tree->Selected(), f->SeriesNode);
+                EXPECT_EQ(f->ActiveControl(), f->LBSeries);
+                ASSERT_TRUE(f->LBSeries->Focused());
+                EXPECT_EQ(f->LBSeries->ItemIndex(), 0);
+                PressKey(VK_DOWN);
+                EXPECT_EQ(f->LBSeries->ItemIndex(), 1);
+                EXPECT_EQ(f->SelectedSeries(), s2);
+            } else {
+                EXPECT_TRUE(f->Tree->Focused());
+                TTreeNode* before = f->Tree->Selected();
+                ASSERT_NE(before, nullptr);
+                EXPECT_EQ(before->Data(), static_cast<void*>(static_cast<TObject*>(s2)));
+                PressKey(VK_DOWN);
+                EXPECT_TRUE(f->Tree->Focused());
+                EXPECT_EQ(f->Tree->Selected(), before->GetNextVisible());
+            }
         });
     }
 }

@@ -97,10 +97,33 @@ TEST_F(PlotExportTest, KeepsTheAspectRatioBothWays) {
     });
 }
 
-// The size typed as a user types, in the dialog opened on its own: taken
-// when the edit is left, a number past the range is the range's end, and
+// A width typed keeps the aspect at once: the height follows each number
+// while the width field still has the focus.
+TEST_F(PlotExportTest, TheHeightFollowsAWidthAsItIsTyped) {
+    WhileUp([&](TPlotExportForm* f) {
+        f->PageOptions->SetActivePage(f->TabSize);
+        Application->ProcessMessages();
+        const TPoint p = f->EWidth->ClientToScreen(TPoint(f->EWidth->Width() / 2, f->EWidth->Height() / 2));
+        InputMouseButton(POINT{p.x, p.y}, MouseButton::Left, true);
+        InputMouseButton(POINT{p.x, p.y}, MouseButton::Left, false);
+        Application->ProcessMessages();
+        ASSERT_TRUE(f->EWidth->Focused());
+        PressKey(VK_HOME);
+        InputKey(VK_SHIFT, true);
+        PressKey(VK_END);
+        InputKey(VK_SHIFT, false);
+        for (char c : std::string("800")) PressKey(static_cast<WORD>(c), c);
+        EXPECT_TRUE(f->EWidth->Focused());
+        EXPECT_EQ(f->ExportWidth(), 800);
+        EXPECT_EQ(f->EHeight->Text(), "600");
+        EXPECT_EQ(f->ExportHeight(), 600);
+    });
+}
+
+// The size typed as a user types, in the dialog opened on its own: a number
+// past the range is the range's end when the edit is left, and
 // text that is no number shows the size in force again, the height kept.
-TEST_F(PlotExportTest, ATypedSizeIsTakenWhenTheEditIsLeft) {
+TEST_F(PlotExportTest, ATypedSizeOutOfRangeIsItsEndWhenTheEditIsLeft) {
     WhileUp([&](TPlotExportForm* f) {
         f->PageOptions->SetActivePage(f->TabSize);
         Application->ProcessMessages();

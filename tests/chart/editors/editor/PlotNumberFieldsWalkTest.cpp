@@ -4,9 +4,10 @@
 // Apply button), the page of every registered tool, and the chart editor's
 // "Chart" pages. Each field is entered, typed into through key messages and
 // left with Tab; the chart's stored text (charts, series, functions, tools)
-// must then hold the typed number, a text that is no number must leave it
-// unchanged and show the value in force again, and a field only visited must
-// write nothing.
+// must hold the typed number while the field still has the focus (after
+// Apply, or once left where the page takes it then), a text that is no number
+// must leave it unchanged and show the value in force again, and a field only
+// visited must write nothing.
 #include "chart/editors/dialogs/PlotPenDlg.h"
 #include "chart/editors/editor/PlotEdiSeri.h"
 #include "chart/editors/editor/PlotEditCha.h"
@@ -55,6 +56,12 @@ const std::set<std::string> kClickChooses = {
 // reported with the conversion error when left with other text).
 const std::set<std::string> kOwnRule = {
     "TVolumePipeSeriesEditor.Edit2@Format",
+};
+// Fields that take what is typed when they are left: their page would refuse
+// a number on the way to the one typed.
+const std::set<std::string> kWhenLeft = {
+    "TFormPlotAxis.EStart@Axis",     "TFormPlotAxis.EEnd@Axis",       "TFormPlotGeneral.SETopMa@General",
+    "TFormPlotGeneral.SELeftMa@General", "TFormPlotGeneral.SERightMa@General", "TFormPlotGeneral.SEBotMa@General",
 };
 
 class NumberFieldsWalk : public EditorFixture {
@@ -258,11 +265,21 @@ protected:
             EXPECT_EQ(ApplyEnabled(), applyBefore) << "visiting enabled Apply";
         }
 
-        // A number typed is taken when the field is left (and applied).
+        // A number typed is written as it is typed (by Apply on pages that
+        // write on Apply, when left where the page says so).
         const int typed = Another(UpDown);
         ASSERT_NE(typed, UpDown->Position()) << "no other number in range";
         Enter(Edit);
         Retype(std::to_string(typed));
+        if (!Apply && !kChoosers.count(Id) && !kNotStored.count(Id)) {
+            const std::string typing = State();
+            if (kWhenLeft.count(Id)) {
+                EXPECT_EQ(typing, before) << "wrote before the field was left: " << Changed(before, typing);
+            } else {
+                EXPECT_TRUE(Stores(before, typing, typed))
+                    << "typed " << typed << ", stored while typing " << Changed(before, typing);
+            }
+        }
         Key(VK_TAB, 9);
         if (Apply) Apply();
         const std::string after = State();
@@ -299,7 +316,7 @@ protected:
     std::map<std::string, int> bySection;
 };
 
-TEST_F(NumberFieldsWalk, EveryNumberFieldTakesWhatIsTypedWhenLeft) {
+TEST_F(NumberFieldsWalk, EveryNumberFieldTakesWhatIsTyped) {
     ScriptedDialogs script;
     dialogs = &script;
     std::set<std::string> seen;

@@ -529,7 +529,9 @@ TEST_F(MapPageTest, AddingToAnEmptyMapNamesSelectsAndEnables) {
     EXPECT_EQ(page->ChartGrid1->Series(), map->GetPolygon(0)->Points());
 }
 
-TEST_F(MapPageTest, DeletingAsksFirstAndKeepsASensibleSelection) {
+// "-" deletes the selected shape at once, as the user clicks it, and the
+// selection moves to the same position, or to the new last entry.
+TEST_F(MapPageTest, MinusDeletesTheSelectedShapeAndKeepsASensibleSelection) {
     AddShape("North", 1);
     AddShape("", 2);
     AddShape("South", 3);
@@ -538,39 +540,41 @@ TEST_F(MapPageTest, DeletingAsksFirstAndKeepsASensibleSelection) {
     ASSERT_EQ(Entries()->Count(), 3);
     EXPECT_EQ(Entries()->Strings(1), "1");  // no label: its index
 
-    ScriptedDialogs dialogs;
-    page->ChartListBox1->SetItemIndex(2);
-    page->ChartListBox1Click(nullptr);
-    dialogs.AnswerMessageBox([](const TMessageBoxRequest& r) {
-        EXPECT_EQ(r.Text, "Delete South ?");
-        return mrNo;
-    });
-    page->SBDeleteClick(page->SBDelete);
-    EXPECT_EQ(map->PolygonCount(), 3);
+    auto click = [this](TControl* c, int x, int y) {
+        const TPoint p = c->ClientToScreen(TPoint(x, y));
+        InputMouseButton(POINT{p.x, p.y}, MouseButton::Left, true);
+        InputMouseButton(POINT{p.x, p.y}, MouseButton::Left, false);
+        Application->ProcessMessages();
+        FNow += 2000;   // never a double click
+    };
+    const TRect shapesTab = page->PageControl2->TabRect(1);
+    click(page->PageControl2, (shapesTab.Left + shapesTab.Right) / 2, (shapesTab.Top + shapesTab.Bottom) / 2);
+    ASSERT_EQ(page->PageControl2->ActivePage(), page->TabShapes);
+    const int row = page->ChartListBox1->ItemHeight();
+    auto chooseRow = [&](int index) { click(page->ChartListBox1, 100, index * row + row / 2); };
+    auto minus = [&] { click(page->SBDelete, page->SBDelete->Width() / 2, page->SBDelete->Height() / 2); };
 
-    dialogs.AnswerMessageBox(mrYes);
-    page->SBDeleteClick(page->SBDelete);  // the last one: the new last is selected
+    ScriptedDialogs dialogs;   // no question is asked
+    chooseRow(2);
+    ASSERT_EQ(page->ChartListBox1->ItemIndex(), 2);
+    minus();  // the last one: the new last is selected
     ASSERT_EQ(map->PolygonCount(), 2);
     EXPECT_EQ(page->ChartListBox1->ItemIndex(), 1);
     EXPECT_EQ(page->ShapeIndex->Caption(), "1");
 
-    page->ChartListBox1->SetItemIndex(0);
-    page->ChartListBox1Click(nullptr);
-    dialogs.AnswerMessageBox(mrYes);
-    page->SBDeleteClick(page->SBDelete);  // the first: the same position
+    chooseRow(0);
+    minus();  // the first: the same position
     ASSERT_EQ(map->PolygonCount(), 1);
     EXPECT_EQ(map->GetPolygon(0)->Z(), 2);
     EXPECT_EQ(page->ChartListBox1->ItemIndex(), 0);
 
-    dialogs.AnswerMessageBox(mrYes);
-    page->SBDeleteClick(page->SBDelete);  // the only one
+    minus();  // the only one
     EXPECT_EQ(map->PolygonCount(), 0);
     EXPECT_EQ(Entries()->Count(), 0);
     EXPECT_EQ(page->ChartListBox1->ItemIndex(), -1);
     EXPECT_FALSE(page->SBDelete->Enabled());
     EXPECT_EQ(page->EditZ->Text(), "0");
     EXPECT_FALSE(page->EText->Enabled());
-    page->SBDeleteClick(page->SBDelete);  // nothing selected: nothing asked
 }
 
 TEST_F(MapPageTest, ShapeControlsEditTheSelectedShape) {

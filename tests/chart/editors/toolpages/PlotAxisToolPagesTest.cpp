@@ -105,6 +105,30 @@ TEST_F(AxisToolPagesTest, FamiliesWithoutAPageOfTheirOwnGetTheFamilyPage) {
     EXPECT_EQ(Open(legendBar)->ClassType(), TScrollbarEditor::StaticClass());
 }
 
+// "&Border..." shows on the axis tool page of a tool that publishes a pen,
+// and stays hidden for one that publishes none; the stored tool follows.
+TEST_F(AxisToolPagesTest, TheBorderButtonShowsForToolsThatPublishAPen) {
+    struct Case {
+        TPlotCustomToolAxis* tool;
+        bool pen;
+    };
+    const Case cases[] = {{AddTool<TAxisArrowTool>(), true},
+                          {AddTool<TColorLineTool>(), true},
+                          {AddTool<TColorBandTool>(), true},
+                          {AddTool<TAxisScrollTool>(), false},
+                          {AddTool<TGridBandTool>(), false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tool->ClassName().c_str());
+        auto* page = dynamic_cast<TAxisToolEditor*>(Open(c.tool));
+        ASSERT_NE(page, nullptr);
+        EXPECT_TRUE(page->Showing());
+        EXPECT_EQ(page->BPen->Showing(), c.pen);
+        c.tool->Pen()->SetWidth(3);
+        EXPECT_EQ(ComponentToText(c.tool).find("Pen.Width = 3") != std::string::npos, c.pen);
+        delete page;
+    }
+}
+
 TEST_F(AxisToolPagesTest, TheSeriesListOffersNoneThenTheChartsSeries) {
     auto* clip = AddTool<TClipSeriesTool>();
     s2->SetTitle("Second");

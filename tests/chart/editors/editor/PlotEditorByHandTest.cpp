@@ -1,0 +1,258 @@
+// The chart editor as the user meets it: opened on a chart at its own size,
+// with the program's pages, and driven by clicks and keys on its window. A
+// type changed on the middle series keeps the list in the chart's order; the
+// series page's combo holds the series' titles untranslated; typed numbers
+// reach the chart as they are typed, a percent margin refused shows the one
+// in force before the typing, and a 3D percent out of range reaches the error
+// display.
+#include "chart/editors/chartpages/PlotEdi3D.h"
+#include "chart/editors/chartpages/PlotEdiAxis.h"
+#include "chart/editors/chartpages/PlotEdiGene.h"
+#include "chart/editors/dialogs/PlotGalleryPanel.h"
+#include "chart/editors/dialogs/PlotGally.h"
+#include "chart/editors/dialogs/PlotLisB.h"
+#include "chart/editors/editor/Editchar.h"
+#include "chart/editors/editor/PlotEdiSeri.h"
+#include "chart/editors/editor/PlotEditCha.h"
+#include "chart/editors/editor/PlotUnits.h"
+#include "chart/engine/PlotProcs.h"
+#include "chart/series/PlotBar.h"
+#include "platform/stdctrls/ComCtrls.h"
+#include "platform/stdctrls/StdButtons.h"
+#include "platform/stdctrls/StdComboBox.h"
+#include "platform/stdctrls/StdEdit.h"
+#include "platform/win/WinUser.h"
+#include "support/ChartEditorFixture.h"
+#include "support/ScriptedDialogs.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+class EditorByHandTest : public EditorFixture {
+protected:
+    void SetUp() override {
+        EditorFixture::SetUp();
+        InitializePlotUnits();
+        FForm->Show();
+        s1->SetTitle("Inlet");
+        s2->SetTitle("Temperature");
+        outlet = AddLine(chart, "Outlet");
+        for (TLineSeries* s : {s1, s2, outlet})
+            for (double y : {3.0, 5.0, 4.0}) s->Add(y);
+    }
+
+    // The editor opened by its entry routine on the chart; While runs while it
+    // is up, then the editor is closed by its Close button.
+    void Edit(const std::function<void(TChartEditForm*)>& While) {
+        dialogs.WhileModal("ChartEditForm", [&](TCustomForm* f) {
+            auto* editor = dynamic_cast<TChartEditForm*>(f);
+            ASSERT_NE(editor, nullptr);
+            Settle();
+            While(editor);
+            if (ControlAlive(editor->BClose)) Click(editor->BClose);
+        });
+        EditChart(FForm, chart);
+    }
+
+    void Click(TControl* Control, int X, int Y, bool Twice = false) {
+        const TPoint p = Control->ClientToScreen(TPoint(X, Y));
+        for (int i = 0; i < (Twice ? 2 : 1); ++i) {
+            InputMouseButton(POINT{p.x, p.y}, MouseButton::Left, true);
+            InputMouseButton(POINT{p.x, p.y}, MouseButton::Left, false);
+            Application->ProcessMessages();
+        }
+        FNow += 2000;   // the next click is no double click
+        Settle();
+    }
+    void Click(TControl* Control) { Click(Control, Control->Width() / 2, Control->Height() / 2); }
+    void ClickTab(TTabSheet* Sheet) {
+        TPageControl* pages = Sheet->PageControl();
+        int index = 0;
+        for (int i = 0; i < pages->PageCount() && pages->Pages(i) != Sheet; ++i)
+            if (pages->Pages(i)->TabVisible()) ++index;
+        const TRect r = pages->TabRect(index);
+        Click(pages, (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+        ASSERT_EQ(pages->ActivePage(), Sheet);
+    }
+    static void Key(WORD Vk, char Ch = 0) {
+        InputKey(Vk, true, Ch);
+        InputKey(Vk, false);
+        Application->ProcessMessages();
+    }
+    // Into the field with a click, its text all selected and Text typed; the
+    // field keeps the focus.
+    void Type(TCustomEdit* Edit, const std::string& Text) {
+        Click(Edit);
+        ASSERT_TRUE(Edit->Focused());
+        Key(VK_HOME);
+        InputKey(VK_SHIFT, true);
+        Key(VK_END);
+        InputKey(VK_SHIFT, false);
+        for (char c : Text) Key(static_cast<WORD>(c), c);
+    }
+    template <class T>
+    static T* Page(TChartEditForm* Editor) {
+        for (int i = 0; i < Editor->ComponentCount(); ++i)
+            if (auto* page = dynamic_cast<T*>(Editor->Components(i))) return page;
+        return nullptr;
+    }
+    static std::vector<std::string> Rows(TStrings* Items) {
+        std::vector<std::string> rows;
+        for (int i = 0; i < Items->Count(); ++i) rows.push_back(Items->Strings(i).c_str());
+        return rows;
+    }
+    static std::vector<std::string> ChartOrder(TCustomChart* Chart) {
+        std::vector<std::string> order;
+        for (int i = 0; i < Chart->SeriesCount(); ++i) order.push_back(SeriesTitleOrName(Chart->Series(i)).c_str());
+        return order;
+    }
+
+    ScriptedDialogs dialogs;
+    TLineSeries* outlet = nullptr;
+};
+
+// A double click on the middle series' type icon, a bar chosen in the
+// gallery: the list shows the new series where the chart has it, and its
+// move buttons are those of a middle row.
+TEST_F(EditorByHandTest, ATypeChangedInTheMiddleKeepsTheListInTheChartsOrder) {
+    const std::vector<std::string> titles = {"Inlet", "Temperature", "Outlet"};
+    Edit([&](TChartEditForm* e) {
+        TChartListBox* list = e->LBSeries;
+        ASSERT_EQ(Rows(list->Items()), titles);
+        dialogs.WhileModal("PlotGallery", [&](TCustomForm* f) {
+            auto* gallery = dynamic_cast<TPlotGallery*>(f);
+            ASSERT_NE(gallery, nullptr);
+            TGalleryChart* bar = nullptr;
+            for (TGalleryChart* c : gallery->ChartGalleryPanel1->Charts())
+                if (c->SeriesCount() > 0 && c->Series(0)->ClassType() == TBarSeries::StaticClass() && !bar) bar = c;
+            ASSERT_NE(bar, nullptr);
+            Click(bar);
+            Click(gallery->BOk);
+        });
+        const int row = list->ItemHeight();
+        Click(list, 10, row + row / 2, true);   // the icon of the middle row
+        ASSERT_NE(dynamic_cast<TBarSeries*>(chart->Series(1)), nullptr);
+        EXPECT_EQ(ChartOrder(chart), titles);
+        EXPECT_EQ(Rows(list->Items()), titles);
+        EXPECT_EQ(list->ItemIndex(), 1);
+        EXPECT_EQ(list->SelectedSeries(), chart->Series(1));
+        EXPECT_TRUE(e->BMoveUP->Enabled());
+        EXPECT_TRUE(e->BMoveDown->Enabled());
+        // The series page's combo mirrors the list.
+        ClickTab(e->TabSeries);
+        auto* page = Page<TFormPlotSeries>(e);
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(Rows(page->CBSeries->Items()), titles);
+    });
+}
+
+// A translation installed: the series page is translated, but its combo
+// holds the series' titles, which stay as the user gave them.
+TEST_F(EditorByHandTest, TheSeriesPagesComboIsLeftOutOfTheTranslation) {
+    struct Translation {
+        static void Translate(TControl* Control, const std::vector<TControl*>& Exclude) {
+            for (TControl* kept : Exclude)
+                if (kept == Control) return;
+            if (auto* combo = dynamic_cast<TComboBox*>(Control))
+                for (int i = 0; i < combo->Items()->Count(); ++i)
+                    if (combo->Items()->Strings(i) == "Temperature") combo->Items()->SetStrings(i, "Temperatur");
+            if (auto* w = dynamic_cast<TWinControl*>(Control))
+                for (int i = 0; i < w->ControlCount(); ++i) Translate(w->Controls(i), Exclude);
+        }
+    };
+    const TPlotTranslateHook saved = PlotTranslateHook;
+    PlotTranslateHook = &Translation::Translate;
+    Edit([&](TChartEditForm* e) {
+        Click(e->LBSeries, 100, e->LBSeries->ItemHeight() * 3 / 2);   // Temperature
+        ClickTab(e->TabSeries);
+        auto* page = Page<TFormPlotSeries>(e);
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(Rows(page->CBSeries->Items()), (std::vector<std::string>{"Inlet", "Temperature", "Outlet"}));
+        EXPECT_EQ(page->CBSeries->Text(), "Temperature");
+    });
+    PlotTranslateHook = saved;
+}
+
+// "Z %" typed on the axis page's Position tab reaches the axis while the
+// field still has the focus, digit by digit.
+TEST_F(EditorByHandTest, TheAxisZPositionFollowsTheTyping) {
+    Edit([&](TChartEditForm* e) {
+        ClickTab(e->TabAxis);
+        auto* page = Page<TFormPlotAxis>(e);
+        ASSERT_NE(page, nullptr);
+        ClickTab(page->TabPosition);
+        Type(page->Edit1, "4");
+        EXPECT_EQ(chart->LeftAxis()->ZPosition(), 4);
+        Key('0', '0');
+        EXPECT_TRUE(page->Edit1->Focused());
+        EXPECT_EQ(chart->LeftAxis()->ZPosition(), 40);
+        EXPECT_EQ(page->UDZ->Position(), 40);
+    });
+}
+
+// The 3D percent goes to the chart as typed: 0 and 150 reach the error
+// display with the chart's own message and change nothing; the field shows
+// the percent in force when left; 40 is taken as typed.
+TEST_F(EditorByHandTest, A3DPercentOutOfRangeReachesTheErrorDisplay) {
+    chart->Set3DPercent(20);
+    std::vector<std::string> errors;
+    Edit([&](TChartEditForm* e) {
+        ClickTab(e->Tab3D);
+        auto* page = Page<TFormPlot3D>(e);
+        ASSERT_NE(page, nullptr);
+        dialogs.AnswerMessageBox([&](const TMessageBoxRequest& r) {
+            errors.push_back(r.Text.c_str());
+            return mrOk;
+        });
+        Type(page->SE3d, "0");
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_EQ(errors[0], "3D effect percent must be between 1 and 100");
+        EXPECT_EQ(chart->Chart3DPercent(), 20);
+        Key(VK_TAB, 9);
+        EXPECT_EQ(page->SE3d->Text(), "20");
+
+        dialogs.AnswerMessageBox([&](const TMessageBoxRequest& r) {
+            errors.push_back(r.Text.c_str());
+            return mrOk;
+        });
+        Type(page->SE3d, "150");
+        EXPECT_EQ(errors.size(), 2u);
+        EXPECT_EQ(chart->Chart3DPercent(), 15);   // its digits on the way were taken
+        Key(VK_TAB, 9);
+        EXPECT_EQ(page->SE3d->Text(), "15");
+        EXPECT_EQ(page->UD3D->Position(), 15);
+
+        Type(page->SE3d, "40");
+        EXPECT_EQ(chart->Chart3DPercent(), 40);
+        EXPECT_EQ(page->UD3D->Position(), 40);
+    });
+    EXPECT_EQ(errors.size(), 2u);
+}
+
+// Percent margins left 60 and right 30: a right margin of 40 typed on the
+// General page is refused when the field is left, which then shows the
+// margin in force before the typing (not its first digit); 35 is taken.
+TEST_F(EditorByHandTest, APercentMarginRefusedShowsTheMarginBeforeTheTyping) {
+    chart->SetMarginLeft(60);
+    chart->SetMarginRight(30);
+    Edit([&](TChartEditForm* e) {
+        ClickTab(e->TabGeneral);
+        auto* page = Page<TFormPlotGeneral>(e);
+        ASSERT_NE(page, nullptr);
+        Type(page->SERightMa, "40");
+        Key(VK_TAB, 9);
+        EXPECT_EQ(chart->MarginRight(), 30);
+        EXPECT_EQ(page->SERightMa->Text(), "30");
+        Type(page->SERightMa, "35");
+        Key(VK_TAB, 9);
+        EXPECT_EQ(chart->MarginRight(), 35);
+        EXPECT_EQ(page->SERightMa->Text(), "35");
+    });
+}
+
+}  // namespace
