@@ -4249,10 +4249,9 @@ void TCustomAxisPanel::Assign(TPersistent* Source) {
         FPage = p->FPage;
         FScaleLastPage = p->FScaleLastPage;
         FView3DWalls = p->FView3DWalls;
-        Invalidate();
-        return;
     }
     TCustomPlotPanelExtended::Assign(Source);
+    Invalidate();
 }
 
 void TCustomAxisPanel::Loaded() {

@@ -3,6 +3,7 @@
 // shadow and back image, the repaint from the buffer, printing without the
 // panel colour, and the panel's properties in streams.
 #include "chart/engine/PlotProcs.h"
+#include "chart/engine/Chart.h"
 
 #include "platform/gdi/WinGdi.h"
 #include "platform/rtl/ComponentStream.h"
@@ -398,4 +399,60 @@ TEST(PlotPanelPaint, AssignCopiesThePanelSettings) {
     EXPECT_TRUE(b.Gradient()->Visible());
     EXPECT_TRUE(b.Zoom()->Animated);
     EXPECT_FALSE(b.Zoom()->UpLeftZooms) << "a copied zoom keeps its own UpLeftZooms";
+}
+
+namespace {
+// Two charts side by side on a shown form whose own colour is lime.
+class ChartPanelsOnForm : public FormTest {
+protected:
+    void SetUp() override {
+        FormTest::SetUp();
+        FForm = new TForm(nullptr);
+        FForm->SetBorderStyle(bsNone);
+        FForm->SetColor(clLime);
+        FForm->SetBounds(0, 0, 840, 300);
+        for (int i = 0; i < 2; ++i) {
+            charts[i] = new TChart(FForm);
+            charts[i]->SetBounds(10 + 410 * i, 10, 400, 250);
+            charts[i]->SetParent(FForm);
+        }
+        FForm->Show();
+        Settle();
+    }
+    TColor Pixel(int x, int y) { return TColorOf(static_cast<std::uint32_t>(GetWindowPixel(FForm->Handle(), x, y))); }
+    TChart* charts[2] = {};
+};
+}  // namespace
+
+TEST_F(ChartPanelsOnForm, AssigningAChartCopiesItsPanelSettings) {
+    TChart* a = charts[0];
+    TChart* b = charts[1];
+    a->SetColor(clAqua);
+    a->SetMarginLeft(9);
+    a->SetMarginUnits(muPixels);
+    a->Border()->SetVisible(true);
+    a->Border()->SetColor(clRed);
+    a->SetBorderRound(20);
+    a->Shadow()->SetSize(6);
+    a->PrintProportional = false;
+    b->Assign(a);
+    Settle();
+    EXPECT_EQ(b->Color(), clAqua);
+    EXPECT_EQ(b->MarginLeft(), 9);
+    EXPECT_EQ(b->MarginUnits(), muPixels);
+    EXPECT_TRUE(b->Border()->Visible());
+    EXPECT_EQ(b->Border()->Color(), clRed);
+    EXPECT_EQ(b->BorderRound(), 20);
+    EXPECT_EQ(b->Shadow()->Size(), 6);
+    EXPECT_FALSE(b->PrintProportional);
+    // The copy looks like the original, pixel for pixel.
+    EXPECT_EQ(Pixel(420 + 200, 10 + 4), clAqua);
+    int differing = 0;
+    for (int y = 0; y < 250; ++y)
+        for (int x = 0; x < 400; ++x) differing += Pixel(10 + x, 10 + y) != Pixel(420 + x, 10 + y);
+    EXPECT_EQ(differing, 0);
+    HRGN region = CreateRectRgn(0, 0, 0, 0);
+    ASSERT_NE(GetWindowRgn(b->Handle(), region), ERROR) << "the copy's window is rounded too";
+    EXPECT_FALSE(PtInRegion(region, 1, 1));
+    DeleteObject(region);
 }
