@@ -16,6 +16,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 // Paints the panel background, then the chart rectangle red.
@@ -455,4 +456,45 @@ TEST_F(ChartPanelsOnForm, AssigningAChartCopiesItsPanelSettings) {
     ASSERT_NE(GetWindowRgn(b->Handle(), region), ERROR) << "the copy's window is rounded too";
     EXPECT_FALSE(PtInRegion(region, 1, 1));
     DeleteObject(region);
+}
+
+namespace {
+struct MouseDowns : TObject {
+    std::vector<TObject*> senders;
+    void Down(TObject* Sender, TMouseButton, TShiftState, int, int) { senders.push_back(Sender); }
+};
+}  // namespace
+
+// A rounded chart is drawn inside its window's shape: the cut-off corners show
+// the form beneath, and a click there goes to the form, not the chart.
+TEST_F(ChartPanelsOnForm, RoundedCornersShowTheFormBeneath) {
+    TChart* chart = charts[0];
+    chart->SetColor(clAqua);
+    Settle();
+    ASSERT_EQ(Pixel(10, 10), Pixel(10, 11)) << "square at first: the chart's frame";
+    chart->SetBorderRound(40);
+    Settle();
+    for (TPoint corner : {TPoint(0, 0), TPoint(3, 3), TPoint(399, 0), TPoint(0, 249), TPoint(396, 246)})
+        EXPECT_EQ(Pixel(10 + corner.x, 10 + corner.y), clLime) << corner.x << "," << corner.y;
+    EXPECT_EQ(Pixel(10 + 200, 10 + 5), clAqua) << "inside the shape the chart draws";
+    EXPECT_EQ(Pixel(10 + 5, 10 + 125), clAqua);
+
+    MouseDowns downs;
+    chart->OnMouseDown = TMouseEvent(&downs, &MouseDowns::Down);
+    FForm->OnMouseDown = TMouseEvent(&downs, &MouseDowns::Down);
+    for (TPoint at : {TPoint(2, 2), TPoint(200, 100)}) {
+        const TPoint s = chart->ClientToScreen(at);
+        InputMouseButton(POINT{s.x, s.y}, MouseButton::Left, true);
+        InputMouseButton(POINT{s.x, s.y}, MouseButton::Left, false);
+        FNow += 1000;
+        Application->ProcessMessages();
+    }
+    ASSERT_EQ(downs.senders.size(), 2u);
+    EXPECT_EQ(downs.senders[0], FForm) << "the corner belongs to the form";
+    EXPECT_EQ(downs.senders[1], chart);
+
+    // Square again: the corners are the chart's once more.
+    chart->SetBorderRound(0);
+    Settle();
+    EXPECT_NE(Pixel(10 + 3, 10 + 3), clLime);
 }
