@@ -3699,9 +3699,7 @@ void TChartAxes::SetVisible(bool Value) { FChart->SetAxisVisible(Value); }
 void TChartAxes::Reset() {
     for (TChartAxis* a : FItems) a->SetAutomatic(true);
 }
-void TChartAxes::Hide() {
-    for (TChartAxis* a : FItems) a->SetVisible(false);
-}
+void TChartAxes::Hide() { SetVisible(false); }
 
 KW_IMPLEMENT_CLASS(TChartCustomAxes)
 void TChartCustomAxes::DescribeClass(TClassBuilder<TChartCustomAxes>&) {}
