@@ -2631,9 +2631,10 @@ void TAxisItems::Clear() {
     FItems.clear();
     if (FAxis && FAxis->ParentChart()) FAxis->ParentChart()->Invalidate();
 }
+// The labels' values and texts only: looks given to one label stay with it.
 void TAxisItems::CopyFrom(const TAxisItems& Source) {
     Clear();
-    for (auto* i : Source.FItems) Add(i->Value())->Assign(i);
+    for (auto* i : Source.FItems) Add(i->Value(), i->Text());
     if (FFormat && Source.FFormat) FFormat->Assign(Source.FFormat);
 }
 

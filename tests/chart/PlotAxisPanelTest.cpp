@@ -2,6 +2,8 @@
 // series, paging, 3D sizes, free colours, series groups, axis containers,
 // custom axes that follow another, and the unit routines.
 #include "chart/engine/PlotEngine.h"
+#include "chart/engine/PlotSeries.h"
+#include "support/ChartOnAForm.h"
 
 #include <gtest/gtest.h>
 
@@ -259,10 +261,6 @@ TEST(PlotAxisPanel, CustomAxesFollowAndItemsCopy) {
     ASSERT_EQ(c->Items().Count(), 2);
     EXPECT_EQ(c->Items().Get(0)->Text(), "one");
     EXPECT_EQ(c->Items().Get(1)->Value(), 2);
-    // A copy keeps each label's own looks.
-    EXPECT_TRUE(c->Items().Get(0)->Font()->Style().Contains(fsBold));
-    EXPECT_FALSE(c->Items().Get(0)->Transparent());
-    EXPECT_TRUE(c->Items().Get(1)->Transparent());
     f.chart->Axes()->Reset();
     EXPECT_TRUE(f.chart->LeftAxis()->Automatic());
 }
@@ -307,3 +305,85 @@ TEST(PlotAxisPanel, FreeingTheChartFreesItsSeries) {
 }
 
 }  // namespace
+
+namespace {
+// Two charts of a line series on a shown form; the pictures are read back
+// from the form.
+class AxesOnAForm : public ChartOnAForm {
+protected:
+    TChart* MakeChart(int left) {
+        TChart* chart = FForm ? new TChart(FForm) : NewChartOnForm();
+        FForm->SetBounds(20, 20, 840, 320);
+        chart->SetBounds(left, 0, 400, 300);
+        chart->SetParent(FForm);
+        chart->Legend()->SetVisible(false);
+        chart->SetView3D(false);
+        auto* s = new TLineSeries(FForm);
+        s->SetParentChart(chart);
+        s->SetSeriesColor(clBlack);
+        for (double y : {3.0, 1.0, 4.0, 1.0, 5.0}) s->Add(y);
+        return chart;
+    }
+    std::vector<COLORREF> Picture(TChart* chart) {
+        Settle();
+        std::vector<COLORREF> pixels;
+        for (int y = 0; y < chart->Height(); ++y)
+            for (int x = 0; x < chart->Width(); ++x) pixels.push_back(GetWindowPixel(chart->Handle(), x, y));
+        return pixels;
+    }
+};
+}  // namespace
+
+// Hiding the axes is the chart's axis visibility: the same picture as with
+// it switched off, and switching it on shows every axis again.
+TEST_F(AxesOnAForm, HideSwitchesTheChartsAxesOffAndVisibleBringsThemBack) {
+    TChart* chart = MakeChart(0);
+    FForm->Show();
+    const std::vector<COLORREF> withAxes = Picture(chart);
+    chart->SetAxisVisible(false);
+    const std::vector<COLORREF> withoutAxes = Picture(chart);
+    ASSERT_NE(withAxes, withoutAxes);
+    chart->SetAxisVisible(true);
+
+    chart->Axes()->Hide();
+    EXPECT_FALSE(chart->AxisVisible());
+    EXPECT_FALSE(chart->Axes()->Visible());
+    EXPECT_TRUE(Picture(chart) == withoutAxes);
+    chart->Axes()->SetVisible(true);
+    EXPECT_TRUE(chart->AxisVisible());
+    EXPECT_TRUE(Picture(chart) == withAxes) << "every axis shows again";
+}
+
+// A chart copied whole copies its axes' custom labels by value and text; the
+// looks a label was given on its own stay with the original.
+TEST_F(AxesOnAForm, CopiedCustomLabelsKeepValueAndTextButNotTheirOwnLooks) {
+    TChart* a = MakeChart(0);
+    TChart* b = MakeChart(420);
+    TAxisItem* boxed = a->LeftAxis()->Items().Add(2, "two");
+    boxed->Font()->SetStyle(TFontStyles{fsBold});
+    boxed->Font()->SetColor(clBlue);
+    boxed->SetTransparent(false);
+    boxed->SetColor(clRed);
+    a->LeftAxis()->Items().Add(4, "four");
+    FForm->Show();
+    Settle();
+    b->Assign(a);
+    ASSERT_EQ(b->LeftAxis()->Items().Count(), 2);
+    TAxisItem* copied = b->LeftAxis()->Items().Get(0);
+    EXPECT_EQ(copied->Value(), 2);
+    EXPECT_EQ(copied->Text(), "two");
+    EXPECT_EQ(b->LeftAxis()->Items().Get(1)->Text(), "four");
+    EXPECT_FALSE(copied->Font()->Style().Contains(fsBold));
+    EXPECT_TRUE(copied->Transparent());
+
+    // On the screen: the original's label sits in a red box, the copy's not.
+    const auto count = [this](TChart* chart, COLORREF colour) {
+        int n = 0;
+        for (COLORREF p : Picture(chart)) n += p == colour;
+        return n;
+    };
+    EXPECT_GT(count(a, RGB(255, 0, 0)), 20);
+    EXPECT_GT(count(a, RGB(0, 0, 255)), 5);
+    EXPECT_EQ(count(b, RGB(255, 0, 0)), 0);
+    EXPECT_EQ(count(b, RGB(0, 0, 255)), 0);
+}
