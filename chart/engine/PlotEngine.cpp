@@ -1674,6 +1674,9 @@ void TChartSeries::Added() {
 }
 
 void TChartSeries::Removed() {
+    // The chart may be showing this series' cursor (the mouse rests on one
+    // of its points): it shows its own again.
+    if (FParentChart && FParentChart->Cursor() == Cursor) FParentChart->SetCursor(FParentChart->SavedCursor);
     RemoveAllLinkedSeries();
     TCustomChartSeries::Removed();
     FGetHorizAxis = FGetVertAxis = nullptr;
