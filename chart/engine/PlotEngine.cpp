@@ -2268,20 +2268,15 @@ void TChartSeries::Loaded() {
         if (!names.empty()) {
             RemoveAllLinkedSeries();
             FDataSources.InternalClear();
-            // A name that matches nothing, or a source that would close a
-            // circle, is reported through the reader (which raises unless
-            // its error handler lets it pass) and left out.
-            auto report = [reader](const AnsiString& message) {
-                if (!reader || !reader->Error(message)) throw EReadError(message);
-            };
+            // A name that matches nothing is left out silently; a source
+            // that would close a circle is reported through the reader
+            // (which raises unless its error handler lets it pass) and left
+            // out.
             for (const AnsiString& name : names) {
                 TComponent* c = Owner() ? Owner()->FindComponent(name) : nullptr;
-                if (!c) {
-                    report(PlotFormatMsg(PlotMsg_SeriesInvDataSource, name));
-                    continue;
-                }
+                if (!c) continue;
                 if (auto* s = dynamic_cast<TChartSeries*>(c); s && (s == this || s->LeadsTo(this))) {
-                    report(PlotMsg_CircularSeries);
+                    if (!reader || !reader->Error(PlotMsg_CircularSeries)) throw EReadError(PlotMsg_CircularSeries);
                     continue;
                 }
                 if (FDataSources.IndexOf(c) < 0) InternalAddDataSource(c);
