@@ -1641,6 +1641,8 @@ void TChartSeries::FillSampleValues(int NumValues) {
 void TChartSeries::PrepareForGallery(bool IsEnabled) {
     FillSampleValues(4);
     FMarks->SetVisible(false);
+    FMarks->Font()->SetSize(7);
+    FMarks->SetArrowLength(4);
     FMarks->SetDrawEvery(2);
     SetColorEachPoint(false);
     if (!IsEnabled)
