@@ -35,16 +35,22 @@ int PlotAxisClickGap = 3;
 // The platform is of the NT family: its pixel range is the wide one.
 int PlotAxisPixelLimit = 0x3FFFFFF;
 
+namespace {
+// The engine's classes that streams name.
+std::vector<TClass> StreamedEngineClasses() {
+    return {TChartAxisTitle::StaticClass(), TChartAxis::StaticClass(), TChartDepthAxis::StaticClass(),
+            TSeriesMarks::StaticClass(), TChartSeries::StaticClass()};
+}
+}  // namespace
+
 void PlotEngineInitialization() {
     PlotAxisPixelLimit = 0x3FFFFFF;
-    RegisterClasses({TChartAxis::StaticClass(), TChartDepthAxis::StaticClass(), TSeriesMarks::StaticClass(),
-                     TChartSeries::StaticClass()});
+    for (TClass c : StreamedEngineClasses()) RegisterClass(c);
 }
 
 void PlotEngineFinalization() {
     PlotSources().clear();
-    UnRegisterClasses({TChartAxis::StaticClass(), TChartDepthAxis::StaticClass(), TSeriesMarks::StaticClass(),
-                       TChartSeries::StaticClass()});
+    for (TClass c : StreamedEngineClasses()) UnRegisterClass(c);
 }
 
 namespace {
@@ -2580,7 +2586,20 @@ void TChartAxisTitle::Assign(TPersistent* Source) {
 }
 
 KW_IMPLEMENT_CLASS(TAxisItem)
-void TAxisItem::DescribeClass(TClassBuilder<TAxisItem>&) {}
+void TAxisItem::DescribeClass(TClassBuilder<TAxisItem>& c) {
+    using P = TAxisItem;
+    c.Property("Bevel", &P::Bevel, &P::SetBevel).Default(bvNone);
+    c.Property("BevelWidth", &P::BevelWidth, &P::SetBevelWidth).Default(2);
+    c.Property("Color", &P::Color, &P::SetColor).Default(clWhite);
+    c.Property("Font", &P::Font, &P::SetFont);
+    c.Property("Gradient", &P::Gradient, &P::SetGradient).Stored(&P::HasGradient);
+    c.Property("Shadow", &P::Shadow, &P::SetShadow);
+    c.Property("ShapeStyle", &P::ShapeStyle, &P::SetShapeStyle).Default(fosRectangle);
+    c.Property("Text", &P::Text, &P::SetText);
+    c.Property("Transparency", &P::Transparency, &P::SetTransparency).Default(0);
+    c.Property("Transparent", &P::Transparent, &P::SetTransparent).Default(true);
+    c.Property("Value", &P::Value, &P::SetValue);
+}
 TAxisItem::TAxisItem(TChartAxis* AAxis) : TPlotCustomShape(AAxis ? AAxis->ParentChart() : nullptr), FAxis(AAxis) {
     DefaultTransparent = true;
     SetTransparent(true);

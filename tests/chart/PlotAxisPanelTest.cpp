@@ -3,6 +3,7 @@
 // custom axes that follow another, and the unit routines.
 #include "chart/engine/PlotEngine.h"
 #include "chart/engine/PlotSeries.h"
+#include "platform/rtl/TypInfo.h"
 #include "support/ChartOnAForm.h"
 
 #include <gtest/gtest.h>
@@ -263,6 +264,46 @@ TEST(PlotAxisPanel, CustomAxesFollowAndItemsCopy) {
     EXPECT_EQ(c->Items().Get(1)->Value(), 2);
     f.chart->Axes()->Reset();
     EXPECT_TRUE(f.chart->LeftAxis()->Automatic());
+}
+
+// The engine's start-up registers the axis, depth axis, axis title and marks
+// classes for streams; its shut-down takes them back.
+TEST(PlotAxisPanel, StartUpRegistersTheAxisAndMarksClasses) {
+    const char* const names[] = {"TChartAxisTitle", "TChartAxis", "TChartDepthAxis", "TSeriesMarks"};
+    const std::vector<TClass> sources = PlotSources();   // the shut-down forgets them
+    PlotEngineInitialization();
+    for (const char* name : names) EXPECT_NE(GetClass(name), nullptr) << name;
+    PlotEngineFinalization();
+    for (const char* name : names) EXPECT_EQ(GetClass(name), nullptr) << name;
+    EXPECT_TRUE(PlotSources().empty());
+    PlotEngineInitialization();
+    PlotSources() = sources;
+}
+
+// A custom axis label shows its value, text and box to whoever reads its
+// published properties, with the box's defaults.
+TEST(PlotAxisPanel, ACustomLabelPublishesItsValueTextAndBox) {
+    PanelFixture f;
+    TAxisItem* item = f.chart->LeftAxis()->Items().Add(2.5, "mid");
+    struct Default {
+        const char* name;
+        Int64 value;
+    };
+    for (const Default& d : {Default{"Bevel", bvNone}, Default{"BevelWidth", 2}, Default{"Color", clWhite},
+                             Default{"ShapeStyle", fosRectangle}, Default{"Transparency", 0},
+                             Default{"Transparent", 1}}) {
+        const TPropInfo* p = GetPropInfo(item, d.name);
+        ASSERT_NE(p, nullptr) << d.name;
+        EXPECT_EQ(p->GetOrd(item), d.value) << d.name;
+        EXPECT_TRUE(p->IsDefaultValue(item)) << d.name << " is not written while it keeps its default";
+    }
+    for (const char* name : {"Font", "Gradient", "Shadow"}) EXPECT_NE(GetPropInfo(item, name), nullptr) << name;
+    ASSERT_NE(GetPropInfo(item, "Value"), nullptr);
+    EXPECT_EQ(GetPropInfo(item, "Value")->GetFloat(item), 2.5);
+    ASSERT_NE(GetPropInfo(item, "Text"), nullptr);
+    EXPECT_EQ(GetPropInfo(item, "Text")->GetStr(item), "mid");
+    item->SetTransparent(false);
+    EXPECT_FALSE(GetPropInfo(item, "Transparent")->IsDefaultValue(item));
 }
 
 TEST(PlotAxisPanel, AxisVisibility) {
