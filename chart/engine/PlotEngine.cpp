@@ -35,16 +35,22 @@ int PlotAxisClickGap = 3;
 // The platform is of the NT family: its pixel range is the wide one.
 int PlotAxisPixelLimit = 0x3FFFFFF;
 
+namespace {
+// The engine's classes that streams name.
+std::vector<TClass> StreamedEngineClasses() {
+    return {TChartAxisTitle::StaticClass(), TChartAxis::StaticClass(), TChartDepthAxis::StaticClass(),
+            TSeriesMarks::StaticClass(), TChartSeries::StaticClass()};
+}
+}  // namespace
+
 void PlotEngineInitialization() {
     PlotAxisPixelLimit = 0x3FFFFFF;
-    RegisterClasses({TChartAxis::StaticClass(), TChartDepthAxis::StaticClass(), TSeriesMarks::StaticClass(),
-                     TChartSeries::StaticClass()});
+    for (TClass c : StreamedEngineClasses()) RegisterClass(c);
 }
 
 void PlotEngineFinalization() {
     PlotSources().clear();
-    UnRegisterClasses({TChartAxis::StaticClass(), TChartDepthAxis::StaticClass(), TSeriesMarks::StaticClass(),
-                       TChartSeries::StaticClass()});
+    for (TClass c : StreamedEngineClasses()) UnRegisterClass(c);
 }
 
 namespace {
@@ -1641,6 +1647,8 @@ void TChartSeries::FillSampleValues(int NumValues) {
 void TChartSeries::PrepareForGallery(bool IsEnabled) {
     FillSampleValues(4);
     FMarks->SetVisible(false);
+    FMarks->Font()->SetSize(7);
+    FMarks->SetArrowLength(4);
     FMarks->SetDrawEvery(2);
     SetColorEachPoint(false);
     if (!IsEnabled)
@@ -1674,6 +1682,9 @@ void TChartSeries::Added() {
 }
 
 void TChartSeries::Removed() {
+    // The chart may be showing this series' cursor (the mouse rests on one
+    // of its points): it shows its own again.
+    if (FParentChart && FParentChart->Cursor() == Cursor) FParentChart->SetCursor(FParentChart->SavedCursor);
     RemoveAllLinkedSeries();
     TCustomChartSeries::Removed();
     FGetHorizAxis = FGetVertAxis = nullptr;
@@ -2265,20 +2276,15 @@ void TChartSeries::Loaded() {
         if (!names.empty()) {
             RemoveAllLinkedSeries();
             FDataSources.InternalClear();
-            // A name that matches nothing, or a source that would close a
-            // circle, is reported through the reader (which raises unless
-            // its error handler lets it pass) and left out.
-            auto report = [reader](const AnsiString& message) {
-                if (!reader || !reader->Error(message)) throw EReadError(message);
-            };
+            // A name that matches nothing is left out silently; a source
+            // that would close a circle is reported through the reader
+            // (which raises unless its error handler lets it pass) and left
+            // out.
             for (const AnsiString& name : names) {
                 TComponent* c = Owner() ? Owner()->FindComponent(name) : nullptr;
-                if (!c) {
-                    report(PlotFormatMsg(PlotMsg_SeriesInvDataSource, name));
-                    continue;
-                }
+                if (!c) continue;
                 if (auto* s = dynamic_cast<TChartSeries*>(c); s && (s == this || s->LeadsTo(this))) {
-                    report(PlotMsg_CircularSeries);
+                    if (!reader || !reader->Error(PlotMsg_CircularSeries)) throw EReadError(PlotMsg_CircularSeries);
                     continue;
                 }
                 if (FDataSources.IndexOf(c) < 0) InternalAddDataSource(c);
@@ -2580,7 +2586,20 @@ void TChartAxisTitle::Assign(TPersistent* Source) {
 }
 
 KW_IMPLEMENT_CLASS(TAxisItem)
-void TAxisItem::DescribeClass(TClassBuilder<TAxisItem>&) {}
+void TAxisItem::DescribeClass(TClassBuilder<TAxisItem>& c) {
+    using P = TAxisItem;
+    c.Property("Bevel", &P::Bevel, &P::SetBevel).Default(bvNone);
+    c.Property("BevelWidth", &P::BevelWidth, &P::SetBevelWidth).Default(2);
+    c.Property("Color", &P::Color, &P::SetColor).Default(clWhite);
+    c.Property("Font", &P::Font, &P::SetFont);
+    c.Property("Gradient", &P::Gradient, &P::SetGradient).Stored(&P::HasGradient);
+    c.Property("Shadow", &P::Shadow, &P::SetShadow);
+    c.Property("ShapeStyle", &P::ShapeStyle, &P::SetShapeStyle).Default(fosRectangle);
+    c.Property("Text", &P::Text, &P::SetText);
+    c.Property("Transparency", &P::Transparency, &P::SetTransparency).Default(0);
+    c.Property("Transparent", &P::Transparent, &P::SetTransparent).Default(true);
+    c.Property("Value", &P::Value, &P::SetValue);
+}
 TAxisItem::TAxisItem(TChartAxis* AAxis) : TPlotCustomShape(AAxis ? AAxis->ParentChart() : nullptr), FAxis(AAxis) {
     DefaultTransparent = true;
     SetTransparent(true);
@@ -2631,9 +2650,10 @@ void TAxisItems::Clear() {
     FItems.clear();
     if (FAxis && FAxis->ParentChart()) FAxis->ParentChart()->Invalidate();
 }
+// The labels' values and texts only: looks given to one label stay with it.
 void TAxisItems::CopyFrom(const TAxisItems& Source) {
     Clear();
-    for (auto* i : Source.FItems) Add(i->Value())->Assign(i);
+    for (auto* i : Source.FItems) Add(i->Value(), i->Text());
     if (FFormat && Source.FFormat) FFormat->Assign(Source.FFormat);
 }
 
@@ -3683,9 +3703,7 @@ void TChartAxes::SetVisible(bool Value) { FChart->SetAxisVisible(Value); }
 void TChartAxes::Reset() {
     for (TChartAxis* a : FItems) a->SetAutomatic(true);
 }
-void TChartAxes::Hide() {
-    for (TChartAxis* a : FItems) a->SetVisible(false);
-}
+void TChartAxes::Hide() { SetVisible(false); }
 
 KW_IMPLEMENT_CLASS(TChartCustomAxes)
 void TChartCustomAxes::DescribeClass(TClassBuilder<TChartCustomAxes>&) {}
@@ -4233,10 +4251,9 @@ void TCustomAxisPanel::Assign(TPersistent* Source) {
         FPage = p->FPage;
         FScaleLastPage = p->FScaleLastPage;
         FView3DWalls = p->FView3DWalls;
-        Invalidate();
-        return;
     }
     TCustomPlotPanelExtended::Assign(Source);
+    Invalidate();
 }
 
 void TCustomAxisPanel::Loaded() {

@@ -1056,7 +1056,7 @@ void TCustomPlotPanel::Assign(TPersistent* Source) {
         return;
     }
     FBorder->Assign(other->FBorder);
-    FBorderRound = other->FBorderRound;
+    SetBorderRound(other->FBorderRound);   // a shown window takes the copied shape
     SetBufferedDisplay(other->GetBufferedDisplay());
     PrintMargins = other->PrintMargins;
     PrintProportional = other->PrintProportional;

@@ -35,6 +35,27 @@ int PeekHeader(TStream* Stream, std::uint8_t (&Bytes)[4]) {
     return n;
 }
 
+// A series that feeds another one is written by name, so one without a name
+// gets a name for the write and loses it again afterwards, whatever
+// happened: the link comes back with the chart, the chart stays as it was.
+struct TSourceNames {
+    std::vector<TChartSeries*> Named;
+    explicit TSourceNames(TCustomChart* Chart) {
+        for (int t = 0; t < Chart->SeriesCount(); ++t) {
+            TDataSourcesList& sources = Chart->GetSeries(t)->DataSources();
+            for (int i = 0; i < sources.Count(); ++i) {
+                auto* source = dynamic_cast<TChartSeries*>(sources[i]);
+                if (!source || !source->Name().IsEmpty() || source->ParentChart() != Chart) continue;
+                source->SetName(GetNewSeriesName(source->Owner()));
+                Named.push_back(source);
+            }
+        }
+    }
+    ~TSourceNames() {
+        for (TChartSeries* s : Named) s->SetName("");
+    }
+};
+
 // Clears the series' storing instructions whatever happened.
 struct TStoreFlags {
     TCustomChart* Chart;
@@ -98,6 +119,7 @@ void SaveChartToStream(TCustomChart* Chart, TStream* Stream, bool IncludeData, b
     if (!designing) static_cast<TComponent*>(Chart)->SetName("");
     try {
         TStoreFlags flags{Chart};
+        TSourceNames names(Chart);
         for (int t = 0; t < Chart->SeriesCount(); ++t) {
             Chart->GetSeries(t)->AlwaysStoreData = IncludeData;
             Chart->GetSeries(t)->NeverStoreData = !IncludeData;

@@ -5096,6 +5096,11 @@ int EnumFontFamilies(HDC dc, const char* family, FONTENUMPROC proc, LPARAM data)
     return last;
 }
 
+QRegion GdiQRegion(HRGN h) {
+    GdiRegion* g = RegionOf(h);
+    return g ? g->rgn : QRegion();
+}
+
 QFont GdiQFont(HFONT h) {
     GdiFont* f = FontOf(h);
     LOGFONT lf = f ? f->lf : LOGFONT{};

@@ -5,6 +5,7 @@
 // made when nothing else waits.
 #include "platform/win/WinUser.h"
 
+#include "platform/gdi/GdiQt.h"
 #include "platform/gdi/GdiSurface.h"
 #include "platform/win/ScrollBarControl.h"
 #include "platform/kernel/ThreadQueue.h"
@@ -250,22 +251,33 @@ QRect ClientOnSurface(const Window* w) {
     return QRect(o.x + w->client.left, o.y + w->client.top, W(w->client), H(w->client));
 }
 
+// What the window covers, in surface coordinates: its rectangle, cut to its
+// region when it has one (outside it the window neither draws nor hides what
+// lies beneath).
+QRegion ShapeOnSurface(const Window* w) {
+    const QRect area = WindowOnSurface(w);
+    if (!w->windowRegion) return QRegion(area);
+    return GdiQRegion(w->windowRegion).translated(area.topLeft()) & area;
+}
+
 // What of the window (or of its client) can be drawn on, in surface coordinates.
 QRegion VisibleRegion(const Window* w, bool clientOnly) {
     if (!VisibleChain(w)) return {};
     QRegion rgn(clientOnly ? ClientOnSurface(w) : WindowOnSurface(w));
+    if (w->windowRegion) rgn &= ShapeOnSurface(w);
     if (w->style & WS_CLIPCHILDREN) {
         for (const Window* c : w->children)
-            if (c->style & WS_VISIBLE) rgn -= WindowOnSurface(c);
+            if (c->style & WS_VISIBLE) rgn -= ShapeOnSurface(c);
     }
     const Window* cur = w;
     while (cur->parent) {
         const Window* p = cur->parent;
         rgn &= ClientOnSurface(p);
+        if (p->windowRegion) rgn &= ShapeOnSurface(p);
         if (cur->style & WS_CLIPSIBLINGS) {
             for (const Window* sib : p->children) {
                 if (sib == cur) break;
-                if (sib->style & WS_VISIBLE) rgn -= WindowOnSurface(sib);
+                if (sib->style & WS_VISIBLE) rgn -= ShapeOnSurface(sib);
             }
         }
         cur = p;
@@ -1930,7 +1942,15 @@ int SetWindowRgn(HWND wnd, HRGN region, BOOL redraw) {
     if (!w) return 0;
     if (w->windowRegion) DeleteObject(w->windowRegion);
     w->windowRegion = region;
-    if (redraw) InvalidateWhole(w);
+    if (redraw) {
+        // What the window no longer covers is the parent's to paint again.
+        if (w->parent && region) {
+            QRegion uncovered = QRegion(0, 0, W(w->rect), H(w->rect)) - GdiQRegion(region);
+            uncovered.translate(w->rect.left, w->rect.top);
+            InvalidateClient(w->parent, uncovered, true, 0);
+        }
+        InvalidateWhole(w);
+    }
     return 1;
 }
 
@@ -2378,7 +2398,6 @@ HDC MakeDC(Window* w, bool whole, const QRegion* limit) {
     }
     vis.translate(-area.left(), -area.top());
     HRGN clip = ToHrgn(vis);
-    if (w->windowRegion && whole) CombineRgn(clip, clip, w->windowRegion, RGN_AND);
     HDC dc = CreateSurfaceDC(top->surface, POINT{area.left(), area.top()}, clip);
     DeleteObject(clip);
     if (dc) S().dcs[dc] = w->handle;

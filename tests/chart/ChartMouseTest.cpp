@@ -384,6 +384,25 @@ TEST_F(ChartHoverTest, CursorSetDuringAMoveShowsAtOnce) {
     EXPECT_EQ(ShownCursor(), IDC_ARROW) << "one move away";
 }
 
+// A series taken out of the chart while the mouse rests on one of its points
+// takes its cursor along: the chart's own shows at once, without a move.
+TEST_F(ChartHoverTest, RemovingTheSeriesUnderTheMouseGivesTheChartItsCursorBack) {
+    auto* s = new TPointSeries(FForm);
+    chart->AddSeries(s);
+    s->AddXY(1, 1);
+    s->AddXY(2, 3);
+    s->AddXY(3, 2);
+    s->Cursor = crHandPoint;
+    Settle();
+    MoveTo(s->CalcXPos(1), s->CalcYPos(1));
+    ASSERT_EQ(ShownCursor(), IDC_HAND);
+    chart->RemoveSeries(s);
+    Application->ProcessMessages();
+    EXPECT_EQ(chart->Cursor(), crDefault);
+    EXPECT_EQ(ShownCursor(), IDC_ARROW);
+    delete s;
+}
+
 TEST_F(ChartHoverTest, ACursorAToolShowsOverItsHandleGoesWhenTheMouseMovesOn) {
     auto* s = new TPointSeries(FForm);
     chart->AddSeries(s);

@@ -2,6 +2,9 @@
 // series, paging, 3D sizes, free colours, series groups, axis containers,
 // custom axes that follow another, and the unit routines.
 #include "chart/engine/PlotEngine.h"
+#include "chart/engine/PlotSeries.h"
+#include "platform/rtl/TypInfo.h"
+#include "support/ChartOnAForm.h"
 
 #include <gtest/gtest.h>
 
@@ -259,12 +262,48 @@ TEST(PlotAxisPanel, CustomAxesFollowAndItemsCopy) {
     ASSERT_EQ(c->Items().Count(), 2);
     EXPECT_EQ(c->Items().Get(0)->Text(), "one");
     EXPECT_EQ(c->Items().Get(1)->Value(), 2);
-    // A copy keeps each label's own looks.
-    EXPECT_TRUE(c->Items().Get(0)->Font()->Style().Contains(fsBold));
-    EXPECT_FALSE(c->Items().Get(0)->Transparent());
-    EXPECT_TRUE(c->Items().Get(1)->Transparent());
     f.chart->Axes()->Reset();
     EXPECT_TRUE(f.chart->LeftAxis()->Automatic());
+}
+
+// The engine's start-up registers the axis, depth axis, axis title and marks
+// classes for streams; its shut-down takes them back.
+TEST(PlotAxisPanel, StartUpRegistersTheAxisAndMarksClasses) {
+    const char* const names[] = {"TChartAxisTitle", "TChartAxis", "TChartDepthAxis", "TSeriesMarks"};
+    const std::vector<TClass> sources = PlotSources();   // the shut-down forgets them
+    PlotEngineInitialization();
+    for (const char* name : names) EXPECT_NE(GetClass(name), nullptr) << name;
+    PlotEngineFinalization();
+    for (const char* name : names) EXPECT_EQ(GetClass(name), nullptr) << name;
+    EXPECT_TRUE(PlotSources().empty());
+    PlotEngineInitialization();
+    PlotSources() = sources;
+}
+
+// A custom axis label shows its value, text and box to whoever reads its
+// published properties, with the box's defaults.
+TEST(PlotAxisPanel, ACustomLabelPublishesItsValueTextAndBox) {
+    PanelFixture f;
+    TAxisItem* item = f.chart->LeftAxis()->Items().Add(2.5, "mid");
+    struct Default {
+        const char* name;
+        Int64 value;
+    };
+    for (const Default& d : {Default{"Bevel", bvNone}, Default{"BevelWidth", 2}, Default{"Color", clWhite},
+                             Default{"ShapeStyle", fosRectangle}, Default{"Transparency", 0},
+                             Default{"Transparent", 1}}) {
+        const TPropInfo* p = GetPropInfo(item, d.name);
+        ASSERT_NE(p, nullptr) << d.name;
+        EXPECT_EQ(p->GetOrd(item), d.value) << d.name;
+        EXPECT_TRUE(p->IsDefaultValue(item)) << d.name << " is not written while it keeps its default";
+    }
+    for (const char* name : {"Font", "Gradient", "Shadow"}) EXPECT_NE(GetPropInfo(item, name), nullptr) << name;
+    ASSERT_NE(GetPropInfo(item, "Value"), nullptr);
+    EXPECT_EQ(GetPropInfo(item, "Value")->GetFloat(item), 2.5);
+    ASSERT_NE(GetPropInfo(item, "Text"), nullptr);
+    EXPECT_EQ(GetPropInfo(item, "Text")->GetStr(item), "mid");
+    item->SetTransparent(false);
+    EXPECT_FALSE(GetPropInfo(item, "Transparent")->IsDefaultValue(item));
 }
 
 TEST(PlotAxisPanel, AxisVisibility) {
@@ -307,3 +346,85 @@ TEST(PlotAxisPanel, FreeingTheChartFreesItsSeries) {
 }
 
 }  // namespace
+
+namespace {
+// Two charts of a line series on a shown form; the pictures are read back
+// from the form.
+class AxesOnAForm : public ChartOnAForm {
+protected:
+    TChart* MakeChart(int left) {
+        TChart* chart = FForm ? new TChart(FForm) : NewChartOnForm();
+        FForm->SetBounds(20, 20, 840, 320);
+        chart->SetBounds(left, 0, 400, 300);
+        chart->SetParent(FForm);
+        chart->Legend()->SetVisible(false);
+        chart->SetView3D(false);
+        auto* s = new TLineSeries(FForm);
+        s->SetParentChart(chart);
+        s->SetSeriesColor(clBlack);
+        for (double y : {3.0, 1.0, 4.0, 1.0, 5.0}) s->Add(y);
+        return chart;
+    }
+    std::vector<COLORREF> Picture(TChart* chart) {
+        Settle();
+        std::vector<COLORREF> pixels;
+        for (int y = 0; y < chart->Height(); ++y)
+            for (int x = 0; x < chart->Width(); ++x) pixels.push_back(GetWindowPixel(chart->Handle(), x, y));
+        return pixels;
+    }
+};
+}  // namespace
+
+// Hiding the axes is the chart's axis visibility: the same picture as with
+// it switched off, and switching it on shows every axis again.
+TEST_F(AxesOnAForm, HideSwitchesTheChartsAxesOffAndVisibleBringsThemBack) {
+    TChart* chart = MakeChart(0);
+    FForm->Show();
+    const std::vector<COLORREF> withAxes = Picture(chart);
+    chart->SetAxisVisible(false);
+    const std::vector<COLORREF> withoutAxes = Picture(chart);
+    ASSERT_NE(withAxes, withoutAxes);
+    chart->SetAxisVisible(true);
+
+    chart->Axes()->Hide();
+    EXPECT_FALSE(chart->AxisVisible());
+    EXPECT_FALSE(chart->Axes()->Visible());
+    EXPECT_TRUE(Picture(chart) == withoutAxes);
+    chart->Axes()->SetVisible(true);
+    EXPECT_TRUE(chart->AxisVisible());
+    EXPECT_TRUE(Picture(chart) == withAxes) << "every axis shows again";
+}
+
+// A chart copied whole copies its axes' custom labels by value and text; the
+// looks a label was given on its own stay with the original.
+TEST_F(AxesOnAForm, CopiedCustomLabelsKeepValueAndTextButNotTheirOwnLooks) {
+    TChart* a = MakeChart(0);
+    TChart* b = MakeChart(420);
+    TAxisItem* boxed = a->LeftAxis()->Items().Add(2, "two");
+    boxed->Font()->SetStyle(TFontStyles{fsBold});
+    boxed->Font()->SetColor(clBlue);
+    boxed->SetTransparent(false);
+    boxed->SetColor(clRed);
+    a->LeftAxis()->Items().Add(4, "four");
+    FForm->Show();
+    Settle();
+    b->Assign(a);
+    ASSERT_EQ(b->LeftAxis()->Items().Count(), 2);
+    TAxisItem* copied = b->LeftAxis()->Items().Get(0);
+    EXPECT_EQ(copied->Value(), 2);
+    EXPECT_EQ(copied->Text(), "two");
+    EXPECT_EQ(b->LeftAxis()->Items().Get(1)->Text(), "four");
+    EXPECT_FALSE(copied->Font()->Style().Contains(fsBold));
+    EXPECT_TRUE(copied->Transparent());
+
+    // On the screen: the original's label sits in a red box, the copy's not.
+    const auto count = [this](TChart* chart, COLORREF colour) {
+        int n = 0;
+        for (COLORREF p : Picture(chart)) n += p == colour;
+        return n;
+    };
+    EXPECT_GT(count(a, RGB(255, 0, 0)), 20);
+    EXPECT_GT(count(a, RGB(0, 0, 255)), 5);
+    EXPECT_EQ(count(b, RGB(255, 0, 0)), 0);
+    EXPECT_EQ(count(b, RGB(0, 0, 255)), 0);
+}

@@ -1,6 +1,6 @@
 // A chart with series, axes, custom axes, data sources and functions
 // streamed out and read back from a form resource, and the stream's damaged
-// cases: unknown source names, circles, bad axis indices.
+// cases: unknown source names (skipped), circles, bad axis indices.
 #include "chart/engine/Chart.h"
 #include "chart/engine/PlotDraw3D.h"
 #include "chart/engine/PlotFunctions.h"
@@ -14,6 +14,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -133,9 +134,7 @@ TEST(PlotChartStream, DamagedReferencesAreReported) {
         std::string text;
         const char* message;
     };
-    const std::string sources = "DataSources = (\r\n      'Raw'\r\n      'Average')";
     const Case cases[] = {
-        {"unknown name", Replace(text, "'Average')", "'Nobody')"), "No valid DataSource: Nobody"},
         {"circle", Replace(Replace(text, "DataSource = Raw", "DataSource = Sum"), "'Raw'", "'Average'"),
          "Circular Series dependences are not allowed"},
         {"axis index", Replace(text, "CustomVertAxis = 0", "CustomVertAxis = 7"), "List index out of bounds (7)"},
@@ -152,7 +151,7 @@ TEST(PlotChartStream, DamagedReferencesAreReported) {
     // A reader whose error handler lets them pass keeps the rest.
     TForm copy(nullptr);
     TMemoryStream in, binary;
-    const std::string bad = Replace(text, "'Average')", "'Nobody')");
+    const std::string bad = Replace(text, "CustomVertAxis = 0", "CustomVertAxis = 7");
     in.WriteBuffer(bad.data(), static_cast<int>(bad.size()));
     in.SetPosition(0);
     ObjectTextToBinary(&in, &binary);
@@ -167,10 +166,33 @@ TEST(PlotChartStream, DamagedReferencesAreReported) {
         r.ReadRootComponent(&copy);
     }
     ASSERT_EQ(reported.size(), 1u);
-    EXPECT_EQ(reported[0], "No valid DataSource: Nobody");
+    EXPECT_EQ(reported[0], "List index out of bounds (7)");
+    auto* raw = dynamic_cast<TChartSeries*>(copy.FindComponent("Raw"));
+    ASSERT_NE(raw, nullptr);
+    EXPECT_EQ(raw->CustomVertAxis(), nullptr);
+    EXPECT_EQ(raw->Count(), 10);
+}
+
+// A data-source name that names no component is left out without a word,
+// by the plain form reader as by a chart file; the other sources stay.
+TEST(PlotChartStream, AnUnknownDataSourceNameIsSkippedSilently) {
+    RegisterChartClasses();
+    Original o;
+    const std::string text = Replace(ComponentToText(o.form.get()), "'Raw'", "'NoSuchSeries'");
+    ASSERT_NE(text.find("'NoSuchSeries'"), std::string::npos);
+    RegisterFormResource("TUnknownSourceForm", text.c_str());
+    TForm copy(nullptr);
+    ASSERT_NO_THROW(ReadComponentRes("TUnknownSourceForm", &copy));
     auto* sum = dynamic_cast<TChartSeries*>(copy.FindComponent("Sum"));
     ASSERT_NE(sum, nullptr);
-    EXPECT_EQ(sum->DataSources().Count(), 1);
+    ASSERT_EQ(sum->DataSources().Count(), 1);
+    EXPECT_EQ(sum->DataSources()[0], copy.FindComponent("Average"));
+    // Computed from the source that is there: the total of its points.
+    auto* average = dynamic_cast<TChartSeries*>(copy.FindComponent("Average"));
+    double total = 0;
+    for (int i = 0; i < average->Count(); ++i) total += average->YValue(i);
+    ASSERT_EQ(sum->Count(), 1);
+    EXPECT_DOUBLE_EQ(sum->YValue(0), total);
 }
 
 TEST(PlotChartStream, ObsoleteMultiplierIsShownAndIgnored) {

@@ -3,6 +3,7 @@
 // shadow and back image, the repaint from the buffer, printing without the
 // panel colour, and the panel's properties in streams.
 #include "chart/engine/PlotProcs.h"
+#include "chart/engine/Chart.h"
 
 #include "platform/gdi/WinGdi.h"
 #include "platform/rtl/ComponentStream.h"
@@ -15,6 +16,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 // Paints the panel background, then the chart rectangle red.
@@ -398,4 +400,101 @@ TEST(PlotPanelPaint, AssignCopiesThePanelSettings) {
     EXPECT_TRUE(b.Gradient()->Visible());
     EXPECT_TRUE(b.Zoom()->Animated);
     EXPECT_FALSE(b.Zoom()->UpLeftZooms) << "a copied zoom keeps its own UpLeftZooms";
+}
+
+namespace {
+// Two charts side by side on a shown form whose own colour is lime.
+class ChartPanelsOnForm : public FormTest {
+protected:
+    void SetUp() override {
+        FormTest::SetUp();
+        FForm = new TForm(nullptr);
+        FForm->SetBorderStyle(bsNone);
+        FForm->SetColor(clLime);
+        FForm->SetBounds(0, 0, 840, 300);
+        for (int i = 0; i < 2; ++i) {
+            charts[i] = new TChart(FForm);
+            charts[i]->SetBounds(10 + 410 * i, 10, 400, 250);
+            charts[i]->SetParent(FForm);
+        }
+        FForm->Show();
+        Settle();
+    }
+    TColor Pixel(int x, int y) { return TColorOf(static_cast<std::uint32_t>(GetWindowPixel(FForm->Handle(), x, y))); }
+    TChart* charts[2] = {};
+};
+}  // namespace
+
+TEST_F(ChartPanelsOnForm, AssigningAChartCopiesItsPanelSettings) {
+    TChart* a = charts[0];
+    TChart* b = charts[1];
+    a->SetColor(clAqua);
+    a->SetMarginLeft(9);
+    a->SetMarginUnits(muPixels);
+    a->Border()->SetVisible(true);
+    a->Border()->SetColor(clRed);
+    a->SetBorderRound(20);
+    a->Shadow()->SetSize(6);
+    a->PrintProportional = false;
+    b->Assign(a);
+    Settle();
+    EXPECT_EQ(b->Color(), clAqua);
+    EXPECT_EQ(b->MarginLeft(), 9);
+    EXPECT_EQ(b->MarginUnits(), muPixels);
+    EXPECT_TRUE(b->Border()->Visible());
+    EXPECT_EQ(b->Border()->Color(), clRed);
+    EXPECT_EQ(b->BorderRound(), 20);
+    EXPECT_EQ(b->Shadow()->Size(), 6);
+    EXPECT_FALSE(b->PrintProportional);
+    // The copy looks like the original, pixel for pixel.
+    EXPECT_EQ(Pixel(420 + 200, 10 + 4), clAqua);
+    int differing = 0;
+    for (int y = 0; y < 250; ++y)
+        for (int x = 0; x < 400; ++x) differing += Pixel(10 + x, 10 + y) != Pixel(420 + x, 10 + y);
+    EXPECT_EQ(differing, 0);
+    HRGN region = CreateRectRgn(0, 0, 0, 0);
+    ASSERT_NE(GetWindowRgn(b->Handle(), region), ERROR) << "the copy's window is rounded too";
+    EXPECT_FALSE(PtInRegion(region, 1, 1));
+    DeleteObject(region);
+}
+
+namespace {
+struct MouseDowns : TObject {
+    std::vector<TObject*> senders;
+    void Down(TObject* Sender, TMouseButton, TShiftState, int, int) { senders.push_back(Sender); }
+};
+}  // namespace
+
+// A rounded chart is drawn inside its window's shape: the cut-off corners show
+// the form beneath, and a click there goes to the form, not the chart.
+TEST_F(ChartPanelsOnForm, RoundedCornersShowTheFormBeneath) {
+    TChart* chart = charts[0];
+    chart->SetColor(clAqua);
+    Settle();
+    ASSERT_EQ(Pixel(10, 10), Pixel(10, 11)) << "square at first: the chart's frame";
+    chart->SetBorderRound(40);
+    Settle();
+    for (TPoint corner : {TPoint(0, 0), TPoint(3, 3), TPoint(399, 0), TPoint(0, 249), TPoint(396, 246)})
+        EXPECT_EQ(Pixel(10 + corner.x, 10 + corner.y), clLime) << corner.x << "," << corner.y;
+    EXPECT_EQ(Pixel(10 + 200, 10 + 5), clAqua) << "inside the shape the chart draws";
+    EXPECT_EQ(Pixel(10 + 5, 10 + 125), clAqua);
+
+    MouseDowns downs;
+    chart->OnMouseDown = TMouseEvent(&downs, &MouseDowns::Down);
+    FForm->OnMouseDown = TMouseEvent(&downs, &MouseDowns::Down);
+    for (TPoint at : {TPoint(2, 2), TPoint(200, 100)}) {
+        const TPoint s = chart->ClientToScreen(at);
+        InputMouseButton(POINT{s.x, s.y}, MouseButton::Left, true);
+        InputMouseButton(POINT{s.x, s.y}, MouseButton::Left, false);
+        FNow += 1000;
+        Application->ProcessMessages();
+    }
+    ASSERT_EQ(downs.senders.size(), 2u);
+    EXPECT_EQ(downs.senders[0], FForm) << "the corner belongs to the form";
+    EXPECT_EQ(downs.senders[1], chart);
+
+    // Square again: the corners are the chart's once more.
+    chart->SetBorderRound(0);
+    Settle();
+    EXPECT_NE(Pixel(10 + 3, 10 + 3), clLime);
 }

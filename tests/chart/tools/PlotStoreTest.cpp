@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 // A component a chart file has no business making: counts its creations.
@@ -169,6 +170,43 @@ TEST_F(PlotStoreTest, SeriesFedByAFunctionComeBackWithoutStoredData) {
     LoadChartFromStream(c, &s);
     ASSERT_EQ(c->SeriesCount(), 3);
     EXPECT_EQ(c->GetSeries(2)->Count(), 3);
+}
+
+// A computed series keeps its sources through a save and a load also when
+// they have no names (series a program made): one source, and two.
+TEST_F(PlotStoreTest, AFunctionKeepsSourcesThatHaveNoName) {
+    for (int sources : {1, 2}) {
+        SCOPED_TRACE(sources);
+        std::unique_ptr<TForm> owner(new TForm(nullptr));
+        auto* original = new TChart(owner.get());
+        std::vector<TChartSeries*> unnamed;
+        for (int i = 0; i < sources; ++i) {
+            auto* s = new TChartSeries(owner.get());
+            original->AddSeries(s);
+            for (int t = 0; t < 4; ++t) s->AddXY(t, (i + 1) * t);
+            unnamed.push_back(s);
+        }
+        auto* average = new TChartSeries(owner.get());
+        original->AddSeries(average);
+        average->SetFunction(new TAveragePlotFunction(owner.get()));
+        for (TChartSeries* s : unnamed) average->DataSources().Add(s);
+        std::vector<double> values;
+        for (int i = 0; i < average->Count(); ++i) values.push_back(average->YValue(i));
+        ASSERT_FALSE(values.empty());
+
+        SaveChartToFile(original, File("unnamed"), true, false);
+        for (TChartSeries* s : unnamed) EXPECT_TRUE(s->Name().IsEmpty()) << "the saved chart is left as it was";
+        auto target = std::make_unique<TChart>(nullptr);
+        TCustomChart* c = target.get();
+        LoadChartFromFile(c, File("unnamed"));
+        ASSERT_EQ(c->SeriesCount(), sources + 1);
+        TChartSeries* loaded = c->GetSeries(sources);
+        ASSERT_EQ(loaded->DataSources().Count(), sources);
+        for (int i = 0; i < sources; ++i) EXPECT_EQ(loaded->DataSources()[i], c->GetSeries(i));
+        std::vector<double> computed;
+        for (int i = 0; i < loaded->Count(); ++i) computed.push_back(loaded->YValue(i));
+        EXPECT_EQ(computed, values);
+    }
 }
 
 TEST_F(PlotStoreTest, StreamChecks) {

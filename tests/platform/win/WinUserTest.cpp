@@ -646,4 +646,43 @@ TEST_F(WinUserTest, DestroyOrderAndDestroyingFromInsideOwnHandlerIsSafe) {
     EXPECT_FALSE(PostMessage(child, WM_USER, 0, 0));
 }
 
+// A window with a region draws only inside it, and so do its children: outside
+// it the parent's own drawing shows, also where the parent clips its children.
+TEST_F(WinUserTest, AWindowRegionBoundsItsDrawingAndLeavesTheRestToTheParent) {
+    const auto fills = [](COLORREF colour, int size) {
+        return [colour, size](UINT m, WPARAM wp, LPARAM, LRESULT& r) {
+            if (m != WM_ERASEBKGND) return false;
+            RECT rc{0, 0, size, size};
+            HBRUSH b = CreateSolidBrush(colour);
+            FillRect(reinterpret_cast<HDC>(wp), &rc, b);
+            DeleteObject(b);
+            r = 1;
+            return true;
+        };
+    };
+    HWND top = Make("top", nullptr, 0, 0, 60, 60, WS_VISIBLE | WS_CLIPCHILDREN);
+    HWND child = Make("child", top, 10, 10, 40, 40, WS_VISIBLE | WS_CLIPCHILDREN);
+    HWND inner = Make("inner", child, 0, 0, 10, 10);
+    gHandlers[top] = fills(RGB(0, 0, 255), 60);
+    gHandlers[child] = fills(RGB(255, 0, 0), 40);
+    gHandlers[inner] = fills(RGB(0, 255, 0), 10);
+    FlushPaint();
+    ASSERT_EQ(GetWindowPixel(top, 11, 11), RGB(0, 255, 0)) << "square at first";
+    SetWindowRgn(child, CreateEllipticRgn(0, 0, 40, 40), TRUE);
+    FlushPaint();
+    EXPECT_EQ(GetWindowPixel(top, 11, 11), RGB(0, 0, 255)) << "the cut-off corner shows the parent";
+    EXPECT_EQ(GetWindowPixel(top, 48, 48), RGB(0, 0, 255));
+    EXPECT_EQ(GetWindowPixel(top, 30, 30), RGB(255, 0, 0));
+    EXPECT_EQ(GetWindowPixel(top, 18, 18), RGB(0, 255, 0)) << "the child's child inside the shape";
+    // Drawing through the child's own device contexts stays inside too.
+    for (bool whole : {false, true}) {
+        HDC dc = whole ? GetWindowDC(child) : GetDC(child);
+        RECT all{0, 0, 40, 40};
+        FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+        ReleaseDC(child, dc);
+        EXPECT_EQ(GetWindowPixel(top, 10, 49), RGB(0, 0, 255)) << whole;
+        EXPECT_EQ(GetWindowPixel(top, 30, 40), RGB(0, 0, 0)) << whole;
+    }
+}
+
 }  // namespace

@@ -4,6 +4,8 @@
 // cannot take it are disabled, and the smooth setting is kept.
 #include "chart/editors/dialogs/PlotGalleryPanel.h"
 
+#include "support/SettledKeys.h"
+#include "chart/series/PlotArea.h"
 #include "chart/engine/PlotConst.h"
 #include "chart/engine/PlotSeries.h"
 #include "chart/series/PlotBar.h"
@@ -345,6 +347,49 @@ TEST_F(GalleryPanelTest, ChartListThemesAndTheMaximizeRule) {
     PlotGalleryCheckMaximize = true;
     FForm->SetWindowState(wsNormal);
     FForm->SetBounds(10, 10, 500, 400);
+}
+
+// The samples' marks are small and close to their points: the area type's
+// "Marks" style, opened with Alt+Down on its chart, shows boxes 13 pixels
+// high with their shadow, 3 pixels above the points they label.
+TEST_F(GalleryPanelTest, SampleMarksAreSmallAndCloseToTheirPoints) {
+    panel->SetAlign(alClient);
+    panel->CreateChartList({TAreaSeries::StaticClass()});
+    Settle();
+    TGalleryChart* chart = panel->Charts()[0];
+    TSeriesMarks* marks = chart->Series(0)->Marks();
+    EXPECT_EQ(marks->Font()->Size(), 7);
+    EXPECT_EQ(marks->ArrowLength(), 4);
+    const TPoint centre = chart->ClientToScreen(TPoint(chart->Width() / 2, chart->Height() / 2));
+    InputMouseButton(POINT{centre.x, centre.y}, MouseButton::Left, true);
+    InputMouseButton(POINT{centre.x, centre.y}, MouseButton::Left, false);
+    Settle();
+    ScriptedDialogs dialogs;
+    int drawn = 0;
+    dialogs.WhileModal("PlotSubGallery", [&](TCustomForm* form) {
+        auto* sub = dynamic_cast<TChartGalleryPanel*>(form->Controls(form->ControlCount() - 1));
+        ASSERT_NE(sub, nullptr);
+        ASSERT_GT(sub->Charts().size(), 2u);
+        TGalleryChart* withMarks = sub->Charts()[2];
+        Settle();
+        TChartSeries* s = withMarks->Series(0);
+        ASSERT_TRUE(s->Marks()->Visible());
+        for (int i = 0; i < s->Marks()->Positions().Count(); ++i) {
+            TSeriesMarkPosition* p = s->Marks()->Positions().Get(i);
+            if (!p) continue;
+            ++drawn;
+            // Drawn: the framed box and its shadow below it, then the gap.
+            EXPECT_EQ(p->Height + s->Marks()->Shadow()->VertSize(), 13) << i;
+            EXPECT_EQ(p->ArrowStart.y - p->Bounds().Bottom, 3) << i;
+        }
+        settledkeys::Key(VK_ESCAPE);
+    });
+    InputKey(VK_MENU, true);
+    InputKey(VK_DOWN, true);
+    InputKey(VK_DOWN, false);
+    InputKey(VK_MENU, false);
+    Settle();
+    EXPECT_GT(drawn, 0);
 }
 
 }  // namespace
