@@ -21,6 +21,8 @@
 #include "app/UnitPropert.h"
 #include "app/UnitQdT.h"
 #include "app/UnitStddTI.h"
+#include "app/UnitZmeter.h"
+#include "chart/engine/Chart.h"
 #include "platform/win/WinUser.h"
 #include "platform/win/Messages.h"
 
@@ -588,6 +590,57 @@ TEST_F(MainWindow, TesterGoneQuietWhileIdleIsToldOnceAndTheWindowStaysUsable) {
                           5000));
 }
 
+// The Z-meter's time labels under its wide chart (the air window hides the
+// control panel) step evenly from the first: the label after "0.00" keeps the
+// same gap as every later pair, so the first two no longer read as one number.
+TEST_F(MainWindow, ZMeterTimeLabelsStepEvenlyFromTheFirst) {
+    StartSimulator(6);
+    Folder->WriteIni("[General]\nComPort=6\n[ZMeter]\nTm=5\nTstep=40\n");
+    Main = NewForm<TForm_Main_>(nullptr);
+    Main->SetWindowState(wsNormal);
+    Main->SetBounds(0, 0, 1280, 1000);
+    Main->Show();
+    Main->Connect1->Click();
+    ASSERT_TRUE(PumpUntil([&] { return Main->Label_Hot->Caption() != "-"; }, 5000));
+    RecordedBoxes boxes;   // "TE Cooler not selected."
+    Main->ZAir1->Click();
+    TForm_ZMeter* z = Main->ZMeterWindow();
+    ASSERT_NE(z, nullptr);
+    Press(z->BitBtn_Measure);
+    // The first polarity's 125 samples (5 s at 40 ms) drawn.
+    ASSERT_TRUE(PumpUntil([&] { return z->Chart->GetSeries(0)->Count() > 125; }, 10000));
+    Pump(300);
+    FlushPaint();
+    TChart* chart = z->Chart;
+    TChartAxis* bottom = chart->BottomAxis();
+    const TPoint o = Main->ScreenToClient(chart->ClientToScreen(TPoint(0, 0)));
+    // Columns of the label row holding ink; runs closer than 3 pixels are one label.
+    std::vector<bool> ink(chart->Width(), false);
+    for (int y = bottom->PosAxis() + 6; y < bottom->PosAxis() + 6 + 12; ++y)
+        for (int x = 0; x < chart->Width() - 2; ++x) {
+            const COLORREF c = GetWindowPixel(Main->Handle(), o.x + x, o.y + y);
+            if (GetRValue(c) + GetGValue(c) + GetBValue(c) < 3 * 100) ink[x] = true;
+        }
+    std::vector<std::pair<int, int>> labels;   // first and last column
+    for (int x = 0; x < static_cast<int>(ink.size()); ++x) {
+        if (!ink[x]) continue;
+        if (!labels.empty() && x - labels.back().second <= 3) labels.back().second = x;
+        else labels.push_back({x, x});
+    }
+    ASSERT_GE(labels.size(), 10u);
+    std::string drawn;
+    for (const auto& [first, last] : labels) drawn += std::to_string(first) + "-" + std::to_string(last) + " ";
+    const int width = labels[1].second - labels[1].first;
+    for (size_t i = 0; i + 1 < labels.size(); ++i) {
+        EXPECT_LE(labels[i].second - labels[i].first, width + 1) << "label " << i << " runs into the next: " << drawn;
+        if (i + 2 < labels.size()) {
+            const int gap = labels[i + 1].first - labels[i].second, next = labels[i + 2].first - labels[i + 1].second;
+            EXPECT_LE(std::abs(gap - next), 5) << "gap after label " << i << ": " << drawn;
+        }
+    }
+    Press(z->BitBtn_Measure);   // Cancel, answered by the recorded box
+}
+
 TEST_F(MainWindow, MaterialsWindowSaysWhichConductivityPolynomialIsMissing) {
     Folder->WriteIni("[PolinomKappaP]\nN=0\nA0=1.4\n");
     Main = NewForm<TForm_Main_>(nullptr);
@@ -806,3 +859,4 @@ TEST_F(MainWindow, ReadingsOfZeroShowAFlatLineAtTheirLabel) {
         EXPECT_GE(lit, 20) << "the line across the band at its label 0";
     }
 }
+
