@@ -859,4 +859,3 @@ TEST_F(MainWindow, ReadingsOfZeroShowAFlatLineAtTheirLabel) {
         EXPECT_GE(lit, 20) << "the line across the band at its label 0";
     }
 }
-
