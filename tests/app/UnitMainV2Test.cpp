@@ -65,6 +65,27 @@ TEST(UnitMainV2, MalformedConstantIsShownOnceAndTheRestKept) {
     GlobalSettings.Constants = TPhysicalConstants{};
 }
 
+// "Gam=" in the settings is no number: the main window comes up with the
+// conversion failure shown once, Gam at its default and the keys before it taken.
+TEST(UnitMainV2, AnEmptyConstantIsShownAsAConversionFailure) {
+    TempProgramFolder folder;
+    folder.WriteIni("[Constant]\nSb=1e-8\nGam=\nCp=1005\n");
+    GlobalSettings.Constants = TPhysicalConstants{};
+    TForm_Main_* main = nullptr;
+    {
+        RecordedBoxes boxes;
+        main = NewForm<TForm_Main_>(nullptr);
+        ASSERT_EQ(boxes.Boxes.size(), 1u);
+        EXPECT_NE(boxes.Boxes[0].find("[Constant] Gam"), std::string::npos) << boxes.Boxes[0];
+    }
+    EXPECT_EQ(GlobalSettings.Constants.Sb, 1e-8);
+    EXPECT_EQ(GlobalSettings.Constants.Gam, 0.8);
+    EXPECT_EQ(GlobalSettings.Constants.Cp, 1000);
+    main->FOpenWindowKind = 0;
+    delete main;
+    GlobalSettings.Constants = TPhysicalConstants{};
+}
+
 TEST(UnitMainV2, LiveChartScrollsAtTheFiveHundredthPoint) {
     TLiveTemperatures chart;
     for (int i = 1; i <= 499; ++i) {
