@@ -313,7 +313,7 @@ TEST_F(MainWindow, ZMeterMeasuresSavesTheHistoryAndCloses) {
     EXPECT_TRUE(Main->N8->Visible());
     EXPECT_EQ(z->Label_TopName->Caption(), "Z - Meter : TE Module Free in the Air");
     EXPECT_EQ(z->SpinEdit_Time->Text(), "1");
-    EXPECT_EQ(z->SpinEdit_I->Text(), "1200");   // a current of the tester's range, as set
+    EXPECT_EQ(z->SpinEdit_I->Text(), "100");    // the measuring current stops at 100 mA
     ASSERT_NE(z->ChartEditor1, nullptr);
     EXPECT_EQ(z->ChartEditor1->Chart(), z->Chart);
     Main->DTI1->Click();                      // a second test window: nothing
@@ -323,7 +323,9 @@ TEST_F(MainWindow, ZMeterMeasuresSavesTheHistoryAndCloses) {
     EXPECT_FALSE(canClose);
 
     TypeAndLeave(z->SpinEdit_I, "250");
-    EXPECT_EQ(z->SpinEdit_I->Text(), "250");
+    EXPECT_EQ(z->SpinEdit_I->Text(), "100");
+    TypeAndLeave(z->SpinEdit_I, "60");
+    EXPECT_EQ(z->SpinEdit_I->Text(), "60");
     Press(z->BitBtn_Measure);
     EXPECT_EQ(z->BitBtn_Measure->Caption(), "Cancel Measure");
     ASSERT_TRUE(PumpUntil([&] { return !z->Procedure().Measuring; }, 20000));
@@ -335,7 +337,7 @@ TEST_F(MainWindow, ZMeterMeasuresSavesTheHistoryAndCloses) {
     ASSERT_NE(history, nullptr);
     EXPECT_EQ(history->HGrid->RowCount(), 3);
     EXPECT_EQ(history->HGrid->Cells(2, 1), "2.50");
-    EXPECT_EQ(history->HGrid->Cells(6, 1), "250");
+    EXPECT_EQ(history->HGrid->Cells(6, 1), "60");
     EXPECT_EQ(history->HGrid->Cells(10, 1), "-");
     z->Show();
     Pump(20);
@@ -363,7 +365,7 @@ TEST_F(MainWindow, ZMeterMeasuresSavesTheHistoryAndCloses) {
     EXPECT_FALSE(Main->N8->Visible());
     const std::vector<std::string> commands = Sim->Commands();
     EXPECT_NE(std::find(commands.begin(), commands.end(), "tn 80.0"), commands.end());
-    EXPECT_NE(std::find(commands.begin(), commands.end(), "zc 250"), commands.end());
+    EXPECT_NE(std::find(commands.begin(), commands.end(), "zc 60"), commands.end());
     Main->Close();
     EXPECT_EQ(RegisteredDeviceWorker(), nullptr);
 }
