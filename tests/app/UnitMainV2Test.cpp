@@ -332,13 +332,16 @@ TEST_F(MainWindow, ZMeterMeasuresSavesTheHistoryAndCloses) {
     EXPECT_EQ(z->BitBtn_Measure->Caption(), "Measure");
     EXPECT_NE(z->ResultLabel("Label_Z")->Caption(), "---");
     EXPECT_EQ(z->ResultLabel("Label_ACR")->Caption(), "2.50");
+    // Without a cooler Z` is 0 and the correction factor 1: no correction.
+    EXPECT_EQ(z->ResultLabel("Label_Zp")->Caption(), "0.000");
+    EXPECT_EQ(z->ResultLabel("Label_Corr")->Caption(), "0.000");
     EXPECT_EQ(Main->KwStatusPane1->Caption(), "");   // the countdown ended with the measurement
     THistoryForm* history = Main->HistoryWindow();
     ASSERT_NE(history, nullptr);
     EXPECT_EQ(history->HGrid->RowCount(), 3);
     EXPECT_EQ(history->HGrid->Cells(2, 1), "2.50");
     EXPECT_EQ(history->HGrid->Cells(6, 1), "60");
-    EXPECT_EQ(history->HGrid->Cells(10, 1), "-");
+    for (int col = 10; col <= 16; ++col) EXPECT_EQ(history->HGrid->Cells(col, 1), "-") << col;
     z->Show();
     Pump(20);
     SaveWindowToPng(Main->Handle(), "/tmp/kw4170_zmeter.png");
