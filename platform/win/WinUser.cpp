@@ -384,10 +384,13 @@ void InvalidateWhole(Window* w) {
     InvalidateClient(w, QRegion(0, 0, W(w->client), H(w->client)), true, 1);
 }
 
-// Part of the parent (in the parent's client coordinates) after a child moved away.
-void InvalidateParentArea(Window* w, const QRect& area) {
+// Part of the parent (in the parent's client coordinates) after a child moved
+// away or was hidden: the parent and every sibling it uncovered are drawn
+// there again, also under a parent that clips its children (it does not draw
+// over them, but they still show the child that has gone).
+void InvalidateParentArea(Window* w, const QRegion& area) {
     if (!w->parent) return;
-    InvalidateClient(w->parent, QRegion(area), true, 0);
+    InvalidateClient(w->parent, area, true, 1);
 }
 
 // Depth first, parents before children, bottom sibling first so the top one
@@ -1593,7 +1596,7 @@ HWND SetParent(HWND wnd, HWND newParent) {
     HWND old = w->parent ? w->parent->handle : nullptr;
     if (w->parent == p) return old;
     bool visible = VisibleChain(w);
-    if (visible && w->parent) InvalidateParentArea(w, ToQ(w->rect));
+    if (visible && w->parent) InvalidateParentArea(w, QRegion(ToQ(w->rect)));
     if (visible) DropFocusInside(w);
     POINT screen = ScreenOrigin(w);
     Unlink(w);
@@ -1779,13 +1782,13 @@ BOOL SetWindowPos(HWND wnd, HWND insertAfter, int x, int y, int width, int heigh
 
     if (!(flags & SWP_NOREDRAW)) {
         if (wasVisible && !nowVisible) {
-            InvalidateParentArea(w, ToQ(oldRect));
+            InvalidateParentArea(w, QRegion(ToQ(oldRect)));
         } else if (!wasVisible && nowVisible) {
             InvalidateWhole(w);
         } else if (nowVisible) {
             if (w->parent && (moved || sized)) {
                 QRegion uncovered = QRegion(ToQ(oldRect)) - QRegion(ToQ(w->rect));
-                if (!uncovered.isEmpty()) InvalidateClient(w->parent, uncovered, true, 0);
+                if (!uncovered.isEmpty()) InvalidateParentArea(w, uncovered);
             }
             bool clientMoved = oldClient.left != w->client.left || oldClient.top != w->client.top;
             if ((moved && w->parent) || zChanged || (flags & SWP_FRAMECHANGED) || clientMoved) {

@@ -455,6 +455,48 @@ TEST_F(MainWindow, DisconnectLeavesNoStaleStatusAndHealthyReadingsEndTheWarning)
     EXPECT_TRUE(Main->KwPanelError->Visible());
 }
 
+// The warning lies over the open test window; a tester with healthy sensors,
+// plugged in again, hides it, and the test window beneath is drawn again
+// where the warning was: no red text of it is left on the screen.
+TEST_F(MainWindow, TheHiddenSensorWarningLeavesNoPictureOverTheTestWindow) {
+    RegisterStddTIWindow();
+    kwsim::SimOptions options;
+    options.Faults.ShortedSensor = 2;
+    StartSimulator(5, options);
+    Folder->WriteIni("[General]\nComPort=5\n");
+    Main = NewForm<TForm_Main_>(nullptr);
+    Main->SetWindowState(wsNormal);
+    Main->SetBounds(0, 0, 1024, 740);
+    Main->Show();
+    Main->Connect1->Click();
+    Main->DTI1->Click();
+    ASSERT_NE(Main->TestWindow(), nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return Main->KwPanelError->Visible(); }, 5000));
+    const TRect area = Main->KwPanelError->BoundsRect();
+    const TPoint o = Main->ScreenToClient(Main->KwPanel_Main->ClientToScreen(TPoint(area.Left, area.Top)));
+    auto redPixels = [&] {
+        Pump(100);
+        FlushPaint();
+        int red = 0;
+        for (int y = 0; y < area.Height(); ++y)
+            for (int x = 0; x < area.Width(); ++x) {
+                const COLORREF c = GetWindowPixel(Main->Handle(), o.x + x, o.y + y);
+                if (GetRValue(c) > 200 && GetGValue(c) < 80 && GetBValue(c) < 80) ++red;
+            }
+        return red;
+    };
+    ASSERT_GT(redPixels(), 50);   // the warning's text
+
+    Main->Disconnect1->Click();
+    ASSERT_TRUE(PlugInAgain());
+    Folder->WriteIni("[General]\nComPort=9\n");
+    Main->Connect1->Click();
+    ASSERT_TRUE(PumpUntil([&] { return Main->Label_Hot->Caption() != "-"; }, 5000));
+    EXPECT_FALSE(Main->KwPanelError->Visible());
+    EXPECT_EQ(redPixels(), 0);
+    Main->FOpenWindowKind = 0;
+}
+
 // Readings come some forty times a second and move the live chart's line by
 // less than a pixel each: the chart is drawn at most once per gap. Readings
 // handed over at the worker's pace are each drawn at once, also when a few
