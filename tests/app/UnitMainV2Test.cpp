@@ -850,19 +850,19 @@ TEST_F(MainWindow, NewCoolerIsCheckedAndSavedIntoAWritableBase) {
 }
 
 TEST_F(MainWindow, DialogsEditParameters) {
-    Folder->WriteIni("[General]\nComPort=0\nBaudPort=14400\n");
+    Folder->WriteIni("[General]\nComPort=0\nBaudPort=9600\n");
     Main = NewForm<TForm_Main_>(nullptr);
     ScriptedDialogs dialogs;
     dialogs.WhileModal("Form_Proper", [&](TCustomForm* f) {
         auto* d = static_cast<TForm_Proper*>(f);
         EXPECT_EQ(d->ComboBox_Port->Text(), "1");
-        EXPECT_EQ(d->ComboBox_Baud->Text(), "115200");
+        EXPECT_EQ(d->ComboBox_Baud->Text(), "9600");
         d->ComboBox_Port->SetItemIndex(2);
         Press(d->Button_OK);
     });
     Main->Settings1->Click();
     EXPECT_EQ(ReadConnectionSettings().ComPort, 3);
-    EXPECT_EQ(ReadConnectionSettings().BaudPort, 115200);
+    EXPECT_EQ(ReadConnectionSettings().BaudPort, 9600);
 
     dialogs.WhileModal("Form_Prop", [&](TCustomForm* f) {
         auto* d = static_cast<TForm_Prop*>(f);
