@@ -41,10 +41,9 @@ AnsiString ReadTextSetting(const AnsiString& section, const AnsiString& key, con
 }
 
 double ReadDecimalSetting(const AnsiString& section, const AnsiString& key, double def) {
+    // A key written without a value ("Gam=") reads as its empty text, which
+    // is no number: only a missing key gives the default.
     const AnsiString text = ReadTextSetting(section, key, DecimalSettingText(def));
-    // A key written without a value ("Gam=") is taken as not set.
-    if (text.Trim().IsEmpty())
-        return def;
     try {
         return StrToFloatAnySep(text);
     } catch (const EConvertError& e) {

@@ -316,14 +316,15 @@ constexpr unsigned TurnMs = 1;
 constexpr unsigned FirstPollMs = 20 * TurnMs;
 constexpr unsigned PollGapMs = 21 * TurnMs;
 constexpr unsigned StreamSilenceMs = 5000;
-// A tester that has answered no poll for this long, over this many polls in
-// a row, with no prompt to any exchange meanwhile, has gone away. One failed
-// poll is a failed line, not a lost tester: it may take longer than the time
+// A tester that has answered no exchange for this long, over this many polls
+// or commands in a row, has gone away. One failed exchange is a failed line,
+// not a lost tester: it may take longer than the time
 // alone (the prompt wait is 5 s), and a line cut short by a lost echo makes
 // the next one miss its prompt.
 constexpr unsigned TesterSilenceMs = 5000;
 constexpr int TesterSilencePolls = 2;
 constexpr int StreamReadMax = 2048;
+constexpr int NothingSent = -1;   // no line went out (a send result otherwise)
 
 const char* const PortErrorText = "Can`t open com port. Check communication parameters.";
 const char* const LineLostText =
@@ -483,8 +484,14 @@ void TComPortThead::RunLoop() {
         RaiseHandOverError();
         FTickNow = GetTickCount64();
         MSG msg;
+        bool commandUnanswered = false;
+        const std::uint64_t commandStart = GetTickCount64();
         if (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            if (msg.message == DeviceCommandMessage) ExecuteDeviceCommand(msg);
+            if (msg.message == DeviceCommandMessage) {
+                FLastSendResult = NothingSent;   // a command may send nothing
+                ExecuteDeviceCommand(msg);
+                commandUnanswered = FLastSendResult == SendNoPrompt;
+            }
         }
         if (FLineLost) {
             ReportTesterLost(LineLostText);
@@ -494,28 +501,40 @@ void TComPortThead::RunLoop() {
             ReportTesterLost(TesterSilentText);
             return;
         }
+        // A command that found no prompt went unanswered as a poll does: a
+        // tester that hangs while commands come is told as soon as one that
+        // hangs while idle.
+        if (commandUnanswered && TesterGone(commandStart)) return;
         if (GetTickCount64() >= nextPoll) {
             const std::uint64_t pollStart = GetTickCount64();
             if (PollReadings()) {
                 FUnansweredSince = 0;
                 FUnansweredPolls = 0;
-            } else {
-                if (FUnansweredSince == 0) FUnansweredSince = pollStart;
-                ++FUnansweredPolls;
-                if (ComPortLost(FPort)) {
-                    ReportTesterLost(LineLostText);
-                    return;
-                }
-                if (FUnansweredPolls >= TesterSilencePolls && Elapsed(FUnansweredSince, TesterSilenceMs)) {
-                    ReportTesterLost(TesterSilentText);
-                    return;
-                }
+            } else if (TesterGone(pollStart)) {
+                return;
             }
             nextPoll = GetTickCount64() + PollGapMs;
         }
         ReportErrorPanel();
         WaitForWork(nextPoll);
     }
+}
+
+// One more exchange, begun at `start`, went unanswered: the tester is gone
+// (and told so) when its line has, or when it has left this many exchanges
+// in a row unanswered for the silence limit.
+bool TComPortThead::TesterGone(std::uint64_t start) {
+    if (FUnansweredSince == 0) FUnansweredSince = start;
+    ++FUnansweredPolls;
+    if (ComPortLost(FPort)) {
+        ReportTesterLost(LineLostText);
+        return true;
+    }
+    if (FUnansweredPolls >= TesterSilencePolls && Elapsed(FUnansweredSince, TesterSilenceMs)) {
+        ReportTesterLost(TesterSilentText);
+        return true;
+    }
+    return false;
 }
 
 void TComPortThead::WaitForWork(std::uint64_t until) {

@@ -306,6 +306,7 @@ private:
     // loop tells as the one fault it is.
     bool TesterAnswers();
     void ReportErrorPanel();
+    bool TesterGone(std::uint64_t start);
     bool Hex() const { return IsHexDialect(FVersion); }
 
     // Readings go to the main thread without the worker waiting there: it
@@ -348,8 +349,8 @@ private:
     int FSampleCount = 0;
     std::uint64_t FTickNow = 0;
     std::uint64_t FTickStart = 0;
-    std::uint64_t FUnansweredSince = 0;  // start of the first unanswered poll in a row, 0 when answered
-    int FUnansweredPolls = 0;            // unanswered polls in a row
+    std::uint64_t FUnansweredSince = 0;  // start of the first unanswered exchange in a row, 0 when answered
+    int FUnansweredPolls = 0;            // unanswered exchanges (polls, commands without a prompt) in a row
     bool FLineLost = false;              // the port's device has gone away
     bool FTesterSilent = false;          // the tester answered neither an exchange nor the poll after it
     int FLastSendResult = 0;             // of the last SendDeviceCommand

@@ -27,14 +27,13 @@ int BaudRateEntryIndex(int baudRate) {
     const auto& entries = BaudRateEntries();
     for (size_t i = 0; i < entries.size(); ++i)
         if (entries[i] == IntToStr(baudRate)) return static_cast<int>(i);
-    return BaudRateEntryIndex(TConnectionSettings{}.BaudPort);
+    return -1;
 }
 
-TConnectionSettings ConnectionFromEntries(int portIndex, int baudIndex) {
+TConnectionSettings ConnectionFromEntries(int portIndex, const AnsiString& baudText) {
     TConnectionSettings s;
     s.ComPort = std::clamp(portIndex, 0, static_cast<int>(ComPortEntries().size()) - 1) + 1;
-    const auto& bauds = BaudRateEntries();
-    s.BaudPort = StrToInt(bauds[std::clamp(baudIndex, 0, static_cast<int>(bauds.size()) - 1)]);
+    s.BaudPort = StrToInt(baudText);
     return s;
 }
 
@@ -71,5 +70,6 @@ void TForm_Proper::FormCreate(TObject*) {
 }
 
 void TForm_Proper::Button_OKClick(TObject*) {
-    WriteConnectionSettings(ConnectionFromEntries(ComboBox_Port->ItemIndex(), ComboBox_Baud->ItemIndex()));
+    // Without a rate shown the conversion fails before anything is written.
+    WriteConnectionSettings(ConnectionFromEntries(ComboBox_Port->ItemIndex(), ComboBox_Baud->Text()));
 }

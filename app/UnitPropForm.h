@@ -13,11 +13,12 @@ const std::vector<AnsiString>& BaudRateEntries();
 
 // The port entry shown for a stored port (0 shows "1").
 int ComPortEntryIndex(int comPort);
-// The baud entry shown for a stored rate; a rate not in the list shows the
-// default 115200, so OK always stores a rate the list offers.
+// The baud entry shown for a stored rate; -1 (no entry) for a rate the list
+// does not offer.
 int BaudRateEntryIndex(int baudRate);
-// What OK stores for the chosen entries.
-TConnectionSettings ConnectionFromEntries(int portIndex, int baudIndex);
+// What OK stores for the chosen port entry and the baud list's text; a text
+// that is no number (no rate shown) raises EConvertError.
+TConnectionSettings ConnectionFromEntries(int portIndex, const AnsiString& baudText);
 
 #include "controls/KwButton.h"
 #include "controls/KwCmboBx.h"

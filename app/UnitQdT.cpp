@@ -306,6 +306,7 @@ void TForm_QdT::BitBtn_StartClick(TObject*) {
     FStep = 1;
     // The edit takes any number; a countdown below 0 would never reach 0.
     FCountdown = static_cast<int>(std::clamp<long double>(NumericEdit_Tstab->GetValue(), 0, INT_MAX));
+    if (FCountdown == 0) PointFallsDue();
     KwSpinEdit_Qc->SetValue(HeatLoadEdit(1)->GetValue());
     // The values as the edits hold them: typed text beyond the range is not posted.
     if (!PostCommand(dcCurrent, FormatFloatPoint(static_cast<double>(KwSpinEdit_Ic->GetValue()))) ||
@@ -331,6 +332,7 @@ void TForm_QdT::KwBitBtn1Click(TObject*) {
 void TForm_QdT::KwBitBtn_GetPointClick(TObject*) {
     if (Timer1->Enabled()) {
         FCountdown = 0;
+        PointFallsDue();
     } else if (!FHaveReadings) {
         // No tester to read from: a point would repeat readings it never sent.
         Application->MessageBox(DeviceNotFoundText, DeviceErrorCaption, MB_OK | MB_ICONERROR);
@@ -364,9 +366,10 @@ void TForm_QdT::Timer1Timer(TObject*) {
     if (FCountdown != 0) {
         --FCountdown;
         KwBitBtn_GetPoint->SetCaption("Get Point (" + IntToStr(FCountdown) + " [sec])");
+        if (FCountdown == 0) PointFallsDue();
         return;
     }
-    if (!FNewReadings) return;   // the point waits for readings newer than the last point's
+    if (!FNewReadings) return;   // the point waits for readings of after it fell due
     FNewReadings = false;
     AddQdTPoint();
     ++FStep;
@@ -385,6 +388,7 @@ void TForm_QdT::Timer1Timer(TObject*) {
         return;
     }
     FCountdown = static_cast<int>(std::clamp<long double>(NumericEdit_Tstab->GetValue(), 0, INT_MAX));
+    if (FCountdown == 0) PointFallsDue();
 }
 
 double TForm_QdT::WireHeatLeak(int set, double dT) {

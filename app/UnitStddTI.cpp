@@ -382,6 +382,7 @@ void TForm_StddTI::FormResize(TObject*) {
 void TForm_StddTI::BitBtn_StartClick(TObject*) {
     const long double stab = NumericEdit_Tstab->GetValue();
     Countdown = static_cast<int>(std::clamp<long double>(std::trunc(stab), 0, 1000000));
+    if (Countdown == 0) PointFallsDue();
     KwSpinEdit_Ic->SetValue(NumericEdit_Is->GetValue());
     if (!PostCommand(dcCurrent, FormatFloatPoint(static_cast<double>(KwSpinEdit_Ic->GetValue())))) return;
     KwSpinEdit_Ic->SetValue(KwSpinEdit_Ic->GetValue() + NumericEdit_Istep->GetValue());
@@ -413,6 +414,7 @@ void TForm_StddTI::KwBitBtn1Click(TObject*) {
 void TForm_StddTI::KwBitBtn_GetPointClick(TObject*) {
     if (Running()) {
         Countdown = 0;
+        PointFallsDue();
     } else if (!FHaveReadings) {
         // No tester to read from: a point would repeat readings it never sent.
         Application->MessageBox(DeviceNotFoundText, DeviceErrorCaption, MB_OK | MB_ICONERROR);
@@ -425,9 +427,10 @@ void TForm_StddTI::Timer1Timer(TObject*) {
     if (Countdown != 0) {
         --Countdown;
         KwBitBtn_GetPoint->SetCaption("Get Point (" + IntToStr(Countdown) + " [sec])");
+        if (Countdown == 0) PointFallsDue();
         return;
     }
-    if (!FNewReadings) return;   // the point waits for readings newer than the last point's
+    if (!FNewReadings) return;   // the point waits for readings of after it fell due
     FNewReadings = false;
     AddStddTIPoint(Readings.T2, Readings.T1, Readings.U, Readings.I);
     const double next = static_cast<double>(KwSpinEdit_Ic->GetValue());
@@ -447,6 +450,7 @@ void TForm_StddTI::Timer1Timer(TObject*) {
     KwSpinEdit_Ic->SetValue(KwSpinEdit_Ic->GetValue() + NumericEdit_Istep->GetValue());
     const long double stab = NumericEdit_Tstab->GetValue();
     Countdown = static_cast<int>(std::clamp<long double>(std::trunc(stab), 0, 1000000));
+    if (Countdown == 0) PointFallsDue();
 }
 
 void TForm_StddTI::TakeTimedReadings(const TDeviceReadings& readings, Word mode, Cardinal) {

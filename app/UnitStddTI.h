@@ -235,7 +235,9 @@ private:
     // Readings came from the tester since the window opened or the tester
     // was last lost: a point is taken only from these.
     bool FHaveReadings = false;
-    // Readings came since the run's last point: a tester gone quiet (before
-    // the worker calls it lost) gives the run no point of old readings.
+    // Readings came since the run's point fell due: a tester that hangs
+    // (before the worker calls it lost) gives the run no point of readings
+    // from before its stabilisation ended.
     bool FNewReadings = false;
+    void PointFallsDue() { FNewReadings = false; }
 };

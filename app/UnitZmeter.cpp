@@ -221,11 +221,12 @@ void TZMeterProcedure::OnPolarityMeasured(int p) {
         Corr = Terms.Corr;
         if (FVariant == 3) ComputeMaterialProperties(FCooler, FKappaN, FKappaP, ACR, Z, Zp, FirstT, Material);
     } else {
-        // Without a cooler nothing of these can be computed: they show "-" on
-        // screen and in the history, never a number.
+        // Without a cooler Z` is 0 and nothing is corrected (factor 1); the
+        // history's correction columns say "-". The material properties are
+        // not computed: "-", not the values of an earlier measurement.
         const double none = std::numeric_limits<double>::quiet_NaN();
-        Zp = none;
-        Corr = none;
+        Zp = 0;
+        Corr = 1;
         Terms = TCorrectionTerms{none, none, none, none, none, none};
         Material = TMaterialProperties{none, none, none, none, none, none, none};
     }

@@ -532,7 +532,6 @@ object Form_ZMeter: TForm_ZMeter
           Width = 80
           Height = 24
           AllowKeyEdit = True
-          Max = 5500
         end
         object Label_Time: TKwLabel
           Left = 8

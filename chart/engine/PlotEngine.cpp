@@ -4752,13 +4752,14 @@ void TChartAxis::DrawSeriesLabels(TDrawState& S, TAxisLabelStyle Style) {
         int lines;
         const int width = FParentChart->MultiLineTextWidth(text, lines);
         const int size = along ? width : S.Canvas->GetFontHeight() * lines;
+        // Every label, the first too, keeps its share of the separation: a
+        // first label measured bare let the next one stand a pixel from it,
+        // closer than any later pair, and the two read as one number.
         int half = size / 2;
+        if (FLabelsSeparation != 0) half = (size + static_cast<int>(std::trunc(size * 0.02 * FLabelsSeparation))) / 2;
         bool draw = true;
-        if (FLabelsSeparation != 0 && prevPos != -1) {
-            const int separated = size + static_cast<int>(std::trunc(size * 0.02 * FLabelsSeparation));
-            half = separated / 2;
+        if (FLabelsSeparation != 0 && prevPos != -1)
             draw = p < prevPos ? prevPos - prevHalf >= p + half : p - half >= prevPos + prevHalf;
-        }
         if (!draw) continue;
         DrawThisLabel(S, p, text, nullptr);
         prevPos = p;

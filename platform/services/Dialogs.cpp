@@ -19,6 +19,8 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QHeaderView>
+#include <QTreeView>
 #include <QFileSystemModel>
 #include <QFontDialog>
 #include <QFormLayout>
@@ -361,6 +363,21 @@ public:
         DropUnnamedSelection();
         QFileDialog::accept();
     }
+    // The detail view's size, type and date columns take the width of their
+    // texts ("29.49 KiB", "plain text document"): at Qt's fixed widths they
+    // were cut to "29....KiB" and "pla...ent". The name column takes the rest.
+    void FitDetailColumns() {
+        auto* tree = findChild<QTreeView*>(QStringLiteral("treeView"));
+        if (!tree) return;
+        QHeaderView* header = tree->header();
+        header->setStretchLastSection(false);
+        header->setSectionResizeMode(0, QHeaderView::Stretch);
+        for (int column = 1; column < header->count(); ++column)
+            header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+        // Wide enough for them beside a name column of some width, without
+        // a scroll bar for a usual file.
+        resize(std::max(width(), 800), std::max(height(), 460));
+    }
 
 private:
     QLineEdit* Edit() const { return findChild<QLineEdit*>(QStringLiteral("fileNameEdit")); }
@@ -410,6 +427,7 @@ public:
         d.setOption(QFileDialog::DontConfirmOverwrite, !Request.Options.Contains(ofOverwritePrompt));
         d.setOption(QFileDialog::DontUseNativeDialog, true);
         d.FollowTypedNames();
+        d.FitDetailColumns();
         if (!Request.Title.IsEmpty()) d.setWindowTitle(ToQString(Request.Title));
         QStringList filters = QtFilters(Request.Filter);
         // Entries are chosen and read by position in the dialog's list, so two

@@ -57,6 +57,28 @@ TEST_F(FormKeyboardTest, ConnectionSettingsTakeTheArrowKeysAsTheyOpen) {
     EXPECT_EQ(ReadConnectionSettings().BaudPort, 9600);
 }
 
+// A stored baud rate the list does not offer (14400) shows no rate; OK then
+// fails with the conversion failure and stores nothing, the port neither.
+TEST_F(FormKeyboardTest, ConnectionSettingsWithARateNotOfferedStoreNothing) {
+    const std::string ini = "[General]\nComPort=1\nBaudPort=14400\n";
+    Folder->WriteIni(ini);
+    Main = NewForm<TForm_Main_>(nullptr);
+    ScriptedDialogs dialogs;
+    dialogs.WhileModal("Form_Proper", [&](TCustomForm* f) {
+        auto* d = static_cast<TForm_Proper*>(f);
+        EXPECT_EQ(d->ComboBox_Baud->ItemIndex(), -1);
+        EXPECT_EQ(d->ComboBox_Baud->Text(), "");
+        Key(VK_DOWN);                          // port 2
+        Key(VK_RETURN, '\r');
+        if (f->ModalResult() == mrNone) f->SetModalResult(mrCancel);
+    });
+    dialogs.AnswerMessageBox(mrOk);            // the conversion failure
+    Main->Settings1->Click();
+    Settle();
+    EXPECT_EQ(ReadConnectionSettings().ComPort, 1);
+    EXPECT_EQ(ReadConnectionSettings().BaudPort, 14400);
+}
+
 // Tests > Raza Parameters: the page tabs have the keyboard at once (they come
 // first in tab order), so Left shows the constants' page without a click.
 TEST_F(FormKeyboardTest, PropertiesDialogTakesKeysAsItOpens) {

@@ -275,14 +275,12 @@ TEST_F(NumericEdits, EveryEditOfEveryFormTakesWhatItsFormatShows) {
                          },
                          rows, nullptr});
     }
-    {   // Z-meter: the reference temperature with one decimal; the current
-        // goes as far as the tester's (5500 mA), the reference temperature and
-        // the step keep the control library's 100 where the form sets none.
+    {   // Z-meter: the reference temperature with one decimal; the spin edits
+        // keep the control library's range 0 to 100 where the form sets none
+        // (the measuring current of the transient measurement among them).
         std::vector<TTyped> rows;
         Decimal(rows, "SpinEdit_RefT", "20.5", 20.5, "-3.5", 0, "150", 100);
-        Decimal(rows, "SpinEdit_I", "2.5", 25, "-5", 0, "6000", 5500);
-        rows.push_back({"SpinEdit_I", "250", 250});
-        rows.push_back({"SpinEdit_I", "5500", 5500});
+        Decimal(rows, "SpinEdit_I", "2.5", 25, "-5", 0, "250", 100);
         Decimal(rows, "SpinEdit_Time", "12.5", 125, "-5", 0, "400", 300);
         Decimal(rows, "SpinEdit_ZF", "6.5", 65, "-5", 20, "400", 100);
         rows.push_back({"SpinEdit_RefT", "36.6", 36.6});

@@ -100,7 +100,6 @@ TEST_F(SettingsTest, DecimalValuesWithPointCommaOrNothing) {
         "[Constant]\r\n"
         "Sb=5,67E-8\r\n"
         "Gam=0,8\r\n"
-        "Cp=\r\n"            // present but empty: the default
         "A1= 0.75 \r\n"
         "A2=0.5\r\n"
         "[QdTWire1]\r\n"
@@ -131,20 +130,27 @@ TEST_F(SettingsTest, DecimalValuesWithPointCommaOrNothing) {
         EXPECT_THROW(StrToFloatAnySep(bad), EConvertError) << bad;
 }
 
+// A value that is no number, an empty one ("Cp=") among them, raises where
+// it is read; only a missing key gives the default.
 TEST_F(SettingsTest, MalformedDecimalRaisesNamingTheKey) {
-    WriteIni("[Constant]\r\nSb=1e-7\r\nGam=0.5\r\nCp=lots\r\nA1=0.1\r\n");
-    TPhysicalConstants c;
-    try {
-        LoadConstants(c);
-        FAIL() << "no conversion failure";
-    } catch (const EConvertError& e) {
-        EXPECT_NE(e.Message.Pos("[Constant] Cp"), 0) << e.Message.c_str();
-        EXPECT_NE(e.Message.Pos("lots"), 0) << e.Message.c_str();
+    for (const char* value : {"lots", "", "  "}) {
+        SCOPED_TRACE(std::string("Cp=") + value);
+        WriteIni(std::string("[Constant]\r\nSb=1e-7\r\nGam=0.5\r\nCp=") + value + "\r\nA1=0.1\r\n");
+        TPhysicalConstants c;
+        try {
+            LoadConstants(c);
+            FAIL() << "no conversion failure";
+        } catch (const EConvertError& e) {
+            EXPECT_NE(e.Message.Pos("[Constant] Cp"), 0) << e.Message.c_str();
+            if (*value && *value != ' ') {
+                EXPECT_NE(e.Message.Pos(value), 0) << e.Message.c_str();
+            }
+        }
+        // The keys before the failing one are taken, the ones after it are not.
+        EXPECT_EQ(c.Sb, 1e-7);
+        EXPECT_EQ(c.Gam, 0.5);
+        EXPECT_EQ(c.A1, 0.8);
     }
-    // The keys before the failing one are taken, the ones after it are not.
-    EXPECT_EQ(c.Sb, 1e-7);
-    EXPECT_EQ(c.Gam, 0.5);
-    EXPECT_EQ(c.A1, 0.8);
 }
 
 TEST_F(SettingsTest, WritesKeepTheRestOfTheFile) {

@@ -362,6 +362,26 @@ TEST_F(ComPortWorker, TesterThatStopsAnsweringWhileIdleIsToldOnceAndTheWorkerEnd
     }
 }
 
+// A tester that hangs (the line kept open) while the window posts currents,
+// as a dT(I) run does at each step: a command that finds no prompt is an
+// exchange left unanswered as a poll is, so the box comes after two silent
+// exchanges, some ten seconds on, not after each queued command has waited
+// out its own prompt as well.
+TEST_F(ComPortWorker, CommandsToATesterThatHangsCountTowardsItsSilence) {
+    ConnectAndStart();
+    ASSERT_TRUE(PumpUntil([&] { return Main.Readings.size() >= 2; }, 5000));
+    Post(dcModeDTI);
+    Sim->WithDevice([](kwsim::SimDevice& d) { d.Options().Faults.Mute = true; });
+    const auto hung = std::chrono::steady_clock::now();
+    Post(dcCurrent, "500");
+    PumpFor(4000);
+    Post(dcCurrent, "1000");
+    ASSERT_TRUE(WorkerEnded(30000));
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - hung);
+    EXPECT_EQ(Main.Boxes, (std::vector<std::pair<std::string, std::string>>{{kSilentBox, "Error"}}));
+    EXPECT_LT(took.count(), 12500);
+}
+
 // A tester that loses one echo (here the fourth character of every line, so
 // two-letter commands pass) and prompts only for an empty line: the CR of the
 // next poll completes the cut line, whose answer brings no prompt, so that

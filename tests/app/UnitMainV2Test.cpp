@@ -21,6 +21,8 @@
 #include "app/UnitPropert.h"
 #include "app/UnitQdT.h"
 #include "app/UnitStddTI.h"
+#include "app/UnitZmeter.h"
+#include "chart/engine/Chart.h"
 #include "platform/win/WinUser.h"
 #include "platform/win/Messages.h"
 
@@ -60,6 +62,27 @@ TEST(UnitMainV2, MalformedConstantIsShownOnceAndTheRestKept) {
     EXPECT_TRUE(WriteConstantsShowingErrors());
     const std::string ini = FileBytes(folder.Path("Parameters.ini"));
     EXPECT_NE(ini.find("Cp=1005.5"), std::string::npos) << ini;
+    GlobalSettings.Constants = TPhysicalConstants{};
+}
+
+// "Gam=" in the settings is no number: the main window comes up with the
+// conversion failure shown once, Gam at its default and the keys before it taken.
+TEST(UnitMainV2, AnEmptyConstantIsShownAsAConversionFailure) {
+    TempProgramFolder folder;
+    folder.WriteIni("[Constant]\nSb=1e-8\nGam=\nCp=1005\n");
+    GlobalSettings.Constants = TPhysicalConstants{};
+    TForm_Main_* main = nullptr;
+    {
+        RecordedBoxes boxes;
+        main = NewForm<TForm_Main_>(nullptr);
+        ASSERT_EQ(boxes.Boxes.size(), 1u);
+        EXPECT_NE(boxes.Boxes[0].find("[Constant] Gam"), std::string::npos) << boxes.Boxes[0];
+    }
+    EXPECT_EQ(GlobalSettings.Constants.Sb, 1e-8);
+    EXPECT_EQ(GlobalSettings.Constants.Gam, 0.8);
+    EXPECT_EQ(GlobalSettings.Constants.Cp, 1000);
+    main->FOpenWindowKind = 0;
+    delete main;
     GlobalSettings.Constants = TPhysicalConstants{};
 }
 
@@ -290,7 +313,7 @@ TEST_F(MainWindow, ZMeterMeasuresSavesTheHistoryAndCloses) {
     EXPECT_TRUE(Main->N8->Visible());
     EXPECT_EQ(z->Label_TopName->Caption(), "Z - Meter : TE Module Free in the Air");
     EXPECT_EQ(z->SpinEdit_Time->Text(), "1");
-    EXPECT_EQ(z->SpinEdit_I->Text(), "1200");   // a current of the tester's range, as set
+    EXPECT_EQ(z->SpinEdit_I->Text(), "100");    // the measuring current stops at 100 mA
     ASSERT_NE(z->ChartEditor1, nullptr);
     EXPECT_EQ(z->ChartEditor1->Chart(), z->Chart);
     Main->DTI1->Click();                      // a second test window: nothing
@@ -300,20 +323,25 @@ TEST_F(MainWindow, ZMeterMeasuresSavesTheHistoryAndCloses) {
     EXPECT_FALSE(canClose);
 
     TypeAndLeave(z->SpinEdit_I, "250");
-    EXPECT_EQ(z->SpinEdit_I->Text(), "250");
+    EXPECT_EQ(z->SpinEdit_I->Text(), "100");
+    TypeAndLeave(z->SpinEdit_I, "60");
+    EXPECT_EQ(z->SpinEdit_I->Text(), "60");
     Press(z->BitBtn_Measure);
     EXPECT_EQ(z->BitBtn_Measure->Caption(), "Cancel Measure");
     ASSERT_TRUE(PumpUntil([&] { return !z->Procedure().Measuring; }, 20000));
     EXPECT_EQ(z->BitBtn_Measure->Caption(), "Measure");
     EXPECT_NE(z->ResultLabel("Label_Z")->Caption(), "---");
     EXPECT_EQ(z->ResultLabel("Label_ACR")->Caption(), "2.50");
+    // Without a cooler Z` is 0 and the correction factor 1: no correction.
+    EXPECT_EQ(z->ResultLabel("Label_Zp")->Caption(), "0.000");
+    EXPECT_EQ(z->ResultLabel("Label_Corr")->Caption(), "0.000");
     EXPECT_EQ(Main->KwStatusPane1->Caption(), "");   // the countdown ended with the measurement
     THistoryForm* history = Main->HistoryWindow();
     ASSERT_NE(history, nullptr);
     EXPECT_EQ(history->HGrid->RowCount(), 3);
     EXPECT_EQ(history->HGrid->Cells(2, 1), "2.50");
-    EXPECT_EQ(history->HGrid->Cells(6, 1), "250");
-    EXPECT_EQ(history->HGrid->Cells(10, 1), "-");
+    EXPECT_EQ(history->HGrid->Cells(6, 1), "60");
+    for (int col = 10; col <= 16; ++col) EXPECT_EQ(history->HGrid->Cells(col, 1), "-") << col;
     z->Show();
     Pump(20);
     SaveWindowToPng(Main->Handle(), "/tmp/kw4170_zmeter.png");
@@ -340,7 +368,7 @@ TEST_F(MainWindow, ZMeterMeasuresSavesTheHistoryAndCloses) {
     EXPECT_FALSE(Main->N8->Visible());
     const std::vector<std::string> commands = Sim->Commands();
     EXPECT_NE(std::find(commands.begin(), commands.end(), "tn 80.0"), commands.end());
-    EXPECT_NE(std::find(commands.begin(), commands.end(), "zc 250"), commands.end());
+    EXPECT_NE(std::find(commands.begin(), commands.end(), "zc 60"), commands.end());
     Main->Close();
     EXPECT_EQ(RegisteredDeviceWorker(), nullptr);
 }
@@ -425,6 +453,48 @@ TEST_F(MainWindow, DisconnectLeavesNoStaleStatusAndHealthyReadingsEndTheWarning)
     Main->DeliverErrorPanel(weSensorShortCut);
     Main->ShowReadings(healthy, dcModeIdle, 0);
     EXPECT_TRUE(Main->KwPanelError->Visible());
+}
+
+// The warning lies over the open test window; a tester with healthy sensors,
+// plugged in again, hides it, and the test window beneath is drawn again
+// where the warning was: no red text of it is left on the screen.
+TEST_F(MainWindow, TheHiddenSensorWarningLeavesNoPictureOverTheTestWindow) {
+    RegisterStddTIWindow();
+    kwsim::SimOptions options;
+    options.Faults.ShortedSensor = 2;
+    StartSimulator(5, options);
+    Folder->WriteIni("[General]\nComPort=5\n");
+    Main = NewForm<TForm_Main_>(nullptr);
+    Main->SetWindowState(wsNormal);
+    Main->SetBounds(0, 0, 1024, 740);
+    Main->Show();
+    Main->Connect1->Click();
+    Main->DTI1->Click();
+    ASSERT_NE(Main->TestWindow(), nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return Main->KwPanelError->Visible(); }, 5000));
+    const TRect area = Main->KwPanelError->BoundsRect();
+    const TPoint o = Main->ScreenToClient(Main->KwPanel_Main->ClientToScreen(TPoint(area.Left, area.Top)));
+    auto redPixels = [&] {
+        Pump(100);
+        FlushPaint();
+        int red = 0;
+        for (int y = 0; y < area.Height(); ++y)
+            for (int x = 0; x < area.Width(); ++x) {
+                const COLORREF c = GetWindowPixel(Main->Handle(), o.x + x, o.y + y);
+                if (GetRValue(c) > 200 && GetGValue(c) < 80 && GetBValue(c) < 80) ++red;
+            }
+        return red;
+    };
+    ASSERT_GT(redPixels(), 50);   // the warning's text
+
+    Main->Disconnect1->Click();
+    ASSERT_TRUE(PlugInAgain());
+    Folder->WriteIni("[General]\nComPort=9\n");
+    Main->Connect1->Click();
+    ASSERT_TRUE(PumpUntil([&] { return Main->Label_Hot->Caption() != "-"; }, 5000));
+    EXPECT_FALSE(Main->KwPanelError->Visible());
+    EXPECT_EQ(redPixels(), 0);
+    Main->FOpenWindowKind = 0;
 }
 
 // Readings come some forty times a second and move the live chart's line by
@@ -588,6 +658,57 @@ TEST_F(MainWindow, TesterGoneQuietWhileIdleIsToldOnceAndTheWindowStaysUsable) {
                           5000));
 }
 
+// The Z-meter's time labels under its wide chart (the air window hides the
+// control panel) step evenly from the first: the label after "0.00" keeps the
+// same gap as every later pair, so the first two no longer read as one number.
+TEST_F(MainWindow, ZMeterTimeLabelsStepEvenlyFromTheFirst) {
+    StartSimulator(6);
+    Folder->WriteIni("[General]\nComPort=6\n[ZMeter]\nTm=5\nTstep=40\n");
+    Main = NewForm<TForm_Main_>(nullptr);
+    Main->SetWindowState(wsNormal);
+    Main->SetBounds(0, 0, 1280, 1000);
+    Main->Show();
+    Main->Connect1->Click();
+    ASSERT_TRUE(PumpUntil([&] { return Main->Label_Hot->Caption() != "-"; }, 5000));
+    RecordedBoxes boxes;   // "TE Cooler not selected."
+    Main->ZAir1->Click();
+    TForm_ZMeter* z = Main->ZMeterWindow();
+    ASSERT_NE(z, nullptr);
+    Press(z->BitBtn_Measure);
+    // The first polarity's 125 samples (5 s at 40 ms) drawn.
+    ASSERT_TRUE(PumpUntil([&] { return z->Chart->GetSeries(0)->Count() > 125; }, 10000));
+    Pump(300);
+    FlushPaint();
+    TChart* chart = z->Chart;
+    TChartAxis* bottom = chart->BottomAxis();
+    const TPoint o = Main->ScreenToClient(chart->ClientToScreen(TPoint(0, 0)));
+    // Columns of the label row holding ink; runs closer than 3 pixels are one label.
+    std::vector<bool> ink(chart->Width(), false);
+    for (int y = bottom->PosAxis() + 6; y < bottom->PosAxis() + 6 + 12; ++y)
+        for (int x = 0; x < chart->Width() - 2; ++x) {
+            const COLORREF c = GetWindowPixel(Main->Handle(), o.x + x, o.y + y);
+            if (GetRValue(c) + GetGValue(c) + GetBValue(c) < 3 * 100) ink[x] = true;
+        }
+    std::vector<std::pair<int, int>> labels;   // first and last column
+    for (int x = 0; x < static_cast<int>(ink.size()); ++x) {
+        if (!ink[x]) continue;
+        if (!labels.empty() && x - labels.back().second <= 3) labels.back().second = x;
+        else labels.push_back({x, x});
+    }
+    ASSERT_GE(labels.size(), 10u);
+    std::string drawn;
+    for (const auto& [first, last] : labels) drawn += std::to_string(first) + "-" + std::to_string(last) + " ";
+    const int width = labels[1].second - labels[1].first;
+    for (size_t i = 0; i + 1 < labels.size(); ++i) {
+        EXPECT_LE(labels[i].second - labels[i].first, width + 1) << "label " << i << " runs into the next: " << drawn;
+        if (i + 2 < labels.size()) {
+            const int gap = labels[i + 1].first - labels[i].second, next = labels[i + 2].first - labels[i + 1].second;
+            EXPECT_LE(std::abs(gap - next), 5) << "gap after label " << i << ": " << drawn;
+        }
+    }
+    Press(z->BitBtn_Measure);   // Cancel, answered by the recorded box
+}
+
 TEST_F(MainWindow, MaterialsWindowSaysWhichConductivityPolynomialIsMissing) {
     Folder->WriteIni("[PolinomKappaP]\nN=0\nA0=1.4\n");
     Main = NewForm<TForm_Main_>(nullptr);
@@ -729,19 +850,19 @@ TEST_F(MainWindow, NewCoolerIsCheckedAndSavedIntoAWritableBase) {
 }
 
 TEST_F(MainWindow, DialogsEditParameters) {
-    Folder->WriteIni("[General]\nComPort=0\nBaudPort=14400\n");
+    Folder->WriteIni("[General]\nComPort=0\nBaudPort=9600\n");
     Main = NewForm<TForm_Main_>(nullptr);
     ScriptedDialogs dialogs;
     dialogs.WhileModal("Form_Proper", [&](TCustomForm* f) {
         auto* d = static_cast<TForm_Proper*>(f);
         EXPECT_EQ(d->ComboBox_Port->Text(), "1");
-        EXPECT_EQ(d->ComboBox_Baud->Text(), "115200");
+        EXPECT_EQ(d->ComboBox_Baud->Text(), "9600");
         d->ComboBox_Port->SetItemIndex(2);
         Press(d->Button_OK);
     });
     Main->Settings1->Click();
     EXPECT_EQ(ReadConnectionSettings().ComPort, 3);
-    EXPECT_EQ(ReadConnectionSettings().BaudPort, 115200);
+    EXPECT_EQ(ReadConnectionSettings().BaudPort, 9600);
 
     dialogs.WhileModal("Form_Prop", [&](TCustomForm* f) {
         auto* d = static_cast<TForm_Prop*>(f);

@@ -321,10 +321,11 @@ TEST_F(QdTWindow, ARunTakesFivePointsAtTheFiveLoadsAndShowsTheResults) {
     Posts.clear();
     // Every point after Stabilization time + 1 ticks; dT falls with the load.
     for (int n = 0; n < 5; ++n) {
-        Reading(30, 30 - (50 - 10 * n), std::min(loads[n], 6000.0), 1200);
         QdT->Timer1Timer(nullptr);
         EXPECT_EQ(QdT->KwBitBtn_GetPoint->Caption(), "Get Point (1 [sec])");
         QdT->Timer1Timer(nullptr);
+        // The readings of after the stabilisation give the point.
+        Reading(30, 30 - (50 - 10 * n), std::min(loads[n], 6000.0), 1200);
         QdT->Timer1Timer(nullptr);
     }
     EXPECT_EQ(Posts, (Cmds{{4, "250"}, {4, "500"}, {4, "750"}, {4, "6000"}, {6, "0"}, {4, "0"}}));
@@ -376,9 +377,9 @@ TEST_F(QdTWindow, ARunThatCannotReachTheTesterEndsWithTheBox) {
     EXPECT_TRUE(QdT->BitBtn_Start->Enabled());
     EXPECT_EQ(boxes.Boxes, std::vector<std::string>{"Error|KW4170 device not found. Check connection and\ncommunication parameters."});
     Reachable = true;
-    Reading(30, 10, 0, 1000);
     QdT->BitBtn_StartClick(nullptr);
     ASSERT_TRUE(QdT->Timer1->Enabled());
+    Reading(30, 10, 0, 1000);
     Reachable = false;   // the link is lost during the run
     QdT->Timer1Timer(QdT->Timer1);
     EXPECT_FALSE(QdT->Timer1->Enabled());

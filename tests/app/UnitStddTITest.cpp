@@ -332,11 +332,13 @@ TEST_F(StddTIWindow, ARunThatCannotReachTheTesterEndsWithTheBox) {
     EXPECT_TRUE(W->BitBtn_Start->Enabled());
     EXPECT_EQ(boxes.Boxes, std::vector<std::string>{"Error|KW4170 device not found. Check connection and\ncommunication parameters."});
     Reachable = true;
-    Feed(100, 25, 20, 300);
     Press(W->BitBtn_Start);
     ASSERT_TRUE(W->Timer1->Enabled());
     Reachable = false;   // the link is lost during the run
-    for (int i = 0; i < 4 && W->Timer1->Enabled(); ++i) Tick();
+    for (int i = 0; i < 4 && W->Timer1->Enabled(); ++i) {
+        Feed(100, 25, 20, 300);
+        Tick();
+    }
     EXPECT_FALSE(W->Timer1->Enabled());
     EXPECT_TRUE(W->BitBtn_Start->Enabled());
     EXPECT_EQ(boxes.Boxes.size(), 2u);
@@ -355,13 +357,16 @@ TEST_F(StddTIWindow, AnAutomaticRunStopsBeforeTheCurrentBeyondTheEnd) {
     EXPECT_FALSE(W->KwBitBtn1->Enabled());
     EXPECT_EQ(W->KwSpinEdit_Ic->GetValue(), 200);
 
-    // Stabilisation time + 1 ticks a point.
+    // Stabilisation time + 1 ticks a point, from readings of after the
+    // stabilisation: those of before it give none.
     Feed(100, 25, 20, 300);
     Tick();
     EXPECT_EQ(W->KwBitBtn_GetPoint->Caption(), "Get Point (1 [sec])");
     Tick();
     EXPECT_EQ(W->KwBitBtn_GetPoint->Caption(), "Get Point (0 [sec])");
+    Tick();
     EXPECT_EQ(W->Points().Count(), 0);
+    Feed(100, 25, 20, 300);
     Tick();
     EXPECT_EQ(W->Points().Count(), 1);
     EXPECT_EQ(Posts.back(), (Cmds::value_type{6, "200"}));
@@ -408,8 +413,8 @@ TEST_F(StddTIWindow, AnAutomaticRunStopsBeforeTheCurrentBeyondTheEnd) {
 
 TEST_F(StddTIWindow, ResultsAndTheSavedFileByteForByte) {
     SetRun("100", "350", "100", "0");
-    Feed(100, 25, 20, 300);
     Press(W->BitBtn_Start);
+    Feed(100, 25, 20, 300);
     Tick();
     Feed(200, 26, 18, 610);
     Tick();
@@ -928,10 +933,13 @@ TEST_F(StddTIInTheProgram, RunsToASavedResultFile) {
     Main->Close();
 }
 
-// The tester stops answering during a run, its line still up: the worker
-// needs a few seconds of silence to call it lost, and meanwhile the run takes
-// no point from the readings that came before the silence.
-TEST_F(StddTIInTheProgram, ATesterGoneQuietGivesTheRunNoPointMore) {
+// The tester hangs during a run, its line still up, a second into a step's
+// stabilisation: the step's point is due while the worker waits out its
+// silence, and the readings of before the hang may not give it. The box comes
+// as soon as the worker has seen the tester answer nothing for two polls,
+// some ten seconds on, not after a current command has waited out its own
+// prompt as well.
+TEST_F(StddTIInTheProgram, ATesterThatHangsGivesTheRunNoPointMoreAndItsBoxAtOnce) {
     RegisterStddTIWindow();
     ASSERT_TRUE(StartProgram());
     ASSERT_TRUE(Connect());
@@ -943,16 +951,21 @@ TEST_F(StddTIInTheProgram, ATesterGoneQuietGivesTheRunNoPointMore) {
     Type(w->NumericEdit_Is, "500");
     Type(w->NumericEdit_Ie, "3000");
     Type(w->NumericEdit_Istep, "500");
-    Type(w->NumericEdit_Tstab, "0");
+    Type(w->NumericEdit_Tstab, "3");
     Press(w->BitBtn_Start);
     ASSERT_TRUE(PumpUntil([&] { return w->Points().Count() == 1; }, 10000));
+    Pump(1000);
     RecordedBoxes boxes;
     Sim->WithDevice([](kwsim::SimDevice& d) { d.Options().Faults.Mute = true; });
-    ASSERT_TRUE(PumpUntil([&] { return Main->KwStatusDevice->Caption() == "Disconnected"; }, 30000));
+    const auto hung = std::chrono::steady_clock::now();
+    ASSERT_TRUE(PumpUntil([&] { return !boxes.Boxes.empty(); }, 30000));
+    const auto boxAfter = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - hung);
+    ASSERT_TRUE(PumpUntil([&] { return Main->KwStatusDevice->Caption() == "Disconnected"; }, 5000));
     EXPECT_EQ(boxes.Boxes, std::vector<std::string>{"Error|The KW4170 device stopped answering. Check connection "
                                                     "and\ncommunication parameters."});
     EXPECT_EQ(w->Points().Count(), 1);
     EXPECT_FALSE(w->Running());
+    EXPECT_LT(boxAfter.count(), 12500);
     Main->FOpenWindowKind = 0;
 }
 

@@ -259,17 +259,20 @@ TEST_F(ZMeterProcedureTest, FailuresEndTheMeasurementWithAMessage) {
 // Without a selected cooler the corrected Z, the corrections and the material
 // properties cannot be computed: every variant shows "-" for them, on screen
 // and in the history row, never a number such as 0.000.
-TEST_F(ZMeterProcedureTest, WithoutACoolerWhatCannotBeComputedShowsADash) {
+// Without a cooler Z` is 0 and the correction factor 1 ("Corrections" 0.000);
+// the history's correction columns say "-"; the material properties, not
+// computed, show "-" rather than another measurement's.
+TEST_F(ZMeterProcedureTest, WithoutACoolerZpIsZeroAndNothingIsCorrected) {
     struct Case {
         int kind;
-        std::vector<const char*> dashLabels;
+        std::vector<const char*> zeroLabels, dashLabels;
         int dashCells;   // in the history row
     };
     const Case cases[] = {
-        {11, {"Label_Zp", "Label_Corr"}, 7},
-        {12, {"Label_Zp", "Label_Corr"}, 5},
-        {13, {"Label_Zp", "Label_Corr"}, 5},
-        {14, {"Label_Zp", "Label_Rme", "Label_Rpellet", "Label_sigma", "Label_kappa", "Label_alfa", "Label_alfap"}, 7},
+        {11, {"Label_Zp", "Label_Corr"}, {}, 7},
+        {12, {"Label_Zp", "Label_Corr"}, {}, 5},
+        {13, {"Label_Zp", "Label_Corr"}, {}, 5},
+        {14, {"Label_Zp"}, {"Label_Rme", "Label_Rpellet", "Label_sigma", "Label_kappa", "Label_alfa", "Label_alfap"}, 6},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
@@ -288,11 +291,13 @@ TEST_F(ZMeterProcedureTest, WithoutACoolerWhatCannotBeComputedShowsADash) {
         z.DeliverPolarityEnd(1);
         ASSERT_FALSE(z.Measuring);
         EXPECT_NE(view.Results.at("Label_Z"), "-");
+        EXPECT_EQ(z.Zp, 0);
+        EXPECT_EQ(z.Corr, 1);
+        for (const char* label : c.zeroLabels) EXPECT_EQ(view.Results.at(label), "0.000") << label;
         for (const char* label : c.dashLabels) EXPECT_EQ(view.Results.at(label), "-") << label;
         ASSERT_EQ(view.History.size(), 1u);
         const std::vector<AnsiString>& row = view.History[0];
         EXPECT_EQ(std::count(row.begin(), row.end(), AnsiString("-")), c.dashCells);
-        for (const AnsiString& cell : row) EXPECT_NE(cell, "0.000");
     }
 }
 

@@ -19,7 +19,9 @@
 #include <QFileSystemModel>
 #include <QItemSelectionModel>
 #include <QLineEdit>
+#include <QHeaderView>
 #include <QListView>
+#include <QTreeView>
 
 #include <filesystem>
 #include <fstream>
@@ -27,6 +29,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include <thread>
+#include <chrono>
 
 namespace {
 
@@ -355,6 +359,46 @@ TEST_F(AttendedTest, TheTypedFileNameWinsOverTheListSelection) {
         ASSERT_TRUE(SystemDialogService().FileDialog(request)) << c.name;
         EXPECT_EQ(std::filesystem::path(request.FileName.str()), dir / c.result) << c.name;
     }
+}
+
+// The file dialog's detail view shows each file's size, type and date whole
+// ("29.5 KiB", "plain text document"), not cut to "29....KiB" and "pla...ent".
+TEST_F(AttendedTest, TheFileDialogsDetailColumnsShowTheirTextsWhole) {
+    const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "detail-columns";
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "Standard dT(I) Default 2026-12-15 10-00-00.txt") << std::string(30200, 'x');
+    TFileDialogRequest request;
+    request.Kind = TFileDialogKind::Save;
+    request.Filter = "KW4170 Text File|*.txt";
+    request.InitialDir = AnsiString(dir.string());
+    WhenUp([&] {
+        QFileDialog* dialog = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<QFileDialog*>(w); d && d->isVisible()) dialog = d;
+        ASSERT_NE(dialog, nullptr);
+        dialog->setViewMode(QFileDialog::Detail);
+        auto* tree = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+        if (!tree) {
+            QMetaObject::invokeMethod(dialog, "reject");
+            FAIL() << "the dialog has no detail view";
+        }
+        // The folder is read in the background: wait for its file.
+        for (int i = 0; i < 200 && tree->model()->rowCount(tree->rootIndex()) == 0; ++i) {
+            QApplication::processEvents();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        QApplication::processEvents();
+        ASSERT_GT(tree->model()->rowCount(tree->rootIndex()), 0);
+        for (int column = 1; column < tree->header()->count(); ++column) {
+            if (tree->isColumnHidden(column)) continue;
+            const QModelIndex cell = tree->model()->index(0, column, tree->rootIndex());
+            EXPECT_GE(tree->columnWidth(column), tree->sizeHintForIndex(cell).width())
+                << "column " << column << ": " << cell.data().toString().toStdString();
+            EXPECT_GE(tree->columnWidth(column), tree->header()->sectionSizeHint(column)) << "heading " << column;
+        }
+        QMetaObject::invokeMethod(dialog, "reject");
+    });
+    EXPECT_FALSE(SystemDialogService().FileDialog(request));
 }
 
 // Qt's own dialogs lie outside the window layer, which keeps its active window

@@ -685,4 +685,41 @@ TEST_F(WinUserTest, AWindowRegionBoundsItsDrawingAndLeavesTheRestToTheParent) {
     }
 }
 
+// A child over a sibling, under a parent that clips its children: hidden, or
+// moved away, it leaves the sibling beneath to be drawn again where it lay
+// (the parent alone does not draw over its children).
+TEST_F(WinUserTest, AHiddenOrMovedChildHasTheSiblingItUncoveredDrawnAgain) {
+    for (bool hide : {true, false}) {
+        SCOPED_TRACE(hide ? "hidden" : "moved");
+        HWND top = Make("top", nullptr, 0, 0, 100, 100, WS_VISIBLE | WS_CLIPCHILDREN);
+        HWND below = Make("below", top, 0, 0, 100, 100);
+        HWND over = Make("over", top, 20, 20, 30, 30);
+        SetWindowPos(over, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+        auto paints = [](COLORREF colour) {
+            return [colour](UINT m, WPARAM wp, LPARAM, LRESULT& r) {
+                if (m != WM_ERASEBKGND) return false;
+                RECT rc{0, 0, 100, 100};
+                HBRUSH b = CreateSolidBrush(colour);
+                FillRect(reinterpret_cast<HDC>(wp), &rc, b);
+                DeleteObject(b);
+                r = 1;
+                return true;
+            };
+        };
+        gHandlers[below] = paints(RGB(0, 0, 255));
+        gHandlers[over] = paints(RGB(255, 0, 0));
+        FlushPaint();
+        ASSERT_EQ(GetWindowPixel(top, 30, 30), RGB(255, 0, 0));
+        if (hide)
+            ShowWindow(over, SW_HIDE);
+        else
+            SetWindowPos(over, nullptr, 60, 60, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+        Drain();
+        FlushPaint();
+        EXPECT_EQ(GetWindowPixel(top, 30, 30), RGB(0, 0, 255));
+        DestroyWindow(top);
+        gHandlers.clear();
+    }
+}
+
 }  // namespace
