@@ -61,14 +61,6 @@ void FillBar(TCanvas* c, const TRect& r, TColor color) {
     c->Pen()->SetStyle(psSolid);
 }
 
-// Inverts a rectangle of a window: drawn twice it is gone.
-void InvertRect(HWND wnd, const TRect& r) {
-    HDC dc = GetDC(wnd);
-    if (!dc) return;
-    PatBlt(dc, r.Left, r.Top, r.Width(), r.Height(), DSTINVERT);
-    ReleaseDC(wnd, dc);
-}
-
 HCURSOR SplitCursor(const char* name) {
     InitKwResources();
     return LoadCursor(nullptr, name);
@@ -82,6 +74,48 @@ void HotSpotDots(int length, Plot plot) {
     for (int i = 0; i <= n; ++i) plot(15 + 3 * i);
 }
 }  // namespace
+
+// ===========================================================================
+// TKwBarMask
+
+void TKwBarMask::Allocate(TControl* Control) {
+    Release();
+    TWinControl* parent = Control->Parent();
+    if (!parent || !parent->HandleAllocated()) return;
+    FControl = Control;
+    FWindow = parent->Handle();
+    FDC = GetDCEx(FWindow, nullptr, DCX_CACHE | DCX_CLIPSIBLINGS | DCX_LOCKWINDOWUPDATE);
+    if (!FDC) return;
+    // White pattern pixels invert, black ones keep what is there.
+    std::uint32_t bits[64];
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) bits[y * 8 + x] = ((x + y) & 1) ? 0x000000u : 0xFFFFFFu;
+    HBITMAP pattern = CreateBitmap(8, 8, 1, 32, bits);
+    FBrush = CreatePatternBrush(pattern);
+    DeleteObject(pattern);
+    FOldBrush = SelectObject(FDC, FBrush);
+    FShown = false;
+}
+
+void TKwBarMask::Draw(const TRect& R) {
+    if (!FDC) return;
+    PatBlt(FDC, FControl->Left() + R.Left, FControl->Top() + R.Top, R.Width(), R.Height(), PATINVERT);
+    FShown = !FShown;
+}
+
+void TKwBarMask::Release() {
+    if (FDC) {
+        SelectObject(FDC, FOldBrush);
+        ReleaseDC(FWindow, FDC);
+    }
+    if (FBrush) DeleteObject(FBrush);
+    FControl = nullptr;
+    FWindow = nullptr;
+    FDC = nullptr;
+    FBrush = nullptr;
+    FOldBrush = nullptr;
+    FShown = false;
+}
 
 // ===========================================================================
 // TKwSplitterPane
@@ -652,11 +686,10 @@ bool TKwSplitter::InBar(TPoint p) const { return Inside(FBarRect, p); }
 bool TKwSplitter::InHotSpot(TPoint p) const { return FHotSpotVisible && Inside(FHotSpotRect, p); }
 
 void TKwSplitter::DrawMask(int P) {
-    if (RealTimeDrag || !HandleAllocated()) return;
+    if (RealTimeDrag) return;
     const int o = GetBorderOffset();
     const TPoint corner = FOrientation == orHorizontal ? TPoint(o + P, o) : TPoint(o, o + P);
-    InvertRect(WindowHandle(), Bounds(corner.x, corner.y, FBarRect.Width(), FBarRect.Height()));
-    FMaskShown = !FMaskShown;
+    FMask.Draw(Bounds(corner.x, corner.y, FBarRect.Width(), FBarRect.Height()));
 }
 
 void TKwSplitter::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
@@ -669,6 +702,7 @@ void TKwSplitter::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y
     FPressOnHotSpot = InHotSpot(p);
     FPressPosition = FPosition;
     FPressPointer = AxisOf(p);
+    if (!RealTimeDrag) FMask.Allocate(this);
     DrawMask(FPosition);
     FLastMask = FPosition;
 }
@@ -727,6 +761,7 @@ void TKwSplitter::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) 
             Invalidate();
         }
     }
+    FMask.Release();
 }
 
 void TKwSplitter::EndDrag(bool) {
@@ -734,9 +769,10 @@ void TKwSplitter::EndDrag(bool) {
     SetMouseCapture(false);
     FPressOnHotSpot = false;
     if (!RealTimeDrag) {
-        if (FMaskShown) DrawMask(FLastMask);
+        if (FMask.Shown()) DrawMask(FLastMask);
         UpdateManualPosition(FPosition);
     }
+    FMask.Release();
 }
 
 void TKwSplitter::KeyDown(Word& Key, TShiftState Shift) {
@@ -1119,7 +1155,7 @@ void TKwCustomSizePanel::RestoreHotSpot() {
 }
 
 void TKwCustomSizePanel::DrawMask(int P) {
-    if (RealTimeDrag || !HandleAllocated()) return;
+    if (RealTimeDrag) return;
     const TRect bar = GetSizeBarRect();
     int x = 0, y = 0;
     switch (BarSide()) {
@@ -1128,9 +1164,7 @@ void TKwCustomSizePanel::DrawMask(int P) {
     case sdRight: x += P + 1; break;
     case sdBottom: y += P + 1; break;
     }
-    // In the panel's own window coordinates; the parts beyond it are not shown.
-    InvertRect(WindowHandle(), Bounds(x, y, bar.Width(), bar.Height()));
-    FMaskShown = !FMaskShown;
+    FMask.Draw(Bounds(x, y, bar.Width(), bar.Height()));
 }
 
 void TKwCustomSizePanel::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
@@ -1151,6 +1185,7 @@ void TKwCustomSizePanel::MouseDown(TMouseButton Button, TShiftState Shift, int X
     }
     FStartWidth = Width();
     FStartHeight = Height();
+    if (!RealTimeDrag) FMask.Allocate(this);
     DrawMask(FStart);
     FLast = FStart;
 }
@@ -1216,20 +1251,22 @@ void TKwCustomSizePanel::MouseUp(TMouseButton Button, TShiftState Shift, int X, 
     FDragging = false;
     SetMouseCapture(false);
     if (!RealTimeDrag) {
-        if (FMaskShown) DrawMask(FLast);
+        if (FMask.Shown()) DrawMask(FLast);
         ApplyFinal(FLast);
     }
     if (FPressOnHotSpot) {
         FPressOnHotSpot = false;
         if (Inside(FHotSpotRect, TPoint(X, Y))) ToggleHotSpot();
     }
+    FMask.Release();
 }
 
 void TKwCustomSizePanel::EndDrag() {
     FDragging = false;
     SetMouseCapture(false);
     FPressOnHotSpot = false;
-    if (!RealTimeDrag && FMaskShown) DrawMask(FLast);
+    if (!RealTimeDrag && FMask.Shown()) DrawMask(FLast);
+    FMask.Release();
 }
 
 void TKwCustomSizePanel::KeyDown(Word& Key, TShiftState Shift) {

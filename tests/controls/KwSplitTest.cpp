@@ -128,6 +128,37 @@ protected:
         Button(c, x, y, true);
         Button(c, x, y, false);
     }
+    // The form's pixels in a rectangle of its client area, row by row.
+    std::vector<COLORREF> Pixels(const TRect& r) {
+        std::vector<COLORREF> px;
+        for (int y = r.Top; y < r.Bottom; ++y)
+            for (int x = r.Left; x < r.Right; ++x) px.push_back(GetWindowPixel(FForm->Handle(), x, y));
+        return px;
+    }
+    // How a rectangle of the form differs from its pixels taken before:
+    // "none", "solid" (every pixel inverted), "halftone" (every other pixel
+    // inverted, the others kept, in a checkerboard) or "other".
+    std::string MaskLook(const std::vector<COLORREF>& before, const TRect& r) {
+        const std::vector<COLORREF> now = Pixels(r);
+        int inverted = 0, kept = 0, onEven = 0;
+        for (int y = r.Top, i = 0; y < r.Bottom; ++y)
+            for (int x = r.Left; x < r.Right; ++x, ++i) {
+                if (now[i] == before[i]) {
+                    ++kept;
+                } else if (now[i] == (before[i] ^ 0xFFFFFFu)) {
+                    ++inverted;
+                    if ((x + y) % 2 == 0) ++onEven;
+                }
+            }
+        const int all = r.Width() * r.Height();
+        if (kept == all) return "none";
+        if (inverted == all) return "solid";
+        if (inverted + kept == all && (onEven == 0 || onEven == inverted) && 2 * inverted >= all - 1 &&
+            2 * inverted <= all + 1)
+            return "halftone";
+        return "other: " + std::to_string(inverted) + " inverted, " + std::to_string(kept) + " kept of " +
+               std::to_string(all);
+    }
 };
 
 TEST(KwConstrainedResize, PanelsFromAFormResourceTakeTheLimitsTheirHandlerGives) {
@@ -248,17 +279,22 @@ TEST_F(KwSplitTest, MaskedDragMovesOnReleaseAndEscLeavesNothing) {
     Events e;
     e.splitter = s;
     s->OnChange = TNotifyEvent(&e, &Events::Changed);
+    // The splitter stands 17 pixels below the form's top: the mask lies over
+    // the new place of the bar all the same.
+    const TRect from(100, 17, 104, 17 + 200), to(130, 17, 134, 17 + 200);
+    const std::vector<COLORREF> atFrom = Pixels(from), atTo = Pixels(to);
     Button(s, 101, 50, true);
+    EXPECT_EQ(MaskLook(atFrom, from), "halftone") << "the mask shows over the bar as it is pressed";
     Move(s, 131, 50);
-    // The mask is inverted inside the splitter's own window over the new place.
-    EXPECT_EQ(GetWindowPixel(FForm->Handle(), 131, 17 + 50), RGB(0, 0, 0));
+    EXPECT_EQ(MaskLook(atTo, to), "halftone");
+    EXPECT_EQ(MaskLook(atFrom, from), "none") << "the mask left its old place";
     EXPECT_EQ(s->Position(), 100) << "nothing moves before the release";
     EXPECT_TRUE(e.positions.empty());
     InputKey(VK_ESCAPE, true);
     InputKey(VK_ESCAPE, false);
     Application->ProcessMessages();
     EXPECT_FALSE(s->Dragging());
-    EXPECT_EQ(GetWindowPixel(FForm->Handle(), 131, 17 + 50), RGB(255, 255, 255)) << "mask erased";
+    EXPECT_EQ(MaskLook(atTo, to), "none") << "mask erased";
     Button(s, 131, 50, false);
     EXPECT_EQ(s->Position(), 100);
 
@@ -497,6 +533,38 @@ TEST_F(KwSizePanelTest, DraggingTheBarSizesThePanel) {
             EXPECT_EQ(p->Left() + p->Width(), right) << "the right edge stays";
         }
         delete p;
+    }
+}
+
+// The mask shows where the bar will go, over the panel when it shrinks and
+// over what lies beside it when it grows (the form is 400 x 300).
+TEST_F(KwSizePanelTest, TheDragMaskShowsWhereTheBarWillGoEitherWay) {
+    struct Case {
+        TAlign Align;
+        TPoint Press;  // on the bar, in the panel
+        int Move;      // along the axis that sizes the panel
+        TRect Mask;    // in the form
+    } cases[] = {
+        {alLeft, {148, 50}, 20, {166, 0, 170, 300}},   {alLeft, {148, 50}, -20, {126, 0, 130, 300}},
+        {alRight, {1, 50}, -20, {231, 0, 235, 300}},   {alRight, {1, 50}, 20, {271, 0, 275, 300}},
+        {alTop, {50, 98}, 20, {0, 116, 400, 120}},     {alBottom, {50, 1}, -20, {0, 181, 400, 185}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "align " << int(c.Align) << " move " << c.Move);
+        TKwSizePanel* p = Panel(c.Align, c.Align == alLeft || c.Align == alRight ? 150 : 100);
+        Settle();
+        const std::vector<COLORREF> before = Pixels(c.Mask);
+        const bool across = c.Align == alLeft || c.Align == alRight;
+        Button(p, c.Press.x, c.Press.y, true);
+        Move(p, c.Press.x + (across ? c.Move : 0), c.Press.y + (across ? 0 : c.Move));
+        EXPECT_EQ(MaskLook(before, c.Mask), "halftone");
+        InputKey(VK_ESCAPE, true);
+        InputKey(VK_ESCAPE, false);
+        Application->ProcessMessages();
+        EXPECT_EQ(MaskLook(before, c.Mask), "none") << "Esc erases it";
+        Button(p, c.Press.x, c.Press.y, false);
+        delete p;
+        Settle();
     }
 }
 
