@@ -1038,8 +1038,8 @@ TRect TKwCustomSizePanel::GetParentWorkingRect() const {
 }
 
 int TKwCustomSizePanel::GetMarginExtent() const {
-    if (Align() == alClient) return 0;
     const TRect w = GetParentWorkingRect();
+    if (Align() == alClient) return 0;
     switch (BarSide()) {
     case sdLeft: return w.Right - Left();
     case sdTop: return w.Bottom - Top();
@@ -1049,25 +1049,23 @@ int TKwCustomSizePanel::GetMarginExtent() const {
     return 0;
 }
 
-// Without a parent there is no working area to limit the margins by, so the
-// margins are taken as they are.
+// Without a parent there is no working area to hold the margins against:
+// GetMarginExtent raises.
 void TKwCustomSizePanel::SetMarginMin(int M) {
     FMarginMin = std::max(M, 0);
-    if (!Parent()) return;
     const int extent = GetMarginExtent();
     if (FMarginMin + FMarginMax > extent) FMarginMin = extent - FMarginMax;
 }
 
 void TKwCustomSizePanel::SetMarginMax(int M) {
     FMarginMax = std::max(M, 0);
-    if (!Parent()) return;
     const int extent = GetMarginExtent();
     if (FMarginMin + FMarginMax > extent) FMarginMax = extent - FMarginMin;
 }
 
 void TKwCustomSizePanel::CheckPosition(int& P) const {
-    if (Align() == alClient || !Parent()) return;
     const TRect w = GetParentWorkingRect();
+    if (Align() == alClient) return;
     int lower = 0, upper = 0;
     switch (BarSide()) {
     case sdLeft:

@@ -578,13 +578,22 @@ TEST_F(KwSizePanelTest, MarginsAndWorkingArea) {
     b->SetBounds(300, 10, 60, 25);
     const TRect w = p->GetParentWorkingRect();
     EXPECT_EQ(w.Left, 35 + 60) << "an unaligned control counts on the panel's side";
-    // Without a parent there is no limit, and nothing raises.
+}
+
+// Without a parent there is no working area to hold the margins against: a
+// margin change fails, and says why.
+TEST_F(KwSizePanelTest, MarginsOfAPanelWithoutAParentFail) {
     TKwSizePanel loose(nullptr);
-    loose.SetMarginMax(5000);
-    loose.SetMarginMin(70);
-    EXPECT_EQ(loose.MarginMin(), 70);
-    EXPECT_EQ(loose.MarginMax(), 5000);
-    EXPECT_THROW(loose.GetParentWorkingRect(), Exception);
+    for (const auto& set : std::vector<std::function<void()>>{[&] { loose.SetMarginMin(70); },
+                                                              [&] { loose.SetMarginMax(5000); },
+                                                              [&] { loose.GetParentWorkingRect(); }}) {
+        try {
+            set();
+            ADD_FAILURE() << "no failure";
+        } catch (const Exception& e) {
+            EXPECT_EQ(std::string(e.Message.c_str()), "No parent specified");
+        }
+    }
 }
 
 TEST_F(KwSizePanelTest, HotSpotCollapsesToTheBarAndRestores) {
