@@ -1989,7 +1989,11 @@ void TWinControl::WMPaint(TWMPaint& Message) {
         PAINTSTRUCT ps;
         HDC dc = BeginPaint(FHandle, &ps);
         if (!dc) return;
-        TRect cr = GetClientRect();
+        // The whole window: a control whose client rectangle leaves out a part
+        // it paints itself (a bar, a frame) still has that part painted.
+        RECT wr;
+        ::GetClientRect(FHandle, &wr);
+        const TRect cr(wr.left, wr.top, wr.right, wr.bottom);
         HDC mem = CreateCompatibleDC(dc);
         HBITMAP bmp = CreateCompatibleBitmap(dc, std::max(1, cr.Width()), std::max(1, cr.Height()));
         HGDIOBJ old = SelectObject(mem, bmp);

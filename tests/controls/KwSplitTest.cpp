@@ -568,6 +568,45 @@ TEST_F(KwSizePanelTest, TheDragMaskShowsWhereTheBarWillGoEitherWay) {
     }
 }
 
+// A dock-site panel paints its bar like any other, in the panel's colour,
+// and a docked control's caption band spans the control's new width at once.
+TEST_F(KwSizePanelTest, ADockSitePaintsItsBarAndTheWholeCaptionBand) {
+    FForm->SetColor(clRed);
+    struct Case {
+        TAlign Align;
+        TRect Bar;    // in the form
+        TPoint Band;  // a point of the caption band beyond the control's old size, in the form
+    } cases[] = {
+        {alLeft, {195, 0, 200, 300}, {150, 3}},
+        {alTop, {0, 95, 400, 100}, {5, 80}},
+        {alRight, {200, 0, 205, 300}, {320, 3}},
+        {alBottom, {0, 200, 400, 205}, {5, 290}},
+    };
+    const COLORREF face = static_cast<COLORREF>(ColorToRGB(clBtnFace));
+    const COLORREF caption = static_cast<COLORREF>(ColorToRGB(clInactiveCaption));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "align " << int(c.Align));
+        TKwSizePanel* p = Panel(c.Align, c.Align == alLeft || c.Align == alRight ? 200 : 100);
+        p->SetDockSite(true);
+        auto* client = new TPanel(FForm);
+        client->SetCaption("Log");
+        client->SetParent(FForm);
+        client->SetBounds(0, 0, 50, 50);
+        Settle();
+        client->ManualDock(p);
+        Settle();
+        int wrong = 0;
+        for (int y = c.Bar.Top; y < c.Bar.Bottom; ++y)
+            for (int x = c.Bar.Left; x < c.Bar.Right; ++x)
+                if (GetWindowPixel(FForm->Handle(), x, y) != face) ++wrong;
+        EXPECT_EQ(wrong, 0) << "pixels of the bar not in the panel's colour";
+        EXPECT_EQ(GetWindowPixel(FForm->Handle(), c.Band.x, c.Band.y), caption);
+        delete client;
+        delete p;
+        Settle();
+    }
+}
+
 TEST_F(KwSizePanelTest, MarginsAndWorkingArea) {
     TKwSizePanel* p = Panel(alLeft, 150);
     p->SetMarginMin(30);
