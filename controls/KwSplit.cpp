@@ -19,8 +19,10 @@ const bool gKwSplitRegistered = (RegisterClasses({TKwSplitter::StaticClass(), TK
 // Splitters inside Loaded: none of them aligns meanwhile.
 int gSplittersLoading = 0;
 
-// Nearest integer, halves to the even neighbour.
-int Round(double v) { return static_cast<int>(std::nearbyint(v)); }
+// Pct percent of Extent, and Part as a percentage of Whole: to the nearest
+// integer, halves to the even neighbour, computed exactly.
+int PercentOf(int Pct, int Extent) { return static_cast<int>(RoundRatio(Int64(Pct) * Extent, 100)); }
+int AsPercent(int Part, int Whole) { return static_cast<int>(RoundRatio(Int64(Part) * 100, Whole)); }
 
 bool Inside(const TRect& r, TPoint p) { return p.x >= r.Left && p.x < r.Right && p.y >= r.Top && p.y < r.Bottom; }
 
@@ -319,12 +321,12 @@ void TKwSplitter::ResizePanes() {
 void TKwSplitter::UpdateHotSpotRect() {
     if (FOrientation == orVertical) {
         const int l = FBarRect.Width();
-        const int half = Round(FHotSpotSizePercent / 100.0 * l) / 2;
+        const int half = PercentOf(FHotSpotSizePercent, l) / 2;
         const int c = FBarRect.Left + l / 2;
         FHotSpotRect = TRect(c - half, FBarRect.Top, c + half, FBarRect.Bottom);
     } else {
         const int l = FBarRect.Height();
-        const int half = Round(FHotSpotSizePercent / 100.0 * l) / 2;
+        const int half = PercentOf(FHotSpotSizePercent, l) / 2;
         const int c = FBarRect.Top + l / 2;
         FHotSpotRect = TRect(FBarRect.Left, c - half, FBarRect.Right, c + half);
     }
@@ -358,7 +360,7 @@ void TKwSplitter::SetPosition(int P) {
     if (!CanChange(P)) return;
     FPosition = P;
     const int base = PercentBase();
-    FPercent = base == 0 ? 0 : Round(static_cast<double>(P) / base * 100.0);
+    FPercent = base == 0 ? 0 : AsPercent(P, base);
     ResizePanes();
     UpdateFixedSize();
     Change();
@@ -378,7 +380,7 @@ void TKwSplitter::SetPercent(int P) {
     FPercent = P;
     if (ComponentState().Contains(csLoading)) return;
     FUsePercent = true;
-    SetPosition(Round(P / 100.0 * PercentBase()));
+    SetPosition(PercentOf(P, PercentBase()));
 }
 
 void TKwSplitter::SetUsePercent(bool B) {
@@ -394,14 +396,14 @@ void TKwSplitter::SetUsePercent(bool B) {
 
 void TKwSplitter::SetPercentMin(int P) {
     FPercentMin = std::max(P, 0);
-    if (!ComponentState().Contains(csLoading) && FUsePercent) FMarginMin = Round(FPercentMin / 100.0 * PercentBase());
+    if (!ComponentState().Contains(csLoading) && FUsePercent) FMarginMin = PercentOf(FPercentMin, PercentBase());
 }
 
 void TKwSplitter::SetPercentMax(int P) {
     FPercentMax = std::min(P, 100);
     if (!ComponentState().Contains(csLoading) && FUsePercent) {
         const int s = PercentBase();
-        FMarginMax = s - Round(FPercentMax / 100.0 * s);
+        FMarginMax = s - PercentOf(FPercentMax, s);
     }
 }
 
@@ -427,7 +429,7 @@ void TKwSplitter::SetOrientation(TOrientation O) {
     if (O == FOrientation) return;
     FOrientation = O;
     if (FUsePercent) {
-        SetPosition(Round(FPercent / 100.0 * PercentBase()));
+        SetPosition(PercentOf(FPercent, PercentBase()));
         SetPercentMin(FPercentMin);
         SetPercentMax(FPercentMax);
     } else {
@@ -543,14 +545,14 @@ void TKwSplitter::Resize() {
     try {
         const int s = PercentBase();
         if (FFixedPane == fpUpperLeft && FUsePercent) {
-            FMarginMin = Round(FPercentMin / 100.0 * s);
-            FMarginMax = s - Round(FPercentMax / 100.0 * s);
+            FMarginMin = PercentOf(FPercentMin, s);
+            FMarginMax = s - PercentOf(FPercentMax, s);
             if (FClosedToMin)
                 SetPosition(0);
             else if (FClosedToMax)
                 SetPosition(s);
             else
-                SetPosition(Round(FPercent / 100.0 * s));
+                SetPosition(PercentOf(FPercent, s));
         } else if (FFixedPane == fpUpperLeft) {
             if (FClosedToMin)
                 SetPosition(0);
@@ -974,12 +976,12 @@ TRect TKwCustomSizePanel::GetSizeBarRect() {
 void TKwCustomSizePanel::UpdateHotSpotRect(const TRect& Bar) {
     if (HotSpotTopBottom()) {
         const int l = Bar.Width();
-        const int half = Round(FHotSpotSizePercent / 100.0 * l) / 2;
+        const int half = PercentOf(FHotSpotSizePercent, l) / 2;
         const int c = Bar.Left + l / 2;
         FHotSpotRect = TRect(c - half, Bar.Top, c + half, Bar.Bottom);
     } else {
         const int l = Bar.Height();
-        const int half = Round(FHotSpotSizePercent / 100.0 * l) / 2;
+        const int half = PercentOf(FHotSpotSizePercent, l) / 2;
         const int c = Bar.Top + l / 2;
         FHotSpotRect = TRect(Bar.Left, c - half, Bar.Right, c + half);
     }

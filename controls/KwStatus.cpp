@@ -1450,15 +1450,8 @@ void TKwProgressStatus::SetBarStyle(TBarStyle Value) {
 void TKwProgressStatus::SetPartsComplete(Cardinal Value) {
     if (Value == FPartsComplete) return;
     FPartsComplete = std::min(Value, FTotalParts);
-    if (!ComponentState().Contains(csLoading) && FTotalParts != 0) {
-        // In integers: a quotient in floating point misses the exact halves
-        // (109 / 200 gives 54.500...01), which go to the even neighbour.
-        const std::uint64_t scaled = std::uint64_t(FPartsComplete) * 100, total = FTotalParts;
-        std::uint64_t percent = scaled / total;
-        const std::uint64_t twiceRest = 2 * (scaled % total);
-        if (twiceRest > total || (twiceRest == total && percent % 2 == 1)) ++percent;
-        SetPercent(static_cast<Word>(percent));
-    }
+    if (!ComponentState().Contains(csLoading) && FTotalParts != 0)
+        SetPercent(static_cast<Word>(RoundRatio(Int64(FPartsComplete) * 100, FTotalParts)));
 }
 
 void TKwProgressStatus::SetTotalParts(Cardinal Value) {

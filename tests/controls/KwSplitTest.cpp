@@ -188,6 +188,22 @@ TEST_F(KwSplitTest, PercentPlacesTheBarAndSurvivesResizing) {
     EXPECT_EQ(s->Position(), 199);
 }
 
+// Percentages and positions from each other are rounded exactly: a half
+// goes to the even neighbour where a floating-point quotient misses it.
+TEST_F(KwSplitTest, PercentAndPositionRoundExactHalvesToEven) {
+    TKwSplitter* s = Splitter(202, 100);  // a percentage base of 200
+    s->SetPosition(100);
+    Settle();
+    Drag(s, TPoint(101, 50), TPoint(110, 50));
+    EXPECT_EQ(s->Position(), 109);
+    EXPECT_EQ(s->Percent(), 54) << "54.5";
+    Drag(s, TPoint(110, 50), TPoint(116, 50));
+    EXPECT_EQ(s->Percent(), 58) << "57.5";
+    s->SetBounds(0, 17, 47, 100);  // a base of 45
+    s->SetPercent(70);
+    EXPECT_EQ(s->Position(), 32) << "31.5";
+}
+
 TEST_F(KwSplitTest, MarginsLimitThePositionAndTheUpperLimitWins) {
     TKwSplitter* s = Splitter(200, 100);
     s->SetMarginMax(50);
