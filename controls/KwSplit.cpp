@@ -1279,13 +1279,7 @@ void TKwCustomSizePanel::Dispatch(TMessage& Message) {
     case WM_SETCURSOR: {
         const TPoint p = CursorPosition();
         const TRect bar = GetSizeBarRect();
-        if (FHotSpotVisible) {
-            const bool in = Inside(FHotSpotRect, p);
-            if (in == FHotSpotPlain) {
-                DrawHotSpot(in);
-                FHotSpotPlain = !in;
-            }
-        }
+        UpdateHotSpotLook(p);
         if (Inside(bar, p) && !LockBar) {
             const bool hot = FHotSpotVisible && Inside(FHotSpotRect, p);
             const bool vertical = HotSpotTopBottom();
@@ -1296,12 +1290,26 @@ void TKwCustomSizePanel::Dispatch(TMessage& Message) {
         }
         break;
     }
+    case CM_MOUSELEAVE:
+        inherited::Dispatch(Message);
+        if (!(FPressOnHotSpot && LockBar)) UpdateHotSpotLook(CursorPosition());
+        return;
     case WM_CANCELMODE:
         if (FDragging) EndDrag();
         break;
     default: break;
     }
     inherited::Dispatch(Message);
+}
+
+// Highlighted while the pointer is on the hot spot, plain otherwise; drawn
+// once on each change.
+void TKwCustomSizePanel::UpdateHotSpotLook(TPoint MousePos) {
+    if (!FHotSpotVisible) return;
+    const bool in = Inside(FHotSpotRect, MousePos);
+    if (in != FHotSpotPlain) return;
+    DrawHotSpot(in);
+    FHotSpotPlain = !in;
 }
 
 void TKwCustomSizePanel::DefineProperties(TFiler* Filer) {

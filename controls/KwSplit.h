@@ -361,6 +361,7 @@ private:
     int PointerAxis(TPoint p) const { return HotSpotTopBottom() ? p.y : p.x; }
     void ApplyFinal(int P);
     void EndDrag();
+    void UpdateHotSpotLook(TPoint MousePos);
     void ToggleHotSpot();
 
     TSide FSide = sdLeft;

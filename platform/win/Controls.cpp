@@ -1798,7 +1798,8 @@ bool TWinControl::IsControlMouseMsg(TWMMouse& Message) {
 // when the pointer arrives and CM_MOUSELEAVE once when it goes.
 void TWinControl::UpdateMouseControl(const TPoint& Pos) {
     TControl* now = nullptr;
-    TRect r = GetClientRect();
+    // The whole window, also a part its client rectangle leaves out (a bar).
+    const TRect r = TWinControl::GetClientRect();
     if (Pos.x >= r.Left && Pos.x < r.Right && Pos.y >= r.Top && Pos.y < r.Bottom) {
         now = ControlAtPos(Pos, false);
         if (!now) now = this;
@@ -1991,9 +1992,7 @@ void TWinControl::WMPaint(TWMPaint& Message) {
         if (!dc) return;
         // The whole window: a control whose client rectangle leaves out a part
         // it paints itself (a bar, a frame) still has that part painted.
-        RECT wr;
-        ::GetClientRect(FHandle, &wr);
-        const TRect cr(wr.left, wr.top, wr.right, wr.bottom);
+        const TRect cr = TWinControl::GetClientRect();
         HDC mem = CreateCompatibleDC(dc);
         HBITMAP bmp = CreateCompatibleBitmap(dc, std::max(1, cr.Width()), std::max(1, cr.Height()));
         HGDIOBJ old = SelectObject(mem, bmp);

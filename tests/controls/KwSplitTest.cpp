@@ -672,6 +672,28 @@ TEST_F(KwSizePanelTest, HotSpotCollapsesToTheBarAndRestores) {
     EXPECT_EQ(q->SizeBarWidth(), 6);
 }
 
+// The hot spot lights under the pointer and goes plain again when the
+// pointer leaves it, also straight off the panel.
+TEST_F(KwSizePanelTest, TheHotSpotLightsOnlyUnderThePointer) {
+    TKwSizePanel* p = Panel(alLeft, 200);
+    p->SetHotSpotVisible(true);
+    p->SetHotSpotHighlight(clYellow);
+    Settle();
+    const TRect hot = p->HotSpotRect();
+    const TPoint in(hot.Left + 3, hot.Top + 20);  // inside the frame, clear of arrows and dots
+    const COLORREF yellow = static_cast<COLORREF>(ColorToRGB(clYellow));
+    const COLORREF plain = static_cast<COLORREF>(ColorToRGB(clBtnFace));
+    Move(p, 100, 100);
+    Move(p, in.x, in.y);
+    EXPECT_EQ(GetWindowPixel(FForm->Handle(), in.x, in.y), yellow);
+    Move(p, 100, 100);
+    EXPECT_EQ(GetWindowPixel(FForm->Handle(), in.x, in.y), plain) << "left onto the panel";
+    Move(p, in.x, in.y);
+    EXPECT_EQ(GetWindowPixel(FForm->Handle(), in.x, in.y), yellow);
+    Move(p, 300, 100);
+    EXPECT_EQ(GetWindowPixel(FForm->Handle(), in.x, in.y), plain) << "left onto the form";
+}
+
 TEST_F(KwSizePanelTest, LockedBarAndEscLeaveTheSize) {
     TKwSizePanel* p = Panel(alRight, 150);
     p->LockBar = true;
