@@ -962,7 +962,7 @@ void TKwTimePicker::Dispatch(TMessage& Message) {
                 Message.Result = 1;
                 return;
             }
-            if (FShowSetButton && IsAccel(key, SetText())) {
+            if (IsAccel(key, SetText())) {
                 SetBtnClick();
                 Message.Result = 1;
                 return;

@@ -390,6 +390,37 @@ TEST_F(KwTimePickerTest, SetTimeKeepsWholeMinutesAndReportsATimeThatDiffers) {
     EXPECT_EQ(FLog.changes, 2) << "already AM";
 }
 
+struct SetLog : TObject {
+    int clicks = 0;
+    void Set(TObject*) { ++clicks; }
+};
+
+// The captions' accelerators (Alt and the underlined letter) choose AM or PM
+// and click Set, also while the Set button is not shown.
+TEST_F(KwTimePickerTest, TheCaptionsAcceleratorsActOnThePicker) {
+    SetLog log;
+    FPicker->OnSetBtnClick = TNotifyEvent(&log, &SetLog::Set);
+    FPicker->SetCaptionPM("&PM");
+    FPicker->SetCaptionSet("&Set");
+    FPicker->SetTime((9 * 60 + 5) / 1440.0);
+    FPicker->SetFocus();
+    Settle();
+    auto alt = [&](WORD vk, char ch) {
+        InputKey(VK_MENU, true);
+        InputKey(vk, true, ch);
+        InputKey(vk, false);
+        InputKey(VK_MENU, false);
+        Application->ProcessMessages();
+    };
+    alt('P', 'p');
+    EXPECT_EQ(Minutes(), 21 * 60 + 5);
+    alt('S', 's');
+    EXPECT_EQ(log.clicks, 1) << "Set hidden";
+    FPicker->SetShowSetButton(true);
+    alt('S', 's');
+    EXPECT_EQ(log.clicks, 2);
+}
+
 // Dragging the minute hand with the right button: the hour follows the hand
 // across twelve o'clock, forward or back; across six it stays.
 TEST_F(KwTimePickerTest, TheHourFollowsTheMinuteHandAcrossTwelve) {
