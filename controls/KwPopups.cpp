@@ -649,12 +649,13 @@ void TKwTimePicker::AdjustClientRect(TRect& Rect) {
 }
 
 void TKwTimePicker::SetTime(TDateTime T) {
-    const double day = T - std::floor(T);
-    long long minutes = static_cast<long long>(std::floor(day * 1440 + 1e-6));
-    minutes = ((minutes % 1440) + 1440) % 1440;
-    const TDateTime whole = static_cast<double>(minutes) / 1440.0;
-    if (whole == FTime) return;
-    FTime = whole;
+    // The time of day to the millisecond, seconds included: a time with
+    // seconds differs from the whole minute shown, and is reported.
+    constexpr long long msPerDay = 86400000;
+    const long long ms = std::llround((T - std::floor(T)) * msPerDay) % msPerDay;
+    if (ms == std::llround(FTime * 1440) * 60000) return;
+    const long long minutes = ms / 60000;
+    FTime = static_cast<double>(minutes) / 1440.0;
     FPM = minutes / 60 > 11;
     try {
         Changed();
@@ -899,8 +900,11 @@ void TKwTimePicker::MouseMove(TShiftState Shift, int X, int Y) {
         SetHour(GetHourFromXY(X, Y));
     } else if (FRightDown) {
         const int m = GetMinuteFromXY(X, Y, Shift.Contains(ssCtrl));
-        if (m == 0 && FLastMinute > 30) AdjustHour(1);
-        if (m > 30 && FLastMinute < 30) AdjustHour(-1);
+        // The hand took the shorter way round from the last minute: past
+        // twelve the hour follows it, forward or back; past six it stays.
+        const int turned = FLastMinute + (m - FLastMinute + 90) % 60 - 30;
+        if (turned >= 60) AdjustHour(1);
+        if (turned < 0) AdjustHour(-1);
         FLastMinute = m;
         SetMinutes(m);
     }
@@ -960,7 +964,7 @@ void TKwTimePicker::Dispatch(TMessage& Message) {
                 Message.Result = 1;
                 return;
             }
-            if (FShowSetButton && IsAccel(key, SetText())) {
+            if (IsAccel(key, SetText())) {
                 SetBtnClick();
                 Message.Result = 1;
                 return;

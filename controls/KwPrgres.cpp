@@ -15,11 +15,7 @@ const bool gKwPrgresRegistered = [] {
 
 Word PartsPercent(TUnsignedLongint PartsComplete, TUnsignedLongint TotalParts) {
     if (TotalParts <= 0) return 0;
-    const Int64 num = static_cast<Int64>(PartsComplete) * 100;
-    Int64 q = num / TotalParts;
-    const Int64 twice = (num % TotalParts) * 2;
-    if (twice > TotalParts || (twice == TotalParts && (q & 1))) ++q;
-    return static_cast<Word>(std::min<Int64>(q, 65535));
+    return static_cast<Word>(std::min<Int64>(RoundRatio(static_cast<Int64>(PartsComplete) * 100, TotalParts), 65535));
 }
 
 KW_IMPLEMENT_CLASS(TKwCustomProgressBar)

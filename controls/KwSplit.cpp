@@ -19,8 +19,10 @@ const bool gKwSplitRegistered = (RegisterClasses({TKwSplitter::StaticClass(), TK
 // Splitters inside Loaded: none of them aligns meanwhile.
 int gSplittersLoading = 0;
 
-// Nearest integer, halves to the even neighbour.
-int Round(double v) { return static_cast<int>(std::nearbyint(v)); }
+// Pct percent of Extent, and Part as a percentage of Whole: to the nearest
+// integer, halves to the even neighbour, computed exactly.
+int PercentOf(int Pct, int Extent) { return static_cast<int>(RoundRatio(Int64(Pct) * Extent, 100)); }
+int AsPercent(int Part, int Whole) { return static_cast<int>(RoundRatio(Int64(Part) * 100, Whole)); }
 
 bool Inside(const TRect& r, TPoint p) { return p.x >= r.Left && p.x < r.Right && p.y >= r.Top && p.y < r.Bottom; }
 
@@ -61,14 +63,6 @@ void FillBar(TCanvas* c, const TRect& r, TColor color) {
     c->Pen()->SetStyle(psSolid);
 }
 
-// Inverts a rectangle of a window: drawn twice it is gone.
-void InvertRect(HWND wnd, const TRect& r) {
-    HDC dc = GetDC(wnd);
-    if (!dc) return;
-    PatBlt(dc, r.Left, r.Top, r.Width(), r.Height(), DSTINVERT);
-    ReleaseDC(wnd, dc);
-}
-
 HCURSOR SplitCursor(const char* name) {
     InitKwResources();
     return LoadCursor(nullptr, name);
@@ -82,6 +76,48 @@ void HotSpotDots(int length, Plot plot) {
     for (int i = 0; i <= n; ++i) plot(15 + 3 * i);
 }
 }  // namespace
+
+// ===========================================================================
+// TKwBarMask
+
+void TKwBarMask::Allocate(TControl* Control) {
+    Release();
+    TWinControl* parent = Control->Parent();
+    if (!parent || !parent->HandleAllocated()) return;
+    FControl = Control;
+    FWindow = parent->Handle();
+    FDC = GetDCEx(FWindow, nullptr, DCX_CACHE | DCX_CLIPSIBLINGS | DCX_LOCKWINDOWUPDATE);
+    if (!FDC) return;
+    // White pattern pixels invert, black ones keep what is there.
+    std::uint32_t bits[64];
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) bits[y * 8 + x] = ((x + y) & 1) ? 0x000000u : 0xFFFFFFu;
+    HBITMAP pattern = CreateBitmap(8, 8, 1, 32, bits);
+    FBrush = CreatePatternBrush(pattern);
+    DeleteObject(pattern);
+    FOldBrush = SelectObject(FDC, FBrush);
+    FShown = false;
+}
+
+void TKwBarMask::Draw(const TRect& R) {
+    if (!FDC) return;
+    PatBlt(FDC, FControl->Left() + R.Left, FControl->Top() + R.Top, R.Width(), R.Height(), PATINVERT);
+    FShown = !FShown;
+}
+
+void TKwBarMask::Release() {
+    if (FDC) {
+        SelectObject(FDC, FOldBrush);
+        ReleaseDC(FWindow, FDC);
+    }
+    if (FBrush) DeleteObject(FBrush);
+    FControl = nullptr;
+    FWindow = nullptr;
+    FDC = nullptr;
+    FBrush = nullptr;
+    FOldBrush = nullptr;
+    FShown = false;
+}
 
 // ===========================================================================
 // TKwSplitterPane
@@ -285,12 +321,12 @@ void TKwSplitter::ResizePanes() {
 void TKwSplitter::UpdateHotSpotRect() {
     if (FOrientation == orVertical) {
         const int l = FBarRect.Width();
-        const int half = Round(FHotSpotSizePercent / 100.0 * l) / 2;
+        const int half = PercentOf(FHotSpotSizePercent, l) / 2;
         const int c = FBarRect.Left + l / 2;
         FHotSpotRect = TRect(c - half, FBarRect.Top, c + half, FBarRect.Bottom);
     } else {
         const int l = FBarRect.Height();
-        const int half = Round(FHotSpotSizePercent / 100.0 * l) / 2;
+        const int half = PercentOf(FHotSpotSizePercent, l) / 2;
         const int c = FBarRect.Top + l / 2;
         FHotSpotRect = TRect(FBarRect.Left, c - half, FBarRect.Right, c + half);
     }
@@ -324,7 +360,7 @@ void TKwSplitter::SetPosition(int P) {
     if (!CanChange(P)) return;
     FPosition = P;
     const int base = PercentBase();
-    FPercent = base == 0 ? 0 : Round(static_cast<double>(P) / base * 100.0);
+    FPercent = base == 0 ? 0 : AsPercent(P, base);
     ResizePanes();
     UpdateFixedSize();
     Change();
@@ -344,7 +380,7 @@ void TKwSplitter::SetPercent(int P) {
     FPercent = P;
     if (ComponentState().Contains(csLoading)) return;
     FUsePercent = true;
-    SetPosition(Round(P / 100.0 * PercentBase()));
+    SetPosition(PercentOf(P, PercentBase()));
 }
 
 void TKwSplitter::SetUsePercent(bool B) {
@@ -360,14 +396,14 @@ void TKwSplitter::SetUsePercent(bool B) {
 
 void TKwSplitter::SetPercentMin(int P) {
     FPercentMin = std::max(P, 0);
-    if (!ComponentState().Contains(csLoading) && FUsePercent) FMarginMin = Round(FPercentMin / 100.0 * PercentBase());
+    if (!ComponentState().Contains(csLoading) && FUsePercent) FMarginMin = PercentOf(FPercentMin, PercentBase());
 }
 
 void TKwSplitter::SetPercentMax(int P) {
     FPercentMax = std::min(P, 100);
     if (!ComponentState().Contains(csLoading) && FUsePercent) {
         const int s = PercentBase();
-        FMarginMax = s - Round(FPercentMax / 100.0 * s);
+        FMarginMax = s - PercentOf(FPercentMax, s);
     }
 }
 
@@ -393,7 +429,7 @@ void TKwSplitter::SetOrientation(TOrientation O) {
     if (O == FOrientation) return;
     FOrientation = O;
     if (FUsePercent) {
-        SetPosition(Round(FPercent / 100.0 * PercentBase()));
+        SetPosition(PercentOf(FPercent, PercentBase()));
         SetPercentMin(FPercentMin);
         SetPercentMax(FPercentMax);
     } else {
@@ -509,14 +545,14 @@ void TKwSplitter::Resize() {
     try {
         const int s = PercentBase();
         if (FFixedPane == fpUpperLeft && FUsePercent) {
-            FMarginMin = Round(FPercentMin / 100.0 * s);
-            FMarginMax = s - Round(FPercentMax / 100.0 * s);
+            FMarginMin = PercentOf(FPercentMin, s);
+            FMarginMax = s - PercentOf(FPercentMax, s);
             if (FClosedToMin)
                 SetPosition(0);
             else if (FClosedToMax)
                 SetPosition(s);
             else
-                SetPosition(Round(FPercent / 100.0 * s));
+                SetPosition(PercentOf(FPercent, s));
         } else if (FFixedPane == fpUpperLeft) {
             if (FClosedToMin)
                 SetPosition(0);
@@ -652,11 +688,10 @@ bool TKwSplitter::InBar(TPoint p) const { return Inside(FBarRect, p); }
 bool TKwSplitter::InHotSpot(TPoint p) const { return FHotSpotVisible && Inside(FHotSpotRect, p); }
 
 void TKwSplitter::DrawMask(int P) {
-    if (RealTimeDrag || !HandleAllocated()) return;
+    if (RealTimeDrag) return;
     const int o = GetBorderOffset();
     const TPoint corner = FOrientation == orHorizontal ? TPoint(o + P, o) : TPoint(o, o + P);
-    InvertRect(WindowHandle(), Bounds(corner.x, corner.y, FBarRect.Width(), FBarRect.Height()));
-    FMaskShown = !FMaskShown;
+    FMask.Draw(Bounds(corner.x, corner.y, FBarRect.Width(), FBarRect.Height()));
 }
 
 void TKwSplitter::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
@@ -669,6 +704,7 @@ void TKwSplitter::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y
     FPressOnHotSpot = InHotSpot(p);
     FPressPosition = FPosition;
     FPressPointer = AxisOf(p);
+    if (!RealTimeDrag) FMask.Allocate(this);
     DrawMask(FPosition);
     FLastMask = FPosition;
 }
@@ -727,6 +763,7 @@ void TKwSplitter::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) 
             Invalidate();
         }
     }
+    FMask.Release();
 }
 
 void TKwSplitter::EndDrag(bool) {
@@ -734,9 +771,10 @@ void TKwSplitter::EndDrag(bool) {
     SetMouseCapture(false);
     FPressOnHotSpot = false;
     if (!RealTimeDrag) {
-        if (FMaskShown) DrawMask(FLastMask);
+        if (FMask.Shown()) DrawMask(FLastMask);
         UpdateManualPosition(FPosition);
     }
+    FMask.Release();
 }
 
 void TKwSplitter::KeyDown(Word& Key, TShiftState Shift) {
@@ -938,12 +976,12 @@ TRect TKwCustomSizePanel::GetSizeBarRect() {
 void TKwCustomSizePanel::UpdateHotSpotRect(const TRect& Bar) {
     if (HotSpotTopBottom()) {
         const int l = Bar.Width();
-        const int half = Round(FHotSpotSizePercent / 100.0 * l) / 2;
+        const int half = PercentOf(FHotSpotSizePercent, l) / 2;
         const int c = Bar.Left + l / 2;
         FHotSpotRect = TRect(c - half, Bar.Top, c + half, Bar.Bottom);
     } else {
         const int l = Bar.Height();
-        const int half = Round(FHotSpotSizePercent / 100.0 * l) / 2;
+        const int half = PercentOf(FHotSpotSizePercent, l) / 2;
         const int c = Bar.Top + l / 2;
         FHotSpotRect = TRect(Bar.Left, c - half, Bar.Right, c + half);
     }
@@ -1002,8 +1040,8 @@ TRect TKwCustomSizePanel::GetParentWorkingRect() const {
 }
 
 int TKwCustomSizePanel::GetMarginExtent() const {
-    if (Align() == alClient) return 0;
     const TRect w = GetParentWorkingRect();
+    if (Align() == alClient) return 0;
     switch (BarSide()) {
     case sdLeft: return w.Right - Left();
     case sdTop: return w.Bottom - Top();
@@ -1013,25 +1051,23 @@ int TKwCustomSizePanel::GetMarginExtent() const {
     return 0;
 }
 
-// Without a parent there is no working area to limit the margins by, so the
-// margins are taken as they are.
+// Without a parent there is no working area to hold the margins against:
+// GetMarginExtent raises.
 void TKwCustomSizePanel::SetMarginMin(int M) {
     FMarginMin = std::max(M, 0);
-    if (!Parent()) return;
     const int extent = GetMarginExtent();
     if (FMarginMin + FMarginMax > extent) FMarginMin = extent - FMarginMax;
 }
 
 void TKwCustomSizePanel::SetMarginMax(int M) {
     FMarginMax = std::max(M, 0);
-    if (!Parent()) return;
     const int extent = GetMarginExtent();
     if (FMarginMin + FMarginMax > extent) FMarginMax = extent - FMarginMin;
 }
 
 void TKwCustomSizePanel::CheckPosition(int& P) const {
-    if (Align() == alClient || !Parent()) return;
     const TRect w = GetParentWorkingRect();
+    if (Align() == alClient) return;
     int lower = 0, upper = 0;
     switch (BarSide()) {
     case sdLeft:
@@ -1119,7 +1155,7 @@ void TKwCustomSizePanel::RestoreHotSpot() {
 }
 
 void TKwCustomSizePanel::DrawMask(int P) {
-    if (RealTimeDrag || !HandleAllocated()) return;
+    if (RealTimeDrag) return;
     const TRect bar = GetSizeBarRect();
     int x = 0, y = 0;
     switch (BarSide()) {
@@ -1128,9 +1164,7 @@ void TKwCustomSizePanel::DrawMask(int P) {
     case sdRight: x += P + 1; break;
     case sdBottom: y += P + 1; break;
     }
-    // In the panel's own window coordinates; the parts beyond it are not shown.
-    InvertRect(WindowHandle(), Bounds(x, y, bar.Width(), bar.Height()));
-    FMaskShown = !FMaskShown;
+    FMask.Draw(Bounds(x, y, bar.Width(), bar.Height()));
 }
 
 void TKwCustomSizePanel::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
@@ -1151,6 +1185,7 @@ void TKwCustomSizePanel::MouseDown(TMouseButton Button, TShiftState Shift, int X
     }
     FStartWidth = Width();
     FStartHeight = Height();
+    if (!RealTimeDrag) FMask.Allocate(this);
     DrawMask(FStart);
     FLast = FStart;
 }
@@ -1216,20 +1251,22 @@ void TKwCustomSizePanel::MouseUp(TMouseButton Button, TShiftState Shift, int X, 
     FDragging = false;
     SetMouseCapture(false);
     if (!RealTimeDrag) {
-        if (FMaskShown) DrawMask(FLast);
+        if (FMask.Shown()) DrawMask(FLast);
         ApplyFinal(FLast);
     }
     if (FPressOnHotSpot) {
         FPressOnHotSpot = false;
         if (Inside(FHotSpotRect, TPoint(X, Y))) ToggleHotSpot();
     }
+    FMask.Release();
 }
 
 void TKwCustomSizePanel::EndDrag() {
     FDragging = false;
     SetMouseCapture(false);
     FPressOnHotSpot = false;
-    if (!RealTimeDrag && FMaskShown) DrawMask(FLast);
+    if (!RealTimeDrag && FMask.Shown()) DrawMask(FLast);
+    FMask.Release();
 }
 
 void TKwCustomSizePanel::KeyDown(Word& Key, TShiftState Shift) {
@@ -1242,13 +1279,7 @@ void TKwCustomSizePanel::Dispatch(TMessage& Message) {
     case WM_SETCURSOR: {
         const TPoint p = CursorPosition();
         const TRect bar = GetSizeBarRect();
-        if (FHotSpotVisible) {
-            const bool in = Inside(FHotSpotRect, p);
-            if (in == FHotSpotPlain) {
-                DrawHotSpot(in);
-                FHotSpotPlain = !in;
-            }
-        }
+        UpdateHotSpotLook(p);
         if (Inside(bar, p) && !LockBar) {
             const bool hot = FHotSpotVisible && Inside(FHotSpotRect, p);
             const bool vertical = HotSpotTopBottom();
@@ -1259,12 +1290,26 @@ void TKwCustomSizePanel::Dispatch(TMessage& Message) {
         }
         break;
     }
+    case CM_MOUSELEAVE:
+        inherited::Dispatch(Message);
+        if (!(FPressOnHotSpot && LockBar)) UpdateHotSpotLook(CursorPosition());
+        return;
     case WM_CANCELMODE:
         if (FDragging) EndDrag();
         break;
     default: break;
     }
     inherited::Dispatch(Message);
+}
+
+// Highlighted while the pointer is on the hot spot, plain otherwise; drawn
+// once on each change.
+void TKwCustomSizePanel::UpdateHotSpotLook(TPoint MousePos) {
+    if (!FHotSpotVisible) return;
+    const bool in = Inside(FHotSpotRect, MousePos);
+    if (in != FHotSpotPlain) return;
+    DrawHotSpot(in);
+    FHotSpotPlain = !in;
 }
 
 void TKwCustomSizePanel::DefineProperties(TFiler* Filer) {

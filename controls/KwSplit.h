@@ -1,8 +1,7 @@
 // KwSplit: the splitter (two panes and a bar dragged between them, with pixel
 // or percentage margins and a hot spot that collapses a pane) and the size
 // panel (a docked panel whose inner edge is a bar that sizes it). While the
-// bar is dragged an inverted mask shows where it will go; it is drawn into the
-// control's own window and erased by drawing it again.
+// bar is dragged an inverted mask shows where it will go (TKwBarMask).
 #pragma once
 
 #include "controls/KwPanel.h"
@@ -19,6 +18,33 @@ enum TSplitterStyle : std::uint8_t { ssStandard, ssGroove, ssBump, ssGroupBar };
 KW_ENUM_INFO(TSplitterStyle, ssStandard, ssGroove, ssBump, ssGroupBar)
 
 class TKwSplitter;
+
+// The mask that shows where a dragged bar will go: every other pixel (an 8 x 8
+// halftone pattern) inverted, drawn on the parent's device context over the
+// children, so that it shows beside the control as well as on it. Drawn twice
+// at one place it is gone.
+class TKwBarMask {
+public:
+    TKwBarMask() = default;
+    TKwBarMask(const TKwBarMask&) = delete;
+    TKwBarMask& operator=(const TKwBarMask&) = delete;
+    ~TKwBarMask() { Release(); }
+    // Takes the device context of Control's parent for one drag.
+    void Allocate(TControl* Control);
+    // Inverts R, given in the control's client coordinates.
+    void Draw(const TRect& R);
+    // An odd number of drawings since the drag began.
+    bool Shown() const { return FShown; }
+    void Release();
+
+private:
+    TControl* FControl = nullptr;
+    HWND FWindow = nullptr;
+    HDC FDC = nullptr;
+    HBRUSH FBrush = nullptr;
+    HGDIOBJ FOldBrush = nullptr;
+    bool FShown = false;
+};
 
 // One of the two panes of a splitter; controls are placed on it.
 class TKwSplitterPane : public TKwCustomPanel {
@@ -214,7 +240,7 @@ private:
     int FPressPosition = 0;
     int FPressPointer = 0;
     int FLastMask = 0;
-    bool FMaskShown = false;
+    TKwBarMask FMask;
     bool FResizing = false;
 
     TOrientation FOrientation = orHorizontal;
@@ -335,6 +361,7 @@ private:
     int PointerAxis(TPoint p) const { return HotSpotTopBottom() ? p.y : p.x; }
     void ApplyFinal(int P);
     void EndDrag();
+    void UpdateHotSpotLook(TPoint MousePos);
     void ToggleHotSpot();
 
     TSide FSide = sdLeft;
@@ -355,7 +382,7 @@ private:
     int FStartWidth = 0;
     int FStartHeight = 0;
     int FLast = 0;
-    bool FMaskShown = false;
+    TKwBarMask FMask;
 };
 
 // The dock manager of a size panel dock site: the panel's caption grabbers,

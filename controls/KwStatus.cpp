@@ -1453,7 +1453,7 @@ void TKwProgressStatus::SetPartsComplete(Cardinal Value) {
     if (Value == FPartsComplete) return;
     FPartsComplete = std::min(Value, FTotalParts);
     if (!ComponentState().Contains(csLoading) && FTotalParts != 0)
-        SetPercent(static_cast<Word>(std::nearbyint(static_cast<double>(FPartsComplete) / FTotalParts * 100)));
+        SetPercent(static_cast<Word>(RoundRatio(Int64(FPartsComplete) * 100, FTotalParts)));
 }
 
 void TKwProgressStatus::SetTotalParts(Cardinal Value) {

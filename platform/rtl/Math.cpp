@@ -27,6 +27,21 @@ int ToInt(long double x) {
 // nearbyint follows the rounding mode, which nobody here changes from the
 // default "to nearest, ties to even"; std::round would take halves away.
 Int64 Round(long double x) { return ToInt64(std::nearbyint(x)); }
+Int64 RoundRatio(Int64 Num, Int64 Den) {
+    if (Den == 0) throw EZeroDivide("Floating point division by zero");
+    if (Den < 0) {
+        Num = -Num;
+        Den = -Den;
+    }
+    Int64 q = Num / Den, r = Num % Den;
+    if (r < 0) {  // toward minus infinity, so that 0 <= r < Den
+        --q;
+        r += Den;
+    }
+    if (r > Den - r || (r == Den - r && (q & 1))) ++q;
+    return q;
+}
+
 Int64 Trunc(long double x) { return ToInt64(std::trunc(x)); }
 int Floor(long double x) { return ToInt(std::floor(x)); }
 int Ceil(long double x) { return ToInt(std::ceil(x)); }

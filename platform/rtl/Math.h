@@ -12,6 +12,10 @@ constexpr long double Pi = 3.141592653589793238462643383279502884L;
 // Nearest integer, halves to even (2.5 -> 2, 3.5 -> 4, -2.5 -> -2). A value
 // outside the 64-bit range or not finite raises EInvalidOp.
 Int64 Round(long double x);
+// Round(Num / Den) computed exactly in integers: a quotient in floating point
+// can miss an exact half (109 / 200 * 100 gives 54.500...01). Den 0 raises
+// EZeroDivide.
+Int64 RoundRatio(Int64 Num, Int64 Den);
 // Toward zero / toward minus infinity / toward plus infinity.
 Int64 Trunc(long double x);
 int Floor(long double x);

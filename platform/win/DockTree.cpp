@@ -86,12 +86,17 @@ void TDockTree::PositionDockRect(TControl* Client, TControl* DropCtl, TAlign Dro
 
 void TDockTree::ResetBounds(bool) {
     if (FUpdateCount > 0) return;
+    bool moved = false;
     for (TControl* c : FClients) {
         if (!c->Visible()) continue;
         TRect r;
         GetControlBounds(c, r);
-        if (c->BoundsRect() != r) c->SetBoundsRect(r);
+        if (c->BoundsRect() == r) continue;
+        c->SetBoundsRect(r);
+        moved = true;
     }
+    // The grabbers follow their controls: the site paints them anew.
+    if (moved) FDockSite->Invalidate();
 }
 
 void TDockTree::PaintSite(HDC DC) {

@@ -261,11 +261,19 @@ QRegion ShapeOnSurface(const Window* w) {
 }
 
 // What of the window (or of its client) can be drawn on, in surface coordinates.
-QRegion VisibleRegion(const Window* w, bool clientOnly) {
+// Which of a window's own children and siblings its drawing keeps out of:
+// those its styles name, or (GetDCEx) those its flags name.
+struct ClipOwn {
+    bool children;
+    bool siblings;
+};
+ClipOwn ClipByStyle(const Window* w) { return {(w->style & WS_CLIPCHILDREN) != 0, (w->style & WS_CLIPSIBLINGS) != 0}; }
+
+QRegion VisibleRegion(const Window* w, bool clientOnly, ClipOwn clip) {
     if (!VisibleChain(w)) return {};
     QRegion rgn(clientOnly ? ClientOnSurface(w) : WindowOnSurface(w));
     if (w->windowRegion) rgn &= ShapeOnSurface(w);
-    if (w->style & WS_CLIPCHILDREN) {
+    if (clip.children) {
         for (const Window* c : w->children)
             if (c->style & WS_VISIBLE) rgn -= ShapeOnSurface(c);
     }
@@ -274,7 +282,7 @@ QRegion VisibleRegion(const Window* w, bool clientOnly) {
         const Window* p = cur->parent;
         rgn &= ClientOnSurface(p);
         if (p->windowRegion) rgn &= ShapeOnSurface(p);
-        if (cur->style & WS_CLIPSIBLINGS) {
+        if (cur == w ? clip.siblings : (cur->style & WS_CLIPSIBLINGS) != 0) {
             for (const Window* sib : p->children) {
                 if (sib == cur) break;
                 if (sib->style & WS_VISIBLE) rgn -= ShapeOnSurface(sib);
@@ -2386,10 +2394,10 @@ BOOL RedrawWindow(HWND wnd, const RECT* update, HRGN region, UINT flags) {
 }
 
 namespace {
-HDC MakeDC(Window* w, bool whole, const QRegion* limit) {
+HDC MakeDC(Window* w, bool whole, const QRegion* limit, ClipOwn own) {
     Window* top = Root(w);
     if (!SurfaceOf(top)) return nullptr;
-    QRegion vis = VisibleRegion(w, !whole);
+    QRegion vis = VisibleRegion(w, !whole, own);
     QRect area = whole ? WindowOnSurface(w) : ClientOnSurface(w);
     if (limit) {
         QRegion l = *limit;
@@ -2435,7 +2443,7 @@ HDC BeginPaint(HWND wnd, PAINTSTRUCT* ps) {
     bool erase = w->erasePending;
     w->update = QRegion();
     w->erasePending = false;
-    HDC dc = MakeDC(w, false, &paint);
+    HDC dc = MakeDC(w, false, &paint, ClipByStyle(w));
     *ps = PAINTSTRUCT{};
     ps->hdc = dc;
     ps->rcPaint = paint.isEmpty() ? RECT{} : FromQ(paint.boundingRect());
@@ -2454,17 +2462,23 @@ BOOL EndPaint(HWND wnd, const PAINTSTRUCT* ps) {
 HDC GetDC(HWND wnd) {
     if (!wnd || wnd == kDesktop) return ScreenDC();
     Window* w = Find(wnd);
-    return w ? MakeDC(w, false, nullptr) : nullptr;
+    return w ? MakeDC(w, false, nullptr, ClipByStyle(w)) : nullptr;
 }
 
 HDC GetWindowDC(HWND wnd) {
     if (!wnd || wnd == kDesktop) return ScreenDC();
     Window* w = Find(wnd);
-    return w ? MakeDC(w, true, nullptr) : nullptr;
+    return w ? MakeDC(w, true, nullptr, ClipByStyle(w)) : nullptr;
 }
 
 HDC GetDCEx(HWND wnd, HRGN clip, DWORD flags) {
-    HDC dc = (flags & DCX_WINDOW) ? GetWindowDC(wnd) : GetDC(wnd);
+    if (!wnd || wnd == kDesktop) return ScreenDC();
+    Window* w = Find(wnd);
+    if (!w) return nullptr;
+    // The flags, not the window's styles, say what the drawing keeps out of:
+    // without DCX_CLIPCHILDREN it goes over the children too.
+    HDC dc = MakeDC(w, (flags & DCX_WINDOW) != 0, nullptr,
+                    ClipOwn{(flags & DCX_CLIPCHILDREN) != 0, (flags & DCX_CLIPSIBLINGS) != 0});
     if (dc && clip && (flags & (DCX_INTERSECTRGN | DCX_EXCLUDERGN)))
         ExtSelectClipRgn(dc, clip, (flags & DCX_INTERSECTRGN) ? RGN_AND : RGN_DIFF);
     return dc;

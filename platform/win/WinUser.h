@@ -384,6 +384,10 @@ constexpr DWORD DCX_CLIPCHILDREN = 0x00000008;
 constexpr DWORD DCX_EXCLUDERGN = 0x00000040;
 constexpr DWORD DCX_INTERSECTRGN = 0x00000080;
 constexpr DWORD DCX_LOCKWINDOWUPDATE = 0x00000400;
+// Like GetDC (GetWindowDC with DCX_WINDOW), but the window's children and
+// siblings are kept out only as DCX_CLIPCHILDREN and DCX_CLIPSIBLINGS say,
+// whatever its styles; the clip region joins with DCX_INTERSECTRGN or
+// DCX_EXCLUDERGN.
 HDC GetDCEx(HWND wnd, HRGN clip, DWORD flags);
 int ReleaseDC(HWND wnd, HDC dc);
 HWND WindowFromDC(HDC dc);

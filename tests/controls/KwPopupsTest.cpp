@@ -374,15 +374,81 @@ TEST_F(KwTimePickerTest, KeysWrapAroundMidnight) {
     EXPECT_TRUE(FPicker->PM());
 }
 
-TEST_F(KwTimePickerTest, SetTimeKeepsWholeMinutesAndReportsOnlyAChange) {
-    const double t = (10 * 3600 + 15 * 60 + 40) / 86400.0;
-    FPicker->SetTime(t);
-    EXPECT_EQ(Minutes(), 10 * 60 + 15);
+// A time with seconds is not the whole minute the picker shows: it is taken
+// (without its seconds) and reported; the very same time is not.
+TEST_F(KwTimePickerTest, SetTimeKeepsWholeMinutesAndReportsATimeThatDiffers) {
+    FPicker->SetTime((10 * 60 + 15) / 1440.0);
     EXPECT_EQ(FLog.changes, 1);
-    FPicker->SetTime((10 * 3600 + 15 * 60 + 5) / 86400.0);
-    EXPECT_EQ(FLog.changes, 1) << "the picker already shows 10:15";
+    FPicker->SetTime((10 * 3600 + 15 * 60 + 40) / 86400.0);
+    EXPECT_EQ(Minutes(), 10 * 60 + 15);
+    EXPECT_EQ(FLog.changes, 2) << "10:15:40 while showing 10:15";
+    FPicker->SetTime((10 * 60 + 15) / 1440.0);
+    EXPECT_EQ(FLog.changes, 2) << "10:15 while showing 10:15";
+    FPicker->SetTime(3 + (10 * 60 + 15) / 1440.0);
+    EXPECT_EQ(FLog.changes, 2) << "another day, the same time of day";
     FPicker->ChangeToAM();
-    EXPECT_EQ(FLog.changes, 1) << "already AM";
+    EXPECT_EQ(FLog.changes, 2) << "already AM";
+}
+
+struct SetLog : TObject {
+    int clicks = 0;
+    void Set(TObject*) { ++clicks; }
+};
+
+// The captions' accelerators (Alt and the underlined letter) choose AM or PM
+// and click Set, also while the Set button is not shown.
+TEST_F(KwTimePickerTest, TheCaptionsAcceleratorsActOnThePicker) {
+    SetLog log;
+    FPicker->OnSetBtnClick = TNotifyEvent(&log, &SetLog::Set);
+    FPicker->SetCaptionPM("&PM");
+    FPicker->SetCaptionSet("&Set");
+    FPicker->SetTime((9 * 60 + 5) / 1440.0);
+    FPicker->SetFocus();
+    Settle();
+    auto alt = [&](WORD vk, char ch) {
+        InputKey(VK_MENU, true);
+        InputKey(vk, true, ch);
+        InputKey(vk, false);
+        InputKey(VK_MENU, false);
+        Application->ProcessMessages();
+    };
+    alt('P', 'p');
+    EXPECT_EQ(Minutes(), 21 * 60 + 5);
+    alt('S', 's');
+    EXPECT_EQ(log.clicks, 1) << "Set hidden";
+    FPicker->SetShowSetButton(true);
+    alt('S', 's');
+    EXPECT_EQ(log.clicks, 2);
+}
+
+// Dragging the minute hand with the right button: the hour follows the hand
+// across twelve o'clock, forward or back; across six it stays.
+TEST_F(KwTimePickerTest, TheHourFollowsTheMinuteHandAcrossTwelve) {
+    struct Case {
+        int From;                  // the time before, in minutes of the day
+        std::vector<int> Minutes;  // the press, the moves, the release
+        int To;
+    } cases[] = {
+        {10 * 60, {29, 30, 31}, 10 * 60 + 31},          // clockwise past six
+        {10 * 60, {31, 30, 29}, 10 * 60 + 29},          // back past six
+        {10 * 60, {57, 58, 59, 0, 1}, 11 * 60 + 1},     // clockwise past twelve
+        {10 * 60, {57, 59, 2}, 11 * 60 + 2},            // past twelve without stopping on it
+        {11 * 60, {2, 1, 0, 59, 58}, 10 * 60 + 58},     // back past twelve
+        {23 * 60 + 50, {55, 0, 5}, 5},                  // into the next day
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "from " << c.From << " over " << c.Minutes.size() << " steps");
+        FPicker->SetTime(c.From / 1440.0);
+        FNow += 1000;
+        for (size_t i = 0; i < c.Minutes.size(); ++i) {
+            const TPoint s = FPicker->ClientToScreen(At(c.Minutes[i], 60));
+            InputMouseMove(POINT{s.x, s.y});
+            if (i == 0) InputMouseButton(POINT{s.x, s.y}, MouseButton::Right, true);
+            if (i + 1 == c.Minutes.size()) InputMouseButton(POINT{s.x, s.y}, MouseButton::Right, false);
+            Application->ProcessMessages();
+        }
+        EXPECT_EQ(Minutes(), c.To);
+    }
 }
 
 TEST_F(KwTimePickerTest, MouseSetsHourAndMinute) {

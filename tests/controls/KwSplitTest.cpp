@@ -128,6 +128,37 @@ protected:
         Button(c, x, y, true);
         Button(c, x, y, false);
     }
+    // The form's pixels in a rectangle of its client area, row by row.
+    std::vector<COLORREF> Pixels(const TRect& r) {
+        std::vector<COLORREF> px;
+        for (int y = r.Top; y < r.Bottom; ++y)
+            for (int x = r.Left; x < r.Right; ++x) px.push_back(GetWindowPixel(FForm->Handle(), x, y));
+        return px;
+    }
+    // How a rectangle of the form differs from its pixels taken before:
+    // "none", "solid" (every pixel inverted), "halftone" (every other pixel
+    // inverted, the others kept, in a checkerboard) or "other".
+    std::string MaskLook(const std::vector<COLORREF>& before, const TRect& r) {
+        const std::vector<COLORREF> now = Pixels(r);
+        int inverted = 0, kept = 0, onEven = 0;
+        for (int y = r.Top, i = 0; y < r.Bottom; ++y)
+            for (int x = r.Left; x < r.Right; ++x, ++i) {
+                if (now[i] == before[i]) {
+                    ++kept;
+                } else if (now[i] == (before[i] ^ 0xFFFFFFu)) {
+                    ++inverted;
+                    if ((x + y) % 2 == 0) ++onEven;
+                }
+            }
+        const int all = r.Width() * r.Height();
+        if (kept == all) return "none";
+        if (inverted == all) return "solid";
+        if (inverted + kept == all && (onEven == 0 || onEven == inverted) && 2 * inverted >= all - 1 &&
+            2 * inverted <= all + 1)
+            return "halftone";
+        return "other: " + std::to_string(inverted) + " inverted, " + std::to_string(kept) + " kept of " +
+               std::to_string(all);
+    }
 };
 
 TEST(KwConstrainedResize, PanelsFromAFormResourceTakeTheLimitsTheirHandlerGives) {
@@ -155,6 +186,22 @@ TEST_F(KwSplitTest, PercentPlacesTheBarAndSurvivesResizing) {
     EXPECT_EQ(s->Pane(2)->BoundsRect(), TRect(103, 0, 200, 100));
     s->SetWidth(400);
     EXPECT_EQ(s->Position(), 199);
+}
+
+// Percentages and positions from each other are rounded exactly: a half
+// goes to the even neighbour where a floating-point quotient misses it.
+TEST_F(KwSplitTest, PercentAndPositionRoundExactHalvesToEven) {
+    TKwSplitter* s = Splitter(202, 100);  // a percentage base of 200
+    s->SetPosition(100);
+    Settle();
+    Drag(s, TPoint(101, 50), TPoint(110, 50));
+    EXPECT_EQ(s->Position(), 109);
+    EXPECT_EQ(s->Percent(), 54) << "54.5";
+    Drag(s, TPoint(110, 50), TPoint(116, 50));
+    EXPECT_EQ(s->Percent(), 58) << "57.5";
+    s->SetBounds(0, 17, 47, 100);  // a base of 45
+    s->SetPercent(70);
+    EXPECT_EQ(s->Position(), 32) << "31.5";
 }
 
 TEST_F(KwSplitTest, MarginsLimitThePositionAndTheUpperLimitWins) {
@@ -248,17 +295,22 @@ TEST_F(KwSplitTest, MaskedDragMovesOnReleaseAndEscLeavesNothing) {
     Events e;
     e.splitter = s;
     s->OnChange = TNotifyEvent(&e, &Events::Changed);
+    // The splitter stands 17 pixels below the form's top: the mask lies over
+    // the new place of the bar all the same.
+    const TRect from(100, 17, 104, 17 + 200), to(130, 17, 134, 17 + 200);
+    const std::vector<COLORREF> atFrom = Pixels(from), atTo = Pixels(to);
     Button(s, 101, 50, true);
+    EXPECT_EQ(MaskLook(atFrom, from), "halftone") << "the mask shows over the bar as it is pressed";
     Move(s, 131, 50);
-    // The mask is inverted inside the splitter's own window over the new place.
-    EXPECT_EQ(GetWindowPixel(FForm->Handle(), 131, 17 + 50), RGB(0, 0, 0));
+    EXPECT_EQ(MaskLook(atTo, to), "halftone");
+    EXPECT_EQ(MaskLook(atFrom, from), "none") << "the mask left its old place";
     EXPECT_EQ(s->Position(), 100) << "nothing moves before the release";
     EXPECT_TRUE(e.positions.empty());
     InputKey(VK_ESCAPE, true);
     InputKey(VK_ESCAPE, false);
     Application->ProcessMessages();
     EXPECT_FALSE(s->Dragging());
-    EXPECT_EQ(GetWindowPixel(FForm->Handle(), 131, 17 + 50), RGB(255, 255, 255)) << "mask erased";
+    EXPECT_EQ(MaskLook(atTo, to), "none") << "mask erased";
     Button(s, 131, 50, false);
     EXPECT_EQ(s->Position(), 100);
 
@@ -500,6 +552,77 @@ TEST_F(KwSizePanelTest, DraggingTheBarSizesThePanel) {
     }
 }
 
+// The mask shows where the bar will go, over the panel when it shrinks and
+// over what lies beside it when it grows (the form is 400 x 300).
+TEST_F(KwSizePanelTest, TheDragMaskShowsWhereTheBarWillGoEitherWay) {
+    struct Case {
+        TAlign Align;
+        TPoint Press;  // on the bar, in the panel
+        int Move;      // along the axis that sizes the panel
+        TRect Mask;    // in the form
+    } cases[] = {
+        {alLeft, {148, 50}, 20, {166, 0, 170, 300}},   {alLeft, {148, 50}, -20, {126, 0, 130, 300}},
+        {alRight, {1, 50}, -20, {231, 0, 235, 300}},   {alRight, {1, 50}, 20, {271, 0, 275, 300}},
+        {alTop, {50, 98}, 20, {0, 116, 400, 120}},     {alBottom, {50, 1}, -20, {0, 181, 400, 185}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "align " << int(c.Align) << " move " << c.Move);
+        TKwSizePanel* p = Panel(c.Align, c.Align == alLeft || c.Align == alRight ? 150 : 100);
+        Settle();
+        const std::vector<COLORREF> before = Pixels(c.Mask);
+        const bool across = c.Align == alLeft || c.Align == alRight;
+        Button(p, c.Press.x, c.Press.y, true);
+        Move(p, c.Press.x + (across ? c.Move : 0), c.Press.y + (across ? 0 : c.Move));
+        EXPECT_EQ(MaskLook(before, c.Mask), "halftone");
+        InputKey(VK_ESCAPE, true);
+        InputKey(VK_ESCAPE, false);
+        Application->ProcessMessages();
+        EXPECT_EQ(MaskLook(before, c.Mask), "none") << "Esc erases it";
+        Button(p, c.Press.x, c.Press.y, false);
+        delete p;
+        Settle();
+    }
+}
+
+// A dock-site panel paints its bar like any other, in the panel's colour,
+// and a docked control's caption band spans the control's new width at once.
+TEST_F(KwSizePanelTest, ADockSitePaintsItsBarAndTheWholeCaptionBand) {
+    FForm->SetColor(clRed);
+    struct Case {
+        TAlign Align;
+        TRect Bar;    // in the form
+        TPoint Band;  // a point of the caption band beyond the control's old size, in the form
+    } cases[] = {
+        {alLeft, {195, 0, 200, 300}, {150, 3}},
+        {alTop, {0, 95, 400, 100}, {5, 80}},
+        {alRight, {200, 0, 205, 300}, {320, 3}},
+        {alBottom, {0, 200, 400, 205}, {5, 290}},
+    };
+    const COLORREF face = static_cast<COLORREF>(ColorToRGB(clBtnFace));
+    const COLORREF caption = static_cast<COLORREF>(ColorToRGB(clInactiveCaption));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "align " << int(c.Align));
+        TKwSizePanel* p = Panel(c.Align, c.Align == alLeft || c.Align == alRight ? 200 : 100);
+        p->SetDockSite(true);
+        auto* client = new TPanel(FForm);
+        client->SetCaption("Log");
+        client->SetParent(FForm);
+        client->SetBounds(0, 0, 50, 50);
+        Settle();
+        client->ManualDock(p);
+        Settle();
+        int wrong = 0;
+        for (int y = c.Bar.Top; y < c.Bar.Bottom; ++y)
+            for (int x = c.Bar.Left; x < c.Bar.Right; ++x)
+                if (GetWindowPixel(FForm->Handle(), x, y) != face) ++wrong;
+        EXPECT_EQ(wrong, 0) << "pixels of the bar not in the panel's colour";
+        EXPECT_EQ(GetWindowPixel(FForm->Handle(), c.Band.x, c.Band.y), caption);
+        delete client;
+        delete p;
+        Settle();
+    }
+}
+
 TEST_F(KwSizePanelTest, MarginsAndWorkingArea) {
     TKwSizePanel* p = Panel(alLeft, 150);
     p->SetMarginMin(30);
@@ -510,13 +633,22 @@ TEST_F(KwSizePanelTest, MarginsAndWorkingArea) {
     b->SetBounds(300, 10, 60, 25);
     const TRect w = p->GetParentWorkingRect();
     EXPECT_EQ(w.Left, 35 + 60) << "an unaligned control counts on the panel's side";
-    // Without a parent there is no limit, and nothing raises.
+}
+
+// Without a parent there is no working area to hold the margins against: a
+// margin change fails, and says why.
+TEST_F(KwSizePanelTest, MarginsOfAPanelWithoutAParentFail) {
     TKwSizePanel loose(nullptr);
-    loose.SetMarginMax(5000);
-    loose.SetMarginMin(70);
-    EXPECT_EQ(loose.MarginMin(), 70);
-    EXPECT_EQ(loose.MarginMax(), 5000);
-    EXPECT_THROW(loose.GetParentWorkingRect(), Exception);
+    for (const auto& set : std::vector<std::function<void()>>{[&] { loose.SetMarginMin(70); },
+                                                              [&] { loose.SetMarginMax(5000); },
+                                                              [&] { loose.GetParentWorkingRect(); }}) {
+        try {
+            set();
+            ADD_FAILURE() << "no failure";
+        } catch (const Exception& e) {
+            EXPECT_EQ(std::string(e.Message.c_str()), "No parent specified");
+        }
+    }
 }
 
 TEST_F(KwSizePanelTest, HotSpotCollapsesToTheBarAndRestores) {
@@ -538,6 +670,28 @@ TEST_F(KwSizePanelTest, HotSpotCollapsesToTheBarAndRestores) {
     q->SetSizeBarWidth(3);
     q->SetSizeBarStyle(ssBump);
     EXPECT_EQ(q->SizeBarWidth(), 6);
+}
+
+// The hot spot lights under the pointer and goes plain again when the
+// pointer leaves it, also straight off the panel.
+TEST_F(KwSizePanelTest, TheHotSpotLightsOnlyUnderThePointer) {
+    TKwSizePanel* p = Panel(alLeft, 200);
+    p->SetHotSpotVisible(true);
+    p->SetHotSpotHighlight(clYellow);
+    Settle();
+    const TRect hot = p->HotSpotRect();
+    const TPoint in(hot.Left + 3, hot.Top + 20);  // inside the frame, clear of arrows and dots
+    const COLORREF yellow = static_cast<COLORREF>(ColorToRGB(clYellow));
+    const COLORREF plain = static_cast<COLORREF>(ColorToRGB(clBtnFace));
+    Move(p, 100, 100);
+    Move(p, in.x, in.y);
+    EXPECT_EQ(GetWindowPixel(FForm->Handle(), in.x, in.y), yellow);
+    Move(p, 100, 100);
+    EXPECT_EQ(GetWindowPixel(FForm->Handle(), in.x, in.y), plain) << "left onto the panel";
+    Move(p, in.x, in.y);
+    EXPECT_EQ(GetWindowPixel(FForm->Handle(), in.x, in.y), yellow);
+    Move(p, 300, 100);
+    EXPECT_EQ(GetWindowPixel(FForm->Handle(), in.x, in.y), plain) << "left onto the form";
 }
 
 TEST_F(KwSizePanelTest, LockedBarAndEscLeaveTheSize) {

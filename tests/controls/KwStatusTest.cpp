@@ -395,6 +395,19 @@ TEST_F(KwStatusTest, ProgressFromPartsCompleted) {
     p->SetShowPercent(true);
     p->SetBarStyle(bsLED);
     EXPECT_FALSE(p->ShowPercent());
+
+    // Exactly half way between two percentages, the even one.
+    struct Case {
+        Cardinal Total, Done;
+        int Percent;
+    } cases[] = {{200, 1, 0}, {200, 3, 2}, {200, 5, 2}, {200, 109, 54}, {200, 115, 58},
+                 {40, 23, 58}, {160, 92, 58}, {200, 199, 100}, {3, 2, 67}};
+    for (const Case& c : cases) {
+        p->SetTotalParts(0);
+        p->SetTotalParts(c.Total);
+        p->IncParts(c.Done);
+        EXPECT_EQ(p->Percent(), c.Percent) << c.Done << " of " << c.Total;
+    }
 }
 
 TEST_F(KwStatusTest, TheMarqueeScrollsThroughThePane) {

@@ -37,6 +37,18 @@ TEST(Math, RoundTakesHalvesToTheEvenNeighbour) {
     EXPECT_EQ(Round(70.0 / 20) - 1, 3);
 }
 
+// A ratio rounded exactly: the halves a floating-point quotient misses go to
+// the even neighbour too, whatever the signs.
+TEST(Math, RoundRatioTakesExactHalvesToTheEvenNeighbour) {
+    struct Case {
+        Int64 Num, Den, Rounded;
+    } cases[] = {{10900, 200, 54}, {11500, 200, 58}, {2300, 40, 58}, {70 * 45, 100, 32}, {1, 2, 0},
+                 {3, 2, 2},        {-1, 2, 0},       {-3, 2, -2},     {3, -2, -2},        {7, 3, 2},
+                 {8, 3, 3},        {-7, 3, -2},      {0, 5, 0},       {300, 8, 38}};
+    for (const Case& c : cases) EXPECT_EQ(RoundRatio(c.Num, c.Den), c.Rounded) << c.Num << " / " << c.Den;
+    EXPECT_THROW(RoundRatio(1, 0), EZeroDivide);
+}
+
 TEST(Math, ConversionsThatCannotFitRaise) {
     const long double bad[] = {std::numeric_limits<long double>::quiet_NaN(),
                                std::numeric_limits<long double>::infinity(), 1e19L, -1e19L};
