@@ -49,9 +49,19 @@ struct TSourceNames {
                 auto* source = dynamic_cast<TChartSeries*>(sources[i]);
                 if (!source || !source->Name().IsEmpty() || !source->Owner() || source->ParentChart() != Chart)
                     continue;
-                source->SetName(GetNewSeriesName(source->Owner()));
+                source->SetName(FreeName(Chart, source->Owner()));
                 Named.push_back(source);
             }
+        }
+    }
+    // "SeriesN": used by no component of the owner and no series of the
+    // chart (which are all written side by side).
+    static AnsiString FreeName(TCustomChart* Chart, TComponent* Owner) {
+        for (int number = 1;; ++number) {
+            const AnsiString name = "Series" + IntToStr(number);
+            bool used = Owner->FindComponent(name) != nullptr;
+            for (int t = 0; t < Chart->SeriesCount() && !used; ++t) used = SameText(Chart->GetSeries(t)->Name(), name);
+            if (!used) return name;
         }
     }
     ~TSourceNames() {
