@@ -38,6 +38,8 @@ int PeekHeader(TStream* Stream, std::uint8_t (&Bytes)[4]) {
 // A series that feeds another one is written by name, so one without a name
 // gets a name for the write and loses it again afterwards, whatever
 // happened: the link comes back with the chart, the chart stays as it was.
+// (A series without an owner cannot be named apart from others, nor referred
+// to in the stream: it is left as it is.)
 struct TSourceNames {
     std::vector<TChartSeries*> Named;
     explicit TSourceNames(TCustomChart* Chart) {
@@ -45,10 +47,21 @@ struct TSourceNames {
             TDataSourcesList& sources = Chart->GetSeries(t)->DataSources();
             for (int i = 0; i < sources.Count(); ++i) {
                 auto* source = dynamic_cast<TChartSeries*>(sources[i]);
-                if (!source || !source->Name().IsEmpty() || source->ParentChart() != Chart) continue;
-                source->SetName(GetNewSeriesName(source->Owner()));
+                if (!source || !source->Name().IsEmpty() || !source->Owner() || source->ParentChart() != Chart)
+                    continue;
+                source->SetName(FreeName(Chart, source->Owner()));
                 Named.push_back(source);
             }
+        }
+    }
+    // "SeriesN": used by no component of the owner and no series of the
+    // chart (which are all written side by side).
+    static AnsiString FreeName(TCustomChart* Chart, TComponent* Owner) {
+        for (int number = 1;; ++number) {
+            const AnsiString name = "Series" + IntToStr(number);
+            bool used = Owner->FindComponent(name) != nullptr;
+            for (int t = 0; t < Chart->SeriesCount() && !used; ++t) used = SameText(Chart->GetSeries(t)->Name(), name);
+            if (!used) return name;
         }
     }
     ~TSourceNames() {

@@ -207,6 +207,25 @@ TEST_F(PlotStoreTest, AFunctionKeepsSourcesThatHaveNoName) {
         for (int i = 0; i < loaded->Count(); ++i) computed.push_back(loaded->YValue(i));
         EXPECT_EQ(computed, values);
     }
+    // Sources that no component owns, or that another form owns, cannot be
+    // referred to: the chart still saves and loads.
+    std::unique_ptr<TForm> owner(new TForm(nullptr)), other(new TForm(nullptr));
+    auto* original = new TChart(owner.get());
+    auto* sum = new TChartSeries(owner.get());
+    for (TComponent* sourceOwner : {static_cast<TComponent*>(nullptr), static_cast<TComponent*>(nullptr),
+                                    static_cast<TComponent*>(owner.get()), static_cast<TComponent*>(other.get())}) {
+        auto* s = new TChartSeries(sourceOwner);   // the chart frees the ownerless ones
+        original->AddSeries(s);
+        s->AddXY(1, 2);
+    }
+    original->AddSeries(sum);
+    sum->SetFunction(new TAveragePlotFunction(owner.get()));
+    for (int i = 0; i < 4; ++i) sum->DataSources().Add(original->GetSeries(i));
+    SaveChartToFile(original, File("loose"), true, false);
+    auto target = std::make_unique<TChart>(nullptr);
+    TCustomChart* c = target.get();
+    EXPECT_NO_THROW(LoadChartFromFile(c, File("loose")));
+    EXPECT_EQ(c->SeriesCount(), 5);
 }
 
 TEST_F(PlotStoreTest, StreamChecks) {
