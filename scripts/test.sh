@@ -32,10 +32,10 @@ df -h . | tail -1
 jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen
 # The compiler cache keys on paths relative to the clone, so a clone in another
-# folder reuses the objects of a developer's own build on the same machine
-# (the builds carry debug information, whose working folder would otherwise
-# be part of the key).
-export CCACHE_BASEDIR=$root CCACHE_NOHASHDIR=1
+# folder reuses the objects of a developer's own build on the same machine.
+# (The working folder stays part of the key: a precompiled header holds the
+# absolute paths of the clone it was made in and fails in another.)
+export CCACHE_BASEDIR=$root
 
 build() {  # build DIR TARGET [cmake options...]: configures and builds (TARGET all: everything)
   local dir=$1 target=$2; shift 2
