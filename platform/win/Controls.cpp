@@ -2004,7 +2004,9 @@ void TWinControl::WMPaint(TWMPaint& Message) {
         PAINTSTRUCT ps;
         HDC dc = BeginPaint(FHandle, &ps);
         if (!dc) return;
-        TRect cr = GetClientRect();
+        // The whole window: a control whose client rectangle leaves out a part
+        // it paints itself (a bar, a frame) still has that part painted.
+        const TRect cr = TWinControl::GetClientRect();
         HDC mem = CreateCompatibleDC(dc);
         HBITMAP bmp = CreateCompatibleBitmap(dc, std::max(1, cr.Width()), std::max(1, cr.Height()));
         HGDIOBJ old = SelectObject(mem, bmp);
