@@ -34,7 +34,7 @@ class TSpinField : public TComponent {
 public:
     TSpinField(TComponent* Page, TCustomEdit* Edit, TUpDown* UpDown, bool UntilApply, bool EmptyAllowed,
                bool WhenLeft, bool ReadByPage)
-        : TComponent(Page), FEdit(Edit), FUpDown(UpDown), FUntilApply(UntilApply), FEmptyAllowed(EmptyAllowed),
+        : TComponent(Page), FEdit(Edit), FUpDown(UpDown), FEmptyAllowed(EmptyAllowed),
           FWhenLeft(WhenLeft && !UntilApply), FChange(Edit->OnChange), FExit(Edit->OnExit) {
         Edit->FreeNotification(this);
         UpDown->FreeNotification(this);
@@ -121,7 +121,6 @@ private:
 
     TCustomEdit* FEdit;
     TUpDown* FUpDown;
-    bool FUntilApply;
     bool FEmptyAllowed;
     bool FWhenLeft;        // what is typed goes on when the field is left
     bool FRestoring = false;
