@@ -2540,8 +2540,12 @@ void TKwPageControl::InsertPage(TKwTabSheet* Sheet) {
     RebuildPages();
 }
 
+// Without its page no tab stays selected, so a click on any tab shows a page.
 void TKwPageControl::RemovePage(TKwTabSheet* Sheet) {
-    if (Sheet == FActivePage) FActivePage = nullptr;
+    if (Sheet == FActivePage) {
+        FActivePage = nullptr;
+        FTabIndex = -1;
+    }
     FPages.erase(std::remove(FPages.begin(), FPages.end(), Sheet), FPages.end());
     RebuildPages();
     Sheet->FPageControl = nullptr;
@@ -2738,6 +2742,11 @@ void TKwPageControl::Loaded() {
 
 void TKwPageControl::Dispatch(TMessage& Message) {
     switch (Message.Msg) {
+    case WM_SETFOCUS:
+        inherited::Dispatch(Message);
+        // No tab leads to a page without one: its first control takes the focus.
+        if (FActivePage && !FActivePage->TabVisible() && FActivePage->ControlCount() > 0) FActivePage->SelectFirst();
+        return;
     case CM_DIALOGKEY: {
         inherited::Dispatch(Message);
         if (Message.Result != 0) return;

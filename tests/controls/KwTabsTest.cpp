@@ -1096,6 +1096,88 @@ TEST_F(KwTabButtonsTest, TheCloseButtonClosesTheSelectedItemWhenAllowed) {
     EXPECT_EQ(e.log, (std::vector<std::string>{"change", "change"}));
 }
 
+// Three pages, each with an edit, under an edit of the form's own.
+class KwPageUseTest : public KwTabButtonsTest {
+protected:
+    void SetUp() override {
+        KwTabButtonsTest::SetUp();
+        FOutside = new TEdit(FForm);
+        FOutside->SetParent(FForm);
+        FOutside->SetBounds(320, 8, 60, 21);
+        FPages = new TKwPageControl(FForm);
+        FPages->SetParent(FForm);
+        FPages->SetBounds(0, 0, 300, 200);
+        for (int i = 0; i < 3; ++i) {
+            FSheets[i] = new TKwTabSheet(FForm);
+            FSheets[i]->SetCaption(AnsiString(("Page" + std::to_string(i)).c_str()));
+            FSheets[i]->SetPageControl(FPages);
+            FEdits[i] = new TEdit(FForm);
+            FEdits[i]->SetParent(FSheets[i]);
+            FEdits[i]->SetBounds(8, 8, 60, 21);
+        }
+        FPages->SetActivePage(FSheets[0]);
+        Settle();
+    }
+    void ClickTab(int Tab) { ClickAt(FPages, Centre(FPages->CalcMappedTabRect(Tab))); }
+    void Key(Word K) {
+        InputKey(K, true);
+        InputKey(K, false);
+        Application->ProcessMessages();
+    }
+    TEdit* FOutside = nullptr;
+    TKwPageControl* FPages = nullptr;
+    TKwTabSheet* FSheets[3] = {};
+    TEdit* FEdits[3] = {};
+};
+
+// Freeing the active sheet selects no tab, so a click on the tab now first
+// shows its page.
+TEST_F(KwPageUseTest, FreeingTheActiveSheetLeavesNoPageAndNoSelectedTab) {
+    delete FSheets[0];
+    FSheets[0] = nullptr;
+    EXPECT_EQ(FPages->ActivePage(), nullptr);
+    EXPECT_EQ(FPages->TabIndex(), -1);
+    ClickTab(0);
+    EXPECT_EQ(FPages->ActivePage(), FSheets[1]);
+    EXPECT_TRUE(FSheets[1]->Showing());
+}
+
+// The close button frees the active page and shows the page of the tab
+// before it, or of the first tab.
+TEST_F(KwPageUseTest, TheCloseButtonShowsThePageOfTheTabBefore) {
+    TabEvents e;
+    FPages->OnClose = TKwTabCloseEvent(&e, &TabEvents::Close);
+    FPages->SetShowCloseButton(true);
+    ClickTab(2);
+    ASSERT_EQ(FPages->ActivePage(), FSheets[2]);
+    TControl* close = FPages->CloseButton();
+    ASSERT_NE(close, nullptr);
+    const TPoint middle(close->Width() / 2, close->Height() / 2);
+    ClickAt(close, middle);
+    EXPECT_EQ(FPages->PageCount(), 2);
+    EXPECT_EQ(FPages->ActivePage(), FSheets[1]);
+    EXPECT_TRUE(FSheets[1]->Showing());
+    ClickTab(0);
+    ClickAt(close, middle);
+    ASSERT_EQ(FPages->PageCount(), 1);
+    EXPECT_EQ(FPages->ActivePage(), FSheets[1]) << "the first tab's page";
+    EXPECT_EQ(FPages->TabIndex(), 0);
+    EXPECT_TRUE(FSheets[1]->Showing());
+}
+
+// A page shown without a tab still takes the focus into its controls.
+TEST_F(KwPageUseTest, TabbingIntoAPageWithoutATabFocusesItsFirstControl) {
+    FSheets[1]->SetTabVisible(false);
+    FPages->SetActivePage(FSheets[1]);
+    FPages->SetTabOrder(0);
+    FOutside->SetTabOrder(1);
+    FOutside->SetFocus();
+    Settle();
+    ASSERT_TRUE(FOutside->Focused());
+    Key(VK_TAB);
+    EXPECT_TRUE(FEdits[1]->Focused());
+}
+
 }  // namespace
 
 // --- the buttons placed by the tab control ------------------------------------------------
