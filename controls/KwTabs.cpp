@@ -480,11 +480,17 @@ int TKwCustomTabControl::GetTabOffset(int Value) const {
     }
 }
 
+// With BoldCurrentTab every tab is measured bold, so the strip does not move
+// when the selection does.
+void TKwCustomTabControl::SetMeasuringFont(TCanvas* Canvas) const {
+    Canvas->SetFont(Font());
+    if (FBoldCurrentTab) Canvas->Font()->SetStyle(Canvas->Font()->Style() + TFontStyles{fsBold});
+}
+
 TSize TKwCustomTabControl::CalcTextExtent(const AnsiString& Text) const {
     TBitmap scratch;
     scratch.SetSize(1, 1);
-    scratch.Canvas()->SetFont(Font());
-    if (FBoldCurrentTab) scratch.Canvas()->Font()->SetStyle(scratch.Canvas()->Font()->Style() + TFontStyles{fsBold});
+    SetMeasuringFont(scratch.Canvas());
     int w = 0, h = 0;
     for (const std::string& line : Lines(Text)) {
         TSize s = scratch.Canvas()->TextExtent(MeasuredLine(line));
@@ -599,7 +605,7 @@ void TKwCustomTabControl::CalcMetrics() {
     {
         TBitmap scratch;
         scratch.SetSize(1, 1);
-        scratch.Canvas()->SetFont(Font());
+        SetMeasuringFont(scratch.Canvas());
         const AnsiString sample = FTabStyle == tsRoundCorners ? "AAA" : "A";
         const int fh = std::abs(Font()->Height());
         def = FTextOrientation == orHorizontal ? TSize{scratch.Canvas()->TextWidth(sample), fh}

@@ -201,6 +201,26 @@ TEST_F(KwTabsTest, TabsMapOntoEverySide) {
     EXPECT_GT(t->CalcMappedTabRect(0).Top, t->CalcMappedTabRect(1).Top) << "the reverse sequence starts at the far end";
 }
 
+// With the current tab bold, every tab is measured bold, the default width
+// too: a caption narrower than the sample ("A", or "AAA" for round corners)
+// gets the width the sample's own tab has (no image margin beside it).
+TEST_F(KwTabsTest, BoldTabsAreNeverNarrowerThanTheBoldSample) {
+    for (TKwTabStyle style : {tsSingleSlant, tsRoundCorners}) {
+        const char* sample = style == tsRoundCorners ? "AAA" : "A";
+        TKwTabControl* t = Tabs({"i", sample, "i"}, 300, 200);
+        t->SetTabStyle(style);
+        t->SetBoldCurrentTab(true);
+        t->SetImageMargin(0);
+        t->CheckCalcNeeded();
+        Settle();
+        const TRect r0 = t->CalcMappedTabRect(0), r1 = t->CalcMappedTabRect(1), r2 = t->CalcMappedTabRect(2);
+        EXPECT_EQ(r0.Width(), r1.Width()) << sample;
+        EXPECT_EQ(r2.Width(), r1.Width()) << sample;
+        EXPECT_EQ(r2.Left - r1.Left, r1.Left - r0.Left) << sample << ": later tabs do not shift";
+        delete t;
+    }
+}
+
 TEST_F(KwTabsTest, TooManyTabsNeedTheScrollerOrRows) {
     TKwTabControl* t = Tabs({"Thermostabilization", "Heat load one", "Heat load two", "Thermistor"}, 200, 150);
     EXPECT_TRUE(t->ScrollerNeeded());
