@@ -783,8 +783,12 @@ bool TKwCustomTabControl::ScrollerNeededNow() const {
     const int last = GetLastVisible(), first = GetFirstVisible();
     if (last < 0) return false;
     const int a = IndexWidth() - 2 * FMargin - ButtonsLength();
-    return FTabSequence == tsStandard ? a < FTabData->Items(last)->RawRect.Right
-                                      : a < FTabData->Items(first)->RawRect.Right;
+    // How far the strip reaches from its start, the last tab's slant
+    // included: a reversed strip ends at its last tab's left, not at 0.
+    const TRect& f = FTabData->Items(first)->RawRect;
+    const TRect& l = FTabData->Items(last)->RawRect;
+    const int reach = FTabSequence == tsStandard ? l.Right - (f.Left - FMargin) : f.Right + FMargin - l.Left;
+    return a < reach;
 }
 
 void TKwCustomTabControl::CheckCalcNeeded() {

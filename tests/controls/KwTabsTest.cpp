@@ -1051,6 +1051,41 @@ TEST_F(KwTabButtonsTest, TheScrollerScrollsItsTabControl) {
     EXPECT_EQ(t->FirstTabInView(), 0);
 }
 
+// A reversed strip along a side whose last slanted tab runs past its end
+// gets the scroller, and selecting that tab scrolls it wholly into view,
+// clear of the close button.
+TEST_F(KwTabButtonsTest, AReversedSideStripThatDoesNotFitScrollsItsLastTabIntoView) {
+    for (TKwTabOrientation side : {toLeft, toRight}) {
+        TKwTabControl* t = Tabs({"Thermostabilization", "Thermostabilization", "Thermostabilization"}, 260, 260);
+        t->SetTabOrientation(side);
+        t->SetTabSequence(tsReverse);
+        t->SetTabStyle(tsSingleSlant);
+        t->SetShowCloseButton(true);
+        t->CheckCalcNeeded();
+        Settle();
+        // The last tab lies partly under the others and the close button:
+        // the keyboard reaches it from the first tab.
+        ClickAt(t, Centre(t->CalcMappedTabRect(0)));
+        ClickAt(t, Centre(t->CalcMappedTabRect(0)));
+        ASSERT_TRUE(t->Focused()) << int(side);
+        for (Word key : {VK_END, VK_HOME}) {
+            InputKey(key, true);
+            InputKey(key, false);
+            Application->ProcessMessages();
+            if (t->TabIndex() == 2) break;
+        }
+        ASSERT_EQ(t->TabIndex(), 2) << int(side);
+        EXPECT_TRUE(t->ScrollerNeeded()) << int(side);
+        ASSERT_NE(t->Scroller(), nullptr) << int(side);
+        EXPECT_TRUE(t->Scroller()->Visible()) << int(side);
+        const TRect last = t->CalcMappedTabRect(2);
+        const TRect close = t->CloseButton()->BoundsRect();
+        EXPECT_TRUE(last.Top >= 0 && last.Bottom <= t->Height()) << int(side) << ": " << last.Top << ".." << last.Bottom;
+        EXPECT_TRUE(last.Bottom <= close.Top || last.Top >= close.Bottom) << int(side) << ": clear of the close button";
+        delete t;
+    }
+}
+
 TEST_F(KwTabButtonsTest, CloseAndMenuButtons) {
     TKwTabControl* t = Tabs({"One", "Two", "Three"});
     t->Tabs()->Items(1)->SetVisible(false);
