@@ -105,10 +105,10 @@ void TKwDialogButtons::SetAlignValue(TAlign Value) {
     Invalidate();
 }
 
-// With Cancel hidden, Esc still means cancel: the bar answers it with the
-// hidden Cancel button rather than letting OK (which may save) take it.
+// A hidden Cancel button cannot take Esc, so OK takes it while Cancel is hidden.
 void TKwDialogButtons::SetShowButton(int Index, bool Value) {
     Button(Index)->SetVisible(Value);
+    if (Button(Index) == FCancel) FOk->SetCancel(!Value);
     AdjustPanelSize();
     PositionButtons();
 }
@@ -228,18 +228,6 @@ void TKwDialogButtons::DefineProperties(TFiler* Filer) {
     inherited::DefineProperties(Filer);
     Filer->DefineProperty("FrameFlat", [this](TReader* r) { SetHotTrack(r->ReadBoolean()); },
                           &TKwOldPropReader::WriteOldProp, false);
-}
-
-void TKwDialogButtons::Dispatch(TMessage& Message) {
-    if (Message.Msg == CM_DIALOGKEY && !FCancel->Visible()) {
-        auto& key = MessageAs<TWMKey>(Message);
-        if (key.CharCode() == VK_ESCAPE && KeyDataToShiftState(key.KeyData()).Empty() && FCancel->Cancel()) {
-            FCancel->Click();
-            Message.Result = 1;
-            return;
-        }
-    }
-    inherited::Dispatch(Message);
 }
 
 void TKwDialogButtons::Paint() {

@@ -13,7 +13,6 @@ public:
 
     void Loaded() override;
     void ChangeScale(int M, int D) override;
-    void Dispatch(TMessage& Message) override;
     virtual void AdjustPanelSize();
     virtual void PositionButtons();
 

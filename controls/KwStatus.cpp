@@ -128,28 +128,14 @@ void TKwStatusBar::SetSimpleFrameStyle(TFrameStyle Value) {
     Invalidate();
 }
 
-// Leaving simple mode gives every pane back the visibility it had when simple
-// mode began, so a pane hidden before stays hidden.
+// Simple mode hides every pane; leaving it shows every pane, also one that
+// was hidden before.
 void TKwStatusBar::SetSimpleStatus(bool Value) {
     if (FSimpleStatus == Value) return;
     FSimpleStatus = Value;
     DisableAlign();
     try {
-        if (Value) {
-            FVisibleBeforeSimple.clear();
-            for (int i = 0; i < ControlCount(); ++i) {
-                FVisibleBeforeSimple.emplace_back(Controls(i), Controls(i)->Visible());
-                Controls(i)->SetVisible(false);
-            }
-        } else {
-            for (int i = 0; i < ControlCount(); ++i) {
-                TControl* child = Controls(i);
-                const auto it = std::find_if(FVisibleBeforeSimple.begin(), FVisibleBeforeSimple.end(),
-                                             [child](const auto& e) { return e.first == child; });
-                child->SetVisible(it == FVisibleBeforeSimple.end() || it->second);
-            }
-            FVisibleBeforeSimple.clear();
-        }
+        for (int i = 0; i < ControlCount(); ++i) Controls(i)->SetVisible(!Value);
     } catch (...) {
         EnableAlign();
         throw;

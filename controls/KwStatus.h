@@ -72,8 +72,6 @@ private:
     };
     std::vector<TPaneReference> FReferences;
     int FReferenceWidth = 0;
-    // Visibility of each pane when simple mode began.
-    std::vector<std::pair<TControl*, bool>> FVisibleBeforeSimple;
 };
 
 // ---------------------------------------------------------------------------

@@ -480,11 +480,17 @@ int TKwCustomTabControl::GetTabOffset(int Value) const {
     }
 }
 
+// With BoldCurrentTab every tab is measured bold, so the strip does not move
+// when the selection does.
+void TKwCustomTabControl::SetMeasuringFont(TCanvas* Canvas) const {
+    Canvas->SetFont(Font());
+    if (FBoldCurrentTab) Canvas->Font()->SetStyle(Canvas->Font()->Style() + TFontStyles{fsBold});
+}
+
 TSize TKwCustomTabControl::CalcTextExtent(const AnsiString& Text) const {
     TBitmap scratch;
     scratch.SetSize(1, 1);
-    scratch.Canvas()->SetFont(Font());
-    if (FBoldCurrentTab) scratch.Canvas()->Font()->SetStyle(scratch.Canvas()->Font()->Style() + TFontStyles{fsBold});
+    SetMeasuringFont(scratch.Canvas());
     int w = 0, h = 0;
     for (const std::string& line : Lines(Text)) {
         TSize s = scratch.Canvas()->TextExtent(MeasuredLine(line));
@@ -599,7 +605,7 @@ void TKwCustomTabControl::CalcMetrics() {
     {
         TBitmap scratch;
         scratch.SetSize(1, 1);
-        scratch.Canvas()->SetFont(Font());
+        SetMeasuringFont(scratch.Canvas());
         const AnsiString sample = FTabStyle == tsRoundCorners ? "AAA" : "A";
         const int fh = std::abs(Font()->Height());
         def = FTextOrientation == orHorizontal ? TSize{scratch.Canvas()->TextWidth(sample), fh}
@@ -777,8 +783,12 @@ bool TKwCustomTabControl::ScrollerNeededNow() const {
     const int last = GetLastVisible(), first = GetFirstVisible();
     if (last < 0) return false;
     const int a = IndexWidth() - 2 * FMargin - ButtonsLength();
-    return FTabSequence == tsStandard ? a < FTabData->Items(last)->RawRect.Right
-                                      : a < FTabData->Items(first)->RawRect.Right;
+    // How far the strip reaches from its start, the last tab's slant
+    // included: a reversed strip ends at its last tab's left, not at 0.
+    const TRect& f = FTabData->Items(first)->RawRect;
+    const TRect& l = FTabData->Items(last)->RawRect;
+    const int reach = FTabSequence == tsStandard ? l.Right - (f.Left - FMargin) : f.Right + FMargin - l.Left;
+    return a < reach;
 }
 
 void TKwCustomTabControl::CheckCalcNeeded() {
@@ -2540,8 +2550,12 @@ void TKwPageControl::InsertPage(TKwTabSheet* Sheet) {
     RebuildPages();
 }
 
+// Without its page no tab stays selected, so a click on any tab shows a page.
 void TKwPageControl::RemovePage(TKwTabSheet* Sheet) {
-    if (Sheet == FActivePage) FActivePage = nullptr;
+    if (Sheet == FActivePage) {
+        FActivePage = nullptr;
+        FTabIndex = -1;
+    }
     FPages.erase(std::remove(FPages.begin(), FPages.end(), Sheet), FPages.end());
     RebuildPages();
     Sheet->FPageControl = nullptr;
@@ -2738,6 +2752,11 @@ void TKwPageControl::Loaded() {
 
 void TKwPageControl::Dispatch(TMessage& Message) {
     switch (Message.Msg) {
+    case WM_SETFOCUS:
+        inherited::Dispatch(Message);
+        // No tab leads to a page without one: its first control takes the focus.
+        if (FActivePage && !FActivePage->TabVisible() && FActivePage->ControlCount() > 0) FActivePage->SelectFirst();
+        return;
     case CM_DIALOGKEY: {
         inherited::Dispatch(Message);
         if (Message.Result != 0) return;

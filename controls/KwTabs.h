@@ -240,6 +240,7 @@ public:
     int GetFirstVisible() const;
     int GetLastVisible() const;
     int GetTabOffset(int Value) const;
+    void SetMeasuringFont(TCanvas* Canvas) const;
     TSize CalcTextExtent(const AnsiString& Text) const;
 
     // The scroller, close and menu buttons at the end of the strip: made on

@@ -1,6 +1,6 @@
 // The dialog-button bar on a headless form: the row and column layouts, the
-// panel sizes that follow them, glyphs on and off, and Esc, which cancels
-// even when the Cancel button is hidden (and never clicks OK).
+// panel sizes that follow them, glyphs on and off, and Esc, which OK takes
+// over while the Cancel button is hidden.
 #include "controls/KwDlgBtns.h"
 
 #include "platform/StdCtrls.h"
@@ -77,19 +77,24 @@ TEST_F(KwDlgBtnsTest, GlyphsComeAndGo) {
     for (int i = 1; i <= 3; ++i) EXPECT_TRUE(FBar->Button(i)->Glyph()->Empty()) << i;
 }
 
-TEST_F(KwDlgBtnsTest, EscCancelsEvenWithCancelHidden) {
+// Esc clicks Cancel while it shows; hiding Cancel hands Esc to OK, showing
+// it again takes Esc back. Enter clicks OK throughout.
+TEST_F(KwDlgBtnsTest, EscGoesToOkExactlyWhileCancelIsHidden) {
     Clicks c;
     FBar->OnClickOk = TNotifyEvent(&c, &Clicks::Ok);
     FBar->OnClickCancel = TNotifyEvent(&c, &Clicks::Cancel);
-    Esc();
-    EXPECT_EQ(c.log, std::vector<std::string>{"cancel"});
-    EXPECT_EQ(FForm->ModalResult(), mrCancel);
-    FForm->SetModalResult(mrNone);
+    const struct { bool showCancel; const char* clicked; TModalResult result; } steps[] = {
+        {true, "cancel", mrCancel}, {false, "ok", mrOk}, {true, "cancel", mrCancel}};
+    for (const auto& s : steps) {
+        FBar->SetShowButton(2, s.showCancel);
+        Esc();
+        ASSERT_FALSE(c.log.empty());
+        EXPECT_EQ(c.log.back(), s.clicked) << "Cancel shown: " << s.showCancel;
+        EXPECT_EQ(FForm->ModalResult(), s.result) << "Cancel shown: " << s.showCancel;
+        EXPECT_EQ(c.log.size(), size_t(&s - steps + 1)) << "one click per Esc";
+        FForm->SetModalResult(mrNone);
+    }
     FBar->SetShowButton(2, false);
-    Esc();
-    EXPECT_EQ(c.log, (std::vector<std::string>{"cancel", "cancel"})) << "never OK, which would save";
-    EXPECT_EQ(FForm->ModalResult(), mrCancel);
-    FForm->SetModalResult(mrNone);
     InputKey(VK_RETURN, true);
     InputKey(VK_RETURN, false);
     Application->ProcessMessages();

@@ -100,7 +100,8 @@ TEST_F(KwStatusTest, GripOnlyOnASizeableNormalForm) {
     }
 }
 
-TEST_F(KwStatusTest, SimpleModeHidesThePanesAndGivesBackTheirVisibility) {
+// Leaving simple mode shows every pane, also one hidden before it began.
+TEST_F(KwStatusTest, SimpleModeHidesThePanesAndLeavingItShowsThemAll) {
     MakeForm(bsSizeable);
     TKwStatusBar* bar = Bar();
     TKwStatusPane* a = Pane(bar, 100);
@@ -111,7 +112,8 @@ TEST_F(KwStatusTest, SimpleModeHidesThePanesAndGivesBackTheirVisibility) {
     EXPECT_EQ(bar->ClientRect().Top, 2);
     bar->SetSimpleStatus(false);
     EXPECT_TRUE(a->Visible());
-    EXPECT_FALSE(hidden->Visible()) << "hidden before simple mode";
+    EXPECT_TRUE(hidden->Visible()) << "hidden before simple mode";
+    EXPECT_GT(hidden->Width(), 0);
     EXPECT_EQ(bar->ClientRect().Top, 1);
 }
 

@@ -201,6 +201,26 @@ TEST_F(KwTabsTest, TabsMapOntoEverySide) {
     EXPECT_GT(t->CalcMappedTabRect(0).Top, t->CalcMappedTabRect(1).Top) << "the reverse sequence starts at the far end";
 }
 
+// With the current tab bold, every tab is measured bold, the default width
+// too: a caption narrower than the sample ("A", or "AAA" for round corners)
+// gets the width the sample's own tab has (no image margin beside it).
+TEST_F(KwTabsTest, BoldTabsAreNeverNarrowerThanTheBoldSample) {
+    for (TKwTabStyle style : {tsSingleSlant, tsRoundCorners}) {
+        const char* sample = style == tsRoundCorners ? "AAA" : "A";
+        TKwTabControl* t = Tabs({"i", sample, "i"}, 300, 200);
+        t->SetTabStyle(style);
+        t->SetBoldCurrentTab(true);
+        t->SetImageMargin(0);
+        t->CheckCalcNeeded();
+        Settle();
+        const TRect r0 = t->CalcMappedTabRect(0), r1 = t->CalcMappedTabRect(1), r2 = t->CalcMappedTabRect(2);
+        EXPECT_EQ(r0.Width(), r1.Width()) << sample;
+        EXPECT_EQ(r2.Width(), r1.Width()) << sample;
+        EXPECT_EQ(r2.Left - r1.Left, r1.Left - r0.Left) << sample << ": later tabs do not shift";
+        delete t;
+    }
+}
+
 TEST_F(KwTabsTest, TooManyTabsNeedTheScrollerOrRows) {
     TKwTabControl* t = Tabs({"Thermostabilization", "Heat load one", "Heat load two", "Thermistor"}, 200, 150);
     EXPECT_TRUE(t->ScrollerNeeded());
@@ -1031,6 +1051,41 @@ TEST_F(KwTabButtonsTest, TheScrollerScrollsItsTabControl) {
     EXPECT_EQ(t->FirstTabInView(), 0);
 }
 
+// A reversed strip along a side whose last slanted tab runs past its end
+// gets the scroller, and selecting that tab scrolls it wholly into view,
+// clear of the close button.
+TEST_F(KwTabButtonsTest, AReversedSideStripThatDoesNotFitScrollsItsLastTabIntoView) {
+    for (TKwTabOrientation side : {toLeft, toRight}) {
+        TKwTabControl* t = Tabs({"Thermostabilization", "Thermostabilization", "Thermostabilization"}, 260, 260);
+        t->SetTabOrientation(side);
+        t->SetTabSequence(tsReverse);
+        t->SetTabStyle(tsSingleSlant);
+        t->SetShowCloseButton(true);
+        t->CheckCalcNeeded();
+        Settle();
+        // The last tab lies partly under the others and the close button:
+        // the keyboard reaches it from the first tab.
+        ClickAt(t, Centre(t->CalcMappedTabRect(0)));
+        ClickAt(t, Centre(t->CalcMappedTabRect(0)));
+        ASSERT_TRUE(t->Focused()) << int(side);
+        for (Word key : {VK_END, VK_HOME}) {
+            InputKey(key, true);
+            InputKey(key, false);
+            Application->ProcessMessages();
+            if (t->TabIndex() == 2) break;
+        }
+        ASSERT_EQ(t->TabIndex(), 2) << int(side);
+        EXPECT_TRUE(t->ScrollerNeeded()) << int(side);
+        ASSERT_NE(t->Scroller(), nullptr) << int(side);
+        EXPECT_TRUE(t->Scroller()->Visible()) << int(side);
+        const TRect last = t->CalcMappedTabRect(2);
+        const TRect close = t->CloseButton()->BoundsRect();
+        EXPECT_TRUE(last.Top >= 0 && last.Bottom <= t->Height()) << int(side) << ": " << last.Top << ".." << last.Bottom;
+        EXPECT_TRUE(last.Bottom <= close.Top || last.Top >= close.Bottom) << int(side) << ": clear of the close button";
+        delete t;
+    }
+}
+
 TEST_F(KwTabButtonsTest, CloseAndMenuButtons) {
     TKwTabControl* t = Tabs({"One", "Two", "Three"});
     t->Tabs()->Items(1)->SetVisible(false);
@@ -1094,6 +1149,88 @@ TEST_F(KwTabButtonsTest, TheCloseButtonClosesTheSelectedItemWhenAllowed) {
     EXPECT_EQ(t->Tabs()->Items(1)->Caption(), "Constants");
     EXPECT_EQ(t->TabIndex(), 0);
     EXPECT_EQ(e.log, (std::vector<std::string>{"change", "change"}));
+}
+
+// Three pages, each with an edit, under an edit of the form's own.
+class KwPageUseTest : public KwTabButtonsTest {
+protected:
+    void SetUp() override {
+        KwTabButtonsTest::SetUp();
+        FOutside = new TEdit(FForm);
+        FOutside->SetParent(FForm);
+        FOutside->SetBounds(320, 8, 60, 21);
+        FPages = new TKwPageControl(FForm);
+        FPages->SetParent(FForm);
+        FPages->SetBounds(0, 0, 300, 200);
+        for (int i = 0; i < 3; ++i) {
+            FSheets[i] = new TKwTabSheet(FForm);
+            FSheets[i]->SetCaption(AnsiString(("Page" + std::to_string(i)).c_str()));
+            FSheets[i]->SetPageControl(FPages);
+            FEdits[i] = new TEdit(FForm);
+            FEdits[i]->SetParent(FSheets[i]);
+            FEdits[i]->SetBounds(8, 8, 60, 21);
+        }
+        FPages->SetActivePage(FSheets[0]);
+        Settle();
+    }
+    void ClickTab(int Tab) { ClickAt(FPages, Centre(FPages->CalcMappedTabRect(Tab))); }
+    void Key(Word K) {
+        InputKey(K, true);
+        InputKey(K, false);
+        Application->ProcessMessages();
+    }
+    TEdit* FOutside = nullptr;
+    TKwPageControl* FPages = nullptr;
+    TKwTabSheet* FSheets[3] = {};
+    TEdit* FEdits[3] = {};
+};
+
+// Freeing the active sheet selects no tab, so a click on the tab now first
+// shows its page.
+TEST_F(KwPageUseTest, FreeingTheActiveSheetLeavesNoPageAndNoSelectedTab) {
+    delete FSheets[0];
+    FSheets[0] = nullptr;
+    EXPECT_EQ(FPages->ActivePage(), nullptr);
+    EXPECT_EQ(FPages->TabIndex(), -1);
+    ClickTab(0);
+    EXPECT_EQ(FPages->ActivePage(), FSheets[1]);
+    EXPECT_TRUE(FSheets[1]->Showing());
+}
+
+// The close button frees the active page and shows the page of the tab
+// before it, or of the first tab.
+TEST_F(KwPageUseTest, TheCloseButtonShowsThePageOfTheTabBefore) {
+    TabEvents e;
+    FPages->OnClose = TKwTabCloseEvent(&e, &TabEvents::Close);
+    FPages->SetShowCloseButton(true);
+    ClickTab(2);
+    ASSERT_EQ(FPages->ActivePage(), FSheets[2]);
+    TControl* close = FPages->CloseButton();
+    ASSERT_NE(close, nullptr);
+    const TPoint middle(close->Width() / 2, close->Height() / 2);
+    ClickAt(close, middle);
+    EXPECT_EQ(FPages->PageCount(), 2);
+    EXPECT_EQ(FPages->ActivePage(), FSheets[1]);
+    EXPECT_TRUE(FSheets[1]->Showing());
+    ClickTab(0);
+    ClickAt(close, middle);
+    ASSERT_EQ(FPages->PageCount(), 1);
+    EXPECT_EQ(FPages->ActivePage(), FSheets[1]) << "the first tab's page";
+    EXPECT_EQ(FPages->TabIndex(), 0);
+    EXPECT_TRUE(FSheets[1]->Showing());
+}
+
+// A page shown without a tab still takes the focus into its controls.
+TEST_F(KwPageUseTest, TabbingIntoAPageWithoutATabFocusesItsFirstControl) {
+    FSheets[1]->SetTabVisible(false);
+    FPages->SetActivePage(FSheets[1]);
+    FPages->SetTabOrder(0);
+    FOutside->SetTabOrder(1);
+    FOutside->SetFocus();
+    Settle();
+    ASSERT_TRUE(FOutside->Focused());
+    Key(VK_TAB);
+    EXPECT_TRUE(FEdits[1]->Focused());
 }
 
 }  // namespace
