@@ -646,9 +646,11 @@ void TGridBandTool::SetAxis(TChartAxis* Value) {
 }
 
 TColor TGridBandTool::BandBackColor(TGridBandBrush* Band) const {
-    if (Band->BackColor() != clNone || !FParentChart) return Band->BackColor();
-    // The back wall belongs to the chart component; a bare panel shows its own colour.
-    return FParentChart->GetBackColor();
+    if (Band->BackColor() != clNone) return Band->BackColor();
+    // The wall's brush colour, whether the wall is filled or transparent; an
+    // axis panel without walls has only its own colour to offer.
+    if (auto* chart = dynamic_cast<TCustomChart*>(FParentChart)) return chart->BackWall()->Brush()->Color();
+    return FParentChart ? FParentChart->Color() : clNone;
 }
 
 void TGridBandTool::DrawGrids(TChartAxis* Sender) {

@@ -7,7 +7,9 @@
 #include "chart/engine/Chart.h"
 #include "chart/engine/PlotCanvas.h"
 #include "chart/engine/PlotExtendedConst.h"
+#include "chart/engine/PlotSeries.h"
 #include "platform/rtl/ComponentStream.h"
+#include "support/ChartOnAForm.h"
 
 #include <gtest/gtest.h>
 
@@ -1220,4 +1222,55 @@ TEST(DragMarksTool, ADraggedMarkKeepsItsPlace) {
     Replay(tool, {{cmeDown, x + 12, y + 9}});
     s->Clear();
     Replay(tool, {{cmeMove, x + 20, y + 20}, {cmeUp, x + 20, y + 20}});
+}
+
+namespace {
+// A chart with one line series on a shown form, read back from its window.
+class ToolsOnAForm : public ChartOnAForm {
+protected:
+    TChart* MakeChart() {
+        TChart* chart = NewChartOnForm();
+        chart->SetView3D(false);
+        auto* s = new TLineSeries(FForm);
+        s->SetParentChart(chart);
+        for (double y : {3.0, 1.0, 4.0, 1.0, 5.0}) s->Add(y);
+        return chart;
+    }
+    int Count(TChart* chart, TColor colour) {
+        int n = 0;
+        for (int y = chart->ChartRect.Top; y < chart->ChartRect.Bottom; ++y)
+            for (int x = chart->ChartRect.Left; x < chart->ChartRect.Right; ++x)
+                n += GetWindowPixel(chart->Handle(), x, y) == COLORREF(colour);
+        return n;
+    }
+};
+}  // namespace
+
+// A hatched band without its own back colour fills between its hatch lines
+// with the colour of the back wall's brush, whether the wall is transparent
+// or filled with a colour of its own.
+TEST_F(ToolsOnAForm, AGridBandWithoutBackColourTakesTheBackWallsBrushColour) {
+    for (bool transparent : {true, false}) {
+        SCOPED_TRACE(transparent ? "transparent wall" : "filled wall");
+        TChart* chart = MakeChart();
+        chart->SetColor(clWhite);
+        chart->BackWall()->SetTransparent(transparent);
+        chart->BackWall()->SetColor(clSilver);
+        chart->BackWall()->Brush()->SetColor(clYellow);
+        auto* tool = new TGridBandTool(FForm);
+        tool->SetParentChart(chart);
+        tool->SetAxis(chart->BottomAxis());
+        for (TGridBandBrush* band : {tool->Band1(), tool->Band2()}) {
+            band->SetStyle(bsDiagCross);
+            band->SetColor(clNavy);
+        }
+        FForm->Show();
+        Settle();
+        const int area = chart->ChartRect.Width() * chart->ChartRect.Height();
+        EXPECT_GT(Count(chart, clNavy), area / 20) << "the hatch lines";
+        EXPECT_GT(Count(chart, clYellow), area / 2) << "between them, the wall brush's colour";
+        EXPECT_LT(Count(chart, clWhite) + Count(chart, clSilver), area / 50);
+        delete FForm;
+        FForm = nullptr;
+    }
 }
