@@ -1636,7 +1636,7 @@ void TPlotCanvas3D::ShowImage(TCanvas* destination, TCanvas* defaultCanvas, cons
 }
 
 bool TPlotCanvas3D::ReDrawBitmap() {
-    const bool valid = !FDirty && FBitmap;
+    const bool valid = PictureValid();
     if (valid) TransferBitmap(0, 0, FCanvas);
     return valid;
 }

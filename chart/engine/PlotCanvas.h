@@ -950,6 +950,8 @@ public:
     void DeleteBitmap();
     void TransferBitmap(int x, int y, TCanvas* canvas);
     TBitmap* Bitmap() const { return FBitmap; }
+    // The buffer holds the last picture drawn, nothing has invalidated it.
+    bool PictureValid() const { return !FDirty && FBitmap; }
     const TPlotProjection& ProjectionState() const { return FProjection; }
     TPlotProjection& ProjectionState() { return FProjection; }
 

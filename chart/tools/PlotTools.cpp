@@ -132,9 +132,23 @@ void TColorLineTool::DrawColorLine(bool Back) {
 void TColorLineTool::InternalDrawLine(bool Back) {
     TCustomAxisPanel* chart = Chart();
     if (!chart || !chart->Canvas3D()) return;
+    if (InvertedDrag()) {
+        // Left out of the picture until it is complete, then drawn inverted.
+        if (!Back) DrawInverted(chart->Canvas3D());
+        return;
+    }
     chart->Canvas3D()->AssignVisiblePen(Pen());
     chart->Canvas3D()->SetBackMode(cbmTransparent);
     DrawColorLine(Back);
+}
+
+void TColorLineTool::DrawInverted(TCanvas3D* Canvas) {
+    Canvas->AssignVisiblePenColor(Pen(), TToolFeedback::InvertingColor(Chart(), Pen()->Color()));
+    Canvas->SetBackMode(cbmTransparent);
+    Canvas->Pen()->SetMode(pmNotXor);
+    DrawColorLine(true);
+    DrawColorLine(false);
+    Canvas->Pen()->SetMode(pmCopy);
 }
 
 void TColorLineTool::DoEndDragLine() {
@@ -160,32 +174,43 @@ void TColorLineTool::ChartMouseEvent(TChartMouseEvent Event, TMouseButton Button
         if (Button != mbLeft) return;
         FDragging = Clicked(X, Y);
         chart->CancelMouse = FDragging;
+        // The picture is drawn again with the line inverted, for the moves to erase.
+        if (InvertedDrag()) chart->Invalidate();
         if (FDragging && OnBeginDragLine) OnBeginDragLine(this);
         return;
     case cmeMove:
         if (FDragging) {
             double v = axis->CalcPosPoint(axis->Horizontal() ? X : Y);
             if (!FNoLimitDrag) v = LimitValue(v);
-            bool inverted = false;
-            TCanvas3D* canvas = chart->Canvas3D();
+            // Without repaint the line moves by inversion in the chart's back
+            // buffer: the old line drawn again (which erases it), then the
+            // new one. While a repaint is pending, that repaint shows the
+            // line at its new place.
+            const bool invert = !FDragRepaint && v != CalcValue();
+            TToolFeedback feedback(invert ? chart : nullptr);
+            TCanvas3D* canvas = feedback.PictureValid() ? feedback.Canvas() : nullptr;
+            const auto drawInverted = [&] {
+                DrawInverted(canvas);
+                const int p = axis->CalcPosValue(CalcValue());
+                const TRect r = chart->ChartRect;
+                // In 3D the line also runs along the depth.
+                const TRect area = chart->View3D()        ? chart->ChartBounds
+                                   : axis->Horizontal() ? TRect(p, r.Top, p, r.Bottom)
+                                                        : TRect(r.Left, p, r.Right, p);
+                feedback.Include(area, Pen()->Width() + 2);
+            };
             if (FDragRepaint) {
                 SetValue(v);
-            } else if (v != CalcValue() && canvas) {
-                // The old line is erased by drawing it again inverted.
-                canvas->AssignVisiblePen(Pen());
-                canvas->Pen()->SetMode(pmNotXor);
-                DrawColorLine(true);
-                DrawColorLine(false);
+            } else if (invert) {
+                if (canvas) drawInverted();
                 FStyle = clCustom;
                 FValue = v;
-                inverted = true;
             }
             chart->CancelMouse = true;
             if (OnDragLine) OnDragLine(this);
-            if (inverted) {
-                DrawColorLine(true);
-                DrawColorLine(false);
-                canvas->Pen()->SetMode(pmCopy);
+            if (invert) {
+                if (canvas) drawInverted();
+                else chart->Invalidate();
             }
         } else if (Clicked(X, Y)) {
             chart->SetCursor(axis->Horizontal() ? crHSplit : crVSplit);
@@ -646,9 +671,11 @@ void TGridBandTool::SetAxis(TChartAxis* Value) {
 }
 
 TColor TGridBandTool::BandBackColor(TGridBandBrush* Band) const {
-    if (Band->BackColor() != clNone || !FParentChart) return Band->BackColor();
-    // The back wall belongs to the chart component; a bare panel shows its own colour.
-    return FParentChart->GetBackColor();
+    if (Band->BackColor() != clNone) return Band->BackColor();
+    // The wall's brush colour, whether the wall is filled or transparent; an
+    // axis panel without walls has only its own colour to offer.
+    if (auto* chart = dynamic_cast<TCustomChart*>(FParentChart)) return chart->BackWall()->Brush()->Color();
+    return FParentChart ? FParentChart->Color() : clNone;
 }
 
 void TGridBandTool::DrawGrids(TChartAxis* Sender) {
@@ -709,6 +736,16 @@ TToolFeedback::TToolFeedback(TCustomAxisPanel* Chart) : FChart(Chart) {
     FCanvas = canvas;
     FOldTarget = canvas->ReferenceCanvas();
     canvas->SetCanvas(canvas->Bitmap()->Canvas());
+}
+
+bool TToolFeedback::PictureValid() const {
+    auto* canvas = dynamic_cast<TPlotCanvas3D*>(FCanvas);
+    return canvas && canvas->PictureValid();
+}
+
+TColor TToolFeedback::InvertingColor(TCustomAxisPanel* Chart, TColor Colour) {
+    const TColor back = static_cast<TColor>(ColorToRGB(Chart->GetBackColor()) & 0xFFFFFF);
+    return static_cast<TColor>((ColorToRGB(Colour) ^ (0xFFFFFF - back)) & 0xFFFFFF);
 }
 
 TToolFeedback::~TToolFeedback() {
@@ -1051,8 +1088,7 @@ void TDrawLineTool::RedrawLine(TDrawLine* Line) {
     TCanvas3D* canvas = feedback.Canvas();
     if (!canvas) return;
     TChartPen* pen = Line && Line->HasPen() ? Line->Pen() : Pen();
-    const TColor back = static_cast<TColor>(ColorToRGB(FParentChart->GetBackColor()) & 0xFFFFFF);
-    canvas->AssignVisiblePenColor(pen, static_cast<TColor>((ColorToRGB(pen->Color()) ^ (0xFFFFFF - back)) & 0xFFFFFF));
+    canvas->AssignVisiblePenColor(pen, TToolFeedback::InvertingColor(FParentChart, pen->Color()));
     canvas->Pen()->SetMode(pmNotXor);
     DrawLine(canvas, FromPoint, ToPoint, Line ? Line->Style() : dlLine);
     TPoint a = FromPoint, b = ToPoint;

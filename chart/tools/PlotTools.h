@@ -61,6 +61,10 @@ public:
     AnsiString GetEditorClass() const override { return "TColorLineToolEditor"; }
 
 private:
+    // A drag without repaint: the line is drawn only inverted, over the
+    // finished picture, so that drawing it again erases it exactly.
+    bool InvertedDrag() const { return FDragging && !FDragRepaint; }
+    void DrawInverted(TCanvas3D* Canvas);
     bool FAllowDrag = true;
     bool FDragRepaint = false;
     bool FDraw3D = true;
@@ -321,6 +325,12 @@ public:
     TToolFeedback& operator=(const TToolFeedback&) = delete;
     // Null when there is no back buffer to draw into.
     TCanvas3D* Canvas() const { return FCanvas; }
+    // The buffer holds the finished picture: no repaint is pending that
+    // would draw it anew.
+    bool PictureValid() const;
+    // The colour to draw inverted (pmNotXor) so that the chart's back
+    // colour shows Colour.
+    static TColor InvertingColor(TCustomAxisPanel* Chart, TColor Colour);
     // Grows the area to present by R (pixels of the buffer), widened by Margin.
     void Include(const TRect& R, int Margin = 2);
     const TRect& Dirty() const { return FDirty; }

@@ -1505,7 +1505,9 @@ void TInplaceEdit::KeyDown(Word& Key, TShiftState Shift) {
     TWinControl::KeyDown(Key, Shift);
     if (Key == 0) return;
     // The caret at a side of the text (or the whole text selected) lets the
-    // arrow towards that side move on to the next cell.
+    // arrow towards that side move on to the next cell. Home and End belong
+    // to the text: only with Ctrl do they move to the grid's first or last
+    // cell, so that the keys typed next never land in another cell.
     int start = 0, end = 0;
     GetSel(start, end);
     const int length = GetTextLen();
@@ -1522,12 +1524,14 @@ void TInplaceEdit::KeyDown(Word& Key, TShiftState Shift) {
         if (!Shift.Contains(ssAlt)) SendToGrid(Key, Shift);
         break;
     case VK_LEFT:
-    case VK_HOME:
-        if (leftSide || (ctrl && Key == VK_HOME)) SendToGrid(Key, Shift);
+        if (leftSide) SendToGrid(Key, Shift);
         break;
     case VK_RIGHT:
+        if (rightSide) SendToGrid(Key, Shift);
+        break;
+    case VK_HOME:
     case VK_END:
-        if (rightSide || (ctrl && Key == VK_END)) SendToGrid(Key, Shift);
+        if (ctrl) SendToGrid(Key, Shift);
         break;
     case VK_F2:
         Deselect();

@@ -1,5 +1,6 @@
 // The chart tools of the PlotTools unit on a drawn chart: the colour line's
-// clamping, styles, hit tolerance, dragging and pixels; the nearest-point
+// clamping, styles, hit tolerance, dragging and pixels (also a drag without
+// repaint on a shown grey chart); the grid band's back colour; the nearest-point
 // tool's search (ties, the plotting rectangle, nulls), its mouse and leave
 // handling and its marker; the unit's registration.
 #include "chart/tools/PlotTools.h"
@@ -7,11 +8,15 @@
 #include "chart/engine/Chart.h"
 #include "chart/engine/PlotCanvas.h"
 #include "chart/engine/PlotExtendedConst.h"
+#include "chart/engine/PlotSeries.h"
 #include "platform/rtl/ComponentStream.h"
+#include "support/ChartOnAForm.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -167,16 +172,22 @@ TEST(ColorLineTool, PressWithinTwoPixelsDragsAndTheLineFollows) {
 TEST(ColorLineTool, AnInvertingDragLeavesOneLineAndRepaintsAtTheEnd) {
     Fixture f;
     f.Series({{1, 1}});
-    TColorLineTool* line = Line(f, f.chart->BottomAxis(), 4);
+    f.chart->SetColor(clWhite);
+    TColorLineTool* line = Line(f, f.chart->BottomAxis(), 4.5);
     f.Draw();
-    const int y = (f.chart->ChartRect.Top + f.chart->ChartRect.Bottom) / 2;
-    line->ChartMouseEvent(cmeDown, mbLeft, {}, f.X(4), y);
-    line->ChartMouseEvent(cmeMove, mbLeft, {}, f.X(6), y);
-    EXPECT_NEAR(line->Value(), 6, 0.05);
-    // The old line is erased, the new one drawn (pen red, inverted over white: red).
-    EXPECT_EQ(f.Pixel(f.X(4), y), clWhite);
-    EXPECT_NE(f.Pixel(f.X(line->Value()), y), clWhite);
+    const int y = f.Y(4.5);   // off the grid lines
+    line->ChartMouseEvent(cmeDown, mbLeft, {}, f.X(4.5), y);
+    line->ChartMouseEvent(cmeMove, mbLeft, {}, f.X(6.5), y);
+    EXPECT_NEAR(line->Value(), 6.5, 0.05);
+    // Without a back buffer the repaint shows the move: the line only at its
+    // new place, inverted in the colour that shows the pen's over the back.
+    f.Draw();
+    EXPECT_EQ(f.Pixel(f.X(4.5), y), clWhite);
+    EXPECT_EQ(f.Pixel(f.X(line->Value()), y), clRed);
+    EXPECT_EQ(f.canvas.Pen()->Mode(), pmCopy);
     line->ChartMouseEvent(cmeUp, mbLeft, {}, 0, 0);
+    f.Draw();
+    EXPECT_EQ(f.Pixel(f.X(line->Value()), y), clRed);
     EXPECT_EQ(f.canvas.Pen()->Mode(), pmCopy);
 }
 
@@ -1220,4 +1231,126 @@ TEST(DragMarksTool, ADraggedMarkKeepsItsPlace) {
     Replay(tool, {{cmeDown, x + 12, y + 9}});
     s->Clear();
     Replay(tool, {{cmeMove, x + 20, y + 20}, {cmeUp, x + 20, y + 20}});
+}
+
+namespace {
+// A chart with one line series on a shown form, read back from its window.
+class ToolsOnAForm : public ChartOnAForm {
+protected:
+    TChart* MakeChart() {
+        TChart* chart = NewChartOnForm();
+        chart->SetView3D(false);
+        auto* s = new TLineSeries(FForm);
+        s->SetParentChart(chart);
+        s->SetSeriesColor(clGreen);
+        for (double y : {3.0, 1.0, 4.0, 1.0, 5.0}) s->Add(y);
+        return chart;
+    }
+    int Count(TChart* chart, TColor colour) {
+        int n = 0;
+        for (int y = chart->ChartRect.Top; y < chart->ChartRect.Bottom; ++y)
+            for (int x = chart->ChartRect.Left; x < chart->ChartRect.Right; ++x)
+                n += GetWindowPixel(chart->Handle(), x, y) == COLORREF(colour);
+        return n;
+    }
+};
+}  // namespace
+
+// A hatched band without its own back colour fills between its hatch lines
+// with the colour of the back wall's brush, whether the wall is transparent
+// or filled with a colour of its own.
+TEST_F(ToolsOnAForm, AGridBandWithoutBackColourTakesTheBackWallsBrushColour) {
+    for (bool transparent : {true, false}) {
+        SCOPED_TRACE(transparent ? "transparent wall" : "filled wall");
+        TChart* chart = MakeChart();
+        chart->SetColor(clWhite);
+        chart->BackWall()->SetTransparent(transparent);
+        chart->BackWall()->SetColor(clSilver);
+        chart->BackWall()->Brush()->SetColor(clYellow);
+        auto* tool = new TGridBandTool(FForm);
+        tool->SetParentChart(chart);
+        tool->SetAxis(chart->BottomAxis());
+        for (TGridBandBrush* band : {tool->Band1(), tool->Band2()}) {
+            band->SetStyle(bsDiagCross);
+            band->SetColor(clNavy);
+        }
+        FForm->Show();
+        Settle();
+        const int area = chart->ChartRect.Width() * chart->ChartRect.Height();
+        EXPECT_GT(Count(chart, clNavy), area / 20) << "the hatch lines";
+        EXPECT_GT(Count(chart, clYellow), area / 2) << "between them, the wall brush's colour";
+        EXPECT_LT(Count(chart, clWhite) + Count(chart, clSilver), area / 50);
+        delete FForm;
+        FForm = nullptr;
+    }
+}
+
+// A colour line dragged without repainting, on a grey chart: at every move
+// the window shows the line at the mouse only, its old place as it was
+// before the line came there; the release draws it for good.
+TEST_F(ToolsOnAForm, AColourLineDraggedWithoutRepaintLeavesNoGhost) {
+    TChart* chart = MakeChart();
+    chart->SetColor(clGray);
+    if (chart->HasGradient()) chart->Gradient()->SetVisible(false);
+    auto* line = new TColorLineTool(FForm);
+    line->SetParentChart(chart);
+    line->SetAxis(chart->BottomAxis());
+    line->SetValue(1);
+    line->Pen()->SetColor(clRed);
+    line->SetActive(false);
+    FForm->Show();
+    Settle();
+    const TRect r = chart->ChartRect;
+    const int mid = (r.Top + r.Bottom) / 2;
+    const int x0 = chart->BottomAxis()->CalcPosValue(1), x1 = chart->BottomAxis()->CalcPosValue(2),
+              x2 = chart->BottomAxis()->CalcPosValue(3);
+    const auto column = [&](int x) {
+        std::vector<COLORREF> c;
+        for (int y = r.Top + 1; y < r.Bottom; ++y) c.push_back(GetWindowPixel(chart->Handle(), x, y));
+        return c;
+    };
+    // How many pixels of the column differ from the chart without the line.
+    std::map<int, std::vector<COLORREF>> clean;
+    for (int x : {x0, x1, x2}) clean[x] = column(x);
+    const auto changed = [&](int x) {
+        const std::vector<COLORREF> now = column(x);
+        int n = 0;
+        for (size_t i = 0; i < now.size(); ++i) n += now[i] != clean[x][i];
+        return n;
+    };
+    const int height = r.Bottom - r.Top - 1;
+    ASSERT_GT(height, 40);
+    line->SetActive(true);
+    Settle();
+    ASSERT_EQ(changed(x0), height);
+
+    struct Moves : TObject {
+        std::vector<double> values;
+        void Drag(TColorLineTool* Sender) { values.push_back(Sender->Value()); }
+    } moves;
+    line->OnDragLine = TColorLineToolOnDrag(&moves, &Moves::Drag);
+    const auto mouse = [&](UINT msg, WPARAM keys, int x) {
+        SendMessage(chart->Handle(), msg, keys, MAKELPARAM(x, mid));
+        Settle();
+    };
+    mouse(WM_LBUTTONDOWN, MK_LBUTTON, x0);
+    mouse(WM_MOUSEMOVE, MK_LBUTTON, x1);
+    EXPECT_EQ(changed(x0), 0) << "no ghost at the first place";
+    EXPECT_EQ(changed(x1), height) << "the line shows at the mouse";
+    const auto red = [&](int x) {
+        const std::vector<COLORREF> c = column(x);
+        return std::count(c.begin(), c.end(), COLORREF(clRed));
+    };
+    EXPECT_GT(red(x1), height * 3 / 4) << "in the pen's colour over the grey back";
+    mouse(WM_MOUSEMOVE, MK_LBUTTON, x2);
+    EXPECT_EQ(changed(x0), 0);
+    EXPECT_EQ(changed(x1), 0) << "no ghost at the place it passed";
+    EXPECT_EQ(changed(x2), height);
+    EXPECT_EQ(moves.values.size(), 2u);
+    mouse(WM_LBUTTONUP, 0, x2);
+    EXPECT_EQ(changed(x0), 0);
+    EXPECT_EQ(changed(x1), 0);
+    EXPECT_EQ(changed(x2), height);
+    EXPECT_EQ(GetWindowPixel(chart->Handle(), x2, mid), COLORREF(clRed)) << "drawn for good in the pen's colour";
+    EXPECT_NEAR(line->Value(), 3, 0.05);
 }

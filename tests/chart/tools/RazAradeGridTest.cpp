@@ -1,8 +1,8 @@
 // The chart data grid: its layout over the series, cell texts, editing
 // (numbers, empty cells, texts that are no number), cancelling, the keys that
 // append and remove rows, inserting and deleting, 3D mode over the distinct
-// X and Z values, the navigator's buttons, and selected cells as a shown grid
-// draws them.
+// X and Z values, the navigator's buttons, Home and End in the cell editor,
+// and selected cells as a shown grid draws them.
 #include "chart/tools/RazAradeGrid.h"
 
 #include "chart/engine/PlotSeries.h"
@@ -306,6 +306,17 @@ protected:
         SendMessage(grid->Handle(), WM_KEYUP, Key, 0);
         Settle();
     }
+    // Keys and characters typed as a user types them: to the window that has
+    // the focus (the grid, or its cell editor while one is open).
+    void Press(Word Key) {
+        SendMessage(GetFocus(), WM_KEYDOWN, Key, 0);
+        SendMessage(GetFocus(), WM_KEYUP, Key, 0);
+        Settle();
+    }
+    void Type(const char* Text) {
+        for (const char* c = Text; *c; ++c) SendMessage(GetFocus(), WM_CHAR, static_cast<unsigned char>(*c), 0);
+        Settle();
+    }
     // The grid's window as drawn.
     std::unique_ptr<TBitmap> Shot() {
         Settle();
@@ -371,5 +382,37 @@ TEST_F(RazAradeGridShownTest, SelectedCellsShowTheirValues) {
     bool filled = true;
     TextPixels(*shot, grid->CellRect(2, first), filled);
     EXPECT_FALSE(filled);
+}
+// Home and End in an open cell editor move its caret, also right after F2
+// with the whole text selected: the typed digits go into that text, and no
+// other cell (of this series or another) changes.
+TEST_F(RazAradeGridShownTest, HomeAndEndInTheCellEditorMoveItsCaret) {
+    const int first = grid->FirstDataRow();
+    Click(2, first);
+    ASSERT_EQ(grid->Col(), 2);
+    grid->SetFocus();
+    Settle();
+    struct Case {
+        Word key;
+        const char* typed;
+        double value;
+    } cases[] = {{VK_END, "7", 1.57}, {VK_HOME, "2", 21.57}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        Press(VK_F2);
+        ASSERT_TRUE(grid->EditorMode());
+        Press(c.key);
+        EXPECT_TRUE(grid->EditorMode()) << "the editor stays open";
+        EXPECT_EQ(grid->Col(), 2);
+        EXPECT_EQ(grid->Row(), first);
+        Type(c.typed);
+        Type("\r");   // Enter posts the text
+        EXPECT_FALSE(grid->EditorMode());
+        EXPECT_EQ(grid->Col(), 2);
+        EXPECT_DOUBLE_EQ(one->YValue(0), c.value);
+    }
+    for (int t = 1; t < 3; ++t) EXPECT_DOUBLE_EQ(one->YValue(t), t + 1);
+    for (int t = 0; t < 5; ++t) EXPECT_DOUBLE_EQ(two->YValue(t), 10 * (t + 1)) << t;
+    EXPECT_EQ(two->Count(), 5);
 }
 }  // namespace
