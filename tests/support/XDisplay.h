@@ -7,6 +7,7 @@
 #pragma once
 
 #include "platform/win/WinUser.h"
+#include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -106,24 +107,14 @@ class Display {
 public:
     // False when no server answered (or the window manager did not start).
     bool Start(const std::string& windowManager = "") {
-        int fds[2];
-        if (pipe(fds) != 0) return false;
-        FServer.Pid = fork();
-        if (FServer.Pid == 0) {
-            close(fds[0]);
-            const std::string fd = std::to_string(fds[1]);
-            freopen("/dev/null", "w", stderr);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
-                   static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(fds[1]);
-        char buffer[32] = {};
-        const ssize_t n = read(fds[0], buffer, sizeof buffer - 1);
-        close(fds[0]);
-        if (n <= 0) return false;
-        FName = ":" + std::to_string(std::atoi(buffer));
-        if (!WaitFor([&] { return Succeeds("xprop -root"); }, std::chrono::seconds(20))) return false;
+        // The server comes from the tests' shared start-up, which waits for
+        // it as long as a loaded machine needs.
+        const std::string script = (TestDataFolder().parent_path() / "support" / "StartXvfb.sh").string();
+        const std::string line = Output("bash '" + script + "' 1024x768x24 2>/dev/null");
+        int number = -1, server = -1;
+        if (std::sscanf(line.c_str(), "%d %d", &number, &server) != 2) return false;
+        FServer.Pid = server;
+        FName = ":" + std::to_string(number);
         if (windowManager.empty()) return true;
         FManager.Pid = fork();
         if (FManager.Pid == 0) {
@@ -137,7 +128,7 @@ public:
         // root window; twm sets the root's colour priorities once it runs.
         const std::string ready = windowManager == "twm" ? "xprop -root _MIT_PRIORITY_COLORS | grep -q CARDINAL"
                                                          : "xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'";
-        if (!WaitFor([&] { return Succeeds(ready); }, std::chrono::seconds(20))) return false;
+        if (!WaitFor([&] { return Succeeds(ready); }, std::chrono::seconds(60))) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         return true;
     }
@@ -188,7 +179,10 @@ inline ChildRun RunOnX(const std::string& windowManager) {
         }
     const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
     const std::string name = std::string(info->test_suite_name()) + "." + info->name();
-    for (int i = 0; i < 3 && !run.Ran; ++i) {
+    // A display that failed at once is tried again; one that kept the start-up
+    // waiting its whole time is not (the test's own time limit).
+    const auto begun = std::chrono::steady_clock::now();
+    for (int i = 0; i < 3 && !run.Ran && std::chrono::steady_clock::now() - begun < std::chrono::seconds(30); ++i) {
         Display display;
         if (!display.Start(windowManager)) continue;
         run.Ran = true;
