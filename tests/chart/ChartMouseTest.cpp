@@ -302,18 +302,23 @@ protected:
         }
     }
     static int ShownCursor() { return GetCursorStandardId(GetCursor()); }
+    // Three points on the chart, the middle one highest, with the hand cursor.
+    TPointSeries* HandSeries() {
+        auto* s = new TPointSeries(FForm);
+        chart->AddSeries(s);
+        s->AddXY(1, 1);
+        s->AddXY(2, 3);
+        s->AddXY(3, 2);
+        s->Cursor = crHandPoint;
+        return s;
+    }
 };
 
 }  // namespace
 
 TEST_F(ChartHoverTest, SeriesUnderTheMouseShowsItsCursorAndHearsEnterAndLeave) {
-    auto* s = new TPointSeries(FForm);
-    chart->AddSeries(s);
-    s->AddXY(1, 1);
-    s->AddXY(2, 3);
-    s->AddXY(3, 2);
+    TPointSeries* s = HandSeries();
     THoverLog log;
-    s->Cursor = crHandPoint;
     s->OnMouseEnter = TNotifyEvent(&log, &THoverLog::Enter);
     s->OnMouseLeave = TNotifyEvent(&log, &THoverLog::Leave);
     Settle();
@@ -359,12 +364,7 @@ TEST_F(ChartHoverTest, SeriesUnderTheMouseShowsItsCursorAndHearsEnterAndLeave) {
 // move away gives the chart's own back: the cursor set during the move is
 // shown without waiting for the next one.
 TEST_F(ChartHoverTest, CursorSetDuringAMoveShowsAtOnce) {
-    auto* s = new TPointSeries(FForm);
-    chart->AddSeries(s);
-    s->AddXY(1, 1);
-    s->AddXY(2, 3);
-    s->AddXY(3, 2);
-    s->Cursor = crHandPoint;
+    TPointSeries* s = HandSeries();
     Settle();
     const int x = s->CalcXPos(1), y = s->CalcYPos(1);
     const TRect r = chart->ChartRect;
@@ -387,12 +387,7 @@ TEST_F(ChartHoverTest, CursorSetDuringAMoveShowsAtOnce) {
 // A series taken out of the chart while the mouse rests on one of its points
 // takes its cursor along: the chart's own shows at once, without a move.
 TEST_F(ChartHoverTest, RemovingTheSeriesUnderTheMouseGivesTheChartItsCursorBack) {
-    auto* s = new TPointSeries(FForm);
-    chart->AddSeries(s);
-    s->AddXY(1, 1);
-    s->AddXY(2, 3);
-    s->AddXY(3, 2);
-    s->Cursor = crHandPoint;
+    TPointSeries* s = HandSeries();
     Settle();
     MoveTo(s->CalcXPos(1), s->CalcYPos(1));
     ASSERT_EQ(ShownCursor(), IDC_HAND);
