@@ -2659,18 +2659,22 @@ void TAxisItems::CopyFrom(const TAxisItems& Source) {
 
 double NextNiceStep(double x) {
     if (std::isinf(x) || std::isnan(x) || x <= 0) return 1;
-    // Scaled by powers of ten without recursion, so no input can nest deeply.
-    double scale = 1;
+    // Scaled by powers of ten without recursion, so no input can nest deeply; the step
+    // is scaled back one power at a time, as the nested rule composes it, so 0.1 comes
+    // out as the double 0.1 and an axis 0..1 keeps its top label.
+    int ups = 0, downs = 0;
     while (x >= 10) {
         x *= 0.1;
-        scale *= 10;
+        ++ups;
     }
     while (x < 1) {
         x *= 10;
-        scale *= 0.1;
+        ++downs;
     }
-    const double step = x < 2 ? 2 : (x < 5 ? 5 : 10);
-    return step * scale;
+    double step = x < 2 ? 2 : (x < 5 ? 5 : 10);
+    for (; downs > 0; --downs) step = 0.1 * step;
+    for (; ups > 0; --ups) step = 10 * step;
+    return step;
 }
 
 KW_IMPLEMENT_CLASS(TChartAxis)

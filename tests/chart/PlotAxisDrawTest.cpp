@@ -108,6 +108,22 @@ TEST(PlotAxisDraw, LinearLabelsRunDownFromTheRoundedMaximum) {
     EXPECT_EQ(left->TickPixels, expected);
 }
 
+TEST(PlotAxisDraw, AutomaticLabelsStartAtTheRangesNiceTop) {
+    // The automatic step must be the nice number itself: a step a few units over it in the
+    // last place puts the first label one step below the top (0.9 on an axis 0..1).
+    const struct { double min, max; const char* top; } cases[] = {{0, 1, "1"}, {5, 5.5, "5.5"}, {-1, 1, "1"}};
+    for (const auto& c : cases) {
+        Fixture f;
+        f.series->Add(c.min);
+        TChartAxis* left = f.chart->LeftAxis();
+        left->SetMinMax(c.min, c.max);
+        f.Draw();
+        const std::vector<std::string> got = f.Labels(left->LabelsPos);
+        ASSERT_FALSE(got.empty()) << c.max;
+        EXPECT_EQ(got.front(), c.top) << c.min << ".." << c.max;
+    }
+}
+
 TEST(PlotAxisDraw, TicksAxisLineAndGridPixels) {
     Fixture f;
     f.series->Add(0.5);

@@ -259,8 +259,12 @@ TEST(PlotAxis, DepthAxisCountsFromTheFront) {
 }
 
 TEST(PlotAxis, NextNiceStepTable) {
-    const std::pair<double, double> cases[] = {{1, 2}, {2, 5}, {7, 10}, {0.03, 0.05}, {45, 50}, {5, 10}, {0.2, 0.5}};
-    for (auto [x, step] : cases) EXPECT_NEAR(NextNiceStep(x), step, step * 1e-12) << x;
+    // Exact: each power of ten is applied to the step itself, so a step is the nice
+    // number's own double (0.1 x (0.1 x 5) is 0.05), never a few units off in the last place.
+    const std::pair<double, double> cases[] = {{1, 2},      {2, 5},       {7, 10},       {0.03, 0.05},
+                                               {45, 50},    {5, 10},      {0.2, 0.5},    {1.0 / 21, 0.05},
+                                               {1.0 / 11, 0.1}, {1.0 / 18, 0.1}};
+    for (auto [x, step] : cases) EXPECT_EQ(NextNiceStep(x), step) << x;
     EXPECT_EQ(NextNiceStep(std::numeric_limits<double>::infinity()), 1);
 }
 
