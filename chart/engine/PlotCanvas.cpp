@@ -1137,7 +1137,7 @@ void TPlotCanvas::AssignVisiblePenColor(TPen* pen, TColor color) {
             FPen->SetStyle(psClear);
             return;
         }
-        if (!GetSupportsFullRotation()) {
+        if (IsWindowsNT && !GetSupportsFullRotation()) {
             PlotSetPlotPen(FPen, chartPen, color, GetHandle());
             return;
         }

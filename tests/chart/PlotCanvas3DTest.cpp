@@ -102,6 +102,26 @@ TEST(PlotCanvas3D, ClipPolygonKeepsTheCallersPoints) {
     EXPECT_EQ(d.Target()->Pixels(24, 18), clWhite);  // outside the triangle
 }
 
+TEST(PlotCanvas3D, ChartPensTakeTheirEndStyleOnlyWhereGeometricPensExist) {
+    // A wide flat-ended line: a geometric pen stops at its start, a plain pen's round cap
+    // reaches left of it.
+    auto redLeftOfStart = [](bool geometricPens) {
+        Direct d;
+        const bool saved = IsWindowsNT;
+        IsWindowsNT = geometricPens;
+        TChartPen pen;
+        pen.SetWidth(11);
+        pen.SetEndStyle(esFlat);
+        pen.SetColor(clRed);
+        d.canvas.AssignVisiblePen(&pen);
+        IsWindowsNT = saved;
+        d.canvas.Line(30, 20, 50, 20);
+        return CountColor(d.Target(), TRect(0, 0, 30, 40), clRed);
+    };
+    EXPECT_EQ(redLeftOfStart(true), 0);
+    EXPECT_GT(redLeftOfStart(false), 0);
+}
+
 TEST(PlotCanvas3D, VerticalGradientBandsAndThinRectangles) {
     Direct d;
     d.canvas.GradientFill(TRect(0, 0, 4, 20), clBlack, clWhite, gdTopBottom, 50);
