@@ -1908,8 +1908,8 @@ void TContourSeries::DrawAllValues() {
 
 int TContourSeries::Clicked(int X, int Y) {
     int segment = -1, point = -1;
-    const int level = FLevels->Clicked(X, Y, segment, point);
-    return level >= 0 ? level : TCustom3DGridSeries::Clicked(X, Y);
+    // Only a level's line answers: a mark's point index would read as a level.
+    return FLevels->Clicked(X, Y, segment, point);
 }
 
 double TContourSeries::MinYValue() {

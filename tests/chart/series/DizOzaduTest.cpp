@@ -8,6 +8,7 @@
 #include "chart/engine/PlotSeries.h"
 
 #include "support/ChartBitmap.h"
+#include "support/ChartOnAForm.h"
 #include "support/SeriesPlot.h"
 
 #include <gtest/gtest.h>
@@ -590,6 +591,28 @@ TEST_F(ContourFixture, ClickedFindsTheLevelUnderTheLine) {
     EXPECT_EQ(s->Clicked(50, 60), 0);
     EXPECT_EQ(s->Clicked(70, 60), 1);
     EXPECT_EQ(s->Clicked(60, 60), -1);
+}
+
+class ContourOnAForm : public ChartOnAForm {};
+TEST_F(ContourOnAForm, AClickAnswersALevelOrNoneAlsoOnAMark) {
+    TChart* chart = NewChartOnForm();
+    chart->SetView3D(false);
+    auto* s = new TContourSeries(FForm);
+    chart->AddSeries(s);
+    for (int z = 1; z <= 5; ++z)
+        for (int x = 1; x <= 5; ++x) s->AddXYZ(x, x + z, z);
+    s->FillGridIndex();
+    s->Marks()->SetVisible(true);   // marks answer clicks with their point's index
+    FForm->Show();
+    Settle();
+    int seg = -1, pt = -1, wrong = 0;
+    TPoint first{-1, -1};
+    for (int y = 0; y < 300; ++y)
+        for (int x = 0; x < 400; ++x) {
+            const int level = s->Levels()->Clicked(x, y, seg, pt);
+            if (s->Clicked(x, y) != level && wrong++ == 0) first = TPoint(x, y);
+        }
+    EXPECT_EQ(wrong, 0) << "first at " << first.x << "," << first.y << " -> " << s->Clicked(first.x, first.y);
 }
 
 // ---------------------------------------------------------------------------
