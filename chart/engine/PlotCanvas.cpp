@@ -2043,21 +2043,25 @@ void TPlotCanvas3D::PyramidTrunc(const TRect& r, int startZ, int endZ, int trunc
         if (truncX != 0) RectangleY(xc - truncX, r.Top, xc + truncX, zc - truncZ, zc + truncZ);
     };
     // A side leaning past the vertical is seen from its other face, so its
-    // culling test turns round.
+    // culling test turns round. A side whose edges share a depth (every side
+    // in 2D) or an x leans neither way: only an upside-down rectangle, which
+    // reverses its corners, turns it round.
+    const bool upward = r.Top < r.Bottom;
     auto frontOrBack = [&](int topZ, int bottomZ) {
         FFour = {p(xc - truncX, r.Top, topZ), p(xc + truncX, r.Top, topZ), p(r.Right, r.Bottom, bottomZ),
                  p(r.Left, r.Bottom, bottomZ)};
-        const bool inverted = (topZ >= bottomZ || r.Top >= r.Bottom || topZ < 1) &&
-                              (bottomZ >= topZ || r.Bottom >= r.Top);
+        const bool inverted = topZ == bottomZ ? upward
+                                              : (topZ >= bottomZ || r.Top >= r.Bottom || topZ < 1) &&
+                                                    (bottomZ >= topZ || r.Bottom >= r.Top);
         if (PlotCull(FFour[1], FFour[2], FFour[3]) == inverted) PolygonFour();
     };
     auto leftOrRight = [&](int topX, int bottomX) {
         FFour = {p(topX, r.Top, zc - truncZ), p(topX, r.Top, zc + truncZ), p(bottomX, r.Bottom, endZ),
                  p(bottomX, r.Bottom, startZ)};
-        const bool inverted = (topX >= bottomX || r.Top >= r.Bottom) && (bottomX >= topX || r.Bottom >= r.Top);
+        const bool inverted = topX == bottomX ? upward
+                                              : (topX >= bottomX || r.Top >= r.Bottom) && (bottomX >= topX || r.Bottom >= r.Top);
         if (PlotCull(FFour[3], FFour[2], FFour[1]) == inverted) PolygonFour();
     };
-    const bool upward = r.Top < r.Bottom;
     if (upward) base();
     else top();
     frontOrBack(zc + truncZ, endZ);

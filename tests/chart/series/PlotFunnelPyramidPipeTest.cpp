@@ -14,6 +14,7 @@
 #include "platform/win/Forms.h"
 
 #include "support/ChartBitmap.h"
+#include "support/ChartOnAForm.h"
 #include "support/ComponentText.h"
 #include "support/SeriesPlot.h"
 
@@ -174,6 +175,32 @@ TEST(PlotPyramid, SectorsShrinkWithTheAccumulatedSize) {
     p.Draw(s);
     EXPECT_EQ(s->CalcSector(1).Rect, TRect(0, 0, 0, 0));
     EXPECT_EQ(s->Clicked(10, 109), -1);
+}
+
+class PyramidOnAForm : public ChartOnAForm {};
+TEST_F(PyramidOnAForm, EverySectorIsFilledInItsColourWhicheverWayTheAxisRuns) {
+    TChart* chart = NewChartOnForm();
+    for (bool is3D : {false, true})
+        for (bool inverted : {false, true}) {
+            chart->SetView3D(is3D);
+            chart->View3DOptions()->SetOrthogonal(true);
+            chart->LeftAxis()->SetInverted(inverted);
+            auto* p = new TPyramidSeries(FForm);
+            chart->AddSeries(p);
+            p->Add(1, "", clRed);
+            p->Add(1, "", clGreen);
+            p->Add(2, "", clBlue);
+            FForm->Show();
+            Settle();
+            const int xc = p->CalcXPosValue(p->MinXValue());
+            for (int i = 0; i < 3; ++i) {
+                // a quarter of the way into sector i, on the pyramid's axis
+                const double mid = p->AcumUpTo(i - 1) + p->YValues()->Value(i) * 0.25;
+                EXPECT_EQ(GetWindowPixel(FForm->Handle(), xc, p->CalcYPosValue(mid)), p->ValueColor(i))
+                    << "3D " << is3D << " inverted " << inverted << " sector " << i;
+            }
+            delete p;
+        }
 }
 
 TEST(PlotVolumePipe, SegmentAreasFollowTheValues) {
