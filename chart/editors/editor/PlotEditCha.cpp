@@ -294,36 +294,24 @@ void TChartEditForm::SetChart(TCustomChart* Value) {
 void TChartEditForm::ReadPlacement() {
     TRegistry registry;
     if (!registry.OpenKeyReadOnly(PlotEditorKey)) return;
-    // A remembered place from a larger or another desktop must not leave the
-    // window out of reach: the size and then the corner are kept within the
-    // available desktop, before anything is applied.
-    const TRect desk = Screen->WorkAreaRect();
-    const bool fits = desk.Width() >= 100 && desk.Height() >= 100;
     int value = 0;
-    if (RememberSize) {
-        int width = Width(), height = Height();
-        if (ReadInt(registry, "Width", value)) width = std::max(100, value);
-        if (ReadInt(registry, "Height", value)) height = std::max(100, value);
-        if (fits) {
-            width = std::min(width, desk.Width());
-            height = std::min(height, desk.Height());
-        }
-        SetBounds(Left(), Top(), width, height);
-        if (ReadInt(registry, "TreeWidth", value)) Tree->SetWidth(std::max(10, std::min(value, Width() - 10)));
-    }
+    int left = Left(), top = Top(), width = Width(), height = Height();
     if (RememberPosition && ReadInt(registry, "Left", value)) {
         SetPosition(poDesigned);
-        int left = std::max(0, value), top = Top();
+        left = std::max(0, value);
         if (ReadInt(registry, "Top", value)) top = std::max(0, value);
-        if (fits) {
-            left = std::max<int>(desk.Left, std::min<int>(left, desk.Right - Width()));
-            top = std::max<int>(desk.Top, std::min<int>(top, desk.Bottom - Height()));
-        } else {
-            if (left > Screen->Width()) left = Screen->Width() - Width();
-            if (top > Screen->Height()) top = Screen->Height() - Height();
-        }
-        SetBounds(left, top, Width(), Height());
     }
+    if (RememberSize) {
+        // No larger than the screen, as the system keeps a window: a stored size of
+        // up to 2^31 would otherwise ask for a picture no memory holds.
+        if (ReadInt(registry, "Width", value)) width = std::max(100, std::min(value, Screen->Width()));
+        if (ReadInt(registry, "Height", value)) height = std::max(100, std::min(value, Screen->Height()));
+        if (ReadInt(registry, "TreeWidth", value)) Tree->SetWidth(std::max(10, value));
+    }
+    // Only a corner off the screen is brought back, by the form's size.
+    if (left > Screen->Width()) left = Screen->Width() - width;
+    if (top > Screen->Height()) top = Screen->Height() - height;
+    SetBounds(left, top, width, height);
 }
 
 void TChartEditForm::FormDestroy(TObject*) {
@@ -358,8 +346,7 @@ void TChartEditForm::CheckHelpFile() {
         if (!HelpFile.IsEmpty()) icons << biHelp;
     }
     SetBorderIcons(icons);
-    // Without an installed help file the button would lead nowhere.
-    ButtonHelp->SetVisible(Options.Contains(ceHelp) && !HelpFile.IsEmpty());
+    ButtonHelp->SetVisible(Options.Contains(ceHelp));
 }
 
 void TChartEditForm::ButtonHelpClick(TObject*) {

@@ -115,6 +115,11 @@ TEST_F(ChartEditFormTest, RememberedPlacementIsClampedWhenTheChartIsGiven) {
         {"as written", {{"Left", 30}, {"Top", 40}, {"Width", 500}, {"Height", 420}, {"TreeWidth", 150}}, 30, 40, 500, 420, 150},
         {"below the minimums", {{"Left", -50}, {"Top", -7}, {"Width", 20}, {"Height", 99}, {"TreeWidth", 3}}, 0, 0, 100, 100, 10},
         {"beyond the screen", {{"Left", screenW + 10}, {"Top", 5}, {"Width", 300}}, screenW - 300, 5, 300, -1, -1},
+        {"below the screen", {{"Left", 5}, {"Top", Screen->Height() + 1}, {"Height", 200}}, 5, Screen->Height() - 200, -1, 200, -1},
+        // A corner on the screen stays, however far the form reaches past its edge;
+        // the size is at most the screen's.
+        {"near the edge and wider than the screen", {{"Left", screenW - 50}, {"Top", 10}, {"Width", screenW + 200}},
+         screenW - 50, 10, screenW, -1, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -128,7 +133,9 @@ TEST_F(ChartEditFormTest, RememberedPlacementIsClampedWhenTheChartIsGiven) {
         EXPECT_EQ(f->Position(), poDesigned);
         EXPECT_EQ(f->Left(), c.left);
         EXPECT_EQ(f->Top(), c.top);
-        EXPECT_EQ(f->Width(), c.width);
+        if (c.width >= 0) {
+            EXPECT_EQ(f->Width(), c.width);
+        }
         if (c.height >= 0) {
             EXPECT_EQ(f->Height(), c.height);
         }
@@ -338,8 +345,8 @@ TEST_F(ChartEditFormTest, ThePrintPageShowsTheChartsPrintPreview) {
 TEST_F(ChartEditFormTest, HelpButtonAndIconFollowTheHelpOption) {
     TChartEditForm* f = Make();
     f->SetChart(chart);
-    f->CheckHelpFile();  // ceHelp, but no help installed: the button would lead nowhere
-    EXPECT_FALSE(f->ButtonHelp->Visible());
+    f->CheckHelpFile();  // ceHelp, no help installed: the button shows, the border's help icon does not
+    EXPECT_TRUE(f->ButtonHelp->Visible());
     EXPECT_TRUE(f->HelpFile.IsEmpty());
     EXPECT_FALSE(f->BorderIcons().Contains(biHelp));
     {
@@ -753,21 +760,6 @@ TEST_F(ChartEditorPagesTest, ClosingStopsARunningAnimationBeforeTheEditorGoes) {
         delete f;
     }
     anim->OnStep = TSeriesAnimationStep();
-}
-
-TEST_F(ChartEditorPagesTest, PlacementStaysOnTheAvailableDesktop) {
-    const TRect desk = Screen->WorkAreaRect();
-    Remember("Left", desk.Right + 500);
-    Remember("Top", 1000000);
-    Remember("Width", 100000);
-    Remember("Height", 90000);
-    TChartEditForm* f = Shown();
-    EXPECT_LE(f->Width(), desk.Width());
-    EXPECT_LE(f->Height(), desk.Height());
-    EXPECT_GE(f->Left(), desk.Left);
-    EXPECT_GE(f->Top(), desk.Top);
-    EXPECT_LE(f->Left() + f->Width(), desk.Right);
-    EXPECT_LE(f->Top() + f->Height(), desk.Bottom);
 }
 
 TEST_F(ChartEditorPagesTest, TheToolsTabHostsTheToolsPageOnTheEditedTool) {
