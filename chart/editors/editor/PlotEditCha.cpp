@@ -132,6 +132,7 @@ void TChartEditForm::DescribeClass(TClassBuilder<TChartEditForm>& c) {
     c.Field("PanelGroups", &TChartEditForm::PanelGroups);
     c.Field("Groups", &TChartEditForm::Groups);
     c.Field("GroupsSplitter", &TChartEditForm::GroupsSplitter);
+    c.Field("PanelSeriesList", &TChartEditForm::PanelSeriesList);
     c.Field("BMoveUP", &TChartEditForm::BMoveUP);
     c.Field("BMoveDown", &TChartEditForm::BMoveDown);
     c.Field("BAddSeries", &TChartEditForm::BAddSeries);
@@ -224,8 +225,11 @@ void TChartEditForm::FormCreate(TObject*) {
     // The series list.
     LBSeries = new TChartListBox(this);
     static_cast<TComponent*>(LBSeries)->SetName("LBSeries");
+    // Between the group buttons and the series buttons; it narrows as the groups
+    // panel on its left opens or widens.
     LBSeries->SetBounds(6, 28, 270, 196);
-    LBSeries->SetParent(TabSeriesList);
+    LBSeries->SetAnchors(TAnchors{akLeft, akTop, akRight, akBottom});
+    LBSeries->SetParent(PanelSeriesList);
     LBSeries->OnClick = TNotifyEvent(this, &TChartEditForm::LBSeriesClick);
     LBSeries->OnRefresh = TNotifyEvent(this, &TChartEditForm::LBSeriesRefresh);
     LBSeries->OnOtherItemsChange = TNotifyEvent(this, &TChartEditForm::LBSeriesOtherItemsChange);

@@ -101,95 +101,110 @@ object ChartEditForm: TChartEditForm
             Height = 230
             Visible = False
           end
-          object BAddGroup: TButton
-            Left = 6
-            Top = 4
-            Width = 22
-            Height = 21
-            Caption = '+'
-            Visible = False
-            OnClick = BAddGroupClick
-          end
-          object BDeleteGroup: TButton
-            Left = 30
-            Top = 4
-            Width = 22
-            Height = 21
-            Caption = '-'
-            Visible = False
-            OnClick = BDeleteGroupClick
-          end
-          object BRenameGroup: TButton
-            Left = 54
-            Top = 4
-            Width = 22
-            Height = 21
-            Caption = '...'
-            Visible = False
-            OnClick = BRenameGroupClick
-          end
-          object CBNames: TCheckBox
-            Left = 82
-            Top = 6
-            Width = 150
-            Height = 17
-            Caption = '&View Series Names'
-            Visible = False
-            OnClick = CBNamesClick
-          end
-          object BMoveUP: TSpeedButton
-            Left = 282
-            Top = 28
-            Width = 23
-            Height = 22
-            OnClick = BMoveUPClick
-          end
-          object BMoveDown: TSpeedButton
-            Left = 306
-            Top = 28
-            Width = 23
-            Height = 22
-            OnClick = BMoveDownClick
-          end
-          object BAddSeries: TButton
-            Left = 282
-            Top = 56
-            Width = 90
-            Height = 25
-            Caption = '&Add...'
-            OnClick = BAddSeriesClick
-          end
-          object BDeleteSeries: TButton
-            Left = 282
-            Top = 86
-            Width = 90
-            Height = 25
-            Caption = '&Delete'
-            OnClick = BDeleteSeriesClick
-          end
-          object BRenameSeries: TButton
-            Left = 282
-            Top = 116
-            Width = 90
-            Height = 25
-            Caption = '&Title...'
-            OnClick = BRenameSeriesClick
-          end
-          object BCloneSeries: TButton
-            Left = 282
-            Top = 146
-            Width = 90
-            Height = 25
-            Caption = 'C&lone'
-            OnClick = BCloneSeriesClick
-          end
-          object BChangeTypeSeries: TButton
-            Left = 282
-            Top = 176
-            Width = 90
-            Height = 25
-            Caption = '&Change...'
-            OnClick = BChangeTypeSeriesClick
+          object PanelSeriesList: TPanel
+            Left = 0
+            Top = 0
+            Width = 398
+            Height = 230
+            Align = alClient
+            BevelOuter = bvNone
+            object BAddGroup: TButton
+              Left = 6
+              Top = 4
+              Width = 22
+              Height = 21
+              Caption = '+'
+              Visible = False
+              OnClick = BAddGroupClick
+            end
+            object BDeleteGroup: TButton
+              Left = 30
+              Top = 4
+              Width = 22
+              Height = 21
+              Caption = '-'
+              Visible = False
+              OnClick = BDeleteGroupClick
+            end
+            object BRenameGroup: TButton
+              Left = 54
+              Top = 4
+              Width = 22
+              Height = 21
+              Caption = '...'
+              Visible = False
+              OnClick = BRenameGroupClick
+            end
+            object CBNames: TCheckBox
+              Left = 82
+              Top = 6
+              Width = 150
+              Height = 17
+              Caption = '&View Series Names'
+              Visible = False
+              OnClick = CBNamesClick
+            end
+            object BMoveUP: TSpeedButton
+              Left = 282
+              Top = 28
+              Anchors = [akTop, akRight]
+              Width = 23
+              Height = 22
+              OnClick = BMoveUPClick
+            end
+            object BMoveDown: TSpeedButton
+              Left = 306
+              Top = 28
+              Anchors = [akTop, akRight]
+              Width = 23
+              Height = 22
+              OnClick = BMoveDownClick
+            end
+            object BAddSeries: TButton
+              Left = 282
+              Top = 56
+              Anchors = [akTop, akRight]
+              Width = 90
+              Height = 25
+              Caption = '&Add...'
+              OnClick = BAddSeriesClick
+            end
+            object BDeleteSeries: TButton
+              Left = 282
+              Top = 86
+              Anchors = [akTop, akRight]
+              Width = 90
+              Height = 25
+              Caption = '&Delete'
+              OnClick = BDeleteSeriesClick
+            end
+            object BRenameSeries: TButton
+              Left = 282
+              Top = 116
+              Anchors = [akTop, akRight]
+              Width = 90
+              Height = 25
+              Caption = '&Title...'
+              OnClick = BRenameSeriesClick
+            end
+            object BCloneSeries: TButton
+              Left = 282
+              Top = 146
+              Anchors = [akTop, akRight]
+              Width = 90
+              Height = 25
+              Caption = 'C&lone'
+              OnClick = BCloneSeriesClick
+            end
+            object BChangeTypeSeries: TButton
+              Left = 282
+              Top = 176
+              Anchors = [akTop, akRight]
+              Width = 90
+              Height = 25
+              Caption = '&Change...'
+              OnClick = BChangeTypeSeriesClick
+            end
           end
         end
         object TabGeneral: TTabSheet

@@ -159,6 +159,7 @@ public:
     TPanel* PanelGroups = nullptr;
     TCheckListBox* Groups = nullptr;
     TSplitter* GroupsSplitter = nullptr;
+    TPanel* PanelSeriesList = nullptr;   // the list and its buttons, right of the groups
     // The series list (made at creation in the place the resource keeps for it).
     TChartListBox* LBSeries = nullptr;
     TSpeedButton* BMoveUP = nullptr;

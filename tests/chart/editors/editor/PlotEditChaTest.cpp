@@ -779,6 +779,20 @@ TEST_F(ChartEditorPagesTest, TheToolsTabHostsTheToolsPageOnTheEditedTool) {
     });
 }
 
+namespace {
+void ClickAt(TControl* c, TPoint client) {
+    const TPoint p = c->ClientToScreen(client);
+    InputMouseMove(POINT{p.x, p.y});
+    InputMouseButton(POINT{p.x, p.y}, MouseButton::Left, true);
+    InputMouseButton(POINT{p.x, p.y}, MouseButton::Left, false);
+    Application->ProcessMessages();
+}
+TPoint RowMiddle(TCustomListBox* list, int index, int x) {
+    const TRect r = list->ItemRect(index);
+    return TPoint(r.Left + x, (r.Top + r.Bottom) / 2);
+}
+}  // namespace
+
 TEST_F(ChartEditorPagesTest, GroupsFilterTheListAndTakeDroppedSeries) {
     TSeriesGroup* a = chart->SeriesList()->AddGroup("A");
     TSeriesGroup* b = chart->SeriesList()->AddGroup("B");
@@ -793,23 +807,29 @@ TEST_F(ChartEditorPagesTest, GroupsFilterTheListAndTakeDroppedSeries) {
         EXPECT_EQ(items->Strings(0), "(all)");
         EXPECT_EQ(f->Groups->State(1), cbChecked);
         EXPECT_FALSE(f->BDeleteGroup->Enabled()) << "(all) selected";
-        f->Groups->SetItemIndex(1);
-        f->GroupsClick(f->Groups);
+        // The groups sit beside the list and its buttons, under none of them.
+        const TPoint onB = f->Groups->ClientToScreen(RowMiddle(f->Groups, 2, 40));
+        EXPECT_EQ(FindDragTarget(onB, false), f->Groups);
+        ClickAt(f->Groups, RowMiddle(f->Groups, 1, 40));
         EXPECT_EQ(f->LBSeries->Items()->Count(), 1) << "only A's series";
         EXPECT_TRUE(f->BDeleteGroup->Enabled());
         // Dragging s1 from A onto B leaves it only in B.
-        f->LBSeries->SetSelectedSeries(s1);
-        const TRect target = f->Groups->ItemRect(2);
-        bool accept = false;
-        f->GroupsDragOver(f->Groups, f->LBSeries, target.Left + 2, target.Top + 2, dsDragMove, accept);
-        EXPECT_TRUE(accept);
-        f->GroupsDragDrop(f->Groups, f->LBSeries, target.Left + 2, target.Top + 2);
+        const TRect sr = f->LBSeries->ItemRect(0);
+        const TPoint from = f->LBSeries->ClientToScreen(TPoint(sr.Right - 20, (sr.Top + sr.Bottom) / 2));
+        InputMouseMove(POINT{from.x, from.y});
+        InputMouseButton(POINT{from.x, from.y}, MouseButton::Left, true);
+        Application->ProcessMessages();
+        for (int i = 1; i <= 10; ++i) {
+            InputMouseMove(POINT{from.x + (onB.x - from.x) * i / 10, from.y + (onB.y - from.y) * i / 10});
+            Application->ProcessMessages();
+        }
+        InputMouseButton(POINT{onB.x, onB.y}, MouseButton::Left, false);
+        Application->ProcessMessages();
         EXPECT_EQ(a->Series()->IndexOf(s1), -1);
         EXPECT_GE(b->Series()->IndexOf(s1), 0);
-        // Unchecking (all) makes every series inactive.
-        f->Groups->SetItemIndex(0);
-        f->Groups->SetChecked(0, false);
-        f->GroupsClickCheck(f->Groups);
+        EXPECT_EQ(f->Groups->ItemIndex(), 2);
+        // A click on (all)'s check box makes every series inactive.
+        ClickAt(f->Groups, RowMiddle(f->Groups, 0, 5));
         EXPECT_FALSE(s1->Active());
         EXPECT_FALSE(s2->Active());
     });
