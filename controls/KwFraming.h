@@ -114,7 +114,9 @@ void DescribeFraming(TClassBuilder<T>& c) {
     c.Property("DisabledColor", &T::DisabledColor, &T::SetDisabledColor)
         .Default(clBtnFace)
         .Stored(&T::DisabledColorStored);
-    c.Property("FocusColor", &T::FocusColor, &T::SetFocusColor).Default(clWindow).Stored(&T::FocusColorStored);
+    // Written whenever it differs from Color, the window colour too: read back
+    // without it, the focus colour would follow the streamed Color.
+    c.Property("FocusColor", &T::FocusColor, &T::SetFocusColor).NoDefault().Stored(&T::FocusColorStored);
     c.Property("FrameColor", &T::FrameColor, &T::SetFrameColor).Default(clBtnShadow).Stored(&T::FrameColorStored);
     c.Property("FrameController", &T::FrameController, &T::SetFrameController);
     c.Property("FrameControllerNotifications", &T::FrameControllerNotifications,

@@ -240,6 +240,46 @@ TEST_F(KwEditTest, HotTrackFromCodeShowsTheFrameOnAllSidesAndDisabledEditsStoreN
     edit->SetFrameController(nullptr);
 }
 
+// A focus colour apart from the edit's colour survives a save and a load,
+// also when it is the window colour: read back, the edit focused by a click
+// shows it, not the colour it has at rest.
+TEST_F(KwEditTest, AFocusColourApartFromTheColourIsWrittenAndShownAfterLoading) {
+    struct Case {
+        TColor color, focus;
+    } cases[] = {{clYellow, clWindow}, {clWindow, clAqua}, {clYellow, clAqua}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(ColorToString(c.focus).c_str());
+        TForm* saved = PlainForm();
+        auto* edit = Place<TKwEdit>(saved, 8);
+        static_cast<TComponent*>(edit)->SetName("Edit");
+        edit->SetColor(c.color);
+        edit->SetFocusColor(c.focus);
+        const std::string text = Written(saved);
+
+        TForm* form = PlainForm();
+        ComponentFromText(text, form);
+        auto* loaded = dynamic_cast<TKwEdit*>(form->FindComponent("Edit"));
+        ASSERT_NE(loaded, nullptr);
+        auto* other = Place<TKwEdit>(form, 60);
+        form->Show();
+        other->SetFocus();
+        Settle();
+        EXPECT_EQ(GetWindowPixel(form->Handle(), 40, 18), static_cast<COLORREF>(ColorToRGB(c.color)));
+        const TPoint p = loaded->ClientToScreen(TPoint(20, 8));
+        InputMouseMove(POINT{p.x, p.y});
+        InputMouseButton(POINT{p.x, p.y}, MouseButton::Left, true);
+        InputMouseButton(POINT{p.x, p.y}, MouseButton::Left, false);
+        Settle();
+        ASSERT_TRUE(loaded->Focused());
+        EXPECT_EQ(GetWindowPixel(form->Handle(), 40, 18), static_cast<COLORREF>(ColorToRGB(c.focus)));
+        FNow += 1000;
+    }
+    // The same colour at rest and focused writes no focus colour.
+    TForm* form = PlainForm();
+    Place<TKwEdit>(form, 8)->SetColor(clYellow);
+    EXPECT_EQ(Written(form).find("FocusColor"), std::string::npos);
+}
+
 // The context-menu key opens the focused edit's own menu at the edit, as a
 // right click does, and types nothing.
 TEST_F(KwEditTest, TheContextMenuKeyOpensTheFocusedEditsMenu) {
