@@ -222,11 +222,15 @@ public:
     }
     virtual bool UseThemes() const { return FFraming.UseThemes(); }
 
-    // The colour for the state (nothing while the form is loading).
+    // The colour for the state (nothing while the form is loading). The colour
+    // already shown is not set again: setting it would cut the link to the
+    // parent's colour.
     virtual void UpdateColors() {
         if (this->ComponentState().Contains(csLoading)) return;
+        const TColor c = FFraming.StateColor(this->Enabled(), FramingFocused(), FramingReadOnly());
+        if (c == this->Color()) return;
         TFlagUp up(FFraming.ApplyingColors);
-        this->SetColor(FFraming.StateColor(this->Enabled(), FramingFocused(), FramingReadOnly()));
+        this->SetColor(c);
     }
     // Focus (ViaMouse False) or hover changed: the hot frame, then the colour.
     virtual void UpdateFrame(bool ViaMouse, bool Active) {

@@ -240,6 +240,44 @@ TEST_F(KwEditTest, HotTrackFromCodeShowsTheFrameOnAllSidesAndDisabledEditsStoreN
     edit->SetFrameController(nullptr);
 }
 
+// An edit that takes its parent's colour keeps following it after the user
+// has focused it and left it: a new form colour shows at rest and, the
+// focus colour having been the same, while focused.
+TEST_F(KwEditTest, AnEditOnItsParentsColourFollowsTheParentAfterFocusComesAndGoes) {
+    TForm* form = PlainForm();
+    auto* edit = Place<TKwEdit>(form, 8);
+    auto* other = Place<TKwEdit>(form, 60);
+    edit->SetParentColor(true);
+    form->Show();
+    Settle();
+    const auto click = [&](TControl* c) {
+        const TPoint p = c->ClientToScreen(TPoint(20, 8));
+        InputMouseMove(POINT{p.x, p.y});
+        InputMouseButton(POINT{p.x, p.y}, MouseButton::Left, true);
+        InputMouseButton(POINT{p.x, p.y}, MouseButton::Left, false);
+        Settle();
+        FNow += 1000;
+    };
+    const auto shown = [&] { return GetWindowPixel(form->Handle(), 40, 18); };
+    click(edit);
+    click(other);
+    EXPECT_EQ(shown(), static_cast<COLORREF>(ColorToRGB(clBtnFace)));
+    form->SetColor(clAqua);
+    Settle();
+    EXPECT_EQ(shown(), static_cast<COLORREF>(ColorToRGB(clAqua)));
+    click(edit);
+    EXPECT_EQ(shown(), static_cast<COLORREF>(ColorToRGB(clAqua)));
+    form->SetColor(clLime);
+    Settle();
+    EXPECT_EQ(shown(), static_cast<COLORREF>(ColorToRGB(clLime)));
+    // A focus colour of its own still shows, and cuts the link as any colour set on the edit does.
+    click(other);
+    edit->SetFocusColor(clYellow);
+    click(edit);
+    EXPECT_EQ(shown(), static_cast<COLORREF>(ColorToRGB(clYellow)));
+    EXPECT_FALSE(edit->ParentColor());
+}
+
 // A focus colour apart from the edit's colour survives a save and a load,
 // also when it is the window colour: read back, the edit focused by a click
 // shows it, not the colour it has at rest.
