@@ -702,6 +702,45 @@ TEST_F(KwEditTest, ExpandEditWidensWhileFocusedOrAfterARightClick) {
     EXPECT_EQ(edit->Width(), 60);
 }
 
+// An expand edit widened while the program switches expanding off (no
+// trigger, or no width) still narrows when the user leaves it, and gives the
+// neighbour it covered the clicks again.
+TEST_F(KwEditTest, AnExpandEditWhoseExpandingIsSwitchedOffWhileWideNarrowsOnLeaving) {
+    const std::function<void(TKwExpandEdit*)> switchOffs[] = {
+        [](TKwExpandEdit* e) { e->SetExpandOn(etNone); },
+        [](TKwExpandEdit* e) { e->SetExpandedWidth(0); },
+    };
+    for (const auto& switchOff : switchOffs) {
+        TForm* form = PlainForm();
+        auto* edit = Place<TKwExpandEdit>(form, 8);
+        auto* neighbour = Place<TKwEdit>(form, 8);
+        auto* other = Place<TKwEdit>(form, 60);
+        edit->SetWidth(60);
+        neighbour->SetLeft(100);
+        edit->SetExpandOn(etFocus);
+        edit->SetExpandedWidth(200);
+        form->Show();
+        other->SetFocus();
+        Settle();
+        const auto click = [&](TControl* c) {
+            const TPoint p = c->ClientToScreen(TPoint(10, 8));
+            InputMouseMove(POINT{p.x, p.y});
+            InputMouseButton(POINT{p.x, p.y}, MouseButton::Left, true);
+            InputMouseButton(POINT{p.x, p.y}, MouseButton::Left, false);
+            Settle();
+            FNow += 1000;
+        };
+        click(edit);
+        ASSERT_EQ(edit->Width(), 200);
+        switchOff(edit);
+        click(other);
+        EXPECT_EQ(edit->Width(), 60);
+        EXPECT_FALSE(edit->Expanded());
+        click(neighbour);
+        EXPECT_TRUE(neighbour->Focused());
+    }
+}
+
 // An edit that narrows back gives the neighbour it covered its own picture
 // again, also where the form clips its children: the expand edit opened by a
 // click and closed by Tab, and a plain edit brought to the front and resized.
