@@ -976,7 +976,9 @@ void TKwExpandEdit::Dispatch(TMessage& Message) {
         }
         break;
     case WM_KILLFOCUS:
-        if (FExpandOn != etNone && FExpandedWidth > 0 && FExpanded) SetWidth(FSavedWidth);
+        // Whatever the program changed meanwhile, a widened edit narrows: it
+        // would otherwise stay over its neighbours for good.
+        if (FExpanded) SetWidth(FSavedWidth);
         FExpanded = false;
         break;
     default: break;

@@ -114,7 +114,9 @@ void DescribeFraming(TClassBuilder<T>& c) {
     c.Property("DisabledColor", &T::DisabledColor, &T::SetDisabledColor)
         .Default(clBtnFace)
         .Stored(&T::DisabledColorStored);
-    c.Property("FocusColor", &T::FocusColor, &T::SetFocusColor).Default(clWindow).Stored(&T::FocusColorStored);
+    // Written whenever it differs from Color, the window colour too: read back
+    // without it, the focus colour would follow the streamed Color.
+    c.Property("FocusColor", &T::FocusColor, &T::SetFocusColor).NoDefault().Stored(&T::FocusColorStored);
     c.Property("FrameColor", &T::FrameColor, &T::SetFrameColor).Default(clBtnShadow).Stored(&T::FrameColorStored);
     c.Property("FrameController", &T::FrameController, &T::SetFrameController);
     c.Property("FrameControllerNotifications", &T::FrameControllerNotifications,
@@ -220,11 +222,15 @@ public:
     }
     virtual bool UseThemes() const { return FFraming.UseThemes(); }
 
-    // The colour for the state (nothing while the form is loading).
+    // The colour for the state (nothing while the form is loading). The colour
+    // already shown is not set again: setting it would cut the link to the
+    // parent's colour.
     virtual void UpdateColors() {
         if (this->ComponentState().Contains(csLoading)) return;
+        const TColor c = FFraming.StateColor(this->Enabled(), FramingFocused(), FramingReadOnly());
+        if (c == this->Color()) return;
         TFlagUp up(FFraming.ApplyingColors);
-        this->SetColor(FFraming.StateColor(this->Enabled(), FramingFocused(), FramingReadOnly()));
+        this->SetColor(c);
     }
     // Focus (ViaMouse False) or hover changed: the hot frame, then the colour.
     virtual void UpdateFrame(bool ViaMouse, bool Active) {

@@ -240,6 +240,84 @@ TEST_F(KwEditTest, HotTrackFromCodeShowsTheFrameOnAllSidesAndDisabledEditsStoreN
     edit->SetFrameController(nullptr);
 }
 
+// An edit that takes its parent's colour keeps following it after the user
+// has focused it and left it: a new form colour shows at rest and, the
+// focus colour having been the same, while focused.
+TEST_F(KwEditTest, AnEditOnItsParentsColourFollowsTheParentAfterFocusComesAndGoes) {
+    TForm* form = PlainForm();
+    auto* edit = Place<TKwEdit>(form, 8);
+    auto* other = Place<TKwEdit>(form, 60);
+    edit->SetParentColor(true);
+    form->Show();
+    Settle();
+    const auto click = [&](TControl* c) {
+        const TPoint p = c->ClientToScreen(TPoint(20, 8));
+        InputMouseMove(POINT{p.x, p.y});
+        InputMouseButton(POINT{p.x, p.y}, MouseButton::Left, true);
+        InputMouseButton(POINT{p.x, p.y}, MouseButton::Left, false);
+        Settle();
+        FNow += 1000;
+    };
+    const auto shown = [&] { return GetWindowPixel(form->Handle(), 40, 18); };
+    click(edit);
+    click(other);
+    EXPECT_EQ(shown(), static_cast<COLORREF>(ColorToRGB(clBtnFace)));
+    form->SetColor(clAqua);
+    Settle();
+    EXPECT_EQ(shown(), static_cast<COLORREF>(ColorToRGB(clAqua)));
+    click(edit);
+    EXPECT_EQ(shown(), static_cast<COLORREF>(ColorToRGB(clAqua)));
+    form->SetColor(clLime);
+    Settle();
+    EXPECT_EQ(shown(), static_cast<COLORREF>(ColorToRGB(clLime)));
+    // A focus colour of its own still shows, and cuts the link as any colour set on the edit does.
+    click(other);
+    edit->SetFocusColor(clYellow);
+    click(edit);
+    EXPECT_EQ(shown(), static_cast<COLORREF>(ColorToRGB(clYellow)));
+    EXPECT_FALSE(edit->ParentColor());
+}
+
+// A focus colour apart from the edit's colour survives a save and a load,
+// also when it is the window colour: read back, the edit focused by a click
+// shows it, not the colour it has at rest.
+TEST_F(KwEditTest, AFocusColourApartFromTheColourIsWrittenAndShownAfterLoading) {
+    struct Case {
+        TColor color, focus;
+    } cases[] = {{clYellow, clWindow}, {clWindow, clAqua}, {clYellow, clAqua}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(ColorToString(c.focus).c_str());
+        TForm* saved = PlainForm();
+        auto* edit = Place<TKwEdit>(saved, 8);
+        static_cast<TComponent*>(edit)->SetName("Edit");
+        edit->SetColor(c.color);
+        edit->SetFocusColor(c.focus);
+        const std::string text = Written(saved);
+
+        TForm* form = PlainForm();
+        ComponentFromText(text, form);
+        auto* loaded = dynamic_cast<TKwEdit*>(form->FindComponent("Edit"));
+        ASSERT_NE(loaded, nullptr);
+        auto* other = Place<TKwEdit>(form, 60);
+        form->Show();
+        other->SetFocus();
+        Settle();
+        EXPECT_EQ(GetWindowPixel(form->Handle(), 40, 18), static_cast<COLORREF>(ColorToRGB(c.color)));
+        const TPoint p = loaded->ClientToScreen(TPoint(20, 8));
+        InputMouseMove(POINT{p.x, p.y});
+        InputMouseButton(POINT{p.x, p.y}, MouseButton::Left, true);
+        InputMouseButton(POINT{p.x, p.y}, MouseButton::Left, false);
+        Settle();
+        ASSERT_TRUE(loaded->Focused());
+        EXPECT_EQ(GetWindowPixel(form->Handle(), 40, 18), static_cast<COLORREF>(ColorToRGB(c.focus)));
+        FNow += 1000;
+    }
+    // The same colour at rest and focused writes no focus colour.
+    TForm* form = PlainForm();
+    Place<TKwEdit>(form, 8)->SetColor(clYellow);
+    EXPECT_EQ(Written(form).find("FocusColor"), std::string::npos);
+}
+
 // The context-menu key opens the focused edit's own menu at the edit, as a
 // right click does, and types nothing.
 TEST_F(KwEditTest, TheContextMenuKeyOpensTheFocusedEditsMenu) {
@@ -622,6 +700,45 @@ TEST_F(KwEditTest, ExpandEditWidensWhileFocusedOrAfterARightClick) {
     edit->SetFocus();
     Settle();
     EXPECT_EQ(edit->Width(), 60);
+}
+
+// An expand edit widened while the program switches expanding off (no
+// trigger, or no width) still narrows when the user leaves it, and gives the
+// neighbour it covered the clicks again.
+TEST_F(KwEditTest, AnExpandEditWhoseExpandingIsSwitchedOffWhileWideNarrowsOnLeaving) {
+    const std::function<void(TKwExpandEdit*)> switchOffs[] = {
+        [](TKwExpandEdit* e) { e->SetExpandOn(etNone); },
+        [](TKwExpandEdit* e) { e->SetExpandedWidth(0); },
+    };
+    for (const auto& switchOff : switchOffs) {
+        TForm* form = PlainForm();
+        auto* edit = Place<TKwExpandEdit>(form, 8);
+        auto* neighbour = Place<TKwEdit>(form, 8);
+        auto* other = Place<TKwEdit>(form, 60);
+        edit->SetWidth(60);
+        neighbour->SetLeft(100);
+        edit->SetExpandOn(etFocus);
+        edit->SetExpandedWidth(200);
+        form->Show();
+        other->SetFocus();
+        Settle();
+        const auto click = [&](TControl* c) {
+            const TPoint p = c->ClientToScreen(TPoint(10, 8));
+            InputMouseMove(POINT{p.x, p.y});
+            InputMouseButton(POINT{p.x, p.y}, MouseButton::Left, true);
+            InputMouseButton(POINT{p.x, p.y}, MouseButton::Left, false);
+            Settle();
+            FNow += 1000;
+        };
+        click(edit);
+        ASSERT_EQ(edit->Width(), 200);
+        switchOff(edit);
+        click(other);
+        EXPECT_EQ(edit->Width(), 60);
+        EXPECT_FALSE(edit->Expanded());
+        click(neighbour);
+        EXPECT_TRUE(neighbour->Focused());
+    }
 }
 
 // An edit that narrows back gives the neighbour it covered its own picture
