@@ -222,15 +222,15 @@ void ReadChartInto(TCustomChart* Chart, TStream* Source, TErrorAnswers& Answers)
     if (!oldName.IsEmpty()) static_cast<TComponent*>(Chart)->SetName(oldName);
 }
 
-// Whether every series' point block that follows the components parses and
-// the blocks end exactly at the stream's end (read into the series).
+// Whether every series' point block that follows the components parses (read
+// into the series). Bytes after the last block are left alone.
 bool ReadTrailingBlocks(TCustomChart* Chart, TStream* Source) {
     try {
         for (int t = 0; t < Chart->SeriesCount(); ++t) Chart->GetSeries(t)->ReadData(Source);
     } catch (const Exception&) {
         return false;
     }
-    return Source->Position() == Source->Size();
+    return true;
 }
 }  // namespace
 

@@ -53,7 +53,7 @@ void LoadChartFromStream(TCustomChart*& Chart, TStream* Stream);
 // series source is read inactive (it loads nothing from the stream's
 // reading); chart pictures inside charts nest PlotMaxChartStreamNesting
 // deep at most. Trailing point blocks are applied only when every series'
-// block parses and they end exactly at the stream's end.
+// block parses whole.
 constexpr int PlotMaxChartStreamNesting = 4;
 // A chart stream is being read on this thread (sources stay inactive).
 bool PlotChartStreamReading();
