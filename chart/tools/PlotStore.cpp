@@ -4,6 +4,7 @@
 #include "chart/engine/PlotConst.h"
 #include "platform/rtl/DateUtils.h"
 #include "platform/rtl/Files.h"
+#include "platform/rtl/SysUtils.h"
 #include "platform/win/Clipbrd.h"
 
 #include <algorithm>
@@ -222,15 +223,15 @@ void ReadChartInto(TCustomChart* Chart, TStream* Source, TErrorAnswers& Answers)
     if (!oldName.IsEmpty()) static_cast<TComponent*>(Chart)->SetName(oldName);
 }
 
-// Whether every series' point block that follows the components parses and
-// the blocks end exactly at the stream's end (read into the series).
+// Whether every series' point block that follows the components parses (read
+// into the series). Bytes after the last block are left alone.
 bool ReadTrailingBlocks(TCustomChart* Chart, TStream* Source) {
     try {
         for (int t = 0; t < Chart->SeriesCount(); ++t) Chart->GetSeries(t)->ReadData(Source);
     } catch (const Exception&) {
         return false;
     }
-    return Source->Position() == Source->Size();
+    return true;
 }
 }  // namespace
 
@@ -463,17 +464,16 @@ bool HasAnyLabel(TChartSeries* Series) {
     return false;
 }
 
-// Markup text: the characters that would end or open markup as entity
-// references; in attribute values the line breaks and tabs as character
-// references so they survive the reader's normalisation. Other control
-// characters cannot be written in XML at all and become "?".
+// Markup text: "&", "<" and the double quote as entity references; in
+// attribute values the line breaks and tabs as character references so they
+// survive the reader's normalisation. Other control characters cannot be
+// written in XML at all and become "?".
 void AppendEscaped(std::string& Out, const AnsiString& Text, bool Attribute) {
     for (const char c : Text.str()) {
         const auto u = static_cast<unsigned char>(c);
         switch (c) {
         case '&': Out += "&amp;"; break;
         case '<': Out += "&lt;"; break;
-        case '>': Out += "&gt;"; break;
         case '"': Out += "&quot;"; break;
         case '\t': Out += Attribute ? "&#9;" : "\t"; break;
         case '\n': Out += Attribute ? "&#10;" : "\n"; break;
@@ -702,12 +702,37 @@ AnsiString TSeriesDataText::AsString() {
 
 // XML.
 
-TSeriesDataXML::TSeriesDataXML(TCustomChart* AChart, TChartSeries* ASeries) : TSeriesData(AChart, ASeries) {
-    IncludeHeader = true;
-    Encoding = "UTF-8";
+namespace {
+bool IsAscii(const std::string& Text) {
+    return std::all_of(Text.begin(), Text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
-bool TSeriesDataXML::Utf8() const { return !SameText(Encoding, "windows-1251") && !SameText(Encoding, "cp1251"); }
+// The program's text in ISO-8859-1, when each of its characters has a byte
+// there.
+bool ToLatin1(const std::string& Text, std::string& Out) {
+    const std::string utf8 = AnsiString(Text).ToUtf8();
+    Out.clear();
+    Out.reserve(Text.size());
+    for (size_t at = 0; at < utf8.size();) {
+        const auto lead = static_cast<unsigned char>(utf8[at]);
+        if (lead < 0x80) {
+            Out += static_cast<char>(lead);
+            ++at;
+            continue;
+        }
+        // Beyond U+00FF takes a lead byte above C3.
+        if (lead > 0xC3 || at + 1 >= utf8.size()) return false;
+        Out += static_cast<char>(((lead & 0x03) << 6) | (static_cast<unsigned char>(utf8[at + 1]) & 0x3F));
+        at += 2;
+    }
+    return true;
+}
+}  // namespace
+
+TSeriesDataXML::TSeriesDataXML(TCustomChart* AChart, TChartSeries* ASeries) : TSeriesData(AChart, ASeries) {
+    IncludeHeader = true;
+    Encoding = SystemLocaleIsJapanese() ? "shift_jis" : "ISO-8859-1";
+}
 
 void TSeriesDataXML::AppendPoint(std::string& Out, int Index) {
     TChartSeries* series = FCurrent;
@@ -771,37 +796,58 @@ void TSeriesDataXML::AppendSeries(std::string& Out, TChartSeries* Series) {
     Out += "</points>\r\n</series>\r\n\r\n";
 }
 
-AnsiString TSeriesDataXML::AsString() {
+std::string TSeriesDataXML::Document(TXmlBytes& Form) {
     Prepare();
-    std::string out;
+    std::string body;
     const int n = MaxSeriesCount();
-    if (n > 0) out.reserve(static_cast<size_t>(n) * 40 * ExportedSeries().size());
+    if (n > 0) body.reserve(static_cast<size_t>(n) * 40 * ExportedSeries().size());
+    if (FSeries) AppendSeries(body, FSeries);
+    else {
+        body += "<chart>\r\n";
+        for (TChartSeries* series : ExportedSeries()) AppendSeries(body, series);
+        body += "</chart>";
+    }
+    // The bytes are in the encoding Encoding names when it holds the text
+    // (plain ASCII is the same under every name); otherwise they are UTF-8,
+    // which holds any, and the declaration says so.
+    AnsiString name = Encoding;
+    std::string latin1;   // only to see whether ISO-8859-1 holds the text
+    if (Encoding.IsEmpty() || SameText(Encoding, "UTF-8") || SameText(Encoding, "UTF8")) Form = TXmlBytes::Utf8;
+    else if (SameText(Encoding, "windows-1251") || SameText(Encoding, "cp1251") || IsAscii(body))
+        Form = TXmlBytes::CodePage;
+    else if ((SameText(Encoding, "ISO-8859-1") || SameText(Encoding, "latin1")) && ToLatin1(body, latin1))
+        Form = TXmlBytes::Latin1;
+    else {
+        Form = TXmlBytes::Utf8;
+        name = "UTF-8";
+    }
+    std::string out;
     if (IncludeHeader) {
         out += "<?xml version=\"1.0\"";
-        if (!Encoding.IsEmpty()) {
+        if (!name.IsEmpty()) {
             out += " encoding=\"";
-            // The declaration names the encoding the bytes are in.
-            out += Utf8() ? "UTF-8" : Encoding.str();
+            out += name.str();
             out += '"';
         }
         out += "?>\r\n";
     }
-    if (FSeries) AppendSeries(out, FSeries);
-    else {
-        out += "<chart>\r\n";
-        for (TChartSeries* series : ExportedSeries()) AppendSeries(out, series);
-        out += "</chart>";
-    }
-    if (!Utf8()) return AnsiString(std::move(out));
-    // Plain ASCII (most exports) is already UTF-8.
-    if (std::all_of(out.begin(), out.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
-        return AnsiString(std::move(out));
-    return AnsiString(AnsiString(std::move(out)).ToUtf8());
+    return out + body;
+}
+
+AnsiString TSeriesDataXML::AsString() {
+    TXmlBytes form;
+    std::string text = Document(form);
+    if (form == TXmlBytes::CodePage || IsAscii(text)) return AnsiString(std::move(text));
+    if (form == TXmlBytes::Utf8) return AnsiString(AnsiString(std::move(text)).ToUtf8());
+    std::string latin1;
+    ToLatin1(text, latin1);
+    return AnsiString(std::move(latin1));
 }
 
 void TSeriesDataXML::CopyToClipboard() {
-    const AnsiString bytes = AsString();
-    Clipboard()->SetAsText(Utf8() ? AnsiString::FromUtf8(bytes.str()) : bytes);
+    TXmlBytes form;
+    std::string text = Document(form);
+    Clipboard()->SetAsText(AnsiString(std::move(text)));
 }
 
 // HTML table.

@@ -53,7 +53,7 @@ void LoadChartFromStream(TCustomChart*& Chart, TStream* Stream);
 // series source is read inactive (it loads nothing from the stream's
 // reading); chart pictures inside charts nest PlotMaxChartStreamNesting
 // deep at most. Trailing point blocks are applied only when every series'
-// block parses and they end exactly at the stream's end.
+// block parses whole.
 constexpr int PlotMaxChartStreamNesting = 4;
 // A chart stream is being read on this thread (sources stay inactive).
 bool PlotChartStreamReading();
@@ -142,8 +142,11 @@ private:
     std::vector<TChartSeries*> FList;   // the series of the rows being written
 };
 
-// The document is UTF-8 and says so; with Encoding "windows-1251" the bytes
-// are the program's own code page instead.
+// The document is in the encoding `Encoding` names ("ISO-8859-1" unless the
+// system's language is Japanese, then "shift_jis"), and its declaration
+// names it. Where that encoding cannot hold the text (Cyrillic letters in
+// ISO-8859-1, or any but ASCII under a name not written here) the document
+// is UTF-8 and its declaration says "UTF-8".
 class TSeriesDataXML : public TSeriesData {
     KW_CLASS(TSeriesDataXML, TSeriesData)
 public:
@@ -161,8 +164,12 @@ protected:
     void AppendPoint(std::string& Out, int Index) override;
 
 private:
+    // How the document's text, kept in the program's code page, goes out.
+    enum class TXmlBytes { CodePage, Utf8, Latin1 };
     void AppendSeries(std::string& Out, TChartSeries* Series);
-    bool Utf8() const;
+    // The whole document in the program's code page (its declaration naming
+    // the encoding chosen) and the form its bytes take.
+    std::string Document(TXmlBytes& Form);
     // The series whose point elements are being written, with its attribute names.
     TChartSeries* FCurrent = nullptr;
     std::vector<AnsiString> FNames;

@@ -145,6 +145,8 @@ AnsiString ConvertQtPattern(const QString& pattern, char placeholder, char& sepa
 }
 }  // namespace
 
+bool SystemLocaleIsJapanese() { return QLocale::system().language() == QLocale::Japanese; }
+
 TFormatSettings LocaleFormatSettings(const AnsiString& localeName) {
     TFormatSettings s = DefaultFormatSettings();
     const QLocale locale = localeName.IsEmpty() ? QLocale() : QLocale(ToQString(localeName));

@@ -144,6 +144,8 @@ TFormatSettings DefaultFormatSettings();
 // that is the decimal separator, then it is '.'.
 // An empty name means the user's locale, else a name such as "de_DE".
 TFormatSettings LocaleFormatSettings(const AnsiString& localeName = AnsiString());
+// Whether the primary language of the system's locale is Japanese.
+bool SystemLocaleIsJapanese();
 // Makes a settings record usable: a thousand separator equal to the decimal
 // separator would make "5.500" read back as 5.5, so it becomes ',' or '.'.
 void NormalizeFormatSettings(TFormatSettings& settings);

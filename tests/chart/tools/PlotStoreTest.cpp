@@ -8,7 +8,9 @@
 #include "chart/engine/PlotFunctions.h"
 #include "chart/tools/PlotTools.h"
 #include "chart/tools/PlotXML.h"
+#include "chart/engine/PlotSeries.h"
 #include "platform/rtl/Files.h"
+#include "support/ChartOnAForm.h"
 #include "support/FileSizeLimit.h"
 #include "support/TestFiles.h"
 
@@ -403,7 +405,7 @@ TEST_F(PlotStoreTest, AStreamThatFailsLeavesTheChartAsItWas) {
     }
 }
 
-TEST_F(PlotStoreTest, TrailingPointBlocksApplyOnlyWhenAllParseToTheEnd) {
+TEST_F(PlotStoreTest, TrailingPointBlocksApplyOnlyWhenEveryBlockIsWhole) {
     // With the points inside: a stray byte after the components changes nothing.
     TMemoryStream s;
     SaveChartToStream(chart, &s, true, false);
@@ -415,15 +417,16 @@ TEST_F(PlotStoreTest, TrailingPointBlocksApplyOnlyWhenAllParseToTheEnd) {
     LoadChartFromStream(c, &s);
     ExpectLikeTheOriginal(c, true);
 
-    // Whole blocks followed by a stray byte, and a block missing: not applied.
-    for (const bool stray : {true, false}) {
+    // A block missing, or the last one cut short: none applied.
+    for (const bool cut : {false, true}) {
         TMemoryStream b;
         SaveChartToStream(chart, &b, false, false);
         b.Seek(0, soEnd);
         raw->WriteData(&b);
-        if (stray) {
-            second->WriteData(&b);
-            b.WriteUInt8(0);
+        if (cut) {
+            TMemoryStream last;
+            second->WriteData(&last);
+            b.WriteBuffer(last.Memory(), static_cast<int>(last.Size()) - 1);
         }
         b.SetPosition(0);
         LoadChartFromStream(c, &b);
@@ -492,5 +495,48 @@ TEST_F(PlotStoreTest, ChartsInsideChartsNestOnlyAFewDeep) {
         else
             EXPECT_THROW(LoadChartFromStream(c, &in), ChartException) << depth;
     }
+}
+
+// A chart file whose series' point blocks follow its components whole and
+// are followed by more bytes still: the points are read into the series and
+// drawn; the bytes after the blocks are left alone.
+class ChartFileOnAForm : public ChartOnAForm {};
+
+TEST_F(ChartFileOnAForm, WholePointBlocksFollowedByMoreBytesFillTheShownSeries) {
+    RegisterClasses({TLineSeries::StaticClass()});
+    TForm owner(nullptr);
+    auto* source = new TChart(&owner);
+    auto* saved = new TLineSeries(&owner);
+    saved->SetName("Hot");
+    saved->SetParentChart(source);
+    for (double y : {3.0, 1.0, 4.0, 1.0, 5.0}) saved->Add(y);
+    TMemoryStream bytes;
+    SaveChartToStream(source, &bytes, false, false);
+    bytes.Seek(0, soEnd);
+    saved->WriteData(&bytes);
+    bytes.WriteBuffer("\0\0\0", 3);
+    const std::filesystem::path file =
+        std::filesystem::path(::testing::TempDir()) / "whole_blocks_then_more.plot";
+    bytes.SaveToFile(file.string().c_str());
+
+    TChart* chart = NewChartOnForm();
+    chart->SetView3D(false);
+    FForm->Show();
+    Settle();
+    TCustomChart* target = chart;
+    LoadChartFromFile(target, file.string().c_str());
+    std::filesystem::remove(file);
+    Settle();
+    ASSERT_EQ(chart->SeriesCount(), 1);
+    TChartSeries* loaded = chart->Series(0);
+    ASSERT_EQ(loaded->Count(), 5);
+    EXPECT_EQ(loaded->YValues()->Value(4), 5);
+    loaded->SetSeriesColor(clRed);
+    Settle();
+    int red = 0;
+    for (int y = chart->ChartRect.Top; y < chart->ChartRect.Bottom; ++y)
+        for (int x = chart->ChartRect.Left; x < chart->ChartRect.Right; ++x)
+            red += GetWindowPixel(chart->Handle(), x, y) == COLORREF(clRed);
+    EXPECT_GT(red, 100) << "the loaded points are drawn";
 }
 }  // namespace

@@ -211,7 +211,7 @@ TEST_F(SeriesDataTest, XmlOfAChartIsLaidOutAndReadsBack) {
     xml.IncludePointIndex = true;
     const std::string bytes = xml.AsString().str();
     EXPECT_EQ(bytes,
-              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<chart>\r\n"
+              "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<chart>\r\n"
               "<series title=\"Hot\" type=\"Line\" color=\"#ff0000\">\r\n<points count=\"3\">\r\n"
               "<point index=\"0\" Y=\"1.5\"/>\r\n<point index=\"1\" Y=\"2\"/>\r\n<point index=\"2\" Y=\"3\"/>\r\n"
               "</points>\r\n</series>\r\n\r\n"
@@ -265,7 +265,9 @@ TEST_F(SeriesDataTest, XmlIsWellFormedWhateverTheNamesAndTexts) {
     ohlc->SetXLabel(0, "line\r\nbreak\ttab\x01\xC0\xE1\xE2");
     TSeriesDataXML xml(chart, ohlc);
     const std::string bytes = xml.AsString().str();
-    EXPECT_NE(bytes.find("title=\"Q&amp;A &lt;&quot;1&quot;&gt;\""), std::string::npos);
+    EXPECT_NE(bytes.find("title=\"Q&amp;A &lt;&quot;1&quot;>\""), std::string::npos);
+    // Cyrillic letters have no byte in ISO-8859-1: the document is UTF-8 and says so.
+    EXPECT_EQ(bytes.substr(0, 40), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n");
     EXPECT_NE(bytes.find("text=\"line&#13;&#10;break&#9;tab?\xD0\x90\xD0\xB1\xD0\xB2\""), std::string::npos) << bytes;
 
     const auto file = folder / "export.xml";
@@ -293,6 +295,50 @@ TEST_F(SeriesDataTest, XmlIsWellFormedWhateverTheNamesAndTexts) {
     EXPECT_EQ(back->LowValues()->Value(0), 0.5);
     EXPECT_EQ(back->CloseValues()->Value(0), 2);
     EXPECT_EQ(back->GetXLabel(0), AnsiString("line\r\nbreak\ttab?\xC0\xE1\xE2"));
+}
+
+// The bytes are in the encoding the declaration names: ISO-8859-1 by
+// default (the degree sign is its byte B0), code page 1251 or UTF-8 when so
+// named, no encoding named without a name (UTF-8 then), and UTF-8, named so,
+// where the encoding asked for cannot hold the text. Each reads back.
+TEST_F(SeriesDataTest, XmlIsInTheEncodingItsDeclarationNames) {
+    struct Case {
+        const char* encoding;   // nullptr: the default
+        const char* title;      // in the program's code page 1251
+        const char* declared;   // nullptr: no encoding attribute
+        const char* titleBytes;
+    };
+    const Case cases[] = {
+        {nullptr, "20 \xB0" "C", "ISO-8859-1", "20 \xB0" "C"},
+        {nullptr, "\xC6\xE0\xF0", "UTF-8", "\xD0\x96\xD0\xB0\xD1\x80"},
+        {"windows-1251", "\xC6\xE0\xF0", "windows-1251", "\xC6\xE0\xF0"},
+        {"UTF-8", "20 \xB0" "C", "UTF-8", "20 \xC2\xB0" "C"},
+        {"", "20 \xB0" "C", nullptr, "20 \xC2\xB0" "C"},
+        {"shift_jis", "plain", "shift_jis", "plain"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.encoding ? c.encoding : "(default)");
+        hot->SetTitle(c.title);
+        TSeriesDataXML xml(chart, hot);
+        if (c.encoding) xml.Encoding = c.encoding;
+        const std::string bytes = xml.AsString().str();
+        const std::string declaration = c.declared ? std::string("<?xml version=\"1.0\" encoding=\"") + c.declared +
+                                                         "\"?>\r\n"
+                                                   : std::string("<?xml version=\"1.0\"?>\r\n");
+        EXPECT_EQ(bytes.substr(0, declaration.size()), declaration);
+        EXPECT_NE(bytes.find(std::string("title=\"") + c.titleBytes + "\""), std::string::npos) << bytes;
+        if (c.encoding && std::string(c.encoding) == "shift_jis") continue;
+        // Read back from a file by our reader: the title in the program's code page.
+        const auto file = folder / "encoded.xml";
+        std::ofstream(file, std::ios::binary) << bytes;
+        TChart target(nullptr);
+        TPlotXMLSource source(owner.get());
+        source.SetFileName(AnsiString(file.string()));
+        source.SetChart(&target);
+        source.Load();
+        ASSERT_EQ(target.SeriesCount(), 1);
+        EXPECT_EQ(target.GetSeries(0)->Title(), AnsiString(c.title));
+    }
 }
 
 TEST_F(SeriesDataTest, HtmlTableIsEscapedAndReadsBack) {

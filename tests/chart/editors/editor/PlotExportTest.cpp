@@ -223,6 +223,29 @@ TEST_F(PlotExportTest, SavingDataAsXmlFollowsTheFilter) {
     EXPECT_NE(ReadFile(name.c_str()).find("<?xml"), std::string::npos);
 }
 
+// Saved as XML from the data page, clicked through as a user does: the
+// declaration names ISO-8859-1 and the bytes are in it (the degree sign is
+// its one byte B0); only "&", "<" and the double quote are escaped.
+TEST_F(PlotExportTest, DataSavedAsXmlIsInTheEncodingItsDeclarationNames) {
+    chart->Series(0)->SetTitle("Line > 20 \xB0" "C");
+    const AnsiString name = File("named.xml");
+    const auto click = [](TWinControl* control, const TRect& at) {
+        const LPARAM where = MAKELPARAM((at.Left + at.Right) / 2, (at.Top + at.Bottom) / 2);
+        SendMessage(control->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, where);
+        SendMessage(control->Handle(), WM_LBUTTONUP, 0, where);
+        Application->ProcessMessages();
+    };
+    WhileUp([&](TPlotExportForm* f) {
+        click(f->PageControl1, f->PageControl1->TabRect(f->TabData->TabIndex()));
+        ASSERT_EQ(f->PageControl1->ActivePage(), f->TabData);
+        dialogs.AnswerFileDialog(true, name, 6);
+        click(f->BSave, TRect(0, 0, f->BSave->Width(), f->BSave->Height()));
+    });
+    const std::string bytes = ReadFile(name.c_str());
+    EXPECT_EQ(bytes.substr(0, 45), "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n") << bytes;
+    EXPECT_NE(bytes.find("title=\"Line > 20 \xB0" "C\""), std::string::npos) << bytes;
+}
+
 TEST_F(PlotExportTest, NativeFilesGetTheChartExtensionAndAskBeforeReplacingOne) {
     WhileUp([&](TPlotExportForm* f) {
         dialogs.AnswerFileDialog([&](TFileDialogRequest& r) {
