@@ -12,6 +12,7 @@
 #include "platform/services/SysInfo.h"
 #include "platform/gdi/WinGdi.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cfenv>
 #include <climits>
@@ -76,6 +77,14 @@ void PlotBlendBitmaps(double percent, TBitmap* a, TBitmap* b, TPoint origin) {
     const int width = Min(a->Width() - skipX, b->Width() - toX);
     const int height = Min(a->Height() - skipY, b->Height() - toY);
     if (width <= 0 || height <= 0) return;
+    if (PlotCanAlphaBlend) {
+        BLENDFUNCTION blend;
+        blend.BlendOp = AC_SRC_OVER;
+        blend.SourceConstantAlpha = static_cast<BYTE>(std::clamp<Int64>(255 - Round(percent * 2.55), 0, 255));
+        AlphaBlend(b->Canvas()->Handle(), toX, toY, width, height, a->Canvas()->Handle(), skipX, skipY, width, height,
+                   blend);
+        return;
+    }
     const int keep = 100 - static_cast<int>(Round(percent));
     for (int row = 0; row < height; ++row) {
         const Byte* from = Pixel(a, row + skipY, skipX);
@@ -574,6 +583,21 @@ Byte PlotFontAntiAlias = 4;
 bool IsWindowsNT = true;
 TPlotSetDCColor PlotSetDCBrushColor = &SetDCBrushColor;
 TPlotSetDCColor PlotSetDCPenColor = &SetDCPenColor;
+
+namespace {
+// The alpha-blend module, probed once at start-up and let go at shut-down.
+struct AlphaBlendModule {
+    HINSTANCE Module = nullptr;
+    bool Usable = false;
+    AlphaBlendModule() {
+        if (!IsWindowsNT) return;
+        Module = PlotLoadLibrary("msimg32.dll");
+        Usable = Module && GetProcAddress(Module, "AlphaBlend");
+    }
+    ~AlphaBlendModule() { PlotFreeLibrary(Module); }
+} alphaBlendModule;
+}  // namespace
+bool PlotCanAlphaBlend = alphaBlendModule.Usable;
 TStringList* PlotCustomEditColors = nullptr;
 
 namespace {

@@ -456,6 +456,7 @@ extern int PlotDefaultConePercent;
 extern int PlotNumCylinderSides;
 extern Byte PlotFontAntiAlias;         // font quality of rotated text
 extern bool IsWindowsNT;               // geometric pens and blending are available
+extern bool PlotCanAlphaBlend;         // the platform's alpha blend is there: bitmaps blend through it
 // Custom colours shared by every colour dialog of the engine; created on first use.
 extern class TStringList* PlotCustomEditColors;
 // Fast device-context colour changes, when the platform exports them.

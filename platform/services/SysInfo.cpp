@@ -2,6 +2,7 @@
 // environment expansion.
 #include "platform/services/SysInfo.h"
 
+#include "platform/gdi/WinGdi.h"
 #include "platform/services/Mapi.h"
 #include "platform/services/WinInet.h"
 
@@ -155,6 +156,10 @@ void RegisterPlatformLibraries() {
     std::call_once(once, [] {
         RegisterWinInetLibrary();
         RegisterMapiLibrary();
+        // The drawing calls a program may probe for by module.
+        RegisterBuiltInLibrary("msimg32.dll", {{"AlphaBlend", reinterpret_cast<FARPROC>(&AlphaBlend)}});
+        RegisterBuiltInLibrary("gdi32.dll", {{"SetDCBrushColor", reinterpret_cast<FARPROC>(&SetDCBrushColor)},
+                                             {"SetDCPenColor", reinterpret_cast<FARPROC>(&SetDCPenColor)}});
     });
 }
 }  // namespace

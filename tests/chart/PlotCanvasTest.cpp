@@ -47,14 +47,25 @@ TEST(PlotCanvasColors, GrayScaleMethodsAndInversion) {
 }
 
 TEST(PlotCanvasColors, BlendKeepsPercentOfDestination) {
+    // Through the platform's alpha blend, which the system has: source alpha
+    // 255 - Round(50 x 2.55) = 128 (the product is a hair under 127.5), so
+    // black over white gives 127 in every channel, red not set apart.
+    ASSERT_TRUE(PlotCanAlphaBlend);
     auto a = Filled(4, 4, clBlack);
     auto b = Filled(4, 4, clWhite);
     PlotBlendBitmaps(50, a.get(), b.get(), TPoint(0, 0));
-    EXPECT_EQ(At(b.get(), 3, 3), (TRGB{128, 128, 127}));  // white loses one step of red first
+    EXPECT_EQ(At(b.get(), 3, 3), (TRGB{127, 127, 127}));
 
+    // Without it, pixel by pixel: white first loses one step of red, and each
+    // channel moves (100 - percent) % of the way to the source's.
+    PlotCanAlphaBlend = false;
+    auto w = Filled(4, 4, clWhite);
+    PlotBlendBitmaps(50, a.get(), w.get(), TPoint(0, 0));
+    EXPECT_EQ(At(w.get(), 3, 3), (TRGB{128, 128, 127}));
     auto c = Filled(4, 4, TColorOf(RGB(0, 0, 200)));
     PlotBlendBitmaps(25, Filled(4, 4, TColorOf(RGB(100, 0, 0))).get(), c.get(), TPoint(0, 0));
     EXPECT_EQ(At(c.get(), 0, 0), (TRGB{50, 0, 75}));  // blue 200 + 75 * (0 - 200) / 100, red 0 + 75
+    PlotCanAlphaBlend = true;
 }
 
 TEST(PlotCanvasColors, BlendOriginClipsBothBitmaps) {
