@@ -584,6 +584,26 @@ TEST_F(KwEditTest, HotKeyEditIsFramedAndColouredByFocus) {
     EXPECT_EQ(hotKey->IdleColor(), clYellow);
 }
 
+// What the field shows is its state colour: disabled, its DisabledColor.
+TEST_F(KwEditTest, HotKeyEditShowsItsDisabledColourWhileDisabled) {
+    TForm* form = PlainForm();
+    auto* hotKey = Place<TKwHotKeyEdit>(form, 8);
+    hotKey->SetFrameVisible(true);
+    hotKey->SetDisabledColor(clSilver);
+    form->Show();
+    Settle();
+    const HWND wnd = form->Handle();
+    const int x = hotKey->Left() + hotKey->Width() - 10, y = hotKey->Top() + 10;
+    auto rgb = [](TColor c) { return static_cast<COLORREF>(ColorToRGB(c)); };
+    EXPECT_EQ(GetWindowPixel(wnd, x, y), rgb(clWindow));
+    hotKey->SetEnabled(false);
+    Settle();
+    EXPECT_EQ(GetWindowPixel(wnd, x, y), rgb(clSilver));
+    hotKey->SetEnabled(true);
+    Settle();
+    EXPECT_EQ(GetWindowPixel(wnd, x, y), rgb(clWindow));
+}
+
 // The field is entered with a click, as any edit: it takes the focus, shows
 // the focus colour and the hot frame, and records the keys then held down.
 TEST_F(KwEditTest, HotKeyEditTakesTheFocusFromAClickAndRecordsTheKeys) {
