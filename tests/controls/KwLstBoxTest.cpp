@@ -479,6 +479,18 @@ TEST_F(KwLstBoxTest, AClippedItemShowsItsWholeTextInAHintOverIt) {
     InputMouseMove(POINT{shortItem.x, shortItem.y});
     Settle();
     EXPECT_FALSE(list->ItemHintWindow()->HandleAllocated() && IsWindowVisible(list->ItemHintWindow()->WindowHandle()));
+
+    // With the program in the background the pointer over the clipped item shows nothing.
+    InputAppActivate(false);
+    Settle();
+    InputMouseMove(POINT{over.x, over.y + 1});
+    Settle();
+    EXPECT_FALSE(list->ItemHintWindow()->HandleAllocated() && IsWindowVisible(list->ItemHintWindow()->WindowHandle()));
+    InputAppActivate(true);
+    Settle();
+    InputMouseMove(POINT{over.x, over.y});
+    Settle();
+    EXPECT_TRUE(IsWindowVisible(list->ItemHintWindow()->Handle()));
 }
 
 
