@@ -428,8 +428,9 @@ void TKwCustomListBox::WMChar(TMessage& Message) {
         SetItemIndex(-1);
         return;
     }
-    // Every printable character of the code page searches, the upper half too.
-    if (ch >= 32 && ch != 127) {
+    // Every character from the blank up searches, the upper half of the code
+    // page too (DEL as well: no item begins with it, so it beeps).
+    if (ch >= 32) {
         if (ch == ' ' && MultiSelect() && !ExtendedSelect()) return;
         FKeyProcessing = 1;
         try {

@@ -1,6 +1,6 @@
 // Tests of the framed list box: deleting and the selection that follows,
 // incremental search (prefixes, the reset delay, misses, Backspace, every
-// printable character), Escape, hints of clipped items, group rows and their operations, the
+// character from the blank up), Escape, hints of clipped items, group rows and their operations, the
 // horizontal extent, and reading one from a form resource with the
 // obsolete frame property; the edit list box (F2, Enter, Escape, an editor
 // that finds its item again after the program changed the list, sorted
@@ -185,6 +185,11 @@ TEST_F(KwLstBoxTest, TypedPrefixesSearchUntilTheResetDelayAndAMissBeepsAndKeepsT
     EXPECT_EQ(list->ItemIndex(), 1);
     EXPECT_EQ(list->SearchText(), "aB");
     EXPECT_EQ(GetMessageBeepCount(), beeps + 1);
+    // DEL (Ctrl+Backspace) searches as any character from 32 up: it matches nothing.
+    Char('\x7f');
+    EXPECT_EQ(list->ItemIndex(), 1);
+    EXPECT_EQ(list->SearchText(), "aB");
+    EXPECT_EQ(GetMessageBeepCount(), beeps + 2);
     FNow += 1600;
     Settle();
     EXPECT_EQ(list->SearchText(), "");
