@@ -247,6 +247,51 @@ TEST_F(KwLstBoxTest, BackspaceToAnEmptySearchReturnsToTheTopButNotOnAnEmptyList)
     EXPECT_EQ(FClicks, 0);
 }
 
+// A group caption starts (row height − text height) / 2 below the row's top
+// and is centred in what is left: in a row taller than the font it sits lower
+// than an ordinary item's text, which is centred in the whole row.
+TEST_F(KwLstBoxTest, AGroupCaptionIsCentredBelowItsOffsetInATallRow) {
+    TKwListBox* list = NewList({"Pp", "//Pp"});
+    list->SetShowGroups(true);
+    list->SetUseGradients(false);
+    list->SetGroupColor(clWhite);
+    list->GroupFont()->SetStyle(TFontStyles{});
+    list->GroupFont()->SetColor(clBlack);
+    list->Font()->SetColor(clBlack);
+    list->SetColor(clWhite);
+    const HWND form = list->Parent()->Handle();
+    TCanvas* c = list->Canvas();
+    HDC dc = GetDC(nullptr);
+    c->SetHandle(dc);
+    c->SetFont(list->GroupFont());
+    const int textHeight = c->TextHeight("Pp");
+    c->SetHandle(HDC(nullptr));
+    ReleaseDC(nullptr, dc);
+    for (int rowHeight : {list->ItemHeight(), 30, 41}) {
+        list->SetItemHeight(rowHeight);
+        list->SetItemIndex(-1);
+        Settle();
+        // The first row (in the form) with ink, within one list row.
+        auto inkTop = [&](int index) {
+            const TRect r = list->ItemRect(index);
+            const TPoint at = list->ClientToScreen(TPoint(0, r.Top));
+            const TPoint origin = list->Parent()->ClientToScreen(TPoint(0, 0));
+            const int top = at.y - origin.y, left = at.x - origin.x;
+            for (int y = top; y < top + r.Height(); ++y)
+                for (int x = left + 2; x < left + 30; ++x)
+                    if (const COLORREF p = GetWindowPixel(form, x, y);
+                        GetRValue(p) + GetGValue(p) + GetBValue(p) < 3 * 128)
+                        return y - top;
+            return -1;
+        };
+        const int offset = (rowHeight - textHeight) / 2;
+        const int centred = (rowHeight - textHeight) / 2;
+        const int lower = offset + (rowHeight - offset - textHeight) / 2;
+        ASSERT_NE(inkTop(0), -1) << rowHeight;
+        EXPECT_EQ(inkTop(1) - inkTop(0), lower - centred) << rowHeight;
+    }
+}
+
 TEST_F(KwLstBoxTest, GroupRowsAreMarkedByThePrefixAndCountTheItemsBelowThem) {
     TKwListBox* list = NewList({"loose", "//Coolers", "TB-7", "TB-127", "//Modules", "M-1"});
     EXPECT_FALSE(list->GetItemIsGroup(0));
