@@ -686,6 +686,26 @@ void TKwCustomComboBox::Dispatch(TMessage& Message) {
     TCustomComboBox::Dispatch(Message);
 }
 
+namespace {
+
+// The end of a pick in the open list, published by every combo that offers one.
+template <class C>
+void DescribeSelectionEnd(TClassBuilder<C>& c) {
+    c.Property("OnSelEndCancel", &TKwCustomComboBox::OnSelEndCancel);
+    c.Property("OnSelEndOk", &TKwCustomComboBox::OnSelEndOk);
+}
+
+// The list events of the framed combo, published alike by its descendants.
+template <class C>
+void DescribeListEvents(TClassBuilder<C>& c) {
+    c.Property("OnDeleteItem", &TKwCustomComboBox::OnDeleteItem);
+    c.Property("OnMatch", &TKwCustomComboBox::OnMatch);
+    c.Property("OnNotInList", &TKwCustomComboBox::OnNotInList);
+    DescribeSelectionEnd(c);
+}
+
+}  // namespace
+
 // ===========================================================================
 // TKwComboBox
 
@@ -706,11 +726,7 @@ void TKwComboBox::DescribeClass(TClassBuilder<TKwComboBox>& c) {
     c.Property("ReadOnly", &T::ReadOnly, &T::SetReadOnly).Default(false);
     c.Property("TabOnEnter", &T::TabOnEnter, &T::SetTabOnEnter).Default(false);
     c.Property("Values", &TKwComboBox::Values, &TKwComboBox::SetValues);
-    c.Property("OnDeleteItem", &T::OnDeleteItem);
-    c.Property("OnMatch", &T::OnMatch);
-    c.Property("OnNotInList", &T::OnNotInList);
-    c.Property("OnSelEndCancel", &T::OnSelEndCancel);
-    c.Property("OnSelEndOk", &T::OnSelEndOk);
+    DescribeListEvents(c);
 }
 
 TKwComboBox::TKwComboBox(TComponent* AOwner) : TKwCustomComboBox(AOwner), FValues(std::make_unique<TStringList>()) {
@@ -808,6 +824,7 @@ void TKwMRUComboBox::DescribeClass(TClassBuilder<TKwMRUComboBox>& c) {
     c.Property("OnEnterKeyPressed", &T::OnEnterKeyPressed);
     c.Property("OnEscapeKeyPressed", &T::OnEscapeKeyPressed);
     c.Property("PopupMenu", &TControl::PopupMenu, &TControl::SetPopupMenu).Stored(false);
+    DescribeListEvents(c);
 }
 
 TKwMRUComboBox::TKwMRUComboBox(TComponent* AOwner) : TKwCustomComboBox(AOwner) {
@@ -1055,6 +1072,7 @@ void TKwImageComboBox::DescribeClass(TClassBuilder<TKwImageComboBox>& c) {
     c.Property("Text", [](T& e) { return e.Text(); }, [](T& e, const AnsiString& v) { e.SetText(v); }).Stored(false);
     c.Property("OnDeleteItem", &T::OnDeleteImageItem);
     c.Property("OnGetItemData", &T::OnGetItemData);
+    DescribeSelectionEnd(c);
 }
 
 TKwCustomImageComboBox::TKwCustomImageComboBox(TComponent* AOwner) : TKwCustomComboBox(AOwner) {

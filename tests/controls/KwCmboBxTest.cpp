@@ -285,6 +285,99 @@ TEST_F(KwCmboBxTest, FormResourcePlacesReadOnlyAndListOnlyCombos) {
 
 namespace {
 
+// A form that hooks the selection events of a history combo and an image combo.
+class THistoryForm : public TForm {
+    KW_CLASS(THistoryForm, TForm)
+public:
+    explicit THistoryForm(TComponent* AOwner) : TForm(AOwner) {}
+    TKwMRUComboBox* History = nullptr;
+    TKwImageComboBox* Pictures = nullptr;
+    std::vector<std::string> Events;
+    void HistoryPicked(TObject*) { Events.push_back("history picked"); }
+    void HistoryCancelled(TObject*) { Events.push_back("history cancelled"); }
+    void HistoryOther(TObject*) { Events.push_back("history other"); }
+    void HistoryItemGone(TObject*, void*) { Events.push_back("history item gone"); }
+    void PicturePicked(TObject*) { Events.push_back("picture picked"); }
+    void PictureCancelled(TObject*) { Events.push_back("picture cancelled"); }
+};
+
+KW_IMPLEMENT_CLASS(THistoryForm)
+void THistoryForm::DescribeClass(TClassBuilder<THistoryForm>& c) {
+    c.Field("History", &THistoryForm::History);
+    c.Field("Pictures", &THistoryForm::Pictures);
+    c.Method("HistoryPicked", &THistoryForm::HistoryPicked);
+    c.Method("HistoryCancelled", &THistoryForm::HistoryCancelled);
+    c.Method("HistoryOther", &THistoryForm::HistoryOther);
+    c.Method("HistoryItemGone", &THistoryForm::HistoryItemGone);
+    c.Method("PicturePicked", &THistoryForm::PicturePicked);
+    c.Method("PictureCancelled", &THistoryForm::PictureCancelled);
+}
+
+const bool gHistoryFormResource = RegisterFormResource("THistoryForm", R"(object HistoryForm: THistoryForm
+  Left = 40
+  Top = 40
+  BorderStyle = bsNone
+  ClientWidth = 300
+  ClientHeight = 200
+  object History: TKwMRUComboBox
+    Left = 8
+    Top = 8
+    Width = 150
+    Height = 21
+    Items.Strings = (
+      'COM1'
+      'COM2')
+    TabOrder = 0
+    OnDeleteItem = HistoryItemGone
+    OnMatch = HistoryOther
+    OnNotInList = HistoryOther
+    OnSelEndCancel = HistoryCancelled
+    OnSelEndOk = HistoryPicked
+  end
+  object Pictures: TKwImageComboBox
+    Left = 8
+    Top = 40
+    Width = 150
+    Height = 21
+    TabOrder = 1
+    OnSelEndCancel = PictureCancelled
+    OnSelEndOk = PicturePicked
+  end
+end
+)");
+
+// Both combos take their list events from the form; a pick by mouse reports
+// the end of the selection, a press outside the open list its cancelling.
+TEST_F(KwCmboBxTest, HistoryAndImageCombosTakeTheirSelectionEventsFromTheForm) {
+    auto* form = NewForm<THistoryForm>(nullptr);
+    FForm = form;
+    form->Pictures->AddItem("Root", -1, 0);
+    form->Pictures->AddItem("Leaf", -1, 1);
+    form->Show();
+    Settle();
+    auto click = [&](HWND wnd, int x, int y) {
+        FNow += 1000;
+        POINT p{x, y};
+        ClientToScreen(wnd, &p);
+        InputMouseMove(p);
+        InputMouseButton(p, MouseButton::Left, true);
+        InputMouseButton(p, MouseButton::Left, false);
+        Settle();
+    };
+    for (TKwCustomComboBox* combo : {static_cast<TKwCustomComboBox*>(form->History),
+                                     static_cast<TKwCustomComboBox*>(form->Pictures)}) {
+        click(combo->Handle(), combo->Width() - 5, combo->Height() / 2);
+        ASSERT_TRUE(combo->DroppedDown());
+        click(combo->ListHandle(), 20, combo->ItemHeight() + combo->ItemHeight() / 2);
+        EXPECT_EQ(combo->ItemIndex(), combo == form->History ? 0 : 1);   // the history moves its pick first
+        click(combo->Handle(), combo->Width() - 5, combo->Height() / 2);
+        ASSERT_TRUE(combo->DroppedDown());
+        click(form->Handle(), 250, 150);
+    }
+    EXPECT_EQ(form->Events, (std::vector<std::string>{"history picked", "history cancelled", "picture picked",
+                                                      "picture cancelled"}));
+}
+
 class KwMruComboTest : public KwCmboBxTest {
 protected:
     void SetUp() override {
