@@ -467,6 +467,50 @@ TEST_F(KwMruComboTest, EnterOnTheOpenListOnlyPicks) {
     combo->OnEnterKeyPressed = TNotifyEvent();
 }
 
+// A right click on the text, or the menu key, brings the history's own menu;
+// a combo without a menu of its own keeps the edit field's built-in one.
+TEST_F(KwMruComboTest, TheHistoryMenuComesUpOverTheTextAndRemovesIt) {
+    TKwMRUComboBox* combo = NewMru();
+    combo->Add("COM1");
+    combo->Add("COM2");
+    std::vector<std::string> shown;
+    AnsiString choice;
+    SetMenuHook([&](const std::vector<TMenuHookItem>& items) {
+        shown.clear();
+        for (const TMenuHookItem& item : items) shown.push_back(item.Caption.c_str());
+        return choice;
+    });
+    auto rightClick = [&](TWinControl* c) {
+        POINT p{20, c->Height() / 2};
+        ClientToScreen(c->Handle(), &p);
+        InputMouseMove(p);
+        InputMouseButton(p, MouseButton::Right, true);
+        InputMouseButton(p, MouseButton::Right, false);
+        Settle();
+    };
+    combo->SetItemIndex(1);
+    choice = "Remove item from history list";
+    rightClick(combo);
+    ASSERT_EQ(shown.size(), 10u);
+    EXPECT_EQ(shown.back(), "&Remove item from history list");
+    EXPECT_EQ(combo->Text(), "");
+    EXPECT_EQ(combo->Count(), 1);
+    EXPECT_EQ(Stored("Port_Item0"), "COM1");
+
+    choice = "";
+    shown.clear();
+    InputKey(VK_APPS, true);
+    InputKey(VK_APPS, false);
+    Settle();
+    EXPECT_EQ(shown.size(), 10u) << "the menu key";
+
+    rightClick(FOther);
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.size(), 8u);
+    EXPECT_EQ(shown.back(), "Select &All");
+    SetMenuHook({});
+}
+
 TEST_F(KwMruComboTest, OnlyMaxHistoryEntriesAreWrittenAndStaleOnesDeleted) {
     TKwMRUComboBox* combo = NewMru();
     for (int i = 0; i < 30; ++i) combo->Add(IntToStr(i));
