@@ -1019,7 +1019,13 @@ LRESULT ComboProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return TRUE;
     case EM_SETREADONLY:
     case EM_UNDO:
-    case EM_CANUNDO: return s.Edit ? SendMessage(s.Edit, msg, wParam, lParam) : 0;
+    case EM_CANUNDO:
+    // The clipboard commands sent to the combo work on its edit field.
+    case WM_CUT:
+    case WM_COPY:
+    case WM_PASTE:
+    case WM_CLEAR:
+    case WM_UNDO: return s.Edit ? SendMessage(s.Edit, msg, wParam, lParam) : 0;
 
     // --- the list ---
     case CB_SHOWDROPDOWN:

@@ -9,6 +9,7 @@
 
 #include "controls/KwRegIni.h"
 #include "platform/rtl/IniFiles.h"
+#include "platform/win/Clipbrd.h"
 #include "platform/win/Menus.h"
 
 #include "platform/rtl/ComponentStream.h"
@@ -508,6 +509,37 @@ TEST_F(KwMruComboTest, TheHistoryMenuComesUpOverTheTextAndRemovesIt) {
     ASSERT_FALSE(shown.empty());
     EXPECT_EQ(shown.size(), 8u);
     EXPECT_EQ(shown.back(), "Select &All");
+    SetMenuHook({});
+}
+
+// The menu's edit commands work on the text of the edit field.
+TEST_F(KwMruComboTest, TheMenuCutsCopiesPastesAndDeletesTheText) {
+    TKwMRUComboBox* combo = NewMru();
+    Type("COM3");
+    Clipboard()->Clear();
+    AnsiString choice;
+    SetMenuHook([&](const std::vector<TMenuHookItem>&) { return choice; });
+    auto command = [&](const char* caption) {
+        choice = caption;
+        POINT p{20, combo->Height() / 2};
+        ClientToScreen(combo->Handle(), &p);
+        InputMouseMove(p);
+        InputMouseButton(p, MouseButton::Right, true);
+        InputMouseButton(p, MouseButton::Right, false);
+        Settle();
+    };
+    struct Step {
+        const char* command;
+        const char* text;
+        const char* clipboard;
+    };
+    for (const Step& step : {Step{"Select All", "COM3", ""}, Step{"Copy", "COM3", "COM3"}, Step{"Delete", "", "COM3"},
+                             Step{"Paste", "COM3", "COM3"}, Step{"Select All", "COM3", "COM3"}, Step{"Cut", "", "COM3"},
+                             Step{"Paste", "COM3", "COM3"}}) {
+        command(step.command);
+        EXPECT_EQ(combo->Text(), step.text) << step.command;
+        EXPECT_EQ(Clipboard()->AsText(), step.clipboard) << step.command;
+    }
     SetMenuHook({});
 }
 
