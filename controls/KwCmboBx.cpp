@@ -1080,12 +1080,28 @@ TKwCustomImageComboBox::TKwCustomImageComboBox(TComponent* AOwner) : TKwCustomCo
     SetStyle(csOwnerDrawFixed);
 }
 
-// Whatever is left is the combo's own to free.
+// The items left go with the combo, each after its event. A combo that goes
+// with its form (or another container) frees them without it: the handlers
+// may belong to the part of the form already destroyed.
 TKwCustomImageComboBox::~TKwCustomImageComboBox() {
     Destroying();
-    for (int i = 0; i < Count(); ++i) {
-        delete dynamic_cast<TKwImageComboBoxItem*>(Items()->Objects(i));
-        Items()->SetObjects(i, nullptr);
+    std::vector<TKwImageComboBoxItem*> left;
+    for (int i = 0; i < Count(); ++i)
+        if (TKwImageComboBoxItem* item = GetImageComboBoxItem(i)) {
+            left.push_back(item);
+            Items()->SetObjects(i, nullptr);
+        }
+    bool withContainer = Owner() && Owner()->ComponentState().Contains(csDestroying);
+    for (TWinControl* p = Parent(); p && !withContainer; p = p->Parent())
+        withContainer = p->ComponentState().Contains(csDestroying);
+    if (withContainer) {
+        for (TKwImageComboBoxItem* item : left) delete item;
+        return;
+    }
+    try {
+        ItemsGone(left);
+    } catch (...) {
+        if (Application) Application->HandleException(this);
     }
 }
 
@@ -1103,23 +1119,29 @@ TKwImageComboBoxItem* TKwCustomImageComboBox::GetImageComboBoxItem(int Index) co
 }
 
 void TKwCustomImageComboBox::Delete(int Index) {
-    TKwImageComboBoxItem* item = GetImageComboBoxItem(Index);
-    if (item) Items()->SetObjects(Index, nullptr);   // handed on below, not twice
-    Items()->Delete(Index);
-    if (item) ReleaseItems({item});
+    FDeleting = true;
+    try {
+        Items()->Delete(Index);
+    } catch (...) {
+        FDeleting = false;
+        throw;
+    }
+    FDeleting = false;
 }
 
 void TKwCustomImageComboBox::DeleteImageItem(TKwImageComboBoxItem* Item) { OnDeleteImageItem(this, Item); }
 
-void TKwCustomImageComboBox::ReleaseItems(const std::vector<TKwImageComboBoxItem*>& Items) {
-    for (TKwImageComboBoxItem* item : Items) {
+void TKwCustomImageComboBox::ItemsGone(const std::vector<TKwImageComboBoxItem*>& Items) {
+    const bool owned = FDeleting || ComponentState().Contains(csDestroying);
+    for (size_t i = 0; i < Items.size(); ++i) {
         try {
-            DeleteImageItem(item);
+            DeleteImageItem(Items[i]);
         } catch (...) {
-            delete item;
+            if (owned)
+                for (size_t j = i; j < Items.size(); ++j) delete Items[j];
             throw;
         }
-        delete item;
+        if (owned) delete Items[i];
     }
 }
 
@@ -1213,13 +1235,13 @@ void TKwCustomImageComboBox::DrawItem(int Index, const TRect& Rect, TOwnerDrawSt
 void TKwCustomImageComboBox::Dispatch(TMessage& Message) {
     switch (Message.Msg) {
     case CB_DELETESTRING: {
-        // The entry's item is freed once the entry has gone, after its event.
+        // The entry's item is reported once the entry has gone.
         std::vector<TKwImageComboBoxItem*> gone;
         const int index = static_cast<int>(Message.WParam);
         if (index >= 0 && index < Count())
             if (TKwImageComboBoxItem* item = GetImageComboBoxItem(index)) gone.push_back(item);
         TKwCustomComboBox::Dispatch(Message);
-        if (Message.Result >= 0) ReleaseItems(gone);
+        if (Message.Result >= 0) ItemsGone(gone);
         return;
     }
     case CB_RESETCONTENT: {
@@ -1227,10 +1249,10 @@ void TKwCustomImageComboBox::Dispatch(TMessage& Message) {
         for (int i = 0; i < Count(); ++i)
             if (TKwImageComboBoxItem* item = GetImageComboBoxItem(i)) gone.push_back(item);
         TKwCustomComboBox::Dispatch(Message);
-        ReleaseItems(gone);
+        ItemsGone(gone);
         return;
     }
-    case CN_DELETEITEM: return;   // the items are released above
+    case CN_DELETEITEM: return;   // the items are reported above
     case WM_SETFONT:
         if (!FSettingFont) {
             FSettingFont = true;

@@ -598,33 +598,86 @@ TEST_F(KwMruComboTest, MenuCaptionsAreBuiltInAndRemovingAnUnlistedTextOnlyClears
     combo->OnEscapeKeyPressed = TNotifyEvent();
 }
 
-TEST_F(KwCmboBxTest, ImageComboFreesItsItemsAfterTheirEventHoweverTheyGo) {
+// An item that counts the items alive, to see who frees them.
+struct TCountedImageItem : TKwImageComboBoxItem {
+    static int Alive;
+    explicit TCountedImageItem(TKwCustomImageComboBox* Owner) : TKwImageComboBoxItem(Owner) { ++Alive; }
+    ~TCountedImageItem() override { --Alive; }
+};
+int TCountedImageItem::Alive = 0;
+
+class TCountingImageCombo : public TKwImageComboBox {
+public:
+    explicit TCountingImageCombo(TComponent* AOwner) : TKwImageComboBox(AOwner) {}
+    TKwImageComboBoxItem* AddItem(const AnsiString& Caption, int ImageIndex, int IndentLevel) override {
+        auto* item = new TCountedImageItem(this);
+        item->SetCaption(Caption);
+        item->SetImageIndex(ImageIndex);
+        item->SetIndentLevel(IndentLevel);
+        Items()->AddObject(Caption, item);
+        return item;
+    }
+};
+
+// Every entry that goes with its item fires OnDeleteItem. Delete and the
+// combo's own end free the item after it; Items.Delete and Items.Clear leave
+// it to the handler, which may keep it or free it.
+TEST_F(KwCmboBxTest, ImageComboFreesTheItemsOfDeleteAndItsEndAndLeavesTheOthersToTheHandler) {
     auto* f = NewForm<TForm>(nullptr);
     FOwned.push_back(f);
     f->SetBounds(100, 100, 300, 200);
-    auto* combo = new TKwImageComboBox(f);
+    auto* combo = new TCountingImageCombo(f);
     combo->SetParent(f);
     f->Show();
     Settle();
     struct Sink : TObject {
         std::vector<std::string> deleted;
-        void Deleted(TObject*, TKwImageComboBoxItem* item) { deleted.push_back(item->Caption().c_str()); }
+        std::vector<TKwImageComboBoxItem*> kept;
+        void Deleted(TObject*, TKwImageComboBoxItem* item) {
+            deleted.push_back(item->Caption().c_str());
+            kept.push_back(item);
+        }
     } sink;
     combo->OnDeleteImageItem = TKwDeleteImageComboBoxItemEvent(&sink, &Sink::Deleted);
+    TCountedImageItem::Alive = 0;
     combo->AddItem("Root", 0, 0);
     TKwImageComboBoxItem* child = combo->AddItem("Child", 1, 1);
     combo->AddItem("Leaf", 2, 2);
+    combo->AddItem("Spare", 2, 2);
     child->Data = &sink;
     combo->Items()->Add("plain");   // an entry without an item
     EXPECT_EQ(combo->IndexOf("child"), 1);
     EXPECT_EQ(combo->IndexOfData(&sink), 1);
     EXPECT_EQ(combo->IndexOfData(nullptr), 0);
+
     combo->Delete(1);
     EXPECT_EQ(sink.deleted, (std::vector<std::string>{"Child"}));
-    combo->Items()->Clear();          // under ASan: nothing leaks
-    EXPECT_EQ(sink.deleted, (std::vector<std::string>{"Child", "Root", "Leaf"}));
-    combo->AddItem("Left behind", 0, 0);   // freed with the combo
-    combo->OnDeleteImageItem = TKwDeleteImageComboBoxItemEvent();
+    EXPECT_EQ(TCountedImageItem::Alive, 3) << "Delete frees the item";
+    sink.kept.clear();
+
+    combo->Items()->Delete(0);
+    combo->Items()->Clear();
+    EXPECT_EQ(sink.deleted, (std::vector<std::string>{"Child", "Root", "Leaf", "Spare"}));
+    EXPECT_EQ(TCountedImageItem::Alive, 3) << "the handler's to free";
+    ASSERT_EQ(sink.kept.size(), 3u);
+    EXPECT_EQ(sink.kept[2]->Caption(), "Spare");
+    for (TKwImageComboBoxItem* item : sink.kept) delete item;
+    EXPECT_EQ(TCountedImageItem::Alive, 0);
+
+    combo->AddItem("Left behind", 0, 0);
+    delete combo;
+    EXPECT_EQ(sink.deleted.back(), "Left behind");
+    EXPECT_EQ(TCountedImageItem::Alive, 0) << "freed with the combo";
+
+    // A combo that goes with its form frees its items without the event.
+    combo = new TCountingImageCombo(f);
+    combo->SetParent(f);
+    combo->OnDeleteImageItem = TKwDeleteImageComboBoxItemEvent(&sink, &Sink::Deleted);
+    combo->AddItem("With the form", 0, 0);
+    sink.deleted.clear();
+    delete f;
+    EXPECT_TRUE(sink.deleted.empty());
+    EXPECT_EQ(TCountedImageItem::Alive, 0);
 }
 
 }  // namespace
