@@ -200,6 +200,9 @@ void TCustomComboBox::CreateParams(TCreateParams& Params) {
 
 void TCustomComboBox::CreateWnd() {
     TWinControl::CreateWnd();
+    // The window may have taken a height of its own (an owner-drawn face).
+    if (RECT r{}; GetWindowRect(FHandle, &r) && r.bottom - r.top != FHeight)
+        UpdateBoundsRect(TRect(FLeft, FTop, FLeft + FWidth, FTop + (r.bottom - r.top)));
     FEditHandle = GetComboEditWindow(FHandle);
     FListHandle = GetComboListWindow(FHandle);
     if (FEditHandle) {

@@ -8,6 +8,7 @@
 #include "controls/KwCmboBx.h"
 
 #include "controls/KwRegIni.h"
+#include "platform/gdi/ImgList.h"
 #include "platform/rtl/IniFiles.h"
 #include "platform/win/Clipbrd.h"
 #include "platform/win/Menus.h"
@@ -678,6 +679,57 @@ TEST_F(KwCmboBxTest, ImageComboFreesTheItemsOfDeleteAndItsEndAndLeavesTheOthersT
     delete f;
     EXPECT_TRUE(sink.deleted.empty());
     EXPECT_EQ(TCountedImageItem::Alive, 0);
+}
+
+// Large images make the closed combo as tall as its items: the face holds the
+// selected entry's whole image inside the frame.
+TEST_F(KwCmboBxTest, ImageComboGrowsToItsImagesAndKeepsThemInsideItsFrame) {
+    auto* f = NewForm<TForm>(nullptr);
+    FOwned.push_back(f);
+    f->SetBorderStyle(bsNone);
+    f->SetBounds(100, 100, 300, 200);
+    auto* images = new TImageList(f);
+    images->SetWidth(32);
+    images->SetHeight(32);
+    TBitmap red;
+    red.SetSize(32, 32);
+    red.Canvas()->Brush()->SetColor(clRed);
+    red.Canvas()->FillRect(TRect(0, 0, 32, 32));
+    images->Add(&red, nullptr);
+    auto* combo = new TKwImageComboBox(f);
+    combo->SetParent(f);
+    combo->SetBounds(8, 8, 150, 21);
+    combo->SetImages(images);
+    combo->AddItem("Heat sink", 0, 0);
+    combo->SetItemIndex(0);
+    f->Show();
+    Settle();
+    EXPECT_EQ(combo->ItemHeight(), 32);
+    EXPECT_EQ(combo->Height(), 38);
+    // The frame (three pixels on each side) shows no red; the face 32 red rows.
+    const HWND form = f->Handle();
+    auto redIn = [&](int y) {
+        int n = 0;
+        for (int x = combo->Left(); x < combo->Left() + combo->Width(); ++x)
+            if (GetWindowPixel(form, x, y) == RGB(255, 0, 0)) ++n;
+        return n;
+    };
+    int redRows = 0;
+    for (int y = combo->Top() - 2; y < combo->Top() + combo->Height() + 2; ++y) {
+        const bool inFace = y >= combo->Top() + 3 && y < combo->Top() + combo->Height() - 3;
+        if (!inFace) {
+            EXPECT_EQ(redIn(y), 0) << "row " << y;
+        }
+        if (redIn(y)) ++redRows;
+    }
+    EXPECT_EQ(redRows, 32);
+    // Smaller images: the item height follows the font (13 + 4), the combo the items.
+    images->SetHeight(16);
+    images->SetWidth(16);
+    combo->SetImages(images);
+    Settle();
+    EXPECT_EQ(combo->ItemHeight(), 17);
+    EXPECT_EQ(combo->Height(), 23);
 }
 
 }  // namespace
