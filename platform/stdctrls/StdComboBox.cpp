@@ -3,6 +3,7 @@
 
 #include "platform/stdwin/EditControl.h"
 #include "platform/win/Forms.h"
+#include "platform/win/Menus.h"
 
 #include <algorithm>
 #include <string>
@@ -199,6 +200,9 @@ void TCustomComboBox::CreateParams(TCreateParams& Params) {
 
 void TCustomComboBox::CreateWnd() {
     TWinControl::CreateWnd();
+    // The window may have taken a height of its own (an owner-drawn face).
+    if (RECT r{}; GetWindowRect(FHandle, &r) && r.bottom - r.top != FHeight)
+        UpdateBoundsRect(TRect(FLeft, FTop, FLeft + FWidth, FTop + (r.bottom - r.top)));
     FEditHandle = GetComboEditWindow(FHandle);
     FListHandle = GetComboListWindow(FHandle);
     if (FEditHandle) {
@@ -308,6 +312,12 @@ void TCustomComboBox::EditWndProc(TMessage& Message) {
         MapWindowPoints(FEditHandle, FHandle, &p, 1);
         UpdateMouseControl(TPoint(p.x, p.y));
         if (!ControlAlive(this)) return;
+        break;
+    }
+    case WM_CONTEXTMENU: {
+        // The combo's own menu (or context handler) before the edit field's built-in one.
+        const TPoint pos(GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam));
+        if (ShowControlPopupMenu(this, pos) || !ControlAlive(this)) return;
         break;
     }
     case WM_SETFOCUS:

@@ -106,6 +106,19 @@ RECT ClientOf(HWND wnd) {
 // The part of a simple combo that holds the edit (the list lies below it).
 int SimpleEditHeight(const ComboState& s) { return s.FaceHeight + 6; }
 
+// An owner-drawn drop-down combo is as high as its selection field, which is
+// as high as its items: the window keeps that height whatever it is given.
+bool HeightFollowsFace(const ComboState& s) { return s.OwnerDraw() && !s.Simple(); }
+
+void FitHeightToFace(ComboState& s) {
+    if (!HeightFollowsFace(s)) return;
+    RECT r{};
+    GetWindowRect(s.Self, &r);
+    if (r.bottom - r.top != s.FaceHeight + 6)
+        SetWindowPos(s.Self, nullptr, 0, 0, r.right - r.left, s.FaceHeight + 6,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 RECT ButtonRect(const ComboState& s) {
     RECT c = ClientOf(s.Self);
     const int w = GetSystemMetrics(SM_CXVSCROLL);
@@ -825,6 +838,7 @@ LRESULT OnCreate(HWND wnd) {
     if (!s->DropList()) CreateEdit(*s);
     CreateList(*s);
     LayoutChildren(*s);
+    FitHeightToFace(*s);
     return 0;
 }
 
@@ -863,6 +877,10 @@ LRESULT ComboProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
     }
     case WM_ERASEBKGND: return 1;
+    case WM_WINDOWPOSCHANGING:
+        if (auto* pos = reinterpret_cast<WINDOWPOS*>(lParam); pos && !(pos->flags & SWP_NOSIZE) && HeightFollowsFace(s))
+            pos->cy = s.FaceHeight + 6;
+        return DefWindowProc(wnd, msg, wParam, lParam);
     case WM_SIZE: LayoutChildren(s); InvalidateRect(wnd, nullptr, TRUE); return 0;
     case WM_SETFONT:
         SetFont(s, reinterpret_cast<HFONT>(wParam));
@@ -1019,7 +1037,13 @@ LRESULT ComboProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return TRUE;
     case EM_SETREADONLY:
     case EM_UNDO:
-    case EM_CANUNDO: return s.Edit ? SendMessage(s.Edit, msg, wParam, lParam) : 0;
+    case EM_CANUNDO:
+    // The clipboard commands sent to the combo work on its edit field.
+    case WM_CUT:
+    case WM_COPY:
+    case WM_PASTE:
+    case WM_CLEAR:
+    case WM_UNDO: return s.Edit ? SendMessage(s.Edit, msg, wParam, lParam) : 0;
 
     // --- the list ---
     case CB_SHOWDROPDOWN:
@@ -1062,6 +1086,7 @@ LRESULT ComboProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         if (index == -1) {
             s.FaceHeight = h;
             LayoutChildren(s);
+            FitHeightToFace(s);
             InvalidateRect(wnd, nullptr, TRUE);
         } else if (s.OwnerVariable()) {
             if (!s.Valid(index)) return CB_ERR;

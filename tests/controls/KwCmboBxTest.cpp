@@ -8,7 +8,9 @@
 #include "controls/KwCmboBx.h"
 
 #include "controls/KwRegIni.h"
+#include "platform/gdi/ImgList.h"
 #include "platform/rtl/IniFiles.h"
+#include "platform/win/Clipbrd.h"
 #include "platform/win/Menus.h"
 
 #include "platform/rtl/ComponentStream.h"
@@ -285,6 +287,99 @@ TEST_F(KwCmboBxTest, FormResourcePlacesReadOnlyAndListOnlyCombos) {
 
 namespace {
 
+// A form that hooks the selection events of a history combo and an image combo.
+class THistoryForm : public TForm {
+    KW_CLASS(THistoryForm, TForm)
+public:
+    explicit THistoryForm(TComponent* AOwner) : TForm(AOwner) {}
+    TKwMRUComboBox* History = nullptr;
+    TKwImageComboBox* Pictures = nullptr;
+    std::vector<std::string> Events;
+    void HistoryPicked(TObject*) { Events.push_back("history picked"); }
+    void HistoryCancelled(TObject*) { Events.push_back("history cancelled"); }
+    void HistoryOther(TObject*) { Events.push_back("history other"); }
+    void HistoryItemGone(TObject*, void*) { Events.push_back("history item gone"); }
+    void PicturePicked(TObject*) { Events.push_back("picture picked"); }
+    void PictureCancelled(TObject*) { Events.push_back("picture cancelled"); }
+};
+
+KW_IMPLEMENT_CLASS(THistoryForm)
+void THistoryForm::DescribeClass(TClassBuilder<THistoryForm>& c) {
+    c.Field("History", &THistoryForm::History);
+    c.Field("Pictures", &THistoryForm::Pictures);
+    c.Method("HistoryPicked", &THistoryForm::HistoryPicked);
+    c.Method("HistoryCancelled", &THistoryForm::HistoryCancelled);
+    c.Method("HistoryOther", &THistoryForm::HistoryOther);
+    c.Method("HistoryItemGone", &THistoryForm::HistoryItemGone);
+    c.Method("PicturePicked", &THistoryForm::PicturePicked);
+    c.Method("PictureCancelled", &THistoryForm::PictureCancelled);
+}
+
+const bool gHistoryFormResource = RegisterFormResource("THistoryForm", R"(object HistoryForm: THistoryForm
+  Left = 40
+  Top = 40
+  BorderStyle = bsNone
+  ClientWidth = 300
+  ClientHeight = 200
+  object History: TKwMRUComboBox
+    Left = 8
+    Top = 8
+    Width = 150
+    Height = 21
+    Items.Strings = (
+      'COM1'
+      'COM2')
+    TabOrder = 0
+    OnDeleteItem = HistoryItemGone
+    OnMatch = HistoryOther
+    OnNotInList = HistoryOther
+    OnSelEndCancel = HistoryCancelled
+    OnSelEndOk = HistoryPicked
+  end
+  object Pictures: TKwImageComboBox
+    Left = 8
+    Top = 40
+    Width = 150
+    Height = 21
+    TabOrder = 1
+    OnSelEndCancel = PictureCancelled
+    OnSelEndOk = PicturePicked
+  end
+end
+)");
+
+// Both combos take their list events from the form; a pick by mouse reports
+// the end of the selection, a press outside the open list its cancelling.
+TEST_F(KwCmboBxTest, HistoryAndImageCombosTakeTheirSelectionEventsFromTheForm) {
+    auto* form = NewForm<THistoryForm>(nullptr);
+    FForm = form;
+    form->Pictures->AddItem("Root", -1, 0);
+    form->Pictures->AddItem("Leaf", -1, 1);
+    form->Show();
+    Settle();
+    auto click = [&](HWND wnd, int x, int y) {
+        FNow += 1000;
+        POINT p{x, y};
+        ClientToScreen(wnd, &p);
+        InputMouseMove(p);
+        InputMouseButton(p, MouseButton::Left, true);
+        InputMouseButton(p, MouseButton::Left, false);
+        Settle();
+    };
+    for (TKwCustomComboBox* combo : {static_cast<TKwCustomComboBox*>(form->History),
+                                     static_cast<TKwCustomComboBox*>(form->Pictures)}) {
+        click(combo->Handle(), combo->Width() - 5, combo->Height() / 2);
+        ASSERT_TRUE(combo->DroppedDown());
+        click(combo->ListHandle(), 20, combo->ItemHeight() + combo->ItemHeight() / 2);
+        EXPECT_EQ(combo->ItemIndex(), combo == form->History ? 0 : 1);   // the history moves its pick first
+        click(combo->Handle(), combo->Width() - 5, combo->Height() / 2);
+        ASSERT_TRUE(combo->DroppedDown());
+        click(form->Handle(), 250, 150);
+    }
+    EXPECT_EQ(form->Events, (std::vector<std::string>{"history picked", "history cancelled", "picture picked",
+                                                      "picture cancelled"}));
+}
+
 class KwMruComboTest : public KwCmboBxTest {
 protected:
     void SetUp() override {
@@ -374,6 +469,81 @@ TEST_F(KwMruComboTest, EnterOnTheOpenListOnlyPicks) {
     combo->OnEnterKeyPressed = TNotifyEvent();
 }
 
+// A right click on the text, or the menu key, brings the history's own menu;
+// a combo without a menu of its own keeps the edit field's built-in one.
+TEST_F(KwMruComboTest, TheHistoryMenuComesUpOverTheTextAndRemovesIt) {
+    TKwMRUComboBox* combo = NewMru();
+    combo->Add("COM1");
+    combo->Add("COM2");
+    std::vector<std::string> shown;
+    AnsiString choice;
+    SetMenuHook([&](const std::vector<TMenuHookItem>& items) {
+        shown.clear();
+        for (const TMenuHookItem& item : items) shown.push_back(item.Caption.c_str());
+        return choice;
+    });
+    auto rightClick = [&](TWinControl* c) {
+        POINT p{20, c->Height() / 2};
+        ClientToScreen(c->Handle(), &p);
+        InputMouseMove(p);
+        InputMouseButton(p, MouseButton::Right, true);
+        InputMouseButton(p, MouseButton::Right, false);
+        Settle();
+    };
+    combo->SetItemIndex(1);
+    choice = "Remove item from history list";
+    rightClick(combo);
+    ASSERT_EQ(shown.size(), 10u);
+    EXPECT_EQ(shown.back(), "&Remove item from history list");
+    EXPECT_EQ(combo->Text(), "");
+    EXPECT_EQ(combo->Count(), 1);
+    EXPECT_EQ(Stored("Port_Item0"), "COM1");
+
+    choice = "";
+    shown.clear();
+    InputKey(VK_APPS, true);
+    InputKey(VK_APPS, false);
+    Settle();
+    EXPECT_EQ(shown.size(), 10u) << "the menu key";
+
+    rightClick(FOther);
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.size(), 8u);
+    EXPECT_EQ(shown.back(), "Select &All");
+    SetMenuHook({});
+}
+
+// The menu's edit commands work on the text of the edit field.
+TEST_F(KwMruComboTest, TheMenuCutsCopiesPastesAndDeletesTheText) {
+    TKwMRUComboBox* combo = NewMru();
+    Type("COM3");
+    Clipboard()->Clear();
+    AnsiString choice;
+    SetMenuHook([&](const std::vector<TMenuHookItem>&) { return choice; });
+    auto command = [&](const char* caption) {
+        choice = caption;
+        POINT p{20, combo->Height() / 2};
+        ClientToScreen(combo->Handle(), &p);
+        InputMouseMove(p);
+        InputMouseButton(p, MouseButton::Right, true);
+        InputMouseButton(p, MouseButton::Right, false);
+        Settle();
+    };
+    struct Step {
+        const char* command;
+        const char* text;
+        const char* clipboard;
+    };
+    for (const Step& step : {Step{"Select All", "COM3", ""}, Step{"Copy", "COM3", "COM3"}, Step{"Delete", "", "COM3"},
+                             Step{"Paste", "COM3", "COM3"}, Step{"Select All", "COM3", "COM3"}, Step{"Cut", "", "COM3"},
+                             Step{"Paste", "COM3", "COM3"}}) {
+        command(step.command);
+        EXPECT_EQ(combo->Text(), step.text) << step.command;
+        EXPECT_EQ(Clipboard()->AsText(), step.clipboard) << step.command;
+    }
+    SetMenuHook({});
+}
+
 TEST_F(KwMruComboTest, OnlyMaxHistoryEntriesAreWrittenAndStaleOnesDeleted) {
     TKwMRUComboBox* combo = NewMru();
     for (int i = 0; i < 30; ++i) combo->Add(IntToStr(i));
@@ -429,33 +599,137 @@ TEST_F(KwMruComboTest, MenuCaptionsAreBuiltInAndRemovingAnUnlistedTextOnlyClears
     combo->OnEscapeKeyPressed = TNotifyEvent();
 }
 
-TEST_F(KwCmboBxTest, ImageComboFreesItsItemsAfterTheirEventHoweverTheyGo) {
+// An item that counts the items alive, to see who frees them.
+struct TCountedImageItem : TKwImageComboBoxItem {
+    static int Alive;
+    explicit TCountedImageItem(TKwCustomImageComboBox* Owner) : TKwImageComboBoxItem(Owner) { ++Alive; }
+    ~TCountedImageItem() override { --Alive; }
+};
+int TCountedImageItem::Alive = 0;
+
+class TCountingImageCombo : public TKwImageComboBox {
+public:
+    explicit TCountingImageCombo(TComponent* AOwner) : TKwImageComboBox(AOwner) {}
+    TKwImageComboBoxItem* AddItem(const AnsiString& Caption, int ImageIndex, int IndentLevel) override {
+        auto* item = new TCountedImageItem(this);
+        item->SetCaption(Caption);
+        item->SetImageIndex(ImageIndex);
+        item->SetIndentLevel(IndentLevel);
+        Items()->AddObject(Caption, item);
+        return item;
+    }
+};
+
+// Every entry that goes with its item fires OnDeleteItem. Delete and the
+// combo's own end free the item after it; Items.Delete and Items.Clear leave
+// it to the handler, which may keep it or free it.
+TEST_F(KwCmboBxTest, ImageComboFreesTheItemsOfDeleteAndItsEndAndLeavesTheOthersToTheHandler) {
     auto* f = NewForm<TForm>(nullptr);
     FOwned.push_back(f);
     f->SetBounds(100, 100, 300, 200);
-    auto* combo = new TKwImageComboBox(f);
+    auto* combo = new TCountingImageCombo(f);
     combo->SetParent(f);
     f->Show();
     Settle();
     struct Sink : TObject {
         std::vector<std::string> deleted;
-        void Deleted(TObject*, TKwImageComboBoxItem* item) { deleted.push_back(item->Caption().c_str()); }
+        std::vector<TKwImageComboBoxItem*> kept;
+        void Deleted(TObject*, TKwImageComboBoxItem* item) {
+            deleted.push_back(item->Caption().c_str());
+            kept.push_back(item);
+        }
     } sink;
     combo->OnDeleteImageItem = TKwDeleteImageComboBoxItemEvent(&sink, &Sink::Deleted);
+    TCountedImageItem::Alive = 0;
     combo->AddItem("Root", 0, 0);
     TKwImageComboBoxItem* child = combo->AddItem("Child", 1, 1);
     combo->AddItem("Leaf", 2, 2);
+    combo->AddItem("Spare", 2, 2);
     child->Data = &sink;
     combo->Items()->Add("plain");   // an entry without an item
     EXPECT_EQ(combo->IndexOf("child"), 1);
     EXPECT_EQ(combo->IndexOfData(&sink), 1);
     EXPECT_EQ(combo->IndexOfData(nullptr), 0);
+
     combo->Delete(1);
     EXPECT_EQ(sink.deleted, (std::vector<std::string>{"Child"}));
-    combo->Items()->Clear();          // under ASan: nothing leaks
-    EXPECT_EQ(sink.deleted, (std::vector<std::string>{"Child", "Root", "Leaf"}));
-    combo->AddItem("Left behind", 0, 0);   // freed with the combo
-    combo->OnDeleteImageItem = TKwDeleteImageComboBoxItemEvent();
+    EXPECT_EQ(TCountedImageItem::Alive, 3) << "Delete frees the item";
+    sink.kept.clear();
+
+    combo->Items()->Delete(0);
+    combo->Items()->Clear();
+    EXPECT_EQ(sink.deleted, (std::vector<std::string>{"Child", "Root", "Leaf", "Spare"}));
+    EXPECT_EQ(TCountedImageItem::Alive, 3) << "the handler's to free";
+    ASSERT_EQ(sink.kept.size(), 3u);
+    EXPECT_EQ(sink.kept[2]->Caption(), "Spare");
+    for (TKwImageComboBoxItem* item : sink.kept) delete item;
+    EXPECT_EQ(TCountedImageItem::Alive, 0);
+
+    combo->AddItem("Left behind", 0, 0);
+    delete combo;
+    EXPECT_EQ(sink.deleted.back(), "Left behind");
+    EXPECT_EQ(TCountedImageItem::Alive, 0) << "freed with the combo";
+
+    // A combo that goes with its form frees its items without the event.
+    combo = new TCountingImageCombo(f);
+    combo->SetParent(f);
+    combo->OnDeleteImageItem = TKwDeleteImageComboBoxItemEvent(&sink, &Sink::Deleted);
+    combo->AddItem("With the form", 0, 0);
+    sink.deleted.clear();
+    delete f;
+    EXPECT_TRUE(sink.deleted.empty());
+    EXPECT_EQ(TCountedImageItem::Alive, 0);
+}
+
+// Large images make the closed combo as tall as its items: the face holds the
+// selected entry's whole image inside the frame.
+TEST_F(KwCmboBxTest, ImageComboGrowsToItsImagesAndKeepsThemInsideItsFrame) {
+    auto* f = NewForm<TForm>(nullptr);
+    FOwned.push_back(f);
+    f->SetBorderStyle(bsNone);
+    f->SetBounds(100, 100, 300, 200);
+    auto* images = new TImageList(f);
+    images->SetWidth(32);
+    images->SetHeight(32);
+    TBitmap red;
+    red.SetSize(32, 32);
+    red.Canvas()->Brush()->SetColor(clRed);
+    red.Canvas()->FillRect(TRect(0, 0, 32, 32));
+    images->Add(&red, nullptr);
+    auto* combo = new TKwImageComboBox(f);
+    combo->SetParent(f);
+    combo->SetBounds(8, 8, 150, 21);
+    combo->SetImages(images);
+    combo->AddItem("Heat sink", 0, 0);
+    combo->SetItemIndex(0);
+    f->Show();
+    Settle();
+    EXPECT_EQ(combo->ItemHeight(), 32);
+    EXPECT_EQ(combo->Height(), 38);
+    // The frame (three pixels on each side) shows no red; the face 32 red rows.
+    const HWND form = f->Handle();
+    auto redIn = [&](int y) {
+        int n = 0;
+        for (int x = combo->Left(); x < combo->Left() + combo->Width(); ++x)
+            if (GetWindowPixel(form, x, y) == RGB(255, 0, 0)) ++n;
+        return n;
+    };
+    int redRows = 0;
+    for (int y = combo->Top() - 2; y < combo->Top() + combo->Height() + 2; ++y) {
+        const bool inFace = y >= combo->Top() + 3 && y < combo->Top() + combo->Height() - 3;
+        if (!inFace) {
+            EXPECT_EQ(redIn(y), 0) << "row " << y;
+        }
+        if (redIn(y)) ++redRows;
+    }
+    EXPECT_EQ(redRows, 32);
+    // Smaller images: the item height follows the font (13 + 4), the combo the items.
+    images->SetHeight(16);
+    images->SetWidth(16);
+    combo->SetImages(images);
+    Settle();
+    EXPECT_EQ(combo->ItemHeight(), 17);
+    EXPECT_EQ(combo->Height(), 23);
 }
 
 }  // namespace
