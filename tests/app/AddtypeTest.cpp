@@ -200,6 +200,43 @@ TEST_F(CoolerWindow, TheChosenBaseOutlivesTheWindowButTheComboBoxStartsAtTheFirs
     EXPECT_FALSE(again->KwButton2->Visible());
 }
 
+// Every visible control of `parent` lies wholly inside the parent's client
+// area and overlaps none of its visible siblings.
+void ExpectLaidOutInside(TWinControl* parent) {
+    const TRect area = parent->ClientRect();
+    for (int i = 0; i < parent->ControlCount(); ++i) {
+        TControl* c = parent->Controls(i);
+        if (!c->Visible()) continue;
+        const TRect r = c->BoundsRect();
+        const std::string name = c->Name().c_str();
+        EXPECT_TRUE(r.Left >= area.Left && r.Top >= area.Top && r.Right <= area.Right && r.Bottom <= area.Bottom)
+            << name << " reaches outside " << parent->Name().c_str();
+        for (int j = i + 1; j < parent->ControlCount(); ++j) {
+            TControl* o = parent->Controls(j);
+            if (!o->Visible()) continue;
+            const TRect s = o->BoundsRect();
+            const bool overlap = r.Left < s.Right && s.Left < r.Right && r.Top < s.Bottom && s.Top < r.Bottom;
+            if (overlap) ADD_FAILURE() << name << " overlaps " << o->Name().c_str();
+        }
+        if (auto* w = dynamic_cast<TWinControl*>(c)) ExpectLaidOutInside(w);
+    }
+}
+
+// The window opens at its own size, 460 x 355, with every group, edit and
+// button inside it; New, shown for a base of one's own, too.
+TEST_F(CoolerWindow, OpensAtItsOwnSizeWithEveryControlInside) {
+    TTypeForm* w = Open();
+    EXPECT_EQ(w->ClientWidth(), 460);
+    EXPECT_EQ(w->ClientHeight(), 355);
+    for (TControl* edit : std::initializer_list<TControl*>{w->ID, w->A, w->Qmax, w->T}) EXPECT_EQ(edit->Height(), 21);
+    ExpectLaidOutInside(w);
+    w->KwComboBoxList->SetFocus();
+    Settle();
+    Key(VK_DOWN);
+    ASSERT_TRUE(w->KwButton2->Visible());
+    ExpectLaidOutInside(w);
+}
+
 // One base of one's own, the only one listed (no read-only base): choosing it
 // in the drop-down, with the mouse or with the keys, offers New.
 class OnlyOwnBase : public CoolerWindow {
