@@ -224,11 +224,10 @@ void TZMeterProcedure::OnPolarityMeasured(int p) {
         // Without a cooler Z` is 0 and nothing is corrected (factor 1); the
         // history's correction columns say "-". The material properties are
         // not computed: "-", not the values of an earlier measurement.
-        const double none = std::numeric_limits<double>::quiet_NaN();
         Zp = 0;
         Corr = 1;
-        Terms = TCorrectionTerms{none, none, none, none, none, none};
-        Material = TMaterialProperties{none, none, none, none, none, none, none};
+        Terms = TCorrectionTerms{};
+        Material = TMaterialProperties{};
     }
     ShowZMeterResults();
 
@@ -242,6 +241,7 @@ void TZMeterProcedure::OnPolarityMeasured(int p) {
     row.Zp = Zp;
     row.TauMean = (Tau[0] + Tau[1]) / 2.0;
     row.HasCooler = FCooler != nullptr;
+    row.HasKappa = KappaGiven();
     row.Terms = Terms;
     row.TModule = TModule;
     row.TSecond = TSecond;
@@ -282,9 +282,13 @@ void TZMeterProcedure::OnMeasureError(int error) {
     Box(text, "Error.", MB_OK | MB_ICONERROR);
 }
 
+bool TZMeterProcedure::KappaGiven() const {
+    return FKappaN.Given && FKappaP.Given;
+}
+
 void TZMeterProcedure::ShowZMeterResults() {
-    auto show = [&](const char* label, const char* format, double value) {
-        FView->ShowResult(label, FormatResult(format, value));
+    auto show = [&](const char* label, const char* format, double value, bool computed = true) {
+        FView->ShowResult(label, computed ? FormatFloat(format, value) : AnsiString(NotComputedText));
     };
     if (FVariant <= 2) {
         show("Label_Ta", "0.0", Ta);
@@ -300,12 +304,13 @@ void TZMeterProcedure::ShowZMeterResults() {
     show("Label_ACR", "0.00", ACR);
     show("Label_Z", "0.000", Z);
     show("Label_Zp", "0.000", Zp);
-    show("Label_Rme", "0.000", Material.Rme * 10000.0);
-    show("Label_Rpellet", "0.000", Material.Rpellet);
-    show("Label_sigma", "0.000", Material.Sigma * 0.01);
-    show("Label_kappa", "0.000", Material.Kappa);
-    show("Label_alfa", "0.000", Material.Alfa * 1000000.0);
-    show("Label_alfap", "0.000", Material.Alfap * 1000000.0);
+    const bool material = FCooler != nullptr, kappa = material && KappaGiven();
+    show("Label_Rme", "0.000", Material.Rme * 10000.0, material);
+    show("Label_Rpellet", "0.000", Material.Rpellet, material);
+    show("Label_sigma", "0.000", Material.Sigma * 0.01, material);
+    show("Label_kappa", "0.000", Material.Kappa, kappa);
+    show("Label_alfa", "0.000", Material.Alfa * 1000000.0, kappa);
+    show("Label_alfap", "0.000", Material.Alfap * 1000000.0, kappa);
 }
 
 bool TZMeterProcedure::CloseQuery(const std::function<void()>& saveHistory) {

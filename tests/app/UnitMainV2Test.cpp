@@ -721,6 +721,89 @@ TEST_F(MainWindow, MaterialsWindowSaysWhichConductivityPolynomialIsMissing) {
                                         "Parameters.ini.\nKappa and alfa not be calculated."}));
 }
 
+// A measurement whose formulas divide by zero shows and stores what they give:
+// a tester reporting no resistive voltage gives an infinite Z, a cooler with
+// no pellet height still a finite correction, and a cooler without copper
+// strips (every cooler of the new file format) an infinite strip resistance
+// in the materials window; the box and the history cell say "INF", "-INF" or
+// "NAN" as the number formatting writes them.
+TEST_F(MainWindow, ZMeterResultsAreShownAsTheFormulasGiveThem) {
+    struct Case {
+        const char* what;
+        double ur;            // the tester's resistive voltage, mV
+        double pelletHeight;  // mm
+        bool materials;
+    };
+    for (const Case& c : {Case{"air, no resistive voltage, flat pellets", 0.0, 0.0, false},
+                          Case{"materials, a cooler without strips", 20.0, 1.6, true}}) {
+        SCOPED_TRACE(c.what);
+        kwsim::SimOptions options;
+        options.Tau = 0.2;
+        options.Ur = c.ur;
+        StartSimulator(6, options);
+        std::filesystem::create_directories(Folder->Dir / "own");
+        Folder->WriteIni("[General]\nComPort=6\n[ZMeter]\nI=20\nTm=1\nTstep=20\n[ListTECBASE]\nOwn=" +
+                         Folder->Path("own/") + "\n[PolinomKappaN]\nN=0\nA0=1.5\n[PolinomKappaP]\nN=0\nA0=1.4\n");
+        GlobalSettings.TecBaseFolder = AnsiString(Folder->Path("own/"));
+        TEC_kw4170 cooler;
+        cooler.Name = "TB-254";
+        cooler.ColdA = cooler.ColdB = cooler.HotA = cooler.HotB = 40;
+        cooler.CeramicsThickness = 0.8;
+        cooler.PelletA = cooler.PelletB = 1.4;
+        cooler.PelletHeight = c.pelletHeight;
+        cooler.PelletCount = 254;
+        cooler.WireResistivity = 1.7e-5;
+        cooler.WireLength = 100;
+        cooler.WireDiameter = 1.0;
+        ASSERT_EQ(WriteTecFile(AnsiString(Folder->Path("own/TB-254.TEC")), cooler), 0);
+
+        Main = NewForm<TForm_Main_>(nullptr);
+        Main->Show();
+        ScriptedDialogs dialogs;
+        dialogs.WhileModal("TypeForm", [&](TCustomForm* f) { Press(static_cast<TTypeForm*>(f)->KwButton3); });
+        Main->CoolerSelection1->Click();
+        ASSERT_NE(Main->Cooler(), nullptr);
+        Main->Connect1->Click();
+        ASSERT_TRUE(PumpUntil([&] { return Main->Label_Hot->Caption() != "-"; }, 5000));
+        (c.materials ? Main->ZMaterials1 : Main->ZAir1)->Click();
+        TForm_ZMeter* z = Main->ZMeterWindow();
+        ASSERT_NE(z, nullptr);
+        Press(z->BitBtn_Measure);
+        ASSERT_TRUE(PumpUntil([&] { return !z->Procedure().Measuring; }, 20000));
+        THistoryForm* history = Main->HistoryWindow();
+        ASSERT_NE(history, nullptr);
+        ASSERT_EQ(history->HGrid->RowCount(), 3);
+        auto shown = [&](const char* label) { return std::string(z->ResultLabel(label)->Caption().c_str()); };
+        auto cell = [&](int col) { return std::string(history->HGrid->Cells(col, 1).c_str()); };
+        if (!c.materials) {
+            EXPECT_EQ(shown("Label_Z"), "INF");
+            EXPECT_EQ(shown("Label_Zp"), "INF");
+            // No pellet height: no radiation term, the rest as usual.
+            EXPECT_NE(shown("Label_Corr").find_first_of("0123456789"), std::string::npos) << shown("Label_Corr");
+            EXPECT_EQ(cell(7), "INF");
+            EXPECT_EQ(cell(12), "0.000");   // Brad
+            for (int col : {10, 11, 13, 14, 15})
+                EXPECT_NE(cell(col).find_first_of("0123456789"), std::string::npos) << col << ": " << cell(col);
+            EXPECT_EQ(cell(16), "INF");
+        } else {
+            EXPECT_EQ(shown("Label_Rme"), "INF");
+            EXPECT_EQ(shown("Label_Rpellet"), "-INF");
+            EXPECT_EQ(shown("Label_sigma"), FormatFloat("0.000", -0.0).str());
+            EXPECT_EQ(shown("Label_kappa"), "1.450");
+            EXPECT_EQ(shown("Label_alfa"), "NAN");
+            EXPECT_EQ(shown("Label_alfap"), "NAN");
+            // Rme x 1e4, Rpellet, sigma, alfa, kappa, alfa`.
+            EXPECT_EQ(cell(9), "INF");
+            EXPECT_EQ(cell(10), "-INF");
+            EXPECT_EQ(cell(12), "NAN");
+            EXPECT_EQ(cell(13), "1.450");
+            EXPECT_EQ(cell(14), "NAN");
+        }
+        InTheProgramTest::TearDown();
+        Main = nullptr;
+    }
+}
+
 // The history window of a Z-meter goes out of sight when the Z-meter closes,
 // as its menu does: left open it lay over the next test window.
 TEST_F(MainWindow, AClosingZMeterTakesItsHistoryOutOfSight) {
