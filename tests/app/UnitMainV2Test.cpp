@@ -721,6 +721,20 @@ TEST_F(MainWindow, MaterialsWindowSaysWhichConductivityPolynomialIsMissing) {
                                         "Parameters.ini.\nKappa and alfa not be calculated."}));
 }
 
+// A conductivity polynomial of a high degree (leading coefficients 0) is read
+// whole: the materials window opens without a complaint about it.
+TEST_F(MainWindow, MaterialsWindowReadsAConductivityPolynomialOfAnyDegree) {
+    std::string ini = "[PolinomKappaP]\nN=0\nA0=1.4\n[PolinomKappaN]\nN=40\n";
+    for (int i = 0; i < 40; ++i) ini += "A" + std::to_string(i) + "=0\n";
+    Folder->WriteIni(ini + "A40=1.5\n");
+    Main = NewForm<TForm_Main_>(nullptr);
+    RecordedBoxes boxes;
+    Main->ZMaterials1->Click();
+    ASSERT_NE(Main->ZMeterWindow(), nullptr);
+    EXPECT_EQ(boxes.Boxes,
+              std::vector<std::string>{"Information ...|TE Cooler not selected.\nAll corrections not be calculated."});
+}
+
 // A measurement whose formulas divide by zero shows and stores what they give:
 // a tester reporting no resistive voltage gives an infinite Z, a cooler with
 // no pellet height still a finite correction, and a cooler without copper
