@@ -496,9 +496,8 @@ void TForm_ZMeter::FormResize(TObject*) {
 }
 
 void TForm_ZMeter::ArrangeResultBoxes(int variant) {
-    const TRect client = GroupBox_Result->GetClientRect();
-    const int top0 = 16;   // below the group's caption
-    const int W = client.Width(), H = client.Height() - top0;
+    // The boxes tile the whole group, its caption's strip included.
+    const int W = GroupBox_Result->Width(), H = GroupBox_Result->Height();
     static const std::vector<const char*> all = {"Ta",  "To",   "ACR",     "ACRp",  "Z",    "Zp",    "TC",   "CORR",
                                                  "dT",  "Rme",  "Rpellet", "sigma", "alfa", "kappa", "Alfap"};
     std::vector<const char*> row1, row2;
@@ -521,7 +520,7 @@ void TForm_ZMeter::ArrangeResultBoxes(int variant) {
         int left = 0;
         for (const char* name : row) {
             TKwGroupBox* box = ResultBox(name);
-            box->SetBounds(client.Left + left, top0 + top, w, h);
+            box->SetBounds(left, top, w, h);
             box->SetVisible(true);
             left += w;
         }

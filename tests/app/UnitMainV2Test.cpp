@@ -721,6 +721,59 @@ TEST_F(MainWindow, MaterialsWindowSaysWhichConductivityPolynomialIsMissing) {
                                         "Parameters.ini.\nKappa and alfa not be calculated."}));
 }
 
+// The result boxes tile the whole results group in two rows, as many to a
+// row as the variant shows (the group's width and height divided), the
+// second row at the first row's height; the others are hidden.
+TEST_F(MainWindow, ZMeterResultBoxesTileTheResultsGroup) {
+    Folder->WriteIni("[PolinomKappaN]\nN=0\nA0=1.5\n[PolinomKappaP]\nN=0\nA0=1.4\n");
+    Main = NewForm<TForm_Main_>(nullptr);
+    Main->SetWindowState(wsNormal);
+    Main->SetBounds(0, 0, 1024, 740);
+    Main->Show();
+    struct Case {
+        TMenuItem* item;
+        std::vector<const char*> row1, row2;
+    };
+    const Case cases[] = {
+        {Main->ZAir1, {"Ta", "ACR", "To", "ACRp"}, {"Z", "Zp", "CORR", "TC"}},
+        {Main->ZVacuum1, {"Ta", "ACR", "To", "ACRp"}, {"Z", "Zp", "CORR", "TC"}},
+        {Main->ZStab1, {"Ta", "ACR", "Z"}, {"Zp", "CORR", "TC"}},
+        {Main->ZMaterials1, {"ACR", "Z", "Zp", "kappa"}, {"Rpellet", "sigma", "alfa", "Alfap"}},
+    };
+    ScriptedDialogs dialogs;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item->Caption().c_str());
+        dialogs.AnswerMessageBox(mrOk);   // "TE Cooler not selected."
+        c.item->Click();
+        TForm_ZMeter* z = Main->ZMeterWindow();
+        ASSERT_NE(z, nullptr);
+        Pump(20);
+        for (int height : {0, 600}) {   // as opened, and after the main window grew
+            if (height) {
+                Main->SetBounds(0, 0, 1024, 740 + height);
+                Pump(20);
+            }
+            const TKwGroupBox* group = z->GroupBox_Result;
+            const int w = group->Width() / static_cast<int>(c.row1.size()), h = group->Height() / 2;
+            int shown = 0;
+            for (const auto& [row, names] : {std::pair{0, c.row1}, std::pair{1, c.row2}})
+                for (size_t i = 0; i < names.size(); ++i) {
+                    TKwGroupBox* box = z->ResultBox(names[i]);
+                    EXPECT_TRUE(box->Visible()) << names[i];
+                    EXPECT_EQ(box->BoundsRect(), TRect(static_cast<int>(i) * w, row * h, static_cast<int>(i + 1) * w,
+                                                       (row + 1) * h))
+                        << names[i];
+                }
+            for (int i = 0; i < group->ControlCount(); ++i) shown += group->Controls(i)->Visible() && group->Controls(i)->Width() > 0;
+            EXPECT_EQ(shown, static_cast<int>(c.row1.size() + c.row2.size()));
+        }
+        Main->SetBounds(0, 0, 1024, 740);
+        dialogs.AnswerMessageBox(mrYes);   // "Do you want exit from test?"
+        z->BmpButton_Close->Click();
+        Pump(20);
+    }
+}
+
 // A conductivity polynomial of a high degree (leading coefficients 0) is read
 // whole: the materials window opens without a complaint about it.
 TEST_F(MainWindow, MaterialsWindowReadsAConductivityPolynomialOfAnyDegree) {
