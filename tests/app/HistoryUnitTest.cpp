@@ -492,6 +492,17 @@ TEST(HistoryTable, ProposedNameUsesTheFileNameDateForm) {
     EXPECT_EQ(ProposedHistoryFileName("TB-127", when).Pos("Z-Meter TB-127 "), 1);
 }
 
+// The window opens at its own size, 695 x 442, its grid filling it.
+TEST(HistoryWindow, OpensAtItsOwnSize) {
+    THistoryForm* form = THistoryForm::Create(nullptr, 11);
+    form->Show();
+    FlushPaint();
+    EXPECT_EQ(form->ClientWidth(), 695);
+    EXPECT_EQ(form->ClientHeight(), 442);
+    EXPECT_EQ(form->HGrid->BoundsRect(), TRect(0, 0, 695, 442));
+    delete form;
+}
+
 // The window: marks by clicks on the row numbers and the corner, "Delete"
 // from the popup of a result cell.
 TEST(HistoryWindow, ClicksMarkRowsAndThePopupDeletes) {

@@ -305,6 +305,8 @@ fi
 history=$(wait_window '^History$') || fail "the history window did not appear"
 if [ -n "$history" ]; then
   check_painted history "$history"
+  read -r _ _ hw hh < <(geometry "$history")
+  [ "$hw $hh" = "695 442" ] || fail "history: opened at ${hw}x${hh}, not 695x442"
   xprop -id "$history" WM_TRANSIENT_FOR | grep -qi "$(printf '0x%x' "$main")" ||
     fail "history: not kept above the main window (transient for it)"
   check_above_main "history shown"
