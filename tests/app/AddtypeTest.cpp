@@ -237,6 +237,30 @@ TEST_F(CoolerWindow, OpensAtItsOwnSizeWithEveryControlInside) {
     ExpectLaidOutInside(w);
 }
 
+// An old-format cooler whose wire conductivity is 0 is read as it is: its
+// wire resistivity is infinite (the edit says "INF"), and Select picks it.
+TEST_F(CoolerWindow, AnOldCoolerWithoutWireConductivityIsReadAsItIs) {
+    std::string image = TestDataText("tec/Old880.TEC");
+    ASSERT_EQ(image.size(), 880u);
+    image.replace(656, 8, std::string(8, '\0'));
+    std::ofstream(Folder->Path("pnv/Old.TEC"), std::ios::binary) << image;
+    RecordedBoxes boxes;
+    TTypeForm* w = Open();
+    ASSERT_EQ(Listed(w), (std::vector<std::string>{"Old", "P1"}));
+    EXPECT_TRUE(boxes.Boxes.empty()) << boxes.Boxes.front();
+    EXPECT_EQ(std::string(w->TR->Text().c_str()), "INF");
+    EXPECT_EQ(std::string(w->C->Text().c_str()), "254");
+    const TPoint select = w->KwButton3->ClientToScreen(TPoint(w->KwButton3->Width() / 2, w->KwButton3->Height() / 2));
+    InputMouseMove(POINT{select.x, select.y});
+    InputMouseButton(POINT{select.x, select.y}, MouseButton::Left, true);
+    InputMouseButton(POINT{select.x, select.y}, MouseButton::Left, false);
+    Settle();
+    EXPECT_EQ(w->ModalResult(), mrOk);
+    ASSERT_TRUE(Selected);
+    EXPECT_EQ(Selected->WireResistivity, HUGE_VAL);
+    EXPECT_EQ(Selected->PelletCount, 254);
+}
+
 // One base of one's own, the only one listed (no read-only base): choosing it
 // in the drop-down, with the mouse or with the keys, offers New.
 class OnlyOwnBase : public CoolerWindow {
