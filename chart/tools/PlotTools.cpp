@@ -1443,7 +1443,8 @@ void TRotateTool::DescribeClass(TClassBuilder<TRotateTool>& c) {
 }
 
 TRotateTool::TRotateTool(TComponent* AOwner) : TPlotCustomTool(AOwner) {
-    Pen()->SetVisible(false);
+    // No outline unless asked for; the stream stores only a shown pen.
+    Pen()->SetDefaultVisible(false);
     Pen()->SetColor(clWhite);
     Pen()->SetMode(pmXor);
 }

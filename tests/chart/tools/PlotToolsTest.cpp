@@ -11,6 +11,7 @@
 #include "chart/engine/PlotSeries.h"
 #include "platform/rtl/ComponentStream.h"
 #include "support/ChartOnAForm.h"
+#include "support/ComponentText.h"
 
 #include <gtest/gtest.h>
 
@@ -1353,4 +1354,30 @@ TEST_F(ToolsOnAForm, AColourLineDraggedWithoutRepaintLeavesNoGhost) {
     EXPECT_EQ(changed(x2), height);
     EXPECT_EQ(GetWindowPixel(chart->Handle(), x2, mid), COLORREF(clRed)) << "drawn for good in the pen's colour";
     EXPECT_NEAR(line->Value(), 3, 0.05);
+}
+
+// A rotate tool's pen starts hidden, and hidden is what its stream leaves
+// out: a fresh tool writes no pen visibility, a shown outline pen writes it
+// and reads back shown.
+TEST_F(ToolsOnAForm, ARotateToolStoresItsPenOnlyWhenShown) {
+    TChart* chart = MakeChart();
+    auto* tool = new TRotateTool(FForm);
+    tool->SetName("Rotate1");
+    tool->SetParentChart(chart);
+    FForm->Show();
+    Settle();
+    const auto toolText = [&] {
+        const std::string text = ComponentToText(FForm);
+        const size_t at = text.find("object Rotate1");
+        return at == std::string::npos ? std::string() : text.substr(at, text.find("end", at) - at);
+    };
+    ASSERT_FALSE(toolText().empty());
+    EXPECT_EQ(toolText().find("Pen.Visible"), std::string::npos) << toolText();
+    tool->Pen()->SetVisible(true);
+    const std::string shown = toolText();
+    EXPECT_NE(shown.find("Pen.Visible = True"), std::string::npos) << shown;
+    delete tool;
+    auto* read = new TRotateTool(FForm);
+    ComponentFromText("object Rotate2: TRotateTool\n  Pen.Visible = True\nend\n", read);
+    EXPECT_TRUE(read->Pen()->Visible());
 }
