@@ -1090,9 +1090,9 @@ TEST(RectangleTool, MovesAndResizesButNeverBelowThreePixels) {
     EXPECT_TRUE(f.chart->CancelMouse);
 }
 
-// A second series moves the clip: the first is no longer clipped, the user's
+// A second series is hooked as well: the first keeps its hooks, the user's
 // own drawing events of both stay.
-TEST(ClipSeriesTool, HooksOnlyItsSeriesBesideTheUsersEvents) {
+TEST(ClipSeriesTool, HooksItsSeriesBesideTheUsersEvents) {
     Fixture f;
     Dots* a = f.Series({{1, 1}});
     Dots* b = f.Series({{2, 2}});
@@ -1107,16 +1107,18 @@ TEST(ClipSeriesTool, HooksOnlyItsSeriesBesideTheUsersEvents) {
     clip->SetSeries(a);
     EXPECT_TRUE(a->BeforeDrawHooks.Contains(clip));
     clip->SetSeries(b);
-    EXPECT_FALSE(a->BeforeDrawHooks.Contains(clip));
-    EXPECT_FALSE(a->AfterDrawHooks.Contains(clip));
+    EXPECT_TRUE(a->BeforeDrawHooks.Contains(clip));
+    EXPECT_TRUE(a->AfterDrawHooks.Contains(clip));
     EXPECT_TRUE(b->BeforeDrawHooks.Contains(clip));
     EXPECT_TRUE(a->BeforeDrawValues);
     f.Draw();
     EXPECT_EQ(userCalls, 1);
     EXPECT_FALSE(clip->IsClipped());   // the clip is removed after the series
     delete clip;
-    EXPECT_FALSE(b->BeforeDrawHooks);
-    EXPECT_FALSE(b->AfterDrawHooks);
+    for (Dots* s : {a, b}) {
+        EXPECT_FALSE(s->BeforeDrawHooks);
+        EXPECT_FALSE(s->AfterDrawHooks);
+    }
 
     // The series freed first: the tool forgets it without reaching into it.
     auto* second = f.Tool<TClipSeriesTool>();
@@ -1380,4 +1382,52 @@ TEST_F(ToolsOnAForm, ARotateToolStoresItsPenOnlyWhenShown) {
     auto* read = new TRotateTool(FForm);
     ComponentFromText("object Rotate2: TRotateTool\n  Pen.Visible = True\nend\n", read);
     EXPECT_TRUE(read->Pen()->Visible());
+}
+
+// A clip series tool clips its series to the rectangle of its axes (here the
+// left axis covers the upper half of the plotting area); given another
+// series, it clips that one and keeps clipping the first.
+TEST_F(ToolsOnAForm, AClipSeriesToolKeepsClippingASeriesItWasGivenBefore) {
+    TChart* chart = NewChartOnForm();
+    chart->SetView3D(false);
+    chart->SetColor(clWhite);
+    const auto line = [&](TColor colour, std::initializer_list<double> ys) {
+        auto* s = new TLineSeries(FForm);
+        s->SetParentChart(chart);
+        s->SetSeriesColor(colour);
+        for (double y : ys) s->Add(y);
+        return s;
+    };
+    TLineSeries* first = line(clGreen, {4, -4, 4, -4, 4});
+    TLineSeries* second = line(clBlue, {-4, 4, -4, 4, -4});
+    chart->LeftAxis()->SetMinMax(0, 5);
+    chart->LeftAxis()->SetEndPosition(50);
+    auto* tool = new TClipSeriesTool(FForm);
+    tool->SetParentChart(chart);
+    tool->SetSeries(first);
+    FForm->Show();
+    Settle();
+    const TRect r = chart->ChartRect;
+    // Below the left axis' end: only what the clipping lets through.
+    const TRect below(r.Left + 1, chart->LeftAxis()->EndPos() + 2, r.Right, r.Bottom);
+    const auto shown = [&](TColor colour) {
+        int n = 0;
+        for (int y = below.Top; y < below.Bottom; ++y)
+            for (int x = below.Left; x < below.Right; ++x) n += GetWindowPixel(chart->Handle(), x, y) == COLORREF(colour);
+        return n;
+    };
+    EXPECT_EQ(shown(clGreen), 0) << "the series is clipped";
+    EXPECT_GT(shown(clBlue), 100) << "another series is not";
+    tool->SetSeries(second);
+    chart->Invalidate();
+    Settle();
+    EXPECT_EQ(shown(clBlue), 0) << "the new series is clipped";
+    EXPECT_EQ(shown(clGreen), 0) << "the first one still is";
+    // The first series goes, then the tool: neither reaches the other.
+    delete first;
+    Settle();
+    delete tool;
+    chart->Invalidate();
+    Settle();
+    EXPECT_GT(shown(clBlue), 100) << "no clipping without the tool";
 }
