@@ -1431,3 +1431,34 @@ TEST_F(ToolsOnAForm, AClipSeriesToolKeepsClippingASeriesItWasGivenBefore) {
     Settle();
     EXPECT_GT(shown(clBlue), 100) << "no clipping without the tool";
 }
+
+// Dragging an axis with the axis scroll tool scrolls it and nothing else:
+// the press is the tool's, so a drag that ends right of and above where it
+// began does not also zoom the chart.
+TEST_F(ToolsOnAForm, DraggingAnAxisScrollsWithoutZooming) {
+    TChart* chart = MakeChart();
+    TChartAxis* bottom = chart->BottomAxis();
+    TChartAxis* left = chart->LeftAxis();
+    bottom->SetMinMax(0, 4);
+    left->SetMinMax(0, 6);
+    auto* tool = new TAxisScrollTool(FForm);
+    tool->SetParentChart(chart);
+    FForm->Show();
+    Settle();
+    const auto mouse = [&](UINT msg, WPARAM keys, int x, int y) {
+        SendMessage(chart->Handle(), msg, keys, MAKELPARAM(x, y));
+        Settle();
+    };
+    const int x = bottom->CalcPosValue(2), y = bottom->PosAxis() + 5;
+    mouse(WM_MOUSEMOVE, 0, x, y);
+    mouse(WM_LBUTTONDOWN, MK_LBUTTON, x, y);
+    mouse(WM_MOUSEMOVE, MK_LBUTTON, x + 30, y - 40);
+    mouse(WM_MOUSEMOVE, MK_LBUTTON, x + 60, y - 80);
+    mouse(WM_LBUTTONUP, 0, x + 60, y - 80);
+    // Dragged 60 pixels to the right: the range moves left by that share.
+    const double shift = 4.0 * 60 / bottom->IAxisSize();
+    EXPECT_NEAR(bottom->Minimum(), -shift, 1e-9);
+    EXPECT_NEAR(bottom->Maximum(), 4 - shift, 1e-9);
+    EXPECT_DOUBLE_EQ(left->Minimum(), 0) << "no zoom";
+    EXPECT_DOUBLE_EQ(left->Maximum(), 6) << "no zoom";
+}
