@@ -1848,7 +1848,9 @@ TBitmap* TRectangleTool::Bitmap(bool Redraw) {
     }
     auto* canvas = dynamic_cast<TPlotCanvas3D*>(chart->Canvas3D());
     if (!canvas) return result;
-    if (!canvas->Bitmap()) chart->Draw();
+    // Drawn first when there is no picture yet or a repaint is due: a
+    // drawing anew above leaves the buffer without the box until then.
+    if (!canvas->PictureValid()) chart->Draw();
     if (canvas->Bitmap()) result->Canvas()->CopyRect(dest, canvas->Bitmap()->Canvas(), R);
     return result;
 }

@@ -1462,3 +1462,32 @@ TEST_F(ToolsOnAForm, DraggingAnAxisScrollsWithoutZooming) {
     EXPECT_DOUBLE_EQ(left->Minimum(), 0) << "no zoom";
     EXPECT_DOUBLE_EQ(left->Maximum(), 6) << "no zoom";
 }
+
+// The picture under a rectangle tool's box: drawn anew without the box, or
+// taken from what the chart shows, box included, also right after a drawing
+// anew (which goes through the chart's own canvas).
+TEST_F(ToolsOnAForm, ARectangleToolsBitmapHoldsTheChartUnderItsBox) {
+    TChart* chart = MakeChart();
+    chart->SetColor(clWhite);
+    auto* tool = new TRectangleTool(FForm);
+    tool->SetParentChart(chart);
+    tool->Shape()->SetColor(clBlue);
+    tool->SetBounds(TRect(100, 100, 150, 140));
+    FForm->Show();
+    Settle();
+    const COLORREF box = GetWindowPixel(chart->Handle(), 110, 110);
+    ASSERT_NE(box, COLORREF(clWhite));
+    const auto middle = [](TBitmap* b) { return COLORREF(ColorToRGB(b->Canvas()->Pixels(10, 10))); };
+    for (bool redrawFirst : {false, true}) {
+        SCOPED_TRACE(redrawFirst ? "after a drawing anew" : "first");
+        if (redrawFirst) {
+            std::unique_ptr<TBitmap> anew(tool->Bitmap(true));
+            EXPECT_EQ(anew->Width(), 50);
+            EXPECT_EQ(anew->Height(), 40);
+            EXPECT_EQ(middle(anew.get()), COLORREF(clWhite)) << "drawn without the box";
+            EXPECT_TRUE(tool->Active());
+        }
+        std::unique_ptr<TBitmap> shown(tool->Bitmap(false));
+        EXPECT_EQ(middle(shown.get()), box) << "the box as the window shows it";
+    }
+}
