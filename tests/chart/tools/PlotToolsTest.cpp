@@ -2,7 +2,9 @@
 // clamping, styles, hit tolerance, dragging and pixels (also a drag without
 // repaint on a shown grey chart); the grid band's back colour; the nearest-point
 // tool's search (ties, the plotting rectangle, nulls), its mouse and leave
-// handling and its marker; the unit's registration.
+// handling and its marker; the unit's registration; on a shown chart, the
+// rotate tool's stored pen, the clip series tool's series, an axis dragged
+// without zooming and the rectangle tool's picture.
 #include "chart/tools/PlotTools.h"
 
 #include "chart/engine/Chart.h"
