@@ -1054,8 +1054,9 @@ int TKwEditListBox::LocateEditedItem() {
 }
 
 void TKwEditListBox::HideEditor(bool Save) {
-    if (!FPopupVisible) return;
-    FPopupVisible = false;
+    // Hiding takes the focus from the editor, which asks to hide it again.
+    if (!FPopupVisible || FHiding) return;
+    TFlagUp hiding(FHiding);
     const int index = LocateEditedItem();
     FCurrentIndex = index;
     if (Save && index >= 0) {
@@ -1071,6 +1072,7 @@ void TKwEditListBox::HideEditor(bool Save) {
         Perform(LB_SETCARETINDEX, static_cast<WPARAM>(FCurrentIndex), 0);
     }
     DoHidingEditor();
+    FPopupVisible = false;
     FEdit->SetVisible(false);
     if (CanFocus()) SetFocus();
     if (FCurrentIndex >= 0) {
