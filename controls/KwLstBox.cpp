@@ -698,6 +698,8 @@ void TKwTabbedListBox::DescribeClass(TClassBuilder<TKwTabbedListBox>& c) {
     c.Property("UseGradients", &T::UseGradients, &T::SetUseGradients).Default(true);
     c.Property("OnDeleteItems", &T::OnDeleteItems);
     c.Property("OnMatch", &T::OnMatch);
+    // The cells stand at TabStops; the plain list's one tab width is not a property here.
+    c.Property("TabWidth", &TCustomListBox::TabWidth, &TCustomListBox::SetTabWidth).Stored(false);
 }
 
 TKwCustomTabbedListBox::TKwCustomTabbedListBox(TComponent* AOwner)
