@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -183,6 +184,62 @@ TEST_F(KwCmboBxTest, ReadOnlyComboRefusesKeysWheelAndClicksAndHidesItsButton) {
     const int bx = combo->Width() - 2 - GetSystemMetrics(SM_CXVSCROLL) / 2;
     EXPECT_EQ(GetWindowPixel(combo->Parent()->Handle(), combo->Left() + bx, combo->Top() + 10),
               static_cast<COLORREF>(ColorToRGB(clInfoBk)));
+}
+
+// The edit field, the face of a drop-down list and the open list show the
+// colour of every state, not the system's window or read-only colour.
+TEST_F(KwCmboBxTest, TheFaceShowsTheColourOfEachState) {
+    for (TComboBoxStyle style : {csDropDown, csDropDownList}) {
+        TKwComboBox* combo = NewCombo({"110", "9600"}, style);
+        combo->SetFocusColor(clYellow);
+        combo->SetReadOnlyColor(clAqua);
+        combo->SetDisabledColor(clSilver);
+        const HWND form = combo->Parent()->Handle();
+        struct Case {
+            const char* state;
+            std::function<void()> enter;
+            TColor expected;
+        };
+        // A focused drop-down list shows its face highlighted: its colour states are seen unfocused.
+        const bool edit = style == csDropDown;
+        const std::vector<Case> cases = {
+            {"focused", [&] { combo->SetFocus(); }, edit ? clYellow : clHighlight},
+            {"idle", [&] { FOther->SetFocus(); }, clWindow},
+            {"idle in its own colour", [&] { combo->SetColor(clLime); }, clLime},
+            {"read-only", [&] { combo->SetReadOnly(true); }, clAqua},
+            {"disabled", [&] { combo->SetReadOnly(false); combo->SetEnabled(false); }, clSilver},
+            {"enabled again", [&] { combo->SetEnabled(true); }, clLime},
+        };
+        for (const Case& c : cases) {
+            c.enter();
+            Settle();
+            EXPECT_EQ(combo->Color(), edit || c.expected != clHighlight ? c.expected : clYellow) << c.state;
+            for (int x : {12, 60, 110})   // clear of the caret
+                EXPECT_EQ(GetWindowPixel(form, combo->Left() + x, combo->Top() + 4),
+                          static_cast<COLORREF>(ColorToRGB(c.expected)))
+                    << style << " " << c.state << " at " << x;
+        }
+        // The open list: its entries and the room below them on the combo's colour.
+        FOther->SetFocus();
+        combo->SetColor(clLime);
+        combo->SetFocusColor(clLime);
+        combo->SetFocus();
+        combo->SetItemIndex(-1);
+        InputKey(VK_MENU, true);
+        InputKey(VK_DOWN, true);
+        InputKey(VK_DOWN, false);
+        InputKey(VK_MENU, false);
+        Settle();
+        ASSERT_TRUE(combo->DroppedDown()) << style;
+        const HWND list = combo->ListHandle();
+        RECT r{};
+        GetClientRect(list, &r);
+        EXPECT_EQ(GetWindowPixel(list, 100, combo->ItemHeight() + 2), static_cast<COLORREF>(ColorToRGB(clLime))) << style;
+        EXPECT_EQ(GetWindowPixel(list, 100, r.bottom - 1), static_cast<COLORREF>(ColorToRGB(clLime))) << style;
+        InputKey(VK_ESCAPE, true, '\x1b');
+        InputKey(VK_ESCAPE, false);
+        Settle();
+    }
 }
 
 TEST_F(KwCmboBxTest, WheelOnAClosedListAnnouncesEveryChangeAndNothingAtTheEnds) {
