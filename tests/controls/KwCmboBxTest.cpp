@@ -160,6 +160,47 @@ TEST_F(KwCmboBxTest, CompletionSelectsTheTailAndKeepsTypedCaseWhenAsked) {
     EXPECT_EQ(combo->Text(), "zz");
 }
 
+// A text the program sets is completed like a typed one: the first item it
+// begins, the rest selected. An item's own text picks that item, an empty
+// text picks none, and ForceText or AutoComplete off set the text as it is.
+TEST_F(KwCmboBxTest, TextSetByTheProgramCompletesToTheItemItBegins) {
+    TKwComboBox* combo = NewCombo({"COM10", "apple", "cherry", "COM1"});
+    FOther->SetFocus();
+    Settle();
+    struct Case {
+        const char* set;
+        bool force, autoComplete;
+        const char* text;
+        int index, selStart, selLength;
+    } cases[] = {
+        {"ch", false, true, "cherry", 2, 2, 4},
+        {"CH", false, true, "cherry", 2, 2, 4},
+        {"COM1", false, true, "COM1", 3, 4, 0},
+        {"zz", false, true, "zz", -1, -1, -1},
+        {"", false, true, "", -1, -1, -1},
+        {"ap", true, true, "ap", -1, -1, -1},
+        {"ap", false, false, "ap", -1, -1, -1},
+    };
+    for (const Case& c : cases) {
+        combo->SetAutoComplete(true);
+        combo->ForceText("x");
+        combo->SetItemIndex(-1);
+        combo->SetAutoComplete(c.autoComplete);
+        if (c.force)
+            combo->ForceText(c.set);
+        else
+            combo->SetText(c.set);
+        Settle();
+        EXPECT_EQ(combo->Text(), c.text) << c.set;
+        EXPECT_EQ(combo->ItemIndex(), c.index) << c.set;
+        if (c.selStart >= 0) {
+            EXPECT_EQ(combo->SelStart(), c.selStart) << c.set;
+            EXPECT_EQ(combo->SelLength(), c.selLength) << c.set;
+        }
+    }
+    combo->SetAutoComplete(true);
+}
+
 TEST_F(KwCmboBxTest, ReadOnlyComboRefusesKeysWheelAndClicksAndHidesItsButton) {
     TKwComboBox* combo = NewCombo({"110", "9600", "921600"});
     combo->SetItemIndex(1);
