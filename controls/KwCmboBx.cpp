@@ -395,9 +395,11 @@ bool TKwCustomComboBox::EditChar(TMessage& Message) {
         const AnsiString text = Text();
         const int start = SelStart();
         const int selLength = SelLength();
-        if (FSearchText.IsEmpty() && text.IsEmpty()) {
+        // Nothing typed to step back in: an invalid key, which the edit then
+        // handles as usual (a list-only combo refuses it).
+        if (FSearchText.IsEmpty()) {
             InvalidKeyPressed();
-            return true;
+            return !FAllowEdit || text.IsEmpty();
         }
         AnsiString search;
         if (start >= FSearchText.Length() && FSearchText.Length() > 0 && text.SubString(1, FSearchText.Length()) == FSearchText)

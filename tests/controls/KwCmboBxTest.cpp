@@ -201,6 +201,29 @@ TEST_F(KwCmboBxTest, TextSetByTheProgramCompletesToTheItemItBegins) {
     combo->SetAutoComplete(true);
 }
 
+// After an arrow key nothing typed is left to step back in: Backspace beeps
+// as an invalid key and the edit deletes as it does (the selected tail goes);
+// a list-only combo refuses it.
+TEST_F(KwCmboBxTest, BackspaceWithNothingTypedBeepsAndTheEditDeletes) {
+    for (bool allowEdit : {true, false}) {
+        TKwComboBox* combo = NewCombo({"apple", "banana"});
+        combo->SetAllowEdit(allowEdit);
+        Char('b');
+        ASSERT_EQ(combo->Text(), "banana");
+        ASSERT_EQ(combo->SelStart(), 1);
+        InputKey(VK_DOWN, true);   // the last item: nothing moves, the typed text is forgotten
+        InputKey(VK_DOWN, false);
+        Settle();
+        ASSERT_EQ(combo->SearchText(), "") << allowEdit;
+        const int beeps = GetMessageBeepCount();
+        InputKey(VK_BACK, true, '\b');
+        InputKey(VK_BACK, false);
+        Settle();
+        EXPECT_EQ(GetMessageBeepCount(), beeps + 1) << allowEdit;
+        EXPECT_EQ(combo->Text(), allowEdit ? "b" : "banana") << allowEdit;
+    }
+}
+
 TEST_F(KwCmboBxTest, ReadOnlyComboRefusesKeysWheelAndClicksAndHidesItsButton) {
     TKwComboBox* combo = NewCombo({"110", "9600", "921600"});
     combo->SetItemIndex(1);
