@@ -327,13 +327,26 @@ bool TKwCustomComboBox::FindListItem(const AnsiString& S) {
     return true;
 }
 
-void TKwCustomComboBox::UpdateSearchStr() {
+void TKwCustomComboBox::UpdateSearchStr(bool Complete) {
     if (Style() != csDropDown) return;
     if (FEnterPressed) {
         FEnterPressed = false;
         return;
     }
     FSearchText = Text();
+    // An empty text begins every item: it selects none. An item's own text
+    // picks that item, not an earlier one it begins.
+    if (!Complete || FSearchText.IsEmpty() || !HandleAllocated()) return;
+    int found = static_cast<int>(
+        Perform(CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(FSearchText.c_str())));
+    if (found < 0) found = FindClosest(FSearchText);
+    if (found < 0) return;
+    {
+        TFlagUp skip(FSkipCompletion);
+        SetItemIndex(found);
+    }
+    SetSelStart(FSearchText.Length());
+    SetSelLength(Items()->Strings(found).Length() - FSearchText.Length());
 }
 
 void TKwCustomComboBox::EditKeyDown(TMessage& Message) {
@@ -382,9 +395,11 @@ bool TKwCustomComboBox::EditChar(TMessage& Message) {
         const AnsiString text = Text();
         const int start = SelStart();
         const int selLength = SelLength();
-        if (FSearchText.IsEmpty() && text.IsEmpty()) {
+        // Nothing typed to step back in: an invalid key, which the edit then
+        // handles as usual (a list-only combo refuses it).
+        if (FSearchText.IsEmpty()) {
             InvalidKeyPressed();
-            return true;
+            return !FAllowEdit || text.IsEmpty();
         }
         AnsiString search;
         if (start >= FSearchText.Length() && FSearchText.Length() > 0 && text.SubString(1, FSearchText.Length()) == FSearchText)
@@ -619,9 +634,14 @@ void TKwCustomComboBox::Dispatch(TMessage& Message) {
         TCustomComboBox::Dispatch(Message);
         PaintOver();
         return;
+    case WM_SETTEXT: {
+        TFlagUp fromProgram(FTextFromProgram);
+        TCustomComboBox::Dispatch(Message);
+        return;
+    }
     case CM_TEXTCHANGED:
         TCustomComboBox::Dispatch(Message);
-        if (FAutoComplete && !FSkipCompletion && !DroppedDown()) UpdateSearchStr();
+        if (FAutoComplete && !FSkipCompletion && !DroppedDown() && !IsDesigning()) UpdateSearchStr(FTextFromProgram);
         FSkipCompletion = false;
         return;
     case CN_COMMAND:

@@ -115,7 +115,8 @@ private:
     void DropDownListChar(TMessage& Message);
     bool EditChar(TMessage& Message);
     void EditKeyDown(TMessage& Message);
-    void UpdateSearchStr();
+    // Complete: the text came from the program (typed text completes key by key).
+    void UpdateSearchStr(bool Complete);
     void PaintOver();
     void DrawItemMessage(TMessage& Message);
     void SearchTimerExpired(TObject* Sender);
@@ -139,6 +140,7 @@ private:
     bool FEnterPressed = false;
     bool FReadOnly = false;
     bool FSysKey = false;
+    bool FTextFromProgram = false;
     bool FFocused = false;
 };
 

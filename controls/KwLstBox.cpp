@@ -704,6 +704,8 @@ void TKwTabbedListBox::DescribeClass(TClassBuilder<TKwTabbedListBox>& c) {
     c.Property("UseGradients", &T::UseGradients, &T::SetUseGradients).Default(true);
     c.Property("OnDeleteItems", &T::OnDeleteItems);
     c.Property("OnMatch", &T::OnMatch);
+    // The cells stand at TabStops; the plain list's one tab width is not a property here.
+    c.Property("TabWidth", &TCustomListBox::TabWidth, &TCustomListBox::SetTabWidth).Stored(false);
 }
 
 TKwCustomTabbedListBox::TKwCustomTabbedListBox(TComponent* AOwner)
@@ -1060,8 +1062,9 @@ int TKwEditListBox::LocateEditedItem() {
 }
 
 void TKwEditListBox::HideEditor(bool Save) {
-    if (!FPopupVisible) return;
-    FPopupVisible = false;
+    // Hiding takes the focus from the editor, which asks to hide it again.
+    if (!FPopupVisible || FHiding) return;
+    TFlagUp hiding(FHiding);
     const int index = LocateEditedItem();
     FCurrentIndex = index;
     if (Save && index >= 0) {
@@ -1077,6 +1080,7 @@ void TKwEditListBox::HideEditor(bool Save) {
         Perform(LB_SETCARETINDEX, static_cast<WPARAM>(FCurrentIndex), 0);
     }
     DoHidingEditor();
+    FPopupVisible = false;
     FEdit->SetVisible(false);
     if (CanFocus()) SetFocus();
     if (FCurrentIndex >= 0) {

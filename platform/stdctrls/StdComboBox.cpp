@@ -339,6 +339,18 @@ void TCustomComboBox::Dispatch(TMessage& Message) {
     case CM_CANCELMODE:
         if (FHandle && Message.LParam != reinterpret_cast<LPARAM>(this)) Send(CB_SHOWDROPDOWN, FALSE, 0);
         return;
+    // The edit field (also read-only or disabled) and the list are the combo's
+    // face: they ask the combo for its colours, not the system's.
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORLISTBOX: {
+        const HWND child = reinterpret_cast<HWND>(Message.LParam);
+        if (child && (child == FEditHandle || child == FListHandle)) {
+            Message.Result = Perform(CN_CTLCOLOREDIT, Message.WParam, Message.LParam);
+            return;
+        }
+        break;
+    }
     case WM_MOUSEWHEEL:
         // A turn nobody took (OnMouseWheel, the parents) moves the selection or the open list.
         TWinControl::Dispatch(Message);

@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -161,6 +162,70 @@ TEST_F(KwCmboBxTest, CompletionSelectsTheTailAndKeepsTypedCaseWhenAsked) {
     EXPECT_EQ(combo->Text(), "zz");
 }
 
+// A text the program sets is completed like a typed one: the first item it
+// begins, the rest selected. An item's own text picks that item, an empty
+// text picks none, and ForceText or AutoComplete off set the text as it is.
+TEST_F(KwCmboBxTest, TextSetByTheProgramCompletesToTheItemItBegins) {
+    TKwComboBox* combo = NewCombo({"COM10", "apple", "cherry", "COM1"});
+    FOther->SetFocus();
+    Settle();
+    struct Case {
+        const char* set;
+        bool force, autoComplete;
+        const char* text;
+        int index, selStart, selLength;
+    } cases[] = {
+        {"ch", false, true, "cherry", 2, 2, 4},
+        {"CH", false, true, "cherry", 2, 2, 4},
+        {"COM1", false, true, "COM1", 3, 4, 0},
+        {"zz", false, true, "zz", -1, -1, -1},
+        {"", false, true, "", -1, -1, -1},
+        {"ap", true, true, "ap", -1, -1, -1},
+        {"ap", false, false, "ap", -1, -1, -1},
+    };
+    for (const Case& c : cases) {
+        combo->SetAutoComplete(true);
+        combo->ForceText("x");
+        combo->SetItemIndex(-1);
+        combo->SetAutoComplete(c.autoComplete);
+        if (c.force)
+            combo->ForceText(c.set);
+        else
+            combo->SetText(c.set);
+        Settle();
+        EXPECT_EQ(combo->Text(), c.text) << c.set;
+        EXPECT_EQ(combo->ItemIndex(), c.index) << c.set;
+        if (c.selStart >= 0) {
+            EXPECT_EQ(combo->SelStart(), c.selStart) << c.set;
+            EXPECT_EQ(combo->SelLength(), c.selLength) << c.set;
+        }
+    }
+    combo->SetAutoComplete(true);
+}
+
+// After an arrow key nothing typed is left to step back in: Backspace beeps
+// as an invalid key and the edit deletes as it does (the selected tail goes);
+// a list-only combo refuses it.
+TEST_F(KwCmboBxTest, BackspaceWithNothingTypedBeepsAndTheEditDeletes) {
+    for (bool allowEdit : {true, false}) {
+        TKwComboBox* combo = NewCombo({"apple", "banana"});
+        combo->SetAllowEdit(allowEdit);
+        Char('b');
+        ASSERT_EQ(combo->Text(), "banana");
+        ASSERT_EQ(combo->SelStart(), 1);
+        InputKey(VK_DOWN, true);   // the last item: nothing moves, the typed text is forgotten
+        InputKey(VK_DOWN, false);
+        Settle();
+        ASSERT_EQ(combo->SearchText(), "") << allowEdit;
+        const int beeps = GetMessageBeepCount();
+        InputKey(VK_BACK, true, '\b');
+        InputKey(VK_BACK, false);
+        Settle();
+        EXPECT_EQ(GetMessageBeepCount(), beeps + 1) << allowEdit;
+        EXPECT_EQ(combo->Text(), allowEdit ? "b" : "banana") << allowEdit;
+    }
+}
+
 TEST_F(KwCmboBxTest, ReadOnlyComboRefusesKeysWheelAndClicksAndHidesItsButton) {
     TKwComboBox* combo = NewCombo({"110", "9600", "921600"});
     combo->SetItemIndex(1);
@@ -185,6 +250,62 @@ TEST_F(KwCmboBxTest, ReadOnlyComboRefusesKeysWheelAndClicksAndHidesItsButton) {
     const int bx = combo->Width() - 2 - GetSystemMetrics(SM_CXVSCROLL) / 2;
     EXPECT_EQ(GetWindowPixel(combo->Parent()->Handle(), combo->Left() + bx, combo->Top() + 10),
               static_cast<COLORREF>(ColorToRGB(clInfoBk)));
+}
+
+// The edit field, the face of a drop-down list and the open list show the
+// colour of every state, not the system's window or read-only colour.
+TEST_F(KwCmboBxTest, TheFaceShowsTheColourOfEachState) {
+    for (TComboBoxStyle style : {csDropDown, csDropDownList}) {
+        TKwComboBox* combo = NewCombo({"110", "9600"}, style);
+        combo->SetFocusColor(clYellow);
+        combo->SetReadOnlyColor(clAqua);
+        combo->SetDisabledColor(clSilver);
+        const HWND form = combo->Parent()->Handle();
+        struct Case {
+            const char* state;
+            std::function<void()> enter;
+            TColor expected;
+        };
+        // A focused drop-down list shows its face highlighted: its colour states are seen unfocused.
+        const bool edit = style == csDropDown;
+        const std::vector<Case> cases = {
+            {"focused", [&] { combo->SetFocus(); }, edit ? clYellow : clHighlight},
+            {"idle", [&] { FOther->SetFocus(); }, clWindow},
+            {"idle in its own colour", [&] { combo->SetColor(clLime); }, clLime},
+            {"read-only", [&] { combo->SetReadOnly(true); }, clAqua},
+            {"disabled", [&] { combo->SetReadOnly(false); combo->SetEnabled(false); }, clSilver},
+            {"enabled again", [&] { combo->SetEnabled(true); }, clLime},
+        };
+        for (const Case& c : cases) {
+            c.enter();
+            Settle();
+            EXPECT_EQ(combo->Color(), edit || c.expected != clHighlight ? c.expected : clYellow) << c.state;
+            for (int x : {12, 60, 110})   // clear of the caret
+                EXPECT_EQ(GetWindowPixel(form, combo->Left() + x, combo->Top() + 4),
+                          static_cast<COLORREF>(ColorToRGB(c.expected)))
+                    << style << " " << c.state << " at " << x;
+        }
+        // The open list: its entries and the room below them on the combo's colour.
+        FOther->SetFocus();
+        combo->SetColor(clLime);
+        combo->SetFocusColor(clLime);
+        combo->SetFocus();
+        combo->SetItemIndex(-1);
+        InputKey(VK_MENU, true);
+        InputKey(VK_DOWN, true);
+        InputKey(VK_DOWN, false);
+        InputKey(VK_MENU, false);
+        Settle();
+        ASSERT_TRUE(combo->DroppedDown()) << style;
+        const HWND list = combo->ListHandle();
+        RECT r{};
+        GetClientRect(list, &r);
+        EXPECT_EQ(GetWindowPixel(list, 100, combo->ItemHeight() + 2), static_cast<COLORREF>(ColorToRGB(clLime))) << style;
+        EXPECT_EQ(GetWindowPixel(list, 100, r.bottom - 1), static_cast<COLORREF>(ColorToRGB(clLime))) << style;
+        InputKey(VK_ESCAPE, true, '\x1b');
+        InputKey(VK_ESCAPE, false);
+        Settle();
+    }
 }
 
 TEST_F(KwCmboBxTest, WheelOnAClosedListAnnouncesEveryChangeAndNothingAtTheEnds) {

@@ -445,6 +445,51 @@ TEST_F(KwEditRankTest, F2EditsTheCaretItemEnterStoresEscapeDiscards) {
     list->OnItemChanged = TKwItemChangedEvent();
 }
 
+// OnHidingEditor comes while the editor is still up, OnItemChanged after it
+// is gone, however the editing ends: Enter, Escape or a click elsewhere.
+TEST_F(KwEditRankTest, TheHidingEventSeesTheEditorStillUpAndTheChangeSeesItGone) {
+    auto* list = NewList<TKwEditListBox>({"one", "two"});
+    auto* other = new TKwListBox(list->Owner());
+    other->SetParent(list->Parent());
+    other->SetBounds(170, 8, 100, 60);
+    Settle();
+    struct TWatch : TObject {
+        TKwEditListBox* list = nullptr;
+        std::vector<std::string> seen;
+        void Hiding(TObject*) { seen.push_back(list->PopupVisible() ? "hiding:up" : "hiding:gone"); }
+        void Changed(TObject*, int) { seen.push_back(list->PopupVisible() ? "changed:up" : "changed:gone"); }
+    } watch;
+    watch.list = list;
+    list->OnHidingEditor = TNotifyEvent(&watch, &TWatch::Hiding);
+    list->OnItemChanged = TKwItemChangedEvent(&watch, &TWatch::Changed);
+    const std::vector<std::string> once{"hiding:up", "changed:gone"};
+    const std::vector<std::pair<const char*, std::function<void()>>> endings = {
+        {"Enter", [&] { Key(VK_RETURN, '\r'); }},
+        {"Escape", [&] { Key(VK_ESCAPE, '\x1b'); }},
+        {"a click elsewhere",
+         [&] {
+             const TPoint p = other->ClientToScreen(TPoint(10, 10));
+             InputMouseMove(POINT{p.x, p.y});
+             InputMouseButton(POINT{p.x, p.y}, MouseButton::Left, true);
+             InputMouseButton(POINT{p.x, p.y}, MouseButton::Left, false);
+             Settle();
+         }},
+    };
+    for (const auto& [name, end] : endings) {
+        list->SetFocus();
+        list->SetItemIndex(1);
+        Settle();
+        Key(VK_F2);
+        ASSERT_TRUE(list->PopupVisible()) << name;
+        watch.seen.clear();
+        end();
+        EXPECT_FALSE(list->PopupVisible()) << name;
+        EXPECT_EQ(watch.seen, once) << name;
+    }
+    list->OnHidingEditor = TNotifyEvent();
+    list->OnItemChanged = TKwItemChangedEvent();
+}
+
 TEST_F(KwEditRankTest, TheEditorWritesToTheItemItOpenedOnAfterTheProgramChangedTheList) {
     auto* list = NewList<TKwEditListBox>({"a", "b", "c"});
     list->SetItemIndex(2);
