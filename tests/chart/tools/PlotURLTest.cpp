@@ -1,7 +1,8 @@
 // Files and downloads of the chart: which texts are addresses, downloads
 // against a loopback server (a non-2xx answer is an error, never content),
 // a chart and series data loaded from an address or a file, the web source,
-// the picture cache (exact keys, failures kept out, bounded), and what a
+// the picture cache (one key for an address in any case of its scheme and
+// host, failures kept out, bounded), and what a
 // large body costs in memory.
 #include "chart/tools/PlotURL.h"
 
@@ -339,6 +340,36 @@ TEST_F(PlotURLTest, TheCacheServesExactAddressesOnce) {
     server.Set("/later.png", LoopbackHttpServer::Ok("now"));
     EXPECT_EQ(GraphicDownload(server.Url("/later.png").c_str(), &s), 0);
     EXPECT_EQ(Bytes(s), "now");
+}
+
+// The scheme and the host name of an address are the same in any letter
+// case: a picture asked for again with them written otherwise comes from the
+// cache. The path stays exact, as a server may hold /a.png and /A.png apart.
+TEST_F(PlotURLTest, TheCacheTakesSchemeAndHostInAnyLetterCase) {
+    server.Set("/pic.png", LoopbackHttpServer::Ok("P"));
+    server.Set("/PIC.png", LoopbackHttpServer::Ok("other"));
+    server.Set("/pic.png?v=1", LoopbackHttpServer::Ok("P"));
+    server.Set("/pic.png?V=1", LoopbackHttpServer::Ok("P"));
+    const std::string port = server.Url("").substr(std::string("http://127.0.0.1").size());
+    const struct {
+        std::string address;
+        const char* bytes;
+        size_t requests;  // after this download
+    } steps[] = {
+        {"http://localhost" + port + "/pic.png", "P", 1},
+        {"HTTP://LOCALHOST" + port + "/pic.png", "P", 1},
+        {"  Http://LocalHost" + port + "/pic.png ", "P", 1},
+        {"http://localhost" + port + "/PIC.png", "other", 2},
+        {"HTTP://LOCALHOST" + port + "/PIC.png", "other", 2},
+        {"http://localhost" + port + "/pic.png?v=1", "P", 3},
+        {"http://localhost" + port + "/pic.png?V=1", "P", 4},
+    };
+    for (const auto& step : steps) {
+        TMemoryStream s;
+        ASSERT_EQ(GraphicDownload(step.address.c_str(), &s), 0) << step.address;
+        EXPECT_EQ(Bytes(s), step.bytes) << step.address;
+        EXPECT_EQ(server.Requests().size(), step.requests) << step.address;
+    }
 }
 
 TEST_F(PlotURLTest, TheCacheIsBounded) {
