@@ -66,6 +66,16 @@ void TCustomChartGrid::ChartEvent(TPlotEvent* Event) {
     case seChangeTitle:
     case seChangeColor:
     case seChangeActive: Invalidate(); break;
+    case seRemove: {
+        FLeaving = e->Series;
+        struct Left {
+            TChartSeries*& Series;
+            ~Left() { Series = nullptr; }
+        } left{FLeaving};
+        RecalcDimensions();
+        Invalidate();
+        break;
+    }
     default: RecalcDimensions(); break;
     }
 }
@@ -148,7 +158,8 @@ std::vector<TChartSeries*> TCustomChartGrid::ShownSeries() const {
     std::vector<TChartSeries*> list;
     if (FSeries) list.push_back(FSeries);
     else if (FChart)
-        for (int t = 0; t < FChart->SeriesCount(); ++t) list.push_back(FChart->GetSeries(t));
+        for (int t = 0; t < FChart->SeriesCount(); ++t)
+            if (FChart->GetSeries(t) != FLeaving) list.push_back(FChart->GetSeries(t));
     return list;
 }
 

@@ -106,6 +106,9 @@ private:
     TCustomChart* FChart = nullptr;
     TChartSeries* FSeries = nullptr;
     TCustomAxisPanel* FListened = nullptr;
+    // The series the chart is taking out: it tells before the series leaves
+    // its list, so the grid leaves it out itself.
+    TChartSeries* FLeaving = nullptr;
     std::shared_ptr<TListener> FListener;
     bool FShowColors = false;
     bool FShowLabels = true;

@@ -383,6 +383,27 @@ TEST_F(RazAradeGridShownTest, SelectedCellsShowTheirValues) {
     TextPixels(*shot, grid->CellRect(2, first), filled);
     EXPECT_FALSE(filled);
 }
+// A series that leaves the chart leaves the grid at once: its columns go,
+// and one that is destroyed is never read again as the grid repaints.
+TEST_F(RazAradeGridShownTest, ASeriesLeavingTheChartLeavesTheGrid) {
+    const int first = grid->FirstDataRow();
+    chart->RemoveSeries(one);
+    EXPECT_EQ(grid->ColCount(), 3);
+    EXPECT_EQ(grid->CellText(2, first), "10");
+    EXPECT_EQ(grid->RowCount(), first + 5);
+    chart->AddSeries(one);
+    EXPECT_EQ(grid->ColCount(), 4);
+    delete two;
+    two = nullptr;
+    EXPECT_EQ(grid->ColCount(), 3);
+    EXPECT_EQ(grid->RowCount(), first + 3);
+    grid->Invalidate();
+    auto shot = Shot();
+    bool filled = false;
+    EXPECT_GT(TextPixels(*shot, grid->CellRect(2, first), filled), 4) << "the first series' 1.5";
+    EXPECT_EQ(grid->CellText(2, first + 2), "3");
+}
+
 // Home and End in an open cell editor move its caret, also right after F2
 // with the whole text selected: the typed digits go into that text, and no
 // other cell (of this series or another) changes.
