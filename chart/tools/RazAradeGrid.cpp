@@ -612,7 +612,9 @@ void TCustomChartGrid::DrawCell(int ACol, int ARow, TRect ARect, TGridDrawState 
     }
     if (text.IsEmpty()) return;
     canvas->Brush()->SetStyle(bsClear);
-    if (ACol == FLabelColumn || ACol == 0)
+    // Texts start at the left in the label column and in the colour column's
+    // title; indices and values end at the right.
+    if (ACol == FLabelColumn || ACol == FColorColumn)
         canvas->TextOut(ARect.Left + 2, ARect.Top + 2, text);
     else
         canvas->TextOut(ARect.Right - 2 - canvas->TextWidth(text), ARect.Top + 2, text);

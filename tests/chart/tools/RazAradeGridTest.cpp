@@ -383,6 +383,48 @@ TEST_F(RazAradeGridShownTest, SelectedCellsShowTheirValues) {
     TextPixels(*shot, grid->CellRect(2, first), filled);
     EXPECT_FALSE(filled);
 }
+// The label column and the "Colors" title start at the cell's left; the
+// indices, "#" and the values end at its right.
+TEST_F(RazAradeGridShownTest, TextsSitWhereTheirColumnAligns) {
+    grid->SetShowColors(true);
+    one->SetXLabel(0, "lab");
+    const int first = grid->FirstDataRow();
+    auto shot = Shot();
+    // The first and last column of ink in the cell, against its most common colour.
+    auto ink = [&](int col, int row) {
+        const TRect r = grid->CellRect(col, row);
+        std::map<int, int> colours;
+        for (int y = r.Top + 1; y < r.Bottom - 1; ++y)
+            for (int x = r.Left + 1; x < r.Right - 1; ++x) ++colours[ColorToRGB(shot->Canvas()->Pixels(x, y))];
+        int fill = colours.begin()->first;
+        for (const auto& [c, n] : colours)
+            if (n > colours[fill]) fill = c;
+        int lo = r.Width(), hi = -1;
+        for (int y = r.Top + 1; y < r.Bottom - 1; ++y)
+            for (int x = r.Left + 1; x < r.Right - 1; ++x)
+                if (ColorToRGB(shot->Canvas()->Pixels(x, y)) != fill) {
+                    lo = std::min(lo, x - r.Left);
+                    hi = std::max(hi, x - r.Left);
+                }
+        return std::pair<int, int>{lo, r.Width() - 1 - hi};   // free pixels on the left and on the right
+    };
+    const struct {
+        int col, row;
+        bool left;
+        const char* what;
+    } cells[] = {
+        {0, first - 1, false, "#"},   {0, first + 2, false, "index 2"}, {1, first - 1, true, "Colors"},
+        {2, first - 1, true, "Text"}, {2, first, true, "a label"},       {3, first, false, "a value"},
+    };
+    for (const auto& c : cells) {
+        const auto [freeLeft, freeRight] = ink(c.col, c.row);
+        if (c.left)
+            EXPECT_LE(freeLeft, 4) << c.what;
+        else
+            EXPECT_LE(freeRight, 4) << c.what;
+    }
+}
+
 // A series that leaves the chart leaves the grid at once: its columns go,
 // and one that is destroyed is never read again as the grid repaints.
 TEST_F(RazAradeGridShownTest, ASeriesLeavingTheChartLeavesTheGrid) {
