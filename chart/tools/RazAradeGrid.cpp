@@ -590,6 +590,15 @@ void TCustomChartGrid::DrawCell(int ACol, int ARow, TRect ARect, TGridDrawState 
     if (fill) canvas->FillRect(ARect);
     AnsiString text = GetEditText(ACol, ARow);
     if (ARow == 0 && ACol > 0 && text.IsEmpty()) {
+        // One series without the field row: each column's list named here.
+        if (FSeries && !FShowFields && !FGrid3DMode && ACol < static_cast<int>(FColumns.size()) &&
+            FColumns[static_cast<size_t>(ACol)].List) {
+            canvas->Brush()->SetStyle(bsClear);
+            canvas->Font()->SetColor(Font()->Color());
+            canvas->TextOut(ARect.Left + 18, ARect.Top + 4, FColumns[static_cast<size_t>(ACol)].List->Name());
+            canvas->Brush()->SetStyle(bsSolid);
+            return;
+        }
         // The header row: the series title over the first column of each series.
         TChartSeries* s = FGrid3DMode ? (ACol == 1 ? F3DSeries : nullptr) : nullptr;
         if (!FGrid3DMode && ACol < static_cast<int>(FColumns.size()) && FColumns[static_cast<size_t>(ACol)].Series) {

@@ -425,6 +425,40 @@ TEST_F(RazAradeGridShownTest, TextsSitWhereTheirColumnAligns) {
     }
 }
 
+// One series without the field row: its header row names each column's
+// value list after the symbol's place, with no symbol; with the field row
+// the symbol and title come back.
+TEST_F(RazAradeGridShownTest, OneSeriesWithoutFieldsNamesItsListsInTheHeader) {
+    one->SetSeriesColor(clRed);
+    grid->SetSeries(one);
+    grid->SetShowXValues(cgsYes);
+    grid->SetShowFields(false);
+    ASSERT_EQ(grid->ColCount(), 4);
+    auto red = [](TBitmap& shot, const TRect& r) {
+        int n = 0;
+        for (int y = r.Top + 4; y < r.Top + 16; ++y)
+            for (int x = r.Left + 4; x < r.Left + 16; ++x) n += ColorToRGB(shot.Canvas()->Pixels(x, y)) == ColorToRGB(clRed);
+        return n;
+    };
+    // The text's ink in the header cell: the columns that differ from the cell's fixed colour.
+    auto inkFrom = [](TBitmap& shot, const TRect& r) {
+        const TColor fill = shot.Canvas()->Pixels(r.Right - 3, r.Top + 2);
+        for (int x = r.Left + 1; x < r.Right - 1; ++x)
+            for (int y = r.Top + 2; y < r.Bottom - 2; ++y)
+                if (shot.Canvas()->Pixels(x, y) != fill) return x - r.Left;
+        return -1;
+    };
+    auto shot = Shot();
+    for (int col = 2; col <= 3; ++col) {
+        const TRect r = grid->CellRect(col, 0);
+        EXPECT_EQ(red(*shot, r), 0) << "no symbol in column " << col;
+        EXPECT_GE(inkFrom(*shot, r), 18) << "the list's name at +18 in column " << col;
+    }
+    grid->SetShowFields(true);
+    shot = Shot();
+    EXPECT_GT(red(*shot, grid->CellRect(2, 0)), 0) << "with fields: the series' symbol";
+}
+
 // A series that leaves the chart leaves the grid at once: its columns go,
 // and one that is destroyed is never read again as the grid repaints.
 TEST_F(RazAradeGridShownTest, ASeriesLeavingTheChartLeavesTheGrid) {
