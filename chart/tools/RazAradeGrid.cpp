@@ -479,11 +479,10 @@ void TCustomChartGrid::KeyDown(Word& Key, TShiftState Shift) {
         if (last && !FGrid3DMode) {
             TChartSeries* s = SeriesOfColumn(Col() == FColorColumn ? Col() + 1 : Col());
             const int index = Row() - FirstDataRow();
-            if (s && index >= 0 && index < s->Count() && s->IsNull(index) && s->GetXLabel(index).IsEmpty() &&
-                RowCount() - 1 > FirstDataRow()) {
+            if (s && index >= 0 && index < s->Count() && s->IsNull(index) && s->GetXLabel(index).IsEmpty()) {
                 s->Delete(index);
+                // The grid keeps its one empty row.
                 RecalcDimensions();
-                SetRowCount(std::max(FirstDataRow() + 1, RowCount()));
                 Key = 0;
                 return;
             }

@@ -459,6 +459,29 @@ TEST_F(RazAradeGridShownTest, OneSeriesWithoutFieldsNamesItsListsInTheHeader) {
     EXPECT_GT(red(*shot, grid->CellRect(2, 0)), 0) << "with fields: the series' symbol";
 }
 
+// Up on the last row takes its empty, unlabelled point away, also when that
+// row is the only one: the grid keeps its one empty row.
+TEST_F(RazAradeGridShownTest, UpTakesTheEmptyPointOfTheOnlyRowAway) {
+    auto* empty = new TLineSeries(form.get());
+    chart->AddSeries(empty);
+    empty->AddNull();
+    grid->SetSeries(empty);
+    grid->SetFocus();
+    const int first = grid->FirstDataRow();
+    Click(2, first);
+    ASSERT_EQ(grid->RowCount(), first + 1);
+    Key(VK_UP);
+    EXPECT_EQ(empty->Count(), 0);
+    EXPECT_EQ(grid->RowCount(), first + 1);
+    EXPECT_EQ(grid->Row(), first);
+    // A labelled empty point stays.
+    empty->AddNull("kept");
+    empty->RefreshSeries();
+    Click(2, first);
+    Key(VK_UP);
+    EXPECT_EQ(empty->Count(), 1);
+}
+
 // A series that leaves the chart leaves the grid at once: its columns go,
 // and one that is destroyed is never read again as the grid repaints.
 TEST_F(RazAradeGridShownTest, ASeriesLeavingTheChartLeavesTheGrid) {
