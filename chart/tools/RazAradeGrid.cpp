@@ -52,6 +52,14 @@ TCustomChartGrid::~TCustomChartGrid() {
     if (FChart) FChart->RemoveFreeNotification(this);
 }
 
+void TCustomChartGrid::DefineProperties(TFiler* Filer) { TCustomControl::DefineProperties(Filer); }
+
+// A default row height read from the form sets every row, the header too.
+void TCustomChartGrid::Loaded() {
+    TCustomGrid::Loaded();
+    SetRowHeights(0, 20);
+}
+
 void TCustomChartGrid::Listen(TCustomAxisPanel* Panel) {
     if (FListened == Panel) return;
     if (FListened) FListened->Listeners()->Remove(FListener);

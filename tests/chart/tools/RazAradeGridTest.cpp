@@ -6,6 +6,7 @@
 #include "chart/tools/RazAradeGrid.h"
 
 #include "chart/engine/PlotSeries.h"
+#include "platform/rtl/ComponentStream.h"
 #include "platform/win/Forms.h"
 #include "platform/win/WinUser.h"
 #include "support/ScriptedDialogs.h"
@@ -167,6 +168,34 @@ TEST_F(RazAradeGridTest, ThreeDModeIndexesTheDistinctXAndZ) {
     EXPECT_EQ(grid->CellText(2, 2), "20");
     EXPECT_EQ(surface->Count(), 4);
     EXPECT_EQ(grid->CellText(1, 2), "1");
+}
+
+// A form file keeps no column widths or row heights of the grid, and the
+// grid read from one has its header row 20 pixels high whatever its default
+// row height.
+TEST_F(RazAradeGridTest, AFormFileKeepsNoExtentsAndTheHeaderRowStays20High) {
+    RegisterClasses({TChartGrid::StaticClass()});
+    static_cast<TComponent*>(form.get())->SetName("F");
+    static_cast<TComponent*>(grid)->SetName("G");
+    grid->SetColWidths(2, 90);
+    grid->SetDefaultRowHeight(18);
+    TMemoryStream binary, text;
+    binary.WriteComponent(form.get());
+    binary.SetPosition(0);
+    ObjectBinaryToText(&binary, &text);
+    const std::string written(static_cast<const char*>(text.Memory()), static_cast<size_t>(text.Size()));
+    EXPECT_NE(written.find("object G: TChartGrid"), std::string::npos) << written;
+    EXPECT_EQ(written.find("ColWidths"), std::string::npos) << written;
+    EXPECT_EQ(written.find("RowHeights"), std::string::npos) << written;
+    binary.SetPosition(0);
+    TForm read(nullptr);
+    binary.ReadComponent(&read);
+    auto* back = dynamic_cast<TChartGrid*>(read.FindComponent("G"));
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->DefaultRowHeight(), 18);
+    EXPECT_EQ(back->RowHeights(0), 20);
+    EXPECT_EQ(back->RowHeights(1), 18);
+    EXPECT_EQ(back->ColWidths(0), 30);
 }
 
 TEST_F(RazAradeGridTest, TheNavigatorFollowsTheRow) {
