@@ -285,9 +285,11 @@ AnsiString TCustomChartGrid::GetEditText(int ACol, int ARow) {
     if (ACol < 0 || ARow < 0 || ACol >= ColCount() || ARow >= RowCount()) return AnsiString();
     if (FGrid3DMode) {
         if (!F3DSeries) return AnsiString();
-        // The headers name the X and Z each cell stands for.
-        if (ARow == 1 && ACol >= 1 && ACol - 1 < static_cast<int>(FXs.size()))
+        // The headers name the X (on the field row) and Z each cell stands for.
+        if (ARow == 1) {
+            if (!FShowFields || ACol < 1 || ACol - 1 >= static_cast<int>(FXs.size())) return AnsiString();
             return FloatToStr(FXs[static_cast<size_t>(ACol - 1)]);
+        }
         if (ACol == 0 && ARow >= 2 && ARow - 2 < static_cast<int>(FZs.size()))
             return FloatToStr(FZs[static_cast<size_t>(ARow - 2)]);
         const int p = Point3D(ACol, ARow);

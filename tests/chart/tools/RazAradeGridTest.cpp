@@ -168,6 +168,13 @@ TEST_F(RazAradeGridTest, ThreeDModeIndexesTheDistinctXAndZ) {
     EXPECT_EQ(grid->CellText(2, 2), "20");
     EXPECT_EQ(surface->Count(), 4);
     EXPECT_EQ(grid->CellText(1, 2), "1");
+    // Without the field row the X values are not shown; the rows stay.
+    grid->SetShowFields(false);
+    EXPECT_EQ(grid->FixedRows(), 2);
+    EXPECT_EQ(grid->CellText(1, 1), "");
+    EXPECT_EQ(grid->CellText(2, 1), "");
+    EXPECT_EQ(grid->CellText(0, 2), "100");
+    EXPECT_EQ(grid->CellText(2, 3), "4");
 }
 
 // A form file keeps no column widths or row heights of the grid, and the
