@@ -6,6 +6,7 @@
 // large body costs in memory.
 #include "chart/tools/PlotURL.h"
 
+#include "chart/engine/PlotCanvas.h"
 #include "chart/engine/PlotConst.h"
 #include "chart/engine/PlotHtml.h"
 #include "chart/tools/PlotStore.h"
@@ -370,6 +371,38 @@ TEST_F(PlotURLTest, TheCacheTakesSchemeAndHostInAnyLetterCase) {
         EXPECT_EQ(Bytes(s), step.bytes) << step.address;
         EXPECT_EQ(server.Requests().size(), step.requests) << step.address;
     }
+}
+
+// As a chart text meets it: a picture named with its scheme and host in
+// capitals shows from the one download of the same picture in small letters.
+TEST_F(PlotURLTest, AChartTextsPictureInCapitalsComesFromTheCache) {
+    TBitmap red;
+    red.SetPixelFormat(pf24bit);
+    red.SetSize(6, 4);
+    red.Canvas()->Brush()->SetColor(clRed);
+    red.Canvas()->FillRect(TRect(0, 0, 6, 4));
+    TMemoryStream bmp;
+    red.SaveToStream(&bmp);
+    server.Set("/p.bmp", LoopbackHttpServer::Ok(Bytes(bmp)));
+    GraphicFileExtension = [](const AnsiString& extension) -> TGraphic* {
+        return extension == ".BMP" ? new TBitmap : nullptr;
+    };
+    const std::string port = server.Url("").substr(std::string("http://127.0.0.1").size());
+    for (const char* host : {"http://localhost", "HTTP://LOCALHOST"}) {
+        SCOPED_TRACE(host);
+        TBitmap target;
+        target.SetPixelFormat(pf24bit);
+        target.SetSize(40, 20);
+        TPlotCanvas3D canvas;
+        canvas.SetUseBuffer(false);
+        canvas.InitWindow(target.Canvas(), nullptr, clWhite, false, TRect(0, 0, 40, 20));
+        canvas.ResetState();
+        HtmlTextOut(&canvas, 0, 0, AnsiString(("<IMG SRC=\"" + std::string(host) + port + "/p.bmp\">").c_str()));
+        EXPECT_EQ(target.Canvas()->Pixels(2, 2), clRed) << "the picture shows";
+        EXPECT_EQ(server.Requests().size(), 1u);
+    }
+    GraphicFileExtension = nullptr;
+    HtmlReloadPictures();
 }
 
 TEST_F(PlotURLTest, TheCacheIsBounded) {
