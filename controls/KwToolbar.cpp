@@ -437,6 +437,11 @@ void TKwToolbar::AlignControls(TControl* AControl, TRect&) {
     AlignToolbarPopupButton();
 }
 
+void TKwToolbar::ChangeScale(int M, int D) {
+    TKwCustomPanel::ChangeScale(M, D);
+    if (D != 0) SetRowHeight(MulDiv(FRowHeight, M, D));
+}
+
 TPoint TKwToolbar::InvalidateMarginSize() const {
     if (FOrientation == orHorizontal && !FWrapControls && FShowPopupButton) return TPoint(15, 1);
     return TKwCustomPanel::InvalidateMarginSize();

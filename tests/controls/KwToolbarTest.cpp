@@ -116,6 +116,20 @@ TEST_F(KwToolbarTest, VerticalColumns) {
     EXPECT_EQ(FBar->Width(), 25 + 2 + 2) << "columns by the row height, the top margin and 2";
 }
 
+// Scaling the form scales the rows with the buttons, so a doubled button
+// still sits inside its row and the bar grows to hold it.
+TEST_F(KwToolbarTest, ScalingTheFormScalesTheRows) {
+    FBar->SetWidth(200);
+    TKwToolButton* a = AddButton("A");
+    Settle();
+    FForm->ChangeScale(2, 1);
+    Settle();
+    EXPECT_EQ(FBar->RowHeight(), 50);
+    EXPECT_EQ(a->Height(), 50);
+    EXPECT_EQ(a->Top(), 2) << "the row's top margin, centred in a 50-pixel row";
+    EXPECT_EQ(FBar->Height(), 50 + 2 * 2);
+}
+
 TEST_F(KwToolbarTest, TextOptionPresets) {
     TKwToolButton* a = AddButton("A");
     a->SetCaption("Go");
