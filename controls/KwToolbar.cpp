@@ -631,10 +631,9 @@ void TKwToolbar::RestoreLayout() {
                 name = name.SubString(3, name.Length() - 2);
                 visible = false;
             }
-            // A name saved for a control that has gone (or was renamed) is skipped.
-            const int at = FControls->IndexOfName(name);
-            if (at < 0) continue;
-            FControls->Move(at, i);
+            // A name saved for a control that has gone (or was renamed) fails
+            // the move with the list's index error.
+            FControls->Move(FControls->IndexOfName(name), i);
             if (TControl* c = FControls->Get(i)->Control) c->SetVisible(visible);
         }
         PositionControls();

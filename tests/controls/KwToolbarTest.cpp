@@ -344,19 +344,26 @@ TEST_F(KwToolbarTest, TheCustomisingListShowsEachControlsPicture) {
 
 // A saved layout naming a control the toolbar no longer has (renamed since)
 // skips that name and applies the rest.
-TEST_F(KwToolbarLayoutTest, ASavedNameWithoutAControlIsSkipped) {
+// A saved name that matches no control (renamed or gone since) fails the
+// restore with the list's index error; the names before it are applied.
+TEST_F(KwToolbarLayoutTest, ASavedNameWithoutAControlFailsTheRestore) {
     FBar->SetRegIniFile(FStore);
     TKwToolButton* a = AddButton("A");
     TKwToolButton* b = AddButton("B");
     FStore->WriteInteger("Bar", "Count", 2);
-    FStore->WriteString("Bar", "Control0", "##Renamed");
-    FStore->WriteString("Bar", "Control1", "##A");
+    FStore->WriteString("Bar", "Control0", "##B");
+    FStore->WriteString("Bar", "Control1", "Renamed");
     FStore->WriteInteger("Bar", "TextOptions", 1);
-    EXPECT_NO_THROW(FBar->RestoreLayout());
-    EXPECT_EQ(FBar->ControlList()->Get(1)->Control, a);
-    EXPECT_FALSE(a->Visible());
-    EXPECT_TRUE(b->Visible());
-    EXPECT_EQ(FBar->TextOptions(), ttoShowTextLabels);
+    try {
+        FBar->RestoreLayout();
+        ADD_FAILURE() << "restored without a control named Renamed";
+    } catch (const EListError& e) {
+        EXPECT_EQ(std::string(e.Message.c_str()), "List index out of bounds (-1)");
+    }
+    EXPECT_EQ(FBar->ControlList()->Get(0)->Control, b);
+    EXPECT_FALSE(b->Visible());
+    EXPECT_TRUE(a->Visible());
+    EXPECT_EQ(FBar->TextOptions(), ttoNoTextLabels) << "the restore stopped at the failing name";
 }
 
 // Moved by the Move buttons or by dragging, each entry keeps its check box,
