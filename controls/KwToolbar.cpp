@@ -1085,10 +1085,9 @@ void TKwFrmCustomizeToolbar::LstControlsDragOver(TObject*, TObject* Source, int 
 void TKwFrmCustomizeToolbar::LstControlsDragDrop(TObject*, TObject*, int X, int Y) {
     FDragOver = LstControls->ItemAtPos(TPoint(X, Y), true);
     if (FDragOver == -1 || FDragStart == -1) return;
-    if (FDragStart != FDragOver)
-        MoveItem(FDragStart, FDragOver);
-    else
-        EnableMoveButtons(FDragOver);
+    // Also a drop on the start entry selects it: the list may have scrolled
+    // another entry under the mouse before the drop.
+    MoveItem(FDragStart, FDragOver);
 }
 
 void TKwFrmCustomizeToolbar::LstControlsEndDrag(TObject*, TObject*, int, int) { Timer1->SetEnabled(false); }

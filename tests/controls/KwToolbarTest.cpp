@@ -524,3 +524,58 @@ TEST_F(KwToolbarTest, AnEntryPickedWithTheMouseCanBeMoved) {
 }
 
 }  // namespace
+
+namespace {
+
+// Holding a dragged entry at the list's bottom edge scrolls the list down,
+// at its top edge back up, one entry every 100 ms; the drop selects the entry
+// under the mouse, also when that is the entry the drag started from, so the
+// move buttons and the selection agree.
+TEST_F(KwToolbarTest, DraggingNearTheListsEdgesScrollsIt) {
+    FBar->SetWidth(400);
+    for (int i = 0; i < 15; ++i) {
+        const std::string name = "B" + std::to_string(i);
+        AddButton(name.c_str())->SetCaption(name.c_str());
+    }
+    auto* dialog = new TKwFrmCustomizeToolbar(nullptr, FForm, FBar);
+    FOwned.push_back(dialog);
+    dialog->UpdateControls(FBar->CustomizeCaptions(), false);
+    dialog->Show();
+    Settle();
+    TKwCheckList* list = dialog->LstControls;
+    auto moveTo = [&](int fromY, int toY) {
+        for (int y = fromY; fromY < toY ? y <= toY : y >= toY; y += fromY < toY ? 5 : -5) {
+            const TPoint m = list->ClientToScreen(TPoint(60, y));
+            InputMouseMove(POINT{m.x, m.y});
+        }
+        Settle();
+    };
+    auto hold = [&](int steps) {
+        std::string tops;
+        for (int i = 0; i < steps; ++i) {
+            FNow += 100;
+            Settle();
+            tops += std::to_string(list->TopIndex());
+        }
+        return tops;
+    };
+    const TPoint start = list->ClientToScreen(TPoint(60, 10));
+    InputMouseMove(POINT{start.x, start.y});
+    InputMouseButton(POINT{start.x, start.y}, MouseButton::Left, true);
+    Settle();
+    moveTo(10, 195);
+    EXPECT_EQ(hold(7), "1234555") << "down to the last full page";
+    moveTo(195, 5);
+    EXPECT_EQ(hold(6), "432100");
+    const TPoint end = list->ClientToScreen(TPoint(60, 5));
+    InputMouseButton(POINT{end.x, end.y}, MouseButton::Left, false);
+    Settle();
+    EXPECT_FALSE(dialog->Timer1->Enabled()) << "the end of the drag stops the scrolling";
+    EXPECT_EQ(list->ItemIndex(), 0) << "the drop selects the entry under the mouse";
+    EXPECT_FALSE(dialog->BtnMoveUp->Enabled());
+    Click(dialog->BtnMoveDown, TPoint(40, 12));
+    Settle();
+    EXPECT_EQ(FBar->ControlList()->Get(1)->Control->Name(), "B0") << "Move Down moves the selected entry";
+}
+
+}  // namespace
