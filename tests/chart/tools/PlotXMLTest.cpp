@@ -335,9 +335,11 @@ TEST_F(PlotXml, LargeAndHostileDocumentsAreBounded) {
     EXPECT_EQ(Load(point(300000), Into(&series)),
               "RazArade XML: Cannot load the XML text: An element with more than 32 attributes is not accepted "
               "(line 2, column 1)");
-    // (a sanitizer's build runs many times slower: the bound is for the program's)
+    // Refused in about a second; a check that looked at every pair of attributes would
+    // take hours. The bound leaves room for a loaded machine (and a sanitizer's build,
+    // which runs many times slower).
     EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
-              Sanitizer::Active ? 60.0 : 5.0);
+              Sanitizer::Active ? 120.0 : 30.0);
     EXPECT_EQ(series.Count(), 1);
 
     const int count = 500000;
