@@ -40,7 +40,10 @@ void LogStartClick(ILogFileView& view) {
     }
     AnsiString fileName;
     if (!view.ChooseLogFile(fileName)) {
+        // Start stays grey until Stop is pressed, so Stop must be there to press:
+        // the form opens with it greyed, and a log stopped greys it too.
         view.EnableLogStart(false);
+        view.EnableLogStop(true);
         return;
     }
     state.FileName = fileName;

@@ -52,6 +52,7 @@ public:
     virtual void SetPauseCaption(const AnsiString& caption) = 0;
 };
 
+// A cancelled dialog greys Start and makes Stop the way back to it.
 void LogStartClick(ILogFileView& view);
 void LogPauseClick(ILogFileView& view);
 // Also run when the expert window closes with a log open.

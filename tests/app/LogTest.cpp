@@ -130,11 +130,11 @@ TEST_F(LogTest, PauseLeavesOutReadingsAndResumeContinuesTheSameFile) {
                               "END OF LOG FILE\r\n");
 }
 
-TEST_F(LogTest, StartWhileOpenOrCancelledOnlyDisablesStart) {
+TEST_F(LogTest, StartWhileOpenOrCancelledDisablesStart) {
     View.Choices = {""};
     LogStartClick(View);
     EXPECT_FALSE(View.StartEnabled);
-    EXPECT_FALSE(View.StopEnabled);
+    EXPECT_TRUE(View.StopEnabled);   // the way back to Start
     EXPECT_TRUE(View.Messages.empty());
     EXPECT_FALSE(LogState().File);
 

@@ -36,6 +36,15 @@ void Press(TControl* button) {
     button->Perform(WM_LBUTTONUP, 0, MAKELPARAM(x, y));
 }
 
+// A click as the operator gives it: the mouse pressed and let go over the
+// control's middle, through the input queue of the shown window.
+void Click(TControl* control) {
+    const TPoint p = control->ClientToScreen(TPoint(control->Width() / 2, control->Height() / 2));
+    InputMouseButton(POINT{p.x, p.y}, MouseButton::Left, true);
+    InputMouseButton(POINT{p.x, p.y}, MouseButton::Left, false);
+    for (int i = 0; i < 3; ++i) Application->ProcessMessages();
+}
+
 void Type(TWinControl* edit, const char* text) {
     SendMessage(edit->Handle(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text));
 }
@@ -333,6 +342,29 @@ TEST_F(AdvWindow, LogButtonsWriteTheLogAndTheTableIsNotSavedOverIt) {
                               "END OF LOG FILE\r\n");
     EXPECT_EQ(Adv->Label_LogMessage->Caption(), "Log file closed.");
     EXPECT_FALSE(LogState().File);
+}
+
+// A cancelled save dialog greys Start; Stop is then the way back to it, so
+// the window can still start a log.
+TEST_F(AdvWindow, ACancelledLogDialogLeavesAWayToStartALog) {
+    ScriptedDialogs dialogs;
+    for (int round = 0; round < 2; ++round) {   // on a fresh window, and after a log was stopped
+        dialogs.AnswerFileDialog(false);
+        Click(Adv->Button_LogStart);
+        EXPECT_FALSE(Adv->Button_LogStart->Enabled()) << round;
+        ASSERT_TRUE(Adv->Button_LogStop->Enabled()) << round << ": neither Start nor Stop can be clicked";
+        Click(Adv->Button_LogStop);
+        EXPECT_EQ(Adv->Label_LogMessage->Caption(), "Log file closed.");
+        ASSERT_TRUE(Adv->Button_LogStart->Enabled()) << round;
+        EXPECT_FALSE(Adv->Button_LogStop->Enabled()) << round;
+
+        const std::string log = Folder.Path("log" + std::to_string(round) + ".txt");
+        dialogs.AnswerFileDialog(true, AnsiString(log));
+        Click(Adv->Button_LogStart);
+        EXPECT_EQ(Adv->Label_LogMessage->Caption().str(), "Log file " + log + " created.");
+        Click(Adv->Button_LogStop);
+        EXPECT_EQ(FileBytes(log), "LOG FILE CREATED\r\nEND OF LOG FILE\r\n");
+    }
 }
 
 // --- the window in the program, against the tester simulator ------------------
