@@ -5,6 +5,7 @@
 #include "chart/engine/PlotConst.h"
 #include "chart/engine/PlotCanvas.h"
 #include "chart/engine/PlotExtendedConst.h"
+#include "platform/rtl/AssertPlace.h"
 
 #include <algorithm>
 #include <cmath>
@@ -41,7 +42,7 @@ void TMovingAverageFunction::DescribeClass(TClassBuilder<TMovingAverageFunction>
 // A period of 0 is refused whichever way the calculation is reached: through
 // the series as much as by a direct Calculate.
 void TMovingAverageFunction::DoCalculation(TChartSeries* Source, TChartValueList* NotMandatorySource) {
-    if (!(Period() > 0)) throw EAssertionFailed("Period must be bigger than zero.");
+    AssertAtPlace(Period() > 0, "Period must be bigger than zero.");
     if (RoundInt(Period()) < 1) return;
     TPlotMovingFunction::DoCalculation(Source, NotMandatorySource);
 }
@@ -58,7 +59,7 @@ void TMovingAverageFunction::SetWeightedIndex(bool Value) {
 }
 
 double TMovingAverageFunction::Calculate(TChartSeries* Source, int FirstIndex, int LastIndex) {
-    if (!(Period() > 0)) throw EAssertionFailed("Period must be bigger than zero.");
+    AssertAtPlace(Period() > 0, "Period must be bigger than zero.");
     TChartValueList* V = ValueList(Source);
     if (!Range(V, FirstIndex, LastIndex)) return 0;
     const double* v = V->Values();

@@ -145,9 +145,10 @@ TEST(CurvFitt, TrendAgainstLeastSquares) {
 
 TEST(CurvFitt, TrendDegenerateCases) {
     FunctionFixture f;
-    // Same X everywhere: no line (not y = x).
+    // Same X everywhere: no line (not y = x), no exponential curve (no growth of 1).
     EXPECT_EQ(f.Computed(new TTrendFunction(f.owner.get()), {f.Source(Points{{2, 1}, {2, 5}})})->Count(), 0);
     EXPECT_EQ(f.Computed(new TTrendFunction(f.owner.get()), {f.Source(Points{{2, 1}})})->Count(), 0);
+    EXPECT_EQ(f.Computed(new TExpTrendFunction(f.owner.get()), {f.Source(Points{{2, 1}, {2, 5}, {2, 3}})})->Count(), 0);
     // Exponential: A = 1, B = 1 through (0, 1), (1, e), (2, e²); values with
     // no logarithm are left out.
     const double e = std::exp(1.0);

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <numeric>
+#include <string>
 
 namespace {
 
@@ -175,13 +176,20 @@ TEST(StatChar, RefusalsAndGuards) {
 
 // A moving average without a period is refused with the same message whether
 // it is asked directly or recalculated for its series, and the series is left
-// without points.
+// without points. The message names the unit and the line of the check.
 TEST(StatChar, MovingAverageWithoutAPeriodIsRefusedOnEveryRoad) {
     auto refused = [](const std::function<void()>& road) {
         try {
             road();
         } catch (const EAssertionFailed& e) {
-            return e.Message == "Period must be bigger than zero.";
+            const std::string text = e.Message.c_str();
+            const std::string head = "Period must be bigger than zero. (StatChar, line ";
+            if (text.compare(0, head.size(), head) != 0 || text.back() != ')') {
+                ADD_FAILURE() << text;
+                return false;
+            }
+            const std::string line = text.substr(head.size(), text.size() - head.size() - 1);
+            return !line.empty() && line.find_first_not_of("0123456789") == std::string::npos && std::stoi(line) > 0;
         }
         return false;
     };

@@ -2,6 +2,7 @@
 // under a comma C locale, Format and CFormat, the string routines and the
 // exception classes.
 #include "platform/rtl/SysUtils.h"
+#include "platform/rtl/AssertPlace.h"
 
 #include <gtest/gtest.h>
 
@@ -510,6 +511,19 @@ TEST_F(SysUtilsTest, ExceptionClassesAreTellableApart) {
     const EStringListError listError("Duplicates not allowed");
     EXPECT_NE(dynamic_cast<const EListError*>(&listError), nullptr);
     EXPECT_STREQ(listError.what(), "Duplicates not allowed");
+}
+
+// The place follows the message: the caller's file without folder and
+// extension, and the line of the check.
+TEST_F(SysUtilsTest, AssertionAtAPlaceNamesTheUnitAndLine) {
+    EXPECT_NO_THROW(AssertAtPlace(true, "never"));
+    const int line = __LINE__ + 2;
+    try {
+        AssertAtPlace(false, "Period must be bigger than zero.");
+        FAIL();
+    } catch (const EAssertionFailed& e) {
+        EXPECT_EQ(e.Message, Format("Period must be bigger than zero. (SysUtilsTest, line %d)", line));
+    }
 }
 
 TEST_F(SysUtilsTest, LocaleSettingsSpeakThisLibrarysPatternLetters) {
