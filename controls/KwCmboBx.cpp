@@ -29,7 +29,8 @@ const bool gKwCmboBxRegistered = [] {
 
 namespace {
 
-bool Printable(unsigned char ch) { return ch >= 32 && ch != 127; }
+// Every character from 32 up searches and completes, DEL (Ctrl+Backspace) too.
+bool Printable(unsigned char ch) { return ch >= 32; }
 
 }  // namespace
 

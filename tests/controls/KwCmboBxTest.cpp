@@ -333,6 +333,12 @@ TEST_F(KwCmboBxTest, DropDownListSearchesTypedPrefixesAndBackspaceNeedsItems) {
     Type("ab");
     EXPECT_EQ(combo->ItemIndex(), 1);
     EXPECT_EQ(combo->SearchText(), "ab");
+    // DEL (Ctrl+Backspace) searches as any character from 32 up: it matches nothing.
+    const int beeps = GetMessageBeepCount();
+    Char('\x7f');
+    EXPECT_EQ(combo->ItemIndex(), 1);
+    EXPECT_EQ(combo->SearchText(), "ab");
+    EXPECT_EQ(GetMessageBeepCount(), beeps + 1);
     Char('\b');
     Char('\b');
     EXPECT_EQ(combo->ItemIndex(), 0);
