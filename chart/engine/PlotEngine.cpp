@@ -5262,10 +5262,9 @@ void TChartAxis::CustomDrawMinMaxStartEnd(int APosLabels, int APosTitle, int APo
 KW_IMPLEMENT_CLASS(TPlotCustomTool)
 void TPlotCustomTool::DescribeClass(TClassBuilder<TPlotCustomTool>&) {}
 
-TPlotCustomTool::~TPlotCustomTool() {
-    if (FParentChart && FParentChart->Tools()) FParentChart->Tools()->InternalRemove(this);
-    FParentChart = nullptr;
-}
+// A freed tool leaves its chart as one sent to no chart: the chart is drawn
+// again without it.
+TPlotCustomTool::~TPlotCustomTool() { TPlotCustomTool::SetParentChart(nullptr); }
 
 void TPlotCustomTool::SetParentChart(TCustomAxisPanel* Value) {
     if (FParentChart == Value) return;
