@@ -3786,6 +3786,8 @@ TCustomAxisPanel::TCustomAxisPanel(TComponent* AOwner) : TCustomPlotPanelExtende
 }
 
 TCustomAxisPanel::~TCustomAxisPanel() {
+    // Freeing the series below must not reach the listeners.
+    Destroying();
     FDestroying = true;
     AutoRepaint = false;
     // No tool may reach an axis once the axes are gone.
