@@ -1345,6 +1345,9 @@ TCustomChart::TCustomChart(TComponent* AOwner) : TCustomAxisPanel(AOwner) {
 }
 
 TCustomChart::~TCustomChart() {
+    // From here on the chart is going: its listeners hear nothing more from
+    // it, as the parts they would read go first.
+    Destroying();
     AutoRepaint = false;
     delete FTitle;
     delete FSubTitle;

@@ -3786,6 +3786,8 @@ TCustomAxisPanel::TCustomAxisPanel(TComponent* AOwner) : TCustomPlotPanelExtende
 }
 
 TCustomAxisPanel::~TCustomAxisPanel() {
+    // Freeing the series below must not reach the listeners.
+    Destroying();
     FDestroying = true;
     AutoRepaint = false;
     // No tool may reach an axis once the axes are gone.
@@ -5262,10 +5264,9 @@ void TChartAxis::CustomDrawMinMaxStartEnd(int APosLabels, int APosTitle, int APo
 KW_IMPLEMENT_CLASS(TPlotCustomTool)
 void TPlotCustomTool::DescribeClass(TClassBuilder<TPlotCustomTool>&) {}
 
-TPlotCustomTool::~TPlotCustomTool() {
-    if (FParentChart && FParentChart->Tools()) FParentChart->Tools()->InternalRemove(this);
-    FParentChart = nullptr;
-}
+// A freed tool leaves its chart as one sent to no chart: the chart is drawn
+// again without it.
+TPlotCustomTool::~TPlotCustomTool() { TPlotCustomTool::SetParentChart(nullptr); }
 
 void TPlotCustomTool::SetParentChart(TCustomAxisPanel* Value) {
     if (FParentChart == Value) return;

@@ -1,11 +1,13 @@
 // Listeners of a chart panel (registering, the broadcast of mouse and view
 // events, a listener that stops a mouse event) and the export data base
 // (stream, file, clipboard).
+#include "chart/engine/Chart.h"
 #include "chart/engine/PlotProcs.h"
 
 #include "platform/rtl/SysUtils.h"
 #include "platform/win/Clipbrd.h"
 
+#include "support/ChartOnAForm.h"
 #include "support/FileSizeLimit.h"
 
 #include <gtest/gtest.h>
@@ -124,6 +126,41 @@ TEST(PlotPanelListeners, AListenerMayRemoveItselfOrAddAnotherDuringABroadcast) {
     panel.SetView3D(true);
     ASSERT_EQ(log.size(), 2u);
     EXPECT_EQ(log[1].who, "late");
+}
+
+namespace {
+// Follows a chart as the data grid does: on every event it looks at the
+// chart's parts.
+class PartsReader : public IPlotEventListener {
+public:
+    std::vector<std::string> heard;
+    void PlotEvent(TPlotEvent* Event) override {
+        auto* chart = dynamic_cast<TCustomChart*>(Event->Sender);
+        heard.push_back(chart && chart->Legend() && chart->Title() ? "whole chart" : "chart without its parts");
+    }
+};
+}  // namespace
+
+class PlotPanelListenersOnAForm : public ChartOnAForm {};
+
+// Closing the form frees the chart with the series it owns; the listeners
+// hear nothing from the chart while it goes.
+TEST_F(PlotPanelListenersOnAForm, AChartBeingFreedSendsNoEvents) {
+    TChart* chart = NewChartOnForm();
+    auto* owned = new TChartSeries(chart);
+    chart->AddSeries(owned);
+    owned->Add(4);
+    auto reader = std::make_shared<PartsReader>();
+    chart->Listeners()->Add(reader);
+    FForm->Show();
+    Settle();
+    chart->SetView3D(!chart->View3D());
+    ASSERT_EQ(reader->heard, std::vector<std::string>{"whole chart"});
+    reader->heard.clear();
+    delete FForm;
+    FForm = nullptr;
+    EXPECT_EQ(reader->heard, std::vector<std::string>{});
+    EXPECT_EQ(reader.use_count(), 1) << "the chart released its listener";
 }
 
 namespace {

@@ -2,6 +2,9 @@
 // bound to a series or an axis, and the axis reference in the stream.
 #include "chart/engine/PlotEngine.h"
 #include "platform/rtl/ComponentStream.h"
+#include "platform/win/WinUser.h"
+
+#include "support/ChartOnAForm.h"
 
 #include <gtest/gtest.h>
 
@@ -113,4 +116,42 @@ TEST(PlotTools, DestroyingTheChartClearsAxisToolsFirst) {
     ASSERT_EQ(chart->Tools()->Count(), 1);
     delete chart;   // frees its tools too; no freed axis is touched
     SUCCEED();
+}
+
+namespace {
+// A tool that marks the chart: a red square drawn after everything else.
+class TMarkingTool : public TPlotCustomTool {
+public:
+    using TPlotCustomTool::TPlotCustomTool;
+    void ChartEvent(TChartToolEvent Event) override {
+        if (Event != cteAfterDraw) return;
+        TCanvas3D* canvas = ParentChart()->Canvas3D();
+        canvas->Brush()->SetStyle(bsSolid);
+        canvas->Brush()->SetColor(clRed);
+        canvas->FillRect(TRect(10, 10, 40, 40));
+    }
+};
+}  // namespace
+
+class PlotToolsOnAForm : public ChartOnAForm {};
+
+// A freed tool leaves its chart as a tool sent to no chart does: the chart is
+// drawn again without it.
+TEST_F(PlotToolsOnAForm, AFreedToolsDrawingLeavesTheShownChart) {
+    for (const bool clearAll : {false, true}) {
+        TChart* chart = NewChartOnForm();
+        chart->SetView3D(false);
+        auto* tool = new TMarkingTool(FForm);
+        chart->Tools()->Add(tool);
+        FForm->Show();
+        Settle();
+        ASSERT_EQ(GetWindowPixel(chart->Handle(), 20, 20), RGB(255, 0, 0)) << clearAll;
+        if (clearAll) chart->Tools()->Clear();
+        else delete tool;
+        Settle();
+        EXPECT_EQ(chart->Tools()->Count(), 0) << clearAll;
+        EXPECT_NE(GetWindowPixel(chart->Handle(), 20, 20), RGB(255, 0, 0)) << (clearAll ? "Clear" : "delete");
+        delete FForm;
+        FForm = nullptr;
+    }
 }
