@@ -99,6 +99,42 @@ TEST_F(KwToolbarTest, ButtonsWrapIntoRowsAndTheBarFitsThem) {
     EXPECT_EQ(FBar->ControlList()->Count(), 1);
 }
 
+// The overflow button belongs to a horizontal bar that does not wrap: one
+// shown goes from the picture when the bar starts wrapping or turns
+// vertical, and comes back when the bar cuts a control off again.
+TEST_F(KwToolbarTest, TheOverflowButtonGoesWhenTheBarWrapsOrTurns) {
+    FForm->SetColor(clRed);
+    for (const char* name : {"A", "B", "C"}) AddButton(name);
+    FBar->SetWrapControls(false);
+    Settle();
+    TKwToolbarPopupButton* chevron = FBar->PopupButton();
+    ASSERT_NE(chevron, nullptr);
+    // The chevron's bar: row Bottom - 4 - 5 of the 14-wide button, x 4..10.
+    const TPoint glyph(46 + 7, 29 - 9);
+    const auto glyphShown = [&] {
+        FlushPaint();
+        return GetWindowPixel(FForm->Handle(), glyph.x, glyph.y) == 0;
+    };
+    ASSERT_TRUE(glyphShown());
+
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"wrapping", [&] { FBar->SetWrapControls(true); }},
+        {"vertical", [&] {
+             FBar->SetWrapControls(false);
+             Settle();
+             ASSERT_TRUE(chevron->Visible()) << "cut off again without wrapping";
+             FBar->SetOrientation(orVertical);
+         }},
+    };
+    for (const auto& [name, change] : changes) {
+        change();
+        Settle();
+        EXPECT_FALSE(FBar->ShowToolbarPopupButton()) << name;
+        EXPECT_FALSE(chevron->Visible()) << name;
+        EXPECT_FALSE(glyphShown()) << name;
+    }
+}
+
 TEST_F(KwToolbarTest, VerticalColumns) {
     FBar->SetOrientation(orVertical);
     FBar->SetAutoResize(false);
