@@ -4,12 +4,12 @@ object TypeForm: TTypeForm
   BorderStyle = bsSizeToolWin
   Caption = 'Add TE Cooler'
   ClientWidth = 460
-  ClientHeight = 486
+  ClientHeight = 355
   Position = poMainFormCenter
   OnCreate = FormCreate
   object Label_Base: TKwLabel
     Left = 6
-    Top = 6
+    Top = 3
     Width = 128
     Height = 16
     AutoSize = False
@@ -17,7 +17,7 @@ object TypeForm: TTypeForm
   end
   object KwComboBoxList: TKwComboBox
     Left = 6
-    Top = 26
+    Top = 20
     Width = 140
     Height = 24
     Style = csDropDownList
@@ -25,30 +25,30 @@ object TypeForm: TTypeForm
   end
   object IDList: TKwListBox
     Left = 6
-    Top = 56
+    Top = 46
     Width = 140
-    Height = 386
+    Height = 280
     Sorted = True
     OnClick = IDListClick
   end
   object TECTab: TKwTabControl
     Left = 152
-    Top = 6
+    Top = 3
     Width = 304
-    Height = 436
+    Height = 323
     Tabs = <
       item
         Caption = 'One Stage'
       end>
     object GroupBox1: TKwGroupBox
       Left = 6
-      Top = 26
+      Top = 20
       Width = 292
-      Height = 216
+      Height = 163
       Caption = 'TE Cooler'
       object Label_ID: TKwLabel
         Left = 6
-        Top = 21
+        Top = 17
         Width = 178
         Height = 16
         AutoSize = False
@@ -56,14 +56,14 @@ object TypeForm: TTypeForm
       end
       object ID: TKwEdit
         Left = 188
-        Top = 18
+        Top = 14
         Width = 92
-        Height = 24
+        Height = 21
         ReadOnly = True
       end
       object Label_A: TKwLabel
         Left = 6
-        Top = 49
+        Top = 38
         Width = 178
         Height = 16
         AutoSize = False
@@ -71,9 +71,9 @@ object TypeForm: TTypeForm
       end
       object A: TKwNumericEdit
         Left = 188
-        Top = 46
+        Top = 35
         Width = 42
-        Height = 24
+        Height = 21
         ReadOnly = True
         DisplayFormat = '0.##'
         IntegersOnly = False
@@ -82,7 +82,7 @@ object TypeForm: TTypeForm
       end
       object Label_Ax: TKwLabel
         Left = 230
-        Top = 49
+        Top = 38
         Width = 8
         Height = 16
         AutoSize = False
@@ -90,9 +90,9 @@ object TypeForm: TTypeForm
       end
       object B: TKwNumericEdit
         Left = 238
-        Top = 46
+        Top = 35
         Width = 42
-        Height = 24
+        Height = 21
         ReadOnly = True
         DisplayFormat = '0.##'
         IntegersOnly = False
@@ -101,7 +101,7 @@ object TypeForm: TTypeForm
       end
       object Label_A1: TKwLabel
         Left = 6
-        Top = 77
+        Top = 59
         Width = 178
         Height = 16
         AutoSize = False
@@ -109,9 +109,9 @@ object TypeForm: TTypeForm
       end
       object A1: TKwNumericEdit
         Left = 188
-        Top = 74
+        Top = 56
         Width = 42
-        Height = 24
+        Height = 21
         ReadOnly = True
         DisplayFormat = '0.##'
         IntegersOnly = False
@@ -120,7 +120,7 @@ object TypeForm: TTypeForm
       end
       object Label_A1x: TKwLabel
         Left = 230
-        Top = 77
+        Top = 59
         Width = 8
         Height = 16
         AutoSize = False
@@ -128,9 +128,9 @@ object TypeForm: TTypeForm
       end
       object B1: TKwNumericEdit
         Left = 238
-        Top = 74
+        Top = 56
         Width = 42
-        Height = 24
+        Height = 21
         ReadOnly = True
         DisplayFormat = '0.##'
         IntegersOnly = False
@@ -139,7 +139,7 @@ object TypeForm: TTypeForm
       end
       object Label_H: TKwLabel
         Left = 6
-        Top = 105
+        Top = 80
         Width = 178
         Height = 16
         AutoSize = False
@@ -147,16 +147,16 @@ object TypeForm: TTypeForm
       end
       object H: TKwNumericEdit
         Left = 188
-        Top = 102
+        Top = 77
         Width = 92
-        Height = 24
+        Height = 21
         ReadOnly = True
         DisplayFormat = '0.##'
         IntegersOnly = False
       end
       object Label_C: TKwLabel
         Left = 6
-        Top = 133
+        Top = 101
         Width = 178
         Height = 16
         AutoSize = False
@@ -164,16 +164,16 @@ object TypeForm: TTypeForm
       end
       object C: TKwNumericEdit
         Left = 188
-        Top = 130
+        Top = 98
         Width = 92
-        Height = 24
+        Height = 21
         ReadOnly = True
         DisplayFormat = ',0;(,0)'
         IntegersOnly = True
       end
       object Label_E: TKwLabel
         Left = 6
-        Top = 161
+        Top = 122
         Width = 178
         Height = 16
         AutoSize = False
@@ -181,9 +181,9 @@ object TypeForm: TTypeForm
       end
       object E: TKwNumericEdit
         Left = 188
-        Top = 158
+        Top = 119
         Width = 42
-        Height = 24
+        Height = 21
         ReadOnly = True
         DisplayFormat = '0.##'
         IntegersOnly = False
@@ -192,7 +192,7 @@ object TypeForm: TTypeForm
       end
       object Label_Ex: TKwLabel
         Left = 230
-        Top = 161
+        Top = 122
         Width = 8
         Height = 16
         AutoSize = False
@@ -200,9 +200,9 @@ object TypeForm: TTypeForm
       end
       object F: TKwNumericEdit
         Left = 238
-        Top = 158
+        Top = 119
         Width = 42
-        Height = 24
+        Height = 21
         ReadOnly = True
         DisplayFormat = '0.##'
         IntegersOnly = False
@@ -211,7 +211,7 @@ object TypeForm: TTypeForm
       end
       object Label_D: TKwLabel
         Left = 6
-        Top = 189
+        Top = 143
         Width = 178
         Height = 16
         AutoSize = False
@@ -219,9 +219,9 @@ object TypeForm: TTypeForm
       end
       object D: TKwNumericEdit
         Left = 188
-        Top = 186
+        Top = 140
         Width = 92
-        Height = 24
+        Height = 21
         ReadOnly = True
         DisplayFormat = '0.##'
         IntegersOnly = False
@@ -231,13 +231,13 @@ object TypeForm: TTypeForm
     end
     object GroupBox2: TKwGroupBox
       Left = 6
-      Top = 246
+      Top = 183
       Width = 292
-      Height = 104
+      Height = 79
       Caption = 'Per a Wire'
       object Label_TR: TKwLabel
         Left = 6
-        Top = 21
+        Top = 17
         Width = 178
         Height = 16
         AutoSize = False
@@ -245,16 +245,16 @@ object TypeForm: TTypeForm
       end
       object TR: TKwNumericEdit
         Left = 188
-        Top = 18
+        Top = 14
         Width = 92
-        Height = 24
+        Height = 21
         ReadOnly = True
         DisplayFormat = '0.####'
         IntegersOnly = False
       end
       object Label_L: TKwLabel
         Left = 6
-        Top = 49
+        Top = 38
         Width = 178
         Height = 16
         AutoSize = False
@@ -262,9 +262,9 @@ object TypeForm: TTypeForm
       end
       object L: TKwNumericEdit
         Left = 188
-        Top = 46
+        Top = 35
         Width = 92
-        Height = 24
+        Height = 21
         ReadOnly = True
         DisplayFormat = '0.##'
         IntegersOnly = False
@@ -273,7 +273,7 @@ object TypeForm: TTypeForm
       end
       object Label_T: TKwLabel
         Left = 6
-        Top = 77
+        Top = 59
         Width = 178
         Height = 16
         AutoSize = False
@@ -281,9 +281,9 @@ object TypeForm: TTypeForm
       end
       object T: TKwNumericEdit
         Left = 188
-        Top = 74
+        Top = 56
         Width = 92
-        Height = 24
+        Height = 21
         ReadOnly = True
         DisplayFormat = '0.###'
         IntegersOnly = False
@@ -293,13 +293,13 @@ object TypeForm: TTypeForm
     end
     object GroupBox3: TKwGroupBox
       Left = 6
-      Top = 354
+      Top = 262
       Width = 292
-      Height = 76
+      Height = 58
       Caption = 'Property'
       object Label_Imax: TKwLabel
         Left = 6
-        Top = 21
+        Top = 17
         Width = 178
         Height = 16
         AutoSize = False
@@ -307,16 +307,16 @@ object TypeForm: TTypeForm
       end
       object Imax: TKwNumericEdit
         Left = 188
-        Top = 18
+        Top = 14
         Width = 92
-        Height = 24
+        Height = 21
         ReadOnly = True
         DisplayFormat = '0.###########'
         IntegersOnly = False
       end
       object Label_Qmax: TKwLabel
         Left = 6
-        Top = 49
+        Top = 38
         Width = 178
         Height = 16
         AutoSize = False
@@ -324,9 +324,9 @@ object TypeForm: TTypeForm
       end
       object Qmax: TKwNumericEdit
         Left = 188
-        Top = 46
+        Top = 35
         Width = 92
-        Height = 24
+        Height = 21
         ReadOnly = True
         DisplayFormat = '0.##'
         IntegersOnly = False
@@ -337,9 +337,9 @@ object TypeForm: TTypeForm
   end
   object KwButton2: TKwButton
     Left = 200
-    Top = 450
+    Top = 328
     Width = 80
-    Height = 28
+    Height = 25
     Caption = 'New'
     Enabled = False
     Visible = False
@@ -347,17 +347,17 @@ object TypeForm: TTypeForm
   end
   object KwButton3: TKwButton
     Left = 288
-    Top = 450
+    Top = 328
     Width = 80
-    Height = 28
+    Height = 25
     Caption = 'Select'
     OnClick = KwButton3Click
   end
   object KwButton4: TKwButton
     Left = 376
-    Top = 450
+    Top = 328
     Width = 80
-    Height = 28
+    Height = 25
     Caption = 'Cancel'
     OnClick = KwButton4Click
   end

@@ -20,22 +20,7 @@ namespace {
 
 constexpr double NotANumber = std::numeric_limits<double>::quiet_NaN();
 
-// Every result leaves this unit finite or as NaN, never infinite.
-double Finite(double value) {
-    return std::isfinite(value) ? value : NotANumber;
-}
-
-bool Positive(double value) {
-    return std::isfinite(value) && value > 0.0;
-}
-
 }  // namespace
-
-AnsiString FormatResult(const AnsiString& format, double value) {
-    if (!std::isfinite(value))
-        return "-";
-    return FormatFloat(format, value);
-}
 
 // ---------------------------------------------------------------------------
 // Transient fit
@@ -96,7 +81,7 @@ TTransientFitResult TTransientFit::FitExponential(int timeStepMs, int measuringT
         }
     }
     ExpFitSums(tau);
-    return {Finite(S3 / S1), tau};
+    return {S3 / S1, tau};
 }
 
 double TransientModel(double t, double ua, double tau) {
@@ -113,13 +98,11 @@ double ResistiveVoltage(const double* total, const double* seebeck, int n) {
 }
 
 double ZFromVoltages(double t, double ua, double ur) {
-    if (ur == 0.0)
-        return NotANumber;
-    return Finite(ua / ((t + 273.15) * ur) * 1000);
+    return ua / ((t + 273.15) * ur) * 1000;
 }
 
 double ReducedResistance(double ta, double tref, double acr) {
-    return Finite(acr / ((ta - tref) * 0.005 + 1));
+    return acr / ((ta - tref) * 0.005 + 1);
 }
 
 // ---------------------------------------------------------------------------
@@ -250,13 +233,7 @@ TCoolerGeometry::TCoolerGeometry(const TEC_kw4170& cooler)
       Sw(std::numbers::pi * std::pow(cooler.WireDiameter * 0.001 * 0.5, 2)),
       Lw(cooler.WireLength * 0.001),
       kw(cooler.WireThermalConductivity * 1000),
-      Rlead(cooler.WireResistivity * 0.001 * 2 * cooler.WireLength * 0.001 / Sw) {
-    // Every size below is a divisor of some term: zero, negative or
-    // non-finite ones make the corrections meaningless, not merely infinite.
-    Valid = Positive(a) && Positive(b) && Positive(Sp) && Positive(h) && cooler.PelletCount > 0 &&
-            Positive(Sw) && Positive(Lw) && std::isfinite(Rlead) && std::isfinite(kw) && std::isfinite(Sc) &&
-            std::isfinite(Sh);
-}
+      Rlead(cooler.WireResistivity * 0.001 * 2 * cooler.WireLength * 0.001 / Sw) {}
 
 namespace {
 
@@ -267,21 +244,17 @@ double AbsoluteTemperature(double celsius) {
 }  // namespace
 
 double AirConductionTerm(const TEC_kw4170& cooler, const TPhysicalConstants& c, const TZMeterConditions& z) {
-    const TCoolerGeometry g(cooler);
-    if (!g.Valid)
-        return NotANumber;
     if (z.Variant != 0)
         return 0.0;
+    const TCoolerGeometry g(cooler);
     const double t = AbsoluteTemperature(z.Ta);
-    return Finite(AirConductivityLinear(t) / MeanPelletKappa(t) * (1 / g.Phi - 1));
+    return AirConductivityLinear(t) / MeanPelletKappa(t) * (1 / g.Phi - 1);
 }
 
 double RadiationTerm(const TEC_kw4170& cooler, const TPhysicalConstants& c, const TZMeterConditions& z) {
     const TCoolerGeometry g(cooler);
-    if (!g.Valid)
-        return NotANumber;
     const double t = AbsoluteTemperature(z.Ta);
-    return Finite(t * t * t * (4 * g.h / MeanPelletKappa(t) * c.Gam * c.Sb) * (1 / g.Phi - 1));
+    return t * t * t * (4 * g.h / MeanPelletKappa(t) * c.Gam * c.Sb) * (1 / g.Phi - 1);
 }
 
 double AirHeatLoss(const TEC_kw4170& cooler, const TPhysicalConstants& c, const TZMeterConditions& z) {
@@ -292,15 +265,11 @@ double AirHeatLoss(const TEC_kw4170& cooler, const TPhysicalConstants& c, const 
 
 double LeadResistanceRatio(const TEC_kw4170& cooler, double acr) {
     const TCoolerGeometry g(cooler);
-    if (!g.Valid || acr == g.Rlead)
-        return NotANumber;
-    return Finite(g.Rlead / (acr - g.Rlead));
+    return g.Rlead / (acr - g.Rlead);
 }
 
 double LeadHeatLoss(const TEC_kw4170& cooler, const TPhysicalConstants& c, const TZMeterConditions& z) {
     const TCoolerGeometry g(cooler);
-    if (!g.Valid)
-        return NotANumber;
     const double current = z.Current * 0.001;
     const double rm = z.ACR - g.Rlead;
     const double kp = PelletConductance(g.Sp, g.h);
@@ -318,13 +287,13 @@ double LeadHeatLoss(const TEC_kw4170& cooler, const TPhysicalConstants& c, const
         const double x1 = current * current * rm / (k * (z.Ta + 273.15));
         const double x2 = -(kc * kh) / (k * kp * g.N) + (alpha0 * current) * (alpha0 * current) * g.N / (kp * k);
         const double x3 = current * current * rm * ((kc - kh) / k) / (2 * kp * (z.Ta + 273));
-        return Finite(x1 + (1 + x1) * x2 + x3);
+        return x1 + (1 + x1) * x2 + x3;
     }
     case 2:
     case 3: {
         const double t = AbsoluteTemperature(z.TModule);
         const double kc = ColdSideConductance(t, g.Sc, 0.0, true, c);
-        return Finite(-kc / (kp * g.N) + current * current * rm / (2 * kp * t));
+        return -kc / (kp * g.N) + current * current * rm / (2 * kp * t);
     }
     default:
         return 0.0;
@@ -340,7 +309,7 @@ TCorrectionTerms CorrectionTerms(const TEC_kw4170* cooler, const TPhysicalConsta
     terms.Brad = RadiationTerm(*cooler, c, z);
     terms.Bth = terms.Bair + terms.Brad;
     terms.BT = LeadHeatLoss(*cooler, c, z);
-    terms.Corr = Finite((1 + terms.Br) * (1 + terms.Bth) / (1 + terms.BT));
+    terms.Corr = (1 + terms.Br) * (1 + terms.Bth) / (1 + terms.BT);
     return terms;
 }
 
@@ -352,18 +321,14 @@ double CorrectedZ(double t, double ua, double ur, const TEC_kw4170* cooler, cons
                   const TZMeterConditions& z) {
     if (!cooler)
         return 0.0;
-    if (ur == 0.0)
-        return NotANumber;
-    return Finite(1 / (t + 273.15) * (ua / ur) * CorrectionFactor(cooler, c, z) * 1000);
+    return 1 / (t + 273.15) * (ua / ur) * CorrectionFactor(cooler, c, z) * 1000;
 }
 
 // ---------------------------------------------------------------------------
 // Material properties
 
 double MetalContactResistance(double rho, double gap, double c, double t) {
-    if (c * t == 0.0)
-        return NotANumber;
-    return Finite(rho * (c * 2 * (1.0 / 3) + gap) / (c * t));
+    return rho * (c * 2 * (1.0 / 3) + gap) / (c * t);
 }
 
 bool ComputeMaterialProperties(const TEC_kw4170* cooler, const TKappaPolynomial& kappaN,
@@ -377,23 +342,13 @@ bool ComputeMaterialProperties(const TEC_kw4170* cooler, const TKappaPolynomial&
 
     results.Rme = MetalContactResistance(CopperResistivity, cooler->StripGap * 0.001, cooler->PelletA * 0.001,
                                          cooler->StripThickness * 0.001);
-    results.Rpellet = g.Valid ? Finite((acr - 2 * g.Rlead - g.N * results.Rme) / g.N) : NotANumber;
-    // A pellet resistance that is not positive (ACR below the leads and the
-    // strips) has no resistivity, and alfa would be the root of a negative.
-    if (results.Rpellet > 0) {
-        results.Rho = Finite(results.Rpellet * g.Sp / g.h);
-        results.Sigma = Finite(1 / results.Rho);
-    } else {
-        results.Rho = results.Sigma = NotANumber;
-    }
-    results.Kappa = Finite((kappaNValue + kappaPValue) / 2);
-
-    auto seebeck = [&](double figure) {
-        const double square = figure * 0.001 * results.Kappa / results.Sigma;
-        return square >= 0 ? Finite(std::sqrt(square)) : NotANumber;
-    };
-    results.Alfa = seebeck(z);
-    results.Alfap = seebeck(zp);
+    results.Rpellet = (acr - 2 * g.Rlead - g.N * results.Rme) / g.N;
+    results.Rho = results.Rpellet * g.Sp / g.h;
+    results.Sigma = 1 / results.Rho;
+    results.Kappa = (kappaNValue + kappaPValue) / 2;
+    // A negative square (a pellet resistance or Z below zero) gives NaN.
+    results.Alfa = std::sqrt(z * 0.001 * results.Kappa / results.Sigma);
+    results.Alfap = std::sqrt(zp * 0.001 * results.Kappa / results.Sigma);
     return true;
 }
 
@@ -444,8 +399,11 @@ std::vector<int> HistoryColumnHeadings(int kind) {
 
 std::vector<AnsiString> HistoryRowCells(int kind, const THistoryRowValues& v) {
     std::vector<AnsiString> cells;
-    auto add = [&](const char* format, double value) { cells.push_back(FormatResult(format, value)); };
+    auto add = [&](const char* format, double value, bool computed = true) {
+        cells.push_back(computed ? FormatFloat(format, value) : AnsiString(NotComputedText));
+    };
     if (kind == 14) {
+        const bool kappa = v.HasCooler && v.HasKappa;
         add("0.0", v.TModule);
         add("0.00", v.ACR);
         add("0.0", v.TauMean);
@@ -454,12 +412,12 @@ std::vector<AnsiString> HistoryRowCells(int kind, const THistoryRowValues& v) {
         add("0.00", v.TModule - v.TSecond);
         add("0.000", v.Z);
         add("0.000", v.Zp);
-        add("0.000", v.Material.Rme * 10000.0);
-        add("0.000", v.Material.Rpellet);
-        add("0.000", v.Material.Sigma * 0.01);
-        add("0.000", v.Material.Alfa * 1000000.0);
-        add("0.000", v.Material.Kappa);
-        add("0.000", v.Material.Alfap * 1000000.0);
+        add("0.000", v.Material.Rme * 10000.0, v.HasCooler);
+        add("0.000", v.Material.Rpellet, v.HasCooler);
+        add("0.000", v.Material.Sigma * 0.01, v.HasCooler);
+        add("0.000", v.Material.Alfa * 1000000.0, kappa);
+        add("0.000", v.Material.Kappa, kappa);
+        add("0.000", v.Material.Alfap * 1000000.0, kappa);
         return cells;
     }
     if (kind < 11 || kind > 13) return cells;
@@ -480,8 +438,7 @@ std::vector<AnsiString> HistoryRowCells(int kind, const THistoryRowValues& v) {
     else
         corrections = {{"0.000", v.Terms.BT}, {"0.000", v.Terms.Bth}, {"0.000", v.Terms.Br},
                        {"0.00", std::fabs(1.0 - v.Terms.Corr) * 100.0}, {"0.000", v.Zp}};
-    for (const auto& [format, value] : corrections)
-        cells.push_back(v.HasCooler ? FormatResult(format, value) : AnsiString("-"));
+    for (const auto& [format, value] : corrections) add(format, value, v.HasCooler);
     return cells;
 }
 

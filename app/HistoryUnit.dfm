@@ -3,15 +3,15 @@ object HistoryForm: THistoryForm
   Top = 120
   BorderIcons = [biSystemMenu, biMinimize]
   Caption = 'History'
-  ClientWidth = 687
-  ClientHeight = 415
+  ClientWidth = 695
+  ClientHeight = 442
   Position = poDesigned
   OnCreate = FormCreate
   object HGrid: TStringGrid
     Left = 0
     Top = 0
-    Width = 687
-    Height = 415
+    Width = 695
+    Height = 442
     Align = alClient
     Color = clBtnFace
     ColCount = 2

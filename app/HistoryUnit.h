@@ -3,9 +3,10 @@
 // resistance the module's surroundings add (air, radiation, lead wires), the
 // pellet material properties, and the rule by which windows show a result.
 //
-// Every result is either a finite number or NaN, "no result" (a zero size the
-// formula divides by, a zero resistive voltage, a singular fit...). Windows and
-// the measuring history show NaN as "-" (FormatResult); nothing here raises.
+// Every result is what its formula gives: a zero size or resistive voltage it
+// divides by gives an infinite result, the root of a negative NaN, and the
+// windows and the measuring history show and store them as FormatFloat writes
+// them ("INF", "-INF", "NAN"). Nothing here raises.
 #pragma once
 
 #include "app/Settings.h"
@@ -15,14 +16,15 @@
 #include <string_view>
 #include <vector>
 
-// The text shown for a result: the value in the given FormatFloat pattern, or
-// "-" when it is NaN or infinite.
-AnsiString FormatResult(const AnsiString& format, double value);
+// The text of a result that was not computed for want of its inputs (no
+// cooler, no conductivity polynomial).
+constexpr const char* NotComputedText = "-";
 
 // ---------------------------------------------------------------------------
 // Transient fit: U(t) = Ur + Ua * (1 - exp(-t / tau)).
 
-// Time constant and amplitude of one polarity; both NaN when no fit exists.
+// Time constant and amplitude of one polarity; both NaN when the samples
+// cannot be fitted (see FitExponential).
 struct TTransientFitResult {
     double Ua;   // mV
     double Tau;  // s
@@ -110,13 +112,11 @@ struct TZMeterConditions {
     double Current = 0.0;    // measuring current, mA
 };
 
-// The cooler's sizes in SI units. Valid when every size a formula divides by
-// (cold side, pellet size and height, pellet count, wire diameter and length)
-// is positive and finite.
+// The cooler's sizes in SI units, as the record gives them: a zero size makes
+// the terms that divide by it infinite or NaN.
 struct TCoolerGeometry {
     explicit TCoolerGeometry(const TEC_kw4170& cooler);
 
-    bool Valid;
     double a, b;        // cold side, m
     double a2, b2;      // hot side, m
     double c;           // plate thickness, m
@@ -143,7 +143,7 @@ struct TCorrectionTerms {
     double Corr = 1.0;   // (1 + Br)(1 + Bth) / (1 + BT)
 };
 
-// Each term on its own; NaN for a cooler whose geometry is not valid.
+// Each term on its own.
 double AirConductionTerm(const TEC_kw4170& cooler, const TPhysicalConstants& c, const TZMeterConditions& z);
 double RadiationTerm(const TEC_kw4170& cooler, const TPhysicalConstants& c, const TZMeterConditions& z);
 // Bth = Bair + Brad (Bair is 0 but in variant 0; both 0 for another variant).
@@ -176,13 +176,13 @@ struct TMaterialProperties {
 // Resistivity of copper, Ohm*m.
 constexpr double CopperResistivity = 1.667e-8;
 
-// rho * (c * 2/3 + gap) / (c * t); NaN for a zero strip cross-section.
+// rho * (c * 2/3 + gap) / (c * t): infinite for a zero strip cross-section.
 double MetalContactResistance(double rho, double gap, double c, double t);
 
 // Fills `results` from the cooler, the polynomials, ACR (Ohm), Z and Zp
 // (1/1000 K) and the temperatures reported after each polarity (deg C).
-// Without a cooler nothing is computed and false is returned. A pellet
-// resistance that is not positive gives NaN resistivity, sigma and alfa.
+// Without a cooler nothing is computed and false is returned. A negative
+// pellet resistance or Z gives alfa as the root of a negative, NaN.
 bool ComputeMaterialProperties(const TEC_kw4170* cooler, const TKappaPolynomial& kappaN,
                                const TKappaPolynomial& kappaP, double acr, double z, double zp,
                                const double firstT[2], TMaterialProperties& results);
@@ -210,7 +210,8 @@ struct THistoryRowValues {
     int MeasuringTime = 0;
     AnsiString CurrentText;
     double Z = 0, Zp = 0, TauMean = 0;
-    bool HasCooler = false;
+    bool HasCooler = false;   // else the corrections and materials are not computed
+    bool HasKappa = true;     // else kappa and the alfas are not computed
     TCorrectionTerms Terms;
     double TModule = 0, TSecond = 0, UaMean = 0;
     TMaterialProperties Material;

@@ -3,11 +3,14 @@
 #include "app/Settings.h"
 
 #include "app/Polinom.h"
+#include "platform/rtl/Classes.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/IniFiles.h"
 #include "platform/rtl/SysUtils.h"
 
 #include <limits>
+#include <string>
+#include <unordered_map>
 
 TGlobalSettings GlobalSettings;
 
@@ -40,15 +43,23 @@ AnsiString ReadTextSetting(const AnsiString& section, const AnsiString& key, con
     return ini.ReadString(section, key, def);
 }
 
-double ReadDecimalSetting(const AnsiString& section, const AnsiString& key, double def) {
-    // A key written without a value ("Gam=") reads as its empty text, which
-    // is no number: only a missing key gives the default.
-    const AnsiString text = ReadTextSetting(section, key, DecimalSettingText(def));
+namespace {
+
+// A setting's text as a number; a failure names where the text came from.
+double DecimalSettingValue(const AnsiString& section, const AnsiString& key, const AnsiString& text) {
     try {
         return StrToFloatAnySep(text);
     } catch (const EConvertError& e) {
         throw EConvertError(Where(section, key) + e.Message);
     }
+}
+
+}  // namespace
+
+double ReadDecimalSetting(const AnsiString& section, const AnsiString& key, double def) {
+    // A key written without a value ("Gam=") reads as its empty text, which
+    // is no number: only a missing key gives the default.
+    return DecimalSettingValue(section, key, ReadTextSetting(section, key, DecimalSettingText(def)));
 }
 
 int ReadIntegerSetting(const AnsiString& section, const AnsiString& key, int def) {
@@ -168,13 +179,24 @@ TKappaPolynomial ReadKappaPolynomial(const AnsiString& section) {
     TKappaPolynomial p;
     p.Given = TIniFile(ParametersFileName()).SectionExists(section);
     p.Degree = ReadIntegerSetting(section, "N", 4);
-    // The degree sizes the coefficient array: a negative or huge one is a
-    // broken file, not a request for memory.
+    // The degree sizes the coefficient array: a negative one has no array,
+    // one beyond the bound would ask for more memory than any file means.
     if (p.Degree < 0 || p.Degree > MaxKappaDegree)
         throw EConvertError(Where(section, "N") + "the degree must lie between 0 and " + IntToStr(MaxKappaDegree) +
                             ", not " + IntToStr(p.Degree));
-    p.Coefficients.resize(p.Degree + 1);
-    for (int i = 0; i <= p.Degree; ++i)
-        p.Coefficients[i] = ReadDecimalSetting(section, "A" + IntToStr(i), 1.0);
+    // The section is read once: a key at a time would read the file once per
+    // coefficient, seconds for a few thousand.
+    TStringList lines;
+    TIniFile(ParametersFileName()).ReadSectionValues(section, &lines);
+    std::unordered_map<std::string, AnsiString> values;   // by upper-case key, the first of each
+    for (int i = 0; i < lines.Count(); ++i) values.emplace(UpperCase(lines.Names(i)).str(), lines.ValueFromIndex(i));
+    const AnsiString missing = DecimalSettingText(1.0);
+    p.Coefficients.resize(static_cast<size_t>(p.Degree) + 1);
+    for (int i = 0; i <= p.Degree; ++i) {
+        const AnsiString key = "A" + IntToStr(i);
+        const auto found = values.find(key.str());
+        p.Coefficients[static_cast<size_t>(i)] =
+            DecimalSettingValue(section, key, found == values.end() ? missing : found->second);
+    }
     return p;
 }

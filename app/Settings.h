@@ -86,7 +86,8 @@ TWireSettings ReadWireSettings(int wireType);
 // The thermal-conductivity polynomials of the two pellet materials,
 // [PolinomKappaN] and [PolinomKappaP]: degree N and coefficients A0..AN in
 // descending powers of the absolute temperature, W/(m*K).
-constexpr int MaxKappaDegree = 16;
+// A degree beyond a million would ask for more memory than any file means.
+constexpr int MaxKappaDegree = 1000000;
 struct TKappaPolynomial {
     int Degree = 0;
     std::vector<double> Coefficients;  // Degree + 1 values

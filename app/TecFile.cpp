@@ -178,10 +178,9 @@ int TecRecordFromFileImage(TEC_kw4170& record, const TecFileImage& image, AnsiSt
         r.Seek(offset);
         return r.Double();
     };
-    // The image holds the wire's conductivity; 0 would be an infinite resistivity.
+    // The image holds the wire's conductivity: a conductivity of 0 gives an
+    // infinite resistivity, which the physics then carries as it comes.
     const double resistivity = 1 / doubleAt(656);
-    if (!std::isfinite(resistivity))
-        return Fail(message, "The wire conductivity in the TE cooler file is 0 or not a number.");
 
     TEC_kw4170 read = record;
     read.Name = AnsiString(reinterpret_cast<const char*>(image.data()), n);

@@ -54,8 +54,9 @@ int ReadTecFileVersion(const AnsiString& fileName);
 // Reads the 880 bytes of an old-format file into `image`; a shorter file fails.
 int ReadTecFileRaw(const AnsiString& fileName, TecFileImage& image, AnsiString* message = nullptr);
 
-// Fills the fields an old image carries; fails on a name without its NUL byte
-// or a wire conductivity that gives no finite resistivity.
+// Fills the fields an old image carries (the wire resistivity is 1 over the
+// image's conductivity, whatever that gives); fails on a name without its
+// NUL byte.
 int TecRecordFromFileImage(TEC_kw4170& record, const TecFileImage& image, AnsiString* message = nullptr);
 
 // Reads a version-5 file. The fields that format does not carry get the values

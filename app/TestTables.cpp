@@ -4,7 +4,10 @@
 #include "app/GridRoutines.h"
 #include "app/HistoryUnit.h"
 #include "platform/gdi/Graphics.h"
+#include "platform/rtl/SysUtils.h"
 #include "platform/stdctrls/Grids.h"
+
+#include <cmath>
 
 void SetUpTestTable(TStringGrid* grid, const std::vector<AnsiString>& headings) {
     const int columns = static_cast<int>(headings.size());
@@ -39,4 +42,8 @@ void DeleteTestTableRow(TStringGrid* grid, int row) {
         for (int c = 0; c < grid->ColCount(); ++c) grid->SetCells(c, r, grid->Cells(c, r + 1));
     grid->SetRowCount(rows - 1);
     for (int r = row; r < rows - 1; ++r) grid->SetCells(1, r, IntToStr(r));
+}
+
+AnsiString FittedResultText(const char* format, double value) {
+    return std::isfinite(value) ? FormatFloat(format, value) : AnsiString("-");
 }

@@ -1,5 +1,5 @@
 // TestTables: the points and results tables of the dT(I) and Q(dT) windows:
-// their set-up, the striped drawing of the points table with its marked row,
+// their set-up, the text of a fitted result, the striped drawing of the points table with its marked row,
 // and deleting a point's row with the rows below renumbered.
 #pragma once
 
@@ -22,3 +22,7 @@ void DrawTestTableCell(TStringGrid* grid, int col, int row, const TRect& rect, i
 // Removes a row (from 1); the rows below move up and column 1 ("N") is
 // numbered again. The last point's row stays as an empty row 1.
 void DeleteTestTableRow(TStringGrid* grid, int row);
+
+// A fitted result in the given FormatFloat pattern; "-" when it could not be
+// fitted (NaN or infinite), never a number.
+AnsiString FittedResultText(const char* format, double value);

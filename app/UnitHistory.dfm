@@ -10,6 +10,10 @@ object Form_History: TForm_History
     Width = 480
     Height = 360
     Align = alClient
+    Font.Charset = 204
+    Font.Height = -13
+    Font.Name = 'Times New Roman'
+    ParentFont = False
     ScrollBars = ssBoth
   end
 end

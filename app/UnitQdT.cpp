@@ -450,11 +450,11 @@ void TForm_QdT::FitQdTLines() {
 
 void TForm_QdT::ShowQdTResults() {
     FitQdTLines();
-    StringGrid_Max->SetCells(1, 1, FormatResult("0", FCurrent));
-    StringGrid_Max->SetCells(2, 1, FormatResult("0.00", FQmax));
-    StringGrid_Max->SetCells(3, 1, FormatResult("0.00", FdTmax));
-    StringGrid_Max->SetCells(4, 1, FormatResult("0.00", FCorrectedQmax));
-    StringGrid_Max->SetCells(5, 1, FormatResult("0.00", FCorrecteddTmax));
+    StringGrid_Max->SetCells(1, 1, FittedResultText("0", FCurrent));
+    StringGrid_Max->SetCells(2, 1, FittedResultText("0.00", FQmax));
+    StringGrid_Max->SetCells(3, 1, FittedResultText("0.00", FdTmax));
+    StringGrid_Max->SetCells(4, 1, FittedResultText("0.00", FCorrectedQmax));
+    StringGrid_Max->SetCells(5, 1, FittedResultText("0.00", FCorrecteddTmax));
 }
 
 void TForm_QdT::N7Click(TObject*) {

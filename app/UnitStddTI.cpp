@@ -168,11 +168,6 @@ AnsiString CoolerText(const AnsiString& name) {
     return name.IsEmpty() ? AnsiString("Default") : name;
 }
 
-// A fitted value that could not be fitted shows as "-", never as a number.
-AnsiString ResultText(const char* format, double value) {
-    return std::isfinite(value) ? FormatFloat(format, value) : AnsiString("-");
-}
-
 }  // namespace
 
 std::string StddTIFileBytes(const TStringGrid* maxGrid, const TStringGrid* grid, const AnsiString& coolerName,
@@ -536,9 +531,9 @@ void TForm_StddTI::CalcStddTIPolynomial() {
     StringGrid_Max->SetCells(1, 1, FormatFloat("0.00", dTmax));
     StringGrid_Max->SetCells(2, 1, FormatFloat("0", Umax));
     StringGrid_Max->SetCells(3, 1, FormatFloat("0", Imax));
-    StringGrid_Max->SetCells(4, 1, ResultText("0.00", FitdTmax));
-    StringGrid_Max->SetCells(5, 1, ResultText("0", FitUmax));
-    StringGrid_Max->SetCells(6, 1, ResultText("0", FitImax));
+    StringGrid_Max->SetCells(4, 1, FittedResultText("0.00", FitdTmax));
+    StringGrid_Max->SetCells(5, 1, FittedResultText("0", FitUmax));
+    StringGrid_Max->SetCells(6, 1, FittedResultText("0", FitImax));
 }
 
 void TForm_StddTI::FitStddTICurves(int first, int last) {

@@ -224,11 +224,10 @@ void TZMeterProcedure::OnPolarityMeasured(int p) {
         // Without a cooler Z` is 0 and nothing is corrected (factor 1); the
         // history's correction columns say "-". The material properties are
         // not computed: "-", not the values of an earlier measurement.
-        const double none = std::numeric_limits<double>::quiet_NaN();
         Zp = 0;
         Corr = 1;
-        Terms = TCorrectionTerms{none, none, none, none, none, none};
-        Material = TMaterialProperties{none, none, none, none, none, none, none};
+        Terms = TCorrectionTerms{};
+        Material = TMaterialProperties{};
     }
     ShowZMeterResults();
 
@@ -242,6 +241,7 @@ void TZMeterProcedure::OnPolarityMeasured(int p) {
     row.Zp = Zp;
     row.TauMean = (Tau[0] + Tau[1]) / 2.0;
     row.HasCooler = FCooler != nullptr;
+    row.HasKappa = KappaGiven();
     row.Terms = Terms;
     row.TModule = TModule;
     row.TSecond = TSecond;
@@ -282,9 +282,13 @@ void TZMeterProcedure::OnMeasureError(int error) {
     Box(text, "Error.", MB_OK | MB_ICONERROR);
 }
 
+bool TZMeterProcedure::KappaGiven() const {
+    return FKappaN.Given && FKappaP.Given;
+}
+
 void TZMeterProcedure::ShowZMeterResults() {
-    auto show = [&](const char* label, const char* format, double value) {
-        FView->ShowResult(label, FormatResult(format, value));
+    auto show = [&](const char* label, const char* format, double value, bool computed = true) {
+        FView->ShowResult(label, computed ? FormatFloat(format, value) : AnsiString(NotComputedText));
     };
     if (FVariant <= 2) {
         show("Label_Ta", "0.0", Ta);
@@ -300,12 +304,13 @@ void TZMeterProcedure::ShowZMeterResults() {
     show("Label_ACR", "0.00", ACR);
     show("Label_Z", "0.000", Z);
     show("Label_Zp", "0.000", Zp);
-    show("Label_Rme", "0.000", Material.Rme * 10000.0);
-    show("Label_Rpellet", "0.000", Material.Rpellet);
-    show("Label_sigma", "0.000", Material.Sigma * 0.01);
-    show("Label_kappa", "0.000", Material.Kappa);
-    show("Label_alfa", "0.000", Material.Alfa * 1000000.0);
-    show("Label_alfap", "0.000", Material.Alfap * 1000000.0);
+    const bool material = FCooler != nullptr, kappa = material && KappaGiven();
+    show("Label_Rme", "0.000", Material.Rme * 10000.0, material);
+    show("Label_Rpellet", "0.000", Material.Rpellet, material);
+    show("Label_sigma", "0.000", Material.Sigma * 0.01, material);
+    show("Label_kappa", "0.000", Material.Kappa, kappa);
+    show("Label_alfa", "0.000", Material.Alfa * 1000000.0, kappa);
+    show("Label_alfap", "0.000", Material.Alfap * 1000000.0, kappa);
 }
 
 bool TZMeterProcedure::CloseQuery(const std::function<void()>& saveHistory) {
@@ -491,9 +496,8 @@ void TForm_ZMeter::FormResize(TObject*) {
 }
 
 void TForm_ZMeter::ArrangeResultBoxes(int variant) {
-    const TRect client = GroupBox_Result->GetClientRect();
-    const int top0 = 16;   // below the group's caption
-    const int W = client.Width(), H = client.Height() - top0;
+    // The boxes tile the whole group, its caption's strip included.
+    const int W = GroupBox_Result->Width(), H = GroupBox_Result->Height();
     static const std::vector<const char*> all = {"Ta",  "To",   "ACR",     "ACRp",  "Z",    "Zp",    "TC",   "CORR",
                                                  "dT",  "Rme",  "Rpellet", "sigma", "alfa", "kappa", "Alfap"};
     std::vector<const char*> row1, row2;
@@ -516,7 +520,7 @@ void TForm_ZMeter::ArrangeResultBoxes(int variant) {
         int left = 0;
         for (const char* name : row) {
             TKwGroupBox* box = ResultBox(name);
-            box->SetBounds(client.Left + left, top0 + top, w, h);
+            box->SetBounds(left, top, w, h);
             box->SetVisible(true);
             left += w;
         }

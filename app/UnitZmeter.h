@@ -117,6 +117,8 @@ private:
     void AfterAdd(int series, double y);
     int Box(const AnsiString& text, const AnsiString& caption, UINT flags);
     TZMeterConditions Conditions() const;
+    // Both conductivity polynomials were found in the settings.
+    bool KappaGiven() const;
 
     const int FKind;
     const int FVariant;

@@ -327,13 +327,26 @@ bool TKwCustomComboBox::FindListItem(const AnsiString& S) {
     return true;
 }
 
-void TKwCustomComboBox::UpdateSearchStr() {
+void TKwCustomComboBox::UpdateSearchStr(bool Complete) {
     if (Style() != csDropDown) return;
     if (FEnterPressed) {
         FEnterPressed = false;
         return;
     }
     FSearchText = Text();
+    // An empty text begins every item: it selects none. An item's own text
+    // picks that item, not an earlier one it begins.
+    if (!Complete || FSearchText.IsEmpty() || !HandleAllocated()) return;
+    int found = static_cast<int>(
+        Perform(CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(FSearchText.c_str())));
+    if (found < 0) found = FindClosest(FSearchText);
+    if (found < 0) return;
+    {
+        TFlagUp skip(FSkipCompletion);
+        SetItemIndex(found);
+    }
+    SetSelStart(FSearchText.Length());
+    SetSelLength(Items()->Strings(found).Length() - FSearchText.Length());
 }
 
 void TKwCustomComboBox::EditKeyDown(TMessage& Message) {
@@ -382,9 +395,11 @@ bool TKwCustomComboBox::EditChar(TMessage& Message) {
         const AnsiString text = Text();
         const int start = SelStart();
         const int selLength = SelLength();
-        if (FSearchText.IsEmpty() && text.IsEmpty()) {
+        // Nothing typed to step back in: an invalid key, which the edit then
+        // handles as usual (a list-only combo refuses it).
+        if (FSearchText.IsEmpty()) {
             InvalidKeyPressed();
-            return true;
+            return !FAllowEdit || text.IsEmpty();
         }
         AnsiString search;
         if (start >= FSearchText.Length() && FSearchText.Length() > 0 && text.SubString(1, FSearchText.Length()) == FSearchText)
@@ -619,9 +634,14 @@ void TKwCustomComboBox::Dispatch(TMessage& Message) {
         TCustomComboBox::Dispatch(Message);
         PaintOver();
         return;
+    case WM_SETTEXT: {
+        TFlagUp fromProgram(FTextFromProgram);
+        TCustomComboBox::Dispatch(Message);
+        return;
+    }
     case CM_TEXTCHANGED:
         TCustomComboBox::Dispatch(Message);
-        if (FAutoComplete && !FSkipCompletion && !DroppedDown()) UpdateSearchStr();
+        if (FAutoComplete && !FSkipCompletion && !DroppedDown() && !IsDesigning()) UpdateSearchStr(FTextFromProgram);
         FSkipCompletion = false;
         return;
     case CN_COMMAND:
@@ -686,6 +706,26 @@ void TKwCustomComboBox::Dispatch(TMessage& Message) {
     TCustomComboBox::Dispatch(Message);
 }
 
+namespace {
+
+// The end of a pick in the open list, published by every combo that offers one.
+template <class C>
+void DescribeSelectionEnd(TClassBuilder<C>& c) {
+    c.Property("OnSelEndCancel", &TKwCustomComboBox::OnSelEndCancel);
+    c.Property("OnSelEndOk", &TKwCustomComboBox::OnSelEndOk);
+}
+
+// The list events of the framed combo, published alike by its descendants.
+template <class C>
+void DescribeListEvents(TClassBuilder<C>& c) {
+    c.Property("OnDeleteItem", &TKwCustomComboBox::OnDeleteItem);
+    c.Property("OnMatch", &TKwCustomComboBox::OnMatch);
+    c.Property("OnNotInList", &TKwCustomComboBox::OnNotInList);
+    DescribeSelectionEnd(c);
+}
+
+}  // namespace
+
 // ===========================================================================
 // TKwComboBox
 
@@ -706,11 +746,7 @@ void TKwComboBox::DescribeClass(TClassBuilder<TKwComboBox>& c) {
     c.Property("ReadOnly", &T::ReadOnly, &T::SetReadOnly).Default(false);
     c.Property("TabOnEnter", &T::TabOnEnter, &T::SetTabOnEnter).Default(false);
     c.Property("Values", &TKwComboBox::Values, &TKwComboBox::SetValues);
-    c.Property("OnDeleteItem", &T::OnDeleteItem);
-    c.Property("OnMatch", &T::OnMatch);
-    c.Property("OnNotInList", &T::OnNotInList);
-    c.Property("OnSelEndCancel", &T::OnSelEndCancel);
-    c.Property("OnSelEndOk", &T::OnSelEndOk);
+    DescribeListEvents(c);
 }
 
 TKwComboBox::TKwComboBox(TComponent* AOwner) : TKwCustomComboBox(AOwner), FValues(std::make_unique<TStringList>()) {
@@ -808,6 +844,7 @@ void TKwMRUComboBox::DescribeClass(TClassBuilder<TKwMRUComboBox>& c) {
     c.Property("OnEnterKeyPressed", &T::OnEnterKeyPressed);
     c.Property("OnEscapeKeyPressed", &T::OnEscapeKeyPressed);
     c.Property("PopupMenu", &TControl::PopupMenu, &TControl::SetPopupMenu).Stored(false);
+    DescribeListEvents(c);
 }
 
 TKwMRUComboBox::TKwMRUComboBox(TComponent* AOwner) : TKwCustomComboBox(AOwner) {
@@ -1055,6 +1092,7 @@ void TKwImageComboBox::DescribeClass(TClassBuilder<TKwImageComboBox>& c) {
     c.Property("Text", [](T& e) { return e.Text(); }, [](T& e, const AnsiString& v) { e.SetText(v); }).Stored(false);
     c.Property("OnDeleteItem", &T::OnDeleteImageItem);
     c.Property("OnGetItemData", &T::OnGetItemData);
+    DescribeSelectionEnd(c);
 }
 
 TKwCustomImageComboBox::TKwCustomImageComboBox(TComponent* AOwner) : TKwCustomComboBox(AOwner) {
@@ -1062,12 +1100,28 @@ TKwCustomImageComboBox::TKwCustomImageComboBox(TComponent* AOwner) : TKwCustomCo
     SetStyle(csOwnerDrawFixed);
 }
 
-// Whatever is left is the combo's own to free.
+// The items left go with the combo, each after its event. A combo that goes
+// with its form (or another container) frees them without it: the handlers
+// may belong to the part of the form already destroyed.
 TKwCustomImageComboBox::~TKwCustomImageComboBox() {
     Destroying();
-    for (int i = 0; i < Count(); ++i) {
-        delete dynamic_cast<TKwImageComboBoxItem*>(Items()->Objects(i));
-        Items()->SetObjects(i, nullptr);
+    std::vector<TKwImageComboBoxItem*> left;
+    for (int i = 0; i < Count(); ++i)
+        if (TKwImageComboBoxItem* item = GetImageComboBoxItem(i)) {
+            left.push_back(item);
+            Items()->SetObjects(i, nullptr);
+        }
+    bool withContainer = Owner() && Owner()->ComponentState().Contains(csDestroying);
+    for (TWinControl* p = Parent(); p && !withContainer; p = p->Parent())
+        withContainer = p->ComponentState().Contains(csDestroying);
+    if (withContainer) {
+        for (TKwImageComboBoxItem* item : left) delete item;
+        return;
+    }
+    try {
+        ItemsGone(left);
+    } catch (...) {
+        if (Application) Application->HandleException(this);
     }
 }
 
@@ -1085,23 +1139,29 @@ TKwImageComboBoxItem* TKwCustomImageComboBox::GetImageComboBoxItem(int Index) co
 }
 
 void TKwCustomImageComboBox::Delete(int Index) {
-    TKwImageComboBoxItem* item = GetImageComboBoxItem(Index);
-    if (item) Items()->SetObjects(Index, nullptr);   // handed on below, not twice
-    Items()->Delete(Index);
-    if (item) ReleaseItems({item});
+    FDeleting = true;
+    try {
+        Items()->Delete(Index);
+    } catch (...) {
+        FDeleting = false;
+        throw;
+    }
+    FDeleting = false;
 }
 
 void TKwCustomImageComboBox::DeleteImageItem(TKwImageComboBoxItem* Item) { OnDeleteImageItem(this, Item); }
 
-void TKwCustomImageComboBox::ReleaseItems(const std::vector<TKwImageComboBoxItem*>& Items) {
-    for (TKwImageComboBoxItem* item : Items) {
+void TKwCustomImageComboBox::ItemsGone(const std::vector<TKwImageComboBoxItem*>& Items) {
+    const bool owned = FDeleting || ComponentState().Contains(csDestroying);
+    for (size_t i = 0; i < Items.size(); ++i) {
         try {
-            DeleteImageItem(item);
+            DeleteImageItem(Items[i]);
         } catch (...) {
-            delete item;
+            if (owned)
+                for (size_t j = i; j < Items.size(); ++j) delete Items[j];
             throw;
         }
-        delete item;
+        if (owned) delete Items[i];
     }
 }
 
@@ -1195,13 +1255,13 @@ void TKwCustomImageComboBox::DrawItem(int Index, const TRect& Rect, TOwnerDrawSt
 void TKwCustomImageComboBox::Dispatch(TMessage& Message) {
     switch (Message.Msg) {
     case CB_DELETESTRING: {
-        // The entry's item is freed once the entry has gone, after its event.
+        // The entry's item is reported once the entry has gone.
         std::vector<TKwImageComboBoxItem*> gone;
         const int index = static_cast<int>(Message.WParam);
         if (index >= 0 && index < Count())
             if (TKwImageComboBoxItem* item = GetImageComboBoxItem(index)) gone.push_back(item);
         TKwCustomComboBox::Dispatch(Message);
-        if (Message.Result >= 0) ReleaseItems(gone);
+        if (Message.Result >= 0) ItemsGone(gone);
         return;
     }
     case CB_RESETCONTENT: {
@@ -1209,10 +1269,10 @@ void TKwCustomImageComboBox::Dispatch(TMessage& Message) {
         for (int i = 0; i < Count(); ++i)
             if (TKwImageComboBoxItem* item = GetImageComboBoxItem(i)) gone.push_back(item);
         TKwCustomComboBox::Dispatch(Message);
-        ReleaseItems(gone);
+        ItemsGone(gone);
         return;
     }
-    case CN_DELETEITEM: return;   // the items are released above
+    case CN_DELETEITEM: return;   // the items are reported above
     case WM_SETFONT:
         if (!FSettingFont) {
             FSettingFont = true;

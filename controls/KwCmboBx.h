@@ -115,7 +115,8 @@ private:
     void DropDownListChar(TMessage& Message);
     bool EditChar(TMessage& Message);
     void EditKeyDown(TMessage& Message);
-    void UpdateSearchStr();
+    // Complete: the text came from the program (typed text completes key by key).
+    void UpdateSearchStr(bool Complete);
     void PaintOver();
     void DrawItemMessage(TMessage& Message);
     void SearchTimerExpired(TObject* Sender);
@@ -139,6 +140,7 @@ private:
     bool FEnterPressed = false;
     bool FReadOnly = false;
     bool FSysKey = false;
+    bool FTextFromProgram = false;
     bool FFocused = false;
 };
 
@@ -252,8 +254,9 @@ private:
 
 // ---------------------------------------------------------------------------
 // The image combo box: owner-drawn entries with an image, an overlay and an
-// indent level each. The combo owns its item objects and frees each one after
-// its OnDeleteItem, however the entry went.
+// indent level each. Every entry that goes with its item fires OnDeleteItem;
+// the combo frees the item after it when the entry goes through Delete or with
+// the combo itself, and leaves it to the handler otherwise (Items.Clear).
 
 class TCustomImageList;
 class TKwCustomImageComboBox;
@@ -323,8 +326,11 @@ protected:
     void CreateWnd() override;
 
 private:
-    void ReleaseItems(const std::vector<TKwImageComboBoxItem*>& Items);
+    // Fires OnDeleteItem for items whose entries went; frees them when the
+    // combo owns their end (Delete, its own destruction).
+    void ItemsGone(const std::vector<TKwImageComboBoxItem*>& Items);
     TCustomImageList* FImages = nullptr;
+    bool FDeleting = false;   // a deletion through Delete is under way
     int FItemIndent = 12;
     bool FAutoSizeHeight = true;
     bool FSettingFont = false;

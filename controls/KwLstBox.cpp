@@ -36,6 +36,9 @@ private:
     TCanvas* FCanvas;
 };
 
+// How an item's text (and a group row's caption) is drawn in its rectangle.
+constexpr UINT kItemTextFlags = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX;
+
 }  // namespace
 
 KW_IMPLEMENT_CLASS(TKwCustomListBox)
@@ -428,8 +431,9 @@ void TKwCustomListBox::WMChar(TMessage& Message) {
         SetItemIndex(-1);
         return;
     }
-    // Every printable character of the code page searches, the upper half too.
-    if (ch >= 32 && ch != 127) {
+    // Every character from the blank up searches, the upper half of the code
+    // page too (DEL as well: no item begins with it, so it beeps).
+    if (ch >= 32) {
         if (ch == ' ' && MultiSelect() && !ExtendedSelect()) return;
         FKeyProcessing = 1;
         try {
@@ -499,7 +503,7 @@ void TKwCustomListBox::DefaultDrawItem(int Index, TRect Rect, TOwnerDrawState) {
     if (Index >= GetItems()->Count() && !IsVirtual()) return;
     const AnsiString text = IsVirtual() ? DoGetData(Index) : GetItems()->Strings(Index);
     RECT r{Rect.Left + 2, Rect.Top, Rect.Right, Rect.Bottom};
-    DrawText(c->Handle(), text.c_str(), text.Length(), &r, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    DrawText(c->Handle(), text.c_str(), text.Length(), &r, kItemTextFlags);
 }
 
 void TKwCustomListBox::DrawGroup(int Index, TRect Rect, TOwnerDrawState State) {
@@ -519,11 +523,13 @@ void TKwCustomListBox::DrawGroup(int Index, TRect Rect, TOwnerDrawState State) {
     }
     c->Brush()->SetStyle(bsClear);
     const AnsiString caption = ItemCaption(Index);
+    // Centred below the offset: in a row taller than the font the caption
+    // sits lower than an item's text.
     const int offset = (ItemHeight() - c->TextHeight("Pp")) / 2;
     RECT r{Rect.Left + 2, Rect.Top + offset, Rect.Right, Rect.Bottom};
     HRGN clip = CreateRectRgn(Rect.Left, Rect.Top, Rect.Right, Rect.Bottom);
     SelectClipRgn(c->Handle(), clip);
-    DrawText(c->Handle(), caption.c_str(), caption.Length(), &r, DT_SINGLELINE | DT_NOPREFIX);
+    DrawText(c->Handle(), caption.c_str(), caption.Length(), &r, kItemTextFlags);
     SelectClipRgn(c->Handle(), HRGN(nullptr));
     DeleteObject(clip);
     c->Brush()->SetStyle(bsSolid);
@@ -698,6 +704,8 @@ void TKwTabbedListBox::DescribeClass(TClassBuilder<TKwTabbedListBox>& c) {
     c.Property("UseGradients", &T::UseGradients, &T::SetUseGradients).Default(true);
     c.Property("OnDeleteItems", &T::OnDeleteItems);
     c.Property("OnMatch", &T::OnMatch);
+    // The cells stand at TabStops; the plain list's one tab width is not a property here.
+    c.Property("TabWidth", &TCustomListBox::TabWidth, &TCustomListBox::SetTabWidth).Stored(false);
 }
 
 TKwCustomTabbedListBox::TKwCustomTabbedListBox(TComponent* AOwner)
@@ -1054,8 +1062,9 @@ int TKwEditListBox::LocateEditedItem() {
 }
 
 void TKwEditListBox::HideEditor(bool Save) {
-    if (!FPopupVisible) return;
-    FPopupVisible = false;
+    // Hiding takes the focus from the editor, which asks to hide it again.
+    if (!FPopupVisible || FHiding) return;
+    TFlagUp hiding(FHiding);
     const int index = LocateEditedItem();
     FCurrentIndex = index;
     if (Save && index >= 0) {
@@ -1071,6 +1080,7 @@ void TKwEditListBox::HideEditor(bool Save) {
         Perform(LB_SETCARETINDEX, static_cast<WPARAM>(FCurrentIndex), 0);
     }
     DoHidingEditor();
+    FPopupVisible = false;
     FEdit->SetVisible(false);
     if (CanFocus()) SetFocus();
     if (FCurrentIndex >= 0) {

@@ -298,6 +298,7 @@ private:
     int LocateEditedItem();
     TKwPopupEdit* FEdit;
     bool FPopupVisible = false;
+    bool FHiding = false;
     bool FAllowEdit = true;
     bool FAllowDeleteByKbd = false;
     int FCurrentIndex = -1;

@@ -715,7 +715,8 @@ void TKwCustomGlyphStatus::GlyphChanged(TObject*) {
     AdjustBounds();
 }
 
-void TKwCustomGlyphStatus::ImagesChanged(TObject*) { Update(); }
+// The list's pictures changed: show them now, not at the next paint of the bar.
+void TKwCustomGlyphStatus::ImagesChanged(TObject*) { Repaint(); }
 
 void TKwCustomGlyphStatus::SetGlyph(TBitmap* Value) { FGlyph->Assign(Value); }
 

@@ -2495,13 +2495,14 @@ void TKwTabSheet::Dispatch(TMessage& Message) {
         return;
     case CM_SHOWINGCHANGED: {
         inherited::Dispatch(Message);
+        // A failing handler must not stop the page change the user asked for.
         try {
             if (Showing())
                 OnShow(this);
             else
                 OnHide(this);
-        } catch (Exception& e) {
-            Application->ShowException(&e);
+        } catch (...) {
+            Application->HandleException(this);
         }
         return;
     }

@@ -437,6 +437,11 @@ void TKwToolbar::AlignControls(TControl* AControl, TRect&) {
     AlignToolbarPopupButton();
 }
 
+void TKwToolbar::ChangeScale(int M, int D) {
+    TKwCustomPanel::ChangeScale(M, D);
+    if (D != 0) SetRowHeight(MulDiv(FRowHeight, M, D));
+}
+
 TPoint TKwToolbar::InvalidateMarginSize() const {
     if (FOrientation == orHorizontal && !FWrapControls && FShowPopupButton) return TPoint(15, 1);
     return TKwCustomPanel::InvalidateMarginSize();
@@ -633,10 +638,9 @@ void TKwToolbar::RestoreLayout() {
                 name = name.SubString(3, name.Length() - 2);
                 visible = false;
             }
-            // A name saved for a control that has gone (or was renamed) is skipped.
-            const int at = FControls->IndexOfName(name);
-            if (at < 0) continue;
-            FControls->Move(at, i);
+            // A name saved for a control that has gone (or was renamed) fails
+            // the move with the list's index error.
+            FControls->Move(FControls->IndexOfName(name), i);
             if (TControl* c = FControls->Get(i)->Control) c->SetVisible(visible);
         }
         PositionControls();
@@ -1088,10 +1092,9 @@ void TKwFrmCustomizeToolbar::LstControlsDragOver(TObject*, TObject* Source, int 
 void TKwFrmCustomizeToolbar::LstControlsDragDrop(TObject*, TObject*, int X, int Y) {
     FDragOver = LstControls->ItemAtPos(TPoint(X, Y), true);
     if (FDragOver == -1 || FDragStart == -1) return;
-    if (FDragStart != FDragOver)
-        MoveItem(FDragStart, FDragOver);
-    else
-        EnableMoveButtons(FDragOver);
+    // Also a drop on the start entry selects it: the list may have scrolled
+    // another entry under the mouse before the drop.
+    MoveItem(FDragStart, FDragOver);
 }
 
 void TKwFrmCustomizeToolbar::LstControlsEndDrag(TObject*, TObject*, int, int) { Timer1->SetEnabled(false); }

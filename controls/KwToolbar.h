@@ -145,6 +145,8 @@ public:
     void Notification(TComponent* AComponent, TOperation Operation) override;
     TPoint InvalidateMarginSize() const override;
     void Dispatch(TMessage& Message) override;
+    // The rows scale with the controls they hold.
+    void ChangeScale(int M, int D) override;
 
 protected:
     virtual void VisibleChanged() { OnVisibleChanged(this); }

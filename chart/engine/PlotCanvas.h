@@ -119,9 +119,8 @@ public:
         FStartWidth = Width();
         FKeepsStart = true;
     }
-
-protected:
-    // Variants start from other values and keep them as their defaults.
+    // Variants, and owners whose pen starts hidden or shown by its nature,
+    // start it so and keep that as the visibility the stream leaves out.
     void SetDefaultVisible(bool Value) { FVisible = FDefaultVisible = Value; }
 
 private:

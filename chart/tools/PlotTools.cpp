@@ -1443,7 +1443,8 @@ void TRotateTool::DescribeClass(TClassBuilder<TRotateTool>& c) {
 }
 
 TRotateTool::TRotateTool(TComponent* AOwner) : TPlotCustomTool(AOwner) {
-    Pen()->SetVisible(false);
+    // No outline unless asked for; the stream stores only a shown pen.
+    Pen()->SetDefaultVisible(false);
     Pen()->SetColor(clWhite);
     Pen()->SetMode(pmXor);
 }
@@ -1847,7 +1848,9 @@ TBitmap* TRectangleTool::Bitmap(bool Redraw) {
     }
     auto* canvas = dynamic_cast<TPlotCanvas3D*>(chart->Canvas3D());
     if (!canvas) return result;
-    if (!canvas->Bitmap()) chart->Draw();
+    // Drawn first when there is no picture yet or a repaint is due: a
+    // drawing anew above leaves the buffer without the box until then.
+    if (!canvas->PictureValid()) chart->Draw();
     if (canvas->Bitmap()) result->Canvas()->CopyRect(dest, canvas->Bitmap()->Canvas(), R);
     return result;
 }
@@ -1965,29 +1968,33 @@ void TClipSeriesTool::DescribeClass(TClassBuilder<TClipSeriesTool>& c) {
     c.Property("Series", &TClipSeriesTool::Series, &TClipSeriesTool::SetSeries);
 }
 
-TClipSeriesTool::~TClipSeriesTool() { Unhook(); }
-
-AnsiString TClipSeriesTool::Description() const { return PlotExtended::PlotMsg_ClipSeries; }
-
-void TClipSeriesTool::Unhook() {
-    // A series being destroyed is told after its own parts are gone: its hook
-    // lists went with it.
-    TChartSeries* s = Series();
-    if (s && !s->ComponentState().Contains(csDestroying)) {
+TClipSeriesTool::~TClipSeriesTool() {
+    for (TChartSeries* s : FHooked) {
+        if (s->ComponentState().Contains(csDestroying)) continue;
         s->BeforeDrawHooks.Remove(this);
         s->AfterDrawHooks.Remove(this);
+        s->RemoveFreeNotification(this);
     }
 }
 
-// Only the bound series is hooked, beside its user's own events.
+AnsiString TClipSeriesTool::Description() const { return PlotExtended::PlotMsg_ClipSeries; }
+
+void TClipSeriesTool::Hook(TChartSeries* Value) {
+    // Heard when it goes, also once it is no longer the tool's series.
+    Value->FreeNotification(this);
+    if (std::find(FHooked.begin(), FHooked.end(), Value) != FHooked.end()) return;
+    FHooked.push_back(Value);
+    Value->BeforeDrawHooks.Add(this, [this](TChartSeries* s) { AddClip(s); });
+    Value->AfterDrawHooks.Add(this, [this](TChartSeries* s) { RemoveClip(s); });
+}
+
+// The new series is hooked beside its user's own events; a series bound
+// before keeps its hooks and is clipped to the current series' axes too.
 void TClipSeriesTool::SetSeries(TChartSeries* Value) {
     if (Value == Series()) return;
-    Unhook();
     TPlotCustomToolSeries::SetSeries(Value);
-    if (Value) {
-        Value->BeforeDrawHooks.Add(this, [this](TChartSeries* s) { AddClip(s); });
-        Value->AfterDrawHooks.Add(this, [this](TChartSeries* s) { RemoveClip(s); });
-    }
+    for (TChartSeries* s : FHooked) s->FreeNotification(this);
+    if (Value) Hook(Value);
 }
 
 void TClipSeriesTool::AddClip(TChartSeries*) {
@@ -2007,7 +2014,18 @@ void TClipSeriesTool::RemoveClip(TChartSeries*) {
 }
 
 void TClipSeriesTool::Notification(TComponent* AComponent, TOperation Operation) {
-    if (Operation == opRemove && AComponent == Series()) Unhook();
+    if (Operation == opRemove) {
+        const auto hooked = std::find(FHooked.begin(), FHooked.end(), AComponent);
+        if (hooked != FHooked.end()) {
+            // A series being destroyed is told after its own parts are gone:
+            // its hook lists went with it.
+            if (!AComponent->ComponentState().Contains(csDestroying)) {
+                (*hooked)->BeforeDrawHooks.Remove(this);
+                (*hooked)->AfterDrawHooks.Remove(this);
+            }
+            FHooked.erase(hooked);
+        }
+    }
     TPlotCustomToolSeries::Notification(AComponent, Operation);
 }
 

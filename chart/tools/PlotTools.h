@@ -707,7 +707,9 @@ public:
     AnsiString Description() const override;
 
 private:
-    void Unhook();
+    void Hook(TChartSeries* Value);
+    // Every series the tool was given keeps its hooks until it or the tool goes.
+    std::vector<TChartSeries*> FHooked;
     bool FClipped = false;
 };
 

@@ -60,6 +60,28 @@ std::deque<std::unique_ptr<TCachedStream>>& Cache() {
     return cache;
 }
 
+// The key of an address in the cache: trimmed, with the scheme and the host
+// name in lower case, as they mean the same in any letter case. The user,
+// the path and the query stay as written: a server may hold /a.png and
+// /A.png apart, and one entry for both would show the wrong picture.
+AnsiString CacheKey(const AnsiString& URL) {
+    AnsiString key = URL.Trim();
+    std::string& text = key.str();
+    const size_t scheme = text.find("://");
+    if (scheme == std::string::npos) return key;
+    const size_t authority = scheme + 3;
+    const size_t end = std::min(text.find_first_of("/?#", authority), text.size());
+    const size_t at = text.find_last_of('@', end == 0 ? 0 : end - 1);
+    const size_t host = at != std::string::npos && at >= authority ? at + 1 : authority;
+    auto lower = [&](size_t from, size_t to) {
+        for (size_t i = from; i < to; ++i)
+            if (text[i] >= 'A' && text[i] <= 'Z') text[i] = static_cast<char>(text[i] - 'A' + 'a');
+    };
+    lower(0, scheme);
+    lower(host, end);
+    return key;
+}
+
 long long CacheBytes() {
     long long total = 0;
     for (const auto& entry : Cache()) total += entry->Stream->Size();
@@ -230,8 +252,9 @@ void TChartWebSource::Notification(TComponent* AComponent, TOperation Operation)
 
 int PlotCachedDownload(const AnsiString& URL, TMemoryStream* Stream) {
     auto& cache = Cache();
+    const AnsiString key = CacheKey(URL);
     for (auto& entry : cache)
-        if (entry->URL == URL) {
+        if (entry->URL == key) {
             Stream->SetSize(0);
             Stream->CopyFrom(entry->Stream.get(), 0);
             Stream->SetPosition(0);
@@ -252,7 +275,7 @@ int PlotCachedDownload(const AnsiString& URL, TMemoryStream* Stream) {
     }
     Stream->SetPosition(0);
     if (Stream->Size() > PlotURLCacheBytes) return 0;
-    auto entry = std::make_unique<TCachedStream>(URL);
+    auto entry = std::make_unique<TCachedStream>(key);
     entry->Stream->CopyFrom(Stream, 0);
     entry->Stream->SetPosition(0);
     Stream->SetPosition(0);

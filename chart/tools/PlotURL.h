@@ -81,7 +81,8 @@ private:
     AnsiString FURL;
 };
 
-// One entry of the download cache: the address exactly as asked and its bytes.
+// One entry of the download cache: the address (its scheme and host in lower
+// case, the rest as asked) and its bytes.
 class TCachedStream : public TObject {
     KW_CLASS(TCachedStream, TObject)
 public:

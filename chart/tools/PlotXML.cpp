@@ -162,17 +162,12 @@ void OpenXMLBytes(TXmlDomDocument& document, TStream* stream, const AnsiString& 
 
 namespace {
 
-// Where a point element is, for a value in it that does not read.
-AnsiString PointPlace(const TXmlDomDocument& document, int element, int index) {
-    return " in point " + IntToStr(index) + " (line " + IntToStr(document.ElementLine(element)) + ", column " +
-           IntToStr(document.ElementColumn(element)) + ")";
-}
-
 // The points of one series element. Read once to check every number and
 // colour without touching the series, then again to add them: a document
-// that fails leaves the series as it was.
+// that fails leaves the series as it was. A value or colour that is no
+// number fails with the conversion error.
 void ReadXMLPoints(TXmlDomDocument& document, TXmlDomNode* node, TChartSeries* series, const AnsiString& valueSource,
-                   const AnsiString& name, bool add) {
+                   bool add) {
     TXmlDomNodeList* pointsList = node->getElementsByTagName("points");
     TXmlDomNode* points = pointsList ? pointsList->Item(0) : nullptr;
     if (!points) XMLError("No <points> node.");
@@ -191,55 +186,45 @@ void ReadXMLPoints(TXmlDomDocument& document, TXmlDomNode* node, TChartSeries* s
     std::vector<std::pair<int, double>> given;
     for (size_t i = 0; i < items.size(); ++i) {
         const int element = items[i];
-        try {
-            label = AnsiString();
-            if (add) document.AttributeText(element, text, label);
-            const TColor color = document.AttributeText(element, colour, value) ? XMLColorText(value) : clPlotAuto;
-            // What the element gives of the further lists, set again once the
-            // point is in: a series' own Add may set a list's pending value
-            // (a gantt task starts without a next task).
-            given.clear();
-            for (size_t v = 0; v < further.size(); ++v)
-                if (document.AttributeText(element, further[v], value)) {
-                    const double number = XMLNumber(value);
-                    if (add) lists[static_cast<int>(v) + 2]->PendingValue = number;
-                    given.emplace_back(static_cast<int>(v) + 2, number);
-                }
-            const bool hasM = document.AttributeText(element, mandatory, value);
-            const double m = hasM ? XMLNumber(value) : 0;
-            const bool hasN = document.AttributeText(element, notMandatory, value);
-            const double n = hasN ? XMLNumber(value) : 0;
-            if (!add) continue;
-            int added;
-            if (!hasM && !hasN)
-                added = series->AddNull(label);
-            else if (!hasM)
-                added = horizontal ? series->AddNullXY(0, n, label) : series->AddNullXY(n, 0, label);
-            else if (!hasN)
-                added = series->Add(m, label, color);
-            else
-                added = horizontal ? series->AddXY(m, n, label, color) : series->AddXY(n, m, label, color);
-            if (added >= 0 && added < series->Count())
-                for (const auto& [list, number] : given)
-                    if (lists[list]->Value(added) != number) lists[list]->SetValue(added, number);
-        } catch (const EConvertError& e) {
-            XMLError("Cannot load " + PlotShownAddress(name) + ": " + e.Message + PointPlace(document, element, static_cast<int>(i)));
-        }
+        label = AnsiString();
+        if (add) document.AttributeText(element, text, label);
+        const TColor color = document.AttributeText(element, colour, value) ? XMLColorText(value) : clPlotAuto;
+        // What the element gives of the further lists, set again once the
+        // point is in: a series' own Add may set a list's pending value
+        // (a gantt task starts without a next task).
+        given.clear();
+        for (size_t v = 0; v < further.size(); ++v)
+            if (document.AttributeText(element, further[v], value)) {
+                const double number = XMLNumber(value);
+                if (add) lists[static_cast<int>(v) + 2]->PendingValue = number;
+                given.emplace_back(static_cast<int>(v) + 2, number);
+            }
+        const bool hasM = document.AttributeText(element, mandatory, value);
+        const double m = hasM ? XMLNumber(value) : 0;
+        const bool hasN = document.AttributeText(element, notMandatory, value);
+        const double n = hasN ? XMLNumber(value) : 0;
+        if (!add) continue;
+        int added;
+        if (!hasM && !hasN)
+            added = series->AddNull(label);
+        else if (!hasM)
+            added = horizontal ? series->AddNullXY(0, n, label) : series->AddNullXY(n, 0, label);
+        else if (!hasN)
+            added = series->Add(m, label, color);
+        else
+            added = horizontal ? series->AddXY(m, n, label, color) : series->AddXY(n, m, label, color);
+        if (added >= 0 && added < series->Count())
+            for (const auto& [list, number] : given)
+                if (lists[list]->Value(added) != number) lists[list]->SetValue(added, number);
     }
 }
 
 }  // namespace
 
-void LoadXMLSeriesNode(TXmlDomDocument& document, TXmlDomNode* node, TChartSeries* series,
-                       const AnsiString& valueSource, const AnsiString& name) {
-    ReadXMLPoints(document, node, series, valueSource, name, true);
-}
-
 void LoadXMLSeries(TXmlDomDocument& document, const TPlotXMLTarget& target) {
     if (!target.Series && !target.Chart) return;
     TXmlDomNodeList* nodes = document.getElementsByTagName("series");
     if (!nodes) XMLError("No <series> nodes.");
-    const AnsiString name = target.Name.IsEmpty() ? AnsiString("the XML text") : target.Name;
 
     // The elements to load.
     std::vector<TXmlDomNode*> chosen;
@@ -259,9 +244,9 @@ void LoadXMLSeries(TXmlDomDocument& document, const TPlotXMLTarget& target) {
     }
 
     if (TChartSeries* series = target.Series) {
-        ReadXMLPoints(document, chosen.front(), series, target.ValueSource, name, false);
+        ReadXMLPoints(document, chosen.front(), series, target.ValueSource, false);
         if (!target.Append) series->Clear();
-        ReadXMLPoints(document, chosen.front(), series, target.ValueSource, name, true);
+        ReadXMLPoints(document, chosen.front(), series, target.ValueSource, true);
         return;
     }
     // A chart gets new series, filled before its own are freed: a document
@@ -276,14 +261,8 @@ void LoadXMLSeries(TXmlDomDocument& document, const TPlotXMLTarget& target) {
         // (a shape, a clock, a gauge): the document's points are the data.
         series->Clear();
         if (TXmlDomNode* title = Attribute(attributes, "title")) series->SetTitle(title->NodeValue());
-        if (TXmlDomNode* colour = Attribute(attributes, "color")) {
-            try {
-                series->SetSeriesColor(XMLColorText(colour->NodeValue()));
-            } catch (const EConvertError& e) {
-                XMLError("Cannot load " + PlotShownAddress(name) + ": " + e.Message + " in the colour of series " + series->Title());
-            }
-        }
-        ReadXMLPoints(document, node, series.get(), target.ValueSource, name, true);
+        if (TXmlDomNode* colour = Attribute(attributes, "color")) series->SetSeriesColor(XMLColorText(colour->NodeValue()));
+        ReadXMLPoints(document, node, series.get(), target.ValueSource, true);
         made.push_back(std::move(series));
     }
     target.Chart->FreeAllSeries();
@@ -406,7 +385,6 @@ void TPlotXMLSource::LoadDocument() {
     target.Append = LoadMode() == lmAppend;
     target.SeriesNode = FSeriesNode;
     target.ValueSource = FValueSource;
-    target.Name = FXML->Count() > 0 ? AnsiString() : FileName();
     LoadXMLSeries(*FDocument, target);
 }
 

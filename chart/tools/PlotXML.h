@@ -47,17 +47,12 @@ struct TPlotXMLTarget {
     bool Append = false;                   // a target series keeps its points
     AnsiString SeriesNode;                 // the title of the element to load; empty: the first (series) or all (chart)
     AnsiString ValueSource;                // attribute of the mandatory values when the list names none
-    AnsiString Name;                       // the file or address, for messages; empty: the XML text
 };
 
 // Fills the target from an opened document (the source's Load after opening).
-// A document that fails (a value or colour that does not read, named with
-// its point, line and column; a missing element) leaves the target as it was.
+// A document that fails (a value or colour that is no number fails with the
+// conversion error; a missing element) leaves the target as it was.
 void LoadXMLSeries(TXmlDomDocument& document, const TPlotXMLTarget& target);
-// One <series> element into a series (its type, title and colour not used);
-// name is the document's, for messages.
-void LoadXMLSeriesNode(TXmlDomDocument& document, TXmlDomNode* node, TChartSeries* series,
-                       const AnsiString& valueSource, const AnsiString& name);
 // The "title" of every <series> element in document order (untitled ones skipped).
 void XMLSeriesTitles(TXmlDomDocument& document, TStrings* strings);
 

@@ -52,6 +52,14 @@ TCustomChartGrid::~TCustomChartGrid() {
     if (FChart) FChart->RemoveFreeNotification(this);
 }
 
+void TCustomChartGrid::DefineProperties(TFiler* Filer) { TCustomControl::DefineProperties(Filer); }
+
+// A default row height read from the form sets every row, the header too.
+void TCustomChartGrid::Loaded() {
+    TCustomGrid::Loaded();
+    SetRowHeights(0, 20);
+}
+
 void TCustomChartGrid::Listen(TCustomAxisPanel* Panel) {
     if (FListened == Panel) return;
     if (FListened) FListened->Listeners()->Remove(FListener);
@@ -66,6 +74,16 @@ void TCustomChartGrid::ChartEvent(TPlotEvent* Event) {
     case seChangeTitle:
     case seChangeColor:
     case seChangeActive: Invalidate(); break;
+    case seRemove: {
+        FLeaving = e->Series;
+        struct Left {
+            TChartSeries*& Series;
+            ~Left() { Series = nullptr; }
+        } left{FLeaving};
+        RecalcDimensions();
+        Invalidate();
+        break;
+    }
     default: RecalcDimensions(); break;
     }
 }
@@ -148,7 +166,8 @@ std::vector<TChartSeries*> TCustomChartGrid::ShownSeries() const {
     std::vector<TChartSeries*> list;
     if (FSeries) list.push_back(FSeries);
     else if (FChart)
-        for (int t = 0; t < FChart->SeriesCount(); ++t) list.push_back(FChart->GetSeries(t));
+        for (int t = 0; t < FChart->SeriesCount(); ++t)
+            if (FChart->GetSeries(t) != FLeaving) list.push_back(FChart->GetSeries(t));
     return list;
 }
 
@@ -266,9 +285,11 @@ AnsiString TCustomChartGrid::GetEditText(int ACol, int ARow) {
     if (ACol < 0 || ARow < 0 || ACol >= ColCount() || ARow >= RowCount()) return AnsiString();
     if (FGrid3DMode) {
         if (!F3DSeries) return AnsiString();
-        // The headers name the X and Z each cell stands for.
-        if (ARow == 1 && ACol >= 1 && ACol - 1 < static_cast<int>(FXs.size()))
+        // The headers name the X (on the field row) and Z each cell stands for.
+        if (ARow == 1) {
+            if (!FShowFields || ACol < 1 || ACol - 1 >= static_cast<int>(FXs.size())) return AnsiString();
             return FloatToStr(FXs[static_cast<size_t>(ACol - 1)]);
+        }
         if (ACol == 0 && ARow >= 2 && ARow - 2 < static_cast<int>(FZs.size()))
             return FloatToStr(FZs[static_cast<size_t>(ARow - 2)]);
         const int p = Point3D(ACol, ARow);
@@ -468,11 +489,10 @@ void TCustomChartGrid::KeyDown(Word& Key, TShiftState Shift) {
         if (last && !FGrid3DMode) {
             TChartSeries* s = SeriesOfColumn(Col() == FColorColumn ? Col() + 1 : Col());
             const int index = Row() - FirstDataRow();
-            if (s && index >= 0 && index < s->Count() && s->IsNull(index) && s->GetXLabel(index).IsEmpty() &&
-                RowCount() - 1 > FirstDataRow()) {
+            if (s && index >= 0 && index < s->Count() && s->IsNull(index) && s->GetXLabel(index).IsEmpty()) {
                 s->Delete(index);
+                // The grid keeps its one empty row.
                 RecalcDimensions();
-                SetRowCount(std::max(FirstDataRow() + 1, RowCount()));
                 Key = 0;
                 return;
             }
@@ -579,6 +599,15 @@ void TCustomChartGrid::DrawCell(int ACol, int ARow, TRect ARect, TGridDrawState 
     if (fill) canvas->FillRect(ARect);
     AnsiString text = GetEditText(ACol, ARow);
     if (ARow == 0 && ACol > 0 && text.IsEmpty()) {
+        // One series without the field row: each column's list named here.
+        if (FSeries && !FShowFields && !FGrid3DMode && ACol < static_cast<int>(FColumns.size()) &&
+            FColumns[static_cast<size_t>(ACol)].List) {
+            canvas->Brush()->SetStyle(bsClear);
+            canvas->Font()->SetColor(Font()->Color());
+            canvas->TextOut(ARect.Left + 18, ARect.Top + 4, FColumns[static_cast<size_t>(ACol)].List->Name());
+            canvas->Brush()->SetStyle(bsSolid);
+            return;
+        }
         // The header row: the series title over the first column of each series.
         TChartSeries* s = FGrid3DMode ? (ACol == 1 ? F3DSeries : nullptr) : nullptr;
         if (!FGrid3DMode && ACol < static_cast<int>(FColumns.size()) && FColumns[static_cast<size_t>(ACol)].Series) {
@@ -601,7 +630,9 @@ void TCustomChartGrid::DrawCell(int ACol, int ARow, TRect ARect, TGridDrawState 
     }
     if (text.IsEmpty()) return;
     canvas->Brush()->SetStyle(bsClear);
-    if (ACol == FLabelColumn || ACol == 0)
+    // Texts start at the left in the label column and in the colour column's
+    // title; indices and values end at the right.
+    if (ACol == FLabelColumn || ACol == FColorColumn)
         canvas->TextOut(ARect.Left + 2, ARect.Top + 2, text);
     else
         canvas->TextOut(ARect.Right - 2 - canvas->TextWidth(text), ARect.Top + 2, text);

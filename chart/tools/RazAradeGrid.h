@@ -78,6 +78,9 @@ public:
     void EditPointColor();
 
 protected:
+    // Column widths and row heights are the grid's own: a form file keeps none.
+    void DefineProperties(TFiler* Filer) override;
+    void Loaded() override;
     void DrawCell(int ACol, int ARow, TRect ARect, TGridDrawState AState) override;
     AnsiString GetEditText(int ACol, int ARow) override;
     void SetEditText(int ACol, int ARow, const AnsiString& Value) override;
@@ -106,6 +109,9 @@ private:
     TCustomChart* FChart = nullptr;
     TChartSeries* FSeries = nullptr;
     TCustomAxisPanel* FListened = nullptr;
+    // The series the chart is taking out: it tells before the series leaves
+    // its list, so the grid leaves it out itself.
+    TChartSeries* FLeaving = nullptr;
     std::shared_ptr<TListener> FListener;
     bool FShowColors = false;
     bool FShowLabels = true;

@@ -49,7 +49,15 @@ int Run(const std::vector<std::string>& args) {
 
 }  // namespace
 
-ULONG MAPISendMail(std::uintptr_t, std::uintptr_t, MapiMessage* message, ULONG, ULONG) {
+ULONG MAPISendMail(std::uintptr_t session, std::uintptr_t uiParam, MapiMessage* message, ULONG flags,
+                   ULONG reserved) {
+    using TSendMail = ULONG (*)(std::uintptr_t, std::uintptr_t, MapiMessage*, ULONG, ULONG);
+    const auto send = reinterpret_cast<TSendMail>(GetProcAddress(LoadLibrary("MAPI32.DLL"), "MAPISendMail"));
+    if (!send) return 1;
+    return send(session, uiParam, message, flags, reserved);
+}
+
+ULONG MapiSendMailToDesktop(std::uintptr_t, std::uintptr_t, MapiMessage* message, ULONG, ULONG) {
     if (!message) return MAPI_E_FAILURE;
     std::vector<std::string> args{"xdg-email"};
     if (message->lpszSubject) args.insert(args.end(), {"--subject", AnsiString(message->lpszSubject).ToUtf8()});
@@ -72,5 +80,5 @@ ULONG MAPISendMail(std::uintptr_t, std::uintptr_t, MapiMessage* message, ULONG, 
 
 void RegisterMapiLibrary() {
     if (!XdgEmailOnPath()) return;
-    RegisterBuiltInLibrary("mapi32.dll", {{"MAPISendMail", reinterpret_cast<FARPROC>(&MAPISendMail)}});
+    RegisterBuiltInLibrary("mapi32.dll", {{"MAPISendMail", reinterpret_cast<FARPROC>(&MapiSendMailToDesktop)}});
 }

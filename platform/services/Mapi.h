@@ -46,12 +46,18 @@ constexpr ULONG SUCCESS_SUCCESS = 0;
 constexpr ULONG MAPI_E_FAILURE = 2;
 constexpr ULONG MAPI_E_ATTACHMENT_NOT_FOUND = 11;
 
-// Hands the message to the desktop's mail program: 0 when it took it, else
-// xdg-email's exit code (1 to 5), MAPI_E_FAILURE when it could not be run, or
-// MAPI_E_ATTACHMENT_NOT_FOUND for a missing attachment. The attachment must
-// stay until the program ends: the mail program reads it later.
+// The simple mail call: the mail library's "MAPISendMail" entry, or 1 when
+// the library or its entry point cannot be had (no mail program here).
 ULONG MAPISendMail(std::uintptr_t session, std::uintptr_t uiParam, MapiMessage* message, ULONG flags,
                    ULONG reserved);
+
+// The mail library's entry: hands the message to the desktop's mail program:
+// 0 when it took it, else xdg-email's exit code (1 to 5), MAPI_E_FAILURE when
+// it could not be run, or MAPI_E_ATTACHMENT_NOT_FOUND for a missing
+// attachment. The attachment must stay until the program ends: the mail
+// program reads it later.
+ULONG MapiSendMailToDesktop(std::uintptr_t session, std::uintptr_t uiParam, MapiMessage* message, ULONG flags,
+                            ULONG reserved);
 
 // The mail library as a built-in module (SysInfo's LoadLibrary calls it once).
 void RegisterMapiLibrary();

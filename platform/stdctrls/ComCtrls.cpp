@@ -1711,7 +1711,9 @@ void TCustomHotKey::Dispatch(TMessage& Message) {
 void TCustomHotKey::Paint() {
     TCanvas* c = Canvas();
     c->Brush()->SetStyle(bsSolid);
-    c->Brush()->SetColor(Enabled() ? Color() : clBtnFace);
+    // The field's own colour in every state (the owner picks a colour for
+    // disabled); only the text greys.
+    c->Brush()->SetColor(Color());
     c->FillRect(ClientRect());
     c->Font()->Assign(Font());
     HDC dc = c->Handle();

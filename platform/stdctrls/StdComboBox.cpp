@@ -3,6 +3,7 @@
 
 #include "platform/stdwin/EditControl.h"
 #include "platform/win/Forms.h"
+#include "platform/win/Menus.h"
 
 #include <algorithm>
 #include <string>
@@ -199,6 +200,9 @@ void TCustomComboBox::CreateParams(TCreateParams& Params) {
 
 void TCustomComboBox::CreateWnd() {
     TWinControl::CreateWnd();
+    // The window may have taken a height of its own (an owner-drawn face).
+    if (RECT r{}; GetWindowRect(FHandle, &r) && r.bottom - r.top != FHeight)
+        UpdateBoundsRect(TRect(FLeft, FTop, FLeft + FWidth, FTop + (r.bottom - r.top)));
     FEditHandle = GetComboEditWindow(FHandle);
     FListHandle = GetComboListWindow(FHandle);
     if (FEditHandle) {
@@ -310,6 +314,12 @@ void TCustomComboBox::EditWndProc(TMessage& Message) {
         if (!ControlAlive(this)) return;
         break;
     }
+    case WM_CONTEXTMENU: {
+        // The combo's own menu (or context handler) before the edit field's built-in one.
+        const TPoint pos(GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam));
+        if (ShowControlPopupMenu(this, pos) || !ControlAlive(this)) return;
+        break;
+    }
     case WM_SETFOCUS:
         if (TCustomForm* form = GetParentForm(this); form && form->ActiveControl() != this) {
             form->SetFocusedControl(this);
@@ -329,6 +339,18 @@ void TCustomComboBox::Dispatch(TMessage& Message) {
     case CM_CANCELMODE:
         if (FHandle && Message.LParam != reinterpret_cast<LPARAM>(this)) Send(CB_SHOWDROPDOWN, FALSE, 0);
         return;
+    // The edit field (also read-only or disabled) and the list are the combo's
+    // face: they ask the combo for its colours, not the system's.
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORLISTBOX: {
+        const HWND child = reinterpret_cast<HWND>(Message.LParam);
+        if (child && (child == FEditHandle || child == FListHandle)) {
+            Message.Result = Perform(CN_CTLCOLOREDIT, Message.WParam, Message.LParam);
+            return;
+        }
+        break;
+    }
     case WM_MOUSEWHEEL:
         // A turn nobody took (OnMouseWheel, the parents) moves the selection or the open list.
         TWinControl::Dispatch(Message);

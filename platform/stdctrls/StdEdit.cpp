@@ -707,6 +707,13 @@ void TCustomMemo::KeyPress(char& Key) {
 }
 
 void TCustomMemo::Dispatch(TMessage& Message) {
+    if (Message.Msg == WM_MOUSEWHEEL) {
+        // A turn nobody took (OnMouseWheel, the parents) scrolls the text by the window's own rule.
+        TCustomEdit::Dispatch(Message);
+        if (ControlAlive(this) && Message.Result == 0 && FHandle)
+            Message.Result = ::CallWindowProc(DefWndProc(), FHandle, Message.Msg, Message.WParam, Message.LParam);
+        return;
+    }
     if (Message.Msg == WM_GETDLGCODE) {
         TCustomEdit::Dispatch(Message);
         if (FWantTabs)

@@ -106,6 +106,19 @@ RECT ClientOf(HWND wnd) {
 // The part of a simple combo that holds the edit (the list lies below it).
 int SimpleEditHeight(const ComboState& s) { return s.FaceHeight + 6; }
 
+// An owner-drawn drop-down combo is as high as its selection field, which is
+// as high as its items: the window keeps that height whatever it is given.
+bool HeightFollowsFace(const ComboState& s) { return s.OwnerDraw() && !s.Simple(); }
+
+void FitHeightToFace(ComboState& s) {
+    if (!HeightFollowsFace(s)) return;
+    RECT r{};
+    GetWindowRect(s.Self, &r);
+    if (r.bottom - r.top != s.FaceHeight + 6)
+        SetWindowPos(s.Self, nullptr, 0, 0, r.right - r.left, s.FaceHeight + 6,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 RECT ButtonRect(const ComboState& s) {
     RECT c = ClientOf(s.Self);
     const int w = GetSystemMetrics(SM_CXVSCROLL);
@@ -526,13 +539,36 @@ void SendDrawItem(ComboState& s, HDC dc, int index, const RECT& rc, UINT state) 
         SendMessage(parent, WM_DRAWITEM, static_cast<WPARAM>(CtlId(s)), reinterpret_cast<LPARAM>(&dis));
 }
 
-void DrawItemText(ComboState& s, HDC dc, const AnsiString& text, RECT rc, bool selected, bool enabled) {
-    FillRect(dc, &rc, GetSysColorBrush(selected ? COLOR_HIGHLIGHT : enabled ? COLOR_WINDOW : COLOR_BTNFACE));
+// The brush of the face or of the open list: the colour request of a standard
+// control (the face asks the combo's parent, the list asks the combo), which
+// sets the text colour too; the system's colours when nobody answers.
+HBRUSH ColourRequest(HWND to, UINT msg, HDC dc, HWND from, bool enabled) {
+    SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+    SetBkColor(dc, GetSysColor(enabled ? COLOR_WINDOW : COLOR_BTNFACE));
+    HBRUSH brush = to ? reinterpret_cast<HBRUSH>(SendMessage(to, msg, reinterpret_cast<WPARAM>(dc),
+                                                             reinterpret_cast<LPARAM>(from)))
+                      : nullptr;
+    return brush ? brush : GetSysColorBrush(enabled ? COLOR_WINDOW : COLOR_BTNFACE);
+}
+
+HBRUSH FaceBrush(ComboState& s, HDC dc, bool enabled) {
+    return ColourRequest(GetParent(s.Self), enabled ? WM_CTLCOLOREDIT : WM_CTLCOLORSTATIC, dc, s.Self, enabled);
+}
+
+HBRUSH ListBrush(ComboState& s, HWND list, HDC dc, bool enabled) {
+    return ColourRequest(s.Self, WM_CTLCOLORLISTBOX, dc, list, enabled);
+}
+
+// An entry's text on the brush the colour request gave (the highlight when selected).
+void DrawItemText(ComboState& s, HDC dc, const AnsiString& text, RECT rc, HBRUSH back, bool selected, bool enabled) {
+    const COLORREF requested = GetTextColor(dc);
+    FillRect(dc, &rc, selected ? GetSysColorBrush(COLOR_HIGHLIGHT) : back);
     HGDIOBJ old = SelectObject(dc, FontOf(s));
     SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : enabled ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));
+    SetTextColor(dc, selected ? GetSysColor(COLOR_HIGHLIGHTTEXT) : enabled ? requested : GetSysColor(COLOR_GRAYTEXT));
     rc.left += 2;
     DrawText(dc, text.c_str(), text.Length(), &rc, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_LEFT);
+    SetTextColor(dc, requested);
     SelectObject(dc, old);
 }
 
@@ -543,15 +579,17 @@ void PaintCombo(ComboState& s, HDC dc) {
         RECT frame{c.left, c.top, c.right, c.top + SimpleEditHeight(s)};
         DrawEdge(dc, &frame, EDGE_SUNKEN, BF_RECT);
         RECT inner{frame.left + 2, frame.top + 2, frame.right - 2, frame.bottom - 2};
-        FillRect(dc, &inner, GetSysColorBrush(enabled ? COLOR_WINDOW : COLOR_BTNFACE));
-        if (!s.Edit) DrawItemText(s, dc, s.Text, FaceRect(s), false, enabled);
+        HBRUSH back = FaceBrush(s, dc, enabled);
+        FillRect(dc, &inner, back);
+        if (!s.Edit) DrawItemText(s, dc, s.Text, FaceRect(s), back, false, enabled);
         return;
     }
     RECT frame = c;
     DrawEdge(dc, &frame, EDGE_SUNKEN, BF_RECT);
     RECT b = ButtonRect(s);
     RECT inner{c.left + 2, c.top + 2, b.left, c.bottom - 2};
-    FillRect(dc, &inner, GetSysColorBrush(enabled ? COLOR_WINDOW : COLOR_BTNFACE));
+    HBRUSH back = FaceBrush(s, dc, enabled);
+    FillRect(dc, &inner, back);
     UINT buttonState = DFCS_SCROLLCOMBOBOX;
     if (s.Dropped) buttonState |= DFCS_PUSHED | DFCS_FLAT;
     if (!enabled) buttonState |= DFCS_INACTIVE;
@@ -566,13 +604,14 @@ void PaintCombo(ComboState& s, HDC dc) {
         SendDrawItem(s, dc, s.Current, face, state);
         return;
     }
-    DrawItemText(s, dc, ComboText(s), face, highlight, enabled);
+    DrawItemText(s, dc, ComboText(s), face, back, highlight, enabled);
     if (highlight) DrawFocusRect(dc, &face);
 }
 
 void PaintList(ComboState& s, HWND list, HDC dc) {
     RECT c = ClientOf(list);
     const bool enabled = IsWindowEnabled(s.Self) != FALSE;
+    HBRUSH back = ListBrush(s, list, dc, enabled);
     int y = 0;
     for (int i = s.Top; i < s.Count() && y < c.bottom; ++i) {
         RECT rc{0, y, c.right, y + s.HeightOf(i)};
@@ -584,13 +623,13 @@ void PaintList(ComboState& s, HWND list, HDC dc) {
             SendDrawItem(s, dc, i, rc, state);
             if (!Alive(self) || !IsWindow(list)) return;
         } else {
-            DrawItemText(s, dc, s.Items[static_cast<size_t>(i)].Text, rc, selected, enabled);
+            DrawItemText(s, dc, s.Items[static_cast<size_t>(i)].Text, rc, back, selected, enabled);
         }
         y = rc.bottom;
     }
     if (y < c.bottom) {
         RECT rest{0, y, c.right, c.bottom};
-        FillRect(dc, &rest, GetSysColorBrush(COLOR_WINDOW));
+        FillRect(dc, &rest, back);
     }
 }
 
@@ -825,6 +864,7 @@ LRESULT OnCreate(HWND wnd) {
     if (!s->DropList()) CreateEdit(*s);
     CreateList(*s);
     LayoutChildren(*s);
+    FitHeightToFace(*s);
     return 0;
 }
 
@@ -863,6 +903,10 @@ LRESULT ComboProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
     }
     case WM_ERASEBKGND: return 1;
+    case WM_WINDOWPOSCHANGING:
+        if (auto* pos = reinterpret_cast<WINDOWPOS*>(lParam); pos && !(pos->flags & SWP_NOSIZE) && HeightFollowsFace(s))
+            pos->cy = s.FaceHeight + 6;
+        return DefWindowProc(wnd, msg, wParam, lParam);
     case WM_SIZE: LayoutChildren(s); InvalidateRect(wnd, nullptr, TRUE); return 0;
     case WM_SETFONT:
         SetFont(s, reinterpret_cast<HFONT>(wParam));
@@ -1019,7 +1063,13 @@ LRESULT ComboProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return TRUE;
     case EM_SETREADONLY:
     case EM_UNDO:
-    case EM_CANUNDO: return s.Edit ? SendMessage(s.Edit, msg, wParam, lParam) : 0;
+    case EM_CANUNDO:
+    // The clipboard commands sent to the combo work on its edit field.
+    case WM_CUT:
+    case WM_COPY:
+    case WM_PASTE:
+    case WM_CLEAR:
+    case WM_UNDO: return s.Edit ? SendMessage(s.Edit, msg, wParam, lParam) : 0;
 
     // --- the list ---
     case CB_SHOWDROPDOWN:
@@ -1062,6 +1112,7 @@ LRESULT ComboProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         if (index == -1) {
             s.FaceHeight = h;
             LayoutChildren(s);
+            FitHeightToFace(s);
             InvalidateRect(wnd, nullptr, TRUE);
         } else if (s.OwnerVariable()) {
             if (!s.Valid(index)) return CB_ERR;

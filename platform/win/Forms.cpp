@@ -859,7 +859,7 @@ int TApplication::MessageBox(const AnsiString& Text, const AnsiString& Caption, 
     return ::MessageBox(nullptr, Text.c_str(), Caption.c_str(), Flags);
 }
 
-bool TApplication::Active() const { return GetActiveWindow() != nullptr; }
+bool TApplication::Active() const { return GetForegroundWindow() != nullptr; }
 
 // --- hints ---
 

@@ -300,6 +300,7 @@ public:
     AnsiString Title;
     AnsiString ExeName;
     TCustomForm* MainForm() const { return FMainForm; }
+    // The program is the one in front (one of its windows is active).
     bool Active() const;
     bool ShowMainForm = true;
     TColor HintColor = clInfoBk;

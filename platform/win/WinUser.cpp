@@ -2638,7 +2638,7 @@ HWND SetActiveWindow(HWND wnd) {
 
 HWND GetActiveWindow() { return Find(S().active) ? S().active : nullptr; }
 BOOL SetForegroundWindow(HWND wnd) { return SetActiveWindow(wnd) || GetActiveWindow() == wnd ? TRUE : FALSE; }
-HWND GetForegroundWindow() { return GetActiveWindow(); }
+HWND GetForegroundWindow() { return S().appActive ? GetActiveWindow() : nullptr; }
 
 HWND SetCapture(HWND wnd) {
     auto& s = S();

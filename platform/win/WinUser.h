@@ -403,6 +403,8 @@ HWND GetFocus();
 HWND SetActiveWindow(HWND wnd);
 HWND GetActiveWindow();
 BOOL SetForegroundWindow(HWND wnd);
+// The active window while the program is the one in front; none while another
+// program is (InputAppActivate).
 HWND GetForegroundWindow();
 HWND SetCapture(HWND wnd);
 BOOL ReleaseCapture();

@@ -200,6 +200,67 @@ TEST_F(CoolerWindow, TheChosenBaseOutlivesTheWindowButTheComboBoxStartsAtTheFirs
     EXPECT_FALSE(again->KwButton2->Visible());
 }
 
+// Every visible control of `parent` lies wholly inside the parent's client
+// area and overlaps none of its visible siblings.
+void ExpectLaidOutInside(TWinControl* parent) {
+    const TRect area = parent->ClientRect();
+    for (int i = 0; i < parent->ControlCount(); ++i) {
+        TControl* c = parent->Controls(i);
+        if (!c->Visible()) continue;
+        const TRect r = c->BoundsRect();
+        const std::string name = c->Name().c_str();
+        EXPECT_TRUE(r.Left >= area.Left && r.Top >= area.Top && r.Right <= area.Right && r.Bottom <= area.Bottom)
+            << name << " reaches outside " << parent->Name().c_str();
+        for (int j = i + 1; j < parent->ControlCount(); ++j) {
+            TControl* o = parent->Controls(j);
+            if (!o->Visible()) continue;
+            const TRect s = o->BoundsRect();
+            const bool overlap = r.Left < s.Right && s.Left < r.Right && r.Top < s.Bottom && s.Top < r.Bottom;
+            if (overlap) ADD_FAILURE() << name << " overlaps " << o->Name().c_str();
+        }
+        if (auto* w = dynamic_cast<TWinControl*>(c)) ExpectLaidOutInside(w);
+    }
+}
+
+// The window opens at its own size, 460 x 355, with every group, edit and
+// button inside it; New, shown for a base of one's own, too.
+TEST_F(CoolerWindow, OpensAtItsOwnSizeWithEveryControlInside) {
+    TTypeForm* w = Open();
+    EXPECT_EQ(w->ClientWidth(), 460);
+    EXPECT_EQ(w->ClientHeight(), 355);
+    for (TControl* edit : std::initializer_list<TControl*>{w->ID, w->A, w->Qmax, w->T}) EXPECT_EQ(edit->Height(), 21);
+    ExpectLaidOutInside(w);
+    w->KwComboBoxList->SetFocus();
+    Settle();
+    Key(VK_DOWN);
+    ASSERT_TRUE(w->KwButton2->Visible());
+    ExpectLaidOutInside(w);
+}
+
+// An old-format cooler whose wire conductivity is 0 is read as it is: its
+// wire resistivity is infinite (the edit says "INF"), and Select picks it.
+TEST_F(CoolerWindow, AnOldCoolerWithoutWireConductivityIsReadAsItIs) {
+    std::string image = TestDataText("tec/Old880.TEC");
+    ASSERT_EQ(image.size(), 880u);
+    image.replace(656, 8, std::string(8, '\0'));
+    std::ofstream(Folder->Path("pnv/Old.TEC"), std::ios::binary) << image;
+    RecordedBoxes boxes;
+    TTypeForm* w = Open();
+    ASSERT_EQ(Listed(w), (std::vector<std::string>{"Old", "P1"}));
+    EXPECT_TRUE(boxes.Boxes.empty()) << boxes.Boxes.front();
+    EXPECT_EQ(std::string(w->TR->Text().c_str()), "INF");
+    EXPECT_EQ(std::string(w->C->Text().c_str()), "254");
+    const TPoint select = w->KwButton3->ClientToScreen(TPoint(w->KwButton3->Width() / 2, w->KwButton3->Height() / 2));
+    InputMouseMove(POINT{select.x, select.y});
+    InputMouseButton(POINT{select.x, select.y}, MouseButton::Left, true);
+    InputMouseButton(POINT{select.x, select.y}, MouseButton::Left, false);
+    Settle();
+    EXPECT_EQ(w->ModalResult(), mrOk);
+    ASSERT_TRUE(Selected);
+    EXPECT_EQ(Selected->WireResistivity, HUGE_VAL);
+    EXPECT_EQ(Selected->PelletCount, 254);
+}
+
 // One base of one's own, the only one listed (no read-only base): choosing it
 // in the drop-down, with the mouse or with the keys, offers New.
 class OnlyOwnBase : public CoolerWindow {

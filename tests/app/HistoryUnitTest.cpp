@@ -151,17 +151,16 @@ TEST(TransientFitTest, OppositeSignsTreatsNaNAsChange) {
         EXPECT_EQ(OppositeSigns(c.a, c.b), c.expected) << c.a << ", " << c.b;
 }
 
-TEST(FigureOfMeritTest, ZResistanceAndDisplay) {
+TEST(FigureOfMeritTest, ZAndResistanceAsTheFormulasGiveThem) {
     EXPECT_NEAR(ZFromVoltages(26.85, 6, 20), 1.0, 1e-12);
     EXPECT_NEAR(ReducedResistance(30, 20, 2.0), 2.0 / 1.05, 1e-12);
-    EXPECT_EQ(FormatResult("0.00", ReducedResistance(30, 20, 2.0)), "1.90");
-    EXPECT_EQ(FormatResult("0.000", ZFromVoltages(26.85, 6, 20)), "1.000");
+    EXPECT_EQ(FormatFloat("0.00", ReducedResistance(30, 20, 2.0)), "1.90");
 
-    // No resistive voltage, no Z; a reference 200 K below gives no reduction.
-    EXPECT_TRUE(std::isnan(ZFromVoltages(25, 6, 0)));
-    EXPECT_TRUE(std::isnan(ReducedResistance(-180, 20, 2.0)));
-    for (double v : {std::nan(""), HUGE_VAL, -HUGE_VAL})
-        EXPECT_EQ(FormatResult("0.000", v), "-");
+    // A zero divisor gives an infinite result, signed as the numerator.
+    EXPECT_EQ(ZFromVoltages(25, 6, 0), HUGE_VAL);
+    EXPECT_EQ(ZFromVoltages(25, -6, 0), -HUGE_VAL);
+    EXPECT_EQ(ZFromVoltages(-273.15, 6, 20), HUGE_VAL);
+    EXPECT_EQ(ReducedResistance(-180, 20, 2.0), HUGE_VAL);
 
     std::vector<double> total(500), seebeck(500);
     for (int i = 0; i < 500; ++i) total[i] = 20 + i, seebeck[i] = i;  // differences 20
@@ -206,38 +205,53 @@ TEST(CorrectionsTest, WorkedExample) {
     EXPECT_NEAR(CorrectionFactor(&cooler, constants, materials), 1.01393, 5e-6);
 }
 
-TEST(CorrectionsTest, WithoutCoolerOrWithZeroGeometry) {
+TEST(CorrectionsTest, WithoutCoolerOrWithZeroSizes) {
     const TPhysicalConstants constants;
     const TZMeterConditions z{0, 25, 25, 2.0, 20};
     EXPECT_EQ(CorrectionFactor(nullptr, constants, z), 1.0);
     EXPECT_EQ(CorrectedZ(25, 6, 20, nullptr, constants, z), 0.0);
 
+    // A zero size divides some terms by zero; the factor is what the terms
+    // then give, finite where the infinite part cancels out of a term (the
+    // worked example's cooler, Ta 25 C, ACR 2 Ohm, 20 mA; computed apart).
+    const double nan = std::nan("");
     struct {
         const char* field;
         void (*spoil)(TEC_kw4170&);
+        double corr[4];   // variants 0 .. 3; NaN: not a number
     } cases[] = {
-        {"PelletCount", [](TEC_kw4170& t) { t.PelletCount = 0; }},
-        {"PelletA", [](TEC_kw4170& t) { t.PelletA = 0; }},
-        {"PelletHeight", [](TEC_kw4170& t) { t.PelletHeight = 0; }},
-        {"WireDiameter", [](TEC_kw4170& t) { t.WireDiameter = 0; }},
-        {"WireLength", [](TEC_kw4170& t) { t.WireLength = 0; }},
-        {"ColdA", [](TEC_kw4170& t) { t.ColdA = 0; }},
-        {"negative PelletCount", [](TEC_kw4170& t) { t.PelletCount = -254; }},
+        {"PelletHeight", [](TEC_kw4170& t) { t.PelletHeight = 0; }, {1.043391737, 1.00199, 1.00217, 1.00217}},
+        {"ColdA", [](TEC_kw4170& t) { t.ColdA = 0; }, {0.979742, 0.997543, 0.996439, 0.996439}},
+        {"WireLength", [](TEC_kw4170& t) { t.WireLength = 0; }, {nan, nan, 1.011732, 1.011732}},
+        {"PelletCount", [](TEC_kw4170& t) { t.PelletCount = 0; }, {nan, nan, nan, nan}},
     };
     for (const auto& c : cases) {
         TEC_kw4170 cooler = ExampleCooler();
         c.spoil(cooler);
         for (int variant = 0; variant <= 3; ++variant) {
             const TZMeterConditions zv{variant, 25, 25, 2.0, 20};
-            EXPECT_TRUE(std::isnan(CorrectionFactor(&cooler, constants, zv))) << c.field << " variant " << variant;
-            EXPECT_EQ(FormatResult("0.000", CorrectedZ(25, 6, 20, &cooler, constants, zv)), "-") << c.field;
+            const double corr = CorrectionFactor(&cooler, constants, zv);
+            if (std::isnan(c.corr[variant])) {
+                EXPECT_TRUE(std::isnan(corr)) << c.field << " variant " << variant << ": " << corr;
+            } else {
+                EXPECT_NEAR(corr, c.corr[variant], 5e-6) << c.field << " variant " << variant;
+                EXPECT_NEAR(CorrectedZ(25, 6, 20, &cooler, constants, zv), 6.0 / 20 / 298.15 * 1000 * corr, 1e-9);
+            }
         }
     }
+    // Terms that do not divide by the missing size keep their values.
+    TEC_kw4170 noWire = ExampleCooler();
+    noWire.WireDiameter = 0;
+    EXPECT_NEAR(RadiationTerm(noWire, constants, z), 0.0117967, 1e-7);
+    TEC_kw4170 noPellets = ExampleCooler();
+    noPellets.PelletCount = 0;
+    EXPECT_NEAR(LeadResistanceRatio(noPellets, 2.0), 0.0021692, 1e-7);
 
-    // A resistance equal to the leads' leaves no module resistance.
+    // A resistance equal to the leads' leaves no module resistance; no
+    // resistive voltage no finite Z.
     const TEC_kw4170 cooler = ExampleCooler();
-    EXPECT_TRUE(std::isnan(LeadResistanceRatio(cooler, TCoolerGeometry(cooler).Rlead)));
-    EXPECT_TRUE(std::isnan(CorrectedZ(25, 6, 0, &cooler, constants, z)));
+    EXPECT_EQ(LeadResistanceRatio(cooler, TCoolerGeometry(cooler).Rlead), HUGE_VAL);
+    EXPECT_EQ(CorrectedZ(25, 6, 0, &cooler, constants, z), HUGE_VAL);
 }
 
 TEST(MaterialModelTest, KappaSelectorsAndConvectionLength) {
@@ -269,8 +283,8 @@ TEST(MaterialPropertiesTest, WorkedExampleAndFaults) {
     EXPECT_DOUBLE_EQ(m.Kappa, 1.45);
     EXPECT_NEAR(m.Alfa, 105.165e-6, 1e-9);
     EXPECT_NEAR(m.Alfap, 108.402e-6, 1e-9);
-    EXPECT_EQ(FormatResult("0.000", m.Rme * 10000), "0.569");
-    EXPECT_EQ(FormatResult("0.000", m.Sigma * 0.01), "1048.853");
+    EXPECT_EQ(FormatFloat("0.000", m.Rme * 10000), "0.569");
+    EXPECT_EQ(FormatFloat("0.000", m.Sigma * 0.01), "1048.853");
 
     // The polynomials are evaluated at each polarity's temperature in kelvin.
     const TKappaPolynomial linearN{1, {0.01, 0}}, linearP{1, {0.02, 0}};
@@ -283,28 +297,42 @@ TEST(MaterialPropertiesTest, WorkedExampleAndFaults) {
     EXPECT_FALSE(ComputeMaterialProperties(nullptr, kappaN, kappaP, 2.0, 0.8, 0.85, firstT, kept));
     EXPECT_EQ(kept.Sigma, 7);
 
-    // A version-5 cooler carries no strip: no contact resistance, no pellet.
+    // A version-5 cooler carries no strip: an infinite contact resistance,
+    // a pellet of minus infinite resistance, sigma -0, and alfa the root of
+    // minus infinity.
     TEC_kw4170 noStrip = cooler;
     noStrip.StripGap = noStrip.StripThickness = 0;
     ASSERT_TRUE(ComputeMaterialProperties(&noStrip, kappaN, kappaP, 2.0, 0.8, 0.85, firstT, m));
-    EXPECT_TRUE(std::isnan(m.Rme));
-    EXPECT_EQ(FormatResult("0.000", m.Alfa), "-");
+    EXPECT_EQ(m.Rme, HUGE_VAL);
+    EXPECT_EQ(m.Rpellet, -HUGE_VAL);
+    EXPECT_TRUE(m.Sigma == 0 && std::signbit(m.Sigma));
+    EXPECT_TRUE(std::isnan(m.Alfa) && std::isnan(m.Alfap));
     EXPECT_DOUBLE_EQ(m.Kappa, 1.45);
 
-    // ACR below the leads and strips: a negative pellet resistance is shown,
-    // but it has no resistivity and alfa is no root of a negative number.
+    // ACR below the leads and strips: a negative pellet resistance, and a
+    // negative resistivity and sigma; alfa of a positive Z is then the root
+    // of a negative, of a negative Z a number.
     ASSERT_TRUE(ComputeMaterialProperties(&cooler, kappaN, kappaP, 0.01, 0.8, 0.85, firstT, m));
     EXPECT_LT(m.Rpellet, 0);
-    EXPECT_TRUE(std::isnan(m.Sigma) && std::isnan(m.Alfa) && std::isnan(m.Alfap));
+    EXPECT_NEAR(m.Rho, -6.32178e-8, 1e-12);
+    EXPECT_NEAR(m.Sigma, -1.58183e7, 1e2);
+    EXPECT_TRUE(std::isnan(m.Alfa) && std::isnan(m.Alfap));
+    ASSERT_TRUE(ComputeMaterialProperties(&cooler, kappaN, kappaP, 0.01, -0.8, -0.85, firstT, m));
+    EXPECT_NEAR(m.Alfa, 8.56345e-6, 1e-11);
+    EXPECT_NEAR(m.Alfap, 8.82700e-6, 1e-11);
 
-    // A negative Z has no Seebeck coefficient either; zero pellets no pellet.
+    // A negative Z alone: no Seebeck coefficient from it.
     ASSERT_TRUE(ComputeMaterialProperties(&cooler, kappaN, kappaP, 2.0, -0.8, 0.85, firstT, m));
     EXPECT_TRUE(std::isnan(m.Alfa));
     EXPECT_NEAR(m.Alfap, 108.402e-6, 1e-9);
+    // No pellets: infinite resistance and resistivity, sigma 0, alfa infinite.
     TEC_kw4170 noPellets = cooler;
     noPellets.PelletCount = 0;
     ASSERT_TRUE(ComputeMaterialProperties(&noPellets, kappaN, kappaP, 2.0, 0.8, 0.85, firstT, m));
-    EXPECT_TRUE(std::isnan(m.Rpellet) && std::isnan(m.Sigma));
+    EXPECT_EQ(m.Rpellet, HUGE_VAL);
+    EXPECT_EQ(m.Rho, HUGE_VAL);
+    EXPECT_EQ(m.Sigma, 0.0);
+    EXPECT_EQ(m.Alfa, HUGE_VAL);
 
     // A polynomial the settings do not give: no conductivity and no Seebeck
     // coefficient, the electrical results as before.
@@ -313,7 +341,6 @@ TEST(MaterialPropertiesTest, WorkedExampleAndFaults) {
         ASSERT_TRUE(ComputeMaterialProperties(&cooler, n, p, 2.0, 0.8, 0.85, firstT, m));
         EXPECT_TRUE(std::isnan(m.Kappa) && std::isnan(m.Alfa) && std::isnan(m.Alfap));
         EXPECT_NEAR(m.Sigma, 104885, 1);
-        EXPECT_EQ(FormatResult("0.000", m.Kappa), "-");
     }
 }
 
@@ -408,7 +435,11 @@ TEST(HistoryTable, WithoutCoolerCorrectionsShowDash) {
     const auto stab = HistoryRowCells(13, v);
     ASSERT_EQ(stab.size(), 13u);
     for (size_t i = 8; i < 13; ++i) EXPECT_EQ(stab[i], "-") << i;
-    EXPECT_EQ(HistoryRowCells(14, v).size(), 14u);
+    // The materials row: the properties not computed, Z` as the window has it.
+    const auto materials = HistoryRowCells(14, v);
+    ASSERT_EQ(materials.size(), 14u);
+    EXPECT_EQ(materials[7], "3.142");
+    for (size_t i = 8; i < 14; ++i) EXPECT_EQ(materials[i], "-") << i;
 }
 
 std::unique_ptr<TStringGrid> FiveRows() {
@@ -459,6 +490,17 @@ TEST(HistoryTable, ProposedNameUsesTheFileNameDateForm) {
     EXPECT_EQ(name.Pos("\\"), 0);
     EXPECT_EQ(name.Pos("/"), 0);
     EXPECT_EQ(ProposedHistoryFileName("TB-127", when).Pos("Z-Meter TB-127 "), 1);
+}
+
+// The window opens at its own size, 695 x 442, its grid filling it.
+TEST(HistoryWindow, OpensAtItsOwnSize) {
+    THistoryForm* form = THistoryForm::Create(nullptr, 11);
+    form->Show();
+    FlushPaint();
+    EXPECT_EQ(form->ClientWidth(), 695);
+    EXPECT_EQ(form->ClientHeight(), 442);
+    EXPECT_EQ(form->HGrid->BoundsRect(), TRect(0, 0, 695, 442));
+    delete form;
 }
 
 // The window: marks by clicks on the row numbers and the corner, "Delete"

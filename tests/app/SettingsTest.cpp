@@ -252,7 +252,6 @@ TEST_F(SettingsTest, KappaPolynomials) {
     } bad[] = {
         {"[PolinomKappaN]\r\nN=-1\r\n", "N"},
         {"[PolinomKappaN]\r\nN=2000000000\r\n", "N"},
-        {"[PolinomKappaN]\r\nN=17\r\n", "N"},
         {"[PolinomKappaN]\r\nN=1\r\nA0=1\r\nA1=one\r\n", "A1"},
     };
     for (const auto& b : bad) {
@@ -264,8 +263,13 @@ TEST_F(SettingsTest, KappaPolynomials) {
             EXPECT_NE(e.Message.Pos(AnsiString("] ") + b.mentions), 0) << e.Message.c_str();
         }
     }
-    WriteIni("[PolinomKappaN]\r\nN=16\r\n");
-    EXPECT_EQ(ReadKappaPolynomial("PolinomKappaN").Coefficients.size(), 17u);
+    // Any degree a file means is read whole, its keys in any case and order.
+    std::string high = "[PolinomKappaN]\r\nN=1000\r\nA1000=2.5\r\n";
+    for (int i = 999; i >= 0; --i) high += (i % 2 ? "a" : "A") + std::to_string(i) + "=0\r\n";
+    WriteIni(high);
+    const TKappaPolynomial read = ReadKappaPolynomial("PolinomKappaN");
+    ASSERT_EQ(read.Coefficients.size(), 1001u);
+    EXPECT_EQ(read.ValueAt(300), 2.5);
 
     // A section that is there but lacks keys takes their defaults: degree 4,
     // every coefficient 1.

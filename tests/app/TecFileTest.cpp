@@ -13,6 +13,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <tuple>
 #include <string>
 
 namespace {
@@ -236,7 +237,7 @@ TEST_F(TecFileTest, DamagedVersion5FilesFailAndKeepTheRecord) {
     ExpectSameRecord(record, SentinelRecord(), "missing file");
 }
 
-TEST_F(TecFileTest, DamagedOldImagesFailAndKeepTheRecord) {
+TEST_F(TecFileTest, DamagedOldImagesFailAndKeepTheRecordOddValuesAreRead) {
     const std::string good = FileBytes(DataFile("Old880.TEC"));
     ASSERT_EQ(good.size(), 880u);
 
@@ -248,25 +249,33 @@ TEST_F(TecFileTest, DamagedOldImagesFailAndKeepTheRecord) {
     EXPECT_NE(message.Pos("880"), 0);
     EXPECT_EQ(image[0], 0xAB);
 
-    struct {
-        const char* what;
-        std::size_t offset;
-        std::string bytes;
-    } cases[] = {
-        {"conductivity 0", 656, std::string(8, '\0')},
-        {"conductivity NaN", 656, std::string("\0\0\0\0\0\0\xf8\x7f", 8)},
-        {"name without NUL", 0, std::string(80, 'N')},
-    };
-    for (const auto& c : cases) {
-        std::string bytes = good;
-        bytes.replace(c.offset, c.bytes.size(), c.bytes);
+    std::string bytes = good;
+    bytes.replace(0, 80, std::string(80, 'N'));   // a name without its NUL
+    std::memcpy(image.data(), bytes.data(), image.size());
+    TEC_kw4170 record = SentinelRecord();
+    message = "";
+    EXPECT_EQ(TecRecordFromFileImage(record, image, &message), -1);
+    EXPECT_FALSE(message.IsEmpty());
+    ExpectSameRecord(record, SentinelRecord(), "name without NUL");
+
+    // No range is checked: a conductivity of 0 or NaN gives the resistivity
+    // 1 / value gives.
+    for (const auto& [what, conductivity, resistivity] :
+         {std::tuple{"conductivity 0", std::string(8, '\0'), HUGE_VAL},
+          std::tuple{"conductivity -0", std::string("\0\0\0\0\0\0\0\x80", 8), -HUGE_VAL}}) {
+        bytes = good;
+        bytes.replace(656, 8, conductivity);
         std::memcpy(image.data(), bytes.data(), image.size());
-        TEC_kw4170 record = SentinelRecord();
-        message = "";
-        EXPECT_EQ(TecRecordFromFileImage(record, image, &message), -1) << c.what;
-        EXPECT_FALSE(message.IsEmpty()) << c.what;
-        ExpectSameRecord(record, SentinelRecord(), c.what);
+        record = SentinelRecord();
+        EXPECT_EQ(TecRecordFromFileImage(record, image), 0) << what;
+        EXPECT_EQ(record.WireResistivity, resistivity) << what;
+        EXPECT_EQ(record.PelletCount, 254) << what;
     }
+    bytes = good;
+    bytes.replace(656, 8, std::string("\0\0\0\0\0\0\xf8\x7f", 8));
+    std::memcpy(image.data(), bytes.data(), image.size());
+    EXPECT_EQ(TecRecordFromFileImage(record, image), 0);
+    EXPECT_TRUE(std::isnan(record.WireResistivity));
 }
 
 TEST_F(TecFileTest, FailedWritesAreReportedAndLeaveTheOldFile) {

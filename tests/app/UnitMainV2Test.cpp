@@ -721,6 +721,156 @@ TEST_F(MainWindow, MaterialsWindowSaysWhichConductivityPolynomialIsMissing) {
                                         "Parameters.ini.\nKappa and alfa not be calculated."}));
 }
 
+// The result boxes tile the whole results group in two rows, as many to a
+// row as the variant shows (the group's width and height divided), the
+// second row at the first row's height; the others are hidden.
+TEST_F(MainWindow, ZMeterResultBoxesTileTheResultsGroup) {
+    Folder->WriteIni("[PolinomKappaN]\nN=0\nA0=1.5\n[PolinomKappaP]\nN=0\nA0=1.4\n");
+    Main = NewForm<TForm_Main_>(nullptr);
+    Main->SetWindowState(wsNormal);
+    Main->SetBounds(0, 0, 1024, 740);
+    Main->Show();
+    struct Case {
+        TMenuItem* item;
+        std::vector<const char*> row1, row2;
+    };
+    const Case cases[] = {
+        {Main->ZAir1, {"Ta", "ACR", "To", "ACRp"}, {"Z", "Zp", "CORR", "TC"}},
+        {Main->ZVacuum1, {"Ta", "ACR", "To", "ACRp"}, {"Z", "Zp", "CORR", "TC"}},
+        {Main->ZStab1, {"Ta", "ACR", "Z"}, {"Zp", "CORR", "TC"}},
+        {Main->ZMaterials1, {"ACR", "Z", "Zp", "kappa"}, {"Rpellet", "sigma", "alfa", "Alfap"}},
+    };
+    ScriptedDialogs dialogs;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item->Caption().c_str());
+        dialogs.AnswerMessageBox(mrOk);   // "TE Cooler not selected."
+        c.item->Click();
+        TForm_ZMeter* z = Main->ZMeterWindow();
+        ASSERT_NE(z, nullptr);
+        Pump(20);
+        for (int height : {0, 600}) {   // as opened, and after the main window grew
+            if (height) {
+                Main->SetBounds(0, 0, 1024, 740 + height);
+                Pump(20);
+            }
+            const TKwGroupBox* group = z->GroupBox_Result;
+            const int w = group->Width() / static_cast<int>(c.row1.size()), h = group->Height() / 2;
+            int shown = 0;
+            for (const auto& [row, names] : {std::pair{0, c.row1}, std::pair{1, c.row2}})
+                for (size_t i = 0; i < names.size(); ++i) {
+                    TKwGroupBox* box = z->ResultBox(names[i]);
+                    EXPECT_TRUE(box->Visible()) << names[i];
+                    EXPECT_EQ(box->BoundsRect(), TRect(static_cast<int>(i) * w, row * h, static_cast<int>(i + 1) * w,
+                                                       (row + 1) * h))
+                        << names[i];
+                }
+            for (int i = 0; i < group->ControlCount(); ++i) shown += group->Controls(i)->Visible() && group->Controls(i)->Width() > 0;
+            EXPECT_EQ(shown, static_cast<int>(c.row1.size() + c.row2.size()));
+        }
+        Main->SetBounds(0, 0, 1024, 740);
+        dialogs.AnswerMessageBox(mrYes);   // "Do you want exit from test?"
+        z->BmpButton_Close->Click();
+        Pump(20);
+    }
+}
+
+// A conductivity polynomial of a high degree (leading coefficients 0) is read
+// whole: the materials window opens without a complaint about it.
+TEST_F(MainWindow, MaterialsWindowReadsAConductivityPolynomialOfAnyDegree) {
+    std::string ini = "[PolinomKappaP]\nN=0\nA0=1.4\n[PolinomKappaN]\nN=40\n";
+    for (int i = 0; i < 40; ++i) ini += "A" + std::to_string(i) + "=0\n";
+    Folder->WriteIni(ini + "A40=1.5\n");
+    Main = NewForm<TForm_Main_>(nullptr);
+    RecordedBoxes boxes;
+    Main->ZMaterials1->Click();
+    ASSERT_NE(Main->ZMeterWindow(), nullptr);
+    EXPECT_EQ(boxes.Boxes,
+              std::vector<std::string>{"Information ...|TE Cooler not selected.\nAll corrections not be calculated."});
+}
+
+// A measurement whose formulas divide by zero shows and stores what they give:
+// a tester reporting no resistive voltage gives an infinite Z, a cooler with
+// no pellet height still a finite correction, and a cooler without copper
+// strips (every cooler of the new file format) an infinite strip resistance
+// in the materials window; the box and the history cell say "INF", "-INF" or
+// "NAN" as the number formatting writes them.
+TEST_F(MainWindow, ZMeterResultsAreShownAsTheFormulasGiveThem) {
+    struct Case {
+        const char* what;
+        double ur;            // the tester's resistive voltage, mV
+        double pelletHeight;  // mm
+        bool materials;
+    };
+    for (const Case& c : {Case{"air, no resistive voltage, flat pellets", 0.0, 0.0, false},
+                          Case{"materials, a cooler without strips", 20.0, 1.6, true}}) {
+        SCOPED_TRACE(c.what);
+        kwsim::SimOptions options;
+        options.Tau = 0.2;
+        options.Ur = c.ur;
+        StartSimulator(6, options);
+        std::filesystem::create_directories(Folder->Dir / "own");
+        Folder->WriteIni("[General]\nComPort=6\n[ZMeter]\nI=20\nTm=1\nTstep=20\n[ListTECBASE]\nOwn=" +
+                         Folder->Path("own/") + "\n[PolinomKappaN]\nN=0\nA0=1.5\n[PolinomKappaP]\nN=0\nA0=1.4\n");
+        GlobalSettings.TecBaseFolder = AnsiString(Folder->Path("own/"));
+        TEC_kw4170 cooler;
+        cooler.Name = "TB-254";
+        cooler.ColdA = cooler.ColdB = cooler.HotA = cooler.HotB = 40;
+        cooler.CeramicsThickness = 0.8;
+        cooler.PelletA = cooler.PelletB = 1.4;
+        cooler.PelletHeight = c.pelletHeight;
+        cooler.PelletCount = 254;
+        cooler.WireResistivity = 1.7e-5;
+        cooler.WireLength = 100;
+        cooler.WireDiameter = 1.0;
+        ASSERT_EQ(WriteTecFile(AnsiString(Folder->Path("own/TB-254.TEC")), cooler), 0);
+
+        Main = NewForm<TForm_Main_>(nullptr);
+        Main->Show();
+        ScriptedDialogs dialogs;
+        dialogs.WhileModal("TypeForm", [&](TCustomForm* f) { Press(static_cast<TTypeForm*>(f)->KwButton3); });
+        Main->CoolerSelection1->Click();
+        ASSERT_NE(Main->Cooler(), nullptr);
+        Main->Connect1->Click();
+        ASSERT_TRUE(PumpUntil([&] { return Main->Label_Hot->Caption() != "-"; }, 5000));
+        (c.materials ? Main->ZMaterials1 : Main->ZAir1)->Click();
+        TForm_ZMeter* z = Main->ZMeterWindow();
+        ASSERT_NE(z, nullptr);
+        Press(z->BitBtn_Measure);
+        ASSERT_TRUE(PumpUntil([&] { return !z->Procedure().Measuring; }, 20000));
+        THistoryForm* history = Main->HistoryWindow();
+        ASSERT_NE(history, nullptr);
+        ASSERT_EQ(history->HGrid->RowCount(), 3);
+        auto shown = [&](const char* label) { return std::string(z->ResultLabel(label)->Caption().c_str()); };
+        auto cell = [&](int col) { return std::string(history->HGrid->Cells(col, 1).c_str()); };
+        if (!c.materials) {
+            EXPECT_EQ(shown("Label_Z"), "INF");
+            EXPECT_EQ(shown("Label_Zp"), "INF");
+            // No pellet height: no radiation term, the rest as usual.
+            EXPECT_NE(shown("Label_Corr").find_first_of("0123456789"), std::string::npos) << shown("Label_Corr");
+            EXPECT_EQ(cell(7), "INF");
+            EXPECT_EQ(cell(12), "0.000");   // Brad
+            for (int col : {10, 11, 13, 14, 15})
+                EXPECT_NE(cell(col).find_first_of("0123456789"), std::string::npos) << col << ": " << cell(col);
+            EXPECT_EQ(cell(16), "INF");
+        } else {
+            EXPECT_EQ(shown("Label_Rme"), "INF");
+            EXPECT_EQ(shown("Label_Rpellet"), "-INF");
+            EXPECT_EQ(shown("Label_sigma"), FormatFloat("0.000", -0.0).str());
+            EXPECT_EQ(shown("Label_kappa"), "1.450");
+            EXPECT_EQ(shown("Label_alfa"), "NAN");
+            EXPECT_EQ(shown("Label_alfap"), "NAN");
+            // Rme x 1e4, Rpellet, sigma, alfa, kappa, alfa`.
+            EXPECT_EQ(cell(9), "INF");
+            EXPECT_EQ(cell(10), "-INF");
+            EXPECT_EQ(cell(12), "NAN");
+            EXPECT_EQ(cell(13), "1.450");
+            EXPECT_EQ(cell(14), "NAN");
+        }
+        InTheProgramTest::TearDown();
+        Main = nullptr;
+    }
+}
+
 // The history window of a Z-meter goes out of sight when the Z-meter closes,
 // as its menu does: left open it lay over the next test window.
 TEST_F(MainWindow, AClosingZMeterTakesItsHistoryOutOfSight) {

@@ -8,6 +8,7 @@
 #include "SimPort.h"
 #include "app/HistoryUnit.h"
 #include "app/Polinom.h"
+#include "app/TestTables.h"
 #include "platform/gdi/Graphics.h"
 #include "platform/kernel/Threads.h"
 #include "platform/rtl/DateUtils.h"
@@ -150,8 +151,8 @@ TEST(UnitQdT, LineFitGivesQmaxAnddTmaxAndABoundedDrawnLine) {
     const TQdTLine level = FitQdTLine(Points({{10, 500}, {20, 500}}));
     EXPECT_NEAR(level.Qmax, 500, 1e-9);
     EXPECT_TRUE(std::isnan(level.dTmax));
-    EXPECT_EQ(FormatResult("0.00", level.dTmax), "-");
-    EXPECT_EQ(FormatResult("0.00", level.Qmax), "500.00");
+    EXPECT_EQ(FittedResultText("0.00", level.dTmax), "-");
+    EXPECT_EQ(FittedResultText("0.00", level.Qmax), "500.00");
     // One point, or all at one dT: nothing determined, nothing drawn.
     for (const TQdTLine& l : {FitQdTLine(Points({{10, 500}})), FitQdTLine(Points({{10, 500}, {10, 300}}))}) {
         EXPECT_TRUE(std::isnan(l.Qmax));

@@ -9,6 +9,7 @@
 #include "platform/stdctrls/ExtCtrls.h"
 #include "platform/win/Forms.h"
 
+#include "support/ComponentText.h"
 #include "support/FormTest.h"
 
 #include <gtest/gtest.h>
@@ -120,6 +121,17 @@ TEST_F(KwChkLstTest, CellsAreReadAndReplacedBetweenTabsWithRangeErrors) {
     EXPECT_EQ(list->Items()->Strings(0), "a\tB2");
     TPanel panel(nullptr);
     EXPECT_THROW(list->UpdateFromHeader(&panel), EHeaderError);
+}
+
+// The cells stand at the tab stops; the one tab width of the plain list box
+// is not a property of the tabbed one and never reaches its stream.
+TEST_F(KwChkLstTest, ATabbedListWritesItsTabStopsButNoTabWidth) {
+    auto* list = NewList<TKwTabbedListBox>();
+    list->TabStops()->Add(20);
+    list->SetTabWidth(8);
+    const std::string written = ComponentToText(list);
+    EXPECT_NE(written.find("TabStops.Integers"), std::string::npos) << written;
+    EXPECT_EQ(written.find("TabWidth"), std::string::npos) << written;
 }
 
 TEST_F(KwChkLstTest, AutomaticTabStopsFollowTheWidestFirstCellButWaitForTheUpdate) {

@@ -8,7 +8,9 @@
 #include "controls/KwCmboBx.h"
 
 #include "controls/KwRegIni.h"
+#include "platform/gdi/ImgList.h"
 #include "platform/rtl/IniFiles.h"
+#include "platform/win/Clipbrd.h"
 #include "platform/win/Menus.h"
 
 #include "platform/rtl/ComponentStream.h"
@@ -20,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -159,6 +162,70 @@ TEST_F(KwCmboBxTest, CompletionSelectsTheTailAndKeepsTypedCaseWhenAsked) {
     EXPECT_EQ(combo->Text(), "zz");
 }
 
+// A text the program sets is completed like a typed one: the first item it
+// begins, the rest selected. An item's own text picks that item, an empty
+// text picks none, and ForceText or AutoComplete off set the text as it is.
+TEST_F(KwCmboBxTest, TextSetByTheProgramCompletesToTheItemItBegins) {
+    TKwComboBox* combo = NewCombo({"COM10", "apple", "cherry", "COM1"});
+    FOther->SetFocus();
+    Settle();
+    struct Case {
+        const char* set;
+        bool force, autoComplete;
+        const char* text;
+        int index, selStart, selLength;
+    } cases[] = {
+        {"ch", false, true, "cherry", 2, 2, 4},
+        {"CH", false, true, "cherry", 2, 2, 4},
+        {"COM1", false, true, "COM1", 3, 4, 0},
+        {"zz", false, true, "zz", -1, -1, -1},
+        {"", false, true, "", -1, -1, -1},
+        {"ap", true, true, "ap", -1, -1, -1},
+        {"ap", false, false, "ap", -1, -1, -1},
+    };
+    for (const Case& c : cases) {
+        combo->SetAutoComplete(true);
+        combo->ForceText("x");
+        combo->SetItemIndex(-1);
+        combo->SetAutoComplete(c.autoComplete);
+        if (c.force)
+            combo->ForceText(c.set);
+        else
+            combo->SetText(c.set);
+        Settle();
+        EXPECT_EQ(combo->Text(), c.text) << c.set;
+        EXPECT_EQ(combo->ItemIndex(), c.index) << c.set;
+        if (c.selStart >= 0) {
+            EXPECT_EQ(combo->SelStart(), c.selStart) << c.set;
+            EXPECT_EQ(combo->SelLength(), c.selLength) << c.set;
+        }
+    }
+    combo->SetAutoComplete(true);
+}
+
+// After an arrow key nothing typed is left to step back in: Backspace beeps
+// as an invalid key and the edit deletes as it does (the selected tail goes);
+// a list-only combo refuses it.
+TEST_F(KwCmboBxTest, BackspaceWithNothingTypedBeepsAndTheEditDeletes) {
+    for (bool allowEdit : {true, false}) {
+        TKwComboBox* combo = NewCombo({"apple", "banana"});
+        combo->SetAllowEdit(allowEdit);
+        Char('b');
+        ASSERT_EQ(combo->Text(), "banana");
+        ASSERT_EQ(combo->SelStart(), 1);
+        InputKey(VK_DOWN, true);   // the last item: nothing moves, the typed text is forgotten
+        InputKey(VK_DOWN, false);
+        Settle();
+        ASSERT_EQ(combo->SearchText(), "") << allowEdit;
+        const int beeps = GetMessageBeepCount();
+        InputKey(VK_BACK, true, '\b');
+        InputKey(VK_BACK, false);
+        Settle();
+        EXPECT_EQ(GetMessageBeepCount(), beeps + 1) << allowEdit;
+        EXPECT_EQ(combo->Text(), allowEdit ? "b" : "banana") << allowEdit;
+    }
+}
+
 TEST_F(KwCmboBxTest, ReadOnlyComboRefusesKeysWheelAndClicksAndHidesItsButton) {
     TKwComboBox* combo = NewCombo({"110", "9600", "921600"});
     combo->SetItemIndex(1);
@@ -183,6 +250,62 @@ TEST_F(KwCmboBxTest, ReadOnlyComboRefusesKeysWheelAndClicksAndHidesItsButton) {
     const int bx = combo->Width() - 2 - GetSystemMetrics(SM_CXVSCROLL) / 2;
     EXPECT_EQ(GetWindowPixel(combo->Parent()->Handle(), combo->Left() + bx, combo->Top() + 10),
               static_cast<COLORREF>(ColorToRGB(clInfoBk)));
+}
+
+// The edit field, the face of a drop-down list and the open list show the
+// colour of every state, not the system's window or read-only colour.
+TEST_F(KwCmboBxTest, TheFaceShowsTheColourOfEachState) {
+    for (TComboBoxStyle style : {csDropDown, csDropDownList}) {
+        TKwComboBox* combo = NewCombo({"110", "9600"}, style);
+        combo->SetFocusColor(clYellow);
+        combo->SetReadOnlyColor(clAqua);
+        combo->SetDisabledColor(clSilver);
+        const HWND form = combo->Parent()->Handle();
+        struct Case {
+            const char* state;
+            std::function<void()> enter;
+            TColor expected;
+        };
+        // A focused drop-down list shows its face highlighted: its colour states are seen unfocused.
+        const bool edit = style == csDropDown;
+        const std::vector<Case> cases = {
+            {"focused", [&] { combo->SetFocus(); }, edit ? clYellow : clHighlight},
+            {"idle", [&] { FOther->SetFocus(); }, clWindow},
+            {"idle in its own colour", [&] { combo->SetColor(clLime); }, clLime},
+            {"read-only", [&] { combo->SetReadOnly(true); }, clAqua},
+            {"disabled", [&] { combo->SetReadOnly(false); combo->SetEnabled(false); }, clSilver},
+            {"enabled again", [&] { combo->SetEnabled(true); }, clLime},
+        };
+        for (const Case& c : cases) {
+            c.enter();
+            Settle();
+            EXPECT_EQ(combo->Color(), edit || c.expected != clHighlight ? c.expected : clYellow) << c.state;
+            for (int x : {12, 60, 110})   // clear of the caret
+                EXPECT_EQ(GetWindowPixel(form, combo->Left() + x, combo->Top() + 4),
+                          static_cast<COLORREF>(ColorToRGB(c.expected)))
+                    << style << " " << c.state << " at " << x;
+        }
+        // The open list: its entries and the room below them on the combo's colour.
+        FOther->SetFocus();
+        combo->SetColor(clLime);
+        combo->SetFocusColor(clLime);
+        combo->SetFocus();
+        combo->SetItemIndex(-1);
+        InputKey(VK_MENU, true);
+        InputKey(VK_DOWN, true);
+        InputKey(VK_DOWN, false);
+        InputKey(VK_MENU, false);
+        Settle();
+        ASSERT_TRUE(combo->DroppedDown()) << style;
+        const HWND list = combo->ListHandle();
+        RECT r{};
+        GetClientRect(list, &r);
+        EXPECT_EQ(GetWindowPixel(list, 100, combo->ItemHeight() + 2), static_cast<COLORREF>(ColorToRGB(clLime))) << style;
+        EXPECT_EQ(GetWindowPixel(list, 100, r.bottom - 1), static_cast<COLORREF>(ColorToRGB(clLime))) << style;
+        InputKey(VK_ESCAPE, true, '\x1b');
+        InputKey(VK_ESCAPE, false);
+        Settle();
+    }
 }
 
 TEST_F(KwCmboBxTest, WheelOnAClosedListAnnouncesEveryChangeAndNothingAtTheEnds) {
@@ -285,6 +408,99 @@ TEST_F(KwCmboBxTest, FormResourcePlacesReadOnlyAndListOnlyCombos) {
 
 namespace {
 
+// A form that hooks the selection events of a history combo and an image combo.
+class THistoryForm : public TForm {
+    KW_CLASS(THistoryForm, TForm)
+public:
+    explicit THistoryForm(TComponent* AOwner) : TForm(AOwner) {}
+    TKwMRUComboBox* History = nullptr;
+    TKwImageComboBox* Pictures = nullptr;
+    std::vector<std::string> Events;
+    void HistoryPicked(TObject*) { Events.push_back("history picked"); }
+    void HistoryCancelled(TObject*) { Events.push_back("history cancelled"); }
+    void HistoryOther(TObject*) { Events.push_back("history other"); }
+    void HistoryItemGone(TObject*, void*) { Events.push_back("history item gone"); }
+    void PicturePicked(TObject*) { Events.push_back("picture picked"); }
+    void PictureCancelled(TObject*) { Events.push_back("picture cancelled"); }
+};
+
+KW_IMPLEMENT_CLASS(THistoryForm)
+void THistoryForm::DescribeClass(TClassBuilder<THistoryForm>& c) {
+    c.Field("History", &THistoryForm::History);
+    c.Field("Pictures", &THistoryForm::Pictures);
+    c.Method("HistoryPicked", &THistoryForm::HistoryPicked);
+    c.Method("HistoryCancelled", &THistoryForm::HistoryCancelled);
+    c.Method("HistoryOther", &THistoryForm::HistoryOther);
+    c.Method("HistoryItemGone", &THistoryForm::HistoryItemGone);
+    c.Method("PicturePicked", &THistoryForm::PicturePicked);
+    c.Method("PictureCancelled", &THistoryForm::PictureCancelled);
+}
+
+const bool gHistoryFormResource = RegisterFormResource("THistoryForm", R"(object HistoryForm: THistoryForm
+  Left = 40
+  Top = 40
+  BorderStyle = bsNone
+  ClientWidth = 300
+  ClientHeight = 200
+  object History: TKwMRUComboBox
+    Left = 8
+    Top = 8
+    Width = 150
+    Height = 21
+    Items.Strings = (
+      'COM1'
+      'COM2')
+    TabOrder = 0
+    OnDeleteItem = HistoryItemGone
+    OnMatch = HistoryOther
+    OnNotInList = HistoryOther
+    OnSelEndCancel = HistoryCancelled
+    OnSelEndOk = HistoryPicked
+  end
+  object Pictures: TKwImageComboBox
+    Left = 8
+    Top = 40
+    Width = 150
+    Height = 21
+    TabOrder = 1
+    OnSelEndCancel = PictureCancelled
+    OnSelEndOk = PicturePicked
+  end
+end
+)");
+
+// Both combos take their list events from the form; a pick by mouse reports
+// the end of the selection, a press outside the open list its cancelling.
+TEST_F(KwCmboBxTest, HistoryAndImageCombosTakeTheirSelectionEventsFromTheForm) {
+    auto* form = NewForm<THistoryForm>(nullptr);
+    FForm = form;
+    form->Pictures->AddItem("Root", -1, 0);
+    form->Pictures->AddItem("Leaf", -1, 1);
+    form->Show();
+    Settle();
+    auto click = [&](HWND wnd, int x, int y) {
+        FNow += 1000;
+        POINT p{x, y};
+        ClientToScreen(wnd, &p);
+        InputMouseMove(p);
+        InputMouseButton(p, MouseButton::Left, true);
+        InputMouseButton(p, MouseButton::Left, false);
+        Settle();
+    };
+    for (TKwCustomComboBox* combo : {static_cast<TKwCustomComboBox*>(form->History),
+                                     static_cast<TKwCustomComboBox*>(form->Pictures)}) {
+        click(combo->Handle(), combo->Width() - 5, combo->Height() / 2);
+        ASSERT_TRUE(combo->DroppedDown());
+        click(combo->ListHandle(), 20, combo->ItemHeight() + combo->ItemHeight() / 2);
+        EXPECT_EQ(combo->ItemIndex(), combo == form->History ? 0 : 1);   // the history moves its pick first
+        click(combo->Handle(), combo->Width() - 5, combo->Height() / 2);
+        ASSERT_TRUE(combo->DroppedDown());
+        click(form->Handle(), 250, 150);
+    }
+    EXPECT_EQ(form->Events, (std::vector<std::string>{"history picked", "history cancelled", "picture picked",
+                                                      "picture cancelled"}));
+}
+
 class KwMruComboTest : public KwCmboBxTest {
 protected:
     void SetUp() override {
@@ -374,6 +590,81 @@ TEST_F(KwMruComboTest, EnterOnTheOpenListOnlyPicks) {
     combo->OnEnterKeyPressed = TNotifyEvent();
 }
 
+// A right click on the text, or the menu key, brings the history's own menu;
+// a combo without a menu of its own keeps the edit field's built-in one.
+TEST_F(KwMruComboTest, TheHistoryMenuComesUpOverTheTextAndRemovesIt) {
+    TKwMRUComboBox* combo = NewMru();
+    combo->Add("COM1");
+    combo->Add("COM2");
+    std::vector<std::string> shown;
+    AnsiString choice;
+    SetMenuHook([&](const std::vector<TMenuHookItem>& items) {
+        shown.clear();
+        for (const TMenuHookItem& item : items) shown.push_back(item.Caption.c_str());
+        return choice;
+    });
+    auto rightClick = [&](TWinControl* c) {
+        POINT p{20, c->Height() / 2};
+        ClientToScreen(c->Handle(), &p);
+        InputMouseMove(p);
+        InputMouseButton(p, MouseButton::Right, true);
+        InputMouseButton(p, MouseButton::Right, false);
+        Settle();
+    };
+    combo->SetItemIndex(1);
+    choice = "Remove item from history list";
+    rightClick(combo);
+    ASSERT_EQ(shown.size(), 10u);
+    EXPECT_EQ(shown.back(), "&Remove item from history list");
+    EXPECT_EQ(combo->Text(), "");
+    EXPECT_EQ(combo->Count(), 1);
+    EXPECT_EQ(Stored("Port_Item0"), "COM1");
+
+    choice = "";
+    shown.clear();
+    InputKey(VK_APPS, true);
+    InputKey(VK_APPS, false);
+    Settle();
+    EXPECT_EQ(shown.size(), 10u) << "the menu key";
+
+    rightClick(FOther);
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.size(), 8u);
+    EXPECT_EQ(shown.back(), "Select &All");
+    SetMenuHook({});
+}
+
+// The menu's edit commands work on the text of the edit field.
+TEST_F(KwMruComboTest, TheMenuCutsCopiesPastesAndDeletesTheText) {
+    TKwMRUComboBox* combo = NewMru();
+    Type("COM3");
+    Clipboard()->Clear();
+    AnsiString choice;
+    SetMenuHook([&](const std::vector<TMenuHookItem>&) { return choice; });
+    auto command = [&](const char* caption) {
+        choice = caption;
+        POINT p{20, combo->Height() / 2};
+        ClientToScreen(combo->Handle(), &p);
+        InputMouseMove(p);
+        InputMouseButton(p, MouseButton::Right, true);
+        InputMouseButton(p, MouseButton::Right, false);
+        Settle();
+    };
+    struct Step {
+        const char* command;
+        const char* text;
+        const char* clipboard;
+    };
+    for (const Step& step : {Step{"Select All", "COM3", ""}, Step{"Copy", "COM3", "COM3"}, Step{"Delete", "", "COM3"},
+                             Step{"Paste", "COM3", "COM3"}, Step{"Select All", "COM3", "COM3"}, Step{"Cut", "", "COM3"},
+                             Step{"Paste", "COM3", "COM3"}}) {
+        command(step.command);
+        EXPECT_EQ(combo->Text(), step.text) << step.command;
+        EXPECT_EQ(Clipboard()->AsText(), step.clipboard) << step.command;
+    }
+    SetMenuHook({});
+}
+
 TEST_F(KwMruComboTest, OnlyMaxHistoryEntriesAreWrittenAndStaleOnesDeleted) {
     TKwMRUComboBox* combo = NewMru();
     for (int i = 0; i < 30; ++i) combo->Add(IntToStr(i));
@@ -429,33 +720,137 @@ TEST_F(KwMruComboTest, MenuCaptionsAreBuiltInAndRemovingAnUnlistedTextOnlyClears
     combo->OnEscapeKeyPressed = TNotifyEvent();
 }
 
-TEST_F(KwCmboBxTest, ImageComboFreesItsItemsAfterTheirEventHoweverTheyGo) {
+// An item that counts the items alive, to see who frees them.
+struct TCountedImageItem : TKwImageComboBoxItem {
+    static int Alive;
+    explicit TCountedImageItem(TKwCustomImageComboBox* Owner) : TKwImageComboBoxItem(Owner) { ++Alive; }
+    ~TCountedImageItem() override { --Alive; }
+};
+int TCountedImageItem::Alive = 0;
+
+class TCountingImageCombo : public TKwImageComboBox {
+public:
+    explicit TCountingImageCombo(TComponent* AOwner) : TKwImageComboBox(AOwner) {}
+    TKwImageComboBoxItem* AddItem(const AnsiString& Caption, int ImageIndex, int IndentLevel) override {
+        auto* item = new TCountedImageItem(this);
+        item->SetCaption(Caption);
+        item->SetImageIndex(ImageIndex);
+        item->SetIndentLevel(IndentLevel);
+        Items()->AddObject(Caption, item);
+        return item;
+    }
+};
+
+// Every entry that goes with its item fires OnDeleteItem. Delete and the
+// combo's own end free the item after it; Items.Delete and Items.Clear leave
+// it to the handler, which may keep it or free it.
+TEST_F(KwCmboBxTest, ImageComboFreesTheItemsOfDeleteAndItsEndAndLeavesTheOthersToTheHandler) {
     auto* f = NewForm<TForm>(nullptr);
     FOwned.push_back(f);
     f->SetBounds(100, 100, 300, 200);
-    auto* combo = new TKwImageComboBox(f);
+    auto* combo = new TCountingImageCombo(f);
     combo->SetParent(f);
     f->Show();
     Settle();
     struct Sink : TObject {
         std::vector<std::string> deleted;
-        void Deleted(TObject*, TKwImageComboBoxItem* item) { deleted.push_back(item->Caption().c_str()); }
+        std::vector<TKwImageComboBoxItem*> kept;
+        void Deleted(TObject*, TKwImageComboBoxItem* item) {
+            deleted.push_back(item->Caption().c_str());
+            kept.push_back(item);
+        }
     } sink;
     combo->OnDeleteImageItem = TKwDeleteImageComboBoxItemEvent(&sink, &Sink::Deleted);
+    TCountedImageItem::Alive = 0;
     combo->AddItem("Root", 0, 0);
     TKwImageComboBoxItem* child = combo->AddItem("Child", 1, 1);
     combo->AddItem("Leaf", 2, 2);
+    combo->AddItem("Spare", 2, 2);
     child->Data = &sink;
     combo->Items()->Add("plain");   // an entry without an item
     EXPECT_EQ(combo->IndexOf("child"), 1);
     EXPECT_EQ(combo->IndexOfData(&sink), 1);
     EXPECT_EQ(combo->IndexOfData(nullptr), 0);
+
     combo->Delete(1);
     EXPECT_EQ(sink.deleted, (std::vector<std::string>{"Child"}));
-    combo->Items()->Clear();          // under ASan: nothing leaks
-    EXPECT_EQ(sink.deleted, (std::vector<std::string>{"Child", "Root", "Leaf"}));
-    combo->AddItem("Left behind", 0, 0);   // freed with the combo
-    combo->OnDeleteImageItem = TKwDeleteImageComboBoxItemEvent();
+    EXPECT_EQ(TCountedImageItem::Alive, 3) << "Delete frees the item";
+    sink.kept.clear();
+
+    combo->Items()->Delete(0);
+    combo->Items()->Clear();
+    EXPECT_EQ(sink.deleted, (std::vector<std::string>{"Child", "Root", "Leaf", "Spare"}));
+    EXPECT_EQ(TCountedImageItem::Alive, 3) << "the handler's to free";
+    ASSERT_EQ(sink.kept.size(), 3u);
+    EXPECT_EQ(sink.kept[2]->Caption(), "Spare");
+    for (TKwImageComboBoxItem* item : sink.kept) delete item;
+    EXPECT_EQ(TCountedImageItem::Alive, 0);
+
+    combo->AddItem("Left behind", 0, 0);
+    delete combo;
+    EXPECT_EQ(sink.deleted.back(), "Left behind");
+    EXPECT_EQ(TCountedImageItem::Alive, 0) << "freed with the combo";
+
+    // A combo that goes with its form frees its items without the event.
+    combo = new TCountingImageCombo(f);
+    combo->SetParent(f);
+    combo->OnDeleteImageItem = TKwDeleteImageComboBoxItemEvent(&sink, &Sink::Deleted);
+    combo->AddItem("With the form", 0, 0);
+    sink.deleted.clear();
+    delete f;
+    EXPECT_TRUE(sink.deleted.empty());
+    EXPECT_EQ(TCountedImageItem::Alive, 0);
+}
+
+// Large images make the closed combo as tall as its items: the face holds the
+// selected entry's whole image inside the frame.
+TEST_F(KwCmboBxTest, ImageComboGrowsToItsImagesAndKeepsThemInsideItsFrame) {
+    auto* f = NewForm<TForm>(nullptr);
+    FOwned.push_back(f);
+    f->SetBorderStyle(bsNone);
+    f->SetBounds(100, 100, 300, 200);
+    auto* images = new TImageList(f);
+    images->SetWidth(32);
+    images->SetHeight(32);
+    TBitmap red;
+    red.SetSize(32, 32);
+    red.Canvas()->Brush()->SetColor(clRed);
+    red.Canvas()->FillRect(TRect(0, 0, 32, 32));
+    images->Add(&red, nullptr);
+    auto* combo = new TKwImageComboBox(f);
+    combo->SetParent(f);
+    combo->SetBounds(8, 8, 150, 21);
+    combo->SetImages(images);
+    combo->AddItem("Heat sink", 0, 0);
+    combo->SetItemIndex(0);
+    f->Show();
+    Settle();
+    EXPECT_EQ(combo->ItemHeight(), 32);
+    EXPECT_EQ(combo->Height(), 38);
+    // The frame (three pixels on each side) shows no red; the face 32 red rows.
+    const HWND form = f->Handle();
+    auto redIn = [&](int y) {
+        int n = 0;
+        for (int x = combo->Left(); x < combo->Left() + combo->Width(); ++x)
+            if (GetWindowPixel(form, x, y) == RGB(255, 0, 0)) ++n;
+        return n;
+    };
+    int redRows = 0;
+    for (int y = combo->Top() - 2; y < combo->Top() + combo->Height() + 2; ++y) {
+        const bool inFace = y >= combo->Top() + 3 && y < combo->Top() + combo->Height() - 3;
+        if (!inFace) {
+            EXPECT_EQ(redIn(y), 0) << "row " << y;
+        }
+        if (redIn(y)) ++redRows;
+    }
+    EXPECT_EQ(redRows, 32);
+    // Smaller images: the item height follows the font (13 + 4), the combo the items.
+    images->SetHeight(16);
+    images->SetWidth(16);
+    combo->SetImages(images);
+    Settle();
+    EXPECT_EQ(combo->ItemHeight(), 17);
+    EXPECT_EQ(combo->Height(), 23);
 }
 
 }  // namespace

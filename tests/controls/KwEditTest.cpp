@@ -577,6 +577,56 @@ TEST_F(KwEditTest, MemoWheelScrollsLinesAndStopsAtTheTop) {
     EXPECT_EQ(SendMessage(memo->Handle(), EM_GETFIRSTVISIBLELINE, 0, 0), 0);
 }
 
+// A program's wheel handler that leaves the turn unhandled leaves the memo
+// (and the rich edit) to scroll by its own window; one that takes it stops it.
+TEST_F(KwEditTest, AWheelTurnTheHandlerLeavesScrollsTheMemoByItsOwnWindow) {
+    struct Handler : TObject {
+        bool take = false;
+        int calls = 0;
+        void Wheel(TObject*, TShiftState, int, TPoint, bool& handled) {
+            ++calls;
+            handled = take;
+        }
+    };
+    struct Case {
+        const char* name;
+        std::function<TCustomMemo*(TForm*)> make;
+        std::function<void(TCustomMemo*, TMouseWheelEvent)> hook;
+        bool take;
+        int firstLine;
+    };
+    auto memo = [](TForm* f) -> TCustomMemo* { return new TKwMemo(f); };
+    auto rich = [](TForm* f) -> TCustomMemo* { return new TKwRichEdit(f); };
+    auto hookMemo = [](TCustomMemo* m, TMouseWheelEvent e) { static_cast<TKwMemo*>(m)->OnMouseWheel = e; };
+    auto hookRich = [](TCustomMemo* m, TMouseWheelEvent e) { static_cast<TKwRichEdit*>(m)->OnMouseWheel = e; };
+    const Case cases[] = {
+        {"memo, handler leaves it", memo, hookMemo, false, 3},
+        {"memo, handler takes it", memo, hookMemo, true, 0},
+        {"rich edit, handler leaves it", rich, hookRich, false, 3},
+        {"rich edit, handler takes it", rich, hookRich, true, 0},
+    };
+    std::string text;
+    for (int i = 0; i < 20; ++i) text += "line " + std::to_string(i) + "\r\n";
+    for (const Case& c : cases) {
+        TForm* form = PlainForm();
+        TCustomMemo* m = c.make(form);
+        m->SetParent(form);
+        m->SetBounds(8, 8, 150, 40);
+        Handler handler;
+        handler.take = c.take;
+        c.hook(m, TMouseWheelEvent(&handler, &Handler::Wheel));
+        form->Show();
+        m->SetText(text.c_str());
+        m->SetFocus();
+        Settle();
+        InputMouseWheel(POINT{100 + 20, 100 + 20}, -WHEEL_DELTA);
+        Settle();
+        EXPECT_EQ(handler.calls, 1) << c.name;
+        EXPECT_EQ(SendMessage(m->Handle(), EM_GETFIRSTVISIBLELINE, 0, 0), c.firstLine) << c.name;
+        c.hook(m, TMouseWheelEvent());
+    }
+}
+
 TEST_F(KwEditTest, ReadOnlyMemoShowsTheReadOnlyColour) {
     TForm* form = PlainForm();
     auto* memo = Place<TKwMemo>(form, 8);
@@ -610,6 +660,26 @@ TEST_F(KwEditTest, HotKeyEditIsFramedAndColouredByFocus) {
     hotKey->SetColor(clYellow);
     EXPECT_EQ(hotKey->FocusColor(), clYellow);
     EXPECT_EQ(hotKey->IdleColor(), clYellow);
+}
+
+// What the field shows is its state colour: disabled, its DisabledColor.
+TEST_F(KwEditTest, HotKeyEditShowsItsDisabledColourWhileDisabled) {
+    TForm* form = PlainForm();
+    auto* hotKey = Place<TKwHotKeyEdit>(form, 8);
+    hotKey->SetFrameVisible(true);
+    hotKey->SetDisabledColor(clSilver);
+    form->Show();
+    Settle();
+    const HWND wnd = form->Handle();
+    const int x = hotKey->Left() + hotKey->Width() - 10, y = hotKey->Top() + 10;
+    auto rgb = [](TColor c) { return static_cast<COLORREF>(ColorToRGB(c)); };
+    EXPECT_EQ(GetWindowPixel(wnd, x, y), rgb(clWindow));
+    hotKey->SetEnabled(false);
+    Settle();
+    EXPECT_EQ(GetWindowPixel(wnd, x, y), rgb(clSilver));
+    hotKey->SetEnabled(true);
+    Settle();
+    EXPECT_EQ(GetWindowPixel(wnd, x, y), rgb(clWindow));
 }
 
 // The field is entered with a click, as any edit: it takes the focus, shows

@@ -1,6 +1,6 @@
 // Tests of the framed list box: deleting and the selection that follows,
 // incremental search (prefixes, the reset delay, misses, Backspace, every
-// printable character), Escape, hints of clipped items, group rows and their operations, the
+// character from the blank up), Escape, hints of clipped items, group rows and their operations, the
 // horizontal extent, and reading one from a form resource with the
 // obsolete frame property; the edit list box (F2, Enter, Escape, an editor
 // that finds its item again after the program changed the list, sorted
@@ -185,6 +185,11 @@ TEST_F(KwLstBoxTest, TypedPrefixesSearchUntilTheResetDelayAndAMissBeepsAndKeepsT
     EXPECT_EQ(list->ItemIndex(), 1);
     EXPECT_EQ(list->SearchText(), "aB");
     EXPECT_EQ(GetMessageBeepCount(), beeps + 1);
+    // DEL (Ctrl+Backspace) searches as any character from 32 up: it matches nothing.
+    Char('\x7f');
+    EXPECT_EQ(list->ItemIndex(), 1);
+    EXPECT_EQ(list->SearchText(), "aB");
+    EXPECT_EQ(GetMessageBeepCount(), beeps + 2);
     FNow += 1600;
     Settle();
     EXPECT_EQ(list->SearchText(), "");
@@ -240,6 +245,51 @@ TEST_F(KwLstBoxTest, BackspaceToAnEmptySearchReturnsToTheTopButNotOnAnEmptyList)
     Char('\b');
     EXPECT_EQ(empty->ItemIndex(), -1);
     EXPECT_EQ(FClicks, 0);
+}
+
+// A group caption starts (row height − text height) / 2 below the row's top
+// and is centred in what is left: in a row taller than the font it sits lower
+// than an ordinary item's text, which is centred in the whole row.
+TEST_F(KwLstBoxTest, AGroupCaptionIsCentredBelowItsOffsetInATallRow) {
+    TKwListBox* list = NewList({"Pp", "//Pp"});
+    list->SetShowGroups(true);
+    list->SetUseGradients(false);
+    list->SetGroupColor(clWhite);
+    list->GroupFont()->SetStyle(TFontStyles{});
+    list->GroupFont()->SetColor(clBlack);
+    list->Font()->SetColor(clBlack);
+    list->SetColor(clWhite);
+    const HWND form = list->Parent()->Handle();
+    TCanvas* c = list->Canvas();
+    HDC dc = GetDC(nullptr);
+    c->SetHandle(dc);
+    c->SetFont(list->GroupFont());
+    const int textHeight = c->TextHeight("Pp");
+    c->SetHandle(HDC(nullptr));
+    ReleaseDC(nullptr, dc);
+    for (int rowHeight : {list->ItemHeight(), 30, 41}) {
+        list->SetItemHeight(rowHeight);
+        list->SetItemIndex(-1);
+        Settle();
+        // The first row (in the form) with ink, within one list row.
+        auto inkTop = [&](int index) {
+            const TRect r = list->ItemRect(index);
+            const TPoint at = list->ClientToScreen(TPoint(0, r.Top));
+            const TPoint origin = list->Parent()->ClientToScreen(TPoint(0, 0));
+            const int top = at.y - origin.y, left = at.x - origin.x;
+            for (int y = top; y < top + r.Height(); ++y)
+                for (int x = left + 2; x < left + 30; ++x)
+                    if (const COLORREF p = GetWindowPixel(form, x, y);
+                        GetRValue(p) + GetGValue(p) + GetBValue(p) < 3 * 128)
+                        return y - top;
+            return -1;
+        };
+        const int offset = (rowHeight - textHeight) / 2;
+        const int centred = (rowHeight - textHeight) / 2;
+        const int lower = offset + (rowHeight - offset - textHeight) / 2;
+        ASSERT_NE(inkTop(0), -1) << rowHeight;
+        EXPECT_EQ(inkTop(1) - inkTop(0), lower - centred) << rowHeight;
+    }
 }
 
 TEST_F(KwLstBoxTest, GroupRowsAreMarkedByThePrefixAndCountTheItemsBelowThem) {
@@ -395,6 +445,51 @@ TEST_F(KwEditRankTest, F2EditsTheCaretItemEnterStoresEscapeDiscards) {
     list->OnItemChanged = TKwItemChangedEvent();
 }
 
+// OnHidingEditor comes while the editor is still up, OnItemChanged after it
+// is gone, however the editing ends: Enter, Escape or a click elsewhere.
+TEST_F(KwEditRankTest, TheHidingEventSeesTheEditorStillUpAndTheChangeSeesItGone) {
+    auto* list = NewList<TKwEditListBox>({"one", "two"});
+    auto* other = new TKwListBox(list->Owner());
+    other->SetParent(list->Parent());
+    other->SetBounds(170, 8, 100, 60);
+    Settle();
+    struct TWatch : TObject {
+        TKwEditListBox* list = nullptr;
+        std::vector<std::string> seen;
+        void Hiding(TObject*) { seen.push_back(list->PopupVisible() ? "hiding:up" : "hiding:gone"); }
+        void Changed(TObject*, int) { seen.push_back(list->PopupVisible() ? "changed:up" : "changed:gone"); }
+    } watch;
+    watch.list = list;
+    list->OnHidingEditor = TNotifyEvent(&watch, &TWatch::Hiding);
+    list->OnItemChanged = TKwItemChangedEvent(&watch, &TWatch::Changed);
+    const std::vector<std::string> once{"hiding:up", "changed:gone"};
+    const std::vector<std::pair<const char*, std::function<void()>>> endings = {
+        {"Enter", [&] { Key(VK_RETURN, '\r'); }},
+        {"Escape", [&] { Key(VK_ESCAPE, '\x1b'); }},
+        {"a click elsewhere",
+         [&] {
+             const TPoint p = other->ClientToScreen(TPoint(10, 10));
+             InputMouseMove(POINT{p.x, p.y});
+             InputMouseButton(POINT{p.x, p.y}, MouseButton::Left, true);
+             InputMouseButton(POINT{p.x, p.y}, MouseButton::Left, false);
+             Settle();
+         }},
+    };
+    for (const auto& [name, end] : endings) {
+        list->SetFocus();
+        list->SetItemIndex(1);
+        Settle();
+        Key(VK_F2);
+        ASSERT_TRUE(list->PopupVisible()) << name;
+        watch.seen.clear();
+        end();
+        EXPECT_FALSE(list->PopupVisible()) << name;
+        EXPECT_EQ(watch.seen, once) << name;
+    }
+    list->OnHidingEditor = TNotifyEvent();
+    list->OnItemChanged = TKwItemChangedEvent();
+}
+
 TEST_F(KwEditRankTest, TheEditorWritesToTheItemItOpenedOnAfterTheProgramChangedTheList) {
     auto* list = NewList<TKwEditListBox>({"a", "b", "c"});
     list->SetItemIndex(2);
@@ -479,6 +574,18 @@ TEST_F(KwLstBoxTest, AClippedItemShowsItsWholeTextInAHintOverIt) {
     InputMouseMove(POINT{shortItem.x, shortItem.y});
     Settle();
     EXPECT_FALSE(list->ItemHintWindow()->HandleAllocated() && IsWindowVisible(list->ItemHintWindow()->WindowHandle()));
+
+    // With the program in the background the pointer over the clipped item shows nothing.
+    InputAppActivate(false);
+    Settle();
+    InputMouseMove(POINT{over.x, over.y + 1});
+    Settle();
+    EXPECT_FALSE(list->ItemHintWindow()->HandleAllocated() && IsWindowVisible(list->ItemHintWindow()->WindowHandle()));
+    InputAppActivate(true);
+    Settle();
+    InputMouseMove(POINT{over.x, over.y});
+    Settle();
+    EXPECT_TRUE(IsWindowVisible(list->ItemHintWindow()->Handle()));
 }
 
 

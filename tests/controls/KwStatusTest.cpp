@@ -275,6 +275,43 @@ TEST_F(KwStatusTest, GlyphCellsAndImageListIndexes) {
     led->SetImages(nullptr);
 }
 
+// The LED pane shows the new picture as soon as its image list changes,
+// with nothing else invalidated on the form.
+TEST_F(KwStatusTest, AnImagePaneRepaintsWhenItsImageListChanges) {
+    MakeForm(bsSizeable);
+    std::unique_ptr<TCustomImageList> images(TCustomImageList::CreateSize(8, 8));
+    auto cell = [](TColor c) {
+        auto b = std::make_unique<TBitmap>();
+        b->SetPixelFormat(pf24bit);
+        b->SetSize(8, 8);
+        b->Canvas()->Brush()->SetColor(c);
+        b->Canvas()->FillRect(TRect(0, 0, 8, 8));
+        return b;
+    };
+    images->Add(cell(clBlue).get(), nullptr);
+    auto* panel = new TPanel(FForm);
+    panel->SetParent(FForm);
+    panel->SetBounds(0, 0, 200, 40);
+    panel->SetBevelOuter(bvNone);
+    panel->SetColor(clWhite);
+    auto* led = new TKwGlyphStatus(FForm);
+    led->SetParent(panel);
+    led->SetBounds(0, 0, 40, 20);
+    led->SetImages(images.get());
+    led->SetImageIndex(0);
+    Settle();
+    const TPoint inside(4 + 3, 1 + std::abs(20 - 8 - 1 - 1) / 2 + 3);
+    ASSERT_EQ(Pixel(inside.x, inside.y), Rgb(clBlue));
+    images->Replace(0, cell(clYellow).get(), nullptr);
+    Settle();
+    EXPECT_EQ(Pixel(inside.x, inside.y), Rgb(clYellow));
+    images->Add(cell(clLime).get(), nullptr);
+    led->SetImageIndex(1);
+    Settle();
+    EXPECT_EQ(Pixel(inside.x, inside.y), Rgb(clLime));
+    led->SetImages(nullptr);
+}
+
 TEST_F(KwStatusTest, PaneLoadedWithOwnColourIsOpaque) {
     TKwStatusPane pane(nullptr);
     ComponentFromText("object P: TKwStatusPane\n  Color = clYellow\n  ParentColor = False\n  FillColor = clAqua\n"

@@ -1233,6 +1233,57 @@ TEST_F(KwPageUseTest, TabbingIntoAPageWithoutATabFocusesItsFirstControl) {
     EXPECT_TRUE(FEdits[1]->Focused());
 }
 
+// A sheet handler that raises: the application's handler gets the error, an
+// abort stays silent, and the page the user clicked still becomes active.
+struct FailingSheetHandlers : TObject {
+    std::vector<std::string>* log = nullptr;
+    enum { raiseNothing, raiseError, raiseAbort, raiseOther } onShow = raiseNothing, onHide = raiseNothing;
+    static void Raise(int What) {
+        if (What == raiseError) throw Exception("broken handler");
+        if (What == raiseAbort) throw EAbort("quiet");
+        if (What == raiseOther) throw 42;
+    }
+    void Show(TObject*) { Raise(onShow); }
+    void Hide(TObject*) { Raise(onHide); }
+    void Handled(TObject*, Exception* E) { log->push_back(std::string("handled ") + E->Message.c_str()); }
+};
+
+TEST_F(KwPageUseTest, AnErrorInASheetsShowOrHideGoesToTheApplicationsHandler) {
+    using H = FailingSheetHandlers;
+    struct Case {
+        const char* name;
+        decltype(H::onShow) onShow, onHide;
+        std::vector<std::string> handled;
+    };
+    for (const Case& c : {Case{"error on show", H::raiseError, H::raiseNothing, {"handled broken handler"}},
+                          Case{"error on hide", H::raiseNothing, H::raiseError, {"handled broken handler"}},
+                          Case{"abort on show", H::raiseAbort, H::raiseNothing, {}},
+                          Case{"other on show", H::raiseOther, H::raiseNothing, {"handled "}}}) {
+        SCOPED_TRACE(c.name);
+        ClickTab(0);
+        TabEvents e;
+        H h;
+        h.log = &e.log;
+        h.onShow = c.onShow;
+        h.onHide = c.onHide;
+        FPages->OnPageChange = TNotifyEvent(&e, &TabEvents::PageChanged);
+        FSheets[1]->OnShow = TNotifyEvent(&h, &H::Show);
+        FSheets[0]->OnHide = TNotifyEvent(&h, &H::Hide);
+        const TExceptionEvent previous = Application->OnException;
+        Application->OnException = TExceptionEvent(&h, &H::Handled);
+        EXPECT_NO_THROW(ClickTab(1));
+        Application->OnException = previous;
+        FSheets[1]->OnShow = TNotifyEvent();
+        FSheets[0]->OnHide = TNotifyEvent();
+        FPages->OnPageChange = TNotifyEvent();
+        EXPECT_EQ(FPages->ActivePage(), FSheets[1]);
+        EXPECT_TRUE(FSheets[1]->Showing());
+        std::vector<std::string> expected = c.handled;
+        expected.push_back("page");
+        EXPECT_EQ(e.log, expected);
+    }
+}
+
 }  // namespace
 
 // --- the buttons placed by the tab control ------------------------------------------------

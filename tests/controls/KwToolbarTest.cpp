@@ -152,6 +152,20 @@ TEST_F(KwToolbarTest, VerticalColumns) {
     EXPECT_EQ(FBar->Width(), 25 + 2 + 2) << "columns by the row height, the top margin and 2";
 }
 
+// Scaling the form scales the rows with the buttons, so a doubled button
+// still sits inside its row and the bar grows to hold it.
+TEST_F(KwToolbarTest, ScalingTheFormScalesTheRows) {
+    FBar->SetWidth(200);
+    TKwToolButton* a = AddButton("A");
+    Settle();
+    FForm->ChangeScale(2, 1);
+    Settle();
+    EXPECT_EQ(FBar->RowHeight(), 50);
+    EXPECT_EQ(a->Height(), 50);
+    EXPECT_EQ(a->Top(), 2) << "the row's top margin, centred in a 50-pixel row";
+    EXPECT_EQ(FBar->Height(), 50 + 2 * 2);
+}
+
 TEST_F(KwToolbarTest, TextOptionPresets) {
     TKwToolButton* a = AddButton("A");
     a->SetCaption("Go");
@@ -366,19 +380,26 @@ TEST_F(KwToolbarTest, TheCustomisingListShowsEachControlsPicture) {
 
 // A saved layout naming a control the toolbar no longer has (renamed since)
 // skips that name and applies the rest.
-TEST_F(KwToolbarLayoutTest, ASavedNameWithoutAControlIsSkipped) {
+// A saved name that matches no control (renamed or gone since) fails the
+// restore with the list's index error; the names before it are applied.
+TEST_F(KwToolbarLayoutTest, ASavedNameWithoutAControlFailsTheRestore) {
     FBar->SetRegIniFile(FStore);
     TKwToolButton* a = AddButton("A");
     TKwToolButton* b = AddButton("B");
     FStore->WriteInteger("Bar", "Count", 2);
-    FStore->WriteString("Bar", "Control0", "##Renamed");
-    FStore->WriteString("Bar", "Control1", "##A");
+    FStore->WriteString("Bar", "Control0", "##B");
+    FStore->WriteString("Bar", "Control1", "Renamed");
     FStore->WriteInteger("Bar", "TextOptions", 1);
-    EXPECT_NO_THROW(FBar->RestoreLayout());
-    EXPECT_EQ(FBar->ControlList()->Get(1)->Control, a);
-    EXPECT_FALSE(a->Visible());
-    EXPECT_TRUE(b->Visible());
-    EXPECT_EQ(FBar->TextOptions(), ttoShowTextLabels);
+    try {
+        FBar->RestoreLayout();
+        ADD_FAILURE() << "restored without a control named Renamed";
+    } catch (const EListError& e) {
+        EXPECT_EQ(std::string(e.Message.c_str()), "List index out of bounds (-1)");
+    }
+    EXPECT_EQ(FBar->ControlList()->Get(0)->Control, b);
+    EXPECT_FALSE(b->Visible());
+    EXPECT_TRUE(a->Visible());
+    EXPECT_EQ(FBar->TextOptions(), ttoNoTextLabels) << "the restore stopped at the failing name";
 }
 
 // Moved by the Move buttons or by dragging, each entry keeps its check box,
@@ -536,6 +557,61 @@ TEST_F(KwToolbarTest, AnEntryPickedWithTheMouseCanBeMoved) {
     Click(dialog->BtnMoveUp, TPoint(40, 12));
     Settle();
     EXPECT_EQ(order(), "ACDB");
+}
+
+}  // namespace
+
+namespace {
+
+// Holding a dragged entry at the list's bottom edge scrolls the list down,
+// at its top edge back up, one entry every 100 ms; the drop selects the entry
+// under the mouse, also when that is the entry the drag started from, so the
+// move buttons and the selection agree.
+TEST_F(KwToolbarTest, DraggingNearTheListsEdgesScrollsIt) {
+    FBar->SetWidth(400);
+    for (int i = 0; i < 15; ++i) {
+        const std::string name = "B" + std::to_string(i);
+        AddButton(name.c_str())->SetCaption(name.c_str());
+    }
+    auto* dialog = new TKwFrmCustomizeToolbar(nullptr, FForm, FBar);
+    FOwned.push_back(dialog);
+    dialog->UpdateControls(FBar->CustomizeCaptions(), false);
+    dialog->Show();
+    Settle();
+    TKwCheckList* list = dialog->LstControls;
+    auto moveTo = [&](int fromY, int toY) {
+        for (int y = fromY; fromY < toY ? y <= toY : y >= toY; y += fromY < toY ? 5 : -5) {
+            const TPoint m = list->ClientToScreen(TPoint(60, y));
+            InputMouseMove(POINT{m.x, m.y});
+        }
+        Settle();
+    };
+    auto hold = [&](int steps) {
+        std::string tops;
+        for (int i = 0; i < steps; ++i) {
+            FNow += 100;
+            Settle();
+            tops += std::to_string(list->TopIndex());
+        }
+        return tops;
+    };
+    const TPoint start = list->ClientToScreen(TPoint(60, 10));
+    InputMouseMove(POINT{start.x, start.y});
+    InputMouseButton(POINT{start.x, start.y}, MouseButton::Left, true);
+    Settle();
+    moveTo(10, 195);
+    EXPECT_EQ(hold(7), "1234555") << "down to the last full page";
+    moveTo(195, 5);
+    EXPECT_EQ(hold(6), "432100");
+    const TPoint end = list->ClientToScreen(TPoint(60, 5));
+    InputMouseButton(POINT{end.x, end.y}, MouseButton::Left, false);
+    Settle();
+    EXPECT_FALSE(dialog->Timer1->Enabled()) << "the end of the drag stops the scrolling";
+    EXPECT_EQ(list->ItemIndex(), 0) << "the drop selects the entry under the mouse";
+    EXPECT_FALSE(dialog->BtnMoveUp->Enabled());
+    Click(dialog->BtnMoveDown, TPoint(40, 12));
+    Settle();
+    EXPECT_EQ(FBar->ControlList()->Get(1)->Control->Name(), "B0") << "Move Down moves the selected entry";
 }
 
 }  // namespace

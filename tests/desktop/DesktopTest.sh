@@ -305,6 +305,8 @@ fi
 history=$(wait_window '^History$') || fail "the history window did not appear"
 if [ -n "$history" ]; then
   check_painted history "$history"
+  read -r _ _ hw hh < <(geometry "$history")
+  [ "$hw $hh" = "695 442" ] || fail "history: opened at ${hw}x${hh}, not 695x442"
   xprop -id "$history" WM_TRANSIENT_FOR | grep -qi "$(printf '0x%x' "$main")" ||
     fail "history: not kept above the main window (transient for it)"
   check_above_main "history shown"
@@ -366,10 +368,13 @@ click_in() {
 }
 xdotool windowraise "$backdrop"; sleep 0.3
 
-# The cooler database: Select with nothing chosen says so; Cancel closes it.
+# The cooler database: it opens at its own size; Select with nothing chosen
+# says so; Cancel closes it.
 focus "$main"
 xdotool key alt+t; sleep 0.3; xdotool key c
 if dialog_at cooler-database "Add TE Cooler"; then cooler=$found;
+  read -r _ _ cw ch < <(geometry "$cooler")
+  [ "$cw $ch" = "460 355" ] || fail "cooler database: opened at ${cw}x${ch}, not 460x355"
   click_in "$cooler" 132 23
   if dialog_at no-cooler-box "Error."; then box=$found; answer "$box" Return; fi
   click_in "$cooler" 44 23

@@ -10,6 +10,8 @@
 #include "chart/tools/PlotEmfOptions.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Registry.h"
+#include "platform/services/Mapi.h"
+#include "platform/services/SysInfo.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestFiles.h"
 
@@ -214,6 +216,8 @@ TEST_F(PlotExportTest, SaveToBitmapAndTheSaveDialog) {
 
 TEST_F(PlotExportTest, AFailedMailReportsItsCode) {
     SaveFileAtomically(File("chart.bmp"), "BM");
+    // The mail library as present, whatever this machine has on its path.
+    RegisterBuiltInLibrary("mapi32.dll", {{"MAPISendMail", reinterpret_cast<FARPROC>(&MapiSendMailToDesktop)}});
     ScriptedDialogs dialogs;
     dialogs.AnswerMail(0);
     InternalPlotEmailFile(File("chart.bmp"), "RazArade");
@@ -224,6 +228,16 @@ TEST_F(PlotExportTest, AFailedMailReportsItsCode) {
     } catch (const Exception& e) {
         EXPECT_EQ(e.Message, "Can not email RazArade. Mapi Error: 3");
     }
+    // No mail program: the mail call cannot be had and counts as 1.
+    RegisterBuiltInLibrary("mapi32.dll", {});
+    try {
+        InternalPlotEmailFile(File("chart.bmp"), "RazArade");
+        ADD_FAILURE() << "no failure";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message, "Can not email RazArade. Mapi Error: 1");
+    }
+    EXPECT_EQ(dialogs.Pending(), 0u);
+    RegisterMapiLibrary();
 }
 
 TEST_F(PlotExportTest, HelpPathFromTheRegistry) {

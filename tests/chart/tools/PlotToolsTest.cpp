@@ -2,7 +2,9 @@
 // clamping, styles, hit tolerance, dragging and pixels (also a drag without
 // repaint on a shown grey chart); the grid band's back colour; the nearest-point
 // tool's search (ties, the plotting rectangle, nulls), its mouse and leave
-// handling and its marker; the unit's registration.
+// handling and its marker; the unit's registration; on a shown chart, the
+// rotate tool's stored pen, the clip series tool's series, an axis dragged
+// without zooming and the rectangle tool's picture.
 #include "chart/tools/PlotTools.h"
 
 #include "chart/engine/Chart.h"
@@ -11,6 +13,7 @@
 #include "chart/engine/PlotSeries.h"
 #include "platform/rtl/ComponentStream.h"
 #include "support/ChartOnAForm.h"
+#include "support/ComponentText.h"
 
 #include <gtest/gtest.h>
 
@@ -1089,9 +1092,9 @@ TEST(RectangleTool, MovesAndResizesButNeverBelowThreePixels) {
     EXPECT_TRUE(f.chart->CancelMouse);
 }
 
-// A second series moves the clip: the first is no longer clipped, the user's
+// A second series is hooked as well: the first keeps its hooks, the user's
 // own drawing events of both stay.
-TEST(ClipSeriesTool, HooksOnlyItsSeriesBesideTheUsersEvents) {
+TEST(ClipSeriesTool, HooksItsSeriesBesideTheUsersEvents) {
     Fixture f;
     Dots* a = f.Series({{1, 1}});
     Dots* b = f.Series({{2, 2}});
@@ -1106,16 +1109,18 @@ TEST(ClipSeriesTool, HooksOnlyItsSeriesBesideTheUsersEvents) {
     clip->SetSeries(a);
     EXPECT_TRUE(a->BeforeDrawHooks.Contains(clip));
     clip->SetSeries(b);
-    EXPECT_FALSE(a->BeforeDrawHooks.Contains(clip));
-    EXPECT_FALSE(a->AfterDrawHooks.Contains(clip));
+    EXPECT_TRUE(a->BeforeDrawHooks.Contains(clip));
+    EXPECT_TRUE(a->AfterDrawHooks.Contains(clip));
     EXPECT_TRUE(b->BeforeDrawHooks.Contains(clip));
     EXPECT_TRUE(a->BeforeDrawValues);
     f.Draw();
     EXPECT_EQ(userCalls, 1);
     EXPECT_FALSE(clip->IsClipped());   // the clip is removed after the series
     delete clip;
-    EXPECT_FALSE(b->BeforeDrawHooks);
-    EXPECT_FALSE(b->AfterDrawHooks);
+    for (Dots* s : {a, b}) {
+        EXPECT_FALSE(s->BeforeDrawHooks);
+        EXPECT_FALSE(s->AfterDrawHooks);
+    }
 
     // The series freed first: the tool forgets it without reaching into it.
     auto* second = f.Tool<TClipSeriesTool>();
@@ -1353,4 +1358,138 @@ TEST_F(ToolsOnAForm, AColourLineDraggedWithoutRepaintLeavesNoGhost) {
     EXPECT_EQ(changed(x2), height);
     EXPECT_EQ(GetWindowPixel(chart->Handle(), x2, mid), COLORREF(clRed)) << "drawn for good in the pen's colour";
     EXPECT_NEAR(line->Value(), 3, 0.05);
+}
+
+// A rotate tool's pen starts hidden, and hidden is what its stream leaves
+// out: a fresh tool writes no pen visibility, a shown outline pen writes it
+// and reads back shown.
+TEST_F(ToolsOnAForm, ARotateToolStoresItsPenOnlyWhenShown) {
+    TChart* chart = MakeChart();
+    auto* tool = new TRotateTool(FForm);
+    tool->SetName("Rotate1");
+    tool->SetParentChart(chart);
+    FForm->Show();
+    Settle();
+    const auto toolText = [&] {
+        const std::string text = ComponentToText(FForm);
+        const size_t at = text.find("object Rotate1");
+        return at == std::string::npos ? std::string() : text.substr(at, text.find("end", at) - at);
+    };
+    ASSERT_FALSE(toolText().empty());
+    EXPECT_EQ(toolText().find("Pen.Visible"), std::string::npos) << toolText();
+    tool->Pen()->SetVisible(true);
+    const std::string shown = toolText();
+    EXPECT_NE(shown.find("Pen.Visible = True"), std::string::npos) << shown;
+    delete tool;
+    auto* read = new TRotateTool(FForm);
+    ComponentFromText("object Rotate2: TRotateTool\n  Pen.Visible = True\nend\n", read);
+    EXPECT_TRUE(read->Pen()->Visible());
+}
+
+// A clip series tool clips its series to the rectangle of its axes (here the
+// left axis covers the upper half of the plotting area); given another
+// series, it clips that one and keeps clipping the first.
+TEST_F(ToolsOnAForm, AClipSeriesToolKeepsClippingASeriesItWasGivenBefore) {
+    TChart* chart = NewChartOnForm();
+    chart->SetView3D(false);
+    chart->SetColor(clWhite);
+    const auto line = [&](TColor colour, std::initializer_list<double> ys) {
+        auto* s = new TLineSeries(FForm);
+        s->SetParentChart(chart);
+        s->SetSeriesColor(colour);
+        for (double y : ys) s->Add(y);
+        return s;
+    };
+    TLineSeries* first = line(clGreen, {4, -4, 4, -4, 4});
+    TLineSeries* second = line(clBlue, {-4, 4, -4, 4, -4});
+    chart->LeftAxis()->SetMinMax(0, 5);
+    chart->LeftAxis()->SetEndPosition(50);
+    auto* tool = new TClipSeriesTool(FForm);
+    tool->SetParentChart(chart);
+    tool->SetSeries(first);
+    FForm->Show();
+    Settle();
+    const TRect r = chart->ChartRect;
+    // Below the left axis' end: only what the clipping lets through.
+    const TRect below(r.Left + 1, chart->LeftAxis()->EndPos() + 2, r.Right, r.Bottom);
+    const auto shown = [&](TColor colour) {
+        int n = 0;
+        for (int y = below.Top; y < below.Bottom; ++y)
+            for (int x = below.Left; x < below.Right; ++x) n += GetWindowPixel(chart->Handle(), x, y) == COLORREF(colour);
+        return n;
+    };
+    EXPECT_EQ(shown(clGreen), 0) << "the series is clipped";
+    EXPECT_GT(shown(clBlue), 100) << "another series is not";
+    tool->SetSeries(second);
+    chart->Invalidate();
+    Settle();
+    EXPECT_EQ(shown(clBlue), 0) << "the new series is clipped";
+    EXPECT_EQ(shown(clGreen), 0) << "the first one still is";
+    // The first series goes, then the tool: neither reaches the other.
+    delete first;
+    Settle();
+    delete tool;
+    chart->Invalidate();
+    Settle();
+    EXPECT_GT(shown(clBlue), 100) << "no clipping without the tool";
+}
+
+// Dragging an axis with the axis scroll tool scrolls it and nothing else:
+// the press is the tool's, so a drag that ends right of and above where it
+// began does not also zoom the chart.
+TEST_F(ToolsOnAForm, DraggingAnAxisScrollsWithoutZooming) {
+    TChart* chart = MakeChart();
+    TChartAxis* bottom = chart->BottomAxis();
+    TChartAxis* left = chart->LeftAxis();
+    bottom->SetMinMax(0, 4);
+    left->SetMinMax(0, 6);
+    auto* tool = new TAxisScrollTool(FForm);
+    tool->SetParentChart(chart);
+    FForm->Show();
+    Settle();
+    const auto mouse = [&](UINT msg, WPARAM keys, int x, int y) {
+        SendMessage(chart->Handle(), msg, keys, MAKELPARAM(x, y));
+        Settle();
+    };
+    const int x = bottom->CalcPosValue(2), y = bottom->PosAxis() + 5;
+    mouse(WM_MOUSEMOVE, 0, x, y);
+    mouse(WM_LBUTTONDOWN, MK_LBUTTON, x, y);
+    mouse(WM_MOUSEMOVE, MK_LBUTTON, x + 30, y - 40);
+    mouse(WM_MOUSEMOVE, MK_LBUTTON, x + 60, y - 80);
+    mouse(WM_LBUTTONUP, 0, x + 60, y - 80);
+    // Dragged 60 pixels to the right: the range moves left by that share.
+    const double shift = 4.0 * 60 / bottom->IAxisSize();
+    EXPECT_NEAR(bottom->Minimum(), -shift, 1e-9);
+    EXPECT_NEAR(bottom->Maximum(), 4 - shift, 1e-9);
+    EXPECT_DOUBLE_EQ(left->Minimum(), 0) << "no zoom";
+    EXPECT_DOUBLE_EQ(left->Maximum(), 6) << "no zoom";
+}
+
+// The picture under a rectangle tool's box: drawn anew without the box, or
+// taken from what the chart shows, box included, also right after a drawing
+// anew (which goes through the chart's own canvas).
+TEST_F(ToolsOnAForm, ARectangleToolsBitmapHoldsTheChartUnderItsBox) {
+    TChart* chart = MakeChart();
+    chart->SetColor(clWhite);
+    auto* tool = new TRectangleTool(FForm);
+    tool->SetParentChart(chart);
+    tool->Shape()->SetColor(clBlue);
+    tool->SetBounds(TRect(100, 100, 150, 140));
+    FForm->Show();
+    Settle();
+    const COLORREF box = GetWindowPixel(chart->Handle(), 110, 110);
+    ASSERT_NE(box, COLORREF(clWhite));
+    const auto middle = [](TBitmap* b) { return COLORREF(ColorToRGB(b->Canvas()->Pixels(10, 10))); };
+    for (bool redrawFirst : {false, true}) {
+        SCOPED_TRACE(redrawFirst ? "after a drawing anew" : "first");
+        if (redrawFirst) {
+            std::unique_ptr<TBitmap> anew(tool->Bitmap(true));
+            EXPECT_EQ(anew->Width(), 50);
+            EXPECT_EQ(anew->Height(), 40);
+            EXPECT_EQ(middle(anew.get()), COLORREF(clWhite)) << "drawn without the box";
+            EXPECT_TRUE(tool->Active());
+        }
+        std::unique_ptr<TBitmap> shown(tool->Bitmap(false));
+        EXPECT_EQ(middle(shown.get()), box) << "the box as the window shows it";
+    }
 }

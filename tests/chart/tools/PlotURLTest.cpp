@@ -1,10 +1,12 @@
 // Files and downloads of the chart: which texts are addresses, downloads
 // against a loopback server (a non-2xx answer is an error, never content),
 // a chart and series data loaded from an address or a file, the web source,
-// the picture cache (exact keys, failures kept out, bounded), and what a
+// the picture cache (one key for an address in any case of its scheme and
+// host, failures kept out, bounded), and what a
 // large body costs in memory.
 #include "chart/tools/PlotURL.h"
 
+#include "chart/engine/PlotCanvas.h"
 #include "chart/engine/PlotConst.h"
 #include "chart/engine/PlotHtml.h"
 #include "chart/tools/PlotStore.h"
@@ -339,6 +341,68 @@ TEST_F(PlotURLTest, TheCacheServesExactAddressesOnce) {
     server.Set("/later.png", LoopbackHttpServer::Ok("now"));
     EXPECT_EQ(GraphicDownload(server.Url("/later.png").c_str(), &s), 0);
     EXPECT_EQ(Bytes(s), "now");
+}
+
+// The scheme and the host name of an address are the same in any letter
+// case: a picture asked for again with them written otherwise comes from the
+// cache. The path stays exact, as a server may hold /a.png and /A.png apart.
+TEST_F(PlotURLTest, TheCacheTakesSchemeAndHostInAnyLetterCase) {
+    server.Set("/pic.png", LoopbackHttpServer::Ok("P"));
+    server.Set("/PIC.png", LoopbackHttpServer::Ok("other"));
+    server.Set("/pic.png?v=1", LoopbackHttpServer::Ok("P"));
+    server.Set("/pic.png?V=1", LoopbackHttpServer::Ok("P"));
+    const std::string port = server.Url("").substr(std::string("http://127.0.0.1").size());
+    const struct {
+        std::string address;
+        const char* bytes;
+        size_t requests;  // after this download
+    } steps[] = {
+        {"http://localhost" + port + "/pic.png", "P", 1},
+        {"HTTP://LOCALHOST" + port + "/pic.png", "P", 1},
+        {"  Http://LocalHost" + port + "/pic.png ", "P", 1},
+        {"http://localhost" + port + "/PIC.png", "other", 2},
+        {"HTTP://LOCALHOST" + port + "/PIC.png", "other", 2},
+        {"http://localhost" + port + "/pic.png?v=1", "P", 3},
+        {"http://localhost" + port + "/pic.png?V=1", "P", 4},
+    };
+    for (const auto& step : steps) {
+        TMemoryStream s;
+        ASSERT_EQ(GraphicDownload(step.address.c_str(), &s), 0) << step.address;
+        EXPECT_EQ(Bytes(s), step.bytes) << step.address;
+        EXPECT_EQ(server.Requests().size(), step.requests) << step.address;
+    }
+}
+
+// As a chart text meets it: a picture named with its scheme and host in
+// capitals shows from the one download of the same picture in small letters.
+TEST_F(PlotURLTest, AChartTextsPictureInCapitalsComesFromTheCache) {
+    TBitmap red;
+    red.SetPixelFormat(pf24bit);
+    red.SetSize(6, 4);
+    red.Canvas()->Brush()->SetColor(clRed);
+    red.Canvas()->FillRect(TRect(0, 0, 6, 4));
+    TMemoryStream bmp;
+    red.SaveToStream(&bmp);
+    server.Set("/p.bmp", LoopbackHttpServer::Ok(Bytes(bmp)));
+    GraphicFileExtension = [](const AnsiString& extension) -> TGraphic* {
+        return extension == ".BMP" ? new TBitmap : nullptr;
+    };
+    const std::string port = server.Url("").substr(std::string("http://127.0.0.1").size());
+    for (const char* host : {"http://localhost", "HTTP://LOCALHOST"}) {
+        SCOPED_TRACE(host);
+        TBitmap target;
+        target.SetPixelFormat(pf24bit);
+        target.SetSize(40, 20);
+        TPlotCanvas3D canvas;
+        canvas.SetUseBuffer(false);
+        canvas.InitWindow(target.Canvas(), nullptr, clWhite, false, TRect(0, 0, 40, 20));
+        canvas.ResetState();
+        HtmlTextOut(&canvas, 0, 0, AnsiString(("<IMG SRC=\"" + std::string(host) + port + "/p.bmp\">").c_str()));
+        EXPECT_EQ(target.Canvas()->Pixels(2, 2), clRed) << "the picture shows";
+        EXPECT_EQ(server.Requests().size(), 1u);
+    }
+    GraphicFileExtension = nullptr;
+    HtmlReloadPictures();
 }
 
 TEST_F(PlotURLTest, TheCacheIsBounded) {

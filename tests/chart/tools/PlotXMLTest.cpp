@@ -221,11 +221,9 @@ TEST_F(PlotXml, FailuresSayWhatIsMissing) {
              Case{"<chart/>", "RazArade XML: Empty <series> node."},
              Case{"<chart><series title='a'/></chart>", "RazArade XML: No <points> node."},
              Case{"<series><points>\n<point X='1' Y='x1'/></points></series>",
-                  "RazArade XML: Cannot load the XML text: 'x1' is not a valid floating point value in point 0 "
-                  "(line 2, column 21)"},
+                  "'x1' is not a valid floating point value"},
              Case{"<series><points><point Y='1'/>\n\n  <point X='1' Y='2' color='#zz0000'/></points></series>",
-                  "RazArade XML: Cannot load the XML text: 'zz' is not a valid integer value in point 1 "
-                  "(line 3, column 38)"},
+                  "'zz' is not a valid integer value"},
          })
         EXPECT_EQ(Load(c.document, Into(&series)), c.message) << c.document;
     // No target at all: nothing happens.
@@ -242,8 +240,7 @@ TEST_F(PlotXml, AFailedLoadLeavesTheTargetAsItWas) {
     for (bool append : {false, true}) {
         EXPECT_EQ(Load("<series><points><point Y='1'/><point Y='2'/><point Y='?'/></points></series>",
                        Into(&series, append)),
-                  "RazArade XML: Cannot load the XML text: '?' is not a valid floating point value in point 2 "
-                  "(line 1, column 58)");
+                  "'?' is not a valid floating point value");
         ASSERT_EQ(series.Count(), 1);
         EXPECT_EQ(series.YValue(0), 10);
         EXPECT_EQ(series.Labels().GetLabel(0), "kept");
@@ -259,7 +256,7 @@ TEST_F(PlotXml, AFailedLoadLeavesTheTargetAsItWas) {
     target.Chart = chart;
     target.Owner = owner.get();
     const std::string failure = Load(bad, target);
-    EXPECT_NE(failure.find("'?' is not a valid floating point value in point 1"), std::string::npos) << failure;
+    EXPECT_EQ(failure, "'?' is not a valid floating point value");
     ASSERT_EQ(chart->SeriesCount(), 1);
     EXPECT_EQ(chart->Series(0), own);
     EXPECT_EQ(own->Count(), 1);
@@ -480,6 +477,46 @@ TEST_F(XmlSource, TheTextOfItsLinesIsTakenAsItIsWhateverItsDeclarationSays) {
         ASSERT_EQ(series.Count(), 1) << declaration;
         EXPECT_EQ(series.Labels().GetLabel(0), label) << declaration;
     }
+}
+
+// A value or a colour that is no number fails with the platform's own
+// conversion error, and the series keeps the points it had.
+TEST_F(XmlSource, AValueThatIsNoNumberFailsWithTheConversionError) {
+    TCustomAxisPanel chart(nullptr);
+    TChartSeries series(nullptr);
+    chart.AddSeries(&series);
+    TPlotXMLSource source(nullptr);
+    source.SetSeries(&series);
+    series.AddXY(1, 10);
+    const struct {
+        const char* document;
+        const char* message;
+    } cases[] = {
+        {"<series><points><point Y='1'/><point Y='x1'/></points></series>", "'x1' is not a valid floating point value"},
+        {"<series><points><point Y='1' color='#zz0000'/></points></series>", "'zz' is not a valid integer value"},
+    };
+    for (const auto& c : cases) {
+        source.XML()->SetText(c.document);
+        try {
+            source.Load();
+            ADD_FAILURE() << "no failure: " << c.document;
+        } catch (const EConvertError& e) {
+            EXPECT_EQ(e.Message, c.message);
+        } catch (const Exception& e) {
+            ADD_FAILURE() << "not the conversion error: " << e.Message.c_str();
+        }
+        ASSERT_EQ(series.Count(), 1) << c.document;
+        EXPECT_EQ(series.YValue(0), 10);
+    }
+    // The series colour of a chart's new series too.
+    auto owner = std::make_unique<TComponent>(nullptr);
+    auto* target = new TCustomAxisPanel(owner.get());
+    TPlotXMLSource fill(owner.get());
+    fill.SetChart(target);
+    fill.XML()->SetText("<series title='s' color='#12x456'><points/></series>");
+    EXPECT_THROW(fill.Load(), EConvertError);
+    EXPECT_EQ(target->SeriesCount(), 0);
+    source.SetSeries(nullptr);
 }
 
 std::string FormText(const std::string& file, bool active) {

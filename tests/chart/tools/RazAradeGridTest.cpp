@@ -6,6 +6,7 @@
 #include "chart/tools/RazAradeGrid.h"
 
 #include "chart/engine/PlotSeries.h"
+#include "platform/rtl/ComponentStream.h"
 #include "platform/win/Forms.h"
 #include "platform/win/WinUser.h"
 #include "support/ScriptedDialogs.h"
@@ -167,6 +168,41 @@ TEST_F(RazAradeGridTest, ThreeDModeIndexesTheDistinctXAndZ) {
     EXPECT_EQ(grid->CellText(2, 2), "20");
     EXPECT_EQ(surface->Count(), 4);
     EXPECT_EQ(grid->CellText(1, 2), "1");
+    // Without the field row the X values are not shown; the rows stay.
+    grid->SetShowFields(false);
+    EXPECT_EQ(grid->FixedRows(), 2);
+    EXPECT_EQ(grid->CellText(1, 1), "");
+    EXPECT_EQ(grid->CellText(2, 1), "");
+    EXPECT_EQ(grid->CellText(0, 2), "100");
+    EXPECT_EQ(grid->CellText(2, 3), "4");
+}
+
+// A form file keeps no column widths or row heights of the grid, and the
+// grid read from one has its header row 20 pixels high whatever its default
+// row height.
+TEST_F(RazAradeGridTest, AFormFileKeepsNoExtentsAndTheHeaderRowStays20High) {
+    RegisterClasses({TChartGrid::StaticClass()});
+    static_cast<TComponent*>(form.get())->SetName("F");
+    static_cast<TComponent*>(grid)->SetName("G");
+    grid->SetColWidths(2, 90);
+    grid->SetDefaultRowHeight(18);
+    TMemoryStream binary, text;
+    binary.WriteComponent(form.get());
+    binary.SetPosition(0);
+    ObjectBinaryToText(&binary, &text);
+    const std::string written(static_cast<const char*>(text.Memory()), static_cast<size_t>(text.Size()));
+    EXPECT_NE(written.find("object G: TChartGrid"), std::string::npos) << written;
+    EXPECT_EQ(written.find("ColWidths"), std::string::npos) << written;
+    EXPECT_EQ(written.find("RowHeights"), std::string::npos) << written;
+    binary.SetPosition(0);
+    TForm read(nullptr);
+    binary.ReadComponent(&read);
+    auto* back = dynamic_cast<TChartGrid*>(read.FindComponent("G"));
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->DefaultRowHeight(), 18);
+    EXPECT_EQ(back->RowHeights(0), 20);
+    EXPECT_EQ(back->RowHeights(1), 18);
+    EXPECT_EQ(back->ColWidths(0), 30);
 }
 
 TEST_F(RazAradeGridTest, TheNavigatorFollowsTheRow) {
@@ -383,6 +419,126 @@ TEST_F(RazAradeGridShownTest, SelectedCellsShowTheirValues) {
     TextPixels(*shot, grid->CellRect(2, first), filled);
     EXPECT_FALSE(filled);
 }
+// The label column and the "Colors" title start at the cell's left; the
+// indices, "#" and the values end at its right.
+TEST_F(RazAradeGridShownTest, TextsSitWhereTheirColumnAligns) {
+    grid->SetShowColors(true);
+    one->SetXLabel(0, "lab");
+    const int first = grid->FirstDataRow();
+    auto shot = Shot();
+    // The first and last column of ink in the cell, against its most common colour.
+    auto ink = [&](int col, int row) {
+        const TRect r = grid->CellRect(col, row);
+        std::map<int, int> colours;
+        for (int y = r.Top + 1; y < r.Bottom - 1; ++y)
+            for (int x = r.Left + 1; x < r.Right - 1; ++x) ++colours[ColorToRGB(shot->Canvas()->Pixels(x, y))];
+        int fill = colours.begin()->first;
+        for (const auto& [c, n] : colours)
+            if (n > colours[fill]) fill = c;
+        int lo = r.Width(), hi = -1;
+        for (int y = r.Top + 1; y < r.Bottom - 1; ++y)
+            for (int x = r.Left + 1; x < r.Right - 1; ++x)
+                if (ColorToRGB(shot->Canvas()->Pixels(x, y)) != fill) {
+                    lo = std::min(lo, x - r.Left);
+                    hi = std::max(hi, x - r.Left);
+                }
+        return std::pair<int, int>{lo, r.Width() - 1 - hi};   // free pixels on the left and on the right
+    };
+    const struct {
+        int col, row;
+        bool left;
+        const char* what;
+    } cells[] = {
+        {0, first - 1, false, "#"},   {0, first + 2, false, "index 2"}, {1, first - 1, true, "Colors"},
+        {2, first - 1, true, "Text"}, {2, first, true, "a label"},       {3, first, false, "a value"},
+    };
+    for (const auto& c : cells) {
+        const auto [freeLeft, freeRight] = ink(c.col, c.row);
+        if (c.left)
+            EXPECT_LE(freeLeft, 4) << c.what;
+        else
+            EXPECT_LE(freeRight, 4) << c.what;
+    }
+}
+
+// One series without the field row: its header row names each column's
+// value list after the symbol's place, with no symbol; with the field row
+// the symbol and title come back.
+TEST_F(RazAradeGridShownTest, OneSeriesWithoutFieldsNamesItsListsInTheHeader) {
+    one->SetSeriesColor(clRed);
+    grid->SetSeries(one);
+    grid->SetShowXValues(cgsYes);
+    grid->SetShowFields(false);
+    ASSERT_EQ(grid->ColCount(), 4);
+    auto red = [](TBitmap& shot, const TRect& r) {
+        int n = 0;
+        for (int y = r.Top + 4; y < r.Top + 16; ++y)
+            for (int x = r.Left + 4; x < r.Left + 16; ++x) n += ColorToRGB(shot.Canvas()->Pixels(x, y)) == ColorToRGB(clRed);
+        return n;
+    };
+    // The text's ink in the header cell: the columns that differ from the cell's fixed colour.
+    auto inkFrom = [](TBitmap& shot, const TRect& r) {
+        const TColor fill = shot.Canvas()->Pixels(r.Right - 3, r.Top + 2);
+        for (int x = r.Left + 1; x < r.Right - 1; ++x)
+            for (int y = r.Top + 2; y < r.Bottom - 2; ++y)
+                if (shot.Canvas()->Pixels(x, y) != fill) return x - r.Left;
+        return -1;
+    };
+    auto shot = Shot();
+    for (int col = 2; col <= 3; ++col) {
+        const TRect r = grid->CellRect(col, 0);
+        EXPECT_EQ(red(*shot, r), 0) << "no symbol in column " << col;
+        EXPECT_GE(inkFrom(*shot, r), 18) << "the list's name at +18 in column " << col;
+    }
+    grid->SetShowFields(true);
+    shot = Shot();
+    EXPECT_GT(red(*shot, grid->CellRect(2, 0)), 0) << "with fields: the series' symbol";
+}
+
+// Up on the last row takes its empty, unlabelled point away, also when that
+// row is the only one: the grid keeps its one empty row.
+TEST_F(RazAradeGridShownTest, UpTakesTheEmptyPointOfTheOnlyRowAway) {
+    auto* empty = new TLineSeries(form.get());
+    chart->AddSeries(empty);
+    empty->AddNull();
+    grid->SetSeries(empty);
+    grid->SetFocus();
+    const int first = grid->FirstDataRow();
+    Click(2, first);
+    ASSERT_EQ(grid->RowCount(), first + 1);
+    Key(VK_UP);
+    EXPECT_EQ(empty->Count(), 0);
+    EXPECT_EQ(grid->RowCount(), first + 1);
+    EXPECT_EQ(grid->Row(), first);
+    // A labelled empty point stays.
+    empty->AddNull("kept");
+    empty->RefreshSeries();
+    Click(2, first);
+    Key(VK_UP);
+    EXPECT_EQ(empty->Count(), 1);
+}
+
+// A series that leaves the chart leaves the grid at once: its columns go,
+// and one that is destroyed is never read again as the grid repaints.
+TEST_F(RazAradeGridShownTest, ASeriesLeavingTheChartLeavesTheGrid) {
+    const int first = grid->FirstDataRow();
+    chart->RemoveSeries(one);
+    EXPECT_EQ(grid->ColCount(), 3);
+    EXPECT_EQ(grid->CellText(2, first), "10");
+    EXPECT_EQ(grid->RowCount(), first + 5);
+    chart->AddSeries(one);
+    EXPECT_EQ(grid->ColCount(), 4);
+    delete two;
+    two = nullptr;
+    EXPECT_EQ(grid->ColCount(), 3);
+    EXPECT_EQ(grid->RowCount(), first + 3);
+    grid->Invalidate();
+    auto shot = Shot();
+    bool filled = false;
+    EXPECT_GT(TextPixels(*shot, grid->CellRect(2, first), filled), 4) << "the first series' 1.5";
+    EXPECT_EQ(grid->CellText(2, first + 2), "3");
+}
+
 // Home and End in an open cell editor move its caret, also right after F2
 // with the whole text selected: the typed digits go into that text, and no
 // other cell (of this series or another) changes.

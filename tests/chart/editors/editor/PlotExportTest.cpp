@@ -302,7 +302,7 @@ TEST_F(PlotExportTest, FileSizeIsTheNativeStreams) {
 
 TEST_F(PlotExportTest, SendWritesIntoThePrivateFolderAndKeepsTheFile) {
     // The mail library as present, whatever this machine has on its path.
-    RegisterBuiltInLibrary("mapi32.dll", {{"MAPISendMail", reinterpret_cast<FARPROC>(&MAPISendMail)}});
+    RegisterBuiltInLibrary("mapi32.dll", {{"MAPISendMail", reinterpret_cast<FARPROC>(&MapiSendMailToDesktop)}});
     PlotResetMailProbe();
     WhileUp([&](TPlotExportForm* f) {
         dialogs.AnswerMail(0);
