@@ -100,11 +100,12 @@ TEST_F(KwToolbarTest, ButtonsWrapIntoRowsAndTheBarFitsThem) {
 }
 
 // The overflow button belongs to a horizontal bar that does not wrap: one
-// shown goes from the picture when the bar starts wrapping or turns
-// vertical, and comes back when the bar cuts a control off again.
+// shown goes from the picture when the bar starts wrapping, turns vertical
+// or loses its controls, and comes back when the bar cuts a control off.
 TEST_F(KwToolbarTest, TheOverflowButtonGoesWhenTheBarWrapsOrTurns) {
     FForm->SetColor(clRed);
-    for (const char* name : {"A", "B", "C"}) AddButton(name);
+    std::vector<TKwToolButton*> buttons;
+    for (const char* name : {"A", "B", "C"}) buttons.push_back(AddButton(name));
     FBar->SetWrapControls(false);
     Settle();
     TKwToolbarPopupButton* chevron = FBar->PopupButton();
@@ -124,6 +125,13 @@ TEST_F(KwToolbarTest, TheOverflowButtonGoesWhenTheBarWrapsOrTurns) {
              Settle();
              ASSERT_TRUE(chevron->Visible()) << "cut off again without wrapping";
              FBar->SetOrientation(orVertical);
+         }},
+        {"emptied", [&] {
+             FBar->SetOrientation(orHorizontal);
+             FBar->SetWidth(60);
+             Settle();
+             ASSERT_TRUE(chevron->Visible()) << "cut off again when horizontal";
+             for (TKwToolButton* b : buttons) delete b;
          }},
     };
     for (const auto& [name, change] : changes) {
