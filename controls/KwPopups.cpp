@@ -115,8 +115,10 @@ bool StrToDateEx(const AnsiString& S, TDateTime& Value) {
     DecodeDate(Date(), year, month, day);
     long long d = day, m = month, y = year;
     // A number goes to the field of the first open letter, except that one
-    // above 999 is a year and one above 12 cannot be a month; either way the
-    // first open letter closes. Without open letters the number is dropped.
+    // above 999 is a year and one above 12 cannot be a month. The year closes
+    // its own letter, so no later number replaces a year typed first; any
+    // other number closes the first open letter. Without open letters the
+    // number is dropped.
     auto store = [&](long long v) {
         if (order.empty()) return;
         const char first = order[0];
@@ -126,7 +128,8 @@ bool StrToDateEx(const AnsiString& S, TDateTime& Value) {
         case 'M': m = v; break;
         default: y = v; break;
         }
-        order.erase(0, 1);
+        const size_t closes = v > 999 ? order.find('Y') : 0;
+        order.erase(closes == std::string::npos ? 0 : closes, 1);
     };
     const bool hasSeparator = S.str().find(FormatSettings.DateSeparator) != std::string::npos;
     TTokenReader reader(S);

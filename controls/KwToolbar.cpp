@@ -462,16 +462,25 @@ void TKwToolbar::PositionControl(TKwToolbarControl* Entry, int Row, int& Pos) {
     }
 }
 
+// The overflow button shows on a horizontal bar that does not wrap when its
+// last control runs past the right margin; a bar that wraps, stands upright
+// or holds nothing has none, so one shown before goes.
+void TKwToolbar::JudgeOverflow() {
+    if (FOrientation == orHorizontal && !FWrapControls && FControls->Count() > 0) {
+        TControl* last = FControls->Get(FControls->Count() - 1)->Control;
+        if (last) SetShowToolbarPopupButton(last->Left() + last->Width() > Width() - FMargin);
+    } else if (FShowPopupButton) {
+        SetShowToolbarPopupButton(false);
+    }
+}
+
 void TKwToolbar::PositionControls() {
     if (FPositioning) return;
     TFlagUp up(FPositioning);
     const bool horizontal = FOrientation == orHorizontal;
     const bool designing = ComponentState().Contains(csDesigning);
-    if (horizontal && !FWrapControls && FControls->Count() > 0) {
-        // Whether the last control is cut off, judged where it stands now.
-        TControl* last = FControls->Get(FControls->Count() - 1)->Control;
-        if (last) SetShowToolbarPopupButton(last->Left() + last->Width() > Width() - FMargin);
-    }
+    // Whether the last control is cut off, judged where it stands now.
+    JudgeOverflow();
     int pos = FMargin, row = 1, extent = 0;
     bool first = true;
     for (int i = 0; i < FControls->Count(); ++i) {
@@ -488,10 +497,8 @@ void TKwToolbar::PositionControls() {
         PositionControl(entry, row, pos);
         extent = std::max(extent, pos);
     }
-    if (horizontal && !FWrapControls && FControls->Count() > 0) {
-        TControl* last = FControls->Get(FControls->Count() - 1)->Control;
-        if (last) SetShowToolbarPopupButton(last->Left() + last->Width() > Width() - FMargin);
-    }
+    // Again where they stand now: a control just shown was never placed.
+    JudgeOverflow();
     if (!FAutoResize) return;
     const int oldW = Width(), oldH = Height();
     const TAlign a = Align();

@@ -158,6 +158,7 @@ protected:
 private:
     void Broadcast(UINT Msg);
     void ImagesChanged(TObject* Sender);
+    void JudgeOverflow();
 
     std::unique_ptr<TKwToolbarControlList> FControls;
     TKwToolbarPopupButton* FPopupButton = nullptr;

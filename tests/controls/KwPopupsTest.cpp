@@ -976,6 +976,29 @@ TEST_F(KwDropEditTest, AReadOnlyEditHasNoButtonButStillSteps) {
     EXPECT_EQ(FEdit->GetDate(), D(2024, 5, 6));
 }
 
+// A four-digit number is the year and takes the year's place in the order:
+// the numbers after it fill the day and the month, never the year again.
+TEST_F(KwDropEditTest, AYearTypedAnywhereStays) {
+    const struct {
+        const char* Typed;
+        TDateTime Expected;
+    } cases[] = {
+        {"2024.3.5", D(2024, 5, 3)},
+        {"5.2024.3", D(2024, 3, 5)},
+        {"25.12.2024", D(2024, 12, 25)},
+    };
+    for (const auto& c : cases) {
+        FEdit->SetFocus();
+        Settle();
+        Key(VK_END);
+        for (size_t i = 0, n = Text().size(); i < n; ++i) Key(VK_BACK);
+        Type(c.Typed);
+        Key(VK_TAB);
+        ASSERT_FALSE(FEdit->Focused()) << c.Typed;
+        EXPECT_EQ(FEdit->GetDate(), c.Expected) << c.Typed << " gave " << Text();
+    }
+}
+
 TEST_F(KwDropEditTest, TextThatIsNoDateOnLeaving) {
     FEdit->SetFocus();
     Type("31.02.2024");

@@ -99,6 +99,50 @@ TEST_F(KwToolbarTest, ButtonsWrapIntoRowsAndTheBarFitsThem) {
     EXPECT_EQ(FBar->ControlList()->Count(), 1);
 }
 
+// The overflow button belongs to a horizontal bar that does not wrap: one
+// shown goes from the picture when the bar starts wrapping, turns vertical
+// or loses its controls, and comes back when the bar cuts a control off.
+TEST_F(KwToolbarTest, TheOverflowButtonGoesWhenTheBarWrapsOrTurns) {
+    FForm->SetColor(clRed);
+    std::vector<TKwToolButton*> buttons;
+    for (const char* name : {"A", "B", "C"}) buttons.push_back(AddButton(name));
+    FBar->SetWrapControls(false);
+    Settle();
+    TKwToolbarPopupButton* chevron = FBar->PopupButton();
+    ASSERT_NE(chevron, nullptr);
+    // The chevron's bar: row Bottom - 4 - 5 of the 14-wide button, x 4..10.
+    const TPoint glyph(46 + 7, 29 - 9);
+    const auto glyphShown = [&] {
+        FlushPaint();
+        return GetWindowPixel(FForm->Handle(), glyph.x, glyph.y) == 0;
+    };
+    ASSERT_TRUE(glyphShown());
+
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"wrapping", [&] { FBar->SetWrapControls(true); }},
+        {"vertical", [&] {
+             FBar->SetWrapControls(false);
+             Settle();
+             ASSERT_TRUE(chevron->Visible()) << "cut off again without wrapping";
+             FBar->SetOrientation(orVertical);
+         }},
+        {"emptied", [&] {
+             FBar->SetOrientation(orHorizontal);
+             FBar->SetWidth(60);
+             Settle();
+             ASSERT_TRUE(chevron->Visible()) << "cut off again when horizontal";
+             for (TKwToolButton* b : buttons) delete b;
+         }},
+    };
+    for (const auto& [name, change] : changes) {
+        change();
+        Settle();
+        EXPECT_FALSE(FBar->ShowToolbarPopupButton()) << name;
+        EXPECT_FALSE(chevron->Visible()) << name;
+        EXPECT_FALSE(glyphShown()) << name;
+    }
+}
+
 TEST_F(KwToolbarTest, VerticalColumns) {
     FBar->SetOrientation(orVertical);
     FBar->SetAutoResize(false);
