@@ -3,10 +3,10 @@
 
 #include "platform/rtl/System.h"
 
-#include <source_location>
-
 // Raises EAssertionFailed when the condition is false, with the place of the
 // check after the message: "message (Unit, line N)", the unit being the
 // caller's source file without folder and extension.
-void AssertAtPlace(bool condition, const AnsiString& message,
-                   const std::source_location& place = std::source_location::current());
+// (The compilers' own place builtins: the standard's source location is not
+// there with every library the sanitizer builds use.)
+void AssertAtPlace(bool condition, const AnsiString& message, const char* file = __builtin_FILE(),
+                   int line = __builtin_LINE());

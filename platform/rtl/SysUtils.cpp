@@ -28,14 +28,14 @@ void Assert(bool condition, const AnsiString& message) {
     if (!condition) throw EAssertionFailed(message);
 }
 
-void AssertAtPlace(bool condition, const AnsiString& message, const std::source_location& place) {
+void AssertAtPlace(bool condition, const AnsiString& message, const char* where, int line) {
     if (condition) return;
-    const std::string_view file = place.file_name();
+    const std::string_view file = where ? where : "";
     const size_t slash = file.find_last_of("/\\");
     std::string_view unit = slash == std::string_view::npos ? file : file.substr(slash + 1);
     if (const size_t dot = unit.rfind('.'); dot != std::string_view::npos) unit = unit.substr(0, dot);
     throw EAssertionFailed(Format("%s (%s, line %d)", message, AnsiString(std::string(unit)),
-                                  static_cast<int>(place.line())));
+                                  line));
 }
 
 void AbstractError() { throw EAbstractError("Abstract Error"); }
