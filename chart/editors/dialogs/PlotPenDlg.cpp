@@ -312,9 +312,10 @@ void TPenDialog::ApplyStyleRule() {
 }
 
 // Whatever closes the dialog other than OK (Cancel, Esc, the close box)
-// gives the pen back as it was opened.
+// gives the pen back as it was opened. A page built on the dialog and
+// embedded in the editor edits for good: it has no Cancel.
 void TPenDialog::FormClose(TObject*, TCloseAction&) {
-    if (ModalResult() != mrOk) Restore();
+    if (FormState.Contains(fsModal) && ModalResult() != mrOk) Restore();
     FBackup.reset();
 }
 
