@@ -262,41 +262,68 @@ void TPenDialog::EnableWidth(bool Enabled) {
     UDWidth->SetEnabled(Enabled);
 }
 
+namespace {
+constexpr int kSmallDotsItem = 5;  // after the five platform styles
+
+// The style list holds the five platform styles in their order; any other
+// style (clear, inside frame) has no item.
+int StyleItem(TPenStyle Style) {
+    const int item = static_cast<int>(Style);
+    return item < kSmallDotsItem ? item : -1;
+}
+}  // namespace
+
 void TPenDialog::FormShow(TObject*) {
     if (!ThePen) return;
     FLoading = true;
     FBackup = std::make_unique<TChartPen>();
     FBackup->Assign(ThePen);
-    const int smallDotsItem = 5;  // after the five platform styles
     if (TChartPen* pen = ChartPen()) {
         CBVisible->SetChecked(pen->Visible());
-        // Small dots and end styles are always drawn here.
-        if (CBStyle->Items()->Count() == smallDotsItem) CBStyle->Items()->Add(PlotMsg_SmallDotsPen);
-        CBEndStyle->SetItemIndex(static_cast<int>(pen->EndStyle()));
-        if (pen->SmallDots()) {
-            CBStyle->SetItemIndex(smallDotsItem);
+        // Small dots and end styles need the engine's geometric pens.
+        if (IsWindowsNT) {
+            if (CBStyle->Items()->Count() == kSmallDotsItem) CBStyle->Items()->Add(PlotMsg_SmallDotsPen);
+            CBEndStyle->SetItemIndex(static_cast<int>(pen->EndStyle()));
+        } else {
+            CBEndStyle->SetVisible(false);
+        }
+        if (pen->SmallDots() && IsWindowsNT) {
+            CBStyle->SetItemIndex(kSmallDotsItem);
             EnableWidth(false);
         } else {
-            CBStyle->SetItemIndex(std::min(static_cast<int>(pen->Style()), smallDotsItem - 1));
+            CBStyle->SetItemIndex(StyleItem(pen->Style()));
         }
     } else {
         CBVisible->SetVisible(false);
         CBEndStyle->SetVisible(false);
-        CBStyle->SetItemIndex(std::min(static_cast<int>(ThePen->Style()), smallDotsItem - 1));
+        CBStyle->SetItemIndex(StyleItem(ThePen->Style()));
     }
     UDWidth->SetPosition(ThePen->Width());
+    ApplyStyleRule();
     BColor->LinkProperty(ThePen, "Color");
     PlotTranslateControl(this);
     FModified = false;
     FLoading = false;
 }
 
-void TPenDialog::FormClose(TObject*, TCloseAction&) { FBackup.reset(); }
+// Without geometric pens only a one-pixel line can have a style.
+void TPenDialog::ApplyStyleRule() {
+    if (!IsWindowsNT) CBStyle->SetEnabled(UDWidth->Position() == 1);
+}
+
+// Whatever closes the dialog other than OK (Cancel, Esc, the close box)
+// gives the pen back as it was opened. A page built on the dialog and
+// embedded in the editor edits for good: it has no Cancel.
+void TPenDialog::FormClose(TObject*, TCloseAction&) {
+    if (FormState.Contains(fsModal) && ModalResult() != mrOk) Restore();
+    FBackup.reset();
+}
 
 void TPenDialog::SEWidthChange(TObject*) {
     if (FLoading || !ThePen || !Showing()) return;
     FModified = true;
     ThePen->SetWidth(UDWidth->Position());
+    ApplyStyleRule();
 }
 
 void TPenDialog::CBVisibleClick(TObject*) {
@@ -321,7 +348,7 @@ void TPenDialog::CBStyleChange(TObject*) {
     if (item < 0) return;
     FModified = true;
     TChartPen* pen = ChartPen();
-    if (pen && item == 5) {
+    if (pen && item == kSmallDotsItem) {
         pen->SetSmallDots(true);
         EnableWidth(false);
     } else {
@@ -336,18 +363,18 @@ void TPenDialog::BColorClick(TObject*) {
     CBStyle->Invalidate();
 }
 
-void TPenDialog::BCancelClick(TObject*) {
-    if (FModified && ThePen && FBackup) {
-        // One change notification for the whole restore, so the owner repaints once.
-        const TNotifyEvent onChange = ThePen->OnChange;
-        ThePen->OnChange = nullptr;
-        ThePen->Assign(FBackup.get());
-        if (TChartPen* pen = ChartPen()) pen->SetVisible(FBackup->Visible());
-        ThePen->OnChange = onChange;
-        if (onChange) onChange(ThePen);
-        FModified = false;
-    }
-    SetModalResult(mrCancel);
+void TPenDialog::BCancelClick(TObject*) { SetModalResult(mrCancel); }
+
+void TPenDialog::Restore() {
+    if (!FModified || !ThePen || !FBackup) return;
+    // One change notification for the whole restore, so the owner repaints once.
+    const TNotifyEvent onChange = ThePen->OnChange;
+    ThePen->OnChange = nullptr;
+    ThePen->Assign(FBackup.get());
+    if (TChartPen* pen = ChartPen()) pen->SetVisible(FBackup->Visible());
+    ThePen->OnChange = onChange;
+    if (onChange) onChange(ThePen);
+    FModified = false;
 }
 
 TColor TPenDialog::SampleColor(TColor PenColor, TColor Background) {
@@ -363,7 +390,7 @@ void TPenDialog::CBStyleDrawItem(TWinControl*, int Index, TRect Rect, TOwnerDraw
     canvas->FillRect(Rect);
     const TColor penColor = ThePen ? ThePen->Color() : clBlack;
     const TColor color = SampleColor(penColor, background);
-    if (Index == 5) {
+    if (Index == kSmallDotsItem) {
         canvas->Pen()->SetHandle(PlotCreatePenSmallDots(color, 0));
     } else {
         canvas->Pen()->SetStyle(static_cast<TPenStyle>(Index));

@@ -156,6 +156,9 @@ public:
 private:
     TChartPen* ChartPen() const;
     void EnableWidth(bool Enabled);
+    void ApplyStyleRule();
+    // Gives the pen back its settings from the dialog's opening, when changed.
+    void Restore();
     std::unique_ptr<TChartPen> FBackup;
     bool FModified = false;
     bool FLoading = false;

@@ -88,7 +88,8 @@ void TSelectListForm::BLeftAllClick(TObject*) {
 
 void TSelectListForm::FromListDblClick(TObject* Sender) {
     BRightOneClick(Sender);
-    ToList->SetItemIndex(ToList->Items()->Count() - 1);
+    SelectChosen(ToList->Items()->Count() - 1);
+    EnableButtons();
 }
 
 void TSelectListForm::ToListDblClick(TObject* Sender) { BLeftOneClick(Sender); }
@@ -98,13 +99,17 @@ void TSelectListForm::Move(int Delta) {
     const int other = index + Delta;
     if (index < 0 || other < 0 || other >= ToList->Items()->Count()) return;
     ToList->Items()->Exchange(index, other);
-    ToList->SetItemIndex(other);
-    if (ToList->MultiSelect()) {
-        ToList->SetSelected(index, false);
-        ToList->SetSelected(other, true);
-    }
+    SelectChosen(other);
     PlotFocusControl(ToList);
     Changed();
+}
+
+// In a multi-select list the item index is only the caret: the item is
+// selected as well, alone, so that "<" and the arrows act on what is shown.
+void TSelectListForm::SelectChosen(int Index) {
+    ToList->SetItemIndex(Index);
+    if (!ToList->MultiSelect()) return;
+    for (int i = 0; i < ToList->Items()->Count(); ++i) ToList->SetSelected(i, i == Index);
 }
 
 void TSelectListForm::BMoveUPClick(TObject*) { Move(-1); }

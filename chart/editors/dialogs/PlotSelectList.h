@@ -52,4 +52,6 @@ public:
 
 private:
     void Move(int Delta);
+    // Makes Index the item index of ToList and its only selected item.
+    void SelectChosen(int Index);
 };

@@ -17,6 +17,22 @@
 
 namespace {
 
+// A key as the keyboard gives it, with Alt held when asked, and what it posts handled.
+void Key(WORD vk, char ch = 0, bool alt = false) {
+    if (alt) InputKey(VK_MENU, true);
+    InputKey(vk, true, ch);
+    InputKey(vk, false);
+    if (alt) InputKey(VK_MENU, false);
+    for (int i = 0; i < 4; ++i) Application->ProcessMessages();
+}
+// Puts Text in the width field as typed over its old text.
+void TypeWidth(const char* Text) {
+    Key('W', 'w', true);
+    Key(VK_END);
+    for (int i = 0; i < 4; ++i) Key(VK_BACK);
+    for (const char* c = Text; *c; ++c) Key(static_cast<WORD>(*c), *c);
+}
+
 struct Changes : TObject {
     int count = 0;
     void Changed(TObject*) { ++count; }
@@ -209,6 +225,56 @@ TEST_F(PenDialogTest, TheButtonDrawsAWidePenSixWideWithoutTouchingIt) {
     b->LinkPen(nullptr);
     b->Click();
     EXPECT_EQ(clicks.count, 2);
+}
+
+TEST_F(PenDialogTest, ClosingTheWindowIsACancel) {
+    // The close box (Alt+F4) answers Cancel: the pen goes back as Cancel gives it back.
+    pen.SetWidth(2);
+    changes.count = 0;
+    const bool ok = Edit(&pen, [&](TPenDialog*) {
+        TypeWidth("9");
+        EXPECT_EQ(pen.Width(), 9);
+        changes.count = 0;
+        Key(VK_F4, 0, true);
+    });
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(pen.Width(), 2);
+    EXPECT_EQ(changes.count, 1);
+}
+
+TEST_F(PenDialogTest, AStyleTheListDoesNotHoldSelectsNoItem) {
+    for (TPenStyle style : {psClear, psInsideFrame}) {
+        SCOPED_TRACE(static_cast<int>(style));
+        pen.SetStyle(style);
+        const bool ok = Edit(&pen, [&](TPenDialog* f) {
+            EXPECT_EQ(f->CBStyle->ItemIndex(), -1);
+            Key(VK_RETURN);
+        });
+        EXPECT_TRUE(ok);
+        EXPECT_EQ(pen.Style(), style);
+    }
+}
+
+TEST_F(PenDialogTest, WithoutGeometricPensTheStyleNeedsWidthOne) {
+    // Where the engine has no geometric pens it draws neither small dots nor
+    // end styles, nor styled lines wider than one pixel.
+    struct Flag {
+        bool saved = IsWindowsNT;
+        ~Flag() { IsWindowsNT = saved; }
+    } restore;
+    IsWindowsNT = false;
+    pen.SetWidth(3);
+    Edit(&pen, [&](TPenDialog* f) {
+        EXPECT_EQ(f->CBStyle->Items()->Count(), 5);
+        EXPECT_FALSE(f->CBEndStyle->Visible());
+        EXPECT_FALSE(f->CBStyle->Enabled());
+        TypeWidth("1");
+        EXPECT_TRUE(f->CBStyle->Enabled());
+        TypeWidth("2");
+        EXPECT_FALSE(f->CBStyle->Enabled());
+        Key(VK_ESCAPE);
+    });
+    EXPECT_EQ(pen.Width(), 3);
 }
 
 }  // namespace

@@ -46,6 +46,29 @@ protected:
                           std::to_string(static_cast<TObject*>(list->Items()->Objects(i)) - objects));
         return out;
     }
+    // A press or release of the left button at a row of a list, as the user gives it.
+    void Button(TListBox* list, int row, bool down) {
+        const TRect r = list->ItemRect(row);
+        const TPoint p = list->ClientToScreen(TPoint(r.Left + 20, (r.Top + r.Bottom) / 2));
+        InputMouseMove(POINT{p.x, p.y});
+        InputMouseButton(POINT{p.x, p.y}, MouseButton::Left, down);
+    }
+    void DoubleClick(TListBox* list, int row) {
+        FNow += 1000;  // apart from any click before
+        for (int i = 0; i < 2; ++i) {
+            Button(list, row, true);
+            Button(list, row, false);
+        }
+        Settle();
+    }
+    void Click(TControl* c) {
+        FNow += 1000;
+        const TPoint p = c->ClientToScreen(TPoint(c->Width() / 2, c->Height() / 2));
+        InputMouseMove(POINT{p.x, p.y});
+        InputMouseButton(POINT{p.x, p.y}, MouseButton::Left, true);
+        InputMouseButton(POINT{p.x, p.y}, MouseButton::Left, false);
+        Settle();
+    }
     const char* names[4] = {"A", "B", "C", "D"};
     TObject objects[4];
     Notes notes;
@@ -139,6 +162,23 @@ TEST_F(SelectListTest, DoubleClicksMoveTheSelection) {
     f->ToListDblClick(f->ToList);
     EXPECT_TRUE(Items(f->ToList).empty());
     EXPECT_EQ(Items(f->FromList).back(), "C:2");
+}
+
+TEST_F(SelectListTest, ADoubleClickedItemArrivesSelected) {
+    // Each double click leaves the item it moved selected on the right, so
+    // "<" takes it straight back and the arrows act on it.
+    DoubleClick(f->FromList, 2);
+    DoubleClick(f->FromList, 0);
+    EXPECT_EQ(Items(f->ToList), (std::vector<std::string>{"C:2", "A:0"}));
+    EXPECT_EQ(f->ToList->ItemIndex(), 1);
+    EXPECT_FALSE(f->ToList->Selected(0));
+    EXPECT_TRUE(f->ToList->Selected(1));
+    EXPECT_TRUE(f->BMoveUP->Enabled());
+    EXPECT_FALSE(f->BMoveDown->Enabled());
+    Click(f->BLeftOne);
+    EXPECT_EQ(Items(f->ToList), (std::vector<std::string>{"C:2"}));
+    EXPECT_EQ(Items(f->FromList), (std::vector<std::string>{"B:1", "D:3", "A:0"}));
+    EXPECT_EQ(notes.count, 3);
 }
 
 }  // namespace
