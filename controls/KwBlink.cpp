@@ -9,6 +9,12 @@
 
 TKwBlinkingControlsList* BlinkingControls = nullptr;
 
+namespace {
+// A timer of interval 0 never ticks again, which would freeze every blinking
+// control for good: a phase of length 0 lasts the shortest tick instead.
+Cardinal PhaseTimerInterval(Word Ms) { return std::max<Cardinal>(Ms, 1); }
+}  // namespace
+
 TKwBlinkingControlsList::TKwBlinkingControlsList() : FTimer(std::make_unique<TTimer>(nullptr)) {
     FTimer->SetOnTimer(TNotifyEvent(this, &TKwBlinkingControlsList::TimerFired));
     FTimer->SetInterval(FIntervalOff);
@@ -28,10 +34,10 @@ void TKwBlinkingControlsList::Remove(TControl* Control) {
 void TKwBlinkingControlsList::TimerFired(TObject*) {
     if (FBlinkState == bsOn) {
         FBlinkState = bsOff;
-        FTimer->SetInterval(FIntervalOn);
+        FTimer->SetInterval(PhaseTimerInterval(FIntervalOn));
     } else {
         FBlinkState = bsOn;
-        FTimer->SetInterval(FIntervalOff);
+        FTimer->SetInterval(PhaseTimerInterval(FIntervalOff));
     }
     const TBlinkState state = FBlinkState;
     // A control may be freed, or free others, while it handles the messages:

@@ -90,7 +90,9 @@ TColor HSLtoColor(Byte Hue, Byte Saturation, Byte Luminance) {
     case 5: r = v; g = m; b = mid2; break;
     default: r = v; g = mid1; b = m; break;
     }
-    auto ch = [](double c) { return RoundEven(std::min(c, 1.0) * 255); };
+    // A saturation above the scale drives the low channel below 0; it must not
+    // spill into the bytes above the colour.
+    auto ch = [](double c) { return RoundEven(std::clamp(c, 0.0, 1.0) * 255); };
     return KwRGB(ch(r), ch(g), ch(b));
 }
 

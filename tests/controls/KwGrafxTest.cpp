@@ -46,6 +46,18 @@ TEST(KwGrafxColor, HSLtoColorDividesTheHueBy239) {
     EXPECT_EQ(ToRgb(HSLtoColor(0, 0, 255)), (Rgb{255, 255, 255}));
 }
 
+// Saturations above the 240 scale are still RGB colours, never a value with
+// the system-colour bit set.
+TEST(KwGrafxColor, HSLtoColorAboveTheSaturationScaleStaysAnRgbColour) {
+    EXPECT_EQ(ToRgb(HSLtoColor(0, 243, 39)), (Rgb{83, 0, 0}));
+    EXPECT_EQ(ToRgb(HSLtoColor(0, 255, 120)), (Rgb{255, 0, 0}));
+    EXPECT_EQ(ToRgb(HSLtoColor(160, 250, 60)), (Rgb{0, 0, 130}));
+    for (int s = 241; s <= 255; ++s)
+        for (int h = 0; h <= 255; h += 5)
+            for (int l = 0; l <= 255; l += 5)
+                ASSERT_EQ(static_cast<std::uint32_t>(HSLtoColor(h, s, l)) & 0xFF000000u, 0u) << h << " " << s << " " << l;
+}
+
 TEST(KwGrafxColor, DarkerLighterAdjustAndBlend) {
     EXPECT_EQ(ToRgb(DarkerColor(clBlack, 50)), (Rgb{0, 0, 0}));
     EXPECT_EQ(ToRgb(LighterColor(clWhite, 10)), (Rgb{255, 255, 255}));

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -195,6 +196,43 @@ TEST_F(KwLabelTest, BlinkingAlternatesColoursThroughTheSharedTimer) {
     ASSERT_NE(BlinkingControls, nullptr);
     EXPECT_EQ(BlinkingControls->IntervalOn(), 1000);
     l->SetBlinkIntervalOn(500);
+}
+
+// A phase of length zero must not stop the shared timer: the labels do not
+// freeze in the blink colour, and a later interval takes effect.
+TEST_F(KwLabelTest, AZeroBlinkIntervalKeepsTheSharedTimerRunning) {
+    const ULONGLONG start = FNow;
+    TKwLabel* l = Add(10, 10, 60, 20, "Blink");
+    l->Font()->SetColor(clNavy);
+    l->SetBlinkColor(clRed);
+    l->SetBlinking(true);
+    FForm->Show();
+    l->SetBlinkIntervalOn(0);
+    l->SetBlinkIntervalOff(100);
+    // The times at which the label turns red and back, the clock in 5 ms steps.
+    std::vector<ULONGLONG> reds, navies;
+    auto run = [&](ULONGLONG until) {
+        for (; FNow < start + until; FNow += 5) {
+            const TColor before = l->TextColor();
+            Application->ProcessMessages();
+            if (l->TextColor() != before) (l->TextColor() == clRed ? reds : navies).push_back(FNow - start);
+        }
+    };
+    run(2000);
+    // The blink colour's phase takes no time: the label shows its own colour,
+    // not the blink colour frozen for good.
+    EXPECT_EQ(l->TextColor(), clNavy);
+
+    l->SetBlinkIntervalOn(300);
+    reds.clear();
+    navies.clear();
+    run(4000);
+    ASSERT_GE(navies.size(), 3u);
+    ASSERT_GE(reds.size(), 3u);
+    EXPECT_EQ(navies[2] - reds[2], 300u);
+    EXPECT_EQ(reds[2] - navies[1], 100u);
+    l->SetBlinkIntervalOn(500);
+    l->SetBlinkIntervalOff(500);
 }
 
 TEST_F(KwLabelTest, FlyByColourShowsUnderThePointerAndNeverTurnsBlack) {
