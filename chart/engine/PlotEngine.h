@@ -1081,6 +1081,7 @@ public:
     bool OneSourceOnly = false;
     // The editor offers no choice of the source's value list.
     bool HideValueListChoice = false;
+    bool& HideSources = HideValueListChoice;
 
     void BeginUpdate() { Updating = true; }
     void EndUpdate();

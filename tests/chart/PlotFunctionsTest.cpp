@@ -269,6 +269,22 @@ TEST(PlotFunctions, CustomFunctionComputesWithoutSource) {
     EXPECT_EQ(PointsOf(out), (Points{{0, 0}, {0.5, 0.25}, {1, 1}, {1.5, 2.25}}));
 }
 
+// The hints the function editors read: a plain function uses a period, needs
+// a source, takes several and shows their value lists; a moving function
+// takes one source; hiding the sources is the flag the editor reads.
+TEST(PlotFunctions, EditorHintsStartAsTheFunctionKindSays) {
+    TAddPlotFunction plain(nullptr);
+    EXPECT_TRUE(plain.PeriodAllowed);
+    EXPECT_FALSE(plain.SourceNotRequired);
+    EXPECT_FALSE(plain.OneSourceOnly);
+    EXPECT_FALSE(plain.HideSources);
+    plain.HideSources = true;
+    EXPECT_TRUE(plain.HideValueListChoice);
+    TPlotMovingFunction moving(nullptr);
+    EXPECT_TRUE(moving.OneSourceOnly);
+    EXPECT_EQ(moving.Period(), 1);
+}
+
 TEST(PlotFunctions, PeriodRulesAndRecalculation) {
     FunctionFixture f;
     TChartSeries* src = f.Source({{0, 1}, {1, 2}});

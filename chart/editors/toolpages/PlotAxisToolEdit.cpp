@@ -1,6 +1,7 @@
 // PlotAxisToolEdit: the axis tool page.
 #include "chart/editors/toolpages/PlotAxisToolEdit.h"
 
+#include "chart/editors/chartpages/PlotEdiAxis.h"
 #include "chart/editors/dialogs/PlotPenDlg.h"
 #include "chart/engine/PlotEngine.h"
 #include "platform/stdctrls/ExtCtrls.h"
@@ -36,7 +37,7 @@ TPlotCustomToolAxis* TAxisToolEditor::AxisTool() const {
 void TAxisToolEditor::FormShow(TObject*) {
     TPlotCustomToolAxis* tool = AxisTool();
     if (!tool) return;
-    FillToolAxisItems(CBAxis->Items(), tool->ParentChart());
+    PlotAddAxes(tool->ParentChart(), CBAxis->Items(), false);
     CBAxis->SetItemIndex(ToolAxisItemIndex(tool->ParentChart(), tool->Axis()));
     BPen->LinkPen(tool->Pen());
     BPen->SetVisible(IsPublishedProp(tool, "Pen"));

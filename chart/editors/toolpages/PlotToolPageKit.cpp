@@ -122,19 +122,10 @@ TPageControl* AddToolPageControl(TComponent* Owner, TWinControl* Parent, const A
     return pages;
 }
 
-// The chart's axis list holds its six standard axes first; the two depth
-// axes are not offered, so custom entries sit two places lower.
+// The axis tool pages list the axes as PlotAddAxes does without the depth
+// axes; the chart's axis list holds its six standard axes first, so custom
+// entries sit two places lower.
 static constexpr int DepthAxesOffset = 2;
-
-void FillToolAxisItems(TStrings* Items, TCustomAxisPanel* Chart) {
-    Items->Clear();
-    Items->Add("Left Axis");
-    Items->Add("Right Axis");
-    Items->Add("Top Axis");
-    Items->Add("Bottom Axis");
-    if (!Chart) return;
-    for (int i = 0; i < Chart->CustomAxes()->Count(); ++i) Items->Add("Custom " + IntToStr(i));
-}
 
 int ToolAxisItemIndex(TCustomAxisPanel* Chart, TChartAxis* Axis) {
     if (!Chart || !Axis) return -1;

@@ -61,10 +61,8 @@ TTabSheet* AddToolPageSheet(TComponent* Owner, TPageControl* Pages, const AnsiSt
 // A page control filling Parent.
 TPageControl* AddToolPageControl(TComponent* Owner, TWinControl* Parent, const AnsiString& Name);
 
-// The chart's axes as the axis tool pages list them: "Left Axis", "Right
-// Axis", "Top Axis", "Bottom Axis", then "Custom 0", "Custom 1", ...
-void FillToolAxisItems(TStrings* Items, TCustomAxisPanel* Chart);
-// The entry of Axis in that list, -1 for none.
+// The entry of Axis in the axis tool pages' list (PlotAddAxes without the
+// depth axes), -1 for none.
 int ToolAxisItemIndex(TCustomAxisPanel* Chart, TChartAxis* Axis);
 // The axis of an entry of that list, nil for none.
 TChartAxis* ToolAxisOfItem(TCustomAxisPanel* Chart, int Index);

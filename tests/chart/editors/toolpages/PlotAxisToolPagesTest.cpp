@@ -17,6 +17,7 @@
 #include "chart/editors/toolpages/PlotSelectorTool.h"
 #include "chart/editors/toolpages/PlotToolSeriesEdit.h"
 #include "chart/engine/Chart.h"
+#include "chart/engine/PlotConst.h"
 #include "chart/tools/DizOzaduceTool.h"
 #include "chart/tools/PlotDataTableTool.h"
 #include "chart/tools/PlotDragPoint.h"
@@ -179,6 +180,25 @@ TEST_F(AxisToolPagesTest, TheAxisListNamesTheStandardAxesThenTheCustomOnes) {
     EXPECT_EQ(TAxisToolEditor::DepthAxesOffset(), 2);
     EXPECT_TRUE(page->BPen->Visible());
     EXPECT_EQ(page->BPen->GetPen(), tool->Pen());
+}
+
+// A translation installed after start-up reaches the axis list: it shows the
+// engine's axis texts, not English copies of them.
+TEST_F(AxisToolPagesTest, TheAxisListShowsTheTranslatedAxisNames) {
+    PlotMsg_LeftAxis = "Linke Achse";
+    PlotMsg_RightAxis = "Rechte Achse";
+    PlotMsg_TopAxis = "Obere Achse";
+    PlotMsg_BottomAxis = "Untere Achse";
+    PlotMsg_CustomAxesEditor = "Eigene ";
+    chart->CustomAxes()->Add();
+    auto* tool = AddTool<TAxisArrowTool>();
+    tool->SetAxis(chart->BottomAxis());
+    std::unique_ptr<TAxisToolEditor> page(OpenAs<TAxisToolEditor>(tool));
+    PlotSetEnglish();
+    const char* shown[] = {"Linke Achse", "Rechte Achse", "Obere Achse", "Untere Achse", "Eigene 0"};
+    ASSERT_EQ(page->CBAxis->Items()->Count(), 5);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(page->CBAxis->Items()->Strings(i), shown[i]) << i;
+    EXPECT_EQ(page->CBAxis->Text(), "Untere Achse");
 }
 
 // One row: the tool holds a value, the page shows it (nothing written back
