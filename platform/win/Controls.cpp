@@ -2046,12 +2046,15 @@ void TWinControl::WMSetFocus(TWMSetFocus& Message) { DefaultHandler(Message); }
 void TWinControl::WMKillFocus(TWMKillFocus& Message) { DefaultHandler(Message); }
 
 void TWinControl::WMSize(TWMSize& Message) {
-    // Bounds from the window, then realign, then the resize event.
+    // Bounds from the window; then the window's own procedure, which lays out
+    // what it draws itself (a combo's edit field and button, a memo's lines);
+    // then realign, then the resize event.
     if (FHandle) UpdateBoundsRect(WindowBounds(FHandle));
+    DefaultHandler(Message);
+    if (!ControlAlive(this)) return;
     Realign();
     if (FDockManager && FUseDockManager) FDockManager->ResetBounds(false);
     if (!ComponentState().Contains(csLoading) && ControlAlive(this)) Resize();
-    (void)Message;
 }
 
 void TWinControl::WMMove(TWMMove& Message) {

@@ -308,6 +308,51 @@ TEST_F(KwCmboBxTest, TheFaceShowsTheColourOfEachState) {
     }
 }
 
+// Made narrower while shown, a combo lays its edit field and drop button out
+// again: its right end looks as that of a combo made at the new width, for the
+// framed combo with and without an edit field and for the platform's own.
+TEST_F(KwCmboBxTest, ANarrowedComboDrawsItsButtonAtItsNewRightEnd) {
+    struct Case {
+        const char* name;
+        std::function<TCustomComboBox*(TForm*)> make;
+    };
+    const std::vector<Case> cases = {
+        {"framed drop-down", [](TForm* f) { auto* c = new TKwComboBox(f); c->SetStyle(csDropDown); return c; }},
+        {"framed drop-down list", [](TForm* f) { auto* c = new TKwComboBox(f); c->SetStyle(csDropDownList); return c; }},
+        {"platform drop-down", [](TForm* f) { auto* c = new TComboBox(f); c->SetStyle(csDropDown); return c; }},
+    };
+    for (const Case& c : cases) {
+        auto* f = NewForm<TForm>(nullptr);
+        FOwned.push_back(f);
+        f->SetBorderStyle(bsNone);
+        f->SetBounds(100, 100, 300, 200);
+        TCustomComboBox* narrowed = c.make(f);
+        narrowed->SetParent(f);
+        narrowed->SetBounds(8, 8, 150, 21);
+        TCustomComboBox* made = c.make(f);
+        made->SetParent(f);
+        made->SetBounds(8, 60, 120, 21);
+        auto* focused = new TEdit(f);   // a focused drop-down list shows its field highlighted
+        focused->SetParent(f);
+        focused->SetBounds(8, 120, 120, 21);
+        f->Show();
+        focused->SetFocus();
+        Settle();
+        narrowed->SetWidth(120);
+        Settle();
+        ASSERT_EQ(narrowed->Width(), 120) << c.name;
+        // The button and the field's end left of it; clear of the caret.
+        int differ = 0;
+        for (int x = 120 - 2 - GetSystemMetrics(SM_CXVSCROLL) - 6; x < 120; ++x)
+            for (int y = 0; y < narrowed->Height(); ++y)
+                differ += GetWindowPixel(f->Handle(), narrowed->Left() + x, narrowed->Top() + y) !=
+                          GetWindowPixel(f->Handle(), made->Left() + x, made->Top() + y);
+        EXPECT_EQ(differ, 0) << c.name;
+        delete f;
+        Settle();
+    }
+}
+
 TEST_F(KwCmboBxTest, WheelOnAClosedListAnnouncesEveryChangeAndNothingAtTheEnds) {
     TKwComboBox* combo = NewCombo({"a", "b"}, csDropDownList);
     Wheel(combo, -WHEEL_DELTA);
@@ -1414,3 +1459,4 @@ TEST_F(KwFontComboTest, StreamsItsPublishedPropertiesBothWays) {
 }
 
 }  // namespace
+
