@@ -556,6 +556,40 @@ TEST_F(StdEditTest, MemoLinesEditTheTextWithCrLfAndEachEditIsAChange) {
     memo->OnChange = TNotifyEvent();
 }
 
+// A word-wrapping memo made narrower while shown wraps its words again at
+// its new width: the words that no longer fit show on the next line.
+TEST_F(StdEditTest, AWrappingMemoNarrowedWhileShownWrapsAtItsNewWidth) {
+    TForm* form = PlainForm();
+    auto* memo = Place<TMemo>(form, 8);
+    memo->SetBounds(8, 8, 280, 80);
+    memo->SetScrollBars(ssNone);
+    memo->SetWordWrap(true);
+    memo->SetText("alpha beta gamma delta");
+    form->Show();
+    Settle();
+    auto inkOnLine = [&](int line) {
+        // Dark pixels of the form's picture in the band of the memo's given text line.
+        TBitmap measure;
+        measure.Canvas()->SetFont(memo->Font());
+        const int h = measure.Canvas()->TextHeight("A");
+        int ink = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < memo->ClientWidth(); ++x) {
+                TPoint p = memo->ClientToScreen(TPoint(x, 1 + line * h + y));
+                p = form->ScreenToClient(p);
+                const COLORREF c = GetWindowPixel(form->Handle(), p.x, p.y);
+                ink += GetRValue(c) < 100 && GetGValue(c) < 100 && GetBValue(c) < 100;
+            }
+        return ink;
+    };
+    ASSERT_GT(inkOnLine(0), 0);
+    ASSERT_EQ(inkOnLine(1), 0) << "one line at 280 wide";
+    memo->SetWidth(70);
+    Settle();
+    EXPECT_GT(inkOnLine(1), 0) << "the words that no longer fit go to the next line";
+    EXPECT_GT(SendMessage(memo->Handle(), EM_GETLINECOUNT, 0, 0), 1);
+}
+
 TEST_F(StdEditTest, MemoKeysFollowWantReturnsAndWantTabs) {
     TForm* form = PlainForm();
     auto* memo = Place<TMemo>(form, 8);
