@@ -55,11 +55,8 @@ AnsiString CoolerBaseFolder(const AnsiString& baseName) {
     return ReadTextSetting(BaseSection, baseName, DefaultBaseFolder);
 }
 
-bool ReadOnlyCoolerBase(const AnsiString& baseName, const AnsiString& folder) {
-    if (UpperCase(baseName) == ReadOnlyBaseName) return true;
-    const AnsiString readOnly = CoolerBaseFolder(ReadOnlyBaseName);
-    return ExpandFileName(IncludeTrailingPathDelimiter(folder)) ==
-           ExpandFileName(IncludeTrailingPathDelimiter(readOnly));
+bool ReadOnlyCoolerBase(const AnsiString& baseName) {
+    return baseName == ReadOnlyBaseName;
 }
 
 std::vector<AnsiString> ListCoolerNames(const AnsiString& folder) {
@@ -103,7 +100,7 @@ AnsiString CoolerFileName(const AnsiString& folder, const AnsiString& id) {
 }
 
 bool SaveCoolerRecord(const AnsiString& baseName, const AnsiString& folder, const TEC_kw4170& record) {
-    if (ReadOnlyCoolerBase(baseName, folder)) {
+    if (ReadOnlyCoolerBase(baseName)) {
         Box("The base " + AnsiString(ReadOnlyBaseName) + " is read-only.", "Error.", MB_OK | MB_ICONERROR);
         return false;
     }
@@ -244,7 +241,7 @@ void TTypeForm::KwComboBoxListChange(TObject*) {
     const AnsiString base = KwComboBoxList->Text();
     GlobalSettings.TecBaseFolder = CoolerBaseFolder(base);
     ListTecFiles();
-    const bool readOnly = ReadOnlyCoolerBase(base, GlobalSettings.TecBaseFolder);
+    const bool readOnly = ReadOnlyCoolerBase(base);
     KwButton2->SetVisible(!readOnly);
     KwButton2->SetEnabled(!readOnly);
 }
