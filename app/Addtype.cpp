@@ -226,13 +226,11 @@ void TTypeForm::IDListClick(TObject*) {
     AnsiString message;
     if (LoadCoolerRecord(GlobalSettings.TecBaseFolder, item, read, message)) {
         Record() = read;
-        FLoaded = true;
         ShowRecord();
         return;
     }
     // Nothing of the cooler shown before may pass for this one.
     Record() = TEC_kw4170{};
-    FLoaded = false;
     ShowRecord();
     Application->MessageBox("The TE cooler " + item + " cannot be read. " + message, "Error.", MB_OK | MB_ICONERROR);
 }
@@ -286,7 +284,6 @@ bool TTypeForm::SaveTecRecord() {
     r.Qmax = EditNumber(Qmax);
     if (!SaveCoolerRecord(KwComboBoxList->Text(), GlobalSettings.TecBaseFolder, r)) return false;
     Record() = r;
-    FLoaded = true;
     return true;
 }
 
@@ -294,10 +291,6 @@ void TTypeForm::KwButton3Click(TObject*) {
     if (FEditing) {
         if (SaveTecRecord()) FEditing = false;
         KwButton3->SetCaption("Select");
-        return;
-    }
-    if (!FLoaded) {
-        Application->MessageBox("No TE cooler is selected.", "Error.", MB_OK | MB_ICONERROR);
         return;
     }
     SetModalResult(mrOk);

@@ -94,6 +94,4 @@ private:
     std::unique_ptr<TEC_kw4170>* FCooler;
     std::unique_ptr<TEC_kw4170> FOwnCooler;
     bool FEditing = false;
-    // A cooler was read or saved: Select has something to return.
-    bool FLoaded = false;
 };

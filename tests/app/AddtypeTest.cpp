@@ -249,6 +249,21 @@ TEST_F(CoolerWindow, OnlyTheKeyPNVBASEIsReadOnly) {
     }
 }
 
+// A base without coolers loads nothing, and Select still closes the window
+// with OK: the main window gets the fresh record, its name empty.
+TEST_F(CoolerWindow, SelectInAnEmptyBaseClosesWithAnEmptyCooler) {
+    fs::create_directories(Folder->Dir / "empty");
+    GlobalSettings.TecBaseFolder = AnsiString(Folder->Path("empty/"));
+    TTypeForm* w = Open();
+    ASSERT_TRUE(Listed(w).empty());
+    RecordedBoxes boxes;
+    Click(w->KwButton3);
+    EXPECT_TRUE(boxes.Boxes.empty()) << boxes.Boxes.front();
+    EXPECT_EQ(w->ModalResult(), mrOk);
+    ASSERT_TRUE(Selected);
+    EXPECT_TRUE(Selected->Name.IsEmpty());
+}
+
 // Every visible control of `parent` lies wholly inside the parent's client
 // area and overlaps none of its visible siblings.
 void ExpectLaidOutInside(TWinControl* parent) {
