@@ -429,17 +429,17 @@ void TForm_StddTI::Timer1Timer(TObject*) {
     FNewReadings = false;
     AddStddTIPoint(Readings.T2, Readings.T1, Readings.U, Readings.I);
     const double next = static_cast<double>(KwSpinEdit_Ic->GetValue());
-    // The current beyond the end is never set, not even for an instant.
-    if (static_cast<double>(NumericEdit_Ie->GetValue()) < next) {
-        Post(dcCurrent, "0");
-        StopRun();
-        CalcStddTIPolynomial();
-        return;
-    }
     if (!Post(dcCurrent, FormatFloatPoint(next))) {
         // The tester is gone: the run cannot go on.
         StopRun();
         Application->MessageBox(DeviceNotFoundText, DeviceErrorCaption, MB_OK | MB_ICONERROR);
+        return;
+    }
+    // The first current beyond the end is set for an instant and replaced by 0.
+    if (static_cast<double>(NumericEdit_Ie->GetValue()) < next) {
+        Post(dcCurrent, "0");
+        StopRun();
+        CalcStddTIPolynomial();
         return;
     }
     KwSpinEdit_Ic->SetValue(KwSpinEdit_Ic->GetValue() + NumericEdit_Istep->GetValue());

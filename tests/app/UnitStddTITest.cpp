@@ -18,6 +18,7 @@
 #include "support/ScriptedDialogs.h"
 #include "support/TestFiles.h"
 #include "support/TesterProgram.h"
+#include "support/TypeAndLeave.h"
 
 #include <gtest/gtest.h>
 
@@ -344,7 +345,7 @@ TEST_F(StddTIWindow, ARunThatCannotReachTheTesterEndsWithTheBox) {
     EXPECT_EQ(boxes.Boxes.size(), 2u);
 }
 
-TEST_F(StddTIWindow, AnAutomaticRunStopsBeforeTheCurrentBeyondTheEnd) {
+TEST_F(StddTIWindow, AnAutomaticRunEndsAfterTheFirstCurrentBeyondTheEnd) {
     SetRun("100", "250", "100", "2");
     Posts.clear();
     Feed(0, 25, 25, 0);
@@ -375,8 +376,8 @@ TEST_F(StddTIWindow, AnAutomaticRunStopsBeforeTheCurrentBeyondTheEnd) {
     EXPECT_EQ(W->Points().Count(), 1);
     Feed(200, 26, 17.5, 610);
     Tick();
-    // 300 is beyond the end: it is never posted.
-    EXPECT_EQ(Posts, (Cmds{{6, "100"}, {6, "200"}, {6, "0"}}));
+    // 300 is beyond the end: set for an instant, then 0.
+    EXPECT_EQ(Posts, (Cmds{{6, "100"}, {6, "200"}, {6, "300"}, {6, "0"}}));
     EXPECT_FALSE(W->Timer1->Enabled());
     EXPECT_TRUE(W->BitBtn_Start->Enabled());
     EXPECT_FALSE(W->BitBtn_Stop->Enabled());
@@ -894,7 +895,7 @@ TEST_F(StddTIInTheProgram, RunsToASavedResultFile) {
     EXPECT_TRUE(SimSaw("cn 100"));
     EXPECT_TRUE(SimSaw("cn 200"));
     EXPECT_TRUE(SimSaw("cn 300"));
-    EXPECT_FALSE(SimSaw("cn 400"));
+    EXPECT_TRUE(SimSaw("cn 400"));   // the first beyond the end, for an instant
 
     ScriptedDialogs dialogs;
     const std::string file = Folder.Path("result.txt");
@@ -931,6 +932,37 @@ TEST_F(StddTIInTheProgram, RunsToASavedResultFile) {
     EXPECT_EQ(Main->FOpenWindowKind, 0);
     EXPECT_EQ(Main->TestWindow(), nullptr);
     Main->Close();
+}
+
+// Start 100, Step 100, End 250, typed and clicked: the tester gets 100, 200
+// and 300 mA, the last for an instant before 0; the points are those of 100
+// and 200 mA.
+TEST_F(StddTIInTheProgram, TheFirstCurrentBeyondTheEndIsSetForAnInstantThenZero) {
+    RegisterStddTIWindow();
+    ASSERT_TRUE(StartProgram());
+    Main->SetBounds(0, 0, 1280, 900);
+    ASSERT_TRUE(Connect());
+    Main->DTI1->Click();
+    auto* w = dynamic_cast<TForm_StddTI*>(Main->TestWindow());
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return w->Label_dT->Caption() != "-"; }, 5000));
+    TypeAndLeave(w->NumericEdit_Is, "100");
+    TypeAndLeave(w->NumericEdit_Ie, "250");
+    TypeAndLeave(w->NumericEdit_Istep, "100");
+    TypeAndLeave(w->NumericEdit_Tstab, "0");
+    const size_t before = Sim->Commands().size();
+    const TPoint start = w->BitBtn_Start->ClientToScreen(TPoint(w->BitBtn_Start->Width() / 2, w->BitBtn_Start->Height() / 2));
+    InputMouseButton(POINT{start.x, start.y}, MouseButton::Left, true);
+    InputMouseButton(POINT{start.x, start.y}, MouseButton::Left, false);
+    ASSERT_TRUE(PumpUntil([&] { return !w->Running() && SimSaw("cn 0"); }, 15000));
+    std::vector<std::string> currents;
+    const std::vector<std::string> seen = Sim->Commands();
+    for (size_t i = before; i < seen.size(); ++i)
+        if (seen[i].rfind("cn ", 0) == 0) currents.push_back(seen[i]);
+    EXPECT_EQ(currents, (std::vector<std::string>{"cn 100", "cn 200", "cn 300", "cn 0"}));
+    EXPECT_EQ(Currents(w->Points()), (std::vector<double>{100, 200}));
+    EXPECT_EQ(w->StringGrid_Max->Cells(3, 1), "200");
+    Main->FOpenWindowKind = 0;
 }
 
 // The tester hangs during a run, its line still up, a second into a step's
