@@ -55,11 +55,8 @@ AnsiString CoolerBaseFolder(const AnsiString& baseName) {
     return ReadTextSetting(BaseSection, baseName, DefaultBaseFolder);
 }
 
-bool ReadOnlyCoolerBase(const AnsiString& baseName, const AnsiString& folder) {
-    if (UpperCase(baseName) == ReadOnlyBaseName) return true;
-    const AnsiString readOnly = CoolerBaseFolder(ReadOnlyBaseName);
-    return ExpandFileName(IncludeTrailingPathDelimiter(folder)) ==
-           ExpandFileName(IncludeTrailingPathDelimiter(readOnly));
+bool ReadOnlyCoolerBase(const AnsiString& baseName) {
+    return baseName == ReadOnlyBaseName;
 }
 
 std::vector<AnsiString> ListCoolerNames(const AnsiString& folder) {
@@ -103,7 +100,7 @@ AnsiString CoolerFileName(const AnsiString& folder, const AnsiString& id) {
 }
 
 bool SaveCoolerRecord(const AnsiString& baseName, const AnsiString& folder, const TEC_kw4170& record) {
-    if (ReadOnlyCoolerBase(baseName, folder)) {
+    if (ReadOnlyCoolerBase(baseName)) {
         Box("The base " + AnsiString(ReadOnlyBaseName) + " is read-only.", "Error.", MB_OK | MB_ICONERROR);
         return false;
     }
@@ -229,13 +226,11 @@ void TTypeForm::IDListClick(TObject*) {
     AnsiString message;
     if (LoadCoolerRecord(GlobalSettings.TecBaseFolder, item, read, message)) {
         Record() = read;
-        FLoaded = true;
         ShowRecord();
         return;
     }
     // Nothing of the cooler shown before may pass for this one.
     Record() = TEC_kw4170{};
-    FLoaded = false;
     ShowRecord();
     Application->MessageBox("The TE cooler " + item + " cannot be read. " + message, "Error.", MB_OK | MB_ICONERROR);
 }
@@ -244,7 +239,7 @@ void TTypeForm::KwComboBoxListChange(TObject*) {
     const AnsiString base = KwComboBoxList->Text();
     GlobalSettings.TecBaseFolder = CoolerBaseFolder(base);
     ListTecFiles();
-    const bool readOnly = ReadOnlyCoolerBase(base, GlobalSettings.TecBaseFolder);
+    const bool readOnly = ReadOnlyCoolerBase(base);
     KwButton2->SetVisible(!readOnly);
     KwButton2->SetEnabled(!readOnly);
 }
@@ -289,7 +284,6 @@ bool TTypeForm::SaveTecRecord() {
     r.Qmax = EditNumber(Qmax);
     if (!SaveCoolerRecord(KwComboBoxList->Text(), GlobalSettings.TecBaseFolder, r)) return false;
     Record() = r;
-    FLoaded = true;
     return true;
 }
 
@@ -297,10 +291,6 @@ void TTypeForm::KwButton3Click(TObject*) {
     if (FEditing) {
         if (SaveTecRecord()) FEditing = false;
         KwButton3->SetCaption("Select");
-        return;
-    }
-    if (!FLoaded) {
-        Application->MessageBox("No TE cooler is selected.", "Error.", MB_OK | MB_ICONERROR);
         return;
     }
     SetModalResult(mrOk);

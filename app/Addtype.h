@@ -22,8 +22,8 @@ AnsiString CoolerIdError(const AnsiString& id);
 // The base names of [ListTECBASE] in file order, and a base's folder.
 std::vector<AnsiString> CoolerBaseNames();
 AnsiString CoolerBaseFolder(const AnsiString& baseName);
-// True for the read-only base: by its name, or a folder that is its folder.
-bool ReadOnlyCoolerBase(const AnsiString& baseName, const AnsiString& folder);
+// True for the read-only base: the one whose key is exactly ReadOnlyBaseName.
+bool ReadOnlyCoolerBase(const AnsiString& baseName);
 
 // The coolers of a folder: the part of each *.TEC file's name before its
 // first ".", sorted.
@@ -94,6 +94,4 @@ private:
     std::unique_ptr<TEC_kw4170>* FCooler;
     std::unique_ptr<TEC_kw4170> FOwnCooler;
     bool FEditing = false;
-    // A cooler was read or saved: Select has something to return.
-    bool FLoaded = false;
 };

@@ -71,10 +71,16 @@ TStddTIFit FitStddTICurves(const TStddTIPoints& points, int first, int last) {
     // NaN coefficients when the range holds fewer than three currents.
     PolynomialFit(2, x.data(), y.data(), static_cast<int>(x.size()), fit.Parabola);
     fit.Imax = -fit.Parabola[1] / (2.0 * fit.Parabola[0]);
-    // Only a parabola that opens downwards with its top where the tester can
-    // set the current has a maximum: points in line put the top of a
-    // rounding-error parabola anywhere, even at a 13-digit current.
-    if (!(fit.Parabola[0] < 0 && fit.Imax >= 0 && fit.Imax <= StddTIMaxCurrent)) fit.Imax = NaN;
+    // Only a parabola that opens downwards has a maximum, and only a bend
+    // beyond rounding noise over the range: points in line leave a curvature
+    // of noise whose top lies anywhere, even at a 13-digit current. The noise
+    // grows with the fourth power of how far the currents lie from 0 against
+    // their spread (measured: below 4e-14 of the values' size at power 1).
+    const double span = x.back() - x.front();
+    const double far = std::max(std::fabs(x.front()), std::fabs(x.back())) / span;
+    double scale = 0;
+    for (double v : y) scale = std::max(scale, std::fabs(v));
+    if (!(-fit.Parabola[0] * span * span > 1e-11 * scale * std::pow(far, 4))) fit.Imax = NaN;
     fit.dTmax = PolynomialValue(fit.Imax, 2, fit.Parabola);
 
     std::vector<double> current, voltage;
@@ -429,17 +435,17 @@ void TForm_StddTI::Timer1Timer(TObject*) {
     FNewReadings = false;
     AddStddTIPoint(Readings.T2, Readings.T1, Readings.U, Readings.I);
     const double next = static_cast<double>(KwSpinEdit_Ic->GetValue());
-    // The current beyond the end is never set, not even for an instant.
-    if (static_cast<double>(NumericEdit_Ie->GetValue()) < next) {
-        Post(dcCurrent, "0");
-        StopRun();
-        CalcStddTIPolynomial();
-        return;
-    }
     if (!Post(dcCurrent, FormatFloatPoint(next))) {
         // The tester is gone: the run cannot go on.
         StopRun();
         Application->MessageBox(DeviceNotFoundText, DeviceErrorCaption, MB_OK | MB_ICONERROR);
+        return;
+    }
+    // The first current beyond the end is set for an instant and replaced by 0.
+    if (static_cast<double>(NumericEdit_Ie->GetValue()) < next) {
+        Post(dcCurrent, "0");
+        StopRun();
+        CalcStddTIPolynomial();
         return;
     }
     KwSpinEdit_Ic->SetValue(KwSpinEdit_Ic->GetValue() + NumericEdit_Istep->GetValue());

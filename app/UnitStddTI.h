@@ -55,13 +55,11 @@ struct TStddTIFit {
     std::vector<std::pair<double, double>> LineCurve;       // (I, U)
 };
 // The parabola through points first..last (clamped to the points), the line
-// through all points. The fitted Imax, dTmax and Umax are NaN unless the
-// parabola has its top within 0..StddTIMaxCurrent. Curves hold at most StddTIMaxCurvePoints points.
+// through all points. The fitted Imax is the parabola's top, and dTmax and
+// Umax are taken there; all three are NaN for a parabola that opens upwards or
+// is a line but for rounding. Curves hold at most StddTIMaxCurvePoints points.
 TStddTIFit FitStddTICurves(const TStddTIPoints& points, int first, int last);
 constexpr int StddTIMaxCurvePoints = 6000;
-// The highest current the window sets (its current edit's maximum), mA: a
-// fitted Imax beyond 0..this is no result.
-constexpr double StddTIMaxCurrent = 5500;
 
 // The start values for a cooler of that Imax [mA]: End, Step, Start.
 struct TStddTIStartValues {

@@ -12,6 +12,7 @@
 #include "platform/win/WinUser.h"
 #include "platform/stdwin/ComboBoxControl.h"
 #include "support/FormTest.h"
+#include "support/TypeAndLeave.h"
 
 #include <gtest/gtest.h>
 
@@ -61,9 +62,8 @@ TEST_F(AddtypeFiles, ListsBasesAndCoolersByNameBeforeTheFirstDot) {
     EXPECT_EQ(CoolerBaseNames(), (std::vector<AnsiString>{"PNVBASE", "Own"}));
     EXPECT_EQ(CoolerBaseFolder("Own"), Own);
     EXPECT_EQ(CoolerBaseFolder("Missing"), ".\\TECBASE\\PNVBASE\\");
-    EXPECT_TRUE(ReadOnlyCoolerBase("PNVBASE", "x"));
-    EXPECT_TRUE(ReadOnlyCoolerBase("Other", AnsiString(Folder.Path("pnv/"))));
-    EXPECT_FALSE(ReadOnlyCoolerBase("Own", Own));
+    EXPECT_TRUE(ReadOnlyCoolerBase("PNVBASE"));
+    EXPECT_FALSE(ReadOnlyCoolerBase("Own"));
 
     for (const char* f : {"b.TEC", "A.1.TEC", "c.tec", "notes.txt"}) std::ofstream(Folder.Path(std::string("own/") + f));
     EXPECT_EQ(ListCoolerNames(Own), (std::vector<AnsiString>{"A", "b", "c"}));
@@ -154,6 +154,15 @@ protected:
         InputKey(vk, false);
         Settle();
     }
+    void Click(TControl* c) {
+        FNow += 1000;   // never a double click
+        const TPoint p = c->ClientToScreen(TPoint(c->Width() / 2, c->Height() / 2));
+        InputMouseMove(POINT{p.x, p.y});
+        InputMouseButton(POINT{p.x, p.y}, MouseButton::Left, true);
+        Settle();
+        InputMouseButton(POINT{p.x, p.y}, MouseButton::Left, false);
+        Settle();
+    }
     static std::vector<std::string> Listed(const TTypeForm* w) {
         std::vector<std::string> names;
         for (int i = 0; i < w->IDList->Items()->Count(); ++i) names.emplace_back(w->IDList->Items()->Strings(i).c_str());
@@ -198,6 +207,61 @@ TEST_F(CoolerWindow, TheChosenBaseOutlivesTheWindowButTheComboBoxStartsAtTheFirs
     ASSERT_TRUE(Selected);
     EXPECT_EQ(Selected->Name, "O1");
     EXPECT_FALSE(again->KwButton2->Visible());
+}
+
+// Only the base whose key reads "PNVBASE" is read-only: another key, even
+// one naming the same folder or spelt in other letters, offers New once
+// chosen, and Add writes the cooler into its folder.
+TEST_F(CoolerWindow, OnlyTheKeyPNVBASEIsReadOnly) {
+    struct Case {
+        std::string ini;   // [ListTECBASE]'s keys after PNVBASE's own
+        int downs;         // Down presses from the first base to the one tried
+        const char* base;
+        const char* folder;
+    };
+    const std::vector<Case> cases = {
+        {"PNVBASE=" + Folder->Path("pnv/") + "\nAlias=" + Folder->Path("pnv/") + "\n", 1, "Alias", "pnv/"},
+        {"Own=" + Folder->Path("own/") + "\nPnvBase=" + Folder->Path("pnv/") + "\n", 1, "PnvBase", "pnv/"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.base);
+        Folder->WriteIni("[ListTECBASE]\n" + c.ini);
+        fs::remove(Folder->Path(std::string(c.folder) + "N1.TEC"));
+        TTypeForm* w = Open();
+        w->KwComboBoxList->SetFocus();
+        Settle();
+        for (int i = 0; i < c.downs; ++i) Key(VK_DOWN);
+        ASSERT_EQ(std::string(w->KwComboBoxList->Text().c_str()), c.base);
+        ASSERT_TRUE(w->KwButton2->Visible());
+        EXPECT_TRUE(w->KwButton2->Enabled());
+        Click(w->KwButton2);
+        ASSERT_EQ(std::string(w->KwButton3->Caption().c_str()), "Add");
+        TypeAndLeave(w->ID, "N1");
+        for (TKwNumericEdit* e : {w->A, w->B, w->A1, w->B1, w->H, w->C, w->E, w->F, w->D, w->TR, w->L, w->T, w->Imax, w->Qmax})
+            TypeAndLeave(e, "1");
+        RecordedBoxes boxes;
+        Click(w->KwButton3);
+        EXPECT_TRUE(boxes.Boxes.empty()) << boxes.Boxes.front();
+        EXPECT_FALSE(w->Editing());
+        EXPECT_TRUE(fs::exists(Folder->Path(std::string(c.folder) + "N1.TEC")));
+        w->Close();
+        Settle();
+    }
+}
+
+// A base without coolers loads nothing, and Select still closes the window
+// with OK: the main window gets the fresh record, its name empty.
+TEST_F(CoolerWindow, SelectInAnEmptyBaseClosesWithAnEmptyCooler) {
+    fs::create_directories(Folder->Dir / "empty");
+    GlobalSettings.TecBaseFolder = AnsiString(Folder->Path("empty/"));
+    TTypeForm* w = Open();
+    ASSERT_TRUE(Listed(w).empty());
+    RecordedBoxes boxes;
+    Click(w->KwButton3);
+    EXPECT_TRUE(boxes.Boxes.empty()) << boxes.Boxes.front();
+    EXPECT_EQ(w->ModalResult(), mrOk);
+    ASSERT_TRUE(Selected);
+    EXPECT_TRUE(Selected->Name.IsEmpty());
 }
 
 // Every visible control of `parent` lies wholly inside the parent's client

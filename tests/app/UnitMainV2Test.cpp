@@ -919,17 +919,14 @@ TEST_F(MainWindow, CoolerSelectionPicksACoolerAndCancelDropsIt) {
     EXPECT_EQ(Main->Caption(), "KW4170 Operation programm");
     EXPECT_FALSE(Main->KwStatus_Corr->Enabled());
 
-    // An empty base: Select has nothing to return and says so.
+    // An empty base: Select gives an empty cooler; the caption ends in "- ".
     std::filesystem::remove(Folder->Dir / "own/TB-127.TEC");
-    dialogs.WhileModal("TypeForm", [&](TCustomForm* f) {
-        auto* t = static_cast<TTypeForm*>(f);
-        dialogs.AnswerMessageBox(mrOk);
-        Press(t->KwButton3);
-        EXPECT_EQ(t->ModalResult(), mrNone);
-        Press(t->KwButton4);
-    });
+    dialogs.WhileModal("TypeForm", [&](TCustomForm* f) { Press(static_cast<TTypeForm*>(f)->KwButton3); });
     Main->CoolerSelection1->Click();
-    EXPECT_EQ(Main->Cooler(), nullptr);
+    ASSERT_NE(Main->Cooler(), nullptr);
+    EXPECT_TRUE(Main->Cooler()->Name.IsEmpty());
+    EXPECT_EQ(Main->Caption(), "KW4170 Operation programm - ");
+    EXPECT_TRUE(Main->KwStatus_Corr->Enabled());
 }
 
 // The operator picks the second cooler of the list with the mouse and

@@ -12,12 +12,14 @@
 #include "platform/kernel/Threads.h"
 #include "platform/rtl/DateUtils.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/win/Menus.h"
 #include "platform/win/Messages.h"
 #include "platform/win/WinUser.h"
 #include "support/ProgramFolder.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestFiles.h"
 #include "support/TesterProgram.h"
+#include "support/TypeAndLeave.h"
 
 #include <gtest/gtest.h>
 
@@ -152,10 +154,10 @@ TEST(StddTI, FitsWithTooFewPointsGiveNoResultAndNeverLoop) {
     EXPECT_NEAR(clamped.Imax, 300, 1e-6);
 }
 
-// A parabola without a top in the tester's current range (0 to 5500 mA) has
-// no Imax: opening upwards, a line in all but rounding, a top at a negative
-// current or far beyond the range. A top a little past the last point is one.
-TEST(StddTI, AFittedMaximumOutOfTheCurrentRangeIsNoResult) {
+// The fitted Imax is the parabola's top wherever it lies; a parabola that
+// opens upwards, or a line but for rounding (points in line, at small and
+// large currents), has none.
+TEST(StddTI, AFittedMaximumIsTheTopOfAParabolaThatOpensDownwards) {
     struct Case {
         const char* name;
         std::vector<std::pair<double, double>> points;   // (I, dT); U = I / 2
@@ -164,9 +166,11 @@ TEST(StddTI, AFittedMaximumOutOfTheCurrentRangeIsNoResult) {
     const double none = std::numeric_limits<double>::quiet_NaN();
     const std::vector<Case> cases = {
         {"in line", {{500, 5}, {1000, 10}, {1500, 15}}, none},
+        {"in line, large currents", {{1000, 10.3}, {3000, 30.3}, {4200, 42.3}, {5500, 55.3}}, none},
+        {"level", {{100, 7}, {2000, 7}, {5000, 7}}, none},
         {"opens upwards", {{500, 5}, {1000, 10}, {1500, 15.01}}, none},
-        {"top far beyond", {{500, 5}, {1000, 10}, {1500, 14.99}}, none},
-        {"top below zero", {{500, 10}, {1000, 8}, {1500, 5}}, none},
+        {"top far beyond", {{500, 5}, {1000, 10}, {1500, 14.99}}, 250750},
+        {"top below zero", {{500, 10}, {1000, 8}, {1500, 5}}, -250},
         {"top past the last point", {{1000, 49.75}, {2000, 63.75}, {3000, 69.75}}, 3250},
         {"top near the range's end", {{4500, 59.19}, {5000, 59.84}, {5300, 59.99}}, 5400},
     };
@@ -180,8 +184,8 @@ TEST(StddTI, AFittedMaximumOutOfTheCurrentRangeIsNoResult) {
             EXPECT_TRUE(std::isnan(fit.dTmax)) << c.name;
             EXPECT_TRUE(std::isnan(fit.Umax)) << c.name;
         } else {
-            EXPECT_NEAR(fit.Imax, c.imax, 1e-3) << c.name;
-            EXPECT_NEAR(fit.Umax, c.imax / 2, 1e-3) << c.name;
+            EXPECT_NEAR(fit.Imax, c.imax, 1e-3 * std::max(1.0, std::fabs(c.imax) / 1000)) << c.name;
+            EXPECT_NEAR(fit.Umax, c.imax / 2, 1e-3 * std::max(1.0, std::fabs(c.imax) / 1000)) << c.name;
         }
         // The fitted curve is drawn either way.
         EXPECT_FALSE(fit.ParabolaCurve.empty()) << c.name;
@@ -344,7 +348,7 @@ TEST_F(StddTIWindow, ARunThatCannotReachTheTesterEndsWithTheBox) {
     EXPECT_EQ(boxes.Boxes.size(), 2u);
 }
 
-TEST_F(StddTIWindow, AnAutomaticRunStopsBeforeTheCurrentBeyondTheEnd) {
+TEST_F(StddTIWindow, AnAutomaticRunEndsAfterTheFirstCurrentBeyondTheEnd) {
     SetRun("100", "250", "100", "2");
     Posts.clear();
     Feed(0, 25, 25, 0);
@@ -375,8 +379,8 @@ TEST_F(StddTIWindow, AnAutomaticRunStopsBeforeTheCurrentBeyondTheEnd) {
     EXPECT_EQ(W->Points().Count(), 1);
     Feed(200, 26, 17.5, 610);
     Tick();
-    // 300 is beyond the end: it is never posted.
-    EXPECT_EQ(Posts, (Cmds{{6, "100"}, {6, "200"}, {6, "0"}}));
+    // 300 is beyond the end: set for an instant, then 0.
+    EXPECT_EQ(Posts, (Cmds{{6, "100"}, {6, "200"}, {6, "300"}, {6, "0"}}));
     EXPECT_FALSE(W->Timer1->Enabled());
     EXPECT_TRUE(W->BitBtn_Start->Enabled());
     EXPECT_FALSE(W->BitBtn_Stop->Enabled());
@@ -495,6 +499,52 @@ TEST_F(StddTIWindow, PointsInLineShowNoFittedMaximum) {
     EXPECT_EQ(m->Cells(4, 1), "-");
     EXPECT_EQ(m->Cells(5, 1), "-");
     EXPECT_EQ(m->Cells(6, 1), "-");
+}
+
+// The fitted maximum is the parabola's top wherever it lies, before the first
+// point, past the last or beyond the tester's range; a parabola that opens
+// upwards has no maximum. Points taken with Get point, the results computed
+// from the chart's menu, all by mouse.
+TEST_F(StddTIWindow, TheFittedTopIsShownWhereverItLies) {
+    struct Case {
+        const char* name;
+        double dT[3];                     // at 500, 1000 and 1500 mA; U = I / 2
+        std::vector<std::string> fitted;  // dTmax`, Umax`, Imax`
+    };
+    const std::vector<Case> cases = {
+        {"top far beyond the range", {5, 10, 14.99}, {"1257.50", "125375", "250750"}},
+        {"top below zero", {10, 8, 5}, {"11.13", "-125", "-250"}},
+        {"top between the points", {5, 8, 9}, {"9.00", "750", "1500"}},
+        {"opens upwards", {5, 10, 15.01}, {"-", "-", "-"}},
+    };
+    auto click = [](TControl* c, MouseButton button, TPoint at) {
+        const TPoint p = c->ClientToScreen(at);
+        InputMouseMove(POINT{p.x, p.y});
+        Application->ProcessMessages();
+        InputMouseButton(POINT{p.x, p.y}, button, true);
+        InputMouseButton(POINT{p.x, p.y}, button, false);
+        Application->ProcessMessages();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        delete W;
+        Open(nullptr);
+        for (int i = 0; i < 3; ++i) {
+            const double I = 500.0 * (i + 1);
+            Feed(I, 27, 27 - c.dT[i], I / 2);
+            click(W->KwBitBtn_GetPoint, MouseButton::Left, TPoint(20, 10));
+        }
+        ASSERT_EQ(W->Points().Count(), 3);
+        Application->ProcessMessages();
+        FlushPaint();
+        SetMenuHook([](const std::vector<TMenuHookItem>&) { return AnsiString("Polynomial calculation"); });
+        const TPoint near = W->PointPixel(1);
+        click(W->Chart_dT, MouseButton::Right, TPoint(near.x + 1, near.y - 1));
+        SetMenuHook({});
+        TStringGrid* m = W->StringGrid_Max;
+        EXPECT_EQ((std::vector<std::string>{m->Cells(4, 1).str(), m->Cells(5, 1).str(), m->Cells(6, 1).str()}),
+                  c.fitted);
+    }
 }
 
 TEST_F(StddTIWindow, NearestPointHighlightsItsOwnRow) {
@@ -894,7 +944,7 @@ TEST_F(StddTIInTheProgram, RunsToASavedResultFile) {
     EXPECT_TRUE(SimSaw("cn 100"));
     EXPECT_TRUE(SimSaw("cn 200"));
     EXPECT_TRUE(SimSaw("cn 300"));
-    EXPECT_FALSE(SimSaw("cn 400"));
+    EXPECT_TRUE(SimSaw("cn 400"));   // the first beyond the end, for an instant
 
     ScriptedDialogs dialogs;
     const std::string file = Folder.Path("result.txt");
@@ -931,6 +981,37 @@ TEST_F(StddTIInTheProgram, RunsToASavedResultFile) {
     EXPECT_EQ(Main->FOpenWindowKind, 0);
     EXPECT_EQ(Main->TestWindow(), nullptr);
     Main->Close();
+}
+
+// Start 100, Step 100, End 250, typed and clicked: the tester gets 100, 200
+// and 300 mA, the last for an instant before 0; the points are those of 100
+// and 200 mA.
+TEST_F(StddTIInTheProgram, TheFirstCurrentBeyondTheEndIsSetForAnInstantThenZero) {
+    RegisterStddTIWindow();
+    ASSERT_TRUE(StartProgram());
+    Main->SetBounds(0, 0, 1280, 900);
+    ASSERT_TRUE(Connect());
+    Main->DTI1->Click();
+    auto* w = dynamic_cast<TForm_StddTI*>(Main->TestWindow());
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return w->Label_dT->Caption() != "-"; }, 5000));
+    TypeAndLeave(w->NumericEdit_Is, "100");
+    TypeAndLeave(w->NumericEdit_Ie, "250");
+    TypeAndLeave(w->NumericEdit_Istep, "100");
+    TypeAndLeave(w->NumericEdit_Tstab, "0");
+    const size_t before = Sim->Commands().size();
+    const TPoint start = w->BitBtn_Start->ClientToScreen(TPoint(w->BitBtn_Start->Width() / 2, w->BitBtn_Start->Height() / 2));
+    InputMouseButton(POINT{start.x, start.y}, MouseButton::Left, true);
+    InputMouseButton(POINT{start.x, start.y}, MouseButton::Left, false);
+    ASSERT_TRUE(PumpUntil([&] { return !w->Running() && SimSaw("cn 0"); }, 15000));
+    std::vector<std::string> currents;
+    const std::vector<std::string> seen = Sim->Commands();
+    for (size_t i = before; i < seen.size(); ++i)
+        if (seen[i].rfind("cn ", 0) == 0) currents.push_back(seen[i]);
+    EXPECT_EQ(currents, (std::vector<std::string>{"cn 100", "cn 200", "cn 300", "cn 0"}));
+    EXPECT_EQ(Currents(w->Points()), (std::vector<double>{100, 200}));
+    EXPECT_EQ(w->StringGrid_Max->Cells(3, 1), "200");
+    Main->FOpenWindowKind = 0;
 }
 
 // The tester hangs during a run, its line still up, a second into a step's

@@ -368,19 +368,26 @@ click_in() {
 }
 xdotool windowraise "$backdrop"; sleep 0.3
 
-# The cooler database: it opens at its own size; Select with nothing chosen
-# says so; Cancel closes it.
-focus "$main"
-xdotool key alt+t; sleep 0.3; xdotool key c
-if dialog_at cooler-database "Add TE Cooler"; then cooler=$found;
-  read -r _ _ cw ch < <(geometry "$cooler")
-  [ "$cw $ch" = "460 355" ] || fail "cooler database: opened at ${cw}x${ch}, not 460x355"
-  click_in "$cooler" 132 23
-  if dialog_at no-cooler-box "Error."; then box=$found; answer "$box" Return; fi
-  click_in "$cooler" 44 23
-  sleep 1
-  viewable "$cooler" && fail "cooler database: still shown after Cancel"
-fi
+# The cooler database: it opens at its own size; Select in a base without
+# coolers closes it with an empty cooler (the caption ends in "- "); Cancel
+# closes it and drops the cooler.
+cooler_database() {  # cooler_database DX: opens it, clicks DX from its right edge
+  focus "$main"
+  xdotool key alt+t; sleep 0.3; xdotool key c
+  if dialog_at cooler-database "Add TE Cooler"; then cooler=$found;
+    read -r _ _ cw ch < <(geometry "$cooler")
+    [ "$cw $ch" = "460 355" ] || fail "cooler database: opened at ${cw}x${ch}, not 460x355"
+    click_in "$cooler" "$1" 23
+    sleep 1
+    viewable "$cooler" && fail "cooler database: still shown after the click $1 px from its right edge"
+  fi
+}
+cooler_database 132   # Select
+[ "$(xdotool getwindowname "$main")" = "KW4170 Operation programm - " ] ||
+  fail "main window after Select: \"$(xdotool getwindowname "$main")\""
+cooler_database 44    # Cancel
+[ "$(xdotool getwindowname "$main")" = "KW4170 Operation programm" ] ||
+  fail "main window after Cancel: \"$(xdotool getwindowname "$main")\""
 
 # The measuring properties: Esc closes them.
 focus "$main"
