@@ -47,11 +47,10 @@ std::array<AnsiString, WireRowCount> WireCellsFromSection(int wireType) {
     return cells;
 }
 
-bool WireKeyAllowed(int row, const AnsiString& cellText, char key) {
+bool WireKeyAllowed(const AnsiString& cellText, char key) {
     if (key >= '0' && key <= '9') return true;
     if (key == '\b') return true;
-    if (key == FormatSettings.DecimalSeparator)
-        return row != 0 && cellText.Pos(AnsiString(FormatSettings.DecimalSeparator)) == 0;
+    if (key == FormatSettings.DecimalSeparator) return cellText.Pos(AnsiString(FormatSettings.DecimalSeparator)) == 0;
     return false;
 }
 
@@ -171,7 +170,7 @@ void TForm_Prop::StringGrid_WireKeyPress(TObject*, char& Key) {
     FChanged = true;
     TStringGrid* g = StringGrid_Wire;
     const AnsiString text = g->InplaceEditor() && g->EditorMode() ? g->InplaceEditor()->Text() : g->Cells(g->Col(), g->Row());
-    if (!WireKeyAllowed(g->Row(), text, Key)) Key = 0;
+    if (!WireKeyAllowed(text, Key)) Key = 0;
 }
 
 void TForm_Prop::StringGrid_WireSelectCell(TObject*, int, int, bool&) {

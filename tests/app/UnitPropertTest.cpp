@@ -21,13 +21,12 @@
 namespace {
 
 TEST(UnitPropert, KeysOfTheGrid) {
-    EXPECT_TRUE(WireKeyAllowed(1, "1", '5'));
-    EXPECT_TRUE(WireKeyAllowed(1, "1", '\b'));
-    EXPECT_TRUE(WireKeyAllowed(1, "1", '.'));
-    EXPECT_FALSE(WireKeyAllowed(1, "1.5", '.'));   // a second decimal point
-    EXPECT_FALSE(WireKeyAllowed(0, "1", '.'));     // the number of wires is whole
-    EXPECT_FALSE(WireKeyAllowed(1, "1", '-'));
-    EXPECT_FALSE(WireKeyAllowed(1, "1", 'a'));
+    EXPECT_TRUE(WireKeyAllowed("1", '5'));
+    EXPECT_TRUE(WireKeyAllowed("1", '\b'));
+    EXPECT_TRUE(WireKeyAllowed("1", '.'));
+    EXPECT_FALSE(WireKeyAllowed("1.5", '.'));   // a second decimal point
+    EXPECT_FALSE(WireKeyAllowed("1", '-'));
+    EXPECT_FALSE(WireKeyAllowed("1", 'a'));
 }
 
 TEST(UnitPropert, CellsFormattedOnLeaving) {
@@ -145,6 +144,23 @@ TEST_F(PropertiesDialog, TypedKeysAreFilteredAndTheCellIsFormattedOnLeaving) {
     Type("2");
     ClickCell(g, 1, 3);
     EXPECT_EQ(std::string(g->Cells(1, 4).c_str()), "2.0000");
+}
+
+// The decimal point goes into every row while the cell holds none, the
+// number of wires too; that cell is then shown whole when it is left.
+TEST_F(PropertiesDialog, TheDecimalPointIsTakenInEveryRowOnce) {
+    TForm_Prop* d = Open();
+    TStringGrid* g = d->StringGrid_Wire;
+    for (int row = 0; row < WireRowCount; ++row) {
+        SCOPED_TRACE(row);
+        ClickCell(g, 1, row);
+        Type("2.5.");
+        ASSERT_TRUE(g->EditorMode());
+        EXPECT_EQ(std::string(g->InplaceEditor()->Text().c_str()), "2.5");
+    }
+    ClickCell(g, 1, 1);
+    EXPECT_EQ(std::string(g->Cells(1, 0).c_str()), FormatWireCell(0, "2.5").c_str());
+    EXPECT_EQ(std::string(g->Cells(1, 5).c_str()), "2.50");
 }
 
 // The grid's two columns fill it exactly, so moving about it never scrolls
