@@ -78,9 +78,10 @@ void WriteWireCells(int wireType, const std::array<AnsiString, WireRowCount>& ce
     if (!error.IsEmpty()) throw EConvertError(error);
     TSettingValues values;
     for (int r = 0; r < WireRowCount; ++r) {
-        double value = StrToFloatAnySep(cells[r].Trim());
-        if (r == ResistivityRow) value *= 1e-8;
-        values.push_back({WireRows[r].Key, r == 0 ? IntToStr(static_cast<int>(value)) : DecimalSettingText(value)});
+        AnsiString text = cells[r];
+        if (r == ResistivityRow) text = DecimalSettingText(StrToFloatAnySep(text.Trim()) * 1e-8);
+        else if (r == 0) text = IntToStr(static_cast<int>(StrToFloatAnySep(text.Trim())));
+        values.push_back({WireRows[r].Key, text});
     }
     WriteSettings(WireSectionName(wireType), values);
 }

@@ -30,8 +30,10 @@ AnsiString FormatWireCell(int row, const AnsiString& text);
 // Why the cells cannot be stored ("" when they can): every cell must hold a
 // number, N a whole one.
 AnsiString WireCellsError(const std::array<AnsiString, WireRowCount>& cells);
-// Writes the cells to the wire type's section (resistivity times 1e-8);
-// raises EConvertError for cells WireCellsError refuses.
+// Writes the cells to the wire type's section as they show them, but the
+// resistivity as a number times 1e-8 and N as a whole number (the heat-load
+// test reads it as an integer, which "2.0" is not); raises EConvertError for
+// cells WireCellsError refuses.
 void WriteWireCells(int wireType, const std::array<AnsiString, WireRowCount>& cells);
 
 // ---------------------------------------------------------------------------
