@@ -445,6 +445,7 @@ void TForm_Main_::OpenTestWindow(int kind) {
         window->SetAlign(alClient);
     }
     window->Show();
+    RenewSensorWarning();
 }
 
 void TForm_Main_::TestWindowClosed() {
@@ -478,9 +479,15 @@ void TForm_Main_::CentreSensorWarning() {
 }
 
 // The worker tells the warning of a change of its error only, not on every
-// turn while the sensor stays shorted: a resize under the warning centres it.
+// turn while the sensor stays shorted: what a turn would do to a warning
+// still up (centre it, bring it over the test window) is done when the
+// client panel changes under it.
+void TForm_Main_::RenewSensorWarning() {
+    if (KwPanelError && KwPanelError->Visible()) ShowSensorError(weSensorShortCut);
+}
+
 void TForm_Main_::KwPanel_MainResize(TObject*) {
-    if (KwPanelError && KwPanelError->Visible()) CentreSensorWarning();
+    RenewSensorWarning();
 }
 
 void TForm_Main_::ScrollTemperatureChart() {

@@ -271,6 +271,7 @@ private:
     void TellTestWindowTesterGone();
     void ShowNotConnected();
     void CentreSensorWarning();
+    void RenewSensorWarning();
     void UpdateLiveChart();
     void PaceLiveChartPaint();
     void LivePaintTimerFired(TObject* Sender);

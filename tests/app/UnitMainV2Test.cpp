@@ -496,6 +496,63 @@ TEST_F(MainWindow, TheSensorWarningStaysCentredAsTheWindowIsResized) {
     }
 }
 
+// A test window opened while a sensor is shorted comes up under the warning,
+// not over it: the warning stays in sight.
+TEST_F(MainWindow, TheSensorWarningStaysOverATestWindowOpenedUnderIt) {
+    RegisterStddTIWindow();
+    kwsim::SimOptions options;
+    options.Faults.ShortedSensor = 3;
+    StartSimulator(5, options);
+    Folder->WriteIni("[General]\nComPort=5\n");
+    struct Case {
+        const char* name;
+        std::vector<std::pair<WORD, char>> keys;   // after Alt+T
+        int kind;
+        bool asksForCooler;
+    };
+    const Case cases[] = {
+        {"dT(I)", {{VK_DOWN, 0}, {VK_RIGHT, 0}, {VK_RETURN, '\r'}}, 1, false},
+        {"Z-meter in the air", {{'Z', 'z'}, {VK_RETURN, '\r'}}, 11, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Main = NewForm<TForm_Main_>(nullptr);
+        Main->SetWindowState(wsNormal);
+        Main->SetBounds(0, 0, 1024, 740);
+        Main->Show();
+        Main->Connect1->Click();
+        ASSERT_TRUE(PumpUntil([&] { return Main->KwPanelError->Visible(); }, 5000));
+        ScriptedDialogs dialogs;
+        if (c.asksForCooler) dialogs.AnswerMessageBox(mrOk);   // "TE Cooler not selected."
+        Main->SpinEdit_SetPoint->SetFocus();
+        Pump(20);
+        auto key = [](WORD vk, char ch = 0) {
+            InputKey(vk, true, ch);
+            InputKey(vk, false);
+        };
+        InputKey(VK_MENU, true);
+        key('T', 't');
+        InputKey(VK_MENU, false);
+        for (const auto& [vk, ch] : c.keys) key(vk, ch);
+        ASSERT_TRUE(PumpUntil([&] { return Main->FOpenWindowKind == c.kind; }, 5000));
+        Pump(100);
+        FlushPaint();
+        const TRect area = Main->KwPanelError->BoundsRect();
+        const TPoint o = Main->ScreenToClient(Main->KwPanel_Main->ClientToScreen(TPoint(area.Left, area.Top)));
+        int red = 0;
+        for (int y = 0; y < area.Height(); ++y)
+            for (int x = 0; x < area.Width(); ++x) {
+                const COLORREF p = GetWindowPixel(Main->Handle(), o.x + x, o.y + y);
+                if (GetRValue(p) > 200 && GetGValue(p) < 80 && GetBValue(p) < 80) ++red;
+            }
+        EXPECT_GT(red, 50) << "no text of the warning shows over the test window";
+        Main->FOpenWindowKind = 0;
+        delete Main;
+        Main = nullptr;
+        Pump(20);
+    }
+}
+
 // The warning lies over the open test window; a tester with healthy sensors,
 // plugged in again, hides it, and the test window beneath is drawn again
 // where the warning was: no red text of it is left on the screen.
