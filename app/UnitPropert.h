@@ -21,8 +21,8 @@ extern const std::array<TWireRow, WireRowCount> WireRows;
 // The cell texts of a wire section as the dialog shows them (the resistivity
 // times 1e8).
 std::array<AnsiString, WireRowCount> WireCellsFromSection(int wireType);
-// A key typed into a value cell: digits, backspace, and the
-// decimal separator while the cell holds none.
+// A key typed into a value cell: digits, backspace, and the decimal separator
+// while the cell holds none.
 bool WireKeyAllowed(const AnsiString& cellText, char key);
 // The text a value cell gets when it is left: a number in its row's format,
 // anything else as typed.
