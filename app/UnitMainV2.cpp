@@ -283,6 +283,7 @@ void TForm_Main_::DescribeClass(TClassBuilder<TForm_Main_>& c) {
     KW_METHOD(Raza1Click);
     KW_METHOD(ShowHistory1Click);
     KW_METHOD(KwButton_SetClick);
+    KW_METHOD(KwPanel_MainResize);
 #undef KW_METHOD
 }
 
@@ -444,6 +445,7 @@ void TForm_Main_::OpenTestWindow(int kind) {
         window->SetAlign(alClient);
     }
     window->Show();
+    RenewSensorWarning();
 }
 
 void TForm_Main_::TestWindowClosed() {
@@ -463,13 +465,29 @@ void TForm_Main_::KwButton_SetClick(TObject*) {
 
 void TForm_Main_::ShowSensorError(int error) {
     if (error == weSensorShortCut) {
-        KwPanelError->SetLeft((KwPanel_Main->Width() - KwPanelError->Width()) / 2);
-        KwPanelError->SetTop((KwPanel_Main->Height() - KwPanelError->Height()) / 2);
+        CentreSensorWarning();
         KwPanelError->SetVisible(true);
         KwPanelError->BringToFront();
     } else {
         KwPanelError->SetVisible(false);
     }
+}
+
+void TForm_Main_::CentreSensorWarning() {
+    KwPanelError->SetLeft((KwPanel_Main->Width() - KwPanelError->Width()) / 2);
+    KwPanelError->SetTop((KwPanel_Main->Height() - KwPanelError->Height()) / 2);
+}
+
+// The worker tells the warning of a change of its error only, not on every
+// turn while the sensor stays shorted: what a turn would do to a warning
+// still up (centre it, bring it over the test window) is done when the
+// client panel changes under it.
+void TForm_Main_::RenewSensorWarning() {
+    if (KwPanelError && KwPanelError->Visible()) ShowSensorError(weSensorShortCut);
+}
+
+void TForm_Main_::KwPanel_MainResize(TObject*) {
+    RenewSensorWarning();
 }
 
 void TForm_Main_::ScrollTemperatureChart() {

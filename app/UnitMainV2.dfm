@@ -319,6 +319,7 @@ object Form_Main_: TForm_Main_
     Height = 680
     Align = alClient
     Color = clAppWorkSpace
+    OnResize = KwPanel_MainResize
     object KwPanelError: TKwPanel
       Left = 100
       Top = 100

@@ -239,6 +239,7 @@ public:
     void Raza1Click(TObject* Sender);
     void ShowHistory1Click(TObject* Sender);
     void KwButton_SetClick(TObject* Sender);
+    void KwPanel_MainResize(TObject* Sender);
 
     // Opens the test window of a kind (the menu items' work).
     void OpenTestWindow(int kind);
@@ -269,6 +270,8 @@ private:
     void WorkerEnded();
     void TellTestWindowTesterGone();
     void ShowNotConnected();
+    void CentreSensorWarning();
+    void RenewSensorWarning();
     void UpdateLiveChart();
     void PaceLiveChartPaint();
     void LivePaintTimerFired(TObject* Sender);

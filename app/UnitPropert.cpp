@@ -47,11 +47,10 @@ std::array<AnsiString, WireRowCount> WireCellsFromSection(int wireType) {
     return cells;
 }
 
-bool WireKeyAllowed(int row, const AnsiString& cellText, char key) {
+bool WireKeyAllowed(const AnsiString& cellText, char key) {
     if (key >= '0' && key <= '9') return true;
     if (key == '\b') return true;
-    if (key == FormatSettings.DecimalSeparator)
-        return row != 0 && cellText.Pos(AnsiString(FormatSettings.DecimalSeparator)) == 0;
+    if (key == FormatSettings.DecimalSeparator) return cellText.Pos(AnsiString(FormatSettings.DecimalSeparator)) == 0;
     return false;
 }
 
@@ -79,9 +78,10 @@ void WriteWireCells(int wireType, const std::array<AnsiString, WireRowCount>& ce
     if (!error.IsEmpty()) throw EConvertError(error);
     TSettingValues values;
     for (int r = 0; r < WireRowCount; ++r) {
-        double value = StrToFloatAnySep(cells[r].Trim());
-        if (r == ResistivityRow) value *= 1e-8;
-        values.push_back({WireRows[r].Key, r == 0 ? IntToStr(static_cast<int>(value)) : DecimalSettingText(value)});
+        AnsiString text = cells[r];
+        if (r == ResistivityRow) text = DecimalSettingText(StrToFloatAnySep(text.Trim()) * 1e-8);
+        else if (r == 0) text = IntToStr(static_cast<int>(StrToFloatAnySep(text.Trim())));
+        values.push_back({WireRows[r].Key, text});
     }
     WriteSettings(WireSectionName(wireType), values);
 }
@@ -171,7 +171,7 @@ void TForm_Prop::StringGrid_WireKeyPress(TObject*, char& Key) {
     FChanged = true;
     TStringGrid* g = StringGrid_Wire;
     const AnsiString text = g->InplaceEditor() && g->EditorMode() ? g->InplaceEditor()->Text() : g->Cells(g->Col(), g->Row());
-    if (!WireKeyAllowed(g->Row(), text, Key)) Key = 0;
+    if (!WireKeyAllowed(text, Key)) Key = 0;
 }
 
 void TForm_Prop::StringGrid_WireSelectCell(TObject*, int, int, bool&) {

@@ -21,17 +21,19 @@ extern const std::array<TWireRow, WireRowCount> WireRows;
 // The cell texts of a wire section as the dialog shows them (the resistivity
 // times 1e8).
 std::array<AnsiString, WireRowCount> WireCellsFromSection(int wireType);
-// A key typed into the value cell of a row: digits, backspace, and the
-// decimal separator once, but not in the integer row N.
-bool WireKeyAllowed(int row, const AnsiString& cellText, char key);
+// A key typed into a value cell: digits, backspace, and the decimal separator
+// while the cell holds none.
+bool WireKeyAllowed(const AnsiString& cellText, char key);
 // The text a value cell gets when it is left: a number in its row's format,
 // anything else as typed.
 AnsiString FormatWireCell(int row, const AnsiString& text);
 // Why the cells cannot be stored ("" when they can): every cell must hold a
 // number, N a whole one.
 AnsiString WireCellsError(const std::array<AnsiString, WireRowCount>& cells);
-// Writes the cells to the wire type's section (resistivity times 1e-8);
-// raises EConvertError for cells WireCellsError refuses.
+// Writes the cells to the wire type's section as they show them, but the
+// resistivity as a number times 1e-8 and N as a whole number (the heat-load
+// test reads it as an integer, which "2.0" is not); raises EConvertError for
+// cells WireCellsError refuses.
 void WriteWireCells(int wireType, const std::array<AnsiString, WireRowCount>& cells);
 
 // ---------------------------------------------------------------------------

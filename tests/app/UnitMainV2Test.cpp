@@ -455,6 +455,104 @@ TEST_F(MainWindow, DisconnectLeavesNoStaleStatusAndHealthyReadingsEndTheWarning)
     EXPECT_TRUE(Main->KwPanelError->Visible());
 }
 
+// The sensor warning stays centred in the client panel while it is up, also
+// when the window is resized under it (here by the status bar's grip).
+TEST_F(MainWindow, TheSensorWarningStaysCentredAsTheWindowIsResized) {
+    kwsim::SimOptions options;
+    options.Faults.ShortedSensor = 1;
+    StartSimulator(5, options);
+    Folder->WriteIni("[General]\nComPort=5\n");
+    Main = NewForm<TForm_Main_>(nullptr);
+    Main->SetWindowState(wsNormal);
+    Main->SetBounds(20, 20, 900, 640);
+    Main->Show();
+    Main->Connect1->Click();
+    ASSERT_TRUE(PumpUntil([&] { return Main->KwPanelError->Visible(); }, 5000));
+    const auto centred = [&]() -> ::testing::AssertionResult {
+        const TKwPanel* client = Main->KwPanel_Main;
+        const TKwPanel* warning = Main->KwPanelError;
+        const TPoint want((client->Width() - warning->Width()) / 2, (client->Height() - warning->Height()) / 2);
+        if (warning->Visible() && warning->Left() == want.x && warning->Top() == want.y)
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "the warning at " << warning->Left() << "," << warning->Top()
+                                             << " in a client panel of " << client->Width() << "x" << client->Height()
+                                             << ", not at " << want.x << "," << want.y;
+    };
+    EXPECT_TRUE(centred());
+    TKwStatusBar* bar = Main->KwStatusBar1;
+    for (const TPoint by : {TPoint(-260, -180), TPoint(330, 240)}) {
+        const TPoint grip = bar->ClientToScreen(TPoint(bar->Width() - 4, bar->Height() - 4));
+        InputMouseMove(POINT{grip.x, grip.y});
+        InputMouseButton(POINT{grip.x, grip.y}, MouseButton::Left, true);
+        Pump(20);
+        InputMouseMove(POINT{grip.x + by.x / 2, grip.y + by.y / 2});
+        Pump(20);
+        InputMouseMove(POINT{grip.x + by.x, grip.y + by.y});
+        Pump(20);
+        InputMouseButton(POINT{grip.x + by.x, grip.y + by.y}, MouseButton::Left, false);
+        Pump(100);
+        ASSERT_EQ(Main->Width(), 900 + (by.x > 0 ? 70 : -260));
+        EXPECT_TRUE(centred());
+    }
+}
+
+// A test window opened while a sensor is shorted comes up under the warning,
+// not over it: the warning stays in sight.
+TEST_F(MainWindow, TheSensorWarningStaysOverATestWindowOpenedUnderIt) {
+    RegisterStddTIWindow();
+    kwsim::SimOptions options;
+    options.Faults.ShortedSensor = 3;
+    StartSimulator(5, options);
+    Folder->WriteIni("[General]\nComPort=5\n");
+    struct Case {
+        const char* name;
+        std::vector<std::pair<WORD, char>> keys;   // after Alt+T
+        int kind;
+        bool asksForCooler;
+    };
+    const Case cases[] = {
+        {"dT(I)", {{VK_DOWN, 0}, {VK_RIGHT, 0}, {VK_RETURN, '\r'}}, 1, false},
+        {"Z-meter in the air", {{'Z', 'z'}, {VK_RETURN, '\r'}}, 11, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Main = NewForm<TForm_Main_>(nullptr);
+        Main->SetWindowState(wsNormal);
+        Main->SetBounds(0, 0, 1024, 740);
+        Main->Show();
+        Main->Connect1->Click();
+        ASSERT_TRUE(PumpUntil([&] { return Main->KwPanelError->Visible(); }, 5000));
+        ScriptedDialogs dialogs;
+        if (c.asksForCooler) dialogs.AnswerMessageBox(mrOk);   // "TE Cooler not selected."
+        Main->SpinEdit_SetPoint->SetFocus();
+        Pump(20);
+        auto key = [](WORD vk, char ch = 0) {
+            InputKey(vk, true, ch);
+            InputKey(vk, false);
+        };
+        InputKey(VK_MENU, true);
+        key('T', 't');
+        InputKey(VK_MENU, false);
+        for (const auto& [vk, ch] : c.keys) key(vk, ch);
+        ASSERT_TRUE(PumpUntil([&] { return Main->FOpenWindowKind == c.kind; }, 5000));
+        Pump(100);
+        FlushPaint();
+        const TRect area = Main->KwPanelError->BoundsRect();
+        const TPoint o = Main->ScreenToClient(Main->KwPanel_Main->ClientToScreen(TPoint(area.Left, area.Top)));
+        int red = 0;
+        for (int y = 0; y < area.Height(); ++y)
+            for (int x = 0; x < area.Width(); ++x) {
+                const COLORREF p = GetWindowPixel(Main->Handle(), o.x + x, o.y + y);
+                if (GetRValue(p) > 200 && GetGValue(p) < 80 && GetBValue(p) < 80) ++red;
+            }
+        EXPECT_GT(red, 50) << "no text of the warning shows over the test window";
+        Main->FOpenWindowKind = 0;
+        delete Main;
+        Main = nullptr;
+        Pump(20);
+    }
+}
+
 // The warning lies over the open test window; a tester with healthy sensors,
 // plugged in again, hides it, and the test window beneath is drawn again
 // where the warning was: no red text of it is left on the screen.

@@ -21,13 +21,12 @@
 namespace {
 
 TEST(UnitPropert, KeysOfTheGrid) {
-    EXPECT_TRUE(WireKeyAllowed(1, "1", '5'));
-    EXPECT_TRUE(WireKeyAllowed(1, "1", '\b'));
-    EXPECT_TRUE(WireKeyAllowed(1, "1", '.'));
-    EXPECT_FALSE(WireKeyAllowed(1, "1.5", '.'));   // a second decimal point
-    EXPECT_FALSE(WireKeyAllowed(0, "1", '.'));     // the number of wires is whole
-    EXPECT_FALSE(WireKeyAllowed(1, "1", '-'));
-    EXPECT_FALSE(WireKeyAllowed(1, "1", 'a'));
+    EXPECT_TRUE(WireKeyAllowed("1", '5'));
+    EXPECT_TRUE(WireKeyAllowed("1", '\b'));
+    EXPECT_TRUE(WireKeyAllowed("1", '.'));
+    EXPECT_FALSE(WireKeyAllowed("1.5", '.'));   // a second decimal point
+    EXPECT_FALSE(WireKeyAllowed("1", '-'));
+    EXPECT_FALSE(WireKeyAllowed("1", 'a'));
 }
 
 TEST(UnitPropert, CellsFormattedOnLeaving) {
@@ -145,6 +144,56 @@ TEST_F(PropertiesDialog, TypedKeysAreFilteredAndTheCellIsFormattedOnLeaving) {
     Type("2");
     ClickCell(g, 1, 3);
     EXPECT_EQ(std::string(g->Cells(1, 4).c_str()), "2.0000");
+}
+
+// The decimal point goes into every row while the cell holds none, the
+// number of wires too; that cell is then shown whole when it is left.
+TEST_F(PropertiesDialog, TheDecimalPointIsTakenInEveryRowOnce) {
+    TForm_Prop* d = Open();
+    TStringGrid* g = d->StringGrid_Wire;
+    for (int row = 0; row < WireRowCount; ++row) {
+        SCOPED_TRACE(row);
+        ClickCell(g, 1, row);
+        Type("2.5.");
+        ASSERT_TRUE(g->EditorMode());
+        EXPECT_EQ(std::string(g->InplaceEditor()->Text().c_str()), "2.5");
+    }
+    ClickCell(g, 1, 1);
+    EXPECT_EQ(std::string(g->Cells(1, 0).c_str()), FormatWireCell(0, "2.5").c_str());
+    EXPECT_EQ(std::string(g->Cells(1, 5).c_str()), "2.50");
+}
+
+// What OK writes is the text each cell shows (the resistivity converted back
+// to Ohm m): a cell left is written as formatted, the cell still being
+// edited as typed. The number of wires is written whole, as the heat-load
+// test reads it.
+TEST_F(PropertiesDialog, OkWritesTheCellsAsShown) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<int, const char*>> typed;   // row, text, in this order
+        const char* section;
+    };
+    const Case cases[] = {
+        {"length left, conductivity last", {{2, "20"}, {3, "400"}},
+         "[QdTWire0]\r\nN=1\r\nd=0.07\r\nL=20.00\r\nk=400\r\np=1.667E-8\r\nG=0.02\r\n"},
+        {"wires last", {{5, "0.5"}, {4, "1.6"}, {0, "2.0"}},
+         "[QdTWire0]\r\nN=2\r\nd=0.07\r\nL=15\r\nk=400\r\np=1.6E-8\r\nG=0.50\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(ParametersFileName().c_str());
+        TForm_Prop* d = Open();
+        for (const auto& [row, text] : c.typed) {
+            ClickCell(d->StringGrid_Wire, 1, row);
+            Type(text);
+        }
+        ScriptedDialogs dialogs;
+        dialogs.AnswerMessageBox(SaveQuestion(mrYes, MB_YESNO));
+        ClickCentre(d->Button_OK);
+        EXPECT_EQ(d->ModalResult(), mrOk);
+        const std::string ini = FileBytes(ParametersFileName().c_str());
+        EXPECT_EQ(ini.substr(0, ini.find("[Constant]")), c.section);
+    }
 }
 
 // The grid's two columns fill it exactly, so moving about it never scrolls
