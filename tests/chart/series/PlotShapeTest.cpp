@@ -221,6 +221,41 @@ TEST(PlotShape, StreamsBothWays) {
     EXPECT_EQ(ComponentToText(&back), text);
 }
 
+// The series' style bits are stored under the same name as the shape's
+// figure: both come back, whether the bits fit the figure's range or not.
+TEST(PlotShape, SeriesStyleBitsAndFigureBothSurviveTheStream) {
+    RegisterClasses({TCustomAxisPanel::StaticClass()});
+    struct Case {
+        TChartSeriesStyle bits;
+        TChartShapeStyle figure;
+    };
+    const Case cases[] = {
+        {TChartSeriesStyle{tssDenyDelete}, chasCircle},                       // 4, the default figure
+        {TChartSeriesStyle{tssDenyDelete}, chasRectangle},                    // 4 beside a stored figure
+        {TChartSeriesStyle::FromBits(0x3F), chasStar},                        // 63, beyond every figure
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<TForm> form(new TForm(nullptr));
+        static_cast<TComponent*>(form.get())->SetName("ShapeBitsForm");
+        auto* chart = new TCustomAxisPanel(form.get());
+        static_cast<TComponent*>(chart)->SetName("Chart1");
+        chart->SetParent(form.get());
+        auto* s = new TChartShape(form.get());
+        s->SetName("Shape1");
+        chart->AddSeries(s);
+        s->SetStyle(c.figure);
+        s->TChartSeries::Style = c.bits;
+        const std::string text = ComponentToText(form.get());
+
+        TForm back(nullptr);
+        ASSERT_NO_THROW(ComponentFromText(text, &back)) << text;
+        auto* shape = dynamic_cast<TChartShape*>(back.FindComponent("Shape1"));
+        ASSERT_NE(shape, nullptr);
+        EXPECT_EQ(shape->Style(), c.figure) << c.bits.Bits();
+        EXPECT_EQ(shape->TChartSeries::Style.Bits(), c.bits.Bits());
+    }
+}
+
 TEST(PlotShape, CornersNearTheIntegerRangeEndFarOutsideThePicture) {
     Plot p;
     auto* s = p.Add();
