@@ -331,7 +331,7 @@ void TChartShape::AddSampleValues(int, bool) {
         return;
     }
     AddXY(b.X + b.XStep / 8, b.Y / 2);
-    AddXY(b.X + b.XStep - b.XStep / 8, b.Y + RandomValue(static_cast<int>(std::lround(b.YRange))));
+    AddXY(b.X + b.XStep - b.XStep / 8, b.Y + RandomValue(RoundInt(b.YRange)));
 }
 
 void TChartShape::PrepareForGallery(bool IsEnabled) {

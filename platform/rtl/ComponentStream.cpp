@@ -553,17 +553,27 @@ void TReader::ReadProperty(TPersistent* AInstance) {
         return;
     }
     if (const TPropInfo* p = instance->ClassType()->FindProperty(name)) {
+        // An enumeration is written by name: a number under that name is an
+        // extra property of the same name (a series' style bits beside a
+        // shape's published figure style).
+        const TValueType t = NextValue();
+        const bool number = t == vaInt8 || t == vaInt16 || t == vaInt32 || t == vaInt64;
+        if (p->Kind == tkEnumeration && number && ReadDefinedProperty(instance, name)) return;
         ReadPropValue(instance, p);
         return;
     }
     // Not published: maybe one of the instance's extra properties.
+    if (!ReadDefinedProperty(instance, name) && PropertyError("Property " + path + " does not exist")) SkipValue();
+}
+
+bool TReader::ReadDefinedProperty(TPersistent* Instance, const AnsiString& Name) {
     AnsiString savedName = FPropName;
     bool savedHandled = FPropHandled;
-    FPropName = name;
+    FPropName = Name;
     FPropHandled = false;
     const Int64 valueStart = Position();
     try {
-        instance->DefineProperties(this);
+        Instance->DefineProperties(this);
     } catch (const EReadError& e) {
         FPropName = savedName;
         FPropHandled = savedHandled;
@@ -571,7 +581,7 @@ void TReader::ReadProperty(TPersistent* AInstance) {
         // be skipped like any faulty value.
         if (Position() == valueStart && PropertyError(e.Message)) {
             SkipValue();
-            return;
+            return true;
         }
         throw;
     } catch (...) {
@@ -579,10 +589,10 @@ void TReader::ReadProperty(TPersistent* AInstance) {
         FPropHandled = savedHandled;
         throw;
     }
-    bool handled = FPropHandled;
+    const bool handled = FPropHandled;
     FPropName = savedName;
     FPropHandled = savedHandled;
-    if (!handled && PropertyError("Property " + path + " does not exist")) SkipValue();
+    return handled;
 }
 
 void TReader::ReadPropValue(TPersistent* Instance, const TPropInfo* Prop) {

@@ -167,6 +167,9 @@ private:
     void FillBuffer();
     TClass FindComponentClass(const AnsiString& ClassName);
     void ReadPropValue(TPersistent* Instance, const TPropInfo* Prop);
+    // The value under Name read by one of the instance's own extra
+    // properties; false (nothing read) when none of them has that name.
+    bool ReadDefinedProperty(TPersistent* Instance, const AnsiString& Name);
     bool PropertyError(const AnsiString& Message);
     [[noreturn]] void ValueTypeError(TValueType Found);
     void DoFixups();

@@ -6,6 +6,7 @@
 #include "chart/engine/Chart.h"
 #include "chart/engine/PlotConst.h"
 #include "platform/rtl/ComponentStream.h"
+#include "platform/rtl/Math.h"
 #include "platform/win/Forms.h"
 
 #include "support/ComponentText.h"
@@ -13,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -219,6 +222,65 @@ TEST(PlotShape, StreamsBothWays) {
     EXPECT_EQ(c->Text()->Strings(1), AnsiString("two"));
     EXPECT_EQ(c->Count(), 2);
     EXPECT_EQ(ComponentToText(&back), text);
+}
+
+// The series' style bits are stored under the same name as the shape's
+// figure: both come back, whether the bits fit the figure's range or not.
+TEST(PlotShape, SeriesStyleBitsAndFigureBothSurviveTheStream) {
+    RegisterClasses({TCustomAxisPanel::StaticClass()});
+    struct Case {
+        TChartSeriesStyle bits;
+        TChartShapeStyle figure;
+    };
+    const Case cases[] = {
+        {TChartSeriesStyle{tssDenyDelete}, chasCircle},                       // 4, the default figure
+        {TChartSeriesStyle{tssDenyDelete}, chasRectangle},                    // 4 beside a stored figure
+        {TChartSeriesStyle::FromBits(0x3F), chasStar},                        // 63, beyond every figure
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<TForm> form(new TForm(nullptr));
+        static_cast<TComponent*>(form.get())->SetName("ShapeBitsForm");
+        auto* chart = new TCustomAxisPanel(form.get());
+        static_cast<TComponent*>(chart)->SetName("Chart1");
+        chart->SetParent(form.get());
+        auto* s = new TChartShape(form.get());
+        s->SetName("Shape1");
+        chart->AddSeries(s);
+        s->SetStyle(c.figure);
+        s->TChartSeries::Style = c.bits;
+        const std::string text = ComponentToText(form.get());
+
+        TForm back(nullptr);
+        ASSERT_NO_THROW(ComponentFromText(text, &back)) << text;
+        auto* shape = dynamic_cast<TChartShape*>(back.FindComponent("Shape1"));
+        ASSERT_NE(shape, nullptr);
+        EXPECT_EQ(shape->Style(), c.figure) << c.bits.Bits();
+        EXPECT_EQ(shape->TChartSeries::Style.Bits(), c.bits.Bits());
+    }
+}
+
+// The second sample point lies a random whole number below the rounded Y
+// range above the first's level; a range of 2.5 rounds to 2 (halves to even).
+TEST(PlotShape, SampleValuesStayBelowTheRoundedRange) {
+    std::unique_ptr<TComponent> owner(new TComponent(nullptr));
+    auto* chart = new TCustomAxisPanel(owner.get());
+    auto* range = new TChartSeries(owner.get());
+    chart->AddSeries(range);
+    range->AddXY(0, 0);
+    range->AddXY(8, 2.5);
+    auto* s = new TChartShape(owner.get());
+    chart->AddSeries(s);
+    const std::uint32_t seed = GetRandSeed();
+    SetRandSeed(1234);
+    int highest = -1;
+    for (int t = 0; t < 200; ++t) {
+        s->FillSampleValues(2);
+        ASSERT_EQ(s->Count(), 2);
+        // Y0 is half the level, Y1 the level plus the random part.
+        highest = std::max(highest, static_cast<int>(std::lround(s->Y1() - 2 * s->Y0())));
+    }
+    SetRandSeed(seed);
+    EXPECT_EQ(highest, 1);
 }
 
 TEST(PlotShape, CornersNearTheIntegerRangeEndFarOutsideThePicture) {
