@@ -918,34 +918,6 @@ TPoint PointAtDistance(const TPoint& from, const TPoint& to, int distance) {
 void SwapInteger(int& a, int& b) { std::swap(a, b); }
 void SwapDouble(double& a, double& b) { std::swap(a, b); }
 
-namespace {
-// Quicksort of the points by key, the partition value taken from the middle;
-// recursion goes into the smaller part so its depth stays logarithmic.
-void SortByKey(TPointArray& points, std::vector<float>& keys, int l, int r) {
-    while (l < r) {
-        int i = l, j = r;
-        const float partition = keys[(l + r) / 2];
-        while (i <= j) {
-            while (keys[i] < partition) ++i;
-            while (keys[j] > partition) --j;
-            if (i <= j) {
-                std::swap(keys[i], keys[j]);
-                std::swap(points[i], points[j]);
-                ++i;
-                --j;
-            }
-        }
-        if (j - l < r - i) {
-            SortByKey(points, keys, l, j);
-            l = i;
-        } else {
-            SortByKey(points, keys, i, r);
-            r = j;
-        }
-    }
-}
-}  // namespace
-
 bool ConvexHull(TPointArray& points) {
     const int count = static_cast<int>(points.size());
     if (count == 3) return true;
@@ -959,35 +931,44 @@ bool ConvexHull(TPointArray& points) {
         if (p.y < best.y || (p.y == best.y && p.x > best.x)) pivotIndex = i;
     }
     const TPoint pivot = points[pivotIndex];
-    points[pivotIndex] = points.back();
-    points.pop_back();
+    points.erase(points.begin() + pivotIndex);
 
-    std::vector<float> keys(points.size());
-    for (size_t i = 0; i < points.size(); ++i) {
-        const float dx = static_cast<float>(pivot.x - points[i].x);
-        const float dy = static_cast<float>(pivot.y - points[i].y);
-        const float d = std::hypot(dx, dy);
-        keys[i] = d == 0 ? 0 : dx / d;
-    }
-    SortByKey(points, keys, 0, static_cast<int>(points.size()) - 1);
+    // Every other point lies on the pivot's side of its row, so its direction
+    // from the pivot is an angle of 0 to 180 degrees, compared exactly by
+    // cross products. Points in one direction keep only the farthest: the
+    // nearer ones (and copies of the pivot) lie on the outline's edge, and
+    // left in, their order would decide which true corner the scan drops.
+    const auto cross = [](const TPoint& o, const TPoint& a, const TPoint& b) {
+        return static_cast<Int64>(a.x - o.x) * (b.y - o.y) - static_cast<Int64>(b.x - o.x) * (a.y - o.y);
+    };
+    const auto distance = [&pivot](const TPoint& p) {
+        return static_cast<Int64>(p.x - pivot.x) * (p.x - pivot.x) + static_cast<Int64>(p.y - pivot.y) * (p.y - pivot.y);
+    };
+    std::erase_if(points, [&pivot](const TPoint& p) { return p == pivot; });
+    std::sort(points.begin(), points.end(), [&](const TPoint& a, const TPoint& b) {
+        const Int64 turn = cross(pivot, a, b);
+        return turn != 0 ? turn > 0 : distance(a) < distance(b);
+    });
+    TPointArray directions;
+    directions.reserve(points.size());
+    for (size_t i = 0; i < points.size(); ++i)
+        if (i + 1 == points.size() || cross(pivot, points[i], points[i + 1]) != 0) directions.push_back(points[i]);
+    points.swap(directions);
 
-    // Drop every point where the boundary does not turn the hull's way.
+    // Drop every point where the boundary does not turn the hull's way; the
+    // point after the last one is the pivot.
     int i = 1;
-    while (i < static_cast<int>(points.size()) - 1) {
-        if (i == 0) {
-            ++i;
-            continue;
-        }
+    while (i < static_cast<int>(points.size())) {
         const TPoint& prev = points[i - 1];
         const TPoint& here = points[i];
-        const TPoint& next = points[i + 1];
+        const TPoint& next = i + 1 < static_cast<int>(points.size()) ? points[i + 1] : pivot;
         if (static_cast<Int64>(prev.x - here.x) * (next.y - here.y) -
                 static_cast<Int64>(next.x - here.x) * (prev.y - here.y) <
             0) {
             ++i;
         } else {
             points.erase(points.begin() + i);
-            --i;
+            i = std::max(i - 1, 1);
         }
     }
     points.push_back(pivot);

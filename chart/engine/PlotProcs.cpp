@@ -309,7 +309,7 @@ bool CrossingLines(double x1, double y1, double x2, double y2, double x3, double
     if (x1 != x2 && x3 != x4) {
         const double m1 = (y2 - y1) / (x2 - x1), m2 = (y4 - y3) / (x4 - x3);
         const double b1 = y1 - m1 * x1, b2 = y3 - m2 * x3;
-        x = std::fabs(m2 - m1) > 1e-15 ? (b1 - b2) / (m2 - m1) : x2;
+        x = std::fabs(m2 - m1) > 1e-15 ? (b1 - b2) / (m2 - m1) : x3;
         y = m1 * x + b1;
     } else {
         // A vertical segment has no slope: cross the lines by their determinant.

@@ -94,7 +94,8 @@ bool PointInEllipse(const TPoint& p, int left, int top, int right, int bottom);
 bool PointInEllipse(const TPoint& p, const TRect& rect);
 
 // True when the two segments cross strictly; X, Y always get the crossing of
-// the two lines ((X2, Y2) for parallel lines).
+// the two lines: for parallel lines X3 and the first line's Y there, for two
+// vertical lines (X2, Y2).
 bool CrossingLines(double x1, double y1, double x2, double y2, double x3, double y3, double x4, double y4,
                    double& x, double& y);
 

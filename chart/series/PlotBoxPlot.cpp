@@ -96,6 +96,7 @@ TCustomBoxSeries::TCustomBoxSeries(TComponent* AOwner) : TPointSeries(AOwner) {
     const TNotifyEvent changed(this, &TCustomBoxSeries::SubChanged);
     XValues()->SetName(AnsiString());
     YValues()->SetName(SamplesName());
+    FunctionResultAsPoint = false;
     Marks()->SetVisible(false);
     Marks()->Callout()->SetLength(0);
     FMildOut = new TSeriesSymbol(this, psCircle);

@@ -61,4 +61,20 @@ TEST(PlotGeometry, ConvexHull) {
     ASSERT_TRUE(ConvexHull(square));
     std::sort(square.begin(), square.end(), [](TPoint a, TPoint b) { return a.x != b.x ? a.x < b.x : a.y < b.y; });
     EXPECT_EQ(square, (TPointArray{{0, 0}, {0, 10}, {10, 0}, {10, 10}}));
+
+    // Points in one direction from the lowest point, and copies of it: the
+    // corners, each once, the lowest last.
+    const struct {
+        TPointArray in, hull;
+    } lines[] = {
+        {{{0, 0}, {0, 5}, {0, 10}, {10, 0}, {10, 10}, {5, 5}}, {{10, 10}, {0, 10}, {0, 0}, {10, 0}}},
+        {{{0, 0}, {-3, -3}, {0, -1}, {0, 2}, {0, -3}, {-1, -1}}, {{0, 2}, {-3, -3}, {0, -3}}},
+        {{{-3, -3}, {1, 0}, {-3, -3}, {-1, 2}, {1, 1}, {-1, 0}, {-2, 2}}, {{1, 0}, {1, 1}, {-1, 2}, {-2, 2}, {-3, -3}}},
+        {{{2, 2}, {4, 4}, {6, 6}, {0, 0}}, {{6, 6}, {0, 0}}},
+    };
+    for (const auto& c : lines) {
+        TPointArray hull = c.in;
+        ASSERT_TRUE(ConvexHull(hull));
+        EXPECT_EQ(hull, c.hull);
+    }
 }

@@ -221,4 +221,21 @@ TEST(PlotPointBlock, LargeBlockRoundTrips) {
     EXPECT_EQ(Write(back), b);
 }
 
+// X values that leave 0, 1, 2, ... only after the 10,000th point are still
+// the series' own: stored, and read back.
+TEST(PlotPointBlock, XValuesLeavingTheSequenceLateAreKept) {
+    TChartSeries s(nullptr);
+    for (int t = 0; t < 10005; ++t) s.AddXY(t, 1);
+    EXPECT_FALSE(HasNoMandatoryValues(&s));
+    s.XValues()->SetValue(10004, 20000);
+    EXPECT_TRUE(HasNoMandatoryValues(&s));
+    const Bytes b = Write(s);
+    ASSERT_FALSE(b.empty());
+    EXPECT_EQ(b[0] & dsNotMandatory, dsNotMandatory);
+    TChartSeries back(nullptr);
+    Read(back, b);
+    ASSERT_EQ(back.Count(), 10005);
+    EXPECT_EQ(back.XValue(10004), 20000);
+}
+
 }  // namespace

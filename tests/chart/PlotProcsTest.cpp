@@ -132,8 +132,19 @@ TEST(PlotProcs, SegmentsCross) {
     EXPECT_TRUE(CrossingLines(0, 0, 10, 10, 0, 10, 10, 0, x, y));
     EXPECT_DOUBLE_EQ(x, 5);
     EXPECT_DOUBLE_EQ(y, 5);
-    EXPECT_FALSE(CrossingLines(0, 0, 10, 0, 0, 5, 10, 5, x, y));  // parallel
-    EXPECT_DOUBLE_EQ(x, 10);
+    // Parallel lines: X is the third point's X, Y the first line's value there.
+    const struct {
+        double x1, y1, x2, y2, x3, y3, x4, y4, x, y;
+    } parallels[] = {
+        {0, 0, 10, 0, 0, 5, 10, 5, 0, 0},
+        {0, -3, -1, 4, 2, 3, 3, -4, 2, -17},
+        {2, 2, 4, 4, -1, -1, 3, 3, -1, -1},  // one line
+    };
+    for (const auto& p : parallels) {
+        EXPECT_FALSE(CrossingLines(p.x1, p.y1, p.x2, p.y2, p.x3, p.y3, p.x4, p.y4, x, y));
+        EXPECT_DOUBLE_EQ(x, p.x);
+        EXPECT_DOUBLE_EQ(y, p.y);
+    }
     EXPECT_FALSE(CrossingLines(0, 0, 4, 4, 0, 10, 10, 0, x, y));   // lines cross beyond a segment's end
     EXPECT_DOUBLE_EQ(x, 5);
     // Vertical segments: a finite crossing, no division by zero.

@@ -7,6 +7,7 @@
 #include "chart/series/CandleCh.h"
 
 #include "FunctionFixture.h"
+#include "support/ChartOnAForm.h"
 #include "support/SeriesPlot.h"
 
 #include <gtest/gtest.h>
@@ -172,6 +173,35 @@ TEST(StatCharFinancial, PerimeterIsTheHullOfTheScreenPoints) {
             EXPECT_EQ(out->Count(), 5);
         }
     }
+}
+
+class PerimeterOnAForm : public ChartOnAForm {};
+
+// Points in rows and columns, as measured data often lies, put several points
+// on one line through the lowest point, and a repeated lowest point sits on
+// the pivot itself: the outline is still the four corners, each once.
+TEST_F(PerimeterOnAForm, PointsInLineWithTheLowestGiveTheCornersOnce) {
+    TChart* chart = NewChartOnForm();
+    chart->SetView3D(false);
+    auto* src = new TPointSeries(chart);
+    chart->AddSeries(src);
+    for (int x = 0; x <= 10; x += 5)
+        for (int y = 0; y <= 10; y += 5) src->AddXY(x, y);
+    src->AddXY(10, 10);
+    src->AddXY(0, 10);
+    auto* out = new TLineSeries(chart);
+    chart->AddSeries(out);
+    out->SetFunction(new TPerimeterFunction(chart));
+    out->SetDataSource(src);
+    FForm->Show();
+    Settle();
+    std::vector<std::pair<long, long>> got;
+    for (int i = 0; i < out->Count(); ++i) got.emplace_back(std::lround(out->XValue(i)), std::lround(out->YValue(i)));
+    ASSERT_EQ(got.size(), 5u) << "four corners and the closing point";
+    EXPECT_EQ(got.front(), got.back());
+    using Corners = std::set<std::pair<long, long>>;
+    const Corners corners{{0, 0}, {0, 10}, {10, 0}, {10, 10}};
+    EXPECT_EQ(Corners(got.begin(), got.end()), corners);
 }
 
 TEST(StatCharFinancial, PerimeterWaitsForALayout) {

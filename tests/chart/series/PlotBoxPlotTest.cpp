@@ -218,3 +218,31 @@ TEST(PlotBoxPlot, KeptStatisticsFollowEveryChange) {
         EXPECT_EQ(s->AdjacentPoint3(), fresh.AdjacentPoint3) << k.name;
     }
 }
+
+#include "chart/engine/PlotFunctions.h"
+#include "support/ChartOnAForm.h"
+
+class PlotBoxPlotOnAForm : public ChartOnAForm {};
+
+// A function over the whole of a source gives a box series a level line from
+// the source's lowest to its highest X, as it gives a line series, not one
+// point in the middle.
+TEST_F(PlotBoxPlotOnAForm, WholeSourceFunctionGivesALevelLine) {
+    TChart* chart = NewChartOnForm();
+    auto* source = new TLineSeries(chart);
+    chart->AddSeries(source);
+    source->AddXY(1, 2);
+    source->AddXY(3, 4);
+    source->AddXY(7, 9);
+    auto* box = new TBoxSeries(chart);
+    chart->AddSeries(box);
+    box->SetFunction(new TAveragePlotFunction(chart));
+    box->SetDataSource(source);
+    FForm->Show();
+    Settle();
+    ASSERT_EQ(box->Count(), 2);
+    EXPECT_EQ(box->XValue(0), 1);
+    EXPECT_EQ(box->XValue(1), 7);
+    EXPECT_EQ(box->YValue(0), 5);
+    EXPECT_EQ(box->YValue(1), 5);
+}
