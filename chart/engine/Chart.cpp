@@ -1715,13 +1715,16 @@ void TCustomChart::BroadcastMouseEvent(TChartMouseEvent Kind, TMouseButton Butto
     }
 }
 
+// The window's own event and the listeners first, then the tools, then zoom
+// and scroll; whoever sets CancelMouse stops those after it.
 void TCustomChart::MouseMove(TShiftState Shift, int X, int Y) {
+    TCustomPlotPanel::MouseMove(Shift, X, Y);
+    if (CancelMouse) return;
     if (!ComponentState().Contains(csDesigning)) {
-        CancelMouse = false;
         BroadcastMouseEvent(cmeMove, mbLeft, Shift, X, Y);
         if (CancelMouse) return;
     }
-    TCustomAxisPanel::MouseMove(Shift, X, Y);
+    ContinueZoomOrScroll(X, Y);
 }
 
 void TCustomChart::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {

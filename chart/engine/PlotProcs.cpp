@@ -1507,8 +1507,12 @@ bool TCustomPlotPanelExtended::StartZoomOrScroll(TMouseButton Button, TShiftStat
 
 void TCustomPlotPanelExtended::MouseMove(TShiftState Shift, int X, int Y) {
     TCustomPlotPanel::MouseMove(Shift, X, Y);
+    if (!CancelMouse) ContinueZoomOrScroll(X, Y);
+}
+
+void TCustomPlotPanelExtended::ContinueZoomOrScroll(int X, int Y) {
     TCustomAxisPanel* chart = AxisPanelOf(this);
-    if (!chart || CancelMouse) return;
+    if (!chart) return;
     if (FZoom->Active) {
         if (FZoom->Direction == tzdVertical) X = ChartRect.Right;
         if (FZoom->Direction == tzdHorizontal) Y = ChartRect.Bottom;

@@ -17,6 +17,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -412,4 +413,36 @@ TEST_F(ChartHoverTest, ACursorAToolShowsOverItsHandleGoesWhenTheMouseMovesOn) {
     EXPECT_EQ(ShownCursor(), IDC_CROSS);
     MoveTo(tool->Handle.x + 40, tool->Handle.y + 20);
     EXPECT_EQ(ShownCursor(), IDC_ARROW) << "away from the handle, still inside the chart";
+}
+
+// The window's own mouse-move event comes before the tools: a tool that takes
+// the move (over its handle) stops only the chart's own handling after it.
+TEST_F(ChartHoverTest, AToolTakingTheMoveLeavesTheWindowsOwnEventFirst) {
+    struct TMoveLog : public TObject {
+        int Moves = 0;
+        std::vector<TCursor> CursorsSeen;
+        TChart* Chart = nullptr;
+        void Moved(TObject*, TShiftState, int, int) {
+            ++Moves;
+            CursorsSeen.push_back(Chart->Cursor());
+        }
+    } log;
+    log.Chart = chart;
+    auto* s = new TPointSeries(FForm);
+    chart->AddSeries(s);
+    s->AddXY(1, 1);
+    s->AddXY(3, 2);
+    auto* tool = new THandleTool(FForm);
+    chart->Tools()->Add(tool);
+    chart->OnMouseMove = TMouseMoveEvent(&log, &TMoveLog::Moved);
+    Settle();
+    const TRect r = chart->ChartRect;
+    tool->Handle = TPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+    MoveTo(tool->Handle.x + 40, tool->Handle.y + 20);
+    const int away = log.Moves;
+    EXPECT_GT(away, 0);
+    MoveTo(tool->Handle.x + 2, tool->Handle.y);
+    EXPECT_EQ(ShownCursor(), IDC_CROSS) << "the tool still takes the move";
+    EXPECT_EQ(log.Moves, away + 2) << "each move over the handle reaches OnMouseMove too";
+    EXPECT_NE(log.CursorsSeen.at(static_cast<size_t>(away)), crCross) << "OnMouseMove runs before the tool";
 }
