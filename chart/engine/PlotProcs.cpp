@@ -1423,8 +1423,8 @@ void TCustomPlotPanelExtended::ZoomPercent(double PercentZoom) {
     TCustomAxisPanel* chart = AxisPanelOf(this);
     if (!chart) return;
     // At 150 % the range shrinks to nothing and beyond it turns inside out:
-    // the deepest zoom keeps the middle 2 % of each range.
-    const double percent = std::min(PercentZoom, 149.0);
+    // such a zoom keeps the middle 2 % of each range instead.
+    const double percent = PercentZoom < 150 ? PercentZoom : 149.0;
     double v[4][2];
     TChartAxis* axes[4] = {chart->TopAxis(), chart->BottomAxis(), chart->LeftAxis(), chart->RightAxis()};
     for (int i = 0; i < 4; ++i) {
