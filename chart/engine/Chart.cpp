@@ -1432,7 +1432,7 @@ AnsiString TCustomChart::FormattedLegend(int Index) { return InternalFormattedLe
 
 AnsiString TCustomChart::FormattedValueLegend(TChartSeries* ASeries, int ValueIndex) {
     if (!ASeries) return AnsiString();
-    return FLegend->FormattedValue(ASeries, ValueIndex);
+    return (ASeries->ActiveLegend ? ASeries->ActiveLegend : FLegend)->FormattedValue(ASeries, ValueIndex);
 }
 
 void TCustomChart::DrawLegendShape(const TRect& Rect) {
