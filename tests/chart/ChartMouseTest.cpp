@@ -96,6 +96,17 @@ TEST(ChartForm, PaletteIndexFromTheStreamTakesThatPalette) {
     EXPECT_EQ(chart->ChartPalette, PastelsPalette);
 }
 
+// The palette index is written only when a palette of the list is in use.
+TEST(ChartForm, OnlyAPaletteIndexAboveNoneIsWritten) {
+    for (int index : {-1, 0, 10, 3}) {
+        TChart chart(nullptr);
+        TColorPalettes::ApplyPalette(&chart, index);
+        const std::string text = ComponentToText(&chart);
+        const bool written = text.find("ColorPaletteIndex") != std::string::npos;
+        EXPECT_EQ(written, index > 0) << index << "\n" << text;
+    }
+}
+
 // --- mouse --------------------------------------------------------------------------
 
 // A series that answers clicks on its one point at (100, 100).
