@@ -1595,10 +1595,10 @@ void TCustomPlotPanelExtended::MouseUp(TMouseButton Button, TShiftState Shift, i
 // ---------------------------------------------------------------------------
 // Pictures and printing.
 namespace {
-// a × b ÷ c rounded to the nearest integer, halves away from zero.
+// a × b ÷ c rounded to the nearest integer, halves to even.
 int MulDivRound(int a, int b, int c) {
     const long double v = static_cast<long double>(a) * b / c;
-    return static_cast<int>(std::llround(v));
+    return static_cast<int>(std::nearbyint(v));
 }
 }  // namespace
 
