@@ -401,7 +401,10 @@ void TChartTitle::SetCaption(const AnsiString& Value) {
     FText->EndUpdate();
 }
 void TChartTitle::Clear() { FText->Clear(); }
-bool TChartTitle::Clicked(int X, int Y) { return Visible() && PointInRect(ShapeBounds, X, Y); }
+// A title without lines is not drawn and keeps the box of its last drawing.
+bool TChartTitle::Clicked(int X, int Y) {
+    return Visible() && LineCount(FText) > 0 && PointInRect(ShapeBounds, X, Y);
+}
 
 void TChartTitle::Assign(TPersistent* Source) {
     if (auto* t = dynamic_cast<TChartTitle*>(Source)) {

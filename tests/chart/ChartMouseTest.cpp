@@ -457,3 +457,39 @@ TEST_F(ChartHoverTest, AToolTakingTheMoveLeavesTheWindowsOwnEventFirst) {
     EXPECT_EQ(log.Moves, away + 2) << "each move over the handle reaches OnMouseMove too";
     EXPECT_NE(log.CursorsSeen.at(static_cast<size_t>(away)), crCross) << "OnMouseMove runs before the tool";
 }
+
+// A title whose text was taken away is not drawn: a click where it stood goes
+// to what lies there now, not to a title nobody sees.
+TEST_F(ChartHoverTest, AClickWhereAnEmptiedTitleStoodIsNoTitleClick) {
+    struct TClickLog : public TObject {
+        int Titles = 0, Backgrounds = 0;
+        void Title(TCustomChart*, TChartTitle*, TMouseButton, TShiftState, int, int) { ++Titles; }
+        void Background(TCustomChart*, TMouseButton, TShiftState, int, int) { ++Backgrounds; }
+    } log;
+    auto* s = new TPointSeries(FForm);
+    chart->AddSeries(s);
+    s->AddXY(1, 1);
+    s->AddXY(3, 2);
+    chart->Title()->SetCaption("Readings");
+    chart->OnClickTitle = TChartClickTitle(&log, &TClickLog::Title);
+    chart->OnClickBackground = TChartClick(&log, &TClickLog::Background);
+    Settle();
+    const TRect box = chart->Title()->ShapeBounds;
+    const TPoint at((box.Left + box.Right) / 2, (box.Top + box.Bottom) / 2);
+    const auto click = [&] {
+        FNow += 1000;
+        const TPoint p = chart->ClientToScreen(at);
+        InputMouseMove(POINT{p.x, p.y});
+        InputMouseButton(POINT{p.x, p.y}, MouseButton::Left, true);
+        InputMouseButton(POINT{p.x, p.y}, MouseButton::Left, false);
+        Application->ProcessMessages();
+    };
+    click();
+    EXPECT_EQ(log.Titles, 1);
+    chart->Title()->SetCaption("");
+    Settle();
+    ASSERT_TRUE(PointInRect(chart->ChartRect, at.x, at.y)) << "the chart took the title's room";
+    click();
+    EXPECT_EQ(log.Titles, 1) << "no title is there any more";
+    EXPECT_EQ(log.Backgrounds, 1);
+}
