@@ -330,8 +330,14 @@ bool CrossingLines(double x1, double y1, double x2, double y2, double x3, double
 
 // ---------------------------------------------------------------------------
 void PlotSort(int startIndex, int endIndex, const TPlotCompareProc& compare, const TPlotSwapProc& swap) {
-    int l = startIndex, r = endIndex;
-    while (l < r) {
+    // The ranges still to sort, the next on top: the left part of a split is
+    // sorted before its right part (the two may share an index, so the order
+    // decides where equal items end), without a call depth that grows with
+    // badly split data.
+    std::vector<std::pair<int, int>> ranges{{startIndex, endIndex}};
+    while (!ranges.empty()) {
+        const auto [l, r] = ranges.back();
+        ranges.pop_back();
         int i = l, j = r, m = (l + r) / 2;  // the pivot is an index and follows its item
         while (j > i) {
             while (compare(i, m) < 0) ++i;
@@ -346,15 +352,8 @@ void PlotSort(int startIndex, int endIndex, const TPlotCompareProc& compare, con
                 --j;
             }
         }
-        // Recurse into the smaller part and loop on the larger, so the depth
-        // stays logarithmic whatever the data.
-        if (j - l < r - i) {
-            if (l < j) PlotSort(l, j, compare, swap);
-            l = i;
-        } else {
-            if (i < r) PlotSort(i, r, compare, swap);
-            r = j;
-        }
+        if (i < r) ranges.emplace_back(i, r);
+        if (l < j) ranges.emplace_back(l, j);
     }
 }
 
