@@ -401,7 +401,10 @@ void TChartTitle::SetCaption(const AnsiString& Value) {
     FText->EndUpdate();
 }
 void TChartTitle::Clear() { FText->Clear(); }
-bool TChartTitle::Clicked(int X, int Y) { return Visible() && PointInRect(ShapeBounds, X, Y); }
+// A title without lines is not drawn and keeps the box of its last drawing.
+bool TChartTitle::Clicked(int X, int Y) {
+    return Visible() && LineCount(FText) > 0 && PointInRect(ShapeBounds, X, Y);
+}
 
 void TChartTitle::Assign(TPersistent* Source) {
     if (auto* t = dynamic_cast<TChartTitle*>(Source)) {
@@ -1432,7 +1435,7 @@ AnsiString TCustomChart::FormattedLegend(int Index) { return InternalFormattedLe
 
 AnsiString TCustomChart::FormattedValueLegend(TChartSeries* ASeries, int ValueIndex) {
     if (!ASeries) return AnsiString();
-    return FLegend->FormattedValue(ASeries, ValueIndex);
+    return (ASeries->ActiveLegend ? ASeries->ActiveLegend : FLegend)->FormattedValue(ASeries, ValueIndex);
 }
 
 void TCustomChart::DrawLegendShape(const TRect& Rect) {
@@ -1715,13 +1718,16 @@ void TCustomChart::BroadcastMouseEvent(TChartMouseEvent Kind, TMouseButton Butto
     }
 }
 
+// The window's own event and the listeners first, then the tools, then zoom
+// and scroll; whoever sets CancelMouse stops those after it.
 void TCustomChart::MouseMove(TShiftState Shift, int X, int Y) {
+    TCustomPlotPanel::MouseMove(Shift, X, Y);
+    if (CancelMouse) return;
     if (!ComponentState().Contains(csDesigning)) {
-        CancelMouse = false;
         BroadcastMouseEvent(cmeMove, mbLeft, Shift, X, Y);
         if (CancelMouse) return;
     }
-    TCustomAxisPanel::MouseMove(Shift, X, Y);
+    ContinueZoomOrScroll(X, Y);
 }
 
 void TCustomChart::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {

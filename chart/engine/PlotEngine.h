@@ -30,6 +30,7 @@ class TCustomChartSeries;
 class TReader;
 class TWriter;
 class TMarksCallout;
+class TCustomChartLegend;
 
 // ---------------------------------------------------------------------------
 // Globals of the unit.
@@ -951,6 +952,9 @@ public:
     bool& ManualData = DataIsManual;
     int FirstDrawnIndex = -1;
     int LastDrawnIndex = -1;
+    // The legend drawing this series' items while it is another than the
+    // chart's (a pie's other-slice legend); it formats their values.
+    TCustomChartLegend* ActiveLegend = nullptr;
     int SampleCount = 0;
     int UpdateCount = 0;
     bool HasSeriesColor = true;

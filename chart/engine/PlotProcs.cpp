@@ -330,8 +330,14 @@ bool CrossingLines(double x1, double y1, double x2, double y2, double x3, double
 
 // ---------------------------------------------------------------------------
 void PlotSort(int startIndex, int endIndex, const TPlotCompareProc& compare, const TPlotSwapProc& swap) {
-    int l = startIndex, r = endIndex;
-    while (l < r) {
+    // The ranges still to sort, the next on top: the left part of a split is
+    // sorted before its right part (the two may share an index, so the order
+    // decides where equal items end), without a call depth that grows with
+    // badly split data.
+    std::vector<std::pair<int, int>> ranges{{startIndex, endIndex}};
+    while (!ranges.empty()) {
+        const auto [l, r] = ranges.back();
+        ranges.pop_back();
         int i = l, j = r, m = (l + r) / 2;  // the pivot is an index and follows its item
         while (j > i) {
             while (compare(i, m) < 0) ++i;
@@ -346,15 +352,8 @@ void PlotSort(int startIndex, int endIndex, const TPlotCompareProc& compare, con
                 --j;
             }
         }
-        // Recurse into the smaller part and loop on the larger, so the depth
-        // stays logarithmic whatever the data.
-        if (j - l < r - i) {
-            if (l < j) PlotSort(l, j, compare, swap);
-            l = i;
-        } else {
-            if (i < r) PlotSort(i, r, compare, swap);
-            r = j;
-        }
+        if (i < r) ranges.emplace_back(i, r);
+        if (l < j) ranges.emplace_back(l, j);
     }
 }
 
@@ -1423,8 +1422,8 @@ void TCustomPlotPanelExtended::ZoomPercent(double PercentZoom) {
     TCustomAxisPanel* chart = AxisPanelOf(this);
     if (!chart) return;
     // At 150 % the range shrinks to nothing and beyond it turns inside out:
-    // the deepest zoom keeps the middle 2 % of each range.
-    const double percent = std::min(PercentZoom, 149.0);
+    // such a zoom keeps the middle 2 % of each range instead.
+    const double percent = PercentZoom < 150 ? PercentZoom : 149.0;
     double v[4][2];
     TChartAxis* axes[4] = {chart->TopAxis(), chart->BottomAxis(), chart->LeftAxis(), chart->RightAxis()};
     for (int i = 0; i < 4; ++i) {
@@ -1507,8 +1506,12 @@ bool TCustomPlotPanelExtended::StartZoomOrScroll(TMouseButton Button, TShiftStat
 
 void TCustomPlotPanelExtended::MouseMove(TShiftState Shift, int X, int Y) {
     TCustomPlotPanel::MouseMove(Shift, X, Y);
+    if (!CancelMouse) ContinueZoomOrScroll(X, Y);
+}
+
+void TCustomPlotPanelExtended::ContinueZoomOrScroll(int X, int Y) {
     TCustomAxisPanel* chart = AxisPanelOf(this);
-    if (!chart || CancelMouse) return;
+    if (!chart) return;
     if (FZoom->Active) {
         if (FZoom->Direction == tzdVertical) X = ChartRect.Right;
         if (FZoom->Direction == tzdHorizontal) Y = ChartRect.Bottom;
@@ -1591,10 +1594,10 @@ void TCustomPlotPanelExtended::MouseUp(TMouseButton Button, TShiftState Shift, i
 // ---------------------------------------------------------------------------
 // Pictures and printing.
 namespace {
-// a × b ÷ c rounded to the nearest integer, halves away from zero.
+// a × b ÷ c rounded to the nearest integer, halves to even.
 int MulDivRound(int a, int b, int c) {
     const long double v = static_cast<long double>(a) * b / c;
-    return static_cast<int>(std::llround(v));
+    return static_cast<int>(std::nearbyint(v));
 }
 }  // namespace
 

@@ -652,6 +652,10 @@ public:
     // A zoom or scroll drag begun by a press that nothing else took; true
     // when one began.
     virtual bool StartZoomOrScroll(TMouseButton Button, TShiftState Shift, int X, int Y);
+    // The mouse moved to (X, Y) after everyone before the chart had it: the
+    // zoom rectangle or the scroll follows, else the series under the mouse
+    // show their cursor.
+    void ContinueZoomOrScroll(int X, int Y);
 
 private:
     struct TSavedScale {

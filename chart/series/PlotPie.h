@@ -120,10 +120,6 @@ public:
     void SetPiePen(TChartPen* Value) { SetPen(Value); }
     TPlotGradient* Gradient() const { return CircleGradient(); }
     void SetGradient(TPlotGradient* Value) { SetCircleGradient(Value); }
-    // The legend whose items are being drawn for this series (the other
-    // slice's legend while it draws), else none.
-    TChartLegend* ActiveLegend = nullptr;
-
     // Angles of the drawn points, in radians.
     struct TPieAngle {
         double StartAngle = 0, MidAngle = 0, EndAngle = 0;

@@ -17,6 +17,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -93,6 +94,17 @@ TEST(ChartForm, PaletteIndexFromTheStreamTakesThatPalette) {
     EXPECT_EQ(chart->ColorPaletteIndex(), 3);
     EXPECT_EQ(ColorPalettes->Strings(3), "Pastels");
     EXPECT_EQ(chart->ChartPalette, PastelsPalette);
+}
+
+// The palette index is written only when a palette of the list is in use.
+TEST(ChartForm, OnlyAPaletteIndexAboveNoneIsWritten) {
+    for (int index : {-1, 0, 10, 3}) {
+        TChart chart(nullptr);
+        TColorPalettes::ApplyPalette(&chart, index);
+        const std::string text = ComponentToText(&chart);
+        const bool written = text.find("ColorPaletteIndex") != std::string::npos;
+        EXPECT_EQ(written, index > 0) << index << "\n" << text;
+    }
 }
 
 // --- mouse --------------------------------------------------------------------------
@@ -412,4 +424,72 @@ TEST_F(ChartHoverTest, ACursorAToolShowsOverItsHandleGoesWhenTheMouseMovesOn) {
     EXPECT_EQ(ShownCursor(), IDC_CROSS);
     MoveTo(tool->Handle.x + 40, tool->Handle.y + 20);
     EXPECT_EQ(ShownCursor(), IDC_ARROW) << "away from the handle, still inside the chart";
+}
+
+// The window's own mouse-move event comes before the tools: a tool that takes
+// the move (over its handle) stops only the chart's own handling after it.
+TEST_F(ChartHoverTest, AToolTakingTheMoveLeavesTheWindowsOwnEventFirst) {
+    struct TMoveLog : public TObject {
+        int Moves = 0;
+        std::vector<TCursor> CursorsSeen;
+        TChart* Chart = nullptr;
+        void Moved(TObject*, TShiftState, int, int) {
+            ++Moves;
+            CursorsSeen.push_back(Chart->Cursor());
+        }
+    } log;
+    log.Chart = chart;
+    auto* s = new TPointSeries(FForm);
+    chart->AddSeries(s);
+    s->AddXY(1, 1);
+    s->AddXY(3, 2);
+    auto* tool = new THandleTool(FForm);
+    chart->Tools()->Add(tool);
+    chart->OnMouseMove = TMouseMoveEvent(&log, &TMoveLog::Moved);
+    Settle();
+    const TRect r = chart->ChartRect;
+    tool->Handle = TPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+    MoveTo(tool->Handle.x + 40, tool->Handle.y + 20);
+    const int away = log.Moves;
+    EXPECT_GT(away, 0);
+    MoveTo(tool->Handle.x + 2, tool->Handle.y);
+    EXPECT_EQ(ShownCursor(), IDC_CROSS) << "the tool still takes the move";
+    EXPECT_EQ(log.Moves, away + 2) << "each move over the handle reaches OnMouseMove too";
+    EXPECT_NE(log.CursorsSeen.at(static_cast<size_t>(away)), crCross) << "OnMouseMove runs before the tool";
+}
+
+// A title whose text was taken away is not drawn: a click where it stood goes
+// to what lies there now, not to a title nobody sees.
+TEST_F(ChartHoverTest, AClickWhereAnEmptiedTitleStoodIsNoTitleClick) {
+    struct TClickLog : public TObject {
+        int Titles = 0, Backgrounds = 0;
+        void Title(TCustomChart*, TChartTitle*, TMouseButton, TShiftState, int, int) { ++Titles; }
+        void Background(TCustomChart*, TMouseButton, TShiftState, int, int) { ++Backgrounds; }
+    } log;
+    auto* s = new TPointSeries(FForm);
+    chart->AddSeries(s);
+    s->AddXY(1, 1);
+    s->AddXY(3, 2);
+    chart->Title()->SetCaption("Readings");
+    chart->OnClickTitle = TChartClickTitle(&log, &TClickLog::Title);
+    chart->OnClickBackground = TChartClick(&log, &TClickLog::Background);
+    Settle();
+    const TRect box = chart->Title()->ShapeBounds;
+    const TPoint at((box.Left + box.Right) / 2, (box.Top + box.Bottom) / 2);
+    const auto click = [&] {
+        FNow += 1000;
+        const TPoint p = chart->ClientToScreen(at);
+        InputMouseMove(POINT{p.x, p.y});
+        InputMouseButton(POINT{p.x, p.y}, MouseButton::Left, true);
+        InputMouseButton(POINT{p.x, p.y}, MouseButton::Left, false);
+        Application->ProcessMessages();
+    };
+    click();
+    EXPECT_EQ(log.Titles, 1);
+    chart->Title()->SetCaption("");
+    Settle();
+    ASSERT_TRUE(PointInRect(chart->ChartRect, at.x, at.y)) << "the chart took the title's room";
+    click();
+    EXPECT_EQ(log.Titles, 1) << "no title is there any more";
+    EXPECT_EQ(log.Backgrounds, 1);
 }

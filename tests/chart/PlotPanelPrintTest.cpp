@@ -169,6 +169,34 @@ TEST_F(PlotPanelPrint, PartialPrintScalesThePanelIntoTheRectangle) {
     }
 }
 
+// The logical extent takes the print resolution's share of the panel rounded
+// to nearest with halves to even, and the target's edges map into it alike.
+TEST_F(PlotPanelPrint, MetaBoundsRoundHalvesToEven) {
+    struct Case {
+        int width, resolution, logical;
+    } cases[] = {
+        {401, 50, 201},  // 200.5 -> 200 taken off
+        {403, 50, 201},  // 201.5 -> 202
+        {10, 25, 8},     // 2.5 -> 2
+        {400, -100, 800},
+    };
+    for (const Case& c : cases) {
+        panel->SetBounds(0, 0, c.width, 100);
+        panel->PrintResolution = c.resolution;
+        TRect r(0, 0, c.width, 100);
+        int lw = 0, lh = 0, rw = 0, rh = 0;
+        panel->CalcMetaBounds(r, panel->GetRectangle(), lw, lh, rw, rh);
+        EXPECT_EQ(lw, c.logical) << c.width << " at " << c.resolution;
+    }
+    // A 10 x 10 panel at 50 %: 5 x 5 logical pixels on a target 2 x 2 wide.
+    panel->SetBounds(0, 0, 10, 10);
+    panel->PrintResolution = 50;
+    TRect r(3, 5, 5, 7);
+    int lw = 0, lh = 0, rw = 0, rh = 0;
+    panel->CalcMetaBounds(r, panel->GetRectangle(), lw, lh, rw, rh);
+    EXPECT_EQ(r, TRect(8, 12, 12, 18));  // 7.5, 12.5, 12.5, 17.5
+}
+
 TEST_F(PlotPanelPrint, BeforePrintSeesTheTargetAndAnEmptyTargetDrawsNothing) {
     struct Hook : TObject {
         int calls = 0;

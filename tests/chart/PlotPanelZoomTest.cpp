@@ -150,6 +150,12 @@ TEST(PlotPanelZoom, ZoomPercentShrinksAboutTheCentreAndStopsShortOfNothing) {
         f.chart->ZoomPercent(110);
         ExpectRange(f.Left(), 0, 100, "vertical axes not zoomed");
     }
+    {
+        // Short of 150 % the range is still a range: the rule holds.
+        ZoomFixture f;
+        f.chart->ZoomPercent(149.5);
+        ExpectRange(f.Bottom(), 198, 202, "the middle 1 %");
+    }
     for (double percent : {150.0, 200.0, 1000.0}) {
         ZoomFixture f;
         f.chart->ZoomPercent(percent);

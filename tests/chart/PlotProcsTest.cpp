@@ -1,6 +1,7 @@
 // Shared routines of the chart panel unit: fields, unique names, date steps,
 // hit tests, segment crossing, the index sort, palettes and the option store.
 #include "chart/engine/PlotProcs.h"
+#include "chart/engine/PlotEngine.h"
 
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/DateUtils.h"
@@ -189,6 +190,44 @@ TEST(PlotProcs, SortMatchesReferenceOnAnyData) {
     SortRun part{{9, 8, 7, 6, 5, 4}};
     part.Run(1, 4);  // only the given range moves
     EXPECT_EQ(part.values, (std::vector<int>{9, 5, 6, 7, 8, 4}));
+}
+
+// Items of equal keys end in the order the quicksort's steps leave them: the
+// left part of each split is sorted before the right one, also where the two
+// share an index.
+TEST(PlotProcs, EqualKeysEndWhereTheStepsOfTheSortPutThem) {
+    struct Case {
+        std::vector<int> keys;
+        std::vector<int> order;  // the items' first places, in their sorted order
+    } cases[] = {
+        {{1, 1, 1}, {1, 0, 2}},
+        {{2, 1, 2, 1, 2, 1}, {3, 1, 5, 2, 4, 0}},
+        {{3, 3, 1, 1, 2, 2, 3, 1}, {3, 7, 2, 4, 5, 6, 1, 0}},
+        {{5, 5, 5, 5, 5, 5, 5}, {4, 3, 6, 1, 0, 5, 2}},
+    };
+    for (const Case& c : cases) {
+        std::vector<int> items(c.keys.size());
+        for (size_t i = 0; i < items.size(); ++i) items[i] = static_cast<int>(i);
+        PlotSort(
+            0, static_cast<int>(items.size()) - 1,
+            [&](int a, int b) {
+                const int ka = c.keys[static_cast<size_t>(items[static_cast<size_t>(a)])];
+                const int kb = c.keys[static_cast<size_t>(items[static_cast<size_t>(b)])];
+                return (ka > kb) - (ka < kb);
+            },
+            [&](int a, int b) { std::swap(items[static_cast<size_t>(a)], items[static_cast<size_t>(b)]); });
+        EXPECT_EQ(items, c.order) << c.keys.size() << " keys";
+    }
+    // A series of three points at one X keeps the sort's order of their Y values.
+    TComponent owner(nullptr);
+    auto* series = new TChartSeries(&owner);
+    series->XValues()->Order = loNone;
+    for (double y : {10.0, 20.0, 30.0}) series->AddXY(5, y);
+    series->XValues()->Order = loAscending;
+    series->XValues()->Sort();
+    EXPECT_EQ(series->YValue(0), 20);
+    EXPECT_EQ(series->YValue(1), 10);
+    EXPECT_EQ(series->YValue(2), 30);
 }
 
 TEST(PlotProcs, SortOfOneIndexCallsNothingAndLargeOrderedInputsFinish) {

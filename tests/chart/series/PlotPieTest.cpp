@@ -13,11 +13,13 @@
 #include "platform/win/Forms.h"
 
 #include "support/ChartBitmap.h"
+#include "support/ChartOnAForm.h"
 #include "support/ComponentText.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <numbers>
 
 namespace {
@@ -579,4 +581,34 @@ TEST(PlotPie, ChangedIntoBarsItKeepsOnlyTheAddedPoints) {
     RenderChart(c.chart.get(), c.target.get());
     EXPECT_EQ(c.chart->BottomAxis()->Minimum(), 0);
     EXPECT_EQ(c.chart->BottomAxis()->Maximum(), 2);
+}
+
+namespace {
+class PieOnAForm : public ChartOnAForm {};
+}  // namespace
+
+// The other slice's legend writes its items in its own text style, not in the
+// chart legend's: the labels alone where it shows plain texts.
+TEST_F(PieOnAForm, TheOtherSlicesLegendFormatsItsItemsInItsOwnStyle) {
+    TChart* chart = NewChartOnForm();
+    chart->Legend()->SetVisible(true);
+    auto* pie = new TPieSeries(FForm);
+    chart->AddSeries(pie);
+    pie->Add(100, "Big", clRed);
+    pie->Add(1, "Tiny", clBlue);
+    pie->Add(2, "Small", clLime);
+    pie->OtherSlice()->SetStyle(poBelowValue);
+    pie->OtherSlice()->SetValue(5);
+    TChartLegend* other = pie->OtherSlice()->Legend();
+    other->SetVisible(true);
+    other->SetTextStyle(ltsPlain);
+    other->SetAlignment(laLeft);
+    FForm->Show();
+    Settle();
+    ASSERT_EQ(other->Items().Count(), 2);
+    EXPECT_EQ(other->Items().Get(0)->Text(), AnsiString("Tiny"));
+    EXPECT_EQ(other->Items().Get(1)->Text(), AnsiString("Small"));
+    ASSERT_GE(chart->Legend()->Items().Count(), 1);
+    EXPECT_EQ(chart->Legend()->Items().Get(0)->Text(), AnsiString("100")) << "the chart's legend keeps its own style";
+    SaveWindowToPng(chart->Handle(), (std::filesystem::temp_directory_path() / "h73a_otherslice.png").string().c_str());
 }
