@@ -1594,13 +1594,20 @@ void TKwCalendar::SetOverArea(TKwCalendarArea A) {
     }
 }
 
+// The area let go is repainted too: a button pressed there comes up even when
+// its click repaints nothing (refused, or released elsewhere).
 void TKwCalendar::SetPressedArea(TKwCalendarArea A) {
     if (A == FPressedArea) return;
+    const TKwCalendarArea old = FPressedArea;
     FPressedArea = A;
     if (HandleAllocated()) {
-        const TRect r = AreaRect(A);
-        RECT rc{r.Left, r.Top, r.Right, r.Bottom};
-        InvalidateRect(WindowHandle(), &rc, FALSE);
+        TKwCalendarAreas areas;
+        CalcAreas(areas);
+        for (const TKwCalendarArea a : {old, A}) {
+            const TRect& r = areas[a];
+            RECT rc{r.Left, r.Top, r.Right, r.Bottom};
+            InvalidateRect(WindowHandle(), &rc, FALSE);
+        }
     }
 }
 

@@ -798,6 +798,42 @@ TEST_F(KwCalendarTest, TheMonthMenuAndTodayButton) {
     EXPECT_TRUE(FCal->ClearClicked);
 }
 
+// A button drawn pressed comes up at the release also when its click changes
+// nothing (refused by its handler), or when the press was let go elsewhere.
+TEST_F(KwCalendarTest, AButtonComesUpAtTheReleaseWhateverItsClickDid) {
+    struct Refuse : TObject {
+        void Today(TObject*, bool& allow) { allow = false; }
+        void Clear(TObject*, bool& allow) { allow = false; }
+    } refuse;
+    FCal->OnToday = TKwCalendarTodayEvent(&refuse, &Refuse::Today);
+    FCal->OnClear = TKwCalendarClearEvent(&refuse, &Refuse::Clear);
+    FCal->SetDate(D(2024, 6, 12));
+    Settle();
+    TKwCalendarAreas areas;
+    FCal->CalcAreas(areas);
+    for (const TKwCalendarArea button : {caTodayButton, caClearButton}) {
+        SCOPED_TRACE(int(button));
+        const TRect b = areas[button];
+        auto face = [&] {
+            Settle();
+            std::vector<COLORREF> v;
+            for (int y = b.Top; y < b.Bottom; ++y)
+                for (int x = b.Left; x < b.Right; ++x) v.push_back(GetWindowPixel(FCal->Handle(), x, y));
+            return v;
+        };
+        const auto up = face();
+        const TPoint mid((b.Left + b.Right) / 2, (b.Top + b.Bottom) / 2);
+        Press(mid, true);
+        ASSERT_NE(face(), up) << "drawn pressed";
+        Press(mid, false);
+        EXPECT_EQ(FCal->Date(), D(2024, 6, 12));
+        EXPECT_EQ(face(), up) << "released over it";
+        Press(mid, true);
+        Press(TPoint(b.Left - 20, b.Top - 20), false);
+        EXPECT_EQ(face(), up) << "released elsewhere";
+    }
+}
+
 // The part colours store only what differs from their defaults and come
 // back from the stream; an index outside the set is nothing.
 TEST_F(KwCalendarTest, PartColoursStoreWhatDiffersAndReadBack) {
