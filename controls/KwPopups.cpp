@@ -412,6 +412,15 @@ void TKwPopup::WndProc(TMessage& Message) {
     case WM_NCACTIVATE: Message.Result = 0; return;
     case WM_SYSCOMMAND: Cancel(); return;
     case CM_KWPOPUPCLOSE: FreeControlLater(this); return;
+    case WM_ACTIVATEAPP:
+        // Switching programs dismisses the drop-down. The platform sends this
+        // to every top-level window instead of queueing it, so the loop's look
+        // into the queue would never see it.
+        if (FLooping) {
+            FCancelled = true;
+            Cancel();
+        }
+        break;
     default: break;
     }
     if (Message.Msg >= WM_KEYDOWN && Message.Msg <= 264) {
@@ -477,6 +486,7 @@ bool TKwPopup::Popup(TControl* Control, TAlignment Alignment, int X, int Y) {
     // presses reach the drop-down.
     ReleaseCapture();
     try {
+        TFlagUp looping(FLooping);
         RunLoop();
     } catch (...) {
         CleanUp();

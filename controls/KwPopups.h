@@ -95,6 +95,7 @@ private:
     TControl* FControl = nullptr;
     TWinControl* FKeyboardTarget = nullptr;
     bool FCancelled = true;
+    bool FLooping = false;
 };
 
 // A date from what a user typed: any separators, day and month without

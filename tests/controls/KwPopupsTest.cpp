@@ -216,6 +216,25 @@ TEST_F(KwPopupTest, EscAndClicksOutsideDismiss) {
     EXPECT_EQ(FLog.log, (std::vector<std::string>{"popup", "close"})) << "the click is not delivered";
 }
 
+// Switching to another program dismisses the drop-down like a click outside.
+TEST_F(KwPopupTest, SwitchingToAnotherProgramDismisses) {
+    bool stillUp = false;
+    FActor->Later([&] {
+        InputAppActivate(false);
+        FActor->Later([&] {
+            // Still looping: end it, so that the test fails rather than hangs.
+            stillUp = FPanel->PopupWindow() != nullptr;
+            if (stillUp) Key(VK_ESCAPE);
+        });
+    });
+    EXPECT_FALSE(FPanel->Popup(FCaller));
+    Settle();
+    InputAppActivate(true);
+    EXPECT_FALSE(stillUp);
+    EXPECT_EQ(FChild->Parent(), FPanel);
+    EXPECT_EQ(FLog.log, (std::vector<std::string>{"popup", "close"}));
+}
+
 // The drop-down as a user meets it: its windowed controls are shown, and a
 // click on one inside a panel of its own is handled like any click there.
 TEST_F(KwPopupTest, ControlsInTheDropDownAreShownAndTakeClicks) {
