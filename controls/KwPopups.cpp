@@ -397,6 +397,12 @@ bool TKwPopup::IsPopupWindow(HWND Handle) {
     return false;
 }
 
+bool TKwPopup::PointerOverDropDown() {
+    POINT p{};
+    GetCursorPos(&p);
+    return IsPopupWindow(WindowFromPoint(p));
+}
+
 void TKwPopup::Close() {
     FCancelled = false;
     Cancel();
@@ -413,10 +419,13 @@ void TKwPopup::WndProc(TMessage& Message) {
     case WM_SYSCOMMAND: Cancel(); return;
     case CM_KWPOPUPCLOSE: FreeControlLater(this); return;
     case WM_ACTIVATEAPP:
-        // Switching programs dismisses the drop-down. The platform sends this
-        // to every top-level window instead of queueing it, so the loop's look
-        // into the queue would never see it.
-        if (FLooping) {
+        // Switching to another program dismisses the drop-down. The platform
+        // sends this to every top-level window instead of queueing it, so the
+        // loop's look into the queue would never see it. A window manager
+        // whose focus follows the pointer takes the program's focus as the
+        // pointer moves onto the drop-down (a window that takes no focus):
+        // that is no switch.
+        if (FLooping && !Message.WParam && !PointerOverDropDown()) {
             FCancelled = true;
             Cancel();
         }

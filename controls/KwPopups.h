@@ -91,6 +91,7 @@ protected:
 private:
     void RunLoop();
     void CleanUp();
+    bool PointerOverDropDown();
     TKwPopupPanel* FPanel;
     TControl* FControl = nullptr;
     TWinControl* FKeyboardTarget = nullptr;
