@@ -397,6 +397,12 @@ bool TKwPopup::IsPopupWindow(HWND Handle) {
     return false;
 }
 
+bool TKwPopup::PointerOverDropDown() {
+    POINT p{};
+    GetCursorPos(&p);
+    return IsPopupWindow(WindowFromPoint(p));
+}
+
 void TKwPopup::Close() {
     FCancelled = false;
     Cancel();
@@ -412,6 +418,18 @@ void TKwPopup::WndProc(TMessage& Message) {
     case WM_NCACTIVATE: Message.Result = 0; return;
     case WM_SYSCOMMAND: Cancel(); return;
     case CM_KWPOPUPCLOSE: FreeControlLater(this); return;
+    case WM_ACTIVATEAPP:
+        // Switching to another program dismisses the drop-down. The platform
+        // sends this to every top-level window instead of queueing it, so the
+        // loop's look into the queue would never see it. A window manager
+        // whose focus follows the pointer takes the program's focus as the
+        // pointer moves onto the drop-down (a window that takes no focus):
+        // that is no switch.
+        if (FLooping && !Message.WParam && !PointerOverDropDown()) {
+            FCancelled = true;
+            Cancel();
+        }
+        break;
     default: break;
     }
     if (Message.Msg >= WM_KEYDOWN && Message.Msg <= 264) {
@@ -477,6 +495,7 @@ bool TKwPopup::Popup(TControl* Control, TAlignment Alignment, int X, int Y) {
     // presses reach the drop-down.
     ReleaseCapture();
     try {
+        TFlagUp looping(FLooping);
         RunLoop();
     } catch (...) {
         CleanUp();
@@ -1594,13 +1613,20 @@ void TKwCalendar::SetOverArea(TKwCalendarArea A) {
     }
 }
 
+// The area let go is repainted too: a button pressed there comes up even when
+// its click repaints nothing (refused, or released elsewhere).
 void TKwCalendar::SetPressedArea(TKwCalendarArea A) {
     if (A == FPressedArea) return;
+    const TKwCalendarArea old = FPressedArea;
     FPressedArea = A;
     if (HandleAllocated()) {
-        const TRect r = AreaRect(A);
-        RECT rc{r.Left, r.Top, r.Right, r.Bottom};
-        InvalidateRect(WindowHandle(), &rc, FALSE);
+        TKwCalendarAreas areas;
+        CalcAreas(areas);
+        for (const TKwCalendarArea a : {old, A}) {
+            const TRect& r = areas[a];
+            RECT rc{r.Left, r.Top, r.Right, r.Bottom};
+            InvalidateRect(WindowHandle(), &rc, FALSE);
+        }
     }
 }
 

@@ -91,10 +91,12 @@ protected:
 private:
     void RunLoop();
     void CleanUp();
+    bool PointerOverDropDown();
     TKwPopupPanel* FPanel;
     TControl* FControl = nullptr;
     TWinControl* FKeyboardTarget = nullptr;
     bool FCancelled = true;
+    bool FLooping = false;
 };
 
 // A date from what a user typed: any separators, day and month without

@@ -2168,13 +2168,20 @@ void TKwCustomTabControl::InvertIndicator(HDC DC, const TRect& Rect) const {
     BitBlt(DC, Rect.Left, Rect.Top, w, h, c->Handle(), 0, 0, SRCINVERT);
 }
 
-// There is no screen to draw on: the indicator is inverted in this control's
-// window (and in its picture while shown, so a repaint keeps it).
+// The indicator straddles the strip's outer edge, so it is inverted on the
+// top-level window with its children (this control among them) not clipped:
+// the nearest there is to the screen. It is also inverted in this control's
+// picture while shown, so a repaint of the control keeps it.
 void TKwCustomTabControl::DrawMoveTabIndicator(const TRect& Rect) {
     if (!HandleAllocated()) return;
-    HDC dc = GetDC(Handle());
-    InvertIndicator(dc, Rect);
-    ReleaseDC(Handle(), dc);
+    TWinControl* top = this;
+    while (top->Parent()) top = top->Parent();
+    if (!top->HandleAllocated()) return;
+    HDC dc = GetDCEx(top->Handle(), nullptr, DCX_CACHE);
+    if (!dc) return;
+    const TPoint origin = top->ScreenToClient(ClientToScreen(Rect.TopLeft()));
+    InvertIndicator(dc, TRect(origin.x, origin.y, origin.x + Rect.Width(), origin.y + Rect.Height()));
+    ReleaseDC(top->Handle(), dc);
 }
 
 void TKwCustomTabControl::HideMoveIndicator() {

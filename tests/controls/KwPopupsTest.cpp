@@ -216,6 +216,25 @@ TEST_F(KwPopupTest, EscAndClicksOutsideDismiss) {
     EXPECT_EQ(FLog.log, (std::vector<std::string>{"popup", "close"})) << "the click is not delivered";
 }
 
+// Switching to another program dismisses the drop-down like a click outside.
+TEST_F(KwPopupTest, SwitchingToAnotherProgramDismisses) {
+    bool stillUp = false;
+    FActor->Later([&] {
+        InputAppActivate(false);
+        FActor->Later([&] {
+            // Still looping: end it, so that the test fails rather than hangs.
+            stillUp = FPanel->PopupWindow() != nullptr;
+            if (stillUp) Key(VK_ESCAPE);
+        });
+    });
+    EXPECT_FALSE(FPanel->Popup(FCaller));
+    Settle();
+    InputAppActivate(true);
+    EXPECT_FALSE(stillUp);
+    EXPECT_EQ(FChild->Parent(), FPanel);
+    EXPECT_EQ(FLog.log, (std::vector<std::string>{"popup", "close"}));
+}
+
 // The drop-down as a user meets it: its windowed controls are shown, and a
 // click on one inside a panel of its own is handled like any click there.
 TEST_F(KwPopupTest, ControlsInTheDropDownAreShownAndTakeClicks) {
@@ -796,6 +815,42 @@ TEST_F(KwCalendarTest, TheMonthMenuAndTodayButton) {
     Press(clear, false);
     EXPECT_TRUE(FCal->IsClear());
     EXPECT_TRUE(FCal->ClearClicked);
+}
+
+// A button drawn pressed comes up at the release also when its click changes
+// nothing (refused by its handler), or when the press was let go elsewhere.
+TEST_F(KwCalendarTest, AButtonComesUpAtTheReleaseWhateverItsClickDid) {
+    struct Refuse : TObject {
+        void Today(TObject*, bool& allow) { allow = false; }
+        void Clear(TObject*, bool& allow) { allow = false; }
+    } refuse;
+    FCal->OnToday = TKwCalendarTodayEvent(&refuse, &Refuse::Today);
+    FCal->OnClear = TKwCalendarClearEvent(&refuse, &Refuse::Clear);
+    FCal->SetDate(D(2024, 6, 12));
+    Settle();
+    TKwCalendarAreas areas;
+    FCal->CalcAreas(areas);
+    for (const TKwCalendarArea button : {caTodayButton, caClearButton}) {
+        SCOPED_TRACE(int(button));
+        const TRect b = areas[button];
+        auto face = [&] {
+            Settle();
+            std::vector<COLORREF> v;
+            for (int y = b.Top; y < b.Bottom; ++y)
+                for (int x = b.Left; x < b.Right; ++x) v.push_back(GetWindowPixel(FCal->Handle(), x, y));
+            return v;
+        };
+        const auto up = face();
+        const TPoint mid((b.Left + b.Right) / 2, (b.Top + b.Bottom) / 2);
+        Press(mid, true);
+        ASSERT_NE(face(), up) << "drawn pressed";
+        Press(mid, false);
+        EXPECT_EQ(FCal->Date(), D(2024, 6, 12));
+        EXPECT_EQ(face(), up) << "released over it";
+        Press(mid, true);
+        Press(TPoint(b.Left - 20, b.Top - 20), false);
+        EXPECT_EQ(face(), up) << "released elsewhere";
+    }
 }
 
 // The part colours store only what differs from their defaults and come

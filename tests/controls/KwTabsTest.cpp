@@ -1797,6 +1797,38 @@ TEST_F(KwTabDragTest, TheIndicatorPointsAtTheCardFromEverySide) {
     }
 }
 
+// The indicator straddles the strip's outer edge: its base, outside the
+// control, shows on what lies around it, and goes again with it.
+TEST_F(KwTabDragTest, TheIndicatorShowsWhollyWhereItPassesTheControlsEdge) {
+    for (TKwTabOrientation o : {toTop, toLeft, toBottom, toRight}) {
+        SCOPED_TRACE(int(o));
+        TKwTabControl* t = Draggable({"Alpha", "Beta", "Gamma"});
+        t->SetBounds(40, 40, 300, 160);
+        t->SetTabOrientation(o);
+        Repainted(t);
+        const TRect r = t->CalcMoveIndicatorRect(2);
+        // The middle of the arrow head's base, the row or column farthest from the card.
+        const TPoint base = o == toTop      ? TPoint(r.Left + 7, r.Top)
+                            : o == toBottom ? TPoint(r.Left + 7, r.Bottom - 1)
+                            : o == toLeft   ? TPoint(r.Left, r.Top + 7)
+                                            : TPoint(r.Right - 1, r.Top + 7);
+        ASSERT_FALSE(base.x >= 0 && base.y >= 0 && base.x < t->Width() && base.y < t->Height()) << "the base lies outside";
+        const COLORREF before = Window(t, base);
+        const TPoint from = Centre(t->CalcMappedTabRect(0)), onto = Centre(t->CalcMappedTabRect(2));
+        MoveTo(t, from);
+        Button(t, from, true);
+        MoveTo(t, TPoint(from.x + 6, from.y + 6));
+        MoveTo(t, onto);
+        ASSERT_TRUE(t->MoveIndicatorShown());
+        EXPECT_EQ(Window(t, base), before ^ Rgb(clBtnShadow));
+        MoveTo(t, TPoint(-30, -30));   // off the control: the indicator goes
+        EXPECT_FALSE(t->MoveIndicatorShown());
+        EXPECT_EQ(Window(t, base), before);
+        Button(t, TPoint(-30, -30), false);
+        delete t;
+    }
+}
+
 TEST_F(KwTabDragTest, HoldingADraggedTabPastTheStripScrollsIt) {
     TKwTabControl* t = Draggable({"Thermostabilization", "Heat load one", "Heat load two", "Thermistor"}, 200);
     ASSERT_TRUE(t->ScrollerNeeded());
