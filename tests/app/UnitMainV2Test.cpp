@@ -1077,3 +1077,28 @@ TEST_F(MainWindow, ReadingsOfZeroShowAFlatLineAtTheirLabel) {
         EXPECT_GE(lit, 20) << "the line across the band at its label 0";
     }
 }
+
+namespace {
+
+// The control panel's size panel is locked: a drag on its bar leaves the
+// panel as wide as it came up, and the bar is the thin gradient one.
+TEST_F(MainWindow, TheControlPanelCannotBeDraggedWider) {
+    Main = NewForm<TForm_Main_>(nullptr);
+    Main->Show();
+    Pump(20);
+    TKwSizePanel* panel = Main->KwSizePanel1;
+    ASSERT_EQ(panel->Width(), 251);
+    EXPECT_EQ(panel->SizeBarWidth(), 3);
+    EXPECT_EQ(panel->VisualStyle(), vsGradient);
+    const TPoint from = panel->ClientToScreen(TPoint(1, 200)), to = panel->ClientToScreen(TPoint(-39, 200));
+    InputMouseMove(POINT{from.x, from.y});
+    InputMouseButton(POINT{from.x, from.y}, MouseButton::Left, true);
+    Pump(2);
+    InputMouseMove(POINT{to.x, to.y});
+    Pump(2);
+    InputMouseButton(POINT{to.x, to.y}, MouseButton::Left, false);
+    Pump(5);
+    EXPECT_EQ(panel->Width(), 251);
+}
+
+}  // namespace
