@@ -127,6 +127,9 @@ object Form_Main_: TForm_Main_
     Width = 251
     Height = 680
     Align = alRight
+    LockBar = True
+    SizeBarWidth = 3
+    VisualStyle = vsGradient
     object GroupBox_Control: TKwGroupBox
       Left = 0
       Top = 0

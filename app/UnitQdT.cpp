@@ -27,7 +27,8 @@ const bool gUnitQdTFormClasses = (RegisterClasses({TKwPanel::StaticClass(), TKwG
                                             TKwSpinEdit::StaticClass(), TKwNumericEdit::StaticClass(),
                                             TKwStringGrid::StaticClass(), TKwLabel::StaticClass(),
                                             TChart::StaticClass(), TPointSeries::StaticClass(),
-                                            TLineSeries::StaticClass(), TNearestTool::StaticClass(), TKwBmpButton::StaticClass()}),
+                                            TLineSeries::StaticClass(), TNearestTool::StaticClass(), TKwBmpButton::StaticClass(),
+                                            TKwSplitter::StaticClass()}),
                            true);
 
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
@@ -279,7 +280,6 @@ void TForm_QdT::FormCreate(TObject*) {
 
 void TForm_QdT::FormResize(TObject*) {
     if (!Panel_Charts || !StringGrid) return;
-    Panel_Charts->SetHeight(std::max(0, (ClientHeight() - Panel_Top->Height()) * 40 / 100));
     BmpButton_Close->SetLeft(Panel_Top->Width() - BmpButton_Close->Width() - 1);
     BmpButton_Close->SetTop(1);
     const int third = static_cast<int>(Panel_Live->ClientWidth() * 0.333);

@@ -19,6 +19,7 @@
 #include "controls/KwLabel.h"
 #include "controls/KwPanel.h"
 #include "controls/KwSpin.h"
+#include "controls/KwSplit.h"
 #include "platform/services/Dialogs.h"
 #include "platform/stdctrls/Buttons.h"
 #include "platform/stdctrls/ExtCtrls.h"
@@ -112,7 +113,7 @@ public:
     TChart* Chart1 = nullptr;
     TPointSeries* Series3 = nullptr;
     TLineSeries* Series4 = nullptr;
-    TSplitter* Splitter = nullptr;
+    TKwSplitter* Splitter = nullptr;
     TKwPanel* Panel_Bottom = nullptr;
     TKwPanel* Panel_Live = nullptr;
     TKwGroupBox* GroupBox_dT = nullptr;

@@ -212,7 +212,8 @@ const bool gUnitStddTIFormClasses = (RegisterClasses({TForm_StddTI::StaticClass(
                                             TKwStringGrid::StaticClass(), TKwLabel::StaticClass(),
                                             TChart::StaticClass(), TPointSeries::StaticClass(),
                                             TLineSeries::StaticClass(), TColorLineTool::StaticClass(),
-                                            TNearestTool::StaticClass(), TChartEditor::StaticClass(), TKwBmpButton::StaticClass()}),
+                                            TNearestTool::StaticClass(), TChartEditor::StaticClass(), TKwBmpButton::StaticClass(),
+                                            TKwSplitter::StaticClass()}),
                            true);
 
 constexpr TColor PlotColour = static_cast<TColor>(255);
@@ -357,8 +358,6 @@ void TForm_StddTI::FormCreate(TObject*) {
 
 void TForm_StddTI::FormResize(TObject*) {
     if (!Panel_Charts || !StringGrid) return;
-    // The charts take the upper 53 % below the title strip.
-    Panel_Charts->SetHeight((ClientHeight() - Panel_Top->Height()) * 53 / 100);
     const int half = Panel_Charts->Width() / 2;
     Chart_dT->SetWidth(half);
     Panel_Right->SetWidth(half);

@@ -97,6 +97,7 @@ void RegisterStddTIWindow();
 #include "controls/KwLabel.h"
 #include "controls/KwPanel.h"
 #include "controls/KwSpin.h"
+#include "controls/KwSplit.h"
 #include "platform/services/Dialogs.h"
 #include "platform/stdctrls/Buttons.h"
 #include "platform/stdctrls/ExtCtrls.h"
@@ -128,7 +129,7 @@ public:
     TChart* Chart_U = nullptr;
     TPointSeries* Series3 = nullptr;
     TLineSeries* Series4 = nullptr;
-    TSplitter* Splitter1 = nullptr;
+    TKwSplitter* Splitter1 = nullptr;
     TKwPanel* Panel_Bottom = nullptr;
     TKwPanel* Panel_Live = nullptr;
     TKwGroupBox* GroupBox_dT = nullptr;

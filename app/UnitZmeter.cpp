@@ -340,7 +340,7 @@ const bool gZMeterForm = RegisterFormResource("TForm_ZMeter",
 );
 
 // The form names these classes; naming them here links their units.
-const bool gUnitZmeterFormClasses = (RegisterClasses({TKwLabel::StaticClass(), TKwPanel::StaticClass(), TKwGroupBox::StaticClass(), TKwBitBtn::StaticClass(), TChart::StaticClass(), TLineSeries::StaticClass(), TChartEditor::StaticClass(), TKwSpinEdit::StaticClass(), TKwBmpButton::StaticClass()}), true);
+const bool gUnitZmeterFormClasses = (RegisterClasses({TKwLabel::StaticClass(), TKwPanel::StaticClass(), TKwGroupBox::StaticClass(), TKwBitBtn::StaticClass(), TChart::StaticClass(), TLineSeries::StaticClass(), TChartEditor::StaticClass(), TKwSpinEdit::StaticClass(), TKwBmpButton::StaticClass(), TKwSplitter::StaticClass()}), true);
 
 const char* const kTitles[4] = {
     "Z - Meter : TE Module Free in the Air",
@@ -488,7 +488,6 @@ void TForm_ZMeter::FormClose(TObject*, TCloseAction& Action) {
 
 void TForm_ZMeter::FormResize(TObject*) {
     if (!Panel_Top) return;
-    Panel_Top->SetHeight(ClientHeight() * 46 / 100);
     BmpButton_Close->SetLeft(Panel_TopClose->Width() - BmpButton_Close->Width() - 1);
     BmpButton_Close->SetTop(1);
     Panel_Graph->SetWidth(static_cast<int>(std::lround(Panel_Bottom->Width() / 2.0)));

@@ -146,6 +146,7 @@ private:
 #include "controls/KwButton.h"
 #include "controls/KwLabel.h"
 #include "controls/KwPanel.h"
+#include "controls/KwSplit.h"
 #include "controls/KwSpin.h"
 #include "platform/services/Dialogs.h"
 #include "platform/stdctrls/Buttons.h"
@@ -185,7 +186,7 @@ public:
     TKwLabel* Label_TopName = nullptr;
     TKwBmpButton* BmpButton_Close = nullptr;
     TKwGroupBox* GroupBox_Result = nullptr;
-    TSplitter* Splitter = nullptr;
+    TKwSplitter* Splitter = nullptr;
     TKwPanel* Panel_Bottom = nullptr;
     TKwPanel* Panel_Graph = nullptr;
     TChart* Chart = nullptr;

@@ -1057,6 +1057,16 @@ void TKwTimePicker::Paint() {
     }
 }
 
+void TKwTimePicker::DoEnter() {
+    inherited::DoEnter();
+    Invalidate();
+}
+
+void TKwTimePicker::DoExit() {
+    inherited::DoExit();
+    Invalidate();
+}
+
 void TKwTimePicker::DrawClock(TRect Rect, TPoint C, int R) {
     TCanvas* c = Canvas();
     const TColor face = FColors->Face();

@@ -233,6 +233,9 @@ protected:
     void MouseMove(TShiftState Shift, int X, int Y) override;
     void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void KeyDown(Word& Key, TShiftState Shift) override;
+    // The face's rim shows the focus: repainted as it comes and goes.
+    void DoEnter() override;
+    void DoExit() override;
     virtual void DrawClock(TRect Rect, TPoint Centre, int Radius);
     void Changed() override { OnChange(this); }
     virtual void SetBtnClick() { OnSetBtnClick(this); }

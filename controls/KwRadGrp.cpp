@@ -175,16 +175,29 @@ void TKwCustomItemGroup::SetCustomGlyphs(TBitmap* Value) {
     Arrange();
 }
 
+// A strip put in place of another while custom glyphs stay on brings its own
+// cells: the columns are measured with them, as the items draw them.
 void TKwCustomItemGroup::GlyphsChanged(TObject*) {
-    SetUseCustomGlyphs(!FCustomGlyphs->Empty());
+    const bool use = !FCustomGlyphs->Empty();
+    if (use == FUseCustomGlyphs) {
+        UpdateGlyphCell();
+        Arrange();
+    } else {
+        SetUseCustomGlyphs(use);
+    }
     Invalidate();
+}
+
+void TKwCustomItemGroup::UpdateGlyphCell() {
+    FGlyphCell = FUseCustomGlyphs && !FCustomGlyphs->Empty()
+                     ? TSize{FCustomGlyphs->Width() / GlyphCells(), FCustomGlyphs->Height()}
+                     : TSize{13, 13};
 }
 
 void TKwCustomItemGroup::SetUseCustomGlyphs(bool Value) {
     if (Value == FUseCustomGlyphs) return;
     FUseCustomGlyphs = Value;
-    FGlyphCell = Value && !FCustomGlyphs->Empty() ? TSize{FCustomGlyphs->Width() / GlyphCells(), FCustomGlyphs->Height()}
-                                                  : TSize{13, 13};
+    UpdateGlyphCell();
     Arrange();
 }
 

@@ -118,6 +118,8 @@ private:
     void StringsChanged(TObject*);
     void ItemFontChanged(TObject*);
     void GlyphsChanged(TObject*);
+    // The layout's glyph cell: the strip's cells while custom glyphs are on.
+    void UpdateGlyphCell();
 
     std::unique_ptr<TStringList> FStrings;
     std::unique_ptr<TFont> FItemFont;

@@ -805,14 +805,13 @@ Window* ChildAt(Window* w, POINT screen, LRESULT* hit) {
         if (!PtInRect(&r, screen)) continue;
         if (c->windowRegion && !PtInRegion(c->windowRegion, screen.x - o.x, screen.y - o.y)) continue;
         LRESULT h = Send(c, WM_NCHITTEST, 0, MAKELPARAM(screen.x, screen.y));
-        if (h == HTTRANSPARENT) continue;
-        *hit = h;
-        if (h == HTCLIENT) {
-            POINT co = ScreenOrigin(c);
-            RECT cr{co.x + c->client.left, co.y + c->client.top, co.x + c->client.right, co.y + c->client.bottom};
+        RECT cr{o.x + c->client.left, o.y + c->client.top, o.x + c->client.right, o.y + c->client.bottom};
+        // A window that lets the point through still leaves it to the
+        // windows inside it, which lie above it.
+        if (h == HTCLIENT || h == HTTRANSPARENT)
             if (PtInRect(&cr, screen))
                 if (Window* deeper = ChildAt(c, screen, hit)) return deeper;
-        }
+        if (h == HTTRANSPARENT) continue;
         *hit = h;
         return c;
     }

@@ -30,6 +30,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -1172,3 +1173,103 @@ TEST_F(MainWindow, ReadingsOfZeroShowAFlatLineAtTheirLabel) {
         EXPECT_GE(lit, 20) << "the line across the band at its label 0";
     }
 }
+
+namespace {
+
+// The control panel's size panel is locked: a drag on its bar leaves the
+// panel as wide as it came up, and the bar is the thin gradient one.
+TEST_F(MainWindow, TheControlPanelCannotBeDraggedWider) {
+    Main = NewForm<TForm_Main_>(nullptr);
+    Main->Show();
+    Pump(20);
+    TKwSizePanel* panel = Main->KwSizePanel1;
+    ASSERT_EQ(panel->Width(), 251);
+    EXPECT_EQ(panel->SizeBarWidth(), 3);
+    EXPECT_EQ(panel->VisualStyle(), vsGradient);
+    const TPoint from = panel->ClientToScreen(TPoint(1, 200)), to = panel->ClientToScreen(TPoint(-39, 200));
+    InputMouseMove(POINT{from.x, from.y});
+    InputMouseButton(POINT{from.x, from.y}, MouseButton::Left, true);
+    Pump(2);
+    InputMouseMove(POINT{to.x, to.y});
+    Pump(2);
+    InputMouseButton(POINT{to.x, to.y}, MouseButton::Left, false);
+    Pump(5);
+    EXPECT_EQ(panel->Width(), 251);
+}
+
+// Each test window divides its area into an upper and a lower part with one
+// splitter bar. The user drags the bar with the mouse and the parts follow;
+// as the window grows, the upper part keeps its share of the height: the
+// one the window opens with, or the one the user dragged it to.
+TEST_F(MainWindow, TheTestWindowsBarIsDraggedAndKeepsItsShareAsTheWindowGrows) {
+    RegisterStddTIWindow();
+    RegisterQdTWindow();
+    struct Case {
+        TMenuItem* TForm_Main_::*item;
+        int percent;
+        const char *upper, *lower;   // charts or results above, readings below
+    };
+    const Case cases[] = {{&TForm_Main_::ZAir1, 46, "Panel_Top", "Panel_Bottom"},
+                          {&TForm_Main_::DTI1, 53, "Panel_Charts", "Panel_Bottom"},
+                          {&TForm_Main_::QdT1, 40, "Panel_Charts", "Panel_Bottom"}};
+    RecordedBoxes boxes;   // "TE Cooler not selected."
+    for (const Case& c : cases) {
+        Main = NewForm<TForm_Main_>(nullptr);
+        Main->SetWindowState(wsNormal);
+        Main->SetBounds(0, 0, 1024, 740);
+        Main->Show();
+        (Main->*c.item)->Click();
+        TForm* window = Main->TestWindow();
+        ASSERT_NE(window, nullptr);
+        SCOPED_TRACE(window->Name().c_str());
+        Pump(20);
+        std::vector<TKwSplitter*> splitters;
+        for (int i = 0; i < window->ComponentCount(); ++i)
+            if (auto* s = dynamic_cast<TKwSplitter*>(window->Components(i))) splitters.push_back(s);
+        ASSERT_EQ(splitters.size(), 1u);
+        TKwSplitter* s = splitters[0];
+        auto* upper = dynamic_cast<TControl*>(window->FindComponent(c.upper));
+        auto* lower = dynamic_cast<TControl*>(window->FindComponent(c.lower));
+        ASSERT_TRUE(upper && lower);
+        EXPECT_EQ(upper->Parent(), s->Pane(1));
+        EXPECT_EQ(lower->Parent(), s->Pane(2));
+        // The bar lies at the share of the splitter's height (less half the bar).
+        auto shareOf = [&](int percent) {
+            return static_cast<int>(std::nearbyint(percent / 100.0 * (s->Height() - s->SplitterWidth() / 2)));
+        };
+        auto expectPartsAt = [&](int position) {
+            EXPECT_EQ(s->Position(), position);
+            EXPECT_EQ(upper->Height(), position);
+            EXPECT_EQ(lower->Height(), s->ClientHeight() - position - s->SplitterWidth());
+        };
+        EXPECT_EQ(s->Percent(), c.percent);
+        expectPartsAt(shareOf(c.percent));
+
+        const int dragged = s->Position() + 60;
+        const TRect bar = s->BarRect();
+        const TPoint from = s->ClientToScreen(TPoint(bar.Left + 300, (bar.Top + bar.Bottom) / 2));
+        const TPoint to(from.x + 5, from.y + 60);
+        InputMouseMove(POINT{from.x, from.y});
+        InputMouseButton(POINT{from.x, from.y}, MouseButton::Left, true);
+        Pump(2);
+        InputMouseMove(POINT{to.x, to.y});
+        Pump(2);
+        InputMouseButton(POINT{to.x, to.y}, MouseButton::Left, false);
+        Pump(5);
+        expectPartsAt(dragged);
+        const int percent = static_cast<int>(std::nearbyint(dragged * 100.0 / (s->Height() - s->SplitterWidth() / 2)));
+        EXPECT_EQ(s->Percent(), percent);
+
+        Main->SetBounds(0, 0, 1024, 940);
+        Pump(20);
+        EXPECT_EQ(s->Percent(), percent);
+        expectPartsAt(shareOf(percent));
+
+        Main->FOpenWindowKind = 0;
+        delete Main;
+        Main = nullptr;
+        Pump(20);
+    }
+}
+
+}  // namespace

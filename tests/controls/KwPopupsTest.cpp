@@ -3,6 +3,7 @@
 // strict conversion's window, impossible dates; 12-hour times, folding of
 // out-of-range parts, and failure kept apart from midnight.
 #include "controls/KwPopups.h"
+#include "controls/KwGrafx.h"
 
 #include "platform/rtl/SysUtils.h"
 
@@ -438,6 +439,41 @@ TEST_F(KwTimePickerTest, TheCaptionsAcceleratorsActOnThePicker) {
     FPicker->SetShowSetButton(true);
     alt('S', 's');
     EXPECT_EQ(log.clicks, 2);
+}
+
+// The face's rim darkens while the picker has the focus, entered and left
+// by Tab, for the face colour in use.
+TEST_F(KwTimePickerTest, TheFacesRimShowsWhetherThePickerHasTheFocus) {
+    auto* other = new TButton(FForm);
+    other->SetBounds(250, 10, 80, 25);
+    other->SetParent(FForm);
+    other->SetFocus();
+    Settle();
+    const auto rim = [&] {
+        FlushPaint();
+        return GetWindowPixel(FForm->Handle(), FPicker->Left() + FPicker->FaceRect().Left,
+                              FPicker->Top() + FPicker->Centre().y);
+    };
+    const auto tab = [&] {
+        InputKey(VK_TAB, true, '\t');
+        InputKey(VK_TAB, false);
+        Settle();
+    };
+    for (TColor face : {clBtnFace, clYellow}) {
+        SCOPED_TRACE(face);
+        TKwClockFaceColors colors(nullptr);
+        colors.SetColor(0, face);
+        FPicker->SetClockFaceColors(&colors);
+        Settle();
+        ASSERT_TRUE(other->Focused());
+        EXPECT_EQ(rim(), static_cast<COLORREF>(ColorToRGB(face)));
+        tab();
+        ASSERT_TRUE(FPicker->Focused());
+        EXPECT_EQ(rim(), static_cast<COLORREF>(ColorToRGB(DarkerColor(face, 40))));
+        tab();
+        ASSERT_TRUE(other->Focused());
+        EXPECT_EQ(rim(), static_cast<COLORREF>(ColorToRGB(face)));
+    }
 }
 
 // Dragging the minute hand with the right button: the hour follows the hand

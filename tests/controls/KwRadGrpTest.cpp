@@ -174,6 +174,44 @@ TEST_F(KwRadGrpTest, TheFocusRectangleLeavesTheItemsWithTheFocus) {
     EXPECT_EQ(picture(), idle);
 }
 
+// A strip put in place of another while custom glyphs are on lays the items
+// out for its own cells, as a strip set once does: the captions keep room
+// beside the wider glyphs the items now draw.
+TEST_F(KwRadGrpTest, AReplacedGlyphStripLaysTheItemsOutForItsCells) {
+    const int cellCounts[] = {6, 9};
+    for (int cells : cellCounts) {
+        SCOPED_TRACE(cells);
+        auto group = [&](int top) -> TKwCustomItemGroup* {
+            TKwCustomItemGroup* g = cells == 6 ? static_cast<TKwCustomItemGroup*>(new TKwRadioGroup(FForm))
+                                               : new TKwCheckGroup(FForm);
+            g->SetParent(FForm);
+            g->SetBounds(10, top, 300, 60);
+            g->SetColumns(2);
+            g->Items()->Add("Wide glyph caption");
+            g->Items()->Add("Copper");
+            return g;
+        };
+        TBitmap small, large;
+        small.SetSize(cells * 11, 11);
+        large.SetSize(cells * 20, 20);
+        TKwCustomItemGroup* replaced = group(10);
+        replaced->SetCustomGlyphs(&small);
+        replaced->SetCustomGlyphs(&large);
+        TKwCustomItemGroup* once = group(80);
+        once->SetCustomGlyphs(&large);
+        Settle();
+        EXPECT_EQ(replaced->GlyphCell().cx, 20);
+        EXPECT_EQ(replaced->GlyphCell().cy, 20);
+        EXPECT_EQ(replaced->Item(0)->GlyphWidth(), 20);
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_EQ(replaced->Item(i)->Left(), once->Item(i)->Left()) << i;
+            EXPECT_EQ(replaced->Item(i)->Width(), once->Item(i)->Width()) << i;
+        }
+        delete replaced;
+        delete once;
+    }
+}
+
 TEST_F(KwRadGrpTest, ItemsFollowTheGroupFontUntilSetOnTheirOwn) {
     TKwRadioGroup* g = Radio({"a"});
     g->Font()->SetSize(12);

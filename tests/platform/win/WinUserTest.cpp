@@ -529,6 +529,33 @@ TEST_F(WinUserTest, TransparentHitTestPassesToTheWindowBelow) {
     (void)glass;
 }
 
+// A window that lets the point through does so only where it shows itself:
+// a window inside it still takes the point and the clicks on it, as a
+// control on a pane that leaves its empty area to the window beneath.
+TEST_F(WinUserTest, TransparentHitTestKeepsTheWindowsInsideIt) {
+    HWND top = Make("top", nullptr, 0, 0, 200, 200);
+    HWND below = Make("below", top, 0, 0, 100, 100);
+    HWND glass = Make("glass", top, 0, 0, 100, 100);
+    HWND inside = Make("inside", glass, 20, 20, 30, 30);
+    gHandlers[glass] = [](UINT m, WPARAM, LPARAM, LRESULT& r) {
+        if (m != WM_NCHITTEST) return false;
+        r = HTTRANSPARENT;
+        return true;
+    };
+    EXPECT_EQ(WindowFromPoint(POINT{30, 30}), inside);
+    EXPECT_EQ(WindowFromPoint(POINT{10, 10}), below);
+    Take();
+    for (const POINT at : {POINT{30, 30}, POINT{10, 10}}) {
+        InputMouseButton(at, MouseButton::Left, true);
+        InputMouseButton(at, MouseButton::Left, false);
+        Drain();
+    }
+    const Log log = Take();
+    EXPECT_EQ(std::count(log.begin(), log.end(), "inside:LDOWN"), 1);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "below:LDOWN"), 1);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "glass:LDOWN"), 0);
+}
+
 TEST_F(WinUserTest, MouseLeaveComesOnceWhenThePointerMovesToAnotherWindow) {
     HWND top = Make("top", nullptr, 0, 0, 200, 200);
     HWND a = Make("a", top, 0, 0, 50, 50);
