@@ -1137,11 +1137,16 @@ int TSurfaceSeries::Clicked(int X, int Y) {
     PrepareCalcPos();
     TCellsOrientation o;
     CellsOrientation(o);
-    // Nearest rows first, so that a covering cell wins.
+    // The cells in the reverse of the drawing order, so that the cell drawn
+    // last where the click falls, the one seen there, wins: nearest rows
+    // first, and the columns drawn last first, as cells of neighbouring
+    // columns overlap in a view from above as well as those of one column.
     CornerDZ = -CornerDZ;
     const int step = -o.ZStep;
     const TPoint click(X, Y);
-    for (int x : ColumnOrder(o))
+    std::vector<int> columns = ColumnOrder(o);
+    std::reverse(columns.begin(), columns.end());
+    for (int x : columns)
         for (int z = o.ZStop; step > 0 ? z < o.ZFrom : z > o.ZFrom; z += step) {
             if (!ExistFourGridIndex(x, z)) continue;
             TPoint p[4];

@@ -429,6 +429,71 @@ TEST(SurfaceSeries, ClickFindsTheNearestCell) {
     EXPECT_EQ(empty.Clicked(5, 5), -1);
 }
 
+// A surface whose cells overlap from one column to the next (steep and
+// seen from above), every point in a colour of its own, so that a pixel tells
+// which cell is seen there (a cell takes the colour of its corner with the
+// lower X and the higher Z). Clicked through mouse messages inside each seen
+// cell, in the 3D views: the click names the cell that is seen, not one that
+// it covers.
+class SurfaceOnAForm : public ChartOnAForm {};
+TEST_F(SurfaceOnAForm, AClickNamesTheCellThatIsSeen) {
+    auto* chart = NewChartOnForm();
+    struct Clicks : TObject {
+        std::vector<int> indexes;
+        void Clicked(TCustomChart*, TChartSeries*, int ValueIndex, TMouseButton, TShiftState, int, int) {
+            indexes.push_back(ValueIndex);
+        }
+    } clicks;
+    chart->OnClickSeries = TChartClickSeries(&clicks, &Clicks::Clicked);
+    auto* s = new TSurfaceSeries(FForm);
+    chart->AddSeries(s);
+    s->Pen()->SetVisible(false);
+    for (int z = 1; z <= 4; ++z)
+        for (int x = 1; x <= 4; ++x) s->AddXYZ(x, (x + z) % 3 * 5 + z, z, "", Rgb(x * 40, z * 50, 100));
+    FForm->Show();
+    for (int v = 1; v < 4; ++v) {
+        ShowView(chart, Views[v]);
+        chart->View3DOptions()->SetElevation(320);
+        Settle();
+        TBitmap seen;
+        seen.SetWidth(400);
+        seen.SetHeight(300);
+        HDC dc = GetDC(chart->Handle());
+        BitBlt(seen.Canvas()->Handle(), 0, 0, 400, 300, dc, 0, 0, SRCCOPY);
+        ReleaseDC(chart->Handle(), dc);
+        auto at = [&](int x, int y) { return static_cast<int>(seen.Canvas()->Pixels(x, y)) & 0xFFFFFF; };
+        int clicked = 0, wrong = 0;
+        for (int y = 4; y < 296; y += 6)
+            for (int x = 4; x < 396; x += 6) {
+                const int c = at(x, y);
+                // Inside a cell only: its neighbours two pixels away share the colour.
+                if ((c >> 16) != 100 || at(x - 2, y) != c || at(x + 2, y) != c || at(x, y - 2) != c ||
+                    at(x, y + 2) != c)
+                    continue;
+                clicks.indexes.clear();
+                SendMessage(chart->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+                SendMessage(chart->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+                Settle();
+                ++clicked;
+                if (clicks.indexes.size() != 1) {
+                    ++wrong;
+                    continue;
+                }
+                // The cell of the corner clicked, spanning towards the directions
+                // the hit test walked, and its colour corner.
+                const int i = clicks.indexes[0];
+                const int x0 = static_cast<int>(s->XValues()->Value(i)), z0 = static_cast<int>(s->GetZValue(i));
+                const int cx = std::min(x0, x0 + s->CornerDX), cz = std::max(z0, z0 + s->CornerDZ);
+                if (Rgb(cx * 40, cz * 50, 100) != TColor(c) && wrong++ == 0)
+                    ADD_FAILURE() << "view " << v << ": at " << x << "," << y << " the cell of (" << (c & 0xFF) / 40
+                                  << ", " << ((c >> 8) & 0xFF) / 50 << ") is seen, the click names (" << cx << ", "
+                                  << cz << ")";
+            }
+        EXPECT_GT(clicked, 100) << "view " << v;
+        EXPECT_EQ(wrong, 0) << "view " << v << ", of " << clicked;
+    }
+}
+
 TEST(SurfaceSeries, FrameModesExcludeEachOther) {
     TSurfaceSeries s(nullptr);
     s.Pen()->SetVisible(false);
