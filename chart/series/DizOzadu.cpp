@@ -514,7 +514,6 @@ void TCustom3DPaletteSeries::Assign(TPersistent* Source) {
         FMidColor = s->FMidColor;
         FLegendEvery = s->FLegendEvery;
         FPaletteSteps = s->FPaletteSteps;
-        FPalette = s->FPalette;
         FUsePaletteMin = s->FUsePaletteMin;
         FPaletteStep = s->FPaletteStep;
         FPaletteMin = s->FPaletteMin;
@@ -522,6 +521,9 @@ void TCustom3DPaletteSeries::Assign(TPersistent* Source) {
         CalcColorRange();
     }
     TCustom3DSeries::Assign(Source);
+    // The entries last: copying the points clears this series first, and a
+    // clear empties the palette.
+    if (auto* s = dynamic_cast<TCustom3DPaletteSeries*>(Source)) FPalette = s->FPalette;
 }
 
 // ---------------------------------------------------------------------------

@@ -211,6 +211,44 @@ TEST(Custom3DSeries, ChartBoxIsAsDeepAsItsSeriesNeed) {
     }
 }
 
+// A copy of a series (here its clone on the chart) draws with the palette of
+// the original, the entries a program added included.
+class PaletteOnAForm : public ChartOnAForm {};
+TEST_F(PaletteOnAForm, AClonedSeriesKeepsThePalette) {
+    auto* chart = NewChartOnForm();
+    auto* s = new TSurfaceSeries(FForm);
+    chart->AddSeries(s);
+    s->Pen()->SetVisible(false);
+    for (int z = 1; z <= 3; ++z)
+        for (int x = 1; x <= 3; ++x) s->AddXYZ(x, x + z, z);
+    s->SetUseColorRange(false);
+    s->SetUsePalette(true);
+    s->ClearPalette();
+    s->AddPalette(4, clRed);
+    s->AddPalette(100, clLime);
+    auto* copy = dynamic_cast<TSurfaceSeries*>(CloneChartSeries(s));
+    ASSERT_NE(copy, nullptr);
+    s->SetActive(false);
+    FForm->Show();
+    Settle();
+    TBitmap seen;
+    seen.SetWidth(400);
+    seen.SetHeight(300);
+    HDC dc = GetDC(chart->Handle());
+    BitBlt(seen.Canvas()->Handle(), 0, 0, 400, 300, dc, 0, 0, SRCCOPY);
+    ReleaseDC(chart->Handle(), dc);
+    int red = 0, lime = 0;
+    for (int y = 0; y < 300; ++y)
+        for (int x = 0; x < 400; ++x) {
+            const TColor c = TColor(static_cast<int>(seen.Canvas()->Pixels(x, y)) & 0xFFFFFF);
+            red += c == clRed;
+            lime += c == clLime;
+        }
+    EXPECT_EQ(copy->Palette().size(), 2u);
+    EXPECT_GT(red, 100);   // the cells whose value is below 4
+    EXPECT_GT(lime, 1000);
+}
+
 TEST(Custom3DSeries, ZListAndArray) {
     TPaletteProbe s(nullptr);
     s.AddArray({{1, 2, 3}, {4, 5, 6}});
