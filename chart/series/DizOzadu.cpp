@@ -455,9 +455,12 @@ void TCustom3DPaletteSeries::DrawLegendShape(int ValueIndex, const TRect& Rect) 
     if (FMidColor == clNone) {
         canvas->GradientFill(r, FEndColor, FStartColor, gdTopBottom, 50);
     } else {
+        // A top-to-bottom fill puts its first colour at the bottom: the lower
+        // half runs from the end colour up to the middle one, the upper half
+        // from the middle colour up to the start colour.
         const int mid = (r.Top + r.Bottom) / 2;
-        canvas->GradientFill(TRect(r.Left, r.Top, r.Right, mid), FEndColor, FMidColor, gdTopBottom, 50);
-        canvas->GradientFill(TRect(r.Left, mid, r.Right, r.Bottom), FMidColor, FStartColor, gdTopBottom, 50);
+        canvas->GradientFill(TRect(r.Left, mid, r.Right, r.Bottom), FEndColor, FMidColor, gdTopBottom, 50);
+        canvas->GradientFill(TRect(r.Left, r.Top, r.Right, mid), FMidColor, FStartColor, gdTopBottom, 50);
     }
 }
 

@@ -249,6 +249,55 @@ TEST_F(PaletteOnAForm, AClonedSeriesKeepsThePalette) {
     EXPECT_GT(lime, 1000);
 }
 
+// A legend of one item per series shows a colour-range series' symbol as the
+// range itself, from the lowest value's colour to the highest's, through the
+// middle colour when there is one: read from the shown chart, down the
+// middle of the symbol.
+class RangeLegendOnAForm : public ChartOnAForm {};
+TEST_F(RangeLegendOnAForm, TheSeriesSymbolRunsThroughTheRangeInOrder) {
+    for (const TColor mid : {clNone, clRed}) {
+        auto* chart = NewChartOnForm();
+        chart->Legend()->SetVisible(true);
+        chart->Legend()->SetLegendStyle(lsSeries);
+        auto* s = new TSurfaceSeries(FForm);
+        chart->AddSeries(s);
+        s->SetMidColor(mid);
+        for (int z = 1; z <= 3; ++z)
+            for (int x = 1; x <= 3; ++x) s->AddXYZ(x, x + z, z);
+        FForm->Show();
+        Settle();
+        TBitmap seen;
+        seen.SetWidth(400);
+        seen.SetHeight(300);
+        HDC dc = GetDC(chart->Handle());
+        BitBlt(seen.Canvas()->Handle(), 0, 0, 400, 300, dc, 0, 0, SRCCOPY);
+        ReleaseDC(chart->Handle(), dc);
+        auto at = [&](int x, int y) { return TColor(static_cast<int>(seen.Canvas()->Pixels(x, y)) & 0xFFFFFF); };
+        // The symbol: the first pixel of the start colour in the legend.
+        const TRect legend = chart->Legend()->GetRectLegend();
+        int sx = -1, sy = -1;
+        for (int x = legend.Left; x < legend.Right && sx < 0; ++x)
+            for (int y = legend.Top; y < legend.Bottom && sx < 0; ++y)
+                if (at(x, y) == s->StartColor()) sx = x + 1, sy = y;
+        ASSERT_GE(sx, 0);
+        std::vector<TColor> column;
+        for (int y = sy; y < 300 && at(sx, y) != clBlack; ++y) column.push_back(at(sx, y));
+        ASSERT_GE(column.size(), 5u) << "middle colour " << std::hex << mid;
+        EXPECT_EQ(column.front(), s->StartColor());
+        EXPECT_EQ(column.back(), s->EndColor());
+        if (mid != clNone) {
+            const auto red = std::find(column.begin(), column.end(), clRed);
+            ASSERT_NE(red, column.end());
+            // Navy to red in the upper half, red to white in the lower: no
+            // white above the red, no navy below it.
+            EXPECT_EQ(std::find(column.begin(), red, clWhite), red);
+            EXPECT_EQ(std::find(red, column.end(), s->StartColor()), column.end());
+        }
+        delete FForm;
+        FForm = nullptr;
+    }
+}
+
 TEST(Custom3DSeries, ZListAndArray) {
     TPaletteProbe s(nullptr);
     s.AddArray({{1, 2, 3}, {4, 5, 6}});
