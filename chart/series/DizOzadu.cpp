@@ -455,9 +455,12 @@ void TCustom3DPaletteSeries::DrawLegendShape(int ValueIndex, const TRect& Rect) 
     if (FMidColor == clNone) {
         canvas->GradientFill(r, FEndColor, FStartColor, gdTopBottom, 50);
     } else {
+        // A top-to-bottom fill puts its first colour at the bottom: the lower
+        // half runs from the end colour up to the middle one, the upper half
+        // from the middle colour up to the start colour.
         const int mid = (r.Top + r.Bottom) / 2;
-        canvas->GradientFill(TRect(r.Left, r.Top, r.Right, mid), FEndColor, FMidColor, gdTopBottom, 50);
-        canvas->GradientFill(TRect(r.Left, mid, r.Right, r.Bottom), FMidColor, FStartColor, gdTopBottom, 50);
+        canvas->GradientFill(TRect(r.Left, mid, r.Right, r.Bottom), FEndColor, FMidColor, gdTopBottom, 50);
+        canvas->GradientFill(TRect(r.Left, r.Top, r.Right, mid), FMidColor, FStartColor, gdTopBottom, 50);
     }
 }
 
@@ -514,7 +517,6 @@ void TCustom3DPaletteSeries::Assign(TPersistent* Source) {
         FMidColor = s->FMidColor;
         FLegendEvery = s->FLegendEvery;
         FPaletteSteps = s->FPaletteSteps;
-        FPalette = s->FPalette;
         FUsePaletteMin = s->FUsePaletteMin;
         FPaletteStep = s->FPaletteStep;
         FPaletteMin = s->FPaletteMin;
@@ -522,6 +524,9 @@ void TCustom3DPaletteSeries::Assign(TPersistent* Source) {
         CalcColorRange();
     }
     TCustom3DSeries::Assign(Source);
+    // The entries last: copying the points clears this series first, and a
+    // clear empties the palette.
+    if (auto* s = dynamic_cast<TCustom3DPaletteSeries*>(Source)) FPalette = s->FPalette;
 }
 
 // ---------------------------------------------------------------------------
@@ -1137,11 +1142,16 @@ int TSurfaceSeries::Clicked(int X, int Y) {
     PrepareCalcPos();
     TCellsOrientation o;
     CellsOrientation(o);
-    // Nearest rows first, so that a covering cell wins.
+    // The cells in the reverse of the drawing order, so that the cell drawn
+    // last where the click falls, the one seen there, wins: nearest rows
+    // first, and the columns drawn last first, as cells of neighbouring
+    // columns overlap in a view from above as well as those of one column.
     CornerDZ = -CornerDZ;
     const int step = -o.ZStep;
     const TPoint click(X, Y);
-    for (int x : ColumnOrder(o))
+    std::vector<int> columns = ColumnOrder(o);
+    std::reverse(columns.begin(), columns.end());
+    for (int x : columns)
         for (int z = o.ZStop; step > 0 ? z < o.ZFrom : z > o.ZFrom; z += step) {
             if (!ExistFourGridIndex(x, z)) continue;
             TPoint p[4];

@@ -211,6 +211,93 @@ TEST(Custom3DSeries, ChartBoxIsAsDeepAsItsSeriesNeed) {
     }
 }
 
+// A copy of a series (here its clone on the chart) draws with the palette of
+// the original, the entries a program added included.
+class PaletteOnAForm : public ChartOnAForm {};
+TEST_F(PaletteOnAForm, AClonedSeriesKeepsThePalette) {
+    auto* chart = NewChartOnForm();
+    auto* s = new TSurfaceSeries(FForm);
+    chart->AddSeries(s);
+    s->Pen()->SetVisible(false);
+    for (int z = 1; z <= 3; ++z)
+        for (int x = 1; x <= 3; ++x) s->AddXYZ(x, x + z, z);
+    s->SetUseColorRange(false);
+    s->SetUsePalette(true);
+    s->ClearPalette();
+    s->AddPalette(4, clRed);
+    s->AddPalette(100, clLime);
+    auto* copy = dynamic_cast<TSurfaceSeries*>(CloneChartSeries(s));
+    ASSERT_NE(copy, nullptr);
+    s->SetActive(false);
+    FForm->Show();
+    Settle();
+    TBitmap seen;
+    seen.SetWidth(400);
+    seen.SetHeight(300);
+    HDC dc = GetDC(chart->Handle());
+    BitBlt(seen.Canvas()->Handle(), 0, 0, 400, 300, dc, 0, 0, SRCCOPY);
+    ReleaseDC(chart->Handle(), dc);
+    int red = 0, lime = 0;
+    for (int y = 0; y < 300; ++y)
+        for (int x = 0; x < 400; ++x) {
+            const TColor c = TColor(static_cast<int>(seen.Canvas()->Pixels(x, y)) & 0xFFFFFF);
+            red += c == clRed;
+            lime += c == clLime;
+        }
+    EXPECT_EQ(copy->Palette().size(), 2u);
+    EXPECT_GT(red, 100);   // the cells whose value is below 4
+    EXPECT_GT(lime, 1000);
+}
+
+// A legend of one item per series shows a colour-range series' symbol as the
+// range itself, from the lowest value's colour to the highest's, through the
+// middle colour when there is one: read from the shown chart, down the
+// middle of the symbol.
+class RangeLegendOnAForm : public ChartOnAForm {};
+TEST_F(RangeLegendOnAForm, TheSeriesSymbolRunsThroughTheRangeInOrder) {
+    for (const TColor mid : {clNone, clRed}) {
+        auto* chart = NewChartOnForm();
+        chart->Legend()->SetVisible(true);
+        chart->Legend()->SetLegendStyle(lsSeries);
+        auto* s = new TSurfaceSeries(FForm);
+        chart->AddSeries(s);
+        s->SetMidColor(mid);
+        for (int z = 1; z <= 3; ++z)
+            for (int x = 1; x <= 3; ++x) s->AddXYZ(x, x + z, z);
+        FForm->Show();
+        Settle();
+        TBitmap seen;
+        seen.SetWidth(400);
+        seen.SetHeight(300);
+        HDC dc = GetDC(chart->Handle());
+        BitBlt(seen.Canvas()->Handle(), 0, 0, 400, 300, dc, 0, 0, SRCCOPY);
+        ReleaseDC(chart->Handle(), dc);
+        auto at = [&](int x, int y) { return TColor(static_cast<int>(seen.Canvas()->Pixels(x, y)) & 0xFFFFFF); };
+        // The symbol: the first pixel of the start colour in the legend.
+        const TRect legend = chart->Legend()->GetRectLegend();
+        int sx = -1, sy = -1;
+        for (int x = legend.Left; x < legend.Right && sx < 0; ++x)
+            for (int y = legend.Top; y < legend.Bottom && sx < 0; ++y)
+                if (at(x, y) == s->StartColor()) sx = x + 1, sy = y;
+        ASSERT_GE(sx, 0);
+        std::vector<TColor> column;
+        for (int y = sy; y < 300 && at(sx, y) != clBlack; ++y) column.push_back(at(sx, y));
+        ASSERT_GE(column.size(), 5u) << "middle colour " << std::hex << mid;
+        EXPECT_EQ(column.front(), s->StartColor());
+        EXPECT_EQ(column.back(), s->EndColor());
+        if (mid != clNone) {
+            const auto red = std::find(column.begin(), column.end(), clRed);
+            ASSERT_NE(red, column.end());
+            // Navy to red in the upper half, red to white in the lower: no
+            // white above the red, no navy below it.
+            EXPECT_EQ(std::find(column.begin(), red, clWhite), red);
+            EXPECT_EQ(std::find(red, column.end(), s->StartColor()), column.end());
+        }
+        delete FForm;
+        FForm = nullptr;
+    }
+}
+
 TEST(Custom3DSeries, ZListAndArray) {
     TPaletteProbe s(nullptr);
     s.AddArray({{1, 2, 3}, {4, 5, 6}});
@@ -427,6 +514,71 @@ TEST(SurfaceSeries, ClickFindsTheNearestCell) {
     EXPECT_EQ(s->Clicked(199, 149), -1);
     TSurfaceSeries empty(nullptr);
     EXPECT_EQ(empty.Clicked(5, 5), -1);
+}
+
+// A surface whose cells overlap from one column to the next (steep and
+// seen from above), every point in a colour of its own, so that a pixel tells
+// which cell is seen there (a cell takes the colour of its corner with the
+// lower X and the higher Z). Clicked through mouse messages inside each seen
+// cell, in the 3D views: the click names the cell that is seen, not one that
+// it covers.
+class SurfaceOnAForm : public ChartOnAForm {};
+TEST_F(SurfaceOnAForm, AClickNamesTheCellThatIsSeen) {
+    auto* chart = NewChartOnForm();
+    struct Clicks : TObject {
+        std::vector<int> indexes;
+        void Clicked(TCustomChart*, TChartSeries*, int ValueIndex, TMouseButton, TShiftState, int, int) {
+            indexes.push_back(ValueIndex);
+        }
+    } clicks;
+    chart->OnClickSeries = TChartClickSeries(&clicks, &Clicks::Clicked);
+    auto* s = new TSurfaceSeries(FForm);
+    chart->AddSeries(s);
+    s->Pen()->SetVisible(false);
+    for (int z = 1; z <= 4; ++z)
+        for (int x = 1; x <= 4; ++x) s->AddXYZ(x, (x + z) % 3 * 5 + z, z, "", Rgb(x * 40, z * 50, 100));
+    FForm->Show();
+    for (int v = 1; v < 4; ++v) {
+        ShowView(chart, Views[v]);
+        chart->View3DOptions()->SetElevation(320);
+        Settle();
+        TBitmap seen;
+        seen.SetWidth(400);
+        seen.SetHeight(300);
+        HDC dc = GetDC(chart->Handle());
+        BitBlt(seen.Canvas()->Handle(), 0, 0, 400, 300, dc, 0, 0, SRCCOPY);
+        ReleaseDC(chart->Handle(), dc);
+        auto at = [&](int x, int y) { return static_cast<int>(seen.Canvas()->Pixels(x, y)) & 0xFFFFFF; };
+        int clicked = 0, wrong = 0;
+        for (int y = 4; y < 296; y += 6)
+            for (int x = 4; x < 396; x += 6) {
+                const int c = at(x, y);
+                // Inside a cell only: its neighbours two pixels away share the colour.
+                if ((c >> 16) != 100 || at(x - 2, y) != c || at(x + 2, y) != c || at(x, y - 2) != c ||
+                    at(x, y + 2) != c)
+                    continue;
+                clicks.indexes.clear();
+                SendMessage(chart->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+                SendMessage(chart->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+                Settle();
+                ++clicked;
+                if (clicks.indexes.size() != 1) {
+                    ++wrong;
+                    continue;
+                }
+                // The cell of the corner clicked, spanning towards the directions
+                // the hit test walked, and its colour corner.
+                const int i = clicks.indexes[0];
+                const int x0 = static_cast<int>(s->XValues()->Value(i)), z0 = static_cast<int>(s->GetZValue(i));
+                const int cx = std::min(x0, x0 + s->CornerDX), cz = std::max(z0, z0 + s->CornerDZ);
+                if (Rgb(cx * 40, cz * 50, 100) != TColor(c) && wrong++ == 0)
+                    ADD_FAILURE() << "view " << v << ": at " << x << "," << y << " the cell of (" << (c & 0xFF) / 40
+                                  << ", " << ((c >> 8) & 0xFF) / 50 << ") is seen, the click names (" << cx << ", "
+                                  << cz << ")";
+            }
+        EXPECT_GT(clicked, 100) << "view " << v;
+        EXPECT_EQ(wrong, 0) << "view " << v << ", of " << clicked;
+    }
 }
 
 TEST(SurfaceSeries, FrameModesExcludeEachOther) {
