@@ -16,6 +16,7 @@
 #include <functional>
 #include <initializer_list>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -415,6 +416,34 @@ TEST_F(KwButtonTest, GlyphGeometryAndTheCellOfEachState) {
     Settle();
     FlushPaint();
     EXPECT_EQ(at(10, 10), static_cast<COLORREF>(ColorToRGB(clRed)));
+}
+
+// Changing the image list's picture shows on the button at once.
+TEST_F(KwButtonTest, AGlyphButtonShowsItsImageListsChangeAtOnce) {
+    std::unique_ptr<TCustomImageList> list(TCustomImageList::CreateSize(16, 16));
+    TBitmap red, blue;
+    for (auto [bitmap, color] : {std::pair{&red, clRed}, std::pair{&blue, clBlue}}) {
+        bitmap->SetPixelFormat(pf24bit);
+        bitmap->SetSize(16, 16);
+        bitmap->Canvas()->Brush()->SetColor(color);
+        bitmap->Canvas()->FillRect(TRect(0, 0, 16, 16));
+    }
+    list->Add(&red, nullptr);
+    auto* b = Add<TProbeBitBtn>("Bit", 10, 10, 100, 30);
+    b->SetImages(list.get());
+    b->SetImageIndex(0);
+    FForm->Show();
+    Settle();
+    const TRect g = b->GlyphRect();
+    auto middle = [&] {
+        FlushPaint();
+        return GetWindowPixel(FForm->Handle(), 10 + g.Left + 8, 10 + g.Top + 8);
+    };
+    EXPECT_EQ(middle(), static_cast<COLORREF>(ColorToRGB(clRed)));
+    list->Replace(0, &blue, nullptr);
+    Settle();
+    EXPECT_EQ(middle(), static_cast<COLORREF>(ColorToRGB(clBlue)));
+    b->SetImages(nullptr);
 }
 
 class TKwButtonForm : public TForm {
