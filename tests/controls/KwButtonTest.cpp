@@ -418,6 +418,33 @@ TEST_F(KwButtonTest, GlyphGeometryAndTheCellOfEachState) {
     EXPECT_EQ(at(10, 10), static_cast<COLORREF>(ColorToRGB(clRed)));
 }
 
+// A kind's greyed cell keeps the light marks of its motif: wherever the
+// enabled button shows white inside its glyph, the disabled one does too.
+TEST_F(KwButtonTest, DisabledKindGlyphsKeepTheirLightMarks) {
+    auto* b = Add<TProbeBitBtn>("Bit", 10, 10, 100, 30);
+    FForm->Show();
+    Settle();
+    const COLORREF white = static_cast<COLORREF>(ColorToRGB(clWhite));
+    for (int k = bkOK; k <= bkAll; ++k) {
+        b->SetKind(static_cast<TBitBtnKind>(k));
+        b->SetEnabled(true);
+        Settle();
+        FlushPaint();
+        const TRect g = b->GlyphRect();
+        std::vector<TPoint> marks;
+        for (int y = g.Top; y < g.Bottom; ++y)
+            for (int x = g.Left; x < g.Right; ++x)
+                if (GetWindowPixel(FForm->Handle(), 10 + x, 10 + y) == white) marks.push_back(TPoint(x, y));
+        b->SetEnabled(false);
+        Settle();
+        FlushPaint();
+        int kept = 0;
+        for (const TPoint& p : marks)
+            if (GetWindowPixel(FForm->Handle(), 10 + p.x, 10 + p.y) == white) ++kept;
+        EXPECT_EQ(kept, static_cast<int>(marks.size())) << b->Caption().c_str();
+    }
+}
+
 // Changing the image list's picture shows on the button at once.
 TEST_F(KwButtonTest, AGlyphButtonShowsItsImageListsChangeAtOnce) {
     std::unique_ptr<TCustomImageList> list(TCustomImageList::CreateSize(16, 16));
