@@ -622,7 +622,9 @@ void TKwBitBtn::GlyphChangedHandler(TObject*) {
 }
 
 void TKwBitBtn::ImageListChange(TObject* Sender) {
-    if (Sender == FImages) Update();
+    // Nothing is invalid when the list changes, so updating alone would
+    // leave the old picture on the face.
+    if (Sender == FImages) Repaint();
 }
 
 void TKwBitBtn::SetImages(TCustomImageList* Value) {

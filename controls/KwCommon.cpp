@@ -507,7 +507,8 @@ void RegisterPicture(const char* Name, TBitmap& Bitmap) {
 }
 
 // A kind glyph: the motif in the first cell, its greyed look in the second
-// (grey ink with a white copy one pixel down and right).
+// (grey ink with a white copy one pixel down and right; the motif's white
+// marks stay white, or a mark on a disc would vanish into it).
 void RegisterKindGlyph(const char* Name, const char* const Rows[16]) {
     TBitmap b;
     b.SetPixelFormat(pf8bit);
@@ -520,7 +521,7 @@ void RegisterKindGlyph(const char* Name, const char* const Rows[16]) {
         for (int x = 0; x < 16; ++x) {
             if (ink(x, y)) c->SetPixels(x, y, PictureColor(Rows[y][x]));
             if (ink(x - 1, y - 1) && !ink(x, y) && x < 15 && y < 15) c->SetPixels(16 + x, y, PictureColor('w'));
-            if (ink(x, y) && x < 15 && y < 15) c->SetPixels(16 + x, y, PictureColor('s'));
+            if (ink(x, y) && x < 15 && y < 15) c->SetPixels(16 + x, y, PictureColor(Rows[y][x] == 'w' ? 'w' : 's'));
         }
     RegisterPicture(Name, b);
 }

@@ -16,6 +16,7 @@
 #include <functional>
 #include <initializer_list>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -415,6 +416,61 @@ TEST_F(KwButtonTest, GlyphGeometryAndTheCellOfEachState) {
     Settle();
     FlushPaint();
     EXPECT_EQ(at(10, 10), static_cast<COLORREF>(ColorToRGB(clRed)));
+}
+
+// A kind's greyed cell keeps the light marks of its motif: wherever the
+// enabled button shows white inside its glyph, the disabled one does too.
+TEST_F(KwButtonTest, DisabledKindGlyphsKeepTheirLightMarks) {
+    auto* b = Add<TProbeBitBtn>("Bit", 10, 10, 100, 30);
+    FForm->Show();
+    Settle();
+    const COLORREF white = static_cast<COLORREF>(ColorToRGB(clWhite));
+    for (int k = bkOK; k <= bkAll; ++k) {
+        b->SetKind(static_cast<TBitBtnKind>(k));
+        b->SetEnabled(true);
+        Settle();
+        FlushPaint();
+        const TRect g = b->GlyphRect();
+        std::vector<TPoint> marks;
+        for (int y = g.Top; y < g.Bottom; ++y)
+            for (int x = g.Left; x < g.Right; ++x)
+                if (GetWindowPixel(FForm->Handle(), 10 + x, 10 + y) == white) marks.push_back(TPoint(x, y));
+        b->SetEnabled(false);
+        Settle();
+        FlushPaint();
+        int kept = 0;
+        for (const TPoint& p : marks)
+            if (GetWindowPixel(FForm->Handle(), 10 + p.x, 10 + p.y) == white) ++kept;
+        EXPECT_EQ(kept, static_cast<int>(marks.size())) << b->Caption().c_str();
+    }
+}
+
+// Changing the image list's picture shows on the button at once.
+TEST_F(KwButtonTest, AGlyphButtonShowsItsImageListsChangeAtOnce) {
+    std::unique_ptr<TCustomImageList> list(TCustomImageList::CreateSize(16, 16));
+    TBitmap red, blue;
+    for (auto [bitmap, color] : {std::pair{&red, clRed}, std::pair{&blue, clBlue}}) {
+        bitmap->SetPixelFormat(pf24bit);
+        bitmap->SetSize(16, 16);
+        bitmap->Canvas()->Brush()->SetColor(color);
+        bitmap->Canvas()->FillRect(TRect(0, 0, 16, 16));
+    }
+    list->Add(&red, nullptr);
+    auto* b = Add<TProbeBitBtn>("Bit", 10, 10, 100, 30);
+    b->SetImages(list.get());
+    b->SetImageIndex(0);
+    FForm->Show();
+    Settle();
+    const TRect g = b->GlyphRect();
+    auto middle = [&] {
+        FlushPaint();
+        return GetWindowPixel(FForm->Handle(), 10 + g.Left + 8, 10 + g.Top + 8);
+    };
+    EXPECT_EQ(middle(), static_cast<COLORREF>(ColorToRGB(clRed)));
+    list->Replace(0, &blue, nullptr);
+    Settle();
+    EXPECT_EQ(middle(), static_cast<COLORREF>(ColorToRGB(clBlue)));
+    b->SetImages(nullptr);
 }
 
 class TKwButtonForm : public TForm {
