@@ -486,13 +486,16 @@ TEST_F(NumberFieldsWalk, PlainNumberFieldsShowTheValueInForceAgain) {
         Reach(edit);
         ASSERT_TRUE(edit->CanFocus());
 
+        // Sample values are random: a number the field does not show already.
+        const int value = edit->Text() == "7" ? 8 : 7;
+        const std::string shown = std::to_string(value);
         const std::string before = State();
         Enter(edit);
-        Retype("7");
+        Retype(shown);
         Key(VK_TAB, 9);
         const std::string typed = State();
-        EXPECT_TRUE(Stores(before, typed, 7)) << Changed(before, typed);
-        EXPECT_EQ(edit->Text(), "7");
+        EXPECT_TRUE(Stores(before, typed, value)) << Changed(before, typed);
+        EXPECT_EQ(edit->Text(), shown);
         for (const char* refused : {"x", ""}) {
             SCOPED_TRACE(refused);
             Enter(edit);
@@ -500,7 +503,7 @@ TEST_F(NumberFieldsWalk, PlainNumberFieldsShowTheValueInForceAgain) {
             if (!*refused) Key(VK_DELETE);
             Key(VK_TAB, 9);
             if (const std::string now = State(); now != typed) ADD_FAILURE() << "wrote " << Changed(typed, now);
-            EXPECT_EQ(edit->Text(), "7");
+            EXPECT_EQ(edit->Text(), shown);
         }
         if (root != page) delete root;  // the tool page with it
         else delete page;
