@@ -227,6 +227,21 @@ protected:
         ASSERT_TRUE(Sim->LinkAsComPort(port, &error)) << error;
         Sim->Start();
     }
+    // A tester on port 5 whose temperature number `sensor` (1..4) reads shorted.
+    void StartShortedSensorTester(int sensor) {
+        kwsim::SimOptions options;
+        options.Faults.ShortedSensor = sensor;
+        StartSimulator(5, options);
+        Folder->WriteIni("[General]\nComPort=5\n");
+    }
+    // The main window restored to the given bounds, shown and connected.
+    void ShowConnectedMain(int left, int top, int width, int height) {
+        Main = NewForm<TForm_Main_>(nullptr);
+        Main->SetWindowState(wsNormal);
+        Main->SetBounds(left, top, width, height);
+        Main->Show();
+        Main->Connect1->Click();
+    }
     // A press and release of the left button over the button's centre.
     static void Press(TControl* button) {
         const int x = button->Width() / 2, y = button->Height() / 2;
@@ -412,10 +427,7 @@ TEST_F(MainWindow, ConnectPutsTheTesterBackIntoTheOpenZMetersMode) {
 // After a disconnect nothing the tester reported stands, as when the window
 // came up; and the sensor warning goes with the next healthy readings.
 TEST_F(MainWindow, DisconnectLeavesNoStaleStatusAndHealthyReadingsEndTheWarning) {
-    kwsim::SimOptions options;
-    options.Faults.ShortedSensor = 2;
-    StartSimulator(5, options);
-    Folder->WriteIni("[General]\nComPort=5\n");
+    StartShortedSensorTester(2);
     Main = NewForm<TForm_Main_>(nullptr);
     Main->Show();
     Main->Connect1->Click();
@@ -459,15 +471,8 @@ TEST_F(MainWindow, DisconnectLeavesNoStaleStatusAndHealthyReadingsEndTheWarning)
 // The sensor warning stays centred in the client panel while it is up, also
 // when the window is resized under it (here by the status bar's grip).
 TEST_F(MainWindow, TheSensorWarningStaysCentredAsTheWindowIsResized) {
-    kwsim::SimOptions options;
-    options.Faults.ShortedSensor = 1;
-    StartSimulator(5, options);
-    Folder->WriteIni("[General]\nComPort=5\n");
-    Main = NewForm<TForm_Main_>(nullptr);
-    Main->SetWindowState(wsNormal);
-    Main->SetBounds(20, 20, 900, 640);
-    Main->Show();
-    Main->Connect1->Click();
+    StartShortedSensorTester(1);
+    ShowConnectedMain(20, 20, 900, 640);
     ASSERT_TRUE(PumpUntil([&] { return Main->KwPanelError->Visible(); }, 5000));
     const auto centred = [&]() -> ::testing::AssertionResult {
         const TKwPanel* client = Main->KwPanel_Main;
@@ -501,10 +506,7 @@ TEST_F(MainWindow, TheSensorWarningStaysCentredAsTheWindowIsResized) {
 // not over it: the warning stays in sight.
 TEST_F(MainWindow, TheSensorWarningStaysOverATestWindowOpenedUnderIt) {
     RegisterStddTIWindow();
-    kwsim::SimOptions options;
-    options.Faults.ShortedSensor = 3;
-    StartSimulator(5, options);
-    Folder->WriteIni("[General]\nComPort=5\n");
+    StartShortedSensorTester(3);
     struct Case {
         const char* name;
         std::vector<std::pair<WORD, char>> keys;   // after Alt+T
@@ -559,15 +561,8 @@ TEST_F(MainWindow, TheSensorWarningStaysOverATestWindowOpenedUnderIt) {
 // where the warning was: no red text of it is left on the screen.
 TEST_F(MainWindow, TheHiddenSensorWarningLeavesNoPictureOverTheTestWindow) {
     RegisterStddTIWindow();
-    kwsim::SimOptions options;
-    options.Faults.ShortedSensor = 2;
-    StartSimulator(5, options);
-    Folder->WriteIni("[General]\nComPort=5\n");
-    Main = NewForm<TForm_Main_>(nullptr);
-    Main->SetWindowState(wsNormal);
-    Main->SetBounds(0, 0, 1024, 740);
-    Main->Show();
-    Main->Connect1->Click();
+    StartShortedSensorTester(2);
+    ShowConnectedMain(0, 0, 1024, 740);
     Main->DTI1->Click();
     ASSERT_NE(Main->TestWindow(), nullptr);
     ASSERT_TRUE(PumpUntil([&] { return Main->KwPanelError->Visible(); }, 5000));

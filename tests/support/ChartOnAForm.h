@@ -5,7 +5,9 @@
 #pragma once
 
 #include "chart/engine/Chart.h"
+#include "platform/gdi/WinGdi.h"
 #include "platform/win/Forms.h"
+#include "platform/win/WinUser.h"
 #include "support/FormTest.h"
 
 class ChartOnAForm : public FormTest {
@@ -33,5 +35,14 @@ protected:
         chart->View3DOptions()->SetOrthogonal(v.orthogonal);
         chart->View3DOptions()->SetRotation(v.rotation);
         Settle();
+    }
+
+    // What the shown chart's window holds, pixel for pixel.
+    static void GrabChart(TChart* chart, TBitmap& seen) {
+        seen.SetWidth(chart->Width());
+        seen.SetHeight(chart->Height());
+        HDC dc = GetDC(chart->Handle());
+        BitBlt(seen.Canvas()->Handle(), 0, 0, chart->Width(), chart->Height(), dc, 0, 0, SRCCOPY);
+        ReleaseDC(chart->Handle(), dc);
     }
 };

@@ -232,11 +232,7 @@ TEST_F(PaletteOnAForm, AClonedSeriesKeepsThePalette) {
     FForm->Show();
     Settle();
     TBitmap seen;
-    seen.SetWidth(400);
-    seen.SetHeight(300);
-    HDC dc = GetDC(chart->Handle());
-    BitBlt(seen.Canvas()->Handle(), 0, 0, 400, 300, dc, 0, 0, SRCCOPY);
-    ReleaseDC(chart->Handle(), dc);
+    GrabChart(chart, seen);
     int red = 0, lime = 0;
     for (int y = 0; y < 300; ++y)
         for (int x = 0; x < 400; ++x) {
@@ -267,11 +263,7 @@ TEST_F(RangeLegendOnAForm, TheSeriesSymbolRunsThroughTheRangeInOrder) {
         FForm->Show();
         Settle();
         TBitmap seen;
-        seen.SetWidth(400);
-        seen.SetHeight(300);
-        HDC dc = GetDC(chart->Handle());
-        BitBlt(seen.Canvas()->Handle(), 0, 0, 400, 300, dc, 0, 0, SRCCOPY);
-        ReleaseDC(chart->Handle(), dc);
+        GrabChart(chart, seen);
         auto at = [&](int x, int y) { return TColor(static_cast<int>(seen.Canvas()->Pixels(x, y)) & 0xFFFFFF); };
         // The symbol: the first pixel of the start colour in the legend.
         const TRect legend = chart->Legend()->GetRectLegend();
@@ -543,11 +535,7 @@ TEST_F(SurfaceOnAForm, AClickNamesTheCellThatIsSeen) {
         chart->View3DOptions()->SetElevation(320);
         Settle();
         TBitmap seen;
-        seen.SetWidth(400);
-        seen.SetHeight(300);
-        HDC dc = GetDC(chart->Handle());
-        BitBlt(seen.Canvas()->Handle(), 0, 0, 400, 300, dc, 0, 0, SRCCOPY);
-        ReleaseDC(chart->Handle(), dc);
+        GrabChart(chart, seen);
         auto at = [&](int x, int y) { return static_cast<int>(seen.Canvas()->Pixels(x, y)) & 0xFFFFFF; };
         int clicked = 0, wrong = 0;
         for (int y = 4; y < 296; y += 6)
