@@ -24,7 +24,11 @@ using TPointArray = std::vector<TPoint>;
 // pixel position of a computed coordinate.
 inline int RoundInt(double v) {
     if (std::isnan(v)) return 0;
-    const double r = std::nearbyint(v);
+    // Within 2^51, adding and taking off 1.5 * 2^52 rounds to the nearest
+    // whole number, halves to even, as nearbyint does: without its call,
+    // which costs more than the rest of a pixel position.
+    constexpr double kRound = 6755399441055744.0, kExact = 2251799813685248.0;
+    const double r = std::fabs(v) < kExact ? (v + kRound) - kRound : std::nearbyint(v);
     if (r >= 2147483647.0) return 2147483647;
     if (r <= -2147483648.0) return -2147483647 - 1;
     return static_cast<int>(r);

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -152,6 +154,27 @@ int Answer() { return 42; }
 
 // A module loads through the engine only when there is one of that name,
 // and the caller's error mode is the same afterwards.
+// Pixel positions round to the nearest whole number, halves to even, as
+// nearbyint does, over the whole range (the short way below 2^51 and the
+// long way beyond it meet at the edge), and clamp to the int range.
+TEST(PlotCanvasRounding, RoundIntMatchesNearbyintAndClamps) {
+    const double edge = 2251799813685248.0;   // 2^51
+    for (double v : {0.5, 1.5, 2.5, -0.5, -1.5, -2.5, 0.49999999999999994, -0.49999999999999994, 1e-300, 299.5,
+                     -299.5, 2147483646.5, -2147483647.5, 1048575.75, -1048575.25, edge - 0.5, edge - 1, edge,
+                     edge + 2, -edge + 0.5, -edge, 3 * edge})
+        EXPECT_EQ(RoundInt(v), v >= 2147483647.0 ? 2147483647
+                               : v <= -2147483648.0 ? -2147483647 - 1
+                                                    : static_cast<int>(std::nearbyint(v)))
+            << v;
+    EXPECT_EQ(RoundInt(2147483647.4), 2147483647);
+    EXPECT_EQ(RoundInt(1e300), 2147483647);
+    EXPECT_EQ(RoundInt(-1e300), -2147483647 - 1);
+    EXPECT_EQ(RoundInt(std::numeric_limits<double>::infinity()), 2147483647);
+    EXPECT_EQ(RoundInt(std::numeric_limits<double>::quiet_NaN()), 0);
+    // Every quarter pixel across a screen and beyond, both signs.
+    for (int q = -40000; q <= 40000; ++q) ASSERT_EQ(RoundInt(q * 0.25), static_cast<int>(std::nearbyint(q * 0.25))) << q;
+}
+
 TEST(PlotCanvasModules, LoadKeepsTheCallersErrorMode) {
     RegisterBuiltInLibrary("plotprobe.dll", {{"Answer", reinterpret_cast<FARPROC>(&Answer)}});
     const UINT before = SetErrorMode(3);
