@@ -76,8 +76,9 @@ TStddTIFit FitStddTICurves(const TStddTIPoints& points, int first, int last) {
     // of noise whose top lies anywhere, even at a 13-digit current. The noise
     // grows with the fourth power of how far the currents lie from 0 against
     // their spread (measured: below 4e-14 of the values' size at power 1).
-    const double span = x.back() - x.front();
-    const double far = std::max(std::fabs(x.front()), std::fabs(x.back())) / span;
+    const auto [low, high] = std::minmax_element(x.begin(), x.end());
+    const double span = *high - *low;
+    const double far = std::max(std::fabs(*low), std::fabs(*high)) / span;
     double scale = 0;
     for (double v : y) scale = std::max(scale, std::fabs(v));
     if (!(-fit.Parabola[0] * span * span > 1e-11 * scale * std::pow(far, 4))) fit.Imax = NaN;
