@@ -2690,7 +2690,7 @@ void TChartAxis::DescribeClass(TClassBuilder<TChartAxis>& c) {
     c.Property("ExactDateTime", &A::ExactDateTime, &A::SetExactDateTime).Default(true);
     c.Property("Grid", &A::Grid, &A::SetGrid);
     c.Property("GridCentered", &A::GridCentered, &A::SetGridCentered).Default(false);
-    c.Property("Increment", &A::Increment, &A::SetDesiredIncrement);
+    c.Property("Increment", &A::Increment, &A::SetDesiredIncrement).Default(0.0);
     c.Property("Inverted", &A::Inverted, &A::SetInverted).Default(false);
     c.Property("Horizontal", &A::Horizontal, &A::SetHorizontal).Stored(&A::IsPositionStored);
     c.Property("OtherSide", &A::OtherSide, &A::SetOtherSide).Stored(&A::IsPositionStored);
@@ -2707,17 +2707,17 @@ void TChartAxis::DescribeClass(TClassBuilder<TChartAxis>& c) {
     c.Property("LabelStyle", &A::LabelStyle, &A::SetLabelStyle).Default(talAuto);
     c.Property("Logarithmic", &A::Logarithmic, &A::SetLogarithmic).Default(false);
     c.Property("LogarithmicBase", &A::LogarithmicBase, &A::SetLogarithmicBase).Default(10.0);
-    c.Property("Maximum", &A::Maximum, &A::SetMaximum).Stored(&A::IsMaxStored);
+    c.Property("Maximum", &A::Maximum, &A::SetMaximum).Default(0.0).Stored(&A::IsMaxStored);
     c.Property("MaximumOffset", &A::MaximumOffset, &A::SetMaximumOffset).Default(0);
-    c.Property("Minimum", &A::Minimum, &A::SetMinimum).Stored(&A::IsMinStored);
+    c.Property("Minimum", &A::Minimum, &A::SetMinimum).Default(0.0).Stored(&A::IsMinStored);
     c.Property("MinimumOffset", &A::MinimumOffset, &A::SetMinimumOffset).Default(0);
     c.Property("MinorGrid", &A::MinorGrid, &A::SetMinorGrid);
     c.Property("MinorTickCount", &A::MinorTickCount, &A::SetMinorTickCount).Default(3);
     c.Property("MinorTickLength", &A::MinorTickLength, &A::SetMinorTickLength).Default(2);
     c.Property("MinorTicks", &A::MinorTicks, &A::SetMinorTicks);
-    c.Property("StartPosition", &A::StartPosition, &A::SetStartPosition);
+    c.Property("StartPosition", &A::StartPosition, &A::SetStartPosition).Default(0.0);
     c.Property("EndPosition", &A::EndPosition, &A::SetEndPosition).Default(100.0);
-    c.Property("PositionPercent", &A::PositionPercent, &A::SetPositionPercent);
+    c.Property("PositionPercent", &A::PositionPercent, &A::SetPositionPercent).Default(0.0);
     c.Property("PositionUnits", &A::PositionUnits, &A::SetPosUnits).Default(muPercent);
     c.Property("RoundFirstLabel", &A::RoundFirstLabel, &A::SetRoundFirstLabel).Default(true);
     c.Property("TickInnerLength", &A::TickInnerLength, &A::SetTickInnerLength).Default(0);
@@ -2728,7 +2728,7 @@ void TChartAxis::DescribeClass(TClassBuilder<TChartAxis>& c) {
     c.Property("Title", &A::Title, &A::SetTitle);
     c.Property("TitleSize", &A::TitleSize, &A::SetTitleSize).Default(0);
     c.Property("Visible", &A::Visible, &A::SetVisible).Default(true);
-    c.Property("ZPosition", &A::ZPosition, &A::SetZPosition).Stored(&A::IsZPositionStored);
+    c.Property("ZPosition", &A::ZPosition, &A::SetZPosition).Default(0.0).Stored(&A::IsZPositionStored);
 }
 
 namespace {

@@ -76,7 +76,7 @@ void TCustomBarSeries::DescribeClass(TClassBuilder<TCustomBarSeries>& c) {
     c.Property("StackGroup", &TCustomBarSeries::StackGroup, &TCustomBarSeries::SetStackGroup).Default(0);
     c.Property("TickLines", &TCustomBarSeries::TickLines, &TCustomBarSeries::SetTickLines);
     c.Property("UseYOrigin", &TCustomBarSeries::UseYOrigin, &TCustomBarSeries::SetUseYOrigin).Default(true);
-    c.Property("YOrigin", &TCustomBarSeries::YOrigin, &TCustomBarSeries::SetYOrigin);
+    c.Property("YOrigin", &TCustomBarSeries::YOrigin, &TCustomBarSeries::SetYOrigin).Default(0.0);
     c.Property("OnGetBarStyle", &TCustomBarSeries::OnGetBarStyle);
 }
 

@@ -23,7 +23,7 @@ void TFunnelSeries::DescribeClass(TClassBuilder<TFunnelSeries>& c) {
     c.Property("AboveColor", &T::AboveColor, &T::SetAboveColor).Default(TColor(0x8000));
     c.Property("AutoUpdate", &T::AutoUpdate, &T::SetAutoUpdate).Default(true);
     c.Property("BelowColor", &T::BelowColor, &T::SetBelowColor).Default(TColor(0xFF));
-    c.Property("DifferenceLimit", &T::DifferenceLimit, &T::SetDifferenceLimit);
+    c.Property("DifferenceLimit", &T::DifferenceLimit, &T::SetDifferenceLimit).Default(30.0);
     c.Property("LinesPen", &T::LinesPen, &T::SetLinesPen);
     c.Property("OpportunityValues", &T::OpportunityValues, &T::SetOpportunityValues);
     c.Property("QuotesSorted", &T::QuotesSorted, &T::SetQuotesSorted).Default(false);

@@ -91,7 +91,9 @@ bool TPropInfo::IsDefaultValue(TObject* instance) const {
     case tkSet:
     case tkInt64:
         return HasDefault && GetOrd(instance) == Default;
-    case tkFloat: return GetFloat(instance) == (HasDefault ? FloatDefault : 0.0L);
+    // Like an integer, a float without a stream default is always written: a
+    // constructor value other than 0 (a period, a box size) must survive a 0.
+    case tkFloat: return HasDefault && GetFloat(instance) == FloatDefault;
     case tkString: return GetStr(instance).IsEmpty();
     case tkComponent: return GetObject(instance) == nullptr;
     case tkMethod: return !GetMethod(instance);

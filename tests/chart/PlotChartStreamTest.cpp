@@ -4,6 +4,9 @@
 #include "chart/engine/Chart.h"
 #include "chart/engine/PlotDraw3D.h"
 #include "chart/engine/PlotFunctions.h"
+#include "chart/functions/StatChar.h"
+#include "chart/series/DizOzadu.h"
+#include "chart/series/PlotFunnel.h"
 #include "platform/rtl/ComponentStream.h"
 #include "platform/win/Forms.h"
 #include "support/ScriptedDialogs.h"
@@ -115,6 +118,49 @@ TEST(PlotChartStream, ChartRoundTripsThroughAFormResource) {
     ASSERT_EQ(sum->DataSources().Count(), 2);
     EXPECT_EQ(sum->DataSources()[1], average);
     EXPECT_EQ(sum->Count(), 10);
+    EXPECT_EQ(ComponentToText(&copy), text);
+}
+
+// A number property without a stream default is written whatever its value:
+// a 0 left out would read back as the constructor's value (a deviation of 2, a
+// quota limit of 30), and a saved palette start of 0 would be missing from the file.
+TEST(PlotChartStream, NumbersWithoutAStreamDefaultAreWrittenAlsoWhenZero) {
+    RegisterChartClasses();
+    RegisterClasses({TSurfaceSeries::StaticClass(), TFunnelSeries::StaticClass(), TBollingerFunction::StaticClass(),
+                     TMovingAverageFunction::StaticClass()});
+    Original o;
+    auto* surface = new TSurfaceSeries(o.form.get());
+    surface->SetName("Surface1");
+    o.chart->AddSeries(surface);
+    surface->SetPaletteMin(0);
+    surface->SetPaletteStep(0);
+    auto* funnel = new TFunnelSeries(o.form.get());
+    funnel->SetName("Funnel1");
+    o.chart->AddSeries(funnel);
+    funnel->SetDifferenceLimit(0);
+    auto* bands = new TBollingerFunction(o.form.get());
+    bands->SetName("Bands");
+    o.average->SetFunction(bands);
+    bands->SetDeviation(0);
+    // A moving function starts with a period of 1; 0 (the whole series) must survive.
+    auto* moving = new TMovingAverageFunction(o.form.get());
+    moving->SetName("Moving");
+    o.sum->SetFunction(moving);
+    moving->SetPeriod(0);
+
+    const std::string text = ComponentToText(o.form.get());
+    for (const char* line : {"PaletteMin = 0.0", "PaletteStep = 0.0", "DifferenceLimit = 0.0", "Deviation = 0.0"})
+        EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
+    // Numbers whose stream default is 0 stay out of the file at 0.
+    for (const char* line : {"StartPosition", "PositionPercent", "Increment"})
+        EXPECT_EQ(text.find(line), std::string::npos) << line << "\n" << text;
+
+    RegisterFormResource("TZeroNumbersForm", text.c_str());
+    TForm copy(nullptr);
+    ReadComponentRes("TZeroNumbersForm", &copy);
+    EXPECT_EQ(dynamic_cast<TFunnelSeries*>(copy.FindComponent("Funnel1"))->DifferenceLimit(), 0);
+    EXPECT_EQ(dynamic_cast<TBollingerFunction*>(copy.FindComponent("Bands"))->Deviation(), 0);
+    EXPECT_EQ(dynamic_cast<TMovingAverageFunction*>(copy.FindComponent("Moving"))->Period(), 0);
     EXPECT_EQ(ComponentToText(&copy), text);
 }
 
