@@ -1,6 +1,7 @@
 // A full redraw of an 800 x 600 chart (axes, grid, labels, one line series of
 // 1000 points) against the peer plotting widget's replot of the same data at
-// the same size, in the same run; the ratio's goal is 1.0x or below. And the
+// the same size, both told the same axis ranges and label steps, in the same
+// run; the ratio's goal is 1.0x or below. And the
 // main window's live chart: one point added, the chart invalidated, painted
 // and shown, in main-thread time; the goal is under 1 ms.
 #include "chart/engine/Chart.h"
@@ -151,10 +152,21 @@ int main(int argc, char** argv) {
         return 0;
     }
 #ifdef KW_HAVE_QCUSTOMPLOT
+    // The peer on its own automatic ticks draws fewer labels and grid lines
+    // than our chart does: timed for reference only.
+    PeerPlot peerOwnTicks;
+    const auto [ourRef, theirRef] = AlternatingMedians([&] { ours.Draw(); }, [&] { peerOwnTicks.Replot(); }, kRuns);
+    std::printf("peer on its own ticks (fewer labels and grid lines): ours %.1f us, peer %.1f us (%.2fx)\n", ourRef,
+                theirRef, ourRef / theirRef);
+    // The comparison: the peer told our axis ranges and label steps, so both
+    // sides draw the same labels, grid lines and line.
+    ours.Draw();
     PeerPlot peer;
+    BenchPeerSameTicks(peer.plot.xAxis, ours.chart.BottomAxis());
+    BenchPeerSameTicks(peer.plot.yAxis, ours.chart.LeftAxis());
     const auto [our, their] = AlternatingMedians([&] { ours.Draw(); }, [&] { peer.Replot(); }, kRuns);
     std::printf("chart full redraw 800x600, 1000-point line: %.1f us\n", our);
-    std::printf("peer replot, same data and size:           %.1f us\n", their);
+    std::printf("peer replot, same data, size, labels and grid: %.1f us\n", their);
     std::printf("ratio ours / peer: %.2fx (goal <= 1.0x)\n", our / their);
     {
         // The frame alone: axes, grid and labels round a 2-point line, the
