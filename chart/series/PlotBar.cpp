@@ -1092,9 +1092,10 @@ TRect THorizBarSeries::CalcBarBounds(int ValueIndex) {
     r.Right = CalcXPos(ValueIndex);
     r.Left = GetOriginPos(ValueIndex);
     if (!BarPen()->Visible()) {
+        // Away from the origin; then the origin's side of a bar left of it.
         if (r.Right >= r.Left) ++r.Right;
         else --r.Right;
-        if (r.Left <= r.Right) ++r.Left;
+        if (r.Left >= r.Right) ++r.Left;
         ++r.Bottom;
     }
     return r;

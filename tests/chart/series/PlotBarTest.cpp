@@ -8,6 +8,7 @@
 #include "chart/engine/PlotConst.h"
 
 #include "support/ChartBitmap.h"
+#include "support/ChartOnAForm.h"
 #include "support/ComponentText.h"
 #include "support/SeriesPlot.h"
 
@@ -496,4 +497,52 @@ TEST(PlotBar, ASeriesJoiningSelfStackedBarsDrawsAllItsPoints) {
     // The third point stacks from 1 to 7: its bar shows at 5.
     const int x = b->CalcXPos(2) + b->BarSize() / 4;   // beside the mark's callout
     EXPECT_EQ(c.Pixel(x, b->CalcYPosValue(5)), clBlue);
+}
+
+// Horizontal bars on a chart at its real size on a shown form, read back
+// from the window: the columns and rows a bar inks.
+class HorizBarsOnAForm : public ChartOnAForm {
+protected:
+    TChart* chart = nullptr;
+    THorizBarSeries* bars = nullptr;
+    void SetUp() override {
+        ChartOnAForm::SetUp();
+        chart = NewChartOnForm();
+        chart->SetView3D(false);
+        bars = new THorizBarSeries(FForm);
+        chart->AddSeries(bars);
+        bars->Marks()->SetVisible(false);
+        bars->SetSeriesColor(clRed);
+        bars->BarPen()->SetVisible(false);
+    }
+    bool Red(int x, int y) { return GetWindowPixel(chart->Handle(), x, y) == static_cast<COLORREF>(ColorToRGB(clRed)); }
+    // The first and last red column of a row, -1 when it has none.
+    std::pair<int, int> RedColumns(int y) {
+        int first = -1, last = -1;
+        for (int x = 0; x < chart->Width(); ++x)
+            if (Red(x, y)) {
+                if (first < 0) first = x;
+                last = x;
+            }
+        return {first, last};
+    }
+};
+
+// Without a pen a bar reaches one column further from its origin and, left
+// of the origin, one column further towards it: a bar to the right inks
+// from the origin's column to the one before its value's, a bar to the
+// left from the column before its value's to the one before the origin's.
+TEST_F(HorizBarsOnAForm, WithoutAPenABarStartsAtItsOrigin) {
+    chart->BottomAxis()->SetMinMax(-10, 10);
+    chart->LeftAxis()->SetMinMax(-1, 2);
+    bars->AddXY(5, 0);
+    bars->AddXY(-5, 1);
+    FForm->Show();
+    Settle();
+    const int origin = bars->GetOriginPos(0);
+    const int right = bars->CalcXPos(0), left = bars->CalcXPos(1);
+    ASSERT_LT(left, origin);
+    ASSERT_GT(right, origin);
+    EXPECT_EQ(RedColumns(bars->CalcYPos(0) + bars->BarSize() / 2), std::make_pair(origin, right - 1));
+    EXPECT_EQ(RedColumns(bars->CalcYPos(1) + bars->BarSize() / 2), std::make_pair(left - 1, origin - 1));
 }
