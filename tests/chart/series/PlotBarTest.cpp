@@ -546,3 +546,21 @@ TEST_F(HorizBarsOnAForm, WithoutAPenABarStartsAtItsOrigin) {
     EXPECT_EQ(RedColumns(bars->CalcYPos(0) + bars->BarSize() / 2), std::make_pair(origin, right - 1));
     EXPECT_EQ(RedColumns(bars->CalcYPos(1) + bars->BarSize() / 2), std::make_pair(left - 1, origin - 1));
 }
+
+// At 100 % of the slot each bar reaches the one below it: no row between
+// the lowest bar's top and the highest bar's bottom is left unpainted.
+TEST_F(HorizBarsOnAForm, FullWidthBarsTouchTheirNeighbours) {
+    for (bool inverted : {false, true}) {
+        chart->LeftAxis()->SetInverted(inverted);
+        bars->Clear();
+        for (double v : {10, 20, 30}) bars->Add(v);
+        bars->SetBarWidthPercent(100);
+        if (!FForm->Showing()) FForm->Show();
+        Settle();
+        const int x = bars->CalcXPosValue(5);
+        const int top = std::min(bars->CalcYPos(0), bars->CalcYPos(2));
+        const int bottom = std::max(bars->CalcYPos(0), bars->CalcYPos(2)) + bars->BarSize();
+        ASSERT_GT(bottom - top, 3 * bars->BarSize() - 4);
+        for (int y = top; y < bottom; ++y) EXPECT_TRUE(Red(x, y)) << "row " << y << (inverted ? ", inverted" : "");
+    }
+}
