@@ -564,3 +564,45 @@ TEST_F(HorizBarsOnAForm, FullWidthBarsTouchTheirNeighbours) {
         for (int y = top; y < bottom; ++y) EXPECT_TRUE(Red(x, y)) << "row " << y << (inverted ? ", inverted" : "");
     }
 }
+
+// Bars filled with an image, repainted on a shown chart, with and without
+// their legend symbol (filled with the image too): the image fills the bars
+// and the symbol only; the rest of the chart keeps its colours at every paint.
+class ImageBarsOnAForm : public ChartOnAForm {};
+
+TEST_F(ImageBarsOnAForm, TheImageStaysInsideTheBarsAtEveryPaint) {
+    TBitmap pattern;
+    pattern.SetPixelFormat(pf24bit);
+    pattern.SetSize(8, 8);
+    pattern.Canvas()->Brush()->SetColor(clLime);
+    pattern.Canvas()->FillRect(TRect(0, 0, 8, 8));
+    const COLORREF lime = static_cast<COLORREF>(ColorToRGB(clLime));
+    for (bool legend : {false, true}) {
+        auto* chart = NewChartOnForm();
+        chart->SetView3D(false);
+        chart->LeftAxis()->SetMinMax(0, 100);
+        auto* bars = new TBarSeries(FForm);
+        chart->AddSeries(bars);
+        bars->Marks()->SetVisible(false);
+        for (double v : {40, 70, 50}) bars->Add(v);
+        chart->Legend()->SetVisible(legend);
+        // The wall and panel colours as they are without the image.
+        FForm->Show();
+        Settle();
+        auto at = [&](int x, int y) { return GetWindowPixel(chart->Handle(), x, y); };
+        const int inside = bars->CalcXPos(1) + bars->BarSize() / 2;
+        const TPoint wall(inside, bars->CalcYPosValue(85)), panel(3, 3);
+        const COLORREF wallColour = at(wall.x, wall.y), panelColour = at(panel.x, panel.y);
+        bars->BarBrush()->Image()->Bitmap()->Assign(&pattern);
+        for (int paint = 0; paint < 2; ++paint) {
+            chart->Invalidate();
+            Settle();
+            const std::string where = (legend ? "with legend, paint " : "paint ") + std::to_string(paint);
+            EXPECT_EQ(at(inside, bars->CalcYPosValue(30)), lime) << where;
+            EXPECT_EQ(at(wall.x, wall.y), wallColour) << where;
+            EXPECT_EQ(at(panel.x, panel.y), panelColour) << where;
+        }
+        delete FForm;
+        FForm = nullptr;
+    }
+}
