@@ -1071,6 +1071,8 @@ void TPlotCanvas::ResetState() {
     FPen->SetColor(clBlack);
     FPen->SetWidth(1);
     FPen->SetStyle(psSolid);
+    // A plain white brush: an image a series filled with goes too.
+    FBrush->SetBitmap(nullptr);
     FBrush->SetColor(clWhite);
     FBrush->SetStyle(bsSolid);
     FFont->SetColor(clBlack);

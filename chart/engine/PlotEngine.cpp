@@ -1987,6 +1987,8 @@ void TChartSeries::DrawLegend(int ValueIndex, const TRect& Rect) {
         if (style != oldStyle && !picture) Brush()->SetStyle(style);
         chart->SetBrushCanvas(color, Brush(), back);
         DrawLegendShape(ValueIndex, Rect);
+        // An image stays with its symbol: what is drawn next fills with plain brushes.
+        if (canvas->Brush()->Bitmap()) canvas->Brush()->SetBitmap(nullptr);
         if (Brush()->Style() != oldStyle) Brush()->SetStyle(oldStyle);
     }
     chart->AutoRepaint = oldRepaint;

@@ -1074,6 +1074,9 @@ void TCustomSeries::DrawValue(int ValueIndex) {
             c->RectangleZ(x, y, FPass.originPos, StartZ, EndZ);
     } else {
         DrawSegment(FPass.prevX, FPass.prevY, FPass.prevOriginPos, x, y, color, ValueIndex, isLast, true);
+        // Drawn backwards, the first drawn point comes last: the line still
+        // runs on from it to the chart's edge.
+        if (ValueIndex == FirstDrawnIndex && ValueIndex > 0) DrawEdgeEntry(ValueIndex, x, y, color, false);
     }
     FPass.prevX = x;
     FPass.prevY = y;
@@ -1355,15 +1358,15 @@ void TCustomSeries::DrawColumns() {
             prevX = x;
             prevY = y;
         }
-        if (i == firstShown) {
-            if (i == FirstDrawnIndex && i > 0 && !isNull && !IsNull(i - 1)) {
+        if (!isNull) {
+            if (i != firstShown) segment(prevX, prevY, x, y);
+            // The piece entering from the chart's edge, whichever way the pass runs.
+            if (i == FirstDrawnIndex && i > 0 && !IsNull(i - 1)) {
                 TChartAxis* h = GetHorizAxis();
                 const TRect& r = FParentChart->ChartRect;
                 const int edgeX = (h && h->Inverted()) ? r.Right : r.Left;
                 segment(edgeX, FStairs ? CalcYPos(i - 1) : InterpolatedEdgeY(i, edgeX), x, y);
             }
-        } else if (!isNull) {
-            segment(prevX, prevY, x, y);
         }
         prevX = x;
         prevY = y;

@@ -1085,16 +1085,19 @@ TRect THorizBarSeries::CalcBarBounds(int ValueIndex) {
     r.Top = CalcYPos(ValueIndex);
     r.Bottom = r.Top + BarSize() + 1;
     if (BarWidthPercent() == 100 && CustomBarSize() == 0) {
+        // The bar reaches the top of the bar below it: the previous point's
+        // on an upright axis, the next one's on an inverted axis.
         const bool inverted = GetVertAxis() && GetVertAxis()->Inverted();
-        const int next = inverted ? ValueIndex - 1 : ValueIndex + 1;
-        if (next >= 0 && next < Count()) r.Bottom = CalcYPos(next);
+        const int below = inverted ? ValueIndex + 1 : ValueIndex - 1;
+        if (below >= 0 && below < Count()) r.Bottom = CalcYPos(below);
     }
     r.Right = CalcXPos(ValueIndex);
     r.Left = GetOriginPos(ValueIndex);
     if (!BarPen()->Visible()) {
+        // Away from the origin; then the origin's side of a bar left of it.
         if (r.Right >= r.Left) ++r.Right;
         else --r.Right;
-        if (r.Left <= r.Right) ++r.Left;
+        if (r.Left >= r.Right) ++r.Left;
         ++r.Bottom;
     }
     return r;

@@ -7,6 +7,7 @@
 #include "platform/rtl/ComponentStream.h"
 #include "platform/win/Forms.h"
 
+#include "support/ChartOnAForm.h"
 #include "support/ComponentText.h"
 #include "support/SeriesPlot.h"
 
@@ -510,4 +511,47 @@ TEST(PlotSeriesDraw, PointGalleryPreparationSizesThePointers) {
     p.chart->SetBounds(0, 0, 49, 200);
     a->PrepareForGallery(true);
     EXPECT_EQ(a->Pointer()->HorizSize(), 4);
+}
+
+// A line scrolled so that its first points lie left of the chart, on a
+// chart at its real size on a shown form: the line runs on to the edge
+// where those points lie, at the height it has there (stairs: the height
+// of the point beyond the edge), whichever way the bottom axis runs.
+class ScrolledLineOnAForm : public ChartOnAForm {};
+
+TEST_F(ScrolledLineOnAForm, LineRunsOnToTheEdgeBeyondWhichItsPointsLie) {
+    struct Case {
+        bool inverted, stairs, pointer;
+    };
+    const Case cases[] = {{false, false, false}, {true, false, false}, {true, true, false},
+                          {true, false, true},   {true, true, true},   {false, true, true}};
+    for (const Case& c : cases) {
+        auto* chart = NewChartOnForm();
+        chart->SetView3D(false);
+        chart->LeftAxis()->SetMinMax(0, 100);
+        chart->BottomAxis()->SetMinMax(1.5, 4);
+        chart->BottomAxis()->SetInverted(c.inverted);
+        auto* s = new TLineSeries(FForm);
+        chart->AddSeries(s);
+        s->Marks()->SetVisible(false);
+        s->SetSeriesColor(clRed);
+        s->SetStairs(c.stairs);
+        s->Pointer()->SetVisible(c.pointer);
+        s->Pointer()->SetStyle(psSmallDot);
+        // Between X 1 and 2 the line rises from 20 to 80: 50 at the edge (X 1.5).
+        const double ys[] = {10, 20, 80, 40, 60};
+        for (int i = 0; i < 5; ++i) s->AddXY(i, ys[i]);
+        FForm->Show();
+        Settle();
+        const TRect& r = chart->ChartRect;
+        const int x = c.inverted ? r.Right - 2 : r.Left + 2;
+        const int y = s->CalcYPosValue(c.stairs ? 20 : 50);
+        int red = 0;
+        for (int dy = -2; dy <= 2; ++dy)
+            red += GetWindowPixel(chart->Handle(), x, y + dy) == static_cast<COLORREF>(ColorToRGB(clRed));
+        EXPECT_GT(red, 0) << (c.inverted ? "inverted" : "upright") << (c.stairs ? ", stairs" : "")
+                          << (c.pointer ? ", pointers" : "");
+        delete FForm;
+        FForm = nullptr;
+    }
 }

@@ -8,6 +8,7 @@
 #include "chart/engine/PlotConst.h"
 
 #include "support/ChartBitmap.h"
+#include "support/ChartOnAForm.h"
 #include "support/ComponentText.h"
 #include "support/SeriesPlot.h"
 
@@ -496,4 +497,112 @@ TEST(PlotBar, ASeriesJoiningSelfStackedBarsDrawsAllItsPoints) {
     // The third point stacks from 1 to 7: its bar shows at 5.
     const int x = b->CalcXPos(2) + b->BarSize() / 4;   // beside the mark's callout
     EXPECT_EQ(c.Pixel(x, b->CalcYPosValue(5)), clBlue);
+}
+
+// Horizontal bars on a chart at its real size on a shown form, read back
+// from the window: the columns and rows a bar inks.
+class HorizBarsOnAForm : public ChartOnAForm {
+protected:
+    TChart* chart = nullptr;
+    THorizBarSeries* bars = nullptr;
+    void SetUp() override {
+        ChartOnAForm::SetUp();
+        chart = NewChartOnForm();
+        chart->SetView3D(false);
+        bars = new THorizBarSeries(FForm);
+        chart->AddSeries(bars);
+        bars->Marks()->SetVisible(false);
+        bars->SetSeriesColor(clRed);
+        bars->BarPen()->SetVisible(false);
+    }
+    bool Red(int x, int y) { return GetWindowPixel(chart->Handle(), x, y) == static_cast<COLORREF>(ColorToRGB(clRed)); }
+    // The first and last red column of a row, -1 when it has none.
+    std::pair<int, int> RedColumns(int y) {
+        int first = -1, last = -1;
+        for (int x = 0; x < chart->Width(); ++x)
+            if (Red(x, y)) {
+                if (first < 0) first = x;
+                last = x;
+            }
+        return {first, last};
+    }
+};
+
+// Without a pen a bar reaches one column further from its origin and, left
+// of the origin, one column further towards it: a bar to the right inks
+// from the origin's column to the one before its value's, a bar to the
+// left from the column before its value's to the one before the origin's.
+TEST_F(HorizBarsOnAForm, WithoutAPenABarStartsAtItsOrigin) {
+    chart->BottomAxis()->SetMinMax(-10, 10);
+    chart->LeftAxis()->SetMinMax(-1, 2);
+    bars->AddXY(5, 0);
+    bars->AddXY(-5, 1);
+    FForm->Show();
+    Settle();
+    const int origin = bars->GetOriginPos(0);
+    const int right = bars->CalcXPos(0), left = bars->CalcXPos(1);
+    ASSERT_LT(left, origin);
+    ASSERT_GT(right, origin);
+    EXPECT_EQ(RedColumns(bars->CalcYPos(0) + bars->BarSize() / 2), std::make_pair(origin, right - 1));
+    EXPECT_EQ(RedColumns(bars->CalcYPos(1) + bars->BarSize() / 2), std::make_pair(left - 1, origin - 1));
+}
+
+// At 100 % of the slot each bar reaches the one below it: no row between
+// the lowest bar's top and the highest bar's bottom is left unpainted.
+TEST_F(HorizBarsOnAForm, FullWidthBarsTouchTheirNeighbours) {
+    for (bool inverted : {false, true}) {
+        chart->LeftAxis()->SetInverted(inverted);
+        bars->Clear();
+        for (double v : {10, 20, 30}) bars->Add(v);
+        bars->SetBarWidthPercent(100);
+        if (!FForm->Showing()) FForm->Show();
+        Settle();
+        const int x = bars->CalcXPosValue(5);
+        const int top = std::min(bars->CalcYPos(0), bars->CalcYPos(2));
+        const int bottom = std::max(bars->CalcYPos(0), bars->CalcYPos(2)) + bars->BarSize();
+        ASSERT_GT(bottom - top, 3 * bars->BarSize() - 4);
+        for (int y = top; y < bottom; ++y) EXPECT_TRUE(Red(x, y)) << "row " << y << (inverted ? ", inverted" : "");
+    }
+}
+
+// Bars filled with an image, repainted on a shown chart, with and without
+// their legend symbol (filled with the image too): the image fills the bars
+// and the symbol only; the rest of the chart keeps its colours at every paint.
+class ImageBarsOnAForm : public ChartOnAForm {};
+
+TEST_F(ImageBarsOnAForm, TheImageStaysInsideTheBarsAtEveryPaint) {
+    TBitmap pattern;
+    pattern.SetPixelFormat(pf24bit);
+    pattern.SetSize(8, 8);
+    pattern.Canvas()->Brush()->SetColor(clLime);
+    pattern.Canvas()->FillRect(TRect(0, 0, 8, 8));
+    const COLORREF lime = static_cast<COLORREF>(ColorToRGB(clLime));
+    for (bool legend : {false, true}) {
+        auto* chart = NewChartOnForm();
+        chart->SetView3D(false);
+        chart->LeftAxis()->SetMinMax(0, 100);
+        auto* bars = new TBarSeries(FForm);
+        chart->AddSeries(bars);
+        bars->Marks()->SetVisible(false);
+        for (double v : {40, 70, 50}) bars->Add(v);
+        chart->Legend()->SetVisible(legend);
+        // The wall and panel colours as they are without the image.
+        FForm->Show();
+        Settle();
+        auto at = [&](int x, int y) { return GetWindowPixel(chart->Handle(), x, y); };
+        const int inside = bars->CalcXPos(1) + bars->BarSize() / 2;
+        const TPoint wall(inside, bars->CalcYPosValue(85)), panel(3, 3);
+        const COLORREF wallColour = at(wall.x, wall.y), panelColour = at(panel.x, panel.y);
+        bars->BarBrush()->Image()->Bitmap()->Assign(&pattern);
+        for (int paint = 0; paint < 2; ++paint) {
+            chart->Invalidate();
+            Settle();
+            const std::string where = (legend ? "with legend, paint " : "paint ") + std::to_string(paint);
+            EXPECT_EQ(at(inside, bars->CalcYPosValue(30)), lime) << where;
+            EXPECT_EQ(at(wall.x, wall.y), wallColour) << where;
+            EXPECT_EQ(at(panel.x, panel.y), panelColour) << where;
+        }
+        delete FForm;
+        FForm = nullptr;
+    }
 }
