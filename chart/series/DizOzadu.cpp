@@ -2416,6 +2416,8 @@ int TColorGridSeries::Clicked(int X, int Y) {
     TChartAxis* h = GetHorizAxis();
     TChartAxis* v = GetVertAxis();
     if (Count() == 0 || !h || !v) return -1;
+    // The cells are drawn at the series' front depth: the mouse is taken back there.
+    if (FParentChart && FParentChart->View3D() && Canvas3D()) Canvas3D()->Calculate2DPosition(X, Y, StartZ);
     const double vx = h->CalcPosPoint(X), vy = v->CalcPosPoint(Y);
     if (!IrregularGrid()) {
         const double off = FCenteredPoints ? 0.5 : 0;

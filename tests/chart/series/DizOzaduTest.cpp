@@ -975,6 +975,52 @@ TEST(ColorGridSeries, IrregularClickFindsTheCellWhateverThePointOrder) {
     EXPECT_EQ(s->Clicked(60, 70), -1);  // past the last X
 }
 
+// A colour grid on a shown chart, clicked through mouse messages at the middle
+// of every cell where it is drawn (at the series' front depth), in every
+// view, centred or not: the click names that cell, and the empty cell none.
+class ColorGridOnAForm : public ChartOnAForm {};
+TEST_F(ColorGridOnAForm, AClickNamesTheCellUnderTheMouseInEveryView) {
+    auto* chart = NewChartOnForm();
+    struct Clicks : TObject {
+        std::vector<int> indexes;
+        void Clicked(TCustomChart*, TChartSeries*, int ValueIndex, TMouseButton, TShiftState, int, int) {
+            indexes.push_back(ValueIndex);
+        }
+    } clicks;
+    chart->OnClickSeries = TChartClickSeries(&clicks, &Clicks::Clicked);
+    auto* s = new TColorGridSeries(FForm);
+    chart->AddSeries(s);
+    for (int z = 1; z <= 10; ++z)
+        for (int x = 1; x <= 10; ++x)
+            if (x != 3 || z != 4) s->AddXYZ(x, x + z, z);
+    FForm->Show();
+    for (bool centred : {false, true}) {
+        s->SetCenteredPoints(centred);
+        const double middle = centred ? 0 : 0.5;
+        for (const View& v : Views) {
+            ShowView(chart, v);
+            int wrong = 0;
+            for (int z = 1; z <= 10; ++z)
+                for (int x = 1; x <= 10; ++x) {
+                    TPoint at(chart->BottomAxis()->CalcXPosValue(x + middle),
+                              chart->LeftAxis()->CalcYPosValue(z + middle));
+                    if (v.is3D) at = chart->Canvas3D()->Calculate3DPosition(at, s->StartZ);
+                    clicks.indexes.clear();
+                    SendMessage(chart->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+                    SendMessage(chart->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+                    Settle();
+                    const std::vector<int> expected =
+                        x == 3 && z == 4 ? std::vector<int>{} : std::vector<int>{s->GridIndex(x, z)};
+                    if (clicks.indexes != expected && wrong++ == 0)
+                        ADD_FAILURE() << "view " << v.rotation << (centred ? " centred" : "") << ": cell " << x << ","
+                                      << z << " clicked, " << clicks.indexes.size() << " clicks, the first "
+                                      << (clicks.indexes.empty() ? -1 : clicks.indexes[0]);
+                }
+            EXPECT_EQ(wrong, 0) << "view " << v.rotation << (centred ? " centred" : "");
+        }
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Vector and tower
 
