@@ -1021,6 +1021,50 @@ TEST_F(ColorGridOnAForm, AClickNamesTheCellUnderTheMouseInEveryView) {
     }
 }
 
+// A missing cell and a clear brush show what lies behind the grid in every
+// view, turned ones too: read from the shown chart, against the same chart
+// with the series switched off.
+TEST_F(ColorGridOnAForm, HolesAndAClearBrushShowTheBackgroundInEveryView) {
+    auto* chart = NewChartOnForm();
+    auto* s = new TColorGridSeries(FForm);
+    chart->AddSeries(s);
+    s->Pen()->SetVisible(false);
+    for (int z = 1; z <= 6; ++z)
+        for (int x = 1; x <= 6; ++x)
+            if (x != 3 || z != 4) s->AddXYZ(x, x + z, z, "", Rgb(40 * x, 40 * z, 90));
+    // The axes stay put when the series is switched off, and draw no grid.
+    for (TChartAxis* a : {chart->BottomAxis(), chart->LeftAxis()}) {
+        a->SetMinMax(1, 7);
+        a->Grid()->SetVisible(false);
+    }
+    FForm->Show();
+    for (const View& v : Views) {
+        ShowView(chart, v);
+        // The middle of the missing cell and of a painted one, where they are drawn.
+        auto at = [&](int x, int z) {
+            const TPoint p(chart->BottomAxis()->CalcXPosValue(x + 0.5), chart->LeftAxis()->CalcYPosValue(z + 0.5));
+            return v.is3D ? chart->Canvas3D()->Calculate3DPosition(p, s->StartZ) : p;
+        };
+        const TPoint hole = at(3, 4), cell = at(5, 2);
+        auto pixel = [&](const TPoint& p) {
+            TBitmap seen;
+            GrabChart(chart, seen);
+            return static_cast<int>(seen.Canvas()->Pixels(p.x, p.y)) & 0xFFFFFF;
+        };
+        s->SetActive(false);
+        Settle();
+        const int behindHole = pixel(hole), behindCell = pixel(cell);
+        s->SetActive(true);
+        Settle();
+        EXPECT_EQ(pixel(hole), behindHole) << "view " << v.rotation;
+        EXPECT_EQ(pixel(cell), static_cast<int>(Rgb(200, 80, 90))) << "view " << v.rotation;
+        s->Brush()->SetStyle(bsClear);
+        Settle();
+        EXPECT_EQ(pixel(cell), behindCell) << "clear brush, view " << v.rotation;
+        s->Brush()->SetStyle(bsSolid);
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Vector and tower
 
