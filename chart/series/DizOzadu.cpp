@@ -2357,8 +2357,8 @@ void TColorGridSeries::DrawAllValues() {
                 r = OrientRectangle(r);
                 if (is3D)
                     canvas->RectangleWithZ(r, StartZ);
-                else
-                    canvas->Rectangle(r);
+                else  // without a pen a rectangle leaves out its right and bottom edge
+                    canvas->Rectangle(TRect(r.Left, r.Top, r.Right + 1, r.Bottom + 1));
             }
         double a0 = h->CalcPosPoint(h->StartPos()), a1 = h->CalcPosPoint(h->EndPos());
         double b0 = v->CalcPosPoint(v->StartPos()), b1 = v->CalcPosPoint(v->EndPos());

@@ -1065,6 +1065,38 @@ TEST_F(ColorGridOnAForm, HolesAndAClearBrushShowTheBackgroundInEveryView) {
     }
 }
 
+// The cells of an irregular grid fill the space between their points whole:
+// across a row and up a column of the shown chart, from the first point to
+// the last, every pixel is a cell's colour (no background between two
+// neighbours), in the flat and the 3D view.
+TEST_F(ColorGridOnAForm, IrregularCellsMeetWithoutAGap) {
+    auto* chart = NewChartOnForm();
+    auto* s = new TColorGridSeries(FForm);
+    chart->AddSeries(s);
+    s->SetIrregularGrid(true);
+    s->Pen()->SetVisible(false);
+    const double xs[] = {0, 1, 3, 4, 7, 9}, zs[] = {0, 2, 3, 6, 8};
+    for (int zi = 0; zi < 5; ++zi)
+        for (int xi = 0; xi < 6; ++xi) s->AddXYZ(xs[xi], xi + zi, zs[zi], "", Rgb(30 + 40 * xi, 30 + 40 * zi, 90));
+    FForm->Show();
+    for (const View& v : {Views[0], Views[1]}) {
+        ShowView(chart, v);
+        TBitmap seen;
+        GrabChart(chart, seen);
+        auto at = [&](double x, double z) {
+            const TPoint p(chart->BottomAxis()->CalcXPosValue(x), chart->LeftAxis()->CalcYPosValue(z));
+            return v.is3D ? chart->Canvas3D()->Calculate3DPosition(p, s->StartZ) : p;
+        };
+        auto isCell = [&](int x, int y) { return ((static_cast<int>(seen.Canvas()->Pixels(x, y)) >> 16) & 0xFF) == 90; };
+        const TPoint rowFrom = at(0, 4), rowTo = at(9, 4);
+        for (int x = rowFrom.x + 1; x < rowTo.x - 1; ++x)
+            EXPECT_TRUE(isCell(x, rowFrom.y)) << "view " << v.rotation << ": row gap at " << x;
+        const TPoint columnFrom = at(5, 8), columnTo = at(5, 0);
+        for (int y = columnFrom.y + 1; y < columnTo.y - 1; ++y)
+            EXPECT_TRUE(isCell(columnFrom.x, y)) << "view " << v.rotation << ": column gap at " << y;
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Vector and tower
 
