@@ -2718,7 +2718,8 @@ int TTowerSeries::Clicked(int X, int Y) {
     TCanvas3D* canvas = Canvas3D();
     if (Count() == 0 || !canvas) return -1;
     CalcFactors();
-    if (FTowerStyle != tsCover) return TCustom3DGridSeries::Clicked(X, Y);
+    // Only lids are hit; the chart finds the marks by itself.
+    if (FTowerStyle != tsCover) return -1;
     const TPoint click(X, Y);
     for (int x = 1; x <= FNumXValues; ++x)
         for (int z = 1; z <= FNumZValues; ++z) {
@@ -2731,7 +2732,7 @@ int TTowerSeries::Clicked(int X, int Y) {
                                  canvas->Calculate3DPosition(r.Right, top, z1), canvas->Calculate3DPosition(r.Left, top, z1)};
             if (PointInPolygon(click, p, 4)) return i;
         }
-    return TCustom3DGridSeries::Clicked(X, Y);
+    return -1;
 }
 
 void TTowerSeries::DrawMark(int ValueIndex, const AnsiString& St, TSeriesMarkPosition& APosition) {

@@ -1156,6 +1156,49 @@ TEST(TowerSeries, OnlyCoversAreHitAndTowersHangBelowTheOrigin) {
     EXPECT_EQ(s->MaxZValue(), 2.5);
 }
 
+// A tower answers a hit only on a cover's lid, not on its marks: on a shown
+// chart with marks, the series' own test gives -1 on a mark in every style,
+// while a click there still reaches the program through the chart's own
+// test of the marks.
+class TowerOnAForm : public ChartOnAForm {};
+TEST_F(TowerOnAForm, OnlyACoversLidIsTheTowersHitNotItsMark) {
+    auto* chart = NewChartOnForm();
+    struct Clicks : TObject {
+        std::vector<int> indexes;
+        void Clicked(TCustomChart*, TChartSeries*, int ValueIndex, TMouseButton, TShiftState, int, int) {
+            indexes.push_back(ValueIndex);
+        }
+    } clicks;
+    chart->OnClickSeries = TChartClickSeries(&clicks, &Clicks::Clicked);
+    auto* s = new TTowerSeries(FForm);
+    chart->AddSeries(s);
+    s->Marks()->SetVisible(true);
+    for (int z = 1; z <= 2; ++z)
+        for (int x = 1; x <= 2; ++x) s->AddXYZ(x, x + 2 * z, z);
+    FForm->Show();
+    ShowView(chart, Views[2]);
+    for (TTowerStyle style : {tsCube, tsCylinder, tsCover}) {
+        s->SetTowerStyle(style);
+        Settle();
+        // A pixel of the highest tower's mark.
+        const int top = s->GridIndex(2, 2);
+        TPoint mark(-1, -1);
+        for (int y = 0; y < 300 && mark.x < 0; ++y)
+            for (int x = 0; x < 400; ++x)
+                if (s->Marks()->Clicked(x, y) == top) {
+                    mark = TPoint(x, y);
+                    break;
+                }
+        ASSERT_GE(mark.x, 0) << style;
+        EXPECT_EQ(s->Clicked(mark.x, mark.y), -1) << style;
+        clicks.indexes.clear();
+        SendMessage(chart->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(mark.x, mark.y));
+        SendMessage(chart->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(mark.x, mark.y));
+        Settle();
+        EXPECT_EQ(clicks.indexes, std::vector<int>{top}) << style;
+    }
+}
+
 TEST(DizOzadu, SixTypesRegisterOnThe3DPage) {
     DizOzaduInitialization();
     for (TClass cls : {TSurfaceSeries::StaticClass(), TContourSeries::StaticClass(), TWaterFallSeries::StaticClass(),
