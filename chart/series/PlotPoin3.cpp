@@ -4,6 +4,7 @@
 #include "chart/engine/Chart.h"
 #include "chart/engine/PlotConst.h"
 #include "chart/engine/PlotExtendedConst.h"
+#include "platform/rtl/Math.h"
 
 #include <algorithm>
 #include <cmath>
@@ -276,7 +277,7 @@ bool TBubble3DSeries::IsValidSourceOf(TChartSeries* Value) {
 
 void TBubble3DSeries::AddSampleValues(int NumValues, bool) {
     const TSeriesRandomBounds b = RandomBounds(NumValues);
-    const int range = static_cast<int>(std::lround(b.YRange));
+    const int range = static_cast<int>(Round(b.YRange));
     for (int t = 0; t < NumValues; ++t) {
         const double y = RandomValue(range);
         const double z = RandomValue(200);

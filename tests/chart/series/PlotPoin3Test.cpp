@@ -6,6 +6,7 @@
 #include "chart/engine/Chart.h"
 #include "chart/engine/PlotExtendedConst.h"
 
+#include "platform/rtl/Math.h"
 #include "platform/win/Forms.h"
 #include "support/ChartOnAForm.h"
 #include "support/FormTest.h"
@@ -13,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <vector>
 
 namespace {
@@ -134,6 +137,21 @@ TEST(PlotPoin3, ClickOnAMarkerCallsTheHandler) {
     EXPECT_EQ(catcher.hits, std::vector<int>{1});
     s->Pointer()->SetVisible(false);
     EXPECT_EQ(s->Clicked(60, 60), -1);
+}
+
+// Sample bubbles take their values below the other series' range rounded
+// halves to even: a range of 12.5 gives values below 12, whatever the seed.
+TEST(PlotPoin3, BubbleSamplesStayBelowTheRangeRoundedHalvesToEven) {
+    Plot p;
+    p.Add<TLineSeries>({{0, 0}, {1, 12.5}});
+    auto* s = p.Add3D<TBubble3DSeries>();
+    double highest = 0;
+    for (std::uint32_t seed = 1; seed <= 30; ++seed) {
+        SetRandSeed(seed);
+        s->FillSampleValues(40);
+        for (int i = 0; i < s->Count(); ++i) highest = std::max(highest, s->YValue(i));
+    }
+    EXPECT_EQ(highest, 11);
 }
 
 TEST(PlotPoin3, SubGalleryAndRegistration) {
