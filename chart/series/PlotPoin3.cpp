@@ -261,7 +261,7 @@ void TBubble3DSeries::CalcZPositions(int ValueIndex) {
 }
 
 void TBubble3DSeries::PreparePointer(int ValueIndex) {
-    const int size = std::max(1, CalcYSizeValue(FRadiusValues->GetValue(ValueIndex)));
+    const int size = CalcYSizeValue(FRadiusValues->GetValue(ValueIndex));
     Pointer()->ChangeHorizSize(size);
     Pointer()->ChangeVertSize(size);
 }

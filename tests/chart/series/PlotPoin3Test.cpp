@@ -85,7 +85,7 @@ TEST(PlotPoin3, BaseLineOnlyWhenTheMarkerEndsAboveTheAxisBottom) {
     EXPECT_EQ(p.Count(clBlue, TRect(88, 0, 93, 150)), 0);
 }
 
-TEST(PlotPoin3, BubbleSizesFromTheRadiusNeverBelowOne) {
+TEST(PlotPoin3, BubbleSizesAreThePixelsOfTheRadius) {
     Plot p;
     auto* s = p.Add3D<TBubble3DSeries>();
     s->AddBubble(50, 50, 0, 10);
@@ -93,13 +93,17 @@ TEST(PlotPoin3, BubbleSizesFromTheRadiusNeverBelowOne) {
     EXPECT_EQ(s->Pointer()->HorizSize(), 10);
     EXPECT_EQ(s->Pointer()->VertSize(), 10);
     EXPECT_EQ(p.At(60, 55), clRed);
-    // A radius too small for a pixel, and a negative one, still draw a marker of size 1.
+    // A radius too small for a pixel, and a negative one, have no size: at
+    // most the point's own pixel is drawn, and nothing fails.
     for (double radius : {0.001, -5.0}) {
         s->Clear();
+        p.bitmap->Canvas()->Brush()->SetColor(clWhite);
+        p.bitmap->Canvas()->FillRect(TRect(0, 0, 200, 150));
         s->AddBubble(50, 50, 0, radius);
         EXPECT_NO_THROW(p.Draw(s)) << radius;
-        EXPECT_EQ(s->Pointer()->HorizSize(), 1) << radius;
-        EXPECT_EQ(s->Pointer()->VertSize(), 1) << radius;
+        EXPECT_EQ(s->Pointer()->HorizSize(), 0) << radius;
+        EXPECT_EQ(s->Pointer()->VertSize(), 0) << radius;
+        EXPECT_GE(p.Count(clWhite, TRect(55, 55, 66, 66)), 11 * 11 - 1) << radius;
     }
 }
 
