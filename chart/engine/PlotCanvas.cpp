@@ -2434,8 +2434,13 @@ void TCanvas3D::StretchDraw(const TRect& r, TGraphic* graphic, int z) {
     Pen()->SetStyle(psClear);
     // Only a 24-bit bitmap is read pixel by pixel; anything else is copied into one.
     std::unique_ptr<TBitmap> copy(new TBitmap);
-    if (auto* bitmap = dynamic_cast<TBitmap*>(graphic)) copy->Assign(bitmap);
-    else {
+    // A transparent bitmap leaves its pixels of the transparent colour unpainted.
+    int transparent = -1;
+    if (auto* bitmap = dynamic_cast<TBitmap*>(graphic)) {
+        copy->Assign(bitmap);
+        if (bitmap->Transparent() && bitmap->TransparentColor() != clDefault)
+            transparent = static_cast<int>(ColorToRGB(bitmap->TransparentColor()) & 0xFFFFFF);
+    } else {
         copy->SetSize(graphic->Width(), graphic->Height());
         copy->Canvas()->Draw(0, 0, graphic);
     }
@@ -2450,9 +2455,12 @@ void TCanvas3D::StretchDraw(const TRect& r, TGraphic* graphic, int z) {
         for (int col = 0; col < w; ++col) {
             const int right = static_cast<int>(Round((col + 1) * rw / w)) + r.Left;
             const unsigned char* px = line + col * 3;
-            Brush()->SetColor(static_cast<TColor>(RGB(px[2], px[1], px[0])));
-            Polygon(TPointArray{Calculate3DPosition(left, top, z), Calculate3DPosition(right, top, z),
-                                Calculate3DPosition(right, bottom, z), Calculate3DPosition(left, bottom, z)});
+            const int rgb = static_cast<int>(RGB(px[2], px[1], px[0]));
+            if (rgb != transparent) {
+                Brush()->SetColor(static_cast<TColor>(rgb));
+                Polygon(TPointArray{Calculate3DPosition(left, top, z), Calculate3DPosition(right, top, z),
+                                    Calculate3DPosition(right, bottom, z), Calculate3DPosition(left, bottom, z)});
+            }
             left = right;
         }
         top = bottom;

@@ -2357,8 +2357,8 @@ void TColorGridSeries::DrawAllValues() {
                 r = OrientRectangle(r);
                 if (is3D)
                     canvas->RectangleWithZ(r, StartZ);
-                else
-                    canvas->Rectangle(r);
+                else  // without a pen a rectangle leaves out its right and bottom edge
+                    canvas->Rectangle(TRect(r.Left, r.Top, r.Right + 1, r.Bottom + 1));
             }
         double a0 = h->CalcPosPoint(h->StartPos()), a1 = h->CalcPosPoint(h->EndPos());
         double b0 = v->CalcPosPoint(v->StartPos()), b1 = v->CalcPosPoint(v->EndPos());
@@ -2416,6 +2416,8 @@ int TColorGridSeries::Clicked(int X, int Y) {
     TChartAxis* h = GetHorizAxis();
     TChartAxis* v = GetVertAxis();
     if (Count() == 0 || !h || !v) return -1;
+    // The cells are drawn at the series' front depth: the mouse is taken back there.
+    if (FParentChart && FParentChart->View3D() && Canvas3D()) Canvas3D()->Calculate2DPosition(X, Y, StartZ);
     const double vx = h->CalcPosPoint(X), vy = v->CalcPosPoint(Y);
     if (!IrregularGrid()) {
         const double off = FCenteredPoints ? 0.5 : 0;
@@ -2716,7 +2718,8 @@ int TTowerSeries::Clicked(int X, int Y) {
     TCanvas3D* canvas = Canvas3D();
     if (Count() == 0 || !canvas) return -1;
     CalcFactors();
-    if (FTowerStyle != tsCover) return TCustom3DGridSeries::Clicked(X, Y);
+    // Only lids are hit; the chart finds the marks by itself.
+    if (FTowerStyle != tsCover) return -1;
     const TPoint click(X, Y);
     for (int x = 1; x <= FNumXValues; ++x)
         for (int z = 1; z <= FNumZValues; ++z) {
@@ -2729,7 +2732,7 @@ int TTowerSeries::Clicked(int X, int Y) {
                                  canvas->Calculate3DPosition(r.Right, top, z1), canvas->Calculate3DPosition(r.Left, top, z1)};
             if (PointInPolygon(click, p, 4)) return i;
         }
-    return TCustom3DGridSeries::Clicked(X, Y);
+    return -1;
 }
 
 void TTowerSeries::DrawMark(int ValueIndex, const AnsiString& St, TSeriesMarkPosition& APosition) {

@@ -271,10 +271,11 @@ void TCalendarSeries::DrawAllValues() {
     const int length = DaysInAMonth(year, month);
     for (int d = 1; d <= length; ++d) {
         TCalendarCell* look = FDays;
-        // A hidden look falls back to the ordinary day's, so no day goes missing.
+        // A hidden Today look gives the day the look it would have had; a
+        // hidden Sunday look leaves the Sundays empty, as any hidden look.
         if (d == day && FToday->Visible())
             look = FToday;
-        else if (FSunday->Visible() && DayOfTheWeek(EncodeDate(year, month, static_cast<Word>(d))) == 7)
+        else if (DayOfTheWeek(EncodeDate(year, month, static_cast<Word>(d))) == 7)
             look = FSunday;
         DrawLook(look, column, row, IntToStr(d));
         if (++column > 7) {

@@ -4,6 +4,7 @@
 #include "chart/engine/Chart.h"
 #include "chart/engine/PlotConst.h"
 #include "chart/engine/PlotExtendedConst.h"
+#include "platform/rtl/Math.h"
 
 #include <algorithm>
 #include <cmath>
@@ -260,7 +261,7 @@ void TBubble3DSeries::CalcZPositions(int ValueIndex) {
 }
 
 void TBubble3DSeries::PreparePointer(int ValueIndex) {
-    const int size = std::max(1, CalcYSizeValue(FRadiusValues->GetValue(ValueIndex)));
+    const int size = CalcYSizeValue(FRadiusValues->GetValue(ValueIndex));
     Pointer()->ChangeHorizSize(size);
     Pointer()->ChangeVertSize(size);
 }
@@ -276,7 +277,7 @@ bool TBubble3DSeries::IsValidSourceOf(TChartSeries* Value) {
 
 void TBubble3DSeries::AddSampleValues(int NumValues, bool) {
     const TSeriesRandomBounds b = RandomBounds(NumValues);
-    const int range = static_cast<int>(std::lround(b.YRange));
+    const int range = static_cast<int>(Round(b.YRange));
     for (int t = 0; t < NumValues; ++t) {
         const double y = RandomValue(range);
         const double z = RandomValue(200);

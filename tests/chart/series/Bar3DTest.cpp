@@ -5,9 +5,14 @@
 #include "chart/engine/Chart.h"
 #include "chart/engine/PlotExtendedConst.h"
 
+#include "chart/engine/PlotSeries.h"
+#include "platform/rtl/Math.h"
 #include "support/SeriesPlot.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
 
 namespace {
 
@@ -64,6 +69,20 @@ TEST(Bar3D, VerticalRangeTakesTheOffsetsIn) {
     p.s->SetMultiBar(mbSideAll);
     EXPECT_EQ(p.s->MaxYValue(), 30);
     EXPECT_FALSE(p.s->SubGalleryStack());
+}
+
+// A sample bar's value is 10 plus a random integer below the other series'
+// range rounded halves to even: a range of 12.5 gives values up to 21.
+TEST(Bar3D, SampleValuesStayBelowTheRangeRoundedHalvesToEven) {
+    BarPlot p;
+    p.Add<TLineSeries>({{0, 0}, {1, 12.5}});
+    double highest = 0;
+    for (std::uint32_t seed = 1; seed <= 30; ++seed) {
+        SetRandSeed(seed);
+        p.s->FillSampleValues(40);
+        for (int i = 0; i < p.s->Count(); ++i) highest = std::max(highest, p.s->YValue(i));
+    }
+    EXPECT_EQ(highest, 21);
 }
 
 TEST(Bar3D, SamplesAndRegistration) {

@@ -975,6 +975,128 @@ TEST(ColorGridSeries, IrregularClickFindsTheCellWhateverThePointOrder) {
     EXPECT_EQ(s->Clicked(60, 70), -1);  // past the last X
 }
 
+// A colour grid on a shown chart, clicked through mouse messages at the middle
+// of every cell where it is drawn (at the series' front depth), in every
+// view, centred or not: the click names that cell, and the empty cell none.
+class ColorGridOnAForm : public ChartOnAForm {};
+TEST_F(ColorGridOnAForm, AClickNamesTheCellUnderTheMouseInEveryView) {
+    auto* chart = NewChartOnForm();
+    struct Clicks : TObject {
+        std::vector<int> indexes;
+        void Clicked(TCustomChart*, TChartSeries*, int ValueIndex, TMouseButton, TShiftState, int, int) {
+            indexes.push_back(ValueIndex);
+        }
+    } clicks;
+    chart->OnClickSeries = TChartClickSeries(&clicks, &Clicks::Clicked);
+    auto* s = new TColorGridSeries(FForm);
+    chart->AddSeries(s);
+    for (int z = 1; z <= 10; ++z)
+        for (int x = 1; x <= 10; ++x)
+            if (x != 3 || z != 4) s->AddXYZ(x, x + z, z);
+    FForm->Show();
+    for (bool centred : {false, true}) {
+        s->SetCenteredPoints(centred);
+        const double middle = centred ? 0 : 0.5;
+        for (const View& v : Views) {
+            ShowView(chart, v);
+            int wrong = 0;
+            for (int z = 1; z <= 10; ++z)
+                for (int x = 1; x <= 10; ++x) {
+                    TPoint at(chart->BottomAxis()->CalcXPosValue(x + middle),
+                              chart->LeftAxis()->CalcYPosValue(z + middle));
+                    if (v.is3D) at = chart->Canvas3D()->Calculate3DPosition(at, s->StartZ);
+                    clicks.indexes.clear();
+                    SendMessage(chart->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+                    SendMessage(chart->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+                    Settle();
+                    const std::vector<int> expected =
+                        x == 3 && z == 4 ? std::vector<int>{} : std::vector<int>{s->GridIndex(x, z)};
+                    if (clicks.indexes != expected && wrong++ == 0)
+                        ADD_FAILURE() << "view " << v.rotation << (centred ? " centred" : "") << ": cell " << x << ","
+                                      << z << " clicked, " << clicks.indexes.size() << " clicks, the first "
+                                      << (clicks.indexes.empty() ? -1 : clicks.indexes[0]);
+                }
+            EXPECT_EQ(wrong, 0) << "view " << v.rotation << (centred ? " centred" : "");
+        }
+    }
+}
+
+// A missing cell and a clear brush show what lies behind the grid in every
+// view, turned ones too: read from the shown chart, against the same chart
+// with the series switched off.
+TEST_F(ColorGridOnAForm, HolesAndAClearBrushShowTheBackgroundInEveryView) {
+    auto* chart = NewChartOnForm();
+    auto* s = new TColorGridSeries(FForm);
+    chart->AddSeries(s);
+    s->Pen()->SetVisible(false);
+    for (int z = 1; z <= 6; ++z)
+        for (int x = 1; x <= 6; ++x)
+            if (x != 3 || z != 4) s->AddXYZ(x, x + z, z, "", Rgb(40 * x, 40 * z, 90));
+    // The axes stay put when the series is switched off, and draw no grid.
+    for (TChartAxis* a : {chart->BottomAxis(), chart->LeftAxis()}) {
+        a->SetMinMax(1, 7);
+        a->Grid()->SetVisible(false);
+    }
+    FForm->Show();
+    for (const View& v : Views) {
+        ShowView(chart, v);
+        // The middle of the missing cell and of a painted one, where they are drawn.
+        auto at = [&](int x, int z) {
+            const TPoint p(chart->BottomAxis()->CalcXPosValue(x + 0.5), chart->LeftAxis()->CalcYPosValue(z + 0.5));
+            return v.is3D ? chart->Canvas3D()->Calculate3DPosition(p, s->StartZ) : p;
+        };
+        const TPoint hole = at(3, 4), cell = at(5, 2);
+        auto pixel = [&](const TPoint& p) {
+            TBitmap seen;
+            GrabChart(chart, seen);
+            return static_cast<int>(seen.Canvas()->Pixels(p.x, p.y)) & 0xFFFFFF;
+        };
+        s->SetActive(false);
+        Settle();
+        const int behindHole = pixel(hole), behindCell = pixel(cell);
+        s->SetActive(true);
+        Settle();
+        EXPECT_EQ(pixel(hole), behindHole) << "view " << v.rotation;
+        EXPECT_EQ(pixel(cell), static_cast<int>(Rgb(200, 80, 90))) << "view " << v.rotation;
+        s->Brush()->SetStyle(bsClear);
+        Settle();
+        EXPECT_EQ(pixel(cell), behindCell) << "clear brush, view " << v.rotation;
+        s->Brush()->SetStyle(bsSolid);
+    }
+}
+
+// The cells of an irregular grid fill the space between their points whole:
+// across a row and up a column of the shown chart, from the first point to
+// the last, every pixel is a cell's colour (no background between two
+// neighbours), in the flat and the 3D view.
+TEST_F(ColorGridOnAForm, IrregularCellsMeetWithoutAGap) {
+    auto* chart = NewChartOnForm();
+    auto* s = new TColorGridSeries(FForm);
+    chart->AddSeries(s);
+    s->SetIrregularGrid(true);
+    s->Pen()->SetVisible(false);
+    const double xs[] = {0, 1, 3, 4, 7, 9}, zs[] = {0, 2, 3, 6, 8};
+    for (int zi = 0; zi < 5; ++zi)
+        for (int xi = 0; xi < 6; ++xi) s->AddXYZ(xs[xi], xi + zi, zs[zi], "", Rgb(30 + 40 * xi, 30 + 40 * zi, 90));
+    FForm->Show();
+    for (const View& v : {Views[0], Views[1]}) {
+        ShowView(chart, v);
+        TBitmap seen;
+        GrabChart(chart, seen);
+        auto at = [&](double x, double z) {
+            const TPoint p(chart->BottomAxis()->CalcXPosValue(x), chart->LeftAxis()->CalcYPosValue(z));
+            return v.is3D ? chart->Canvas3D()->Calculate3DPosition(p, s->StartZ) : p;
+        };
+        auto isCell = [&](int x, int y) { return ((static_cast<int>(seen.Canvas()->Pixels(x, y)) >> 16) & 0xFF) == 90; };
+        const TPoint rowFrom = at(0, 4), rowTo = at(9, 4);
+        for (int x = rowFrom.x + 1; x < rowTo.x - 1; ++x)
+            EXPECT_TRUE(isCell(x, rowFrom.y)) << "view " << v.rotation << ": row gap at " << x;
+        const TPoint columnFrom = at(5, 8), columnTo = at(5, 0);
+        for (int y = columnFrom.y + 1; y < columnTo.y - 1; ++y)
+            EXPECT_TRUE(isCell(columnFrom.x, y)) << "view " << v.rotation << ": column gap at " << y;
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Vector and tower
 
@@ -1032,6 +1154,49 @@ TEST(TowerSeries, OnlyCoversAreHitAndTowersHangBelowTheOrigin) {
     EXPECT_EQ(s->Clicked(lid.x, lid.y), 0);
     EXPECT_EQ(s->MinXValue(), 29.5);  // half a unit whatever the width
     EXPECT_EQ(s->MaxZValue(), 2.5);
+}
+
+// A tower answers a hit only on a cover's lid, not on its marks: on a shown
+// chart with marks, the series' own test gives -1 on a mark in every style,
+// while a click there still reaches the program through the chart's own
+// test of the marks.
+class TowerOnAForm : public ChartOnAForm {};
+TEST_F(TowerOnAForm, OnlyACoversLidIsTheTowersHitNotItsMark) {
+    auto* chart = NewChartOnForm();
+    struct Clicks : TObject {
+        std::vector<int> indexes;
+        void Clicked(TCustomChart*, TChartSeries*, int ValueIndex, TMouseButton, TShiftState, int, int) {
+            indexes.push_back(ValueIndex);
+        }
+    } clicks;
+    chart->OnClickSeries = TChartClickSeries(&clicks, &Clicks::Clicked);
+    auto* s = new TTowerSeries(FForm);
+    chart->AddSeries(s);
+    s->Marks()->SetVisible(true);
+    for (int z = 1; z <= 2; ++z)
+        for (int x = 1; x <= 2; ++x) s->AddXYZ(x, x + 2 * z, z);
+    FForm->Show();
+    ShowView(chart, Views[2]);
+    for (TTowerStyle style : {tsCube, tsCylinder, tsCover}) {
+        s->SetTowerStyle(style);
+        Settle();
+        // A pixel of the highest tower's mark.
+        const int top = s->GridIndex(2, 2);
+        TPoint mark(-1, -1);
+        for (int y = 0; y < 300 && mark.x < 0; ++y)
+            for (int x = 0; x < 400; ++x)
+                if (s->Marks()->Clicked(x, y) == top) {
+                    mark = TPoint(x, y);
+                    break;
+                }
+        ASSERT_GE(mark.x, 0) << style;
+        EXPECT_EQ(s->Clicked(mark.x, mark.y), -1) << style;
+        clicks.indexes.clear();
+        SendMessage(chart->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(mark.x, mark.y));
+        SendMessage(chart->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(mark.x, mark.y));
+        Settle();
+        EXPECT_EQ(clicks.indexes, std::vector<int>{top}) << style;
+    }
 }
 
 TEST(DizOzadu, SixTypesRegisterOnThe3DPage) {

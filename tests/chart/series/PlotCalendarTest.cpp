@@ -1,6 +1,6 @@
 // The calendar series: the date under a click for every kind of cell, the
 // first day's place by the week's first day, the looks of days (a hidden
-// look falls back to the ordinary day's), month changes through the
+// look leaves its cells empty), month changes through the
 // buttons, the menu and a handler, and the buttons only inside a chart.
 #include "chart/series/PlotCalendar.h"
 
@@ -10,11 +10,13 @@
 #include "platform/stdctrls/Buttons.h"
 #include "platform/win/Menus.h"
 
+#include "support/ChartOnAForm.h"
 #include "support/ComponentText.h"
 #include "support/SeriesPlot.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -112,7 +114,9 @@ TEST(PlotCalendar, FirstDayColumnFollowsTheWeeksFirstDay) {
 }
 
 TEST(PlotCalendar, DayLooksAndTheirFallBack) {
-    // Days in lime; 6 December (a Sunday, column 7 of row 3) and the date's own day.
+    // Days in lime; 6 December (a Sunday, column 7 of row 3) and the date's own
+    // day. A hidden Today look gives its day the look it would have had; a
+    // hidden Sunday look leaves the Sundays empty, as any hidden look.
     auto sundayPixel = [](bool sunday, bool today, int day) {
         CalendarPlot p;
         p.s->Days()->SetTransparent(false);
@@ -125,10 +129,44 @@ TEST(PlotCalendar, DayLooksAndTheirFallBack) {
         return p.At(r.Left + 1, r.Top + 2);
     };
     EXPECT_EQ(sundayPixel(true, true, 2), clRed);
-    EXPECT_EQ(sundayPixel(false, true, 2), clLime);  // a hidden Sunday look: the day look, not nothing
-    EXPECT_EQ(sundayPixel(true, true, 6), clBlue);   // the date's day wins
+    EXPECT_EQ(sundayPixel(false, true, 2), clWhite);  // a hidden Sunday look: nothing
+    EXPECT_EQ(sundayPixel(true, true, 6), clBlue);    // the date's day wins
     EXPECT_EQ(sundayPixel(true, false, 6), clRed);
-    EXPECT_EQ(sundayPixel(false, false, 6), clLime);
+    EXPECT_EQ(sundayPixel(false, false, 6), clWhite);
+}
+
+// On a shown chart, hiding the Sunday look empties the Sunday cells (no
+// number, no fill) and leaves the other days as they were.
+class CalendarOnAForm : public ChartOnAForm {};
+TEST_F(CalendarOnAForm, AHiddenSundayLookLeavesTheSundaysEmpty) {
+    auto* chart = NewChartOnForm();
+    chart->SetView3D(false);
+    auto* s = new TCalendarSeries(FForm);
+    s->FirstDayOfWeek = 0;  // Monday
+    chart->AddSeries(s);
+    s->SetDate(EncodeDate(2026, 12, 2));  // Sundays 6, 13, 20, 27 in column 7
+    FForm->Show();
+    // The leading cell before the 1st stays empty without trailing cells.
+    s->Trailing()->SetVisible(false);
+    // The pixels of a cell (inside its frame) that differ from the empty one.
+    auto marked = [&](int column, int row) {
+        Settle();
+        TBitmap seen;
+        GrabChart(chart, seen);
+        const TRect r = s->RectCell(column, row), empty = s->RectCell(1, 3);
+        int n = 0;
+        for (int dy = 2; dy < std::min(r.Height(), empty.Height()) - 2; ++dy)
+            for (int dx = 2; dx < std::min(r.Width(), empty.Width()) - 2; ++dx)
+                n += seen.Canvas()->Pixels(r.Left + dx, r.Top + dy) != seen.Canvas()->Pixels(empty.Left + dx, empty.Top + dy);
+        return n;
+    };
+    const int sunday = marked(7, 3), monday = marked(1, 4);
+    EXPECT_GT(sunday, 50);  // the red cell
+    EXPECT_GT(monday, 5);   // the number 7
+    s->Sunday()->SetVisible(false);
+    EXPECT_EQ(marked(7, 3), 0);
+    EXPECT_EQ(marked(7, 4), 0);
+    EXPECT_EQ(marked(1, 4), monday);
 }
 
 TEST(PlotCalendar, MonthChanges) {

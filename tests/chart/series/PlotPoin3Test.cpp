@@ -6,6 +6,7 @@
 #include "chart/engine/Chart.h"
 #include "chart/engine/PlotExtendedConst.h"
 
+#include "platform/rtl/Math.h"
 #include "platform/win/Forms.h"
 #include "support/ChartOnAForm.h"
 #include "support/FormTest.h"
@@ -13,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <vector>
 
 namespace {
@@ -82,7 +85,7 @@ TEST(PlotPoin3, BaseLineOnlyWhenTheMarkerEndsAboveTheAxisBottom) {
     EXPECT_EQ(p.Count(clBlue, TRect(88, 0, 93, 150)), 0);
 }
 
-TEST(PlotPoin3, BubbleSizesFromTheRadiusNeverBelowOne) {
+TEST(PlotPoin3, BubbleSizesAreThePixelsOfTheRadius) {
     Plot p;
     auto* s = p.Add3D<TBubble3DSeries>();
     s->AddBubble(50, 50, 0, 10);
@@ -90,13 +93,17 @@ TEST(PlotPoin3, BubbleSizesFromTheRadiusNeverBelowOne) {
     EXPECT_EQ(s->Pointer()->HorizSize(), 10);
     EXPECT_EQ(s->Pointer()->VertSize(), 10);
     EXPECT_EQ(p.At(60, 55), clRed);
-    // A radius too small for a pixel, and a negative one, still draw a marker of size 1.
+    // A radius too small for a pixel, and a negative one, have no size: at
+    // most the point's own pixel is drawn, and nothing fails.
     for (double radius : {0.001, -5.0}) {
         s->Clear();
+        p.bitmap->Canvas()->Brush()->SetColor(clWhite);
+        p.bitmap->Canvas()->FillRect(TRect(0, 0, 200, 150));
         s->AddBubble(50, 50, 0, radius);
         EXPECT_NO_THROW(p.Draw(s)) << radius;
-        EXPECT_EQ(s->Pointer()->HorizSize(), 1) << radius;
-        EXPECT_EQ(s->Pointer()->VertSize(), 1) << radius;
+        EXPECT_EQ(s->Pointer()->HorizSize(), 0) << radius;
+        EXPECT_EQ(s->Pointer()->VertSize(), 0) << radius;
+        EXPECT_GE(p.Count(clWhite, TRect(55, 55, 66, 66)), 11 * 11 - 1) << radius;
     }
 }
 
@@ -134,6 +141,21 @@ TEST(PlotPoin3, ClickOnAMarkerCallsTheHandler) {
     EXPECT_EQ(catcher.hits, std::vector<int>{1});
     s->Pointer()->SetVisible(false);
     EXPECT_EQ(s->Clicked(60, 60), -1);
+}
+
+// Sample bubbles take their values below the other series' range rounded
+// halves to even: a range of 12.5 gives values below 12, whatever the seed.
+TEST(PlotPoin3, BubbleSamplesStayBelowTheRangeRoundedHalvesToEven) {
+    Plot p;
+    p.Add<TLineSeries>({{0, 0}, {1, 12.5}});
+    auto* s = p.Add3D<TBubble3DSeries>();
+    double highest = 0;
+    for (std::uint32_t seed = 1; seed <= 30; ++seed) {
+        SetRandSeed(seed);
+        s->FillSampleValues(40);
+        for (int i = 0; i < s->Count(); ++i) highest = std::max(highest, s->YValue(i));
+    }
+    EXPECT_EQ(highest, 11);
 }
 
 TEST(PlotPoin3, SubGalleryAndRegistration) {
