@@ -51,11 +51,14 @@ void TCustomPolarSeries::DescribeClass(TClassBuilder<TCustomPolarSeries>& c) {
     c.Property("Pointer", &T::Pointer, &T::SetPointer);
     c.Property("Transparency", &T::Transparency, &T::SetTransparency).Default(0);
     c.Property("OnGetPointerStyle", &T::OnGetPointerStyle);
-    c.Property("RotationAngle", &TCircledSeries::RotationAngle, &TCircledSeries::SetRotationAngle).Default(0);
 }
 
 KW_IMPLEMENT_CLASS(TPolarSeries)
-void TPolarSeries::DescribeClass(TClassBuilder<TPolarSeries>&) {}
+// The radar turns its circle itself each time it is drawn, so only the polar
+// series offers the turn as a setting (the wind rose and clock their own).
+void TPolarSeries::DescribeClass(TClassBuilder<TPolarSeries>& c) {
+    c.Property("RotationAngle", &TCircledSeries::RotationAngle, &TCircledSeries::SetRotationAngle).Default(0);
+}
 KW_IMPLEMENT_CLASS(TPolarBarSeries)
 void TPolarBarSeries::DescribeClass(TClassBuilder<TPolarBarSeries>&) {}
 KW_IMPLEMENT_CLASS(TRadarSeries)

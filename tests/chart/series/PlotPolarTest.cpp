@@ -9,6 +9,7 @@
 #include "chart/engine/PlotConst.h"
 #include "platform/rtl/ComponentStream.h"
 
+#include "support/ChartOnAForm.h"
 #include "support/ComponentText.h"
 #include "support/SeriesPlot.h"
 #include "tests/chart/series/RecordedChart.h"
@@ -375,4 +376,44 @@ TEST(PlotCircled, PointOffsetsAreTheRoundedCosineAndSineOfTheLibrary) {
     for (const double angle : {1e6, -1e6, 65535.9, -65536.0, 1e300, std::nan(""), HUGE_VAL})
         for (const double r : {100.0, 1e8, std::nan(""), HUGE_VAL}) same(angle, r, r);
     EXPECT_GT(checked, 300000);
+}
+
+namespace {
+// A polar-family series on a chart of a shown form, named for the stream.
+class PolarOnAForm : public ChartOnAForm {
+protected:
+    template <class S>
+    S* NewSeriesOnForm(const char* name) {
+        RegisterClasses({TChart::StaticClass(), S::StaticClass()});
+        static_cast<TComponent*>(FForm)->SetName("PolarForm");
+        static_cast<TComponent*>(FChart)->SetName("Chart1");
+        auto* s = new S(FForm);
+        s->SetName(name);
+        FChart->AddSeries(s);
+        return s;
+    }
+    void SetUp() override {
+        ChartOnAForm::SetUp();
+        FChart = NewChartOnForm();
+    }
+    TChart* FChart = nullptr;
+};
+}  // namespace
+
+// The radar turns its circle itself each time it is drawn; the turn is not
+// one of its settings, so a radar saved after it was shown writes none.
+TEST_F(PolarOnAForm, ShownRadarSavesNoRotation) {
+    auto* r = NewSeriesOnForm<TRadarSeries>("Radar1");
+    for (int k = 0; k < 5; ++k) r->Add(10 + k, "");
+    FForm->Show();
+    Settle();
+    ASSERT_EQ(r->RotationAngle(), 90);
+    const std::string text = ComponentToText(FForm);
+    EXPECT_EQ(text.find("RotationAngle"), std::string::npos) << text;
+    // A polar series keeps its turn.
+    auto* p = NewSeriesOnForm<TPolarSeries>("Polar1");
+    p->AddPolar(0, 5);
+    p->SetRotationAngle(30);
+    Settle();
+    EXPECT_NE(ComponentToText(FForm).find("RotationAngle = 30"), std::string::npos);
 }
