@@ -51,6 +51,9 @@ void TCustomPolarSeries::DescribeClass(TClassBuilder<TCustomPolarSeries>& c) {
     c.Property("Pointer", &T::Pointer, &T::SetPointer);
     c.Property("Transparency", &T::Transparency, &T::SetTransparency).Default(0);
     c.Property("OnGetPointerStyle", &T::OnGetPointerStyle);
+    // The grid's steps live on the series' axes; the series offers them too.
+    c.Property("AngleIncrement", &T::AngleIncrement, &T::SetAngleIncrement);
+    c.Property("RadiusIncrement", &T::RadiusIncrement, &T::SetRadiusIncrement);
 }
 
 KW_IMPLEMENT_CLASS(TPolarSeries)

@@ -417,3 +417,30 @@ TEST_F(PolarOnAForm, ShownRadarSavesNoRotation) {
     Settle();
     EXPECT_NE(ComponentToText(FForm).find("RotationAngle = 30"), std::string::npos);
 }
+
+// The angle step of the grid is a setting of the series too: it is saved
+// with the series and read back onto the chart's horizontal axis.
+TEST_F(PolarOnAForm, AngleStepIsSavedWithTheSeries) {
+    auto* p = NewSeriesOnForm<TPolarSeries>("Polar1");
+    p->AddPolar(0, 5);
+    p->AddPolar(90, 8);
+    p->SetAngleIncrement(45);
+    FForm->Show();
+    Settle();
+    const std::string text = ComponentToText(FForm);
+    ASSERT_NE(text.find("AngleIncrement = 45"), std::string::npos) << text;
+
+    // A file that names both steps reads back (the radius step of 0 keeps the
+    // automatic rings).
+    std::string edited = text;
+    edited.replace(edited.find("AngleIncrement = 45"), 19, "AngleIncrement = 30");
+    const size_t at = edited.find("AngleIncrement = 30");
+    edited.insert(edited.find('\n', at) + 1, "      RadiusIncrement = 0.0\n");
+    RegisterFormResource("TPolarStepForm", edited.c_str());
+    TForm back(nullptr);
+    ReadComponentRes("TPolarStepForm", &back);
+    auto* r = dynamic_cast<TPolarSeries*>(back.FindComponent("Polar1"));
+    ASSERT_NE(r, nullptr) << edited;
+    EXPECT_DOUBLE_EQ(r->AngleIncrement(), 30);
+    EXPECT_DOUBLE_EQ(r->ParentChart()->LeftAxis()->Increment(), 0);
+}
