@@ -119,8 +119,10 @@ TCustomPolarSeries* TCustomPolarSeries::FirstOfFamily() const {
 bool TCustomPolarSeries::IsLastOfFamily() const {
     if (!FParentChart) return true;
     const int self = FParentChart->SeriesList()->IndexOf(const_cast<TCustomPolarSeries*>(this));
-    for (int t = self + 1; t < FParentChart->SeriesCount(); ++t)
-        if (FParentChart->GetSeries(t)->InheritsFrom(ClassType())) return false;
+    for (int t = self + 1; t < FParentChart->SeriesCount(); ++t) {
+        TChartSeries* s = FParentChart->GetSeries(t);
+        if (s->Active() && s->InheritsFrom(ClassType())) return false;
+    }
     return true;
 }
 

@@ -444,3 +444,41 @@ TEST_F(PolarOnAForm, AngleStepIsSavedWithTheSeries) {
     EXPECT_DOUBLE_EQ(r->AngleIncrement(), 30);
     EXPECT_DOUBLE_EQ(r->ParentChart()->LeftAxis()->Increment(), 0);
 }
+
+// With the axes in front of the series the grid is drawn after the last
+// series of the family; a series hidden through the legend draws nothing,
+// so the grid must not wait for it.
+TEST_F(PolarOnAForm, HidingTheLastPolarSeriesKeepsTheGridInFront) {
+    FChart->SetView3D(false);
+    FChart->SetAxisBehind(false);
+    FChart->Legend()->SetVisible(true);
+    FChart->Legend()->SetCheckBoxes(true);
+    auto* first = NewSeriesOnForm<TPolarSeries>("Polar1");
+    auto* second = NewSeriesOnForm<TPolarSeries>("Polar2");
+    for (TPolarSeries* s : {first, second}) {
+        s->Pointer()->SetVisible(false);
+        s->AddPolar(0, 40);
+        s->AddPolar(120, 80);
+    }
+    FForm->Show();
+    Settle();
+    auto gridPixels = [&] {
+        TBitmap seen;
+        GrabChart(FChart, seen);
+        const TRect r = first->CircleRect();
+        int n = 0;
+        for (int y = r.Top; y < r.Bottom; ++y)
+            for (int x = r.Left; x < r.Right; ++x) n += seen.Canvas()->Pixels(x, y) == static_cast<TColor>(0x808080);
+        return n;
+    };
+    const int shown = gridPixels();
+    ASSERT_GT(shown, 100);
+    const TRect box = FChart->Legend()->Items()[1]->SymbolRect;
+    const TPoint at((box.Left + box.Right) / 2, (box.Top + box.Bottom) / 2);
+    ASSERT_EQ(FChart->Legend()->Clicked(at.x, at.y), 1);
+    SendMessage(FChart->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+    SendMessage(FChart->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+    Settle();
+    ASSERT_FALSE(second->Active());
+    EXPECT_GT(gridPixels(), shown / 2);
+}
