@@ -264,6 +264,30 @@ TEST(PlotPolar, AngleLabelsAndTheirRoomGivenBack) {
     EXPECT_EQ(t->CircleRect(), s->CircleRect());
 }
 
+// A turned label sits on its spoke wherever the series' rotation puts it:
+// the label at 120 degrees on the screen is placed alike when it is grid
+// angle 120 without rotation and grid angle 150 turned by 330.
+TEST(PlotPolar, TurnedLabelsSitOnTheirSpokesWhateverTheRotation) {
+    auto labelAt = [](int rotation, const char* text) {
+        PolarChart c;
+        auto* s = c.AddPolar<TPolarSeries>({{0, 50}});
+        s->SetCircleLabels(true);
+        s->SetCircleLabelsRotated(true);
+        s->SetRotationAngle(rotation);
+        c.chart->BottomAxis()->SetDesiredIncrement(30);
+        c.Draw(s);
+        for (const DrawCall& d : c.canvas->Of("RotatedText"))
+            if (d.Text == text) return d.Args;
+        return std::vector<int>{};
+    };
+    for (const auto& [plain, turned] : {std::pair{"120\xB0", "150\xB0"}, std::pair{"30\xB0", "60\xB0"},
+                                        std::pair{"240\xB0", "270\xB0"}}) {
+        const std::vector<int> a = labelAt(0, plain), b = labelAt(330, turned);
+        ASSERT_FALSE(a.empty());
+        EXPECT_EQ(a, b) << plain << " / " << turned;
+    }
+}
+
 TEST(PlotPolar, RadarSpreadsItsPointsRoundAPolygonWithoutRepainting) {
     PolarChart c;
     auto* s = c.AddPolar<TRadarSeries>({});
