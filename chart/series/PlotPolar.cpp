@@ -51,11 +51,17 @@ void TCustomPolarSeries::DescribeClass(TClassBuilder<TCustomPolarSeries>& c) {
     c.Property("Pointer", &T::Pointer, &T::SetPointer);
     c.Property("Transparency", &T::Transparency, &T::SetTransparency).Default(0);
     c.Property("OnGetPointerStyle", &T::OnGetPointerStyle);
-    c.Property("RotationAngle", &TCircledSeries::RotationAngle, &TCircledSeries::SetRotationAngle).Default(0);
+    // The grid's steps live on the series' axes; the series offers them too.
+    c.Property("AngleIncrement", &T::AngleIncrement, &T::SetAngleIncrement);
+    c.Property("RadiusIncrement", &T::RadiusIncrement, &T::SetRadiusIncrement);
 }
 
 KW_IMPLEMENT_CLASS(TPolarSeries)
-void TPolarSeries::DescribeClass(TClassBuilder<TPolarSeries>&) {}
+// The radar turns its circle itself each time it is drawn, so only the polar
+// series offers the turn as a setting (the wind rose and clock their own).
+void TPolarSeries::DescribeClass(TClassBuilder<TPolarSeries>& c) {
+    c.Property("RotationAngle", &TCircledSeries::RotationAngle, &TCircledSeries::SetRotationAngle).Default(0);
+}
 KW_IMPLEMENT_CLASS(TPolarBarSeries)
 void TPolarBarSeries::DescribeClass(TClassBuilder<TPolarBarSeries>&) {}
 KW_IMPLEMENT_CLASS(TRadarSeries)
@@ -113,8 +119,10 @@ TCustomPolarSeries* TCustomPolarSeries::FirstOfFamily() const {
 bool TCustomPolarSeries::IsLastOfFamily() const {
     if (!FParentChart) return true;
     const int self = FParentChart->SeriesList()->IndexOf(const_cast<TCustomPolarSeries*>(this));
-    for (int t = self + 1; t < FParentChart->SeriesCount(); ++t)
-        if (FParentChart->GetSeries(t)->InheritsFrom(ClassType())) return false;
+    for (int t = self + 1; t < FParentChart->SeriesCount(); ++t) {
+        TChartSeries* s = FParentChart->GetSeries(t);
+        if (s->Active() && s->InheritsFrom(ClassType())) return false;
+    }
     return true;
 }
 

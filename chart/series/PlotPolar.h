@@ -100,7 +100,8 @@ protected:
     // The first active series of this class or a descendant of it in the chart.
     TCustomPolarSeries* FirstOfFamily() const;
     bool IsFirstOfFamily() const { return FirstOfFamily() == this; }
-    // No series of the family follows this one in the chart's list.
+    // No active series of the family follows this one in the chart's list
+    // (a hidden one draws nothing, so it cannot draw the grid after it).
     bool IsLastOfFamily() const;
     // The polygon's or circle's corner at an angle in degrees.
     TPoint CircleCorner(double Degrees, int XR, int YR) const;

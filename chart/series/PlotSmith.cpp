@@ -32,14 +32,14 @@ void TSmithSeries::DescribeClass(TClassBuilder<TSmithSeries>& c) {
     c.Property("ImagSymbol", &T::ImagSymbol, &T::SetImagSymbol);
     c.Property("Pointer", &T::Pointer, &T::SetPointer);
     c.Property("OnGetPointerStyle", &T::OnGetPointerStyle);
-    // The grid's pens, flags and fonts are the axes' own, which the chart
-    // stores with its axes.
-    c.Property("CCirclePen", &T::CCirclePen, &T::SetCCirclePen).Stored(false);
-    c.Property("RCirclePen", &T::RCirclePen, &T::SetRCirclePen).Stored(false);
-    c.Property("CLabels", &T::CLabels, &T::SetCLabels).Stored(false);
-    c.Property("RLabels", &T::RLabels, &T::SetRLabels).Stored(false);
-    c.Property("CLabelsFont", &T::CLabelsFont, &T::SetCLabelsFont).Stored(false);
-    c.Property("RLabelsFont", &T::RLabelsFont, &T::SetRLabelsFont).Stored(false);
+    // The grid's pens, flags and fonts are the axes' own; the series saves
+    // them too, and reading them back sets the axes.
+    c.Property("CCirclePen", &T::CCirclePen, &T::SetCCirclePen);
+    c.Property("RCirclePen", &T::RCirclePen, &T::SetRCirclePen);
+    c.Property("CLabels", &T::CLabels, &T::SetCLabels);
+    c.Property("RLabels", &T::RLabels, &T::SetRLabels);
+    c.Property("CLabelsFont", &T::CLabelsFont, &T::SetCLabelsFont);
+    c.Property("RLabelsFont", &T::RLabelsFont, &T::SetRLabelsFont);
 }
 
 TSmithSeries::TSmithSeries(TComponent* AOwner) : TCircledSeries(AOwner) {

@@ -1,7 +1,7 @@
 // FormPictures: a window's drawing compared pixel for pixel with a picture
 // stored in tests/data/formpictures/; with KW_REGENERATE_FORM_PICTURES set
 // the picture is written instead (see README). A failing comparison leaves
-// the drawing as <name>.actual.png in the temporary folder.
+// the drawing as <name>.<process id>.actual.png in the temporary folder.
 #pragma once
 
 #include "platform/gdi/Graphics.h"
@@ -18,6 +18,8 @@
 #include <filesystem>
 #include <string>
 
+#include <unistd.h>
+
 inline std::filesystem::path FormPicturePath(const std::string& name) {
     return TestDataFolder() / "formpictures" / (name + ".png");
 }
@@ -27,12 +29,16 @@ inline std::filesystem::path FormPicturePath(const std::string& name) {
 inline void ExpectPicture(HWND window, const std::string& name) {
     for (int i = 0; i < 5; ++i) Application->ProcessMessages();
     FlushPaint();
-    const std::filesystem::path drawn = std::filesystem::temp_directory_path() / (name + ".actual.png");
+    // The drawing goes through a file of this process alone: test programs of
+    // other builds may draw the same picture at the same moment.
+    const std::filesystem::path drawn =
+        std::filesystem::temp_directory_path() / (name + "." + std::to_string(getpid()) + ".actual.png");
     ASSERT_TRUE(SaveWindowToPng(window, drawn.string().c_str()));
     const std::filesystem::path path = FormPicturePath(name);
     if (std::getenv("KW_REGENERATE_FORM_PICTURES")) {
         std::filesystem::create_directories(path.parent_path());
         std::filesystem::copy_file(drawn, path, std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::remove(drawn);
         std::printf("written %s\n", path.string().c_str());
         return;
     }

@@ -9,6 +9,7 @@
 #include "chart/engine/PlotConst.h"
 #include "platform/rtl/ComponentStream.h"
 
+#include "support/ChartOnAForm.h"
 #include "support/ComponentText.h"
 #include "support/SeriesPlot.h"
 #include "tests/chart/series/RecordedChart.h"
@@ -263,6 +264,30 @@ TEST(PlotPolar, AngleLabelsAndTheirRoomGivenBack) {
     EXPECT_EQ(t->CircleRect(), s->CircleRect());
 }
 
+// A turned label sits on its spoke wherever the series' rotation puts it:
+// the label at 120 degrees on the screen is placed alike when it is grid
+// angle 120 without rotation and grid angle 150 turned by 330.
+TEST(PlotPolar, TurnedLabelsSitOnTheirSpokesWhateverTheRotation) {
+    auto labelAt = [](int rotation, const char* text) {
+        PolarChart c;
+        auto* s = c.AddPolar<TPolarSeries>({{0, 50}});
+        s->SetCircleLabels(true);
+        s->SetCircleLabelsRotated(true);
+        s->SetRotationAngle(rotation);
+        c.chart->BottomAxis()->SetDesiredIncrement(30);
+        c.Draw(s);
+        for (const DrawCall& d : c.canvas->Of("RotatedText"))
+            if (d.Text == text) return d.Args;
+        return std::vector<int>{};
+    };
+    for (const auto& [plain, turned] : {std::pair{"120\xB0", "150\xB0"}, std::pair{"30\xB0", "60\xB0"},
+                                        std::pair{"240\xB0", "270\xB0"}}) {
+        const std::vector<int> a = labelAt(0, plain), b = labelAt(330, turned);
+        ASSERT_FALSE(a.empty());
+        EXPECT_EQ(a, b) << plain << " / " << turned;
+    }
+}
+
 TEST(PlotPolar, RadarSpreadsItsPointsRoundAPolygonWithoutRepainting) {
     PolarChart c;
     auto* s = c.AddPolar<TRadarSeries>({});
@@ -375,4 +400,109 @@ TEST(PlotCircled, PointOffsetsAreTheRoundedCosineAndSineOfTheLibrary) {
     for (const double angle : {1e6, -1e6, 65535.9, -65536.0, 1e300, std::nan(""), HUGE_VAL})
         for (const double r : {100.0, 1e8, std::nan(""), HUGE_VAL}) same(angle, r, r);
     EXPECT_GT(checked, 300000);
+}
+
+namespace {
+// A polar-family series on a chart of a shown form, named for the stream.
+class PolarOnAForm : public ChartOnAForm {
+protected:
+    template <class S>
+    S* NewSeriesOnForm(const char* name) {
+        RegisterClasses({TChart::StaticClass(), S::StaticClass()});
+        static_cast<TComponent*>(FForm)->SetName("PolarForm");
+        static_cast<TComponent*>(FChart)->SetName("Chart1");
+        auto* s = new S(FForm);
+        s->SetName(name);
+        FChart->AddSeries(s);
+        return s;
+    }
+    void SetUp() override {
+        ChartOnAForm::SetUp();
+        FChart = NewChartOnForm();
+    }
+    TChart* FChart = nullptr;
+};
+}  // namespace
+
+// The radar turns its circle itself each time it is drawn; the turn is not
+// one of its settings, so a radar saved after it was shown writes none.
+TEST_F(PolarOnAForm, ShownRadarSavesNoRotation) {
+    auto* r = NewSeriesOnForm<TRadarSeries>("Radar1");
+    for (int k = 0; k < 5; ++k) r->Add(10 + k, "");
+    FForm->Show();
+    Settle();
+    ASSERT_EQ(r->RotationAngle(), 90);
+    const std::string text = ComponentToText(FForm);
+    EXPECT_EQ(text.find("RotationAngle"), std::string::npos) << text;
+    // A polar series keeps its turn.
+    auto* p = NewSeriesOnForm<TPolarSeries>("Polar1");
+    p->AddPolar(0, 5);
+    p->SetRotationAngle(30);
+    Settle();
+    EXPECT_NE(ComponentToText(FForm).find("RotationAngle = 30"), std::string::npos);
+}
+
+// The angle step of the grid is a setting of the series too: it is saved
+// with the series and read back onto the chart's horizontal axis.
+TEST_F(PolarOnAForm, AngleStepIsSavedWithTheSeries) {
+    auto* p = NewSeriesOnForm<TPolarSeries>("Polar1");
+    p->AddPolar(0, 5);
+    p->AddPolar(90, 8);
+    p->SetAngleIncrement(45);
+    FForm->Show();
+    Settle();
+    const std::string text = ComponentToText(FForm);
+    ASSERT_NE(text.find("AngleIncrement = 45"), std::string::npos) << text;
+
+    // A file that names both steps reads back (the radius step of 0 keeps the
+    // automatic rings).
+    std::string edited = text;
+    edited.replace(edited.find("AngleIncrement = 45"), 19, "AngleIncrement = 30");
+    const size_t at = edited.find("AngleIncrement = 30");
+    edited.insert(edited.find('\n', at) + 1, "      RadiusIncrement = 0.0\n");
+    RegisterFormResource("TPolarStepForm", edited.c_str());
+    TForm back(nullptr);
+    ReadComponentRes("TPolarStepForm", &back);
+    auto* r = dynamic_cast<TPolarSeries*>(back.FindComponent("Polar1"));
+    ASSERT_NE(r, nullptr) << edited;
+    EXPECT_DOUBLE_EQ(r->AngleIncrement(), 30);
+    EXPECT_DOUBLE_EQ(r->ParentChart()->LeftAxis()->Increment(), 0);
+}
+
+// With the axes in front of the series the grid is drawn after the last
+// series of the family; a series hidden through the legend draws nothing,
+// so the grid must not wait for it.
+TEST_F(PolarOnAForm, HidingTheLastPolarSeriesKeepsTheGridInFront) {
+    FChart->SetView3D(false);
+    FChart->SetAxisBehind(false);
+    FChart->Legend()->SetVisible(true);
+    FChart->Legend()->SetCheckBoxes(true);
+    auto* first = NewSeriesOnForm<TPolarSeries>("Polar1");
+    auto* second = NewSeriesOnForm<TPolarSeries>("Polar2");
+    for (TPolarSeries* s : {first, second}) {
+        s->Pointer()->SetVisible(false);
+        s->AddPolar(0, 40);
+        s->AddPolar(120, 80);
+    }
+    FForm->Show();
+    Settle();
+    auto gridPixels = [&] {
+        TBitmap seen;
+        GrabChart(FChart, seen);
+        const TRect r = first->CircleRect();
+        int n = 0;
+        for (int y = r.Top; y < r.Bottom; ++y)
+            for (int x = r.Left; x < r.Right; ++x) n += seen.Canvas()->Pixels(x, y) == static_cast<TColor>(0x808080);
+        return n;
+    };
+    const int shown = gridPixels();
+    ASSERT_GT(shown, 100);
+    const TRect box = FChart->Legend()->Items()[1]->SymbolRect;
+    const TPoint at((box.Left + box.Right) / 2, (box.Top + box.Bottom) / 2);
+    ASSERT_EQ(FChart->Legend()->Clicked(at.x, at.y), 1);
+    SendMessage(FChart->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+    SendMessage(FChart->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+    Settle();
+    ASSERT_FALSE(second->Active());
+    EXPECT_GT(gridPixels(), shown / 2);
 }

@@ -212,3 +212,37 @@ TEST_F(SmithOnAForm, EverySegmentShowsInEveryThreeDView) {
         }
     }
 }
+
+// The grid's settings are settings of the series as well as of its axes:
+// a Smith chart saved from the form writes them with the series, and a file
+// that sets them there reads back onto the axes.
+TEST_F(SmithOnAForm, GridSettingsAreSavedWithTheSeries) {
+    RegisterClasses({TChart::StaticClass(), TSmithSeries::StaticClass()});
+    auto* chart = NewChartOnForm();
+    static_cast<TComponent*>(FForm)->SetName("SmithForm");
+    static_cast<TComponent*>(chart)->SetName("Chart1");
+    auto* s = new TSmithSeries(FForm);
+    s->SetName("Smith1");
+    chart->AddSeries(s);
+    s->AddPoint(1, 1);
+    s->SetCLabels(false);
+    FForm->Show();
+    Settle();
+    const std::string text = ComponentToText(FForm);
+    const size_t series = text.find("object Smith1");
+    ASSERT_NE(series, std::string::npos) << text;
+    EXPECT_NE(text.find("CLabels = False", series), std::string::npos) << text;
+    EXPECT_NE(text.find("RLabels = True", series), std::string::npos) << text;
+
+    std::string edited = text;
+    const size_t at = edited.find("CLabels = False", series);
+    ASSERT_NE(at, std::string::npos);
+    edited.replace(at, 15, "CLabels = True");
+    RegisterFormResource("TSmithGridForm", edited.c_str());
+    TForm back(nullptr);
+    ReadComponentRes("TSmithGridForm", &back);
+    auto* r = dynamic_cast<TSmithSeries*>(back.FindComponent("Smith1"));
+    ASSERT_TRUE(r) << edited;
+    EXPECT_TRUE(r->CLabels());
+    EXPECT_TRUE(r->ParentChart()->LeftAxis()->Labels());
+}
