@@ -647,3 +647,32 @@ TEST_F(PieOnAForm, ACircledPieIsRoundOnAChartOfAnyProportions) {
     }
 }
 
+// A copy of a pie keeps its exploded slices and slice heights: cloned into
+// a chart like its own, it draws the same picture.
+TEST_F(PieOnAForm, AClonedPieDrawsItsExplodedSlicesAndHeightsAsTheSource) {
+    TChart* first = NewChartOnForm();
+    FForm->SetBounds(20, 20, 820, 320);
+    auto* second = new TChart(FForm);
+    second->SetBounds(400, 0, 400, 300);
+    second->SetParent(FForm);
+    second->Legend()->SetVisible(false);
+    auto* pie = new TPieSeries(FForm);
+    first->AddSeries(pie);
+    pie->Add(40, "a", clRed);
+    pie->Add(30, "b", clBlue);
+    pie->Add(30, "c", clLime);
+    pie->ExplodedSlice().Put(1, 30);
+    pie->SliceHeight().Put(2, 40);
+    TChartSeries* copy = CloneChartSeries(pie, FForm, second);
+    ASSERT_NE(copy, nullptr);
+    FForm->Show();
+    Settle();
+    TBitmap a, b;
+    GrabChart(first, a);
+    GrabChart(second, b);
+    int differ = 0;
+    for (int y = 0; y < 300; ++y)
+        for (int x = 0; x < 400; ++x) differ += a.Canvas()->Pixels(x, y) != b.Canvas()->Pixels(x, y);
+    EXPECT_EQ(differ, 0);
+}
+
