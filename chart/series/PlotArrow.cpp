@@ -65,6 +65,9 @@ void TArrowSeries::DrawValue(int ValueIndex) {
 }
 
 int TArrowSeries::Clicked(int X, int Y) {
+    // The arrows are drawn at MiddleZ: in 3D the click is taken back there
+    // before it is held against their flat positions.
+    if (TCanvas3D* canvas = Canvas3D(); canvas && Is3D()) canvas->Calculate2DPosition(X, Y, MiddleZ);
     const TPoint click(X, Y);
     for (int t = 0; t < Count(); ++t) {
         TPoint from, to;

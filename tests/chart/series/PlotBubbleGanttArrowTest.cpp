@@ -10,13 +10,16 @@
 #include "chart/engine/PlotConst.h"
 #include "platform/rtl/ComponentStream.h"
 #include "platform/win/Forms.h"
+#include "platform/win/WinUser.h"
 
+#include "support/ChartOnAForm.h"
 #include "support/ComponentText.h"
 #include "support/SeriesPlot.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -261,3 +264,43 @@ TEST(PlotBubbleGanttArrow, SampleValuesKeepTheirRules) {
         EXPECT_GE(arrow.EndYValues()->GetValue(t), arrow.YValue(t));
     }
 }
+
+namespace {
+class ArrowOnAForm : public ChartOnAForm {};
+}  // namespace
+
+// Clicked through mouse messages on its drawn line, a quarter of the way
+// from its start, each arrow names itself, flat and in every 3D view.
+TEST_F(ArrowOnAForm, ClickingAnArrowsLineNamesThatArrowInEveryView) {
+    TChart* chart = NewChartOnForm();
+    struct Clicks : TObject {
+        std::vector<int> indexes;
+        void Clicked(TCustomChart*, TChartSeries*, int ValueIndex, TMouseButton, TShiftState, int, int) {
+            indexes.push_back(ValueIndex);
+        }
+    } clicks;
+    chart->OnClickSeries = TChartClickSeries(&clicks, &Clicks::Clicked);
+    auto* s = new TArrowSeries(FForm);
+    chart->AddSeries(s);
+    s->Marks()->SetVisible(false);
+    s->AddArrow(10, 10, 80, 90, "", clRed);
+    s->AddArrow(90, 20, 20, 30, "", clBlue);
+    chart->LeftAxis()->SetMinMax(0, 100);
+    chart->BottomAxis()->SetMinMax(0, 100);
+    FForm->Show();
+    for (const View& v : Views) {
+        ShowView(chart, v);
+        for (int i = 0; i < 2; ++i) {
+            TPoint from, to;
+            s->GetArrowPoints(i, from, to);
+            TPoint at((3 * from.x + to.x) / 4, (3 * from.y + to.y) / 4);
+            if (v.is3D) at = chart->Canvas3D()->Calculate3DPosition(at, s->MiddleZ);
+            clicks.indexes.clear();
+            SendMessage(chart->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+            SendMessage(chart->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+            Settle();
+            EXPECT_EQ(clicks.indexes, std::vector<int>{i}) << "3D " << v.is3D << ", rotation " << v.rotation << ", arrow " << i;
+        }
+    }
+}
+
