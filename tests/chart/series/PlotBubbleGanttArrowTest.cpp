@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -263,6 +265,26 @@ TEST(PlotBubbleGanttArrow, SampleValuesKeepTheirRules) {
         EXPECT_GE(arrow.EndXValues()->GetValue(t), arrow.XValue(t));
         EXPECT_GE(arrow.EndYValues()->GetValue(t), arrow.YValue(t));
     }
+}
+
+// A bubble's sample radius is round(YRange / (10 + r)) + YRange / 15, the
+// rounding of the engine (halves to even): alone, YRange is 1000, and
+// 1000 / 16 = 62.5 gives 62, never 63.
+TEST(PlotBubble, SampleRadiiRoundHalvesToEven) {
+    std::vector<double> allowed;
+    for (int r = 0; r < 15; ++r) allowed.push_back(std::nearbyint(1000.0 / (10 + r)) + 1000.0 / 15);
+    int bubbles = 0;
+    for (int fill = 0; fill < 20; ++fill) {
+        TBubbleSeries s(nullptr);
+        s.FillSampleValues(50);
+        for (int t = 0; t < s.Count(); ++t, ++bubbles) {
+            const double radius = s.RadiusValues()->GetValue(t);
+            EXPECT_TRUE(std::any_of(allowed.begin(), allowed.end(), [&](double a) { return std::fabs(a - radius) < 1e-9; }))
+                << "radius " << radius << " - 1000 / 15 = " << radius - 1000.0 / 15;
+            EXPECT_EQ(s.YValue(t), std::floor(s.YValue(t)));
+        }
+    }
+    EXPECT_EQ(bubbles, 1000);
 }
 
 namespace {
