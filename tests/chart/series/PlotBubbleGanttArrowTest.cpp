@@ -8,6 +8,7 @@
 
 #include "chart/engine/Chart.h"
 #include "chart/engine/PlotConst.h"
+#include "chart/engine/PlotSeries.h"
 #include "platform/rtl/ComponentStream.h"
 #include "platform/win/Forms.h"
 #include "platform/win/WinUser.h"
@@ -285,6 +286,27 @@ TEST(PlotBubble, SampleRadiiRoundHalvesToEven) {
         }
     }
     EXPECT_EQ(bubbles, 1000);
+}
+
+// Arrow samples rise by RandomValue(round(YRange)): beside a series from 0
+// to 10.5 the range rounds, halves to even, to 10, so no arrow rises by 10
+// or more; and they run right by less than round(n x XStep).
+TEST(PlotArrow, SampleValuesRoundTheirRangesHalvesToEven) {
+    TChart chart(nullptr);
+    auto* line = new TLineSeries(&chart);
+    chart.AddSeries(line);
+    line->AddXY(0, 0);
+    line->AddXY(1, 10.5);
+    auto* s = new TArrowSeries(&chart);
+    chart.AddSeries(s);
+    s->FillSampleValues(400);
+    ASSERT_EQ(s->Count(), 400);
+    for (int t = 0; t < s->Count(); ++t) {
+        const double rise = s->EndYValues()->GetValue(t) - s->YValue(t);
+        EXPECT_GE(rise, 0) << t;
+        EXPECT_LT(rise, 10) << t;
+        EXPECT_LT(s->EndXValues()->GetValue(t) - s->XValue(t), 1) << t;   // round(400 x 1/399) = 1
+    }
 }
 
 namespace {
