@@ -268,6 +268,16 @@ TEST(PlotBubbleGanttArrow, SampleValuesKeepTheirRules) {
     }
 }
 
+// Whoever holds a bubble as a plain series reaches the gradient it draws with:
+// its pointer's, not the unused area gradient every series carries.
+TEST(PlotBubble, TheGradientOfABubbleIsItsPointersThroughTheSeriesBase) {
+    TBubbleSeries bubble(nullptr);
+    TCustomSeries* series = &bubble;
+    EXPECT_EQ(series->GetGradient(), bubble.Pointer()->Gradient());
+    TPointSeries point(nullptr);
+    EXPECT_NE(static_cast<TCustomSeries*>(&point)->GetGradient(), point.Pointer()->Gradient());
+}
+
 // A bubble's sample radius is round(YRange / (10 + r)) + YRange / 15, the
 // rounding of the engine (halves to even): alone, YRange is 1000, and
 // 1000 / 16 = 62.5 gives 62, never 63.
