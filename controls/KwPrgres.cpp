@@ -131,8 +131,19 @@ void TKwCustomProgressBar::SetTotalParts(TUnsignedLongint Value) {
 
 void TKwCustomProgressBar::SetPartsComplete(TUnsignedLongint Value) {
     if (Value == FPartsComplete) return;
+    // The stream may hold the parts done before the parts they count: they
+    // are held against the total once it is read too (Loaded).
+    if (ComponentState().Contains(csLoading)) {
+        FPartsComplete = std::max<TUnsignedLongint>(Value, 0);
+        return;
+    }
     FPartsComplete = std::clamp<TUnsignedLongint>(Value, 0, FTotalParts);
-    if (!ComponentState().Contains(csLoading) && FTotalParts != 0) SetPercent(PartsPercent(FPartsComplete, FTotalParts));
+    if (FTotalParts != 0) SetPercent(PartsPercent(FPartsComplete, FTotalParts));
+}
+
+void TKwCustomProgressBar::Loaded() {
+    TGraphicControl::Loaded();
+    FPartsComplete = std::clamp<TUnsignedLongint>(FPartsComplete, 0, FTotalParts);
 }
 
 void TKwCustomProgressBar::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {

@@ -69,6 +69,7 @@ public:
     void IncPartsByOne() { IncParts(1); }
 
     void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
+    void Loaded() override;
     void CustomFramingChanged() override;
     void Notification(TComponent* AComponent, TOperation Operation) override;
     void Dispatch(TMessage& Message) override;

@@ -373,7 +373,8 @@ public:
     virtual void SetStacked(TCustomSeriesStack Value);
     bool Stairs() const { return FStairs; }
     void SetStairs(bool Value) { SetBooleanProperty(FStairs, Value); }
-    TPlotGradient* GetGradient() const { return FGradient; }
+    // The area gradient; a series drawing with another gradient gives that one.
+    virtual TPlotGradient* GetGradient() const { return FGradient; }
     void SetGradient(TPlotGradient* Value) { FGradient->Assign(Value); }
     virtual TPlotTransparency GetTransparency() const { return FTransparency; }
     virtual void SetTransparency(TPlotTransparency Value);

@@ -65,6 +65,9 @@ void TArrowSeries::DrawValue(int ValueIndex) {
 }
 
 int TArrowSeries::Clicked(int X, int Y) {
+    // The arrows are drawn at MiddleZ: in 3D the click is taken back there
+    // before it is held against their flat positions.
+    if (TCanvas3D* canvas = Canvas3D(); canvas && Is3D()) canvas->Calculate2DPosition(X, Y, MiddleZ);
     const TPoint click(X, Y);
     for (int t = 0; t < Count(); ++t) {
         TPoint from, to;
@@ -87,8 +90,8 @@ bool TArrowSeries::IsValidSourceOf(TChartSeries* Value) {
 
 void TArrowSeries::AddSampleValues(int NumValues, bool) {
     const TSeriesRandomBounds b = RandomBounds(NumValues);
-    const int c = static_cast<int>(std::lround(NumValues * b.XStep));
-    const int d = static_cast<int>(std::lround(b.YRange));
+    const int c = RoundInt(NumValues * b.XStep);
+    const int d = RoundInt(b.YRange);
     for (int t = 0; t < NumValues; ++t) {
         const double x0 = b.X + RandomValue(c), y0 = b.MinY + RandomValue(d);
         AddArrow(x0, y0, x0 + RandomValue(c), y0 + RandomValue(d));

@@ -115,8 +115,8 @@ bool TBubbleSeries::IsValidSourceOf(TChartSeries* Value) {
 void TBubbleSeries::AddSampleValues(int NumValues, bool) {
     TSeriesRandomBounds b = RandomBounds(NumValues);
     for (int t = 0; t < NumValues; ++t) {
-        const double y = RandomValue(static_cast<int>(std::lround(b.YRange)));
-        const double r = std::round(b.YRange / (10 + RandomValue(15))) + b.YRange / 15;
+        const double y = RandomValue(RoundInt(b.YRange));
+        const double r = RoundInt(b.YRange / (10 + RandomValue(15))) + b.YRange / 15;
         AddBubble(b.X, y, r);
         b.X += b.XStep;
     }

@@ -29,7 +29,7 @@ public:
     double MaxZValue() override;
     double MinZValue() override;
     bool ClickedPointer(int ValueIndex, int PX, int PY, int ClickX, int ClickY) override;
-    TPlotGradient* GetGradient() const { return Pointer()->Gradient(); }
+    TPlotGradient* GetGradient() const override { return Pointer()->Gradient(); }
     void PreparePointer(int ValueIndex) override;
     int NumSampleValues() override { return 8; }
     bool IsValidSourceOf(TChartSeries* Value) override;

@@ -231,14 +231,13 @@ void TCircledSeries::FitCircle(const TRect& Area) {
         CheckOtherSeriesMarks();
     }
     if (FCircled && canvas) {
+        // The device's pixels across per pixel down for the same length: its
+        // dots per inch, exact, where the millimetre sizes are rounded and
+        // would squeeze the circle by a few pixels.
         double x = 1;
         if (TCanvas* ref = canvas->ReferenceCanvas()) {
-            const int w = GetDeviceCaps(ref->Handle(), HORZRES), h = GetDeviceCaps(ref->Handle(), VERTRES);
-            if (h > 0) {
-                x = static_cast<double>(w) / h;
-                const double ratio = ScreenRatio(ref);
-                if (ratio != 0) x /= ratio;
-            }
+            const int across = GetDeviceCaps(ref->Handle(), LOGPIXELSX), down = GetDeviceCaps(ref->Handle(), LOGPIXELSY);
+            if (across > 0 && down > 0) x = static_cast<double>(across) / down;
         }
         CalcRadius();
         const int c = RoundInt(FYRadius * x);

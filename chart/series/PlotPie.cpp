@@ -791,19 +791,24 @@ void TPieSeries::SetSubGallery(TChartSeries* Series, int Index) {
 }
 
 void TPieSeries::Assign(TPersistent* Source) {
-    if (auto* s = dynamic_cast<TPieSeries*>(Source)) {
+    auto* s = dynamic_cast<TPieSeries*>(Source);
+    if (s) {
         FAngleSize = s->FAngleSize;
         FAutoMarkPosition = s->FAutoMarkPosition;
         FDark3D = s->FDark3D;
         FDarkPen = s->FDarkPen;
         FExplodeBiggest = s->FExplodeBiggest;
-        FExplodedSlice.Assign(s->FExplodedSlice);
-        FSliceHeight.Assign(s->FSliceHeight);
         FUsePatterns = s->FUsePatterns;
         FOtherSlice->Assign(s->FOtherSlice);
         FShadow->Assign(s->FShadow);
     }
     TCircledSeries::Assign(Source);
+    // The slice lists go with the points: copied once the points are, whose
+    // copy starts by clearing them.
+    if (s) {
+        FExplodedSlice.Assign(s->FExplodedSlice);
+        FSliceHeight.Assign(s->FSliceHeight);
+    }
     // A copy takes the points that were added, not the other slice of the
     // source's last drawing.
     RemoveOtherSlice();

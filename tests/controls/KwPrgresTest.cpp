@@ -4,6 +4,8 @@
 
 #include "platform/win/Forms.h"
 
+#include "support/ComponentText.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -51,6 +53,33 @@ TEST(KwProgressBar, StylesAndOrientation) {
     EXPECT_EQ(bar.InteriorOffset(), 0);
     bar.SetBarColor(clRed);
     EXPECT_EQ(bar.Font()->Color(), clRed);
+}
+
+// A bar read from its form keeps the parts done of the parts it was saved
+// with, whichever of the two the stream holds first: the next step goes on
+// from there.
+TEST(KwProgressBar, AReadBackBarGoesOnFromThePartsItWasSavedWith) {
+    TForm form(nullptr);
+    static_cast<TComponent*>(&form)->SetName("PartsForm");
+    auto* bar = new TKwProgressBar(&form);
+    static_cast<TComponent*>(bar)->SetName("Bar1");
+    bar->SetParent(&form);
+    bar->SetTotalParts(10);
+    bar->SetPartsComplete(5);
+    const std::string text = ComponentToText(&form);
+
+    TForm back(nullptr);
+    ComponentFromText(text, &back);
+    auto* read = dynamic_cast<TKwProgressBar*>(back.FindComponent("Bar1"));
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->TotalParts(), 10);
+    EXPECT_EQ(read->PartsComplete(), 5);
+    EXPECT_EQ(read->Percent(), 50);
+    read->IncPartsByOne();
+    EXPECT_EQ(read->Percent(), 60);
+    const std::string again = ComponentToText(&back);
+    EXPECT_NE(again.find("PartsComplete = 6"), std::string::npos) << again;
+    EXPECT_NE(again.find("TotalParts = 10"), std::string::npos) << again;
 }
 
 }  // namespace

@@ -8,15 +8,21 @@
 
 #include "chart/engine/Chart.h"
 #include "chart/engine/PlotConst.h"
+#include "chart/engine/PlotSeries.h"
 #include "platform/rtl/ComponentStream.h"
 #include "platform/win/Forms.h"
+#include "platform/win/WinUser.h"
 
+#include "support/ChartOnAForm.h"
 #include "support/ComponentText.h"
 #include "support/SeriesPlot.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -261,3 +267,94 @@ TEST(PlotBubbleGanttArrow, SampleValuesKeepTheirRules) {
         EXPECT_GE(arrow.EndYValues()->GetValue(t), arrow.YValue(t));
     }
 }
+
+// Whoever holds a bubble as a plain series reaches the gradient it draws with:
+// its pointer's, not the unused area gradient every series carries.
+TEST(PlotBubble, TheGradientOfABubbleIsItsPointersThroughTheSeriesBase) {
+    TBubbleSeries bubble(nullptr);
+    TCustomSeries* series = &bubble;
+    EXPECT_EQ(series->GetGradient(), bubble.Pointer()->Gradient());
+    TPointSeries point(nullptr);
+    EXPECT_NE(static_cast<TCustomSeries*>(&point)->GetGradient(), point.Pointer()->Gradient());
+}
+
+// A bubble's sample radius is round(YRange / (10 + r)) + YRange / 15, the
+// rounding of the engine (halves to even): alone, YRange is 1000, and
+// 1000 / 16 = 62.5 gives 62, never 63.
+TEST(PlotBubble, SampleRadiiRoundHalvesToEven) {
+    std::vector<double> allowed;
+    for (int r = 0; r < 15; ++r) allowed.push_back(std::nearbyint(1000.0 / (10 + r)) + 1000.0 / 15);
+    int bubbles = 0;
+    for (int fill = 0; fill < 20; ++fill) {
+        TBubbleSeries s(nullptr);
+        s.FillSampleValues(50);
+        for (int t = 0; t < s.Count(); ++t, ++bubbles) {
+            const double radius = s.RadiusValues()->GetValue(t);
+            EXPECT_TRUE(std::any_of(allowed.begin(), allowed.end(), [&](double a) { return std::fabs(a - radius) < 1e-9; }))
+                << "radius " << radius << " - 1000 / 15 = " << radius - 1000.0 / 15;
+            EXPECT_EQ(s.YValue(t), std::floor(s.YValue(t)));
+        }
+    }
+    EXPECT_EQ(bubbles, 1000);
+}
+
+// Arrow samples rise by RandomValue(round(YRange)): beside a series from 0
+// to 10.5 the range rounds, halves to even, to 10, so no arrow rises by 10
+// or more; and they run right by less than round(n x XStep).
+TEST(PlotArrow, SampleValuesRoundTheirRangesHalvesToEven) {
+    TChart chart(nullptr);
+    auto* line = new TLineSeries(&chart);
+    chart.AddSeries(line);
+    line->AddXY(0, 0);
+    line->AddXY(1, 10.5);
+    auto* s = new TArrowSeries(&chart);
+    chart.AddSeries(s);
+    s->FillSampleValues(400);
+    ASSERT_EQ(s->Count(), 400);
+    for (int t = 0; t < s->Count(); ++t) {
+        const double rise = s->EndYValues()->GetValue(t) - s->YValue(t);
+        EXPECT_GE(rise, 0) << t;
+        EXPECT_LT(rise, 10) << t;
+        EXPECT_LT(s->EndXValues()->GetValue(t) - s->XValue(t), 1) << t;   // round(400 x 1/399) = 1
+    }
+}
+
+namespace {
+class ArrowOnAForm : public ChartOnAForm {};
+}  // namespace
+
+// Clicked through mouse messages on its drawn line, a quarter of the way
+// from its start, each arrow names itself, flat and in every 3D view.
+TEST_F(ArrowOnAForm, ClickingAnArrowsLineNamesThatArrowInEveryView) {
+    TChart* chart = NewChartOnForm();
+    struct Clicks : TObject {
+        std::vector<int> indexes;
+        void Clicked(TCustomChart*, TChartSeries*, int ValueIndex, TMouseButton, TShiftState, int, int) {
+            indexes.push_back(ValueIndex);
+        }
+    } clicks;
+    chart->OnClickSeries = TChartClickSeries(&clicks, &Clicks::Clicked);
+    auto* s = new TArrowSeries(FForm);
+    chart->AddSeries(s);
+    s->Marks()->SetVisible(false);
+    s->AddArrow(10, 10, 80, 90, "", clRed);
+    s->AddArrow(90, 20, 20, 30, "", clBlue);
+    chart->LeftAxis()->SetMinMax(0, 100);
+    chart->BottomAxis()->SetMinMax(0, 100);
+    FForm->Show();
+    for (const View& v : Views) {
+        ShowView(chart, v);
+        for (int i = 0; i < 2; ++i) {
+            TPoint from, to;
+            s->GetArrowPoints(i, from, to);
+            TPoint at((3 * from.x + to.x) / 4, (3 * from.y + to.y) / 4);
+            if (v.is3D) at = chart->Canvas3D()->Calculate3DPosition(at, s->MiddleZ);
+            clicks.indexes.clear();
+            SendMessage(chart->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+            SendMessage(chart->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+            Settle();
+            EXPECT_EQ(clicks.indexes, std::vector<int>{i}) << "3D " << v.is3D << ", rotation " << v.rotation << ", arrow " << i;
+        }
+    }
+}
+

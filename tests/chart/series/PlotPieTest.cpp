@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <numbers>
@@ -612,3 +613,66 @@ TEST_F(PieOnAForm, TheOtherSlicesLegendFormatsItsItemsInItsOwnStyle) {
     EXPECT_EQ(chart->Legend()->Items().Get(0)->Text(), AnsiString("100")) << "the chart's legend keeps its own style";
     SaveWindowToPng(chart->Handle(), (std::filesystem::temp_directory_path() / "h73a_otherslice.png").string().c_str());
 }
+
+// A circled pie stays round on the screen whatever the chart's proportions:
+// the window's pixels are square, so the circle is as wide as it is high.
+TEST_F(PieOnAForm, ACircledPieIsRoundOnAChartOfAnyProportions) {
+    for (TSize size : {TSize{400, 300}, TSize{300, 400}, TSize{400, 260}}) {
+        TChart* chart = NewChartOnForm();
+        FForm->SetBounds(20, 20, size.cx + 20, size.cy + 20);
+        chart->SetBounds(0, 0, size.cx, size.cy);
+        chart->SetView3D(false);
+        auto* pie = new TPieSeries(FForm);
+        chart->AddSeries(pie);
+        pie->Marks()->SetVisible(false);
+        pie->Add(1, "", clRed);
+        pie->SetCircled(true);
+        FForm->Show();
+        Settle();
+        TBitmap seen;
+        GrabChart(chart, seen);
+        int left = size.cx, right = -1, top = size.cy, bottom = -1;
+        for (int y = 0; y < size.cy; ++y)
+            for (int x = 0; x < size.cx; ++x)
+                if (seen.Canvas()->Pixels(x, y) == clRed) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+        ASSERT_GT(right, left) << size.cx << " x " << size.cy;
+        EXPECT_EQ(right - left, bottom - top) << size.cx << " x " << size.cy;
+        delete FForm;
+        FForm = nullptr;
+    }
+}
+
+// A copy of a pie keeps its exploded slices and slice heights: cloned into
+// a chart like its own, it draws the same picture.
+TEST_F(PieOnAForm, AClonedPieDrawsItsExplodedSlicesAndHeightsAsTheSource) {
+    TChart* first = NewChartOnForm();
+    FForm->SetBounds(20, 20, 820, 320);
+    auto* second = new TChart(FForm);
+    second->SetBounds(400, 0, 400, 300);
+    second->SetParent(FForm);
+    second->Legend()->SetVisible(false);
+    auto* pie = new TPieSeries(FForm);
+    first->AddSeries(pie);
+    pie->Add(40, "a", clRed);
+    pie->Add(30, "b", clBlue);
+    pie->Add(30, "c", clLime);
+    pie->ExplodedSlice().Put(1, 30);
+    pie->SliceHeight().Put(2, 40);
+    TChartSeries* copy = CloneChartSeries(pie, FForm, second);
+    ASSERT_NE(copy, nullptr);
+    FForm->Show();
+    Settle();
+    TBitmap a, b;
+    GrabChart(first, a);
+    GrabChart(second, b);
+    int differ = 0;
+    for (int y = 0; y < 300; ++y)
+        for (int x = 0; x < 400; ++x) differ += a.Canvas()->Pixels(x, y) != b.Canvas()->Pixels(x, y);
+    EXPECT_EQ(differ, 0);
+}
+
