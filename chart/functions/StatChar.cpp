@@ -470,6 +470,8 @@ void TBollingerFunction::AddPoints(TChartSeries* Source) {
     if (Updating || !Source || !own) return;
     if (!FLowerBand) FLowerBand = MakeCompanion<TFastLineSeries>(this, clPlotAuto);
     BindCompanion(FLowerBand, own);
+    // The two bands are one pair: the lower one takes the upper one's colour.
+    if (FLowerBand->SeriesColor() != own->SeriesColor()) FLowerBand->SetSeriesColor(own->SeriesColor());
     if (FLowerBand->ClassType() == own->ClassType()) FLowerBand->Pen()->Assign(own->Pen());
     own->Clear();
     FLowerBand->BeginUpdate();

@@ -204,6 +204,37 @@ TEST_F(PerimeterOnAForm, PointsInLineWithTheLowestGiveTheCornersOnce) {
     EXPECT_EQ(Corners(got.begin(), got.end()), corners);
 }
 
+// The lower band is drawn in the colour of the band the function computes
+// into, so the two lines of one function read as a pair.
+TEST_F(PerimeterOnAForm, BollingerBandsShareTheirSeriesColour) {
+    TChart* chart = NewChartOnForm();
+    chart->SetView3D(false);
+    auto* src = new TLineSeries(chart);
+    chart->AddSeries(src);
+    src->SetSeriesColor(clBlue);
+    for (int k = 0; k < 20; ++k) src->AddXY(k, 50 + 20 * std::sin(k * 0.7));
+    auto* bands = new TLineSeries(chart);
+    chart->AddSeries(bands);
+    bands->SetSeriesColor(clFuchsia);
+    auto* fn = new TBollingerFunction(chart);
+    fn->InternalSetPeriod(3);
+    bands->SetFunction(fn);
+    bands->SetDataSource(src);
+    FForm->Show();
+    Settle();
+    EXPECT_EQ(fn->LowerBand()->SeriesColor(), clFuchsia);
+    TFastLineSeries* lower = fn->LowerBand();
+    ASSERT_GT(lower->Count(), 10);
+    const COLORREF fuchsia = static_cast<COLORREF>(ColorToRGB(clFuchsia));
+    // Every point but the last, where the line ends (its end pixel is not drawn).
+    for (int i = 0; i + 1 < lower->Count(); ++i)
+        EXPECT_EQ(GetWindowPixel(chart->Handle(), lower->CalcXPos(i), lower->CalcYPos(i)), fuchsia) << i;
+    // A colour changed later follows at the next calculation.
+    bands->SetSeriesColor(clTeal);
+    fn->ReCalculate();
+    EXPECT_EQ(lower->SeriesColor(), clTeal);
+}
+
 TEST(StatCharFinancial, PerimeterWaitsForALayout) {
     FunctionFixture f;   // a chart never laid out: the axes have no size
     auto* fn = new TPerimeterFunction(f.owner.get());
