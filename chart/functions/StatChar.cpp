@@ -470,8 +470,9 @@ void TBollingerFunction::AddPoints(TChartSeries* Source) {
     if (Updating || !Source || !own) return;
     if (!FLowerBand) FLowerBand = MakeCompanion<TFastLineSeries>(this, clPlotAuto);
     BindCompanion(FLowerBand, own);
-    // The two bands are one pair: the lower one takes the upper one's colour.
-    if (FLowerBand->SeriesColor() != own->SeriesColor()) FLowerBand->SetSeriesColor(own->SeriesColor());
+    // The two bands are one pair: the lower one takes the colour the upper
+    // one is drawn in (its automatic colour when it has none of its own).
+    if (FLowerBand->GetSeriesColor() != own->GetSeriesColor()) FLowerBand->SetSeriesColor(own->GetSeriesColor());
     if (FLowerBand->ClassType() == own->ClassType()) FLowerBand->Pen()->Assign(own->Pen());
     own->Clear();
     FLowerBand->BeginUpdate();
