@@ -305,6 +305,9 @@ KW_IMPLEMENT_CLASS(TMACDFunction)
 void TMACDFunction::DescribeClass(TClassBuilder<TMACDFunction>& c) {
     c.Property("Period2", &TMACDFunction::Period2, &TMACDFunction::SetPeriod2);
     c.Property("Period3", &TMACDFunction::Period3, &TMACDFunction::SetPeriod3).Default(9);
+    c.Property("MACDPen", &TMACDFunction::MACDPen, &TMACDFunction::SetMACDPen);
+    c.Property("MACDExpPen", &TMACDFunction::MACDExpPen, &TMACDFunction::SetMACDExpPen);
+    c.Property("HistogramPen", &TMACDFunction::HistogramPen, &TMACDFunction::SetHistogramPen);
 }
 
 TMACDFunction::TMACDFunction(TComponent* AOwner) : TPlotMovingFunction(AOwner) {
@@ -430,6 +433,8 @@ KW_IMPLEMENT_CLASS(TBollingerFunction)
 void TBollingerFunction::DescribeClass(TClassBuilder<TBollingerFunction>& c) {
     c.Property("Exponential", &TBollingerFunction::Exponential, &TBollingerFunction::SetExponential).Default(true);
     c.Property("Deviation", &TBollingerFunction::Deviation, &TBollingerFunction::SetDeviation);
+    c.Property("UpperBandPen", &TBollingerFunction::UpperBandPen, &TBollingerFunction::SetUpperBandPen);
+    c.Property("LowBandPen", &TBollingerFunction::LowBandPen, &TBollingerFunction::SetLowBandPen);
 }
 
 TBollingerFunction::TBollingerFunction(TComponent* AOwner) : TPlotFunction(AOwner) {

@@ -147,7 +147,11 @@ public:
     // The signal line's period.
     int Period3() const;
     void SetPeriod3(int Value);
+    // The pens are stored with the function: the companion lines are not.
     TChartPen* MACDPen() const { return ParentSeries() ? ParentSeries()->Pen() : nullptr; }
+    void SetMACDPen(TChartPen* Value) {
+        if (ParentSeries()) ParentSeries()->Pen()->Assign(Value);
+    }
     TChartPen* MACDExpPen() const { return FSignalLine->Pen(); }
     void SetMACDExpPen(TChartPen* Value) { FSignalLine->Pen()->Assign(Value); }
     TChartPen* HistogramPen() const { return FHistogramBars->Pen(); }
@@ -191,7 +195,11 @@ public:
     void SetExponential(bool Value);
     double Deviation() const { return FDeviation; }
     void SetDeviation(double Value);
+    // The pens are stored with the function: the lower band is not.
     TChartPen* UpperBandPen() const { return ParentSeries() ? ParentSeries()->Pen() : nullptr; }
+    void SetUpperBandPen(TChartPen* Value) {
+        if (ParentSeries()) ParentSeries()->Pen()->Assign(Value);
+    }
     TChartPen* LowBandPen() const { return FLowerBand->Pen(); }
     void SetLowBandPen(TChartPen* Value) { FLowerBand->Pen()->Assign(Value); }
     TFastLineSeries* LowerBand() const { return FLowerBand; }
