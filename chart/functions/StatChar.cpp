@@ -515,6 +515,26 @@ void TCrossPointsFunction::DescribeClass(TClassBuilder<TCrossPointsFunction>&) {
 
 TCrossPointsFunction::TCrossPointsFunction(TComponent* AOwner) : TPlotFunction(AOwner) { PeriodAllowed = false; }
 
+namespace {
+struct TVec {
+    double x, y;
+};
+double Cross(TVec a, TVec b) { return a.x * b.y - a.y * b.x; }
+double Dot(TVec a, TVec b) { return a.x * b.x + a.y * b.y; }
+// The angle from a to b, counter-clockwise, in [0, 2π).
+double Turn(TVec a, TVec b) {
+    const double t = std::atan2(Cross(a, b), Dot(a, b));
+    return t < 0 ? t + 2 * M_PI : t;
+}
+// Which side of the path In -> centre -> Out the direction D leaves the centre
+// on: 1 or 2, or 0 along one of the path's two arms.
+int SideOfPath(TVec In, TVec Out, TVec D) {
+    for (TVec arm : {In, Out})
+        if (Cross(arm, D) == 0 && Dot(arm, D) > 0) return 0;
+    return Turn(In, D) < Turn(In, Out) ? 1 : 2;
+}
+}  // namespace
+
 void TCrossPointsFunction::AddPoints(TChartSeries*) {
     TChartSeries* out = ParentSeries();
     if (Updating || !out || out->DataSources().Count() < 2) return;
@@ -539,9 +559,21 @@ void TCrossPointsFunction::AddPoints(TChartSeries*) {
         if (den != 0 && std::isfinite(den)) {
             const double qx = pbx[j] - pax[i], qy = pby[j] - pay[i];
             const double t = (qx * sy - qy * sx) / den, u = (qx * ry - qy * rx) / den;
-            const bool inA = (t > 0 || (t == 0 && i > 0)) && t < 1;
-            const bool inB = (u > 0 || (u == 0 && j > 0)) && u < 1;
-            if (inA && inB) out->AddXY(pax[i] + t * rx, pay[i] + t * ry);
+            const bool atA = t == 0 && i > 0, atB = u == 0 && j > 0;
+            const bool inA = (t > 0 || atA) && t < 1;
+            const bool inB = (u > 0 || atB) && u < 1;
+            bool crosses = inA && inB;
+            if (crosses && (atA || atB)) {
+                // Met at a vertex: a crossing only when B passes from one
+                // side of A's path there to the other, not when it touches.
+                const TVec c{pax[i] + t * rx, pay[i] + t * ry};
+                const TVec aIn = atA ? TVec{pax[i - 1] - c.x, pay[i - 1] - c.y} : TVec{-rx, -ry};
+                const TVec bIn = atB ? TVec{pbx[j - 1] - c.x, pby[j - 1] - c.y} : TVec{-sx, -sy};
+                const TVec aOut{pax[i + 1] - c.x, pay[i + 1] - c.y}, bOut{pbx[j + 1] - c.x, pby[j + 1] - c.y};
+                const int from = SideOfPath(aIn, aOut, bIn), to = SideOfPath(aIn, aOut, bOut);
+                crosses = from != 0 && to != 0 && from != to;
+            }
+            if (crosses) out->AddXY(pax[i] + t * rx, pay[i] + t * ry);
         }
         if (pbx[j + 1] >= pax[i + 1])
             ++i;

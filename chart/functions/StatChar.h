@@ -218,8 +218,10 @@ private:
 };
 
 // The points where the polylines of the first two sources cross. Each
-// segment holds its start and not its end, so a crossing at a shared vertex
-// counts once; a polyline's first point is no crossing (a touch).
+// segment holds its start and not its end, so a crossing at a vertex counts
+// once; at a vertex only a polyline that passes to the other side crosses
+// (one that touches and turns back does not); a first or last point is no
+// crossing.
 class TCrossPointsFunction : public TPlotFunction {
     KW_CLASS(TCrossPointsFunction, TPlotFunction)
 public:

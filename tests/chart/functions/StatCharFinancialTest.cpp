@@ -109,6 +109,15 @@ TEST(StatCharFinancial, CrossPoints) {
     EXPECT_EQ(cross({{0, 0}, {1, 1}, {2, 2}}, {{0, 2}, {1, 1}, {2, 0}}), (Points{{1, 1}}));
     // An upright segment of one polyline.
     EXPECT_EQ(cross({{0, 0}, {1, 0}, {1, 4}, {3, 4}}, {{0, 2}, {3, 2}}), (Points{{1, 2}}));
+    // A polyline that only touches the other at a vertex does not cross it,
+    // whichever of the two has the vertex; one that passes through does.
+    EXPECT_TRUE(cross({{0, 0}, {1, 1}, {2, 0}}, {{0, 1}, {2, 1}}).empty());
+    EXPECT_TRUE(cross({{0, 1}, {2, 1}}, {{0, 0}, {1, 1}, {2, 0}}).empty());
+    EXPECT_TRUE(cross({{0, 0}, {1, 1}, {2, 0}}, {{0, 2}, {1, 1}, {2, 2}}).empty());
+    EXPECT_EQ(cross({{0, 0}, {1, 1}, {2, 2}}, {{0, 2}, {2, 0}}), (Points{{1, 1}}));
+    EXPECT_EQ(cross({{0, 2}, {2, 0}}, {{0, 0}, {1, 1}, {2, 2}}), (Points{{1, 1}}));
+    EXPECT_EQ(cross({{0, 0}, {1, 1}, {2, 0}, {3, 1}}, {{0, 1}, {1, 1}, {2, 1}, {3, 1}}), Points{});
+    EXPECT_EQ(cross({{0, 0}, {1, 1}, {2, 3}}, {{0, 3}, {1, 1}, {2, 0}}), (Points{{1, 1}}));
     // Touching first points are no crossing; one source or one point gives nothing.
     EXPECT_TRUE(cross({{0, 0}, {2, 2}}, {{0, 0}, {2, -2}}).empty());
     EXPECT_TRUE(cross({{0, 0}}, {{0, 2}, {2, 0}}).empty());
