@@ -519,7 +519,7 @@ void TVolumeSeries::AddSampleValues(int NumValues, bool) {
     const TSeriesRandomBounds b = RandomBounds(NumValues);
     double x = b.X;
     for (int t = 0; t < NumValues; ++t) {
-        AddXY(x, RandomValue(static_cast<int>(std::lround(b.YRange)) / 15));
+        AddXY(x, RandomValue(RoundInt(b.YRange) / 15));
         x += b.XStep;
     }
 }

@@ -14,6 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 struct Plot : SeriesPlot {
@@ -132,6 +135,35 @@ TEST(CandleCh, VolumeLinesFromTheOrigin) {
     EXPECT_FALSE(o->DrawArea());
     o->SetSeriesColor(clGreen);
     EXPECT_EQ(o->LinePen()->Color(), clGreen);
+}
+
+// Sample candles keep to their rule, which rounds halves to even: with the
+// default range of 1000 a wick reaches at most 1 past its body's margin
+// (random(round(2.5)) = random(2)), and a body 5 or 15 high has a margin of
+// 3·round(0.5) = 0 or 3·round(1.5) = 6.
+TEST(CandleCh, SampleCandlesKeepToTheirRule) {
+    for (int fill = 0; fill < 5; ++fill) {
+        Plot p;
+        auto* s = p.Add<TCandleSeries>();
+        s->FillSampleValues(40);
+        ASSERT_EQ(s->Count(), 40);
+        for (int i = 0; i < s->Count(); ++i) {
+            const double o = s->OpenValues()->GetValue(i), c = s->CloseValues()->GetValue(i);
+            const double margin = 3 * std::nearbyint(std::fabs(c - o) / 10);
+            const double above = s->HighValues()->GetValue(i) - std::max(o, c) - margin;
+            const double below = std::min(o, c) - s->LowValues()->GetValue(i) - margin;
+            EXPECT_TRUE(above == 0 || above == 1) << "candle " << i << ": " << above;
+            EXPECT_TRUE(below == 0 || below == 1) << "candle " << i << ": " << below;
+        }
+    }
+    // Volumes below round(range) div 15: a range of 1004.5 rounds to 1004.
+    Plot q;
+    q.Add<TChartSeries>({{0, 0}, {1, 1004.5}});
+    auto* v = q.Add<TVolumeSeries>();
+    v->FillSampleValues(2000);
+    double highest = 0;
+    for (int i = 0; i < v->Count(); ++i) highest = std::max(highest, v->YValue(i));
+    EXPECT_LE(highest, 1004 / 15 - 1);
 }
 
 TEST(CandleCh, StreamAndRegistration) {
