@@ -217,8 +217,8 @@ bool TCandleSeries::DrawCandleRects() {
         if (!k) return false;
         if (FCandleStyle == csCandleBar) {
             batch.VertLine(it.X, it.yLow, it.yHigh, k->bodyPen);
-            if (FShowOpenTick) batch.HorizLine(std::min(it.X, it.X - it.leftHalf - 1), std::max(it.X, it.X - it.leftHalf - 1), yOpen, k->bodyPen);
-            if (FShowCloseTick) batch.HorizLine(std::min(it.X, it.X + it.rightHalf + 1), std::max(it.X, it.X + it.rightHalf + 1), yClose, k->bodyPen);
+            if (FShowOpenTick) batch.HorizLine(it.X, it.X - it.leftHalf - 1, yOpen, k->bodyPen);
+            if (FShowCloseTick) batch.HorizLine(it.X, it.X + it.rightHalf + 1, yClose, k->bodyPen);
             continue;
         }
         if (FCandleStyle == csCandleStick && k->wick) batch.VertLine(it.X, it.yLow, it.yHigh, k->wickPen);
@@ -262,8 +262,8 @@ void TCandleSeries::DrawValue(int ValueIndex) {
         else
             canvas->DoVertLine(x, y0, y1);
     };
+    // Ticks run from the bar outwards, their far end left out.
     auto hline = [&](int x0, int x1, int y) {
-        if (x0 > x1) std::swap(x0, x1);
         if (is3D)
             canvas->HorizLine3D(x0, x1, y, MiddleZ);
         else

@@ -10,6 +10,7 @@
 #include "platform/win/Forms.h"
 
 #include "support/ComponentText.h"
+#include "support/ChartOnAForm.h"
 #include "support/SeriesPlot.h"
 
 #include <gtest/gtest.h>
@@ -200,3 +201,40 @@ TEST(CandleCh, StreamAndRegistration) {
 }
 
 }  // namespace
+
+// Bars with open and close ticks on a shown chart: each tick is drawn from
+// the bar outwards, its far end left out as a line's end is, so a candle
+// width of 6 gives ticks three pixels long on either side of the bar.
+class CandleOnAForm : public ChartOnAForm {};
+
+TEST_F(CandleOnAForm, BarTicksReachHalfTheCandleWidth) {
+    TChart* chart = NewChartOnForm();
+    chart->SetView3D(false);
+    auto* s = new TCandleSeries(chart);
+    chart->AddSeries(s);
+    s->Marks()->SetVisible(false);
+    s->SetCandleStyle(csCandleBar);
+    s->SetCandleWidth(6);
+    s->CandlePen()->SetColor(clBlack);
+    s->SetColorEachPoint(false);
+    s->SetUpCloseColor(clBlack);
+    s->SetDownCloseColor(clBlack);
+    // Several candles: all but the last go down together, the last alone.
+    for (int d = 0; d < 4; ++d) s->AddCandle(d, 30, 70, 10, 60);
+    chart->LeftAxis()->SetMinMax(0, 100);
+    chart->BottomAxis()->SetMinMax(-1, 4);
+    chart->LeftAxis()->Grid()->SetVisible(false);
+    chart->BottomAxis()->Grid()->SetVisible(false);
+    FForm->Show();
+    Settle();
+    const COLORREF black = 0, back = GetWindowPixel(chart->Handle(), s->CalcXPos(0) - 20, s->CalcYPosValue(30));
+    for (int d = 0; d < 4; ++d) {
+        const int x = s->CalcXPos(d), yOpen = s->CalcYPosValue(30), yClose = s->CalcYPosValue(60);
+        for (int k = 1; k <= 3; ++k) {
+            EXPECT_EQ(GetWindowPixel(chart->Handle(), x - k, yOpen), black) << "candle " << d << ", open tick " << k;
+            EXPECT_EQ(GetWindowPixel(chart->Handle(), x + k, yClose), black) << "candle " << d << ", close tick " << k;
+        }
+        EXPECT_EQ(GetWindowPixel(chart->Handle(), x - 4, yOpen), back) << "candle " << d << ": open tick too long";
+        EXPECT_EQ(GetWindowPixel(chart->Handle(), x + 4, yClose), back) << "candle " << d << ": close tick too long";
+    }
+}
