@@ -446,6 +446,9 @@ void TCandleSeries::Assign(TPersistent* Source) {
 KW_IMPLEMENT_CLASS(TVolumeSeries)
 void TVolumeSeries::DescribeClass(TClassBuilder<TVolumeSeries>& c) {
     using T = TVolumeSeries;
+    // The series pen is stored as LinePen, as the line series store it.
+    c.Property("Pen", &TCustomChartElement::Pen, &TCustomChartElement::SetPen).Stored(false);
+    c.Property("LinePen", &TCustomLineSeries::LinePen, &TCustomLineSeries::SetLinePen);
     c.Property("UseYOrigin", &T::UseYOrigin, &T::SetUseYOrigin).Default(false);
     c.Property("YOrigin", &T::YOrigin, &T::SetYOrigin);
     c.Property("YValues", &TChartSeries::YValues, &TChartSeries::SetYValues).Stored(false);

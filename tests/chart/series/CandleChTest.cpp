@@ -167,6 +167,28 @@ TEST(CandleCh, SampleCandlesKeepToTheirRule) {
     EXPECT_LE(highest, 1004 / 15 - 1);
 }
 
+// The volume series keeps its line pen under the name the line series use,
+// and gets it back from a file.
+TEST(CandleCh, VolumePenIsStoredAsTheLinePen) {
+    SeriesForm f;
+    auto* v = f.Add<TVolumeSeries>("Volume1");
+    v->LinePen()->SetWidth(3);
+    v->LinePen()->SetStyle(psDot);
+    v->AddXY(1, 7);
+    v->DataIsManual = true;
+    const std::string text = ComponentToText(f.form.get());
+    EXPECT_NE(text.find("LinePen.Width = 3"), std::string::npos) << text;
+    EXPECT_EQ(text.find(" Pen.Width"), std::string::npos) << text;
+    RegisterFormResource("TVolumePenForm", text.c_str());
+    TForm back(nullptr);
+    ReadComponentRes("TVolumePenForm", &back);
+    auto* v2 = dynamic_cast<TVolumeSeries*>(back.FindComponent("Volume1"));
+    ASSERT_TRUE(v2);
+    EXPECT_EQ(v2->LinePen()->Width(), 3);
+    EXPECT_EQ(v2->LinePen()->Style(), psDot);
+    EXPECT_EQ(ComponentToText(&back), text);
+}
+
 TEST(CandleCh, StreamAndRegistration) {
     CandleChInitialization();
     BigCandlInitialization();
