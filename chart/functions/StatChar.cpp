@@ -5,6 +5,7 @@
 #include "chart/engine/PlotConst.h"
 #include "chart/engine/PlotCanvas.h"
 #include "chart/engine/PlotExtendedConst.h"
+#include "platform/gdi/Graphics.h"
 #include "platform/rtl/AssertPlace.h"
 
 #include <algorithm>
@@ -610,15 +611,38 @@ void TPerimeterFunction::ChartLaidOut() {
     ReCalculate();
 }
 
+namespace {
+bool AxesHavePositions(TChartSeries* Source) {
+    TChartAxis* h = Source->GetHorizAxis();
+    TChartAxis* v = Source->GetVertAxis();
+    return h && v && h->AxisSize() != 0 && v->AxisSize() != 0;
+}
+}  // namespace
+
+// Before its first drawing a chart's axes have no positions: it is drawn once,
+// into a bitmap of its size, to get them (not while it is read from a file or
+// has no size; the outline then follows its first drawing).
 void TPerimeterFunction::AddPoints(TChartSeries* Source) {
     TChartSeries* out = ParentSeries();
     if (Updating || !Source || !out) return;
     out->Clear();
     if (Source->Count() == 0) return;
     TCustomAxisPanel* chart = Source->ParentChart();
-    TChartAxis* h = Source->GetHorizAxis();
-    TChartAxis* v = Source->GetVertAxis();
-    if (!chart || !h || !v || h->AxisSize() == 0 || v->AxisSize() == 0) {
+    if (chart && !AxesHavePositions(Source) && !FDrawingChart && chart->Width() > 0 && chart->Height() > 0 &&
+        !chart->ComponentState().Contains(csLoading) && !chart->ComponentState().Contains(csDestroying)) {
+        FWaiting = false;
+        FDrawingChart = true;
+        try {
+            TBitmap picture;
+            picture.SetSize(chart->Width(), chart->Height());
+            chart->Draw(picture.Canvas(), TRect(0, 0, chart->Width(), chart->Height()));
+        } catch (...) {
+            FDrawingChart = false;
+            throw;
+        }
+        FDrawingChart = false;
+    }
+    if (!chart || !AxesHavePositions(Source)) {
         FWaiting = true;
         return;
     }

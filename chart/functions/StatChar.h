@@ -239,19 +239,19 @@ public:
     void DoCalculation(TChartSeries* Source, TChartValueList* NotMandatorySource) override;
 };
 
-// The convex hull of the source's points as they lie on the screen. Before
-// the chart has laid out its axes there are no screen positions: the hull is
-// made after the next layout (never by drawing inside a calculation).
+// The convex hull of the source's points as they lie on the screen.
 class TPerimeterFunction : public TPlotFunction {
     KW_CLASS(TPerimeterFunction, TPlotFunction)
 public:
     explicit TPerimeterFunction(TComponent* AOwner);
     void AddPoints(TChartSeries* Source) override;
     void ChartLaidOut() override;
+    // True while the hull waits for the chart's first drawing.
     bool WaitingForLayout() const { return FWaiting; }
 
 private:
     bool FWaiting = false;
+    bool FDrawingChart = false;
 };
 
 // Every point a bar from halfway to its neighbours down to the axis, with no

@@ -213,6 +213,48 @@ TEST_F(PerimeterOnAForm, PointsInLineWithTheLowestGiveTheCornersOnce) {
     EXPECT_EQ(Corners(got.begin(), got.end()), corners);
 }
 
+// The outline of a chart that has not been drawn yet is there at once: the
+// chart is drawn once for the positions of its axes. A chart with no size
+// yet has no positions to give: its outline follows its first drawing.
+TEST_F(PerimeterOnAForm, OutlineOfAChartNotYetDrawn) {
+    TChart* chart = NewChartOnForm();
+    chart->SetView3D(false);
+    auto* src = new TPointSeries(chart);
+    chart->AddSeries(src);
+    for (auto [x, y] : {std::pair{0, 0}, {10, 0}, {10, 10}, {0, 10}, {5, 5}}) src->AddXY(x, y);
+    auto* out = new TLineSeries(chart);
+    chart->AddSeries(out);
+    out->SetFunction(new TPerimeterFunction(chart));
+    out->SetDataSource(src);
+    using Corners = std::set<std::pair<long, long>>;
+    auto corners = [&] {
+        Corners c;
+        for (int i = 0; i < out->Count(); ++i) c.emplace(std::lround(out->XValue(i)), std::lround(out->YValue(i)));
+        return c;
+    };
+    const Corners square{{0, 0}, {0, 10}, {10, 0}, {10, 10}};
+    EXPECT_EQ(out->Count(), 5);
+    EXPECT_EQ(corners(), square);
+
+    TChart* small = NewChartOnForm();
+    small->SetBounds(0, 0, 0, 0);
+    auto* src2 = new TPointSeries(FForm);
+    small->AddSeries(src2);
+    for (auto [x, y] : {std::pair{0, 0}, {10, 0}, {10, 10}, {0, 10}}) src2->AddXY(x, y);
+    auto* out2 = new TLineSeries(FForm);
+    small->AddSeries(out2);
+    auto* waiting = new TPerimeterFunction(FForm);
+    out2->SetFunction(waiting);
+    out2->SetDataSource(src2);
+    EXPECT_EQ(out2->Count(), 0);
+    EXPECT_TRUE(waiting->WaitingForLayout());
+    small->SetBounds(0, 0, 400, 300);
+    FForm->Show();
+    Settle();
+    EXPECT_FALSE(waiting->WaitingForLayout());
+    EXPECT_EQ(out2->Count(), 5);
+}
+
 // The lower band is drawn in the colour of the band the function computes
 // into, so the two lines of one function read as a pair.
 TEST_F(PerimeterOnAForm, BollingerBandsShareTheirSeriesColour) {
@@ -242,27 +284,6 @@ TEST_F(PerimeterOnAForm, BollingerBandsShareTheirSeriesColour) {
     bands->SetSeriesColor(clTeal);
     fn->ReCalculate();
     EXPECT_EQ(lower->SeriesColor(), clTeal);
-}
-
-TEST(StatCharFinancial, PerimeterWaitsForALayout) {
-    FunctionFixture f;   // a chart never laid out: the axes have no size
-    auto* fn = new TPerimeterFunction(f.owner.get());
-    TChartSeries* out = f.Computed(fn, {f.Source(Points{{0, 0}, {1, 1}, {1, 0}})});
-    EXPECT_EQ(out->Count(), 0);
-    EXPECT_TRUE(fn->WaitingForLayout());
-    // Laid out: the next layout makes the hull.
-    SeriesPlot p;
-    auto* src = p.Add<TChartSeries>({{10, 10}, {50, 90}, {90, 10}});
-    auto* later = p.Add<TChartSeries>();
-    auto* wait = new TPerimeterFunction(p.owner.get());
-    later->SetFunction(wait);
-    later->SetDataSource(src);
-    if (wait->WaitingForLayout()) {
-        p.Layout(src);
-        wait->ChartLaidOut();
-    }
-    EXPECT_FALSE(wait->WaitingForLayout());
-    EXPECT_EQ(later->Count(), 4);
 }
 
 }  // namespace
