@@ -469,8 +469,8 @@ void TBollingerFunction::Clear() {
     if (FLowerBand) FLowerBand->Clear();
 }
 
-// One rounded period P (at least one point) for the windows, the divisors and
-// the average; without one both bands are empty.
+// One rounded period P (at least one point) for the windows and the divisors;
+// without one both bands are empty.
 void TBollingerFunction::AddPoints(TChartSeries* Source) {
     TChartSeries* own = ParentSeries();
     if (Updating || !Source || !own) return;
@@ -489,7 +489,9 @@ void TBollingerFunction::AddPoints(TChartSeries* Source) {
     if (P >= 1 && n >= P) {
         const double* v = V->Values();
         const double* x = Source->XValues()->Values();
-        const double k = 2.0 / (P + 1);
+        // The exponential average is that of the period as set (as the
+        // exponential moving average function's), the windows are whole.
+        const double k = 2.0 / (Period() + 1);
         double ema = v[0];
         // The exponential average runs one step behind the window's end.
         for (int i = 1; i < P; ++i) ema = v[i] * k + (1 - k) * ema;

@@ -93,6 +93,18 @@ TEST(StatCharFinancial, BollingerAgainstWindows) {
         EXPECT_TRUE(Close(eo->YValue(i - 10), ema[static_cast<size_t>(i - 1)] + 2 * sd, 1e-12)) << i;
         EXPECT_TRUE(Close(e->LowerBand()->YValue(i - 10), ema[static_cast<size_t>(i - 1)] - 2 * sd, 1e-12)) << i;
     }
+    // A fractional period: windows of the rounded period, the exponential
+    // centre of the period as it is (2.6 -> windows of 3, k = 2 / 3.6).
+    e->SetPeriod(2.6);
+    const std::vector<double> ema26 = Ema(v, 2.6);
+    ASSERT_EQ(eo->Count(), 38);
+    for (int i = 3; i <= 40; ++i) {
+        double m = 0, sq = 0;
+        for (int j = i - 3; j < i; ++j) m += v[static_cast<size_t>(j)] / 3;
+        for (int j = i - 3; j < i; ++j) sq += (v[static_cast<size_t>(j)] - m) * (v[static_cast<size_t>(j)] - m);
+        const double sd = std::sqrt(sq / 3);
+        EXPECT_TRUE(Close(eo->YValue(i - 3), ema26[static_cast<size_t>(i - 1)] + 2 * sd, 1e-12)) << i;
+    }
     // Period 0 and a period that rounds to 0 clear both bands.
     e->SetPeriod(0.3);
     EXPECT_EQ(eo->Count(), 0);
