@@ -779,15 +779,14 @@ void THistogramSeries::DrawValue(int ValueIndex) {
         if (blend) canvas->EndBlending(blend);
         r.Top = keepTop;
     }
+    // Lines run from their first point to their second, which is left out.
     auto hline = [&](int x0, int x1, int y) {
-        if (x0 > x1) std::swap(x0, x1);
         if (is3D)
             canvas->HorizLine3D(x0, x1, y, MiddleZ);
         else
             canvas->DoHorizLine(x0, x1, y);
     };
     auto vline = [&](int x, int y0, int y1) {
-        if (y0 > y1) std::swap(y0, y1);
         if (is3D)
             canvas->VertLine3D(x, y0, y1, MiddleZ);
         else
@@ -796,7 +795,10 @@ void THistogramSeries::DrawValue(int ValueIndex) {
     if (Pen()->Visible()) {
         canvas->AssignVisiblePen(Pen());
         if (vertical) {
-            vline(r.Left, first ? r.Bottom : CalcYPos(previous), r.Top);
+            if (first)
+                vline(r.Left, r.Bottom, r.Top);
+            else
+                vline(r.Left, r.Top, CalcYPos(previous));
             hline(r.Left, r.Right, r.Top);
             if (ValueIndex == last) vline(r.Right - 1, r.Top, r.Bottom);
         } else {
