@@ -40,9 +40,14 @@ void TCLVFunction::SetVolume(TChartSeries* Value) {
     ReCalculate();
 }
 
+// A freed volume series takes its values out of the results, as setting no
+// volume does (not while the function or its owner is going too).
 void TCLVFunction::Notification(TComponent* AComponent, TOperation Operation) {
     TPlotFunction::Notification(AComponent, Operation);
-    if (Operation == opRemove && AComponent == FVolume) FVolume = nullptr;
+    if (Operation != opRemove || AComponent != FVolume) return;
+    FVolume = nullptr;
+    if (!ComponentState().Contains(csDestroying) && !(Owner() && Owner()->ComponentState().Contains(csDestroying)))
+        ReCalculate();
 }
 
 bool TCLVFunction::IsValidSource(TChartSeries* Value) { return dynamic_cast<TOHLCSeries*>(Value) != nullptr; }

@@ -33,9 +33,14 @@ void TOBVFunction::SetVolume(TChartSeries* Value) {
     ReCalculate();
 }
 
+// A freed volume series takes its values out of the results, as setting no
+// volume does (not while the function or its owner is going too).
 void TOBVFunction::Notification(TComponent* AComponent, TOperation Operation) {
     TPlotFunction::Notification(AComponent, Operation);
-    if (Operation == opRemove && AComponent == FVolume) FVolume = nullptr;
+    if (Operation != opRemove || AComponent != FVolume) return;
+    FVolume = nullptr;
+    if (!ComponentState().Contains(csDestroying) && !(Owner() && Owner()->ComponentState().Contains(csDestroying)))
+        ReCalculate();
 }
 
 bool TOBVFunction::IsValidSource(TChartSeries* Value) { return dynamic_cast<TOHLCSeries*>(Value) != nullptr; }

@@ -5,6 +5,7 @@
 #include "chart/engine/PlotConst.h"
 #include "chart/engine/PlotCanvas.h"
 #include "chart/engine/PlotExtendedConst.h"
+#include "platform/gdi/Graphics.h"
 #include "platform/rtl/AssertPlace.h"
 
 #include <algorithm>
@@ -305,6 +306,9 @@ KW_IMPLEMENT_CLASS(TMACDFunction)
 void TMACDFunction::DescribeClass(TClassBuilder<TMACDFunction>& c) {
     c.Property("Period2", &TMACDFunction::Period2, &TMACDFunction::SetPeriod2);
     c.Property("Period3", &TMACDFunction::Period3, &TMACDFunction::SetPeriod3).Default(9);
+    c.Property("MACDPen", &TMACDFunction::MACDPen, &TMACDFunction::SetMACDPen);
+    c.Property("MACDExpPen", &TMACDFunction::MACDExpPen, &TMACDFunction::SetMACDExpPen);
+    c.Property("HistogramPen", &TMACDFunction::HistogramPen, &TMACDFunction::SetHistogramPen);
 }
 
 TMACDFunction::TMACDFunction(TComponent* AOwner) : TPlotMovingFunction(AOwner) {
@@ -430,6 +434,8 @@ KW_IMPLEMENT_CLASS(TBollingerFunction)
 void TBollingerFunction::DescribeClass(TClassBuilder<TBollingerFunction>& c) {
     c.Property("Exponential", &TBollingerFunction::Exponential, &TBollingerFunction::SetExponential).Default(true);
     c.Property("Deviation", &TBollingerFunction::Deviation, &TBollingerFunction::SetDeviation);
+    c.Property("UpperBandPen", &TBollingerFunction::UpperBandPen, &TBollingerFunction::SetUpperBandPen);
+    c.Property("LowBandPen", &TBollingerFunction::LowBandPen, &TBollingerFunction::SetLowBandPen);
 }
 
 TBollingerFunction::TBollingerFunction(TComponent* AOwner) : TPlotFunction(AOwner) {
@@ -463,13 +469,16 @@ void TBollingerFunction::Clear() {
     if (FLowerBand) FLowerBand->Clear();
 }
 
-// One rounded period P (at least one point) for the windows, the divisors and
-// the average; without one both bands are empty.
+// One rounded period P (at least one point) for the windows and the divisors;
+// without one both bands are empty.
 void TBollingerFunction::AddPoints(TChartSeries* Source) {
     TChartSeries* own = ParentSeries();
     if (Updating || !Source || !own) return;
     if (!FLowerBand) FLowerBand = MakeCompanion<TFastLineSeries>(this, clPlotAuto);
     BindCompanion(FLowerBand, own);
+    // The two bands are one pair: the lower one takes the colour the upper
+    // one is drawn in (its automatic colour when it has none of its own).
+    if (FLowerBand->GetSeriesColor() != own->GetSeriesColor()) FLowerBand->SetSeriesColor(own->GetSeriesColor());
     if (FLowerBand->ClassType() == own->ClassType()) FLowerBand->Pen()->Assign(own->Pen());
     own->Clear();
     FLowerBand->BeginUpdate();
@@ -480,7 +489,9 @@ void TBollingerFunction::AddPoints(TChartSeries* Source) {
     if (P >= 1 && n >= P) {
         const double* v = V->Values();
         const double* x = Source->XValues()->Values();
-        const double k = 2.0 / (P + 1);
+        // The exponential average is that of the period as set (as the
+        // exponential moving average function's), the windows are whole.
+        const double k = 2.0 / (Period() + 1);
         double ema = v[0];
         // The exponential average runs one step behind the window's end.
         for (int i = 1; i < P; ++i) ema = v[i] * k + (1 - k) * ema;
@@ -507,6 +518,26 @@ void TCrossPointsFunction::DescribeClass(TClassBuilder<TCrossPointsFunction>&) {
 
 TCrossPointsFunction::TCrossPointsFunction(TComponent* AOwner) : TPlotFunction(AOwner) { PeriodAllowed = false; }
 
+namespace {
+struct TVec {
+    double x, y;
+};
+double Cross(TVec a, TVec b) { return a.x * b.y - a.y * b.x; }
+double Dot(TVec a, TVec b) { return a.x * b.x + a.y * b.y; }
+// The angle from a to b, counter-clockwise, in [0, 2π).
+double Turn(TVec a, TVec b) {
+    const double t = std::atan2(Cross(a, b), Dot(a, b));
+    return t < 0 ? t + 2 * M_PI : t;
+}
+// Which side of the path In -> centre -> Out the direction D leaves the centre
+// on: 1 or 2, or 0 along one of the path's two arms.
+int SideOfPath(TVec In, TVec Out, TVec D) {
+    for (TVec arm : {In, Out})
+        if (Cross(arm, D) == 0 && Dot(arm, D) > 0) return 0;
+    return Turn(In, D) < Turn(In, Out) ? 1 : 2;
+}
+}  // namespace
+
 void TCrossPointsFunction::AddPoints(TChartSeries*) {
     TChartSeries* out = ParentSeries();
     if (Updating || !out || out->DataSources().Count() < 2) return;
@@ -531,9 +562,21 @@ void TCrossPointsFunction::AddPoints(TChartSeries*) {
         if (den != 0 && std::isfinite(den)) {
             const double qx = pbx[j] - pax[i], qy = pby[j] - pay[i];
             const double t = (qx * sy - qy * sx) / den, u = (qx * ry - qy * rx) / den;
-            const bool inA = (t > 0 || (t == 0 && i > 0)) && t < 1;
-            const bool inB = (u > 0 || (u == 0 && j > 0)) && u < 1;
-            if (inA && inB) out->AddXY(pax[i] + t * rx, pay[i] + t * ry);
+            const bool atA = t == 0 && i > 0, atB = u == 0 && j > 0;
+            const bool inA = (t > 0 || atA) && t < 1;
+            const bool inB = (u > 0 || atB) && u < 1;
+            bool crosses = inA && inB;
+            if (crosses && (atA || atB)) {
+                // Met at a vertex: a crossing only when B passes from one
+                // side of A's path there to the other, not when it touches.
+                const TVec c{pax[i] + t * rx, pay[i] + t * ry};
+                const TVec aIn = atA ? TVec{pax[i - 1] - c.x, pay[i - 1] - c.y} : TVec{-rx, -ry};
+                const TVec bIn = atB ? TVec{pbx[j - 1] - c.x, pby[j - 1] - c.y} : TVec{-sx, -sy};
+                const TVec aOut{pax[i + 1] - c.x, pay[i + 1] - c.y}, bOut{pbx[j + 1] - c.x, pby[j + 1] - c.y};
+                const int from = SideOfPath(aIn, aOut, bIn), to = SideOfPath(aIn, aOut, bOut);
+                crosses = from != 0 && to != 0 && from != to;
+            }
+            if (crosses) out->AddXY(pax[i] + t * rx, pay[i] + t * ry);
         }
         if (pbx[j + 1] >= pax[i + 1])
             ++i;
@@ -570,15 +613,38 @@ void TPerimeterFunction::ChartLaidOut() {
     ReCalculate();
 }
 
+namespace {
+bool AxesHavePositions(TChartSeries* Source) {
+    TChartAxis* h = Source->GetHorizAxis();
+    TChartAxis* v = Source->GetVertAxis();
+    return h && v && h->AxisSize() != 0 && v->AxisSize() != 0;
+}
+}  // namespace
+
+// Before its first drawing a chart's axes have no positions: it is drawn once,
+// into a bitmap of its size, to get them (not while it is read from a file or
+// has no size; the outline then follows its first drawing).
 void TPerimeterFunction::AddPoints(TChartSeries* Source) {
     TChartSeries* out = ParentSeries();
     if (Updating || !Source || !out) return;
     out->Clear();
     if (Source->Count() == 0) return;
     TCustomAxisPanel* chart = Source->ParentChart();
-    TChartAxis* h = Source->GetHorizAxis();
-    TChartAxis* v = Source->GetVertAxis();
-    if (!chart || !h || !v || h->AxisSize() == 0 || v->AxisSize() == 0) {
+    if (chart && !AxesHavePositions(Source) && !FDrawingChart && chart->Width() > 0 && chart->Height() > 0 &&
+        !chart->ComponentState().Contains(csLoading) && !chart->ComponentState().Contains(csDestroying)) {
+        FWaiting = false;
+        FDrawingChart = true;
+        try {
+            TBitmap picture;
+            picture.SetSize(chart->Width(), chart->Height());
+            chart->Draw(picture.Canvas(), TRect(0, 0, chart->Width(), chart->Height()));
+        } catch (...) {
+            FDrawingChart = false;
+            throw;
+        }
+        FDrawingChart = false;
+    }
+    if (!chart || !AxesHavePositions(Source)) {
         FWaiting = true;
         return;
     }
@@ -713,15 +779,14 @@ void THistogramSeries::DrawValue(int ValueIndex) {
         if (blend) canvas->EndBlending(blend);
         r.Top = keepTop;
     }
+    // Lines run from their first point to their second, which is left out.
     auto hline = [&](int x0, int x1, int y) {
-        if (x0 > x1) std::swap(x0, x1);
         if (is3D)
             canvas->HorizLine3D(x0, x1, y, MiddleZ);
         else
             canvas->DoHorizLine(x0, x1, y);
     };
     auto vline = [&](int x, int y0, int y1) {
-        if (y0 > y1) std::swap(y0, y1);
         if (is3D)
             canvas->VertLine3D(x, y0, y1, MiddleZ);
         else
@@ -730,7 +795,10 @@ void THistogramSeries::DrawValue(int ValueIndex) {
     if (Pen()->Visible()) {
         canvas->AssignVisiblePen(Pen());
         if (vertical) {
-            vline(r.Left, first ? r.Bottom : CalcYPos(previous), r.Top);
+            if (first)
+                vline(r.Left, r.Bottom, r.Top);
+            else
+                vline(r.Left, r.Top, CalcYPos(previous));
             hline(r.Left, r.Right, r.Top);
             if (ValueIndex == last) vline(r.Right - 1, r.Top, r.Bottom);
         } else {

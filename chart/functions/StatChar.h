@@ -147,7 +147,11 @@ public:
     // The signal line's period.
     int Period3() const;
     void SetPeriod3(int Value);
+    // The pens are stored with the function: the companion lines are not.
     TChartPen* MACDPen() const { return ParentSeries() ? ParentSeries()->Pen() : nullptr; }
+    void SetMACDPen(TChartPen* Value) {
+        if (ParentSeries()) ParentSeries()->Pen()->Assign(Value);
+    }
     TChartPen* MACDExpPen() const { return FSignalLine->Pen(); }
     void SetMACDExpPen(TChartPen* Value) { FSignalLine->Pen()->Assign(Value); }
     TChartPen* HistogramPen() const { return FHistogramBars->Pen(); }
@@ -191,7 +195,11 @@ public:
     void SetExponential(bool Value);
     double Deviation() const { return FDeviation; }
     void SetDeviation(double Value);
+    // The pens are stored with the function: the lower band is not.
     TChartPen* UpperBandPen() const { return ParentSeries() ? ParentSeries()->Pen() : nullptr; }
+    void SetUpperBandPen(TChartPen* Value) {
+        if (ParentSeries()) ParentSeries()->Pen()->Assign(Value);
+    }
     TChartPen* LowBandPen() const { return FLowerBand->Pen(); }
     void SetLowBandPen(TChartPen* Value) { FLowerBand->Pen()->Assign(Value); }
     TFastLineSeries* LowerBand() const { return FLowerBand; }
@@ -210,8 +218,10 @@ private:
 };
 
 // The points where the polylines of the first two sources cross. Each
-// segment holds its start and not its end, so a crossing at a shared vertex
-// counts once; a polyline's first point is no crossing (a touch).
+// segment holds its start and not its end, so a crossing at a vertex counts
+// once; at a vertex only a polyline that passes to the other side crosses
+// (one that touches and turns back does not); a first or last point is no
+// crossing.
 class TCrossPointsFunction : public TPlotFunction {
     KW_CLASS(TCrossPointsFunction, TPlotFunction)
 public:
@@ -229,19 +239,19 @@ public:
     void DoCalculation(TChartSeries* Source, TChartValueList* NotMandatorySource) override;
 };
 
-// The convex hull of the source's points as they lie on the screen. Before
-// the chart has laid out its axes there are no screen positions: the hull is
-// made after the next layout (never by drawing inside a calculation).
+// The convex hull of the source's points as they lie on the screen.
 class TPerimeterFunction : public TPlotFunction {
     KW_CLASS(TPerimeterFunction, TPlotFunction)
 public:
     explicit TPerimeterFunction(TComponent* AOwner);
     void AddPoints(TChartSeries* Source) override;
     void ChartLaidOut() override;
+    // True while the hull waits for the chart's first drawing.
     bool WaitingForLayout() const { return FWaiting; }
 
 private:
     bool FWaiting = false;
+    bool FDrawingChart = false;
 };
 
 // Every point a bar from halfway to its neighbours down to the axis, with no

@@ -217,8 +217,8 @@ bool TCandleSeries::DrawCandleRects() {
         if (!k) return false;
         if (FCandleStyle == csCandleBar) {
             batch.VertLine(it.X, it.yLow, it.yHigh, k->bodyPen);
-            if (FShowOpenTick) batch.HorizLine(std::min(it.X, it.X - it.leftHalf - 1), std::max(it.X, it.X - it.leftHalf - 1), yOpen, k->bodyPen);
-            if (FShowCloseTick) batch.HorizLine(std::min(it.X, it.X + it.rightHalf + 1), std::max(it.X, it.X + it.rightHalf + 1), yClose, k->bodyPen);
+            if (FShowOpenTick) batch.HorizLine(it.X, it.X - it.leftHalf - 1, yOpen, k->bodyPen);
+            if (FShowCloseTick) batch.HorizLine(it.X, it.X + it.rightHalf + 1, yClose, k->bodyPen);
             continue;
         }
         if (FCandleStyle == csCandleStick && k->wick) batch.VertLine(it.X, it.yLow, it.yHigh, k->wickPen);
@@ -262,8 +262,8 @@ void TCandleSeries::DrawValue(int ValueIndex) {
         else
             canvas->DoVertLine(x, y0, y1);
     };
+    // Ticks run from the bar outwards, their far end left out.
     auto hline = [&](int x0, int x1, int y) {
-        if (x0 > x1) std::swap(x0, x1);
         if (is3D)
             canvas->HorizLine3D(x0, x1, y, MiddleZ);
         else
@@ -446,6 +446,9 @@ void TCandleSeries::Assign(TPersistent* Source) {
 KW_IMPLEMENT_CLASS(TVolumeSeries)
 void TVolumeSeries::DescribeClass(TClassBuilder<TVolumeSeries>& c) {
     using T = TVolumeSeries;
+    // The series pen is stored as LinePen, as the line series store it.
+    c.Property("Pen", &TCustomChartElement::Pen, &TCustomChartElement::SetPen).Stored(false);
+    c.Property("LinePen", &TCustomLineSeries::LinePen, &TCustomLineSeries::SetLinePen);
     c.Property("UseYOrigin", &T::UseYOrigin, &T::SetUseYOrigin).Default(false);
     c.Property("YOrigin", &T::YOrigin, &T::SetYOrigin);
     c.Property("YValues", &TChartSeries::YValues, &TChartSeries::SetYValues).Stored(false);
@@ -519,7 +522,7 @@ void TVolumeSeries::AddSampleValues(int NumValues, bool) {
     const TSeriesRandomBounds b = RandomBounds(NumValues);
     double x = b.X;
     for (int t = 0; t < NumValues; ++t) {
-        AddXY(x, RandomValue(static_cast<int>(std::lround(b.YRange)) / 15));
+        AddXY(x, RandomValue(RoundInt(b.YRange) / 15));
         x += b.XStep;
     }
 }

@@ -1,6 +1,7 @@
 // OHLChart: the open-high-low-close series base.
 #include "chart/series/OHLChart.h"
 
+#include "chart/engine/PlotCanvas.h"
 #include "chart/engine/PlotExtendedConst.h"
 
 #include <algorithm>
@@ -57,10 +58,10 @@ bool TOHLCSeries::IsValidSourceOf(TChartSeries* Value) {
 
 void TOHLCSeries::GetRandomOHLC(TChartSeries* Series, double Open, double& Close, double& High, double& Low,
                                 double YRange) {
-    auto round = [](double v) { return static_cast<int>(std::lround(v)); };
-    const int m = std::abs(round(YRange / 400));
-    Close = Open + Series->RandomValue(round(YRange / 25)) - YRange / 50;
-    const double t = 3.0 * round(std::fabs(Close - Open) / 10);
+    // Rounded as the engine rounds, halves to even.
+    const int m = std::abs(RoundInt(YRange / 400));
+    Close = Open + Series->RandomValue(RoundInt(YRange / 25)) - YRange / 50;
+    const double t = 3.0 * RoundInt(std::fabs(Close - Open) / 10);
     if (Close > Open) {
         High = Close + t + Series->RandomValue(m);
         Low = Open - t - Series->RandomValue(m);
@@ -73,7 +74,7 @@ void TOHLCSeries::GetRandomOHLC(TChartSeries* Series, double Open, double& Close
 void TOHLCSeries::AddSampleValues(int NumValues, bool) {
     const TSeriesRandomBounds b = RandomBounds(NumValues);
     double x = b.X;
-    double open = b.MinY + RandomValue(static_cast<int>(std::lround(b.YRange)));
+    double open = b.MinY + RandomValue(RoundInt(b.YRange));
     for (int t = 0; t < NumValues; ++t) {
         double close, high, low;
         GetRandomOHLC(this, open, close, high, low, b.YRange);

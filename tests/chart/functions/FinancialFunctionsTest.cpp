@@ -94,6 +94,27 @@ TEST(FinancialFunctions, OnBalanceVolume) {
     EXPECT_EQ(fn->Volume(), nullptr);
 }
 
+// A volume series that is deleted takes its share of the results with it:
+// on-balance volume has nothing left to add up, and the close location value
+// goes back to the unweighted values.
+TEST(FinancialFunctions, DeletingTheVolumeSeriesRecomputes) {
+    FunctionFixture f;
+    const std::vector<Candle> candles{{1, 4, 0, 3}, {2, 4, 0, 1}, {1, 10, 0, 10}};
+    auto* obv = new TOBVFunction(f.owner.get());
+    TChartSeries* obvOut = f.Computed(obv, {Candles(f, candles)});
+    auto* clv = new TCLVFunction(f.owner.get());
+    clv->SetAccumulate(false);
+    TChartSeries* clvOut = f.Computed(clv, {Candles(f, candles)});
+    TChartSeries* volume = f.Source(std::vector<double>{100, 200, 300});
+    obv->SetVolume(volume);
+    clv->SetVolume(volume);
+    ASSERT_EQ(YsOf(obvOut), (std::vector<double>{100, -100, 200}));
+    ASSERT_EQ(YsOf(clvOut), (std::vector<double>{50, -100, 300}));
+    delete volume;
+    EXPECT_EQ(obvOut->Count(), 0);
+    EXPECT_EQ(YsOf(clvOut), (std::vector<double>{0.5, -0.5, 1}));
+}
+
 TEST(FinancialFunctions, CloseLocationValue) {
     FunctionFixture f;
     auto* fn = new TCLVFunction(f.owner.get());

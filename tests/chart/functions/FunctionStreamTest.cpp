@@ -73,4 +73,51 @@ TEST(FunctionStream, PropertiesRoundTripWithoutCompanions) {
     PlotDownSamplingFinalization();
 }
 
+// The pens of the companion lines are the function's own properties: a
+// signal line, histogram or lower band drawn in a pen of the user's choice
+// comes back so after a save and a load.
+TEST(FunctionStream, CompanionPensSurviveASaveAndALoad) {
+    StatCharInitialization();
+    RegisterClasses({TChartSeries::StaticClass(), TLineSeries::StaticClass()});
+    SeriesForm f;
+    auto* src = f.Add<TChartSeries>("Source1");
+    for (int k = 0; k < 30; ++k) src->AddXY(k, k % 7);
+    src->DataIsManual = true;
+    auto* macdLine = f.Add<TLineSeries>("Macd1");
+    auto* macd = new TMACDFunction(f.form.get());
+    macd->SetName("MacdFunction");
+    macdLine->SetFunction(macd);
+    macdLine->SetDataSource(src);
+    macd->MACDExpPen()->SetWidth(3);
+    macd->MACDExpPen()->SetColor(clYellow);
+    macd->HistogramPen()->SetWidth(4);
+    macd->HistogramPen()->SetStyle(psDash);
+    auto* band = f.Add<TLineSeries>("Band1");
+    auto* boll = new TBollingerFunction(f.form.get());
+    boll->SetName("BollingerFunction");
+    band->SetFunction(boll);
+    band->SetDataSource(src);
+    boll->LowBandPen()->SetWidth(5);
+    boll->LowBandPen()->SetStyle(psDot);
+
+    const std::string text = ComponentToText(f.form.get());
+    RegisterFormResource("TCompanionPensForm", text.c_str());
+    TForm back(nullptr);
+    ReadComponentRes("TCompanionPensForm", &back);
+    auto* m = dynamic_cast<TChartSeries*>(back.FindComponent("Macd1"));
+    auto* b = dynamic_cast<TChartSeries*>(back.FindComponent("Band1"));
+    ASSERT_TRUE(m && b);
+    auto* mf = dynamic_cast<TMACDFunction*>(m->GetFunction());
+    auto* bf = dynamic_cast<TBollingerFunction*>(b->GetFunction());
+    ASSERT_TRUE(mf && bf);
+    EXPECT_EQ(mf->MACDExpPen()->Width(), 3) << text;
+    EXPECT_EQ(mf->MACDExpPen()->Color(), clYellow);
+    EXPECT_EQ(mf->HistogramPen()->Width(), 4);
+    EXPECT_EQ(mf->HistogramPen()->Style(), psDash);
+    EXPECT_EQ(bf->LowBandPen()->Width(), 5);
+    EXPECT_EQ(bf->LowBandPen()->Style(), psDot);
+    EXPECT_EQ(ComponentToText(&back), text);
+    StatCharFinalization();
+}
+
 }  // namespace

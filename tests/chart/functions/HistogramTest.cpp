@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -175,6 +176,46 @@ TEST_F(HistogramOnAForm, ClickingABarNamesThatBarInEveryView) {
             SendMessage(chart->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(s.x, s.y));
             Settle();
             EXPECT_EQ(clicks.indexes, std::vector<int>{i}) << "rotation " << v.rotation << ", bar " << i;
+        }
+    }
+}
+
+// Separators run from the axis up to the lower of the two neighbouring tops,
+// their upper end left out as a line's end is: the corner stays the
+// outline's or the bar's, and with the outline hidden they reach the lower
+// top itself, one pixel further, and no further.
+TEST_F(HistogramOnAForm, SeparatorsEndAtTheLowerTop) {
+    auto* chart = NewChartOnForm();
+    chart->SetView3D(false);
+    auto* h = new THistogramSeries(FForm);
+    chart->AddSeries(h);
+    h->Marks()->SetVisible(false);
+    h->SetSeriesColor(clRed);
+    h->Pen()->SetColor(clBlack);
+    h->LinesPen()->SetVisible(true);
+    h->LinesPen()->SetColor(clBlue);
+    const double values[] = {40, 80, 20, 60};
+    for (int i = 0; i < 4; ++i) h->AddXY(i, values[i]);
+    chart->LeftAxis()->SetMinMax(0, 100);
+    chart->BottomAxis()->SetMinMax(-0.5, 3.5);
+    FForm->Show();
+    const COLORREF blue = static_cast<COLORREF>(ColorToRGB(clBlue));
+    for (bool pen : {true, false}) {
+        h->Pen()->SetVisible(pen);
+        Settle();
+        h->CalcRect(0);
+        for (int i = 1; i < 4; ++i) {
+            const int left = h->CalcRect(i).Left;
+            const int lowerTop = std::max(h->CalcYPos(i - 1), h->CalcYPos(i));
+            const char* name = pen ? "outline shown" : "outline hidden";
+            EXPECT_EQ(GetWindowPixel(chart->Handle(), left, lowerTop + 2), blue) << name << ", bar " << i;
+            if (pen) {
+                EXPECT_EQ(GetWindowPixel(chart->Handle(), left, lowerTop + 1), blue) << name << ", bar " << i;
+                EXPECT_NE(GetWindowPixel(chart->Handle(), left, lowerTop), blue) << name << ", bar " << i;
+            } else {
+                EXPECT_EQ(GetWindowPixel(chart->Handle(), left, lowerTop), blue) << name << ", bar " << i;
+                EXPECT_NE(GetWindowPixel(chart->Handle(), left, lowerTop - 1), blue) << name << ", bar " << i;
+            }
         }
     }
 }

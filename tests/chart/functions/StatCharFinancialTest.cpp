@@ -93,6 +93,18 @@ TEST(StatCharFinancial, BollingerAgainstWindows) {
         EXPECT_TRUE(Close(eo->YValue(i - 10), ema[static_cast<size_t>(i - 1)] + 2 * sd, 1e-12)) << i;
         EXPECT_TRUE(Close(e->LowerBand()->YValue(i - 10), ema[static_cast<size_t>(i - 1)] - 2 * sd, 1e-12)) << i;
     }
+    // A fractional period: windows of the rounded period, the exponential
+    // centre of the period as it is (2.6 -> windows of 3, k = 2 / 3.6).
+    e->SetPeriod(2.6);
+    const std::vector<double> ema26 = Ema(v, 2.6);
+    ASSERT_EQ(eo->Count(), 38);
+    for (int i = 3; i <= 40; ++i) {
+        double m = 0, sq = 0;
+        for (int j = i - 3; j < i; ++j) m += v[static_cast<size_t>(j)] / 3;
+        for (int j = i - 3; j < i; ++j) sq += (v[static_cast<size_t>(j)] - m) * (v[static_cast<size_t>(j)] - m);
+        const double sd = std::sqrt(sq / 3);
+        EXPECT_TRUE(Close(eo->YValue(i - 3), ema26[static_cast<size_t>(i - 1)] + 2 * sd, 1e-12)) << i;
+    }
     // Period 0 and a period that rounds to 0 clear both bands.
     e->SetPeriod(0.3);
     EXPECT_EQ(eo->Count(), 0);
@@ -109,6 +121,15 @@ TEST(StatCharFinancial, CrossPoints) {
     EXPECT_EQ(cross({{0, 0}, {1, 1}, {2, 2}}, {{0, 2}, {1, 1}, {2, 0}}), (Points{{1, 1}}));
     // An upright segment of one polyline.
     EXPECT_EQ(cross({{0, 0}, {1, 0}, {1, 4}, {3, 4}}, {{0, 2}, {3, 2}}), (Points{{1, 2}}));
+    // A polyline that only touches the other at a vertex does not cross it,
+    // whichever of the two has the vertex; one that passes through does.
+    EXPECT_TRUE(cross({{0, 0}, {1, 1}, {2, 0}}, {{0, 1}, {2, 1}}).empty());
+    EXPECT_TRUE(cross({{0, 1}, {2, 1}}, {{0, 0}, {1, 1}, {2, 0}}).empty());
+    EXPECT_TRUE(cross({{0, 0}, {1, 1}, {2, 0}}, {{0, 2}, {1, 1}, {2, 2}}).empty());
+    EXPECT_EQ(cross({{0, 0}, {1, 1}, {2, 2}}, {{0, 2}, {2, 0}}), (Points{{1, 1}}));
+    EXPECT_EQ(cross({{0, 2}, {2, 0}}, {{0, 0}, {1, 1}, {2, 2}}), (Points{{1, 1}}));
+    EXPECT_EQ(cross({{0, 0}, {1, 1}, {2, 0}, {3, 1}}, {{0, 1}, {1, 1}, {2, 1}, {3, 1}}), Points{});
+    EXPECT_EQ(cross({{0, 0}, {1, 1}, {2, 3}}, {{0, 3}, {1, 1}, {2, 0}}), (Points{{1, 1}}));
     // Touching first points are no crossing; one source or one point gives nothing.
     EXPECT_TRUE(cross({{0, 0}, {2, 2}}, {{0, 0}, {2, -2}}).empty());
     EXPECT_TRUE(cross({{0, 0}}, {{0, 2}, {2, 0}}).empty());
@@ -204,25 +225,77 @@ TEST_F(PerimeterOnAForm, PointsInLineWithTheLowestGiveTheCornersOnce) {
     EXPECT_EQ(Corners(got.begin(), got.end()), corners);
 }
 
-TEST(StatCharFinancial, PerimeterWaitsForALayout) {
-    FunctionFixture f;   // a chart never laid out: the axes have no size
-    auto* fn = new TPerimeterFunction(f.owner.get());
-    TChartSeries* out = f.Computed(fn, {f.Source(Points{{0, 0}, {1, 1}, {1, 0}})});
-    EXPECT_EQ(out->Count(), 0);
-    EXPECT_TRUE(fn->WaitingForLayout());
-    // Laid out: the next layout makes the hull.
-    SeriesPlot p;
-    auto* src = p.Add<TChartSeries>({{10, 10}, {50, 90}, {90, 10}});
-    auto* later = p.Add<TChartSeries>();
-    auto* wait = new TPerimeterFunction(p.owner.get());
-    later->SetFunction(wait);
-    later->SetDataSource(src);
-    if (wait->WaitingForLayout()) {
-        p.Layout(src);
-        wait->ChartLaidOut();
-    }
-    EXPECT_FALSE(wait->WaitingForLayout());
-    EXPECT_EQ(later->Count(), 4);
+// The outline of a chart that has not been drawn yet is there at once: the
+// chart is drawn once for the positions of its axes. A chart with no size
+// yet has no positions to give: its outline follows its first drawing.
+TEST_F(PerimeterOnAForm, OutlineOfAChartNotYetDrawn) {
+    TChart* chart = NewChartOnForm();
+    chart->SetView3D(false);
+    auto* src = new TPointSeries(chart);
+    chart->AddSeries(src);
+    for (auto [x, y] : {std::pair{0, 0}, {10, 0}, {10, 10}, {0, 10}, {5, 5}}) src->AddXY(x, y);
+    auto* out = new TLineSeries(chart);
+    chart->AddSeries(out);
+    out->SetFunction(new TPerimeterFunction(chart));
+    out->SetDataSource(src);
+    using Corners = std::set<std::pair<long, long>>;
+    auto corners = [&] {
+        Corners c;
+        for (int i = 0; i < out->Count(); ++i) c.emplace(std::lround(out->XValue(i)), std::lround(out->YValue(i)));
+        return c;
+    };
+    const Corners square{{0, 0}, {0, 10}, {10, 0}, {10, 10}};
+    EXPECT_EQ(out->Count(), 5);
+    EXPECT_EQ(corners(), square);
+
+    TChart* small = NewChartOnForm();
+    small->SetBounds(0, 0, 0, 0);
+    auto* src2 = new TPointSeries(FForm);
+    small->AddSeries(src2);
+    for (auto [x, y] : {std::pair{0, 0}, {10, 0}, {10, 10}, {0, 10}}) src2->AddXY(x, y);
+    auto* out2 = new TLineSeries(FForm);
+    small->AddSeries(out2);
+    auto* waiting = new TPerimeterFunction(FForm);
+    out2->SetFunction(waiting);
+    out2->SetDataSource(src2);
+    EXPECT_EQ(out2->Count(), 0);
+    EXPECT_TRUE(waiting->WaitingForLayout());
+    small->SetBounds(0, 0, 400, 300);
+    FForm->Show();
+    Settle();
+    EXPECT_FALSE(waiting->WaitingForLayout());
+    EXPECT_EQ(out2->Count(), 5);
+}
+
+// The lower band is drawn in the colour of the band the function computes
+// into, so the two lines of one function read as a pair.
+TEST_F(PerimeterOnAForm, BollingerBandsShareTheirSeriesColour) {
+    TChart* chart = NewChartOnForm();
+    chart->SetView3D(false);
+    auto* src = new TLineSeries(chart);
+    chart->AddSeries(src);
+    src->SetSeriesColor(clBlue);
+    for (int k = 0; k < 20; ++k) src->AddXY(k, 50 + 20 * std::sin(k * 0.7));
+    auto* bands = new TLineSeries(chart);
+    chart->AddSeries(bands);
+    bands->SetSeriesColor(clFuchsia);
+    auto* fn = new TBollingerFunction(chart);
+    fn->InternalSetPeriod(3);
+    bands->SetFunction(fn);
+    bands->SetDataSource(src);
+    FForm->Show();
+    Settle();
+    EXPECT_EQ(fn->LowerBand()->SeriesColor(), clFuchsia);
+    TFastLineSeries* lower = fn->LowerBand();
+    ASSERT_GT(lower->Count(), 10);
+    const COLORREF fuchsia = static_cast<COLORREF>(ColorToRGB(clFuchsia));
+    // Every point but the last, where the line ends (its end pixel is not drawn).
+    for (int i = 0; i + 1 < lower->Count(); ++i)
+        EXPECT_EQ(GetWindowPixel(chart->Handle(), lower->CalcXPos(i), lower->CalcYPos(i)), fuchsia) << i;
+    // A colour changed later follows at the next calculation.
+    bands->SetSeriesColor(clTeal);
+    fn->ReCalculate();
+    EXPECT_EQ(lower->SeriesColor(), clTeal);
 }
 
 }  // namespace

@@ -10,9 +10,13 @@
 #include "platform/win/Forms.h"
 
 #include "support/ComponentText.h"
+#include "support/ChartOnAForm.h"
 #include "support/SeriesPlot.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -134,6 +138,57 @@ TEST(CandleCh, VolumeLinesFromTheOrigin) {
     EXPECT_EQ(o->LinePen()->Color(), clGreen);
 }
 
+// Sample candles keep to their rule, which rounds halves to even: with the
+// default range of 1000 a wick reaches at most 1 past its body's margin
+// (random(round(2.5)) = random(2)), and a body 5 or 15 high has a margin of
+// 3·round(0.5) = 0 or 3·round(1.5) = 6.
+TEST(CandleCh, SampleCandlesKeepToTheirRule) {
+    for (int fill = 0; fill < 5; ++fill) {
+        Plot p;
+        auto* s = p.Add<TCandleSeries>();
+        s->FillSampleValues(40);
+        ASSERT_EQ(s->Count(), 40);
+        for (int i = 0; i < s->Count(); ++i) {
+            const double o = s->OpenValues()->GetValue(i), c = s->CloseValues()->GetValue(i);
+            const double margin = 3 * std::nearbyint(std::fabs(c - o) / 10);
+            const double above = s->HighValues()->GetValue(i) - std::max(o, c) - margin;
+            const double below = std::min(o, c) - s->LowValues()->GetValue(i) - margin;
+            EXPECT_TRUE(above == 0 || above == 1) << "candle " << i << ": " << above;
+            EXPECT_TRUE(below == 0 || below == 1) << "candle " << i << ": " << below;
+        }
+    }
+    // Volumes below round(range) div 15: a range of 1004.5 rounds to 1004.
+    Plot q;
+    q.Add<TChartSeries>({{0, 0}, {1, 1004.5}});
+    auto* v = q.Add<TVolumeSeries>();
+    v->FillSampleValues(2000);
+    double highest = 0;
+    for (int i = 0; i < v->Count(); ++i) highest = std::max(highest, v->YValue(i));
+    EXPECT_LE(highest, 1004 / 15 - 1);
+}
+
+// The volume series keeps its line pen under the name the line series use,
+// and gets it back from a file.
+TEST(CandleCh, VolumePenIsStoredAsTheLinePen) {
+    SeriesForm f;
+    auto* v = f.Add<TVolumeSeries>("Volume1");
+    v->LinePen()->SetWidth(3);
+    v->LinePen()->SetStyle(psDot);
+    v->AddXY(1, 7);
+    v->DataIsManual = true;
+    const std::string text = ComponentToText(f.form.get());
+    EXPECT_NE(text.find("LinePen.Width = 3"), std::string::npos) << text;
+    EXPECT_EQ(text.find(" Pen.Width"), std::string::npos) << text;
+    RegisterFormResource("TVolumePenForm", text.c_str());
+    TForm back(nullptr);
+    ReadComponentRes("TVolumePenForm", &back);
+    auto* v2 = dynamic_cast<TVolumeSeries*>(back.FindComponent("Volume1"));
+    ASSERT_TRUE(v2);
+    EXPECT_EQ(v2->LinePen()->Width(), 3);
+    EXPECT_EQ(v2->LinePen()->Style(), psDot);
+    EXPECT_EQ(ComponentToText(&back), text);
+}
+
 TEST(CandleCh, StreamAndRegistration) {
     CandleChInitialization();
     BigCandlInitialization();
@@ -168,3 +223,40 @@ TEST(CandleCh, StreamAndRegistration) {
 }
 
 }  // namespace
+
+// Bars with open and close ticks on a shown chart: each tick is drawn from
+// the bar outwards, its far end left out as a line's end is, so a candle
+// width of 6 gives ticks three pixels long on either side of the bar.
+class CandleOnAForm : public ChartOnAForm {};
+
+TEST_F(CandleOnAForm, BarTicksReachHalfTheCandleWidth) {
+    TChart* chart = NewChartOnForm();
+    chart->SetView3D(false);
+    auto* s = new TCandleSeries(chart);
+    chart->AddSeries(s);
+    s->Marks()->SetVisible(false);
+    s->SetCandleStyle(csCandleBar);
+    s->SetCandleWidth(6);
+    s->CandlePen()->SetColor(clBlack);
+    s->SetColorEachPoint(false);
+    s->SetUpCloseColor(clBlack);
+    s->SetDownCloseColor(clBlack);
+    // Several candles: all but the last go down together, the last alone.
+    for (int d = 0; d < 4; ++d) s->AddCandle(d, 30, 70, 10, 60);
+    chart->LeftAxis()->SetMinMax(0, 100);
+    chart->BottomAxis()->SetMinMax(-1, 4);
+    chart->LeftAxis()->Grid()->SetVisible(false);
+    chart->BottomAxis()->Grid()->SetVisible(false);
+    FForm->Show();
+    Settle();
+    const COLORREF black = 0, back = GetWindowPixel(chart->Handle(), s->CalcXPos(0) - 20, s->CalcYPosValue(30));
+    for (int d = 0; d < 4; ++d) {
+        const int x = s->CalcXPos(d), yOpen = s->CalcYPosValue(30), yClose = s->CalcYPosValue(60);
+        for (int k = 1; k <= 3; ++k) {
+            EXPECT_EQ(GetWindowPixel(chart->Handle(), x - k, yOpen), black) << "candle " << d << ", open tick " << k;
+            EXPECT_EQ(GetWindowPixel(chart->Handle(), x + k, yClose), black) << "candle " << d << ", close tick " << k;
+        }
+        EXPECT_EQ(GetWindowPixel(chart->Handle(), x - 4, yOpen), back) << "candle " << d << ": open tick too long";
+        EXPECT_EQ(GetWindowPixel(chart->Handle(), x + 4, yClose), back) << "candle " << d << ": close tick too long";
+    }
+}
