@@ -359,6 +359,9 @@ void THighLowSeries::DrawValue(int ValueIndex) {
             const bool up = YValue(ValueIndex) > FLowValues->Values()[ValueIndex];
             TChartBrush* brush = up ? Brush() : FLowBrush;
             if (brush->Style() != bsClear) {
+                // The piece takes the colour of its left point, also when
+                // drawn from the last point (a view turned to the left).
+                const TColor fill = GetValueColor(std::min(prev, ValueIndex));
                 const TPoint p1{FPrevX, FPrevHigh}, p2{FPrevX, FPrevLow}, p3{x, low}, p4{x, high};
                 TPlotBlend* blend = nullptr;
                 if (FTransparency > 0) {
@@ -368,7 +371,7 @@ void THighLowSeries::DrawValue(int ValueIndex) {
                                          canvas->Calculate3DPosition(p4, MiddleZ)};
                     blend = canvas->BeginBlending(RectFromPolygon(q, 4), FTransparency);
                 }
-                canvas->AssignBrush(brush, c);
+                canvas->AssignBrush(brush, fill);
                 const TPenStyle old = canvas->Pen()->Style();
                 canvas->Pen()->SetStyle(psClear);
                 if (is3D) canvas->PlaneWithZ(p1, p2, p3, p4, MiddleZ);

@@ -211,3 +211,25 @@ TEST_F(HighLowOnAForm, JoiningLinesStandOnThePointsInEveryView) {
         }
     }
 }
+
+// Each piece of the band takes the colour of the point on its left in every
+// view, also in a view turned to the left, which draws from the last point.
+TEST_F(HighLowOnAForm, BandPiecesKeepTheirColourInEveryView) {
+    auto* chart = NewChartOnForm();
+    auto* s = new THighLowSeries(FForm);
+    chart->AddSeries(s);
+    s->Marks()->SetVisible(false);
+    s->HighBrush()->SetStyle(bsSolid);
+    const TColor colours[] = {clLime, clYellow, clAqua, clFuchsia, clBlue};
+    for (int i = 0; i < 5; ++i) s->AddHighLow(i, 80 + i % 2 * 5, 20 - i % 2 * 5, "", colours[i]);
+    FForm->Show();
+    for (const View& v : Views) {
+        ShowView(chart, v);
+        for (int i = 0; i < 4; ++i) {
+            const int x = (s->CalcXPos(i) + s->CalcXPos(i + 1)) / 2, mid = s->CalcYPosValue(50);
+            const TPoint p = v.is3D ? chart->Canvas3D()->Calculate3DPosition(x, mid, s->MiddleZ) : TPoint(x, mid);
+            EXPECT_EQ(GetWindowPixel(FForm->Handle(), p.x, p.y), static_cast<COLORREF>(ColorToRGB(colours[i])))
+                << "rotation " << v.rotation << (v.is3D ? " 3D" : " 2D") << ", piece " << i << "-" << i + 1;
+        }
+    }
+}
