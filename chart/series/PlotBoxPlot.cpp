@@ -261,7 +261,8 @@ void TCustomBoxSeries::DrawAllValues() {
     }
     if (FWhiskerPen->Visible()) {
         canvas->AssignVisiblePen(FWhiskerPen);
-        const int z = box->Visible() && is3D ? MiddleZ : StartZ;
+        // On the box: a flat box stands at the start depth, a 3D one round the middle.
+        const int z = box->Visible() && box->Draw3D() && is3D ? MiddleZ : StartZ;
         auto hline = [&](int x0, int x1, int y) {
             if (is3D) canvas->HorizLine3D(x0, x1, y, z);
             else canvas->DoHorizLine(x0, x1, y);

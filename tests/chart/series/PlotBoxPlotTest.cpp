@@ -246,3 +246,37 @@ TEST_F(PlotBoxPlotOnAForm, WholeSourceFunctionGivesALevelLine) {
     EXPECT_EQ(box->YValue(0), 5);
     EXPECT_EQ(box->YValue(1), 5);
 }
+
+// The whiskers stand on the box: at the start depth beside a flat box (the
+// box's own default), at the middle depth beside a box drawn in 3D.
+TEST_F(PlotBoxPlotOnAForm, WhiskersStandOnTheBoxInEveryThreeDView) {
+    TChart* chart = NewChartOnForm();
+    auto* s = new TBoxSeries(chart);
+    chart->AddSeries(s);
+    s->SetPosition(1);
+    s->WhiskerPen()->SetColor(clRed);
+    s->WhiskerPen()->SetWidth(2);
+    for (double v : {10, 20, 30, 40, 50, 60, 70, 80, 90}) s->Add(v);
+    chart->LeftAxis()->SetMinMax(0, 100);
+    FForm->Show();
+    for (bool box3D : {false, true}) {
+        s->Box()->SetDraw3D(box3D);
+        for (const View& v : Views) {
+            if (!v.is3D) continue;
+            ShowView(chart, v);
+            const int z = box3D ? s->MiddleZ : s->StartZ;
+            const int c = s->CalcXPosValue(1);
+            // Half way up the upper whisker, and on its cap beside the line.
+            for (const TPoint at : {TPoint(c, s->CalcYPosValue(81)), TPoint(c + 6, s->CalcYPosValue(90))}) {
+                const TPoint p = chart->Canvas3D()->Calculate3DPosition(at, z);
+                int red = 0;
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx)
+                        red += GetWindowPixel(FForm->Handle(), p.x + dx, p.y + dy) == static_cast<COLORREF>(ColorToRGB(clRed));
+                EXPECT_GT(red, 0) << (box3D ? "3D box" : "flat box") << ", rotation " << v.rotation << ", at "
+                                  << at.x << "," << at.y;
+            }
+        }
+    }
+}
+
