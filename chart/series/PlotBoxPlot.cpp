@@ -232,8 +232,10 @@ void TCustomBoxSeries::DrawAllValues() {
         left = CalcXPosValue(FStats.Quartile1);
         right = CalcXPosValue(FStats.Quartile3);
     }
-    if (GetHorizAxis() && GetHorizAxis()->Inverted()) std::swap(left, right);
-    if (GetVertAxis() && GetVertAxis()->Inverted()) std::swap(top, bottom);
+    // An inverted axis turns the quartiles over; the box keeps its edges in
+    // order, so it stays on its position between them.
+    if (left > right) std::swap(left, right);
+    if (top > bottom) std::swap(top, bottom);
     const bool is3D = Is3D();
     if (box->Visible()) {
         const TColor color = box->Brush()->Color();

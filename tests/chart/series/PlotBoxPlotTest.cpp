@@ -280,3 +280,41 @@ TEST_F(PlotBoxPlotOnAForm, WhiskersStandOnTheBoxInEveryThreeDView) {
     }
 }
 
+// An inverted axis turns the box over but leaves it on its position, round
+// its median and between its whiskers.
+TEST_F(PlotBoxPlotOnAForm, BoxStaysOnItsPositionWithInvertedAxes) {
+    TChart* chart = NewChartOnForm();
+    chart->SetView3D(false);
+    auto* upright = new TBoxSeries(chart);
+    chart->AddSeries(upright);
+    upright->SetPosition(30);
+    auto* lying = new THorizBoxSeries(chart);
+    chart->AddSeries(lying);
+    lying->SetPosition(70);
+    for (TCustomBoxSeries* s : {static_cast<TCustomBoxSeries*>(upright), static_cast<TCustomBoxSeries*>(lying)}) {
+        s->Box()->Brush()->SetColor(clYellow);
+        s->MedianPen()->SetVisible(false);
+        for (double v : {52, 54, 56, 58, 60, 62, 64, 66, 68}) s->Add(v);
+    }
+    chart->LeftAxis()->SetMinMax(0, 100);
+    chart->BottomAxis()->SetMinMax(0, 100);
+    FForm->Show();
+    const COLORREF yellow = ColorToRGB(clYellow);
+    struct Case {
+        bool horizInverted, vertInverted;
+    } cases[] = {{false, false}, {true, false}, {false, true}, {true, true}};
+    for (const Case& k : cases) {
+        chart->BottomAxis()->SetInverted(k.horizInverted);
+        chart->LeftAxis()->SetInverted(k.vertInverted);
+        Settle();
+        const int h = upright->Box()->HorizSize() / 2;
+        // Either side of the upright box's position line, half way up the box.
+        const int x = upright->CalcXPosValue(30), y = upright->CalcYPosValue(60);
+        EXPECT_EQ(GetWindowPixel(FForm->Handle(), x - h, y), yellow) << k.horizInverted << k.vertInverted;
+        EXPECT_EQ(GetWindowPixel(FForm->Handle(), x + h, y), yellow) << k.horizInverted << k.vertInverted;
+        // Above and below the lying box's position line.
+        const int lx = lying->CalcXPosValue(60), ly = lying->CalcYPosValue(70);
+        EXPECT_EQ(GetWindowPixel(FForm->Handle(), lx, ly - h), yellow) << k.horizInverted << k.vertInverted;
+        EXPECT_EQ(GetWindowPixel(FForm->Handle(), lx, ly + h), yellow) << k.horizInverted << k.vertInverted;
+    }
+}
