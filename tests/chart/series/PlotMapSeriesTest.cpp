@@ -277,3 +277,14 @@ TEST_F(MapOnAForm, GradientFillsTheWholePolygonInEveryView) {
         for (COLORREF c : Seen(v)) EXPECT_EQ(c, static_cast<COLORREF>(ColorToRGB(clLime))) << Name(v);
     }
 }
+
+TEST_F(MapOnAForm, TransparentPolygonIsSeenThroughAllOverInEveryView) {
+    Square()->SetTransparency(50);
+    FForm->Show();
+    for (const View& v : Views) {
+        ShowView(chart, v);
+        const std::vector<COLORREF> seen = Seen(v);
+        EXPECT_NE(seen[4], static_cast<COLORREF>(ColorToRGB(clBlue))) << Name(v);
+        for (COLORREF c : seen) EXPECT_EQ(c, seen[4]) << Name(v);
+    }
+}
