@@ -150,6 +150,8 @@ void TDeltaPointSeries::SetLowerImage(TPicture* Value) { FLowerImage->Assign(Val
 void TDeltaPointSeries::SetImageStyle(TDeltaImageStyle Value) {
     if (FImageStyle == Value) return;
     FImageStyle = Value;
+    // Read from a stream, the pictures come with it (read before the style).
+    if (ComponentState().Contains(csReading)) return;
     const bool hands = Value == disHands;
     LoadPicture(FEqualImage, hands ? "PlotEqualHand" : "PlotEqualSmile");
     LoadPicture(FGreaterImage, hands ? "PlotGreaterHand" : "PlotGreaterSmile");

@@ -401,6 +401,28 @@ TEST(PictureSeries, StreamTheirSettings) {
     EXPECT_EQ(j2->JoinPen()->Width(), 3);
 }
 
+// Pictures set by hand come back from a save and a load whatever the style:
+// the style read after them does not load its own set over them.
+TEST(PictureSeries, DeltaPicturesSetByHandSurviveASaveAndALoad) {
+    SeriesForm f;
+    auto* d = f.Add<TDeltaPointSeries>("Delta1");
+    d->SetImageStyle(disHands);
+    auto own = TwoColourPicture(5, 6);
+    d->SetEqualImage(own.get());
+    const int greater = d->GreaterImage()->Width();
+    const std::string text = ComponentToText(f.form.get());
+    f.form.reset();
+    std::unique_ptr<TForm> back(new TForm(nullptr));
+    ComponentFromText(text, back.get());
+    auto* d2 = dynamic_cast<TDeltaPointSeries*>(back->FindComponent("Delta1"));
+    ASSERT_NE(d2, nullptr) << text;
+    EXPECT_EQ(d2->ImageStyle(), disHands);
+    EXPECT_EQ(d2->EqualImage()->Width(), 5);
+    EXPECT_EQ(d2->EqualImage()->Height(), 6);
+    EXPECT_EQ(d2->EqualImage()->Bitmap()->Canvas()->Pixels(2, 1), clBlue);
+    EXPECT_EQ(d2->GreaterImage()->Width(), greater);
+}
+
 // A pointer's brush and pen, and a rectangle chosen for a pointer its series
 // starts in another style, come back after a save and a load; pointers left as
 // their series made them are written as before.
