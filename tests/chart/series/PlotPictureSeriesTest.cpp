@@ -401,6 +401,24 @@ TEST(PictureSeries, StreamTheirSettings) {
     EXPECT_EQ(j2->JoinPen()->Width(), 3);
 }
 
+// Setting the style loads its set of pictures, also the style in force:
+// pictures set by hand give way to the built-in ones.
+TEST(ImaPoint, SettingTheStyleLoadsItsPictures) {
+    TDeltaPointSeries fresh(nullptr);
+    for (TDeltaImageStyle style : {disSmiles, disHands}) {
+        TDeltaPointSeries d(nullptr);
+        d.SetImageStyle(style);
+        auto own = TwoColourPicture(5, 6);
+        d.SetEqualImage(own.get());
+        d.SetImageStyle(style);
+        EXPECT_NE(d.EqualImage()->Width(), 5) << style;
+        fresh.SetImageStyle(style);
+        EXPECT_EQ(d.EqualImage()->Width(), fresh.EqualImage()->Width()) << style;
+        EXPECT_EQ(d.EqualImage()->Bitmap()->Canvas()->Pixels(10, 10), fresh.EqualImage()->Bitmap()->Canvas()->Pixels(10, 10))
+            << style;
+    }
+}
+
 // Pictures set by hand come back from a save and a load whatever the style:
 // the style read after them does not load its own set over them.
 TEST(PictureSeries, DeltaPicturesSetByHandSurviveASaveAndALoad) {
