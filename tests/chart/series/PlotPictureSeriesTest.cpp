@@ -536,3 +536,38 @@ TEST(PictureSeries, TypesRegisterAtTheirUnitsStartUp) {
     for (const Unit& u : units) u.stop();
     for (const Case& k : cases) EXPECT_EQ(PlotSeriesTypes->Find(k.cls), nullptr);
 }
+
+class BarJoinOnAForm : public ChartOnAForm {};
+
+// The join line runs from tip to tip of pointed bars in every view, also in
+// a view turned to the left, which draws the bars from the last.
+TEST_F(BarJoinOnAForm, PointedBarsJoinAtTheirTipsInEveryView) {
+    TChart* chart = NewChartOnForm();
+    auto* s = new TBarJoinSeries(FForm);
+    chart->AddSeries(s);
+    s->Marks()->SetVisible(false);
+    s->SetColorEachPoint(false);
+    s->SetSeriesColor(clYellow);
+    s->JoinPen()->SetColor(clRed);
+    s->JoinPen()->SetWidth(2);
+    s->SetBarStyle(bsPyramid);
+    const double values[] = {30, 70, 50};
+    for (double v : values) s->Add(v);
+    chart->LeftAxis()->SetMinMax(0, 100);
+    FForm->Show();
+    for (const View& v : Views) {
+        ShowView(chart, v);
+        for (int i = 0; i < 4; ++i) {
+            // A quarter of the way from one tip to the next, and three quarters.
+            const int from = i / 2, half = s->BarSize() / 2, x0 = s->CalcXPos(from) + half, x1 = s->CalcXPos(from + 1) + half;
+            const int y0 = s->CalcYPosValue(values[from]), y1 = s->CalcYPosValue(values[from + 1]);
+            const int part = i % 2 ? 3 : 1, x = x0 + (x1 - x0) * part / 4, y = y0 + (y1 - y0) * part / 4;
+            const TPoint p = v.is3D ? chart->Canvas3D()->Calculate3DPosition(x, y, s->MiddleZ) : TPoint(x, y);
+            int red = 0;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    red += GetWindowPixel(FForm->Handle(), p.x + dx, p.y + dy) == static_cast<COLORREF>(ColorToRGB(clRed));
+            EXPECT_GT(red, 0) << "rotation " << v.rotation << (v.is3D ? " 3D" : " 2D") << ", join " << i / 2 << "-" << i / 2 + 1 << ", quarter " << (i % 2 ? 3 : 1);
+        }
+    }
+}
