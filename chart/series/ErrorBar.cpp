@@ -115,23 +115,25 @@ void EachWhisker(TErrorSeriesStyle Style, int X, int Y, int Length, Horizontal h
 void TCustomErrorSeries::DrawError(int X, int Y, int Width, int Length, bool Draw3D) {
     TCanvas3D* canvas = Canvas3D();
     if (!canvas) return;
-    const int half = Width / 2, z = MiddleZ;
+    // A cap runs from - half to + half and inks exactly Width pixels (a line
+    // leaves its last one out): as wide as the bar, or the pixels set.
+    const int half = Width / 2, end = Width - half, z = MiddleZ;
     auto horizontal = [&](int xe) {
         if (Draw3D) {
             canvas->HorizLine3D(X, xe, Y, z);
-            canvas->VertLine3D(xe, Y - half, Y + half, z);
+            canvas->VertLine3D(xe, Y - half, Y + end, z);
         } else {
             canvas->DoHorizLine(X, xe, Y);
-            canvas->DoVertLine(xe, Y - half, Y + half);
+            canvas->DoVertLine(xe, Y - half, Y + end);
         }
     };
     auto vertical = [&](int ye) {
         if (Draw3D) {
             canvas->VertLine3D(X, Y, ye, z);
-            canvas->HorizLine3D(X - half, X + half, ye, z);
+            canvas->HorizLine3D(X - half, X + end, ye, z);
         } else {
             canvas->DoVertLine(X, Y, ye);
-            canvas->DoHorizLine(X - half, X + half, ye);
+            canvas->DoHorizLine(X - half, X + end, ye);
         }
     };
     EachWhisker(FErrorStyle, X, Y, Length, horizontal, vertical);
@@ -191,14 +193,14 @@ bool TCustomErrorSeries::BatchBar(int ValueIndex, TPlotRectBatch& Batch) {
         ink = &FErrorInks.back();
     }
     const COLORREF pen = ink->second;
-    const int half = width / 2;
+    const int half = width / 2, end = width - half;
     auto horizontal = [&](int xe) {
         Batch.HorizLine(X, xe, Y, pen);
-        Batch.VertLine(xe, Y - half, Y + half, pen);
+        Batch.VertLine(xe, Y - half, Y + end, pen);
     };
     auto vertical = [&](int ye) {
         Batch.VertLine(X, Y, ye, pen);
-        Batch.HorizLine(X - half, X + half, ye, pen);
+        Batch.HorizLine(X - half, X + end, ye, pen);
     };
     EachWhisker(FErrorStyle, X, Y, length, horizontal, vertical);
     return true;
