@@ -1,7 +1,8 @@
 // The error, error bar and high-low series: whisker ends and caps, the cap
-// width, the extents with errors of either sign, whiskers of bars below the
-// origin, and the high-low band with its brushes, null points, clicks and
-// extents.
+// width (and the pixels a cap inks on a shown chart), the extents with errors
+// of either sign, whiskers of bars below the origin, and the high-low band
+// with its brushes, null points, clicks, extents and the colour of its
+// pieces in every view.
 #include "chart/series/ErrorBar.h"
 
 #include "chart/engine/Chart.h"

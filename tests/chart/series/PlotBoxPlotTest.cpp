@@ -1,7 +1,8 @@
 // The box plot: quartiles, fences and adjacent points (one sample, unsorted
 // samples, a sample on a fence), outlier markers, the box, median and
-// whiskers of the upright and the lying box, statistics kept for an empty
-// series and set by the program, and the sample values.
+// whiskers of the upright and the lying box (on the box in 3D views, with
+// inverted axes), statistics kept for an empty series and set by the
+// program, and the sample values.
 #include "chart/series/PlotBoxPlot.h"
 
 #include "support/ComponentText.h"

@@ -2,7 +2,8 @@
 // swapping, clearing), extents, hit tests in 2D (the last index on top) and
 // 3D (in the reverse of the drawing order by Z), open outlines, the pre-test
 // of polygons outside the plot, palette colours by value, names, sample
-// outlines and the stream form with each polygon's own points.
+// outlines, the stream form with each polygon's own points, and gradients
+// and transparency over the whole polygon in every view.
 #include "chart/series/PlotMapSeries.h"
 
 #include "chart/engine/Chart.h"

@@ -1,7 +1,8 @@
 // The Bezier, image bar, image point, delta point, line point and bar join
 // series: curve points of each Bezier style, the picture each delta point
-// takes, pictures and the pointer they fall back to, drop lines, join lines
-// between bars, tiles laid from the bottom up, the stream form, and the
+// takes and the pictures its style loads or a stream brings, pictures and the
+// pointer they fall back to, drop lines, join lines between bars (tip to tip
+// in every view), tiles laid from the bottom up, the stream form, and the
 // gallery entries of every series type of this group and its neighbours.
 #include "chart/series/ImaPoint.h"
 #include "chart/series/ImageBar.h"
