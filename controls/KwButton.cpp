@@ -1024,6 +1024,13 @@ void TKwShapeButton::BitmapChanged(TObject*) {
             FMask.clear();
             FMaskWidth = FMaskHeight = 0;
         } else {
+            // The hourglass while the pictures are built, the cursor back after
+            // (also when a bad palette stops the build).
+            struct THourGlass {
+                TCursor Saved = Screen->Cursor();
+                THourGlass() { Screen->SetCursor(crHourGlass); }
+                ~THourGlass() { Screen->SetCursor(Saved); }
+            } hourGlass;
             Create3DBitmap(FBitmap, false, FBitmapUp);
             Create3DBitmap(FBitmap, true, FBitmapDown);
             BuildMask(false);

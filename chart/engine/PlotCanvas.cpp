@@ -2243,9 +2243,9 @@ void TCustomPlotGradient::Draw(TCanvas3D* canvas, const TPointArray& points, int
     if (is3D)
         for (TPoint& p : clip) p = canvas->Calculate3DPosition(p.x, p.y, z);
     canvas->ClipPolygon(clip.data(), static_cast<int>(clip.size()));
-    TRect bounds = PolygonBounds(points);
-    if (is3D) bounds = canvas->CalcRect3D(bounds, z);
-    Draw(canvas, bounds);
+    // Over the polygon as projected: turned or in perspective it reaches
+    // beyond the rectangle of two projected corners.
+    Draw(canvas, PolygonBounds(clip));
     canvas->UnClipRectangle();
 }
 

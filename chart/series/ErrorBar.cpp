@@ -115,23 +115,25 @@ void EachWhisker(TErrorSeriesStyle Style, int X, int Y, int Length, Horizontal h
 void TCustomErrorSeries::DrawError(int X, int Y, int Width, int Length, bool Draw3D) {
     TCanvas3D* canvas = Canvas3D();
     if (!canvas) return;
-    const int half = Width / 2, z = MiddleZ;
+    // A cap runs from - half to + half and inks exactly Width pixels (a line
+    // leaves its last one out): as wide as the bar, or the pixels set.
+    const int half = Width / 2, end = Width - half, z = MiddleZ;
     auto horizontal = [&](int xe) {
         if (Draw3D) {
             canvas->HorizLine3D(X, xe, Y, z);
-            canvas->VertLine3D(xe, Y - half, Y + half, z);
+            canvas->VertLine3D(xe, Y - half, Y + end, z);
         } else {
             canvas->DoHorizLine(X, xe, Y);
-            canvas->DoVertLine(xe, Y - half, Y + half);
+            canvas->DoVertLine(xe, Y - half, Y + end);
         }
     };
     auto vertical = [&](int ye) {
         if (Draw3D) {
             canvas->VertLine3D(X, Y, ye, z);
-            canvas->HorizLine3D(X - half, X + half, ye, z);
+            canvas->HorizLine3D(X - half, X + end, ye, z);
         } else {
             canvas->DoVertLine(X, Y, ye);
-            canvas->DoHorizLine(X - half, X + half, ye);
+            canvas->DoHorizLine(X - half, X + end, ye);
         }
     };
     EachWhisker(FErrorStyle, X, Y, Length, horizontal, vertical);
@@ -191,14 +193,14 @@ bool TCustomErrorSeries::BatchBar(int ValueIndex, TPlotRectBatch& Batch) {
         ink = &FErrorInks.back();
     }
     const COLORREF pen = ink->second;
-    const int half = width / 2;
+    const int half = width / 2, end = width - half;
     auto horizontal = [&](int xe) {
         Batch.HorizLine(X, xe, Y, pen);
-        Batch.VertLine(xe, Y - half, Y + half, pen);
+        Batch.VertLine(xe, Y - half, Y + end, pen);
     };
     auto vertical = [&](int ye) {
         Batch.VertLine(X, Y, ye, pen);
-        Batch.HorizLine(X - half, X + half, ye, pen);
+        Batch.HorizLine(X - half, X + end, ye, pen);
     };
     EachWhisker(FErrorStyle, X, Y, length, horizontal, vertical);
     return true;
@@ -359,6 +361,9 @@ void THighLowSeries::DrawValue(int ValueIndex) {
             const bool up = YValue(ValueIndex) > FLowValues->Values()[ValueIndex];
             TChartBrush* brush = up ? Brush() : FLowBrush;
             if (brush->Style() != bsClear) {
+                // The piece takes the colour of its left point, also when
+                // drawn from the last point (a view turned to the left).
+                const TColor fill = GetValueColor(std::min(prev, ValueIndex));
                 const TPoint p1{FPrevX, FPrevHigh}, p2{FPrevX, FPrevLow}, p3{x, low}, p4{x, high};
                 TPlotBlend* blend = nullptr;
                 if (FTransparency > 0) {
@@ -368,7 +373,7 @@ void THighLowSeries::DrawValue(int ValueIndex) {
                                          canvas->Calculate3DPosition(p4, MiddleZ)};
                     blend = canvas->BeginBlending(RectFromPolygon(q, 4), FTransparency);
                 }
-                canvas->AssignBrush(brush, c);
+                canvas->AssignBrush(brush, fill);
                 const TPenStyle old = canvas->Pen()->Style();
                 canvas->Pen()->SetStyle(psClear);
                 if (is3D) canvas->PlaneWithZ(p1, p2, p3, p4, MiddleZ);

@@ -113,7 +113,6 @@ TDeltaPointSeries::TDeltaPointSeries(TComponent* AOwner) : TCustomImagePointSeri
     FEqualImage = new TPicture;
     FGreaterImage = new TPicture;
     FLowerImage = new TPicture;
-    FImageStyle = disHands;  // so that the smiles load
     SetImageStyle(disSmiles);
     for (TPicture* p : {FEqualImage, FGreaterImage, FLowerImage})
         p->OnChange = TNotifyEvent(this, &TDeltaPointSeries::PicturesChanged);
@@ -148,8 +147,9 @@ void TDeltaPointSeries::SetGreaterImage(TPicture* Value) { FGreaterImage->Assign
 void TDeltaPointSeries::SetLowerImage(TPicture* Value) { FLowerImage->Assign(Value); }
 
 void TDeltaPointSeries::SetImageStyle(TDeltaImageStyle Value) {
-    if (FImageStyle == Value) return;
     FImageStyle = Value;
+    // Read from a stream, the pictures come with it (read before the style).
+    if (ComponentState().Contains(csReading)) return;
     const bool hands = Value == disHands;
     LoadPicture(FEqualImage, hands ? "PlotEqualHand" : "PlotEqualSmile");
     LoadPicture(FGreaterImage, hands ? "PlotGreaterHand" : "PlotGreaterSmile");

@@ -74,19 +74,20 @@ void TBarJoinSeries::DrawBar(int ValueIndex, int StartPos, int EndPos) {
     const TRect bar = BarBounds();
     if (!FFirstBar) {
         TCanvas3D* canvas = Canvas3D();
+        // Drawn from the last (a view turned to the left), the bar before is
+        // the one on the right: the same line joins the same two bars.
+        const bool forward = DrawValuesForward();
+        const TRect& left = forward ? FPreviousBar : bar;
+        const TRect& right = forward ? bar : FPreviousBar;
+        const TBarStyle style = GetBarStyle(ValueIndex);
         TPoint from, to;
-        if (DrawValuesForward()) {
-            const TBarStyle style = GetBarStyle(ValueIndex);
-            if (style == bsPyramid || style == bsEllipse || style == bsArrow || style == bsCone) {
-                from = TPoint((FPreviousBar.Left + FPreviousBar.Right) / 2, FPreviousBar.Top);
-                to = TPoint((bar.Left + bar.Right) / 2, bar.Top);
-            } else {
-                from = TPoint(FPreviousBar.Right, FPreviousBar.Top);
-                to = TPoint(bar.Left, bar.Top);
-            }
+        if (style == bsPyramid || style == bsEllipse || style == bsArrow || style == bsCone) {
+            // Pointed or round tops join at their tips.
+            from = TPoint((left.Left + left.Right) / 2, left.Top);
+            to = TPoint((right.Left + right.Right) / 2, right.Top);
         } else {
-            from = TPoint(bar.Right, bar.Top);
-            to = TPoint(FPreviousBar.Left, FPreviousBar.Top);
+            from = TPoint(left.Right, left.Top);
+            to = TPoint(right.Left, right.Top);
         }
         canvas->AssignVisiblePen(FJoinPen);
         if (Is3D()) canvas->LineWithZ(from.x, from.y, to.x, to.y, MiddleZ);

@@ -232,8 +232,10 @@ void TCustomBoxSeries::DrawAllValues() {
         left = CalcXPosValue(FStats.Quartile1);
         right = CalcXPosValue(FStats.Quartile3);
     }
-    if (GetHorizAxis() && GetHorizAxis()->Inverted()) std::swap(left, right);
-    if (GetVertAxis() && GetVertAxis()->Inverted()) std::swap(top, bottom);
+    // An inverted axis turns the quartiles over; the box keeps its edges in
+    // order, so it stays on its position between them.
+    if (left > right) std::swap(left, right);
+    if (top > bottom) std::swap(top, bottom);
     const bool is3D = Is3D();
     if (box->Visible()) {
         const TColor color = box->Brush()->Color();
@@ -261,7 +263,8 @@ void TCustomBoxSeries::DrawAllValues() {
     }
     if (FWhiskerPen->Visible()) {
         canvas->AssignVisiblePen(FWhiskerPen);
-        const int z = box->Visible() && is3D ? MiddleZ : StartZ;
+        // On the box: a flat box stands at the start depth, a 3D one round the middle.
+        const int z = box->Visible() && box->Draw3D() && is3D ? MiddleZ : StartZ;
         auto hline = [&](int x0, int x1, int y) {
             if (is3D) canvas->HorizLine3D(x0, x1, y, z);
             else canvas->DoHorizLine(x0, x1, y);

@@ -270,7 +270,8 @@ void TPlotPolygon::Draw(TCanvas3D* Canvas, int ValueIndex) {
     TPlotBlend* blend = nullptr;
     if (FTransparency > 0) {
         TRect r = Bounds();
-        if (is3D) r = Canvas->CalcRect3D(r, z);
+        // All four corners projected: a turned face is no rectangle.
+        if (is3D) r = Canvas->RectFromRectZ(r, z);
         blend = Canvas->BeginBlending(r, FTransparency);
     }
     if (FGradient && FGradient->Visible() && chart->CanClip()) {

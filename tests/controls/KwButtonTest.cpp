@@ -616,6 +616,35 @@ TEST_F(KwButtonTest, ShapeButtonRimsFollowTheOutlineAndOnlyTheShapeIsHit) {
     EXPECT_EQ(s->CaptionPosition(), cpXY);
 }
 
+// Building the pictures shows the hourglass and puts the cursor back after,
+// also when a bad palette stops the build.
+TEST_F(KwButtonTest, ShapeButtonShowsTheHourglassWhileItBuildsItsPictures) {
+    struct Watch : TObject {
+        std::vector<TCursor> seen;
+        void Changed(TObject*) { seen.push_back(Screen->Cursor()); }
+    } watch;
+    auto* s = new TKwShapeButton(FForm);
+    s->SetParent(FForm);
+    FForm->Show();
+    Settle();
+    Screen->SetCursor(crHandPoint);
+    s->BitmapUp()->OnChange = TNotifyEvent(&watch, &Watch::Changed);
+    TBitmap disc;
+    Disc(&disc);
+    s->SetBitmap(&disc);
+    ASSERT_FALSE(watch.seen.empty());
+    for (TCursor c : watch.seen) EXPECT_EQ(c, crHourGlass);
+    EXPECT_EQ(Screen->Cursor(), crHandPoint);
+    LOGPALETTE one{0x300, 1, {PALETTEENTRY{0, 0, 0, 0}}};
+    HPALETTE gone = CreatePalette(&one);
+    DeleteObject(gone);
+    EXPECT_THROW(s->Bitmap()->SetPalette(gone), Exception);
+    EXPECT_EQ(Screen->Cursor(), crHandPoint);
+    s->BitmapUp()->OnChange = TNotifyEvent();
+    s->Bitmap()->SetPalette(nullptr);
+    Screen->SetCursor(crDefault);
+}
+
 // A shape button that counts the stream routines of its pictures.
 class CountingShapeButton : public TKwShapeButton {
 public:

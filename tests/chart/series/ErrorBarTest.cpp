@@ -1,7 +1,8 @@
 // The error, error bar and high-low series: whisker ends and caps, the cap
-// width, the extents with errors of either sign, whiskers of bars below the
-// origin, and the high-low band with its brushes, null points, clicks and
-// extents.
+// width (and the pixels a cap inks on a shown chart), the extents with errors
+// of either sign, whiskers of bars below the origin, and the high-low band
+// with its brushes, null points, clicks, extents and the colour of its
+// pieces in every view.
 #include "chart/series/ErrorBar.h"
 
 #include "chart/engine/Chart.h"
@@ -35,18 +36,18 @@ TEST(ErrorBar, WhiskerEndsAndCapsOfEveryStyle) {
         TErrorSeriesStyle style;
         L lines;
     } cases[] = {
-        {essLeft, {{0, 50, 30, 100}, {1, 30, 95, 105}}},
-        {essRight, {{0, 50, 70, 100}, {1, 70, 95, 105}}},
-        {essLeftRight, {{0, 50, 30, 100}, {1, 30, 95, 105}, {0, 50, 70, 100}, {1, 70, 95, 105}}},
-        {essTop, {{1, 50, 100, 80}, {0, 45, 55, 80}}},
-        {essBottom, {{1, 50, 100, 120}, {0, 45, 55, 120}}},
-        {essTopBottom, {{1, 50, 100, 80}, {0, 45, 55, 80}, {1, 50, 100, 120}, {0, 45, 55, 120}}},
+        {essLeft, {{0, 50, 30, 100}, {1, 30, 95, 106}}},
+        {essRight, {{0, 50, 70, 100}, {1, 70, 95, 106}}},
+        {essLeftRight, {{0, 50, 30, 100}, {1, 30, 95, 106}, {0, 50, 70, 100}, {1, 70, 95, 106}}},
+        {essTop, {{1, 50, 100, 80}, {0, 45, 56, 80}}},
+        {essBottom, {{1, 50, 100, 120}, {0, 45, 56, 120}}},
+        {essTopBottom, {{1, 50, 100, 80}, {0, 45, 56, 80}, {1, 50, 100, 120}, {0, 45, 56, 120}}},
     };
     for (const Case& k : cases) {
         RecordedChart c;
         auto* s = c.Add<TErrorSeries>();
         s->SetErrorStyle(k.style);
-        s->DrawError(50, 100, 11, 20, false);  // half of 11 is 5
+        s->DrawError(50, 100, 11, 20, false);  // half of 11 is 5; a cap inks 11 pixels
         EXPECT_EQ(Lines(*c.canvas), k.lines) << k.style;
     }
     TErrorSeries s(nullptr);
@@ -209,5 +210,81 @@ TEST_F(HighLowOnAForm, JoiningLinesStandOnThePointsInEveryView) {
             const TPoint p = v.is3D ? chart->Canvas3D()->Calculate3DPosition(x, mid, s->MiddleZ) : TPoint(x, mid);
             EXPECT_GT(redNear(p), 0) << "rotation " << v.rotation << (v.is3D ? " 3D" : " 2D") << ", point " << i;
         }
+    }
+}
+
+// Each piece of the band takes the colour of the point on its left in every
+// view, also in a view turned to the left, which draws from the last point.
+TEST_F(HighLowOnAForm, BandPiecesKeepTheirColourInEveryView) {
+    auto* chart = NewChartOnForm();
+    auto* s = new THighLowSeries(FForm);
+    chart->AddSeries(s);
+    s->Marks()->SetVisible(false);
+    s->HighBrush()->SetStyle(bsSolid);
+    const TColor colours[] = {clLime, clYellow, clAqua, clFuchsia, clBlue};
+    for (int i = 0; i < 5; ++i) s->AddHighLow(i, 80 + i % 2 * 5, 20 - i % 2 * 5, "", colours[i]);
+    FForm->Show();
+    for (const View& v : Views) {
+        ShowView(chart, v);
+        for (int i = 0; i < 4; ++i) {
+            const int x = (s->CalcXPos(i) + s->CalcXPos(i + 1)) / 2, mid = s->CalcYPosValue(50);
+            const TPoint p = v.is3D ? chart->Canvas3D()->Calculate3DPosition(x, mid, s->MiddleZ) : TPoint(x, mid);
+            EXPECT_EQ(GetWindowPixel(FForm->Handle(), p.x, p.y), static_cast<COLORREF>(ColorToRGB(colours[i])))
+                << "rotation " << v.rotation << (v.is3D ? " 3D" : " 2D") << ", piece " << i << "-" << i + 1;
+        }
+    }
+}
+
+class ErrorBarOnAForm : public ChartOnAForm {};
+
+// The cap inks exactly the width it is given: as wide as the bar it stands
+// on (ErrorWidth 0), half as wide at 50 %, 7 pixels at 7.
+TEST_F(ErrorBarOnAForm, CapsAreAsWideAsSet) {
+    auto* chart = NewChartOnForm();
+    chart->SetView3D(false);
+    auto* s = new TErrorBarSeries(FForm);
+    chart->AddSeries(s);
+    s->Marks()->SetVisible(false);
+    s->SetColorEachPoint(false);
+    s->SetSeriesColor(clYellow);
+    s->Pen()->SetColor(clBlue);
+    s->ErrorPen()->SetColor(clRed);
+    s->AddErrorBar(0, 40, 10);
+    s->AddErrorBar(1, 30, 10);
+    chart->LeftAxis()->SetMinMax(0, 80);
+    FForm->Show();
+    // The first and last pixel of the first run of the colours in a row.
+    auto run = [&](int y, std::initializer_list<TColor> colours) {
+        int first = -1, last = -1;
+        for (int x = 0; x < chart->Width(); ++x) {
+            const COLORREF c = GetWindowPixel(FForm->Handle(), x, y);
+            bool in = false;
+            for (TColor k : colours) in = in || c == static_cast<COLORREF>(ColorToRGB(k));
+            if (in && first < 0) first = x;
+            if (in) last = x;
+            if (!in && first >= 0) break;
+        }
+        return std::pair{first, last};
+    };
+    struct Case {
+        int width;
+        TErrorWidthUnits units;
+    } cases[] = {{0, ewuPercent}, {50, ewuPercent}, {7, ewuPixels}};
+    for (const Case& k : cases) {
+        s->SetErrorWidth(k.width);
+        s->SetErrorWidthUnits(k.units);
+        Settle();
+        const auto bar = run(s->CalcYPosValue(20), {clYellow, clBlue});
+        const auto cap = run(s->CalcYPosValue(50), {clRed});
+        const int barWidth = bar.second - bar.first + 1, capWidth = cap.second - cap.first + 1;
+        ASSERT_GT(barWidth, 20);
+        if (k.width == 0) {
+            EXPECT_EQ(cap, bar);
+        } else if (k.width == 50) {
+            EXPECT_NEAR(capWidth, barWidth / 2.0, 1);
+        } else {
+            EXPECT_EQ(capWidth, 7);
+        }
+        EXPECT_NEAR(cap.first + cap.second, bar.first + bar.second, 1) << "centred, width " << k.width;
     }
 }

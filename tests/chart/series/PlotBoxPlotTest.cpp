@@ -1,7 +1,8 @@
 // The box plot: quartiles, fences and adjacent points (one sample, unsorted
 // samples, a sample on a fence), outlier markers, the box, median and
-// whiskers of the upright and the lying box, statistics kept for an empty
-// series and set by the program, and the sample values.
+// whiskers of the upright and the lying box (on the box in 3D views, with
+// inverted axes), statistics kept for an empty series and set by the
+// program, and the sample values.
 #include "chart/series/PlotBoxPlot.h"
 
 #include "support/ComponentText.h"
@@ -245,4 +246,76 @@ TEST_F(PlotBoxPlotOnAForm, WholeSourceFunctionGivesALevelLine) {
     EXPECT_EQ(box->XValue(1), 7);
     EXPECT_EQ(box->YValue(0), 5);
     EXPECT_EQ(box->YValue(1), 5);
+}
+
+// The whiskers stand on the box: at the start depth beside a flat box (the
+// box's own default), at the middle depth beside a box drawn in 3D.
+TEST_F(PlotBoxPlotOnAForm, WhiskersStandOnTheBoxInEveryThreeDView) {
+    TChart* chart = NewChartOnForm();
+    auto* s = new TBoxSeries(chart);
+    chart->AddSeries(s);
+    s->SetPosition(1);
+    s->WhiskerPen()->SetColor(clRed);
+    s->WhiskerPen()->SetWidth(2);
+    for (double v : {10, 20, 30, 40, 50, 60, 70, 80, 90}) s->Add(v);
+    chart->LeftAxis()->SetMinMax(0, 100);
+    FForm->Show();
+    for (bool box3D : {false, true}) {
+        s->Box()->SetDraw3D(box3D);
+        for (const View& v : Views) {
+            if (!v.is3D) continue;
+            ShowView(chart, v);
+            const int z = box3D ? s->MiddleZ : s->StartZ;
+            const int c = s->CalcXPosValue(1);
+            // Half way up the upper whisker, and on its cap beside the line.
+            for (const TPoint at : {TPoint(c, s->CalcYPosValue(81)), TPoint(c + 6, s->CalcYPosValue(90))}) {
+                const TPoint p = chart->Canvas3D()->Calculate3DPosition(at, z);
+                int red = 0;
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx)
+                        red += GetWindowPixel(FForm->Handle(), p.x + dx, p.y + dy) == static_cast<COLORREF>(ColorToRGB(clRed));
+                EXPECT_GT(red, 0) << (box3D ? "3D box" : "flat box") << ", rotation " << v.rotation << ", at "
+                                  << at.x << "," << at.y;
+            }
+        }
+    }
+}
+
+// An inverted axis turns the box over but leaves it on its position, round
+// its median and between its whiskers.
+TEST_F(PlotBoxPlotOnAForm, BoxStaysOnItsPositionWithInvertedAxes) {
+    TChart* chart = NewChartOnForm();
+    chart->SetView3D(false);
+    auto* upright = new TBoxSeries(chart);
+    chart->AddSeries(upright);
+    upright->SetPosition(30);
+    auto* lying = new THorizBoxSeries(chart);
+    chart->AddSeries(lying);
+    lying->SetPosition(70);
+    for (TCustomBoxSeries* s : {static_cast<TCustomBoxSeries*>(upright), static_cast<TCustomBoxSeries*>(lying)}) {
+        s->Box()->Brush()->SetColor(clYellow);
+        s->MedianPen()->SetVisible(false);
+        for (double v : {52, 54, 56, 58, 60, 62, 64, 66, 68}) s->Add(v);
+    }
+    chart->LeftAxis()->SetMinMax(0, 100);
+    chart->BottomAxis()->SetMinMax(0, 100);
+    FForm->Show();
+    const COLORREF yellow = ColorToRGB(clYellow);
+    struct Case {
+        bool horizInverted, vertInverted;
+    } cases[] = {{false, false}, {true, false}, {false, true}, {true, true}};
+    for (const Case& k : cases) {
+        chart->BottomAxis()->SetInverted(k.horizInverted);
+        chart->LeftAxis()->SetInverted(k.vertInverted);
+        Settle();
+        const int h = upright->Box()->HorizSize() / 2;
+        // Either side of the upright box's position line, half way up the box.
+        const int x = upright->CalcXPosValue(30), y = upright->CalcYPosValue(60);
+        EXPECT_EQ(GetWindowPixel(FForm->Handle(), x - h, y), yellow) << k.horizInverted << k.vertInverted;
+        EXPECT_EQ(GetWindowPixel(FForm->Handle(), x + h, y), yellow) << k.horizInverted << k.vertInverted;
+        // Above and below the lying box's position line.
+        const int lx = lying->CalcXPosValue(60), ly = lying->CalcYPosValue(70);
+        EXPECT_EQ(GetWindowPixel(FForm->Handle(), lx, ly - h), yellow) << k.horizInverted << k.vertInverted;
+        EXPECT_EQ(GetWindowPixel(FForm->Handle(), lx, ly + h), yellow) << k.horizInverted << k.vertInverted;
+    }
 }

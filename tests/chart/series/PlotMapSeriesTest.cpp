@@ -2,7 +2,8 @@
 // swapping, clearing), extents, hit tests in 2D (the last index on top) and
 // 3D (in the reverse of the drawing order by Z), open outlines, the pre-test
 // of polygons outside the plot, palette colours by value, names, sample
-// outlines and the stream form with each polygon's own points.
+// outlines, the stream form with each polygon's own points, and gradients
+// and transparency over the whole polygon in every view.
 #include "chart/series/PlotMapSeries.h"
 
 #include "chart/engine/Chart.h"
@@ -223,4 +224,68 @@ TEST(PlotMapSeries, AssignCopiesThePolygons) {
     EXPECT_EQ(copy->GetPolygon(0)->Text(), "a");
     EXPECT_EQ(copy->GetPolygon(0)->Z(), 0.5);
     EXPECT_EQ(copy->GetPolygon(0)->Points()->Count(), 4);
+}
+
+#include "support/ChartOnAForm.h"
+
+// A map on a shown form with a square polygon, seen in every view: turned
+// or in perspective a polygon's projection reaches beyond the rectangle of
+// two projected corners.
+class MapOnAForm : public ChartOnAForm {
+protected:
+    TChart* chart = nullptr;
+    TMapSeries* map = nullptr;
+    void SetUp() override {
+        ChartOnAForm::SetUp();
+        chart = NewChartOnForm();
+        chart->LeftAxis()->Grid()->SetVisible(false);
+        chart->BottomAxis()->Grid()->SetVisible(false);
+        chart->LeftAxis()->SetMinMax(0, 100);
+        chart->BottomAxis()->SetMinMax(0, 100);
+        map = new TMapSeries(chart);
+        chart->AddSeries(map);
+        map->Marks()->SetVisible(false);
+        map->Pen()->SetVisible(false);
+    }
+    TPlotPolygon* Square() {
+        TPlotPolygon* p = map->Shapes()->Add();
+        for (auto [x, y] : {std::pair{10.0, 10.0}, {90.0, 10.0}, {90.0, 90.0}, {10.0, 90.0}}) p->AddXY(x, y);
+        p->SetZ(0.5);
+        p->SetColor(clBlue);
+        return p;
+    }
+    // The colours near each corner of the square and in its middle.
+    std::vector<COLORREF> Seen(const View& v) {
+        std::vector<COLORREF> seen;
+        for (auto [x, y] : {std::pair{13.0, 13.0}, {87.0, 13.0}, {87.0, 87.0}, {13.0, 87.0}, {50.0, 50.0}}) {
+            TPoint p(map->CalcXPosValue(x), map->CalcYPosValue(y));
+            if (v.is3D) p = chart->Canvas3D()->Calculate3DPosition(p, map->CalcZPos(0));
+            seen.push_back(GetWindowPixel(FForm->Handle(), p.x, p.y));
+        }
+        return seen;
+    }
+    static std::string Name(const View& v) { return "rotation " + std::to_string(v.rotation) + (v.is3D ? " 3D" : " 2D"); }
+};
+
+TEST_F(MapOnAForm, GradientFillsTheWholePolygonInEveryView) {
+    TPlotPolygon* p = Square();
+    p->Gradient()->SetVisible(true);
+    p->Gradient()->SetStartColor(clLime);
+    p->Gradient()->SetEndColor(clLime);
+    FForm->Show();
+    for (const View& v : Views) {
+        ShowView(chart, v);
+        for (COLORREF c : Seen(v)) EXPECT_EQ(c, static_cast<COLORREF>(ColorToRGB(clLime))) << Name(v);
+    }
+}
+
+TEST_F(MapOnAForm, TransparentPolygonIsSeenThroughAllOverInEveryView) {
+    Square()->SetTransparency(50);
+    FForm->Show();
+    for (const View& v : Views) {
+        ShowView(chart, v);
+        const std::vector<COLORREF> seen = Seen(v);
+        EXPECT_NE(seen[4], static_cast<COLORREF>(ColorToRGB(clBlue))) << Name(v);
+        for (COLORREF c : seen) EXPECT_EQ(c, seen[4]) << Name(v);
+    }
 }

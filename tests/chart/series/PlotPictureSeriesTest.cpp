@@ -1,7 +1,8 @@
 // The Bezier, image bar, image point, delta point, line point and bar join
 // series: curve points of each Bezier style, the picture each delta point
-// takes, pictures and the pointer they fall back to, drop lines, join lines
-// between bars, tiles laid from the bottom up, the stream form, and the
+// takes and the pictures its style loads or a stream brings, pictures and the
+// pointer they fall back to, drop lines, join lines between bars (tip to tip
+// in every view), tiles laid from the bottom up, the stream form, and the
 // gallery entries of every series type of this group and its neighbours.
 #include "chart/series/ImaPoint.h"
 #include "chart/series/ImageBar.h"
@@ -401,6 +402,46 @@ TEST(PictureSeries, StreamTheirSettings) {
     EXPECT_EQ(j2->JoinPen()->Width(), 3);
 }
 
+// Setting the style loads its set of pictures, also the style in force:
+// pictures set by hand give way to the built-in ones.
+TEST(ImaPoint, SettingTheStyleLoadsItsPictures) {
+    TDeltaPointSeries fresh(nullptr);
+    for (TDeltaImageStyle style : {disSmiles, disHands}) {
+        TDeltaPointSeries d(nullptr);
+        d.SetImageStyle(style);
+        auto own = TwoColourPicture(5, 6);
+        d.SetEqualImage(own.get());
+        d.SetImageStyle(style);
+        EXPECT_NE(d.EqualImage()->Width(), 5) << style;
+        fresh.SetImageStyle(style);
+        EXPECT_EQ(d.EqualImage()->Width(), fresh.EqualImage()->Width()) << style;
+        EXPECT_EQ(d.EqualImage()->Bitmap()->Canvas()->Pixels(10, 10), fresh.EqualImage()->Bitmap()->Canvas()->Pixels(10, 10))
+            << style;
+    }
+}
+
+// Pictures set by hand come back from a save and a load whatever the style:
+// the style read after them does not load its own set over them.
+TEST(PictureSeries, DeltaPicturesSetByHandSurviveASaveAndALoad) {
+    SeriesForm f;
+    auto* d = f.Add<TDeltaPointSeries>("Delta1");
+    d->SetImageStyle(disHands);
+    auto own = TwoColourPicture(5, 6);
+    d->SetEqualImage(own.get());
+    const int greater = d->GreaterImage()->Width();
+    const std::string text = ComponentToText(f.form.get());
+    f.form.reset();
+    std::unique_ptr<TForm> back(new TForm(nullptr));
+    ComponentFromText(text, back.get());
+    auto* d2 = dynamic_cast<TDeltaPointSeries*>(back->FindComponent("Delta1"));
+    ASSERT_NE(d2, nullptr) << text;
+    EXPECT_EQ(d2->ImageStyle(), disHands);
+    EXPECT_EQ(d2->EqualImage()->Width(), 5);
+    EXPECT_EQ(d2->EqualImage()->Height(), 6);
+    EXPECT_EQ(d2->EqualImage()->Bitmap()->Canvas()->Pixels(2, 1), clBlue);
+    EXPECT_EQ(d2->GreaterImage()->Width(), greater);
+}
+
 // A pointer's brush and pen, and a rectangle chosen for a pointer its series
 // starts in another style, come back after a save and a load; pointers left as
 // their series made them are written as before.
@@ -495,4 +536,39 @@ TEST(PictureSeries, TypesRegisterAtTheirUnitsStartUp) {
     }
     for (const Unit& u : units) u.stop();
     for (const Case& k : cases) EXPECT_EQ(PlotSeriesTypes->Find(k.cls), nullptr);
+}
+
+class BarJoinOnAForm : public ChartOnAForm {};
+
+// The join line runs from tip to tip of pointed bars in every view, also in
+// a view turned to the left, which draws the bars from the last.
+TEST_F(BarJoinOnAForm, PointedBarsJoinAtTheirTipsInEveryView) {
+    TChart* chart = NewChartOnForm();
+    auto* s = new TBarJoinSeries(FForm);
+    chart->AddSeries(s);
+    s->Marks()->SetVisible(false);
+    s->SetColorEachPoint(false);
+    s->SetSeriesColor(clYellow);
+    s->JoinPen()->SetColor(clRed);
+    s->JoinPen()->SetWidth(2);
+    s->SetBarStyle(bsPyramid);
+    const double values[] = {30, 70, 50};
+    for (double v : values) s->Add(v);
+    chart->LeftAxis()->SetMinMax(0, 100);
+    FForm->Show();
+    for (const View& v : Views) {
+        ShowView(chart, v);
+        for (int i = 0; i < 4; ++i) {
+            // A quarter of the way from one tip to the next, and three quarters.
+            const int from = i / 2, half = s->BarSize() / 2, x0 = s->CalcXPos(from) + half, x1 = s->CalcXPos(from + 1) + half;
+            const int y0 = s->CalcYPosValue(values[from]), y1 = s->CalcYPosValue(values[from + 1]);
+            const int part = i % 2 ? 3 : 1, x = x0 + (x1 - x0) * part / 4, y = y0 + (y1 - y0) * part / 4;
+            const TPoint p = v.is3D ? chart->Canvas3D()->Calculate3DPosition(x, y, s->MiddleZ) : TPoint(x, y);
+            int red = 0;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    red += GetWindowPixel(FForm->Handle(), p.x + dx, p.y + dy) == static_cast<COLORREF>(ColorToRGB(clRed));
+            EXPECT_GT(red, 0) << "rotation " << v.rotation << (v.is3D ? " 3D" : " 2D") << ", join " << i / 2 << "-" << i / 2 + 1 << ", quarter " << (i % 2 ? 3 : 1);
+        }
+    }
 }
