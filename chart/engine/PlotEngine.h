@@ -1497,6 +1497,9 @@ private:
     void DrawValueLabels(TDrawState& S);
     void DrawEventLabels(TDrawState& S);
     void DrawSeriesLabels(TDrawState& S, TAxisLabelStyle Style);
+    template <class F>
+    void WalkSeriesTitleLabels(F&& Label);
+    int SeriesTitleLabelsWidth();
     void DrawSeriesTitleLabels(TDrawState& S);
     void DrawTicksGridAndLine();
     void DrawTick(int T, int Offset, int Length, int WallSize);
