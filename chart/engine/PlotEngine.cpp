@@ -826,9 +826,15 @@ TPlotCustomShape* TSeriesMarks::MarkItem(int Index) {
     return item ? static_cast<TPlotCustomShape*>(item) : this;
 }
 
+void TMarksItems::Clear() {
+    TPointIndexedList<TMarksItem>::Clear();
+    if (FMarks && FMarks->Series()) FMarks->Series()->Repaint();
+}
+
+// The series that clears its points repaints itself.
 void TSeriesMarks::Clear() {
     FPositions.Clear();
-    if (!ItemsLoading) FItems.Clear();
+    if (!ItemsLoading) FItems.TPointIndexedList<TMarksItem>::Clear();
 }
 
 void TSeriesMarks::ResetPositions() {

@@ -6,7 +6,9 @@
 #include "platform/rtl/ComponentStream.h"
 #include "platform/win/Forms.h"
 
+#include "support/ChartOnAForm.h"
 #include "support/ComponentText.h"
+#include "tests/support/ChartBitmap.h"
 
 #include <gtest/gtest.h>
 
@@ -439,4 +441,33 @@ TEST(PlotMarks, ATurnedTextPaintsItsGradientAndBlendsItsShadowWhole) {
         EXPECT_GT(reddish, 20) << "angle " << angle << ": the shadow shows";
         EXPECT_EQ(red, 0) << "angle " << angle << ": the shadow is blended everywhere";
     }
+}
+
+// Clearing the points' own boxes repaints the chart: the marks show their
+// own look again at once, not the cleared items' texts.
+class PlotMarksOnAForm : public ChartOnAForm {};
+
+TEST_F(PlotMarksOnAForm, ClearingTheItemsRepaintsTheMarks) {
+    TChart* chart = NewChartOnForm();
+    chart->SetView3D(false);
+    auto* s = new TLineSeries(chart);
+    chart->AddSeries(s);
+    for (int t = 0; t < 3; ++t) s->Add(10 + 5 * t, ("P" + std::to_string(t)).c_str());
+    s->Marks()->SetVisible(true);
+    FForm->Show();
+    Settle();
+    TBitmap without;
+    GrabChart(chart, without);
+    s->Marks()->Item(1)->Text()->Add("own text");
+    s->Marks()->Item(1)->SetColor(clLime);
+    Settle();
+    TBitmap with;
+    GrabChart(chart, with);
+    ASSERT_GT(CountColor(with.Canvas(), TRect(0, 0, 400, 300), clLime), 20) << "the item's box is shown";
+    s->Marks()->Items().Clear();
+    Settle();
+    TBitmap cleared;
+    GrabChart(chart, cleared);
+    EXPECT_EQ(CountColor(cleared.Canvas(), TRect(0, 0, 400, 300), clLime), 0);
+    EXPECT_TRUE(BitmapPicture(&cleared) == BitmapPicture(&without));
 }
