@@ -149,7 +149,7 @@ bool ParseWeight(const AnsiString& value, TFontStyles& styles) {
 class Layout {
 public:
     Layout(TPlotCanvas* canvas, int x, int y, bool draw)
-        : FCanvas(canvas), FX(x), FLeft(x), FY(y), FLineHeight(canvas->GetFontHeight()), FDraw(draw) {}
+        : FCanvas(canvas), FX(x), FLeft(x), FY(y), FTop(y), FLineHeight(canvas->GetFontHeight()), FDraw(draw) {}
 
     void Run(const AnsiString& text) {
         FText = text;
@@ -346,7 +346,9 @@ private:
             FX += w;
             FExtent.cx = Max(static_cast<int>(FExtent.cx), FX);
             FLineHeight = Max(FLineHeight, h);
-            FExtent.cy = Max(static_cast<int>(FExtent.cy), FLineHeight);
+            // The height of the lines laid out so far, not of the tallest
+            // one: a box sized by it holds a text of several lines.
+            FExtent.cy = Max(static_cast<int>(FExtent.cy), FY - FTop + FLineHeight);
         }
         if (lineBreak) {
             FLineHeight = 0;
@@ -416,7 +418,7 @@ private:
 
     TPlotCanvas* FCanvas;
     AnsiString FText;
-    int FX, FLeft, FY, FLineHeight;
+    int FX, FLeft, FY, FTop, FLineHeight;
     bool FCentred = false;
     bool FFontPushed = false;
     bool FLastPushed = false;

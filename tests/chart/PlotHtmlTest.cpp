@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -73,7 +74,12 @@ TEST(PlotHtml, EntitiesBreaksAndExtent) {
     const TSize extent = HtmlTextExtent(&m, "wide text<BR>x");
     EXPECT_TRUE(m.runs.empty());  // measuring writes nothing
     EXPECT_EQ(extent.cx, m.TextWidth("wide text"));
-    EXPECT_EQ(extent.cy, m.TextHeight("wide text"));
+    // Down to the second line's foot: its top (two heights lower, as drawn)
+    // and its height.
+    const int fh = m.GetFontHeight();
+    EXPECT_EQ(extent.cy, 2 * fh + std::max(fh, m.TextHeight("x")));
+    const TSize one = HtmlTextExtent(&m, "wide text");
+    EXPECT_EQ(one.cy, std::max(fh, m.TextHeight("wide text")));
 }
 
 TEST(PlotHtml, FontTagsPushAndPop) {
