@@ -1654,7 +1654,7 @@ void TKwToolbarButton::DefineProperties(TFiler* Filer) {
     TSpeedButton::DefineProperties(Filer);
     Filer->DefineProperty(
         "SaveCaption", [this](TReader* r) { FSavedCaption = r->ReadString(); },
-        [this](TWriter* w) { w->WriteString(FSavedCaption); }, !FShowCaption && !FSavedCaption.IsEmpty());
+        [this](TWriter* w) { w->WriteString(FSavedCaption); }, !FShowCaption);
 }
 
 void TKwToolbarButton::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {

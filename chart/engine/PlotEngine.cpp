@@ -826,9 +826,15 @@ TPlotCustomShape* TSeriesMarks::MarkItem(int Index) {
     return item ? static_cast<TPlotCustomShape*>(item) : this;
 }
 
+void TMarksItems::Clear() {
+    TPointIndexedList<TMarksItem>::Clear();
+    if (FMarks && FMarks->Series()) FMarks->Series()->Repaint();
+}
+
+// The series that clears its points repaints itself.
 void TSeriesMarks::Clear() {
     FPositions.Clear();
-    if (!ItemsLoading) FItems.Clear();
+    if (!ItemsLoading) FItems.TPointIndexedList<TMarksItem>::Clear();
 }
 
 void TSeriesMarks::ResetPositions() {
@@ -4339,9 +4345,11 @@ void TChartAxis::CalcRect(TRect& R, bool InflateChartRectangle) {
         TitlePos = InflateAxisPos(LabelsPos, LaidLabelsSize);
         return;
     }
-    if (IsDepth) {
+    if (IsDepth && !(FTitle->Visible() && !FTitle->Caption().IsEmpty())) {
         TitlePos = FOtherSide ? R.Right : R.Left;
     } else if (FTitle->Visible() && !FTitle->Caption().IsEmpty()) {
+        // A depth axis' title takes its room too, beside its labels: at the
+        // rectangle's edge alone it ran past the chart's edge.
         InflateAxisRect(R, InternalCalcSize(FTitle->Font(), FTitle->Angle(), FTitleSize, FTitle->Caption()));
         TitlePos = GetRectangleEdge(R);
     }
@@ -4510,7 +4518,9 @@ int TChartAxis::MaxLabelsWidth() {
             return w + (canvas ? canvas->TextWidth(" ") : 7);
         }
         case talMark: return FParentChart ? FParentChart->MaxMarkWidth() : 0;
-        case talText: return FParentChart ? FParentChart->MaxTextWidth() : 0;
+        case talText:
+            if (!FParentChart) return 0;
+            return IsDepth ? SeriesTitleLabelsWidth() : FParentChart->MaxTextWidth();
         default: return 0;
     }
 }
@@ -4777,18 +4787,36 @@ void TChartAxis::DrawSeriesLabels(TDrawState& S, TAxisLabelStyle Style) {
     }
 }
 
-void TChartAxis::DrawSeriesTitleLabels(TDrawState& S) {
-    if (FParentChart->CountActiveSeries() == 0) return;
+// The series' titles along a depth axis, one a whole number of its scale.
+template <class F>
+void TChartAxis::WalkSeriesTitleLabels(F&& Label) {
+    if (!FParentChart || FParentChart->CountActiveSeries() == 0) return;
     const double lo = std::trunc(ScaleMinimum), hi = std::trunc(ScaleMaximum);
     if (!(hi - lo < MaxValueLabels)) return;
-    for (int a = static_cast<int>(lo); a <= static_cast<int>(hi); ++a) {
+    for (int a = static_cast<int>(lo); a <= static_cast<int>(hi); ++a) Label(a);
+}
+
+// The room of the titles a depth axis draws: measured as drawn, without
+// the label event (as the value labels are), or they would run over the
+// axis title and past the chart's edge.
+int TChartAxis::SeriesTitleLabelsWidth() {
+    int widest = 0;
+    WalkSeriesTitleLabels([&](int a) {
+        int lines;
+        widest = std::max(widest, FParentChart->MultiLineTextWidth(FParentChart->SeriesTitleLegend(a), lines));
+    });
+    return widest;
+}
+
+void TChartAxis::DrawSeriesTitleLabels(TDrawState& S) {
+    WalkSeriesTitleLabels([&](int a) {
         const int p = CalcYPosValue(ScaleMaximum - a - 0.5);
         if (!FTickOnLabelsOnly) AddTick(p);
-        if (!FLabels) continue;
+        if (!FLabels) return;
         AnsiString text = FParentChart->SeriesTitleLegend(a);
         if (FParentChart->OnGetAxisLabel) FParentChart->OnGetAxisLabel(this, nullptr, a, text);
         DrawThisLabel(S, p, text, nullptr);
-    }
+    });
 }
 
 void TChartAxis::DrawThisLabel(TDrawState& S, int P, const AnsiString& Text, TAxisItem* Format) {

@@ -499,7 +499,16 @@ public:
     void Automatic(int Index);
     bool ExistCustom() const;
 };
-using TMarksItems = TPointIndexedList<TMarksItem>;
+class TSeriesMarks;
+// The points' own boxes; clearing them repaints the series.
+class TMarksItems : public TPointIndexedList<TMarksItem> {
+public:
+    explicit TMarksItems(TSeriesMarks* Marks) : FMarks(Marks) {}
+    void Clear();
+
+private:
+    TSeriesMarks* FMarks;
+};
 
 // The framed text boxes drawn next to a series' points.
 class TSeriesMarks : public TPlotCustomShape {
@@ -594,7 +603,7 @@ private:
     TSeriesMarksSymbol* FSymbol = nullptr;
     TMarksCallout* FCallout = nullptr;
     TSeriesMarksPositions FPositions;
-    TMarksItems FItems;
+    TMarksItems FItems{this};
     bool FKeepsStart = false;
     bool FStartTransparent = false;
 };
@@ -1497,6 +1506,9 @@ private:
     void DrawValueLabels(TDrawState& S);
     void DrawEventLabels(TDrawState& S);
     void DrawSeriesLabels(TDrawState& S, TAxisLabelStyle Style);
+    template <class F>
+    void WalkSeriesTitleLabels(F&& Label);
+    int SeriesTitleLabelsWidth();
     void DrawSeriesTitleLabels(TDrawState& S);
     void DrawTicksGridAndLine();
     void DrawTick(int T, int Offset, int Length, int WallSize);

@@ -45,6 +45,22 @@ TFailedPictures* FailuresOf(const AnsiString& text, bool make) {
     return &failed.back();
 }
 
+// Calls Line(line, ended) for each line of a text: line ends (CR LF, or a
+// lone CR or LF) separate lines and are never drawn; Ended tells whether a
+// line end follows the line, and a final line end opens no line.
+template <class F>
+void ForEachLine(const AnsiString& text, F&& Line) {
+    const char* p = text.c_str();
+    const int n = text.Length();
+    int start = 0;
+    for (int i = 0; i <= n; ++i) {
+        if (i < n && p[i] != '\r' && p[i] != '\n') continue;
+        if (i < n || i > start) Line(text.SubString(start + 1, i - start), i < n);
+        if (i < n - 1 && p[i] == '\r' && p[i + 1] == '\n') ++i;
+        start = i + 1;
+    }
+}
+
 bool StartsWith(const AnsiString& text, const char* prefix) {
     return text.view().substr(0, std::char_traits<char>::length(prefix)) == prefix;
 }
@@ -133,7 +149,7 @@ bool ParseWeight(const AnsiString& value, TFontStyles& styles) {
 class Layout {
 public:
     Layout(TPlotCanvas* canvas, int x, int y, bool draw)
-        : FCanvas(canvas), FX(x), FLeft(x), FY(y), FLineHeight(canvas->GetFontHeight()), FDraw(draw) {}
+        : FCanvas(canvas), FX(x), FLeft(x), FY(y), FTop(y), FLineHeight(canvas->GetFontHeight()), FDraw(draw) {}
 
     void Run(const AnsiString& text) {
         FText = text;
@@ -306,16 +322,17 @@ private:
         TextRun(token);
     }
 
+    // A line end in a run ends its line there, as a final one does: a
+    // title's lines or a multi-line mark never show line-end glyphs.
     void TextRun(AnsiString run) {
         run = ReplaceAll(run, "&lt;", "<");
         run = ReplaceAll(run, "&gt;", ">");
         run = ReplaceAll(run, "&amp;", "&");
         run = ReplaceAll(run, "&quot;", "\"");
-        bool lineBreak = false;
-        if (run.Length() >= 2 && run.SubString(run.Length() - 1, 2) == CrLf) {
-            run = run.SubString(1, run.Length() - 2);
-            lineBreak = true;
-        }
+        ForEachLine(run, [this](const AnsiString& line, bool ended) { WriteLine(line, ended); });
+    }
+
+    void WriteLine(const AnsiString& run, bool lineBreak) {
         if (!run.IsEmpty()) {
             const int w = FCanvas->TextWidth(run), h = FCanvas->TextHeight(run);
             if (FCentred) FX = (FCanvas->Bounds.Left + FCanvas->Bounds.Right) / 2 - w / 2;
@@ -329,7 +346,9 @@ private:
             FX += w;
             FExtent.cx = Max(static_cast<int>(FExtent.cx), FX);
             FLineHeight = Max(FLineHeight, h);
-            FExtent.cy = Max(static_cast<int>(FExtent.cy), FLineHeight);
+            // The height of the lines laid out so far, not of the tallest
+            // one: a box sized by it holds a text of several lines.
+            FExtent.cy = Max(static_cast<int>(FExtent.cy), FY - FTop + FLineHeight);
         }
         if (lineBreak) {
             FLineHeight = 0;
@@ -399,7 +418,7 @@ private:
 
     TPlotCanvas* FCanvas;
     AnsiString FText;
-    int FX, FLeft, FY, FLineHeight;
+    int FX, FLeft, FY, FTop, FLineHeight;
     bool FCentred = false;
     bool FFontPushed = false;
     bool FLastPushed = false;
@@ -433,19 +452,10 @@ bool HtmlReadable(TPlotCanvas* canvas, const AnsiString& text) {
 }  // namespace
 
 namespace {
-// The lines of a text shown as typed: its line ends (CR LF, or a lone CR or
-// LF) separate lines and are never drawn; a final line end opens no line.
+// The lines of a text shown as typed: a final line end opens no line.
 std::vector<AnsiString> TypedLines(const AnsiString& text) {
     std::vector<AnsiString> lines;
-    const char* p = text.c_str();
-    const int n = text.Length();
-    int start = 0;
-    for (int i = 0; i <= n; ++i) {
-        if (i < n && p[i] != '\r' && p[i] != '\n') continue;
-        if (i < n || i > start) lines.push_back(text.SubString(start + 1, i - start));
-        if (i < n - 1 && p[i] == '\r' && p[i + 1] == '\n') ++i;
-        start = i + 1;
-    }
+    ForEachLine(text, [&](const AnsiString& line, bool) { lines.push_back(line); });
     if (lines.empty()) lines.push_back(AnsiString());
     return lines;
 }

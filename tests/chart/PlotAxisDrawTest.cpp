@@ -2,6 +2,8 @@
 // (linear, logarithmic, event and series labels), where each text goes, and
 // the tick, grid and line pixels.
 #include "chart/engine/PlotEngine.h"
+#include "chart/engine/PlotSeries.h"
+#include "support/ChartOnAForm.h"
 
 #include <gtest/gtest.h>
 
@@ -386,4 +388,35 @@ TEST(PlotAxisDraw, AnOpaqueLabelFormatBoxesEachLabel) {
     const int q = left->CalcPosValue(0.5);
     f.canvas.AssignFont(left->Items().Get(0)->Font());
     EXPECT_EQ(f.Pixel(left->LabelsPos - f.canvas.TextWidth("half") - 2, q), clLime);
+}
+
+// A depth axis showing the series' titles takes room for them beside the
+// chart: the titles stand clear of the axis title and inside the chart's
+// window, not cut at its edge.
+class PlotAxisDrawOnAForm : public ChartOnAForm {};
+
+TEST_F(PlotAxisDrawOnAForm, DepthAxisTitlesTakeTheirRoom) {
+    TChart* chart = NewChartOnForm();
+    chart->SetView3D(true);
+    chart->View3DOptions()->SetOrthogonal(true);
+    for (const char* title : {"Alpha", "Beta"}) {
+        auto* s = new TLineSeries(chart);
+        chart->AddSeries(s);
+        s->SetTitle(title);
+        for (int i = 0; i < 6; ++i) s->AddXY(i, i);
+    }
+    TChartAxis* depth = chart->DepthAxis();
+    depth->SetVisible(true);
+    depth->Title()->SetCaption("Depth");
+    FForm->Show();
+    Settle();
+    ASSERT_EQ(depth->CalcLabelStyle(), talText);
+    TCanvas3D* canvas = chart->Canvas3D();
+    canvas->AssignFont(depth->LabelsFont());
+    const int widest = std::max(canvas->TextWidth("Alpha"), canvas->TextWidth("Beta"));
+    EXPECT_LE(depth->LabelsPos + widest, depth->TitlePos);
+    canvas->AssignFont(depth->Title()->Font());
+    const TPoint title = canvas->Calculate3DPosition(depth->TitlePos, depth->DepthAxisPos(), chart->Width3D / 2);
+    EXPECT_LE(title.x + canvas->TextWidth("Depth"), chart->ChartBounds.Right)
+        << depth->TitlePos << " " << title.x << " " << chart->ChartBounds.Right;
 }

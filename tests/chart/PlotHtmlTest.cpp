@@ -5,10 +5,12 @@
 #include "chart/engine/PlotCanvas.h"
 #include "chart/engine/PlotSeries.h"
 #include "tests/support/ChartBitmap.h"
+#include "support/ChartOnAForm.h"
 #include "platform/gdi/WinGdi.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -72,7 +74,12 @@ TEST(PlotHtml, EntitiesBreaksAndExtent) {
     const TSize extent = HtmlTextExtent(&m, "wide text<BR>x");
     EXPECT_TRUE(m.runs.empty());  // measuring writes nothing
     EXPECT_EQ(extent.cx, m.TextWidth("wide text"));
-    EXPECT_EQ(extent.cy, m.TextHeight("wide text"));
+    // Down to the second line's foot: its top (two heights lower, as drawn)
+    // and its height.
+    const int fh = m.GetFontHeight();
+    EXPECT_EQ(extent.cy, 2 * fh + std::max(fh, m.TextHeight("x")));
+    const TSize one = HtmlTextExtent(&m, "wide text");
+    EXPECT_EQ(one.cy, std::max(fh, m.TextHeight("wide text")));
 }
 
 TEST(PlotHtml, FontTagsPushAndPop) {
@@ -272,4 +279,47 @@ TEST(PlotHtml, AnUnreadableTitleShowsNoLineEndGlyphs) {
     const TSize two = ChartHtmlTextExtent(canvas, "a < b\r\na < b\r\n");
     EXPECT_EQ(two.cx, one.cx);
     EXPECT_EQ(two.cy, 2 * one.cy);
+}
+
+// A tagged text whose run holds line ends (a title's lines, a multi-line
+// mark's separators) breaks its lines there: the line ends draw nothing, and
+// the next part starts at the left, one line lower, as after a run's final
+// line end.
+class PlotHtmlOnAForm : public ChartOnAForm {};
+
+TEST_F(PlotHtmlOnAForm, LineEndsInsideARunBreakTheLine) {
+    TChart* chart = NewChartOnForm();
+    chart->SetView3D(false);
+    chart->Title()->SetVisible(true);
+    chart->Title()->SetTextFormat(ttfHtml);
+    FForm->Show();
+    auto titleBand = [&](std::initializer_list<const char*> lines) {
+        chart->Title()->Text()->Clear();
+        for (const char* line : lines) chart->Title()->Text()->Add(line);
+        Settle();
+        TBitmap seen;
+        GrabChart(chart, seen);
+        std::vector<TColor> band;
+        for (int y = 0; y < 50; ++y)
+            for (int x = 0; x < chart->Width(); ++x) band.push_back(seen.Canvas()->Pixels(x, y));
+        return band;
+    };
+    // The second line carries a tag, so the title's line end ends a run there
+    // (the first line is the wider, as typed and as shown).
+    const std::vector<TColor> tagged = titleBand({"the first line of a title", "<B></B>2nd"});
+    const std::vector<TColor> plain = titleBand({"the first line of a title", "2nd"});
+    int differ = 0, first = -1;
+    for (size_t i = 0; i < plain.size(); ++i) if (plain[i] != tagged[i]) { if (first < 0) first = (int)i; ++differ; }
+    EXPECT_EQ(differ, 0) << "first at " << first % 400 << "," << first / 400;
+
+    RecordingCanvas c;
+    const int h = c.GetFontHeight();
+    HtmlTextOut(&c, 10, 0, AnsiString("L1") + "\r" + "15" + "\n" + "x" + "\r\n" + "y");
+    ASSERT_EQ(c.runs.size(), 4u);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(c.runs[i].x, 10) << i;
+        EXPECT_EQ(c.runs[i].y, i * h) << i;
+    }
+    EXPECT_EQ(c.runs[0].text, "L1");
+    EXPECT_EQ(c.runs[3].text, "y");
 }

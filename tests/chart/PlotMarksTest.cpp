@@ -6,7 +6,9 @@
 #include "platform/rtl/ComponentStream.h"
 #include "platform/win/Forms.h"
 
+#include "support/ChartOnAForm.h"
 #include "support/ComponentText.h"
+#include "tests/support/ChartBitmap.h"
 
 #include <gtest/gtest.h>
 
@@ -439,4 +441,70 @@ TEST(PlotMarks, ATurnedTextPaintsItsGradientAndBlendsItsShadowWhole) {
         EXPECT_GT(reddish, 20) << "angle " << angle << ": the shadow shows";
         EXPECT_EQ(red, 0) << "angle " << angle << ": the shadow is blended everywhere";
     }
+}
+
+// Clearing the points' own boxes repaints the chart: the marks show their
+// own look again at once, not the cleared items' texts.
+class PlotMarksOnAForm : public ChartOnAForm {};
+
+TEST_F(PlotMarksOnAForm, ClearingTheItemsRepaintsTheMarks) {
+    TChart* chart = NewChartOnForm();
+    chart->SetView3D(false);
+    auto* s = new TLineSeries(chart);
+    chart->AddSeries(s);
+    for (int t = 0; t < 3; ++t) s->Add(10 + 5 * t, ("P" + std::to_string(t)).c_str());
+    s->Marks()->SetVisible(true);
+    FForm->Show();
+    Settle();
+    TBitmap without;
+    GrabChart(chart, without);
+    s->Marks()->Item(1)->Text()->Add("own text");
+    s->Marks()->Item(1)->SetColor(clLime);
+    Settle();
+    TBitmap with;
+    GrabChart(chart, with);
+    ASSERT_GT(CountColor(with.Canvas(), TRect(0, 0, 400, 300), clLime), 20) << "the item's box is shown";
+    s->Marks()->Items().Clear();
+    Settle();
+    TBitmap cleared;
+    GrabChart(chart, cleared);
+    EXPECT_EQ(CountColor(cleared.Canvas(), TRect(0, 0, 400, 300), clLime), 0);
+    EXPECT_TRUE(BitmapPicture(&cleared) == BitmapPicture(&without));
+}
+
+// A tagged mark of two lines gets a box that holds both: no text of it is
+// written below the box.
+TEST_F(PlotMarksOnAForm, ATaggedMarkOfTwoLinesFitsItsBox) {
+    TChart* chart = NewChartOnForm();
+    chart->SetView3D(false);
+    auto* s = new TLineSeries(chart);
+    chart->AddSeries(s);
+    s->SetSeriesColor(clRed);
+    for (int t = 0; t < 3; ++t) s->Add(10 + 5 * t, ("P" + std::to_string(t)).c_str());
+    TSeriesMarks* marks = s->Marks();
+    marks->SetVisible(true);
+    marks->SetStyle(smsLabelValue);
+    marks->SetMultiLine(true);
+    marks->SetTextFormat(ttfHtml);
+    marks->Arrow()->SetVisible(false);
+    FForm->Show();
+    Settle();
+    TBitmap seen;
+    GrabChart(chart, seen);
+    TSeriesMarkPosition* p = marks->Positions().Get(1);
+    ASSERT_NE(p, nullptr);
+    const TRect box = p->Bounds();
+    // Text ink is dark; the chart's face, grid and the red line are not.
+    auto ink = [&](const TRect& r) {
+        int n = 0;
+        for (int y = r.Top; y < r.Bottom; ++y)
+            for (int x = r.Left; x < r.Right; ++x) {
+                const TColor c = seen.Canvas()->Pixels(x, y);
+                n += (c & 0xFF) < 0x60 && ((c >> 8) & 0xFF) < 0x60 && ((c >> 16) & 0xFF) < 0x60;
+            }
+        return n;
+    };
+    // Below the box, down to its point: no ink of the mark's text.
+    EXPECT_EQ(ink(TRect(box.Left + 1, box.Bottom + 1, box.Right - 1, p->ArrowStart.y - 1)), 0)
+        << box.Bottom << " " << p->ArrowStart.y;
 }

@@ -962,6 +962,21 @@ TEST_F(KwButtonTest, ToolbarButtonsSwapInTheirHotGlyphAndHideTheirCaption) {
     EXPECT_NE(written.find("SaveCaption = 'Run'"), std::string::npos) << written;
     b->SetShowCaption(true);
     EXPECT_EQ(b->GetCaption(), "Run");
+    // A caption set while hidden is the one shown again; a hidden caption is
+    // written even when it is empty.
+    b->SetShowCaption(false);
+    b->SetCaption("Stop");
+    EXPECT_EQ(b->GetCaption(), "");
+    b->SetShowCaption(true);
+    EXPECT_EQ(b->GetCaption(), "Stop");
+    auto* blank = new TKwToolbarButton(FForm);
+    blank->SetShowCaption(false);
+    TMemoryStream blankBinary, blankText;
+    blankBinary.WriteComponent(blank);
+    blankBinary.SetPosition(0);
+    ObjectBinaryToText(&blankBinary, &blankText);
+    const std::string blankWritten(static_cast<const char*>(blankText.Memory()), static_cast<size_t>(blankText.Size()));
+    EXPECT_NE(blankWritten.find("SaveCaption = ''"), std::string::npos) << blankWritten;
 
     // The menu variant drops its menu from the arrow part only.
     auto* menu = new TPopupMenu(FForm);
