@@ -144,6 +144,39 @@ TEST_F(PlotCanvas3DOnAForm, PointersPastTheChartEdgeStayClippedAfterNestedClips)
     EXPECT_EQ(limeOutside, 0);
 }
 
+// The top axis writes its labels from their bottom edge: a gradient font
+// fills the glyphs there as it does below the chart.
+TEST_F(PlotCanvas3DOnAForm, GradientLabelsShowAboveAndBelowTheChart) {
+    TChart* chart = NewChartOnForm();
+    chart->SetView3D(false);
+    auto* series = new TLineSeries(FForm);
+    series->SetParentChart(chart);
+    series->SetSeriesColor(clBlue);
+    series->SetHorizAxis(aBothHorizAxis);
+    for (int i = 0; i < 5; ++i) series->AddXY(i, i);
+    for (TChartAxis* axis : {chart->TopAxis(), chart->BottomAxis()}) {
+        TPlotFont* font = axis->LabelsFont();
+        font->SetSize(12);
+        font->Gradient()->SetVisible(true);
+        font->Gradient()->SetStartColor(clRed);
+        font->Gradient()->SetEndColor(clRed);
+    }
+    FForm->Show();
+    Settle();
+    TBitmap seen;
+    GrabChart(chart, seen);
+    const TRect inside = chart->ChartRect;
+    int above = 0, below = 0;
+    for (int y = 0; y < seen.Height(); ++y)
+        for (int x = 0; x < seen.Width(); ++x)
+            if (seen.Canvas()->Pixels(x, y) == clRed) {
+                if (y < inside.Top) ++above;
+                else if (y > inside.Bottom) ++below;
+            }
+    EXPECT_GT(below, 50);
+    EXPECT_NEAR(above, below, below / 5);  // the same five labels
+}
+
 TEST(PlotCanvas3D, ChartPensTakeTheirEndStyleOnlyWhereGeometricPensExist) {
     // A wide flat-ended line: a geometric pen stops at its start, a plain pen's round cap
     // reaches left of it.
