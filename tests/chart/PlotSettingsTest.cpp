@@ -60,7 +60,8 @@ TEST(PlotSettings, AJapaneseSystemGivesChartsThePlatformsDefaultFont) {
     }
     const std::string program = std::filesystem::read_symlink("/proc/self/exe").string();
     const std::string command = "KW_REPORT_CHART_FONT=1 LC_ALL=ja_JP.UTF-8 LANG=ja_JP.UTF-8 '" + program +
-                                "' --gtest_filter=PlotSettings.AJapaneseSystemGivesChartsThePlatformsDefaultFont 2>/dev/null";
+                                "' --gtest_filter=PlotSettings.AJapaneseSystemGivesChartsThePlatformsDefaultFont"
+                                " 2>/dev/null";
     FILE* child = popen(command.c_str(), "r");
     ASSERT_NE(child, nullptr);
     std::string output;
