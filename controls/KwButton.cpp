@@ -1293,7 +1293,8 @@ void TKwMenuButton::DoDropDown() {
 
 void TKwMenuButton::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
     TKwBitBtn::MouseDown(Button, Shift, X, Y);
-    if (!ControlAlive(this) || Button != mbLeft || !FDropDownMenu || !FTracking) return;
+    // A press with Shift or Ctrl held stays a plain press: its click drops the menu.
+    if (!ControlAlive(this) || Shift != TShiftState{ssLeft} || !FDropDownMenu || !FTracking) return;
     // A press within 100 ms of the last drop-down is the one that closed it.
     if (!PressMenuButton(this, FDropTime, FSkipNextClick)) return;
     TKwBitBtn::MouseUp(Button, Shift, X, Y);

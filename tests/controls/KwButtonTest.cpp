@@ -835,6 +835,37 @@ TEST_F(KwButtonTest, AMenuButtonDropsItsMenuInsteadOfClicking) {
     SetMenuHook(nullptr);
 }
 
+// A press with Shift or Ctrl held is a plain press: the menu drops when it is
+// released, as a click would drop it, and no click reaches OnClick.
+TEST_F(KwButtonTest, AMenuButtonPressedWithShiftOrCtrlDropsItsMenuOnRelease) {
+    auto* menu = new TPopupMenu(FForm);
+    auto* item = new TMenuItem(menu);
+    item->SetCaption("First");
+    menu->Items()->Add(item);
+    int drops = 0;
+    SetMenuHook([&](const std::vector<TMenuHookItem>&) {
+        ++drops;
+        return AnsiString();
+    });
+    auto* b = Add<TKwMenuButton>("Menu", 10, 10, 110, 25);
+    b->SetDropDownMenu(menu);
+    FForm->Show();
+    Settle();
+    for (WORD modifier : {WORD(VK_SHIFT), WORD(VK_CONTROL)}) {
+        drops = 0;
+        Key(modifier, true);
+        Mouse(b, 5, 5, 1);
+        EXPECT_EQ(drops, 0) << modifier;
+        EXPECT_TRUE(b->DrawPressed()) << modifier;
+        Mouse(b, 5, 5, -1);
+        Key(modifier, false);
+        EXPECT_EQ(drops, 1) << modifier;
+        EXPECT_TRUE(Take().empty()) << modifier;
+        EXPECT_FALSE(b->DrawPressed()) << modifier;
+    }
+    SetMenuHook(nullptr);
+}
+
 }  // namespace
 
 #include "platform/stdctrls/ExtCtrls.h"
