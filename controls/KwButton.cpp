@@ -1336,8 +1336,11 @@ void TKwMenuButton::Dispatch(TMessage& Message) {
         break;
     case WM_MOUSELEAVE:
         FLeaveTracked = false;
-        Perform(CM_MOUSELEAVE, 0, 0);
-        break;
+        // The platform tells the control under the pointer that it left; the
+        // button tells itself only when that was not it, so it hears one leave.
+        TKwBitBtn::Dispatch(Message);
+        if (ControlAlive(this) && PointerOver()) Perform(CM_MOUSELEAVE, 0, 0);
+        return;
     default: break;
     }
     TKwBitBtn::Dispatch(Message);
