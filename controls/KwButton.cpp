@@ -1300,7 +1300,8 @@ void TKwMenuButton::DoDropDown() {
 
 void TKwMenuButton::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
     TKwBitBtn::MouseDown(Button, Shift, X, Y);
-    if (!ControlAlive(this) || Button != mbLeft || !FDropDownMenu || !FTracking) return;
+    // A press with Shift or Ctrl held stays a plain press: its click drops the menu.
+    if (!ControlAlive(this) || Shift != TShiftState{ssLeft} || !FDropDownMenu || !FTracking) return;
     // A press within 100 ms of the last drop-down is the one that closed it.
     if (!PressMenuButton(this, FDropTime, FSkipNextClick)) return;
     TKwBitBtn::MouseUp(Button, Shift, X, Y);
@@ -1342,8 +1343,11 @@ void TKwMenuButton::Dispatch(TMessage& Message) {
         break;
     case WM_MOUSELEAVE:
         FLeaveTracked = false;
-        Perform(CM_MOUSELEAVE, 0, 0);
-        break;
+        // The platform tells the control under the pointer that it left; the
+        // button tells itself only when that was not it, so it hears one leave.
+        TKwBitBtn::Dispatch(Message);
+        if (ControlAlive(this) && PointerOver()) Perform(CM_MOUSELEAVE, 0, 0);
+        return;
     default: break;
     }
     TKwBitBtn::Dispatch(Message);

@@ -1328,11 +1328,19 @@ namespace {
 // The rectangle a text takes at (X, Y) under the text alignment.
 TRect TextRectangle(TPlotCanvas* canvas, int x, int y, const AnsiString& text) {
     const int w = canvas->TextWidth(text), h = canvas->TextHeight(text);
-    int align = canvas->GetTextAlign();
-    if (align >= 8) align -= 8;
-    TRect r(x, y, x + w, y + h);
-    if (align == 2) r = TRect(x - w, y, x, y + h);
-    else if (align == 6) r = TRect(x - w / 2, y, x + w / 2, y + h);
+    const int align = canvas->GetTextAlign();
+    // Written from its bottom or its baseline the text lies above (x, y): a
+    // rectangle below it would give the glyphs none of the gradient or blend.
+    int textTop = y;
+    if ((align & TA_BASELINE) == TA_BASELINE) {
+        TEXTMETRIC metrics;
+        if (GetTextMetrics(canvas->GetHandle(), &metrics)) textTop = y - metrics.tmAscent;
+    } else if (align & TA_BOTTOM) {
+        textTop = y - h;
+    }
+    TRect r(x, textTop, x + w, textTop + h);
+    if ((align & TA_CENTER) == TA_RIGHT) r = TRect(x - w, textTop, x, textTop + h);
+    else if ((align & TA_CENTER) == TA_CENTER) r = TRect(x - w / 2, textTop, x + w / 2, textTop + h);
     const int tenths = canvas->Font()->Orientation() % 3600;
     if (tenths == 0) return r;
     // Turned text lies around (x, y) turned the same way: the rectangle that

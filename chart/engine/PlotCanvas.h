@@ -832,6 +832,19 @@ public:
 
     TPoint Calculate3DPosition(const TPoint3D& p) { return Calculate3DPosition(p.x, p.y, p.z); }
     TPoint Calculate3DPosition(const TPoint& p, int z) { return Calculate3DPosition(p.x, p.y, z); }
+    // Short forms of the operations above.
+    void Arrow(bool filled, const TPoint& from, const TPoint& to, int headWidth, int headHeight, int z) {
+        Arrow(filled, from, to, headWidth, headHeight, z, 50.0);
+    }
+    void LineWithZ(const TPoint& p0, const TPoint& p1, int z) { LineWithZ(p0.x, p0.y, p1.x, p1.y, z); }
+    void MoveTo3D(const TPoint3D& p) { MoveTo3D(p.x, p.y, p.z); }
+    void LineTo3D(const TPoint3D& p) { LineTo3D(p.x, p.y, p.z); }
+    void PlaneWithZ(const TFourPoints& p, int z) { PlaneWithZ(p[0], p[1], p[2], p[3], z); }
+    using TPlotCanvas::Rectangle;
+    void Rectangle(const TRect& r, int z) { RectangleWithZ(r, z); }
+    void Rectangle(int left, int top, int right, int bottom, int z) {
+        RectangleWithZ(TRect(left, top, right, bottom), z);
+    }
     // The projections of the two corners.
     TRect CalcRect3D(const TRect& r, int z);
     TFourPoints FourPointsFromRect(const TRect& r, int z);
@@ -889,7 +902,7 @@ public:
     using TPlotCanvas::ClipRectangle;
     using TPlotCanvas::Ellipse;
     using TPlotCanvas::Line;
-    using TPlotCanvas::Rectangle;
+    using TCanvas3D::Rectangle;
     using TPlotCanvas::RoundRect;
     using TPlotCanvas::TextOut;
     void DoHorizLine(int x0, int x1, int y) override;
@@ -935,6 +948,11 @@ public:
     void Sphere(int x, int y, int z, double radius) override;
     void Cube(int left, int right, int top, int bottom, int z0, int z1, bool darkSides) override;
     using TCanvas3D::Cube;
+    using TCanvas3D::Arrow;
+    using TCanvas3D::LineWithZ;
+    using TCanvas3D::LineTo3D;
+    using TCanvas3D::MoveTo3D;
+    using TCanvas3D::PlaneWithZ;
     void Cylinder(bool vertical, int left, int top, int right, int bottom, int z0, int z1, bool darkSides) override;
     void Cone(bool vertical, int left, int top, int right, int bottom, int z0, int z1, bool darkSides,
               int conePercent) override;

@@ -2,6 +2,7 @@
 #include "chart/engine/PlotConst.h"
 
 #include "chart/engine/PlotExtendedConst.h"
+#include "platform/gdi/Graphics.h"
 
 AnsiString tcAdditional;
 AnsiString tcDControls;
@@ -583,8 +584,24 @@ namespace {
 const bool MainTextsReady = (PlotSetConstants(), true);
 }  // namespace
 
+namespace {
+// A Japanese system takes the platform's default font in place of the
+// texts' Arial 8: that face carries the Japanese glyphs.
+AnsiString StartDefaultFontName() {
+    if (PlotMsg_DefaultFontName != "Arial" || !SystemLocaleIsJapanese()) return PlotMsg_DefaultFontName;
+    return TFont().Name();
+}
+
+int StartDefaultFontSize() {
+    const int size = StrToIntDef(PlotMsg_DefaultFontSize, 8);
+    if (size != 8 || !SystemLocaleIsJapanese()) return size;
+    const TFont platformDefault;
+    return -static_cast<int>(Round(platformDefault.Height() * 72.0 / platformDefault.PixelsPerInch));
+}
+}  // namespace
+
 // The canvas unit's default font is read from the texts at start-up; it is
 // defined here, after them, because start-up order is only fixed within one
 // file.
-AnsiString GetDefaultFontName = PlotMsg_DefaultFontName;
-int GetDefaultFontSize = StrToIntDef(PlotMsg_DefaultFontSize, 8);
+AnsiString GetDefaultFontName = StartDefaultFontName();
+int GetDefaultFontSize = StartDefaultFontSize();

@@ -2,7 +2,11 @@
 // platform: buffer, clipping, gradients, projected lines, text placement.
 #include "chart/engine/PlotCanvas.h"
 
+#include "chart/engine/Chart.h"
+#include "chart/engine/PlotSeries.h"
 #include "platform/gdi/WinGdi.h"
+
+#include "support/ChartOnAForm.h"
 
 #include <gtest/gtest.h>
 
@@ -100,6 +104,77 @@ TEST(PlotCanvas3D, ClipPolygonKeepsTheCallersPoints) {
     SetViewportOrgEx(d.Target()->Handle(), 0, 0, nullptr);
     EXPECT_EQ(d.Target()->Pixels(6, 1), clRed);    // inside, shifted by the viewport
     EXPECT_EQ(d.Target()->Pixels(24, 18), clWhite);  // outside the triangle
+}
+
+// Round pointers with a radial gradient clip three deep: the series to the
+// chart, the pointer to its circle, the gradient to its rectangle. After the
+// first pointer's unclips the series clip must still hold, or every later
+// pointer past the chart's edge is drawn over the axis and its labels.
+class PlotCanvas3DOnAForm : public ChartOnAForm {};
+
+TEST_F(PlotCanvas3DOnAForm, PointersPastTheChartEdgeStayClippedAfterNestedClips) {
+    TChart* chart = NewChartOnForm();
+    chart->SetView3D(false);
+    auto* series = new TPointSeries(FForm);
+    series->SetParentChart(chart);
+    TSeriesPointer* pointer = series->Pointer();
+    pointer->SetStyle(psCircle);
+    pointer->SetHorizSize(10);
+    pointer->SetVertSize(10);
+    pointer->SetKeepGradientColors(true);
+    pointer->Gradient()->SetVisible(true);
+    pointer->Gradient()->SetDirection(gdRadial);
+    pointer->Gradient()->SetStartColor(clLime);
+    pointer->Gradient()->SetEndColor(clLime);
+    // The first point inside; the others just past the top and bottom edges.
+    for (int i = 0; i < 10; ++i) series->AddXY(i, i == 0 ? 5 : (i % 2 ? 8.1 : 1.9));
+    chart->LeftAxis()->SetMinMax(2, 8);
+    chart->BottomAxis()->SetMinMax(-1, 10);
+    FForm->Show();
+    Settle();
+    TBitmap seen;
+    GrabChart(chart, seen);
+    const TRect inside = chart->ChartRect;
+    int limeInside = 0, limeOutside = 0;
+    for (int y = 0; y < seen.Height(); ++y)
+        for (int x = 0; x < seen.Width(); ++x)
+            if (seen.Canvas()->Pixels(x, y) == clLime)
+                ++(PointInRect(inside, x, y) ? limeInside : limeOutside);
+    EXPECT_GT(limeInside, 500);  // every pointer shows its part inside the chart
+    EXPECT_EQ(limeOutside, 0);
+}
+
+// The top axis writes its labels from their bottom edge: a gradient font
+// fills the glyphs there as it does below the chart.
+TEST_F(PlotCanvas3DOnAForm, GradientLabelsShowAboveAndBelowTheChart) {
+    TChart* chart = NewChartOnForm();
+    chart->SetView3D(false);
+    auto* series = new TLineSeries(FForm);
+    series->SetParentChart(chart);
+    series->SetSeriesColor(clBlue);
+    series->SetHorizAxis(aBothHorizAxis);
+    for (int i = 0; i < 5; ++i) series->AddXY(i, i);
+    for (TChartAxis* axis : {chart->TopAxis(), chart->BottomAxis()}) {
+        TPlotFont* font = axis->LabelsFont();
+        font->SetSize(12);
+        font->Gradient()->SetVisible(true);
+        font->Gradient()->SetStartColor(clRed);
+        font->Gradient()->SetEndColor(clRed);
+    }
+    FForm->Show();
+    Settle();
+    TBitmap seen;
+    GrabChart(chart, seen);
+    const TRect inside = chart->ChartRect;
+    int above = 0, below = 0;
+    for (int y = 0; y < seen.Height(); ++y)
+        for (int x = 0; x < seen.Width(); ++x)
+            if (seen.Canvas()->Pixels(x, y) == clRed) {
+                if (y < inside.Top) ++above;
+                else if (y > inside.Bottom) ++below;
+            }
+    EXPECT_GT(below, 50);
+    EXPECT_NEAR(above, below, below / 5);  // the same five labels
 }
 
 TEST(PlotCanvas3D, ChartPensTakeTheirEndStyleOnlyWhereGeometricPensExist) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -351,4 +352,51 @@ TEST(PlotPrimitives, ProjectedImageMakesOneQuadPerPixel) {
     EXPECT_EQ(c.Pixel(65, 55), clYellow);
     EXPECT_EQ(c.Pixel(85, 55), clFuchsia);
     EXPECT_EQ(c.Pen()->Style(), psClear);
+}
+
+// The short forms a caller may use draw exactly what their long forms draw.
+TEST(PlotPrimitives, ShortFormsDrawAsTheirLongForms) {
+    const TFourPoints four{TPoint(40, 40), TPoint(90, 50), TPoint(80, 90), TPoint(45, 80)};
+    struct Case {
+        const char* name;
+        std::function<void(RecordingCanvas&)> shortForm, longForm;
+    } cases[] = {
+        {"arrow at half width",
+         [](RecordingCanvas& c) { c.Arrow(true, TPoint(20, 100), TPoint(120, 100), 20, 30, 10); },
+         [](RecordingCanvas& c) { c.Arrow(true, TPoint(20, 100), TPoint(120, 100), 20, 30, 10, 50.0); }},
+        {"line between two points",
+         [](RecordingCanvas& c) { c.LineWithZ(TPoint(20, 30), TPoint(150, 120), 15); },
+         [](RecordingCanvas& c) { c.LineWithZ(20, 30, 150, 120, 15); }},
+        {"move and line to 3D points",
+         [](RecordingCanvas& c) {
+             c.MoveTo3D(Point3D(30, 150, 5));
+             c.LineTo3D(Point3D(160, 40, 25));
+         },
+         [](RecordingCanvas& c) {
+             c.MoveTo3D(30, 150, 5);
+             c.LineTo3D(160, 40, 25);
+         }},
+        {"plane of four points",
+         [&four](RecordingCanvas& c) { c.PlaneWithZ(four, 12); },
+         [&four](RecordingCanvas& c) { c.PlaneWithZ(four[0], four[1], four[2], four[3], 12); }},
+        {"rectangle at a depth",
+         [](RecordingCanvas& c) { c.Rectangle(TRect(30, 40, 90, 100), 20); },
+         [](RecordingCanvas& c) { c.RectangleWithZ(TRect(30, 40, 90, 100), 20); }},
+        {"rectangle from its sides at a depth",
+         [](RecordingCanvas& c) { c.Rectangle(30, 40, 90, 100, 20); },
+         [](RecordingCanvas& c) { c.RectangleWithZ(TRect(30, 40, 90, 100), 20); }},
+    };
+    for (const Case& k : cases) {
+        RecordingCanvas shortCanvas(true), longCanvas(true);
+        k.shortForm(shortCanvas);
+        k.longForm(longCanvas);
+        ASSERT_EQ(shortCanvas.polygons.size(), longCanvas.polygons.size()) << k.name;
+        for (size_t i = 0; i < longCanvas.polygons.size(); ++i)
+            EXPECT_EQ(shortCanvas.polygons[i].points, longCanvas.polygons[i].points) << k.name;
+        int differ = 0;
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 200; ++x) differ += shortCanvas.Pixel(x, y) != longCanvas.Pixel(x, y);
+        EXPECT_EQ(differ, 0) << k.name;
+        EXPECT_GT(longCanvas.CountNonWhite(TRect(0, 0, 200, 200)), 50) << k.name;
+    }
 }

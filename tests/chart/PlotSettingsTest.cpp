@@ -2,10 +2,16 @@
 // changes, lazily created parts, Assign without notices, stream rules.
 #include "chart/engine/PlotCanvas.h"
 
+#include "chart/engine/Chart.h"
 #include "chart/engine/PlotConst.h"
+#include "platform/rtl/SysUtils.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -40,6 +46,34 @@ TEST(PlotSettings, DefaultFontComesFromTheTexts) {
     EXPECT_TRUE(font.IsColorStored());
     font.DefaultColor = clRed;  // an owner that starts its font red
     EXPECT_FALSE(font.IsColorStored());
+}
+
+// The default font is settled as the program starts, so the test starts this
+// program again under a Japanese locale and reads a new chart's title font
+// there: the platform's default face (MS Sans Serif, height -11 at 96 pixels
+// per inch: 8 points) in place of Arial.
+TEST(PlotSettings, AJapaneseSystemGivesChartsThePlatformsDefaultFont) {
+    if (std::getenv("KW_REPORT_CHART_FONT")) {
+        TChart chart(nullptr);
+        std::printf("chart font: %s %d\n", chart.Title()->Font()->Name().c_str(), chart.Title()->Font()->Size());
+        return;
+    }
+    const std::string program = std::filesystem::read_symlink("/proc/self/exe").string();
+    const std::string command = "KW_REPORT_CHART_FONT=1 LC_ALL=ja_JP.UTF-8 LANG=ja_JP.UTF-8 '" + program +
+                                "' --gtest_filter=PlotSettings.AJapaneseSystemGivesChartsThePlatformsDefaultFont"
+                                " 2>/dev/null";
+    FILE* child = popen(command.c_str(), "r");
+    ASSERT_NE(child, nullptr);
+    std::string output;
+    std::array<char, 256> buffer{};
+    while (fgets(buffer.data(), static_cast<int>(buffer.size()), child)) output += buffer.data();
+    pclose(child);
+    EXPECT_NE(output.find("chart font: MS Sans Serif 8\n"), std::string::npos) << output;
+
+    if (!SystemLocaleIsJapanese()) {
+        TChart here(nullptr);
+        EXPECT_EQ(here.Title()->Font()->Name(), "Arial");
+    }
 }
 
 TEST(PlotSettings, PenNotifiesOnlyOnRealChanges) {

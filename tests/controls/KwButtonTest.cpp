@@ -864,6 +864,58 @@ TEST_F(KwButtonTest, AMenuButtonDropsItsMenuInsteadOfClicking) {
     SetMenuHook(nullptr);
 }
 
+// The pointer leaving a menu button is told once, whether it moves onto
+// another window of the program or off them all.
+TEST_F(KwButtonTest, AMenuButtonHearsThePointerLeaveOnce) {
+    auto* b = Add<TKwMenuButton>("Menu", 10, 10, 110, 25);
+    b->OnMouseEnter = TNotifyEvent(&FRecorder, &Recorder::Entered);
+    b->OnMouseLeave = TNotifyEvent(&FRecorder, &Recorder::Left);
+    FForm->Show();
+    Settle();
+    Mouse(b, 5, 5, 0);
+    Mouse(b, 8, 6, 0);
+    Mouse(FForm, 300, 180, 0);
+    Settle();
+    EXPECT_EQ(Take(), (Log{"enter", "leave"}));
+    EXPECT_FALSE(b->PointerOver());
+    Mouse(b, 5, 5, 0);
+    InputMouseMove(POINT{5000, 5000});  // onto no window
+    Settle();
+    EXPECT_EQ(Take(), (Log{"enter", "leave"}));
+    EXPECT_FALSE(b->PointerOver());
+}
+
+// A press with Shift or Ctrl held is a plain press: the menu drops when it is
+// released, as a click would drop it, and no click reaches OnClick.
+TEST_F(KwButtonTest, AMenuButtonPressedWithShiftOrCtrlDropsItsMenuOnRelease) {
+    auto* menu = new TPopupMenu(FForm);
+    auto* item = new TMenuItem(menu);
+    item->SetCaption("First");
+    menu->Items()->Add(item);
+    int drops = 0;
+    SetMenuHook([&](const std::vector<TMenuHookItem>&) {
+        ++drops;
+        return AnsiString();
+    });
+    auto* b = Add<TKwMenuButton>("Menu", 10, 10, 110, 25);
+    b->SetDropDownMenu(menu);
+    FForm->Show();
+    Settle();
+    for (WORD modifier : {WORD(VK_SHIFT), WORD(VK_CONTROL)}) {
+        drops = 0;
+        Key(modifier, true);
+        Mouse(b, 5, 5, 1);
+        EXPECT_EQ(drops, 0) << modifier;
+        EXPECT_TRUE(b->DrawPressed()) << modifier;
+        Mouse(b, 5, 5, -1);
+        Key(modifier, false);
+        EXPECT_EQ(drops, 1) << modifier;
+        EXPECT_TRUE(Take().empty()) << modifier;
+        EXPECT_FALSE(b->DrawPressed()) << modifier;
+    }
+    SetMenuHook(nullptr);
+}
+
 }  // namespace
 
 #include "platform/stdctrls/ExtCtrls.h"
