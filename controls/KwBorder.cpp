@@ -281,10 +281,6 @@ TKwLEDDisplay::~TKwLEDDisplay() { delete FTimer; }
 
 bool TKwLEDDisplay::TimerRunning() const { return FTimer->Enabled(); }
 
-void TKwLEDDisplay::UpdateTimer() {
-    // The timer runs only while the text scrolls somewhere.
-    FTimer->SetEnabled(FScrolling && FScrollType != stNone);
-}
 
 void TKwLEDDisplay::SetCaption(const AnsiString& Value) {
     if (Value == FCaption) return;
@@ -317,7 +313,9 @@ KW_LED_REPAINT(SegOffColor, TColor, FSegOffColor)
 void TKwLEDDisplay::SetScrolling(bool Value) {
     if (Value == FScrolling) return;
     FScrolling = Value;
-    UpdateTimer();
+    // Scrolling runs the timer whatever the direction: without one the text
+    // stays in place while the cycles still complete.
+    FTimer->SetEnabled(Value);
     if (!Value) FPosition = 0;
     Invalidate();
 }
@@ -325,7 +323,8 @@ void TKwLEDDisplay::SetScrolling(bool Value) {
 void TKwLEDDisplay::SetScrollType(TKwScrollType Value) {
     if (Value == FScrollType) return;
     FScrollType = Value;
-    UpdateTimer();
+    // A direction alone does not start the timer; none stops it.
+    FTimer->SetEnabled(FScrolling && Value != stNone);
     Invalidate();
 }
 

@@ -126,7 +126,6 @@ protected:
     TColor DotColor(unsigned char Char, int Column, int Row) const;
 
 private:
-    void UpdateTimer();
     AnsiString FCaption;
     TAlignment FAlignment = taLeftJustify;
     TColor FBackColor = static_cast<TColor>(0x000000);

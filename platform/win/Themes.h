@@ -11,8 +11,13 @@ class TThemeServices : public TObject {
 public:
     bool ThemesAvailable() const { return false; }
     bool ThemesEnabled() const { return false; }
-    // The colour of a themed element: there is none, so the classic system colour.
-    TColor GetColor(TColor classic) const { return classic; }
+    // A colour as an element of the style would show it: an explicit colour,
+    // or any colour asked without an element, comes back unchanged; a system
+    // colour of an element would take the style's, and there is no style here.
+    TColor ColorToRGB(TColor Color, int Element = -1) const {
+        (void)Element;
+        return Color;
+    }
     // The content area of an element: the rectangle itself.
     TRect ContentRect(HDC, int, const TRect& BoundingRect) const { return BoundingRect; }
     bool HasTransparentParts(int) const { return false; }

@@ -177,6 +177,34 @@ TEST_F(KwBorderTest, LedScrollsOnlyWhileScrollingAndCompletesCycles) {
     EXPECT_FALSE(led->TimerRunning());
 }
 
+TEST_F(KwBorderTest, LedScrollingWithoutADirectionKeepsTheTextAndStillCompletesCycles) {
+    struct Watcher : TObject {
+        int cycles = 0;
+        void Done(TObject*) { ++cycles; }
+    } watcher;
+    auto* led = Add<TKwLEDDisplay>(10, 10, 100, 30);
+    led->OnScrollComplete = TNotifyEvent(&watcher, &Watcher::Done);
+    led->SetCaption("1");
+    led->SetScrollType(stNone);
+    led->SetScrollDelay(10);
+    led->SetScrolling(true);
+    FForm->Show();
+    Settle();
+    // A cycle is 18 + 100 pixels at 3 a tick: 40 ticks of the timer.
+    const int y0 = 1 + (28 - 21) / 2;
+    for (int tick = 0; tick < 45; ++tick) {
+        FNow += 10;
+        Settle();
+        // The text stays where left alignment puts it: column 2 of "1" lit.
+        ASSERT_EQ(At(led, 1 + 2 * 3 + 1, y0 + 1), Rgb(led->SegOnColor())) << tick;
+    }
+    EXPECT_EQ(watcher.cycles, 1);
+    EXPECT_EQ(led->ScrollPosition(), 5 * 3);
+    led->SetScrolling(false);
+    EXPECT_FALSE(led->TimerRunning());
+    EXPECT_EQ(led->ScrollPosition(), 0);
+}
+
 }  // namespace
 
 namespace {

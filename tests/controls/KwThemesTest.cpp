@@ -49,6 +49,18 @@ TEST(KwThemes, TypedValuesKnowTheirElementAndNames) {
     EXPECT_EQ(EnumTypeInfo(static_cast<TThemedScrollBar*>(nullptr)).Value("tsSizeBoxLeftAlign"), 51);
 }
 
+TEST(KwThemes, ColoursComeBackUnchangedWithoutAStyle) {
+    // Explicit or system, with or without an element: no style has a colour
+    // of its own here, so the caller's colour stands.
+    const TColor colours[] = {clBtnFace, clWindow, static_cast<TColor>(0x123456), clNone};
+    for (TColor c : colours) {
+        EXPECT_EQ(ThemeServices()->ColorToRGB(c), c);
+        EXPECT_EQ(ThemeServices()->ColorToRGB(c, teButton), c);
+    }
+    EXPECT_FALSE(UseThemes());
+    EXPECT_EQ(ThemeServices(), ThemeServices());
+}
+
 TEST(KwThemes, NoStyleLibraryAndBalancedCounting) {
     EXPECT_FALSE(KwThemesEnabled());
     const int before = ThemeLibraryReferenceCount();
