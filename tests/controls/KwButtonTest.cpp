@@ -1181,6 +1181,24 @@ TEST_F(KwButtonTest, AJustifiedToolButtonPutsItsImageOrCaptionAtItsEdge) {
         } else {
             EXPECT_LE(caption.Right, 120 - 4) << "the caption stays off the right edge";
         }
+        // The caption is measured as wide as its text: its ink starts at its
+        // rectangle's left, not centred in the room beside the image.
+        if (c.alignment == taLeftJustify) {
+            FlushPaint();
+            int firstInk = -1;
+            for (int x = 0; x < b->Width() && firstInk < 0; ++x) {
+                for (int y = 0; y < b->Height(); ++y) {
+                    const COLORREF p = GetWindowPixel(FForm->Handle(), b->Left() + x, b->Top() + y);
+                    if (p != static_cast<COLORREF>(ColorToRGB(clRed)) && GetRValue(p) + GetGValue(p) + GetBValue(p) < 3 * 128) {
+                        firstInk = x;
+                        break;
+                    }
+                }
+            }
+            const int captionLeft = c.image ? 4 + 16 + 4 : 4;
+            EXPECT_GE(firstInk, captionLeft);
+            EXPECT_LT(firstInk, captionLeft + 3);
+        }
         if (c.image) {
             FlushPaint();
             EXPECT_EQ(GetWindowPixel(FForm->Handle(), b->Left() + 4, b->Top() + 15), static_cast<COLORREF>(ColorToRGB(clRed)));
