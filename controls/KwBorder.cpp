@@ -651,7 +651,17 @@ void TKwMeter::DrawStandardBar(TCanvas* C, TRect R) {
     // column R reaches beyond the drawing area at the bar's base.
     const bool empty = FValue <= FMin;
     if (!FBitmap->Empty()) {
-        if (!empty) TileBitmap(C, FBitmap, bar);
+        if (!empty && trap) {
+            const POINT pts[4] = {{barTrap.P0.x, barTrap.P0.y}, {barTrap.P1.x, barTrap.P1.y},
+                                  {barTrap.P2.x, barTrap.P2.y}, {barTrap.P3.x, barTrap.P3.y}};
+            HRGN clip = CreatePolygonRgn(pts, 4, WINDING);
+            SelectClipRgn(C->Handle(), clip);
+            DeleteObject(clip);
+            TileBitmap(C, FBitmap, bar);
+            SelectClipRgn(C->Handle(), HRGN(nullptr));
+        } else if (!empty) {
+            TileBitmap(C, FBitmap, bar);
+        }
     } else if (!empty) {
         C->Brush()->SetStyle(FBrushStyle);
         C->Brush()->SetColor(FBarColor);

@@ -2388,7 +2388,8 @@ void TKwToolButton::GetImageAndCaptionRects(TRect& ImageRect, TRect& CaptionRect
         if (!withCaption)
             s = ImageRect.Left - 4;
         else if (FLayout == blGlyphLeft)
-            s = (W == 0 ? ImageRect.Left : ImageRect.Left) - 4;
+            // Without an image a left-justified caption takes the image's place.
+            s = W == 0 && FAlignment == taLeftJustify ? ImageRect.Left : ImageRect.Left - 4;
         else if (FLayout == blGlyphRight)
             s = CaptionRect.Left - 4;
         else

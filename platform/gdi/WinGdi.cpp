@@ -5337,7 +5337,9 @@ int DrawText(HDC dc, const char* text, int count, RECT* rect, UINT format) {
     const int totalH = lineH * int(lines.size());
     const int maxWL = int(std::lround(maxW / sx));
     if (format & DT_CALCRECT) {
-        if (!(format & DT_WORDBREAK) || single) rect->right = rect->left + maxWL;
+        // Wrapped or not, the width is the widest line's: narrower than the box
+        // when the text is, wider when one word does not fit.
+        rect->right = rect->left + maxWL;
         rect->bottom = rect->top + totalH;
         return totalH;
     }

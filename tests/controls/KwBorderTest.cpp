@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -309,6 +310,44 @@ TEST_F(KwBorderTest, MeterAtTheMinimumShowsNoBar) {
             Settle();
             EXPECT_GT(barPixels(), 0) << f.name << " direction " << int(d);
         }
+    }
+}
+
+// A trapezoidal meter tiles its bitmap inside the bar's trapezoid only: the
+// corners of the bar's rectangle outside the trapezoid keep the face colour,
+// as they do under a bar of plain colour.
+TEST_F(KwBorderTest, ATrapezoidalMeterTilesItsBitmapInsideTheTrapezoidOnly) {
+    TBitmap tile;
+    tile.SetSize(4, 4);
+    tile.Canvas()->Brush()->SetColor(clLime);
+    tile.Canvas()->FillRect(TRect(0, 0, 4, 4));
+    auto* m = Add<TKwMeter>(10, 10, 150, 30);
+    m->SetMeterType(mtNormal);
+    m->SetMeterShape(msTrapezoidal);
+    m->SetShowPercent(false);
+    m->SetBarColor(clLime);
+    m->SetValue(m->Max());
+    FForm->Show();
+    for (TTrapDirect dir : {tdLargeToSmall, tdSmallToLarge}) {
+        m->SetTrapDirect(dir);
+        m->SetBitmap(nullptr);
+        Settle();
+        std::vector<bool> plain;
+        for (int y = 0; y < m->Height(); ++y)
+            for (int x = 0; x < m->Width(); ++x) plain.push_back(At(m, x, y) == Rgb(clLime));
+        m->SetBitmap(&tile);
+        Settle();
+        int differ = 0, outside = 0;
+        for (int y = 0, i = 0; y < m->Height(); ++y)
+            for (int x = 0; x < m->Width(); ++x, ++i) {
+                const bool tiled = At(m, x, y) == Rgb(clLime);
+                if (tiled != plain[static_cast<size_t>(i)]) ++differ;
+                if (tiled && !plain[static_cast<size_t>(i)]) ++outside;
+            }
+        EXPECT_EQ(outside, 0) << "tile pixels outside the trapezoid, direction " << int(dir);
+        EXPECT_LE(differ, m->Width()) << "the tiled and the plain bar cover the same trapezoid, direction " << int(dir);
+        // The narrow end's corner lies outside the trapezoid.
+        EXPECT_EQ(At(m, dir == tdLargeToSmall ? m->Width() - 2 : 1, 1), Rgb(clBtnFace)) << int(dir);
     }
 }
 

@@ -1238,6 +1238,73 @@ TEST_F(KwButtonTest, ASplitToolButtonClicksOnTheFirstPressAfterItsMenuCloses) {
     }
 }
 
+// A justified button moves its image and caption block to its edge, 4 pixels
+// in; without an image a left-justified caption starts where the image would.
+TEST_F(KwButtonTest, AJustifiedToolButtonPutsItsImageOrCaptionAtItsEdge) {
+    std::unique_ptr<TCustomImageList> images(TCustomImageList::CreateSize(16, 16));
+    TBitmap red;
+    red.SetSize(16, 16);
+    red.Canvas()->Brush()->SetColor(clRed);
+    red.Canvas()->FillRect(TRect(0, 0, 16, 16));
+    images->Add(&red, nullptr);
+    FForm->Show();
+    const struct {
+        const char* name;
+        TAlignment alignment;
+        bool image;
+    } cases[] = {
+        {"left, image", taLeftJustify, true},
+        {"left, no image", taLeftJustify, false},
+        {"right, no image", taRightJustify, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* b = new TKwToolButton(FForm);
+        b->SetParent(FForm);
+        b->SetBounds(10, 10, 120, 30);
+        b->SetCaption("Wide");
+        b->SetShowCaption(true);
+        b->SetAlignment(c.alignment);
+        if (c.image) {
+            b->SetImages(images.get());
+            b->SetImageIndex(0);
+        }
+        Settle();
+        TRect image, caption;
+        b->GetImageAndCaptionRects(image, caption);
+        if (c.alignment == taLeftJustify) {
+            EXPECT_EQ(c.image ? image.Left : caption.Left, 4);
+        } else {
+            EXPECT_LE(caption.Right, 120 - 4) << "the caption stays off the right edge";
+        }
+        // The caption is measured as wide as its text: its ink starts at its
+        // rectangle's left, not centred in the room beside the image.
+        if (c.alignment == taLeftJustify) {
+            FlushPaint();
+            int firstInk = -1;
+            for (int x = 0; x < b->Width() && firstInk < 0; ++x) {
+                for (int y = 0; y < b->Height(); ++y) {
+                    const COLORREF p = GetWindowPixel(FForm->Handle(), b->Left() + x, b->Top() + y);
+                    if (p != static_cast<COLORREF>(ColorToRGB(clRed)) && GetRValue(p) + GetGValue(p) + GetBValue(p) < 3 * 128) {
+                        firstInk = x;
+                        break;
+                    }
+                }
+            }
+            const int captionLeft = c.image ? 4 + 16 + 4 : 4;
+            EXPECT_GE(firstInk, captionLeft);
+            EXPECT_LT(firstInk, captionLeft + 3);
+        }
+        if (c.image) {
+            FlushPaint();
+            EXPECT_EQ(GetWindowPixel(FForm->Handle(), b->Left() + 4, b->Top() + 15), static_cast<COLORREF>(ColorToRGB(clRed)));
+            EXPECT_NE(GetWindowPixel(FForm->Handle(), b->Left() + 3, b->Top() + 15), static_cast<COLORREF>(ColorToRGB(clRed)));
+        }
+        b->SetImages(nullptr);
+        delete b;
+    }
+}
+
 TEST_F(KwButtonTest, GroupedToolButtonsStayDownOneAtATime) {
     auto* a = new TKwToolButton(FForm);
     auto* b = new TKwToolButton(FForm);

@@ -44,6 +44,7 @@ object PlotAboutForm: TPlotAboutForm
     Top = 48
     Width = 190
     Height = 32
+    AutoSize = False
     WordWrap = True
     Font.Name = 'Arial'
     Font.Size = 8

@@ -993,12 +993,19 @@ TEST(Text, DrawTextMeasuresBreaksAndShortens) {
     EXPECT_EQ(h, tm.tmHeight);
     EXPECT_EQ(r.right, s.cx);
     EXPECT_EQ(r.bottom, tm.tmHeight);
-    // Word break keeps the width and counts the lines.
+    // Word break counts the lines; the width becomes the widest line's,
+    // narrower than the box, or wider when a word does not fit.
     GetTextExtentPoint32(c.dc, "one", 3, &s);
+    SIZE three;
+    GetTextExtentPoint32(c.dc, "three", 5, &three);
     RECT w{0, 0, s.cx + 2, 0};
     h = DrawText(c.dc, "one two three", -1, &w, DT_CALCRECT | DT_WORDBREAK);
     EXPECT_EQ(h, 3 * tm.tmHeight);
-    EXPECT_EQ(w.right, s.cx + 2);
+    EXPECT_EQ(w.right, three.cx);
+    RECT roomy{0, 0, 1000, 0};
+    DrawText(c.dc, "one two", -1, &roomy, DT_CALCRECT | DT_WORDBREAK);
+    GetTextExtentPoint32(c.dc, "one two", 7, &s);
+    EXPECT_EQ(roomy.right, s.cx);
     // "&&" shows one "&"; "&x" is measured without its "&".
     RECT p{0, 0, 1000, 0}, q{0, 0, 1000, 0};
     DrawText(c.dc, "&File", -1, &p, DT_CALCRECT | DT_SINGLELINE);

@@ -313,8 +313,8 @@ TEST_F(StdButtonsTest, LabelMeasuresItsTextForAutoSizeAndLayout) {
     EXPECT_EQ(label->Left() + label->Width(), 300);
     label->SetAlignment(taLeftJustify);
     label->SetBounds(10, 10, hello.cx + 4, 17);
-    label->SetWordWrap(true);   // two lines; a wrapped text keeps the width it was given
-    EXPECT_EQ(label->Width(), hello.cx + 4);
+    label->SetWordWrap(true);   // two lines, as wide as the wider of them
+    EXPECT_EQ(label->Width(), hello.cx);
     EXPECT_EQ(label->Height(), 2 * tm.tmHeight);
 
     // Layout: the text is measured first and then drawn lower by the free height.
