@@ -1055,8 +1055,10 @@ void TKwColorPicker::Paint() {
     if (FShowSystemColors) {
         const TRect last = GetCellRect(39);
         C->Pen()->SetColor(clBtnShadow);
+        // Ends at the client width, not its right edge: the line stops short
+        // of the frame by the inset.
         C->MoveTo(cr.Left + 3, last.Bottom + 4);
-        C->LineTo(cr.Left + W, last.Bottom + 4);
+        C->LineTo(W, last.Bottom + 4);
     }
     if (FShowCustomColor) {
         const TRect band(cr.Left, cr.Bottom - m, cr.Right, cr.Bottom);

@@ -374,6 +374,26 @@ TEST_F(KwBorderTest, ColorPickerHitsTheCellUnderThePointInsideTheFrame) {
     EXPECT_GE(w.clicks, 2);
 }
 
+// The line between the standard and the system colours starts 3 pixels into
+// the client area and ends at the client width, short of the right frame by
+// the inset.
+TEST_F(KwBorderTest, ColorPickerSeparatorRunsFromThreeInToTheClientWidth) {
+    auto* p = Add<TKwColorPicker>(10, 10, 10, 10);
+    p->SetShowSystemColors(true);
+    FForm->Show();
+    Settle();
+    const TRect cr = p->ClientRect();
+    const int y = p->GetCellRect(39).Bottom + 4;
+    int first = -1, last = -1;
+    for (int x = cr.Left; x < cr.Right; ++x)
+        if (At(p, x, y) == Rgb(clBtnShadow)) {
+            if (first < 0) first = x;
+            last = x;
+        }
+    EXPECT_EQ(first, cr.Left + 3);
+    EXPECT_EQ(last, cr.Width() - 1);
+}
+
 TEST_F(KwBorderTest, ColorPickerTakesTheDialogsColourAndCustomColours) {
     auto* p = Add<TKwColorPicker>(10, 10, 10, 10);
     TKwCustomColors store(nullptr);
