@@ -1070,7 +1070,7 @@ void TKwColorPicker::Paint() {
 
 void TKwColorPicker::PickCustomColor() {
     TColorDialog dialog(nullptr);
-    dialog.SetColor(GetSelectedColor() == clNone ? FCustomColor : GetSelectedColor());
+    dialog.SetColor(GetSelectedColor());
     if (FCustomColors) dialog.SetCustomColors(FCustomColors->Colors());
     dialog.Options = FColorDlgOptions;
     if (!dialog.Execute()) return;

@@ -408,4 +408,42 @@ TEST_F(KwBorderTest, ColorPickerTakesTheDialogsColourAndCustomColours) {
     EXPECT_EQ(p->SelColorIndex(), pcCustom);
 }
 
+// "More Colors..." opens the dialog on the colour selected now: no colour
+// (which the dialog shows as black), a table colour, or a system colour's RGB.
+TEST_F(KwBorderTest, ColorPickerOpensTheDialogOnTheSelectedColour) {
+    auto* p = Add<TKwColorPicker>(10, 10, 10, 10);
+    p->SetShowCustomColor(true);
+    p->SetShowSystemColors(true);
+    p->SetCustomColor(static_cast<TColor>(0x123456));
+    FForm->SetBounds(100, 100, 320, 260);
+    FForm->Show();
+    Settle();
+    struct Case {
+        TColor Selected, DialogStart;
+    } cases[] = {
+        {clNone, clBlack},
+        {static_cast<TColor>(0x0000FF), static_cast<TColor>(0x0000FF)},
+        {clBtnFace, static_cast<TColor>(ColorToRGB(clBtnFace))},
+    };
+    const TPoint more = p->ClientToScreen(TPoint(p->ClientRect().Left + 10, p->Height() - 8));
+    for (const Case& c : cases) {
+        p->SetSelectedColor(c.Selected);
+        TColor started = clNone;
+        {
+            ScriptedDialogs dialogs;
+            dialogs.AnswerColor([&](TColorRequest& r) {
+                started = r.Color;
+                return false;
+            });
+            InputMouseMove(POINT{more.x, more.y});
+            FNow += 1000;
+            InputMouseButton(POINT{more.x, more.y}, MouseButton::Left, true);
+            InputMouseButton(POINT{more.x, more.y}, MouseButton::Left, false);
+            Application->ProcessMessages();
+        }
+        EXPECT_EQ(started, c.DialogStart) << std::hex << c.Selected;
+        EXPECT_EQ(p->SelectedColor(), c.Selected);  // cancelled: nothing changes
+    }
+}
+
 }  // namespace
