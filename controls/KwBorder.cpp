@@ -1113,7 +1113,8 @@ void TKwColorPicker::DoHint(int X, int Y) {
     const int index = HitTest(X, Y);
     const TRect cr = ClientRect();
     const bool inside = X >= cr.Left && X < cr.Right && Y >= cr.Top && Y < cr.Bottom;
-    if (index < 0 || index >= 70 || IsDesigning() || !inside) {
+    const bool inFront = Application && Application->Active();
+    if (index < 0 || index >= 70 || IsDesigning() || !inside || !inFront) {
         ReleaseHint();
         return;
     }

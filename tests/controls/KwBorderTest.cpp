@@ -5,6 +5,7 @@
 
 #include "controls/KwGrafx.h"
 #include "platform/win/Forms.h"
+#include "platform/win/HintWindow.h"
 
 #include "support/FormTest.h"
 
@@ -444,6 +445,46 @@ TEST_F(KwBorderTest, ColorPickerOpensTheDialogOnTheSelectedColour) {
         EXPECT_EQ(started, c.DialogStart) << std::hex << c.Selected;
         EXPECT_EQ(p->SelectedColor(), c.Selected);  // cancelled: nothing changes
     }
+}
+
+// The colour's name shows under the cell only while the program is in front;
+// leaving the picker takes it away.
+TEST_F(KwBorderTest, ColorPickerNamesTheColourOnlyWhileTheProgramIsInFront) {
+    auto* p = Add<TKwColorPicker>(10, 10, 10, 10);
+    FForm->Show();
+    Settle();
+    auto hintShown = [&] {
+        return p->HintWindow() && p->HintWindow()->HandleAllocated() && IsWindowVisible(p->HintWindow()->Handle());
+    };
+    auto over = [&](int index, int dx) {
+        const TRect r = p->GetCellRect(index);
+        const TPoint s = p->ClientToScreen(TPoint(r.Left + 6 + dx, r.Top + 6));
+        InputMouseMove(POINT{s.x, s.y});
+        Application->ProcessMessages();
+    };
+    InputAppActivate(false);
+    Application->ProcessMessages();
+    EXPECT_FALSE(Application->Active());
+    over(20, 0);
+    over(20, 1);
+    EXPECT_EQ(p->HighlightColorIndex(), 20);
+    EXPECT_FALSE(hintShown());
+
+    InputAppActivate(true);
+    Application->ProcessMessages();
+    over(21, 0);
+    ASSERT_TRUE(hintShown());
+    EXPECT_EQ(p->HintWindow()->Caption(), "Light Blue");
+    RECT at;
+    GetWindowRect(p->HintWindow()->Handle(), &at);
+    const TRect cell = p->GetCellRect(21);
+    EXPECT_EQ(TPoint(at.left, at.top), p->ClientToScreen(TPoint(cell.Left + 4, cell.Bottom + 12)));
+
+    const TPoint away = FForm->ClientToScreen(TPoint(300, 180));
+    InputMouseMove(POINT{away.x, away.y});
+    Application->ProcessMessages();
+    EXPECT_EQ(p->HighlightColorIndex(), pcNoHighlight);
+    EXPECT_FALSE(hintShown());
 }
 
 }  // namespace
