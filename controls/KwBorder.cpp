@@ -975,7 +975,8 @@ int TKwColorPicker::HitTest(int X, int Y) const {
             }
         }
     }
-    if (FShowCustomColor && Y - cr.Top >= cr.Height() - m) return x < cr.Width() - m ? pcMoreColors : pcCustom;
+    // Anything no cell takes belongs to the custom band when it is shown.
+    if (FShowCustomColor) return x < cr.Width() - m ? pcMoreColors : pcCustom;
     return pcNoColor;
 }
 

@@ -487,4 +487,40 @@ TEST_F(KwBorderTest, ColorPickerNamesTheColourOnlyWhileTheProgramIsInFront) {
     EXPECT_FALSE(hintShown());
 }
 
+// A picker sized by hand keeps room that no cell takes (right of the eight
+// columns, below the rows). With the custom band shown, a click there belongs
+// to the band: the "More Colors..." part opens the dialog, the swatch part
+// selects the custom colour; it never clears the selection.
+TEST_F(KwBorderTest, ColorPickerRoomBesideTheCellsBelongsToTheCustomBand) {
+    auto* p = Add<TKwColorPicker>(10, 10, 10, 10);
+    p->SetShowCustomColor(true);
+    p->SetAutoSize(false);
+    p->SetBounds(10, 10, 163, 190);
+    FForm->SetBounds(100, 100, 320, 260);
+    FForm->Show();
+    Settle();
+    const TRect cr = p->ClientRect();
+    const int m = p->Margin();
+    ASSERT_EQ(cr.Width() % 8, 3);  // a strip of 3 pixels right of the columns
+    const TRect c4 = p->GetCellRect(4 * 8);
+    ASSERT_LT(c4.Bottom, cr.Bottom - m);  // and rows of room below the cells
+    auto click = [&](int x, int y) {
+        const TPoint s = p->ClientToScreen(TPoint(x, y));
+        InputMouseMove(POINT{s.x, s.y});
+        FNow += 1000;
+        InputMouseButton(POINT{s.x, s.y}, MouseButton::Left, true);
+        InputMouseButton(POINT{s.x, s.y}, MouseButton::Left, false);
+        Application->ProcessMessages();
+    };
+    p->SetSelectedColor(clRed);
+    {
+        ScriptedDialogs dialogs;
+        dialogs.AnswerColor(false);
+        click(cr.Left + 10, c4.Bottom + 1);  // below the rows, left of W - M
+    }
+    EXPECT_EQ(p->SelColorIndex(), 16);
+    click(cr.Right - 1, p->GetCellRect(8).Top + 5);  // the strip, right of W - M
+    EXPECT_EQ(p->SelColorIndex(), pcCustom);
+}
+
 }  // namespace
