@@ -984,7 +984,8 @@ int TKwColorPicker::HitTest(int X, int Y) const {
             }
         }
     }
-    if (FShowCustomColor && Y - cr.Top >= cr.Height() - m) return x < cr.Width() - m ? pcMoreColors : pcCustom;
+    // Anything no cell takes belongs to the custom band when it is shown.
+    if (FShowCustomColor) return x < cr.Width() - m ? pcMoreColors : pcCustom;
     return pcNoColor;
 }
 
@@ -1064,8 +1065,10 @@ void TKwColorPicker::Paint() {
     if (FShowSystemColors) {
         const TRect last = GetCellRect(39);
         C->Pen()->SetColor(clBtnShadow);
+        // Ends at the client width, not its right edge: the line stops short
+        // of the frame by the inset.
         C->MoveTo(cr.Left + 3, last.Bottom + 4);
-        C->LineTo(cr.Left + W, last.Bottom + 4);
+        C->LineTo(W, last.Bottom + 4);
     }
     if (FShowCustomColor) {
         const TRect band(cr.Left, cr.Bottom - m, cr.Right, cr.Bottom);
@@ -1077,7 +1080,7 @@ void TKwColorPicker::Paint() {
 
 void TKwColorPicker::PickCustomColor() {
     TColorDialog dialog(nullptr);
-    dialog.SetColor(GetSelectedColor() == clNone ? FCustomColor : GetSelectedColor());
+    dialog.SetColor(GetSelectedColor());
     if (FCustomColors) dialog.SetCustomColors(FCustomColors->Colors());
     dialog.Options = FColorDlgOptions;
     if (!dialog.Execute()) return;
@@ -1120,7 +1123,8 @@ void TKwColorPicker::DoHint(int X, int Y) {
     const int index = HitTest(X, Y);
     const TRect cr = ClientRect();
     const bool inside = X >= cr.Left && X < cr.Right && Y >= cr.Top && Y < cr.Bottom;
-    if (index < 0 || index >= 70 || IsDesigning() || !inside) {
+    const bool inFront = Application && Application->Active();
+    if (index < 0 || index >= 70 || IsDesigning() || !inside || !inFront) {
         ReleaseHint();
         return;
     }

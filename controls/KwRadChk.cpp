@@ -377,6 +377,12 @@ void TKwRadioButton::Dispatch(TMessage& Message) {
         }
         break;
     }
+    case WM_LBUTTONDBLCLK:
+        // The buttons take no click events of the class library, so the
+        // double click is told here.
+        TKwCustomGlyphButton::Dispatch(Message);
+        if (ControlAlive(this)) DblClick();
+        return;
     case BM_GETCHECK:
         TKwCustomGlyphButton::Dispatch(Message);
         Message.Result = FChecked ? 1 : 0;

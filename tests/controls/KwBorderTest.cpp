@@ -5,6 +5,7 @@
 
 #include "controls/KwGrafx.h"
 #include "platform/win/Forms.h"
+#include "platform/win/HintWindow.h"
 
 #include "support/FormTest.h"
 
@@ -441,6 +442,26 @@ TEST_F(KwBorderTest, ColorPickerHitsTheCellUnderThePointInsideTheFrame) {
     EXPECT_GE(w.clicks, 2);
 }
 
+// The line between the standard and the system colours starts 3 pixels into
+// the client area and ends at the client width, short of the right frame by
+// the inset.
+TEST_F(KwBorderTest, ColorPickerSeparatorRunsFromThreeInToTheClientWidth) {
+    auto* p = Add<TKwColorPicker>(10, 10, 10, 10);
+    p->SetShowSystemColors(true);
+    FForm->Show();
+    Settle();
+    const TRect cr = p->ClientRect();
+    const int y = p->GetCellRect(39).Bottom + 4;
+    int first = -1, last = -1;
+    for (int x = cr.Left; x < cr.Right; ++x)
+        if (At(p, x, y) == Rgb(clBtnShadow)) {
+            if (first < 0) first = x;
+            last = x;
+        }
+    EXPECT_EQ(first, cr.Left + 3);
+    EXPECT_EQ(last, cr.Width() - 1);
+}
+
 TEST_F(KwBorderTest, ColorPickerTakesTheDialogsColourAndCustomColours) {
     auto* p = Add<TKwColorPicker>(10, 10, 10, 10);
     TKwCustomColors store(nullptr);
@@ -452,6 +473,120 @@ TEST_F(KwBorderTest, ColorPickerTakesTheDialogsColourAndCustomColours) {
         p->PickCustomColor();
     }
     EXPECT_EQ(p->CustomColor(), static_cast<TColor>(0x123456));
+    EXPECT_EQ(p->SelColorIndex(), pcCustom);
+}
+
+// "More Colors..." opens the dialog on the colour selected now: no colour
+// (which the dialog shows as black), a table colour, or a system colour's RGB.
+TEST_F(KwBorderTest, ColorPickerOpensTheDialogOnTheSelectedColour) {
+    auto* p = Add<TKwColorPicker>(10, 10, 10, 10);
+    p->SetShowCustomColor(true);
+    p->SetShowSystemColors(true);
+    p->SetCustomColor(static_cast<TColor>(0x123456));
+    FForm->SetBounds(100, 100, 320, 260);
+    FForm->Show();
+    Settle();
+    struct Case {
+        TColor Selected, DialogStart;
+    } cases[] = {
+        {clNone, clBlack},
+        {static_cast<TColor>(0x0000FF), static_cast<TColor>(0x0000FF)},
+        {clBtnFace, static_cast<TColor>(ColorToRGB(clBtnFace))},
+    };
+    const TPoint more = p->ClientToScreen(TPoint(p->ClientRect().Left + 10, p->Height() - 8));
+    for (const Case& c : cases) {
+        p->SetSelectedColor(c.Selected);
+        TColor started = clNone;
+        {
+            ScriptedDialogs dialogs;
+            dialogs.AnswerColor([&](TColorRequest& r) {
+                started = r.Color;
+                return false;
+            });
+            InputMouseMove(POINT{more.x, more.y});
+            FNow += 1000;
+            InputMouseButton(POINT{more.x, more.y}, MouseButton::Left, true);
+            InputMouseButton(POINT{more.x, more.y}, MouseButton::Left, false);
+            Application->ProcessMessages();
+        }
+        EXPECT_EQ(started, c.DialogStart) << std::hex << c.Selected;
+        EXPECT_EQ(p->SelectedColor(), c.Selected);  // cancelled: nothing changes
+    }
+}
+
+// The colour's name shows under the cell only while the program is in front;
+// leaving the picker takes it away.
+TEST_F(KwBorderTest, ColorPickerNamesTheColourOnlyWhileTheProgramIsInFront) {
+    auto* p = Add<TKwColorPicker>(10, 10, 10, 10);
+    FForm->Show();
+    Settle();
+    auto hintShown = [&] {
+        return p->HintWindow() && p->HintWindow()->HandleAllocated() && IsWindowVisible(p->HintWindow()->Handle());
+    };
+    auto over = [&](int index, int dx) {
+        const TRect r = p->GetCellRect(index);
+        const TPoint s = p->ClientToScreen(TPoint(r.Left + 6 + dx, r.Top + 6));
+        InputMouseMove(POINT{s.x, s.y});
+        Application->ProcessMessages();
+    };
+    InputAppActivate(false);
+    Application->ProcessMessages();
+    EXPECT_FALSE(Application->Active());
+    over(20, 0);
+    over(20, 1);
+    EXPECT_EQ(p->HighlightColorIndex(), 20);
+    EXPECT_FALSE(hintShown());
+
+    InputAppActivate(true);
+    Application->ProcessMessages();
+    over(21, 0);
+    ASSERT_TRUE(hintShown());
+    EXPECT_EQ(p->HintWindow()->Caption(), "Light Blue");
+    RECT at;
+    GetWindowRect(p->HintWindow()->Handle(), &at);
+    const TRect cell = p->GetCellRect(21);
+    EXPECT_EQ(TPoint(at.left, at.top), p->ClientToScreen(TPoint(cell.Left + 4, cell.Bottom + 12)));
+
+    const TPoint away = FForm->ClientToScreen(TPoint(300, 180));
+    InputMouseMove(POINT{away.x, away.y});
+    Application->ProcessMessages();
+    EXPECT_EQ(p->HighlightColorIndex(), pcNoHighlight);
+    EXPECT_FALSE(hintShown());
+}
+
+// A picker sized by hand keeps room that no cell takes (right of the eight
+// columns, below the rows). With the custom band shown, a click there belongs
+// to the band: the "More Colors..." part opens the dialog, the swatch part
+// selects the custom colour; it never clears the selection.
+TEST_F(KwBorderTest, ColorPickerRoomBesideTheCellsBelongsToTheCustomBand) {
+    auto* p = Add<TKwColorPicker>(10, 10, 10, 10);
+    p->SetShowCustomColor(true);
+    p->SetAutoSize(false);
+    p->SetBounds(10, 10, 163, 190);
+    FForm->SetBounds(100, 100, 320, 260);
+    FForm->Show();
+    Settle();
+    const TRect cr = p->ClientRect();
+    const int m = p->Margin();
+    ASSERT_EQ(cr.Width() % 8, 3);  // a strip of 3 pixels right of the columns
+    const TRect c4 = p->GetCellRect(4 * 8);
+    ASSERT_LT(c4.Bottom, cr.Bottom - m);  // and rows of room below the cells
+    auto click = [&](int x, int y) {
+        const TPoint s = p->ClientToScreen(TPoint(x, y));
+        InputMouseMove(POINT{s.x, s.y});
+        FNow += 1000;
+        InputMouseButton(POINT{s.x, s.y}, MouseButton::Left, true);
+        InputMouseButton(POINT{s.x, s.y}, MouseButton::Left, false);
+        Application->ProcessMessages();
+    };
+    p->SetSelectedColor(clRed);
+    {
+        ScriptedDialogs dialogs;
+        dialogs.AnswerColor(false);
+        click(cr.Left + 10, c4.Bottom + 1);  // below the rows, left of W - M
+    }
+    EXPECT_EQ(p->SelColorIndex(), 16);
+    click(cr.Right - 1, p->GetCellRect(8).Top + 5);  // the strip, right of W - M
     EXPECT_EQ(p->SelColorIndex(), pcCustom);
 }
 

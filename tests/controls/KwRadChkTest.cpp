@@ -120,6 +120,30 @@ TEST_F(KwRadChkTest, TabbingOntoARadioButtonChecksIt) {
     EXPECT_TRUE(a->Checked());
 }
 
+// A double click on a radio button is told through OnDblClick; its first
+// click checks it as any click does.
+TEST_F(KwRadChkTest, ADoubleClickOnARadioButtonFiresOnDblClick) {
+    struct Doubles : TObject {
+        int count = 0;
+        void Double(TObject*) { ++count; }
+    } doubles;
+    auto* a = Add<TKwRadioButton>("A", 10, 10);
+    a->OnDblClick = TNotifyEvent(&doubles, &Doubles::Double);
+    FForm->Show();
+    Settle();
+    const TPoint at = a->ClientToScreen(TPoint(5, 5));
+    InputMouseMove(POINT{at.x, at.y});
+    for (int press = 0; press < 2; ++press) {
+        FNow += 50;  // well within the double-click time
+        InputMouseButton(POINT{at.x, at.y}, MouseButton::Left, true);
+        InputMouseButton(POINT{at.x, at.y}, MouseButton::Left, false);
+        Application->ProcessMessages();
+    }
+    EXPECT_EQ(doubles.count, 1);
+    EXPECT_TRUE(a->Checked());
+    EXPECT_EQ(Take(), (Log{"click:A"}));
+}
+
 TEST_F(KwRadChkTest, CheckBoxCyclesAndSpaceEscapeCancel) {
     auto* box = Add<TKwCheckBox>("Box", 10, 10);
     FForm->Show();
