@@ -506,7 +506,6 @@ void TFormPlotAxis::BDeleteClick(TObject*) {
     TCustomChart* chart = Chart();
     const int index = LBAxes->ItemIndex();
     if (!chart || index < StandardAxes || !TheAxis) return;
-    if (!PlotYesNoDelete(LBAxes->Items()->Strings(index), this)) return;
     // Series drawn on the axis go back to the standard axes before it goes,
     // so none keeps a reference to the freed axis.
     TChartAxis* axis = TheAxis;

@@ -206,6 +206,7 @@ void TCustomPlotCommander::SetVertical(bool Value) {
     FVertical = Value;
     if (Align() != alNone) SetAlign(FVertical ? alLeft : alTop);
     RepositionControls();
+    OrientationChanged();
 }
 
 void TCustomPlotCommander::RepositionControls() {
@@ -338,7 +339,11 @@ void TPlotCommander::RemovingControl(TControl* AControl) {
 
 void TPlotCommander::SetLabelValues(bool Value) {
     FLabelValues = Value;
-    if (LabelText) LabelText->SetVisible(Value && !FVertical);
+    ShowLabel();
+}
+
+void TPlotCommander::ShowLabel() {
+    if (LabelText) LabelText->SetVisible(FLabelValues && !FVertical);
 }
 
 TSpeedButton* TPlotCommander::CreateButton(int Position, const AnsiString& Hint, int Group, TBitmap* Glyph,
@@ -621,7 +626,7 @@ void TPlotCommander::SetLabel(const AnsiString& Text) {
     if (OnSetLabel) OnSetLabel(this, text);
     if (!LabelText) return;
     LabelText->SetCaption(text);
-    LabelText->SetVisible(FLabelValues && !FVertical);
+    ShowLabel();
 }
 
 void TPlotCommander::ShowValues() {

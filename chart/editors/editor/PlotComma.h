@@ -61,6 +61,8 @@ protected:
     void GradientChanged(TObject* Sender) { Invalidate(); }
     // Lays the controls again along the bar from 0 (29 pixels an item, 6 a separator).
     void RepositionControls();
+    // After Vertical changed and the controls were laid again.
+    virtual void OrientationChanged() {}
     // The chart's events arrive here.
     virtual void PlotEvent(TPlotEvent* Event);
 
@@ -149,8 +151,11 @@ public:
 
 protected:
     void PlotEvent(TPlotEvent* Event) override;
+    void OrientationChanged() override { ShowLabel(); }
 
 private:
+    // The label shows only with LabelValues on a horizontal bar.
+    void ShowLabel();
     // "Chart" for a chart with axes, else "Panel", in the mode's message.
     void ModeLabel(const AnsiString& Message);
     bool IsAxisPanel() const;

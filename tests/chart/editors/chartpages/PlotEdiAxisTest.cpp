@@ -1,5 +1,5 @@
 // The axis page: every control writes its axis property and shows it back,
-// the axis list with its custom axes (a deleted one asks first and leaves no
+// the axis list with its custom axes (a deleted one goes at once and leaves no
 // series on it), and the increment and minimum/maximum dialogs.
 #include "chart/editors/chartpages/PlotAxMaxMin.h"
 #include "chart/editors/chartpages/PlotAxisIncr.h"
@@ -323,26 +323,18 @@ TEST_F(AxisPageTest, PlusAddsACustomAxisWhosePositionSwitchesAreOpen) {
     EXPECT_FALSE(page->CBLabelAlign->Enabled());
 }
 
-TEST_F(AxisPageTest, MinusAsksFirstAndMovesTheAxisSeriesBackToAStandardAxis) {
+// "-" clicked on a custom axis deletes it at once, with no question, and
+// moves the series drawn on it back to the standard axes.
+TEST_F(AxisPageTest, MinusDeletesTheAxisAndMovesItsSeriesBackToAStandardAxis) {
     auto* custom = new TChartAxis(static_cast<TCustomAxisPanel*>(chart));
     s1->SetCustomVertAxis(custom);
     s2->SetCustomHorizAxis(custom);
     TFormPlotAxis* page = Open(custom);
+    Application->ProcessMessages();
     ASSERT_TRUE(page->BDelete->Enabled());
     {
-        ScriptedDialogs dialogs;
-        dialogs.AnswerMessageBox([](const TMessageBoxRequest& r) {
-            EXPECT_EQ(r.Text, "Delete Custom 0 ?");
-            return mrNo;
-        });
-        page->BDelete->Click();
-    }
-    EXPECT_EQ(chart->CustomAxes()->Count(), 1);
-    EXPECT_EQ(s1->CustomVertAxis(), custom);
-    {
-        ScriptedDialogs dialogs;
-        dialogs.AnswerMessageBox(mrYes);
-        page->BDelete->Click();
+        ScriptedDialogs dialogs;   // nothing is asked
+        Click(page->BDelete);
     }
     EXPECT_EQ(chart->CustomAxes()->Count(), 0);
     EXPECT_EQ(chart->Axes()->Count(), 6);

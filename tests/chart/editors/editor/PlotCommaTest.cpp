@@ -1,7 +1,8 @@
 // The commander bar: its buttons per panel, the drag arithmetic of each
 // mode (rotation wrapping, zoom steps and floor, depth, move with the right
 // button, pie exploding), the chart's own mouse handling in Normal mode,
-// the label rules, and a freed chart or pie under a drag.
+// the label rules (also on a shown form turned vertical), and a freed chart
+// or pie under a drag.
 #include "chart/editors/editor/PlotComma.h"
 
 #include "chart/engine/Chart.h"
@@ -12,9 +13,12 @@
 #include "chart/series/PlotPie.h"
 #include "platform/stdctrls/Buttons.h"
 #include "platform/stdctrls/StdButtons.h"
+#include "platform/win/WinUser.h"
+#include "support/ChartEditorFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -224,5 +228,53 @@ TEST_F(PlotCommaTest, TheThreeDButtonSetsTheView) {
     commander->Button3D->SetDown(false);
     commander->Button3DClick(nullptr);
     EXPECT_FALSE(chart->View3D());
+}
+}  // namespace
+
+namespace {
+// The bar on a shown form beside its chart.
+class CommanderOnAFormTest : public EditorFixture {
+protected:
+    void SetUp() override {
+        EditorFixture::SetUp();
+        chart2->SetVisible(false);
+        FForm->SetBounds(10, 10, 600, 450);
+        commander = new TPlotCommander(FForm);
+        commander->SetParent(FForm);
+        commander->SetAlign(alTop);
+        chart->SetBounds(0, 40, 560, 380);
+        commander->SetPanel(chart);
+        FForm->Show();
+        Settle();
+    }
+    // Bluish pixels (the label's navy text, smoothed) where the label lies.
+    int NavyPixels() {
+        TControl* label = commander->LabelText;
+        int navy = 0;
+        for (int y = label->Top(); y < std::min(label->Top() + label->Height(), commander->Height()); ++y)
+            for (int x = label->Left(); x < std::min(label->Left() + label->Width(), commander->Width()); ++x)
+            {
+                const COLORREF p = GetWindowPixel(commander->Handle(), x, y);   // 0x00BBGGRR
+                navy += int((p >> 16) & 0xFF) - int(p & 0xFF) > 50;
+            }
+        return navy;
+    }
+    TPlotCommander* commander = nullptr;
+};
+
+// Turned vertical while it shows a text, the bar hides its label at once,
+// and shows it again turned back.
+TEST_F(CommanderOnAFormTest, AVerticalBarHidesItsLabel) {
+    ASSERT_TRUE(commander->LabelText->Visible());
+    ASSERT_GT(NavyPixels(), 20);
+    commander->SetVertical(true);
+    commander->SetWidth(33);
+    Settle();
+    EXPECT_FALSE(commander->LabelText->Visible());
+    EXPECT_EQ(NavyPixels(), 0);
+    commander->SetVertical(false);
+    commander->SetHeight(33);
+    Settle();
+    EXPECT_TRUE(commander->LabelText->Visible());
 }
 }  // namespace
