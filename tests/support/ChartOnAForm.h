@@ -10,6 +10,8 @@
 #include "platform/win/WinUser.h"
 #include "support/FormTest.h"
 
+#include <vector>
+
 class ChartOnAForm : public FormTest {
 protected:
     // The form (FForm, not shown yet) and its chart, legend hidden.
@@ -36,6 +38,15 @@ protected:
         chart->View3DOptions()->SetRotation(v.rotation);
         Settle();
     }
+
+    // The value indexes the chart's series-click event names, in order.
+    struct SeriesClicks : TObject {
+        std::vector<int> indexes;
+        explicit SeriesClicks(TChart* chart) { chart->OnClickSeries = TChartClickSeries(this, &SeriesClicks::Clicked); }
+        void Clicked(TCustomChart*, TChartSeries*, int ValueIndex, TMouseButton, TShiftState, int, int) {
+            indexes.push_back(ValueIndex);
+        }
+    };
 
     // What the shown chart's window holds, pixel for pixel.
     static void GrabChart(TChart* chart, TBitmap& seen) {

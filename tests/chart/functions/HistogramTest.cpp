@@ -148,17 +148,9 @@ TEST_F(HistogramOnAForm, BarsShowWholeInEveryView) {
     }
 }
 
-struct ClickedBars : TObject {
-    std::vector<int> indexes;
-    void Clicked(TCustomChart*, TChartSeries*, int ValueIndex, TMouseButton, TShiftState, int, int) {
-        indexes.push_back(ValueIndex);
-    }
-};
-
 TEST_F(HistogramOnAForm, ClickingABarNamesThatBarInEveryView) {
     auto* chart = NewChartOnForm();
-    ClickedBars clicks;
-    chart->OnClickSeries = TChartClickSeries(&clicks, &ClickedBars::Clicked);
+    SeriesClicks clicks(chart);
     auto* h = new THistogramSeries(FForm);
     chart->AddSeries(h);
     h->Marks()->SetVisible(false);

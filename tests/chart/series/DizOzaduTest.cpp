@@ -517,13 +517,7 @@ TEST(SurfaceSeries, ClickFindsTheNearestCell) {
 class SurfaceOnAForm : public ChartOnAForm {};
 TEST_F(SurfaceOnAForm, AClickNamesTheCellThatIsSeen) {
     auto* chart = NewChartOnForm();
-    struct Clicks : TObject {
-        std::vector<int> indexes;
-        void Clicked(TCustomChart*, TChartSeries*, int ValueIndex, TMouseButton, TShiftState, int, int) {
-            indexes.push_back(ValueIndex);
-        }
-    } clicks;
-    chart->OnClickSeries = TChartClickSeries(&clicks, &Clicks::Clicked);
+    SeriesClicks clicks(chart);
     auto* s = new TSurfaceSeries(FForm);
     chart->AddSeries(s);
     s->Pen()->SetVisible(false);
@@ -981,13 +975,7 @@ TEST(ColorGridSeries, IrregularClickFindsTheCellWhateverThePointOrder) {
 class ColorGridOnAForm : public ChartOnAForm {};
 TEST_F(ColorGridOnAForm, AClickNamesTheCellUnderTheMouseInEveryView) {
     auto* chart = NewChartOnForm();
-    struct Clicks : TObject {
-        std::vector<int> indexes;
-        void Clicked(TCustomChart*, TChartSeries*, int ValueIndex, TMouseButton, TShiftState, int, int) {
-            indexes.push_back(ValueIndex);
-        }
-    } clicks;
-    chart->OnClickSeries = TChartClickSeries(&clicks, &Clicks::Clicked);
+    SeriesClicks clicks(chart);
     auto* s = new TColorGridSeries(FForm);
     chart->AddSeries(s);
     for (int z = 1; z <= 10; ++z)
@@ -1163,13 +1151,7 @@ TEST(TowerSeries, OnlyCoversAreHitAndTowersHangBelowTheOrigin) {
 class TowerOnAForm : public ChartOnAForm {};
 TEST_F(TowerOnAForm, OnlyACoversLidIsTheTowersHitNotItsMark) {
     auto* chart = NewChartOnForm();
-    struct Clicks : TObject {
-        std::vector<int> indexes;
-        void Clicked(TCustomChart*, TChartSeries*, int ValueIndex, TMouseButton, TShiftState, int, int) {
-            indexes.push_back(ValueIndex);
-        }
-    } clicks;
-    chart->OnClickSeries = TChartClickSeries(&clicks, &Clicks::Clicked);
+    SeriesClicks clicks(chart);
     auto* s = new TTowerSeries(FForm);
     chart->AddSeries(s);
     s->Marks()->SetVisible(true);

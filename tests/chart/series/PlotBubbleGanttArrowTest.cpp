@@ -327,13 +327,7 @@ class ArrowOnAForm : public ChartOnAForm {};
 // from its start, each arrow names itself, flat and in every 3D view.
 TEST_F(ArrowOnAForm, ClickingAnArrowsLineNamesThatArrowInEveryView) {
     TChart* chart = NewChartOnForm();
-    struct Clicks : TObject {
-        std::vector<int> indexes;
-        void Clicked(TCustomChart*, TChartSeries*, int ValueIndex, TMouseButton, TShiftState, int, int) {
-            indexes.push_back(ValueIndex);
-        }
-    } clicks;
-    chart->OnClickSeries = TChartClickSeries(&clicks, &Clicks::Clicked);
+    SeriesClicks clicks(chart);
     auto* s = new TArrowSeries(FForm);
     chart->AddSeries(s);
     s->Marks()->SetVisible(false);

@@ -186,13 +186,7 @@ class Point3DOnAForm : public ChartOnAForm {};
 
 TEST_F(Point3DOnAForm, ClickingAMarkerNamesThatPointInEveryView) {
     auto* chart = NewChartOnForm();
-    struct Clicks : TObject {
-        std::vector<int> indexes;
-        void Clicked(TCustomChart*, TChartSeries*, int ValueIndex, TMouseButton, TShiftState, int, int) {
-            indexes.push_back(ValueIndex);
-        }
-    } clicks;
-    chart->OnClickSeries = TChartClickSeries(&clicks, &Clicks::Clicked);
+    SeriesClicks clicks(chart);
     auto* s = new TPoint3DSeries(FForm);
     chart->AddSeries(s);
     s->Marks()->SetVisible(false);
