@@ -2,10 +2,9 @@
 // with the program's pages, and driven by clicks and keys on its window. A
 // type changed on the middle series keeps the list in the chart's order; the
 // series page's combo and the legend page's title memo hold the user's texts
-// untranslated; typed numbers
-// reach the chart as they are typed, a percent margin refused shows the one
-// in force before the typing, and a 3D percent out of range reaches the error
-// display.
+// untranslated; typed numbers reach the chart as they are typed, a percent
+// margin refused shows the one in force before the typing, and a 3D percent
+// out of range reaches the error display.
 #include "chart/editors/chartpages/PlotEdi3D.h"
 #include "chart/editors/chartpages/PlotEdiAxis.h"
 #include "chart/editors/chartpages/PlotEdiGene.h"
