@@ -149,7 +149,8 @@ void TFormPlotLegend::FormShow(TObject*) {
     if (ShapeForm) ShapeForm->RefreshControls(FLegend);
     if (TitleShapeForm) TitleShapeForm->RefreshControls(title);
     FLoading = false;
-    PlotTranslateControl(this);
+    // The memo holds the user's title, not a text of the program.
+    PlotTranslateControl(this, {MemoText});
 }
 
 void TFormPlotLegend::ShowMargin() {
@@ -280,6 +281,6 @@ void EditChartLegend(TComponent* AOwner, TCustomChartLegend* Legend) {
     std::unique_ptr<TFormPlotLegend> editor(
         static_cast<TFormPlotLegend*>(PlotCreateForm(TFormPlotLegend::StaticClass(), AOwner)));
     editor->SetLegend(Legend);
-    PlotTranslateControl(editor.get());
+    PlotTranslateControl(editor.get(), {editor->MemoText});
     editor->ShowModal();
 }

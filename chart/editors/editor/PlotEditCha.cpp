@@ -97,11 +97,11 @@ TChartSeries* FirstSeries(TCustomChart* Chart) {
 void* NodeData(TObject* Object) { return Object; }
 
 // Translates a page of the editor but the controls that hold the user's data
-// rather than texts of the program: the cursor list, the titles' text and
-// the series page's list of series.
+// rather than texts of the program: the cursor list, the titles' text, the
+// legend title's text and the series page's list of series.
 void TranslatePage(TCustomForm* Page) {
     std::vector<TControl*> keep;
-    for (const char* name : {"CBCursor", "MText", "CBSeries"})
+    for (const char* name : {"CBCursor", "MText", "MemoText", "CBSeries"})
         if (auto* c = dynamic_cast<TControl*>(Page->FindComponent(name))) keep.push_back(c);
     PlotTranslateControl(Page, keep);
 }

@@ -1,13 +1,14 @@
 // The chart editor as the user meets it: opened on a chart at its own size,
 // with the program's pages, and driven by clicks and keys on its window. A
 // type changed on the middle series keeps the list in the chart's order; the
-// series page's combo holds the series' titles untranslated; typed numbers
-// reach the chart as they are typed, a percent margin refused shows the one
-// in force before the typing, and a 3D percent out of range reaches the error
-// display.
+// series page's combo and the legend page's title memo hold the user's texts
+// untranslated; typed numbers reach the chart as they are typed, a percent
+// margin refused shows the one in force before the typing, and a 3D percent
+// out of range reaches the error display.
 #include "chart/editors/chartpages/PlotEdi3D.h"
 #include "chart/editors/chartpages/PlotEdiAxis.h"
 #include "chart/editors/chartpages/PlotEdiGene.h"
+#include "chart/editors/chartpages/PlotEdiLege.h"
 #include "chart/editors/dialogs/PlotGalleryPanel.h"
 #include "chart/editors/dialogs/PlotGally.h"
 #include "chart/editors/dialogs/PlotLisB.h"
@@ -176,6 +177,36 @@ TEST_F(EditorByHandTest, TheSeriesPagesComboIsLeftOutOfTheTranslation) {
         EXPECT_EQ(page->CBSeries->Text(), "Temperature");
     });
     PlotTranslateHook = saved;
+}
+
+// A translation installed: the legend page is translated as it opens, but
+// its title memo holds the user's text, which neither the memo nor the
+// legend's title may lose.
+TEST_F(EditorByHandTest, TheLegendTitleMemoIsLeftOutOfTheTranslation) {
+    struct Translation {
+        static void Translate(TControl* Control, const std::vector<TControl*>& Exclude) {
+            for (TControl* kept : Exclude)
+                if (kept == Control) return;
+            if (auto* memo = dynamic_cast<TMemo*>(Control))
+                if (memo->Lines()->Count() > 0 && memo->Lines()->Strings(0) == "Temperature")
+                    memo->Lines()->SetStrings(0, "Temperatur");
+            if (auto* w = dynamic_cast<TWinControl*>(Control))
+                for (int i = 0; i < w->ControlCount(); ++i) Translate(w->Controls(i), Exclude);
+        }
+    };
+    chart->Legend()->Title()->Text()->SetText("Temperature");
+    const TPlotTranslateHook saved = PlotTranslateHook;
+    PlotTranslateHook = &Translation::Translate;
+    Edit([&](TChartEditForm* e) {
+        ClickTab(e->TabChart);
+        ClickTab(e->TabLegend);
+        auto* page = Page<TFormPlotLegend>(e);
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(page->MemoText->Lines()->Strings(0), "Temperature");
+    });
+    PlotTranslateHook = saved;
+    ASSERT_EQ(chart->Legend()->Title()->Text()->Count(), 1);
+    EXPECT_EQ(chart->Legend()->Title()->Text()->Strings(0), "Temperature");
 }
 
 // "Z %" typed on the axis page's Position tab reaches the axis while the
