@@ -2,7 +2,7 @@ object PyramidSeriesEditor: TPyramidSeriesEditor
     Left = 300
     Top = 200
     ClientWidth = 320
-    ClientHeight = 120
+    ClientHeight = 160
     OnCreate = FormCreate
     OnShow = FormShow
   object BPen: TButtonPen

@@ -1,7 +1,7 @@
 object SmithSeriesEdit: TSmithSeriesEdit
     Left = 300
     Top = 200
-    ClientWidth = 330
+    ClientWidth = 400
     ClientHeight = 220
     OnCreate = FormCreate
     OnShow = FormShow
@@ -82,9 +82,9 @@ object SmithSeriesEdit: TSmithSeriesEdit
     FocusControl = EImag
   end
   object EImag: TEdit
-    Left = 312
+    Left = 322
     Top = 8
-    Width = 80
+    Width = 70
     Height = 24
     Text = ''
     OnChange = EImagChange

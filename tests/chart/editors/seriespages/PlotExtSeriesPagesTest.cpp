@@ -2,15 +2,20 @@
 // pyramid, volume pipe, donut and map series: each control writes its
 // property at once and shows it again, the run-time bounds, the number
 // fields typed by hand, and the map's shapes.
+#include "chart/editors/seriespages/PlotBarJoinEditor.h"
 #include "chart/editors/seriespages/PlotBoxPlotEditor.h"
 #include "chart/editors/seriespages/PlotClockEditor.h"
 #include "chart/editors/seriespages/PlotDonutEdit.h"
 #include "chart/editors/dialogs/PlotEdiGrad.h"
+#include "chart/editors/seriespages/PlotErrBarEd.h"
 #include "chart/editors/editor/PlotEdiSeri.h"
 #include "chart/editors/editor/PlotEditPro.h"
 #include "chart/editors/seriespages/PlotFunnelEditor.h"
 #include "chart/editors/seriespages/PlotGaugeEditor.h"
+#include "chart/editors/seriespages/PlotHighLowEdit.h"
+#include "chart/editors/seriespages/PlotImaEd.h"
 #include "chart/editors/dialogs/PlotLisB.h"
+#include "chart/editors/seriespages/PlotLinePointEditor.h"
 #include "chart/editors/seriespages/PlotMapSeriesEdit.h"
 #include "chart/editors/dialogs/PlotPenDlg.h"
 #include "chart/editors/seriespages/PlotPolarEditor.h"
@@ -21,6 +26,9 @@
 
 #include "chart/engine/Chart.h"
 #include "chart/series/PlotBoxPlot.h"
+#include "chart/series/ErrorBar.h"
+#include "chart/series/ImageBar.h"
+#include "chart/series/MyPoint.h"
 #include "chart/series/PlotDonut.h"
 #include "chart/series/PlotFunnel.h"
 #include "chart/series/PlotGauges.h"
@@ -62,6 +70,11 @@ void InitializePages() {
     PlotGaugeEditorInitialization();
     PlotBoxPlotEditorInitialization();
     PlotMapSeriesEditInitialization();
+    PlotHighLowEditInitialization();
+    PlotErrBarEdInitialization();
+    PlotImaEdInitialization();
+    PlotLinePointEditorInitialization();
+    PlotBarJoinEditorInitialization();
 }
 
 class ExtSeriesPagesTest : public EditorFixture {
@@ -293,6 +306,47 @@ TEST_F(ExtSeriesPagesTest, APageOpenedAloneEditsItsSeries) {
         EditOneSeries(chart, series);
         EXPECT_TRUE(seen);
         delete series;
+    }
+}
+
+// The visible controls of Parent, at any depth, that stick out of their
+// parent's client area.
+void CollectCutOff(TWinControl* Parent, std::vector<std::string>& Out) {
+    for (int i = 0; i < Parent->ControlCount(); ++i) {
+        TControl* c = Parent->Controls(i);
+        if (!c->Visible()) continue;
+        if (c->Left() < 0 || c->Top() < 0 || c->Left() + c->Width() > Parent->ClientWidth() ||
+            c->Top() + c->Height() > Parent->ClientHeight())
+            Out.push_back(c->Name().c_str());
+        if (auto* w = dynamic_cast<TWinControl*>(c)) CollectCutOff(w, Out);
+    }
+}
+
+// Opened alone, a page is a dialog of its own design size: none of its
+// fields may lie outside it.
+TEST_F(ExtSeriesPagesTest, APageOpenedAloneShowsEveryControlWhole) {
+    auto* map = AddSeries<TMapSeries>();
+    map->FillSampleValues(4);
+    for (TChartSeries* s : std::initializer_list<TChartSeries*>{
+             AddSeries<TPyramidSeries>(), AddSeries<TFunnelSeries>(), AddSeries<TSmithSeries>(), AddSeries<TDonutSeries>(),
+             AddSeries<TVolumePipeSeries>(), AddSeries<TPolarSeries>(), AddSeries<TWindRoseSeries>(),
+             AddSeries<TClockSeries>(), AddSeries<TGaugeSeries>(), AddSeries<TBoxSeries>(), map,
+             AddSeries<TErrorSeries>(), AddSeries<THighLowSeries>(), AddSeries<TImageBarSeries>(),
+             AddSeries<TMyPointSeries>(), AddSeries<TBarJoinSeries>()}) {
+        SCOPED_TRACE(s->ClassName().c_str());
+        const AnsiString name = std::unique_ptr<TCustomForm>(NewFormOfClass(SeriesEditorForm(s), nullptr))->Name();
+        ScriptedDialogs dialogs;
+        bool seen = false;
+        dialogs.WhileModal(name, [&](TCustomForm* page) {
+            seen = true;
+            page->SetModalResult(mrOk);
+            Settle();
+            std::vector<std::string> cutOff;
+            CollectCutOff(page, cutOff);
+            EXPECT_EQ(cutOff, std::vector<std::string>{});
+        });
+        EditOneSeries(chart, s);
+        EXPECT_TRUE(seen);
     }
 }
 
@@ -761,3 +815,4 @@ TEST_F(ExtSeriesEditorTabsTest, OtherPagesAddTheirOwnTabs) {
 }
 
 }  // namespace
+
