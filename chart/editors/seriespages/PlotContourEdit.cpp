@@ -286,8 +286,13 @@ void TContourSeriesEditor::cbDefaultPenClick(TObject*) {
         level->SetPen(nullptr);
         bLevelPen->LinkPen(nullptr);
     } else {
+        // A pen of its own edits the level, as a new value or colour does:
+        // automatic levels would be rebuilt before the next drawing and
+        // drop it, so they stop being automatic first.
+        Series()->SetAutomaticLevels(false);
         // Made on demand in the level's colour.
         bLevelPen->LinkPen(level->Pen());
+        ReadAutomatic();
     }
 }
 

@@ -1093,3 +1093,45 @@ TEST_F(Series3DInHostTest, TheRangeGalleryShowsOnlyThePresetTab) {
     EXPECT_FALSE(panel);
     EXPECT_EQ(tabs, std::vector<std::string>{"Default"});
 }
+
+// With automatic levels the chart rebuilds the levels before each drawing:
+// a level given its own pen must survive that, or "Pen..." opens nothing
+// while "Default" stays unchecked. Giving a level its own pen edits it, as
+// a new value or colour does, so the levels stop being automatic.
+TEST_F(Series3DInHostTest, AContourLevelGivenItsOwnPenKeepsItThroughTheNextDrawing) {
+    auto* s = Add<TContourSeries>();
+    s->FillSampleValues(10);
+    ASSERT_TRUE(s->AutomaticLevels());
+    chart->Repaint();
+    UpdateWindow(chart->Handle());  // the chart as drawn, with its levels
+    ASSERT_GT(s->Levels()->Count(), 0);
+    if (!Edit(s)) GTEST_SKIP() << "the series editor embeds no per-type page";
+    auto* p = dynamic_cast<TContourSeriesEditor*>(editor->SeriesForms[0]);
+    ASSERT_NE(p, nullptr);
+    ASSERT_TRUE(p->cbDefaultPen->Checked());
+    Click(p->cbDefaultPen, 6, p->cbDefaultPen->Height() / 2);
+    chart->Repaint();
+    UpdateWindow(chart->Handle());  // the drawing that rebuilds automatic levels
+    Application->ProcessMessages();
+    EXPECT_FALSE(s->AutomaticLevels());
+    EXPECT_FALSE(p->CBAutoLevels->Checked());
+    ASSERT_NE(p->CurrentLevel(), nullptr);
+    EXPECT_TRUE(p->CurrentLevel()->HasOwnPen());
+    bool opened = false;
+    {
+        ScriptedDialogs dialogs;
+        dialogs.WhileModal("PenDialog", [&](TCustomForm* f) {
+            opened = true;
+            auto* d = static_cast<TPenDialog*>(f);
+            ScriptedDialogs colour;
+            colour.AnswerColor(true, clNavy);
+            Click(d->BColor);
+            Click(d->BOK);
+        });
+        Click(p->bLevelPen);
+    }
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(p->CurrentLevel()->Pen()->Color(), clNavy);
+    EXPECT_EQ(p->CurrentLevel()->Color(), clNavy);
+    EXPECT_EQ(p->SHColor->Brush()->Color(), clNavy);
+}
