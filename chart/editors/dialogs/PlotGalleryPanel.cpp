@@ -285,11 +285,14 @@ void TChartGalleryPanel::SetNumCols(int Value) {
 
 void TChartGalleryPanel::SetSmooth(bool Value) {
     FSmooth = Value;
-    if (!Value)
-        for (TGalleryChart* c : FCharts) {
+    // The panel clips its charts: each one is drawn again in the new way.
+    for (TGalleryChart* c : FCharts) {
+        if (!Value) {
             c->LeftAxis()->SetLabels(false);
             c->BottomAxis()->SetLabels(false);
         }
+        c->Invalidate();
+    }
     Invalidate();
 }
 

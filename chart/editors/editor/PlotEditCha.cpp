@@ -1159,6 +1159,9 @@ void TChartEditForm::TreeChange(TObject*, TTreeNode* Node) {
         if (!ToolsPage) ShowToolsPage();
         if (ToolsPage) {
             ToolsPage->SelectTool(tool);
+            // Its sheet never shows in the tree layout: an unfilled page is
+            // filled as its show would, choosing the tool.
+            if (ToolsPage->LBTools->Items()->Count() == 0) ToolsPage->FormShow(ToolsPage);
             MoveIntoTree(ToolsPage->PanelToolEditor);
         }
     } else if (auto* axis = dynamic_cast<TChartAxis*>(o)) {

@@ -235,6 +235,14 @@ void TPlotFuncEditor::CBSourcesChange(TObject* Sender) {
     TBaseSourceEditor::CBSourcesChange(Sender);
     // The chooser's moves come here too: they only enable Apply.
     if (Sender && Sender == ISources) return;
+    // Showing the chooser focuses its list and hiding it drops the focus:
+    // a user walking the function list with the keys keeps it.
+    const bool listFocused = CBSources->Focused();
+    ChooseFunction();
+    if (listFocused && !CBSources->Focused() && CBSources->CanFocus()) CBSources->SetFocus();
+}
+
+void TPlotFuncEditor::ChooseFunction() {
     TClass functionClass = FunctionClass();
     TabOptions->SetTabVisible(functionClass != nullptr);
     if (functionClass) {

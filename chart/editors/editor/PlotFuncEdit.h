@@ -71,6 +71,8 @@ protected:
 private:
     void SeriesEvent(int Event, TObject* Series);
     void ShowOptionsForm(const AnsiString& EditorClass);
+    // The function combo's choice shown: the function, its sources and options.
+    void ChooseFunction();
     void FillFunctions();
     bool FFilling = false;
     bool FDestroying = false;

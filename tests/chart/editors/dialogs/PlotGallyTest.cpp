@@ -1,6 +1,7 @@
 // The tabbed gallery and its routines: the tabs and pages it offers, a chosen
 // sample chart making a series of its type, Cancel leaving the chart alone,
-// and the series list box reaching it through its hooks.
+// the series list box reaching it through its hooks, and the samples drawn
+// again at once when "Smooth" is clicked.
 #include "chart/editors/dialogs/PlotGally.h"
 
 #include "chart/editors/dialogs/PlotGalleryAlternate.h"
@@ -9,6 +10,7 @@
 #include "chart/engine/PlotConst.h"
 #include "chart/engine/PlotSeries.h"
 #include "platform/stdctrls/ComCtrls.h"
+#include "platform/gdi/Graphics.h"
 #include "platform/stdctrls/StdButtons.h"
 #include "platform/win/WinUser.h"
 #include "support/ChartEditorFixture.h"
@@ -16,8 +18,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -160,6 +166,64 @@ TEST_F(GalleryTest, BothGalleriesTakeTheArrowKeysAsTheyOpen) {
         delete made;
     }
     TChartGalleryPanel::SaveMode(0);
+}
+
+}  // namespace
+
+namespace {
+
+// The pixels of Control as drawn on the screen, cut from its window's picture.
+std::vector<std::uint32_t> Drawn(TWinControl* Control) {
+    for (int i = 0; i < 5; ++i) Application->ProcessMessages();
+    FlushPaint();
+    TCustomForm* form = GetParentForm(Control);
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("gallery-sample." + std::to_string(getpid()) + ".png");
+    EXPECT_TRUE(SaveWindowToPng(form->Handle(), file.string().c_str()));
+    TBitmap picture;
+    picture.LoadFromFile(file.string().c_str());
+    std::filesystem::remove(file);
+    picture.SetPixelFormat(pf32bit);
+    const TPoint origin = Control->ClientToScreen(TPoint(0, 0));
+    const int left = origin.x - form->Left(), top = origin.y - form->Top();
+    EXPECT_LE(left + Control->Width(), picture.Width());
+    EXPECT_LE(top + Control->Height(), picture.Height());
+    std::vector<std::uint32_t> pixels;
+    for (int y = top; y < top + Control->Height() && y < picture.Height(); ++y) {
+        const auto* row = static_cast<const std::uint32_t*>(picture.ScanLine(y));
+        for (int x = left; x < left + Control->Width() && x < picture.Width(); ++x) pixels.push_back(row[x] & 0xFFFFFF);
+    }
+    return pixels;
+}
+
+// A click on "Smooth" redraws the samples smooth at once, and a second click
+// plain again.
+TEST_F(GalleryTest, TheSmoothBoxRedrawsTheSamplesAtOnce) {
+    FForm->Show();
+    TChartGalleryPanel::SaveSmooth(false);
+    ScriptedDialogs dialogs;
+    dialogs.WhileModal("PlotGallery", [&](TCustomForm* f) {
+        auto* g = static_cast<TPlotGallery*>(f);
+        ASSERT_FALSE(g->CBSmooth->Checked());
+        TGalleryChart* sample = g->ChartGalleryPanel1->Charts().at(1);
+        const std::vector<std::uint32_t> plain = Drawn(sample);
+        auto clickSmooth = [&] {
+            const TPoint p = g->CBSmooth->ClientToScreen(TPoint(6, g->CBSmooth->Height() / 2));
+            InputMouseButton(POINT{p.x, p.y}, MouseButton::Left, true);
+            InputMouseButton(POINT{p.x, p.y}, MouseButton::Left, false);
+            Application->ProcessMessages();
+            FNow += 2000;   // the next click is no double click
+        };
+        clickSmooth();
+        ASSERT_TRUE(g->CBSmooth->Checked());
+        EXPECT_TRUE(Drawn(sample) != plain) << "the sample is not drawn smooth";
+        clickSmooth();
+        ASSERT_FALSE(g->CBSmooth->Checked());
+        EXPECT_TRUE(Drawn(sample) == plain) << "the sample is not drawn plain again";
+        f->SetModalResult(mrCancel);
+    });
+    EXPECT_EQ(CreateNewSeriesGallery(FForm, chart), nullptr);
+    TChartGalleryPanel::SaveSmooth(false);
 }
 
 }  // namespace

@@ -4,7 +4,8 @@
 // series page's combo and the legend page's title memo hold the user's texts
 // untranslated; typed numbers reach the chart as they are typed, a percent
 // margin refused shows the one in force before the typing, and a 3D percent
-// out of range reaches the error display.
+// out of range reaches the error display; in the tree layout a tool's node
+// clicked first shows its editor.
 #include "chart/editors/chartpages/PlotEdi3D.h"
 #include "chart/editors/chartpages/PlotEdiAxis.h"
 #include "chart/editors/chartpages/PlotEdiGene.h"
@@ -15,9 +16,11 @@
 #include "chart/editors/editor/Editchar.h"
 #include "chart/editors/editor/PlotEdiSeri.h"
 #include "chart/editors/editor/PlotEditCha.h"
+#include "chart/editors/editor/PlotEditTools.h"
 #include "chart/editors/editor/PlotUnits.h"
 #include "chart/engine/PlotProcs.h"
 #include "chart/series/PlotBar.h"
+#include "chart/tools/PlotTools.h"
 #include "platform/stdctrls/ComCtrls.h"
 #include "platform/stdctrls/StdButtons.h"
 #include "platform/stdctrls/StdComboBox.h"
@@ -284,6 +287,35 @@ TEST_F(EditorByHandTest, APercentMarginRefusedShowsTheMarginBeforeTheTyping) {
         EXPECT_EQ(chart->MarginRight(), 35);
         EXPECT_EQ(page->SERightMa->Text(), "35");
     });
+}
+
+}  // namespace
+
+namespace {
+
+// In the tree layout a click on a tool's node, before the tools page was ever
+// made, shows that tool's editor in the tree's panel.
+TEST_F(EditorByHandTest, AToolNodeClickedFirstShowsTheToolsEditor) {
+    auto* cursor = new TCursorTool(FForm);
+    cursor->SetParentChart(chart);
+    Remember("TreeMode", 1);
+    Edit([&](TChartEditForm* e) {
+        ASSERT_NE(e->ToolsNode, nullptr);
+        ASSERT_EQ(e->ToolsNode->Count(), 1);
+        e->ToolsNode->SetExpanded(true);
+        Settle();
+        const TRect r = e->Tree->NodeTextRect(e->ToolsNode->Item(0));
+        Click(e->Tree, (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+        ASSERT_EQ(e->Tree->Selected(), e->ToolsNode->Item(0));
+        TFormPlotTools* tools = e->ToolsPage;
+        ASSERT_NE(tools, nullptr);
+        EXPECT_EQ(tools->CurrentTool(), cursor);
+        ASSERT_NE(tools->ToolForm(), nullptr);
+        EXPECT_EQ(PlotEditedElement(tools->ToolForm()), cursor);
+        EXPECT_EQ(tools->PanelToolEditor->Parent(), e->TreePanel);
+        EXPECT_TRUE(tools->ToolForm()->Showing());
+    });
+    Remember("TreeMode", 0);
 }
 
 }  // namespace

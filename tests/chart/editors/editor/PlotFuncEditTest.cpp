@@ -22,9 +22,12 @@
 #include "platform/stdctrls/StdListBox.h"
 #include "support/ChartEditorFixture.h"
 #include "support/ScriptedDialogs.h"
+#include "support/TypeAndLeave.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 // A function over one source that names its own option page.
@@ -307,6 +310,36 @@ TEST_F(FuncEditTest, FreshSeriesGetsItsFunctionAndSourcesOnApply) {
     EXPECT_EQ(s2->DataSource(), s1);
     EXPECT_TRUE(dynamic_cast<TAddPlotFunction*>(s2->GetFunction()));
     EXPECT_GT(s2->Count(), 0);
+}
+
+// Walking the function list with the arrow keys: the page shows and hides
+// its two-list chooser as the functions pass, and the list keeps the focus
+// all the way down and back up.
+TEST_F(FuncEditTest, TheFunctionListKeepsTheFocusUnderTheArrowKeys) {
+    TPlotFuncEditor* page = OpenPage(s2);
+    TComboBox* list = page->CBSources;
+    const TPoint p = list->ClientToScreen(TPoint(list->Width() / 2, list->Height() / 2));
+    InputMouseButton(POINT{p.x, p.y}, MouseButton::Left, true);
+    InputMouseButton(POINT{p.x, p.y}, MouseButton::Left, false);
+    Application->ProcessMessages();
+    PressKey(VK_ESCAPE);
+    PressKey(VK_HOME);
+    ASSERT_TRUE(list->Focused());
+    ASSERT_EQ(list->ItemIndex(), 0);
+    const int last = list->Items()->Count() - 1;
+    std::vector<std::string> shown;
+    auto step = [&](WORD key, int expected) {
+        PressKey(key);
+        Settle();
+        shown.push_back(list->Text().c_str());
+        ASSERT_EQ(list->ItemIndex(), expected) << "after " << shown.back();
+        ASSERT_TRUE(list->Focused()) << "after " << shown.back();
+    };
+    for (int i = 1; i <= last; ++i) ASSERT_NO_FATAL_FAILURE(step(VK_DOWN, i));
+    for (int i = last - 1; i >= 0; --i) ASSERT_NO_FATAL_FAILURE(step(VK_UP, i));
+    // Both kinds of source choice went by.
+    EXPECT_NE(std::find(shown.begin(), shown.end(), gOneSourceName.c_str()), shown.end());
+    EXPECT_NE(std::find(shown.begin(), shown.end(), PlotMsg_FunctionAdd.c_str()), shown.end());
 }
 
 TEST_F(FuncEditTest, CopyKeepsTheFunctionUntilApply) {
