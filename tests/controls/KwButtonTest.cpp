@@ -819,16 +819,28 @@ TEST_F(KwButtonTest, ShapeButtonPicturesCarryTheBitmapsPaletteAndABadOneStopsThe
 
 namespace {
 
-TEST_F(KwButtonTest, AMenuButtonDropsItsMenuInsteadOfClicking) {
-    auto* menu = new TPopupMenu(FForm);
+// A pop-up menu of one item, "First".
+TPopupMenu* OneItemMenu(TComponent* Owner) {
+    auto* menu = new TPopupMenu(Owner);
     auto* item = new TMenuItem(menu);
     item->SetCaption("First");
     menu->Items()->Add(item);
-    int drops = 0;
-    SetMenuHook([&](const std::vector<TMenuHookItem>&) {
+    return menu;
+}
+
+// Counts the menus the platform is asked to drop, choosing no item; the test
+// takes the hook away again before drops goes.
+void CountMenuDrops(int& drops) {
+    SetMenuHook([&drops](const std::vector<TMenuHookItem>&) {
         ++drops;
         return AnsiString();
     });
+}
+
+TEST_F(KwButtonTest, AMenuButtonDropsItsMenuInsteadOfClicking) {
+    auto* menu = OneItemMenu(FForm);
+    int drops = 0;
+    CountMenuDrops(drops);
     auto* b = Add<TKwMenuButton>("Menu", 10, 10, 110, 25);
     EXPECT_EQ(b->Width(), 110);
     b->SetDropDownMenu(menu);
@@ -888,15 +900,9 @@ TEST_F(KwButtonTest, AMenuButtonHearsThePointerLeaveOnce) {
 // A press with Shift or Ctrl held is a plain press: the menu drops when it is
 // released, as a click would drop it, and no click reaches OnClick.
 TEST_F(KwButtonTest, AMenuButtonPressedWithShiftOrCtrlDropsItsMenuOnRelease) {
-    auto* menu = new TPopupMenu(FForm);
-    auto* item = new TMenuItem(menu);
-    item->SetCaption("First");
-    menu->Items()->Add(item);
+    auto* menu = OneItemMenu(FForm);
     int drops = 0;
-    SetMenuHook([&](const std::vector<TMenuHookItem>&) {
-        ++drops;
-        return AnsiString();
-    });
+    CountMenuDrops(drops);
     auto* b = Add<TKwMenuButton>("Menu", 10, 10, 110, 25);
     b->SetDropDownMenu(menu);
     FForm->Show();
@@ -1033,10 +1039,7 @@ TEST_F(KwButtonTest, ToolbarButtonsSwapInTheirHotGlyphAndHideTheirCaption) {
     // The menu variant drops its menu from the arrow part only.
     auto* menu = new TPopupMenu(FForm);
     int drops = 0;
-    SetMenuHook([&](const std::vector<TMenuHookItem>&) {
-        ++drops;
-        return AnsiString();
-    });
+    CountMenuDrops(drops);
     auto* m = new TKwMenuToolbarButton(FForm);
     static_cast<TComponent*>(m)->SetName("Tool");
     m->SetParent(FForm);
@@ -1108,15 +1111,9 @@ TEST_F(KwButtonTest, AToolButtonFollowsItsToolbarUntilItsOwnSizeIsSet) {
 }
 
 TEST_F(KwButtonTest, AToolButtonClicksAndDropsItsMenu) {
-    auto* menu = new TPopupMenu(FForm);
-    auto* item = new TMenuItem(menu);
-    item->SetCaption("First");
-    menu->Items()->Add(item);
+    auto* menu = OneItemMenu(FForm);
     int drops = 0;
-    SetMenuHook([&](const std::vector<TMenuHookItem>&) {
-        ++drops;
-        return AnsiString();
-    });
+    CountMenuDrops(drops);
     auto* b = new TKwToolButton(FForm);
     static_cast<TComponent*>(b)->SetName("Tool");
     b->SetParent(FForm);
@@ -1172,10 +1169,7 @@ TEST_F(KwButtonTest, AToolButtonClicksAndDropsItsMenu) {
 // The menu runs its own loop here, and the user closes it in each of the ways
 // the loop knows. Whatever closed it, one press on the main part is one click.
 TEST_F(KwButtonTest, ASplitToolButtonClicksOnTheFirstPressAfterItsMenuCloses) {
-    auto* menu = new TPopupMenu(FForm);
-    auto* item = new TMenuItem(menu);
-    item->SetCaption("First");
-    menu->Items()->Add(item);
+    auto* menu = OneItemMenu(FForm);
     auto* b = new TKwToolButton(FForm);
     static_cast<TComponent*>(b)->SetName("Tool");
     b->SetParent(FForm);
@@ -1406,15 +1400,9 @@ TEST_F(KwButtonTest, ToolbarButtonsTakeTheActionsImageAsTheirGlyphAndItsCheckedA
 }
 
 TEST_F(KwButtonTest, AToolButtonFollowsItsActionAndAnActionMakesASplitButton) {
-    auto* menu = new TPopupMenu(FForm);
-    auto* item = new TMenuItem(menu);
-    item->SetCaption("First");
-    menu->Items()->Add(item);
+    auto* menu = OneItemMenu(FForm);
     int drops = 0;
-    SetMenuHook([&](const std::vector<TMenuHookItem>&) {
-        ++drops;
-        return AnsiString();
-    });
+    CountMenuDrops(drops);
     ActionLog log;
     auto* action = new TAction(FForm);
     action->SetName("Run");
