@@ -201,13 +201,33 @@ protected:
         }
         return false;
     }
-    // A number within the up-down's range other than its position.
-    static int Another(TUpDown* UpDown) {
+    // Whether some line of a state holds the number Value.
+    static bool Holds(const std::string& State, int Value) {
+        std::istringstream in(State);
+        for (std::string line; std::getline(in, line);) {
+            const auto eq = line.find(" = ");
+            if (eq == std::string::npos) continue;
+            const char* text = line.c_str() + eq + 3;
+            char* end = nullptr;
+            const double v = std::strtod(text, &end);
+            if (end != text && v == Value) return true;
+        }
+        return false;
+    }
+    // A number within the up-down's range other than its position, and where
+    // one can be had, one the state does not hold yet: another field's rule
+    // may have moved the value this field writes (a gauge's minimum raises
+    // its value) while the field still shows the old one.
+    static int Another(TUpDown* UpDown, const std::string& State) {
         const int p = UpDown->Position();
+        int first = p;
         for (int v : {p + UpDown->Increment(), p - UpDown->Increment(), p + 3 * UpDown->Increment(),
-                      p - 3 * UpDown->Increment(), UpDown->Max(), UpDown->Min()})
-            if (v != p && v >= UpDown->Min() && v <= UpDown->Max()) return v;
-        return p;
+                      p - 3 * UpDown->Increment(), UpDown->Max(), UpDown->Min()}) {
+            if (v == p || v < UpDown->Min() || v > UpDown->Max()) continue;
+            if (!Holds(State, v)) return v;
+            if (first == p) first = v;
+        }
+        return first;
     }
 
     // Types into every spin field under Root that a user can reach. Apply,
@@ -267,7 +287,7 @@ protected:
 
         // A number typed is written as it is typed (by Apply on pages that
         // write on Apply, when left where the page says so).
-        const int typed = Another(UpDown);
+        const int typed = Another(UpDown, before);
         ASSERT_NE(typed, UpDown->Position()) << "no other number in range";
         Enter(Edit);
         Retype(std::to_string(typed));
