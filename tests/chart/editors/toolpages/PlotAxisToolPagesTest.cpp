@@ -588,6 +588,9 @@ protected:
     void SetUp() override {
         EditorFixture::SetUp();
         InitializePlotUnits();
+        // As at the program's start, whatever tests before left registered:
+        // the editor offers its tools tab only with tool types.
+        PlotToolsInitialization();
         FForm->Show();
     }
     template <class TPage>
