@@ -6,6 +6,7 @@
 #include "chart/editors/dialogs/PlotPenDlg.h"
 #include "chart/engine/PlotProcs.h"
 #include "chart/tools/PlotTools.h"
+#include "platform/rtl/SysUtils.h"
 #include "platform/stdctrls/ComCtrls.h"
 #include "platform/stdctrls/StdButtons.h"
 #include "platform/stdctrls/StdComboBox.h"
@@ -102,7 +103,9 @@ void TAnnotationToolEdit::FormShow(TObject*) {
     if (TAnnotationTool* tool = Tool()) {
         FLoading = true;
         if (ShapeEditor) ShapeEditor->RefreshControls(tool->Shape());
-        MemoText->SetText(tool->Text());
+        // The tool keeps its lines apart by carriage returns alone; the memo
+        // breaks lines at CR LF.
+        MemoText->SetText(AdjustLineBreaks(tool->Text()));
         const auto* align = std::find(std::begin(kAlignments), std::end(kAlignments), tool->TextAlignment());
         CBTextAlign->SetItemIndex(static_cast<int>(align - std::begin(kAlignments)));
         PlotFillCursors(CBCursor, tool->Cursor);

@@ -133,8 +133,10 @@ int ToolAxisItemIndex(TCustomAxisPanel* Chart, TChartAxis* Axis) {
     if (Axis == Chart->RightAxis()) return 1;
     if (Axis == Chart->TopAxis()) return 2;
     if (Axis == Chart->BottomAxis()) return 3;
+    // Custom axes follow the six standard ones; the depth axes are not
+    // offered, so a tool on one (or on another chart's axis) shows no entry.
     const int index = Chart->Axes()->IndexOf(Axis);
-    return index < 0 ? -1 : index - DepthAxesOffset;
+    return index < 4 + DepthAxesOffset ? -1 : index - DepthAxesOffset;
 }
 
 TChartAxis* ToolAxisOfItem(TCustomAxisPanel* Chart, int Index) {

@@ -1,7 +1,12 @@
 // The editor pages of the axis and chart tools: each page found by the name
 // its tool asks for, its controls filled from the tool without writing back,
 // each change written into the tool at once, and the pages' own rules
-// (axis entries, enabling, clamping, embedded editors placed once).
+// (axis entries, enabling, clamping, embedded editors placed once); in the
+// chart editor by hand, a tool on a depth axis and the annotation's lines.
+#include "chart/editors/editor/Editchar.h"
+#include "chart/editors/editor/PlotEditCha.h"
+#include "chart/editors/editor/PlotEditTools.h"
+#include "chart/editors/editor/PlotUnits.h"
 #include "chart/editors/toolpages/PlotAnnToolEdit.h"
 #include "chart/editors/toolpages/PlotAxisArrowEdit.h"
 #include "chart/editors/toolpages/PlotAxisToolEdit.h"
@@ -34,12 +39,15 @@
 #include "platform/stdctrls/ComCtrls.h"
 #include "platform/stdctrls/StdButtons.h"
 #include "platform/stdctrls/StdEdit.h"
+#include "platform/stdctrls/StdListBox.h"
+#include "platform/win/WinUser.h"
 #include "support/ComponentText.h"
 #include "support/ScriptedDialogs.h"
 #include "support/ToolPageHost.h"
 
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -567,6 +575,113 @@ TEST_F(AxisToolPagesTest, TheCalloutPointerOpensThePointerDialog) {
     page->BCalloutPointer->Click();
     PlotToolPagePointerDialog = linked;
     EXPECT_EQ(opened, tool->Callout());
+}
+
+}  // namespace
+
+namespace {
+
+// The pages as the user meets them: in the chart editor opened on the chart,
+// the tool's row clicked on the tools tab, driven by clicks and keys.
+class ToolPagesByHandTest : public EditorFixture {
+protected:
+    void SetUp() override {
+        EditorFixture::SetUp();
+        InitializePlotUnits();
+        // As at the program's start, whatever tests before left registered:
+        // the editor offers its tools tab only with tool types.
+        PlotToolsInitialization();
+        FForm->Show();
+    }
+    template <class TPage>
+    void OnPage(TPlotCustomTool* Tool, const std::function<void(TPage*)>& While) {
+        dialogs.WhileModal("ChartEditForm", [&](TCustomForm* f) {
+            auto* editor = dynamic_cast<TChartEditForm*>(f);
+            ASSERT_NE(editor, nullptr);
+            Settle();
+            const TRect tab = editor->MainPage->TabRect(editor->TabTools->TabIndex());
+            Click(editor->MainPage, (tab.Left + tab.Right) / 2, (tab.Top + tab.Bottom) / 2);
+            TFormPlotTools* tools = editor->ToolsPage;
+            ASSERT_NE(tools, nullptr);
+            const TRect row = tools->LBTools->ItemRect(tools->LBTools->Items()->IndexOfObject(Tool));
+            Click(tools->LBTools, row.Left + 30, (row.Top + row.Bottom) / 2);
+            auto* page = dynamic_cast<TPage*>(tools->ToolForm());
+            ASSERT_NE(page, nullptr) << Tool->GetEditorClass().c_str();
+            While(page);
+            Click(editor->BClose, editor->BClose->Width() / 2, editor->BClose->Height() / 2);
+        });
+        EditChart(FForm, chart);
+    }
+    void Click(TControl* Control, int X, int Y) {
+        const TPoint p = Control->ClientToScreen(TPoint(X, Y));
+        InputMouseMove(POINT{p.x, p.y});
+        InputMouseButton(POINT{p.x, p.y}, MouseButton::Left, true);
+        InputMouseButton(POINT{p.x, p.y}, MouseButton::Left, false);
+        Application->ProcessMessages();
+        FNow += 2000;  // the next click is no double click
+        Settle();
+    }
+    static void Key(WORD Vk, char Ch = 0) {
+        InputKey(Vk, true, Ch);
+        InputKey(Vk, false);
+        Application->ProcessMessages();
+    }
+    // The list opened with a click, the entry reached by keys and taken.
+    void Pick(TComboBox* Combo, int Index) {
+        Click(Combo, Combo->Width() / 2, Combo->Height() / 2);
+        Key(VK_HOME);
+        for (int i = 0; i < Index; ++i) Key(VK_DOWN);
+        Key(VK_RETURN, 13);
+        Settle();
+    }
+    template <class T>
+    T* AddTool() {
+        auto* t = new T(FForm);
+        t->SetParentChart(chart);
+        return t;
+    }
+
+    ScriptedDialogs dialogs;
+};
+
+// The depth axes are not offered: a tool on one shows no entry rather than
+// another axis' name, and a pick moves it to the axis picked.
+TEST_F(ToolPagesByHandTest, AToolOnADepthAxisShowsNoEntryOfTheAxisList) {
+    auto* arrow = AddTool<TAxisArrowTool>();
+    for (TChartAxis* depth : {static_cast<TChartAxis*>(chart->DepthAxis()), static_cast<TChartAxis*>(chart->DepthTopAxis())}) {
+        arrow->SetAxis(depth);
+        OnPage<TAxisArrowToolEditor>(arrow, [&](TAxisArrowToolEditor* page) {
+            EXPECT_EQ(page->CBAxis->ItemIndex(), -1);
+            EXPECT_EQ(page->CBAxis->Text(), "");
+            EXPECT_EQ(arrow->Axis(), depth) << "shown, not written";
+            Pick(page->CBAxis, 2);
+            EXPECT_EQ(arrow->Axis(), chart->TopAxis());
+        });
+    }
+}
+
+// Lines typed into the annotation's text come back as lines when the page
+// is opened again, though the tool keeps them apart by carriage returns.
+TEST_F(ToolPagesByHandTest, TheAnnotationTextShowsItsLinesAgain) {
+    auto* note = AddTool<TAnnotationTool>();
+    OnPage<TAnnotationToolEdit>(note, [&](TAnnotationToolEdit* page) {
+        Click(page->MemoText, 20, 10);
+        for (char c : std::string("ONE")) Key(c, c);
+        Key(VK_RETURN, 13);
+        for (char c : std::string("TWO")) Key(c, c);
+    });
+    EXPECT_EQ(note->Text(), "ONE\rTWO");
+    OnPage<TAnnotationToolEdit>(note, [&](TAnnotationToolEdit* page) {
+        ASSERT_EQ(page->MemoText->Lines()->Count(), 2);
+        EXPECT_EQ(page->MemoText->Lines()->Strings(0), "ONE");
+        EXPECT_EQ(page->MemoText->Lines()->Strings(1), "TWO");
+        EXPECT_EQ(note->Text(), "ONE\rTWO") << "shown, not written";
+        // Typing on goes on from the second line; the lines stay apart.
+        Click(page->MemoText, page->MemoText->Width() - 10, page->MemoText->Height() - 10);
+        Key(VK_END);
+        Key('S', 'S');
+        EXPECT_EQ(note->Text(), "ONE\rTWOS");
+    });
 }
 
 }  // namespace
