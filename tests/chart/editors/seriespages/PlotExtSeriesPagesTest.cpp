@@ -884,5 +884,27 @@ TEST_F(MapPageInEditorTest, TheShapeListShowsEachShapesColour) {
     EXPECT_EQ(ListColour(0), clLime);
 }
 
+// A colour chosen in the list's colour box ends the automatic colour, as one
+// chosen with "Color..." does: "Default" is unchecked and can be clicked again.
+TEST_F(MapPageInEditorTest, AColourChosenInTheListEndsTheDefaultColour) {
+    map->GetPolygon(1)->SetColor(clPlotAuto);
+    if (!OpenOnB()) GTEST_SKIP() << "the series editor embeds no per-type page in this build";
+    ClickTab(page->TabFormat);
+    ASSERT_TRUE(page->CBDefaultColor->Checked());
+    ASSERT_FALSE(page->CBDefaultColor->Enabled());
+    const int x = page->ChartListBox1->SectionLeft(clsColor) + page->ChartListBox1->SectionWidth(clsColor) / 2;
+    {
+        ScriptedDialogs dialogs;
+        dialogs.AnswerColor(true, clFuchsia);
+        Click(page->ChartListBox1, x, RowMiddle(1));  // a double click on B's colour box
+        Click(page->ChartListBox1, x, RowMiddle(1));
+    }
+    EXPECT_EQ(map->GetPolygon(1)->Color(), clFuchsia);
+    EXPECT_FALSE(page->CBDefaultColor->Checked());
+    EXPECT_TRUE(page->CBDefaultColor->Enabled());
+    Click(page->CBDefaultColor, 6, page->CBDefaultColor->Height() / 2);
+    EXPECT_EQ(map->InternalColor(1), clPlotAuto);
+}
+
 }  // namespace
 
