@@ -72,17 +72,17 @@ void TPolygonSeries::SetSeriesColor(TColor Value) {
     if (!ParentChart() && FPolygon) FPolygon->SetColor(Value);
 }
 
-void TPolygonSeries::PrepareLegendCanvas(int, TColor&, TBrushStyle&) {
-    if (!FPolygon || (FPolygon->HasGradient() && FPolygon->Gradient()->Visible())) return;
-    if (TMapSeries* map = FPolygon->ParentSeries(); map && map->ParentChart())
-        map->ParentChart()->Canvas3D()->Brush()->SetColor(FPolygon->Color());
-}
-
+// The symbol is drawn on the canvas of whoever draws it (a series list box
+// lends its own), in the polygon's colour: the brush takes that colour here,
+// after the common legend step has filled it with this private series' own.
 void TPolygonSeries::DrawLegendShape(int ValueIndex, const TRect& Rect) {
-    TMapSeries* map = FPolygon ? FPolygon->ParentSeries() : nullptr;
-    if (map && map->ParentChart() && FPolygon->HasGradient() && FPolygon->Gradient()->Visible()) {
-        FPolygon->Gradient()->Draw(map->ParentChart()->Canvas3D(), Rect);
-        return;
+    TCanvas3D* canvas = ParentChart() ? ParentChart()->Canvas3D() : nullptr;
+    if (FPolygon && canvas) {
+        if (FPolygon->HasGradient() && FPolygon->Gradient()->Visible()) {
+            FPolygon->Gradient()->Draw(canvas, Rect);
+            return;
+        }
+        canvas->Brush()->SetColor(FPolygon->Color());
     }
     TChartSeries::DrawLegendShape(ValueIndex, Rect);
 }

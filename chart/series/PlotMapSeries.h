@@ -24,7 +24,6 @@ public:
     void NotifyNewValue(TChartSeries* Sender, int ValueIndex) override;
     void SetActive(bool Value) override;
     void SetSeriesColor(TColor Value) override;
-    void PrepareLegendCanvas(int ValueIndex, TColor& BackColor, TBrushStyle& BrushStyle) override;
     void DrawLegendShape(int ValueIndex, const TRect& Rect) override;
     void FillSampleValues(int) override {}
 

@@ -217,7 +217,9 @@ void TMapSeriesEditor::GridSetEditText(TObject*, int, int, AnsiString) {
     if (Map) Map->Repaint();
 }
 
+// A colour chosen in the list's colour box is the shape's own from now on.
 void TMapSeriesEditor::ListColorChanged(TObject*, TChartSeries*) {
+    RefreshDefaultColor();
     ButtonColor1->Repaint();
     ChartListBox1->Repaint();
 }

@@ -814,5 +814,97 @@ TEST_F(ExtSeriesEditorTabsTest, OtherPagesAddTheirOwnTabs) {
     }
 }
 
+// --- the map page as the user meets it: hosted in the series editor
+
+class MapPageInEditorTest : public ExtSeriesEditorTabsTest {
+protected:
+    void SetUp() override {
+        ExtSeriesEditorTabsTest::SetUp();
+        map = AddSeries<TMapSeries>();
+        for (const char* text : {"A", "B"}) {
+            TPlotPolygon* p = map->Shapes()->Add();
+            p->SetText(text);
+            p->AddXY(0, 0);
+            p->AddXY(1, 0);
+            p->AddXY(1, 1);
+        }
+        map->GetPolygon(0)->SetColor(clLime);
+    }
+    // The page on its "Shapes" tab, shape B selected.
+    bool OpenOnB() {
+        page = dynamic_cast<TMapSeriesEditor*>(Edit(map));
+        if (!page) return false;
+        ClickTab(page->TabShapes);
+        Click(page->ChartListBox1, 60, RowMiddle(1));
+        return page->ChartListBox1->ItemIndex() == 1;
+    }
+    void Click(TControl* c, int x, int y) {
+        const TPoint p = c->ClientToScreen(TPoint(x, y));
+        InputMouseButton(POINT{p.x, p.y}, MouseButton::Left, true);
+        InputMouseButton(POINT{p.x, p.y}, MouseButton::Left, false);
+        Application->ProcessMessages();
+    }
+    void ClickTab(TTabSheet* Sheet) {
+        TPageControl* pages = Sheet->PageControl();
+        int index = 0;
+        for (int i = 0; i < pages->PageCount() && pages->Pages(i) != Sheet; ++i)
+            if (pages->Pages(i)->TabVisible()) ++index;
+        const TRect r = pages->TabRect(index);
+        Click(pages, (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+        FNow += 2000;  // never a double click
+    }
+    int RowMiddle(int Row) const { return Row * page->ChartListBox1->ItemHeight() + page->ChartListBox1->ItemHeight() / 2; }
+    // The middle of a row's colour box, as the list window shows it.
+    TColor ListColour(int Row) {
+        Settle();
+        TChartListBox* list = page->ChartListBox1;
+        HDC dc = GetDC(list->Handle());
+        const TColor seen = static_cast<TColor>(
+            GetPixel(dc, list->SectionLeft(clsColor) + list->SectionWidth(clsColor) / 2 - 2, RowMiddle(Row)));
+        ReleaseDC(list->Handle(), dc);
+        return seen;
+    }
+    TMapSeries* map = nullptr;
+    TMapSeriesEditor* page = nullptr;
+};
+
+// The list is repainted after a colour is chosen so that it shows the shape's
+// colour: each row's colour box is its shape's colour, as the map paints it.
+TEST_F(MapPageInEditorTest, TheShapeListShowsEachShapesColour) {
+    map->GetPolygon(1)->SetColor(clNavy);
+    if (!OpenOnB()) GTEST_SKIP() << "the series editor embeds no per-type page in this build";
+    EXPECT_EQ(ListColour(0), clLime);
+    EXPECT_EQ(ListColour(1), clNavy);
+    ClickTab(page->TabFormat);
+    ScriptedDialogs dialogs;
+    dialogs.AnswerColor(true, clYellow);
+    Click(page->ButtonColor1, page->ButtonColor1->Width() / 2, page->ButtonColor1->Height() / 2);
+    EXPECT_EQ(map->GetPolygon(1)->Color(), clYellow);
+    EXPECT_EQ(ListColour(1), clYellow);
+    EXPECT_EQ(ListColour(0), clLime);
+}
+
+// A colour chosen in the list's colour box ends the automatic colour, as one
+// chosen with "Color..." does: "Default" is unchecked and can be clicked again.
+TEST_F(MapPageInEditorTest, AColourChosenInTheListEndsTheDefaultColour) {
+    map->GetPolygon(1)->SetColor(clPlotAuto);
+    if (!OpenOnB()) GTEST_SKIP() << "the series editor embeds no per-type page in this build";
+    ClickTab(page->TabFormat);
+    ASSERT_TRUE(page->CBDefaultColor->Checked());
+    ASSERT_FALSE(page->CBDefaultColor->Enabled());
+    const int x = page->ChartListBox1->SectionLeft(clsColor) + page->ChartListBox1->SectionWidth(clsColor) / 2;
+    {
+        ScriptedDialogs dialogs;
+        dialogs.AnswerColor(true, clFuchsia);
+        Click(page->ChartListBox1, x, RowMiddle(1));  // a double click on B's colour box
+        Click(page->ChartListBox1, x, RowMiddle(1));
+    }
+    EXPECT_EQ(map->GetPolygon(1)->Color(), clFuchsia);
+    EXPECT_FALSE(page->CBDefaultColor->Checked());
+    EXPECT_TRUE(page->CBDefaultColor->Enabled());
+    Click(page->CBDefaultColor, 6, page->CBDefaultColor->Height() / 2);
+    EXPECT_EQ(map->InternalColor(1), clPlotAuto);
+}
+
 }  // namespace
 
