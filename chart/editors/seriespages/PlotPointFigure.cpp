@@ -2,8 +2,9 @@
 #include "chart/editors/seriespages/PlotPointFigure.h"
 
 #include "chart/editors/dialogs/PlotNumberFields.h"
-#include "chart/editors/editor/PlotEdiSeri.h"
+#include "chart/editors/dialogs/PlotPoEdi.h"
 #include "chart/editors/functionpages/PlotFuncPageSupport.h"
+#include "chart/editors/seriespages/PlotSeriesPageTools.h"
 #include "chart/engine/PlotExtendedConst.h"
 #include "chart/series/PlotPointFigure.h"
 #include "platform/rtl/ComponentStream.h"
@@ -35,14 +36,6 @@ void PlotPointFigureEditorInitialization() {
 }
 
 namespace {
-// A tab of the series editor that owns Control, holding a pointer editor
-// for Pointer (found by its registered name); nil outside the series editor.
-TCustomForm* InsertPointerTab(TControl* Control, TSeriesPointer* Pointer, const AnsiString& Caption) {
-    auto* editor = dynamic_cast<TFormPlotSeries*>(Control->Owner());
-    TClass pointerEditor = GetClass("TSeriesPointerEditor");
-    if (!editor || !pointerEditor) return nullptr;
-    return editor->InsertSeriesForm(pointerEditor, 1, Pointer, Caption);
-}
 const bool gPlotPointFigureRegistered = (PlotPointFigureEditorInitialization(), true);
 }  // namespace
 
@@ -58,8 +51,8 @@ void TPointFigureEditor::FormShow(TObject*) {
     FLoading = false;
     if (Parent() && !FTabsAsked) {
         FTabsAsked = true;
-        UpForm = InsertPointerTab(this, PointFigure->UpSymbol(), PlotExtended::PlotMsg_Up);
-        DownForm = InsertPointerTab(this, PointFigure->DownSymbol(), PlotExtended::PlotMsg_Down);
+        UpForm = PlotInsertPointerForm(this, PointFigure->UpSymbol(), PlotExtended::PlotMsg_Up);
+        DownForm = PlotInsertPointerForm(this, PointFigure->DownSymbol(), PlotExtended::PlotMsg_Down);
     }
 }
 

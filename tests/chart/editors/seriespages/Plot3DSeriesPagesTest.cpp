@@ -3,6 +3,7 @@
 // the grid 3D page's colouring modes and grid sizes, the contour levels, a
 // picture loaded into a colour grid, and the calendar's cell editors.
 #include "chart/editors/seriespages/Plot3DSeriesPages.h"
+#include "chart/editors/dialogs/PlotBrushDlg.h"
 #include "chart/editors/seriespages/PlotCalendarEditor.h"
 #include "chart/editors/seriespages/PlotColorGridEditor.h"
 #include "chart/editors/seriespages/PlotContourEdit.h"
@@ -41,6 +42,7 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -1134,4 +1136,169 @@ TEST_F(Series3DInHostTest, AContourLevelGivenItsOwnPenKeepsItThroughTheNextDrawi
     EXPECT_EQ(p->CurrentLevel()->Pen()->Color(), clNavy);
     EXPECT_EQ(p->CurrentLevel()->Color(), clNavy);
     EXPECT_EQ(p->SHColor->Brush()->Color(), clNavy);
+}
+
+
+// The chart placed beside the series editor, counting its drawings: a page
+// writes into the series at once, so the chart draws again.
+class Series3DInHostDrawnTest : public Series3DInHostTest {
+protected:
+    struct DrawCounter : TObject {
+        int Count = 0;
+        void Drawn(TObject*) { ++Count; }
+    };
+    void SetUp() override {
+        Series3DInHostTest::SetUp();
+        FForm->SetBounds(10, 10, 900, 420);
+        chart->SetBounds(470, 0, 400, 360);
+        chart->OnAfterDraw = TNotifyEvent(&counter, &DrawCounter::Drawn);
+    }
+    // The drawings since the last call, the chart's pending paint done.
+    int Drawings() {
+        Application->ProcessMessages();
+        UpdateWindow(chart->Handle());
+        return std::exchange(counter.Count, 0);
+    }
+    DrawCounter counter;
+};
+
+// Each brush button opens the brush dialog on its own brush: a style picked
+// and cancelled leaves the brush, the same style with OK stays in it.
+TEST_F(Series3DInHostDrawnTest, BrushButtonsEditTheirBrushThroughTheBrushDialog) {
+    struct Case {
+        const char* name;
+        std::function<TChartSeries*()> make;
+        std::function<TControl*(TCustomForm*)> button;
+        std::function<TChartBrush*(TChartSeries*)> brush;
+    };
+    auto surface = [this]() -> TChartSeries* { return Add<TSurfaceSeries>(); };
+    auto seriesBrush = [](TChartSeries* s) { return s->Brush(); };
+    auto surfaceBrush = [](TCustomForm* f) -> TControl* { return static_cast<TSurfaceSeriesEditor*>(f)->Button3; };
+    const std::vector<Case> cases = {
+        {"surface brush", surface, surfaceBrush, seriesBrush},
+        {"surface side brush", surface,
+         [](TCustomForm* f) -> TControl* { return static_cast<TSurfaceSeriesEditor*>(f)->Button1; },
+         [](TChartSeries* s) { return static_cast<TSurfaceSeries*>(s)->SideBrush(); }},
+        {"water fall brush",
+         [this]() -> TChartSeries* {
+             auto* w = Add<TWaterFallSeries>();
+             w->SetWaterFall(true);
+             return w;
+         },
+         surfaceBrush, seriesBrush},
+        {"tower pattern", [this]() -> TChartSeries* { return Add<TTowerSeries>(); },
+         [](TCustomForm* f) -> TControl* { return static_cast<TTowerSeriesEditor*>(f)->Button1; }, seriesBrush},
+        {"triangle brush", [this]() -> TChartSeries* { return Add<TTriSurfaceSeries>(); },
+         [](TCustomForm* f) -> TControl* { return static_cast<TTriSurfaceSeriesEditor*>(f)->Button3; }, seriesBrush},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TChartSeries* s = c.make();
+        s->FillSampleValues(10);
+        if (!Edit(s)) GTEST_SKIP() << "the series editor embeds no per-type page";
+        TControl* button = c.button(editor->SeriesForms[0]);
+        TChartBrush* brush = c.brush(s);
+        const TBrushStyle before = brush->Style();
+        // The style list's row that is not the brush's present style.
+        const int row = before == bsHorizontal ? 4 : 3;
+        TBrushStyle picked = before;
+        for (const bool ok : {false, true}) {
+            int opened = 0;
+            ScriptedDialogs dialogs;
+            dialogs.WhileModal("BrushDialog", [&](TCustomForm* f) {
+                ++opened;
+                auto* d = static_cast<TBrushDialog*>(f);
+                EXPECT_EQ(d->TheBrush, brush);
+                const TRect r = d->LStyle->ItemRect(row);
+                Click(d->LStyle, (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+                picked = brush->Style();
+                Click(ok ? d->Button2 : d->Button3);
+            });
+            Drawings();
+            Click(button);
+            EXPECT_EQ(opened, 1);
+            EXPECT_NE(picked, before);
+            EXPECT_EQ(brush->Style(), ok ? picked : before) << (ok ? "OK" : "Cancel");
+            if (ok) {
+                EXPECT_GT(Drawings(), 0);
+            }
+        }
+    }
+}
+
+// "Color Each" rebuilds the levels as it is clicked: off, every level takes
+// its own colour and the swatch shows the first; on, the levels go back to
+// the automatic colour and the swatch shows the chart's first colour.
+TEST_F(Series3DInHostDrawnTest, ContourColorEachRebuildsTheLevelsAsClicked) {
+    auto* s = Add<TContourSeries>();
+    s->FillSampleValues(10);
+    chart->Repaint();
+    Drawings();  // the chart as drawn, with its levels
+    if (!Edit(s)) GTEST_SKIP() << "the series editor embeds no per-type page";
+    auto* p = dynamic_cast<TContourSeriesEditor*>(editor->SeriesForms[0]);
+    ASSERT_NE(p, nullptr);
+    ASSERT_TRUE(s->AutomaticLevels());
+    ASSERT_TRUE(p->CBColorEach->Enabled());
+    ASSERT_TRUE(p->CBColorEach->Checked());
+    const int levels = s->Levels()->Count();
+    ASSERT_GT(levels, 1);
+    auto colours = [s] {
+        std::vector<TColor> c;
+        for (int i = 0; i < s->Levels()->Count(); ++i) c.push_back(s->Levels()->Get(i)->Color());
+        return c;
+    };
+    Click(p->CBColorEach, 6, p->CBColorEach->Height() / 2);
+    EXPECT_FALSE(s->ColorEachPoint());
+    std::vector<TColor> own = colours();
+    ASSERT_EQ(static_cast<int>(own.size()), levels);
+    EXPECT_TRUE(std::none_of(own.begin(), own.end(), [](TColor c) { return c == clPlotAuto; }));
+    EXPECT_NE(own.front(), own.back());
+    EXPECT_EQ(p->SHColor->Brush()->Color(), own.front());
+    EXPECT_GT(Drawings(), 0);
+    Click(p->CBColorEach, 6, p->CBColorEach->Height() / 2);
+    EXPECT_TRUE(s->ColorEachPoint());
+    const std::vector<TColor> automatic = colours();
+    ASSERT_EQ(static_cast<int>(automatic.size()), levels);
+    EXPECT_TRUE(std::all_of(automatic.begin(), automatic.end(), [](TColor c) { return c == clPlotAuto; }));
+    EXPECT_EQ(p->SHColor->Brush()->Color(), chart->GetDefaultColor(0));
+    EXPECT_GT(Drawings(), 0);
+}
+
+// The range's "Gallery..." with a preset clicked and OK clicked: the three
+// colours become the series' range, the buttons show them, "No middle"
+// follows, and the chart draws again.
+TEST_F(Series3DInHostDrawnTest, TheRangeGalleryTakesThePresetClickedWithOk) {
+    auto* s = Add<TSurfaceSeries>();
+    s->FillSampleValues(10);
+    s->SetStartColor(clBlue);
+    s->SetMidColor(clNone);
+    s->SetEndColor(clYellow);
+    if (!Edit(s)) GTEST_SKIP() << "the series editor embeds no per-type page";
+    ClickTab(editor->PageSeries->Pages(1));
+    auto* grid = dynamic_cast<TGrid3DSeriesEditor*>(editor->SeriesForms[1]);
+    ASSERT_NE(grid, nullptr);
+    ClickTab(grid->TabRange);
+    ASSERT_TRUE(grid->CheckBox1->Checked());
+    TColor start = clNone, mid = clNone, end = clNone;
+    ScriptedDialogs dialogs;
+    dialogs.WhileModal("PlotGradientEditor", [&](TCustomForm* f) {
+        auto* e = static_cast<TPlotGradientEditor*>(f);
+        const TRect r = e->Gallery->ItemRect(3);
+        Click(e->Gallery, (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+        EXPECT_EQ(e->Gallery->ItemIndex(), 3);
+        start = e->TheGradient->StartColor();
+        mid = e->TheGradient->MidColor();
+        end = e->TheGradient->EndColor();
+        Click(e->BOk);
+    });
+    Drawings();
+    Click(grid->Button2);
+    ASSERT_NE(start, clBlue);
+    EXPECT_EQ(s->StartColor(), start);
+    EXPECT_EQ(s->MidColor(), mid);
+    EXPECT_EQ(s->EndColor(), end);
+    EXPECT_EQ(grid->BFromColor->SymbolColor(), ColorToRGB(start));
+    EXPECT_EQ(grid->BToColor->SymbolColor(), ColorToRGB(end));
+    EXPECT_EQ(grid->CheckBox1->Checked(), mid == clNone);
+    EXPECT_GT(Drawings(), 0);
 }

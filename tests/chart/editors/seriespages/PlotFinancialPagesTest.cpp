@@ -3,6 +3,8 @@
 // style, the volume's pen colour reaching the series, the histogram's
 // transparency steps, lenient number fields, and pages without a series.
 #include "chart/editors/seriespages/PlotCandlEdi.h"
+#include "chart/editors/dialogs/PlotPoEdi.h"
+#include "chart/editors/editor/PlotEdiSeri.h"
 #include "chart/editors/dialogs/PlotEdiGrad.h"
 #include "chart/editors/seriespages/PlotHistoEdit.h"
 #include "chart/editors/dialogs/PlotPenDlg.h"
@@ -20,10 +22,14 @@
 #include "platform/stdctrls/StdButtons.h"
 #include "platform/stdctrls/StdComboBox.h"
 #include "platform/stdctrls/StdEdit.h"
+#include "platform/win/WinUser.h"
 #include "support/ChartEditorFixture.h"
 #include "support/ScriptedDialogs.h"
+#include "support/SeriesEditorTabs.h"
 
 #include <functional>
+#include <string>
+#include <vector>
 #include <gtest/gtest.h>
 
 namespace {
@@ -391,4 +397,51 @@ TEST_F(FinancialPagesTest, AFreedSeriesLeavesThePageHarmless) {
     page->RGStyle->SetItemIndex(2);
 }
 
+// The point and figure page in the series editor adds a tab for each symbol,
+// once: the tab clicked away and back, or the series edited again, asks for
+// none again.
+TEST_F(FinancialPagesTest, PointFigureAddsItsSymbolTabsOnceInTheSeriesEditor) {
+    auto* pf = AddSeries<TPointFigureSeries>();
+    pf->FillSampleValues(20);
+    auto* editor = NewForm<TFormPlotSeries>(FForm);
+    editor->SetParent(FForm);
+    editor->SetBounds(0, 0, 460, 360);
+    auto edit = [editor](TChartSeries* s) {
+        editor->TheSeries = s;
+        editor->Show();
+        editor->SetCBSeries();
+        Application->ProcessMessages();
+    };
+    auto clickTab = [editor](int index) {
+        const TRect r = editor->PageSeries->TabRect(index);
+        const TPoint p = editor->PageSeries->ClientToScreen(TPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
+        InputMouseButton(POINT{p.x, p.y}, MouseButton::Left, true);
+        InputMouseButton(POINT{p.x, p.y}, MouseButton::Left, false);
+        Application->ProcessMessages();
+    };
+    edit(pf);
+    auto* page = dynamic_cast<TPointFigureEditor*>(editor->SeriesForms.empty() ? nullptr : editor->SeriesForms[0]);
+    if (!page) GTEST_SKIP() << "the series editor embeds no per-type page";
+    // Each asked for as tab 1, the up symbol first.
+    const std::vector<std::string> tabs{"Down", "Up"};
+    EXPECT_EQ(SeriesEditorAddedTabs(editor), tabs);
+    auto* up = dynamic_cast<TSeriesPointerEditor*>(page->UpForm);
+    auto* down = dynamic_cast<TSeriesPointerEditor*>(page->DownForm);
+    ASSERT_NE(up, nullptr);
+    ASSERT_NE(down, nullptr);
+    EXPECT_EQ(up->ThePointer, pf->UpSymbol());
+    EXPECT_EQ(down->ThePointer, pf->DownSymbol());
+    clickTab(2);
+    ASSERT_EQ(editor->PageSeries->ActivePageIndex(), 2);
+    clickTab(0);
+    ASSERT_TRUE(page->Showing());
+    EXPECT_EQ(SeriesEditorAddedTabs(editor), tabs);
+    EXPECT_EQ(editor->NumSeriesForms(), 3);
+    edit(AddSeries<TCandleSeries>());
+    edit(pf);
+    EXPECT_EQ(SeriesEditorAddedTabs(editor), tabs);
+    EXPECT_EQ(editor->NumSeriesForms(), 3);
+}
+
 }  // namespace
+
