@@ -38,6 +38,7 @@ const bool gPlotCustomFuncEditorRegistered = (PlotCustomFuncEditorInitialization
 void TCustomFunctionEditor::FormShow(TObject*) {
     Custom = PlotPageElement<TCustomPlotFunction>(this);
     if (!Custom) return;
+    Custom->FreeNotification(this);
     FLoading = true;
     EStart->SetText(FloatToStr(Custom->StartX()));
     EStep->SetText(FloatToStr(Custom->Period()));
@@ -49,6 +50,7 @@ void TCustomFunctionEditor::FormCloseQuery(TObject*, bool& CanClose) {
     if (!Custom) {
         TChartSeries* series = PlotFunctionPageSeries(this);
         Custom = new TCustomPlotFunction(series ? series->Owner() : nullptr);
+        Custom->FreeNotification(this);
     }
     // Each field converted as it is written: the first that fails stops
     // the apply, the ones before it written.
@@ -61,4 +63,9 @@ void TCustomFunctionEditor::FormCloseQuery(TObject*, bool& CanClose) {
 
 void TCustomFunctionEditor::EStartChange(TObject*) {
     if (!FLoading) PlotEnableFunctionApply(this);
+}
+
+void TCustomFunctionEditor::Notification(TComponent* AComponent, TOperation Operation) {
+    TForm::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == Custom) Custom = nullptr;
 }

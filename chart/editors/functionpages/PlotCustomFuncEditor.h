@@ -28,6 +28,10 @@ public:
     void FormCloseQuery(TObject* Sender, bool& CanClose);
     void EStartChange(TObject* Sender);
 
+    // Forgets the function when it is freed (the series lost it): Apply
+    // then makes a new one.
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+
 private:
     bool FLoading = false;
 };

@@ -716,4 +716,44 @@ TEST_F(FunctionPagesByHandTest, TheAveragePageStopsAtARefusedPeriodAfterTheAlign
     });
 }
 
+// The ADX and custom pages forget a function freed while they are up (the
+// series lost it to a caller): Apply then makes a new one for the series
+// with what the page shows, as for a series that never had one.
+TEST_F(FunctionPagesByHandTest, TheAdxAndCustomPagesMakeANewFunctionWhenTheirsWasFreed) {
+    auto* candles = new TCandleSeries(FForm);
+    chart->AddSeries(candles);
+    for (int i = 0; i < 30; ++i) candles->AddOHLC(40000 + i, 10 + i % 3, 14 + i % 5, 8, 11 + i % 4);
+    {
+        auto* adx = new TADXFunction(FForm);
+        s2->SetFunction(adx);
+        s2->SetDataSource(candles);
+        Edit(s2, [&](TPlotFuncEditor* functionPage) {
+            auto* page = Options<TADXFuncEditor>(functionPage);
+            ASSERT_NE(page, nullptr);
+            Type(page->EPeriod, "5");
+            s2->SetFunction(nullptr);
+            EXPECT_EQ(OneError(Apply(functionPage)), "0 boxes");
+            auto* made = dynamic_cast<TADXFunction*>(s2->GetFunction());
+            ASSERT_NE(made, nullptr);
+            EXPECT_EQ(made->Period(), 5);
+            EXPECT_EQ(made->Owner(), s2->Owner());
+        });
+    }
+    {
+        s2->SetDataSource(nullptr);
+        auto* custom = new TCustomPlotFunction(FForm);
+        s2->SetFunction(custom);
+        Edit(s2, [&](TPlotFuncEditor* functionPage) {
+            auto* page = Options<TCustomFunctionEditor>(functionPage);
+            ASSERT_NE(page, nullptr);
+            Type(page->EStart, "3");
+            s2->SetFunction(nullptr);
+            EXPECT_EQ(OneError(Apply(functionPage)), "0 boxes");
+            auto* made = dynamic_cast<TCustomPlotFunction*>(s2->GetFunction());
+            ASSERT_NE(made, nullptr);
+            EXPECT_EQ(made->StartX(), 3);
+        });
+    }
+}
+
 }  // namespace
