@@ -38,6 +38,7 @@ const bool gPlotADXFuncEditorRegistered = (PlotADXFuncEditorInitialization(), tr
 void TADXFuncEditor::FormShow(TObject*) {
     ADX = PlotPageElement<TADXFunction>(this);
     if (!ADX) return;
+    ADX->FreeNotification(this);
     FLoading = true;
     UDPeriod->SetPosition(PlotRoundedPeriod(ADX->Period()));
     BUp->LinkPen(ADX->UpLinePen());
@@ -49,6 +50,7 @@ void TADXFuncEditor::FormCloseQuery(TObject*, bool& CanClose) {
     if (!ADX) {
         TChartSeries* series = PlotFunctionPageSeries(this);
         ADX = new TADXFunction(series ? series->Owner() : nullptr);
+        ADX->FreeNotification(this);
     }
     ADX->SetPeriod(UDPeriod->Position());
     PlotAttachNewFunction(this, ADX);
@@ -57,4 +59,9 @@ void TADXFuncEditor::FormCloseQuery(TObject*, bool& CanClose) {
 
 void TADXFuncEditor::EPeriodChange(TObject*) {
     if (!FLoading) PlotEnableFunctionApply(this);
+}
+
+void TADXFuncEditor::Notification(TComponent* AComponent, TOperation Operation) {
+    TForm::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == ADX) ADX = nullptr;
 }

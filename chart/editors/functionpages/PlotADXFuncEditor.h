@@ -29,6 +29,10 @@ public:
     void FormCloseQuery(TObject* Sender, bool& CanClose);
     void EPeriodChange(TObject* Sender);
 
+    // Forgets the function when it is freed (the series lost it): Apply
+    // then makes a new one.
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+
 private:
     bool FLoading = false;
 };

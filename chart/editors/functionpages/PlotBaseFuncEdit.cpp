@@ -9,8 +9,6 @@
 #include "platform/stdctrls/ComCtrls.h"
 #include "platform/stdctrls/ExtCtrls.h"
 
-#include <memory>
-
 namespace {
 const bool gPlotBaseFuncEditForm = RegisterFormResource("TBaseFunctionEditor",
 #include "PlotBaseFuncEdit.dfm.inc"
@@ -66,22 +64,6 @@ void TBaseFunctionEditor::FormCloseQuery(TObject*, bool& CanClose) {
     TChartSeries* series = PlotFunctionPageSeries(this);
     TClass functionClass = TheFunction ? TheFunction->ClassType() : PlotFunctionPageClass(this);
     if (!functionClass) return;
-    // A trial run on a scratch function of the same class: a field that does
-    // not convert raises here, before the function or the series is touched.
-    {
-        std::unique_ptr<TPlotFunction> scratch(dynamic_cast<TPlotFunction*>(functionClass->CreateComponent(nullptr)));
-        if (scratch) {
-            TPlotFunction* real = TheFunction;
-            TheFunction = scratch.get();
-            try {
-                ApplyFormChanges();
-            } catch (...) {
-                TheFunction = real;
-                throw;
-            }
-            TheFunction = real;
-        }
-    }
     if (!TheFunction) {
         if (!series) return;
         TheFunction = CreateNewPlotFunction(series, functionClass);

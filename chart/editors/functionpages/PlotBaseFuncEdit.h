@@ -35,7 +35,8 @@ public:
     void FormShow(TObject* Sender);
     // Writes the options: creates the function when missing, then runs
     // ApplyFormChanges inside the function's update. A field that does not
-    // convert raises before anything is written.
+    // convert raises there: the fields written before it stay written and
+    // the update is ended all the same.
     void FormCloseQuery(TObject* Sender, bool& CanClose);
 
 private:

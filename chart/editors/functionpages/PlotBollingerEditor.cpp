@@ -50,16 +50,12 @@ void TBollingerFuncEditor::SetFunction() {
 
 void TBollingerFuncEditor::ApplyFormChanges() {
     TBaseFunctionEditor::ApplyFormChanges();
-    // Every field is read before anything is written: a deviation that is
-    // no number leaves the period and the average as they were.
-    const int period = UpDown1->Position();
-    const bool exponential = CheckBox1->Checked();
-    const double deviation = StrToFloat(Edit1->Text());
     auto* f = dynamic_cast<TBollingerFunction*>(TheFunction);
     if (!f) return;
-    f->SetPeriod(period);
-    f->SetExponential(exponential);
-    f->SetDeviation(deviation);
+    f->SetPeriod(UpDown1->Position());
+    f->SetExponential(CheckBox1->Checked());
+    // Strict: a deviation that is no number stops the apply here.
+    f->SetDeviation(StrToFloat(Edit1->Text()));
 }
 
 void TBollingerFuncEditor::ENumChange(TObject*) {

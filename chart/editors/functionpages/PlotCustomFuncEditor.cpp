@@ -2,7 +2,6 @@
 #include "chart/editors/functionpages/PlotCustomFuncEditor.h"
 
 #include "chart/editors/functionpages/PlotFuncPageSupport.h"
-#include "chart/engine/PlotConst.h"
 #include "chart/engine/PlotFunctions.h"
 #include "platform/rtl/ComponentStream.h"
 
@@ -39,6 +38,7 @@ const bool gPlotCustomFuncEditorRegistered = (PlotCustomFuncEditorInitialization
 void TCustomFunctionEditor::FormShow(TObject*) {
     Custom = PlotPageElement<TCustomPlotFunction>(this);
     if (!Custom) return;
+    Custom->FreeNotification(this);
     FLoading = true;
     EStart->SetText(FloatToStr(Custom->StartX()));
     EStep->SetText(FloatToStr(Custom->Period()));
@@ -47,23 +47,25 @@ void TCustomFunctionEditor::FormShow(TObject*) {
 }
 
 void TCustomFunctionEditor::FormCloseQuery(TObject*, bool& CanClose) {
-    // Every field is converted (and the step checked) before the function
-    // is made or touched: a bad field leaves everything as it was.
-    const double start = StrToFloat(EStart->Text());
-    const double step = StrToFloat(EStep->Text());
-    const int count = StrToInt(ENum->Text());
-    if (step < 0) throw ChartException(PlotMsg_FunctionPeriod);
     if (!Custom) {
         TChartSeries* series = PlotFunctionPageSeries(this);
         Custom = new TCustomPlotFunction(series ? series->Owner() : nullptr);
+        Custom->FreeNotification(this);
     }
-    Custom->SetStartX(start);
-    Custom->SetPeriod(step);
-    Custom->SetNumPoints(count);
+    // Each field converted as it is written: the first that fails stops
+    // the apply, the ones before it written.
+    Custom->SetStartX(StrToFloat(EStart->Text()));
+    Custom->SetPeriod(StrToFloat(EStep->Text()));
+    Custom->SetNumPoints(StrToInt(ENum->Text()));
     PlotAttachNewFunction(this, Custom);
     CanClose = true;
 }
 
 void TCustomFunctionEditor::EStartChange(TObject*) {
     if (!FLoading) PlotEnableFunctionApply(this);
+}
+
+void TCustomFunctionEditor::Notification(TComponent* AComponent, TOperation Operation) {
+    TForm::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == Custom) Custom = nullptr;
 }

@@ -1,7 +1,6 @@
 // PlotCustomFuncEditor: the options of the custom function y = f(x): start,
 // step and number of points, written on the function page's Apply (creating
-// the function for the page's series when it has none). Every field is
-// checked before anything is written.
+// the function for the page's series when it has none), each field in turn.
 #pragma once
 
 #include "platform/rtl/TypInfo.h"
@@ -28,6 +27,10 @@ public:
     void FormShow(TObject* Sender);
     void FormCloseQuery(TObject* Sender, bool& CanClose);
     void EStartChange(TObject* Sender);
+
+    // Forgets the function when it is freed (the series lost it): Apply
+    // then makes a new one.
+    void Notification(TComponent* AComponent, TOperation Operation) override;
 
 private:
     bool FLoading = false;

@@ -89,14 +89,11 @@ void TPlotFunctionEditor::ENumChange(TObject*) { EnableApply(); }
 void TPlotFunctionEditor::ApplyFormChanges() {
     TBaseFunctionEditor::ApplyFormChanges();
     if (!TheFunction) return;
-    // Every field is read before anything is written.
-    const int align = std::clamp(CBAlign->ItemIndex(), 0, 2);
-    const TFunctionPeriodStyle style = CBStyle->ItemIndex() == styleRange ? psRange : psNumPoints;
+    TheFunction->SetPeriodAlign(static_cast<TFunctionPeriodAlign>(std::clamp(CBAlign->ItemIndex(), 0, 2)));
+    TheFunction->SetPeriodStyle(CBStyle->ItemIndex() == styleRange ? psRange : psNumPoints);
+    // A field that is no number counts as 0; a negative one the function refuses.
     double period = 0;
     if (!TryStrToFloat(ENum->Text().Trim(), period)) period = 0;
-    if (period < 0) throw ChartException(PlotMsg_FunctionPeriod);
-    TheFunction->SetPeriodAlign(static_cast<TFunctionPeriodAlign>(align));
-    TheFunction->SetPeriodStyle(style);
     TheFunction->SetPeriod(period);
 }
 

@@ -1,7 +1,7 @@
 // The function page and its option pages: the period page's controls, the
 // function page choosing a function and its sources and applying them, the
 // "Apply Changes ?" question, and an option page whose field does not
-// convert writing nothing.
+// convert stopping Apply there.
 #include "chart/editors/chartpages/PlotAxisIncr.h"
 #include "chart/editors/functionpages/PlotBaseFuncEdit.h"
 #include "chart/editors/functionpages/PlotEdiPeri.h"
@@ -254,10 +254,11 @@ TEST_F(FuncEditTest, ChangeOpensThePeriodRangeDialog) {
     EXPECT_EQ(s2->GetFunction()->Period(), 1);  // written on Apply only
 }
 
-TEST_F(FuncEditTest, FieldThatDoesNotConvertWritesNothing) {
+// A field that does not convert (or that the function refuses) stops Apply
+// there: the period controls, written first, stay written, and the
+// function's update is ended all the same.
+TEST_F(FuncEditTest, FieldThatDoesNotConvertStopsTheApplyThere) {
     auto* f = new TOneSourceTestFunction(FForm);
-    f->SetPeriod(3);
-    f->Weight = 2;
     auto* host = new TPanel(FForm);
     host->SetParent(FForm);
     auto* page = static_cast<TStrictTestFuncEditor*>(NewFormOfClass(TStrictTestFuncEditor::StaticClass(), FForm));
@@ -265,16 +266,20 @@ TEST_F(FuncEditTest, FieldThatDoesNotConvertWritesNothing) {
     struct Case {
         const char* period;
         const char* weight;
+        double periodAfter;
     };
-    for (const Case& c : {Case{"9", "heavy"}, Case{"-4", "5"}}) {
+    for (const Case& c : {Case{"9", "heavy", 9}, Case{"-4", "5", 3}}) {
         SCOPED_TRACE(c.weight);
+        f->SetPeriod(3);
+        f->SetPeriodAlign(TFunctionPeriodAlign::paCenter);
+        f->Weight = 2;
         page->ENum->SetText(c.period);
         page->CBAlign->SetItemIndex(0);
         page->EWeight->SetText(c.weight);
         bool canClose = true;
         EXPECT_ANY_THROW(page->FormCloseQuery(page, canClose));
-        EXPECT_EQ(f->Period(), 3);
-        EXPECT_EQ(f->PeriodAlign(), TFunctionPeriodAlign::paCenter);
+        EXPECT_EQ(f->Period(), c.periodAfter);  // -4: refused by the function
+        EXPECT_EQ(f->PeriodAlign(), TFunctionPeriodAlign::paFirst);
         EXPECT_EQ(f->Weight, 2);
         EXPECT_FALSE(f->Updating);
     }

@@ -1,8 +1,10 @@
 // The option pages of the functions: a table of control-to-property cases
 // both ways (written only when applied), the compression modes, the volume
 // lists of the on balance volume and close location value pages, lenient
-// and strict number fields (a bad field writes nothing at all), and the ADX
-// and custom function pages that make the function on Apply.
+// and strict number fields (a bad field stops Apply where it stands, the
+// fields before it written), and the ADX and custom function pages that make
+// the function on Apply. The last tests open the chart editor on a series'
+// data source and drive a page in its "Options" tab by clicks and keys.
 #include "chart/editors/functionpages/PlotADXFuncEditor.h"
 #include "chart/editors/functionpages/PlotAvgFuncEditor.h"
 #include "chart/editors/functionpages/PlotBollingerEditor.h"
@@ -11,7 +13,11 @@
 #include "chart/editors/functionpages/PlotCompressOHLC.h"
 #include "chart/editors/functionpages/PlotCustomFuncEditor.h"
 #include "chart/editors/functionpages/PlotExpAveFuncEdit.h"
+#include "chart/editors/editor/Editchar.h"
+#include "chart/editors/editor/PlotEdiSeri.h"
+#include "chart/editors/editor/PlotEditCha.h"
 #include "chart/editors/editor/PlotFuncEdit.h"
+#include "chart/editors/editor/PlotUnits.h"
 #include "chart/editors/functionpages/PlotMACDFuncEdit.h"
 #include "chart/editors/functionpages/PlotMovAveFuncEdit.h"
 #include "chart/editors/functionpages/PlotOBVFunction.h"
@@ -37,9 +43,13 @@
 #include "platform/stdctrls/StdButtons.h"
 #include "platform/stdctrls/StdComboBox.h"
 #include "platform/stdctrls/StdEdit.h"
+#include "platform/win/WinUser.h"
 #include "support/ChartEditorFixture.h"
+#include "support/ScriptedDialogs.h"
 
 #include <functional>
+#include <string>
+#include <vector>
 #include <gtest/gtest.h>
 
 namespace {
@@ -384,7 +394,7 @@ TEST_F(VolumeListTest, CloseLocationPageAppliesVolumeThenAccumulate) {
     EXPECT_EQ(clv->Volume(), nullptr);
 }
 
-TEST_F(FunctionPagesTest, AStrictFieldThatIsNoNumberWritesNothing) {
+TEST_F(FunctionPagesTest, AStrictFieldThatIsNoNumberStopsTheApplyThere) {
     auto* bollinger = new TBollingerFunction(FForm);
     bollinger->SetPeriod(10);
     auto* page = Load<TBollingerFuncEditor>(bollinger);
@@ -392,8 +402,8 @@ TEST_F(FunctionPagesTest, AStrictFieldThatIsNoNumberWritesNothing) {
     page->CheckBox1->SetChecked(false);
     page->Edit1->SetText("1e");
     EXPECT_THROW(page->ApplyFormChanges(), EConvertError);
-    EXPECT_EQ(bollinger->Period(), 10);
-    EXPECT_TRUE(bollinger->Exponential());
+    EXPECT_EQ(bollinger->Period(), 25);
+    EXPECT_FALSE(bollinger->Exponential());
     EXPECT_EQ(bollinger->Deviation(), 2);
 
     auto* average = new TExpAverageFunction(FForm);
@@ -465,39 +475,48 @@ TEST_F(FunctionPageHostTest, TheAdxPageShowsItsFunctionAndLinksThePens) {
     EXPECT_FALSE(funcPage->BApply->Enabled());  // loading enables nothing
 }
 
-TEST_F(FunctionPageHostTest, TheCustomFunctionPageChecksEveryFieldBeforeWriting) {
+TEST_F(FunctionPageHostTest, TheCustomFunctionPageMakesItsFunctionAndWritesItsFieldsInTurn) {
     auto* page = OpenOwned<TCustomFunctionEditor>(nullptr);
     EXPECT_EQ(page->EStart->Text(), "0");
     EXPECT_EQ(page->EStep->Text(), "1");
     EXPECT_EQ(page->ENum->Text(), "100");
     bool canClose = false;
+    // A bad field stops the apply: the function is made, the fields before
+    // the bad one are written, and it is not attached until an apply succeeds.
     struct {
         const char *start, *step, *num;
-    } const bad[] = {{"x", "1", "10"}, {"1", "1e", "10"}, {"1", "2", "3.5"}, {"5", "-1", "10"}};
+        double startX, period;
+    } const bad[] = {{"x", "1", "10", 0, 1}, {"1", "1e", "10", 1, 1}, {"2", "2", "3.5", 2, 2}, {"5", "-1", "10", 5, 2}};
     for (const auto& b : bad) {
         SCOPED_TRACE(b.start);
         page->EStart->SetText(b.start);
         page->EStep->SetText(b.step);
         page->ENum->SetText(b.num);
         EXPECT_ANY_THROW(page->FormCloseQuery(page, canClose));
-        EXPECT_EQ(s1->FunctionType(), nullptr);  // nothing made, nothing attached
-        EXPECT_EQ(page->Custom, nullptr);
+        EXPECT_EQ(s1->FunctionType(), nullptr);
+        ASSERT_NE(page->Custom, nullptr);
+        EXPECT_EQ(page->Custom->StartX(), b.startX);
+        EXPECT_EQ(page->Custom->Period(), b.period);
+        EXPECT_EQ(page->Custom->NumPoints(), 100);
     }
+    TCustomPlotFunction* made = page->Custom;
+    EXPECT_EQ(made->Owner(), s1->Owner());
     EXPECT_TRUE(funcPage->BApply->Enabled());
     page->EStart->SetText(FloatToStr(-2.5));
     page->EStep->SetText(FloatToStr(0.5));
     page->ENum->SetText("40");
     page->FormCloseQuery(page, canClose);
     auto* custom = dynamic_cast<TCustomPlotFunction*>(s1->FunctionType());
-    ASSERT_NE(custom, nullptr);
+    ASSERT_EQ(custom, made);
     EXPECT_EQ(custom->StartX(), -2.5);
     EXPECT_EQ(custom->Period(), 0.5);
     EXPECT_EQ(custom->NumPoints(), 40);
-    // An existing function keeps its values when a later field is bad.
+    // An existing function: the start is written before the bad number.
     page->EStart->SetText("7");
     page->ENum->SetText("many");
     EXPECT_ANY_THROW(page->FormCloseQuery(page, canClose));
-    EXPECT_EQ(custom->StartX(), -2.5);
+    EXPECT_EQ(custom->StartX(), 7);
+    EXPECT_EQ(custom->NumPoints(), 40);
 }
 
 // Every function and financial series class of this family names a page
@@ -521,6 +540,219 @@ TEST_F(FunctionPagesTest, EveryClassFindsItsRegisteredPage) {
         delete e;  // the page forgets its element
         form->Hide();
         form->Show();
+    }
+}
+
+// The function page as the user meets it: the chart editor opened on a
+// series' data source at its own size, the option page in "Options" typed
+// into and clicked, Apply pressed with the mouse; what the error display
+// showed is kept.
+class FunctionPagesByHandTest : public EditorFixture {
+protected:
+    void SetUp() override {
+        EditorFixture::SetUp();
+        InitializePlotUnits();
+        FForm->Show();
+        for (int i = 0; i < 30; ++i) s1->Add(10 + (i * 7) % 11);
+    }
+    // The editor opened on Series' data source; While runs with the function
+    // page while it is up, then the editor is closed, its changes dropped.
+    void Edit(TChartSeries* Series, const std::function<void(TPlotFuncEditor*)>& While) {
+        dialogs.WhileModal("ChartEditForm", [&](TCustomForm* f) {
+            auto* editor = dynamic_cast<TChartEditForm*>(f);
+            ASSERT_NE(editor, nullptr);
+            Settle();
+            TFormPlotSeries* page = nullptr;
+            for (int i = 0; i < editor->ComponentCount() && !page; ++i)
+                page = dynamic_cast<TFormPlotSeries*>(editor->Components(i));
+            ASSERT_NE(page, nullptr);
+            auto* functionPage = dynamic_cast<TPlotFuncEditor*>(page->DataSourceForm);
+            ASSERT_NE(functionPage, nullptr);
+            While(functionPage);
+            if (functionPage->BApply->Enabled()) dialogs.AnswerMessageBox(mrNo);
+            Click(editor->BClose);
+        });
+        EditSeriesDataSource(FForm, Series);
+    }
+    void Click(TControl* Control, int X, int Y) {
+        const TPoint p = Control->ClientToScreen(TPoint(X, Y));
+        InputMouseButton(POINT{p.x, p.y}, MouseButton::Left, true);
+        InputMouseButton(POINT{p.x, p.y}, MouseButton::Left, false);
+        Application->ProcessMessages();
+        FNow += 2000;  // the next click is no double click
+        Settle();
+    }
+    void Click(TControl* Control) { Click(Control, Control->Width() / 2, Control->Height() / 2); }
+    // A check box or radio button clicked on its box.
+    void Tick(TControl* Box) { Click(Box, 6, Box->Height() / 2); }
+    static void Key(WORD Vk, char Ch = 0) {
+        InputKey(Vk, true, Ch);
+        InputKey(Vk, false);
+        Application->ProcessMessages();
+    }
+    // Into the field with a click, its text all selected and Text typed.
+    void Type(TCustomEdit* Edit, const std::string& Text) {
+        Click(Edit);
+        ASSERT_TRUE(Edit->Focused());
+        Key(VK_HOME);
+        InputKey(VK_SHIFT, true);
+        Key(VK_END);
+        InputKey(VK_SHIFT, false);
+        for (char c : Text)
+            Key(static_cast<WORD>(c == '-' ? 0xBD : c == '.' ? 0xBE : c >= 'a' && c <= 'z' ? c - 32 : c), c);
+    }
+    // The "Options" tab clicked; its page, of class P.
+    template <class P>
+    P* Options(TPlotFuncEditor* FunctionPage) {
+        TPageControl* pages = FunctionPage->PageControl1;
+        int index = 0;
+        for (int i = 0; i < pages->PageCount() && pages->Pages(i) != FunctionPage->TabOptions; ++i)
+            if (pages->Pages(i)->TabVisible()) ++index;
+        const TRect r = pages->TabRect(index);
+        Click(pages, (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+        EXPECT_EQ(pages->ActivePage(), FunctionPage->TabOptions);
+        return dynamic_cast<P*>(FunctionPage->TheFormFunction);
+    }
+    // Apply clicked; the boxes the error display showed ("caption|text").
+    std::vector<std::string> Apply(TPlotFuncEditor* FunctionPage) {
+        RecordedBoxes errors;
+        Click(FunctionPage->BApply);
+        return errors.Boxes;
+    }
+    // The text of the one box shown, or what was shown instead.
+    static std::string OneError(const std::vector<std::string>& Boxes) {
+        if (Boxes.size() != 1) return std::to_string(Boxes.size()) + " boxes";
+        return Boxes[0].substr(Boxes[0].find('|') + 1);
+    }
+    ScriptedDialogs dialogs;
+};
+
+// A deviation that is no number stops Apply there: the period and the
+// average typed before it are written, the function recalculated, and the
+// error display shows the conversion error; Apply stays enabled.
+TEST_F(FunctionPagesByHandTest, ABollingerDeviationThatIsNoNumberStopsApplyAfterThePeriod) {
+    auto* bollinger = new TBollingerFunction(FForm);
+    s2->SetFunction(bollinger);
+    s2->SetDataSource(s1);
+    bollinger->SetPeriod(3);
+    bollinger->SetDeviation(2);
+    const int countBefore = s2->Count();
+    Edit(s2, [&](TPlotFuncEditor* functionPage) {
+        auto* page = Options<TBollingerFuncEditor>(functionPage);
+        ASSERT_NE(page, nullptr);
+        ASSERT_TRUE(page->CheckBox1->Checked());
+        Type(page->ENum, "7");
+        Tick(page->CheckBox1);
+        Type(page->Edit1, "x");
+        EXPECT_EQ(bollinger->Period(), 3);  // nothing written while typing
+        EXPECT_EQ(OneError(Apply(functionPage)), "'x' is not a valid floating point value");
+        EXPECT_EQ(bollinger->Period(), 7);
+        EXPECT_FALSE(bollinger->Exponential());
+        EXPECT_EQ(bollinger->Deviation(), 2);
+        EXPECT_NE(s2->Count(), countBefore);  // recalculated over 7 points
+        EXPECT_TRUE(functionPage->BApply->Enabled());
+    });
+}
+
+// The custom function's fields are written in order, start, step, number of
+// points, each converted as it is written: the first that fails stops Apply
+// with the fields before it written.
+TEST_F(FunctionPagesByHandTest, TheCustomFunctionWritesItsFieldsUpToTheOneThatFails) {
+    auto* custom = new TCustomPlotFunction(FForm);
+    s2->SetFunction(custom);
+    struct Case {
+        const char *start, *step, *num;
+        std::string error;
+        double startX, period;
+        int numPoints;
+    };
+    const Case cases[] = {
+        {"x", "2", "10", "'x' is not a valid floating point value", 0, 1, 100},
+        {"5", "-1", "10", "Function Period should be >= 0", 5, 1, 100},
+        {"6", "2", "3.5", "'3.5' is not a valid integer value", 6, 2, 100},
+        {"7", "0.5", "40", "0 boxes", 7, 0.5, 40},
+    };
+    Edit(s2, [&](TPlotFuncEditor* functionPage) {
+        auto* page = Options<TCustomFunctionEditor>(functionPage);
+        ASSERT_NE(page, nullptr);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.start);
+            custom->SetStartX(0);
+            custom->SetPeriod(1);
+            custom->SetNumPoints(100);
+            Type(page->EStart, c.start);
+            Type(page->EStep, c.step);
+            Type(page->ENum, c.num);
+            EXPECT_EQ(OneError(Apply(functionPage)), c.error);
+            EXPECT_EQ(custom->StartX(), c.startX);
+            EXPECT_EQ(custom->Period(), c.period);
+            EXPECT_EQ(custom->NumPoints(), c.numPoints);
+            EXPECT_EQ(s2->GetFunction(), custom);
+        }
+    });
+}
+
+// The average page applies its period controls first: a negative number of
+// points, refused by the function, stops Apply after the alignment is
+// written and before "Include Null values".
+TEST_F(FunctionPagesByHandTest, TheAveragePageStopsAtARefusedPeriodAfterTheAlignment) {
+    auto* average = new TAveragePlotFunction(FForm);
+    s2->SetFunction(average);
+    s2->SetDataSource(s1);
+    average->SetPeriod(2);
+    Edit(s2, [&](TPlotFuncEditor* functionPage) {
+        auto* page = Options<TAverageFuncEditor>(functionPage);
+        ASSERT_NE(page, nullptr);
+        ASSERT_EQ(page->CBStyle->Text(), "Every number of points");
+        Click(page->CBAlign);
+        Key(VK_ESCAPE);
+        Key(VK_HOME);
+        Type(page->ENum, "-4");
+        Tick(page->CBNulls);
+        EXPECT_EQ(OneError(Apply(functionPage)), "Function Period should be >= 0");
+        EXPECT_EQ(average->PeriodAlign(), TFunctionPeriodAlign::paFirst);
+        EXPECT_EQ(average->Period(), 2);
+        EXPECT_TRUE(average->IncludeNulls());
+    });
+}
+
+// The ADX and custom pages forget a function freed while they are up (the
+// series lost it to a caller): Apply then makes a new one for the series
+// with what the page shows, as for a series that never had one.
+TEST_F(FunctionPagesByHandTest, TheAdxAndCustomPagesMakeANewFunctionWhenTheirsWasFreed) {
+    auto* candles = new TCandleSeries(FForm);
+    chart->AddSeries(candles);
+    for (int i = 0; i < 30; ++i) candles->AddOHLC(40000 + i, 10 + i % 3, 14 + i % 5, 8, 11 + i % 4);
+    {
+        auto* adx = new TADXFunction(FForm);
+        s2->SetFunction(adx);
+        s2->SetDataSource(candles);
+        Edit(s2, [&](TPlotFuncEditor* functionPage) {
+            auto* page = Options<TADXFuncEditor>(functionPage);
+            ASSERT_NE(page, nullptr);
+            Type(page->EPeriod, "5");
+            s2->SetFunction(nullptr);
+            EXPECT_EQ(OneError(Apply(functionPage)), "0 boxes");
+            auto* made = dynamic_cast<TADXFunction*>(s2->GetFunction());
+            ASSERT_NE(made, nullptr);
+            EXPECT_EQ(made->Period(), 5);
+            EXPECT_EQ(made->Owner(), s2->Owner());
+        });
+    }
+    {
+        s2->SetDataSource(nullptr);
+        auto* custom = new TCustomPlotFunction(FForm);
+        s2->SetFunction(custom);
+        Edit(s2, [&](TPlotFuncEditor* functionPage) {
+            auto* page = Options<TCustomFunctionEditor>(functionPage);
+            ASSERT_NE(page, nullptr);
+            Type(page->EStart, "3");
+            s2->SetFunction(nullptr);
+            EXPECT_EQ(OneError(Apply(functionPage)), "0 boxes");
+            auto* made = dynamic_cast<TCustomPlotFunction*>(s2->GetFunction());
+            ASSERT_NE(made, nullptr);
+            EXPECT_EQ(made->StartX(), 3);
+        });
     }
 }
 
