@@ -7,8 +7,10 @@
 #include "platform/stdctrls/ComCtrls.h"
 #include "platform/stdctrls/StdButtons.h"
 #include "platform/stdctrls/StdComboBox.h"
+#include "platform/win/WinUser.h"
 #include "support/FormTest.h"
 #include "support/ScriptedDialogs.h"
+#include "support/TypeAndLeave.h"
 
 #include <gtest/gtest.h>
 
@@ -39,6 +41,23 @@ protected:
     }
     TFormatSettings FSaved;
 };
+
+// A click on the control, Height / 2 down and X pixels in (a box's or radio
+// button's mark, a button's face).
+void ClickOn(TControl* Control, int X = 8) {
+    const TPoint p = Control->ClientToScreen(TPoint(X, Control->Height() / 2));
+    InputMouseMove(POINT{p.x, p.y});
+    InputMouseButton(POINT{p.x, p.y}, MouseButton::Left, true);
+    InputMouseButton(POINT{p.x, p.y}, MouseButton::Left, false);
+    Application->ProcessMessages();
+}
+
+void PressAlt(char Letter) {
+    InputKey(VK_MENU, true);
+    PressKey(static_cast<WORD>(Letter));
+    InputKey(VK_MENU, false);
+    Application->ProcessMessages();
+}
 
 TEST_F(FormatEditorTest, NumberFormatsOpenAsTheirOptionsAndComeBackUnchanged) {
     struct Case {
@@ -218,6 +237,30 @@ TEST_F(FormatEditorTest, ALocaleWritingAPointForThousandsStillReadsThePointAsDec
     ASSERT_TRUE(ReadNumberFormat("# ##0.0", o));
     EXPECT_TRUE(o.Thousands);
     EXPECT_EQ(BuildNumberFormat(o), "# ##0.0");
+}
+
+TEST_F(FormatEditorTest, AnAcceleratorReachesItsControlFromAFormatList) {
+    // The focus in each kind's list, typed into; Alt+N goes back to a number.
+    struct Case {
+        const char* opened;
+        const char* kind;
+    };
+    const Case cases[] = {{"#.#", "RBCustom"}, {"#.#", "RBGeo"}, {"#.#", "RBDate"}, {"0.0 \"V\"", nullptr}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.opened) + " " + (c.kind ? c.kind : "opened custom"));
+        const AnsiString result = Open(c.opened, true, [&](TFormatEditor* f) {
+            if (c.kind) ClickOn(static_cast<TControl*>(f->FindComponent(c.kind)));
+            ASSERT_FALSE(f->RBInteger->Checked());
+            ASSERT_TRUE(dynamic_cast<TComboBox*>(f->ActiveControl()));
+            PressAlt('N');
+            EXPECT_TRUE(f->RBInteger->Checked());
+            for (TComboBox* list : {f->CBDate, f->CBGeo, f->CBCustom}) EXPECT_FALSE(list->Enabled());
+            PressAlt('P');
+            EXPECT_TRUE(f->CBPercent->Checked());
+            PressKey(VK_RETURN, '\r');
+        });
+        EXPECT_EQ(result, c.kind ? "#.#%" : "#%");
+    }
 }
 
 }  // namespace
