@@ -263,4 +263,39 @@ TEST_F(FormatEditorTest, AnAcceleratorReachesItsControlFromAFormatList) {
     }
 }
 
+TEST_F(FormatEditorTest, EnterTakesACounterTypedBeyondItsRangeAsItsEnd) {
+    // Closed by Enter the field is never left: it still ends at 20, as a
+    // click on OK (which leaves it) gives.
+    struct Case {
+        const char* counter;
+        const char* typed;
+        bool enter;
+        const char* format;
+    };
+    const Case cases[] = {
+        {"Edit1", "25", true, "#.####################"},
+        {"Edit1", "25", false, "#.####################"},
+        {"Edit2", "30", true, "00000000000000000000.#"},
+        {"Edit1", "3", true, "#.###"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.counter) + " " + c.typed + (c.enter ? " Enter" : " OK clicked"));
+        const AnsiString result = Open("#.#", false, [&](TFormatEditor* f) {
+            auto* edit = static_cast<TEdit*>(f->FindComponent(c.counter));
+            ClickOn(edit, edit->Width() / 2);
+            ASSERT_TRUE(edit->Focused());
+            PressKey(VK_HOME);
+            InputKey(VK_SHIFT, true);
+            PressKey(VK_END);
+            InputKey(VK_SHIFT, false);
+            for (const char* d = c.typed; *d; ++d) PressKey(static_cast<WORD>(*d), *d);
+            if (c.enter)
+                PressKey(VK_RETURN, '\r');
+            else
+                ClickOn(f->Button1, 30);
+        });
+        EXPECT_EQ(result, c.format);
+    }
+}
+
 }  // namespace
