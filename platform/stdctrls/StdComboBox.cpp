@@ -302,6 +302,10 @@ void TCustomComboBox::EditWndProc(TMessage& Message) {
         if (!ControlAlive(this)) return;
         break;
     }
+    case WM_SYSCHAR:
+        // Alt+letter: the form's accelerators, as from any control of its own.
+        if (Perform(CN_SYSCHAR, Message.WParam, Message.LParam) != 0 || !ControlAlive(this)) return;
+        break;
     case WM_KEYUP:
         if (DoKeyUp(MessageAs<TWMKey>(Message))) return;
         if (!ControlAlive(this)) return;

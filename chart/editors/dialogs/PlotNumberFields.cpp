@@ -8,6 +8,7 @@
 #include "platform/win/Forms.h"
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 bool PlotSpinValue(TUpDown* UpDown, int& Value) {
@@ -41,8 +42,16 @@ public:
         if (ReadByPage) return;
         Edit->OnChange = TNotifyEvent(this, &TSpinField::EditChange);
         Edit->OnExit = TNotifyEvent(this, &TSpinField::EditExit);
+        // Enter ends the typing as leaving does, before it reaches the
+        // default button: a dialog closed by it never leaves the field.
+        auto inner = Edit->WindowProc;
+        Edit->WindowProc = [field = FAlive, inner](TMessage& Message) {
+            if (Message.Msg == CN_KEYDOWN && Message.WParam == VK_RETURN && *field) (*field)->EnterPressed();
+            inner(Message);
+        };
     }
     ~TSpinField() override {
+        *FAlive = nullptr;
         if (FEdit) FEdit->RemoveFreeNotification(this);
         if (FUpDown) FUpDown->RemoveFreeNotification(this);
     }
@@ -76,6 +85,10 @@ public:
     void EditExit(TObject* Sender) {
         if (FEdit && FUpDown && FUpDown->Associate() == FEdit) Check(Sender);
         FExit(Sender);
+    }
+
+    void EnterPressed() {
+        if (FEdit && FUpDown && FUpDown->Associate() == FEdit) Check(FEdit);
     }
 
 private:
@@ -128,6 +141,8 @@ private:
     int FInForce = 0;      // the up-down's position before that
     TNotifyEvent FChange;
     TNotifyEvent FExit;
+    // The field as the edit's message hook sees it: nil once it is gone.
+    std::shared_ptr<TSpinField*> FAlive = std::make_shared<TSpinField*>(this);
 };
 
 }  // namespace

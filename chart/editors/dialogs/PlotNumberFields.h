@@ -2,9 +2,9 @@
 // A spin field is an edit with an up-down. Each whole number within the
 // up-down's range that the edit holds, typed or not, becomes the up-down's
 // position and the page hears of it at once; other text ("", "-", a number
-// beyond the range) is not passed on. When the field is left, a whole number
-// beyond the range becomes the range's end and any other text is replaced by
-// the value in force. A field where a number would be refused on the way to
+// beyond the range) is not passed on. When the field is left, or Enter is
+// pressed in it, a whole number beyond the range becomes the range's end and
+// any other text is replaced by the value in force. A field where a number would be refused on the way to
 // the one being typed takes what is typed when it is left instead. On pages
 // that write on Apply, Apply reads the positions. A plain number field takes
 // a number and refuses other text as its page says (kept silently, or

@@ -4,6 +4,7 @@
 // window keeping the state, and a combo read from a form resource.
 #include "platform/rtl/ComponentStream.h"
 #include "platform/win/Forms.h"
+#include "platform/stdctrls/StdButtons.h"
 #include "platform/stdctrls/StdComboBox.h"
 #include "platform/kernel/WinBase.h"
 
@@ -335,6 +336,25 @@ TEST_F(StdComboBoxTest, TheEditableStyleTypesThroughAHookableEditAndReportsTypin
     Key('B', 'b');
     EXPECT_EQ(c->Text(), "A-AZB");
     Free(form);
+}
+
+TEST_F(StdComboBoxTest, AltAndALetterInTheEditableStyleReachTheFormsAccelerator) {
+    TForm* form = PlainForm();
+    TComboBox* c = NewCombo(form, csDropDown, {"Alpha", "Beta"});
+    auto* box = new TCheckBox(form);
+    box->SetCaption("&Go");
+    box->SetBounds(10, 60, 100, 20);
+    box->SetParent(form);
+    form->Show();
+    c->SetFocus();
+    Settle();
+    ASSERT_EQ(GetFocus(), c->EditHandle());
+    InputKey(VK_MENU, true);
+    Key('G');
+    InputKey(VK_MENU, false);
+    Application->ProcessMessages();
+    EXPECT_TRUE(box->Checked());
+    EXPECT_EQ(c->Text(), "");
 }
 
 TEST_F(StdComboBoxTest, OwnerDrawingGoesThroughTheCanvasWithTheItemStates) {

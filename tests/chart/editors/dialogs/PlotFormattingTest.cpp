@@ -7,8 +7,10 @@
 #include "platform/stdctrls/ComCtrls.h"
 #include "platform/stdctrls/StdButtons.h"
 #include "platform/stdctrls/StdComboBox.h"
+#include "platform/win/WinUser.h"
 #include "support/FormTest.h"
 #include "support/ScriptedDialogs.h"
+#include "support/TypeAndLeave.h"
 
 #include <gtest/gtest.h>
 
@@ -39,6 +41,23 @@ protected:
     }
     TFormatSettings FSaved;
 };
+
+// A click on the control, Height / 2 down and X pixels in (a box's or radio
+// button's mark, a button's face).
+void ClickOn(TControl* Control, int X = 8) {
+    const TPoint p = Control->ClientToScreen(TPoint(X, Control->Height() / 2));
+    InputMouseMove(POINT{p.x, p.y});
+    InputMouseButton(POINT{p.x, p.y}, MouseButton::Left, true);
+    InputMouseButton(POINT{p.x, p.y}, MouseButton::Left, false);
+    Application->ProcessMessages();
+}
+
+void PressAlt(char Letter) {
+    InputKey(VK_MENU, true);
+    PressKey(static_cast<WORD>(Letter));
+    InputKey(VK_MENU, false);
+    Application->ProcessMessages();
+}
 
 TEST_F(FormatEditorTest, NumberFormatsOpenAsTheirOptionsAndComeBackUnchanged) {
     struct Case {
@@ -218,6 +237,65 @@ TEST_F(FormatEditorTest, ALocaleWritingAPointForThousandsStillReadsThePointAsDec
     ASSERT_TRUE(ReadNumberFormat("# ##0.0", o));
     EXPECT_TRUE(o.Thousands);
     EXPECT_EQ(BuildNumberFormat(o), "# ##0.0");
+}
+
+TEST_F(FormatEditorTest, AnAcceleratorReachesItsControlFromAFormatList) {
+    // The focus in each kind's list, typed into; Alt+N goes back to a number.
+    struct Case {
+        const char* opened;
+        const char* kind;
+    };
+    const Case cases[] = {{"#.#", "RBCustom"}, {"#.#", "RBGeo"}, {"#.#", "RBDate"}, {"0.0 \"V\"", nullptr}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.opened) + " " + (c.kind ? c.kind : "opened custom"));
+        const AnsiString result = Open(c.opened, true, [&](TFormatEditor* f) {
+            if (c.kind) ClickOn(static_cast<TControl*>(f->FindComponent(c.kind)));
+            ASSERT_FALSE(f->RBInteger->Checked());
+            ASSERT_TRUE(dynamic_cast<TComboBox*>(f->ActiveControl()));
+            PressAlt('N');
+            EXPECT_TRUE(f->RBInteger->Checked());
+            for (TComboBox* list : {f->CBDate, f->CBGeo, f->CBCustom}) EXPECT_FALSE(list->Enabled());
+            PressAlt('P');
+            EXPECT_TRUE(f->CBPercent->Checked());
+            PressKey(VK_RETURN, '\r');
+        });
+        EXPECT_EQ(result, c.kind ? "#.#%" : "#%");
+    }
+}
+
+TEST_F(FormatEditorTest, EnterTakesACounterTypedBeyondItsRangeAsItsEnd) {
+    // Closed by Enter the field is never left: it still ends at 20, as a
+    // click on OK (which leaves it) gives.
+    struct Case {
+        const char* counter;
+        const char* typed;
+        bool enter;
+        const char* format;
+    };
+    const Case cases[] = {
+        {"Edit1", "25", true, "#.####################"},
+        {"Edit1", "25", false, "#.####################"},
+        {"Edit2", "30", true, "00000000000000000000.#"},
+        {"Edit1", "3", true, "#.###"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.counter) + " " + c.typed + (c.enter ? " Enter" : " OK clicked"));
+        const AnsiString result = Open("#.#", false, [&](TFormatEditor* f) {
+            auto* edit = static_cast<TEdit*>(f->FindComponent(c.counter));
+            ClickOn(edit, edit->Width() / 2);
+            ASSERT_TRUE(edit->Focused());
+            PressKey(VK_HOME);
+            InputKey(VK_SHIFT, true);
+            PressKey(VK_END);
+            InputKey(VK_SHIFT, false);
+            for (const char* d = c.typed; *d; ++d) PressKey(static_cast<WORD>(*d), *d);
+            if (c.enter)
+                PressKey(VK_RETURN, '\r');
+            else
+                ClickOn(f->Button1, 30);
+        });
+        EXPECT_EQ(result, c.format);
+    }
 }
 
 }  // namespace
