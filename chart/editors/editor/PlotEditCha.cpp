@@ -590,6 +590,7 @@ void TChartEditForm::SetTabSeries() {
     page->SetBorderIcons(TBorderIcons{});
     page->SetParent(TabSeries);
     page->SetAlign(alClient);
+    FSeriesPage->TakeSeries(LBSeries->SelectedSeries());
     LBSeries->FillSeries(LBSeries->SelectedSeries());
     page->Show();
     TranslatePage(page);

@@ -80,6 +80,9 @@ public:
     // Before the first show: the list box it follows and the tabs it offers.
     virtual void Configure(TChartListBox* List, bool DataSourceTab, bool GeneralTab, bool MarksTab,
                            bool Persistent) = 0;
+    // Before its first show: the series it is shown with, so that its show
+    // runs as for any series; SetCBSeries builds the page for it.
+    virtual void TakeSeries(TChartSeries* Series) = 0;
     // Takes the series of its series combo's selection (SetCBSeries).
     virtual void SetCBSeries() = 0;
     // Refills its axis lists.

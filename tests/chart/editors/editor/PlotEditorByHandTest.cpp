@@ -4,8 +4,9 @@
 // series page's combo and the legend page's title memo hold the user's texts
 // untranslated; typed numbers reach the chart as they are typed, a percent
 // margin refused shows the one in force before the typing, and a 3D percent
-// out of range reaches the error display; in the tree layout a tool's node
-// clicked first shows its editor.
+// out of range reaches the error display; the series page's hooks run each
+// time it shows with a series; in the tree layout a tool's node clicked first
+// shows its editor.
 #include "chart/editors/chartpages/PlotEdi3D.h"
 #include "chart/editors/chartpages/PlotEdiAxis.h"
 #include "chart/editors/chartpages/PlotEdiGene.h"
@@ -33,6 +34,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -316,6 +318,49 @@ TEST_F(EditorByHandTest, AToolNodeClickedFirstShowsTheToolsEditor) {
         EXPECT_TRUE(tools->ToolForm()->Showing());
     });
     Remember("TreeMode", 0);
+}
+
+}  // namespace
+
+// The application's hooks on the series page: both kinds are called each
+// time the page shows with a series, with the page and the series' chart;
+// the first time too, when the editor makes the page.
+class TSeriesPageHookCounter : public TObject {
+public:
+    void Called(TFormPlotSeries* Page, TCustomAxisPanel* Chart) { calls.push_back({Page, Chart}); }
+    std::vector<std::pair<TFormPlotSeries*, TCustomAxisPanel*>> calls;
+};
+
+namespace {
+
+std::vector<std::pair<TFormPlotSeries*, TCustomAxisPanel*>> gSeriesPageHookCalls;
+
+TEST_F(EditorByHandTest, TheSeriesPageHooksRunEachTimeItShowsWithASeries) {
+    gSeriesPageHookCalls.clear();
+    TSeriesPageHookCounter method;
+    InternalOnCreateEditSeries = [](TFormPlotSeries* Page, TCustomAxisPanel* Chart) {
+        gSeriesPageHookCalls.push_back({Page, Chart});
+    };
+    InternalOnCreateEditSeriesObj = TOnCreateEditSeriesObj(&method, &TSeriesPageHookCounter::Called);
+    struct Uninstall {
+        ~Uninstall() {
+            InternalOnCreateEditSeries = nullptr;
+            InternalOnCreateEditSeriesObj = nullptr;
+        }
+    } uninstall;
+    Edit([&](TChartEditForm* e) {
+        Click(e->LBSeries, 100, e->LBSeries->ItemHeight() * 3 / 2);   // Temperature
+        ClickTab(e->TabSeries);
+        auto* page = Page<TFormPlotSeries>(e);
+        ASSERT_NE(page, nullptr);
+        const std::vector<std::pair<TFormPlotSeries*, TCustomAxisPanel*>> once = {{page, chart}};
+        EXPECT_EQ(gSeriesPageHookCalls, once);
+        EXPECT_EQ(method.calls, once);
+        ClickTab(e->TabData);
+        ClickTab(e->TabSeries);
+        EXPECT_EQ(gSeriesPageHookCalls.size(), 2u);
+        EXPECT_EQ(method.calls.size(), 2u);
+    });
 }
 
 }  // namespace
