@@ -331,7 +331,7 @@ private:
     // Tree layout.
     TTreeNode* NodeOf(TObject* Data) const;
     void SelectNodeOf(TObject* Data);
-    void ClearTreePanel();
+    void ClearTreePanel(TWinControl* Keep = nullptr);
     void MoveIntoTree(TWinControl* Control);
     void FillSeriesNodes();
     int SeriesNodeCount() const;

@@ -6,7 +6,7 @@
 // margin refused shows the one in force before the typing, and a 3D percent
 // out of range reaches the error display; the series page's hooks run each
 // time it shows with a series; in the tree layout a tool's node clicked first
-// shows its editor.
+// shows its editor, and a series node asks once about an unapplied function.
 #include "chart/editors/chartpages/PlotEdi3D.h"
 #include "chart/editors/chartpages/PlotEdiAxis.h"
 #include "chart/editors/chartpages/PlotEdiGene.h"
@@ -18,6 +18,7 @@
 #include "chart/editors/editor/PlotEdiSeri.h"
 #include "chart/editors/editor/PlotEditCha.h"
 #include "chart/editors/editor/PlotEditTools.h"
+#include "chart/editors/editor/PlotFuncEdit.h"
 #include "chart/editors/editor/PlotUnits.h"
 #include "chart/engine/PlotProcs.h"
 #include "chart/series/PlotBar.h"
@@ -361,6 +362,64 @@ TEST_F(EditorByHandTest, TheSeriesPageHooksRunEachTimeItShowsWithASeries) {
         EXPECT_EQ(gSeriesPageHookCalls.size(), 2u);
         EXPECT_EQ(method.calls.size(), 2u);
     });
+}
+
+}  // namespace
+
+namespace {
+
+// In the tree layout, with a function chosen on a series' "Data Source" tab
+// and not applied, a click on another series' node asks "Apply Changes ?"
+// once: Cancel keeps the tree and the page where they are, No shows the
+// clicked series.
+TEST_F(EditorByHandTest, ASeriesNodeAsksOnceAboutAnUnappliedFunction) {
+    Remember("TreeMode", 1);
+    Edit([&](TChartEditForm* e) {
+        ASSERT_NE(e->SeriesNode, nullptr);
+        ASSERT_GE(e->SeriesNode->Count(), 2);
+        e->SeriesNode->SetExpanded(true);
+        Settle();
+        auto clickNode = [&](TTreeNode* Node) {
+            const TRect r = e->Tree->NodeTextRect(Node);
+            Click(e->Tree, (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+        };
+        TTreeNode* inlet = e->SeriesNode->Item(0);
+        TTreeNode* temperature = e->SeriesNode->Item(1);
+        clickNode(inlet);
+        auto* page = Page<TFormPlotSeries>(e);
+        ASSERT_NE(page, nullptr);
+        ASSERT_EQ(page->TheSeries, s1);
+        ClickTab(page->TabDataSource);
+        Click(page->CBDataSourcestyle);
+        Key(VK_ESCAPE);
+        Key(VK_HOME);
+        Key(VK_DOWN);
+        Key(VK_DOWN);   // "Function"
+        auto* functions = dynamic_cast<TPlotFuncEditor*>(page->DataSourceForm);
+        ASSERT_NE(functions, nullptr);
+        ASSERT_TRUE(functions->BApply->Enabled());
+        {
+            ScriptedDialogs asked;
+            asked.AnswerMessageBox(mrCancel);
+            clickNode(temperature);
+        }
+        EXPECT_EQ(e->Tree->Selected(), inlet);
+        EXPECT_EQ(page->TheSeries, s1);
+        EXPECT_EQ(page->PageSeries->ActivePage(), page->TabDataSource);
+        EXPECT_EQ(page->DataSourceForm, functions);
+        {
+            ScriptedDialogs asked;
+            asked.AnswerMessageBox(mrNo);
+            clickNode(temperature);
+        }
+        EXPECT_EQ(e->Tree->Selected(), temperature);
+        EXPECT_EQ(page->TheSeries, s2);
+        EXPECT_EQ(e->LBSeries->SelectedSeries(), s2);
+        EXPECT_EQ(e->TabSeries->Parent(), e->TreePanel);
+        EXPECT_TRUE(page->Showing());
+        EXPECT_EQ(s1->GetFunction(), nullptr);
+    });
+    Remember("TreeMode", 0);
 }
 
 }  // namespace
