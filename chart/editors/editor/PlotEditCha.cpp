@@ -590,6 +590,7 @@ void TChartEditForm::SetTabSeries() {
     page->SetBorderIcons(TBorderIcons{});
     page->SetParent(TabSeries);
     page->SetAlign(alClient);
+    FSeriesPage->TakeSeries(LBSeries->SelectedSeries());
     LBSeries->FillSeries(LBSeries->SelectedSeries());
     page->Show();
     TranslatePage(page);
@@ -1076,6 +1077,7 @@ void TChartEditForm::FillTree() {
 
 void TChartEditForm::MoveIntoTree(TWinControl* Control) {
     if (!Control || !TreePanel) return;
+    if (Control->Parent() == TreePanel) return;   // kept there from the node before
     // A sheet stays its page control's page: only its window moves.
     FMoved.push_back(TMoved{Control, Control->Parent(), Control->Align()});
     Control->SetParent(TreePanel);
@@ -1084,11 +1086,15 @@ void TChartEditForm::MoveIntoTree(TWinControl* Control) {
 }
 
 // Each control goes back on its own: one that fails to move must not leave
-// the others outside their page controls.
-void TChartEditForm::ClearTreePanel() {
+// the others outside their page controls. Keep stays in the panel.
+void TChartEditForm::ClearTreePanel(TWinControl* Keep) {
     std::vector<TMoved> moved;
     moved.swap(FMoved);
     for (auto it = moved.rbegin(); it != moved.rend(); ++it) {
+        if (it->Control == Keep) {
+            FMoved.push_back(*it);
+            continue;
+        }
         try {
             it->Control->SetParent(it->Parent);
             it->Control->SetAlign(static_cast<TAlign>(it->Align));
@@ -1127,8 +1133,11 @@ void TChartEditForm::TreeChange(TObject*, TTreeNode* Node) {
         bool& flag;
         ~Reset() { flag = false; }
     } reset{FInTreeChange};
-    ClearTreePanel();
     TObject* o = NodeObject(Node);
+    // From one series to the next the series sheet stays in the panel: taken
+    // out and put back, its pages would show again, and a data-source page
+    // shown again offers its changes anew although the user just declined them.
+    ClearTreePanel(dynamic_cast<TChartSeries*>(o) ? TabSeries : nullptr);
     if (auto* sheet = dynamic_cast<TTabSheet*>(o)) {
         if (sheet->PageControl() == MainPage) {
             MainPage->SetActivePage(sheet);

@@ -80,6 +80,9 @@ public:
     // Before the first show: the list box it follows and the tabs it offers.
     virtual void Configure(TChartListBox* List, bool DataSourceTab, bool GeneralTab, bool MarksTab,
                            bool Persistent) = 0;
+    // Before its first show: the series it is shown with, so that its show
+    // runs as for any series; SetCBSeries builds the page for it.
+    virtual void TakeSeries(TChartSeries* Series) = 0;
     // Takes the series of its series combo's selection (SetCBSeries).
     virtual void SetCBSeries() = 0;
     // Refills its axis lists.
@@ -328,7 +331,7 @@ private:
     // Tree layout.
     TTreeNode* NodeOf(TObject* Data) const;
     void SelectNodeOf(TObject* Data);
-    void ClearTreePanel();
+    void ClearTreePanel(TWinControl* Keep = nullptr);
     void MoveIntoTree(TWinControl* Control);
     void FillSeriesNodes();
     int SeriesNodeCount() const;

@@ -35,6 +35,7 @@ public:
         FPage->ShowMarksTab = MarksTab;
         FPage->ShowPersistent = Persistent;
     }
+    void TakeSeries(TChartSeries* Series) override { FPage->TheSeries = Series; }
     void SetCBSeries() override {
         FPage->TheSeries = FPage->SeriesListBox ? FPage->SeriesListBox->SelectedSeries() : nullptr;
         FPage->SetCBSeries();

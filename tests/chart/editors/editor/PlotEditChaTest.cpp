@@ -381,6 +381,7 @@ public:
         Linked = List;
         Tabs = {DataSourceTab, GeneralTab, MarksTab, Persistent};
     }
+    void TakeSeries(TChartSeries*) override {}
     void SetCBSeries() override { Log.push_back("SetCBSeries"); }
     void FillAxes() override { Log.push_back("FillAxes"); }
     bool CheckCanClose() override { return CanClose; }

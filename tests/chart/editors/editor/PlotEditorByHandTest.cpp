@@ -4,8 +4,9 @@
 // series page's combo and the legend page's title memo hold the user's texts
 // untranslated; typed numbers reach the chart as they are typed, a percent
 // margin refused shows the one in force before the typing, and a 3D percent
-// out of range reaches the error display; in the tree layout a tool's node
-// clicked first shows its editor.
+// out of range reaches the error display; the series page's hooks run each
+// time it shows with a series; in the tree layout a tool's node clicked first
+// shows its editor, and a series node asks once about an unapplied function.
 #include "chart/editors/chartpages/PlotEdi3D.h"
 #include "chart/editors/chartpages/PlotEdiAxis.h"
 #include "chart/editors/chartpages/PlotEdiGene.h"
@@ -17,6 +18,7 @@
 #include "chart/editors/editor/PlotEdiSeri.h"
 #include "chart/editors/editor/PlotEditCha.h"
 #include "chart/editors/editor/PlotEditTools.h"
+#include "chart/editors/editor/PlotFuncEdit.h"
 #include "chart/editors/editor/PlotUnits.h"
 #include "chart/engine/PlotProcs.h"
 #include "chart/series/PlotBar.h"
@@ -33,6 +35,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -314,6 +317,107 @@ TEST_F(EditorByHandTest, AToolNodeClickedFirstShowsTheToolsEditor) {
         EXPECT_EQ(PlotEditedElement(tools->ToolForm()), cursor);
         EXPECT_EQ(tools->PanelToolEditor->Parent(), e->TreePanel);
         EXPECT_TRUE(tools->ToolForm()->Showing());
+    });
+    Remember("TreeMode", 0);
+}
+
+}  // namespace
+
+// The application's hooks on the series page: both kinds are called each
+// time the page shows with a series, with the page and the series' chart;
+// the first time too, when the editor makes the page.
+class TSeriesPageHookCounter : public TObject {
+public:
+    void Called(TFormPlotSeries* Page, TCustomAxisPanel* Chart) { calls.push_back({Page, Chart}); }
+    std::vector<std::pair<TFormPlotSeries*, TCustomAxisPanel*>> calls;
+};
+
+namespace {
+
+std::vector<std::pair<TFormPlotSeries*, TCustomAxisPanel*>> gSeriesPageHookCalls;
+
+TEST_F(EditorByHandTest, TheSeriesPageHooksRunEachTimeItShowsWithASeries) {
+    gSeriesPageHookCalls.clear();
+    TSeriesPageHookCounter method;
+    InternalOnCreateEditSeries = [](TFormPlotSeries* Page, TCustomAxisPanel* Chart) {
+        gSeriesPageHookCalls.push_back({Page, Chart});
+    };
+    InternalOnCreateEditSeriesObj = TOnCreateEditSeriesObj(&method, &TSeriesPageHookCounter::Called);
+    struct Uninstall {
+        ~Uninstall() {
+            InternalOnCreateEditSeries = nullptr;
+            InternalOnCreateEditSeriesObj = nullptr;
+        }
+    } uninstall;
+    Edit([&](TChartEditForm* e) {
+        Click(e->LBSeries, 100, e->LBSeries->ItemHeight() * 3 / 2);   // Temperature
+        ClickTab(e->TabSeries);
+        auto* page = Page<TFormPlotSeries>(e);
+        ASSERT_NE(page, nullptr);
+        const std::vector<std::pair<TFormPlotSeries*, TCustomAxisPanel*>> once = {{page, chart}};
+        EXPECT_EQ(gSeriesPageHookCalls, once);
+        EXPECT_EQ(method.calls, once);
+        ClickTab(e->TabData);
+        ClickTab(e->TabSeries);
+        EXPECT_EQ(gSeriesPageHookCalls.size(), 2u);
+        EXPECT_EQ(method.calls.size(), 2u);
+    });
+}
+
+}  // namespace
+
+namespace {
+
+// In the tree layout, with a function chosen on a series' "Data Source" tab
+// and not applied, a click on another series' node asks "Apply Changes ?"
+// once: Cancel keeps the tree and the page where they are, No shows the
+// clicked series.
+TEST_F(EditorByHandTest, ASeriesNodeAsksOnceAboutAnUnappliedFunction) {
+    Remember("TreeMode", 1);
+    Edit([&](TChartEditForm* e) {
+        ASSERT_NE(e->SeriesNode, nullptr);
+        ASSERT_GE(e->SeriesNode->Count(), 2);
+        e->SeriesNode->SetExpanded(true);
+        Settle();
+        auto clickNode = [&](TTreeNode* Node) {
+            const TRect r = e->Tree->NodeTextRect(Node);
+            Click(e->Tree, (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+        };
+        TTreeNode* inlet = e->SeriesNode->Item(0);
+        TTreeNode* temperature = e->SeriesNode->Item(1);
+        clickNode(inlet);
+        auto* page = Page<TFormPlotSeries>(e);
+        ASSERT_NE(page, nullptr);
+        ASSERT_EQ(page->TheSeries, s1);
+        ClickTab(page->TabDataSource);
+        Click(page->CBDataSourcestyle);
+        Key(VK_ESCAPE);
+        Key(VK_HOME);
+        Key(VK_DOWN);
+        Key(VK_DOWN);   // "Function"
+        auto* functions = dynamic_cast<TPlotFuncEditor*>(page->DataSourceForm);
+        ASSERT_NE(functions, nullptr);
+        ASSERT_TRUE(functions->BApply->Enabled());
+        {
+            ScriptedDialogs asked;
+            asked.AnswerMessageBox(mrCancel);
+            clickNode(temperature);
+        }
+        EXPECT_EQ(e->Tree->Selected(), inlet);
+        EXPECT_EQ(page->TheSeries, s1);
+        EXPECT_EQ(page->PageSeries->ActivePage(), page->TabDataSource);
+        EXPECT_EQ(page->DataSourceForm, functions);
+        {
+            ScriptedDialogs asked;
+            asked.AnswerMessageBox(mrNo);
+            clickNode(temperature);
+        }
+        EXPECT_EQ(e->Tree->Selected(), temperature);
+        EXPECT_EQ(page->TheSeries, s2);
+        EXPECT_EQ(e->LBSeries->SelectedSeries(), s2);
+        EXPECT_EQ(e->TabSeries->Parent(), e->TreePanel);
+        EXPECT_TRUE(page->Showing());
+        EXPECT_EQ(s1->GetFunction(), nullptr);
     });
     Remember("TreeMode", 0);
 }
