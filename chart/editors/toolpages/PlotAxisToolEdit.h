@@ -16,7 +16,7 @@ class TAxisToolEditor : public TForm {
 public:
     explicit TAxisToolEditor(TComponent* AOwner);
     // How far a custom axis' entry sits below its place in the chart's axis list.
-    static int DepthAxesOffset() { return 2; }
+    static int DepthAxesOffset() { return ToolDepthAxesOffset; }
 
     TPanel* Panel1 = nullptr;
     TLabel* Label1 = nullptr;

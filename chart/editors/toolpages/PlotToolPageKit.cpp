@@ -122,11 +122,6 @@ TPageControl* AddToolPageControl(TComponent* Owner, TWinControl* Parent, const A
     return pages;
 }
 
-// The axis tool pages list the axes as PlotAddAxes does without the depth
-// axes; the chart's axis list holds its six standard axes first, so custom
-// entries sit two places lower.
-static constexpr int DepthAxesOffset = 2;
-
 int ToolAxisItemIndex(TCustomAxisPanel* Chart, TChartAxis* Axis) {
     if (!Chart || !Axis) return -1;
     if (Axis == Chart->LeftAxis()) return 0;
@@ -136,7 +131,7 @@ int ToolAxisItemIndex(TCustomAxisPanel* Chart, TChartAxis* Axis) {
     // Custom axes follow the six standard ones; the depth axes are not
     // offered, so a tool on one (or on another chart's axis) shows no entry.
     const int index = Chart->Axes()->IndexOf(Axis);
-    return index < 4 + DepthAxesOffset ? -1 : index - DepthAxesOffset;
+    return index < 4 + ToolDepthAxesOffset ? -1 : index - ToolDepthAxesOffset;
 }
 
 TChartAxis* ToolAxisOfItem(TCustomAxisPanel* Chart, int Index) {
@@ -148,7 +143,7 @@ TChartAxis* ToolAxisOfItem(TCustomAxisPanel* Chart, int Index) {
         case 3: return Chart->BottomAxis();
         default: break;
     }
-    const int at = Index + DepthAxesOffset;
+    const int at = Index + ToolDepthAxesOffset;
     return at < Chart->Axes()->Count() ? Chart->Axes()->Get(at) : nullptr;
 }
 

@@ -61,6 +61,11 @@ TTabSheet* AddToolPageSheet(TComponent* Owner, TPageControl* Pages, const AnsiSt
 // A page control filling Parent.
 TPageControl* AddToolPageControl(TComponent* Owner, TWinControl* Parent, const AnsiString& Name);
 
+// The axis tool pages list the axes as PlotAddAxes does without the depth
+// axes; the chart's axis list holds its six standard axes first, so custom
+// entries sit two places lower.
+constexpr int ToolDepthAxesOffset = 2;
+
 // The entry of Axis in the axis tool pages' list (PlotAddAxes without the
 // depth axes), -1 for none.
 int ToolAxisItemIndex(TCustomAxisPanel* Chart, TChartAxis* Axis);
