@@ -33,6 +33,7 @@
 #include "platform/stdctrls/StdButtons.h"
 #include "platform/stdctrls/StdEdit.h"
 #include "platform/stdctrls/StdScrollBar.h"
+#include "platform/win/WinUser.h"
 #include "support/ScriptedDialogs.h"
 #include "support/ToolPageHost.h"
 
@@ -47,6 +48,22 @@ protected:
     void SetUp() override {
         ToolPageFixture::SetUp();
         for (int i = 0; i < 5; ++i) s1->Add(10 + i);
+    }
+    void Click(TControl* Control) {
+        const TPoint p = Control->ClientToScreen(TPoint(Control->Width() / 2, Control->Height() / 2));
+        InputMouseButton(POINT{p.x, p.y}, MouseButton::Left, true);
+        InputMouseButton(POINT{p.x, p.y}, MouseButton::Left, false);
+        Application->ProcessMessages();
+        FNow += 2000;  // the next click is no double click
+        Settle();
+    }
+    // Alt with a letter, as the user presses them.
+    void Alt(char Letter) {
+        InputKey(VK_MENU, true);
+        InputKey(static_cast<WORD>(Letter - 'a' + 'A'), true, Letter);
+        InputKey(static_cast<WORD>(Letter - 'a' + 'A'), false);
+        InputKey(VK_MENU, false);
+        Settle();
     }
 };
 
@@ -394,6 +411,24 @@ TEST_F(AnimationPageTest, ControlsShowAndWriteTheTool) {
     EXPECT_DOUBLE_EQ(tool->StartValue, 2.5);
     EXPECT_EQ(tool->DrawEvery, 3);
     EXPECT_EQ(tool->Loop, salOneWay);
+}
+
+// The button reads "&Execute !" until a run: Alt+E runs the animation.
+TEST_F(AnimationPageTest, AltEExecutesTheAnimation) {
+    Settle();
+    int steps = 0;
+    AnsiString during;
+    Click(page->Edit1);
+    ASSERT_TRUE(page->Edit1->Focused());
+    FStepTarget.Owner = this;
+    FStep = [&](int) {
+        if (++steps == 1) during = page->Button1->Caption();
+    };
+    tool->OnStep = TSeriesAnimationStep(&FStepTarget, &StepTarget::Step);
+    Alt('e');
+    EXPECT_GT(steps, 0);
+    EXPECT_EQ(during, "Stop");
+    EXPECT_FALSE(tool->Running());
 }
 
 TEST_F(AnimationPageTest, ExecuteNeedsASeries) {
