@@ -37,6 +37,7 @@
 #include "support/ScriptedDialogs.h"
 #include "support/ToolPageHost.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -291,6 +292,40 @@ TEST_F(SeriesToolPagesTest, TheImageButtonBrowsesOrClearsAndSaveNeedsAPicture) {
     dialogs.AnswerFileDialog(false);
     p->Button1->Click();
     EXPECT_TRUE(t->Picture()->Empty());
+}
+
+// The preview shows the tool's picture whole: no button lies over it.
+TEST_F(SeriesToolPagesTest, TheImagePreviewShowsThePictureWhole) {
+    const std::string file = FDir + "/red.bmp";
+    {
+        TBitmap bitmap;
+        bitmap.SetWidth(40);
+        bitmap.SetHeight(30);
+        bitmap.Canvas()->Brush()->SetColor(clRed);
+        bitmap.Canvas()->FillRect(TRect{0, 0, 40, 30});
+        bitmap.SaveToFile(file.c_str());
+    }
+    auto* t = AddTool<TChartImageTool>();
+    t->Picture()->LoadFromFile(file.c_str());
+    auto* p = OpenAs<TChartImageToolEditor>(t);
+    for (int i = 0; i < 5; ++i) Application->ProcessMessages();
+    FlushPaint();
+    const std::string shot = FDir + "/page.png";
+    ASSERT_TRUE(SaveWindowToPng(FForm->Handle(), shot.c_str()));
+    TBitmap picture;
+    picture.LoadFromFile(shot.c_str());
+    picture.SetPixelFormat(pf32bit);
+    const TPoint origin = p->Image1->ClientToScreen(TPoint(0, 0));
+    const int left = origin.x - FForm->Left(), top = origin.y - FForm->Top();
+    ASSERT_LE(left + p->Image1->Width(), picture.Width());
+    ASSERT_LE(top + p->Image1->Height(), picture.Height());
+    const std::uint32_t red = static_cast<const std::uint32_t*>(picture.ScanLine(top))[left] & 0xFFFFFF;
+    int other = 0;
+    for (int y = top; y < top + p->Image1->Height(); ++y) {
+        const auto* row = static_cast<const std::uint32_t*>(picture.ScanLine(y));
+        for (int x = left; x < left + p->Image1->Width(); ++x) other += (row[x] & 0xFFFFFF) != red;
+    }
+    EXPECT_EQ(other, 0) << "of " << p->Image1->Width() * p->Image1->Height() << " preview pixels";
 }
 
 TEST_F(SeriesToolPagesTest, SurfaceColoursAreDefaultNoneOrChosen) {
