@@ -1,6 +1,8 @@
 // The editor pages of the series tools: the series lists each page offers,
 // each control shown from and written into its tool, and the animation
 // page's run, which must end safely whatever goes while it runs.
+#include "chart/editors/editor/PlotEdiSeri.h"
+#include "chart/editors/editor/PlotUnits.h"
 #include "chart/editors/toolpages/DizOzaduceTool.h"
 #include "chart/editors/toolpages/PlotCursorEdit.h"
 #include "chart/editors/toolpages/PlotDragMarksEdit.h"
@@ -230,6 +232,18 @@ TEST_F(SeriesToolPagesTest, MarksTipOffersAll) {
     std::unique_ptr<TMarksTipToolEdit> again(OpenAs<TMarksTipToolEdit>(t));
     EXPECT_EQ(Selected(again->CBSeries), "Series2");
     EXPECT_EQ(again->CBSeries->Items()->Strings(0), "(all)");
+}
+
+// The page's mark styles are the series editor's, item for item.
+TEST_F(SeriesToolPagesTest, MarksTipStylesAreTheSeriesEditors) {
+    InitializePlotUnits();
+    auto* editor = NewForm<TFormPlotSeries>(FForm);
+    auto* p = OpenAs<TMarksTipToolEdit>(AddTool<TMarksTipTool>());
+    TStrings* mine = p->CBMarkStyle->Items();
+    TStrings* theirs = editor->CBMarkStyle->Items();
+    ASSERT_EQ(mine->Count(), theirs->Count());
+    for (int i = 0; i < mine->Count(); ++i) EXPECT_EQ(mine->Strings(i), theirs->Strings(i)) << i;
+    delete editor;
 }
 
 TEST_F(SeriesToolPagesTest, GanttListsOnlyGanttSeries) {
