@@ -194,13 +194,16 @@ void TFormPlotTools::LBToolsClick(TObject*) {
         EnableButtons();
         return;
     }
-    // An editor that refuses to close keeps its own tool selected.
+    // An editor that refuses to close keeps its own tool selected, and stays:
+    // building it again would free the page whose handler is running (an
+    // animation it started ends with it).
     if (FToolForm && !FToolForm->CloseQuery()) {
         if (auto* edited = PlotPageElement<TPlotCustomTool>(FToolForm)) {
             const int row = LBTools->Items()->IndexOfObject(edited);
             if (row >= 0) LBTools->SetItemIndex(row);
-            tool = edited;
         }
+        EnableButtons();
+        return;
     }
     CBActive->SetChecked(tool->Active());
     DeleteForm();

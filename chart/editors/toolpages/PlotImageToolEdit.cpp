@@ -23,7 +23,8 @@ TChartImageToolEditor::TChartImageToolEditor(TComponent* AOwner) : TSeriesToolEd
     GroupBox1->SetParent(this);
     Image1 = new TImage(this);
     static_cast<TComponent*>(Image1)->SetName("Image1");
-    Image1->SetBounds(8, 20, 140, 120);
+    // Left of the buttons, which start at 134.
+    Image1->SetBounds(8, 20, 120, 120);
     Image1->SetStretch(true);
     Image1->SetParent(GroupBox1);
     TToolPageLayout buttons(this, GroupBox1, 134, 24);

@@ -49,7 +49,8 @@ TSeriesAnimToolEditor::TSeriesAnimToolEditor(TComponent* AOwner) : TSeriesToolEd
     ComboFlat1->OnChange = TNotifyEvent(this, &T::ComboFlat1Change);
     loop->SetFocusControl(ComboFlat1);
     FLayout.Skip(30);
-    Button1 = FLayout.Button<TButton>("Button1", PlotExtended::PlotMsg_Execute, TNotifyEvent(this, &T::Button1Click));
+    // "Execute !" with its accelerator until a run gives it the message's text.
+    Button1 = FLayout.Button<TButton>("Button1", "&Execute !", TNotifyEvent(this, &T::Button1Click));
     OnShow = TNotifyEvent(this, &T::FormShow);
     OnCloseQuery = TCloseQueryEvent(this, &T::FormCloseQuery);
 }

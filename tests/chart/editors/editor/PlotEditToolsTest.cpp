@@ -1,8 +1,14 @@
 // The chart editor's tools page: the listed tools and the buttons' states,
 // the row chosen after a delete, reordering in the chart and in the stored
 // component order, adding through the gallery with the owner rule, and the
-// order in which a deleted tool, its editor page and its animation go.
+// order in which a deleted tool, its editor page and its animation go; in the
+// chart editor, a running animation's page that keeps its tool selected.
 #include "chart/editors/editor/PlotEditTools.h"
+
+#include "chart/editors/editor/Editchar.h"
+#include "chart/editors/editor/PlotEditCha.h"
+#include "chart/editors/editor/PlotUnits.h"
+#include "chart/editors/toolpages/PlotSeriesAnimEdit.h"
 
 #include "chart/editors/dialogs/PlotPenDlg.h"
 #include "chart/editors/dialogs/PlotToolsGallery.h"
@@ -12,11 +18,13 @@
 #include "platform/stdctrls/ExtCtrls.h"
 #include "platform/stdctrls/StdButtons.h"
 #include "platform/stdctrls/StdListBox.h"
+#include "platform/win/WinUser.h"
 #include "support/ChartEditorFixture.h"
 #include "support/ScriptedDialogs.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -237,6 +245,91 @@ TEST_F(ToolsPageTest, DeletingARunningAnimationStopsItFirst) {
     EXPECT_EQ(deleter.steps, 2);
     EXPECT_EQ(chart->Tools()->Count(), 0);
     EXPECT_EQ(page->LBTools->Items()->Count(), 0);
+}
+
+// --- in the chart editor, by hand --------------------------------------------------
+
+class ToolsPageByHandTest : public EditorFixture {
+protected:
+    void SetUp() override {
+        EditorFixture::SetUp();
+        InitializePlotUnits();
+        FForm->Show();
+        for (int i = 0; i < 10; ++i) s1->AddXY(i, i);
+    }
+    void Click(TControl* Control, int X, int Y) {
+        const TPoint p = Control->ClientToScreen(TPoint(X, Y));
+        InputMouseButton(POINT{p.x, p.y}, MouseButton::Left, true);
+        InputMouseButton(POINT{p.x, p.y}, MouseButton::Left, false);
+        Application->ProcessMessages();
+        FNow += 2000;  // the next click is no double click
+        Settle();
+    }
+    void Click(TControl* Control) { Click(Control, Control->Width() / 2, Control->Height() / 2); }
+    void ClickRow(TListBox* List, int Row) {
+        const TRect r = List->ItemRect(Row);
+        Click(List, (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+    }
+    // The chart editor on its Tools tab; While runs there, then it is closed.
+    void EditTools(const std::function<void(TFormPlotTools*)>& While) {
+        dialogs.WhileModal("ChartEditForm", [&](TCustomForm* f) {
+            auto* editor = dynamic_cast<TChartEditForm*>(f);
+            ASSERT_NE(editor, nullptr);
+            Settle();
+            TPageControl* pages = editor->MainPage;
+            int index = 0;
+            for (int i = 0; i < pages->PageCount() && pages->Pages(i) != editor->TabTools; ++i)
+                if (pages->Pages(i)->TabVisible()) ++index;
+            const TRect r = pages->TabRect(index);
+            Click(pages, (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+            ASSERT_EQ(pages->ActivePage(), editor->TabTools);
+            ASSERT_NE(editor->ToolsPage, nullptr);
+            While(editor->ToolsPage);
+            f->SetModalResult(mrOk);
+        });
+        EditChart(FForm, chart);
+    }
+    ScriptedDialogs dialogs;
+};
+
+// A click on another tool while the animation runs is refused by the
+// animation's page: that page stays, and so does the run it started.
+TEST_F(ToolsPageByHandTest, ARunningAnimationKeepsItsPageAndItsRunWhenAnotherToolIsClicked) {
+    auto* anim = new TSeriesAnimationTool(FForm);
+    anim->SetParentChart(chart);
+    anim->SetSeries(s1);
+    anim->Steps = 30;
+    auto* cursor = new TCursorTool(FForm);
+    cursor->SetParentChart(chart);
+    struct Stepper : TObject {
+        std::function<void()> Each;
+        void Step(TSeriesAnimationTool*, int) { Each(); }
+    } stepper;
+    int steps = 0;
+    bool pageKept = false, toolKept = false, runKept = false;
+    EditTools([&](TFormPlotTools* tools) {
+        ClickRow(tools->LBTools, 0);
+        auto* page = dynamic_cast<TSeriesAnimToolEditor*>(tools->ToolForm());
+        ASSERT_NE(page, nullptr);
+        stepper.Each = [&] {
+            if (++steps != 3) return;
+            ClickRow(tools->LBTools, 1);
+            pageKept = ControlAlive(page) && tools->ToolForm() == page && page->Running();
+            toolKept = tools->CurrentTool() == anim && tools->LBTools->ItemIndex() == 0;
+            runKept = anim->Running();
+        };
+        anim->OnStep = TSeriesAnimationStep(&stepper, &Stepper::Step);
+        Click(page->Button1);
+        anim->OnStep = nullptr;
+        EXPECT_EQ(page->Button1->Caption(), "Execute !");
+        // Once the run is over the other tool can be chosen.
+        ClickRow(tools->LBTools, 1);
+        EXPECT_EQ(tools->CurrentTool(), cursor);
+    });
+    EXPECT_TRUE(pageKept);
+    EXPECT_TRUE(toolKept);
+    EXPECT_TRUE(runKept);
+    EXPECT_GE(steps, 30);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The editor pages of the series tools: the series lists each page offers,
 // each control shown from and written into its tool, and the animation
 // page's run, which must end safely whatever goes while it runs.
+#include "chart/editors/editor/PlotEdiSeri.h"
+#include "chart/editors/editor/PlotUnits.h"
 #include "chart/editors/toolpages/DizOzaduceTool.h"
 #include "chart/editors/toolpages/PlotCursorEdit.h"
 #include "chart/editors/toolpages/PlotDragMarksEdit.h"
@@ -33,9 +35,11 @@
 #include "platform/stdctrls/StdButtons.h"
 #include "platform/stdctrls/StdEdit.h"
 #include "platform/stdctrls/StdScrollBar.h"
+#include "platform/win/WinUser.h"
 #include "support/ScriptedDialogs.h"
 #include "support/ToolPageHost.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -47,6 +51,22 @@ protected:
     void SetUp() override {
         ToolPageFixture::SetUp();
         for (int i = 0; i < 5; ++i) s1->Add(10 + i);
+    }
+    void Click(TControl* Control) {
+        const TPoint p = Control->ClientToScreen(TPoint(Control->Width() / 2, Control->Height() / 2));
+        InputMouseButton(POINT{p.x, p.y}, MouseButton::Left, true);
+        InputMouseButton(POINT{p.x, p.y}, MouseButton::Left, false);
+        Application->ProcessMessages();
+        FNow += 2000;  // the next click is no double click
+        Settle();
+    }
+    // Alt with a letter, as the user presses them.
+    void Alt(char Letter) {
+        InputKey(VK_MENU, true);
+        InputKey(static_cast<WORD>(Letter - 'a' + 'A'), true, Letter);
+        InputKey(static_cast<WORD>(Letter - 'a' + 'A'), false);
+        InputKey(VK_MENU, false);
+        Settle();
     }
 };
 
@@ -214,6 +234,18 @@ TEST_F(SeriesToolPagesTest, MarksTipOffersAll) {
     EXPECT_EQ(again->CBSeries->Items()->Strings(0), "(all)");
 }
 
+// The page's mark styles are the series editor's, item for item.
+TEST_F(SeriesToolPagesTest, MarksTipStylesAreTheSeriesEditors) {
+    InitializePlotUnits();
+    auto* editor = NewForm<TFormPlotSeries>(FForm);
+    auto* p = OpenAs<TMarksTipToolEdit>(AddTool<TMarksTipTool>());
+    TStrings* mine = p->CBMarkStyle->Items();
+    TStrings* theirs = editor->CBMarkStyle->Items();
+    ASSERT_EQ(mine->Count(), theirs->Count());
+    for (int i = 0; i < mine->Count(); ++i) EXPECT_EQ(mine->Strings(i), theirs->Strings(i)) << i;
+    delete editor;
+}
+
 TEST_F(SeriesToolPagesTest, GanttListsOnlyGanttSeries) {
     auto* gantt = new TGanttSeries(FForm);
     gantt->SetName("Gantt1");
@@ -274,6 +306,40 @@ TEST_F(SeriesToolPagesTest, TheImageButtonBrowsesOrClearsAndSaveNeedsAPicture) {
     dialogs.AnswerFileDialog(false);
     p->Button1->Click();
     EXPECT_TRUE(t->Picture()->Empty());
+}
+
+// The preview shows the tool's picture whole: no button lies over it.
+TEST_F(SeriesToolPagesTest, TheImagePreviewShowsThePictureWhole) {
+    const std::string file = FDir + "/red.bmp";
+    {
+        TBitmap bitmap;
+        bitmap.SetWidth(40);
+        bitmap.SetHeight(30);
+        bitmap.Canvas()->Brush()->SetColor(clRed);
+        bitmap.Canvas()->FillRect(TRect{0, 0, 40, 30});
+        bitmap.SaveToFile(file.c_str());
+    }
+    auto* t = AddTool<TChartImageTool>();
+    t->Picture()->LoadFromFile(file.c_str());
+    auto* p = OpenAs<TChartImageToolEditor>(t);
+    for (int i = 0; i < 5; ++i) Application->ProcessMessages();
+    FlushPaint();
+    const std::string shot = FDir + "/page.png";
+    ASSERT_TRUE(SaveWindowToPng(FForm->Handle(), shot.c_str()));
+    TBitmap picture;
+    picture.LoadFromFile(shot.c_str());
+    picture.SetPixelFormat(pf32bit);
+    const TPoint origin = p->Image1->ClientToScreen(TPoint(0, 0));
+    const int left = origin.x - FForm->Left(), top = origin.y - FForm->Top();
+    ASSERT_LE(left + p->Image1->Width(), picture.Width());
+    ASSERT_LE(top + p->Image1->Height(), picture.Height());
+    const std::uint32_t red = static_cast<const std::uint32_t*>(picture.ScanLine(top))[left] & 0xFFFFFF;
+    int other = 0;
+    for (int y = top; y < top + p->Image1->Height(); ++y) {
+        const auto* row = static_cast<const std::uint32_t*>(picture.ScanLine(y));
+        for (int x = left; x < left + p->Image1->Width(); ++x) other += (row[x] & 0xFFFFFF) != red;
+    }
+    EXPECT_EQ(other, 0) << "of " << p->Image1->Width() * p->Image1->Height() << " preview pixels";
 }
 
 TEST_F(SeriesToolPagesTest, SurfaceColoursAreDefaultNoneOrChosen) {
@@ -394,6 +460,24 @@ TEST_F(AnimationPageTest, ControlsShowAndWriteTheTool) {
     EXPECT_DOUBLE_EQ(tool->StartValue, 2.5);
     EXPECT_EQ(tool->DrawEvery, 3);
     EXPECT_EQ(tool->Loop, salOneWay);
+}
+
+// The button reads "&Execute !" until a run: Alt+E runs the animation.
+TEST_F(AnimationPageTest, AltEExecutesTheAnimation) {
+    Settle();
+    int steps = 0;
+    AnsiString during;
+    Click(page->Edit1);
+    ASSERT_TRUE(page->Edit1->Focused());
+    FStepTarget.Owner = this;
+    FStep = [&](int) {
+        if (++steps == 1) during = page->Button1->Caption();
+    };
+    tool->OnStep = TSeriesAnimationStep(&FStepTarget, &StepTarget::Step);
+    Alt('e');
+    EXPECT_GT(steps, 0);
+    EXPECT_EQ(during, "Stop");
+    EXPECT_FALSE(tool->Running());
 }
 
 TEST_F(AnimationPageTest, ExecuteNeedsASeries) {
