@@ -24,8 +24,8 @@ enum class TSource { Default, System, None, Pdf };
 
 struct TSeam {
     TSource source = TSource::Default;
-    AnsiString pdfName, pdfFolder;
-    int pdfDpi = 150;
+    std::vector<TPdfPrinter> pdfPrinters;
+    AnsiString pdfFolder;
     int jobCount = 0;
     std::vector<TPrintJobRecord> jobs;
 };
@@ -55,7 +55,8 @@ TPageSetup SetupOf(const AnsiString& Name, TPrinterOrientation Orientation, int 
     TPageSetup setup;
     setup.Pdf = Source() == TSource::Pdf;
     if (setup.Pdf) {
-        setup.PdfDpi = Seam().pdfDpi;
+        for (const TPdfPrinter& p : Seam().pdfPrinters)
+            if (p.Name == Name) setup.PdfDpi = p.PixelsPerInch;
         if (JobNumber > 0)
             setup.OutputFile = QDir(ToQString(Seam().pdfFolder)).filePath(QStringLiteral("job%1.pdf").arg(JobNumber));
     } else {
@@ -105,7 +106,9 @@ void TPrinter::Refresh() {
     AnsiString current = FIndex >= 0 && FIndex < FPrinters->Count() ? FPrinters->Strings(FIndex) : AnsiString();
     FPrinters->Clear();
     switch (Source()) {
-    case TSource::Pdf: FPrinters->Add(Seam().pdfName); break;
+    case TSource::Pdf:
+        for (const TPdfPrinter& p : Seam().pdfPrinters) FPrinters->Add(p.Name);
+        break;
     case TSource::System:
         // Without the printing module there is no printer to offer.
         if (const TPrintModule* module = PrintModule())
@@ -294,10 +297,14 @@ void UseNoPrinters() {
 }
 
 void UsePdfPrinter(const AnsiString& Name, const AnsiString& Folder, int PixelsPerInch) {
+    UsePdfPrinters({{Name, PixelsPerInch}}, Folder);
+}
+
+void UsePdfPrinters(const std::vector<TPdfPrinter>& Printers, const AnsiString& Folder) {
     Seam().source = TSource::Pdf;
-    Seam().pdfName = Name;
+    Seam().pdfPrinters = Printers;
+    for (TPdfPrinter& p : Seam().pdfPrinters) p.PixelsPerInch = std::max(1, p.PixelsPerInch);
     Seam().pdfFolder = Folder;
-    Seam().pdfDpi = std::max(1, PixelsPerInch);
     ResetPrinter();
 }
 

@@ -99,6 +99,13 @@ void UseNoPrinters();
 // One printer named Name that writes job n to "<Folder>/job<n>.pdf" at the
 // given resolution on A4 paper.
 void UsePdfPrinter(const AnsiString& Name, const AnsiString& Folder, int PixelsPerInch = 150);
+// Several such printers, in this order, each at its own resolution; the jobs
+// of all of them are numbered in one row in Folder.
+struct TPdfPrinter {
+    AnsiString Name;
+    int PixelsPerInch = 150;
+};
+void UsePdfPrinters(const std::vector<TPdfPrinter>& Printers, const AnsiString& Folder);
 // Every job ended or aborted since the last ClearPrintJobs.
 std::vector<TPrintJobRecord> PrintJobs();
 void ClearPrintJobs();

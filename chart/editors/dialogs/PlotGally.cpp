@@ -195,4 +195,8 @@ void ChangeAllSeriesGallery(TComponent* AOwner, TCustomAxisPanel* AChart) {
     if (!made) return;
     AssignSeries(first, made);
     ChangeAllSeriesType(AChart, made->ClassType());
+    // The chosen style reaches every series: the first lost it to its old
+    // settings, the others were made without it.
+    if (sub != -1)
+        for (int i = 0; i < AChart->SeriesCount(); ++i) AChart->Series(i)->SetSubGallery(AChart->Series(i), sub);
 }

@@ -193,7 +193,8 @@ void TPlotExportFormBase::FormShow(TObject*) {
         }
         FUpdating = false;
     }
-    PlotTranslateControl(this);
+    // The series combo lists the chart's series by the titles the user gave them.
+    PlotTranslateControl(this, {CBSeries});
 }
 
 void TPlotExportFormBase::PrepareOnShow() {

@@ -1,7 +1,8 @@
 // The tabbed gallery and its routines: the tabs and pages it offers, a chosen
 // sample chart making a series of its type, Cancel leaving the chart alone,
-// the series list box reaching it through its hooks, and the samples drawn
-// again at once when "Smooth" is clicked.
+// the series list box reaching it through its hooks, the samples drawn
+// again at once when "Smooth" is clicked, and every series taking the style
+// chosen when all are changed at once.
 #include "chart/editors/dialogs/PlotGally.h"
 
 #include "chart/editors/dialogs/PlotGalleryAlternate.h"
@@ -9,6 +10,7 @@
 #include "platform/stdctrls/StdComboBox.h"
 #include "chart/engine/PlotConst.h"
 #include "chart/engine/PlotSeries.h"
+#include "chart/series/PlotBar.h"
 #include "platform/stdctrls/ComCtrls.h"
 #include "platform/gdi/Graphics.h"
 #include "platform/stdctrls/StdButtons.h"
@@ -224,6 +226,62 @@ TEST_F(GalleryTest, TheSmoothBoxRedrawsTheSamplesAtOnce) {
     });
     EXPECT_EQ(CreateNewSeriesGallery(FForm, chart), nullptr);
     TChartGalleryPanel::SaveSmooth(false);
+}
+
+}  // namespace
+
+namespace {
+
+// A click at (X, Y) of Control, as the user gives it; Twice makes it a double click.
+void ClickAt(TControl* Control, int X, int Y, bool Twice = false) {
+    const TPoint p = Control->ClientToScreen(TPoint(X, Y));
+    for (int i = 0; i < (Twice ? 2 : 1); ++i) {
+        InputMouseButton(POINT{p.x, p.y}, MouseButton::Left, true);
+        InputMouseButton(POINT{p.x, p.y}, MouseButton::Left, false);
+        Application->ProcessMessages();
+    }
+}
+
+// Changing every series at once to a type and one of its styles, chosen in
+// the sub-gallery: every series takes the style, whether its type changes
+// (lines to bars) or stays (bars to bars).
+TEST_F(GalleryTest, ChangingAllSeriesGivesEachTheChosenStyle) {
+    FForm->Show();
+    AddLine(chart, "Series4");
+    ScriptedDialogs dialogs;
+    const int pyramid = 2;   // the bar type's third style
+    for (int round = 0; round < 2; ++round) {
+        dialogs.WhileModal("PlotGallery", [&](TCustomForm* f) {
+            auto* g = static_cast<TPlotGallery*>(f);
+            TGalleryChart* bar = nullptr;
+            for (TGalleryChart* c : g->ChartGalleryPanel1->Charts())
+                if (!bar && c->SeriesCount() > 0 && c->Series(0)->ClassType() == TBarSeries::StaticClass()) bar = c;
+            ASSERT_NE(bar, nullptr);
+            ClickAt(bar, bar->Width() / 2, bar->Height() / 2);
+            FNow += 2000;
+            dialogs.WhileModal("PlotSubGallery", [&](TCustomForm* sub) {
+                auto* panel = dynamic_cast<TChartGalleryPanel*>(sub->Controls(sub->ControlCount() - 1));
+                ASSERT_NE(panel, nullptr);
+                TGalleryChart* style = panel->Charts().at(pyramid);
+                ClickAt(style, style->Width() / 2, style->Height() / 2, true);
+            });
+            const TPoint arrow = bar->SubArrowOrigin();
+            ClickAt(bar, arrow.x + 4, arrow.y - 4);
+            FNow += 2000;
+            ASSERT_EQ(bar->Tag(), pyramid);
+            ClickAt(g->BOk, g->BOk->Width() / 2, g->BOk->Height() / 2);
+        });
+        ChangeAllSeriesGallery(FForm, chart);
+        ASSERT_EQ(chart->SeriesCount(), 3);
+        for (int i = 0; i < chart->SeriesCount(); ++i) {
+            auto* made = dynamic_cast<TBarSeries*>(chart->Series(i));
+            ASSERT_NE(made, nullptr) << "round " << round << ", series " << i;
+            EXPECT_EQ(made->BarStyle(), bsPyramid) << "round " << round << ", series " << i;
+        }
+        // The next round starts from plain bars.
+        for (int i = 0; i < chart->SeriesCount(); ++i) static_cast<TBarSeries*>(chart->Series(i))->SetBarStyle(bsRectangle);
+    }
+    s1 = s2 = nullptr;
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 // The export dialog: the delimiters, the buttons per page and format, the
 // kept aspect ratio, data and native saving through the save dialogs (the
-// extension of chart files and the question it raises), the file size, and
-// mail through a private folder.
+// extension of chart files and the question it raises), the file size,
+// mail through a private folder, and a translation that leaves the series
+// combo's titles alone.
 #include "chart/editors/editor/PlotExport.h"
 
 #include "chart/engine/Chart.h"
+#include "chart/engine/PlotProcs.h"
 #include "chart/engine/PlotSeries.h"
 #include "chart/tools/PlotStore.h"
 #include "platform/rtl/Files.h"
@@ -316,4 +318,42 @@ TEST_F(PlotExportTest, SendWritesIntoThePrivateFolderAndKeepsTheFile) {
     std::filesystem::remove(sent);
     PlotResetMailProbe();
 }
+}  // namespace
+
+namespace {
+
+// A translation installed: the dialog's own texts are translated as it opens,
+// but the series combo of the data page lists the series as the user titled
+// them.
+TEST_F(PlotExportTest, TheSeriesComboIsLeftOutOfTheTranslation) {
+    chart->Series(0)->SetTitle("Temperature");
+    struct Translation {
+        static void Translate(TControl* Control, const std::vector<TControl*>& Exclude) {
+            for (TControl* kept : Exclude)
+                if (kept == Control) return;
+            if (auto* combo = dynamic_cast<TComboBox*>(Control))
+                for (int i = 0; i < combo->Items()->Count(); ++i)
+                    if (combo->Items()->Strings(i) == "Temperature") combo->Items()->SetStrings(i, "Temperatur");
+            if (auto* sheet = dynamic_cast<TTabSheet*>(Control); sheet && sheet->Caption() == "Data")
+                sheet->SetCaption("Daten");
+            if (auto* w = dynamic_cast<TWinControl*>(Control))
+                for (int i = 0; i < w->ControlCount(); ++i) Translate(w->Controls(i), Exclude);
+        }
+    };
+    const TPlotTranslateHook saved = PlotTranslateHook;
+    PlotTranslateHook = &Translation::Translate;
+    WhileUp([&](TPlotExportForm* f) {
+        ASSERT_EQ(f->TabData->Caption(), "Daten");   // the dialog is translated
+        const TRect tab = f->PageControl1->TabRect(f->TabData->TabIndex());
+        const TPoint at = f->PageControl1->ClientToScreen(TPoint((tab.Left + tab.Right) / 2, (tab.Top + tab.Bottom) / 2));
+        InputMouseButton(POINT{at.x, at.y}, MouseButton::Left, true);
+        InputMouseButton(POINT{at.x, at.y}, MouseButton::Left, false);
+        Application->ProcessMessages();
+        ASSERT_EQ(f->PageControl1->ActivePage(), f->TabData);
+        ASSERT_EQ(f->CBSeries->Items()->Count(), 2);
+        EXPECT_EQ(f->CBSeries->Items()->Strings(1), "Temperature");
+    });
+    PlotTranslateHook = saved;
+}
+
 }  // namespace

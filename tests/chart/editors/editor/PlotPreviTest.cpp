@@ -1,6 +1,7 @@
 // The print preview dialog: the margin edits and their limit, margins dragged
 // in the preview, reset, the proportional box, the printer controls with and
-// without printers, the paper orientation at opening, and printing.
+// without printers, another printer chosen in the list, the paper orientation
+// at opening, and printing.
 #include "chart/editors/editor/PlotPrevi.h"
 
 #include "chart/engine/Chart.h"
@@ -217,6 +218,40 @@ TEST_F(PlotPreviTest, PrintSendsTheChartAndSmoothPrintsABitmap) {
     ASSERT_EQ(PrintJobs().size(), 1u);
     EXPECT_EQ(PrintJobs()[0].Pages, 1);
     EXPECT_FALSE(PrintJobs()[0].Aborted);
+}
+
+// Another printer chosen in the list by the keyboard: it becomes the printer,
+// the orientation group shows its orientation, and Print prints on it.
+TEST_F(PlotPreviTest, AnotherPrinterChosenInTheListIsTheOnePrintedOn) {
+    UsePdfPrinters({{"PDF", 150}, {"Draft", 75}}, FFolder.string().c_str());
+    const auto click = [](TControl* Control) {
+        const TPoint p = Control->ClientToScreen(TPoint(Control->Width() / 2, Control->Height() / 2));
+        InputMouseButton(POINT{p.x, p.y}, MouseButton::Left, true);
+        InputMouseButton(POINT{p.x, p.y}, MouseButton::Left, false);
+        Application->ProcessMessages();
+    };
+    const auto key = [](WORD Vk, char Ch = 0) {
+        InputKey(Vk, true, Ch);
+        InputKey(Vk, false);
+        Application->ProcessMessages();
+    };
+    WhileUp([&](TChartPreview* f) {
+        ASSERT_EQ(f->CBPrinters->Items()->Count(), 2);
+        EXPECT_EQ(f->CBPrinters->Text(), "PDF");
+        EXPECT_EQ(f->Orientation->ItemIndex(), 1);   // turned to landscape as it opened
+        click(f->CBPrinters);
+        key(VK_DOWN);
+        key(VK_RETURN, '\r');
+        EXPECT_EQ(f->ModalResult(), mrNone);   // Enter took the choice, not the dialog
+        EXPECT_EQ(f->CBPrinters->Text(), "Draft");
+        EXPECT_EQ(Printer()->PrinterIndex(), 1);
+        EXPECT_EQ(f->Orientation->ItemIndex(), Printer()->Orientation() == poPortrait ? 0 : 1);
+        click(f->BPrint);
+    });
+    ASSERT_EQ(PrintJobs().size(), 1u);
+    EXPECT_EQ(PrintJobs()[0].Printer, "Draft");
+    EXPECT_EQ(PrintJobs()[0].PixelsPerInchX, 75);
+    EXPECT_EQ(PrintJobs()[0].Orientation, poLandscape);
 }
 
 TEST_F(PlotPreviTest, APagedChartPrintsThroughItsNavigator) {
