@@ -16,7 +16,7 @@
 
 #include "support/ComponentText.h"
 #include "support/FormTest.h"
-#include "support/TypeAndLeave.h"
+#include "support/UserInput.h"
 
 #include <gtest/gtest.h>
 
@@ -719,7 +719,7 @@ TEST_F(KwEditTest, HotKeyEditTakesTheFocusFromAClickAndRecordsTheKeys) {
 
     InputKey(VK_CONTROL, true);
     InputKey(VK_SHIFT, true);
-    PressKey('K', 'K');
+    userinput::PressKey('K', 'K');
     InputKey(VK_SHIFT, false);
     InputKey(VK_CONTROL, false);
     Settle();

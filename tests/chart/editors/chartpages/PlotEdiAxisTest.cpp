@@ -21,6 +21,7 @@
 #include "platform/win/WinUser.h"
 #include "support/ChartEditorFixture.h"
 #include "support/ScriptedDialogs.h"
+#include "support/UserInput.h"
 
 #include <gtest/gtest.h>
 
@@ -29,6 +30,8 @@
 #include <vector>
 
 namespace {
+
+using namespace userinput;
 
 class AxisPageTest : public EditorFixture {
 protected:
@@ -60,30 +63,6 @@ protected:
     static void Pick(TComboBox* combo, int index) {
         combo->SetItemIndex(index);
         combo->OnChange(combo);
-    }
-    // The user's hand: a click on the control's middle, a key pressed and
-    // released, and a field's text replaced (all selected, then typed).
-    static void Click(TControl* Control) {
-        const TPoint p = Control->ClientToScreen(TPoint(Control->Width() / 2, Control->Height() / 2));
-        InputMouseButton(POINT{p.x, p.y}, MouseButton::Left, true);
-        InputMouseButton(POINT{p.x, p.y}, MouseButton::Left, false);
-        Application->ProcessMessages();
-    }
-    static void Key(WORD Vk, char Ch = 0) {
-        InputKey(Vk, true, Ch);
-        InputKey(Vk, false);
-        Application->ProcessMessages();
-    }
-    static void Retype(TCustomEdit* Edit, const std::string& Text) {
-        Click(Edit);
-        ASSERT_TRUE(Edit->Focused());
-        Key(VK_HOME);
-        InputKey(VK_SHIFT, true);
-        Key(VK_END);
-        InputKey(VK_SHIFT, false);
-        if (Text.empty()) Key(VK_DELETE);
-        for (char c : Text)
-            Key(static_cast<WORD>(c == '.' ? 0xBE : c == '-' ? 0xBD : c >= 'a' && c <= 'z' ? c - 32 : c), c);
     }
     std::vector<std::string> Lines(TFormPlotAxis* page) {
         std::vector<std::string> lines;
@@ -334,7 +313,7 @@ TEST_F(AxisPageTest, MinusDeletesTheAxisAndMovesItsSeriesBackToAStandardAxis) {
     ASSERT_TRUE(page->BDelete->Enabled());
     {
         ScriptedDialogs dialogs;   // nothing is asked
-        Click(page->BDelete);
+        ClickMiddle(page->BDelete);
     }
     EXPECT_EQ(chart->CustomAxes()->Count(), 0);
     EXPECT_EQ(chart->Axes()->Count(), 6);
@@ -519,18 +498,9 @@ TEST_F(AxisPageTest, MinMaxDialogTakesWhatIsTypedAtOnce) {
             auto* d = static_cast<TAxisMaxMin*>(f);
             TEdit* edit = c.dateTime ? d->EMinimum : d->EMaximum;
             EXPECT_TRUE(edit->Focused());
-            for (const char* k = c.typed; *k; ++k) {
-                const char ch = *k;
-                const WORD vk = ch == '-' ? 0xBD : ch == ':' ? 0xBA : ch == '.' ? 0xBE : ch == ' ' ? VK_SPACE
-                                                                                           : static_cast<WORD>(ch);
-                InputKey(vk, true, ch);
-                InputKey(vk, false);
-                Application->ProcessMessages();
-            }
+            TypeKeys(c.typed);
             EXPECT_EQ(edit->Text(), c.typed);
-            InputKey(VK_RETURN, true, 13);
-            InputKey(VK_RETURN, false);
-            Application->ProcessMessages();
+            PressKey(VK_RETURN, 13);
         });
         (c.maximum ? page->BAxisMax : page->BAxisMin)->Click();
         EXPECT_DOUBLE_EQ(c.maximum ? axis->Maximum() : axis->Minimum(), c.expected);
@@ -616,9 +586,9 @@ TEST_F(AxisPageTest, ALogBaseRefusedShowsTheBaseInForceWhenLeft) {
                  {"2.5", 2.5, "2.5"}, {"1", 2.5, "2.5"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Typed);
-        Retype(page->ELogBase, c.Typed);
+        TypeOver(page->ELogBase, c.Typed);
         EXPECT_STREQ(page->ELogBase->Text().c_str(), c.Typed);
-        Key(VK_TAB, 9);
+        PressKey(VK_TAB, 9);
         EXPECT_FALSE(page->ELogBase->Focused());
         EXPECT_EQ(chart->LeftAxis()->LogarithmicBase(), c.Base);
         EXPECT_STREQ(page->ELogBase->Text().c_str(), c.Shown);
@@ -628,9 +598,9 @@ TEST_F(AxisPageTest, ALogBaseRefusedShowsTheBaseInForceWhenLeft) {
     ScriptedDialogs dialogs;
     int errors = 0;
     dialogs.AnswerMessageBox([&](const TMessageBoxRequest&) { ++errors; return mrOk; });
-    Retype(page->ELogBase, "-3");
+    TypeOver(page->ELogBase, "-3");
     EXPECT_EQ(errors, 1);
-    Key(VK_TAB, 9);
+    PressKey(VK_TAB, 9);
     EXPECT_EQ(chart->LeftAxis()->LogarithmicBase(), 2.5);
     EXPECT_STREQ(page->ELogBase->Text().c_str(), "2.5");
 }

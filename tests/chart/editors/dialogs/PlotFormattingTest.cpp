@@ -10,7 +10,7 @@
 #include "platform/win/WinUser.h"
 #include "support/FormTest.h"
 #include "support/ScriptedDialogs.h"
-#include "support/TypeAndLeave.h"
+#include "support/UserInput.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +18,8 @@
 #include <string>
 
 namespace {
+
+using namespace userinput;
 
 class FormatEditorTest : public FormTest {
 protected:
@@ -45,11 +47,9 @@ protected:
 // A click on the control, Height / 2 down and X pixels in (a box's or radio
 // button's mark, a button's face).
 void ClickOn(TControl* Control, int X = 8) {
-    const TPoint p = Control->ClientToScreen(TPoint(X, Control->Height() / 2));
-    InputMouseMove(POINT{p.x, p.y});
-    InputMouseButton(POINT{p.x, p.y}, MouseButton::Left, true);
-    InputMouseButton(POINT{p.x, p.y}, MouseButton::Left, false);
-    Application->ProcessMessages();
+    const TPoint at(X, Control->Height() / 2);
+    MoveMouseTo(Control, at);
+    ClickAt(Control, at);
 }
 
 void PressAlt(char Letter) {
@@ -284,11 +284,7 @@ TEST_F(FormatEditorTest, EnterTakesACounterTypedBeyondItsRangeAsItsEnd) {
             auto* edit = static_cast<TEdit*>(f->FindComponent(c.counter));
             ClickOn(edit, edit->Width() / 2);
             ASSERT_TRUE(edit->Focused());
-            PressKey(VK_HOME);
-            InputKey(VK_SHIFT, true);
-            PressKey(VK_END);
-            InputKey(VK_SHIFT, false);
-            for (const char* d = c.typed; *d; ++d) PressKey(static_cast<WORD>(*d), *d);
+            TypeOverFocused(c.typed);
             if (c.enter)
                 PressKey(VK_RETURN, '\r');
             else

@@ -46,6 +46,7 @@
 #include "platform/win/WinUser.h"
 #include "support/ChartEditorFixture.h"
 #include "support/ScriptedDialogs.h"
+#include "support/UserInput.h"
 
 #include <functional>
 #include <string>
@@ -53,6 +54,8 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+using namespace userinput;
 
 class FunctionPagesTest : public EditorFixture {
 protected:
@@ -574,42 +577,25 @@ protected:
         });
         EditSeriesDataSource(FForm, Series);
     }
-    void Click(TControl* Control, int X, int Y) {
-        const TPoint p = Control->ClientToScreen(TPoint(X, Y));
-        InputMouseButton(POINT{p.x, p.y}, MouseButton::Left, true);
-        InputMouseButton(POINT{p.x, p.y}, MouseButton::Left, false);
-        Application->ProcessMessages();
+    void Click(TControl* Control, TPoint At) {
+        ClickAt(Control, At);
         FNow += 2000;  // the next click is no double click
         Settle();
     }
-    void Click(TControl* Control) { Click(Control, Control->Width() / 2, Control->Height() / 2); }
+    void Click(TControl* Control) { Click(Control, MiddleOf(Control)); }
     // A check box or radio button clicked on its box.
-    void Tick(TControl* Box) { Click(Box, 6, Box->Height() / 2); }
-    static void Key(WORD Vk, char Ch = 0) {
-        InputKey(Vk, true, Ch);
-        InputKey(Vk, false);
-        Application->ProcessMessages();
-    }
+    void Tick(TControl* Box) { Click(Box, TPoint(6, Box->Height() / 2)); }
     // Into the field with a click, its text all selected and Text typed.
     void Type(TCustomEdit* Edit, const std::string& Text) {
         Click(Edit);
         ASSERT_TRUE(Edit->Focused());
-        Key(VK_HOME);
-        InputKey(VK_SHIFT, true);
-        Key(VK_END);
-        InputKey(VK_SHIFT, false);
-        for (char c : Text)
-            Key(static_cast<WORD>(c == '-' ? 0xBD : c == '.' ? 0xBE : c >= 'a' && c <= 'z' ? c - 32 : c), c);
+        TypeOverFocused(Text);
     }
     // The "Options" tab clicked; its page, of class P.
     template <class P>
     P* Options(TPlotFuncEditor* FunctionPage) {
         TPageControl* pages = FunctionPage->PageControl1;
-        int index = 0;
-        for (int i = 0; i < pages->PageCount() && pages->Pages(i) != FunctionPage->TabOptions; ++i)
-            if (pages->Pages(i)->TabVisible()) ++index;
-        const TRect r = pages->TabRect(index);
-        Click(pages, (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+        Click(pages, TabMiddle(FunctionPage->TabOptions));
         EXPECT_EQ(pages->ActivePage(), FunctionPage->TabOptions);
         return dynamic_cast<P*>(FunctionPage->TheFormFunction);
     }
@@ -705,8 +691,8 @@ TEST_F(FunctionPagesByHandTest, TheAveragePageStopsAtARefusedPeriodAfterTheAlign
         ASSERT_NE(page, nullptr);
         ASSERT_EQ(page->CBStyle->Text(), "Every number of points");
         Click(page->CBAlign);
-        Key(VK_ESCAPE);
-        Key(VK_HOME);
+        PressKey(VK_ESCAPE);
+        PressKey(VK_HOME);
         Type(page->ENum, "-4");
         Tick(page->CBNulls);
         EXPECT_EQ(OneError(Apply(functionPage)), "Function Period should be >= 0");

@@ -36,6 +36,7 @@
 #include "platform/win/WinUser.h"
 #include "support/ChartEditorFixture.h"
 #include "support/ScriptedDialogs.h"
+#include "support/UserInput.h"
 
 #include <gtest/gtest.h>
 
@@ -46,6 +47,8 @@
 #include <vector>
 
 namespace {
+
+using namespace userinput;
 
 // Heights for grid series that make their own sample grid.
 struct Heights : TObject {
@@ -707,9 +710,8 @@ TEST_F(Series3DPagesTest, TheGalleryDialogShowsOnlyThePresets) {
             InputMouseButton(POINT{at.x, at.y}, MouseButton::Left, false);
             Application->ProcessMessages();
         };
-        const TRect range = p->PageControl1->TabRect(1);  // "Range", where "Gallery..." lies
-        click(p->PageControl1, TPoint((range.Left + range.Right) / 2, (range.Top + range.Bottom) / 2));
-        click(p->Button2, TPoint(p->Button2->Width() / 2, p->Button2->Height() / 2));
+        click(p->PageControl1, TabMiddle(p->TabRange));  // where "Gallery..." lies
+        click(p->Button2, MiddleOf(p->Button2));
     }
     EXPECT_EQ(tabs, std::vector<std::string>{"Default"});
     delete p;
@@ -1003,21 +1005,6 @@ protected:
         editor->SetCBSeries();
         return editor->NumSeriesForms() > 0;
     }
-    static void Click(TControl* Control, int X, int Y) {
-        const TPoint p = Control->ClientToScreen(TPoint(X, Y));
-        InputMouseButton(POINT{p.x, p.y}, MouseButton::Left, true);
-        InputMouseButton(POINT{p.x, p.y}, MouseButton::Left, false);
-        Application->ProcessMessages();
-    }
-    static void Click(TControl* Control) { Click(Control, Control->Width() / 2, Control->Height() / 2); }
-    static void ClickTab(TTabSheet* Sheet) {
-        TPageControl* pages = Sheet->PageControl();
-        int index = 0;
-        for (int i = 0; i < pages->PageCount() && pages->Pages(i) != Sheet; ++i)
-            if (pages->Pages(i)->TabVisible()) ++index;
-        const TRect r = pages->TabRect(index);
-        Click(pages, (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
-    }
     TFormPlotSeries* editor = nullptr;
 };
 
@@ -1091,7 +1078,7 @@ TEST_F(Series3DInHostTest, TheRangeGalleryShowsOnlyThePresetTab) {
             if (e->PageControl1->Pages(i)->TabVisible()) tabs.push_back(e->PageControl1->Pages(i)->Caption().c_str());
         e->SetModalResult(mrCancel);
     });
-    Click(grid->Button2);
+    ClickMiddle(grid->Button2);
     EXPECT_FALSE(panel);
     EXPECT_EQ(tabs, std::vector<std::string>{"Default"});
 }
@@ -1111,7 +1098,7 @@ TEST_F(Series3DInHostTest, AContourLevelGivenItsOwnPenKeepsItThroughTheNextDrawi
     auto* p = dynamic_cast<TContourSeriesEditor*>(editor->SeriesForms[0]);
     ASSERT_NE(p, nullptr);
     ASSERT_TRUE(p->cbDefaultPen->Checked());
-    Click(p->cbDefaultPen, 6, p->cbDefaultPen->Height() / 2);
+    ClickAt(p->cbDefaultPen, 6, p->cbDefaultPen->Height() / 2);
     chart->Repaint();
     UpdateWindow(chart->Handle());  // the drawing that rebuilds automatic levels
     Application->ProcessMessages();
@@ -1127,10 +1114,10 @@ TEST_F(Series3DInHostTest, AContourLevelGivenItsOwnPenKeepsItThroughTheNextDrawi
             auto* d = static_cast<TPenDialog*>(f);
             ScriptedDialogs colour;
             colour.AnswerColor(true, clNavy);
-            Click(d->BColor);
-            Click(d->BOK);
+            ClickMiddle(d->BColor);
+            ClickMiddle(d->BOK);
         });
-        Click(p->bLevelPen);
+        ClickMiddle(p->bLevelPen);
     }
     EXPECT_TRUE(opened);
     EXPECT_EQ(p->CurrentLevel()->Pen()->Color(), clNavy);
@@ -1210,12 +1197,12 @@ TEST_F(Series3DInHostDrawnTest, BrushButtonsEditTheirBrushThroughTheBrushDialog)
                 auto* d = static_cast<TBrushDialog*>(f);
                 EXPECT_EQ(d->TheBrush, brush);
                 const TRect r = d->LStyle->ItemRect(row);
-                Click(d->LStyle, (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+                ClickAt(d->LStyle, MiddleOf(r));
                 picked = brush->Style();
-                Click(ok ? d->Button2 : d->Button3);
+                ClickMiddle(ok ? d->Button2 : d->Button3);
             });
             Drawings();
-            Click(button);
+            ClickMiddle(button);
             EXPECT_EQ(opened, 1);
             EXPECT_NE(picked, before);
             EXPECT_EQ(brush->Style(), ok ? picked : before) << (ok ? "OK" : "Cancel");
@@ -1247,7 +1234,7 @@ TEST_F(Series3DInHostDrawnTest, ContourColorEachRebuildsTheLevelsAsClicked) {
         for (int i = 0; i < s->Levels()->Count(); ++i) c.push_back(s->Levels()->Get(i)->Color());
         return c;
     };
-    Click(p->CBColorEach, 6, p->CBColorEach->Height() / 2);
+    ClickAt(p->CBColorEach, 6, p->CBColorEach->Height() / 2);
     EXPECT_FALSE(s->ColorEachPoint());
     std::vector<TColor> own = colours();
     ASSERT_EQ(static_cast<int>(own.size()), levels);
@@ -1255,7 +1242,7 @@ TEST_F(Series3DInHostDrawnTest, ContourColorEachRebuildsTheLevelsAsClicked) {
     EXPECT_NE(own.front(), own.back());
     EXPECT_EQ(p->SHColor->Brush()->Color(), own.front());
     EXPECT_GT(Drawings(), 0);
-    Click(p->CBColorEach, 6, p->CBColorEach->Height() / 2);
+    ClickAt(p->CBColorEach, 6, p->CBColorEach->Height() / 2);
     EXPECT_TRUE(s->ColorEachPoint());
     const std::vector<TColor> automatic = colours();
     ASSERT_EQ(static_cast<int>(automatic.size()), levels);
@@ -1284,15 +1271,15 @@ TEST_F(Series3DInHostDrawnTest, TheRangeGalleryTakesThePresetClickedWithOk) {
     dialogs.WhileModal("PlotGradientEditor", [&](TCustomForm* f) {
         auto* e = static_cast<TPlotGradientEditor*>(f);
         const TRect r = e->Gallery->ItemRect(3);
-        Click(e->Gallery, (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+        ClickAt(e->Gallery, MiddleOf(r));
         EXPECT_EQ(e->Gallery->ItemIndex(), 3);
         start = e->TheGradient->StartColor();
         mid = e->TheGradient->MidColor();
         end = e->TheGradient->EndColor();
-        Click(e->BOk);
+        ClickMiddle(e->BOk);
     });
     Drawings();
-    Click(grid->Button2);
+    ClickMiddle(grid->Button2);
     ASSERT_NE(start, clBlue);
     EXPECT_EQ(s->StartColor(), start);
     EXPECT_EQ(s->MidColor(), mid);

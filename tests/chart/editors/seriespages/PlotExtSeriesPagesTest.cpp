@@ -47,6 +47,7 @@
 #include "support/ChartEditorFixture.h"
 #include "support/ScriptedDialogs.h"
 #include "support/SeriesEditorTabs.h"
+#include "support/UserInput.h"
 
 #include <gtest/gtest.h>
 
@@ -57,6 +58,8 @@
 #include <vector>
 
 namespace {
+
+using namespace userinput;
 
 void InitializePages() {
     PlotPyramidEditInitialization();
@@ -594,19 +597,15 @@ TEST_F(MapPageTest, MinusDeletesTheSelectedShapeAndKeepsASensibleSelection) {
     ASSERT_EQ(Entries()->Count(), 3);
     EXPECT_EQ(Entries()->Strings(1), "1");  // no label: its index
 
-    auto click = [this](TControl* c, int x, int y) {
-        const TPoint p = c->ClientToScreen(TPoint(x, y));
-        InputMouseButton(POINT{p.x, p.y}, MouseButton::Left, true);
-        InputMouseButton(POINT{p.x, p.y}, MouseButton::Left, false);
-        Application->ProcessMessages();
+    auto click = [this](TControl* c, TPoint at) {
+        ClickAt(c, at);
         FNow += 2000;   // never a double click
     };
-    const TRect shapesTab = page->PageControl2->TabRect(1);
-    click(page->PageControl2, (shapesTab.Left + shapesTab.Right) / 2, (shapesTab.Top + shapesTab.Bottom) / 2);
+    click(page->PageControl2, TabMiddle(page->TabShapes));
     ASSERT_EQ(page->PageControl2->ActivePage(), page->TabShapes);
     const int row = page->ChartListBox1->ItemHeight();
-    auto chooseRow = [&](int index) { click(page->ChartListBox1, 100, index * row + row / 2); };
-    auto minus = [&] { click(page->SBDelete, page->SBDelete->Width() / 2, page->SBDelete->Height() / 2); };
+    auto chooseRow = [&](int index) { click(page->ChartListBox1, TPoint(100, index * row + row / 2)); };
+    auto minus = [&] { click(page->SBDelete, MiddleOf(page->SBDelete)); };
 
     ScriptedDialogs dialogs;   // no question is asked
     chooseRow(2);
@@ -835,22 +834,11 @@ protected:
         page = dynamic_cast<TMapSeriesEditor*>(Edit(map));
         if (!page) return false;
         ClickTab(page->TabShapes);
-        Click(page->ChartListBox1, 60, RowMiddle(1));
+        ClickAt(page->ChartListBox1, 60, RowMiddle(1));
         return page->ChartListBox1->ItemIndex() == 1;
     }
-    void Click(TControl* c, int x, int y) {
-        const TPoint p = c->ClientToScreen(TPoint(x, y));
-        InputMouseButton(POINT{p.x, p.y}, MouseButton::Left, true);
-        InputMouseButton(POINT{p.x, p.y}, MouseButton::Left, false);
-        Application->ProcessMessages();
-    }
     void ClickTab(TTabSheet* Sheet) {
-        TPageControl* pages = Sheet->PageControl();
-        int index = 0;
-        for (int i = 0; i < pages->PageCount() && pages->Pages(i) != Sheet; ++i)
-            if (pages->Pages(i)->TabVisible()) ++index;
-        const TRect r = pages->TabRect(index);
-        Click(pages, (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+        userinput::ClickTab(Sheet);
         FNow += 2000;  // never a double click
     }
     int RowMiddle(int Row) const { return Row * page->ChartListBox1->ItemHeight() + page->ChartListBox1->ItemHeight() / 2; }
@@ -878,7 +866,7 @@ TEST_F(MapPageInEditorTest, TheShapeListShowsEachShapesColour) {
     ClickTab(page->TabFormat);
     ScriptedDialogs dialogs;
     dialogs.AnswerColor(true, clYellow);
-    Click(page->ButtonColor1, page->ButtonColor1->Width() / 2, page->ButtonColor1->Height() / 2);
+    ClickMiddle(page->ButtonColor1);
     EXPECT_EQ(map->GetPolygon(1)->Color(), clYellow);
     EXPECT_EQ(ListColour(1), clYellow);
     EXPECT_EQ(ListColour(0), clLime);
@@ -896,13 +884,13 @@ TEST_F(MapPageInEditorTest, AColourChosenInTheListEndsTheDefaultColour) {
     {
         ScriptedDialogs dialogs;
         dialogs.AnswerColor(true, clFuchsia);
-        Click(page->ChartListBox1, x, RowMiddle(1));  // a double click on B's colour box
-        Click(page->ChartListBox1, x, RowMiddle(1));
+        ClickAt(page->ChartListBox1, x, RowMiddle(1));  // a double click on B's colour box
+        ClickAt(page->ChartListBox1, x, RowMiddle(1));
     }
     EXPECT_EQ(map->GetPolygon(1)->Color(), clFuchsia);
     EXPECT_FALSE(page->CBDefaultColor->Checked());
     EXPECT_TRUE(page->CBDefaultColor->Enabled());
-    Click(page->CBDefaultColor, 6, page->CBDefaultColor->Height() / 2);
+    ClickAt(page->CBDefaultColor, 6, page->CBDefaultColor->Height() / 2);
     EXPECT_EQ(map->InternalColor(1), clPlotAuto);
 }
 

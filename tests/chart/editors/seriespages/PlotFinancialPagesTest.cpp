@@ -26,6 +26,7 @@
 #include "support/ChartEditorFixture.h"
 #include "support/ScriptedDialogs.h"
 #include "support/SeriesEditorTabs.h"
+#include "support/UserInput.h"
 
 #include <functional>
 #include <string>
@@ -33,6 +34,8 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+using namespace userinput;
 
 class FinancialPagesTest : public EditorFixture {
 protected:
@@ -412,13 +415,7 @@ TEST_F(FinancialPagesTest, PointFigureAddsItsSymbolTabsOnceInTheSeriesEditor) {
         editor->SetCBSeries();
         Application->ProcessMessages();
     };
-    auto clickTab = [editor](int index) {
-        const TRect r = editor->PageSeries->TabRect(index);
-        const TPoint p = editor->PageSeries->ClientToScreen(TPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
-        InputMouseButton(POINT{p.x, p.y}, MouseButton::Left, true);
-        InputMouseButton(POINT{p.x, p.y}, MouseButton::Left, false);
-        Application->ProcessMessages();
-    };
+    auto clickTab = [editor](int index) { ClickAt(editor->PageSeries, MiddleOf(editor->PageSeries->TabRect(index))); };
     edit(pf);
     auto* page = dynamic_cast<TPointFigureEditor*>(editor->SeriesForms.empty() ? nullptr : editor->SeriesForms[0]);
     if (!page) GTEST_SKIP() << "the series editor embeds no per-type page";

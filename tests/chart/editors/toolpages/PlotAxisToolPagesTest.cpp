@@ -44,12 +44,15 @@
 #include "support/ComponentText.h"
 #include "support/ScriptedDialogs.h"
 #include "support/ToolPageHost.h"
+#include "support/UserInput.h"
 
 #include <functional>
 #include <memory>
 #include <string>
 
 namespace {
+
+using namespace userinput;
 
 class AxisToolPagesTest : public ToolPageFixture {};
 
@@ -599,39 +602,30 @@ protected:
             auto* editor = dynamic_cast<TChartEditForm*>(f);
             ASSERT_NE(editor, nullptr);
             Settle();
-            const TRect tab = editor->MainPage->TabRect(editor->TabTools->TabIndex());
-            Click(editor->MainPage, (tab.Left + tab.Right) / 2, (tab.Top + tab.Bottom) / 2);
+            Click(editor->MainPage, MiddleOf(editor->MainPage->TabRect(editor->TabTools->TabIndex())));
             TFormPlotTools* tools = editor->ToolsPage;
             ASSERT_NE(tools, nullptr);
             const TRect row = tools->LBTools->ItemRect(tools->LBTools->Items()->IndexOfObject(Tool));
-            Click(tools->LBTools, row.Left + 30, (row.Top + row.Bottom) / 2);
+            Click(tools->LBTools, TPoint(row.Left + 30, (row.Top + row.Bottom) / 2));
             auto* page = dynamic_cast<TPage*>(tools->ToolForm());
             ASSERT_NE(page, nullptr) << Tool->GetEditorClass().c_str();
             While(page);
-            Click(editor->BClose, editor->BClose->Width() / 2, editor->BClose->Height() / 2);
+            Click(editor->BClose, MiddleOf(editor->BClose));
         });
         EditChart(FForm, chart);
     }
-    void Click(TControl* Control, int X, int Y) {
-        const TPoint p = Control->ClientToScreen(TPoint(X, Y));
-        InputMouseMove(POINT{p.x, p.y});
-        InputMouseButton(POINT{p.x, p.y}, MouseButton::Left, true);
-        InputMouseButton(POINT{p.x, p.y}, MouseButton::Left, false);
-        Application->ProcessMessages();
+    void Click(TControl* Control, TPoint At) {
+        MoveMouseTo(Control, At);
+        ClickAt(Control, At);
         FNow += 2000;  // the next click is no double click
         Settle();
     }
-    static void Key(WORD Vk, char Ch = 0) {
-        InputKey(Vk, true, Ch);
-        InputKey(Vk, false);
-        Application->ProcessMessages();
-    }
     // The list opened with a click, the entry reached by keys and taken.
     void Pick(TComboBox* Combo, int Index) {
-        Click(Combo, Combo->Width() / 2, Combo->Height() / 2);
-        Key(VK_HOME);
-        for (int i = 0; i < Index; ++i) Key(VK_DOWN);
-        Key(VK_RETURN, 13);
+        Click(Combo, MiddleOf(Combo));
+        PressKey(VK_HOME);
+        for (int i = 0; i < Index; ++i) PressKey(VK_DOWN);
+        PressKey(VK_RETURN, 13);
         Settle();
     }
     template <class T>
@@ -665,10 +659,10 @@ TEST_F(ToolPagesByHandTest, AToolOnADepthAxisShowsNoEntryOfTheAxisList) {
 TEST_F(ToolPagesByHandTest, TheAnnotationTextShowsItsLinesAgain) {
     auto* note = AddTool<TAnnotationTool>();
     OnPage<TAnnotationToolEdit>(note, [&](TAnnotationToolEdit* page) {
-        Click(page->MemoText, 20, 10);
-        for (char c : std::string("ONE")) Key(c, c);
-        Key(VK_RETURN, 13);
-        for (char c : std::string("TWO")) Key(c, c);
+        Click(page->MemoText, TPoint(20, 10));
+        TypeKeys("ONE");
+        PressKey(VK_RETURN, 13);
+        TypeKeys("TWO");
     });
     EXPECT_EQ(note->Text(), "ONE\rTWO");
     OnPage<TAnnotationToolEdit>(note, [&](TAnnotationToolEdit* page) {
@@ -677,9 +671,9 @@ TEST_F(ToolPagesByHandTest, TheAnnotationTextShowsItsLinesAgain) {
         EXPECT_EQ(page->MemoText->Lines()->Strings(1), "TWO");
         EXPECT_EQ(note->Text(), "ONE\rTWO") << "shown, not written";
         // Typing on goes on from the second line; the lines stay apart.
-        Click(page->MemoText, page->MemoText->Width() - 10, page->MemoText->Height() - 10);
-        Key(VK_END);
-        Key('S', 'S');
+        Click(page->MemoText, TPoint(page->MemoText->Width() - 10, page->MemoText->Height() - 10));
+        PressKey(VK_END);
+        PressKey('S', 'S');
         EXPECT_EQ(note->Text(), "ONE\rTWOS");
     });
 }
