@@ -5,8 +5,9 @@
 // untranslated; typed numbers reach the chart as they are typed, a percent
 // margin refused shows the one in force before the typing, and a 3D percent
 // out of range reaches the error display; the series page's hooks run each
-// time it shows with a series; in the tree layout a tool's node clicked first
-// shows its editor, and a series node asks once about an unapplied function.
+// time it shows with a series, and opened on another tab it has the tabs its
+// type's page adds; in the tree layout a tool's node clicked first shows its
+// editor, and a series node asks once about an unapplied function.
 #include "chart/editors/chartpages/PlotEdi3D.h"
 #include "chart/editors/chartpages/PlotEdiAxis.h"
 #include "chart/editors/chartpages/PlotEdiGene.h"
