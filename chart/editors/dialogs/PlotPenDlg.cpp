@@ -103,6 +103,11 @@ void AddFormTo(TCustomForm* Form, TWinControl* Parent, std::intptr_t Tag) {
     Form->SetLeft(4);
     Form->SetTop(std::min(4, std::abs(Parent->ClientHeight() - Form->ClientHeight()) / 2));
     Form->Show();
+    // A host not on screen yet (a dialog still being shown) holds the show
+    // back: the page reads its element now all the same, so that what it
+    // adds to its host (tabs, filled controls) is there before it is seen.
+    // It runs again when the form does come on screen.
+    if (!Form->Showing() && Form->OnShow) Form->OnShow(Form);
     Parent->SetVisible(wasVisible);
 }
 

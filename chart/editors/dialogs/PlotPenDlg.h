@@ -39,7 +39,8 @@ class TWinControl;
 TCustomForm* PlotCreateForm(TClass FormClass, TComponent* AOwner);
 
 // Embeds Form into Parent borderless at (4, min(4, |client height difference| / 2))
-// and shows it; the element it edits goes into its Tag, read by its show handler.
+// and shows it; the element it edits goes into its Tag, read by its show handler,
+// which runs before the call returns, also when the host is not on screen yet.
 void AddFormTo(TCustomForm* Form, TWinControl* Parent);
 void AddFormTo(TCustomForm* Form, TWinControl* Parent, std::intptr_t Tag);
 void AddFormTo(TCustomForm* Form, TWinControl* Parent, TObject* Element);

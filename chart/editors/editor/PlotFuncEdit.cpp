@@ -225,10 +225,9 @@ void TPlotFuncEditor::ShowOptionsForm(const AnsiString& EditorClass) {
     PlotTranslateControl(TheFormFunction);
     TheFormFunction->SetAlign(alClient);
     PlotKeepSpinEdits(TheFormFunction, {.UntilApply = true});
+    // "Options" may not be showing yet: the page loads its function as it is
+    // embedded all the same, so that Apply writes what the page shows.
     AddFormTo(TheFormFunction, TabOptions, TheSeries ? TheSeries->GetFunction() : nullptr);
-    // "Options" may not be showing yet: the page loads its function now, so
-    // that Apply writes what the page shows, not its resource's values.
-    if (!TheFormFunction->Showing() && TheFormFunction->OnShow) TheFormFunction->OnShow(TheFormFunction);
 }
 
 void TPlotFuncEditor::CBSourcesChange(TObject* Sender) {

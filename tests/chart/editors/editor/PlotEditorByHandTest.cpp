@@ -5,8 +5,9 @@
 // untranslated; typed numbers reach the chart as they are typed, a percent
 // margin refused shows the one in force before the typing, and a 3D percent
 // out of range reaches the error display; the series page's hooks run each
-// time it shows with a series; in the tree layout a tool's node clicked first
-// shows its editor, and a series node asks once about an unapplied function.
+// time it shows with a series, and opened on another tab it has the tabs its
+// type's page adds; in the tree layout a tool's node clicked first shows its
+// editor, and a series node asks once about an unapplied function.
 #include "chart/editors/chartpages/PlotEdi3D.h"
 #include "chart/editors/chartpages/PlotEdiAxis.h"
 #include "chart/editors/chartpages/PlotEdiGene.h"
@@ -14,6 +15,7 @@
 #include "chart/editors/dialogs/PlotGalleryPanel.h"
 #include "chart/editors/dialogs/PlotGally.h"
 #include "chart/editors/dialogs/PlotLisB.h"
+#include "chart/editors/dialogs/PlotPoEdi.h"
 #include "chart/editors/editor/Editchar.h"
 #include "chart/editors/editor/PlotEdiSeri.h"
 #include "chart/editors/editor/PlotEditCha.h"
@@ -56,6 +58,10 @@ protected:
     // The editor opened by its entry routine on the chart; While runs while it
     // is up, then the editor is closed by its Close button.
     void Edit(const std::function<void(TChartEditForm*)>& While) {
+        EditBy([this] { EditChart(FForm, chart); }, While);
+    }
+    // The same, with the editor opened by another entry routine.
+    void EditBy(const std::function<void()>& Open, const std::function<void(TChartEditForm*)>& While) {
         dialogs.WhileModal("ChartEditForm", [&](TCustomForm* f) {
             auto* editor = dynamic_cast<TChartEditForm*>(f);
             ASSERT_NE(editor, nullptr);
@@ -63,7 +69,7 @@ protected:
             While(editor);
             if (ControlAlive(editor->BClose)) Click(editor->BClose);
         });
-        EditChart(FForm, chart);
+        Open();
     }
 
     void Click(TControl* Control, int X, int Y, bool Twice = false) {
@@ -156,6 +162,48 @@ TEST_F(EditorByHandTest, ATypeChangedInTheMiddleKeepsTheListInTheChartsOrder) {
         ASSERT_NE(page, nullptr);
         EXPECT_EQ(Rows(page->CBSeries->Items()), titles);
     });
+}
+
+// Opened straight on "Marks" (with and without its symbol tab) or on "Data
+// Source", the series page has the tabs the line series' own page adds, as
+// when opened on "Format": the "Point" tab is there and edits the pointer.
+TEST_F(EditorByHandTest, TheTypesTabsAreThereWhenTheSeriesPageOpensOnAnotherTab) {
+    struct Case {
+        const char* what;
+        std::function<void()> open;
+        const char* active;
+    };
+    const std::vector<Case> cases{
+        {"series", [this] { EditSeries(FForm, s2); }, "Format"},
+        {"marks", [this] { EditSeriesMarks(FForm, s2, false); }, "Marks"},
+        {"marks' symbol", [this] { EditSeriesMarks(FForm, s2, true); }, "Marks"},
+        {"data source", [this] { EditSeriesDataSource(FForm, s2); }, "Data Source"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EditBy(c.open, [&](TChartEditForm* e) {
+            auto* page = Page<TFormPlotSeries>(e);
+            ASSERT_NE(page, nullptr);
+            TPageControl* tabs = page->PageSeries;
+            EXPECT_EQ(tabs->ActivePage()->Caption(), c.active);
+            std::vector<std::string> shown;
+            TTabSheet* point = nullptr;
+            for (int i = 0; i < tabs->PageCount(); ++i) {
+                if (!tabs->Pages(i)->TabVisible()) continue;
+                shown.push_back(tabs->Pages(i)->Caption().c_str());
+                if (tabs->Pages(i)->Caption() == "Point") point = tabs->Pages(i);
+            }
+            EXPECT_EQ(shown, (std::vector<std::string>{"Format", "Point", "General", "Marks", "Data Source"}));
+            ASSERT_NE(point, nullptr);
+            ClickTab(point);
+            TSeriesPointerEditor* pointer = nullptr;
+            for (int i = 0; i < point->ControlCount() && !pointer; ++i)
+                pointer = dynamic_cast<TSeriesPointerEditor*>(point->Controls(i));
+            ASSERT_NE(pointer, nullptr);
+            EXPECT_TRUE(pointer->Showing());
+            EXPECT_EQ(pointer->ThePointer, s2->Pointer());
+        });
+    }
 }
 
 // A translation installed: the series page is translated, but its combo
