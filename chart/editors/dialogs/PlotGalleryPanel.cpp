@@ -3,6 +3,7 @@
 
 #include "chart/engine/PlotCanvas.h"
 #include "chart/engine/PlotEngine.h"
+#include "chart/engine/PlotGalleryChart.h"
 #include "chart/engine/PlotProcs.h"
 #include "chart/engine/PlotSeries.h"
 #include "chart/series/PlotStandardSeries.h"
@@ -87,6 +88,11 @@ void ApplyMaximizeRule(TGalleryChart* Chart) {
 
 KW_IMPLEMENT_CLASS(TGalleryChart)
 void TGalleryChart::DescribeClass(TClassBuilder<TGalleryChart>&) {}
+
+namespace {
+// The series fill in their styles' sample data on these charts only.
+const bool gGalleryChartClass = (PlotGalleryChartClass = TGalleryChart::StaticClass(), true);
+}  // namespace
 
 TGalleryChart::TGalleryChart(TComponent* AOwner) : TCustomChart(AOwner) {
     Legend()->SetVisible(false);
