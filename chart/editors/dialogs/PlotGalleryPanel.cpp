@@ -89,12 +89,9 @@ void ApplyMaximizeRule(TGalleryChart* Chart) {
 KW_IMPLEMENT_CLASS(TGalleryChart)
 void TGalleryChart::DescribeClass(TClassBuilder<TGalleryChart>&) {}
 
-namespace {
-// The series fill in their styles' sample data on these charts only.
-const bool gGalleryChartClass = (PlotGalleryChartClass = TGalleryChart::StaticClass(), true);
-}  // namespace
-
 TGalleryChart::TGalleryChart(TComponent* AOwner) : TCustomChart(AOwner) {
+    // The series fill in their styles' sample data on these charts only.
+    PlotGalleryChartClass = StaticClass();
     Legend()->SetVisible(false);
     LeftAxis()->SetLabels(false);
     BottomAxis()->SetLabels(false);
