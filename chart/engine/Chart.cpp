@@ -3,6 +3,7 @@
 #include "chart/engine/Chart.h"
 
 #include "chart/engine/PlotConst.h"
+#include "chart/engine/PlotGalleryChart.h"
 #include "chart/engine/PlotHtml.h"
 #include "platform/rtl/ComponentStream.h"
 #include "platform/rtl/Math.h"
@@ -101,6 +102,12 @@ void UnRegisterPlotFunctions(std::initializer_list<TClass> Classes) { UnRegister
 AnsiString GetGallerySeriesName(TChartSeries* Series) {
     if (TPlotSeriesType* t = SeriesTypes().Find(Series->ClassType())) return t->DescriptionText();
     return Series->ClassName();
+}
+
+TClass PlotGalleryChartClass = nullptr;
+
+bool PlotIsGalleryChart(const TCustomAxisPanel* Chart) {
+    return Chart && PlotGalleryChartClass && Chart->InheritsFrom(PlotGalleryChartClass);
 }
 
 void RegisterPlotTools(std::initializer_list<TClass> Classes) {

@@ -5,6 +5,7 @@
 
 #include "chart/engine/PlotCanvas.h"
 #include "chart/engine/PlotConst.h"
+#include "chart/engine/PlotGalleryChart.h"
 #include "chart/engine/PlotProcs.h"
 #include "chart/engine/PlotSeries.h"
 #include "platform/gdi/Graphics.h"
@@ -812,8 +813,10 @@ void TCustomBarSeries::SetSubGallery(TChartSeries* Series, int Index) {
         if (Index < 6 || Index > 7) return;
         mode = Index == 6 ? mbSide : mbSideAll;
     }
+    // A gallery sample of one series shows the style on two; a user's chart
+    // keeps its own series and points.
     TCustomAxisPanel* chart = s->ParentChart();
-    if (chart && chart->SeriesCount() == 1) {
+    if (PlotIsGalleryChart(chart) && chart->SeriesCount() == 1) {
         s->FillSampleValues(2);
         auto* other = dynamic_cast<TCustomBarSeries*>(s->ClassType()->CreateComponent(s->Owner()));
         if (!other) return;

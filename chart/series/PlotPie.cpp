@@ -4,6 +4,7 @@
 #include "chart/engine/Chart.h"
 #include "chart/engine/PlotCanvas.h"
 #include "chart/engine/PlotConst.h"
+#include "chart/engine/PlotGalleryChart.h"
 #include "chart/engine/PlotProcs.h"
 #include "chart/engine/PlotSeries.h"
 
@@ -779,9 +780,12 @@ void TPieSeries::SetSubGallery(TChartSeries* Series, int Index) {
         break;
     case 4:
         s->Marks()->SetVisible(true);
-        s->Clear();
-        s->Add(30, "A");
-        s->Add(70, "B");
+        // The gallery's sample shows two labelled slices; a user's chart keeps its points.
+        if (PlotIsGalleryChart(s->ParentChart())) {
+            s->Clear();
+            s->Add(30, "A");
+            s->Add(70, "B");
+        }
         break;
     case 5: s->SetAngleSize(180); break;
     case 6: s->PiePen()->SetVisible(false); break;

@@ -3,6 +3,7 @@
 
 #include "chart/engine/PlotCanvas.h"
 #include "chart/engine/PlotEngine.h"
+#include "chart/engine/PlotGalleryChart.h"
 #include "chart/engine/PlotProcs.h"
 #include "chart/engine/PlotSeries.h"
 #include "chart/series/PlotStandardSeries.h"
@@ -89,6 +90,8 @@ KW_IMPLEMENT_CLASS(TGalleryChart)
 void TGalleryChart::DescribeClass(TClassBuilder<TGalleryChart>&) {}
 
 TGalleryChart::TGalleryChart(TComponent* AOwner) : TCustomChart(AOwner) {
+    // The series fill in their styles' sample data on these charts only.
+    PlotGalleryChartClass = StaticClass();
     Legend()->SetVisible(false);
     LeftAxis()->SetLabels(false);
     BottomAxis()->SetLabels(false);

@@ -414,14 +414,18 @@ TEST(PlotBar, GalleryPreparationAndSubStyles) {
     EXPECT_EQ(s->BarWidthPercent(), 85);
     EXPECT_EQ(s->BarStyle(), bsRectGradient);
     EXPECT_EQ(s->MultiBar(), mbNone);
-    s->SetSubGallery(s, 7);   // stacked 100 %: a second series joins
-    ASSERT_EQ(p.chart->SeriesCount(), 2);
-    auto* other = dynamic_cast<TBarSeries*>(p.chart->GetSeries(1));
-    ASSERT_NE(other, nullptr);
-    EXPECT_EQ(other->MultiBar(), mbStacked100);
-    EXPECT_EQ(other->Count(), 2);
+    // Stacked 100 % on a chart that is not a gallery sample: no partner
+    // series and no sample values (the gallery's samples get both; its
+    // test holds them).
+    s->Clear();
+    s->Add(3);
+    s->Add(5);
+    s->SetSubGallery(s, 7);
+    EXPECT_EQ(p.chart->SeriesCount(), 1);
+    ASSERT_EQ(s->Count(), 2);
+    EXPECT_EQ(s->YValue(0), 3);
+    EXPECT_EQ(s->YValue(1), 5);
     EXPECT_EQ(s->MultiBar(), mbStacked100);
-    EXPECT_FALSE(s->Marks()->Visible());
     s->SetSubGallery(s, 2);
     EXPECT_EQ(s->BarStyle(), bsPyramid);
 }

@@ -1,8 +1,9 @@
 // The tabbed gallery and its routines: the tabs and pages it offers, a chosen
 // sample chart making a series of its type, Cancel leaving the chart alone,
 // the series list box reaching it through its hooks, the samples drawn
-// again at once when "Smooth" is clicked, and every series taking the style
-// chosen when all are changed at once.
+// again at once when "Smooth" is clicked, every series taking the style
+// chosen when all are changed at once, and a style that brings sample values
+// to the gallery's samples leaving the user's points alone.
 #include "chart/editors/dialogs/PlotGally.h"
 
 #include "chart/editors/dialogs/PlotGalleryAlternate.h"
@@ -11,6 +12,7 @@
 #include "chart/engine/PlotConst.h"
 #include "chart/engine/PlotSeries.h"
 #include "chart/series/PlotBar.h"
+#include "chart/series/PlotPie.h"
 #include "platform/stdctrls/ComCtrls.h"
 #include "platform/gdi/Graphics.h"
 #include "platform/stdctrls/StdButtons.h"
@@ -22,6 +24,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -242,6 +245,32 @@ void ClickAt(TControl* Control, int X, int Y, bool Twice = false) {
     }
 }
 
+// While the gallery f is open: the first sample of SeriesClass clicked, its
+// sub-gallery opened by its arrow, the style at Position double-clicked
+// (WhileOpen first sees the sub-gallery's panel), then OK clicked.
+void ChooseStyle(ScriptedDialogs& Dialogs, ULONGLONG& Now, TCustomForm* f, TClass SeriesClass, int Position,
+                 const std::function<void(TChartGalleryPanel*)>& WhileOpen = {}) {
+    auto* g = static_cast<TPlotGallery*>(f);
+    TGalleryChart* sample = nullptr;
+    for (TGalleryChart* c : g->ChartGalleryPanel1->Charts())
+        if (!sample && c->SeriesCount() > 0 && c->Series(0)->ClassType() == SeriesClass) sample = c;
+    ASSERT_NE(sample, nullptr);
+    ClickAt(sample, sample->Width() / 2, sample->Height() / 2);
+    Now += 2000;
+    Dialogs.WhileModal("PlotSubGallery", [&](TCustomForm* sub) {
+        auto* panel = dynamic_cast<TChartGalleryPanel*>(sub->Controls(sub->ControlCount() - 1));
+        ASSERT_NE(panel, nullptr);
+        if (WhileOpen) WhileOpen(panel);
+        TGalleryChart* style = panel->Charts().at(static_cast<std::size_t>(Position));
+        ClickAt(style, style->Width() / 2, style->Height() / 2, true);
+    });
+    const TPoint arrow = sample->SubArrowOrigin();
+    ClickAt(sample, arrow.x + 4, arrow.y - 4);
+    Now += 2000;
+    ASSERT_EQ(sample->Tag(), Position);
+    ClickAt(g->BOk, g->BOk->Width() / 2, g->BOk->Height() / 2);
+}
+
 // Changing every series at once to a type and one of its styles, chosen in
 // the sub-gallery: every series takes the style, whether its type changes
 // (lines to bars) or stays (bars to bars).
@@ -252,24 +281,7 @@ TEST_F(GalleryTest, ChangingAllSeriesGivesEachTheChosenStyle) {
     const int pyramid = 2;   // the bar type's third style
     for (int round = 0; round < 2; ++round) {
         dialogs.WhileModal("PlotGallery", [&](TCustomForm* f) {
-            auto* g = static_cast<TPlotGallery*>(f);
-            TGalleryChart* bar = nullptr;
-            for (TGalleryChart* c : g->ChartGalleryPanel1->Charts())
-                if (!bar && c->SeriesCount() > 0 && c->Series(0)->ClassType() == TBarSeries::StaticClass()) bar = c;
-            ASSERT_NE(bar, nullptr);
-            ClickAt(bar, bar->Width() / 2, bar->Height() / 2);
-            FNow += 2000;
-            dialogs.WhileModal("PlotSubGallery", [&](TCustomForm* sub) {
-                auto* panel = dynamic_cast<TChartGalleryPanel*>(sub->Controls(sub->ControlCount() - 1));
-                ASSERT_NE(panel, nullptr);
-                TGalleryChart* style = panel->Charts().at(pyramid);
-                ClickAt(style, style->Width() / 2, style->Height() / 2, true);
-            });
-            const TPoint arrow = bar->SubArrowOrigin();
-            ClickAt(bar, arrow.x + 4, arrow.y - 4);
-            FNow += 2000;
-            ASSERT_EQ(bar->Tag(), pyramid);
-            ClickAt(g->BOk, g->BOk->Width() / 2, g->BOk->Height() / 2);
+            ChooseStyle(dialogs, FNow, f, TBarSeries::StaticClass(), pyramid);
         });
         ChangeAllSeriesGallery(FForm, chart);
         ASSERT_EQ(chart->SeriesCount(), 3);
@@ -282,6 +294,80 @@ TEST_F(GalleryTest, ChangingAllSeriesGivesEachTheChosenStyle) {
         for (int i = 0; i < chart->SeriesCount(); ++i) static_cast<TBarSeries*>(chart->Series(i))->SetBarStyle(bsRectangle);
     }
     s1 = s2 = nullptr;
+}
+
+// A chart of one series of the user's data changed by the gallery to a
+// style that, on the gallery's own sample chart, brings sample values (a
+// stacked bar's partner series, the pie's labelled marks): the user's chart
+// keeps its points and its one series and takes the style.
+TEST_F(GalleryTest, ChangingTheOnlySeriesToAStyleKeepsTheUsersData) {
+    FForm->Show();
+    const struct {
+        TClass seriesClass;
+        int position;
+        TMultiBar multiBar;   // bars only
+        const char* name;
+    } cases[] = {
+        {TBarSeries::StaticClass(), 6, mbStacked, "Stack"},
+        {TBarSeries::StaticClass(), 7, mbStacked100, "Stack 100%"},
+        {TBarSeries::StaticClass(), 8, mbSelfStack, "Self Stack"},
+        {TBarSeries::StaticClass(), 9, mbSide, "Sides"},
+        {TBarSeries::StaticClass(), 10, mbSideAll, "Side All"},
+        {TPieSeries::StaticClass(), 4, mbNone, "Marks"},
+    };
+    const double values[] = {3, 5, 4, 7};
+    delete s2;
+    s2 = nullptr;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TChartSeries* series = chart->Series(0);
+        series->Clear();
+        for (double v : values) series->Add(v, "");
+        ScriptedDialogs dialogs;
+        dialogs.WhileModal("PlotGallery", [&](TCustomForm* f) {
+            ChooseStyle(dialogs, FNow, f, c.seriesClass, c.position, [&](TChartGalleryPanel* sub) {
+                TGalleryChart* sample = sub->Charts().at(static_cast<std::size_t>(c.position));
+                if (c.seriesClass == TPieSeries::StaticClass()) {
+                    // The gallery's own pie sample shows two labelled slices.
+                    ASSERT_EQ(sample->Series(0)->Count(), 2);
+                    EXPECT_EQ(sample->Series(0)->Labels().GetLabel(0), "A");
+                    return;
+                }
+                // The gallery's own bar sample shows the style on two series.
+                ASSERT_EQ(sample->SeriesCount(), 2);
+                for (int i = 0; i < 2; ++i)
+                    EXPECT_EQ(static_cast<TBarSeries*>(sample->Series(i))->MultiBar(), c.multiBar);
+            });
+        });
+        ASSERT_NE(ChangeSeriesTypeGallery(FForm, series), nullptr);
+        ASSERT_EQ(chart->SeriesCount(), 1);
+        ASSERT_EQ(series, chart->Series(0));
+        EXPECT_EQ(series->ClassType(), c.seriesClass);
+        ASSERT_EQ(series->Count(), 4);
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(series->YValue(i), values[i]) << "point " << i;
+        if (auto* bar = dynamic_cast<TBarSeries*>(series))
+            EXPECT_EQ(bar->MultiBar(), c.multiBar);
+        else
+            EXPECT_TRUE(series->Marks()->Visible());
+    }
+    s1 = nullptr;
+}
+
+// A bar series added in the "Stack" style to a chart without series: the
+// chart gets the one series the user added, stacked, and no partner.
+TEST_F(GalleryTest, AddingAStackedBarToAnEmptyChartAddsOneSeries) {
+    FForm->Show();
+    delete s1;
+    delete s2;
+    s1 = s2 = nullptr;
+    ScriptedDialogs dialogs;
+    dialogs.WhileModal("PlotGallery", [&](TCustomForm* f) {
+        ChooseStyle(dialogs, FNow, f, TBarSeries::StaticClass(), 6);
+    });
+    auto* made = dynamic_cast<TBarSeries*>(CreateNewSeriesGallery(FForm, chart));
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(chart->SeriesCount(), 1);
+    EXPECT_EQ(made->MultiBar(), mbStacked);
 }
 
 }  // namespace
