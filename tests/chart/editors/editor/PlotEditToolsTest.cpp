@@ -257,14 +257,7 @@ protected:
         FForm->Show();
         for (int i = 0; i < 10; ++i) s1->AddXY(i, i);
     }
-    void Click(TControl* Control, int X, int Y) {
-        const TPoint p = Control->ClientToScreen(TPoint(X, Y));
-        InputMouseButton(POINT{p.x, p.y}, MouseButton::Left, true);
-        InputMouseButton(POINT{p.x, p.y}, MouseButton::Left, false);
-        Application->ProcessMessages();
-        FNow += 2000;  // the next click is no double click
-        Settle();
-    }
+    void Click(TControl* Control, int X, int Y) { ClickAndSettle(Control, TPoint(X, Y)); }
     void Click(TControl* Control) { Click(Control, Control->Width() / 2, Control->Height() / 2); }
     void ClickRow(TListBox* List, int Row) {
         const TRect r = List->ItemRect(Row);

@@ -32,6 +32,7 @@
 #include "platform/win/WinUser.h"
 #include "support/ChartEditorFixture.h"
 #include "support/ScriptedDialogs.h"
+#include "support/TestTranslation.h"
 
 #include <gtest/gtest.h>
 
@@ -72,15 +73,15 @@ protected:
         Open();
     }
 
+    // Twice: a double click, the clock standing still between its clicks.
     void Click(TControl* Control, int X, int Y, bool Twice = false) {
         const TPoint p = Control->ClientToScreen(TPoint(X, Y));
-        for (int i = 0; i < (Twice ? 2 : 1); ++i) {
+        if (Twice) {
             InputMouseButton(POINT{p.x, p.y}, MouseButton::Left, true);
             InputMouseButton(POINT{p.x, p.y}, MouseButton::Left, false);
             Application->ProcessMessages();
         }
-        FNow += 2000;   // the next click is no double click
-        Settle();
+        ClickAndSettle(Control, TPoint(X, Y));
     }
     void Click(TControl* Control) { Click(Control, Control->Width() / 2, Control->Height() / 2); }
     void ClickTab(TTabSheet* Sheet) {
@@ -209,19 +210,11 @@ TEST_F(EditorByHandTest, TheTypesTabsAreThereWhenTheSeriesPageOpensOnAnotherTab)
 // A translation installed: the series page is translated, but its combo
 // holds the series' titles, which stay as the user gave them.
 TEST_F(EditorByHandTest, TheSeriesPagesComboIsLeftOutOfTheTranslation) {
-    struct Translation {
-        static void Translate(TControl* Control, const std::vector<TControl*>& Exclude) {
-            for (TControl* kept : Exclude)
-                if (kept == Control) return;
-            if (auto* combo = dynamic_cast<TComboBox*>(Control))
-                for (int i = 0; i < combo->Items()->Count(); ++i)
-                    if (combo->Items()->Strings(i) == "Temperature") combo->Items()->SetStrings(i, "Temperatur");
-            if (auto* w = dynamic_cast<TWinControl*>(Control))
-                for (int i = 0; i < w->ControlCount(); ++i) Translate(w->Controls(i), Exclude);
-        }
-    };
-    const TPlotTranslateHook saved = PlotTranslateHook;
-    PlotTranslateHook = &Translation::Translate;
+    TestTranslation translation([](TControl* Control) {
+        if (auto* combo = dynamic_cast<TComboBox*>(Control))
+            for (int i = 0; i < combo->Items()->Count(); ++i)
+                if (combo->Items()->Strings(i) == "Temperature") combo->Items()->SetStrings(i, "Temperatur");
+    });
     Edit([&](TChartEditForm* e) {
         Click(e->LBSeries, 100, e->LBSeries->ItemHeight() * 3 / 2);   // Temperature
         ClickTab(e->TabSeries);
@@ -230,35 +223,27 @@ TEST_F(EditorByHandTest, TheSeriesPagesComboIsLeftOutOfTheTranslation) {
         EXPECT_EQ(Rows(page->CBSeries->Items()), (std::vector<std::string>{"Inlet", "Temperature", "Outlet"}));
         EXPECT_EQ(page->CBSeries->Text(), "Temperature");
     });
-    PlotTranslateHook = saved;
 }
 
 // A translation installed: the legend page is translated as it opens, but
 // its title memo holds the user's text, which neither the memo nor the
 // legend's title may lose.
 TEST_F(EditorByHandTest, TheLegendTitleMemoIsLeftOutOfTheTranslation) {
-    struct Translation {
-        static void Translate(TControl* Control, const std::vector<TControl*>& Exclude) {
-            for (TControl* kept : Exclude)
-                if (kept == Control) return;
+    chart->Legend()->Title()->Text()->SetText("Temperature");
+    {
+        TestTranslation translation([](TControl* Control) {
             if (auto* memo = dynamic_cast<TMemo*>(Control))
                 if (memo->Lines()->Count() > 0 && memo->Lines()->Strings(0) == "Temperature")
                     memo->Lines()->SetStrings(0, "Temperatur");
-            if (auto* w = dynamic_cast<TWinControl*>(Control))
-                for (int i = 0; i < w->ControlCount(); ++i) Translate(w->Controls(i), Exclude);
-        }
-    };
-    chart->Legend()->Title()->Text()->SetText("Temperature");
-    const TPlotTranslateHook saved = PlotTranslateHook;
-    PlotTranslateHook = &Translation::Translate;
-    Edit([&](TChartEditForm* e) {
-        ClickTab(e->TabChart);
-        ClickTab(e->TabLegend);
-        auto* page = Page<TFormPlotLegend>(e);
-        ASSERT_NE(page, nullptr);
-        EXPECT_EQ(page->MemoText->Lines()->Strings(0), "Temperature");
-    });
-    PlotTranslateHook = saved;
+        });
+        Edit([&](TChartEditForm* e) {
+            ClickTab(e->TabChart);
+            ClickTab(e->TabLegend);
+            auto* page = Page<TFormPlotLegend>(e);
+            ASSERT_NE(page, nullptr);
+            EXPECT_EQ(page->MemoText->Lines()->Strings(0), "Temperature");
+        });
+    }
     ASSERT_EQ(chart->Legend()->Title()->Text()->Count(), 1);
     EXPECT_EQ(chart->Legend()->Title()->Text()->Strings(0), "Temperature");
 }

@@ -18,8 +18,10 @@
 #include "platform/stdctrls/StdEdit.h"
 #include "platform/stdctrls/StdListBox.h"
 #include "platform/win/WinUser.h"
-#include "support/TypeAndLeave.h"
 #include "support/ScriptedDialogs.h"
+#include "support/TestTranslation.h"
+#include "support/TypeAndLeave.h"
+#include "support/UserInput.h"
 
 #include <gtest/gtest.h>
 
@@ -327,33 +329,20 @@ namespace {
 // them.
 TEST_F(PlotExportTest, TheSeriesComboIsLeftOutOfTheTranslation) {
     chart->Series(0)->SetTitle("Temperature");
-    struct Translation {
-        static void Translate(TControl* Control, const std::vector<TControl*>& Exclude) {
-            for (TControl* kept : Exclude)
-                if (kept == Control) return;
-            if (auto* combo = dynamic_cast<TComboBox*>(Control))
-                for (int i = 0; i < combo->Items()->Count(); ++i)
-                    if (combo->Items()->Strings(i) == "Temperature") combo->Items()->SetStrings(i, "Temperatur");
-            if (auto* sheet = dynamic_cast<TTabSheet*>(Control); sheet && sheet->Caption() == "Data")
-                sheet->SetCaption("Daten");
-            if (auto* w = dynamic_cast<TWinControl*>(Control))
-                for (int i = 0; i < w->ControlCount(); ++i) Translate(w->Controls(i), Exclude);
-        }
-    };
-    const TPlotTranslateHook saved = PlotTranslateHook;
-    PlotTranslateHook = &Translation::Translate;
+    TestTranslation translation([](TControl* Control) {
+        if (auto* combo = dynamic_cast<TComboBox*>(Control))
+            for (int i = 0; i < combo->Items()->Count(); ++i)
+                if (combo->Items()->Strings(i) == "Temperature") combo->Items()->SetStrings(i, "Temperatur");
+        if (auto* sheet = dynamic_cast<TTabSheet*>(Control); sheet && sheet->Caption() == "Data")
+            sheet->SetCaption("Daten");
+    });
     WhileUp([&](TPlotExportForm* f) {
         ASSERT_EQ(f->TabData->Caption(), "Daten");   // the dialog is translated
-        const TRect tab = f->PageControl1->TabRect(f->TabData->TabIndex());
-        const TPoint at = f->PageControl1->ClientToScreen(TPoint((tab.Left + tab.Right) / 2, (tab.Top + tab.Bottom) / 2));
-        InputMouseButton(POINT{at.x, at.y}, MouseButton::Left, true);
-        InputMouseButton(POINT{at.x, at.y}, MouseButton::Left, false);
-        Application->ProcessMessages();
+        userinput::ClickTab(f->TabData);
         ASSERT_EQ(f->PageControl1->ActivePage(), f->TabData);
         ASSERT_EQ(f->CBSeries->Items()->Count(), 2);
         EXPECT_EQ(f->CBSeries->Items()->Strings(1), "Temperature");
     });
-    PlotTranslateHook = saved;
 }
 
 }  // namespace

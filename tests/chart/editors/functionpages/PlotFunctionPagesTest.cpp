@@ -577,11 +577,7 @@ protected:
         });
         EditSeriesDataSource(FForm, Series);
     }
-    void Click(TControl* Control, TPoint At) {
-        ClickAt(Control, At);
-        FNow += 2000;  // the next click is no double click
-        Settle();
-    }
+    void Click(TControl* Control, TPoint At) { ClickAndSettle(Control, At); }
     void Click(TControl* Control) { Click(Control, MiddleOf(Control)); }
     // A check box or radio button clicked on its box.
     void Tick(TControl* Box) { Click(Box, TPoint(6, Box->Height() / 2)); }

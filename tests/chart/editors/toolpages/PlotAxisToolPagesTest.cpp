@@ -616,9 +616,7 @@ protected:
     }
     void Click(TControl* Control, TPoint At) {
         MoveMouseTo(Control, At);
-        ClickAt(Control, At);
-        FNow += 2000;  // the next click is no double click
-        Settle();
+        ClickAndSettle(Control, At);
     }
     // The list opened with a click, the entry reached by keys and taken.
     void Pick(TComboBox* Combo, int Index) {

@@ -52,14 +52,7 @@ protected:
         ToolPageFixture::SetUp();
         for (int i = 0; i < 5; ++i) s1->Add(10 + i);
     }
-    void Click(TControl* Control) {
-        const TPoint p = Control->ClientToScreen(TPoint(Control->Width() / 2, Control->Height() / 2));
-        InputMouseButton(POINT{p.x, p.y}, MouseButton::Left, true);
-        InputMouseButton(POINT{p.x, p.y}, MouseButton::Left, false);
-        Application->ProcessMessages();
-        FNow += 2000;  // the next click is no double click
-        Settle();
-    }
+    void Click(TControl* Control) { ClickAndSettle(Control, TPoint(Control->Width() / 2, Control->Height() / 2)); }
     // Alt with a letter, as the user presses them.
     void Alt(char Letter) {
         InputKey(VK_MENU, true);
