@@ -1024,13 +1024,9 @@ void TKwShapeButton::BitmapChanged(TObject*) {
             FMask.clear();
             FMaskWidth = FMaskHeight = 0;
         } else {
-            // The hourglass while the pictures are built, the cursor back after
-            // (also when a bad palette stops the build).
-            struct THourGlass {
-                TCursor Saved = Screen->Cursor();
-                THourGlass() { Screen->SetCursor(crHourGlass); }
-                ~THourGlass() { Screen->SetCursor(Saved); }
-            } hourGlass;
+            // The hourglass while the pictures are built (also when a bad
+            // palette stops the build).
+            TScreenHourGlass hourGlass;
             Create3DBitmap(FBitmap, false, FBitmapUp);
             Create3DBitmap(FBitmap, true, FBitmapDown);
             BuildMask(false);

@@ -133,20 +133,19 @@ void TKwCustomListBox::UnselectAll() {
 }
 
 void TKwCustomListBox::DeleteSelectedItems() {
-    const TCursor saved = Screen->Cursor();
-    Screen->SetCursor(crHourGlass);
-    TStrings* items = GetItems();
-    items->BeginUpdate();
-    try {
-        for (int i = items->Count() - 1; i >= 0; --i)
-            if (Selected(i)) items->Delete(i);
-    } catch (...) {
+    {
+        TScreenHourGlass wait;
+        TStrings* items = GetItems();
+        items->BeginUpdate();
+        try {
+            for (int i = items->Count() - 1; i >= 0; --i)
+                if (Selected(i)) items->Delete(i);
+        } catch (...) {
+            items->EndUpdate();
+            throw;
+        }
         items->EndUpdate();
-        Screen->SetCursor(saved);
-        throw;
     }
-    items->EndUpdate();
-    Screen->SetCursor(saved);
     DoDeleteItems();
 }
 

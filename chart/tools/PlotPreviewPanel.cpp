@@ -334,12 +334,7 @@ void TPlotPreviewPanel::MouseUp(TMouseButton Button, TShiftState Shift, int X, i
 
 void TPlotPreviewPanel::Print() {
     if (FPanels.Count() == 0) return;
-    const TCursor oldCursor = Screen->Cursor();
-    Screen->SetCursor(crHourGlass);
-    struct CursorBack {
-        TCursor Old;
-        ~CursorBack() { Screen->SetCursor(Old); }
-    } back{oldCursor};
+    TScreenHourGlass wait;
     CheckOrientation();
     TPrinter* printer = Printer();
     if (!Title.IsEmpty())

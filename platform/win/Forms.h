@@ -339,5 +339,18 @@ private:
 extern TApplication* Application;
 extern TScreen* Screen;
 
+// The screen shows the hourglass while this object lives; the cursor it
+// replaced comes back when it goes, on every way out.
+class TScreenHourGlass {
+public:
+    TScreenHourGlass() : FSaved(Screen->Cursor()) { Screen->SetCursor(crHourGlass); }
+    ~TScreenHourGlass() { Screen->SetCursor(FSaved); }
+    TScreenHourGlass(const TScreenHourGlass&) = delete;
+    TScreenHourGlass& operator=(const TScreenHourGlass&) = delete;
+
+private:
+    TCursor FSaved;
+};
+
 // Creates Application and Screen once (the program's entry and the tests call it).
 void InitApplication();

@@ -725,21 +725,14 @@ void TChartEditForm::ShowPrintPage() {
         PreviewPage->PreviewPanel()->Invalidate();
         return;
     }
-    const TCursor old = Screen->Cursor();
-    Screen->SetCursor(crHourGlass);
-    try {
-        PreviewPage = new TChartPreview(this);
-        PreviewPage->FreeNotification(this);
-        PreviewPage->GBMargins->Hide();
-        PreviewPage->PanelMargins->Hide();
-        PreviewPage->HideCloseButton();
-        PreviewPage->SetAlign(alClient);
-        AddFormTo(PreviewPage, TabPrint, reinterpret_cast<std::intptr_t>(static_cast<TCustomPlotPanel*>(FChart)));
-    } catch (...) {
-        Screen->SetCursor(old);
-        throw;
-    }
-    Screen->SetCursor(old);
+    TScreenHourGlass wait;
+    PreviewPage = new TChartPreview(this);
+    PreviewPage->FreeNotification(this);
+    PreviewPage->GBMargins->Hide();
+    PreviewPage->PanelMargins->Hide();
+    PreviewPage->HideCloseButton();
+    PreviewPage->SetAlign(alClient);
+    AddFormTo(PreviewPage, TabPrint, reinterpret_cast<std::intptr_t>(static_cast<TCustomPlotPanel*>(FChart)));
 }
 
 void TChartEditForm::StopAnimations() {

@@ -35,18 +35,6 @@ const bool gPlotExportClasses = (RegisterClasses({TPlotExportFormBase::StaticCla
 enum { kText, kXML, kHTML, kExcel };
 enum { kSpace, kTab, kComma, kColon, kCustom };
 
-// The hourglass while a slow export runs; the old cursor back on every path.
-class THourGlass {
-public:
-    THourGlass() : FOld(Screen->Cursor()) { Screen->SetCursor(crHourGlass); }
-    ~THourGlass() { Screen->SetCursor(FOld); }
-    THourGlass(const THourGlass&) = delete;
-    THourGlass& operator=(const THourGlass&) = delete;
-
-private:
-    TCursor FOld;
-};
-
 // The mask of the 1-based entry of a "text|mask|text|mask" filter.
 AnsiString FilterMask(const AnsiString& Filter, int Index) {
     std::string s = Filter.c_str();
@@ -317,7 +305,7 @@ void TPlotExportFormBase::BCopyClick(TObject*) {
             format->CopyToClipboard();
         }
     } else if (page == TabData) {
-        THourGlass wait;
+        TScreenHourGlass wait;  // a slow export
         std::unique_ptr<TPlotExportData> data(CreateData());
         if (data) data->CopyToClipboard();
     } else if (page == TabNative && IsNativeText()) {
@@ -354,14 +342,14 @@ void TPlotExportFormBase::SaveCurrentPage(const AnsiString& FileName) {
             }
         }
         if (!format) return;
-        THourGlass wait;
+        TScreenHourGlass wait;  // a slow export
         format->Width = ExportWidth();
         format->Height = ExportHeight();
         format->SaveToFile(FileName);
     } else if (page == TabNative) {
         DoSaveNativeToFile(FileName, CBNativeData->Checked());
     } else {
-        THourGlass wait;
+        TScreenHourGlass wait;  // a slow export
         std::unique_ptr<TPlotExportData> data(CreateData());
         if (data) data->SaveToFile(FileName);
     }

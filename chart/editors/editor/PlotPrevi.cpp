@@ -365,18 +365,11 @@ void TChartPreview::ShowMarginsClick(TObject*) { PlotPreviewPanel1->Margins()->S
 void TChartPreview::CheckBox1Click(TObject*) { PlotPreviewPanel1->SetAsBitmap(CheckBox1->Checked()); }
 
 void TChartPreview::BPrintClick(TObject*) {
-    const TCursor old = Screen->Cursor();
-    Screen->SetCursor(crHourGlass);
-    try {
-        if (FNavigator && FNavigator->PageCount() > 1)
-            FNavigator->Print();
-        else
-            PlotPreviewPanel1->Print();
-    } catch (...) {
-        Screen->SetCursor(old);
-        throw;
-    }
-    Screen->SetCursor(old);
+    TScreenHourGlass wait;
+    if (FNavigator && FNavigator->PageCount() > 1)
+        FNavigator->Print();
+    else
+        PlotPreviewPanel1->Print();
 }
 
 void TChartPreview::NavigatorClicked(TPlotNavigateBtn) { PlotPreviewPanel1->Invalidate(); }

@@ -23,16 +23,6 @@ const bool gPlotXMLSourceEditClasses = (RegisterClasses({TXMLSourceEditor::Stati
                                         TComboBox::StaticClass(), TSpeedButton::StaticClass(),
                                         TOpenDialog::StaticClass()}),
                        true);
-
-// The hourglass while a document is read.
-class THourGlass {
-public:
-    THourGlass() : FOld(Screen->Cursor()) { Screen->SetCursor(crHourGlass); }
-    ~THourGlass() { Screen->SetCursor(FOld); }
-
-private:
-    TCursor FOld;
-};
 }  // namespace
 
 KW_IMPLEMENT_CLASS(TXMLSourceEditor)
@@ -130,7 +120,7 @@ void TXMLSourceEditor::FormShow(TObject* Sender) {
 
 void TXMLSourceEditor::FillXMLSeries() {
     if (!FSource) return;
-    THourGlass wait;
+    TScreenHourGlass wait;  // while the document is read
     if (!EFile->Text().IsEmpty()) {
         std::unique_ptr<TPlotXMLSource> temp(new TPlotXMLSource(nullptr));
         temp->SetFileName(EFile->Text());
