@@ -281,7 +281,6 @@ TKwLEDDisplay::~TKwLEDDisplay() { delete FTimer; }
 
 bool TKwLEDDisplay::TimerRunning() const { return FTimer->Enabled(); }
 
-
 void TKwLEDDisplay::SetCaption(const AnsiString& Value) {
     if (Value == FCaption) return;
     FCaption = Value;
@@ -650,18 +649,17 @@ void TKwMeter::DrawStandardBar(TCanvas* C, TRect R) {
     // At Min there is no bar: the edge formulas above still leave the row or
     // column R reaches beyond the drawing area at the bar's base.
     const bool empty = FValue <= FMin;
-    if (!FBitmap->Empty()) {
-        if (!empty && trap) {
+    if (!empty && !FBitmap->Empty()) {
+        // A trapezoidal bar takes the tiles inside its trapezoid only.
+        if (trap) {
             const POINT pts[4] = {{barTrap.P0.x, barTrap.P0.y}, {barTrap.P1.x, barTrap.P1.y},
                                   {barTrap.P2.x, barTrap.P2.y}, {barTrap.P3.x, barTrap.P3.y}};
             HRGN clip = CreatePolygonRgn(pts, 4, WINDING);
             SelectClipRgn(C->Handle(), clip);
             DeleteObject(clip);
-            TileBitmap(C, FBitmap, bar);
-            SelectClipRgn(C->Handle(), HRGN(nullptr));
-        } else if (!empty) {
-            TileBitmap(C, FBitmap, bar);
         }
+        TileBitmap(C, FBitmap, bar);
+        if (trap) SelectClipRgn(C->Handle(), HRGN(nullptr));
     } else if (!empty) {
         C->Brush()->SetStyle(FBrushStyle);
         C->Brush()->SetColor(FBarColor);

@@ -3,7 +3,6 @@
 
 #include "chart/engine/Chart.h"
 #include "chart/engine/PlotExtendedConst.h"
-#include "platform/rtl/Math.h"
 
 #include <algorithm>
 #include <cmath>
@@ -54,7 +53,7 @@ double TBar3DSeries::MinYValue() {
 void TBar3DSeries::AddSampleValues(int NumValues, bool) {
     const TSeriesRandomBounds b = RandomBounds(NumValues);
     for (int t = 0; t < NumValues; ++t) {
-        const double r = RandomValue(static_cast<int>(Round(b.YRange)));
+        const double r = RandomValue(RoundInt(b.YRange));
         const int s = RandomValue(5);
         AddBar(b.X + t * b.XStep, std::fabs(r) + 10, std::fabs(b.YRange / (s + 1)), AnsiString(), clPlotAuto);
     }

@@ -4,7 +4,6 @@
 #include "chart/engine/Chart.h"
 #include "chart/engine/PlotConst.h"
 #include "chart/engine/PlotExtendedConst.h"
-#include "platform/rtl/Math.h"
 
 #include <algorithm>
 #include <cmath>
@@ -277,7 +276,7 @@ bool TBubble3DSeries::IsValidSourceOf(TChartSeries* Value) {
 
 void TBubble3DSeries::AddSampleValues(int NumValues, bool) {
     const TSeriesRandomBounds b = RandomBounds(NumValues);
-    const int range = static_cast<int>(Round(b.YRange));
+    const int range = RoundInt(b.YRange);
     for (int t = 0; t < NumValues; ++t) {
         const double y = RandomValue(range);
         const double z = RandomValue(200);
