@@ -18,6 +18,12 @@ namespace {
 
 COLORREF Rgb(TColor c) { return static_cast<COLORREF>(ColorToRGB(c)); }
 
+// Counts an LED display's completed scroll cycles.
+struct CycleWatcher : TObject {
+    int cycles = 0;
+    void Done(TObject*) { ++cycles; }
+};
+
 class KwBorderTest : public FormTest {
 protected:
     void SetUp() override {
@@ -142,12 +148,9 @@ TEST_F(KwBorderTest, LedDotGeometryAndCells) {
 }
 
 TEST_F(KwBorderTest, LedScrollsOnlyWhileScrollingAndCompletesCycles) {
-    struct Watcher : TObject {
-        int cycles = 0;
-        void Done(TObject*) { ++cycles; }
-    } watcher;
+    CycleWatcher watcher;
     auto* led = Add<TKwLEDDisplay>(10, 10, 100, 30);
-    led->OnScrollComplete = TNotifyEvent(&watcher, &Watcher::Done);
+    led->OnScrollComplete = TNotifyEvent(&watcher, &CycleWatcher::Done);
     led->SetCaption("AB");
     EXPECT_EQ(led->CycleLength(), 3 * 6 * 2 + 100);
     EXPECT_FALSE(led->TimerRunning());
@@ -180,12 +183,9 @@ TEST_F(KwBorderTest, LedScrollsOnlyWhileScrollingAndCompletesCycles) {
 }
 
 TEST_F(KwBorderTest, LedScrollingWithoutADirectionKeepsTheTextAndStillCompletesCycles) {
-    struct Watcher : TObject {
-        int cycles = 0;
-        void Done(TObject*) { ++cycles; }
-    } watcher;
+    CycleWatcher watcher;
     auto* led = Add<TKwLEDDisplay>(10, 10, 100, 30);
-    led->OnScrollComplete = TNotifyEvent(&watcher, &Watcher::Done);
+    led->OnScrollComplete = TNotifyEvent(&watcher, &CycleWatcher::Done);
     led->SetCaption("1");
     led->SetScrollType(stNone);
     led->SetScrollDelay(10);

@@ -185,33 +185,29 @@ protected:
             if (!now.count(line)) out += "-" + line + "\n";
         return out;
     }
+    // Whether a line "Name = Value" of a state holds the number Value.
+    static bool LineHolds(const std::string& Line, int Value) {
+        const auto eq = Line.find(" = ");
+        if (eq == std::string::npos) return false;
+        const char* text = Line.c_str() + eq + 3;
+        char* end = nullptr;
+        const double v = std::strtod(text, &end);
+        return end != text && v == Value;
+    }
     // A line of After that Before lacks, holding "Name = Value" with Value.
     static bool Stores(const std::string& Before, const std::string& After, int Value) {
         std::set<std::string> old;
         std::istringstream a(Before), b(After);
         for (std::string line; std::getline(a, line);) old.insert(line);
-        for (std::string line; std::getline(b, line);) {
-            if (old.count(line)) continue;
-            const auto eq = line.find(" = ");
-            if (eq == std::string::npos) continue;
-            const char* text = line.c_str() + eq + 3;
-            char* end = nullptr;
-            const double v = std::strtod(text, &end);
-            if (end != text && v == Value) return true;
-        }
+        for (std::string line; std::getline(b, line);)
+            if (!old.count(line) && LineHolds(line, Value)) return true;
         return false;
     }
     // Whether some line of a state holds the number Value.
     static bool Holds(const std::string& State, int Value) {
         std::istringstream in(State);
-        for (std::string line; std::getline(in, line);) {
-            const auto eq = line.find(" = ");
-            if (eq == std::string::npos) continue;
-            const char* text = line.c_str() + eq + 3;
-            char* end = nullptr;
-            const double v = std::strtod(text, &end);
-            if (end != text && v == Value) return true;
-        }
+        for (std::string line; std::getline(in, line);)
+            if (LineHolds(line, Value)) return true;
         return false;
     }
     // A number within the up-down's range other than its position, and where
