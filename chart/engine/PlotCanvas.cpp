@@ -1081,6 +1081,7 @@ void TPlotCanvas::ResetState() {
     FFont->SetName(GetDefaultFontName);
     FFont->SetSize(GetDefaultFontSize);
     FCurrentFont = nullptr;
+    BlendTransparency = 0;
     SetBackColor(clWhite);
     SetBackMode(cbmTransparent);
     SetTextAlign(0);

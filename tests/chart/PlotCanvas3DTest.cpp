@@ -412,6 +412,18 @@ TEST(PlotCanvas3D, BlendingKeepsPartOfTheBackground) {
     EXPECT_EQ(d.Target()->Pixels(35, 15), clBlue);
 }
 
+TEST(PlotCanvas3D, ResetStateSetsTheBlendTransparencyBackToNone) {
+    Direct d;
+    d.canvas.Brush()->SetColor(clBlue);
+    d.canvas.FillRect(TRect(0, 0, 60, 40));
+    TPlotBlend* blend = d.canvas.BeginBlending(TRect(10, 10, 20, 20), 50);
+    d.canvas.ResetState();
+    d.canvas.Brush()->SetColor(clRed);
+    d.canvas.FillRect(TRect(10, 10, 20, 20));
+    d.canvas.EndBlending(blend);
+    EXPECT_EQ(d.Target()->Pixels(15, 15), clRed);
+}
+
 namespace {
 int CountNotWhite(TCanvas* canvas, const TRect& area) {
     return area.Width() * area.Height() - CountColor(canvas, area, clWhite);
