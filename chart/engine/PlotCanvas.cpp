@@ -1119,7 +1119,7 @@ void TPlotCanvas::AssignBrush(TChartBrush* brush, TColor color) { AssignBrushCol
 
 void TPlotCanvas::AssignBrushColor(TChartBrush* brush, TColor color, TColor backColor) {
     if (GetMonochrome()) color = clWhite;
-    if (brush->HasImage() && !brush->Image()->Empty()) {
+    if (brush->HasImage()) {
         FBrush->SetStyle(bsClear);
         FBrush->SetBitmap(brush->Image()->Bitmap());
         FFont->SetColor(color);

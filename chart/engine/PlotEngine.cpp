@@ -1989,7 +1989,7 @@ void TChartSeries::DrawLegend(int ValueIndex, const TRect& Rect) {
         if (chart->LegendPen) canvas->AssignVisiblePen(chart->LegendPen);
         if (back == clPlotAuto) back = chart->LegendColor == clPlotAuto ? chart->Color() : chart->LegendColor;
         const TBrushStyle oldStyle = Brush()->Style();
-        const bool picture = Brush()->HasImage() && !Brush()->Image()->Empty();
+        const bool picture = Brush()->HasImage();
         if (style != oldStyle && !picture) Brush()->SetStyle(style);
         chart->SetBrushCanvas(color, Brush(), back);
         DrawLegendShape(ValueIndex, Rect);
