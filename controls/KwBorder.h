@@ -122,6 +122,7 @@ protected:
     void DefineProperties(TFiler* Filer) override;
     void Paint() override;
     void UpdateDotDimensions();
+    void BorderChanged();
     void UpdateSteps();
     TColor DotColor(unsigned char Char, int Column, int Row) const;
 

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -205,6 +207,69 @@ TEST_F(KwBorderTest, LedScrollingWithoutADirectionKeepsTheTextAndStillCompletesC
     led->SetScrolling(false);
     EXPECT_FALSE(led->TimerRunning());
     EXPECT_EQ(led->ScrollPosition(), 0);
+}
+
+// A border changed on a shown display draws it as one made with that border:
+// the dots take the new client height at once.
+TEST_F(KwBorderTest, ALedBorderChangedWhileShownRedrawsWithTheNewDotSize) {
+    // Each height puts the client area of the status frame and of the new
+    // border on two sides of a dot size step.
+    const struct {
+        const char* name;
+        int height;
+        std::function<void(TKwLEDDisplay*)> change;
+    } cases[] = {
+        {"band 5", 40, [](TKwLEDDisplay* l) { l->SetBorderWidth(5); }},
+        {"bevel 6", 40, [](TKwLEDDisplay* l) { l->SetBevelWidth(6); }},
+        {"inner lowered", 40, [](TKwLEDDisplay* l) { l->SetBorderInner(fsLowered); }},
+        {"outer raised", 40, [](TKwLEDDisplay* l) { l->SetBorderOuter(fsRaised); }},
+        {"top and bottom off", 39, [](TKwLEDDisplay* l) { l->SetBorderSides(TSides{sdLeft, sdRight}); }},
+    };
+    FForm->Show();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Made with the border before it is placed on the form.
+        auto* fresh = new TKwLEDDisplay(FForm);
+        fresh->SetBounds(10, 60, 120, c.height);
+        fresh->SetCaption("8W");
+        c.change(fresh);
+        fresh->SetParent(FForm);
+        auto* shown = Add<TKwLEDDisplay>(10, 10, 120, c.height);
+        shown->SetCaption("8W");
+        Settle();
+        ASSERT_NE(fresh->DotSize(), shown->DotSize()) << "the change gives other dots";
+        c.change(shown);
+        Settle();
+        int wrong = 0;
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < 120; ++x)
+                wrong += GetWindowPixel(FForm->Handle(), 10 + x, 10 + y) != GetWindowPixel(FForm->Handle(), 10 + x, 60 + y);
+        EXPECT_EQ(wrong, 0);
+        delete shown;
+        delete fresh;
+    }
+}
+
+// Of all 256 codes exactly the listed ones are blank; the marks of the upper
+// half that have no plain letter (no-break space, diaeresis, macron, acute,
+// cedilla) light dots of their own, on the display too.
+TEST_F(KwBorderTest, LedGlyphsAreBlankForExactlyTheBlankCodes) {
+    const std::set<int> blank = {0, 4, 19, 23, 32, 128, 133, 134, 145, 146, 153};
+    for (int code = 0; code < 256; ++code) {
+        const Byte* g = KwLEDGlyph(static_cast<unsigned char>(code));
+        const bool lit = (g[0] | g[1] | g[2] | g[3] | g[4]) & 0xFE;
+        EXPECT_EQ(lit, !blank.count(code)) << "code " << code;
+    }
+    auto* led = Add<TKwLEDDisplay>(10, 10, 100, 30);
+    FForm->Show();
+    for (int code : {160, 168, 175, 180, 184}) {
+        led->SetCaption(AnsiString(static_cast<char>(code)));
+        Settle();
+        int lit = 0;
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 18; ++x) lit += GetWindowPixel(FForm->Handle(), 10 + x, 10 + y) == Rgb(led->SegOnColor());
+        EXPECT_GT(lit, 0) << "code " << code;
+    }
 }
 
 }  // namespace
