@@ -836,6 +836,10 @@ void TKwColorPicker::Loaded() {
         TKwBorder::SetFlatColor(GetXPThemeColor(xptcEditBorder));
     }
     ApplySize();
+    if (FSelectionRead) {
+        FSelectionRead = false;
+        SetSelectedColor(FReadSelection);
+    }
 }
 
 int TKwColorPicker::Margin() const { return std::abs(Font()->Height()) + 12; }
@@ -852,9 +856,41 @@ TPoint TKwColorPicker::AutoSizeExtent() const {
 }
 
 void TKwColorPicker::ApplySize() {
-    if (!AutoSize() || ComponentState().Contains(csLoading)) return;
+    if (AutoSize()) AdjustSize();
+}
+
+bool TKwColorPicker::CanAutoSize(int& NewWidth, int& NewHeight) {
     const TPoint e = AutoSizeExtent();
-    SetBounds(Left(), Top(), e.x, e.y);
+    NewWidth = e.x;
+    NewHeight = e.y;
+    return true;
+}
+
+// The frame decides the room around the cells: a new frame sizes again.
+void TKwColorPicker::SetBevelWidth(int Value) {
+    TKwBorder::SetBevelWidth(Value);
+    ApplySize();
+}
+void TKwColorPicker::SetBorderInner(TFrameStyleEx Value) {
+    TKwBorder::SetBorderInner(Value);
+    ApplySize();
+}
+void TKwColorPicker::SetBorderOuter(TFrameStyleEx Value) {
+    TKwBorder::SetBorderOuter(Value);
+    ApplySize();
+}
+void TKwColorPicker::SetBorderSides(TSides Value) {
+    TKwBorder::SetBorderSides(Value);
+    ApplySize();
+}
+void TKwColorPicker::SetBorderWidth(int Value) {
+    TKwBorder::SetBorderWidth(Value);
+    ApplySize();
+}
+
+void TKwColorPicker::SetShowColorHints(bool Value) {
+    FShowColorHints = Value;
+    if (!Value) ReleaseHint();
 }
 
 void TKwColorPicker::SetAutoSize(bool Value) {
@@ -937,6 +973,11 @@ TColor TKwColorPicker::GetSelectedColor() const {
 }
 
 void TKwColorPicker::SetSelectedColor(TColor Value) {
+    if (ComponentState().Contains(csLoading)) {
+        FSelectionRead = true;
+        FReadSelection = Value;
+        return;
+    }
     if (Value == clNone) {
         SetSelColorIndex(pcNoColor);
         return;

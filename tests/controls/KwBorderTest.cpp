@@ -579,6 +579,62 @@ TEST_F(KwBorderTest, ColorPickerOpensTheDialogOnTheSelectedColour) {
     }
 }
 
+// A picker saved and read back selects what it selected: the stream holds the
+// selected colour before the switches that decide which cell takes it.
+TEST_F(KwBorderTest, ColorPickerKeepsItsSelectionThroughASaveAndALoad) {
+    const struct {
+        const char* name;
+        bool system, defaultBand;
+        std::function<void(TKwColorPicker*)> pick;
+        int index;
+    } cases[] = {
+        {"Button Face among the system colours", true, false, [](TKwColorPicker* p) { p->SetSelectedColor(clBtnFace); },
+         55},
+        {"Window among the system colours", true, false, [](TKwColorPicker* p) { p->SetSelectedColor(clWindow); }, 45},
+        {"the default band", false, true, [](TKwColorPicker* p) { p->SetSelectedColor(clHighlight); }, pcDefault},
+        {"the custom swatch", false, true, [](TKwColorPicker* p) { p->SetSelectedColor(static_cast<TColor>(0x112233)); },
+         pcCustom},
+        {"a standard colour", true, true, [](TKwColorPicker* p) { p->SetSelectedColor(clRed); }, 16},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* p = Add<TKwColorPicker>(10, 10, 10, 10);
+        p->SetShowSystemColors(c.system);
+        p->SetShowDefaultColor(c.defaultBand);
+        p->SetCustomColor(static_cast<TColor>(0x112233));
+        c.pick(p);
+        ASSERT_EQ(p->SelColorIndex(), c.index);
+        TMemoryStream binary;
+        binary.WriteComponent(p);
+        binary.SetPosition(0);
+        auto* copy = new TKwColorPicker(FForm);
+        binary.ReadComponent(copy);
+        EXPECT_EQ(copy->SelColorIndex(), c.index);
+        EXPECT_EQ(copy->SelectedColor(), p->SelectedColor());
+        EXPECT_EQ(copy->CustomColor(), static_cast<TColor>(0x112233));
+        delete copy;
+        delete p;
+    }
+}
+
+// With AutoSize on, the picker keeps the size its frame asks for: after a
+// border change at run time and against a size set by hand.
+TEST_F(KwBorderTest, ColorPickerWithAutoSizeKeepsItsSizeAfterABorderChange) {
+    auto* p = Add<TKwColorPicker>(10, 10, 10, 10);
+    FForm->Show();
+    p->SetBorderWidth(6);
+    const TRect cr = p->ClientRect();
+    EXPECT_EQ(cr.Width(), 144);
+    EXPECT_EQ(cr.Height(), 90);
+    EXPECT_EQ(p->GetCellRect(9).Width(), 18);
+    EXPECT_EQ(p->GetCellRect(9).Height(), 18);
+    p->SetBounds(20, 20, 300, 40);
+    EXPECT_EQ(p->BoundsRect(), TRect(20, 20, 20 + 144 + 16, 20 + 90 + 16));
+    p->SetAutoSize(false);
+    p->SetBounds(20, 20, 300, 40);
+    EXPECT_EQ(p->BoundsRect(), TRect(20, 20, 320, 60)) << "sized by hand without AutoSize";
+}
+
 // The colour's name shows under the cell only while the program is in front;
 // leaving the picker takes it away.
 TEST_F(KwBorderTest, ColorPickerNamesTheColourOnlyWhileTheProgramIsInFront) {
@@ -617,6 +673,36 @@ TEST_F(KwBorderTest, ColorPickerNamesTheColourOnlyWhileTheProgramIsInFront) {
     Application->ProcessMessages();
     EXPECT_EQ(p->HighlightColorIndex(), pcNoHighlight);
     EXPECT_FALSE(hintShown());
+}
+
+// Switching the colour hints off takes a shown hint away; moving on over
+// other cells brings none back.
+TEST_F(KwBorderTest, ColorPickerHintGoesWhenColourHintsAreSwitchedOff) {
+    auto* p = Add<TKwColorPicker>(10, 10, 10, 10);
+    FForm->Show();
+    Settle();
+    InputAppActivate(true);
+    Application->ProcessMessages();
+    auto hintShown = [&] {
+        return p->HintWindow() && p->HintWindow()->HandleAllocated() && IsWindowVisible(p->HintWindow()->Handle());
+    };
+    auto over = [&](int index) {
+        const TRect r = p->GetCellRect(index);
+        const TPoint s = p->ClientToScreen(TPoint(r.Left + 6, r.Top + 6));
+        InputMouseMove(POINT{s.x, s.y});
+        Application->ProcessMessages();
+    };
+    over(21);
+    ASSERT_TRUE(hintShown());
+    p->SetShowColorHints(false);
+    EXPECT_FALSE(hintShown());
+    over(22);
+    EXPECT_EQ(p->HighlightColorIndex(), 22);
+    EXPECT_FALSE(hintShown());
+    p->SetShowColorHints(true);
+    over(23);
+    ASSERT_TRUE(hintShown());
+    EXPECT_EQ(p->HintWindow()->Caption(), "Gray 40%");
 }
 
 // A picker sized by hand keeps room that no cell takes (right of the eight
