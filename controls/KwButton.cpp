@@ -1312,9 +1312,10 @@ void TKwMenuButton::Click() {
         TKwBitBtn::Click();
         return;
     }
-    // Space, an accelerator or Enter drops the menu as a press would.
-    DoDropDown();
-    if (ControlAlive(this)) FDropTime = GetTickCount64();
+    // Space, an accelerator or Enter press the button at its corner with the
+    // left button alone, as the mouse would: the press takes the focus, sinks
+    // the face and drops the menu, whatever keys are still held.
+    MouseDown(mbLeft, TShiftState{ssLeft}, 0, 0);
 }
 
 void TKwMenuButton::Dispatch(TMessage& Message) {

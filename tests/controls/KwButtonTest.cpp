@@ -876,6 +876,60 @@ TEST_F(KwButtonTest, AMenuButtonDropsItsMenuInsteadOfClicking) {
     SetMenuHook(nullptr);
 }
 
+// Space, the accelerator and Enter drop the menu as a left press at the
+// button's corner does: the press reaches OnMouseDown, takes the focus from
+// wherever it was and holds the face down while the menu is up.
+TEST_F(KwButtonTest, AMenuButtonDroppedByAKeyIsPressedAsByTheMouse) {
+    auto* menu = OneItemMenu(FForm);
+    auto* edit = new TEdit(FForm);
+    edit->SetParent(FForm);
+    edit->SetBounds(10, 60, 100, 22);
+    auto* b = Add<TKwMenuButton>("Menu", 10, 10, 110, 25);
+    b->SetCaption("&Menu");
+    b->SetDropDownMenu(menu);
+    b->OnMouseDown = TMouseEvent(&FRecorder, &Recorder::Down);
+    int drops = 0;
+    bool pressedWhileUp = false, focusedWhileUp = false;
+    SetMenuHook([&](const std::vector<TMenuHookItem>&) {
+        ++drops;
+        pressedWhileUp = b->DrawPressed();
+        focusedWhileUp = b->Focused();
+        return AnsiString();
+    });
+    FForm->Show();
+    Settle();
+    const struct {
+        const char* how;
+        TWinControl* focus;
+        std::function<void()> keys;
+    } cases[] = {
+        {"Space on the button", b, [&] { Press(VK_SPACE, ' '); }},
+        {"Alt+M in the edit", edit, [&] {
+             Key(VK_MENU, true);
+             Press('M', 'm');
+             Key(VK_MENU, false);
+         }},
+        {"Enter in the edit, the button default", edit, [&] { Press(VK_RETURN, '\r'); }},
+    };
+    b->SetDefault(true);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        drops = 0;
+        pressedWhileUp = focusedWhileUp = false;
+        c.focus->SetFocus();
+        Settle();
+        FNow += 1000;
+        c.keys();
+        EXPECT_EQ(drops, 1);
+        EXPECT_TRUE(pressedWhileUp) << "the face is down while the menu is up";
+        EXPECT_TRUE(focusedWhileUp);
+        EXPECT_TRUE(b->Focused());
+        EXPECT_FALSE(b->DrawPressed()) << "up again once the menu closed";
+        EXPECT_EQ(Take(), (Log{"down:Menu"})) << "a press, and no click";
+    }
+    SetMenuHook(nullptr);
+}
+
 // The pointer leaving a menu button is told once, whether it moves onto
 // another window of the program or off them all.
 TEST_F(KwButtonTest, AMenuButtonHearsThePointerLeaveOnce) {
