@@ -1080,12 +1080,13 @@ TWinControl::~TWinControl() {
         p->RemoveControl(this);
     }
     if (FHandle) DestroyHandle();
-    // Children that are not owned through the component tree go with their parent.
+    // Every child goes with its parent, whoever owns it; an owned one leaves
+    // its owner's list as it goes.
     while (!FControls.empty()) {
         TControl* c = FControls.back();
         c->FParent = nullptr;
         FControls.pop_back();
-        if (!c->Owner()) delete c;
+        delete c;
     }
     delete FBrush;
 }
