@@ -459,6 +459,14 @@ void TControl::SetParentComponent(TComponent* Value) {
 
 bool TControl::CheckNewSize(int& NewWidth, int& NewHeight) {
     if (!CanResize(NewWidth, NewHeight)) return false;
+    // A control that sizes itself answers for its size whoever sets one.
+    if (FAutoSize) {
+        int w = NewWidth, h = NewHeight;
+        if (CanAutoSize(w, h)) {
+            NewWidth = w;
+            NewHeight = h;
+        }
+    }
     int minW = FConstraints->MinWidth, minH = FConstraints->MinHeight;
     int maxW = FConstraints->MaxWidth, maxH = FConstraints->MaxHeight;
     ConstrainedResize(minW, minH, maxW, maxH);
@@ -1072,12 +1080,13 @@ TWinControl::~TWinControl() {
         p->RemoveControl(this);
     }
     if (FHandle) DestroyHandle();
-    // Children that are not owned through the component tree go with their parent.
+    // Every child goes with its parent, whoever owns it; an owned one leaves
+    // its owner's list as it goes.
     while (!FControls.empty()) {
         TControl* c = FControls.back();
         c->FParent = nullptr;
         FControls.pop_back();
-        if (!c->Owner()) delete c;
+        delete c;
     }
     delete FBrush;
 }

@@ -484,7 +484,7 @@ ItemLook LookOf(const MenuEntry& e, bool selected, bool onBar) {
 
 // An item drawn by its owner (owner-drawn) or here.
 void PaintEntry(HDC dc, HMENU menu, const MenuEntry& e, RECT r, bool selected, HWND owner, bool onBar, bool dropped,
-                bool keyboardCues) {
+                bool keyboardCues, bool inactive = false) {
     if (IsOwnerDrawn(e) && owner) {
         DRAWITEMSTRUCT dis;
         dis.CtlType = ODT_MENU;
@@ -497,6 +497,7 @@ void PaintEntry(HDC dc, HMENU menu, const MenuEntry& e, RECT r, bool selected, H
         if (e.state & MF_CHECKED) st |= ODS_CHECKED;
         if (e.state & MF_DEFAULT) st |= ODS_DEFAULT;
         if (!keyboardCues) st |= ODS_NOACCEL;
+        if (inactive) st |= ODS_INACTIVE;
         dis.itemState = st;
         dis.hwndItem = reinterpret_cast<HWND>(menu);
         dis.hDC = dc;
@@ -815,10 +816,12 @@ void PaintBar(HWND wnd) {
     if (!dc) return;
     FillSolid(dc, bar, GetSysColor(COLOR_MENU));
     bool tracking = gTracker && gTracker->bar && gTracker->barWnd == wnd;
+    // The bar of a window that is not the active one is told so.
+    const bool inactive = GetActiveWindow() != wnd;
     for (size_t i = 0; i < m->items.size(); ++i) {
         bool hot = tracking && gTracker->barHot == static_cast<int>(i);
         bool dropped = hot && !gTracker->levels.empty();
-        PaintEntry(dc, menu, m->items[i], rects[i], hot, wnd, true, dropped, true);
+        PaintEntry(dc, menu, m->items[i], rects[i], hot, wnd, true, dropped, true, inactive);
     }
     ReleaseDC(wnd, dc);
 }
@@ -1312,7 +1315,9 @@ LRESULT BarSubclassProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWOR
         }
         return r;
     }
-    case WM_NCPAINT: {
+    case WM_NCPAINT:
+    case WM_NCACTIVATE: {
+        // The bar is drawn again when its window becomes active or inactive.
         LRESULT r = DefSubclassProc(wnd, msg, wp, lp);
         PaintBar(wnd);
         return r;

@@ -207,6 +207,23 @@ TEST_F(KwStatusTest, PanesBlinkTogetherOnTheSharedTimer) {
     a->SetBlinkIntervalOn(500);
 }
 
+// Freeing a status bar frees its panes although the form owns them; a
+// blinking one leaves the shared blink list with it.
+TEST_F(KwStatusTest, AFreedStatusBarTakesItsFormOwnedPanesWithIt) {
+    MakeForm(bsSizeable);
+    const int listed = BlinkingControls ? BlinkingControls->GetCount() : 0;
+    TKwStatusBar* bar = Bar();
+    TKwStatusPane* a = Pane(bar, 100);
+    TKwStatusPane* b = Pane(bar, 100);
+    a->SetBlinking(true);
+    Settle();
+    delete bar;
+    Settle();
+    EXPECT_FALSE(ControlAlive(a));
+    EXPECT_FALSE(ControlAlive(b));
+    EXPECT_EQ(BlinkingControls ? BlinkingControls->GetCount() : 0, listed);
+}
+
 TEST_F(KwStatusTest, DisabledPaneCaptionIsEmbossed) {
     MakeForm(bsSizeable);
     auto* panel = new TPanel(FForm);

@@ -657,6 +657,32 @@ TEST_F(ControlsTest, FreeingAContainerOfTheFocusedControlLeavesTheFormConsistent
     EXPECT_FALSE(ControlAlive(inner));
 }
 
+// A freed container frees every control it holds, whoever owns it; the owner
+// forgets an owned one, so freeing the owner later frees nothing twice.
+TEST_F(ControlsTest, FreeingAContainerFreesEveryChildWhoeverOwnsIt) {
+    TForm* form = PlainForm();
+    auto* group = new TPanel(form);
+    group->SetParent(form);
+    group->SetBounds(0, 0, 100, 100);
+    auto* ownedByForm = new TPanel(form);
+    ownedByForm->SetParent(group);
+    auto* grandchild = new TPanel(form);
+    grandchild->SetParent(ownedByForm);
+    auto* ownedByNobody = new TPanel(nullptr);
+    ownedByNobody->SetParent(group);
+    static_cast<TComponent*>(ownedByForm)->SetName("Held");
+    const int before = form->ComponentCount();
+    form->Show();
+    Settle();
+    delete group;
+    Settle();
+    EXPECT_FALSE(ControlAlive(ownedByForm));
+    EXPECT_FALSE(ControlAlive(grandchild));
+    EXPECT_FALSE(ControlAlive(ownedByNobody));
+    EXPECT_EQ(form->ComponentCount(), before - 3);
+    EXPECT_EQ(form->FindComponent("Held"), nullptr);
+}
+
 TEST_F(ControlsTest, ShortcutPrePassAndAcceleratorCharactersBeforeTheControlSeesTheKey) {
     TForm* form = PlainForm();
     auto* a = new TFocusLog(form, "a");

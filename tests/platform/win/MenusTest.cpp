@@ -526,7 +526,8 @@ public:
             TOwnerDrawStateFlag flag;
             const char* name;
         } const flags[] = {{odSelected, "selected"}, {odGrayed, "grayed"},   {odDisabled, "disabled"}, {odChecked, "checked"},
-                           {odDefault, "default"},   {odHotLight, "hot"},    {odNoAccel, "noaccel"}};
+                           {odDefault, "default"},   {odHotLight, "hot"},    {odNoAccel, "noaccel"},
+                           {odInactive, "inactive"}};
         for (const Flag& f : flags)
             if (State.Contains(f.flag)) s += std::string(" ") + f.name;
         log.push_back(s);
@@ -598,6 +599,40 @@ TEST_F(MenusTest, AnOwnerDrawnMenuBarDrawsItsItemsAndTheSelectedOneHot) {
     auto first = std::find_if(od.log.begin(), od.log.end(), [](const std::string& l) { return l.rfind("draw", 0) == 0; });
     ASSERT_NE(first, od.log.end());
     EXPECT_EQ(*first, "draw &File 100x" + std::to_string(GetSystemMetrics(SM_CYMENU)) + " selected hot");
+}
+
+// An owner-drawn bar is drawn again as its window becomes inactive and
+// active, and its items hear which it is.
+TEST_F(MenusTest, AnOwnerDrawnMenuBarIsToldWhenItsWindowIsInactive) {
+    TMenuForm* form = Own(NewForm<TMenuForm>(nullptr));
+    form->MainMenu1->SetOwnerDraw(true);
+    OwnerDraw od;
+    for (TMenuItem* item : {form->File1, form->Tests1}) {
+        item->OnMeasureItem = TMenuMeasureItemEvent(&od, &OwnerDraw::Measure);
+        item->OnAdvancedDrawItem = TAdvancedMenuDrawItemEvent(&od, &OwnerDraw::Draw);
+    }
+    form->Show();
+    form->Panel1->SetFocus();
+    Settle();
+    const std::string size = " 100x" + std::to_string(GetSystemMetrics(SM_CYMENU));
+    auto drawn = [&] {
+        std::vector<std::string> lines;
+        for (const std::string& l : od.log)
+            if (l.rfind("draw", 0) == 0) lines.push_back(l);
+        od.log.clear();
+        return lines;
+    };
+    od.log.clear();
+    TForm* other = Own(NewForm<TForm>(nullptr));
+    other->SetBounds(600, 600, 50, 50);
+    other->Show();
+    Settle();
+    ASSERT_EQ(GetActiveWindow(), other->Handle());
+    EXPECT_EQ(drawn(), (std::vector<std::string>{"draw &File" + size + " inactive", "draw &Tests" + size + " inactive"}));
+    form->SetFocus();
+    Settle();
+    ASSERT_EQ(GetActiveWindow(), form->Handle());
+    EXPECT_EQ(drawn(), (std::vector<std::string>{"draw &File" + size, "draw &Tests" + size}));
 }
 
 TEST_F(MenusTest, ItemsWithoutDrawHandlersOfAnOwnerDrawnMenuLookStandard) {

@@ -18,6 +18,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -156,6 +158,43 @@ TEST_F(BrushDialogTest, HatchSwatchesShowTheirLinesAndTheSelectedRowIsReadable) 
             }
         EXPECT_GT(light, 10);
         EXPECT_EQ(dark, 0);
+        f->Button3->Click();
+    });
+}
+
+// The small patterns' samples are their 16 x 16 pictures drawn smaller: the
+// lines survive the shrinking, so "Horiz. small" shows its four lines and
+// "Cross small" is "Vertical small" with those lines across.
+TEST_F(BrushDialogTest, SmallPatternSamplesKeepTheirLinesWhenShrunk) {
+    Edit([&](TBrushDialog* f) {
+        f->LStyle->SetFocus();
+        f->LStyle->SetTopIndex(12);
+        Settle();
+        const HWND list = f->LStyle->Handle();
+        auto sample = [&](int item) {
+            const TRect r = f->LStyle->ItemRect(item);
+            std::vector<std::string> rows;
+            for (int y = 0; y < r.Height() - 4; ++y) {
+                std::string row;
+                for (int x = 0; x < 14; ++x) {
+                    const COLORREF p = GetWindowPixel(list, r.Left + 2 + x, r.Top + 2 + y);
+                    row += p == 0 ? '#' : p == 0xFFFFFF ? '.' : '?';
+                }
+                rows.push_back(row);
+            }
+            return rows;
+        };
+        const auto vertical = sample(14), horizontal = sample(15), cross = sample(18);
+        ASSERT_EQ(horizontal.size(), 12u) << "16 rows drawn in 12";
+        const std::string line(14, '#'), blank(14, '.');
+        int lines = 0;
+        for (size_t y = 0; y < horizontal.size(); ++y) {
+            SCOPED_TRACE(y);
+            EXPECT_TRUE(horizontal[y] == line || horizontal[y] == blank) << horizontal[y];
+            lines += horizontal[y] == line;
+            EXPECT_EQ(cross[y], horizontal[y] == line ? line : vertical[y]);
+        }
+        EXPECT_EQ(lines, 4);
         f->Button3->Click();
     });
 }
