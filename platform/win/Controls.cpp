@@ -1595,6 +1595,11 @@ void TWinControl::UpdateShowing() {
 
 void TWinControl::UpdateControlState() { UpdateShowing(); }
 
+void TControl::Show() {
+    if (FParent) FParent->ShowControl(this);
+    SetVisible(true);
+}
+
 void TWinControl::ShowControl(TControl* AControl) {
     (void)AControl;
     if (FParent) FParent->ShowControl(this);
