@@ -563,6 +563,13 @@ void TKwPopup::RunLoop() {
         case WM_NCLBUTTONDOWN:
         case WM_NCRBUTTONDOWN:
         case WM_NCMBUTTONDOWN:
+            // A press still queued for a window that is gone (a form clicked
+            // and freed just before the drop-down) was made before the
+            // drop-down and hits nothing: it is dropped, no click outside.
+            if (m.hwnd && !IsWindow(m.hwnd)) {
+                PeekMessage(&m, nullptr, m.message, m.message, PM_REMOVE);
+                continue;
+            }
             if (!IsPopupWindow(m.hwnd)) {
                 PeekMessage(&m, nullptr, m.message, m.message, PM_REMOVE);
                 endCancelled();

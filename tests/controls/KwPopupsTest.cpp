@@ -277,9 +277,9 @@ TEST_F(KwPopupTest, AnotherFormBecomingActiveDismisses) {
     EXPECT_EQ(std::string(FCaller->Text().c_str()), "") << "the focus stays on the second form";
 }
 
-// A form shown, clicked and freed before the drop-down is no switch of the
-// active form during it: the drop-down stays up until its own button closes
-// it.
+// A form shown, clicked and freed just before the drop-down (its click still
+// queued) is no switch of the active form and no click outside the
+// drop-down: the drop-down stays up until its own button closes it.
 TEST_F(KwPopupTest, AFormFreedBeforeTheDropDownDoesNotEndIt) {
     auto* group = new TPanel(FForm);
     group->SetParent(FPanel);
@@ -296,7 +296,9 @@ TEST_F(KwPopupTest, AFormFreedBeforeTheDropDownDoesNotEndIt) {
     second->SetBounds(300, 300, 200, 100);
     second->Show();
     Settle();
-    ClickAndSettle(second, TPoint(20, 20));
+    const TPoint onSecond = second->ClientToScreen(TPoint(20, 20));
+    InputMouseButton(POINT{onSecond.x, onSecond.y}, MouseButton::Left, true);
+    InputMouseButton(POINT{onSecond.x, onSecond.y}, MouseButton::Left, false);
     delete second;
     FCaller->SetFocus();
     bool up = false;
