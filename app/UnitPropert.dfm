@@ -11,8 +11,8 @@ object Form_Prop: TForm_Prop
     Left = 0
     Top = 0
     Width = 460
-    Height = 256
-    Align = alTop
+    Height = 264
+    Align = alClient
     ActivePage = TabSheet2
     object TabSheet1: TKwTabSheet
       Caption = 'General Constants'

@@ -548,11 +548,16 @@ bool TKwCustomComboBox::WheelStep(int Step) {
         Perform(CB_SETTOPINDEX, static_cast<WPARAM>(std::max(0, top + Step * static_cast<int>(lines))), 0);
         return true;
     }
-    // A closed combo: every change of the selection is announced; an empty
-    // list or a step past either end changes nothing and says nothing.
+    // A closed combo: a step announces the selection it changes; an empty
+    // list or a step past the end changes nothing and says nothing, and a
+    // step up with nothing selected settles on the first item silently.
     const int count = Count();
     if (count == 0) return true;
     const int current = ItemIndex();
+    if (Step < 0 && current <= 0) {
+        if (current < 0) SetItemIndex(0);
+        return true;
+    }
     const int next = current < 0 ? 0 : std::clamp(current + Step, 0, count - 1);
     if (next == current) return true;
     SetItemIndex(next);

@@ -322,7 +322,12 @@ bool TKwPopupPanel::Popup(TControl* Control, int X, int Y) {
         FPopupWindow = nullptr;
         throw;
     }
-    if (active && ControlAlive(active) && active->CanFocus() && form && form->Visible()) active->SetFocus();
+    // The focus goes back only while the program and the form are still the
+    // active ones: a drop-down ended by a switch elsewhere leaves the focus
+    // where the user took it.
+    if (active && ControlAlive(active) && active->CanFocus() && form && form->Visible() && form->HandleAllocated() &&
+        GetForegroundWindow() == form->WindowHandle())
+        active->SetFocus();
     if (FPopupControl) FPopupControl->RemoveFreeNotification(this);
     FPopupControl = nullptr;
     FPopupWindow = nullptr;
@@ -513,13 +518,27 @@ void TKwPopup::CleanUp() {
     MoveControls(this, FPanel);
 }
 
+// Another window of the program taking the activation while the drop-down is
+// up: the platform sends the activation messages to the forms directly, so a
+// look into the queue never sees them; the active window tells instead. The
+// window active when the drop-down opened and the panel's own form are no
+// switch (the latter may take the activation back after the program had
+// none).
+bool TKwPopup::ActivationMovedAway(HWND ActiveAtStart) {
+    const HWND now = GetActiveWindow();
+    if (!now || now == ActiveAtStart || IsPopupWindow(now)) return false;
+    TCustomForm* own = GetParentForm(FPanel);
+    return !(own && own->HandleAllocated() && own->WindowHandle() == now);
+}
+
 void TKwPopup::RunLoop() {
     auto endCancelled = [this] {
         FCancelled = true;
         Cancel();
     };
+    const HWND activeAtStart = GetActiveWindow();
     while (!Application->Terminated()) {
-        if (FPanel->FControlGone) {
+        if (FPanel->FControlGone || ActivationMovedAway(activeAtStart)) {
             endCancelled();
             return;
         }
@@ -544,6 +563,13 @@ void TKwPopup::RunLoop() {
         case WM_NCLBUTTONDOWN:
         case WM_NCRBUTTONDOWN:
         case WM_NCMBUTTONDOWN:
+            // A press still queued for a window that is gone (a form clicked
+            // and freed just before the drop-down) was made before the
+            // drop-down and hits nothing: it is dropped, no click outside.
+            if (m.hwnd && !IsWindow(m.hwnd)) {
+                PeekMessage(&m, nullptr, m.message, m.message, PM_REMOVE);
+                continue;
+            }
             if (!IsPopupWindow(m.hwnd)) {
                 PeekMessage(&m, nullptr, m.message, m.message, PM_REMOVE);
                 endCancelled();
@@ -2370,6 +2396,9 @@ void TKwDateTimeEdit::Clear() {
 void TKwDateTimeEdit::SetEditType(TKwDTEditType Value) {
     if (Value == FEditType) return;
     FEditType = Value;
+    // A date or time being set brings its own value and text; the text of
+    // the other mode is no typing to judge and would clear that value.
+    if (FDateBeingSet || FTimeBeingSet) return;
     Reformat();
 }
 
@@ -2471,7 +2500,10 @@ void TKwDateTimeEdit::Step(TStep Kind, int Amount) {
     case stHour: FEditValue = IncHour(FEditValue, Amount); break;
     case stMinute: FEditValue = IncMinute(FEditValue, Amount); break;
     }
-    if (FEditValue < 0) FEditValue += 1;   // a time before midnight of day 0 wraps to the evening
+    // A time before midnight of day 0 wraps to the evening of day 0, as a
+    // value too, so that Time and the clock face read 23:30 and not a
+    // negative fraction.
+    if (FEditValue < 0) FEditValue = IncDay(FEditValue, 1);
     if (FEditType == etTime) TimeEntered = true; else DateEntered = true;
     CheckChange();
     UpdateText();

@@ -92,6 +92,7 @@ private:
     void RunLoop();
     void CleanUp();
     bool PointerOverDropDown();
+    bool ActivationMovedAway(HWND ActiveAtStart);
     TKwPopupPanel* FPanel;
     TControl* FControl = nullptr;
     TWinControl* FKeyboardTarget = nullptr;

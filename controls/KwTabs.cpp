@@ -186,9 +186,8 @@ void TKwTabRegionCache::Add(const TRect& Rect, HRGN Region) {
     if (it != FItems.end()) {
         TEntry known = *it;
         FItems.erase(it);
+        // The cache keeps its own region; the one offered stays its caller's.
         FItems.insert(FItems.begin(), known);
-        // The cache keeps its own region; the one offered would leak.
-        if (Region && Region != known.TabRegion) DeleteObject(Region);
     } else {
         FItems.insert(FItems.begin(), TEntry{Rect, Region});
     }
@@ -344,6 +343,8 @@ void TKwCustomTabControl::DefineProperties(TFiler* Filer) {
 
 void TKwCustomTabControl::Loaded() {
     inherited::Loaded();
+    // The parent's colour was not announced while the control was read.
+    if (FParentBackgroundColor && Parent()) FBackgroundColor = Parent()->Color();
     FSavedHint = Hint();
     FCalcNeeded = true;
     if (FTabIndex != TabIndexDefault) FTabIndex = TabIndexDefault;
@@ -2685,6 +2686,12 @@ TKwTabSheet* TKwPageControl::FindNextPage(TKwTabSheet* Current, bool GoForward, 
 
 void TKwPageControl::SelectNextPage(bool GoForward) {
     if (TKwTabSheet* p = FindNextPage(FActivePage, GoForward, true)) SetActivePage(p);
+}
+
+void TKwPageControl::ShowControl(TControl* AControl) {
+    if (auto* sheet = dynamic_cast<TKwTabSheet*>(AControl); sheet && sheet->PageControl() == this)
+        SetActivePage(sheet);
+    TKwCustomTabControl::ShowControl(AControl);
 }
 
 void TKwPageControl::MakeControlVisible(TControl* Control) {

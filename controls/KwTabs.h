@@ -639,6 +639,9 @@ protected:
     // A docked control lives on a sheet of its own; the sheet goes when it leaves.
     void DoAddDockClient(TControl* Client, const TRect& ARect) override;
     void DoRemoveDockClient(TControl* Client) override;
+    // A page of this control that is shown, or holds a control being shown,
+    // becomes the active page.
+    void ShowControl(TControl* AControl) override;
 
 private:
     friend class TKwTabSheet;

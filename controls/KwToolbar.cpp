@@ -141,7 +141,6 @@ void TKwToolbarControlList::ControlsAreLoaded(TComponent* Owner) {
             addChildren();
         }
     }
-    addChildren();
 }
 
 // ===========================================================================
@@ -262,7 +261,15 @@ void TKwToolbar::DefineProperties(TFiler* Filer) {
 
 void TKwToolbar::Loaded() {
     TKwCustomPanel::Loaded();
+    const bool stored = FControls->Loading();
     if (Owner()) FControls->ControlsAreLoaded(Owner());
+    FUnlisted.clear();
+    if (stored)
+        for (int i = 0; i < ControlCount(); ++i)
+            if (TControl* c = Controls(i); c != static_cast<TControl*>(FPopupButton) && FControls->IndexOf(c) < 0) {
+                FUnlisted.push_back(c);
+                c->FreeNotification(this);
+            }
     PositionControls();
     if (AutoStyle) AdjustStyle(Align());
 }
@@ -412,6 +419,7 @@ void TKwToolbar::SetRegIniFile(TKwRegIniFile* Value) {
 void TKwToolbar::Notification(TComponent* AComponent, TOperation Operation) {
     TKwCustomPanel::Notification(AComponent, Operation);
     if (Operation != opRemove) return;
+    FUnlisted.erase(std::remove(FUnlisted.begin(), FUnlisted.end(), AComponent), FUnlisted.end());
     if (!ComponentState().Contains(csDestroying) && AComponent != this) {
         if (auto* control = dynamic_cast<TControl*>(AComponent); control && FControls->RemoveControl(control) >= 0)
             PositionControls();
@@ -428,8 +436,11 @@ void TKwToolbar::AlignControls(TControl* AControl, TRect&) {
         TControl* c = FControls->Get(i)->Control;
         if (c && c->Parent() != this) FControls->RemoveControl(c);
     }
+    FUnlisted.erase(std::remove_if(FUnlisted.begin(), FUnlisted.end(), [this](TControl* c) { return c->Parent() != this; }),
+                    FUnlisted.end());
     if (!ComponentState().Contains(csLoading) && AControl && AControl->Parent() == this &&
-        AControl != static_cast<TControl*>(FPopupButton)) {
+        AControl != static_cast<TControl*>(FPopupButton) &&
+        std::find(FUnlisted.begin(), FUnlisted.end(), AControl) == FUnlisted.end()) {
         FControls->AddControl(AControl);
         AControl->FreeNotification(this);
     }
@@ -1008,7 +1019,12 @@ void TKwFrmCustomizeToolbar::UpdateControls(TKwCustomizeCaptions* Captions, bool
     TKwToolbarControlList* list = FToolbar->ControlList();
     for (int i = 0; i < list->Count(); ++i) {
         TControl* c = list->Get(i)->Control;
-        if (!c) continue;
+        // One item per entry, also for a name whose control is not there:
+        // the items' indexes are the entries' indexes.
+        if (!c) {
+            LstControls->AddEx(list->Get(i)->ControlName, false, true);
+            continue;
+        }
         AnsiString text;
         if (auto* b = dynamic_cast<TKwToolButton*>(c)) text = b->Caption();
         if (text.IsEmpty()) {

@@ -161,6 +161,9 @@ private:
     void JudgeOverflow();
 
     std::unique_ptr<TKwToolbarControlList> FControls;
+    // Children a stored control list left out: they keep the place they were
+    // stored at and join the list only when they come to the bar again.
+    std::vector<TControl*> FUnlisted;
     TKwToolbarPopupButton* FPopupButton = nullptr;
     bool FShowPopupButton = false;
     std::unique_ptr<TBitmap> FBackground;

@@ -279,6 +279,26 @@ void SetCurrent(ComboState& s, int i) {
     InvalidateList(s);
 }
 
+int Find(const ComboState& s, int after, LPARAM key, bool prefix);
+
+// A text typed or set in the selection field moves the list's selection
+// along: closed, no item stays selected (the old one no longer matches the
+// text); open, the first item the text begins is highlighted and selected.
+void FollowText(ComboState& s) {
+    if (s.DropList()) return;
+    int i = -1;
+    if (s.Dropped) {
+        const AnsiString t = ComboText(s);
+        if (!t.IsEmpty()) i = Find(s, -1, reinterpret_cast<LPARAM>(t.c_str()), true);
+        if (i < 0) i = -1;
+    }
+    if (i == s.Current && i == s.Hot) return;
+    s.Current = i;
+    s.Hot = i;
+    if (i >= 0) ScrollIntoView(s, i);
+    InvalidateList(s);
+}
+
 // --- storage ----------------------------------------------------------------------
 
 bool Matches(const AnsiString& itemText, const AnsiString& wanted, bool prefix) {
@@ -934,6 +954,7 @@ LRESULT ComboProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             return TRUE;
         }
         ShowText(s, t);
+        FollowText(s);
         return TRUE;
     }
     case WM_GETTEXT: {
@@ -948,7 +969,11 @@ LRESULT ComboProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_COMMAND:
         // From the edit: typing becomes CBN_EDITUPDATE / CBN_EDITCHANGE.
         if (reinterpret_cast<HWND>(lParam) == s.Edit && s.Edit && !s.SettingEditText) {
-            if (HIWORD(wParam) == EN_CHANGE) Notify(s, CBN_EDITCHANGE);
+            if (HIWORD(wParam) == EN_CHANGE) {
+                FollowText(s);
+                if (!Alive(wnd)) return 0;
+                Notify(s, CBN_EDITCHANGE);
+            }
             else if (HIWORD(wParam) == EN_UPDATE) Notify(s, CBN_EDITUPDATE);
         }
         return 0;

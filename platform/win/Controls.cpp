@@ -1604,6 +1604,11 @@ void TWinControl::UpdateShowing() {
 
 void TWinControl::UpdateControlState() { UpdateShowing(); }
 
+void TControl::Show() {
+    if (FParent) FParent->ShowControl(this);
+    SetVisible(true);
+}
+
 void TWinControl::ShowControl(TControl* AControl) {
     (void)AControl;
     if (FParent) FParent->ShowControl(this);

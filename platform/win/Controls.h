@@ -215,7 +215,9 @@ public:
     // --- state ---
     bool Visible() const { return FVisible; }
     void SetVisible(bool v);
-    void Show() { SetVisible(true); }
+    // Asks the parents to bring the control forward first (a page control
+    // activates the page that holds it), then makes it visible.
+    void Show();
     void Hide() { SetVisible(false); }
     bool Enabled() const { return FEnabled; }
     virtual void SetEnabled(bool v);
@@ -617,7 +619,7 @@ protected:
     void UpdateControlState();
     void UpdateBoundsRect(const TRect& R) override;
     void SetZOrderPosition(int Position);
-    void ShowControl(TControl* AControl);
+    virtual void ShowControl(TControl* AControl);
     void ResetAnchorsOfChildren();
     void AnchorChildren();
 

@@ -311,6 +311,19 @@ TEST_F(PropertiesDialog, ThePagesKeepTheirControlsAsTheFocusMoves) {
     EXPECT_EQ(d->PageControl1->ActivePage(), d->TabSheet2);
 }
 
+// The pages fill the dialog down to its buttons, however large it is made.
+TEST_F(PropertiesDialog, ThePagesFillTheDialogAsItGrows) {
+    TForm_Prop* d = Open();
+    for (const int grow : {0, 120}) {
+        d->SetBounds(d->Left(), d->Top(), d->Width() + grow, d->Height() + grow);
+        Settle();
+        const TKwPageControl* pages = d->PageControl1;
+        EXPECT_EQ(pages->Top(), 0) << grow;
+        EXPECT_EQ(pages->Width(), d->ClientWidth()) << grow;
+        EXPECT_EQ(pages->Top() + pages->Height(), d->DialogButtons->Top()) << grow << ": no band above the buttons";
+    }
+}
+
 TEST_F(PropertiesDialog, OkWritesOnlyAChangedGridAndOnlyWhenTold) {
     {
         // Untouched grid: no question, nothing written, even with a constant edited.

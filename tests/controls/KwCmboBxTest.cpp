@@ -162,6 +162,25 @@ TEST_F(KwCmboBxTest, CompletionSelectsTheTailAndKeepsTypedCaseWhenAsked) {
     EXPECT_EQ(combo->Text(), "zz");
 }
 
+// Keeping the typed case after the user picked another item: the search
+// replaces the whole selected text, and the old pick does not come back.
+TEST_F(KwCmboBxTest, KeepSearchCaseAfterAnotherItemWasPicked) {
+    TKwComboBox* combo = NewCombo({"Apple", "Banana", "CHERRY"});
+    combo->SetKeepSearchCase(true);
+    Wheel(combo, -WHEEL_DELTA);
+    ASSERT_EQ(combo->Text(), "Apple");
+    ASSERT_EQ(combo->ItemIndex(), 0);
+    for (WORD vk : {WORD(VK_HOME), WORD(VK_SHIFT), WORD(VK_END)}) InputKey(vk, true);
+    for (WORD vk : {WORD(VK_END), WORD(VK_SHIFT), WORD(VK_HOME)}) InputKey(vk, false);
+    Settle();
+    ASSERT_EQ(combo->SelLength(), 5);
+    Type("ch");
+    EXPECT_EQ(combo->Text(), "chERRY");
+    EXPECT_EQ(combo->SelStart(), 2);
+    EXPECT_EQ(combo->SelLength(), 4);
+    EXPECT_NE(combo->ItemIndex(), 0) << "Apple no longer matches the text";
+}
+
 // A text the program sets is completed like a typed one: the first item it
 // begins, the rest selected. An item's own text picks that item, an empty
 // text picks none, and ForceText or AutoComplete off set the text as it is.
@@ -353,7 +372,13 @@ TEST_F(KwCmboBxTest, ANarrowedComboDrawsItsButtonAtItsNewRightEnd) {
     }
 }
 
-TEST_F(KwCmboBxTest, WheelOnAClosedListAnnouncesEveryChangeAndNothingAtTheEnds) {
+TEST_F(KwCmboBxTest, WheelOnAClosedListAnnouncesStepsAndNothingAtTheEnds) {
+    // Up with nothing selected settles on the first item without events.
+    TKwComboBox* up = NewCombo({"a", "b"}, csDropDownList);
+    Wheel(up, WHEEL_DELTA);
+    EXPECT_EQ(up->ItemIndex(), 0);
+    EXPECT_TRUE(FSink.events.empty());
+
     TKwComboBox* combo = NewCombo({"a", "b"}, csDropDownList);
     Wheel(combo, -WHEEL_DELTA);
     EXPECT_EQ(combo->ItemIndex(), 0);

@@ -102,3 +102,109 @@ TEST(KwPopupsOnX, TheDropDownStaysUpAsThePointerMovesOntoItUnderTwm) {
     EXPECT_EQ(calendar->Date(), watch.Day);
     delete form;
 }
+
+namespace {
+
+constexpr const char* FirstTitle = "kw first form on x";
+constexpr const char* SecondTitle = "kw second form on x";
+
+// Where the drop-down's Done button is on the screen, once it is up.
+struct DoneWatch : TObject {
+    TKwPopupPanel* Panel = nullptr;
+    TButton* Done = nullptr;
+    std::atomic<bool> Up{false};
+    std::atomic<int> X{0}, Y{0};
+    void Tick(TObject*) {
+        if (!Panel->GetActive() || !Done->HandleAllocated() || !IsWindowVisible(Done->Handle())) return;
+        const TPoint p = Done->ClientToScreen(TPoint(Done->Width() / 2, Done->Height() / 2));
+        X = p.x;
+        Y = p.y;
+        Up = true;
+    }
+};
+
+void WaitMapped(const char* title) {
+    const std::string search = "xdotool search --onlyvisible --name '^" + std::string(title) + "$' >/dev/null 2>&1";
+    ASSERT_TRUE(xdisplay::PumpUntil([&] { return std::system(search.c_str()) == 0; }, std::chrono::milliseconds(30000)))
+        << title << " was never mapped";
+}
+
+}  // namespace
+
+// Another form shown, clicked and freed before a drop-down is dropped by a
+// call: the activation changes it leaves behind are no switch away, so the
+// drop-down stays up until its own Done button is clicked.
+TEST(KwPopupsOnX, ADropDownAfterAnotherFormWasFreedStaysUpUnderTwm) {
+    if (!xdisplay::InChild()) {
+        const xdisplay::ChildRun run = xdisplay::RunOnX("twm");
+        if (!run.Ran) GTEST_SKIP() << run.Why;
+        EXPECT_EQ(run.Status, 0);
+        return;
+    }
+    TForm* form = NewForm<TForm>(nullptr);
+    form->SetCaption(FirstTitle);
+    form->SetBounds(100, 100, 400, 300);
+    auto* caller = new TEdit(form);
+    caller->SetParent(form);
+    caller->SetBounds(20, 20, 200, 21);
+    auto* panel = new TKwPopupPanel(form);
+    panel->SetParent(form);
+    auto* group = new TPanel(form);
+    group->SetParent(panel);
+    group->SetBounds(4, 4, 140, 40);
+    auto* inner = new TButton(form);
+    inner->SetParent(group);
+    inner->SetBounds(8, 8, 60, 24);
+    auto* own = new TButton(form);
+    own->SetParent(panel);
+    own->SetBounds(4, 50, 60, 24);
+    auto* done = new TButton(form);
+    done->SetParent(panel);
+    done->SetCaption("Done");
+    done->SetBounds(70, 50, 74, 24);
+    done->OnClick = TNotifyEvent(panel, &TKwPopupPanel::Close);
+    DoneWatch watch;
+    watch.Panel = panel;
+    watch.Done = done;
+    auto* timer = new TTimer(form);
+    timer->SetInterval(50);
+    timer->SetOnTimer(TNotifyEvent(&watch, &DoneWatch::Tick));
+    form->Show();
+    WaitMapped(FirstTitle);
+    const RECT placed = xdisplay::Settled(form->Handle());
+    Xdotool("mousemove " + At(placed.left + 300, placed.top + 200));
+    xdisplay::PumpUntil([] { return false; }, std::chrono::milliseconds(500));
+    caller->SetFocus();
+
+    TForm* second = NewForm<TForm>(nullptr);
+    second->SetCaption(SecondTitle);
+    second->SetBounds(550, 100, 300, 200);
+    second->Show();
+    WaitMapped(SecondTitle);
+    const RECT secondPlaced = xdisplay::Settled(second->Handle());
+    Xdotool("mousemove " + At(secondPlaced.left + 150, secondPlaced.top + 100));
+    xdisplay::PumpUntil([] { return false; }, std::chrono::milliseconds(500));
+    Xdotool("click 1");
+    xdisplay::PumpUntil([] { return false; }, std::chrono::milliseconds(500));
+    delete second;
+    Xdotool("mousemove " + At(placed.left + 300, placed.top + 200));
+    caller->SetFocus();
+
+    std::atomic<bool> done1{false};
+    std::thread user([&] {
+        xdisplay::WaitFor([&] { return watch.Up.load(); }, std::chrono::milliseconds(30000));
+        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        Xdotool("mousemove " + At(watch.X, watch.Y));
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        Xdotool("click 1");
+        done1 = true;
+    });
+    const bool picked = panel->Popup(caller);
+    const bool wasUp = watch.Up.load();
+    watch.Up = true;   // a drop-down that never came up lets the user's side finish
+    xdisplay::PumpUntil([&] { return done1.load(); }, std::chrono::milliseconds(60000));
+    user.join();
+    EXPECT_TRUE(wasUp) << "the drop-down was never seen";
+    EXPECT_TRUE(picked) << "the drop-down ended before its Done button was clicked";
+    delete form;
+}

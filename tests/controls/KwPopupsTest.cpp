@@ -236,6 +236,85 @@ TEST_F(KwPopupTest, SwitchingToAnotherProgramDismisses) {
     EXPECT_EQ(FLog.log, (std::vector<std::string>{"popup", "close"}));
 }
 
+// Another form of the program taking the activation ends the drop-down as
+// dismissed, and the keys typed then reach that form, not the drop-down.
+TEST_F(KwPopupTest, AnotherFormBecomingActiveDismisses) {
+    auto* edit = new TEdit(FForm);
+    edit->SetParent(FPanel);
+    edit->SetBounds(10, 50, 100, 21);
+    TForm* second = nullptr;
+    TEdit* typed = nullptr;
+    bool stillUp = false;
+    FCaller->SetFocus();
+    Settle();
+    FActor->Later([&] {
+        second = NewForm<TForm>(nullptr);
+        FOwned.push_back(second);
+        second->SetBorderStyle(bsNone);
+        second->SetBounds(300, 300, 200, 100);
+        typed = new TEdit(second);
+        typed->SetParent(second);
+        typed->SetBounds(10, 10, 100, 21);
+        second->Show();
+        typed->SetFocus();
+        FActor->Later([&] {
+            InputKey('Q', true, 'q');
+            InputKey('Q', false);
+            FActor->Later([&] {
+                stillUp = FPanel->PopupWindow() != nullptr;
+                if (stillUp) Key(VK_ESCAPE);   // end it, so that the test fails rather than hangs
+            });
+        });
+    });
+    EXPECT_FALSE(FPanel->Popup(FCaller));
+    Settle();
+    EXPECT_FALSE(stillUp);
+    EXPECT_EQ(FChild->Parent(), FPanel);
+    EXPECT_EQ(FLog.log, (std::vector<std::string>{"popup", "close"}));
+    ASSERT_TRUE(typed);
+    EXPECT_EQ(std::string(typed->Text().c_str()), "q") << "the key typed into the second form";
+    EXPECT_EQ(std::string(edit->Text().c_str()), "");
+    EXPECT_EQ(std::string(FCaller->Text().c_str()), "") << "the focus stays on the second form";
+}
+
+// A form shown, clicked and freed just before the drop-down (its click still
+// queued) is no switch of the active form and no click outside the
+// drop-down: the drop-down stays up until its own button closes it.
+TEST_F(KwPopupTest, AFormFreedBeforeTheDropDownDoesNotEndIt) {
+    auto* group = new TPanel(FForm);
+    group->SetParent(FPanel);
+    group->SetBounds(10, 40, 130, 30);
+    auto* inner = new TButton(FForm);
+    inner->SetParent(group);
+    inner->SetBounds(5, 3, 50, 22);
+    FChild->SetCaption("Done");
+    FChild->OnClick = TNotifyEvent(FPanel, &TKwPopupPanel::Close);
+    FCaller->SetFocus();
+    Settle();
+    auto* second = NewForm<TForm>(nullptr);
+    second->SetBorderStyle(bsNone);
+    second->SetBounds(300, 300, 200, 100);
+    second->Show();
+    Settle();
+    const TPoint onSecond = second->ClientToScreen(TPoint(20, 20));
+    InputMouseButton(POINT{onSecond.x, onSecond.y}, MouseButton::Left, true);
+    InputMouseButton(POINT{onSecond.x, onSecond.y}, MouseButton::Left, false);
+    delete second;
+    FCaller->SetFocus();
+    bool up = false;
+    FActor->Later([&] {
+        up = FPanel->PopupWindow() && FPanel->PopupWindow()->Visible();
+        if (!FPanel->PopupWindow()) return;
+        const TPoint p = FChild->ClientToScreen(TPoint(10, 10));
+        InputMouseMove(POINT{p.x, p.y});
+        InputMouseButton(POINT{p.x, p.y}, MouseButton::Left, true);
+        InputMouseButton(POINT{p.x, p.y}, MouseButton::Left, false);
+    });
+    EXPECT_TRUE(FPanel->Popup(FCaller)) << "closed by its Done button";
+    EXPECT_TRUE(up);
+    EXPECT_EQ(FChild->Parent(), FPanel);
+}
+
 // The drop-down as a user meets it: its windowed controls are shown, and a
 // click on one inside a panel of its own is handled like any click there.
 TEST_F(KwPopupTest, ControlsInTheDropDownAreShownAndTakeClicks) {
@@ -1050,10 +1129,30 @@ TEST_F(KwDropEditTest, KeysStepTheValue) {
     EXPECT_EQ(FEdit->EditType(), etTime);
     Key(0xBD, '-');
     EXPECT_EQ(Text(), "23:30") << "an hour back from 00:30 wraps to the evening";
+    EXPECT_NEAR(FEdit->GetTime(), EncodeTime(23, 30, 0, 0), 1e-9) << "the value wraps with the text";
+    EXPECT_GE(FEdit->EditValue(), 0);
     Key(VK_UP);
     EXPECT_EQ(Text(), "23:31");
     Key('X', 'x');
     EXPECT_EQ(Text(), "23:31") << "letters other than A, M, P are refused";
+}
+
+// Setting a date on an edit that shows a time (and back) keeps the value set:
+// the other mode's text is not taken for something the user typed.
+TEST_F(KwDropEditTest, SettingTheOtherModeKeepsTheValueSet) {
+    for (const TDateTime time : {EncodeTime(9, 0, 0, 0), EncodeTime(23, 45, 0, 0)}) {
+        FEdit->SetTime(time);
+        FLog.log.clear();
+        FEdit->SetDate(D(2024, 6, 10));
+        EXPECT_EQ(FEdit->EditType(), etDate);
+        EXPECT_EQ(FEdit->GetDate(), D(2024, 6, 10)) << FormatDateTime("t", time).c_str();
+        EXPECT_EQ(Text(), "10.06.2024");
+        EXPECT_EQ(std::count(FLog.log.begin(), FLog.log.end(), "invalid"), 0) << "no text was typed";
+    }
+    FEdit->SetTime(EncodeTime(7, 15, 0, 0));
+    EXPECT_EQ(FEdit->EditType(), etTime);
+    EXPECT_NEAR(FEdit->GetTime(), EncodeTime(7, 15, 0, 0), 1e-9);
+    EXPECT_EQ(Text(), "07:15");
 }
 
 TEST_F(KwDropEditTest, AReadOnlyEditHasNoButtonButStillSteps) {

@@ -42,11 +42,14 @@ TEST(KwTabData, RegionCacheKeepsTheMostRecentAndOwnsItsRegions) {
     EXPECT_EQ(cache.Find(TRect(0, 0, 10, 10)), nullptr);
     EXPECT_EQ(cache.Find(TRect(0, 0, 10, 11)), second);
 
-    // A region offered for a rectangle already cached is deleted, not leaked
-    // (the leak-checking run of this test sees it); the cached one stays.
-    cache.Add(TRect(0, 0, 10, 11), Region());
+    // A region offered for a rectangle already cached is not taken over: it
+    // stays alive for its caller to free, and the cached one stays.
+    HRGN offered = Region();
+    cache.Add(TRect(0, 0, 10, 11), offered);
     EXPECT_EQ(cache.Find(TRect(0, 0, 10, 11)), second);
     EXPECT_TRUE(Alive(second));
+    EXPECT_TRUE(Alive(offered));
+    DeleteObject(offered);
 
     cache.SetCapacity(-1);
     std::vector<HRGN> regions;
@@ -421,6 +424,55 @@ TEST_F(KwTabsTest, TheBackgroundFollowsTheParentUntilGivenAnotherColour) {
     EXPECT_EQ(beside(), rgb(clRed));
     t->SetParentBackgroundColor(true);
     EXPECT_EQ(beside(), rgb(clLime));
+}
+
+// Read from a form, a tab control that follows its parent's colour takes
+// the colour the form was read with, without waiting for the next change.
+TEST_F(KwTabsTest, AControlReadFromAFormFollowsItsParentsColour) {
+    const struct {
+        const char* name;
+        const char* control;
+    } cases[] = {
+        {"tab control", R"(  object T: TKwTabControl
+    Left = 0
+    Top = 0
+    Width = 300
+    Height = 100
+    Tabs = <
+      item
+        Caption = 'One'
+      end>
+  end
+)"},
+        {"page control", R"(  object T: TKwPageControl
+    Left = 0
+    Top = 0
+    Width = 300
+    Height = 100
+    ActivePage = S
+    object S: TKwTabSheet
+      Caption = 'One'
+    end
+  end
+)"},
+    };
+    for (const auto& c : cases) {
+        const std::string text = std::string("object Read: TForm\n  Left = 0\n  Top = 0\n  Width = 400\n"
+                                             "  Height = 300\n  BorderStyle = bsNone\n  Color = clYellow\n") +
+                                 c.control + "end\n";
+        auto* form = NewForm<TForm>(nullptr);
+        FOwned.push_back(form);
+        ComponentFromText(text, form);
+        form->Show();
+        Settle();
+        auto* t = dynamic_cast<TKwCustomTabControl*>(form->FindComponent("T"));
+        ASSERT_TRUE(t) << c.name;
+        EXPECT_TRUE(t->ParentBackgroundColor()) << c.name;
+        EXPECT_EQ(t->BackgroundColor(), clYellow) << c.name;
+        EXPECT_EQ(GetWindowPixel(form->Handle(), 250, 5), static_cast<COLORREF>(ColorToRGB(clYellow)))
+            << c.name << ": the strip beside the tab";
+        delete form;
+    }
 }
 
 TEST_F(KwTabsTest, AFailingTabIsLeftOutOfThePaint) {
@@ -1195,6 +1247,31 @@ TEST_F(KwPageUseTest, FreeingTheActiveSheetLeavesNoPageAndNoSelectedTab) {
     ClickTab(0);
     EXPECT_EQ(FPages->ActivePage(), FSheets[1]);
     EXPECT_TRUE(FSheets[1]->Showing());
+}
+
+// Showing a page, or a control on it, brings that page forward as the active
+// page, in front of the one that was active, with its tab selected.
+TEST_F(KwPageUseTest, ShowingAPageOrAControlOnItMakesThePageActive) {
+    const struct {
+        const char* name;
+        int page;
+        TControl* shown;
+    } cases[] = {
+        {"the third sheet", 2, FSheets[2]},
+        {"an edit on the second sheet", 1, FEdits[1]},
+    };
+    for (const auto& c : cases) {
+        FPages->SetActivePage(FSheets[0]);
+        Settle();
+        c.shown->Show();
+        Settle();
+        EXPECT_EQ(FPages->ActivePage(), FSheets[c.page]) << c.name;
+        EXPECT_EQ(FPages->TabIndex(), c.page) << c.name;
+        EXPECT_TRUE(FSheets[c.page]->Showing()) << c.name;
+        EXPECT_FALSE(FSheets[0]->Showing()) << c.name << ": the old page goes";
+        const TPoint inside = FPages->ClientToScreen(TPoint(150, 120));
+        EXPECT_EQ(FindDragTarget(inside, false), static_cast<TControl*>(FSheets[c.page])) << c.name << " is in front";
+    }
 }
 
 // The close button frees the active page and shows the page of the tab

@@ -10,6 +10,7 @@
 #include "controls/KwPopups.h"
 #include "platform/rtl/Registry.h"
 #include "platform/win/Forms.h"
+#include "support/ComponentText.h"
 #include "support/FormTest.h"
 #include "support/PostedAction.h"
 
@@ -313,6 +314,61 @@ protected:
     TKwRegIniFile* FStore = nullptr;
 };
 
+// A stored control list names the bar's order: only the named children join
+// it (a name that finds no control is skipped), and a child left out keeps
+// the place it was stored at.
+TEST_F(KwToolbarTest, AStoredControlListAddsOnlyTheNamedChildren) {
+    const std::string text = R"(object Stored: TForm
+  Left = 0
+  Top = 0
+  Width = 400
+  Height = 200
+  object Bar: TKwToolbar
+    Left = 0
+    Top = 0
+    Width = 300
+    Height = 32
+    Align = alNone
+    ToolbarControls = (
+      Y
+      Nobody
+      X)
+    object X: TKwToolButton
+      Left = 4
+      Top = 2
+      Width = 25
+      Height = 25
+    end
+    object Y: TKwToolButton
+      Left = 29
+      Top = 2
+      Width = 25
+      Height = 25
+    end
+    object Z: TKwToolButton
+      Left = 150
+      Top = 3
+      Width = 25
+      Height = 25
+    end
+  end
+end
+)";
+    auto* form = NewForm<TForm>(nullptr);
+    FOwned.push_back(form);
+    ComponentFromText(text, form);
+    auto* bar = dynamic_cast<TKwToolbar*>(form->FindComponent("Bar"));
+    ASSERT_TRUE(bar);
+    std::vector<std::string> names;
+    for (int i = 0; i < bar->ControlList()->Count(); ++i)
+        names.push_back(bar->ControlList()->Get(i)->Control->Name().c_str());
+    EXPECT_EQ(names, (std::vector<std::string>{"Y", "X"}));
+    auto* z = dynamic_cast<TControl*>(form->FindComponent("Z"));
+    ASSERT_TRUE(z);
+    EXPECT_EQ(At(z), TPoint(150, 3));
+    EXPECT_EQ(At(dynamic_cast<TControl*>(form->FindComponent("X"))), TPoint(29, 2));
+}
+
 TEST_F(KwToolbarLayoutTest, OrderAndVisibilitySurviveASaveAndRestore) {
     EXPECT_THROW(FBar->SaveLayout(), ENoRegIniFile);
     FBar->SetRegIniFile(FStore);
@@ -565,6 +621,44 @@ TEST_F(KwToolbarTest, AnEntryPickedWithTheMouseCanBeMoved) {
     Click(dialog->BtnMoveUp, TPoint(40, 12));
     Settle();
     EXPECT_EQ(order(), "ACDB");
+}
+
+// An entry the bar holds by name only (its control not made yet) still has
+// its own item, so the items after it act on their own entries: the check
+// box hides its control and a move takes its control along.
+TEST_F(KwToolbarTest, EveryEntryHasItsItemAlsoWithoutAControl) {
+    AddButton("A")->SetCaption("A");
+    auto* spacer = new TKwSpacer(FForm);
+    static_cast<TComponent*>(spacer)->SetName("Gap");
+    spacer->SetParent(FBar);
+    AddButton("B")->SetCaption("B");
+    TKwToolbarControlList* list = FBar->ControlList();
+    list->Move(list->AddControlName("Later"), 0);
+    auto* dialog = new TKwFrmCustomizeToolbar(nullptr, FForm, FBar);
+    FOwned.push_back(dialog);
+    dialog->UpdateControls(FBar->CustomizeCaptions(), false);
+    dialog->Show();
+    Settle();
+    TStrings* items = dialog->LstControls->Items();
+    ASSERT_EQ(items->Count(), 4);
+    EXPECT_EQ(std::string(items->Strings(0).c_str()), "Later");
+    EXPECT_FALSE(dialog->LstControls->GetItemChecked(0)) << "no control, nothing shown";
+    EXPECT_EQ(std::string(items->Strings(2).c_str()), "Spacer");
+    auto row = [&](int Index) {
+        const TRect r = dialog->LstControls->ItemRect(Index);
+        return TPoint(r.Left, (r.Top + r.Bottom) / 2);
+    };
+    Click(dialog->LstControls, TPoint(row(2).x + 8, row(2).y));   // the spacer's check box
+    Settle();
+    EXPECT_FALSE(spacer->Visible());
+    Click(dialog->LstControls, TPoint(60, row(3).y));   // B's text picks B
+    Settle();
+    Click(dialog->BtnMoveUp, TPoint(40, 12));
+    Settle();
+    std::string order;
+    for (int i = 0; i < list->Count(); ++i) order += std::string(list->Get(i)->ControlName.c_str()) + " ";
+    EXPECT_EQ(order, "Later A B Gap ");
+    EXPECT_EQ(std::string(items->Strings(2).c_str()), "B");
 }
 
 }  // namespace

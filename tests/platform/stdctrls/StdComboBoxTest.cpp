@@ -308,7 +308,7 @@ TEST_F(StdComboBoxTest, TheEditableStyleTypesThroughAHookableEditAndReportsTypin
     Key(VK_DOWN);
     Key('Q', 'q');
     EXPECT_EQ(c->Text(), "BetasQ");
-    EXPECT_EQ(c->ItemIndex(), 1);
+    EXPECT_EQ(c->ItemIndex(), -1) << "a typed text no item matches leaves none selected";
     c->OnKeyDown = TKeyEvent();
 
     // Picking puts the item's text in the edit.
@@ -417,7 +417,6 @@ TEST_F(StdComboBoxTest, ANewWindowKeepsItemsDataSelectionTextTopIndexAndDropDown
     form->Show();
     Settle();
     c->SetItemIndex(4);
-    c->SetText("typed");
     SendMessage(c->Handle(), CB_SETDROPPEDWIDTH, 300, 0);
     SendMessage(c->Handle(), CB_SETTOPINDEX, 3, 0);
     int deletes = 0;
@@ -444,7 +443,7 @@ TEST_F(StdComboBoxTest, ANewWindowKeepsItemsDataSelectionTextTopIndexAndDropDown
         EXPECT_EQ(c->Items()->Strings(4), "item 7") << s.what;
         EXPECT_EQ(c->Items()->Objects(4), &objects[4]) << s.what;
         EXPECT_EQ(c->ItemIndex(), 4) << s.what;
-        EXPECT_EQ(c->Text(), "typed") << s.what;
+        EXPECT_EQ(c->Text(), "item 7") << s.what;
         EXPECT_EQ(SendMessage(c->Handle(), CB_GETDROPPEDWIDTH, 0, 0), 300) << s.what;
         EXPECT_EQ(SendMessage(c->Handle(), CB_GETTOPINDEX, 0, 0), 3) << s.what;
     }
@@ -457,7 +456,13 @@ TEST_F(StdComboBoxTest, ANewWindowKeepsItemsDataSelectionTextTopIndexAndDropDown
     EXPECT_EQ(c->Items()->Objects(0), &objects[11]);
     EXPECT_EQ(c->ItemIndex(), 9);
     EXPECT_EQ(c->Items()->Strings(9), "item 7");
+    EXPECT_EQ(c->Text(), "item 7");
+    // A typed text (no item selected with it) is kept by a new window too.
+    c->SetText("typed");
+    c->RecreateWnd();
+    Settle();
     EXPECT_EQ(c->Text(), "typed");
+    EXPECT_EQ(c->ItemIndex(), -1);
     // Deleting an item whose data is set tells the control.
     c->Items()->Delete(0);
     EXPECT_EQ(deletes, 1);

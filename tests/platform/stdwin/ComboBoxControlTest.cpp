@@ -412,24 +412,57 @@ TEST_F(ComboBoxControlTest, AnEditableComboKeepsItsTextInTheEditAndReportsOnlyTy
     EXPECT_EQ(start, 1u);
     EXPECT_EQ(end, 1u);
 
-    // Picking with the keys copies the item into the edit.
+    // Picking with the keys copies the item into the edit (the typed text
+    // left no item selected, so Down starts at the first).
     Key(VK_F4);
     Key(VK_DOWN);
     Key(VK_RETURN, '\r');
     EXPECT_EQ(Take(), (Log{"DROPDOWN", "SELENDOK", "CLOSEUP", "SELCHANGE"}));
-    EXPECT_EQ(CurSel(c), 2);
-    EXPECT_EQ(Text(edit), "Port 3");
+    EXPECT_EQ(CurSel(c), 0);
+    EXPECT_EQ(Text(edit), "Port 1");
 
     // The edit's own messages, through the combo.
     SendMessage(c, CB_LIMITTEXT, 8, 0);
     SendMessage(c, CB_SETEDITSEL, 0, MAKELPARAM(6, 6));
     for (char ch : std::string("abcdef")) Key(static_cast<WORD>(ch - 'a' + 'A'), ch);
-    EXPECT_EQ(Text(edit), "Port 3ab");
+    EXPECT_EQ(Text(edit), "Port 1ab");
     EXPECT_NE(SendMessage(c, EM_CANUNDO, 0, 0), 0);
     SendMessage(c, EM_SETREADONLY, TRUE, 0);
     SendMessage(c, CB_SETEDITSEL, 0, MAKELPARAM(0, -1));
     Key('Q', 'q');
-    EXPECT_EQ(Text(edit), "Port 3ab");
+    EXPECT_EQ(Text(edit), "Port 1ab");
+}
+
+// The list's selection follows the text of the edit field: a changed text,
+// typed or set, leaves no item selected while the list is closed, and
+// selects the first item it begins while the list is open.
+TEST_F(ComboBoxControlTest, TheListSelectionFollowsTheEditText) {
+    HWND c = Combo(CBS_DROPDOWN);
+    Add(c, {"Apple", "Banana", "Cherry"});
+    SetFocus(c);
+    Drain();
+    SendMessage(c, CB_SETCURSEL, 0, 0);
+    SendMessage(c, CB_SETEDITSEL, 0, MAKELPARAM(0, -1));
+    Key('C', 'c');
+    EXPECT_EQ(Text(c), "c");
+    EXPECT_EQ(CurSel(c), -1) << "typed over the selected item, closed";
+
+    SendMessage(c, CB_SETCURSEL, 1, 0);
+    SendMessage(c, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("Ch"));
+    EXPECT_EQ(CurSel(c), -1) << "set over the selected item, closed";
+    SendMessage(c, CB_SETCURSEL, 1, 0);
+    EXPECT_EQ(Text(c), "Banana") << "selecting an item still shows its text";
+    EXPECT_EQ(CurSel(c), 1);
+
+    Key(VK_F4);
+    ASSERT_TRUE(Dropped(c));
+    SendMessage(c, CB_SETEDITSEL, 0, MAKELPARAM(0, -1));
+    Key('C', 'c');
+    EXPECT_EQ(CurSel(c), 2) << "open, the first item the text begins";
+    Key('X', 'x');
+    EXPECT_EQ(CurSel(c), -1) << "open, a text no item begins";
+    Key(VK_ESCAPE);
+    Take();
 }
 
 TEST_F(ComboBoxControlTest, OwnerDrawAsksTheParentForHeightsAndDrawsFaceAndItemsWithTheirStates) {
