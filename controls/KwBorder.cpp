@@ -234,6 +234,14 @@ std::array<std::array<Byte, 5>, 256> BuildGlyphs() {
         const unsigned char base = static_cast<unsigned char>(LatinShapes[c - 128]);
         t[static_cast<size_t>(c)] = t[base];
     }
+    // Marks with no plain character of their own: the no-break space as a
+    // dotted baseline, diaeresis, macron, acute accent and cedilla.
+    const struct {
+        int code;
+        const char* columns;
+    } marks[] = {{160, "0200020002"}, {168, "0040004000"}, {175, "8080808080"}, {180, "0000408000"},
+                 {184, "0000020600"}};
+    for (const auto& m : marks) parse(m.columns, t[static_cast<size_t>(m.code)]);
     // The blank codes of the table.
     for (int c : {0, 4, 19, 23, 32, 128, 133, 134, 145, 146, 153}) t[static_cast<size_t>(c)] = {};
     return t;
@@ -333,25 +341,32 @@ void TKwLEDDisplay::SetScrollDelay(Word Value) {
     FTimer->SetInterval(Value);
 }
 
+// The border's setters repaint at once, before the dots are sized for the new
+// client area: a size change paints again with the new dots.
+void TKwLEDDisplay::BorderChanged() {
+    const int size = FDotSize, gap = FDotGap;
+    UpdateDotDimensions();
+    if (size != FDotSize || gap != FDotGap) Repaint();
+}
 void TKwLEDDisplay::SetBevelWidth(int Value) {
     TKwBorder::SetBevelWidth(Value);
-    UpdateDotDimensions();
+    BorderChanged();
 }
 void TKwLEDDisplay::SetBorderInner(TFrameStyleEx Value) {
     TKwBorder::SetBorderInner(Value);
-    UpdateDotDimensions();
+    BorderChanged();
 }
 void TKwLEDDisplay::SetBorderOuter(TFrameStyleEx Value) {
     TKwBorder::SetBorderOuter(Value);
-    UpdateDotDimensions();
+    BorderChanged();
 }
 void TKwLEDDisplay::SetBorderSides(TSides Value) {
     TKwBorder::SetBorderSides(Value);
-    UpdateDotDimensions();
+    BorderChanged();
 }
 void TKwLEDDisplay::SetBorderWidth(int Value) {
     TKwBorder::SetBorderWidth(Value);
-    UpdateDotDimensions();
+    BorderChanged();
 }
 
 void TKwLEDDisplay::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
@@ -821,6 +836,10 @@ void TKwColorPicker::Loaded() {
         TKwBorder::SetFlatColor(GetXPThemeColor(xptcEditBorder));
     }
     ApplySize();
+    if (FSelectionRead) {
+        FSelectionRead = false;
+        SetSelectedColor(FReadSelection);
+    }
 }
 
 int TKwColorPicker::Margin() const { return std::abs(Font()->Height()) + 12; }
@@ -837,9 +856,41 @@ TPoint TKwColorPicker::AutoSizeExtent() const {
 }
 
 void TKwColorPicker::ApplySize() {
-    if (!AutoSize() || ComponentState().Contains(csLoading)) return;
+    if (AutoSize()) AdjustSize();
+}
+
+bool TKwColorPicker::CanAutoSize(int& NewWidth, int& NewHeight) {
     const TPoint e = AutoSizeExtent();
-    SetBounds(Left(), Top(), e.x, e.y);
+    NewWidth = e.x;
+    NewHeight = e.y;
+    return true;
+}
+
+// The frame decides the room around the cells: a new frame sizes again.
+void TKwColorPicker::SetBevelWidth(int Value) {
+    TKwBorder::SetBevelWidth(Value);
+    ApplySize();
+}
+void TKwColorPicker::SetBorderInner(TFrameStyleEx Value) {
+    TKwBorder::SetBorderInner(Value);
+    ApplySize();
+}
+void TKwColorPicker::SetBorderOuter(TFrameStyleEx Value) {
+    TKwBorder::SetBorderOuter(Value);
+    ApplySize();
+}
+void TKwColorPicker::SetBorderSides(TSides Value) {
+    TKwBorder::SetBorderSides(Value);
+    ApplySize();
+}
+void TKwColorPicker::SetBorderWidth(int Value) {
+    TKwBorder::SetBorderWidth(Value);
+    ApplySize();
+}
+
+void TKwColorPicker::SetShowColorHints(bool Value) {
+    FShowColorHints = Value;
+    if (!Value) ReleaseHint();
 }
 
 void TKwColorPicker::SetAutoSize(bool Value) {
@@ -922,6 +973,11 @@ TColor TKwColorPicker::GetSelectedColor() const {
 }
 
 void TKwColorPicker::SetSelectedColor(TColor Value) {
+    if (ComponentState().Contains(csLoading)) {
+        FSelectionRead = true;
+        FReadSelection = Value;
+        return;
+    }
     if (Value == clNone) {
         SetSelColorIndex(pcNoColor);
         return;

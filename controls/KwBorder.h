@@ -122,6 +122,7 @@ protected:
     void DefineProperties(TFiler* Filer) override;
     void Paint() override;
     void UpdateDotDimensions();
+    void BorderChanged();
     void UpdateSteps();
     TColor DotColor(unsigned char Char, int Column, int Row) const;
 
@@ -274,7 +275,7 @@ public:
     TColor ButtonColor() const { return FButtonColor; }
     virtual void SetButtonColor(TColor Value);
     bool ShowColorHints() const { return FShowColorHints; }
-    void SetShowColorHints(bool Value) { FShowColorHints = Value; }
+    void SetShowColorHints(bool Value);
     TColorDialogOptions ColorDlgOptions() const { return FColorDlgOptions; }
     void SetColorDlgOptions(TColorDialogOptions Value) { FColorDlgOptions = Value; }
     TKwCustomColors* CustomColors() const { return FCustomColors; }
@@ -301,6 +302,12 @@ public:
     void Notification(TComponent* AComponent, TOperation Operation) override;
     void Dispatch(TMessage& Message) override;
     void SetAutoSize(bool Value) override;
+    bool CanAutoSize(int& NewWidth, int& NewHeight) override;
+    void SetBevelWidth(int Value) override;
+    void SetBorderInner(TFrameStyleEx Value) override;
+    void SetBorderOuter(TFrameStyleEx Value) override;
+    void SetBorderSides(TSides Value) override;
+    void SetBorderWidth(int Value) override;
 
 protected:
     virtual void ColorChanged() { OnChange(this); }
@@ -333,4 +340,8 @@ private:
     int FSelIndex = pcNoColor;
     int FHighlightIndex = pcNoHighlight;
     THintWindow* FHint = nullptr;
+    // The selected colour read from a stream, taken once the switches that
+    // decide its cell are read too.
+    bool FSelectionRead = false;
+    TColor FReadSelection = clNone;
 };

@@ -2384,8 +2384,8 @@ void TKwToolButton::GetImageAndCaptionRects(TRect& ImageRect, TRect& CaptionRect
         if (!withCaption)
             s = ImageRect.Left - 4;
         else if (FLayout == blGlyphLeft)
-            // Without an image a left-justified caption takes the image's place.
-            s = W == 0 && FAlignment == taLeftJustify ? ImageRect.Left : ImageRect.Left - 4;
+            // Without an image the caption moves as far as the image would.
+            s = W == 0 ? ImageRect.Left : ImageRect.Left - 4;
         else if (FLayout == blGlyphRight)
             s = CaptionRect.Left - 4;
         else
@@ -2450,10 +2450,13 @@ void TKwToolButton::DrawArrow() {
             c->Pen()->SetColor(frame);
             c->MoveTo(x - 1, 0);
             c->LineTo(x - 1, Height());
-        } else if (FState != tbsDown) {
-            c->Pen()->SetColor(clBtnHighlight);
-            c->MoveTo(x, 0);
-            c->LineTo(x, Height());
+        } else {
+            // Pressed, the separator keeps only its shadow, moved with the face.
+            if (FState != tbsDown) {
+                c->Pen()->SetColor(clBtnHighlight);
+                c->MoveTo(x, 0);
+                c->LineTo(x, Height());
+            }
             c->Pen()->SetColor(clBtnShadow);
             c->MoveTo(x - 1, 0);
             c->LineTo(x - 1, Height());

@@ -31,7 +31,7 @@ TKwCheckListLine DecodeCheckListLine(const AnsiString& Line) {
     if (n >= 4) {
         const char s = Line[4];
         if (s < '0' || s > '2') throw EConvertError(Format("'%s' is not a valid integer value", AnsiString(&s, 1)));
-        result.State = static_cast<TKwCheckState>(s - '0');
+        result.State = static_cast<TCheckBoxState>(s - '0');
     }
     if (n >= 6) result.Text = Line.SubString(6, n - 5);
     return result;
@@ -228,7 +228,7 @@ void TKwCheckListStrings::DefineProperties(TFiler* Filer) {
             r->ReadListBegin();
             for (int i = 0; !r->EndOfList(); ++i) {
                 const int v = r->ReadInteger();
-                if (i < Count() && v >= 0 && v <= 2) FCheckList->SetItemState(i, static_cast<TKwCheckState>(v));
+                if (i < Count() && v >= 0 && v <= 2) FCheckList->SetItemState(i, static_cast<TCheckBoxState>(v));
             }
             r->ReadListEnd();
         },
@@ -341,20 +341,20 @@ int TKwCheckList::AddEx(const AnsiString& S, bool Checked, bool Enabled) {
     return index;
 }
 
-TKwCheckState TKwCheckList::GetItemState(int Index) {
+TCheckBoxState TKwCheckList::GetItemState(int Index) {
     CheckIndex(Index);
     const TPacket* p = Packet(Index);
-    return p ? p->State : kcsUnchecked;
+    return p ? p->State : cbUnchecked;
 }
 
-void TKwCheckList::SetItemState(int Index, TKwCheckState Value) {
+void TKwCheckList::SetItemState(int Index, TCheckBoxState Value) {
     if (GetItemState(Index) == Value) return;
     EnsurePacket(Index)->State = Value;
     InvalidateCheck(Index);
 }
 
-bool TKwCheckList::GetItemChecked(int Index) { return GetItemState(Index) == kcsChecked; }
-void TKwCheckList::SetItemChecked(int Index, bool Value) { SetItemState(Index, Value ? kcsChecked : kcsUnchecked); }
+bool TKwCheckList::GetItemChecked(int Index) { return GetItemState(Index) == cbChecked; }
+void TKwCheckList::SetItemChecked(int Index, bool Value) { SetItemState(Index, Value ? cbChecked : cbUnchecked); }
 
 bool TKwCheckList::GetItemEnabled(int Index) {
     CheckIndex(Index);
@@ -397,7 +397,7 @@ void TKwCheckList::ApplyToGroup(int Group, const std::function<void(int)>& Actio
     for (int i = first; i < first + n; ++i) Action(i);
 }
 
-void TKwCheckList::SetGroupState(int Group, TKwCheckState State) {
+void TKwCheckList::SetGroupState(int Group, TCheckBoxState State) {
     ApplyToGroup(Group, [&](int i) { SetItemState(i, State); });
 }
 void TKwCheckList::EnableGroup(int Group) {
@@ -407,7 +407,7 @@ void TKwCheckList::DisableGroup(int Group) {
     ApplyToGroup(Group, [&](int i) { SetItemEnabled(i, false); });
 }
 
-bool TKwCheckList::CanChange(int Index, TKwCheckState NewState) {
+bool TKwCheckList::CanChange(int Index, TCheckBoxState NewState) {
     bool allow = true;
     if (OnChanging) OnChanging(this, Index, NewState, allow);
     return allow;
@@ -419,11 +419,11 @@ void TKwCheckList::ToggleCheckState() {
         FTogglePending = false;
         return;
     }
-    TKwCheckState next = kcsChecked;
+    TCheckBoxState next = cbChecked;
     switch (GetItemState(index)) {
-    case kcsUnchecked: next = FAllowGrayed ? kcsGrayed : kcsChecked; break;
-    case kcsChecked: next = kcsUnchecked; break;
-    case kcsGrayed: next = kcsChecked; break;
+    case cbUnchecked: next = FAllowGrayed ? cbGrayed : cbChecked; break;
+    case cbChecked: next = cbUnchecked; break;
+    case cbGrayed: next = cbChecked; break;
     }
     FTogglePending = false;
     if (!CanChange(index, next)) return;
@@ -478,7 +478,7 @@ void TKwCheckList::SelectGlyph(int Index, TBitmap* Bitmap) {
     Bitmap->SetWidth(FGlyphWidth);
     Bitmap->SetHeight(FGlyphHeight);
     const bool enabled = GetItemEnabled(Index) && Enabled();
-    const TKwCheckState state = GetItemState(Index);
+    const TCheckBoxState state = GetItemState(Index);
     if (FUseCustomGlyphs && !FCustomGlyphs->Empty()) {
         const int k = static_cast<int>(state) + (enabled ? 0 : 3);
         Bitmap->Canvas()->CopyRect(TRect(0, 0, FGlyphWidth, FGlyphHeight), FCustomGlyphs->Canvas(),

@@ -17,7 +17,7 @@ class TKwCheckList;
 struct TKwCheckListLine {
     AnsiString Text;
     bool Enabled = true;
-    TKwCheckState State = kcsUnchecked;
+    TCheckBoxState State = cbUnchecked;
 };
 // Decodes one line: "&E S text" gives the flag, the state and the text
 // (missing fields keep their defaults); any other line is a plain item.
@@ -75,14 +75,14 @@ public:
     virtual void SetItemChecked(int Index, bool Value);
     virtual bool GetItemEnabled(int Index);
     virtual void SetItemEnabled(int Index, bool Value);
-    virtual TKwCheckState GetItemState(int Index);
-    virtual void SetItemState(int Index, TKwCheckState Value);
+    virtual TCheckBoxState GetItemState(int Index);
+    virtual void SetItemState(int Index, TCheckBoxState Value);
     void CheckAll();
     void UncheckAll();
     int ItemsChecked();
-    void SetGroupState(int Group, TKwCheckState State);
-    void CheckGroup(int Group) { SetGroupState(Group, kcsChecked); }
-    void UncheckGroup(int Group) { SetGroupState(Group, kcsUnchecked); }
+    void SetGroupState(int Group, TCheckBoxState State);
+    void CheckGroup(int Group) { SetGroupState(Group, cbChecked); }
+    void UncheckGroup(int Group) { SetGroupState(Group, cbUnchecked); }
     void EnableGroup(int Group);
     void DisableGroup(int Group);
     void LoadFromStream(TStream* Stream) { FItems->LoadFromStream(Stream); }
@@ -121,8 +121,8 @@ protected:
     friend class TKwCheckListStrings;
     virtual void ToggleCheckState();
     virtual void SelectGlyph(int Index, TBitmap* Bitmap);
-    virtual bool CanChange(int Index, TKwCheckState NewState);
-    virtual void Change(int Index, TKwCheckState NewState) { OnChange(this, Index, NewState); }
+    virtual bool CanChange(int Index, TCheckBoxState NewState);
+    virtual void Change(int Index, TCheckBoxState NewState) { OnChange(this, Index, NewState); }
     void UpdateItemHeight() override;
     int OwnerDrawItemIndent() override { return FGlyphWidth + 8; }
     int InitialTabStopOffset() override { return FGlyphWidth; }
@@ -139,7 +139,7 @@ protected:
 private:
     struct TPacket {
         LONG_PTR Data = 0;
-        TKwCheckState State = kcsUnchecked;
+        TCheckBoxState State = cbUnchecked;
         bool Enabled = true;
     };
     TPacket* Packet(int Index) const;

@@ -12,6 +12,7 @@
 #include "platform/rtl/System.h"
 #include "platform/rtl/TypInfo.h"
 #include "platform/rtl/WinTypes.h"
+#include "platform/stdctrls/StdButtons.h"
 #include "platform/win/WinUser.h"
 
 #include <cstdint>
@@ -123,13 +124,10 @@ using TPositiveSmallint = SmallInt;  // 1..32767
 using TPositiveInteger = LongInt;    // 1..2147483647
 using TUnsignedSmallint = SmallInt;  // 0..32767
 
-// The state of a check box (unchecked, checked, grayed).
-enum TKwCheckState : std::uint8_t { kcsUnchecked, kcsChecked, kcsGrayed };
-
 // Event types.
-using TStateChangingEvent = TClosure<TObject* /*Sender*/, int /*Index*/, TKwCheckState /*NewState*/,
+using TStateChangingEvent = TClosure<TObject* /*Sender*/, int /*Index*/, TCheckBoxState /*NewState*/,
                                      bool& /*AllowChange*/>;
-using TStateChangeEvent = TClosure<TObject* /*Sender*/, int /*Index*/, TKwCheckState /*NewState*/>;
+using TStateChangeEvent = TClosure<TObject* /*Sender*/, int /*Index*/, TCheckBoxState /*NewState*/>;
 using TPositionChangingEvent = TClosure<TObject* /*Sender*/, int /*NewPos*/, bool& /*AllowChange*/>;
 
 // ---------------------------------------------------------------------------

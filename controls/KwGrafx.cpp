@@ -1251,7 +1251,7 @@ TColor GlyphFillColor(TKwButtonDisplayState state, bool focused, TColor fill, TC
 }
 }  // namespace
 
-void DrawCheckBox(TCanvas* Canvas, TRect Bounds, TKwCheckState State, TKwButtonDisplayState DisplayState,
+void DrawCheckBox(TCanvas* Canvas, TRect Bounds, TCheckBoxState State, TKwButtonDisplayState DisplayState,
                   bool Focused, TKwButtonHotTrackStyle HotTrackStyle, TColor FrameColor, TColor CheckColor,
                   TColor FillColor, TColor FocusColor, TColor DisabledColor, TColor HotColorStart,
                   TColor HotColorStop, bool ReadOnly, bool ReadOnlyColorOnFocus, TColor ReadOnlyColor) {
@@ -1263,12 +1263,12 @@ void DrawCheckBox(TCanvas* Canvas, TRect Bounds, TKwCheckState State, TKwButtonD
     if (DisplayState == bdsDisabled) CheckColor = clBtnShadow;
     Canvas->Brush()->SetColor(fill);
     Canvas->FillRect(r);
-    if (State == kcsChecked) {
+    if (State == cbChecked) {
         static const int mark[21][2] = {{2, 4}, {2, 5}, {2, 6}, {3, 5}, {3, 6}, {3, 7}, {4, 6},
                                         {4, 7}, {4, 8}, {5, 5}, {5, 6}, {5, 7}, {6, 4}, {6, 5},
                                         {6, 6}, {7, 3}, {7, 4}, {7, 5}, {8, 2}, {8, 3}, {8, 4}};
         for (const auto& m : mark) Canvas->SetPixels(r.Left + m[0], r.Top + m[1], CheckColor);
-    } else if (State == kcsGrayed) {
+    } else if (State == cbGrayed) {
         Canvas->Brush()->SetColor(CheckColor);
         Canvas->FillRect(TRect(r.Left + 2, r.Top + 2, r.Right - 2, r.Bottom - 2));
     }

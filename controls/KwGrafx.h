@@ -146,7 +146,7 @@ void DrawSpinArrow(TCanvas* Canvas, TRect Bounds, TKwUIStyle UIStyle, TDirection
 void DrawCloseX(TCanvas* Canvas, TRect Bounds, TKwUIStyle UIStyle, bool Down, bool Enabled);
 void DrawHighlightBox(TCanvas* Canvas, TRect Bounds, KwCommon::TGradientDirection Direction, TColor StartColor,
                       TColor StopColor);
-void DrawCheckBox(TCanvas* Canvas, TRect Bounds, TKwCheckState State, TKwButtonDisplayState DisplayState,
+void DrawCheckBox(TCanvas* Canvas, TRect Bounds, TCheckBoxState State, TKwButtonDisplayState DisplayState,
                   bool Focused, TKwButtonHotTrackStyle HotTrackStyle, TColor FrameColor, TColor CheckColor,
                   TColor FillColor, TColor FocusColor, TColor DisabledColor, TColor HotColorStart,
                   TColor HotColorStop, bool ReadOnly, bool ReadOnlyColorOnFocus, TColor ReadOnlyColor);

@@ -621,19 +621,15 @@ void TKwURLLabel::SetUnvisitedColor(TColor Value) {
     Invalidate();
 }
 
-bool TKwURLLabel::IsOpenableAddress(const AnsiString& Target) {
-    const AnsiString t = Target.Trim().LowerCase();
-    return t.Pos("http://") == 1 || t.Pos("https://") == 1 || t.Pos("mailto:") == 1;
-}
-
 void TKwURLLabel::Click() {
     TKwLabel::Click();
     if (!ControlAlive(this)) return;
-    const AnsiString target = FURL.Trim().IsEmpty() ? Caption() : FURL.Trim();
-    if (target.Trim().IsEmpty()) return;
-    // Only web and mail addresses are opened; no program is ever offered for
-    // anything else.
-    if (!IsOpenableAddress(target)) return;
-    HINSTANCE r = ShellExecute(nullptr, "open", target.Trim().c_str(), nullptr, nullptr, SW_SHOWNORMAL);
-    if (reinterpret_cast<std::intptr_t>(r) > 32 && ControlAlive(this)) SetVisited(true);
+    const AnsiString target = FURL.Trim().IsEmpty() ? Caption().Trim() : FURL.Trim();
+    if (target.IsEmpty()) return;
+    SHELLEXECUTEINFO info;
+    info.fMask = SEE_MASK_FLAG_DDEWAIT | SEE_MASK_FLAG_NO_UI;
+    info.lpVerb = "Open";
+    info.lpFile = target.c_str();
+    info.nShow = SW_SHOWNORMAL;
+    if (ShellExecuteEx(&info) && ControlAlive(this)) SetVisited(true);
 }

@@ -164,8 +164,6 @@ public:
     virtual void SetUnvisitedColor(TColor Value);
 
     void Click() override;
-    // Whether a target is a web or mail address this label may open.
-    static bool IsOpenableAddress(const AnsiString& Target);
 
 protected:
     virtual void UpdateFontColor();

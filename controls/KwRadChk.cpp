@@ -551,8 +551,7 @@ void TKwCustomCheckBox::SelectGlyph(TBitmap* Glyph) {
     if (HotTrack()) {
         TColor light, hot;
         HotColors(light, hot);
-        const TKwCheckState s = FState == cbChecked ? kcsChecked : FState == cbGrayed ? kcsGrayed : kcsUnchecked;
-        DrawCheckBox(c, R, s, DisplayState(), Focused(), HotTrackStyle(), FrameColor(), HighlightColor(), FillColor(),
+        DrawCheckBox(c, R, FState, DisplayState(), Focused(), HotTrackStyle(), FrameColor(), HighlightColor(), FillColor(),
                      FocusColor(), DisabledColor(), light, hot, FReadOnly, ReadOnlyColorOnFocus(), ReadOnlyColor());
         return;
     }

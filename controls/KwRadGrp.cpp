@@ -500,7 +500,7 @@ void TKwCustomCheckGroup::CheckClick(TObject* Sender) {
     auto* item = static_cast<TKwGroupCheck*>(Sender);
     const auto it = std::find(FItems.begin(), FItems.end(), static_cast<TKwCustomGlyphButton*>(item));
     if (it == FItems.end()) return;
-    Change(static_cast<int>(it - FItems.begin()), static_cast<TKwCheckState>(item->State()));
+    Change(static_cast<int>(it - FItems.begin()), item->State());
 }
 
 void TKwCustomCheckGroup::DefineProperties(TFiler* Filer) {
@@ -528,6 +528,6 @@ void TKwCustomCheckGroup::Loaded() {
     for (size_t i = 0; i < FStoredStates.size() && static_cast<int>(i) < ItemCount(); ++i) {
         const int state = FStoredStates[i];
         if (state < 0 || state > 2) continue;
-        SetItemState(static_cast<int>(i), static_cast<TKwCheckState>(state));
+        SetItemState(static_cast<int>(i), static_cast<TCheckBoxState>(state));
     }
 }

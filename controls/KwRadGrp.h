@@ -237,10 +237,8 @@ public:
     TKwGroupCheck* GetChecks(int Index) const { return static_cast<TKwGroupCheck*>(Item(Index)); }
     bool GetItemChecked(int Index) const { return GetChecks(Index)->State() == cbChecked; }
     void SetItemChecked(int Index, bool Value) { GetChecks(Index)->SetChecked(Value); }
-    TKwCheckState GetItemState(int Index) const { return static_cast<TKwCheckState>(GetChecks(Index)->State()); }
-    void SetItemState(int Index, TKwCheckState Value) {
-        GetChecks(Index)->SetState(static_cast<TCheckBoxState>(Value));
-    }
+    TCheckBoxState GetItemState(int Index) const { return GetChecks(Index)->State(); }
+    void SetItemState(int Index, TCheckBoxState Value) { GetChecks(Index)->SetState(Value); }
     bool AllowGrayed() const { return FAllowGrayed; }
     void SetAllowGrayed(bool Value);
     void Arrange() override { ArrangeChecks(); }
@@ -257,7 +255,7 @@ protected:
     void UpdateItems() override { UpdateChecks(); }
     int GlyphCells() const override { return 9; }
     void DefineProperties(TFiler* Filer) override;
-    virtual void Change(int Index, TKwCheckState NewState) { OnChange(this, Index, NewState); }
+    virtual void Change(int Index, TCheckBoxState NewState) { OnChange(this, Index, NewState); }
     void CheckClick(TObject* Sender);
 
 private:

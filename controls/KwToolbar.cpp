@@ -1154,9 +1154,9 @@ void TKwFrmCustomizeToolbar::CbxTextOptionsClick(TObject*) {
     }
 }
 
-void TKwFrmCustomizeToolbar::LstControlsChange(TObject*, int Index, TKwCheckState NewState) {
+void TKwFrmCustomizeToolbar::LstControlsChange(TObject*, int Index, TCheckBoxState NewState) {
     TKwToolbarControlList* list = FToolbar->ControlList();
     if (Index < 0 || Index >= list->Count()) return;
-    if (TControl* c = list->Get(Index)->Control) c->SetVisible(NewState == kcsChecked);
+    if (TControl* c = list->Get(Index)->Control) c->SetVisible(NewState == cbChecked);
     FToolbar->PositionControls();
 }

@@ -268,7 +268,7 @@ public:
     void ListBoxDrawItem(TWinControl* Control, int Index, TRect R, TOwnerDrawState State);
     void Timer1Timer(TObject* Sender);
     void CbxTextOptionsClick(TObject* Sender);
-    void LstControlsChange(TObject* Sender, int Index, TKwCheckState NewState);
+    void LstControlsChange(TObject* Sender, int Index, TCheckBoxState NewState);
     // Moves item and toolbar entry From to To and selects it.
     void MoveItem(int From, int To);
 

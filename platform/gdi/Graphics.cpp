@@ -1138,9 +1138,25 @@ void TBitmap::Draw(TCanvas* ACanvas, const TRect& R) {
         oldText = SetTextColor(dest, 0);
         oldBk = SetBkColor(dest, 0xFFFFFF);
     }
+    // A colour picture drops rows and columns when it shrinks; a monochrome
+    // one keeps the canvas's mode, so its black lines survive on white.
+    const int w = std::abs(R.Width()), h = std::abs(R.Height());
+    const bool shrinks = w < Width() || h < Height();
+    if (!mono && shrinks) SetStretchBltMode(dest, COLORONCOLOR);
     if (Transparent()) {
-        TransparentBlt(dest, R.Left, R.Top, R.Width(), R.Height(), src, 0, 0, Width(), Height(),
-                       static_cast<UINT>(ColorToRGB(TransparentColor())));
+        const UINT key = static_cast<UINT>(ColorToRGB(TransparentColor()));
+        if (shrinks) {
+            // Shrunk first by the canvas's mode, then its key colour left out.
+            TBitmap folded;
+            folded.SetPixelFormat(mono ? pf1bit : pf24bit);
+            folded.SetSize(w, h);
+            HDC fdc = folded.Canvas()->Handle();
+            SetStretchBltMode(fdc, GetStretchBltMode(dest));
+            StretchBlt(fdc, 0, 0, w, h, src, 0, 0, Width(), Height(), SRCCOPY);
+            TransparentBlt(dest, R.Left, R.Top, R.Width(), R.Height(), fdc, 0, 0, w, h, key);
+        } else {
+            TransparentBlt(dest, R.Left, R.Top, R.Width(), R.Height(), src, 0, 0, Width(), Height(), key);
+        }
     } else {
         StretchBlt(dest, R.Left, R.Top, R.Width(), R.Height(), src, 0, 0, Width(), Height(), ACanvas->CopyMode);
     }

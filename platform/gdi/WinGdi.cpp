@@ -5600,6 +5600,62 @@ QRect DeviceRectOf(HDC dc, int x, int y, int w, int h, bool* mirrorX, bool* mirr
     return r.translated(dc->origin.x, dc->origin.y);
 }
 
+// A copy that shrinks folds each block of source pixels that lands on one
+// destination pixel into one, by the destination's stretch mode, as GDI does:
+// BLACKONWHITE ands them (black survives on white), WHITEONBLACK ors them,
+// HALFTONE averages them; COLORONCOLOR drops rows and columns, which the
+// nearest-pixel copy does. The folded block replaces the source, which then
+// has the destination's size along each shrunk side.
+void FoldShrunkSource(HDC dest, BlitSource& bs, QRect& s, const QRect& d) {
+    const int mode = dest->st.stretchMode;
+    const int sw = s.width(), sh = s.height(), dw = d.width(), dh = d.height();
+    const bool foldX = sw > dw, foldY = sh > dh;
+    if ((!foldX && !foldY) || (mode != BLACKONWHITE && mode != WHITEONBLACK && mode != HALFTONE)) return;
+    const QRect inSource = s.translated(-bs.offX, -bs.offY);
+    if (!QRect(0, 0, bs.t.width(), bs.t.height()).contains(inSource)) return;
+    const bool dstMono = dest->target.format() == 1;
+    if (mode == HALFTONE && bs.mono && dstMono) return;
+    // Halftone mixes colours: a monochrome source shows its two colours first.
+    const bool toColour = mode == HALFTONE && bs.mono;
+    const std::uint32_t dstBk = RgbOf(dest->st.bkColor), dstText = RgbOf(dest->st.textColor);
+    const int rw = foldX ? dw : sw, rh = foldY ? dh : sh;
+    QImage folded(rw, rh, bs.mono && !toColour ? QImage::Format_Mono : QImage::Format_RGB32);
+    Target out;
+    out.img = &folded;
+    for (int j = 0; j < rh; ++j) {
+        const int y0 = foldY ? int(std::int64_t(j) * sh / dh) : j;
+        const int y1 = foldY ? std::max(y0 + 1, int(std::int64_t(j + 1) * sh / dh)) : j + 1;
+        for (int i = 0; i < rw; ++i) {
+            const int x0 = foldX ? int(std::int64_t(i) * sw / dw) : i;
+            const int x1 = foldX ? std::max(x0 + 1, int(std::int64_t(i + 1) * sw / dw)) : i + 1;
+            std::uint32_t acc = mode == BLACKONWHITE ? 0xFFFFFFu : 0u;
+            std::uint64_t r = 0, g = 0, b = 0;
+            for (int y = y0; y < y1; ++y)
+                for (int x = x0; x < x1; ++x) {
+                    std::uint32_t p = bs.t.read(inSource.left() + x, inSource.top() + y);
+                    if (toColour) p = p ? dstBk : dstText;
+                    if (mode == BLACKONWHITE) acc &= p;
+                    else if (mode == WHITEONBLACK) acc |= p;
+                    else {
+                        r += (p >> 16) & 0xFF;
+                        g += (p >> 8) & 0xFF;
+                        b += p & 0xFF;
+                    }
+                }
+            if (mode == HALFTONE) {
+                const std::uint64_t n = std::uint64_t(y1 - y0) * std::uint64_t(x1 - x0);
+                acc = std::uint32_t((r + n / 2) / n) << 16 | std::uint32_t((g + n / 2) / n) << 8 | std::uint32_t((b + n / 2) / n);
+            }
+            out.write(i, j, acc);
+        }
+    }
+    bs.copy = std::move(folded);
+    bs.t.img = &bs.copy;
+    bs.offX = bs.offY = 0;
+    if (toColour) bs.mono = false;
+    s = QRect(0, 0, rw, rh);
+}
+
 BOOL StretchCore(HDC dest, int x, int y, int w, int h, HDC src, int xs, int ys, int ws, int hs, const BlitOptions& o) {
     if (!ValidDC(dest)) return FALSE;
     bool needSrc = o.mode != BlitMode::Rop || RopUsesSource(o.rop) || (o.mode == BlitMode::Mask);
@@ -5609,6 +5665,7 @@ BOOL StretchCore(HDC dest, int x, int y, int w, int h, HDC src, int xs, int ys, 
     QRect d = DeviceRectOf(dest, x, y, w, h, &mxD, &myD);
     QRect s;
     if (needSrc) s = DeviceRectOf(src, xs, ys, ws, hs, &mxS, &myS);
+    if (needSrc && o.mode == BlitMode::Rop) FoldShrunkSource(dest, bs, s, d);
     BlitCore(dest, d, mxD != mxS, myD != myS, needSrc ? &bs : nullptr, s, o);
     Done(dest);
     return TRUE;

@@ -5,6 +5,8 @@
 #include "platform/rtl/System.h"
 
 #include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
 #include <QUrl>
 
 #include <cstdint>
@@ -28,4 +30,26 @@ HINSTANCE ShellExecute(HWND, const char* operation, const char* file, const char
     request.Perform = [url] { return QDesktopServices::openUrl(url); };
     const bool opened = DialogService().OpenUrl(request);
     return Result(opened ? 42 : SE_ERR_NOASSOC);
+}
+
+BOOL ShellExecuteEx(SHELLEXECUTEINFO* Info) {
+    if (!Info) return FALSE;
+    const std::string verb = Info->lpVerb ? AnsiString(Info->lpVerb).LowerCase().c_str() : "open";
+    const QString target = Info->lpFile ? QString::fromStdString(AnsiString(Info->lpFile).ToUtf8()).trimmed() : QString();
+    if (verb != "open" || target.isEmpty()) {
+        Info->hInstApp = Result(SE_ERR_NOASSOC);
+        return FALSE;
+    }
+    // A scheme of one letter is a drive, not an address.
+    QUrl url(target, QUrl::StrictMode);
+    if (!url.isValid() || url.scheme().size() < 2) {
+        const QString folder = Info->lpDirectory ? QString::fromStdString(AnsiString(Info->lpDirectory).ToUtf8()) : QDir::currentPath();
+        url = QUrl::fromLocalFile(QFileInfo(QDir(folder), target).absoluteFilePath());
+    }
+    TOpenUrlRequest request;
+    request.Url = AnsiString::FromUtf8(url.toString(QUrl::FullyEncoded).toStdString());
+    request.Perform = [url] { return QDesktopServices::openUrl(url); };
+    const bool opened = DialogService().OpenUrl(request);
+    Info->hInstApp = Result(opened ? 42 : SE_ERR_NOASSOC);
+    return opened ? TRUE : FALSE;
 }

@@ -459,6 +459,14 @@ void TControl::SetParentComponent(TComponent* Value) {
 
 bool TControl::CheckNewSize(int& NewWidth, int& NewHeight) {
     if (!CanResize(NewWidth, NewHeight)) return false;
+    // A control that sizes itself answers for its size whoever sets one.
+    if (FAutoSize) {
+        int w = NewWidth, h = NewHeight;
+        if (CanAutoSize(w, h)) {
+            NewWidth = w;
+            NewHeight = h;
+        }
+    }
     int minW = FConstraints->MinWidth, minH = FConstraints->MinHeight;
     int maxW = FConstraints->MaxWidth, maxH = FConstraints->MaxHeight;
     ConstrainedResize(minW, minH, maxW, maxH);

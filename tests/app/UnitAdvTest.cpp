@@ -156,7 +156,7 @@ TEST_F(AdvWindow, TheDeviceModeIsACheckGroupOfSixUncheckedItems) {
     ASSERT_EQ(g->ItemCount(), 6);
     for (int i = 0; i < 6; ++i) {
         EXPECT_EQ(g->GetChecks(i)->Caption(), items[i]);
-        EXPECT_EQ(g->GetItemState(i), kcsUnchecked);
+        EXPECT_EQ(g->GetItemState(i), cbUnchecked);
         EXPECT_TRUE(g->GetChecks(i)->Visible());
     }
     EXPECT_EQ(g->GetChecks(1)->Left(), g->GetChecks(0)->Left()) << "one column";

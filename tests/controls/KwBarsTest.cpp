@@ -119,7 +119,7 @@ TEST(KwBars, ArrowsAndCrossTakeTheirColourAndPlace) {
 
 TEST(KwBars, CheckBoxGlyph) {
     auto b = Surface(13, 13, clWhite);
-    DrawCheckBox(b->Canvas(), TRect(0, 0, 13, 13), kcsChecked, bdsNormal, false, htsInterior, clBlack, clBlue,
+    DrawCheckBox(b->Canvas(), TRect(0, 0, 13, 13), cbChecked, bdsNormal, false, htsInterior, clBlack, clBlue,
                  clWhite, clRed, clRed, clRed, clRed, false, false, clRed);
     std::string picture;
     for (int y = 0; y < 13; ++y) picture += Row(b.get(), y) + "\n";
@@ -130,17 +130,17 @@ TEST(KwBars, CheckBoxGlyph) {
 
     // Disabled: the mark turns to the shadow colour whatever the check colour.
     auto d = Surface(13, 13, clWhite);
-    DrawCheckBox(d->Canvas(), TRect(0, 0, 13, 13), kcsChecked, bdsDisabled, false, htsInterior, clBlack, clBlue,
+    DrawCheckBox(d->Canvas(), TRect(0, 0, 13, 13), cbChecked, bdsDisabled, false, htsInterior, clBlack, clBlue,
                  clWhite, clRed, clWhite, clRed, clRed, false, false, clRed);
     EXPECT_EQ(Letter(d->Canvas()->Pixels(9, 3)), 's');
     // Grayed: a block two pixels inside the frame's interior.
     auto g = Surface(13, 13, clWhite);
-    DrawCheckBox(g->Canvas(), TRect(0, 0, 13, 13), kcsGrayed, bdsNormal, false, htsInterior, clBlack, clBlue,
+    DrawCheckBox(g->Canvas(), TRect(0, 0, 13, 13), cbGrayed, bdsNormal, false, htsInterior, clBlack, clBlue,
                  clWhite, clRed, clWhite, clRed, clRed, false, false, clRed);
     EXPECT_EQ(Row(g.get(), 6), "kwwxxxxxxxwwk");
     // Focused read-only box takes the read-only colour only when asked to.
     auto f = Surface(13, 13, clWhite);
-    DrawCheckBox(f->Canvas(), TRect(0, 0, 13, 13), kcsUnchecked, bdsNormal, true, htsInterior, clBlack, clBlue,
+    DrawCheckBox(f->Canvas(), TRect(0, 0, 13, 13), cbUnchecked, bdsNormal, true, htsInterior, clBlack, clBlue,
                  clWhite, clRed, clWhite, clRed, clRed, true, false, clBlue);
     EXPECT_EQ(Letter(f->Canvas()->Pixels(6, 6)), 'r');
 }

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -205,6 +207,69 @@ TEST_F(KwBorderTest, LedScrollingWithoutADirectionKeepsTheTextAndStillCompletesC
     led->SetScrolling(false);
     EXPECT_FALSE(led->TimerRunning());
     EXPECT_EQ(led->ScrollPosition(), 0);
+}
+
+// A border changed on a shown display draws it as one made with that border:
+// the dots take the new client height at once.
+TEST_F(KwBorderTest, ALedBorderChangedWhileShownRedrawsWithTheNewDotSize) {
+    // Each height puts the client area of the status frame and of the new
+    // border on two sides of a dot size step.
+    const struct {
+        const char* name;
+        int height;
+        std::function<void(TKwLEDDisplay*)> change;
+    } cases[] = {
+        {"band 5", 40, [](TKwLEDDisplay* l) { l->SetBorderWidth(5); }},
+        {"bevel 6", 40, [](TKwLEDDisplay* l) { l->SetBevelWidth(6); }},
+        {"inner lowered", 40, [](TKwLEDDisplay* l) { l->SetBorderInner(fsLowered); }},
+        {"outer raised", 40, [](TKwLEDDisplay* l) { l->SetBorderOuter(fsRaised); }},
+        {"top and bottom off", 39, [](TKwLEDDisplay* l) { l->SetBorderSides(TSides{sdLeft, sdRight}); }},
+    };
+    FForm->Show();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Made with the border before it is placed on the form.
+        auto* fresh = new TKwLEDDisplay(FForm);
+        fresh->SetBounds(10, 60, 120, c.height);
+        fresh->SetCaption("8W");
+        c.change(fresh);
+        fresh->SetParent(FForm);
+        auto* shown = Add<TKwLEDDisplay>(10, 10, 120, c.height);
+        shown->SetCaption("8W");
+        Settle();
+        ASSERT_NE(fresh->DotSize(), shown->DotSize()) << "the change gives other dots";
+        c.change(shown);
+        Settle();
+        int wrong = 0;
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < 120; ++x)
+                wrong += GetWindowPixel(FForm->Handle(), 10 + x, 10 + y) != GetWindowPixel(FForm->Handle(), 10 + x, 60 + y);
+        EXPECT_EQ(wrong, 0);
+        delete shown;
+        delete fresh;
+    }
+}
+
+// Of all 256 codes exactly the listed ones are blank; the marks of the upper
+// half that have no plain letter (no-break space, diaeresis, macron, acute,
+// cedilla) light dots of their own, on the display too.
+TEST_F(KwBorderTest, LedGlyphsAreBlankForExactlyTheBlankCodes) {
+    const std::set<int> blank = {0, 4, 19, 23, 32, 128, 133, 134, 145, 146, 153};
+    for (int code = 0; code < 256; ++code) {
+        const Byte* g = KwLEDGlyph(static_cast<unsigned char>(code));
+        const bool lit = (g[0] | g[1] | g[2] | g[3] | g[4]) & 0xFE;
+        EXPECT_EQ(lit, !blank.count(code)) << "code " << code;
+    }
+    auto* led = Add<TKwLEDDisplay>(10, 10, 100, 30);
+    FForm->Show();
+    for (int code : {160, 168, 175, 180, 184}) {
+        led->SetCaption(AnsiString(static_cast<char>(code)));
+        Settle();
+        int lit = 0;
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 18; ++x) lit += GetWindowPixel(FForm->Handle(), 10 + x, 10 + y) == Rgb(led->SegOnColor());
+        EXPECT_GT(lit, 0) << "code " << code;
+    }
 }
 
 }  // namespace
@@ -514,6 +579,62 @@ TEST_F(KwBorderTest, ColorPickerOpensTheDialogOnTheSelectedColour) {
     }
 }
 
+// A picker saved and read back selects what it selected: the stream holds the
+// selected colour before the switches that decide which cell takes it.
+TEST_F(KwBorderTest, ColorPickerKeepsItsSelectionThroughASaveAndALoad) {
+    const struct {
+        const char* name;
+        bool system, defaultBand;
+        std::function<void(TKwColorPicker*)> pick;
+        int index;
+    } cases[] = {
+        {"Button Face among the system colours", true, false, [](TKwColorPicker* p) { p->SetSelectedColor(clBtnFace); },
+         55},
+        {"Window among the system colours", true, false, [](TKwColorPicker* p) { p->SetSelectedColor(clWindow); }, 45},
+        {"the default band", false, true, [](TKwColorPicker* p) { p->SetSelectedColor(clHighlight); }, pcDefault},
+        {"the custom swatch", false, true, [](TKwColorPicker* p) { p->SetSelectedColor(static_cast<TColor>(0x112233)); },
+         pcCustom},
+        {"a standard colour", true, true, [](TKwColorPicker* p) { p->SetSelectedColor(clRed); }, 16},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* p = Add<TKwColorPicker>(10, 10, 10, 10);
+        p->SetShowSystemColors(c.system);
+        p->SetShowDefaultColor(c.defaultBand);
+        p->SetCustomColor(static_cast<TColor>(0x112233));
+        c.pick(p);
+        ASSERT_EQ(p->SelColorIndex(), c.index);
+        TMemoryStream binary;
+        binary.WriteComponent(p);
+        binary.SetPosition(0);
+        auto* copy = new TKwColorPicker(FForm);
+        binary.ReadComponent(copy);
+        EXPECT_EQ(copy->SelColorIndex(), c.index);
+        EXPECT_EQ(copy->SelectedColor(), p->SelectedColor());
+        EXPECT_EQ(copy->CustomColor(), static_cast<TColor>(0x112233));
+        delete copy;
+        delete p;
+    }
+}
+
+// With AutoSize on, the picker keeps the size its frame asks for: after a
+// border change at run time and against a size set by hand.
+TEST_F(KwBorderTest, ColorPickerWithAutoSizeKeepsItsSizeAfterABorderChange) {
+    auto* p = Add<TKwColorPicker>(10, 10, 10, 10);
+    FForm->Show();
+    p->SetBorderWidth(6);
+    const TRect cr = p->ClientRect();
+    EXPECT_EQ(cr.Width(), 144);
+    EXPECT_EQ(cr.Height(), 90);
+    EXPECT_EQ(p->GetCellRect(9).Width(), 18);
+    EXPECT_EQ(p->GetCellRect(9).Height(), 18);
+    p->SetBounds(20, 20, 300, 40);
+    EXPECT_EQ(p->BoundsRect(), TRect(20, 20, 20 + 144 + 16, 20 + 90 + 16));
+    p->SetAutoSize(false);
+    p->SetBounds(20, 20, 300, 40);
+    EXPECT_EQ(p->BoundsRect(), TRect(20, 20, 320, 60)) << "sized by hand without AutoSize";
+}
+
 // The colour's name shows under the cell only while the program is in front;
 // leaving the picker takes it away.
 TEST_F(KwBorderTest, ColorPickerNamesTheColourOnlyWhileTheProgramIsInFront) {
@@ -552,6 +673,36 @@ TEST_F(KwBorderTest, ColorPickerNamesTheColourOnlyWhileTheProgramIsInFront) {
     Application->ProcessMessages();
     EXPECT_EQ(p->HighlightColorIndex(), pcNoHighlight);
     EXPECT_FALSE(hintShown());
+}
+
+// Switching the colour hints off takes a shown hint away; moving on over
+// other cells brings none back.
+TEST_F(KwBorderTest, ColorPickerHintGoesWhenColourHintsAreSwitchedOff) {
+    auto* p = Add<TKwColorPicker>(10, 10, 10, 10);
+    FForm->Show();
+    Settle();
+    InputAppActivate(true);
+    Application->ProcessMessages();
+    auto hintShown = [&] {
+        return p->HintWindow() && p->HintWindow()->HandleAllocated() && IsWindowVisible(p->HintWindow()->Handle());
+    };
+    auto over = [&](int index) {
+        const TRect r = p->GetCellRect(index);
+        const TPoint s = p->ClientToScreen(TPoint(r.Left + 6, r.Top + 6));
+        InputMouseMove(POINT{s.x, s.y});
+        Application->ProcessMessages();
+    };
+    over(21);
+    ASSERT_TRUE(hintShown());
+    p->SetShowColorHints(false);
+    EXPECT_FALSE(hintShown());
+    over(22);
+    EXPECT_EQ(p->HighlightColorIndex(), 22);
+    EXPECT_FALSE(hintShown());
+    p->SetShowColorHints(true);
+    over(23);
+    ASSERT_TRUE(hintShown());
+    EXPECT_EQ(p->HintWindow()->Caption(), "Gray 40%");
 }
 
 // A picker sized by hand keeps room that no cell takes (right of the eight

@@ -1232,8 +1232,32 @@ TEST_F(KwButtonTest, ASplitToolButtonClicksOnTheFirstPressAfterItsMenuCloses) {
     }
 }
 
+// A split button's separator: hot, a highlight line with a shadow line left of
+// it; pressed on its main part, only the shadow line, one pixel to the right.
+TEST_F(KwButtonTest, ASplitToolButtonKeepsItsShadowSeparatorWhilePressed) {
+    auto* b = Add<TKwToolButton>("Split", 10, 10, 39, 25);
+    b->SetToolStyle(tsDropDown);
+    b->SetWidth(39);
+    FForm->Show();
+    Settle();
+    const TPoint origin(b->Left(), b->Top());
+    auto columns = [&] {
+        std::string row;
+        for (const std::string& r : Picture(TRect(origin.x + 23, origin.y + 12, origin.x + 28, origin.y + 13),
+                                             {{clBtnHighlight, 'H'}, {clBtnShadow, 'S'}, {clBtnFace, '.'}}))
+            row += r;
+        return row;
+    };
+    Mouse(b, 5, 5, 0);
+    EXPECT_EQ(columns(), ".SH..") << "hot: shadow at x = 24, highlight at x = 25";
+    Mouse(b, 5, 5, 1);
+    ASSERT_EQ(b->State(), tbsDown);
+    EXPECT_EQ(columns(), "..S..") << "pressed: the shadow line alone, at x = 25";
+    Mouse(b, 5, 5, -1);
+}
+
 // A justified button moves its image and caption block to its edge, 4 pixels
-// in; without an image a left-justified caption starts where the image would.
+// in; without an image a justified caption moves as far as the image would.
 TEST_F(KwButtonTest, AJustifiedToolButtonPutsItsImageOrCaptionAtItsEdge) {
     std::unique_ptr<TCustomImageList> images(TCustomImageList::CreateSize(16, 16));
     TBitmap red;
@@ -1269,7 +1293,14 @@ TEST_F(KwButtonTest, AJustifiedToolButtonPutsItsImageOrCaptionAtItsEdge) {
         if (c.alignment == taLeftJustify) {
             EXPECT_EQ(c.image ? image.Left : caption.Left, 4);
         } else {
-            EXPECT_LE(caption.Right, 120 - 4) << "the caption stays off the right edge";
+            // Without an image the block moves right by where the image would
+            // stand: its left edge, which is the centred caption's less 4.
+            b->SetAlignment(taCenter);
+            TRect centredImage, centred;
+            b->GetImageAndCaptionRects(centredImage, centred);
+            b->SetAlignment(c.alignment);
+            EXPECT_EQ(caption.Left, centred.Left + centred.Left - 4);
+            EXPECT_EQ(caption.Width(), centred.Width());
         }
         // The caption is measured as wide as its text: its ink starts at its
         // rectangle's left, not centred in the room beside the image.

@@ -157,7 +157,7 @@ TEST_F(KwChkLstTest, TextFormatWritesOneLineAnItemAndReadsItBackIntoASortedList)
     list->AddEx("zeta", true, true);
     list->AddEx("alpha", false, false);
     const int grayed = list->AddEx("mid", false, true);
-    list->SetItemState(grayed, kcsGrayed);
+    list->SetItemState(grayed, cbGrayed);
     const std::string text = Saved(list);
     EXPECT_EQ(text, "&1 1 zeta\r\n&0 0 alpha\r\n&1 2 mid\r\n");
 
@@ -167,12 +167,12 @@ TEST_F(KwChkLstTest, TextFormatWritesOneLineAnItemAndReadsItBackIntoASortedList)
     ASSERT_EQ(sorted->Count(), 4);
     EXPECT_EQ(sorted->GetItems()->Strings(0), "alpha");
     EXPECT_FALSE(sorted->GetItemEnabled(0));
-    EXPECT_EQ(sorted->GetItemState(0), kcsUnchecked);
+    EXPECT_EQ(sorted->GetItemState(0), cbUnchecked);
     EXPECT_EQ(sorted->GetItems()->Strings(1), "mid");
-    EXPECT_EQ(sorted->GetItemState(1), kcsGrayed);
+    EXPECT_EQ(sorted->GetItemState(1), cbGrayed);
     EXPECT_EQ(sorted->GetItems()->Strings(2), "plain line");
     EXPECT_TRUE(sorted->GetItemEnabled(2));
-    EXPECT_EQ(sorted->GetItemState(3), kcsChecked);
+    EXPECT_EQ(sorted->GetItemState(3), cbChecked);
 }
 
 TEST_F(KwChkLstTest, ShortLinesKeepDefaultsAndABadLineLeavesTheListAsItWas) {
@@ -180,10 +180,10 @@ TEST_F(KwChkLstTest, ShortLinesKeepDefaultsAndABadLineLeavesTheListAsItWas) {
         const char* line;
         const char* text;
         bool enabled;
-        TKwCheckState state;
+        TCheckBoxState state;
     } cases[] = {
-        {"&", "", true, kcsUnchecked},   {"&0", "", false, kcsUnchecked}, {"&1 2", "", true, kcsGrayed},
-        {"&1 1 ", "", true, kcsChecked}, {"no amp", "no amp", true, kcsUnchecked},
+        {"&", "", true, cbUnchecked},   {"&0", "", false, cbUnchecked}, {"&1 2", "", true, cbGrayed},
+        {"&1 1 ", "", true, cbChecked}, {"no amp", "no amp", true, cbUnchecked},
     };
     for (const Case& c : cases) {
         const TKwCheckListLine line = DecodeCheckListLine(c.line);
@@ -234,39 +234,39 @@ TEST_F(KwChkLstTest, ClicksOnTheBoxCycleStatesAndAVetoChangesNothing) {
     list->AddEx("//Group", false, true);
     list->SetItemIndex(0);
     ClickBox(list, 0);
-    EXPECT_EQ(list->GetItemState(0), kcsChecked);
+    EXPECT_EQ(list->GetItemState(0), cbChecked);
     ClickBox(list, 0);
-    EXPECT_EQ(list->GetItemState(0), kcsUnchecked);
+    EXPECT_EQ(list->GetItemState(0), cbUnchecked);
     list->SetAllowGrayed(true);
-    std::vector<TKwCheckState> seen;
+    std::vector<TCheckBoxState> seen;
     for (int i = 0; i < 3; ++i) {
         ClickBox(list, 0);
         seen.push_back(list->GetItemState(0));
     }
-    EXPECT_EQ(seen, (std::vector<TKwCheckState>{kcsGrayed, kcsChecked, kcsUnchecked}));
+    EXPECT_EQ(seen, (std::vector<TCheckBoxState>{cbGrayed, cbChecked, cbUnchecked}));
 
     struct Sink : TObject {
         int changes = 0;
-        void Changing(TObject*, int, TKwCheckState, bool& allow) { allow = false; }
-        void Change(TObject*, int, TKwCheckState) { ++changes; }
+        void Changing(TObject*, int, TCheckBoxState, bool& allow) { allow = false; }
+        void Change(TObject*, int, TCheckBoxState) { ++changes; }
     } sink;
     list->OnChanging = TStateChangingEvent(&sink, &Sink::Changing);
     list->OnChange = TStateChangeEvent(&sink, &Sink::Change);
     InputKey(VK_SPACE, true, ' ');
     InputKey(VK_SPACE, false);
     Settle();
-    EXPECT_EQ(list->GetItemState(0), kcsUnchecked);
+    EXPECT_EQ(list->GetItemState(0), cbUnchecked);
     EXPECT_EQ(sink.changes, 0);
     list->OnChanging = TStateChangingEvent();
     InputKey(VK_SPACE, true, ' ');
     InputKey(VK_SPACE, false);
     Settle();
-    EXPECT_EQ(list->GetItemState(0), kcsGrayed);
+    EXPECT_EQ(list->GetItemState(0), cbGrayed);
     EXPECT_EQ(sink.changes, 1);
     list->OnChange = TStateChangeEvent();
 
     ClickBox(list, 1);   // a group row has no box
-    EXPECT_EQ(list->GetItemState(1), kcsUnchecked);
+    EXPECT_EQ(list->GetItemState(1), cbUnchecked);
     list->CheckAll();
     EXPECT_EQ(list->ItemsChecked(), 1);
 }
@@ -329,9 +329,9 @@ TEST_F(KwChkLstTest, FormStreamCarriesStatesAndEnabledFlagsBothWays) {
     FForm = form;
     TKwCheckList* list = form->Modes;
     ASSERT_EQ(list->Count(), 3);
-    EXPECT_EQ(list->GetItemState(0), kcsChecked);
+    EXPECT_EQ(list->GetItemState(0), cbChecked);
     EXPECT_FALSE(list->GetItemEnabled(1));
-    EXPECT_EQ(list->GetItemState(2), kcsGrayed);
+    EXPECT_EQ(list->GetItemState(2), cbGrayed);
     TMemoryStream binary;
     {
         TWriter writer(&binary);

@@ -13,12 +13,18 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 namespace {
 
 COLORREF Rgb(TColor c) { return static_cast<COLORREF>(ColorToRGB(c)); }
+
+// A file of the current folder as the desktop's opener is handed it.
+std::string QualifiedFileUrl(const std::string& Name) {
+    return "file://" + (std::filesystem::current_path() / Name).string();
+}
 
 class KwLabelTest : public FormTest {
 protected:
@@ -284,34 +290,54 @@ TEST_F(KwLabelTest, DisabledTextIsEtchedAndArcsNeedARadius) {
     EXPECT_LT(Count(arc, clYellow), 60 * 60);
 }
 
-TEST_F(KwLabelTest, TheUrlLabelOpensOnlyWebAndMailAddresses) {
-    struct Case {
-        const char* Target;
-        bool Openable;
-    } cases[] = {{"http://example.org", true}, {"HTTPS://example.org/a", true}, {"mailto:a@b.c", true},
-                 {"file:///etc/passwd", false}, {"/usr/bin/xterm", false}, {"javascript:x", false}, {"", false}};
-    for (const Case& c : cases) EXPECT_EQ(TKwURLLabel::IsOpenableAddress(c.Target), c.Openable) << c.Target;
-
+// A click opens the label's URL, else its caption, with the desktop's opener:
+// an address as it is, anything else as a file of the current folder.
+TEST_F(KwLabelTest, TheUrlLabelOpensItsUrlOrCaptionThroughTheDesktop) {
     auto* u = new TKwURLLabel(FForm);
+    u->SetAutoSize(false);
+    u->SetBounds(10, 10, 120, 20);
     u->SetParent(FForm);
     EXPECT_EQ(u->Cursor(), crKwHandPoint);
     EXPECT_EQ(u->Font()->Color(), clHighlight);
     EXPECT_TRUE(u->Font()->Style().Contains(fsUnderline));
-    {
-        ScriptedDialogs dialogs;  // nothing may be opened
-        u->SetCaption("/usr/bin/xterm");
-        u->Click();
-        u->SetURL("  ");
-        u->Click();
+    FForm->Show();
+    Settle();
+    const std::string here = QualifiedFileUrl("readme.txt");
+    const struct {
+        const char* caption;
+        const char* url;
+        std::string opened;   // empty: nothing is handed to the desktop
+    } cases[] = {
+        {"readme.txt", "", "OpenUrl " + here},
+        {"readme.txt", "   ", "OpenUrl " + here},
+        {"Our site", " https://example.org/a ", "OpenUrl https://example.org/a"},
+        {"mailto:a@b.c", "", "OpenUrl mailto:a@b.c"},
+        {"  ", "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.caption);
+        u->SetCaption(c.caption);
+        u->SetURL(c.url);
+        u->SetVisited(false);
+        ScriptedDialogs dialogs;
+        if (!c.opened.empty()) dialogs.AnswerOpenUrl(true);
+        ClickAndSettle(u, TPoint(5, 5));
+        std::vector<std::string> log;
+        for (const AnsiString& line : dialogs.Log()) log.push_back(line.c_str());
+        EXPECT_EQ(log, c.opened.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.opened});
+        EXPECT_EQ(u->Visited(), !c.opened.empty());
     }
-    EXPECT_FALSE(u->Visited());
+    // A target the desktop cannot open leaves the label unvisited.
+    u->SetVisited(false);
+    u->SetCaption("readme.txt");
     {
         ScriptedDialogs dialogs;
-        dialogs.AnswerOpenUrl(true);
-        u->SetURL(" https://example.org ");
-        u->Click();
+        dialogs.AnswerOpenUrl(false);
+        ClickAndSettle(u, TPoint(5, 5));
     }
-    EXPECT_TRUE(u->Visited());
+    EXPECT_FALSE(u->Visited());
+    EXPECT_EQ(u->Font()->Color(), clHighlight);
+    u->SetVisited(true);
     EXPECT_EQ(u->Font()->Color(), static_cast<TColor>(0x800080));
 }
 

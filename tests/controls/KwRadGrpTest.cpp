@@ -26,7 +26,7 @@ struct GroupEvents : TObject {
         ok = allow;
     }
     void Clicked(TObject*) { log.push_back("click"); }
-    void Changed(TObject*, int index, TKwCheckState state) {
+    void Changed(TObject*, int index, TCheckBoxState state) {
         log.push_back("change " + std::to_string(index) + " " + std::to_string(int(state)));
     }
 };
@@ -231,7 +231,7 @@ public:
     TKwCheckGroup* Odd = nullptr;
     GroupEvents Events;
     void WiresChanging(TObject* s, int i, bool& ok) { Events.Changing(s, i, ok); }
-    void CheckGroup_GOChange(TObject* s, int i, TKwCheckState st) { Events.Changed(s, i, st); }
+    void CheckGroup_GOChange(TObject* s, int i, TCheckBoxState st) { Events.Changed(s, i, st); }
 };
 
 }  // namespace
@@ -306,8 +306,8 @@ TEST_F(KwRadGrpTest, GroupsLoadTheirSelectionAndStatesQuietly) {
     // Only the valid stored states within the items apply: 1 for b; 7 and the
     // states beyond the three items are left out.
     EXPECT_EQ(form->Events.log, std::vector<std::string>{"change 1 1"});
-    EXPECT_EQ(form->Odd->GetItemState(1), kcsChecked);
-    EXPECT_EQ(form->Odd->GetItemState(2), kcsUnchecked);
+    EXPECT_EQ(form->Odd->GetItemState(1), cbChecked);
+    EXPECT_EQ(form->Odd->GetItemState(2), cbUnchecked);
 
     TMemoryStream bin;
     {
@@ -337,8 +337,8 @@ TEST_F(KwRadGrpTest, CheckGroupReportsStateChanges) {
     g->SetItemChecked(0, true);
     EXPECT_EQ(e.log.back(), "change 0 1");
     g->Items()->Add("c");
-    EXPECT_EQ(g->GetItemState(2), kcsUnchecked);
-    EXPECT_EQ(g->GetItemState(0), kcsChecked) << "states stay when strings change";
+    EXPECT_EQ(g->GetItemState(2), cbUnchecked);
+    EXPECT_EQ(g->GetItemState(0), cbChecked) << "states stay when strings change";
 
     TKwCheckGroup empty(nullptr);
     TMemoryStream bin;

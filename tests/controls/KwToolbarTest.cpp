@@ -508,7 +508,7 @@ TEST_F(KwToolbarTest, TheCustomisingDialog) {
     }
 
     dialog.LstControls->SetItemChecked(0, false);
-    dialog.LstControlsChange(dialog.LstControls, 0, kcsUnchecked);
+    dialog.LstControlsChange(dialog.LstControls, 0, cbUnchecked);
     EXPECT_FALSE(a->Visible());
     EXPECT_EQ(spacer->Left(), 4) << "the toolbar closes the gap";
 

@@ -3,6 +3,7 @@
 // clipping, blit raster operations, monochrome conversion, XOR drawings that
 // undo themselves and the classic frame drawings.
 #include "platform/gdi/GdiSurface.h"
+#include "platform/gdi/Graphics.h"
 #include "platform/gdi/WinGdi.h"
 
 #include <gtest/gtest.h>
@@ -782,6 +783,84 @@ TEST(Blits, StretchMirrorsOnNegativeExtentsAndAlphaBlendMixes) {
     EXPECT_NEAR(int(GetRValue(b.At(0, 0))), 127, 1);
 }
 
+// A shrinking copy folds the source pixels that meet in one pixel by the
+// destination's stretch mode; growing copies and same-size ones never fold.
+TEST(Blits, AShrinkingCopyFoldsItsSourceByTheStretchMode) {
+    Canvas32 src(4, 4);
+    // Column 0 black but red in row 3, the rest white.
+    for (int y = 0; y < 3; ++y) SetPixel(src.dc, 0, y, 0);
+    SetPixel(src.dc, 0, 3, 0x0000FF);
+    const struct {
+        const char* name;
+        int mode;
+        COLORREF row0, row3;   // rows 0 and 3, each 4 x 1 shrunk to one pixel
+    } cases[] = {
+        {"black on white", BLACKONWHITE, 0x000000, 0x0000FF},
+        {"white on black", WHITEONBLACK, 0xFFFFFF, 0xFFFFFF},
+        {"colour on colour", COLORONCOLOR, 0xFFFFFF, 0xFFFFFF},
+        {"halftone", HALFTONE, 0xBFBFBF, 0xBFBFFF},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Canvas32 dst(3, 1);
+        EXPECT_EQ(SetStretchBltMode(dst.dc, c.mode), BLACKONWHITE) << "a new DC ands";
+        StretchBlt(dst.dc, 0, 0, 1, 1, src.dc, 0, 0, 4, 1, SRCCOPY);
+        StretchBlt(dst.dc, 1, 0, 1, 1, src.dc, 0, 3, 4, 1, SRCCOPY);
+        EXPECT_EQ(dst.At(0, 0), c.row0);
+        EXPECT_EQ(dst.At(1, 0), c.row3);
+        // Mirrored, the folded block is the same.
+        StretchBlt(dst.dc, 2, 0, -1, 1, src.dc, 0, 0, 4, 1, SRCCOPY);
+        EXPECT_EQ(dst.At(2, 0), c.row0);
+    }
+    // Rows fold as columns do: 4 rows of column 0 and 1 into 2 x 1.
+    Canvas32 tall(2, 1);
+    StretchBlt(tall.dc, 0, 0, 2, 1, src.dc, 0, 0, 2, 4, SRCCOPY);
+    EXPECT_EQ(tall.Picture(0, 0, 2, 1), Rows({"#."}));
+    // Growing never folds: each source pixel is repeated.
+    Canvas32 wide(8, 1);
+    SetStretchBltMode(wide.dc, HALFTONE);
+    StretchBlt(wide.dc, 0, 0, 8, 1, src.dc, 0, 0, 4, 1, SRCCOPY);
+    EXPECT_EQ(wide.Picture(0, 0, 8, 1), Rows({"##......"}));
+}
+
+// A monochrome pattern drawn smaller keeps its black lines on a white canvas,
+// also with its white left transparent, where dropping rows 16 -> 12 would
+// lose every line; a colour picture drops rows.
+TEST(Blits, AShrunkMonochromePatternKeepsItsLines) {
+    for (const bool transparent : {false, true}) {
+        SCOPED_TRACE(transparent ? "transparent" : "opaque");
+        TBitmap lines;
+        lines.SetPixelFormat(pf1bit);
+        lines.SetSize(16, 16);
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x) lines.Canvas()->SetPixels(x, y, y % 4 == 1 ? clBlack : clWhite);
+        if (transparent) {
+            lines.SetTransparentMode(tmFixed);
+            lines.SetTransparentColor(clWhite);
+            lines.SetTransparent(true);
+        }
+        TBitmap target;
+        target.SetPixelFormat(pf24bit);
+        target.SetSize(14, 12);
+        target.Canvas()->Brush()->SetColor(clWhite);
+        target.Canvas()->FillRect(TRect(0, 0, 14, 12));
+        target.Canvas()->StretchDraw(TRect(0, 0, 14, 12), &lines);
+        int black = 0;
+        for (int y = 0; y < 12; ++y)
+            for (int x = 0; x < 14; ++x) black += ColorToRGB(target.Canvas()->Pixels(x, y)) == 0;
+        EXPECT_EQ(black, 4 * 14) << "four lines across";
+    }
+    TBitmap colour;
+    colour.SetPixelFormat(pf24bit);
+    colour.SetSize(1, 4);
+    for (int y = 0; y < 4; ++y) colour.Canvas()->SetPixels(0, y, y == 0 ? clBlack : clWhite);
+    TBitmap target;
+    target.SetPixelFormat(pf24bit);
+    target.SetSize(1, 1);
+    target.Canvas()->StretchDraw(TRect(0, 0, 1, 1), &colour);
+    EXPECT_EQ(ColorToRGB(target.Canvas()->Pixels(0, 0)), ColorToRGB(clWhite)) << "the middle row, not an and";
+}
+
 // A memory DC over a 24- or 32-bit bitmap.
 class Canvas {
 public:
@@ -823,6 +902,8 @@ TEST(Blits, StretchedCopyOnto32BitsMatchesThePixelByPixelWay) {
         for (int y = 0; y < sh; ++y)
             for (int x = 0; x < sw; ++x) SetPixel(src.dc, x, y, COLORREF(rng() & 0xFFFFFF));
         Canvas fast(kW, kH, 32), plain(kW, kH, 24);
+        // The mode that drops rows and columns: a shrunk copy samples too.
+        for (HDC dc : {fast.dc, plain.dc}) SetStretchBltMode(dc, COLORONCOLOR);
         std::vector<COLORREF> before;
         for (int y = 0; y < kH; ++y)
             for (int x = 0; x < kW; ++x) {

@@ -455,6 +455,22 @@ TEST_F(ExtControlsTest, ImagePlacesItsPictureByStretchCenterAndProportional) {
     EXPECT_THROW(blank.Canvas(), EInvalidOperation);
 }
 
+// A control that sizes itself is asked for its size whenever one is set:
+// with AutoSize on, an image keeps its picture's size.
+TEST_F(ExtControlsTest, AnAutoSizedImageKeepsItsPicturesSizeWhenASizeIsSet) {
+    auto* image = new TImage(FForm);
+    image->SetParent(FForm);
+    image->Picture()->Bitmap()->SetSize(40, 20);
+    image->SetAutoSize(true);
+    image->SetBounds(5, 6, 100, 60);
+    EXPECT_EQ(image->BoundsRect(), TRect(5, 6, 45, 26));
+    image->SetWidth(70);
+    EXPECT_EQ(image->Width(), 40);
+    image->SetAutoSize(false);
+    image->SetBounds(5, 6, 100, 60);
+    EXPECT_EQ(image->BoundsRect(), TRect(5, 6, 105, 66));
+}
+
 TEST_F(ExtControlsTest, HeaderKeepsAWidthPerSection) {
     THeader header(nullptr);
     header.Sections()->Add("Name");
