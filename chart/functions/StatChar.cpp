@@ -711,15 +711,19 @@ TRect THistogramSeries::CalcRect(int ValueIndex) {
     if (VisiblePoints() <= 0) return TRect(0, 0, 0, 0);
     const int half = HalfWidth(GetHorizAxis());
     TRect r;
-    const bool forward = DrawValuesForward();
+    // The bars are laid one after the other across the screen: rightwards
+    // unless the drawing order and the axis run opposite ways (a view turned
+    // to the left drawing backwards, or an inverted axis drawn forwards).
+    TChartAxis* h = GetHorizAxis();
+    const bool rightwards = DrawValuesForward() != (h && h->Inverted());
     if (ValueIndex == FirstDisplayedIndex()) {
         const int x = CalcXPos(ValueIndex);
         r.Left = x - half + 1;
         r.Right = x + half + 1;
-        if (!forward) std::swap(r.Left, r.Right);
+        if (!rightwards) std::swap(r.Left, r.Right);
     } else {
         r.Left = FPrevEdge;
-        r.Right = forward ? CalcXPos(ValueIndex) + half + 1 : CalcXPos(ValueIndex) - half - 1;
+        r.Right = rightwards ? CalcXPos(ValueIndex) + half + 1 : CalcXPos(ValueIndex) - half - 1;
     }
     FPrevEdge = r.Right - 1;
     r.Top = CalcYPos(ValueIndex);

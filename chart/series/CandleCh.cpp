@@ -351,8 +351,26 @@ bool TCandleSeries::ClickedCandle(int ValueIndex, const TPoint& P) {
             if (FCandleStyle == csCandleStick && onV(it.X, it.yLow, it.yHigh)) return true;
             int yOpen = it.yOpen, yClose = it.yClose;
             if (yOpen == yClose) --yClose;
-            const TRect r(it.X - it.leftHalf, std::min(yOpen, yClose), it.X + it.rightHalf + 1,
-                          std::max(yOpen, yClose) + 1);
+            if (Is3D()) {
+                const TRect r(it.X - it.leftHalf, std::min(yOpen, yClose), it.X + it.rightHalf + 1,
+                              std::max(yOpen, yClose) + 1);
+                return P.x >= r.Left && P.x < r.Right && P.y >= r.Top && P.y < r.Bottom;
+            }
+            // The flat body as drawn, with the drawing's one-pixel
+            // adjustments: a rectangle covers Left..Right-1 and Top..Bottom-1
+            // with a pen, and one pixel less each way without one.
+            const bool pen = CandlePen()->Visible();
+            if (!pen) {
+                if (yOpen < yClose)
+                    --yOpen;
+                else
+                    --yClose;
+            }
+            TRect r(it.X - it.leftHalf, std::min(yOpen, yClose), it.X + it.rightHalf + 1, std::max(yOpen, yClose));
+            if (!pen) {
+                --r.Right;
+                --r.Bottom;
+            }
             return P.x >= r.Left && P.x < r.Right && P.y >= r.Top && P.y < r.Bottom;
         }
         case csCandleBar:

@@ -306,7 +306,23 @@ void TCustomBoxSeries::DrawMark(int ValueIndex, const AnsiString& St, TSeriesMar
     TPointSeries::DrawMark(ValueIndex, St, APosition);
 }
 
-void TCustomBoxSeries::SetParentChart(TCustomAxisPanel* Value) { TPointSeries::SetParentChart(Value); }
+// The outlier markers repaint the chart they are drawn on.
+void TCustomBoxSeries::SetParentChart(TCustomAxisPanel* Value) {
+    TPointSeries::SetParentChart(Value);
+    if (ComponentState().Contains(csDestroying)) return;
+    FMildOut->SetParent(Value);
+    FExtrOut->SetParent(Value);
+}
+
+// Statistics set by the program make a box without samples: the chart,
+// which passes over a series with nothing to draw, is given an empty range.
+void TCustomBoxSeries::CalcFirstLastVisibleIndex() {
+    TPointSeries::CalcFirstLastVisibleIndex();
+    if (FUseCustomValues && Count() == 0) {
+        FirstDrawnIndex = 0;
+        LastDrawnIndex = -1;
+    }
+}
 
 void TCustomBoxSeries::Assign(TPersistent* Source) {
     if (auto* s = dynamic_cast<TCustomBoxSeries*>(Source)) {

@@ -79,6 +79,7 @@ public:
     void DrawAllValues() override;
     void DrawMark(int ValueIndex, const AnsiString& St, TSeriesMarkPosition& APosition) override;
     void SetParentChart(TCustomAxisPanel* Value) override;
+    void CalcFirstLastVisibleIndex() override;
     void Assign(TPersistent* Source) override;
     void AddSampleValues(int NumValues, bool OnlyMandatory = false) override;
     void PrepareForGallery(bool IsEnabled) override;

@@ -352,8 +352,9 @@ const TFormatSettings& DotSettings() {
 // Exact: the shortest digits that read back as the same value where 15 do
 // not (the XML is read back by the chart). Otherwise too a value that 15
 // digits would round past the largest double keeps its digits, so that it
-// still reads as a number.
-void AppendNumber(std::string& Out, double Value, bool Exact = false) {
+// still reads as a number. Decimal: the separator written before the
+// fraction.
+void AppendNumber(std::string& Out, double Value, bool Exact = false, char Decimal = '.') {
     if (!std::isfinite(Value)) {
         Out += FloatToStr(Value, DotSettings()).str();
         return;
@@ -407,7 +408,7 @@ void AppendNumber(std::string& Out, double Value, bool Exact = false) {
     if (exponent > 15 || exponent < -4) {
         Out += digits[0];
         if (count > 1) {
-            Out += '.';
+            Out += Decimal;
             Out.append(digits + 1, static_cast<size_t>(count - 1));
         }
         Out += 'E';
@@ -418,7 +419,7 @@ void AppendNumber(std::string& Out, double Value, bool Exact = false) {
     else
         for (int t = 0; t < exponent; ++t) Out += digit(t);
     if (count > exponent) {
-        Out += '.';
+        Out += Decimal;
         for (int t = exponent; t < count; ++t) Out += digit(t);
     }
 }
@@ -761,7 +762,9 @@ void TSeriesDataXML::AppendPoint(std::string& Out, int Index) {
     for (TChartValueList* list : ExportLists(series, FContents.Contains(tfNoMandatory))) {
         const int at = all.IndexOf(list);
         attribute(at >= 0 && at < static_cast<int>(FNames.size()) ? FNames[static_cast<size_t>(at)] : list->Name());
-        AppendNumber(Out, list->Values()[Index], true);
+        // The document is in the program's own number format, as its reader
+        // reads it.
+        AppendNumber(Out, list->Values()[Index], true, DecimalSeparator);
         Out += '"';
     }
 }

@@ -1716,8 +1716,8 @@ TRect TAnnotationTool::GetTextBounds(int& NumLines, int& X, int& Y) {
         case ppRightBottom: X = cw - w - 8, Y = ch - h - 8; break;
         }
     }
-    const int bw = FAutoSize ? w + 6 : FShape->ShapeBounds.Right - FShape->ShapeBounds.Left;
-    const int bh = FAutoSize ? h + 4 : FShape->ShapeBounds.Bottom - FShape->ShapeBounds.Top;
+    const int bw = FAutoSize ? w + 6 : FShape->Width();
+    const int bh = FAutoSize ? h + 4 : FShape->Height();
     return TRect(X - 4, Y - 2, X - 4 + bw, Y - 2 + bh);
 }
 
@@ -1803,7 +1803,9 @@ void TRectangleTool::DescribeClass(TClassBuilder<TRectangleTool>& c) {
 TRectangleTool::TRectangleTool(TComponent* AOwner) : TAnnotationTool(AOwner) {
     FAutoSize = false;
     Shape()->SetCustomPosition(true);
-    Shape()->ShapeBounds = TRect(10, 10, 60, 60);
+    Shape()->ShapeBounds = TRect(10, 10, 10, 10);
+    Shape()->SetWidth(50);
+    Shape()->SetHeight(50);
     Shape()->SetShadowSize(0);
     Shape()->SetTransparency(75);
     Cursor = crHandPoint;
@@ -1824,7 +1826,7 @@ int TRectangleTool::ClickedEdge(int X, int Y) {
 TBitmap* TRectangleTool::Bitmap(bool Redraw) {
     const TRect R = Shape()->ShapeBounds;
     auto* result = new TBitmap();
-    result->SetSize(std::max(0, R.Right - R.Left), std::max(0, R.Bottom - R.Top));
+    result->SetSize(std::max(0, Shape()->Width()), std::max(0, Shape()->Height()));
     TCustomAxisPanel* chart = FParentChart;
     if (!chart) return result;
     const TRect dest(0, 0, result->Width() - 1, result->Height() - 1);

@@ -565,6 +565,16 @@ bool TChartGalleryPanel::NavigateKey(Word Key, TShiftState Shift) {
     return true;
 }
 
+// The arrow keys move among the charts: they reach the panel instead of
+// moving the focus to the next control.
+void TChartGalleryPanel::Dispatch(TMessage& Message) {
+    if (Message.Msg == WM_GETDLGCODE) {
+        Message.Result = DLGC_WANTARROWS;
+        return;
+    }
+    TCustomPanelNoCaption::Dispatch(Message);
+}
+
 void TChartGalleryPanel::KeyDown(Word& Key, TShiftState Shift) {
     TCustomPanelNoCaption::KeyDown(Key, Shift);
     if (NavigateKey(Key, Shift)) Key = 0;

@@ -114,6 +114,7 @@ public:
     static void SaveMode(int Value);
 
 protected:
+    void Dispatch(TMessage& Message) override;
     void KeyDown(Word& Key, TShiftState Shift) override;
     void Preselect();
     void Resize() override;

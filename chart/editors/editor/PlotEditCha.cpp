@@ -267,7 +267,12 @@ void TChartEditForm::Notification(TComponent* AComponent, TOperation Operation) 
     if (Operation != opRemove) return;
     if (AComponent == FChart) {
         FChart = nullptr;
-        if (ChartGrid1 && !ComponentState().Contains(csDestroying)) ChartGrid1->SetChart(nullptr);
+        if (!ComponentState().Contains(csDestroying)) {
+            if (ChartGrid1) ChartGrid1->SetChart(nullptr);
+            // Nothing left to edit, as without a chart.
+            if (MainPage) MainPage->SetEnabled(false);
+            if (SubPage) SubPage->SetEnabled(false);
+        }
     }
     if (AComponent == ToolsPage) ToolsPage = nullptr;
     if (AComponent == ExportPage) ExportPage = nullptr;
@@ -610,7 +615,8 @@ void TChartEditForm::ShowDataPage() {
     SBLabels->SetDown(ChartGrid1->ShowLabels());
     SB3D->SetDown(ChartGrid1->Grid3DMode());
     SB3D->SetEnabled(ZValues(first) != nullptr);
-    SBXValues->SetDown(first && !HasNoMandatoryValues(first));
+    // Down exactly when the grid shows the first series' X column.
+    SBXValues->SetDown(first && HasNoMandatoryValues(first));
     if (!TreeVisible() && ChartGrid1->CanFocus()) ChartGrid1->SetFocus();
 }
 
@@ -916,6 +922,8 @@ void TChartEditForm::GroupsClickCheck(TObject*) {
     } else {
         list->SetAllActive(Groups->Checked(index));
         LBSeries->UpdateSeries();
+        // Every group's check mark follows its series.
+        FillGroups();
     }
     LBSeries->Invalidate();
 }

@@ -211,3 +211,37 @@ TEST_F(HistogramOnAForm, SeparatorsEndAtTheLowerTop) {
         }
     }
 }
+
+// On an inverted bottom axis each bar still stands on its own point, in 2D
+// and in the 3D views either way: every bar in a colour of its own is seen
+// at its point, and a click there names it.
+TEST_F(HistogramOnAForm, BarsStandOnTheirPointsOnAnInvertedAxis) {
+    auto* chart = NewChartOnForm();
+    SeriesClicks clicks(chart);
+    auto* h = new THistogramSeries(FForm);
+    chart->AddSeries(h);
+    h->Marks()->SetVisible(false);
+    h->Pen()->SetVisible(false);
+    const TColor colours[] = {clRed, clBlue, clGreen, clPurple, clOlive};
+    for (int i = 0; i < 5; ++i) h->AddXY(i, 20 + 15 * i, "", colours[i]);
+    chart->LeftAxis()->SetMinMax(0, 100);
+    chart->BottomAxis()->SetMinMax(-0.5, 4.5);
+    chart->BottomAxis()->SetInverted(true);
+    chart->LeftAxis()->Grid()->SetVisible(false);
+    chart->BottomAxis()->Grid()->SetVisible(false);
+    FForm->Show();
+    for (const View& v : Views) {
+        ShowView(chart, v);
+        for (int i = 0; i < 5; ++i) {
+            const TPoint p(h->CalcXPos(i), h->CalcYPosValue((20 + 15 * i) / 2.0));
+            const TPoint s = v.is3D ? chart->Canvas3D()->Calculate3DPosition(p, h->MiddleZ) : p;
+            EXPECT_EQ(GetWindowPixel(chart->Handle(), s.x, s.y), static_cast<COLORREF>(ColorToRGB(colours[i])))
+                << "rotation " << v.rotation << ", bar " << i;
+            clicks.indexes.clear();
+            SendMessage(chart->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(s.x, s.y));
+            SendMessage(chart->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(s.x, s.y));
+            Settle();
+            EXPECT_EQ(clicks.indexes, std::vector<int>{i}) << "rotation " << v.rotation << ", bar " << i;
+        }
+    }
+}

@@ -260,3 +260,63 @@ TEST_F(CandleOnAForm, BarTicksReachHalfTheCandleWidth) {
         EXPECT_EQ(GetWindowPixel(chart->Handle(), x + 4, yClose), back) << "candle " << d << ": close tick too long";
     }
 }
+
+// A candle body clicked row by row down one of its columns and column by
+// column across one of its rows, on a shown chart: every pixel the body was
+// drawn on hits the candle, and those beside it miss, with the pen shown
+// (the outline closes the body) and hidden (the body is filled one pixel
+// short on the right and at the bottom, its top raised by one).
+TEST_F(CandleOnAForm, AClickHitsTheDrawnBodyAndNothingBeside) {
+    struct Case {
+        TCandleStyle style;
+        bool pen;
+    };
+    for (const Case k : {Case{csCandleStick, true}, Case{csCandleStick, false}, Case{csOpenClose, true},
+                         Case{csOpenClose, false}}) {
+        SCOPED_TRACE(testing::Message() << "style " << static_cast<int>(k.style) << ", pen " << k.pen);
+        TChart* chart = NewChartOnForm();
+        chart->SetView3D(false);
+        SeriesClicks clicks(chart);
+        auto* s = new TCandleSeries(chart);
+        chart->AddSeries(s);
+        s->Marks()->SetVisible(false);
+        s->SetCandleStyle(k.style);
+        s->SetCandleWidth(10);
+        s->CandlePen()->SetColor(clBlack);
+        s->CandlePen()->SetVisible(k.pen);
+        s->SetColorEachPoint(false);
+        s->SetDownCloseColor(clRed);
+        s->AddCandle(0, 60, 70, 30, 40);
+        chart->LeftAxis()->SetMinMax(0, 100);
+        chart->BottomAxis()->SetMinMax(-1, 1);
+        chart->LeftAxis()->Grid()->SetVisible(false);
+        chart->BottomAxis()->Grid()->SetVisible(false);
+        FForm->Show();
+        Settle();
+        TBitmap seen;
+        GrabChart(chart, seen);
+        const int x = s->CalcXPos(0), yOpen = s->CalcYPosValue(60), yClose = s->CalcYPosValue(40);
+        const COLORREF back = seen.Canvas()->Pixels(x - 20, (yOpen + yClose) / 2);
+        auto click = [&](int cx, int cy) {
+            clicks.indexes.clear();
+            SendMessage(chart->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(cx, cy));
+            SendMessage(chart->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(cx, cy));
+            Settle();
+            return clicks.indexes.size() == 1 && clicks.indexes[0] == 0;
+        };
+        auto drawn = [&](int cx, int cy) { return COLORREF(seen.Canvas()->Pixels(cx, cy)) != back; };
+        // Down the body's left column, clear of the wick.
+        const int column = x - 5;
+        int rows = 0;
+        for (int y = yOpen - 4; y <= yClose + 4; ++y) {
+            rows += drawn(column, y);
+            EXPECT_EQ(click(column, y), drawn(column, y)) << "row " << y;
+        }
+        EXPECT_GE(rows, yClose - yOpen);
+        // Across the body's middle row, wick included.
+        const int row = (yOpen + yClose) / 2;
+        for (int cx = x - 8; cx <= x + 8; ++cx) EXPECT_EQ(click(cx, row), drawn(cx, row)) << "column " << cx;
+        delete FForm;
+        FForm = nullptr;
+    }
+}

@@ -319,3 +319,72 @@ TEST_F(PlotBoxPlotOnAForm, BoxStaysOnItsPositionWithInvertedAxes) {
         EXPECT_EQ(GetWindowPixel(FForm->Handle(), lx, ly + h), yellow) << k.horizInverted << k.vertInverted;
     }
 }
+
+// The outlier markers are the chart's to repaint: changing either on a shown
+// chart shows at once, as changing the box does.
+TEST_F(PlotBoxPlotOnAForm, ChangingAnOutlierMarkerRepaintsTheChart) {
+    TChart* chart = NewChartOnForm();
+    chart->SetView3D(false);
+    auto* s = new TBoxSeries(chart);
+    chart->AddSeries(s);
+    s->SetPosition(1);
+    s->SetColorEachPoint(false);
+    s->SetSeriesColor(clRed);
+    // 20 is a mild outlier (between the inner and outer fence), 100 an extreme one.
+    for (double v : {1, 2, 3, 4, 5, 6, 7, 8, 20, 100}) s->Add(v);
+    chart->LeftAxis()->SetMinMax(-10, 110);
+    chart->LeftAxis()->Grid()->SetVisible(false);
+    chart->BottomAxis()->Grid()->SetVisible(false);
+    FForm->Show();
+    Settle();
+    const int x = s->CalcXPosValue(1);
+    // The pixels round a sample's place unlike the back beside it.
+    auto marked = [&](double v) {
+        const int y = s->CalcYPosValue(v);
+        const COLORREF back = GetWindowPixel(chart->Handle(), x + 40, y);
+        int n = 0;
+        for (int dy = -2; dy <= 2; ++dy)
+            for (int dx = -2; dx <= 2; ++dx) n += GetWindowPixel(chart->Handle(), x + dx, y + dy) != back;
+        return n;
+    };
+    ASSERT_NE(s->OutlierMarker(20), s->OutlierMarker(100));
+    for (auto [marker, value] : {std::pair{s->MildOut(), 20.0}, std::pair{s->ExtrOut(), 100.0}}) {
+        SCOPED_TRACE(value);
+        ASSERT_GT(marked(value), 0);
+        marker->SetVisible(false);
+        Settle();
+        EXPECT_EQ(marked(value), 0) << "hidden marker still shown";
+        marker->SetVisible(true);
+        Settle();
+        EXPECT_GT(marked(value), 0) << "shown marker not drawn";
+    }
+}
+
+// A series without samples whose statistics the program sets draws the box
+// those statistics give on a shown chart, as it does with samples.
+TEST_F(PlotBoxPlotOnAForm, CustomStatisticsDrawTheBoxWithoutSamples) {
+    TChart* chart = NewChartOnForm();
+    chart->SetView3D(false);
+    auto* s = new TBoxSeries(chart);
+    chart->AddSeries(s);
+    s->SetPosition(1);
+    s->Box()->Brush()->SetColor(clYellow);
+    s->SetUseCustomValues(true);
+    s->SetQuartile1(20);
+    s->SetQuartile3(60);
+    s->SetMedian(30);
+    s->SetAdjacentPoint1(10);
+    s->SetAdjacentPoint3(80);
+    chart->LeftAxis()->SetMinMax(0, 100);
+    chart->BottomAxis()->SetMinMax(0, 2);
+    FForm->Show();
+    Settle();
+    const COLORREF yellow = ColorToRGB(clYellow);
+    const int x = s->CalcXPosValue(1) - 4;
+    EXPECT_EQ(GetWindowPixel(chart->Handle(), x, s->CalcYPosValue(45)), yellow);
+    EXPECT_NE(GetWindowPixel(chart->Handle(), x, s->CalcYPosValue(70)), yellow);
+    // Without custom statistics there is nothing to draw.
+    s->SetUseCustomValues(false);
+    Settle();
+    EXPECT_NE(GetWindowPixel(chart->Handle(), x, s->CalcYPosValue(45)), yellow);
+}

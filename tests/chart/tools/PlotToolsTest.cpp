@@ -1074,15 +1074,15 @@ TEST(RectangleTool, MovesAndResizesButNeverBelowThreePixels) {
     f.chart->SetBounds(0, 0, 400, 300);
     auto* tool = f.Tool<TRectangleTool>();
     EXPECT_FALSE(tool->AutoSize());
-    EXPECT_EQ(tool->Bounds(), TRect(10, 10, 60, 60));
+    EXPECT_EQ(tool->Bounds(), TRect(10, 10, 59, 59));   // 50 by 50
     // Grab inside and move by (30, 20).
     Replay(tool, {{cmeDown, 30, 30}, {cmeMove, 60, 50}, {cmeUp, 60, 50}});
-    EXPECT_EQ(tool->Bounds(), TRect(40, 30, 90, 80));
+    EXPECT_EQ(tool->Bounds(), TRect(40, 30, 89, 79));
     // Drag the right edge far to the left: three pixels remain.
     Replay(tool, {{cmeDown, 90, 50}});
     EXPECT_EQ(tool->Resizing(), 2);
     Replay(tool, {{cmeMove, 0, 50}, {cmeUp, 0, 50}});
-    EXPECT_EQ(tool->Bounds(), TRect(40, 30, 43, 80));
+    EXPECT_EQ(tool->Bounds(), TRect(40, 30, 43, 79));
     // The bottom edge far upward.
     tool->SetBounds(TRect(40, 30, 90, 80));
     Replay(tool, {{cmeDown, 60, 80}, {cmeMove, 60, 0}, {cmeUp, 60, 0}});
@@ -1474,7 +1474,7 @@ TEST_F(ToolsOnAForm, ARectangleToolsBitmapHoldsTheChartUnderItsBox) {
     auto* tool = new TRectangleTool(FForm);
     tool->SetParentChart(chart);
     tool->Shape()->SetColor(clBlue);
-    tool->SetBounds(TRect(100, 100, 150, 140));
+    tool->SetBounds(TRect(100, 100, 149, 139));
     FForm->Show();
     Settle();
     const COLORREF box = GetWindowPixel(chart->Handle(), 110, 110);
@@ -1492,4 +1492,95 @@ TEST_F(ToolsOnAForm, ARectangleToolsBitmapHoldsTheChartUnderItsBox) {
         std::unique_ptr<TBitmap> shown(tool->Bitmap(false));
         EXPECT_EQ(middle(shown.get()), box) << "the box as the window shows it";
     }
+}
+
+// A box of a set size covers that many pixels: a new rectangle tool's 50 by
+// 50 and an annotation's own width and height without AutoSize, each drawn
+// from its left and top edge on a shown chart.
+TEST_F(ToolsOnAForm, AToolsBoxCoversItsWidthAndHeightInPixels) {
+    struct Case {
+        bool rectangle;
+        int width, height;
+    };
+    for (const Case k : {Case{true, 50, 50}, Case{false, 80, 40}}) {
+        SCOPED_TRACE(k.rectangle ? "rectangle" : "annotation");
+        TChart* chart = MakeChart();
+        TAnnotationTool* tool = k.rectangle ? new TRectangleTool(FForm) : new TAnnotationTool(FForm);
+        tool->SetParentChart(chart);
+        if (!k.rectangle) {
+            tool->Shape()->SetLeft(150);
+            tool->Shape()->SetTop(100);
+            tool->SetWidth(k.width);
+            tool->SetHeight(k.height);
+        }
+        EXPECT_EQ(tool->Width(), k.width);
+        EXPECT_EQ(tool->Height(), k.height);
+        tool->Shape()->SetColor(clFuchsia);
+        tool->Shape()->Pen()->SetColor(clLime);
+        tool->Shape()->SetTransparency(0);
+        tool->Shape()->SetShadowSize(0);
+        FForm->Show();
+        Settle();
+        const int left = tool->Shape()->Left(), top = tool->Shape()->Top();
+        auto ofBox = [&](int x, int y) {
+            const COLORREF c = GetWindowPixel(chart->Handle(), x, y);
+            return c == COLORREF(ColorToRGB(clFuchsia)) || c == COLORREF(ColorToRGB(clLime));
+        };
+        // Across the middle row and down the middle column.
+        int first = -1, last = -1;
+        for (int x = left - 5; x < left + k.width + 5; ++x)
+            if (ofBox(x, top + k.height / 2)) {
+                if (first < 0) first = x;
+                last = x;
+            }
+        EXPECT_EQ(first, left);
+        EXPECT_EQ(last - first + 1, k.width);
+        first = last = -1;
+        for (int y = top - 5; y < top + k.height + 5; ++y)
+            if (ofBox(left + k.width / 2, y)) {
+                if (first < 0) first = y;
+                last = y;
+            }
+        EXPECT_EQ(first, top);
+        EXPECT_EQ(last - first + 1, k.height);
+        delete FForm;
+        FForm = nullptr;
+    }
+}
+
+// A rectangle tool's picture is as large as its box and holds the chart
+// under the box pixel for pixel, not squeezed: the same pixels the chart
+// shows there with the tool switched off.
+TEST_F(ToolsOnAForm, ARectangleToolsBitmapIsTheChartUnderItsBoxUnsqueezed) {
+    TChart* chart = MakeChart();
+    chart->SetColor(clWhite);
+    auto* tool = new TRectangleTool(FForm);
+    tool->SetParentChart(chart);
+    FForm->Show();
+    Settle();
+    // Across the line, the grid and the left axis.
+    const TRect& cr = chart->ChartRect;
+    tool->Shape()->SetLeft(cr.Left - 20);
+    tool->Shape()->SetTop(cr.Top + 20);
+    tool->SetWidth(120);
+    tool->SetHeight(90);
+    tool->SetActive(false);
+    Settle();
+    TBitmap seen;
+    GrabChart(chart, seen);
+    tool->SetActive(true);
+    Settle();
+    std::unique_ptr<TBitmap> picture(tool->Bitmap(true));
+    ASSERT_EQ(picture->Width(), 120);
+    ASSERT_EQ(picture->Height(), 90);
+    const int left = tool->Shape()->Left(), top = tool->Shape()->Top();
+    int differing = 0, detail = 0;
+    for (int y = 0; y < 89; ++y)
+        for (int x = 0; x < 119; ++x) {
+            const TColor want = seen.Canvas()->Pixels(left + x, top + y);
+            differing += picture->Canvas()->Pixels(x, y) != want;
+            detail += want != seen.Canvas()->Pixels(left, top);
+        }
+    ASSERT_GT(detail, 100) << "the box covers nothing to tell a squeeze by";
+    EXPECT_EQ(differing, 0);
 }

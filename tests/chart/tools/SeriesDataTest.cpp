@@ -163,19 +163,16 @@ TEST_F(SeriesDataTest, TextQuotesLabelsHoldingQuotesOrDelimiters) {
     }
 }
 
-TEST_F(SeriesDataTest, NumbersUseAPointWhateverTheLocale) {
+TEST_F(SeriesDataTest, TextNumbersUseAPointWhateverTheLocale) {
     const char old = DecimalSeparator;
     DecimalSeparator = ',';
     TSeriesDataText text(chart, hot);
     const std::string plain = text.AsString().str();
     text.NumberFormat = "0.00";
     const std::string formatted = text.AsString().str();
-    TSeriesDataXML xml(chart, hot);
-    const std::string document = xml.AsString().str();
     DecimalSeparator = old;
     EXPECT_EQ(plain, "1.5\r\n2\r\n3\r\n\r\n");
     EXPECT_EQ(formatted, "1.50\r\n2.00\r\n3.00\r\n\r\n");
-    EXPECT_NE(document.find("Y=\"1.5\""), std::string::npos);
 }
 
 // Numbers are written fast, but with the digits of the float-to-text conversion.
@@ -552,5 +549,40 @@ TEST_F(SeriesDataTest, XmlOfEverySeriesKindReadsBackIntoTheSameLists) {
     for (size_t s = 0; s < made.size(); ++s) {
         EXPECT_EQ(target.GetSeries(static_cast<int>(s))->ClassType(), made[s]->ClassType());
         same(made[s], target.GetSeries(static_cast<int>(s)));
+    }
+}
+
+// The XML writes its numbers with the decimal separator in use, short and
+// long fractions and those in exponent form alike, and reads them back.
+TEST_F(SeriesDataTest, XmlNumbersFollowTheDecimalSeparatorAndReadBack) {
+    auto* values = new TLineSeries(owner.get());
+    chart->AddSeries(values);
+    const double ys[] = {1.5, 0.1 + 0.2, -2.0 / 3, 1.25e-7, 3e20, 42};
+    for (size_t t = 0; t < std::size(ys); ++t) values->AddXY(static_cast<double>(t) + 0.5, ys[t]);
+    struct Case {
+        char decimal;
+        const char* half;
+    };
+    for (const Case k : {Case{',', "Y=\"1,5\""}, Case{'.', "Y=\"1.5\""}}) {
+        SCOPED_TRACE(k.decimal);
+        const char oldDecimal = DecimalSeparator, oldThousand = ThousandSeparator;
+        DecimalSeparator = k.decimal;
+        ThousandSeparator = k.decimal == ',' ? '.' : ',';
+        TSeriesDataXML xml(chart, values);
+        const std::string document = xml.AsString().str();
+        auto* back = new TLineSeries(owner.get());
+        chart->AddSeries(back);
+        ReadXml(document, back, nullptr, owner.get());
+        DecimalSeparator = oldDecimal;
+        ThousandSeparator = oldThousand;
+        EXPECT_NE(document.find(k.half), std::string::npos) << document;
+        EXPECT_NE(document.find(k.decimal == ',' ? "X=\"0,5\"" : "X=\"0.5\""), std::string::npos) << document;
+        EXPECT_NE(document.find(k.decimal == ',' ? "Y=\"1,25E-7\"" : "Y=\"1.25E-7\""), std::string::npos) << document;
+        EXPECT_NE(document.find("Y=\"42\""), std::string::npos) << document;
+        ASSERT_EQ(back->Count(), values->Count());
+        for (int t = 0; t < back->Count(); ++t) {
+            EXPECT_EQ(back->YValue(t), values->YValue(t)) << t;
+            EXPECT_EQ(back->XValue(t), values->XValue(t)) << t;
+        }
     }
 }

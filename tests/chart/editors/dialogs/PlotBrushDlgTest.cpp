@@ -199,6 +199,37 @@ TEST_F(BrushDialogTest, SmallPatternSamplesKeepTheirLinesWhenShrunk) {
     });
 }
 
+// The small patterns' swatches, drawn smaller than their pictures, keep
+// their lines: "Horiz. small" shows black lines, and each swatch differs from
+// every other ("Cross small" is not "Vertical small").
+TEST_F(BrushDialogTest, SmallPatternSwatchesKeepTheirLines) {
+    Edit([&](TBrushDialog* f) {
+        const int first = f->LStyle->Items()->IndexOf("Vertical small");
+        ASSERT_GE(first, 0);
+        // The list scrolled to show them.
+        f->LStyle->SetTopIndex(first);
+        Settle();
+        const HWND list = f->LStyle->Handle();
+        std::vector<std::vector<COLORREF>> swatches;
+        for (int item = first; item < first + 6; ++item) {
+            const TRect r = f->LStyle->ItemRect(item);
+            std::vector<COLORREF> pixels;
+            int black = 0;
+            for (int y = r.Top + 2; y < r.Bottom - 2; ++y)
+                for (int x = r.Left + 2; x < r.Left + 16; ++x) {
+                    pixels.push_back(GetWindowPixel(list, x, y));
+                    black += pixels.back() == 0;
+                }
+            EXPECT_GT(black, 0) << f->LStyle->Items()->Strings(item).c_str() << " shows no line";
+            for (size_t k = 0; k < swatches.size(); ++k)
+                EXPECT_NE(pixels, swatches[k]) << f->LStyle->Items()->Strings(item).c_str() << " looks like "
+                                               << f->LStyle->Items()->Strings(first + static_cast<int>(k)).c_str();
+            swatches.push_back(pixels);
+        }
+        f->Button3->Click();
+    });
+}
+
 TEST_F(BrushDialogTest, PatternsAreTheirFourRowsRepeatedInBlackAndWhite) {
     RegisterEditorPictures();
     struct Case {

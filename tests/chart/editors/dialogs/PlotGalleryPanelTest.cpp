@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -279,6 +280,50 @@ TEST_F(GalleryPanelTest, TheSubGalleryIsAsHighAsItsRowsOfCells) {
     InputKey(VK_MENU, false);
     Settle();
     EXPECT_EQ(height, rows * 120 + 8);
+}
+
+// The sub-gallery by the keyboard alone: Alt+Down opens it, the arrow keys
+// move among its styles (Right, Down, Left and Up each step once) and Return
+// picks the style that has the focus look.
+TEST_F(GalleryPanelTest, TheSubGalleryIsWorkedByTheKeyboardAlone) {
+    panel->CreateGalleryPage(gPages[0]);
+    Settle();
+    TGalleryChart* chart = panel->SelectedChart;
+    ASSERT_NE(chart, nullptr);
+    ASSERT_TRUE(chart->Focused());
+    struct Case {
+        std::vector<WORD> keys;
+        int style;
+    };
+    // Four styles a row: Right, Right, Down gives the seventh (index 6).
+    const Case cases[] = {{{}, 0}, {{VK_RIGHT}, 1}, {{VK_RIGHT, VK_RIGHT, VK_DOWN}, 6},
+                          {{VK_RIGHT, VK_DOWN, VK_LEFT, VK_UP}, 0}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.style);
+        ScriptedDialogs dialogs;
+        std::vector<int> seen;
+        dialogs.WhileModal("PlotSubGallery", [&](TCustomForm* form) {
+            auto* sub = dynamic_cast<TChartGalleryPanel*>(form->Controls(form->ControlCount() - 1));
+            ASSERT_NE(sub, nullptr);
+            for (WORD key : k.keys) {
+                settledkeys::Key(key);
+                const auto at = std::find(sub->Charts().begin(), sub->Charts().end(), sub->SelectedChart);
+                seen.push_back(static_cast<int>(at - sub->Charts().begin()));
+            }
+            settledkeys::Key(VK_RETURN);
+        });
+        InputKey(VK_MENU, true);
+        InputKey(VK_DOWN, true);
+        InputKey(VK_DOWN, false);
+        InputKey(VK_MENU, false);
+        Settle();
+        EXPECT_EQ(chart->Tag(), k.style);
+        ASSERT_EQ(seen.size(), k.keys.size());
+        if (!k.keys.empty()) {
+            EXPECT_EQ(seen.back(), k.style);
+        }
+        Settle();
+    }
 }
 
 TEST_F(GalleryPanelTest, ASubGalleryNearTheRightEdgeMovesInside) {

@@ -836,6 +836,102 @@ TEST_F(ChartEditorPagesTest, GroupsFilterTheListAndTakeDroppedSeries) {
     });
 }
 
+// "Show X values" opens in the state of the grid beside it: down exactly
+// when the grid shows the first series' X column, so the user's first click
+// on it hides or shows that column.
+TEST_F(ChartEditorPagesTest, ShowXValuesOpensAsTheGridShowsTheXColumn) {
+    struct Case {
+        std::vector<double> xs;
+        bool shown;
+    };
+    for (const Case& k : {Case{{0, 1, 2, 3}, false}, Case{{10, 15, 30, 55}, true}}) {
+        SCOPED_TRACE(k.shown ? "X values of their own" : "X values 0, 1, 2, ...");
+        s1->Clear();
+        for (size_t i = 0; i < k.xs.size(); ++i) s1->AddXY(k.xs[i], 100 + static_cast<double>(i));
+        TChartEditForm* f = Shown();
+        f->DefaultTab = cetSeriesData;
+        ScriptedDialogs dialogs;
+        dialogs.WhileModal("ChartEditForm", [&](TCustomForm*) {
+            TChartGrid* grid = f->ChartGrid1;
+            // A column of the first series headed by its X list's name.
+            auto xColumn = [&] {
+                for (int c = 1; c < grid->ColCount(); ++c)
+                    if (grid->CellSeries(c) == s1 &&
+                        grid->CellText(c, grid->FirstDataRow() - 1) == s1->XValues()->Name())
+                        return true;
+                return false;
+            };
+            EXPECT_EQ(xColumn(), k.shown);
+            EXPECT_EQ(f->SBXValues->Down(), k.shown);
+            ClickAt(f->SBXValues, TPoint(f->SBXValues->Width() / 2, f->SBXValues->Height() / 2));
+            Application->ProcessMessages();
+            EXPECT_EQ(xColumn(), !k.shown) << "the first click changes what the grid shows";
+            EXPECT_EQ(f->SBXValues->Down(), !k.shown);
+            f->BClose->Click();
+        });
+        f->ShowModal();
+    }
+}
+
+// A chart freed while its editor is open leaves both page controls
+// disabled, as an editor without a chart has them.
+TEST_F(ChartEditorPagesTest, AChartFreedUnderTheEditorDisablesItsPages) {
+    auto* other = new TChart(FForm);
+    other->SetParent(FForm);
+    AddLine(other, "Other1");
+    TChartEditForm* f = Make();
+    f->SetChart(other);
+    ShowWhile(f, [&] {
+        EXPECT_TRUE(f->MainPage->Enabled());
+        EXPECT_TRUE(f->SubPage->Enabled());
+        delete other;
+        Application->ProcessMessages();
+        EXPECT_FALSE(f->MainPage->Enabled());
+        EXPECT_FALSE(f->SubPage->Enabled());
+    });
+}
+
+// "(all)" unchecked by a click on its box makes every series inactive and
+// every group's box unchecked with it, in the tab and in the tree layout;
+// clicks on a group's box then turn that group back on.
+TEST_F(ChartEditorPagesTest, UncheckingAllUnchecksEveryGroup) {
+    TSeriesGroup* a = chart->SeriesList()->AddGroup("A");
+    TSeriesGroup* b = chart->SeriesList()->AddGroup("B");
+    a->Add(s1);
+    b->Add(s2);
+    for (bool tree : {false, true}) {
+        SCOPED_TRACE(tree ? "tree" : "tabs");
+        s1->SetActive(true);
+        s2->SetActive(true);
+        TChartEditForm* f = Shown();
+        f->Options << ceGroups << ceGroupAll;
+        f->SetTreeVisible(tree);
+        ShowWhile(f, [&] {
+            ASSERT_EQ(f->Groups->Items()->Count(), 3);
+            ASSERT_EQ(f->Groups->State(1), cbChecked);
+            ASSERT_EQ(f->Groups->State(2), cbChecked);
+            ClickAt(f->Groups, RowMiddle(f->Groups, 0, 5));
+            EXPECT_FALSE(s1->Active());
+            EXPECT_FALSE(s2->Active());
+            EXPECT_FALSE(f->Groups->Checked(0));
+            EXPECT_EQ(f->Groups->State(1), cbUnchecked);
+            EXPECT_EQ(f->Groups->State(2), cbUnchecked);
+            // A's box goes on from unchecked (through grey, as the list
+            // allows) to checked, turning A's series on.
+            FNow += 2000;
+            ClickAt(f->Groups, RowMiddle(f->Groups, 1, 5));
+            EXPECT_NE(f->Groups->State(1), cbUnchecked) << "a click does not leave A off";
+            if (f->Groups->State(1) == cbGrayed) {
+                FNow += 2000;
+                ClickAt(f->Groups, RowMiddle(f->Groups, 1, 5));
+            }
+            EXPECT_EQ(f->Groups->State(1), cbChecked);
+            EXPECT_TRUE(s1->Active());
+            EXPECT_FALSE(s2->Active());
+        });
+    }
+}
+
 // --- the tree layout
 
 // A control that refuses to go back where it came from.
