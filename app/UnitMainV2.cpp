@@ -72,13 +72,20 @@ void TDeviceConnection::WorkerTerminated(TObject* Sender) {
 
 // --- commands and settings -------------------------------------------------------
 
-AnsiString HotSideSetPointText(const AnsiString& editText) {
-    double value = StrToFloatAnySep(editText.Trim());
-    if (!std::isfinite(value)) throw EConvertError("'" + editText + "' is not a valid floating point value");
-    value = std::clamp(value, -30.0, 80.0);
+const char* const SetPointRangeText = "The hot side temperature must be a number from -30 to 80.";
+
+bool HotSideSetPointText(const AnsiString& editText, AnsiString& text) {
+    double value = 0;
+    try {
+        value = StrToFloatAnySep(editText.Trim());
+    } catch (EConvertError&) {
+        return false;
+    }
+    if (!std::isfinite(value) || value < -30.0 || value > 80.0) return false;
     TFormatSettings settings = FormatSettings;
     settings.DecimalSeparator = '.';
-    return FormatFloat("0.0", value, settings);
+    text = FormatFloat("0.0", value, settings);
+    return true;
 }
 
 bool ReadConstantsShowingErrors() {
@@ -283,6 +290,10 @@ void TForm_Main_::DescribeClass(TClassBuilder<TForm_Main_>& c) {
     KW_METHOD(Raza1Click);
     KW_METHOD(ShowHistory1Click);
     KW_METHOD(KwButton_SetClick);
+    KW_METHOD(SpinEdit_SetPointKeyPress);
+    KW_METHOD(SpinEdit_SetPointEnter);
+    KW_METHOD(SpinEdit_SetPointExit);
+    KW_METHOD(SpinEdit_SetPointButtonClick);
     KW_METHOD(KwPanel_MainResize);
 #undef KW_METHOD
 }
@@ -457,10 +468,34 @@ void TForm_Main_::ShowHistory1Click(TObject*) {
     if (FHistory) FHistory->Show();
 }
 
+// The click on Set takes the focus from the edit first, which brings a typed
+// value into the edit's range: the value typed is what is checked.
 void TForm_Main_::KwButton_SetClick(TObject*) {
-    const AnsiString text = HotSideSetPointText(SpinEdit_SetPoint->Text());
+    AnsiString text;
+    if (!HotSideSetPointText(FSetPointTyped.value_or(SpinEdit_SetPoint->Text()), text)) {
+        Application->MessageBox(SetPointRangeText, "Error", MB_OK | MB_ICONERROR);
+        return;
+    }
     SpinEdit_SetPoint->SetText(text);
+    FSetPointTyped.reset();
     PostDeviceCommand(dcHotSideT, text);
+}
+
+void TForm_Main_::SpinEdit_SetPointEnter(TObject*) {
+    FSetPointTyped.reset();
+}
+
+void TForm_Main_::SpinEdit_SetPointExit(TObject*) {
+    FSetPointTyped = SpinEdit_SetPoint->Text();
+}
+
+void TForm_Main_::SpinEdit_SetPointButtonClick(TObject*, TSpinButtonType) {
+    FSetPointTyped.reset();
+}
+
+// Either separator types the decimal one, as the program reads numbers elsewhere.
+void TForm_Main_::SpinEdit_SetPointKeyPress(TObject*, char& Key) {
+    if (Key == '.' || Key == ',') Key = FormatSettings.DecimalSeparator;
 }
 
 void TForm_Main_::ShowSensorError(int error) {

@@ -12,6 +12,7 @@
 #include "support/TestFiles.h"
 #include "support/TesterProgram.h"
 #include "support/TypeAndLeave.h"
+#include "support/UserInput.h"
 #include "support/PostedAction.h"
 #include "platform/win/Menus.h"
 #include "app/Addtype.h"
@@ -37,14 +38,21 @@
 
 namespace {
 
-TEST(UnitMainV2, SetPointIsPostedFormattedAndClamped) {
-    EXPECT_EQ(HotSideSetPointText("25"), "25.0");
-    EXPECT_EQ(HotSideSetPointText("25,25"), "25.3");
-    EXPECT_EQ(HotSideSetPointText(" -12.34 "), "-12.3");
-    EXPECT_EQ(HotSideSetPointText("120"), "80.0");
-    EXPECT_EQ(HotSideSetPointText("-45.5"), "-30.0");
-    EXPECT_THROW(HotSideSetPointText("abc"), EConvertError);
-    EXPECT_THROW(HotSideSetPointText(""), EConvertError);
+// The set-point text posted: one decimal, "."; no number or one outside
+// -30..80 gives none (nothing stands in for it).
+TEST(UnitMainV2, SetPointIsPostedFormattedOrRefused) {
+    struct Case {
+        const char* Edit;
+        const char* Posted;   // none: refused
+    };
+    for (const Case& c : {Case{"25", "25.0"}, Case{"25,25", "25.3"}, Case{" -12.34 ", "-12.3"}, Case{"80", "80.0"},
+                          Case{"-30", "-30.0"}, Case{"120", nullptr}, Case{"80.04", nullptr}, Case{"-45.5", nullptr},
+                          Case{"abc", nullptr}, Case{"", nullptr}, Case{"nan", nullptr}, Case{"inf", nullptr}}) {
+        SCOPED_TRACE(c.Edit);
+        AnsiString text = "kept";
+        EXPECT_EQ(HotSideSetPointText(c.Edit, text), c.Posted != nullptr);
+        EXPECT_EQ(text, c.Posted ? c.Posted : "kept");
+    }
 }
 
 TEST(UnitMainV2, MalformedConstantIsShownOnceAndTheRestKept) {
@@ -312,12 +320,12 @@ TEST_F(MainWindow, ZMeterMeasuresSavesTheHistoryAndCloses) {
     EXPECT_EQ(Main->Series1->YValues()->Last(), Main->LiveChart().Hot().back().Y);
     EXPECT_EQ(Main->Series2->GetVertAxis(), Main->Chart_Tcoldhot->CustomAxes()->Get(0));
 
-    // The set-point goes formatted and clamped (the edit, focused as the
-    // window came up, is left for the Set button).
-    Type(Main->SpinEdit_SetPoint, "95.04");
+    // The set-point goes formatted (the edit, focused as the window came
+    // up, is left for the Set button).
+    Type(Main->SpinEdit_SetPoint, "30.04");
     Press(Main->KwButton_Set);
-    EXPECT_EQ(Main->SpinEdit_SetPoint->Text(), "80.0");
-    ASSERT_TRUE(PumpUntil([&] { return Main->Label_SetPoint->Caption() == "80.0"; }, 5000));
+    EXPECT_EQ(Main->SpinEdit_SetPoint->Text(), "30.0");
+    ASSERT_TRUE(PumpUntil([&] { return Main->Label_SetPoint->Caption() == "30.0"; }, 5000));
 
     ScriptedDialogs dialogs;
     dialogs.AnswerMessageBox(mrOk);   // "TE Cooler not selected."
@@ -383,7 +391,7 @@ TEST_F(MainWindow, ZMeterMeasuresSavesTheHistoryAndCloses) {
     EXPECT_TRUE(Main->KwSizePanel1->Visible());
     EXPECT_FALSE(Main->N8->Visible());
     const std::vector<std::string> commands = Sim->Commands();
-    EXPECT_NE(std::find(commands.begin(), commands.end(), "tn 80.0"), commands.end());
+    EXPECT_NE(std::find(commands.begin(), commands.end(), "tn 30.0"), commands.end());
     EXPECT_NE(std::find(commands.begin(), commands.end(), "zc 60"), commands.end());
     Main->Close();
     EXPECT_EQ(RegisteredDeviceWorker(), nullptr);
@@ -392,6 +400,47 @@ TEST_F(MainWindow, ZMeterMeasuresSavesTheHistoryAndCloses) {
 // A Z-meter window left open over Disconnect puts the tester back into its
 // mode when it is connected again (a new worker starts idle), however soon
 // after the disconnect that comes.
+// The set-point as the operator types it and clicks Set: a decimal comma is
+// taken as the decimal separator; a value outside -30..80 or no number at all
+// is refused with a box, and nothing reaches the tester (it heats to what it
+// gets).
+TEST_F(MainWindow, TheSetPointTakesADecimalCommaAndRefusesWhatIsOutOfRange) {
+    StartSimulator(5);
+    Folder->WriteIni("[General]\nComPort=5\n");
+    ShowConnectedMain(0, 0, 1024, 740);
+    ASSERT_TRUE(PumpUntil([&] { return Main->Label_SetPoint->Caption() == "25.0"; }, 5000));
+    struct Case {
+        const char* Typed;
+        const char* Sent;   // the "tn" line, or none: refused
+    };
+    const Case cases[] = {{"30,5", "tn 30.5"}, {"95", nullptr},    {"-30,5", nullptr}, {"-", nullptr},
+                          {"", nullptr},       {"80", "tn 80.0"},  {"-30", "tn -30.0"}, {"80,1", nullptr}};
+    std::string shown = "25.0";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Typed);
+        const size_t before = Sim->Commands().size();
+        RecordedBoxes boxes;
+        ASSERT_NO_FATAL_FAILURE(userinput::TypeOver(Main->SpinEdit_SetPoint, c.Typed));
+        userinput::ClickMiddle(Main->KwButton_Set);
+        if (c.Sent) {
+            shown = std::string(c.Sent).substr(3);
+            ASSERT_TRUE(PumpUntil([&] { return Main->Label_SetPoint->Caption() == shown.c_str(); }, 5000));
+            EXPECT_TRUE(boxes.Boxes.empty()) << boxes.Boxes.front();
+            EXPECT_EQ(Main->SpinEdit_SetPoint->Text(), shown.c_str());
+        } else {
+            ASSERT_EQ(boxes.Boxes.size(), 1u);
+            EXPECT_EQ(boxes.Boxes[0], "Error|The hot side temperature must be a number from -30 to 80.");
+            Pump(300);
+            EXPECT_EQ(Main->Label_SetPoint->Caption(), shown.c_str());
+        }
+        const std::vector<std::string> commands = Sim->Commands();
+        std::vector<std::string> set;
+        for (size_t i = before; i < commands.size(); ++i)
+            if (commands[i].rfind("tn ", 0) == 0) set.push_back(commands[i]);
+        EXPECT_EQ(set, c.Sent ? std::vector<std::string>{c.Sent} : std::vector<std::string>{});
+    }
+}
+
 TEST_F(MainWindow, ConnectPutsTheTesterBackIntoTheOpenZMetersMode) {
     StartSimulator(6);
     Folder->WriteIni("[General]\nComPort=6\n");
