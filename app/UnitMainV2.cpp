@@ -618,7 +618,8 @@ void TForm_Main_::ShowDeviceCaption(const AnsiString& caption) {
 }
 
 void TForm_Main_::ShowHotSideSetPoint(double setPoint) {
-    Label_SetPoint->SetCaption(FormatFloat("0.0", setPoint));
+    // One the tester's answer did not give is not known.
+    Label_SetPoint->SetCaption(std::isfinite(setPoint) ? FormatFloat("0.0", setPoint) : AnsiString("-"));
 }
 
 void TForm_Main_::ShowStatusBits(Byte status, Word mode) {
@@ -630,8 +631,10 @@ void TForm_Main_::ShowReadings(const TDeviceReadings& readings, Word mode, Cardi
     // Readings without a shorted sensor end the warning, whichever worker
     // raised it.
     if (KwPanelError->Visible() && SensorShortCutError(readings) == weNone) ShowSensorError(weNone);
-    FLive.AddHot(readings.T1);
-    FLive.AddCold(readings.T2);
+    // A temperature the tester has not given since the connection stays
+    // unknown: no 0 stands in for it.
+    if (readings.Read & 0x1) FLive.AddHot(readings.T1);
+    if (readings.Read & 0x2) FLive.AddCold(readings.T2);
     UpdateLiveChart();
     KwGlyphStatus1->SetImageIndex((readings.Status12 & 0x80) ? 0 : 1);
     const AnsiString vac = !KwField_VAC->Enabled() ? "VAC" : readings.Vac > 0 ? "VAC = OK" : "VAC = NOK";

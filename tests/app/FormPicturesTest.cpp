@@ -117,6 +117,7 @@ protected:
             r.I = 1500;
             r.U = 3200;
             r.Status12 = 0x80;
+            r.Read = 0xFFFF;
             Main->ShowReadings(r, 0, 1000);
         }
     }

@@ -441,6 +441,40 @@ TEST_F(MainWindow, TheSetPointTakesADecimalCommaAndRefusesWhatIsOutOfRange) {
     }
 }
 
+// Values the tester's answers did not give since the connection are shown
+// as unknown, as before the first reading, not as a measured 0.0.
+TEST_F(MainWindow, ValuesNeverReadAreShownAsUnknown) {
+    struct Case {
+        const char* Name;
+        std::function<void(kwsim::SimFaults&)> Fault;
+        const char* SetPoint;
+    };
+    const Case cases[] = {
+        {"cold side malformed", [](kwsim::SimFaults& f) { f.MalformedField = "ga:1"; }, "25.0"},
+        {"padded replies", [](kwsim::SimFaults& f) { f.ReplyPadding = 20; }, "-"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        kwsim::SimOptions options;
+        c.Fault(options.Faults);
+        StartSimulator(5, options);
+        Folder->WriteIni("[General]\nComPort=5\n");
+        RecordedBoxes boxes;
+        ShowConnectedMain(0, 0, 1024, 740);
+        ASSERT_TRUE(PumpUntil([&] { return Main->KwStatusDevice->Caption() == "KW4170 ver. 123 found at com port 5."; },
+                              5000));
+        const size_t polls = Sim->Commands().size();
+        ASSERT_TRUE(PumpUntil([&] { return Sim->Commands().size() >= polls + 20; }, 5000));
+        Pump(300);
+        EXPECT_EQ(Main->Label_SetPoint->Caption(), c.SetPoint);
+        for (TLabel* label : {Main->Label_Hot, Main->Label_Cold, Main->Label_Diff})
+            EXPECT_EQ(label->Caption(), "-") << label->Name().c_str();
+        EXPECT_EQ(Main->Series1->Count() + Main->Series2->Count(), 0);
+        InTheProgramTest::TearDown();
+        Main = nullptr;
+    }
+}
+
 TEST_F(MainWindow, ConnectPutsTheTesterBackIntoTheOpenZMetersMode) {
     StartSimulator(6);
     Folder->WriteIni("[General]\nComPort=6\n");
@@ -507,6 +541,7 @@ TEST_F(MainWindow, DisconnectLeavesNoStaleStatusAndHealthyReadingsEndTheWarning)
     // without a shorted sensor end a warning still up.
     Main->DeliverErrorPanel(weSensorShortCut);
     TDeviceReadings healthy;
+    healthy.Read = 0xFFFF;
     healthy.T1 = 25;
     healthy.T2 = 24;
     Main->ShowReadings(healthy, dcModeIdle, 0);
@@ -661,6 +696,7 @@ TEST_F(MainWindow, LiveChartIsDrawnAtItsPaceNotOnEveryReading) {
     drawings.Count = 0;
     TDeviceReadings readings;
     readings.T2 = 20;
+    readings.Read = 0xFFFF;
     auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < 40; ++i) {
         readings.T1 = 25 + i * 0.1;
@@ -1191,6 +1227,7 @@ TEST_F(MainWindow, ReadingsOfZeroShowAFlatLineAtTheirLabel) {
     Pump(20);
     TDeviceReadings readings;
     readings.T1 = readings.T2 = 0;
+    readings.Read = 0xFFFF;
     for (int i = 0; i < 100; ++i) Main->ShowReadings(readings, dcModeIdle, 0);
     Pump(TForm_Main_::LiveCatchUpMs + 100);
     FlushPaint();
