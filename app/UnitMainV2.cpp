@@ -674,8 +674,9 @@ void TForm_Main_::ShowHistoryMenu(bool visible) {
     N8->SetVisible(visible);
 }
 
+// The newest history is the one "Show History" shows; an earlier one stays,
+// owned by the application, until the program ends.
 void TForm_Main_::SetHistoryWindow(THistoryForm* window) {
-    if (FHistory && FHistory != window) delete FHistory;
     FHistory = window;
 }
 

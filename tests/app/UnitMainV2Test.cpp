@@ -1050,25 +1050,50 @@ TEST_F(MainWindow, ZMeterResultsAreShownAsTheFormulasGiveThem) {
     }
 }
 
-// The history window of a Z-meter goes out of sight when the Z-meter closes,
-// as its menu does: left open it lay over the next test window.
-TEST_F(MainWindow, AClosingZMeterTakesItsHistoryOutOfSight) {
+// A history window once shown stays on the screen when its Z-meter closes,
+// until the program ends or the operator closes it; the next Z-meter's own
+// history is then the one "Show History" shows, and the earlier one stays.
+TEST_F(MainWindow, TheHistoryStaysShownAfterItsZMeterCloses) {
     Main = NewForm<TForm_Main_>(nullptr);
     Main->Show();
     ScriptedDialogs dialogs;
     dialogs.AnswerMessageBox(mrOk);   // "TE Cooler not selected."
     Main->ZStab1->Click();
     ASSERT_NE(Main->ZMeterWindow(), nullptr);
-    THistoryForm* history = Main->HistoryWindow();
-    ASSERT_NE(history, nullptr);
+    THistoryForm* first = Main->HistoryWindow();
+    ASSERT_NE(first, nullptr);
     Main->ShowHistory1->Click();
     Pump(20);
-    EXPECT_TRUE(IsWindowVisible(history->Handle()));
+    EXPECT_TRUE(IsWindowVisible(first->Handle()));
     dialogs.AnswerMessageBox(mrYes);   // "Do you want exit from test?"
     Main->ZMeterWindow()->BmpButton_Close->Click();
     Pump(20);
     EXPECT_EQ(Main->ZMeterWindow(), nullptr);
-    EXPECT_FALSE(IsWindowVisible(history->Handle()));
+    EXPECT_FALSE(Main->N8->Visible());
+    ASSERT_TRUE(ControlAlive(first));
+    EXPECT_TRUE(IsWindowVisible(first->Handle()));
+
+    dialogs.AnswerMessageBox(mrOk);
+    Main->ZAir1->Click();
+    ASSERT_NE(Main->ZMeterWindow(), nullptr);
+    THistoryForm* second = Main->HistoryWindow();
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, first);
+    ASSERT_TRUE(ControlAlive(first));
+    EXPECT_TRUE(IsWindowVisible(first->Handle()));
+    EXPECT_FALSE(IsWindowVisible(second->Handle()));
+    Main->ShowHistory1->Click();
+    Pump(20);
+    EXPECT_TRUE(IsWindowVisible(second->Handle()));
+
+    // Closed by the operator, the first goes out of sight.
+    first->Close();
+    Pump(20);
+    EXPECT_FALSE(IsWindowVisible(first->Handle()));
+    dialogs.AnswerMessageBox(mrYes);
+    Main->ZMeterWindow()->BmpButton_Close->Click();
+    Pump(20);
+    EXPECT_TRUE(IsWindowVisible(second->Handle()));
     Main->Close();
 }
 
