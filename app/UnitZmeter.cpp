@@ -533,7 +533,6 @@ bool TForm_ZMeter::SaveZMeterHistory() {
         const TEC_kw4170* cooler = FHost ? FHost->SelectedCooler() : nullptr;
         SaveDialog->FileName = ProposedHistoryFileName(cooler ? cooler->Name : AnsiString(), Now());
     }
-    SaveDialog->Filter = "KW4170 Text File|*.txt";
     if (!SaveDialog->Execute()) return false;
     try {
         WriteHistoryTable(FHistory->HGrid, SaveDialog->FileName);

@@ -595,5 +595,7 @@ object Form_ZMeter: TForm_ZMeter
     OnTimer = Timer1Timer
   end
   object SaveDialog: TSaveDialog
+    DefaultExt = '*.txt'
+    Filter = 'KW4170 Text File|*.txt'
   end
 end

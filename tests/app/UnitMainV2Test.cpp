@@ -370,16 +370,19 @@ TEST_F(MainWindow, ZMeterMeasuresSavesTheHistoryAndCloses) {
     Pump(20);
     SaveWindowToPng(Main->Handle(), "/tmp/kw4170_zmeter.png");
 
-    // Save through the menu: the dialog proposes the name, the file holds the table.
+    // Save through the menu: the dialog proposes the name, the file holds the
+    // table; a name typed without an extension gets ".txt", as the other
+    // result files do.
     const std::string file = Folder->Path("history.txt");
     dialogs.AnswerFileDialog([&](TFileDialogRequest& r) {
         EXPECT_EQ(r.FileName.Pos("Z-Meter Default "), 1);
         EXPECT_EQ(r.FileName.Pos("\\"), 0);
-        r.FileName = AnsiString(file);
+        r.FileName = AnsiString(Folder->Path("history"));
         return true;
     });
     Main->Save1->Click();
     EXPECT_TRUE(z->Procedure().HistorySaved);
+    EXPECT_FALSE(FileExists(AnsiString(Folder->Path("history"))));
     EXPECT_EQ(FileBytes(file), HistoryTableBytes(history->HGrid));
     Main->Save1->Click();                     // nothing new: no dialog
 
@@ -397,9 +400,6 @@ TEST_F(MainWindow, ZMeterMeasuresSavesTheHistoryAndCloses) {
     EXPECT_EQ(RegisteredDeviceWorker(), nullptr);
 }
 
-// A Z-meter window left open over Disconnect puts the tester back into its
-// mode when it is connected again (a new worker starts idle), however soon
-// after the disconnect that comes.
 // The set-point as the operator types it and clicks Set: a decimal comma is
 // taken as the decimal separator; a value outside -30..80 or no number at all
 // is refused with a box, and nothing reaches the tester (it heats to what it
@@ -475,6 +475,9 @@ TEST_F(MainWindow, ValuesNeverReadAreShownAsUnknown) {
     }
 }
 
+// A Z-meter window left open over Disconnect puts the tester back into its
+// mode when it is connected again (a new worker starts idle), however soon
+// after the disconnect that comes.
 TEST_F(MainWindow, ConnectPutsTheTesterBackIntoTheOpenZMetersMode) {
     StartSimulator(6);
     Folder->WriteIni("[General]\nComPort=6\n");
