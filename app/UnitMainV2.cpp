@@ -10,6 +10,7 @@
 #include "platform/services/Dialogs.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/win/Forms.h"
+#include "platform/win/WinUser.h"
 
 #include <algorithm>
 #include <cmath>
@@ -456,12 +457,38 @@ void TForm_Main_::OpenTestWindow(int kind) {
         window->SetAlign(alClient);
     }
     window->Show();
+    KeepRoomForTheTestWindow(window);
     RenewSensorWarning();
 }
 
 void TForm_Main_::TestWindowClosed() {
     FOpenWindowKind = 0;
     FTestWindow = nullptr;
+    KeepRoomForTheTestWindow(nullptr);
+}
+
+void TForm_Main_::KeepRoomForTheTestWindow(TForm* window) {
+    TSizeConstraints* own = Constraints();
+    own->MinWidth = own->MinHeight = 0;
+    // The window manager holds the user's resizing to it too.
+    struct TTellWindowManager {
+        TForm_Main_* Form;
+        ~TTellWindowManager() {
+            if (Form->HandleAllocated())
+                SetWindowMinTrackSize(Form->Handle(), Form->Constraints()->MinWidth, Form->Constraints()->MinHeight);
+        }
+    } tell{this};
+    if (!window) return;
+    const TSizeConstraints* needed = window->Constraints();
+    if (needed->MinWidth > 0) own->MinWidth = needed->MinWidth + Width() - KwPanel_Main->ClientWidth();
+    if (needed->MinHeight > 0) own->MinHeight = needed->MinHeight + Height() - KwPanel_Main->ClientHeight();
+    // Beside it the control panel, when shown, keeps its set-point in sight.
+    if (KwSizePanel1->Visible()) {
+        const int lowest = KwSizePanel1->ScreenToClient(KwButton_Set->ClientToScreen(TPoint(0, KwButton_Set->Height()))).y;
+        own->MinHeight = std::max(own->MinHeight, lowest + 8 + Height() - KwSizePanel1->Height());
+    }
+    if (Width() < own->MinWidth || Height() < own->MinHeight)
+        SetBounds(Left(), Top(), std::max(Width(), own->MinWidth), std::max(Height(), own->MinHeight));
 }
 
 void TForm_Main_::ShowHistory1Click(TObject*) {
@@ -684,6 +711,7 @@ void TForm_Main_::ZMeterClosed(TForm* window) {
     if (window != FTestWindow) return;
     FTestWindow = nullptr;
     FOpenWindowKind = 0;
+    KeepRoomForTheTestWindow(nullptr);
     KwSizePanel1->SetVisible(true);
     KwStatusPane1->SetCaption("");
 }

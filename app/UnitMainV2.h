@@ -255,6 +255,9 @@ public:
     void ScrollTemperatureChart();
     // A test window of another unit was allowed to close.
     void TestWindowClosed();
+    // The window's smallest size leaves the open test window (none: 0) its
+    // own smallest size in the client panel; a smaller window grows to it.
+    void KeepRoomForTheTestWindow(TForm* window);
 
     // IDeviceMainWindow
     void ShowDeviceCaption(const AnsiString& caption) override;
