@@ -1,5 +1,6 @@
 // TypInfo: class descriptions, the class registry and by-name property access.
 #include "platform/rtl/TypInfo.h"
+#include "platform/rtl/ClassList.h"
 #include "platform/rtl/TypInfoWithdraw.h"
 
 #include "platform/rtl/Classes.h"
@@ -271,6 +272,15 @@ TClass GetClass(const AnsiString& name) {
     std::lock_guard<std::mutex> lock(r.Lock);
     auto it = r.Classes.find(UpperCase(name).str());
     return it == r.Classes.end() ? nullptr : it->second;
+}
+
+std::vector<TClass> GetRegisteredClasses() {
+    TClassRegistry& r = ClassRegistry();
+    std::lock_guard<std::mutex> lock(r.Lock);
+    std::vector<TClass> classes;
+    classes.reserve(r.Classes.size());
+    for (const auto& entry : r.Classes) classes.push_back(entry.second);
+    return classes;
 }
 
 TClass FindClass(const AnsiString& name) {
